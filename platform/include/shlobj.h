@@ -1,0 +1,9 @@
+// Shell folders.
+#pragma once
+
+#if __has_include("windows.h")
+#include "windows.h"
+#endif
+#if __has_include("win/paths.h")
+#include "win/paths.h"
+#endif

@@ -1,0 +1,45 @@
+// The Win32 subset of the layer.
+#pragma once
+
+#if __has_include("win/types.h")
+#include "win/types.h"
+#endif
+#if __has_include("win/errors.h")
+#include "win/errors.h"
+#endif
+#if __has_include("win/handles.h")
+#include "win/handles.h"
+#endif
+#if __has_include("win/codepage.h")
+#include "win/codepage.h"
+#endif
+#if __has_include("win/tstring.h")
+#include "win/tstring.h"
+#endif
+#if __has_include("win/files.h")
+#include "win/files.h"
+#endif
+#if __has_include("win/paths.h")
+#include "win/paths.h"
+#endif
+#if __has_include("win/registry.h")
+#include "win/registry.h"
+#endif
+#if __has_include("win/threads.h")
+#include "win/threads.h"
+#endif
+#if __has_include("win/sync.h")
+#include "win/sync.h"
+#endif
+#if __has_include("win/time.h")
+#include "win/time.h"
+#endif
+#if __has_include("win/modules.h")
+#include "win/modules.h"
+#endif
+#if __has_include("win/version.h")
+#include "win/version.h"
+#endif
+#if __has_include("win/system.h")
+#include "win/system.h"
+#endif

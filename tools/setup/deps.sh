@@ -1,0 +1,31 @@
+# Shared by run.sh and test.sh: installs the Debian packages the build needs
+# (only those missing) and builds the tree.
+
+QX_DEB_PACKAGES=(g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev)
+
+qx_install_deps() {
+  local missing=()
+  for p in "${QX_DEB_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  fi
+}
+
+qx_configure_and_build() {
+  local dir=$1
+  # ccache keys on paths relative to the checkout, so a fresh clone in another
+  # folder reuses what an earlier build compiled.
+  export CCACHE_BASEDIR="$PWD"
+  export CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$dir" -j "$(nproc)"
+}
