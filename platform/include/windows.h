@@ -43,3 +43,9 @@
 #if __has_include("win/system.h")
 #include "win/system.h"
 #endif
+#if __has_include("gdi/gdi.h")
+#include "gdi/gdi.h"
+#endif
+#if __has_include("ui/ui.h")
+#include "ui/ui.h"
+#endif
