@@ -54,7 +54,9 @@ void SetModuleAppNameImpl(AFX_MODULE_STATE* state, LPCWSTR name) {
 
 AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state) : previous_(AfxSetModuleState(state)) {}
 
-AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() { t_current = previous_; }
+AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() {
+    t_current = previous_;
+}
 
 namespace qx {
 
@@ -71,7 +73,9 @@ AFX_MODULE_STATE* ModuleStateOf(HMODULE module) {
     return slot.get();
 }
 
-AFX_MODULE_STATE* ModuleStateFromAddress(const void* address) { return ModuleStateOf(ModuleFromAddress(address)); }
+AFX_MODULE_STATE* ModuleStateFromAddress(const void* address) {
+    return ModuleStateOf(ModuleFromAddress(address));
+}
 
 void SetModuleAppName(AFX_MODULE_STATE* state, LPCWSTR name) {
     if (state) SetModuleAppNameImpl(state, name);
@@ -97,13 +101,17 @@ AFX_MODULE_STATE* AFXAPI AfxSetModuleState(AFX_MODULE_STATE* state) {
     return previous;
 }
 
-HINSTANCE AFXAPI AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
+HINSTANCE AFXAPI AfxGetResourceHandle() {
+    return AfxGetModuleState()->m_hCurrentResourceHandle;
+}
 
 void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource) {
     AfxGetModuleState()->m_hCurrentResourceHandle = hInstResource;
 }
 
-HINSTANCE AFXAPI AfxGetInstanceHandle() { return AfxGetModuleState()->m_hCurrentInstanceHandle; }
+HINSTANCE AFXAPI AfxGetInstanceHandle() {
+    return AfxGetModuleState()->m_hCurrentInstanceHandle;
+}
 
 HINSTANCE AFXAPI AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
     for (HMODULE m : SearchOrder())
@@ -111,4 +119,6 @@ HINSTANCE AFXAPI AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
     return AfxGetResourceHandle();
 }
 
-LPCTSTR AFXAPI AfxGetAppName() { return AfxGetModuleState()->m_lpszCurrentAppName; }
+LPCTSTR AFXAPI AfxGetAppName() {
+    return AfxGetModuleState()->m_lpszCurrentAppName;
+}

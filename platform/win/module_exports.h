@@ -37,17 +37,22 @@ struct OrdinalEntry {
 };
 } // namespace qx
 
-#define QX_DECLARE_ORDINALS(...)                                                                           \
-    extern "C" QX_EXPORT __attribute__((used)) const qx::OrdinalEntry QX_ORDINALS[] = {__VA_ARGS__, {0, nullptr}}
+#define QX_DECLARE_ORDINALS(...)                                                                             \
+    extern "C" QX_EXPORT __attribute__((used))                                                               \
+    const qx::OrdinalEntry QX_ORDINALS[] = {__VA_ARGS__, {0, nullptr}}
 
-#define QX_VERSION_INFO(...)                                                                               \
-    extern "C" QX_EXPORT __attribute__((used, section(".qx_version"))) constinit const qx::VersionBlock      \
-        QX_VERSION_BLOCK = qx::MakeVersionBlock(qx::VersionInfoSource __VA_ARGS__)
+#define QX_VERSION_INFO(...)                                                                                 \
+    extern "C" QX_EXPORT                                                                                     \
+        __attribute__((used, section(".qx_version"))) constinit const qx::VersionBlock QX_VERSION_BLOCK =    \
+            qx::MakeVersionBlock(qx::VersionInfoSource __VA_ARGS__)
 
 // DllMain runs with DLL_PROCESS_ATTACH while the module is being loaded
 // (with its static initialisation: it must not rely on static objects of
 // the module's other files) and with DLL_PROCESS_DETACH when it is unloaded.
 // Its result is not used: a module cannot refuse to load.
-#define QX_DLL_MAIN(entry) static const qx::DllMainCaller qx_dllMainCaller_{entry}
+#define QX_DLL_MAIN(entry)                                                                                   \
+    static const qx::DllMainCaller qx_dllMainCaller_ {                                                       \
+        entry                                                                                                \
+    }
 
 #pragma GCC visibility pop

@@ -88,10 +88,14 @@ static void MapLibraryName(std::u16string_view name, std::string& dir, std::stri
         size_t len = strlen(ext);
         return file.size() > len && EqualsNoCaseAscii(std::string_view(file).substr(file.size() - len), ext);
     };
-    if (endsWith(".dll")) file = file.substr(0, file.size() - 4) + ".so";
-    else if (endsWith(".exe")) file = file.substr(0, file.size() - 4);
-    else if (!file.empty() && file.back() == '.') file.pop_back(); // "name." means: no extension
-    else if (file.find('.') == std::string::npos) file += ".so";
+    if (endsWith(".dll"))
+        file = file.substr(0, file.size() - 4) + ".so";
+    else if (endsWith(".exe"))
+        file = file.substr(0, file.size() - 4);
+    else if (!file.empty() && file.back() == '.')
+        file.pop_back(); // "name." means: no extension
+    else if (file.find('.') == std::string::npos)
+        file += ".so";
 }
 
 std::string ResolveLibraryFile(std::u16string_view name) {
@@ -137,7 +141,8 @@ int CollectObject(dl_phdr_info* info, size_t, void* data) {
     if (!first && strchr(name, '/') == nullptr) return 0;
     uintptr_t lowest = UINTPTR_MAX;
     for (int i = 0; i < info->dlpi_phnum; ++i)
-        if (info->dlpi_phdr[i].p_type == PT_LOAD) lowest = std::min<uintptr_t>(lowest, info->dlpi_phdr[i].p_vaddr);
+        if (info->dlpi_phdr[i].p_type == PT_LOAD)
+            lowest = std::min<uintptr_t>(lowest, info->dlpi_phdr[i].p_vaddr);
     if (lowest == UINTPTR_MAX) return 0;
     uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     uintptr_t start = (info->dlpi_addr + lowest) & ~(page - 1);
@@ -194,8 +199,8 @@ std::vector<qx::ModuleUnloadListener>& Listeners() {
 // Windows system libraries that stand for the platform library.
 bool IsSystemLibraryName(std::u16string_view name) {
     static constexpr std::u16string_view kNames[] = {
-        u"kernel32", u"ntdll", u"user32", u"gdi32", u"advapi32", u"shell32", u"shlwapi", u"comctl32",
-        u"comdlg32", u"psapi", u"version", u"ole32", u"oleaut32", u"setupapi", u"winmm", u"imm32",
+        u"kernel32", u"ntdll", u"user32",  u"gdi32", u"advapi32", u"shell32",  u"shlwapi", u"comctl32",
+        u"comdlg32", u"psapi", u"version", u"ole32", u"oleaut32", u"setupapi", u"winmm",   u"imm32",
     };
     if (qx::modtext::EndsWithNoCase(name, u".dll")) name.remove_suffix(4);
     for (auto n : kNames)
@@ -260,7 +265,9 @@ HMODULE ModuleFromAddress(const void* address) {
     return static_cast<HMODULE>(info.dli_fbase);
 }
 
-HMODULE PlatformModule() { return ModuleFromAddress(reinterpret_cast<const void*>(&PlatformModule)); }
+HMODULE PlatformModule() {
+    return ModuleFromAddress(reinterpret_cast<const void*>(&PlatformModule));
+}
 
 void AddModuleUnloadListener(ModuleUnloadListener listener) {
     std::lock_guard<std::mutex> lock(TableLock());
@@ -314,7 +321,9 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
     return module;
 }
 
-HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) { return LoadLibraryExW(lpLibFileName, nullptr, 0); }
+HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
+    return LoadLibraryExW(lpLibFileName, nullptr, 0);
+}
 
 HMODULE WINAPI LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     if (!lpLibFileName) return LoadLibraryExW(nullptr, hFile, dwFlags);
@@ -322,7 +331,9 @@ HMODULE WINAPI LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags)
     return LoadLibraryExW(wide.c_str(), hFile, dwFlags);
 }
 
-HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) { return LoadLibraryExA(lpLibFileName, nullptr, 0); }
+HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
+    return LoadLibraryExA(lpLibFileName, nullptr, 0);
+}
 
 BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     void* dl = nullptr;
@@ -352,7 +363,8 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
             std::lock_guard<std::mutex> lock(TableLock());
             listeners = Listeners();
         }
-        for (auto listener : listeners) listener(hLibModule);
+        for (auto listener : listeners)
+            listener(hLibModule);
     }
     return TRUE;
 }
@@ -461,7 +473,8 @@ BOOL WINAPI EnumProcessModules(HANDLE hProcess, HMODULE* lphModule, DWORD cb, LP
     auto objects = MappedObjects();
     *lpcbNeeded = DWORD(objects.size() * sizeof(HMODULE));
     size_t room = cb / sizeof(HMODULE);
-    for (size_t i = 0; i < objects.size() && i < room; ++i) lphModule[i] = objects[i].base;
+    for (size_t i = 0; i < objects.size() && i < room; ++i)
+        lphModule[i] = objects[i].base;
     return TRUE;
 }
 

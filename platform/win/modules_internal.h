@@ -21,11 +21,17 @@ std::string ToUtf8(std::u16string_view s);
 std::string ToAnsi(std::u16string_view s);
 std::u16string FromAnsi(std::string_view s);
 
-inline std::u16string_view View(const WCHAR* s) { return s ? std::u16string_view(s) : std::u16string_view(); }
-inline std::string_view View(const char* s) { return s ? std::string_view(s) : std::string_view(); }
+inline std::u16string_view View(const WCHAR* s) {
+    return s ? std::u16string_view(s) : std::u16string_view();
+}
+inline std::string_view View(const char* s) {
+    return s ? std::string_view(s) : std::string_view();
+}
 
 // ASCII-only case folding, as the file-name and key comparisons here need.
-inline char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+inline char16_t Lower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
 bool EndsWithNoCase(std::u16string_view s, std::u16string_view suffix);
 
@@ -42,7 +48,6 @@ std::string ProgramDirectory();
 std::string ResolveLibraryFile(std::u16string_view name);
 
 } // namespace qx::modpath
-
 
 namespace qx::modtext {
 // Writes UTF-8 text to the debug output (see OutputDebugStringW).

@@ -108,8 +108,10 @@ std::u16string FromAnsi(std::string_view s) {
     out.reserve(s.size());
     for (char ch : s) {
         unsigned char b = (unsigned char)ch;
-        if (b >= 0x80 && b < 0xA0) out.push_back(kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : char16_t(b));
-        else out.push_back(b);
+        if (b >= 0x80 && b < 0xA0)
+            out.push_back(kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : char16_t(b));
+        else
+            out.push_back(b);
     }
     return out;
 }

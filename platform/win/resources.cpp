@@ -22,7 +22,8 @@ struct Key {
             number = WORD(reinterpret_cast<ULONG_PTR>(v));
         } else {
             named = true;
-            for (const WCHAR* p = v; *p; ++p) name.push_back(*p >= u'a' && *p <= u'z' ? char16_t(*p - 32) : *p);
+            for (const WCHAR* p = v; *p; ++p)
+                name.push_back(*p >= u'a' && *p <= u'z' ? char16_t(*p - 32) : *p);
         }
     }
     bool operator<(const Key& o) const {
@@ -72,7 +73,8 @@ HMODULE OwnerOf(const void* object, const void* data) {
 
 size_t Length(const WCHAR* s) {
     size_t n = 0;
-    while (s[n]) ++n;
+    while (s[n])
+        ++n;
     return n;
 }
 
@@ -138,7 +140,9 @@ ResourceRegistration::ResourceRegistration(ResourceId type, ResourceId id, const
     RegisterResource(module_, type_, id_, data_, size);
 }
 
-ResourceRegistration::~ResourceRegistration() { UnregisterResource(module_, type_, id_, data_); }
+ResourceRegistration::~ResourceRegistration() {
+    UnregisterResource(module_, type_, id_, data_);
+}
 
 StringTableRegistration::StringTableRegistration(const StringTableEntry* entries, size_t count)
     : module_(OwnerOf(this, entries)), entries_(entries), count_(entries ? count : 0) {

@@ -112,7 +112,8 @@ class StringTableRegistration {
 public:
     StringTableRegistration(const StringTableEntry* entries, size_t count);
     template <size_t N>
-    explicit StringTableRegistration(const StringTableEntry (&entries)[N]) : StringTableRegistration(entries, N) {}
+    explicit StringTableRegistration(const StringTableEntry (&entries)[N])
+        : StringTableRegistration(entries, N) {}
     ~StringTableRegistration();
     StringTableRegistration(const StringTableRegistration&) = delete;
     StringTableRegistration& operator=(const StringTableRegistration&) = delete;
@@ -127,9 +128,13 @@ private:
 
 #define QX_RES_CONCAT2(a, b) a##b
 #define QX_RES_CONCAT(a, b) QX_RES_CONCAT2(a, b)
-#define QX_STRING_TABLE(entries)                                                                           \
-    static const qx::StringTableRegistration QX_RES_CONCAT(qx_stringTable_, __LINE__) { entries }
-#define QX_RESOURCE(type, id, data)                                                                        \
-    static const qx::ResourceRegistration QX_RES_CONCAT(qx_resource_, __LINE__) { type, id, data }
+#define QX_STRING_TABLE(entries)                                                                             \
+    static const qx::StringTableRegistration QX_RES_CONCAT(qx_stringTable_, __LINE__) {                      \
+        entries                                                                                              \
+    }
+#define QX_RESOURCE(type, id, data)                                                                          \
+    static const qx::ResourceRegistration QX_RES_CONCAT(qx_resource_, __LINE__) {                            \
+        type, id, data                                                                                       \
+    }
 
 #pragma GCC visibility pop

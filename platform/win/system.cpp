@@ -85,7 +85,8 @@ template <class Info> bool FillVersion(Info* info) {
     info->dwBuildNumber = kBuild;
     info->dwPlatformId = VER_PLATFORM_WIN32_NT;
     memset(info->szCSDVersion, 0, sizeof(info->szCSDVersion));
-    for (size_t i = 0; kServicePack[i]; ++i) info->szCSDVersion[i] = decltype(info->szCSDVersion[0])(kServicePack[i]);
+    for (size_t i = 0; kServicePack[i]; ++i)
+        info->szCSDVersion[i] = decltype(info->szCSDVersion[0])(kServicePack[i]);
     if (size == sizeof(Ex)) {
         auto* ex = reinterpret_cast<Ex*>(info);
         ex->wServicePackMajor = 1;
@@ -110,13 +111,16 @@ extern "C" BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA lpVersionInformation) {
     return FALSE;
 }
 
-extern "C" DWORD WINAPI GetVersion() { return kBuild << 16 | kMinor << 8 | kMajor; }
+extern "C" DWORD WINAPI GetVersion() {
+    return kBuild << 16 | kMinor << 8 | kMajor;
+}
 
 extern "C" NTSTATUS WINAPI RtlGetVersion(PRTL_OSVERSIONINFOW lpVersionInformation) {
     return FillVersion(lpVersionInformation) ? STATUS_SUCCESS : STATUS_INVALID_PARAMETER;
 }
 
-extern "C" BOOL WINAPI GetProductInfo(DWORD dwOSMajorVersion, DWORD, DWORD, DWORD, PDWORD pdwReturnedProductType) {
+extern "C" BOOL WINAPI GetProductInfo(DWORD dwOSMajorVersion, DWORD, DWORD, DWORD,
+                                      PDWORD pdwReturnedProductType) {
     if (!pdwReturnedProductType) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -151,69 +155,102 @@ extern "C" int WINAPI GetSystemMetrics(int nIndex) {
     switch (nIndex) {
     case SM_CXSCREEN:
     case SM_CXVIRTUALSCREEN:
-    case SM_CXFULLSCREEN: return w;
+    case SM_CXFULLSCREEN:
+        return w;
     case SM_CYSCREEN:
-    case SM_CYVIRTUALSCREEN: return h;
-    case SM_CYFULLSCREEN: return workHeight - (kCaption + 1);
+    case SM_CYVIRTUALSCREEN:
+        return h;
+    case SM_CYFULLSCREEN:
+        return workHeight - (kCaption + 1);
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return kScroll;
-    case SM_CYCAPTION: return kCaption + 1;
+    case SM_CXHTHUMB:
+        return kScroll;
+    case SM_CYCAPTION:
+        return kCaption + 1;
     case SM_CXBORDER:
     case SM_CYBORDER:
     case SM_CXFOCUSBORDER:
-    case SM_CYFOCUSBORDER: return 1;
+    case SM_CYFOCUSBORDER:
+        return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return kDlgFrame;
+    case SM_CYDLGFRAME:
+        return kDlgFrame;
     case SM_CXFRAME:
-    case SM_CYFRAME: return kFrame;
+    case SM_CYFRAME:
+        return kFrame;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return kMenu + 1;
+    case SM_CYCURSOR:
+        return 32;
+    case SM_CYMENU:
+        return kMenu + 1;
     case SM_CXSIZE:
     case SM_CYSIZE:
     case SM_CXMENUSIZE:
-    case SM_CYMENUSIZE: return kCaption;
+    case SM_CYMENUSIZE:
+        return kCaption;
     case SM_CXSMSIZE:
-    case SM_CYSMSIZE: return kSmCaption;
-    case SM_CYSMCAPTION: return kSmCaption + 1;
+    case SM_CYSMSIZE:
+        return kSmCaption;
+    case SM_CYSMCAPTION:
+        return kSmCaption + 1;
     case SM_MOUSEPRESENT:
     case SM_MOUSEWHEELPRESENT:
     case SM_CMONITORS:
-    case SM_SAMEDISPLAYFORMAT: return 1;
-    case SM_CMOUSEBUTTONS: return 3;
+    case SM_SAMEDISPLAYFORMAT:
+        return 1;
+    case SM_CMOUSEBUTTONS:
+        return 3;
     case SM_CXMIN:
-    case SM_CXMINTRACK: return 112;
+    case SM_CXMINTRACK:
+        return 112;
     case SM_CYMIN:
-    case SM_CYMINTRACK: return kCaption + 1 + 2 * kFrame;
+    case SM_CYMINTRACK:
+        return kCaption + 1 + 2 * kFrame;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
     case SM_CXDRAG:
-    case SM_CYDRAG: return 4;
+    case SM_CYDRAG:
+        return 4;
     case SM_CXICONSPACING:
-    case SM_CYICONSPACING: return 75;
+    case SM_CYICONSPACING:
+        return 75;
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
-    case SM_CXMINSPACING: return 160;
-    case SM_CYMINSPACING: return 24;
+    case SM_CYEDGE:
+        return 2;
+    case SM_CXMINSPACING:
+        return 160;
+    case SM_CYMINSPACING:
+        return 24;
     case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_ARRANGE: return 8;
-    case SM_CXMINIMIZED: return 160;
-    case SM_CYMINIMIZED: return 24;
-    case SM_CXMAXTRACK: return w + 2 * (kFrame + 2);
-    case SM_CYMAXTRACK: return h + 2 * (kFrame + 2);
-    case SM_CXMAXIMIZED: return w + 2 * kFrame;
-    case SM_CYMAXIMIZED: return workHeight + 2 * kFrame;
-    case SM_NETWORK: return 3;
+    case SM_CYSMICON:
+        return 16;
+    case SM_ARRANGE:
+        return 8;
+    case SM_CXMINIMIZED:
+        return 160;
+    case SM_CYMINIMIZED:
+        return 24;
+    case SM_CXMAXTRACK:
+        return w + 2 * (kFrame + 2);
+    case SM_CYMAXTRACK:
+        return h + 2 * (kFrame + 2);
+    case SM_CXMAXIMIZED:
+        return w + 2 * kFrame;
+    case SM_CYMAXIMIZED:
+        return workHeight + 2 * kFrame;
+    case SM_NETWORK:
+        return 3;
     case SM_CXMENUCHECK:
-    case SM_CYMENUCHECK: return 13;
-    default: return 0; // SM_DEBUG, SM_SWAPBUTTON, SM_XVIRTUALSCREEN, ... and unknown indexes
+    case SM_CYMENUCHECK:
+        return 13;
+    default:
+        return 0; // SM_DEBUG, SM_SWAPBUTTON, SM_XVIRTUALSCREEN, ... and unknown indexes
     }
 }
 
@@ -224,14 +261,28 @@ constexpr LANGID kEnglishUs = 0x0409;
 std::atomic<LANGID> g_userLanguage{kEnglishUs};
 } // namespace
 
-void qx::SetUserDefaultLanguage(LANGID language) { g_userLanguage = language; }
+void qx::SetUserDefaultLanguage(LANGID language) {
+    g_userLanguage = language;
+}
 
-extern "C" LANGID WINAPI GetUserDefaultUILanguage() { return g_userLanguage; }
-extern "C" LANGID WINAPI GetUserDefaultLangID() { return g_userLanguage; }
-extern "C" LANGID WINAPI GetSystemDefaultUILanguage() { return kEnglishUs; }
-extern "C" LANGID WINAPI GetSystemDefaultLangID() { return kEnglishUs; }
-extern "C" LCID WINAPI GetUserDefaultLCID() { return MAKELCID(g_userLanguage.load(), SORT_DEFAULT); }
-extern "C" LCID WINAPI GetSystemDefaultLCID() { return MAKELCID(kEnglishUs, SORT_DEFAULT); }
+extern "C" LANGID WINAPI GetUserDefaultUILanguage() {
+    return g_userLanguage;
+}
+extern "C" LANGID WINAPI GetUserDefaultLangID() {
+    return g_userLanguage;
+}
+extern "C" LANGID WINAPI GetSystemDefaultUILanguage() {
+    return kEnglishUs;
+}
+extern "C" LANGID WINAPI GetSystemDefaultLangID() {
+    return kEnglishUs;
+}
+extern "C" LCID WINAPI GetUserDefaultLCID() {
+    return MAKELCID(g_userLanguage.load(), SORT_DEFAULT);
+}
+extern "C" LCID WINAPI GetSystemDefaultLCID() {
+    return MAKELCID(kEnglishUs, SORT_DEFAULT);
+}
 
 // ---- command line -------------------------------------------------------------
 
@@ -283,7 +334,8 @@ std::vector<std::string> ReadProcessArguments() {
     std::string all;
     char buf[4096];
     ssize_t n;
-    while ((n = read(fd, buf, sizeof(buf))) > 0) all.append(buf, size_t(n));
+    while ((n = read(fd, buf, sizeof(buf))) > 0)
+        all.append(buf, size_t(n));
     close(fd);
     size_t start = 0;
     while (start < all.size()) {
@@ -371,7 +423,9 @@ bool ReadVariable(std::u16string_view name, std::u16string& value) {
     return true;
 }
 
-bool ValidName(std::u16string_view name) { return !name.empty() && name.find(u'=') == std::u16string_view::npos; }
+bool ValidName(std::u16string_view name) {
+    return !name.empty() && name.find(u'=') == std::u16string_view::npos;
+}
 
 template <class Ch> DWORD CopyValue(const std::basic_string<Ch>& value, Ch* buf, DWORD size) {
     if (!buf || size <= value.size()) return DWORD(value.size() + 1);
@@ -452,8 +506,10 @@ extern "C" DWORD WINAPI ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst, D
         }
         std::u16string_view name = src.substr(open + 1, close - open - 1);
         std::u16string value;
-        if (!name.empty() && ReadVariable(name, value)) out += value;
-        else out.append(src.substr(open, close - open + 1));
+        if (!name.empty() && ReadVariable(name, value))
+            out += value;
+        else
+            out.append(src.substr(open, close - open + 1));
         i = close + 1;
     }
     DWORD needed = DWORD(out.size() + 1);
@@ -543,14 +599,34 @@ SIZE_T BlockSize(HGLOBAL h) {
 } // namespace
 
 extern "C" {
-HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) { return AllocBlock(uFlags, dwBytes); }
-LPVOID WINAPI GlobalLock(HGLOBAL hMem) { return LockBlock(hMem); }
-BOOL WINAPI GlobalUnlock(HGLOBAL hMem) { return UnlockBlock(hMem); }
-HGLOBAL WINAPI GlobalFree(HGLOBAL hMem) { return FreeBlock(hMem); }
-SIZE_T WINAPI GlobalSize(HGLOBAL hMem) { return BlockSize(hMem); }
-HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes) { return AllocBlock(uFlags, uBytes); }
-LPVOID WINAPI LocalLock(HLOCAL hMem) { return LockBlock(hMem); }
-BOOL WINAPI LocalUnlock(HLOCAL hMem) { return UnlockBlock(hMem); }
-HLOCAL WINAPI LocalFree(HLOCAL hMem) { return FreeBlock(hMem); }
-SIZE_T WINAPI LocalSize(HLOCAL hMem) { return BlockSize(hMem); }
+HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
+    return AllocBlock(uFlags, dwBytes);
+}
+LPVOID WINAPI GlobalLock(HGLOBAL hMem) {
+    return LockBlock(hMem);
+}
+BOOL WINAPI GlobalUnlock(HGLOBAL hMem) {
+    return UnlockBlock(hMem);
+}
+HGLOBAL WINAPI GlobalFree(HGLOBAL hMem) {
+    return FreeBlock(hMem);
+}
+SIZE_T WINAPI GlobalSize(HGLOBAL hMem) {
+    return BlockSize(hMem);
+}
+HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes) {
+    return AllocBlock(uFlags, uBytes);
+}
+LPVOID WINAPI LocalLock(HLOCAL hMem) {
+    return LockBlock(hMem);
+}
+BOOL WINAPI LocalUnlock(HLOCAL hMem) {
+    return UnlockBlock(hMem);
+}
+HLOCAL WINAPI LocalFree(HLOCAL hMem) {
+    return FreeBlock(hMem);
+}
+SIZE_T WINAPI LocalSize(HLOCAL hMem) {
+    return BlockSize(hMem);
+}
 }

@@ -58,7 +58,8 @@ DWORD ReadBlockFromFile(const std::string& path, qx::VersionBlock& block) {
         return ERROR_BAD_FORMAT;
 
     std::vector<Elf64_Shdr> sections(eh.e_shnum);
-    if (!ReadAt(fd, eh.e_shoff, sections.data(), sections.size() * sizeof(Elf64_Shdr))) return ERROR_BAD_FORMAT;
+    if (!ReadAt(fd, eh.e_shoff, sections.data(), sections.size() * sizeof(Elf64_Shdr)))
+        return ERROR_BAD_FORMAT;
     const Elf64_Shdr& strtab = sections[eh.e_shstrndx];
     if (strtab.sh_type != SHT_STRTAB || !Within(strtab.sh_offset, strtab.sh_size, fileSize) ||
         strtab.sh_size > (64u << 20))
@@ -75,7 +76,8 @@ DWORD ReadBlockFromFile(const std::string& path, qx::VersionBlock& block) {
         if (memcmp(block.magic, qx::kVersionBlockMagic, sizeof(block.magic)) != 0 ||
             block.size != sizeof(qx::VersionBlock))
             return ERROR_BAD_FORMAT;
-        for (auto& s : block.strings) s[qx::kVersionStringChars - 1] = 0;
+        for (auto& s : block.strings)
+            s[qx::kVersionStringChars - 1] = 0;
         return ERROR_SUCCESS;
     }
     return ERROR_RESOURCE_TYPE_NOT_FOUND;
@@ -103,8 +105,10 @@ bool HexEqualsNoCase(std::u16string_view text, DWORD value) {
     if (text.size() != 8) return false;
     DWORD parsed = 0;
     for (char16_t c : text) {
-        int d = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10
-                : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
+        int d = (c >= u'0' && c <= u'9')   ? c - u'0'
+                : (c >= u'a' && c <= u'f') ? c - u'a' + 10
+                : (c >= u'A' && c <= u'F') ? c - u'A' + 10
+                                           : -1;
         if (d < 0) return false;
         parsed = parsed << 4 | DWORD(d);
     }
@@ -184,7 +188,8 @@ BOOL WINAPI VerQueryValueW(LPCVOID pBlock, LPCWSTR lpSubBlock, LPVOID* lplpBuffe
             value = &block->fixed;
             len = sizeof(VS_FIXEDFILEINFO);
         }
-    } else if (parts.size() == 2 && EqualsNoCase(parts[0], u"VarFileInfo") && EqualsNoCase(parts[1], u"Translation")) {
+    } else if (parts.size() == 2 && EqualsNoCase(parts[0], u"VarFileInfo") &&
+               EqualsNoCase(parts[1], u"Translation")) {
         value = &block->language; // always inside the header
         len = 2 * sizeof(WORD);
     } else if (parts.size() == 3 && EqualsNoCase(parts[0], u"StringFileInfo") &&
@@ -194,7 +199,8 @@ BOOL WINAPI VerQueryValueW(LPCVOID pBlock, LPCWSTR lpSubBlock, LPVOID* lplpBuffe
             const WCHAR* s = block->strings[i];
             if (available(s, sizeof(block->strings[i]))) {
                 size_t n = 0;
-                while (n < size_t(qx::kVersionStringChars) - 1 && s[n]) ++n;
+                while (n < size_t(qx::kVersionStringChars) - 1 && s[n])
+                    ++n;
                 value = s;
                 len = n ? UINT(n + 1) : 0;
             }

@@ -121,7 +121,8 @@ struct VersionInfoSource {
 // kVersionStringChars - 1 characters stops the compilation.
 constexpr VersionBlock MakeVersionBlock(const VersionInfoSource& s) {
     VersionBlock b{};
-    for (int i = 0; i < 8; ++i) b.magic[i] = kVersionBlockMagic[i];
+    for (int i = 0; i < 8; ++i)
+        b.magic[i] = kVersionBlockMagic[i];
     b.size = sizeof(VersionBlock);
     b.language = s.language;
     b.codePage = s.codePage;

@@ -18,7 +18,9 @@ const qx::StringTableEntry kProgramStrings[] = {
 };
 QX_STRING_TABLE(kProgramStrings);
 
-std::u16string Text(const WCHAR* s) { return s ? std::u16string(s) : u"<none>"; }
+std::u16string Text(const WCHAR* s) {
+    return s ? std::u16string(s) : u"<none>";
+}
 
 std::u16string Find(HINSTANCE module, UINT id) {
     int length = -1;
@@ -71,7 +73,8 @@ TEST_F(ModuleStateTest, AnExportFindsItsOwnStringsThroughManageState) {
     auto findManaged = Call<const WCHAR* (*)(UINT, HINSTANCE*)>("QxTestFindStringManaged");
     EXPECT_EQ(Text(findManaged(100, &resourceInside)), u"Library string 100");
     EXPECT_EQ(resourceInside, lib_);
-    EXPECT_EQ(Text(findManaged(102, &resourceInside)), u"Only in the program") << "falls back to other modules";
+    EXPECT_EQ(Text(findManaged(102, &resourceInside)), u"Only in the program")
+        << "falls back to other modules";
     EXPECT_EQ(AfxGetModuleState(), AfxGetStaticModuleState()) << "the export did not restore the state";
     EXPECT_EQ(Find(nullptr, 100), u"Program string 100");
 }

@@ -25,7 +25,9 @@ QX_STRING_TABLE(kProgramStrings);
 
 int g_programStatic = 0;
 
-std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Wide(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
 
 std::string RealPath(const std::string& p) {
     char buf[PATH_MAX];
@@ -57,7 +59,8 @@ TEST_F(ModulesTest, LoadsByNameInAnyCaseAndCountsReferences) {
     EXPECT_EQ(Proc<int (*)()>(first, "QxTestAttachCount")(), 1); // DllMain attached once
 
     ASSERT_TRUE(FreeLibrary(first));
-    EXPECT_EQ(GetModuleHandleW(u"QxTestLib.dll"), first) << "unloaded after the first of two FreeLibrary calls";
+    EXPECT_EQ(GetModuleHandleW(u"QxTestLib.dll"), first)
+        << "unloaded after the first of two FreeLibrary calls";
     EXPECT_EQ(Proc<int (*)(int, int)>(first, "QxTestAdd")(2, 3), 5);
     EXPECT_EQ(getenv("QX_TESTLIB_DETACHED"), nullptr);
 
@@ -80,7 +83,8 @@ TEST_F(ModulesTest, LoadsByPathWithEitherSeparator) {
     ASSERT_NE(a, nullptr) << GetLastError();
     EXPECT_EQ(LoadLibraryA(backslashed.c_str()), a);
     EXPECT_EQ(GetModuleHandleW(Wide(dir + "/QXTestLib.dll").c_str()), a);
-    EXPECT_EQ(Proc<HMODULE (*)()>(a, "QxTestOwnModule")(), a) << "the module's own view of its handle differs";
+    EXPECT_EQ(Proc<HMODULE (*)()>(a, "QxTestOwnModule")(), a)
+        << "the module's own view of its handle differs";
     EXPECT_TRUE(DisableThreadLibraryCalls(a));
     EXPECT_TRUE(FreeLibrary(a));
     EXPECT_TRUE(FreeLibrary(a));
@@ -269,7 +273,8 @@ TEST_F(ModulesTest, StringTablesBelongToTheirModule) {
     EXPECT_NE(std::find(modules.begin(), modules.end(), lib), modules.end());
     EXPECT_TRUE(FreeLibrary(lib));
     modules = qx::ResourceModules();
-    EXPECT_EQ(std::find(modules.begin(), modules.end(), lib), modules.end()) << "an unloaded module kept its strings";
+    EXPECT_EQ(std::find(modules.begin(), modules.end(), lib), modules.end())
+        << "an unloaded module kept its strings";
 }
 
 TEST(ResourceRegistry, KeysByModuleTypeAndIdWithNamesInAnyCase) {
@@ -288,7 +293,8 @@ TEST(ResourceRegistry, KeysByModuleTypeAndIdWithNamesInAnyCase) {
     EXPECT_EQ(qx::FindResourceData(program, u"CUSTOM", u"logo"), &named);
     EXPECT_EQ(qx::FindResourceData(program, u"Custom", 200), nullptr);
 
-    EXPECT_FALSE(qx::UnregisterResource(program, RT_DIALOG, 200, &dialogB)) << "only the registered object is removed";
+    EXPECT_FALSE(qx::UnregisterResource(program, RT_DIALOG, 200, &dialogB))
+        << "only the registered object is removed";
     EXPECT_TRUE(qx::UnregisterResource(program, RT_DIALOG, 200, &dialogA));
     EXPECT_TRUE(qx::UnregisterResource(platform, RT_DIALOG, 200, &dialogB));
     EXPECT_TRUE(qx::UnregisterResource(program, u"custom", u"LOGO", &named));

@@ -30,7 +30,8 @@ protected:
 TEST_F(EnvironmentTest, SizeRules) {
     WCHAR buf[8];
     std::fill(std::begin(buf), std::end(buf), u'#');
-    EXPECT_EQ(GetEnvironmentVariableW(u"QX_TEST_VAR", buf, 3), 4u) << "too small: the size needed with the NUL";
+    EXPECT_EQ(GetEnvironmentVariableW(u"QX_TEST_VAR", buf, 3), 4u)
+        << "too small: the size needed with the NUL";
     EXPECT_EQ(buf[0], u'#') << "nothing is copied into a buffer that is too small";
     EXPECT_EQ(GetEnvironmentVariableW(u"QX_TEST_VAR", nullptr, 0), 4u);
     EXPECT_EQ(GetEnvironmentVariableW(u"QX_TEST_VAR", buf, 4), 3u);
@@ -114,7 +115,8 @@ TEST(CommandLine, IsQuotedAsOnWindows) {
     // only redirects its output and starts the program again.
     std::string childFlag = "QX_CMDLINE_CHILD=1";
     std::vector<char*> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
     env.push_back(childFlag.data());
     env.push_back(nullptr);
     char self[] = "/proc/self/exe";
@@ -248,7 +250,8 @@ TEST(GlobalMemory, BlocksAreCheckedHandles) {
     EXPECT_EQ(GlobalSize(h), 10u);
     auto* p = static_cast<BYTE*>(GlobalLock(h));
     ASSERT_NE(p, nullptr);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(p[i], 0) << "GMEM_ZEROINIT";
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(p[i], 0) << "GMEM_ZEROINIT";
     EXPECT_EQ(GlobalLock(h), p);
     EXPECT_TRUE(GlobalUnlock(h)) << "still locked once";
     SetLastError(ERROR_GEN_FAILURE);

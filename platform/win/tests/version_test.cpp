@@ -23,7 +23,9 @@ QX_VERSION_INFO({
 
 namespace {
 
-std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Wide(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
 
 const std::string kLib = std::string(QX_TEST_BIN_DIR) + "/QxTestLib.so";
 
@@ -102,7 +104,8 @@ TEST(VersionInfo, ReadsTheLibraryBlockFromItsFileWithoutLoadingIt) {
             {u"\\StringFileInfo\\040704b0\\InternalName", u"QxTestLib"},
             {u"\\stringfileinfo\\040704B0\\fileversion", u"3, 2, 0, 44"},
         };
-        for (auto [path, expected] : strings) EXPECT_EQ(Query(block, path), expected);
+        for (auto [path, expected] : strings)
+            EXPECT_EQ(Query(block, path), expected);
     }
     EXPECT_EQ(GetModuleHandleW(u"QxTestLib.dll"), nullptr) << "reading the version loaded the library";
     unsetenv("QX_DLL_PATH");
@@ -111,8 +114,9 @@ TEST(VersionInfo, ReadsTheLibraryBlockFromItsFileWithoutLoadingIt) {
 TEST(VersionInfo, MissingValuesAreRefused) {
     std::vector<BYTE> block = ReadBlock(Wide(kLib));
     ASSERT_FALSE(block.empty());
-    for (const char16_t* path : {u"\\StringFileInfo\\040904b0\\FileVersion", u"\\StringFileInfo\\040704b0\\Comments",
-                                 u"\\StringFileInfo\\040704b0", u"\\VarFileInfo\\Language", u"\\Nothing"}) {
+    for (const char16_t* path :
+         {u"\\StringFileInfo\\040904b0\\FileVersion", u"\\StringFileInfo\\040704b0\\Comments",
+          u"\\StringFileInfo\\040704b0", u"\\VarFileInfo\\Language", u"\\Nothing"}) {
         LPVOID value = &block;
         UINT len = 7;
         SetLastError(0);
@@ -175,15 +179,19 @@ TEST(VersionInfo, FilesWithoutAUsableBlock) {
         {dir.Write("none.so", renamed), ERROR_RESOURCE_TYPE_NOT_FOUND},
         {dir.Write("text.so", {'h', 'e', 'l', 'l', 'o'}), ERROR_BAD_FORMAT},
         {dir.Write("cut.so", std::vector<char>(lib.begin(), lib.begin() + 200)), ERROR_BAD_FORMAT},
-        {dir.Write("shoff.so", patched([](Elf64_Ehdr* e, auto&) { e->e_shoff = ~0ull - 8; })), ERROR_BAD_FORMAT},
+        {dir.Write("shoff.so", patched([](Elf64_Ehdr* e, auto&) { e->e_shoff = ~0ull - 8; })),
+         ERROR_BAD_FORMAT},
         {dir.Write("shnum.so", patched([](Elf64_Ehdr* e, auto&) { e->e_shnum = 0xFFFF; })), ERROR_BAD_FORMAT},
-        {dir.Write("strndx.so", patched([](Elf64_Ehdr* e, auto&) { e->e_shstrndx = e->e_shnum; })), ERROR_BAD_FORMAT},
-        {dir.Write("entsize.so", patched([](Elf64_Ehdr* e, auto&) { e->e_shentsize = 12; })), ERROR_BAD_FORMAT},
+        {dir.Write("strndx.so", patched([](Elf64_Ehdr* e, auto&) { e->e_shstrndx = e->e_shnum; })),
+         ERROR_BAD_FORMAT},
+        {dir.Write("entsize.so", patched([](Elf64_Ehdr* e, auto&) { e->e_shentsize = 12; })),
+         ERROR_BAD_FORMAT},
         {dir.Write("section.so", patched([](Elf64_Ehdr* e, std::vector<char>& b) {
-             // Points every section past the end of the file.
-             auto* sh = reinterpret_cast<Elf64_Shdr*>(b.data() + e->e_shoff);
-             for (int i = 0; i < e->e_shnum; ++i) sh[i].sh_offset = b.size() - 4;
-         })),
+                       // Points every section past the end of the file.
+                       auto* sh = reinterpret_cast<Elf64_Shdr*>(b.data() + e->e_shoff);
+                       for (int i = 0; i < e->e_shnum; ++i)
+                           sh[i].sh_offset = b.size() - 4;
+                   })),
          ERROR_BAD_FORMAT},
         {"/nonexistent/QxTestLib.so", ERROR_FILE_NOT_FOUND},
     };

@@ -26,11 +26,21 @@ QX_DLL_MAIN(DllMain);
 QX_STRING_TABLE(kStrings);
 
 extern "C" {
-QX_EXPORT int QxTestAdd(int a, int b) { return a + b; }
-QX_EXPORT DWORD WINAPI QxTestVersion() { return 0x3002C; }
-QX_EXPORT int QxTestAttachCount() { return g_attachCount; }
-QX_EXPORT HMODULE QxTestOwnModule() { return qx::ModuleFromAddress(&g_attachCount); }
-QX_EXPORT AFX_MODULE_STATE* QxTestStaticModuleState() { return AfxGetStaticModuleState(); }
+QX_EXPORT int QxTestAdd(int a, int b) {
+    return a + b;
+}
+QX_EXPORT DWORD WINAPI QxTestVersion() {
+    return 0x3002C;
+}
+QX_EXPORT int QxTestAttachCount() {
+    return g_attachCount;
+}
+QX_EXPORT HMODULE QxTestOwnModule() {
+    return qx::ModuleFromAddress(&g_attachCount);
+}
+QX_EXPORT AFX_MODULE_STATE* QxTestStaticModuleState() {
+    return AfxGetStaticModuleState();
+}
 
 // Looks a string up as an export of a library does: in its own module state.
 QX_EXPORT const WCHAR* QxTestFindStringManaged(UINT id, HINSTANCE* resourceHandle) {
@@ -41,7 +51,9 @@ QX_EXPORT const WCHAR* QxTestFindStringManaged(UINT id, HINSTANCE* resourceHandl
 }
 
 // Defined but not exported: GetProcAddress must not find it.
-__attribute__((visibility("hidden"))) int QxTestHidden() { return 1; }
+__attribute__((visibility("hidden"))) int QxTestHidden() {
+    return 1;
+}
 }
 
 QX_DECLARE_ORDINALS({1, "QxTestVersion"}, {2, "QxTestAdd"}, {5, "QxTestHidden"});
