@@ -12,7 +12,6 @@
 #include "win/msvc_format.h"
 
 #include <cstdarg>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,12 +27,19 @@ namespace cstr {
 template <class T> inline size_t Len(const T* s) {
     if (!s) return 0;
     size_t n = 0;
-    while (s[n]) ++n;
+    while (s[n])
+        ++n;
     return n;
 }
-template <class T> inline T AsciiUpper(T c) { return c >= T('a') && c <= T('z') ? T(c - 32) : c; }
-template <class T> inline T AsciiLower(T c) { return c >= T('A') && c <= T('Z') ? T(c + 32) : c; }
-template <class T> inline bool IsSpace(T c) { return c == T(' ') || (c >= T(9) && c <= T(13)); }
+template <class T> inline T AsciiUpper(T c) {
+    return c >= T('a') && c <= T('z') ? T(c - 32) : c;
+}
+template <class T> inline T AsciiLower(T c) {
+    return c >= T('A') && c <= T('Z') ? T(c + 32) : c;
+}
+template <class T> inline bool IsSpace(T c) {
+    return c == T(' ') || (c >= T(9) && c <= T(13));
+}
 template <class T> inline bool InSet(T c, const T* set) {
     if (set)
         for (; *set; ++set)
@@ -51,8 +57,12 @@ template <class T> inline int Compare(const T* a, size_t na, const T* b, size_t 
     return na == nb ? 0 : na < nb ? -1 : 1;
 }
 // Text of the other width in this width, through the ANSI code page.
-inline std::u16string Convert(const char* s, size_t n, char16_t*) { return FromAnsi(std::string_view(s, n)); }
-inline std::string Convert(const char16_t* s, size_t n, char*) { return ToAnsi(std::u16string_view(s, n)); }
+inline std::u16string Convert(const char* s, size_t n, char16_t*) {
+    return FromAnsi(std::string_view(s, n));
+}
+inline std::string Convert(const char16_t* s, size_t n, char*) {
+    return ToAnsi(std::u16string_view(s, n));
+}
 } // namespace cstr
 } // namespace qx
 
@@ -154,8 +164,10 @@ public:
     }
     void SetString(PCXSTR s) { AssignPointer(s); }
     void SetString(PCXSTR s, int length) {
-        if (!s || length <= 0) m_str.clear();
-        else m_str.assign(s, size_t(length));
+        if (!s || length <= 0)
+            m_str.clear();
+        else
+            m_str.assign(s, size_t(length));
     }
     void Append(PCXSTR s) { *this += s; }
     void Append(PCXSTR s, int length) {
@@ -236,12 +248,14 @@ public:
     }
     CStringT SpanIncluding(PCXSTR set) const {
         size_t n = 0;
-        while (n < m_str.size() && qx::cstr::InSet(m_str[n], set)) ++n;
+        while (n < m_str.size() && qx::cstr::InSet(m_str[n], set))
+            ++n;
         return Left(int(n));
     }
     CStringT SpanExcluding(PCXSTR set) const {
         size_t n = 0;
-        while (n < m_str.size() && !qx::cstr::InSet(m_str[n], set)) ++n;
+        while (n < m_str.size() && !qx::cstr::InSet(m_str[n], set))
+            ++n;
         return Left(int(n));
     }
     // The next token after pos that is delimited by characters of set; pos
@@ -254,10 +268,12 @@ public:
                 return rest;
             }
             size_t from = size_t(pos);
-            while (from < m_str.size() && qx::cstr::InSet(m_str[from], set)) ++from;
+            while (from < m_str.size() && qx::cstr::InSet(m_str[from], set))
+                ++from;
             if (from < m_str.size()) {
                 size_t until = from;
-                while (until < m_str.size() && !qx::cstr::InSet(m_str[until], set)) ++until;
+                while (until < m_str.size() && !qx::cstr::InSet(m_str[until], set))
+                    ++until;
                 pos = int(until) + 1;
                 return FromStd(m_str.substr(from, until - from));
             }
@@ -355,15 +371,18 @@ public:
     CStringT& Trim(XCHAR ch) { return TrimRight(ch).TrimLeft(ch); }
     CStringT& Trim(PCXSTR set) { return TrimRight(set).TrimLeft(set); }
     CStringT& MakeUpper() {
-        for (auto& c : m_str) c = qx::cstr::AsciiUpper(c);
+        for (auto& c : m_str)
+            c = qx::cstr::AsciiUpper(c);
         return *this;
     }
     CStringT& MakeLower() {
-        for (auto& c : m_str) c = qx::cstr::AsciiLower(c);
+        for (auto& c : m_str)
+            c = qx::cstr::AsciiLower(c);
         return *this;
     }
     CStringT& MakeReverse() {
-        for (size_t i = 0, n = m_str.size(); i < n / 2; ++i) std::swap(m_str[i], m_str[n - 1 - i]);
+        for (size_t i = 0, n = m_str.size(); i < n / 2; ++i)
+            std::swap(m_str[i], m_str[n - 1 - i]);
         return *this;
     }
 
@@ -472,13 +491,15 @@ private:
     }
     template <class F> CStringT& TrimRightIf(F f) {
         size_t n = m_str.size();
-        while (n > 0 && f(m_str[n - 1])) --n;
+        while (n > 0 && f(m_str[n - 1]))
+            --n;
         m_str.resize(n);
         return *this;
     }
     template <class F> CStringT& TrimLeftIf(F f) {
         size_t n = 0;
-        while (n < m_str.size() && f(m_str[n])) ++n;
+        while (n < m_str.size() && f(m_str[n]))
+            ++n;
         m_str.erase(0, n);
         return *this;
     }

@@ -7,10 +7,10 @@ namespace {
 
 // Windows-1252 bytes 0x80-0x9F. The five bytes that 1252 leaves undefined
 // map to the C1 control of the same value, as Windows does.
-const char16_t kHigh1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 enum class Page { Ansi, Utf8, Unknown };
 
@@ -19,9 +19,12 @@ Page PageOf(UINT cp) {
     case CP_ACP:
     case CP_OEMCP:
     case CP_THREAD_ACP:
-    case 1252: return Page::Ansi;
-    case CP_UTF8: return Page::Utf8;
-    default: return Page::Unknown;
+    case 1252:
+        return Page::Ansi;
+    case CP_UTF8:
+        return Page::Utf8;
+    default:
+        return Page::Unknown;
     }
 }
 
@@ -139,7 +142,8 @@ bool EncodeAnsi(const char16_t* s, size_t n, char defaultChar, std::string& out)
         if (!qx::AnsiFromWide(s[i], &b)) {
             b = defaultChar;
             usedDefault = true;
-            if (s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ++i;
+            if (s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+                ++i;
         }
         out.push_back(b);
     }
@@ -161,21 +165,23 @@ int Fail(DWORD code) {
 size_t FitUtf8(const std::string& text, size_t room) {
     if (room >= text.size()) return text.size();
     size_t n = room;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
     return n;
 }
 
 size_t FitUtf16(const std::u16string& text, size_t room) {
     if (room >= text.size()) return text.size();
     size_t n = room;
-    if (n > 0 && text[n] >= 0xDC00 && text[n] <= 0xDFFF && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+    if (n > 0 && text[n] >= 0xDC00 && text[n] <= 0xDFFF && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF)
+        --n;
     return n;
 }
 
 } // namespace
 
-extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
-                                          LPWSTR lpWideCharStr, int cchWideChar) {
+extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,
+                                          int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar) {
     if (!lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
         (cchWideChar > 0 && !lpWideCharStr))
         return Fail(ERROR_INVALID_PARAMETER);
@@ -183,7 +189,7 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR l
     if (page == Page::Unknown) return Fail(ERROR_INVALID_PARAMETER);
     if (page == Page::Utf8 ? (dwFlags & ~DWORD(MB_ERR_INVALID_CHARS)) != 0
                            : (dwFlags & ~DWORD(MB_PRECOMPOSED | MB_COMPOSITE | MB_USEGLYPHCHARS |
-                                                MB_ERR_INVALID_CHARS)) != 0 ||
+                                               MB_ERR_INVALID_CHARS)) != 0 ||
                                  (dwFlags & MB_PRECOMPOSED && dwFlags & MB_COMPOSITE))
         return Fail(ERROR_INVALID_FLAGS);
     size_t n = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : size_t(cbMultiByte);
@@ -197,7 +203,8 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR l
         if (!DecodeUtf8(bytes, n, text) && (dwFlags & MB_ERR_INVALID_CHARS))
             return Fail(ERROR_NO_UNICODE_TRANSLATION);
     } else {
-        for (size_t i = 0; i < n; ++i) text.push_back(qx::WideFromAnsi(bytes[i]));
+        for (size_t i = 0; i < n; ++i)
+            text.push_back(qx::WideFromAnsi(bytes[i]));
     }
     if (text.size() > 0x7FFFFFFF) return Fail(ERROR_INSUFFICIENT_BUFFER);
     if (cchWideChar == 0) return int(text.size());
@@ -211,9 +218,9 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR l
     return int(text.size());
 }
 
-extern "C" int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
-                                          LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
-                                          LPBOOL lpUsedDefaultChar) {
+extern "C" int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr,
+                                          int cchWideChar, LPSTR lpMultiByteStr, int cbMultiByte,
+                                          LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar) {
     if (!lpWideCharStr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
         (cbMultiByte > 0 && !lpMultiByteStr))
         return Fail(ERROR_INVALID_PARAMETER);
@@ -250,13 +257,21 @@ extern "C" int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR 
     return int(text.size());
 }
 
-extern "C" UINT WINAPI GetACP() { return 1252; }
-extern "C" UINT WINAPI GetOEMCP() { return 1252; }
-extern "C" BOOL WINAPI IsValidCodePage(UINT CodePage) { return PageOf(CodePage) != Page::Unknown; }
+extern "C" UINT WINAPI GetACP() {
+    return 1252;
+}
+extern "C" UINT WINAPI GetOEMCP() {
+    return 1252;
+}
+extern "C" BOOL WINAPI IsValidCodePage(UINT CodePage) {
+    return PageOf(CodePage) != Page::Unknown;
+}
 
 namespace qx {
 
-WCHAR WideFromAnsi(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kHigh1252[c - 0x80] : char16_t(c); }
+WCHAR WideFromAnsi(unsigned char c) {
+    return c >= 0x80 && c < 0xA0 ? kHigh1252[c - 0x80] : char16_t(c);
+}
 
 bool AnsiFromWide(WCHAR c, char* out) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
@@ -306,7 +321,8 @@ std::string ToAnsi(const WCHAR* s, int len) {
 
 std::u16string FromAnsi(std::string_view s) {
     std::u16string out(s.size(), u'\0');
-    for (size_t i = 0; i < s.size(); ++i) out[i] = WideFromAnsi(static_cast<unsigned char>(s[i]));
+    for (size_t i = 0; i < s.size(); ++i)
+        out[i] = WideFromAnsi(static_cast<unsigned char>(s[i]));
     return out;
 }
 
@@ -321,14 +337,16 @@ std::u16string FromMultiByte(std::string_view s, UINT codePage) {
 size_t U16Len(const WCHAR* s) {
     if (!s) return 0;
     size_t n = 0;
-    while (s[n]) ++n;
+    while (s[n])
+        ++n;
     return n;
 }
 
 int U16Cmp(const WCHAR* a, const WCHAR* b) {
     if (!a) a = u"";
     if (!b) b = u"";
-    while (*a && *a == *b) ++a, ++b;
+    while (*a && *a == *b)
+        ++a, ++b;
     return *a < *b ? -1 : *a > *b ? 1 : 0;
 }
 

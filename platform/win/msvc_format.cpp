@@ -9,11 +9,11 @@ namespace qx {
 namespace {
 
 enum Flags : unsigned {
-    kLeft = 1,      // '-'
-    kSign = 2,      // '+'
-    kSpace = 4,     // ' '
-    kAlt = 8,       // '#'
-    kZero = 16,     // '0'
+    kLeft = 1,  // '-'
+    kSign = 2,  // '+'
+    kSpace = 4, // ' '
+    kAlt = 8,   // '#'
+    kZero = 16, // '0'
 };
 
 // Argument sizes of integer conversions.
@@ -58,10 +58,14 @@ public:
     double NextDouble() {
         FormatArg a = Next();
         switch (a.kind) {
-        case FormatArg::Double: return a.d;
-        case FormatArg::Int: return static_cast<double>(a.i);
-        case FormatArg::UInt: return static_cast<double>(a.u);
-        default: return 0.0;
+        case FormatArg::Double:
+            return a.d;
+        case FormatArg::Int:
+            return static_cast<double>(a.i);
+        case FormatArg::UInt:
+            return static_cast<double>(a.u);
+        default:
+            return 0.0;
         }
     }
     // The string as it was given; anything that is not a string reads as null.
@@ -90,16 +94,21 @@ private:
     }
     static uint64_t AsInteger(const FormatArg& a) {
         switch (a.kind) {
-        case FormatArg::Int: return static_cast<uint64_t>(a.i);
-        case FormatArg::UInt: return a.u;
+        case FormatArg::Int:
+            return static_cast<uint64_t>(a.i);
+        case FormatArg::UInt:
+            return a.u;
         case FormatArg::Double:
             if (std::isnan(a.d)) return 0;
             if (a.d >= 9.2233720368547758e18) return static_cast<uint64_t>(INT64_MAX);
             if (a.d <= -9.2233720368547758e18) return static_cast<uint64_t>(INT64_MIN);
             return static_cast<uint64_t>(static_cast<int64_t>(a.d));
-        case FormatArg::Str: return reinterpret_cast<uintptr_t>(a.s);
-        case FormatArg::WStr: return reinterpret_cast<uintptr_t>(a.ws);
-        case FormatArg::Ptr: return reinterpret_cast<uintptr_t>(a.p);
+        case FormatArg::Str:
+            return reinterpret_cast<uintptr_t>(a.s);
+        case FormatArg::WStr:
+            return reinterpret_cast<uintptr_t>(a.ws);
+        case FormatArg::Ptr:
+            return reinterpret_cast<uintptr_t>(a.p);
         }
         return 0;
     }
@@ -165,7 +174,8 @@ void RoundTo(Decimal& d, int n) {
     d.digits.resize(size_t(n), '0');
     if (!up) return;
     int k = n - 1;
-    while (k >= 0 && d.digits[size_t(k)] == '9') d.digits[size_t(k--)] = '0';
+    while (k >= 0 && d.digits[size_t(k)] == '9')
+        d.digits[size_t(k--)] = '0';
     if (k >= 0) {
         ++d.digits[size_t(k)];
     } else {
@@ -181,17 +191,20 @@ std::string FixedText(const Decimal& d, int prec, bool alt) {
     if (d.decpt <= 0) {
         s = "0";
     } else {
-        for (int k = 0; k < d.decpt; ++k) s.push_back(d.At(k));
+        for (int k = 0; k < d.decpt; ++k)
+            s.push_back(d.At(k));
     }
     if (prec > 0 || alt) s.push_back('.');
-    for (int i = 0; i < prec; ++i) s.push_back(d.At(d.decpt + i));
+    for (int i = 0; i < prec; ++i)
+        s.push_back(d.At(d.decpt + i));
     return s;
 }
 
 std::string ExpText(const Decimal& d, int prec, bool alt, char e) {
     std::string s(1, d.At(0));
     if (prec > 0 || alt) s.push_back('.');
-    for (int i = 1; i <= prec; ++i) s.push_back(d.At(i));
+    for (int i = 1; i <= prec; ++i)
+        s.push_back(d.At(i));
     int x = d.digits.empty() || d.digits.find_first_not_of('0') == std::string::npos ? 0 : d.decpt - 1;
     s.push_back(e);
     s.push_back(x < 0 ? '-' : '+');
@@ -209,7 +222,8 @@ void CropZeros(std::string& s) {
     size_t e = s.find_first_of("eE", dot);
     size_t end = e == std::string::npos ? s.size() : e;
     size_t last = end;
-    while (last > dot + 1 && s[last - 1] == '0') --last;
+    while (last > dot + 1 && s[last - 1] == '0')
+        --last;
     if (last == dot + 1) last = dot;
     s.erase(last, end - last);
 }
@@ -248,7 +262,8 @@ template <class C> std::basic_string<C> Widen(std::string_view s) {
         return std::string(s);
     } else {
         std::u16string w(s.size(), u'\0');
-        for (size_t i = 0; i < s.size(); ++i) w[i] = char16_t(static_cast<unsigned char>(s[i]));
+        for (size_t i = 0; i < s.size(); ++i)
+            w[i] = char16_t(static_cast<unsigned char>(s[i]));
         return w;
     }
 }
@@ -280,7 +295,9 @@ void Emit(std::basic_string<C>& out, const std::basic_string<C>& prefix, const s
     if (flags & kLeft) out.append(pad, C(' '));
 }
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
 
 template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, Src& src, unsigned options) {
     constexpr bool kWideOut = !std::is_same_v<C, char>;
@@ -294,12 +311,18 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
         ++p;
         unsigned flags = 0;
         for (;; ++p) {
-            if (*p == C('-')) flags |= kLeft;
-            else if (*p == C('+')) flags |= kSign;
-            else if (*p == C(' ')) flags |= kSpace;
-            else if (*p == C('#')) flags |= kAlt;
-            else if (*p == C('0')) flags |= kZero;
-            else break;
+            if (*p == C('-'))
+                flags |= kLeft;
+            else if (*p == C('+'))
+                flags |= kSign;
+            else if (*p == C(' '))
+                flags |= kSpace;
+            else if (*p == C('#'))
+                flags |= kAlt;
+            else if (*p == C('0'))
+                flags |= kZero;
+            else
+                break;
         }
         int width = 0;
         if (*p == C('*')) {
@@ -310,7 +333,8 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
             }
             ++p;
         } else {
-            while (IsDigit(*p)) width = width > 100000000 ? width : width * 10 + int(*p++ - C('0'));
+            while (IsDigit(*p))
+                width = width > 100000000 ? width : width * 10 + int(*p++ - C('0'));
         }
         int prec = -1;
         if (*p == C('.')) {
@@ -321,7 +345,8 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
                 if (prec < 0) prec = -1;
                 ++p;
             } else {
-                while (IsDigit(*p)) prec = prec > 100000000 ? prec : prec * 10 + int(*p++ - C('0'));
+                while (IsDigit(*p))
+                    prec = prec > 100000000 ? prec : prec * 10 + int(*p++ - C('0'));
             }
         }
         Size size = Size::Default;
@@ -359,7 +384,8 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
                     ++p;
                 }
                 break;
-            default: more = false;
+            default:
+                more = false;
             }
         }
         C conv = *p;
@@ -376,20 +402,27 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
         case C('X'):
         case C('p'): {
             bool isSigned = conv == C('d') || conv == C('i');
-            unsigned base = conv == C('o') ? 8 : (conv == C('x') || conv == C('X') || conv == C('p')) ? 16 : 10;
+            unsigned base = conv == C('o')                                         ? 8
+                            : (conv == C('x') || conv == C('X') || conv == C('p')) ? 16
+                                                                                   : 10;
             bool upper = conv == C('X') || conv == C('p');
             if (conv == C('p')) {
                 bits = int(sizeof(void*) * 8);
                 prec = int(sizeof(void*) * 2);
             }
             uint64_t raw = src.NextBits(bits);
-            if (size == Size::Short) raw = isSigned ? uint64_t(int64_t(int16_t(raw))) : uint16_t(raw);
-            else if (size == Size::Char) raw = isSigned ? uint64_t(int64_t(int8_t(raw))) : uint8_t(raw);
-            else if (bits == 32 && isSigned) raw = uint64_t(int64_t(int32_t(uint32_t(raw))));
+            if (size == Size::Short)
+                raw = isSigned ? uint64_t(int64_t(int16_t(raw))) : uint16_t(raw);
+            else if (size == Size::Char)
+                raw = isSigned ? uint64_t(int64_t(int8_t(raw))) : uint8_t(raw);
+            else if (bits == 32 && isSigned)
+                raw = uint64_t(int64_t(int32_t(uint32_t(raw))));
             bool negative = isSigned && int64_t(raw) < 0;
             uint64_t mag = negative ? 0 - raw : raw;
-            if (prec >= 0) flags &= ~kZero;
-            else prec = 1;
+            if (prec >= 0)
+                flags &= ~kZero;
+            else
+                prec = 1;
             std::string digits;
             for (uint64_t v = mag; v; v /= base) {
                 unsigned dgt = unsigned(v % base);
@@ -398,13 +431,18 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
             if (digits.size() < size_t(prec)) digits.insert(0, size_t(prec) - digits.size(), '0');
             std::string prefix;
             if (isSigned) {
-                if (negative) prefix = "-";
-                else if (flags & kSign) prefix = "+";
-                else if (flags & kSpace) prefix = " ";
+                if (negative)
+                    prefix = "-";
+                else if (flags & kSign)
+                    prefix = "+";
+                else if (flags & kSpace)
+                    prefix = " ";
             }
             if (flags & kAlt) {
-                if (base == 16) prefix = upper ? "0X" : "0x";
-                else if (base == 8 && (digits.empty() || digits[0] != '0')) digits.insert(0, 1, '0');
+                if (base == 16)
+                    prefix = upper ? "0X" : "0x";
+                else if (base == 8 && (digits.empty() || digits[0] != '0'))
+                    digits.insert(0, 1, '0');
             }
             Emit(out, Widen<C>(prefix), Widen<C>(digits), width, flags);
             break;
@@ -428,8 +466,8 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
         case C('c'):
         case C('C'): {
             bool wide = size == Size::Long || size == Size::Wide ? true
-                        : size == Size::Short                     ? false
-                                                                  : ((conv == C('c')) == kWideOut);
+                        : size == Size::Short                    ? false
+                                                                 : ((conv == C('c')) == kWideOut);
             unsigned v = unsigned(src.NextInt());
             Str body;
             if (wide) {
@@ -445,8 +483,8 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
         case C('s'):
         case C('S'): {
             bool wide = size == Size::Long || size == Size::Wide ? true
-                        : size == Size::Short                     ? false
-                                                                  : ((conv == C('s')) == kWideOut);
+                        : size == Size::Short                    ? false
+                                                                 : ((conv == C('s')) == kWideOut);
             bool isWide = wide;
             const void* s = src.NextString(wide, &isWide);
             Str body;
@@ -456,12 +494,14 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
             } else if (isWide) {
                 auto ws = static_cast<const char16_t*>(s);
                 size_t n = 0;
-                while ((prec < 0 || n < size_t(prec)) && ws[n]) ++n;
+                while ((prec < 0 || n < size_t(prec)) && ws[n])
+                    ++n;
                 body = FromWide<C>(ws, n);
             } else {
                 auto ns = static_cast<const char*>(s);
                 size_t n = 0;
-                while ((prec < 0 || n < size_t(prec)) && ns[n]) ++n;
+                while ((prec < 0 || n < size_t(prec)) && ns[n])
+                    ++n;
                 body = FromNarrow<C>(ns, n);
             }
             Emit(out, Str(), body, width, flags);

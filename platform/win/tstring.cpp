@@ -14,16 +14,27 @@ namespace {
 
 // ---- case mapping ----------------------------------------------------------------
 
-WCHAR AsciiUpper(WCHAR c) { return c >= 'a' && c <= 'z' ? WCHAR(c - 32) : c; }
-WCHAR AsciiLower(WCHAR c) { return c >= 'A' && c <= 'Z' ? WCHAR(c + 32) : c; }
-char AsciiUpperA(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-char AsciiLowerA(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+WCHAR AsciiUpper(WCHAR c) {
+    return c >= 'a' && c <= 'z' ? WCHAR(c - 32) : c;
+}
+WCHAR AsciiLower(WCHAR c) {
+    return c >= 'A' && c <= 'Z' ? WCHAR(c + 32) : c;
+}
+char AsciiUpperA(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 32) : c;
+}
+char AsciiLowerA(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
 
-bool IsSpaceChar(unsigned c) { return c == ' ' || (c >= 9 && c <= 13); }
+bool IsSpaceChar(unsigned c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
 
 template <class C> size_t Len(const C* s) {
     size_t n = 0;
-    while (s[n]) ++n;
+    while (s[n])
+        ++n;
     return n;
 }
 
@@ -46,7 +57,8 @@ template <class C> errno_t CopyS(C* dst, size_t size, const C* src, size_t count
         return EINVAL;
     }
     size_t n = 0;
-    while ((count == _TRUNCATE || n < count) && src[n]) ++n;
+    while ((count == _TRUNCATE || n < count) && src[n])
+        ++n;
     if (n >= size) {
         if (count == _TRUNCATE) {
             std::memmove(dst, src, (size - 1) * sizeof(C));
@@ -64,7 +76,8 @@ template <class C> errno_t CopyS(C* dst, size_t size, const C* src, size_t count
 template <class C> errno_t CatS(C* dst, size_t size, const C* src, size_t count) {
     if (!dst || size == 0) return EINVAL;
     size_t used = 0;
-    while (used < size && dst[used]) ++used;
+    while (used < size && dst[used])
+        ++used;
     if (used == size) { // not terminated within its size
         dst[0] = 0;
         return EINVAL;
@@ -100,7 +113,8 @@ template <class C> Parsed ParseInteger(const C* s, const C** end, int base) {
     const C* start = s;
     *end = start;
     if (!s || base < 0 || base == 1 || base > 36) return r;
-    while (IsSpaceChar(unsigned(std::make_unsigned_t<C>(*s)))) ++s;
+    while (IsSpaceChar(unsigned(std::make_unsigned_t<C>(*s))))
+        ++s;
     if (*s == '-' || *s == '+') r.negative = *s++ == '-';
     if ((base == 0 || base == 16) && s[0] == '0' && (s[1] == 'x' || s[1] == 'X') &&
         DigitValue(unsigned(std::make_unsigned_t<C>(s[2]))) < 16) {
@@ -113,8 +127,10 @@ template <class C> Parsed ParseInteger(const C* s, const C** end, int base) {
     for (;; ++s) {
         int d = DigitValue(unsigned(std::make_unsigned_t<C>(*s)));
         if (d >= base) break;
-        if (r.mag > (UINT64_MAX - uint64_t(d)) / uint64_t(base)) r.overflow = true;
-        else r.mag = r.mag * uint64_t(base) + uint64_t(d);
+        if (r.mag > (UINT64_MAX - uint64_t(d)) / uint64_t(base))
+            r.overflow = true;
+        else
+            r.mag = r.mag * uint64_t(base) + uint64_t(d);
     }
     if (s != digits) *end = s;
     return r;
@@ -125,8 +141,8 @@ template <class R, class C> R ToSigned(const C* s, C** end, int base) {
     Parsed p = ParseInteger(s, &e, base);
     if (end) *end = const_cast<C*>(e);
     using U = std::make_unsigned_t<R>;
-    const uint64_t limit = p.negative ? uint64_t(U(std::numeric_limits<R>::max())) + 1
-                                      : uint64_t(std::numeric_limits<R>::max());
+    const uint64_t limit =
+        p.negative ? uint64_t(U(std::numeric_limits<R>::max())) + 1 : uint64_t(std::numeric_limits<R>::max());
     if (p.overflow || p.mag > limit) {
         errno = ERANGE;
         return p.negative ? std::numeric_limits<R>::min() : std::numeric_limits<R>::max();
@@ -149,12 +165,14 @@ template <class C> double ToDouble(const C* s, C** end) {
     if (end) *end = const_cast<C*>(s);
     if (!s) return 0;
     const C* p = s;
-    while (IsSpaceChar(unsigned(std::make_unsigned_t<C>(*p)))) ++p;
+    while (IsSpaceChar(unsigned(std::make_unsigned_t<C>(*p))))
+        ++p;
     bool negative = false;
     if (*p == '-' || *p == '+') negative = *p++ == '-';
     if (!((*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9'))) return 0;
     std::string text;
-    for (const C* q = p; *q && std::make_unsigned_t<C>(*q) < 0x80 && text.size() < 400; ++q) text.push_back(char(*q));
+    for (const C* q = p; *q && std::make_unsigned_t<C>(*q) < 0x80 && text.size() < 400; ++q)
+        text.push_back(char(*q));
     double v = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
     if (ptr == text.data()) return 0;
@@ -179,7 +197,8 @@ template <class C> size_t IntText(uint64_t mag, bool negative, int radix, C* out
     } while (mag);
     size_t k = 0;
     if (negative) out[k++] = C('-');
-    while (n) out[k++] = C(tmp[--n]);
+    while (n)
+        out[k++] = C(tmp[--n]);
     out[k] = 0;
     return k;
 }
@@ -288,13 +307,15 @@ template <class C> C* Tokenize(C* s, const C* delim, C** context) {
             if (*d == c) return true;
         return false;
     };
-    while (*p && isDelim(*p)) ++p;
+    while (*p && isDelim(*p))
+        ++p;
     if (!*p) {
         *context = p;
         return nullptr;
     }
     C* token = p;
-    while (*p && !isDelim(*p)) ++p;
+    while (*p && !isDelim(*p))
+        ++p;
     if (*p) *p++ = 0;
     *context = p;
     return token;
@@ -374,14 +395,30 @@ char LowerAnsi(char c) {
     return AnsiFromWide(LowerW(WideFromAnsi(static_cast<unsigned char>(c))), &out) ? out : c;
 }
 
-int CopyUnbounded(char* buf, const std::string& s) { return Unbounded(buf, s); }
-int CopyUnbounded(WCHAR* buf, const std::u16string& s) { return Unbounded(buf, s); }
-int CopyTruncated(char* buf, size_t size, const std::string& s) { return Truncated(buf, size, s); }
-int CopyTruncated(WCHAR* buf, size_t size, const std::u16string& s) { return Truncated(buf, size, s); }
-int CopySecure(char* buf, size_t size, const std::string& s) { return Secure(buf, size, s); }
-int CopySecure(WCHAR* buf, size_t size, const std::u16string& s) { return Secure(buf, size, s); }
-int CopyCount(char* buf, size_t count, const std::string& s) { return Counted(buf, count, s); }
-int CopyCount(WCHAR* buf, size_t count, const std::u16string& s) { return Counted(buf, count, s); }
+int CopyUnbounded(char* buf, const std::string& s) {
+    return Unbounded(buf, s);
+}
+int CopyUnbounded(WCHAR* buf, const std::u16string& s) {
+    return Unbounded(buf, s);
+}
+int CopyTruncated(char* buf, size_t size, const std::string& s) {
+    return Truncated(buf, size, s);
+}
+int CopyTruncated(WCHAR* buf, size_t size, const std::u16string& s) {
+    return Truncated(buf, size, s);
+}
+int CopySecure(char* buf, size_t size, const std::string& s) {
+    return Secure(buf, size, s);
+}
+int CopySecure(WCHAR* buf, size_t size, const std::u16string& s) {
+    return Secure(buf, size, s);
+}
+int CopyCount(char* buf, size_t count, const std::string& s) {
+    return Counted(buf, count, s);
+}
+int CopyCount(WCHAR* buf, size_t count, const std::u16string& s) {
+    return Counted(buf, count, s);
+}
 int CopySecureCount(char* buf, size_t size, size_t count, const std::string& s) {
     return SecureCounted(buf, size, count, s);
 }
@@ -393,11 +430,14 @@ int CopySecureCount(WCHAR* buf, size_t size, size_t count, const std::u16string&
 
 // ---- lengths, copies, concatenation ---------------------------------------------------
 
-size_t _tcslen(const WCHAR* s) { return s ? Len(s) : 0; }
+size_t _tcslen(const WCHAR* s) {
+    return s ? Len(s) : 0;
+}
 size_t _tcsnlen(const WCHAR* s, size_t max) {
     size_t n = 0;
     if (s)
-        while (n < max && s[n]) ++n;
+        while (n < max && s[n])
+            ++n;
     return n;
 }
 WCHAR* _tcscpy(WCHAR* dst, const WCHAR* src) {
@@ -406,8 +446,10 @@ WCHAR* _tcscpy(WCHAR* dst, const WCHAR* src) {
 }
 WCHAR* _tcsncpy(WCHAR* dst, const WCHAR* src, size_t n) {
     size_t i = 0;
-    for (; i < n && src[i]; ++i) dst[i] = src[i];
-    for (; i < n; ++i) dst[i] = 0;
+    for (; i < n && src[i]; ++i)
+        dst[i] = src[i];
+    for (; i < n; ++i)
+        dst[i] = 0;
     return dst;
 }
 WCHAR* _tcscat(WCHAR* dst, const WCHAR* src) {
@@ -417,22 +459,35 @@ WCHAR* _tcscat(WCHAR* dst, const WCHAR* src) {
 WCHAR* _tcsncat(WCHAR* dst, const WCHAR* src, size_t n) {
     WCHAR* p = dst + Len(dst);
     size_t i = 0;
-    for (; i < n && src[i]; ++i) p[i] = src[i];
+    for (; i < n && src[i]; ++i)
+        p[i] = src[i];
     p[i] = 0;
     return dst;
 }
-errno_t _tcscpy_s(WCHAR* dst, size_t size, const WCHAR* src) { return CopyS(dst, size, src, SIZE_MAX - 1); }
+errno_t _tcscpy_s(WCHAR* dst, size_t size, const WCHAR* src) {
+    return CopyS(dst, size, src, SIZE_MAX - 1);
+}
 errno_t _tcsncpy_s(WCHAR* dst, size_t size, const WCHAR* src, size_t count) {
     return CopyS(dst, size, src, count);
 }
-errno_t _tcscat_s(WCHAR* dst, size_t size, const WCHAR* src) { return CatS(dst, size, src, SIZE_MAX - 1); }
+errno_t _tcscat_s(WCHAR* dst, size_t size, const WCHAR* src) {
+    return CatS(dst, size, src, SIZE_MAX - 1);
+}
 errno_t _tcsncat_s(WCHAR* dst, size_t size, const WCHAR* src, size_t count) {
     return CatS(dst, size, src, count);
 }
-errno_t strcpy_s(char* dst, size_t size, const char* src) { return CopyS(dst, size, src, SIZE_MAX - 1); }
-errno_t strncpy_s(char* dst, size_t size, const char* src, size_t count) { return CopyS(dst, size, src, count); }
-errno_t strcat_s(char* dst, size_t size, const char* src) { return CatS(dst, size, src, SIZE_MAX - 1); }
-errno_t strncat_s(char* dst, size_t size, const char* src, size_t count) { return CatS(dst, size, src, count); }
+errno_t strcpy_s(char* dst, size_t size, const char* src) {
+    return CopyS(dst, size, src, SIZE_MAX - 1);
+}
+errno_t strncpy_s(char* dst, size_t size, const char* src, size_t count) {
+    return CopyS(dst, size, src, count);
+}
+errno_t strcat_s(char* dst, size_t size, const char* src) {
+    return CatS(dst, size, src, SIZE_MAX - 1);
+}
+errno_t strncat_s(char* dst, size_t size, const char* src, size_t count) {
+    return CatS(dst, size, src, count);
+}
 
 WCHAR* _tcsdup(const WCHAR* s) {
     if (!s) return nullptr;
@@ -451,14 +506,30 @@ char* _strdup(const char* s) {
 
 // ---- comparison -------------------------------------------------------------------------
 
-int _tcscmp(const WCHAR* a, const WCHAR* b) { return Compare(a, b, SIZE_MAX, [](WCHAR c) { return c; }); }
-int _tcsncmp(const WCHAR* a, const WCHAR* b, size_t n) { return Compare(a, b, n, [](WCHAR c) { return c; }); }
-int _tcsicmp(const WCHAR* a, const WCHAR* b) { return Compare(a, b, SIZE_MAX, AsciiLower); }
-int _tcsnicmp(const WCHAR* a, const WCHAR* b, size_t n) { return Compare(a, b, n, AsciiLower); }
-int _tcscoll(const WCHAR* a, const WCHAR* b) { return _tcscmp(a, b); }
-int _tcsicoll(const WCHAR* a, const WCHAR* b) { return _tcsicmp(a, b); }
-int _stricmp(const char* a, const char* b) { return Compare(a, b, SIZE_MAX, AsciiLowerA); }
-int _strnicmp(const char* a, const char* b, size_t n) { return Compare(a, b, n, AsciiLowerA); }
+int _tcscmp(const WCHAR* a, const WCHAR* b) {
+    return Compare(a, b, SIZE_MAX, [](WCHAR c) { return c; });
+}
+int _tcsncmp(const WCHAR* a, const WCHAR* b, size_t n) {
+    return Compare(a, b, n, [](WCHAR c) { return c; });
+}
+int _tcsicmp(const WCHAR* a, const WCHAR* b) {
+    return Compare(a, b, SIZE_MAX, AsciiLower);
+}
+int _tcsnicmp(const WCHAR* a, const WCHAR* b, size_t n) {
+    return Compare(a, b, n, AsciiLower);
+}
+int _tcscoll(const WCHAR* a, const WCHAR* b) {
+    return _tcscmp(a, b);
+}
+int _tcsicoll(const WCHAR* a, const WCHAR* b) {
+    return _tcsicmp(a, b);
+}
+int _stricmp(const char* a, const char* b) {
+    return Compare(a, b, SIZE_MAX, AsciiLowerA);
+}
+int _strnicmp(const char* a, const char* b, size_t n) {
+    return Compare(a, b, n, AsciiLowerA);
+}
 
 // ---- searching ----------------------------------------------------------------------------
 
@@ -484,34 +555,44 @@ WCHAR* _tcsstr(const WCHAR* s, const WCHAR* sub) {
 }
 size_t _tcsspn(const WCHAR* s, const WCHAR* set) {
     size_t n = 0;
-    while (s[n] && _tcschr(set, s[n])) ++n;
+    while (s[n] && _tcschr(set, s[n]))
+        ++n;
     return n;
 }
 size_t _tcscspn(const WCHAR* s, const WCHAR* set) {
     size_t n = 0;
-    while (s[n] && !_tcschr(set, s[n])) ++n;
+    while (s[n] && !_tcschr(set, s[n]))
+        ++n;
     return n;
 }
 WCHAR* _tcspbrk(const WCHAR* s, const WCHAR* set) {
     s += _tcscspn(s, set);
     return *s ? const_cast<WCHAR*>(s) : nullptr;
 }
-WCHAR* _tcstok(WCHAR* s, const WCHAR* delim) { return Tokenize(s, delim, &t_tokenNext); }
-WCHAR* _tcstok_s(WCHAR* s, const WCHAR* delim, WCHAR** context) { return Tokenize(s, delim, context); }
-char* strtok_s(char* s, const char* delim, char** context) { return Tokenize(s, delim, context); }
+WCHAR* _tcstok(WCHAR* s, const WCHAR* delim) {
+    return Tokenize(s, delim, &t_tokenNext);
+}
+WCHAR* _tcstok_s(WCHAR* s, const WCHAR* delim, WCHAR** context) {
+    return Tokenize(s, delim, context);
+}
+char* strtok_s(char* s, const char* delim, char** context) {
+    return Tokenize(s, delim, context);
+}
 
 // ---- in-place changes -------------------------------------------------------------------
 
 namespace {
 template <class C, class F> C* MapInPlace(C* s, F f) {
     if (s)
-        for (C* p = s; *p; ++p) *p = f(*p);
+        for (C* p = s; *p; ++p)
+            *p = f(*p);
     return s;
 }
 template <class C, class F> errno_t MapInPlaceS(C* s, size_t size, F f) {
     if (!s) return EINVAL;
     size_t n = 0;
-    while (n < size && s[n]) ++n;
+    while (n < size && s[n])
+        ++n;
     if (n == size) {
         if (size) s[0] = 0;
         return EINVAL;
@@ -522,84 +603,182 @@ template <class C, class F> errno_t MapInPlaceS(C* s, size_t size, F f) {
 template <class C> C* Reverse(C* s) {
     if (!s) return s;
     size_t n = Len(s);
-    for (size_t i = 0; i < n / 2; ++i) std::swap(s[i], s[n - 1 - i]);
+    for (size_t i = 0; i < n / 2; ++i)
+        std::swap(s[i], s[n - 1 - i]);
     return s;
 }
 } // namespace
 
-WCHAR* _tcsupr(WCHAR* s) { return MapInPlace(s, AsciiUpper); }
-WCHAR* _tcslwr(WCHAR* s) { return MapInPlace(s, AsciiLower); }
-WCHAR* _tcsrev(WCHAR* s) { return Reverse(s); }
-errno_t _tcsupr_s(WCHAR* s, size_t size) { return MapInPlaceS(s, size, AsciiUpper); }
-errno_t _tcslwr_s(WCHAR* s, size_t size) { return MapInPlaceS(s, size, AsciiLower); }
-char* _strupr(char* s) { return MapInPlace(s, AsciiUpperA); }
-char* _strlwr(char* s) { return MapInPlace(s, AsciiLowerA); }
-char* _strrev(char* s) { return Reverse(s); }
-errno_t _strupr_s(char* s, size_t size) { return MapInPlaceS(s, size, AsciiUpperA); }
-errno_t _strlwr_s(char* s, size_t size) { return MapInPlaceS(s, size, AsciiLowerA); }
+WCHAR* _tcsupr(WCHAR* s) {
+    return MapInPlace(s, AsciiUpper);
+}
+WCHAR* _tcslwr(WCHAR* s) {
+    return MapInPlace(s, AsciiLower);
+}
+WCHAR* _tcsrev(WCHAR* s) {
+    return Reverse(s);
+}
+errno_t _tcsupr_s(WCHAR* s, size_t size) {
+    return MapInPlaceS(s, size, AsciiUpper);
+}
+errno_t _tcslwr_s(WCHAR* s, size_t size) {
+    return MapInPlaceS(s, size, AsciiLower);
+}
+char* _strupr(char* s) {
+    return MapInPlace(s, AsciiUpperA);
+}
+char* _strlwr(char* s) {
+    return MapInPlace(s, AsciiLowerA);
+}
+char* _strrev(char* s) {
+    return Reverse(s);
+}
+errno_t _strupr_s(char* s, size_t size) {
+    return MapInPlaceS(s, size, AsciiUpperA);
+}
+errno_t _strlwr_s(char* s, size_t size) {
+    return MapInPlaceS(s, size, AsciiLowerA);
+}
 WCHAR* _tcsset(WCHAR* s, WCHAR c) {
     return MapInPlace(s, [c](WCHAR) { return c; });
 }
 WCHAR* _tcsnset(WCHAR* s, WCHAR c, size_t n) {
-    for (size_t i = 0; i < n && s[i]; ++i) s[i] = c;
+    for (size_t i = 0; i < n && s[i]; ++i)
+        s[i] = c;
     return s;
 }
 
 // ---- numbers from text ---------------------------------------------------------------------
 
-int _ttoi(const WCHAR* s) { return ToSigned<int32_t>(s, static_cast<WCHAR**>(nullptr), 10); }
-LONG _ttol(const WCHAR* s) { return ToSigned<int32_t>(s, static_cast<WCHAR**>(nullptr), 10); }
-__int64 _ttoi64(const WCHAR* s) { return ToSigned<int64_t>(s, static_cast<WCHAR**>(nullptr), 10); }
-double _ttof(const WCHAR* s) { return ToDouble(s, static_cast<WCHAR**>(nullptr)); }
-LONG _tcstol(const WCHAR* s, WCHAR** end, int base) { return ToSigned<int32_t>(s, end, base); }
-ULONG _tcstoul(const WCHAR* s, WCHAR** end, int base) { return ToUnsigned<uint32_t>(s, end, base); }
-__int64 _tcstoi64(const WCHAR* s, WCHAR** end, int base) { return ToSigned<int64_t>(s, end, base); }
-UINT64 _tcstoui64(const WCHAR* s, WCHAR** end, int base) { return ToUnsigned<uint64_t>(s, end, base); }
-double _tcstod(const WCHAR* s, WCHAR** end) { return ToDouble(s, end); }
-__int64 _atoi64(const char* s) { return ToSigned<int64_t>(s, static_cast<char**>(nullptr), 10); }
-__int64 _strtoi64(const char* s, char** end, int base) { return ToSigned<int64_t>(s, end, base); }
-UINT64 _strtoui64(const char* s, char** end, int base) { return ToUnsigned<uint64_t>(s, end, base); }
+int _ttoi(const WCHAR* s) {
+    return ToSigned<int32_t>(s, static_cast<WCHAR**>(nullptr), 10);
+}
+LONG _ttol(const WCHAR* s) {
+    return ToSigned<int32_t>(s, static_cast<WCHAR**>(nullptr), 10);
+}
+__int64 _ttoi64(const WCHAR* s) {
+    return ToSigned<int64_t>(s, static_cast<WCHAR**>(nullptr), 10);
+}
+double _ttof(const WCHAR* s) {
+    return ToDouble(s, static_cast<WCHAR**>(nullptr));
+}
+LONG _tcstol(const WCHAR* s, WCHAR** end, int base) {
+    return ToSigned<int32_t>(s, end, base);
+}
+ULONG _tcstoul(const WCHAR* s, WCHAR** end, int base) {
+    return ToUnsigned<uint32_t>(s, end, base);
+}
+__int64 _tcstoi64(const WCHAR* s, WCHAR** end, int base) {
+    return ToSigned<int64_t>(s, end, base);
+}
+UINT64 _tcstoui64(const WCHAR* s, WCHAR** end, int base) {
+    return ToUnsigned<uint64_t>(s, end, base);
+}
+double _tcstod(const WCHAR* s, WCHAR** end) {
+    return ToDouble(s, end);
+}
+__int64 _atoi64(const char* s) {
+    return ToSigned<int64_t>(s, static_cast<char**>(nullptr), 10);
+}
+__int64 _strtoi64(const char* s, char** end, int base) {
+    return ToSigned<int64_t>(s, end, base);
+}
+UINT64 _strtoui64(const char* s, char** end, int base) {
+    return ToUnsigned<uint64_t>(s, end, base);
+}
 
 // ---- numbers to text -----------------------------------------------------------------------
 
-WCHAR* _itot(int v, WCHAR* buf, int radix) { return IntToText(v, uint32_t(v), buf, radix); }
-WCHAR* _ltot(LONG v, WCHAR* buf, int radix) { return IntToText(v, uint32_t(v), buf, radix); }
-WCHAR* _ultot(ULONG v, WCHAR* buf, int radix) { return IntToText(0, v, buf, radix); }
-WCHAR* _i64tot(__int64 v, WCHAR* buf, int radix) { return IntToText(v, uint64_t(v), buf, radix); }
-WCHAR* _ui64tot(UINT64 v, WCHAR* buf, int radix) { return IntToText(0, v, buf, radix); }
-errno_t _itot_s(int v, WCHAR* buf, size_t size, int radix) { return IntToTextS(v, uint32_t(v), buf, size, radix); }
-errno_t _ltot_s(LONG v, WCHAR* buf, size_t size, int radix) { return IntToTextS(v, uint32_t(v), buf, size, radix); }
-errno_t _ultot_s(ULONG v, WCHAR* buf, size_t size, int radix) { return IntToTextS(0, v, buf, size, radix); }
+WCHAR* _itot(int v, WCHAR* buf, int radix) {
+    return IntToText(v, uint32_t(v), buf, radix);
+}
+WCHAR* _ltot(LONG v, WCHAR* buf, int radix) {
+    return IntToText(v, uint32_t(v), buf, radix);
+}
+WCHAR* _ultot(ULONG v, WCHAR* buf, int radix) {
+    return IntToText(0, v, buf, radix);
+}
+WCHAR* _i64tot(__int64 v, WCHAR* buf, int radix) {
+    return IntToText(v, uint64_t(v), buf, radix);
+}
+WCHAR* _ui64tot(UINT64 v, WCHAR* buf, int radix) {
+    return IntToText(0, v, buf, radix);
+}
+errno_t _itot_s(int v, WCHAR* buf, size_t size, int radix) {
+    return IntToTextS(v, uint32_t(v), buf, size, radix);
+}
+errno_t _ltot_s(LONG v, WCHAR* buf, size_t size, int radix) {
+    return IntToTextS(v, uint32_t(v), buf, size, radix);
+}
+errno_t _ultot_s(ULONG v, WCHAR* buf, size_t size, int radix) {
+    return IntToTextS(0, v, buf, size, radix);
+}
 errno_t _i64tot_s(__int64 v, WCHAR* buf, size_t size, int radix) {
     return IntToTextS(v, uint64_t(v), buf, size, radix);
 }
 errno_t _ui64tot_s(UINT64 v, WCHAR* buf, size_t size, int radix) {
     return IntToTextS(0, v, buf, size, radix);
 }
-char* _itoa(int v, char* buf, int radix) { return IntToText(v, uint32_t(v), buf, radix); }
-char* _ltoa(LONG v, char* buf, int radix) { return IntToText(v, uint32_t(v), buf, radix); }
-char* _ultoa(ULONG v, char* buf, int radix) { return IntToText(0, v, buf, radix); }
-char* _i64toa(__int64 v, char* buf, int radix) { return IntToText(v, uint64_t(v), buf, radix); }
-char* _ui64toa(UINT64 v, char* buf, int radix) { return IntToText(0, v, buf, radix); }
-errno_t _itoa_s(int v, char* buf, size_t size, int radix) { return IntToTextS(v, uint32_t(v), buf, size, radix); }
+char* _itoa(int v, char* buf, int radix) {
+    return IntToText(v, uint32_t(v), buf, radix);
+}
+char* _ltoa(LONG v, char* buf, int radix) {
+    return IntToText(v, uint32_t(v), buf, radix);
+}
+char* _ultoa(ULONG v, char* buf, int radix) {
+    return IntToText(0, v, buf, radix);
+}
+char* _i64toa(__int64 v, char* buf, int radix) {
+    return IntToText(v, uint64_t(v), buf, radix);
+}
+char* _ui64toa(UINT64 v, char* buf, int radix) {
+    return IntToText(0, v, buf, radix);
+}
+errno_t _itoa_s(int v, char* buf, size_t size, int radix) {
+    return IntToTextS(v, uint32_t(v), buf, size, radix);
+}
 errno_t _i64toa_s(__int64 v, char* buf, size_t size, int radix) {
     return IntToTextS(v, uint64_t(v), buf, size, radix);
 }
 
 // ---- character classes ---------------------------------------------------------------------
 
-int _istdigit(WCHAR c) { return c >= '0' && c <= '9'; }
-int _istxdigit(WCHAR c) { return DigitValue(c) < 16; }
-int _istspace(WCHAR c) { return IsSpaceChar(c); }
-int _istalpha(WCHAR c) { return qx::IsLetterW(c); }
-int _istalnum(WCHAR c) { return _istdigit(c) || qx::IsLetterW(c); }
-int _istcntrl(WCHAR c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
-int _istprint(WCHAR c) { return !_istcntrl(c) && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFF; }
-int _istpunct(WCHAR c) { return _istprint(c) && c != ' ' && !_istalnum(c) && c != 0xA0; }
-int _istupper(WCHAR c) { return qx::LowerW(c) != c; }
-int _istlower(WCHAR c) { return qx::UpperW(c) != c || c == 0xDF; }
-WCHAR _totupper(WCHAR c) { return AsciiUpper(c); }
-WCHAR _totlower(WCHAR c) { return AsciiLower(c); }
+int _istdigit(WCHAR c) {
+    return c >= '0' && c <= '9';
+}
+int _istxdigit(WCHAR c) {
+    return DigitValue(c) < 16;
+}
+int _istspace(WCHAR c) {
+    return IsSpaceChar(c);
+}
+int _istalpha(WCHAR c) {
+    return qx::IsLetterW(c);
+}
+int _istalnum(WCHAR c) {
+    return _istdigit(c) || qx::IsLetterW(c);
+}
+int _istcntrl(WCHAR c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+int _istprint(WCHAR c) {
+    return !_istcntrl(c) && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFF;
+}
+int _istpunct(WCHAR c) {
+    return _istprint(c) && c != ' ' && !_istalnum(c) && c != 0xA0;
+}
+int _istupper(WCHAR c) {
+    return qx::LowerW(c) != c;
+}
+int _istlower(WCHAR c) {
+    return qx::UpperW(c) != c || c == 0xDF;
+}
+WCHAR _totupper(WCHAR c) {
+    return AsciiUpper(c);
+}
+WCHAR _totlower(WCHAR c) {
+    return AsciiLower(c);
+}
 
 // ---- USER string routines --------------------------------------------------------------------
 
@@ -619,9 +798,15 @@ int WordCompare(const WCHAR* a, const WCHAR* b, bool ignoreCase) {
 } // namespace
 
 extern "C" {
-int WINAPI lstrlenW(LPCWSTR s) { return s ? int(Len(s)) : 0; }
-int WINAPI lstrlenA(LPCSTR s) { return s ? int(std::strlen(s)) : 0; }
-LPWSTR WINAPI lstrcpyW(LPWSTR dst, LPCWSTR src) { return dst && src ? _tcscpy(dst, src) : nullptr; }
+int WINAPI lstrlenW(LPCWSTR s) {
+    return s ? int(Len(s)) : 0;
+}
+int WINAPI lstrlenA(LPCSTR s) {
+    return s ? int(std::strlen(s)) : 0;
+}
+LPWSTR WINAPI lstrcpyW(LPWSTR dst, LPCWSTR src) {
+    return dst && src ? _tcscpy(dst, src) : nullptr;
+}
 LPSTR WINAPI lstrcpyA(LPSTR dst, LPCSTR src) {
     if (!dst || !src) return nullptr;
     std::memmove(dst, src, std::strlen(src) + 1);
@@ -631,7 +816,8 @@ LPWSTR WINAPI lstrcpynW(LPWSTR dst, LPCWSTR src, int max) {
     if (!dst || !src) return nullptr;
     if (max <= 0) return dst;
     int i = 0;
-    for (; i < max - 1 && src[i]; ++i) dst[i] = src[i];
+    for (; i < max - 1 && src[i]; ++i)
+        dst[i] = src[i];
     dst[i] = 0;
     return dst;
 }
@@ -639,18 +825,25 @@ LPSTR WINAPI lstrcpynA(LPSTR dst, LPCSTR src, int max) {
     if (!dst || !src) return nullptr;
     if (max <= 0) return dst;
     int i = 0;
-    for (; i < max - 1 && src[i]; ++i) dst[i] = src[i];
+    for (; i < max - 1 && src[i]; ++i)
+        dst[i] = src[i];
     dst[i] = 0;
     return dst;
 }
-LPWSTR WINAPI lstrcatW(LPWSTR dst, LPCWSTR src) { return dst && src ? _tcscat(dst, src) : nullptr; }
+LPWSTR WINAPI lstrcatW(LPWSTR dst, LPCWSTR src) {
+    return dst && src ? _tcscat(dst, src) : nullptr;
+}
 LPSTR WINAPI lstrcatA(LPSTR dst, LPCSTR src) {
     if (!dst || !src) return nullptr;
     std::memmove(dst + std::strlen(dst), src, std::strlen(src) + 1);
     return dst;
 }
-int WINAPI lstrcmpW(LPCWSTR a, LPCWSTR b) { return WordCompare(a, b, false); }
-int WINAPI lstrcmpiW(LPCWSTR a, LPCWSTR b) { return WordCompare(a, b, true); }
+int WINAPI lstrcmpW(LPCWSTR a, LPCWSTR b) {
+    return WordCompare(a, b, false);
+}
+int WINAPI lstrcmpiW(LPCWSTR a, LPCWSTR b) {
+    return WordCompare(a, b, true);
+}
 int WINAPI lstrcmpA(LPCSTR a, LPCSTR b) {
     return WordCompare(qx::FromAnsi(a ? a : "").c_str(), qx::FromAnsi(b ? b : "").c_str(), false);
 }
@@ -668,30 +861,50 @@ LPWSTR WINAPI CharLowerW(LPWSTR s) {
 }
 LPSTR WINAPI CharUpperA(LPSTR s) {
     if (IS_INTRESOURCE(s))
-        return reinterpret_cast<LPSTR>(uintptr_t(static_cast<unsigned char>(qx::UpperAnsi(char(uintptr_t(s))))));
+        return reinterpret_cast<LPSTR>(
+            uintptr_t(static_cast<unsigned char>(qx::UpperAnsi(char(uintptr_t(s))))));
     return MapInPlace(s, qx::UpperAnsi);
 }
 LPSTR WINAPI CharLowerA(LPSTR s) {
     if (IS_INTRESOURCE(s))
-        return reinterpret_cast<LPSTR>(uintptr_t(static_cast<unsigned char>(qx::LowerAnsi(char(uintptr_t(s))))));
+        return reinterpret_cast<LPSTR>(
+            uintptr_t(static_cast<unsigned char>(qx::LowerAnsi(char(uintptr_t(s))))));
     return MapInPlace(s, qx::LowerAnsi);
 }
 DWORD WINAPI CharUpperBuffW(LPWSTR s, DWORD n) {
     if (!s) return 0;
-    for (DWORD i = 0; i < n; ++i) s[i] = qx::UpperW(s[i]);
+    for (DWORD i = 0; i < n; ++i)
+        s[i] = qx::UpperW(s[i]);
     return n;
 }
 DWORD WINAPI CharLowerBuffW(LPWSTR s, DWORD n) {
     if (!s) return 0;
-    for (DWORD i = 0; i < n; ++i) s[i] = qx::LowerW(s[i]);
+    for (DWORD i = 0; i < n; ++i)
+        s[i] = qx::LowerW(s[i]);
     return n;
 }
-BOOL WINAPI IsCharAlphaW(WCHAR c) { return qx::IsLetterW(c); }
-BOOL WINAPI IsCharAlphaNumericW(WCHAR c) { return qx::IsLetterW(c) || (c >= '0' && c <= '9'); }
-BOOL WINAPI IsCharUpperW(WCHAR c) { return qx::LowerW(c) != c; }
-BOOL WINAPI IsCharLowerW(WCHAR c) { return qx::UpperW(c) != c || c == 0xDF; }
-LPWSTR WINAPI CharNextW(LPCWSTR p) { return const_cast<LPWSTR>(p && *p ? p + 1 : p); }
-LPWSTR WINAPI CharPrevW(LPCWSTR start, LPCWSTR p) { return const_cast<LPWSTR>(p > start ? p - 1 : start); }
-LPSTR WINAPI CharNextA(LPCSTR p) { return const_cast<LPSTR>(p && *p ? p + 1 : p); }
-LPSTR WINAPI CharPrevA(LPCSTR start, LPCSTR p) { return const_cast<LPSTR>(p > start ? p - 1 : start); }
+BOOL WINAPI IsCharAlphaW(WCHAR c) {
+    return qx::IsLetterW(c);
+}
+BOOL WINAPI IsCharAlphaNumericW(WCHAR c) {
+    return qx::IsLetterW(c) || (c >= '0' && c <= '9');
+}
+BOOL WINAPI IsCharUpperW(WCHAR c) {
+    return qx::LowerW(c) != c;
+}
+BOOL WINAPI IsCharLowerW(WCHAR c) {
+    return qx::UpperW(c) != c || c == 0xDF;
+}
+LPWSTR WINAPI CharNextW(LPCWSTR p) {
+    return const_cast<LPWSTR>(p && *p ? p + 1 : p);
+}
+LPWSTR WINAPI CharPrevW(LPCWSTR start, LPCWSTR p) {
+    return const_cast<LPWSTR>(p > start ? p - 1 : start);
+}
+LPSTR WINAPI CharNextA(LPCSTR p) {
+    return const_cast<LPSTR>(p && *p ? p + 1 : p);
+}
+LPSTR WINAPI CharPrevA(LPCSTR start, LPCSTR p) {
+    return const_cast<LPSTR>(p > start ? p - 1 : start);
+}
 }

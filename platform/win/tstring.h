@@ -76,19 +76,27 @@ errno_t strcpy_s(char* dst, size_t size, const char* src);
 errno_t strncpy_s(char* dst, size_t size, const char* src, size_t count);
 errno_t strcat_s(char* dst, size_t size, const char* src);
 errno_t strncat_s(char* dst, size_t size, const char* src, size_t count);
-template <size_t N> errno_t _tcscpy_s(WCHAR (&dst)[N], const WCHAR* src) { return _tcscpy_s(dst, N, src); }
+template <size_t N> errno_t _tcscpy_s(WCHAR (&dst)[N], const WCHAR* src) {
+    return _tcscpy_s(dst, N, src);
+}
 template <size_t N> errno_t _tcsncpy_s(WCHAR (&dst)[N], const WCHAR* src, size_t count) {
     return _tcsncpy_s(dst, N, src, count);
 }
-template <size_t N> errno_t _tcscat_s(WCHAR (&dst)[N], const WCHAR* src) { return _tcscat_s(dst, N, src); }
+template <size_t N> errno_t _tcscat_s(WCHAR (&dst)[N], const WCHAR* src) {
+    return _tcscat_s(dst, N, src);
+}
 template <size_t N> errno_t _tcsncat_s(WCHAR (&dst)[N], const WCHAR* src, size_t count) {
     return _tcsncat_s(dst, N, src, count);
 }
-template <size_t N> errno_t strcpy_s(char (&dst)[N], const char* src) { return strcpy_s(dst, N, src); }
+template <size_t N> errno_t strcpy_s(char (&dst)[N], const char* src) {
+    return strcpy_s(dst, N, src);
+}
 template <size_t N> errno_t strncpy_s(char (&dst)[N], const char* src, size_t count) {
     return strncpy_s(dst, N, src, count);
 }
-template <size_t N> errno_t strcat_s(char (&dst)[N], const char* src) { return strcat_s(dst, N, src); }
+template <size_t N> errno_t strcat_s(char (&dst)[N], const char* src) {
+    return strcat_s(dst, N, src);
+}
 template <size_t N> errno_t strncat_s(char (&dst)[N], const char* src, size_t count) {
     return strncat_s(dst, N, src, count);
 }
@@ -180,8 +188,12 @@ char* _i64toa(__int64 value, char* buf, int radix);
 char* _ui64toa(UINT64 value, char* buf, int radix);
 errno_t _itoa_s(int value, char* buf, size_t size, int radix);
 errno_t _i64toa_s(__int64 value, char* buf, size_t size, int radix);
-template <size_t N> errno_t _itot_s(int value, WCHAR (&buf)[N], int radix) { return _itot_s(value, buf, N, radix); }
-template <size_t N> errno_t _itoa_s(int value, char (&buf)[N], int radix) { return _itoa_s(value, buf, N, radix); }
+template <size_t N> errno_t _itot_s(int value, WCHAR (&buf)[N], int radix) {
+    return _itot_s(value, buf, N, radix);
+}
+template <size_t N> errno_t _itoa_s(int value, char (&buf)[N], int radix) {
+    return _itoa_s(value, buf, N, radix);
+}
 #define _itow _itot
 #define _ltow _ltot
 #define _ultow _ultot
@@ -297,7 +309,9 @@ inline int _vsntprintf(WCHAR* buf, size_t count, const WCHAR* fmt, va_list ap) {
 inline int _vsntprintf_s(WCHAR* buf, size_t size, size_t count, const WCHAR* fmt, va_list ap) {
     return qx::CopySecureCount(buf, size, count, qx::VFormat(fmt, ap));
 }
-inline int _vsctprintf(const WCHAR* fmt, va_list ap) { return int(qx::VFormat(fmt, ap).size()); }
+inline int _vsctprintf(const WCHAR* fmt, va_list ap) {
+    return int(qx::VFormat(fmt, ap).size());
+}
 
 // wsprintf: at most 1024 characters with the terminator, no floating point.
 template <class... A> int wsprintfW(LPWSTR buf, LPCWSTR fmt, const A&... args) {
@@ -348,10 +362,12 @@ template <size_t N, class... A> int sprintf_s(char (&buf)[N], const char* fmt, c
 template <class... A> int _snprintf(char* buf, size_t count, const char* fmt, const A&... args) {
     return qx::CopyCount(buf, count, qx::Format(fmt, args...));
 }
-template <class... A> int _snprintf_s(char* buf, size_t size, size_t count, const char* fmt, const A&... args) {
+template <class... A>
+int _snprintf_s(char* buf, size_t size, size_t count, const char* fmt, const A&... args) {
     return qx::CopySecureCount(buf, size, count, qx::Format(fmt, args...));
 }
-template <size_t N, class... A> int _snprintf_s(char (&buf)[N], size_t count, const char* fmt, const A&... args) {
+template <size_t N, class... A>
+int _snprintf_s(char (&buf)[N], size_t count, const char* fmt, const A&... args) {
     return qx::CopySecureCount(buf, N, count, qx::Format(fmt, args...));
 }
 template <class... A> int _scprintf(const char* fmt, const A&... args) {
@@ -366,6 +382,8 @@ inline int _vsnprintf(char* buf, size_t count, const char* fmt, va_list ap) {
 inline int _vsnprintf_s(char* buf, size_t size, size_t count, const char* fmt, va_list ap) {
     return qx::CopySecureCount(buf, size, count, qx::VFormat(fmt, ap));
 }
-inline int _vscprintf(const char* fmt, va_list ap) { return int(qx::VFormat(fmt, ap).size()); }
+inline int _vscprintf(const char* fmt, va_list ap) {
+    return int(qx::VFormat(fmt, ap).size());
+}
 
 #pragma GCC visibility pop

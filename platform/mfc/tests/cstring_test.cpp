@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string U8(const CString& s) { return qx::ToUtf8(s.GetString(), s.GetLength()); }
+std::string U8(const CString& s) {
+    return qx::ToUtf8(s.GetString(), s.GetLength());
+}
 
 TEST(CString, ConstructionAndWidths) {
     EXPECT_TRUE(CString().IsEmpty());
@@ -42,13 +44,25 @@ TEST(CString, ExtractionClampsCounts) {
         CString got;
         const char* want;
     } cases[] = {
-        {s.Left(2), "ab"},       {s.Left(-1), ""},        {s.Left(99), "abcdef"},  {s.Right(2), "ef"},
-        {s.Right(-3), ""},       {s.Right(99), "abcdef"}, {s.Mid(2), "cdef"},      {s.Mid(-5), "abcdef"},
-        {s.Mid(6), ""},          {s.Mid(99), ""},         {s.Mid(1, 3), "bcd"},    {s.Mid(4, 99), "ef"},
-        {s.Mid(-2, 3), "abc"},   {s.Mid(2, -1), ""},      {s.SpanIncluding(u"cba"), "abc"},
+        {s.Left(2), "ab"},
+        {s.Left(-1), ""},
+        {s.Left(99), "abcdef"},
+        {s.Right(2), "ef"},
+        {s.Right(-3), ""},
+        {s.Right(99), "abcdef"},
+        {s.Mid(2), "cdef"},
+        {s.Mid(-5), "abcdef"},
+        {s.Mid(6), ""},
+        {s.Mid(99), ""},
+        {s.Mid(1, 3), "bcd"},
+        {s.Mid(4, 99), "ef"},
+        {s.Mid(-2, 3), "abc"},
+        {s.Mid(2, -1), ""},
+        {s.SpanIncluding(u"cba"), "abc"},
         {s.SpanExcluding(u"dx"), "abc"},
     };
-    for (const Case& c : cases) EXPECT_EQ(U8(c.got), c.want);
+    for (const Case& c : cases)
+        EXPECT_EQ(U8(c.got), c.want);
     EXPECT_EQ(s[1], u'b');
     EXPECT_EQ(s[size_t(2)], u'c');
     EXPECT_EQ(s.GetAt(10), 0);
@@ -120,7 +134,8 @@ TEST(CString, Comparison) {
 
     std::map<CString, int> m{{u"b", 2}, {u"a", 1}, {u"B", 0}};
     std::vector<std::string> keys;
-    for (auto& kv : m) keys.push_back(U8(kv.first));
+    for (auto& kv : m)
+        keys.push_back(U8(kv.first));
     EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", "b"}));
     std::unordered_set<CString> set{u"x", u"x", u"y"};
     EXPECT_EQ(set.size(), 2u);
@@ -149,7 +164,8 @@ TEST(CString, Tokenize) {
     CString s(u"  alpha,beta;;gamma; ");
     std::vector<std::string> tokens;
     int pos = 0;
-    for (CString t = s.Tokenize(u",; ", pos); pos != -1; t = s.Tokenize(u",; ", pos)) tokens.push_back(U8(t));
+    for (CString t = s.Tokenize(u",; ", pos); pos != -1; t = s.Tokenize(u",; ", pos))
+        tokens.push_back(U8(t));
     EXPECT_EQ(tokens, (std::vector<std::string>{"alpha", "beta", "gamma"}));
     pos = 0;
     EXPECT_TRUE(CString(u",,,").Tokenize(u",", pos).IsEmpty());

@@ -20,7 +20,8 @@ std::string W2Mb(UINT cp, const std::u16string& in, DWORD flags = 0) {
     int n = WideCharToMultiByte(cp, flags, in.data(), int(in.size()), nullptr, 0, nullptr, nullptr);
     std::string out(size_t(n > 0 ? n : 0), '\0');
     if (n > 0) {
-        EXPECT_EQ(WideCharToMultiByte(cp, flags, in.data(), int(in.size()), out.data(), n, nullptr, nullptr), n);
+        EXPECT_EQ(WideCharToMultiByte(cp, flags, in.data(), int(in.size()), out.data(), n, nullptr, nullptr),
+                  n);
     }
     return out;
 }
@@ -28,7 +29,8 @@ std::string W2Mb(UINT cp, const std::u16string& in, DWORD flags = 0) {
 TEST(CodePage, AnsiPagesAreWindows1252AndRoundTrip) {
     for (UINT cp : {UINT(CP_ACP), UINT(CP_THREAD_ACP), UINT(CP_OEMCP), 1252u}) {
         std::string all;
-        for (int b = 1; b < 256; ++b) all.push_back(char(b));
+        for (int b = 1; b < 256; ++b)
+            all.push_back(char(b));
         std::u16string w = Mb2W(cp, all);
         ASSERT_EQ(w.size(), 255u);
         EXPECT_EQ(w[0x80 - 1], u'\u20ac');
@@ -70,12 +72,15 @@ TEST(CodePage, BadArgumentsFail) {
         std::function<int()> call;
         DWORD error;
     } cases[] = {
-        {"null source", [&] { return MultiByteToWideChar(CP_ACP, 0, nullptr, 3, w, 8); }, ERROR_INVALID_PARAMETER},
-        {"zero length", [&] { return MultiByteToWideChar(CP_ACP, 0, "a", 0, w, 8); }, ERROR_INVALID_PARAMETER},
+        {"null source", [&] { return MultiByteToWideChar(CP_ACP, 0, nullptr, 3, w, 8); },
+         ERROR_INVALID_PARAMETER},
+        {"zero length", [&] { return MultiByteToWideChar(CP_ACP, 0, "a", 0, w, 8); },
+         ERROR_INVALID_PARAMETER},
         {"length -2", [&] { return MultiByteToWideChar(CP_ACP, 0, "a", -2, w, 8); }, ERROR_INVALID_PARAMETER},
         {"null output", [&] { return MultiByteToWideChar(CP_ACP, 0, "a", 1, nullptr, 8); },
          ERROR_INVALID_PARAMETER},
-        {"negative room", [&] { return MultiByteToWideChar(CP_ACP, 0, "a", 1, w, -1); }, ERROR_INVALID_PARAMETER},
+        {"negative room", [&] { return MultiByteToWideChar(CP_ACP, 0, "a", 1, w, -1); },
+         ERROR_INVALID_PARAMETER},
         {"unknown page", [&] { return MultiByteToWideChar(437, 0, "a", 1, w, 8); }, ERROR_INVALID_PARAMETER},
         {"utf-8 flags", [&] { return MultiByteToWideChar(CP_UTF8, MB_PRECOMPOSED, "a", 1, w, 8); },
          ERROR_INVALID_FLAGS},
@@ -85,20 +90,24 @@ TEST(CodePage, BadArgumentsFail) {
          ERROR_INVALID_PARAMETER},
         {"w zero length", [&] { return WideCharToMultiByte(CP_ACP, 0, u"a", 0, b, 8, nullptr, nullptr); },
          ERROR_INVALID_PARAMETER},
-        {"w null output", [&] { return WideCharToMultiByte(CP_ACP, 0, u"a", 1, nullptr, 8, nullptr, nullptr); },
+        {"w null output",
+         [&] { return WideCharToMultiByte(CP_ACP, 0, u"a", 1, nullptr, 8, nullptr, nullptr); },
          ERROR_INVALID_PARAMETER},
-        {"w overlap", [&] { return WideCharToMultiByte(CP_ACP, 0, w, 4, reinterpret_cast<char*>(w) + 1, 4,
-                                                       nullptr, nullptr); },
+        {"w overlap",
+         [&] {
+             return WideCharToMultiByte(CP_ACP, 0, w, 4, reinterpret_cast<char*>(w) + 1, 4, nullptr, nullptr);
+         },
          ERROR_INVALID_PARAMETER},
         {"utf-8 default char", [&] { return WideCharToMultiByte(CP_UTF8, 0, u"a", 1, b, 8, "?", nullptr); },
          ERROR_INVALID_PARAMETER},
         {"utf-8 used flag", [&] { return WideCharToMultiByte(CP_UTF8, 0, u"a", 1, b, 8, nullptr, &used); },
          ERROR_INVALID_PARAMETER},
-        {"w utf-8 flags", [&] { return WideCharToMultiByte(CP_UTF8, WC_NO_BEST_FIT_CHARS, u"a", 1, b, 8, nullptr,
-                                                           nullptr); },
+        {"w utf-8 flags",
+         [&] { return WideCharToMultiByte(CP_UTF8, WC_NO_BEST_FIT_CHARS, u"a", 1, b, 8, nullptr, nullptr); },
          ERROR_INVALID_FLAGS},
     };
-    for (int i = 0; i < 8; ++i) w[i] = u'a';
+    for (int i = 0; i < 8; ++i)
+        w[i] = u'a';
     for (const Case& c : cases) {
         SetLastError(0);
         EXPECT_EQ(c.call(), 0) << c.what;
@@ -111,9 +120,9 @@ TEST(CodePage, Utf8InvalidInput) {
         std::string in;
         std::u16string out;
     } cases[] = {
-        {"a\xC0\x80z", u"a\uFFFD\uFFFDz"},   // overlong: two bad bytes
+        {"a\xC0\x80z", u"a\uFFFD\uFFFDz"},       // overlong: two bad bytes
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // an encoded surrogate
-        {"\xE2\x82", u"\uFFFD"},               // cut short: one maximal subpart
+        {"\xE2\x82", u"\uFFFD"},                 // cut short: one maximal subpart
         {"\xE2\x82x", u"\uFFFDx"},
         {"\xF5\x80", u"\uFFFD\uFFFD"},
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF

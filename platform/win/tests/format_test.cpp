@@ -11,11 +11,11 @@
 namespace {
 
 // Formats through the typed path in both widths and checks both results.
-#define EXPECT_FMT(expected, fmt, ...)                                                                     \
-    do {                                                                                                   \
-        EXPECT_EQ(qx::Format(fmt __VA_OPT__(, ) __VA_ARGS__), std::string(expected)) << "narrow " << fmt;  \
-        EXPECT_EQ(qx::ToUtf8(qx::Format(u"" fmt __VA_OPT__(, ) __VA_ARGS__)), std::string(expected))      \
-            << "wide " << fmt;                                                                             \
+#define EXPECT_FMT(expected, fmt, ...)                                                                       \
+    do {                                                                                                     \
+        EXPECT_EQ(qx::Format(fmt __VA_OPT__(, ) __VA_ARGS__), std::string(expected)) << "narrow " << fmt;    \
+        EXPECT_EQ(qx::ToUtf8(qx::Format(u"" fmt __VA_OPT__(, ) __VA_ARGS__)), std::string(expected))         \
+            << "wide " << fmt;                                                                               \
     } while (0)
 
 std::string VaNarrow(const char* fmt, ...) {
@@ -76,8 +76,8 @@ TEST(MsvcFormat, Integers) {
     EXPECT_FMT("4294967295|ffffffff|37777777777", "%u|%x|%o", -1, -1, -1);
     // l is 32-bit, h 16-bit, hh 8-bit; I64, ll and I are 64-bit.
     EXPECT_FMT("-1|65535|4464|1|-1|255", "%ld|%hu|%hd|%hu|%hhd|%hhu", 0xFFFFFFFFu, -1, 70000, 65537, 255, -1);
-    EXPECT_FMT("-9223372036854775808|18446744073709551615|FFFFFFFFFFFFFFFF",
-               "%I64d|%llu|%IX", std::numeric_limits<int64_t>::min(), UINT64_MAX, UINT64_MAX);
+    EXPECT_FMT("-9223372036854775808|18446744073709551615|FFFFFFFFFFFFFFFF", "%I64d|%llu|%IX",
+               std::numeric_limits<int64_t>::min(), UINT64_MAX, UINT64_MAX);
     EXPECT_FMT("-2147483648|4294967295", "%I32d|%I32u", INT64_C(0x180000000), INT64_C(0x1FFFFFFFF));
     // A 64-bit value under %d shows its low 32 bits, as the 32-bit runtime would.
     EXPECT_FMT("5|-1", "%d|%i", INT64_C(0x100000005), UINT64_MAX);
@@ -99,7 +99,8 @@ TEST(MsvcFormat, FloatingPoint) {
     EXPECT_FMT("0.10000000000000001000", "%.20f", 0.1);
     EXPECT_FMT("1.000000e+300|1.000000e-310", "%e|%e", 1e300, 1e-310);
     EXPECT_FMT("100000000000000000000.000000", "%f", 1e20);
-    EXPECT_FMT("-02.5|+2.50|  2.5|-0.0|-0.000000", "%05.1f|%+.2f|% 5.1f|%.1f|%f", -2.5, 2.5, 2.5, -0.04, -0.0);
+    EXPECT_FMT("-02.5|+2.50|  2.5|-0.0|-0.000000", "%05.1f|%+.2f|% 5.1f|%.1f|%f", -2.5, 2.5, 2.5, -0.04,
+               -0.0);
     EXPECT_FMT("3.", "%#.0f", 3.0);
     EXPECT_FMT("0.000000", "%f", 0); // an integer given to %f is converted
 }

@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string U8(const WCHAR* s) { return qx::ToUtf8(s); }
+std::string U8(const WCHAR* s) {
+    return qx::ToUtf8(s);
+}
 
 TEST(TString, SecureCopiesEmptyTheDestinationOnOverflow) {
     char b[5];
@@ -227,7 +229,8 @@ TEST(TString, SearchingAndTokens) {
     WCHAR w[32];
     _tcscpy(w, _T(";;a;bb;;c;"));
     std::vector<std::string> tokens;
-    for (WCHAR* t = _tcstok(w, _T(";")); t; t = _tcstok(nullptr, _T(";"))) tokens.push_back(U8(t));
+    for (WCHAR* t = _tcstok(w, _T(";")); t; t = _tcstok(nullptr, _T(";")))
+        tokens.push_back(U8(t));
     EXPECT_EQ(tokens, (std::vector<std::string>{"a", "bb", "c"}));
     char b[16] = "1 2";
     char* ctx = nullptr;
