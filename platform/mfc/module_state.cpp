@@ -122,3 +122,42 @@ HINSTANCE AFXAPI AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
 LPCTSTR AFXAPI AfxGetAppName() {
     return AfxGetModuleState()->m_lpszCurrentAppName;
 }
+
+void AFXAPI AfxFormatStrings(CString& rString, LPCTSTR lpszFormat, LPCTSTR const* rglpsz, int nString) {
+    CString result;
+    for (const WCHAR* p = lpszFormat ? lpszFormat : u""; *p; ++p) {
+        WCHAR next = p[1];
+        int index = next >= u'1' && next <= u'9'   ? next - u'1'
+                    : next >= u'A' && next <= u'Z' ? 9 + (next - u'A')
+                                                   : -1;
+        if (*p != u'%' || index < 0) {
+            result.AppendChar(*p);
+            continue;
+        }
+        if (index >= nString || !rglpsz)
+            result.AppendChar(u'?');
+        else if (rglpsz[index])
+            result += rglpsz[index];
+        ++p;
+    }
+    rString = result;
+}
+
+void AFXAPI AfxFormatStrings(CString& rString, UINT nIDS, LPCTSTR const* rglpsz, int nString) {
+    // As CString::LoadString finds it (called directly: this file defines
+    // the lookup that CString tests for).
+    int length = 0;
+    const WCHAR* text = qx::FindStringResource(nullptr, nIDS, &length);
+    if (!text) return;
+    CString format(text, length);
+    AfxFormatStrings(rString, format.GetString(), rglpsz, nString);
+}
+
+void AFXAPI AfxFormatString1(CString& rString, UINT nIDS, LPCTSTR lpsz1) {
+    AfxFormatStrings(rString, nIDS, &lpsz1, 1);
+}
+
+void AFXAPI AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR lpsz1, LPCTSTR lpsz2) {
+    LPCTSTR strings[2] = {lpsz1, lpsz2};
+    AfxFormatStrings(rString, nIDS, strings, 2);
+}

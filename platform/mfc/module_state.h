@@ -20,6 +20,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "mfc/cstring.h"
 #include "win/modules.h"
 
 #include <string>
@@ -100,5 +101,16 @@ HINSTANCE AFXAPI AfxGetInstanceHandle();
 // resource module when none does.
 HINSTANCE AFXAPI AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 LPCTSTR AFXAPI AfxGetAppName();
+
+// Loads string nIDS as CString::LoadString does and replaces each %1 with
+// lpsz1 (and %2 with lpsz2). rString is left unchanged when there is no such
+// string.
+void AFXAPI AfxFormatString1(CString& rString, UINT nIDS, LPCTSTR lpsz1);
+void AFXAPI AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR lpsz1, LPCTSTR lpsz2);
+// %1 to %9 and then %A to %Z stand for rglpsz[0] to rglpsz[34]; one whose
+// string is not among the nString given becomes "?", a null string nothing;
+// any other '%' is kept.
+void AFXAPI AfxFormatStrings(CString& rString, UINT nIDS, LPCTSTR const* rglpsz, int nString);
+void AFXAPI AfxFormatStrings(CString& rString, LPCTSTR lpszFormat, LPCTSTR const* rglpsz, int nString);
 
 #pragma GCC visibility pop

@@ -18,8 +18,8 @@
 #include <optional>
 #include <vector>
 
-using qx::modtext::FromUtf8;
-using qx::modtext::ToUtf8;
+using qx::FromUtf8;
+using qx::ToUtf8;
 
 namespace qx::modpath {
 
@@ -327,7 +327,7 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
 
 HMODULE WINAPI LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     if (!lpLibFileName) return LoadLibraryExW(nullptr, hFile, dwFlags);
-    std::u16string wide = qx::modtext::FromAnsi(lpLibFileName);
+    std::u16string wide = qx::FromAnsi(lpLibFileName);
     return LoadLibraryExW(wide.c_str(), hFile, dwFlags);
 }
 
@@ -429,7 +429,7 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
     if (!lpModuleName) return GetModuleHandleW(nullptr);
-    std::u16string wide = qx::modtext::FromAnsi(lpModuleName);
+    std::u16string wide = qx::FromAnsi(lpModuleName);
     return GetModuleHandleW(wide.c_str());
 }
 
@@ -450,7 +450,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) 
     }
     std::string path = ModulePath(hModule);
     if (path.empty()) return 0;
-    return CopyName(qx::modtext::ToAnsi(FromUtf8(path)), lpFilename, nSize);
+    return CopyName(qx::ToAnsi(FromUtf8(path)), lpFilename, nSize);
 }
 
 BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule) {

@@ -1,25 +1,16 @@
 // Internal helpers shared by the module, version, resource and system calls
 // of the layer; not part of its interface (hidden, like everything of the
-// layer that is not declared under visibility "default").
-//
-// Text conversions: UTF-8 (Linux file names, environment, command line),
-// UTF-16 (the suite's text) and Windows-1252 (the "A" forms of the calls).
+// layer that is not declared under visibility "default"). Text conversions
+// come from win/codepage.h.
 #pragma once
 
+#include "win/codepage.h"
 #include "win/types.h"
 
 #include <string>
 #include <string_view>
 
 namespace qx::modtext {
-
-// Invalid UTF-8 bytes become U+FFFD.
-std::u16string FromUtf8(std::string_view s);
-// Unpaired surrogates become U+FFFD.
-std::string ToUtf8(std::u16string_view s);
-// Characters that Windows-1252 cannot hold become '?'.
-std::string ToAnsi(std::u16string_view s);
-std::u16string FromAnsi(std::string_view s);
 
 inline std::u16string_view View(const WCHAR* s) {
     return s ? std::u16string_view(s) : std::u16string_view();
@@ -32,8 +23,18 @@ inline std::string_view View(const char* s) {
 inline char16_t Lower(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
 }
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
-bool EndsWithNoCase(std::u16string_view s, std::u16string_view suffix);
+inline bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+inline bool EndsWithNoCase(std::u16string_view s, std::u16string_view suffix) {
+    return s.size() >= suffix.size() && EqualsNoCase(s.substr(s.size() - suffix.size()), suffix);
+}
+
+// Writes UTF-8 text to the debug output (see OutputDebugStringW).
+void DebugOutputUtf8(std::string_view text);
 
 } // namespace qx::modtext
 
@@ -48,8 +49,3 @@ std::string ProgramDirectory();
 std::string ResolveLibraryFile(std::u16string_view name);
 
 } // namespace qx::modpath
-
-namespace qx::modtext {
-// Writes UTF-8 text to the debug output (see OutputDebugStringW).
-void DebugOutputUtf8(std::string_view text);
-} // namespace qx::modtext

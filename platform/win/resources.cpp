@@ -195,7 +195,7 @@ int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBuf
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return 0;
     }
-    std::string ansi = qx::modtext::ToAnsi(std::u16string_view(text, size_t(length)));
+    std::string ansi = qx::ToAnsi(std::u16string_view(text, size_t(length)));
     int n = int(std::min<size_t>(ansi.size(), size_t(cchBufferMax - 1)));
     std::copy_n(ansi.data(), n, lpBuffer);
     lpBuffer[n] = 0;

@@ -13,10 +13,10 @@
 #include <string>
 #include <unordered_map>
 
-using qx::modtext::FromAnsi;
-using qx::modtext::FromUtf8;
-using qx::modtext::ToAnsi;
-using qx::modtext::ToUtf8;
+using qx::FromAnsi;
+using qx::FromUtf8;
+using qx::ToAnsi;
+using qx::ToUtf8;
 using qx::modtext::View;
 
 // ---- debug output and beeps -------------------------------------------------

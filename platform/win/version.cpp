@@ -86,7 +86,7 @@ DWORD ReadBlockFromFile(const std::string& path, qx::VersionBlock& block) {
 // The file a name given to GetFileVersionInfo stands for: the path itself
 // when it names a file, else the library LoadLibrary would load.
 std::string VersionFilePath(const WCHAR* name) {
-    std::string path = qx::modtext::ToUtf8(name);
+    std::string path = qx::ToUtf8(name);
     for (char& c : path)
         if (c == '\\') c = '/';
     struct stat st;

@@ -15,6 +15,8 @@ namespace {
 const qx::StringTableEntry kProgramStrings[] = {
     {100, u"Program string 100"},
     {102, u"Only in the program"},
+    {103, u"Zodov %1"},
+    {104, u"%2 before %1, %1 again, 100%% %3"},
 };
 QX_STRING_TABLE(kProgramStrings);
 
@@ -77,6 +79,18 @@ TEST_F(ModuleStateTest, AnExportFindsItsOwnStringsThroughManageState) {
         << "falls back to other modules";
     EXPECT_EQ(AfxGetModuleState(), AfxGetStaticModuleState()) << "the export did not restore the state";
     EXPECT_EQ(Find(nullptr, 100), u"Program string 100");
+
+    // CString::LoadString goes through the same lookup.
+    CString s;
+    {
+        AFX_MANAGE_STATE(libState_);
+        ASSERT_TRUE(s.LoadString(100));
+        EXPECT_EQ(std::u16string(s.GetString()), u"Library string 100");
+    }
+    ASSERT_TRUE(s.LoadString(100));
+    EXPECT_EQ(std::u16string(s.GetString()), u"Program string 100");
+    EXPECT_TRUE(s.LoadString(lib_, 101));
+    EXPECT_FALSE(s.LoadString(GetModuleHandleW(nullptr), 101));
 }
 
 TEST_F(ModuleStateTest, ManageStateSwitchesPerThreadAndRestoresInOrder) {
@@ -133,6 +147,21 @@ TEST(ModuleState, AppNameIsKeptAsACopy) {
     EXPECT_EQ(Text(AfxGetAppName()), u"ZodovMDI");
     qx::SetModuleAppName(own, nullptr);
     EXPECT_EQ(AfxGetAppName(), nullptr);
+}
+
+TEST(FormatStrings, ReplacePlaceholdersOfALoadedString) {
+    CString s;
+    AfxFormatString1(s, 103, u"ZD 4000");
+    EXPECT_EQ(std::u16string(s.GetString()), u"Zodov ZD 4000");
+    AfxFormatString2(s, 104, u"one", u"two");
+    EXPECT_EQ(std::u16string(s.GetString()), u"two before one, one again, 100%% ?");
+    s = u"kept";
+    AfxFormatString1(s, 4242, u"x");
+    EXPECT_EQ(std::u16string(s.GetString()), u"kept") << "a missing string changes nothing";
+
+    LPCTSTR ten[10] = {u"1", u"2", nullptr, u"4", u"5", u"6", u"7", u"8", u"9", u"ten"};
+    AfxFormatStrings(s, u"%A|%9|%3|%0|%B|%", ten, 10);
+    EXPECT_EQ(std::u16string(s.GetString()), u"ten|9||%0|?|%");
 }
 
 } // namespace
