@@ -181,9 +181,14 @@ struct LoadedLibrary {
     int count = 0;
 };
 
-std::mutex& TableLock() {
-    static std::mutex m;
-    return m;
+// Serialises LoadLibrary, FreeLibrary and GetProcAddress (each of which
+// may open or close a module) with the table and the listeners, so that an
+// unload and its notification cannot interleave with a new load of the same
+// module. Recursive: a module's static initialisers and DllMain run inside
+// dlopen and dlclose and may load or free libraries themselves.
+std::recursive_mutex& LoaderLock() {
+    static auto* m = new std::recursive_mutex;
+    return *m;
 }
 
 std::map<HMODULE, LoadedLibrary>& Table() {
@@ -270,7 +275,7 @@ HMODULE PlatformModule() {
 }
 
 void AddModuleUnloadListener(ModuleUnloadListener listener) {
-    std::lock_guard<std::mutex> lock(TableLock());
+    std::lock_guard<std::recursive_mutex> lock(LoaderLock());
     Listeners().push_back(listener);
 }
 
@@ -300,6 +305,7 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
+    std::lock_guard<std::recursive_mutex> lock(LoaderLock());
     void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!dl) {
         const char* why = dlerror();
@@ -314,7 +320,6 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
-    std::lock_guard<std::mutex> lock(TableLock());
     LoadedLibrary& entry = Table()[module];
     entry.dl = dl;
     ++entry.count;
@@ -336,34 +341,21 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
 }
 
 BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
-    void* dl = nullptr;
-    bool last = false;
-    {
-        std::lock_guard<std::mutex> lock(TableLock());
-        auto it = Table().find(hLibModule);
-        if (it != Table().end()) {
-            dl = it->second.dl;
-            if (--it->second.count == 0) {
-                Table().erase(it);
-                last = true;
-            }
-        }
-    }
-    if (!dl) {
+    std::lock_guard<std::recursive_mutex> lock(LoaderLock());
+    auto it = Table().find(hLibModule);
+    if (it == Table().end()) {
         // Modules that LoadLibrary did not load (the program, its linked
         // libraries, the platform) stay; freeing them succeeds as on Windows.
         if (hLibModule && FindMapped(hLibModule)) return TRUE;
         SetLastError(ERROR_MOD_NOT_FOUND);
         return FALSE;
     }
+    void* dl = it->second.dl;
+    bool last = --it->second.count == 0;
+    if (last) Table().erase(it);
     dlclose(dl);
     if (last && !FindMapped(hLibModule)) {
-        std::vector<qx::ModuleUnloadListener> listeners;
-        {
-            std::lock_guard<std::mutex> lock(TableLock());
-            listeners = Listeners();
-        }
-        for (auto listener : listeners)
+        for (auto listener : std::vector<qx::ModuleUnloadListener>(Listeners()))
             listener(hLibModule);
     }
     return TRUE;
@@ -374,6 +366,7 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
+    std::lock_guard<std::recursive_mutex> lock(LoaderLock());
     std::optional<MappedObject> object;
     if (!hModule) {
         auto all = MappedObjects();

@@ -11,10 +11,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,44 @@ TEST_F(ModulesTest, LoadsByNameInAnyCaseAndCountsReferences) {
     EXPECT_FALSE(FreeLibrary(first));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
     EXPECT_EQ(GetProcAddress(first, "QxTestAdd"), nullptr);
+}
+
+TEST_F(ModulesTest, ConcurrentLoadsAndFreesKeepTheCountRight) {
+    HMODULE held = LoadLibraryW(u"QxTestLib.dll"); // keeps the handle value stable during the run
+    ASSERT_NE(held, nullptr);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                HMODULE h = LoadLibraryW(u"qxtestlib.dll");
+                auto add = Proc<int (*)(int, int)>(h, "QxTestAdd");
+                if (h != held || !add || add(i, 1) != i + 1 || !FreeLibrary(h)) ++failures;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(GetModuleHandleW(u"QxTestLib.dll"), held);
+    EXPECT_TRUE(FreeLibrary(held));
+    EXPECT_EQ(GetModuleHandleW(u"QxTestLib.dll"), nullptr) << "references left over";
+
+    // Without a holder the library is unloaded and loaded again while other
+    // threads use it; its strings must come back with every load.
+    threads.clear();
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 25; ++i) {
+                HMODULE h = LoadLibraryW(u"qxtestlib.dll");
+                WCHAR text[32];
+                if (!h || LoadStringW(h, 100, text, 32) != 18 || !FreeLibrary(h)) ++failures;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(GetModuleHandleW(u"QxTestLib.dll"), nullptr) << "references left over";
 }
 
 TEST_F(ModulesTest, LoadsByPathWithEitherSeparator) {
