@@ -1,5 +1,6 @@
 #include "win/modules.h"
 
+#include "win/handles.h"
 #include "win/module_exports.h"
 #include "win/modules_internal.h"
 

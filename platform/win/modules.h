@@ -32,7 +32,6 @@
 #pragma GCC visibility push(default)
 
 #include "win/errors.h"
-#include "win/handles.h"
 
 #define DONT_RESOLVE_DLL_REFERENCES 0x00000001
 #define LOAD_LIBRARY_AS_DATAFILE 0x00000002
@@ -69,7 +68,8 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule);
 
 // The process-status calls for the current process (the pseudo handle of
-// GetCurrentProcess): every module mapped in the process, the program first.
+// GetCurrentProcess, QX_CURRENT_PROCESS_HANDLE in win/handles.h)
+// only: every module mapped in the process, the program first.
 BOOL WINAPI EnumProcessModules(HANDLE hProcess, HMODULE* lphModule, DWORD cb, LPDWORD lpcbNeeded);
 // As GetModuleFileNameW, except that a truncated name returns nSize - 1 and
 // sets no error.

@@ -1,6 +1,7 @@
 // Loading the real test library (build/bin/QxTestLib.so) by Windows names,
 // binding its exports by name and ordinal, module handles and file names,
 // and the per-module string tables.
+#include "win/handles.h"
 #include "win/modules.h"
 #include "win/system.h"
 
