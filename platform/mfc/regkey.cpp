@@ -171,7 +171,7 @@ LONG CRegKey::QueryMultiStringValue(LPCTSTR pszValueName, LPTSTR pszValue, ULONG
         d.resize(d.size() - 2);
         ++nuls;
     }
-    return HandOut(d, Units(d) ? 2 : std::max<size_t>(nuls, 2), pszValue, pnChars);
+    return HandOut(d, 2, pszValue, pnChars);
 }
 
 LONG CRegKey::SetValue(LPCTSTR pszValueName, DWORD dwType, const void* pValue, ULONG nBytes) noexcept {
