@@ -13,6 +13,7 @@
 #pragma GCC visibility push(default)
 
 #include "mfc/cstring.h"
+#include "win/time.h"
 #include "win/types.h"
 
 #include <ctime>

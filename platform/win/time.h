@@ -7,6 +7,9 @@
 
 #include "win/types.h"
 
+// The 64-bit time of the MSVC run-time: seconds since 1970-01-01 UTC.
+typedef int64_t __time64_t;
+
 #define TIME_ZONE_ID_UNKNOWN 0u
 #define TIME_ZONE_ID_STANDARD 1u
 #define TIME_ZONE_ID_DAYLIGHT 2u
