@@ -8,20 +8,24 @@ namespace {
 // The span the MSVC run-time converts: 1970-01-01 to 3000-12-31 23:59:59 UTC.
 constexpr __time64_t kLastTime = 32535215999LL;
 
-bool Convertible(__time64_t t) { return t >= 0 && t <= kLastTime; }
+bool Convertible(__time64_t t) {
+    return t >= 0 && t <= kLastTime;
+}
 
 const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
 
 void Append(std::u16string& out, const char* s, size_t n = std::string::npos) {
-    for (size_t i = 0; s[i] && i < n; ++i) out += (char16_t)(unsigned char)s[i];
+    for (size_t i = 0; s[i] && i < n; ++i)
+        out += (char16_t)(unsigned char)s[i];
 }
 
 void Number(std::u16string& out, long long v, int width, bool trim) {
     std::string digits = std::to_string(v < 0 ? -v : v);
     if (!trim)
-        while ((int)digits.size() < width) digits.insert(digits.begin(), '0');
+        while ((int)digits.size() < width)
+            digits.insert(digits.begin(), '0');
     if (v < 0) out += u'-';
     Append(out, digits.c_str());
 }
@@ -37,26 +41,66 @@ void FormatTm(std::u16string& out, const char16_t* f, const struct tm& tm);
 void Field(std::u16string& out, char16_t c, bool alt, const struct tm& tm) {
     int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
     switch (c) {
-    case u'a': Append(out, kDays[tm.tm_wday], 3); break;
-    case u'A': Append(out, kDays[tm.tm_wday]); break;
-    case u'b': Append(out, kMonths[tm.tm_mon], 3); break;
-    case u'B': Append(out, kMonths[tm.tm_mon]); break;
-    case u'c': FormatTm(out, alt ? u"%#x, %H:%M:%S" : u"%m/%d/%y %H:%M:%S", tm); break;
-    case u'x': FormatTm(out, alt ? u"%A, %B %#d, %Y" : u"%m/%d/%y", tm); break;
-    case u'X': FormatTm(out, u"%H:%M:%S", tm); break;
-    case u'd': Number(out, tm.tm_mday, 2, alt); break;
-    case u'H': Number(out, tm.tm_hour, 2, alt); break;
-    case u'I': Number(out, hour12, 2, alt); break;
-    case u'j': Number(out, tm.tm_yday + 1, 3, alt); break;
-    case u'm': Number(out, tm.tm_mon + 1, 2, alt); break;
-    case u'M': Number(out, tm.tm_min, 2, alt); break;
-    case u'S': Number(out, tm.tm_sec, 2, alt); break;
-    case u'p': Append(out, tm.tm_hour < 12 ? "AM" : "PM"); break;
-    case u'U': Number(out, WeekOfYear(tm, 0), 2, alt); break;
-    case u'W': Number(out, WeekOfYear(tm, 1), 2, alt); break;
-    case u'w': Number(out, tm.tm_wday, 1, alt); break;
-    case u'y': Number(out, (tm.tm_year + 1900) % 100, 2, alt); break;
-    case u'Y': Number(out, tm.tm_year + 1900, 4, alt); break;
+    case u'a':
+        Append(out, kDays[tm.tm_wday], 3);
+        break;
+    case u'A':
+        Append(out, kDays[tm.tm_wday]);
+        break;
+    case u'b':
+        Append(out, kMonths[tm.tm_mon], 3);
+        break;
+    case u'B':
+        Append(out, kMonths[tm.tm_mon]);
+        break;
+    case u'c':
+        FormatTm(out, alt ? u"%#x, %H:%M:%S" : u"%m/%d/%y %H:%M:%S", tm);
+        break;
+    case u'x':
+        FormatTm(out, alt ? u"%A, %B %#d, %Y" : u"%m/%d/%y", tm);
+        break;
+    case u'X':
+        FormatTm(out, u"%H:%M:%S", tm);
+        break;
+    case u'd':
+        Number(out, tm.tm_mday, 2, alt);
+        break;
+    case u'H':
+        Number(out, tm.tm_hour, 2, alt);
+        break;
+    case u'I':
+        Number(out, hour12, 2, alt);
+        break;
+    case u'j':
+        Number(out, tm.tm_yday + 1, 3, alt);
+        break;
+    case u'm':
+        Number(out, tm.tm_mon + 1, 2, alt);
+        break;
+    case u'M':
+        Number(out, tm.tm_min, 2, alt);
+        break;
+    case u'S':
+        Number(out, tm.tm_sec, 2, alt);
+        break;
+    case u'p':
+        Append(out, tm.tm_hour < 12 ? "AM" : "PM");
+        break;
+    case u'U':
+        Number(out, WeekOfYear(tm, 0), 2, alt);
+        break;
+    case u'W':
+        Number(out, WeekOfYear(tm, 1), 2, alt);
+        break;
+    case u'w':
+        Number(out, tm.tm_wday, 1, alt);
+        break;
+    case u'y':
+        Number(out, (tm.tm_year + 1900) % 100, 2, alt);
+        break;
+    case u'Y':
+        Number(out, tm.tm_year + 1900, 4, alt);
+        break;
     case u'z': {
         long off = tm.tm_gmtoff;
         out += off < 0 ? u'-' : u'+';
@@ -68,7 +112,9 @@ void Field(std::u16string& out, char16_t c, bool alt, const struct tm& tm) {
     case u'Z':
         if (tm.tm_zone) Append(out, tm.tm_zone);
         break;
-    case u'%': out += u'%'; break;
+    case u'%':
+        out += u'%';
+        break;
     default:
         out += u'%';
         if (alt) out += u'#';
@@ -115,11 +161,21 @@ CString CTimeSpan::Format(LPCTSTR pFormat) const {
             continue;
         }
         switch (*++f) {
-        case u'D': Number(out, GetDays(), 1, false); break;
-        case u'H': Number(out, GetHours(), 2, false); break;
-        case u'M': Number(out, GetMinutes(), 2, false); break;
-        case u'S': Number(out, GetSeconds(), 2, false); break;
-        case u'%': out += u'%'; break;
+        case u'D':
+            Number(out, GetDays(), 1, false);
+            break;
+        case u'H':
+            Number(out, GetHours(), 2, false);
+            break;
+        case u'M':
+            Number(out, GetMinutes(), 2, false);
+            break;
+        case u'S':
+            Number(out, GetSeconds(), 2, false);
+            break;
+        case u'%':
+            out += u'%';
+            break;
         default:
             out += u'%';
             out += *f;
@@ -135,11 +191,13 @@ CString CTimeSpan::Format(UINT nID) const {
 
 // ---- CTime -----------------------------------------------------------------------
 
-CTime WINAPI CTime::GetCurrentTime() noexcept { return CTime(::time(nullptr)); }
+CTime WINAPI CTime::GetCurrentTime() noexcept {
+    return CTime(::time(nullptr));
+}
 
 CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST) : m_time(-1) {
-    if (nYear < 1900 || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31 || nHour < 0 || nHour > 23 || nMin < 0 ||
-        nMin > 59 || nSec < 0 || nSec > 59)
+    if (nYear < 1900 || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31 || nHour < 0 || nHour > 23 ||
+        nMin < 0 || nMin > 59 || nSec < 0 || nSec > 59)
         return;
     struct tm tm = {};
     tm.tm_year = nYear - 1900;

@@ -8,7 +8,8 @@
 // only for a wake mask, and fails such a wait when no window manager is
 // linked in.
 extern "C" DWORD WINAPI MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll,
-                                                  DWORD dwMilliseconds, DWORD dwWakeMask) __attribute__((weak));
+                                                  DWORD dwMilliseconds, DWORD dwWakeMask)
+    __attribute__((weak));
 
 IMPLEMENT_DYNAMIC(CSyncObject, CObject)
 IMPLEMENT_DYNAMIC(CCriticalSection, CSyncObject)
@@ -32,13 +33,19 @@ BOOL CSyncObject::Lock(DWORD dwTimeout) {
     return r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
 }
 
-BOOL CSyncObject::Unlock(LONG, LPLONG) { return TRUE; }
+BOOL CSyncObject::Unlock(LONG, LPLONG) {
+    return TRUE;
+}
 
 // ---- CCriticalSection -------------------------------------------------------------
 
-CCriticalSection::CCriticalSection() : CSyncObject(NULL) { ::InitializeCriticalSection(&m_sect); }
+CCriticalSection::CCriticalSection() : CSyncObject(NULL) {
+    ::InitializeCriticalSection(&m_sect);
+}
 
-CCriticalSection::~CCriticalSection() { ::DeleteCriticalSection(&m_sect); }
+CCriticalSection::~CCriticalSection() {
+    ::DeleteCriticalSection(&m_sect);
+}
 
 BOOL CCriticalSection::Lock() {
     ::EnterCriticalSection(&m_sect);
@@ -68,27 +75,43 @@ CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset, LPCTSTR lpszName, LPSECURI
     if (m_hObject == NULL) AfxThrowResourceException();
 }
 
-BOOL CEvent::SetEvent() { return ::SetEvent(m_hObject); }
-BOOL CEvent::PulseEvent() { return ::PulseEvent(m_hObject); }
-BOOL CEvent::ResetEvent() { return ::ResetEvent(m_hObject); }
-BOOL CEvent::Unlock() { return TRUE; }
+BOOL CEvent::SetEvent() {
+    return ::SetEvent(m_hObject);
+}
+BOOL CEvent::PulseEvent() {
+    return ::PulseEvent(m_hObject);
+}
+BOOL CEvent::ResetEvent() {
+    return ::ResetEvent(m_hObject);
+}
+BOOL CEvent::Unlock() {
+    return TRUE;
+}
 
-CMutex::CMutex(BOOL bInitiallyOwn, LPCTSTR lpszName, LPSECURITY_ATTRIBUTES lpsaAttribute) : CSyncObject(lpszName) {
+CMutex::CMutex(BOOL bInitiallyOwn, LPCTSTR lpszName, LPSECURITY_ATTRIBUTES lpsaAttribute)
+    : CSyncObject(lpszName) {
     m_hObject = ::CreateMutex(lpsaAttribute, bInitiallyOwn, lpszName);
     if (m_hObject == NULL) AfxThrowResourceException();
 }
 
-BOOL CMutex::Unlock() { return ::ReleaseMutex(m_hObject); }
+BOOL CMutex::Unlock() {
+    return ::ReleaseMutex(m_hObject);
+}
 
-CSemaphore::CSemaphore(LONG lInitialCount, LONG lMaxCount, LPCTSTR pstrName, LPSECURITY_ATTRIBUTES lpsaAttributes)
+CSemaphore::CSemaphore(LONG lInitialCount, LONG lMaxCount, LPCTSTR pstrName,
+                       LPSECURITY_ATTRIBUTES lpsaAttributes)
     : CSyncObject(pstrName) {
     m_hObject = ::CreateSemaphore(lpsaAttributes, lInitialCount, lMaxCount, pstrName);
     if (m_hObject == NULL) AfxThrowResourceException();
 }
 
-BOOL CSemaphore::Unlock() { return Unlock(1, NULL); }
+BOOL CSemaphore::Unlock() {
+    return Unlock(1, NULL);
+}
 
-BOOL CSemaphore::Unlock(LONG lCount, LPLONG lprevCount) { return ::ReleaseSemaphore(m_hObject, lCount, lprevCount); }
+BOOL CSemaphore::Unlock(LONG lCount, LPLONG lprevCount) {
+    return ::ReleaseSemaphore(m_hObject, lCount, lprevCount);
+}
 
 // ---- CSingleLock -------------------------------------------------------------------------
 
@@ -149,7 +172,8 @@ DWORD CMultiLock::Lock(DWORD dwTimeOut, BOOL bWaitForAll, DWORD dwWakeMask) {
         index = r - WAIT_ABANDONED_0;
     if (index < m_dwCount) {
         if (bWaitForAll) {
-            for (DWORD i = 0; i < m_dwCount; ++i) m_bLockedArray[i] = TRUE;
+            for (DWORD i = 0; i < m_dwCount; ++i)
+                m_bLockedArray[i] = TRUE;
         } else {
             m_bLockedArray[index] = TRUE;
         }
@@ -175,4 +199,6 @@ BOOL CMultiLock::Unlock(LONG lCount, LPLONG lPrevCount) {
     return any;
 }
 
-BOOL CMultiLock::IsLocked(DWORD dwItem) { return dwItem < m_dwCount && m_bLockedArray[dwItem]; }
+BOOL CMultiLock::IsLocked(DWORD dwItem) {
+    return dwItem < m_dwCount && m_bLockedArray[dwItem];
+}

@@ -62,7 +62,8 @@ class CMutex : public CSyncObject {
     DECLARE_DYNAMIC(CMutex)
 
 public:
-    explicit CMutex(BOOL bInitiallyOwn = FALSE, LPCTSTR lpszName = NULL, LPSECURITY_ATTRIBUTES lpsaAttribute = NULL);
+    explicit CMutex(BOOL bInitiallyOwn = FALSE, LPCTSTR lpszName = NULL,
+                    LPSECURITY_ATTRIBUTES lpsaAttribute = NULL);
 
     BOOL Unlock() override;
     using CSyncObject::Unlock;

@@ -46,7 +46,8 @@ BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT nStackSize, LPSECURITY_A
     // Always created suspended, so the handle and id are stored before the
     // thread can look at them.
     DWORD tid = 0;
-    HANDLE h = ::CreateThread(lpSecurityAttrs, nStackSize, ThreadEntry, this, dwCreateFlags | CREATE_SUSPENDED, &tid);
+    HANDLE h = ::CreateThread(lpSecurityAttrs, nStackSize, ThreadEntry, this,
+                              dwCreateFlags | CREATE_SUSPENDED, &tid);
     if (h == NULL) return FALSE;
     m_hThread = h;
     m_nThreadID = tid;
@@ -54,22 +55,42 @@ BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT nStackSize, LPSECURITY_A
     return TRUE;
 }
 
-int CWinThread::GetThreadPriority() { return ::GetThreadPriority(m_hThread); }
-BOOL CWinThread::SetThreadPriority(int nPriority) { return ::SetThreadPriority(m_hThread, nPriority); }
-DWORD CWinThread::SuspendThread() { return ::SuspendThread(m_hThread); }
-DWORD CWinThread::ResumeThread() { return ::ResumeThread(m_hThread); }
+int CWinThread::GetThreadPriority() {
+    return ::GetThreadPriority(m_hThread);
+}
+BOOL CWinThread::SetThreadPriority(int nPriority) {
+    return ::SetThreadPriority(m_hThread, nPriority);
+}
+DWORD CWinThread::SuspendThread() {
+    return ::SuspendThread(m_hThread);
+}
+DWORD CWinThread::ResumeThread() {
+    return ::ResumeThread(m_hThread);
+}
 
-BOOL CWinThread::InitInstance() { return FALSE; }
-int CWinThread::Run() { return ExitInstance(); }
-int CWinThread::ExitInstance() { return 0; }
-BOOL CWinThread::PreTranslateMessage(tagMSG*) { return FALSE; }
-BOOL CWinThread::OnIdle(LONG) { return FALSE; }
+BOOL CWinThread::InitInstance() {
+    return FALSE;
+}
+int CWinThread::Run() {
+    return ExitInstance();
+}
+int CWinThread::ExitInstance() {
+    return 0;
+}
+BOOL CWinThread::PreTranslateMessage(tagMSG*) {
+    return FALSE;
+}
+BOOL CWinThread::OnIdle(LONG) {
+    return FALSE;
+}
 
 void CWinThread::Delete() {
     if (m_bAutoDelete) delete this;
 }
 
-CWnd* CWinThread::GetMainWnd() { return m_pActiveWnd != NULL ? m_pActiveWnd : m_pMainWnd; }
+CWnd* CWinThread::GetMainWnd() {
+    return m_pActiveWnd != NULL ? m_pActiveWnd : m_pMainWnd;
+}
 
 namespace {
 CWinThread* Start(CWinThread* thread, int nPriority, UINT nStackSize, DWORD dwCreateFlags,
@@ -87,11 +108,12 @@ CWinThread* Start(CWinThread* thread, int nPriority, UINT nStackSize, DWORD dwCr
 CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority, UINT nStackSize,
                                   DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs) {
     if (!pfnThreadProc) return NULL;
-    return Start(new CWinThread(pfnThreadProc, pParam), nPriority, nStackSize, dwCreateFlags, lpSecurityAttrs);
+    return Start(new CWinThread(pfnThreadProc, pParam), nPriority, nStackSize, dwCreateFlags,
+                 lpSecurityAttrs);
 }
 
-CWinThread* AFXAPI AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority, UINT nStackSize, DWORD dwCreateFlags,
-                                  LPSECURITY_ATTRIBUTES lpSecurityAttrs) {
+CWinThread* AFXAPI AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority, UINT nStackSize,
+                                  DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs) {
     if (!pThreadClass || !pThreadClass->IsDerivedFrom(RUNTIME_CLASS(CWinThread))) return NULL;
     auto* thread = static_cast<CWinThread*>(pThreadClass->CreateObject());
     if (!thread) return NULL;
@@ -103,6 +125,10 @@ void AFXAPI AfxEndThread(UINT nExitCode, BOOL bDelete) {
     ::ExitThread(nExitCode);
 }
 
-CWinThread* AFXAPI AfxGetThread() { return t_winThread; }
+CWinThread* AFXAPI AfxGetThread() {
+    return t_winThread;
+}
 
-void qx::SetCurrentWinThread(CWinThread* pThread) { t_winThread = pThread; }
+void qx::SetCurrentWinThread(CWinThread* pThread) {
+    t_winThread = pThread;
+}

@@ -27,7 +27,8 @@ public:
 
     // Starts the thread (suspended with CREATE_SUSPENDED); FALSE when it
     // cannot be created. The stack size is a hint, as for ::CreateThread.
-    BOOL CreateThread(DWORD dwCreateFlags = 0, UINT nStackSize = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = NULL);
+    BOOL CreateThread(DWORD dwCreateFlags = 0, UINT nStackSize = 0,
+                      LPSECURITY_ATTRIBUTES lpSecurityAttrs = NULL);
 
     int GetThreadPriority();
     BOOL SetThreadPriority(int nPriority);

@@ -32,7 +32,9 @@ void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
     y = (int64_t)yoe + era * 400 + (m <= 2);
 }
 
-bool IsLeap(unsigned y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(unsigned y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 unsigned DaysInMonth(unsigned y, unsigned m) {
     static const unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -124,11 +126,17 @@ extern "C" void WINAPI GetSystemTimeAsFileTime(LPFILETIME ft) {
     *ft = qx::FileTimeFromUnix(ts.tv_sec, ts.tv_nsec);
 }
 
-extern "C" ULONGLONG WINAPI GetTickCount64() { return (ULONGLONG)Millis(CLOCK_BOOTTIME); }
+extern "C" ULONGLONG WINAPI GetTickCount64() {
+    return (ULONGLONG)Millis(CLOCK_BOOTTIME);
+}
 
-extern "C" DWORD WINAPI GetTickCount() { return (DWORD)GetTickCount64(); }
+extern "C" DWORD WINAPI GetTickCount() {
+    return (DWORD)GetTickCount64();
+}
 
-extern "C" DWORD WINAPI timeGetTime() { return (DWORD)GetTickCount64(); }
+extern "C" DWORD WINAPI timeGetTime() {
+    return (DWORD)GetTickCount64();
+}
 
 extern "C" BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count) {
     if (BadPointer(count, count)) return FALSE;
@@ -147,8 +155,8 @@ extern "C" BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
 extern "C" BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME* st, LPFILETIME ft) {
     if (BadPointer(st, ft)) return FALSE;
     if (st->wYear < 1601 || st->wYear > 30827 || st->wMonth < 1 || st->wMonth > 12 || st->wDay < 1 ||
-        st->wDay > DaysInMonth(st->wYear, st->wMonth) || st->wHour > 23 || st->wMinute > 59 || st->wSecond > 59 ||
-        st->wMilliseconds > 999) {
+        st->wDay > DaysInMonth(st->wYear, st->wMonth) || st->wHour > 23 || st->wMinute > 59 ||
+        st->wSecond > 59 || st->wMilliseconds > 999) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -250,7 +258,8 @@ SYSTEMTIME DescribeSwitch(time_t at, long offsetBefore) {
 
 void CopyName(WCHAR* to, const char* from) {
     size_t i = 0;
-    for (; from && from[i] && i < 31; ++i) to[i] = (WCHAR)(unsigned char)from[i];
+    for (; from && from[i] && i < 31; ++i)
+        to[i] = (WCHAR)(unsigned char)from[i];
     to[i] = 0;
 }
 
@@ -267,7 +276,7 @@ extern "C" DWORD WINAPI GetTimeZoneInformation(LPTIME_ZONE_INFORMATION tzi) {
     const struct tm nowTm = LocalAt(now);
 
     // Walk the current year day by day to find its daylight saving switches.
-    struct tm jan{};
+    struct tm jan {};
     jan.tm_year = nowTm.tm_year;
     jan.tm_mday = 1;
     const time_t yearStart = timegm(&jan) - 86400;

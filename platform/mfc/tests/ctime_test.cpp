@@ -33,7 +33,9 @@ private:
     std::string old_;
 };
 
-std::u16string Str(const CString& s) { return s.GetString(); }
+std::u16string Str(const CString& s) {
+    return s.GetString();
+}
 
 TEST(CTime, LocalFieldsFollowDaylightSaving) {
     TimeZone tz(kBerlin);
@@ -41,12 +43,12 @@ TEST(CTime, LocalFieldsFollowDaylightSaving) {
         int y, mo, d, h, mi, s, dst;
         __time64_t utc;
     } cases[] = {
-        {2024, 1, 15, 12, 0, 0, -1, 1705316400},   // CET: 11:00 UTC
-        {2024, 7, 1, 12, 0, 0, -1, 1719828000},    // CEST: 10:00 UTC
-        {2024, 3, 31, 1, 59, 59, -1, 1711846799},  // last second before the spring switch
-        {2024, 3, 31, 3, 0, 0, -1, 1711846800},    // first second after it
-        {2024, 10, 27, 2, 30, 0, 1, 1729989000},   // the repeated hour, first pass
-        {2024, 10, 27, 2, 30, 0, 0, 1729992600},   // and second pass
+        {2024, 1, 15, 12, 0, 0, -1, 1705316400},  // CET: 11:00 UTC
+        {2024, 7, 1, 12, 0, 0, -1, 1719828000},   // CEST: 10:00 UTC
+        {2024, 3, 31, 1, 59, 59, -1, 1711846799}, // last second before the spring switch
+        {2024, 3, 31, 3, 0, 0, -1, 1711846800},   // first second after it
+        {2024, 10, 27, 2, 30, 0, 1, 1729989000},  // the repeated hour, first pass
+        {2024, 10, 27, 2, 30, 0, 0, 1729992600},  // and second pass
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.utc);
@@ -80,9 +82,9 @@ TEST(CTime, OutOfRangeTimesHaveNoFields) {
     TimeZone tz(kBerlin);
     struct {
         int y, mo, d, h, mi, s;
-    } bad[] = {{1899, 12, 31, 0, 0, 0}, {2024, 13, 1, 0, 0, 0}, {2024, 0, 1, 0, 0, 0}, {2024, 1, 32, 0, 0, 0},
-               {2024, 1, 1, 24, 0, 0},  {2024, 1, 1, 0, 60, 0}, {2024, 1, 1, 0, 0, 60}, {1969, 12, 31, 23, 0, 0},
-               {3001, 1, 2, 0, 0, 0}};
+    } bad[] = {{1899, 12, 31, 0, 0, 0}, {2024, 13, 1, 0, 0, 0},   {2024, 0, 1, 0, 0, 0},
+               {2024, 1, 32, 0, 0, 0},  {2024, 1, 1, 24, 0, 0},   {2024, 1, 1, 0, 60, 0},
+               {2024, 1, 1, 0, 0, 60},  {1969, 12, 31, 23, 0, 0}, {3001, 1, 2, 0, 0, 0}};
     for (auto& b : bad) {
         SCOPED_TRACE(b.y * 10000 + b.mo * 100 + b.d);
         CTime t(b.y, b.mo, b.d, b.h, b.mi, b.s);
@@ -172,7 +174,8 @@ TEST(CTime, FormatUsesTheMsvcCodesWithEnglishNames) {
         {u"%z %Z", u"+0100 CET"},
         {u"100%% %q %", u"100% %q %"},
     };
-    for (auto& c : cases) EXPECT_EQ(Str(t.Format(c.format)), c.text);
+    for (auto& c : cases)
+        EXPECT_EQ(Str(t.Format(c.format)), c.text);
     EXPECT_EQ(Str(CTime(2001, 2, 3, 4, 5, 6).Format(u"%#d.%#m.%Y %#H:%#M:%#S")), u"3.2.2001 4:5:6");
     EXPECT_EQ(Str(CTime(2001, 2, 3, 0, 5, 6).Format(u"%I%p")), u"12AM");
     EXPECT_EQ(Str(t.FormatGmt(u"%H:%M %d.%m.%y")), u"11:41 14.03.95");

@@ -110,7 +110,8 @@ TEST(MfcSync, MultiLockWaitsForAllOrAny) {
         sem.Unlock(1);
         std::thread([&] { event.SetEvent(); }).join();
         EXPECT_EQ(all.Lock(1000), WAIT_OBJECT_0);
-        for (DWORD i = 0; i < 3; ++i) EXPECT_TRUE(all.IsLocked(i));
+        for (DWORD i = 0; i < 3; ++i)
+            EXPECT_TRUE(all.IsLocked(i));
         EXPECT_FALSE(all.IsLocked(3));
         EXPECT_TRUE(Held(mutex));
         EXPECT_FALSE(sem.Lock(0));
@@ -165,7 +166,8 @@ TEST(MfcThread, SuspendedWorkerKeepsItsObject) {
     EXPECT_EQ(t->ResumeThread(), 1u);
 
     // The device threads' stop sequence through the object.
-    while (args.seen == nullptr) std::this_thread::sleep_for(1ms);
+    while (args.seen == nullptr)
+        std::this_thread::sleep_for(1ms);
     EXPECT_EQ(t->SuspendThread(), 0u);
     args.go.SetEvent();
     EXPECT_TRUE(t->SetThreadPriority(THREAD_PRIORITY_TIME_CRITICAL));
@@ -187,7 +189,7 @@ class CCountedThread : public CWinThread {
 public:
     static std::atomic<int> s_destroyed;
     static std::atomic<bool> s_init;
-    static std::atomic<int> s_ran;    // what the thread ran: 1 Run, 2 ExitInstance
+    static std::atomic<int> s_ran; // what the thread ran: 1 Run, 2 ExitInstance
     static CEvent* s_gone;
     ~CCountedThread() override {
         ++s_destroyed;

@@ -34,7 +34,9 @@ private:
     std::string old_;
 };
 
-ULONGLONG Ticks(const FILETIME& ft) { return ((ULONGLONG)ft.dwHighDateTime << 32) | ft.dwLowDateTime; }
+ULONGLONG Ticks(const FILETIME& ft) {
+    return ((ULONGLONG)ft.dwHighDateTime << 32) | ft.dwLowDateTime;
+}
 
 FILETIME FromTicks(ULONGLONG t) {
     FILETIME ft;
@@ -85,8 +87,8 @@ TEST(Time, SystemTimeAndFileTimeConvertBothWays) {
 }
 
 TEST(Time, InvalidSystemTimesAreRefused) {
-    SYSTEMTIME bad[] = {St(2020, 13, 1),      St(2020, 0, 1),        St(2021, 2, 29),
-                        St(2020, 4, 31),      St(2020, 1, 0),        St(2020, 1, 1, 24),
+    SYSTEMTIME bad[] = {St(2020, 13, 1),       St(2020, 0, 1),           St(2021, 2, 29),
+                        St(2020, 4, 31),       St(2020, 1, 0),           St(2020, 1, 1, 24),
                         St(2020, 1, 1, 0, 60), St(2020, 1, 1, 0, 0, 60), St(2020, 1, 1, 0, 0, 0, 1000),
                         St(1600, 12, 31)};
     for (auto& st : bad) {
