@@ -417,8 +417,9 @@ BOOL WINAPI SetCurrentDirectoryW(LPCWSTR lpPathName) {
         return FALSE;
     }
     if (chdir(p.c_str()) != 0) {
-        DWORD code = qx::SetLastErrorForPath(p, errno);
-        if (code == ERROR_FILE_NOT_FOUND || errno == ENOTDIR) SetLastError(errno == ENOTDIR ? ERROR_DIRECTORY : code);
+        struct stat st;
+        if (errno == ENOTDIR && stat(p.c_str(), &st) == 0) SetLastError(ERROR_DIRECTORY); // names a file
+        else qx::SetLastErrorForPath(p, errno);
         return FALSE;
     }
     return TRUE;
