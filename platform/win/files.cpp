@@ -4,6 +4,7 @@
 
 #include "win/file_share.h"
 #include "win/paths.h"
+#include "win/sync.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,11 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-// Events belong to the synchronisation module; an overlapped operation
-// resets and sets its caller's event through these when they are linked in.
-extern "C" BOOL WINAPI SetEvent(HANDLE hEvent) __attribute__((weak));
-extern "C" BOOL WINAPI ResetEvent(HANDLE hEvent) __attribute__((weak));
 
 namespace qx {
 
@@ -43,7 +39,7 @@ void StartOverlapped(OVERLAPPED* ov) {
         ov->Internal = STATUS_PENDING;
         ov->InternalHigh = 0;
     }
-    if (ov->hEvent && ResetEvent) ResetEvent(ov->hEvent);
+    if (ov->hEvent) ResetEvent(ov->hEvent);
 }
 
 void CompleteOverlapped(OVERLAPPED* ov, DWORD error, DWORD bytes) {
@@ -53,7 +49,7 @@ void CompleteOverlapped(OVERLAPPED* ov, DWORD error, DWORD bytes) {
         ov->InternalHigh = bytes;
         ov->Internal = error == ERROR_SUCCESS ? 0 : (kFailedStatus | error);
     }
-    if (event && SetEvent) SetEvent(event);
+    if (event) SetEvent(event);
     WakeWaiters();
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <sys/stat.h>
 #include <vector>
 
@@ -225,11 +226,20 @@ TEST_F(FilesTest, OverlappedIoIsPositional) {
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_HANDLE_EOF);
     EXPECT_FALSE(GetOverlappedResult(h, &rd, &got, FALSE));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_HANDLE_EOF);
+    // The caller's event is set when the operation completes.
+    HANDLE ev = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    OVERLAPPED wr = {};
+    wr.Offset = 8;
+    wr.hEvent = ev;
+    EXPECT_TRUE(WriteFile(h, "e", 1, &n, &wr));
+    EXPECT_EQ(WaitForSingleObject(ev, 0), (DWORD)WAIT_OBJECT_0);
+    CloseHandle(ev);
     CloseHandle(h);
-    EXPECT_EQ(Get("ov.bin"), std::string("\0\0\0\0abcd", 8));
+    EXPECT_EQ(Get("ov.bin"), std::string("\0\0\0\0abcde", 9));
 
     // A synchronous handle given an OVERLAPPED reads there and moves on.
     h = Open("ov.bin", GENERIC_READ);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
     rd = {};
     rd.Offset = 6;
     EXPECT_TRUE(ReadFile(h, buf, 1, &n, &rd));
@@ -451,6 +461,61 @@ TEST_F(FilesTest, DeviceNamesGoToRegisteredOpeners) {
     EXPECT_FALSE(DeviceIoControl(h, 0x222004, nullptr, 0, &out, sizeof out, &n, nullptr));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_FUNCTION);
     CloseHandle(h);
+}
+
+// A device whose reads complete later, on another thread, as a serial port's do.
+struct SlowDevice : qx::IoObject {
+    std::thread worker;
+    ~SlowDevice() override {
+        if (worker.joinable()) worker.join();
+    }
+    qx::KernelType Type() const override { return qx::KernelType::Device; }
+    BOOL Read(void* buffer, DWORD count, DWORD* done, OVERLAPPED* ov) override {
+        qx::StartOverlapped(ov);
+        worker = std::thread([=] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            memset(buffer, 'z', count);
+            qx::CompleteOverlapped(ov, ERROR_SUCCESS, count);
+        });
+        SetLastError(ERROR_IO_PENDING);
+        return FALSE;
+    }
+    BOOL Write(const void*, DWORD, DWORD*, OVERLAPPED* ov) override {
+        qx::StartOverlapped(ov);
+        qx::CompleteOverlapped(ov, ERROR_OPERATION_ABORTED, 0);
+        SetLastError(ERROR_IO_PENDING);
+        return FALSE;
+    }
+};
+
+TEST_F(FilesTest, PendingOperationsCompleteThroughTheirOverlapped) {
+    qx::RegisterDeviceOpener(u"QXSLOW", [](const char16_t*, DWORD, DWORD, DWORD, DWORD) {
+        return std::make_shared<SlowDevice>();
+    });
+    HANDLE h = CreateFileW(u"\\\\.\\QXSLOW", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OVERLAPPED, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    HANDLE ev = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    OVERLAPPED ov = {};
+    ov.hEvent = ev;
+    char buf[4] = {};
+    DWORD n = 0;
+    EXPECT_FALSE(ReadFile(h, buf, sizeof buf, &n, &ov));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_IO_PENDING);
+    DWORD got = 0;
+    // The event was reset when the read started; it is set when it ends.
+    EXPECT_EQ(WaitForSingleObject(ev, 5000), (DWORD)WAIT_OBJECT_0);
+    EXPECT_TRUE(GetOverlappedResult(h, &ov, &got, TRUE));
+    EXPECT_EQ(got, 4u);
+    EXPECT_EQ(std::string(buf, 4), "zzzz");
+
+    OVERLAPPED wr = {};
+    EXPECT_FALSE(WriteFile(h, "x", 1, &n, &wr));
+    EXPECT_FALSE(GetOverlappedResult(h, &wr, &got, TRUE));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_OPERATION_ABORTED);
+    CloseHandle(ev);
+    CloseHandle(h);
+    qx::RegisterDeviceOpener(u"QXSLOW", nullptr);
 }
 
 std::vector<std::string> FindAll(const std::u16string& pattern, DWORD* error) {
