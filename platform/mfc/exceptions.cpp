@@ -44,8 +44,7 @@ std::string Utf8(const WCHAR* text) {
 namespace qx {
 
 BOOL CopyErrorText(LPCWSTR text, LPTSTR buffer, UINT nMax) {
-    if (buffer == nullptr || nMax == 0)
-        return FALSE;
+    if (buffer == nullptr || nMax == 0) return FALSE;
     UINT i = 0;
     for (; text != nullptr && text[i] != 0 && i + 1 < nMax; ++i)
         buffer[i] = text[i];
@@ -53,15 +52,15 @@ BOOL CopyErrorText(LPCWSTR text, LPTSTR buffer, UINT nMax) {
     return TRUE;
 }
 
-ReportErrorHook SetReportErrorHook(ReportErrorHook hook) { return g_reportErrorHook.exchange(hook); }
+ReportErrorHook SetReportErrorHook(ReportErrorHook hook) {
+    return g_reportErrorHook.exchange(hook);
+}
 
 ExceptionLink::ExceptionLink(CException* e) : m_pException(nullptr) {
     // A static exception (no auto-delete) is shared between threads and is
     // never deleted, so it is not linked.
-    if (e == nullptr || !e->m_bAutoDelete)
-        return;
-    if (e->m_pQxLink != nullptr)
-        e->m_pQxLink->m_pException = nullptr; // the innermost handler owns it now
+    if (e == nullptr || !e->m_bAutoDelete) return;
+    if (e->m_pQxLink != nullptr) e->m_pQxLink->m_pException = nullptr; // the innermost handler owns it now
     e->m_pQxLink = this;
     m_pException = e;
 }
@@ -91,20 +90,16 @@ CException::CException() : m_bAutoDelete(TRUE) {}
 CException::CException(BOOL bAutoDelete) : m_bAutoDelete(bAutoDelete) {}
 
 CException::~CException() {
-    if (m_pQxLink != nullptr)
-        m_pQxLink->m_pException = nullptr;
+    if (m_pQxLink != nullptr) m_pQxLink->m_pException = nullptr;
 }
 
 void CException::Delete() {
-    if (m_bAutoDelete > 0)
-        delete this;
+    if (m_bAutoDelete > 0) delete this;
 }
 
 BOOL CException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
-    if (pnHelpContext != nullptr)
-        *pnHelpContext = 0;
-    if (lpszError != nullptr && nMaxError > 0)
-        *lpszError = 0;
+    if (pnHelpContext != nullptr) *pnHelpContext = 0;
+    if (lpszError != nullptr && nMaxError > 0) *lpszError = 0;
     return FALSE;
 }
 
@@ -116,8 +111,7 @@ int CException::ReportError(UINT nType, UINT nMessageID) {
         text = message;
     else if (nMessageID == 0)
         text = kNoErrorMessage;
-    if (qx::ReportErrorHook hook = g_reportErrorHook.load())
-        return hook(text, nType, nMessageID);
+    if (qx::ReportErrorHook hook = g_reportErrorHook.load()) return hook(text, nType, nMessageID);
     std::string line = text != nullptr ? Utf8(text) : "error message " + std::to_string(nMessageID);
     line.push_back('\n');
     fwrite(line.data(), 1, line.size(), stderr);
@@ -132,11 +126,12 @@ IMPLEMENT_DYNAMIC(CSimpleException, CException)
 CSimpleException::CSimpleException() = default;
 CSimpleException::CSimpleException(BOOL bAutoDelete) : CException(bAutoDelete) {}
 
-LPCTSTR CSimpleException::MessageText() const { return nullptr; }
+LPCTSTR CSimpleException::MessageText() const {
+    return nullptr;
+}
 
 BOOL CSimpleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
-    if (pnHelpContext != nullptr)
-        *pnHelpContext = 0;
+    if (pnHelpContext != nullptr) *pnHelpContext = 0;
     LPCTSTR text = MessageText();
     if (text == nullptr) {
         qx::CopyErrorText(u"", lpszError, nMaxError);
@@ -145,11 +140,13 @@ BOOL CSimpleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT p
     return qx::CopyErrorText(text, lpszError, nMaxError);
 }
 
-#define QX_SIMPLE_EXCEPTION(class_name, text)                                                              \
-    IMPLEMENT_DYNAMIC(class_name, CSimpleException)                                                        \
-    class_name::class_name() = default;                                                                    \
-    class_name::class_name(BOOL bAutoDelete) : CSimpleException(bAutoDelete) {}                           \
-    LPCTSTR class_name::MessageText() const { return text; }
+#define QX_SIMPLE_EXCEPTION(class_name, text)                                                                \
+    IMPLEMENT_DYNAMIC(class_name, CSimpleException)                                                          \
+    class_name::class_name() = default;                                                                      \
+    class_name::class_name(BOOL bAutoDelete) : CSimpleException(bAutoDelete) {}                              \
+    LPCTSTR class_name::MessageText() const {                                                                \
+        return text;                                                                                         \
+    }
 
 QX_SIMPLE_EXCEPTION(CMemoryException, u"Out of memory.")
 QX_SIMPLE_EXCEPTION(CNotSupportedException, u"An unsupported operation was attempted.")
@@ -164,7 +161,15 @@ void AFXAPI AfxThrowMemoryException() {
     throw &s_memoryException;
 }
 
-void AFXAPI AfxThrowNotSupportedException() { throw new CNotSupportedException; }
-void AFXAPI AfxThrowInvalidArgException() { throw new CInvalidArgException; }
-void AFXAPI AfxThrowUserException() { throw new CUserException; }
-void AFXAPI AfxThrowResourceException() { throw new CResourceException; }
+void AFXAPI AfxThrowNotSupportedException() {
+    throw new CNotSupportedException;
+}
+void AFXAPI AfxThrowInvalidArgException() {
+    throw new CInvalidArgException;
+}
+void AFXAPI AfxThrowUserException() {
+    throw new CUserException;
+}
+void AFXAPI AfxThrowResourceException() {
+    throw new CResourceException;
+}

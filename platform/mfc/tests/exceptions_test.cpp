@@ -16,8 +16,7 @@ int CCountedException::s_destroyed = 0;
 
 std::u16string MessageOf(const CException* e, UINT room = 256) {
     WCHAR buffer[256] = {u'#'};
-    if (!e->GetErrorMessage(buffer, room))
-        return u"<none>";
+    if (!e->GetErrorMessage(buffer, room)) return u"<none>";
     return buffer;
 }
 
@@ -47,12 +46,14 @@ TEST(Exceptions, ThrowHelpersThrowPointersOfTheirClass) {
         CRuntimeClass* cls;
         const char16_t* message;
     } cases[] = {
-        {AfxThrowInvalidArgException, RUNTIME_CLASS(CInvalidArgException), u"Encountered an improper argument."},
+        {AfxThrowInvalidArgException, RUNTIME_CLASS(CInvalidArgException),
+         u"Encountered an improper argument."},
         {AfxThrowNotSupportedException, RUNTIME_CLASS(CNotSupportedException),
          u"An unsupported operation was attempted."},
         {AfxThrowMemoryException, RUNTIME_CLASS(CMemoryException), u"Out of memory."},
         {AfxThrowUserException, RUNTIME_CLASS(CUserException), u"An unknown error has occurred."},
-        {AfxThrowResourceException, RUNTIME_CLASS(CResourceException), u"A required resource was unavailable."},
+        {AfxThrowResourceException, RUNTIME_CLASS(CResourceException),
+         u"A required resource was unavailable."},
     };
     for (const Case& c : cases) {
         bool caught = false;
@@ -129,59 +130,55 @@ TEST(Exceptions, CatchMacrosDeleteTheCaughtObjectOnce) {
     EXPECT_EQ(CCountedException::s_destroyed, 2);
 
     // A handler left by a new exception still deletes the one it caught.
-    TRY {
-        TRY {
-            THROW(new CCountedException);
-        }
-        CATCH_ALL(e) {
-            AfxThrowUserException();
-        }
-        END_CATCH_ALL
-    }
-    CATCH(CUserException, e) {
-        handler = 3;
-    }
-    END_CATCH
-    EXPECT_EQ(handler, 3);
-    EXPECT_EQ(CCountedException::s_destroyed, 3);
+    TRY{TRY{THROW(new CCountedException);
+}
+CATCH_ALL(e) {
+    AfxThrowUserException();
+}
+END_CATCH_ALL
+}
+CATCH(CUserException, e) {
+    handler = 3;
+}
+END_CATCH
+EXPECT_EQ(handler, 3);
+EXPECT_EQ(CCountedException::s_destroyed, 3);
 }
 
 TEST(Exceptions, ThrowLastPassesTheSameObjectOn) {
     CCountedException::s_destroyed = 0;
     CException* inner = nullptr;
     CException* outer = nullptr;
-    TRY {
-        TRY {
-            THROW(new CCountedException);
-        }
-        CATCH_ALL(e) {
-            inner = e;
-            THROW_LAST();
-        }
-        END_CATCH_ALL
-    }
-    CATCH(CCountedException, e) {
-        outer = e;
-        EXPECT_EQ(CCountedException::s_destroyed, 0);
-    }
-    END_CATCH
-    EXPECT_EQ(inner, outer);
-    EXPECT_EQ(CCountedException::s_destroyed, 1);
+    TRY{TRY{THROW(new CCountedException);
+}
+CATCH_ALL(e) {
+    inner = e;
+    THROW_LAST();
+}
+END_CATCH_ALL
+}
+CATCH(CCountedException, e) {
+    outer = e;
+    EXPECT_EQ(CCountedException::s_destroyed, 0);
+}
+END_CATCH
+EXPECT_EQ(inner, outer);
+EXPECT_EQ(CCountedException::s_destroyed, 1);
 
-    // Passing on with a plain throw from a macro handler hands it over too.
-    try {
-        TRY {
-            THROW(new CCountedException);
-        }
-        CATCH_ALL(e) {
-            THROW_LAST();
-        }
-        END_CATCH_ALL
-    } catch (CException* e) {
-        EXPECT_EQ(CCountedException::s_destroyed, 1);
-        e->Delete();
+// Passing on with a plain throw from a macro handler hands it over too.
+try {
+    TRY {
+        THROW(new CCountedException);
     }
-    EXPECT_EQ(CCountedException::s_destroyed, 2);
+    CATCH_ALL(e) {
+        THROW_LAST();
+    }
+    END_CATCH_ALL
+} catch (CException* e) {
+    EXPECT_EQ(CCountedException::s_destroyed, 1);
+    e->Delete();
+}
+EXPECT_EQ(CCountedException::s_destroyed, 2);
 }
 
 TEST(Exceptions, StackExceptionIsNotDeleted) {

@@ -13,8 +13,7 @@ namespace {
 class DebugMode {
 public:
     explicit DebugMode(bool on) {
-        if (const char* old = getenv("QX_DEBUG"))
-            m_old = old, m_hadOld = true;
+        if (const char* old = getenv("QX_DEBUG")) m_old = old, m_hadOld = true;
         if (on)
             setenv("QX_DEBUG", "1", 1);
         else
