@@ -160,6 +160,6 @@ private:
 #pragma GCC visibility pop
 
 // The file and archive exceptions carry a CString file name.
-#if __has_include("mfc/cstring.h")
+#if __has_include("mfc/file_exception.h")
 #include "mfc/file_exception.h"
 #endif
