@@ -14,6 +14,11 @@ IMPLEMENT_DYNAMIC(CMapWordToPtr, CObject)
 IMPLEMENT_DYNAMIC(CMapPtrToPtr, CObject)
 IMPLEMENT_DYNAMIC(CMapPtrToWord, CObject)
 IMPLEMENT_DYNAMIC(CMapWordToOb, CObject)
+IMPLEMENT_DYNAMIC(CStringArray, CObject)
+IMPLEMENT_DYNAMIC(CStringList, CObject)
+IMPLEMENT_DYNAMIC(CMapStringToPtr, CObject)
+IMPLEMENT_DYNAMIC(CMapStringToOb, CObject)
+IMPLEMENT_DYNAMIC(CMapStringToString, CObject)
 
 namespace {
 
@@ -27,7 +32,24 @@ template <class C> UINT HashString(const C* key) {
     return hash;
 }
 
+template <class MAP> BOOL LookupStringKey(const MAP& map, LPCTSTR key, LPCTSTR& rKey) {
+    const typename MAP::CPair* pPair = map.PLookup(key);
+    if (pPair == nullptr) return FALSE;
+    rKey = pPair->key.GetString();
+    return TRUE;
+}
+
 } // namespace
+
+BOOL CMapStringToPtr::LookupKey(LPCTSTR key, LPCTSTR& rKey) const {
+    return LookupStringKey(*this, key, rKey);
+}
+BOOL CMapStringToOb::LookupKey(LPCTSTR key, LPCTSTR& rKey) const {
+    return LookupStringKey(*this, key, rKey);
+}
+BOOL CMapStringToString::LookupKey(LPCTSTR key, LPCTSTR& rKey) const {
+    return LookupStringKey(*this, key, rKey);
+}
 
 template <> UINT AFXAPI HashKey<LPCWSTR>(LPCWSTR key) {
     return HashString(key);

@@ -5,6 +5,4 @@
 #include "mfc/coll_array.h"
 #include "mfc/coll_list.h"
 #include "mfc/coll_map.h"
-#if __has_include("mfc/cstring.h")
 #include "mfc/coll_string.h"
-#endif

@@ -1,5 +1,7 @@
 #include "mfc/exceptions.h"
 
+#include "win/codepage.h"
+
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -9,35 +11,6 @@ namespace {
 std::atomic<qx::ReportErrorHook> g_reportErrorHook{nullptr};
 
 const WCHAR kNoErrorMessage[] = u"No error message is available.";
-
-std::string Utf8(const WCHAR* text) {
-    std::string out;
-    for (const WCHAR* p = text; *p != 0; ++p) {
-        uint32_t c = *p;
-        if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -112,7 +85,7 @@ int CException::ReportError(UINT nType, UINT nMessageID) {
     else if (nMessageID == 0)
         text = kNoErrorMessage;
     if (qx::ReportErrorHook hook = g_reportErrorHook.load()) return hook(text, nType, nMessageID);
-    std::string line = text != nullptr ? Utf8(text) : "error message " + std::to_string(nMessageID);
+    std::string line = text != nullptr ? qx::ToUtf8(text) : "error message " + std::to_string(nMessageID);
     line.push_back('\n');
     fwrite(line.data(), 1, line.size(), stderr);
     fflush(stderr);

@@ -160,6 +160,4 @@ private:
 #pragma GCC visibility pop
 
 // The file and archive exceptions carry a CString file name.
-#if __has_include("mfc/file_exception.h")
 #include "mfc/file_exception.h"
-#endif

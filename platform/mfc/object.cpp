@@ -1,5 +1,8 @@
 #include "mfc/object.h"
 
+#include "win/codepage.h"
+#include "win/msvc_format.h"
+
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -224,31 +227,22 @@ bool AssertValidObject(const CObject* pOb, const char* file, int line) {
 
 void Trace(const char* format, ...) {
     if (format == nullptr) return;
+    std::string text;
     va_list ap;
     va_start(ap, format);
-    char small[512];
-    va_list copy;
-    va_copy(copy, ap);
-    int n = vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    std::string text;
-    if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
-        text.assign(small, static_cast<size_t>(n));
-    } else if (n >= 0) {
-        text.resize(static_cast<size_t>(n) + 1);
-        vsnprintf(text.data(), text.size(), format, ap);
-        text.resize(static_cast<size_t>(n));
-    }
+    FormatAppendV(text, format, ap);
     va_end(ap);
     WriteDiagnostic(text);
 }
 
 void Trace(const WCHAR* format, ...) {
     if (format == nullptr) return;
-    std::string text;
-    for (; *format != 0; ++format)
-        text.push_back(*format < 0x80 ? static_cast<char>(*format) : '?');
-    WriteDiagnostic(text);
+    std::u16string text;
+    va_list ap;
+    va_start(ap, format);
+    FormatAppendV(text, format, ap);
+    va_end(ap);
+    WriteDiagnostic(ToUtf8(text));
 }
 
 } // namespace qx

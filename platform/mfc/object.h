@@ -159,9 +159,9 @@ bool DebugEnabled();
 bool AssertFailed(const char* file, int line, const char* expr);
 // Reports a null object, else calls its AssertValid; returns true.
 bool AssertValidObject(const CObject* pOb, const char* file, int line);
-// printf-style diagnostics to stderr. The wide form follows the rules of
-// CString::Format (%s is a string of the format's own width).
-void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// printf-style diagnostics to stderr, with the rules of CString::Format (%s
+// is a string of the format's own width, %S of the other, %ld is 32-bit).
+void Trace(const char* format, ...);
 void Trace(const WCHAR* format, ...);
 } // namespace qx
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -441,4 +442,90 @@ TEST(Map, PointerAndWordMaps) {
     WORD w = 0;
     EXPECT_TRUE(ptrWords.Lookup(&a, w));
     EXPECT_EQ(w, 0xBEEF);
+}
+
+// ---- string collections ---------------------------------------------------------------
+
+TEST(StringCollections, ArrayAndList) {
+    CStringArray names;
+    names.Add(u"alpha");
+    names.Add(CString(u"beta"));
+    names.InsertAt(1, u"between", 2);
+    names.SetSize(0, 1); // keep the strings, but move the block on every Add
+    names.Add(u"a string long enough to live outside the object itself");
+    for (int i = 0; i < 4; ++i)
+        names.Add(names[0]);
+    EXPECT_EQ(names.GetSize(), 5);
+    EXPECT_EQ(names[4], names[0]);
+    EXPECT_TRUE(names.IsKindOf(RUNTIME_CLASS(CStringArray)));
+
+    CStringList list;
+    list.AddTail(u"one");
+    list.AddTail(u"two");
+    list.AddHead(CString(u"zero"));
+    POSITION two = list.Find(u"two");
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(list.GetAt(two), CString(u"two"));
+    EXPECT_EQ(list.Find(u"TWO"), nullptr);
+    list.InsertAfter(two, u"three");
+    EXPECT_EQ(list.GetTail(), CString(u"three"));
+    EXPECT_EQ(list.RemoveHead(), CString(u"zero"));
+    EXPECT_EQ(list.GetCount(), 3);
+}
+
+TEST(StringCollections, MapsKeyedByString) {
+    CMapStringToString map;
+    map.SetAt(u"Port", u"COM3");
+    map[u"Speed"] = u"115200";
+    map.SetAt(CString(u"Port"), u"COM4");
+    EXPECT_EQ(map.GetCount(), 2);
+    CString value;
+    EXPECT_TRUE(map.Lookup(u"Port", value));
+    EXPECT_EQ(value, CString(u"COM4"));
+    EXPECT_FALSE(map.Lookup(u"port", value));
+    EXPECT_FALSE(map.Lookup(nullptr, value));
+
+    // LookupKey answers the map's own copy of the key.
+    WCHAR probe[] = u"Speed";
+    LPCTSTR stored = nullptr;
+    EXPECT_TRUE(map.LookupKey(probe, stored));
+    EXPECT_NE(stored, (LPCTSTR)probe);
+    EXPECT_EQ(CString(stored), CString(u"Speed"));
+
+    std::vector<std::u16string> keys;
+    POSITION pos = map.GetStartPosition();
+    while (pos != nullptr) {
+        CString key, val;
+        map.GetNextAssoc(pos, key, val);
+        keys.push_back(key.GetString());
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Port", u"Speed"}));
+
+    CItem item(3);
+    CTypedPtrMap<CMapStringToPtr, CString, CItem*> typed;
+    typed.SetAt(CString(u"three"), &item);
+    CItem* found = nullptr;
+    EXPECT_TRUE(typed.Lookup(u"three", found));
+    EXPECT_EQ(found->m_n, 3);
+    pos = typed.GetStartPosition();
+    CString key;
+    typed.GetNextAssoc(pos, key, found);
+    EXPECT_EQ(key, CString(u"three"));
+    EXPECT_TRUE(typed.RemoveKey(CString(u"three")));
+
+    CMapStringToOb objects;
+    objects[u"x"] = &item;
+    CObject* ob = nullptr;
+    EXPECT_TRUE(objects.Lookup(u"x", ob));
+    EXPECT_TRUE(ob->IsKindOf(RUNTIME_CLASS(CItem)));
+
+    // A template map with CString keys passed by reference.
+    CMap<CString, const CString&, int, int> counts;
+    for (const char16_t* word : {u"a", u"b", u"a", u"c", u"a"})
+        counts[CString(word)]++;
+    int n = 0;
+    EXPECT_TRUE(counts.Lookup(CString(u"a"), n));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(counts.GetCount(), 3);
 }
