@@ -49,6 +49,7 @@ constexpr UINT L1_V5 = 52599 + kSlotsShift;          // 61047: V5 layer 3 switch
 constexpr UINT L1_TEXT = 63587 + kSlotsShift;        // 72035
 constexpr UINT L1_OTHER = 63859 + kSlotsShift;       // 72307: active, handle, 3 pass words
 static_assert(L1_OTHER + 20 == kFilterLayout1Size);
+static_assert(L1_V5 + 8 + V5_PROTOCOLS * sizeof(FILTER_V5_PROTOCOL) == L1_TEXT);
 
 // Offsets of the 61260-byte layout: no version and protocol bytes, 64 slots,
 // no EF and V5 blocks.
