@@ -9,8 +9,7 @@
 // Packed time stamp: word 0 year (bits 0-11), month (12-15), day (16-20),
 // hour (21-25), minute (26-31); word 1 second (bits 0-5), millisecond (6-15).
 struct TRACE_TIME {
-    DWORD dwTime0;
-    DWORD dwTime1;
+    DWORD dw[2];
 };
 static_assert(sizeof(TRACE_TIME) == 8);
 

@@ -75,8 +75,10 @@ TEST_F(FilterLibrary, ResDataSetsTheDefaultsAndKeepsTheRest) {
     EXPECT_EQ(s->protocol, 0xA5);
 
     // The window and the range cover the trace.
-    EXPECT_EQ(s->timeFrom.dwTime0, 0x11111111u);
-    EXPECT_EQ(s->timeTo.dwTime1, 0x44u);
+    EXPECT_EQ(DwordAt(s.get(), 8483), 0x11111111u); // from = first record's time
+    EXPECT_EQ(DwordAt(s.get(), 8487), 0x22u);
+    EXPECT_EQ(DwordAt(s.get(), 8491), 0x33333333u); // to = last record's time
+    EXPECT_EQ(DwordAt(s.get(), 8495), 0x44u);
     EXPECT_EQ(s->firstRecord, 1u);
     EXPECT_EQ(s->lastRecord, 500u);
     EXPECT_EQ(s->recordCount, 500u);
