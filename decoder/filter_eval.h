@@ -7,12 +7,11 @@
 #pragma once
 
 #include "../filter/filter_settings.h"
+#include "filter_parse.h"
 
 #include <cstddef>
 
 namespace qx {
-
-struct FilterFrameInfo;
 
 // Judges `record`, of which `recordBytes` bytes (the 20-byte head included)
 // can be read, against `settings`. protocol: 0 ISDN, 1 V5 (that of the
@@ -20,8 +19,5 @@ struct FilterFrameInfo;
 // filtered out, and -1 for another protocol (nothing evaluated). A null
 // settings record lets every record pass.
 int EvaluateFilter(const FILTER_SETTINGS* settings, const _STRACE* record, size_t recordBytes, int protocol);
-
-// The same on a record that has already been parsed.
-int EvaluateParsedFilter(const FILTER_SETTINGS& settings, const FilterFrameInfo& frame, int protocol);
 
 } // namespace qx

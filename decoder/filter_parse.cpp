@@ -256,16 +256,19 @@ void Layer2(Octets& o, bool lapdAddress, FilterFrameInfo& f) {
 
 } // namespace
 
-void ParseRecordForFilter(const _STRACE* record, size_t recordBytes, int protocol, FilterFrameInfo* info) {
+void ParseRecordForFilter(const void* record, size_t recordBytes, int protocol, FilterFrameInfo* info) {
     if (!info) return;
     FilterFrameInfo& f = *info;
     f = FilterFrameInfo{};
     if (!record || recordBytes < kHeadSize) return;
 
-    size_t dataLen = std::min<size_t>({record->wLen, kMaxData, recordBytes - kHeadSize});
-    const BYTE* data = record->abData;
-    f.type = record->bType;
-    f.crcError = record->bFlag != 0;
+    // The head: type at 16, flag at 17, the data length at 18 (little-endian).
+    const BYTE* head = static_cast<const BYTE*>(record);
+    size_t wLen = size_t(head[18]) | size_t(head[19]) << 8;
+    size_t dataLen = std::min<size_t>({wLen, kMaxData, recordBytes - kHeadSize});
+    const BYTE* data = head + kHeadSize;
+    f.type = head[16];
+    f.crcError = head[17] != 0;
     size_t frameLen = dataLen;
     if ((f.type == 0x52 || f.type == 0x62) && dataLen >= 6 && data[dataLen - 1] == 6) {
         // The last six bytes are a trailer: the CRC state is in its byte 4.

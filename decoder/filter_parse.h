@@ -6,11 +6,9 @@
 
 #include "win/types.h"
 
-#if __has_include("../common/strace.h")
-#include "../common/strace.h"
-#else
-#include "../filter/strace_tmp.h"
-#endif
+#include <cstddef>
+
+struct FILTER_SETTINGS;
 
 namespace qx {
 
@@ -65,9 +63,13 @@ struct FilterFrameInfo {
     FilterNotedIe variable[kFilterNotedIeMax];
 };
 
-// Parses `record`, of which `recordBytes` bytes (head included) can be
-// read; the data taken is the smaller of wLen, 2048 and what is there.
-// protocol: 0 ISDN D channel, 1 V5.
-void ParseRecordForFilter(const _STRACE* record, size_t recordBytes, int protocol, FilterFrameInfo* info);
+// Parses a trace record (the 20-byte head, then its data), of which
+// `recordBytes` bytes can be read; the data taken is the smaller of wLen,
+// 2048 and what is there. protocol: 0 ISDN D channel, 1 V5.
+void ParseRecordForFilter(const void* record, size_t recordBytes, int protocol, FilterFrameInfo* info);
+
+// Judges a parsed record against the filter settings: 1 passes, 0 filtered
+// out, -1 for a protocol other than 0 and 1 (nothing evaluated).
+int EvaluateParsedFilter(const FILTER_SETTINGS& settings, const FilterFrameInfo& frame, int protocol);
 
 } // namespace qx
