@@ -1,0 +1,7 @@
+// The drawing layer: device contexts, objects, text and printing on Cairo.
+#pragma once
+
+#include "gdi/gdi_defs.h"
+#include "gdi/gdi_api.h"
+#include "gdi/gdi_qx.h"
+#include "gdi/surface_dc.h"
