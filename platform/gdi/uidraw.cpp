@@ -184,9 +184,9 @@ void CheckMark(Pixels& p, int cx, int cy, COLORREF c) {
 }
 
 // A solid triangle pointing in direction dir (0 up, 1 down, 2 left, 3 right)
-// centred in r.
-void Arrow(Pixels& p, const RECT& r, int dir, COLORREF c, int dx = 0) {
-    int s = std::min(r.right - r.left, r.bottom - r.top);
+// centred in r, sized for a button of size s (4 rows high at 16 pixels).
+void Arrow(Pixels& p, const RECT& r, int dir, COLORREF c, int dx = 0, int s = 0) {
+    if (s <= 0) s = std::min(r.right - r.left, r.bottom - r.top);
     int h = std::max(1, (s - 2) / 4 + 1);
     int cx = (r.left + r.right) / 2 + dx, cy = (r.top + r.bottom) / 2 + dx;
     for (int i = 0; i < h; ++i)
@@ -294,7 +294,7 @@ void Caption(DC& dc, const RECT& r, UINT state) {
                 for (int t = 0; t < 2 && i + t < g; ++t) p.Add(x0 + i + t, y0 + i, c), p.Add(x0 + g - 1 - i - t, y0 + i, c);
             break;
         case DFCS_CAPTIONMIN:
-            for (int x = 1; x < g - 2; ++x) p.Add(x0 + x, y0 + g - 2, c), p.Add(x0 + x, y0 + g - 1, c);
+            for (int x = 0; x < g - 1; ++x) p.Add(x0 + x, y0 + g - 2, c), p.Add(x0 + x, y0 + g - 1, c);
             break;
         case DFCS_CAPTIONMAX:
             for (int i = 0; i < g; ++i) {
@@ -336,7 +336,8 @@ void Scroll(DC& dc, const RECT& r, UINT state) {
         Fill(dc, t, Sys(COLOR_BTNFACE));
     }
     int dir = kind == DFCS_SCROLLUP ? 0 : kind == DFCS_SCROLLLEFT ? 2 : kind == DFCS_SCROLLRIGHT ? 3 : 1;
-    Glyph(dc, r, state, [&](Pixels& p, COLORREF c, int o) { Arrow(p, in, dir, c, o); });
+    int size = std::min(r.right - r.left, r.bottom - r.top);
+    Glyph(dc, r, state, [&](Pixels& p, COLORREF c, int o) { Arrow(p, in, dir, c, o, size); });
 }
 
 void Menu(DC& dc, const RECT& r, UINT state) {
