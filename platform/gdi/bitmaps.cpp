@@ -12,9 +12,10 @@ namespace {
 constexpr long long kMaxPixels = 1LL << 28;
 
 const RGBQUAD kVga[16] = {
-    {0, 0, 0, 0},     {0, 0, 128, 0},   {0, 128, 0, 0},   {0, 128, 128, 0}, {128, 0, 0, 0},   {128, 0, 128, 0},
-    {128, 128, 0, 0}, {192, 192, 192, 0}, {128, 128, 128, 0}, {0, 0, 255, 0}, {0, 255, 0, 0},   {0, 255, 255, 0},
-    {255, 0, 0, 0},   {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 255, 255, 0},
+    {0, 0, 0, 0},       {0, 0, 128, 0},   {0, 128, 0, 0},   {0, 128, 128, 0},
+    {128, 0, 0, 0},     {128, 0, 128, 0}, {128, 128, 0, 0}, {192, 192, 192, 0},
+    {128, 128, 128, 0}, {0, 0, 255, 0},   {0, 255, 0, 0},   {0, 255, 255, 0},
+    {255, 0, 0, 0},     {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 255, 255, 0},
 };
 
 // The colour table GetDIBits gives for a device bitmap at 1, 4 or 8 bits.
@@ -24,7 +25,8 @@ std::vector<RGBQUAD> DefaultTable(int bpp) {
     if (bpp == 8) {
         for (int r = 0; r < 6; ++r)
             for (int g = 0; g < 6; ++g)
-                for (int b = 0; b < 6; ++b) t.push_back(RGBQUAD{(BYTE)(b * 51), (BYTE)(g * 51), (BYTE)(r * 51), 0});
+                for (int b = 0; b < 6; ++b)
+                    t.push_back(RGBQUAD{(BYTE)(b * 51), (BYTE)(g * 51), (BYTE)(r * 51), 0});
         for (int i = 0; i < 24; ++i) {
             BYTE v = (BYTE)(8 + i * 10);
             t.push_back(RGBQUAD{v, v, v, 0});
@@ -33,7 +35,9 @@ std::vector<RGBQUAD> DefaultTable(int bpp) {
     return t;
 }
 
-uint32_t FromQuad(const RGBQUAD& q) { return 0xFF000000u | ((uint32_t)q.rgbRed << 16) | ((uint32_t)q.rgbGreen << 8) | q.rgbBlue; }
+uint32_t FromQuad(const RGBQUAD& q) {
+    return 0xFF000000u | ((uint32_t)q.rgbRed << 16) | ((uint32_t)q.rgbGreen << 8) | q.rgbBlue;
+}
 
 int Nearest(const std::vector<RGBQUAD>& t, uint32_t p) {
     int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF, best = 0;
@@ -50,12 +54,14 @@ int Nearest(const std::vector<RGBQUAD>& t, uint32_t p) {
 int Shift(DWORD m) {
     int s = 0;
     if (!m) return 0;
-    while (!(m & 1)) m >>= 1, ++s;
+    while (!(m & 1))
+        m >>= 1, ++s;
     return s;
 }
 int Bits(DWORD m) {
     int n = 0;
-    for (; m; m &= m - 1) ++n;
+    for (; m; m &= m - 1)
+        ++n;
     return n;
 }
 uint32_t Extract(uint32_t v, DWORD m) {
@@ -79,10 +85,11 @@ bool ParseDibFormat(const BITMAPINFO* info, UINT usage, const DC* dc, DibFormat&
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
         return false;
-    if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 16 && h.biBitCount != 24 &&
-        h.biBitCount != 32)
+    if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 16 &&
+        h.biBitCount != 24 && h.biBitCount != 32)
         return false;
-    if (h.biCompression != BI_RGB && !(h.biCompression == BI_BITFIELDS && (h.biBitCount == 16 || h.biBitCount == 32)))
+    if (h.biCompression != BI_RGB &&
+        !(h.biCompression == BI_BITFIELDS && (h.biBitCount == 16 || h.biBitCount == 32)))
         return false;
     if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) return false;
     f.w = h.biWidth;
@@ -111,7 +118,8 @@ bool ParseDibFormat(const BITMAPINFO* info, UINT usage, const DC* dc, DibFormat&
             }
         }
     } else if (f.compression == BI_BITFIELDS) {
-        const DWORD* m = h.biSize == sizeof(BITMAPINFOHEADER) ? (const DWORD*)after : (const DWORD*)((const uint8_t*)info + 40);
+        const DWORD* m = h.biSize == sizeof(BITMAPINFOHEADER) ? (const DWORD*)after
+                                                              : (const DWORD*)((const uint8_t*)info + 40);
         f.masks[0] = m[0], f.masks[1] = m[1], f.masks[2] = m[2];
         if (!f.masks[0] || !f.masks[1] || !f.masks[2]) return false;
     } else if (f.bpp == 16) {
@@ -125,19 +133,25 @@ bool ParseDibFormat(const BITMAPINFO* info, UINT usage, const DC* dc, DibFormat&
 uint32_t DecodeDibPixel(const DibFormat& f, const uint8_t* row, int x) {
     auto table = [&](size_t i) { return i < f.colors.size() ? FromQuad(f.colors[i]) : 0xFF000000u; };
     switch (f.bpp) {
-    case 1: return table((row[x >> 3] >> (7 - (x & 7))) & 1);
-    case 4: return table((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
-    case 8: return table(row[x]);
+    case 1:
+        return table((row[x >> 3] >> (7 - (x & 7))) & 1);
+    case 4:
+        return table((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
+    case 8:
+        return table(row[x]);
     case 16: {
         uint32_t v = row[2 * x] | (row[2 * x + 1] << 8);
-        return 0xFF000000u | (Extract(v, f.masks[0]) << 16) | (Extract(v, f.masks[1]) << 8) | Extract(v, f.masks[2]);
+        return 0xFF000000u | (Extract(v, f.masks[0]) << 16) | (Extract(v, f.masks[1]) << 8) |
+               Extract(v, f.masks[2]);
     }
-    case 24: return 0xFF000000u | ((uint32_t)row[3 * x + 2] << 16) | ((uint32_t)row[3 * x + 1] << 8) | row[3 * x];
+    case 24:
+        return 0xFF000000u | ((uint32_t)row[3 * x + 2] << 16) | ((uint32_t)row[3 * x + 1] << 8) | row[3 * x];
     default: {
         uint32_t v;
         std::memcpy(&v, row + 4 * x, 4);
         if (f.compression == BI_RGB) return v;
-        return 0xFF000000u | (Extract(v, f.masks[0]) << 16) | (Extract(v, f.masks[1]) << 8) | Extract(v, f.masks[2]);
+        return 0xFF000000u | (Extract(v, f.masks[0]) << 16) | (Extract(v, f.masks[1]) << 8) |
+               Extract(v, f.masks[2]);
     }
     }
 }
@@ -156,9 +170,12 @@ void EncodeDibPixel(const DibFormat& f, uint8_t* row, int x, uint32_t p) {
         b = (x & 1) ? (uint8_t)((b & 0xF0) | i) : (uint8_t)((b & 0x0F) | (i << 4));
         return;
     }
-    case 8: row[x] = (uint8_t)Nearest(f.colors, p); return;
+    case 8:
+        row[x] = (uint8_t)Nearest(f.colors, p);
+        return;
     case 16: {
-        uint32_t v = Insert((p >> 16) & 0xFF, f.masks[0]) | Insert((p >> 8) & 0xFF, f.masks[1]) | Insert(p & 0xFF, f.masks[2]);
+        uint32_t v = Insert((p >> 16) & 0xFF, f.masks[0]) | Insert((p >> 8) & 0xFF, f.masks[1]) |
+                     Insert(p & 0xFF, f.masks[2]);
         row[2 * x] = (uint8_t)v;
         row[2 * x + 1] = (uint8_t)(v >> 8);
         return;
@@ -171,7 +188,8 @@ void EncodeDibPixel(const DibFormat& f, uint8_t* row, int x, uint32_t p) {
     default: {
         uint32_t v = p;
         if (f.compression != BI_RGB)
-            v = Insert((p >> 16) & 0xFF, f.masks[0]) | Insert((p >> 8) & 0xFF, f.masks[1]) | Insert(p & 0xFF, f.masks[2]);
+            v = Insert((p >> 16) & 0xFF, f.masks[0]) | Insert((p >> 8) & 0xFF, f.masks[1]) |
+                Insert(p & 0xFF, f.masks[2]);
         std::memcpy(row + 4 * x, &v, 4);
     }
     }
@@ -205,7 +223,8 @@ void Bitmap::Import() {
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = bits + (size_t)(f.topDown ? y : h - 1 - y) * dibStride;
         uint32_t* out = px + (size_t)y * w;
-        for (int x = 0; x < w; ++x) out[x] = DecodeDibPixel(f, row, x);
+        for (int x = 0; x < w; ++x)
+            out[x] = DecodeDibPixel(f, row, x);
     }
 }
 
@@ -216,7 +235,8 @@ void Bitmap::Export(const RECT& rc) {
     for (int y = r.top; y < r.bottom; ++y) {
         uint8_t* row = bits + (size_t)(f.topDown ? y : h - 1 - y) * dibStride;
         const uint32_t* in = px + (size_t)y * w;
-        for (int x = r.left; x < r.right; ++x) EncodeDibPixel(f, row, x, in[x]);
+        for (int x = r.left; x < r.right; ++x)
+            EncodeDibPixel(f, row, x, in[x]);
     }
 }
 
@@ -252,7 +272,8 @@ std::shared_ptr<Bitmap> NewDibSection(const BITMAPINFO* info, UINT usage, const 
     b->bitsSize = (size_t)f.stride * f.h;
     b->bits = (uint8_t*)std::calloc(1, b->bitsSize);
     if (!b->bits) return nullptr;
-    b->alias = f.bpp == 32 && f.topDown && f.masks[0] == 0xFF0000 && f.masks[1] == 0xFF00 && f.masks[2] == 0xFF;
+    b->alias =
+        f.bpp == 32 && f.topDown && f.masks[0] == 0xFF0000 && f.masks[1] == 0xFF00 && f.masks[2] == 0xFF;
     if (b->alias) {
         b->px = (uint32_t*)b->bits;
     } else {
@@ -263,7 +284,9 @@ std::shared_ptr<Bitmap> NewDibSection(const BITMAPINFO* info, UINT usage, const 
     return b;
 }
 
-HBITMAP AddBitmap(std::shared_ptr<Bitmap> b) { return (HBITMAP)Register(std::move(b)); }
+HBITMAP AddBitmap(std::shared_ptr<Bitmap> b) {
+    return (HBITMAP)Register(std::move(b));
+}
 
 } // namespace qx::gdi
 
@@ -271,12 +294,16 @@ using namespace qx::gdi;
 
 namespace {
 
-int DdbWidthBytes(int w, int bpp) { return ((w * bpp + 15) / 16) * 2; }
+int DdbWidthBytes(int w, int bpp) {
+    return ((w * bpp + 15) / 16) * 2;
+}
 
 uint32_t DdbRead(const uint8_t* row, int x, int bpp) {
     switch (bpp) {
-    case 1: return ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 0xFFFFFFFFu : 0xFF000000u;
-    case 4: return FromQuad(kVga[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]);
+    case 1:
+        return ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 0xFFFFFFFFu : 0xFF000000u;
+    case 4:
+        return FromQuad(kVga[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]);
     case 8: {
         static const std::vector<RGBQUAD> t = DefaultTable(8);
         return FromQuad(t[row[x]]);
@@ -285,7 +312,8 @@ uint32_t DdbRead(const uint8_t* row, int x, int bpp) {
         uint32_t v = row[2 * x] | (row[2 * x + 1] << 8);
         return 0xFF000000u | (Extract(v, 0xF800) << 16) | (Extract(v, 0x07E0) << 8) | Extract(v, 0x001F);
     }
-    case 24: return 0xFF000000u | ((uint32_t)row[3 * x + 2] << 16) | ((uint32_t)row[3 * x + 1] << 8) | row[3 * x];
+    case 24:
+        return 0xFF000000u | ((uint32_t)row[3 * x + 2] << 16) | ((uint32_t)row[3 * x + 1] << 8) | row[3 * x];
     default: {
         uint32_t v;
         std::memcpy(&v, row + 4 * x, 4);
@@ -314,7 +342,8 @@ void DdbWrite(uint8_t* row, int x, int bpp, uint32_t p) {
         return;
     }
     case 16: {
-        uint32_t v = Insert((p >> 16) & 0xFF, 0xF800) | Insert((p >> 8) & 0xFF, 0x07E0) | Insert(p & 0xFF, 0x001F);
+        uint32_t v =
+            Insert((p >> 16) & 0xFF, 0xF800) | Insert((p >> 8) & 0xFF, 0x07E0) | Insert(p & 0xFF, 0x001F);
         row[2 * x] = (uint8_t)v;
         row[2 * x + 1] = (uint8_t)(v >> 8);
         return;
@@ -341,7 +370,9 @@ bool ValidSize(long long w, long long h) {
 
 // Rows of a DIB given in scan-line order (bottom-up DIBs start at the
 // bottom) mapped to rows of a bitmap h high.
-int ScanToRow(const DibFormat& f, int scan, int h) { return f.topDown ? scan : h - 1 - scan; }
+int ScanToRow(const DibFormat& f, int scan, int h) {
+    return f.topDown ? scan : h - 1 - scan;
+}
 
 } // namespace
 
@@ -447,7 +478,8 @@ int WINAPI SetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, const void* b
     return (int)lines;
 }
 
-int WINAPI GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage) {
+int WINAPI GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
+                     UINT usage) {
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     auto b = Get<Bitmap>((HGDIOBJ)bmp);
@@ -500,7 +532,8 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, LPVOID bits, 
         uint8_t* dst = (uint8_t*)bits + (size_t)i * f.stride;
         std::memset(dst, 0, (size_t)f.stride);
         const uint32_t* in = b->px + (size_t)row * b->w;
-        for (int x = 0; x < w; ++x) EncodeDibPixel(f, dst, x, in[x]);
+        for (int x = 0; x < w; ++x)
+            EncodeDibPixel(f, dst, x, in[x]);
     }
     return (int)lines;
 }
@@ -518,8 +551,10 @@ LONG WINAPI GetBitmapBits(HBITMAP bmp, LONG size, LPVOID bits) {
     std::vector<uint8_t> row((size_t)wb);
     for (int y = 0; y < b->h && (LONG)y * wb < n; ++y) {
         std::fill(row.begin(), row.end(), 0);
-        for (int x = 0; x < b->w; ++x) DdbWrite(row.data(), x, b->bpp, b->px[(size_t)y * b->w + x]);
-        std::memcpy((uint8_t*)bits + (size_t)y * wb, row.data(), (size_t)std::min<LONG>(wb, n - (LONG)y * wb));
+        for (int x = 0; x < b->w; ++x)
+            DdbWrite(row.data(), x, b->bpp, b->px[(size_t)y * b->w + x]);
+        std::memcpy((uint8_t*)bits + (size_t)y * wb, row.data(),
+                    (size_t)std::min<LONG>(wb, n - (LONG)y * wb));
     }
     return n;
 }
@@ -534,7 +569,8 @@ LONG WINAPI SetBitmapBits(HBITMAP bmp, DWORD size, const void* bits) {
     b->Import();
     for (int y = 0; y < rows; ++y) {
         const uint8_t* row = (const uint8_t*)bits + (size_t)y * wb;
-        for (int x = 0; x < b->w; ++x) b->px[(size_t)y * b->w + x] = DdbRead(row, x, b->bpp);
+        for (int x = 0; x < b->w; ++x)
+            b->px[(size_t)y * b->w + x] = DdbRead(row, x, b->bpp);
     }
     b->Export(RECT{0, 0, b->w, rows});
     return rows * wb;

@@ -21,7 +21,8 @@ bool ReadDevice(DC& dc, const RECT& rc, Image& out) {
     out.hasAlpha = dc.type == DcType::Memory && dc.st.bitmap->dib && dc.st.bitmap->bpp == 32;
     out.px.resize((size_t)std::max(0, out.w) * std::max(0, out.h));
     for (int y = 0; y < out.h; ++y)
-        for (int x = 0; x < out.w; ++x) out.px[(size_t)y * out.w + x] = c.At(r.left + x, r.top + y);
+        for (int x = 0; x < out.w; ++x)
+            out.px[(size_t)y * out.w + x] = c.At(r.left + x, r.top + y);
     return true;
 }
 
@@ -85,17 +86,28 @@ bool BlitVector(DC& dest, const RECT& dst, const BlitSource* s, DWORD rop, DWORD
                 uint32_t r = pa ? ((v >> 16) & 0xFF) : ((v >> 16) & 0xFF) * a / 255;
                 uint32_t g = pa ? ((v >> 8) & 0xFF) : ((v >> 8) & 0xFF) * a / 255;
                 uint32_t b = pa ? (v & 0xFF) : (v & 0xFF) * a / 255;
-                out = ((a * ca / 255) << 24) | ((r * ca / 255) << 16) | ((g * ca / 255) << 8) | (b * ca / 255);
+                out =
+                    ((a * ca / 255) << 24) | ((r * ca / 255) << 16) | ((g * ca / 255) << 8) | (b * ca / 255);
                 continue;
             }
             v |= 0xFF000000u;
             switch (code) {
-            case 0x33: out = ~v | 0xFF000000u; break;                   // NOTSRCCOPY
-            case 0x88: out = (v & 0xFFFFFF) == 0xFFFFFF ? 0 : v; break; // SRCAND
+            case 0x33:
+                out = ~v | 0xFF000000u;
+                break; // NOTSRCCOPY
+            case 0x88:
+                out = (v & 0xFFFFFF) == 0xFFFFFF ? 0 : v;
+                break; // SRCAND
             case 0xEE:
-            case 0x66: out = (v & 0xFFFFFF) == 0 ? 0 : v; break; // SRCPAINT, SRCINVERT
-            case 0xAA: out = 0; break;                           // destination unchanged
-            default: out = v; break;
+            case 0x66:
+                out = (v & 0xFFFFFF) == 0 ? 0 : v;
+                break; // SRCPAINT, SRCINVERT
+            case 0xAA:
+                out = 0;
+                break; // destination unchanged
+            default:
+                out = v;
+                break;
             }
         }
     cairo_surface_mark_dirty(surf);
@@ -197,7 +209,8 @@ bool Rects(DC& dest, int x, int y, int w, int h, DC* src, int xs, int ys, int ws
 }
 
 BOOL DoBlit(HDC hdest, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop,
-            const Image* mask, int xm, int ym, DWORD backRop, bool key, UINT keyColor, const BLENDFUNCTION* blend) {
+            const Image* mask, int xm, int ym, DWORD backRop, bool key, UINT keyColor,
+            const BLENDFUNCTION* blend) {
     QX_GDI_LOCK();
     auto dest = GetDC_(hdest);
     if (!dest) return FALSE;
@@ -253,7 +266,8 @@ bool DibImage(const void* bits, const BITMAPINFO* info, UINT usage, const DC* dc
         const uint8_t* row = (const uint8_t*)bits + (size_t)i * f.stride;
         int scan = (int)(start + i);
         int r = (f.topDown ? scan : f.h - 1 - scan) - top;
-        for (int x = 0; x < f.w; ++x) img.px[(size_t)r * img.w + x] = DecodeDibPixel(f, row, x);
+        for (int x = 0; x < f.w; ++x)
+            img.px[(size_t)r * img.w + x] = DecodeDibPixel(f, row, x);
     }
     return true;
 }
@@ -270,12 +284,13 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys
     return DoBlit(dest, x, y, w, h, src, xs, ys, w, h, rop, nullptr, 0, 0, 0, false, 0, nullptr);
 }
 
-BOOL WINAPI StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
+BOOL WINAPI StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs,
+                       DWORD rop) {
     return DoBlit(dest, x, y, w, h, src, xs, ys, ws, hs, rop, nullptr, 0, 0, 0, false, 0, nullptr);
 }
 
-BOOL WINAPI MaskBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, HBITMAP mask, int xm, int ym,
-                    DWORD rop4) {
+BOOL WINAPI MaskBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, HBITMAP mask, int xm,
+                    int ym, DWORD rop4) {
     DWORD fore = rop4 & 0x00FFFFFFu, back = (rop4 >> 8) & 0x00FF0000u;
     if (!mask) return BitBlt(dest, x, y, w, h, src, xs, ys, fore);
     Image m;
@@ -299,7 +314,8 @@ BOOL WINAPI TransparentBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return DoBlit(dest, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY, nullptr, 0, 0, 0, true, transparent, nullptr);
+    return DoBlit(dest, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY, nullptr, 0, 0, 0, true, transparent,
+                  nullptr);
 }
 
 BOOL WINAPI AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs,
@@ -333,14 +349,15 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
     return img.h;
 }
 
-int WINAPI StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws, int hs, const void* bits,
-                         const BITMAPINFO* info, UINT usage, DWORD rop) {
+int WINAPI StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws, int hs,
+                         const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return 0;
     RECT d, unused;
     Rects(*dc, xd, yd, wd, hd, nullptr, 0, 0, 0, 0, d, unused);
-    if (!RopUsesSource(rop)) return PatDeviceRegion(*dc, Region(d), dc->st.brush.get(), rop) ? std::abs(hs) : 0;
+    if (!RopUsesSource(rop))
+        return PatDeviceRegion(*dc, Region(d), dc->st.brush.get(), rop) ? std::abs(hs) : 0;
     Image img;
     DibFormat f;
     if (!DibImage(bits, info, usage, dc.get(), 0, 0x7FFFFFFF, img, f)) return 0;

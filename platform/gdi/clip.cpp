@@ -11,7 +11,9 @@ int NewClip(DC& dc, const Region& r) {
     return DeviceClip(dc).Type();
 }
 
-Region CurrentClip(DC& dc) { return dc.st.clip ? *dc.st.clip : Region(DeviceBounds(dc)); }
+Region CurrentClip(DC& dc) {
+    return dc.st.clip ? *dc.st.clip : Region(DeviceBounds(dc));
+}
 
 } // namespace
 
@@ -39,7 +41,9 @@ int WINAPI ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode) {
     return NewClip(*dc, Region::Combine(CurrentClip(*dc), r->rgn, mode));
 }
 
-int WINAPI SelectClipRgn(HDC hdc, HRGN rgn) { return ExtSelectClipRgn(hdc, rgn, RGN_COPY); }
+int WINAPI SelectClipRgn(HDC hdc, HRGN rgn) {
+    return ExtSelectClipRgn(hdc, rgn, RGN_COPY);
+}
 
 int WINAPI IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
     QX_GDI_LOCK();
@@ -61,8 +65,7 @@ int WINAPI OffsetClipRgn(HDC hdc, int dx, int dy) {
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return ERROR;
-    if (dc->st.clip)
-        dc->st.clip->Offset(Round(dx * ScaleX(dc->st)), Round(dy * ScaleY(dc->st)));
+    if (dc->st.clip) dc->st.clip->Offset(Round(dx * ScaleX(dc->st)), Round(dy * ScaleY(dc->st)));
     return DeviceClip(*dc).Type();
 }
 

@@ -9,7 +9,9 @@ namespace qx::gdi {
 
 DC::~DC() {}
 
-std::shared_ptr<DC> GetDC_(HDC hdc) { return Get<DC>((HGDIOBJ)hdc); }
+std::shared_ptr<DC> GetDC_(HDC hdc) {
+    return Get<DC>((HGDIOBJ)hdc);
+}
 
 namespace {
 
@@ -43,9 +45,11 @@ RECT DeviceBounds(DC& dc) {
     case DcType::Surface:
         return RECT{-dc.origin.x, -dc.origin.y, cairo_image_surface_get_width(dc.surface) - dc.origin.x,
                     cairo_image_surface_get_height(dc.surface) - dc.origin.y};
-    case DcType::Memory: return RECT{0, 0, dc.st.bitmap->w, dc.st.bitmap->h};
+    case DcType::Memory:
+        return RECT{0, 0, dc.st.bitmap->w, dc.st.bitmap->h};
     case DcType::Printer:
-    case DcType::Display: return RECT{0, 0, dc.caps.horzRes, dc.caps.vertRes};
+    case DcType::Display:
+        return RECT{0, 0, dc.caps.horzRes, dc.caps.vertRes};
     }
     return RECT{0, 0, 0, 0};
 }
@@ -61,7 +65,9 @@ Region DeviceClip(DC& dc) {
     return r;
 }
 
-bool IsMonoDC(const DC& dc) { return dc.type == DcType::Memory && dc.st.bitmap && dc.st.bitmap->mono; }
+bool IsMonoDC(const DC& dc) {
+    return dc.type == DcType::Memory && dc.st.bitmap && dc.st.bitmap->mono;
+}
 
 bool BeginCanvas(DC& dc, Canvas& c) {
     c = Canvas{};
@@ -94,7 +100,8 @@ void EndCanvas(DC& dc, Canvas& c, const RECT& dirty) {
     if (EmptyRect(d)) return;
     if (c.mono)
         for (int y = d.top; y < d.bottom; ++y)
-            for (int x = d.left; x < d.right; ++x) c.At(x, y) = MonoPixel(c.At(x, y));
+            for (int x = d.left; x < d.right; ++x)
+                c.At(x, y) = MonoPixel(c.At(x, y));
     if (dc.type == DcType::Surface) {
         cairo_surface_mark_dirty_rectangle(dc.surface, d.left, d.top, d.right - d.left, d.bottom - d.top);
     } else if (dc.type == DcType::Memory) {
@@ -127,7 +134,8 @@ cairo_t* VectorContext(DC& dc) {
 // ---- the seam with the window manager ----------------------------------------------
 namespace qx::gdi {
 
-HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const RECT* clipRects, int clipCount, HWND owner) {
+HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const RECT* clipRects, int clipCount,
+                    HWND owner) {
     QX_GDI_LOCK();
     if (!SurfaceUsable(surface) || clipCount < 0 || (clipCount > 0 && !clipRects)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -239,7 +247,9 @@ HWND WINAPI WindowFromDC(HDC hdc) {
     return dc ? dc->owner : nullptr;
 }
 
-BOOL WINAPI GdiFlush() { return TRUE; }
+BOOL WINAPI GdiFlush() {
+    return TRUE;
+}
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     QX_GDI_LOCK();
@@ -286,7 +296,9 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         int r = SelectClipRgn(hdc, (HRGN)h);
         return r == ERROR ? HGDI_ERROR : (HGDIOBJ)(intptr_t)r;
     }
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
@@ -296,12 +308,19 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
     if (!dc) return nullptr;
     switch (type) {
     case OBJ_PEN:
-    case OBJ_EXTPEN: return dc->st.pen->handle;
-    case OBJ_BRUSH: return dc->st.brush->handle;
-    case OBJ_FONT: return dc->st.font->handle;
-    case OBJ_PAL: return dc->st.palette->handle;
-    case OBJ_BITMAP: return dc->st.bitmap ? dc->st.bitmap->handle : nullptr;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case OBJ_EXTPEN:
+        return dc->st.pen->handle;
+    case OBJ_BRUSH:
+        return dc->st.brush->handle;
+    case OBJ_FONT:
+        return dc->st.font->handle;
+    case OBJ_PAL:
+        return dc->st.palette->handle;
+    case OBJ_BITMAP:
+        return dc->st.bitmap ? dc->st.bitmap->handle : nullptr;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
@@ -331,23 +350,23 @@ COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color) {
 }
 
 // ---- attributes ---------------------------------------------------------------------
-#define QX_DC_ATTR(type, setName, getName, field, bad, check)                                                  \
-    type WINAPI setName(HDC hdc, type v) {                                                                    \
-        QX_GDI_LOCK();                                                                                        \
-        auto dc = GetDC_(hdc);                                                                                \
-        if (!dc) return bad;                                                                                  \
-        if (!(check)) {                                                                                       \
-            SetLastError(ERROR_INVALID_PARAMETER);                                                            \
-            return bad;                                                                                       \
-        }                                                                                                     \
-        type old = (type)dc->st.field;                                                                        \
-        dc->st.field = v;                                                                                     \
-        return old;                                                                                           \
-    }                                                                                                         \
-    type WINAPI getName(HDC hdc) {                                                                            \
-        QX_GDI_LOCK();                                                                                        \
-        auto dc = GetDC_(hdc);                                                                                \
-        return dc ? (type)dc->st.field : bad;                                                                 \
+#define QX_DC_ATTR(type, setName, getName, field, bad, check)                                                \
+    type WINAPI setName(HDC hdc, type v) {                                                                   \
+        QX_GDI_LOCK();                                                                                       \
+        auto dc = GetDC_(hdc);                                                                               \
+        if (!dc) return bad;                                                                                 \
+        if (!(check)) {                                                                                      \
+            SetLastError(ERROR_INVALID_PARAMETER);                                                           \
+            return bad;                                                                                      \
+        }                                                                                                    \
+        type old = (type)dc->st.field;                                                                       \
+        dc->st.field = v;                                                                                    \
+        return old;                                                                                          \
+    }                                                                                                        \
+    type WINAPI getName(HDC hdc) {                                                                           \
+        QX_GDI_LOCK();                                                                                       \
+        auto dc = GetDC_(hdc);                                                                               \
+        return dc ? (type)dc->st.field : bad;                                                                \
     }
 
 QX_DC_ATTR(COLORREF, SetTextColor, GetTextColor, text, CLR_INVALID, true)
@@ -386,48 +405,82 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
     const DeviceCaps& c = dc->caps;
     bool printer = c.technology == DT_RASPRINTER;
     switch (index) {
-    case DRIVERVERSION: return 0x4000;
-    case TECHNOLOGY: return c.technology;
-    case HORZSIZE: return c.horzSize;
-    case VERTSIZE: return c.vertSize;
-    case HORZRES: return c.horzRes;
-    case VERTRES: return c.vertRes;
-    case BITSPIXEL: return IsMonoDC(*dc) ? 1 : c.bitsPixel;
-    case PLANES: return 1;
+    case DRIVERVERSION:
+        return 0x4000;
+    case TECHNOLOGY:
+        return c.technology;
+    case HORZSIZE:
+        return c.horzSize;
+    case VERTSIZE:
+        return c.vertSize;
+    case HORZRES:
+        return c.horzRes;
+    case VERTRES:
+        return c.vertRes;
+    case BITSPIXEL:
+        return IsMonoDC(*dc) ? 1 : c.bitsPixel;
+    case PLANES:
+        return 1;
     case NUMBRUSHES:
     case NUMPENS:
-    case NUMCOLORS: return -1;
-    case NUMMARKERS: return 0;
-    case NUMFONTS: return 0;
-    case PDEVICESIZE: return 0;
-    case CURVECAPS: return 0xFF;
-    case LINECAPS: return 0xFE;
-    case POLYGONALCAPS: return 0xFF;
-    case TEXTCAPS: return 0x7E00 | 0x0018;
-    case CLIPCAPS: return 1;
+    case NUMCOLORS:
+        return -1;
+    case NUMMARKERS:
+        return 0;
+    case NUMFONTS:
+        return 0;
+    case PDEVICESIZE:
+        return 0;
+    case CURVECAPS:
+        return 0xFF;
+    case LINECAPS:
+        return 0xFE;
+    case POLYGONALCAPS:
+        return 0xFF;
+    case TEXTCAPS:
+        return 0x7E00 | 0x0018;
+    case CLIPCAPS:
+        return 1;
     case RASTERCAPS:
         return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
                RC_STRETCHBLT | RC_STRETCHDIB;
     case ASPECTX:
-    case ASPECTY: return printer ? c.logX : 36;
-    case ASPECTXY: return printer ? (int)std::lround(c.logX * 1.41421356) : 51;
-    case LOGPIXELSX: return c.logX;
-    case LOGPIXELSY: return c.logY;
+    case ASPECTY:
+        return printer ? c.logX : 36;
+    case ASPECTXY:
+        return printer ? (int)std::lround(c.logX * 1.41421356) : 51;
+    case LOGPIXELSX:
+        return c.logX;
+    case LOGPIXELSY:
+        return c.logY;
     case SIZEPALETTE:
-    case NUMRESERVED: return 0;
-    case COLORRES: return 24;
-    case PHYSICALWIDTH: return printer ? c.physW : 0;
-    case PHYSICALHEIGHT: return printer ? c.physH : 0;
-    case PHYSICALOFFSETX: return printer ? c.offX : 0;
-    case PHYSICALOFFSETY: return printer ? c.offY : 0;
+    case NUMRESERVED:
+        return 0;
+    case COLORRES:
+        return 24;
+    case PHYSICALWIDTH:
+        return printer ? c.physW : 0;
+    case PHYSICALHEIGHT:
+        return printer ? c.physH : 0;
+    case PHYSICALOFFSETX:
+        return printer ? c.offX : 0;
+    case PHYSICALOFFSETY:
+        return printer ? c.offY : 0;
     case SCALINGFACTORX:
-    case SCALINGFACTORY: return 0;
-    case VREFRESH: return printer ? 0 : 60;
-    case DESKTOPHORZRES: return c.horzRes;
-    case DESKTOPVERTRES: return c.vertRes;
-    case BLTALIGNMENT: return 0;
-    case SHADEBLENDCAPS: return printer ? 0 : 0x3;
-    default: return 0;
+    case SCALINGFACTORY:
+        return 0;
+    case VREFRESH:
+        return printer ? 0 : 60;
+    case DESKTOPHORZRES:
+        return c.horzRes;
+    case DESKTOPVERTRES:
+        return c.vertRes;
+    case BLTALIGNMENT:
+        return 0;
+    case SHADEBLENDCAPS:
+        return printer ? 0 : 0x3;
+    default:
+        return 0;
     }
 }
 

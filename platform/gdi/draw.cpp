@@ -39,9 +39,13 @@ using namespace qx::gdi;
 
 namespace {
 
-PointF Dev(const DC& dc, double x, double y) { return ToDevice(dc.st, x, y); }
+PointF Dev(const DC& dc, double x, double y) {
+    return ToDevice(dc.st, x, y);
+}
 
-bool PenIsNull(const DC& dc) { return dc.st.pen->Style() == PS_NULL; }
+bool PenIsNull(const DC& dc) {
+    return dc.st.pen->Style() == PS_NULL;
+}
 
 int PenWidthPx(const DC& dc) {
     const Pen& p = *dc.st.pen;
@@ -73,7 +77,8 @@ struct Ellipse_ {
 Ellipse_ OutlineEllipse(const DC& dc, const RECT& d) {
     double in = InsideInset(dc);
     return Ellipse_{(d.left + d.right - 1) / 2.0, (d.top + d.bottom - 1) / 2.0,
-                    std::max(0.0, (d.right - d.left - 1) / 2.0 - in), std::max(0.0, (d.bottom - d.top - 1) / 2.0 - in)};
+                    std::max(0.0, (d.right - d.left - 1) / 2.0 - in),
+                    std::max(0.0, (d.bottom - d.top - 1) / 2.0 - in)};
 }
 
 double AngleOf(const Ellipse_& e, const PointF& p) {
@@ -88,14 +93,17 @@ void ArcRange(const DC& dc, const Ellipse_& e, PointF s, PointF en, double& t0, 
     t0 = AngleOf(e, s);
     t1 = AngleOf(e, en);
     if (dc.st.arcDir == AD_COUNTERCLOCKWISE) {
-        while (t1 <= t0) t1 += 2 * M_PI;
+        while (t1 <= t0)
+            t1 += 2 * M_PI;
     } else {
-        while (t1 >= t0) t1 -= 2 * M_PI;
+        while (t1 >= t0)
+            t1 -= 2 * M_PI;
     }
 }
 
 std::vector<PointF> Shift(std::vector<PointF> v, double d) {
-    for (auto& p : v) p.x += d, p.y += d;
+    for (auto& p : v)
+        p.x += d, p.y += d;
     return v;
 }
 
@@ -124,7 +132,8 @@ std::vector<PointF> Bezier(const std::vector<PointF>& c) {
         for (int k = 1; k <= n; ++k) {
             double t = (double)k / n, u = 1 - t;
             double a = u * u * u, b = 3 * u * u * t, cc = 3 * u * t * t, d = t * t * t;
-            out.push_back(PointF{a * p0.x + b * p1.x + cc * p2.x + d * p3.x, a * p0.y + b * p1.y + cc * p2.y + d * p3.y});
+            out.push_back(PointF{a * p0.x + b * p1.x + cc * p2.x + d * p3.x,
+                                 a * p0.y + b * p1.y + cc * p2.y + d * p3.y});
         }
     }
     return out;
@@ -162,7 +171,8 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* pts, int count) {
     if (!ValidPoints(pts, count, 2)) return FALSE;
     return WithDC(hdc, [&](DC& dc) {
         std::vector<PointF> v;
-        for (int i = 0; i < count; ++i) v.push_back(Dev(dc, pts[i].x, pts[i].y));
+        for (int i = 0; i < count; ++i)
+            v.push_back(Dev(dc, pts[i].x, pts[i].y));
         return DrawOpen(dc, v, false);
     });
 }
@@ -171,7 +181,8 @@ BOOL WINAPI PolylineTo(HDC hdc, const POINT* pts, DWORD count) {
     if (!ValidPoints(pts, count, 1)) return FALSE;
     return WithDC(hdc, [&](DC& dc) {
         std::vector<PointF> v{Dev(dc, dc.st.cur.x, dc.st.cur.y)};
-        for (DWORD i = 0; i < count; ++i) v.push_back(Dev(dc, pts[i].x, pts[i].y));
+        for (DWORD i = 0; i < count; ++i)
+            v.push_back(Dev(dc, pts[i].x, pts[i].y));
         dc.st.cur = pts[count - 1];
         return DrawOpen(dc, v, false);
     });
@@ -188,7 +199,8 @@ BOOL WINAPI PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD p
         for (DWORD i = 0; i < polylines; ++i) {
             if (counts[i] < 2) return false;
             Outline o;
-            for (DWORD j = 0; j < counts[i]; ++j, ++k) o.pts.push_back(Dev(dc, pts[k].x, pts[k].y));
+            for (DWORD j = 0; j < counts[i]; ++j, ++k)
+                o.pts.push_back(Dev(dc, pts[k].x, pts[k].y));
             s.outlines.push_back(std::move(o));
         }
         return RenderShape(dc, s, true, false);
@@ -208,7 +220,8 @@ BOOL WINAPI PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int polygo
             if (counts[i] < 2) return false;
             Outline o;
             o.closed = true;
-            for (int j = 0; j < counts[i]; ++j, ++k) o.pts.push_back(Dev(dc, pts[k].x, pts[k].y));
+            for (int j = 0; j < counts[i]; ++j, ++k)
+                o.pts.push_back(Dev(dc, pts[k].x, pts[k].y));
             s.fills.push_back(o.pts);
             s.outlines.push_back(std::move(o));
         }
@@ -228,7 +241,8 @@ BOOL WINAPI PolyBezier(HDC hdc, const POINT* pts, DWORD count) {
     }
     return WithDC(hdc, [&](DC& dc) {
         std::vector<PointF> c;
-        for (DWORD i = 0; i < count; ++i) c.push_back(Dev(dc, pts[i].x, pts[i].y));
+        for (DWORD i = 0; i < count; ++i)
+            c.push_back(Dev(dc, pts[i].x, pts[i].y));
         return DrawOpen(dc, Bezier(c), true);
     });
 }
@@ -240,7 +254,8 @@ BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* pts, DWORD count) {
     }
     return WithDC(hdc, [&](DC& dc) {
         std::vector<PointF> c{Dev(dc, dc.st.cur.x, dc.st.cur.y)};
-        for (DWORD i = 0; i < count; ++i) c.push_back(Dev(dc, pts[i].x, pts[i].y));
+        for (DWORD i = 0; i < count; ++i)
+            c.push_back(Dev(dc, pts[i].x, pts[i].y));
         dc.st.cur = pts[count - 1];
         return DrawOpen(dc, Bezier(c), false);
     });
@@ -256,8 +271,8 @@ BOOL WINAPI Rectangle(HDC hdc, int l, int t, int r, int b) {
         } else {
             double in = InsideInset(dc);
             s.fills.push_back(RoundRectPoints(d.left + 1, d.top + 1, d.right - 1, d.bottom - 1, 0, 0));
-            s.outlines.push_back(
-                Outline{RoundRectPoints(d.left + in, d.top + in, d.right - 1 - in, d.bottom - 1 - in, 0, 0), true});
+            s.outlines.push_back(Outline{
+                RoundRectPoints(d.left + in, d.top + in, d.right - 1 - in, d.bottom - 1 - in, 0, 0), true});
         }
         return RenderShape(dc, s, true, true);
     });
@@ -273,9 +288,10 @@ BOOL WINAPI RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h) {
             s.fills.push_back(RoundRectPoints(d.left, d.top, d.right, d.bottom, ew, eh));
         } else {
             double in = InsideInset(dc);
-            s.fills.push_back(RoundRectPoints(d.left + 0.5, d.top + 0.5, d.right - 0.5, d.bottom - 0.5, ew - 0.5, eh - 0.5));
-            s.outlines.push_back(Outline{RoundRectPoints(d.left + in, d.top + in, d.right - 1 - in, d.bottom - 1 - in,
-                                                         ew - 0.5 - in, eh - 0.5 - in),
+            s.fills.push_back(RoundRectPoints(d.left + 0.5, d.top + 0.5, d.right - 0.5, d.bottom - 0.5,
+                                              ew - 0.5, eh - 0.5));
+            s.outlines.push_back(Outline{RoundRectPoints(d.left + in, d.top + in, d.right - 1 - in,
+                                                         d.bottom - 1 - in, ew - 0.5 - in, eh - 0.5 - in),
                                          true});
         }
         return RenderShape(dc, s, true, true);
@@ -288,12 +304,13 @@ BOOL WINAPI Ellipse(HDC hdc, int l, int t, int r, int b) {
         if (EmptyRect(d)) return true;
         Shape s;
         if (PenIsNull(dc)) {
-            s.fills.push_back(ArcPoints((d.left + d.right) / 2.0, (d.top + d.bottom) / 2.0, (d.right - d.left) / 2.0,
-                                        (d.bottom - d.top) / 2.0, 0, 2 * M_PI));
+            s.fills.push_back(ArcPoints((d.left + d.right) / 2.0, (d.top + d.bottom) / 2.0,
+                                        (d.right - d.left) / 2.0, (d.bottom - d.top) / 2.0, 0, 2 * M_PI));
         } else {
             Ellipse_ e = OutlineEllipse(dc, d);
-            s.fills.push_back(ArcPoints((d.left + d.right) / 2.0, (d.top + d.bottom) / 2.0, (d.right - d.left - 1) / 2.0,
-                                        (d.bottom - d.top - 1) / 2.0, 0, 2 * M_PI));
+            s.fills.push_back(ArcPoints((d.left + d.right) / 2.0, (d.top + d.bottom) / 2.0,
+                                        (d.right - d.left - 1) / 2.0, (d.bottom - d.top - 1) / 2.0, 0,
+                                        2 * M_PI));
             s.outlines.push_back(Outline{ArcPoints(e.cx, e.cy, e.rx, e.ry, 0, 2 * M_PI), true});
         }
         return RenderShape(dc, s, true, true);
@@ -414,7 +431,9 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     return ToColorRef(v);
 }
 
-BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) { return SetPixel(hdc, x, y, color) != CLR_INVALID; }
+BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) {
+    return SetPixel(hdc, x, y, color) != CLR_INVALID;
+}
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
     QX_GDI_LOCK();

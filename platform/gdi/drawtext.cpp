@@ -72,10 +72,13 @@ Text StripPrefixes(const std::u32string& in, UINT fmt) {
     return t;
 }
 
-bool IsBreak(char32_t c) { return c == U'\r' || c == U'\n'; }
+bool IsBreak(char32_t c) {
+    return c == U'\r' || c == U'\n';
+}
 
 size_t SkipSpaces(const std::u32string& s, size_t i, size_t e) {
-    while (i < e && s[i] == U' ') ++i;
+    while (i < e && s[i] == U' ')
+        ++i;
     return i;
 }
 
@@ -107,13 +110,15 @@ void Wrap(Layout& L, const std::u32string& s, size_t b, size_t e, int maxW, bool
                 next = j;
             } else {
                 size_t k = j;
-                while (k < e && s[k] != U' ') ++k;
+                while (k < e && s[k] != U' ')
+                    ++k;
                 lineEnd = k;
                 next = SkipSpaces(s, k, e);
             }
         }
         size_t t = lineEnd;
-        while (t > pos && s[t - 1] == U' ') --t;
+        while (t > pos && s[t - 1] == U' ')
+            --t;
         out.push_back({pos, t});
         pos = next;
     }
@@ -137,17 +142,21 @@ void Ellipsize(Layout& L, Text& line, int maxW, UINT fmt) {
         if (sep != std::u32string::npos && sep > 0) {
             int tailW = L.Width(line.s, sep, line.s.size());
             size_t k = sep;
-            while (k > 0 && L.Width(line.s, 0, k) + ellW + tailW > maxW) --k;
+            while (k > 0 && L.Width(line.s, 0, k) + ellW + tailW > maxW)
+                --k;
             line = build(k, sep);
             return;
         }
     }
     size_t k = line.s.size();
-    while (k > 0 && L.Width(line.s, 0, k) + ellW > maxW) --k;
+    while (k > 0 && L.Width(line.s, 0, k) + ellW > maxW)
+        --k;
     if (fmt & DT_WORD_ELLIPSIS) {
         size_t w = k;
-        while (w > 0 && w < line.s.size() && line.s[w] != U' ' && line.s[w - 1] != U' ') --w;
-        while (w > 0 && line.s[w - 1] == U' ') --w;
+        while (w > 0 && w < line.s.size() && line.s[w] != U' ' && line.s[w - 1] != U' ')
+            --w;
+        while (w > 0 && line.s[w - 1] == U' ')
+            --w;
         if (w > 0) k = w;
     }
     line = build(k, line.s.size());
@@ -173,7 +182,8 @@ int WINAPI DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT fmt, LPD
     DC& dc = *dcp;
     if (count < 0) {
         count = 0;
-        while (text[count]) ++count;
+        while (text[count])
+            ++count;
     }
     int tabChars = 8;
     if (fmt & DT_TABSTOP) {
@@ -205,7 +215,8 @@ int WINAPI DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT fmt, LPD
         size_t i = 0, n = all.s.size();
         while (true) {
             size_t e = i;
-            while (e < n && !IsBreak(all.s[e])) ++e;
+            while (e < n && !IsBreak(all.s[e]))
+                ++e;
             std::vector<std::pair<size_t, size_t>> parts;
             if (fmt & DT_WORDBREAK)
                 Wrap(L, all.s, i, e, maxW, (fmt & DT_EDITCONTROL) != 0, parts);
@@ -232,19 +243,22 @@ int WINAPI DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT fmt, LPD
         }
         lo.width = L.Width(lo.t.s);
     }
-    if (modified && (fmt & DT_MODIFYSTRING) && (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) && lines.size() == 1) {
+    if (modified && (fmt & DT_MODIFYSTRING) && (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) &&
+        lines.size() == 1) {
         // The shown text goes back into the caller's buffer, which must hold
         // up to four more characters than it gave.
         const std::u32string& s = lines[0].t.s;
         size_t n = std::min<size_t>(s.size(), (size_t)count + 3);
-        for (size_t k = 0; k < n; ++k) text[k] = (WCHAR)(s[k] > 0xFFFF ? 0xFFFD : s[k]);
+        for (size_t k = 0; k < n; ++k)
+            text[k] = (WCHAR)(s[k] > 0xFFFF ? 0xFFFD : s[k]);
         text[n] = 0;
     }
 
     int lineH = f.height + ((fmt & DT_EXTERNALLEADING) ? f.externalLeading : 0);
     int total = lineH * (int)lines.size();
     int maxLine = 0;
-    for (auto& lo : lines) maxLine = std::max(maxLine, lo.width);
+    for (auto& lo : lines)
+        maxLine = std::max(maxLine, lo.width);
     if (params) params->uiLengthDrawn = (UINT)count;
 
     if (fmt & DT_CALCRECT) {
@@ -274,7 +288,8 @@ int WINAPI DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT fmt, LPD
         int pos = 0;
         while (b <= lo.t.s.size()) {
             size_t e = b;
-            while (e < lo.t.s.size() && !(lo.t.s[e] == U'\t' && L.expandTabs)) ++e;
+            while (e < lo.t.s.size() && !(lo.t.s[e] == U'\t' && L.expandTabs))
+                ++e;
             std::u32string seg = lo.t.s.substr(b, e - b);
             GlyphRun run = LayoutRun(f, seg, L.extra, nullptr);
             PointF base{(double)(x + pos), (double)(y + f.ascent)};
@@ -287,7 +302,9 @@ int WINAPI DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT fmt, LPD
             int cx = x + pos;
             for (size_t i = 0; i < seg.size(); ++i) {
                 if (lo.t.ul[b + i] && run.advances[i] > 0)
-                    FillDeviceRect(dc, RECT{cx, y + f.ascent + f.ulPos, cx + run.advances[i], y + f.ascent + f.ulPos + f.ulThick},
+                    FillDeviceRect(dc,
+                                   RECT{cx, y + f.ascent + f.ulPos, cx + run.advances[i],
+                                        y + f.ascent + f.ulPos + f.ulThick},
                                    dc.st.text, clip);
                 cx += run.advances[i];
             }

@@ -28,9 +28,12 @@ namespace {
 
 std::string Lower(const std::u16string& s) {
     std::string out;
-    for (char16_t c : s) out += (c < 128) ? (char)std::tolower((int)c) : '?';
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    while (!out.empty() && out.front() == ' ') out.erase(out.begin());
+    for (char16_t c : s)
+        out += (c < 128) ? (char)std::tolower((int)c) : '?';
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    while (!out.empty() && out.front() == ' ')
+        out.erase(out.begin());
     return out;
 }
 
@@ -137,14 +140,17 @@ unsigned long GlyphIndex(cairo_scaled_font_t* sf, char32_t c) {
 
 int AlphabetWidth(cairo_scaled_font_t* sf) {
     int w = 0;
-    for (char32_t c = 'A'; c <= 'Z'; ++c) w += Advance(sf, GlyphIndex(sf, c));
-    for (char32_t c = 'a'; c <= 'z'; ++c) w += Advance(sf, GlyphIndex(sf, c));
+    for (char32_t c = 'A'; c <= 'Z'; ++c)
+        w += Advance(sf, GlyphIndex(sf, c));
+    for (char32_t c = 'a'; c <= 'z'; ++c)
+        w += Advance(sf, GlyphIndex(sf, c));
     return w;
 }
 
 std::u16string FaceOf(const LOGFONTW& lf) {
     std::u16string s;
-    for (int i = 0; i < LF_FACESIZE && lf.lfFaceName[i]; ++i) s += lf.lfFaceName[i];
+    for (int i = 0; i < LF_FACESIZE && lf.lfFaceName[i]; ++i)
+        s += lf.lfFaceName[i];
     return s;
 }
 
@@ -202,7 +208,8 @@ FontInstance* Realize(const LOGFONTW& lf, int devHeight) {
         if (lf.lfWidth > 0 && alpha > 0) fi->xscale = lf.lfWidth * 52.0 / alpha;
     }
     fi->scaled = MakeScaled(fi->face, em * fi->xscale, em);
-    fi->aveCharWidth = dialog && lf.lfWidth <= 0 ? Round(em * 6.0 / 11.0) : std::max(1, Round(avgPlain * fi->xscale));
+    fi->aveCharWidth =
+        dialog && lf.lfWidth <= 0 ? Round(em * 6.0 / 11.0) : std::max(1, Round(avgPlain * fi->xscale));
     if (lf.lfWidth > 0) fi->aveCharWidth = lf.lfWidth;
     fi->maxCharWidth = std::max(fi->aveCharWidth, Round(m.maxAdv * em / m.upem * fi->xscale));
     fi->ulPos = std::max(1, Round(-m.ulPos * em / m.upem));
@@ -217,19 +224,27 @@ FontInstance* Realize(const LOGFONTW& lf, int devHeight) {
 
 bool IsDialogFace(const std::u16string& face) {
     std::string f = Lower(face);
-    return f == "ms sans serif" || f == "ms shell dlg" || f == "ms shell dlg 2" || f == "microsoft sans serif" ||
-           f == "tahoma";
+    return f == "ms sans serif" || f == "ms shell dlg" || f == "ms shell dlg 2" ||
+           f == "microsoft sans serif" || f == "tahoma";
 }
 
 std::string MapFaceName(const std::u16string& face, BYTE pitchFamily) {
     std::string f = Lower(face);
-    static const char* const sans[] = {"arial", "helvetica", "ms sans serif", "ms shell dlg", "ms shell dlg 2",
-                                       "microsoft sans serif", "tahoma", "verdana", "calibri", "segoe ui",
-                                       "system", "small fonts", "trebuchet ms", "arial narrow", "liberation sans"};
-    static const char* const serif[] = {"times new roman", "times", "ms serif", "georgia", "cambria",
-                                        "book antiqua", "garamond", "liberation serif"};
-    static const char* const mono[] = {"courier new", "courier", "fixedsys", "terminal", "consolas",
-                                       "lucida console", "lucida sans typewriter", "liberation mono"};
+    static const char* const sans[] = {"arial",        "helvetica",      "ms sans serif",
+                                       "ms shell dlg", "ms shell dlg 2", "microsoft sans serif",
+                                       "tahoma",       "verdana",        "calibri",
+                                       "segoe ui",     "system",         "small fonts",
+                                       "trebuchet ms", "arial narrow",   "liberation sans"};
+    static const char* const serif[] = {"times new roman", "times",        "ms serif", "georgia",
+                                        "cambria",         "book antiqua", "garamond", "liberation serif"};
+    static const char* const mono[] = {"courier new",
+                                       "courier",
+                                       "fixedsys",
+                                       "terminal",
+                                       "consolas",
+                                       "lucida console",
+                                       "lucida sans typewriter",
+                                       "liberation mono"};
     for (const char* s : sans)
         if (f == s) return kSans;
     for (const char* s : serif)
@@ -281,7 +296,8 @@ cairo_scaled_font_t* FontInstance::Rendered() {
 }
 
 Font::~Font() {
-    for (auto& [k, v] : instances) delete v;
+    for (auto& [k, v] : instances)
+        delete v;
 }
 
 FontInstance* DcFont(DC& dc) {
@@ -318,8 +334,8 @@ HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lf) {
 }
 
 HFONT WINAPI CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                         DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                         DWORD quality, DWORD pitchAndFamily, LPCWSTR face) {
+                         DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                         DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR face) {
     LOGFONTW lf{};
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -334,7 +350,8 @@ HFONT WINAPI CreateFontW(int height, int width, int escapement, int orientation,
     lf.lfClipPrecision = (BYTE)clipPrecision;
     lf.lfQuality = (BYTE)quality;
     lf.lfPitchAndFamily = (BYTE)pitchAndFamily;
-    for (int i = 0; face && face[i] && i < LF_FACESIZE - 1; ++i) lf.lfFaceName[i] = face[i];
+    for (int i = 0; face && face[i] && i < LF_FACESIZE - 1; ++i)
+        lf.lfFaceName[i] = face[i];
     return CreateFontIndirectW(&lf);
 }
 

@@ -27,7 +27,8 @@ int WINAPI GetObjectW(HGDIOBJ obj, int size, LPVOID out);
 DWORD WINAPI GetObjectType(HGDIOBJ obj);
 HPEN WINAPI CreatePen(int style, int width, COLORREF color);
 HPEN WINAPI CreatePenIndirect(const LOGPEN* lp);
-HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles);
+HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
+                         const DWORD* styles);
 HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 HBRUSH WINAPI CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH WINAPI CreatePatternBrush(HBITMAP bmp);
@@ -35,8 +36,8 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lb);
 BOOL WINAPI SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old);
 BOOL WINAPI GetBrushOrgEx(HDC hdc, LPPOINT pt);
 HFONT WINAPI CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                         DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                         DWORD quality, DWORD pitchAndFamily, LPCWSTR face);
+                         DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                         DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR face);
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lf);
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* lp);
 HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE pal, BOOL forceBackground);
@@ -157,7 +158,8 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD ini
                               const BITMAPINFO* info, UINT usage);
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                                 DWORD offset);
-int WINAPI GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage);
+int WINAPI GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
+                     UINT usage);
 int WINAPI SetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
                      UINT usage);
 int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT start,
@@ -170,9 +172,10 @@ BOOL WINAPI GetBitmapDimensionEx(HBITMAP bmp, LPSIZE size);
 BOOL WINAPI SetBitmapDimensionEx(HBITMAP bmp, int w, int h, LPSIZE old);
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 BOOL WINAPI BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop);
-BOOL WINAPI StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop);
-BOOL WINAPI MaskBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, HBITMAP mask, int xm, int ym,
-                    DWORD rop4);
+BOOL WINAPI StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs,
+                       DWORD rop);
+BOOL WINAPI MaskBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, HBITMAP mask, int xm,
+                    int ym, DWORD rop4);
 BOOL WINAPI TransparentBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs,
                            UINT transparent);
 BOOL WINAPI AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs,

@@ -223,7 +223,9 @@ std::shared_ptr<Brush> SysColorBrush(int index);
 inline uint32_t ToPixel(COLORREF c) {
     return 0xFF000000u | ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
 }
-inline COLORREF ToColorRef(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
+inline COLORREF ToColorRef(uint32_t p) {
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
 // The nearer of black and white.
 uint32_t MonoPixel(uint32_t p);
 // Resolves PALETTEINDEX and PALETTERGB values to plain RGB.
@@ -240,7 +242,9 @@ POINT ToDeviceI(const DcState& st, int x, int y);
 PointF ToLogical(const DcState& st, double x, double y);
 // A logical rectangle in device coordinates, normalised.
 RECT ToDeviceRect(const DcState& st, const RECT& rc);
-inline int Round(double v) { return (int)std::floor(v + 0.5); }
+inline int Round(double v) {
+    return (int)std::floor(v + 0.5);
+}
 inline RECT Norm(RECT r) {
     if (r.left > r.right) std::swap(r.left, r.right);
     if (r.top > r.bottom) std::swap(r.top, r.bottom);
@@ -252,7 +256,9 @@ inline RECT Intersect(const RECT& a, const RECT& b) {
     if (r.left >= r.right || r.top >= r.bottom) return RECT{0, 0, 0, 0};
     return r;
 }
-inline bool EmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+inline bool EmptyRect(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
 
 // ---- raster access ------------------------------------------------------------------
 // The pixels a raster DC draws on. Canvas coordinates = device + org.
@@ -340,7 +346,7 @@ bool ReadDevice(DC& dc, const RECT& rc, Image& out);
 // colour image for a mono destination and a mono image for a colour one.
 struct BlitSource {
     const Image* img = nullptr;
-    RECT src{};  // in the image's coordinates; right < left (bottom < top) mirrors
+    RECT src{}; // in the image's coordinates; right < left (bottom < top) mirrors
     COLORREF srcBk = RGB(255, 255, 255);
     const Image* mask = nullptr; // MaskBlt: 1 (white) selects the foreground rop
     int maskX = 0, maskY = 0;

@@ -7,7 +7,9 @@ using namespace qx::gdi;
 
 namespace {
 
-HICON AddIcon(std::shared_ptr<Icon> ic) { return (HICON)Register(std::move(ic)); }
+HICON AddIcon(std::shared_ptr<Icon> ic) {
+    return (HICON)Register(std::move(ic));
+}
 
 // Premultiplied ARGB of an icon for alpha blending, or its colour (XOR)
 // and mask (AND) images as plain colour images.
@@ -19,7 +21,8 @@ Image ColorImage(const Icon& ic, bool premultiply) {
         uint32_t v = ic.color[i];
         if (premultiply) {
             uint32_t a = v >> 24;
-            uint32_t r = ((v >> 16) & 0xFF) * a / 255, g = ((v >> 8) & 0xFF) * a / 255, b = (v & 0xFF) * a / 255;
+            uint32_t r = ((v >> 16) & 0xFF) * a / 255, g = ((v >> 8) & 0xFF) * a / 255,
+                     b = (v & 0xFF) * a / 255;
             v = (a << 24) | (r << 16) | (g << 8) | b;
         }
         img.px[i] = v;
@@ -31,7 +34,8 @@ Image MaskImage(const Icon& ic) {
     Image img;
     img.w = ic.w, img.h = ic.h;
     img.px.resize(ic.mask.size());
-    for (size_t i = 0; i < ic.mask.size(); ++i) img.px[i] = ic.mask[i] ? 0xFFFFFFFFu : 0xFF000000u;
+    for (size_t i = 0; i < ic.mask.size(); ++i)
+        img.px[i] = ic.mask[i] ? 0xFFFFFFFFu : 0xFF000000u;
     return img;
 }
 
@@ -50,7 +54,8 @@ HICON CreateIconFromArgb(int w, int h, const uint32_t* pixels) {
     ic->hotX = w / 2, ic->hotY = h / 2;
     ic->color.assign(pixels, pixels + (size_t)w * h);
     ic->mask.resize(ic->color.size());
-    for (size_t i = 0; i < ic->color.size(); ++i) ic->mask[i] = (ic->color[i] >> 24) < 128;
+    for (size_t i = 0; i < ic->color.size(); ++i)
+        ic->mask[i] = (ic->color[i] >> 24) < 128;
     return AddIcon(ic);
 }
 
@@ -89,19 +94,22 @@ HICON WINAPI CreateIconIndirect(PICONINFO info) {
     ic->mask.resize(n);
     bool anyAlpha = false;
     if (color && color->dib && color->bpp == 32)
-        for (size_t i = 0; i < n && !anyAlpha; ++i) anyAlpha = (color->px[i] >> 24) != 0;
+        for (size_t i = 0; i < n && !anyAlpha; ++i)
+            anyAlpha = (color->px[i] >> 24) != 0;
     ic->alpha = anyAlpha;
     for (int y = 0; y < ic->h; ++y)
         for (int x = 0; x < ic->w; ++x) {
             size_t i = (size_t)y * ic->w + x;
-            bool m = (x < mask->w && y < mask->h) ? (mask->px[(size_t)y * mask->w + x] & 0xFFFFFF) != 0 : true;
+            bool m =
+                (x < mask->w && y < mask->h) ? (mask->px[(size_t)y * mask->w + x] & 0xFFFFFF) != 0 : true;
             uint32_t c;
             if (color) {
                 c = color->px[i];
                 if (!anyAlpha) c |= 0xFF000000u;
             } else {
                 int yy = y + ic->h;
-                c = (yy < mask->h && (mask->px[(size_t)yy * mask->w + x] & 0xFFFFFF)) ? 0xFFFFFFFFu : 0xFF000000u;
+                c = (yy < mask->h && (mask->px[(size_t)yy * mask->w + x] & 0xFFFFFF)) ? 0xFFFFFFFFu
+                                                                                      : 0xFF000000u;
             }
             ic->color[i] = c;
             ic->mask[i] = anyAlpha ? (c >> 24) < 128 : m;
@@ -135,7 +143,8 @@ BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info) {
         return FALSE;
     }
     auto mask = NewBitmap(ic->w, ic->h, true, 1);
-    for (size_t i = 0; i < ic->mask.size(); ++i) mask->px[i] = ic->mask[i] ? 0xFFFFFFFFu : 0xFF000000u;
+    for (size_t i = 0; i < ic->mask.size(); ++i)
+        mask->px[i] = ic->mask[i] ? 0xFFFFFFFFu : 0xFF000000u;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = ic->w;

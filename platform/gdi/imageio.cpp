@@ -14,11 +14,16 @@ namespace {
 
 DWORD CairoError(cairo_status_t s) {
     switch (s) {
-    case CAIRO_STATUS_FILE_NOT_FOUND: return ERROR_FILE_NOT_FOUND;
-    case CAIRO_STATUS_NO_MEMORY: return ERROR_NOT_ENOUGH_MEMORY;
-    case CAIRO_STATUS_WRITE_ERROR: return ERROR_WRITE_FAULT;
-    case CAIRO_STATUS_READ_ERROR: return ERROR_READ_FAULT;
-    default: return ERROR_INVALID_DATA;
+    case CAIRO_STATUS_FILE_NOT_FOUND:
+        return ERROR_FILE_NOT_FOUND;
+    case CAIRO_STATUS_NO_MEMORY:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case CAIRO_STATUS_WRITE_ERROR:
+        return ERROR_WRITE_FAULT;
+    case CAIRO_STATUS_READ_ERROR:
+        return ERROR_READ_FAULT;
+    default:
+        return ERROR_INVALID_DATA;
     }
 }
 
@@ -49,7 +54,8 @@ HBITMAP FromSurface(cairo_surface_t* s) {
     }
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = (const uint32_t*)(data + (size_t)y * stride);
-        for (int x = 0; x < w; ++x) b->px[(size_t)y * w + x] = f == CAIRO_FORMAT_RGB24 ? (row[x] | 0xFF000000u) : row[x];
+        for (int x = 0; x < w; ++x)
+            b->px[(size_t)y * w + x] = f == CAIRO_FORMAT_RGB24 ? (row[x] | 0xFF000000u) : row[x];
     }
     cairo_surface_destroy(s);
     return AddBitmap(b);
@@ -146,7 +152,8 @@ bool SaveBitmapToPng(HBITMAP bmp, const char* path) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, b->w, b->h);
     uint8_t* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < b->h; ++y) std::memcpy(data + (size_t)y * stride, b->px + (size_t)y * b->w, (size_t)b->w * 4);
+    for (int y = 0; y < b->h; ++y)
+        std::memcpy(data + (size_t)y * stride, b->px + (size_t)y * b->w, (size_t)b->w * 4);
     cairo_surface_mark_dirty(s);
     bool ok = WriteSurfaceToPng(s, path);
     cairo_surface_destroy(s);

@@ -5,8 +5,12 @@
 
 namespace qx::gdi {
 
-double ScaleX(const DcState& st) { return (double)st.vExt.cx / st.wExt.cx; }
-double ScaleY(const DcState& st) { return (double)st.vExt.cy / st.wExt.cy; }
+double ScaleX(const DcState& st) {
+    return (double)st.vExt.cx / st.wExt.cx;
+}
+double ScaleY(const DcState& st) {
+    return (double)st.vExt.cy / st.wExt.cy;
+}
 
 PointF ToDevice(const DcState& st, double x, double y) {
     return PointF{(x - st.wOrg.x) * ScaleX(st) + st.vOrg.x, (y - st.wOrg.y) * ScaleY(st) + st.vOrg.y};
@@ -35,19 +39,26 @@ namespace {
 // Units per inch of the fixed mapping modes (y grows upward in all of them).
 int UnitsPerInch(int mode) {
     switch (mode) {
-    case MM_LOMETRIC: return 254;
-    case MM_HIMETRIC: return 2540;
-    case MM_LOENGLISH: return 100;
-    case MM_HIENGLISH: return 1000;
-    case MM_TWIPS: return 1440;
-    default: return 0;
+    case MM_LOMETRIC:
+        return 254;
+    case MM_HIMETRIC:
+        return 2540;
+    case MM_LOENGLISH:
+        return 100;
+    case MM_HIENGLISH:
+        return 1000;
+    case MM_TWIPS:
+        return 1440;
+    default:
+        return 0;
     }
 }
 
 int MulDivRound(int a, int b, int c) {
     if (c == 0) return -1;
     long long n = (long long)a * b;
-    long long q = (n >= 0) == (c > 0) ? (n + (long long)std::abs(c) / 2) / c : (n - (long long)std::abs(c) / 2) / c;
+    long long q =
+        (n >= 0) == (c > 0) ? (n + (long long)std::abs(c) / 2) / c : (n - (long long)std::abs(c) / 2) / c;
     return (int)q;
 }
 
@@ -67,7 +78,9 @@ void FixIsotropic(DcState& st) {
     if (st.vExt.cy == 0) st.vExt.cy = sy;
 }
 
-bool Scalable(const DcState& st) { return st.mapMode == MM_ISOTROPIC || st.mapMode == MM_ANISOTROPIC; }
+bool Scalable(const DcState& st) {
+    return st.mapMode == MM_ISOTROPIC || st.mapMode == MM_ANISOTROPIC;
+}
 
 } // namespace
 
@@ -101,20 +114,20 @@ int WINAPI GetMapMode(HDC hdc) {
     return dc ? dc->st.mapMode : 0;
 }
 
-#define QX_POINT_CALL(name, expr)                                                                               \
-    BOOL WINAPI name(HDC hdc, int x, int y, LPPOINT old) {                                                    \
-        QX_GDI_LOCK();                                                                                        \
-        auto dc = GetDC_(hdc);                                                                                \
-        if (!dc) return FALSE;                                                                                \
-        DcState& st = dc->st;                                                                                 \
-        expr;                                                                                                 \
-        return TRUE;                                                                                          \
+#define QX_POINT_CALL(name, expr)                                                                            \
+    BOOL WINAPI name(HDC hdc, int x, int y, LPPOINT old) {                                                   \
+        QX_GDI_LOCK();                                                                                       \
+        auto dc = GetDC_(hdc);                                                                               \
+        if (!dc) return FALSE;                                                                               \
+        DcState& st = dc->st;                                                                                \
+        expr;                                                                                                \
+        return TRUE;                                                                                         \
     }
 
-QX_POINT_CALL(SetViewportOrgEx, if (old) *old = st.vOrg; st.vOrg = (POINT{x, y}))
-QX_POINT_CALL(SetWindowOrgEx, if (old) *old = st.wOrg; st.wOrg = (POINT{x, y}))
-QX_POINT_CALL(OffsetViewportOrgEx, if (old) *old = st.vOrg; st.vOrg.x += x; st.vOrg.y += y)
-QX_POINT_CALL(OffsetWindowOrgEx, if (old) *old = st.wOrg; st.wOrg.x += x; st.wOrg.y += y)
+QX_POINT_CALL(SetViewportOrgEx, if (old) * old = st.vOrg; st.vOrg = (POINT{x, y}))
+QX_POINT_CALL(SetWindowOrgEx, if (old) * old = st.wOrg; st.wOrg = (POINT{x, y}))
+QX_POINT_CALL(OffsetViewportOrgEx, if (old) * old = st.vOrg; st.vOrg.x += x; st.vOrg.y += y)
+QX_POINT_CALL(OffsetWindowOrgEx, if (old) * old = st.wOrg; st.wOrg.x += x; st.wOrg.y += y)
 
 BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) {
     QX_GDI_LOCK();
@@ -172,13 +185,13 @@ BOOL WINAPI ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old
     return TRUE;
 }
 
-#define QX_GET_CALL(name, type, field)                                                                          \
-    BOOL WINAPI name(HDC hdc, type* out) {                                                                    \
-        QX_GDI_LOCK();                                                                                        \
-        auto dc = GetDC_(hdc);                                                                                \
-        if (!dc || !out) return FALSE;                                                                        \
-        *out = dc->st.field;                                                                                  \
-        return TRUE;                                                                                          \
+#define QX_GET_CALL(name, type, field)                                                                       \
+    BOOL WINAPI name(HDC hdc, type* out) {                                                                   \
+        QX_GDI_LOCK();                                                                                       \
+        auto dc = GetDC_(hdc);                                                                               \
+        if (!dc || !out) return FALSE;                                                                       \
+        *out = dc->st.field;                                                                                 \
+        return TRUE;                                                                                         \
     }
 
 QX_GET_CALL(GetViewportOrgEx, POINT, vOrg)
@@ -191,7 +204,8 @@ BOOL WINAPI LPtoDP(HDC hdc, LPPOINT pts, int count) {
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || count < 0 || (count > 0 && !pts)) return FALSE;
-    for (int i = 0; i < count; ++i) pts[i] = ToDeviceI(dc->st, pts[i].x, pts[i].y);
+    for (int i = 0; i < count; ++i)
+        pts[i] = ToDeviceI(dc->st, pts[i].x, pts[i].y);
     return TRUE;
 }
 

@@ -48,7 +48,9 @@ std::shared_ptr<Object> Find(HGDIOBJ h) {
     return it == m.end() ? nullptr : it->second;
 }
 
-void Retain(const std::shared_ptr<Object>& o) { ++o->selected; }
+void Retain(const std::shared_ptr<Object>& o) {
+    ++o->selected;
+}
 
 void Release(const std::shared_ptr<Object>& o) {
     if (--o->selected == 0 && o->deletePending) Unregister(o->handle);
@@ -80,7 +82,8 @@ std::shared_ptr<Font> MakeStockFont(const char16_t* face, int height, int width,
     f->lf.lfWeight = weight;
     f->lf.lfPitchAndFamily = pitch;
     f->lf.lfCharSet = charset;
-    for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i) f->lf.lfFaceName[i] = face[i];
+    for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i)
+        f->lf.lfFaceName[i] = face[i];
     return f;
 }
 
@@ -93,21 +96,31 @@ const PALETTEENTRY kDefaultPalette[20] = {
 
 std::shared_ptr<Object> MakeStock(int i) {
     switch (i) {
-    case WHITE_BRUSH: return MakeSolid(RGB(255, 255, 255));
-    case LTGRAY_BRUSH: return MakeSolid(RGB(192, 192, 192));
-    case GRAY_BRUSH: return MakeSolid(RGB(128, 128, 128));
-    case DKGRAY_BRUSH: return MakeSolid(RGB(64, 64, 64));
-    case BLACK_BRUSH: return MakeSolid(RGB(0, 0, 0));
+    case WHITE_BRUSH:
+        return MakeSolid(RGB(255, 255, 255));
+    case LTGRAY_BRUSH:
+        return MakeSolid(RGB(192, 192, 192));
+    case GRAY_BRUSH:
+        return MakeSolid(RGB(128, 128, 128));
+    case DKGRAY_BRUSH:
+        return MakeSolid(RGB(64, 64, 64));
+    case BLACK_BRUSH:
+        return MakeSolid(RGB(0, 0, 0));
     case NULL_BRUSH: {
         auto b = MakeSolid(0);
         b->style = BS_NULL;
         return b;
     }
-    case WHITE_PEN: return MakePen(PS_SOLID, 0, RGB(255, 255, 255));
-    case BLACK_PEN: return MakePen(PS_SOLID, 0, RGB(0, 0, 0));
-    case NULL_PEN: return MakePen(PS_NULL, 0, 0);
-    case OEM_FIXED_FONT: return MakeStockFont(u"Terminal", 12, 8, FW_NORMAL, FIXED_PITCH | FF_MODERN, OEM_CHARSET);
-    case ANSI_FIXED_FONT: return MakeStockFont(u"Courier", 13, 0, FW_NORMAL, FIXED_PITCH | FF_MODERN, ANSI_CHARSET);
+    case WHITE_PEN:
+        return MakePen(PS_SOLID, 0, RGB(255, 255, 255));
+    case BLACK_PEN:
+        return MakePen(PS_SOLID, 0, RGB(0, 0, 0));
+    case NULL_PEN:
+        return MakePen(PS_NULL, 0, 0);
+    case OEM_FIXED_FONT:
+        return MakeStockFont(u"Terminal", 12, 8, FW_NORMAL, FIXED_PITCH | FF_MODERN, OEM_CHARSET);
+    case ANSI_FIXED_FONT:
+        return MakeStockFont(u"Courier", 13, 0, FW_NORMAL, FIXED_PITCH | FF_MODERN, ANSI_CHARSET);
     case ANSI_VAR_FONT:
         return MakeStockFont(u"MS Sans Serif", 13, 0, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET);
     case SYSTEM_FONT:
@@ -132,7 +145,8 @@ std::shared_ptr<Object> MakeStock(int i) {
         p->dcPen = true;
         return p;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -194,9 +208,13 @@ using namespace qx::gdi;
 
 namespace {
 
-template <class H> H Add(std::shared_ptr<Object> o) { return (H)Register(std::move(o)); }
+template <class H> H Add(std::shared_ptr<Object> o) {
+    return (H)Register(std::move(o));
+}
 
-bool ValidHatch(int h) { return h >= HS_HORIZONTAL && h <= HS_DIAGCROSS; }
+bool ValidHatch(int h) {
+    return h >= HS_HORIZONTAL && h <= HS_DIAGCROSS;
+}
 
 std::shared_ptr<Pattern> PatternFromBitmap(Bitmap& b) {
     auto p = std::make_shared<Pattern>();
@@ -225,14 +243,22 @@ DWORD WINAPI GetObjectType(HGDIOBJ h) {
         return 0;
     }
     switch (o->kind()) {
-    case Kind::Pen: return static_cast<Pen&>(*o).ext ? OBJ_EXTPEN : OBJ_PEN;
-    case Kind::Brush: return OBJ_BRUSH;
-    case Kind::Font: return OBJ_FONT;
-    case Kind::Bitmap: return OBJ_BITMAP;
-    case Kind::Region: return OBJ_REGION;
-    case Kind::Palette: return OBJ_PAL;
-    case Kind::DC: return static_cast<DC&>(*o).type == DcType::Memory ? OBJ_MEMDC : OBJ_DC;
-    case Kind::Icon: return 0;
+    case Kind::Pen:
+        return static_cast<Pen&>(*o).ext ? OBJ_EXTPEN : OBJ_PEN;
+    case Kind::Brush:
+        return OBJ_BRUSH;
+    case Kind::Font:
+        return OBJ_FONT;
+    case Kind::Bitmap:
+        return OBJ_BITMAP;
+    case Kind::Region:
+        return OBJ_REGION;
+    case Kind::Palette:
+        return OBJ_PAL;
+    case Kind::DC:
+        return static_cast<DC&>(*o).type == DcType::Memory ? OBJ_MEMDC : OBJ_DC;
+    case Kind::Icon:
+        return 0;
     }
     return 0;
 }
@@ -260,7 +286,8 @@ HPEN WINAPI CreatePenIndirect(const LOGPEN* lp) {
     return CreatePen((int)lp->lopnStyle, lp->lopnWidth.x, lp->lopnColor);
 }
 
-HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles) {
+HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
+                         const DWORD* styles) {
     int s = (int)(style & PS_STYLE_MASK);
     bool geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC;
     if (!brush || s > PS_ALTERNATE || (!geometric && width != 1) || (s == PS_ALTERNATE && geometric) ||
@@ -281,7 +308,9 @@ HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD 
     return Add<HPEN>(p);
 }
 
-HBRUSH WINAPI CreateSolidBrush(COLORREF color) { return Add<HBRUSH>(MakeSolid(color)); }
+HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
+    return Add<HBRUSH>(MakeSolid(color));
+}
 
 HBRUSH WINAPI CreateHatchBrush(int hatch, COLORREF color) {
     if (!ValidHatch(hatch)) {
@@ -311,11 +340,15 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lb) {
         return nullptr;
     }
     switch (lb->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(lb->lbColor);
-    case BS_NULL: return (HBRUSH)GetStockObject(NULL_BRUSH);
-    case BS_HATCHED: return CreateHatchBrush((int)lb->lbHatch, lb->lbColor);
+    case BS_SOLID:
+        return CreateSolidBrush(lb->lbColor);
+    case BS_NULL:
+        return (HBRUSH)GetStockObject(NULL_BRUSH);
+    case BS_HATCHED:
+        return CreateHatchBrush((int)lb->lbHatch, lb->lbColor);
     case BS_PATTERN:
-    case BS_PATTERN8X8: return CreatePatternBrush((HBITMAP)lb->lbHatch);
+    case BS_PATTERN8X8:
+        return CreatePatternBrush((HBITMAP)lb->lbHatch);
     case BS_DIBPATTERNPT:
     case BS_DIBPATTERN8X8: {
         // lbHatch points at a packed DIB: BITMAPINFO, colour table, bits.
@@ -334,14 +367,17 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lb) {
         pat->px.resize((size_t)f.w * f.h);
         for (int y = 0; y < f.h; ++y) {
             const uint8_t* row = bits + (size_t)(f.topDown ? y : f.h - 1 - y) * f.stride;
-            for (int x = 0; x < f.w; ++x) pat->px[(size_t)y * f.w + x] = DecodeDibPixel(f, row, x);
+            for (int x = 0; x < f.w; ++x)
+                pat->px[(size_t)y * f.w + x] = DecodeDibPixel(f, row, x);
         }
         auto b = std::make_shared<Brush>();
         b->style = BS_DIBPATTERNPT;
         b->pattern = pat;
         return Add<HBRUSH>(b);
     }
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
@@ -410,7 +446,8 @@ int WINAPI GetObjectW(HGDIOBJ h, int size, LPVOID out) {
     case Kind::Pen: {
         auto& p = static_cast<Pen&>(*o);
         if (p.ext) {
-            size_t n = offsetof(EXTLOGPEN, elpStyleEntry) + sizeof(DWORD) * std::max<size_t>(1, p.userStyle.size());
+            size_t n =
+                offsetof(EXTLOGPEN, elpStyleEntry) + sizeof(DWORD) * std::max<size_t>(1, p.userStyle.size());
             std::vector<uint8_t> buf(n, 0);
             EXTLOGPEN* e = (EXTLOGPEN*)buf.data();
             e->elpPenStyle = p.style;
@@ -419,8 +456,10 @@ int WINAPI GetObjectW(HGDIOBJ h, int size, LPVOID out) {
             e->elpColor = p.color;
             e->elpHatch = p.hatch;
             e->elpNumEntries = (DWORD)p.userStyle.size();
-            for (size_t i = 0; i < p.userStyle.size(); ++i) e->elpStyleEntry[i] = p.userStyle[i];
-            return copy(buf.data(), (int)(offsetof(EXTLOGPEN, elpStyleEntry) + sizeof(DWORD) * p.userStyle.size()));
+            for (size_t i = 0; i < p.userStyle.size(); ++i)
+                e->elpStyleEntry[i] = p.userStyle[i];
+            return copy(buf.data(),
+                        (int)(offsetof(EXTLOGPEN, elpStyleEntry) + sizeof(DWORD) * p.userStyle.size()));
         }
         LOGPEN lp{p.style, {p.width, 0}, p.color};
         return copy(&lp, sizeof lp);
@@ -432,9 +471,10 @@ int WINAPI GetObjectW(HGDIOBJ h, int size, LPVOID out) {
         if (b.style == BS_PATTERN) lb.lbHatch = (ULONG_PTR)b.patternBitmap;
         return copy(&lb, sizeof lb);
     }
-    case Kind::Font: return copy(&static_cast<Font&>(*o).lf, sizeof(LOGFONTW));
+    case Kind::Font:
+        return copy(&static_cast<Font&>(*o).lf, sizeof(LOGFONTW));
     case Kind::Palette: {
-        WORD n = (WORD)static_cast<Palette&>(*o).entries.size();
+        WORD n = (WORD) static_cast<Palette&>(*o).entries.size();
         return copy(&n, sizeof n);
     }
     case Kind::Bitmap: {
@@ -457,7 +497,9 @@ int WINAPI GetObjectW(HGDIOBJ h, int size, LPVOID out) {
         }
         return copy(&ds.dsBm, sizeof(BITMAP));
     }
-    default: SetLastError(ERROR_INVALID_HANDLE); return 0;
+    default:
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
     }
 }
 

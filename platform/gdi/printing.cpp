@@ -85,7 +85,8 @@ int WINAPI StartDocW(HDC hdc, const DOCINFOW* info) {
     }
     if (info && info->lpszOutput && *info->lpszOutput) {
         size_t n = 0;
-        while (info->lpszOutput[n]) ++n;
+        while (info->lpszOutput[n])
+            ++n;
         j.path = Utf16ToUtf8(info->lpszOutput, n);
     }
     j.surface = cairo_pdf_surface_create(j.path.c_str(), j.widthPt, j.heightPt);
@@ -97,7 +98,8 @@ int WINAPI StartDocW(HDC hdc, const DOCINFOW* info) {
     }
     if (info && info->lpszDocName) {
         size_t n = 0;
-        while (info->lpszDocName[n]) ++n;
+        while (info->lpszDocName[n])
+            ++n;
         cairo_pdf_surface_set_metadata(j.surface, CAIRO_PDF_METADATA_TITLE,
                                        Utf16ToUtf8(info->lpszDocName, n).c_str());
     }

@@ -13,11 +13,16 @@ namespace qx::gdi {
 uint32_t Rop2(int rop, uint32_t p, uint32_t d) {
     uint32_t t = (uint32_t)(rop - 1) & 15, r = 0;
     switch (rop) {
-    case R2_COPYPEN: return p | 0xFF000000u;
-    case R2_XORPEN: return (p ^ d) | 0xFF000000u;
-    case R2_NOT: return ~d | 0xFF000000u;
-    case R2_NOP: return d;
-    default: break;
+    case R2_COPYPEN:
+        return p | 0xFF000000u;
+    case R2_XORPEN:
+        return (p ^ d) | 0xFF000000u;
+    case R2_NOT:
+        return ~d | 0xFF000000u;
+    case R2_NOP:
+        return d;
+    default:
+        break;
     }
     if (t & 1) r |= ~p & ~d;
     if (t & 2) r |= ~p & d;
@@ -29,15 +34,24 @@ uint32_t Rop2(int rop, uint32_t p, uint32_t d) {
 uint32_t Rop3(uint32_t rop, uint32_t p, uint32_t s, uint32_t d) {
     uint32_t code = (rop >> 16) & 0xFF, r = 0;
     switch (code) {
-    case 0xCC: return s | 0xFF000000u;
-    case 0xF0: return p | 0xFF000000u;
-    case 0x00: return 0xFF000000u;
-    case 0xFF: return 0xFFFFFFFFu;
-    case 0x88: return (s & d) | 0xFF000000u;
-    case 0xEE: return (s | d) | 0xFF000000u;
-    case 0x66: return (s ^ d) | 0xFF000000u;
-    case 0x55: return ~d | 0xFF000000u;
-    default: break;
+    case 0xCC:
+        return s | 0xFF000000u;
+    case 0xF0:
+        return p | 0xFF000000u;
+    case 0x00:
+        return 0xFF000000u;
+    case 0xFF:
+        return 0xFFFFFFFFu;
+    case 0x88:
+        return (s & d) | 0xFF000000u;
+    case 0xEE:
+        return (s | d) | 0xFF000000u;
+    case 0x66:
+        return (s ^ d) | 0xFF000000u;
+    case 0x55:
+        return ~d | 0xFF000000u;
+    default:
+        break;
     }
     for (int i = 0; i < 8; ++i) {
         if (!((code >> i) & 1)) continue;
@@ -60,13 +74,20 @@ namespace {
 // 8x8 hatch cells, aligned to the brush origin.
 bool HatchBit(int hatch, int x, int y) {
     switch (hatch) {
-    case HS_HORIZONTAL: return y == 0;
-    case HS_VERTICAL: return x == 0;
-    case HS_FDIAGONAL: return x == y;
-    case HS_BDIAGONAL: return x + y == 7;
-    case HS_CROSS: return x == 0 || y == 0;
-    case HS_DIAGCROSS: return x == y || x + y == 7;
-    default: return false;
+    case HS_HORIZONTAL:
+        return y == 0;
+    case HS_VERTICAL:
+        return x == 0;
+    case HS_FDIAGONAL:
+        return x == y;
+    case HS_BDIAGONAL:
+        return x + y == 7;
+    case HS_CROSS:
+        return x == 0 || y == 0;
+    case HS_DIAGCROSS:
+        return x == y || x + y == 7;
+    default:
+        return false;
     }
 }
 
@@ -98,7 +119,9 @@ BrushPaint MakeBrushPaint(DC& dc, const Brush& brush, const Canvas* c) {
 
 bool BrushPaint::At(int x, int y, uint32_t& out) const {
     switch (brush->style) {
-    case BS_SOLID: out = color; return true;
+    case BS_SOLID:
+        out = color;
+        return true;
     case BS_HATCHED:
         if (HatchBit(brush->hatch, Mod(x - orgX, 8), Mod(y - orgY, 8))) {
             out = color;
@@ -106,7 +129,8 @@ bool BrushPaint::At(int x, int y, uint32_t& out) const {
         }
         out = bk;
         return opaque;
-    case BS_NULL: return false;
+    case BS_NULL:
+        return false;
     default: {
         const Pattern* p = brush->pattern.get();
         if (!p || p->w <= 0 || p->h <= 0) return false;
@@ -195,7 +219,8 @@ void AddPolys(cairo_t* cr, const std::vector<std::vector<PointF>>& polys, double
     for (const auto& p : polys) {
         if (p.empty()) continue;
         cairo_move_to(cr, p[0].x + shift, p[0].y + shift);
-        for (size_t i = 1; i < p.size(); ++i) cairo_line_to(cr, p[i].x + shift, p[i].y + shift);
+        for (size_t i = 1; i < p.size(); ++i)
+            cairo_line_to(cr, p[i].x + shift, p[i].y + shift);
         cairo_close_path(cr);
     }
 }
@@ -204,7 +229,8 @@ void AddOutlines(cairo_t* cr, const std::vector<Outline>& outlines) {
     for (const auto& o : outlines) {
         if (o.pts.empty()) continue;
         cairo_move_to(cr, o.pts[0].x + 0.5, o.pts[0].y + 0.5);
-        for (size_t i = 1; i < o.pts.size(); ++i) cairo_line_to(cr, o.pts[i].x + 0.5, o.pts[i].y + 0.5);
+        for (size_t i = 1; i < o.pts.size(); ++i)
+            cairo_line_to(cr, o.pts[i].x + 0.5, o.pts[i].y + 0.5);
         if (o.closed) cairo_close_path(cr);
     }
 }
@@ -215,17 +241,24 @@ const std::vector<int>& CosmeticPattern(const Pen& pen, std::vector<int>& user) 
     static const std::vector<int> kSolid, kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6},
         kDashDotDot{9, 3, 3, 3, 3, 3}, kAlternate{1, 1};
     switch (pen.Style()) {
-    case PS_DASH: return kDash;
-    case PS_DOT: return kDot;
-    case PS_DASHDOT: return kDashDot;
-    case PS_DASHDOTDOT: return kDashDotDot;
-    case PS_ALTERNATE: return kAlternate;
+    case PS_DASH:
+        return kDash;
+    case PS_DOT:
+        return kDot;
+    case PS_DASHDOT:
+        return kDashDot;
+    case PS_DASHDOTDOT:
+        return kDashDotDot;
+    case PS_ALTERNATE:
+        return kAlternate;
     case PS_USERSTYLE:
         user.clear();
-        for (DWORD d : pen.userStyle) user.push_back(std::max<int>(1, (int)std::min<DWORD>(d, 1 << 16)));
+        for (DWORD d : pen.userStyle)
+            user.push_back(std::max<int>(1, (int)std::min<DWORD>(d, 1 << 16)));
         if (user.size() % 2) user.insert(user.end(), user.begin(), user.end());
         return user;
-    default: return kSolid;
+    default:
+        return kSolid;
     }
 }
 
@@ -294,14 +327,26 @@ double PenDeviceWidth(DC& dc, const Pen& pen) {
 void ApplyPenToCairo(cairo_t* cr, const Pen& pen, double w) {
     cairo_set_line_width(cr, w);
     switch (pen.style & PS_ENDCAP_MASK) {
-    case PS_ENDCAP_SQUARE: cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE); break;
-    case PS_ENDCAP_FLAT: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
-    default: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); break;
+    case PS_ENDCAP_SQUARE:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        break;
+    case PS_ENDCAP_FLAT:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        break;
+    default:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        break;
     }
     switch (pen.style & PS_JOIN_MASK) {
-    case PS_JOIN_BEVEL: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
-    case PS_JOIN_MITER: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
-    default: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
+    case PS_JOIN_BEVEL:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+        break;
+    case PS_JOIN_MITER:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        break;
+    default:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        break;
     }
     std::vector<int> user;
     const std::vector<int>& pat = CosmeticPattern(pen, user);
@@ -309,7 +354,8 @@ void ApplyPenToCairo(cairo_t* cr, const Pen& pen, double w) {
         // Geometric dashes scale with the width; cosmetic ones are pixels.
         double unit = w > 1 ? w / 3.0 : 1.0;
         std::vector<double> d;
-        for (int v : pat) d.push_back(v * unit);
+        for (int v : pat)
+            d.push_back(v * unit);
         cairo_set_dash(cr, d.data(), (int)d.size(), 0);
     }
 }
@@ -320,13 +366,15 @@ RECT ShapeBounds(const Shape& s, double pad) {
         l = std::min(l, p.x), t = std::min(t, p.y), r = std::max(r, p.x), b = std::max(b, p.y);
     };
     for (auto& p : s.fills)
-        for (auto& q : p) add(q);
+        for (auto& q : p)
+            add(q);
     for (auto& o : s.outlines)
-        for (auto& q : o.pts) add(q);
+        for (auto& q : o.pts)
+            add(q);
     if (l > r) return RECT{0, 0, 0, 0};
     auto clampI = [](double v) { return (LONG)std::max(-1e9, std::min(1e9, v)); };
-    return RECT{clampI(std::floor(l - pad) - 1), clampI(std::floor(t - pad) - 1), clampI(std::ceil(r + pad) + 2),
-                clampI(std::ceil(b + pad) + 2)};
+    return RECT{clampI(std::floor(l - pad) - 1), clampI(std::floor(t - pad) - 1),
+                clampI(std::ceil(r + pad) + 2), clampI(std::ceil(b + pad) + 2)};
 }
 
 void Composite(Canvas& c, const Region& clip, const Mask& m, DC& dc, uint32_t pen, uint32_t gap,
@@ -409,7 +457,8 @@ bool RenderShape(DC& dc, const Shape& s, bool usePen, bool useBrush) {
     if (brushOn)
         CairoIntoMask(m, c.org, kBrush, false, [&](cairo_t* cr) {
             AddPolys(cr, s.fills, 0);
-            cairo_set_fill_rule(cr, s.fillRule == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_set_fill_rule(cr,
+                                s.fillRule == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
             cairo_fill(cr);
         });
     if (penOn) {
@@ -426,7 +475,8 @@ bool RenderShape(DC& dc, const Shape& s, bool usePen, bool useBrush) {
                 if (pts.empty()) continue;
                 if (o.closed && pts.size() > 1) pts.push_back(pts.front());
                 if (pts.size() == 1) {
-                    if (s.lastPixel || o.closed) BresenhamLine(m, pts[0].x, pts[0].y, pts[0].x, pts[0].y, true, st, gaps);
+                    if (s.lastPixel || o.closed)
+                        BresenhamLine(m, pts[0].x, pts[0].y, pts[0].x, pts[0].y, true, st, gaps);
                     continue;
                 }
                 for (size_t i = 0; i + 1 < pts.size(); ++i) {
@@ -471,7 +521,8 @@ Region RegionFromPolygons(const std::vector<std::vector<PointF>>& polys, int fil
                 continue;
             }
             int x0 = x;
-            while (x < m.w && row[x]) ++x;
+            while (x < m.w && row[x])
+                ++x;
             b.Span(y + box.top, x0 + box.left, x + box.left);
         }
     }
@@ -485,7 +536,8 @@ bool FillDeviceRegion(DC& dc, const Region& rgn, const Brush& brush, bool useRop
         cairo_t* cr = VectorContext(dc);
         if (!cr) return true;
         cairo_new_path(cr);
-        for (const RECT& r : rgn.Rects()) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        for (const RECT& r : rgn.Rects())
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
         SetCairoBrush(cr, dc, brush);
         cairo_fill(cr);
         cairo_restore(cr);
@@ -520,7 +572,8 @@ bool PatDeviceRegion(DC& dc, const Region& rgn, const Brush* brush, DWORD rop) {
         cairo_t* cr = VectorContext(dc);
         if (!cr) return true;
         cairo_new_path(cr);
-        for (const RECT& r : rgn.Rects()) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        for (const RECT& r : rgn.Rects())
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
         if (code == 0xF0)
             SetCairoBrush(cr, dc, *brush);
         else

@@ -11,25 +11,33 @@ namespace {
 using Spans = std::vector<std::pair<int, int>>;
 
 bool Inside(const Spans& s, size_t& i, int x) {
-    while (i < s.size() && s[i].second <= x) ++i;
+    while (i < s.size() && s[i].second <= x)
+        ++i;
     return i < s.size() && s[i].first <= x;
 }
 
 bool Apply(int mode, bool a, bool b) {
     switch (mode) {
-    case RGN_AND: return a && b;
-    case RGN_OR: return a || b;
-    case RGN_XOR: return a != b;
-    case RGN_DIFF: return a && !b;
-    default: return a;
+    case RGN_AND:
+        return a && b;
+    case RGN_OR:
+        return a || b;
+    case RGN_XOR:
+        return a != b;
+    case RGN_DIFF:
+        return a && !b;
+    default:
+        return a;
     }
 }
 
 Spans CombineSpans(const Spans& a, const Spans& b, int mode) {
     std::vector<int> xs;
     xs.reserve(2 * (a.size() + b.size()));
-    for (auto& s : a) xs.push_back(s.first), xs.push_back(s.second);
-    for (auto& s : b) xs.push_back(s.first), xs.push_back(s.second);
+    for (auto& s : a)
+        xs.push_back(s.first), xs.push_back(s.second);
+    for (auto& s : b)
+        xs.push_back(s.first), xs.push_back(s.second);
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     Spans out;
@@ -71,7 +79,8 @@ Region Region::FromBands(const std::vector<Band>& bands) {
             merged.push_back(b);
     }
     for (const Band& b : merged)
-        for (auto& s : b.spans) out.rects_.push_back({s.first, b.top, s.second, b.bottom});
+        for (auto& s : b.spans)
+            out.rects_.push_back({s.first, b.top, s.second, b.bottom});
     return out;
 }
 
@@ -108,8 +117,10 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
     if (mode == RGN_COPY) return a;
     std::vector<Band> ba = a.Bands(), bb = b.Bands();
     std::vector<int> ys;
-    for (auto& x : ba) ys.push_back(x.top), ys.push_back(x.bottom);
-    for (auto& x : bb) ys.push_back(x.top), ys.push_back(x.bottom);
+    for (auto& x : ba)
+        ys.push_back(x.top), ys.push_back(x.bottom);
+    for (auto& x : bb)
+        ys.push_back(x.top), ys.push_back(x.bottom);
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     static const Spans kEmpty;
@@ -117,8 +128,10 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
     size_t ia = 0, ib = 0;
     for (size_t k = 0; k + 1 < ys.size(); ++k) {
         int y0 = ys[k], y1 = ys[k + 1];
-        while (ia < ba.size() && ba[ia].bottom <= y0) ++ia;
-        while (ib < bb.size() && bb[ib].bottom <= y0) ++ib;
+        while (ia < ba.size() && ba[ia].bottom <= y0)
+            ++ia;
+        while (ib < bb.size() && bb[ib].bottom <= y0)
+            ++ib;
         const Spans& sa = (ia < ba.size() && ba[ia].top <= y0) ? ba[ia].spans : kEmpty;
         const Spans& sb = (ib < bb.size() && bb[ib].top <= y0) ? bb[ib].spans : kEmpty;
         out.push_back({y0, y1, CombineSpans(sa, sb, mode)});
@@ -188,7 +201,8 @@ void Region::Builder::Span(int y, int x0, int x1) {
 
 Region Region::Builder::Finish() {
     std::vector<Band> bands;
-    for (auto& r : rows_) bands.push_back({r.y, r.y + 1, std::move(r.spans)});
+    for (auto& r : rows_)
+        bands.push_back({r.y, r.y + 1, std::move(r.spans)});
     rows_.clear();
     return FromBands(bands);
 }

@@ -13,7 +13,9 @@ HRGN AddRegion(Region r) {
     return (HRGN)Register(o);
 }
 
-std::shared_ptr<RegionObj> GetRgn(HRGN h) { return Get<RegionObj>((HGDIOBJ)h); }
+std::shared_ptr<RegionObj> GetRgn(HRGN h) {
+    return Get<RegionObj>((HGDIOBJ)h);
+}
 
 // A region given in logical units, in device coordinates.
 Region ToDeviceRegion(const DcState& st, const Region& r) {
@@ -24,7 +26,8 @@ Region ToDeviceRegion(const DcState& st, const Region& r) {
         return d;
     }
     std::vector<RECT> rects;
-    for (const RECT& rc : r.Rects()) rects.push_back(ToDeviceRect(st, rc));
+    for (const RECT& rc : r.Rects())
+        rects.push_back(ToDeviceRect(st, rc));
     return Region::FromRects(rects);
 }
 
@@ -50,7 +53,9 @@ bool GetRegionRects(HRGN rgn, std::vector<RECT>& rects) {
 
 extern "C" {
 
-HRGN WINAPI CreateRectRgn(int l, int t, int r, int b) { return AddRegion(Region(Norm(RECT{l, t, r, b}))); }
+HRGN WINAPI CreateRectRgn(int l, int t, int r, int b) {
+    return AddRegion(Region(Norm(RECT{l, t, r, b})));
+}
 
 HRGN WINAPI CreateRectRgnIndirect(const RECT* rc) {
     if (!rc) {
@@ -77,7 +82,8 @@ HRGN WINAPI CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
     QX_GDI_LOCK();
     RECT n = Norm(RECT{l, t, r, b});
     return AddRegion(RegionFromPolygons(
-        {RoundRectPoints(n.left, n.top, n.right, n.bottom, std::abs(w) / 2.0, std::abs(h) / 2.0)}, ALTERNATE));
+        {RoundRectPoints(n.left, n.top, n.right, n.bottom, std::abs(w) / 2.0, std::abs(h) / 2.0)},
+        ALTERNATE));
 }
 
 HRGN WINAPI CreatePolyPolygonRgn(const POINT* pts, const INT* counts, int polygons, int fillMode) {
@@ -93,7 +99,8 @@ HRGN WINAPI CreatePolyPolygonRgn(const POINT* pts, const INT* counts, int polygo
             return nullptr;
         }
         std::vector<PointF> p;
-        for (int j = 0; j < counts[i]; ++j, ++k) p.push_back(PointF{(double)pts[k].x, (double)pts[k].y});
+        for (int j = 0; j < counts[i]; ++j, ++k)
+            p.push_back(PointF{(double)pts[k].x, (double)pts[k].y});
         if (p.size() >= 3) polys.push_back(std::move(p));
     }
     QX_GDI_LOCK();
@@ -216,7 +223,8 @@ BOOL WINAPI FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int w, int h) {
     // The frame is the region less its interior: the pixels that stay in the
     // region when it moves w sideways and h up and down.
     Region d = ToDeviceRegion(dc->st, r->rgn);
-    int dw = std::max(1, Round(w * std::abs(ScaleX(dc->st)))), dh = std::max(1, Round(h * std::abs(ScaleY(dc->st))));
+    int dw = std::max(1, Round(w * std::abs(ScaleX(dc->st)))),
+        dh = std::max(1, Round(h * std::abs(ScaleY(dc->st))));
     Region inner = d;
     const int shifts[4][2] = {{dw, 0}, {-dw, 0}, {0, dh}, {0, -dh}};
     for (auto& s : shifts) {

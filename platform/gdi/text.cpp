@@ -66,7 +66,8 @@ namespace {
 
 void ClipCairo(cairo_t* cr, const Region& r) {
     cairo_new_path(cr);
-    for (const RECT& rc : r.Rects()) cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    for (const RECT& rc : r.Rects())
+        cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     cairo_clip(cr);
 }
 
@@ -150,8 +151,10 @@ void DrawRun(DC& dc, FontInstance& f, const GlyphRun& run, PointF o, COLORREF co
             xs[i * 2 + j] = o.x + c.org.x + ends[i] * ca + offs[j] * sa;
             ys[i * 2 + j] = o.y + c.org.y - ends[i] * sa + offs[j] * ca;
         }
-    RECT box{(LONG)std::floor(*std::min_element(xs, xs + 4) - pad), (LONG)std::floor(*std::min_element(ys, ys + 4)),
-             (LONG)std::ceil(*std::max_element(xs, xs + 4) + pad), (LONG)std::ceil(*std::max_element(ys, ys + 4))};
+    RECT box{(LONG)std::floor(*std::min_element(xs, xs + 4) - pad),
+             (LONG)std::floor(*std::min_element(ys, ys + 4)),
+             (LONG)std::ceil(*std::max_element(xs, xs + 4) + pad),
+             (LONG)std::ceil(*std::max_element(ys, ys + 4))};
     box = Intersect(box, clip.Box());
     if (EmptyRect(box)) return;
     clip = Region::Combine(clip, Region(box), RGN_AND);
@@ -183,8 +186,12 @@ using namespace qx::gdi;
 
 namespace {
 
-int LogW(const DC& dc, int dev) { return Round(dev / std::abs(ScaleX(dc.st))); }
-int LogH(const DC& dc, int dev) { return Round(dev / std::abs(ScaleY(dc.st))); }
+int LogW(const DC& dc, int dev) {
+    return Round(dev / std::abs(ScaleX(dc.st)));
+}
+int LogH(const DC& dc, int dev) {
+    return Round(dev / std::abs(ScaleY(dc.st)));
+}
 
 bool ValidText(const void* text, long long count) {
     if (count < 0 || count > (1 << 24) || (count > 0 && !text)) {
@@ -209,13 +216,15 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPC
     std::u32string cps;
     std::vector<int> dxDev;
     if (options & ETO_GLYPH_INDEX) {
-        for (UINT i = 0; i < count; ++i) cps += (char32_t)text[i];
+        for (UINT i = 0; i < count; ++i)
+            cps += (char32_t)text[i];
     } else {
         cps = ToCodePoints(text, count);
     }
     if (dx) {
         double sx = std::abs(ScaleX(dc.st));
-        for (UINT i = 0; i < count; ++i) dxDev.push_back(Round(dx[(options & ETO_PDY) ? 2 * i : i] * sx));
+        for (UINT i = 0; i < count; ++i)
+            dxDev.push_back(Round(dx[(options & ETO_PDY) ? 2 * i : i] * sx));
     }
     GlyphRun run;
     if (options & ETO_GLYPH_INDEX) {
@@ -229,7 +238,8 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPC
             run.width += adv;
         }
     } else {
-        run = LayoutRun(f, cps, Round(dc.st.charExtra * std::abs(ScaleX(dc.st))), dx ? dxDev.data() : nullptr);
+        run =
+            LayoutRun(f, cps, Round(dc.st.charExtra * std::abs(ScaleX(dc.st))), dx ? dxDev.data() : nullptr);
     }
     UINT align = dc.st.textAlign;
     POINT ref = (align & TA_UPDATECP) ? dc.st.cur : POINT{x, y};
@@ -285,8 +295,8 @@ BOOL WINAPI GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExten
     auto dc = GetDC_(hdc);
     if (!dc) return FALSE;
     FontInstance& f = *DcFont(*dc);
-    GlyphRun run = LayoutRun(f, ToCodePoints(text, (size_t)count), Round(dc->st.charExtra * std::abs(ScaleX(dc->st))),
-                             nullptr);
+    GlyphRun run = LayoutRun(f, ToCodePoints(text, (size_t)count),
+                             Round(dc->st.charExtra * std::abs(ScaleX(dc->st))), nullptr);
     int cum = 0, n = 0;
     for (int i = 0; i < count; ++i) {
         cum += run.advances[(size_t)i];
@@ -339,10 +349,13 @@ int WINAPI GetTextFaceW(HDC hdc, int count, LPWSTR face) {
     if (!dc) return 0;
     std::u16string name;
     const LOGFONTW& lf = dc->st.font->lf;
-    for (int i = 0; i < LF_FACESIZE && lf.lfFaceName[i]; ++i) name += lf.lfFaceName[i];
+    for (int i = 0; i < LF_FACESIZE && lf.lfFaceName[i]; ++i)
+        name += lf.lfFaceName[i];
     if (name.empty()) {
         std::string fam = MapFaceName(u"", lf.lfPitchAndFamily);
-        name = fam == "Liberation Mono" ? u"Courier New" : fam == "Liberation Serif" ? u"Times New Roman" : u"Arial";
+        name = fam == "Liberation Mono"    ? u"Courier New"
+               : fam == "Liberation Serif" ? u"Times New Roman"
+                                           : u"Arial";
     }
     if (!face) return (int)name.size() + 1;
     if (count <= 0) {
@@ -350,7 +363,8 @@ int WINAPI GetTextFaceW(HDC hdc, int count, LPWSTR face) {
         return 0;
     }
     int n = std::min((int)name.size(), count - 1);
-    for (int i = 0; i < n; ++i) face[i] = name[(size_t)i];
+    for (int i = 0; i < n; ++i)
+        face[i] = name[(size_t)i];
     face[n] = 0;
     return n + 1;
 }
@@ -364,7 +378,8 @@ BOOL WINAPI GetCharWidth32W(HDC hdc, UINT first, UINT last, LPINT widths) {
     auto dc = GetDC_(hdc);
     if (!dc) return FALSE;
     FontInstance& f = *DcFont(*dc);
-    for (UINT c = first; c <= last; ++c) widths[c - first] = LogW(*dc, f.Glyph((char32_t)c).advance);
+    for (UINT c = first; c <= last; ++c)
+        widths[c - first] = LogW(*dc, f.Glyph((char32_t)c).advance);
     return TRUE;
 }
 

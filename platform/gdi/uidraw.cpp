@@ -67,7 +67,9 @@ using namespace qx::gdi;
 
 namespace {
 
-COLORREF Sys(int i) { return GetSysColor(i); }
+COLORREF Sys(int i) {
+    return GetSysColor(i);
+}
 
 // A brush handle or, as FillRect accepts, a system colour index + 1.
 std::shared_ptr<Brush> BrushArg(HBRUSH h) {
@@ -89,7 +91,8 @@ struct Pixels {
 void Put(DC& dc, const Pixels& p) {
     if (p.px.empty()) return;
     if (dc.type == DcType::Printer) {
-        for (auto& [pt, c] : p.px) Fill(dc, RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, c);
+        for (auto& [pt, c] : p.px)
+            Fill(dc, RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, c);
         return;
     }
     Canvas cv;
@@ -125,10 +128,18 @@ void Ring(DC& dc, RECT& r, UINT sides, COLORREF tl, COLORREF br) {
 void Diagonal(DC& dc, const RECT& r, UINT flags, COLORREF c) {
     int x0, y0, x1, y1;
     switch (flags & (BF_RECT)) {
-    case BF_TOP | BF_RIGHT: x0 = r.left, y0 = r.bottom - 1, x1 = r.right - 1, y1 = r.top; break;
-    case BF_TOP | BF_LEFT: x0 = r.right - 1, y0 = r.bottom - 1, x1 = r.left, y1 = r.top; break;
-    case BF_BOTTOM | BF_LEFT: x0 = r.right - 1, y0 = r.top, x1 = r.left, y1 = r.bottom - 1; break;
-    default: x0 = r.left, y0 = r.top, x1 = r.right - 1, y1 = r.bottom - 1; break;
+    case BF_TOP | BF_RIGHT:
+        x0 = r.left, y0 = r.bottom - 1, x1 = r.right - 1, y1 = r.top;
+        break;
+    case BF_TOP | BF_LEFT:
+        x0 = r.right - 1, y0 = r.bottom - 1, x1 = r.left, y1 = r.top;
+        break;
+    case BF_BOTTOM | BF_LEFT:
+        x0 = r.right - 1, y0 = r.top, x1 = r.left, y1 = r.bottom - 1;
+        break;
+    default:
+        x0 = r.left, y0 = r.top, x1 = r.right - 1, y1 = r.bottom - 1;
+        break;
     }
     Pixels p;
     int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
@@ -179,7 +190,8 @@ RECT Square(const RECT& r) {
 void CheckMark(Pixels& p, int cx, int cy, COLORREF c) {
     for (int x = 0; x < 7; ++x) {
         int top = x <= 2 ? 2 + x : 6 - x;
-        for (int k = 0; k < 3; ++k) p.Add(cx - 3 + x, cy - 3 + top + k, c);
+        for (int k = 0; k < 3; ++k)
+            p.Add(cx - 3 + x, cy - 3 + top + k, c);
     }
 }
 
@@ -193,10 +205,18 @@ void Arrow(Pixels& p, const RECT& r, int dir, COLORREF c, int dx = 0, int s = 0)
         for (int j = -i; j <= i; ++j) {
             int along = i - h / 2;
             switch (dir) {
-            case 0: p.Add(cx + j, cy + along, c); break;
-            case 1: p.Add(cx + j, cy - along, c); break;
-            case 2: p.Add(cx + along, cy + j, c); break;
-            default: p.Add(cx - along, cy + j, c); break;
+            case 0:
+                p.Add(cx + j, cy + along, c);
+                break;
+            case 1:
+                p.Add(cx + j, cy - along, c);
+                break;
+            case 2:
+                p.Add(cx + along, cy + j, c);
+                break;
+            default:
+                p.Add(cx - along, cy + j, c);
+                break;
             }
         }
 }
@@ -218,8 +238,7 @@ RECT ButtonFace(DC& dc, RECT r, UINT state) {
         Fill(dc, r, Sys(COLOR_BTNFACE));
         return r;
     }
-    if (state & (DFCS_PUSHED | DFCS_CHECKED))
-        return Edge(dc, r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_SOFT);
+    if (state & (DFCS_PUSHED | DFCS_CHECKED)) return Edge(dc, r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_SOFT);
     return Edge(dc, r, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT);
 }
 
@@ -227,11 +246,13 @@ void CheckBox(DC& dc, const RECT& r, UINT state) {
     RECT box = Square(r);
     if (EmptyRect(box)) return;
     RECT in = Edge(dc, box, EDGE_SUNKEN, (state & DFCS_FLAT) ? BF_RECT | BF_FLAT : BF_RECT);
-    bool grey = (state & (DFCS_PUSHED | DFCS_INACTIVE)) || ((state & DFCS_BUTTON3STATE) && (state & DFCS_CHECKED));
+    bool grey =
+        (state & (DFCS_PUSHED | DFCS_INACTIVE)) || ((state & DFCS_BUTTON3STATE) && (state & DFCS_CHECKED));
     Fill(dc, in, Sys(grey ? COLOR_BTNFACE : COLOR_WINDOW));
     if (state & DFCS_CHECKED) {
         Pixels p;
-        COLORREF c = Sys((state & DFCS_INACTIVE) || (state & DFCS_BUTTON3STATE) ? COLOR_BTNSHADOW : COLOR_BTNTEXT);
+        COLORREF c =
+            Sys((state & DFCS_INACTIVE) || (state & DFCS_BUTTON3STATE) ? COLOR_BTNSHADOW : COLOR_BTNTEXT);
         CheckMark(p, (in.left + in.right) / 2, (in.top + in.bottom) / 2, c);
         Put(dc, p);
     }
@@ -276,7 +297,10 @@ void SizeGrip(DC& dc, const RECT& r, UINT state) {
             if (d >= s - 1) continue;
             int m = (d + 1) % 4;
             if (m == 0) continue;
-            p.Add(r.right - 1 - x, r.bottom - 1 - y, Sys(m == 1 ? COLOR_BTNFACE : m == 2 ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+            p.Add(r.right - 1 - x, r.bottom - 1 - y,
+                  Sys(m == 1   ? COLOR_BTNFACE
+                      : m == 2 ? COLOR_BTNSHADOW
+                               : COLOR_BTNHIGHLIGHT));
         }
     Put(dc, p);
 }
@@ -291,10 +315,12 @@ void Caption(DC& dc, const RECT& r, UINT state) {
         switch (state & 0xF) {
         case DFCS_CAPTIONCLOSE:
             for (int i = 0; i < g; ++i)
-                for (int t = 0; t < 2 && i + t < g; ++t) p.Add(x0 + i + t, y0 + i, c), p.Add(x0 + g - 1 - i - t, y0 + i, c);
+                for (int t = 0; t < 2 && i + t < g; ++t)
+                    p.Add(x0 + i + t, y0 + i, c), p.Add(x0 + g - 1 - i - t, y0 + i, c);
             break;
         case DFCS_CAPTIONMIN:
-            for (int x = 0; x < g - 1; ++x) p.Add(x0 + x, y0 + g - 2, c), p.Add(x0 + x, y0 + g - 1, c);
+            for (int x = 0; x < g - 1; ++x)
+                p.Add(x0 + x, y0 + g - 2, c), p.Add(x0 + x, y0 + g - 1, c);
             break;
         case DFCS_CAPTIONMAX:
             for (int i = 0; i < g; ++i) {
@@ -314,9 +340,12 @@ void Caption(DC& dc, const RECT& r, UINT state) {
         }
         default: { // help: a question mark
             int cx = x0 + g / 2;
-            for (int i = -2; i <= 2; ++i) p.Add(cx + i, y0, c);
-            for (int i = 1; i <= g / 3; ++i) p.Add(cx + 2, y0 + i, c);
-            for (int i = g / 3; i < g - 2; ++i) p.Add(cx, y0 + i, c);
+            for (int i = -2; i <= 2; ++i)
+                p.Add(cx + i, y0, c);
+            for (int i = 1; i <= g / 3; ++i)
+                p.Add(cx + 2, y0 + i, c);
+            for (int i = g / 3; i < g - 2; ++i)
+                p.Add(cx, y0 + i, c);
             p.Add(cx, y0 + g - 1, c);
         }
         }
@@ -346,14 +375,20 @@ void Menu(DC& dc, const RECT& r, UINT state) {
     Pixels p;
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     switch (state & 0xF) {
-    case DFCS_MENUCHECK: CheckMark(p, cx, cy, RGB(0, 0, 0)); break;
+    case DFCS_MENUCHECK:
+        CheckMark(p, cx, cy, RGB(0, 0, 0));
+        break;
     case DFCS_MENUBULLET:
         for (int y = -2; y <= 2; ++y)
             for (int x = -2; x <= 2; ++x)
                 if (x * x + y * y <= 5) p.Add(cx + x, cy + y, RGB(0, 0, 0));
         break;
-    case DFCS_MENUARROWRIGHT: Arrow(p, r, 2, RGB(0, 0, 0)); break;
-    default: Arrow(p, r, 3, RGB(0, 0, 0)); break;
+    case DFCS_MENUARROWRIGHT:
+        Arrow(p, r, 2, RGB(0, 0, 0));
+        break;
+    default:
+        Arrow(p, r, 3, RGB(0, 0, 0));
+        break;
     }
     Put(dc, p);
 }
@@ -466,11 +501,19 @@ BOOL WINAPI DrawFrameControl(HDC hdc, LPRECT rc, UINT type, UINT state) {
             CheckBox(*dc, r, state);
         }
         return TRUE;
-    case DFC_SCROLL: Scroll(*dc, r, state); return TRUE;
-    case DFC_CAPTION: Caption(*dc, r, state); return TRUE;
+    case DFC_SCROLL:
+        Scroll(*dc, r, state);
+        return TRUE;
+    case DFC_CAPTION:
+        Caption(*dc, r, state);
+        return TRUE;
     case DFC_MENU:
-    case DFC_POPUPMENU: Menu(*dc, r, state); return TRUE;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+    case DFC_POPUPMENU:
+        Menu(*dc, r, state);
+        return TRUE;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
     }
 }
 

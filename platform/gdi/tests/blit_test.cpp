@@ -7,10 +7,12 @@ using gditest::Canvas;
 
 namespace {
 
-const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255),
-               kYellow = RGB(255, 255, 0);
+const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
+               kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
 
-COLORREF Bits(COLORREF v) { return v & 0xFFFFFF; }
+COLORREF Bits(COLORREF v) {
+    return v & 0xFFFFFF;
+}
 
 TEST(Blit, RasterOperationsCombineSourcePatternAndDestination) {
     const COLORREF S = RGB(0xF0, 0xCC, 0x0F), D = RGB(0xAA, 0x0F, 0x3C), P = RGB(0x99, 0x55, 0xF0);
@@ -132,9 +134,11 @@ TEST(Blit, StretchMirrorTransparentAndAlpha) {
 
 TEST(Blit, OverlappingBlitWithinOneBitmap) {
     Canvas c(6, 1);
-    for (int i = 0; i < 6; ++i) c.bits[i] = (uint32_t)i * 10;
+    for (int i = 0; i < 6; ++i)
+        c.bits[i] = (uint32_t)i * 10;
     BitBlt(c.dc, 1, 0, 5, 1, c.dc, 0, 0, SRCCOPY);
-    for (int i = 1; i < 6; ++i) EXPECT_EQ(c.bits[i] & 0xFFFFFF, (uint32_t)(i - 1) * 10) << i;
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(c.bits[i] & 0xFFFFFF, (uint32_t)(i - 1) * 10) << i;
 }
 
 TEST(Dib, BottomUpSectionsAndPaletteFormats) {
@@ -245,7 +249,8 @@ TEST(Bitmaps, DeviceBitsRoundTripAtEachDepth) {
         LONG size = GetBitmapBits(b, 0, nullptr);
         EXPECT_EQ(size, (LONG)(((5 * bpp + 15) / 16) * 2 * 2)) << bpp;
         std::vector<uint8_t> in((size_t)size), out((size_t)size);
-        for (size_t i = 0; i < in.size(); ++i) in[i] = (uint8_t)(i * 37 + 11);
+        for (size_t i = 0; i < in.size(); ++i)
+            in[i] = (uint8_t)(i * 37 + 11);
         // Padding bytes and the unused byte of 32-bit pixels are not kept.
         EXPECT_EQ(SetBitmapBits(b, (DWORD)size, in.data()), size);
         EXPECT_EQ(GetBitmapBits(b, size, out.data()), size);
@@ -255,7 +260,8 @@ TEST(Bitmaps, DeviceBitsRoundTripAtEachDepth) {
                 uint8_t mask = 0xFF;
                 if (bpp == 1 && x == rowBytes - 1) mask = 0xF8;
                 if (bpp == 32 && x % 4 == 3) mask = 0;
-                EXPECT_EQ(out[(size_t)y * stride + x] & mask, in[(size_t)y * stride + x] & mask) << bpp << " " << x;
+                EXPECT_EQ(out[(size_t)y * stride + x] & mask, in[(size_t)y * stride + x] & mask)
+                    << bpp << " " << x;
             }
         DeleteObject(b);
     }

@@ -35,7 +35,8 @@ struct Canvas {
         DeleteDC(dc);
     }
     void Clear(COLORREF c) {
-        for (int i = 0; i < w * h; ++i) bits[i] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        for (int i = 0; i < w * h; ++i)
+            bits[i] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
     }
     COLORREF At(int x, int y) const {
         uint32_t v = bits[y * w + x];
@@ -45,7 +46,8 @@ struct Canvas {
     int CountNot(RECT r, COLORREF c) const {
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += At(x, y) != c;
+            for (int x = r.left; x < r.right; ++x)
+                n += At(x, y) != c;
         return n;
     }
     // The bounding box of the pixels that are not c (empty when none).
@@ -63,7 +65,8 @@ struct Canvas {
     // A row of the picture as characters: '#' for c, '.' otherwise.
     std::string Row(int y, int x0, int x1, COLORREF c = RGB(0, 0, 0)) const {
         std::string s;
-        for (int x = x0; x < x1; ++x) s += At(x, y) == c ? '#' : '.';
+        for (int x = x0; x < x1; ++x)
+            s += At(x, y) == c ? '#' : '.';
         return s;
     }
 };

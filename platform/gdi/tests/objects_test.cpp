@@ -71,9 +71,11 @@ TEST(Objects, GetObjectDescribesEachKind) {
     EXPECT_EQ(bm.bmBitsPixel, 1);
     EXPECT_EQ(bm.bmWidthBytes, 2);
     EXPECT_EQ(GetObject(pen, 0, nullptr), (int)sizeof(LOGPEN));
-    EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 2, &lb, 0, nullptr), nullptr); // cosmetic must be 1 wide
+    EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 2, &lb, 0, nullptr),
+              nullptr); // cosmetic must be 1 wide
     EXPECT_EQ(CreateHatchBrush(9, 0), nullptr);
-    for (HGDIOBJ h : {(HGDIOBJ)pen, (HGDIOBJ)hatch, (HGDIOBJ)font, (HGDIOBJ)bmp}) DeleteObject(h);
+    for (HGDIOBJ h : {(HGDIOBJ)pen, (HGDIOBJ)hatch, (HGDIOBJ)font, (HGDIOBJ)bmp})
+        DeleteObject(h);
 }
 
 TEST(Objects, CurrentObjectsAndDefaults) {
@@ -150,7 +152,8 @@ TEST(SurfaceDC, DrawsAtTheOriginWithinTheClipRectangles) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 30);
     uint32_t* px = (uint32_t*)cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s) / 4;
-    for (int i = 0; i < 30 * stride; ++i) px[i] = 0xFF00FF00;
+    for (int i = 0; i < 30 * stride; ++i)
+        px[i] = 0xFF00FF00;
     cairo_surface_mark_dirty(s);
     HWND owner = (HWND)(uintptr_t)0x4242;
     RECT clip[2] = {{10, 5, 30, 15}, {10, 20, 20, 25}};

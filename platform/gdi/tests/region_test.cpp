@@ -25,16 +25,15 @@ TEST(Regions, CombineGivesSetOperationsAndTheirComplexity) {
         int mode, type, area;
         RECT box;
     } cases[] = {
-        {RGN_AND, SIMPLEREGION, 25, {5, 5, 10, 10}},
-        {RGN_OR, COMPLEXREGION, 175, {0, 0, 15, 15}},
-        {RGN_XOR, COMPLEXREGION, 150, {0, 0, 15, 15}},
-        {RGN_DIFF, COMPLEXREGION, 75, {0, 0, 10, 10}},
+        {RGN_AND, SIMPLEREGION, 25, {5, 5, 10, 10}},   {RGN_OR, COMPLEXREGION, 175, {0, 0, 15, 15}},
+        {RGN_XOR, COMPLEXREGION, 150, {0, 0, 15, 15}}, {RGN_DIFF, COMPLEXREGION, 75, {0, 0, 10, 10}},
         {RGN_COPY, SIMPLEREGION, 100, {0, 0, 10, 10}},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(CombineRgn(d, a, b, k.mode), k.type) << k.mode;
         int area = 0;
-        for (const RECT& r : Rects(d)) area += (r.right - r.left) * (r.bottom - r.top);
+        for (const RECT& r : Rects(d))
+            area += (r.right - r.left) * (r.bottom - r.top);
         EXPECT_EQ(area, k.area) << k.mode;
         RECT box;
         EXPECT_EQ(GetRgnBox(d, &box), k.type);
@@ -56,7 +55,8 @@ TEST(Regions, CombineGivesSetOperationsAndTheirComplexity) {
     EXPECT_TRUE(Same(r[0], RECT{0, 0, 10, 5}));
     EXPECT_TRUE(Same(r[1], RECT{0, 5, 15, 10}));
     EXPECT_TRUE(Same(r[2], RECT{5, 10, 15, 15}));
-    for (HRGN h : {a, b, d, far, u1, u2, left, rest, notch}) EXPECT_TRUE(DeleteObject(h));
+    for (HRGN h : {a, b, d, far, u1, u2, left, rest, notch})
+        EXPECT_TRUE(DeleteObject(h));
 }
 
 TEST(Regions, QueriesOffsetsAndShapes) {
@@ -92,7 +92,8 @@ TEST(Regions, QueriesOffsetsAndShapes) {
     HRGN rr = CreateRoundRectRgn(0, 0, 20, 20, 10, 10);
     EXPECT_FALSE(PtInRegion(rr, 0, 0));
     EXPECT_TRUE(PtInRegion(rr, 10, 0));
-    for (HRGN h : {r, e, t, rr}) DeleteObject(h);
+    for (HRGN h : {r, e, t, rr})
+        DeleteObject(h);
     EXPECT_EQ(CombineRgn(r, r, r, RGN_OR), ERROR); // deleted
 }
 

@@ -5,7 +5,8 @@ using gditest::Canvas;
 
 namespace {
 
-const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
+               kBlue = RGB(0, 0, 255);
 
 TEST(Lines, LineToLeavesOutTheEndPixelAndMovesTheCurrentPosition) {
     Canvas c(12, 12);
@@ -24,7 +25,8 @@ TEST(Lines, LineToLeavesOutTheEndPixelAndMovesTheCurrentPosition) {
     c.Clear(kWhite);
     MoveToEx(c.dc, 0, 0, nullptr);
     LineTo(c.dc, 5, 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(c.At(i, i), kBlack) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(c.At(i, i), kBlack) << i;
     EXPECT_EQ(c.At(5, 5), kWhite);
     EXPECT_EQ(c.CountNot(RECT{0, 0, 12, 12}, kWhite), 5);
 }
@@ -83,7 +85,7 @@ TEST(Shapes, WidePenInsideFrameStaysInTheBox) {
     EXPECT_GE(ink.top, 5);
     EXPECT_LE(ink.right, 25);
     EXPECT_LE(ink.bottom, 25);
-    EXPECT_EQ(c.At(15, 6), kBlue);  // the band is 5 pixels wide
+    EXPECT_EQ(c.At(15, 6), kBlue);   // the band is 5 pixels wide
     EXPECT_EQ(c.At(15, 15), kWhite); // white stock brush inside
     SelectObject(c.dc, old);
     DeleteObject(pen);
@@ -170,14 +172,16 @@ TEST(Pens, CosmeticStylesDrawTheirDashesAndFillGapsWhenOpaque) {
         MoveToEx(c.dc, 0, 1, nullptr);
         LineTo(c.dc, 22, 1);
         std::string row;
-        for (int x = 0; x < 22; ++x) row += c.At(x, 1) == kBlack ? '#' : c.At(x, 1) == kRed ? 'o' : '.';
+        for (int x = 0; x < 22; ++x)
+            row += c.At(x, 1) == kBlack ? '#' : c.At(x, 1) == kRed ? 'o' : '.';
         EXPECT_EQ(row, k.opaque) << k.style;
         // Transparent background mode leaves the gaps alone.
         c.Clear(kWhite);
         SetBkMode(c.dc, TRANSPARENT);
         MoveToEx(c.dc, 0, 1, nullptr);
         LineTo(c.dc, 22, 1);
-        EXPECT_EQ(c.CountNot(RECT{0, 0, 24, 3}, kWhite), (int)std::count(k.opaque, k.opaque + 22, '#')) << k.style;
+        EXPECT_EQ(c.CountNot(RECT{0, 0, 24, 3}, kWhite), (int)std::count(k.opaque, k.opaque + 22, '#'))
+            << k.style;
         SelectObject(c.dc, old);
         DeleteObject(pen);
     }
@@ -189,7 +193,8 @@ TEST(Pens, WideCreatePenStylesDrawSolid) {
     HGDIOBJ old = SelectObject(c.dc, pen);
     MoveToEx(c.dc, 5, 5, nullptr);
     LineTo(c.dc, 35, 5);
-    for (int x = 5; x <= 35; ++x) EXPECT_EQ(c.At(x, 5), kBlack) << x;
+    for (int x = 5; x <= 35; ++x)
+        EXPECT_EQ(c.At(x, 5), kBlack) << x;
     EXPECT_EQ(c.At(20, 4), kBlack);
     EXPECT_EQ(c.At(20, 6), kBlack);
     EXPECT_EQ(c.At(20, 8), kWhite);
@@ -217,7 +222,8 @@ TEST(Brushes, HatchesFollowTheBrushOriginAndTheBackgroundMode) {
         FillRect(c.dc, &all, b);
         int wrong = 0;
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) wrong += c.At(x, y) != (k.on(x, y) ? kBlack : kBlue);
+            for (int x = 0; x < 16; ++x)
+                wrong += c.At(x, y) != (k.on(x, y) ? kBlack : kBlue);
         EXPECT_EQ(wrong, 0) << k.hatch;
         DeleteObject(b);
     }

@@ -16,7 +16,8 @@ HFONT Font(int height, const char16_t* face, int weight = FW_NORMAL, int escapem
 SIZE Extent(HDC dc, const char16_t* s) {
     SIZE sz{};
     int n = 0;
-    while (s[n]) ++n;
+    while (s[n])
+        ++n;
     GetTextExtentPoint32(dc, s, n, &sz);
     return sz;
 }
@@ -280,18 +281,21 @@ TEST_F(DrawTextTest, PrefixUnderlinesTheNextCharacter) {
     Draw(u"&File", r, DT_SINGLELINE);
     int fw = Extent(c.dc, u"F").cx;
     int below = 0;
-    for (int y = tm.tmAscent + 1; y < tm.tmHeight; ++y) below += c.CountNot(RECT{0, y, fw, y + 1}, kWhite);
+    for (int y = tm.tmAscent + 1; y < tm.tmHeight; ++y)
+        below += c.CountNot(RECT{0, y, fw, y + 1}, kWhite);
     EXPECT_GE(below, fw - 1);
     c.Clear(kWhite);
     Draw(u"File", r, DT_SINGLELINE);
     int plain = 0;
-    for (int y = tm.tmAscent + 1; y < tm.tmHeight; ++y) plain += c.CountNot(RECT{0, y, fw, y + 1}, kWhite);
+    for (int y = tm.tmAscent + 1; y < tm.tmHeight; ++y)
+        plain += c.CountNot(RECT{0, y, fw, y + 1}, kWhite);
     EXPECT_EQ(plain, 0);
     // Hidden prefixes take the '&' out without underlining.
     c.Clear(kWhite);
     Draw(u"&File", r, DT_SINGLELINE | DT_HIDEPREFIX);
     int hidden = 0;
-    for (int y = tm.tmAscent + 1; y < tm.tmHeight; ++y) hidden += c.CountNot(RECT{0, y, fw, y + 1}, kWhite);
+    for (int y = tm.tmAscent + 1; y < tm.tmHeight; ++y)
+        hidden += c.CountNot(RECT{0, y, fw, y + 1}, kWhite);
     EXPECT_EQ(hidden, 0);
 }
 
