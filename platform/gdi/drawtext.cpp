@@ -31,15 +31,15 @@ struct Layout {
         GlyphInfo g = f.Glyph(c);
         return g.index == kNoGlyph ? 0 : g.advance + extra;
     }
-    // Width of s[b, e) starting at x = 0, tabs to the next stop.
+    // The pen position after character c drawn at x (tabs go to the next stop).
+    int Advance(int x, char32_t c) {
+        if (c == U'\t' && expandTabs) return tabWidth > 0 ? (x / tabWidth + 1) * tabWidth : x;
+        return x + Adv(c);
+    }
+    // Width of s[b, e) starting at x = 0.
     int Width(const std::u32string& s, size_t b, size_t e) {
         int x = 0;
-        for (size_t i = b; i < e; ++i) {
-            if (s[i] == U'\t' && expandTabs)
-                x = tabWidth > 0 ? (x / tabWidth + 1) * tabWidth : x;
-            else
-                x += Adv(s[i]);
-        }
+        for (size_t i = b; i < e; ++i) x = Advance(x, s[i]);
         return x;
     }
     int Width(const std::u32string& s) { return Width(s, 0, s.size()); }
@@ -94,9 +94,11 @@ void Wrap(Layout& L, const std::u32string& s, size_t b, size_t e, int maxW, bool
     while (pos < e) {
         size_t j = pos, breakAt = std::u32string::npos, lineEnd = e, next = e;
         bool overflow = false;
+        int x = 0;
         for (; j < e; ++j) {
             if (s[j] == U' ') breakAt = j;
-            if (s[j] != U' ' && j > pos && L.Width(s, pos, j + 1) > maxW) {
+            x = L.Advance(x, s[j]);
+            if (s[j] != U' ' && j > pos && x > maxW) {
                 overflow = true;
                 break;
             }
