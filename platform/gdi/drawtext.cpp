@@ -39,7 +39,8 @@ struct Layout {
     // Width of s[b, e) starting at x = 0.
     int Width(const std::u32string& s, size_t b, size_t e) {
         int x = 0;
-        for (size_t i = b; i < e; ++i) x = Advance(x, s[i]);
+        for (size_t i = b; i < e; ++i)
+            x = Advance(x, s[i]);
         return x;
     }
     int Width(const std::u32string& s) { return Width(s, 0, s.size()); }

@@ -279,43 +279,52 @@ struct Styler {
         }
         return on;
     }
+    void Skip(long long n) {
+        if (pattern->empty() || n <= 0) return;
+        long long period = 0;
+        for (int v : *pattern)
+            period += v;
+        for (n %= period; n > 0; --n)
+            Next();
+    }
 };
 
+// Bresenham's line from (x0, y0) towards (x1, y1), the end pixel only when
+// last. Only the steps whose major coordinate falls in the mask are walked;
+// the style pattern still advances over the others.
 void BresenhamLine(Mask& m, int x0, int y0, int x1, int y1, bool last, Styler& st, bool gaps) {
-    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int n = std::max(dx, dy);
-    int x = x0, y = y0;
-    auto plot = [&](int px, int py) {
+    long long dx = std::llabs((long long)x1 - x0), dy = std::llabs((long long)y1 - y0);
+    bool xMajor = dx >= dy;
+    long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    int sMaj = (xMajor ? x0 < x1 : y0 < y1) ? 1 : -1, sMin = (xMajor ? y0 < y1 : x0 < x1) ? 1 : -1;
+    long long maj0 = xMajor ? x0 : y0, min0 = xMajor ? y0 : x0;
+    long long n = major + (last ? 1 : 0);
+    long long lo = xMajor ? m.box.left : m.box.top, hi = (xMajor ? m.box.right : m.box.bottom) - 1;
+    long long i0 = sMaj > 0 ? lo - maj0 : maj0 - hi, i1 = sMaj > 0 ? hi - maj0 : maj0 - lo;
+    i0 = std::max(i0, 0LL);
+    i1 = std::min(i1, n - 1);
+    if (i0 > i1) {
+        st.Skip(n);
+        return;
+    }
+    st.Skip(i0);
+    long long e0 = major / 2, k = 0;
+    if (major > 0 && i0 * minor > e0) k = (i0 * minor - e0 + major - 1) / major;
+    long long err = e0 - i0 * minor + k * major;
+    for (long long i = i0; i <= i1; ++i) {
+        int a = (int)(maj0 + sMaj * i), b = (int)(min0 + sMin * k);
+        int px = xMajor ? a : b, py = xMajor ? b : a;
         if (st.Next())
             m.Put(px, py, kPen);
         else if (gaps)
             m.Put(px, py, kGap);
-    };
-    if (dx >= dy) {
-        int err = dx / 2;
-        for (int i = 0; i < n; ++i) {
-            plot(x, y);
-            x += sx;
-            err -= dy;
-            if (err < 0) {
-                y += sy;
-                err += dx;
-            }
-        }
-    } else {
-        int err = dy / 2;
-        for (int i = 0; i < n; ++i) {
-            plot(x, y);
-            y += sy;
-            err -= dx;
-            if (err < 0) {
-                x += sx;
-                err += dy;
-            }
+        err -= minor;
+        if (err < 0) {
+            ++k;
+            err += major;
         }
     }
-    if (last) plot(x, y);
+    st.Skip(n - 1 - i1);
 }
 
 double PenDeviceWidth(DC& dc, const Pen& pen) {

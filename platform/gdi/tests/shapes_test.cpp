@@ -31,6 +31,23 @@ TEST(Lines, LineToLeavesOutTheEndPixelAndMovesTheCurrentPosition) {
     EXPECT_EQ(c.CountNot(RECT{0, 0, 12, 12}, kWhite), 5);
 }
 
+TEST(Lines, LinesStartingOutsideKeepTheirStylePhase) {
+    Canvas c(12, 3);
+    HPEN dot = CreatePen(PS_DOT, 1, kBlack);
+    HGDIOBJ old = SelectObject(c.dc, dot);
+    SetBkMode(c.dc, TRANSPARENT);
+    MoveToEx(c.dc, -3, 1, nullptr); // three pixels of the first dot fall off the left edge
+    LineTo(c.dc, 12, 1);
+    EXPECT_EQ(c.Row(1, 0, 12), "...###...###");
+    // A very long line is walked only where it is visible.
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    MoveToEx(c.dc, -200000000, 0, nullptr);
+    LineTo(c.dc, 200000000, 2);
+    EXPECT_EQ(c.Row(1, 0, 12), "############");
+    SelectObject(c.dc, old);
+    DeleteObject(dot);
+}
+
 TEST(Lines, PolygonDrawsEachPixelOnceSoXorLeavesNoHoles) {
     Canvas c(12, 12);
     SetROP2(c.dc, R2_XORPEN);
