@@ -5,7 +5,8 @@
 #include <cstring>
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void*)
-    : m_pDocument(nullptr), m_pFile(pFile), m_nMode(nMode), m_nBufSize(nBufSize > 0 ? size_t(nBufSize) : 4096) {
+    : m_pDocument(nullptr), m_pFile(pFile), m_nMode(nMode),
+      m_nBufSize(nBufSize > 0 ? size_t(nBufSize) : 4096) {
     if (!pFile) AfxThrowInvalidArgException();
     if (IsStoring()) m_buffer.reserve(m_nBufSize);
 }
@@ -181,7 +182,8 @@ CArchive& CArchive::operator<<(const CString& str) {
         *this << BYTE(0xFF) << WORD(0xFFFF) << DWORD(n);
     }
     const WCHAR* s = str.GetString();
-    for (ULONGLONG i = 0; i < n; ++i) *this << s[i];
+    for (ULONGLONG i = 0; i < n; ++i)
+        *this << s[i];
     return *this;
 }
 
@@ -214,7 +216,8 @@ CArchive& CArchive::operator>>(CString& str) {
     if (bytes > left) ThrowArchive(CArchiveException::endOfFile);
     if (unicode) {
         std::u16string s(size_t(n), u'\0');
-        for (auto& ch : s) *this >> ch;
+        for (auto& ch : s)
+            *this >> ch;
         str = CString(s.c_str(), int(s.size()));
     } else {
         std::string s(size_t(n), '\0');
@@ -315,7 +318,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     } else {
         ThrowArchive(CArchiveException::badIndex); // references to earlier objects are not written here
     }
-    if (pClassRefRequested && !rtc->IsDerivedFrom(pClassRefRequested)) ThrowArchive(CArchiveException::badClass);
+    if (pClassRefRequested && !rtc->IsDerivedFrom(pClassRefRequested))
+        ThrowArchive(CArchiveException::badClass);
     CObject* pOb = rtc->CreateObject();
     if (!pOb) ThrowArchive(CArchiveException::badClass);
     ++m_nMapCount;

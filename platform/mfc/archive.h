@@ -85,14 +85,16 @@ protected:
     CArchive& Get(void* p, UINT n);
     template <class T> CArchive& PutLE(T v) {
         BYTE b[sizeof(T)];
-        for (size_t i = 0; i < sizeof(T); ++i) b[i] = BYTE(v >> (8 * i));
+        for (size_t i = 0; i < sizeof(T); ++i)
+            b[i] = BYTE(v >> (8 * i));
         return Put(b, sizeof(T));
     }
     template <class T> CArchive& GetLE(T& v) {
         BYTE b[sizeof(T)];
         Get(b, sizeof(T));
         v = 0;
-        for (size_t i = 0; i < sizeof(T); ++i) v |= T(T(b[i]) << (8 * i));
+        for (size_t i = 0; i < sizeof(T); ++i)
+            v |= T(T(b[i]) << (8 * i));
         return *this;
     }
     [[noreturn]] void ThrowArchive(int cause) const;

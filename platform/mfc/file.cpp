@@ -23,7 +23,9 @@ size_t NameStart(const CString& path) {
     return size_t(std::max(slash, other) + 1);
 }
 
-CString NameOf(const CString& path) { return path.Mid(int(NameStart(path))); }
+CString NameOf(const CString& path) {
+    return path.Mid(int(NameStart(path)));
+}
 
 CString TitleOf(const CString& name) {
     int dot = name.ReverseFind(u'.');
@@ -73,19 +75,35 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     if (!lpszFileName || !*lpszFileName) return fail(ERROR_PATH_NOT_FOUND);
     DWORD access;
     switch (nOpenFlags & 3) {
-    case modeRead: access = GENERIC_READ; break;
-    case modeWrite: access = GENERIC_WRITE; break;
-    case modeReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
-    default: return fail(ERROR_INVALID_PARAMETER);
+    case modeRead:
+        access = GENERIC_READ;
+        break;
+    case modeWrite:
+        access = GENERIC_WRITE;
+        break;
+    case modeReadWrite:
+        access = GENERIC_READ | GENERIC_WRITE;
+        break;
+    default:
+        return fail(ERROR_INVALID_PARAMETER);
     }
     DWORD share;
     switch (nOpenFlags & 0x70) {
     case shareCompat: // as in 32-bit MFC, the same as exclusive
-    case shareExclusive: share = 0; break;
-    case shareDenyWrite: share = FILE_SHARE_READ; break;
-    case shareDenyRead: share = FILE_SHARE_WRITE; break;
-    case shareDenyNone: share = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
-    default: return fail(ERROR_INVALID_PARAMETER);
+    case shareExclusive:
+        share = 0;
+        break;
+    case shareDenyWrite:
+        share = FILE_SHARE_READ;
+        break;
+    case shareDenyRead:
+        share = FILE_SHARE_WRITE;
+        break;
+    case shareDenyNone:
+        share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+        break;
+    default:
+        return fail(ERROR_INVALID_PARAMETER);
     }
     DWORD creation = (nOpenFlags & modeCreate) ? ((nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS)
                                                : OPEN_EXISTING;
@@ -185,10 +203,18 @@ void CFile::UnlockRange(ULONGLONG dwPos, ULONGLONG dwCount) {
         ThrowLastError();
 }
 
-CString CFile::GetFilePath() const { return m_strFileName; }
-CString CFile::GetFileName() const { return NameOf(m_strFileName); }
-CString CFile::GetFileTitle() const { return TitleOf(NameOf(m_strFileName)); }
-void CFile::SetFilePath(LPCTSTR lpszNewName) { m_strFileName = lpszNewName; }
+CString CFile::GetFilePath() const {
+    return m_strFileName;
+}
+CString CFile::GetFileName() const {
+    return NameOf(m_strFileName);
+}
+CString CFile::GetFileTitle() const {
+    return TitleOf(NameOf(m_strFileName));
+}
+void CFile::SetFilePath(LPCTSTR lpszNewName) {
+    m_strFileName = lpszNewName;
+}
 
 BOOL CFile::GetStatus(CFileStatus& rStatus) const {
     std::memset(rStatus.m_szFullName, 0, sizeof rStatus.m_szFullName);
@@ -349,10 +375,12 @@ UINT CStdioFile::Read(void* lpBuf, UINT nCount) {
     UINT n = 0;
     if (m_bText) {
         int c;
-        while (n < nCount && (c = NextChar()) != -1) out[n++] = char(c);
+        while (n < nCount && (c = NextChar()) != -1)
+            out[n++] = char(c);
         return n;
     }
-    while (n < nCount && m_bufferPos < m_buffer.size()) out[n++] = m_buffer[m_bufferPos++];
+    while (n < nCount && m_bufferPos < m_buffer.size())
+        out[n++] = m_buffer[m_bufferPos++];
     if (n < nCount) n += CFile::Read(out + n, nCount - n);
     return n;
 }
@@ -383,9 +411,13 @@ ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom) {
     return CFile::Seek(lOff, nFrom);
 }
 
-ULONGLONG CStdioFile::GetPosition() const { return CFile::GetPosition() - (m_buffer.size() - m_bufferPos); }
+ULONGLONG CStdioFile::GetPosition() const {
+    return CFile::GetPosition() - (m_buffer.size() - m_bufferPos);
+}
 
-ULONGLONG CStdioFile::GetLength() const { return CFile::GetLength(); }
+ULONGLONG CStdioFile::GetLength() const {
+    return CFile::GetLength();
+}
 
 void CStdioFile::SetLength(ULONGLONG dwNewLen) {
     DropReadBuffer();
@@ -396,7 +428,9 @@ void CStdioFile::SetLength(ULONGLONG dwNewLen) {
 
 CFileFind::CFileFind() : m_hContext(INVALID_HANDLE_VALUE), m_bHaveFound(false), m_bHaveNext(false) {}
 
-CFileFind::~CFileFind() { Close(); }
+CFileFind::~CFileFind() {
+    Close();
+}
 
 void CFileFind::Close() {
     if (m_hContext != INVALID_HANDLE_VALUE) ::FindClose(m_hContext);
@@ -434,7 +468,9 @@ ULONGLONG CFileFind::GetLength() const {
     return (ULONGLONG(m_found.nFileSizeHigh) << 32) | m_found.nFileSizeLow;
 }
 
-CString CFileFind::GetFileName() const { return m_bHaveFound ? CString(m_found.cFileName) : CString(); }
+CString CFileFind::GetFileName() const {
+    return m_bHaveFound ? CString(m_found.cFileName) : CString();
+}
 
 CString CFileFind::GetFilePath() const {
     if (!m_bHaveFound) return CString();
@@ -444,9 +480,13 @@ CString CFileFind::GetFilePath() const {
     return path + m_found.cFileName;
 }
 
-CString CFileFind::GetFileTitle() const { return TitleOf(GetFileName()); }
+CString CFileFind::GetFileTitle() const {
+    return TitleOf(GetFileName());
+}
 
-CString CFileFind::GetRoot() const { return m_bHaveFound ? m_strRoot : CString(); }
+CString CFileFind::GetRoot() const {
+    return m_bHaveFound ? m_strRoot : CString();
+}
 
 BOOL CFileFind::GetLastWriteTime(FILETIME* pTimeStamp) const {
     if (!m_bHaveFound || !pTimeStamp) return FALSE;
@@ -484,7 +524,9 @@ BOOL CFileFind::GetCreationTime(CTime& refTime) const {
     return TRUE;
 }
 
-BOOL CFileFind::MatchesMask(DWORD dwMask) const { return m_bHaveFound && (m_found.dwFileAttributes & dwMask) != 0; }
+BOOL CFileFind::MatchesMask(DWORD dwMask) const {
+    return m_bHaveFound && (m_found.dwFileAttributes & dwMask) != 0;
+}
 
 BOOL CFileFind::IsDots() const {
     if (!m_bHaveFound) return FALSE;

@@ -12,11 +12,11 @@
 #include <vector>
 
 struct CFileStatus {
-    CTime m_ctime;       // creation (the last change where the file system keeps none)
-    CTime m_mtime;       // last write
-    CTime m_atime;       // last access
-    ULONGLONG m_size;    // bytes
-    BYTE m_attribute;    // CFile::Attribute bits
+    CTime m_ctime;    // creation (the last change where the file system keeps none)
+    CTime m_mtime;    // last write
+    CTime m_atime;    // last access
+    ULONGLONG m_size; // bytes
+    BYTE m_attribute; // CFile::Attribute bits
     BYTE m_padding;
     TCHAR m_szFullName[_MAX_PATH];
 };

@@ -55,8 +55,8 @@ public:
     // with ERROR_OPERATION_ABORTED); the default has none.
     virtual BOOL Cancel();
     // The default fails with ERROR_INVALID_FUNCTION, as a plain file does.
-    virtual BOOL DeviceIoControl(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned,
-                                 OVERLAPPED* ov);
+    virtual BOOL DeviceIoControl(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize,
+                                 DWORD* returned, OVERLAPPED* ov);
     // FILE_TYPE_DISK, FILE_TYPE_CHAR, FILE_TYPE_PIPE; the default is CHAR.
     virtual DWORD GetType() const;
 };

@@ -184,7 +184,8 @@ TEST_F(MfcFileTest, StdioTextLinesInCodePage1252) {
     CStdioFile in(P("t.txt"), CFile::modeRead | CFile::shareDenyNone);
     CString line;
     std::vector<CString> lines;
-    while (in.ReadString(line)) lines.push_back(line);
+    while (in.ReadString(line))
+        lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<CString>{u"caf\u00e9 \u20ac", u"second", u"", u"last"}));
     EXPECT_FALSE(in.ReadString(line));
     EXPECT_TRUE(line.IsEmpty());
@@ -203,7 +204,8 @@ TEST_F(MfcFileTest, StdioTextLinesInCodePage1252) {
     Put("mixed.txt", "one\r\ntwo\nthree\rX");
     CStdioFile bin(P("mixed.txt"), CFile::modeRead | CFile::typeBinary);
     lines.clear();
-    while (bin.ReadString(line)) lines.push_back(line);
+    while (bin.ReadString(line))
+        lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<CString>{u"one", u"two", u"three\rX"}));
     CStdioFile bout(P("b.txt"), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
     bout.WriteString(u"a\nb\n");
@@ -270,8 +272,10 @@ public:
     int m_corners = 0;
     CString m_name;
     void Serialize(CArchive& ar) override {
-        if (ar.IsStoring()) ar << m_corners << m_name;
-        else ar >> m_corners >> m_name;
+        if (ar.IsStoring())
+            ar << m_corners << m_name;
+        else
+            ar >> m_corners >> m_name;
     }
 };
 IMPLEMENT_SERIAL(Shape, CObject, 1)
@@ -345,10 +349,14 @@ TEST_F(MfcFileTest, ArchiveRefusesDamagedInput) {
         bool object; // read an object, else a string
         int cause;
     } cases[] = {
-        {std::string("\x05" "ab", 3), false, CArchiveException::endOfFile}, // 8-bit string cut short
+        {std::string("\x05"
+                     "ab",
+                     3),
+         false, CArchiveException::endOfFile}, // 8-bit string cut short
         {std::string("\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 9), false, CArchiveException::endOfFile}, // huge
-        {std::string("\xFF\xFF\x01\x00\x05\x00Nopes", 11), true, CArchiveException::badClass}, // unknown class
-        {std::string("\x03\x80", 2), true, CArchiveException::badIndex},                  // class never seen
+        {std::string("\xFF\xFF\x01\x00\x05\x00Nopes", 11), true,
+         CArchiveException::badClass},                                   // unknown class
+        {std::string("\x03\x80", 2), true, CArchiveException::badIndex}, // class never seen
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -368,7 +376,9 @@ TEST_F(MfcFileTest, ArchiveRefusesDamagedInput) {
     }
 
     // An 8-bit string from an older file reads in code page 1252.
-    Put("ansi", std::string("\x04" "caf\xE9", 5));
+    Put("ansi", std::string("\x04"
+                            "caf\xE9",
+                            5));
     CFile f(P("ansi"), CFile::modeRead);
     CArchive ar(&f, CArchive::load);
     CString s;
