@@ -79,6 +79,12 @@ using DeviceOpener = std::function<std::shared_ptr<IoObject>(const char16_t* nam
 // "\\.\NAME" fails with ERROR_FILE_NOT_FOUND.
 void RegisterDeviceOpener(const char16_t* prefix, DeviceOpener opener);
 
+// For CreateFile: whether a name has the form "\\.\NAME" (either
+// separator), and the open of NAME through the registered opener
+// (INVALID_HANDLE_VALUE with the last error set on failure).
+bool IsDeviceName(LPCWSTR name);
+HANDLE OpenDevice(LPCWSTR name, DWORD access, DWORD share, DWORD creation, DWORD flags);
+
 } // namespace qx
 
 extern "C" {
