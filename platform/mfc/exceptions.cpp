@@ -1,5 +1,7 @@
 #include "mfc/exceptions.h"
 
+#include "win/codepage.h"
+
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -10,42 +12,12 @@ std::atomic<qx::ReportErrorHook> g_reportErrorHook{nullptr};
 
 const WCHAR kNoErrorMessage[] = u"No error message is available.";
 
-std::string Utf8(const WCHAR* text) {
-    std::string out;
-    for (const WCHAR* p = text; *p != 0; ++p) {
-        uint32_t c = *p;
-        if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 namespace qx {
 
 BOOL CopyErrorText(LPCWSTR text, LPTSTR buffer, UINT nMax) {
-    if (buffer == nullptr || nMax == 0)
-        return FALSE;
+    if (buffer == nullptr || nMax == 0) return FALSE;
     UINT i = 0;
     for (; text != nullptr && text[i] != 0 && i + 1 < nMax; ++i)
         buffer[i] = text[i];
@@ -53,15 +25,15 @@ BOOL CopyErrorText(LPCWSTR text, LPTSTR buffer, UINT nMax) {
     return TRUE;
 }
 
-ReportErrorHook SetReportErrorHook(ReportErrorHook hook) { return g_reportErrorHook.exchange(hook); }
+ReportErrorHook SetReportErrorHook(ReportErrorHook hook) {
+    return g_reportErrorHook.exchange(hook);
+}
 
 ExceptionLink::ExceptionLink(CException* e) : m_pException(nullptr) {
     // A static exception (no auto-delete) is shared between threads and is
     // never deleted, so it is not linked.
-    if (e == nullptr || !e->m_bAutoDelete)
-        return;
-    if (e->m_pQxLink != nullptr)
-        e->m_pQxLink->m_pException = nullptr; // the innermost handler owns it now
+    if (e == nullptr || !e->m_bAutoDelete) return;
+    if (e->m_pQxLink != nullptr) e->m_pQxLink->m_pException = nullptr; // the innermost handler owns it now
     e->m_pQxLink = this;
     m_pException = e;
 }
@@ -91,20 +63,16 @@ CException::CException() : m_bAutoDelete(TRUE) {}
 CException::CException(BOOL bAutoDelete) : m_bAutoDelete(bAutoDelete) {}
 
 CException::~CException() {
-    if (m_pQxLink != nullptr)
-        m_pQxLink->m_pException = nullptr;
+    if (m_pQxLink != nullptr) m_pQxLink->m_pException = nullptr;
 }
 
 void CException::Delete() {
-    if (m_bAutoDelete > 0)
-        delete this;
+    if (m_bAutoDelete > 0) delete this;
 }
 
 BOOL CException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
-    if (pnHelpContext != nullptr)
-        *pnHelpContext = 0;
-    if (lpszError != nullptr && nMaxError > 0)
-        *lpszError = 0;
+    if (pnHelpContext != nullptr) *pnHelpContext = 0;
+    if (lpszError != nullptr && nMaxError > 0) *lpszError = 0;
     return FALSE;
 }
 
@@ -116,9 +84,8 @@ int CException::ReportError(UINT nType, UINT nMessageID) {
         text = message;
     else if (nMessageID == 0)
         text = kNoErrorMessage;
-    if (qx::ReportErrorHook hook = g_reportErrorHook.load())
-        return hook(text, nType, nMessageID);
-    std::string line = text != nullptr ? Utf8(text) : "error message " + std::to_string(nMessageID);
+    if (qx::ReportErrorHook hook = g_reportErrorHook.load()) return hook(text, nType, nMessageID);
+    std::string line = text != nullptr ? qx::ToUtf8(text) : "error message " + std::to_string(nMessageID);
     line.push_back('\n');
     fwrite(line.data(), 1, line.size(), stderr);
     fflush(stderr);
@@ -132,11 +99,12 @@ IMPLEMENT_DYNAMIC(CSimpleException, CException)
 CSimpleException::CSimpleException() = default;
 CSimpleException::CSimpleException(BOOL bAutoDelete) : CException(bAutoDelete) {}
 
-LPCTSTR CSimpleException::MessageText() const { return nullptr; }
+LPCTSTR CSimpleException::MessageText() const {
+    return nullptr;
+}
 
 BOOL CSimpleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
-    if (pnHelpContext != nullptr)
-        *pnHelpContext = 0;
+    if (pnHelpContext != nullptr) *pnHelpContext = 0;
     LPCTSTR text = MessageText();
     if (text == nullptr) {
         qx::CopyErrorText(u"", lpszError, nMaxError);
@@ -145,11 +113,13 @@ BOOL CSimpleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT p
     return qx::CopyErrorText(text, lpszError, nMaxError);
 }
 
-#define QX_SIMPLE_EXCEPTION(class_name, text)                                                              \
-    IMPLEMENT_DYNAMIC(class_name, CSimpleException)                                                        \
-    class_name::class_name() = default;                                                                    \
-    class_name::class_name(BOOL bAutoDelete) : CSimpleException(bAutoDelete) {}                           \
-    LPCTSTR class_name::MessageText() const { return text; }
+#define QX_SIMPLE_EXCEPTION(class_name, text)                                                                \
+    IMPLEMENT_DYNAMIC(class_name, CSimpleException)                                                          \
+    class_name::class_name() = default;                                                                      \
+    class_name::class_name(BOOL bAutoDelete) : CSimpleException(bAutoDelete) {}                              \
+    LPCTSTR class_name::MessageText() const {                                                                \
+        return text;                                                                                         \
+    }
 
 QX_SIMPLE_EXCEPTION(CMemoryException, u"Out of memory.")
 QX_SIMPLE_EXCEPTION(CNotSupportedException, u"An unsupported operation was attempted.")
@@ -164,7 +134,15 @@ void AFXAPI AfxThrowMemoryException() {
     throw &s_memoryException;
 }
 
-void AFXAPI AfxThrowNotSupportedException() { throw new CNotSupportedException; }
-void AFXAPI AfxThrowInvalidArgException() { throw new CInvalidArgException; }
-void AFXAPI AfxThrowUserException() { throw new CUserException; }
-void AFXAPI AfxThrowResourceException() { throw new CResourceException; }
+void AFXAPI AfxThrowNotSupportedException() {
+    throw new CNotSupportedException;
+}
+void AFXAPI AfxThrowInvalidArgException() {
+    throw new CInvalidArgException;
+}
+void AFXAPI AfxThrowUserException() {
+    throw new CUserException;
+}
+void AFXAPI AfxThrowResourceException() {
+    throw new CResourceException;
+}

@@ -141,9 +141,9 @@ private:
 } // namespace qx
 
 #define TRY try {
-#define CATCH(class_name, e)                                                                               \
-    }                                                                                                      \
-    catch (class_name * e) {                                                                               \
+#define CATCH(class_name, e)                                                                                 \
+    }                                                                                                        \
+    catch (class_name * e) {                                                                                 \
         qx::ExceptionLink _qxExceptionLink(e);
 #define AND_CATCH(class_name, e) CATCH(class_name, e)
 #define END_CATCH }
@@ -151,15 +151,13 @@ private:
 #define AND_CATCH_ALL(e) CATCH(CException, e)
 #define END_CATCH_ALL }
 #define THROW(e) throw e
-#define THROW_LAST()                                                                                       \
-    do {                                                                                                   \
-        _qxExceptionLink.Release();                                                                        \
-        throw;                                                                                             \
+#define THROW_LAST()                                                                                         \
+    do {                                                                                                     \
+        _qxExceptionLink.Release();                                                                          \
+        throw;                                                                                               \
     } while (0)
 
 #pragma GCC visibility pop
 
 // The file and archive exceptions carry a CString file name.
-#if __has_include("mfc/file_exception.h")
 #include "mfc/file_exception.h"
-#endif

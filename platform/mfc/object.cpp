@@ -1,5 +1,8 @@
 #include "mfc/object.h"
 
+#include "win/codepage.h"
+#include "win/msvc_format.h"
+
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -34,36 +37,29 @@ ClassRegistry& Registry() {
 
 const void* ModuleOf(const void* address) {
     Dl_info info;
-    if (address != nullptr && dladdr(address, &info) != 0)
-        return info.dli_fbase;
+    if (address != nullptr && dladdr(address, &info) != 0) return info.dli_fbase;
     return nullptr;
 }
 
 CRuntimeClass* FindClass(const char* name, const void* callerAddress) {
-    if (name == nullptr)
-        return nullptr;
+    if (name == nullptr) return nullptr;
     const void* callerModule = ModuleOf(callerAddress);
     ClassRegistry& reg = Registry();
     std::lock_guard<std::mutex> guard(reg.lock);
     const CRuntimeClass* found = nullptr;
     for (const ClassEntry& e : reg.classes) {
-        if (std::strcmp(e.cls->m_lpszClassName, name) != 0)
-            continue;
-        if (e.module == callerModule)
-            return const_cast<CRuntimeClass*>(e.cls);
-        if (found == nullptr)
-            found = e.cls;
+        if (std::strcmp(e.cls->m_lpszClassName, name) != 0) continue;
+        if (e.module == callerModule) return const_cast<CRuntimeClass*>(e.cls);
+        if (found == nullptr) found = e.cls;
     }
     return const_cast<CRuntimeClass*>(found);
 }
 
 // Class names are plain ASCII; a name with other characters matches nothing.
 bool NarrowName(LPCWSTR name, std::string& out) {
-    if (name == nullptr)
-        return false;
+    if (name == nullptr) return false;
     for (; *name != 0; ++name) {
-        if (*name >= 0x80)
-            return false;
+        if (*name >= 0x80) return false;
         out.push_back(static_cast<char>(*name));
     }
     return true;
@@ -71,8 +67,7 @@ bool NarrowName(LPCWSTR name, std::string& out) {
 
 void WriteDiagnostic(const std::string& text) {
     std::string line = text;
-    if (line.empty() || line.back() != '\n')
-        line.push_back('\n');
+    if (line.empty() || line.back() != '\n') line.push_back('\n');
     fwrite(line.data(), 1, line.size(), stderr);
     fflush(stderr);
 }
@@ -90,12 +85,10 @@ CObject* CRuntimeClass::CreateObject() {
 }
 
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const {
-    if (pBaseClass == nullptr)
-        return FALSE;
+    if (pBaseClass == nullptr) return FALSE;
     const CRuntimeClass* cls = this;
     while (cls != nullptr) {
-        if (cls == pBaseClass)
-            return TRUE;
+        if (cls == pBaseClass) return TRUE;
         cls = cls->m_pfnGetBaseClass != nullptr ? (*cls->m_pfnGetBaseClass)() : nullptr;
     }
     return FALSE;
@@ -107,8 +100,7 @@ CRuntimeClass* PASCAL CRuntimeClass::FromName(LPCSTR lpszClassName) {
 
 CRuntimeClass* PASCAL CRuntimeClass::FromName(LPCWSTR lpszClassName) {
     std::string name;
-    if (!NarrowName(lpszClassName, name))
-        return nullptr;
+    if (!NarrowName(lpszClassName, name)) return nullptr;
     return FindClass(name.c_str(), __builtin_return_address(0));
 }
 
@@ -119,15 +111,13 @@ CObject* PASCAL CRuntimeClass::CreateObject(LPCSTR lpszClassName) {
 
 CObject* PASCAL CRuntimeClass::CreateObject(LPCWSTR lpszClassName) {
     std::string name;
-    if (!NarrowName(lpszClassName, name))
-        return nullptr;
+    if (!NarrowName(lpszClassName, name)) return nullptr;
     CRuntimeClass* cls = FindClass(name.c_str(), __builtin_return_address(0));
     return cls != nullptr ? cls->CreateObject() : nullptr;
 }
 
 AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) : m_pClass(pNewClass) {
-    if (pNewClass == nullptr)
-        return;
+    if (pNewClass == nullptr) return;
     ClassRegistry& reg = Registry();
     std::lock_guard<std::mutex> guard(reg.lock);
     // The module is taken from this object, not from the class: a program may
@@ -137,8 +127,7 @@ AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) : m_pClass(pNewClass) {
 }
 
 AFX_CLASSINIT::~AFX_CLASSINIT() {
-    if (m_pClass == nullptr)
-        return;
+    if (m_pClass == nullptr) return;
     ClassRegistry& reg = Registry();
     std::lock_guard<std::mutex> guard(reg.lock);
     for (auto it = reg.classes.begin(); it != reg.classes.end(); ++it) {
@@ -154,20 +143,27 @@ AFX_CLASSINIT::~AFX_CLASSINIT() {
 const CRuntimeClass CObject::classCObject = {"CObject", (int)sizeof(CObject), 0xFFFF, nullptr, nullptr};
 static const AFX_CLASSINIT _init_CObject(RUNTIME_CLASS(CObject));
 
-CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject); }
-CRuntimeClass* PASCAL CObject::GetThisClass() { return RUNTIME_CLASS(CObject); }
+CRuntimeClass* CObject::GetRuntimeClass() const {
+    return RUNTIME_CLASS(CObject);
+}
+CRuntimeClass* PASCAL CObject::GetThisClass() {
+    return RUNTIME_CLASS(CObject);
+}
 
-BOOL CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFF; }
+BOOL CObject::IsSerializable() const {
+    return GetRuntimeClass()->m_wSchema != 0xFFFF;
+}
 
-BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
+BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const {
+    return GetRuntimeClass()->IsDerivedFrom(pClass);
+}
 
 void CObject::Serialize(CArchive&) {}
 void CObject::AssertValid() const {}
 void CObject::Dump(CDumpContext&) const {}
 
 CObject* AFXAPI AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject) {
-    if (pObject != nullptr && pObject->IsKindOf(pClass))
-        return pObject;
+    if (pObject != nullptr && pObject->IsKindOf(pClass)) return pObject;
     return nullptr;
 }
 
@@ -182,13 +178,10 @@ CObject* AFXAPI AfxStaticDownCast(CRuntimeClass* pClass, CObject* pObject) {
 // ---- validity checks ---------------------------------------------------------
 
 BOOL AFXAPI AfxIsValidAddress(const void* lp, UINT_PTR nBytes, BOOL bReadWrite) {
-    if (lp == nullptr)
-        return FALSE;
-    if (nBytes == 0 || !qx::DebugEnabled())
-        return TRUE;
+    if (lp == nullptr) return FALSE;
+    if (nBytes == 0 || !qx::DebugEnabled()) return TRUE;
     uintptr_t start = reinterpret_cast<uintptr_t>(lp);
-    if (start + nBytes < start)
-        return FALSE;
+    if (start + nBytes < start) return FALSE;
     // mincore fails with ENOMEM when any page of the range is not mapped.
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     uintptr_t first = start & ~(page - 1);
@@ -198,14 +191,12 @@ BOOL AFXAPI AfxIsValidAddress(const void* lp, UINT_PTR nBytes, BOOL bReadWrite) 
 }
 
 BOOL AFXAPI AfxIsValidString(LPCWSTR lpsz, int nLength) {
-    if (lpsz == nullptr)
-        return FALSE;
+    if (lpsz == nullptr) return FALSE;
     return nLength < 0 || AfxIsValidAddress(lpsz, (UINT_PTR)nLength * sizeof(WCHAR), FALSE);
 }
 
 BOOL AFXAPI AfxIsValidString(LPCSTR lpsz, int nLength) {
-    if (lpsz == nullptr)
-        return FALSE;
+    if (lpsz == nullptr) return FALSE;
     return nLength < 0 || AfxIsValidAddress(lpsz, (UINT_PTR)nLength, FALSE);
 }
 
@@ -235,34 +226,23 @@ bool AssertValidObject(const CObject* pOb, const char* file, int line) {
 }
 
 void Trace(const char* format, ...) {
-    if (format == nullptr)
-        return;
+    if (format == nullptr) return;
+    std::string text;
     va_list ap;
     va_start(ap, format);
-    char small[512];
-    va_list copy;
-    va_copy(copy, ap);
-    int n = vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    std::string text;
-    if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
-        text.assign(small, static_cast<size_t>(n));
-    } else if (n >= 0) {
-        text.resize(static_cast<size_t>(n) + 1);
-        vsnprintf(text.data(), text.size(), format, ap);
-        text.resize(static_cast<size_t>(n));
-    }
+    FormatAppendV(text, format, ap);
     va_end(ap);
     WriteDiagnostic(text);
 }
 
 void Trace(const WCHAR* format, ...) {
-    if (format == nullptr)
-        return;
-    std::string text;
-    for (; *format != 0; ++format)
-        text.push_back(*format < 0x80 ? static_cast<char>(*format) : '?');
-    WriteDiagnostic(text);
+    if (format == nullptr) return;
+    std::u16string text;
+    va_list ap;
+    va_start(ap, format);
+    FormatAppendV(text, format, ap);
+    va_end(ap);
+    WriteDiagnostic(ToUtf8(text));
 }
 
 } // namespace qx

@@ -21,7 +21,7 @@ class CDumpContext;
 // An opaque iteration position of the collections (and of any list-like
 // class of the layer).
 typedef struct __POSITION {
-}* POSITION;
+} * POSITION;
 #define BEFORE_START_POSITION ((POSITION)-1L)
 
 // Or'ed into a schema number: objects of older schemas may be read back.
@@ -30,9 +30,9 @@ typedef struct __POSITION {
 struct CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
-    UINT m_wSchema;                                 // 0xFFFF: not serialisable
-    CObject*(PASCAL* m_pfnCreateObject)();          // null: not dynamically creatable
-    CRuntimeClass*(PASCAL* m_pfnGetBaseClass)();    // null for CObject
+    UINT m_wSchema;                              // 0xFFFF: not serialisable
+    CObject*(PASCAL* m_pfnCreateObject)();       // null: not dynamically creatable
+    CRuntimeClass*(PASCAL* m_pfnGetBaseClass)(); // null for CObject
 
     // A new object of this class (null when the class cannot be created).
     CObject* CreateObject();
@@ -59,47 +59,56 @@ struct AFX_CLASSINIT {
 
 #define RUNTIME_CLASS(class_name) (const_cast<CRuntimeClass*>(&class_name::class##class_name))
 
-#define DECLARE_DYNAMIC(class_name)                                                                        \
-protected:                                                                                                 \
-    static CRuntimeClass* PASCAL _GetBaseClass();                                                          \
-                                                                                                           \
-public:                                                                                                    \
-    static const CRuntimeClass class##class_name;                                                          \
-    static CRuntimeClass* PASCAL GetThisClass();                                                           \
+#define DECLARE_DYNAMIC(class_name)                                                                          \
+protected:                                                                                                   \
+    static CRuntimeClass* PASCAL _GetBaseClass();                                                            \
+                                                                                                             \
+public:                                                                                                      \
+    static const CRuntimeClass class##class_name;                                                            \
+    static CRuntimeClass* PASCAL GetThisClass();                                                             \
     virtual CRuntimeClass* GetRuntimeClass() const;
 
-#define DECLARE_DYNCREATE(class_name)                                                                      \
-    DECLARE_DYNAMIC(class_name)                                                                            \
+#define DECLARE_DYNCREATE(class_name)                                                                        \
+    DECLARE_DYNAMIC(class_name)                                                                              \
     static CObject* PASCAL CreateObject();
 
 // Reading an object back needs CArchive (mfc/archive.h) where IMPLEMENT_SERIAL
 // is used.
-#define DECLARE_SERIAL(class_name)                                                                         \
-    DECLARE_DYNCREATE(class_name)                                                                          \
+#define DECLARE_SERIAL(class_name)                                                                           \
+    DECLARE_DYNCREATE(class_name)                                                                            \
     friend CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb);
 
-#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                               \
-    CRuntimeClass* PASCAL class_name::_GetBaseClass() { return RUNTIME_CLASS(base_class_name); }           \
-    const CRuntimeClass class_name::class##class_name = {#class_name, (int)sizeof(class class_name),       \
-                                                         (UINT)(wSchema), pfnNew,                          \
-                                                         &class_name::_GetBaseClass};                      \
-    CRuntimeClass* PASCAL class_name::GetThisClass() { return RUNTIME_CLASS(class_name); }                 \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }               \
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                 \
+    CRuntimeClass* PASCAL class_name::_GetBaseClass() {                                                      \
+        return RUNTIME_CLASS(base_class_name);                                                               \
+    }                                                                                                        \
+    const CRuntimeClass class_name::class##class_name = {                                                    \
+        #class_name, (int)sizeof(class class_name), (UINT)(wSchema), pfnNew, &class_name::_GetBaseClass};    \
+    [[maybe_unused]] CRuntimeClass* PASCAL class_name::GetThisClass() {                                      \
+        return RUNTIME_CLASS(class_name);                                                                    \
+    }                                                                                                        \
+    CRuntimeClass* class_name::GetRuntimeClass() const {                                                     \
+        return RUNTIME_CLASS(class_name);                                                                    \
+    }                                                                                                        \
     static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                     \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                       \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                   \
-    CObject* PASCAL class_name::CreateObject() { return new (std::nothrow) class_name; }                   \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                     \
+    CObject* PASCAL class_name::CreateObject() {                                                             \
+        return new (std::nothrow) class_name;                                                                \
+    }                                                                                                        \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                             \
-    CObject* PASCAL class_name::CreateObject() { return new (std::nothrow) class_name; }                   \
-    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)                 \
-    CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) {                                          \
-        pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name));                                       \
-        return ar;                                                                                         \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                               \
+    CObject* PASCAL class_name::CreateObject() {                                                             \
+        return new (std::nothrow) class_name;                                                                \
+    }                                                                                                        \
+    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)                   \
+    CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) {                                            \
+        pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name));                                         \
+        return ar;                                                                                           \
     }
 
 class CObject {
@@ -132,9 +141,9 @@ CObject* AFXAPI AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
 // pObject unchanged; reports a wrong class in debug mode.
 CObject* AFXAPI AfxStaticDownCast(CRuntimeClass* pClass, CObject* pObject);
 
-#define DYNAMIC_DOWNCAST(class_name, object)                                                               \
+#define DYNAMIC_DOWNCAST(class_name, object)                                                                 \
     ((class_name*)AfxDynamicDownCast(RUNTIME_CLASS(class_name), (object)))
-#define STATIC_DOWNCAST(class_name, object)                                                                \
+#define STATIC_DOWNCAST(class_name, object)                                                                  \
     (static_cast<class_name*>(AfxStaticDownCast(RUNTIME_CLASS(class_name), (object))))
 
 // Non-null; in debug mode also that the bytes are mapped into the process.
@@ -150,9 +159,9 @@ bool DebugEnabled();
 bool AssertFailed(const char* file, int line, const char* expr);
 // Reports a null object, else calls its AssertValid; returns true.
 bool AssertValidObject(const CObject* pOb, const char* file, int line);
-// printf-style diagnostics to stderr. The wide form follows the rules of
-// CString::Format (%s is a string of the format's own width).
-void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// printf-style diagnostics to stderr, with the rules of CString::Format (%s
+// is a string of the format's own width, %S of the other, %ld is 32-bit).
+void Trace(const char* format, ...);
 void Trace(const WCHAR* format, ...);
 } // namespace qx
 
@@ -162,8 +171,7 @@ void Trace(const WCHAR* format, ...);
 #define ASSERT(f) ((void)(!qx::DebugEnabled() || (f) || qx::AssertFailed(__FILE__, __LINE__, #f)))
 // VERIFY evaluates its expression in every mode.
 #define VERIFY(f) ((void)((f) || (qx::DebugEnabled() && qx::AssertFailed(__FILE__, __LINE__, #f))))
-#define ASSERT_VALID(pOb)                                                                                  \
-    ((void)(!qx::DebugEnabled() || qx::AssertValidObject((pOb), __FILE__, __LINE__)))
+#define ASSERT_VALID(pOb) ((void)(!qx::DebugEnabled() || qx::AssertValidObject((pOb), __FILE__, __LINE__)))
 #define ASSERT_KINDOF(class_name, object) ASSERT((object)->IsKindOf(RUNTIME_CLASS(class_name)))
 
 #define TRACE(...) ((void)(qx::DebugEnabled() && (qx::Trace(__VA_ARGS__), true)))

@@ -202,7 +202,9 @@ struct EventWatch {
     }
 };
 
-bool Ready(Waitable* o, const EventWatch& w, DWORD i, DWORD tid) { return o->IsSignaledFor(tid) || w.Pulsed(i); }
+bool Ready(Waitable* o, const EventWatch& w, DWORD i, DWORD tid) {
+    return o->IsSignaledFor(tid) || w.Pulsed(i);
+}
 
 // Takes object i; true when it was an abandoned mutex.
 bool Take(Waitable* o, EventWatch& w, DWORD i, DWORD tid) {
@@ -215,7 +217,8 @@ bool Take(Waitable* o, EventWatch& w, DWORD i, DWORD tid) {
 }
 
 // One evaluation; returns the result or WAIT_TIMEOUT when not satisfied.
-DWORD TrySatisfy(std::shared_ptr<Waitable>* objs, DWORD n, bool waitAll, Waitable* extra, EventWatch& w, DWORD tid) {
+DWORD TrySatisfy(std::shared_ptr<Waitable>* objs, DWORD n, bool waitAll, Waitable* extra, EventWatch& w,
+                 DWORD tid) {
     if (!waitAll) {
         for (DWORD i = 0; i < n; ++i) {
             if (Ready(objs[i].get(), w, i, tid)) {
@@ -319,15 +322,18 @@ using namespace qx;
 
 namespace {
 
-template <class T> std::shared_ptr<T> Lookup(HANDLE h) { return LookupHandleAs<T>(h); }
+template <class T> std::shared_ptr<T> Lookup(HANDLE h) {
+    return LookupHandleAs<T>(h);
+}
 
 } // namespace
 
 // ---- events ---------------------------------------------------------------------
 
-extern "C" HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState, LPCWSTR lpName) {
-    return CreateNamed<EventObject>(lpName,
-                                    [&] { return std::make_shared<EventObject>(bManualReset, bInitialState); });
+extern "C" HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState,
+                                      LPCWSTR lpName) {
+    return CreateNamed<EventObject>(
+        lpName, [&] { return std::make_shared<EventObject>(bManualReset, bInitialState); });
 }
 
 extern "C" HANDLE WINAPI CreateEventExW(LPSECURITY_ATTRIBUTES sa, LPCWSTR lpName, DWORD dwFlags, DWORD) {
@@ -335,11 +341,13 @@ extern "C" HANDLE WINAPI CreateEventExW(LPSECURITY_ATTRIBUTES sa, LPCWSTR lpName
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return CreateEventW(sa, (dwFlags & CREATE_EVENT_MANUAL_RESET) != 0, (dwFlags & CREATE_EVENT_INITIAL_SET) != 0,
-                        lpName);
+    return CreateEventW(sa, (dwFlags & CREATE_EVENT_MANUAL_RESET) != 0,
+                        (dwFlags & CREATE_EVENT_INITIAL_SET) != 0, lpName);
 }
 
-extern "C" HANDLE WINAPI OpenEventW(DWORD, BOOL, LPCWSTR lpName) { return OpenNamed<EventObject>(lpName); }
+extern "C" HANDLE WINAPI OpenEventW(DWORD, BOOL, LPCWSTR lpName) {
+    return OpenNamed<EventObject>(lpName);
+}
 
 extern "C" BOOL WINAPI SetEvent(HANDLE hEvent) {
     auto e = Lookup<EventObject>(hEvent);
@@ -388,7 +396,9 @@ extern "C" HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner,
     });
 }
 
-extern "C" HANDLE WINAPI OpenMutexW(DWORD, BOOL, LPCWSTR lpName) { return OpenNamed<MutexObject>(lpName); }
+extern "C" HANDLE WINAPI OpenMutexW(DWORD, BOOL, LPCWSTR lpName) {
+    return OpenNamed<MutexObject>(lpName);
+}
 
 extern "C" BOOL WINAPI ReleaseMutex(HANDLE hMutex) {
     auto m = Lookup<MutexObject>(hMutex);
@@ -419,7 +429,9 @@ extern "C" HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES, LONG lInitialCo
         lpName, [&] { return std::make_shared<SemaphoreObject>(lInitialCount, lMaximumCount); });
 }
 
-extern "C" HANDLE WINAPI OpenSemaphoreW(DWORD, BOOL, LPCWSTR lpName) { return OpenNamed<SemaphoreObject>(lpName); }
+extern "C" HANDLE WINAPI OpenSemaphoreW(DWORD, BOOL, LPCWSTR lpName) {
+    return OpenNamed<SemaphoreObject>(lpName);
+}
 
 extern "C" BOOL WINAPI ReleaseSemaphore(HANDLE hSemaphore, LONG lReleaseCount, LPLONG lpPreviousCount) {
     auto s = Lookup<SemaphoreObject>(hSemaphore);
@@ -481,7 +493,9 @@ std::recursive_mutex* Section(LPCRITICAL_SECTION cs) {
 }
 } // namespace
 
-extern "C" void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION cs) { new (cs->opaque) std::recursive_mutex; }
+extern "C" void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION cs) {
+    new (cs->opaque) std::recursive_mutex;
+}
 
 extern "C" BOOL WINAPI InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION cs, DWORD) {
     InitializeCriticalSection(cs);
@@ -493,18 +507,27 @@ extern "C" BOOL WINAPI InitializeCriticalSectionEx(LPCRITICAL_SECTION cs, DWORD,
     return TRUE;
 }
 
-extern "C" void WINAPI EnterCriticalSection(LPCRITICAL_SECTION cs) { Section(cs)->lock(); }
+extern "C" void WINAPI EnterCriticalSection(LPCRITICAL_SECTION cs) {
+    Section(cs)->lock();
+}
 
-extern "C" BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION cs) { return Section(cs)->try_lock(); }
+extern "C" BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION cs) {
+    return Section(cs)->try_lock();
+}
 
-extern "C" void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION cs) { Section(cs)->unlock(); }
+extern "C" void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION cs) {
+    Section(cs)->unlock();
+}
 
-extern "C" void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION cs) { Section(cs)->~recursive_mutex(); }
+extern "C" void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION cs) {
+    Section(cs)->~recursive_mutex();
+}
 
 // ---- sleeping ---------------------------------------------------------------------------
 
 extern "C" DWORD WINAPI SleepEx(DWORD dwMilliseconds, BOOL) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(dwMilliseconds == INFINITE ? 0 : dwMilliseconds);
+    const auto deadline =
+        Clock::now() + std::chrono::milliseconds(dwMilliseconds == INFINITE ? 0 : dwMilliseconds);
     std::unique_lock<std::mutex> lk(WaitLock());
     for (;;) {
         bool suspended = ThreadCheckpoint();
@@ -519,6 +542,10 @@ extern "C" DWORD WINAPI SleepEx(DWORD dwMilliseconds, BOOL) {
     return 0;
 }
 
-extern "C" void WINAPI Sleep(DWORD dwMilliseconds) { SleepEx(dwMilliseconds, FALSE); }
+extern "C" void WINAPI Sleep(DWORD dwMilliseconds) {
+    SleepEx(dwMilliseconds, FALSE);
+}
 
-extern "C" BOOL WINAPI SwitchToThread() { return sched_yield() == 0; }
+extern "C" BOOL WINAPI SwitchToThread() {
+    return sched_yield() == 0;
+}

@@ -53,16 +53,17 @@ HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitia
 HANDLE WINAPI OpenMutexW(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCWSTR lpName);
 BOOL WINAPI ReleaseMutex(HANDLE hMutex);
 
-HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES lpSemaphoreAttributes, LONG lInitialCount, LONG lMaximumCount,
-                               LPCWSTR lpName);
+HANDLE WINAPI CreateSemaphoreW(LPSECURITY_ATTRIBUTES lpSemaphoreAttributes, LONG lInitialCount,
+                               LONG lMaximumCount, LPCWSTR lpName);
 HANDLE WINAPI OpenSemaphoreW(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCWSTR lpName);
 BOOL WINAPI ReleaseSemaphore(HANDLE hSemaphore, LONG lReleaseCount, LPLONG lpPreviousCount);
 
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 DWORD WINAPI WaitForSingleObjectEx(HANDLE hHandle, DWORD dwMilliseconds, BOOL bAlertable);
-DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds);
-DWORD WINAPI WaitForMultipleObjectsEx(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds,
-                                      BOOL bAlertable);
+DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll,
+                                    DWORD dwMilliseconds);
+DWORD WINAPI WaitForMultipleObjectsEx(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll,
+                                      DWORD dwMilliseconds, BOOL bAlertable);
 
 void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
 BOOL WINAPI InitializeCriticalSectionAndSpinCount(LPCRITICAL_SECTION lpCriticalSection, DWORD dwSpinCount);
@@ -87,21 +88,41 @@ BOOL WINAPI SwitchToThread();
 #define OpenSemaphore OpenSemaphoreW
 
 // ---- interlocked operations (sequentially consistent) ----------------------
-inline LONG InterlockedIncrement(LONG volatile* p) { return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST); }
-inline LONG InterlockedDecrement(LONG volatile* p) { return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST); }
-inline LONG InterlockedExchange(LONG volatile* p, LONG v) { return __atomic_exchange_n(p, v, __ATOMIC_SEQ_CST); }
-inline LONG InterlockedExchangeAdd(LONG volatile* p, LONG v) { return __atomic_fetch_add(p, v, __ATOMIC_SEQ_CST); }
+inline LONG InterlockedIncrement(LONG volatile* p) {
+    return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedDecrement(LONG volatile* p) {
+    return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedExchange(LONG volatile* p, LONG v) {
+    return __atomic_exchange_n(p, v, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedExchangeAdd(LONG volatile* p, LONG v) {
+    return __atomic_fetch_add(p, v, __ATOMIC_SEQ_CST);
+}
 inline LONG InterlockedCompareExchange(LONG volatile* p, LONG exchange, LONG comparand) {
     __atomic_compare_exchange_n(p, &comparand, exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     return comparand;
 }
-inline LONG InterlockedOr(LONG volatile* p, LONG v) { return __atomic_fetch_or(p, v, __ATOMIC_SEQ_CST); }
-inline LONG InterlockedAnd(LONG volatile* p, LONG v) { return __atomic_fetch_and(p, v, __ATOMIC_SEQ_CST); }
+inline LONG InterlockedOr(LONG volatile* p, LONG v) {
+    return __atomic_fetch_or(p, v, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedAnd(LONG volatile* p, LONG v) {
+    return __atomic_fetch_and(p, v, __ATOMIC_SEQ_CST);
+}
 // The same on unsigned 32-bit words (flags and counters kept as DWORD).
-inline DWORD InterlockedIncrement(DWORD volatile* p) { return __atomic_add_fetch(p, 1u, __ATOMIC_SEQ_CST); }
-inline DWORD InterlockedDecrement(DWORD volatile* p) { return __atomic_sub_fetch(p, 1u, __ATOMIC_SEQ_CST); }
-inline DWORD InterlockedExchange(DWORD volatile* p, DWORD v) { return __atomic_exchange_n(p, v, __ATOMIC_SEQ_CST); }
-inline DWORD InterlockedExchangeAdd(DWORD volatile* p, DWORD v) { return __atomic_fetch_add(p, v, __ATOMIC_SEQ_CST); }
+inline DWORD InterlockedIncrement(DWORD volatile* p) {
+    return __atomic_add_fetch(p, 1u, __ATOMIC_SEQ_CST);
+}
+inline DWORD InterlockedDecrement(DWORD volatile* p) {
+    return __atomic_sub_fetch(p, 1u, __ATOMIC_SEQ_CST);
+}
+inline DWORD InterlockedExchange(DWORD volatile* p, DWORD v) {
+    return __atomic_exchange_n(p, v, __ATOMIC_SEQ_CST);
+}
+inline DWORD InterlockedExchangeAdd(DWORD volatile* p, DWORD v) {
+    return __atomic_fetch_add(p, v, __ATOMIC_SEQ_CST);
+}
 inline DWORD InterlockedCompareExchange(DWORD volatile* p, DWORD exchange, DWORD comparand) {
     __atomic_compare_exchange_n(p, &comparand, exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     return comparand;
@@ -142,7 +163,8 @@ namespace qx {
 //
 // A thread suspended by SuspendThread takes nothing while suspended; a thread
 // asked to terminate unwinds out of the wait.
-DWORD WaitForWaitables(std::shared_ptr<Waitable>* objs, DWORD n, BOOL waitAll, DWORD ms, Waitable* extra = nullptr);
+DWORD WaitForWaitables(std::shared_ptr<Waitable>* objs, DWORD n, BOOL waitAll, DWORD ms,
+                       Waitable* extra = nullptr);
 
 // The Waitable a handle names, pseudo-handles included (GetCurrentThread(),
 // GetCurrentProcess()); null with ERROR_INVALID_HANDLE when there is none.

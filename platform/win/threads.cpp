@@ -62,13 +62,20 @@ const int g_atfork = pthread_atfork(nullptr, nullptr, [] { t_tid = 0; });
 // without it the call still succeeds and the thread keeps its nice value.
 int NiceFor(int priority) {
     switch (priority) {
-    case THREAD_PRIORITY_IDLE: return 19;
-    case THREAD_PRIORITY_LOWEST: return 10;
-    case THREAD_PRIORITY_BELOW_NORMAL: return 5;
-    case THREAD_PRIORITY_ABOVE_NORMAL: return -5;
-    case THREAD_PRIORITY_HIGHEST: return -10;
-    case THREAD_PRIORITY_TIME_CRITICAL: return -15;
-    default: return 0;
+    case THREAD_PRIORITY_IDLE:
+        return 19;
+    case THREAD_PRIORITY_LOWEST:
+        return 10;
+    case THREAD_PRIORITY_BELOW_NORMAL:
+        return 5;
+    case THREAD_PRIORITY_ABOVE_NORMAL:
+        return -5;
+    case THREAD_PRIORITY_HIGHEST:
+        return -10;
+    case THREAD_PRIORITY_TIME_CRITICAL:
+        return -15;
+    default:
+        return 0;
     }
 }
 
@@ -110,7 +117,8 @@ void Root(std::shared_ptr<ThreadObject> self, LPTHREAD_START_ROUTINE start, LPVO
     try {
         {
             std::unique_lock<std::mutex> lk(WaitLock());
-            while (ThreadCheckpoint()) WaitCondition().wait(lk); // created suspended
+            while (ThreadCheckpoint())
+                WaitCondition().wait(lk); // created suspended
             if (self->priority != THREAD_PRIORITY_NORMAL) ApplyPriority(*self);
         }
         code = start(param);
@@ -132,11 +140,14 @@ bool ThreadCheckpoint() {
     ThreadObject* self = t_self;
     if (!self) return false;
     // While the thread unwinds already, a wait in a destructor goes on normally.
-    if (self->terminateRequested && std::uncaught_exceptions() == 0) throw ThreadExitUnwind{self->terminateCode};
+    if (self->terminateRequested && std::uncaught_exceptions() == 0)
+        throw ThreadExitUnwind{self->terminateCode};
     return self->suspendCount > 0;
 }
 
-std::shared_ptr<Waitable> CurrentThreadObject() { return CurrentThread(); }
+std::shared_ptr<Waitable> CurrentThreadObject() {
+    return CurrentThread();
+}
 
 } // namespace qx
 
@@ -220,7 +231,8 @@ extern "C" DWORD WINAPI SuspendThread(HANDLE hThread) {
     DWORD previous = t->suspendCount++;
     if (t.get() == t_self) {
         // Suspending oneself takes effect at once.
-        while (ThreadCheckpoint()) WaitCondition().wait(lk);
+        while (ThreadCheckpoint())
+            WaitCondition().wait(lk);
     }
     return previous;
 }
@@ -265,19 +277,26 @@ extern "C" DWORD WINAPI GetThreadId(HANDLE hThread) {
     return t->tid;
 }
 
-extern "C" HANDLE WINAPI GetCurrentThread() { return QX_CURRENT_THREAD_HANDLE; }
+extern "C" HANDLE WINAPI GetCurrentThread() {
+    return QX_CURRENT_THREAD_HANDLE;
+}
 
 extern "C" DWORD WINAPI GetCurrentThreadId() {
     if (t_tid == 0) t_tid = (DWORD)gettid();
     return t_tid;
 }
 
-extern "C" HANDLE WINAPI GetCurrentProcess() { return QX_CURRENT_PROCESS_HANDLE; }
+extern "C" HANDLE WINAPI GetCurrentProcess() {
+    return QX_CURRENT_PROCESS_HANDLE;
+}
 
-extern "C" DWORD WINAPI GetCurrentProcessId() { return (DWORD)getpid(); }
+extern "C" DWORD WINAPI GetCurrentProcessId() {
+    return (DWORD)getpid();
+}
 
-extern "C" uintptr_t _beginthreadex(void* security, unsigned stack_size, unsigned(__stdcall* start_address)(void*),
-                                    void* arglist, unsigned initflag, unsigned* thrdaddr) {
+extern "C" uintptr_t _beginthreadex(void* security, unsigned stack_size,
+                                    unsigned(__stdcall* start_address)(void*), void* arglist,
+                                    unsigned initflag, unsigned* thrdaddr) {
     if (!start_address) {
         errno = EINVAL;
         return 0;
@@ -288,4 +307,6 @@ extern "C" uintptr_t _beginthreadex(void* security, unsigned stack_size, unsigne
     return reinterpret_cast<uintptr_t>(h);
 }
 
-extern "C" void _endthreadex(unsigned retval) { ExitThread(retval); }
+extern "C" void _endthreadex(unsigned retval) {
+    ExitThread(retval);
+}

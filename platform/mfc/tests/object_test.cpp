@@ -13,8 +13,7 @@ namespace {
 class DebugMode {
 public:
     explicit DebugMode(bool on) {
-        if (const char* old = getenv("QX_DEBUG"))
-            m_old = old, m_hadOld = true;
+        if (const char* old = getenv("QX_DEBUG")) m_old = old, m_hadOld = true;
         if (on)
             setenv("QX_DEBUG", "1", 1);
         else
@@ -189,7 +188,7 @@ TEST(Diagnostics, VerifyAlwaysEvaluates) {
         VERIFY(++calls == 5);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(calls, 2);
-        EXPECT_EQ(err.find("++calls == 1") == std::string::npos, true);
+        EXPECT_EQ(err.find("++calls == 1"), std::string::npos);
         EXPECT_EQ(err.find("++calls == 5") != std::string::npos, debug) << err;
     }
 }
@@ -206,9 +205,13 @@ TEST(Diagnostics, TraceWritesOnlyInDebugMode) {
     testing::internal::CaptureStderr();
     TRACE("narrow %d-%s\n", 42, "x");
     TRACE0("plain text");
+    TRACE2("wide %d %s\n", 7, u"w\u00e9");
+    TRACE("%ld %S\n", (LONG)-5, u"wide in narrow");
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("narrow 42-x\n"), std::string::npos) << err;
     EXPECT_NE(err.find("plain text\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("wide 7 w\xc3\xa9\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("-5 wide in narrow\n"), std::string::npos) << err;
 }
 
 TEST(Diagnostics, ValidAddressAndString) {

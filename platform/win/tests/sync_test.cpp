@@ -41,7 +41,8 @@ struct Waiter {
             tid = GetCurrentThreadId();
             result = WaitForSingleObject(handle, timeout);
         });
-        while (tid == 0) std::this_thread::yield();
+        while (tid == 0)
+            std::this_thread::yield();
     }
     ~Waiter() {
         if (thread.joinable()) thread.join();
@@ -52,7 +53,9 @@ struct Waiter {
     }
 };
 
-bool Signaled(HANDLE h) { return WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }
+bool Signaled(HANDLE h) {
+    return WaitForSingleObject(h, 0) == WAIT_OBJECT_0;
+}
 
 TEST(Events, AutoResetReleasesOneWaiterPerSet) {
     HANDLE e = CreateEvent(nullptr, FALSE, FALSE, nullptr);
@@ -181,7 +184,8 @@ TEST(Semaphores, CountsAndLimits) {
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_TOO_MANY_POSTS);
     EXPECT_FALSE(ReleaseSemaphore(s, 0, nullptr));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(WaitForSingleObject(s, 0), WAIT_OBJECT_0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(WaitForSingleObject(s, 0), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(s, 0), WAIT_TIMEOUT);
 
     Waiter w(s);
@@ -203,13 +207,15 @@ TEST(Semaphores, CountsAndLimits) {
 
 TEST(Waits, AnyReturnsLowestSignaledIndex) {
     HANDLE e[3];
-    for (auto& h : e) h = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    for (auto& h : e)
+        h = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     SetEvent(e[2]);
     SetEvent(e[1]);
     EXPECT_EQ(WaitForMultipleObjects(3, e, FALSE, 0), WAIT_OBJECT_0 + 1);
     EXPECT_EQ(WaitForMultipleObjects(3, e, FALSE, 0), WAIT_OBJECT_0 + 2);
     EXPECT_EQ(WaitForMultipleObjects(3, e, FALSE, 0), WAIT_TIMEOUT);
-    for (auto h : e) CloseHandle(h);
+    for (auto h : e)
+        CloseHandle(h);
 }
 
 TEST(Waits, AllTakesEverythingAtOnceOrNothing) {
@@ -313,7 +319,8 @@ TEST(Waits, ExtraWaitableWakesTheWait) {
     EXPECT_EQ(q->taken, 1);
 
     SetEvent(e);
-    EXPECT_EQ(qx::WaitForWaitables(objs, 1, FALSE, 0, q.get()), WAIT_OBJECT_0) << "objects come before the extra";
+    EXPECT_EQ(qx::WaitForWaitables(objs, 1, FALSE, 0, q.get()), WAIT_OBJECT_0)
+        << "objects come before the extra";
     EXPECT_EQ(q->taken, 1);
     EXPECT_EQ(qx::WaitForWaitables(nullptr, 0, FALSE, 0, q.get()), WAIT_OBJECT_0);
     EXPECT_EQ(q->taken, 2);
@@ -400,7 +407,8 @@ TEST(CriticalSections, RecursiveAndExclusive) {
                 LeaveCriticalSection(&cs);
             }
         });
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(counter, 80000);
     DeleteCriticalSection(&cs);
 }
@@ -435,9 +443,11 @@ TEST(Interlocked, ReturnValuesAndAtomicity) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
-            for (int i = 0; i < 50000; ++i) InterlockedIncrement(&shared);
+            for (int i = 0; i < 50000; ++i)
+                InterlockedIncrement(&shared);
         });
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(shared, 200000);
 }
 
