@@ -108,6 +108,29 @@ BOOL CStructFile::SetBody(const BYTE* bodyImage, size_t size) {
     return TRUE;
 }
 
+BOOL CStructFile::SetBodyVersion1(const BYTE* bodyImage, size_t size) {
+    if (!bodyImage || size < 4 || size_t(RdD(bodyImage)) > size - 4) return FALSE;
+    // Read the old image through a second object, which checks every item.
+    CStructFile old;
+    if (!old.SetBody(bodyImage, size)) return FALSE;
+    CStructFile fresh;
+    CStringA text;
+    if (old.GetText(text) && !fresh.SetText(text)) return FALSE;
+    int dataLength = 0;
+    const BYTE* data = old.GetData(&dataLength);
+    if (data && !fresh.SetData(data, dataLength)) return FALSE;
+    DWORD n = old.GetBodyLength();
+    DWORD list = old.BodyOffsetField(kListField);
+    if (list >= kBodyHeadLength && list < n) {
+        DWORD count = old.BodyBytes()[list], pos = list + 1, length;
+        for (DWORD i = 0; i < count && (length = old.RecordFitsAt(pos)) != 0; ++i, pos += length)
+            if (!fresh.AddRecords(old.BodyBytes() + pos, 1)) return FALSE;
+    }
+    if (!SetBody(fresh.GetBody())) return FALSE;
+    m_bModified = TRUE;
+    return TRUE;
+}
+
 BOOL CStructFile::CopyBody(BYTE* dest, DWORD size) const {
     if (!m_pBody || !dest) return FALSE;
     size_t need = size_t(GetBodyLength()) + 4;

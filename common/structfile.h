@@ -77,6 +77,11 @@ public:
     // The same for an image of known size: a length word promising more than
     // size - 4 bytes is refused (0, body unchanged).
     BOOL SetBody(const BYTE* bodyImage, size_t size);
+    // Rebuilds the body from a body image of the version-1 layout (record
+    // list with a u8 count, first record right behind it), which is read and
+    // never written: the text item, then the data item, then each record that
+    // fits. 0 when the image is shorter than its length word says.
+    BOOL SetBodyVersion1(const BYTE* bodyImage, size_t size);
     // Copies the body image (n + 4 bytes) into dest; 0 when it does not fit.
     BOOL CopyBody(BYTE* dest, DWORD size) const;
     // The body image: the u32 length word followed by the body; null when
