@@ -8,7 +8,9 @@
 
 namespace {
 
-inline WORD RdW(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
+inline WORD RdW(const BYTE* p) {
+    return WORD(p[0] | (p[1] << 8));
+}
 inline DWORD RdD(const BYTE* p) {
     return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
 }
@@ -42,7 +44,9 @@ CStructFile::CStructFile(const BYTE* bodyImage) {
     m_bModified = FALSE;
 }
 
-CStructFile::~CStructFile() { delete[] m_pBuffer; }
+CStructFile::~CStructFile() {
+    delete[] m_pBuffer;
+}
 
 void CStructFile::Clear() {
     m_strPath.Empty();
@@ -54,7 +58,9 @@ void CStructFile::Clear() {
     m_bModified = FALSE;
 }
 
-LPCSTR CStructFile::GetFileType() const { return kUnknownFileType; }
+LPCSTR CStructFile::GetFileType() const {
+    return kUnknownFileType;
+}
 
 BOOL CStructFile::Reserve(size_t bytes) {
     if (bytes <= size_t(m_nCapacity) && m_pBuffer) return TRUE;
@@ -79,7 +85,9 @@ BOOL CStructFile::MakeEmptyBody() {
     return TRUE;
 }
 
-DWORD CStructFile::GetBodyLength() const { return m_pBody ? RdD(m_pBody) : 0; }
+DWORD CStructFile::GetBodyLength() const {
+    return m_pBody ? RdD(m_pBody) : 0;
+}
 
 BOOL CStructFile::SetBody(const BYTE* bodyImage) {
     if (!bodyImage) return SetBody(nullptr, 0);
@@ -144,9 +152,13 @@ BYTE* CStructFile::GetItem(DWORD offset) const {
     return BodyBytes() + offset;
 }
 
-DWORD CStructFile::BodyOffsetField(size_t fieldPos) const { return RdD(BodyBytes() + fieldPos); }
+DWORD CStructFile::BodyOffsetField(size_t fieldPos) const {
+    return RdD(BodyBytes() + fieldPos);
+}
 
-void CStructFile::SetBodyOffsetField(size_t fieldPos, DWORD value) { WrD(BodyBytes() + fieldPos, value); }
+void CStructFile::SetBodyOffsetField(size_t fieldPos, DWORD value) {
+    WrD(BodyBytes() + fieldPos, value);
+}
 
 bool CStructFile::DataExtent(DWORD& offset, DWORD& size) const {
     if (!m_pBody) return false;
@@ -240,7 +252,8 @@ BOOL CStructFile::SpliceBody(DWORD offset, DWORD oldSize, const BYTE* src, DWORD
             SetBodyOffsetField(field, 0);
             continue;
         }
-        if (inserting ? v >= offset : v > offset) SetBodyOffsetField(field, DWORD(int64_t(v) + newSize - oldSize));
+        if (inserting ? v >= offset : v > offset)
+            SetBodyOffsetField(field, DWORD(int64_t(v) + newSize - oldSize));
     }
     return TRUE;
 }

@@ -33,8 +33,8 @@ std::u16string TempNameBeside(const std::u16string& target) {
 bool ReadWholeFile(LPCSTR path, std::vector<BYTE>& bytes) {
     bytes.clear();
     std::u16string wide = qx::PathFromAnsi(path);
-    HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     HandleCloser closer{h};
     LARGE_INTEGER size;
@@ -74,7 +74,8 @@ bool WriteFileReplacing(LPCSTR path, const std::vector<BYTE>& bytes) {
     for (int attempt = 0; attempt < 8 && h == INVALID_HANDLE_VALUE; ++attempt) {
         temp = TempNameBeside(target);
         h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
+            GetLastError() != ERROR_ALREADY_EXISTS)
             return false;
     }
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -92,7 +93,8 @@ bool WriteFileReplacing(LPCSTR path, const std::vector<BYTE>& bytes) {
         ok = false;
         error = GetLastError();
     }
-    if (ok && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (ok &&
+        !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ok = false;
         error = GetLastError();
     }

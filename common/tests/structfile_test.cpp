@@ -63,8 +63,12 @@ void PutD(Bytes& b, size_t at, DWORD v) {
     for (int i = 0; i < 4; ++i)
         b[at + i] = BYTE(v >> (8 * i));
 }
-WORD GetW(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
-DWORD GetD(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
+WORD GetW(const BYTE* p) {
+    return WORD(p[0] | (p[1] << 8));
+}
+DWORD GetD(const BYTE* p) {
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
 
 // A record of the block file: length, block id, instance, payload.
 Bytes Rubric(WORD id, BYTE instance, const Bytes& payload) {
@@ -154,7 +158,7 @@ TEST(StructFile, LoadAcceptsLayouts2To4AndRefusesTheRest) {
     struct Case {
         DWORD version;
         BOOL loads;
-    } cases[] = {{0x00010000, FALSE}, {0x00020000, TRUE}, {0x00030000, TRUE}, {0x0003FFFF, TRUE},
+    } cases[] = {{0x00010000, FALSE}, {0x00020000, TRUE},  {0x00030000, TRUE}, {0x0003FFFF, TRUE},
                  {0x00040001, TRUE},  {0x00050000, FALSE}, {0xFFFFFFFF, FALSE}};
     for (auto& c : cases) {
         WriteBytes(path, FileImage(c.version, body));
@@ -194,7 +198,8 @@ TEST(StructFile, LoadOfShortOrDamagedFiles) {
     small.resize(small.size() + 28, 0xAA);
     WriteBytes(path, small);
     EXPECT_TRUE(f.Load(path.c_str()));
-    EXPECT_EQ(BodyOf(f), (Bytes{25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(BodyOf(f), (Bytes{25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
     // Cut anywhere behind the header: the length word promises more than is
     // there (or is missing), so the load is refused and nothing is read.
@@ -380,9 +385,9 @@ TEST(StructFile, FailedSavesKeepTheOldFile) {
 
 TEST(StructFile, HostileBodiesAreWalkedOnlyAsFarAsTheyHold) {
     Bytes good = Rubric(1, 1, {1});
-    Bytes zero = {0, 0, 2, 0, 1};           // length 0
-    Bytes tiny = {3, 0, 2, 0, 1};           // length below its own header
-    Bytes past = {0xFF, 0x00, 4, 0, 1, 2};  // runs past the body
+    Bytes zero = {0, 0, 2, 0, 1};          // length 0
+    Bytes tiny = {3, 0, 2, 0, 1};          // length below its own header
+    Bytes past = {0xFF, 0x00, 4, 0, 1, 2}; // runs past the body
     struct Case {
         const char* what;
         std::vector<Bytes> records;
@@ -414,8 +419,8 @@ TEST(StructFile, HostileBodiesAreWalkedOnlyAsFarAsTheyHold) {
     // Item offsets and lengths that point outside the body count as absent.
     Bytes image(4 + 40, 0);
     PutD(image, 0, 40);
-    PutD(image, 4 + 1, 39);      // data item whose length word would cross the end
-    PutD(image, 4 + 5, 30);      // text whose length runs past the end
+    PutD(image, 4 + 1, 39); // data item whose length word would cross the end
+    PutD(image, 4 + 5, 30); // text whose length runs past the end
     PutW(image, 4 + 30, 500);
     PutD(image, 4 + 9, 0x7FFFFFFF);
     CStructFile f;

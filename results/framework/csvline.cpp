@@ -40,7 +40,9 @@ BOOL WriteCsvLine(int indent, CString c1, CString c2, CString c3, CString c4, CS
     return TRUE;
 }
 
-WORD SwapWord(WORD value) { return WORD((value >> 8) | (value << 8)); }
+WORD SwapWord(WORD value) {
+    return WORD((value >> 8) | (value << 8));
+}
 
 DWORD SwapDword(DWORD value) {
     return (value >> 24) | ((value >> 8) & 0x0000FF00u) | ((value << 8) & 0x00FF0000u) | (value << 24);

@@ -129,12 +129,8 @@ const CodeText kProtocolStatus[] = {
 };
 
 const CodeText kHttpStatus[] = {
-    {400, u"Bad request"},
-    {401, u"Unauthorized"},
-    {402, u"Payment required"},
-    {403, u"Forbidden"},
-    {404, u"File not found"},
-    {500, u"Internal server error"},
+    {400, u"Bad request"},         {401, u"Unauthorized"},   {402, u"Payment required"},
+    {403, u"Forbidden"},           {404, u"File not found"}, {500, u"Internal server error"},
     {503, u"Service unavailable"},
 };
 
@@ -225,182 +221,182 @@ const CodeText kPppExit[] = {
 };
 
 const char16_t* const kTestConfigErrors[] = {
-    u"Ok", // 0
-    u"Data rate from not activated throughput-test at port 1 used", // 1
-    u"Data rate from not activated throughput-test at port 2 used", // 2
+    u"Ok",                                                                // 0
+    u"Data rate from not activated throughput-test at port 1 used",       // 1
+    u"Data rate from not activated throughput-test at port 2 used",       // 2
     u"Data rate from not activated throughput-test at port 1 and 2 used", // 3
-    u"Frame size not supported on port 1", // 4
-    u"Frame size not supported on port 2", // 5
-    u"Frame size not supported on port 1 and 2", // 6
-    u"Frame size for IPv6 not supported on port 1 (DSL)", // 7
-    u"Frame size for IPv6 not supported on port 2 (DSL)", // 8
-    u"Frame size for IPv6 not supported on port 1 and 2 (DSL)", // 9
-    u"Frame size for IPv6 not supported on port 1 (ETH)", // 10
-    u"Frame size for IPv6 not supported on port 2 (ETH)", // 11
-    u"Frame size for IPv6 not supported on port 1 and 2 (ETH)", // 12
-    u"IP config not supported on port 1", // 13
-    u"IP config not supported on port 2", // 14
-    u"IP config not supported on port 1 and 2", // 15
+    u"Frame size not supported on port 1",                                // 4
+    u"Frame size not supported on port 2",                                // 5
+    u"Frame size not supported on port 1 and 2",                          // 6
+    u"Frame size for IPv6 not supported on port 1 (DSL)",                 // 7
+    u"Frame size for IPv6 not supported on port 2 (DSL)",                 // 8
+    u"Frame size for IPv6 not supported on port 1 and 2 (DSL)",           // 9
+    u"Frame size for IPv6 not supported on port 1 (ETH)",                 // 10
+    u"Frame size for IPv6 not supported on port 2 (ETH)",                 // 11
+    u"Frame size for IPv6 not supported on port 1 and 2 (ETH)",           // 12
+    u"IP config not supported on port 1",                                 // 13
+    u"IP config not supported on port 2",                                 // 14
+    u"IP config not supported on port 1 and 2",                           // 15
 };
 
 const char16_t* const kConfigCheck[] = {
-    u"Config Ok", // 0
-    u"Config error frame size", // 1
+    u"Config Ok",                          // 0
+    u"Config error frame size",            // 1
     u"Config error frame size IPv6 (DSL)", // 2
     u"Config error frame size IPv6 (ETH)", // 3
 };
 
 const char16_t* const kTracerouteErrors[] = {
-    u"No traceroute error", // 0
-    u"Exit handler error", // 1
-    u"Gateway option error", // 2
-    u"TTL option error", // 3
-    u"Memory error", // 4
-    u"Protocol error", // 5
-    u"Socket open error", // 6
-    u"ICMP socket error", // 7
-    u"RAW socket error", // 8
-    u"Protocol error", // 9
-    u"IP option error", // 10
-    u"Socket send buffer error", // 11
-    u"IP error", // 12
-    u"Set socket option error", // 13
-    u"Interface error", // 14
-    u"No interface error", // 15
-    u"Specific interface error", // 16
-    u"Source address error", // 17
+    u"No traceroute error",            // 0
+    u"Exit handler error",             // 1
+    u"Gateway option error",           // 2
+    u"TTL option error",               // 3
+    u"Memory error",                   // 4
+    u"Protocol error",                 // 5
+    u"Socket open error",              // 6
+    u"ICMP socket error",              // 7
+    u"RAW socket error",               // 8
+    u"Protocol error",                 // 9
+    u"IP option error",                // 10
+    u"Socket send buffer error",       // 11
+    u"IP error",                       // 12
+    u"Set socket option error",        // 13
+    u"Interface error",                // 14
+    u"No interface error",             // 15
+    u"Specific interface error",       // 16
+    u"Source address error",           // 17
     u"Source address interface error", // 18
-    u"Socket TTL error", // 19
-    u"Hostname too long", // 20
-    u"Memory error", // 21
-    u"Memory address error", // 22
-    u"Unknown host", // 23
-    u"Bad host error", // 24
-    u"Memory address error", // 25
-    u"Bad option value", // 26
-    u"Option value too small", // 27
-    u"Option value too big", // 28
-    u"Bad option error", // 29
-    u"Wait time option error", // 30
-    u"Bind error", // 31
-    u"IPv6 packet size error", // 32
-    u"IPv6 UDP socket error", // 33
-    u"IPv6 connect error", // 34
-    u"Get socket name error", // 35
-    u"Invalid address", // 36
-    u"Invalid IP mode", // 37
+    u"Socket TTL error",               // 19
+    u"Hostname too long",              // 20
+    u"Memory error",                   // 21
+    u"Memory address error",           // 22
+    u"Unknown host",                   // 23
+    u"Bad host error",                 // 24
+    u"Memory address error",           // 25
+    u"Bad option value",               // 26
+    u"Option value too small",         // 27
+    u"Option value too big",           // 28
+    u"Bad option error",               // 29
+    u"Wait time option error",         // 30
+    u"Bind error",                     // 31
+    u"IPv6 packet size error",         // 32
+    u"IPv6 UDP socket error",          // 33
+    u"IPv6 connect error",             // 34
+    u"Get socket name error",          // 35
+    u"Invalid address",                // 36
+    u"Invalid IP mode",                // 37
 };
 
 const char16_t* const kPingErrors[] = {
-    u"No ping error", // 0
-    u"No replay exit status", // 1
-    u"Exit handler inst. error", // 2
-    u"QoS socket error", // 3
-    u"Time stamp error", // 4
-    u"Route option error", // 5
-    u"Time stamp type error", // 6
-    u"Fragmentation error", // 7
-    u"Version output option 1", // 8
-    u"Unknown host error", // 9
-    u"Ping socket error", // 10
-    u"Unknown interface error 1", // 11
-    u"IP multicast interface error", // 12
-    u"Broadcast ping error", // 13
-    u"Can't send broadcasting", // 14
-    u"Connecting error 1", // 15
-    u"Connecting error 2", // 16
-    u"Get socket name error", // 17
-    u"ICMP open socket error", // 18
-    u"Unknown interface error 2", // 19
-    u"Broadcast interval error", // 20
+    u"No ping error",                 // 0
+    u"No replay exit status",         // 1
+    u"Exit handler inst. error",      // 2
+    u"QoS socket error",              // 3
+    u"Time stamp error",              // 4
+    u"Route option error",            // 5
+    u"Time stamp type error",         // 6
+    u"Fragmentation error",           // 7
+    u"Version output option 1",       // 8
+    u"Unknown host error",            // 9
+    u"Ping socket error",             // 10
+    u"Unknown interface error 1",     // 11
+    u"IP multicast interface error",  // 12
+    u"Broadcast ping error",          // 13
+    u"Can't send broadcasting",       // 14
+    u"Connecting error 1",            // 15
+    u"Connecting error 2",            // 16
+    u"Get socket name error",         // 17
+    u"ICMP open socket error",        // 18
+    u"Unknown interface error 2",     // 19
+    u"Broadcast interval error",      // 20
     u"Broadcast fragmentation error", // 21
-    u"IP MTU discover error", // 22
-    u"Bind ICMP error", // 23
-    u"Record route error 1", // 24
-    u"TS option error", // 25
-    u"Record route error 2", // 26
-    u"Can't set broadcasting 2", // 27
-    u"Multicast loopback error", // 28
-    u"Multicast TTL error", // 29
-    u"Unicast TTL error", // 30
-    u"Packet size error", // 31
-    u"Out of memory", // 32
-    u"ToS value error", // 33
-    u"ToS max error", // 34
-    u"Unknown option error", // 35
-    u"Pattern error", // 36
-    u"Number of packets error", // 37
-    u"Timing interval error 1", // 38
-    u"Timing interval error 2", // 39
-    u"Timing interval error 3", // 40
-    u"Wait time error", // 41
-    u"Preload value error", // 42
-    u"Preload max error", // 43
-    u"Send buffer error", // 44
-    u"Negative packet size", // 45
-    u"TTL out of range", // 46
-    u"Version output option 2", // 47
-    u"Can not flood", // 48
-    u"Illegal preload", // 49
-    u"Invalid IP address", // 50
-    u"Invalid IP mode", // 51
+    u"IP MTU discover error",         // 22
+    u"Bind ICMP error",               // 23
+    u"Record route error 1",          // 24
+    u"TS option error",               // 25
+    u"Record route error 2",          // 26
+    u"Can't set broadcasting 2",      // 27
+    u"Multicast loopback error",      // 28
+    u"Multicast TTL error",           // 29
+    u"Unicast TTL error",             // 30
+    u"Packet size error",             // 31
+    u"Out of memory",                 // 32
+    u"ToS value error",               // 33
+    u"ToS max error",                 // 34
+    u"Unknown option error",          // 35
+    u"Pattern error",                 // 36
+    u"Number of packets error",       // 37
+    u"Timing interval error 1",       // 38
+    u"Timing interval error 2",       // 39
+    u"Timing interval error 3",       // 40
+    u"Wait time error",               // 41
+    u"Preload value error",           // 42
+    u"Preload max error",             // 43
+    u"Send buffer error",             // 44
+    u"Negative packet size",          // 45
+    u"TTL out of range",              // 46
+    u"Version output option 2",       // 47
+    u"Can not flood",                 // 48
+    u"Illegal preload",               // 49
+    u"Invalid IP address",            // 50
+    u"Invalid IP mode",               // 51
 };
 
 const char16_t* const kHangupCauses[] = {
-    u"No hang up cause", // 0
-    u"No compatible codecs", // 1
-    u"Hang up remote", // 2
-    u"Hang up local", // 3
-    u"Remote busy", // 4
-    u"Destination not found", // 5
-    u"Too many hops", // 6
-    u"Remote decline", // 7
-    u"L1 sync. lost", // 8
-    u"PPP connection lost", // 9
-    u"Unallocation number", // 10
-    u"No route to network", // 11
-    u"No route to destination", // 12
-    u"Channel unacceptable", // 13
-    u"Call awarded delivered", // 14
-    u"Normal clearing", // 15
-    u"User busy", // 16
-    u"Call time too long", // 17
-    u"No answer", // 18
-    u"Call reject", // 19
-    u"Number changed", // 20
-    u"Destination is out of order", // 21
-    u"Wrong number", // 22
-    u"Facility rejected", // 23
-    u"Response to status enquiry", // 24
-    u"Normal clearing", // 25
-    u"No channel available", // 26
-    u"Network out of order", // 27
-    u"Temporary failure", // 28
-    u"Congested", // 29
-    u"Access info discarded", // 30
-    u"Requested channel unavailable", // 31
-    u"Source not available", // 32
-    u"Requested facility not subscribed", // 33
-    u"Outgoing call barred", // 34
-    u"Incoming call barred", // 35
-    u"Bearer capability not authorized", // 36
-    u"Bearer capability not available", // 37
-    u"Bearer capability not implemented", // 38
-    u"Channel not implemented", // 39
+    u"No hang up cause",                   // 0
+    u"No compatible codecs",               // 1
+    u"Hang up remote",                     // 2
+    u"Hang up local",                      // 3
+    u"Remote busy",                        // 4
+    u"Destination not found",              // 5
+    u"Too many hops",                      // 6
+    u"Remote decline",                     // 7
+    u"L1 sync. lost",                      // 8
+    u"PPP connection lost",                // 9
+    u"Unallocation number",                // 10
+    u"No route to network",                // 11
+    u"No route to destination",            // 12
+    u"Channel unacceptable",               // 13
+    u"Call awarded delivered",             // 14
+    u"Normal clearing",                    // 15
+    u"User busy",                          // 16
+    u"Call time too long",                 // 17
+    u"No answer",                          // 18
+    u"Call reject",                        // 19
+    u"Number changed",                     // 20
+    u"Destination is out of order",        // 21
+    u"Wrong number",                       // 22
+    u"Facility rejected",                  // 23
+    u"Response to status enquiry",         // 24
+    u"Normal clearing",                    // 25
+    u"No channel available",               // 26
+    u"Network out of order",               // 27
+    u"Temporary failure",                  // 28
+    u"Congested",                          // 29
+    u"Access info discarded",              // 30
+    u"Requested channel unavailable",      // 31
+    u"Source not available",               // 32
+    u"Requested facility not subscribed",  // 33
+    u"Outgoing call barred",               // 34
+    u"Incoming call barred",               // 35
+    u"Bearer capability not authorized",   // 36
+    u"Bearer capability not available",    // 37
+    u"Bearer capability not implemented",  // 38
+    u"Channel not implemented",            // 39
     u"Requested facility not implemented", // 40
-    u"Invalid call reference", // 41
-    u"Incompatible destination", // 42
-    u"Invalid message", // 43
-    u"Missing mandatory info", // 44
-    u"Message type not available", // 45
-    u"Wrong message", // 46
-    u"Info not available", // 47
-    u"Invalid info content", // 48
-    u"Wrong call state", // 49
-    u"Timeout", // 50
-    u"Mandatory length error", // 51
-    u"Protocol error", // 52
-    u"Interworking error", // 53
+    u"Invalid call reference",             // 41
+    u"Incompatible destination",           // 42
+    u"Invalid message",                    // 43
+    u"Missing mandatory info",             // 44
+    u"Message type not available",         // 45
+    u"Wrong message",                      // 46
+    u"Info not available",                 // 47
+    u"Invalid info content",               // 48
+    u"Wrong call state",                   // 49
+    u"Timeout",                            // 50
+    u"Mandatory length error",             // 51
+    u"Protocol error",                     // 52
+    u"Interworking error",                 // 53
 };
 
 const CodeText kResultErrors[] = {
@@ -584,17 +580,45 @@ template <size_t N> CString FromTable(const char16_t* const (&table)[N], BYTE co
 CErrors::CErrors() = default;
 CErrors::~CErrors() = default;
 
-CString CErrors::GetIpTestErrorText(BYTE code) { return FromList(kIpTestErrors, code, kUnknownErrorNo); }
-CString CErrors::GetDhcpStatusText(BYTE code) { return FromList(kDhcpStatus, code, kPingUnknownError); }
-CString CErrors::GetStartStopStatusText(BYTE code) { return FromList(kStartStopStatus, code, kPingUnknownError); }
-CString CErrors::GetHttpStatusText(WORD code) { return FromList(kHttpStatus, code, kPingUnknownError); }
-CString CErrors::GetDownloadErrorText(BYTE code) { return FromList(kDownloadErrors, code, kPingUnknownError); }
-CString CErrors::GetServerStatusText(BYTE code) { return FromList(kServerStatus, code, kUnknownValue); }
-CString CErrors::GetPingErrorText(BYTE code) { return FromTable(kPingErrors, code); }
-CString CErrors::GetPppExitText(BYTE code) { return FromList(kPppExit, code, kUnknownErrorNo); }
-CString CErrors::GetProtocolStatusText(BYTE code) { return FromList(kProtocolStatus, code, kPingUnknownError); }
-CString CErrors::GetTestConfigErrorText(BYTE code) { return FromTable(kTestConfigErrors, code); }
-CString CErrors::GetConfigCheckText(BYTE code) { return FromTable(kConfigCheck, code); }
-CString CErrors::GetTracerouteErrorText(BYTE code) { return FromTable(kTracerouteErrors, code); }
-CString CErrors::GetResultErrorText(BYTE code) { return FromList(kResultErrors, code, kUnknownValue); }
-CString CErrors::GetHangupCauseText(BYTE code) { return FromTable(kHangupCauses, code); }
+CString CErrors::GetIpTestErrorText(BYTE code) {
+    return FromList(kIpTestErrors, code, kUnknownErrorNo);
+}
+CString CErrors::GetDhcpStatusText(BYTE code) {
+    return FromList(kDhcpStatus, code, kPingUnknownError);
+}
+CString CErrors::GetStartStopStatusText(BYTE code) {
+    return FromList(kStartStopStatus, code, kPingUnknownError);
+}
+CString CErrors::GetHttpStatusText(WORD code) {
+    return FromList(kHttpStatus, code, kPingUnknownError);
+}
+CString CErrors::GetDownloadErrorText(BYTE code) {
+    return FromList(kDownloadErrors, code, kPingUnknownError);
+}
+CString CErrors::GetServerStatusText(BYTE code) {
+    return FromList(kServerStatus, code, kUnknownValue);
+}
+CString CErrors::GetPingErrorText(BYTE code) {
+    return FromTable(kPingErrors, code);
+}
+CString CErrors::GetPppExitText(BYTE code) {
+    return FromList(kPppExit, code, kUnknownErrorNo);
+}
+CString CErrors::GetProtocolStatusText(BYTE code) {
+    return FromList(kProtocolStatus, code, kPingUnknownError);
+}
+CString CErrors::GetTestConfigErrorText(BYTE code) {
+    return FromTable(kTestConfigErrors, code);
+}
+CString CErrors::GetConfigCheckText(BYTE code) {
+    return FromTable(kConfigCheck, code);
+}
+CString CErrors::GetTracerouteErrorText(BYTE code) {
+    return FromTable(kTracerouteErrors, code);
+}
+CString CErrors::GetResultErrorText(BYTE code) {
+    return FromList(kResultErrors, code, kUnknownValue);
+}
+CString CErrors::GetHangupCauseText(BYTE code) {
+    return FromTable(kHangupCauses, code);
+}

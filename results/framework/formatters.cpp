@@ -22,28 +22,41 @@ template <class... A> CString Fmt(const char16_t* format, const A&... args) {
 // Scaled 8- and 16-bit values: single precision, 3, 2 or 1 decimals.
 CString ScaledSmall(int value, const CString& unit, int decimals) {
     switch (decimals) {
-    case 3: return Fmt(u"%.3f %s", double(float(value) / 1000.0f), unit);
-    case 2: return Fmt(u"%.2f %s", double(float(value) / 100.0f), unit);
-    case 1: return Fmt(u"%.1f %s", double(float(value) / 10.0f), unit);
-    default: return Fmt(u"%d %s", value, unit);
+    case 3:
+        return Fmt(u"%.3f %s", double(float(value) / 1000.0f), unit);
+    case 2:
+        return Fmt(u"%.2f %s", double(float(value) / 100.0f), unit);
+    case 1:
+        return Fmt(u"%.1f %s", double(float(value) / 10.0f), unit);
+    default:
+        return Fmt(u"%d %s", value, unit);
     }
 }
 
 // 32- and 64-bit unsigned values.
-template <class T> CString ScaledLarge(T value, const CString& unit, int decimals, BOOL asFloat, const char16_t* intFormat) {
+template <class T>
+CString ScaledLarge(T value, const CString& unit, int decimals, BOOL asFloat, const char16_t* intFormat) {
     CString out;
     if (SentinelText(out, value)) return out;
     if (asFloat) {
-        static const char16_t* const kFormats[] = {u"%.1lf %s", u"%.2lf %s", u"%.3lf %s", u"%.4lf %s", u"%.5lf %s"};
+        static const char16_t* const kFormats[] = {u"%.1lf %s", u"%.2lf %s", u"%.3lf %s", u"%.4lf %s",
+                                                   u"%.5lf %s"};
         if (decimals >= 1 && decimals <= 5)
             return Fmt(kFormats[decimals - 1], double(value) / std::pow(10.0, decimals), unit);
         return Fmt(intFormat, value, unit);
     }
     switch (decimals) {
-    case 3: value /= 1000; break;
-    case 2: value /= 100; break;
-    case 1: value /= 10; break;
-    default: break;
+    case 3:
+        value /= 1000;
+        break;
+    case 2:
+        value /= 100;
+        break;
+    case 1:
+        value /= 10;
+        break;
+    default:
+        break;
     }
     return Fmt(intFormat, value, unit);
 }
@@ -57,10 +70,18 @@ CString MvSentinelText(MeasValueSentinel which) {
     return MpLoadString(kIds[which]);
 }
 
-BOOL SentinelTextU8(CString& out, BYTE value) { return SentinelText(out, value); }
-BOOL SentinelTextU16(CString& out, WORD value) { return SentinelText(out, value); }
-BOOL SentinelTextU32(CString& out, DWORD value) { return SentinelText(out, value); }
-BOOL SentinelTextS16(CString& out, WORD value) { return SentinelText(out, SHORT(value)); }
+BOOL SentinelTextU8(CString& out, BYTE value) {
+    return SentinelText(out, value);
+}
+BOOL SentinelTextU16(CString& out, WORD value) {
+    return SentinelText(out, value);
+}
+BOOL SentinelTextU32(CString& out, DWORD value) {
+    return SentinelText(out, value);
+}
+BOOL SentinelTextS16(CString& out, WORD value) {
+    return SentinelText(out, SHORT(value));
+}
 
 CString FormatScaledU8(BYTE value, CString unit, int decimals) {
     CString out;
@@ -90,10 +111,14 @@ CString FormatScaledS32(LONG value, CString unit, int decimals) {
     CString out;
     if (SentinelText(out, value)) return out;
     switch (decimals) {
-    case 3: return Fmt(u"%.3lf %s", double(value) / 1000.0, unit);
-    case 2: return Fmt(u"%.2lf %s", double(value) / 100.0, unit);
-    case 1: return Fmt(u"%.1lf %s", double(value) / 10.0, unit);
-    default: return Fmt(u"%ld %s", value, unit);
+    case 3:
+        return Fmt(u"%.3lf %s", double(value) / 1000.0, unit);
+    case 2:
+        return Fmt(u"%.2lf %s", double(value) / 100.0, unit);
+    case 1:
+        return Fmt(u"%.1lf %s", double(value) / 10.0, unit);
+    default:
+        return Fmt(u"%ld %s", value, unit);
     }
 }
 
@@ -124,18 +149,23 @@ CString FormatByteSize(DWORD bytes) {
 }
 
 CString PrefixText(BYTE prefix) {
-    static const UINT kIds[8] = {IDS_MP_PREFIX_NONE, IDS_MP_PREFIX_KILO, IDS_MP_PREFIX_MEGA, IDS_MP_PREFIX_GIGA,
-                                 IDS_MP_PREFIX_TERA, IDS_MP_PREFIX_PETA, IDS_MP_PREFIX_EXA,  IDS_MP_PREFIX_ZETTA};
+    static const UINT kIds[8] = {IDS_MP_PREFIX_NONE, IDS_MP_PREFIX_KILO, IDS_MP_PREFIX_MEGA,
+                                 IDS_MP_PREFIX_GIGA, IDS_MP_PREFIX_TERA, IDS_MP_PREFIX_PETA,
+                                 IDS_MP_PREFIX_EXA,  IDS_MP_PREFIX_ZETTA};
     return prefix < 8 ? MpLoadString(kIds[prefix]) : CString();
 }
 
 CString FormatPrefixedValue(BYTE prefix, DWORD value, int divisor, BOOL bytes) {
     CString unit = PrefixText(prefix) + (bytes ? u"Byte" : u"Bit/s");
     switch (divisor) {
-    case 10: return Fmt(u"%.1f %s", double(float(value) / 10.0f), unit);
-    case 100: return Fmt(u"%.2f %s", double(float(value) / 100.0f), unit);
-    case 1000: return Fmt(u"%.3f %s", double(float(value) / 1000.0f), unit);
-    default: return Fmt(u"%lu %s", value, unit);
+    case 10:
+        return Fmt(u"%.1f %s", double(float(value) / 10.0f), unit);
+    case 100:
+        return Fmt(u"%.2f %s", double(float(value) / 100.0f), unit);
+    case 1000:
+        return Fmt(u"%.3f %s", double(float(value) / 1000.0f), unit);
+    default:
+        return Fmt(u"%lu %s", value, unit);
     }
 }
 
@@ -151,7 +181,8 @@ CString FormatEngineering(float value, CString unit, int exponent) {
         value *= 10.0f;
         --exponent;
     }
-    if (exponent != 0) return Fmt(u"%.2f E%s%02d %s", double(value), exponent > 0 ? u"+" : u"", exponent, unit);
+    if (exponent != 0)
+        return Fmt(u"%.2f E%s%02d %s", double(value), exponent > 0 ? u"+" : u"", exponent, unit);
     return Fmt(u"%.2f %s", double(value), unit);
 }
 
@@ -161,8 +192,8 @@ CString FormatOpticalPower(WORD code, int decimals) {
     static const struct {
         WORD code;
         UINT id;
-    } kOutOfRange[] = {{55000, IDS_MP_OPT_ABOVE_10}, {51000, IDS_MP_OPT_ABOVE_6},  {50000, IDS_MP_OPT_ABOVE_5},
-                       {8000, IDS_MP_OPT_BELOW_30},  {8500, IDS_MP_OPT_BELOW_35},  {9000, IDS_MP_OPT_BELOW_40},
+    } kOutOfRange[] = {{55000, IDS_MP_OPT_ABOVE_10}, {51000, IDS_MP_OPT_ABOVE_6}, {50000, IDS_MP_OPT_ABOVE_5},
+                       {8000, IDS_MP_OPT_BELOW_30},  {8500, IDS_MP_OPT_BELOW_35}, {9000, IDS_MP_OPT_BELOW_40},
                        {10000, IDS_MP_OPT_BELOW_50}, {11000, IDS_MP_OPT_BELOW_60}};
     for (auto& r : kOutOfRange)
         if (code == r.code) return MpLoadString(r.id);
@@ -175,11 +206,16 @@ CString FormatOpticalPower(WORD code, int decimals) {
 CString FormatHexWordSentinel(WORD value) {
     switch (value) {
     case 0xFFFB:
-    case 0xFFFC: return MvSentinelText(MV_OVERFLOW);
-    case 0xFFFD: return MvSentinelText(MV_NOT_USED);
-    case 0xFFFE: return MvSentinelText(MV_NOT_AVAILABLE);
-    case 0xFFFF: return MvSentinelText(MV_NOT_RECEIVED);
-    default: break;
+    case 0xFFFC:
+        return MvSentinelText(MV_OVERFLOW);
+    case 0xFFFD:
+        return MvSentinelText(MV_NOT_USED);
+    case 0xFFFE:
+        return MvSentinelText(MV_NOT_AVAILABLE);
+    case 0xFFFF:
+        return MvSentinelText(MV_NOT_RECEIVED);
+    default:
+        break;
     }
     const BYTE bytes[2] = {BYTE(value), BYTE(value >> 8)};
     return FormatHexBytes(bytes, 2);

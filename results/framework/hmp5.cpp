@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
-CHmp5::CHmp5() { memset(m_abAssembly, 0, sizeof m_abAssembly); }
+CHmp5::CHmp5() {
+    memset(m_abAssembly, 0, sizeof m_abAssembly);
+}
 
 CHmp5::CHmp5(CMeasureProtocol& old) : CHmp5() {
     if (!old.m_pHeader || old.m_pHeader[0] != 4) {
         m_nState = STATE_NOT_CONVERTED;
         return;
     }
-    WriteCustomerAddress(old.m_strCustomer[0], old.m_strCustomer[1], old.m_strCustomer[2], old.m_strCustomer[3]);
+    WriteCustomerAddress(old.m_strCustomer[0], old.m_strCustomer[1], old.m_strCustomer[2],
+                         old.m_strCustomer[3]);
     WriteInstallerAddress(old.m_strInstaller[0], old.m_strInstaller[1], old.m_strInstaller[2],
                           old.m_strInstaller[3]);
     int type = 0, size = 0;
@@ -53,7 +56,9 @@ void CHmp5::Clear() {
     ClearSlots();
 }
 
-LPCSTR CHmp5::GetFileTypeName() const { return m_nVersion < 6 ? MP_FILE_TYPE_V5 : MP_FILE_TYPE_V6; }
+LPCSTR CHmp5::GetFileTypeName() const {
+    return m_nVersion < 6 ? MP_FILE_TYPE_V5 : MP_FILE_TYPE_V6;
+}
 
 void CHmp5::AfterLoad() {
     ClearSlots();
@@ -109,7 +114,8 @@ BOOL CHmp5::WriteAddress(WORD type, const CString* lines) {
     MpPutWord(record, kAddressRecordLength);
     MpPutWord(record + 2, type);
     for (int i = 0; i < 4; ++i) {
-        std::string ansi = qx::ToAnsi(std::u16string_view(lines[i].GetString(), size_t(lines[i].GetLength())));
+        std::string ansi =
+            qx::ToAnsi(std::u16string_view(lines[i].GetString(), size_t(lines[i].GetLength())));
         size_t n = ansi.size() < size_t(kAddressLineSize) ? ansi.size() : size_t(kAddressLineSize);
         memcpy(record + 6 + i * kAddressLineSize, ansi.data(), n); // a shorter line keeps its zero terminator
     }
@@ -122,7 +128,8 @@ BOOL CHmp5::WriteCustomerAddress(const CString& l1, const CString& l2, const CSt
     return WriteAddress(MP_CUSTOMER_ADDRESS_TYPE, lines);
 }
 
-BOOL CHmp5::WriteInstallerAddress(const CString& l1, const CString& l2, const CString& l3, const CString& l4) {
+BOOL CHmp5::WriteInstallerAddress(const CString& l1, const CString& l2, const CString& l3,
+                                  const CString& l4) {
     const CString lines[4] = {l1, l2, l3, l4};
     return WriteAddress(MP_INSTALLER_ADDRESS_TYPE, lines);
 }
@@ -148,9 +155,15 @@ BOOL CHmp5::CheckBlockIdentity(const BYTE* id) {
     }
     memcpy(m_pLastIdentity.get(), id, sizeof(tagMpBlockIdentity));
     switch (id[3]) {
-    case 0: m_nState = STATE_COMPLETE; return TRUE;
-    case 1: m_nState = STATE_RECEIVING; return TRUE;
-    default: MpBeep(); return FALSE;
+    case 0:
+        m_nState = STATE_COMPLETE;
+        return TRUE;
+    case 1:
+        m_nState = STATE_RECEIVING;
+        return TRUE;
+    default:
+        MpBeep();
+        return FALSE;
     }
 }
 
@@ -203,9 +216,10 @@ void CHmp5::FragmentStep(const BYTE* record, WORD length, bool v6) {
     if (at + size > m_nFragExtent) m_nFragExtent = int(at + size);
     if (size < partSize || m_nFragSoFar == m_nFragTotal) {
         int joined = MpGetWord(m_abAssembly);
+        int arrived = m_nFragSoFar;
         ResetAssembly();
-        if (joined < (v6 ? 6 : 4) || joined > m_nFragExtent) {
-            MpBeep(); // parts are missing at the end
+        if (joined < (v6 ? 6 : 4) || joined > m_nFragExtent || arrived < joined) {
+            MpBeep(); // parts are missing
             return;
         }
         AddRecords(m_abAssembly, 1);
@@ -238,11 +252,15 @@ BOOL CHmp5::AddReceived(const BYTE* stream, int length, bool v6) {
             else
                 MpBeep();
             break;
-        case MP_FRAGMENT_TYPE: FragmentStep(record, recordLength, v6); break;
+        case MP_FRAGMENT_TYPE:
+            FragmentStep(record, recordLength, v6);
+            break;
         case MP_HIDDEN_V5_TYPE:
             if (v6) AddRecords(record, 1);
             break;
-        default: AddRecords(record, 1); break; // a refused add is not reported
+        default:
+            AddRecords(record, 1);
+            break; // a refused add is not reported
         }
         pos += recordLength;
     }
@@ -250,6 +268,10 @@ BOOL CHmp5::AddReceived(const BYTE* stream, int length, bool v6) {
     return whole;
 }
 
-BOOL CHmp5::AddReceivedV5(const BYTE* stream, int length) { return AddReceived(stream, length, false); }
+BOOL CHmp5::AddReceivedV5(const BYTE* stream, int length) {
+    return AddReceived(stream, length, false);
+}
 
-BOOL CHmp5::AddReceivedV6(const BYTE* stream, int length) { return AddReceived(stream, length, true); }
+BOOL CHmp5::AddReceivedV6(const BYTE* stream, int length) {
+    return AddReceived(stream, length, true);
+}

@@ -16,82 +16,82 @@ struct OldTypeRow {
 
 // Block types 0 to 75 of the version-4 layout; ids 76 to 254 are empty.
 const OldTypeRow kOldTypes[] = {
-    {1, FALSE, false, "End of block'ID==0'"}, // 0
-    {6, FALSE, true, "MP_ID_DATE_TYPE"}, // 1
-    {53, FALSE, true, "MP_NUMBER_TYPE"}, // 2
-    {5, FALSE, true, "MP_ACCESS_TYPE"}, // 3
-    {32, FALSE, true, "MP_BCHANNEL_S2M_TYPE"}, // 4
-    {13, FALSE, true, "MP_LEVEL_TYPE"}, // 5
-    {22, FALSE, true, "MP_SERVICE_TEST_TYPE"}, // 6
-    {38, FALSE, true, "MP_SUPPL_SERV_TEST_TYPE"}, // 7
-    {31, FALSE, true, "MP_BERT_TYPE"}, // 8
-    {1, FALSE, false, "reserved 0x9"}, // 9
-    {49, FALSE, true, "MP_X_31_TEST_TYPE"}, // 10
-    {3, FALSE, true, "MP_CF_TEST_TYPE"}, // 11
-    {29, FALSE, true, "MP_L1_S2M_STATUS_TYPE"}, // 12
-    {2, FALSE, true, "MP_BCHANNEL_S0_TYPE"}, // 13
-    {252, FALSE, true, "CF_I_FILD_TYPE"}, // 14
-    {4, TRUE, true, "MP_BLOCK_IDENTITY_TYPE"}, // 15
-    {48, FALSE, true, "MP_SUPPL_SERV_TEST_01_TYPE"}, // 16
-    {6, FALSE, true, "MP_SYSTEM_DATE_TYPE"}, // 17
-    {55, FALSE, true, "MP_CONFIG_TYPE"}, // 18
-    {59, FALSE, true, "MP_BERT_G821_TYPE"}, // 19
-    {26, FALSE, true, "MP_SERVICE_12_TEST_TYPE"}, // 20
-    {55, TRUE, true, "MP_CONFIG_TYPE(S12)"}, // 21
-    {94, FALSE, true, "MP_BERT_G821_G826_TYPE"}, // 22
-    {197, FALSE, true, "MP_ADSL_TYPE"}, // 23
-    {54, FALSE, true, "MP_SUPPL_SERV_TEST_02_TYPE"}, // 24
-    {198, FALSE, true, "MP_ADSL_01_TYPE"}, // 25
-    {32, FALSE, true, "MP_SERVICE_15_TEST_TYPE"}, // 26
-    {68, FALSE, true, "MP_SUPPL_SERV_TEST_03_TYPE"}, // 27
-    {55, TRUE, true, "MP_CONFIG_TYPE(S15)"}, // 28
-    {234, FALSE, true, "MP_ADSL_02_TYPE"}, // 29
-    {164, FALSE, true, "MP_MSN_INTERROGATION_TYPE"}, // 30
-    {13, FALSE, true, "MP_SW_VERSION_TYPE"}, // 31
-    {40, FALSE, true, "MP_SERVICE_19_TEST_TYPE"}, // 32
-    {55, TRUE, true, "MP_CONFIG_TYPE(S19)"}, // 33
-    {72, FALSE, true, "MP_SUPPL_SERV_TEST_04_TYPE"}, // 34
-    {296, FALSE, true, "MP_ADSL_03_TYPE"}, // 35
-    {256, FALSE, true, "MP_ADSL_TRACE_TYPE"}, // 36
-    {104, FALSE, true, "MP_BERT_G821_G826_01_TYPE"}, // 37
-    {199, FALSE, true, "MP_PING_DATA_TYPE"}, // 38
-    {451, FALSE, true, "MP_SHDSL_TYPE"}, // 39
-    {1, FALSE, true, "MP_SHDSL_TRACE_TYPE"}, // 40
-    {298, FALSE, true, "MP_ADSL_04_TYPE"}, // 41
-    {130, FALSE, true, "MP_ADSL_CONFIG_TYPE"}, // 42
-    {94, FALSE, true, "MP_PING_02_DATA_TYPE"}, // 43
-    {68, FALSE, true, "MP_TRACE_ROUTE_DATA_TYPE"}, // 44
-    {79, TRUE, true, "MP_TR_HOPS_DATA_TYPE"}, // 45
-    {188, FALSE, true, "MP_DOWNLOAD_DATA_TYPE"}, // 46
-    {13, FALSE, true, "MP_NAME_TYPE"}, // 47
-    {452, FALSE, true, "MP_SHDSL_02_TYPE"}, // 48
-    {1518, FALSE, true, "MP_VPI_VCI_SCAN_TYPE"}, // 49
-    {42, FALSE, true, "MP_ATM_PING_TEST_TYPE"}, // 50
-    {54, TRUE, true, "MP_ATM_ETH_IP_PPP_STATISTIC_TYPE"}, // 51
-    {203, FALSE, true, "MP_ENLARGED_X31_TEST_TYPE"}, // 52
-    {131, FALSE, true, "MP_ADSL_02_CONFIG_TYPE"}, // 53
-    {255, FALSE, true, "MP_ENLARGED_X31_TEST_02_TYPE"}, // 54
-    {74, FALSE, true, "MP_PPP_AND_DHCPC_INFO_TYPE"}, // 55
-    {210, FALSE, true, "MP_ADSL_03_CONFIG_TYPE"}, // 56
-    {454, FALSE, true, "MP_SHDSL_03_TYPE"}, // 57
-    {455, FALSE, true, "MP_SHDSL_04_TYPE"}, // 58
-    {261, FALSE, true, "MP_UPLOAD_DATA_TYPE"}, // 59
-    {116, FALSE, true, "MP_ATM_BERT_DATA_TYPE"}, // 60
-    {263, FALSE, true, "MP_ENLARGED_X31_TEST_03_TYPE"}, // 61
-    {54, TRUE, true, "MP_ATM_ETH_IP_PPP_STATISTIC_02_TYPE"}, // 62
-    {426, FALSE, true, "MP_ADSL_05_TYPE"}, // 63
-    {257, FALSE, false, "MP_CUSTOMER_TYPE"}, // 64
-    {257, FALSE, false, "MP_INSTALLER_TYPE"}, // 65
-    {415, FALSE, true, "MP_DOWNLOAD_DATA_02_TYPE"}, // 66
-    {144, FALSE, true, "MP_ADSL2_01_TYPE"}, // 67
-    {293, FALSE, true, "MP_IP_TV_01_INFO_TYPE"}, // 68
-    {222, FALSE, true, "MP_IP_TV_UDP_01_INFO_TYPE"}, // 69
-    {199, FALSE, true, "MP_IP_TV_STREAM_01_INFO_TYPE"}, // 70
+    {1, FALSE, false, "End of block'ID==0'"},                  // 0
+    {6, FALSE, true, "MP_ID_DATE_TYPE"},                       // 1
+    {53, FALSE, true, "MP_NUMBER_TYPE"},                       // 2
+    {5, FALSE, true, "MP_ACCESS_TYPE"},                        // 3
+    {32, FALSE, true, "MP_BCHANNEL_S2M_TYPE"},                 // 4
+    {13, FALSE, true, "MP_LEVEL_TYPE"},                        // 5
+    {22, FALSE, true, "MP_SERVICE_TEST_TYPE"},                 // 6
+    {38, FALSE, true, "MP_SUPPL_SERV_TEST_TYPE"},              // 7
+    {31, FALSE, true, "MP_BERT_TYPE"},                         // 8
+    {1, FALSE, false, "reserved 0x9"},                         // 9
+    {49, FALSE, true, "MP_X_31_TEST_TYPE"},                    // 10
+    {3, FALSE, true, "MP_CF_TEST_TYPE"},                       // 11
+    {29, FALSE, true, "MP_L1_S2M_STATUS_TYPE"},                // 12
+    {2, FALSE, true, "MP_BCHANNEL_S0_TYPE"},                   // 13
+    {252, FALSE, true, "CF_I_FILD_TYPE"},                      // 14
+    {4, TRUE, true, "MP_BLOCK_IDENTITY_TYPE"},                 // 15
+    {48, FALSE, true, "MP_SUPPL_SERV_TEST_01_TYPE"},           // 16
+    {6, FALSE, true, "MP_SYSTEM_DATE_TYPE"},                   // 17
+    {55, FALSE, true, "MP_CONFIG_TYPE"},                       // 18
+    {59, FALSE, true, "MP_BERT_G821_TYPE"},                    // 19
+    {26, FALSE, true, "MP_SERVICE_12_TEST_TYPE"},              // 20
+    {55, TRUE, true, "MP_CONFIG_TYPE(S12)"},                   // 21
+    {94, FALSE, true, "MP_BERT_G821_G826_TYPE"},               // 22
+    {197, FALSE, true, "MP_ADSL_TYPE"},                        // 23
+    {54, FALSE, true, "MP_SUPPL_SERV_TEST_02_TYPE"},           // 24
+    {198, FALSE, true, "MP_ADSL_01_TYPE"},                     // 25
+    {32, FALSE, true, "MP_SERVICE_15_TEST_TYPE"},              // 26
+    {68, FALSE, true, "MP_SUPPL_SERV_TEST_03_TYPE"},           // 27
+    {55, TRUE, true, "MP_CONFIG_TYPE(S15)"},                   // 28
+    {234, FALSE, true, "MP_ADSL_02_TYPE"},                     // 29
+    {164, FALSE, true, "MP_MSN_INTERROGATION_TYPE"},           // 30
+    {13, FALSE, true, "MP_SW_VERSION_TYPE"},                   // 31
+    {40, FALSE, true, "MP_SERVICE_19_TEST_TYPE"},              // 32
+    {55, TRUE, true, "MP_CONFIG_TYPE(S19)"},                   // 33
+    {72, FALSE, true, "MP_SUPPL_SERV_TEST_04_TYPE"},           // 34
+    {296, FALSE, true, "MP_ADSL_03_TYPE"},                     // 35
+    {256, FALSE, true, "MP_ADSL_TRACE_TYPE"},                  // 36
+    {104, FALSE, true, "MP_BERT_G821_G826_01_TYPE"},           // 37
+    {199, FALSE, true, "MP_PING_DATA_TYPE"},                   // 38
+    {451, FALSE, true, "MP_SHDSL_TYPE"},                       // 39
+    {1, FALSE, true, "MP_SHDSL_TRACE_TYPE"},                   // 40
+    {298, FALSE, true, "MP_ADSL_04_TYPE"},                     // 41
+    {130, FALSE, true, "MP_ADSL_CONFIG_TYPE"},                 // 42
+    {94, FALSE, true, "MP_PING_02_DATA_TYPE"},                 // 43
+    {68, FALSE, true, "MP_TRACE_ROUTE_DATA_TYPE"},             // 44
+    {79, TRUE, true, "MP_TR_HOPS_DATA_TYPE"},                  // 45
+    {188, FALSE, true, "MP_DOWNLOAD_DATA_TYPE"},               // 46
+    {13, FALSE, true, "MP_NAME_TYPE"},                         // 47
+    {452, FALSE, true, "MP_SHDSL_02_TYPE"},                    // 48
+    {1518, FALSE, true, "MP_VPI_VCI_SCAN_TYPE"},               // 49
+    {42, FALSE, true, "MP_ATM_PING_TEST_TYPE"},                // 50
+    {54, TRUE, true, "MP_ATM_ETH_IP_PPP_STATISTIC_TYPE"},      // 51
+    {203, FALSE, true, "MP_ENLARGED_X31_TEST_TYPE"},           // 52
+    {131, FALSE, true, "MP_ADSL_02_CONFIG_TYPE"},              // 53
+    {255, FALSE, true, "MP_ENLARGED_X31_TEST_02_TYPE"},        // 54
+    {74, FALSE, true, "MP_PPP_AND_DHCPC_INFO_TYPE"},           // 55
+    {210, FALSE, true, "MP_ADSL_03_CONFIG_TYPE"},              // 56
+    {454, FALSE, true, "MP_SHDSL_03_TYPE"},                    // 57
+    {455, FALSE, true, "MP_SHDSL_04_TYPE"},                    // 58
+    {261, FALSE, true, "MP_UPLOAD_DATA_TYPE"},                 // 59
+    {116, FALSE, true, "MP_ATM_BERT_DATA_TYPE"},               // 60
+    {263, FALSE, true, "MP_ENLARGED_X31_TEST_03_TYPE"},        // 61
+    {54, TRUE, true, "MP_ATM_ETH_IP_PPP_STATISTIC_02_TYPE"},   // 62
+    {426, FALSE, true, "MP_ADSL_05_TYPE"},                     // 63
+    {257, FALSE, false, "MP_CUSTOMER_TYPE"},                   // 64
+    {257, FALSE, false, "MP_INSTALLER_TYPE"},                  // 65
+    {415, FALSE, true, "MP_DOWNLOAD_DATA_02_TYPE"},            // 66
+    {144, FALSE, true, "MP_ADSL2_01_TYPE"},                    // 67
+    {293, FALSE, true, "MP_IP_TV_01_INFO_TYPE"},               // 68
+    {222, FALSE, true, "MP_IP_TV_UDP_01_INFO_TYPE"},           // 69
+    {199, FALSE, true, "MP_IP_TV_STREAM_01_INFO_TYPE"},        // 70
     {19, FALSE, true, "MP_IP_TV_RTP_UDP_PACKET_01_INFO_TYPE"}, // 71
-    {464, FALSE, true, "MP_SHDSL_05_TYPE"}, // 72
-    {223, FALSE, true, "MP_SHDSL_CAP_LIST_01_TYPE"}, // 73
-    {496, FALSE, true, "MP_XDSL_TRACE_02_TYPE"}, // 74
-    {245, FALSE, true, "MP_ADSL_04_CONFIG_TYPE"}, // 75
+    {464, FALSE, true, "MP_SHDSL_05_TYPE"},                    // 72
+    {223, FALSE, true, "MP_SHDSL_CAP_LIST_01_TYPE"},           // 73
+    {496, FALSE, true, "MP_XDSL_TRACE_02_TYPE"},               // 74
+    {245, FALSE, true, "MP_ADSL_04_CONFIG_TYPE"},              // 75
 };
 static_assert(sizeof(kOldTypes) / sizeof(kOldTypes[0]) == 76);
 
@@ -121,7 +121,9 @@ CMeasureProtocol::CMeasureProtocol() {
     Reset();
 }
 
-CMeasureProtocol::~CMeasureProtocol() { FreeBuffers(); }
+CMeasureProtocol::~CMeasureProtocol() {
+    FreeBuffers();
+}
 
 void CMeasureProtocol::FreeBuffers() {
     for (tagBufferArray& b : m_aBuffers)
@@ -216,7 +218,9 @@ void CMeasureProtocol::ParseFile(const BYTE* data, int length) {
 void CMeasureProtocol::SetFixedFields() {
     BYTE* h = m_pHeader;
     int n = m_nHeaderLength;
-    auto field = [&](int offset, int size) -> BYTE* { return offset >= 0 && offset + size <= n ? h + offset : nullptr; };
+    auto field = [&](int offset, int size) -> BYTE* {
+        return offset >= 0 && offset + size <= n ? h + offset : nullptr;
+    };
     m_pDate = field(4, 5);
     m_pNumber = field(9, 52);
     m_pAccess = field(61, 4);
@@ -266,9 +270,10 @@ BOOL CMeasureProtocol::SetFirstBlock(const BYTE* block, int length) {
         return TRUE;
     }
     CString text;
-    text.Format(u"Unsupported protocol version %d!\nPlease download the newest program version from the Tarvo GmbH "
-                u"Vornel web site.",
-                version);
+    text.Format(
+        u"Unsupported protocol version %d!\nPlease download the newest program version from the Tarvo GmbH "
+        u"Vornel web site.",
+        version);
     MpShowMessage(text);
     m_nState = STATE_UNSUPPORTED;
     return FALSE;
@@ -335,10 +340,18 @@ BOOL CMeasureProtocol::ParseBlocks(const BYTE* bytes, int length) {
                 return FALSE;
             }
             switch (block[3]) {
-            case 0: m_nState = STATE_COMPLETE; break;
-            case 1: m_nState = STATE_MORE_BLOCKS; break;
-            case 2: m_nState = block[2] == 2 ? STATE_COMPLETE : STATE_MORE_BLOCKS; break;
-            default: MpBeep(); return FALSE;
+            case 0:
+                m_nState = STATE_COMPLETE;
+                break;
+            case 1:
+                m_nState = STATE_MORE_BLOCKS;
+                break;
+            case 2:
+                m_nState = block[2] == 2 ? STATE_COMPLETE : STATE_MORE_BLOCKS;
+                break;
+            default:
+                MpBeep();
+                return FALSE;
             }
             m_apBlocks[kIdentityType] = block;
         } else if (t == kHopType) {

@@ -20,9 +20,9 @@ struct tagBufferArray {
 };
 
 struct tagMpOldType {
-    BYTE** ppSlot;  // where a stored block goes; null: no slot
-    WORD wSize;     // block size, type byte included
-    BOOL bReplace;  // a later block replaces the stored one
+    BYTE** ppSlot; // where a stored block goes; null: no slot
+    WORD wSize;    // block size, type byte included
+    BOOL bReplace; // a later block replaces the stored one
     char szName[48];
 };
 
@@ -67,7 +67,9 @@ public:
     int GetDataLength() const;
 
     // The stored block of a type (type byte first), or null.
-    const BYTE* GetBlock(int type) const { return type >= 0 && type < kTypeCount ? m_apBlocks[type] : nullptr; }
+    const BYTE* GetBlock(int type) const {
+        return type >= 0 && type < kTypeCount ? m_apBlocks[type] : nullptr;
+    }
     int GetState() const { return m_nState; }
 
     std::vector<tagBufferArray> m_aBuffers;
@@ -78,15 +80,15 @@ public:
 
     // Fields of a version-2/3 image, into m_pHeader; null when the image ends
     // before the field does.
-    BYTE* m_pDate = nullptr;      // 5 bytes at 4
-    BYTE* m_pNumber = nullptr;    // 52 bytes at 9
-    BYTE* m_pAccess = nullptr;    // 4 bytes at 61
-    BYTE* m_pLevel = nullptr;     // 12 bytes at 65
-    BYTE* m_pServices = nullptr;  // count n, then n two-byte entries, at 77
-    BYTE* m_pFeatures = nullptr;  // count m, then m two-byte entries
-    BYTE* m_pBertTest = nullptr;  // 35 bytes
-    BYTE* m_pX31Test = nullptr;   // 6 bytes
-    BYTE* m_pCfStates = nullptr;  // the rest of the image
+    BYTE* m_pDate = nullptr;     // 5 bytes at 4
+    BYTE* m_pNumber = nullptr;   // 52 bytes at 9
+    BYTE* m_pAccess = nullptr;   // 4 bytes at 61
+    BYTE* m_pLevel = nullptr;    // 12 bytes at 65
+    BYTE* m_pServices = nullptr; // count n, then n two-byte entries, at 77
+    BYTE* m_pFeatures = nullptr; // count m, then m two-byte entries
+    BYTE* m_pBertTest = nullptr; // 35 bytes
+    BYTE* m_pX31Test = nullptr;  // 6 bytes
+    BYTE* m_pCfStates = nullptr; // the rest of the image
     int m_nCfStatesLength = 0;
     // The second block of a version-2/3 file, kept unparsed.
     BYTE* m_pSecondBlock = nullptr;

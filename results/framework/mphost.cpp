@@ -10,7 +10,9 @@ void DefaultShowMessage(const CString& text) {
     OutputDebugStringW(u"\n");
 }
 
-CString DefaultProfileString(LPCWSTR, LPCWSTR) { return CString(); }
+CString DefaultProfileString(LPCWSTR, LPCWSTR) {
+    return CString();
+}
 
 MpHostServices& Services() {
     static MpHostServices services{DefaultShowMessage, DefaultProfileString};
@@ -26,8 +28,14 @@ MpHostServices MpSetHostServices(const MpHostServices& services) {
     return old;
 }
 
-void MpBeep() { MessageBeep(kIconExclamation); }
+void MpBeep() {
+    MessageBeep(kIconExclamation);
+}
 
-void MpShowMessage(const CString& text) { Services().showMessage(text); }
+void MpShowMessage(const CString& text) {
+    Services().showMessage(text);
+}
 
-CString MpProfileString(LPCWSTR section, LPCWSTR entry) { return Services().profileString(section, entry); }
+CString MpProfileString(LPCWSTR section, LPCWSTR entry) {
+    return Services().profileString(section, entry);
+}

@@ -20,13 +20,17 @@ CMpRecordReader::CMpRecordReader(const BYTE* record, BYTE version) {
     }
 }
 
-WORD CMpRecordReader::GetLine() const { return m_nLength >= 6 ? MpGetWord(m_pRecord + 4) : 0; }
+WORD CMpRecordReader::GetLine() const {
+    return m_nLength >= 6 ? MpGetWord(m_pRecord + 4) : 0;
+}
 
 bool CMpRecordReader::Has(size_t offset, size_t width) const {
     return m_pBody && offset <= m_nBodySize && width <= m_nBodySize - offset;
 }
 
-BYTE CMpRecordReader::GetByte(size_t offset) const { return Has(offset, 1) ? m_pBody[offset] : 0xFF; }
+BYTE CMpRecordReader::GetByte(size_t offset) const {
+    return Has(offset, 1) ? m_pBody[offset] : 0xFF;
+}
 
 WORD CMpRecordReader::GetWord(size_t offset) const {
     return Has(offset, 2) ? MpGetWord(m_pBody + offset) : WORD(0xFFFF);
@@ -62,9 +66,15 @@ bool CMpByteSwapper::Swap(size_t offset, size_t width) {
     return true;
 }
 
-bool CMpByteSwapper::Word(size_t offset) { return Swap(offset, 2); }
-bool CMpByteSwapper::Dword(size_t offset) { return Swap(offset, 4); }
-bool CMpByteSwapper::Qword(size_t offset) { return Swap(offset, 8); }
+bool CMpByteSwapper::Word(size_t offset) {
+    return Swap(offset, 2);
+}
+bool CMpByteSwapper::Dword(size_t offset) {
+    return Swap(offset, 4);
+}
+bool CMpByteSwapper::Qword(size_t offset) {
+    return Swap(offset, 8);
+}
 
 size_t CMpByteSwapper::Words(size_t offset, size_t count) {
     size_t done = 0;

@@ -54,11 +54,15 @@ static_assert(sizeof(tagMpRecord) == 6);
 static_assert(sizeof(tagMpBlockIdentity) == 4);
 
 // Where a record's body begins in a container of that version byte.
-inline size_t MpBodyOffset(BYTE version) { return version == 5 ? 4 : 6; }
+inline size_t MpBodyOffset(BYTE version) {
+    return version == 5 ? 4 : 6;
+}
 
 // Little-endian fields of records, read and written through bytes, so that
 // unaligned places are fine.
-inline WORD MpGetWord(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
+inline WORD MpGetWord(const BYTE* p) {
+    return WORD(p[0] | (p[1] << 8));
+}
 inline DWORD MpGetDword(const BYTE* p) {
     return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
 }
@@ -144,7 +148,9 @@ struct MpByteOrderRegistration {
 };
 #define MP_BO_CONCAT2(a, b) a##b
 #define MP_BO_CONCAT(a, b) MP_BO_CONCAT2(a, b)
-#define MP_BYTE_ORDER(type, fn)                                                                                \
-    static const MpByteOrderRegistration MP_BO_CONCAT(mp_byteOrder_, __LINE__) { type, fn }
+#define MP_BYTE_ORDER(type, fn)                                                                              \
+    static const MpByteOrderRegistration MP_BO_CONCAT(mp_byteOrder_, __LINE__) {                             \
+        type, fn                                                                                             \
+    }
 
 #pragma GCC visibility pop

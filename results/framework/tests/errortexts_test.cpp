@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string U8(const CString& s) { return qx::ToUtf8(std::u16string_view(s.GetString(), size_t(s.GetLength()))); }
+std::string U8(const CString& s) {
+    return qx::ToUtf8(std::u16string_view(s.GetString(), size_t(s.GetLength())));
+}
 
 } // namespace
 

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string U8(const CString& s) { return qx::ToUtf8(std::u16string_view(s.GetString(), size_t(s.GetLength()))); }
+std::string U8(const CString& s) {
+    return qx::ToUtf8(std::u16string_view(s.GetString(), size_t(s.GetLength())));
+}
 
 const char* const kSentinelTexts[5] = {"Not received (n/r)", "Not available (n/a)", "Not used (n/u)",
                                        "Overflow (>>>)", "---"};
@@ -104,7 +106,7 @@ TEST(Formatters, EngineeringNotation) {
         const char* expected;
     } cases[] = {
         {12345.0f, 0, "1.23 E+04 V"}, {0.00345f, 0, "3.45 E-3 V"}, {10.0f, 0, "10.00 V"},
-        {0.0f, 5, "0.00 V"},          {5.0f, -6, "5.00 E-6 V"},  {2.5e-7f, 7, "2.50 V"},
+        {0.0f, 5, "0.00 V"},          {5.0f, -6, "5.00 E-6 V"},    {2.5e-7f, 7, "2.50 V"},
         {1.0f, 0, "1.00 V"},          {123.0f, -2, "1.23 V"},
     };
     for (auto& c : cases)

@@ -10,7 +10,9 @@ using namespace mptest;
 namespace {
 
 // Beeps since the last call.
-size_t Beeps() { return qx::TakeRecordedBeeps().size(); }
+size_t Beeps() {
+    return qx::TakeRecordedBeeps().size();
+}
 
 std::vector<Bytes> Records(const CHmp5& h) {
     std::vector<Bytes> out;
@@ -23,7 +25,9 @@ std::vector<Bytes> Records(const CHmp5& h) {
     return out;
 }
 
-Bytes Identity(BYTE transfer, BYTE sequence, BYTE more) { return {15, transfer, sequence, more}; }
+Bytes Identity(BYTE transfer, BYTE sequence, BYTE more) {
+    return {15, transfer, sequence, more};
+}
 
 // Fragment records: part number, then the part's data.
 Bytes FragV5(BYTE part, const Bytes& data) {
@@ -75,7 +79,9 @@ TEST(Hmp5, Version5And6FilesRoundTripUnchanged) {
         std::vector<Bytes> records;
     } cases[] = {
         {MP_FILE_TYPE_V5, 5, {RecV5(23, Seq(193)), RecV5(0x8000 | 7003, {1, 2, 3, 4}), RecV5(44, {})}},
-        {MP_FILE_TYPE_V6, 6, {RecV6(256, 0, Seq(40)), RecV6(339, 2, Seq(300, 7)), RecV6(0x8000 | 7003, 1, {9, 9})}},
+        {MP_FILE_TYPE_V6,
+         6,
+         {RecV6(256, 0, Seq(40)), RecV6(339, 2, Seq(300, 7)), RecV6(0x8000 | 7003, 1, {9, 9})}},
     };
     for (auto& c : cases) {
         Bytes file = HmpFile(c.type, c.records);
@@ -159,8 +165,8 @@ TEST(Hmp5, AddressesAndNotes) {
 
 TEST(Hmp5, FindRecordComparesTheWholeTypeAndTheLineByte) {
     CHmp5 h;
-    Bytes file = HmpFile(MP_FILE_TYPE_V6, {RecV6(0x8000 | 7003, 0, {1}), RecV6(300, 2, {2}), RecV6(300, 3, {3}),
-                                           RecV6(7003, 0, {4})});
+    Bytes file = HmpFile(MP_FILE_TYPE_V6, {RecV6(0x8000 | 7003, 0, {1}), RecV6(300, 2, {2}),
+                                           RecV6(300, 3, {3}), RecV6(7003, 0, {4})});
     h.LoadFromMemory(file.data(), file.size());
     EXPECT_EQ(h.FindRecord(7003, 0)[6], 4) << "bit 15 set is another type";
     EXPECT_EQ(h.FindRecord(0x8000 | 7003, 0)[6], 1);
@@ -174,8 +180,8 @@ TEST(Hmp5, FragmentsAreJoinedInPartOrder) {
     Beeps();
     // Version 5: parts of 863 bytes; a short part or the expected total ends
     // the record.
-    Bytes big = RecV5(339, Seq(1822));            // 1826 bytes: 863 + 863 + 100
-    Bytes exact = RecV5(340, Seq(1722, 3));        // 1726 bytes: two full parts
+    Bytes big = RecV5(339, Seq(1822));      // 1826 bytes: 863 + 863 + 100
+    Bytes exact = RecV5(340, Seq(1722, 3)); // 1726 bytes: two full parts
     std::vector<Bytes> stream;
     for (auto& f : Fragments(big, 863, false))
         stream.push_back(f);
@@ -192,7 +198,7 @@ TEST(Hmp5, FragmentsAreJoinedInPartOrder) {
     EXPECT_EQ(Beeps(), 0u);
 
     // Version 6: the first part sets the part size.
-    Bytes v6 = RecV6(400, 5, Seq(1004));           // 1010 bytes: 500 + 500 + 10
+    Bytes v6 = RecV6(400, 5, Seq(1004)); // 1010 bytes: 500 + 500 + 10
     Bytes v6Stream;
     for (auto& f : Fragments(v6, 500, true))
         Append(v6Stream, f);
@@ -210,13 +216,19 @@ TEST(Hmp5, FragmentsOutOfPlaceAreRefused) {
         size_t beeps;
     } cases[] = {
         // Part 153 of 863 bytes would end past the 131,072-byte buffer.
-        {"part beyond the buffer", {FragV5(1, Join({Bytes{0x10, 0x27}, Seq(861)})), FragV5(153, Seq(863))}, 1},
+        {"part beyond the buffer",
+         {FragV5(1, Join({Bytes{0x10, 0x27}, Seq(861)})), FragV5(153, Seq(863))},
+         1},
         {"part number 0", {FragV5(0, Seq(10))}, 1},
         {"part without a first part", {FragV5(2, Seq(10))}, 1},
         {"first part without a length", {FragV5(1, {7})}, 1},
         {"no part number", {RecV5(MP_FRAGMENT_TYPE, {})}, 1},
         // The joined record claims 2000 bytes; only 900 arrived.
         {"parts missing at the end", {FragV5(1, Join({Bytes{0xD0, 0x07}, Seq(861)})), FragV5(2, Seq(37))}, 1},
+        // Parts 1 and 3 of a record of 1,800 bytes: part 2 never came.
+        {"part missing in the middle",
+         {FragV5(1, Join({Bytes{0x08, 0x07}, Seq(861)})), FragV5(3, Seq(74))},
+         1},
         // A record shorter than its own header.
         {"joined record too short", {FragV5(1, {2, 0})}, 1},
     };

@@ -10,7 +10,9 @@ using namespace mptest;
 
 namespace {
 
-std::string U8(const CString& s) { return qx::ToUtf8(std::u16string_view(s.GetString(), size_t(s.GetLength()))); }
+std::string U8(const CString& s) {
+    return qx::ToUtf8(std::u16string_view(s.GetString(), size_t(s.GetLength())));
+}
 
 // A block of the version-4 layout: type byte, then filler up to its size.
 Bytes Block(BYTE type, size_t size, BYTE fill) {
@@ -20,7 +22,8 @@ Bytes Block(BYTE type, size_t size, BYTE fill) {
 }
 
 // Old protocol file: four customer and four installer lines, then the image.
-Bytes OldFile(const Bytes& image, const char* customer1 = "Customer 1", const char* installer1 = "Installer 1") {
+Bytes OldFile(const Bytes& image, const char* customer1 = "Customer 1",
+              const char* installer1 = "Installer 1") {
     Bytes f(320, 0);
     memcpy(f.data(), customer1, strlen(customer1));
     memcpy(f.data() + 40, "C2", 2);
@@ -48,7 +51,9 @@ struct MessageRecorder {
     MpHostServices old;
 };
 
-size_t Beeps() { return qx::TakeRecordedBeeps().size(); }
+size_t Beeps() {
+    return qx::TakeRecordedBeeps().size();
+}
 
 } // namespace
 
@@ -57,15 +62,15 @@ TEST(MeasureProtocol, Version4FileAndItsConversion) {
     Bytes image = {4, 7, 1, 2};
     Append(image, Block(1, 6, 0x11));
     Append(image, Block(3, 5, 0x31));
-    Append(image, Block(3, 5, 0x32));   // the first one is kept
+    Append(image, Block(3, 5, 0x32)); // the first one is kept
     Append(image, Block(21, 55, 0x41));
     Append(image, Block(21, 55, 0x42)); // a later one replaces it
     Append(image, Block(45, 79, 0x51));
     Append(image, Block(45, 79, 0x52));
     for (BYTE t : {51, 51, 51, 62, 62})
         Append(image, Block(t, 54, BYTE(t)));
-    Append(image, Block(15, 4, 0));     // identity: more flag 0
-    image.push_back(0);                 // the end: what follows is ignored
+    Append(image, Block(15, 4, 0)); // identity: more flag 0
+    image.push_back(0);             // the end: what follows is ignored
     Append(image, Block(2, 53, 0x77));
     Bytes file = OldFile(image);
 
@@ -100,8 +105,8 @@ TEST(MeasureProtocol, Version4FileAndItsConversion) {
         got.push_back({GetW(r + 2), r[5]});
     }
     std::vector<std::pair<WORD, BYTE>> expected = {
-        {265, 0},    {266, 0},    {1, 0x11},  {3, 0x31},  {21, 0x42}, {45, 0x51},
-        {45, 0x52},  {51, 51},    {51, 51},   {51, 51},   {62, 62},
+        {265, 0},   {266, 0}, {1, 0x11}, {3, 0x31}, {21, 0x42}, {45, 0x51},
+        {45, 0x52}, {51, 51}, {51, 51},  {51, 51},  {62, 62},
     };
     EXPECT_EQ(got, expected);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(h.FindRecord(265, 0) + 6)), "Customer 1");
@@ -149,7 +154,15 @@ TEST(MeasureProtocol, BlocksPastTheImageAreNotStored) {
     // Cut anywhere: never a block that is not all there.
     Bytes full = {4, 1, 0, 0};
     for (BYTE t : {1, 2, 14, 45, 51, 63, 15})
-        Append(full, Block(t, t == 15 ? 4 : t == 1 ? 6 : t == 2 ? 53 : t == 14 ? 252 : t == 45 ? 79 : t == 51 ? 54 : 426, t));
+        Append(full, Block(t,
+                           t == 15   ? 4
+                           : t == 1  ? 6
+                           : t == 2  ? 53
+                           : t == 14 ? 252
+                           : t == 45 ? 79
+                           : t == 51 ? 54
+                                     : 426,
+                           t));
     for (size_t cut = 0; cut <= full.size(); ++cut) {
         Bytes f = OldFile(Bytes(full.begin(), full.begin() + long(cut)));
         CMeasureProtocol q;

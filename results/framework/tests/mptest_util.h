@@ -44,7 +44,9 @@ inline Bytes ReadBytes(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-inline void Append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+inline void Append(Bytes& b, const Bytes& more) {
+    b.insert(b.end(), more.begin(), more.end());
+}
 inline void PutW(Bytes& b, WORD v) {
     b.push_back(BYTE(v));
     b.push_back(BYTE(v >> 8));
@@ -53,7 +55,9 @@ inline void PutD(Bytes& b, DWORD v) {
     for (int i = 0; i < 4; ++i)
         b.push_back(BYTE(v >> (8 * i)));
 }
-inline WORD GetW(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
+inline WORD GetW(const BYTE* p) {
+    return WORD(p[0] | (p[1] << 8));
+}
 
 // A version-5 record: length, type, body.
 inline Bytes RecV5(WORD type, const Bytes& body) {
