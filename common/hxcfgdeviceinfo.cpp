@@ -16,22 +16,19 @@ void ReadOptions(const BYTE* bytes, int length, int offset, int count, HXCFG_DEV
     int available = length - offset;
     if (available < 0) available = 0;
     if (available > count) available = count;
-    for (int i = 0; i < available; ++i) info.abOptions[i] = bytes[offset + i];
+    for (int i = 0; i < available; ++i)
+        info.abOptions[i] = bytes[offset + i];
     info.nOptionBytes = available;
 }
 
 const HXCFG_COUNTRY kCountries[] = {
-    {'A', 32989, u"Austria"},      {'E', 32990, u"Spain"},
-    {'F', 32991, u"France"},       {'U', 32992, u"United Kingdom"},
-    {'D', 32993, u"Germany"},      {'G', 32994, u"Greece"},
-    {'I', 32995, u"Italy"},        {'H', 32996, u"Netherlands"},
-    {'B', 32997, u"Belgium"},      {'K', 58095, u"Korea"},
-    {'M', 58091, u"Hungary"},      {'C', 58092, u"Czech"},
-    {'P', 58093, u"Poland"},       {'L', 58094, u"Latvia"},
-    {'N', 918, u"Norway"},         {'R', 919, u"Portugal"},
-    {'O', 920, u"Croatia"},        {'S', 921, u"Finland"},
-    {'T', 922, u"Thailand"},       {'Q', 923, u"Saudi Arabia"},
-    {HXCFG_COUNTRY_NONE, 32998, u"-"},
+    {'A', 32989, u"Austria"},        {'E', 32990, u"Spain"},       {'F', 32991, u"France"},
+    {'U', 32992, u"United Kingdom"}, {'D', 32993, u"Germany"},     {'G', 32994, u"Greece"},
+    {'I', 32995, u"Italy"},          {'H', 32996, u"Netherlands"}, {'B', 32997, u"Belgium"},
+    {'K', 58095, u"Korea"},          {'M', 58091, u"Hungary"},     {'C', 58092, u"Czech"},
+    {'P', 58093, u"Poland"},         {'L', 58094, u"Latvia"},      {'N', 918, u"Norway"},
+    {'R', 919, u"Portugal"},         {'O', 920, u"Croatia"},       {'S', 921, u"Finland"},
+    {'T', 922, u"Thailand"},         {'Q', 923, u"Saudi Arabia"},  {HXCFG_COUNTRY_NONE, 32998, u"-"},
 };
 
 } // namespace
@@ -75,8 +72,8 @@ CString HxcfgFormatSoftwareVersion(const HXCFG_DEVICE_INFO& info) {
     CString text;
     if (!info.HasLayout()) return text;
     if (info.IsNewerLayout())
-        text.Format(u"V%d.%02d.%2d [%.2d-%.2d]", (int)info.wFwMajor, (int)info.wFwMinor,
-                    (int)info.wFwBuild, (int)info.wBracket1, (int)info.wBracket2);
+        text.Format(u"V%d.%02d.%2d [%.2d-%.2d]", (int)info.wFwMajor, (int)info.wFwMinor, (int)info.wFwBuild,
+                    (int)info.wBracket1, (int)info.wBracket2);
     else
         text.Format(u"V%d.%02d.%1d", (int)info.wFwMajor, (int)info.wFwMinor, (int)info.wFwBuild);
     return text;

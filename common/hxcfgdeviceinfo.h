@@ -16,11 +16,11 @@
 #include "afx.h"
 
 enum : int {
-    HXCFG_DEVICE_INFO_MAX = 76,   // longest device information
-    HXCFG_OPTION_BYTES_MAX = 12,  // option bytes of the newer layout
-    HXCFG_DEVTYPE_FALLBACK = 13,  // DevTypeNames entry of an unknown type code
-    HXCFG_DEVTYPE_COUNT = 64,     // entries of DevTypeNames
-    HXCFG_COUNTRY_NONE = 255,     // country code shown as "-"
+    HXCFG_DEVICE_INFO_MAX = 76,  // longest device information
+    HXCFG_OPTION_BYTES_MAX = 12, // option bytes of the newer layout
+    HXCFG_DEVTYPE_FALLBACK = 13, // DevTypeNames entry of an unknown type code
+    HXCFG_DEVTYPE_COUNT = 64,    // entries of DevTypeNames
+    HXCFG_COUNTRY_NONE = 255,    // country code shown as "-"
     HXCFG_IDS_COUNTRY_UNKNOWN = 32999,
 };
 
@@ -34,12 +34,12 @@ struct HXCFG_DEVICE_INFO {
     int nLength = 0;         // 61, 71 or 76
     WORD wStructVersion = 0; // 0 to 3 have a layout
     DWORD dwSerial = 0;
-    WORD wOptionWord = 0;    // versions 0 and 1 only
+    WORD wOptionWord = 0; // versions 0 and 1 only
     WORD wFwMajor = 0;
     WORD wFwMinor = 0;
     WORD wFwBuild = 0;
-    WORD wBracket1 = 0;      // version 3 only
-    WORD wBracket2 = 0;      // version 3 only
+    WORD wBracket1 = 0; // version 3 only
+    WORD wBracket2 = 0; // version 3 only
     WORD wCountry = 0;
     WORD wTypeCode = 0;
     // Option bytes of versions 2 and 3 as far as the information holds them;

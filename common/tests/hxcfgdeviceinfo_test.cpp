@@ -13,12 +13,14 @@ void PutU16(std::vector<BYTE>& b, size_t at, WORD v) {
 }
 
 void PutU32(std::vector<BYTE>& b, size_t at, DWORD v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = (BYTE)(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = (BYTE)(v >> (8 * i));
 }
 
 std::string Narrow(const CString& s) {
     std::string out;
-    for (int i = 0; i < s.GetLength(); ++i) out += (char)s[i];
+    for (int i = 0; i < s.GetLength(); ++i)
+        out += (char)s[i];
     return out;
 }
 
@@ -34,7 +36,8 @@ std::vector<BYTE> OlderLayout(int length, WORD version) {
     PutU16(b, 18, 4);
     PutU16(b, 20, 'D');
     b[33] = 39;
-    for (int i = 61; i < length; ++i) b[i] = (BYTE)(0x10 + i - 61);
+    for (int i = 61; i < length; ++i)
+        b[i] = (BYTE)(0x10 + i - 61);
     return b;
 }
 
@@ -49,7 +52,8 @@ std::vector<BYTE> NewerLayout(int length) {
     PutU16(b, 16, 17);
     PutU16(b, 18, 'H');
     PutU16(b, 29, 0x0141);
-    for (int i = 50; i < length; ++i) b[i] = (BYTE)(0x40 + i - 50);
+    for (int i = 50; i < length; ++i)
+        b[i] = (BYTE)(0x40 + i - 50);
     return b;
 }
 
@@ -125,7 +129,8 @@ TEST(HxcfgDeviceInfo, ShortInformationHoldsOnlyTheOptionBytesItHas) {
     std::vector<BYTE> older = OlderLayout(61, 2);
     ASSERT_TRUE(HxcfgDecodeDeviceInfo(older.data(), 61, info));
     EXPECT_EQ(info.nOptionBytes, 0);
-    for (BYTE o : info.abOptions) EXPECT_EQ(o, 0);
+    for (BYTE o : info.abOptions)
+        EXPECT_EQ(o, 0);
 
     std::vector<BYTE> newer = NewerLayout(61);
     ASSERT_TRUE(HxcfgDecodeDeviceInfo(newer.data(), 61, info));
@@ -176,8 +181,8 @@ TEST(HxcfgDeviceInfo, CountryTable) {
         UINT id;
         const char* text;
     } cases[] = {
-        {'A', 32989, "Austria"},  {'B', 32997, "Belgium"},      {'K', 58095, "Korea"},
-        {'M', 58091, "Hungary"},  {'N', 918, "Norway"},         {'S', 921, "Finland"},
+        {'A', 32989, "Austria"},    {'B', 32997, "Belgium"},        {'K', 58095, "Korea"},
+        {'M', 58091, "Hungary"},    {'N', 918, "Norway"},           {'S', 921, "Finland"},
         {'Q', 923, "Saudi Arabia"}, {'U', 32992, "United Kingdom"}, {255, 32998, "-"},
     };
     for (const Case& c : cases) {

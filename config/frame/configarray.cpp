@@ -87,14 +87,16 @@ void Set(CONFIG_FEATURE_FLAGS& flags, std::initializer_list<int> features, BYTE 
             range = true;
             continue;
         }
-        for (int n = range ? previous + 1 : f; n <= f; ++n) flags[n] = value;
+        for (int n = range ? previous + 1 : f; n <= f; ++n)
+            flags[n] = value;
         range = false;
         previous = f;
     }
 }
 
 void SetRange(CONFIG_FEATURE_FLAGS& flags, int first, int last, BYTE value) {
-    for (int n = first; n <= last; ++n) flags[n] = value;
+    for (int n = first; n <= last; ++n)
+        flags[n] = value;
 }
 
 bool FirmwareAtLeast(UINT major, UINT minor, UINT wantMajor, UINT wantMinor) {
@@ -109,8 +111,7 @@ const Preset* FindPreset(UINT typeCode) {
 }
 
 // Option word of structure versions 0 and 1.
-void ApplyOptionWord(CONFIG_FEATURE_FLAGS& flags, WORD word, UINT typeCode, UINT fwMajor,
-                     UINT fwMinor) {
+void ApplyOptionWord(CONFIG_FEATURE_FLAGS& flags, WORD word, UINT typeCode, UINT fwMajor, UINT fwMinor) {
     if (word & 0x0001) return;
     if (word & 0x0008) {
         Set(flags, {53, 54, 56});
@@ -131,10 +132,11 @@ void ApplyOptionWord(CONFIG_FEATURE_FLAGS& flags, WORD word, UINT typeCode, UINT
 
 CConfigArray::~CConfigArray() = default;
 
-void CConfigArray::ApplyOptionBits(CONFIG_FEATURE_FLAGS& flags, const BYTE* options, int count,
-                                   UINT typeCode, UINT fwMajor, UINT fwMinor) {
+void CConfigArray::ApplyOptionBits(CONFIG_FEATURE_FLAGS& flags, const BYTE* options, int count, UINT typeCode,
+                                   UINT fwMajor, UINT fwMinor) {
     BYTE b[5] = {};
-    for (int i = 0; i < 5 && options && i < count; ++i) b[i] = options[i];
+    for (int i = 0; i < 5 && options && i < count; ++i)
+        b[i] = options[i];
 
     if ((b[0] & 0x04) && typeCode != 27) {
         Set(flags, {53, 54, 56});
@@ -186,8 +188,7 @@ int CConfigArray::Build(CONFIG_FEATURE_FLAGS& flags, const HXCFG_DEVICE_INFO* in
     if (info->wStructVersion <= 1)
         ApplyOptionWord(flags, info->wOptionWord, type, info->wFwMajor, info->wFwMinor);
     else
-        ApplyOptionBits(flags, info->abOptions, info->nOptionBytes, type, info->wFwMajor,
-                        info->wFwMinor);
+        ApplyOptionBits(flags, info->abOptions, info->nOptionBytes, type, info->wFwMajor, info->wFwMinor);
 
     for (const CountryLanguages& row : kCountryLanguages)
         for (const char* c = row.codes; *c; ++c)
