@@ -1,7 +1,5 @@
 #include "cfgselectionmap.h"
 
-#include <cstring>
-
 namespace {
 
 const WCHAR kUnknownName[] = u"unknown";
