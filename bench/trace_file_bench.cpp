@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     std::vector<BYTE> data;
     std::vector<DWORD> offsets{0};
     data.reserve(size_t(kRecords) * 160);
-    static const BYTE types[] = {STRACE_DCH_TN, STRACE_DCH_NT, STRACE_INFO_TEXT, STRACE_L1_STATUS, STRACE_BERT};
+    static const BYTE types[] = {STRACE_DCH_TN, STRACE_DCH_NT, STRACE_INFO_TEXT, STRACE_L1_STATUS,
+                                 STRACE_BERT};
     for (DWORD i = 0; i < kRecords; ++i) {
         WORD len = WORD(rnd() % 281); // 20 to 300 bytes in all
         size_t at = data.size();
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
         r->bType = types[rnd() % 5];
         r->bFlag = 0;
         r->wLen = len;
-        for (WORD k = 0; k < len; ++k) r->abData[k] = BYTE(rnd());
+        for (WORD k = 0; k < len; ++k)
+            r->abData[k] = BYTE(rnd());
         offsets.push_back(DWORD(data.size()));
     }
     const double bytes = double(data.size());
@@ -153,8 +155,9 @@ int main(int argc, char** argv) {
     Report("plain write(), fsync every 25 records", kRecords, bytes, plainSync);
     std::printf("%-44s %.3f s\n", "CTraceFile::Close (marker table, header)", closing);
     Report("CTraceFile::ReadRecord, random positions", kReads, readBytes, reads);
-    std::printf("append rate / plain write rate: %.2f with the default flush against plain write() with an fsync "
-                "every 25; %.2f unflushed against plain write()\n",
-                plainSync / append, plain / appendNoFlush);
+    std::printf(
+        "append rate / plain write rate: %.2f with the default flush against plain write() with an fsync "
+        "every 25; %.2f unflushed against plain write()\n",
+        plainSync / append, plain / appendNoFlush);
     return 0;
 }

@@ -6,7 +6,8 @@ void PackTraceTime(TRACE_TIME* t, const SYSTEMTIME& st) {
     if (!t) return;
     t->dw[0] = (DWORD(st.wYear) & 0xFFF) | (DWORD(st.wMonth & 0xF) << 12) | (DWORD(st.wDay & 0x1F) << 16) |
                (DWORD(st.wHour & 0x1F) << 21) | (DWORD(st.wMinute & 0x3F) << 26);
-    t->dw[1] = (t->dw[1] & 0xFFFF0000u) | (DWORD(st.wSecond) & 0x3F) | ((DWORD(st.wMilliseconds) & 0x3FF) << 6);
+    t->dw[1] =
+        (t->dw[1] & 0xFFFF0000u) | (DWORD(st.wSecond) & 0x3F) | ((DWORD(st.wMilliseconds) & 0x3FF) << 6);
 }
 
 void PackLocalTime(TRACE_TIME* t) {
@@ -34,5 +35,6 @@ BOOL IsTraceTimeValid(const TRACE_TIME& t) {
     static const BYTE days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (st.wYear % 4 == 0 && st.wYear % 100 != 0) || st.wYear % 400 == 0;
     unsigned maxDay = days[st.wMonth - 1] + (st.wMonth == 2 && leap ? 1 : 0);
-    return st.wDay <= maxDay && st.wHour < 24 && st.wMinute < 60 && st.wSecond < 60 && st.wMilliseconds < 1000;
+    return st.wDay <= maxDay && st.wHour < 24 && st.wMinute < 60 && st.wSecond < 60 &&
+           st.wMilliseconds < 1000;
 }

@@ -16,12 +16,18 @@ typedef DWORD DEVICE_ID;
 #define DEVICE_ID_ALL ((DEVICE_ID)0xFFFFFFFFu)
 
 // Byte k (0 to 3) of an id.
-inline BYTE DeviceIdByte(DEVICE_ID id, int k) { return BYTE(id >> (8 * (k & 3))); }
+inline BYTE DeviceIdByte(DEVICE_ID id, int k) {
+    return BYTE(id >> (8 * (k & 3)));
+}
 // Two ids name the same device when bytes 0, 1 and 3 are equal; byte 2 is
 // not part of the device.
-inline BOOL IsSameDevice(DEVICE_ID a, DEVICE_ID b) { return ((a ^ b) & 0xFF00FFFFu) == 0; }
+inline BOOL IsSameDevice(DEVICE_ID a, DEVICE_ID b) {
+    return ((a ^ b) & 0xFF00FFFFu) == 0;
+}
 // The id with byte 0 replaced by a device link library's index.
-inline DEVICE_ID SetDeviceDllIndex(DEVICE_ID id, BYTE index) { return (id & 0xFFFFFF00u) | index; }
+inline DEVICE_ID SetDeviceDllIndex(DEVICE_ID id, BYTE index) {
+    return (id & 0xFFFFFF00u) | index;
+}
 
 #pragma pack(push, 1)
 
@@ -124,7 +130,9 @@ void PackLocalTime(TRACE_TIME* t);
 // the week is 0.
 void UnpackTraceTime(const TRACE_TIME& t, SYSTEMTIME* st);
 // Both words all ones: a record without a time.
-inline BOOL IsNoTraceTime(const TRACE_TIME& t) { return t.dw[0] == 0xFFFFFFFFu && t.dw[1] == 0xFFFFFFFFu; }
+inline BOOL IsNoTraceTime(const TRACE_TIME& t) {
+    return t.dw[0] == 0xFFFFFFFFu && t.dw[1] == 0xFFFFFFFFu;
+}
 // A year from 1602 on, month 1 to 12, day at most the days of that month
 // (Gregorian leap years; day 0 passes), hour below 24, minute and second
 // below 60, millisecond below 1000.

@@ -54,7 +54,9 @@ void CloseValid(HANDLE& h) {
     h = INVALID_HANDLE_VALUE;
 }
 
-UINT64 DevicesEnd(int nDevices) { return TRACEFILE_HEADER_SIZE + UINT64(TRACEFILE_DEVICE_SIZE) * nDevices; }
+UINT64 DevicesEnd(int nDevices) {
+    return TRACEFILE_HEADER_SIZE + UINT64(TRACEFILE_DEVICE_SIZE) * nDevices;
+}
 
 // A new temporary file beside path, in the same folder.
 BOOL TempFileBeside(LPCTSTR path, CString& tmp) {
@@ -87,9 +89,10 @@ CTraceFile::CTraceFile(CTraceFile& source, LPCTSTR lpszNewPath) : CTraceFile() {
     if (source.m_bReadOnly) {
         m_hRead = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     } else {
-        m_hWrite = CreateFileW(lpszNewPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        m_hRead = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+        m_hWrite =
+            CreateFileW(lpszNewPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        m_hRead = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
     }
     m_strPath = lpszNewPath;
     m_bTemporary = source.m_bTemporary;
@@ -159,8 +162,8 @@ DWORD CTraceFile::GetRecordCount() {
     return m_header.dwRecords;
 }
 
-BOOL CTraceFile::Open(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* pnDevices, BOOL bForRead, BOOL bTemporary,
-                      BOOL bRepairFirst) {
+BOOL CTraceFile::Open(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* pnDevices, BOOL bForRead,
+                      BOOL bTemporary, BOOL bRepairFirst) {
     CSingleLock lock(&m_lock, TRUE);
     // An object that is still open is closed properly first, so that no
     // written file is left without its marker table.
@@ -199,8 +202,8 @@ BOOL CTraceFile::Create(LPCTSTR lpszPath, _STraceDevice** ppDevices, int nDevice
             return FALSE;
         }
     }
-    HANDLE h = CreateFileW(lpszPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    HANDLE h = CreateFileW(lpszPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return FALSE;
 
     m_header.wSize = TRACEFILE_HEADER_SIZE;
@@ -227,8 +230,8 @@ BOOL CTraceFile::Create(LPCTSTR lpszPath, _STraceDevice** ppDevices, int nDevice
         return FALSE;
     }
     m_hWrite = h;
-    m_hRead = CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                          nullptr);
+    m_hRead = CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          0, nullptr);
     if (m_hRead == INVALID_HANDLE_VALUE) {
         DWORD err = GetLastError();
         CloseHandles();
@@ -315,16 +318,16 @@ BOOL CTraceFile::LoadMarkers() {
     UINT64 at = m_header.qwMarkers;
     STraceFileMarkerHead head;
     if (!Tell(m_hRead, &size, FILE_END)) return FALSE;
-    if (at < DevicesEnd(m_header.wDevices) || size < sizeof head || at > size - sizeof head || !SeekTo(m_hRead, at) ||
-        !ReadExact(m_hRead, &head, sizeof head) || head.bStart != TRACEFILE_MARKER_START ||
-        head.bEnd != TRACEFILE_MARKER_END || UINT64(head.dwCount) * sizeof(_SMarkerEntry) > size - at - sizeof head) {
+    if (at < DevicesEnd(m_header.wDevices) || size < sizeof head || at > size - sizeof head ||
+        !SeekTo(m_hRead, at) || !ReadExact(m_hRead, &head, sizeof head) ||
+        head.bStart != TRACEFILE_MARKER_START || head.bEnd != TRACEFILE_MARKER_END ||
+        UINT64(head.dwCount) * sizeof(_SMarkerEntry) > size - at - sizeof head) {
         SetLastError(ERROR_BAD_FORMAT);
         return FALSE;
     }
     INT_PTR grow = m_index.m_nExpected / m_nMarker;
     m_index.SetSize(INT_PTR(head.dwCount), grow > 0 ? grow : -1);
-    if (head.dwCount &&
-        !ReadExact(m_hRead, m_index.GetData(), DWORD(head.dwCount * sizeof(_SMarkerEntry)))) {
+    if (head.dwCount && !ReadExact(m_hRead, m_index.GetData(), DWORD(head.dwCount * sizeof(_SMarkerEntry)))) {
         m_index.RemoveAll();
         SetLastError(ERROR_BAD_FORMAT);
         return FALSE;
@@ -486,7 +489,8 @@ BOOL CTraceFile::WriteMarkerTable(HANDLE h) {
     std::vector<BYTE> out(sizeof head + size_t(m_index.GetSize()) * sizeof(_SMarkerEntry));
     std::memcpy(out.data(), &head, sizeof head);
     if (m_index.GetSize())
-        std::memcpy(out.data() + sizeof head, m_index.GetData(), size_t(m_index.GetSize()) * sizeof(_SMarkerEntry));
+        std::memcpy(out.data() + sizeof head, m_index.GetData(),
+                    size_t(m_index.GetSize()) * sizeof(_SMarkerEntry));
     return WriteExact(h, out.data(), DWORD(out.size()));
 }
 
@@ -602,7 +606,7 @@ CString CTraceFile::MakeAutoSaveName() {
     thread_local std::mt19937 random{std::random_device{}()};
     int r = int(random() % 1000);
     CString name;
-    name.Format(_T("%.2d-%.2d-%.2d_%.2d.%.2d.%.2d.%.3d.qtf"), year, int(st.wMonth), int(st.wDay), int(st.wHour),
-                int(st.wMinute), int(st.wSecond), r);
+    name.Format(_T("%.2d-%.2d-%.2d_%.2d.%.2d.%.2d.%.3d.qtf"), year, int(st.wMonth), int(st.wDay),
+                int(st.wHour), int(st.wMinute), int(st.wSecond), r);
     return name;
 }

@@ -27,14 +27,14 @@
 
 // The header at offset 0, as it lies in the file.
 struct STraceFileHeader {
-    WORD wSize;         // 72
-    DWORD dwVersion;    // 10
-    char szMagic[31];   // TRACEFILE_MAGIC and a NUL
-    BYTE abZero[13];    //
-    UINT64 qwMarkers;   // offset of the marker table; 0 while written and when not closed
-    UINT64 qwFirst;     // offset of the first record; 0 until the first record is written
-    DWORD dwRecords;    // written by Close and repair; 0 before
-    WORD wDevices;      // number of device records
+    WORD wSize;       // 72
+    DWORD dwVersion;  // 10
+    char szMagic[31]; // TRACEFILE_MAGIC and a NUL
+    BYTE abZero[13];  //
+    UINT64 qwMarkers; // offset of the marker table; 0 while written and when not closed
+    UINT64 qwFirst;   // offset of the first record; 0 until the first record is written
+    DWORD dwRecords;  // written by Close and repair; 0 before
+    WORD wDevices;    // number of device records
 };
 static_assert(sizeof(STraceFileHeader) == TRACEFILE_HEADER_SIZE);
 

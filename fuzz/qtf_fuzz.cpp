@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,11 +19,6 @@ const std::string& FilePath() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::atexit([] { unlink(FilePath().c_str()); });
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = FilePath();
     static const std::u16string wide = qx::WinPath(path);
@@ -35,10 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     _STraceDevice devices[TRACEFILE_MAX_DEVICES];
     _STraceDevice* slots[TRACEFILE_MAX_DEVICES];
-    for (int i = 0; i < TRACEFILE_MAX_DEVICES; ++i) slots[i] = &devices[i];
+    for (int i = 0; i < TRACEFILE_MAX_DEVICES; ++i)
+        slots[i] = &devices[i];
     int count = TRACEFILE_MAX_DEVICES;
     CTraceFile file;
     // Odd sizes take the path of a recording found after a crash.
+    struct Remove {
+        ~Remove() { unlink(FilePath().c_str()); }
+    } remove;
     if (!file.Open(wide.c_str(), slots, &count, TRUE, FALSE, size % 2)) return 0;
     if (count < 0 || count > TRACEFILE_MAX_DEVICES) __builtin_trap();
 
@@ -52,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Random access through the marker index, with positions from the input.
     for (size_t i = 0; i + 4 <= size && i < 64; i += 4) {
-        DWORD n = DWORD(data[i]) | DWORD(data[i + 1]) << 8 | DWORD(data[i + 2]) << 16 | DWORD(data[i + 3]) << 24;
+        DWORD n =
+            DWORD(data[i]) | DWORD(data[i + 1]) << 8 | DWORD(data[i + 2]) << 16 | DWORD(data[i + 3]) << 24;
         if (records) n %= records + 1;
         file.ReadRecord(n, buffer.data(), DWORD(buffer.size()));
     }

@@ -35,7 +35,8 @@ bool Write(const std::string& path, DWORD records, bool close) {
         std::string left = path + ".open";
         bool copied = CopyFileW(qx::WinPath(path).c_str(), qx::WinPath(left).c_str(), FALSE);
         delete file;
-        return copied && MoveFileExW(qx::WinPath(left).c_str(), qx::WinPath(path).c_str(), MOVEFILE_REPLACE_EXISTING);
+        return copied &&
+               MoveFileExW(qx::WinPath(left).c_str(), qx::WinPath(path).c_str(), MOVEFILE_REPLACE_EXISTING);
     }
     bool ok = file->Close();
     delete file;

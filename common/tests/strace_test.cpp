@@ -64,8 +64,8 @@ TEST(TraceRecordTest, TimeValidity) {
         TRACE_TIME t{};
         PackTraceTime(&t, c.st);
         EXPECT_EQ(bool(IsTraceTimeValid(t)), c.valid)
-            << c.st.wYear << "-" << c.st.wMonth << "-" << c.st.wDay << " " << c.st.wHour << ":" << c.st.wMinute
-            << ":" << c.st.wSecond << "." << c.st.wMilliseconds;
+            << c.st.wYear << "-" << c.st.wMonth << "-" << c.st.wDay << " " << c.st.wHour << ":"
+            << c.st.wMinute << ":" << c.st.wSecond << "." << c.st.wMilliseconds;
     }
     TRACE_TIME none;
     none.dw[0] = none.dw[1] = 0xFFFFFFFFu;

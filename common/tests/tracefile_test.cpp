@@ -37,11 +37,14 @@ Bytes MakeRecord(DWORD n, WORD len = 0xFFFF) {
     s->bType = BYTE(n % 2 ? STRACE_DCH_TN : STRACE_DCH_NT);
     s->bFlag = BYTE(n);
     s->wLen = len;
-    for (WORD i = 0; i < len; ++i) r[STRACE_HEADER_SIZE + i] = BYTE(n + i * 7);
+    for (WORD i = 0; i < len; ++i)
+        r[STRACE_HEADER_SIZE + i] = BYTE(n + i * 7);
     return r;
 }
 
-_STRACE* AsRecord(Bytes& b) { return reinterpret_cast<_STRACE*>(b.data()); }
+_STRACE* AsRecord(Bytes& b) {
+    return reinterpret_cast<_STRACE*>(b.data());
+}
 
 // The record as the file holds it: dwNr is its position.
 Bytes Stored(DWORD n, WORD len = 0xFFFF) {
@@ -104,7 +107,8 @@ protected:
     }
     // Opens name for reading; the devices read land in out_.
     BOOL OpenRead(CTraceFile& f, const std::string& name, int slots = 64) {
-        for (int i = 0; i < 64; ++i) outPtrs_[i] = &out_[i];
+        for (int i = 0; i < 64; ++i)
+            outPtrs_[i] = &out_[i];
         count_ = slots;
         return f.Open(P(name).c_str(), outPtrs_, &count_, TRUE, FALSE, FALSE);
     }
@@ -225,13 +229,15 @@ TEST_F(TraceFileTest, MarkerEntries) {
         DWORD k = 0;
         for (DWORD e = 0; e < entries; ++e) {
             DWORD want = 50 * (e + 1);
-            for (; k <= want; ++k) behind += MakeRecord(k).size();
+            for (; k <= want; ++k)
+                behind += MakeRecord(k).size();
             EXPECT_EQ(At<UINT64>(disk, table + 6 + 12 * e), behind) << n << " records, entry " << e;
             EXPECT_EQ(At<DWORD>(disk, table + 6 + 12 * e + 8), want);
         }
         CTraceFile f;
         ASSERT_TRUE(OpenRead(f, name));
-        for (DWORD i = n; i-- > 0;) ExpectRecord(f, i); // backwards: every read seeks
+        for (DWORD i = n; i-- > 0;)
+            ExpectRecord(f, i); // backwards: every read seeks
         ExpectRecord(f, 0);
     }
 }
@@ -252,7 +258,8 @@ TEST_F(TraceFileTest, RandomReadsWithOtherIntervals) {
     CTraceFile f;
     ASSERT_TRUE(OpenRead(f, "i.qtf"));
     std::mt19937 rnd(7);
-    for (int k = 0; k < 2000; ++k) ExpectRecord(f, rnd() % 500);
+    for (int k = 0; k < 2000; ++k)
+        ExpectRecord(f, rnd() % 500);
 
     // A marker interval of 0 keeps the default of 50.
     CTraceFile z;
@@ -289,11 +296,13 @@ TEST_F(TraceFileTest, BufferSizeRule) {
     struct Case {
         DWORD record, size;
         bool ok;
-    } cases[] = {{0, 2068, false}, {0, 2069, true}, {1, 23, false}, {1, 24, true}, {1, 10, false}, {0, 0, false}};
+    } cases[] = {{0, 2068, false}, {0, 2069, true}, {1, 23, false},
+                 {1, 24, true},    {1, 10, false},  {0, 0, false}};
     for (const Case& c : cases) {
         Bytes buf(c.size + 64, 0xEE);
         EXPECT_EQ(bool(f.ReadRecord(c.record, buf.data(), c.size)), c.ok) << c.record << " " << c.size;
-        for (size_t i = c.size; i < buf.size(); ++i) ASSERT_EQ(buf[i], 0xEE) << "written past " << c.size;
+        for (size_t i = c.size; i < buf.size(); ++i)
+            ASSERT_EQ(buf[i], 0xEE) << "written past " << c.size;
         if (!c.ok) {
             EXPECT_EQ(buf[0], 0xEE) << "nothing copied into a buffer that is too small";
         }
@@ -426,7 +435,8 @@ TEST_F(TraceFileTest, RepairAfterCrash) {
     EXPECT_FALSE(f.IsTemporary());
     EXPECT_EQ(count_, 2);
     EXPECT_EQ(f.GetRecordCount(), n - 1);
-    for (DWORD i = 0; i < n - 1; ++i) ExpectRecord(f, i);
+    for (DWORD i = 0; i < n - 1; ++i)
+        ExpectRecord(f, i);
     Bytes buf(STRACE_BUFFER_SIZE);
     EXPECT_FALSE(f.ReadRecord(n - 1, buf.data(), DWORD(buf.size())));
     f.Close();
@@ -458,7 +468,8 @@ TEST_F(TraceFileTest, RepairFirst) {
         fs::copy_file(L("rec.tmp"), L("left.tmp"));
     }
     CTraceFile f;
-    for (int i = 0; i < 64; ++i) outPtrs_[i] = &out_[i];
+    for (int i = 0; i < 64; ++i)
+        outPtrs_[i] = &out_[i];
     count_ = 64;
     ASSERT_TRUE(f.Open(P("left.tmp").c_str(), outPtrs_, &count_, TRUE, FALSE, TRUE));
     EXPECT_TRUE(f.IsTemporary());
@@ -471,14 +482,16 @@ TEST_F(TraceFileTest, RepairFirst) {
 // A file that is not a trace file is not written to by a repair.
 TEST_F(TraceFileTest, RepairLeavesOtherFilesAlone) {
     std::string junk(5000, '\0');
-    for (size_t i = 0; i < junk.size(); ++i) junk[i] = char(i * 31 + 7);
+    for (size_t i = 0; i < junk.size(); ++i)
+        junk[i] = char(i * 31 + 7);
     Put("junk.tmp", junk);
     Put("short.tmp", "abc");
     for (const char* name : {"junk.tmp", "short.tmp"}) {
         std::string before = Get(name);
         CTraceFile f;
         EXPECT_FALSE(f.Repair(P(name).c_str())) << name;
-        for (int i = 0; i < 64; ++i) outPtrs_[i] = &out_[i];
+        for (int i = 0; i < 64; ++i)
+            outPtrs_[i] = &out_[i];
         count_ = 64;
         EXPECT_FALSE(f.Open(P(name).c_str(), outPtrs_, &count_, TRUE, FALSE, TRUE)) << name;
         EXPECT_EQ(Get(name), before) << name;
@@ -526,7 +539,8 @@ TEST_F(TraceFileTest, SaveCopyWhileWriting) {
     ASSERT_TRUE(OpenRead(c, "copy.qtf"));
     EXPECT_FALSE(c.IsRepaired());
     EXPECT_EQ(c.GetRecordCount(), 75u);
-    for (DWORD i = 0; i < 75; ++i) ExpectRecord(c, i);
+    for (DWORD i = 0; i < 75; ++i)
+        ExpectRecord(c, i);
     Bytes buf(STRACE_BUFFER_SIZE);
     EXPECT_FALSE(c.ReadRecord(75, buf.data(), DWORD(buf.size())));
 
@@ -537,7 +551,8 @@ TEST_F(TraceFileTest, SaveCopyWhileWriting) {
     ExpectRecord(s, 139);
     // Only the two trace files are left in the folder.
     int files = 0;
-    for (auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
+    for (auto& e : fs::directory_iterator(dir_))
+        files += e.is_regular_file();
     EXPECT_EQ(files, 2);
 }
 
@@ -593,7 +608,8 @@ TEST_F(TraceFileTest, WriterAndReaderThreads) {
     ASSERT_TRUE(f.Close());
     CTraceFile rd;
     ASSERT_TRUE(OpenRead(rd, "t.qtf"));
-    for (DWORD i = 0; i < total; i += 97) ExpectRecord(rd, i);
+    for (DWORD i = 0; i < total; i += 97)
+        ExpectRecord(rd, i);
 }
 
 // A failed write leaves the count and the file as they were before it.
@@ -628,7 +644,8 @@ TEST_F(TraceFileTest, FailedAppendTakesBackPartialRecord) {
     CTraceFile rd;
     ASSERT_TRUE(OpenRead(rd, "full.qtf"));
     EXPECT_EQ(rd.GetRecordCount(), 4u);
-    for (DWORD i = 0; i < 4; ++i) ExpectRecord(rd, i);
+    for (DWORD i = 0; i < 4; ++i)
+        ExpectRecord(rd, i);
 }
 
 // A file being written by one object cannot be opened for reading by another
@@ -646,7 +663,8 @@ TEST_F(TraceFileTest, SharingWithAWriter) {
 
 TEST_F(TraceFileTest, AutoSaveName) {
     std::string name = qx::PathToAnsi(std::u16string_view(CTraceFile::MakeAutoSaveName().GetString()));
-    EXPECT_TRUE(std::regex_match(name, std::regex(R"(\d\d-(0[1-9]|1[0-2])-\d\d_\d\d\.\d\d\.\d\d\.\d\d\d\.qtf)")))
+    EXPECT_TRUE(
+        std::regex_match(name, std::regex(R"(\d\d-(0[1-9]|1[0-2])-\d\d_\d\d\.\d\d\.\d\d\.\d\d\d\.qtf)")))
         << name;
     SYSTEMTIME now;
     GetLocalTime(&now);

@@ -4,11 +4,15 @@
 
 namespace {
 
-BOOL SameChar(WCHAR p, WCHAR c) { return p == c; }
+BOOL SameChar(WCHAR p, WCHAR c) {
+    return p == c;
+}
 
 // The pattern is folded to upper case; a line's letter a to z matches its
 // upper-case form.
-BOOL SameLetter(WCHAR p, WCHAR c) { return p == c || (c >= u'a' && c <= u'z' && p == WCHAR(c - u'a' + u'A')); }
+BOOL SameLetter(WCHAR p, WCHAR c) {
+    return p == c || (c >= u'a' && c <= u'z' && p == WCHAR(c - u'a' + u'A'));
+}
 
 } // namespace
 
@@ -47,7 +51,8 @@ BOOL CSearchPattern::Match(LPCWSTR lpszLine) {
         }
         int i = 1;
         // The line's terminating NUL never matches a pattern character.
-        while (i < n && start[i] && m_pfnEqual(p[i], start[i])) ++i;
+        while (i < n && start[i] && m_pfnEqual(p[i], start[i]))
+            ++i;
         if (i == n) return TRUE;
         if (!start[i]) return FALSE; // the line ends inside a partial match
         start += std::min<DWORD>(DWORD(i), m_dwSkip);

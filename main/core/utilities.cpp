@@ -29,7 +29,8 @@ int ScanVersion(const WCHAR* p, const WCHAR* end, int* out[3]) {
             if (p == end || *p != u'.') break;
             ++p;
         }
-        while (p != end && (*p == u' ' || *p == u'\t' || *p == u'\n' || *p == u'\r' || *p == u'\v' || *p == u'\f'))
+        while (p != end &&
+               (*p == u' ' || *p == u'\t' || *p == u'\n' || *p == u'\r' || *p == u'\v' || *p == u'\f'))
             ++p;
         bool negative = false;
         if (p != end && (*p == u'+' || *p == u'-')) negative = *p++ == u'-';
@@ -60,7 +61,8 @@ int GetFileVersionNumbers(LPCWSTR lpszFile, int* pMajor, int* pMinor, int* pBuil
     if (!VerQueryValueW(block.data(), path, &value, &chars) || !value) return 1000;
     const WCHAR* text = static_cast<const WCHAR*>(value);
     const WCHAR* end = text;
-    while (UINT(end - text) < chars && *end) ++end;
+    while (UINT(end - text) < chars && *end)
+        ++end;
     int* out[3] = {pMajor, pMinor, pBuild};
     return ScanVersion(text, end, out) == 3 ? TRUE : 0;
 }
@@ -72,12 +74,15 @@ int GetModuleFileVersion(int* pMajor, int* pMinor, int* pBuild) {
     return GetFileVersionNumbers(name, pMajor, pMinor, pBuild);
 }
 
-void SetShowLastErrorBox(PFN_ERROR_BOX pfn) { g_errorBox = pfn ? pfn : DebugOutputBox; }
+void SetShowLastErrorBox(PFN_ERROR_BOX pfn) {
+    g_errorBox = pfn ? pfn : DebugOutputBox;
+}
 
 void ShowLastError(LPCWSTR lpszContext, DWORD dwError) {
     if (dwError == 0) dwError = GetLastError();
     LPWSTR system = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, dwError, 0, reinterpret_cast<LPWSTR>(&system), 0, nullptr);
     CString text;
     text.Format(u"[%.8X][%s]\n%s", dwError, lpszContext ? lpszContext : u"", system ? system : u"");

@@ -15,13 +15,17 @@
 namespace {
 
 #ifdef QX_BINFILE_HAVE_POSTMESSAGE
-BOOL DefaultPost(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) { return PostMessageW(hWnd, msg, wParam, lParam); }
+BOOL DefaultPost(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return PostMessageW(hWnd, msg, wParam, lParam);
+}
 std::atomic<PFN_BINFILE_POST> g_post{DefaultPost};
 #else
 std::atomic<PFN_BINFILE_POST> g_post{nullptr};
 #endif
 
-DWORD ReadLE32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
+DWORD ReadLE32(const BYTE* p) {
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
 
 } // namespace
 
@@ -38,9 +42,13 @@ struct CZodovBinFile::Segment {
 
 CZodovBinFile::CZodovBinFile() : m_hFile(INVALID_HANDLE_VALUE) {}
 
-CZodovBinFile::~CZodovBinFile() { CloseFile(); }
+CZodovBinFile::~CZodovBinFile() {
+    CloseFile();
+}
 
-void CZodovBinFile::SetPostProc(PFN_BINFILE_POST pfn) { g_post = pfn; }
+void CZodovBinFile::SetPostProc(PFN_BINFILE_POST pfn) {
+    g_post = pfn;
+}
 
 void CZodovBinFile::SetDirectory(LPCTSTR lpszFolder) {
     CSingleLock lock(&m_lock, TRUE);

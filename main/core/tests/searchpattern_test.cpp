@@ -11,11 +11,11 @@ TEST(SearchPatternTest, Matching) {
         const char16_t* line;
         bool found;
     } cases[] = {
-        {u"aab", TRUE, u"aaab", true},    // skip 1
-        {u"abc", TRUE, u"ababc", true},   // moves by min(2, skip 3)
+        {u"aab", TRUE, u"aaab", true},     // skip 1
+        {u"abc", TRUE, u"ababc", true},    // moves by min(2, skip 3)
         {u"abab", TRUE, u"abaabab", true}, // skip 2 after a mismatch at 3
         {u"abc", TRUE, u"xxabxabc", true},
-        {u"abc", TRUE, u"ab", false},     // the line ends inside a partial match
+        {u"abc", TRUE, u"ab", false}, // the line ends inside a partial match
         {u"abc", TRUE, u"abd", false},
         {u"a", TRUE, u"bbba", true},
         {u"Setup", TRUE, u"SETUP", false},

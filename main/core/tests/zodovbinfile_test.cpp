@@ -35,7 +35,8 @@ HWND const kProgress = reinterpret_cast<HWND>(0x1234);
 // The bytes of an upload of `size` bytes.
 std::string Upload(size_t size) {
     std::string s(size, '\0');
-    for (size_t i = 0; i < size; ++i) s[i] = char(i * 13 + i / 255);
+    for (size_t i = 0; i < size; ++i)
+        s[i] = char(i * 13 + i / 255);
     return s;
 }
 
@@ -53,9 +54,12 @@ std::vector<BYTE> SegmentRecord(const std::string& file, DWORD index, BYTE nomin
     std::memcpy(d + STRACE_BIN_INDEX, &index, 4);
     d[STRACE_BIN_NOMINAL] = nominal;
     size_t offset = size_t(nominal) * index;
-    size_t n = count >= 0 ? size_t(count) : offset < file.size() ? std::min<size_t>(nominal, file.size() - offset) : 0;
+    size_t n = count >= 0             ? size_t(count)
+               : offset < file.size() ? std::min<size_t>(nominal, file.size() - offset)
+                                      : 0;
     d[STRACE_BIN_COUNT] = BYTE(n);
-    if (offset < file.size()) std::memcpy(d + STRACE_BIN_DATA, file.data() + offset, std::min(n, file.size() - offset));
+    if (offset < file.size())
+        std::memcpy(d + STRACE_BIN_DATA, file.data() + offset, std::min(n, file.size() - offset));
     d[STRACE_BIN_KIND] = 0;
     d[STRACE_BIN_TARGET] = target;
     return r;
@@ -90,12 +94,14 @@ protected:
     static bool Exists(const CString& path) { return fs::exists(qx::LinuxPath(path)); }
     int FilesInDir() const {
         int n = 0;
-        for (auto& e : fs::directory_iterator(dir_)) n += e.is_regular_file();
+        for (auto& e : fs::directory_iterator(dir_))
+            n += e.is_regular_file();
         return n;
     }
     int Count(UINT msg) const {
         int n = 0;
-        for (const Posted& p : g_posted) n += p.msg == msg;
+        for (const Posted& p : g_posted)
+            n += p.msg == msg;
         return n;
     }
 
