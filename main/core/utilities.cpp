@@ -3,6 +3,11 @@
 #include "win/modules.h"
 #include "win/version.h"
 
+#if __has_include("ui/dialogs.h")
+#include "ui/dialogs.h"
+#define QX_HAVE_MESSAGEBOX 1
+#endif
+
 #include <atomic>
 #include <climits>
 #include <vector>
@@ -18,7 +23,16 @@ int DebugOutputBox(LPCWSTR text, LPCWSTR caption) {
     return 1; // IDOK
 }
 
-std::atomic<PFN_ERROR_BOX> g_errorBox{DebugOutputBox};
+#ifdef QX_HAVE_MESSAGEBOX
+int SystemBox(LPCWSTR text, LPCWSTR caption) {
+    return MessageBoxW(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
+}
+const PFN_ERROR_BOX kDefaultBox = SystemBox;
+#else
+const PFN_ERROR_BOX kDefaultBox = DebugOutputBox;
+#endif
+
+std::atomic<PFN_ERROR_BOX> g_errorBox{kDefaultBox};
 
 // Reads "%d.%d.%d" as sscanf does: each number may follow white space and
 // carry a sign; the dots must follow directly. Returns how many were read.
@@ -75,7 +89,7 @@ int GetModuleFileVersion(int* pMajor, int* pMinor, int* pBuild) {
 }
 
 void SetShowLastErrorBox(PFN_ERROR_BOX pfn) {
-    g_errorBox = pfn ? pfn : DebugOutputBox;
+    g_errorBox = pfn ? pfn : kDefaultBox;
 }
 
 void ShowLastError(LPCWSTR lpszContext, DWORD dwError) {

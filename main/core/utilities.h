@@ -30,8 +30,8 @@ template <class... A> BOOL DebugOutput(LPCWSTR lpszFormat, const A&... args) {
 // "[%.8X][%s]\n%s" with the code, the context and the system text.
 void ShowLastError(LPCWSTR lpszContext, DWORD dwError);
 
-// How ShowLastError shows its box (MessageBox with MB_OK and the
-// information icon where windows exist). The default writes caption and
-// text to the debugger output.
+// How ShowLastError shows its box; null restores the default: MessageBox
+// with MB_OK and the information icon where the platform has message boxes,
+// else a line with caption and text on the debugger output.
 typedef int (*PFN_ERROR_BOX)(LPCWSTR lpszText, LPCWSTR lpszCaption);
 void SetShowLastErrorBox(PFN_ERROR_BOX pfn);
