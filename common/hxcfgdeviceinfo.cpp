@@ -1,5 +1,7 @@
 #include "hxcfgdeviceinfo.h"
 
+#include "devtypenames.h"
+
 namespace {
 
 WORD ReadU16(const BYTE* p, int offset) {
@@ -60,6 +62,12 @@ BOOL HxcfgDecodeDeviceInfo(const BYTE* bytes, int length, HXCFG_DEVICE_INFO& inf
             ReadOptions(bytes, length, 61, 5, info);
     }
     return TRUE;
+}
+
+CString HxcfgFormatTesterModel(const HXCFG_DEVICE_INFO& info) {
+    CString text;
+    text.Format(u"ZODOV %s", (LPCWSTR)DevTypeNames[HxcfgDevTypeIndex(info.wTypeCode)]);
+    return text;
 }
 
 CString HxcfgFormatSerial(const HXCFG_DEVICE_INFO& info) {

@@ -61,6 +61,8 @@ inline int HxcfgDevTypeIndex(UINT typeCode) {
     return typeCode < (UINT)HXCFG_DEVTYPE_COUNT ? (int)typeCode : HXCFG_DEVTYPE_FALLBACK;
 }
 
+// "ZODOV %s" with the DevTypeNames entry of the type code.
+CString HxcfgFormatTesterModel(const HXCFG_DEVICE_INFO& info);
 // "%d" of the serial number, signed.
 CString HxcfgFormatSerial(const HXCFG_DEVICE_INFO& info);
 // "V%d.%02d.%1d" (older layout) or "V%d.%02d.%2d [%.2d-%.2d]" (newer layout);

@@ -1,5 +1,7 @@
 #include "hxcfgdeviceinfo.h"
 
+#include "devtypenames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -167,12 +169,26 @@ TEST(HxcfgDeviceInfo, DisplayTexts) {
     EXPECT_EQ(Narrow(HxcfgFormatSoftwareVersion(info)), "V4.05. 3 [01-12]");
 }
 
-TEST(HxcfgDeviceInfo, DevTypeIndexFallsBackTo13) {
+TEST(HxcfgDeviceInfo, TesterModelFallsBackToEntry13) {
     EXPECT_EQ(HxcfgDevTypeIndex(0), 0);
     EXPECT_EQ(HxcfgDevTypeIndex(63), 63);
     EXPECT_EQ(HxcfgDevTypeIndex(64), 13);
     EXPECT_EQ(HxcfgDevTypeIndex(70), 13);
     EXPECT_EQ(HxcfgDevTypeIndex(0x141), 13);
+
+    // Type code 70 in the older layout, 0x141 in the newer: both entry 13.
+    HXCFG_DEVICE_INFO info;
+    std::vector<BYTE> older = OlderLayout(61, 1);
+    older[33] = 70;
+    ASSERT_TRUE(HxcfgDecodeDeviceInfo(older.data(), 61, info));
+    EXPECT_EQ(HxcfgFormatTesterModel(info), CString(u"ZODOV ") + DevTypeNames[13]);
+    older[33] = 7;
+    ASSERT_TRUE(HxcfgDecodeDeviceInfo(older.data(), 61, info));
+    EXPECT_EQ(HxcfgFormatTesterModel(info), CString(u"ZODOV ") + DevTypeNames[7]);
+    EXPECT_NE(DevTypeNames[7], DevTypeNames[13]);
+    std::vector<BYTE> newer = NewerLayout(61);
+    ASSERT_TRUE(HxcfgDecodeDeviceInfo(newer.data(), 61, info));
+    EXPECT_EQ(HxcfgFormatTesterModel(info), CString(u"ZODOV ") + DevTypeNames[13]);
 }
 
 TEST(HxcfgDeviceInfo, CountryTable) {
