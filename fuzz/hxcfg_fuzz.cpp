@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     HXCFG_DEVICE_INFO info;
     if (wrap.DecodeDeviceInfo(info)) {
+        HxcfgFormatTesterModel(info);
         HxcfgFormatSerial(info);
         HxcfgFormatSoftwareVersion(info);
         HxcfgCountryText(info.wCountry);
