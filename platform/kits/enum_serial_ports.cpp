@@ -38,7 +38,8 @@ CString PortName(HDEVINFO set, SP_DEVINFO_DATA& data) {
     WCHAR buf[64] = {};
     DWORD type = 0, cb = sizeof buf - sizeof(WCHAR);
     CString name;
-    if (RegQueryValueExW(key, u"PortName", nullptr, &type, reinterpret_cast<BYTE*>(buf), &cb) == ERROR_SUCCESS &&
+    if (RegQueryValueExW(key, u"PortName", nullptr, &type, reinterpret_cast<BYTE*>(buf), &cb) ==
+            ERROR_SUCCESS &&
         type == REG_SZ)
         name = buf;
     RegCloseKey(key);
@@ -64,8 +65,8 @@ void DropBusyPorts(CArray<SSerInfo, SSerInfo&>& asi) {
         CString device = CString(u"\\\\.\\") + asi[INT_PTR(i)].strPortName;
         try {
             std::thread([trials, i, device] {
-                HANDLE h = CreateFileW(device.GetString(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                                       nullptr);
+                HANDLE h = CreateFileW(device.GetString(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                       OPEN_EXISTING, 0, nullptr);
                 bool busy = h == INVALID_HANDLE_VALUE;
                 if (!busy) CloseHandle(h);
                 std::lock_guard<std::mutex> g(trials->m);
@@ -125,5 +126,7 @@ void EnumSerialPorts(CArray<SSerInfo, SSerInfo&>& asi, BOOL bIgnoreBusyPorts) {
 }
 
 namespace qx {
-DWORD SetSerialPortTrialLimit(DWORD ms) { return g_trialLimitMs.exchange(ms); }
+DWORD SetSerialPortTrialLimit(DWORD ms) {
+    return g_trialLimitMs.exchange(ms);
+}
 } // namespace qx

@@ -60,8 +60,12 @@ void Signal(HANDLE h, size_t count) {
     }
 }
 
-void Put16(BYTE* p, uint16_t v) { memcpy(p, &v, 2); }
-void Put32(BYTE* p, uint32_t v) { memcpy(p, &v, 4); }
+void Put16(BYTE* p, uint16_t v) {
+    memcpy(p, &v, 2);
+}
+void Put32(BYTE* p, uint32_t v) {
+    memcpy(p, &v, 4);
+}
 uint32_t Get32(const BYTE* p) {
     uint32_t v;
     memcpy(&v, p, 4);
@@ -84,11 +88,14 @@ void StampTime(BYTE* r, const struct timespec& t, DeviceKind kind) {
     }
 }
 
-bool IsServicesName(const std::u16string& upper) { return upper == u"VPCCRD.VXD"; }
+bool IsServicesName(const std::u16string& upper) {
+    return upper == u"VPCCRD.VXD";
+}
 
 std::u16string Upper(const char16_t* s) {
     std::u16string out;
-    for (; *s; ++s) out += (*s >= u'a' && *s <= u'z') ? char16_t(*s - 32) : (*s == u'/' ? u'\\' : *s);
+    for (; *s; ++s)
+        out += (*s >= u'a' && *s <= u'z') ? char16_t(*s - 32) : (*s == u'/' ? u'\\' : *s);
     return out;
 }
 
@@ -131,8 +138,8 @@ private:
     }
 
     // With the driver lock held. Returns ERROR_SUCCESS or the code to fail with.
-    DWORD Control(DWORD code, BYTE* in, DWORD inSize, BYTE* out, DWORD outSize, DWORD* returned, HANDLE* signal,
-                  size_t* signals) {
+    DWORD Control(DWORD code, BYTE* in, DWORD inSize, BYTE* out, DWORD outSize, DWORD* returned,
+                  HANDLE* signal, size_t* signals) {
         Driver& d = D();
         if (!d.installed || d.generation != generation_) return ERROR_DEV_NOT_EXIST;
         if (kind_ == DeviceKind::Services) {
@@ -143,9 +150,10 @@ private:
             Put32(out, uint32_t(n));
             for (size_t s = 0; s < n; ++s) {
                 const Socket& k = d.setup.sockets[s];
-                const uint32_t fields[] = {k.keyA,          k.keyB,        k.irq,         k.window1Base,
+                const uint32_t fields[] = {k.keyA,          k.keyB,        k.irq,          k.window1Base,
                                            k.window1Length, k.window2Base, k.window2Length};
-                for (size_t f = 0; f < 7; ++f) Put32(out + 268 + 352 * s + 4 * f, fields[f]);
+                for (size_t f = 0; f < 7; ++f)
+                    Put32(out + 268 + 352 * s + 4 * f, fields[f]);
             }
             *returned = kServicesAnswerSize;
             return ERROR_SUCCESS;
@@ -196,7 +204,8 @@ private:
             for (int i = 0; i < kResources; ++i) {
                 uint32_t mode = Get32(in + 24 * i), word2 = Get32(in + 24 * i + 4);
                 bool zero = true;
-                for (int k = 0; k < 24; ++k) zero = zero && in[24 * i + k] == 0;
+                for (int k = 0; k < 24; ++k)
+                    zero = zero && in[24 * i + k] == 0;
                 wanted[i] = -1;
                 if (zero) continue;
                 if ((mode != kTraceOn && mode != kTraceOff) || word2 != kTraceWord2 ||
@@ -216,7 +225,8 @@ private:
             memcpy(out, d.setup.resources, kResourcesAnswer);
             *returned = kResourcesAnswer;
             return ERROR_SUCCESS;
-        default: return ERROR_INVALID_FUNCTION;
+        default:
+            return ERROR_INVALID_FUNCTION;
         }
     }
 
@@ -269,7 +279,8 @@ std::shared_ptr<IoObject> OpenServices(const char16_t* name, DWORD, DWORD, DWORD
 std::shared_ptr<IoObject> OpenVxd(const char16_t* name, DWORD, DWORD, DWORD, DWORD) {
     static const std::u16string kTail = u"\\ISDN\\VIHALYX.VXD";
     std::u16string upper = Upper(name);
-    if (upper.size() <= kTail.size() || upper.compare(upper.size() - kTail.size(), kTail.size(), kTail) != 0) {
+    if (upper.size() <= kTail.size() ||
+        upper.compare(upper.size() - kTail.size(), kTail.size(), kTail) != 0) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
@@ -323,8 +334,8 @@ int AddCard(Setup& setup, uint32_t type, int count, uint32_t firstId, uint32_t s
         if (setup.resources[i].type == 0) free[n++] = i;
     if (count < 1 || count > n || type == 0) return -1;
     for (int k = 0; k < count; ++k)
-        setup.resources[free[k]] = Resource{firstId + uint32_t(k), socketKey, type, irq, ioBase + 8u * uint32_t(k),
-                                            pairing, edition};
+        setup.resources[free[k]] = Resource{firstId + uint32_t(k),     socketKey, type,   irq,
+                                            ioBase + 8u * uint32_t(k), pairing,   edition};
     return free[0];
 }
 
@@ -387,9 +398,13 @@ bool PushFrame(uint8_t lineKey, bool networkToUser, const void* frame, size_t le
     return Queue(lineKey, networkToUser ? 0x60 : 0x50, frame, length, crcError ? 1 : 0, false);
 }
 
-bool PushLayer1(uint8_t lineKey, bool active) { return Queue(lineKey, active ? 0x66 : 0x67, nullptr, 0, 0, false); }
+bool PushLayer1(uint8_t lineKey, bool active) {
+    return Queue(lineKey, active ? 0x66 : 0x67, nullptr, 0, 0, false);
+}
 
-bool PushTraceSwitch(uint8_t lineKey, bool on) { return Queue(lineKey, on ? 0xF8 : 0xF9, nullptr, 0, 0, true); }
+bool PushTraceSwitch(uint8_t lineKey, bool on) {
+    return Queue(lineKey, on ? 0xF8 : 0xF9, nullptr, 0, 0, true);
+}
 
 bool PushRecord(uint8_t lineKey, uint8_t type, const void* data, size_t length, uint8_t flag) {
     return Queue(lineKey, type, data, length, flag, type == 0xF8 || type == 0xF9);

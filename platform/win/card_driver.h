@@ -94,13 +94,13 @@ constexpr uint32_t kTraceOn = 0x10000001, kTraceOff = 0x10000000, kTraceWord2 = 
 #pragma pack(push, 1)
 // One line-interface resource as IOCTL_CARD_GET_RESOURCES reports it.
 struct Resource {
-    uint32_t id;        // the line key of its records (0-255)
+    uint32_t id; // the line key of its records (0-255)
     uint32_t socketKey;
-    uint32_t type;      // 0 empty; 20, 22, 24 the card type
+    uint32_t type; // 0 empty; 20, 22, 24 the card type
     uint32_t irq;
     uint32_t ioBase;
-    uint32_t pairing;   // bit 0: the two resources of a type-22 card form one line
-    uint32_t edition;   // bit 0, bit 2: edition of the card
+    uint32_t pairing; // bit 0: the two resources of a type-22 card form one line
+    uint32_t edition; // bit 0, bit 2: edition of the card
 };
 #pragma pack(pop)
 static_assert(sizeof(Resource) == 28, "resource records are 28 bytes");

@@ -13,15 +13,16 @@ namespace qx::card {
 
 namespace {
 
-constexpr int kPollMs = 20;          // how often waits look at the driver again
-constexpr int kFilePollMs = 100;     // how often the file is looked at for new lines
+constexpr int kPollMs = 20;      // how often waits look at the driver again
+constexpr int kFilePollMs = 100; // how often the file is looked at for new lines
 constexpr size_t kLongestLine = 8192;
 
 std::vector<std::string> Split(const std::string& line) {
     std::string text = line.substr(0, line.find('#'));
     std::istringstream in(text);
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::string w; in >> w;)
+        words.push_back(w);
     return words;
 }
 
@@ -55,7 +56,8 @@ struct Options {
 
 bool Window(const std::string& v, uint32_t* base, uint32_t* length) {
     size_t colon = v.find(':');
-    return colon != std::string::npos && Number(v.substr(0, colon), base) && Number(v.substr(colon + 1), length);
+    return colon != std::string::npos && Number(v.substr(0, colon), base) &&
+           Number(v.substr(colon + 1), length);
 }
 
 bool ParseOptions(const std::vector<std::string>& words, size_t from, Options* o) {
@@ -99,10 +101,11 @@ bool ApplySetupLine(const std::vector<std::string>& w, Setup& setup) {
         setup.refuseTrace[n] = o.refuse;
         return true;
     }
-    if (w[0] == "card" && w.size() >= 3 && Number(w[1], &v) && Number(w[2], &n) && n <= uint32_t(kResources) &&
-        ParseOptions(w, 3, &o) && o.haveId && o.id + n <= 256)
+    if (w[0] == "card" && w.size() >= 3 && Number(w[1], &v) && Number(w[2], &n) &&
+        n <= uint32_t(kResources) && ParseOptions(w, 3, &o) && o.haveId && o.id + n <= 256)
         return AddCard(setup, v, int(n), o.id, o.socket, o.irq, o.io, o.pairing, o.edition) >= 0;
-    if (w[0] == "socket" && w.size() >= 2 && Number(w[1], &n) && n < uint32_t(kSockets) && ParseOptions(w, 2, &o)) {
+    if (w[0] == "socket" && w.size() >= 2 && Number(w[1], &n) && n < uint32_t(kSockets) &&
+        ParseOptions(w, 2, &o)) {
         if (setup.sockets.size() <= n) setup.sockets.resize(n + 1);
         setup.sockets[n] = Socket{o.a, o.b, o.irq, o.io1, o.len1, o.io2, o.len2};
         return true;
@@ -115,7 +118,9 @@ bool IsTraffic(const std::string& word) {
            word == "record";
 }
 
-bool Current(uint64_t generation) { return Generation() == generation; }
+bool Current(uint64_t generation) {
+    return Generation() == generation;
+}
 
 void Sleep(uint32_t ms, uint64_t generation) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -141,12 +146,15 @@ void RunTraffic(const std::vector<std::string>& w, const Setup& setup, uint64_t 
         std::vector<BYTE> bytes;
         if (HexBytes(data, 3, &bytes)) PushFrame(uint8_t(id), w[2] == "nt", bytes.data(), bytes.size(), crc);
     } else if ((w[0] == "l1" || w[0] == "trace") && w.size() == 3 && (w[2] == "on" || w[2] == "off")) {
-        if (w[0] == "l1") PushLayer1(uint8_t(id), w[2] == "on");
-        else PushTraceSwitch(uint8_t(id), w[2] == "on");
+        if (w[0] == "l1")
+            PushLayer1(uint8_t(id), w[2] == "on");
+        else
+            PushTraceSwitch(uint8_t(id), w[2] == "on");
     } else if (w[0] == "record" && w.size() >= 4 && Number(w[2], &v) && v < 256 && Number(w[3], &flag) &&
                flag < 256) {
         std::vector<BYTE> bytes;
-        if (HexBytes(w, 4, &bytes)) PushRecord(uint8_t(id), uint8_t(v), bytes.data(), bytes.size(), uint8_t(flag));
+        if (HexBytes(w, 4, &bytes))
+            PushRecord(uint8_t(id), uint8_t(v), bytes.data(), bytes.size(), uint8_t(flag));
     }
 }
 

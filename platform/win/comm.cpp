@@ -5,7 +5,9 @@
 
 namespace {
 
-std::shared_ptr<qx::CommPort> Port(HANDLE h) { return qx::LookupHandleAs<qx::CommPort>(h); }
+std::shared_ptr<qx::CommPort> Port(HANDLE h) {
+    return qx::LookupHandleAs<qx::CommPort>(h);
+}
 
 BOOL InvalidParameter() {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -64,9 +66,13 @@ BOOL WINAPI EscapeCommFunction(HANDLE hFile, DWORD dwFunc) {
     return port ? port->Escape(dwFunc) : FALSE;
 }
 
-BOOL WINAPI SetCommBreak(HANDLE hFile) { return EscapeCommFunction(hFile, SETBREAK); }
+BOOL WINAPI SetCommBreak(HANDLE hFile) {
+    return EscapeCommFunction(hFile, SETBREAK);
+}
 
-BOOL WINAPI ClearCommBreak(HANDLE hFile) { return EscapeCommFunction(hFile, CLRBREAK); }
+BOOL WINAPI ClearCommBreak(HANDLE hFile) {
+    return EscapeCommFunction(hFile, CLRBREAK);
+}
 
 BOOL WINAPI GetCommModemStatus(HANDLE hFile, LPDWORD lpModemStat) {
     auto port = Port(hFile);

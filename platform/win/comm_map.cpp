@@ -58,7 +58,8 @@ std::optional<std::u16string> GetString(HKEY k, const char16_t* name) {
         type != REG_SZ)
         return std::nullopt;
     std::u16string s(buf, cb / sizeof(WCHAR));
-    while (!s.empty() && s.back() == 0) s.pop_back();
+    while (!s.empty() && s.back() == 0)
+        s.pop_back();
     return s;
 }
 
@@ -67,8 +68,8 @@ void PutValue(HKEY k, const char16_t* name, DWORD type, const std::u16string& by
     BYTE old[kMaxName * sizeof(WCHAR)];
     DWORD oldType = 0, cb = sizeof old;
     DWORD size = DWORD(bytesAsText.size() * sizeof(WCHAR));
-    if (RegQueryValueExW(k, name, nullptr, &oldType, old, &cb) == ERROR_SUCCESS && oldType == type && cb == size &&
-        std::equal(old, old + cb, reinterpret_cast<const BYTE*>(bytesAsText.data())))
+    if (RegQueryValueExW(k, name, nullptr, &oldType, old, &cb) == ERROR_SUCCESS && oldType == type &&
+        cb == size && std::equal(old, old + cb, reinterpret_cast<const BYTE*>(bytesAsText.data())))
         return;
     RegSetValueExW(k, name, 0, type, reinterpret_cast<const BYTE*>(bytesAsText.data()), size);
 }
@@ -79,7 +80,8 @@ void PutString(HKEY k, const char16_t* name, const std::u16string& v) {
 
 void PutMultiString(HKEY k, const char16_t* name, const std::vector<std::u16string>& list) {
     std::u16string all;
-    for (const auto& s : list) all += s + char16_t(0);
+    for (const auto& s : list)
+        all += s + char16_t(0);
     all += char16_t(0);
     PutValue(k, name, REG_MULTI_SZ, all);
 }
@@ -92,11 +94,14 @@ DWORD GetDword(HKEY k, const char16_t* name) {
     return v;
 }
 
-std::u16string PortName(DWORD n) { return u"COM" + FromUtf8(std::to_string(n)); }
+std::u16string PortName(DWORD n) {
+    return u"COM" + FromUtf8(std::to_string(n));
+}
 
 // "COM12" -> 12; 0 for anything else.
 DWORD ParsePortName(const std::u16string& s) {
-    if (s.size() < 4 || s.size() > 6 || (s[0] | 0x20) != u'c' || (s[1] | 0x20) != u'o' || (s[2] | 0x20) != u'm')
+    if (s.size() < 4 || s.size() > 6 || (s[0] | 0x20) != u'c' || (s[1] | 0x20) != u'o' ||
+        (s[2] | 0x20) != u'm')
         return 0;
     DWORD n = 0;
     for (size_t i = 3; i < s.size(); ++i) {
@@ -110,16 +115,24 @@ DWORD ParsePortName(const std::u16string& s) {
 std::u16string KeyName(const std::string& identity) {
     std::u16string out;
     for (char16_t c : FromUtf8(identity)) {
-        if (c == u'#') out += u"#23";
-        else if (c == u'/') out += u"#2F";
-        else if (c == u'\\') out += u"#5C";
-        else out += c;
+        if (c == u'#')
+            out += u"#23";
+        else if (c == u'/')
+            out += u"#2F";
+        else if (c == u'\\')
+            out += u"#5C";
+        else
+            out += c;
     }
     return out;
 }
 
-std::u16string EntryPath(const std::u16string& key) { return std::u16string(kEnumRoot) + u"\\" + key; }
-std::u16string ParametersPath(const std::u16string& key) { return EntryPath(key) + u"\\" + kParameters; }
+std::u16string EntryPath(const std::u16string& key) {
+    return std::u16string(kEnumRoot) + u"\\" + key;
+}
+std::u16string ParametersPath(const std::u16string& key) {
+    return EntryPath(key) + u"\\" + kParameters;
+}
 
 struct Entry {
     std::u16string key;
@@ -194,7 +207,8 @@ void WriteSerialComm(const std::vector<ComPortInfo>& present) {
     Key k;
     if (!k.Open(HKEY_LOCAL_MACHINE, kSerialComm, true)) return;
     std::map<std::u16string, std::u16string> wanted;
-    for (const auto& p : present) wanted[FromUtf8(p.path)] = p.portName;
+    for (const auto& p : present)
+        wanted[FromUtf8(p.path)] = p.portName;
     std::vector<std::u16string> stale;
     for (DWORD i = 0;; ++i) {
         WCHAR name[kMaxName];
@@ -203,8 +217,10 @@ void WriteSerialComm(const std::vector<ComPortInfo>& present) {
         if (r == ERROR_NO_MORE_ITEMS) break;
         if (r == ERROR_SUCCESS && !wanted.count(std::u16string(name, len))) stale.emplace_back(name, len);
     }
-    for (const auto& name : stale) RegDeleteValueW(k.get(), name.c_str());
-    for (const auto& [path, port] : wanted) PutString(k.get(), path.c_str(), port);
+    for (const auto& name : stale)
+        RegDeleteValueW(k.get(), name.c_str());
+    for (const auto& [path, port] : wanted)
+        PutString(k.get(), path.c_str(), port);
 }
 
 std::vector<ComPortInfo> Refresh() {
@@ -231,7 +247,8 @@ std::vector<ComPortInfo> Refresh() {
         present.push_back(std::move(info));
     }
     std::map<std::string, const Entry*> byIdentity;
-    for (const Entry& e : entries) byIdentity[e.identity] = &e;
+    for (const Entry& e : entries)
+        byIdentity[e.identity] = &e;
     for (const TtyDevice& d : devices) {
         if (manualTargets.count(Canonical(d.devnode))) continue; // the user's own entry wins
         auto it = byIdentity.find(d.identity);
@@ -273,13 +290,16 @@ std::string LookUpSerialComm(DWORD number) {
         if (r == ERROR_NO_MORE_ITEMS) break;
         if (r != ERROR_SUCCESS || type != REG_SZ) continue;
         std::u16string port(reinterpret_cast<const char16_t*>(data), cb / sizeof(WCHAR));
-        while (!port.empty() && port.back() == 0) port.pop_back();
+        while (!port.empty() && port.back() == 0)
+            port.pop_back();
         if (ParsePortName(port) == number) return ToUtf8(std::u16string(name, len));
     }
     return {};
 }
 
-void DeleteEntry(const std::u16string& key) { RegDeleteTreeW(HKEY_LOCAL_MACHINE, EntryPath(key).c_str()); }
+void DeleteEntry(const std::u16string& key) {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, EntryPath(key).c_str());
+}
 
 } // namespace
 
@@ -288,7 +308,8 @@ BOOL AddComPort(DWORD number, const char* path, const WCHAR* friendlyName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::u16string given = friendlyName && *friendlyName ? std::u16string(friendlyName) : u"Communications Port";
+    std::u16string given =
+        friendlyName && *friendlyName ? std::u16string(friendlyName) : u"Communications Port";
     std::u16string port = PortName(number);
     std::u16string friendly = given, description = given;
     size_t mark = given.find(u"(COM");
@@ -296,7 +317,8 @@ BOOL AddComPort(DWORD number, const char* path, const WCHAR* friendlyName) {
         friendly = given + u" (" + port + u")";
     } else {
         description = given.substr(0, mark);
-        while (!description.empty() && description.back() == u' ') description.pop_back();
+        while (!description.empty() && description.back() == u' ')
+            description.pop_back();
     }
     std::string identity = std::string("path:") + path;
     std::lock_guard<std::mutex> g(MapLock());
@@ -307,7 +329,8 @@ BOOL AddComPort(DWORD number, const char* path, const WCHAR* friendlyName) {
             DeleteEntry(e.key);
         } else {
             Key params;
-            if (params.Open(HKEY_LOCAL_MACHINE, ParametersPath(e.key), false)) RegDeleteValueW(params.get(), u"PortName");
+            if (params.Open(HKEY_LOCAL_MACHINE, ParametersPath(e.key), false))
+                RegDeleteValueW(params.get(), u"PortName");
         }
     }
     std::u16string key = KeyName(identity);
@@ -322,7 +345,8 @@ BOOL AddComPort(DWORD number, const char* path, const WCHAR* friendlyName) {
     PutString(k.get(), u"FriendlyName", friendly);
     PutString(k.get(), u"DeviceDesc", description);
     RegSetValueExW(k.get(), u"Manual", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
-    if (RegSetValueExW(params.get(), u"PortName", 0, REG_SZ, reinterpret_cast<const BYTE*>((port + char16_t(0)).c_str()),
+    if (RegSetValueExW(params.get(), u"PortName", 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>((port + char16_t(0)).c_str()),
                        DWORD((port.size() + 1) * sizeof(WCHAR))) != ERROR_SUCCESS) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;

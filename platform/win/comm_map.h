@@ -53,7 +53,7 @@ struct ComPortInfo {
     std::u16string friendlyName; // "description (COMn)"
     std::u16string description;
     std::u16string manufacturer;
-    std::u16string enumerator;   // "USB", "ACPI", "ROOT", "QX" (added by hand)
+    std::u16string enumerator; // "USB", "ACPI", "ROOT", "QX" (added by hand)
     std::vector<std::u16string> hardwareIds;
     std::u16string parametersKey; // under HKLM: the key that holds "PortName"
     bool usb = false;

@@ -48,10 +48,10 @@ struct Op {
     DWORD error = ERROR_SUCCESS;
     DWORD bytes = 0;
 
-    BYTE* buffer = nullptr;  // read
-    std::vector<BYTE> data;  // write (a copy: the caller may free its bytes at once)
-    DWORD count = 0;         // bytes asked for
-    DWORD moved = 0;         // bytes transferred so far
+    BYTE* buffer = nullptr;     // read
+    std::vector<BYTE> data;     // write (a copy: the caller may free its bytes at once)
+    DWORD count = 0;            // bytes asked for
+    DWORD moved = 0;            // bytes transferred so far
     DWORD* eventMask = nullptr; // line-event wait
 
     COMMTIMEOUTS timeouts{}; // as they were when the operation was issued
@@ -64,7 +64,9 @@ struct Op {
 };
 using OpPtr = std::shared_ptr<Op>;
 
-Clock::time_point After(Clock::time_point now, uint64_t ms) { return now + milliseconds(int64_t(ms)); }
+Clock::time_point After(Clock::time_point now, uint64_t ms) {
+    return now + milliseconds(int64_t(ms));
+}
 
 } // namespace
 
@@ -90,7 +92,7 @@ struct CommPort::State {
     DWORD history = 0; // masked events seen while no wait was pending
     DWORD errors = 0;  // CE_ flags not yet reported
     bool errorHold = false;
-    bool countsKnown = false;
+    bool countsKnown = false; // the driver keeps error counters
     tty::ErrorCounts counts;
     bool txPending = false;
     bool rx80 = false;
@@ -135,14 +137,11 @@ struct CommPort::State {
         }
     }
 
+    // Turns increases of the driver's error counters into CE_ flags and
+    // line events. Drivers without counters (pseudo-terminals) are not asked.
     void CheckErrors() {
         tty::ErrorCounts c;
-        if (!tty::ReadErrorCounts(fd, &c)) return;
-        if (!countsKnown) {
-            counts = c;
-            countsKnown = true;
-            return;
-        }
+        if (!countsKnown || !tty::ReadErrorCounts(fd, &c)) return;
         DWORD ce = 0;
         if (c.frame != counts.frame) ce |= CE_FRAME;
         if (c.overrun != counts.overrun) ce |= CE_OVERRUN;
@@ -303,8 +302,10 @@ struct CommPort::State {
         }
     }
 
+    // EV_TXEMPTY once the tty has sent the last written byte; looked at only
+    // while someone asks for the event.
     void CheckTxEmpty() {
-        if (!txPending || !writes.empty()) return;
+        if (!txPending || !writes.empty() || !(mask & EV_TXEMPTY)) return;
         if (gone || tty::OutputQueue(fd) == 0) {
             txPending = false;
             Raise(EV_TXEMPTY);
@@ -338,7 +339,8 @@ struct CommPort::State {
         }
         if (!writes.empty() && writes.front()->started && writes.front()->hasDeadline)
             consider(writes.front()->deadline);
-        if (txPending && writes.empty() && !gone) consider(now + milliseconds(kTxEmptyPollMs));
+        if (txPending && writes.empty() && !gone && (mask & EV_TXEMPTY))
+            consider(now + milliseconds(kTxEmptyPollMs));
         if (!any) return -1;
         auto ms = std::chrono::ceil<milliseconds>(next - now).count();
         return int(std::clamp<int64_t>(ms, 0, INT_MAX));
@@ -459,7 +461,9 @@ CommPort::~CommPort() {
     close(s_->wake);
 }
 
-const std::string& CommPort::Path() const { return s_->path; }
+const std::string& CommPort::Path() const {
+    return s_->path;
+}
 
 BOOL CommPort::Read(void* buffer, DWORD count, DWORD* done, OVERLAPPED* ov) {
     std::unique_lock<std::mutex> lk(s_->m);
@@ -594,7 +598,8 @@ BOOL CommPort::ClearError(DWORD* errors, COMSTAT* stat) {
         *stat = COMSTAT{};
         stat->cbInQue = DWORD(s_->input.size()) + (s_->gone ? 0 : tty::InputQueue(s_->fd));
         DWORD unsent = 0;
-        for (const OpPtr& op : s_->writes) unsent += op->count - op->moved;
+        for (const OpPtr& op : s_->writes)
+            unsent += op->count - op->moved;
         stat->cbOutQue = unsent + (s_->gone ? 0 : tty::OutputQueue(s_->fd));
     }
     return TRUE;
@@ -617,10 +622,15 @@ BOOL CommPort::Escape(DWORD function) {
         tty::SetRts(fd, function == SETRTS);
         return TRUE;
     case SETBREAK:
-    case CLRBREAK: tty::SetBreak(fd, function == SETBREAK); return TRUE;
+    case CLRBREAK:
+        tty::SetBreak(fd, function == SETBREAK);
+        return TRUE;
     case SETXOFF:
-    case SETXON: tty::SuspendOutput(fd, function == SETXOFF); return TRUE;
-    default: break;
+    case SETXON:
+        tty::SuspendOutput(fd, function == SETXOFF);
+        return TRUE;
+    default:
+        break;
     }
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -680,7 +690,8 @@ namespace {
 std::shared_ptr<IoObject> OpenComDevice(const char16_t* name, DWORD, DWORD, DWORD, DWORD flags) {
     DWORD number = 0;
     const char16_t* p = name + 3; // behind "COM"
-    for (; *p >= u'0' && *p <= u'9' && number < 100000; ++p) number = number * 10 + DWORD(*p - u'0');
+    for (; *p >= u'0' && *p <= u'9' && number < 100000; ++p)
+        number = number * 10 + DWORD(*p - u'0');
     if (p == name + 3 || *p || number == 0) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;

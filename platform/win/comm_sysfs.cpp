@@ -30,8 +30,8 @@ std::string ReadAttribute(const fs::path& p) {
     std::string s(kMaxAttribute, '\0');
     in.read(s.data(), std::streamsize(s.size()));
     s.resize(size_t(in.gcount()));
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t' ||
-                          s.back() == '\0'))
+    while (!s.empty() &&
+           (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t' || s.back() == '\0'))
         s.pop_back();
     return s;
 }
@@ -103,12 +103,14 @@ bool Within(const fs::path& p, const fs::path& root) {
 }
 
 std::u16string Upper(std::string s) {
-    for (char& c : s) c = char(toupper((unsigned char)c));
+    for (char& c : s)
+        c = char(toupper((unsigned char)c));
     return FromUtf8(s);
 }
 
 bool HexId(const std::string& s) {
-    return !s.empty() && s.size() <= 4 && std::all_of(s.begin(), s.end(), [](char c) { return isxdigit((unsigned char)c); });
+    return !s.empty() && s.size() <= 4 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return isxdigit((unsigned char)c); });
 }
 
 // "ttyS12" -> 12; -1 when name is not prefix + digits.
@@ -126,7 +128,8 @@ int NumberAfter(const std::string& name, std::string_view prefix) {
 bool NaturalLess(const std::string& a, const std::string& b) {
     auto split = [](const std::string& s) {
         size_t i = s.size();
-        while (i > 0 && isdigit((unsigned char)s[i - 1])) --i;
+        while (i > 0 && isdigit((unsigned char)s[i - 1]))
+            --i;
         long n = i < s.size() && s.size() - i < 9 ? std::stol(s.substr(i)) : -1;
         return std::make_pair(s.substr(0, i), n);
     };
@@ -185,7 +188,8 @@ bool Describe(const fs::path& sysRoot, const fs::path& rootCanon, const std::str
         if (d.manufacturer.empty()) d.manufacturer = DisplayText(Property(udev, "ID_VENDOR_FROM_DATABASE"));
         if (d.manufacturer.empty()) d.manufacturer = DisplayText(DecodeUdev(Property(udev, "ID_VENDOR_ENC")));
         std::string serial = ReadAttribute(usbDevice / "serial");
-        std::string iface = usbInterface.empty() ? std::string() : ReadAttribute(usbInterface / "bInterfaceNumber");
+        std::string iface =
+            usbInterface.empty() ? std::string() : ReadAttribute(usbInterface / "bInterfaceNumber");
         if (!serial.empty() && serial.size() < kMaxText)
             d.identity = "usb:" + vid + ":" + pid + ":" + serial + ":" + iface;
     } else {
@@ -201,7 +205,8 @@ bool Describe(const fs::path& sysRoot, const fs::path& rootCanon, const std::str
             d.hardwareIds = {u"ACPI\\" + FromUtf8(pnp), u"*" + FromUtf8(pnp)};
         } else {
             std::string kind = name;
-            while (!kind.empty() && isdigit((unsigned char)kind.back())) kind.pop_back();
+            while (!kind.empty() && isdigit((unsigned char)kind.back()))
+                kind.pop_back();
             d.enumerator = u"ROOT";
             d.hardwareIds = {u"ROOT\\" + FromUtf8(kind)};
         }

@@ -22,11 +22,11 @@ struct Speed {
 
 // The rates that have a termios constant; others go through BOTHER.
 constexpr Speed kSpeeds[] = {
-    {50, B50},          {75, B75},          {110, B110},        {134, B134},        {150, B150},
-    {200, B200},        {300, B300},        {600, B600},        {1200, B1200},      {1800, B1800},
-    {2400, B2400},      {4800, B4800},      {9600, B9600},      {19200, B19200},    {38400, B38400},
-    {57600, B57600},    {115200, B115200},  {230400, B230400},  {460800, B460800},  {500000, B500000},
-    {576000, B576000},  {921600, B921600},  {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
     {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
 };
 
@@ -46,12 +46,15 @@ DWORD OpenError(int err) {
     switch (err) {
     case EBUSY:
     case EACCES:
-    case EPERM: return ERROR_ACCESS_DENIED;
+    case EPERM:
+        return ERROR_ACCESS_DENIED;
     case ENOENT:
     case ENXIO:
     case ENODEV:
-    case ENOTDIR: return ERROR_FILE_NOT_FOUND;
-    default: return Win32ErrorFromErrno(err);
+    case ENOTDIR:
+        return ERROR_FILE_NOT_FOUND;
+    default:
+        return Win32ErrorFromErrno(err);
     }
 }
 
@@ -84,8 +87,8 @@ int OpenExclusive(const char* path, DWORD* error) {
     ioctl(fd, TIOCEXCL);
     // Raw bytes both ways, as a Windows port always is; software flow control
     // starts off as in a fresh Windows DCB. Rate and framing stay as they were.
-    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | IMAXBEL |
-                   IUCLC);
+    t.c_iflag &=
+        ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | IMAXBEL | IUCLC);
     t.c_oflag &= ~OPOST;
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag |= CREAD | CLOCAL;
@@ -120,16 +123,29 @@ bool ReadDcb(int fd, DCB* dcb) {
     dcb->XonLim = 2048;
     dcb->XoffLim = 512;
     switch (t.c_cflag & CSIZE) {
-    case CS5: dcb->ByteSize = 5; break;
-    case CS6: dcb->ByteSize = 6; break;
-    case CS7: dcb->ByteSize = 7; break;
-    default: dcb->ByteSize = 8; break;
+    case CS5:
+        dcb->ByteSize = 5;
+        break;
+    case CS6:
+        dcb->ByteSize = 6;
+        break;
+    case CS7:
+        dcb->ByteSize = 7;
+        break;
+    default:
+        dcb->ByteSize = 8;
+        break;
     }
-    if (!(t.c_cflag & PARENB)) dcb->Parity = NOPARITY;
-    else if (t.c_cflag & CMSPAR) dcb->Parity = (t.c_cflag & PARODD) ? MARKPARITY : SPACEPARITY;
-    else dcb->Parity = (t.c_cflag & PARODD) ? ODDPARITY : EVENPARITY;
-    if (t.c_cflag & CSTOPB) dcb->StopBits = dcb->ByteSize == 5 ? ONE5STOPBITS : TWOSTOPBITS;
-    else dcb->StopBits = ONESTOPBIT;
+    if (!(t.c_cflag & PARENB))
+        dcb->Parity = NOPARITY;
+    else if (t.c_cflag & CMSPAR)
+        dcb->Parity = (t.c_cflag & PARODD) ? MARKPARITY : SPACEPARITY;
+    else
+        dcb->Parity = (t.c_cflag & PARODD) ? ODDPARITY : EVENPARITY;
+    if (t.c_cflag & CSTOPB)
+        dcb->StopBits = dcb->ByteSize == 5 ? ONE5STOPBITS : TWOSTOPBITS;
+    else
+        dcb->StopBits = ONESTOPBIT;
     dcb->XonChar = char(t.c_cc[VSTART]);
     dcb->XoffChar = char(t.c_cc[VSTOP]);
     return true;
@@ -146,16 +162,29 @@ DWORD ApplyDcb(int fd, const DCB& dcb) {
     t.c_cflag = (t.c_cflag & ~CSIZE) | kSizes[dcb.ByteSize - 5];
     t.c_cflag &= ~(PARENB | PARODD | CMSPAR);
     switch (dcb.Parity) {
-    case ODDPARITY: t.c_cflag |= PARENB | PARODD; break;
-    case EVENPARITY: t.c_cflag |= PARENB; break;
-    case MARKPARITY: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case SPACEPARITY: t.c_cflag |= PARENB | CMSPAR; break;
-    default: break;
+    case ODDPARITY:
+        t.c_cflag |= PARENB | PARODD;
+        break;
+    case EVENPARITY:
+        t.c_cflag |= PARENB;
+        break;
+    case MARKPARITY:
+        t.c_cflag |= PARENB | CMSPAR | PARODD;
+        break;
+    case SPACEPARITY:
+        t.c_cflag |= PARENB | CMSPAR;
+        break;
+    default:
+        break;
     }
-    if (dcb.StopBits == ONESTOPBIT) t.c_cflag &= ~CSTOPB;
-    else t.c_cflag |= CSTOPB;
-    if (dcb.fOutxCtsFlow || dcb.fRtsControl == RTS_CONTROL_HANDSHAKE) t.c_cflag |= CRTSCTS;
-    else t.c_cflag &= ~CRTSCTS;
+    if (dcb.StopBits == ONESTOPBIT)
+        t.c_cflag &= ~CSTOPB;
+    else
+        t.c_cflag |= CSTOPB;
+    if (dcb.fOutxCtsFlow || dcb.fRtsControl == RTS_CONTROL_HANDSHAKE)
+        t.c_cflag |= CRTSCTS;
+    else
+        t.c_cflag &= ~CRTSCTS;
     t.c_cflag |= CREAD | CLOCAL;
 
     t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
@@ -165,14 +194,23 @@ DWORD ApplyDcb(int fd, const DCB& dcb) {
     t.c_cc[VSTART] = static_cast<unsigned char>(dcb.XonChar);
     t.c_cc[VSTOP] = static_cast<unsigned char>(dcb.XoffChar);
 
-    if (ioctl(fd, TCSETS2, &t) != 0) return errno == EINVAL ? ERROR_INVALID_PARAMETER : Win32ErrorFromErrno(errno);
+    if (ioctl(fd, TCSETS2, &t) != 0)
+        return errno == EINVAL ? ERROR_INVALID_PARAMETER : Win32ErrorFromErrno(errno);
     return ERROR_SUCCESS;
 }
 
-bool SetDtr(int fd, bool on) { return ModemBits(fd, on, TIOCM_DTR); }
-bool SetRts(int fd, bool on) { return ModemBits(fd, on, TIOCM_RTS); }
-bool SetBreak(int fd, bool on) { return ioctl(fd, on ? TIOCSBRK : TIOCCBRK) == 0; }
-bool SuspendOutput(int fd, bool suspend) { return ioctl(fd, TCXONC, suspend ? TCOOFF : TCOON) == 0; }
+bool SetDtr(int fd, bool on) {
+    return ModemBits(fd, on, TIOCM_DTR);
+}
+bool SetRts(int fd, bool on) {
+    return ModemBits(fd, on, TIOCM_RTS);
+}
+bool SetBreak(int fd, bool on) {
+    return ioctl(fd, on ? TIOCSBRK : TIOCCBRK) == 0;
+}
+bool SuspendOutput(int fd, bool suspend) {
+    return ioctl(fd, TCXONC, suspend ? TCOOFF : TCOON) == 0;
+}
 
 DWORD ModemStatus(int fd) {
     int bits = 0;
@@ -196,12 +234,17 @@ DWORD OutputQueue(int fd) {
 }
 
 void Discard(int fd, bool input, bool output) {
-    if (input && output) ioctl(fd, TCFLSH, TCIOFLUSH);
-    else if (input) ioctl(fd, TCFLSH, TCIFLUSH);
-    else if (output) ioctl(fd, TCFLSH, TCOFLUSH);
+    if (input && output)
+        ioctl(fd, TCFLSH, TCIOFLUSH);
+    else if (input)
+        ioctl(fd, TCFLSH, TCIFLUSH);
+    else if (output)
+        ioctl(fd, TCFLSH, TCOFLUSH);
 }
 
-bool DrainOutput(int fd) { return ioctl(fd, TCSBRK, 1) == 0; }
+bool DrainOutput(int fd) {
+    return ioctl(fd, TCSBRK, 1) == 0;
+}
 
 bool ReadErrorCounts(int fd, ErrorCounts* counts) {
     struct serial_icounter_struct ic {};

@@ -25,7 +25,9 @@ std::set<PortSet*>& Sets() {
     return *s;
 }
 
-bool SameGuid(const GUID& a, const GUID& b) { return memcmp(&a, &b, sizeof(GUID)) == 0; }
+bool SameGuid(const GUID& a, const GUID& b) {
+    return memcmp(&a, &b, sizeof(GUID)) == 0;
+}
 
 bool EqualNoCase(const std::u16string& a, const WCHAR* b) {
     size_t n = qx::U16Len(b);
@@ -79,13 +81,14 @@ HDEVINFO WINAPI SetupDiGetClassDevsW(const GUID* ClassGuid, LPCWSTR Enumerator, 
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    bool ports = all || (ClassGuid && ((Flags & DIGCF_DEVICEINTERFACE)
-                                           ? SameGuid(*ClassGuid, GUID_DEVINTERFACE_COMPORT)
-                                           : SameGuid(*ClassGuid, GUID_DEVCLASS_PORTS)));
+    bool ports = all || (ClassGuid &&
+                         ((Flags & DIGCF_DEVICEINTERFACE) ? SameGuid(*ClassGuid, GUID_DEVINTERFACE_COMPORT)
+                                                          : SameGuid(*ClassGuid, GUID_DEVCLASS_PORTS)));
     auto* set = new PortSet;
     if (ports) {
         for (auto& p : qx::ListComPorts())
-            if (!Enumerator || !*Enumerator || EqualNoCase(p.enumerator, Enumerator)) set->ports.push_back(std::move(p));
+            if (!Enumerator || !*Enumerator || EqualNoCase(p.enumerator, Enumerator))
+                set->ports.push_back(std::move(p));
     }
     std::lock_guard<std::mutex> g(SetsLock());
     Sets().insert(set);
@@ -93,7 +96,8 @@ HDEVINFO WINAPI SetupDiGetClassDevsW(const GUID* ClassGuid, LPCWSTR Enumerator, 
     return set;
 }
 
-BOOL WINAPI SetupDiEnumDeviceInfo(HDEVINFO DeviceInfoSet, DWORD MemberIndex, PSP_DEVINFO_DATA DeviceInfoData) {
+BOOL WINAPI SetupDiEnumDeviceInfo(HDEVINFO DeviceInfoSet, DWORD MemberIndex,
+                                  PSP_DEVINFO_DATA DeviceInfoData) {
     std::lock_guard<std::mutex> g(SetsLock());
     auto* set = static_cast<PortSet*>(DeviceInfoSet);
     if (!Sets().count(set)) {
@@ -119,9 +123,10 @@ BOOL WINAPI SetupDiEnumDeviceInfo(HDEVINFO DeviceInfoSet, DWORD MemberIndex, PSP
     return TRUE;
 }
 
-BOOL WINAPI SetupDiGetDeviceRegistryPropertyW(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData, DWORD Property,
-                                              PDWORD PropertyRegDataType, PBYTE PropertyBuffer,
-                                              DWORD PropertyBufferSize, PDWORD RequiredSize) {
+BOOL WINAPI SetupDiGetDeviceRegistryPropertyW(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData,
+                                              DWORD Property, PDWORD PropertyRegDataType,
+                                              PBYTE PropertyBuffer, DWORD PropertyBufferSize,
+                                              PDWORD RequiredSize) {
     std::lock_guard<std::mutex> g(SetsLock());
     const qx::ComPortInfo* port = Device(DeviceInfoSet, DeviceInfoData);
     if (!port) return FALSE;
@@ -132,18 +137,34 @@ BOOL WINAPI SetupDiGetDeviceRegistryPropertyW(HDEVINFO DeviceInfoSet, PSP_DEVINF
     std::u16string text;
     DWORD type = REG_SZ;
     switch (Property) {
-    case SPDRP_DEVICEDESC: text = port->description; break;
-    case SPDRP_FRIENDLYNAME: text = port->friendlyName; break;
-    case SPDRP_MFG: text = port->manufacturer; break;
-    case SPDRP_CLASS: text = u"Ports"; break;
-    case SPDRP_CLASSGUID: text = GuidText(GUID_DEVCLASS_PORTS); break;
-    case SPDRP_ENUMERATOR_NAME: text = port->enumerator; break;
-    case SPDRP_PHYSICAL_DEVICE_OBJECT_NAME: text = qx::FromUtf8(port->path); break;
+    case SPDRP_DEVICEDESC:
+        text = port->description;
+        break;
+    case SPDRP_FRIENDLYNAME:
+        text = port->friendlyName;
+        break;
+    case SPDRP_MFG:
+        text = port->manufacturer;
+        break;
+    case SPDRP_CLASS:
+        text = u"Ports";
+        break;
+    case SPDRP_CLASSGUID:
+        text = GuidText(GUID_DEVCLASS_PORTS);
+        break;
+    case SPDRP_ENUMERATOR_NAME:
+        text = port->enumerator;
+        break;
+    case SPDRP_PHYSICAL_DEVICE_OBJECT_NAME:
+        text = qx::FromUtf8(port->path);
+        break;
     case SPDRP_HARDWAREID:
         type = REG_MULTI_SZ;
-        for (const auto& id : port->hardwareIds) text += id + char16_t(0);
+        for (const auto& id : port->hardwareIds)
+            text += id + char16_t(0);
         break;
-    default: break;
+    default:
+        break;
     }
     if (text.empty()) {
         SetLastError(ERROR_INVALID_DATA);

@@ -20,9 +20,11 @@ typedef struct _SP_DEVINFO_DATA {
 } SP_DEVINFO_DATA, *PSP_DEVINFO_DATA;
 
 // {4D36E978-E325-11CE-BFC1-08002BE10318}: the Ports (COM and LPT) class.
-inline constexpr GUID GUID_DEVCLASS_PORTS = {0x4D36E978, 0xE325, 0x11CE, {0xBF, 0xC1, 0x08, 0x00, 0x2B, 0xE1, 0x03, 0x18}};
+inline constexpr GUID GUID_DEVCLASS_PORTS = {
+    0x4D36E978, 0xE325, 0x11CE, {0xBF, 0xC1, 0x08, 0x00, 0x2B, 0xE1, 0x03, 0x18}};
 // {86E0D1E0-8089-11D0-9CE4-08003E301F73}: the COM port device interface.
-inline constexpr GUID GUID_DEVINTERFACE_COMPORT = {0x86E0D1E0, 0x8089, 0x11D0, {0x9C, 0xE4, 0x08, 0x00, 0x3E, 0x30, 0x1F, 0x73}};
+inline constexpr GUID GUID_DEVINTERFACE_COMPORT = {
+    0x86E0D1E0, 0x8089, 0x11D0, {0x9C, 0xE4, 0x08, 0x00, 0x3E, 0x30, 0x1F, 0x73}};
 #define GUID_CLASS_COMPORT GUID_DEVINTERFACE_COMPORT
 
 #define DIGCF_DEFAULT 0x00000001
@@ -71,9 +73,10 @@ BOOL WINAPI SetupDiEnumDeviceInfo(HDEVINFO DeviceInfoSet, DWORD MemberIndex, PSP
 // PHYSICAL_DEVICE_OBJECT_NAME (the tty); any other property, or an empty
 // one, fails with ERROR_INVALID_DATA. A buffer too small fails with
 // ERROR_INSUFFICIENT_BUFFER and *RequiredSize set.
-BOOL WINAPI SetupDiGetDeviceRegistryPropertyW(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData, DWORD Property,
-                                              PDWORD PropertyRegDataType, PBYTE PropertyBuffer,
-                                              DWORD PropertyBufferSize, PDWORD RequiredSize);
+BOOL WINAPI SetupDiGetDeviceRegistryPropertyW(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData,
+                                              DWORD Property, PDWORD PropertyRegDataType,
+                                              PBYTE PropertyBuffer, DWORD PropertyBufferSize,
+                                              PDWORD RequiredSize);
 // DIREG_DEV: the device's parameters key, which holds "PortName" ("COMn").
 // INVALID_HANDLE_VALUE with the last error set otherwise.
 HKEY WINAPI SetupDiOpenDevRegKey(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA DeviceInfoData, DWORD Scope,

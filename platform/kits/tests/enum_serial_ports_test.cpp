@@ -19,7 +19,8 @@ protected:
         AddPty(7, u"Tester simulator");
     }
     void TearDown() override {
-        for (int fd : fds_) close(fd);
+        for (int fd : fds_)
+            close(fd);
     }
     void AddPty(DWORD number, const char16_t* name) {
         int master = -1, slave = -1;
@@ -31,7 +32,8 @@ protected:
     }
     static std::vector<CString> Names(CArray<SSerInfo, SSerInfo&>& asi) {
         std::vector<CString> out;
-        for (INT_PTR i = 0; i < asi.GetSize(); ++i) out.push_back(asi[i].strPortName);
+        for (INT_PTR i = 0; i < asi.GetSize(); ++i)
+            out.push_back(asi[i].strPortName);
         return out;
     }
 
@@ -58,7 +60,8 @@ TEST_F(EnumPorts, ListsEveryPortAndLeavesOutBusyOnes) {
     // The adapter cannot be opened; COM7 can, until someone holds it.
     EnumSerialPorts(asi);
     EXPECT_EQ(Names(asi), std::vector<CString>{CString(u"COM7")});
-    HANDLE h = CreateFileW(u"\\\\.\\COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h =
+        CreateFileW(u"\\\\.\\COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     EnumSerialPorts(asi);
     EXPECT_EQ(asi.GetSize(), 0);

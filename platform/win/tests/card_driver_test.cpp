@@ -36,7 +36,8 @@ protected:
         card::Reset();
     }
     void TearDown() override {
-        for (HANDLE h : handles_) CloseHandle(h);
+        for (HANDLE h : handles_)
+            CloseHandle(h);
         card::Reset();
         unsetenv("QX_CARD_SIM");
     }
@@ -81,8 +82,10 @@ protected:
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (out.size() < count && std::chrono::steady_clock::now() < end) {
             Bytes r = ReadRecord(h);
-            if (r.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            else out.push_back(r);
+            if (r.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            else
+                out.push_back(r);
         }
         return out;
     }
@@ -114,7 +117,8 @@ TEST_F(CardDriver, WithoutSetUpThereIsNoDevice) {
     EXPECT_TRUE(std::all_of(res, res + sizeof res, [](BYTE b) { return b == 0; })); // a driver with no card
 
     card::Remove();
-    EXPECT_EQ(Control(h, IOCTL_CARD_GET_RESOURCES, res, sizeof res, res, sizeof res), DWORD(ERROR_DEV_NOT_EXIST));
+    EXPECT_EQ(Control(h, IOCTL_CARD_GET_RESOURCES, res, sizeof res, res, sizeof res),
+              DWORD(ERROR_DEV_NOT_EXIST));
     EXPECT_EQ(Open(), INVALID_HANDLE_VALUE);
 }
 
@@ -137,9 +141,10 @@ TEST_F(CardDriver, VersionResourcesAndTraceSwitching) {
     memset(res, 0, sizeof res);
     ASSERT_EQ(Control(h, IOCTL_CARD_GET_RESOURCES, res, sizeof res, res, sizeof res, &n), 0u);
     EXPECT_EQ(n, 224u);
-    const uint32_t want[3][7] = {{1, 0x0102, 22, 5, 0x300, 1, 0}, {2, 0x0102, 22, 5, 0x308, 1, 0},
-                                 {3, 0x0304, 20, 7, 0x200, 0, 0}};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(memcmp(&res[i], want[i], 28), 0) << i;
+    const uint32_t want[3][7] = {
+        {1, 0x0102, 22, 5, 0x300, 1, 0}, {2, 0x0102, 22, 5, 0x308, 1, 0}, {3, 0x0304, 20, 7, 0x200, 0, 0}};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(memcmp(&res[i], want[i], 28), 0) << i;
     EXPECT_EQ(res[3].type, 0u);
     EXPECT_EQ(Control(h, IOCTL_CARD_GET_RESOURCES, res, 100, res, 100), DWORD(ERROR_INSUFFICIENT_BUFFER));
 
@@ -192,7 +197,8 @@ TEST_F(CardDriver, RecordsWakeTheRegisteredSemaphore) {
     Bytes tooLong(1008);
     EXPECT_FALSE(card::PushFrame(1, false, tooLong.data(), tooLong.size()));
 
-    for (int i = 0; i < 4; ++i) ASSERT_EQ(WaitForSingleObject(sem, 10000), WAIT_OBJECT_0) << i;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(WaitForSingleObject(sem, 10000), WAIT_OBJECT_0) << i;
     EXPECT_EQ(WaitForSingleObject(sem, 0), DWORD(WAIT_TIMEOUT));
 
     Bytes r = ReadRecord(h);
@@ -231,7 +237,8 @@ TEST_F(CardDriver, RecordsWakeTheRegisteredSemaphore) {
 
     // A record that does not fit stays queued.
     BYTE small[10];
-    EXPECT_EQ(Control(h, IOCTL_CARD_READ_RECORD, nullptr, 0, small, sizeof small), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(Control(h, IOCTL_CARD_READ_RECORD, nullptr, 0, small, sizeof small),
+              DWORD(ERROR_INSUFFICIENT_BUFFER));
     r = ReadRecord(h);
     ASSERT_EQ(r.size(), 19u);
     EXPECT_EQ(r[1], 0xF8);
@@ -249,10 +256,12 @@ TEST_F(CardDriver, RegistrationSignalsWaitingRecordsAndEndsWithItsHandle) {
     HANDLE h = Open();
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     ASSERT_EQ(SetTrace(h, 1, card::kTraceOn), 0u);
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(card::PushLayer1(2, i % 2 == 0));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(card::PushLayer1(2, i % 2 == 0));
     HANDLE sem = Keep(CreateSemaphoreW(nullptr, 0, 4096, nullptr));
     ASSERT_EQ(Register(h, sem), 0u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(WaitForSingleObject(sem, 10000), WAIT_OBJECT_0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(WaitForSingleObject(sem, 10000), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(sem, 0), DWORD(WAIT_TIMEOUT));
     CloseHandle(h);
     handles_.erase(std::find(handles_.begin(), handles_.end(), h));
@@ -299,9 +308,11 @@ TEST_F(CardDriver, VxdDeviceAndCardServices) {
     EXPECT_EQ(n, 3080u);
     EXPECT_EQ(U32(&answer[0]), 1u);
     const uint32_t socket0[7] = {0x01, 0x02, 5, 0x300, 0x10, 0, 0};
-    for (int f = 0; f < 7; ++f) EXPECT_EQ(U32(&answer[268 + 4 * f]), socket0[f]) << f;
+    for (int f = 0; f < 7; ++f)
+        EXPECT_EQ(U32(&answer[268 + 4 * f]), socket0[f]) << f;
     EXPECT_EQ(U32(&answer[268 + 352 + 8]), 0u); // socket 1 is empty
-    EXPECT_EQ(Control(cs, CARD_SERVICES_QUERY, &one, 1, answer.data(), 3000), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(Control(cs, CARD_SERVICES_QUERY, &one, 1, answer.data(), 3000),
+              DWORD(ERROR_INSUFFICIENT_BUFFER));
     EXPECT_EQ(Control(cs, 5, &one, 1, answer.data(), 3080), DWORD(ERROR_INVALID_FUNCTION));
 }
 

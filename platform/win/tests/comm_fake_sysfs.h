@@ -22,7 +22,8 @@ public:
         std::string tmpl = (fs::temp_directory_path() / "qxcomm-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) ADD_FAILURE() << "mkdtemp";
         root_ = tmpl;
-        for (const char* d : {"reg", "sys/class/tty", "sys/devices", "udev", "dev"}) fs::create_directories(root_ / d);
+        for (const char* d : {"reg", "sys/class/tty", "sys/devices", "udev", "dev"})
+            fs::create_directories(root_ / d);
         setenv("QX_REGISTRY_DIR", (root_ / "reg").c_str(), 1);
         setenv("QX_SYSFS_ROOT", (root_ / "sys").c_str(), 1);
         setenv("QX_UDEV_DATA", (root_ / "udev").c_str(), 1);
@@ -47,7 +48,8 @@ public:
     // A USB adapter: ttyUSBk (or ttyACMk) under interface 0 of a USB device
     // on port usbPort of bus 1.
     void Usb(const std::string& name, const std::string& usbPort, const char* vid, const char* pid,
-             const char* product, const char* manufacturer, const char* serial, const std::string& devNumbers) {
+             const char* product, const char* manufacturer, const char* serial,
+             const std::string& devNumbers) {
         fs::path usb = root_ / "sys/devices/pci0000:00/0000:00:14.0/usb1" / usbPort;
         fs::path iface = usb / (usbPort + ":1.0");
         Put(usb / "idVendor", vid);
@@ -67,7 +69,9 @@ public:
         fs::create_directories(TtyDir(name));
         Put(TtyDir(name) / "dev", "4:1");
     }
-    void Udev(const std::string& devNumbers, const std::string& text) { Put(root_ / "udev" / ("c" + devNumbers), text); }
+    void Udev(const std::string& devNumbers, const std::string& text) {
+        Put(root_ / "udev" / ("c" + devNumbers), text);
+    }
     void Unplug(const std::string& name) { fs::remove_all(TtyDir(name)); }
 
 private:

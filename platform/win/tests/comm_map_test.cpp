@@ -11,7 +11,8 @@ namespace {
 
 std::map<std::string, DWORD> Numbers() {
     std::map<std::string, DWORD> out;
-    for (const auto& p : qx::ListComPorts()) out[p.path] = p.number;
+    for (const auto& p : qx::ListComPorts())
+        out[p.path] = p.number;
     return out;
 }
 
@@ -19,12 +20,14 @@ std::map<std::string, DWORD> Numbers() {
 std::map<std::u16string, std::u16string> SerialComm() {
     std::map<std::u16string, std::u16string> out;
     HKEY k = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &k) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &k) !=
+        ERROR_SUCCESS)
         return out;
     for (DWORD i = 0;; ++i) {
         WCHAR name[512], data[64];
         DWORD len = 512, type = 0, cb = sizeof data;
-        if (RegEnumValueW(k, i, name, &len, nullptr, &type, reinterpret_cast<BYTE*>(data), &cb) != ERROR_SUCCESS)
+        if (RegEnumValueW(k, i, name, &len, nullptr, &type, reinterpret_cast<BYTE*>(data), &cb) !=
+            ERROR_SUCCESS)
             break;
         out[std::u16string(name, len)] = std::u16string(data, cb / 2 - 1);
     }

@@ -38,7 +38,8 @@ protected:
         ASSERT_TRUE(qx::AddComPort(7, name, u"Tester simulator"));
     }
     void TearDown() override {
-        for (HANDLE h : handles_) CloseHandle(h);
+        for (HANDLE h : handles_)
+            CloseHandle(h);
         if (master_ >= 0) close(master_);
         close(slave_);
     }
@@ -111,8 +112,10 @@ protected:
     static DWORD Finish(HANDLE h, Overlapped& ov, BOOL* ok = nullptr) {
         DWORD n = 0;
         BOOL r = GetOverlappedResult(h, ov.get(), &n, TRUE);
-        if (ok) *ok = r;
-        else EXPECT_TRUE(r) << GetLastError();
+        if (ok)
+            *ok = r;
+        else
+            EXPECT_TRUE(r) << GetLastError();
         return n;
     }
 
@@ -164,7 +167,8 @@ TEST_F(ComPort, OpenIsExclusiveWithinAndAcrossProcesses) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        HANDLE h = CreateFileW(u"\\\\.\\COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE h =
+            CreateFileW(u"\\\\.\\COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         _exit(h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED ? 0 : 1);
     }
     int status = 0;
@@ -176,7 +180,8 @@ TEST_F(ComPort, OpenIsExclusiveWithinAndAcrossProcesses) {
 }
 
 TEST_F(ComPort, UnknownPortsAndWrongHandles) {
-    for (const char16_t* name : {u"\\\\.\\COM8", u"\\\\.\\COM", u"\\\\.\\COMX", u"\\\\.\\COM7a", u"\\\\.\\COM0"}) {
+    for (const char16_t* name :
+         {u"\\\\.\\COM8", u"\\\\.\\COM", u"\\\\.\\COMX", u"\\\\.\\COM7a", u"\\\\.\\COM0"}) {
         EXPECT_EQ(Open(0, name), INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
     }
@@ -207,6 +212,9 @@ TEST_F(ComPort, RateChangesWhileAReadIsPending) {
     SetRate(h, 115200);
     SetRate(h, 250000);
     EXPECT_FALSE(HasOverlappedIoCompleted(&ov.ov));
+    DWORD n = 99;
+    EXPECT_FALSE(GetOverlappedResult(h, ov.get(), &n, FALSE));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_IO_INCOMPLETE));
     MasterWrite("abcdef");
     EXPECT_EQ(Finish(h, ov), 6u);
     EXPECT_EQ(std::string(buf, buf + 6), "abcdef");
@@ -242,7 +250,8 @@ TEST_F(ComPort, CommStateKeepsWhatWasSetAndRefusesWhatWindowsRefuses) {
         {"5 bits 1.5 stop", [](DCB& d) { d.ByteSize = 5, d.StopBits = ONE5STOPBITS; }, true},
         {"xon/xoff", [](DCB& d) { d.fOutX = d.fInX = 1; }, true},
         {"rts/cts", [](DCB& d) { d.fOutxCtsFlow = 1, d.fRtsControl = RTS_CONTROL_HANDSHAKE; }, true},
-        {"abort, evtchar", [](DCB& d) { d.fAbortOnError = 1, d.EvtChar = '\n', d.fDtrControl = DTR_CONTROL_DISABLE; }, true},
+        {"abort, evtchar",
+         [](DCB& d) { d.fAbortOnError = 1, d.EvtChar = '\n', d.fDtrControl = DTR_CONTROL_DISABLE; }, true},
         {"rate 0", [](DCB& d) { d.BaudRate = 0; }, false},
         {"4 bits", [](DCB& d) { d.ByteSize = 4; }, false},
         {"9 bits", [](DCB& d) { d.ByteSize = 9; }, false},
@@ -517,7 +526,8 @@ TEST_F(ComPort, NoReceivedByteIsLost) {
     ASSERT_TRUE(SetCommMask(h, EV_RXCHAR));
     Bytes sent(300000);
     std::mt19937 rng(7);
-    for (BYTE& b : sent) b = BYTE(rng());
+    for (BYTE& b : sent)
+        b = BYTE(rng());
     std::thread sender([&] {
         for (size_t i = 0; i < sent.size(); i += 1000)
             MasterWrite(Bytes(sent.begin() + i, sent.begin() + std::min(sent.size(), i + 1000)));
@@ -575,7 +585,8 @@ TEST_F(ComPort, QueuedWritesCompleteInOrder) {
         }
         // chunk goes out of scope: the port keeps its own copy
     }
-    for (auto& ov : ovs) EXPECT_EQ(Finish(h, *ov), kSize);
+    for (auto& ov : ovs)
+        EXPECT_EQ(Finish(h, *ov), kSize);
     receiver.join();
     EXPECT_TRUE(received == expected);
 }

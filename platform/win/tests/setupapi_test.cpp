@@ -28,8 +28,8 @@ protected:
     static std::u16string Property(HDEVINFO set, SP_DEVINFO_DATA& d, DWORD property, DWORD* type = nullptr) {
         WCHAR buf[256];
         DWORD size = 0;
-        if (!SetupDiGetDeviceRegistryPropertyW(set, &d, property, type, reinterpret_cast<BYTE*>(buf), sizeof buf,
-                                               &size))
+        if (!SetupDiGetDeviceRegistryPropertyW(set, &d, property, type, reinterpret_cast<BYTE*>(buf),
+                                               sizeof buf, &size))
             return u"<error " + qx::FromUtf8(std::to_string(GetLastError())) + u">";
         std::u16string s(buf, size / 2 - 1);
         for (auto& c : s)
@@ -105,7 +105,8 @@ TEST_F(SetupApi, FiltersAndRefusals) {
         DWORD n = 0;
         SP_DEVINFO_DATA d{};
         d.cbSize = sizeof d;
-        while (SetupDiEnumDeviceInfo(s, n, &d)) ++n;
+        while (SetupDiEnumDeviceInfo(s, n, &d))
+            ++n;
         return n;
     };
     EXPECT_EQ(count(usb), 1u);
@@ -119,13 +120,16 @@ TEST_F(SetupApi, FiltersAndRefusals) {
     ASSERT_TRUE(SetupDiEnumDeviceInfo(usb, 0, &d));
     // Sizes: the required size comes back with ERROR_INSUFFICIENT_BUFFER.
     DWORD required = 0;
-    EXPECT_FALSE(SetupDiGetDeviceRegistryPropertyW(usb, &d, SPDRP_FRIENDLYNAME, nullptr, nullptr, 0, &required));
+    EXPECT_FALSE(
+        SetupDiGetDeviceRegistryPropertyW(usb, &d, SPDRP_FRIENDLYNAME, nullptr, nullptr, 0, &required));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
     EXPECT_EQ(required, sizeof(u"FT232R USB UART (COM2)"));
     BYTE small[8];
-    EXPECT_FALSE(SetupDiGetDeviceRegistryPropertyW(usb, &d, SPDRP_FRIENDLYNAME, nullptr, small, sizeof small, nullptr));
+    EXPECT_FALSE(SetupDiGetDeviceRegistryPropertyW(usb, &d, SPDRP_FRIENDLYNAME, nullptr, small, sizeof small,
+                                                   nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
-    EXPECT_FALSE(SetupDiGetDeviceRegistryPropertyW(usb, &d, SPDRP_SERVICE, nullptr, small, sizeof small, nullptr));
+    EXPECT_FALSE(
+        SetupDiGetDeviceRegistryPropertyW(usb, &d, SPDRP_SERVICE, nullptr, small, sizeof small, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_DATA));
     EXPECT_EQ(SetupDiOpenDevRegKey(usb, &d, DICS_FLAG_GLOBAL, 0, DIREG_DRV, KEY_READ),
               static_cast<HKEY>(INVALID_HANDLE_VALUE));
@@ -136,10 +140,12 @@ TEST_F(SetupApi, FiltersAndRefusals) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_USER_BUFFER));
     wrong = d;
     wrong.Reserved = 99; // names no device of the set
-    EXPECT_FALSE(SetupDiGetDeviceRegistryPropertyW(usb, &wrong, SPDRP_FRIENDLYNAME, nullptr, small, 8, nullptr));
+    EXPECT_FALSE(
+        SetupDiGetDeviceRegistryPropertyW(usb, &wrong, SPDRP_FRIENDLYNAME, nullptr, small, 8, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 
-    for (HDEVINFO s : {usb, iface, none}) EXPECT_TRUE(SetupDiDestroyDeviceInfoList(s));
+    for (HDEVINFO s : {usb, iface, none})
+        EXPECT_TRUE(SetupDiDestroyDeviceInfoList(s));
     // Destroyed and made-up sets are refused, not followed.
     int bogus = 0;
     for (HDEVINFO s : {usb, static_cast<HDEVINFO>(&bogus)}) {
