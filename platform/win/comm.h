@@ -187,7 +187,8 @@ BOOL WINAPI PurgeComm(HANDLE hFile, DWORD dwFlags);
 // read, and the bytes written and not yet sent. Either pointer may be null.
 BOOL WINAPI ClearCommError(HANDLE hFile, LPDWORD lpErrors, LPCOMSTAT lpStat);
 // SETDTR/CLRDTR/SETRTS/CLRRTS/SETBREAK/CLRBREAK/SETXOFF/SETXON. Where the tty
-// has no such line (a pseudo-terminal), the call succeeds without effect.
+// has no such line (a pseudo-terminal), the call succeeds without effect and
+// the debug output (OutputDebugString) says so once per port.
 // DTR and RTS under handshake control refuse with ERROR_INVALID_PARAMETER.
 BOOL WINAPI EscapeCommFunction(HANDLE hFile, DWORD dwFunc);
 BOOL WINAPI SetCommBreak(HANDLE hFile);

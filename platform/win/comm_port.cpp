@@ -5,6 +5,7 @@
 #include "win/comm_map.h"
 #include "win/comm_tty.h"
 #include "win/files.h"
+#include "win/system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +23,11 @@
 namespace qx {
 
 namespace {
+
+BOOL Refuse() {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -96,6 +102,7 @@ struct CommPort::State {
     tty::ErrorCounts counts;
     bool txPending = false;
     bool rx80 = false;
+    bool toldNoLines = false;
 
     // Everything below runs with m held.
     void Finish(const OpPtr& op, DWORD error, DWORD bytes) {
@@ -608,32 +615,40 @@ BOOL CommPort::ClearError(DWORD* errors, COMSTAT* stat) {
 BOOL CommPort::Escape(DWORD function) {
     std::lock_guard<std::mutex> g(s_->m);
     int fd = s_->fd;
-    // The tty calls fail on a tty without modem lines or break; the call
-    // then succeeds without effect.
+    // The tty calls fail on a tty without modem lines or break (a
+    // pseudo-terminal); the call then succeeds without effect, and the debug
+    // output says so once per port.
+    bool done = true;
     switch (function) {
     case SETDTR:
     case CLRDTR:
-        if (s_->dcb.fDtrControl == DTR_CONTROL_HANDSHAKE) break;
-        tty::SetDtr(fd, function == SETDTR);
-        return TRUE;
+        if (s_->dcb.fDtrControl == DTR_CONTROL_HANDSHAKE) return Refuse();
+        done = tty::SetDtr(fd, function == SETDTR);
+        break;
     case SETRTS:
     case CLRRTS:
-        if (s_->dcb.fRtsControl == RTS_CONTROL_HANDSHAKE || s_->dcb.fRtsControl == RTS_CONTROL_TOGGLE) break;
-        tty::SetRts(fd, function == SETRTS);
-        return TRUE;
+        if (s_->dcb.fRtsControl == RTS_CONTROL_HANDSHAKE || s_->dcb.fRtsControl == RTS_CONTROL_TOGGLE)
+            return Refuse();
+        done = tty::SetRts(fd, function == SETRTS);
+        break;
     case SETBREAK:
     case CLRBREAK:
-        tty::SetBreak(fd, function == SETBREAK);
-        return TRUE;
+        done = tty::SetBreak(fd, function == SETBREAK);
+        break;
     case SETXOFF:
     case SETXON:
-        tty::SuspendOutput(fd, function == SETXOFF);
-        return TRUE;
-    default:
+        done = tty::SuspendOutput(fd, function == SETXOFF);
         break;
+    default:
+        return Refuse();
     }
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    if (!done && !s_->toldNoLines) {
+        s_->toldNoLines = true;
+        OutputDebugStringA(("[i] CommPort::Escape " + s_->path +
+                            " has no modem lines or break: EscapeCommFunction has no effect.\n")
+                               .c_str());
+    }
+    return TRUE;
 }
 
 BOOL CommPort::GetModemStatus(DWORD* status) {
