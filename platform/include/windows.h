@@ -34,6 +34,9 @@
 #if __has_include("win/time.h")
 #include "win/time.h"
 #endif
+#if __has_include("win/comm.h")
+#include "win/comm.h"
+#endif
 #if __has_include("win/modules.h")
 #include "win/modules.h"
 #endif
