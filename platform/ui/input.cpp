@@ -328,28 +328,27 @@ bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
 
 } // namespace
 
-void CookInput(Queue& q) {
-    for (;;) {
-        size_t index = 0;
-        QueuedInput item;
-        {
-            std::lock_guard<std::mutex> wl(qx::WaitLock());
-            auto it = std::find_if(q.input.begin(), q.input.end(), [](const QueuedInput& in) { return !in.cooked; });
-            if (it == q.input.end()) return;
-            index = (size_t)(it - q.input.begin());
-            item = *it;
-            q.input.erase(it);
-        }
-        MSG m{};
-        bool keep = item.raw.kind == RawInput::Mouse ? CookMouse(q, item.raw, &m) : CookKey(q, item.raw, &m);
-        if (!keep) continue;
-        item.cooked = true;
-        item.msg = m;
-        item.ch = item.raw.ch;
+bool CookFirstRaw(Queue& q) {
+    size_t index = 0;
+    QueuedInput item;
+    {
         std::lock_guard<std::mutex> wl(qx::WaitLock());
-        index = std::min(index, q.input.size());
-        q.input.insert(q.input.begin() + (ptrdiff_t)index, item);
+        auto it = std::find_if(q.input.begin(), q.input.end(), [](const QueuedInput& in) { return !in.cooked; });
+        if (it == q.input.end()) return false;
+        index = (size_t)(it - q.input.begin());
+        item = *it;
+        q.input.erase(it);
     }
+    MSG m{};
+    bool keep = item.raw.kind == RawInput::Mouse ? CookMouse(q, item.raw, &m) : CookKey(q, item.raw, &m);
+    if (!keep) return true;
+    item.cooked = true;
+    item.msg = m;
+    item.ch = item.raw.ch;
+    std::lock_guard<std::mutex> wl(qx::WaitLock());
+    index = std::min(index, q.input.size());
+    q.input.insert(q.input.begin() + (ptrdiff_t)index, item);
+    return true;
 }
 
 void ApplyKeyState(Queue& q, const MSG& m) {

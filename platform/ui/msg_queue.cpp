@@ -156,49 +156,57 @@ POINT CursorNow() {
 // queue's generation at the time the queue was found empty for the filter.
 bool PeekOnce(Queue& q, const Filter& f, bool remove, MSG* out, uint64_t* seenGeneration) {
     HandleIncomingSent(q);
-    CookInput(q);
     uint64_t now = NowMs();
-    {
-        std::lock_guard<std::mutex> wl(qx::WaitLock());
-        q.lastLook = now;
-        q.changed = 0;
-        if (f.types & QS_POSTMESSAGE) {
-            for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-                if (!f.Accepts(*it)) continue;
-                *out = *it;
-                if (remove) q.posted.erase(it);
-                return true;
-            }
-        }
-        if (f.types & QS_INPUT) {
-            for (auto it = q.input.begin(); it != q.input.end(); ++it) {
-                if (!it->cooked) break; // arrived after CookInput: next round
-                if (!f.Accepts(it->msg)) continue;
-                *out = it->msg;
-                if (remove) {
-                    q.lastKeyMsg = it->msg;
-                    q.lastKeyChar = it->ch;
-                    q.input.erase(it);
+    for (;;) {
+        bool cook = false;
+        {
+            std::lock_guard<std::mutex> wl(qx::WaitLock());
+            q.lastLook = now;
+            q.changed = 0;
+            if (f.types & QS_POSTMESSAGE) {
+                for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+                    if (!f.Accepts(*it)) continue;
+                    *out = *it;
+                    if (remove) q.posted.erase(it);
+                    return true;
                 }
-                goto gotInput;
+            }
+            if (f.types & QS_INPUT) {
+                for (auto it = q.input.begin(); it != q.input.end(); ++it) {
+                    if (!it->cooked) {
+                        cook = true;
+                        break;
+                    }
+                    if (!f.Accepts(it->msg)) continue;
+                    *out = it->msg;
+                    if (remove) {
+                        q.lastKeyMsg = it->msg;
+                        q.lastKeyChar = it->ch;
+                        q.input.erase(it);
+                    }
+                    if (remove) ApplyKeyState(q, *out);
+                    return true;
+                }
+            }
+            if (!cook) {
+                if (q.quit && q.posted.empty()) {
+                    *out = MakeMsg(nullptr, WM_QUIT, (WPARAM)q.quitCode, 0);
+                    out->pt = q.last.pt;
+                    if (remove) q.quit = false;
+                    return true;
+                }
+                *seenGeneration = q.generation;
             }
         }
-        if (q.quit && q.posted.empty()) {
-            *out = MakeMsg(nullptr, WM_QUIT, (WPARAM)q.quitCode, 0);
-            out->pt = q.last.pt;
-            if (remove) q.quit = false;
-            return true;
-        }
-        *seenGeneration = q.generation;
+        if (!cook) break;
+        CookFirstRaw(q);
     }
-    if ((f.types & QS_PAINT) && InRange(WM_PAINT, f.lo, f.hi)) {
+    if ((f.types & QS_PAINT) && InRange(WM_PAINT, f.lo, f.hi) && f.hwnd != (HWND)(LONG_PTR)-1) {
         UserLock l(UserMutex());
         if (Wnd* w = FindPaintWindow(q, f.hwnd ? &f.allowed : nullptr)) {
-            if (f.hwnd != (HWND)(LONG_PTR)-1) {
-                *out = MakeMsg(w->handle, WM_PAINT, 0, 0);
-                out->pt = G().cursorPos;
-                return true;
-            }
+            *out = MakeMsg(w->handle, WM_PAINT, 0, 0);
+            out->pt = G().cursorPos;
+            return true;
         }
     }
     if ((f.types & QS_TIMER) && InRange(WM_TIMER, f.lo, f.hi)) {
@@ -213,9 +221,6 @@ bool PeekOnce(Queue& q, const Filter& f, bool remove, MSG* out, uint64_t* seenGe
         }
     }
     return false;
-gotInput:
-    if (remove) ApplyKeyState(q, *out);
-    return true;
 }
 
 bool BuildFilter(Filter& f, HWND hwnd, UINT lo, UINT hi, UINT flags) {

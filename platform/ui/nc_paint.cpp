@@ -48,14 +48,15 @@ void TrackCaptionButton(HWND hwnd, int hit) {
             PostQuitMessage((int)m.wParam);
             break;
         }
-        if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
+        bool nc = m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK;
+        if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) || nc) {
             last = m.pt;
             int now = NcHitTest(hwnd, last) == hit ? hit : 0;
             if (now != pressedCaptionHit) {
                 pressedCaptionHit = now;
                 RepaintFrame(hwnd);
             }
-            if (m.message == WM_LBUTTONUP) break;
+            if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
             continue;
         }
         TranslateMessage(&m);

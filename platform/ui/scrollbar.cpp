@@ -166,7 +166,7 @@ void TrackStandardScrollBar(HWND hwnd, bool vertical, POINT screen) {
             PostQuitMessage((int)m.wParam);
             break;
         }
-        if (m.message == WM_LBUTTONUP) break;
+        if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
         if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
             last = m.pt;
             if (thumb && BarInfo(hwnd, vertical, &bar, &s, &wr)) {
@@ -194,7 +194,9 @@ void TrackStandardScrollBar(HWND hwnd, bool vertical, POINT screen) {
                 SendMessageW(hwnd, msg, code, 0);
             continue;
         }
-        if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) continue;
+        if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
+            (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK))
+            continue;
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }

@@ -254,8 +254,11 @@ void WaitOnQueue(std::unique_lock<std::mutex>& lk, Queue& q, uint64_t deadline);
 void RunIdleHook(Queue& q);
 // Pumps the backend's events when it wants this thread to.
 void PumpBackend(Queue& q);
-// Cooks the raw input at the front of the queue (owning thread, no locks held).
-void CookInput(Queue& q);
+// Turns the first raw input event of the queue into a message (owning
+// thread, no locks held); false when there was none. Events are cooked one
+// at a time when retrieval reaches them, so that capture and activation
+// set by earlier messages apply to later ones.
+bool CookFirstRaw(Queue& q);
 // Applies a retrieved input message to the thread's key state.
 void ApplyKeyState(Queue& q, const MSG& m);
 

@@ -4,6 +4,7 @@
 
 #include "windows.h"
 #include "ui/input.h"
+#include "ui/wm.h"
 
 #include <gtest/gtest.h>
 
