@@ -1,0 +1,333 @@
+// The directory search: FindFirstFile/FindNextFile/FindClose, the run
+// time's _findfirst family on top of it, and _access.
+//
+// A search reads its folder once, at FindFirstFile, and hands the matches
+// out in Windows' order: "." and ".." first, then the names sorted without
+// regard to case.
+#include "win/files.h"
+#include "win/paths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+char16_t Fold(char16_t c) {
+    if (c >= u'a' && c <= u'z') return char16_t(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 32); // Latin-1 letters
+    return c;
+}
+
+bool Glob(const char16_t* p, const char16_t* n) {
+    const char16_t* starP = nullptr;
+    const char16_t* starN = nullptr;
+    while (*n) {
+        if (*p == u'*') {
+            starP = ++p;
+            starN = n;
+        } else if (*p && (*p == u'?' || Fold(*p) == Fold(*n))) {
+            ++p, ++n;
+        } else if (starP) {
+            p = starP;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (*p == u'*')
+        ++p;
+    return *p == 0;
+}
+
+// Windows' wildcard rules: '*' and '?' without regard to case, a trailing
+// ".*" also matches names without a dot (so "*.*" matches everything), and
+// a trailing "." asks for names without one.
+bool MatchesPattern(const std::u16string& pattern, const std::u16string& name) {
+    if (Glob(pattern.c_str(), name.c_str())) return true;
+    bool hasDot = name.find(u'.') != std::u16string::npos;
+    size_t n = pattern.size();
+    if (n >= 2 && pattern.compare(n - 2, 2, u".*") == 0 && !hasDot)
+        return Glob(pattern.substr(0, n - 2).c_str(), name.c_str());
+    if (n >= 1 && pattern.back() == u'.' && pattern != u"." && pattern != u".." && !hasDot)
+        return Glob(pattern.substr(0, n - 1).c_str(), name.c_str());
+    return false;
+}
+
+struct FindObject : qx::KernelObject {
+    std::vector<WIN32_FIND_DATAW> entries;
+    size_t next = 0;
+    qx::KernelType Type() const override { return qx::KernelType::Find; }
+};
+
+bool FillEntry(const std::string& folder, const std::string& name, WIN32_FIND_DATAW& data) {
+    std::string full = folder == "/" ? "/" + name : folder + "/" + name;
+    struct stat st;
+    if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
+    std::memset(&data, 0, sizeof data);
+    data.dwFileAttributes = qx::AttributesFromStat(st, name.c_str());
+    data.ftCreationTime = qx::FileTimeFromTimespec(st.st_mtim);
+    data.ftLastAccessTime = qx::FileTimeFromTimespec(st.st_atim);
+    data.ftLastWriteTime = qx::FileTimeFromTimespec(st.st_mtim);
+    uint64_t size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
+    data.nFileSizeHigh = DWORD(size >> 32);
+    data.nFileSizeLow = DWORD(size);
+    std::u16string wide = qx::WinPath(name);
+    if (wide.size() >= MAX_PATH) return false;
+    std::copy(wide.begin(), wide.end(), data.cFileName);
+    return true;
+}
+
+std::u16string FoldedName(const WCHAR* s) {
+    std::u16string out;
+    for (; *s; ++s)
+        out += Fold(*s);
+    return out;
+}
+
+HANDLE StartSearch(LPCWSTR pattern, LPWIN32_FIND_DATAW out) {
+    if (!pattern || !out) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    std::string spec = qx::LinuxPath(pattern);
+    size_t slash = spec.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : spec.substr(0, slash);
+    std::string namePart = slash == std::string::npos ? spec : spec.substr(slash + 1);
+    if (namePart.empty()) {
+        SetLastError(spec.empty() ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        int err = errno;
+        SetLastError(err == ENOENT || err == ENOTDIR ? ERROR_PATH_NOT_FOUND : qx::Win32ErrorFromErrno(err));
+        return INVALID_HANDLE_VALUE;
+    }
+    std::u16string wanted = qx::WinPath(namePart);
+    auto search = std::make_shared<FindObject>();
+    std::vector<WIN32_FIND_DATAW> dots;
+    while (struct dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        bool isDot = name == "." || name == "..";
+        if (isDot && folder == "/") continue; // the root has neither
+        if (!MatchesPattern(wanted, qx::WinPath(name))) continue;
+        WIN32_FIND_DATAW data;
+        if (!FillEntry(folder, name, data)) continue;
+        (isDot ? dots : search->entries).push_back(data);
+    }
+    closedir(dir);
+    std::sort(dots.begin(), dots.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
+        return a.cFileName[1] < b.cFileName[1];
+    });
+    std::sort(search->entries.begin(), search->entries.end(),
+              [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
+                  std::u16string fa = FoldedName(a.cFileName), fb = FoldedName(b.cFileName);
+                  if (fa != fb) return fa < fb;
+                  return std::u16string(a.cFileName) < std::u16string(b.cFileName);
+              });
+    search->entries.insert(search->entries.begin(), dots.begin(), dots.end());
+    if (search->entries.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    *out = search->entries[0];
+    search->next = 1;
+    HANDLE h = qx::AddHandle(std::move(search));
+    if (!h) return INVALID_HANDLE_VALUE;
+    SetLastError(ERROR_SUCCESS);
+    return h;
+}
+
+void ToAnsi(const WIN32_FIND_DATAW& w, WIN32_FIND_DATAA& a) {
+    std::memcpy(&a, &w, offsetof(WIN32_FIND_DATAW, cFileName));
+    std::string name = qx::PathToAnsi(w.cFileName);
+    std::memset(a.cFileName, 0, sizeof a.cFileName);
+    std::memcpy(a.cFileName, name.c_str(), std::min(name.size(), sizeof a.cFileName - 1));
+    a.cAlternateFileName[0] = 0;
+}
+
+time_t UnixTime(const FILETIME& ft) {
+    return qx::TimespecFromFileTime(ft).tv_sec;
+}
+
+template <class Info> void FillInfo(const WIN32_FIND_DATAW& w, Info* info) {
+    info->attrib = w.dwFileAttributes & (_A_RDONLY | _A_HIDDEN | _A_SYSTEM | _A_SUBDIR | _A_ARCH);
+    info->time_create = UnixTime(w.ftCreationTime);
+    info->time_access = UnixTime(w.ftLastAccessTime);
+    info->time_write = UnixTime(w.ftLastWriteTime);
+    info->size = w.nFileSizeLow;
+}
+
+void SetName(const WIN32_FIND_DATAW& w, _finddata_t* info) {
+    std::string name = qx::PathToAnsi(w.cFileName);
+    std::memset(info->name, 0, sizeof info->name);
+    std::memcpy(info->name, name.c_str(), std::min(name.size(), sizeof info->name - 1));
+}
+
+void SetName(const WIN32_FIND_DATAW& w, _wfinddata_t* info) {
+    std::memcpy(info->name, w.cFileName, sizeof info->name);
+}
+
+int ErrnoOfLastError() {
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_NO_MORE_FILES:
+        return ENOENT;
+    case ERROR_NOT_ENOUGH_MEMORY:
+        return ENOMEM;
+    default:
+        return EINVAL;
+    }
+}
+
+template <class Info> intptr_t CrtFindFirst(const std::u16string& spec, Info* info) {
+    WIN32_FIND_DATAW w;
+    HANDLE h = StartSearch(spec.c_str(), &w);
+    if (h == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOfLastError();
+        return -1;
+    }
+    FillInfo(w, info);
+    SetName(w, info);
+    return reinterpret_cast<intptr_t>(h);
+}
+
+template <class Info> int CrtFindNext(intptr_t handle, Info* info) {
+    WIN32_FIND_DATAW w;
+    if (!info) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (!FindNextFileW(reinterpret_cast<HANDLE>(handle), &w)) {
+        errno = ErrnoOfLastError();
+        return -1;
+    }
+    FillInfo(w, info);
+    SetName(w, info);
+    return 0;
+}
+
+int CrtAccess(const std::string& path, int mode) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return -1; // errno from stat
+    if ((mode & 2) &&
+        ((!S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0) || access(path.c_str(), W_OK) != 0)) {
+        errno = EACCES;
+        return -1;
+    }
+    if ((mode & 4) && access(path.c_str(), R_OK) != 0) {
+        errno = EACCES;
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
+    return StartSearch(lpFileName, lpFindFileData);
+}
+
+HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
+    if (!lpFileName || !lpFindFileData) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    WIN32_FIND_DATAW w;
+    HANDLE h = StartSearch(qx::PathFromAnsi(lpFileName).c_str(), &w);
+    if (h != INVALID_HANDLE_VALUE) ToAnsi(w, *lpFindFileData);
+    return h;
+}
+
+BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData) {
+    auto search = qx::LookupHandleAs<FindObject>(hFindFile);
+    if (!search) return FALSE;
+    if (!lpFindFileData) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (search->next >= search->entries.size()) {
+        SetLastError(ERROR_NO_MORE_FILES);
+        return FALSE;
+    }
+    *lpFindFileData = search->entries[search->next++];
+    return TRUE;
+}
+
+BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
+    if (!lpFindFileData) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    WIN32_FIND_DATAW w;
+    if (!FindNextFileW(hFindFile, &w)) return FALSE;
+    ToAnsi(w, *lpFindFileData);
+    return TRUE;
+}
+
+BOOL WINAPI FindClose(HANDLE hFindFile) {
+    if (!qx::LookupHandleAs<FindObject>(hFindFile)) return FALSE;
+    if (!qx::RemoveHandle(hFindFile)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+intptr_t __cdecl _findfirst(const char* filespec, struct _finddata_t* fileinfo) {
+    if (!filespec || !fileinfo) {
+        errno = EINVAL;
+        return -1;
+    }
+    return CrtFindFirst(qx::PathFromAnsi(filespec), fileinfo);
+}
+
+int __cdecl _findnext(intptr_t handle, struct _finddata_t* fileinfo) {
+    return CrtFindNext(handle, fileinfo);
+}
+
+intptr_t __cdecl _wfindfirst(const WCHAR* filespec, struct _wfinddata_t* fileinfo) {
+    if (!filespec || !fileinfo) {
+        errno = EINVAL;
+        return -1;
+    }
+    return CrtFindFirst(std::u16string(filespec), fileinfo);
+}
+
+int __cdecl _wfindnext(intptr_t handle, struct _wfinddata_t* fileinfo) {
+    return CrtFindNext(handle, fileinfo);
+}
+
+int __cdecl _findclose(intptr_t handle) {
+    if (!FindClose(reinterpret_cast<HANDLE>(handle))) {
+        errno = ENOENT;
+        return -1;
+    }
+    return 0;
+}
+
+int __cdecl _access(const char* path, int mode) {
+    if (!path) {
+        errno = EINVAL;
+        return -1;
+    }
+    return CrtAccess(qx::LinuxPathFromAnsi(path), mode);
+}
+
+int __cdecl _waccess(const WCHAR* path, int mode) {
+    if (!path) {
+        errno = EINVAL;
+        return -1;
+    }
+    return CrtAccess(qx::LinuxPath(path), mode);
+}
+
+} // extern "C"

@@ -1,0 +1,468 @@
+#include "win/registry_store.h"
+
+#include "win/errors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qx::reg {
+
+// ---- names --------------------------------------------------------------------
+
+char16_t FoldChar(char16_t c) {
+    auto in = [c](unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
+    auto evenToOdd = [c](unsigned lo, unsigned hi) { return c >= lo && c <= hi && c % 2 == lo % 2; };
+    if (c < 0x80) return in('A', 'Z') ? c + 32 : c;
+    if (in(0xC0, 0xDE) && c != 0xD7) return c + 32;
+    if (c < 0x100) return c;
+    // Latin Extended-A and -B: upper case at one parity, lower case next.
+    if (evenToOdd(0x100, 0x12F) || evenToOdd(0x132, 0x137) || evenToOdd(0x139, 0x148) ||
+        evenToOdd(0x14A, 0x177) || evenToOdd(0x179, 0x17E) || evenToOdd(0x1CD, 0x1DC) ||
+        evenToOdd(0x1DE, 0x1EF) || evenToOdd(0x1F8, 0x21F) || evenToOdd(0x222, 0x233) ||
+        evenToOdd(0x246, 0x24F))
+        return c + 1;
+    if (c == 0x178) return 0xFF;
+    // Greek.
+    if (c == 0x386) return 0x3AC;
+    if (in(0x388, 0x38A)) return c + 37;
+    if (c == 0x38C) return 0x3CC;
+    if (in(0x38E, 0x38F)) return c + 63;
+    if (in(0x391, 0x3A1) || in(0x3A3, 0x3AB)) return c + 32;
+    if (evenToOdd(0x3D8, 0x3EF)) return c + 1;
+    // Cyrillic.
+    if (in(0x400, 0x40F)) return c + 80;
+    if (in(0x410, 0x42F)) return c + 32;
+    if (evenToOdd(0x460, 0x481) || evenToOdd(0x48A, 0x4BF) || evenToOdd(0x4D0, 0x52F)) return c + 1;
+    if (c == 0x4C0) return 0x4CF;
+    if (in(0x4C1, 0x4CE) && c % 2 == 1) return c + 1;
+    // Armenian, Latin Extended Additional, number forms, enclosed and full-width letters.
+    if (in(0x531, 0x556)) return c + 48;
+    if (evenToOdd(0x1E00, 0x1E95) || evenToOdd(0x1EA0, 0x1EFF)) return c + 1;
+    if (in(0x2160, 0x216F)) return c + 16;
+    if (in(0x24B6, 0x24CF)) return c + 26;
+    if (in(0xFF21, 0xFF3A)) return c + 32;
+    return c;
+}
+
+std::u16string Fold(std::u16string_view s) {
+    std::u16string out(s);
+    for (auto& c : out)
+        c = FoldChar(c);
+    return out;
+}
+
+bool NamesEqual(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && FoldChar(a[i]) != FoldChar(b[i])) return false;
+    return true;
+}
+
+// ---- keys ---------------------------------------------------------------------
+
+Key* Key::FindSubkey(std::u16string_view name) const {
+    auto it = subkeys.find(Fold(name));
+    return it == subkeys.end() ? nullptr : it->second.get();
+}
+
+const Value* Key::FindValue(std::u16string_view name) const {
+    for (const auto& v : values)
+        if (NamesEqual(v.name, name)) return &v;
+    return nullptr;
+}
+
+Value* Key::FindValue(std::u16string_view name) {
+    return const_cast<Value*>(static_cast<const Key*>(this)->FindValue(name));
+}
+
+Key* Key::AddSubkey(std::u16string_view name, uint64_t newId) {
+    auto k = std::make_unique<Key>();
+    k->name = std::u16string(name);
+    k->id = newId;
+    Key* raw = k.get();
+    subkeys[Fold(name)] = std::move(k);
+    return raw;
+}
+
+bool Key::RemoveSubkey(std::u16string_view name) {
+    return subkeys.erase(Fold(name)) != 0;
+}
+
+void Key::SetValue(std::u16string_view name, DWORD type, std::vector<BYTE> data) {
+    if (Value* v = FindValue(name)) {
+        v->type = type;
+        v->data = std::move(data);
+        return;
+    }
+    values.push_back(Value{std::u16string(name), type, std::move(data)});
+}
+
+bool Key::RemoveValue(std::u16string_view name) {
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (NamesEqual(it->name, name)) {
+            values.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- files --------------------------------------------------------------------
+
+namespace {
+
+constexpr uint64_t kMaxHiveBytes = 256u << 20;
+
+int CloseKeepErrno(int fd) {
+    int e = errno;
+    close(fd);
+    errno = e;
+    return -1;
+}
+
+// A failed write of the hive: a full disk is reported as such, anything else
+// (read-only folder or file, a file where a folder should be) as
+// ERROR_ACCESS_DENIED, which the programs report as missing access rights.
+DWORD WriteError(int err) {
+    return (err == ENOSPC || err == EDQUOT) ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
+}
+
+// Creates the folder and missing parents (mode 0700); 0 or an errno value.
+int MakeDirs(const std::string& dir) {
+    struct stat st;
+    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    for (size_t pos = 1; pos <= dir.size(); ++pos) {
+        if (pos != dir.size() && dir[pos] != '/') continue;
+        std::string part = dir.substr(0, pos);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    }
+    if (stat(dir.c_str(), &st) != 0) return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+FILETIME ToFileTime(const struct timespec& ts) {
+    uint64_t t = ((uint64_t)ts.tv_sec + 11644473600ull) * 10000000ull + (uint64_t)ts.tv_nsec / 100;
+    return FILETIME{(DWORD)t, (DWORD)(t >> 32)};
+}
+
+bool ReadAll(int fd, std::string& out, uint64_t limit) {
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        out.append(buf, (size_t)n);
+        if (out.size() > limit) return false;
+    }
+}
+
+bool WriteAll(int fd, const std::string& s) {
+    size_t done = 0;
+    while (done < s.size()) {
+        ssize_t n = write(fd, s.data() + done, s.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += (size_t)n;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string RegistryDir() {
+    if (const char* d = getenv("QX_REGISTRY_DIR"); d && *d) return d;
+    if (const char* x = getenv("XDG_CONFIG_HOME"); x && x[0] == '/') return std::string(x) + "/quorix";
+    std::string home;
+    if (const char* h = getenv("HOME"); h && *h) {
+        home = h;
+    } else if (struct passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    } else {
+        home = "/tmp";
+    }
+    return home + "/.config/quorix";
+}
+
+const char* HiveFileName(HiveId id) {
+    return id == HiveId::CurrentUser ? "current-user.hive" : "local-machine.hive";
+}
+
+const char* HiveTitle(HiveId id) {
+    return id == HiveId::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
+}
+
+std::string Hive::Path() const {
+    return dir_ + "/" + HiveFileName(id_);
+}
+
+void Hive::Invalidate() {
+    loaded_ = false;
+    damaged_ = false;
+}
+
+const HiveData& Hive::Read() {
+    Refresh(lockFd_ >= 0);
+    return data_;
+}
+
+void Hive::Refresh(bool locked) {
+    std::string path = Path();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // No file, or one we may not read: the hive reads as empty.
+        unreadable_ = errno != ENOENT && errno != ENOTDIR;
+        if (!loaded_ || sig_.exists) {
+            data_ = HiveData();
+            lastWrite_ = FILETIME{};
+        }
+        sig_ = FileSig{};
+        loaded_ = true;
+        damaged_ = false;
+        return;
+    }
+    unreadable_ = false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        data_ = HiveData();
+        sig_ = FileSig{};
+        loaded_ = true;
+        return;
+    }
+    FileSig sig;
+    sig.exists = true;
+    sig.dev = st.st_dev;
+    sig.ino = st.st_ino;
+    sig.size = (uint64_t)st.st_size;
+    sig.mtimeNs = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+    sig.ctimeNs = (int64_t)st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec;
+    if (loaded_ && sig == sig_) {
+        // The same file as far as stat can tell; timestamps are coarse and
+        // inode numbers come back, so the generation decides.
+        if (damaged_) {
+            close(fd);
+            return;
+        }
+        char head[256];
+        ssize_t n = pread(fd, head, sizeof head, 0);
+        if (n > 0 && PeekGeneration(std::string_view(head, (size_t)n)) == data_.generation) {
+            close(fd);
+            return;
+        }
+    }
+    lastWrite_ = ToFileTime(st.st_mtim);
+    LoadFrom(fd, sig, locked);
+    close(fd);
+}
+
+void Hive::LoadFrom(int fd, const FileSig& sig, bool locked) {
+    std::string text;
+    if (sig.size > kMaxHiveBytes || !ReadAll(fd, text, kMaxHiveBytes)) {
+        SetAside(sig, "unreadable or too large", locked);
+        return;
+    }
+    HiveData parsed;
+    std::string why;
+    if (!ParseHive(text, parsed, &why)) {
+        SetAside(sig, why, locked);
+        return;
+    }
+    data_ = std::move(parsed);
+    sig_ = sig;
+    loaded_ = true;
+    damaged_ = false;
+}
+
+// Moves a damaged hive file aside as "<name>.damaged-<time>" and goes on
+// with an empty hive. Done under the file lock, and only when the file is
+// still the one that was read, so a good file that another process has just
+// written is never moved.
+void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
+    int lockFd = locked ? -1 : OpenLockFile();
+    if (lockFd >= 0)
+        while (flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    std::string path = Path();
+    struct stat st;
+    bool same =
+        stat(path.c_str(), &st) == 0 && (uint64_t)st.st_dev == sig.dev && (uint64_t)st.st_ino == sig.ino;
+    bool moved = false;
+    std::string aside;
+    if (same) {
+        char stamp[32];
+        time_t now = time(nullptr);
+        struct tm tmv;
+        localtime_r(&now, &tmv);
+        strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tmv);
+        aside = path + ".damaged-" + stamp;
+        for (int n = 1; access(aside.c_str(), F_OK) == 0 && n < 1000; ++n)
+            aside = path + ".damaged-" + stamp + "." + std::to_string(n);
+        moved = rename(path.c_str(), aside.c_str()) == 0;
+        if (moved)
+            fprintf(stderr, "registry: %s is damaged (%s); moved aside to %s, starting with an empty hive\n",
+                    path.c_str(), why.c_str(), aside.c_str());
+        else
+            fprintf(stderr, "registry: %s is damaged (%s) and cannot be moved aside; using an empty hive\n",
+                    path.c_str(), why.c_str());
+    }
+    if (lockFd >= 0) close(lockFd);
+    data_ = HiveData();
+    lastWrite_ = FILETIME{};
+    loaded_ = same;
+    damaged_ = same && !moved;
+    sig_ = damaged_ ? sig : FileSig{};
+    // When the file changed meanwhile, loaded_ stays false and the next
+    // access reads the new one.
+}
+
+int Hive::OpenLockFile() {
+    std::string lockPath = Path() + ".lock";
+    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd;
+}
+
+DWORD Hive::CheckWritable() {
+    if (int err = MakeDirs(dir_); err != 0) return WriteError(err);
+    int fd = OpenLockFile();
+    if (fd < 0) return WriteError(errno);
+    close(fd);
+    std::string tmp = Path() + ".probe-XXXXXX";
+    fd = mkstemp(tmp.data());
+    if (fd < 0) return WriteError(errno);
+    close(fd);
+    unlink(tmp.c_str());
+    for (int mode : {O_RDONLY, O_WRONLY}) {
+        fd = open(Path().c_str(), mode | O_CLOEXEC);
+        if (fd < 0 && errno != ENOENT) return WriteError(errno);
+        if (fd >= 0) close(fd);
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD Hive::BeginWrite() {
+    if (int err = MakeDirs(dir_); err != 0) return WriteError(err);
+    lockFd_ = OpenLockFile();
+    if (lockFd_ < 0) return WriteError(errno);
+    while (flock(lockFd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            DWORD e = WriteError(errno);
+            close(lockFd_);
+            lockFd_ = -1;
+            return e;
+        }
+    }
+    Refresh(true);
+    if (unreadable_) {
+        close(lockFd_);
+        lockFd_ = -1;
+        return ERROR_ACCESS_DENIED;
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD Hive::EndWrite(DWORD changeResult) {
+    DWORD err = changeResult == kUnchanged ? ERROR_SUCCESS : changeResult;
+    if (changeResult == ERROR_SUCCESS) {
+        ++data_.generation;
+        err = WriteFile();
+        if (err != ERROR_SUCCESS) Invalidate(); // the tree holds what could not be written
+    }
+    close(lockFd_); // drops the lock
+    lockFd_ = -1;
+    return err;
+}
+
+DWORD Hive::WriteFile() {
+    std::string path = Path();
+    // A read-only hive file is not replaced, even where the folder would allow it.
+    int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (probe < 0 && errno != ENOENT) return WriteError(errno);
+    if (probe >= 0) close(probe);
+
+    std::string text = FormatHive(data_, HiveTitle(id_));
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) return WriteError(errno);
+    if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 || !WriteAll(fd, text) || fsync(fd) != 0) {
+        DWORD e = WriteError(errno);
+        CloseKeepErrno(fd);
+        unlink(tmp.c_str());
+        return e;
+    }
+    close(fd);
+    if (rename(tmp.c_str(), path.c_str()) != 0) {
+        DWORD e = WriteError(errno);
+        unlink(tmp.c_str());
+        return e;
+    }
+    int dfd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        sig_.exists = true;
+        sig_.dev = st.st_dev;
+        sig_.ino = st.st_ino;
+        sig_.size = (uint64_t)st.st_size;
+        sig_.mtimeNs = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+        sig_.ctimeNs = (int64_t)st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec;
+        lastWrite_ = ToFileTime(st.st_mtim);
+        loaded_ = true;
+        damaged_ = false;
+    } else {
+        Invalidate();
+    }
+    return ERROR_SUCCESS;
+}
+
+// ---- the store ----------------------------------------------------------------
+
+namespace {
+
+struct StoreState {
+    std::string dir;
+    std::unique_ptr<Hive> hives[kHiveCount];
+};
+
+StoreState& State() {
+    static StoreState* s = new StoreState; // used until exit, also from atexit paths
+    return *s;
+}
+
+} // namespace
+
+std::unique_lock<std::mutex> LockStore() {
+    static std::mutex* m = new std::mutex;
+    return std::unique_lock<std::mutex>(*m);
+}
+
+Hive& GetHive(HiveId id) {
+    StoreState& s = State();
+    std::string dir = RegistryDir();
+    if (dir != s.dir || !s.hives[0]) {
+        s.dir = dir;
+        for (int i = 0; i < kHiveCount; ++i)
+            s.hives[i] = std::make_unique<Hive>((HiveId)i, dir);
+    }
+    return *s.hives[(int)id];
+}
+
+void ResetHives() {
+    StoreState& s = State();
+    s.dir.clear();
+    for (auto& h : s.hives)
+        h.reset();
+}
+
+} // namespace qx::reg

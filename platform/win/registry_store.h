@@ -1,0 +1,150 @@
+// The file-backed registry store under the Reg* calls.
+//
+// Each hive (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE) is a tree of keys kept
+// in memory and backed by one text file in the registry folder:
+// $QX_REGISTRY_DIR, else $XDG_CONFIG_HOME/quorix, else ~/.config/quorix.
+//
+// Sharing between processes: a change takes an exclusive flock on
+// "<hive>.lock", re-reads the hive when another process changed it, applies
+// the change, writes a temporary file beside the hive, syncs it, renames it
+// over the hive and syncs the folder. Readers take no lock; they compare the
+// file's identity (inode, size, times) and the generation number in its
+// first lines with what they last read, and re-read when either changed.
+//
+// Everything here runs with the store lock held (LockStore), which also
+// guards the handle table of registry.cpp.
+#pragma once
+#pragma GCC visibility push(default)
+
+#include "win/types.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx::reg {
+
+// Key and value names compare case-insensitively by simple case folding.
+char16_t FoldChar(char16_t c);
+std::u16string Fold(std::u16string_view s);
+bool NamesEqual(std::u16string_view a, std::u16string_view b);
+
+struct Value {
+    std::u16string name;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+
+struct Key {
+    std::u16string name;
+    // Identity of the key, kept in the file, so that a handle notices when
+    // its key was deleted (and perhaps made anew under the same name).
+    uint64_t id = 0;
+    // Values in the order they were first set; subkeys sorted by folded name.
+    std::vector<Value> values;
+    std::map<std::u16string, std::unique_ptr<Key>> subkeys;
+
+    Key* FindSubkey(std::u16string_view name) const;
+    const Value* FindValue(std::u16string_view name) const;
+    Value* FindValue(std::u16string_view name);
+    // Adds a subkey (which must not exist yet) and returns it.
+    Key* AddSubkey(std::u16string_view name, uint64_t id);
+    bool RemoveSubkey(std::u16string_view name);
+    void SetValue(std::u16string_view name, DWORD type, std::vector<BYTE> data);
+    bool RemoveValue(std::u16string_view name);
+};
+
+// The contents of one hive file.
+struct HiveData {
+    uint64_t generation = 0; // counts the writes of the file
+    uint64_t nextId = 2;     // the root key's id is 1
+    Key root;
+    HiveData() { root.id = 1; }
+    uint64_t NewId() { return nextId++; }
+};
+
+// The text form of a hive (registry_format.cpp). Parse returns false with a
+// reason for any text that is not a well-formed hive of a known version.
+std::string FormatHive(const HiveData& hive, std::string_view title);
+bool ParseHive(std::string_view text, HiveData& out, std::string* error);
+// Reads "generation N" from the first lines of a hive file; 0 when absent.
+uint64_t PeekGeneration(std::string_view head);
+
+// What a change passed to Hive::Modify returns when nothing needs writing.
+constexpr DWORD kUnchanged = 0xFFFFFFFEu;
+
+enum class HiveId { CurrentUser = 0, LocalMachine = 1 };
+constexpr int kHiveCount = 2;
+
+// The store lock: every Reg* call holds it for its whole run.
+std::unique_lock<std::mutex> LockStore();
+
+class Hive {
+public:
+    Hive(HiveId id, std::string dir) : id_(id), dir_(std::move(dir)) {}
+
+    // The hive's tree as the file now holds it (re-read when it changed).
+    const HiveData& Read();
+    // Checks that a change could be written now (folder, lock file,
+    // temporary file and the hive file itself); ERROR_ACCESS_DENIED if not.
+    DWORD CheckWritable();
+    // Applies a change under the file lock and writes it out. `change`
+    // returns ERROR_SUCCESS to have its change written, kUnchanged when it
+    // found nothing to change, or an error code, which is returned as is; a
+    // change that fails must leave the tree untouched. A hive that cannot be
+    // written gives ERROR_ACCESS_DENIED.
+    template <class F> DWORD Modify(F&& change) {
+        DWORD err = BeginWrite();
+        if (err != 0) return err;
+        err = change(data_);
+        return EndWrite(err);
+    }
+    // The time of the last write of the file (0 when it does not exist).
+    FILETIME LastWriteTime() const { return lastWrite_; }
+    // Forgets what was read, so the next access reads the file again.
+    void Invalidate();
+    std::string Path() const;
+
+private:
+    struct FileSig {
+        bool exists = false;
+        uint64_t dev = 0, ino = 0, size = 0;
+        int64_t mtimeNs = 0, ctimeNs = 0;
+        bool operator==(const FileSig&) const = default;
+    };
+    void Refresh(bool locked);
+    void LoadFrom(int fd, const FileSig& sig, bool locked);
+    void SetAside(const FileSig& sig, const std::string& why, bool locked);
+    DWORD BeginWrite();
+    DWORD EndWrite(DWORD changeResult);
+    DWORD WriteFile();
+    int OpenLockFile();
+
+    HiveId id_;
+    std::string dir_;
+    bool loaded_ = false;
+    bool damaged_ = false;    // the file at sig_ could not be parsed and was not moved aside
+    bool unreadable_ = false; // a file is there that may not be read: never replace it
+    FileSig sig_;
+    HiveData data_;
+    FILETIME lastWrite_{};
+    int lockFd_ = -1;
+};
+
+// The hive for an id, in the registry folder the environment now names.
+Hive& GetHive(HiveId id);
+// Forgets every hive read so far.
+void ResetHives();
+// The registry folder the environment now names.
+std::string RegistryDir();
+// A file name of a hive in the registry folder and its title in the file.
+const char* HiveFileName(HiveId id);
+const char* HiveTitle(HiveId id);
+
+} // namespace qx::reg
+
+#pragma GCC visibility pop

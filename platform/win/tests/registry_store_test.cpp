@@ -1,0 +1,439 @@
+#include <windows.h>
+
+#include "win/registry_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qx::reg;
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f << text;
+}
+
+// Runs `body` in a child process and returns its exit code: 0 when every
+// check passed, else the line of the first failed one. With `unprivileged`
+// a child running as root first becomes "nobody", so that file modes bind.
+int RunInChild(const std::function<int()>& body, bool unprivileged = false) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(250);
+        qx::ResetRegistryStoreForTests();
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+#define CHILD_CHECK(cond)                                                                                    \
+    do {                                                                                                     \
+        if (!(cond)) return __LINE__;                                                                        \
+    } while (0)
+
+class RegistryStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Under /tmp, so that a child that gave up root can still reach it.
+        std::string tmpl = "/tmp/qxstore-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        setenv("QX_REGISTRY_DIR", dir_.c_str(), 1);
+        qx::ResetRegistryStoreForTests();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    fs::path HivePath() const { return fs::path(dir_) / "current-user.hive"; }
+    static LSTATUS SetDword(HKEY k, const char16_t* name, DWORD v) {
+        return RegSetValueEx(k, name, 0, REG_DWORD, (const BYTE*)&v, 4);
+    }
+    static LSTATUS GetDword(HKEY k, const char16_t* name, DWORD& v) {
+        DWORD cb = 4;
+        return RegQueryValueEx(k, name, nullptr, nullptr, (BYTE*)&v, &cb);
+    }
+    std::string dir_;
+};
+
+bool SameTree(const Key& a, const Key& b) {
+    if (a.name != b.name || a.values.size() != b.values.size() || a.subkeys.size() != b.subkeys.size())
+        return false;
+    for (size_t i = 0; i < a.values.size(); ++i)
+        if (a.values[i].name != b.values[i].name || a.values[i].type != b.values[i].type ||
+            a.values[i].data != b.values[i].data)
+            return false;
+    for (auto ia = a.subkeys.begin(), ib = b.subkeys.begin(); ia != a.subkeys.end(); ++ia, ++ib)
+        if (ia->second->id != ib->second->id || !SameTree(*ia->second, *ib->second)) return false;
+    return true;
+}
+
+std::vector<BYTE> Units(std::u16string_view s) {
+    std::vector<BYTE> d;
+    for (char16_t c : s)
+        d.push_back((BYTE)c), d.push_back((BYTE)(c >> 8));
+    return d;
+}
+
+TEST(RegistryFormat, AnyNameAndDataSurviveTheText) {
+    using namespace std::string_literals;
+    HiveData h;
+    h.generation = 41;
+    // Names with the characters the text form escapes, lone surrogates and
+    // characters beyond the BMP; data that fits no typed form.
+    const std::u16string odd = u"q\"uo\\te\n\r\t\x01\x7F]%[\xD800 \xDFFF\xD83D\xDE00 end"s;
+    Key* k = h.root.AddSubkey(u"Software", h.NewId());
+    Key* weird = k->AddSubkey(u"]%\\x\x01\xDC00\x00e4 [key]", h.NewId());
+    weird->AddSubkey(u"child", h.NewId());
+    h.root.SetValue(u"", REG_SZ, Units(u"root default\0"s));
+    weird->SetValue(odd, REG_SZ, Units(odd + u'\0'));
+    weird->SetValue(u"@", REG_EXPAND_SZ, Units(u"%PATH%\0"s));
+    weird->SetValue(u"sz no nul", REG_SZ, Units(u"abc"));
+    weird->SetValue(u"sz inner nul", REG_SZ, Units(u"a\0b\0"s));
+    weird->SetValue(u"multi", REG_MULTI_SZ, Units(u"a\0\0b\0\0"s));
+    weird->SetValue(u"multi ok", REG_MULTI_SZ, Units(u"x\0y z\0\0"s));
+    weird->SetValue(u"multi one nul", REG_MULTI_SZ, Units(u"\0"s));
+    weird->SetValue(u"multi no nul", REG_MULTI_SZ, Units(u"x"));
+    weird->SetValue(u"dword", REG_DWORD, {0xFF, 0, 0, 0x80});
+    weird->SetValue(u"dword long", REG_DWORD, {1, 2, 3, 4, 5});
+    weird->SetValue(u"qword", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 0xFE});
+    weird->SetValue(u"bin", REG_BINARY, {});
+    weird->SetValue(u"big type", 0xFFFFFFFF, {0});
+
+    std::string text = FormatHive(h, "TEST");
+    HiveData back;
+    std::string why;
+    ASSERT_TRUE(ParseHive(text, back, &why)) << why << "\n" << text;
+    EXPECT_TRUE(SameTree(h.root, back.root)) << text;
+    EXPECT_EQ(back.generation, 41u);
+    EXPECT_EQ(back.nextId, h.nextId);
+    EXPECT_EQ(PeekGeneration(text.substr(0, 64)), 41u);
+    // Readable typed lines where the data allows.
+    EXPECT_NE(text.find("\"dword\"=dword:800000ff\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"multi ok\"=multi:\"x\",\"y z\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"@\"=expand:\"%PATH%\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("@=sz:\"root default\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"sz no nul\"=hex(1):61,00,62,00,63,00\n"), std::string::npos) << text;
+}
+
+TEST(RegistryFormat, DamagedTextIsRefused) {
+    const char* head = "QXREG 1\ngeneration 1\nnext-id 5\n[] 1\n[Software] 2\n";
+    const std::string bad[] = {
+        "",
+        "QXREG 2\n",
+        "QXREG 1\nunknown 3\n",
+        "QXREG 1\n\"v\"=dword:1\n[] 1\n", // a value before any key
+        std::string(head) + "\"v\"=dword:123456789\n",
+        std::string(head) + "\"v\"=sz:\"open\n",
+        std::string(head) + "\"v\"=sz:\"bad \\q escape\"\n",
+        std::string(head) + "\"v\"=sz:\"short \\u12\"\n",
+        std::string(head) + "\"v\"=hex:1,2x\n",
+        std::string(head) + "\"v\"=hex:01,\n",
+        std::string(head) + "\"v\"=multi:\"a\",\n",
+        std::string(head) + "\"v\"=text:\"a\"\n",
+        std::string(head) + "\"v\"dword:1\n",
+        std::string(head) + "\"\xC3\x28\"=dword:1\n",     // invalid UTF-8
+        std::string(head) + "\"\xED\xA0\x80\"=dword:1\n", // UTF-8 of a surrogate
+        std::string(head) + "[Software] 3\n",             // listed twice
+        std::string(head) + "[Software\\\\x] 3\n",        // empty name
+        std::string(head) + "[Software\\%zz] 3\n",
+        std::string(head) + "[Software 3\n",
+    };
+    for (const auto& text : bad) {
+        HiveData out;
+        std::string why;
+        EXPECT_FALSE(ParseHive(text, out, &why)) << text;
+        EXPECT_FALSE(why.empty());
+    }
+}
+
+TEST(RegistryFormat, HandEditedFileGetsUniqueKeyIdentities) {
+    // No identities, a repeated one, and a path whose parents are not listed.
+    const char* text = "QXREG 1\r\n; edited\r\n[]\r\n[A] 7\r\n[B] 7\r\n[C\\D\\E]\r\n\"v\" = dword:1\r\n";
+    HiveData h;
+    std::string why;
+    ASSERT_TRUE(ParseHive(text, h, &why)) << why;
+    std::vector<uint64_t> ids;
+    std::function<void(const Key&)> collect = [&](const Key& k) {
+        ids.push_back(k.id);
+        for (const auto& [f, s] : k.subkeys)
+            collect(*s);
+    };
+    collect(h.root);
+    ASSERT_EQ(ids.size(), 6u);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    EXPECT_EQ(ids.front(), 1u);
+    EXPECT_GT(h.nextId, ids.back());
+    const Key* e = h.root.FindSubkey(u"c")->FindSubkey(u"D")->FindSubkey(u"e");
+    ASSERT_NE(e, nullptr);
+    EXPECT_NE(e->FindValue(u"V"), nullptr);
+}
+
+TEST(RegistryFormat, NamesCompareBySimpleCaseFolding) {
+    struct Case {
+        std::u16string a, b;
+        bool equal;
+    } cases[] = {
+        {u"SOFTWARE", u"software", true},
+        {u"Größe", u"GRÖßE", true},
+        {u"ÀÉÎÕÜ", u"àéîõü", true},
+        {u"ДАННЫЕ Ёж", u"данные ёж", true},
+        {u"ΣΟΦΙΑ", u"σοφια", true},
+        {u"Łódź", u"ŁÓDŹ", true},
+        {u"Ａｂ", u"ａＢ", true},
+        {u"a", u"b", false},
+        {u"[", u"{", false},
+        {u"×", u"÷", false},
+        {u"abc", u"abcd", false},
+        {u"_", u"\x7F", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NamesEqual(c.a, c.b), c.equal) << std::string(c.a.begin(), c.a.end());
+}
+
+TEST_F(RegistryStore, ChangesAreOnDiskWithoutLeftoversAndFolderIsPrivate) {
+    unsetenv("QX_REGISTRY_DIR");
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Tarvo GmbH Vornel\\ZodovRemote\\1.0.0", 0,
+                             nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(k, u"ComPort", 3), ERROR_SUCCESS);
+    RegCloseKey(k);
+    fs::path folder = fs::path(dir_) / "quorix";
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    std::string text = ReadText(folder / "local-machine.hive");
+    EXPECT_NE(text.find("[SOFTWARE\\Tarvo GmbH Vornel\\ZodovRemote\\1.0.0]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"ComPort\"=dword:00000003"), std::string::npos) << text;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "local-machine.hive" || name == "local-machine.hive.lock") << name;
+    }
+}
+
+TEST_F(RegistryStore, FolderFollowsTheEnvironment) {
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\First", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                             &k, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(k);
+    std::string other = dir_ + "/other";
+    setenv("QX_REGISTRY_DIR", other.c_str(), 1);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\First", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    setenv("QX_REGISTRY_DIR", dir_.c_str(), 1);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\First", 0, KEY_READ, &k), ERROR_SUCCESS);
+    RegCloseKey(k);
+}
+
+TEST_F(RegistryStore, ReaderSeesChangesOfAnotherProcess) {
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Shared\\Sub", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    HKEY shared;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Shared", 0, KEY_ALL_ACCESS, &shared),
+              ERROR_SUCCESS);
+    // Quick writes of the same size by other processes, each seen by the next read here.
+    for (DWORD round = 1; round <= 5; ++round) {
+        ASSERT_EQ(RunInChild([round] {
+                      HKEY c;
+                      CHILD_CHECK(
+                          RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Shared", 0, KEY_ALL_ACCESS, &c) == 0);
+                      CHILD_CHECK(SetDword(c, u"v", round) == 0);
+                      return 0;
+                  }),
+                  0);
+        DWORD v = 0;
+        ASSERT_EQ(GetDword(shared, u"v", v), ERROR_SUCCESS);
+        EXPECT_EQ(v, round);
+    }
+    ASSERT_EQ(
+        RunInChild([] { return RegDeleteKey(HKEY_CURRENT_USER, u"Software\\Shared\\Sub") == 0 ? 0 : 1; }), 0);
+    EXPECT_EQ(SetDword(k, u"x", 1), ERROR_KEY_DELETED);
+    RegCloseKey(k);
+    RegCloseKey(shared);
+}
+
+TEST_F(RegistryStore, ConcurrentWritersLoseNothing) {
+    constexpr int kWriters = 3, kValues = 40;
+    std::vector<pid_t> pids;
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            qx::ResetRegistryStoreForTests();
+            for (int i = 0; i < kValues; ++i) {
+                HKEY k;
+                std::string sub = "Software\\Writer" + std::to_string(i % 2);
+                std::u16string sub16(sub.begin(), sub.end());
+                if (RegCreateKeyEx(HKEY_CURRENT_USER, sub16.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                   &k, nullptr) != 0)
+                    _exit(1);
+                std::string name = "w" + std::to_string(w) + "_" + std::to_string(i);
+                std::u16string name16(name.begin(), name.end());
+                if (SetDword(k, name16.c_str(), (DWORD)(w * 1000 + i)) != 0) _exit(2);
+                RegCloseKey(k);
+            }
+            _exit(0);
+        }
+        pids.push_back(pid);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    qx::ResetRegistryStoreForTests();
+    for (int w = 0; w < kWriters; ++w) {
+        for (int i = 0; i < kValues; ++i) {
+            HKEY k;
+            std::string sub = "Software\\Writer" + std::to_string(i % 2);
+            std::u16string sub16(sub.begin(), sub.end());
+            ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, sub16.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+            std::string name = "w" + std::to_string(w) + "_" + std::to_string(i);
+            std::u16string name16(name.begin(), name.end());
+            DWORD v = 0;
+            EXPECT_EQ(GetDword(k, name16.c_str(), v), ERROR_SUCCESS) << name;
+            EXPECT_EQ(v, (DWORD)(w * 1000 + i));
+            RegCloseKey(k);
+        }
+    }
+}
+
+TEST_F(RegistryStore, DamagedHiveIsMovedAsideAndAnEmptyOneUsed) {
+    WriteText(HivePath(), "QXREG 1\n[] 1\n\"v\"=dword:zz\n");
+    testing::internal::CaptureStderr();
+    HKEY k;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("damaged"), std::string::npos) << err;
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (e.path().filename().string().rfind("current-user.hive.damaged-", 0) == 0) {
+            ++aside;
+            EXPECT_EQ(ReadText(e.path()), "QXREG 1\n[] 1\n\"v\"=dword:zz\n");
+        }
+    EXPECT_EQ(aside, 1);
+    ASSERT_EQ(
+        RegCreateKeyEx(HKEY_CURRENT_USER, u"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+        ERROR_SUCCESS);
+    EXPECT_EQ(SetDword(k, u"v", 1), ERROR_SUCCESS);
+    RegCloseKey(k);
+    HiveData h;
+    EXPECT_TRUE(ParseHive(ReadText(HivePath()), h, nullptr));
+}
+
+// A hive whose folder or file cannot be written: reading works, every change
+// and every open for writing fails with ERROR_ACCESS_DENIED. Run in a child
+// without root rights, where file modes bind.
+TEST_F(RegistryStore, UnwritableHiveRefusesChangesButReads) {
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\Leaf", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(k, u"v", 7), ERROR_SUCCESS);
+    RegCloseKey(k);
+    auto checks = [] {
+        HKEY r;
+        DWORD v = 0, disp = 0;
+        CHILD_CHECK(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor", 0, KEY_READ, &r) == 0);
+        CHILD_CHECK(GetDword(r, u"v", v) == ERROR_FILE_NOT_FOUND);
+        RegCloseKey(r);
+        CHILD_CHECK(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\Leaf", 0, KEY_READ, &r) == 0);
+        CHILD_CHECK(GetDword(r, u"v", v) == 0 && v == 7);
+        RegCloseKey(r);
+        // An existing key opens for reading through RegCreateKeyEx too.
+        CHILD_CHECK(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\Leaf", 0, nullptr, 0, KEY_READ,
+                                   nullptr, &r, &disp) == 0);
+        CHILD_CHECK(disp == REG_OPENED_EXISTING_KEY);
+        CHILD_CHECK(SetDword(HKEY_CURRENT_USER, u"v", 1) == ERROR_ACCESS_DENIED);
+        CHILD_CHECK(RegDeleteKey(HKEY_CURRENT_USER, u"Software\\Vendor\\Leaf") == ERROR_ACCESS_DENIED);
+        HKEY leaf;
+        CHILD_CHECK(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\Leaf", 0, KEY_ALL_ACCESS, &leaf) ==
+                    ERROR_ACCESS_DENIED);
+        for (REGSAM sam : {KEY_WRITE, KEY_SET_VALUE, KEY_CREATE_SUB_KEY, KEY_READ | KEY_WRITE})
+            CHILD_CHECK(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\Leaf", 0, sam, &leaf) ==
+                        ERROR_ACCESS_DENIED);
+        CHILD_CHECK(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\New", 0, nullptr, 0, KEY_READ,
+                                   nullptr, &leaf, nullptr) == ERROR_ACCESS_DENIED);
+        CHILD_CHECK(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\Leaf", 0, nullptr, 0,
+                                   KEY_ALL_ACCESS, nullptr, &leaf, nullptr) == ERROR_ACCESS_DENIED);
+        // The old form grants what it can: reading only.
+        CHILD_CHECK(RegOpenKey(HKEY_CURRENT_USER, u"Software\\Vendor\\Leaf", &leaf) == 0);
+        CHILD_CHECK(GetDword(leaf, u"v", v) == 0 && v == 7);
+        CHILD_CHECK(SetDword(leaf, u"v", 8) == ERROR_ACCESS_DENIED);
+        return 0;
+    };
+    fs::path hive = HivePath();
+    fs::permissions(hive.string() + ".lock", fs::perms::owner_read | fs::perms::others_read);
+
+    // A read-only folder (the file itself could be written).
+    fs::permissions(hive, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
+                              fs::perms::others_write);
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    if (geteuid() != 0) fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(RunInChild(checks, true), 0);
+    // A read-only hive file in a folder anyone may write to.
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(hive, fs::perms::owner_read | fs::perms::others_read);
+    EXPECT_EQ(RunInChild(checks, true), 0);
+
+    // A hive file that may not be read reads as empty and is never replaced.
+    std::string before = ReadText(hive);
+    fs::permissions(hive, geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
+    EXPECT_EQ(RunInChild(
+                  [] {
+                      HKEY r;
+                      CHILD_CHECK(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &r) ==
+                                  ERROR_FILE_NOT_FOUND);
+                      CHILD_CHECK(SetDword(HKEY_CURRENT_USER, u"v", 1) == ERROR_ACCESS_DENIED);
+                      CHILD_CHECK(RegOpenKeyEx(HKEY_CURRENT_USER, nullptr, 0, KEY_WRITE, &r) ==
+                                  ERROR_ACCESS_DENIED);
+                      return 0;
+                  },
+                  true),
+              0);
+    fs::permissions(hive, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadText(hive), before);
+}
+
+TEST_F(RegistryStore, HiveFolderThatCannotBeMadeRefusesChanges) {
+    // Even root cannot make a folder below a regular file.
+    fs::path file = fs::path(dir_) / "plain-file";
+    WriteText(file, "x");
+    setenv("QX_REGISTRY_DIR", (file / "reg").c_str(), 1);
+    HKEY k;
+    EXPECT_EQ(
+        RegCreateKeyEx(HKEY_CURRENT_USER, u"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+        ERROR_ACCESS_DENIED);
+    EXPECT_EQ(SetDword(HKEY_LOCAL_MACHINE, u"v", 1), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, nullptr, 0, KEY_WRITE, &k), ERROR_ACCESS_DENIED);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, nullptr, 0, KEY_READ, &k), ERROR_SUCCESS);
+    DWORD v;
+    EXPECT_EQ(GetDword(k, u"v", v), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(k);
+}
+
+} // namespace
