@@ -16,12 +16,15 @@ std::vector<Step> FocusSteps() {
     std::lock_guard<std::mutex> g(LogLock());
     std::vector<Step> out;
     for (auto& e : Log())
-        if (std::find(std::begin(kFocusMessages), std::end(kFocusMessages), e.msg) != std::end(kFocusMessages))
+        if (std::find(std::begin(kFocusMessages), std::end(kFocusMessages), e.msg) !=
+            std::end(kFocusMessages))
             out.push_back({e.hwnd, e.msg, e.msg == WM_ACTIVATE ? LOWORD(e.wp) : e.wp});
     return out;
 }
 
-bool operator==(const Step& a, const Step& b) { return a.hwnd == b.hwnd && a.msg == b.msg && a.wp == b.wp; }
+bool operator==(const Step& a, const Step& b) {
+    return a.hwnd == b.hwnd && a.msg == b.msg && a.wp == b.wp;
+}
 
 } // namespace
 

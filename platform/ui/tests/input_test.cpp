@@ -17,7 +17,9 @@ std::optional<Entry> FirstButton() {
     return std::nullopt;
 }
 
-void Key(UINT vk, bool down, WCHAR ch = 0) { InjectKey(vk, down, ch); }
+void Key(UINT vk, bool down, WCHAR ch = 0) {
+    InjectKey(vk, down, ch);
+}
 void Tap(UINT vk, WCHAR ch = 0) {
     Key(vk, true, ch);
     Key(vk, false);
@@ -56,7 +58,7 @@ TEST(Input, MouseGoesToTheDeepestEnabledWindowUnderIt) {
     } cases[] = {
         {{12, 12}, c, MAKELPARAM(2, 2)},
         {{30, 30}, g, MAKELPARAM(15, 15)},
-        {{260, 20}, top, MAKELPARAM(260, 20)}, // disabled child: its parent takes the click
+        {{260, 20}, top, MAKELPARAM(260, 20)},   // disabled child: its parent takes the click
         {{260, 110}, top, MAKELPARAM(260, 110)}, // HTTRANSPARENT passes it through
     };
     for (auto& cs : cases) {
@@ -133,10 +135,9 @@ TEST(Input, DoubleClicksNeedTheClassStyleTimeAndDistance) {
         int dx;
         UINT second;
     } cases[] = {
-        {dbl, 100, 0, WM_LBUTTONDBLCLK},
-        {dbl, 100, 2, WM_LBUTTONDBLCLK},
-        {dbl, 100, 3, WM_LBUTTONDOWN}, // moved too far
-        {dbl, 600, 0, WM_LBUTTONDOWN}, // too late
+        {dbl, 100, 0, WM_LBUTTONDBLCLK}, {dbl, 100, 2, WM_LBUTTONDBLCLK},
+        {dbl, 100, 3, WM_LBUTTONDOWN},   // moved too far
+        {dbl, 600, 0, WM_LBUTTONDOWN},   // too late
         {plain, 100, 0, WM_LBUTTONDOWN}, // no CS_DBLCLKS
     };
     DWORD t = 100000;
@@ -184,7 +185,8 @@ TEST(Input, ClickingAnInactiveWindowActivatesIt) {
     auto act = Entries(WM_ACTIVATE, b);
     ASSERT_FALSE(act.empty());
     EXPECT_EQ(LOWORD(act.back().wp), WA_CLICKACTIVE);
-    EXPECT_EQ(Seq({WM_MOUSEACTIVATE, WM_LBUTTONDOWN}, bc), (std::vector<UINT>{WM_MOUSEACTIVATE, WM_LBUTTONDOWN}));
+    EXPECT_EQ(Seq({WM_MOUSEACTIVATE, WM_LBUTTONDOWN}, bc),
+              (std::vector<UINT>{WM_MOUSEACTIVATE, WM_LBUTTONDOWN}));
     auto notify = Entries(WM_PARENTNOTIFY, b);
     ASSERT_EQ(notify.size(), 1u);
     EXPECT_EQ(LOWORD(notify[0].wp), WM_LBUTTONDOWN);
@@ -290,7 +292,8 @@ TEST(Input, AcceleratorsGiveCommands) {
     Tap('X');
     run();
     std::vector<WPARAM> commands;
-    for (auto& e : Entries(WM_COMMAND, top)) commands.push_back(e.wp);
+    for (auto& e : Entries(WM_COMMAND, top))
+        commands.push_back(e.wp);
     EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(100, 1), MAKEWPARAM(103, 1), MAKEWPARAM(101, 1),
                                              MAKEWPARAM(102, 1)}));
     EXPECT_TRUE(DestroyAcceleratorTable(acc));
@@ -306,11 +309,12 @@ TEST(Input, StandardScrollBarTracksClicksAndDrags) {
     HWND h = MakeTop(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, {100, 100, 500, 400});
     SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE, 0, 100, 10, 0, 0};
     SetScrollInfo(h, SB_VERT, &si, TRUE);
-    // Window coordinates of the bar: x 380..396, y 23..296; arrows 16 high.
+    // Window coordinates of the bar: x 379..396, y 23..296; arrows 17 high.
     auto at = [&](int y) { return POINT{100 + 388, 100 + y}; };
     auto codes = [&] {
         std::vector<WORD> out;
-        for (auto& e : Entries(WM_VSCROLL, h)) out.push_back(LOWORD(e.wp));
+        for (auto& e : Entries(WM_VSCROLL, h))
+            out.push_back(LOWORD(e.wp));
         return out;
     };
     struct Case {
@@ -331,7 +335,7 @@ TEST(Input, StandardScrollBarTracksClicksAndDrags) {
 
     SetScrollPos(h, SB_VERT, 0, TRUE);
     ClearLog();
-    InjectMouse(at(50), MouseButton::Left, MouseAction::Down); // on the thumb (39..62)
+    InjectMouse(at(50), MouseButton::Left, MouseAction::Down); // on the thumb (40..63)
     InjectMouse(at(98), MouseButton::None, MouseAction::Move);
     InjectMouse(at(98), MouseButton::Left, MouseAction::Up);
     Pump();
@@ -342,7 +346,7 @@ TEST(Input, StandardScrollBarTracksClicksAndDrags) {
     EXPECT_EQ(LOWORD(got[2].wp), SB_ENDSCROLL);
     int pos = HIWORD(got[1].wp);
     EXPECT_EQ(HIWORD(got[0].wp), pos);
-    EXPECT_NEAR(pos, 20, 2) << "48 of 218 track pixels over a 91-position range";
+    EXPECT_NEAR(pos, 20, 2) << "48 of 216 track pixels over a 91-position range";
     EXPECT_EQ(GetCapture(), nullptr);
     DestroyWindow(h);
 }

@@ -16,7 +16,8 @@ MSG NextMessage() {
 int CountPending(UINT msg) {
     MSG m;
     int n = 0;
-    while (PeekMessageW(&m, nullptr, msg, msg, PM_REMOVE)) ++n;
+    while (PeekMessageW(&m, nullptr, msg, msg, PM_REMOVE))
+        ++n;
     return n;
 }
 
@@ -37,7 +38,8 @@ TEST(Timers, EarlierDueTimerComesFirstAndTimersRepeat) {
         if (m.message == WM_TIMER && m.hwnd == w) ids.push_back(m.wParam);
     }
     EXPECT_EQ(ids[0], 2u);
-    EXPECT_GE(std::count(ids.begin(), ids.end(), 2u), 2) << "the short timer repeats before the long one fires";
+    EXPECT_GE(std::count(ids.begin(), ids.end(), 2u), 2)
+        << "the short timer repeats before the long one fires";
     KillTimer(w, 1);
     KillTimer(w, 2);
     DestroyWindow(w);
@@ -52,8 +54,10 @@ TEST(Timers, OverdueTimerCoalescesAndKillRemovesIt) {
     MSG m;
     int five = 0;
     while (PeekMessageW(&m, w, WM_TIMER, WM_TIMER, PM_REMOVE))
-        if (m.wParam == 5) ++five;
-        else KillTimer(w, 6);
+        if (m.wParam == 5)
+            ++five;
+        else
+            KillTimer(w, 6);
     EXPECT_EQ(five, 1);
     KillTimer(w, 5);
     SetTimer(w, 7, 10, nullptr);

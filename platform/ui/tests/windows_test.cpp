@@ -7,14 +7,15 @@ using namespace uitest;
 
 namespace {
 
-const UINT kLifeCycle[] = {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE,
-                           WM_SHOWWINDOW, WM_DESTROY, WM_NCDESTROY, WM_PARENTNOTIFY};
+const UINT kLifeCycle[] = {WM_GETMINMAXINFO, WM_NCCREATE,   WM_NCCALCSIZE, WM_CREATE,    WM_SIZE,
+                           WM_MOVE,          WM_SHOWWINDOW, WM_DESTROY,    WM_NCDESTROY, WM_PARENTNOTIFY};
 
 std::vector<UINT> LifeCycle(HWND only) {
     std::vector<UINT> out;
     std::lock_guard<std::mutex> g(LogLock());
     for (auto& e : Log())
-        if (e.hwnd == only && std::find(std::begin(kLifeCycle), std::end(kLifeCycle), e.msg) != std::end(kLifeCycle))
+        if (e.hwnd == only &&
+            std::find(std::begin(kLifeCycle), std::end(kLifeCycle), e.msg) != std::end(kLifeCycle))
             out.push_back(e.msg);
     return out;
 }
@@ -36,14 +37,15 @@ TEST(Windows, CreationSendsItsMessagesInOrder) {
         return std::nullopt;
     };
     RegisterTestClass(u"UiTest");
-    HWND top = CreateWindowExW(0, u"UiTest", u"Title", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr,
-                               nullptr, param);
+    HWND top = CreateWindowExW(0, u"UiTest", u"Title", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr,
+                               nullptr, nullptr, param);
     ASSERT_TRUE(top);
     EXPECT_EQ(seen, param);
-    EXPECT_EQ(LifeCycle(top), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE,
-                                                 WM_MOVE}));
+    EXPECT_EQ(LifeCycle(top),
+              (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
     EXPECT_EQ(qx::ui::WindowTextOf(top), u"Title");
-    EXPECT_EQ(GetWindowLongW(top, GWL_STYLE) & (WS_CLIPSIBLINGS | WS_CAPTION), (LONG)(WS_CLIPSIBLINGS | WS_CAPTION));
+    EXPECT_EQ(GetWindowLongW(top, GWL_STYLE) & (WS_CLIPSIBLINGS | WS_CAPTION),
+              (LONG)(WS_CLIPSIBLINGS | WS_CAPTION));
 
     ClearLog();
     HWND child = MakeChild(top, 42, {5, 5, 50, 50});
@@ -70,7 +72,8 @@ TEST(Windows, CreationFailures) {
     auto created = Entries(WM_CREATE);
     ASSERT_EQ(created.size(), 1u);
     EXPECT_FALSE(IsWindow(created[0].hwnd));
-    EXPECT_EQ(Seq({WM_DESTROY, WM_NCDESTROY}, created[0].hwnd), (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_EQ(Seq({WM_DESTROY, WM_NCDESTROY}, created[0].hwnd),
+              (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
 
     struct Case {
         const char16_t* cls;
@@ -84,7 +87,8 @@ TEST(Windows, CreationFailures) {
     };
     for (auto& c : cases) {
         SetLastError(0);
-        EXPECT_EQ(CreateWindowExW(0, c.cls, u"", c.style, 0, 0, 1, 1, c.parent, nullptr, nullptr, nullptr), nullptr);
+        EXPECT_EQ(CreateWindowExW(0, c.cls, u"", c.style, 0, 0, 1, 1, c.parent, nullptr, nullptr, nullptr),
+                  nullptr);
         EXPECT_EQ(GetLastError(), c.error);
     }
 }
@@ -102,14 +106,16 @@ TEST(Windows, DestroyGoesParentFirstThenFreesChildrenFirst) {
         if (e.msg == WM_DESTROY || e.msg == WM_NCDESTROY) order.emplace_back(e.hwnd, e.msg);
     std::vector<std::pair<HWND, UINT>> expected = {
         {owned, WM_DESTROY}, {owned, WM_NCDESTROY}, // owned windows go first
-        {top, WM_DESTROY},   {c1, WM_DESTROY},      {g, WM_DESTROY},      {c2, WM_DESTROY},
-        {g, WM_NCDESTROY},   {c1, WM_NCDESTROY},    {c2, WM_NCDESTROY},   {top, WM_NCDESTROY},
+        {top, WM_DESTROY},   {c1, WM_DESTROY},      {g, WM_DESTROY},    {c2, WM_DESTROY},
+        {g, WM_NCDESTROY},   {c1, WM_NCDESTROY},    {c2, WM_NCDESTROY}, {top, WM_NCDESTROY},
     };
     EXPECT_EQ(order, expected);
-    for (HWND h : {top, c1, g, c2, owned}) EXPECT_FALSE(IsWindow(h));
+    for (HWND h : {top, c1, g, c2, owned})
+        EXPECT_FALSE(IsWindow(h));
     // Handles are never reused.
     HWND again = MakeTop(WS_POPUP);
-    for (HWND h : {top, c1, g, c2, owned}) EXPECT_NE(again, h);
+    for (HWND h : {top, c1, g, c2, owned})
+        EXPECT_NE(again, h);
     DestroyWindow(again);
 }
 
@@ -133,7 +139,8 @@ TEST(Windows, ClassRegistry) {
     EXPECT_EQ(got.cbWndExtra, 16);
     EXPECT_EQ(got.hbrBackground, wc.hbrBackground);
 
-    HWND h = CreateWindowExW(0, MAKEINTATOM(a), u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND h =
+        CreateWindowExW(0, MAKEINTATOM(a), u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(h);
     char16_t name[32];
     EXPECT_EQ(GetClassNameW(h, name, 32), 14);
@@ -157,7 +164,8 @@ TEST(Windows, ClassRegistry) {
 
 TEST(Windows, LongsExtraBytesPropertiesAndText) {
     RegisterTestClass(u"UiExtra", 0, nullptr, 24);
-    HWND h = CreateWindowExW(0, u"UiExtra", u"abcdef", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND h =
+        CreateWindowExW(0, u"UiExtra", u"abcdef", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(h);
     EXPECT_EQ(SetWindowLongPtrW(h, 16, 0x1122334455667788LL), 0);
     EXPECT_EQ(GetWindowLongPtrW(h, 16), 0x1122334455667788LL);
@@ -170,7 +178,8 @@ TEST(Windows, LongsExtraBytesPropertiesAndText) {
 
     ClearLog();
     SetWindowLongW(h, GWL_STYLE, (LONG)(WS_POPUP | WS_BORDER));
-    EXPECT_EQ(Seq({WM_STYLECHANGING, WM_STYLECHANGED}, h), (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
+    EXPECT_EQ(Seq({WM_STYLECHANGING, WM_STYLECHANGED}, h),
+              (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
     EXPECT_EQ((DWORD)GetWindowLongW(h, GWL_STYLE), (DWORD)(WS_POPUP | WS_BORDER));
 
     EXPECT_TRUE(SetPropW(h, u"MyProp", (HANDLE)0x42));
@@ -286,8 +295,8 @@ TEST(Windows, NonClientAreaFollowsTheStyles) {
         {WS_POPUP | WS_CAPTION, 0, 194, 75},
         {WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, 194, 78},
         {WS_OVERLAPPEDWINDOW, 0, 192, 73},
-        {WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 184, 84},
-        {WS_POPUP | WS_THICKFRAME | WS_VSCROLL, WS_EX_CLIENTEDGE, 172, 88},
+        {WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 183, 83},
+        {WS_POPUP | WS_THICKFRAME | WS_VSCROLL, WS_EX_CLIENTEDGE, 171, 88},
     };
     for (auto& c : cases) {
         HWND h = MakeTop(c.style, {0, 0, 200, 100}, u"UiTest", c.ex);
@@ -303,6 +312,20 @@ TEST(Windows, NonClientAreaFollowsTheStyles) {
         }
         DestroyWindow(h);
     }
+}
+
+TEST(Windows, FrameMetricsAgreeWithGetSystemMetrics) {
+    using namespace qx::ui;
+    struct Case {
+        int index, value;
+    } cases[] = {
+        {SM_CXBORDER, kBorder},      {SM_CXDLGFRAME, kDlgFrame},  {SM_CXFRAME, kThickFrame},
+        {SM_CXEDGE, kEdge},          {SM_CYCAPTION, kCaption},    {SM_CYSMCAPTION, kSmallCaption},
+        {SM_CYMENU, kMenuBar},       {SM_CXVSCROLL, kScrollBar},  {SM_CYHSCROLL, kScrollBar},
+        {SM_CXMINTRACK, kMinTrackX}, {SM_CYMINTRACK, kMinTrackY}, {SM_CXDOUBLECLK, kDoubleClickDistance}};
+    for (auto& c : cases)
+        EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
+    EXPECT_EQ(GetDoubleClickTime(), (UINT)kDoubleClickTime);
 }
 
 TEST(Windows, CoordinatesMapBetweenWindows) {
@@ -332,8 +355,9 @@ TEST(Windows, SetWindowPosSendsWhatChanged) {
     HWND c = MakeChild(top, 1, {0, 0, 50, 50});
     ClearLog();
     MoveWindow(c, 10, 10, 60, 40, TRUE);
-    EXPECT_EQ(Seq({WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}, c),
-              (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
+    EXPECT_EQ(
+        Seq({WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}, c),
+        (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
     auto sizes = Entries(WM_SIZE, c);
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(sizes[0].wp, (WPARAM)SIZE_RESTORED);
@@ -420,6 +444,7 @@ TEST(Windows, ShowMinimiseMaximiseRestore) {
     RECT r = ScreenRect(h);
     EXPECT_EQ(r.left, -4) << "the sizing frame lies off the screen";
     EXPECT_EQ(r.right - r.left, 1920 + 8);
+    EXPECT_EQ(r.bottom - r.top, 1080 - qx::kTaskBarHeight + 8) << "the work area leaves out the task bar";
     EXPECT_EQ(Entries(WM_SIZE, h).back().wp, (WPARAM)SIZE_MAXIMIZED);
 
     ShowWindow(h, SW_RESTORE);
