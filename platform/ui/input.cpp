@@ -13,7 +13,7 @@ namespace qx::ui {
 namespace {
 
 constexpr uintptr_t kCursorTag = 0x7C000000;
-constexpr DWORD MK_ALT_FLAG = 0x10000; // Alt held, kept with a raw key event
+constexpr DWORD kRawAltDown = 0x10000; // Alt held, kept with a raw key event
 
 struct HitResult {
     HWND hwnd = nullptr;
@@ -237,7 +237,6 @@ bool CookMouse(Queue& q, const RawInput& raw, MSG* out) {
             // The window belongs to another thread now: hand the event over.
             QueuedInput again;
             again.raw = raw;
-            again.raw.hint = hr.hwnd;
             auto other = w->queue;
             l.unlock();
             Enqueue(other, again, raw.action == MouseAction::Move ? QS_MOUSEMOVE : QS_MOUSEBUTTON);
@@ -278,9 +277,13 @@ bool CookMouse(Queue& q, const RawInput& raw, MSG* out) {
             top = r->handle;
             noActivate = (r->exStyle & WS_EX_NOACTIVATE) || r->parent != G().desktop;
         }
-        if (!noActivate && GetActiveWindow() != top) {
+        // Any window but the active one hears of the click first (a child is
+        // never the active window: MFC activates views from this message).
+        HWND active = GetActiveWindow();
+        if (!noActivate && hr.hwnd != active) {
             LRESULT ma = SendMessageW(hr.hwnd, WM_MOUSEACTIVATE, (WPARAM)top, MAKELPARAM(hr.hit, msg));
-            if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) ActivateWindow(top, WA_CLICKACTIVE);
+            if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) && top != active)
+                ActivateWindow(top, WA_CLICKACTIVE);
             if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return false;
         }
         if (dbl) msg += 2; // WM_xBUTTONDOWN + 2 is WM_xBUTTONDBLCLK
@@ -325,7 +328,7 @@ bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
         return true;
     }
     UINT vk = raw.vk;
-    bool altDown = raw.mk & MK_ALT_FLAG;
+    bool altDown = raw.mk & kRawAltDown;
     bool ctrlDown = raw.mk & MK_CONTROL;
     bool sys = vk == VK_MENU || vk == VK_F10 || (altDown && !ctrlDown) || viaActive;
     out->message = raw.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
@@ -454,7 +457,6 @@ bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD key
                     break;
                 }
         }
-        raw.hint = target->handle;
         q = target->queue;
     }
     Enqueue(q, in, action == MouseAction::Move ? QS_MOUSEMOVE : QS_MOUSEBUTTON);
@@ -478,7 +480,7 @@ bool InjectKey(UINT vk, bool down, WCHAR ch, DWORD time) {
         raw.wasDown = (g.asyncKeys[raw.vk] & 0x80) != 0;
         Press(g.asyncKeys, vk, down);
         if (raw.vk != vk) Press(g.asyncKeys, raw.vk, down);
-        raw.mk = MkFromAsync(g.asyncKeys) | ((g.asyncKeys[VK_MENU] & 0x80) ? MK_ALT_FLAG : 0);
+        raw.mk = MkFromAsync(g.asyncKeys) | ((g.asyncKeys[VK_MENU] & 0x80) ? kRawAltDown : 0);
         Wnd* fg = Find(g.foreground);
         if (!fg || !fg->queue) return false;
         q = fg->queue;

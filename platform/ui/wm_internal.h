@@ -164,7 +164,6 @@ struct RawInput {
     MouseAction action = MouseAction::Move;
     DWORD mk = 0;
     int wheel = 0;
-    HWND hint = nullptr; // the window found at injection
     UINT vk = 0;
     bool down = false;
     bool wasDown = false;

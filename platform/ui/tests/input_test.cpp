@@ -191,6 +191,15 @@ TEST(Input, ClickingAnInactiveWindowActivatesIt) {
     ASSERT_EQ(notify.size(), 1u);
     EXPECT_EQ(LOWORD(notify[0].wp), WM_LBUTTONDOWN);
     EXPECT_EQ(notify[0].lp, MAKELPARAM(15, 15));
+
+    // A child of the active window still hears of clicks; the active window itself does not.
+    ClearLog();
+    Click(ClientPointOnScreen(bc, 5, 5));
+    Click(ClientPointOnScreen(b, 80, 80));
+    Pump();
+    EXPECT_EQ(Entries(WM_MOUSEACTIVATE, bc).size(), 1u);
+    EXPECT_EQ(Entries(WM_MOUSEACTIVATE, b).size(), 1u) << "only passed up by the child's DefWindowProc";
+    EXPECT_TRUE(Entries(WM_ACTIVATE).empty());
     DestroyWindow(a);
     DestroyWindow(b);
 }
