@@ -317,6 +317,9 @@ bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
         } else {
             return false;
         }
+        // A disabled window, or one inside a disabled window, takes no keys.
+        for (Wnd* w = Find(target); w && w != G().desktop; w = w->parent)
+            if (!w->Enabled()) return false;
     }
     out->hwnd = target;
     out->time = raw.time;

@@ -230,6 +230,11 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     }
 
     if (!SendMessageW(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
+        {
+            // Never created: WM_NCDESTROY only.
+            UserLock l(UserMutex());
+            if (Wnd* w = Find(hwnd)) w->destroying = true;
+        }
         FinalDestroy(hwnd);
         return nullptr;
     }

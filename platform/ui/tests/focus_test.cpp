@@ -90,6 +90,16 @@ TEST(Focus, DisabledWindowsRefuseFocusAndLoseIt) {
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
     EXPECT_TRUE(EnableWindow(c, TRUE));
 
+    // Keys do not reach a window inside a disabled window.
+    SetFocus(c);
+    EnableWindow(top, FALSE);
+    ClearLog();
+    qx::ui::InjectKey('K', true);
+    qx::ui::InjectKey('K', false);
+    Pump();
+    EXPECT_TRUE(Entries(WM_KEYDOWN).empty());
+    EnableWindow(top, TRUE);
+
     // Focus in a destroyed child moves to its parent.
     SetFocus(c);
     DestroyWindow(c);

@@ -61,19 +61,29 @@ TEST(Windows, CreationSendsItsMessagesInOrder) {
 
 TEST(Windows, CreationFailures) {
     RegisterTestClass(u"UiTest");
-    ClearLog();
-    Hook() = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
-        if (m == WM_CREATE) return -1;
-        return std::nullopt;
+    struct Refusal {
+        UINT msg;
+        LRESULT answer;
+        std::vector<UINT> teardown;
+    } refusals[] = {
+        {WM_NCCREATE, FALSE, {WM_NCDESTROY}},
+        {WM_CREATE, -1, {WM_DESTROY, WM_NCDESTROY}},
     };
-    HWND h = CreateWindowExW(0, u"UiTest", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    Hook() = nullptr;
-    EXPECT_EQ(h, nullptr);
-    auto created = Entries(WM_CREATE);
-    ASSERT_EQ(created.size(), 1u);
-    EXPECT_FALSE(IsWindow(created[0].hwnd));
-    EXPECT_EQ(Seq({WM_DESTROY, WM_NCDESTROY}, created[0].hwnd),
-              (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+    for (auto& r : refusals) {
+        ClearLog();
+        Hook() = [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m == r.msg) return r.answer;
+            return std::nullopt;
+        };
+        HWND h =
+            CreateWindowExW(0, u"UiTest", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        Hook() = nullptr;
+        EXPECT_EQ(h, nullptr);
+        auto refused = Entries(r.msg);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_FALSE(IsWindow(refused[0].hwnd));
+        EXPECT_EQ(Seq({WM_DESTROY, WM_NCDESTROY}, refused[0].hwnd), r.teardown) << r.msg;
+    }
 
     struct Case {
         const char16_t* cls;
