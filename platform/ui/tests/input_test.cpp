@@ -314,6 +314,51 @@ TEST(Input, AcceleratorsGiveCommands) {
     DestroyWindow(top);
 }
 
+TEST(Input, ScrollBarsShowAndHideWithTheirRange) {
+    HWND h = MakeTop(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+    auto clientWidth = [&] {
+        RECT r;
+        GetClientRect(h, &r);
+        return r.right;
+    };
+    SCROLLINFO si{sizeof(si), SIF_ALL, 0, 100, 10, 0, 0};
+    EXPECT_FALSE(GetScrollInfo(h, SB_VERT, &si)) << "no scroll bar yet";
+    ClearLog();
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+    EXPECT_TRUE(GetWindowLongW(h, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(clientWidth(), 200 - 17);
+    ASSERT_FALSE(Entries(WM_SIZE, h).empty());
+    EXPECT_EQ(Entries(WM_SIZE, h).back().lp, MAKELPARAM(183, 100));
+
+    EXPECT_EQ(SetScrollPos(h, SB_VERT, 500, TRUE), 0);
+    EXPECT_EQ(GetScrollPos(h, SB_VERT), 91) << "the last page starts at max - page + 1";
+    SCROLLINFO got{sizeof(got), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(h, SB_VERT, &got));
+    EXPECT_EQ(got.nMax, 100);
+    EXPECT_EQ(got.nPage, 10u);
+    EXPECT_EQ(got.nTrackPos, 91);
+
+    // A range that fits hides the bar, unless SIF_DISABLENOSCROLL keeps it disabled.
+    SCROLLINFO fits{sizeof(fits), SIF_RANGE | SIF_PAGE, 0, 50, 60, 0, 0};
+    SetScrollInfo(h, SB_VERT, &fits, TRUE);
+    EXPECT_FALSE(GetWindowLongW(h, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(clientWidth(), 200);
+    EXPECT_EQ(GetScrollPos(h, SB_VERT), 0);
+    fits.fMask |= SIF_DISABLENOSCROLL;
+    SetScrollInfo(h, SB_VERT, &fits, TRUE);
+    EXPECT_TRUE(GetWindowLongW(h, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_FALSE(EnableScrollBar(h, SB_VERT, ESB_DISABLE_BOTH)) << "already disabled";
+    EXPECT_TRUE(EnableScrollBar(h, SB_VERT, ESB_ENABLE_BOTH));
+    EXPECT_TRUE(SetScrollRange(h, SB_HORZ, 0, 0, TRUE));
+    EXPECT_FALSE(GetWindowLongW(h, GWL_STYLE) & WS_HSCROLL);
+    ShowScrollBar(h, SB_BOTH, FALSE);
+    EXPECT_EQ(clientWidth(), 200);
+    int lo = 1, hi = 1;
+    EXPECT_TRUE(GetScrollRange(h, SB_VERT, &lo, &hi));
+    EXPECT_EQ(hi, 50);
+    DestroyWindow(h);
+}
+
 TEST(Input, StandardScrollBarTracksClicksAndDrags) {
     HWND h = MakeTop(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, {100, 100, 500, 400});
     SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE, 0, 100, 10, 0, 0};

@@ -299,6 +299,15 @@ TEST(Paint, BackgroundsReachTheBackingImageThroughTheBackend) {
     EXPECT_EQ(Pixel(s, 5, 5), Rgb(GetSysColor(COLOR_3DFACE)));
     EXPECT_EQ(Pixel(s, 45, 20), Rgb(GetSysColor(COLOR_3DFACE)));
 
+    // ScrollWindowEx moves the pixels themselves.
+    dc = GetDC(w);
+    RECT band{0, 60, 100, 70};
+    FillRect(dc, &band, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    ReleaseDC(w, dc);
+    ScrollWindowEx(w, 0, -20, nullptr, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(Pixel(s, 80, 45), 0u);
+    EXPECT_EQ(Pixel(s, 80, 55), Rgb(GetSysColor(COLOR_3DFACE)));
+
     SetWindowTextW(w, u"Shown title");
     EXPECT_EQ(backend.title, u"Shown title");
     DestroyWindow(w);
