@@ -10,6 +10,9 @@
 #if __has_include("win/handles.h")
 #include "win/handles.h"
 #endif
+#if __has_include("win/rect.h")
+#include "win/rect.h"
+#endif
 #if __has_include("win/codepage.h")
 #include "win/codepage.h"
 #endif
