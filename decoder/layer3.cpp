@@ -65,9 +65,9 @@ const tValDesc kPd = {"%-3u  ", IDS_LBL_PD, kDiscriminatorNames, nullptr, 1, 20,
 const tFieldDesc kCrReserved = {0xF0, 4, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 20, 20, 0, 20}};
 const tFieldDesc kCrLength = {0x0F, 0, {"%-2u   ", IDS_LBL_CR_LENGTH, nullptr, CrLengthMeaning, 1, 20, 20, 20, 20}};
 const tFieldDesc kCrFlag = {0x80, 7, {"%1u    ", IDS_LBL_CR_FLAG, kCrFlagNames, nullptr, 1, 20, 17, 20, 17}};
-const tFieldDesc kCrValue1 = {0x7F, 0, {"%-3u  ", IDS_LBL_CR_VALUE, nullptr, GlobalCrMeaning, 1, 20, 17, 20, 17}};
+const tFieldDesc kCrValue1 = {0x7F, 0, {"%-3u  ", IDS_LBL_CR_VALUE, nullptr, GlobalCrMeaning, 1, 20, 17, 17, 17}};
 const tField2Desc kCrValue2 = {0x7F, 0xFF, 0, 0,
-                               {"%-5u", IDS_LBL_CR_VALUE, nullptr, GlobalCrMeaning, 1, 20, 17, 20, 17}};
+                               {"%-5u", IDS_LBL_CR_VALUE, nullptr, GlobalCrMeaning, 1, 20, 17, 17, 17}};
 const tFieldDesc kMessageReserved = {0x80, 7, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 20, 20, 0, 20}};
 const tFieldDesc kMessageType = {0x7F, 0, {"%-3u  ", IDS_LBL_MESSAGE, nullptr, MessageName, 1, 20, 17, 20, 17}};
 const tValDesc kNationalType = {"%-3u  ", IDS_LBL_NAT_MSG, nullptr, NationalMessageName, 1, 20, 17, 20, 17};
