@@ -49,3 +49,6 @@
 #if __has_include("ui/ui.h")
 #include "ui/ui.h"
 #endif
+#if __has_include("ui/dialogs.h")
+#include "ui/dialogs.h"
+#endif

@@ -93,14 +93,32 @@
 #define ERROR_NOT_LOCKED 158L
 #define ERROR_ARITHMETIC_OVERFLOW 534L
 #define ERROR_SERVICE_NOT_ACTIVE 1062L
+#define ERROR_MR_MID_NOT_FOUND 317L
 
 #define HRESULT_FROM_WIN32(x)                                                                              \
     ((HRESULT)(x) <= 0 ? ((HRESULT)(x)) : ((HRESULT)(((x)&0x0000FFFF) | (7 << 16) | 0x80000000)))
 
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_STRING 0x00000400
+#define FORMAT_MESSAGE_FROM_HMODULE 0x00000800
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
+#define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
+
 extern "C" {
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD dwErrCode);
+// FORMAT_MESSAGE_FROM_SYSTEM gives the text of a Win32 code followed by
+// "\r\n", as Windows does; FORMAT_MESSAGE_FROM_STRING takes lpSource as the
+// message. Inserts (%1...) are kept as they are: only IGNORE_INSERTS use is
+// supported. With FORMAT_MESSAGE_ALLOCATE_BUFFER, lpBuffer receives a
+// LocalAlloc'ed string (free it with LocalFree). Returns the characters
+// written without the NUL, or 0 with the last error set.
+DWORD WINAPI FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId,
+                            LPWSTR lpBuffer, DWORD nSize, void* Arguments);
 }
+#define FormatMessage FormatMessageW
 
 namespace qx {
 // The Win32 code for an errno value (ENOENT -> ERROR_FILE_NOT_FOUND, ...).

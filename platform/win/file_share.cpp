@@ -43,7 +43,9 @@ void Gate(int fd) {
     }
 }
 
-void Ungate(int fd) { flock(fd, LOCK_UN); }
+void Ungate(int fd) {
+    flock(fd, LOCK_UN);
+}
 
 } // namespace
 
@@ -53,12 +55,9 @@ DWORD TakeShareLocks(int fd, ShareAccess access, DWORD share) {
         bool conflictIf;
         ShareByte held;
     } tests[] = {
-        {access.read, kDeniesRead},
-        {access.write, kDeniesWrite},
-        {access.del, kDeniesDelete},
-        {!(share & kShareRead), kReads},
-        {!(share & kShareWrite), kWrites},
-        {!(share & kShareDelete), kDeletes},
+        {access.read, kDeniesRead},        {access.write, kDeniesWrite},
+        {access.del, kDeniesDelete},       {!(share & kShareRead), kReads},
+        {!(share & kShareWrite), kWrites}, {!(share & kShareDelete), kDeletes},
     };
     struct Take {
         bool when;
@@ -101,6 +100,8 @@ ShareGate::~ShareGate() {
     }
 }
 
-bool ShareGate::DeniesDelete() const { return fd_ >= 0 && HeldByOther(fd_, kDeniesDelete); }
+bool ShareGate::DeniesDelete() const {
+    return fd_ >= 0 && HeldByOther(fd_, kDeniesDelete);
+}
 
 } // namespace qx

@@ -1,118 +1,18 @@
-// CreateFile and the calls on file handles; the IoObject dispatch and the
-// device-opener registry.
+// CreateFile and the calls on file handles.
 #include "win/files.h"
 
 #include "win/file_share.h"
 #include "win/paths.h"
-#include "win/sync.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace qx {
-
-// ---- IoObject defaults and overlapped completion --------------------------------
-
-BOOL IoObject::Flush() { return TRUE; }
-BOOL IoObject::Cancel() { return TRUE; }
-BOOL IoObject::DeviceIoControl(DWORD, void*, DWORD, void*, DWORD, DWORD*, OVERLAPPED*) {
-    SetLastError(ERROR_INVALID_FUNCTION);
-    return FALSE;
-}
-DWORD IoObject::GetType() const { return FILE_TYPE_CHAR; }
-
-namespace {
-// A failed overlapped operation keeps its Win32 code in Internal with the
-// high bit set, so that no code can be mistaken for STATUS_PENDING.
-constexpr ULONG_PTR kFailedStatus = 0xC0000000u;
-} // namespace
-
-void StartOverlapped(OVERLAPPED* ov) {
-    {
-        std::lock_guard<std::mutex> g(WaitLock());
-        ov->Internal = STATUS_PENDING;
-        ov->InternalHigh = 0;
-    }
-    if (ov->hEvent) ResetEvent(ov->hEvent);
-}
-
-void CompleteOverlapped(OVERLAPPED* ov, DWORD error, DWORD bytes) {
-    HANDLE event = ov->hEvent;
-    {
-        std::lock_guard<std::mutex> g(WaitLock());
-        ov->InternalHigh = bytes;
-        ov->Internal = error == ERROR_SUCCESS ? 0 : (kFailedStatus | error);
-    }
-    if (event) SetEvent(event);
-    WakeWaiters();
-}
-
-// ---- device openers -----------------------------------------------------------------
-
-namespace {
-
-std::mutex& OpenersLock() {
-    static std::mutex* m = new std::mutex;
-    return *m;
-}
-
-std::map<std::u16string, DeviceOpener>& Openers() {
-    static auto* m = new std::map<std::u16string, DeviceOpener>;
-    return *m;
-}
-
-char16_t Upper(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
-
-std::u16string UpperText(const char16_t* s) {
-    std::u16string out;
-    for (; s && *s; ++s) out += Upper(*s);
-    return out;
-}
-
-bool IsDeviceName(LPCWSTR name) {
-    return (name[0] == u'\\' || name[0] == u'/') && (name[1] == u'\\' || name[1] == u'/') && name[2] == u'.' &&
-           (name[3] == u'\\' || name[3] == u'/');
-}
-
-HANDLE OpenDevice(LPCWSTR device, DWORD access, DWORD share, DWORD creation, DWORD flags) {
-    DeviceOpener opener;
-    {
-        std::u16string upper = UpperText(device);
-        std::lock_guard<std::mutex> g(OpenersLock());
-        size_t best = 0;
-        for (auto& [prefix, fn] : Openers()) {
-            if (upper.compare(0, prefix.size(), prefix) == 0 && (!opener || prefix.size() > best)) {
-                opener = fn;
-                best = prefix.size();
-            }
-        }
-    }
-    if (!opener) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
-    }
-    std::shared_ptr<IoObject> object = opener(device, access, share, creation, flags);
-    if (!object) return INVALID_HANDLE_VALUE;
-    HANDLE h = AddHandle(std::move(object));
-    if (!h) return INVALID_HANDLE_VALUE;
-    SetLastError(ERROR_SUCCESS);
-    return h;
-}
-
-} // namespace
-
-void RegisterDeviceOpener(const char16_t* prefix, DeviceOpener opener) {
-    std::u16string key = UpperText(prefix);
-    std::lock_guard<std::mutex> g(OpenersLock());
-    if (opener) Openers()[key] = std::move(opener);
-    else Openers().erase(key);
-}
 
 // ---- times and attributes -------------------------------------------------------------
 
@@ -141,7 +41,8 @@ struct timespec TimespecFromFileTime(const FILETIME& ft) {
 DWORD AttributesFromStat(const struct stat& st, const char* name) {
     DWORD a = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     if ((st.st_mode & 0222) == 0) a |= FILE_ATTRIBUTE_READONLY;
-    if (name && name[0] == '.' && strcmp(name, ".") != 0 && strcmp(name, "..") != 0) a |= FILE_ATTRIBUTE_HIDDEN;
+    if (name && name[0] == '.' && strcmp(name, ".") != 0 && strcmp(name, "..") != 0)
+        a |= FILE_ATTRIBUTE_HIDDEN;
     return a;
 }
 
@@ -249,8 +150,9 @@ public:
             pos = fstat(fd, &st) == 0 ? uint64_t(st.st_size) : 0;
         }
         while (total < count) {
-            ssize_t n = ov ? pwrite(fd, static_cast<const char*>(buffer) + total, count - total, off_t(pos + total))
-                           : write(fd, static_cast<const char*>(buffer) + total, count - total);
+            ssize_t n =
+                ov ? pwrite(fd, static_cast<const char*>(buffer) + total, count - total, off_t(pos + total))
+                   : write(fd, static_cast<const char*>(buffer) + total, count - total);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 *done = total;
@@ -318,8 +220,9 @@ public:
             while ((r = fcntl(range.fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl)) != 0 && errno == EINTR) {
             }
             if (r != 0) {
-                SetLastError(errno == EAGAIN || errno == EACCES || errno == EDEADLK ? ERROR_LOCK_VIOLATION
-                                                                                   : Win32ErrorFromErrno(errno));
+                SetLastError(errno == EAGAIN || errno == EACCES || errno == EDEADLK
+                                 ? ERROR_LOCK_VIOLATION
+                                 : Win32ErrorFromErrno(errno));
                 return FALSE;
             }
         }
@@ -330,8 +233,9 @@ public:
 
     BOOL UnlockRange(uint64_t offset, uint64_t length) {
         std::lock_guard<std::mutex> g(rangesLock);
-        auto it = std::find_if(ranges.begin(), ranges.end(),
-                               [&](const LockedRange& r) { return r.offset == offset && r.length == length; });
+        auto it = std::find_if(ranges.begin(), ranges.end(), [&](const LockedRange& r) {
+            return r.offset == offset && r.length == length;
+        });
         if (it == ranges.end()) {
             SetLastError(ERROR_NOT_LOCKED);
             return FALSE;
@@ -350,7 +254,9 @@ public:
     }
 };
 
-std::shared_ptr<FileObject> LookupFile(HANDLE h) { return LookupHandleAs<FileObject>(h); }
+std::shared_ptr<FileObject> LookupFile(HANDLE h) {
+    return LookupHandleAs<FileObject>(h);
+}
 
 ShareAccess AccessOf(DWORD desired, DWORD flags) {
     ShareAccess a;
@@ -360,7 +266,9 @@ ShareAccess AccessOf(DWORD desired, DWORD flags) {
     return a;
 }
 
-bool IsReadOnlyMode(mode_t m) { return (m & 0222) == 0; }
+bool IsReadOnlyMode(mode_t m) {
+    return (m & 0222) == 0;
+}
 
 // A descriptor that reopens fd's file for reading, for the share locks of
 // an open without read access; -1 when the file cannot be read.
@@ -494,8 +402,8 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
                           DWORD dwFlagsAndAttributes, HANDLE hTemplateFile) {
     if (!lpFileName) return qx::Fail(ERROR_PATH_NOT_FOUND);
     std::u16string name = qx::PathFromAnsi(lpFileName);
-    return CreateFileW(name.c_str(), dwDesiredAccess, dwShareMode, lpSecurityAttributes, dwCreationDisposition,
-                       dwFlagsAndAttributes, hTemplateFile);
+    return CreateFileW(name.c_str(), dwDesiredAccess, dwShareMode, lpSecurityAttributes,
+                       dwCreationDisposition, dwFlagsAndAttributes, hTemplateFile);
 }
 
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
@@ -513,8 +421,8 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
     return ok;
 }
 
-BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
-                      LPOVERLAPPED lpOverlapped) {
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                      LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped) {
     if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = 0;
     auto io = qx::LookupHandleAs<qx::IoObject>(hFile);
     if (!io) return FALSE;
@@ -533,57 +441,8 @@ BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
     return io ? io->Flush() : FALSE;
 }
 
-BOOL WINAPI CancelIo(HANDLE hFile) {
-    auto io = qx::LookupHandleAs<qx::IoObject>(hFile);
-    return io ? io->Cancel() : FALSE;
-}
-
-BOOL WINAPI DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, DWORD nInBufferSize,
-                            LPVOID lpOutBuffer, DWORD nOutBufferSize, LPDWORD lpBytesReturned,
-                            LPOVERLAPPED lpOverlapped) {
-    if (lpBytesReturned) *lpBytesReturned = 0;
-    auto io = qx::LookupHandleAs<qx::IoObject>(hDevice);
-    if (!io) return FALSE;
-    if ((!lpInBuffer && nInBufferSize) || (!lpOutBuffer && nOutBufferSize)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    DWORD returned = 0;
-    BOOL ok = io->DeviceIoControl(dwIoControlCode, lpInBuffer, nInBufferSize, lpOutBuffer, nOutBufferSize,
-                                  &returned, lpOverlapped);
-    if (lpBytesReturned) *lpBytesReturned = returned;
-    return ok;
-}
-
-BOOL WINAPI GetOverlappedResult(HANDLE hFile, LPOVERLAPPED lpOverlapped, LPDWORD lpNumberOfBytesTransferred,
-                                BOOL bWait) {
-    if (!qx::LookupHandleAs<qx::IoObject>(hFile)) return FALSE;
-    if (!lpOverlapped) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    ULONG_PTR status;
-    DWORD bytes;
-    {
-        std::unique_lock<std::mutex> g(qx::WaitLock());
-        if (bWait)
-            qx::WaitCondition().wait(g, [&] { return lpOverlapped->Internal != STATUS_PENDING; });
-        status = lpOverlapped->Internal;
-        bytes = DWORD(lpOverlapped->InternalHigh);
-    }
-    if (status == STATUS_PENDING) {
-        SetLastError(ERROR_IO_INCOMPLETE);
-        return FALSE;
-    }
-    if (lpNumberOfBytesTransferred) *lpNumberOfBytesTransferred = bytes;
-    if (status != 0) {
-        SetLastError(DWORD(status & 0xFFFF));
-        return FALSE;
-    }
-    return TRUE;
-}
-
-DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod) {
+DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh,
+                            DWORD dwMoveMethod) {
     LARGE_INTEGER distance, result;
     if (lpDistanceToMoveHigh) {
         distance.LowPart = DWORD(lDistanceToMove);
@@ -690,16 +549,16 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile) {
     return TRUE;
 }
 
-BOOL WINAPI LockFile(HANDLE hFile, DWORD dwFileOffsetLow, DWORD dwFileOffsetHigh, DWORD nNumberOfBytesToLockLow,
-                     DWORD nNumberOfBytesToLockHigh) {
+BOOL WINAPI LockFile(HANDLE hFile, DWORD dwFileOffsetLow, DWORD dwFileOffsetHigh,
+                     DWORD nNumberOfBytesToLockLow, DWORD nNumberOfBytesToLockHigh) {
     auto file = qx::LookupFile(hFile);
     if (!file) return FALSE;
     return file->LockRange((uint64_t(dwFileOffsetHigh) << 32) | dwFileOffsetLow,
                            (uint64_t(nNumberOfBytesToLockHigh) << 32) | nNumberOfBytesToLockLow, true, false);
 }
 
-BOOL WINAPI UnlockFile(HANDLE hFile, DWORD dwFileOffsetLow, DWORD dwFileOffsetHigh, DWORD nNumberOfBytesToUnlockLow,
-                       DWORD nNumberOfBytesToUnlockHigh) {
+BOOL WINAPI UnlockFile(HANDLE hFile, DWORD dwFileOffsetLow, DWORD dwFileOffsetHigh,
+                       DWORD nNumberOfBytesToUnlockLow, DWORD nNumberOfBytesToUnlockHigh) {
     auto file = qx::LookupFile(hFile);
     if (!file) return FALSE;
     return file->UnlockRange((uint64_t(dwFileOffsetHigh) << 32) | dwFileOffsetLow,

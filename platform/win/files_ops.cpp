@@ -15,7 +15,8 @@ namespace {
 
 std::string LastComponent(const std::string& path) {
     std::string p = path;
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
     size_t slash = p.find_last_of('/');
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
@@ -26,7 +27,9 @@ bool StatPath(const std::string& path, struct stat& st) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-bool IsReadOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0; }
+bool IsReadOnly(const struct stat& st) {
+    return !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0;
+}
 
 BOOL FailWith(DWORD code) {
     SetLastError(code);
@@ -55,8 +58,8 @@ BOOL CopyByName(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
         return FALSE;
     }
     if (S_ISDIR(st.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
-    HANDLE in = CreateFileW(from, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE in = CreateFileW(from, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (in == INVALID_HANDLE_VALUE) return FALSE;
     struct stat dstStat;
     if (stat(dst.c_str(), &dstStat) == 0) {
@@ -69,7 +72,8 @@ BOOL CopyByName(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
             return FailWith(ERROR_SHARING_VIOLATION); // a file onto itself
         }
     }
-    HANDLE out = CreateFileW(to, GENERIC_WRITE, 0, nullptr, failIfExists ? CREATE_NEW : CREATE_ALWAYS, 0, nullptr);
+    HANDLE out =
+        CreateFileW(to, GENERIC_WRITE, 0, nullptr, failIfExists ? CREATE_NEW : CREATE_ALWAYS, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
         DWORD code = GetLastError();
         CloseHandle(in);
@@ -91,7 +95,8 @@ BOOL CopyByName(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
         }
     }
     FILETIME written;
-    if (code == ERROR_SUCCESS && GetFileTime(in, nullptr, nullptr, &written)) SetFileTime(out, nullptr, nullptr, &written);
+    if (code == ERROR_SUCCESS && GetFileTime(in, nullptr, nullptr, &written))
+        SetFileTime(out, nullptr, nullptr, &written);
     CloseHandle(in);
     CloseHandle(out);
     if (code != ERROR_SUCCESS) {
@@ -153,7 +158,8 @@ BOOL WINAPI MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD
     bool same = dstExists && dstStat.st_dev == st.st_dev && dstStat.st_ino == st.st_ino;
     if (dstExists && !same) {
         if (!replace) return FailWith(ERROR_ALREADY_EXISTS);
-        if (S_ISDIR(dstStat.st_mode) || S_ISDIR(st.st_mode) || IsReadOnly(dstStat)) return FailWith(ERROR_ACCESS_DENIED);
+        if (S_ISDIR(dstStat.st_mode) || S_ISDIR(st.st_mode) || IsReadOnly(dstStat))
+            return FailWith(ERROR_ACCESS_DENIED);
     }
     qx::ShareGate srcGate(src);
     if (srcGate.DeniesDelete()) return FailWith(ERROR_SHARING_VIOLATION);
@@ -171,7 +177,8 @@ BOOL WINAPI MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD
         int err = errno;
         if (err == EEXIST) return FailWith(ERROR_ALREADY_EXISTS);
         if (err == EXDEV) {
-            if (!(dwFlags & MOVEFILE_COPY_ALLOWED) || S_ISDIR(st.st_mode)) return FailWith(ERROR_NOT_SAME_DEVICE);
+            if (!(dwFlags & MOVEFILE_COPY_ALLOWED) || S_ISDIR(st.st_mode))
+                return FailWith(ERROR_NOT_SAME_DEVICE);
             if (!CopyByName(lpExistingFileName, lpNewFileName, !replace)) return FALSE;
             if (!DeleteFileW(lpExistingFileName)) {
                 DWORD code = GetLastError();
@@ -180,7 +187,7 @@ BOOL WINAPI MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD
             }
         } else {
             // The source exists, so a missing entry is the target's folder.
-            SetLastError(err == ENOENT || err == ENOTDIR ? ERROR_PATH_NOT_FOUND
+            SetLastError(err == ENOENT || err == ENOTDIR     ? ERROR_PATH_NOT_FOUND
                          : err == ENOTEMPTY || err == EISDIR ? ERROR_ACCESS_DENIED
                                                              : qx::Win32ErrorFromErrno(err));
             return FALSE;
@@ -235,7 +242,8 @@ BOOL WINAPI RemoveDirectoryW(LPCWSTR lpPathName) {
     return TRUE;
 }
 
-BOOL WINAPI GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId, LPVOID lpFileInformation) {
+BOOL WINAPI GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId,
+                                 LPVOID lpFileInformation) {
     if (fInfoLevelId != GetFileExInfoStandard || !lpFileInformation) return FailWith(ERROR_INVALID_PARAMETER);
     if (!lpFileName || !*lpFileName) return FailWith(ERROR_PATH_NOT_FOUND);
     std::string path = qx::LinuxPath(lpFileName);
@@ -281,8 +289,10 @@ BOOL WINAPI SetFileAttributesW(LPCWSTR lpFileName, DWORD dwFileAttributes) {
     // every write permission. Hidden follows the name, the rest is ignored.
     if (S_ISDIR(st.st_mode)) return TRUE;
     mode_t mode = st.st_mode & 07777;
-    if (dwFileAttributes & FILE_ATTRIBUTE_READONLY) mode &= ~mode_t(0222);
-    else if ((mode & 0222) == 0) mode |= S_IWUSR;
+    if (dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+        mode &= ~mode_t(0222);
+    else if ((mode & 0222) == 0)
+        mode |= S_IWUSR;
     if (mode != (st.st_mode & 07777) && chmod(path.c_str(), mode) != 0) {
         qx::SetLastErrorForPath(path, errno);
         return FALSE;

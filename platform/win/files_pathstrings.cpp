@@ -11,11 +11,14 @@
 
 namespace {
 
-bool IsSep(char16_t c) { return c == u'\\' || c == u'/'; }
+bool IsSep(char16_t c) {
+    return c == u'\\' || c == u'/';
+}
 
 size_t Len(const WCHAR* s) {
     size_t n = 0;
-    while (s[n]) ++n;
+    while (s[n])
+        ++n;
     return n;
 }
 
@@ -26,7 +29,8 @@ size_t FileNameStart(const WCHAR* s) {
     size_t end = n;
     if (end > 0 && IsSep(s[end - 1])) --end;
     size_t i = end;
-    while (i > 0 && !IsSep(s[i - 1]) && s[i - 1] != u':') --i;
+    while (i > 0 && !IsSep(s[i - 1]) && s[i - 1] != u':')
+        --i;
     return i;
 }
 
@@ -80,7 +84,9 @@ std::u16string Canonicalize(const std::u16string& in) {
     return result;
 }
 
-bool IsRooted(const WCHAR* s) { return IsSep(s[0]) || (s[0] && s[1] == u':'); }
+bool IsRooted(const WCHAR* s) {
+    return IsSep(s[0]) || (s[0] && s[1] == u':');
+}
 
 } // namespace
 
@@ -108,7 +114,8 @@ BOOL WINAPI PathAppendW(LPWSTR pszPath, LPCWSTR pszMore) {
     if (!pszPath || !pszMore) return FALSE;
     std::u16string s(pszPath);
     const WCHAR* more = pszMore;
-    while (IsSep(*more)) ++more;
+    while (IsSep(*more))
+        ++more;
     if (!s.empty() && !IsSep(s.back()) && *more) s += u'\\';
     s += more;
     return Store(pszPath, Canonicalize(s));
@@ -141,7 +148,8 @@ BOOL WINAPI PathRemoveFileSpecW(LPWSTR pszPath) {
     if (!pszPath || !*pszPath) return FALSE;
     size_t n = Len(pszPath);
     size_t cut = n;
-    while (cut > 0 && !IsSep(pszPath[cut - 1]) && pszPath[cut - 1] != u':') --cut;
+    while (cut > 0 && !IsSep(pszPath[cut - 1]) && pszPath[cut - 1] != u':')
+        --cut;
     // cut: start of the last component. Drop the separator before it unless
     // it is the root's.
     size_t keep = cut;
@@ -226,8 +234,10 @@ BOOL WINAPI PathCompactPathExW(LPWSTR pszOut, LPCWSTR pszSrc, UINT cchMax, DWORD
         size_t room = cchMax - 1;
         if (nameStart == 0 || name.size() + 4 > room) {
             // Only the name fits, and it too is cut with an ellipsis.
-            if (room <= 3) out = std::u16string(u"...").substr(0, room);
-            else out = name.substr(0, room - 3) + u"...";
+            if (room <= 3)
+                out = std::u16string(u"...").substr(0, room);
+            else
+                out = name.substr(0, room - 3) + u"...";
         } else {
             // Keep the start of the folder part, then "...\" and the name.
             size_t keep = room - name.size() - 4;
@@ -284,12 +294,12 @@ errno_t __cdecl _wsplitpath_s(const WCHAR* path, WCHAR* drive, size_t driveSize,
 }
 
 void __cdecl _wsplitpath(const WCHAR* path, WCHAR* drive, WCHAR* dir, WCHAR* fname, WCHAR* ext) {
-    _wsplitpath_s(path, drive, drive ? _MAX_DRIVE : 0, dir, dir ? _MAX_DIR : 0, fname, fname ? _MAX_FNAME : 0, ext,
-                  ext ? _MAX_EXT : 0);
+    _wsplitpath_s(path, drive, drive ? _MAX_DRIVE : 0, dir, dir ? _MAX_DIR : 0, fname, fname ? _MAX_FNAME : 0,
+                  ext, ext ? _MAX_EXT : 0);
 }
 
-errno_t __cdecl _wmakepath_s(WCHAR* path, size_t size, const WCHAR* drive, const WCHAR* dir, const WCHAR* fname,
-                             const WCHAR* ext) {
+errno_t __cdecl _wmakepath_s(WCHAR* path, size_t size, const WCHAR* drive, const WCHAR* dir,
+                             const WCHAR* fname, const WCHAR* ext) {
     if (!path || size == 0) return EINVAL;
     std::u16string s;
     if (drive && *drive) {
@@ -313,7 +323,8 @@ errno_t __cdecl _wmakepath_s(WCHAR* path, size_t size, const WCHAR* drive, const
     return 0;
 }
 
-void __cdecl _wmakepath(WCHAR* path, const WCHAR* drive, const WCHAR* dir, const WCHAR* fname, const WCHAR* ext) {
+void __cdecl _wmakepath(WCHAR* path, const WCHAR* drive, const WCHAR* dir, const WCHAR* fname,
+                        const WCHAR* ext) {
     _wmakepath_s(path, _MAX_PATH, drive, dir, fname, ext);
 }
 

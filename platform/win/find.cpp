@@ -39,7 +39,8 @@ bool Glob(const char16_t* p, const char16_t* n) {
             return false;
         }
     }
-    while (*p == u'*') ++p;
+    while (*p == u'*')
+        ++p;
     return *p == 0;
 }
 
@@ -83,7 +84,8 @@ bool FillEntry(const std::string& folder, const std::string& name, WIN32_FIND_DA
 
 std::u16string FoldedName(const WCHAR* s) {
     std::u16string out;
-    for (; *s; ++s) out += Fold(*s);
+    for (; *s; ++s)
+        out += Fold(*s);
     return out;
 }
 
@@ -119,13 +121,15 @@ HANDLE StartSearch(LPCWSTR pattern, LPWIN32_FIND_DATAW out) {
         (isDot ? dots : search->entries).push_back(data);
     }
     closedir(dir);
-    std::sort(dots.begin(), dots.end(),
-              [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) { return a.cFileName[1] < b.cFileName[1]; });
-    std::sort(search->entries.begin(), search->entries.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
-        std::u16string fa = FoldedName(a.cFileName), fb = FoldedName(b.cFileName);
-        if (fa != fb) return fa < fb;
-        return std::u16string(a.cFileName) < std::u16string(b.cFileName);
+    std::sort(dots.begin(), dots.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
+        return a.cFileName[1] < b.cFileName[1];
     });
+    std::sort(search->entries.begin(), search->entries.end(),
+              [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
+                  std::u16string fa = FoldedName(a.cFileName), fb = FoldedName(b.cFileName);
+                  if (fa != fb) return fa < fb;
+                  return std::u16string(a.cFileName) < std::u16string(b.cFileName);
+              });
     search->entries.insert(search->entries.begin(), dots.begin(), dots.end());
     if (search->entries.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
@@ -147,7 +151,9 @@ void ToAnsi(const WIN32_FIND_DATAW& w, WIN32_FIND_DATAA& a) {
     a.cAlternateFileName[0] = 0;
 }
 
-time_t UnixTime(const FILETIME& ft) { return qx::TimespecFromFileTime(ft).tv_sec; }
+time_t UnixTime(const FILETIME& ft) {
+    return qx::TimespecFromFileTime(ft).tv_sec;
+}
 
 template <class Info> void FillInfo(const WIN32_FIND_DATAW& w, Info* info) {
     info->attrib = w.dwFileAttributes & (_A_RDONLY | _A_HIDDEN | _A_SYSTEM | _A_SUBDIR | _A_ARCH);
@@ -163,15 +169,20 @@ void SetName(const WIN32_FIND_DATAW& w, _finddata_t* info) {
     std::memcpy(info->name, name.c_str(), std::min(name.size(), sizeof info->name - 1));
 }
 
-void SetName(const WIN32_FIND_DATAW& w, _wfinddata_t* info) { std::memcpy(info->name, w.cFileName, sizeof info->name); }
+void SetName(const WIN32_FIND_DATAW& w, _wfinddata_t* info) {
+    std::memcpy(info->name, w.cFileName, sizeof info->name);
+}
 
 int ErrnoOfLastError() {
     switch (GetLastError()) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_NO_MORE_FILES: return ENOENT;
-    case ERROR_NOT_ENOUGH_MEMORY: return ENOMEM;
-    default: return EINVAL;
+    case ERROR_NO_MORE_FILES:
+        return ENOENT;
+    case ERROR_NOT_ENOUGH_MEMORY:
+        return ENOMEM;
+    default:
+        return EINVAL;
     }
 }
 
@@ -205,7 +216,8 @@ template <class Info> int CrtFindNext(intptr_t handle, Info* info) {
 int CrtAccess(const std::string& path, int mode) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return -1; // errno from stat
-    if ((mode & 2) && ((!S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0) || access(path.c_str(), W_OK) != 0)) {
+    if ((mode & 2) &&
+        ((!S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0) || access(path.c_str(), W_OK) != 0)) {
         errno = EACCES;
         return -1;
     }
@@ -278,7 +290,9 @@ intptr_t __cdecl _findfirst(const char* filespec, struct _finddata_t* fileinfo) 
     return CrtFindFirst(qx::PathFromAnsi(filespec), fileinfo);
 }
 
-int __cdecl _findnext(intptr_t handle, struct _finddata_t* fileinfo) { return CrtFindNext(handle, fileinfo); }
+int __cdecl _findnext(intptr_t handle, struct _finddata_t* fileinfo) {
+    return CrtFindNext(handle, fileinfo);
+}
 
 intptr_t __cdecl _wfindfirst(const WCHAR* filespec, struct _wfinddata_t* fileinfo) {
     if (!filespec || !fileinfo) {
@@ -288,7 +302,9 @@ intptr_t __cdecl _wfindfirst(const WCHAR* filespec, struct _wfinddata_t* fileinf
     return CrtFindFirst(std::u16string(filespec), fileinfo);
 }
 
-int __cdecl _wfindnext(intptr_t handle, struct _wfinddata_t* fileinfo) { return CrtFindNext(handle, fileinfo); }
+int __cdecl _wfindnext(intptr_t handle, struct _wfinddata_t* fileinfo) {
+    return CrtFindNext(handle, fileinfo);
+}
 
 int __cdecl _findclose(intptr_t handle) {
     if (!FindClose(reinterpret_cast<HANDLE>(handle))) {

@@ -55,8 +55,8 @@ public:
     // with ERROR_OPERATION_ABORTED); the default has none.
     virtual BOOL Cancel();
     // The default fails with ERROR_INVALID_FUNCTION, as a plain file does.
-    virtual BOOL DeviceIoControl(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned,
-                                 OVERLAPPED* ov);
+    virtual BOOL DeviceIoControl(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize,
+                                 DWORD* returned, OVERLAPPED* ov);
     // FILE_TYPE_DISK, FILE_TYPE_CHAR, FILE_TYPE_PIPE; the default is CHAR.
     virtual DWORD GetType() const;
 };
@@ -78,6 +78,12 @@ using DeviceOpener = std::function<std::shared_ptr<IoObject>(const char16_t* nam
 // opener removes the registration. Without a matching opener CreateFile of
 // "\\.\NAME" fails with ERROR_FILE_NOT_FOUND.
 void RegisterDeviceOpener(const char16_t* prefix, DeviceOpener opener);
+
+// For CreateFile: whether a name has the form "\\.\NAME" (either
+// separator), and the open of NAME through the registered opener
+// (INVALID_HANDLE_VALUE with the last error set on failure).
+bool IsDeviceName(LPCWSTR name);
+HANDLE OpenDevice(LPCWSTR name, DWORD access, DWORD share, DWORD creation, DWORD flags);
 
 } // namespace qx
 

@@ -83,8 +83,10 @@ std::u16string Utf16FromUtf8(std::string_view s) {
         bool ok = i + n <= s.size();
         for (size_t k = 1; ok && k < n; ++k) {
             unsigned char t = s[i + k];
-            if ((t & 0xC0) != 0x80) ok = false;
-            else c = (c << 6) | (t & 0x3F);
+            if ((t & 0xC0) != 0x80)
+                ok = false;
+            else
+                c = (c << 6) | (t & 0x3F);
         }
         if (!ok) {
             out += u'\xFFFD';
@@ -143,7 +145,8 @@ std::string UserFolder(const char* key, const char* fallbackUnderHome) {
 }
 
 std::string StripTrailingSlashes(std::string s) {
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
     return s;
 }
 
@@ -161,7 +164,9 @@ bool MakeFolders(const std::string& path) {
     return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && IsDirectory(path));
 }
 
-std::string QuorixDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share") + "/quorix"; }
+std::string QuorixDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share") + "/quorix";
+}
 
 std::u16string WithTrailingBackslash(std::u16string s) {
     if (s.empty() || s.back() != u'\\') s += u'\\';
@@ -245,7 +250,9 @@ std::string TempFolder() {
     return "/tmp";
 }
 
-std::string DocumentsFolder() { return StripTrailingSlashes(UserFolder("XDG_DOCUMENTS_DIR", "Documents")); }
+std::string DocumentsFolder() {
+    return StripTrailingSlashes(UserFolder("XDG_DOCUMENTS_DIR", "Documents"));
+}
 
 std::string WindowsFolder() {
     std::string w = QuorixDataFolder() + "/Windows";
@@ -264,18 +271,29 @@ constexpr int kErrorBadPathname = 161;
 // The Linux folder of a CSIDL, or empty for one we do not have.
 std::string SpecialFolder(int csidl) {
     switch (csidl & ~CSIDL_FLAG_MASK) {
-    case CSIDL_PERSONAL: return qx::DocumentsFolder();
+    case CSIDL_PERSONAL:
+        return qx::DocumentsFolder();
     case CSIDL_DESKTOP:
-    case CSIDL_DESKTOPDIRECTORY: return qx::StripTrailingSlashes(qx::UserFolder("XDG_DESKTOP_DIR", "Desktop"));
-    case CSIDL_APPDATA: return qx::XdgFolder("XDG_CONFIG_HOME", ".config");
-    case CSIDL_LOCAL_APPDATA: return qx::XdgFolder("XDG_DATA_HOME", ".local/share");
-    case CSIDL_COMMON_APPDATA: return qx::QuorixDataFolder() + "/ProgramData";
-    case CSIDL_COMMON_DOCUMENTS: return qx::QuorixDataFolder() + "/Public Documents";
-    case CSIDL_PROGRAM_FILES: return qx::QuorixDataFolder() + "/Program Files";
-    case CSIDL_PROGRAMS: return qx::XdgFolder("XDG_DATA_HOME", ".local/share") + "/applications";
-    case CSIDL_WINDOWS: return qx::WindowsFolder();
-    case CSIDL_SYSTEM: return qx::WindowsFolder() + "/System32";
-    default: return {};
+    case CSIDL_DESKTOPDIRECTORY:
+        return qx::StripTrailingSlashes(qx::UserFolder("XDG_DESKTOP_DIR", "Desktop"));
+    case CSIDL_APPDATA:
+        return qx::XdgFolder("XDG_CONFIG_HOME", ".config");
+    case CSIDL_LOCAL_APPDATA:
+        return qx::XdgFolder("XDG_DATA_HOME", ".local/share");
+    case CSIDL_COMMON_APPDATA:
+        return qx::QuorixDataFolder() + "/ProgramData";
+    case CSIDL_COMMON_DOCUMENTS:
+        return qx::QuorixDataFolder() + "/Public Documents";
+    case CSIDL_PROGRAM_FILES:
+        return qx::QuorixDataFolder() + "/Program Files";
+    case CSIDL_PROGRAMS:
+        return qx::XdgFolder("XDG_DATA_HOME", ".local/share") + "/applications";
+    case CSIDL_WINDOWS:
+        return qx::WindowsFolder();
+    case CSIDL_SYSTEM:
+        return qx::WindowsFolder() + "/System32";
+    default:
+        return {};
     }
 }
 
@@ -315,7 +333,8 @@ std::string AbsolutePath(LPCWSTR path) {
     return abs;
 }
 
-UINT TempNameCandidate(const std::string& folder, const std::u16string& prefix, UINT unique, std::u16string& out) {
+UINT TempNameCandidate(const std::string& folder, const std::u16string& prefix, UINT unique,
+                       std::u16string& out) {
     out = qx::WinPath(folder);
     if (out.empty() || out.back() != u'\\') out += u'\\';
     out += prefix.substr(0, 3);
@@ -334,7 +353,8 @@ UINT TempNameCandidate(const std::string& folder, const std::u16string& prefix, 
 extern "C" {
 
 DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer) {
-    return qx::CopyStringOut(qx::WithTrailingBackslash(qx::WinPath(qx::TempFolder())), lpBuffer, nBufferLength);
+    return qx::CopyStringOut(qx::WithTrailingBackslash(qx::WinPath(qx::TempFolder())), lpBuffer,
+                             nBufferLength);
 }
 
 DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer) {
@@ -344,7 +364,8 @@ DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer) {
     return DWORD(a.size());
 }
 
-UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName) {
+UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique,
+                             LPWSTR lpTempFileName) {
     if (!lpPathName || !lpTempFileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -418,8 +439,10 @@ BOOL WINAPI SetCurrentDirectoryW(LPCWSTR lpPathName) {
     }
     if (chdir(p.c_str()) != 0) {
         struct stat st;
-        if (errno == ENOTDIR && stat(p.c_str(), &st) == 0) SetLastError(ERROR_DIRECTORY); // names a file
-        else qx::SetLastErrorForPath(p, errno);
+        if (errno == ENOTDIR && stat(p.c_str(), &st) == 0)
+            SetLastError(ERROR_DIRECTORY); // names a file
+        else
+            qx::SetLastErrorForPath(p, errno);
         return FALSE;
     }
     return TRUE;
@@ -467,14 +490,16 @@ UINT WINAPI GetSystemDirectoryW(LPWSTR lpBuffer, UINT uSize) {
 }
 
 BOOL WINAPI GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, PULARGE_INTEGER lpFreeBytesAvailableToCaller,
-                                PULARGE_INTEGER lpTotalNumberOfBytes, PULARGE_INTEGER lpTotalNumberOfFreeBytes) {
+                                PULARGE_INTEGER lpTotalNumberOfBytes,
+                                PULARGE_INTEGER lpTotalNumberOfFreeBytes) {
     std::string p = lpDirectoryName ? qx::LinuxPath(lpDirectoryName) : std::string(".");
     struct statvfs vfs;
     if (statvfs(p.c_str(), &vfs) != 0) {
         qx::SetLastErrorForPath(p, errno);
         return FALSE;
     }
-    if (lpFreeBytesAvailableToCaller) lpFreeBytesAvailableToCaller->QuadPart = ULONGLONG(vfs.f_bavail) * vfs.f_frsize;
+    if (lpFreeBytesAvailableToCaller)
+        lpFreeBytesAvailableToCaller->QuadPart = ULONGLONG(vfs.f_bavail) * vfs.f_frsize;
     if (lpTotalNumberOfBytes) lpTotalNumberOfBytes->QuadPart = ULONGLONG(vfs.f_blocks) * vfs.f_frsize;
     if (lpTotalNumberOfFreeBytes) lpTotalNumberOfFreeBytes->QuadPart = ULONGLONG(vfs.f_bfree) * vfs.f_frsize;
     return TRUE;
@@ -526,7 +551,8 @@ int WINAPI SHCreateDirectoryExW(HWND hwnd, LPCWSTR pszPath, const SECURITY_ATTRI
     struct stat st;
     if (stat(p.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? ERROR_ALREADY_EXISTS : ERROR_FILE_EXISTS;
     if (!qx::MakeFolders(p)) {
-        DWORD code = errno == ENOTDIR || errno == ENOENT ? ERROR_PATH_NOT_FOUND : qx::Win32ErrorFromErrno(errno);
+        DWORD code =
+            errno == ENOTDIR || errno == ENOENT ? ERROR_PATH_NOT_FOUND : qx::Win32ErrorFromErrno(errno);
         SetLastError(code);
         return int(code);
     }

@@ -40,9 +40,9 @@ DWORD SetLastErrorForPath(const std::string& linuxPath, int err);
 DWORD CopyStringOut(std::u16string_view s, LPWSTR buffer, DWORD size);
 
 // The Linux folders behind the special folders (no trailing '/').
-std::string TempFolder();        // TMPDIR or /tmp
-std::string DocumentsFolder();   // XDG_DOCUMENTS_DIR, user-dirs.dirs, ~/Documents
-std::string WindowsFolder();     // $XDG_DATA_HOME/quorix/Windows (created on use)
+std::string TempFolder();      // TMPDIR or /tmp
+std::string DocumentsFolder(); // XDG_DOCUMENTS_DIR, user-dirs.dirs, ~/Documents
+std::string WindowsFolder();   // $XDG_DATA_HOME/quorix/Windows (created on use)
 
 } // namespace qx
 
@@ -80,7 +80,8 @@ DWORD WINAPI GetShortPathNameW(LPCWSTR lpszLongPath, LPWSTR lpszShortPath, DWORD
 UINT WINAPI GetWindowsDirectoryW(LPWSTR lpBuffer, UINT uSize);
 UINT WINAPI GetSystemDirectoryW(LPWSTR lpBuffer, UINT uSize);
 BOOL WINAPI GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, PULARGE_INTEGER lpFreeBytesAvailableToCaller,
-                                PULARGE_INTEGER lpTotalNumberOfBytes, PULARGE_INTEGER lpTotalNumberOfFreeBytes);
+                                PULARGE_INTEGER lpTotalNumberOfBytes,
+                                PULARGE_INTEGER lpTotalNumberOfFreeBytes);
 
 BOOL WINAPI SHGetSpecialFolderPathW(HWND hwnd, LPWSTR pszPath, int csidl, BOOL fCreate);
 HRESULT WINAPI SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPWSTR pszPath);
@@ -143,9 +144,10 @@ extern "C" {
 void __cdecl _wsplitpath(const WCHAR* path, WCHAR* drive, WCHAR* dir, WCHAR* fname, WCHAR* ext);
 errno_t __cdecl _wsplitpath_s(const WCHAR* path, WCHAR* drive, size_t driveSize, WCHAR* dir, size_t dirSize,
                               WCHAR* fname, size_t fnameSize, WCHAR* ext, size_t extSize);
-void __cdecl _wmakepath(WCHAR* path, const WCHAR* drive, const WCHAR* dir, const WCHAR* fname, const WCHAR* ext);
-errno_t __cdecl _wmakepath_s(WCHAR* path, size_t size, const WCHAR* drive, const WCHAR* dir, const WCHAR* fname,
-                             const WCHAR* ext);
+void __cdecl _wmakepath(WCHAR* path, const WCHAR* drive, const WCHAR* dir, const WCHAR* fname,
+                        const WCHAR* ext);
+errno_t __cdecl _wmakepath_s(WCHAR* path, size_t size, const WCHAR* drive, const WCHAR* dir,
+                             const WCHAR* fname, const WCHAR* ext);
 // Absolute form of a path; with a null buffer the result is malloc'ed.
 WCHAR* __cdecl _wfullpath(WCHAR* absPath, const WCHAR* relPath, size_t maxLength);
 }

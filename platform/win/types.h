@@ -216,7 +216,8 @@ typedef int HFILE;
 #define HFILE_ERROR ((HFILE)-1)
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
-typedef INT_PTR(WINAPI* FARPROC)();
+// A generic function pointer; casting it to the real type draws no warning.
+typedef void(WINAPI* FARPROC)();
 typedef INT_PTR(WINAPI* NEARPROC)();
 typedef INT_PTR(WINAPI* PROC)();
 

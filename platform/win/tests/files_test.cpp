@@ -30,7 +30,9 @@ protected:
     // backslashes.
     std::u16string P(const std::string& name) const { return qx::WinPath(dir_ + "/" + name); }
     std::string L(const std::string& name) const { return dir_ + "/" + name; }
-    void Put(const std::string& name, const std::string& text) { std::ofstream(L(name), std::ios::binary) << text; }
+    void Put(const std::string& name, const std::string& text) {
+        std::ofstream(L(name), std::ios::binary) << text;
+    }
     std::string Get(const std::string& name) {
         std::ifstream in(L(name), std::ios::binary);
         std::stringstream ss;
@@ -102,10 +104,12 @@ TEST_F(FilesTest, OpenErrorsFollowWindows) {
     };
     for (const Case& c : cases) {
         SetLastError(0);
-        EXPECT_EQ(CreateFileW(c.path.c_str(), c.access, 0, nullptr, c.disposition, 0, nullptr), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(CreateFileW(c.path.c_str(), c.access, 0, nullptr, c.disposition, 0, nullptr),
+                  INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), c.error) << qx::LinuxPath(c.path.c_str());
     }
-    EXPECT_EQ(CreateFileW(nullptr, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CreateFileW(nullptr, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
     EXPECT_EQ(Get("ro.txt"), "x");
 }
 
@@ -527,7 +531,8 @@ std::vector<std::string> FindAll(const std::u16string& pattern, DWORD* error) {
         *error = GetLastError();
         return names;
     }
-    do names.push_back(qx::LinuxPath(fd.cFileName));
+    do
+        names.push_back(qx::LinuxPath(fd.cFileName));
     while (FindNextFileW(h, &fd));
     *error = GetLastError();
     EXPECT_TRUE(FindClose(h));
@@ -535,7 +540,8 @@ std::vector<std::string> FindAll(const std::u16string& pattern, DWORD* error) {
 }
 
 TEST_F(FilesTest, FindMatchesWildcardsAsWindows) {
-    for (const char* f : {"a.txt", "B.TXT", "c.dat", "noext", ".hidden", "ab.txt.bak"}) Put(f, "12345");
+    for (const char* f : {"a.txt", "B.TXT", "c.dat", "noext", ".hidden", "ab.txt.bak"})
+        Put(f, "12345");
     fs::create_directory(L("sub"));
     using V = std::vector<std::string>;
     struct Case {
@@ -580,7 +586,8 @@ TEST_F(FilesTest, FindMatchesWildcardsAsWindows) {
     intptr_t fh = _findfirst(spec.c_str(), &info);
     ASSERT_NE(fh, -1);
     V names{info.name};
-    while (_findnext(fh, &info) == 0) names.push_back(info.name);
+    while (_findnext(fh, &info) == 0)
+        names.push_back(info.name);
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(names, (V{"a.txt", "B.TXT"}));
     EXPECT_EQ(info.size, 5u);

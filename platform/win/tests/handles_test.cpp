@@ -71,3 +71,31 @@ TEST(Errors, LastErrorIsPerThreadAndMappedFromErrno) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Errors, FormatMessageGivesSystemTextsAndSizeRules) {
+    WCHAR buf[128];
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             ERROR_ACCESS_DENIED, 0, buf, 128, nullptr);
+    EXPECT_EQ(std::u16string(buf, n), u"Access is denied.\r\n");
+
+    WCHAR small[5];
+    SetLastError(0);
+    EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ACCESS_DENIED, 0, small, 5, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INSUFFICIENT_BUFFER);
+
+    SetLastError(0);
+    EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 0xDEAD, 0, buf, 128, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_MR_MID_NOT_FOUND);
+
+    LPWSTR allocated = nullptr;
+    n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr,
+                       ERROR_SHARING_VIOLATION, 0, (LPWSTR)&allocated, 0, nullptr);
+    ASSERT_NE(allocated, nullptr);
+    EXPECT_EQ(std::u16string(allocated, n),
+              u"The process cannot access the file because it is being used by another process.\r\n");
+    LocalFree(allocated);
+}
+
+} // namespace

@@ -12,7 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string A(const WCHAR* s) { return qx::LinuxPath(s); } // for readable comparisons
+std::string A(const WCHAR* s) {
+    return qx::LinuxPath(s);
+} // for readable comparisons
 
 // A private home with its own XDG folders for each test.
 class PathsTest : public ::testing::Test {
@@ -34,8 +36,10 @@ protected:
     void TearDown() override {
         if (chdir(oldCwd_.c_str()) != 0) ADD_FAILURE() << "chdir back";
         for (auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         fs::remove_all(home_);
     }

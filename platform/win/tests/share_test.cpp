@@ -36,16 +36,16 @@ TEST_F(ShareTest, SecondOpenIsCheckedBothWays) {
         DWORD access1, share1, access2, share2;
         bool allowed;
     } cases[] = {
-        {R, SR, R, SR, true},            // readers sharing reading
-        {R, SR, W, SR | SW, false},      // the first does not share writing
-        {R, SR | SW, W, SR | SW, true},  // it does
-        {R, SR | SW, W, SW, false},      // the second denies the first's reading
-        {W, SR, R, SR, false},           // the second denies the first's writing
-        {W, SR, R, SR | SW, true},       //
-        {R, 0, R, SR | SW | SD, false},  // exclusive
-        {0, 0, R | W, 0, true},          // an open without data access takes no part
-        {R | W, SR | SW, 0, 0, true},    //
-        {DELETE, SR | SW, R, SR | SW, false},  // the second does not share deleting
+        {R, SR, R, SR, true},                 // readers sharing reading
+        {R, SR, W, SR | SW, false},           // the first does not share writing
+        {R, SR | SW, W, SR | SW, true},       // it does
+        {R, SR | SW, W, SW, false},           // the second denies the first's reading
+        {W, SR, R, SR, false},                // the second denies the first's writing
+        {W, SR, R, SR | SW, true},            //
+        {R, 0, R, SR | SW | SD, false},       // exclusive
+        {0, 0, R | W, 0, true},               // an open without data access takes no part
+        {R | W, SR | SW, 0, 0, true},         //
+        {DELETE, SR | SW, R, SR | SW, false}, // the second does not share deleting
         {DELETE, SR | SW, R, SR | SW | SD, true},
     };
     for (const Case& c : cases) {
@@ -55,8 +55,10 @@ TEST_F(ShareTest, SecondOpenIsCheckedBothWays) {
         HANDLE second = Open(c.access2, c.share2);
         EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.allowed)
             << std::hex << c.access1 << "/" << c.share1 << " then " << c.access2 << "/" << c.share2;
-        if (second != INVALID_HANDLE_VALUE) CloseHandle(second);
-        else EXPECT_EQ(GetLastError(), (DWORD)ERROR_SHARING_VIOLATION);
+        if (second != INVALID_HANDLE_VALUE)
+            CloseHandle(second);
+        else
+            EXPECT_EQ(GetLastError(), (DWORD)ERROR_SHARING_VIOLATION);
         CloseHandle(first);
     }
 }
@@ -131,7 +133,8 @@ TEST_F(ShareTest, ReadOnlyAndWriteOnlyOpensAcrossProcesses) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
+        close(fd);
 }
 
 TEST_F(ShareTest, WriterWithoutReadAccessStillRecordsItsShareMode) {

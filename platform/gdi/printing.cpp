@@ -1,0 +1,181 @@
+// Printer device contexts on Cairo PDF surfaces at 600 dots per inch.
+// Device units are printer dots; the PDF is written in points, so the
+// context is scaled by 72/600. The printable area is the whole page.
+#include "gdi/gdi_internal.h"
+
+#include <cairo-pdf.h>
+
+#include <cstdio>
+
+namespace qx::gdi {
+
+namespace {
+
+constexpr int kDpi = 600;
+
+void CloseJob(PrintJob& j, bool keepFile) {
+    if (j.cr) {
+        cairo_destroy(j.cr);
+        j.cr = nullptr;
+    }
+    if (j.surface) {
+        cairo_surface_finish(j.surface);
+        cairo_surface_destroy(j.surface);
+        j.surface = nullptr;
+    }
+    if (!keepFile && !j.path.empty()) std::remove(j.path.c_str());
+    j.inDoc = j.inPage = false;
+}
+
+std::shared_ptr<DC> PrinterDC(HDC hdc) {
+    auto dc = GetDC_(hdc);
+    if (dc && (dc->type != DcType::Printer || !dc->job)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return dc;
+}
+
+} // namespace
+
+PrintJob::~PrintJob() {
+    if (inDoc) CloseJob(*this, false);
+}
+
+HDC CreatePdfPrinterDC(const char* path, int paperWidth, int paperHeight, bool landscape) {
+    if (!path || !*path || paperWidth <= 0 || paperHeight <= 0 || paperWidth > 50000 || paperHeight > 50000) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (landscape) std::swap(paperWidth, paperHeight);
+    QX_GDI_LOCK();
+    auto dc = std::make_shared<DC>();
+    dc->type = DcType::Printer;
+    DeviceCaps& c = dc->caps;
+    c.logX = c.logY = kDpi;
+    c.physW = c.horzRes = (int)std::lround(paperWidth / 254.0 * kDpi);
+    c.physH = c.vertRes = (int)std::lround(paperHeight / 254.0 * kDpi);
+    c.horzSize = (int)std::lround(paperWidth / 10.0);
+    c.vertSize = (int)std::lround(paperHeight / 10.0);
+    c.offX = c.offY = 0;
+    c.bitsPixel = 24;
+    c.technology = DT_RASPRINTER;
+    dc->job = std::make_unique<PrintJob>();
+    dc->job->path = path;
+    dc->job->widthPt = paperWidth / 254.0 * 72.0;
+    dc->job->heightPt = paperHeight / 254.0 * 72.0;
+    InitState(dc->st);
+    return (HDC)Register(dc);
+}
+
+} // namespace qx::gdi
+
+using namespace qx::gdi;
+
+extern "C" {
+
+int WINAPI StartDocW(HDC hdc, const DOCINFOW* info) {
+    QX_GDI_LOCK();
+    auto dc = PrinterDC(hdc);
+    if (!dc) return SP_ERROR;
+    PrintJob& j = *dc->job;
+    if (j.inDoc) {
+        SetLastError(ERROR_BUSY);
+        return SP_ERROR;
+    }
+    if (info && info->lpszOutput && *info->lpszOutput) {
+        size_t n = 0;
+        while (info->lpszOutput[n])
+            ++n;
+        j.path = Utf16ToUtf8(info->lpszOutput, n);
+    }
+    j.surface = cairo_pdf_surface_create(j.path.c_str(), j.widthPt, j.heightPt);
+    if (cairo_surface_status(j.surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(j.surface);
+        j.surface = nullptr;
+        SetLastError(ERROR_CANNOT_MAKE);
+        return SP_ERROR;
+    }
+    if (info && info->lpszDocName) {
+        size_t n = 0;
+        while (info->lpszDocName[n])
+            ++n;
+        cairo_pdf_surface_set_metadata(j.surface, CAIRO_PDF_METADATA_TITLE,
+                                       Utf16ToUtf8(info->lpszDocName, n).c_str());
+    }
+    j.cr = cairo_create(j.surface);
+    cairo_scale(j.cr, 72.0 / dc->caps.logX, 72.0 / dc->caps.logY);
+    j.inDoc = true;
+    j.pages = 0;
+    static int jobs = 0;
+    return ++jobs;
+}
+
+int WINAPI StartPage(HDC hdc) {
+    QX_GDI_LOCK();
+    auto dc = PrinterDC(hdc);
+    if (!dc) return SP_ERROR;
+    if (!dc->job->inDoc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    dc->job->inPage = true;
+    return 1;
+}
+
+int WINAPI EndPage(HDC hdc) {
+    QX_GDI_LOCK();
+    auto dc = PrinterDC(hdc);
+    if (!dc) return SP_ERROR;
+    PrintJob& j = *dc->job;
+    if (!j.inDoc || !j.inPage) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    cairo_show_page(j.cr);
+    ++j.pages;
+    j.inPage = false;
+    if (j.abortProc && !j.abortProc(hdc, 0)) {
+        CloseJob(j, false);
+        return SP_APPABORT;
+    }
+    return 1;
+}
+
+int WINAPI EndDoc(HDC hdc) {
+    QX_GDI_LOCK();
+    auto dc = PrinterDC(hdc);
+    if (!dc) return SP_ERROR;
+    PrintJob& j = *dc->job;
+    if (!j.inDoc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    if (j.inPage) EndPage(hdc);
+    cairo_surface_flush(j.surface);
+    bool ok = cairo_surface_status(j.surface) == CAIRO_STATUS_SUCCESS;
+    CloseJob(j, ok);
+    if (!ok) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return SP_ERROR;
+    }
+    return 1;
+}
+
+int WINAPI AbortDoc(HDC hdc) {
+    QX_GDI_LOCK();
+    auto dc = PrinterDC(hdc);
+    if (!dc) return SP_ERROR;
+    if (dc->job->inDoc) CloseJob(*dc->job, false);
+    return 1;
+}
+
+int WINAPI SetAbortProc(HDC hdc, ABORTPROC proc) {
+    QX_GDI_LOCK();
+    auto dc = PrinterDC(hdc);
+    if (!dc) return SP_ERROR;
+    dc->job->abortProc = proc;
+    return 1;
+}
+
+} // extern "C"

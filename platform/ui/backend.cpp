@@ -1,0 +1,59 @@
+// The backend registry and the headless backend.
+#include "ui/backend.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace qx::ui {
+
+Backend::~Backend() = default;
+
+namespace {
+
+class Headless final : public Backend {
+public:
+    const char* Name() const override { return "headless"; }
+    void CreateNativeWindow(HWND, const RECT&, DWORD, DWORD) override {}
+    void DestroyNativeWindow(HWND) override {}
+    void ShowNativeWindow(HWND, bool) override {}
+    void MoveNativeWindow(HWND, const RECT&) override {}
+    void SetNativeWindowTitle(HWND, const std::u16string&) override {}
+    void Present(HWND, cairo_surface_t*, const RECT&) override {}
+    void Wake(DWORD) override {}
+    void PumpEvents(DWORD) override {}
+    DWORD PollIntervalMs(DWORD) override { return INFINITE; }
+    bool SetClipboardText(const std::u16string& text) override {
+        std::lock_guard<std::mutex> g(lock_);
+        clip_ = text;
+        return true;
+    }
+    bool GetClipboardText(std::u16string& text) override {
+        std::lock_guard<std::mutex> g(lock_);
+        text = clip_;
+        return true;
+    }
+    SIZE ScreenSize() override { return SIZE{1920, 1080}; }
+    void SetCursorShape(HCURSOR, int) override {}
+
+private:
+    std::mutex lock_;
+    std::u16string clip_;
+};
+
+std::atomic<Backend*> current{nullptr};
+
+} // namespace
+
+Backend& HeadlessBackend() {
+    static Headless* h = new Headless;
+    return *h;
+}
+
+Backend& CurrentBackend() {
+    Backend* b = current.load(std::memory_order_acquire);
+    return b ? *b : HeadlessBackend();
+}
+
+void SetBackend(Backend* backend) { current.store(backend, std::memory_order_release); }
+
+} // namespace qx::ui

@@ -1,0 +1,69 @@
+// The display backend seam. The window manager keeps every window, its
+// state and its pixels itself; a backend only shows top-level windows,
+// turns native events into injected input (ui/input.h), wakes a sleeping
+// UI thread and holds the clipboard and the cursor shape.
+//
+// The headless backend is built in and used unless another one is set:
+// nothing is shown, the screen is 1920x1080, the clipboard lives in the
+// process.
+//
+// Threading: the window manager calls a backend with none of its locks
+// held, except Wake and ScreenSize, which must not call back into it. Window calls (create, destroy, show, move, title, present) come on
+// the thread that owns the window; Wake, the clipboard, ScreenSize and
+// SetCursorShape may come from any thread. PumpEvents comes on a thread
+// that is about to wait for messages or has just woken.
+#pragma once
+#pragma GCC visibility push(default)
+
+#include "win/types.h"
+
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace qx::ui {
+
+class Backend {
+public:
+    virtual ~Backend();
+    virtual const char* Name() const = 0;
+
+    // A native window for a top-level window (rectangle in screen pixels,
+    // including the frame the window manager draws itself).
+    virtual void CreateNativeWindow(HWND top, const RECT& screenRect, DWORD style, DWORD exStyle) = 0;
+    virtual void DestroyNativeWindow(HWND top) = 0;
+    virtual void ShowNativeWindow(HWND top, bool show) = 0;
+    virtual void MoveNativeWindow(HWND top, const RECT& screenRect) = 0;
+    virtual void SetNativeWindowTitle(HWND top, const std::u16string& title) = 0;
+    // The window's backing image changed inside damage (window coordinates).
+    virtual void Present(HWND top, cairo_surface_t* surface, const RECT& damage) = 0;
+
+    // A message, input or timer became due for thread tid; wake it if it
+    // sleeps in a native wait.
+    virtual void Wake(DWORD tid) = 0;
+    // Reads pending native events of thread tid and feeds them to the
+    // Inject* calls. Must not block.
+    virtual void PumpEvents(DWORD tid) = 0;
+    // How long thread tid may sleep before it must call PumpEvents again;
+    // INFINITE when native events need no polling.
+    virtual DWORD PollIntervalMs(DWORD tid) = 0;
+
+    virtual bool SetClipboardText(const std::u16string& text) = 0;
+    virtual bool GetClipboardText(std::u16string& text) = 0;
+
+    virtual SIZE ScreenSize() = 0;
+    // standardId is the IDC_* number of a standard cursor, 0 for another one.
+    virtual void SetCursorShape(HCURSOR cursor, int standardId) = 0;
+};
+
+// The backend in use: the one set last, else the headless one.
+Backend& CurrentBackend();
+// Sets the backend (kept alive by the caller; null returns to headless).
+// Set it before the first window is created.
+void SetBackend(Backend* backend);
+// The built-in headless backend.
+Backend& HeadlessBackend();
+
+} // namespace qx::ui
+
+#pragma GCC visibility pop

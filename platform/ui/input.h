@@ -1,0 +1,35 @@
+// Injected input: how backends and the test kit feed mouse and keyboard
+// events to the window manager. An event goes to the queue of the thread
+// that owns the window under the cursor (or the capture window, or the
+// focus window for keys); hit testing, WM_SETCURSOR, mouse activation and
+// double-click detection happen when that thread retrieves it, as on
+// Windows. Callable from any thread.
+#pragma once
+#pragma GCC visibility push(default)
+
+#include "win/types.h"
+
+namespace qx::ui {
+
+enum class MouseButton { None, Left, Right, Middle };
+enum class MouseAction { Move, Down, Up, Wheel };
+
+// A mouse event at a screen point. keyFlags may add MK_SHIFT/MK_CONTROL to
+// the flags taken from the key state; wheelDelta is for Wheel (WHEEL_DELTA
+// per notch); time is the message time (0: now). False when no window
+// takes the event (nothing there, or a disabled top-level window).
+bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD keyFlags = 0, int wheelDelta = 0,
+                 DWORD time = 0);
+
+// A key going down or up. ch is the character the key gives with the
+// current modifiers, when the caller knows it (0: TranslateMessage derives
+// it from the key and the shift state with a US layout). False when no
+// thread has an active window to take it.
+bool InjectKey(UINT vk, bool down, WCHAR ch = 0, DWORD time = 0);
+
+// A typed character without a key (text input); arrives as WM_CHAR.
+bool InjectChar(WCHAR ch);
+
+} // namespace qx::ui
+
+#pragma GCC visibility pop

@@ -1,0 +1,205 @@
+#include "win/resources.h"
+
+#include "win/modules.h"
+#include "win/modules_internal.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+
+namespace {
+
+// A type or id as a map key: a number, or a name folded to upper case.
+struct Key {
+    bool named = false;
+    WORD number = 0;
+    std::u16string name;
+
+    explicit Key(LPCWSTR v) {
+        if (IS_INTRESOURCE(v)) {
+            number = WORD(reinterpret_cast<ULONG_PTR>(v));
+        } else {
+            named = true;
+            for (const WCHAR* p = v; *p; ++p)
+                name.push_back(*p >= u'a' && *p <= u'z' ? char16_t(*p - 32) : *p);
+        }
+    }
+    bool operator<(const Key& o) const {
+        if (named != o.named) return !named;
+        return named ? name < o.name : number < o.number;
+    }
+};
+
+struct Entry {
+    const void* data;
+    size_t size;
+};
+
+using ModuleTable = std::map<std::pair<Key, Key>, Entry>;
+
+struct Registry {
+    std::shared_mutex lock;
+    std::map<HMODULE, ModuleTable> modules;
+    std::vector<HMODULE> order;
+};
+
+void DropModule(HMODULE module);
+
+Registry& TheRegistry() {
+    // Never destroyed: modules unregister from static destructors that may
+    // run after this file's statics are gone.
+    static Registry* r = [] {
+        qx::AddModuleUnloadListener(DropModule);
+        return new Registry;
+    }();
+    return *r;
+}
+
+void DropModule(HMODULE module) {
+    Registry& r = TheRegistry();
+    std::unique_lock lock(r.lock);
+    r.modules.erase(module);
+    r.order.erase(std::remove(r.order.begin(), r.order.end(), module), r.order.end());
+}
+
+// The module a registration object belongs to: the one holding the object,
+// else the one holding the registered data.
+HMODULE OwnerOf(const void* object, const void* data) {
+    HMODULE m = qx::ModuleFromAddress(object);
+    return m ? m : qx::ModuleFromAddress(data);
+}
+
+size_t Length(const WCHAR* s) {
+    size_t n = 0;
+    while (s[n])
+        ++n;
+    return n;
+}
+
+} // namespace
+
+namespace qx {
+
+void RegisterResource(HMODULE module, ResourceId type, ResourceId id, const void* data, size_t size) {
+    if (!module || !type.value || !id.value || !data) return;
+    Registry& r = TheRegistry();
+    std::unique_lock lock(r.lock);
+    auto [it, added] = r.modules.try_emplace(module);
+    if (added) r.order.push_back(module);
+    it->second.insert_or_assign({Key(type.value), Key(id.value)}, Entry{data, size});
+}
+
+bool UnregisterResource(HMODULE module, ResourceId type, ResourceId id, const void* data) {
+    if (!type.value || !id.value) return false;
+    Registry& r = TheRegistry();
+    std::unique_lock lock(r.lock);
+    auto mod = r.modules.find(module);
+    if (mod == r.modules.end()) return false;
+    auto it = mod->second.find({Key(type.value), Key(id.value)});
+    if (it == mod->second.end() || it->second.data != data) return false;
+    mod->second.erase(it);
+    if (mod->second.empty()) {
+        r.modules.erase(mod);
+        r.order.erase(std::remove(r.order.begin(), r.order.end(), module), r.order.end());
+    }
+    return true;
+}
+
+const void* FindResourceData(HMODULE module, ResourceId type, ResourceId id, size_t* size) {
+    if (size) *size = 0;
+    if (!module || !type.value || !id.value) return nullptr;
+    Registry& r = TheRegistry();
+    std::shared_lock lock(r.lock);
+    auto mod = r.modules.find(module);
+    if (mod == r.modules.end()) return nullptr;
+    auto it = mod->second.find({Key(type.value), Key(id.value)});
+    if (it == mod->second.end()) return nullptr;
+    if (size) *size = it->second.size;
+    return it->second.data;
+}
+
+std::vector<HMODULE> ResourceModules() {
+    Registry& r = TheRegistry();
+    std::shared_lock lock(r.lock);
+    return r.order;
+}
+
+const WCHAR* FindModuleString(HMODULE module, UINT id, int* length) {
+    if (length) *length = 0;
+    if (id > 0xFFFF) return nullptr;
+    size_t size = 0;
+    auto* text = static_cast<const WCHAR*>(FindResourceData(module, RT_STRING, id, &size));
+    if (text && length) *length = int(size);
+    return text;
+}
+
+ResourceRegistration::ResourceRegistration(ResourceId type, ResourceId id, const void* data, size_t size)
+    : module_(OwnerOf(this, data)), type_(type.value), id_(id.value), data_(data) {
+    RegisterResource(module_, type_, id_, data_, size);
+}
+
+ResourceRegistration::~ResourceRegistration() {
+    UnregisterResource(module_, type_, id_, data_);
+}
+
+StringTableRegistration::StringTableRegistration(const StringTableEntry* entries, size_t count)
+    : module_(OwnerOf(this, entries)), entries_(entries), count_(entries ? count : 0) {
+    for (size_t i = 0; i < count_; ++i) {
+        const StringTableEntry& e = entries_[i];
+        if (e.text && e.id <= 0xFFFF) RegisterResource(module_, RT_STRING, e.id, e.text, Length(e.text));
+    }
+}
+
+StringTableRegistration::~StringTableRegistration() {
+    for (size_t i = 0; i < count_; ++i)
+        if (entries_[i].text && entries_[i].id <= 0xFFFF)
+            UnregisterResource(module_, RT_STRING, entries_[i].id, entries_[i].text);
+}
+
+} // namespace qx
+
+extern "C" {
+
+int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
+    if (!lpBuffer || cchBufferMax < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    HMODULE module = hInstance ? hInstance : GetModuleHandleW(nullptr);
+    int length = 0;
+    const WCHAR* text = qx::FindModuleString(module, uID, &length);
+    if (cchBufferMax == 0) {
+        *reinterpret_cast<const WCHAR**>(lpBuffer) = text;
+    } else {
+        int n = text ? std::min(length, cchBufferMax - 1) : 0;
+        std::copy_n(text ? text : u"", n, lpBuffer);
+        lpBuffer[n] = 0;
+        length = n;
+    }
+    if (!text) SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return text ? length : 0;
+}
+
+int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax) {
+    if (!lpBuffer || cchBufferMax <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    HMODULE module = hInstance ? hInstance : GetModuleHandleW(nullptr);
+    int length = 0;
+    const WCHAR* text = qx::FindModuleString(module, uID, &length);
+    if (!text) {
+        lpBuffer[0] = 0;
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return 0;
+    }
+    std::string ansi = qx::ToAnsi(std::u16string_view(text, size_t(length)));
+    int n = int(std::min<size_t>(ansi.size(), size_t(cchBufferMax - 1)));
+    std::copy_n(ansi.data(), n, lpBuffer);
+    lpBuffer[n] = 0;
+    return n;
+}
+
+} // extern "C"

@@ -1,0 +1,57 @@
+#include "csvline.h"
+
+#include <cstring>
+#include <vector>
+
+CString BuildCsvLine(int indent, const CString& c1, const CString& c2, const CString& c3, const CString& c4,
+                     const CString& c5, BOOL newline) {
+    CString line;
+    for (int i = 0; i < indent; ++i)
+        line += u';';
+    const CString* fields[] = {&c1, &c2, &c3, &c4, &c5};
+    int last = -1;
+    for (int i = 0; i < 5; ++i)
+        if (!fields[i]->IsEmpty()) last = i;
+    for (int i = 0; i <= last; ++i) {
+        line += *fields[i];
+        line += u';';
+    }
+    if (newline) line += u'\n';
+    return line;
+}
+
+BOOL WriteCsvLine(int indent, CString c1, CString c2, CString c3, CString c4, CString c5, HANDLE file,
+                  BOOL newline) {
+    CString line = BuildCsvLine(indent, c1, c2, c3, c4, c5, newline);
+    if (line.IsEmpty()) return TRUE;
+    // UTF-16LE whatever the host's byte order.
+    std::vector<BYTE> bytes(size_t(line.GetLength()) * 2);
+    for (int i = 0; i < line.GetLength(); ++i) {
+        WCHAR ch = line[i];
+        bytes[2 * size_t(i)] = BYTE(ch);
+        bytes[2 * size_t(i) + 1] = BYTE(ch >> 8);
+    }
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr)) return FALSE;
+    if (written != bytes.size()) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+WORD SwapWord(WORD value) {
+    return WORD((value >> 8) | (value << 8));
+}
+
+DWORD SwapDword(DWORD value) {
+    return (value >> 24) | ((value >> 8) & 0x0000FF00u) | ((value << 8) & 0x00FF0000u) | (value << 24);
+}
+
+void SwapWordInPlace(WORD* field) {
+    if (!field) return;
+    WORD value;
+    memcpy(&value, field, sizeof value);
+    value = SwapWord(value);
+    memcpy(field, &value, sizeof value);
+}

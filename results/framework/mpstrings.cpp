@@ -1,0 +1,38 @@
+#include "mpstrings.h"
+
+#include "win/modules.h"
+#include "win/resources.h"
+
+namespace {
+const qx::StringTableEntry kFrameworkStrings[] = {
+    {IDS_MP_NOT_RECEIVED, u"Not received (n/r)"},
+    {IDS_MP_NOT_AVAILABLE, u"Not available (n/a)"},
+    {IDS_MP_NOT_USED, u"Not used (n/u)"},
+    {IDS_MP_OVERFLOW, u"Overflow (>>>)"},
+    {IDS_MP_NO_VALUE, u"---"},
+    {IDS_MP_PREFIX_NONE, u" "},
+    {IDS_MP_PREFIX_KILO, u"K"},
+    {IDS_MP_PREFIX_MEGA, u"M"},
+    {IDS_MP_PREFIX_TERA, u"T"},
+    {IDS_MP_PREFIX_PETA, u"P"},
+    {IDS_MP_PREFIX_EXA, u"E"},
+    {IDS_MP_PREFIX_ZETTA, u"Z"},
+    {IDS_MP_PREFIX_GIGA, u"G"},
+    {IDS_MP_OPT_BELOW_50, u"< -50 dBm"},
+    {IDS_MP_OPT_BELOW_60, u"< -60 dBm"},
+    {IDS_MP_OPT_BELOW_40, u"< -40 dBm"},
+    {IDS_MP_OPT_ABOVE_5, u"> 5 dBm"},
+    {IDS_MP_OPT_ABOVE_6, u"> 6 dBm"},
+    {IDS_MP_OPT_ABOVE_10, u"> 10 dBm"},
+    {IDS_MP_OPT_BELOW_30, u"< -30 dBm"},
+    {IDS_MP_OPT_BELOW_35, u"< - 35 dBm"},
+};
+QX_STRING_TABLE(kFrameworkStrings);
+} // namespace
+
+CString MpLoadString(UINT id) {
+    // This library's own table, whatever resource module is current.
+    CString text;
+    text.LoadString(qx::ModuleFromAddress(kFrameworkStrings), id);
+    return text;
+}

@@ -1,0 +1,75 @@
+#include "csvline.h"
+
+#include "mptest_util.h"
+
+using namespace mptest;
+
+namespace {
+
+// UTF-16LE bytes of an ASCII text.
+Bytes Utf16(const std::string& text) {
+    Bytes b;
+    for (char c : text)
+        PutW(b, WORD(static_cast<unsigned char>(c)));
+    return b;
+}
+
+HANDLE CreateOut(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+} // namespace
+
+TEST(CsvLine, LinesAreWrittenAsUtf16WithSeparators) {
+    TempDir dir;
+    std::string path = dir.File("out.csv");
+    HANDLE file = CreateOut(path);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(WriteCsvLine(1, u"Cause:", u"Normal", u"", u"", u"", file, TRUE));
+    EXPECT_TRUE(WriteCsvLine(0, u"", u"", u"", u"", u"", file, FALSE)); // nothing at all
+    EXPECT_TRUE(WriteCsvLine(0, u"", u"", u"", u"", u"", file, TRUE));  // only the line feed
+    // An empty field in front of a later one keeps its column.
+    EXPECT_TRUE(WriteCsvLine(2, u"", u"b", u"", u"d", u"", file, TRUE));
+    EXPECT_TRUE(WriteCsvLine(-3, u"a", u"b", u"c", u"d", u"e", file, FALSE));
+    EXPECT_TRUE(WriteCsvLine(0, u"\u00e4\u20ac", u"", u"", u"", u"", file, TRUE));
+    CloseHandle(file);
+
+    Bytes expected = Utf16(";Cause:;Normal;\n\n;;;b;;d;\na;b;c;d;e;");
+    PutW(expected, 0x00E4);
+    PutW(expected, 0x20AC);
+    Append(expected, Utf16(";\n"));
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(BuildCsvLine(1, u"Cause:", u"Normal", u"", u"", u"", TRUE).GetLength(), 16);
+}
+
+TEST(CsvLine, WriteFailuresReachTheCaller) {
+    TempDir dir;
+    std::string path = dir.File("ro.csv");
+    WriteBytes(path, {});
+    HANDLE readOnly = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(readOnly, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(WriteCsvLine(0, u"x", u"", u"", u"", u"", readOnly, TRUE));
+    EXPECT_NE(GetLastError(), DWORD(ERROR_SUCCESS));
+    CloseHandle(readOnly);
+    EXPECT_FALSE(WriteCsvLine(0, u"x", u"", u"", u"", u"", INVALID_HANDLE_VALUE, TRUE));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+    EXPECT_TRUE(ReadBytes(path).empty());
+}
+
+TEST(CsvLine, ByteOrderHelpers) {
+    const BYTE dwordBytes[4] = {0x11, 0x22, 0x33, 0x44};
+    DWORD d;
+    memcpy(&d, dwordBytes, 4);
+    d = SwapDword(d);
+    BYTE out[4];
+    memcpy(out, &d, 4);
+    EXPECT_EQ(Bytes(out, out + 4), (Bytes{0x44, 0x33, 0x22, 0x11}));
+    EXPECT_EQ(SwapWord(0x1234), 0x3412);
+
+    // In place, at an odd address inside a record.
+    BYTE record[5] = {0xAA, 0x12, 0x34, 0xBB, 0xCC};
+    SwapWordInPlace(reinterpret_cast<WORD*>(record + 1));
+    EXPECT_EQ(Bytes(record, record + 5), (Bytes{0xAA, 0x34, 0x12, 0xBB, 0xCC}));
+}
