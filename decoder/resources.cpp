@@ -1,9 +1,10 @@
-// The decoder's string table. The texts are kept in UTF-16 as the resource
-// registry holds them; decoding reads an ANSI copy made once when the table
-// is first used.
+// The decoder's string table, registered under the library's module handle
+// (the filter editor loads message and element names from it). Decoding
+// reads an ANSI copy made once when the table is first used.
 #include "resource.h"
 
 #include "win/codepage.h"
+#include "win/resources.h"
 
 #include <cstring>
 #include <memory>
@@ -12,10 +13,7 @@
 namespace qxdec {
 namespace {
 
-struct StringEntry {
-    UINT id;
-    const WCHAR* text;
-};
+using StringEntry = qx::StringTableEntry;
 
 #define QXS(id, text) {id, text},
 const StringEntry kStrings[] = {
@@ -25,6 +23,8 @@ const StringEntry kStrings[] = {
 #include "strings_l3_names.inc"
 };
 #undef QXS
+
+QX_STRING_TABLE(kStrings);
 
 class AnsiTable {
 public:

@@ -4,9 +4,11 @@
 
 #include "qxdecode.h"
 
+#include "win/modules.h"
+
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include <cstdlib>
 
 #include <cstring>
 #include <map>
@@ -15,8 +17,10 @@
 
 namespace dectest {
 
+// The library as the main program binds it: LoadLibraryW by name and
+// GetProcAddress for each export.
 struct Library {
-    void* handle = nullptr;
+    HMODULE handle = nullptr;
     PFN_QXD_Version Version = nullptr;
     PFN_QXD_Init Init = nullptr;
     PFN_QXD_decode decode = nullptr;
@@ -27,12 +31,13 @@ struct Library {
     const void* const* tFilterInfo = nullptr;
 
     template <class F> void Bind(F& slot, const char* name) {
-        slot = reinterpret_cast<F>(dlsym(handle, name));
+        slot = reinterpret_cast<F>(GetProcAddress(handle, name));
         ASSERT_NE(slot, nullptr) << name;
     }
     void Load() {
-        handle = dlopen(QX_TEST_BIN_DIR "/QXDecode.so", RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle, nullptr) << dlerror();
+        setenv("QX_DLL_PATH", QX_TEST_BIN_DIR, 1);
+        handle = LoadLibraryW(u"QXDecode.dll");
+        ASSERT_NE(handle, nullptr) << GetLastError();
         Bind(Version, "Version");
         Bind(Init, "Init");
         Bind(decode, "decode");
@@ -40,7 +45,7 @@ struct Library {
         Bind(FillTraceTable, "FillTraceTable");
         Bind(Filter, "Filter");
         Bind(IsdnDchSegMsg, "IsdnDchSegMsg");
-        tFilterInfo = static_cast<const void* const*>(dlsym(handle, "tFilterInfo"));
+        tFilterInfo = reinterpret_cast<const void* const*>(GetProcAddress(handle, "tFilterInfo"));
         ASSERT_NE(tFilterInfo, nullptr);
     }
 };
