@@ -20,6 +20,68 @@ void RaiseOverflow(DecodeContext& c) {
     if (c.param) c.param->overflow = 1;
 }
 
+// The formats of the descriptors hold one integer conversion (%u, %d, %X,
+// %x with the flags '-' and '0' and a width) between plain characters; they
+// are formatted here without the C library. Returns the length, or -1 for a
+// format that needs the C library.
+int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
+    size_t n = 0;
+    bool converted = false;
+    for (const char* f = format; *f; ++f) {
+        if (*f != '%') {
+            if (n + 1 >= size) return -1;
+            out[n++] = *f;
+            continue;
+        }
+        ++f;
+        if (*f == '%') {
+            if (n + 1 >= size) return -1;
+            out[n++] = '%';
+            continue;
+        }
+        if (converted) return -1;
+        converted = true;
+        bool left = false, zero = false;
+        for (; *f == '-' || *f == '0'; ++f) (*f == '-' ? left : zero) = true;
+        unsigned width = 0;
+        for (; *f >= '0' && *f <= '9'; ++f) width = width * 10 + (*f - '0');
+        char digits[16];
+        int d = 0;
+        const char* hex = nullptr;
+        bool negative = false;
+        DWORD v = value;
+        switch (*f) {
+        case 'u': break;
+        case 'd':
+            if (static_cast<int32_t>(value) < 0) {
+                negative = true;
+                v = 0u - value;
+            }
+            break;
+        case 'X': hex = "0123456789ABCDEF"; break;
+        case 'x': hex = "0123456789abcdef"; break;
+        default: return -1;
+        }
+        do {
+            digits[d++] = hex ? hex[v & 0xF] : static_cast<char>('0' + v % 10);
+            v = hex ? v >> 4 : v / 10;
+        } while (v);
+        const unsigned length = d + (negative ? 1 : 0);
+        const unsigned pad = width > length ? width - length : 0;
+        if (n + pad + length + 1 >= size) return -1;
+        if (!left && !zero)
+            for (unsigned i = 0; i < pad; ++i) out[n++] = ' ';
+        if (negative) out[n++] = '-';
+        if (!left && zero)
+            for (unsigned i = 0; i < pad; ++i) out[n++] = '0';
+        while (d) out[n++] = digits[--d];
+        if (left)
+            for (unsigned i = 0; i < pad; ++i) out[n++] = ' ';
+    }
+    out[n] = 0;
+    return static_cast<int>(n);
+}
+
 } // namespace
 
 int WriteEntry(DecodeContext& c, DWORD cat, WORD code, int indent, const char* text, size_t length) {
@@ -69,8 +131,9 @@ int EmitText(DecodeContext& c, DWORD cat, int indent, WORD code) {
 int EmitString(DecodeContext& c, DWORD cat, int indent, WORD code, UINT id) {
     if (indent < 0) indent = 0;
     if (indent > kMaxIndent) indent = kMaxIndent;
-    const char* text = LoadDecoderString(id);
-    size_t length = text ? std::strlen(text) : 0;
+    int stored = 0;
+    const char* text = LoadDecoderString(id, &stored);
+    size_t length = text ? static_cast<size_t>(stored) : 0;
     // Room for 512 - indent bytes with the terminator: the text is cut there.
     const size_t room = 512 - indent - 1;
     if (length > room) length = room;
@@ -88,7 +151,8 @@ void FormatText(DecodeContext& c, const char* format, ...) {
 int EmitFormatted(DecodeContext& c, DWORD cat, int indent, WORD code, const char* format, DWORD value) {
     if (c.overflow) return DECODE_FULL;
     if (!c.Has(cat)) return DECODE_OK;
-    FormatText(c, format, static_cast<unsigned>(value));
+    const int n = FormatOneValue(c.text, sizeof(c.text), format, value);
+    if (n < 0) FormatText(c, format, static_cast<unsigned>(value));
     return EmitText(c, cat, indent, code);
 }
 
@@ -115,9 +179,9 @@ int EmitOffsetAndByte(DecodeContext& c, DWORD pos, int catBit) {
     if (c.overflow) return DECODE_FULL;
     if (!c.Has(cat)) return DECODE_OK;
     char buf[16];
-    int n = std::snprintf(buf, sizeof(buf), "%03u", static_cast<unsigned>(pos));
+    int n = FormatOneValue(buf, sizeof(buf), "%03u", pos);
     WriteEntry(c, cat, 5, 2, buf, n);
-    n = std::snprintf(buf, sizeof(buf), "%02X", c.OctetAt(pos));
+    n = FormatOneValue(buf, sizeof(buf), "%02X", c.OctetAt(pos));
     return WriteEntry(c, cat, 6, 1, buf, n);
 }
 

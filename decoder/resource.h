@@ -54,6 +54,8 @@ namespace qxdec {
 // The text of a string id in the ANSI code page, or null when the table has
 // no such string.
 const char* LoadDecoderString(UINT id);
+// The same with its length in bytes.
+const char* LoadDecoderString(UINT id, int* length);
 
 // Copies string id into buffer as LoadStringA does: at most size - 1
 // characters and a NUL; returns the number of characters copied (0 for an

@@ -66,6 +66,10 @@ const char* LoadDecoderString(UINT id) {
     return Table().Get(id, nullptr);
 }
 
+const char* LoadDecoderString(UINT id, int* length) {
+    return Table().Get(id, length);
+}
+
 int LoadDecoderString(UINT id, char* buffer, int size) {
     if (!buffer || size <= 0) return 0;
     int length = 0;

@@ -244,3 +244,18 @@ TEST(Engine, OverflowAfterAWriteLeavingTooLittleRoom) {
     EXPECT_EQ(EndLine(e.c, DCAT_L3), 4);
     EXPECT_EQ(e.Entries().size(), static_cast<size_t>(written));
 }
+
+TEST(Engine, FormattedValuesMatchPrintf) {
+    const char* formats[] = {"%-3u  ", "%1u    ", "%-5u", "%03u", "%02X", "%5u ", "%u", "%d", "%-4u", "%#x",
+                             "%x",     "V%u%%",  "%08X", "%-2u ", "%3d",  "(%u)"};
+    const DWORD values[] = {0, 7, 99, 255, 4660, 65535, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+    for (const char* format : formats) {
+        for (DWORD value : values) {
+            Engine e(DCAT_TEXT);
+            EmitFormatted(e.c, DCAT_TEXT, 0, 9, format, value);
+            char expected[64];
+            std::snprintf(expected, sizeof(expected), format, value);
+            EXPECT_EQ(e.Joined(), expected) << format << " " << value;
+        }
+    }
+}
