@@ -16,15 +16,15 @@ typedef int (*tSpecialFn)(DecodeContext* ctx, const tValDesc* desc);
 
 // How a value is shown. Categories are bit numbers of the category mask.
 struct tValDesc {
-    char format[12];       // printf format of the value; empty: no value text
-    WORD label;            // string id of the label
+    char format[12];         // printf format of the value; empty: no value text
+    WORD label;              // string id of the label
     const tCodeText* values; // meaning of the value, or null
-    tSpecialFn special;    // called after the value, or null
-    DWORD lineEnd;         // non-zero: a line end follows the field
-    BYTE rawCategory;      // offset, hex and bit-pattern columns
-    BYTE labelCategory;    // label and the line
-    BYTE valueCategory;    // value text
-    BYTE meaningCategory;  // meaning text
+    tSpecialFn special;      // called after the value, or null
+    DWORD lineEnd;           // non-zero: a line end follows the field
+    BYTE rawCategory;        // offset, hex and bit-pattern columns
+    BYTE labelCategory;      // label and the line
+    BYTE valueCategory;      // value text
+    BYTE meaningCategory;    // meaning text
 };
 
 // A field within one octet: (octet & mask) >> shift.
@@ -54,16 +54,16 @@ enum DecodeMode : BYTE {
 // A record after the common preparation.
 struct PreparedRecord {
     const _STRACE* rec = nullptr;
-    BYTE rawType = 0;        // bType as stored
-    BYTE type = 0;           // 0x52/0x62 with trailer become 0x50/0x60
-    bool trailer = false;    // a 0x52/0x62 trailer was found and removed
+    BYTE rawType = 0;     // bType as stored
+    BYTE type = 0;        // 0x52/0x62 with trailer become 0x50/0x60
+    bool trailer = false; // a 0x52/0x62 trailer was found and removed
     const BYTE* data = nullptr;
-    DWORD storedLen = 0;     // wLen as stored
-    DWORD dataLen = 0;       // data bytes without the trailer
-    DWORD realLen = 0;       // real frame length (line byte included)
+    DWORD storedLen = 0; // wLen as stored
+    DWORD dataLen = 0;   // data bytes without the trailer
+    DWORD realLen = 0;   // real frame length (line byte included)
     bool crcError = false;
     DWORD devId = 0;
-    DWORD number = 0;        // dwNr
+    DWORD number = 0; // dwNr
     DWORD time0 = 0, time1 = 0;
 
     bool IsFrame() const { return type == STRACE_DCH_TN || type == STRACE_DCH_NT; }
@@ -111,10 +111,10 @@ struct LayerState {
 
     // ---- V5 (filled by the V5 decoders) ----
     WORD efAddress;
-    BYTE v5Protocol; // 0 PSTN .. 4 link control, 5 reserved, 6 ISDN user port
+    BYTE v5Protocol;       // 0 PSTN .. 4 link control, 5 reserved, 6 ISDN user port
     bool v5AddressDecoded; // layer-3 address
     WORD v5Address;
-    bool v5BccFromAn;      // BCC reference created by the AN
+    bool v5BccFromAn; // BCC reference created by the AN
 
     // ---- layer 3 ----
     DWORD l3Offset;          // frame offset of layer 3

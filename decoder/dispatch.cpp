@@ -19,10 +19,10 @@ struct DispatchEntry {
 // Record types other than D-channel frames; each is decoded when DCAT_TEXT
 // is set.
 const DispatchEntry kDispatch[] = {
-    {STRACE_INFO_TEXT, kNoHex, &kDecodeInfoText},       {STRACE_NOTIFY, kHexRecord, &kDecodeRemoteSignal},
-    {STRACE_REMOTE, kHexRecord, &kDecodeRemoteSignal},  {STRACE_BERT, kNoHex, &kDecodeBert},
-    {STRACE_TEST_TRACE, kNoHex, &kDecodeTestTrace},     {STRACE_SHDSL_EOC, kHexFrame, &kDecodeShdslEoc},
-    {STRACE_LINE_TRACE, kNoHex, &kDecodeLineTrace},     {STRACE_L1_STATUS, kNoHex, &kDecodeL1Status},
+    {STRACE_INFO_TEXT, kNoHex, &kDecodeInfoText},      {STRACE_NOTIFY, kHexRecord, &kDecodeRemoteSignal},
+    {STRACE_REMOTE, kHexRecord, &kDecodeRemoteSignal}, {STRACE_BERT, kNoHex, &kDecodeBert},
+    {STRACE_TEST_TRACE, kNoHex, &kDecodeTestTrace},    {STRACE_SHDSL_EOC, kHexFrame, &kDecodeShdslEoc},
+    {STRACE_LINE_TRACE, kNoHex, &kDecodeLineTrace},    {STRACE_L1_STATUS, kNoHex, &kDecodeL1Status},
     {STRACE_TRACE_INFO, kNoHex, &kDecodeTraceInfo},
 };
 
@@ -114,7 +114,8 @@ DWORD DecodeRecord(tDecodeParam* param) {
         }
     }
 
-    if (param->settings && param->settings->segmentFlag) *param->settings->segmentFlag = c.ls.isSegment ? 1 : 0;
+    if (param->settings && param->settings->segmentFlag)
+        *param->settings->segmentFlag = c.ls.isSegment ? 1 : 0;
     if (c.overflow) result = DECODE_FULL;
     return static_cast<DWORD>(result);
 }

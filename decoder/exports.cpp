@@ -46,9 +46,9 @@ QXDECODE_API DWORD IsdnDchSegMsg(tDecodeParam* param) {
 }
 
 const void* const tFilterInfo[FINFO_COUNT] = {
-    qxdec::kSapiNames,       qxdec::kIFormatNames, qxdec::kUFormatNames, qxdec::kSFormatNames,
-    qxdec::kDiscriminatorNames, &qxdec::kQ931Tables, &qxdec::k1tr6N0Tables, &qxdec::k1tr6N1Tables,
-    &qxdec::kCornetTables,   qxdec::kV5ProtocolNames, qxdec::kV5Protocols,
+    qxdec::kSapiNames,          qxdec::kIFormatNames,    qxdec::kUFormatNames,  qxdec::kSFormatNames,
+    qxdec::kDiscriminatorNames, &qxdec::kQ931Tables,     &qxdec::k1tr6N0Tables, &qxdec::k1tr6N1Tables,
+    &qxdec::kCornetTables,      qxdec::kV5ProtocolNames, qxdec::kV5Protocols,
 };
 
 } // extern "C"

@@ -8,13 +8,14 @@ namespace qxdec {
 // ---- Value lists ----
 
 const tCodeText kSapiNames[] = {
-    {0, IDS_SAPI_CC}, {1, IDS_SAPI_PM}, {16, IDS_SAPI_X25}, {63, IDS_SAPI_MGMT}, {0, IDS_NONE}, {0, IDS_RESERVED},
+    {0, IDS_SAPI_CC},    {1, IDS_SAPI_PM}, {16, IDS_SAPI_X25},
+    {63, IDS_SAPI_MGMT}, {0, IDS_NONE},    {0, IDS_RESERVED},
 };
 const tCodeText kIFormatNames[] = {{0, IDS_TYPE_I}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tCodeText kUFormatNames[] = {
-    {0x1B, IDS_TYPE_SABME}, {0x03, IDS_TYPE_DM},   {0x00, IDS_TYPE_UI},   {0x10, IDS_TYPE_DISC},
-    {0x18, IDS_TYPE_UA},    {0x21, IDS_TYPE_FRMR}, {0x2B, IDS_TYPE_XID},  {0, IDS_NONE},
-    {0, IDS_CODING_UNKNOWN},
+    {0x1B, IDS_TYPE_SABME}, {0x03, IDS_TYPE_DM}, {0x00, IDS_TYPE_UI},
+    {0x10, IDS_TYPE_DISC},  {0x18, IDS_TYPE_UA}, {0x21, IDS_TYPE_FRMR},
+    {0x2B, IDS_TYPE_XID},   {0, IDS_NONE},       {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kSFormatNames[] = {
     {0, IDS_TYPE_RR}, {1, IDS_TYPE_RNR}, {2, IDS_TYPE_REJ}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN},
@@ -27,13 +28,18 @@ constexpr BYTE kUTypeFRMR = 0x21;
 constexpr BYTE kUTypeXID = 0x2B;
 constexpr BYTE kSapiTeiManagement = 63;
 
-const tCodeText kCrUserToNet[] = {{0, IDS_CR_CMD_UN}, {1, IDS_CR_RSP_UN}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
-const tCodeText kCrNetToUser[] = {{1, IDS_CR_CMD_NU}, {0, IDS_CR_RSP_NU}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
+const tCodeText kCrUserToNet[] = {
+    {0, IDS_CR_CMD_UN}, {1, IDS_CR_RSP_UN}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
+const tCodeText kCrNetToUser[] = {
+    {1, IDS_CR_CMD_NU}, {0, IDS_CR_RSP_NU}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tCodeText kEaAny[] = {{0, IDS_OCTET_EXTENDED}, {1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_CONSTANT}};
 const tCodeText kEaFinal[] = {{1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kInformationFormat[] = {{0, IDS_FMT_INFORMATION}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tCodeText kSUFormat[] = {
-    {1, IDS_FMT_SUPERVISORY}, {3, IDS_FMT_UNNUMBERED}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN},
+    {1, IDS_FMT_SUPERVISORY},
+    {3, IDS_FMT_UNNUMBERED},
+    {0, IDS_NONE},
+    {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kPoll[] = {{0, IDS_NOT_SET}, {1, IDS_P_SOLICIT}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tCodeText kFinal[] = {{0, IDS_NOT_SET}, {1, IDS_F_RESPONSE}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
@@ -41,11 +47,14 @@ const tCodeText kReservedZero[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_AL
 const tCodeText kTeiEntity[] = {{0x0F, IDS_TEI_ENTITY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kTeiReference[] = {{0, IDS_NONE}, {0, IDS_TEI_REFERENCE}};
 const tCodeText kTeiMessages[] = {
-    {1, IDS_TEI_MSG_REQUEST},    {2, IDS_TEI_MSG_ASSIGNED}, {3, IDS_TEI_MSG_DENIED}, {4, IDS_TEI_MSG_CHECK_REQ},
-    {5, IDS_TEI_MSG_CHECK_RSP},  {6, IDS_TEI_MSG_REMOVE},   {7, IDS_TEI_MSG_VERIFY}, {0, IDS_NONE},
+    {1, IDS_TEI_MSG_REQUEST},   {2, IDS_TEI_MSG_ASSIGNED},
+    {3, IDS_TEI_MSG_DENIED},    {4, IDS_TEI_MSG_CHECK_REQ},
+    {5, IDS_TEI_MSG_CHECK_RSP}, {6, IDS_TEI_MSG_REMOVE},
+    {7, IDS_TEI_MSG_VERIFY},    {0, IDS_NONE},
     {0, IDS_CODING_UNKNOWN},
 };
-const tCodeText kFrmrCr[] = {{0, IDS_FRMR_WAS_CMD}, {1, IDS_FRMR_WAS_RSP}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
+const tCodeText kFrmrCr[] = {
+    {0, IDS_FRMR_WAS_CMD}, {1, IDS_FRMR_WAS_RSP}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tCodeText kFrmrZ[] = {{0, IDS_NOT_SET}, {1, IDS_FRMR_Z}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tCodeText kFrmrY[] = {{0, IDS_NOT_SET}, {1, IDS_FRMR_Y}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tCodeText kFrmrX[] = {{0, IDS_NOT_SET}, {1, IDS_FRMR_X}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
@@ -73,14 +82,16 @@ const tFieldDesc kTei = {0xFE, 1, {"%-3u  ", IDS_LBL_TEI, nullptr, TeiRangeMeani
 const tFieldDesc kEa2 = {0x01, 0, {"%1u    ", IDS_LBL_EA, kEaFinal, nullptr, 1, 10, 10, 10, 10}};
 
 const tFieldDesc kNs = {0xFE, 1, {"%-3u  ", IDS_LBL_NS, nullptr, nullptr, 1, 10, 9, 9, 9}};
-const tFieldDesc kIFormat = {0x01, 0, {"%1u    ", IDS_LBL_FORMAT, kInformationFormat, nullptr, 1, 10, 10, 10, 10}};
+const tFieldDesc kIFormat = {
+    0x01, 0, {"%1u    ", IDS_LBL_FORMAT, kInformationFormat, nullptr, 1, 10, 10, 10, 10}};
 const tFieldDesc kIType = {0x00, 0, {"", IDS_LBL_TYPE, kIFormatNames, nullptr, 1, 10, 9, 0, 9}};
 const tFieldDesc kNr = {0xFE, 1, {"%-3u  ", IDS_LBL_NR, nullptr, nullptr, 1, 10, 9, 9, 9}};
 const tFieldDesc kPBit1 = {0x01, 0, {"%1u    ", IDS_LBL_P, kPoll, nullptr, 1, 10, 9, 10, 9}};
 const tFieldDesc kFBit1 = {0x01, 0, {"%1u    ", IDS_LBL_F, kFinal, nullptr, 1, 10, 9, 10, 9}};
 const tFieldDesc kSReserved = {0xF0, 4, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 10, 10, 0, 10}};
 const tFieldDesc kSType = {0x0C, 2, {"", IDS_LBL_TYPE, kSFormatNames, nullptr, 1, 10, 9, 0, 9}};
-const tFieldDesc kSUFormatField = {0x03, 0, {"%1u    ", IDS_LBL_FORMAT, kSUFormat, nullptr, 1, 10, 10, 10, 10}};
+const tFieldDesc kSUFormatField = {
+    0x03, 0, {"%1u    ", IDS_LBL_FORMAT, kSUFormat, nullptr, 1, 10, 10, 10, 10}};
 const tFieldDesc kUType = {0xEC, 2, {"", IDS_LBL_TYPE, kUFormatNames, nullptr, 1, 10, 9, 0, 9}};
 const tFieldDesc kPBit5 = {0x10, 4, {"%1u    ", IDS_LBL_P, kPoll, nullptr, 1, 10, 9, 10, 9}};
 const tFieldDesc kFBit5 = {0x10, 4, {"%1u    ", IDS_LBL_F, kFinal, nullptr, 1, 10, 9, 10, 9}};
@@ -93,10 +104,12 @@ const tFieldDesc kAiE = {0x01, 0, {"%1u    ", IDS_LBL_E, kEaAny, nullptr, 1, 10,
 
 const tValDesc kFrmrReservedOctet = {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 10, 10, 0, 10};
 const tFieldDesc kFrmrVs = {0xFE, 1, {"%-3u  ", IDS_LBL_VS, nullptr, nullptr, 1, 10, 9, 9, 9}};
-const tFieldDesc kFrmrReservedBit = {0x01, 0, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 10, 10, 0, 10}};
+const tFieldDesc kFrmrReservedBit = {
+    0x01, 0, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 10, 10, 0, 10}};
 const tFieldDesc kFrmrVr = {0xFE, 1, {"%-3u  ", IDS_LBL_VR, nullptr, nullptr, 1, 10, 9, 9, 9}};
 const tFieldDesc kFrmrCrBit = {0x01, 0, {"%1u    ", IDS_LBL_CR, kFrmrCr, nullptr, 1, 10, 9, 10, 9}};
-const tFieldDesc kFrmrReservedHigh = {0xF0, 4, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 10, 10, 0, 10}};
+const tFieldDesc kFrmrReservedHigh = {
+    0xF0, 4, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 10, 10, 0, 10}};
 const tFieldDesc kFrmrZBit = {0x08, 3, {"%1u    ", IDS_LBL_Z, kFrmrZ, nullptr, 1, 10, 9, 10, 9}};
 const tFieldDesc kFrmrYBit = {0x04, 2, {"%1u    ", IDS_LBL_Y, kFrmrY, nullptr, 1, 10, 9, 10, 9}};
 const tFieldDesc kFrmrXBit = {0x02, 1, {"%1u    ", IDS_LBL_X, kFrmrX, nullptr, 1, 10, 9, 10, 9}};
@@ -245,11 +258,16 @@ int DecodeLayer2Body(DecodeContext& c) {
 
 WORD SapiShortName(BYTE sapi) {
     switch (sapi) {
-    case 0: return IDS_SAPI_SHORT_CC;
-    case 1: return IDS_SAPI_SHORT_PM;
-    case 16: return IDS_SAPI_SHORT_X25;
-    case 63: return IDS_SAPI_SHORT_MGMT;
-    default: return IDS_RESERVED;
+    case 0:
+        return IDS_SAPI_SHORT_CC;
+    case 1:
+        return IDS_SAPI_SHORT_PM;
+    case 16:
+        return IDS_SAPI_SHORT_X25;
+    case 63:
+        return IDS_SAPI_SHORT_MGMT;
+    default:
+        return IDS_RESERVED;
     }
 }
 
@@ -257,14 +275,22 @@ WORD TeiAiMeaning(const DecodeContext& c, BYTE ai) {
     const bool group = ai == 127;
     const bool automatic = ai >= 64 && ai <= 126;
     switch (c.ls.teiMessageType) {
-    case 1: return group ? IDS_AI_ANY : IDS_NOT_ALLOWED;
-    case 2: return automatic ? IDS_AI_ASSIGNED : IDS_NOT_ALLOWED;
-    case 3: return group ? IDS_AI_NONE_AVAILABLE : automatic ? IDS_AI_DENIED : IDS_NOT_ALLOWED;
-    case 4: return group ? IDS_AI_CHECK_ALL : IDS_AI_TO_CHECK;
-    case 5: return group ? IDS_NOT_ALLOWED : IDS_AI_IN_USE;
-    case 6: return group ? IDS_AI_REMOVE_ALL : IDS_AI_TO_REMOVE;
-    case 7: return group ? IDS_NOT_ALLOWED : IDS_AI_TO_CHECK;
-    default: return 0;
+    case 1:
+        return group ? IDS_AI_ANY : IDS_NOT_ALLOWED;
+    case 2:
+        return automatic ? IDS_AI_ASSIGNED : IDS_NOT_ALLOWED;
+    case 3:
+        return group ? IDS_AI_NONE_AVAILABLE : automatic ? IDS_AI_DENIED : IDS_NOT_ALLOWED;
+    case 4:
+        return group ? IDS_AI_CHECK_ALL : IDS_AI_TO_CHECK;
+    case 5:
+        return group ? IDS_NOT_ALLOWED : IDS_AI_IN_USE;
+    case 6:
+        return group ? IDS_AI_REMOVE_ALL : IDS_AI_TO_REMOVE;
+    case 7:
+        return group ? IDS_NOT_ALLOWED : IDS_AI_TO_CHECK;
+    default:
+        return 0;
     }
 }
 

@@ -10,17 +10,25 @@ namespace {
 constexpr BYTE kV5Discriminator = 0x48;
 
 const tCodeText kReservedZero[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
-const tCodeText kCrFlagNames[] = {{0, IDS_CR_ORIGINATION}, {1, IDS_CR_DESTINATION}, {0, IDS_NONE}, {0, IDS_NONE}};
+const tCodeText kCrFlagNames[] = {
+    {0, IDS_CR_ORIGINATION}, {1, IDS_CR_DESTINATION}, {0, IDS_NONE}, {0, IDS_NONE}};
 const tCodeText kIeTypeNames[] = {
-    {0, IDS_IE_TYPE_VARIABLE}, {1, IDS_IE_TYPE_SINGLE}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN},
+    {0, IDS_IE_TYPE_VARIABLE},
+    {1, IDS_IE_TYPE_SINGLE},
+    {0, IDS_NONE},
+    {0, IDS_CODING_UNKNOWN},
 };
-const tCodeText kLengthForms[] = {{0, IDS_LEN_SHORT}, {1, IDS_LEN_LONG}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
+const tCodeText kLengthForms[] = {
+    {0, IDS_LEN_SHORT}, {1, IDS_LEN_LONG}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tCodeText kShiftNames[] = {{1, IDS_SHIFT}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tCodeText kShiftProcedures[] = {
-    {0, IDS_LOCKING_SHIFT}, {1, IDS_NON_LOCKING_SHIFT}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN},
+    {0, IDS_LOCKING_SHIFT},
+    {1, IDS_NON_LOCKING_SHIFT},
+    {0, IDS_NONE},
+    {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kCodesets[] = {
-    {0, IDS_CODESET_Q931}, {1, IDS_RESERVED},        {2, IDS_RESERVED},    {3, IDS_RESERVED},
+    {0, IDS_CODESET_Q931}, {1, IDS_RESERVED},         {2, IDS_RESERVED},      {3, IDS_RESERVED},
     {4, IDS_CODESET_ISO},  {5, IDS_CODESET_NATIONAL}, {6, IDS_CODESET_LOCAL}, {7, IDS_CODESET_USER},
     {0, IDS_NONE},         {0, IDS_CODING_UNKNOWN},
 };
@@ -50,12 +58,14 @@ int MessageName(DecodeContext* c, const tValDesc* d) {
 }
 
 int NationalMessageName(DecodeContext* c, const tValDesc* d) {
-    return EmitString(*c, Cat(d->meaningCategory), 1, 10, LookupText(Tables(*c).nationalMessageTypes, c->value));
+    return EmitString(*c, Cat(d->meaningCategory), 1, 10,
+                      LookupText(Tables(*c).nationalMessageTypes, c->value));
 }
 
 int LockingShiftToZero(DecodeContext* c, const tValDesc* d) {
     const BYTE o = c->Octet();
-    if (!(o & 0x08) && (o & 0x07) == 0) return EmitString(*c, Cat(d->meaningCategory), 1, 10, IDS_NOT_APPLICABLE);
+    if (!(o & 0x08) && (o & 0x07) == 0)
+        return EmitString(*c, Cat(d->meaningCategory), 1, 10, IDS_NOT_APPLICABLE);
     return c->Status();
 }
 
@@ -63,28 +73,38 @@ int LockingShiftToZero(DecodeContext* c, const tValDesc* d) {
 
 const tValDesc kPd = {"%-3u  ", IDS_LBL_PD, kDiscriminatorNames, nullptr, 1, 20, 17, 20, 17};
 const tFieldDesc kCrReserved = {0xF0, 4, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 20, 20, 0, 20}};
-const tFieldDesc kCrLength = {0x0F, 0, {"%-2u   ", IDS_LBL_CR_LENGTH, nullptr, CrLengthMeaning, 1, 20, 20, 20, 20}};
+const tFieldDesc kCrLength = {
+    0x0F, 0, {"%-2u   ", IDS_LBL_CR_LENGTH, nullptr, CrLengthMeaning, 1, 20, 20, 20, 20}};
 const tFieldDesc kCrFlag = {0x80, 7, {"%1u    ", IDS_LBL_CR_FLAG, kCrFlagNames, nullptr, 1, 20, 17, 20, 17}};
-const tFieldDesc kCrValue1 = {0x7F, 0, {"%-3u  ", IDS_LBL_CR_VALUE, nullptr, GlobalCrMeaning, 1, 20, 17, 17, 17}};
-const tField2Desc kCrValue2 = {0x7F, 0xFF, 0, 0,
-                               {"%-5u", IDS_LBL_CR_VALUE, nullptr, GlobalCrMeaning, 1, 20, 17, 17, 17}};
-const tFieldDesc kMessageReserved = {0x80, 7, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 20, 20, 0, 20}};
-const tFieldDesc kMessageType = {0x7F, 0, {"%-3u  ", IDS_LBL_MESSAGE, nullptr, MessageName, 1, 20, 17, 20, 17}};
+const tFieldDesc kCrValue1 = {
+    0x7F, 0, {"%-3u  ", IDS_LBL_CR_VALUE, nullptr, GlobalCrMeaning, 1, 20, 17, 17, 17}};
+const tField2Desc kCrValue2 = {
+    0x7F, 0xFF, 0, 0, {"%-5u", IDS_LBL_CR_VALUE, nullptr, GlobalCrMeaning, 1, 20, 17, 17, 17}};
+const tFieldDesc kMessageReserved = {
+    0x80, 7, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 20, 20, 0, 20}};
+const tFieldDesc kMessageType = {
+    0x7F, 0, {"%-3u  ", IDS_LBL_MESSAGE, nullptr, MessageName, 1, 20, 17, 20, 17}};
 const tValDesc kNationalType = {"%-3u  ", IDS_LBL_NAT_MSG, nullptr, NationalMessageName, 1, 20, 17, 20, 17};
 
 const tFieldDesc kIeType = {0x80, 7, {"%1u    ", IDS_LBL_TYPE, kIeTypeNames, nullptr, 1, 20, 20, 20, 20}};
 const tFieldDesc kIeIdentifier = {0x7F, 0, {"%-3u  ", IDS_LBL_IE, nullptr, nullptr, 0, 20, 17, 20, 17}};
 const tValDesc kIeLength = {"%-3u  ", IDS_LBL_LENGTH, nullptr, nullptr, 1, 20, 20, 20, 20};
-const tFieldDesc kLengthForm = {0x80, 7, {"%1u    ", IDS_LBL_LEN_FORM, kLengthForms, nullptr, 1, 20, 19, 20, 19}};
+const tFieldDesc kLengthForm = {
+    0x80, 7, {"%1u    ", IDS_LBL_LEN_FORM, kLengthForms, nullptr, 1, 20, 19, 20, 19}};
 const tFieldDesc kShortLength = {0x7F, 0, {"%-3u", IDS_LBL_LENGTH, nullptr, nullptr, 1, 20, 19, 20, 19}};
 const tFieldDesc kLengthOctets = {0x7F, 0, {"%-2u ", IDS_LBL_LEN_LEN, nullptr, nullptr, 1, 20, 19, 20, 19}};
 const tValDesc kLongLength = {"%-4u", IDS_LBL_LENGTH, nullptr, nullptr, 1, 20, 19, 20, 19};
 
-const tFieldDesc kShiftIdentifier = {0x70, 4, {"%-3u  ", IDS_LBL_IE, kShiftNames, nullptr, 1, 20, 17, 20, 17}};
-const tFieldDesc kShiftProcedure = {0x08, 3, {"%1u    ", IDS_LBL_PROCEDURE, kShiftProcedures, nullptr, 1, 20, 17, 20, 17}};
-const tFieldDesc kShiftCodeset = {0x07, 0, {"%1u    ", IDS_LBL_CODESET, kCodesets, LockingShiftToZero, 1, 20, 17, 20, 17}};
-const tFieldDesc kGenericIdentifier = {0x7F, 0, {"%-3u  ", IDS_LBL_IE, kCodingUnknown, nullptr, 1, 20, 17, 20, 17}};
-const tFieldDesc kGenericIdentifierNamed = {0x7F, 0, {"%-3u  ", IDS_LBL_IE, nullptr, nullptr, 0, 20, 17, 20, 17}};
+const tFieldDesc kShiftIdentifier = {
+    0x70, 4, {"%-3u  ", IDS_LBL_IE, kShiftNames, nullptr, 1, 20, 17, 20, 17}};
+const tFieldDesc kShiftProcedure = {
+    0x08, 3, {"%1u    ", IDS_LBL_PROCEDURE, kShiftProcedures, nullptr, 1, 20, 17, 20, 17}};
+const tFieldDesc kShiftCodeset = {
+    0x07, 0, {"%1u    ", IDS_LBL_CODESET, kCodesets, LockingShiftToZero, 1, 20, 17, 20, 17}};
+const tFieldDesc kGenericIdentifier = {
+    0x7F, 0, {"%-3u  ", IDS_LBL_IE, kCodingUnknown, nullptr, 1, 20, 17, 20, 17}};
+const tFieldDesc kGenericIdentifierNamed = {
+    0x7F, 0, {"%-3u  ", IDS_LBL_IE, nullptr, nullptr, 0, 20, 17, 20, 17}};
 
 const tIeEntry* FindEntry(const tIeEntry* const* lists, BYTE codeset, BYTE key) {
     if (!lists) return nullptr;
@@ -320,13 +340,17 @@ int DecodeIeList(DecodeContext& c, int indent, bool separators) {
 
 int IsdnLayer3BySapi(DecodeContext& c) {
     switch (c.ls.sapi) {
-    case 0: return CallControl(c);
+    case 0:
+        return CallControl(c);
     case 1:
         EmitErrorIn(c, 17, 2, IDS_NOTE_SAPI1_A);
         return EmitErrorIn(c, 17, 2, IDS_NOTE_SAPI1_B);
-    case 16: return DecodeX25PacketLayer(c);
-    case 63: return EmitErrorIn(c, 17, 2, IDS_NOTE_SAPI63);
-    default: return c.Status();
+    case 16:
+        return DecodeX25PacketLayer(c);
+    case 63:
+        return EmitErrorIn(c, 17, 2, IDS_NOTE_SAPI63);
+    default:
+        return c.Status();
     }
 }
 

@@ -42,25 +42,33 @@ int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
         if (converted) return -1;
         converted = true;
         bool left = false, zero = false;
-        for (; *f == '-' || *f == '0'; ++f) (*f == '-' ? left : zero) = true;
+        for (; *f == '-' || *f == '0'; ++f)
+            (*f == '-' ? left : zero) = true;
         unsigned width = 0;
-        for (; *f >= '0' && *f <= '9'; ++f) width = width * 10 + (*f - '0');
+        for (; *f >= '0' && *f <= '9'; ++f)
+            width = width * 10 + (*f - '0');
         char digits[16];
         int d = 0;
         const char* hex = nullptr;
         bool negative = false;
         DWORD v = value;
         switch (*f) {
-        case 'u': break;
+        case 'u':
+            break;
         case 'd':
             if (static_cast<int32_t>(value) < 0) {
                 negative = true;
                 v = 0u - value;
             }
             break;
-        case 'X': hex = "0123456789ABCDEF"; break;
-        case 'x': hex = "0123456789abcdef"; break;
-        default: return -1;
+        case 'X':
+            hex = "0123456789ABCDEF";
+            break;
+        case 'x':
+            hex = "0123456789abcdef";
+            break;
+        default:
+            return -1;
         }
         do {
             digits[d++] = hex ? hex[v & 0xF] : static_cast<char>('0' + v % 10);
@@ -70,13 +78,17 @@ int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
         const unsigned pad = width > length ? width - length : 0;
         if (n + pad + length + 1 >= size) return -1;
         if (!left && !zero)
-            for (unsigned i = 0; i < pad; ++i) out[n++] = ' ';
+            for (unsigned i = 0; i < pad; ++i)
+                out[n++] = ' ';
         if (negative) out[n++] = '-';
         if (!left && zero)
-            for (unsigned i = 0; i < pad; ++i) out[n++] = '0';
-        while (d) out[n++] = digits[--d];
+            for (unsigned i = 0; i < pad; ++i)
+                out[n++] = '0';
+        while (d)
+            out[n++] = digits[--d];
         if (left)
-            for (unsigned i = 0; i < pad; ++i) out[n++] = ' ';
+            for (unsigned i = 0; i < pad; ++i)
+                out[n++] = ' ';
     }
     out[n] = 0;
     return static_cast<int>(n);
@@ -169,7 +181,8 @@ int EmitBinary(DecodeContext& c, DWORD cat, int indent, WORD code, int n, DWORD 
     if (n < 0) n = 0;
     if (n > 32) n = 32;
     char bits[34];
-    for (int i = 0; i < n; ++i) bits[i] = (value >> (n - 1 - i)) & 1 ? '1' : '0';
+    for (int i = 0; i < n; ++i)
+        bits[i] = (value >> (n - 1 - i)) & 1 ? '1' : '0';
     bits[n] = 'b';
     return WriteEntry(c, cat, code, indent, bits, n + 1);
 }
@@ -278,7 +291,9 @@ int EmitErrorIn(DecodeContext& c, int catBit, int indent, UINT id) {
 }
 
 int EmitTextOr(DecodeContext& c, bool keep, const char* alternative) {
-    if (!keep) CopyText(reinterpret_cast<const BYTE*>(alternative), std::strlen(alternative), c.text, sizeof(c.text));
+    if (!keep)
+        CopyText(reinterpret_cast<const BYTE*>(alternative), std::strlen(alternative), c.text,
+                 sizeof(c.text));
     return EmitText(c, DCAT_TEXT, 0, 8);
 }
 
@@ -298,10 +313,18 @@ UINT SentinelTag(SentinelSet set, DWORD value) {
     static const UINT kTags[4] = {IDS_TAG_NR, IDS_TAG_NA, IDS_TAG_NU, IDS_TAG_OVER};
     DWORD first = 0;
     switch (set) {
-    case kSentinel32: first = 0xFFFFFFFC; break;
-    case kSentinel16: first = 0xFFFC; break;
-    case kSentinelSigned16: first = 0x8000; break;
-    case kSentinelTopBit32: first = 0x80000000; break;
+    case kSentinel32:
+        first = 0xFFFFFFFC;
+        break;
+    case kSentinel16:
+        first = 0xFFFC;
+        break;
+    case kSentinelSigned16:
+        first = 0x8000;
+        break;
+    case kSentinelTopBit32:
+        first = 0x80000000;
+        break;
     }
     if (set == kSentinel32 || set == kSentinel16) {
         // n/r is the all-ones value, then downwards.

@@ -72,10 +72,8 @@ const tCodeText kQ931Messages[] = {
 };
 
 const tCodeText kQ931NationalMessages[] = {
-    {0x64, IDS_MSG_REGISTER},
-    {0x6C, IDS_MSG_REGISTER_ACKNOWLEDGE},
-    {0x74, IDS_MSG_REGISTER_REJECT},
-    {0, kEndOfList},
+    {0x64, IDS_MSG_REGISTER},        {0x6C, IDS_MSG_REGISTER_ACKNOWLEDGE},
+    {0x74, IDS_MSG_REGISTER_REJECT}, {0, kEndOfList},
     {0, IDS_CODING_UNKNOWN},
 };
 
@@ -299,8 +297,12 @@ const tCodeText kShiftOnlyNames[] = {
     {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kQ931SingleNames0[] = {
-    {0x10, IDS_SHIFT},       {0x20, IDS_MORE_DATA},        {0x21, IDS_SENDING_COMPLETE},
-    {0x30, IDS_CONGESTION_LEVEL}, {0x50, IDS_REPEAT_INDICATOR}, {0, kEndOfList},
+    {0x10, IDS_SHIFT},
+    {0x20, IDS_MORE_DATA},
+    {0x21, IDS_SENDING_COMPLETE},
+    {0x30, IDS_CONGESTION_LEVEL},
+    {0x50, IDS_REPEAT_INDICATOR},
+    {0, kEndOfList},
     {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kQ931SingleNames7[] = {
@@ -310,11 +312,8 @@ const tCodeText kQ931SingleNames7[] = {
     {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kOtherSingleNames0[] = {
-    {0x10, IDS_SHIFT},
-    {0x20, IDS_MORE_DATA},
-    {0x30, IDS_CONGESTION_LEVEL},
-    {0, kEndOfList},
-    {0, IDS_CODING_UNKNOWN},
+    {0x10, IDS_SHIFT}, {0x20, IDS_MORE_DATA},   {0x30, IDS_CONGESTION_LEVEL},
+    {0, kEndOfList},   {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kNoSingleNames[] = {
     {0, kEndOfList},
@@ -334,19 +333,22 @@ const tIeEntry* const kOtherSingle[8] = {kOtherSingleCodeset0, kNoElements, kNoE
 const tIeEntry* const kNoneByCodeset[8] = {kNoElements, kNoElements, kNoElements, kNoElements,
                                            kNoElements, kNoElements, kNoElements, kNoElements};
 
-const tCodeText* const kQ931SingleNames[8] = {kQ931SingleNames0, kShiftOnlyNames, kShiftOnlyNames, kShiftOnlyNames,
-                                              kShiftOnlyNames,   kShiftOnlyNames, kShiftOnlyNames, kQ931SingleNames7};
-const tCodeText* const kOtherSingleNames[8] = {kOtherSingleNames0, kShiftOnlyNames, kShiftOnlyNames, kShiftOnlyNames,
-                                               kShiftOnlyNames,    kShiftOnlyNames, kShiftOnlyNames, kShiftOnlyNames};
-const tCodeText* const kNoSingleNamesByCodeset[8] = {kNoSingleNames, kNoSingleNames, kNoSingleNames, kNoSingleNames,
-                                                     kNoSingleNames, kNoSingleNames, kNoSingleNames, kNoSingleNames};
+const tCodeText* const kQ931SingleNames[8] = {kQ931SingleNames0, kShiftOnlyNames,  kShiftOnlyNames,
+                                              kShiftOnlyNames,   kShiftOnlyNames,  kShiftOnlyNames,
+                                              kShiftOnlyNames,   kQ931SingleNames7};
+const tCodeText* const kOtherSingleNames[8] = {kOtherSingleNames0, kShiftOnlyNames, kShiftOnlyNames,
+                                               kShiftOnlyNames,    kShiftOnlyNames, kShiftOnlyNames,
+                                               kShiftOnlyNames,    kShiftOnlyNames};
+const tCodeText* const kNoSingleNamesByCodeset[8] = {kNoSingleNames, kNoSingleNames, kNoSingleNames,
+                                                     kNoSingleNames, kNoSingleNames, kNoSingleNames,
+                                                     kNoSingleNames, kNoSingleNames};
 
 const tIeEntry* const kQ931Variable[8] = {kQ931Codeset0, kNoElements,   kNoElements,   kNoElements,
                                           kNoElements,   kQ931Codeset5, kQ931Codeset6, kQ931Codeset7};
 const tIeEntry* const kCornetVariable[8] = {kQ931Codeset0, kNoElements, kNoElements, kNoElements,
                                             kNoElements,   kNoElements, kNoElements, kCornetCodeset7};
-const tIeEntry* const k1tr6Variable[8] = {k1tr6Codeset0, kNoElements,   kNoElements, kNoElements,
-                                          kNoElements,   kNoElements,   k1tr6Codeset6, kNoElements};
+const tIeEntry* const k1tr6Variable[8] = {k1tr6Codeset0, kNoElements, kNoElements,   kNoElements,
+                                          kNoElements,   kNoElements, k1tr6Codeset6, kNoElements};
 
 struct DiscriminatorEntry {
     BYTE discriminator;
@@ -355,52 +357,73 @@ struct DiscriminatorEntry {
 
 } // namespace
 
-const tProtTables kQ931Tables = {kQ931Messages, kQ931NationalMessages, kQ931Single, kQ931SingleNames, kQ931Variable};
+const tProtTables kQ931Tables = {kQ931Messages, kQ931NationalMessages, kQ931Single, kQ931SingleNames,
+                                 kQ931Variable};
 const tProtTables kCornetTables = {kQ931Messages, kQ931NationalMessages, kOtherSingle, kOtherSingleNames,
                                    kCornetVariable};
-const tProtTables k1tr6N0Tables = {k1tr6N0Messages, kNoMessages, kOtherSingle, kOtherSingleNames, k1tr6Variable};
-const tProtTables k1tr6N1Tables = {k1tr6N1Messages, kNoMessages, kOtherSingle, kOtherSingleNames, k1tr6Variable};
-const tProtTables kEmptyTables = {kNoMessages, kNoMessages, kNoneByCodeset, kNoSingleNamesByCodeset, kNoneByCodeset};
+const tProtTables k1tr6N0Tables = {k1tr6N0Messages, kNoMessages, kOtherSingle, kOtherSingleNames,
+                                   k1tr6Variable};
+const tProtTables k1tr6N1Tables = {k1tr6N1Messages, kNoMessages, kOtherSingle, kOtherSingleNames,
+                                   k1tr6Variable};
+const tProtTables kEmptyTables = {kNoMessages, kNoMessages, kNoneByCodeset, kNoSingleNamesByCodeset,
+                                  kNoneByCodeset};
 
 const tCodeText kDiscriminatorNames[] = {
-    {0x08, IDS_PD_Q931},    {0x0B, IDS_PD_CORNET},    {0x0C, IDS_PD_CORNET}, {0x40, IDS_PD_1TR6_N0},
-    {0x41, IDS_PD_1TR6_N1}, {0, kEndOfList},          {0, IDS_CODING_UNKNOWN},
+    {0x08, IDS_PD_Q931},    {0x0B, IDS_PD_CORNET}, {0x0C, IDS_PD_CORNET},   {0x40, IDS_PD_1TR6_N0},
+    {0x41, IDS_PD_1TR6_N1}, {0, kEndOfList},       {0, IDS_CODING_UNKNOWN},
 };
 
 namespace {
 // Ended by 0xFF, whose tables serve every discriminator not listed.
 const DiscriminatorEntry kProtocols[] = {
-    {0x08, &kQ931Tables},   {0x0B, &kEmptyTables}, {0x0C, &kCornetTables},
+    {0x08, &kQ931Tables},   {0x0B, &kEmptyTables},  {0x0C, &kCornetTables},
     {0x40, &k1tr6N0Tables}, {0x41, &k1tr6N1Tables}, {0xFF, &kEmptyTables},
 };
 } // namespace
 
 const tProtTables* ProtocolTables(BYTE discriminator) {
     const DiscriminatorEntry* e = kProtocols;
-    while (e->discriminator != 0xFF && e->discriminator != discriminator) ++e;
+    while (e->discriminator != 0xFF && e->discriminator != discriminator)
+        ++e;
     return e->tables;
 }
 
 WORD DiscriminatorShortName(BYTE discriminator) {
     switch (discriminator) {
-    case 0x08: return IDS_PD_SHORT_Q931;
+    case 0x08:
+        return IDS_PD_SHORT_Q931;
     case 0x0B:
-    case 0x0C: return IDS_PD_SHORT_CORNET;
+    case 0x0C:
+        return IDS_PD_SHORT_CORNET;
     case 0x40:
-    case 0x41: return IDS_PD_SHORT_1TR6;
-    default: return IDS_CODING_UNKNOWN;
+    case 0x41:
+        return IDS_PD_SHORT_1TR6;
+    default:
+        return IDS_CODING_UNKNOWN;
     }
 }
 
 // ---- V5 protocols by envelope-function address ----
 
 const tCodeText kV5ProtocolNames[] = {
-    {0x1FF0, IDS_V5_PSTN},       {0x1FF1, IDS_V5_CONTROL},    {0x1FF2, IDS_V5_BCC},
-    {0x1FF3, IDS_V5_PROTECTION}, {0x1FF4, IDS_V5_LINK},       {0x1FF5, IDS_RESERVED_LABEL},
-    {0x1FF6, IDS_RESERVED_LABEL}, {0x1FF7, IDS_RESERVED_LABEL}, {0x1FF8, IDS_RESERVED_LABEL},
-    {0x1FF9, IDS_RESERVED_LABEL}, {0x1FFA, IDS_RESERVED_LABEL}, {0x1FFB, IDS_RESERVED_LABEL},
-    {0x1FFC, IDS_RESERVED_LABEL}, {0x1FFD, IDS_RESERVED_LABEL}, {0x1FFE, IDS_RESERVED_LABEL},
-    {0x1FFF, IDS_RESERVED_LABEL}, {0, kEndOfList},              {0, IDS_V5_ISDN_PORT},
+    {0x1FF0, IDS_V5_PSTN},
+    {0x1FF1, IDS_V5_CONTROL},
+    {0x1FF2, IDS_V5_BCC},
+    {0x1FF3, IDS_V5_PROTECTION},
+    {0x1FF4, IDS_V5_LINK},
+    {0x1FF5, IDS_RESERVED_LABEL},
+    {0x1FF6, IDS_RESERVED_LABEL},
+    {0x1FF7, IDS_RESERVED_LABEL},
+    {0x1FF8, IDS_RESERVED_LABEL},
+    {0x1FF9, IDS_RESERVED_LABEL},
+    {0x1FFA, IDS_RESERVED_LABEL},
+    {0x1FFB, IDS_RESERVED_LABEL},
+    {0x1FFC, IDS_RESERVED_LABEL},
+    {0x1FFD, IDS_RESERVED_LABEL},
+    {0x1FFE, IDS_RESERVED_LABEL},
+    {0x1FFF, IDS_RESERVED_LABEL},
+    {0, kEndOfList},
+    {0, IDS_V5_ISDN_PORT},
 };
 
 // The V5 message tables come with the V5 decoder; until then every address

@@ -118,9 +118,9 @@ struct tIeEntry {
 struct tProtTables {
     const tCodeText* messageTypes;
     const tCodeText* nationalMessageTypes;
-    const tIeEntry* const* singleOctet;      // 8 lists, one per codeset
+    const tIeEntry* const* singleOctet;       // 8 lists, one per codeset
     const tCodeText* const* singleOctetNames; // 8 lists of filter codes and names
-    const tIeEntry* const* variableLength;   // 8 lists, one per codeset
+    const tIeEntry* const* variableLength;    // 8 lists, one per codeset
 };
 
 // A V5 protocol by envelope-function address; a list ends with address 0,
@@ -172,6 +172,7 @@ typedef DWORD (*PFN_QXD_Version)();
 typedef DWORD (*PFN_QXD_Init)(UINT_PTR);
 typedef DWORD (*PFN_QXD_decode)(tDecodeParam*);
 typedef int (*PFN_QXD_GetTabInfo)(const BYTE*, int, char*, int);
-typedef DWORD (*PFN_QXD_FillTraceTable)(void*, const _STRACE*, HWND, TraceColumnCallback, const tDecodeSettings*);
+typedef DWORD (*PFN_QXD_FillTraceTable)(void*, const _STRACE*, HWND, TraceColumnCallback,
+                                        const tDecodeSettings*);
 typedef DWORD (*PFN_QXD_Filter)(tDecodeParam*, const void*);
 typedef DWORD (*PFN_QXD_IsdnDchSegMsg)(tDecodeParam*);

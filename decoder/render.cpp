@@ -142,10 +142,10 @@ int RenderChar(DecodeContext* c, const tValDesc* d) {
 }
 
 int RenderControlChar(DecodeContext* c, const tValDesc* d) {
-    static const char* const kNames[32] = {"NUL", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "BEL",
-                                           "BS",  "HT",    "LF",    "VT",    "FF",    "CR",    "SO",    "SI",
-                                           nullptr, "DC1", "DC2",   "DC3",   "DC4",   nullptr, nullptr, nullptr,
-                                           "CAN", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const char* const kNames[32] = {
+        "NUL",   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "BEL",   "BS",    "HT",   "LF",
+        "VT",    "FF",    "CR",    "SO",    "SI",    nullptr, "DC1",   "DC2",   "DC3",   "DC4",  nullptr,
+        nullptr, nullptr, "CAN",   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     const BYTE b = c->Octet();
     if (b >= 32) return RenderChar(c, d);
     const char* name = kNames[b] ? kNames[b] : ".";

@@ -30,7 +30,8 @@ class AnsiTable {
 public:
     AnsiTable() {
         size_t total = 0;
-        for (const StringEntry& e : kStrings) total += qx::ToAnsi(e.text).size() + 1;
+        for (const StringEntry& e : kStrings)
+            total += qx::ToAnsi(e.text).size() + 1;
         storage_ = std::make_unique<char[]>(total);
         char* p = storage_.get();
         for (const StringEntry& e : kStrings) {

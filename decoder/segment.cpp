@@ -17,8 +17,8 @@ int SegmentError(DecodeContext& c, UINT id) {
 // The record's own segment: its layers 2 and 3 parsed, the segment
 // information taken from its Segmented message element.
 int FindCallerSegment(DecodeContext& c) {
-    const bool parsed = c.rec.IsFrame() && c.rec.HasOctets() && DecodeLayer2(c) == DECODE_OK && c.ls.carriesL3 &&
-                        DecodeLayer3(c) == DECODE_OK && c.ls.messageDecoded;
+    const bool parsed = c.rec.IsFrame() && c.rec.HasOctets() && DecodeLayer2(c) == DECODE_OK &&
+                        c.ls.carriesL3 && DecodeLayer3(c) == DECODE_OK && c.ls.messageDecoded;
     if (!parsed) return SegmentError(c, IDS_SEG_CANT_DECODE);
     if (!c.ls.isSegment) return SegmentError(c, IDS_SEG_NO_ELEMENT);
     // Collecting and joining the other segments is not done yet.

@@ -33,8 +33,8 @@ const WORD kHeadings[2][15] = {
     {IDS_COL_NR, IDS_COL_SOURCE, IDS_COL_LINE, IDS_COL_TIME, IDS_COL_DIRECTION, IDS_COL_SAPI, IDS_COL_TEI,
      IDS_COL_L2_TYPE, IDS_EMPTY, IDS_COL_PD, IDS_COL_CR, IDS_COL_MESSAGE, IDS_COL_ELEMENTS, 0, 0},
     {IDS_COL_NR, IDS_COL_SOURCE, IDS_COL_LINE, IDS_COL_TIME, IDS_COL_DIRECTION, IDS_COL_EF_ADDRESS,
-     IDS_COL_V5_PROTOCOL, IDS_COL_SAPI, IDS_COL_TEI, IDS_COL_L2_TYPE, IDS_EMPTY, IDS_COL_PD, IDS_COL_L3_ADDRESS,
-     IDS_COL_MESSAGE, IDS_COL_ELEMENTS},
+     IDS_COL_V5_PROTOCOL, IDS_COL_SAPI, IDS_COL_TEI, IDS_COL_L2_TYPE, IDS_EMPTY, IDS_COL_PD,
+     IDS_COL_L3_ADDRESS, IDS_COL_MESSAGE, IDS_COL_ELEMENTS},
 };
 
 constexpr WORD kV5Pstn = 0x1FF0;
@@ -104,7 +104,8 @@ private:
 class RowBuilder {
 public:
     RowBuilder(DecodeContext& c, void* ctx, TraceColumnCallback column)
-        : c_(c), ls_(c.ls), ctx_(ctx), column_(column), map_(ColumnMap(c.protocol)), number_(c.rec.number + 1) {}
+        : c_(c), ls_(c.ls), ctx_(ctx), column_(column), map_(ColumnMap(c.protocol)),
+          number_(c.rec.number + 1) {}
 
     DWORD kind = TROW_OTHER;
 
@@ -273,8 +274,10 @@ public:
         if (r.Data(0) == 1 && r.HasData(0)) {
             const DWORD at = signal == 1 ? 8 : 7;
             const BYTE line = r.HasData(at) ? r.Data(at) : 0xFF;
-            const UINT lineType = line == 0 ? IDS_LINE_ADSL : line == 1 ? IDS_LINE_SHDSL : line == 2 ? IDS_LINE_VDSL
-                                                                                                     : IDS_UNKNOWN;
+            const UINT lineType = line == 0   ? IDS_LINE_ADSL
+                                  : line == 1 ? IDS_LINE_SHDSL
+                                  : line == 2 ? IDS_LINE_VDSL
+                                              : IDS_UNKNOWN;
             const char* name = LoadDecoderString(lineType);
             cell.AppendFormat(": %s [%d]", name ? name : "", r.Data(1));
         }
@@ -337,7 +340,8 @@ private:
                 count = 0;
             else if (count > c_.end - e.start)
                 count = c_.end - e.start;
-            for (DWORD k = 0; k < count; ++k) cell.AppendFormat(" %02X", c_.frame[e.start + k]);
+            for (DWORD k = 0; k < count; ++k)
+                cell.AppendFormat(" %02X", c_.frame[e.start + k]);
             cell.Append("\n");
         }
         // "..." closes a list that had more elements than were noted (or
@@ -350,52 +354,78 @@ private:
     }
 
     static WORD LookupTeiMessage(BYTE type) {
-        static const WORD kNames[] = {IDS_TEI_MSG_REQUEST,   IDS_TEI_MSG_ASSIGNED, IDS_TEI_MSG_DENIED,
+        static const WORD kNames[] = {IDS_TEI_MSG_REQUEST,   IDS_TEI_MSG_ASSIGNED,  IDS_TEI_MSG_DENIED,
                                       IDS_TEI_MSG_CHECK_REQ, IDS_TEI_MSG_CHECK_RSP, IDS_TEI_MSG_REMOVE,
                                       IDS_TEI_MSG_VERIFY};
         return type >= 1 && type <= 7 ? kNames[type - 1] : IDS_CODING_UNKNOWN;
     }
 
     static WORD SignalKind(BYTE kind) {
-        return kind == 0 ? IDS_KIND_START : kind == 1 ? IDS_KIND_RESULT : kind == 2 ? IDS_KIND_STOP : IDS_UNKNOWN;
+        return kind == 0   ? IDS_KIND_START
+               : kind == 1 ? IDS_KIND_RESULT
+               : kind == 2 ? IDS_KIND_STOP
+                           : IDS_UNKNOWN;
     }
 
     static WORD RemoteSignalName(BYTE signal) {
         switch (signal) {
-        case 0x01: return IDS_RC_LED;
-        case 0x03: return IDS_RC_BEEP;
-        case 0x04: return IDS_RC_RING;
-        case 0x05: return IDS_RC_KEY;
-        case 0x06: return IDS_RC_STARTING;
-        case 0x07: return IDS_RC_STOPPED;
-        case 0x10: return IDS_RC_DISPLAY_LINE;
-        case 0x11: return IDS_RC_DISPLAY_READY;
-        case 0x88: return IDS_RC_TEST_RESULT;
-        case 0x8A: return IDS_RC_MEASPROT;
-        case 0x8B: return IDS_RC_CONFIG;
-        default: return IDS_UNKNOWN;
+        case 0x01:
+            return IDS_RC_LED;
+        case 0x03:
+            return IDS_RC_BEEP;
+        case 0x04:
+            return IDS_RC_RING;
+        case 0x05:
+            return IDS_RC_KEY;
+        case 0x06:
+            return IDS_RC_STARTING;
+        case 0x07:
+            return IDS_RC_STOPPED;
+        case 0x10:
+            return IDS_RC_DISPLAY_LINE;
+        case 0x11:
+            return IDS_RC_DISPLAY_READY;
+        case 0x88:
+            return IDS_RC_TEST_RESULT;
+        case 0x8A:
+            return IDS_RC_MEASPROT;
+        case 0x8B:
+            return IDS_RC_CONFIG;
+        default:
+            return IDS_UNKNOWN;
         }
     }
 
     static WORD V5ShortName(WORD ef) {
         switch (ef) {
-        case kV5Pstn: return IDS_V5_SHORT_PSTN;
-        case kV5Control: return IDS_V5_SHORT_CONTROL;
-        case kV5Bcc: return IDS_V5_SHORT_BCC;
-        case kV5Protection: return IDS_V5_SHORT_PROTECTION;
-        case kV5Link: return IDS_V5_SHORT_LINK;
-        default: return ef >= 0x1FF5 && ef <= 0x1FFF ? IDS_V5_SHORT_RESERVED : IDS_V5_SHORT_ISDN;
+        case kV5Pstn:
+            return IDS_V5_SHORT_PSTN;
+        case kV5Control:
+            return IDS_V5_SHORT_CONTROL;
+        case kV5Bcc:
+            return IDS_V5_SHORT_BCC;
+        case kV5Protection:
+            return IDS_V5_SHORT_PROTECTION;
+        case kV5Link:
+            return IDS_V5_SHORT_LINK;
+        default:
+            return ef >= 0x1FF5 && ef <= 0x1FFF ? IDS_V5_SHORT_RESERVED : IDS_V5_SHORT_ISDN;
         }
     }
 
     static UINT V5AddressPrefix(WORD ef) {
         switch (ef) {
         case kV5Pstn:
-        case kV5Control: return IDS_PREFIX_PORT;
-        case kV5Bcc: return IDS_PREFIX_REFNO;
-        case kV5Protection: return IDS_PREFIX_LOGCHID;
-        case kV5Link: return IDS_PREFIX_LINK;
-        default: return ef >= 0x1FF5 && ef <= 0x1FFF ? IDS_EMPTY : IDS_PREFIX_CR;
+        case kV5Control:
+            return IDS_PREFIX_PORT;
+        case kV5Bcc:
+            return IDS_PREFIX_REFNO;
+        case kV5Protection:
+            return IDS_PREFIX_LOGCHID;
+        case kV5Link:
+            return IDS_PREFIX_LINK;
+        default:
+            return ef >= 0x1FF5 && ef <= 0x1FFF ? IDS_EMPTY : IDS_PREFIX_CR;
         }
     }
 
@@ -458,7 +488,9 @@ DWORD FillRow(void* ctx, const _STRACE* rec, HWND owner, TraceColumnCallback col
         }
         break;
     }
-    case STRACE_INFO_TEXT: row.InfoText(); break;
+    case STRACE_INFO_TEXT:
+        row.InfoText();
+        break;
     case STRACE_L1_ON:
     case STRACE_L1_OFF:
         row.kind = r.type == STRACE_L1_ON ? TROW_L1_ON : TROW_L1_OFF;
@@ -473,7 +505,9 @@ DWORD FillRow(void* ctx, const _STRACE* rec, HWND owner, TraceColumnCallback col
         row.kind = TROW_TEST;
         row.TestTrace();
         break;
-    case STRACE_SHDSL_EOC: row.ShdslEoc(); break;
+    case STRACE_SHDSL_EOC:
+        row.ShdslEoc();
+        break;
     case STRACE_LINE_TRACE:
         row.kind = TROW_TEST;
         row.LineTrace();
@@ -483,8 +517,12 @@ DWORD FillRow(void* ctx, const _STRACE* rec, HWND owner, TraceColumnCallback col
         row.PutString(kSlotDirection, c.userToNet ? IDS_DIR_TN : IDS_DIR_NT);
         row.PutString(kSlotDescription, IDS_L1_STATUS);
         break;
-    case STRACE_TRACE_INFO: row.TraceInfo(); break;
-    case STRACE_REMOTE: row.RemoteSignal(); break;
+    case STRACE_TRACE_INFO:
+        row.TraceInfo();
+        break;
+    case STRACE_REMOTE:
+        row.RemoteSignal();
+        break;
     default:
         row.kind = TROW_UNKNOWN;
         row.PutString(kSlotDescription, IDS_UNKNOWN_SIGNAL);

@@ -9,7 +9,8 @@ constexpr size_t kCellSize = 1024;
 
 // Builds the row of a record and hands every cell to the callback; the
 // result of FillTraceTable.
-DWORD FillRow(void* ctx, const _STRACE* rec, HWND owner, TraceColumnCallback column, const tDecodeSettings* settings);
+DWORD FillRow(void* ctx, const _STRACE* rec, HWND owner, TraceColumnCallback column,
+              const tDecodeSettings* settings);
 
 // The heading of a column (GetTabInfo).
 int ColumnHeading(const BYTE* protocol, int column, char* buffer, int length);

@@ -64,7 +64,7 @@ struct Record {
     DWORD devId = 0x01000101;
     DWORD nr = 41;
     DWORD time0 = 2023u | (7u << 12) | (14u << 16) | (9u << 21) | (5u << 26); // 14.07.2023 09:05
-    DWORD time1 = 7u | (250u << 6);                                          // 07.250
+    DWORD time1 = 7u | (250u << 6);                                           // 07.250
     BYTE type = STRACE_DCH_TN;
     BYTE flag = 0;
     Bytes data;
@@ -119,7 +119,8 @@ struct Output {
     }
     std::string Text() const {
         std::string t;
-        for (const std::string& l : Lines()) t += l + "\n";
+        for (const std::string& l : Lines())
+            t += l + "\n";
         return t;
     }
     bool HasLine(const std::string& line) const {
@@ -131,7 +132,8 @@ struct Output {
     int Count(const std::string& part) const {
         const std::string t = Text();
         int n = 0;
-        for (size_t p = t.find(part); p != std::string::npos; p = t.find(part, p + 1)) ++n;
+        for (size_t p = t.find(part); p != std::string::npos; p = t.find(part, p + 1))
+            ++n;
         return n;
     }
 };
@@ -219,8 +221,8 @@ inline Row FillRow(const Record& rec, BYTE protocol = 0, DWORD swap = 0) {
     const std::vector<BYTE> bytes = rec.Build();
     tDecodeSettings settings = {protocol, swap, nullptr};
     Row row;
-    row.result = Lib().FillTraceTable(&row, reinterpret_cast<const _STRACE*>(bytes.data()), nullptr, CollectCell,
-                                      &settings);
+    row.result = Lib().FillTraceTable(&row, reinterpret_cast<const _STRACE*>(bytes.data()), nullptr,
+                                      CollectCell, &settings);
     return row;
 }
 

@@ -15,7 +15,8 @@ struct Engine {
     tDecodeParam param = {};
     DecodeContext c;
 
-    explicit Engine(DWORD mask, Bytes octets = {}, DWORD capacity = 1 << 16) : out(capacity), frame(std::move(octets)) {
+    explicit Engine(DWORD mask, Bytes octets = {}, DWORD capacity = 1 << 16)
+        : out(capacity), frame(std::move(octets)) {
         param.mask = mask;
         param.size = capacity;
         param.out = out.data();
@@ -29,12 +30,14 @@ struct Engine {
     std::vector<Entry> Entries() const { return ParseEntries(out.data(), c.size); }
     std::vector<std::string> Texts() const {
         std::vector<std::string> t;
-        for (const Entry& e : Entries()) t.push_back(e.text);
+        for (const Entry& e : Entries())
+            t.push_back(e.text);
         return t;
     }
     std::string Joined() const {
         std::string s;
-        for (const Entry& e : Entries()) s += e.text;
+        for (const Entry& e : Entries())
+            s += e.text;
         return s;
     }
 };
@@ -101,7 +104,8 @@ TEST(Engine, QuotedTextLines) {
     EXPECT_EQ(t[1], "\n");
     EXPECT_EQ(t[2], "   " + std::string(48, 'x'));
     EXPECT_EQ(t[4], "   xxxx\"");
-    for (const Entry& entry : e.Entries()) EXPECT_EQ(entry.code, 10);
+    for (const Entry& entry : e.Entries())
+        EXPECT_EQ(entry.code, 10);
 }
 
 TEST(Engine, QuotedRangeModes) {
@@ -110,7 +114,7 @@ TEST(Engine, QuotedRangeModes) {
     e.c.valueOffset = 8;
     EmitQuotedRange(e.c, 18, 0, 4, 1, 0);
     EmitQuotedRange(e.c, 18, 0, 4, 0, 1);
-    EmitQuotedRange(e.c, 18, 2, 2, 0, 0); // empty: nothing
+    EmitQuotedRange(e.c, 18, 2, 2, 0, 0);  // empty: nothing
     EmitQuotedRange(e.c, 18, 3, 99, 0, 0); // clipped to the frame
     EXPECT_EQ(e.Texts(), (std::vector<std::string>{std::string(17, ' ') + "\"A\x81\x81\x7F\"", "\n",
                                                    std::string(18, ' ') + "\"A.\x90\x7F\"", "\n",
@@ -135,7 +139,8 @@ TEST(Engine, FieldCategoriesDecideWhatIsShown) {
     // Everything.
     Engine all(DCAT_L2 | DCAT_L2_BITS, {0x06});
     DecodeField(all.c, field, 0);
-    EXPECT_EQ(all.Joined(), "  000 06 000001--  SAPI     : 1     Packet mode Q.931 call control procedures\n");
+    EXPECT_EQ(all.Joined(),
+              "  000 06 000001--  SAPI     : 1     Packet mode Q.931 call control procedures\n");
     // Parse only: the value, no output.
     Engine parse(DCAT_PARSE_ONLY, {0x06});
     DecodeField(parse.c, field, 0);
@@ -246,8 +251,8 @@ TEST(Engine, OverflowAfterAWriteLeavingTooLittleRoom) {
 }
 
 TEST(Engine, FormattedValuesMatchPrintf) {
-    const char* formats[] = {"%-3u  ", "%1u    ", "%-5u", "%03u", "%02X", "%5u ", "%u", "%d", "%-4u", "%#x",
-                             "%x",     "V%u%%",  "%08X", "%-2u ", "%3d",  "(%u)"};
+    const char* formats[] = {"%-3u  ", "%1u    ", "%-5u", "%03u",  "%02X", "%5u ",  "%u",  "%d",
+                             "%-4u",   "%#x",     "%x",   "V%u%%", "%08X", "%-2u ", "%3d", "(%u)"};
     const DWORD values[] = {0, 7, 99, 255, 4660, 65535, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
     for (const char* format : formats) {
         for (DWORD value : values) {

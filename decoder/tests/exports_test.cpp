@@ -20,7 +20,8 @@ DecodeOptions Mask(DWORD mask) {
 
 std::vector<WORD> Codes(const tCodeText* list) {
     std::vector<WORD> codes;
-    for (; list->id != 0xFFFF; ++list) codes.push_back(list->code);
+    for (; list->id != 0xFFFF; ++list)
+        codes.push_back(list->code);
     return codes;
 }
 
@@ -38,12 +39,34 @@ TEST(Exports, ColumnHeadings) {
     EXPECT_EQ(Lib().GetTabInfo(&v5, 255, nullptr, 0), 15);
     EXPECT_EQ(Lib().GetTabInfo(&other, 255, nullptr, 0), 0);
 
-    const char* isdnHeadings[] = {"Nr.  ", "Quelle",  "Line [TS]", "Zeit",  "Direction", "L2 SAPI",
-                                  "L2 TEI", "L2 Type", "",          "L3 PD", "L3 CR",     "L3 Nachrichtentyp",
+    const char* isdnHeadings[] = {"Nr.  ",
+                                  "Quelle",
+                                  "Line [TS]",
+                                  "Zeit",
+                                  "Direction",
+                                  "L2 SAPI",
+                                  "L2 TEI",
+                                  "L2 Type",
+                                  "",
+                                  "L3 PD",
+                                  "L3 CR",
+                                  "L3 Nachrichtentyp",
                                   "L3 Informationselemente"};
-    const char* v5Headings[] = {"Nr.  ",   "Quelle", "Line [TS]", "Zeit",  "Direction",
-                                "L2 EF Adr", "V5 Prot.", "L2 SAPI", "L2 TEI", "L2 Type",
-                                "",          "L3 PD",  "L3 Adr",  "L3 Nachrichtentyp", "L3 Informationselemente"};
+    const char* v5Headings[] = {"Nr.  ",
+                                "Quelle",
+                                "Line [TS]",
+                                "Zeit",
+                                "Direction",
+                                "L2 EF Adr",
+                                "V5 Prot.",
+                                "L2 SAPI",
+                                "L2 TEI",
+                                "L2 Type",
+                                "",
+                                "L3 PD",
+                                "L3 Adr",
+                                "L3 Nachrichtentyp",
+                                "L3 Informationselemente"};
     char buffer[256];
     for (int col = 0; col < 13; ++col) {
         std::memset(buffer, 'x', sizeof(buffer));
@@ -93,7 +116,8 @@ TEST(Exports, FilterInfoTableLists) {
     EXPECT_EQ(n0->variableLength, n1->variableLength);
     auto count = [](const tIeEntry* e) {
         size_t n = 0;
-        while (e[n].decoder) ++n;
+        while (e[n].decoder)
+            ++n;
         EXPECT_EQ(e[n].name, 0xFFFF);
         return n;
     };
@@ -165,8 +189,9 @@ TEST(Exports, UnknownTypesAreReportedWithTheirBytes) {
     rec.data = {0xFF, 0x01, 0x00};
     const Output out = Decode(rec, Mask(DCAT_TEXT | DCAT_HEX));
     EXPECT_EQ(out.result, 1u);
-    EXPECT_EQ(out.Lines(), (std::vector<std::string>{"--- ZODOV System ---", "--- HEX-Daten ---", "  90 00 03 00 FF 01 00 ",
-                                                     "", "Internal Error: Unknown trace signal!",
+    EXPECT_EQ(out.Lines(), (std::vector<std::string>{"--- ZODOV System ---", "--- HEX-Daten ---",
+                                                     "  90 00 03 00 FF 01 00 ", "",
+                                                     "Internal Error: Unknown trace signal!",
                                                      "(see HEX Data, starts at offset 'bSignal')"}));
     const Row row = FillRow(rec);
     EXPECT_EQ(row.result, 1u);
@@ -238,7 +263,8 @@ TEST(Exports, UnsupportedProtocol) {
     o.protocol = 2;
     const Output out = Decode(Frame(kSetup), o);
     EXPECT_EQ(out.result, 2u);
-    EXPECT_EQ(out.Lines(), (std::vector<std::string>{"Ausgew\xE4hltes Protokoll wird nicht unterst\xFCtzt!"}));
+    EXPECT_EQ(out.Lines(),
+              (std::vector<std::string>{"Ausgew\xE4hltes Protokoll wird nicht unterst\xFCtzt!"}));
     EXPECT_EQ(out.entries.front().code, 0);
 
     const Row row = FillRow(Frame(kSetup), 2);
@@ -291,8 +317,9 @@ TEST(Exports, SegmentFlagAndReassemblyOfAPlainMessage) {
     Output seg;
     seg.entries = ParseEntries(buffer.data(), p.size);
     EXPECT_EQ(seg.Lines(),
-              (std::vector<std::string>{"--- ISDN-D-Kanal ---", "--- Segmented message (reassembled) ---",
-                                        "Error: Can't find information element Segmented Message in related message!"}));
+              (std::vector<std::string>{
+                  "--- ISDN-D-Kanal ---", "--- Segmented message (reassembled) ---",
+                  "Error: Can't find information element Segmented Message in related message!"}));
 }
 
 TEST(Exports, OverflowStopsBeforeTheBufferEndsAndAGrownBufferGetsEverything) {
@@ -316,7 +343,8 @@ TEST(Exports, OverflowStopsBeforeTheBufferEndsAndAGrownBufferGetsEverything) {
             p.out = buffer.data();
             const DWORD result = Lib().decode(&p);
             ++calls;
-            for (size_t i = p.size; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xCD) << "written past size at " << i;
+            for (size_t i = p.size; i < buffer.size(); ++i)
+                ASSERT_EQ(buffer[i], 0xCD) << "written past size at " << i;
             if (!p.overflow) {
                 EXPECT_EQ(result, 0u);
                 EXPECT_EQ(p.size, full.size);
@@ -328,7 +356,8 @@ TEST(Exports, OverflowStopsBeforeTheBufferEndsAndAGrownBufferGetsEverything) {
             EXPECT_GT(capacity - p.size + 515, 512u); // the last entry took at most 515 bytes
             const std::vector<Entry> partial = ParseEntries(buffer.data(), p.size);
             ASSERT_LE(partial.size(), full.entries.size());
-            for (size_t i = 0; i < partial.size(); ++i) ASSERT_EQ(partial[i].text, full.entries[i].text);
+            for (size_t i = 0; i < partial.size(); ++i)
+                ASSERT_EQ(partial[i].text, full.entries[i].text);
             capacity += 4096;
         }
         EXPECT_EQ(calls, 1 + static_cast<int>((full.size + 512 - start + 4095) / 4096));

@@ -25,20 +25,31 @@ TEST(Lapd, EveryFrameTypeIsNamedInTextAndRow) {
         {"I",
          {0x00, 0x81, 0x00, 0x02, 0x08, 0x01, 0x05, 0x05},
          {"  Type     :       I", "  N(S)     : 0    ", "  N(R)     : 1    ", "  P        :       not set"}},
-        {"RR", {0x00, 0x81, 0x01, 0x05}, {"  Type     :       RR", "  N(R)     : 2    ", "  P        :       Solicit a response"}},
+        {"RR",
+         {0x00, 0x81, 0x01, 0x05},
+         {"  Type     :       RR", "  N(R)     : 2    ", "  P        :       Solicit a response"}},
         {"RNR", {0x02, 0x81, 0x05, 0x04}, {"  Type     :       RNR", "  F        :       not set"}},
         {"REJ", {0x00, 0x81, 0x09, 0x07}, {"  Type     :       REJ", "  N(R)     : 3    "}},
         {"SABME", {0x00, 0x81, 0x7F}, {"  Type     :       SABME", "  P        :       Solicit a response"}},
-        {"DM", {0x02, 0x81, 0x1F}, {"  Type     :       DM", "  F        :       Response to soliciting command"}},
-        {"UI", {0x00, 0x81, 0x03, 0x08, 0x01, 0x05, 0x05}, {"  Type     :       UI", "  P        :       not set"}},
+        {"DM",
+         {0x02, 0x81, 0x1F},
+         {"  Type     :       DM", "  F        :       Response to soliciting command"}},
+        {"UI",
+         {0x00, 0x81, 0x03, 0x08, 0x01, 0x05, 0x05},
+         {"  Type     :       UI", "  P        :       not set"}},
         {"DISC", {0x00, 0x81, 0x53}, {"  Type     :       DISC", "  P        :       Solicit a response"}},
-        {"UA", {0x02, 0x81, 0x73}, {"  Type     :       UA", "  F        :       Response to soliciting command"}},
+        {"UA",
+         {0x02, 0x81, 0x73},
+         {"  Type     :       UA", "  F        :       Response to soliciting command"}},
         {"FRMR",
          {0x02, 0x81, 0x87, 0x00, 0x04, 0x06, 0x09, 0x03},
-         {"  Type     :       FRMR", "  Rejected frame control field:", "  V(S)     : 3    ", "  V(R)     : 4    ",
-          "  C/R      :       Rejected frame was a response", "  X        :       Information field not permitted",
+         {"  Type     :       FRMR", "  Rejected frame control field:", "  V(S)     : 3    ",
+          "  V(R)     : 4    ", "  C/R      :       Rejected frame was a response",
+          "  X        :       Information field not permitted",
           "  W        :       Control field undefined or not implemented", "  Z        :       not set"}},
-        {"XID", {0x00, 0x81, 0xAF, 0x82, 0x80, 0x00}, {"  Type     :       XID", "  XID information:", "    82 80 00 "}},
+        {"XID",
+         {0x00, 0x81, 0xAF, 0x82, 0x80, 0x00},
+         {"  Type     :       XID", "  XID information:", "    82 80 00 "}},
         {"UI",
          {0xFC, 0xFF, 0x03, 0x0F, 0x12, 0x34, 0x01, 0xFF},
          {"--- Schicht-2-TEI-Management ---", "  Ri       : 4660  Reference number",
@@ -50,7 +61,8 @@ TEST(Lapd, EveryFrameTypeIsNamedInTextAndRow) {
         const Output out = Decode(rec, Layer2Only());
         EXPECT_EQ(out.result, 0u);
         EXPECT_TRUE(out.HasLine("--- Layer 2 Data Link ---")) << out.Text();
-        for (const std::string& line : fc.lines) EXPECT_TRUE(out.HasLine(line)) << line << "\n" << out.Text();
+        for (const std::string& line : fc.lines)
+            EXPECT_TRUE(out.HasLine(line)) << line << "\n" << out.Text();
         EXPECT_FALSE(out.Contains("Zuviele")) << out.Text();
         const Row row = FillRow(rec);
         EXPECT_EQ(row.result, 0u);
@@ -72,7 +84,8 @@ TEST(Lapd, RawColumnsShowOffsetHexAndBitPattern) {
         "         ---1----  P        : 1     Solicit a response",
         "         ------11  Format   : 3     Unnumbered",
     };
-    for (const char* line : lines) EXPECT_TRUE(out.HasLine(line)) << line << "\n" << out.Text();
+    for (const char* line : lines)
+        EXPECT_TRUE(out.HasLine(line)) << line << "\n" << out.Text();
 }
 
 TEST(Lapd, CommandOrResponseFollowsDirectionAndSwap) {
@@ -96,7 +109,8 @@ TEST(Lapd, CommandOrResponseFollowsDirectionAndSwap) {
         EXPECT_TRUE(out.HasLine(std::string("  C/R      :       ") + c.cr)) << out.Text();
         EXPECT_TRUE(out.HasLine(c.poll)) << out.Text();
         const bool userToNet = std::string(c.cr).find("User ->") != std::string::npos;
-        EXPECT_TRUE(out.Contains(userToNet ? "Richtung: Tln  -> Netz " : "Richtung: Netz -> Tln ")) << out.Text();
+        EXPECT_TRUE(out.Contains(userToNet ? "Richtung: Tln  -> Netz " : "Richtung: Netz -> Tln "))
+            << out.Text();
         const Row row = FillRow(Frame({0x00, 0x81, 0x7F}, c.type), 0, c.swap);
         EXPECT_EQ(row.Text(kColDirection), userToNet ? "T->N" : "N->T");
         EXPECT_EQ(row.At(kColDirection)->kind, userToNet ? DWORD(TROW_USER_NET) : DWORD(TROW_NET_USER));
@@ -145,7 +159,8 @@ TEST(Lapd, TeiManagementMessagesAndAiMeanings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const Record rec = Frame({0xFC, 0xFF, 0x03, 0x0F, 0x00, 0x07, c.type, static_cast<BYTE>(c.ai << 1 | 1)});
+        const Record rec =
+            Frame({0xFC, 0xFF, 0x03, 0x0F, 0x00, 0x07, c.type, static_cast<BYTE>(c.ai << 1 | 1)});
         const Output out = Decode(rec, Layer2Only());
         EXPECT_TRUE(out.HasLine(std::string("  Message  :       ") + c.message)) << out.Text();
         char ai[64];
@@ -176,9 +191,11 @@ TEST(Lapd, FrmrWithRejectedUFrameReadsPastTheReservedOctet) {
     EXPECT_TRUE(out.HasLine("  003 7F 011-11--  Type     :       SABME")) << out.Text();
     EXPECT_TRUE(out.HasLine("  004 00 00000000  Reserved         ")) << out.Text();
     EXPECT_TRUE(out.HasLine("  005 0A 0000101-  V(S)     : 5    ")) << out.Text();
-    EXPECT_TRUE(out.HasLine("         -------0  C/R      : 0     Rejected frame was a command")) << out.Text();
+    EXPECT_TRUE(out.HasLine("         -------0  C/R      : 0     Rejected frame was a command"))
+        << out.Text();
     EXPECT_TRUE(out.HasLine("         ----1---  Z        : 1     Invalid N(R)")) << out.Text();
-    EXPECT_TRUE(out.HasLine("         -----1--  Y        : 1     Information field exceeded max. length")) << out.Text();
+    EXPECT_TRUE(out.HasLine("         -----1--  Y        : 1     Information field exceeded max. length"))
+        << out.Text();
     EXPECT_FALSE(out.Contains("Zuviele")) << out.Text();
     EXPECT_EQ(FillRow(Frame({0x02, 0x81, 0x87, 0x7F, 0x00, 0x0A, 0x0C, 0x0C})).Text(kColType), "FRMR");
 }

@@ -34,30 +34,62 @@ TEST(Layer3, MessagesOfEachProtocolInTextAndRow) {
         const char* elements;
     } cases[] = {
         {"Q.931 SETUP",
-         {0x08, 0x01, 0x05, 0x05, 0xA1, 0x04, 0x03, 0x80, 0x90, 0xA3, 0x18, 0x01, 0x89, 0x70, 0x04, 0x81, 0x31, 0x32,
-          0x33},
-         "Q.931", "Q.931 user-network call control messages", "SETUP",
+         {0x08, 0x01, 0x05, 0x05, 0xA1, 0x04, 0x03, 0x80, 0x90, 0xA3, 0x18, 0x01, 0x89, 0x70, 0x04, 0x81,
+          0x31, 0x32, 0x33},
+         "Q.931",
+         "Q.931 user-network call control messages",
+         "SETUP",
          "Sending complete: A1\nBearer capability: 04 03 80 90 A3\nChannel identification: 18 01 89\n"
          "Called party number: 70 04 81 31 32 33"},
-        {"Q.931 CONNECT", {0x08, 0x01, 0x85, 0x07, 0x18, 0x01, 0x89}, "Q.931",
-         "Q.931 user-network call control messages", "CONNECT", "Channel identification: 18 01 89"},
-        {"Q.931 DISCONNECT", {0x08, 0x01, 0x05, 0x45, 0x08, 0x02, 0x80, 0x90, 0x1E, 0x02, 0x81, 0x88}, "Q.931",
-         "Q.931 user-network call control messages", "DISCONNECT",
+        {"Q.931 CONNECT",
+         {0x08, 0x01, 0x85, 0x07, 0x18, 0x01, 0x89},
+         "Q.931",
+         "Q.931 user-network call control messages",
+         "CONNECT",
+         "Channel identification: 18 01 89"},
+        {"Q.931 DISCONNECT",
+         {0x08, 0x01, 0x05, 0x45, 0x08, 0x02, 0x80, 0x90, 0x1E, 0x02, 0x81, 0x88},
+         "Q.931",
+         "Q.931 user-network call control messages",
+         "DISCONNECT",
          "Cause: 08 02 80 90\nProgress indicator: 1E 02 81 88"},
-        {"Q.931 RELEASE", {0x08, 0x01, 0x85, 0x4D, 0x08, 0x02, 0x80, 0x90}, "Q.931",
-         "Q.931 user-network call control messages", "RELEASE", "Cause: 08 02 80 90"},
-        {"Q.931 RELEASE COMPLETE", {0x08, 0x01, 0x05, 0x5A}, "Q.931", "Q.931 user-network call control messages",
-         "RELEASE COMPLETE", ""},
+        {"Q.931 RELEASE",
+         {0x08, 0x01, 0x85, 0x4D, 0x08, 0x02, 0x80, 0x90},
+         "Q.931",
+         "Q.931 user-network call control messages",
+         "RELEASE",
+         "Cause: 08 02 80 90"},
+        {"Q.931 RELEASE COMPLETE",
+         {0x08, 0x01, 0x05, 0x5A},
+         "Q.931",
+         "Q.931 user-network call control messages",
+         "RELEASE COMPLETE",
+         ""},
         {"1TR6 N1 SETUP",
-         {0x41, 0x01, 0x05, 0x05, 0x9E, 0x01, 0x02, 0x01, 0x00, 0x18, 0x01, 0x83}, "1TR6",
-         "National 1TR6 N1 messages", "SETUP", "Service indicator: 01 02 01 00\nChannel identification: 18 01 83"},
+         {0x41, 0x01, 0x05, 0x05, 0x9E, 0x01, 0x02, 0x01, 0x00, 0x18, 0x01, 0x83},
+         "1TR6",
+         "National 1TR6 N1 messages",
+         "SETUP",
+         "Service indicator: 01 02 01 00\nChannel identification: 18 01 83"},
         {"1TR6 N0 OPEN", {0x40, 0x01, 0x05, 0x69}, "1TR6", "National 1TR6 N0 messages", "OPEN", ""},
         {"CorNet-T FACILITY",
-         {0x0C, 0x01, 0x05, 0x62, 0x9F, 0x28, 0x03, 0x41, 0x42, 0x43, 0x1C, 0x02, 0x91, 0xA1}, "CorNet-T",
-         "CorNet-T messages", "FACILITY", "Display: 28 03 41 42 43\nFacility: 1C 02 91 A1"},
-        {"discriminator 0x0B", {0x0B, 0x01, 0x05, 0x05, 0x04, 0x01, 0x80}, "CorNet-T", "CorNet-T messages",
-         "coding unknown", "coding unknown: 04 01 80"},
-        {"unknown discriminator", {0x2A, 0x01, 0x05, 0x05}, "coding unknown", "coding unknown", "coding unknown", ""},
+         {0x0C, 0x01, 0x05, 0x62, 0x9F, 0x28, 0x03, 0x41, 0x42, 0x43, 0x1C, 0x02, 0x91, 0xA1},
+         "CorNet-T",
+         "CorNet-T messages",
+         "FACILITY",
+         "Display: 28 03 41 42 43\nFacility: 1C 02 91 A1"},
+        {"discriminator 0x0B",
+         {0x0B, 0x01, 0x05, 0x05, 0x04, 0x01, 0x80},
+         "CorNet-T",
+         "CorNet-T messages",
+         "coding unknown",
+         "coding unknown: 04 01 80"},
+        {"unknown discriminator",
+         {0x2A, 0x01, 0x05, 0x05},
+         "coding unknown",
+         "coding unknown",
+         "coding unknown",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +112,8 @@ TEST(Layer3, ElementNamesFollowTheActiveCodeset) {
     // there. Non-locking: only the first one; the second is back in codeset 0.
     const Bytes locking = {0x41, 0x01, 0x05, 0x05, 0x96, 0x01, 0x01, 0x07, 0x01, 0x01, 0x07};
     const Bytes nonLocking = {0x41, 0x01, 0x05, 0x05, 0x9E, 0x01, 0x01, 0x07, 0x01, 0x01, 0x07};
-    EXPECT_EQ(FillRow(IFrame(locking)).Text(kColElements), "Service indicator: 01 01 07\nService indicator: 01 01 07");
+    EXPECT_EQ(FillRow(IFrame(locking)).Text(kColElements),
+              "Service indicator: 01 01 07\nService indicator: 01 01 07");
     EXPECT_EQ(FillRow(IFrame(nonLocking)).Text(kColElements),
               "Service indicator: 01 01 07\ncoding unknown: 01 01 07");
 
@@ -92,7 +125,8 @@ TEST(Layer3, ElementNamesFollowTheActiveCodeset) {
     EXPECT_EQ(out.Count("IE       :       Service indicator"), 2);
 
     const Output zero = Decode(IFrame({0x08, 0x01, 0x05, 0x05, 0x90}), Mask(kL3Text));
-    EXPECT_TRUE(zero.HasLine("  Codeset  :       Q.931 information elements (not applicable)")) << zero.Text();
+    EXPECT_TRUE(zero.HasLine("  Codeset  :       Q.931 information elements (not applicable)"))
+        << zero.Text();
     const Output nonLockingZero = Decode(IFrame({0x08, 0x01, 0x05, 0x05, 0x98}), Mask(kL3Text));
     EXPECT_FALSE(nonLockingZero.Contains("(not applicable)")) << nonLockingZero.Text();
 }
@@ -104,26 +138,41 @@ TEST(Layer3, CallReferenceForms) {
         std::vector<std::string> lines; // with DCAT_L3 and the bit columns
         const char* cell;
     } cases[] = {
-        {"dummy", {0x08, 0x00, 0x05}, {"  005 00 0000----  Reserved         ", "         ----0000  CR length: 0     Dummy CR"},
+        {"dummy",
+         {0x08, 0x00, 0x05},
+         {"  005 00 0000----  Reserved         ", "         ----0000  CR length: 0     Dummy CR"},
          "Dummy CR"},
-        {"one octet", {0x08, 0x01, 0x05, 0x05},
-         {"  006 05 0-------  CR flag  : 0     Origination", "         -0000101  CR       : 5    "}, "    5 Abs. "},
-        {"global", {0x08, 0x02, 0x80, 0x00, 0x05},
+        {"one octet",
+         {0x08, 0x01, 0x05, 0x05},
+         {"  006 05 0-------  CR flag  : 0     Origination", "         -0000101  CR       : 5    "},
+         "    5 Abs. "},
+        {"global",
+         {0x08, 0x02, 0x80, 0x00, 0x05},
          {"  006 80 1-------  CR flag  : 1     Destination", "  007 00 00000000  CR       : 0     Global CR"},
          "    0 Ziel"},
-        {"two octets", {0x08, 0x02, 0x01, 0x23, 0x05}, {"  007 23 00100011  CR       : 291  "}, "  291 Abs. "},
-        {"three octets", {0x08, 0x03, 0x01, 0x02, 0x03, 0x05}, {"  CR kann nicht dekodiert werden!"},
+        {"two octets",
+         {0x08, 0x02, 0x01, 0x23, 0x05},
+         {"  007 23 00100011  CR       : 291  "},
+         "  291 Abs. "},
+        {"three octets",
+         {0x08, 0x03, 0x01, 0x02, 0x03, 0x05},
+         {"  CR kann nicht dekodiert werden!"},
          "CR kann nicht dekodiert werden!"},
-        {"reserved bits set", {0x08, 0x11, 0x05, 0x05}, {"  005 11 0001----  Reserved         <- Wert nicht erlaubt!"},
+        {"reserved bits set",
+         {0x08, 0x11, 0x05, 0x05},
+         {"  005 11 0001----  Reserved         <- Wert nicht erlaubt!"},
          "    5 Abs. "},
-        {"length above 3", {0x08, 0x04, 0x01, 0x02, 0x03, 0x04, 0x05},
-         {"         ----0100  CR length: 4     <- Wert nicht erlaubt!"}, "CR kann nicht dekodiert werden!"},
+        {"length above 3",
+         {0x08, 0x04, 0x01, 0x02, 0x03, 0x04, 0x05},
+         {"         ----0100  CR length: 4     <- Wert nicht erlaubt!"},
+         "CR kann nicht dekodiert werden!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Record rec = IFrame(c.l3);
         const Output out = Decode(rec, Mask(kL3Bits));
-        for (const std::string& line : c.lines) EXPECT_TRUE(out.HasLine(line)) << line << "\n" << out.Text();
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(out.HasLine(line)) << line << "\n" << out.Text();
         EXPECT_TRUE(out.Contains("Message  : 5     SETUP")) << out.Text();
         const Row row = FillRow(rec);
         EXPECT_EQ(row.Text(kColCr), c.cell);
@@ -153,7 +202,8 @@ TEST(Layer3, EscapeCarriesTheNationalMessageType) {
 TEST(Layer3, ElementLongerThanTheFrameIsCut) {
     const Record rec = IFrame({0x08, 0x01, 0x05, 0x62, 0x1C, 0x0A, 0x91, 0xA1, 0x02, 0x03});
     const Output out = Decode(rec, Mask(DCAT_TEXT | kL3Bits));
-    EXPECT_TRUE(out.HasLine("Fehler: Angegebene L\xE4nge des Informationselementes ist zu lang!")) << out.Text();
+    EXPECT_TRUE(out.HasLine("Fehler: Angegebene L\xE4nge des Informationselementes ist zu lang!"))
+        << out.Text();
     EXPECT_TRUE(out.HasLine("                     91 A1 02 03 ")) << out.Text();
     EXPECT_EQ(FillRow(rec).Text(kColElements), "Facility: 1C 0A 91 A1 02 03");
 }
@@ -173,7 +223,8 @@ TEST(Layer3, UnknownElementShowsRawLinesHexAndQuotedText) {
         "                                                \"AB\x81\"",
         "------------------------------------",
     };
-    for (const char* line : lines) EXPECT_TRUE(out.HasLine(line)) << line << "\n" << out.Text();
+    for (const char* line : lines)
+        EXPECT_TRUE(out.HasLine(line)) << line << "\n" << out.Text();
     // Without DCAT_IE_HEX the content is not shown at all.
     const Output names = Decode(rec, Mask(kL3Text));
     EXPECT_TRUE(names.HasLine("  IE       :       coding unknown")) << names.Text();
@@ -202,12 +253,13 @@ TEST(Layer3, SingleOctetElements) {
     const Record rec = IFrame({0x08, 0x01, 0x05, 0x05, 0xA1, 0xA0, 0xBF, 0xB0, 0xD2, 0xC3});
     const Output out = Decode(rec, Mask(kL3Text));
     const char* lines[] = {
-        "  IE       :       Sending complete", "  IE       :       More Data",
+        "  IE       :       Sending complete",   "  IE       :       More Data",
         "  Cong.lev.:       receiver not ready", "  Cong.lev.:       receiver ready",
-        "  IE       :       Repeat indicator",  "  Rep. ind.:       national standard",
+        "  IE       :       Repeat indicator",   "  Rep. ind.:       national standard",
         "  IE       :       coding unknown",
     };
-    for (const char* line : lines) EXPECT_TRUE(out.HasLine(line)) << line << "\n" << out.Text();
+    for (const char* line : lines)
+        EXPECT_TRUE(out.HasLine(line)) << line << "\n" << out.Text();
     EXPECT_EQ(FillRow(rec).Text(kColElements),
               "Sending complete: A1\nMore Data: A0\nCongestion level: BF\nCongestion level: B0\n"
               "Repeat indicator: D2");
@@ -215,7 +267,8 @@ TEST(Layer3, SingleOctetElements) {
 
 TEST(Layer3, RowListsElevenElementsThenMore) {
     Bytes l3 = {0x08, 0x01, 0x05, 0x05};
-    for (int i = 0; i < 12; ++i) l3.insert(l3.end(), {0x18, 0x01, static_cast<BYTE>(0x80 + i)});
+    for (int i = 0; i < 12; ++i)
+        l3.insert(l3.end(), {0x18, 0x01, static_cast<BYTE>(0x80 + i)});
     const Row row = FillRow(IFrame(l3));
     std::string expected;
     for (int i = 0; i < 11; ++i) {
@@ -279,7 +332,8 @@ TEST(Layer3, FieldsCutShortAreCantDecodeInTheRow) {
         const Record rec = IFrame(c.l3);
         const Row row = FillRow(rec);
         EXPECT_EQ(row.Text(c.firstMissing), "Can't decode") << c.l3.size();
-        for (DWORD col = c.firstMissing + 1; col <= kColElements; ++col) EXPECT_EQ(row.At(col), nullptr) << col;
+        for (DWORD col = c.firstMissing + 1; col <= kColElements; ++col)
+            EXPECT_EQ(row.At(col), nullptr) << col;
         EXPECT_TRUE(Decode(rec, Mask(DCAT_TEXT | kL3Text)).HasLine("Unerwartetes Ende des Rahmens!"));
     }
 }

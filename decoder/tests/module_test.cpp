@@ -50,7 +50,8 @@ TEST(Module, FilterEditorNamesLoadByModuleHandle) {
     EXPECT_EQ(LoadName(IdOf(q931->messageTypes, 0x05)), "SETUP");
     EXPECT_EQ(LoadName(IdOf(q931->singleOctetNames[0], 0x21)), "Sending complete");
     const tIeEntry* cs7 = q931->variableLength[7];
-    while (cs7->decoder && cs7->key != 0x65) ++cs7;
+    while (cs7->decoder && cs7->key != 0x65)
+        ++cs7;
     EXPECT_EQ(LoadName(cs7->name), "Account code/Project number");
     const auto* n1 = static_cast<const tProtTables*>(info[FINFO_1TR6_N1]);
     EXPECT_EQ(LoadName(IdOf(n1->messageTypes, 0x02)), "CALL SENT");
@@ -68,8 +69,8 @@ TEST(Module, RowAsksTheOwnerWindowForTheSourceName) {
     wc.lpfnWndProc = OwnerProc;
     wc.lpszClassName = u"DecoderRowOwner";
     RegisterClassW(&wc);
-    HWND owner = CreateWindowExW(0, u"DecoderRowOwner", u"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                 nullptr);
+    HWND owner = CreateWindowExW(0, u"DecoderRowOwner", u"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
     ASSERT_NE(owner, nullptr);
     Record rec = Frame({0x00, 0x81, 0x7F});
     rec.devId = 0x01000701; // instance 7
@@ -83,6 +84,7 @@ TEST(Module, RowAsksTheOwnerWindowForTheSourceName) {
     DestroyWindow(owner);
     // A window that is gone gives an empty name.
     Row gone;
-    Lib().FillTraceTable(&gone, reinterpret_cast<const _STRACE*>(bytes.data()), owner, CollectCell, &settings);
+    Lib().FillTraceTable(&gone, reinterpret_cast<const _STRACE*>(bytes.data()), owner, CollectCell,
+                         &settings);
     EXPECT_EQ(gone.Text(kColSource), "");
 }

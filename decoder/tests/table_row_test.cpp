@@ -17,7 +17,8 @@ Bytes TraceInfo(WORD version, size_t length, size_t textAt, const char* text) {
     Bytes d(length, 0);
     d[0] = static_cast<BYTE>(version);
     d[1] = static_cast<BYTE>(version >> 8);
-    for (size_t i = 0; text[i] && textAt + i < length; ++i) d[textAt + i] = static_cast<BYTE>(text[i]);
+    for (size_t i = 0; text[i] && textAt + i < length; ++i)
+        d[textAt + i] = static_cast<BYTE>(text[i]);
     return d;
 }
 
@@ -44,15 +45,19 @@ TEST(TableRow, DescriptionsAndKindsOfRecordTypes) {
         {"l1 on with data", Rec(STRACE_L1_ON, {1}), "Schicht-1 aktiviert!", TROW_L1_ON, 1},
         {"l1 off", Rec(STRACE_L1_OFF, {}), "Schicht-1 deaktiviert!", TROW_L1_OFF, 0},
         {"l1 status", Rec(STRACE_L1_STATUS, {0, 4, 1, 1}), "L1 Status", TROW_NET_USER, 1},
-        {"session v1", Rec(STRACE_TRACE_INFO, TraceInfo(1, 61, 39, "Monday")), "Session start: Monday", TROW_OTHER, 1},
-        {"session v3", Rec(STRACE_TRACE_INFO, TraceInfo(3, 76, 33, "Tuesday")), "Session start: Tuesday", TROW_OTHER,
-         1},
+        {"session v1", Rec(STRACE_TRACE_INFO, TraceInfo(1, 61, 39, "Monday")), "Session start: Monday",
+         TROW_OTHER, 1},
+        {"session v3", Rec(STRACE_TRACE_INFO, TraceInfo(3, 76, 33, "Tuesday")), "Session start: Tuesday",
+         TROW_OTHER, 1},
         {"session v4", Rec(STRACE_TRACE_INFO, TraceInfo(4, 76, 33, "x")), "Session start: ", TROW_OTHER, 1},
-        {"session cut", Rec(STRACE_TRACE_INFO, TraceInfo(0, 42, 39, "abcdef")), "Session start: abc", TROW_OTHER, 1},
-        {"test trace", Rec(STRACE_TEST_TRACE, {1, 3, 0, 0, 0, 0, 0, 0, 1}), "Test Trace: IPTV 3, Result", TROW_TEST, 1},
-        {"test trace other", Rec(STRACE_TEST_TRACE, {1, 3, 0, 0, 0, 0, 1, 0, 1}), "Test Trace: unknown", TROW_TEST, 1},
-        {"line trace", Rec(STRACE_LINE_TRACE, {1, 4, 0, 0, 0, 0, 1, 0, 2}), "Line Trace Result: VDSL [4]", TROW_TEST,
-         1},
+        {"session cut", Rec(STRACE_TRACE_INFO, TraceInfo(0, 42, 39, "abcdef")), "Session start: abc",
+         TROW_OTHER, 1},
+        {"test trace", Rec(STRACE_TEST_TRACE, {1, 3, 0, 0, 0, 0, 0, 0, 1}), "Test Trace: IPTV 3, Result",
+         TROW_TEST, 1},
+        {"test trace other", Rec(STRACE_TEST_TRACE, {1, 3, 0, 0, 0, 0, 1, 0, 1}), "Test Trace: unknown",
+         TROW_TEST, 1},
+        {"line trace", Rec(STRACE_LINE_TRACE, {1, 4, 0, 0, 0, 0, 1, 0, 2}), "Line Trace Result: VDSL [4]",
+         TROW_TEST, 1},
         {"line trace start", Rec(STRACE_LINE_TRACE, {1, 2, 0, 0, 0, 0, 0, 1}), "Line Trace Start: SHDSL [2]",
          TROW_TEST, 1},
         {"line trace v0", Rec(STRACE_LINE_TRACE, {0, 4, 0, 0, 0, 0, 2}), "Line Trace Stop", TROW_TEST, 1},
@@ -69,17 +74,20 @@ TEST(TableRow, DescriptionsAndKindsOfRecordTypes) {
         EXPECT_EQ(row.Text(kColSource), "");
         EXPECT_EQ(row.Text(kColLine), "1");
         EXPECT_EQ(row.Text(kColTime), "09:05:07:250");
-        for (const Cell& cell : row.cells) EXPECT_EQ(cell.number, 42u);
+        for (const Cell& cell : row.cells)
+            EXPECT_EQ(cell.number, 42u);
     }
 }
 
 TEST(TableRow, CellOrderIsRecordCellsThenSourceLineTime) {
     const Row row = FillRow(Frame({0x00, 0x81, 0x00, 0x02, 0x08, 0x01, 0x05, 0x05}));
     std::vector<DWORD> order;
-    for (const Cell& c : row.cells) order.push_back(c.column);
-    EXPECT_EQ(order, (std::vector<DWORD>{kColDirection, kColSapi, kColTei, kColType, kColPd, kColCr, kColMessage,
-                                         kColElements, kColSource, kColLine, kColTime}));
-    for (const Cell& c : row.cells) EXPECT_EQ(c.kind, DWORD(TROW_USER_NET));
+    for (const Cell& c : row.cells)
+        order.push_back(c.column);
+    EXPECT_EQ(order, (std::vector<DWORD>{kColDirection, kColSapi, kColTei, kColType, kColPd, kColCr,
+                                         kColMessage, kColElements, kColSource, kColLine, kColTime}));
+    for (const Cell& c : row.cells)
+        EXPECT_EQ(c.kind, DWORD(TROW_USER_NET));
 }
 
 TEST(TableRow, Layer1StatusDirection) {
@@ -98,7 +106,8 @@ TEST(TableRow, V5RowUsesItsOwnColumns) {
     EXPECT_EQ(row.Text(4), "A->L");
     // Without the envelope-function address the row ends there.
     EXPECT_EQ(row.Text(5), "Can't decode");
-    for (DWORD col = 6; col <= 14; ++col) EXPECT_EQ(row.At(col), nullptr) << col;
+    for (DWORD col = 6; col <= 14; ++col)
+        EXPECT_EQ(row.At(col), nullptr) << col;
     EXPECT_EQ(row.Text(3), "09:05:07:250");
     EXPECT_EQ(FillRow(Frame({0xFF, 0xF1}, STRACE_DCH_NT), 1).Text(4), "L->A");
 }
