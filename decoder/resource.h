@@ -13,7 +13,8 @@
 
 #include "win/types.h"
 
-// The ids are plain WORD constants, numbered through an enum per area.
+// The ids are plain WORD constants, numbered through one enum from each
+// area's base.
 namespace qxdec_ids {
 #define QXS(id, text) id##_n,
 enum : WORD {

@@ -1,6 +1,7 @@
 // The output engine and the value renderers, called directly.
 #include "context.h"
 #include "decoder_harness.h"
+#include "decoders.h"
 
 #include <cstring>
 
@@ -263,4 +264,62 @@ TEST(Engine, FormattedValuesMatchPrintf) {
             EXPECT_EQ(e.Joined(), expected) << format << " " << value;
         }
     }
+}
+
+namespace {
+
+// A frame record prepared as the exports prepare it.
+struct Prepared {
+    std::vector<BYTE> record;
+    std::vector<BYTE> out = std::vector<BYTE>(1 << 16);
+    tDecodeSettings settings = {0, 0, nullptr};
+    tDecodeParam param = {};
+    DecodeContext c;
+
+    Prepared(const Bytes& octets, DWORD mask, DecodeMode mode) : record(Frame(octets).Build()) {
+        param.rec = reinterpret_cast<const _STRACE*>(record.data());
+        param.settings = &settings;
+        param.mask = mask;
+        param.size = static_cast<DWORD>(out.size());
+        param.out = out.data();
+        SetupContext(c, &param, mode);
+    }
+    std::string Text() const {
+        Output o;
+        o.entries = ParseEntries(out.data(), c.size);
+        return o.Text();
+    }
+};
+
+} // namespace
+
+TEST(Engine, ShortLayer2OfAReassembledMessage) {
+    Prepared p({0x00, 0x81, 0x00, 0x02, 0x08}, DCAT_L2 | DCAT_L2_BITS, kModeDecode);
+    EXPECT_EQ(DecodeLayer2Short(p.c), 0);
+    EXPECT_EQ(p.Text(), "--- Layer 2 Data Link ---\n  SAPI     :       Call control procedures\n"
+                        "  TEI      : 64    Automatic\n\n");
+    EXPECT_FALSE(p.c.Has(DCAT_L2_BITS)); // for the rest of the call
+}
+
+TEST(Engine, ElementsNotedForTheFilter) {
+    // Sending complete, congestion level, a locking shift to codeset 6, an
+    // element there, then more elements than are noted.
+    Bytes octets = {0x00, 0x81, 0x00, 0x02, 0x08, 0x01, 0x05, 0x05, 0xA1, 0xB2, 0x96, 0x7B, 0x01, 0x00};
+    for (int i = 0; i < 60; ++i) octets.insert(octets.end(), {0x1A, 0x00});
+    Prepared p(octets, DCAT_PARSE_ONLY, kModeFilter);
+    ASSERT_EQ(DecodeLayer2(p.c), 0);
+    ASSERT_EQ(DecodeLayer3(p.c), 0);
+    const LayerState& ls = p.c.ls;
+    ASSERT_EQ(ls.filterSingleCount, 3);
+    EXPECT_EQ(ls.filterSingle[0].codeset, 0);
+    EXPECT_EQ(ls.filterSingle[0].value, 0x21);
+    EXPECT_EQ(ls.filterSingle[1].value, 0x30);
+    EXPECT_EQ(ls.filterSingle[2].codeset, 0); // the shift is noted in the codeset it was met in
+    EXPECT_EQ(ls.filterSingle[2].value, 0x10);
+    EXPECT_EQ(ls.filterVariableCount, 50); // later ones are dropped
+    EXPECT_EQ(ls.filterVariable[0].codeset, 6);
+    EXPECT_EQ(ls.filterVariable[0].value, 0x7B);
+    EXPECT_EQ(ls.filterVariable[1].value, 0x1A);
+    EXPECT_EQ(p.c.size, 0u);
+    EXPECT_EQ(ls.rowIeCount, 0); // the row is noted only for the table
 }

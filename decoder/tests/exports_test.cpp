@@ -296,6 +296,17 @@ TEST(Exports, FilterParsesAndPassesForNow) {
     EXPECT_EQ(p.mask, DWORD(DCAT_PARSE_ONLY));
     EXPECT_EQ(p.size, 0u);
     EXPECT_EQ(p.overflow, 0u);
+    // The column map of the protocol: row slot to table column.
+    ASSERT_NE(p.columnMap, nullptr);
+    EXPECT_EQ(p.columnMap[7], 5);
+    EXPECT_EQ(p.columnMap[5], 0xFF);
+    EXPECT_EQ(p.columnMap[14], 12);
+    settings.protocol = 1;
+    p.columnMap = nullptr;
+    Lib().Filter(&p, nullptr);
+    ASSERT_NE(p.columnMap, nullptr);
+    EXPECT_EQ(p.columnMap[7], 7);
+    EXPECT_EQ(p.columnMap[5], 5);
 }
 
 TEST(Exports, SegmentFlagAndReassemblyOfAPlainMessage) {
