@@ -9,7 +9,7 @@
 
 #include "win/types.h"
 
-#include "strace_types_tmp.h"
+#include "strace.h"
 
 #ifdef QXDECODE_BUILDING
 #define QXDECODE_API __attribute__((visibility("default")))

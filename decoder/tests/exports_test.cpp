@@ -234,9 +234,9 @@ TEST(Exports, ExtendedFrameTypesWithAndWithoutTrailer) {
 
 TEST(Exports, HeaderLines) {
     _STraceDevice source = {};
-    source.devId = 0x01010101;
-    std::memcpy(source.szDevName, "Tester 12345678901234567890123", 28); // exactly 28, no NUL
-    std::memcpy(source.szLineName, "Line 1", 6);
+    source.dwDevId = 0x01010101;
+    std::memcpy(source.szName, "Tester 12345678901234567890123", 28); // exactly 28, no NUL
+    std::memcpy(source.szLine, "Line 1", 6);
     Record rec = Frame(kSetup, STRACE_DCH_NT);
     rec.devId = 0x01010101; // byte 2 set: data byte 0 is a timeslot
     rec.data[0] = 17;
