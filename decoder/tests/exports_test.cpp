@@ -118,7 +118,8 @@ TEST(Exports, FilterInfoTableLists) {
         size_t n = 0;
         while (e[n].decoder)
             ++n;
-        EXPECT_EQ(e[n].name, 0xFFFF);
+        const WORD endName = e[n].name; // a copy: the entries are packed
+        EXPECT_EQ(endName, 0xFFFF);
         return n;
     };
     EXPECT_EQ(count(q931->variableLength[0]), 43u);
@@ -134,8 +135,10 @@ TEST(Exports, FilterInfoTableLists) {
     EXPECT_EQ(Codes(q931->singleOctetNames[3]), (std::vector<WORD>{0x10}));
     EXPECT_EQ(Codes(n1->singleOctetNames[0]), (std::vector<WORD>{0x10, 0x20, 0x30}));
     const auto* v5Entries = static_cast<const tV5ProtEntry*>(info[FINFO_V5_TABLES]);
-    EXPECT_EQ(v5Entries[0].efAddress, 0); // the list ends; its tables serve every address
-    EXPECT_NE(v5Entries[0].tables, nullptr);
+    const WORD endAddress = v5Entries[0].efAddress; // copies: the entries are packed
+    const tProtTables* endTables = v5Entries[0].tables;
+    EXPECT_EQ(endAddress, 0); // the list ends; its tables serve every address
+    EXPECT_NE(endTables, nullptr);
 }
 
 TEST(Exports, TitlesAndRecordsWithoutData) {
