@@ -18,11 +18,7 @@
 
 #include <cstddef>
 
-#if __has_include("../common/strace.h")
 #include "../common/strace.h"
-#else
-#include "strace_tmp.h"
-#endif
 
 #pragma pack(push, 1)
 

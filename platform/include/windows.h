@@ -10,6 +10,9 @@
 #if __has_include("win/handles.h")
 #include "win/handles.h"
 #endif
+#if __has_include("win/rect.h")
+#include "win/rect.h"
+#endif
 #if __has_include("win/codepage.h")
 #include "win/codepage.h"
 #endif
@@ -33,6 +36,9 @@
 #endif
 #if __has_include("win/time.h")
 #include "win/time.h"
+#endif
+#if __has_include("win/comm.h")
+#include "win/comm.h"
 #endif
 #if __has_include("win/modules.h")
 #include "win/modules.h"
