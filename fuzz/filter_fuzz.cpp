@@ -2,6 +2,7 @@
 // fixed set of trace records (and one made of the input) judged against the
 // record that was loaded: no crash, no read outside the record or the frame.
 #include "../decoder/filter_eval.h"
+#include "../decoder/qxdecode.h"
 #include "../filter/filter_file.h"
 
 #include <cstdint>
@@ -68,22 +69,34 @@ const std::vector<FixedRecord>& FixedRecords() {
     return records;
 }
 
+// The decoder's export: its own parse, then the evaluation.
+DWORD FilterThroughDecoder(const FILTER_SETTINGS& settings, const _STRACE* record, BYTE protocol) {
+    tDecodeSettings decoder = {protocol, 0, nullptr};
+    tDecodeParam param = {};
+    param.rec = record;
+    param.settings = &decoder;
+    return Filter(&param, &settings);
+}
+
 void JudgeAll(const FILTER_SETTINGS& settings, const uint8_t* data, size_t size) {
     for (const FixedRecord& fixed : FixedRecords()) {
         auto record = MakeRecord(fixed.type, fixed.flag, fixed.data);
         for (int protocol = 0; protocol <= 1; ++protocol) {
-            int verdict = qx::EvaluateFilter(&settings, reinterpret_cast<const _STRACE*>(record.get()),
-                                             20 + fixed.data.size(), protocol);
+            const auto* rec = reinterpret_cast<const _STRACE*>(record.get());
+            int verdict = qx::EvaluateFilter(&settings, rec, 20 + fixed.data.size(), protocol);
             if (verdict != 0 && verdict != 1) __builtin_trap();
+            if (FilterThroughDecoder(settings, rec, BYTE(protocol)) > 1) __builtin_trap();
         }
     }
     // The input itself as a record: its first two bytes are the type and flag.
     if (size >= 2) {
         std::vector<BYTE> body(data + 2, data + std::min<size_t>(size, 2 + 2048));
         auto record = MakeRecord(data[0], data[1], body);
-        for (int protocol = 0; protocol <= 1; ++protocol)
-            qx::EvaluateFilter(&settings, reinterpret_cast<const _STRACE*>(record.get()), 20 + body.size(),
-                               protocol);
+        const auto* rec = reinterpret_cast<const _STRACE*>(record.get());
+        for (int protocol = 0; protocol <= 1; ++protocol) {
+            qx::EvaluateFilter(&settings, rec, 20 + body.size(), protocol);
+            FilterThroughDecoder(settings, rec, BYTE(protocol));
+        }
     }
 }
 
