@@ -134,6 +134,16 @@ public:
                 if (At(x, y) == c) ++n;
         return n;
     }
+    // How many pixels of the rectangle are dark (text, lines).
+    int CountDark(RECT r) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                COLORREF c = At(x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++n;
+            }
+        return n;
+    }
     int Width() const { return cairo_image_surface_get_width(s_); }
     int Height() const { return cairo_image_surface_get_height(s_); }
 
