@@ -220,6 +220,7 @@ INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind) {
         }
     }
     INT_PTR result = state->result;
+    state->ended = true;
     if (state->disabledOwner) {
         HWND o = state->disabledOwner;
         state->disabledOwner = nullptr;

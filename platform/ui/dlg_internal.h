@@ -52,6 +52,9 @@ SIZE FontBaseUnits(HFONT font);
 // The template's font (null for the system font) and its base units.
 HFONT CreateTemplateFont(const DialogTemplate& t, SIZE* baseUnits);
 
+// A control navigation can stop at: WS_VISIBLE set and WS_DISABLED not,
+// whether or not the dialog is shown yet.
+bool ControlUsable(HWND ctl);
 // WM_GETDLGCODE of a control.
 UINT DlgCode(HWND ctl, WPARAM vk = 0, const MSG* msg = nullptr);
 // The controls of a dialog in navigation order: children in z-order, with

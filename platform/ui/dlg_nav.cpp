@@ -9,7 +9,7 @@ namespace qx::ui {
 
 namespace {
 
-bool Usable(HWND c) { return IsWindowVisible(c) && IsWindowEnabled(c); }
+bool Usable(HWND c) { return ControlUsable(c); }
 DWORD StyleOf(HWND c) { return (DWORD)GetWindowLongW(c, GWL_STYLE); }
 
 WCHAR Upper(WCHAR c) {

@@ -38,7 +38,7 @@ DLGPROC ProcOf(HWND h, const std::shared_ptr<DialogState>& s) {
     return s ? s->proc : nullptr;
 }
 
-bool Usable(HWND ctl) { return ctl && IsWindowVisible(ctl) && IsWindowEnabled(ctl); }
+bool Usable(HWND ctl) { return ctl && ControlUsable(ctl); }
 
 void SaveFocus(HWND dlg) {
     auto s = DialogStateOf(dlg);
@@ -156,6 +156,11 @@ void EnsureDialogClass() {
     });
 }
 
+bool ControlUsable(HWND ctl) {
+    DWORD style = (DWORD)GetWindowLongW(ctl, GWL_STYLE);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
 UINT DlgCode(HWND ctl, WPARAM vk, const MSG* msg) {
     return ctl ? (UINT)SendMessageW(ctl, WM_GETDLGCODE, vk, (LPARAM)msg) : 0;
 }
@@ -163,7 +168,7 @@ UINT DlgCode(HWND ctl, WPARAM vk, const MSG* msg) {
 std::vector<HWND> DialogControls(HWND dlg) {
     std::vector<HWND> out;
     for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        if ((GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && IsWindowVisible(c) && IsWindowEnabled(c)) {
+        if ((GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && ControlUsable(c)) {
             auto inner = DialogControls(c);
             out.insert(out.end(), inner.begin(), inner.end());
         } else {
