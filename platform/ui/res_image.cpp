@@ -51,7 +51,7 @@ uint32_t FromColorRef(COLORREF c, uint32_t alpha) {
     return (alpha << 24) | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
-bool PixelsFromPaint(const ImageResource& res, int w, int h, Pixels& out) {
+bool PixelsFromPaint(const ImageResource& res, int w, int h, bool keyTransparent, Pixels& out) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = w;
@@ -74,7 +74,7 @@ bool PixelsFromPaint(const ImageResource& res, int w, int h, Pixels& out) {
     out.h = h;
     out.px.resize((size_t)w * h);
     const auto* src = (const uint32_t*)bits;
-    uint32_t key = res.transparent != 0xFFFFFFFF ? FromColorRef(res.transparent, 0) & 0xFFFFFF : 0x1000000;
+    uint32_t key = keyTransparent && res.transparent != 0xFFFFFFFF ? FromColorRef(res.transparent, 0) : 0x1000000;
     for (size_t i = 0; i < out.px.size(); ++i) {
         uint32_t rgb = src[i] & 0xFFFFFF;
         out.px[i] = rgb == key ? 0 : (0xFF000000u | rgb);
@@ -85,9 +85,20 @@ bool PixelsFromPaint(const ImageResource& res, int w, int h, Pixels& out) {
     return true;
 }
 
+// A bitmap has no transparency: transparent pixels become light grey
+// (192, 192, 192), the key colour of toolbar images.
+void Flatten(Pixels& p) {
+    for (auto& v : p.px) {
+        uint32_t a = v >> 24;
+        auto mix = [&](int shift) { return (((v >> shift) & 0xFF) * a + 192 * (255 - a)) / 255; };
+        v = 0xFF000000u | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+    }
+}
+
 // Maps the classic greys of toolbar images to the 3D colours, and the
 // colour of the first pixel to the window (or face) colour.
 void MapColors(Pixels& p, UINT flags) {
+    Flatten(p);
     if (p.px.empty()) return;
     uint32_t first = p.px[0] & 0xFFFFFF;
     for (auto& v : p.px) {
@@ -155,7 +166,7 @@ HBITMAP BmpFromBytes(const std::vector<unsigned char>& d, UINT flags) {
     if (paletteAt + colors * 4 > d.size()) return bad();
     uint64_t stride = (((uint64_t)w * bpp + 31) / 32) * 4;
     uint64_t imageSize = stride * (uint64_t)std::abs(h);
-    if (fh.bfOffBits < paletteAt || (uint64_t)fh.bfOffBits + imageSize > d.size()) return bad();
+    if (fh.bfOffBits < paletteAt + colors * 4 || (uint64_t)fh.bfOffBits + imageSize > d.size()) return bad();
 
     std::vector<unsigned char> info(sizeof(BITMAPINFOHEADER) + colors * 4);
     BITMAPINFOHEADER header = ih;
@@ -246,8 +257,9 @@ HANDLE FromModule(HINSTANCE inst, LPCWSTR name, UINT type, int cx, int cy, UINT 
     int w = cx ? cx : (type != IMAGE_BITMAP && (flags & LR_DEFAULTSIZE)) ? 32 : res->width;
     int h = cy ? cy : (type != IMAGE_BITMAP && (flags & LR_DEFAULTSIZE)) ? 32 : res->height;
     Pixels p;
-    bool ok = res->paint && w > 0 && h > 0 && w <= 4096 && h <= 4096 ? PixelsFromPaint(*res, w, h, p)
-                                                                    : PixelsFromResource(*res, p);
+    bool ok = res->paint && w > 0 && h > 0 && w <= 4096 && h <= 4096
+                  ? PixelsFromPaint(*res, w, h, type != IMAGE_BITMAP, p)
+                  : PixelsFromResource(*res, p, type != IMAGE_BITMAP);
     if (!ok) return nullptr;
     if (p.w != w || p.h != h) p = ScalePixels(p, w > 0 ? w : p.w, h > 0 ? h : p.h);
     if (type == IMAGE_BITMAP) {
@@ -304,13 +316,13 @@ bool PixelsFromPngFile(const std::string& path, Pixels& out) {
     return FromSurface(cairo_image_surface_create_from_png(path.c_str()), out);
 }
 
-bool PixelsFromResource(const ImageResource& res, Pixels& out) {
+bool PixelsFromResource(const ImageResource& res, Pixels& out, bool keyTransparent) {
     if (res.png) return PixelsFromPng(res.png, res.pngSize, out);
     if (res.width <= 0 || res.height <= 0 || res.width > 4096 || res.height > 4096) {
         SetLastError(ERROR_INVALID_DATA);
         return false;
     }
-    if (res.paint) return PixelsFromPaint(res, res.width, res.height, out);
+    if (res.paint) return PixelsFromPaint(res, res.width, res.height, keyTransparent, out);
     if (!res.rows) {
         SetLastError(ERROR_INVALID_DATA);
         return false;
@@ -349,12 +361,9 @@ HBITMAP BitmapFromPixels(const Pixels& p) {
     void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bmp || !bits) return nullptr;
-    auto* dst = (uint32_t*)bits;
-    for (size_t i = 0; i < p.px.size(); ++i) {
-        uint32_t v = p.px[i], a = v >> 24;
-        auto mix = [&](int shift) { return (((v >> shift) & 0xFF) * a + 192 * (255 - a)) / 255; };
-        dst[i] = 0xFF000000u | (mix(16) << 16) | (mix(8) << 8) | mix(0);
-    }
+    Pixels flat = p;
+    Flatten(flat);
+    std::memcpy(bits, flat.px.data(), flat.px.size() * 4);
     GdiFlush();
     return bmp;
 }

@@ -24,8 +24,9 @@ struct Pixels {
 void SurfaceToArgb(cairo_surface_t* s, std::vector<uint32_t>& out);
 
 // The pixels of a module's image table; false (ERROR_INVALID_DATA) when its
-// source is missing or unreadable.
-bool PixelsFromResource(const qx::ImageResource& res, Pixels& out);
+// source is missing or unreadable. keyTransparent: the transparent colour of
+// a painted image is see-through (icons and cursors).
+bool PixelsFromResource(const qx::ImageResource& res, Pixels& out, bool keyTransparent);
 // The pixels of a PNG in memory or in a file.
 bool PixelsFromPng(const unsigned char* data, size_t size, Pixels& out);
 bool PixelsFromPngFile(const std::string& path, Pixels& out);
