@@ -116,7 +116,8 @@ void AnswerMessageBox(int buttonId, MessageBoxSeen* seen) {
     OnNextModal([buttonId, seen](HWND box) {
         UINT style = 0;
         if (!qx::ui::MessageBoxStyleOf(box, &style)) {
-            AddProblem("a message box was expected, " + qx::ToUtf8(Text(box)) + " opened");
+            auto loops = qx::ui::ThreadModalLoops();
+            AddProblem("a message box was expected, a " + Describe(loops.back()) + " opened");
             qx::ui::CancelInnermostModal();
             return;
         }

@@ -267,7 +267,8 @@ bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs) {
         auto now = clock::now();
         if (now >= deadline) return cond();
         DWORD left = (DWORD)std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, left ? left : 1, QS_ALLINPUT);
+        // Anything to handle, timers that fell due while waiting included.
+        MsgWaitForMultipleObjectsEx(0, nullptr, left ? left : 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
 
