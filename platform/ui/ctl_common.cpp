@@ -81,8 +81,8 @@ HFONT FontOf(HWND h) {
     return f ? f : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
 }
 
-HBRUSH ControlColor(HWND h, HDC dc, UINT msg) {
-    HWND target = NotifyTarget(h);
+HBRUSH ControlColor(HWND h, HDC dc, UINT msg, HWND target) {
+    if (!target) target = NotifyTarget(h);
     HBRUSH b = nullptr;
     if (target) b = (HBRUSH)SendMessageW(target, msg, (WPARAM)dc, (LPARAM)h);
     if (!b) b = (HBRUSH)DefWindowProcW(h, msg, (WPARAM)dc, (LPARAM)h);
@@ -176,6 +176,11 @@ void DrawImage(HDC dc, HANDLE image, UINT type, const RECT& dest, SIZE size) {
         StretchBlt(dc, dest.left, dest.top, w, h, mem, 0, 0, size.cx, size.cy, SRCCOPY);
     SelectObject(mem, old);
     DeleteDC(mem);
+}
+
+UINT ComboChildFocusMessage() {
+    static const UINT msg = RegisterWindowMessageW(u"QxComboChildFocus");
+    return msg;
 }
 
 std::u16string NumberText(long long v, bool thousands, int base) {

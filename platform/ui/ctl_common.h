@@ -54,8 +54,9 @@ LRESULT NotifySimple(HWND h, UINT code);
 // The control's font (WM_GETFONT), or the default GUI font.
 HFONT FontOf(HWND h);
 // Asks the parent for the colours (WM_CTLCOLOR*) and returns its brush,
-// falling back to the default brush of that message.
-HBRUSH ControlColor(HWND h, HDC dc, UINT msg);
+// falling back to the default brush of that message. target replaces the
+// parent as the window asked.
+HBRUSH ControlColor(HWND h, HDC dc, UINT msg, HWND target = nullptr);
 
 // Text metrics of a font without a window: cell height and average width.
 struct FontInfo {
@@ -105,6 +106,11 @@ POINT PointOf(LPARAM lp);
 SIZE ImageSize(HANDLE image, UINT type);
 // Draws an image of the given size into dest (stretched when they differ).
 void DrawImage(HDC dc, HANDLE image, UINT type, const RECT& dest, SIZE size);
+
+// A registered message the edit of a combo box sends the combo box when it
+// gains (lParam 1) or loses (lParam 0) the focus; wParam is the window
+// the focus comes from or goes to.
+UINT ComboChildFocusMessage();
 
 // Text of a number with thousands separators (1,234,567).
 std::u16string NumberText(long long v, bool thousands, int base);

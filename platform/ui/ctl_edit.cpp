@@ -627,12 +627,14 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return GetDlgCode(*e, lp);
     case WM_SETFOCUS:
         InvalidateRect(h, nullptr, TRUE);
+        if (e->inCombo) SendMessageW(GetParent(h), ComboChildFocusMessage(), wp, 1);
         e->Notify(EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         if (e->tracking && GetCapture() == h) ReleaseCapture();
         e->tracking = false;
         InvalidateRect(h, nullptr, TRUE);
+        if (e->inCombo) SendMessageW(GetParent(h), ComboChildFocusMessage(), wp, 0);
         e->Notify(EN_KILLFOCUS);
         return 0;
     case WM_ENABLE:

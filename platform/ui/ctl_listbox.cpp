@@ -45,6 +45,11 @@ size_t Length(const WCHAR* s) {
 
 } // namespace
 
+void ListBox::Notify(int code) const {
+    HWND target = Target();
+    if (target) SendMessageW(target, WM_COMMAND, MAKEWPARAM((WORD)GetDlgCtrlID(h), (WORD)code), (LPARAM)h);
+}
+
 int ListBox::Compare(const LbItem& a, LPARAM value, const std::u16string& text) const {
     if (HasStrings()) return lstrcmpiW(a.text.c_str(), text.c_str());
     COMPAREITEMSTRUCT cis{};
@@ -56,7 +61,7 @@ int ListBox::Compare(const LbItem& a, LPARAM value, const std::u16string& text) 
     cis.itemID2 = (UINT)-1;
     cis.itemData2 = (ULONG_PTR)value;
     cis.dwLocaleId = GetUserDefaultLCID();
-    HWND target = NotifyTarget(h);
+    HWND target = Target();
     return target ? (int)SendMessageW(target, WM_COMPAREITEM, cis.CtlID, (LPARAM)&cis) : 0;
 }
 
@@ -68,7 +73,7 @@ void ListBox::MeasureItem(int i) {
     mis.itemWidth = (UINT)ClientRectOf(h).right;
     mis.itemHeight = (UINT)MeasureFont(font).height;
     if (Valid(i)) mis.itemData = items[(size_t)i].data;
-    if (HWND target = NotifyTarget(h)) SendMessageW(target, WM_MEASUREITEM, mis.CtlID, (LPARAM)&mis);
+    if (HWND target = Target()) SendMessageW(target, WM_MEASUREITEM, mis.CtlID, (LPARAM)&mis);
     int ht = std::clamp((int)mis.itemHeight, 1, 255);
     if (Valid(i) && Variable())
         items[(size_t)i].height = ht;
@@ -85,7 +90,7 @@ void ListBox::SendDeleteItem(int i) {
     dis.itemID = (UINT)i;
     dis.hwndItem = h;
     dis.itemData = it.data;
-    if (HWND target = NotifyTarget(h)) SendMessageW(target, WM_DELETEITEM, dis.CtlID, (LPARAM)&dis);
+    if (HWND target = Target()) SendMessageW(target, WM_DELETEITEM, dis.CtlID, (LPARAM)&dis);
 }
 
 int ListBox::Insert(int index, LPARAM value, bool sorted) {
@@ -150,7 +155,7 @@ void ListBox::SetCur(int i, bool notify) {
     }
     if (changed) {
         Redraw();
-        if (notify && Notifies()) NotifyCommand(h, LBN_SELCHANGE);
+        if (notify && Notifies()) Notify(LBN_SELCHANGE);
     }
 }
 
@@ -182,7 +187,7 @@ namespace {
 void SelChanged(ListBox& lb, bool changed) {
     if (!changed) return;
     lb.Redraw();
-    if (lb.Notifies()) NotifyCommand(lb.h, LBN_SELCHANGE);
+    if (lb.Notifies()) lb.Notify(LBN_SELCHANGE);
 }
 
 // A click or drag position chooses item i.
@@ -248,7 +253,7 @@ void KeyChoose(ListBox& lb, int i, bool shift, bool ctrl) {
 void KeyDown(ListBox& lb, WPARAM vk) {
     int caret = lb.MultiSel() ? lb.caretIdx : (lb.cur >= 0 ? lb.cur : lb.caretIdx);
     if (lb.Style() & LBS_WANTKEYBOARDINPUT) {
-        HWND target = NotifyTarget(lb.h);
+        HWND target = lb.Target();
         LRESULT r = target ? SendMessageW(target, WM_VKEYTOITEM, MAKEWPARAM((WORD)vk, (WORD)caret), (LPARAM)lb.h)
                            : -1;
         if (r == -2) return;
@@ -295,7 +300,7 @@ void KeyDown(ListBox& lb, WPARAM vk) {
 void CharSearch(ListBox& lb, WCHAR ch) {
     if (ch < 0x20) return;
     if ((lb.Style() & LBS_WANTKEYBOARDINPUT) && !lb.HasStrings()) {
-        HWND target = NotifyTarget(lb.h);
+        HWND target = lb.Target();
         LRESULT r = target ? SendMessageW(target, WM_CHARTOITEM, MAKEWPARAM(ch, (WORD)lb.caretIdx), (LPARAM)lb.h)
                            : -1;
         if (r >= 0) KeyChoose(lb, (int)r, false, false);
@@ -430,7 +435,7 @@ void Scroll(ListBox& lb, UINT msg, WORD code) {
 }
 
 void ComboDone(ListBox& lb, bool chosen) {
-    if (HWND combo = NotifyTarget(lb.h)) SendMessageW(combo, ComboListDoneMessage(), chosen, 0);
+    if (HWND combo = lb.Target()) SendMessageW(combo, ComboListDoneMessage(), chosen, 0);
 }
 
 LRESULT Mouse(ListBox& lb, UINT msg, WPARAM wp, LPARAM lp) {
@@ -470,7 +475,7 @@ LRESULT Mouse(ListBox& lb, UINT msg, WPARAM wp, LPARAM lp) {
         SetCapture(lb.h);
         lb.tracking = true;
         if (!outside) MouseChoose(lb, i, (DWORD)wp, true);
-        if (msg == WM_LBUTTONDBLCLK && !outside && lb.Notifies()) NotifyCommand(lb.h, LBN_DBLCLK);
+        if (msg == WM_LBUTTONDBLCLK && !outside && lb.Notifies()) lb.Notify(LBN_DBLCLK);
         break;
     case WM_MOUSEMOVE:
         if (lb.tracking && GetCapture() == lb.h) {
@@ -514,6 +519,10 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         lb->wantVScroll = (st & WS_VSCROLL) != 0;
         lb->wantHScroll = (st & WS_HSCROLL) != 0;
         lb->comboPopup = (st & LBS_COMBOBOX) && !(st & WS_CHILD);
+        if (st & LBS_COMBOBOX) {
+            auto* cs = (CREATESTRUCTW*)lp;
+            lb->combo = cs && cs->lpCreateParams ? (HWND)cs->lpCreateParams : GetParent(h);
+        }
         lb->SetFont(nullptr);
         if (st & LBS_OWNERDRAWFIXED) lb->MeasureItem(-1);
         lb->FitIntegralHeight();
@@ -555,7 +564,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (GetCapture() == h) ReleaseCapture();
         }
         lb->Redraw();
-        if (lb->Notifies()) NotifyCommand(h, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+        if (lb->Notifies()) lb->Notify(msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
         return 0;
     case WM_ENABLE:
         lb->Redraw();

@@ -35,6 +35,7 @@ public:
     bool trackDeselect = false; // an extended drag that started on a Ctrl-click of a selected item
     bool sizing = false;
     bool comboPopup = false; // the drop-down list of a combo box
+    HWND combo = nullptr;    // the combo box a list belongs to
     bool wantVScroll = false, wantHScroll = false; // scroll bars asked for at creation
     HFONT font = nullptr;
     std::u16string typed; // characters typed for the incremental search
@@ -51,6 +52,10 @@ public:
     bool Notifies() const { return (Style() & LBS_NOTIFY) != 0; }
     int Count() const { return (int)items.size(); }
     bool Valid(int i) const { return i >= 0 && i < Count(); }
+    // Who gets notifications and owner-draw requests: the combo box a
+    // list belongs to, else the parent (or owner).
+    HWND Target() const { return combo ? combo : NotifyTarget(h); }
+    void Notify(int code) const;
     bool IsSelected(int i) const { return MultiSel() ? Valid(i) && items[(size_t)i].selected : i == cur; }
 
     // ---- geometry (ctl_listbox_view.cpp) ----

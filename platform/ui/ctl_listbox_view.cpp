@@ -156,7 +156,7 @@ void ListBox::DrawItem(HDC dc, int i, HBRUSH back) {
         dis.hDC = dc;
         dis.rcItem = r;
         dis.itemData = it.data;
-        if (HWND target = NotifyTarget(h)) SendMessageW(target, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+        if (HWND target = Target()) SendMessageW(target, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
         return;
     }
     COLORREF text = GetTextColor(dc);
@@ -201,7 +201,7 @@ void ListBox::DrawItem(HDC dc, int i, HBRUSH back) {
 }
 
 void ListBox::Paint(HDC dc) {
-    HBRUSH back = ControlColor(h, dc, WM_CTLCOLORLISTBOX);
+    HBRUSH back = ControlColor(h, dc, WM_CTLCOLORLISTBOX, Target());
     FontScope fs(dc, font ? font : (HFONT)GetStockObject(DEFAULT_GUI_FONT));
     RECT c = ClientRectOf(h);
     int y = 0;
