@@ -39,6 +39,25 @@ inline std::vector<int> Commands(HWND ctl) {
     return out;
 }
 
+// The WM_HSCROLL / WM_VSCROLL codes (and positions) a control sent its parent.
+struct ScrollSeen {
+    int code;
+    int pos;
+    bool operator==(const ScrollSeen& o) const { return code == o.code && pos == o.pos; }
+};
+inline std::vector<ScrollSeen> Scrolls(HWND ctl, UINT msg) {
+    std::vector<ScrollSeen> out;
+    for (auto& e : Entries(msg))
+        if ((HWND)e.lp == ctl) out.push_back({(int)LOWORD(e.wp), (int)(short)HIWORD(e.wp)});
+    return out;
+}
+inline std::vector<int> ScrollCodes(HWND ctl, UINT msg) {
+    std::vector<int> out;
+    for (auto& s : Scrolls(ctl, msg))
+        out.push_back(s.code);
+    return out;
+}
+
 // WM_NOTIFY codes as the parent received them (the structure lives only
 // during the call, so the hook copies what a test reads).
 struct NotifySeen {
