@@ -1,0 +1,676 @@
+#include "tracefile.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<BYTE>;
+
+// A record of number n: its length and contents follow from n, so a reader
+// can check what it got.
+Bytes MakeRecord(DWORD n, WORD len = 0xFFFF) {
+    if (len == 0xFFFF) len = WORD((n * 37) % 300);
+    Bytes r(STRACE_HEADER_SIZE + len);
+    auto* s = reinterpret_cast<_STRACE*>(r.data());
+    s->dwDevId = 0x01000301u + (n % 3) * 0x100;
+    s->dwNr = 0;
+    s->stTime.dw[0] = n;
+    s->stTime.dw[1] = ~n;
+    s->bType = BYTE(n % 2 ? STRACE_DCH_TN : STRACE_DCH_NT);
+    s->bFlag = BYTE(n);
+    s->wLen = len;
+    for (WORD i = 0; i < len; ++i)
+        r[STRACE_HEADER_SIZE + i] = BYTE(n + i * 7);
+    return r;
+}
+
+_STRACE* AsRecord(Bytes& b) {
+    return reinterpret_cast<_STRACE*>(b.data());
+}
+
+// The record as the file holds it: dwNr is its position.
+Bytes Stored(DWORD n, WORD len = 0xFFFF) {
+    Bytes r = MakeRecord(n, len);
+    AsRecord(r)->dwNr = n;
+    return r;
+}
+
+_STraceDevice Device(DEVICE_ID id, const char* name) {
+    _STraceDevice d{};
+    d.dwDevId = id;
+    std::memcpy(d.szName, name, std::min(std::strlen(name), sizeof d.szName));
+    std::snprintf(d.szLine, sizeof d.szLine, "Line %d", int(id >> 24));
+    return d;
+}
+
+template <class T> T At(const std::string& data, size_t offset) {
+    T v{};
+    if (offset + sizeof v <= data.size()) std::memcpy(&v, data.data() + offset, sizeof v);
+    return v;
+}
+
+class TraceFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qx_tracefile_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        devs_[0] = Device(0x01000100u, "Tester A");
+        devs_[1] = Device(0x02000101u, "A name of exactly 28 bytes!!"); // no NUL
+        ptrs_[0] = &devs_[0];
+        ptrs_[1] = &devs_[1];
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::u16string P(const std::string& name) const { return qx::WinPath(dir_ + "/" + name); }
+    std::string L(const std::string& name) const { return dir_ + "/" + name; }
+    std::string Get(const std::string& name) const {
+        std::ifstream in(L(name), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    void Put(const std::string& name, const std::string& data) const {
+        std::ofstream(L(name), std::ios::binary | std::ios::trunc) << data;
+    }
+
+    // Creates name with two devices and n records, then closes it.
+    void Write(const std::string& name, DWORD n) {
+        CTraceFile f;
+        int count = 2;
+        ASSERT_TRUE(f.Open(P(name).c_str(), ptrs_, &count, FALSE, FALSE, FALSE));
+        for (DWORD i = 0; i < n; ++i) {
+            Bytes r = MakeRecord(i);
+            ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
+        }
+        ASSERT_TRUE(f.Close());
+    }
+    // Opens name for reading; the devices read land in out_.
+    BOOL OpenRead(CTraceFile& f, const std::string& name, int slots = 64) {
+        for (int i = 0; i < 64; ++i)
+            outPtrs_[i] = &out_[i];
+        count_ = slots;
+        return f.Open(P(name).c_str(), outPtrs_, &count_, TRUE, FALSE, FALSE);
+    }
+    // Reads record n and compares it with what Stored(n) gives.
+    void ExpectRecord(CTraceFile& f, DWORD n) {
+        Bytes buf(STRACE_BUFFER_SIZE);
+        ASSERT_TRUE(f.ReadRecord(n, buf.data(), DWORD(buf.size()))) << "record " << n;
+        Bytes want = Stored(n);
+        buf.resize(want.size());
+        EXPECT_EQ(buf, want) << "record " << n;
+    }
+
+    std::string dir_;
+    _STraceDevice devs_[2];
+    _STraceDevice* ptrs_[2];
+    _STraceDevice out_[64];
+    _STraceDevice* outPtrs_[64];
+    int count_ = 0;
+};
+
+TEST_F(TraceFileTest, WrittenFileLayout) {
+    CTraceFile f;
+    int count = 2;
+    ASSERT_TRUE(f.Open(P("a.qtf").c_str(), ptrs_, &count, FALSE, FALSE, FALSE));
+    EXPECT_TRUE(f.IsOpen());
+    EXPECT_EQ(f.GetPath(), CString(P("a.qtf").c_str()));
+    // While the file is written the header on disk has the devices, and
+    // after the first record its offset, but no count and no marker table.
+    std::string disk = Get("a.qtf");
+    ASSERT_EQ(disk.size(), 72u + 2 * 63);
+    EXPECT_EQ(At<UINT64>(disk, 58), 0u);
+    Bytes r0 = MakeRecord(0, 0), r1 = MakeRecord(1, 2048), r2 = MakeRecord(2, 5);
+    AsRecord(r0)->dwNr = 77; // replaced by the position
+    ASSERT_TRUE(f.AppendRecord(AsRecord(r0)));
+    EXPECT_EQ(AsRecord(r0)->dwNr, 0u);
+    ASSERT_TRUE(f.AppendRecord(AsRecord(r1)));
+    ASSERT_TRUE(f.AppendRecord(AsRecord(r2)));
+    EXPECT_EQ(f.GetRecordCount(), 3u);
+    disk = Get("a.qtf");
+    EXPECT_EQ(At<UINT64>(disk, 58), 72u + 126);
+    EXPECT_EQ(At<UINT64>(disk, 50), 0u);
+    EXPECT_EQ(At<DWORD>(disk, 66), 0u);
+    ASSERT_TRUE(f.Close());
+    EXPECT_FALSE(f.IsOpen());
+
+    disk = Get("a.qtf");
+    const UINT64 records = 20 + (20 + 2048) + (20 + 5);
+    const UINT64 table = 72 + 126 + records;
+    ASSERT_EQ(disk.size(), table + 6);
+    EXPECT_EQ(At<WORD>(disk, 0), 72);
+    EXPECT_EQ(At<DWORD>(disk, 2), 10u);
+    EXPECT_EQ(disk.substr(6, 31), std::string("-TARVO ISDN: Zodov Tracedaten-\0", 31));
+    EXPECT_EQ(disk.substr(37, 13), std::string(13, '\0'));
+    EXPECT_EQ(At<UINT64>(disk, 50), table);
+    EXPECT_EQ(At<UINT64>(disk, 58), 198u);
+    EXPECT_EQ(At<DWORD>(disk, 66), 3u);
+    EXPECT_EQ(At<WORD>(disk, 70), 2);
+    for (int i = 0; i < 2; ++i) {
+        size_t d = 72 + 63 * i;
+        EXPECT_EQ(At<WORD>(disk, d), 63);
+        EXPECT_EQ(disk.compare(d + 2, 60, reinterpret_cast<const char*>(&devs_[i]), 60), 0);
+        EXPECT_EQ(BYTE(disk[d + 62]), 3);
+    }
+    Bytes stored1 = r1;
+    AsRecord(stored1)->dwNr = 1;
+    EXPECT_EQ(disk.compare(198 + 20, r1.size(), reinterpret_cast<const char*>(stored1.data()), r1.size()), 0)
+        << "record 1 is stored right after record 0";
+    EXPECT_EQ(BYTE(disk[table]), 2);
+    EXPECT_EQ(At<DWORD>(disk, table + 1), 0u);
+    EXPECT_EQ(BYTE(disk[table + 5]), 3);
+
+    CTraceFile rd;
+    ASSERT_TRUE(OpenRead(rd, "a.qtf"));
+    EXPECT_TRUE(rd.IsReadOnly());
+    EXPECT_FALSE(rd.IsRepaired());
+    ASSERT_EQ(count_, 2);
+    EXPECT_EQ(std::memcmp(&out_[0], &devs_[0], 60), 0);
+    EXPECT_EQ(std::memcmp(&out_[1], &devs_[1], 60), 0);
+    EXPECT_EQ(rd.GetRecordCount(), 3u);
+    Bytes buf(STRACE_BUFFER_SIZE);
+    ASSERT_TRUE(rd.ReadRecord(1, buf.data(), DWORD(buf.size())));
+    EXPECT_EQ(std::memcmp(buf.data(), r1.data(), r1.size()), 0);
+    ASSERT_TRUE(rd.ReadRecord(0, buf.data(), DWORD(buf.size())));
+    EXPECT_EQ(std::memcmp(buf.data(), r0.data(), r0.size()), 0);
+    ASSERT_TRUE(rd.ReadRecord(2, buf.data(), DWORD(buf.size())));
+    EXPECT_EQ(std::memcmp(buf.data(), r2.data(), r2.size()), 0);
+    EXPECT_FALSE(rd.ReadRecord(3, buf.data(), DWORD(buf.size())));
+    EXPECT_FALSE(rd.AppendRecord(AsRecord(r0))) << "a file opened for reading takes no records";
+}
+
+TEST_F(TraceFileTest, EmptyFile) {
+    Write("e.qtf", 0);
+    std::string disk = Get("e.qtf");
+    ASSERT_EQ(disk.size(), 72u + 126 + 6);
+    EXPECT_EQ(At<UINT64>(disk, 58), 0u);
+    EXPECT_EQ(At<DWORD>(disk, 66), 0u);
+    EXPECT_EQ(At<UINT64>(disk, 50), 198u);
+    EXPECT_EQ(At<DWORD>(disk, 199), 0u);
+    CTraceFile f;
+    ASSERT_TRUE(OpenRead(f, "e.qtf"));
+    EXPECT_FALSE(f.IsRepaired());
+    EXPECT_EQ(f.GetRecordCount(), 0u);
+    Bytes buf(STRACE_BUFFER_SIZE);
+    EXPECT_FALSE(f.ReadRecord(0, buf.data(), DWORD(buf.size())));
+}
+
+// Marker entries {position behind record k, k} for k = 50, 100, ...: a file
+// of 50 records has none, the 51st record makes the first.
+TEST_F(TraceFileTest, MarkerEntries) {
+    for (DWORD n : {1u, 50u, 51u, 100u, 101u, 230u}) {
+        std::string name = "m" + std::to_string(n) + ".qtf";
+        Write(name, n);
+        std::string disk = Get(name);
+        UINT64 table = At<UINT64>(disk, 50);
+        DWORD entries = At<DWORD>(disk, table + 1);
+        EXPECT_EQ(entries, (n - 1) / 50) << n << " records";
+        UINT64 behind = 198;
+        DWORD k = 0;
+        for (DWORD e = 0; e < entries; ++e) {
+            DWORD want = 50 * (e + 1);
+            for (; k <= want; ++k)
+                behind += MakeRecord(k).size();
+            EXPECT_EQ(At<UINT64>(disk, table + 6 + 12 * e), behind) << n << " records, entry " << e;
+            EXPECT_EQ(At<DWORD>(disk, table + 6 + 12 * e + 8), want);
+        }
+        CTraceFile f;
+        ASSERT_TRUE(OpenRead(f, name));
+        for (DWORD i = n; i-- > 0;)
+            ExpectRecord(f, i); // backwards: every read seeks
+        ExpectRecord(f, 0);
+    }
+}
+
+TEST_F(TraceFileTest, RandomReadsWithOtherIntervals) {
+    CTraceFile w;
+    w.SetParams(100, 0, 7); // never flushed, a marker every 7 records
+    int count = 2;
+    ASSERT_TRUE(w.Open(P("i.qtf").c_str(), ptrs_, &count, FALSE, FALSE, FALSE));
+    for (DWORD i = 0; i < 500; ++i) {
+        Bytes r = MakeRecord(i);
+        ASSERT_TRUE(w.AppendRecord(AsRecord(r)));
+    }
+    ASSERT_TRUE(w.Close());
+    std::string disk = Get("i.qtf");
+    EXPECT_EQ(At<DWORD>(disk, At<UINT64>(disk, 50) + 1), 499u / 7);
+
+    CTraceFile f;
+    ASSERT_TRUE(OpenRead(f, "i.qtf"));
+    std::mt19937 rnd(7);
+    for (int k = 0; k < 2000; ++k)
+        ExpectRecord(f, rnd() % 500);
+
+    // A marker interval of 0 keeps the default of 50.
+    CTraceFile z;
+    z.SetParams(-1, -1, 0);
+    ASSERT_TRUE(z.Open(P("z.qtf").c_str(), ptrs_, &count, FALSE, FALSE, FALSE));
+    for (DWORD i = 0; i < 120; ++i) {
+        Bytes r = MakeRecord(i);
+        ASSERT_TRUE(z.AppendRecord(AsRecord(r)));
+    }
+    ASSERT_TRUE(z.Close());
+    disk = Get("z.qtf");
+    EXPECT_EQ(At<DWORD>(disk, At<UINT64>(disk, 50) + 1), 2u);
+}
+
+// A record of 2048 data bytes needs 2069 bytes of buffer; nothing is written
+// past a smaller buffer.
+TEST_F(TraceFileTest, BufferSizeRule) {
+    CTraceFile w;
+    int count = 2;
+    ASSERT_TRUE(w.Open(P("b.qtf").c_str(), ptrs_, &count, FALSE, FALSE, FALSE));
+    Bytes big = MakeRecord(0, 2048), small = MakeRecord(1, 3);
+    ASSERT_TRUE(w.AppendRecord(AsRecord(big)));
+    ASSERT_TRUE(w.AppendRecord(AsRecord(small)));
+    Bytes tooLong = MakeRecord(2, 0);
+    AsRecord(tooLong)->wLen = 2049;
+    tooLong.resize(20 + 2049);
+    EXPECT_FALSE(w.AppendRecord(AsRecord(tooLong)));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(w.GetRecordCount(), 2u);
+    ASSERT_TRUE(w.Close());
+
+    CTraceFile f;
+    ASSERT_TRUE(OpenRead(f, "b.qtf"));
+    struct Case {
+        DWORD record, size;
+        bool ok;
+    } cases[] = {{0, 2068, false}, {0, 2069, true}, {1, 23, false},
+                 {1, 24, true},    {1, 10, false},  {0, 0, false}};
+    for (const Case& c : cases) {
+        Bytes buf(c.size + 64, 0xEE);
+        EXPECT_EQ(bool(f.ReadRecord(c.record, buf.data(), c.size)), c.ok) << c.record << " " << c.size;
+        for (size_t i = c.size; i < buf.size(); ++i)
+            ASSERT_EQ(buf[i], 0xEE) << "written past " << c.size;
+        if (!c.ok) {
+            EXPECT_EQ(buf[0], 0xEE) << "nothing copied into a buffer that is too small";
+        }
+    }
+}
+
+TEST_F(TraceFileTest, HeaderChecks) {
+    Write("good.qtf", 3);
+    const std::string good = Get("good.qtf");
+    struct Case {
+        const char* what;
+        size_t offset;
+        std::string bytes;
+        bool opens;
+    } cases[] = {
+        {"wrong magic", 6, "-SOME OTHER TEXT-", true},
+        {"header size 73", 0, std::string("\x49\x00", 2), false},
+        {"version 9", 2, std::string("\x09\x00\x00\x00", 4), false},
+        {"65 devices", 70, std::string("\x41\x00", 2), false},
+        {"device size 62", 72, std::string("\x3e\x00", 2), false},
+        {"device end mark 4", 72 + 63 + 62, "\x04", false},
+    };
+    for (const Case& c : cases) {
+        std::string data = good;
+        data.replace(c.offset, c.bytes.size(), c.bytes);
+        Put("x.qtf", data);
+        CTraceFile f;
+        EXPECT_EQ(bool(OpenRead(f, "x.qtf")), c.opens) << c.what;
+        EXPECT_EQ(Get("x.qtf"), data) << c.what << ": opening changed the file";
+        if (c.opens) ExpectRecord(f, 2);
+    }
+    // A file with more devices than the caller has slots for is refused.
+    CTraceFile f;
+    EXPECT_FALSE(OpenRead(f, "good.qtf", 1));
+    EXPECT_TRUE(OpenRead(f, "good.qtf", 2));
+    // More than 64 devices cannot be created either.
+    std::vector<_STraceDevice*> many(65, &devs_[0]);
+    int n = 65;
+    EXPECT_FALSE(f.Open(P("many.qtf").c_str(), many.data(), &n, FALSE, FALSE, FALSE));
+}
+
+TEST_F(TraceFileTest, DamagedFilesAreRefused) {
+    Write("good.qtf", 120);
+    const std::string good = Get("good.qtf");
+    const UINT64 table = At<UINT64>(good, 50);
+    auto patch = [&](size_t offset, const void* p, size_t n) {
+        std::string data = good;
+        data.replace(offset, n, static_cast<const char*>(p), n);
+        return data;
+    };
+    UINT64 outside = good.size() + 100, tableAtDevices = 100;
+    DWORD hugeCount = 0xFFFFFFF0u;
+    BYTE badMark = 9;
+    _SMarkerEntry swapped[2];
+    std::memcpy(swapped, good.data() + table + 6, sizeof swapped);
+    std::swap(swapped[0], swapped[1]);
+    _SMarkerEntry beyond{table + 50, 50};
+    struct Case {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"cut header", good.substr(0, 50)},
+        {"cut device record", good.substr(0, 72 + 63 + 30)},
+        {"marker table outside the file", patch(50, &outside, 8)},
+        {"marker table inside the device records", patch(50, &tableAtDevices, 8)},
+        {"marker table cut", good.substr(0, table + 6 + 12)},
+        {"marker count beyond the file", patch(table + 1, &hugeCount, 4)},
+        {"marker start mark", patch(table, &badMark, 1)},
+        {"marker entries out of order", patch(table + 6, swapped, sizeof swapped)},
+        {"marker entry behind the table", patch(table + 6, &beyond, sizeof beyond)},
+        {"empty file", std::string()},
+    };
+    for (const Case& c : cases) {
+        Put("x.qtf", c.data);
+        CTraceFile f;
+        EXPECT_FALSE(OpenRead(f, "x.qtf")) << c.what;
+        EXPECT_FALSE(f.IsOpen()) << c.what;
+        Bytes buf(STRACE_BUFFER_SIZE);
+        EXPECT_FALSE(f.ReadRecord(0, buf.data(), DWORD(buf.size()))) << c.what;
+    }
+}
+
+// A record whose length runs past the end of a file is not read.
+TEST_F(TraceFileTest, RecordRunningPastTheEnd) {
+    Write("good.qtf", 3);
+    std::string data = Get("good.qtf");
+    const UINT64 second = 198 + MakeRecord(0).size();
+    WORD len = 2000;
+    data.replace(second + 18, 2, reinterpret_cast<const char*>(&len), 2);
+    Put("x.qtf", data);
+    CTraceFile f;
+    ASSERT_TRUE(OpenRead(f, "x.qtf"));
+    Bytes buf(STRACE_BUFFER_SIZE);
+    ExpectRecord(f, 0);
+    EXPECT_FALSE(f.ReadRecord(1, buf.data(), DWORD(buf.size())));
+    EXPECT_FALSE(f.ReadRecord(2, buf.data(), DWORD(buf.size())));
+    ExpectRecord(f, 0);
+}
+
+// A process that ends while writing leaves a file without count and marker
+// table; opening it repairs it on disk and every record reads back.
+TEST_F(TraceFileTest, RepairAfterCrash) {
+    const DWORD n = 163;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* f = new CTraceFile; // never closed
+        int count = 2;
+        if (!f->Open(P("crash.qtf").c_str(), ptrs_, &count, FALSE, TRUE, FALSE)) _exit(1);
+        for (DWORD i = 0; i < n; ++i) {
+            Bytes r = MakeRecord(i);
+            if (!f->AppendRecord(AsRecord(r))) _exit(2);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::string disk = Get("crash.qtf");
+    EXPECT_EQ(At<UINT64>(disk, 50), 0u) << "not closed";
+    EXPECT_EQ(At<DWORD>(disk, 66), 0u);
+    // The crash cut the last record short.
+    const size_t cut = disk.size() - 7;
+    fs::resize_file(L("crash.qtf"), cut);
+
+    CTraceFile f;
+    ASSERT_TRUE(OpenRead(f, "crash.qtf"));
+    EXPECT_TRUE(f.IsRepaired());
+    EXPECT_FALSE(f.IsTemporary());
+    EXPECT_EQ(count_, 2);
+    EXPECT_EQ(f.GetRecordCount(), n - 1);
+    for (DWORD i = 0; i < n - 1; ++i)
+        ExpectRecord(f, i);
+    Bytes buf(STRACE_BUFFER_SIZE);
+    EXPECT_FALSE(f.ReadRecord(n - 1, buf.data(), DWORD(buf.size())));
+    f.Close();
+
+    // On disk: the count, and a marker table behind the cut record's bytes.
+    disk = Get("crash.qtf");
+    EXPECT_EQ(At<DWORD>(disk, 66), n - 1);
+    EXPECT_EQ(At<UINT64>(disk, 50), cut);
+    EXPECT_EQ(At<DWORD>(disk, cut + 1), (n - 2) / 50);
+    // Opened again, it is a closed file.
+    CTraceFile again;
+    ASSERT_TRUE(OpenRead(again, "crash.qtf"));
+    EXPECT_FALSE(again.IsRepaired());
+    ExpectRecord(again, n - 2);
+}
+
+// Repair before opening (a recording's temporary file found after a crash)
+// marks the file temporary.
+TEST_F(TraceFileTest, RepairFirst) {
+    {
+        CTraceFile w;
+        int count = 2;
+        ASSERT_TRUE(w.Open(P("rec.tmp").c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
+        for (DWORD i = 0; i < 60; ++i) {
+            Bytes r = MakeRecord(i);
+            ASSERT_TRUE(w.AppendRecord(AsRecord(r)));
+        }
+        // Simulate the crash by copying the open file away.
+        fs::copy_file(L("rec.tmp"), L("left.tmp"));
+    }
+    CTraceFile f;
+    for (int i = 0; i < 64; ++i)
+        outPtrs_[i] = &out_[i];
+    count_ = 64;
+    ASSERT_TRUE(f.Open(P("left.tmp").c_str(), outPtrs_, &count_, TRUE, FALSE, TRUE));
+    EXPECT_TRUE(f.IsTemporary());
+    EXPECT_TRUE(f.IsRepaired());
+    EXPECT_EQ(f.GetRecordCount(), 60u);
+    ExpectRecord(f, 59);
+    ExpectRecord(f, 0);
+}
+
+// A file that is not a trace file is not written to by a repair.
+TEST_F(TraceFileTest, RepairLeavesOtherFilesAlone) {
+    std::string junk(5000, '\0');
+    for (size_t i = 0; i < junk.size(); ++i)
+        junk[i] = char(i * 31 + 7);
+    Put("junk.tmp", junk);
+    Put("short.tmp", "abc");
+    for (const char* name : {"junk.tmp", "short.tmp"}) {
+        std::string before = Get(name);
+        CTraceFile f;
+        EXPECT_FALSE(f.Repair(P(name).c_str())) << name;
+        for (int i = 0; i < 64; ++i)
+            outPtrs_[i] = &out_[i];
+        count_ = 64;
+        EXPECT_FALSE(f.Open(P(name).c_str(), outPtrs_, &count_, TRUE, FALSE, TRUE)) << name;
+        EXPECT_EQ(Get(name), before) << name;
+    }
+}
+
+// A file cut right after its device records (no record announced in the
+// header) is repaired to an empty trace.
+TEST_F(TraceFileTest, RepairOfFileWithoutRecords) {
+    {
+        CTraceFile w;
+        int count = 2;
+        ASSERT_TRUE(w.Open(P("rec.qtf").c_str(), ptrs_, &count, FALSE, FALSE, FALSE));
+        fs::copy_file(L("rec.qtf"), L("left.qtf"));
+    }
+    CTraceFile f;
+    ASSERT_TRUE(OpenRead(f, "left.qtf"));
+    EXPECT_TRUE(f.IsRepaired());
+    EXPECT_EQ(count_, 2);
+    EXPECT_EQ(f.GetRecordCount(), 0u);
+}
+
+TEST_F(TraceFileTest, SaveCopyWhileWriting) {
+    CTraceFile w;
+    int count = 2;
+    ASSERT_TRUE(w.Open(P("live.tmp").c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
+    for (DWORD i = 0; i < 75; ++i) {
+        Bytes r = MakeRecord(i);
+        ASSERT_TRUE(w.AppendRecord(AsRecord(r)));
+    }
+    Put("copy.qtf", "an older file of that name");
+    ASSERT_TRUE(w.SaveCopy(P("copy.qtf").c_str()));
+    // Writing and reading go on in the source.
+    ExpectRecord(w, 10);
+    for (DWORD i = 75; i < 140; ++i) {
+        Bytes r = MakeRecord(i);
+        ASSERT_TRUE(w.AppendRecord(AsRecord(r)));
+    }
+    ExpectRecord(w, 139);
+
+    std::string disk = Get("copy.qtf");
+    EXPECT_EQ(At<DWORD>(disk, 66), 75u);
+    EXPECT_NE(At<UINT64>(disk, 50), 0u) << "the copy is closed";
+    CTraceFile c;
+    ASSERT_TRUE(OpenRead(c, "copy.qtf"));
+    EXPECT_FALSE(c.IsRepaired());
+    EXPECT_EQ(c.GetRecordCount(), 75u);
+    for (DWORD i = 0; i < 75; ++i)
+        ExpectRecord(c, i);
+    Bytes buf(STRACE_BUFFER_SIZE);
+    EXPECT_FALSE(c.ReadRecord(75, buf.data(), DWORD(buf.size())));
+
+    ASSERT_TRUE(w.Close());
+    CTraceFile s;
+    ASSERT_TRUE(OpenRead(s, "live.tmp"));
+    EXPECT_EQ(s.GetRecordCount(), 140u);
+    ExpectRecord(s, 139);
+    // Only the two trace files are left in the folder.
+    int files = 0;
+    for (auto& e : fs::directory_iterator(dir_))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 2);
+}
+
+TEST_F(TraceFileTest, SaveCopyOfReadFileAndFailures) {
+    Write("a.qtf", 10);
+    CTraceFile f;
+    EXPECT_FALSE(f.SaveCopy(P("b.qtf").c_str())) << "nothing open";
+    ASSERT_TRUE(OpenRead(f, "a.qtf"));
+    ASSERT_TRUE(f.SaveCopy(P("b.qtf").c_str()));
+    EXPECT_EQ(Get("b.qtf"), Get("a.qtf"));
+    EXPECT_FALSE(f.SaveCopy(P("missing/b.qtf").c_str()));
+    // A copy onto the open file itself fails and leaves it as it was.
+    std::string before = Get("a.qtf");
+    EXPECT_FALSE(f.SaveCopy(P("a.qtf").c_str()));
+    EXPECT_EQ(Get("a.qtf"), before);
+    ExpectRecord(f, 9);
+}
+
+// One thread appends while another reads records at random positions.
+TEST_F(TraceFileTest, WriterAndReaderThreads) {
+    CTraceFile f;
+    int count = 2;
+    ASSERT_TRUE(f.Open(P("t.qtf").c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
+    const DWORD total = 4000;
+    std::atomic<bool> done{false};
+    std::atomic<int> bad{0};
+    std::thread writer([&] {
+        for (DWORD i = 0; i < total; ++i) {
+            Bytes r = MakeRecord(i);
+            if (!f.AppendRecord(AsRecord(r))) ++bad;
+        }
+        done = true;
+    });
+    std::thread reader([&] {
+        std::mt19937 rnd(3);
+        Bytes buf(STRACE_BUFFER_SIZE);
+        for (int attempts = 0; !done || attempts < 2000; ++attempts) {
+            DWORD have = f.GetRecordCount();
+            if (have == 0) continue;
+            DWORD n = rnd() % have;
+            if (!f.ReadRecord(n, buf.data(), DWORD(buf.size()))) {
+                ++bad;
+                continue;
+            }
+            Bytes want = Stored(n);
+            if (std::memcmp(buf.data(), want.data(), want.size()) != 0) ++bad;
+        }
+    });
+    writer.join();
+    reader.join();
+    EXPECT_EQ(bad, 0);
+    EXPECT_EQ(f.GetRecordCount(), total);
+    ASSERT_TRUE(f.Close());
+    CTraceFile rd;
+    ASSERT_TRUE(OpenRead(rd, "t.qtf"));
+    for (DWORD i = 0; i < total; i += 97)
+        ExpectRecord(rd, i);
+}
+
+// A failed write leaves the count and the file as they were before it.
+TEST_F(TraceFileTest, FailedAppendTakesBackPartialRecord) {
+    CTraceFile f;
+    int count = 2;
+    ASSERT_TRUE(f.Open(P("full.qtf").c_str(), ptrs_, &count, FALSE, FALSE, FALSE));
+    for (DWORD i = 0; i < 3; ++i) {
+        Bytes r = MakeRecord(i);
+        ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
+    }
+    const UINT64 good = fs::file_size(L("full.qtf"));
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim = old;
+    lim.rlim_cur = good + 30; // room for a part of the next record
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    Bytes big = MakeRecord(3, 200);
+    BOOL appended = f.AppendRecord(AsRecord(big));
+    DWORD err = GetLastError();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(appended);
+    EXPECT_NE(err, DWORD(ERROR_SUCCESS));
+    EXPECT_EQ(f.GetRecordCount(), 3u);
+    EXPECT_EQ(fs::file_size(L("full.qtf")), good);
+    // The next record follows the last complete one.
+    Bytes r3 = MakeRecord(3);
+    ASSERT_TRUE(f.AppendRecord(AsRecord(r3)));
+    ASSERT_TRUE(f.Close());
+    CTraceFile rd;
+    ASSERT_TRUE(OpenRead(rd, "full.qtf"));
+    EXPECT_EQ(rd.GetRecordCount(), 4u);
+    for (DWORD i = 0; i < 4; ++i)
+        ExpectRecord(rd, i);
+}
+
+// A file being written by one object cannot be opened for reading by another
+// (the writer lets others read, but the reader would not let it write).
+TEST_F(TraceFileTest, SharingWithAWriter) {
+    CTraceFile w;
+    int count = 2;
+    ASSERT_TRUE(w.Open(P("s.qtf").c_str(), ptrs_, &count, FALSE, FALSE, FALSE));
+    CTraceFile r;
+    EXPECT_FALSE(OpenRead(r, "s.qtf"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    ASSERT_TRUE(w.Close());
+    EXPECT_TRUE(OpenRead(r, "s.qtf"));
+}
+
+TEST_F(TraceFileTest, AutoSaveName) {
+    std::string name = qx::PathToAnsi(std::u16string_view(CTraceFile::MakeAutoSaveName().GetString()));
+    EXPECT_TRUE(
+        std::regex_match(name, std::regex(R"(\d\d-(0[1-9]|1[0-2])-\d\d_\d\d\.\d\d\.\d\d\.\d\d\d\.qtf)")))
+        << name;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char yy[8];
+    std::snprintf(yy, sizeof yy, "%.2d", (now.wYear - 1900) % 100);
+    EXPECT_EQ(name.substr(0, 2), yy);
+}
+
+} // namespace

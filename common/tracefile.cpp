@@ -1,0 +1,612 @@
+#include "tracefile.h"
+
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/time.h"
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Reads or writes exactly n bytes; a short read fails with ERROR_HANDLE_EOF.
+BOOL ReadExact(HANDLE h, void* p, DWORD n) {
+    DWORD got = 0;
+    if (!ReadFile(h, p, n, &got, nullptr)) return FALSE;
+    if (got != n) {
+        SetLastError(ERROR_HANDLE_EOF);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WriteExact(HANDLE h, const void* p, DWORD n) {
+    DWORD put = 0;
+    if (!WriteFile(h, p, n, &put, nullptr)) return FALSE;
+    if (put != n) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL SeekTo(HANDLE h, UINT64 offset) {
+    if (offset > UINT64(INT64_MAX)) {
+        SetLastError(ERROR_NEGATIVE_SEEK);
+        return FALSE;
+    }
+    LARGE_INTEGER li;
+    li.QuadPart = LONGLONG(offset);
+    return SetFilePointerEx(h, li, nullptr, FILE_BEGIN);
+}
+
+BOOL Tell(HANDLE h, UINT64* pos, DWORD method = FILE_CURRENT) {
+    LARGE_INTEGER zero, now;
+    zero.QuadPart = 0;
+    if (!SetFilePointerEx(h, zero, &now, method)) return FALSE;
+    *pos = UINT64(now.QuadPart);
+    return TRUE;
+}
+
+void CloseValid(HANDLE& h) {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    h = INVALID_HANDLE_VALUE;
+}
+
+UINT64 DevicesEnd(int nDevices) {
+    return TRACEFILE_HEADER_SIZE + UINT64(TRACEFILE_DEVICE_SIZE) * nDevices;
+}
+
+// A new temporary file beside path, in the same folder.
+BOOL TempFileBeside(LPCTSTR path, CString& tmp) {
+    CString folder(path);
+    int cut = -1;
+    for (int i = 0; i < folder.GetLength(); ++i)
+        if (folder[i] == u'\\' || folder[i] == u'/') cut = i;
+    folder = cut < 0 ? CString(_T(".")) : cut == 0 ? folder.Left(1) : folder.Left(cut);
+    WCHAR buf[MAX_PATH];
+    if (!GetTempFileNameW(folder, u"qtf", 0, buf)) return FALSE;
+    tmp = buf;
+    return TRUE;
+}
+
+} // namespace
+
+CTraceFile::CTraceFile() : m_hRead(INVALID_HANDLE_VALUE), m_hWrite(INVALID_HANDLE_VALUE) {
+    std::memset(m_devices, 0, sizeof m_devices);
+    std::memset(&m_header, 0, sizeof m_header);
+    SetParams(-1, -1, -1);
+}
+
+CTraceFile::CTraceFile(CTraceFile& source, LPCTSTR lpszNewPath) : CTraceFile() {
+    CSingleLock lock(&source.m_lock, TRUE);
+    if (!lpszNewPath || !source.IsOpen()) {
+        SetLastError(lpszNewPath ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
+        return;
+    }
+    if (!CopyFileW(source.m_strPath, lpszNewPath, FALSE)) return;
+    if (source.m_bReadOnly) {
+        m_hRead = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    } else {
+        m_hWrite =
+            CreateFileW(lpszNewPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        m_hRead = CreateFileW(lpszNewPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    }
+    m_strPath = lpszNewPath;
+    m_bTemporary = source.m_bTemporary;
+    m_bReadOnly = source.m_bReadOnly;
+    std::memcpy(m_devices, source.m_devices, sizeof m_devices);
+    m_header = source.m_header;
+    m_index.Copy(source.m_index);
+    m_index.m_nExpected = source.m_index.m_nExpected;
+    m_nMarker = source.m_nMarker;
+    m_nFlush = source.m_nFlush;
+    m_index.m_nCursor = -1;
+    // Each handle stands where the source's handle stands.
+    UINT64 pos = 0;
+    if (m_hRead != INVALID_HANDLE_VALUE) {
+        if (Tell(source.m_hRead, &pos) && SeekTo(m_hRead, pos))
+            m_qwReadPos = pos;
+        else
+            CloseValid(m_hRead);
+    }
+    if (m_hWrite != INVALID_HANDLE_VALUE) {
+        if (source.m_hWrite != INVALID_HANDLE_VALUE && Tell(source.m_hWrite, &pos) && SeekTo(m_hWrite, pos))
+            m_qwWritePos = pos;
+        else
+            CloseValid(m_hWrite);
+    }
+    if (!IsOpen()) {
+        DWORD err = GetLastError();
+        CloseHandles();
+        DeleteFileW(lpszNewPath);
+        SetLastError(err ? err : ERROR_OPEN_FAILED);
+    }
+}
+
+CTraceFile::~CTraceFile() {
+    Close();
+    CloseHandles(); // whatever a failed Close left open
+}
+
+void CTraceFile::SetParams(int nExpected, int nFlush, int nMarker) {
+    m_index.m_nExpected = nExpected < 0 ? 5000 : nExpected;
+    m_nFlush = nFlush < 0 ? 25 : nFlush;
+    // 0 would leave no interval to count markers by: it selects the
+    // default like -1.
+    m_nMarker = nMarker <= 0 || m_nMarker == 0 ? 50 : nMarker;
+}
+
+void CTraceFile::ResetIndex() {
+    INT_PTR grow = m_index.m_nExpected / m_nMarker;
+    m_index.SetSize(0, grow > 0 ? grow : -1);
+    m_index.m_nCursor = -1;
+}
+
+void CTraceFile::CloseHandles() {
+    CloseValid(m_hWrite);
+    CloseValid(m_hRead);
+    m_index.m_nCursor = -1;
+}
+
+BOOL CTraceFile::IsOpen() {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_hRead == INVALID_HANDLE_VALUE) return FALSE;
+    return m_bReadOnly || m_hWrite != INVALID_HANDLE_VALUE;
+}
+
+DWORD CTraceFile::GetRecordCount() {
+    CSingleLock lock(&m_lock, TRUE);
+    return m_header.dwRecords;
+}
+
+BOOL CTraceFile::Open(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* pnDevices, BOOL bForRead,
+                      BOOL bTemporary, BOOL bRepairFirst) {
+    CSingleLock lock(&m_lock, TRUE);
+    // An object that is still open is closed properly first, so that no
+    // written file is left without its marker table.
+    if (m_hRead != INVALID_HANDLE_VALUE || m_hWrite != INVALID_HANDLE_VALUE) {
+        Close();
+        CloseHandles();
+    }
+    m_bTemporary = bTemporary;
+    m_strPath.Empty();
+    m_bRepaired = FALSE;
+    m_bReadOnly = FALSE;
+    std::memset(&m_header, 0, sizeof m_header);
+    ResetIndex();
+    if (!lpszPath || !*lpszPath) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (bRepairFirst) {
+        m_bTemporary = TRUE;
+        if (!Repair(lpszPath)) return FALSE;
+    }
+    BOOL ok = bForRead ? OpenForRead(lpszPath, ppDevices, pnDevices)
+                       : Create(lpszPath, ppDevices, pnDevices ? *pnDevices : 0);
+    if (ok) m_strPath = lpszPath;
+    return ok;
+}
+
+BOOL CTraceFile::Create(LPCTSTR lpszPath, _STraceDevice** ppDevices, int nDevices) {
+    if (nDevices < 0 || nDevices > TRACEFILE_MAX_DEVICES || (nDevices > 0 && !ppDevices)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    for (int i = 0; i < nDevices; ++i) {
+        if (!ppDevices[i]) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+    }
+    HANDLE h = CreateFileW(lpszPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return FALSE;
+
+    m_header.wSize = TRACEFILE_HEADER_SIZE;
+    m_header.dwVersion = TRACEFILE_VERSION;
+    std::memcpy(m_header.szMagic, TRACEFILE_MAGIC, sizeof TRACEFILE_MAGIC);
+    m_header.wDevices = WORD(nDevices);
+    // The header goes out with its device count and the device records in
+    // one write, so a file cut short right after creation still names its
+    // devices.
+    std::vector<BYTE> out(DevicesEnd(nDevices));
+    std::memcpy(out.data(), &m_header, TRACEFILE_HEADER_SIZE);
+    for (int i = 0; i < nDevices; ++i) {
+        STraceFileDevice& d = m_devices[i];
+        d.wSize = TRACEFILE_DEVICE_SIZE;
+        std::memcpy(&d.dev, ppDevices[i], sizeof d.dev);
+        d.bEnd = TRACEFILE_DEVICE_END;
+        std::memcpy(out.data() + DevicesEnd(i), &d, TRACEFILE_DEVICE_SIZE);
+    }
+    if (!WriteExact(h, out.data(), DWORD(out.size()))) {
+        DWORD err = GetLastError();
+        CloseHandle(h);
+        DeleteFileW(lpszPath);
+        SetLastError(err);
+        return FALSE;
+    }
+    m_hWrite = h;
+    m_hRead = CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          0, nullptr);
+    if (m_hRead == INVALID_HANDLE_VALUE) {
+        DWORD err = GetLastError();
+        CloseHandles();
+        DeleteFileW(lpszPath);
+        SetLastError(err);
+        return FALSE;
+    }
+    m_bReadOnly = FALSE;
+    m_qwWritePos = out.size();
+    m_qwReadPos = 0;
+    ResetIndex();
+    return TRUE;
+}
+
+BOOL CTraceFile::ReadHeaderAndDevices(HANDLE h, int nSlots) {
+    if (!ReadExact(h, &m_header, TRACEFILE_HEADER_SIZE)) {
+        std::memset(&m_header, 0, sizeof m_header);
+        SetLastError(ERROR_BAD_FORMAT);
+        return FALSE;
+    }
+    // Only the size and the version identify the format; the magic text is
+    // not checked. More device records than the object holds are refused.
+    if (m_header.wSize != TRACEFILE_HEADER_SIZE || m_header.dwVersion != TRACEFILE_VERSION ||
+        m_header.wDevices > TRACEFILE_MAX_DEVICES || int(m_header.wDevices) > nSlots) {
+        SetLastError(ERROR_BAD_FORMAT);
+        return FALSE;
+    }
+    DWORD bytes = DWORD(m_header.wDevices) * TRACEFILE_DEVICE_SIZE;
+    if (bytes && !ReadExact(h, m_devices, bytes)) {
+        SetLastError(ERROR_BAD_FORMAT);
+        return FALSE;
+    }
+    for (int i = 0; i < m_header.wDevices; ++i) {
+        if (m_devices[i].wSize != TRACEFILE_DEVICE_SIZE || m_devices[i].bEnd != TRACEFILE_DEVICE_END) {
+            SetLastError(ERROR_BAD_FORMAT);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CTraceFile::OpenForRead(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* pnDevices) {
+    m_index.m_nCursor = -1;
+    int slots = pnDevices ? *pnDevices : TRACEFILE_MAX_DEVICES;
+    HANDLE h = CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return FALSE;
+    if (!ReadHeaderAndDevices(h, slots)) {
+        DWORD err = GetLastError();
+        CloseHandle(h);
+        SetLastError(err);
+        return FALSE;
+    }
+    if (m_header.qwMarkers == 0) {
+        // Not closed: repair it on disk, then read it again.
+        CloseHandle(h);
+        if (!Repair(lpszPath)) return FALSE;
+        h = CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return FALSE;
+        if (!ReadHeaderAndDevices(h, slots)) {
+            DWORD err = GetLastError();
+            CloseHandle(h);
+            SetLastError(err);
+            return FALSE;
+        }
+    }
+    m_hRead = h;
+    m_bReadOnly = TRUE;
+    if (!LoadMarkers()) {
+        DWORD err = GetLastError();
+        CloseHandles();
+        SetLastError(err);
+        return FALSE;
+    }
+    if (ppDevices) {
+        for (int i = 0; i < m_header.wDevices; ++i)
+            if (ppDevices[i]) std::memcpy(ppDevices[i], &m_devices[i].dev, sizeof(_STraceDevice));
+    }
+    if (pnDevices) *pnDevices = m_header.wDevices;
+    return TRUE;
+}
+
+BOOL CTraceFile::LoadMarkers() {
+    UINT64 size = 0;
+    UINT64 at = m_header.qwMarkers;
+    STraceFileMarkerHead head;
+    if (!Tell(m_hRead, &size, FILE_END)) return FALSE;
+    if (at < DevicesEnd(m_header.wDevices) || size < sizeof head || at > size - sizeof head ||
+        !SeekTo(m_hRead, at) || !ReadExact(m_hRead, &head, sizeof head) ||
+        head.bStart != TRACEFILE_MARKER_START || head.bEnd != TRACEFILE_MARKER_END ||
+        UINT64(head.dwCount) * sizeof(_SMarkerEntry) > size - at - sizeof head) {
+        SetLastError(ERROR_BAD_FORMAT);
+        return FALSE;
+    }
+    INT_PTR grow = m_index.m_nExpected / m_nMarker;
+    m_index.SetSize(INT_PTR(head.dwCount), grow > 0 ? grow : -1);
+    if (head.dwCount && !ReadExact(m_hRead, m_index.GetData(), DWORD(head.dwCount * sizeof(_SMarkerEntry)))) {
+        m_index.RemoveAll();
+        SetLastError(ERROR_BAD_FORMAT);
+        return FALSE;
+    }
+    // The bisection needs entries in order of both record and offset, all
+    // between the first record and the table.
+    const _SMarkerEntry* e = m_index.GetData();
+    UINT64 lastOffset = m_header.qwFirst;
+    for (DWORD i = 0; i < head.dwCount; ++i) {
+        bool ordered = i == 0 ? e[i].dwRecord > 0 : e[i].dwRecord > e[i - 1].dwRecord;
+        if (!ordered || m_header.qwFirst < TRACEFILE_HEADER_SIZE || e[i].qwOffset <= lastOffset ||
+            e[i].qwOffset > at) {
+            m_index.RemoveAll();
+            SetLastError(ERROR_BAD_FORMAT);
+            return FALSE;
+        }
+        lastOffset = e[i].qwOffset;
+    }
+    UINT64 first = m_header.qwFirst ? m_header.qwFirst : DevicesEnd(m_header.wDevices);
+    return PositionRead(first);
+}
+
+BOOL CTraceFile::PositionRead(UINT64 offset) {
+    if (!SeekTo(m_hRead, offset)) {
+        m_index.m_nCursor = -1;
+        return FALSE;
+    }
+    m_qwReadPos = offset;
+    return TRUE;
+}
+
+void CTraceFile::SeekRecord(DWORD nRecord) {
+    if (m_index.m_nCursor == INT64(nRecord)) return;
+    // The last marker below nRecord, by bisection.
+    const _SMarkerEntry* e = m_index.GetData();
+    INT_PTR lo = 0, hi = m_index.GetSize();
+    while (lo < hi) {
+        INT_PTR mid = lo + (hi - lo) / 2;
+        if (e[mid].dwRecord < nRecord)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    UINT64 offset = lo == 0 ? m_header.qwFirst : e[lo - 1].qwOffset;
+    INT64 cursor = lo == 0 ? 0 : INT64(e[lo - 1].dwRecord) + 1;
+    // Already between that marker and the record: reading on is shorter.
+    if (m_index.m_nCursor >= cursor && m_index.m_nCursor < INT64(nRecord)) return;
+    if (PositionRead(offset)) m_index.m_nCursor = cursor;
+}
+
+BOOL CTraceFile::ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) {
+    if (!pBuffer) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_hRead == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (m_header.qwFirst < TRACEFILE_HEADER_SIZE) { // no record written yet
+        m_index.m_nCursor = -1;
+        SetLastError(ERROR_HANDLE_EOF);
+        return FALSE;
+    }
+    // A file that is only read holds its records before the marker table,
+    // numbered 0 to count - 1.
+    const bool closed = m_hWrite == INVALID_HANDLE_VALUE && m_header.qwMarkers != 0;
+    if (closed && nRecord >= m_header.dwRecords) {
+        m_index.m_nCursor = -1;
+        SetLastError(ERROR_HANDLE_EOF);
+        return FALSE;
+    }
+    const UINT64 limit = closed ? m_header.qwMarkers : UINT64_MAX;
+    SeekRecord(nRecord);
+    if (m_index.m_nCursor < 0) return FALSE;
+    BYTE* out = static_cast<BYTE*>(pBuffer);
+    for (;;) {
+        _STRACE head;
+        if (m_qwReadPos + STRACE_HEADER_SIZE > limit || !ReadExact(m_hRead, &head, STRACE_HEADER_SIZE)) break;
+        m_qwReadPos += STRACE_HEADER_SIZE;
+        if (m_qwReadPos + head.wLen > limit) {
+            SetLastError(ERROR_HANDLE_EOF);
+            break;
+        }
+        if (head.dwNr == nRecord) {
+            if (DWORD(head.wLen) + STRACE_HEADER_SIZE + 1 > dwBufferSize) {
+                SetLastError(ERROR_INSUFFICIENT_BUFFER);
+                break;
+            }
+            std::memcpy(out, &head, STRACE_HEADER_SIZE);
+            if (head.wLen && !ReadExact(m_hRead, out + STRACE_HEADER_SIZE, head.wLen)) break;
+        } else if (head.dwNr > nRecord) {
+            // Records are numbered in order: a later number means record n
+            // is not in the file.
+            SetLastError(ERROR_NOT_FOUND);
+            break;
+        } else {
+            // A record on the way is stepped over; it need not fit the buffer.
+            LARGE_INTEGER skip;
+            skip.QuadPart = head.wLen;
+            if (head.wLen && !SetFilePointerEx(m_hRead, skip, nullptr, FILE_CURRENT)) break;
+        }
+        m_qwReadPos += head.wLen;
+        m_index.m_nCursor = INT64(head.dwNr) + 1;
+        if (head.dwNr == nRecord) return TRUE;
+    }
+    m_index.m_nCursor = -1;
+    return FALSE;
+}
+
+BOOL CTraceFile::AppendRecord(_STRACE* pRecord) {
+    if (!pRecord || pRecord->wLen > STRACE_MAX_DATA) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_hWrite == INVALID_HANDLE_VALUE || m_hRead == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    DWORD count = m_header.dwRecords;
+    if (count == 0xFFFFFFFFu) { // the next number would mean "not from a file"
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+    if (count == 0) {
+        // The first record: the header learns where the records start.
+        UINT64 before = m_header.qwFirst;
+        m_header.qwFirst = m_qwWritePos;
+        if (!SeekTo(m_hWrite, 0) || !WriteExact(m_hWrite, &m_header, TRACEFILE_HEADER_SIZE) ||
+            !SeekTo(m_hWrite, m_qwWritePos)) {
+            DWORD err = GetLastError();
+            m_header.qwFirst = before;
+            SeekTo(m_hWrite, m_qwWritePos);
+            SetLastError(err);
+            return FALSE;
+        }
+    }
+    pRecord->dwNr = count;
+    DWORD size = STRACE_HEADER_SIZE + pRecord->wLen;
+    if (!WriteExact(m_hWrite, pRecord, size)) {
+        // Take back what part of the record reached the file, so the next
+        // record follows the last complete one.
+        DWORD err = GetLastError();
+        if (SeekTo(m_hWrite, m_qwWritePos)) SetEndOfFile(m_hWrite);
+        SetLastError(err);
+        return FALSE;
+    }
+    m_qwWritePos += size;
+    if (m_nFlush && count % DWORD(m_nFlush) == 0 && count) FlushFileBuffers(m_hWrite);
+    if (count % DWORD(m_nMarker) == 0 && count) m_index.Add(_SMarkerEntry{m_qwWritePos, count});
+    m_header.dwRecords = count + 1;
+    return TRUE;
+}
+
+BOOL CTraceFile::WriteMarkerTable(HANDLE h) {
+    STraceFileMarkerHead head{TRACEFILE_MARKER_START, DWORD(m_index.GetSize()), TRACEFILE_MARKER_END};
+    std::vector<BYTE> out(sizeof head + size_t(m_index.GetSize()) * sizeof(_SMarkerEntry));
+    std::memcpy(out.data(), &head, sizeof head);
+    if (m_index.GetSize())
+        std::memcpy(out.data() + sizeof head, m_index.GetData(),
+                    size_t(m_index.GetSize()) * sizeof(_SMarkerEntry));
+    return WriteExact(h, out.data(), DWORD(out.size()));
+}
+
+BOOL CTraceFile::Close() {
+    CSingleLock lock(&m_lock, TRUE);
+    BOOL ok = TRUE;
+    DWORD err = ERROR_SUCCESS;
+    if (m_hWrite != INVALID_HANDLE_VALUE) {
+        UINT64 pos = 0;
+        if (!Tell(m_hWrite, &pos)) return FALSE;
+        m_header.qwMarkers = WriteMarkerTable(m_hWrite) ? pos : 0;
+        if (!SeekTo(m_hWrite, 0) || !WriteExact(m_hWrite, &m_header, TRACEFILE_HEADER_SIZE)) {
+            // The file stays open for writing: take the table back so that
+            // further records follow the last one.
+            err = GetLastError();
+            m_header.qwMarkers = 0;
+            if (SeekTo(m_hWrite, pos)) SetEndOfFile(m_hWrite);
+            SetLastError(err);
+            return FALSE;
+        }
+        if (!FlushFileBuffers(m_hWrite)) {
+            ok = FALSE;
+            err = GetLastError();
+        }
+        CloseValid(m_hWrite);
+    }
+    CloseValid(m_hRead);
+    m_index.m_nCursor = -1;
+    if (!ok) SetLastError(err);
+    return ok;
+}
+
+BOOL CTraceFile::Repair(LPCTSTR lpszPath) {
+    CSingleLock lock(&m_lock, TRUE);
+    if (!lpszPath) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    m_hWrite = CreateFileW(lpszPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (m_hWrite == INVALID_HANDLE_VALUE) return FALSE;
+    m_hRead = CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD err = ERROR_SUCCESS;
+    auto fail = [&]() {
+        err = GetLastError();
+        CloseHandles();
+        SetLastError(err);
+        return FALSE;
+    };
+    if (m_hRead == INVALID_HANDLE_VALUE) return fail();
+    // Nothing is written to a file that is not a trace file.
+    if (!ReadHeaderAndDevices(m_hRead, TRACEFILE_MAX_DEVICES)) return fail();
+    ResetIndex();
+    UINT64 firstBefore = m_header.qwFirst;
+    // A file cut before its first record was announced in the header may
+    // still hold records right behind the device records.
+    UINT64 first = firstBefore >= DevicesEnd(m_header.wDevices) ? firstBefore : DevicesEnd(m_header.wDevices);
+    if (!PositionRead(first)) return fail();
+    m_header.qwFirst = first;
+    m_index.m_nCursor = 0;
+    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
+    DWORD n = 0;
+    while (n != 0xFFFFFFFFu && ReadRecord(n, buffer.data(), STRACE_BUFFER_SIZE)) {
+        if (n % DWORD(m_nMarker) == 0 && n) m_index.Add(_SMarkerEntry{m_qwReadPos, n});
+        ++n;
+    }
+    m_header.dwRecords = n;
+    if (n == 0) m_header.qwFirst = firstBefore;
+    UINT64 end = 0;
+    if (!Tell(m_hWrite, &end, FILE_END)) return fail();
+    m_header.qwMarkers = WriteMarkerTable(m_hWrite) ? end : 0;
+    if (!SeekTo(m_hWrite, 0) || !WriteExact(m_hWrite, &m_header, TRACEFILE_HEADER_SIZE)) return fail();
+    FlushFileBuffers(m_hWrite);
+    CloseHandles();
+    m_bRepaired = TRUE;
+    return TRUE;
+}
+
+BOOL CTraceFile::SaveCopy(LPCTSTR lpszNewPath) {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_hRead == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!lpszNewPath || !*lpszNewPath) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    CString tmp;
+    if (!TempFileBeside(lpszNewPath, tmp)) return FALSE;
+    BOOL ok;
+    if (m_bReadOnly) {
+        ok = CopyFileW(m_strPath, tmp, FALSE);
+    } else {
+        // A file being written is copied into a second object whose Close
+        // writes the copy's marker table and complete header.
+        CTraceFile copy(*this, tmp);
+        ok = copy.IsOpen() && copy.Close();
+    }
+    if (ok) ok = MoveFileExW(tmp, lpszNewPath, MOVEFILE_REPLACE_EXISTING);
+    if (!ok) {
+        DWORD err = GetLastError();
+        DeleteFileW(tmp);
+        SetLastError(err);
+    }
+    return ok;
+}
+
+CString CTraceFile::MakeAutoSaveName() {
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    int year = st.wYear - 1900;
+    if (year >= 100) year -= 100;
+    thread_local std::mt19937 random{std::random_device{}()};
+    int r = int(random() % 1000);
+    CString name;
+    name.Format(_T("%.2d-%.2d-%.2d_%.2d.%.2d.%.2d.%.3d.qtf"), year, int(st.wMonth), int(st.wDay),
+                int(st.wHour), int(st.wMinute), int(st.wSecond), r);
+    return name;
+}

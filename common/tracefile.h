@@ -1,0 +1,172 @@
+// Trace files (.qtf): a 72-byte header, one 63-byte record per device, the
+// trace records in the order they arrived, and a table of markers that lets
+// a reader jump close to any record. CTraceFile writes and reads them; one
+// thread may append while others read the same object.
+//
+// The file survives a crash: records go to disk as they arrive, the header's
+// record count and marker-table offset are completed only by Close, and a
+// file whose marker-table offset is 0 is repaired when it is next opened.
+#pragma once
+
+#include "strace.h"
+
+#include "mfc/collections.h"
+#include "mfc/cstring.h"
+#include "mfc/sync.h"
+
+#pragma pack(push, 1)
+
+#define TRACEFILE_HEADER_SIZE 72
+#define TRACEFILE_VERSION 10
+#define TRACEFILE_MAGIC "-TARVO ISDN: Zodov Tracedaten-"
+#define TRACEFILE_DEVICE_SIZE 63
+#define TRACEFILE_DEVICE_END 3
+#define TRACEFILE_MAX_DEVICES 64
+#define TRACEFILE_MARKER_START 2
+#define TRACEFILE_MARKER_END 3
+
+// The header at offset 0, as it lies in the file.
+struct STraceFileHeader {
+    WORD wSize;       // 72
+    DWORD dwVersion;  // 10
+    char szMagic[31]; // TRACEFILE_MAGIC and a NUL
+    BYTE abZero[13];  //
+    UINT64 qwMarkers; // offset of the marker table; 0 while written and when not closed
+    UINT64 qwFirst;   // offset of the first record; 0 until the first record is written
+    DWORD dwRecords;  // written by Close and repair; 0 before
+    WORD wDevices;    // number of device records
+};
+static_assert(sizeof(STraceFileHeader) == TRACEFILE_HEADER_SIZE);
+
+// One device record, as it lies in the file from offset 72.
+struct STraceFileDevice {
+    WORD wSize; // 63
+    _STraceDevice dev;
+    BYTE bEnd; // 3
+};
+static_assert(sizeof(STraceFileDevice) == TRACEFILE_DEVICE_SIZE);
+
+// An entry of the marker table: record dwRecord + 1 starts at qwOffset.
+struct _SMarkerEntry {
+    UINT64 qwOffset;
+    DWORD dwRecord;
+};
+static_assert(sizeof(_SMarkerEntry) == 12);
+
+// The head of the marker table; dwCount entries follow.
+struct STraceFileMarkerHead {
+    BYTE bStart; // 2
+    DWORD dwCount;
+    BYTE bEnd; // 3
+};
+static_assert(sizeof(STraceFileMarkerHead) == 6);
+
+#pragma pack(pop)
+
+// The marker index in memory, sorted by record number, with the reader's
+// cursor and the expected number of records that sets how the index grows.
+class CHeadArray : public CArray<_SMarkerEntry, const _SMarkerEntry&> {
+public:
+    // The number of the record at which the read handle stands; -1 when
+    // that is not known.
+    INT64 m_nCursor = -1;
+    INT_PTR m_nExpected = 5000;
+};
+
+// The operations of a trace file.
+class CTraceFileBase {
+public:
+    virtual ~CTraceFileBase() = default;
+    virtual BOOL Open(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* pnDevices, BOOL bForRead,
+                      BOOL bTemporary, BOOL bRepairFirst) = 0;
+    virtual BOOL Close() = 0;
+    virtual BOOL AppendRecord(_STRACE* pRecord) = 0;
+    virtual BOOL ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) = 0;
+    virtual BOOL SaveCopy(LPCTSTR lpszNewPath) = 0;
+};
+
+class CTraceFile : public CTraceFileBase {
+public:
+    // No file; default parameters.
+    CTraceFile();
+    // A copy of an open source file at lpszNewPath, open the way the source
+    // is and standing where it stands; Close completes it. Not open when the
+    // copy could not be made (the copied disk file is then deleted).
+    CTraceFile(CTraceFile& source, LPCTSTR lpszNewPath);
+    ~CTraceFile() override;
+    CTraceFile(const CTraceFile&) = delete;
+    CTraceFile& operator=(const CTraceFile&) = delete;
+
+    // -1 selects the default: 5000 expected records, flush every 25
+    // records, a marker every 50 records. A marker interval of 0 is taken as
+    // the default too; a flush interval of 0 never flushes.
+    void SetParams(int nExpected, int nFlush, int nMarker);
+
+    // Creates (bForRead FALSE) or opens for reading. ppDevices points to
+    // *pnDevices descriptions: read when creating, filled when reading
+    // (*pnDevices is then the number of slots on entry and the number read
+    // on return). bRepairFirst repairs the file before it is opened and
+    // marks it temporary. The lock is held throughout.
+    BOOL Open(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* pnDevices, BOOL bForRead, BOOL bTemporary,
+              BOOL bRepairFirst) override;
+    // Writes the marker table and the complete header of a file being
+    // written, then closes both handles. FALSE (file still open) when the
+    // position cannot be had or the header cannot be written.
+    BOOL Close() override;
+    // Appends one record; its dwNr becomes its position in the file. FALSE
+    // when the file is not being written, the record is longer than 2048
+    // data bytes or the write failed (the file is then as it was before).
+    BOOL AppendRecord(_STRACE* pRecord) override;
+    // Reads record n into the buffer, which must hold 21 + wLen bytes
+    // (2069 for any record).
+    BOOL ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) override;
+    // Scans the records of a file that was not closed, stores their number
+    // and appends a marker table. FALSE, with the file untouched, for a file
+    // that is not a trace file.
+    BOOL Repair(LPCTSTR lpszPath);
+    // A closed, complete copy of the file at lpszNewPath, written to a
+    // temporary file in the same folder and renamed over the target, so a
+    // failed copy leaves an existing target as it was.
+    BOOL SaveCopy(LPCTSTR lpszNewPath) override;
+
+    // "yy-mm-dd_hh.mm.ss.rrr.qtf" of the local time with a random number
+    // from 0 to 999 in place of the milliseconds.
+    static CString MakeAutoSaveName();
+
+    BOOL IsOpen();
+    BOOL IsReadOnly() const { return m_bReadOnly; }
+    DWORD GetRecordCount();
+    CString GetPath() const { return m_strPath; }
+    BOOL IsTemporary() const { return m_bTemporary; }
+    BOOL IsRepaired() const { return m_bRepaired; }
+    CCriticalSection& GetLock() { return m_lock; }
+    int GetDeviceCount() const { return m_header.wDevices; }
+
+private:
+    BOOL Create(LPCTSTR lpszPath, _STraceDevice** ppDevices, int nDevices);
+    BOOL OpenForRead(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* pnDevices);
+    BOOL ReadHeaderAndDevices(HANDLE h, int nSlots);
+    BOOL LoadMarkers();
+    void SeekRecord(DWORD nRecord);
+    BOOL PositionRead(UINT64 offset);
+    BOOL WriteMarkerTable(HANDLE h);
+    void CloseHandles();
+    void ResetIndex();
+
+    CCriticalSection m_lock;
+    HANDLE m_hRead;
+    HANDLE m_hWrite;
+    CString m_strPath;
+    BOOL m_bTemporary = FALSE;
+    BOOL m_bReadOnly = FALSE;
+    BOOL m_bRepaired = FALSE;
+    STraceFileDevice m_devices[TRACEFILE_MAX_DEVICES];
+    STraceFileHeader m_header;
+    CHeadArray m_index;
+    int m_nMarker = 0;
+    int m_nFlush = 0;
+    // Where each handle stands, kept in step with the reads and writes so
+    // that appending and consecutive reads need no seek.
+    UINT64 m_qwWritePos = 0;
+    UINT64 m_qwReadPos = 0;
+};

@@ -1,0 +1,63 @@
+// Opens arbitrary bytes as a trace file (.qtf) and reads every record, then
+// records at positions taken from the input. A file that was not closed is
+// repaired on the way, as opening does.
+#include "tracefile.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string& FilePath() {
+    static const std::string path = qx::TempFolder() + "/qx_qtf_fuzz_" + std::to_string(getpid()) + ".qtf";
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& path = FilePath();
+    static const std::u16string wide = qx::WinPath(path);
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return 0;
+    if (size) std::fwrite(data, 1, size, out);
+    std::fclose(out);
+
+    _STraceDevice devices[TRACEFILE_MAX_DEVICES];
+    _STraceDevice* slots[TRACEFILE_MAX_DEVICES];
+    for (int i = 0; i < TRACEFILE_MAX_DEVICES; ++i)
+        slots[i] = &devices[i];
+    int count = TRACEFILE_MAX_DEVICES;
+    CTraceFile file;
+    // Odd sizes take the path of a recording found after a crash.
+    struct Remove {
+        ~Remove() { unlink(FilePath().c_str()); }
+    } remove;
+    if (!file.Open(wide.c_str(), slots, &count, TRUE, FALSE, size % 2)) return 0;
+    if (count < 0 || count > TRACEFILE_MAX_DEVICES) __builtin_trap();
+
+    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE); // exactly 2069: the sanitizer sees any overrun
+    DWORD records = file.GetRecordCount();
+    DWORD read = 0;
+    while (read < records && file.ReadRecord(read, buffer.data(), DWORD(buffer.size()))) {
+        const auto* r = reinterpret_cast<const _STRACE*>(buffer.data());
+        if (r->dwNr != read || r->wLen > STRACE_MAX_DATA) __builtin_trap();
+        ++read;
+    }
+    // Random access through the marker index, with positions from the input.
+    for (size_t i = 0; i + 4 <= size && i < 64; i += 4) {
+        DWORD n =
+            DWORD(data[i]) | DWORD(data[i + 1]) << 8 | DWORD(data[i + 2]) << 16 | DWORD(data[i + 3]) << 24;
+        if (records) n %= records + 1;
+        file.ReadRecord(n, buffer.data(), DWORD(buffer.size()));
+    }
+    // A small buffer must not be written past either.
+    std::vector<BYTE> small(24);
+    file.ReadRecord(0, small.data(), DWORD(small.size()));
+    file.Close();
+    return 0;
+}

@@ -1,0 +1,105 @@
+#include "utilities.h"
+
+#include "win/modules.h"
+#include "win/version.h"
+
+#if __has_include("ui/dialogs.h")
+#include "ui/dialogs.h"
+#define QX_HAVE_MESSAGEBOX 1
+#endif
+
+#include <atomic>
+#include <climits>
+#include <vector>
+
+namespace {
+
+// The string under which the version block holds its values.
+#define IDS_VERSION_STRING_PATH 40034
+const char16_t kDefaultStringPath[] = u"\\StringFileInfo\\040704b0\\";
+
+int DebugOutputBox(LPCWSTR text, LPCWSTR caption) {
+    DebugOutput(u"%s: %s\n", caption, text);
+    return 1; // IDOK
+}
+
+#ifdef QX_HAVE_MESSAGEBOX
+int SystemBox(LPCWSTR text, LPCWSTR caption) {
+    return MessageBoxW(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
+}
+const PFN_ERROR_BOX kDefaultBox = SystemBox;
+#else
+const PFN_ERROR_BOX kDefaultBox = DebugOutputBox;
+#endif
+
+std::atomic<PFN_ERROR_BOX> g_errorBox{kDefaultBox};
+
+// Reads "%d.%d.%d" as sscanf does: each number may follow white space and
+// carry a sign; the dots must follow directly. Returns how many were read.
+int ScanVersion(const WCHAR* p, const WCHAR* end, int* out[3]) {
+    int scanned = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) {
+            if (p == end || *p != u'.') break;
+            ++p;
+        }
+        while (p != end &&
+               (*p == u' ' || *p == u'\t' || *p == u'\n' || *p == u'\r' || *p == u'\v' || *p == u'\f'))
+            ++p;
+        bool negative = false;
+        if (p != end && (*p == u'+' || *p == u'-')) negative = *p++ == u'-';
+        if (p == end || *p < u'0' || *p > u'9') break;
+        long long v = 0;
+        for (; p != end && *p >= u'0' && *p <= u'9'; ++p)
+            if (v <= INT_MAX) v = v * 10 + (*p - u'0');
+        if (v > INT_MAX) v = INT_MAX;
+        if (out[k]) *out[k] = int(negative ? -v : v);
+        ++scanned;
+    }
+    return scanned;
+}
+
+} // namespace
+
+int GetFileVersionNumbers(LPCWSTR lpszFile, int* pMajor, int* pMinor, int* pBuild) {
+    DWORD handle = 0;
+    DWORD size = lpszFile ? GetFileVersionInfoSizeW(lpszFile, &handle) : 0;
+    if (size == 0) return 0;
+    std::vector<BYTE> block(size);
+    if (!GetFileVersionInfoW(lpszFile, handle, size, block.data())) return 1000;
+    CString path;
+    if (!path.LoadString(IDS_VERSION_STRING_PATH)) path = kDefaultStringPath;
+    path += u"FileVersion";
+    LPVOID value = nullptr;
+    UINT chars = 0;
+    if (!VerQueryValueW(block.data(), path, &value, &chars) || !value) return 1000;
+    const WCHAR* text = static_cast<const WCHAR*>(value);
+    const WCHAR* end = text;
+    while (UINT(end - text) < chars && *end)
+        ++end;
+    int* out[3] = {pMajor, pMinor, pBuild};
+    return ScanVersion(text, end, out) == 3 ? TRUE : 0;
+}
+
+int GetModuleFileVersion(int* pMajor, int* pMinor, int* pBuild) {
+    WCHAR name[520];
+    DWORD n = GetModuleFileNameW(nullptr, name, 520);
+    if (n == 0 || n >= 520) return 0;
+    return GetFileVersionNumbers(name, pMajor, pMinor, pBuild);
+}
+
+void SetShowLastErrorBox(PFN_ERROR_BOX pfn) {
+    g_errorBox = pfn ? pfn : kDefaultBox;
+}
+
+void ShowLastError(LPCWSTR lpszContext, DWORD dwError) {
+    if (dwError == 0) dwError = GetLastError();
+    LPWSTR system = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, dwError, 0, reinterpret_cast<LPWSTR>(&system), 0, nullptr);
+    CString text;
+    text.Format(u"[%.8X][%s]\n%s", dwError, lpszContext ? lpszContext : u"", system ? system : u"");
+    g_errorBox.load()(text, u"Error(GetLastError)");
+    if (system) LocalFree(system);
+}
