@@ -3,12 +3,9 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "windows.h"
 #include "mfc/cstring.h"
 #include "mfc/object.h"
-#include "ui/ui.h"
-#if __has_include("ui/dialogs.h")
-#include "ui/dialogs.h"
-#endif
 
 class CWnd;
 

@@ -1,5 +1,6 @@
 #include "mfc/winapp.h"
 
+#include "mfc/exceptions.h"
 #include "mfc/module_state.h"
 #include "mfc/wnd_state.h"
 #include "win/codepage.h"
@@ -48,6 +49,13 @@ CString ExeName() {
     if (dot > 0) name = name.Left(dot);
     return name;
 }
+
+// CException::ReportError shows its message as the framework's message box.
+int ReportThroughMessageBox(LPCWSTR text, UINT nType, UINT messageId) {
+    if (text) return AfxMessageBox(text, nType);
+    return AfxMessageBox(messageId, nType);
+}
+const bool g_reportHookSet = (qx::SetReportErrorHook(ReportThroughMessageBox), true);
 
 } // namespace
 

@@ -10,14 +10,12 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+// The whole Win32 subset first, so that the W-renaming macros (SendMessage,
+// MessageBox, ...) and the controls' constants are the same in every file.
+#include "windows.h"
 #include "mfc/cmdtarget.h"
 #include "mfc/geometry.h"
-#include "gdi/gdi.h"
-#include "ui/ui.h"
 #include "ui/wm.h"
-#if __has_include("ui/dialogs.h")
-#include "ui/dialogs.h"
-#endif
 #include "mfc/wnd_ctlmsgs.h"
 
 class CDC;
