@@ -203,11 +203,9 @@ CString Abbreviate(const CString& path, int cchMax, bool atLeastName) {
     if (name.GetLength() >= cchMax || path.GetLength() == name.GetLength())
         return atLeastName ? name : CString();
     // The root: up to and including the first separator after the start.
+    // The root: "\" of an absolute path, else the drive or first part with
+    // its separator ("C:\").
     int rootEnd = path.FindOneOf(u"\\/");
-    if (rootEnd == 0) {
-        int next = path.Mid(1).FindOneOf(u"\\/");
-        rootEnd = next >= 0 ? next + 1 : 0;
-    }
     CString root = path.Left(rootEnd + 1);
     CString rest = path.Mid(rootEnd + 1);
     // Drop leading folders of the rest until root + "..." + rest fits.
