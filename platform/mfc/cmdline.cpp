@@ -82,13 +82,26 @@ void CCommandLineInfo::ParseLast(BOOL bLast) {
     m_bShowSplash = !m_bRunEmbedded && !m_bRunAutomated;
 }
 
+namespace {
+// "/p" is a flag, "/tmp/a.qtf" (an absolute path here) is not: a flag is
+// letters only and names nothing in the file system.
+bool IsSlashFlag(const CString& arg) {
+    if (arg.GetLength() < 2) return false;
+    for (int i = 1; i < arg.GetLength(); ++i) {
+        WCHAR c = arg[i];
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return false;
+    }
+    return ::GetFileAttributesW(arg) == INVALID_FILE_ATTRIBUTES;
+}
+} // namespace
+
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
     const CStringArray& args = qx::CommandLineArguments();
     for (INT_PTR i = 0; i < args.GetSize(); ++i) {
         const CString& arg = args[i];
         BOOL bFlag = FALSE;
         const WCHAR* param = arg.GetString();
-        if (param[0] == u'-' || param[0] == u'/') {
+        if (param[0] == u'-' || (param[0] == u'/' && IsSlashFlag(arg))) {
             bFlag = TRUE;
             ++param;
         }
