@@ -50,6 +50,28 @@ CString ExeName() {
     return name;
 }
 
+// The framework's message box: owned by the main window (or its active
+// popup); a box without an icon gets the one its buttons suggest.
+int FrameworkMessageBox(LPCTSTR lpszPrompt, UINT nType, LPCTSTR caption) {
+    HWND hWndTop = nullptr;
+    CWnd* pOwner = CWnd::GetSafeOwner(nullptr, &hWndTop);
+    if ((nType & MB_ICONMASK) == 0) {
+        switch (nType & MB_TYPEMASK) {
+        case MB_OK:
+        case MB_OKCANCEL:
+            nType |= MB_ICONEXCLAMATION;
+            break;
+        case MB_YESNO:
+        case MB_YESNOCANCEL:
+            nType |= MB_ICONQUESTION;
+            break;
+        default:
+            break;
+        }
+    }
+    return ShowMessageBox(pOwner->GetSafeHwnd(), lpszPrompt ? lpszPrompt : u"", caption ? caption : u"", nType);
+}
+
 // CException::ReportError shows its message as the framework's message box.
 int ReportThroughMessageBox(LPCWSTR text, UINT nType, UINT messageId) {
     if (text) return AfxMessageBox(text, nType);
@@ -141,25 +163,7 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
 }
 
 int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
-    HWND hWndTop = nullptr;
-    CWnd* pOwner = CWnd::GetSafeOwner(nullptr, &hWndTop);
-    // A box without an icon gets the one its buttons suggest.
-    if ((nType & MB_ICONMASK) == 0) {
-        switch (nType & MB_TYPEMASK) {
-        case MB_OK:
-        case MB_OKCANCEL:
-            nType |= MB_ICONEXCLAMATION;
-            break;
-        case MB_YESNO:
-        case MB_YESNOCANCEL:
-            nType |= MB_ICONQUESTION;
-            break;
-        default:
-            break;
-        }
-    }
-    LPCTSTR caption = m_pszAppName ? m_pszAppName : AfxGetAppName();
-    return ShowMessageBox(pOwner->GetSafeHwnd(), lpszPrompt ? lpszPrompt : u"", caption ? caption : u"", nType);
+    return FrameworkMessageBox(lpszPrompt, nType, m_pszAppName ? m_pszAppName : AfxGetAppName());
 }
 
 CDocument* CWinApp::OpenDocumentFile(LPCTSTR) {
@@ -205,10 +209,7 @@ CWnd* AFXAPI AfxGetMainWnd() {
 int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) {
     if (CWinApp* app = AfxGetApp()) return app->DoMessageBox(lpszText, nType, nIDHelp);
     // No application object: the same box, captioned with the module's name.
-    HWND top = nullptr;
-    CWnd* owner = CWnd::GetSafeOwner(nullptr, &top);
-    LPCTSTR caption = AfxGetAppName();
-    return ShowMessageBox(owner->GetSafeHwnd(), lpszText ? lpszText : u"", caption ? caption : u"", nType);
+    return FrameworkMessageBox(lpszText, nType, AfxGetAppName());
 }
 
 int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
