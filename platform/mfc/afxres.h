@@ -4,6 +4,9 @@
 // library; an application's own table may replace any of them).
 #pragma once
 
+// The Win32 definitions first; the ones below fill in only what is missing.
+#include "windows.h"
+
 #ifndef IDOK
 #define IDOK 1
 #define IDCANCEL 2

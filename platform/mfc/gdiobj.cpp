@@ -1,6 +1,7 @@
 #include "mfc/gdiobj.h"
 
 #include "mfc/exceptions.h"
+#include "mfc/module_state.h"
 #include "mfc/wnd.h"
 
 #include <cstdlib>
@@ -241,6 +242,12 @@ CBitmap* PASCAL CBitmap::FromHandle(HBITMAP hBitmap) {
     return TempObject<CBitmap>(hBitmap);
 }
 CBitmap::CBitmap() = default;
+BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName) {
+    return Attach(::LoadBitmapW(AfxFindResourceHandle(lpszResourceName, RT_BITMAP), lpszResourceName));
+}
+BOOL CBitmap::LoadBitmap(UINT nIDResource) {
+    return LoadBitmap(MAKEINTRESOURCEW(nIDResource));
+}
 BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits) {
     return Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
 }

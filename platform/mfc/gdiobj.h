@@ -6,6 +6,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "windows.h"
 #include "gdi/gdi.h"
 #include "mfc/geometry.h"
 #include "mfc/object.h"

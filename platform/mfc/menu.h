@@ -28,7 +28,6 @@ public:
     HMENU Detach();
 
     BOOL DestroyMenu();
-#if __has_include("ui/dialogs.h")
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
     BOOL LoadMenu(LPCTSTR lpszResourceName);
@@ -55,7 +54,6 @@ public:
     BOOL SetDefaultItem(UINT uItem, BOOL fByPos = FALSE);
 
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
-#endif
 
 protected:
     friend struct CMenuTempAccess;

@@ -30,12 +30,7 @@ std::atomic<qx::MessageBoxHandler> g_messageBoxHandler{nullptr};
 
 int ShowMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     if (auto handler = g_messageBoxHandler.load()) return handler(owner, text, caption, type);
-#if __has_include("ui/dialogs.h")
     return ::MessageBoxW(owner, text, caption, type);
-#else
-    (void)owner, (void)text, (void)caption, (void)type;
-    return IDOK;
-#endif
 }
 
 // The program file's name without folder and extension.
@@ -186,6 +181,16 @@ HCURSOR CWinApp::LoadCursor(UINT nIDResource) const {
 }
 HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const {
     return ::LoadCursorW(nullptr, lpszCursorName);
+}
+
+HICON CWinApp::LoadIcon(LPCTSTR lpszResourceName) const {
+    return ::LoadIconW(AfxFindResourceHandle(lpszResourceName, RT_GROUP_ICON), lpszResourceName);
+}
+HICON CWinApp::LoadIcon(UINT nIDResource) const {
+    return LoadIcon(MAKEINTRESOURCEW(nIDResource));
+}
+HICON CWinApp::LoadStandardIcon(LPCTSTR lpszIconName) const {
+    return ::LoadIconW(nullptr, lpszIconName);
 }
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)

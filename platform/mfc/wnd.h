@@ -249,9 +249,10 @@ public:
     CMenu* GetMenu() const;
     BOOL SetMenu(CMenu* pMenu);
     void DrawMenuBar();
-    CMenu* GetSystemMenu(BOOL bRevert) const;
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = 0);
     BOOL IsDialogMessage(LPMSG lpMsg);
+    // Keyboard and mouse messages go through IsDialogMessage.
+    BOOL PreTranslateInput(LPMSG lpMsg);
     CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
     CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
 

@@ -727,3 +727,29 @@ QX_DEFAULT_V((UINT, UINT, UINT), OnSysKeyUp)
 QX_DEFAULT_V((UINT_PTR), OnTimer)
 QX_DEFAULT_V((WINDOWPOS*), OnWindowPosChanged)
 QX_DEFAULT_V((WINDOWPOS*), OnWindowPosChanging)
+
+// ---- dialogs and message boxes ---------------------------------------------------------------
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
+    if (!lpszCaption) lpszCaption = AfxGetAppName();
+    return ::MessageBoxW(GetSafeHwnd(), lpszText, lpszCaption ? lpszCaption : u"", nType);
+}
+
+BOOL CWnd::IsDialogMessage(LPMSG lpMsg) {
+    return ::IsDialogMessageW(m_hWnd, lpMsg);
+}
+
+BOOL CWnd::PreTranslateInput(LPMSG lpMsg) {
+    if ((lpMsg->message < WM_KEYFIRST || lpMsg->message > WM_KEYLAST) &&
+        (lpMsg->message < WM_MOUSEFIRST || lpMsg->message > WM_MOUSELAST))
+        return FALSE;
+    return IsDialogMessage(lpMsg);
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+}
+
+CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+}
