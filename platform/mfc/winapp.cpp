@@ -67,12 +67,13 @@ int FrameworkMessageBox(LPCTSTR lpszPrompt, UINT nType, LPCTSTR caption) {
     return ShowMessageBox(pOwner->GetSafeHwnd(), lpszPrompt ? lpszPrompt : u"", caption ? caption : u"", nType);
 }
 
-// CException::ReportError shows its message as the framework's message box.
+// CException::ReportError shows its message as the framework's message box
+// (through the application's DoMessageBox). Installed by the application
+// object, which is made after the layer's own default hook.
 int ReportThroughMessageBox(LPCWSTR text, UINT nType, UINT messageId) {
     if (text) return AfxMessageBox(text, nType);
     return AfxMessageBox(messageId, nType);
 }
-const bool g_reportHookSet = (qx::SetReportErrorHook(ReportThroughMessageBox), true);
 
 } // namespace
 
@@ -92,6 +93,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
     m_hInstance = state->m_hCurrentInstanceHandle;
     m_bAutoDelete = FALSE;
     m_nThreadID = ::GetCurrentThreadId();
+    qx::SetReportErrorHook(ReportThroughMessageBox);
     if (!AfxGetThread()) qx::SetCurrentWinThread(this);
 }
 
@@ -293,6 +295,8 @@ void SetCommandLineArguments(int argc, char** argv) {
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+    // Exceptions reported while a handler is set reach it too.
+    if (handler) qx::SetReportErrorHook(ReportThroughMessageBox);
     return g_messageBoxHandler.exchange(handler);
 }
 

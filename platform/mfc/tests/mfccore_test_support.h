@@ -9,6 +9,7 @@
 #include "mfc/winapp.h"
 #include "mfc/wnd.h"
 #include "ui/input.h"
+#include "ui/wm.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,12 @@ inline void Pump() {
 
 // ---- test controls: each keeps its state and answers as the real one ----
 
+inline CString TextOf(HWND h) {
+    WCHAR buf[256] = {};
+    GetWindowTextW(h, buf, 256);
+    return buf;
+}
+
 struct ControlState {
     int check = 0;
     std::vector<CString> items;
@@ -129,9 +136,33 @@ inline LRESULT CALLBACK TestControlProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         break;
     case WM_GETDLGCODE:
         if (kind == u"TestRadio") return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        if (kind == u"TestButton") return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        if (kind == u"TestButton")
+            return DLGC_BUTTON | ((GetWindowLongW(h, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
+                                                                                          : DLGC_UNDEFPUSHBUTTON);
+        if (kind == u"TestCheck") return DLGC_BUTTON;
         if (kind == u"TestEdit") return DLGC_WANTCHARS | DLGC_HASSETSEL;
         return 0;
+    case BM_SETSTYLE:
+        SetWindowLongW(h, GWL_STYLE, (LONG)(((DWORD)GetWindowLongW(h, GWL_STYLE) & ~0xFFFFu) | (w & 0xFFFF)));
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(h);
+        return 0;
+    case WM_LBUTTONUP:
+    case BM_CLICK:
+        // Buttons and check boxes tell their parent; a check box toggles.
+        if (kind == u"TestCheck") s.check = !s.check;
+        if (kind == u"TestButton" || kind == u"TestCheck" || kind == u"TestRadio")
+            SendMessageW(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED), (LPARAM)h);
+        return 0;
+    case WM_CHAR:
+        // An edit control appends what is typed.
+        if (kind == u"TestEdit" && w >= 0x20) {
+            CString text = TextOf(h) + (WCHAR)w;
+            SendMessageW(h, WM_SETTEXT, 0, (LPARAM)text.GetString());
+            return 0;
+        }
+        break;
     case BM_GETCHECK:
         return s.check;
     case BM_SETCHECK:
@@ -204,7 +235,9 @@ inline void RegisterTestControls() {
             wc.cbSize = sizeof(wc);
             wc.lpfnWndProc = TestControlProc;
             wc.lpszClassName = name;
-            RegisterClassExW(&wc);
+            // Usable from every module, as the built-in controls are (the
+            // dialog manager creates controls with the template's module).
+            qx::ui::RegisterSystemClass(wc);
         }
         return true;
     }();
@@ -225,10 +258,5 @@ inline void SetItems(HWND h, std::initializer_list<const char16_t*> items) {
     for (auto* t : items) s.items.emplace_back(t);
 }
 
-inline CString TextOf(HWND h) {
-    WCHAR buf[256] = {};
-    GetWindowTextW(h, buf, 256);
-    return buf;
-}
 
 } // namespace mfctest
