@@ -95,7 +95,10 @@ HWND DialogFor(HWND h) {
     return dlg;
 }
 
+thread_local std::function<bool(MSG&)> tlsFilter;
+
 void HandleOne(MSG& m) {
+    if (tlsFilter && tlsFilter(m)) return;
     if (m.hwnd)
         if (HWND dlg = DialogFor(m.hwnd))
             if (IsDialogMessageW(dlg, &m)) return;
@@ -236,6 +239,8 @@ COLORREF PixelAt(HWND hwnd, int x, int y) {
     cairo_surface_destroy(s);
     return c;
 }
+
+void SetPreTranslate(std::function<bool(MSG& msg)> filter) { tlsFilter = std::move(filter); }
 
 void Pump() {
     if (InAnswer()) return;
