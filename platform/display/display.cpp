@@ -26,7 +26,8 @@ const char* ChooseBackend() {
 #ifdef QX_HAVE_SDL2
     auto set = [](const char* v) { return v && *v; };
     bool asked = want && strcmp(want, "sdl") == 0;
-    if ((asked || set(getenv("DISPLAY")) || set(getenv("WAYLAND_DISPLAY"))) && InstallSdlBackend()) return "sdl";
+    if ((asked || set(getenv("DISPLAY")) || set(getenv("WAYLAND_DISPLAY"))) && InstallSdlBackend())
+        return "sdl";
 #endif
     return qx::ui::CurrentBackend().Name();
 }

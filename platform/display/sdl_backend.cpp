@@ -27,7 +27,9 @@ namespace qx::display {
 
 namespace {
 
-DWORD ThisThread() { return (DWORD)gettid(); }
+DWORD ThisThread() {
+    return (DWORD)gettid();
+}
 
 // Pixels of a damaged area, copied for a window of another thread.
 struct Patch {
@@ -48,9 +50,12 @@ public:
         std::u16string name(cls);
         Run([this, top, r, exStyle, name] {
             Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-            if (name == u"#32768") flags |= SDL_WINDOW_POPUP_MENU;
-            else if (name == u"tooltips_class32") flags |= SDL_WINDOW_TOOLTIP;
-            else if (exStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
+            if (name == u"#32768")
+                flags |= SDL_WINDOW_POPUP_MENU;
+            else if (name == u"tooltips_class32")
+                flags |= SDL_WINDOW_TOOLTIP;
+            else if (exStyle & WS_EX_TOOLWINDOW)
+                flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
             if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
             int w = std::max(1, (int)(r.right - r.left)), h = std::max(1, (int)(r.bottom - r.top));
             SDL_Window* win = SDL_CreateWindow("", r.left, r.top, w, h, flags);
@@ -134,7 +139,8 @@ public:
         if (tid != tid_) return;
         RunPending();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) Handle(e);
+        while (SDL_PollEvent(&e))
+            Handle(e);
     }
 
     DWORD PollIntervalMs(DWORD tid) override { return tid == tid_ ? 10 : INFINITE; }
@@ -162,18 +168,41 @@ public:
         Run([this, standardId] {
             SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
             switch (standardId) {
-            case 32513: id = SDL_SYSTEM_CURSOR_IBEAM; break;
-            case 32514: id = SDL_SYSTEM_CURSOR_WAIT; break;
-            case 32515: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
-            case 32642: id = SDL_SYSTEM_CURSOR_SIZENWSE; break;
-            case 32643: id = SDL_SYSTEM_CURSOR_SIZENESW; break;
-            case 32644: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
-            case 32645: id = SDL_SYSTEM_CURSOR_SIZENS; break;
-            case 32646: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
-            case 32648: id = SDL_SYSTEM_CURSOR_NO; break;
-            case 32649: id = SDL_SYSTEM_CURSOR_HAND; break;
-            case 32650: id = SDL_SYSTEM_CURSOR_WAITARROW; break;
-            default: break;
+            case 32513:
+                id = SDL_SYSTEM_CURSOR_IBEAM;
+                break;
+            case 32514:
+                id = SDL_SYSTEM_CURSOR_WAIT;
+                break;
+            case 32515:
+                id = SDL_SYSTEM_CURSOR_CROSSHAIR;
+                break;
+            case 32642:
+                id = SDL_SYSTEM_CURSOR_SIZENWSE;
+                break;
+            case 32643:
+                id = SDL_SYSTEM_CURSOR_SIZENESW;
+                break;
+            case 32644:
+                id = SDL_SYSTEM_CURSOR_SIZEWE;
+                break;
+            case 32645:
+                id = SDL_SYSTEM_CURSOR_SIZENS;
+                break;
+            case 32646:
+                id = SDL_SYSTEM_CURSOR_SIZEALL;
+                break;
+            case 32648:
+                id = SDL_SYSTEM_CURSOR_NO;
+                break;
+            case 32649:
+                id = SDL_SYSTEM_CURSOR_HAND;
+                break;
+            case 32650:
+                id = SDL_SYSTEM_CURSOR_WAITARROW;
+                break;
+            default:
+                break;
             }
             SDL_Cursor*& c = cursors_[id];
             if (!c) c = SDL_CreateSystemCursor(id);
@@ -196,8 +225,10 @@ public:
             all.swap(windows_);
             byId_.clear();
         }
-        for (auto& [h, w] : all) SDL_DestroyWindow(w);
-        for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
+        for (auto& [h, w] : all)
+            SDL_DestroyWindow(w);
+        for (auto& [id, c] : cursors_)
+            SDL_FreeCursor(c);
         cursors_.clear();
     }
 
@@ -219,7 +250,8 @@ private:
             std::lock_guard<std::mutex> g(lock_);
             work.swap(pending_);
         }
-        for (auto& f : work) f();
+        for (auto& f : work)
+            f();
     }
 
     void Blit(HWND top, const Patch& p) {
@@ -261,16 +293,26 @@ private:
         LRESULT hit = SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
         bool sizable = (GetWindowLongW(top, GWL_STYLE) & WS_THICKFRAME) && !IsZoomed(top);
         switch (hit) {
-        case HTCAPTION: return SDL_HITTEST_DRAGGABLE;
-        case HTLEFT: return sizable ? SDL_HITTEST_RESIZE_LEFT : SDL_HITTEST_NORMAL;
-        case HTRIGHT: return sizable ? SDL_HITTEST_RESIZE_RIGHT : SDL_HITTEST_NORMAL;
-        case HTTOP: return sizable ? SDL_HITTEST_RESIZE_TOP : SDL_HITTEST_NORMAL;
-        case HTBOTTOM: return sizable ? SDL_HITTEST_RESIZE_BOTTOM : SDL_HITTEST_NORMAL;
-        case HTTOPLEFT: return sizable ? SDL_HITTEST_RESIZE_TOPLEFT : SDL_HITTEST_NORMAL;
-        case HTTOPRIGHT: return sizable ? SDL_HITTEST_RESIZE_TOPRIGHT : SDL_HITTEST_NORMAL;
-        case HTBOTTOMLEFT: return sizable ? SDL_HITTEST_RESIZE_BOTTOMLEFT : SDL_HITTEST_NORMAL;
-        case HTBOTTOMRIGHT: return sizable ? SDL_HITTEST_RESIZE_BOTTOMRIGHT : SDL_HITTEST_NORMAL;
-        default: return SDL_HITTEST_NORMAL;
+        case HTCAPTION:
+            return SDL_HITTEST_DRAGGABLE;
+        case HTLEFT:
+            return sizable ? SDL_HITTEST_RESIZE_LEFT : SDL_HITTEST_NORMAL;
+        case HTRIGHT:
+            return sizable ? SDL_HITTEST_RESIZE_RIGHT : SDL_HITTEST_NORMAL;
+        case HTTOP:
+            return sizable ? SDL_HITTEST_RESIZE_TOP : SDL_HITTEST_NORMAL;
+        case HTBOTTOM:
+            return sizable ? SDL_HITTEST_RESIZE_BOTTOM : SDL_HITTEST_NORMAL;
+        case HTTOPLEFT:
+            return sizable ? SDL_HITTEST_RESIZE_TOPLEFT : SDL_HITTEST_NORMAL;
+        case HTTOPRIGHT:
+            return sizable ? SDL_HITTEST_RESIZE_TOPRIGHT : SDL_HITTEST_NORMAL;
+        case HTBOTTOMLEFT:
+            return sizable ? SDL_HITTEST_RESIZE_BOTTOMLEFT : SDL_HITTEST_NORMAL;
+        case HTBOTTOMRIGHT:
+            return sizable ? SDL_HITTEST_RESIZE_BOTTOMRIGHT : SDL_HITTEST_NORMAL;
+        default:
+            return SDL_HITTEST_NORMAL;
         }
     }
 
@@ -292,16 +334,21 @@ private:
 
     static qx::ui::MouseButton ButtonOf(Uint8 b) {
         switch (b) {
-        case SDL_BUTTON_LEFT: return qx::ui::MouseButton::Left;
-        case SDL_BUTTON_RIGHT: return qx::ui::MouseButton::Right;
-        case SDL_BUTTON_MIDDLE: return qx::ui::MouseButton::Middle;
-        default: return qx::ui::MouseButton::None;
+        case SDL_BUTTON_LEFT:
+            return qx::ui::MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return qx::ui::MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return qx::ui::MouseButton::Middle;
+        default:
+            return qx::ui::MouseButton::None;
         }
     }
 
     static void Text(const char* utf8, bool skipFirst) {
         std::u16string s = qx::FromUtf8(utf8);
-        for (size_t i = skipFirst ? 1 : 0; i < s.size(); ++i) qx::ui::InjectChar(s[i]);
+        for (size_t i = skipFirst ? 1 : 0; i < s.size(); ++i)
+            qx::ui::InjectChar(s[i]);
     }
 
     void Key(const SDL_KeyboardEvent& k, bool down) {
@@ -315,7 +362,8 @@ private:
         // carries the character the layout gave, not the US one.
         bool plain = !(k.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
         SDL_Event text;
-        if (plain && MakesText(vk) && SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+        if (plain && MakesText(vk) &&
+            SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
             std::u16string s = qx::FromUtf8(text.text.text);
             qx::ui::InjectKey(vk, true, s.empty() ? 0 : s[0]);
             Text(text.text.text, true);
@@ -328,7 +376,9 @@ private:
         HWND top = TopOf(w.windowID);
         if (!top) return;
         switch (w.event) {
-        case SDL_WINDOWEVENT_CLOSE: PostMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            PostMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
             if (SDL_Window* win = WindowOf(top)) SDL_UpdateWindowSurface(win);
             break;
@@ -336,14 +386,16 @@ private:
             RECT r{};
             GetWindowRect(top, &r);
             if (r.left != w.data1 || r.top != w.data2)
-                SetWindowPos(top, nullptr, w.data1, w.data2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(top, nullptr, w.data1, w.data2, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         }
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             RECT r{};
             GetWindowRect(top, &r);
             if (r.right - r.left != w.data1 || r.bottom - r.top != w.data2)
-                SetWindowPos(top, nullptr, 0, 0, w.data1, w.data2, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(top, nullptr, 0, 0, w.data1, w.data2,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
             break;
         }
@@ -352,7 +404,8 @@ private:
                 !(GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) && GetForegroundWindow() != top)
                 SetForegroundWindow(top);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -360,7 +413,9 @@ private:
         using qx::ui::MouseAction;
         using qx::ui::MouseButton;
         switch (e.type) {
-        case SDL_MOUSEMOTION: Mouse(e.motion.windowID, e.motion.x, e.motion.y, MouseButton::None, MouseAction::Move); break;
+        case SDL_MOUSEMOTION:
+            Mouse(e.motion.windowID, e.motion.x, e.motion.y, MouseButton::None, MouseAction::Move);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             MouseButton b = ButtonOf(e.button.button);
@@ -373,15 +428,27 @@ private:
             POINT pt;
             GetCursorPos(&pt);
             int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            if (notches) qx::ui::InjectMouse(pt, MouseButton::None, MouseAction::Wheel, 0, notches * WHEEL_DELTA);
+            if (notches)
+                qx::ui::InjectMouse(pt, MouseButton::None, MouseAction::Wheel, 0, notches * WHEEL_DELTA);
             break;
         }
-        case SDL_KEYDOWN: Key(e.key, true); break;
-        case SDL_KEYUP: Key(e.key, false); break;
-        case SDL_TEXTINPUT: Text(e.text.text, false); break;
-        case SDL_WINDOWEVENT: Window(e.window); break;
-        case SDL_CLIPBOARDUPDATE: RefreshClipboard(); break;
-        default: break;
+        case SDL_KEYDOWN:
+            Key(e.key, true);
+            break;
+        case SDL_KEYUP:
+            Key(e.key, false);
+            break;
+        case SDL_TEXTINPUT:
+            Text(e.text.text, false);
+            break;
+        case SDL_WINDOWEVENT:
+            Window(e.window);
+            break;
+        case SDL_CLIPBOARDUPDATE:
+            RefreshClipboard();
+            break;
+        default:
+            break;
         }
     }
 
@@ -424,6 +491,8 @@ void UninstallSdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-SDL_Window* SdlWindowOf(HWND top) { return g_backend ? g_backend->WindowOf(top) : nullptr; }
+SDL_Window* SdlWindowOf(HWND top) {
+    return g_backend ? g_backend->WindowOf(top) : nullptr;
+}
 
 } // namespace qx::display

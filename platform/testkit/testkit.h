@@ -112,9 +112,12 @@ size_t PendingAnswers();
 // What went wrong since the last call (unanswered modal windows, answers
 // that found nothing to act on); clears the record.
 std::vector<std::string> TakeProblems();
-// Drops pending answers and problems.
+// Drops pending answers and problems. The watchdog for unanswered modal
+// windows watches a thread from its first answer, Reset or
+// SetUnansweredTimeout on.
 void Reset();
-// How long a modal window may wait for an answer before it is closed.
+// How long a modal window may wait for an answer before it is closed
+// (3 seconds unless set).
 void SetUnansweredTimeout(DWORD ms);
 
 // ---- reading --------------------------------------------------------------------------

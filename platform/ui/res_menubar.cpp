@@ -151,8 +151,10 @@ std::vector<RECT> MenuBarItemRects(HWND hwnd, HMENU menu) {
 void SetOpenBarItem(HWND hwnd, int index) {
     {
         std::lock_guard<std::mutex> g(OpenLock());
-        if (index < 0) OpenItems().erase(hwnd);
-        else OpenItems()[hwnd] = index;
+        if (index < 0)
+            OpenItems().erase(hwnd);
+        else
+            OpenItems()[hwnd] = index;
     }
     DrawMenuBar(hwnd);
     UpdateWindow(hwnd);

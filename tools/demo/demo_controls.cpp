@@ -16,7 +16,9 @@ std::u16string TextOf(HWND h) {
     return s;
 }
 
-UINT Kind(HWND h) { return (UINT)GetWindowLongW(h, GWL_STYLE) & 0x0F; }
+UINT Kind(HWND h) {
+    return (UINT)GetWindowLongW(h, GWL_STYLE) & 0x0F;
+}
 
 HGDIOBJ UseFont(HWND h, HDC dc) {
     HFONT f = (HFONT)SendMessageW(h, WM_GETFONT, 0, 0);
@@ -26,7 +28,9 @@ HGDIOBJ UseFont(HWND h, HDC dc) {
 // ---- Button ---------------------------------------------------------------------------
 enum Kinds { kPush = 0, kDefPush = 1, kCheck = 2, kAutoCheck = 3, kRadio = 4, kGroup = 7, kAutoRadio = 9 };
 
-LONG_PTR Get(HWND h, int slot) { return GetWindowLongPtrW(h, slot * (int)sizeof(LONG_PTR)); }
+LONG_PTR Get(HWND h, int slot) {
+    return GetWindowLongPtrW(h, slot * (int)sizeof(LONG_PTR));
+}
 void Set(HWND h, int slot, LONG_PTR v) {
     SetWindowLongPtrW(h, slot * (int)sizeof(LONG_PTR), v);
     InvalidateRect(h, nullptr, TRUE);
@@ -84,11 +88,13 @@ void PaintButton(HWND h, HDC dc) {
         int box = 13, top = (r.bottom - box) / 2;
         RECT glyph{0, top, box, top + box};
         DrawFrameControl(dc, &glyph, DFC_BUTTON,
-                         (radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (Get(h, kChecked) ? DFCS_CHECKED : 0));
+                         (radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) |
+                             (Get(h, kChecked) ? DFCS_CHECKED : 0));
         RECT t{box + 4, r.top, r.right, r.bottom};
         DrawTextW(dc, text.c_str(), (int)text.size(), &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         if (GetFocus() == h) {
-            DrawTextW(dc, text.c_str(), (int)text.size(), &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_CALCRECT);
+            DrawTextW(dc, text.c_str(), (int)text.size(), &t,
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_CALCRECT);
             t.top = (r.bottom - (t.bottom - t.top)) / 2 - 1;
             t.bottom = r.bottom - t.top;
             InflateRect(&t, 1, 0);
@@ -130,10 +136,17 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (w == VK_SPACE) Click(h);
         return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: InvalidateRect(h, nullptr, TRUE); return 0;
-    case BM_GETCHECK: return Get(h, kChecked);
-    case BM_SETCHECK: Set(h, kChecked, (LONG_PTR)w); return 0;
-    case BM_CLICK: Click(h); return 0;
+    case WM_KILLFOCUS:
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case BM_GETCHECK:
+        return Get(h, kChecked);
+    case BM_SETCHECK:
+        Set(h, kChecked, (LONG_PTR)w);
+        return 0;
+    case BM_CLICK:
+        Click(h);
+        return 0;
     case BM_SETSTYLE:
         SetWindowLongW(h, GWL_STYLE, (LONG)(((DWORD)GetWindowLongW(h, GWL_STYLE) & ~0xFFFFu) | (w & 0xFFFF)));
         InvalidateRect(h, nullptr, TRUE);
@@ -143,7 +156,8 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         InvalidateRect(h, nullptr, TRUE);
         return r;
     }
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -151,7 +165,8 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         EndPaint(h, &ps);
         return 0;
     }
-    default: break;
+    default:
+        break;
     }
     return DefWindowProcW(h, m, w, l);
 }
@@ -159,14 +174,17 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 // ---- Static -----------------------------------------------------------------------------
 LRESULT CALLBACK StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
-    case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProcW(h, m, w, l);
         InvalidateRect(h, nullptr, TRUE);
         return r;
     }
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -177,21 +195,27 @@ LRESULT CALLBACK StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         HGDIOBJ old = UseFont(h, dc);
         SetBkMode(dc, TRANSPARENT);
         std::u16string text = TextOf(h);
-        UINT align = (GetWindowLongW(h, GWL_STYLE) & 3) == 1 ? DT_CENTER : (GetWindowLongW(h, GWL_STYLE) & 3) == 2 ? DT_RIGHT : DT_LEFT;
+        UINT align = (GetWindowLongW(h, GWL_STYLE) & 3) == 1   ? DT_CENTER
+                     : (GetWindowLongW(h, GWL_STYLE) & 3) == 2 ? DT_RIGHT
+                                                               : DT_LEFT;
         DrawTextW(dc, text.c_str(), (int)text.size(), &r, align | DT_WORDBREAK);
         SelectObject(dc, old);
         EndPaint(h, &ps);
         return 0;
     }
-    default: return DefWindowProcW(h, m, w, l);
+    default:
+        return DefWindowProcW(h, m, w, l);
     }
 }
 
 // ---- Edit -------------------------------------------------------------------------------
 LRESULT CALLBACK EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
-    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_LBUTTONDOWN: SetFocus(h); return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN:
+        SetFocus(h);
+        return 0;
     case WM_CHAR: {
         std::u16string text = TextOf(h);
         if (w == 8) {
@@ -202,18 +226,23 @@ LRESULT CALLBACK EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             return 0;
         }
         SetWindowTextW(h, text.c_str());
-        SendMessageW(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), 0x0300 /* EN_CHANGE */), (LPARAM)h);
+        SendMessageW(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), 0x0300 /* EN_CHANGE */),
+                     (LPARAM)h);
         return 0;
     }
-    case EM_SETSEL: return 0;
+    case EM_SETSEL:
+        return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: InvalidateRect(h, nullptr, TRUE); return 0;
+    case WM_KILLFOCUS:
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProcW(h, m, w, l);
         InvalidateRect(h, nullptr, TRUE);
         return r;
     }
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -228,7 +257,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         DrawTextW(dc, text.c_str(), (int)text.size(), &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         if (GetFocus() == h) {
             // A caret after the text.
-            DrawTextW(dc, text.c_str(), (int)text.size(), &t, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+            DrawTextW(dc, text.c_str(), (int)text.size(), &t,
+                      DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
             int x = text.empty() ? r.left + 2 : t.right;
             RECT caret{x, r.top + 2, x + 1, r.bottom - 2};
             FillRect(dc, &caret, (HBRUSH)GetStockObject(BLACK_BRUSH));
@@ -237,7 +267,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         EndPaint(h, &ps);
         return 0;
     }
-    default: return DefWindowProcW(h, m, w, l);
+    default:
+        return DefWindowProcW(h, m, w, l);
     }
 }
 
@@ -262,7 +293,9 @@ bool Register(const char16_t* name, WNDPROC proc, int extra, HCURSOR cursor) {
 
 int RegisterDemoControls() {
     int n = 0;
-    if (Missing(u"Button") && Register(u"Button", ButtonProc, 2 * sizeof(LONG_PTR), LoadCursorW(nullptr, IDC_ARROW))) ++n;
+    if (Missing(u"Button") &&
+        Register(u"Button", ButtonProc, 2 * sizeof(LONG_PTR), LoadCursorW(nullptr, IDC_ARROW)))
+        ++n;
     if (Missing(u"Static") && Register(u"Static", StaticProc, 0, LoadCursorW(nullptr, IDC_ARROW))) ++n;
     if (Missing(u"Edit") && Register(u"Edit", EditProc, 0, LoadCursorW(nullptr, IDC_IBEAM))) ++n;
     return n;

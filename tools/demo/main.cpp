@@ -53,7 +53,8 @@ INT_PTR CALLBACK SettingsProc(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
             return TRUE;
         }
         return FALSE;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
@@ -70,7 +71,9 @@ LRESULT CALLBACK FrameProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case ID_SETTINGS: DialogBoxParamW(nullptr, MAKEINTRESOURCEW(IDD_SETTINGS), h, SettingsProc, 0); return 0;
+        case ID_SETTINGS:
+            DialogBoxParamW(nullptr, MAKEINTRESOURCEW(IDD_SETTINGS), h, SettingsProc, 0);
+            return 0;
         case ID_ABOUT: {
             WCHAR text[256], caption[64];
             LoadStringW(nullptr, ID_ABOUT, text, 256);
@@ -78,15 +81,19 @@ LRESULT CALLBACK FrameProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             MessageBoxW(h, text, caption, MB_OK | MB_ICONINFORMATION);
             return 0;
         }
-        case ID_EXIT: DestroyWindow(h); return 0;
-        default: break;
+        case ID_EXIT:
+            DestroyWindow(h);
+            return 0;
+        default:
+            break;
         }
         break;
     case WM_DESTROY:
         g_frame = g_form = nullptr;
         PostQuitMessage(0);
         return 0;
-    default: break;
+    default:
+        break;
     }
     return DefWindowProcW(h, msg, wp, lp);
 }
@@ -175,7 +182,8 @@ int SelfTest(const std::string& folder) {
     Check(seen.seen && seen.caption == u"Quorix demo", "the about box shows");
 
     Check(kit::RenderToPng(g_frame, folder + "/frame.png"), "the frame renders");
-    for (const std::string& p : kit::TakeProblems()) Check(false, p.c_str());
+    for (const std::string& p : kit::TakeProblems())
+        Check(false, p.c_str());
     kit::ChooseMenu(g_frame, ID_EXIT);
     Check(RunLoop() == 0 && !g_frame, "Exit ends the program");
     if (!failures) printf("QxDemo self-test passed\n");

@@ -41,6 +41,7 @@ const qx::DialogTemplate kSettings{
 };
 QX_DIALOG(IDD_SETTINGS, kSettings);
 
+// clang-format off
 const qx::MenuEntry kMenu[] = {
     qx::Popup(u"&File"),
         qx::Item(u"&Settings...\tCtrl+S", ID_SETTINGS),
@@ -51,6 +52,7 @@ const qx::MenuEntry kMenu[] = {
         qx::Item(u"&About Demo...", ID_ABOUT),
     qx::EndPopup(),
 };
+// clang-format on
 QX_MENU(IDR_MAINFRAME, kMenu);
 
 const ACCEL kAccel[] = {{FVIRTKEY | FCONTROL, 'S', ID_SETTINGS}};
@@ -58,22 +60,10 @@ QX_ACCELERATORS(IDR_MAINFRAME, kAccel);
 
 // The frame's icon, drawn as rows of characters.
 const char* const kIconRows[] = {
-    "................",
-    ".BBBBBBBBBBBBBB.",
-    ".BWWWWWWWWWWWWB.",
-    ".BWRRRRRRRRRRWB.",
-    ".BWRWWWWWWWWRWB.",
-    ".BWRWYYYYYYWRWB.",
-    ".BWRWYWWWWYWRWB.",
-    ".BWRWYWWWWYWRWB.",
-    ".BWRWYWWWWYWRWB.",
-    ".BWRWYWWWWYWRWB.",
-    ".BWRWYYYYYYWRWB.",
-    ".BWRWWWWWWWWRWB.",
-    ".BWRRRRRRRRRRWB.",
-    ".BWWWWWWWWWWWWB.",
-    ".BBBBBBBBBBBBBB.",
-    "................",
+    "................", ".BBBBBBBBBBBBBB.", ".BWWWWWWWWWWWWB.", ".BWRRRRRRRRRRWB.",
+    ".BWRWWWWWWWWRWB.", ".BWRWYYYYYYWRWB.", ".BWRWYWWWWYWRWB.", ".BWRWYWWWWYWRWB.",
+    ".BWRWYWWWWYWRWB.", ".BWRWYWWWWYWRWB.", ".BWRWYYYYYYWRWB.", ".BWRWWWWWWWWRWB.",
+    ".BWRRRRRRRRRRWB.", ".BWWWWWWWWWWWWB.", ".BBBBBBBBBBBBBB.", "................",
 };
 const qx::PixelColor kIconColors[] = {
     {'.', 0x00000000}, {'B', 0xFF0A246A}, {'W', 0xFFFFFFFF}, {'R', 0xFFC81428}, {'Y', 0xFFE8C000}};

@@ -67,6 +67,6 @@ TEST(Clipboard, CallsNeedTheClipboardOpenOnThisThread) {
     EXPECT_FALSE(otherOpened);
     EXPECT_EQ(otherError, (DWORD)ERROR_ACCESS_DENIED);
     EXPECT_EQ(SetClipboardData(CF_BITMAP, GlobalAlloc(GMEM_MOVEABLE, 4)), nullptr); // text only
-    EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, (HANDLE)0x1234), nullptr);         // not a block
+    EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, (HANDLE)0x1234), nullptr);           // not a block
     EXPECT_TRUE(CloseClipboard());
 }

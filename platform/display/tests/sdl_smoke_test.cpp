@@ -46,7 +46,8 @@ int RunCommand(const std::vector<std::string>& argv, std::string& output) {
         close(fds[0]);
         close(fds[1]);
         std::vector<char*> args;
-        for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execvp(args[0], args.data());
         _exit(127);
@@ -54,7 +55,8 @@ int RunCommand(const std::vector<std::string>& argv, std::string& output) {
     close(fds[1]);
     char buf[4096];
     ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) output.append(buf, (size_t)n);
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        output.append(buf, (size_t)n);
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -87,7 +89,9 @@ uint32_t ShownPixel(SDL_Window* win, int x, int y) {
     return ((uint32_t)r << 16) | ((uint32_t)g << 8) | b;
 }
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 #endif
 
 } // namespace
@@ -101,9 +105,10 @@ TEST(SdlSmoke, FrameWindowUnderXvfb) {
     self[n] = 0;
     std::string output;
     int status = RunCommand({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "env", "QX_DISPLAY=sdl", self,
-                      "--gtest_also_run_disabled_tests", "--gtest_filter=SdlSmokeChild.*"},
-                     output);
-    if (output.find("Xvfb failed to start") != std::string::npos || output.find("couldn't open display") != std::string::npos)
+                             "--gtest_also_run_disabled_tests", "--gtest_filter=SdlSmokeChild.*"},
+                            output);
+    if (output.find("Xvfb failed to start") != std::string::npos ||
+        output.find("couldn't open display") != std::string::npos)
         GTEST_SKIP() << "no X server could be started:\n" << output;
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
@@ -122,8 +127,8 @@ TEST(SdlSmokeChild, DISABLED_FrameWindow) {
     wc.hbrBackground = CreateSolidBrush(RGB(200, 20, 40));
     wc.lpszClassName = u"SmokeFrame";
     ASSERT_TRUE(RegisterClassExW(&wc));
-    HWND frame = CreateWindowExW(0, u"SmokeFrame", u"Smoke", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 320, 240,
-                                 nullptr, nullptr, nullptr, nullptr);
+    HWND frame = CreateWindowExW(0, u"SmokeFrame", u"Smoke", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 320,
+                                 240, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(frame, nullptr);
     SDL_Window* win = qx::display::SdlWindowOf(frame);
     ASSERT_NE(win, nullptr);
