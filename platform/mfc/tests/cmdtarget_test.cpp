@@ -158,3 +158,101 @@ TEST(CmdTarget, NotificationsWithNegativeCodesAndRanges) {
 }
 
 } // namespace
+
+// ---- menus: CMenu over a resource, and CCmdUI on menu items --------------------------------
+
+#include "testkit/testkit.h"
+
+namespace {
+
+enum { IDR_TEST_MENU = 3300, ID_ITEM_A = 33100, ID_ITEM_B, ID_ITEM_C };
+
+const qx::MenuEntry kTestMenu[] = {
+    qx::Popup(u"&File"),
+    qx::Item(u"&Alpha", ID_ITEM_A),
+    qx::Item(u"&Beta", ID_ITEM_B),
+    qx::Item(u"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED),
+    qx::Separator(),
+    qx::Item(u"&Gamma", ID_ITEM_C),
+    qx::EndPopup(),
+};
+QX_MENU(IDR_TEST_MENU, kTestMenu);
+
+TEST(CmdTargetMenus, CmdUIChangesMenuItemsByPosition) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    CMenu* file = menu.GetSubMenu(0);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->GetMenuItemCount(), 5u);
+
+    CCmdUI ui;
+    ui.m_pMenu = file;
+    ui.m_nIndexMax = file->GetMenuItemCount();
+    ui.m_nIndex = 0;
+    ui.m_nID = ID_ITEM_A;
+    ui.Enable(FALSE);
+    ui.SetCheck(1);
+    EXPECT_TRUE(file->GetMenuState(ID_ITEM_A, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(file->GetMenuState(ID_ITEM_A, MF_BYCOMMAND) & MF_CHECKED);
+    ui.SetText(u"&Alpha (2)");
+    CString text;
+    file->GetMenuString(ID_ITEM_A, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, u"&Alpha (2)");
+    // Renaming keeps the item's id and state.
+    EXPECT_EQ(file->GetMenuItemID(0), (UINT)ID_ITEM_A);
+    EXPECT_TRUE(file->GetMenuState(0, MF_BYPOSITION) & MF_CHECKED);
+
+    ui.m_nIndex = 1;
+    ui.m_nID = ID_ITEM_B;
+    ui.SetRadio(TRUE);
+    MENUITEMINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_STATE;
+    ASSERT_TRUE(file->GetMenuItemInfo(1, &info, TRUE));
+    EXPECT_TRUE(info.fType & MFT_RADIOCHECK);
+    EXPECT_TRUE(info.fState & MFS_CHECKED);
+}
+
+TEST(CmdTargetMenus, RecentFilesFillTheFileMenu) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    CMenu* file = menu.GetSubMenu(0);
+    CRecentFileList mru(0, u"Recent File List", u"File%d", 4);
+
+    CCmdUI ui;
+    ui.m_pMenu = file;
+    ui.m_nIndex = 2;
+    ui.m_nID = ID_FILE_MRU_FILE1;
+    mru.UpdateMenu(&ui); // empty list: the placeholder stays, disabled
+    EXPECT_TRUE(file->GetMenuState(ID_FILE_MRU_FILE1, MF_BYCOMMAND) & MF_GRAYED);
+
+    mru.Add(u"\\data\\b&c.qtf");
+    mru.Add(u"\\data\\a.qtf");
+    ui.m_nIndex = 2;
+    ui.m_nID = ID_FILE_MRU_FILE1;
+    mru.UpdateMenu(&ui);
+    ASSERT_EQ(file->GetMenuItemCount(), 6u);
+    CString first, second;
+    file->GetMenuString(2, first, MF_BYPOSITION);
+    file->GetMenuString(3, second, MF_BYPOSITION);
+    EXPECT_EQ(first, u"&1 \\data\\a.qtf");
+    EXPECT_EQ(second, u"&2 \\data\\b&&c.qtf"); // an '&' of the name is shown, not a mnemonic
+    EXPECT_EQ(file->GetMenuItemID(3), (UINT)ID_FILE_MRU_FILE2);
+    EXPECT_FALSE(file->GetMenuState(2, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_EQ(ui.m_nIndex, 3u); // the update goes on after the last one
+}
+
+TEST(CmdTargetMenus, PopupMenusReturnTheChosenCommand) {
+    qx::testkit::Reset();
+    CWnd w;
+    ASSERT_TRUE(w.CreateEx(0, AFX_WND, u"w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
+    qx::testkit::AnswerPopupMenu(ID_ITEM_C);
+    BOOL cmd = menu.GetSubMenu(0)->TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN, 20, 20, &w);
+    EXPECT_EQ(cmd, ID_ITEM_C);
+    EXPECT_EQ(qx::testkit::PendingAnswers(), 0u);
+    w.DestroyWindow();
+}
+
+} // namespace
