@@ -130,8 +130,9 @@ CString ShellCommandText(const CCommandLineInfo& info) {
         text.Format(u"[print(\"%s\")]", path.GetString());
         break;
     case CCommandLineInfo::FilePrintTo:
-        text.Format(u"[printto(\"%s\",\"%s\",\"%s\",\"%s\")]", path.GetString(), info.m_strPrinterName.GetString(),
-                    info.m_strDriverName.GetString(), info.m_strPortName.GetString());
+        text.Format(u"[printto(\"%s\",\"%s\",\"%s\",\"%s\")]", path.GetString(),
+                    info.m_strPrinterName.GetString(), info.m_strDriverName.GetString(),
+                    info.m_strPortName.GetString());
         break;
     default:
         break;
@@ -314,7 +315,8 @@ bool ParseDdeCommand(const CString& text, CString& verb, CStringArray& args) {
     CString inner = s.Mid(open + 1, s.GetLength() - open - 2);
     int i = 0;
     while (i < inner.GetLength()) {
-        while (i < inner.GetLength() && (inner[i] == u' ' || inner[i] == u',')) ++i;
+        while (i < inner.GetLength() && (inner[i] == u' ' || inner[i] == u','))
+            ++i;
         if (i >= inner.GetLength()) break;
         CString arg;
         if (inner[i] == u'"') {
@@ -361,7 +363,8 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
     // start ends.
     if (m_bForwardShellCommands) {
         CString text = ShellCommandText(rCmdInfo);
-        if (!text.IsEmpty() && SendShellCommand(SocketName(m_pszAppName ? m_pszAppName : AfxGetAppName()), text))
+        if (!text.IsEmpty() &&
+            SendShellCommand(SocketName(m_pszAppName ? m_pszAppName : AfxGetAppName()), text))
             return FALSE;
     }
     BOOL bResult = TRUE;
@@ -415,8 +418,8 @@ namespace {
 
 bool SetDefaultValue(HKEY root, const CString& subKey, const CString& value) {
     HKEY key = nullptr;
-    if (::RegCreateKeyExW(root, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (::RegCreateKeyExW(root, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS)
         return false;
     bool ok = ::RegSetValueExW(key, nullptr, 0, REG_SZ, (const BYTE*)value.GetString(),
                                (DWORD)(value.GetLength() + 1) * sizeof(WCHAR)) == ERROR_SUCCESS;
@@ -430,7 +433,8 @@ CString DefaultValue(HKEY root, const CString& subKey) {
     WCHAR buf[512] = {};
     DWORD size = sizeof(buf) - sizeof(WCHAR), type = 0;
     CString value;
-    if (::RegQueryValueExW(key, nullptr, nullptr, &type, (LPBYTE)buf, &size) == ERROR_SUCCESS && type == REG_SZ)
+    if (::RegQueryValueExW(key, nullptr, nullptr, &type, (LPBYTE)buf, &size) == ERROR_SUCCESS &&
+        type == REG_SZ)
         value = buf;
     ::RegCloseKey(key);
     return value;

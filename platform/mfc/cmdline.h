@@ -18,8 +18,17 @@ public:
     BOOL m_bShowSplash;
     BOOL m_bRunEmbedded;
     BOOL m_bRunAutomated;
-    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 } m_nShellCommand;
-    CString m_strFileName;   // FileOpen, FilePrint, FilePrintTo
+    enum {
+        FileNew,
+        FileOpen,
+        FilePrint,
+        FilePrintTo,
+        FileDDE,
+        AppRegister,
+        AppUnregister,
+        FileNothing = -1
+    } m_nShellCommand;
+    CString m_strFileName;    // FileOpen, FilePrint, FilePrintTo
     CString m_strPrinterName; // FilePrintTo
     CString m_strDriverName;
     CString m_strPortName;

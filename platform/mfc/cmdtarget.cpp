@@ -51,8 +51,8 @@ const AFX_MSGMAP_ENTRY* PASCAL CCmdTarget::FindMessageEntry(const AFX_MSGMAP* pM
     return nullptr;
 }
 
-BOOL PASCAL CCmdTarget::DispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, const AFX_MSGMAP_ENTRY* pEntry,
-                                       void* pExtra) {
+BOOL PASCAL CCmdTarget::DispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode,
+                                       const AFX_MSGMAP_ENTRY* pEntry, void* pExtra) {
     AFX_MSGCALL call{pEntry->nMessage, 0, 0, nID, (UINT)nCode, pExtra};
     switch (pEntry->nSig) {
     case AfxSig_cmdEx:
@@ -122,7 +122,8 @@ void CCmdUI::SetCheck(int nCheck) {
     if (m_pMenu) {
         if (!m_pSubMenu) qx::CmdUIMenuCheck(this, nCheck, false);
     } else if (m_pOther) {
-        if (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON) m_pOther->SendMessage(BM_SETCHECK, (WPARAM)nCheck);
+        if (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON)
+            m_pOther->SendMessage(BM_SETCHECK, (WPARAM)nCheck);
     }
 }
 

@@ -12,7 +12,8 @@
 #include <string>
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
-    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd), m_idLastControl(0), m_bEditLastControl(FALSE) {}
+    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd), m_idLastControl(0),
+      m_bEditLastControl(FALSE) {}
 
 HWND CDataExchange::PrepareCtrl(int nIDC) {
     HWND hWndCtrl = m_pDlgWnd ? ::GetDlgItem(m_pDlgWnd->m_hWnd, nIDC) : nullptr;
@@ -62,7 +63,8 @@ bool IsBlank(WCHAR c) {
 // a sign.
 bool ParseInteger(const CString& text, bool isSigned, long long& out) {
     const WCHAR* p = text.GetString();
-    while (IsBlank(*p)) ++p;
+    while (IsBlank(*p))
+        ++p;
     bool negative = false;
     if (*p == u'-' || *p == u'+') {
         if (*p == u'-') {
@@ -77,7 +79,8 @@ bool ParseInteger(const CString& text, bool isSigned, long long& out) {
         value = value * 10 + (unsigned)(*p - u'0');
         if (value > 0xFFFFFFFFFFull) return false;
     }
-    while (IsBlank(*p)) ++p;
+    while (IsBlank(*p))
+        ++p;
     if (*p) return false;
     out = negative ? -(long long)value : (long long)value;
     return true;
@@ -86,13 +89,15 @@ bool ParseInteger(const CString& text, bool isSigned, long long& out) {
 bool ParseReal(const CString& text, double& out) {
     std::string s = qx::ToUtf8(text.GetString());
     const char* p = s.c_str();
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     if (!*p) return false;
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(p, &end);
     if (end == p || errno == ERANGE) return false;
-    while (*end == ' ' || *end == '\t') ++end;
+    while (*end == ' ' || *end == '\t')
+        ++end;
     if (*end) return false;
     out = v;
     return true;
@@ -104,8 +109,9 @@ bool ParseReal(const CString& text, double& out) {
 }
 
 // Reads the control's text as an integer in [lo, hi], or tells the user.
-template <class T> void TextInteger(CDataExchange* pDX, int nIDC, T& value, long long lo, long long hi, bool isSigned,
-                                    UINT nIDPrompt, const WCHAR* format) {
+template <class T>
+void TextInteger(CDataExchange* pDX, int nIDC, T& value, long long lo, long long hi, bool isSigned,
+                 UINT nIDPrompt, const WCHAR* format) {
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         long long v = 0;
@@ -135,7 +141,8 @@ template <class T> void TextReal(CDataExchange* pDX, int nIDC, T& value, const W
 }
 
 // "Please enter ... between %1 and %2." with the limits, then Fail.
-[[noreturn]] void FailMinMax(CDataExchange* pDX, const CString& minText, const CString& maxText, UINT nIDPrompt) {
+[[noreturn]] void FailMinMax(CDataExchange* pDX, const CString& minText, const CString& maxText,
+                             UINT nIDPrompt) {
     CString prompt;
     AfxFormatString2(prompt, nIDPrompt, minText, maxText);
     AfxMessageBox(prompt, MB_ICONEXCLAMATION, nIDPrompt);
@@ -150,7 +157,8 @@ void CheckSignedRange(CDataExchange* pDX, long long value, long long lo, long lo
     FailMinMax(pDX, a, b, AFX_IDP_PARSE_INT_RANGE);
 }
 
-void CheckUnsignedRange(CDataExchange* pDX, unsigned long long value, unsigned long long lo, unsigned long long hi) {
+void CheckUnsignedRange(CDataExchange* pDX, unsigned long long value, unsigned long long lo,
+                        unsigned long long hi) {
     if (!pDX->m_bSaveAndValidate || (value >= lo && value <= hi)) return;
     CString a, b;
     a.Format(u"%I64u", lo);

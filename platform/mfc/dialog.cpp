@@ -18,8 +18,8 @@ INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) {
 }
 
 CDialog::CDialog()
-    : m_lpszTemplateName(nullptr), m_lpDialogTemplate(nullptr), m_lpDialogInit(nullptr), m_pParentWnd(nullptr),
-      m_hWndTop(nullptr), m_nIDHelp(0), m_nModalResult(-1) {}
+    : m_lpszTemplateName(nullptr), m_lpDialogTemplate(nullptr), m_lpDialogInit(nullptr),
+      m_pParentWnd(nullptr), m_hWndTop(nullptr), m_nIDHelp(0), m_nModalResult(-1) {}
 
 CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd) : CDialog() {
     m_lpszTemplateName = lpszTemplateName;
@@ -310,8 +310,8 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
 }
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
-    ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
-    ON_MESSAGE(WM_SETFONT, HandleSetFont)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+ON_MESSAGE(WM_SETFONT, HandleSetFont)
 END_MESSAGE_MAP()

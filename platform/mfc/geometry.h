@@ -270,11 +270,15 @@ public:
         CRect cut;
         if (cut.IntersectRect(lpRectSrc1, lpRectSrc2)) {
             if (cut.left <= r.left && cut.right >= r.right) {
-                if (cut.top <= r.top) r.top = std::min(cut.bottom, r.bottom);
-                else if (cut.bottom >= r.bottom) r.bottom = cut.top;
+                if (cut.top <= r.top)
+                    r.top = std::min(cut.bottom, r.bottom);
+                else if (cut.bottom >= r.bottom)
+                    r.bottom = cut.top;
             } else if (cut.top <= r.top && cut.bottom >= r.bottom) {
-                if (cut.left <= r.left) r.left = std::min(cut.right, r.right);
-                else if (cut.right >= r.right) r.right = cut.left;
+                if (cut.left <= r.left)
+                    r.left = std::min(cut.right, r.right);
+                else if (cut.right >= r.right)
+                    r.right = cut.left;
             }
         }
         *this = r;

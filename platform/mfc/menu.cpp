@@ -178,7 +178,8 @@ void qx::CmdUIMenuEnable(CCmdUI* pCmdUI, BOOL bOn) {
 void qx::CmdUIMenuCheck(CCmdUI* pCmdUI, int nCheck, bool radio) {
     if (radio && nCheck) {
         // A bullet instead of a check mark.
-        pCmdUI->m_pMenu->CheckMenuRadioItem(pCmdUI->m_nIndex, pCmdUI->m_nIndex, pCmdUI->m_nIndex, MF_BYPOSITION);
+        pCmdUI->m_pMenu->CheckMenuRadioItem(pCmdUI->m_nIndex, pCmdUI->m_nIndex, pCmdUI->m_nIndex,
+                                            MF_BYPOSITION);
         return;
     }
     pCmdUI->m_pMenu->CheckMenuItem(pCmdUI->m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
@@ -205,7 +206,8 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
     }
     if (!pCmdUI->m_pMenu) return;
     CMenu* pMenu = pCmdUI->m_pMenu;
-    for (int i = 0; i < m_nSize; ++i) pMenu->DeleteMenu(pCmdUI->m_nID + (UINT)i, MF_BYCOMMAND);
+    for (int i = 0; i < m_nSize; ++i)
+        pMenu->DeleteMenu(pCmdUI->m_nID + (UINT)i, MF_BYCOMMAND);
 
     WCHAR cur[1024] = {};
     int nCurDir = (int)::GetCurrentDirectoryW(1024, cur);

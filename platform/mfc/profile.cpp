@@ -61,8 +61,8 @@ HKEY CWinApp::GetSectionKey(LPCTSTR lpszSection) {
     if (!app.key) return nullptr;
     HKEY key = nullptr;
     DWORD disposition = 0;
-    if (::RegCreateKeyExW(app.key, lpszSection, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_READ, nullptr,
-                          &key, &disposition) != ERROR_SUCCESS)
+    if (::RegCreateKeyExW(app.key, lpszSection, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_READ,
+                          nullptr, &key, &disposition) != ERROR_SUCCESS)
         return nullptr;
     return key;
 }
@@ -81,7 +81,8 @@ BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue
     KeyCloser sec{GetSectionKey(lpszSection)};
     if (!sec.key || !lpszEntry) return FALSE;
     DWORD value = (DWORD)nValue;
-    return ::RegSetValueExW(sec.key, lpszEntry, 0, REG_DWORD, (const BYTE*)&value, sizeof(value)) == ERROR_SUCCESS;
+    return ::RegSetValueExW(sec.key, lpszEntry, 0, REG_DWORD, (const BYTE*)&value, sizeof(value)) ==
+           ERROR_SUCCESS;
 }
 
 CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault) {
@@ -89,7 +90,8 @@ CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTST
     KeyCloser sec{GetSectionKey(lpszSection)};
     if (!sec.key || !lpszEntry) return fallback;
     DWORD type = 0, size = 0;
-    if (::RegQueryValueExW(sec.key, lpszEntry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
+    if (::RegQueryValueExW(sec.key, lpszEntry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
         return fallback;
     std::u16string buf(size / sizeof(WCHAR) + 1, u'\0');
     DWORD got = (DWORD)(buf.size() * sizeof(WCHAR));
@@ -113,9 +115,10 @@ BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR
         return st == ERROR_SUCCESS || st == ERROR_FILE_NOT_FOUND;
     }
     DWORD len = 0;
-    while (lpszValue[len]) ++len;
-    return ::RegSetValueExW(sec.key, lpszEntry, 0, REG_SZ, (const BYTE*)lpszValue, (len + 1) * sizeof(WCHAR)) ==
-           ERROR_SUCCESS;
+    while (lpszValue[len])
+        ++len;
+    return ::RegSetValueExW(sec.key, lpszEntry, 0, REG_SZ, (const BYTE*)lpszValue,
+                            (len + 1) * sizeof(WCHAR)) == ERROR_SUCCESS;
 }
 
 BOOL CWinApp::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* ppData, UINT* pBytes) {
@@ -130,7 +133,8 @@ BOOL CWinApp::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* p
         return FALSE;
     std::unique_ptr<BYTE[]> data(new BYTE[size ? size : 1]);
     DWORD got = size;
-    if (::RegQueryValueExW(sec.key, lpszEntry, nullptr, &type, data.get(), &got) != ERROR_SUCCESS) return FALSE;
+    if (::RegQueryValueExW(sec.key, lpszEntry, nullptr, &type, data.get(), &got) != ERROR_SUCCESS)
+        return FALSE;
     *ppData = data.release();
     *pBytes = got;
     return TRUE;
@@ -154,7 +158,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
 
 void CWinApp::SaveStdProfileSettings() {
     if (m_pRecentFileList) m_pRecentFileList->WriteList();
-    if (m_nNumPreviewPages != 0) WriteProfileInt(kSettingsSection, kPreviewPagesEntry, (int)m_nNumPreviewPages);
+    if (m_nNumPreviewPages != 0)
+        WriteProfileInt(kSettingsSection, kPreviewPagesEntry, (int)m_nNumPreviewPages);
 }
 
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
@@ -210,7 +215,8 @@ CString Abbreviate(const CString& path, int cchMax, bool atLeastName) {
     CString rest = path.Mid(rootEnd + 1);
     // Drop leading folders of the rest until root + "..." + rest fits.
     for (;;) {
-        CString candidate = root + u"..." + (rest.IsEmpty() || rest[0] == u'\\' || rest[0] == u'/' ? u"" : u"\\") + rest;
+        CString candidate =
+            root + u"..." + (rest.IsEmpty() || rest[0] == u'\\' || rest[0] == u'/' ? u"" : u"\\") + rest;
         if (candidate.GetLength() <= cchMax || rest == name) {
             if (candidate.GetLength() <= cchMax) return candidate;
             return atLeastName ? name : CString();
@@ -226,8 +232,9 @@ CString Abbreviate(const CString& path, int cchMax, bool atLeastName) {
 CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize,
                                  int nMaxDispLen)
     : m_nSize(nSize < 0 ? 0 : nSize), m_arrNames(new CString[nSize > 0 ? nSize : 1]),
-      m_strSectionName(lpszSection ? lpszSection : u""), m_strEntryFormat(lpszEntryFormat ? lpszEntryFormat : u""),
-      m_nStart(nStart), m_nMaxDisplayLength(nMaxDispLen) {}
+      m_strSectionName(lpszSection ? lpszSection : u""),
+      m_strEntryFormat(lpszEntryFormat ? lpszEntryFormat : u""), m_nStart(nStart),
+      m_nMaxDisplayLength(nMaxDispLen) {}
 
 CRecentFileList::~CRecentFileList() {
     delete[] m_arrNames;
@@ -252,14 +259,16 @@ void CRecentFileList::Add(LPCTSTR lpszPathName) {
     int iMRU = 0;
     for (; iMRU < m_nSize - 1; ++iMRU)
         if (SamePath(m_arrNames[iMRU], path)) break;
-    for (; iMRU > 0; --iMRU) m_arrNames[iMRU] = m_arrNames[iMRU - 1];
+    for (; iMRU > 0; --iMRU)
+        m_arrNames[iMRU] = m_arrNames[iMRU - 1];
     m_arrNames[0] = path;
 }
 
 void CRecentFileList::Remove(int nIndex) {
     if (nIndex < 0 || nIndex >= m_nSize) return;
     m_arrNames[nIndex].Empty();
-    for (int i = nIndex; i < m_nSize - 1; ++i) m_arrNames[i] = m_arrNames[i + 1];
+    for (int i = nIndex; i < m_nSize - 1; ++i)
+        m_arrNames[i] = m_arrNames[i + 1];
     m_arrNames[m_nSize - 1].Empty();
 }
 

@@ -123,7 +123,8 @@ int CWinThread::ExitInstance() {
 }
 
 BOOL CWinThread::DispatchThreadMessageEx(MSG* pMsg) {
-    for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap; pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : NULL) {
+    for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap;
+         pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : NULL) {
         for (const AFX_MSGMAP_ENTRY* e = pMap->lpEntries; e->nSig != AfxSig_end; ++e) {
             if (e->nSig != AfxSig_thread) continue;
             UINT nMsg = e->pnRegistered ? *e->pnRegistered : e->nMessage;

@@ -19,12 +19,15 @@ int qx::WaitCursorCount() {
 void AFXAPI AfxDoWaitCursor(int nCode) {
     HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
     if (nCode > 0) {
-        if (g_waitCount.fetch_add(1) == 0) g_restoreCursor = ::SetCursor(wait);
-        else ::SetCursor(wait);
+        if (g_waitCount.fetch_add(1) == 0)
+            g_restoreCursor = ::SetCursor(wait);
+        else
+            ::SetCursor(wait);
     } else if (nCode < 0) {
         int before = g_waitCount.load();
         if (before <= 0) return;
-        if (g_waitCount.fetch_sub(1) == 1) ::SetCursor(g_restoreCursor ? g_restoreCursor : ::LoadCursorW(nullptr, IDC_ARROW));
+        if (g_waitCount.fetch_sub(1) == 1)
+            ::SetCursor(g_restoreCursor ? g_restoreCursor : ::LoadCursorW(nullptr, IDC_ARROW));
     } else if (g_waitCount.load() > 0) {
         ::SetCursor(wait);
     }

@@ -64,7 +64,8 @@ int FrameworkMessageBox(LPCTSTR lpszPrompt, UINT nType, LPCTSTR caption) {
             break;
         }
     }
-    return ShowMessageBox(pOwner->GetSafeHwnd(), lpszPrompt ? lpszPrompt : u"", caption ? caption : u"", nType);
+    return ShowMessageBox(pOwner->GetSafeHwnd(), lpszPrompt ? lpszPrompt : u"", caption ? caption : u"",
+                          nType);
 }
 
 // CException::ReportError shows its message as the framework's message box
@@ -196,8 +197,8 @@ HICON CWinApp::LoadStandardIcon(LPCTSTR lpszIconName) const {
 }
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
-    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
-    ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
 END_MESSAGE_MAP()
 
 // ---- application-wide helpers -------------------------------------------------------------
@@ -286,8 +287,10 @@ void SetCommandLineArguments(int argc, char** argv) {
         args.Add(arg);
         if (!line.IsEmpty()) line += u' ';
         // Quoted as a Windows command line would be when it has spaces.
-        if (arg.Find(u' ') >= 0) line += u"\"" + arg + u"\"";
-        else line += arg;
+        if (arg.Find(u' ') >= 0)
+            line += u"\"" + arg + u"\"";
+        else
+            line += arg;
     }
     if (CWinApp* app = AfxGetApp()) {
         CWinAppAccess::SetCommandLine(app, line);

@@ -30,13 +30,13 @@ public:
     ~CWinApp() override;
 
     // ---- what the program is ----
-    LPCTSTR m_pszAppName;      // the name (AFX_IDS_APP_TITLE, else the program file's)
-    LPCTSTR m_pszExeName;      // the program file name without extension
+    LPCTSTR m_pszAppName; // the name (AFX_IDS_APP_TITLE, else the program file's)
+    LPCTSTR m_pszExeName; // the program file name without extension
     LPCTSTR m_pszHelpFilePath;
-    LPCTSTR m_pszProfileName;  // the registry subkey of the profile (the app name)
-    LPCTSTR m_pszRegistryKey;  // the company key of SetRegistryKey
+    LPCTSTR m_pszProfileName; // the registry subkey of the profile (the app name)
+    LPCTSTR m_pszRegistryKey; // the company key of SetRegistryKey
     HINSTANCE m_hInstance;
-    LPTSTR m_lpCmdLine;        // the arguments after the program name
+    LPTSTR m_lpCmdLine; // the arguments after the program name
     int m_nCmdShow;
     CDocManager* m_pDocManager;
     // While ProcessShellCommand prints from the command line.

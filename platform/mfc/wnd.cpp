@@ -174,7 +174,8 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     auto old = (WNDPROC)::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)AfxWndProc);
     if (old == AfxWndProc || old == nullptr) {
         // Already an object's window (or gone): undo.
-        if (old == nullptr) Detach();
+        if (old == nullptr)
+            Detach();
         else {
             Detach();
             return FALSE;
@@ -229,8 +230,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
                     (HMENU)(UINT_PTR)nID, lpParam);
 }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                    int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x,
+                    int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
     if (m_hWnd) return FALSE;
     qx::RegisterAfxWndClass();
     CREATESTRUCT cs{};
@@ -254,8 +255,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     bool hooked;
     {
         qx::WindowCreateScope scope(this);
-        hWnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style, cs.x, cs.y, cs.cx, cs.cy,
-                                 cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+        hWnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style, cs.x, cs.y, cs.cx,
+                                 cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
         hooked = scope.Hooked();
     }
     // Never attached: the object gets its clean-up call all the same.
@@ -303,8 +304,10 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
     } catch (CException* e) {
         // A handler failed: tell the user, and answer as Windows expects of
         // a failed message.
-        if (nMsg == WM_CREATE) lResult = -1;
-        else if (nMsg == WM_PAINT) ::ValidateRect(hWnd, nullptr);
+        if (nMsg == WM_CREATE)
+            lResult = -1;
+        else if (nMsg == WM_PAINT)
+            ::ValidateRect(hWnd, nullptr);
         e->ReportError(MB_ICONEXCLAMATION, AFX_IDP_INTERNAL_FAILURE);
         e->Delete();
     }
@@ -477,8 +480,7 @@ void CWnd::OnNcDestroy() {
 }
 
 void CWnd::FinishNcDestroy() {
-    if (m_pfnSuper && m_hWnd &&
-        (WNDPROC)::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == AfxWndProc)
+    if (m_pfnSuper && m_hWnd && (WNDPROC)::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == AfxWndProc)
         ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_pfnSuper);
     Detach();
     m_pfnSuper = nullptr;
@@ -494,7 +496,8 @@ HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT) {
 }
 
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct) {
-    if (lpDrawItemStruct && lpDrawItemStruct->CtlType != ODT_MENU && ReflectLastMsg(lpDrawItemStruct->hwndItem))
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType != ODT_MENU &&
+        ReflectLastMsg(lpDrawItemStruct->hwndItem))
         return;
     Default();
 }
@@ -549,16 +552,16 @@ BOOL CWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
 }
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-    ON_WM_DRAWITEM()
-    ON_WM_MEASUREITEM()
-    ON_WM_COMPAREITEM()
-    ON_WM_DELETEITEM()
-    ON_WM_CTLCOLOR()
-    ON_WM_HSCROLL()
-    ON_WM_VSCROLL()
-    ON_WM_PARENTNOTIFY()
-    ON_WM_SETCURSOR()
-    ON_WM_NCDESTROY()
+ON_WM_DRAWITEM()
+ON_WM_MEASUREITEM()
+ON_WM_COMPAREITEM()
+ON_WM_DELETEITEM()
+ON_WM_CTLCOLOR()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_PARENTNOTIFY()
+ON_WM_SETCURSOR()
+ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
 
 // ---- helpers of the entries -------------------------------------------------------------
@@ -624,7 +627,8 @@ void AFXAPI AfxSetWindowText(HWND hWndCtrl, LPCTSTR lpszNew) {
     if (!hWndCtrl) return;
     if (!lpszNew) lpszNew = u"";
     int nNewLen = 0;
-    while (lpszNew[nNewLen]) ++nNewLen;
+    while (lpszNew[nNewLen])
+        ++nNewLen;
     // Compare first: an edit control would otherwise send EN_CHANGE and
     // redraw for nothing.
     int len = ::GetWindowTextLengthW(hWndCtrl);

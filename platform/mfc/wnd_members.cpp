@@ -24,7 +24,8 @@ BOOL CWnd::SendNotifyMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
     return ::SendNotifyMessageW(m_hWnd, message, wParam, lParam);
 }
 
-void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm) const {
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep,
+                                    BOOL bOnlyPerm) const {
     SendMessageToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm);
 }
 
@@ -32,7 +33,8 @@ void PASCAL CWnd::SendMessageToDescendants(HWND hWnd, UINT message, WPARAM wPara
                                            BOOL bOnlyPerm) {
     for (HWND hWndChild = ::GetTopWindow(hWnd); hWndChild; hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
         if (bOnlyPerm) {
-            if (CWnd* pWnd = FromHandlePermanent(hWndChild)) AfxCallWndProc(pWnd, hWndChild, message, wParam, lParam);
+            if (CWnd* pWnd = FromHandlePermanent(hWndChild))
+                AfxCallWndProc(pWnd, hWndChild, message, wParam, lParam);
         } else {
             ::SendMessageW(hWndChild, message, wParam, lParam);
         }
@@ -63,7 +65,8 @@ BOOL ModifyLong(HWND hWnd, int index, DWORD dwRemove, DWORD dwAdd, UINT nFlags) 
     if (style == newStyle) return FALSE;
     ::SetWindowLongW(hWnd, index, (LONG)newStyle);
     if (nFlags != 0)
-        ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+        ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
     return TRUE;
 }
 } // namespace
@@ -109,7 +112,8 @@ CWnd* CWnd::GetParentOwner() const {
 CWnd* CWnd::GetTopLevelParent() const {
     if (!m_hWnd) return nullptr;
     HWND hWnd = m_hWnd;
-    for (HWND next; (next = ::GetParent(hWnd)) != nullptr;) hWnd = next;
+    for (HWND next; (next = ::GetParent(hWnd)) != nullptr;)
+        hWnd = next;
     // GetParent gives the owner of a popup, so the top is the root owner.
     return FromHandle(hWnd);
 }
@@ -117,7 +121,8 @@ CWnd* CWnd::GetTopLevelParent() const {
 CWnd* CWnd::GetTopLevelOwner() const {
     if (!m_hWnd) return nullptr;
     HWND hWnd = m_hWnd;
-    for (HWND next; (next = ::GetWindow(hWnd, GW_OWNER)) != nullptr;) hWnd = next;
+    for (HWND next; (next = ::GetWindow(hWnd, GW_OWNER)) != nullptr;)
+        hWnd = next;
     return FromHandle(hWnd);
 }
 
@@ -139,7 +144,7 @@ CFrameWnd* CWnd::GetParentFrame() const {
 CFrameWnd* CWnd::GetTopLevelFrame() const {
     if (!m_hWnd) return nullptr;
     CWnd* pFrame = IsFrame(const_cast<CWnd*>(this)) ? const_cast<CWnd*>(this)
-                                                     : reinterpret_cast<CWnd*>(GetParentFrame());
+                                                    : reinterpret_cast<CWnd*>(GetParentFrame());
     while (pFrame) {
         CWnd* pNext = reinterpret_cast<CWnd*>(pFrame->GetParentFrame());
         if (!pNext) break;
@@ -155,7 +160,8 @@ CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
         hWnd = pMain->GetSafeHwnd();
     }
     // The top-level window of the owner.
-    while (hWnd && (::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD)) hWnd = ::GetParent(hWnd);
+    while (hWnd && (::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD))
+        hWnd = ::GetParent(hWnd);
     HWND hWndTop = hWnd;
     if (pWndTop) *pWndTop = hWndTop;
     // An active popup of this thread (a modal dialog) owns it rather than the
@@ -308,7 +314,8 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
 }
 void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
-    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+               bRepaint);
 }
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
     return ::SetWindowPos(m_hWnd, pWndInsertAfter->GetSafeHwnd(), x, y, cx, cy, nFlags);
@@ -441,7 +448,8 @@ void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase) {
     }
     std::vector<RECT> rects;
     if (qx::gdi::GetRegionRects((HRGN)pRgn->GetSafeHandle(), rects))
-        for (const RECT& r : rects) ::InvalidateRect(m_hWnd, &r, bErase);
+        for (const RECT& r : rects)
+            ::InvalidateRect(m_hWnd, &r, bErase);
 }
 void CWnd::ValidateRect(LPCRECT lpRect) {
     ::ValidateRect(m_hWnd, lpRect);
@@ -453,7 +461,8 @@ void CWnd::ValidateRgn(CRgn* pRgn) {
     }
     std::vector<RECT> rects;
     if (qx::gdi::GetRegionRects((HRGN)pRgn->GetSafeHandle(), rects))
-        for (const RECT& r : rects) ::ValidateRect(m_hWnd, &r);
+        for (const RECT& r : rects)
+            ::ValidateRect(m_hWnd, &r);
 }
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn* prgnUpdate, UINT flags) {
     return ::RedrawWindow(m_hWnd, lpRectUpdate, (HRGN)prgnUpdate->GetSafeHandle(), flags);
@@ -563,7 +572,8 @@ UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const {
     if (!::GetDlgItem(m_hWnd, nID)) return 0;
     GetDlgItemText(nID, text);
     const WCHAR* p = text.GetString();
-    while (*p == u' ' || *p == u'\t') ++p;
+    while (*p == u' ' || *p == u'\t')
+        ++p;
     bool negative = false;
     if (bSigned && *p == u'-') {
         negative = true;
@@ -575,7 +585,8 @@ UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const {
         value = value * 10 + (unsigned)(*p - u'0');
         if (value > 0xFFFFFFFFull) return 0;
     }
-    while (*p == u' ' || *p == u'\t') ++p;
+    while (*p == u' ' || *p == u'\t')
+        ++p;
     if (*p) return 0;
     if (bSigned) {
         if ((!negative && value > 0x7FFFFFFFull) || (negative && value > 0x80000000ull)) return 0;
@@ -597,7 +608,8 @@ void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) {
 
 // ---- timers and miscellany ---------------------------------------------------------------------
 
-UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void(CALLBACK* lpfnTimer)(HWND, UINT, UINT_PTR, DWORD)) {
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse,
+                        void(CALLBACK* lpfnTimer)(HWND, UINT, UINT_PTR, DWORD)) {
     return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
 }
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
@@ -616,7 +628,8 @@ void CWnd::DoDataExchange(CDataExchange*) {}
 void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
     CCmdUI state;
     CWnd wndTemp;
-    for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild; hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
+    for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild;
+         hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
         state.m_nID = (UINT)::GetDlgCtrlID(hWndChild);
         CWnd* pWnd = FromHandlePermanent(hWndChild);
         wndTemp.m_hWnd = hWndChild;

@@ -21,7 +21,8 @@ public:
 
 std::vector<char*> Argv(std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     return argv;
 }
@@ -40,7 +41,11 @@ TEST(CommandLine, ParsesShellCommandsAsTheShellPassesThem) {
         // A Linux path is a file, not a flag.
         {{"prog", "/tmp/a.qtf"}, CCommandLineInfo::FileOpen, "/tmp/a.qtf", "", TRUE},
         {{"prog", "/tmp"}, CCommandLineInfo::FileOpen, "/tmp", "", TRUE},
-        {{"prog", "-pt", "a.qtf", "Office", "drv", "port"}, CCommandLineInfo::FilePrintTo, "a.qtf", "Office", TRUE},
+        {{"prog", "-pt", "a.qtf", "Office", "drv", "port"},
+         CCommandLineInfo::FilePrintTo,
+         "a.qtf",
+         "Office",
+         TRUE},
         {{"prog", "/dde"}, CCommandLineInfo::FileDDE, "", "", TRUE},
         {{"prog", "/Embedding"}, CCommandLineInfo::FileNew, "", "", FALSE},
         {{"prog", "/unregister"}, CCommandLineInfo::AppUnregister, "", "", TRUE},
@@ -94,7 +99,8 @@ TEST(CommandLine, ShellFileTypesAreRegisteredInTheClassesRoot) {
     EXPECT_EQ(value(u"Quorix.Trace"), "Trace file");
     std::string open = value(u"Quorix.Trace\\shell\\open\\command");
     EXPECT_NE(open.find("\" \"%1\""), std::string::npos) << open;
-    EXPECT_NE(value(u"Quorix.Trace\\shell\\printto\\command").find("/pt \"%1\" \"%2\" \"%3\" \"%4\""), std::string::npos);
+    EXPECT_NE(value(u"Quorix.Trace\\shell\\printto\\command").find("/pt \"%1\" \"%2\" \"%3\" \"%4\""),
+              std::string::npos);
 
     // An extension that another program owns is left to it.
     HKEY h = nullptr;
@@ -116,7 +122,8 @@ TEST(CommandLine, ASecondStartHandsItsFileToTheRunningProgram) {
     name.Format(u"ShellOpenTest%d", (int)getpid());
     CShellApp app(name);
     CWnd main;
-    ASSERT_TRUE(main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                              nullptr));
     app.m_pMainWnd = &main;
     app.EnableShellOpen();
 

@@ -4,7 +4,13 @@
 
 namespace {
 
-enum { ID_BASE_ONLY = 32001, ID_OVERRIDDEN = 32002, ID_PASS_ON = 32003, ID_RANGE_FIRST = 32100, ID_RANGE_LAST = 32109 };
+enum {
+    ID_BASE_ONLY = 32001,
+    ID_OVERRIDDEN = 32002,
+    ID_PASS_ON = 32003,
+    ID_RANGE_FIRST = 32100,
+    ID_RANGE_LAST = 32109
+};
 constexpr UINT NM_TEST_CLICK = (UINT)-2; // a notification code below zero, as NM_CLICK
 
 class CBaseTarget : public CCmdTarget {
@@ -19,9 +25,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CBaseTarget, CCmdTarget)
-    ON_COMMAND(ID_BASE_ONLY, OnBaseOnly)
-    ON_COMMAND(ID_OVERRIDDEN, OnOverridden)
-    ON_UPDATE_COMMAND_UI(ID_BASE_ONLY, OnUpdateBase)
+ON_COMMAND(ID_BASE_ONLY, OnBaseOnly)
+ON_COMMAND(ID_OVERRIDDEN, OnOverridden)
+ON_UPDATE_COMMAND_UI(ID_BASE_ONLY, OnUpdateBase)
 END_MESSAGE_MAP()
 
 class CDerivedTarget : public CBaseTarget {
@@ -49,13 +55,13 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDerivedTarget, CBaseTarget)
-    ON_COMMAND(ID_OVERRIDDEN, OnOverridden)
-    ON_COMMAND_EX(ID_PASS_ON, OnPassOn)
-    ON_COMMAND_RANGE(ID_RANGE_FIRST, ID_RANGE_LAST, OnRange)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_RANGE_FIRST, ID_RANGE_LAST, OnUpdateRange)
-    ON_UPDATE_COMMAND_UI(ID_PASS_ON, OnUpdateContinue)
-    ON_NOTIFY(NM_TEST_CLICK, 500, OnClickNotify)
-    ON_NOTIFY_RANGE(NM_TEST_CLICK, 600, 610, OnRangeNotify)
+ON_COMMAND(ID_OVERRIDDEN, OnOverridden)
+ON_COMMAND_EX(ID_PASS_ON, OnPassOn)
+ON_COMMAND_RANGE(ID_RANGE_FIRST, ID_RANGE_LAST, OnRange)
+ON_UPDATE_COMMAND_UI_RANGE(ID_RANGE_FIRST, ID_RANGE_LAST, OnUpdateRange)
+ON_UPDATE_COMMAND_UI(ID_PASS_ON, OnUpdateContinue)
+ON_NOTIFY(NM_TEST_CLICK, 500, OnClickNotify)
+ON_NOTIFY_RANGE(NM_TEST_CLICK, 600, 610, OnRangeNotify)
 END_MESSAGE_MAP()
 
 // Records what update handlers do.
@@ -116,11 +122,11 @@ TEST(CmdTarget, DoUpdateDisablesCommandsWithoutHandler) {
         BOOL disableIfNoHandler;
         int enabled; // -1: untouched
     } cases[] = {
-        {ID_OVERRIDDEN, TRUE, 1},   // a command handler, no update handler: enabled
-        {31999, TRUE, 0},           // no handler at all: disabled
-        {31999, FALSE, -1},         // ... unless asked not to
-        {ID_BASE_ONLY, TRUE, 0},    // the update handler's choice stands
-        {ID_RANGE_FIRST, TRUE, 1},  // range update handler (checks only), range command handler
+        {ID_OVERRIDDEN, TRUE, 1},  // a command handler, no update handler: enabled
+        {31999, TRUE, 0},          // no handler at all: disabled
+        {31999, FALSE, -1},        // ... unless asked not to
+        {ID_BASE_ONLY, TRUE, 0},   // the update handler's choice stands
+        {ID_RANGE_FIRST, TRUE, 1}, // range update handler (checks only), range command handler
     };
     for (const Case& c : cases) {
         RecordingCmdUI ui;
@@ -245,7 +251,8 @@ TEST(CmdTargetMenus, RecentFilesFillTheFileMenu) {
 TEST(CmdTargetMenus, PopupMenusReturnTheChosenCommand) {
     qx::testkit::Reset();
     CWnd w;
-    ASSERT_TRUE(w.CreateEx(0, AFX_WND, u"w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    ASSERT_TRUE(
+        w.CreateEx(0, AFX_WND, u"w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(IDR_TEST_MENU));
     qx::testkit::AnswerPopupMenu(ID_ITEM_C);

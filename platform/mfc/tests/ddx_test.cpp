@@ -8,9 +8,28 @@ using namespace mfctest;
 namespace {
 
 enum {
-    IDC_NAME = 100, IDC_INT, IDC_UINT, IDC_LONG, IDC_DWORD, IDC_BYTE, IDC_SHORT, IDC_FLOAT, IDC_DOUBLE,
-    IDC_CHECK, IDC_RADIO1, IDC_RADIO2, IDC_RADIO3, IDC_AFTER_GROUP, IDC_LIST, IDC_LIST_INDEX, IDC_COMBO,
-    IDC_COMBO_EXACT, IDC_COMBO_INDEX, IDC_SLIDER, IDC_DATE, IDC_CONTROL
+    IDC_NAME = 100,
+    IDC_INT,
+    IDC_UINT,
+    IDC_LONG,
+    IDC_DWORD,
+    IDC_BYTE,
+    IDC_SHORT,
+    IDC_FLOAT,
+    IDC_DOUBLE,
+    IDC_CHECK,
+    IDC_RADIO1,
+    IDC_RADIO2,
+    IDC_RADIO3,
+    IDC_AFTER_GROUP,
+    IDC_LIST,
+    IDC_LIST_INDEX,
+    IDC_COMBO,
+    IDC_COMBO_EXACT,
+    IDC_COMBO_INDEX,
+    IDC_SLIDER,
+    IDC_DATE,
+    IDC_CONTROL
 };
 
 class CForm : public CWnd {
@@ -41,7 +60,8 @@ public:
 
     void Build() {
         ASSERT_TRUE(CreateEx(0, AFX_WND, u"form", WS_POPUP | WS_VISIBLE, 0, 0, 400, 600, nullptr, nullptr));
-        for (int id : {IDC_NAME, IDC_INT, IDC_UINT, IDC_LONG, IDC_DWORD, IDC_BYTE, IDC_SHORT, IDC_FLOAT, IDC_DOUBLE})
+        for (int id :
+             {IDC_NAME, IDC_INT, IDC_UINT, IDC_LONG, IDC_DWORD, IDC_BYTE, IDC_SHORT, IDC_FLOAT, IDC_DOUBLE})
             MakeControl(this, u"TestEdit", id);
         MakeControl(this, u"TestCheck", IDC_CHECK);
         MakeControl(this, u"TestRadio", IDC_RADIO1, WS_GROUP);
@@ -90,7 +110,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CForm, CWnd)
-    ON_EN_CHANGE(IDC_NAME, OnNameChange)
+ON_EN_CHANGE(IDC_NAME, OnNameChange)
 END_MESSAGE_MAP()
 
 CString Text(CWnd& w, int id) {
@@ -106,15 +126,16 @@ TEST(Ddx, LoadsEveryKindIntoTheControls) {
     struct {
         int id;
         const char* text;
-    } texts[] = {{IDC_NAME, "Line A"},  {IDC_INT, "-12"},    {IDC_UINT, "7"},   {IDC_LONG, "100000"},
-                 {IDC_DWORD, "4000000000"}, {IDC_BYTE, "200"}, {IDC_SHORT, "-300"}, {IDC_FLOAT, "2.5"},
-                 {IDC_DOUBLE, "0.125"},  {IDC_COMBO, "two"}, {IDC_COMBO_EXACT, "two"}};
-    for (auto& t : texts) EXPECT_EQ(Narrow(Text(f, t.id)), t.text) << t.id;
+    } texts[] = {{IDC_NAME, "Line A"},      {IDC_INT, "-12"},   {IDC_UINT, "7"},         {IDC_LONG, "100000"},
+                 {IDC_DWORD, "4000000000"}, {IDC_BYTE, "200"},  {IDC_SHORT, "-300"},     {IDC_FLOAT, "2.5"},
+                 {IDC_DOUBLE, "0.125"},     {IDC_COMBO, "two"}, {IDC_COMBO_EXACT, "two"}};
+    for (auto& t : texts)
+        EXPECT_EQ(Narrow(Text(f, t.id)), t.text) << t.id;
     EXPECT_EQ(StateOf(f.GetDlgItem(IDC_CHECK)->m_hWnd).check, 1);
     EXPECT_EQ(StateOf(f.GetDlgItem(IDC_RADIO3)->m_hWnd).check, 1);
     EXPECT_EQ(StateOf(f.GetDlgItem(IDC_RADIO1)->m_hWnd).check, 0);
     EXPECT_EQ(StateOf(f.GetDlgItem(IDC_AFTER_GROUP)->m_hWnd).check, 0); // beyond the group
-    EXPECT_EQ(StateOf(f.GetDlgItem(IDC_LIST)->m_hWnd).cursel, 1);        // "be" selects "beta"
+    EXPECT_EQ(StateOf(f.GetDlgItem(IDC_LIST)->m_hWnd).cursel, 1);       // "be" selects "beta"
     EXPECT_EQ(StateOf(f.GetDlgItem(IDC_LIST_INDEX)->m_hWnd).cursel, 1);
     EXPECT_EQ(StateOf(f.GetDlgItem(IDC_COMBO)->m_hWnd).cursel, 1);       // "tw" selects "two"
     EXPECT_EQ(StateOf(f.GetDlgItem(IDC_COMBO_EXACT)->m_hWnd).cursel, 1); // exact: not "twofold"

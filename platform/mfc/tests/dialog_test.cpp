@@ -104,9 +104,9 @@ void CLineSettingsDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BEGIN_MESSAGE_MAP(CLineSettingsDlg, CDialog)
-    ON_BN_CLICKED(IDC_DEFAULTS, OnDefaults)
-    ON_EN_CHANGE(IDC_LINE_NAME, OnChangeName)
-    ON_WM_TIMER()
+ON_BN_CLICKED(IDC_DEFAULTS, OnDefaults)
+ON_EN_CHANGE(IDC_LINE_NAME, OnChangeName)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 BOOL CLineSettingsDlg::OnInitDialog() {
@@ -152,7 +152,8 @@ protected:
     void TearDown() override {
         EXPECT_EQ(tk::PendingAnswers(), 0u);
         auto problems = tk::TakeProblems();
-        for (auto& p : problems) ADD_FAILURE() << p;
+        for (auto& p : problems)
+            ADD_FAILURE() << p;
         tk::Reset();
     }
 };
@@ -199,7 +200,7 @@ TEST_F(DialogTest, ModalDialogExchangesDataAndEndsWithOk) {
     EXPECT_EQ(dlg.m_nSpeed, 128);
     EXPECT_EQ(dlg.m_bActive, FALSE);
     EXPECT_EQ(dlg.m_strName, u"Line 1");
-    EXPECT_EQ(dlg.m_hWnd, nullptr);          // the window is gone
+    EXPECT_EQ(dlg.m_hWnd, nullptr);            // the window is gone
     EXPECT_EQ(dlg.m_wndGraph.m_hWnd, nullptr); // and the control with it
     EXPECT_EQ(dlg.m_nNameChanges, 0);          // loading the name is no user change
 }
@@ -230,8 +231,8 @@ TEST_F(DialogTest, FailedValidationKeepsTheDialogOpenOnTheControl) {
 
 TEST_F(DialogTest, HandlersEscAndPreTranslateMessage) {
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, AFX_WND, u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr,
-                               nullptr));
+    ASSERT_TRUE(owner.CreateEx(0, AFX_WND, u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400,
+                               nullptr, nullptr));
     CLineSettingsDlg dlg(&owner);
     bool ownerDisabled = false;
     CString name, speed;
@@ -294,7 +295,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CPage, CDialog)
-    ON_BN_CLICKED(ID_LINE_REFRESH, OnRefresh)
+ON_BN_CLICKED(ID_LINE_REFRESH, OnRefresh)
 END_MESSAGE_MAP()
 
 class CPageHost : public CWnd {
@@ -306,7 +307,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CPageHost, CWnd)
-    ON_COMMAND(ID_APP_ABOUT, OnHostCommand)
+ON_COMMAND(ID_APP_ABOUT, OnHostCommand)
 END_MESSAGE_MAP()
 
 TEST_F(DialogTest, ChildDialogsNavigateAndRouteCommandsToTheirOwner) {
@@ -351,9 +352,13 @@ TEST_F(DialogTest, ModelessDialogFromATemplateInMemory) {
         qx::Control(u"", IDC_LINE_NAME, u"TestEdit", WS_TABSTOP, 4, 4, 60, 12),
         qx::Control(u"OK", IDOK, u"TestButton", WS_TABSTOP, 4, 20, 40, 14),
     };
-    static const qx::DialogTemplate tmpl{
-        .style = WS_POPUP | WS_CAPTION | WS_VISIBLE, .x = 10, .y = 10, .cx = 80, .cy = 40, .caption = u"Memory",
-        .items = items};
+    static const qx::DialogTemplate tmpl{.style = WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                         .x = 10,
+                                         .y = 10,
+                                         .cx = 80,
+                                         .cy = 40,
+                                         .caption = u"Memory",
+                                         .items = items};
     class CMemoryDlg : public CDialog {
     public:
         CString m_text = u"from member";

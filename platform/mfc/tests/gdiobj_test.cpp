@@ -66,9 +66,10 @@ TEST(GdiObj, FillSolidRectAndDraw3dRect) {
     struct Px {
         int x, y;
         COLORREF want;
-    } pixels[] = {{10, 10, kRed}, {18, 10, kRed}, {10, 18, kRed}, {19, 10, kBlue},
+    } pixels[] = {{10, 10, kRed},  {18, 10, kRed},  {10, 18, kRed},  {19, 10, kBlue},
                   {19, 19, kBlue}, {10, 19, kBlue}, {15, 15, kWhite}};
-    for (const Px& p : pixels) EXPECT_EQ(c.dc.GetPixel(p.x, p.y), p.want) << p.x << "," << p.y;
+    for (const Px& p : pixels)
+        EXPECT_EQ(c.dc.GetPixel(p.x, p.y), p.want) << p.x << "," << p.y;
 }
 
 TEST(GdiObj, PointFontsFollowTheDeviceResolutionAndMapping) {
@@ -140,8 +141,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CPaintedWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 uint32_t PixelAt(cairo_surface_t* s, int x, int y) {
@@ -161,7 +162,8 @@ TEST(GdiObj, PaintDCDrawsTheWindowInWmPaint) {
     EXPECT_EQ(PixelAt(s, 5, 5), 0xFFFFFFu);
     int red = 0;
     for (int x = 40; x < 80; ++x)
-        for (int y = 10; y < 30; ++y) red += PixelAt(s, x, y) == 0xFF0000u;
+        for (int y = 10; y < 30; ++y)
+            red += PixelAt(s, x, y) == 0xFF0000u;
     EXPECT_GT(red, 10); // the text was drawn in its colour
     cairo_surface_destroy(s);
     // Painting validated the window.
@@ -190,7 +192,8 @@ TEST(Geometry, RectOperationsFollowWindowsRules) {
         {CRect(0, 0, 10, 10) | CRect(20, 20, 30, 30), CRect(0, 0, 30, 30)},
         {CRect(0, 0, 0, 0) | CRect(20, 20, 30, 30), CRect(20, 20, 30, 30)}, // empty ones do not count
     };
-    for (const Case& c : cases) EXPECT_EQ(c.result, c.want);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, c.want);
 
     CRect n(30, 60, 10, 20);
     EXPECT_TRUE(n.IsRectEmpty());

@@ -113,7 +113,8 @@ inline int FindItem(const std::vector<CString>& items, LPCWSTR text, bool exact)
     CString key(text);
     for (size_t i = 0; i < items.size(); ++i) {
         const CString& item = items[i];
-        if (exact ? item.CompareNoCase(key) == 0 : item.Left(key.GetLength()).CompareNoCase(key) == 0) return (int)i;
+        if (exact ? item.CompareNoCase(key) == 0 : item.Left(key.GetLength()).CompareNoCase(key) == 0)
+            return (int)i;
     }
     return -1;
 }
@@ -126,7 +127,8 @@ inline LRESULT CALLBACK TestControlProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     auto copyItem = [&](int i, LPWSTR out) -> LRESULT {
         if (i < 0 || i >= (int)s.items.size()) return -1;
         const CString& t = s.items[(size_t)i];
-        for (int k = 0; k <= t.GetLength(); ++k) out[k] = k < t.GetLength() ? t[k] : 0;
+        for (int k = 0; k <= t.GetLength(); ++k)
+            out[k] = k < t.GetLength() ? t[k] : 0;
         return t.GetLength();
     };
     switch (m) {
@@ -137,8 +139,9 @@ inline LRESULT CALLBACK TestControlProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_GETDLGCODE:
         if (kind == u"TestRadio") return DLGC_BUTTON | DLGC_RADIOBUTTON;
         if (kind == u"TestButton")
-            return DLGC_BUTTON | ((GetWindowLongW(h, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
-                                                                                          : DLGC_UNDEFPUSHBUTTON);
+            return DLGC_BUTTON |
+                   ((GetWindowLongW(h, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
+                                                                             : DLGC_UNDEFPUSHBUTTON);
         if (kind == u"TestCheck") return DLGC_BUTTON;
         if (kind == u"TestEdit") return DLGC_WANTCHARS | DLGC_HASSETSEL;
         return 0;
@@ -181,7 +184,8 @@ inline LRESULT CALLBACK TestControlProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case LB_SETCURSEL:
     case CB_SETCURSEL:
         s.cursel = ((int)w >= 0 && (int)w < (int)s.items.size()) ? (int)w : -1;
-        if (m == CB_SETCURSEL && s.cursel >= 0) DefWindowProcW(h, WM_SETTEXT, 0, (LPARAM)s.items[(size_t)s.cursel].GetString());
+        if (m == CB_SETCURSEL && s.cursel >= 0)
+            DefWindowProcW(h, WM_SETTEXT, 0, (LPARAM)s.items[(size_t)s.cursel].GetString());
         return s.cursel < 0 && (int)w != -1 ? -1 : s.cursel;
     case LB_GETTEXTLEN:
     case CB_GETLBTEXTLEN:
@@ -229,8 +233,8 @@ inline LRESULT CALLBACK TestControlProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 inline void RegisterTestControls() {
     static bool done = [] {
-        for (const char16_t* name : {u"TestEdit", u"TestButton", u"TestCheck", u"TestRadio", u"TestList", u"TestCombo",
-                                     u"TestSlider", u"TestDate"}) {
+        for (const char16_t* name : {u"TestEdit", u"TestButton", u"TestCheck", u"TestRadio", u"TestList",
+                                     u"TestCombo", u"TestSlider", u"TestDate"}) {
             WNDCLASSEXW wc{};
             wc.cbSize = sizeof(wc);
             wc.lpfnWndProc = TestControlProc;
@@ -244,7 +248,8 @@ inline void RegisterTestControls() {
     (void)done;
 }
 
-inline HWND MakeControl(CWnd* parent, const char16_t* cls, int id, DWORD style = 0, const char16_t* text = u"") {
+inline HWND MakeControl(CWnd* parent, const char16_t* cls, int id, DWORD style = 0,
+                        const char16_t* text = u"") {
     RegisterTestControls();
     static int y = 0;
     y = (y + 22) % 400;
@@ -255,8 +260,8 @@ inline HWND MakeControl(CWnd* parent, const char16_t* cls, int id, DWORD style =
 inline void SetItems(HWND h, std::initializer_list<const char16_t*> items) {
     ControlState& s = StateOf(h);
     s.items.clear();
-    for (auto* t : items) s.items.emplace_back(t);
+    for (auto* t : items)
+        s.items.emplace_back(t);
 }
-
 
 } // namespace mfctest

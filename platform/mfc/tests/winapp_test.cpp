@@ -38,9 +38,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
-    ON_COMMAND(ID_APP_CMD, OnAppCmd)
-    ON_UPDATE_COMMAND_UI(ID_APP_CMD, OnUpdateAppCmd)
-    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_COMMAND(ID_APP_CMD, OnAppCmd)
+ON_UPDATE_COMMAND_UI(ID_APP_CMD, OnUpdateAppCmd)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 // A view and a frame that route commands as the document/view frames do:
@@ -54,7 +54,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CTestView, CWnd)
-    ON_COMMAND(ID_VIEW_CMD, OnViewCmd)
+ON_COMMAND(ID_VIEW_CMD, OnViewCmd)
 END_MESSAGE_MAP()
 
 class CTestFrame : public CWnd {
@@ -79,16 +79,16 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CTestFrame, CWnd)
-    ON_COMMAND(ID_FRAME_CMD, OnFrameCmd)
-    ON_MESSAGE_VOID(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_COMMAND(ID_FRAME_CMD, OnFrameCmd)
+ON_MESSAGE_VOID(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 TEST(WinApp, CommandsRouteFromTheViewThroughTheFrameToTheApplication) {
     CTestApp app;
     EXPECT_EQ(AfxGetApp(), &app);
     CTestFrame frame;
-    ASSERT_TRUE(frame.CreateEx(0, AFX_WND, u"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
-                               nullptr));
+    ASSERT_TRUE(frame.CreateEx(0, AFX_WND, u"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                               nullptr, nullptr));
     CTestView view;
     view.log = &frame.log;
     ASSERT_TRUE(view.Create(nullptr, u"view", WS_VISIBLE, CRect(0, 0, 100, 100), &frame, AFX_IDW_PANE_FIRST));
@@ -97,7 +97,8 @@ TEST(WinApp, CommandsRouteFromTheViewThroughTheFrameToTheApplication) {
     EXPECT_EQ(AfxGetMainWnd(), &frame);
 
     // Menu commands arrive at the frame.
-    for (UINT id : {ID_VIEW_CMD, ID_FRAME_CMD, ID_APP_CMD}) frame.SendMessage(WM_COMMAND, id);
+    for (UINT id : {ID_VIEW_CMD, ID_FRAME_CMD, ID_APP_CMD})
+        frame.SendMessage(WM_COMMAND, id);
     std::vector<std::string> frameLog{"view", "frame"};
     EXPECT_EQ(frame.log, frameLog);
     std::vector<std::string> appLog{"app"};
@@ -119,8 +120,8 @@ TEST(WinApp, CommandsRouteFromTheViewThroughTheFrameToTheApplication) {
 TEST(WinApp, RunIdlesUpdatesTheMainWindowAndEndsWithIt) {
     CTestApp app;
     auto* frame = new CTestFrame;
-    ASSERT_TRUE(frame->CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
-                                nullptr));
+    ASSERT_TRUE(frame->CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                                nullptr, nullptr));
     app.m_pMainWnd = frame;
     // ID_APP_EXIT (posted at the first idle update) closes the main window;
     // its end ends the loop.
@@ -161,7 +162,8 @@ TEST(WinApp, ProfileRoundTripsInTheRegistryStore) {
 
     // Where it lives: HKCU\Software\<key>\<application>\<section>.
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Quorix Test\\MfcCoreTestApp\\Settings", 0, KEY_READ, &key),
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Quorix Test\\MfcCoreTestApp\\Settings", 0,
+                            KEY_READ, &key),
               ERROR_SUCCESS);
     RegCloseKey(key);
 
@@ -225,7 +227,8 @@ TEST(WinApp, MessageBoxesByTextAndIdAreOwnedAndCaptioned) {
     CTestApp app;
     app.InitApplication();
     CWnd main;
-    ASSERT_TRUE(main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    ASSERT_TRUE(main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                              nullptr));
     app.m_pMainWnd = &main;
     BoxAnswer() = IDNO;
     EXPECT_EQ(AfxMessageBox(u"Save?", MB_YESNO), IDNO);
@@ -289,17 +292,19 @@ protected:
 std::atomic<int> CWorkerUiThread::sum{0};
 IMPLEMENT_DYNCREATE(CWorkerUiThread, CWinThread)
 BEGIN_MESSAGE_MAP(CWorkerUiThread, CWinThread)
-    ON_THREAD_MESSAGE(WM_APP + 1, OnAdd)
+ON_THREAD_MESSAGE(WM_APP + 1, OnAdd)
 END_MESSAGE_MAP()
 
 TEST(WinApp, UserInterfaceThreadsHandleThreadMessages) {
-    CWinThread* t = AfxBeginThread(RUNTIME_CLASS(CWorkerUiThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    CWinThread* t =
+        AfxBeginThread(RUNTIME_CLASS(CWorkerUiThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     ASSERT_NE(t, nullptr);
     t->m_bAutoDelete = FALSE;
     t->ResumeThread();
     // The thread's queue exists once it waits for messages; post until taken.
     DWORD start = GetTickCount();
-    while (!PostThreadMessageW(t->m_nThreadID, WM_APP + 1, 3, 0) && GetTickCount() - start < 5000) Sleep(5);
+    while (!PostThreadMessageW(t->m_nThreadID, WM_APP + 1, 3, 0) && GetTickCount() - start < 5000)
+        Sleep(5);
     PostThreadMessageW(t->m_nThreadID, WM_APP + 1, 4, 0);
     PostThreadMessageW(t->m_nThreadID, WM_APP + 1, 0, 0);
     ASSERT_EQ(WaitForSingleObject(t->m_hThread, 5000), WAIT_OBJECT_0);

@@ -74,20 +74,20 @@ protected:
 int CTrackWnd::deleted = 0;
 
 BEGIN_MESSAGE_MAP(CTrackWnd, CWnd)
-    ON_WM_NCCREATE()
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_DESTROY()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_MOUSEWHEEL()
-    ON_WM_TIMER()
-    ON_BN_CLICKED(IDC_BUTTON, OnButton)
-    ON_BN_CLICKED(IDC_CHILD, OnButton)
-    ON_COMMAND(ID_MENU_CMD, OnMenuCmd)
-    ON_UPDATE_COMMAND_UI(ID_MENU_CMD, OnUpdateMenuCmd)
-    ON_NOTIFY(NM_TEST, IDC_CHILD, OnChildNotify)
-    ON_MESSAGE(WM_USER + 5, OnUser)
-    ON_MESSAGE(WM_SETTEXT, OnSetText)
+ON_WM_NCCREATE()
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEWHEEL()
+ON_WM_TIMER()
+ON_BN_CLICKED(IDC_BUTTON, OnButton)
+ON_BN_CLICKED(IDC_CHILD, OnButton)
+ON_COMMAND(ID_MENU_CMD, OnMenuCmd)
+ON_UPDATE_COMMAND_UI(ID_MENU_CMD, OnUpdateMenuCmd)
+ON_NOTIFY(NM_TEST, IDC_CHILD, OnChildNotify)
+ON_MESSAGE(WM_USER + 5, OnUser)
+ON_MESSAGE(WM_SETTEXT, OnSetText)
 END_MESSAGE_MAP()
 
 // A child control class that handles its own notifications.
@@ -109,14 +109,14 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CReflectingChild, CWnd)
-    ON_CONTROL_REFLECT_EX(BN_CLICKED, OnReflectedClick)
-    ON_NOTIFY_REFLECT(NM_TEST, OnReflectedNotify)
+ON_CONTROL_REFLECT_EX(BN_CLICKED, OnReflectedClick)
+ON_NOTIFY_REFLECT(NM_TEST, OnReflectedNotify)
 END_MESSAGE_MAP()
 
 CTrackWnd* MakeTop(CTrackWnd* w = nullptr, const char16_t* title = u"top") {
     if (!w) w = new CTrackWnd;
-    EXPECT_TRUE(w->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
-                            400, 300, nullptr, nullptr));
+    EXPECT_TRUE(w->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                            100, 400, 300, nullptr, nullptr));
     return w;
 }
 
@@ -325,8 +325,9 @@ TEST(Wnd, DialogItemHelpers) {
         UINT value;
         BOOL ok;
     } cases[] = {
-        {u"42", TRUE, 42, TRUE},     {u"  -17 ", TRUE, (UINT)-17, TRUE}, {u"-17", FALSE, 0, FALSE},
-        {u"12abc", TRUE, 0, FALSE},  {u"", TRUE, 0, FALSE},              {u"4294967295", FALSE, 4294967295u, TRUE},
+        {u"42", TRUE, 42, TRUE},         {u"  -17 ", TRUE, (UINT)-17, TRUE},
+        {u"-17", FALSE, 0, FALSE},       {u"12abc", TRUE, 0, FALSE},
+        {u"", TRUE, 0, FALSE},           {u"4294967295", FALSE, 4294967295u, TRUE},
         {u"2147483648", TRUE, 0, FALSE},
     };
     for (const Case& c : cases) {
