@@ -345,7 +345,7 @@ int AsnDecoder::CheckContentEnd(const Header& h, Link* me, int indent) {
 
 // The content of a constructed component one level too deep: reported and
 // shown undecoded. A definite length lets the decoding go on after it.
-int AsnDecoder::EnterLevel(const Header& h) {
+int AsnDecoder::SkipTooDeep(const Header& h) {
     Error(IDS_ASN_TOO_DEEP);
     const DWORD to = h.indefinite ? end_ : h.contentEnd;
     if (c_.cur < to) ShowHexLines(c_.frame + c_.cur, to - c_.cur, 0);
@@ -405,11 +405,11 @@ int AsnDecoder::ComponentOfNode(const AsnEntry& e, Link* me, bool choiceMarks, b
     const bool tagged = e.tagNumber != kUntagged;
     const bool untaggedKind =
         n.kind == kAsnChoice || n.kind == kAsnAny || n.kind == kAsnAnyDefinedBy || n.kind == kAsnRef;
-    if (tagged && (!e.implicit || untaggedKind)) return ExplicitWrapper(e, me, tryFlag, indent);
+    if (tagged && (!e.implicit || untaggedKind)) return ExplicitWrapper(e, me, indent);
 
     switch (n.kind) {
     case kAsnChoice:
-        return ChoiceOf(e, me, choiceMarks, tryFlag, indent);
+        return ChoiceOf(e, me, choiceMarks, indent);
     case kAsnAnyDefinedBy:
         return DefinedBy(e, me, tryFlag, indent);
     case kAsnSequence:
@@ -434,28 +434,27 @@ int AsnDecoder::ComponentOfNode(const AsnEntry& e, Link* me, bool choiceMarks, b
     Header h;
     int st = ReadHeader(x, me, indent, h);
     if (st) return st;
-    if (n.kind == kAsnString) return StringComponent(n, h, me, indent);
+    if (n.kind == kAsnString) return StringComponent(n, h, indent);
     st = Primitive(n, h, indent);
     c_.cur = h.contentEnd;
     return st ? st : Full();
 }
 
-int AsnDecoder::ExplicitWrapper(const AsnEntry& e, Link* me, bool tryFlag, int indent) {
-    (void)tryFlag;
+int AsnDecoder::ExplicitWrapper(const AsnEntry& e, Link* me, int indent) {
     const Expect x = {false, e.tagClass, e.tagNumber, kUntagged, true};
     Header h;
     int st = ReadHeader(x, me, indent, h);
     if (st) return st;
     CloseLine();
     AsnLevel level;
-    if (level.TooDeep()) return EnterLevel(h);
+    if (level.TooDeep()) return SkipTooDeep(h);
     const AsnEntry inner = {IDS_NONE, kClassUniversal, kUntagged, 1, e.node};
     st = Component(inner, me, kLinkPlain, false, indent + 2);
     if (st) return st;
     return CheckContentEnd(h, me, indent);
 }
 
-int AsnDecoder::ChoiceOf(const AsnEntry& e, Link* me, bool choiceMarks, bool, int indent) {
+int AsnDecoder::ChoiceOf(const AsnEntry& e, Link* me, bool choiceMarks, int indent) {
     const AsnNode& n = *e.node;
     for (WORD i = 0; i < n.count; ++i) {
         const int st = Component(n.entries[i], me, choiceMarks ? kLinkChoice : kLinkPlain, true, indent);
@@ -523,7 +522,7 @@ int AsnDecoder::DecodeSequence(const AsnEntry& e, Link* me, int indent) {
     if (st) return st;
     CloseLine();
     AsnLevel level;
-    if (level.TooDeep()) return EnterLevel(h);
+    if (level.TooDeep()) return SkipTooDeep(h);
     if (!MoreContent(h)) EmptyNote(indent);
     WORD next = 0; // members before this one were received or passed over
     while (MoreContent(h)) {
@@ -568,7 +567,7 @@ int AsnDecoder::DecodeList(const AsnEntry& e, Link* me, int indent) {
     if (st) return st;
     CloseLine();
     AsnLevel level;
-    if (level.TooDeep()) return EnterLevel(h);
+    if (level.TooDeep()) return SkipTooDeep(h);
     if (!MoreContent(h)) EmptyNote(indent);
     while (MoreContent(h)) {
         const DWORD before = c_.cur;
@@ -615,7 +614,7 @@ int AsnDecoder::Unknown(WORD name, Link* outer, int indent) {
     }
     CloseLine();
     AsnLevel level;
-    if (level.TooDeep()) return EnterLevel(h);
+    if (level.TooDeep()) return SkipTooDeep(h);
     while (MoreContent(h)) {
         const DWORD before = c_.cur;
         st = Unknown(IDS_ASN_UNKNOWN_COMPONENT, &link, indent + 2);

@@ -55,8 +55,8 @@ private:
     // ---- Structure (asn1_ber.cpp) ----
     int Component(const AsnEntry& e, Link* outer, BYTE linkKind, bool tryFlag, int indent);
     int ComponentOfNode(const AsnEntry& e, Link* me, bool choiceMarks, bool tryFlag, int indent);
-    int ExplicitWrapper(const AsnEntry& e, Link* me, bool tryFlag, int indent);
-    int ChoiceOf(const AsnEntry& e, Link* me, bool choiceMarks, bool tryFlag, int indent);
+    int ExplicitWrapper(const AsnEntry& e, Link* me, int indent);
+    int ChoiceOf(const AsnEntry& e, Link* me, bool choiceMarks, int indent);
     int DecodeSequence(const AsnEntry& e, Link* me, int indent);
     int DecodeList(const AsnEntry& e, Link* me, int indent);
     bool Accepts(const AsnEntry& e, BYTE tagClass, DWORD tag) const;
@@ -76,7 +76,7 @@ private:
     void ShowTagFields(const Expect& x, const Header& h, DWORD tagEnd, int rawIndent);
     bool MoreContent(const Header& h) const;
     int CheckContentEnd(const Header& h, Link* me, int indent);
-    int EnterLevel(const Header& h);
+    int SkipTooDeep(const Header& h);
     void WritePath(Link* me, DWORD pos, int indent);
     void StartLine(DWORD cat, int indent);
     void CloseLine();
@@ -99,7 +99,7 @@ private:
     int BooleanValue(const AsnNode& n, const Header& h, int indent);
     int IntegerValue(const AsnNode& n, const Header& h, int indent);
     int ObjectIdValue(const AsnNode& n, const Header& h, int indent);
-    int StringComponent(const AsnNode& n, const Header& h, Link* me, int indent);
+    int StringComponent(const AsnNode& n, const Header& h, int indent);
     int CollectSegments(const AsnNode& n, const Header& h, int indent, BYTE* buffer, DWORD& kept,
                         DWORD& total);
     void ShowStringValue(const AsnNode& n, const BYTE* p, DWORD count, int indent);

@@ -235,7 +235,8 @@ int DecodeAsnComponents(DecodeContext& c, DWORD end, const AsnEntry* root, const
                         int indent);
 
 // Largest number of nested constructed components (and embedded element
-// lists) decoded; deeper ones are reported and not decoded.
+// lists) decoded; deeper ones are reported and not decoded. The text
+// IDS_ASN_TOO_DEEP names the number.
 constexpr int kAsnMaxDepth = 20;
 
 } // namespace qxdec

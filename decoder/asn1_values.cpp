@@ -327,7 +327,7 @@ void AsnDecoder::ShowStringValue(const AsnNode& n, const BYTE* p, DWORD count, i
 
 // A string: primitive, or constructed of segments of the same type. The
 // octets are collected (up to 512) for the node's callback or shown.
-int AsnDecoder::StringComponent(const AsnNode& n, const Header& h, Link*, int indent) {
+int AsnDecoder::StringComponent(const AsnNode& n, const Header& h, int indent) {
     BYTE buffer[kStringBuffer];
     DWORD kept = 0;
     DWORD total = 0;
@@ -367,7 +367,7 @@ int AsnDecoder::StringComponent(const AsnNode& n, const Header& h, Link*, int in
 int AsnDecoder::CollectSegments(const AsnNode& n, const Header& h, int indent, BYTE* buffer, DWORD& kept,
                                 DWORD& total) {
     AsnLevel level;
-    if (level.TooDeep()) return EnterLevel(h);
+    if (level.TooDeep()) return SkipTooDeep(h);
     const bool octets = c_.Has(DCAT_ASN_OCTETS);
     while (MoreContent(h)) {
         const DWORD before = c_.cur;

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in, size_t size) {
     // Line byte, layer 2 (SAPI 0, TEI 64, I frame), Q.931 FACILITY.
     std::vector<BYTE> data = {0x00, 0x00, 0x81, 0x00, 0x02, 0x08, 0x01, 0x05, 0x62};
     if (extended) {
-        data.insert(data.end(), {0x0D, 0x82, static_cast<BYTE>(content.size() >> 8), static_cast<BYTE>(content.size())});
+        data.insert(data.end(),
+                    {0x0D, 0x82, static_cast<BYTE>(content.size() >> 8), static_cast<BYTE>(content.size())});
     } else {
         data.insert(data.end(), {0x1C, static_cast<BYTE>(content.size())});
     }
