@@ -113,8 +113,8 @@ void AsnDecoder::WritePath(Link* me, DWORD pos, int indent) {
         l->shown = true;
         if (n < kMaxShown) chain[n++] = l;
     }
-    if (n == 0) return;
     const DWORD cat = DCAT_ASN_VALUE;
+    if (n == 0 || !c_.Has(cat)) return;
     int first = 0;
     if (c_.Has(DCAT_ASN_OCTETS)) {
         BeginLine(c_, cat, c_.baseIndent);
