@@ -11,6 +11,8 @@ namespace qxdec {
 int DecodeType2Ie(DecodeContext* c, int indent);
 int DecodeCongestionIe(DecodeContext* c, int indent);
 int DecodeRepeatIe(DecodeContext* c, int indent);
+// Facility and Extended facility (rose_facility.cpp).
+int DecodeFacilityIe(DecodeContext* c, int indent);
 
 namespace {
 
@@ -135,11 +137,11 @@ const tIeEntry kQ931Codeset0[] = {
     {0x04, DumpIeContent, IDS_IE_BEARER_CAPABILITY},
     {0x08, DumpIeContent, IDS_IE_CAUSE},
     {0x0C, DumpIeContent, IDS_IE_CONNECTED_NUMBER},
-    {0x0D, DumpIeContent, IDS_IE_EXTENDED_FACILITY},
+    {0x0D, DecodeFacilityIe, IDS_IE_EXTENDED_FACILITY},
     {0x10, DumpIeContent, IDS_IE_CALL_IDENTITY},
     {0x14, DumpIeContent, IDS_IE_CALL_STATE},
     {0x18, DumpIeContent, IDS_IE_CHANNEL_IDENTIFICATION},
-    {0x1C, DumpIeContent, IDS_IE_FACILITY},
+    {0x1C, DecodeFacilityIe, IDS_IE_FACILITY},
     {0x1E, DumpIeContent, IDS_IE_PROGRESS_INDICATOR},
     {0x20, DumpIeContent, IDS_IE_NETWORK_SPECIFIC_FACILITIES},
     {0x27, DumpIeContent, IDS_IE_NOTIFICATION_INDICATOR},
