@@ -18,29 +18,31 @@ const tCodeText kCausesToUser[] = {
     {127, IDS_T_CAUSE_127}, {0, IDS_NONE},          {0, IDS_RESERVED},
 };
 const tCodeText kCausesToNetwork[] = {
-    {50, IDS_T_NOT_USED}, {57, IDS_T_CAUSE_57}, {59, IDS_T_CAUSE_59}, {62, IDS_T_CAUSE_62}, {0, IDS_NONE},
-    {0, IDS_RESERVED},
+    {50, IDS_T_NOT_USED}, {57, IDS_T_CAUSE_57}, {59, IDS_T_CAUSE_59},
+    {62, IDS_T_CAUSE_62}, {0, IDS_NONE},        {0, IDS_RESERVED},
 };
 const tCodeText kNationalCoding[] = {{2, IDS_CODING_NATIONAL}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kTr6Locations[] = {
-    {4, IDS_T_PUBLIC_NETWORK}, {5, IDS_T_PRIVATE_NETWORK}, {15, IDS_T_NO_ORIGIN}, {0, IDS_NONE}, {0, IDS_RESERVED},
+    {4, IDS_T_PUBLIC_NETWORK}, {5, IDS_T_PRIVATE_NETWORK}, {15, IDS_T_NO_ORIGIN}, {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kAddressTypes[] = {
     {0, IDS_UNKNOWN}, {1, IDS_Q_TON_INTERNATIONAL}, {2, IDS_Q_TON_NATIONAL}, {0, IDS_NONE}, {0, IDS_RESERVED},
 };
 const tCodeText kPlans[] = {{0, IDS_UNKNOWN}, {1, IDS_T_ISDN_PLAN}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kBasicChannels[] = {
-    {0, IDS_Q_NO_CHANNEL}, {1, IDS_Q_B1_CHANNEL}, {2, IDS_Q_B2_CHANNEL}, {3, IDS_Q_ANY_CHANNEL},
-    {0, IDS_NONE},         {0, IDS_RESERVED},
+    {0, IDS_Q_NO_CHANNEL},  {1, IDS_Q_B1_CHANNEL}, {2, IDS_Q_B2_CHANNEL},
+    {3, IDS_Q_ANY_CHANNEL}, {0, IDS_NONE},         {0, IDS_RESERVED},
 };
 const tCodeText kNumberedChannels[] = {
-    {0, IDS_Q_NO_CHANNEL}, {1, IDS_T_SEE_CHANNEL_NUMBER}, {3, IDS_Q_ANY_CHANNEL}, {0, IDS_NONE}, {0, IDS_RESERVED},
+    {0, IDS_Q_NO_CHANNEL}, {1, IDS_T_SEE_CHANNEL_NUMBER}, {3, IDS_Q_ANY_CHANNEL}, {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kFacilityCodes[] = {
-    {1, IDS_T_FAC_1},   {2, IDS_T_FAC_2},   {3, IDS_T_FAC_3},   {14, IDS_T_FAC_14},   {15, IDS_T_FAC_15},
-    {16, IDS_T_FAC_16}, {17, IDS_T_FAC_17}, {18, IDS_T_FAC_18}, {19, IDS_T_FAC_19},   {20, IDS_T_FAC_20},
-    {21, IDS_T_FAC_21}, {23, IDS_T_FAC_23}, {26, IDS_T_FAC_26}, {27, IDS_T_FAC_27},   {29, IDS_T_FAC_29},
-    {30, IDS_T_FAC_30}, {31, IDS_T_FAC_31}, {35, IDS_T_FAC_35}, {36, IDS_T_FAC_36},   {255, IDS_T_FAC_255},
+    {1, IDS_T_FAC_1},   {2, IDS_T_FAC_2},   {3, IDS_T_FAC_3},   {14, IDS_T_FAC_14}, {15, IDS_T_FAC_15},
+    {16, IDS_T_FAC_16}, {17, IDS_T_FAC_17}, {18, IDS_T_FAC_18}, {19, IDS_T_FAC_19}, {20, IDS_T_FAC_20},
+    {21, IDS_T_FAC_21}, {23, IDS_T_FAC_23}, {26, IDS_T_FAC_26}, {27, IDS_T_FAC_27}, {29, IDS_T_FAC_29},
+    {30, IDS_T_FAC_30}, {31, IDS_T_FAC_31}, {35, IDS_T_FAC_35}, {36, IDS_T_FAC_36}, {255, IDS_T_FAC_255},
     {0, IDS_NONE},      {0, IDS_RESERVED},
 };
 const tCodeText kServices[] = {
@@ -53,13 +55,14 @@ const tCodeText kPhones[] = {
     {1, IDS_T_PHONE_31}, {2, IDS_T_PHONE_ANALOGUE}, {3, IDS_T_PHONE_7}, {0, IDS_NONE}, {0, IDS_RESERVED},
 };
 const tCodeText kAbServices[] = {
-    {1, IDS_T_AB_FAX2}, {2, IDS_T_AB_FAX3}, {3, IDS_T_AB_MODEM}, {4, IDS_T_AB_BTX}, {0, IDS_NONE}, {0, IDS_RESERVED},
+    {1, IDS_T_AB_FAX2}, {2, IDS_T_AB_FAX3}, {3, IDS_T_AB_MODEM},
+    {4, IDS_T_AB_BTX},  {0, IDS_NONE},      {0, IDS_RESERVED},
 };
 const tCodeText kX21Services[] = {
     {4, IDS_T_UC_4}, {5, IDS_T_UC_5}, {6, IDS_T_UC_6}, {12, IDS_T_UC_19}, {0, IDS_NONE}, {0, IDS_RESERVED},
 };
 const tCodeText kX25Services[] = {
-    {1, IDS_T_UC_8},  {2, IDS_T_UC_9},      {3, IDS_T_UC_10}, {4, IDS_T_UC_11},
+    {1, IDS_T_UC_8},  {2, IDS_T_UC_9},     {3, IDS_T_UC_10}, {4, IDS_T_UC_11},
     {5, IDS_T_UC_13}, {6, IDS_T_X25_19_2}, {0, IDS_NONE},    {0, IDS_RESERVED},
 };
 const tCodeText kVideoServices[] = {
@@ -67,21 +70,23 @@ const tCodeText kVideoServices[] = {
 };
 const tCodeText kNotRelevant[] = {{0, IDS_T_NOT_RELEVANT}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kClosures[] = {
-    {2, IDS_T_CLOSURE_2}, {3, IDS_T_CLOSURE_3}, {4, IDS_T_CLOSURE_4}, {5, IDS_T_CLOSURE_5}, {0, IDS_NONE},
-    {0, IDS_RESERVED},
+    {2, IDS_T_CLOSURE_2}, {3, IDS_T_CLOSURE_3}, {4, IDS_T_CLOSURE_4},
+    {5, IDS_T_CLOSURE_5}, {0, IDS_NONE},        {0, IDS_RESERVED},
 };
 const tCodeText kAsyncModes[] = {{3, IDS_T_ASYNCHRONOUS}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kAsyncProtocols[] = {{3, IDS_T_V110}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kDataBits[] = {{0, IDS_Q_BITS_8}, {1, IDS_Q_BITS_7}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kStopBits[] = {{0, IDS_Q_BITS_1}, {1, IDS_Q_BITS_2}, {0, IDS_NONE}, {0, IDS_RESERVED}};
-const tCodeText kParities[] = {{0, IDS_Q_PARITY_NONE}, {1, IDS_Q_PARITY_EVEN}, {0, IDS_NONE}, {0, IDS_RESERVED}};
+const tCodeText kParities[] = {
+    {0, IDS_Q_PARITY_NONE}, {1, IDS_Q_PARITY_EVEN}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kRates[] = {
-    {0, IDS_T_RATE_1200},  {1, IDS_T_RATE_1200_75}, {2, IDS_T_RATE_75_1200}, {3, IDS_T_RATE_2400},
-    {4, IDS_T_RATE_4800},  {5, IDS_T_RATE_9600},    {6, IDS_T_RATE_14400},   {7, IDS_T_RATE_19200},
+    {0, IDS_T_RATE_1200},  {1, IDS_T_RATE_1200_75}, {2, IDS_T_RATE_75_1200},        {3, IDS_T_RATE_2400},
+    {4, IDS_T_RATE_4800},  {5, IDS_T_RATE_9600},    {6, IDS_T_RATE_14400},          {7, IDS_T_RATE_19200},
     {8, IDS_T_RATE_48000}, {9, IDS_T_RATE_56000},   {15, IDS_T_INBAND_NEGOTIATION}, {0, IDS_NONE},
     {0, IDS_RESERVED},
 };
-const tCodeText kSyncModes[] = {{5, IDS_T_SYNCHRONOUS}, {3, IDS_T_ASYNCHRONOUS}, {0, IDS_NONE}, {0, IDS_RESERVED}};
+const tCodeText kSyncModes[] = {
+    {5, IDS_T_SYNCHRONOUS}, {3, IDS_T_ASYNCHRONOUS}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kSyncProtocols[] = {{0, IDS_T_V110}, {1, IDS_T_V120}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kChargeKinds[] = {{1, IDS_T_SUMMED_CHARGING}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kActiveServices[] = {
@@ -92,8 +97,8 @@ const tCodeText kCalledStates[] = {
     {1, IDS_T_NO_INFORMATION}, {2, IDS_T_USER_CALLED}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kFlags[] = {{0, IDS_T_INDICATION}, {1, IDS_T_REQUEST}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kAttributes[] = {
-    {0, IDS_T_NO_SATELLITE}, {1, IDS_T_SATELLITE_1}, {2, IDS_T_SATELLITE_2}, {3, IDS_T_SATELLITE_3},
-    {0, IDS_NONE},           {0, IDS_RESERVED},
+    {0, IDS_T_NO_SATELLITE}, {1, IDS_T_SATELLITE_1}, {2, IDS_T_SATELLITE_2},
+    {3, IDS_T_SATELLITE_3},  {0, IDS_NONE},          {0, IDS_RESERVED},
 };
 
 const tFieldDesc kCauseNumber = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_QL_CAUSE_NUMBER, nullptr);
@@ -167,8 +172,8 @@ WORD AdditionalInfoText(BYTE service, BYTE value) {
 int DataTransferOctet(DecodeContext& c, int indent) {
     const BYTE v = c.Octet();
     if (v < 160) {
-        const WORD text = v == 0 ? IDS_T_SERVICE_7
-                          : v < 64 ? IDS_T_RESERVED_TELEKOM
+        const WORD text = v == 0    ? IDS_T_SERVICE_7
+                          : v < 64  ? IDS_T_RESERVED_TELEKOM
                           : v < 128 ? IDS_T_RESERVED_ZVEI
                                     : IDS_T_PRIVATE_APPLICATIONS;
         return OctetText(c, kAdditional, indent, text);

@@ -7,17 +7,18 @@ namespace qxdec {
 namespace {
 
 const tCodeText kCapabilities[] = {
-    {0, IDS_Q_ITC_SPEECH}, {8, IDS_Q_ITC_UDI},   {9, IDS_Q_ITC_RDI}, {16, IDS_Q_ITC_AUDIO},
-    {17, IDS_Q_ITC_UDI_TA}, {24, IDS_Q_ITC_VIDEO}, {0, IDS_NONE},     {0, IDS_RESERVED},
+    {0, IDS_Q_ITC_SPEECH},  {8, IDS_Q_ITC_UDI},    {9, IDS_Q_ITC_RDI}, {16, IDS_Q_ITC_AUDIO},
+    {17, IDS_Q_ITC_UDI_TA}, {24, IDS_Q_ITC_VIDEO}, {0, IDS_NONE},      {0, IDS_RESERVED},
 };
-const tCodeText kModes[] = {{0, IDS_Q_MODE_CIRCUIT}, {2, IDS_Q_MODE_PACKET}, {0, IDS_NONE}, {0, IDS_RESERVED}};
+const tCodeText kModes[] = {
+    {0, IDS_Q_MODE_CIRCUIT}, {2, IDS_Q_MODE_PACKET}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kRates[] = {
     {0, IDS_Q_RATE_PACKET}, {16, IDS_Q_RATE_64},   {17, IDS_Q_RATE_2X64}, {19, IDS_Q_RATE_384},
     {21, IDS_Q_RATE_1536},  {23, IDS_Q_RATE_1920}, {0, IDS_NONE},         {0, IDS_RESERVED},
 };
 const tCodeText kStructures[] = {
-    {0, IDS_Q_STRUCT_DEFAULT}, {1, IDS_Q_STRUCT_8KHZ}, {4, IDS_Q_STRUCT_SDU}, {7, IDS_Q_STRUCT_UNSTRUCTURED},
-    {0, IDS_NONE},             {0, IDS_RESERVED},
+    {0, IDS_Q_STRUCT_DEFAULT},      {1, IDS_Q_STRUCT_8KHZ}, {4, IDS_Q_STRUCT_SDU},
+    {7, IDS_Q_STRUCT_UNSTRUCTURED}, {0, IDS_NONE},          {0, IDS_RESERVED},
 };
 const tCodeText kConfigurations[] = {{0, IDS_Q_POINT_TO_POINT}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kEstablishments[] = {{0, IDS_Q_DEMAND}, {0, IDS_NONE}, {0, IDS_RESERVED}};
@@ -26,25 +27,51 @@ const tCodeText kLayerIds[] = {
     {1, IDS_Q_LAYER1_ID}, {2, IDS_Q_LAYER2_ID}, {3, IDS_Q_LAYER3_ID}, {0, IDS_NONE}, {0, IDS_RESERVED},
 };
 const tCodeText kL1Protocols[] = {
-    {1, IDS_Q_L1_V110},      {2, IDS_Q_L1_ULAW}, {3, IDS_Q_L1_ALAW}, {4, IDS_Q_L1_G721},
-    {5, IDS_Q_L1_H221},      {6, IDS_Q_L1_H223}, {7, IDS_Q_L1_NON_CCITT}, {8, IDS_Q_L1_V120},
-    {9, IDS_Q_L1_X31},       {0, IDS_NONE},      {0, IDS_RESERVED},
+    {1, IDS_Q_L1_V110}, {2, IDS_Q_L1_ULAW}, {3, IDS_Q_L1_ALAW},      {4, IDS_Q_L1_G721},
+    {5, IDS_Q_L1_H221}, {6, IDS_Q_L1_H223}, {7, IDS_Q_L1_NON_CCITT}, {8, IDS_Q_L1_V120},
+    {9, IDS_Q_L1_X31},  {0, IDS_NONE},      {0, IDS_RESERVED},
 };
-const tCodeText kSyncAsync[] = {{0, IDS_Q_SYNCHRONOUS}, {1, IDS_Q_ASYNCHRONOUS}, {0, IDS_NONE}, {0, IDS_RESERVED}};
+const tCodeText kSyncAsync[] = {
+    {0, IDS_Q_SYNCHRONOUS}, {1, IDS_Q_ASYNCHRONOUS}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kNegotiations[] = {
     {0, IDS_Q_INBAND_NOT_POSSIBLE}, {1, IDS_Q_INBAND_POSSIBLE}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kUserRates[] = {
-    {0, IDS_Q_UR_E_BITS},     {1, IDS_Q_UR_0_6},       {2, IDS_Q_UR_1_2},       {3, IDS_Q_UR_2_4},
-    {4, IDS_Q_UR_3_6},        {5, IDS_Q_UR_4_8},       {6, IDS_Q_UR_7_2},       {7, IDS_Q_UR_8},
-    {8, IDS_Q_UR_9_6},        {9, IDS_Q_UR_14_4},      {10, IDS_Q_UR_16},       {11, IDS_Q_UR_19_2},
-    {12, IDS_Q_UR_32},        {13, IDS_Q_UR_38_4},     {14, IDS_Q_UR_48},       {15, IDS_Q_UR_56},
-    {16, IDS_Q_UR_64},        {18, IDS_Q_UR_57_6},     {19, IDS_Q_UR_28_8},     {21, IDS_Q_UR_0_1345},
-    {22, IDS_Q_UR_0_100},     {23, IDS_Q_UR_0_075_1_2}, {24, IDS_Q_UR_1_2_0_075}, {25, IDS_Q_UR_0_050},
-    {26, IDS_Q_UR_0_075},     {27, IDS_Q_UR_0_110},    {28, IDS_Q_UR_0_150},    {29, IDS_Q_UR_0_200},
-    {30, IDS_Q_UR_0_300},     {31, IDS_Q_UR_12},       {0, IDS_NONE},           {0, IDS_RESERVED},
+    {0, IDS_Q_UR_E_BITS},
+    {1, IDS_Q_UR_0_6},
+    {2, IDS_Q_UR_1_2},
+    {3, IDS_Q_UR_2_4},
+    {4, IDS_Q_UR_3_6},
+    {5, IDS_Q_UR_4_8},
+    {6, IDS_Q_UR_7_2},
+    {7, IDS_Q_UR_8},
+    {8, IDS_Q_UR_9_6},
+    {9, IDS_Q_UR_14_4},
+    {10, IDS_Q_UR_16},
+    {11, IDS_Q_UR_19_2},
+    {12, IDS_Q_UR_32},
+    {13, IDS_Q_UR_38_4},
+    {14, IDS_Q_UR_48},
+    {15, IDS_Q_UR_56},
+    {16, IDS_Q_UR_64},
+    {18, IDS_Q_UR_57_6},
+    {19, IDS_Q_UR_28_8},
+    {21, IDS_Q_UR_0_1345},
+    {22, IDS_Q_UR_0_100},
+    {23, IDS_Q_UR_0_075_1_2},
+    {24, IDS_Q_UR_1_2_0_075},
+    {25, IDS_Q_UR_0_050},
+    {26, IDS_Q_UR_0_075},
+    {27, IDS_Q_UR_0_110},
+    {28, IDS_Q_UR_0_150},
+    {29, IDS_Q_UR_0_200},
+    {30, IDS_Q_UR_0_300},
+    {31, IDS_Q_UR_12},
+    {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kIntermediateRates[] = {
-    {0, IDS_Q_NOT_USED}, {1, IDS_Q_IR_8}, {2, IDS_Q_IR_16}, {3, IDS_Q_IR_32}, {0, IDS_NONE}, {0, IDS_RESERVED},
+    {0, IDS_Q_NOT_USED}, {1, IDS_Q_IR_8}, {2, IDS_Q_IR_16},
+    {3, IDS_Q_IR_32},    {0, IDS_NONE},   {0, IDS_RESERVED},
 };
 #define QXD_BIT_TEXTS(name, zero, one)                                                                       \
     const tCodeText name[] = {{0, zero}, {1, one}, {0, IDS_NONE}, {0, IDS_RESERVED}}
@@ -62,36 +89,39 @@ QXD_BIT_TEXTS(kDuplexModes, IDS_Q_HALF_DUPLEX, IDS_Q_FULL_DUPLEX);
 QXD_BIT_TEXTS(kOutband, IDS_Q_OUTBAND_NOT_POSSIBLE, IDS_Q_OUTBAND_POSSIBLE);
 #undef QXD_BIT_TEXTS
 const tCodeText kStopBits[] = {
-    {0, IDS_Q_NOT_USED}, {1, IDS_Q_BITS_1}, {2, IDS_Q_BITS_1_5}, {3, IDS_Q_BITS_2}, {0, IDS_NONE}, {0, IDS_RESERVED},
+    {0, IDS_Q_NOT_USED}, {1, IDS_Q_BITS_1}, {2, IDS_Q_BITS_1_5},
+    {3, IDS_Q_BITS_2},   {0, IDS_NONE},     {0, IDS_RESERVED},
 };
 const tCodeText kDataBits[] = {
-    {0, IDS_Q_NOT_USED}, {1, IDS_Q_BITS_5}, {2, IDS_Q_BITS_7}, {3, IDS_Q_BITS_8}, {0, IDS_NONE}, {0, IDS_RESERVED},
+    {0, IDS_Q_NOT_USED}, {1, IDS_Q_BITS_5}, {2, IDS_Q_BITS_7},
+    {3, IDS_Q_BITS_8},   {0, IDS_NONE},     {0, IDS_RESERVED},
 };
 const tCodeText kParities[] = {
     {0, IDS_Q_PARITY_ODD}, {2, IDS_Q_PARITY_EVEN}, {3, IDS_Q_PARITY_NONE}, {4, IDS_Q_PARITY_0},
     {5, IDS_Q_PARITY_1},   {0, IDS_NONE},          {0, IDS_RESERVED},
 };
 const tCodeText kModems[] = {
-    {17, IDS_Q_MODEM_V21},    {18, IDS_Q_MODEM_V22},    {19, IDS_Q_MODEM_V22BIS}, {20, IDS_Q_MODEM_V23},
-    {21, IDS_Q_MODEM_V26},    {22, IDS_Q_MODEM_V26BIS}, {23, IDS_Q_MODEM_V26TER}, {24, IDS_Q_MODEM_V27},
-    {25, IDS_Q_MODEM_V27BIS}, {26, IDS_Q_MODEM_V27TER}, {27, IDS_Q_MODEM_V29},    {28, IDS_Q_MODEM_V32},
-    {30, IDS_Q_MODEM_V34},    {0, IDS_NONE},            {0, IDS_NONE},
+    {17, IDS_Q_MODEM_V21},    {18, IDS_Q_MODEM_V22}, {19, IDS_Q_MODEM_V22BIS},
+    {20, IDS_Q_MODEM_V23},    {21, IDS_Q_MODEM_V26}, {22, IDS_Q_MODEM_V26BIS},
+    {23, IDS_Q_MODEM_V26TER}, {24, IDS_Q_MODEM_V27}, {25, IDS_Q_MODEM_V27BIS},
+    {26, IDS_Q_MODEM_V27TER}, {27, IDS_Q_MODEM_V29}, {28, IDS_Q_MODEM_V32},
+    {30, IDS_Q_MODEM_V34},    {0, IDS_NONE},         {0, IDS_NONE},
 };
 const tCodeText kBcL2Protocols[] = {
     {2, IDS_Q_L2_Q921}, {6, IDS_Q_L2_X25}, {12, IDS_Q_L2_LAN}, {0, IDS_NONE}, {0, IDS_RESERVED},
 };
 const tCodeText kLlcL2Protocols[] = {
-    {1, IDS_Q_LLC2_BASIC}, {2, IDS_Q_LLC2_Q921},  {6, IDS_Q_LLC2_X25},  {7, IDS_Q_LLC2_X25_MULTILINK},
-    {8, IDS_Q_LLC2_LAPB},  {9, IDS_Q_LLC2_ARM},   {10, IDS_Q_LLC2_NRM}, {11, IDS_Q_LLC2_ABM},
-    {12, IDS_Q_LLC2_LAN},  {13, IDS_Q_LLC2_X75},  {17, IDS_Q_LLC2_ISO7776}, {0, IDS_NONE},
+    {1, IDS_Q_LLC2_BASIC}, {2, IDS_Q_LLC2_Q921}, {6, IDS_Q_LLC2_X25},      {7, IDS_Q_LLC2_X25_MULTILINK},
+    {8, IDS_Q_LLC2_LAPB},  {9, IDS_Q_LLC2_ARM},  {10, IDS_Q_LLC2_NRM},     {11, IDS_Q_LLC2_ABM},
+    {12, IDS_Q_LLC2_LAN},  {13, IDS_Q_LLC2_X75}, {17, IDS_Q_LLC2_ISO7776}, {0, IDS_NONE},
     {0, IDS_RESERVED},
 };
 const tCodeText kBcL3Protocols[] = {
     {2, IDS_Q_L3_Q931}, {6, IDS_Q_L3_X25}, {11, IDS_Q_L3_TR9577}, {0, IDS_NONE}, {0, IDS_RESERVED},
 };
 const tCodeText kLlcL3Protocols[] = {
-    {2, IDS_Q_LLC3_Q931},    {6, IDS_Q_LLC3_X25},    {7, IDS_Q_LLC3_ISO8208}, {8, IDS_Q_LLC3_ISO8348},
-    {9, IDS_Q_LLC3_ISO8473}, {10, IDS_Q_LLC3_T70},   {0, IDS_NONE},           {0, IDS_RESERVED},
+    {2, IDS_Q_LLC3_Q931},    {6, IDS_Q_LLC3_X25},  {7, IDS_Q_LLC3_ISO8208}, {8, IDS_Q_LLC3_ISO8348},
+    {9, IDS_Q_LLC3_ISO8473}, {10, IDS_Q_LLC3_T70}, {0, IDS_NONE},           {0, IDS_RESERVED},
 };
 const tCodeText kToBeDefined[] = {{0, IDS_NONE}, {0, IDS_Q_TO_BE_DEFINED}};
 const tCodeText kAddL3Msb[] = {{12, IDS_Q_SEE_BELOW}, {0, IDS_NONE}, {0, IDS_RESERVED}};
@@ -111,7 +141,8 @@ const tFieldDesc kL1Protocol = QXD_IE_FIELD(0x1F, 0, "%-3u  ", IDS_QL_L1_PROTOCO
 const tFieldDesc kSync = QXD_IE_FIELD(0x40, 6, "%1u    ", IDS_QL_SYNC_ASYNC, kSyncAsync);
 const tFieldDesc kNegotiation = QXD_IE_FIELD(0x20, 5, "%1u    ", IDS_QL_NEGOTIATION, kNegotiations);
 const tFieldDesc kUserRate = QXD_IE_FIELD(0x1F, 0, "%-3u  ", IDS_QL_USER_RATE, kUserRates);
-const tFieldDesc kIntermediateRate = QXD_IE_FIELD(0x60, 5, "%-3u  ", IDS_QL_INTERMEDIATE_RATE, kIntermediateRates);
+const tFieldDesc kIntermediateRate =
+    QXD_IE_FIELD(0x60, 5, "%-3u  ", IDS_QL_INTERMEDIATE_RATE, kIntermediateRates);
 const tFieldDesc kNicOnTx = QXD_IE_FIELD(0x10, 4, "%1u    ", IDS_QL_NIC_TX, kNicTx);
 const tFieldDesc kNicOnRx = QXD_IE_FIELD(0x08, 3, "%1u    ", IDS_QL_NIC_RX, kNicRx);
 const tFieldDesc kFlowOnTx = QXD_IE_FIELD(0x04, 2, "%1u    ", IDS_QL_FLOW_TX, kFlowTx);
@@ -135,7 +166,8 @@ const tFieldDesc kLlcL3Protocol = QXD_IE_FIELD(0x1F, 0, "%-3u  ", IDS_QL_L3_PROT
 const tFieldDesc kOptL3 = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_QL_OPT_L3, kToBeDefined);
 const tFieldDesc kAddL3MsbField = QXD_IE_FIELD(0x0F, 0, "%-3u  ", IDS_QL_ADD_L3_MSB, kAddL3Msb);
 const tFieldDesc kAddL3LsbField = QXD_IE_FIELD(0x0F, 0, "%-3u  ", IDS_QL_ADD_L3_LSB, nullptr);
-const tFieldDesc kNegotiationIndicator = QXD_IE_FIELD(0x40, 6, "%1u    ", IDS_QL_NEGOTIATION_INDICATOR, kOutband);
+const tFieldDesc kNegotiationIndicator =
+    QXD_IE_FIELD(0x40, 6, "%1u    ", IDS_QL_NEGOTIATION_INDICATOR, kOutband);
 
 constexpr BYTE kProtocolV110 = 1;
 constexpr BYTE kProtocolV120 = 8;

@@ -10,16 +10,16 @@ namespace qxdec {
 namespace {
 
 const tCodeText kUserStates[] = {
-    {0, IDS_Q_U0},   {1, IDS_Q_U1},   {2, IDS_Q_U2},   {3, IDS_Q_U3},   {4, IDS_Q_U4},   {6, IDS_Q_U6},
-    {7, IDS_Q_U7},   {8, IDS_Q_U8},   {9, IDS_Q_U9},   {10, IDS_Q_U10}, {11, IDS_Q_U11}, {12, IDS_Q_U12},
-    {15, IDS_Q_U15}, {17, IDS_Q_U17}, {19, IDS_Q_U19}, {25, IDS_Q_U25}, {31, IDS_Q_U31}, {0, IDS_NONE},
-    {0, IDS_NOT_ALLOWED},
+    {0, IDS_Q_U0},   {1, IDS_Q_U1},   {2, IDS_Q_U2},   {3, IDS_Q_U3},        {4, IDS_Q_U4},
+    {6, IDS_Q_U6},   {7, IDS_Q_U7},   {8, IDS_Q_U8},   {9, IDS_Q_U9},        {10, IDS_Q_U10},
+    {11, IDS_Q_U11}, {12, IDS_Q_U12}, {15, IDS_Q_U15}, {17, IDS_Q_U17},      {19, IDS_Q_U19},
+    {25, IDS_Q_U25}, {31, IDS_Q_U31}, {0, IDS_NONE},   {0, IDS_NOT_ALLOWED},
 };
 const tCodeText kNetworkStates[] = {
-    {0, IDS_Q_N0},   {1, IDS_Q_N1},   {2, IDS_Q_N2},   {3, IDS_Q_N3},   {4, IDS_Q_N4},   {6, IDS_Q_N6},
-    {7, IDS_Q_N7},   {8, IDS_Q_N8},   {9, IDS_Q_N9},   {10, IDS_Q_N10}, {11, IDS_Q_N11}, {12, IDS_Q_N12},
-    {15, IDS_Q_N15}, {17, IDS_Q_N17}, {19, IDS_Q_N19}, {22, IDS_Q_N22}, {25, IDS_Q_N25}, {31, IDS_Q_N31},
-    {0, IDS_NONE},   {0, IDS_NOT_ALLOWED},
+    {0, IDS_Q_N0},   {1, IDS_Q_N1},   {2, IDS_Q_N2},   {3, IDS_Q_N3},   {4, IDS_Q_N4},
+    {6, IDS_Q_N6},   {7, IDS_Q_N7},   {8, IDS_Q_N8},   {9, IDS_Q_N9},   {10, IDS_Q_N10},
+    {11, IDS_Q_N11}, {12, IDS_Q_N12}, {15, IDS_Q_N15}, {17, IDS_Q_N17}, {19, IDS_Q_N19},
+    {22, IDS_Q_N22}, {25, IDS_Q_N25}, {31, IDS_Q_N31}, {0, IDS_NONE},   {0, IDS_NOT_ALLOWED},
 };
 // Global interface states: REST 1 and REST 2 are coded 61 and 62.
 const tCodeText kGlobalStates[] = {
@@ -29,10 +29,11 @@ const tCodeText kInterfacePresent[] = {
     {0, IDS_Q_INTERFACE_IMPLICIT}, {1, IDS_Q_INTERFACE_EXPLICIT}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kInterfaceTypes[] = {
     {0, IDS_Q_BASIC_INTERFACE}, {1, IDS_Q_OTHER_INTERFACE}, {0, IDS_NONE}, {0, IDS_RESERVED}};
-const tCodeText kDChannel[] = {{0, IDS_Q_NOT_D_CHANNEL}, {1, IDS_Q_IS_D_CHANNEL}, {0, IDS_NONE}, {0, IDS_RESERVED}};
+const tCodeText kDChannel[] = {
+    {0, IDS_Q_NOT_D_CHANNEL}, {1, IDS_Q_IS_D_CHANNEL}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kBasicChannels[] = {
-    {0, IDS_Q_NO_CHANNEL}, {1, IDS_Q_B1_CHANNEL}, {2, IDS_Q_B2_CHANNEL}, {3, IDS_Q_ANY_CHANNEL},
-    {0, IDS_NONE},         {0, IDS_RESERVED},
+    {0, IDS_Q_NO_CHANNEL},  {1, IDS_Q_B1_CHANNEL}, {2, IDS_Q_B2_CHANNEL},
+    {3, IDS_Q_ANY_CHANNEL}, {0, IDS_NONE},         {0, IDS_RESERVED},
 };
 const tCodeText kOtherChannels[] = {
     {0, IDS_Q_NO_CHANNEL}, {1, IDS_Q_AS_INDICATED}, {3, IDS_Q_ANY_CHANNEL}, {0, IDS_NONE}, {0, IDS_RESERVED},
@@ -52,7 +53,10 @@ const tCodeText kNotifications[] = {
     {0, IDS_NONE},         {0, IDS_RESERVED},
 };
 const tCodeText kRestartClasses[] = {
-    {0, IDS_Q_INDICATED_CHANNELS}, {6, IDS_Q_SINGLE_INTERFACE}, {7, IDS_Q_ALL_INTERFACES}, {0, IDS_NONE},
+    {0, IDS_Q_INDICATED_CHANNELS},
+    {6, IDS_Q_SINGLE_INTERFACE},
+    {7, IDS_Q_ALL_INTERFACES},
+    {0, IDS_NONE},
     {0, IDS_RESERVED},
 };
 const tCodeText kSignals[] = {
@@ -67,14 +71,19 @@ const tCodeText kSignals[] = {
 const tCodeText kNoRows[] = {{0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kHookStates[] = {{0, IDS_Q_ON_HOOK}, {1, IDS_Q_OFF_HOOK}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kFeatureStates[] = {
-    {0, IDS_Q_FEATURE_DEACTIVATED}, {1, IDS_Q_FEATURE_ACTIVATED}, {2, IDS_Q_FEATURE_PROMPT},
-    {3, IDS_Q_FEATURE_PENDING},     {0, IDS_NONE},                {0, IDS_RESERVED},
+    {0, IDS_Q_FEATURE_DEACTIVATED},
+    {1, IDS_Q_FEATURE_ACTIVATED},
+    {2, IDS_Q_FEATURE_PROMPT},
+    {3, IDS_Q_FEATURE_PENDING},
+    {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 
 const tFieldDesc kCallStateCoding = QXD_IE_FIELD(0xC0, 6, "%-3u  ", IDS_QL_CODING_STANDARD, kCodingStandards);
 const tFieldDesc kCallState = QXD_IE_FIELD(0x3F, 0, "%-3u  ", IDS_QL_CALL_STATE, nullptr);
 const tFieldDesc kGlobalState = QXD_IE_FIELD(0x3F, 0, "%-3u  ", IDS_QL_GLOBAL_STATE, nullptr);
-const tFieldDesc kInterfacePresentField = QXD_IE_FIELD(0x40, 6, "%1u    ", IDS_QL_INTERFACE_PRESENT, kInterfacePresent);
+const tFieldDesc kInterfacePresentField =
+    QXD_IE_FIELD(0x40, 6, "%1u    ", IDS_QL_INTERFACE_PRESENT, kInterfacePresent);
 const tFieldDesc kInterfaceType = QXD_IE_FIELD(0x20, 5, "%1u    ", IDS_QL_INTERFACE_TYPE, kInterfaceTypes);
 const tFieldDesc kDChannelField = QXD_IE_FIELD(0x04, 2, "%1u    ", IDS_QL_D_CHANNEL, kDChannel);
 const tFieldDesc kChannelSelect = QXD_IE_FIELD(0x03, 0, "%-3u  ", IDS_QL_CHANNEL_SELECT, nullptr);
@@ -85,7 +94,6 @@ const tValDesc kSlotMap = QXD_IE_OCTET(IDS_QL_SLOT_MAP, nullptr);
 const tFieldDesc kChannelNumber = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_QL_CHANNEL_NUMBER, nullptr);
 const tFieldDesc kProgressField = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_QL_PROGRESS, kProgress);
 const tFieldDesc kNotification = QXD_IE_FIELD(0x7F, 0, "%-3u  ", IDS_QL_NOTIFICATION, nullptr);
-const tValDesc kNotificationData = QXD_IE_OCTET(IDS_QL_NOTIFICATION_DATA, nullptr);
 const tFieldDesc kRestartClass = QXD_IE_FIELD(0x07, 0, "%-3u  ", IDS_QL_RESTART_CLASS, kRestartClasses);
 const tValDesc kSignal = QXD_IE_OCTET(IDS_QL_SIGNAL, nullptr);
 const tFieldDesc kSwitchhook = QXD_IE_FIELD(0x01, 0, "%1u    ", IDS_QL_SWITCHHOOK, kHookStates);
@@ -162,7 +170,8 @@ int DecodeChannelIdIe(DecodeContext* cp, int indent) {
     QXD_TRY(DecodeField(c, kExtFinal, indent));
     QXD_TRY(DecodeField(c, kCodingStandard, indent));
     QXD_TRY(DecodeField(c, kNumberMapField, indent));
-    QXD_TRY(DecodeField(c, (o32 & 0x60) == 0 ? kChannelTypeField : WithTexts(kChannelTypeField, nullptr), indent));
+    QXD_TRY(DecodeField(c, (o32 & 0x60) == 0 ? kChannelTypeField : WithTexts(kChannelTypeField, nullptr),
+                        indent));
     for (++c.cur; !IeEmpty(c); ++c.cur) {
         if (map) {
             QXD_TRY(DecodeOctet(c, kSlotMap, indent));
@@ -232,7 +241,7 @@ int DecodeDateTimeIe(DecodeContext* cp, int indent) {
     DecodeContext& c = *cp;
     if (IsCornet(c)) return DumpIeContent(cp, indent);
     if (IeEmpty(c)) return c.Status();
-    static const WORD kLabels[6] = {IDS_QL_YEAR,  IDS_QL_MONTH,  IDS_QL_DAY,
+    static const WORD kLabels[6] = {IDS_QL_YEAR, IDS_QL_MONTH,  IDS_QL_DAY,
                                     IDS_QL_HOUR, IDS_QL_MINUTE, IDS_QL_SECOND};
     unsigned v[6] = {};
     int n = 0;

@@ -7,25 +7,32 @@ namespace qxdec {
 namespace {
 
 const tCodeText kRecommendations[] = {
-    {0, IDS_Q_REC_Q931}, {3, IDS_Q_REC_X21}, {4, IDS_Q_REC_X25}, {5, IDS_Q_REC_PLMN}, {0, IDS_NONE},
-    {0, IDS_RESERVED},
+    {0, IDS_Q_REC_Q931}, {3, IDS_Q_REC_X21}, {4, IDS_Q_REC_X25},
+    {5, IDS_Q_REC_PLMN}, {0, IDS_NONE},      {0, IDS_RESERVED},
 };
 const tCodeText kCauseClasses[] = {
-    {0, IDS_Q_CLASS_NORMAL},          {1, IDS_Q_CLASS_NORMAL},          {2, IDS_Q_CLASS_RESOURCE},
-    {3, IDS_Q_CLASS_NOT_AVAILABLE},   {4, IDS_Q_CLASS_NOT_IMPLEMENTED}, {5, IDS_Q_CLASS_INVALID},
-    {6, IDS_Q_CLASS_PROTOCOL},        {7, IDS_Q_CLASS_INTERWORKING},    {0, IDS_NONE},
+    {0, IDS_Q_CLASS_NORMAL},
+    {1, IDS_Q_CLASS_NORMAL},
+    {2, IDS_Q_CLASS_RESOURCE},
+    {3, IDS_Q_CLASS_NOT_AVAILABLE},
+    {4, IDS_Q_CLASS_NOT_IMPLEMENTED},
+    {5, IDS_Q_CLASS_INVALID},
+    {6, IDS_Q_CLASS_PROTOCOL},
+    {7, IDS_Q_CLASS_INTERWORKING},
+    {0, IDS_NONE},
     {0, IDS_RESERVED},
 };
 const tCodeText kNationalCauses[] = {
-    {88, IDS_Q_CAUSE_NAT_88}, {89, IDS_Q_CAUSE_NAT_89}, {90, IDS_Q_CAUSE_NAT_90}, {0, IDS_NONE}, {0, IDS_RESERVED},
+    {88, IDS_Q_CAUSE_NAT_88}, {89, IDS_Q_CAUSE_NAT_89}, {90, IDS_Q_CAUSE_NAT_90}, {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kConditions[] = {
     {0, IDS_UNKNOWN}, {1, IDS_Q_PERMANENT}, {2, IDS_Q_TRANSIENT}, {0, IDS_NONE}, {0, IDS_RESERVED},
 };
 const tCodeText kAttributes[] = {
-    {'1', IDS_Q_ATTR_1}, {'2', IDS_Q_ATTR_2}, {'3', IDS_Q_ATTR_3}, {'4', IDS_Q_ATTR_4}, {'5', IDS_Q_ATTR_5},
-    {'6', IDS_Q_ATTR_6}, {'7', IDS_Q_ATTR_7}, {'8', IDS_Q_ATTR_8}, {'9', IDS_Q_ATTR_9}, {0, IDS_NONE},
-    {0, IDS_RESERVED},
+    {'1', IDS_Q_ATTR_1}, {'2', IDS_Q_ATTR_2}, {'3', IDS_Q_ATTR_3}, {'4', IDS_Q_ATTR_4},
+    {'5', IDS_Q_ATTR_5}, {'6', IDS_Q_ATTR_6}, {'7', IDS_Q_ATTR_7}, {'8', IDS_Q_ATTR_8},
+    {'9', IDS_Q_ATTR_9}, {0, IDS_NONE},       {0, IDS_RESERVED},
 };
 const tCodeText kIeTypes[] = {
     {0, IDS_IE_TYPE_VARIABLE}, {1, IDS_IE_TYPE_SINGLE}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
@@ -244,7 +251,8 @@ int CauseDiagnostics(DecodeContext& c, BYTE cause, BYTE coding, int indent) {
         QXD_TRY(DecodeField(c, WithTexts(kDiagMessage, MessageNames(c)), indent));
         if (message == 0) {
             QXD_IE_NEXT(c);
-            QXD_TRY(OctetText(c, kDiagNationalMessage, indent, LookupText(NationalMessageNames(c), c.Octet())));
+            QXD_TRY(
+                OctetText(c, kDiagNationalMessage, indent, LookupText(NationalMessageNames(c), c.Octet())));
         }
         return FinishIe(c);
     }

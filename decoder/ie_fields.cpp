@@ -13,20 +13,38 @@ const tCodeText kSpareTexts[] = {{0, IDS_CONSTANT}, {0, IDS_NONE}, {0, IDS_NOT_A
 const tCodeText kReservedZero[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 
 const tCodeText kLocations[] = {
-    {0, IDS_Q_LOC_USER},          {1, IDS_Q_LOC_PRIVATE_LOCAL},   {2, IDS_Q_LOC_PUBLIC_LOCAL},
-    {3, IDS_Q_LOC_TRANSIT},       {4, IDS_Q_LOC_PUBLIC_REMOTE},   {5, IDS_Q_LOC_PRIVATE_REMOTE},
-    {7, IDS_Q_LOC_INTERNATIONAL}, {10, IDS_Q_LOC_BEYOND},         {0, IDS_NONE},
+    {0, IDS_Q_LOC_USER},
+    {1, IDS_Q_LOC_PRIVATE_LOCAL},
+    {2, IDS_Q_LOC_PUBLIC_LOCAL},
+    {3, IDS_Q_LOC_TRANSIT},
+    {4, IDS_Q_LOC_PUBLIC_REMOTE},
+    {5, IDS_Q_LOC_PRIVATE_REMOTE},
+    {7, IDS_Q_LOC_INTERNATIONAL},
+    {10, IDS_Q_LOC_BEYOND},
+    {0, IDS_NONE},
     {0, IDS_RESERVED},
 };
 const tCodeText kTypesOfNumber[] = {
-    {0, IDS_UNKNOWN},           {1, IDS_Q_TON_INTERNATIONAL}, {2, IDS_Q_TON_NATIONAL},
-    {3, IDS_Q_TON_NETWORK},     {4, IDS_Q_TON_SUBSCRIBER},    {6, IDS_Q_TON_ABBREVIATED},
-    {7, IDS_Q_RESERVED_FOR_EXTENSION}, {0, IDS_NONE},         {0, IDS_RESERVED},
+    {0, IDS_UNKNOWN},
+    {1, IDS_Q_TON_INTERNATIONAL},
+    {2, IDS_Q_TON_NATIONAL},
+    {3, IDS_Q_TON_NETWORK},
+    {4, IDS_Q_TON_SUBSCRIBER},
+    {6, IDS_Q_TON_ABBREVIATED},
+    {7, IDS_Q_RESERVED_FOR_EXTENSION},
+    {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kNumberingPlans[] = {
-    {0, IDS_UNKNOWN},         {1, IDS_Q_NPI_ISDN},     {3, IDS_Q_NPI_DATA},
-    {4, IDS_Q_NPI_TELEX},     {8, IDS_Q_NPI_NATIONAL}, {9, IDS_Q_NPI_PRIVATE},
-    {15, IDS_Q_RESERVED_FOR_EXTENSION}, {0, IDS_NONE}, {0, IDS_RESERVED},
+    {0, IDS_UNKNOWN},
+    {1, IDS_Q_NPI_ISDN},
+    {3, IDS_Q_NPI_DATA},
+    {4, IDS_Q_NPI_TELEX},
+    {8, IDS_Q_NPI_NATIONAL},
+    {9, IDS_Q_NPI_PRIVATE},
+    {15, IDS_Q_RESERVED_FOR_EXTENSION},
+    {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kPresentations[] = {
     {0, IDS_Q_PRES_ALLOWED}, {1, IDS_Q_PRES_RESTRICTED}, {2, IDS_Q_PRES_NOT_AVAILABLE},
@@ -39,8 +57,11 @@ const tCodeText kScreenings[] = {
 const tCodeText kPreferredTexts[] = {
     {0, IDS_Q_PREFERRED}, {1, IDS_Q_EXCLUSIVE}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kNetworkIdTypes[] = {
-    {0, IDS_Q_USER_SPECIFIED}, {2, IDS_Q_NATIONAL_NETWORK_ID}, {3, IDS_Q_INTERNATIONAL_NETWORK_ID},
-    {0, IDS_NONE},             {0, IDS_RESERVED},
+    {0, IDS_Q_USER_SPECIFIED},
+    {2, IDS_Q_NATIONAL_NETWORK_ID},
+    {3, IDS_Q_INTERNATIONAL_NETWORK_ID},
+    {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kNetworkIdPlans[] = {
     {0, IDS_UNKNOWN}, {1, IDS_Q_CARRIER_CODE}, {3, IDS_Q_DATA_NETWORK_CODE}, {0, IDS_NONE}, {0, IDS_RESERVED},
@@ -71,8 +92,8 @@ const tCodeText kCauseTexts[] = {
 };
 
 const tCodeText kChannelTypes[] = {
-    {3, IDS_Q_CHANNEL_B}, {6, IDS_Q_CHANNEL_H0}, {8, IDS_Q_CHANNEL_H11}, {9, IDS_Q_CHANNEL_H12},
-    {0, IDS_NONE},        {0, IDS_RESERVED},
+    {3, IDS_Q_CHANNEL_B},   {6, IDS_Q_CHANNEL_H0}, {8, IDS_Q_CHANNEL_H11},
+    {9, IDS_Q_CHANNEL_H12}, {0, IDS_NONE},         {0, IDS_RESERVED},
 };
 
 const tFieldDesc kExtOptional = QXD_IE_DETAIL(0x80, 7, "%1u    ", IDS_QL_EXTENSION, kExtOptionalTexts);
@@ -87,7 +108,8 @@ const tFieldDesc kScreening = QXD_IE_FIELD(0x03, 0, "%-3u  ", IDS_QL_SCREENING, 
 const tFieldDesc kPreferredExclusive = QXD_IE_FIELD(0x08, 3, "%1u    ", IDS_QL_PREFERRED, kPreferredTexts);
 const tFieldDesc kNetworkIdType = QXD_IE_FIELD(0x70, 4, "%-3u  ", IDS_QL_NETWORK_ID_TYPE, kNetworkIdTypes);
 const tFieldDesc kNetworkIdPlan = QXD_IE_FIELD(0x0F, 0, "%-3u  ", IDS_QL_NETWORK_ID_PLAN, kNetworkIdPlans);
-const tFieldDesc kReservedBit8 = {0x80, 7, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 20, 20, 0, 20}};
+const tFieldDesc kReservedBit8 = {
+    0x80, 7, {"", IDS_RESERVED_LABEL, kReservedZero, nullptr, 1, 20, 20, 0, 20}};
 
 tFieldDesc SpareField(BYTE mask) {
     BYTE shift = 0;
@@ -152,7 +174,8 @@ int UnknownCodingStandard(DecodeContext& c) {
     ++c.cur;
     const DWORD end = IeEnd(c);
     if (c.cur < end) {
-        QXD_TRY(EmitUndecoded(c, IDS_Q_UNKNOWN_CODING_STANDARD, IDS_CODING_UNKNOWN, 8, 20, 18, 2, end - c.cur));
+        QXD_TRY(
+            EmitUndecoded(c, IDS_Q_UNKNOWN_CODING_STANDARD, IDS_CODING_UNKNOWN, 8, 20, 18, 2, end - c.cur));
         c.cur = end;
     }
     return c.Status();

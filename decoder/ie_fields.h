@@ -21,13 +21,17 @@ namespace qxdec {
 // with DCAT_IE, the value with the layer-3 bits.
 #define QXD_IE_FIELD(mask, shift, format, label, values)                                                     \
     tFieldDesc {                                                                                             \
-        mask, shift, { format, label, values, nullptr, 1, 20, 18, 20, 18 }                                   \
+        mask, shift, {                                                                                       \
+            format, label, values, nullptr, 1, 20, 18, 20, 18                                                \
+        }                                                                                                    \
     }
 // A coding detail (extension and spare bits): label and meaning only with
 // DCAT_IE_HEX.
 #define QXD_IE_DETAIL(mask, shift, format, label, values)                                                    \
     tFieldDesc {                                                                                             \
-        mask, shift, { format, label, values, nullptr, 1, 20, 19, 20, 19 }                                  \
+        mask, shift, {                                                                                       \
+            format, label, values, nullptr, 1, 20, 19, 20, 19                                                \
+        }                                                                                                    \
     }
 // A whole octet.
 #define QXD_IE_OCTET(label, values)                                                                          \

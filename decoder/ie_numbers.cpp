@@ -6,8 +6,8 @@ namespace qxdec {
 namespace {
 
 const tCodeText kReasons[] = {
-    {0, IDS_Q_REASON_UNKNOWN}, {1, IDS_Q_REASON_CFB},  {2, IDS_Q_REASON_CFNR}, {10, IDS_Q_REASON_CD},
-    {15, IDS_Q_REASON_CFU},    {0, IDS_NONE},          {0, IDS_RESERVED},
+    {0, IDS_Q_REASON_UNKNOWN}, {1, IDS_Q_REASON_CFB}, {2, IDS_Q_REASON_CFNR}, {10, IDS_Q_REASON_CD},
+    {15, IDS_Q_REASON_CFU},    {0, IDS_NONE},         {0, IDS_RESERVED},
 };
 const tCodeText kSubaddressTypes[] = {
     {0, IDS_Q_NSAP}, {2, IDS_Q_USER_SPECIFIED}, {0, IDS_NONE}, {0, IDS_RESERVED}};
@@ -103,7 +103,7 @@ int DecodeSubaddressIe(DecodeContext* cp, int indent) {
     const BYTE odd = (c.Octet() >> 3) & 0x01;
     QXD_TRY(DecodeField(c, kExtFinal, indent));
     QXD_TRY(DecodeField(c, kSubaddressType, indent));
-    const WORD oddText = type == kNsap             ? IDS_Q_ODD_EVEN_NSAP
+    const WORD oddText = type == kNsap            ? IDS_Q_ODD_EVEN_NSAP
                          : type == kUserSpecified ? LookupText(kOddEvenUser, odd)
                                                   : IDS_CODING_UNKNOWN;
     QXD_TRY(FieldText(c, kOddEven, indent, oddText));

@@ -8,16 +8,36 @@ namespace {
 const tCodeText kInterpretations[] = {{4, IDS_Q_INTERPRETATION_FIRST}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kPresentationMethods[] = {{1, IDS_Q_PROFILE}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kHighLayers[] = {
-    {1, IDS_Q_HLC_TELEPHONY},       {4, IDS_Q_HLC_FAX_G23},         {33, IDS_Q_HLC_FAX_G4},
-    {36, IDS_Q_HLC_36},             {40, IDS_Q_HLC_40},             {49, IDS_Q_HLC_49},
-    {50, IDS_Q_HLC_50},             {51, IDS_Q_HLC_51},             {53, IDS_Q_HLC_53},
-    {56, IDS_Q_HLC_56},             {65, IDS_Q_HLC_65},             {66, IDS_Q_HLC_66},
-    {94, IDS_Q_HLC_94},             {95, IDS_Q_HLC_95},             {96, IDS_Q_HLC_96},
-    {97, IDS_Q_HLC_97},             {98, IDS_Q_HLC_98},             {99, IDS_Q_HLC_VIDEO_RESERVED},
-    {100, IDS_Q_HLC_VIDEO_RESERVED}, {101, IDS_Q_HLC_VIDEO_RESERVED}, {102, IDS_Q_HLC_VIDEO_RESERVED},
-    {103, IDS_Q_HLC_VIDEO_RESERVED}, {104, IDS_Q_HLC_104},           {107, IDS_Q_HLC_VIDEO_RESERVED},
-    {108, IDS_Q_HLC_VIDEO_RESERVED}, {109, IDS_Q_HLC_VIDEO_RESERVED}, {110, IDS_Q_HLC_VIDEO_RESERVED},
-    {111, IDS_Q_HLC_VIDEO_RESERVED}, {0, IDS_NONE},                  {0, IDS_RESERVED},
+    {1, IDS_Q_HLC_TELEPHONY},
+    {4, IDS_Q_HLC_FAX_G23},
+    {33, IDS_Q_HLC_FAX_G4},
+    {36, IDS_Q_HLC_36},
+    {40, IDS_Q_HLC_40},
+    {49, IDS_Q_HLC_49},
+    {50, IDS_Q_HLC_50},
+    {51, IDS_Q_HLC_51},
+    {53, IDS_Q_HLC_53},
+    {56, IDS_Q_HLC_56},
+    {65, IDS_Q_HLC_65},
+    {66, IDS_Q_HLC_66},
+    {94, IDS_Q_HLC_94},
+    {95, IDS_Q_HLC_95},
+    {96, IDS_Q_HLC_96},
+    {97, IDS_Q_HLC_97},
+    {98, IDS_Q_HLC_98},
+    {99, IDS_Q_HLC_VIDEO_RESERVED},
+    {100, IDS_Q_HLC_VIDEO_RESERVED},
+    {101, IDS_Q_HLC_VIDEO_RESERVED},
+    {102, IDS_Q_HLC_VIDEO_RESERVED},
+    {103, IDS_Q_HLC_VIDEO_RESERVED},
+    {104, IDS_Q_HLC_104},
+    {107, IDS_Q_HLC_VIDEO_RESERVED},
+    {108, IDS_Q_HLC_VIDEO_RESERVED},
+    {109, IDS_Q_HLC_VIDEO_RESERVED},
+    {110, IDS_Q_HLC_VIDEO_RESERVED},
+    {111, IDS_Q_HLC_VIDEO_RESERVED},
+    {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kNationalHighLayers[] = {{65, IDS_Q_HLC_EUROFILE}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 // Octet 4a after a characteristic of the video services.
@@ -26,15 +46,25 @@ const tCodeText kVideoCharacteristics[] = {
 };
 // Octet 4a after any other characteristic (maintenance, management).
 const tCodeText kBasicHighLayers[] = {
-    {1, IDS_Q_HLC_TELEPHONY}, {4, IDS_Q_HLC_FAX_G23}, {33, IDS_Q_HLC_FAX_G4}, {36, IDS_Q_HLC_36},
-    {40, IDS_Q_HLC_40},       {49, IDS_Q_HLC_49},     {50, IDS_Q_HLC_50},     {51, IDS_Q_HLC_51},
-    {53, IDS_Q_HLC_53},       {56, IDS_Q_HLC_56},     {65, IDS_Q_HLC_65},     {97, IDS_Q_HLC_97},
-    {0, IDS_NONE},            {0, IDS_RESERVED},
+    {1, IDS_Q_HLC_TELEPHONY},
+    {4, IDS_Q_HLC_FAX_G23},
+    {33, IDS_Q_HLC_FAX_G4},
+    {36, IDS_Q_HLC_36},
+    {40, IDS_Q_HLC_40},
+    {49, IDS_Q_HLC_49},
+    {50, IDS_Q_HLC_50},
+    {51, IDS_Q_HLC_51},
+    {53, IDS_Q_HLC_53},
+    {56, IDS_Q_HLC_56},
+    {65, IDS_Q_HLC_65},
+    {97, IDS_Q_HLC_97},
+    {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kUserProtocols[] = {
-    {0, IDS_Q_UU_USER_SPECIFIC},      {1, IDS_Q_UU_OSI},  {2, IDS_Q_UU_X244},
-    {3, IDS_Q_UU_SYSTEM_MANAGEMENT},  {4, IDS_Q_IA5_CHARACTERS}, {7, IDS_Q_UU_V120},
-    {8, IDS_Q_UU_Q931},               {0, IDS_NONE},      {0, IDS_RESERVED},
+    {0, IDS_Q_UU_USER_SPECIFIC}, {1, IDS_Q_UU_OSI},  {2, IDS_Q_UU_X244}, {3, IDS_Q_UU_SYSTEM_MANAGEMENT},
+    {4, IDS_Q_IA5_CHARACTERS},   {7, IDS_Q_UU_V120}, {8, IDS_Q_UU_Q931}, {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kFirstSegment[] = {
     {0, IDS_Q_SUBSEQUENT_SEGMENT}, {1, IDS_Q_FIRST_SEGMENT}, {0, IDS_NONE}, {0, IDS_RESERVED}};
@@ -45,8 +75,8 @@ const tCodeText kChargingTypes[] = {
     {0, IDS_RESERVED},
 };
 const tCodeText kChargingPeriods[] = {
-    {8, IDS_Q_PERIOD_100MS}, {9, IDS_Q_PERIOD_1S}, {10, IDS_Q_PERIOD_10S}, {11, IDS_Q_PERIOD_1MIN},
-    {0, IDS_NONE},           {0, IDS_RESERVED},
+    {8, IDS_Q_PERIOD_100MS}, {9, IDS_Q_PERIOD_1S}, {10, IDS_Q_PERIOD_10S},
+    {11, IDS_Q_PERIOD_1MIN}, {0, IDS_NONE},        {0, IDS_RESERVED},
 };
 const tCodeText kSeconds[] = {{0, IDS_NONE}, {0, IDS_Q_IN_SECONDS}};
 
@@ -105,7 +135,7 @@ int DecodeHighLayerCompatibilityIe(DecodeContext* cp, int indent) {
         text = IDS_NONE;
         if (profile && coding == 0)
             text = LookupText(characteristic >= 96 && characteristic <= 98 ? kVideoCharacteristics
-                                                                              : kBasicHighLayers,
+                                                                           : kBasicHighLayers,
                               extended);
         QXD_TRY(DecodeField(c, kExtFinal, indent));
         QXD_TRY(FieldText(c, kExtHighLayer, indent, text));
@@ -164,8 +194,7 @@ int DecodeSegmentedMessageIe(DecodeContext* cp, int indent) {
     if (MoreInIe(c)) return FinishIe(c);
     // The rest of the frame is the segment's payload.
     c.cur = elementEnd;
-    if (c.cur < c.end)
-        QXD_TRY(EmitUndecoded(c, IDS_Q_SEGMENT_DATA, IDS_NONE, 8, 20, 18, 0, c.end - c.cur));
+    if (c.cur < c.end) QXD_TRY(EmitUndecoded(c, IDS_Q_SEGMENT_DATA, IDS_NONE, 8, 20, 18, 0, c.end - c.cur));
     ls.ieEnd = c.end;
     c.cur = c.end;
     return c.Status();

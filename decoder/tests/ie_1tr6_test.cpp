@@ -78,14 +78,18 @@ TEST(Ie1tr6, CodesetZeroElements) {
          {"  IE       :       Destination address", F("Type of address      :", "unknown"),
           F("Numbering plan ident.:", "ISDN numbering plan (Rec. E.164)"), F("Number digit         :", "'1'"),
           At(33, "\"123\"")}},
-        {"origination address", 0x05, {0x6C, 0x02, 0xA1, 0x35}, kText,
+        {"origination address",
+         0x05,
+         {0x6C, 0x02, 0xA1, 0x35},
+         kText,
          {F("Type of address      :", "national number"), F("Number digit         :", "'5'")}},
         {"call identity", 0x25, {0x10, 0x01, 0x05}, kText, {F("Call identity        :")}},
         {"channel on the basic interface",
          0x05,
          {0x18, 0x01, 0x89},
          kText,
-         {F("not used Bitst.:"), F("Preferred/exclusive  :", "exclusive: only the indicated channel is acceptable"),
+         {F("not used Bitst.:"),
+          F("Preferred/exclusive  :", "exclusive: only the indicated channel is acceptable"),
           F("Info channel select. :", "B1 channel")},
          {"Channel number"}},
         {"channel by number",
@@ -93,7 +97,11 @@ TEST(Ie1tr6, CodesetZeroElements) {
          {0x18, 0x03, 0xA9, 0x00, 0x05},
          kText,
          {F("Info channel select. :", "see channel number"), F("Channel number       :")}},
-        {"display", 0x05, {0x28, 0x02, 0x41, 0x42}, kText, {F("Display information  :", "'A'"), At(33, "\"AB\"")}},
+        {"display",
+         0x05,
+         {0x28, 0x02, 0x41, 0x42},
+         kText,
+         {F("Display information  :", "'A'"), At(33, "\"AB\"")}},
         {"user-user",
          0x20,
          {0x7E, 0x02, 0x41, 0x0D},
@@ -116,18 +124,18 @@ TEST(Ie1tr6, NetworkSpecificFacilities) {
          0x60,
          {0x20, 0x06, 0x00, 0x12, 0x01, 0x02, 0x31, 0x32},
          kText,
-         {F("Facility code        :", "One-sided service and/or TE alternation"), F("Service              :", "Phone"),
-          F("Additional inform.   :", "analogue phone"), F("EAZ of the init. side :", "'1'"),
-          F("EAZ of the con. side:", "'2'")}},
+         {F("Facility code        :", "One-sided service and/or TE alternation"),
+          F("Service              :", "Phone"), F("Additional inform.   :", "analogue phone"),
+          F("EAZ of the init. side :", "'1'"), F("EAZ of the con. side:", "'2'")}},
         {"closed user group",
          0x60,
          {0x20, 0x06, 0x00, 0x15, 0x00, 0x00, 0x34, 0x35},
          kText,
          {F("Facility code        :", "Closed user group"),
-          F("Service              :",
-            "\"This supplementary service is valid for all services\" or \"details of service is not  relevant\""),
-          F("Additional inform.   :", "Not relevant with this Facility code"), F("CUG-Index            :", "'4'"),
-          At(33, "\"45\"")}},
+          F("Service              :", "\"This supplementary service is valid for all services\" or \"details "
+                                      "of service is not  relevant\""),
+          F("Additional inform.   :", "Not relevant with this Facility code"),
+          F("CUG-Index            :", "'4'"), At(33, "\"45\"")}},
         {"closure",
          0x60,
          {0x20, 0x05, 0x00, 0x01, 0x00, 0x00, 0x03},
@@ -201,7 +209,10 @@ TEST(Ie1tr6, CodesetSixElements) {
          {0x96, 0x05, 0x02, 0x02, 0x01},
          kText,
          {F("Facility code        :", "Call forwarding I"), F("Service              :", "Phone")}},
-        {"no facility active", 0x63, {0x96, 0x06, 0x00}, kText,
+        {"no facility active",
+         0x63,
+         {0x96, 0x06, 0x00},
+         kText,
          {At(27, "No supplementary service activated and/or arranged")}},
         {"facilities active",
          0x63,
@@ -210,14 +221,18 @@ TEST(Ie1tr6, CodesetSixElements) {
          {F("Activated Supplementary Service     :", "call forwarding I activates"),
           F("Activated Supplementary Service     :",
             "Telephone number identification of malicious calls arranged")}},
-        {"state of the called user", 0x01, {0x96, 0x07, 0x01, 0x02}, kText,
+        {"state of the called user",
+         0x01,
+         {0x96, 0x07, 0x01, 0x02},
+         kText,
          {F("State                :", "user is called")}},
         {"transmission attributes",
          0x07,
          {0x96, 0x08, 0x02, 0x01, 0x82},
          kText,
          {F("Flag                 :", "indication"), F("Attributes           :", "contains a satellite link"),
-          F("Flag                 :", "request"), F("Attributes           :", "contains two satellite links")}},
+          F("Flag                 :", "request"),
+          F("Attributes           :", "contains two satellite links")}},
     };
     for (const Case& c : cases)
         Check(c);
@@ -229,8 +244,11 @@ TEST(Ie1tr6, ElementsThatEndEarly) {
         Bytes elements;
         std::string decoded;
     } cases[] = {
-        {"service without its additional octet", {0x96, 0x01, 0x01, 0x01}, F("Service              :", "Phone")},
-        {"facilities without a service", {0x20, 0x02, 0x00, 0x12},
+        {"service without its additional octet",
+         {0x96, 0x01, 0x01, 0x01},
+         F("Service              :", "Phone")},
+        {"facilities without a service",
+         {0x20, 0x02, 0x00, 0x12},
          F("Facility code        :", "One-sided service and/or TE alternation")},
         {"channel number missing", {0x18, 0x02, 0xA9, 0x00}, F("not used Bitst.:")},
     };
@@ -240,7 +258,8 @@ TEST(Ie1tr6, ElementsThatEndEarly) {
         o.mask = kText;
         const Output out = Decode(Message(0x05, c.elements), o);
         EXPECT_TRUE(out.HasLine(c.decoded)) << out.Text();
-        EXPECT_TRUE(out.HasLine("Fehler: Inhalt des Informationselementes ist l\xE4nger als die angegebene L\xE4nge!"))
+        EXPECT_TRUE(out.HasLine(
+            "Fehler: Inhalt des Informationselementes ist l\xE4nger als die angegebene L\xE4nge!"))
             << out.Text();
     }
 }

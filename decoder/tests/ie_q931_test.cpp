@@ -39,8 +39,10 @@ std::string At(int column, const std::string& text) {
     return std::string(column, ' ') + text;
 }
 
-const char* const kLonger = "Fehler: Inhalt des Informationselementes ist l\xE4nger als die angegebene L\xE4nge!";
-const char* const kShorter = "Fehler: Inhalt des Informationselementes ist k\xFCrzer als die angegebene L\xE4nge!";
+const char* const kLonger =
+    "Fehler: Inhalt des Informationselementes ist l\xE4nger als die angegebene L\xE4nge!";
+const char* const kShorter =
+    "Fehler: Inhalt des Informationselementes ist k\xFCrzer als die angegebene L\xE4nge!";
 
 struct Case {
     const char* name;
@@ -135,7 +137,8 @@ TEST(IeQ931, BearerCapabilityAndLowLayerCompatibility) {
         Check(c);
 
     // Modem type 30 has a name and nothing more; 4 is national use.
-    const Output v34 = DecodeWith(Message(0x05, {0x04, 0x07, 0x88, 0x90, 0x21, 0x48, 0x32, 0x3B, 0x5E}), kText);
+    const Output v34 =
+        DecodeWith(Message(0x05, {0x04, 0x07, 0x88, 0x90, 0x21, 0x48, 0x32, 0x3B, 0x5E}), kText);
     EXPECT_TRUE(v34.HasLine(F("Modem type           :", "V.34"))) << v34.Text();
     const Output national =
         DecodeWith(Message(0x05, {0x04, 0x07, 0x88, 0x90, 0x21, 0x48, 0x32, 0x3B, 0x44}), kText);
@@ -192,10 +195,9 @@ TEST(IeQ931, CauseAndItsDiagnostics) {
          0x45,
          {0x08, 0x06, 0x80, 0xE0, 0x04, 0x18, 0x95, 0x1A, 0x28, 0x01, 0x41},
          kDetail,
-         {F("Cause number         :", "mandatory information element is missing"), At(27, "Bearer capability"),
-          At(27, "Channel identification"), F("Type     :", "Single Octet"),
-          F("Codeset  :", "for national use"), At(27, "Charge Advice"),
-          F("Display information  :", "'A'")}},
+         {F("Cause number         :", "mandatory information element is missing"),
+          At(27, "Bearer capability"), At(27, "Channel identification"), F("Type     :", "Single Octet"),
+          F("Codeset  :", "for national use"), At(27, "Charge Advice"), F("Display information  :", "'A'")}},
         {"message type",
          0x45,
          {0x08, 0x03, 0x80, 0xE1, 0x05},
@@ -248,19 +250,40 @@ TEST(IeQ931, CallStateByDirectionAndReference) {
         DWORD swap;
         std::string line;
     } cases[] = {
-        {"user state", {0x08, 0x01, 0x05, 0x7D, 0x14, 0x01, 0x0A}, STRACE_DCH_TN, 0,
+        {"user state",
+         {0x08, 0x01, 0x05, 0x7D, 0x14, 0x01, 0x0A},
+         STRACE_DCH_TN,
+         0,
          F("Call state value     :", "U10 - active")},
-        {"network state", {0x08, 0x01, 0x05, 0x7D, 0x14, 0x01, 0x16}, STRACE_DCH_NT, 0,
+        {"network state",
+         {0x08, 0x01, 0x05, 0x7D, 0x14, 0x01, 0x16},
+         STRACE_DCH_NT,
+         0,
          F("Call state value     :", "N22 - call abort")},
-        {"swapped direction", {0x08, 0x01, 0x05, 0x7D, 0x14, 0x01, 0x0A}, STRACE_DCH_TN, 1,
+        {"swapped direction",
+         {0x08, 0x01, 0x05, 0x7D, 0x14, 0x01, 0x0A},
+         STRACE_DCH_TN,
+         1,
          F("Call state value     :", "N10 - active")},
-        {"user state that does not exist", {0x08, 0x01, 0x05, 0x7D, 0x14, 0x01, 0x16}, STRACE_DCH_TN, 0,
+        {"user state that does not exist",
+         {0x08, 0x01, 0x05, 0x7D, 0x14, 0x01, 0x16},
+         STRACE_DCH_TN,
+         0,
          F("Call state value     :", "<- Wert nicht erlaubt!")},
-        {"global interface", {0x08, 0x01, 0x00, 0x7D, 0x14, 0x01, 0x3D}, STRACE_DCH_TN, 0,
+        {"global interface",
+         {0x08, 0x01, 0x00, 0x7D, 0x14, 0x01, 0x3D},
+         STRACE_DCH_TN,
+         0,
          F("Global interface st. :", "REST1 - restart request")},
-        {"global interface, undefined state", {0x08, 0x01, 0x00, 0x7D, 0x14, 0x01, 0x01}, STRACE_DCH_TN, 0,
+        {"global interface, undefined state",
+         {0x08, 0x01, 0x00, 0x7D, 0x14, 0x01, 0x01},
+         STRACE_DCH_TN,
+         0,
          F("Global interface st. :", "<- Wert nicht erlaubt!")},
-        {"other coding standard", {0x08, 0x01, 0x05, 0x7D, 0x14, 0x01, 0xC3}, STRACE_DCH_TN, 0,
+        {"other coding standard",
+         {0x08, 0x01, 0x05, 0x7D, 0x14, 0x01, 0xC3},
+         STRACE_DCH_TN,
+         0,
          F("Call state value     :")},
     };
     for (const auto& c : cases) {
@@ -298,8 +321,7 @@ TEST(IeQ931, ChannelIdentification) {
          0x05,
          {0x18, 0x06, 0xA9, 0x93, 0xFF, 0x00, 0x00, 0x01},
          kText,
-         {F("Number / Map         :",
-            "channel is indicated by the slot map (Map) in the following octet(s)"),
+         {F("Number / Map         :", "channel is indicated by the slot map (Map) in the following octet(s)"),
           F("Slot map             :")},
          {"Channel number"}},
         {"interface named explicitly",
@@ -370,8 +392,8 @@ TEST(IeQ931, NumbersSubaddressesAndNetworks) {
          {0x78, 0x04, 0xA1, 0x31, 0x32, 0x33},
          kText,
          {F("Type of network id.  :", "national network identification"),
-          F("Network ident. plan  :", "Carrier Identification Code"),
-          F("Netw. identification :", "'1'"), At(33, "\"123\"")}},
+          F("Network ident. plan  :", "Carrier Identification Code"), F("Netw. identification :", "'1'"),
+          At(33, "\"123\"")}},
         {"network-specific facilities",
          0x05,
          {0x20, 0x05, 0x03, 0xA1, 0x31, 0x32, 0x05},
@@ -396,7 +418,8 @@ TEST(IeQ931, NumbersSubaddressesAndNetworks) {
     EXPECT_TRUE(called.HasLine(At(33, "\"12\""))) << called.Text();
     // A redirection number whose octet 3 is final is flagged the same way.
     const Output redirection = DecodeWith(Message(0x05, {0x76, 0x03, 0x81, 0x80, 0x35}), kDetail);
-    EXPECT_TRUE(redirection.HasLine(F("Extension            :", "<- Wert nicht erlaubt!"))) << redirection.Text();
+    EXPECT_TRUE(redirection.HasLine(F("Extension            :", "<- Wert nicht erlaubt!")))
+        << redirection.Text();
 }
 
 TEST(IeQ931, IndicatorsTextsAndTerminalElements) {
@@ -413,7 +436,10 @@ TEST(IeQ931, IndicatorsTextsAndTerminalElements) {
          kText,
          {F("Location             :"), F("Progress description :")}},
         {"notification", 0x6E, {0x27, 0x01, 0xC4}, kText, {F("Notification descr.  :", "Other party added")}},
-        {"notification reserved for ISO", 0x6E, {0x27, 0x01, 0xA0}, kText,
+        {"notification reserved for ISO",
+         0x6E,
+         {0x27, 0x01, 0xA0},
+         kText,
          {F("Notification descr.  :", "Reserved for ISO")}},
         {"two notification octets",
          0x6E,
@@ -426,8 +452,15 @@ TEST(IeQ931, IndicatorsTextsAndTerminalElements) {
          kText,
          {F("Notification descr.  :", "Discriminator for BER encoded notification extension"),
           F("Noti. data structure :")}},
-        {"call identity", 0x25, {0x10, 0x02, 0x41, 0x01}, kText, {F("Call identity        :"), At(33, "\"A.\"")}},
-        {"display", 0x05, {0x28, 0x03, 0x41, 0x42, 0xE4}, kText,
+        {"call identity",
+         0x25,
+         {0x10, 0x02, 0x41, 0x01},
+         kText,
+         {F("Call identity        :"), At(33, "\"A.\"")}},
+        {"display",
+         0x05,
+         {0x28, 0x03, 0x41, 0x42, 0xE4},
+         kText,
          {F("Display information  :", "'A'"), At(33, "\"AB\x81\"")}},
         {"keypad", 0x7B, {0x2C, 0x01, 0x23}, kText, {F("Keypad information   :", "'#'"), At(33, "\"#\"")}},
         {"date and time with seconds",
@@ -456,7 +489,11 @@ TEST(IeQ931, IndicatorsTextsAndTerminalElements) {
          kText,
          {F("Feature ident. number:"),
           F("Status indicator     :", "Prompt: Feature prompt (waiting for user input)")}},
-        {"restart indicator", 0x46, {0x79, 0x01, 0x86}, kText, {F("Class                :", "Single interface")}},
+        {"restart indicator",
+         0x46,
+         {0x79, 0x01, 0x86},
+         kText,
+         {F("Class                :", "Single interface")}},
         {"escape for extension",
          0x05,
          {0x7F, 0x03, 0x81, 0xAA, 0xBB},
@@ -473,8 +510,8 @@ TEST(IeQ931, HighLayerCompatibilityAndUserUser) {
          0x05,
          {0x7D, 0x02, 0x91, 0x81},
          kText,
-         {F("Interpretation       :",
-            "First (primary only) high layer characteristics identification (in octet 4) to be used in the call"),
+         {F("Interpretation       :", "First (primary only) high layer characteristics identification (in "
+                                      "octet 4) to be used in the call"),
           F("Present. method      :", "high layer protocol profile (without specification of attributes)"),
           F("High layer char. id. :", "Telephony")}},
         {"videotelephony with its extended characteristics",
@@ -546,8 +583,8 @@ TEST(IeQ931, ChargeAdviceInTheNationalCodesets) {
     for (const Case& c : cases)
         Check(c);
     // A fourth unit octet is not part of the number.
-    const Output out =
-        DecodeWith(Message(0x7B, {0x9D, 0x1A, 0x07, 0x41, 0x09, 0x8A, 0x01, 0x02, 0x03, 0x04}), kBits | DCAT_TEXT);
+    const Output out = DecodeWith(Message(0x7B, {0x9D, 0x1A, 0x07, 0x41, 0x09, 0x8A, 0x01, 0x02, 0x03, 0x04}),
+                                  kBits | DCAT_TEXT);
     EXPECT_TRUE(out.HasLine("  016 03 00000011    No. of charging units: 197121")) << out.Text();
     EXPECT_TRUE(out.HasLine(kShorter)) << out.Text();
     EXPECT_TRUE(out.Contains("\n  017 04 00000100 ")) << out.Text();
@@ -564,13 +601,22 @@ TEST(IeQ931, ElementsThatEndEarlyStopTheirDecoderOnly) {
     } cases[] = {
         {"bearer capability without octet 4", {0x04, 0x01, 0x80}, F("Info transf. capabil.:", "speech")},
         {"octet 4 extended without 4a", {0x04, 0x02, 0x80, 0x10}, F("Info transf. rate    :", "64 kbit/s")},
-        {"layer 1 extended without 5a", {0x04, 0x03, 0x80, 0x90, 0x21}, F("User info L1 protocol:",
-                                                                          "CCITT standardized rate adaption V.110/X.30")},
+        {"layer 1 extended without 5a",
+         {0x04, 0x03, 0x80, 0x90, 0x21},
+         F("User info L1 protocol:", "CCITT standardized rate adaption V.110/X.30")},
         {"cause without octet 4", {0x08, 0x01, 0x80}, F("Location             :", "user")},
-        {"progress without its description", {0x1E, 0x01, 0x81}, F("Location             :", "private network serving the local user")},
-        {"calling number extended without 3a", {0x6C, 0x01, 0x21}, F("Type of number       :", "national number")},
-        {"segmented message without its type", {0x00, 0x01, 0x81}, F("First segment ind.   :", "first segment of segmented message")},
-        {"high layer compatibility without octet 4", {0x7D, 0x01, 0x91}, F("Present. method      :", "high layer protocol profile (without specification of attributes)")},
+        {"progress without its description",
+         {0x1E, 0x01, 0x81},
+         F("Location             :", "private network serving the local user")},
+        {"calling number extended without 3a",
+         {0x6C, 0x01, 0x21},
+         F("Type of number       :", "national number")},
+        {"segmented message without its type",
+         {0x00, 0x01, 0x81},
+         F("First segment ind.   :", "first segment of segmented message")},
+        {"high layer compatibility without octet 4",
+         {0x7D, 0x01, 0x91},
+         F("Present. method      :", "high layer protocol profile (without specification of attributes)")},
         {"feature indication without its status", {0x39, 0x01, 0x85}, F("Feature ident. number:")},
     };
     for (const auto& c : cases) {
@@ -587,7 +633,8 @@ TEST(IeQ931, ElementsThatEndEarlyStopTheirDecoderOnly) {
     // An element longer than the frame is cut; its decoder sees only what is
     // there.
     const Output cut = DecodeWith(Message(0x05, {0x04, 0x07, 0x80, 0x90}), kText);
-    EXPECT_TRUE(cut.HasLine("Fehler: Angegebene L\xE4nge des Informationselementes ist zu lang!")) << cut.Text();
+    EXPECT_TRUE(cut.HasLine("Fehler: Angegebene L\xE4nge des Informationselementes ist zu lang!"))
+        << cut.Text();
     EXPECT_TRUE(cut.HasLine(F("Info transf. rate    :", "64 kbit/s"))) << cut.Text();
     EXPECT_FALSE(cut.Contains("l\xE4nger")) << cut.Text();
 
@@ -621,9 +668,10 @@ TEST(IeQ931, CornetDifferences) {
 TEST(IeQ931, SegmentedMessageElement) {
     const Record segment = Message(0x60, {0x00, 0x02, 0x81, 0x05, 0x04, 0x03, 0x80, 0x90, 0xA3});
     const Output out = DecodeWith(segment, kText);
-    for (const std::string& line : {F("First segment ind.   :", "first segment of segmented message"),
-                                    F("Num. of seg. remain  :"), F("Segm. message type   :", "SETUP"),
-                                    std::string("  Segmented message data:"), std::string("    04 03 80 90 A3 ")})
+    for (const std::string& line :
+         {F("First segment ind.   :", "first segment of segmented message"), F("Num. of seg. remain  :"),
+          F("Segm. message type   :", "SETUP"), std::string("  Segmented message data:"),
+          std::string("    04 03 80 90 A3 ")})
         EXPECT_TRUE(out.HasLine(line)) << line << "\n" << out.Text();
     // The payload is not walked as elements.
     EXPECT_FALSE(out.Contains("Bearer capability")) << out.Text();

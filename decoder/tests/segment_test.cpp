@@ -34,8 +34,18 @@ int FetchFromTrace(UINT_PTR user, DWORD number, DWORD size, BYTE* buffer) {
 // `payload` of a message of type `type`.
 Record Segment(bool first, BYTE remaining, const Bytes& payload, BYTE cr = 0x05, BYTE type = 0x05,
                BYTE tei = 64) {
-    Bytes octets = {0x00, static_cast<BYTE>((tei << 1) | 1), 0x00, 0x02, 0x08, 0x01, cr, 0x60, 0x00, 0x02,
-                    static_cast<BYTE>((first ? 0x80 : 0) | remaining), type};
+    Bytes octets = {0x00,
+                    static_cast<BYTE>((tei << 1) | 1),
+                    0x00,
+                    0x02,
+                    0x08,
+                    0x01,
+                    cr,
+                    0x60,
+                    0x00,
+                    0x02,
+                    static_cast<BYTE>((first ? 0x80 : 0) | remaining),
+                    type};
     octets.insert(octets.end(), payload.begin(), payload.end());
     return Frame(octets);
 }
@@ -128,10 +138,10 @@ TEST(Segment, HeaderListsTheSegmentsAndHexShowsTheJoinedLayer3) {
     const Result r = Reassemble(t, 2, kText | DCAT_HEADER | DCAT_HEX);
     ASSERT_EQ(r.result, 0u) << r.out.Text();
     const Output& out = r.out;
-    for (const char* line : {"  1.Segment message:", "  2.Segment message:", "  3.Segment message:",
-                             "  Length of reassembled message (only L3): 18  ",
-                             "--- HEX L3 data of reassembled message ---",
-                             "  08 01 05 05 04 03 80 90 A3 18 01 89 70 04 81 31 ", "  32 33 "})
+    for (const char* line :
+         {"  1.Segment message:", "  2.Segment message:", "  3.Segment message:",
+          "  Length of reassembled message (only L3): 18  ", "--- HEX L3 data of reassembled message ---",
+          "  08 01 05 05 04 03 80 90 A3 18 01 89 70 04 81 31 ", "  32 33 "})
         EXPECT_TRUE(out.HasLine(line)) << line << "\n" << out.Text();
     EXPECT_FALSE(out.Contains("4.Segment")) << out.Text();
     // Records 2, 3 and 5 (numbers count from 1); not the other TEI's 4.
@@ -200,21 +210,54 @@ TEST(Segment, FailuresAreReportedAndOnlyTextFollows) {
         std::string error;
         bool damagedFirst = false;
     } cases[] = {
-        {"first segment missing", {Segment(false, 1, kChannel), Segment(false, 0, kCalled)}, {0, 10}, 1, kNotAll},
-        {"last segment missing", {Segment(true, 2, kBearer), Segment(false, 1, kChannel)}, {0, 10}, 0, kNotAll},
+        {"first segment missing",
+         {Segment(false, 1, kChannel), Segment(false, 0, kCalled)},
+         {0, 10},
+         1,
+         kNotAll},
+        {"last segment missing",
+         {Segment(true, 2, kBearer), Segment(false, 1, kChannel)},
+         {0, 10},
+         0,
+         kNotAll},
         {"damaged record before", {Segment(false, 0, kCalled)}, {0}, 1, kNotAll, true},
-        {"earlier segment too old", {Segment(true, 1, kBearer), Segment(false, 0, kCalled)}, {0, 5000}, 1, kTimeout},
-        {"later segment too late", {Segment(true, 1, kBearer), Segment(false, 0, kCalled)}, {0, 4001}, 0, kTimeout},
-        {"another segmented type", {Segment(true, 1, kBearer), Segment(false, 0, kCalled, 0x05, 0x07)}, {0, 10}, 0,
+        {"earlier segment too old",
+         {Segment(true, 1, kBearer), Segment(false, 0, kCalled)},
+         {0, 5000},
+         1,
+         kTimeout},
+        {"later segment too late",
+         {Segment(true, 1, kBearer), Segment(false, 0, kCalled)},
+         {0, 4001},
+         0,
+         kTimeout},
+        {"another segmented type",
+         {Segment(true, 1, kBearer), Segment(false, 0, kCalled, 0x05, 0x07)},
+         {0, 10},
+         0,
          kUnexpected},
-        {"a segment left out", {Segment(true, 2, kBearer), Segment(false, 0, kCalled)}, {0, 10}, 0, kUnexpected},
-        {"a second first segment", {Segment(true, 1, kBearer), Segment(true, 0, kCalled)}, {0, 10}, 0, kUnexpected},
+        {"a segment left out",
+         {Segment(true, 2, kBearer), Segment(false, 0, kCalled)},
+         {0, 10},
+         0,
+         kUnexpected},
+        {"a second first segment",
+         {Segment(true, 1, kBearer), Segment(true, 0, kCalled)},
+         {0, 10},
+         0,
+         kUnexpected},
         {"seven remaining, not the first", {Segment(false, 7, kBearer)}, {0}, 0, kTooMany},
         {"eight remaining", {Segment(true, 8, kBearer)}, {0}, 0, kTooMany},
-        {"a neighbour with nine remaining", {Segment(false, 9, kBearer), Segment(false, 0, kCalled)}, {0, 10}, 1,
+        {"a neighbour with nine remaining",
+         {Segment(false, 9, kBearer), Segment(false, 0, kCalled)},
+         {0, 10},
+         1,
          kTooMany},
         {"longer than a record", {Segment(true, 1, big), Segment(false, 0, big)}, {0, 10}, 0, kTooLong},
-        {"not a message", {Frame({0x00, 0x81, 0x01, 0x01})}, {0}, 0,
+        {"not a message",
+         {Frame({0x00, 0x81, 0x01, 0x01})},
+         {0},
+         0,
          "Error: Can't decode related segmented message!"},
     };
     for (const auto& c : cases) {
@@ -225,8 +268,9 @@ TEST(Segment, FailuresAreReportedAndOnlyTextFollows) {
             t.Add(c.records[i], c.ms[i]);
         const Result r = Reassemble(t, c.index, kAll());
         EXPECT_EQ(r.result, 1u);
-        EXPECT_EQ(r.out.Lines(), (std::vector<std::string>{"--- ISDN-D-Kanal ---",
-                                                           "--- Segmented message (reassembled) ---", c.error}));
+        EXPECT_EQ(r.out.Lines(),
+                  (std::vector<std::string>{"--- ISDN-D-Kanal ---", "--- Segmented message (reassembled) ---",
+                                            c.error}));
     }
 }
 
