@@ -215,13 +215,15 @@ TEST(Messages, TimeoutReplyAndNotify) {
     releaseOne(0);
     // The worker finishes the timed-out message, then replies early to this one.
     EXPECT_EQ(SendMessageW(worker.hwnd(), WM_USER + 2, 0, 0), 5);
-    EXPECT_TRUE(replied);
     releaseOne(1);
     EXPECT_TRUE(SendNotifyMessageW(worker.hwnd(), WM_USER + 3, 0, 0));
     r = 1234;
     EXPECT_TRUE(SendMessageTimeoutW(worker.hwnd(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r));
     EXPECT_EQ(r, 0u);
     EXPECT_EQ(notified.load(), 1);
+    // The worker stored ReplyMessage's result after this thread went on; the
+    // WM_NULL round trip above orders that store before this read.
+    EXPECT_TRUE(replied);
     EXPECT_FALSE(ReplyMessage(1)) << "not inside a message from another thread";
 }
 
