@@ -166,23 +166,41 @@ void CCheckListBox::Toggle(int nIndex) {
         parent->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)GetDlgCtrlID(), CLBN_CHKCHANGE), (LPARAM)m_hWnd);
 }
 
-void CCheckListBox::OnLButtonDown(UINT nFlags, CPoint point) {
+// True when point lies on the check box of the item under it (put in *pIndex).
+bool CCheckListBox::OnBox(CPoint point, int* pIndex) {
     BOOL outside = TRUE;
     int i = (int)ItemFromPoint(point, outside);
-    if (!outside && GetCount() > 0) {
-        CRect box = CheckRect(i);
-        if (point.x >= box.left - 1 && point.x < box.right + 1) {
-            SetFocus();
-            Toggle(i);
-            return;
-        }
+    if (outside || GetCount() <= 0) return false;
+    CRect box = CheckRect(i);
+    *pIndex = i;
+    return point.x >= box.left - 1 && point.x < box.right + 1;
+}
+
+void CCheckListBox::OnLButtonDown(UINT nFlags, CPoint point) {
+    int i = -1;
+    if (!OnBox(point, &i)) {
+        Default();
+        return;
     }
+    // The row is chosen as by any click, unless it already belongs to a
+    // multiple selection whose checks the click is to change together.
+    bool multi = (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+    if (!multi || GetSel(i) <= 0)
+        Default();
+    else
+        SetFocus();
     (void)nFlags;
-    Default();
+    Toggle(i);
 }
 
 void CCheckListBox::OnLButtonDblClk(UINT nFlags, CPoint point) {
-    OnLButtonDown(nFlags, point);
+    int i = -1;
+    if (!OnBox(point, &i)) {
+        Default();
+        return;
+    }
+    (void)nFlags;
+    Toggle(i);
 }
 
 void CCheckListBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

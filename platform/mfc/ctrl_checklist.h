@@ -11,6 +11,9 @@
 #include <unordered_set>
 
 #define CLBN_CHKCHANGE 40
+#ifndef ON_CLBN_CHKCHANGE
+#define ON_CLBN_CHKCHANGE(id, memberFxn) ON_CONTROL(CLBN_CHKCHANGE, id, memberFxn)
+#endif
 
 class CCheckListBox : public CListBox {
     DECLARE_DYNAMIC(CCheckListBox)
@@ -53,6 +56,7 @@ private:
     };
     CheckData* DataOf(int nIndex);
     CRect CheckRect(int nIndex);
+    bool OnBox(CPoint point, int* pIndex);
     // A click or the space bar on item nIndex: the next state, for every
     // selected item too when nIndex is one of them in a multiple-selection list.
     void Toggle(int nIndex);

@@ -292,6 +292,29 @@ void PaintOwnerDrawn(HWND h, HDC dc, const ButtonState& s) {
     if (HWND target = NotifyTarget(h)) SendMessageW(target, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
 }
 
+// Owner-drawn buttons draw a change of the pressed state or the focus at
+// once (ODA_SELECT, ODA_FOCUS), as it happens.
+void DrawOwnerNow(HWND h, UINT action) {
+    ButtonState* s = S(h);
+    if (!s || TypeOf(StyleOf(h)) != BS_OWNERDRAW || !IsWindowVisible(h)) return;
+    HDC dc = GetDC(h);
+    if (!dc) return;
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_BUTTON;
+    dis.CtlID = (UINT)GetDlgCtrlID(h);
+    dis.itemAction = action;
+    dis.itemState = (s->pushed ? ODS_SELECTED : 0) | (HasFocus(h) ? ODS_FOCUS : 0) |
+                    (IsWindowEnabled(h) ? 0 : ODS_DISABLED);
+    dis.hwndItem = h;
+    dis.hDC = dc;
+    dis.rcItem = ClientRectOf(h);
+    {
+        FontScope f(dc, FontOf(h));
+        if (HWND target = NotifyTarget(h)) SendMessageW(target, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+    }
+    ReleaseDC(h, dc);
+}
+
 void Paint(HWND h) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
@@ -457,7 +480,10 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return DefWindowProcW(h, msg, wp, lp);
     case WM_SETFOCUS:
-        Redraw(h);
+        if (TypeOf(StyleOf(h)) == BS_OWNERDRAW)
+            DrawOwnerNow(h, ODA_FOCUS);
+        else
+            Redraw(h);
         if (Notifies(h)) NotifyCommand(h, BN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
@@ -467,7 +493,10 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             s->tracking = false;
             SendMessageW(h, BM_SETSTATE, FALSE, 0);
         }
-        Redraw(h);
+        if (TypeOf(StyleOf(h)) == BS_OWNERDRAW)
+            DrawOwnerNow(h, ODA_FOCUS);
+        else
+            Redraw(h);
         if (Notifies(h)) NotifyCommand(h, BN_KILLFOCUS);
         return 0;
     case BM_GETCHECK:
@@ -493,7 +522,10 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         bool v = wp != 0;
         if (v != s->pushed) {
             s->pushed = v;
-            Redraw(h);
+            if (TypeOf(StyleOf(h)) == BS_OWNERDRAW)
+                DrawOwnerNow(h, ODA_SELECT);
+            else
+                Redraw(h);
             if (Notifies(h)) NotifyCommand(h, v ? BN_HILITE : BN_UNHILITE);
         }
         return 0;
