@@ -102,7 +102,8 @@ LRESULT CCheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CCheckListBox::SetCheckStyle(UINT nStyle) {
-    if (nStyle != BS_CHECKBOX && nStyle != BS_AUTOCHECKBOX && nStyle != BS_3STATE && nStyle != BS_AUTO3STATE) return;
+    if (nStyle != BS_CHECKBOX && nStyle != BS_AUTOCHECKBOX && nStyle != BS_3STATE && nStyle != BS_AUTO3STATE)
+        return;
     m_nStyle = nStyle;
     Invalidate();
 }
@@ -253,7 +254,8 @@ void CCheckListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     int oldMode = ::SetBkMode(dc, TRANSPARENT);
     RECT tr = text;
     tr.left += 1;
-    UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | ((GetStyle() & LBS_USETABSTOPS) ? DT_EXPANDTABS : 0);
+    UINT fmt =
+        DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | ((GetStyle() & LBS_USETABSTOPS) ? DT_EXPANDTABS : 0);
     ::DrawTextW(dc, s.GetString(), s.GetLength(), &tr, fmt);
     ::SetBkMode(dc, oldMode);
     ::SetTextColor(dc, oldColor);

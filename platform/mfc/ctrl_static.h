@@ -12,7 +12,8 @@ public:
     CStatic() = default;
     ~CStatic() override;
 
-    virtual BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff);
+    virtual BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                        UINT nID = 0xffff);
 
     HICON SetIcon(HICON hIcon);
     HICON GetIcon() const;

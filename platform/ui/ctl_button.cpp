@@ -158,7 +158,9 @@ RECT DrawLabel(HWND h, HDC dc, RECT r, UINT format, bool enabled) {
     DrawTextW(dc, text.c_str(), (int)text.size(), &calc, (f & ~DT_VCENTER & ~DT_BOTTOM) | DT_CALCRECT);
     int w = calc.right - calc.left, hgt = calc.bottom - calc.top;
     int x = (f & DT_RIGHT) ? tr.right - w : (f & DT_CENTER) ? (tr.left + tr.right - w) / 2 : tr.left;
-    int y = (f & DT_BOTTOM) && !multi ? tr.bottom - hgt : (f & DT_VCENTER) && !multi ? (tr.top + tr.bottom - hgt) / 2 : tr.top;
+    int y = (f & DT_BOTTOM) && !multi    ? tr.bottom - hgt
+            : (f & DT_VCENTER) && !multi ? (tr.top + tr.bottom - hgt) / 2
+                                         : tr.top;
     RECT t{x, y, x + w, y + hgt};
     if (used.right > used.left) UnionRect(&t, &t, &used);
     return t;
@@ -505,7 +507,8 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         UINT type = TypeOf(StyleOf(h));
         if (!s || !IsCheckable(type)) return 0;
         UINT v = (UINT)wp;
-        if (v > (IsThreeState(type) ? BST_INDETERMINATE : BST_CHECKED)) v = IsThreeState(type) ? BST_INDETERMINATE : BST_CHECKED;
+        if (v > (IsThreeState(type) ? BST_INDETERMINATE : BST_CHECKED))
+            v = IsThreeState(type) ? BST_INDETERMINATE : BST_CHECKED;
         if (IsRadio(type)) ChangeStyle(h, v ? WS_TABSTOP : 0, v ? 0 : WS_TABSTOP);
         if (v != s->check) {
             s->check = v;

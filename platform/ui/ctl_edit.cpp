@@ -224,9 +224,11 @@ int WordRight(const Edit& e, int i) {
     int n = e.Len();
     while (i < n && IsWordChar(e.text[(size_t)i]))
         ++i;
-    while (i < n && !IsWordChar(e.text[(size_t)i]) && e.text[(size_t)i] != u'\r' && e.text[(size_t)i] != u'\n')
+    while (i < n && !IsWordChar(e.text[(size_t)i]) && e.text[(size_t)i] != u'\r' &&
+           e.text[(size_t)i] != u'\n')
         ++i;
-    if (i < n && (e.text[(size_t)i] == u'\r' || e.text[(size_t)i] == u'\n') && i == e.caret) i = NextIndex(e, i);
+    if (i < n && (e.text[(size_t)i] == u'\r' || e.text[(size_t)i] == u'\n') && i == e.caret)
+        i = NextIndex(e, i);
     return i;
 }
 
@@ -844,7 +846,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered = (RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS, IDC_IBEAM), true);
+[[maybe_unused]] const bool registered =
+    (RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS, IDC_IBEAM), true);
 
 } // namespace
 

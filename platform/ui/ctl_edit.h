@@ -11,9 +11,9 @@
 namespace qx::ui::ctl {
 
 struct EditLine {
-    int start = 0;     // index of the first character
-    int len = 0;       // characters shown, without the line break
-    int brk = 0;       // characters of the hard break after it (0 for a wrapped line)
+    int start = 0;      // index of the first character
+    int len = 0;        // characters shown, without the line break
+    int brk = 0;        // characters of the hard break after it (0 for a wrapped line)
     std::vector<int> x; // x of each character boundary, 0 .. len (len + 1 values)
     int Width() const { return x.empty() ? 0 : x.back(); }
 };
@@ -45,7 +45,7 @@ public:
     FontInfo metrics;
     int leftMargin = 1, rightMargin = 1;
     bool customRect = false;
-    RECT format{}; // formatting rectangle (client coordinates)
+    RECT format{};             // formatting rectangle (client coordinates)
     std::vector<int> tabStops; // pixels; empty = every 32 dialog units
     std::vector<EditLine> lines;
     int firstLine = 0; // first visible line (multi-line)
@@ -87,7 +87,9 @@ public:
     void Notify(int code);
     void Changed();
     void SyncWindowText();
-    std::u16string Selected() const { return text.substr((size_t)SelStart(), (size_t)(SelEnd() - SelStart())); }
+    std::u16string Selected() const {
+        return text.substr((size_t)SelStart(), (size_t)(SelEnd() - SelStart()));
+    }
     int SnapIndex(int i) const; // keeps an index off the middle of "\r\n"
 };
 

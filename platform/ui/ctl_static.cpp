@@ -97,7 +97,8 @@ void LoadNamedImage(HWND h, UINT type, HINSTANCE module, LPCWSTR name) {
             n = n * 10 + (*p - u'0');
         if (n && n < 0x10000) res = MAKEINTRESOURCEW(n);
     }
-    HANDLE image = type == SS_ICON ? (HANDLE)LoadIconW(module, res) : LoadImageW(module, res, IMAGE_BITMAP, 0, 0, 0);
+    HANDLE image =
+        type == SS_ICON ? (HANDLE)LoadIconW(module, res) : LoadImageW(module, res, IMAGE_BITMAP, 0, 0, 0);
     if (image) SetImage(h, type == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, image);
 }
 

@@ -50,7 +50,8 @@ class CheckListTest : public ::testing::Test {
 protected:
     void Open(DWORD extraStyle = 0) {
         items_[0] = qx::ListBox(IDC_CHECKS, 7, 7, 120, 80,
-                                LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | extraStyle);
+                                LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP |
+                                    extraStyle);
         tmpl_ = qx::DialogTemplate{.style = WS_POPUP | WS_CAPTION | WS_VISIBLE,
                                    .x = 10,
                                    .y = 10,

@@ -152,9 +152,10 @@ const qx::DialogItem kItems[] = {
     qx::Control(u"", IDC_COLOR, u"Button", BS_OWNERDRAW | WS_TABSTOP, 80, 25, 30, 14),
     qx::ListBox(IDC_ROWS, 120, 7, 60, 60, LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT | WS_VSCROLL),
     qx::EditText(IDC_NUMBER, 7, 45, 50, 12, ES_NUMBER | WS_TABSTOP),
-    qx::Control(u"", IDC_SPIN, UPDOWN_CLASS, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS, 0, 0,
-                10, 12),
-    qx::Control(u"", IDC_DATE, DATETIMEPICK_CLASS, DTS_SHORTDATEFORMAT | DTS_SHOWNONE | WS_TABSTOP, 7, 65, 80, 12),
+    qx::Control(u"", IDC_SPIN, UPDOWN_CLASS, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS,
+                0, 0, 10, 12),
+    qx::Control(u"", IDC_DATE, DATETIMEPICK_CLASS, DTS_SHORTDATEFORMAT | DTS_SHOWNONE | WS_TABSTOP, 7, 65, 80,
+                12),
     qx::Control(u"", IDC_TABS, WC_TABCONTROL, WS_TABSTOP, 7, 85, 170, 60),
     qx::LText(u"page zero", IDC_PAGE0, 15, 105, 60, 10),
     qx::LText(u"page one", IDC_PAGE1, 15, 105, 60, 10, WS_VISIBLE),
@@ -216,7 +217,8 @@ TEST_F(WrappersTest, OwnerDrawingReachesTheControlObjects) {
     cairo_surface_t* s = qx::ui::RenderWindowToSurface(dlg.m_color.m_hWnd);
     ASSERT_TRUE(s);
     cairo_surface_flush(s);
-    uint32_t p = *(const uint32_t*)(cairo_image_surface_get_data(s) + 5 * cairo_image_surface_get_stride(s) + 5 * 4);
+    uint32_t p =
+        *(const uint32_t*)(cairo_image_surface_get_data(s) + 5 * cairo_image_surface_get_stride(s) + 5 * 4);
     EXPECT_EQ(p & 0xFFFFFF, 0xC80000u);
     cairo_surface_destroy(s);
     tk::Click(dlg.m_color.m_hWnd);
@@ -286,7 +288,8 @@ TEST_F(WrappersTest, DatePickerExchangesCTime) {
 TEST_F(WrappersTest, TabsSwitchPagesAndTheSliderIsReadOnRelease) {
     RECT r{};
     dlg.m_tabs.GetItemRect(0, &r);
-    tk::ClickAt(dlg.m_tabs.m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2); // already current: nothing
+    tk::ClickAt(dlg.m_tabs.m_hWnd, (r.left + r.right) / 2,
+                (r.top + r.bottom) / 2); // already current: nothing
     dlg.m_tabs.GetItemRect(1, &r);
     tk::ClickAt(dlg.m_tabs.m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     EXPECT_EQ(dlg.tabChanges, std::vector<int>{1});

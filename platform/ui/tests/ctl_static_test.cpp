@@ -60,8 +60,8 @@ TEST(Static, ThePaintsColoursAndFrames) {
 
 TEST(Static, IconsComeFromTheNameAndSizeTheControl) {
     HWND top = MakeParent();
-    HWND icon = CreateWindowExW(0, WC_STATIC, IDI_EXCLAMATION, WS_CHILD | WS_VISIBLE | SS_ICON, 10, 10, 5, 5, top,
-                                (HMENU)1, nullptr, nullptr);
+    HWND icon = CreateWindowExW(0, WC_STATIC, IDI_EXCLAMATION, WS_CHILD | WS_VISIBLE | SS_ICON, 10, 10, 5, 5,
+                                top, (HMENU)1, nullptr, nullptr);
     ASSERT_TRUE(icon);
     HICON shown = (HICON)SendMessageW(icon, STM_GETICON, 0, 0);
     EXPECT_TRUE(shown);
