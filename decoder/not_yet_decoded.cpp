@@ -24,18 +24,4 @@ int DecodeX25PacketLayer(DecodeContext& c) {
     return c.Status();
 }
 
-// SHDSL EOC: the record does not parse.
-bool ParseShdslEocForRow(DecodeContext&, WORD*, bool*) {
-    return false;
-}
-
-const RecordDecoder kDecodeInfoText = nullptr;
-const RecordDecoder kDecodeRemoteSignal = nullptr;
-const RecordDecoder kDecodeBert = nullptr;
-const RecordDecoder kDecodeTestTrace = nullptr;
-const RecordDecoder kDecodeShdslEoc = nullptr;
-const RecordDecoder kDecodeLineTrace = nullptr;
-const RecordDecoder kDecodeL1Status = nullptr;
-const RecordDecoder kDecodeTraceInfo = nullptr;
-
 } // namespace qxdec
