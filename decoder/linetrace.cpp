@@ -125,9 +125,11 @@ int RatedLine(DecodeContext& c, DWORD down, DWORD up) {
     const char* formats[2] = {" %11lu", "   %11lu"};
     for (int i = 0; i < 2; ++i) {
         FormatText(c, formats[i], static_cast<unsigned long>(values[i]));
-        if (values[i] == kUnrated)
-            QXD_TRY(EmitTextOr(c, false, unrated ? unrated : ""));
-        else
+        if (values[i] == kUnrated) {
+            // In place of the number, right-aligned in its width.
+            std::memset(c.text, ' ', strnlen(c.text, sizeof(c.text) - 1));
+            QXD_TRY(EmitTextTagged(c, unrated ? unrated : ""));
+        } else
             QXD_TRY(Tagged(c, SentinelTag(kSentinel32, values[i])));
     }
     return EndLine(c, DCAT_TEXT);

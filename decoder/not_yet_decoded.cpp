@@ -5,20 +5,6 @@
 
 namespace qxdec {
 
-// V5: without the envelope-function address decoder a V5 frame ends before
-// layer 2.
-int DecodeV5EnvelopeAddress(DecodeContext& c) {
-    return DECODE_CANNOT;
-}
-
-int DecodeV5DataLinkAddress(DecodeContext& c) {
-    return DECODE_CANNOT;
-}
-
-int V5Layer3(DecodeContext& c) {
-    return c.Status();
-}
-
 // X.25 packet layer: no packet type is named.
 int DecodeX25PacketLayer(DecodeContext& c) {
     return c.Status();
