@@ -31,7 +31,8 @@ const tCodeText kInterfaces[] = {
     {0, IDS_LINE_ADSL}, {1, IDS_LINE_SHDSL}, {2, IDS_LINE_VDSL}, {0, IDS_NONE}, {0, IDS_UNKNOWN},
 };
 const tCodeText kStuModes[] = {{0, IDS_LT_STU_R}, {1, IDS_LT_STU_C}, {0, IDS_NONE}, {0, IDS_UNKNOWN}};
-const tCodeText kShowtime[] = {{0, IDS_LT_NO_SHOWTIME}, {1, IDS_LT_SHOWTIME}, {0, IDS_NONE}, {0, IDS_UNKNOWN}};
+const tCodeText kShowtime[] = {
+    {0, IDS_LT_NO_SHOWTIME}, {1, IDS_LT_SHOWTIME}, {0, IDS_NONE}, {0, IDS_UNKNOWN}};
 const tCodeText kDataStates[] = {{0, IDS_LT_NO_DATA}, {1, IDS_LT_DATA}, {0, IDS_NONE}, {0, IDS_UNKNOWN}};
 
 const tValDesc kLine = QXD_TR_FIELD("%1u    ", IDS_LT_LBL_LINE, nullptr);

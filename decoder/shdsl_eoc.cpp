@@ -13,20 +13,30 @@ constexpr int kContentIndent = 25;
 
 // What the table row takes from a parse.
 struct EocParse {
-    bool fcs = false;   // bit 6 of octet 2 is 0: FCS and transceiver status follow
+    bool fcs = false; // bit 6 of octet 2 is 0: FCS and transceiver status follow
     bool haveId = false;
     BYTE id = 0;
 };
 
 const tCodeText kReceiveStatus[] = {
-    {0, IDS_EOC_OK},        {1, IDS_EOC_C161_OVERFLOW}, {2, IDS_EOC_UNKNOWN_MESSAGE},
-    {3, IDS_EOC_NO_STATUS}, {0, IDS_NONE},              {0, IDS_NOT_ALLOWED},
+    {0, IDS_EOC_OK}, {1, IDS_EOC_C161_OVERFLOW}, {2, IDS_EOC_UNKNOWN_MESSAGE}, {3, IDS_EOC_NO_STATUS},
+    {0, IDS_NONE},   {0, IDS_NOT_ALLOWED},
 };
 const tCodeText kAddresses[] = {
-    {0, IDS_EOC_ADDR_ADJACENT}, {1, IDS_EOC_ADDR_STU_C},      {2, IDS_EOC_ADDR_STU_R}, {3, IDS_EOC_ADDR_REG1},
-    {4, IDS_EOC_ADDR_REG2},     {5, IDS_EOC_ADDR_REG3},       {6, IDS_EOC_ADDR_REG4},  {7, IDS_EOC_ADDR_REG5},
-    {8, IDS_EOC_ADDR_REG6},     {9, IDS_EOC_ADDR_REG7},       {10, IDS_EOC_ADDR_REG8}, {15, IDS_EOC_ADDR_BROADCAST},
-    {0, IDS_NONE},              {0, IDS_RESERVED},
+    {0, IDS_EOC_ADDR_ADJACENT},
+    {1, IDS_EOC_ADDR_STU_C},
+    {2, IDS_EOC_ADDR_STU_R},
+    {3, IDS_EOC_ADDR_REG1},
+    {4, IDS_EOC_ADDR_REG2},
+    {5, IDS_EOC_ADDR_REG3},
+    {6, IDS_EOC_ADDR_REG4},
+    {7, IDS_EOC_ADDR_REG5},
+    {8, IDS_EOC_ADDR_REG6},
+    {9, IDS_EOC_ADDR_REG7},
+    {10, IDS_EOC_ADDR_REG8},
+    {15, IDS_EOC_ADDR_BROADCAST},
+    {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kMessages[] = {
     {1, IDS_EOC_MSG_1},     {2, IDS_EOC_MSG_2},     {3, IDS_EOC_MSG_3},     {4, IDS_EOC_MSG_4},
@@ -63,7 +73,12 @@ int MessageNameText(DecodeContext* c, const tValDesc* d) {
 
 // Bit fields, addresses and the message ID show no number: their value
 // category is DCAT_RAW, which no caller sets.
-#define QXD_EOC_NAMED(mask, shift, label, values) {mask, shift, {"%1u    ", label, values, nullptr, 1, 0, 2, 0, 2}}
+#define QXD_EOC_NAMED(mask, shift, label, values)                                                            \
+    {                                                                                                        \
+        mask, shift, {                                                                                       \
+            "%1u    ", label, values, nullptr, 1, 0, 2, 0, 2                                                 \
+        }                                                                                                    \
+    }
 
 const tFieldDesc kReceiveStatusField = QXD_EOC_NAMED(0xC0, 6, IDS_EOC_LBL_RECEIVE_STATUS, kReceiveStatus);
 const tFieldDesc kChannel = {0x1F, 0, QXD_TR_FIELD("%-2u   ", IDS_EOC_LBL_CHANNEL, nullptr)};

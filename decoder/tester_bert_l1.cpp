@@ -12,19 +12,23 @@ enum BertInfo : BYTE { kBertStart = 0, kBertResult = 1, kBertStop = 2 };
 enum ChannelKind : BYTE { kChannelB = 0, kChannelD = 1, kSarnicFramed = 2, kSarnicUnframed = 3 };
 
 const tCodeText kBertInfoTypes[] = {
-    {0, IDS_TR_BERT_START_INFO}, {1, IDS_TR_BERT_RESULT_INFO}, {2, IDS_TR_BERT_STOP_INFO},
-    {0, IDS_NONE},               {0, IDS_UNKNOWN},
+    {0, IDS_TR_BERT_START_INFO},
+    {1, IDS_TR_BERT_RESULT_INFO},
+    {2, IDS_TR_BERT_STOP_INFO},
+    {0, IDS_NONE},
+    {0, IDS_UNKNOWN},
 };
 const tCodeText kChannelKinds[] = {
-    {0, IDS_TR_BERT_IN_B},        {1, IDS_TR_BERT_IN_D}, {2, IDS_TR_SARNIC_FRAMED},
+    {0, IDS_TR_BERT_IN_B},       {1, IDS_TR_BERT_IN_D}, {2, IDS_TR_SARNIC_FRAMED},
     {3, IDS_TR_SARNIC_UNFRAMED}, {0, IDS_NONE},         {0, IDS_NOT_ALLOWED},
 };
 const tCodeText kBertStatus[] = {
-    {0, IDS_TR_RESULT_OK}, {1, IDS_TR_RESULT_FAILED}, {2, IDS_TR_STARTED}, {3, IDS_TR_SYNCHRON},
-    {4, IDS_TR_NOT_SYNCHRON}, {0, IDS_NONE},          {0, IDS_UNKNOWN},
+    {0, IDS_TR_RESULT_OK}, {1, IDS_TR_RESULT_FAILED}, {2, IDS_TR_STARTED},
+    {3, IDS_TR_SYNCHRON},  {4, IDS_TR_NOT_SYNCHRON},  {0, IDS_NONE},
+    {0, IDS_UNKNOWN},
 };
 const tCodeText kSignalStates[] = {
-    {0x00, IDS_TR_LOS_0},  {0x01, IDS_TR_LOS_1},  {0x02, IDS_TR_LOS_2}, {0x03, IDS_TR_LOS_3},
+    {0x00, IDS_TR_LOS_0},  {0x01, IDS_TR_LOS_1},  {0x02, IDS_TR_LOS_2},  {0x03, IDS_TR_LOS_3},
     {0x10, IDS_TR_LOS_10}, {0x11, IDS_TR_LOS_11}, {0x12, IDS_TR_LOS_12}, {0x13, IDS_TR_LOS_13},
     {0, IDS_NONE},         {0, IDS_NOT_ALLOWED},
 };
@@ -33,13 +37,16 @@ const tCodeText kCrc4States[] = {
     {3, IDS_TR_LMFA_3}, {0, IDS_NONE},      {0, IDS_NOT_ALLOWED},
 };
 const tCodeText kFasStates[] = {
-    {0, IDS_TR_LFA_0}, {1, IDS_TR_LFA_1}, {2, IDS_TR_LFA_2}, {3, IDS_TR_LFA_3}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED},
+    {0, IDS_TR_LFA_0}, {1, IDS_TR_LFA_1}, {2, IDS_TR_LFA_2},
+    {3, IDS_TR_LFA_3}, {0, IDS_NONE},     {0, IDS_NOT_ALLOWED},
 };
 const tCodeText kABitStates[] = {
-    {0, IDS_TR_RRA_0}, {1, IDS_TR_RRA_1}, {2, IDS_TR_RRA_2}, {3, IDS_TR_RRA_3}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED},
+    {0, IDS_TR_RRA_0}, {1, IDS_TR_RRA_1}, {2, IDS_TR_RRA_2},
+    {3, IDS_TR_RRA_3}, {0, IDS_NONE},     {0, IDS_NOT_ALLOWED},
 };
 const tCodeText kAisStates[] = {
-    {0, IDS_TR_AIS_0}, {1, IDS_TR_AIS_1}, {2, IDS_TR_AIS_2}, {3, IDS_TR_AIS_3}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED},
+    {0, IDS_TR_AIS_0}, {1, IDS_TR_AIS_1}, {2, IDS_TR_AIS_2},
+    {3, IDS_TR_AIS_3}, {0, IDS_NONE},     {0, IDS_NOT_ALLOWED},
 };
 const tCodeText kEBitStates[] = {
     {0, IDS_TR_E_0}, {1, IDS_TR_E_1}, {2, IDS_TR_E_2}, {3, IDS_TR_E_3}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED},
@@ -56,7 +63,8 @@ const tCodeText kL1InfoTypes[] = {
 const tCodeText kLineCodes[] = {{1, IDS_TR_HDB3}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kLosBit[] = {{0, IDS_TR_LOS_OK}, {1, IDS_TR_LOS_ERROR}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kLfaBit[] = {{0, IDS_TR_LFA_OK}, {1, IDS_TR_LFA_ERROR}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
-const tCodeText kLmfaBit[] = {{0, IDS_TR_LMFA_OK}, {1, IDS_TR_LMFA_ERROR}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
+const tCodeText kLmfaBit[] = {
+    {0, IDS_TR_LMFA_OK}, {1, IDS_TR_LMFA_ERROR}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kABit[] = {{0, IDS_TR_A_OK}, {1, IDS_TR_A_ERROR}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kAisBit[] = {{0, IDS_TR_AIS_OK}, {1, IDS_TR_AIS_ERROR}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 

@@ -14,7 +14,8 @@ constexpr BYTE kTrRawBit = 0;
 constexpr BYTE kTrTextBit = 2;
 
 // A descriptor of a tester-record field with a line end.
-#define QXD_TR_FIELD(format, label, values) {format, label, values, nullptr, 1, kTrRawBit, 2, 2, 2}
+#define QXD_TR_FIELD(format, label, values)                                                                  \
+    { format, label, values, nullptr, 1, kTrRawBit, 2, 2, 2 }
 
 // Data bytes of the record (data byte 0 is the line byte), little-endian.
 // Callers check with HasBytes first; a byte outside the record reads as 0.

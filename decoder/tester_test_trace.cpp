@@ -13,7 +13,8 @@ const tCodeText kTestTypes[] = {{0, IDS_TT_IPTV_TEST}, {0, IDS_NONE}, {0, IDS_UN
 const tCodeText kInfoTypes[] = {
     {0, IDS_TT_START_INFO}, {1, IDS_TT_RESULT_INFO}, {2, IDS_TT_STOP_INFO}, {0, IDS_NONE}, {0, IDS_UNKNOWN},
 };
-const tCodeText kStatus[] = {{0, IDS_TT_IDLE}, {1, IDS_TT_OK}, {2, IDS_TT_FAIL}, {0, IDS_NONE}, {0, IDS_UNKNOWN}};
+const tCodeText kStatus[] = {
+    {0, IDS_TT_IDLE}, {1, IDS_TT_OK}, {2, IDS_TT_FAIL}, {0, IDS_NONE}, {0, IDS_UNKNOWN}};
 
 // The value of the named fields is five blanks.
 const tValDesc kTestType = QXD_TR_FIELD("     ", IDS_TT_LBL_TYPE, kTestTypes);

@@ -66,12 +66,16 @@ int DecodeV5LinkControlFunction(DecodeContext* c, int indent);
 
 // Category bit numbers of element fields: raw columns, label, value and
 // meaning; the diagnostic parts show only with DCAT_IE_HEX.
-#define QXD_V5_IE(format, label, values) {format, label, values, nullptr, 1, 20, 18, 20, 18}
+#define QXD_V5_IE(format, label, values)                                                                     \
+    { format, label, values, nullptr, 1, 20, 18, 20, 18 }
 // Spare bits show only with the bit columns.
-#define QXD_V5_SPARE(format, label, values) {format, label, values, nullptr, 1, 20, 20, 20, 20}
+#define QXD_V5_SPARE(format, label, values)                                                                  \
+    { format, label, values, nullptr, 1, 20, 20, 20, 20 }
 // A number that is the information itself shows with the label.
-#define QXD_V5_NUM(format, label, values) {format, label, values, nullptr, 1, 20, 18, 18, 18}
-#define QXD_V5_DIAG(format, label, values) {format, label, values, nullptr, 1, 20, 19, 20, 19}
+#define QXD_V5_NUM(format, label, values)                                                                    \
+    { format, label, values, nullptr, 1, 20, 18, 18, 18 }
+#define QXD_V5_DIAG(format, label, values)                                                                   \
+    { format, label, values, nullptr, 1, 20, 19, 20, 19 }
 
 // Helpers of the element decoders (v5_elements.cpp).
 // Steps past the octet just decoded, the element's last one.

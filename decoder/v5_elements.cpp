@@ -7,7 +7,8 @@ namespace qxdec {
 namespace {
 
 const tCodeText kExtFinal[] = {{1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
-const tCodeText kExtEither[] = {{0, IDS_OCTET_EXTENDED}, {1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_RESERVED}};
+const tCodeText kExtEither[] = {
+    {0, IDS_OCTET_EXTENDED}, {1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kExtExtended[] = {{0, IDS_OCTET_EXTENDED}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kSpare[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kReservedZero[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
@@ -21,7 +22,9 @@ const tCodeText kIeTypes[] = {
         {117, IDS_V5R_PULSE_117}, {116, IDS_V5R_PULSE_116}, {115, IDS_V5R_PULSE_115},                        \
         {114, IDS_V5R_PULSE_114}, {113, IDS_V5R_PULSE_113}, {112, IDS_V5R_PULSE_112},                        \
         {111, IDS_V5R_PULSE_111}, {110, IDS_V5R_PULSE_110}, {109, IDS_V5R_PULSE_109},                        \
-        {108, IDS_V5R_PULSE_108}, {107, IDS_V5R_PULSE_107}
+        {108, IDS_V5R_PULSE_108}, {                                                                          \
+        107, IDS_V5R_PULSE_107                                                                               \
+    }
 
 #define QXD_STEADY_SIGNALS                                                                                   \
     {0, IDS_V5R_STEADY_0}, {1, IDS_V5R_STEADY_1}, {2, IDS_V5R_STEADY_2}, {3, IDS_V5R_STEADY_3},              \
@@ -31,19 +34,27 @@ const tCodeText kIeTypes[] = {
         {16, IDS_V5R_STEADY_16}, {17, IDS_V5R_STEADY_17}, {18, IDS_V5R_STEADY_18}, {19, IDS_V5R_STEADY_19},  \
         {20, IDS_V5R_STEADY_20}, {21, IDS_V5R_STEADY_21}, {22, IDS_V5R_STEADY_22}, {23, IDS_V5R_STEADY_23},  \
         {24, IDS_V5R_STEADY_24}, {25, IDS_V5R_STEADY_25}, {26, IDS_V5R_STEADY_26}, {27, IDS_V5R_STEADY_27},  \
-        {28, IDS_V5R_STEADY_28}
+    {                                                                                                        \
+        28, IDS_V5R_STEADY_28                                                                                \
+    }
 
 const tCodeText kPulseTypes[] = {QXD_PULSE_TYPES, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kSteadySignals[] = {QXD_STEADY_SIGNALS, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kSignals[] = {QXD_STEADY_SIGNALS, QXD_PULSE_TYPES, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kSuppression[] = {
-    {0, IDS_V5R_SUPPRESSION_0}, {1, IDS_V5R_SUPPRESSION_1}, {2, IDS_V5R_SUPPRESSION_2},
-    {3, IDS_V5R_SUPPRESSION_3}, {0, IDS_NONE},              {0, IDS_RESERVED},
+    {0, IDS_V5R_SUPPRESSION_0},
+    {1, IDS_V5R_SUPPRESSION_1},
+    {2, IDS_V5R_SUPPRESSION_2},
+    {3, IDS_V5R_SUPPRESSION_3},
+    {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kAckRequests[] = {
-    {0, IDS_V5R_ACK_0}, {1, IDS_V5R_ACK_1}, {2, IDS_V5R_ACK_2}, {3, IDS_V5R_ACK_3}, {0, IDS_NONE}, {0, IDS_RESERVED},
+    {0, IDS_V5R_ACK_0}, {1, IDS_V5R_ACK_1}, {2, IDS_V5R_ACK_2},
+    {3, IDS_V5R_ACK_3}, {0, IDS_NONE},      {0, IDS_RESERVED},
 };
-const tCodeText kDigitAck[] = {{0, IDS_V5R_DIGIT_ACK_0}, {1, IDS_V5R_DIGIT_ACK_1}, {0, IDS_NONE}, {0, IDS_RESERVED}};
+const tCodeText kDigitAck[] = {
+    {0, IDS_V5R_DIGIT_ACK_0}, {1, IDS_V5R_DIGIT_ACK_1}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 // Counts name only their invalid value.
 const tCodeText kInvalidZero[] = {{0, IDS_V5R_INVALID}, {0, IDS_NONE}, {0, IDS_EMPTY}};
 const tCodeText kCauseTypes[] = {
@@ -54,20 +65,24 @@ const tCodeText kCauseTypes[] = {
 };
 const tCodeText kRateTypes[] = {{0, IDS_V5R_RATE_TYPE_0}, {0, IDS_NONE}, {0, IDS_V5R_RATE_TYPE_NATIONAL}};
 const tCodeText kRepetition[] = {
-    {0, IDS_V5R_REPETITION_0}, {1, IDS_V5R_REPETITION_ETSI}, {2, IDS_V5R_REPETITION_ETSI},
-    {3, IDS_V5R_REPETITION_3}, {0, IDS_NONE},                {0, IDS_RESERVED},
+    {0, IDS_V5R_REPETITION_0},
+    {1, IDS_V5R_REPETITION_ETSI},
+    {2, IDS_V5R_REPETITION_ETSI},
+    {3, IDS_V5R_REPETITION_3},
+    {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kReportTypes[] = {
-    {0, IDS_V5R_REPORT_0}, {1, IDS_V5R_REPORT_1}, {2, IDS_V5R_REPORT_2}, {3, IDS_V5R_REPORT_3},
-    {0, IDS_NONE},         {0, IDS_RESERVED},
+    {0, IDS_V5R_REPORT_0}, {1, IDS_V5R_REPORT_1}, {2, IDS_V5R_REPORT_2},
+    {3, IDS_V5R_REPORT_3}, {0, IDS_NONE},         {0, IDS_RESERVED},
 };
 const tCodeText kFailureReasons[] = {
     {0, IDS_CODING_UNKNOWN}, {1, IDS_V5R_PORT_BLOCKED}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kControlElements[] = {
-    {1, IDS_V5R_FE101},  {2, IDS_V5R_FE102},  {3, IDS_V5R_FE103},  {4, IDS_V5R_FE104},  {5, IDS_V5R_FE105},
-    {6, IDS_V5R_FE106},  {17, IDS_V5R_FE201}, {19, IDS_V5R_FE203}, {21, IDS_V5R_FE205}, {22, IDS_V5R_FE206},
-    {23, IDS_V5R_FE207}, {24, IDS_V5R_FE208}, {25, IDS_V5R_FE209}, {26, IDS_V5R_FE210}, {0, IDS_NONE},
-    {0, IDS_RESERVED},
+    {1, IDS_V5R_FE101},  {2, IDS_V5R_FE102},  {3, IDS_V5R_FE103},  {4, IDS_V5R_FE104},
+    {5, IDS_V5R_FE105},  {6, IDS_V5R_FE106},  {17, IDS_V5R_FE201}, {19, IDS_V5R_FE203},
+    {21, IDS_V5R_FE205}, {22, IDS_V5R_FE206}, {23, IDS_V5R_FE207}, {24, IDS_V5R_FE208},
+    {25, IDS_V5R_FE209}, {26, IDS_V5R_FE210}, {0, IDS_NONE},       {0, IDS_RESERVED},
 };
 const tCodeText kControlIds[] = {
     {0, IDS_V5R_CFID_0},   {1, IDS_V5R_CFID_1},   {2, IDS_V5R_CFID_2},   {3, IDS_V5R_CFID_3},
@@ -92,20 +107,22 @@ const tFieldDesc kNumberOfPulses = {0x1F, 0, QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_N
 const tFieldDesc kSteadySignal = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_STEADY_SIGNAL, kSteadySignals)};
 const tFieldDesc kDigitAckField = {0x40, 6, QXD_V5_IE("%1u    ", IDS_V5R_LBL_DIGIT_ACK, kDigitAck)};
 const tFieldDesc kDigitSpare = {0x30, 4, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kSpare)};
-const tFieldDesc kDigitInformation = {0x0F, 0, QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_DIGIT_INFORMATION, kInvalidZero)};
+const tFieldDesc kDigitInformation = {0x0F, 0,
+                                      QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_DIGIT_INFORMATION, kInvalidZero)};
 const tFieldDesc kSignal = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_SIGNAL, kSignals)};
 const tFieldDesc kSpareBit7 = {0x40, 6, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kSpare)};
 const tFieldDesc kDurationType = {0x3F, 0, QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_DURATION_TYPE, nullptr)};
 const tFieldDesc kResponse = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_RESPONSE, kSignals)};
 const tFieldDesc kCauseType = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_CAUSE_TYPE, kCauseTypes)};
 const tFieldDesc kRateType = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_RATE_TYPE, kRateTypes)};
-const tField2Desc kReportingCount = {
-    0x7F, 0x1F, 0, 3, QXD_V5_NUM("%-4u ", IDS_V5R_LBL_REPORTING_COUNT, kInvalidZero)};
+const tField2Desc kReportingCount = {0x7F, 0x1F, 0, 3,
+                                     QXD_V5_NUM("%-4u ", IDS_V5R_LBL_REPORTING_COUNT, kInvalidZero)};
 const tFieldDesc kRepetitionField = {0x60, 5, QXD_V5_IE("%1u    ", IDS_V5R_LBL_REPETITION, kRepetition)};
 const tField2Desc kPulseCount = {0x7F, 0x1F, 0, 3, QXD_V5_NUM("%-4u ", IDS_V5R_LBL_PULSE_COUNT, nullptr)};
 const tFieldDesc kReportType = {0x60, 5, QXD_V5_IE("%1u    ", IDS_V5R_LBL_REPORT_TYPE, kReportTypes)};
 const tFieldDesc kFailureReason = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_FAILURE_REASON, kFailureReasons)};
-const tFieldDesc kControlElement = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_CONTROL_ELEMENT, kControlElements)};
+const tFieldDesc kControlElement = {0x7F, 0,
+                                    QXD_V5_IE("%-3u  ", IDS_V5R_LBL_CONTROL_ELEMENT, kControlElements)};
 const tFieldDesc kControlId = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_CONTROL_ID, kControlIds)};
 const tValDesc kInterfaceId = QXD_V5_NUM("%-4u", IDS_V5R_LBL_INTERFACE_ID, nullptr);
 
@@ -118,7 +135,8 @@ int DiagMessageName(DecodeContext* c, const tValDesc* d) {
     const tProtTables* t = c->ls.prot ? c->ls.prot : &kEmptyTables;
     return EmitString(*c, Cat(d->meaningCategory), 1, 10, LookupText(t->messageTypes, c->value));
 }
-const tFieldDesc kDiagMessage = {0x7F, 0, {"%-3u  ", IDS_LBL_MESSAGE, nullptr, DiagMessageName, 1, 20, 19, 20, 19}};
+const tFieldDesc kDiagMessage = {
+    0x7F, 0, {"%-3u  ", IDS_LBL_MESSAGE, nullptr, DiagMessageName, 1, 20, 19, 20, 19}};
 
 const tCodeText kCodingUnknown[] = {{0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tFieldDesc kGenericSingle = {0x7F, 0, QXD_V5_DIAG("%-3u  ", IDS_LBL_IE, kCodingUnknown)};

@@ -10,10 +10,12 @@ namespace {
 
 const tCodeText kExtFinal[] = {{1, IDS_FINAL_OCTET}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kSpare[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
-const tCodeText kPortApplications[] = {{0, IDS_V5R_ISDN}, {1, IDS_V5R_PSTN}, {0, IDS_NONE}, {0, IDS_RESERVED}};
+const tCodeText kPortApplications[] = {
+    {0, IDS_V5R_ISDN}, {1, IDS_V5R_PSTN}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kConstantFour[] = {{4, IDS_CONSTANT}, {0, IDS_NONE}, {0, IDS_NOT_ALLOWED}};
 const tCodeText kPortTsRange[] = {{0, IDS_NONE}, {0, IDS_V5R_PORT_TS_RANGE}};
-const tCodeText kOverride[] = {{0, IDS_V5R_NOT_REQUESTED}, {1, IDS_V5R_REQUESTED}, {0, IDS_NONE}, {0, IDS_RESERVED}};
+const tCodeText kOverride[] = {
+    {0, IDS_V5R_NOT_REQUESTED}, {1, IDS_V5R_REQUESTED}, {0, IDS_NONE}, {0, IDS_RESERVED}};
 const tCodeText kBccRejectCauses[] = {
     {0, IDS_V5R_BCC_REJECT_0},   {1, IDS_V5R_BCC_REJECT_1},   {2, IDS_V5R_BCC_REJECT_2},
     {3, IDS_V5R_BCC_REJECT_3},   {4, IDS_V5R_BCC_REJECT_4},   {5, IDS_V5R_BCC_REJECT_5},
@@ -24,24 +26,34 @@ const tCodeText kBccRejectCauses[] = {
     {0, IDS_RESERVED},
 };
 const tCodeText kBccProtocolErrors[] = {
-    {1, IDS_V5R_PERR_1},       {4, IDS_V5R_CAUSE_4},      {5, IDS_V5R_CAUSE_5},  {6, IDS_V5R_CAUSE_6},
-    {7, IDS_V5R_CAUSE_7},      {8, IDS_V5R_CAUSE_8},      {9, IDS_V5R_CAUSE_9},  {10, IDS_V5R_CAUSE_10},
-    {11, IDS_V5R_PERR_BCC_11}, {12, IDS_V5R_CAUSE_12},    {13, IDS_V5R_CAUSE_13}, {15, IDS_V5R_PERR_BCC_15},
-    {0, IDS_NONE},             {0, IDS_RESERVED},
+    {1, IDS_V5R_PERR_1},    {4, IDS_V5R_CAUSE_4},   {5, IDS_V5R_CAUSE_5},
+    {6, IDS_V5R_CAUSE_6},   {7, IDS_V5R_CAUSE_7},   {8, IDS_V5R_CAUSE_8},
+    {9, IDS_V5R_CAUSE_9},   {10, IDS_V5R_CAUSE_10}, {11, IDS_V5R_PERR_BCC_11},
+    {12, IDS_V5R_CAUSE_12}, {13, IDS_V5R_CAUSE_13}, {15, IDS_V5R_PERR_BCC_15},
+    {0, IDS_NONE},          {0, IDS_RESERVED},
 };
 const tCodeText kProtectionProtocolErrors[] = {
-    {1, IDS_V5R_PERR_1},        {4, IDS_V5R_CAUSE_4},   {7, IDS_V5R_CAUSE_7},  {8, IDS_V5R_CAUSE_8},
-    {9, IDS_V5R_CAUSE_9},       {11, IDS_V5R_PERR_PROT_11}, {12, IDS_V5R_CAUSE_12}, {13, IDS_V5R_CAUSE_13},
-    {15, IDS_V5R_PERR_PROT_15}, {0, IDS_NONE},          {0, IDS_RESERVED},
+    {1, IDS_V5R_PERR_1},    {4, IDS_V5R_CAUSE_4},   {7, IDS_V5R_CAUSE_7},
+    {8, IDS_V5R_CAUSE_8},   {9, IDS_V5R_CAUSE_9},   {11, IDS_V5R_PERR_PROT_11},
+    {12, IDS_V5R_CAUSE_12}, {13, IDS_V5R_CAUSE_13}, {15, IDS_V5R_PERR_PROT_15},
+    {0, IDS_NONE},          {0, IDS_RESERVED},
 };
 const tCodeText kIncompleteReasons[] = {
-    {0, IDS_V5R_INCOMPLETE_0}, {1, IDS_V5R_BCC_REJECT_1},  {2, IDS_V5R_BCC_REJECT_11}, {3, IDS_V5R_INCOMPLETE_3},
-    {4, IDS_V5R_INCOMPLETE_4}, {5, IDS_V5R_INCOMPLETE_5}, {0, IDS_NONE},              {0, IDS_RESERVED},
+    {0, IDS_V5R_INCOMPLETE_0},
+    {1, IDS_V5R_BCC_REJECT_1},
+    {2, IDS_V5R_BCC_REJECT_11},
+    {3, IDS_V5R_INCOMPLETE_3},
+    {4, IDS_V5R_INCOMPLETE_4},
+    {5, IDS_V5R_INCOMPLETE_5},
+    {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kProtectionRejectCauses[] = {
-    {0, IDS_V5R_PROT_REJECT_0}, {1, IDS_V5R_PROT_REJECT_1}, {2, IDS_V5R_PROT_REJECT_2},
-    {3, IDS_V5R_PROT_REJECT_3}, {4, IDS_V5R_PROT_REJECT_4}, {5, IDS_V5R_PROT_REJECT_5},
-    {6, IDS_V5R_PROT_REJECT_6}, {0, IDS_NONE},              {0, IDS_RESERVED},
+    {0, IDS_V5R_PROT_REJECT_0}, {1, IDS_V5R_PROT_REJECT_1},
+    {2, IDS_V5R_PROT_REJECT_2}, {3, IDS_V5R_PROT_REJECT_3},
+    {4, IDS_V5R_PROT_REJECT_4}, {5, IDS_V5R_PROT_REJECT_5},
+    {6, IDS_V5R_PROT_REJECT_6}, {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 const tCodeText kLinkFunctions[] = {
     {0, IDS_V5R_LINK_0}, {1, IDS_V5R_LINK_1}, {2, IDS_V5R_LINK_2}, {3, IDS_V5R_LINK_3}, {4, IDS_V5R_LINK_4},
@@ -49,8 +61,8 @@ const tCodeText kLinkFunctions[] = {
 };
 
 const tFieldDesc kExtensionFinal = {0x80, 7, QXD_V5_IE("%1u    ", IDS_V5R_LBL_EXTENSION, kExtFinal)};
-const tFieldDesc kPortApplication = {
-    0x01, 0, QXD_V5_IE("%1u    ", IDS_V5R_LBL_PORT_APPLICATION, kPortApplications)};
+const tFieldDesc kPortApplication = {0x01, 0,
+                                     QXD_V5_IE("%1u    ", IDS_V5R_LBL_PORT_APPLICATION, kPortApplications)};
 const tFieldDesc kSpareBit2 = {0x02, 1, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kSpare)};
 const tField2Desc kIsdnPort = {0xFC, 0xFE, 1, 2, QXD_V5_NUM("%-5u", IDS_V5R_LBL_ISDN_PORT, nullptr)};
 const tFieldDesc kPortEa = {0x01, 0, QXD_V5_IE("%1u    ", IDS_V5R_LBL_EA_LONG, kExtFinal)};
@@ -64,8 +76,8 @@ const tFieldDesc kOverrideField = {0x20, 5, QXD_V5_IE("%1u    ", IDS_V5R_LBL_OVE
 const tFieldDesc kTimeSlot = {0x1F, 0, QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_TIME_SLOT, nullptr)};
 const tFieldDesc kMapSpare = {0x01, 0, QXD_V5_SPARE("%1u    ", IDS_V5R_LBL_SPARE, kSpare)};
 const tFieldDesc kBccRejectCause = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_REJECT_CAUSE, kBccRejectCauses)};
-const tFieldDesc kBccProtocolError = {
-    0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_PROTOCOL_ERROR, kBccProtocolErrors)};
+const tFieldDesc kBccProtocolError = {0x7F, 0,
+                                      QXD_V5_IE("%-3u  ", IDS_V5R_LBL_PROTOCOL_ERROR, kBccProtocolErrors)};
 const tFieldDesc kProtectionProtocolError = {
     0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_PROTOCOL_ERROR, kProtectionProtocolErrors)};
 const tFieldDesc kIncompleteReason = {0x7F, 0, QXD_V5_IE("%-3u  ", IDS_V5R_LBL_REASON, kIncompleteReasons)};

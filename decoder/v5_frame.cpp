@@ -31,7 +31,8 @@ const tCodeText kReservedZero[] = {{0, IDS_EMPTY}, {0, IDS_NONE}, {0, IDS_NOT_AL
 
 // ---- Layer 2: {mask, shift, {format, label, values, special, lineEnd, raw, label, value, meaning}} ----
 
-const tFieldDesc kEfSpare = {0x02, 1, {"%1u    ", IDS_V5R_LBL_SPARE_SHORT, kSpare, nullptr, 1, 10, 10, 10, 10}};
+const tFieldDesc kEfSpare = {
+    0x02, 1, {"%1u    ", IDS_V5R_LBL_SPARE_SHORT, kSpare, nullptr, 1, 10, 10, 10, 10}};
 const tFieldDesc kEa1 = {0x01, 0, {"%1u    ", IDS_LBL_EA, kEaAny, nullptr, 1, 10, 10, 10, 10}};
 const tFieldDesc kEa2 = {0x01, 0, {"%1u    ", IDS_LBL_EA, kEaFinal, nullptr, 1, 10, 10, 10, 10}};
 const tField2Desc kEfAddress = {
@@ -59,8 +60,8 @@ const tField2Desc kBccAddress = {
     0x7F, 0x3F, 0, 2, {"%-5u", IDS_V5R_LBL_ADDRESS, kBccReference, nullptr, 1, 20, 17, 17, 17}};
 const tFieldDesc kBccSpare = {
     0xC0, 6, {"%1u    ", IDS_V5R_LBL_SPARE_SHORT, kSpare, nullptr, 1, 20, 20, 20, 20}};
-const tValDesc kProtectionAddress = {
-    "%-5u", IDS_V5R_LBL_ADDRESS, kLogicalCChannel, nullptr, 1, 20, 17, 17, 17};
+const tValDesc kProtectionAddress = {"%-5u", IDS_V5R_LBL_ADDRESS, kLogicalCChannel, nullptr, 1, 20, 17, 17,
+                                     17};
 const tValDesc kLinkSpare = {"%-3u  ", IDS_V5R_LBL_SPARE_SHORT, kSpare, nullptr, 1, 20, 20, 20, 20};
 const tValDesc kLinkAddress = {"%-3u  ", IDS_V5R_LBL_ADDRESS, kLinkId, nullptr, 1, 20, 17, 17, 17};
 

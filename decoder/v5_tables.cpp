@@ -12,36 +12,58 @@ constexpr tIeEntry kEnd = {0, nullptr, IDS_NONE};
 // ---- Message types ----
 
 const tCodeText kPstnMessages[] = {
-    {0x00, IDS_V5R_MSG_ESTABLISH},      {0x01, IDS_V5R_MSG_ESTABLISH_ACK},
-    {0x02, IDS_V5R_MSG_SIGNAL},         {0x03, IDS_V5R_MSG_SIGNAL_ACK},
-    {0x08, IDS_V5R_MSG_DISCONNECT},     {0x09, IDS_V5R_MSG_DISCONNECT_COMPLETE},
-    {0x0C, IDS_V5R_MSG_STATUS_ENQUIRY}, {0x0D, IDS_V5R_MSG_STATUS},
-    {0x0E, IDS_V5R_MSG_PROTOCOL_PARAMETER}, {0, IDS_NONE},
+    {0x00, IDS_V5R_MSG_ESTABLISH},
+    {0x01, IDS_V5R_MSG_ESTABLISH_ACK},
+    {0x02, IDS_V5R_MSG_SIGNAL},
+    {0x03, IDS_V5R_MSG_SIGNAL_ACK},
+    {0x08, IDS_V5R_MSG_DISCONNECT},
+    {0x09, IDS_V5R_MSG_DISCONNECT_COMPLETE},
+    {0x0C, IDS_V5R_MSG_STATUS_ENQUIRY},
+    {0x0D, IDS_V5R_MSG_STATUS},
+    {0x0E, IDS_V5R_MSG_PROTOCOL_PARAMETER},
+    {0, IDS_NONE},
     {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kControlMessages[] = {
-    {0x10, IDS_V5R_MSG_PORT_CONTROL},   {0x11, IDS_V5R_MSG_PORT_CONTROL_ACK},
-    {0x12, IDS_V5R_MSG_COMMON_CONTROL}, {0x13, IDS_V5R_MSG_COMMON_CONTROL_ACK},
-    {0, IDS_NONE},                      {0, IDS_CODING_UNKNOWN},
+    {0x10, IDS_V5R_MSG_PORT_CONTROL},
+    {0x11, IDS_V5R_MSG_PORT_CONTROL_ACK},
+    {0x12, IDS_V5R_MSG_COMMON_CONTROL},
+    {0x13, IDS_V5R_MSG_COMMON_CONTROL_ACK},
+    {0, IDS_NONE},
+    {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kProtectionMessages[] = {
-    {0x18, IDS_V5R_MSG_SWITCH_OVER_REQ},    {0x19, IDS_V5R_MSG_SWITCH_OVER_COM},
-    {0x1A, IDS_V5R_MSG_OS_SWITCH_OVER_COM}, {0x1B, IDS_V5R_MSG_SWITCH_OVER_ACK},
-    {0x1C, IDS_V5R_MSG_SWITCH_OVER_REJECT}, {0x1D, IDS_V5R_MSG_PROTOCOL_ERROR},
-    {0x1E, IDS_V5R_MSG_RESET_SN_COM},       {0x1F, IDS_V5R_MSG_RESET_SN_ACK},
-    {0, IDS_NONE},                          {0, IDS_CODING_UNKNOWN},
+    {0x18, IDS_V5R_MSG_SWITCH_OVER_REQ},
+    {0x19, IDS_V5R_MSG_SWITCH_OVER_COM},
+    {0x1A, IDS_V5R_MSG_OS_SWITCH_OVER_COM},
+    {0x1B, IDS_V5R_MSG_SWITCH_OVER_ACK},
+    {0x1C, IDS_V5R_MSG_SWITCH_OVER_REJECT},
+    {0x1D, IDS_V5R_MSG_PROTOCOL_ERROR},
+    {0x1E, IDS_V5R_MSG_RESET_SN_COM},
+    {0x1F, IDS_V5R_MSG_RESET_SN_ACK},
+    {0, IDS_NONE},
+    {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kBccMessages[] = {
-    {0x20, IDS_V5R_MSG_ALLOCATION},          {0x21, IDS_V5R_MSG_ALLOCATION_COMPLETE},
-    {0x22, IDS_V5R_MSG_ALLOCATION_REJECT},   {0x23, IDS_V5R_MSG_DE_ALLOCATION},
-    {0x24, IDS_V5R_MSG_DE_ALLOCATION_COMPLETE}, {0x25, IDS_V5R_MSG_DE_ALLOCATION_REJECT},
-    {0x26, IDS_V5R_MSG_AUDIT},               {0x27, IDS_V5R_MSG_AUDIT_COMPLETE},
-    {0x28, IDS_V5R_MSG_AN_FAULT},            {0x29, IDS_V5R_MSG_AN_FAULT_ACK},
-    {0x2A, IDS_V5R_MSG_PROTOCOL_ERROR},      {0, IDS_NONE},
+    {0x20, IDS_V5R_MSG_ALLOCATION},
+    {0x21, IDS_V5R_MSG_ALLOCATION_COMPLETE},
+    {0x22, IDS_V5R_MSG_ALLOCATION_REJECT},
+    {0x23, IDS_V5R_MSG_DE_ALLOCATION},
+    {0x24, IDS_V5R_MSG_DE_ALLOCATION_COMPLETE},
+    {0x25, IDS_V5R_MSG_DE_ALLOCATION_REJECT},
+    {0x26, IDS_V5R_MSG_AUDIT},
+    {0x27, IDS_V5R_MSG_AUDIT_COMPLETE},
+    {0x28, IDS_V5R_MSG_AN_FAULT},
+    {0x29, IDS_V5R_MSG_AN_FAULT_ACK},
+    {0x2A, IDS_V5R_MSG_PROTOCOL_ERROR},
+    {0, IDS_NONE},
     {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kLinkControlMessages[] = {
-    {0x30, IDS_V5R_MSG_LINK_CONTROL}, {0x31, IDS_V5R_MSG_LINK_CONTROL_ACK}, {0, IDS_NONE}, {0, IDS_CODING_UNKNOWN},
+    {0x30, IDS_V5R_MSG_LINK_CONTROL},
+    {0x31, IDS_V5R_MSG_LINK_CONTROL_ACK},
+    {0, IDS_NONE},
+    {0, IDS_CODING_UNKNOWN},
 };
 // No V5 protocol has national message types.
 const tCodeText kNoNationalMessages[] = {{0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
@@ -49,27 +71,39 @@ const tCodeText kNoNationalMessages[] = {{0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}}
 // ---- Single-octet elements (key: bits 7-5 of the octet) ----
 
 const tCodeText kSingleOctetKinds[] = {
-    {0, IDS_V5R_IE_LINE_INFORMATION},    {1, IDS_V5R_IE_STATE},
-    {2, IDS_V5R_IE_AUTONOMOUS_SEQUENCE}, {3, IDS_V5R_IE_SEQUENCE_RESPONSE},
-    {4, IDS_V5R_IE_PULSE_NOTIFICATION},  {6, IDS_V5R_IE_PERFORMANCE_GRADING},
-    {7, IDS_V5R_IE_REJECTION_CAUSE},     {0, IDS_NONE},
+    {0, IDS_V5R_IE_LINE_INFORMATION},
+    {1, IDS_V5R_IE_STATE},
+    {2, IDS_V5R_IE_AUTONOMOUS_SEQUENCE},
+    {3, IDS_V5R_IE_SEQUENCE_RESPONSE},
+    {4, IDS_V5R_IE_PULSE_NOTIFICATION},
+    {6, IDS_V5R_IE_PERFORMANCE_GRADING},
+    {7, IDS_V5R_IE_REJECTION_CAUSE},
+    {0, IDS_NONE},
     {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kLineParameters[] = {
-    {0, IDS_V5R_IMPEDANCE_RESET},          {1, IDS_V5R_IMPEDANCE_SET}, {2, IDS_V5R_LOW_LOOP_IMPEDANCE},
-    {3, IDS_V5R_ANOMALOUS_LOOP_IMPEDANCE}, {4, IDS_V5R_ANOMALOUS_LINE_CONDITION}, {0, IDS_NONE},
+    {0, IDS_V5R_IMPEDANCE_RESET},
+    {1, IDS_V5R_IMPEDANCE_SET},
+    {2, IDS_V5R_LOW_LOOP_IMPEDANCE},
+    {3, IDS_V5R_ANOMALOUS_LOOP_IMPEDANCE},
+    {4, IDS_V5R_ANOMALOUS_LINE_CONDITION},
+    {0, IDS_NONE},
     {0, IDS_RESERVED},
 };
 const tCodeText kFsmStates[] = {
-    {0, IDS_V5R_AN0}, {1, IDS_V5R_AN1}, {2, IDS_V5R_AN2}, {3, IDS_V5R_AN3},           {4, IDS_V5R_AN4},
-    {5, IDS_V5R_AN5}, {6, IDS_V5R_AN6}, {7, IDS_V5R_AN7}, {15, IDS_V5R_NOT_APPLICABLE}, {0, IDS_NONE},
-    {0, IDS_V5R_NOT_USED},
+    {0, IDS_V5R_AN0}, {1, IDS_V5R_AN1},      {2, IDS_V5R_AN2},
+    {3, IDS_V5R_AN3}, {4, IDS_V5R_AN4},      {5, IDS_V5R_AN5},
+    {6, IDS_V5R_AN6}, {7, IDS_V5R_AN7},      {15, IDS_V5R_NOT_APPLICABLE},
+    {0, IDS_NONE},    {0, IDS_V5R_NOT_USED},
 };
 const tCodeText kPerformanceGrades[] = {
     {0, IDS_V5R_NORMAL_GRADE}, {1, IDS_V5R_DEGRADE}, {0, IDS_NONE}, {0, IDS_V5R_NOT_USED}};
 const tCodeText kRejectionCauses[] = {
-    {0, IDS_V5R_VARIANT_UNKNOWN}, {1, IDS_V5R_VARIANT_NOT_READY}, {2, IDS_V5R_REPROVISIONING},
-    {0, IDS_NONE},                {0, IDS_RESERVED},
+    {0, IDS_V5R_VARIANT_UNKNOWN},
+    {1, IDS_V5R_VARIANT_NOT_READY},
+    {2, IDS_V5R_REPROVISIONING},
+    {0, IDS_NONE},
+    {0, IDS_RESERVED},
 };
 
 const tFieldDesc kKind = {0x70, 4, {"%-3u  ", IDS_LBL_IE, kSingleOctetKinds, nullptr, 1, 20, 17, 20, 17}};
@@ -79,18 +113,24 @@ const tFieldDesc kSequenceType = {0x0F, 0, QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_SEQ
 const tFieldDesc kResponseType = {0x0F, 0, QXD_V5_NUM("%-2u   ", IDS_V5R_LBL_RESPONSE_TYPE, nullptr)};
 const tFieldDesc kPerformanceGrade = {
     0x0F, 0, QXD_V5_IE("%-2u   ", IDS_V5R_LBL_PERFORMANCE_GRADE, kPerformanceGrades)};
-const tFieldDesc kRejectionCause = {0x0F, 0, QXD_V5_IE("%-2u   ", IDS_V5R_LBL_REJECTION_CAUSE, kRejectionCauses)};
+const tFieldDesc kRejectionCause = {0x0F, 0,
+                                    QXD_V5_IE("%-2u   ", IDS_V5R_LBL_REJECTION_CAUSE, kRejectionCauses)};
 
 // The names the filter editor offers, by filter code (the octet AND 0x70,
 // and AND 0x7F for Pulse-notification, which is shown by name only).
 const tCodeText kPstnSingleNames0[] = {
-    {0x40, IDS_V5R_IE_PULSE_NOTIFICATION}, {0x00, IDS_V5R_IE_LINE_INFORMATION},
-    {0x10, IDS_V5R_IE_STATE},              {0x20, IDS_V5R_IE_AUTONOMOUS_SEQUENCE},
-    {0x30, IDS_V5R_IE_SEQUENCE_RESPONSE},  {0, IDS_NONE},
+    {0x40, IDS_V5R_IE_PULSE_NOTIFICATION},
+    {0x00, IDS_V5R_IE_LINE_INFORMATION},
+    {0x10, IDS_V5R_IE_STATE},
+    {0x20, IDS_V5R_IE_AUTONOMOUS_SEQUENCE},
+    {0x30, IDS_V5R_IE_SEQUENCE_RESPONSE},
+    {0, IDS_NONE},
     {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kControlSingleNames0[] = {
-    {0x60, IDS_V5R_IE_PERFORMANCE_GRADING}, {0x70, IDS_V5R_IE_REJECTION_CAUSE}, {0, IDS_NONE},
+    {0x60, IDS_V5R_IE_PERFORMANCE_GRADING},
+    {0x70, IDS_V5R_IE_REJECTION_CAUSE},
+    {0, IDS_NONE},
     {0, IDS_CODING_UNKNOWN},
 };
 const tCodeText kNoSingleNames[] = {{0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
@@ -98,9 +138,9 @@ const tCodeText kNoSingleNames[] = {{0, IDS_NONE}, {0, IDS_CODING_UNKNOWN}};
 const tIeEntry kNoElements[] = {kEnd};
 
 const tIeEntry kPstnSingle0[] = {
-    {0, DecodeV5LineInformation, IDS_NONE},     {1, DecodeV5State, IDS_NONE},
-    {2, DecodeV5AutonomousSequence, IDS_NONE},  {3, DecodeV5SequenceResponse, IDS_NONE},
-    {4, DecodeV5PulseNotification, IDS_NONE},   kEnd,
+    {0, DecodeV5LineInformation, IDS_NONE},    {1, DecodeV5State, IDS_NONE},
+    {2, DecodeV5AutonomousSequence, IDS_NONE}, {3, DecodeV5SequenceResponse, IDS_NONE},
+    {4, DecodeV5PulseNotification, IDS_NONE},  kEnd,
 };
 const tIeEntry kControlSingle0[] = {
     {6, DecodeV5PerformanceGrading, IDS_NONE}, {7, DecodeV5RejectionCauseSingle, IDS_NONE}, kEnd};
@@ -151,7 +191,8 @@ const tIeEntry kLinkControlVariable0[] = {
 };
 
 // Element lists by codeset: V5 has codeset 0 only.
-#define QXD_CODESET0(list0, none) {list0, none, none, none, none, none, none, none}
+#define QXD_CODESET0(list0, none)                                                                            \
+    { list0, none, none, none, none, none, none, none }
 
 const tIeEntry* const kPstnSingle[8] = QXD_CODESET0(kPstnSingle0, kNoElements);
 const tIeEntry* const kControlSingle[8] = QXD_CODESET0(kControlSingle0, kNoElements);
@@ -167,8 +208,8 @@ const tIeEntry* const kLinkControlVariable[8] = QXD_CODESET0(kLinkControlVariabl
 
 const tProtTables kPstnTables = {kPstnMessages, kNoNationalMessages, kPstnSingle, kPstnSingleNames,
                                  kPstnVariable};
-const tProtTables kControlTables = {kControlMessages, kNoNationalMessages, kControlSingle, kControlSingleNames,
-                                    kControlVariable};
+const tProtTables kControlTables = {kControlMessages, kNoNationalMessages, kControlSingle,
+                                    kControlSingleNames, kControlVariable};
 const tProtTables kBccTables = {kBccMessages, kNoNationalMessages, kNoSingle, kNoSingleNamesByCodeset,
                                 kBccVariable};
 const tProtTables kProtectionTables = {kProtectionMessages, kNoNationalMessages, kNoSingle,

@@ -98,7 +98,8 @@ inline std::vector<std::string> LinesWith(const Output& out, const std::string& 
     std::vector<std::string> found;
     for (const std::string& line : out.Lines()) {
         const size_t start = line.find_first_not_of(' ');
-        if (start != std::string::npos && line.compare(start, label.size(), label) == 0) found.push_back(line);
+        if (start != std::string::npos && line.compare(start, label.size(), label) == 0)
+            found.push_back(line);
     }
     return found;
 }
