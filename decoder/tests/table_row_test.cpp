@@ -103,7 +103,8 @@ TEST(TableRow, Layer1StatusDirection) {
 }
 
 TEST(TableRow, V5RowUsesItsOwnColumns) {
-    const Row row = FillRow(Frame({0xFF, 0xF1, 0x00, 0x81, 0x03}), 1);
+    // One octet: no envelope-function address.
+    const Row row = FillRow(Frame({0xFF}), 1);
     EXPECT_EQ(row.result, 0u);
     EXPECT_EQ(row.Text(4), "A->L");
     // Without the envelope-function address the row ends there.
