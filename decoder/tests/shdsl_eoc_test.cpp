@@ -123,7 +123,8 @@ TEST(ShdslEoc, ShortEmptyAndUnknownRecords) {
         EXPECT_EQ(out.overflow, 0u);
         const bool reported = out.Contains("SHDSL EOC Nachricht zu kurz!") || out.Contains("Unerwartetes Ende");
         if (n >= 3) EXPECT_EQ(reported, n < 8) << out.Text();
-        if (n >= 8) EXPECT_EQ(After(out, "FCS octet 2          :"), n == 8 ? "0x02" : n == 9 ? "0x03" : "0xAA");
+        static const char* const kFcs2[4] = {"0x02", "0x03", "0xAA", "0xBB"};
+        if (n >= 8) EXPECT_EQ(After(out, "FCS octet 2          :"), kFcs2[n - 8]);
     }
 }
 
