@@ -129,7 +129,7 @@ const tValDesc kInterfaceId = QXD_V5_NUM("%-4u", IDS_V5R_LBL_INTERFACE_ID, nullp
 // The diagnostic: the faulty message's type and one element identifier.
 const tFieldDesc kDiagReserved = {0x80, 7, QXD_V5_DIAG("%1u    ", IDS_RESERVED_LABEL, kReservedZero)};
 const tFieldDesc kDiagIeType = {0x80, 7, QXD_V5_DIAG("%1u    ", IDS_LBL_TYPE, kIeTypes)};
-const tFieldDesc kDiagIdentifier = {0x7F, 0, QXD_V5_DIAG("%-3u  ", IDS_LBL_IE, nullptr)};
+const tFieldDesc kDiagIdentifier = {0x7F, 0, {"%-3u  ", IDS_LBL_IE, nullptr, nullptr, 1, 20, 19, 19, 19}};
 
 int DiagMessageName(DecodeContext* c, const tValDesc* d) {
     const tProtTables* t = c->ls.prot ? c->ls.prot : &kEmptyTables;
