@@ -56,7 +56,8 @@ TEST(ShdslEoc, MessageWithFcsAndTransceiverStatus) {
 
     DecodeOptions hex;
     hex.mask = DCAT_TEXT | DCAT_HEX;
-    EXPECT_TRUE(DecodeGuarded(Rec(STRACE_SHDSL_EOC, kWithFcs), hex).HasLine("  00 45 21 8B 01 02 03 AA BB 1F "));
+    EXPECT_TRUE(
+        DecodeGuarded(Rec(STRACE_SHDSL_EOC, kWithFcs), hex).HasLine("  00 45 21 8B 01 02 03 AA BB 1F "));
 }
 
 TEST(ShdslEoc, MessageIdsAndAddresses) {
@@ -113,7 +114,8 @@ TEST(ShdslEoc, ShortEmptyAndUnknownRecords) {
     const Output cut = DecodeGuarded(noId, Text());
     EXPECT_TRUE(cut.HasLine("  SHDSL EOC Nachricht zu kurz!"));
     EXPECT_EQ(FillRowGuarded(noId).Text(kColDescription), "SHDSL EOC: : unknown");
-    EXPECT_EQ(FillRowGuarded(Rec(STRACE_SHDSL_EOC, {0, 0})).Text(kColDescription), "SHDSL EOC: : coding unknown");
+    EXPECT_EQ(FillRowGuarded(Rec(STRACE_SHDSL_EOC, {0, 0})).Text(kColDescription),
+              "SHDSL EOC: : coding unknown");
 
     // Every cut stays inside the record. The content length follows from
     // the record's length, so from 8 bytes on a cut is a shorter message.
@@ -121,10 +123,15 @@ TEST(ShdslEoc, ShortEmptyAndUnknownRecords) {
         SCOPED_TRACE(n);
         const Output out = AllExportsGuarded(Cut(Rec(STRACE_SHDSL_EOC, kWithFcs), n));
         EXPECT_EQ(out.overflow, 0u);
-        const bool reported = out.Contains("SHDSL EOC Nachricht zu kurz!") || out.Contains("Unerwartetes Ende");
-        if (n >= 3) EXPECT_EQ(reported, n < 8) << out.Text();
+        const bool reported =
+            out.Contains("SHDSL EOC Nachricht zu kurz!") || out.Contains("Unerwartetes Ende");
+        if (n >= 3) {
+            EXPECT_EQ(reported, n < 8) << out.Text();
+        }
         static const char* const kFcs2[4] = {"0x02", "0x03", "0xAA", "0xBB"};
-        if (n >= 8) EXPECT_EQ(After(out, "FCS octet 2          :"), kFcs2[n - 8]);
+        if (n >= 8) {
+            EXPECT_EQ(After(out, "FCS octet 2          :"), kFcs2[n - 8]);
+        }
     }
 }
 

@@ -76,12 +76,12 @@ Bytes TraceInfoV3(unsigned device) {
     Put16(d, 18, 0x99);
     PutText(d, 20, "2024-01-0");
     Put16(d, 29, device);
-    d[31] = 0x30; // access mode STU-C EFM
-    d[32] = 0x0D; // access type VDSL
+    d[31] = 0x30;                        // access mode STU-C EFM
+    d[32] = 0x0D;                        // access type VDSL
     PutText(d, 33, "ABCDEFGHIJKLMNOPQ"); // 17 bytes: the whole field, no NUL
-    Put16(d, 50, 0x8003); // names 0 and 1, more words follow
-    Put16(d, 58, 0x8001); // word 4: name 63, more words follow
-    Put16(d, 60, 0x0001); // word 5: name 78
+    Put16(d, 50, 0x8003);                // names 0 and 1, more words follow
+    Put16(d, 58, 0x8001);                // word 4: name 63, more words follow
+    Put16(d, 60, 0x0001);                // word 5: name 78
     return d;
 }
 
@@ -108,7 +108,9 @@ TEST(TesterRecords, InfoTextIsBoundedByTheRecordAndKeepsItsLines) {
         expected.push_back("");
         EXPECT_EQ(out.Lines(), expected);
         for (const Entry& e : out.entries)
-            if (e.text != "\n") EXPECT_EQ(e.text.find_first_of("\r\n"), std::string::npos);
+            if (e.text != "\n") {
+                EXPECT_EQ(e.text.find_first_of("\r\n"), std::string::npos);
+            }
         EXPECT_EQ(FillRowGuarded(rec).Text(kColDescription), c.cell);
     }
 }
@@ -356,7 +358,8 @@ TEST(TesterRecords, Layer1StatusInformation) {
     EXPECT_EQ(out.Lines().back(), "");
     EXPECT_EQ(out.Lines()[out.Lines().size() - 2], "    Frame error counter : 9");
 
-    EXPECT_EQ(After(DecodeGuarded(Rec(STRACE_L1_STATUS, L1Information(0)), Text()), "CRC error relative  :"), "-");
+    EXPECT_EQ(After(DecodeGuarded(Rec(STRACE_L1_STATUS, L1Information(0)), Text()), "CRC error relative  :"),
+              "-");
 }
 
 TEST(TesterRecords, Layer1StatusBitsAndFaults) {
@@ -421,9 +424,12 @@ TEST(TesterRecords, RemoteControlSignals) {
 
 TEST(TesterRecords, EveryCutOfEachRecordStaysInside) {
     const Record records[] = {
-        Rec(STRACE_TRACE_INFO, TraceInfoV1()),    Rec(STRACE_TRACE_INFO, TraceInfoV3(16)),
-        Rec(STRACE_BERT, Bert(1, 0)),             Rec(STRACE_L1_STATUS, L1Information(50)),
-        Rec(STRACE_REMOTE, {0, 0x88, 0, 0, 0, 1}), Rec(STRACE_INFO_TEXT, {'a', 'b', 'c'}),
+        Rec(STRACE_TRACE_INFO, TraceInfoV1()),
+        Rec(STRACE_TRACE_INFO, TraceInfoV3(16)),
+        Rec(STRACE_BERT, Bert(1, 0)),
+        Rec(STRACE_L1_STATUS, L1Information(50)),
+        Rec(STRACE_REMOTE, {0, 0x88, 0, 0, 0, 1}),
+        Rec(STRACE_INFO_TEXT, {'a', 'b', 'c'}),
     };
     for (const Record& full : records) {
         for (size_t n = 0; n <= full.data.size(); ++n) {
@@ -432,8 +438,9 @@ TEST(TesterRecords, EveryCutOfEachRecordStaysInside) {
             EXPECT_LE(out.result, 1u);
             EXPECT_EQ(out.overflow, 0u);
             // A record cut short is reported, never shown as complete.
-            if (n > 1 && n < full.data.size() && full.type != STRACE_INFO_TEXT && full.type != STRACE_REMOTE)
+            if (n > 1 && n < full.data.size() && full.type != STRACE_INFO_TEXT && full.type != STRACE_REMOTE) {
                 EXPECT_EQ(out.result, 1u) << out.Text();
+            }
         }
     }
 }

@@ -32,7 +32,15 @@ DecodeOptions V5Text(DWORD extra = 0) {
 }
 
 // V5 table columns.
-enum : DWORD { kV5Ef = 5, kV5Protocol = 6, kV5Sapi = 7, kV5Tei = 8, kV5Type = 9, kV5Pd = 11, kV5Address = 12 };
+enum : DWORD {
+    kV5Ef = 5,
+    kV5Protocol = 6,
+    kV5Sapi = 7,
+    kV5Tei = 8,
+    kV5Type = 9,
+    kV5Pd = 11,
+    kV5Address = 12
+};
 enum : DWORD { kV5Message = 13, kV5Elements = 14 };
 
 } // namespace
@@ -48,16 +56,41 @@ TEST(V5, EnvelopeFunctionSelectsTheProtocol) {
         const char* message;
     } cases[] = {
         {8176, {0x48, 0x01, 0x05, 0x02}, "PSTN signalling", "PSTN", "PSTN user port", "Port:    5", "SIGNAL"},
-        {8177, {0x48, 0xFC, 0xE3, 0x12}, "Control protocol", "Control", "Common control function address",
-         "Port: 8177", "COMMON CONTROL"},
-        {8177, {0x48, 0x00, 0x0D, 0x10}, "Control protocol", "Control", "ISDN user port", "Port:    6",
+        {8177,
+         {0x48, 0xFC, 0xE3, 0x12},
+         "Control protocol",
+         "Control",
+         "Common control function address",
+         "Port: 8177",
+         "COMMON CONTROL"},
+        {8177,
+         {0x48, 0x00, 0x0D, 0x10},
+         "Control protocol",
+         "Control",
+         "ISDN user port",
+         "Port:    6",
          "PORT CONTROL"},
-        {8178, {0x48, 0x80, 0x07, 0x20}, "BCC protocol", "BCC", "Reference number of BCC process",
-         "RefNo:    7 AN created process", "ALLOCATION"},
-        {8179, {0x48, 0x01, 0x02, 0x19}, "Protection protocol", "Protection", "Logical C-channel identification",
-         "LogChId:  258", "SWITCH-OVER COM"},
-        {8180, {0x48, 0x00, 0x07, 0x31}, "Link control protocol", "Link control", "Link identifier",
-         "Link:    7", "LINK CONTROL ACK"},
+        {8178,
+         {0x48, 0x80, 0x07, 0x20},
+         "BCC protocol",
+         "BCC",
+         "Reference number of BCC process",
+         "RefNo:    7 AN created process",
+         "ALLOCATION"},
+        {8179,
+         {0x48, 0x01, 0x02, 0x19},
+         "Protection protocol",
+         "Protection",
+         "Logical C-channel identification",
+         "LogChId:  258",
+         "SWITCH-OVER COM"},
+        {8180,
+         {0x48, 0x00, 0x07, 0x31},
+         "Link control protocol",
+         "Link control",
+         "Link identifier",
+         "Link:    7",
+         "LINK CONTROL ACK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.efText);
@@ -162,25 +195,42 @@ TEST(V5, InformationElementContents) {
         {"pulse notification", 8176, 0x02, {0xC0}, {{"IE       :", "Pulse-notification"}}},
         {"state", 8176, 0x02, {0x91}, {{"IE       :", "State"}, {"FSM state:", "AN1"}}},
         {"line information", 8176, 0x02, {0x83}, {{"Parameter:", "Anomalous loop impedance"}}},
-        {"steady signal", 8176, 0x02, {0x03, 0x01, 0x85},
+        {"steady signal",
+         8176,
+         0x02,
+         {0x03, 0x01, 0x85},
          {{"Extension            :", "Final octet"}, {"Steady signal type   :", "On hook (loop open)"}}},
-        {"pulsed signal", 8176, 0x02, {0x02, 0x03, 0xF7, 0x45, 0x81},
+        {"pulsed signal",
+         8176,
+         0x02,
+         {0x02, 0x03, 0xF7, 0x45, 0x81},
          {{"Pulse type           :", "50 Hz pulse"},
           {"Suppression indicator:", "Suppression allowed by pre-defined line signal from TE"},
           {"Pulse duration type  :", "5"},
           {"Acknowl.req.indicator:", "No acknowledgement requested"},
           {"Number of pulses     :", "1"}}},
-        {"digit signal", 8176, 0x02, {0x04, 0x01, 0xC5},
-         {{"Digit ack. req. ind. :",
-           "Ending acknowledgement requested when digit transmission is finished"},
+        {"digit signal",
+         8176,
+         0x02,
+         {0x04, 0x01, 0xC5},
+         {{"Digit ack. req. ind. :", "Ending acknowledgement requested when digit transmission is finished"},
           {"Digit information    :", "5"}}},
-        {"recognition time", 8176, 0x0E, {0x10, 0x02, 0xF9, 0x85},
+        {"recognition time",
+         8176,
+         0x0E,
+         {0x10, 0x02, 0xF9, 0x85},
          {{"Signal               :", "Initial ring"}, {"Duration type        :", "5"}}},
-        {"enable autonomous ack", 8176, 0x0E, {0x11, 0x03, 0x80, 0x77, 0x85},
+        {"enable autonomous ack",
+         8176,
+         0x0E,
+         {0x11, 0x03, 0x80, 0x77, 0x85},
          {{"Signal               :", "Normal polarity"},
           {"Response             :", "50 Hz pulse"},
           {"Pulse duration type  :", "5"}}},
-        {"enable metering", 8176, 0x02, {0x22, 0x05, 0x78, 0x01, 0x00, 0xE5, 0x85},
+        {"enable metering",
+         8176,
+         0x02,
+         {0x22, 0x05, 0x78, 0x01, 0x00, 0xE5, 0x85},
          {{"Pulse type           :", "Meter pulse"},
           {"Rate type            :", "Defined by national administrations"},
           {"Reporting pulse count:", "5"},
@@ -188,39 +238,73 @@ TEST(V5, InformationElementContents) {
            "Continue to apply pulses at the same rate until the call is disconnected or receipt of new "
            "instruction from LE"},
           {"Pulse duration type  :", "5"}}},
-        {"metering report", 8176, 0x02, {0x23, 0x03, 0x01, 0x45, 0x81},
+        {"metering report",
+         8176,
+         0x02,
+         {0x23, 0x03, 0x01, 0x45, 0x81},
          {{"Pulse count          :", "37"},
           {"Report type          :", "Positive acknowledgement of new automatic metering instructions"},
           {"Failure reason       :", "Port blocked (FE203/204)"}}},
-        {"resource unavailable", 8176, 0x0D, {0x14, 0x03, 0x03, 0x01, 0x85},
+        {"resource unavailable",
+         8176,
+         0x0D,
+         {0x14, 0x03, 0x03, 0x01, 0x85},
          {{"Copy of information element with failed request:", ""},
           {"Steady signal type   :", "On hook (loop open)"}}},
-        {"control function element", 8177, 0x10, {0x20, 0x01, 0x91},
+        {"control function element",
+         8177,
+         0x10,
+         {0x20, 0x01, 0x91},
          {{"Ctrl.function element:", "FE201/202 (unblock)"}}},
-        {"control function id", 8177, 0x12, {0x21, 0x01, 0x92, 0x22, 0x01, 0x83, 0x23, 0x03, 0x01, 0x02, 0x03},
+        {"control function id",
+         8177,
+         0x12,
+         {0x21, 0x01, 0x92, 0x22, 0x01, 0x83, 0x23, 0x03, 0x01, 0x02, 0x03},
          {{"Control function ID  :", "UNBLOCK ALL RELEVANT PSTN AND ISDN PORTS REQUEST"},
           {"Variant              :", "3"},
           {"Interface ID         :", "197121"}}},
-        {"grading and rejection", 8177, 0x10, {0xE1, 0xF2},
+        {"grading and rejection",
+         8177,
+         0x10,
+         {0xE1, 0xF2},
          {{"P. grade :", "degrade"}, {"Rej.cause:", "re-provisioning in progress (re-pro)"}}},
-        {"user ports", 8178, 0x20, {0x40, 0x02, 0x00, 0x07, 0x40, 0x02, 0x03, 0x59},
+        {"user ports",
+         8178,
+         0x20,
+         {0x40, 0x02, 0x00, 0x07, 0x40, 0x02, 0x03, 0x59},
          {{"ISDN port            :", "3"}, {"PSTN port            :", "345"}}},
-        {"isdn channel and time slot", 8178, 0x20, {0x41, 0x01, 0x82, 0x42, 0x02, 0x05, 0x25},
+        {"isdn channel and time slot",
+         8178,
+         0x20,
+         {0x41, 0x01, 0x82, 0x42, 0x02, 0x05, 0x25},
          {{"ISDN user port TS no.:", "2     (PRA[1..31], BRA[1..2])"},
           {"V5 link identifier   :", "5"},
           {"Override             :", "requested"},
           {"V5 Time Slot number  :", "5"}}},
-        {"bcc causes", 8178, 0x22, {0x44, 0x01, 0x8D, 0x46, 0x01, 0x83},
+        {"bcc causes",
+         8178,
+         0x22,
+         {0x44, 0x01, 0x8D, 0x46, 0x01, 0x83},
          {{"Reject cause type    :", "Invalid V5 2 048 kbit/s link identification"},
           {"Reason               :", "Invalid V5 time slot identification"}}},
-        {"bcc protocol error", 8178, 0x2A, {0x45, 0x01, 0x8F},
+        {"bcc protocol error",
+         8178,
+         0x2A,
+         {0x45, 0x01, 0x8F},
          {{"Protocol error cause :", "BCC Reference Number coding error"}}},
-        {"protection", 8179, 0x1C, {0x50, 0x01, 0x85, 0x51, 0x02, 0x01, 0x10, 0x52, 0x01, 0x84, 0x53, 0x01, 0x8B},
+        {"protection",
+         8179,
+         0x1C,
+         {0x50, 0x01, 0x85, 0x51, 0x02, 0x01, 0x10, 0x52, 0x01, 0x84, 0x53, 0x01, 0x8B},
          {{"Sequence number      :", "5"},
           {"V5 Time Slot number  :", "16"},
           {"Reject cause type    :", "Protection group mismatch"},
           {"Protocol error cause :", "Message not compatible with protection protocol state"}}},
-        {"link control", 8180, 0x30, {0x30, 0x01, 0x85}, {{"Link control function:", "FE303/304 (link block)"}}},
+        {"link control",
+         8180,
+         0x30,
+         {0x30, 0x01, 0x85},
+         {{"Link control function:", "FE303/304 (link block)"}}},
         {"not of this protocol", 8180, 0x30, {0x13, 0x01, 0x85}, {{"IE       :", "coding unknown"}}},
     };
     for (const IeCase& c : cases) {
@@ -248,8 +332,8 @@ TEST(V5, DiagnosticOfCauseAndMeteringReportLength) {
     EXPECT_TRUE(LinesWith(plain, "Diagnostic").empty());
     EXPECT_FALSE(plain.Contains("Fehler")) << plain.Text();
 
-    const Output variable = DecodeGuarded(V5(8176, L3(8176, 0x0D, {0x13, 0x03, 0x80, 0x02, 0x04})),
-                                          V5Text(DCAT_IE_HEX));
+    const Output variable =
+        DecodeGuarded(V5(8176, L3(8176, 0x0D, {0x13, 0x03, 0x80, 0x02, 0x04})), V5Text(DCAT_IE_HEX));
     EXPECT_EQ(After(variable, "IE       :"), "Cause");
     EXPECT_TRUE(variable.HasLine("    IE       : 4    ")) << variable.Text();
     EXPECT_TRUE(variable.HasLine("                        Digit-Signal")) << variable.Text();
@@ -271,18 +355,20 @@ TEST(V5, MultiSlotMapAndElementsLongerThanTheirLength) {
     EXPECT_FALSE(full.Contains("Fehler"));
 
     // A map of 4 octets ends inside the first map.
-    const Output cut = DecodeGuarded(V5(8178, L3(8178, 0x20, {0x43, 0x04, 0x01, 0x00, 0x00, 0x00})), V5Text());
-    EXPECT_TRUE(cut.Contains("Fehler: Inhalt des Informationselementes ist l\xE4nger als die angegebene L\xE4nge!"));
+    const Output cut =
+        DecodeGuarded(V5(8178, L3(8178, 0x20, {0x43, 0x04, 0x01, 0x00, 0x00, 0x00})), V5Text());
+    EXPECT_TRUE(
+        cut.Contains("Fehler: Inhalt des Informationselementes ist l\xE4nger als die angegebene L\xE4nge!"));
     EXPECT_TRUE(LinesWith(cut, "UP TS").empty());
     EXPECT_EQ(LinesWith(cut, "V5 TS").size(), 24u);
 }
 
 TEST(V5, EveryCutOfAFrameStaysInside) {
     const Record frames[] = {
-        V5(8176, L3(8176, 0x02, {0xC0, 0x91, 0x02, 0x03, 0xF7, 0x45, 0x81, 0x13, 0x03, 0x80, 0x02, 0x91, 0x14, 0x03,
-                                 0x03, 0x01, 0x85, 0x22, 0x05, 0x78, 0x01, 0x00, 0xE5, 0x85})),
-        V5(8178, L3(8178, 0x20, {0x40, 0x02, 0x00, 0x07, 0x43, 0x09, 0x01, 0x80, 0x00, 0x00, 0x02, 0x00, 0x00,
-                                 0x00, 0x03, 0x44, 0x04, 0x83, 0x13, 0x01, 0x80})),
+        V5(8176, L3(8176, 0x02, {0xC0, 0x91, 0x02, 0x03, 0xF7, 0x45, 0x81, 0x13, 0x03, 0x80, 0x02, 0x91,
+                                 0x14, 0x03, 0x03, 0x01, 0x85, 0x22, 0x05, 0x78, 0x01, 0x00, 0xE5, 0x85})),
+        V5(8178, L3(8178, 0x20, {0x40, 0x02, 0x00, 0x07, 0x43, 0x09, 0x01, 0x80, 0x00, 0x00, 0x02,
+                                 0x00, 0x00, 0x00, 0x03, 0x44, 0x04, 0x83, 0x13, 0x01, 0x80})),
         V5(8177, L3(8177, 0x12, {0x23, 0x03, 0x01, 0x02, 0x03, 0xE1})),
         V5(8179, L3(8179, 0x1D, {0x53, 0x03, 0x8B, 0x19, 0x52})),
     };
@@ -294,7 +380,9 @@ TEST(V5, EveryCutOfAFrameStaysInside) {
             EXPECT_EQ(out.overflow, 0u);
             // An envelope-function address, data-link address and control
             // field take five octets: a shorter frame ends early.
-            if (n >= 2 && n < 7) EXPECT_TRUE(out.Contains("Unerwartetes Ende des Rahmens!")) << out.Text();
+            if (n >= 2 && n < 7) {
+                EXPECT_TRUE(out.Contains("Unerwartetes Ende des Rahmens!")) << out.Text();
+            }
         }
     }
 }

@@ -76,8 +76,8 @@ TEST(X25, PacketNamesByDirection) {
 TEST(X25, CallRequestWithAddressesFacilitiesAndUserData) {
     // Calling 2 digits, called 3: "123" then "45" share octets, the last
     // low half is spare.
-    const Record rec = Packet({0x10, 0x01, 0x0B, 0x23, 0x12, 0x34, 0x50, 0x06, 0x42, 0x07, 0x07, 0x43, 0x02,
-                               0x02, 'h', 'i'});
+    const Record rec = Packet(
+        {0x10, 0x01, 0x0B, 0x23, 0x12, 0x34, 0x50, 0x06, 0x42, 0x07, 0x07, 0x43, 0x02, 0x02, 'h', 'i'});
     const Output out = DecodeGuarded(rec, Text());
     EXPECT_EQ(out.result, 0u);
     const std::vector<std::string> expected = {
@@ -155,31 +155,77 @@ TEST(X25, CausesAndDiagnosticCodes) {
         const char* cause;
         const char* diagnostic;
     } cases[] = {
-        {"DTE clearing", {0x10, 0x01, 0x13, 0x00, 0x43}, STRACE_DCH_TN, "Clearing cause       :", "DTE Originated",
+        {"DTE clearing",
+         {0x10, 0x01, 0x13, 0x00, 0x43},
+         STRACE_DCH_TN,
+         "Clearing cause       :",
+         "DTE Originated",
          "Call setup, call clearing, or registration problem: invalid called DTE address"},
-        {"DTE clearing with DTE code", {0x10, 0x01, 0x13, 0x80, 0xA1}, STRACE_DCH_TN, "Clearing cause       :",
-         "DTE Originated", "DTE-specific diagnostics"},
-        {"network clearing", {0x10, 0x01, 0x13, 0x05, 0x47}, STRACE_DCH_NT, "Clearing cause       :",
+        {"DTE clearing with DTE code",
+         {0x10, 0x01, 0x13, 0x80, 0xA1},
+         STRACE_DCH_TN,
+         "Clearing cause       :",
+         "DTE Originated",
+         "DTE-specific diagnostics"},
+        {"network clearing",
+         {0x10, 0x01, 0x13, 0x05, 0x47},
+         STRACE_DCH_NT,
+         "Clearing cause       :",
          "Network Congestion (public data network)",
          "Call setup, call clearing, or registration problem: no logical channel available"},
-        {"network code from 128", {0x10, 0x01, 0x13, 0x05, 0x90}, STRACE_DCH_NT, "Clearing cause       :",
-         "Network Congestion (public data network)", "Reserved for network-specific diagnostics"},
-        {"private network", {0x10, 0x01, 0x13, 0x85, 0xA1}, STRACE_DCH_NT, "Clearing cause       :",
+        {"network code from 128",
+         {0x10, 0x01, 0x13, 0x05, 0x90},
+         STRACE_DCH_NT,
+         "Clearing cause       :",
+         "Network Congestion (public data network)",
+         "Reserved for network-specific diagnostics"},
+        {"private network",
+         {0x10, 0x01, 0x13, 0x85, 0xA1},
+         STRACE_DCH_NT,
+         "Clearing cause       :",
          "Network Congestion (private data network)",
          "DTE-Specific Signals: DTE operational (or may be a private network-specific diagnostics)"},
-        {"private network, high code", {0x10, 0x01, 0x13, 0xC1, 0xFA}, STRACE_DCH_NT, "Clearing cause       :",
-         "Gateway-detected Procedure Error", "Higher Level Initiated: reset - user resynchonization"},
-        {"unassigned code", {0x10, 0x01, 0x13, 0x00, 0x60}, STRACE_DCH_TN, "Clearing cause       :",
-         "DTE Originated", "Not assigned"},
-        {"DTE range", {0x10, 0x01, 0x13, 0x00, 0x85}, STRACE_DCH_TN, "Clearing cause       :", "DTE Originated",
+        {"private network, high code",
+         {0x10, 0x01, 0x13, 0xC1, 0xFA},
+         STRACE_DCH_NT,
+         "Clearing cause       :",
+         "Gateway-detected Procedure Error",
+         "Higher Level Initiated: reset - user resynchonization"},
+        {"unassigned code",
+         {0x10, 0x01, 0x13, 0x00, 0x60},
+         STRACE_DCH_TN,
+         "Clearing cause       :",
+         "DTE Originated",
+         "Not assigned"},
+        {"DTE range",
+         {0x10, 0x01, 0x13, 0x00, 0x85},
+         STRACE_DCH_TN,
+         "Clearing cause       :",
+         "DTE Originated",
          "Reserved for DTE-defined diagnostic information"},
-        {"resetting", {0x10, 0x01, 0x1B, 0x9D, 0x11}, STRACE_DCH_NT, "Resetting cause      :",
-         "Network Out Of Order (private data network)", "Packet type invalid for state r1"},
-        {"gateway operational", {0x10, 0x01, 0x1B, 0xC7, 0x00}, STRACE_DCH_NT, "Resetting cause      :",
-         "Gateway Operational", "No Additional Information"},
-        {"restarting", {0x10, 0x00, 0xFB, 0x7F, 0x21}, STRACE_DCH_NT, "Restarting cause     :",
-         "Registration/Cancellation Confirmed", "Packet not allowed: unidentifiable packet"},
-        {"unknown cause", {0x10, 0x01, 0x13, 0x02, 0x00}, STRACE_DCH_NT, "Clearing cause       :", "Reserved",
+        {"resetting",
+         {0x10, 0x01, 0x1B, 0x9D, 0x11},
+         STRACE_DCH_NT,
+         "Resetting cause      :",
+         "Network Out Of Order (private data network)",
+         "Packet type invalid for state r1"},
+        {"gateway operational",
+         {0x10, 0x01, 0x1B, 0xC7, 0x00},
+         STRACE_DCH_NT,
+         "Resetting cause      :",
+         "Gateway Operational",
+         "No Additional Information"},
+        {"restarting",
+         {0x10, 0x00, 0xFB, 0x7F, 0x21},
+         STRACE_DCH_NT,
+         "Restarting cause     :",
+         "Registration/Cancellation Confirmed",
+         "Packet not allowed: unidentifiable packet"},
+        {"unknown cause",
+         {0x10, 0x01, 0x13, 0x02, 0x00},
+         STRACE_DCH_NT,
+         "Clearing cause       :",
+         "Reserved",
          "No Additional Information"},
     };
     for (const auto& c : cases) {
@@ -228,40 +274,56 @@ TEST(X25, Facilities) {
         std::vector<std::pair<std::string, std::string>> fields;
         std::vector<std::string> lines;
     } cases[] = {
-        {"fast select and throughput", {0x04, 0x01, 0xC1, 0x02, 0xAB},
+        {"fast select and throughput",
+         {0x04, 0x01, 0xC1, 0x02, 0xAB},
          {{"Fast select          :", "requested with no restriction on response"},
           {"Reverse charging     :", "requested"},
           {"Called to calling DTE:", "9600 bit/s"},
           {"Calling to called DTE:", "19200 bit/s"}},
          {"  Fast select / Reverse charging", "  Throughput class negotiation"}},
         {"closed user group", {0x02, 0x03, 0x42}, {{"Index                :", "\"42\""}}, {}},
-        {"marker switches to DTE names", {0x04, 0x00, 0x0F, 0x0B, 0x01},
-         {{"Parameter            :", "15    CCITT-specified DTE facilities"}, {"Expedited data       :", "used"}},
+        {"marker switches to DTE names",
+         {0x04, 0x00, 0x0F, 0x0B, 0x01},
+         {{"Parameter            :", "15    CCITT-specified DTE facilities"},
+          {"Expedited data       :", "used"}},
          {"  Expedited data negotiation"}},
         {"other marker: no names", {0x04, 0x00, 0xFF, 0x0B, 0x01}, {}, {"  coding unknown"}},
         {"transit delay", {0x03, 0x49, 0xFF, 0xFF}, {{"Transit delay        :", "65535 not specified"}}, {}},
-        {"call duration", {0x06, 0xC1, 0x04, 0x01, 0x02, 0x03, 0x04},
-         {{"Duration(dd:hh:mm:ss):", "\"1:02:03:04\""}}, {"  Tariff period 1"}},
-        {"call duration length false", {0x05, 0xC1, 0x03, 0x01, 0x02, 0x03}, {},
+        {"call duration",
+         {0x06, 0xC1, 0x04, 0x01, 0x02, 0x03, 0x04},
+         {{"Duration(dd:hh:mm:ss):", "\"1:02:03:04\""}},
+         {"  Tariff period 1"}},
+        {"call duration length false",
+         {0x05, 0xC1, 0x03, 0x01, 0x02, 0x03},
+         {},
          {"Indicated call duration length is false!", "  Unknown param. list  :"}},
-        {"segment count", {0x0A, 0xC2, 0x08, 0x00, 0x00, 0x01, 0x23, 0x00, 0x00, 0x04, 0x56},
-         {{"Segment count to  DTE:", "\"00000123\""}, {"Segment count fr. DTE:", "\"00000456\""}}, {}},
-        {"rpoa odd length", {0x05, 0xC4, 0x03, 0x12, 0x34, 0x56},
+        {"segment count",
+         {0x0A, 0xC2, 0x08, 0x00, 0x00, 0x01, 0x23, 0x00, 0x00, 0x04, 0x56},
+         {{"Segment count to  DTE:", "\"00000123\""}, {"Segment count fr. DTE:", "\"00000456\""}},
+         {}},
+        {"rpoa odd length",
+         {0x05, 0xC4, 0x03, 0x12, 0x34, 0x56},
          {{"Transit netw.ID code :", "\"1234\""}},
          {"Indicated RPOA length is false!", "  Unknown param. list  :"}},
-        {"redirection", {0x06, 0xC3, 0x04, 0x01, 0x03, 0x12, 0x30},
+        {"redirection",
+         {0x06, 0xC3, 0x04, 0x01, 0x03, 0x12, 0x30},
          {{"Cause                :", "Call redirection due to originally called DTE busy"},
           {"Orig.called address  :", "\"123\""}},
          {}},
-        {"redirection length false", {0x06, 0xC3, 0x04, 0xC5, 0x07, 0x12, 0x30},
+        {"redirection length false",
+         {0x06, 0xC3, 0x04, 0xC5, 0x07, 0x12, 0x30},
          {{"Cause                :", "Call deflection by the originally called DTE"},
           {"Pattern              :", "5"},
           {"Orig.called address  :", "\"1230\""}},
          {"Indicated address length is false!"}},
         {"unknown code", {0x03, 0xC7, 0x01, 0x41}, {}, {"  coding unknown", "  Parameter list       :"}},
-        {"parameter too long", {0x04, 0xC6, 0x09, 0x41, 0x42}, {},
+        {"parameter too long",
+         {0x04, 0xC6, 0x09, 0x41, 0x42},
+         {},
          {"Fehler: Angezeigte L\xE4nge der Facilitiy Parameter ist zu lang!", "  Parameter list       :"}},
-        {"field too long", {0x09, 0x01, 0x01}, {{"Reverse charging     :", "requested"}},
+        {"field too long",
+         {0x09, 0x01, 0x01},
+         {{"Reverse charging     :", "requested"}},
          {"Error: Indicated length of facilities too long!"}},
     };
     for (const auto& c : cases) {
@@ -279,8 +341,8 @@ TEST(X25, Facilities) {
 
 TEST(X25, QualityOfServiceFacilities) {
     // After a marker of 15: priority, protection and the address extensions.
-    const Bytes facilities = {0x18, 0x00, 0x0F, 0xD2, 0x04, 0x01, 0xFF, 0x03, 0x02, 0xD3, 0x05, 0x40,
-                              0x01, 0xAA, 0x01, 0xBB, 0xC9, 0x03, 0x04, 0x12, 0x34, 0xCB, 0x02, 0x81, 0x90};
+    const Bytes facilities = {0x18, 0x00, 0x0F, 0xD2, 0x04, 0x01, 0xFF, 0x03, 0x02, 0xD3, 0x05, 0x40, 0x01,
+                              0xAA, 0x01, 0xBB, 0xC9, 0x03, 0x04, 0x12, 0x34, 0xCB, 0x02, 0x81, 0x90};
     Bytes packet = {0x10, 0x01, 0x0B, 0x00};
     packet.insert(packet.end(), facilities.begin(), facilities.end());
     Record rec = Packet(packet);
@@ -312,8 +374,8 @@ TEST(X25, QualityOfServiceFacilities) {
 TEST(X25, RegistrationPackets) {
     // DTE address "12", DCE address "3", logical channel ranges and the
     // availability of facilities.
-    const Bytes request = {0x10, 0x00, 0xF3, 0x21, 0x31, 0x20, 0x14, 0xC8, 0x0E, 0x00, 0x01, 0x00, 0x10, 0x10,
-                           0x02, 0x00, 0x20, 0x00, 0x03, 0x00, 0x30, 0x0F, 0xFF, 0x46, 0xA5, 0x1F};
+    const Bytes request = {0x10, 0x00, 0xF3, 0x21, 0x31, 0x20, 0x14, 0xC8, 0x0E, 0x00, 0x01, 0x00, 0x10,
+                           0x10, 0x02, 0x00, 0x20, 0x00, 0x03, 0x00, 0x30, 0x0F, 0xFF, 0x46, 0xA5, 0x1F};
     const Output out = DecodeGuarded(Packet(request), Text());
     EXPECT_EQ(out.result, 0u);
     EXPECT_EQ(After(out, "DCE address          :"), "\"3\"");
@@ -346,7 +408,8 @@ TEST(X25, RestCheck) {
     } cases[] = {
         {{0x10, 0x01, 0x21, 0xAB}, "Fehler! Restliche X.25-Daten k\xF6nnen nicht dekodiert werden:"},
         {{0x10, 0x01, 0x27, 0xAB}, "Fehler! Restliche X.25-Daten k\xF6nnen nicht dekodiert werden:"},
-        {{0x10, 0x01, 0x1B, 0x01, 0x02, 0xAB}, "Fehler! Restliche X.25-Daten k\xF6nnen nicht dekodiert werden:"},
+        {{0x10, 0x01, 0x1B, 0x01, 0x02, 0xAB},
+         "Fehler! Restliche X.25-Daten k\xF6nnen nicht dekodiert werden:"},
         {{0x10, 0x01, 0x33, 0xAB}, "Inhalt des unbekannten X.25-Pakets kann nicht dekodiert werden!"},
     };
     for (const auto& c : cases) {
@@ -358,10 +421,10 @@ TEST(X25, RestCheck) {
 
 TEST(X25, EveryCutOfAPacketStaysInside) {
     const Bytes packets[] = {
-        {0x10, 0x01, 0x0B, 0x23, 0x12, 0x34, 0x50, 0x0C, 0x42, 0x07, 0x07, 0xC3, 0x04, 0x01, 0x03, 0x12, 0x30,
-         0x00, 0x0F, 0xD2, 0x01, 0x01, 'x'},
-        {0x10, 0x00, 0xF3, 0x21, 0x31, 0x20, 0x14, 0xC8, 0x0E, 0x00, 0x01, 0x00, 0x10, 0x10, 0x02, 0x00, 0x20,
-         0x00, 0x03, 0x00, 0x30, 0x0F, 0xFF, 0x46, 0xA5, 0x1F},
+        {0x10, 0x01, 0x0B, 0x23, 0x12, 0x34, 0x50, 0x0C, 0x42, 0x07, 0x07, 0xC3,
+         0x04, 0x01, 0x03, 0x12, 0x30, 0x00, 0x0F, 0xD2, 0x01, 0x01, 'x'},
+        {0x10, 0x00, 0xF3, 0x21, 0x31, 0x20, 0x14, 0xC8, 0x0E, 0x00, 0x01, 0x00, 0x10,
+         0x10, 0x02, 0x00, 0x20, 0x00, 0x03, 0x00, 0x30, 0x0F, 0xFF, 0x46, 0xA5, 0x1F},
         {0x10, 0x00, 0xF1, 0x32, 0x10, 0x01, 0xAA},
         {0x10, 0x01, 0x13, 0x85, 0xA1, 0x11, 0x12, 0x00, 0x02, 0x01, 0x01, 'c'},
     };
