@@ -24,11 +24,6 @@ int ParseForFilter(DecodeContext& c) {
 
 } // namespace
 
-// The criteria themselves are not evaluated yet: every record passes.
-DWORD FilterByLevel(DecodeContext&, int, const BYTE*) {
-    return 1;
-}
-
 DWORD RunFilter(tDecodeParam* param, const void* settings) {
     if (!param) return 0;
     param->mask = DCAT_PARSE_ONLY;

@@ -58,3 +58,12 @@
 #if __has_include("ui/dialogs.h")
 #include "ui/dialogs.h"
 #endif
+#if __has_include("ui/controls.h")
+#include "ui/controls.h"
+#endif
+#if __has_include("ui/commctrl_basic.h")
+#include "ui/commctrl_basic.h"
+#endif
+#if __has_include("ui/commctrl_views.h")
+#include "ui/commctrl_views.h"
+#endif

@@ -215,13 +215,15 @@ TEST(Messages, TimeoutReplyAndNotify) {
     releaseOne(0);
     // The worker finishes the timed-out message, then replies early to this one.
     EXPECT_EQ(SendMessageW(worker.hwnd(), WM_USER + 2, 0, 0), 5);
-    EXPECT_TRUE(replied);
     releaseOne(1);
     EXPECT_TRUE(SendNotifyMessageW(worker.hwnd(), WM_USER + 3, 0, 0));
     r = 1234;
     EXPECT_TRUE(SendMessageTimeoutW(worker.hwnd(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r));
     EXPECT_EQ(r, 0u);
     EXPECT_EQ(notified.load(), 1);
+    // The worker stored ReplyMessage's result after this thread went on; the
+    // WM_NULL round trip above orders that store before this read.
+    EXPECT_TRUE(replied);
     EXPECT_FALSE(ReplyMessage(1)) << "not inside a message from another thread";
 }
 
@@ -286,3 +288,20 @@ TEST(Messages, ThreadExitTakesItsWindowsAndReleasesSenders) {
     t.join();
     EXPECT_FALSE(IsWindow(theirs));
 }
+
+namespace {
+
+TEST(Messages, MsgWaitReportsATimerThatFallsDueDuringTheWait) {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    UINT_PTR id = SetTimer(nullptr, 0, 20, nullptr);
+    ASSERT_NE(id, 0u);
+    // The timer falls due while the thread sleeps in the wait: the wait must
+    // end with the queue's index, not run into its time-out.
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10000, QS_TIMER), (DWORD)WAIT_OBJECT_0);
+    EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    KillTimer(nullptr, id);
+}
+
+} // namespace
