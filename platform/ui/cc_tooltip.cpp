@@ -92,12 +92,20 @@ std::u16string TextOf(HWND h, Tool& tool) {
     return text;
 }
 
-// The tool under a point of window `on` (client coordinates).
+// The tool under a point of window `on` (client coordinates). A window
+// tool is also hit through its parent's messages: a static control lets
+// the mouse through to the dialog, which relays what it gets.
 int HitTool(const Tip& t, HWND on, POINT p) {
+    POINT screen = p;
+    ClientToScreen(on, &screen);
     for (size_t i = 0; i < t.tools.size(); ++i) {
         const Tool& tool = t.tools[i];
         if (tool.flags & TTF_IDISHWND) {
-            if ((HWND)tool.id == on) return (int)i;
+            HWND w = (HWND)tool.id;
+            if (w == on) return (int)i;
+            RECT wr;
+            if (GetParent(w) == on && IsWindowVisible(w) && GetWindowRect(w, &wr) && PtInRect(&wr, screen))
+                return (int)i;
         } else if (tool.hwnd == on && PtInRect(&tool.rect, p)) {
             return (int)i;
         }

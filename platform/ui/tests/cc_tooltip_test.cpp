@@ -83,6 +83,7 @@ TEST_F(TooltipTest, ShowsTheTextOfTheToolUnderTheMouse) {
         {false, 10, 10, u"Plain text"},
         {false, 10, 60, u"Callback 2"},
         {true, 5, 5, u"From the string table"},
+        {false, 210, 20, u"From the string table"}, // over the LED, relayed by its parent
     };
     for (auto& c : cases) {
         Relay(c.onLed ? led : top, WM_MOUSEMOVE, c.x, c.y);
