@@ -68,7 +68,8 @@ uint32_t FromColorRef(COLORREF c) {
 
 // Cuts a strip of pixels into images; transparent(i) says which pixels go.
 template <class Transparent>
-int AddStrip(ImageList& il, int w, int h, const std::vector<uint32_t>& px, bool keepAlpha, Transparent transparent) {
+int AddStrip(ImageList& il, int w, int h, const std::vector<uint32_t>& px, bool keepAlpha,
+             Transparent transparent) {
     if (w < il.cx || h < il.cy) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
@@ -81,8 +82,10 @@ int AddStrip(ImageList& il, int w, int h, const std::vector<uint32_t>& px, bool 
             for (int x = 0; x < il.cx; ++x) {
                 size_t si = (size_t)y * (size_t)w + (size_t)(n * il.cx + x);
                 uint32_t p = px[si];
-                if (transparent(si)) p = 0;
-                else if (!keepAlpha) p = 0xFF000000u | Rgb(p);
+                if (transparent(si))
+                    p = 0;
+                else if (!keepAlpha)
+                    p = 0xFF000000u | Rgb(p);
                 img[(size_t)y * (size_t)il.cx + (size_t)x] = p;
             }
         il.images.push_back(std::move(img));
@@ -230,8 +233,10 @@ int WINAPI ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON icon) {
 BOOL WINAPI ImageList_Remove(HIMAGELIST himl, int i) {
     auto* il = Lookup(himl);
     if (!il || i < -1 || i >= (int)il->images.size()) return FALSE;
-    if (i == -1) il->images.clear();
-    else il->images.erase(il->images.begin() + i);
+    if (i == -1)
+        il->images.clear();
+    else
+        il->images.erase(il->images.begin() + i);
     return TRUE;
 }
 
@@ -256,12 +261,14 @@ BOOL WINAPI ImageList_DrawEx(HIMAGELIST himl, int i, HDC dc, int x, int y, int d
     std::vector<uint32_t> px = il->images[(size_t)i];
     if (style & ILD_MASK) {
         // The mask: black where the image is, white where it is transparent.
-        for (auto& p : px) p = (p >> 24) ? 0xFF000000u : 0xFFFFFFFFu;
+        for (auto& p : px)
+            p = (p >> 24) ? 0xFF000000u : 0xFFFFFFFFu;
     } else {
         if (style & (ILD_BLEND25 | ILD_BLEND50)) {
             COLORREF c = (fg == CLR_DEFAULT || fg == CLR_NONE) ? GetSysColor(COLOR_HIGHLIGHT) : fg;
             int pct = (style & ILD_BLEND50) ? 50 : 25;
-            for (auto& p : px) p = Blend(p, FromColorRef(c), pct);
+            for (auto& p : px)
+                p = Blend(p, FromColorRef(c), pct);
         }
         if (bk == CLR_DEFAULT) bk = il->bk;
         // Without a mask, or drawn opaquely on a background colour.

@@ -60,7 +60,8 @@ void UpdateScroll(HWND h, ListView& lv) {
 
 RECT RowRect(HWND h, const ListView& lv, int i) {
     int width = 0;
-    for (auto& c : lv.cols) width += c.width;
+    for (auto& c : lv.cols)
+        width += c.width;
     int y = HeaderHeight(h) + (i - lv.top) * lv.rowHeight;
     return RECT{0, y, width, y + lv.rowHeight};
 }
@@ -69,7 +70,8 @@ std::u16string TextAt(const Row& r, int sub) {
     return sub >= 0 && sub < (int)r.texts.size() ? r.texts[(size_t)sub] : std::u16string();
 }
 
-LRESULT NotifyItem(HWND h, UINT code, int item, int sub, UINT newState, UINT oldState, UINT changed, LPARAM param) {
+LRESULT NotifyItem(HWND h, UINT code, int item, int sub, UINT newState, UINT oldState, UINT changed,
+                   LPARAM param) {
     NMLISTVIEW nm{};
     nm.iItem = item;
     nm.iSubItem = sub;
@@ -139,8 +141,11 @@ void Paint(HWND h, ListView& lv, HDC dc) {
             SetTextColor(dc, GetSysColor(hi && focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
             std::u16string t = TextAt(row, (int)k);
             RECT tr{cell.left + 4, cell.top, cell.right - 4, cell.bottom};
-            UINT align = lv.cols[k].fmt == LVCFMT_RIGHT ? DT_RIGHT : lv.cols[k].fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
-            DrawTextW(dc, t.c_str(), (int)t.size(), &tr, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            UINT align = lv.cols[k].fmt == LVCFMT_RIGHT    ? DT_RIGHT
+                         : lv.cols[k].fmt == LVCFMT_CENTER ? DT_CENTER
+                                                           : DT_LEFT;
+            DrawTextW(dc, t.c_str(), (int)t.size(), &tr,
+                      align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
             if (lv.exStyle & LVS_EX_GRIDLINES) FrameRect(dc, &cell, GetSysColorBrush(COLOR_3DLIGHT));
         }
         if ((row.state & LVIS_FOCUSED) && focused) DrawFocusRect(dc, &rr);
@@ -153,7 +158,8 @@ void Paint(HWND h, ListView& lv, HDC dc) {
             x = r.right;
             DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
             RECT tr{r.left + 4, r.top, r.right - 4, r.bottom};
-            DrawTextW(dc, col.text.c_str(), (int)col.text.size(), &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+            DrawTextW(dc, col.text.c_str(), (int)col.text.size(), &tr,
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
         }
         RECT rest{x, 0, c.right, HeaderHeight(h)};
         if (rest.right > rest.left) DrawFrameControl(dc, &rest, DFC_BUTTON, DFCS_BUTTONPUSH);
@@ -195,10 +201,15 @@ void Clicked(HWND h, ListView& lv, UINT msg, WPARAM wp, LPARAM lp) {
         if (i >= 0 && (wp & MK_CONTROL) && !single) {
             SetState(h, lv, i, lv.rows[(size_t)i].state ^ LVIS_SELECTED, LVIS_SELECTED);
         } else if (i >= 0 || msg == WM_LBUTTONDOWN) {
-            if (!(i >= 0 && msg == WM_RBUTTONDOWN && (lv.rows[(size_t)i].state & LVIS_SELECTED))) SelectOnly(h, lv, i);
+            if (!(i >= 0 && msg == WM_RBUTTONDOWN && (lv.rows[(size_t)i].state & LVIS_SELECTED)))
+                SelectOnly(h, lv, i);
         }
     }
-    NotifyItem(h, msg == WM_LBUTTONDOWN ? NM_CLICK : msg == WM_RBUTTONDOWN ? NM_RCLICK : NM_DBLCLK, i, sub, 0, 0, 0, 0);
+    NotifyItem(h,
+               msg == WM_LBUTTONDOWN   ? NM_CLICK
+               : msg == WM_RBUTTONDOWN ? NM_RCLICK
+                                       : NM_DBLCLK,
+               i, sub, 0, 0, 0, 0);
 }
 
 LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -254,13 +265,26 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (lv->rows[(size_t)i].state & LVIS_FOCUSED) cur = i;
         int next = cur;
         switch (wp) {
-        case VK_UP: next = std::max(0, cur - 1); break;
-        case VK_DOWN: next = std::min(n - 1, cur + 1); break;
-        case VK_HOME: next = 0; break;
-        case VK_END: next = n - 1; break;
-        case VK_PRIOR: next = std::max(0, cur - PageRows(h, *lv)); break;
-        case VK_NEXT: next = std::min(n - 1, cur + PageRows(h, *lv)); break;
-        default: return 0;
+        case VK_UP:
+            next = std::max(0, cur - 1);
+            break;
+        case VK_DOWN:
+            next = std::min(n - 1, cur + 1);
+            break;
+        case VK_HOME:
+            next = 0;
+            break;
+        case VK_END:
+            next = n - 1;
+            break;
+        case VK_PRIOR:
+            next = std::max(0, cur - PageRows(h, *lv));
+            break;
+        case VK_NEXT:
+            next = std::min(n - 1, cur + PageRows(h, *lv));
+            break;
+        default:
+            return 0;
         }
         SelectOnly(h, *lv, next);
         SendMessageW(h, LVM_ENSUREVISIBLE, (WPARAM)next, FALSE);
@@ -273,12 +297,22 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_VSCROLL: {
         int page = PageRows(h, *lv);
         switch (LOWORD(wp)) {
-        case SB_LINEUP: --lv->top; break;
-        case SB_LINEDOWN: ++lv->top; break;
-        case SB_PAGEUP: lv->top -= page; break;
-        case SB_PAGEDOWN: lv->top += page; break;
+        case SB_LINEUP:
+            --lv->top;
+            break;
+        case SB_LINEDOWN:
+            ++lv->top;
+            break;
+        case SB_PAGEUP:
+            lv->top -= page;
+            break;
+        case SB_PAGEDOWN:
+            lv->top += page;
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: lv->top = HIWORD(wp); break;
+        case SB_THUMBPOSITION:
+            lv->top = HIWORD(wp);
+            break;
         }
         UpdateScroll(h, *lv);
         return 0;
@@ -358,7 +392,8 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (msg == LVM_SETITEMW) {
             if (it->iSubItem == 0) ApplyItem(r, *it);
             if (it->mask & LVIF_TEXT) SetText(r, it->iSubItem, it->pszText);
-            if ((it->mask & LVIF_STATE) && it->iSubItem == 0) SetState(h, *lv, it->iItem, it->state, it->stateMask);
+            if ((it->mask & LVIF_STATE) && it->iSubItem == 0)
+                SetState(h, *lv, it->iItem, it->state, it->stateMask);
             InvalidateRect(h, nullptr, TRUE);
         } else {
             if (it->mask & LVIF_TEXT) cc::CopyOut(TextAt(r, it->iSubItem), it->pszText, it->cchTextMax);
@@ -404,7 +439,8 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         auto* it = (const LVITEMW*)lp;
         if (!it) return FALSE;
         if ((int)wp == -1) {
-            for (int i = 0; i < (int)lv->rows.size(); ++i) SetState(h, *lv, i, it->state, it->stateMask);
+            for (int i = 0; i < (int)lv->rows.size(); ++i)
+                SetState(h, *lv, i, it->state, it->stateMask);
             return TRUE;
         }
         if (wp >= lv->rows.size()) return FALSE;
@@ -423,7 +459,8 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case LVM_GETSELECTEDCOUNT: {
         int n = 0;
-        for (auto& r : lv->rows) n += (r.state & LVIS_SELECTED) ? 1 : 0;
+        for (auto& r : lv->rows)
+            n += (r.state & LVIS_SELECTED) ? 1 : 0;
         return n;
     }
     case LVM_GETITEMRECT: {
@@ -446,8 +483,10 @@ LRESULT CALLBACK ListProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case LVM_ENSUREVISIBLE: {
         int i = (int)wp, page = PageRows(h, *lv);
         if (i < 0 || i >= (int)lv->rows.size()) return FALSE;
-        if (i < lv->top) lv->top = i;
-        else if (i >= lv->top + page) lv->top = i - page + 1;
+        if (i < lv->top)
+            lv->top = i;
+        else if (i >= lv->top + page)
+            lv->top = i - page + 1;
         UpdateScroll(h, *lv);
         return TRUE;
     }

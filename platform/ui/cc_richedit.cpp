@@ -115,8 +115,10 @@ void ScrollTo(HWND h, Edit& e, int line) {
 void ScrollCaret(HWND h, Edit& e) {
     int line = LineOf(h, e, e.selCaret);
     int vis = VisibleLines(h, e);
-    if (line < e.firstLine) ScrollTo(h, e, line);
-    else if (line >= e.firstLine + vis) ScrollTo(h, e, line - vis + 1);
+    if (line < e.firstLine)
+        ScrollTo(h, e, line);
+    else if (line >= e.firstLine + vis)
+        ScrollTo(h, e, line - vis + 1);
 }
 
 void SetSel(HWND h, Edit& e, int anchor, int caret) {
@@ -137,26 +139,6 @@ void SetSelMsg(HWND h, Edit& e, LONG start, LONG end) {
     SetSel(h, e, start, end);
 }
 
-std::u16string WithCrLf(const std::u16string& s) {
-    std::u16string o;
-    o.reserve(s.size());
-    for (char16_t c : s) {
-        o += c;
-        if (c == u'\r') o += u'\n';
-    }
-    return o;
-}
-
-// Plain text coming in: CR LF, LF and CR all end paragraphs.
-std::u16string Normalize(const std::u16string& s) {
-    std::u16string o;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') continue;
-        o += s[i] == u'\n' ? u'\r' : s[i];
-    }
-    return o;
-}
-
 void Notify(HWND h, Edit& e, WORD code, DWORD mask) {
     if (!(e.eventMask & mask)) return;
     HWND parent = GetParent(h);
@@ -172,9 +154,11 @@ void ReplaceSel(HWND h, Edit& e, std::u16string s, const Formatted* formatted) {
     if ((int)s.size() > room) s.resize((size_t)room);
     std::vector<uint16_t> f(s.size());
     if (formatted) {
-        for (size_t i = 0; i < s.size(); ++i) f[i] = e.doc.Index(formatted->fmts[formatted->fmt[i]]);
+        for (size_t i = 0; i < s.size(); ++i)
+            f[i] = e.doc.Index(formatted->fmts[formatted->fmt[i]]);
     } else {
-        uint16_t idx = a < Len(e) ? e.doc.fmt[(size_t)a] : (a > 0 ? e.doc.fmt[(size_t)a - 1] : e.doc.Index(e.doc.def));
+        uint16_t idx =
+            a < Len(e) ? e.doc.fmt[(size_t)a] : (a > 0 ? e.doc.fmt[(size_t)a - 1] : e.doc.Index(e.doc.def));
         std::fill(f.begin(), f.end(), idx);
     }
     e.doc.Replace(a, b, s, f);
@@ -223,7 +207,8 @@ LRESULT StreamIn(HWND h, Edit& e, WPARAM fmt, EDITSTREAM* es) {
             for (size_t i = 0; i + 1 < bytes.size(); i += 2)
                 s += (char16_t)((unsigned char)bytes[i] | ((unsigned char)bytes[i + 1] << 8));
         } else {
-            for (unsigned char c : bytes) s += FromCp1252(c);
+            for (unsigned char c : bytes)
+                s += FromCp1252(c);
         }
         ReplaceSel(h, e, Normalize(s), nullptr);
     }
@@ -250,7 +235,8 @@ LRESULT StreamOut(Edit& e, WPARAM fmt, EDITSTREAM* es) {
                 bytes += (char)(c >> 8);
             }
         } else {
-            for (char16_t c : s) bytes += (char)(ToCp1252(c) >= 0 ? ToCp1252(c) : '?');
+            for (char16_t c : s)
+                bytes += (char)(ToCp1252(c) >= 0 ? ToCp1252(c) : '?');
         }
     }
     es->dwError = 0;
@@ -267,76 +253,6 @@ LRESULT StreamOut(Edit& e, WPARAM fmt, EDITSTREAM* es) {
         off += (size_t)std::min(done, chunk);
     }
     return (LRESULT)off;
-}
-
-bool IsWordChar(char16_t c) {
-    return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0xC0;
-}
-
-char16_t Fold(char16_t c) {
-    if (c >= u'A' && c <= u'Z') return (char16_t)(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return (char16_t)(c + 32);
-    return c;
-}
-
-LONG Find(const Edit& e, DWORD flags, CHARRANGE r, const std::u16string& what, CHARRANGE* found) {
-    int n = Len(e), m = (int)what.size();
-    if (m == 0) return -1;
-    bool down = (flags & FR_DOWN) != 0;
-    int from = std::clamp((int)r.cpMin, 0, n);
-    int to = r.cpMax < 0 ? (down ? n : 0) : std::clamp((int)r.cpMax, 0, n);
-    auto matchAt = [&](int p) {
-        if (p < 0 || p + m > n) return false;
-        for (int k = 0; k < m; ++k) {
-            char16_t a = e.doc.text[(size_t)(p + k)], b = what[(size_t)k];
-            if (flags & FR_MATCHCASE ? a != b : Fold(a) != Fold(b)) return false;
-        }
-        if (flags & FR_WHOLEWORD) {
-            if (p > 0 && IsWordChar(e.doc.text[(size_t)p - 1])) return false;
-            if (p + m < n && IsWordChar(e.doc.text[(size_t)(p + m)])) return false;
-        }
-        return true;
-    };
-    if (down) {
-        for (int p = from; p + m <= to; ++p)
-            if (matchAt(p)) {
-                if (found) *found = CHARRANGE{p, p + m};
-                return p;
-            }
-    } else {
-        for (int p = from - m; p >= to; --p)
-            if (matchAt(p)) {
-                if (found) *found = CHARRANGE{p, p + m};
-                return p;
-            }
-    }
-    return -1;
-}
-
-CharFmt FromCharFormat(const CharFmt& base, const CHARFORMATW& cf) {
-    CharFmt f = base;
-    if (cf.dwMask & CFM_FACE) {
-        f.face.assign(cf.szFaceName, std::find(cf.szFaceName, cf.szFaceName + LF_FACESIZE_RE, u'\0'));
-    }
-    if (cf.dwMask & CFM_SIZE && cf.yHeight > 0) f.height = cf.yHeight;
-    if (cf.dwMask & CFM_COLOR) {
-        f.autoColor = (cf.dwEffects & CFE_AUTOCOLOR) != 0;
-        f.color = cf.crTextColor;
-    }
-    const DWORD bits[] = {CFE_BOLD, CFE_ITALIC, CFE_UNDERLINE, CFE_STRIKEOUT};
-    for (DWORD b : bits)
-        if (cf.dwMask & b) f.effects = (f.effects & ~b) | (cf.dwEffects & b);
-    return f;
-}
-
-void ToCharFormat(const CharFmt& f, CHARFORMATW& cf) {
-    cf.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
-    cf.dwEffects = f.effects | (f.autoColor ? CFE_AUTOCOLOR : 0);
-    cf.yHeight = f.height;
-    cf.crTextColor = f.color;
-    std::memset(cf.szFaceName, 0, sizeof cf.szFaceName);
-    std::copy(f.face.begin(), f.face.begin() + (ptrdiff_t)std::min<size_t>(f.face.size(), LF_FACESIZE_RE - 1),
-              cf.szFaceName);
 }
 
 LRESULT FormatRange(Edit& e, BOOL render, FORMATRANGE* fr) {
@@ -360,13 +276,14 @@ LRESULT FormatRange(Edit& e, BOOL render, FORMATRANGE* fr) {
     int saved = SaveDC(dc);
     SetMapMode(dc, MM_TEXT);
     std::vector<int> widths;
-    std::vector<Line> lines = Layout(dc, e.doc, from, to, std::max(1, (int)(r.right - r.left)), dpiY,
-                                     e.printFonts, &widths);
+    std::vector<Line> lines =
+        Layout(dc, e.doc, from, to, std::max(1, (int)(r.right - r.left)), dpiY, e.printFonts, &widths);
     int used = 0, next = from;
     for (const Line& ln : lines) {
         if (ln.start >= to) break;
         if (used + ln.height > r.bottom - r.top) break;
-        if (render) DrawLine(dc, e.doc, ln, r.left, r.top + used, dpiY, e.printFonts, widths, from, 0, 0, false);
+        if (render)
+            DrawLine(dc, e.doc, ln, r.left, r.top + used, dpiY, e.printFonts, widths, from, 0, 0, false);
         used += ln.height;
         next = std::min(ln.next, to);
     }
@@ -400,7 +317,8 @@ POINT PosFromChar(HWND h, Edit& e, int cp) {
     int li = LineOf(h, e, cp);
     const Line& ln = e.lines[(size_t)li];
     int x = kMargin;
-    for (int k = ln.start; k < std::min(cp, ln.end); ++k) x += e.widths[(size_t)k];
+    for (int k = ln.start; k < std::min(cp, ln.end); ++k)
+        x += e.widths[(size_t)k];
     return POINT{x, ln.y - e.lines[(size_t)e.firstLine].y};
 }
 
@@ -448,10 +366,18 @@ void Key(HWND h, Edit& e, UINT vk) {
     int caret = e.selCaret, n = Len(e);
     int line = LineOf(h, e, caret);
     switch (vk) {
-    case VK_LEFT: caret = std::max(0, caret - 1); break;
-    case VK_RIGHT: caret = std::min(n, caret + 1); break;
-    case VK_HOME: caret = ctrl ? 0 : e.lines[(size_t)line].start; break;
-    case VK_END: caret = ctrl ? n : e.lines[(size_t)line].end; break;
+    case VK_LEFT:
+        caret = std::max(0, caret - 1);
+        break;
+    case VK_RIGHT:
+        caret = std::min(n, caret + 1);
+        break;
+    case VK_HOME:
+        caret = ctrl ? 0 : e.lines[(size_t)line].start;
+        break;
+    case VK_END:
+        caret = ctrl ? n : e.lines[(size_t)line].end;
+        break;
     case VK_UP:
     case VK_DOWN: {
         int target = line + (vk == VK_UP ? -1 : 1);
@@ -463,7 +389,8 @@ void Key(HWND h, Edit& e, UINT vk) {
     }
     case VK_PRIOR:
     case VK_NEXT: {
-        int target = std::clamp(line + (vk == VK_PRIOR ? -1 : 1) * VisibleLines(h, e), 0, (int)e.lines.size() - 1);
+        int target =
+            std::clamp(line + (vk == VK_PRIOR ? -1 : 1) * VisibleLines(h, e), 0, (int)e.lines.size() - 1);
         caret = e.lines[(size_t)target].start;
         break;
     }
@@ -474,8 +401,10 @@ void Key(HWND h, Edit& e, UINT vk) {
         Notify(h, e, EN_CHANGE, ENM_CHANGE);
         return;
     default:
-        if (ctrl && vk == 'A') SetSel(h, e, 0, n);
-        else if (ctrl && (vk == 'C' || vk == VK_INSERT)) Copy(h, e);
+        if (ctrl && vk == 'A')
+            SetSel(h, e, 0, n);
+        else if (ctrl && (vk == 'C' || vk == VK_INSERT))
+            Copy(h, e);
         return;
     }
     SetSel(h, e, shift ? e.selAnchor : caret, caret);
@@ -566,7 +495,8 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETTEXT: {
         std::u16string s = cc::Str((LPCWSTR)lp);
         std::string narrow;
-        for (char16_t c : s) narrow += (char)(c < 0x100 ? c : '?');
+        for (char16_t c : s)
+            narrow += (char)(c < 0x100 ? c : '?');
         if (narrow.rfind("{\\rtf", 0) == 0) {
             Formatted f = ReadRtf(narrow, e->doc.def);
             SetAll(h, *e, f.text, &f);
@@ -679,7 +609,8 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_GETCHARFORMAT: {
         auto* cf = (CHARFORMATW*)lp;
         if (!cf || cf->cbSize < sizeof(CHARFORMATW)) return 0;
-        const CharFmt& f = (wp == SCF_DEFAULT || SelMin(*e) >= Len(*e)) ? e->doc.def : e->doc.At((size_t)SelMin(*e));
+        const CharFmt& f =
+            (wp == SCF_DEFAULT || SelMin(*e) >= Len(*e)) ? e->doc.def : e->doc.At((size_t)SelMin(*e));
         ToCharFormat(f, *cf);
         if (wp != SCF_DEFAULT)
             for (int i = SelMin(*e) + 1; i < SelMax(*e); ++i) {
@@ -701,7 +632,7 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         auto* ft = (FINDTEXTEXW*)lp;
         if (!ft->lpstrText) return -1;
         CHARRANGE found{-1, -1};
-        LONG at = Find(*e, (DWORD)wp, ft->chrg, ft->lpstrText, &found);
+        LONG at = Find(e->doc, (DWORD)wp, ft->chrg, ft->lpstrText, &found);
         if (msg == EM_FINDTEXTEXW) ft->chrgText = found;
         return at;
     }
@@ -746,14 +677,28 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_VSCROLL: {
         int page = VisibleLines(h, *e);
         switch (LOWORD(wp)) {
-        case SB_LINEUP: ScrollTo(h, *e, e->firstLine - 1); break;
-        case SB_LINEDOWN: ScrollTo(h, *e, e->firstLine + 1); break;
-        case SB_PAGEUP: ScrollTo(h, *e, e->firstLine - page); break;
-        case SB_PAGEDOWN: ScrollTo(h, *e, e->firstLine + page); break;
+        case SB_LINEUP:
+            ScrollTo(h, *e, e->firstLine - 1);
+            break;
+        case SB_LINEDOWN:
+            ScrollTo(h, *e, e->firstLine + 1);
+            break;
+        case SB_PAGEUP:
+            ScrollTo(h, *e, e->firstLine - page);
+            break;
+        case SB_PAGEDOWN:
+            ScrollTo(h, *e, e->firstLine + page);
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: ScrollTo(h, *e, HIWORD(wp)); break;
-        case SB_TOP: ScrollTo(h, *e, 0); break;
-        case SB_BOTTOM: ScrollTo(h, *e, 1 << 30); break;
+        case SB_THUMBPOSITION:
+            ScrollTo(h, *e, HIWORD(wp));
+            break;
+        case SB_TOP:
+            ScrollTo(h, *e, 0);
+            break;
+        case SB_BOTTOM:
+            ScrollTo(h, *e, 1 << 30);
+            break;
         }
         return 0;
     }
@@ -787,8 +732,10 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK: {
         int cp = CharFromPoint(h, *e, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         int a = cp, b = cp;
-        while (a > 0 && IsWordChar(e->doc.text[(size_t)a - 1])) --a;
-        while (b < Len(*e) && IsWordChar(e->doc.text[(size_t)b])) ++b;
+        while (a > 0 && IsWordChar(e->doc.text[(size_t)a - 1]))
+            --a;
+        while (b < Len(*e) && IsWordChar(e->doc.text[(size_t)b]))
+            ++b;
         SetSel(h, *e, a, b);
         return 0;
     }

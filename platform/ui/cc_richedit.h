@@ -56,6 +56,19 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base);
 // Writes text [from, to) of doc as RTF that ReadRtf reads back the same.
 std::string WriteRtf(const Doc& doc, int from, int to);
 
+// Paragraph marks: CR inside, CR LF outside; incoming CR LF, LF and CR all
+// end a paragraph.
+std::u16string WithCrLf(const std::u16string& s);
+std::u16string Normalize(const std::u16string& s);
+
+bool IsWordChar(char16_t c);
+// EM_FINDTEXT(EX): FR_DOWN searches [cpMin, cpMax) forward, otherwise
+// backward from cpMin down to cpMax; cpMax -1 is the end in that direction.
+LONG Find(const Doc& doc, DWORD flags, CHARRANGE r, const std::u16string& what, CHARRANGE* found);
+
+CharFmt FromCharFormat(const CharFmt& base, const CHARFORMATW& cf);
+void ToCharFormat(const CharFmt& f, CHARFORMATW& cf);
+
 char16_t FromCp1252(unsigned char c);
 int ToCp1252(char16_t c); // -1 when the code page has no such character
 

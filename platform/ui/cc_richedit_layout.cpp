@@ -49,14 +49,16 @@ std::vector<Line> Layout(HDC dc, const Doc& doc, int from, int to, int width, in
     int i = from;
     while (i < to) {
         int j = i;
-        while (j < to && doc.fmt[(size_t)j] == doc.fmt[(size_t)i]) ++j;
+        while (j < to && doc.fmt[(size_t)j] == doc.fmt[(size_t)i])
+            ++j;
         HGDIOBJ old = SelectObject(dc, fonts.Get(doc.At((size_t)i), dpi));
         TEXTMETRICW tm{};
         GetTextMetricsW(dc, &tm);
         int k = i;
         while (k < j) {
             int e = k;
-            while (e < j && doc.text[(size_t)e] != u'\t' && doc.text[(size_t)e] != u'\r') ++e;
+            while (e < j && doc.text[(size_t)e] != u'\t' && doc.text[(size_t)e] != u'\r')
+                ++e;
             if (e > k) {
                 std::vector<int> dx((size_t)(e - k));
                 int fit = 0;
@@ -107,7 +109,8 @@ std::vector<Line> Layout(HDC dc, const Doc& doc, int from, int to, int width, in
         bool hardBreak = k < to && doc.text[(size_t)k] == u'\r';
         int next = hardBreak ? k + 1 : k;
         if (!hardBreak && width > 0)
-            while (next < to && doc.text[(size_t)next] == u' ') ++next; // wrapped: skip the spaces
+            while (next < to && doc.text[(size_t)next] == u' ')
+                ++next; // wrapped: skip the spaces
         ln.next = next;
         int a = 0, d = 0;
         for (int m = ln.start; m < std::max(ln.end, std::min(ln.start + 1, to)); ++m) {
@@ -154,7 +157,8 @@ void DrawLine(HDC dc, const Doc& doc, const Line& ln, int x0, int y0, int dpi, F
             ++e;
         if (e == k) e = k + 1; // a tab
         int segW = 0;
-        for (int m = k; m < e; ++m) segW += widths[(size_t)(m - widthsFrom)];
+        for (int m = k; m < e; ++m)
+            segW += widths[(size_t)(m - widthsFrom)];
         const CharFmt& f = doc.At((size_t)k);
         if (sel) {
             RECT r{x, y0, x + segW, y0 + ln.height};

@@ -8,9 +8,10 @@ namespace qx::ui::rich {
 
 namespace {
 
-const char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                            0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+const char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                            0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
 
 struct State {
     CharFmt fmt;
@@ -104,7 +105,8 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
         if (c == '}') {
             if (st.dest == State::FontTable && fontNo >= 0 && !fontName.empty()) {
                 // An entry closed without its ';'.
-                while (!fontName.empty() && fontName.back() == u' ') fontName.pop_back();
+                while (!fontName.empty() && fontName.back() == u' ')
+                    fontName.pop_back();
                 fonts[fontNo] = fontName;
                 fontName.clear();
             }
@@ -134,10 +136,20 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
         if (!isalpha((unsigned char)s)) {
             ++i;
             switch (s) {
-            case '\\': case '{': case '}': emit((char16_t)s); break;
-            case '~': emit(0xA0); break;
-            case '_': emit(0x2011); break;
-            case '*': st.dest = State::Skip; break;
+            case '\\':
+            case '{':
+            case '}':
+                emit((char16_t)s);
+                break;
+            case '~':
+                emit(0xA0);
+                break;
+            case '_':
+                emit(0x2011);
+                break;
+            case '*':
+                st.dest = State::Skip;
+                break;
             case '\'': {
                 if (i + 2 <= n) {
                     unsigned v = 0;
@@ -146,29 +158,41 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
                 }
                 break;
             }
-            case '\r': case '\n': emit(u'\r'); break;
-            default: break;
+            case '\r':
+            case '\n':
+                emit(u'\r');
+                break;
+            default:
+                break;
             }
             firstInGroup = false;
             continue;
         }
         size_t w0 = i;
-        while (i < n && isalpha((unsigned char)rtf[i])) ++i;
+        while (i < n && isalpha((unsigned char)rtf[i]))
+            ++i;
         std::string word = rtf.substr(w0, i - w0);
         bool hasArg = false;
         long arg = 0;
         size_t a0 = i;
         if (i < n && (rtf[i] == '-' || isdigit((unsigned char)rtf[i]))) {
             ++i;
-            while (i < n && isdigit((unsigned char)rtf[i])) ++i;
+            while (i < n && isdigit((unsigned char)rtf[i]))
+                ++i;
             arg = strtol(rtf.substr(a0, i - a0).c_str(), nullptr, 10);
             hasArg = true;
         }
         if (i < n && rtf[i] == ' ') ++i; // the delimiter belongs to the word
         bool wasFirst = firstInGroup;
         firstInGroup = false;
-        if (wasFirst && (word == "fonttbl")) { st.dest = State::FontTable; continue; }
-        if (wasFirst && (word == "colortbl")) { st.dest = State::ColorTable; continue; }
+        if (wasFirst && (word == "fonttbl")) {
+            st.dest = State::FontTable;
+            continue;
+        }
+        if (wasFirst && (word == "colortbl")) {
+            st.dest = State::ColorTable;
+            continue;
+        }
         if (wasFirst && (word == "stylesheet" || word == "info" || word == "pict" || word == "header" ||
                          word == "footer" || word == "object" || word == "filetbl" || word == "listtable" ||
                          word == "generator")) {
@@ -183,16 +207,23 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
             continue;
         }
         if (st.dest == State::ColorTable) {
-            if (word == "red") r = (int)std::clamp(arg, 0L, 255L);
-            else if (word == "green") g = (int)std::clamp(arg, 0L, 255L);
-            else if (word == "blue") b = (int)std::clamp(arg, 0L, 255L);
+            if (word == "red")
+                r = (int)std::clamp(arg, 0L, 255L);
+            else if (word == "green")
+                g = (int)std::clamp(arg, 0L, 255L);
+            else if (word == "blue")
+                b = (int)std::clamp(arg, 0L, 255L);
             continue;
         }
         if (st.dest == State::Skip) continue;
-        if (word == "par" || word == "line") emit(u'\r');
-        else if (word == "tab") emit(u'\t');
-        else if (word == "deff" && hasArg) deff = (int)arg;
-        else if (word == "plain") st.fmt = plain();
+        if (word == "par" || word == "line")
+            emit(u'\r');
+        else if (word == "tab")
+            emit(u'\t');
+        else if (word == "deff" && hasArg)
+            deff = (int)arg;
+        else if (word == "plain")
+            st.fmt = plain();
         else if (word == "f" && hasArg) {
             auto it = fonts.find((int)arg);
             if (it != fonts.end()) st.fmt.face = it->second;
@@ -208,25 +239,35 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
         } else if (word == "b") {
             st.fmt.effects = (hasArg && arg == 0) ? st.fmt.effects & ~CFE_BOLD : st.fmt.effects | CFE_BOLD;
         } else if (word == "i") {
-            st.fmt.effects = (hasArg && arg == 0) ? st.fmt.effects & ~CFE_ITALIC : st.fmt.effects | CFE_ITALIC;
+            st.fmt.effects =
+                (hasArg && arg == 0) ? st.fmt.effects & ~CFE_ITALIC : st.fmt.effects | CFE_ITALIC;
         } else if (word == "ul") {
-            st.fmt.effects = (hasArg && arg == 0) ? st.fmt.effects & ~CFE_UNDERLINE : st.fmt.effects | CFE_UNDERLINE;
+            st.fmt.effects =
+                (hasArg && arg == 0) ? st.fmt.effects & ~CFE_UNDERLINE : st.fmt.effects | CFE_UNDERLINE;
         } else if (word == "ulnone") {
             st.fmt.effects &= ~CFE_UNDERLINE;
         } else if (word == "strike") {
-            st.fmt.effects = (hasArg && arg == 0) ? st.fmt.effects & ~CFE_STRIKEOUT : st.fmt.effects | CFE_STRIKEOUT;
+            st.fmt.effects =
+                (hasArg && arg == 0) ? st.fmt.effects & ~CFE_STRIKEOUT : st.fmt.effects | CFE_STRIKEOUT;
         } else if (word == "uc" && hasArg) {
             st.uc = (int)std::clamp(arg, 0L, 10L);
         } else if (word == "u" && hasArg) {
             emit((char16_t)(arg < 0 ? arg + 65536 : arg));
             skipChars = st.uc;
-        } else if (word == "emdash") emit(0x2014);
-        else if (word == "endash") emit(0x2013);
-        else if (word == "bullet") emit(0x2022);
-        else if (word == "lquote") emit(0x2018);
-        else if (word == "rquote") emit(0x2019);
-        else if (word == "ldblquote") emit(0x201C);
-        else if (word == "rdblquote") emit(0x201D);
+        } else if (word == "emdash")
+            emit(0x2014);
+        else if (word == "endash")
+            emit(0x2013);
+        else if (word == "bullet")
+            emit(0x2022);
+        else if (word == "lquote")
+            emit(0x2018);
+        else if (word == "rquote")
+            emit(0x2019);
+        else if (word == "ldblquote")
+            emit(0x201C);
+        else if (word == "rdblquote")
+            emit(0x201D);
         // Everything else (\rtf, \ansi, \pard, \deftab, \deflang, ...) changes nothing we keep.
     }
     return out;
@@ -254,11 +295,13 @@ std::string WriteRtf(const Doc& doc, int from, int to) {
     }
     auto narrow = [](const std::u16string& s) {
         std::string o;
-        for (char16_t c : s) o += (char)(ToCp1252(c) >= 0 ? ToCp1252(c) : '?');
+        for (char16_t c : s)
+            o += (char)(ToCp1252(c) >= 0 ? ToCp1252(c) : '?');
         return o;
     };
     std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl";
-    for (size_t i = 0; i < faces.size(); ++i) out += "{\\f" + std::to_string(i) + "\\fnil " + narrow(faces[i]) + ";}";
+    for (size_t i = 0; i < faces.size(); ++i)
+        out += "{\\f" + std::to_string(i) + "\\fnil " + narrow(faces[i]) + ";}";
     out += "}\r\n{\\colortbl ;";
     for (COLORREF c : colors)
         out += "\\red" + std::to_string(GetRValue(c)) + "\\green" + std::to_string(GetGValue(c)) + "\\blue" +
@@ -278,10 +321,14 @@ std::string WriteRtf(const Doc& doc, int from, int to) {
             out += " ";
         }
         char16_t c = doc.text[(size_t)i];
-        if (c == u'\r') out += "\\par\r\n";
-        else if (c == u'\t') out += "\\tab ";
-        else if (c == u'\\' || c == u'{' || c == u'}') out += std::string("\\") + (char)c;
-        else if (c >= 0x20 && c < 0x80) out += (char)c;
+        if (c == u'\r')
+            out += "\\par\r\n";
+        else if (c == u'\t')
+            out += "\\tab ";
+        else if (c == u'\\' || c == u'{' || c == u'}')
+            out += std::string("\\") + (char)c;
+        else if (c >= 0x20 && c < 0x80)
+            out += (char)c;
         else if (ToCp1252(c) >= 0) {
             char buf[16];
             snprintf(buf, sizeof buf, "\\'%02x", ToCp1252(c));

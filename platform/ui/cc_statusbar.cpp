@@ -80,8 +80,10 @@ void DrawPartText(HDC dc, const Part& p, RECT r) {
     std::u16string seg[3];
     int k = 0;
     for (char16_t c : p.text) {
-        if (c == u'\t' && k < 2) ++k;
-        else seg[k] += c;
+        if (c == u'\t' && k < 2)
+            ++k;
+        else
+            seg[k] += c;
     }
     RECT t{r.left + 2, r.top, r.right - 2, r.bottom};
     const UINT align[3] = {DT_LEFT, DT_CENTER, DT_RIGHT};
@@ -233,14 +235,16 @@ LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         auto* rights = (const int*)lp;
         if (!rights || wp == 0 || wp > 256) return FALSE;
         sb->parts.resize(wp);
-        for (size_t i = 0; i < wp; ++i) sb->parts[i].right = rights[i];
+        for (size_t i = 0; i < wp; ++i)
+            sb->parts[i].right = rights[i];
         InvalidateRect(h, nullptr, TRUE);
         return TRUE;
     }
     case SB_GETPARTS: {
         auto* out = (int*)lp;
         if (out)
-            for (size_t i = 0; i < std::min<size_t>(wp, sb->parts.size()); ++i) out[i] = sb->parts[i].right;
+            for (size_t i = 0; i < std::min<size_t>(wp, sb->parts.size()); ++i)
+                out[i] = sb->parts[i].right;
         return (LRESULT)sb->parts.size();
     }
     case SB_GETBORDERS: {
@@ -278,7 +282,9 @@ LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 struct Registrar {
-    Registrar() { cc::RegisterControlClass(STATUSCLASSNAMEW, StatusProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW); }
+    Registrar() {
+        cc::RegisterControlClass(STATUSCLASSNAMEW, StatusProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW);
+    }
 } registrar;
 
 } // namespace
@@ -286,6 +292,6 @@ struct Registrar {
 } // namespace qx::ui
 
 extern "C" HWND WINAPI CreateStatusWindowW(LONG style, LPCWSTR text, HWND parent, UINT id) {
-    return CreateWindowExW(0, STATUSCLASSNAMEW, text, (DWORD)style, 0, 0, 0, 0, parent, (HMENU)(UINT_PTR)id, nullptr,
-                           nullptr);
+    return CreateWindowExW(0, STATUSCLASSNAMEW, text, (DWORD)style, 0, 0, 0, 0, parent, (HMENU)(UINT_PTR)id,
+                           nullptr, nullptr);
 }

@@ -30,7 +30,7 @@ struct Toolbar {
     std::vector<Button> buttons;
     SIZE bitmap{16, 15};
     SIZE button{23, 22};
-    HIMAGELIST own = nullptr;   // made by TB_ADDBITMAP
+    HIMAGELIST own = nullptr;    // made by TB_ADDBITMAP
     HIMAGELIST images = nullptr; // what is drawn (own or the owner's)
     HWND tip = nullptr;
     HWND notify = nullptr; // TB_SETPARENT; the parent when null
@@ -124,8 +124,10 @@ std::pair<int, int> GroupOf(const Toolbar& tb, int i) {
                (tb.buttons[(size_t)k].style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
     };
     int a = i, b = i;
-    while (inGroup(a - 1)) --a;
-    while (inGroup(b + 1)) ++b;
+    while (inGroup(a - 1))
+        --a;
+    while (inGroup(b + 1))
+        ++b;
     return {a, b};
 }
 
@@ -133,17 +135,21 @@ void SetChecked(HWND h, Toolbar& tb, int i, bool check) {
     Button& b = tb.buttons[(size_t)i];
     if (check && (b.style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP) {
         auto [a, z] = GroupOf(tb, i);
-        for (int k = a; k <= z; ++k) tb.buttons[(size_t)k].state &= (BYTE)~TBSTATE_CHECKED;
+        for (int k = a; k <= z; ++k)
+            tb.buttons[(size_t)k].state &= (BYTE)~TBSTATE_CHECKED;
     }
-    if (check) b.state |= TBSTATE_CHECKED;
-    else b.state &= (BYTE)~TBSTATE_CHECKED;
+    if (check)
+        b.state |= TBSTATE_CHECKED;
+    else
+        b.state &= (BYTE)~TBSTATE_CHECKED;
     InvalidateRect(h, nullptr, TRUE);
 }
 
 int HitTest(const Toolbar& tb, POINT p) {
     for (size_t i = 0; i < tb.buttons.size(); ++i) {
         const auto& b = tb.buttons[i];
-        if (!(b.state & TBSTATE_HIDDEN) && PtInRect(&b.rect, p)) return (b.style & TBSTYLE_SEP) ? -(int)i - 1 : (int)i;
+        if (!(b.state & TBSTATE_HIDDEN) && PtInRect(&b.rect, p))
+            return (b.style & TBSTYLE_SEP) ? -(int)i - 1 : (int)i;
     }
     return -(int)tb.buttons.size() - 1;
 }
@@ -218,8 +224,10 @@ void Paint(HWND h, Toolbar& tb, HDC dc) {
             FillRect(dc, &in, GetSysColorBrush(COLOR_3DLIGHT));
         }
         if (flat) {
-            if (down) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
-            else if ((int)i == tb.hot && enabled) DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+            if (down)
+                DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+            else if ((int)i == tb.hot && enabled)
+                DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
         } else {
             DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
         }
@@ -228,8 +236,10 @@ void Paint(HWND h, Toolbar& tb, HDC dc) {
         ImageList_GetIconSize(tb.images, &cx, &cy);
         int x = r.left + (r.right - r.left - cx) / 2 + (down ? 1 : 0);
         int y = r.top + (r.bottom - r.top - cy) / 2 + (down ? 1 : 0);
-        if (enabled) ImageList_Draw(tb.images, b.image, dc, x, y, ILD_TRANSPARENT);
-        else DrawDisabledImage(dc, tb, b.image, x, y);
+        if (enabled)
+            ImageList_Draw(tb.images, b.image, dc, x, y, ILD_TRANSPARENT);
+        else
+            DrawDisabledImage(dc, tb, b.image, x, y);
     }
 }
 
@@ -248,8 +258,10 @@ void SetHot(HWND h, Toolbar& tb, int i) {
     tb.hot = i;
     if (!Flat(h)) return;
     InvalidateRect(h, nullptr, TRUE);
-    if (i >= 0) SetTimer(h, kHotTimer, 100, nullptr);
-    else KillTimer(h, kHotTimer);
+    if (i >= 0)
+        SetTimer(h, kHotTimer, 100, nullptr);
+    else
+        KillTimer(h, kHotTimer);
 }
 
 void Relay(HWND h, Toolbar& tb, UINT msg, WPARAM wp, LPARAM lp) {
@@ -271,10 +283,14 @@ LRESULT ButtonState(HWND h, Toolbar& tb, int id, BYTE bit, bool on) {
         return TRUE;
     }
     BYTE old = b.state;
-    if (on) b.state |= bit;
-    else b.state &= (BYTE)~bit;
-    if (bit == TBSTATE_HIDDEN && old != b.state) Layout(h, tb);
-    else InvalidateRect(h, nullptr, TRUE);
+    if (on)
+        b.state |= bit;
+    else
+        b.state &= (BYTE)~bit;
+    if (bit == TBSTATE_HIDDEN && old != b.state)
+        Layout(h, tb);
+    else
+        InvalidateRect(h, nullptr, TRUE);
     return TRUE;
 }
 
@@ -296,8 +312,8 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
         if (GetWindowLongW(h, GWL_STYLE) & TBSTYLE_TOOLTIPS) {
-            tb->tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, h, nullptr,
-                                      nullptr, nullptr);
+            tb->tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, h,
+                                      nullptr, nullptr, nullptr);
         }
         AutoSize(h, *tb);
         return 0;
@@ -322,7 +338,8 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NOTIFY: {
         // The tooltip asks its tool's window (us) for text; the owner answers.
         auto* hdr = (NMHDR*)lp;
-        if (hdr && tb->tip && hdr->hwndFrom == tb->tip) return SendMessageW(Target(h, *tb), WM_NOTIFY, wp, lp);
+        if (hdr && tb->tip && hdr->hwndFrom == tb->tip)
+            return SendMessageW(Target(h, *tb), WM_NOTIFY, wp, lp);
         return 0;
     }
     case WM_MOUSEMOVE: {
@@ -384,7 +401,8 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_CAPTURECHANGED:
         if (tb->tracking >= 0 && (HWND)lp != h) {
-            if (tb->tracking < (int)tb->buttons.size()) tb->buttons[(size_t)tb->tracking].state &= (BYTE)~TBSTATE_PRESSED;
+            if (tb->tracking < (int)tb->buttons.size())
+                tb->buttons[(size_t)tb->tracking].state &= (BYTE)~TBSTATE_PRESSED;
             tb->tracking = -1;
             InvalidateRect(h, nullptr, TRUE);
         }
@@ -401,7 +419,8 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case TB_SETBITMAPSIZE:
         if (LOWORD(lp) == 0 || HIWORD(lp) == 0) return FALSE;
         tb->bitmap = SIZE{LOWORD(lp), HIWORD(lp)};
-        tb->button = SIZE{std::max<LONG>(tb->button.cx, tb->bitmap.cx + 7), std::max<LONG>(tb->button.cy, tb->bitmap.cy + 7)};
+        tb->button = SIZE{std::max<LONG>(tb->button.cx, tb->bitmap.cx + 7),
+                          std::max<LONG>(tb->button.cy, tb->bitmap.cy + 7)};
         Layout(h, *tb);
         return TRUE;
     case TB_SETBUTTONSIZE:
@@ -434,7 +453,8 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case TB_ADDBUTTONSW: {
         auto* bs = (const TBBUTTON*)lp;
         if (!bs && wp) return FALSE;
-        for (WPARAM k = 0; k < wp; ++k) Insert(h, *tb, -1, bs[k]);
+        for (WPARAM k = 0; k < wp; ++k)
+            Insert(h, *tb, -1, bs[k]);
         return TRUE;
     }
     case TB_INSERTBUTTONW:
@@ -494,8 +514,10 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (i < 0) return FALSE;
         BYTE old = tb->buttons[(size_t)i].state;
         tb->buttons[(size_t)i].state = (BYTE)LOWORD(lp);
-        if ((old ^ tb->buttons[(size_t)i].state) & TBSTATE_HIDDEN) Layout(h, *tb);
-        else InvalidateRect(h, nullptr, TRUE);
+        if ((old ^ tb->buttons[(size_t)i].state) & TBSTATE_HIDDEN)
+            Layout(h, *tb);
+        else
+            InvalidateRect(h, nullptr, TRUE);
         return TRUE;
     }
     case TB_GETITEMRECT:
@@ -545,7 +567,8 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return (LRESULT)tb->tip;
     case TB_SETTOOLTIPS:
         tb->tip = (HWND)wp;
-        for (const auto& b : tb->buttons) AddTipTool(h, *tb, b);
+        for (const auto& b : tb->buttons)
+            AddTipTool(h, *tb, b);
         return 0;
     case TB_SETPARENT: {
         HWND old = Target(h, *tb);

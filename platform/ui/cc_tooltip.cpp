@@ -186,9 +186,12 @@ void FillInfo(const Tool& tool, TOOLINFOW* ti) {
     ti->uId = tool.id;
     ti->rect = tool.rect;
     ti->hinst = tool.hinst;
-    if (tool.callback) ti->lpszText = LPSTR_TEXTCALLBACKW;
-    else if (tool.resId) ti->lpszText = MAKEINTRESOURCEW(tool.resId);
-    else if (ti->lpszText && !IS_INTRESOURCE(ti->lpszText)) cc::CopyOut(tool.text, ti->lpszText, 80);
+    if (tool.callback)
+        ti->lpszText = LPSTR_TEXTCALLBACKW;
+    else if (tool.resId)
+        ti->lpszText = MAKEINTRESOURCEW(tool.resId);
+    else if (ti->lpszText && !IS_INTRESOURCE(ti->lpszText))
+        cc::CopyOut(tool.text, ti->lpszText, 80);
     if (ti->cbSize >= sizeof(TOOLINFOW)) ti->lParam = tool.lParam;
 }
 
@@ -200,9 +203,15 @@ void SetDelay(Tip& t, WPARAM which, int ms) {
         t.autopop = ms * 10;
         t.reshow = ms / 5;
         break;
-    case TTDT_INITIAL: t.initial = ms < 0 ? 500 : ms; break;
-    case TTDT_AUTOPOP: t.autopop = ms < 0 ? 5000 : ms; break;
-    case TTDT_RESHOW: t.reshow = ms < 0 ? 100 : ms; break;
+    case TTDT_INITIAL:
+        t.initial = ms < 0 ? 500 : ms;
+        break;
+    case TTDT_AUTOPOP:
+        t.autopop = ms < 0 ? 5000 : ms;
+        break;
+    case TTDT_RESHOW:
+        t.reshow = ms < 0 ? 100 : ms;
+        break;
     }
 }
 
@@ -292,8 +301,10 @@ LRESULT CALLBACK TooltipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (ti->cbSize >= sizeof(TOOLINFOW)) tool.lParam = ti->lParam;
         SetText(tool, ti->hinst, ti->lpszText);
         int i = Find(*t, tool.hwnd, tool.id);
-        if (i >= 0) t->tools[(size_t)i] = tool;
-        else t->tools.push_back(tool);
+        if (i >= 0)
+            t->tools[(size_t)i] = tool;
+        else
+            t->tools.push_back(tool);
         return TRUE;
     }
     case TTM_DELTOOLW: {

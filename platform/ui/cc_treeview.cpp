@@ -76,12 +76,14 @@ bool HasChildren(const Item* it) {
 
 int Depth(const Item* it) {
     int d = 0;
-    for (const Item* p = it->parent; p && p->parent; p = p->parent) ++d;
+    for (const Item* p = it->parent; p && p->parent; p = p->parent)
+        ++d;
     return d;
 }
 
 void DeleteRec(HWND h, Tree& t, Item* it) {
-    for (Item* k : std::vector<Item*>(it->kids)) DeleteRec(h, t, k);
+    for (Item* k : std::vector<Item*>(it->kids))
+        DeleteRec(h, t, k);
     NotifyTree(h, TVN_DELETEITEMW, 0, it, nullptr);
     if (t.selected == it) t.selected = nullptr;
     if (t.dropHilite == it) t.dropHilite = nullptr;
@@ -121,7 +123,8 @@ Geometry Tree::Geom(HWND h, const Item* it, int row) const {
     LONG style = GetWindowLongW(h, GWL_STYLE);
     Geometry g;
     int y = (row - top) * ItemHeight();
-    int level = Depth(it) + (((style & TVS_LINESATROOT) && (style & (TVS_HASLINES | TVS_HASBUTTONS))) ? 1 : 0);
+    int level =
+        Depth(it) + (((style & TVS_LINESATROOT) && (style & (TVS_HASLINES | TVS_HASBUTTONS))) ? 1 : 0);
     int x = level * indent;
     g.row = RECT{0, y, 0, y + ItemHeight()};
     g.button = RECT{x - indent, y, x, y + ItemHeight()};
@@ -175,8 +178,10 @@ void EnsureVisible(HWND h, Tree& t, Item* it) {
         if (!(p->state & TVIS_EXPANDED)) Expand(h, t, p, TVE_EXPAND, false);
     int row = RowOf(t, it);
     int page = std::max(1, VisibleCount(h, t));
-    if (row < t.top) t.top = row;
-    else if (row >= t.top + page) t.top = row - page + 1;
+    if (row < t.top)
+        t.top = row;
+    else if (row >= t.top + page)
+        t.top = row - page + 1;
     Changed(h, t);
 }
 
@@ -187,7 +192,8 @@ bool Expand(HWND h, Tree& t, Item* it, UINT code, bool notifyAlways) {
     if (op == 0) return false;
     if (want == expanded) {
         if (!want && (code & TVE_COLLAPSERESET)) {
-            for (Item* k : std::vector<Item*>(it->kids)) DeleteRec(h, t, k);
+            for (Item* k : std::vector<Item*>(it->kids))
+                DeleteRec(h, t, k);
             it->kids.clear();
             it->state &= ~TVIS_EXPANDEDONCE;
             Changed(h, t);
@@ -198,8 +204,10 @@ bool Expand(HWND h, Tree& t, Item* it, UINT code, bool notifyAlways) {
     UINT action = want ? TVE_EXPAND : TVE_COLLAPSE;
     bool notify = notifyAlways || !(it->state & TVIS_EXPANDEDONCE);
     if (notify && NotifyTree(h, TVN_ITEMEXPANDINGW, action, nullptr, it)) return false;
-    if (want) it->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
-    else it->state &= ~TVIS_EXPANDED;
+    if (want)
+        it->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+    else
+        it->state &= ~TVIS_EXPANDED;
     if (!want && t.selected) {
         // A selection inside the collapsed branch moves up to it.
         for (Item* p = t.selected->parent; p; p = p->parent)
@@ -209,7 +217,8 @@ bool Expand(HWND h, Tree& t, Item* it, UINT code, bool notifyAlways) {
             }
     }
     if (!want && (code & TVE_COLLAPSERESET)) {
-        for (Item* k : std::vector<Item*>(it->kids)) DeleteRec(h, t, k);
+        for (Item* k : std::vector<Item*>(it->kids))
+            DeleteRec(h, t, k);
         it->kids.clear();
         it->state &= ~TVIS_EXPANDEDONCE;
     }
@@ -248,7 +257,8 @@ HTREEITEM Insert(HWND h, Tree& t, const TVINSERTSTRUCTW& is) {
         at = 0;
     } else if (is.hInsertAfter == TVI_SORT) {
         at = 0;
-        while (at < v.size() && lstrcmpiW(t.TextOf(h, v[at]).c_str(), t.TextOf(h, it).c_str()) <= 0) ++at;
+        while (at < v.size() && lstrcmpiW(t.TextOf(h, v[at]).c_str(), t.TextOf(h, it).c_str()) <= 0)
+            ++at;
     } else if (is.hInsertAfter && !IsSpecial(is.hInsertAfter)) {
         auto f = std::find(v.begin(), v.end(), t.Lookup(is.hInsertAfter));
         if (f != v.end()) at = (size_t)(f - v.begin()) + 1;
@@ -261,9 +271,12 @@ HTREEITEM Insert(HWND h, Tree& t, const TVINSERTSTRUCTW& is) {
 
 Item* Next(const Tree& t, Item* it, UINT code) {
     switch (code) {
-    case TVGN_ROOT: return t.root.kids.empty() ? nullptr : t.root.kids.front();
-    case TVGN_CARET: return t.selected;
-    case TVGN_DROPHILITE: return t.dropHilite;
+    case TVGN_ROOT:
+        return t.root.kids.empty() ? nullptr : t.root.kids.front();
+    case TVGN_CARET:
+        return t.selected;
+    case TVGN_DROPHILITE:
+        return t.dropHilite;
     case TVGN_FIRSTVISIBLE: {
         auto rows = t.Rows();
         return t.top < (int)rows.size() ? rows[(size_t)t.top] : nullptr;
@@ -282,8 +295,10 @@ Item* Next(const Tree& t, Item* it, UINT code) {
         if (code == TVGN_NEXT) return (f + 1 < v.end()) ? *(f + 1) : nullptr;
         return f == v.begin() ? nullptr : *(f - 1);
     }
-    case TVGN_PARENT: return it->parent == &t.root ? nullptr : it->parent;
-    case TVGN_CHILD: return it->kids.empty() ? nullptr : it->kids.front();
+    case TVGN_PARENT:
+        return it->parent == &t.root ? nullptr : it->parent;
+    case TVGN_CHILD:
+        return it->kids.empty() ? nullptr : it->kids.front();
     case TVGN_NEXTVISIBLE:
     case TVGN_PREVIOUSVISIBLE: {
         auto rows = t.Rows();
@@ -314,12 +329,18 @@ HTREEITEM HitTest(HWND h, const Tree& t, TVHITTESTINFO& hi) {
     Item* it = rows[(size_t)row];
     Geometry g = t.Geom(h, it, row);
     hi.hItem = it->Handle();
-    if (hi.pt.x < g.button.left) hi.flags = TVHT_ONITEMINDENT;
-    else if (hi.pt.x < g.button.right) hi.flags = HasChildren(it) ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
-    else if (hi.pt.x < g.stateIcon.right) hi.flags = TVHT_ONITEMSTATEICON;
-    else if (hi.pt.x < g.icon.right) hi.flags = TVHT_ONITEMICON;
-    else if (hi.pt.x < g.label.right) hi.flags = TVHT_ONITEMLABEL;
-    else hi.flags = TVHT_ONITEMRIGHT;
+    if (hi.pt.x < g.button.left)
+        hi.flags = TVHT_ONITEMINDENT;
+    else if (hi.pt.x < g.button.right)
+        hi.flags = HasChildren(it) ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+    else if (hi.pt.x < g.stateIcon.right)
+        hi.flags = TVHT_ONITEMSTATEICON;
+    else if (hi.pt.x < g.icon.right)
+        hi.flags = TVHT_ONITEMICON;
+    else if (hi.pt.x < g.label.right)
+        hi.flags = TVHT_ONITEMLABEL;
+    else
+        hi.flags = TVHT_ONITEMRIGHT;
     return hi.hItem;
 }
 
@@ -339,7 +360,8 @@ bool CopyItemOut(HWND h, Tree& t, TVITEMW& out) {
     if (out.mask & TVIF_SELECTEDIMAGE) out.iSelectedImage = it->selImage;
     if (out.mask & TVIF_PARAM) out.lParam = it->param;
     if (out.mask & TVIF_STATE) out.state = it->state & out.stateMask;
-    if (out.mask & TVIF_CHILDREN) out.cChildren = it->children >= 0 ? it->children : (it->kids.empty() ? 0 : 1);
+    if (out.mask & TVIF_CHILDREN)
+        out.cChildren = it->children >= 0 ? it->children : (it->kids.empty() ? 0 : 1);
     return true;
 }
 
@@ -364,21 +386,37 @@ void Key(HWND h, Tree& t, UINT vk) {
     };
     Item* sel = t.selected;
     switch (vk) {
-    case VK_UP: go(row < 0 ? 0 : row - 1); break;
-    case VK_DOWN: go(row + 1); break;
-    case VK_HOME: go(0); break;
-    case VK_END: go((int)rows.size() - 1); break;
-    case VK_PRIOR: go(row - page); break;
-    case VK_NEXT: go(row + page); break;
+    case VK_UP:
+        go(row < 0 ? 0 : row - 1);
+        break;
+    case VK_DOWN:
+        go(row + 1);
+        break;
+    case VK_HOME:
+        go(0);
+        break;
+    case VK_END:
+        go((int)rows.size() - 1);
+        break;
+    case VK_PRIOR:
+        go(row - page);
+        break;
+    case VK_NEXT:
+        go(row + page);
+        break;
     case VK_LEFT:
         if (!sel) break;
-        if ((sel->state & TVIS_EXPANDED) && HasChildren(sel)) Expand(h, t, sel, TVE_COLLAPSE, true);
-        else if (sel->parent != &t.root) go(RowOf(t, sel->parent));
+        if ((sel->state & TVIS_EXPANDED) && HasChildren(sel))
+            Expand(h, t, sel, TVE_COLLAPSE, true);
+        else if (sel->parent != &t.root)
+            go(RowOf(t, sel->parent));
         break;
     case VK_RIGHT:
         if (!sel || !HasChildren(sel)) break;
-        if (!(sel->state & TVIS_EXPANDED)) Expand(h, t, sel, TVE_EXPAND, true);
-        else if (!sel->kids.empty()) go(row + 1);
+        if (!(sel->state & TVIS_EXPANDED))
+            Expand(h, t, sel, TVE_EXPAND, true);
+        else if (!sel->kids.empty())
+            go(row + 1);
         break;
     case VK_ADD:
         if (sel) Expand(h, t, sel, TVE_EXPAND, true);
@@ -389,7 +427,9 @@ void Key(HWND h, Tree& t, UINT vk) {
     case VK_SPACE:
         if (sel && (GetWindowLongW(h, GWL_STYLE) & TVS_CHECKBOXES)) ToggleCheck(h, t, sel);
         break;
-    case VK_RETURN: cc::NotifySimple(h, NM_RETURN); break;
+    case VK_RETURN:
+        cc::NotifySimple(h, NM_RETURN);
+        break;
     }
 }
 
@@ -409,12 +449,15 @@ void Mouse(HWND h, Tree& t, UINT msg, LPARAM lp) {
             Select(h, t, it, TVC_BYMOUSE);
         bool handled = cc::NotifySimple(h, NM_CLICK) != 0;
         // The check flips after NM_CLICK, which still sees the old state.
-        if (!handled && it && hi.flags == TVHT_ONITEMSTATEICON && (style & TVS_CHECKBOXES)) ToggleCheck(h, t, it);
+        if (!handled && it && hi.flags == TVHT_ONITEMSTATEICON && (style & TVS_CHECKBOXES))
+            ToggleCheck(h, t, it);
     } else if (msg == WM_LBUTTONDBLCLK) {
         if (GetFocus() != h) SetFocus(h);
         bool handled = cc::NotifySimple(h, NM_DBLCLK) != 0;
-        if (!handled && it && (hi.flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL))) Expand(h, t, it, TVE_TOGGLE, true);
-        else if (!handled && it && hi.flags == TVHT_ONITEMBUTTON) Expand(h, t, it, TVE_TOGGLE, true);
+        if (!handled && it && (hi.flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL)))
+            Expand(h, t, it, TVE_TOGGLE, true);
+        else if (!handled && it && hi.flags == TVHT_ONITEMBUTTON)
+            Expand(h, t, it, TVE_TOGGLE, true);
     } else if (msg == WM_RBUTTONDOWN) {
         if (GetFocus() != h) SetFocus(h);
         if (!cc::NotifySimple(h, NM_RCLICK)) {
@@ -443,7 +486,8 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         UpdateScroll(h, *t);
         return 0;
     case WM_DESTROY:
-        for (Item* k : std::vector<Item*>(t->root.kids)) DeleteRec(h, *t, k);
+        for (Item* k : std::vector<Item*>(t->root.kids))
+            DeleteRec(h, *t, k);
         t->root.kids.clear();
         return 0;
     case WM_SETFONT:
@@ -488,14 +532,28 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_VSCROLL: {
         int page = std::max(1, VisibleCount(h, *t));
         switch (LOWORD(wp)) {
-        case SB_LINEUP: Scroll(h, *t, t->top - 1); break;
-        case SB_LINEDOWN: Scroll(h, *t, t->top + 1); break;
-        case SB_PAGEUP: Scroll(h, *t, t->top - page); break;
-        case SB_PAGEDOWN: Scroll(h, *t, t->top + page); break;
+        case SB_LINEUP:
+            Scroll(h, *t, t->top - 1);
+            break;
+        case SB_LINEDOWN:
+            Scroll(h, *t, t->top + 1);
+            break;
+        case SB_PAGEUP:
+            Scroll(h, *t, t->top - page);
+            break;
+        case SB_PAGEDOWN:
+            Scroll(h, *t, t->top + page);
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: Scroll(h, *t, HIWORD(wp)); break;
-        case SB_TOP: Scroll(h, *t, 0); break;
-        case SB_BOTTOM: Scroll(h, *t, 1 << 20); break;
+        case SB_THUMBPOSITION:
+            Scroll(h, *t, HIWORD(wp));
+            break;
+        case SB_TOP:
+            Scroll(h, *t, 0);
+            break;
+        case SB_BOTTOM:
+            Scroll(h, *t, 1 << 20);
+            break;
         }
         return 0;
     }
@@ -504,7 +562,8 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return lp ? (LRESULT)Insert(h, *t, *(const TVINSERTSTRUCTW*)lp) : 0;
     case TVM_DELETEITEM: {
         if (!lp || (HTREEITEM)lp == TVI_ROOT) {
-            for (Item* k : std::vector<Item*>(t->root.kids)) DeleteRec(h, *t, k);
+            for (Item* k : std::vector<Item*>(t->root.kids))
+                DeleteRec(h, *t, k);
             t->root.kids.clear();
             t->top = 0;
         } else {
@@ -556,8 +615,8 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case TVM_GETNEXTITEM: {
         Item* it = t->Lookup((HTREEITEM)lp);
-        if (!it && lp && wp != TVGN_ROOT && wp != TVGN_CARET && wp != TVGN_FIRSTVISIBLE && wp != TVGN_DROPHILITE &&
-            wp != TVGN_LASTVISIBLE)
+        if (!it && lp && wp != TVGN_ROOT && wp != TVGN_CARET && wp != TVGN_FIRSTVISIBLE &&
+            wp != TVGN_DROPHILITE && wp != TVGN_LASTVISIBLE)
             return 0;
         Item* n = Next(*t, it, (UINT)wp);
         return n ? (LRESULT)n->Handle() : 0;
@@ -610,7 +669,8 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 return lstrcmpiW(t->TextOf(h, a).c_str(), t->TextOf(h, b).c_str()) < 0;
             });
             if (wp)
-                for (Item* k : p->kids) sortRec(k);
+                for (Item* k : p->kids)
+                    sortRec(k);
         };
         sortRec(it);
         Changed(h, *t);

@@ -7,10 +7,12 @@ namespace qx::ui::tree {
 namespace {
 
 void DottedV(HDC dc, int x, int y0, int y1, COLORREF c) {
-    for (int y = y0 + ((y0 ^ x) & 1); y < y1; y += 2) SetPixel(dc, x, y, c);
+    for (int y = y0 + ((y0 ^ x) & 1); y < y1; y += 2)
+        SetPixel(dc, x, y, c);
 }
 void DottedH(HDC dc, int x0, int x1, int y, COLORREF c) {
-    for (int x = x0 + ((x0 ^ y) & 1); x < x1; x += 2) SetPixel(dc, x, y, c);
+    for (int x = x0 + ((x0 ^ y) & 1); x < x1; x += 2)
+        SetPixel(dc, x, y, c);
 }
 
 bool IsLast(const Item* it) {
@@ -61,7 +63,8 @@ void Paint(HWND h, Tree& t, HDC dc) {
             DottedH(dc, x, g.button.right, mid, lineColor);
             // Lines of the ancestors that have siblings below.
             int ax = x;
-            for (const Item* p = it->parent; p != &t.root && (p->parent != &t.root || rootLines); p = p->parent) {
+            for (const Item* p = it->parent; p != &t.root && (p->parent != &t.root || rootLines);
+                 p = p->parent) {
                 ax -= t.indent;
                 if (!IsLast(p)) DottedV(dc, ax, g.row.top, g.row.bottom, lineColor);
             }
@@ -76,14 +79,16 @@ void Paint(HWND h, Tree& t, HDC dc) {
         } else if ((style & TVS_CHECKBOXES) && stateIndex) {
             int cx = (g.stateIcon.left + g.stateIcon.right) / 2;
             RECT box{cx - 6, mid - 6, cx + 7, mid + 7};
-            DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (stateIndex == 2 ? DFCS_CHECKED : 0));
+            DrawFrameControl(dc, &box, DFC_BUTTON,
+                             DFCS_BUTTONCHECK | DFCS_FLAT | (stateIndex == 2 ? DFCS_CHECKED : 0));
         }
         bool sel = it == t.selected || it == t.dropHilite;
         if (t.normal) {
             int cx = 16, cy = 16;
             ImageList_GetIconSize(t.normal, &cx, &cy);
             int img = (it == t.selected) ? it->selImage : it->image;
-            if (img >= 0) ImageList_Draw(t.normal, img, dc, g.icon.left, g.row.top + (ih - cy) / 2, ILD_TRANSPARENT);
+            if (img >= 0)
+                ImageList_Draw(t.normal, img, dc, g.icon.left, g.row.top + (ih - cy) / 2, ILD_TRANSPARENT);
         }
         RECT label = g.label;
         if (style & TVS_FULLROWSELECT) label.right = c.right;
@@ -99,7 +104,8 @@ void Paint(HWND h, Tree& t, HDC dc) {
         }
         std::u16string text = t.TextOf(h, it);
         RECT tr{label.left + 2, label.top, label.right, label.bottom};
-        DrawTextW(dc, text.c_str(), (int)text.size(), &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextW(dc, text.c_str(), (int)text.size(), &tr,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         if (it == t.selected && focused) DrawFocusRect(dc, &label);
     }
     SelectObject(dc, oldFont);

@@ -13,12 +13,12 @@ namespace qx::ui::cc {
 
 // The control's C++ state lives behind window extra slot 0: made on
 // WM_NCCREATE, deleted on WM_NCDESTROY.
-template <class T>
-T* StateOf(HWND h) {
+template <class T> T* StateOf(HWND h) {
     return reinterpret_cast<T*>(GetWindowLongPtrW(h, 0));
 }
 
-inline void RegisterControlClass(const char16_t* name, WNDPROC proc, UINT style = CS_DBLCLKS, HCURSOR cursor = nullptr) {
+inline void RegisterControlClass(const char16_t* name, WNDPROC proc, UINT style = CS_DBLCLKS,
+                                 HCURSOR cursor = nullptr) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.style = style | CS_GLOBALCLASS;

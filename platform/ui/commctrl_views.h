@@ -94,7 +94,7 @@ COLORREF WINAPI ImageList_GetBkColor(HIMAGELIST himl);
 HIMAGELIST WINAPI ImageList_LoadImageW(HINSTANCE hi, LPCWSTR name, int cx, int grow, COLORREF mask, UINT type,
                                        UINT flags);
 #define ImageList_LoadImage ImageList_LoadImageW
-#define ImageList_LoadBitmap(hi, name, cx, grow, mask) \
+#define ImageList_LoadBitmap(hi, name, cx, grow, mask)                                                       \
     ImageList_LoadImageW(hi, name, cx, grow, mask, IMAGE_BITMAP, 0)
 #define ImageList_AddIcon(himl, icon) ImageList_ReplaceIcon(himl, -1, icon)
 #define ImageList_RemoveAll(himl) ImageList_Remove(himl, -1)

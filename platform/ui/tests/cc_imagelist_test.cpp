@@ -44,8 +44,8 @@ TEST(ImageList, MaskColourMakesPixelsTransparentOnlyInMaskedLists) {
 }
 
 TEST(ImageList, BackgroundColourFillsMaskedPixelsUnlessTransparent) {
-    HIMAGELIST il = ImageList_LoadImageW(Self(), MAKEINTRESOURCEW(kStripId), 4, 1, RGB(255, 255, 255),
-                                         IMAGE_BITMAP, 0);
+    HIMAGELIST il =
+        ImageList_LoadImageW(Self(), MAKEINTRESOURCEW(kStripId), 4, 1, RGB(255, 255, 255), IMAGE_BITMAP, 0);
     ASSERT_NE(il, nullptr);
     int cx = 0, cy = 0;
     EXPECT_TRUE(ImageList_GetIconSize(il, &cx, &cy));

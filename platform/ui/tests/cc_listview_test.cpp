@@ -24,13 +24,14 @@ struct ListViewTest : ::testing::Test {
             auto* nm = (NMLISTVIEW*)lp;
             UINT code = nm->hdr.code;
             if (code == NM_SETFOCUS || code == NM_KILLFOCUS) return std::nullopt;
-            changes.push_back({code, code == LVN_COLUMNCLICK ? nm->iSubItem : nm->iItem, nm->uNewState, nm->uOldState});
+            changes.push_back(
+                {code, code == LVN_COLUMNCLICK ? nm->iSubItem : nm->iItem, nm->uNewState, nm->uOldState});
             if (code == LVN_ITEMCHANGING && refuse) return TRUE;
             return std::nullopt;
         };
         top = MakeTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-        list = CreateWindowExW(0, WC_LISTVIEWW, nullptr, WS_CHILD | WS_VISIBLE | LVS_REPORT | style, 0, 0, 300, 120,
-                               top, (HMENU)(INT_PTR)41, nullptr, nullptr);
+        list = CreateWindowExW(0, WC_LISTVIEWW, nullptr, WS_CHILD | WS_VISIBLE | LVS_REPORT | style, 0, 0,
+                               300, 120, top, (HMENU)(INT_PTR)41, nullptr, nullptr);
         ASSERT_NE(list, nullptr);
         const char16_t* heads[] = {u"Name", u"Value"};
         for (int c = 0; c < 2; ++c) {

@@ -19,7 +19,8 @@ namespace {
 // end; the text is not escaped. Extras exercise escapes and skipping.
 const std::string kHeader =
     "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fmodern Courier New;}}\n"
-    "{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green150\\blue0;\\red0\\green0\\blue255;"
+    "{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green150\\blue0;"
+    "\\red0\\green0\\blue255;"
     "\\red128\\green0\\blue0;\\red0\\green75\\blue0;\\red0\\green0\\blue128;\\red128\\green0\\blue128;"
     "\\red0\\green128\\blue128;\\red128\\green128\\blue128;}\n"
     "\\deflang1033\\pard\\plain\\f1\\fs16 ";
@@ -56,8 +57,8 @@ struct RichEditTest : ::testing::Test {
     }
     void TearDown() override { DestroyWindow(top); }
     HWND Make(DWORD style, int w, int h, const char16_t* cls = RICHEDIT_CLASSW, int y = 0) {
-        HWND r = CreateWindowExW(WS_EX_CLIENTEDGE, cls, nullptr, WS_CHILD | WS_VISIBLE | style, 0, y, w, h, top,
-                                 (HMENU)(INT_PTR)50, nullptr, nullptr);
+        HWND r = CreateWindowExW(WS_EX_CLIENTEDGE, cls, nullptr, WS_CHILD | WS_VISIBLE | style, 0, y, w, h,
+                                 top, (HMENU)(INT_PTR)50, nullptr, nullptr);
         EXPECT_NE(r, nullptr);
         return r;
     }
@@ -96,7 +97,8 @@ struct RichEditTest : ::testing::Test {
 
 TEST_F(RichEditTest, StreamsInTheDecodePaneRtf) {
     EXPECT_GT(StreamIn(re, kHeader + kBody + kEnd), 0);
-    const std::u16string want = u"Frame 12\r\n  SAPI = 0, TEI = 64\r\ncaf\u00e9 {x} a\\b\t\u20ac bold end \r\n";
+    const std::u16string want =
+        u"Frame 12\r\n  SAPI = 0, TEI = 64\r\ncaf\u00e9 {x} a\\b\t\u20ac bold end \r\n";
     EXPECT_EQ(Text(re), want);
     // Inside the control paragraphs end with a lone CR.
     GETTEXTLENGTHEX gl{GTL_DEFAULT, 1200};
@@ -115,7 +117,7 @@ TEST_F(RichEditTest, StreamsInTheDecodePaneRtf) {
         EXPECT_EQ(cf.crTextColor, c.color) << c.cp;
         EXPECT_FALSE(cf.dwEffects & CFE_AUTOCOLOR) << c.cp;
         EXPECT_EQ((cf.dwEffects & CFE_BOLD) != 0, c.bold) << c.cp;
-        EXPECT_EQ(cf.yHeight, 160) << c.cp; // \fs16: 8 points
+        EXPECT_EQ(cf.yHeight, 160) << c.cp;                               // \fs16: 8 points
         EXPECT_EQ(std::u16string(cf.szFaceName), u"Courier New") << c.cp; // \f1 is not in the table
     }
 }
@@ -186,14 +188,15 @@ TEST_F(RichEditTest, FindsForwardBackwardByCaseAndWord) {
         {u"sapi", FR_DOWN | FR_MATCHCASE, 0, -1, 5},
         {u"sapi", FR_DOWN, 1, -1, 5},
         {u"sapi", FR_DOWN | FR_WHOLEWORD, 6, -1, -1}, // "Sapis" is not the whole word
-        {u"sapi", 0, 15, 0, 10},                     // backwards from the end
-        {u"sapi", 0, 9, 0, 5}, // ends at the start of the range
+        {u"sapi", 0, 15, 0, 10},                      // backwards from the end
+        {u"sapi", 0, 9, 0, 5},                        // ends at the start of the range
         {u"sapi", 0, 8, 0, 0},
         {u"TEI", FR_DOWN, 0, 10, -1}, // outside the range
         {u"\rTEI", FR_DOWN, 0, -1, 15},
         {u"", FR_DOWN, 0, -1, -1},
     };
-    for (auto& c : cases) EXPECT_EQ(Find(re, c.what, c.flags, c.from, c.to), c.want) << (int)c.from << c.flags;
+    for (auto& c : cases)
+        EXPECT_EQ(Find(re, c.what, c.flags, c.from, c.to), c.want) << (int)c.from << c.flags;
     FINDTEXTEXW ft{};
     ft.chrg = CHARRANGE{0, -1};
     ft.lpstrText = u"TEI";
@@ -266,7 +269,8 @@ TEST_F(RichEditTest, EditableControlTypesAndNotifies) {
 
 TEST_F(RichEditTest, WrapsToTheWindowOrNotAndScrollsToNewText) {
     std::string words;
-    for (int i = 0; i < 40; ++i) words += "word ";
+    for (int i = 0; i < 40; ++i)
+        words += "word ";
     StreamIn(re, words, SF_TEXT);
     int wrapped = (int)SendMessageW(re, EM_GETLINECOUNT, 0, 0);
     EXPECT_GT(wrapped, 2);
@@ -298,7 +302,8 @@ TEST_F(RichEditTest, WrapsToTheWindowOrNotAndScrollsToNewText) {
 
 TEST_F(RichEditTest, FormatRangePrintsAcrossPagesIntoAPdf) {
     std::string rtf = kHeader;
-    for (int i = 0; i < 150; ++i) rtf += "\\cf1 Record line " + std::to_string(i) + "\\line ";
+    for (int i = 0; i < 150; ++i)
+        rtf += "\\cf1 Record line " + std::to_string(i) + "\\line ";
     rtf += kEnd;
     SendMessageW(re, EM_EXLIMITTEXT, 0, 1 << 20);
     StreamIn(re, rtf);
@@ -347,7 +352,8 @@ TEST_F(RichEditTest, FormatRangePrintsAcrossPagesIntoAPdf) {
     std::string text;
     char buf[4096];
     size_t got;
-    while ((got = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+    while ((got = fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, got);
     pclose(f);
     size_t formFeeds = (size_t)std::count(text.begin(), text.end(), '\f');
     EXPECT_GE(formFeeds, (size_t)pages - 1);

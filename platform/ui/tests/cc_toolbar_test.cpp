@@ -48,8 +48,8 @@ struct ToolbarTest : ::testing::Test {
         };
         top = MakeTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
         tb = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
-                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER, 0, 0, 0, 0,
-                             top, (HMENU)(INT_PTR)59392, nullptr, nullptr);
+                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER, 0, 0, 0,
+                             0, top, (HMENU)(INT_PTR)59392, nullptr, nullptr);
         ASSERT_NE(tb, nullptr);
         SendMessageW(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
         TBADDBITMAP ab{GetModuleHandleW(nullptr), kStripId};
@@ -99,8 +99,10 @@ TEST_F(ToolbarTest, LaysOutButtonsAndSeparatorsLeftToRight) {
     GetClientRect(top, &pr);
     EXPECT_EQ(wr.right - wr.left, pr.right);
     // The image strip is drawn in the buttons.
-    EXPECT_EQ(kit::PixelAt(tb, (first.left + first.right) / 2, (first.top + first.bottom) / 2), RGB(255, 0, 0));
-    EXPECT_EQ(kit::PixelAt(tb, (check.left + check.right) / 2, (check.top + check.bottom) / 2), RGB(0, 255, 0));
+    EXPECT_EQ(kit::PixelAt(tb, (first.left + first.right) / 2, (first.top + first.bottom) / 2),
+              RGB(255, 0, 0));
+    EXPECT_EQ(kit::PixelAt(tb, (check.left + check.right) / 2, (check.top + check.bottom) / 2),
+              RGB(0, 255, 0));
 }
 
 TEST_F(ToolbarTest, ClicksSendCommandsAndToggleChecks) {

@@ -32,8 +32,8 @@ struct TooltipTest : ::testing::Test {
             }
             return std::nullopt;
         };
-        tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOFADE, 0, 0,
-                              0, 0, top, nullptr, nullptr, nullptr);
+        tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOFADE,
+                              0, 0, 0, 0, top, nullptr, nullptr, nullptr);
         ASSERT_NE(tip, nullptr);
         SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
         Add(TTF_IDISHWND, top, (UINT_PTR)led, {}, MAKEINTRESOURCEW(kResText), GetModuleHandleW(nullptr));
@@ -62,7 +62,9 @@ struct TooltipTest : ::testing::Test {
         m.lParam = MAKELPARAM(x, y);
         SendMessageW(tip, TTM_RELAYEVENT, 0, (LPARAM)&m);
     }
-    bool Shows() { return kit::RunUntil([&] { return IsWindowVisible(tip) != FALSE; }, 3000); }
+    bool Shows() {
+        return kit::RunUntil([&] { return IsWindowVisible(tip) != FALSE; }, 3000);
+    }
     std::u16string Current() {
         TOOLINFOW ti{};
         ti.cbSize = sizeof(ti);

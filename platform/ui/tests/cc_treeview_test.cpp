@@ -30,8 +30,8 @@ struct TreeTest : ::testing::Test {
             auto* hdr = (NMHDR*)lp;
             if (hdr->hwndFrom != tree) return std::nullopt;
             Seen s{hdr->code, 0, nullptr, nullptr};
-            if (hdr->code == TVN_SELCHANGINGW || hdr->code == TVN_SELCHANGEDW || hdr->code == TVN_ITEMEXPANDINGW ||
-                hdr->code == TVN_ITEMEXPANDEDW) {
+            if (hdr->code == TVN_SELCHANGINGW || hdr->code == TVN_SELCHANGEDW ||
+                hdr->code == TVN_ITEMEXPANDINGW || hdr->code == TVN_ITEMEXPANDEDW) {
                 auto* nm = (NMTREEVIEWW*)lp;
                 s = Seen{hdr->code, nm->action, nm->itemOld.hItem, nm->itemNew.hItem};
             }
@@ -42,15 +42,17 @@ struct TreeTest : ::testing::Test {
             return std::nullopt;
         };
         top = MakeTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-        tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10,
-                               10, 200, 150, top, (HMENU)(INT_PTR)40, nullptr, nullptr);
+        tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, nullptr,
+                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10, 10, 200, 150, top,
+                               (HMENU)(INT_PTR)40, nullptr, nullptr);
         ASSERT_NE(tree, nullptr);
     }
     void TearDown() override {
         Hook() = nullptr;
         if (top) DestroyWindow(top);
     }
-    HTREEITEM Add(const char16_t* text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST, LPARAM data = 0) {
+    HTREEITEM Add(const char16_t* text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST,
+                  LPARAM data = 0) {
         TVINSERTSTRUCTW is{};
         is.hParent = parent;
         is.hInsertAfter = after;
@@ -59,7 +61,9 @@ struct TreeTest : ::testing::Test {
         is.item.lParam = data;
         return (HTREEITEM)SendMessageW(tree, TVM_INSERTITEMW, 0, (LPARAM)&is);
     }
-    HTREEITEM Next(HTREEITEM h, UINT code) { return (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, code, (LPARAM)h); }
+    HTREEITEM Next(HTREEITEM h, UINT code) {
+        return (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, code, (LPARAM)h);
+    }
     std::u16string TextOf(HTREEITEM h) {
         WCHAR buf[64] = {};
         TVITEMW it{};
@@ -72,7 +76,8 @@ struct TreeTest : ::testing::Test {
     }
     std::vector<std::u16string> Visible() {
         std::vector<std::u16string> out;
-        for (HTREEITEM h = Next(nullptr, TVGN_ROOT); h; h = Next(h, TVGN_NEXTVISIBLE)) out.push_back(TextOf(h));
+        for (HTREEITEM h = Next(nullptr, TVGN_ROOT); h; h = Next(h, TVGN_NEXTVISIBLE))
+            out.push_back(TextOf(h));
         return out;
     }
     RECT LabelRect(HTREEITEM h) {
@@ -87,14 +92,17 @@ struct TreeTest : ::testing::Test {
             if (s.code != NM_SETFOCUS && s.code != NM_KILLFOCUS) out.push_back(s.code);
         return out;
     }
-    UINT Check(HTREEITEM h) { return (UINT)SendMessageW(tree, TVM_GETITEMSTATE, (WPARAM)h, TVIS_STATEIMAGEMASK) >> 12; }
+    UINT Check(HTREEITEM h) {
+        return (UINT)SendMessageW(tree, TVM_GETITEMSTATE, (WPARAM)h, TVIS_STATEIMAGEMASK) >> 12;
+    }
 };
 
 TEST_F(TreeTest, InsertsWalksSortsAndDeletes) {
     Make(TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT);
     HTREEITEM b = Add(u"Beta", TVI_ROOT, TVI_LAST, 2);
     HTREEITEM a = Add(u"Alpha", TVI_ROOT, TVI_FIRST, 1);
-    for (const char16_t* s : {u"pear", u"Apple", u"mango"}) Add(s, b, TVI_SORT, 10);
+    for (const char16_t* s : {u"pear", u"Apple", u"mango"})
+        Add(s, b, TVI_SORT, 10);
     HTREEITEM c = Add(u"Gamma", TVI_ROOT, a, 3); // after Alpha
     EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 6);
     EXPECT_EQ(Next(nullptr, TVGN_ROOT), a);
@@ -310,7 +318,8 @@ TEST_F(TreeTest, CustomStateImagesAreHitButNotToggled) {
 TEST_F(TreeTest, EnsureVisibleScrollsAndExpandsAncestors) {
     Make(TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT);
     std::vector<HTREEITEM> items;
-    for (int i = 0; i < 30; ++i) items.push_back(Add(u"Item"));
+    for (int i = 0; i < 30; ++i)
+        items.push_back(Add(u"Item"));
     HTREEITEM deep = Add(u"Deep", items[25]);
     int perPage = (int)SendMessageW(tree, TVM_GETVISIBLECOUNT, 0, 0);
     ASSERT_GT(perPage, 2);
