@@ -290,17 +290,19 @@ Item* Next(const Tree& t, Item* it, UINT code) {
     switch (code) {
     case TVGN_NEXT:
     case TVGN_PREVIOUS: {
+        if (!it->parent) return nullptr;
         auto& v = it->parent->kids;
         auto f = std::find(v.begin(), v.end(), it);
         if (code == TVGN_NEXT) return (f + 1 < v.end()) ? *(f + 1) : nullptr;
         return f == v.begin() ? nullptr : *(f - 1);
     }
     case TVGN_PARENT:
-        return it->parent == &t.root ? nullptr : it->parent;
+        return (!it->parent || it->parent == &t.root) ? nullptr : it->parent;
     case TVGN_CHILD:
         return it->kids.empty() ? nullptr : it->kids.front();
     case TVGN_NEXTVISIBLE:
     case TVGN_PREVIOUSVISIBLE: {
+        if (!it->parent) return nullptr;
         auto rows = t.Rows();
         auto f = std::find(rows.begin(), rows.end(), it);
         if (f == rows.end()) return nullptr;
@@ -614,7 +616,9 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return (LRESULT)old;
     }
     case TVM_GETNEXTITEM: {
-        Item* it = t->Lookup((HTREEITEM)lp);
+        // TVI_ROOT (or null) stands for the invisible root: its child is the first item.
+        bool root = (HTREEITEM)lp == TVI_ROOT || (!lp && wp == TVGN_CHILD);
+        Item* it = root ? &t->root : t->Lookup((HTREEITEM)lp);
         if (!it && lp && wp != TVGN_ROOT && wp != TVGN_CARET && wp != TVGN_FIRSTVISIBLE &&
             wp != TVGN_DROPHILITE && wp != TVGN_LASTVISIBLE)
             return 0;

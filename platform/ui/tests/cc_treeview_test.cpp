@@ -118,6 +118,8 @@ TEST_F(TreeTest, InsertsWalksSortsAndDeletes) {
     }
     EXPECT_EQ(kids, (std::vector<std::u16string>{u"Apple", u"mango", u"pear"}));
     EXPECT_EQ(Next(a, TVGN_PARENT), nullptr);
+    EXPECT_EQ(Next(TVI_ROOT, TVGN_CHILD), a);
+    EXPECT_EQ(Next(TVI_ROOT, TVGN_NEXT), nullptr);
 
     // Collapsed children are not visible.
     EXPECT_EQ(Visible(), (std::vector<std::u16string>{u"Alpha", u"Gamma", u"Beta"}));
