@@ -27,7 +27,7 @@ std::vector<char*> Argv(const std::vector<std::string>& argv) {
 }
 
 // Starts argv with the given descriptors as the child's 0 and 1 (-1: /dev/null).
-int Start(const std::vector<std::string>& argv, int in, int out, bool keepErr, int* err) {
+int Start(const std::vector<std::string>& argv, int in, int out, bool keepErr, int* err, char** envp = environ) {
     if (argv.empty()) {
         *err = EINVAL;
         return -1;
@@ -44,7 +44,7 @@ int Start(const std::vector<std::string>& argv, int in, int out, bool keepErr, i
     if (!keepErr) posix_spawn_file_actions_addopen(&a.fa, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args = Argv(argv);
     pid_t pid = -1;
-    int rc = posix_spawnp(&pid, args[0], &a.fa, nullptr, args.data(), environ);
+    int rc = posix_spawnp(&pid, args[0], &a.fa, nullptr, args.data(), envp);
     if (rc != 0) {
         *err = rc;
         return -1;
@@ -80,12 +80,22 @@ void ReapInBackground(int pid) {
     }).detach();
 }
 
-std::string RunProgramOutput(const std::vector<std::string>& argv, int* status) {
+std::string RunProgramOutput(const std::vector<std::string>& argv, int* status, bool cLocale) {
     *status = -1;
+    // The environment, with the messages' language fixed when asked.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        if (cLocale && (v.rfind("LC_ALL=", 0) == 0 || v.rfind("LANG=", 0) == 0 || v.rfind("LANGUAGE=", 0) == 0))
+            continue;
+        env.push_back(v);
+    }
+    if (cLocale) env.push_back("LC_ALL=C");
+    std::vector<char*> envp = Argv(env);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return {};
     int err = 0;
-    int pid = Start(argv, -1, fds[1], false, &err);
+    int pid = Start(argv, -1, fds[1], false, &err, envp.data());
     close(fds[1]);
     std::string out;
     if (pid > 0) {

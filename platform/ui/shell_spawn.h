@@ -22,7 +22,8 @@ SpawnResult SpawnProgram(const std::vector<std::string>& argv, bool stdinPipe = 
 void ReapInBackground(int pid);
 // Runs argv to completion and returns its standard output; exit code in
 // *status (-1 when it could not be started). Standard error is dropped.
-std::string RunProgramOutput(const std::vector<std::string>& argv, int* status);
+// cLocale runs it with LC_ALL=C, for programs whose output is parsed.
+std::string RunProgramOutput(const std::vector<std::string>& argv, int* status, bool cLocale = false);
 
 } // namespace qx
 
