@@ -9,6 +9,7 @@
 #include "win/system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -174,12 +175,15 @@ std::string UniqueName(const std::string& folder, const char* stem) {
     return folder + buf;
 }
 
-// Reads the PDF the DC writes into the FIFO; a complete document (the
-// surface finished, not aborted) goes to lp.
+// Reads the PDF the DC writes into the FIFO; a complete document goes to
+// lp. An aborted document is finished too, but the DC then removes its
+// output path right after closing it, which is how the two are told apart.
 void ForwardToLp(std::string fifo, std::string printer, int copies, bool collate) {
     int in = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
-    unlink(fifo.c_str());
-    if (in < 0) return;
+    if (in < 0) {
+        unlink(fifo.c_str());
+        return;
+    }
     std::string data;
     char buf[65536];
     for (;;) {
@@ -192,8 +196,15 @@ void ForwardToLp(std::string fifo, std::string printer, int copies, bool collate
             break;
     }
     close(in);
+    bool aborted = false;
+    for (int i = 0; i < 20 && !aborted; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        aborted = access(fifo.c_str(), F_OK) != 0;
+    }
+    unlink(fifo.c_str());
+    if (aborted) return;
     size_t tail = data.size() > 1024 ? data.size() - 1024 : 0;
-    if (data.rfind("%PDF", 0) != 0 || data.find("%%EOF", tail) == std::string::npos) return; // aborted
+    if (data.rfind("%PDF", 0) != 0 || data.find("%%EOF", tail) == std::string::npos) return; // cut short
     std::string file = UniqueName(qx::TempFolder(), "qx-print") + ".pdf";
     int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return;
