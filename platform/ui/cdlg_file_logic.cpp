@@ -148,10 +148,34 @@ std::u16string InitialFolder(const OPENFILENAMEW& ofn) {
 }
 
 std::u16string ResolveName(std::u16string_view folder, std::u16string_view typed) {
-    if (!typed.empty() && IsSep(typed[0])) return qx::WinPath(qx::LinuxPath(std::u16string(typed).c_str()));
-    std::u16string f(folder);
-    if (!f.empty() && !IsSep(f.back())) f += u'\\';
-    return qx::WinPath(qx::LinuxPath((f + std::u16string(typed)).c_str()));
+    std::u16string joined;
+    if (!typed.empty() && IsSep(typed[0])) {
+        joined = std::u16string(typed);
+    } else {
+        joined = std::u16string(folder);
+        if (!joined.empty() && !IsSep(joined.back())) joined += u'\\';
+        joined += typed;
+    }
+    // "." and ".." are resolved by name, as the dialog shows folders.
+    std::vector<std::u16string> parts;
+    size_t start = 0;
+    while (start <= joined.size()) {
+        size_t end = joined.find_first_of(u"\\/", start);
+        if (end == std::u16string::npos) end = joined.size();
+        std::u16string part = joined.substr(start, end - start);
+        if (part == u"..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != u".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::u16string out;
+    for (auto& p : parts) out += u"\\" + p;
+    if (out.empty()) out = u"\\";
+    // A trailing separator stays, so that an empty name is still seen as one.
+    if (!joined.empty() && IsSep(joined.back()) && out != u"\\") out += u'\\';
+    return out;
 }
 
 OkCheck CheckChosenFile(DWORD flags, bool save, std::u16string_view path) {

@@ -203,4 +203,6 @@ TEST(FileDialogRules, InitialFolderChoice) {
     EXPECT_EQ(InitialFolder(ofn), std::u16string(cwd, n));
     EXPECT_EQ(ResolveName(init, u"a.hmp"), init + u"\\a.hmp");
     EXPECT_EQ(ResolveName(init, u"/tmp/b.hmp"), u"\\tmp\\b.hmp");
+    EXPECT_EQ(ResolveName(init, u"..\\x\\.\\y.hmp"), dir.Win() + u"\\x\\y.hmp");
+    EXPECT_EQ(ResolveName(u"\\", u"..\\.."), u"\\");
 }
