@@ -108,6 +108,8 @@ public:
 
     // Free primitives in the pool (for tests and statistics).
     DWORD FreeCount();
+    // Between Init and Exit.
+    BOOL IsPoolReady() const { return m_pPool != nullptr; }
 
 protected:
     // A timer expiry becomes an EXPIRY primitive sent to the queue named by

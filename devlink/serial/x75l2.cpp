@@ -37,10 +37,15 @@ BOOL CX75_L2_Prot::Init() {
 
 void CX75_L2_Prot::Exit() {
     Lock();
-    FreeFifo(m_link.retx);
-    FreeFifo(m_link.send);
-    FreeFifo(m_link.work);
-    FreeFifo(m_link.deferred);
+    if (IsPoolReady()) {
+        FreeFifo(m_link.retx);
+        FreeFifo(m_link.send);
+        FreeFifo(m_link.work);
+        FreeFifo(m_link.deferred);
+    } else {
+        // The pool is gone already: nothing of it may be touched.
+        m_link.retx = m_link.send = m_link.work = m_link.deferred = PROT_FIFO();
+    }
     Unlock();
     CSerLayer3::Exit();
 }

@@ -34,7 +34,7 @@ void BlockReader::Feed(const uint8_t* data, size_t n, std::vector<Block>& out) {
         if (buf_.size() - pos < 5) break;
         const uint8_t* h = &buf_[pos];
         size_t len = (size_t(h[3]) << 8) | h[4];
-        if (len < 2 || len >= 2000) {
+        if (len < 2 || len > maxLength_) {
             ++pos;
             ++damaged_;
             ++badBlocks_;

@@ -38,12 +38,16 @@ struct Block {
 // counted as damaged and skipped up to the next start byte.
 class BlockReader {
 public:
+    // The PC's blocks carry frames of up to 2052 bytes (length field 2054);
+    // the tester takes blocks up to that length.
+    explicit BlockReader(size_t maxLength = 2054) : maxLength_(maxLength) {}
     // Adds bytes; complete blocks go to out.
     void Feed(const uint8_t* data, size_t n, std::vector<Block>& out);
     size_t DamagedBytes() const { return damaged_; }
     size_t BadBlocks() const { return badBlocks_; }
 
 private:
+    size_t maxLength_;
     Bytes buf_;
     size_t damaged_ = 0;
     size_t badBlocks_ = 0;
