@@ -1,0 +1,5 @@
+// SetupAPI device enumeration of serial ports.
+#pragma once
+
+#include "windows.h"
+#include "win/setupapi.h"
