@@ -47,7 +47,8 @@ void CPollTrread::Stop() {
         SetEvent(m_phHandles[m_nHandles]);
         // A thread cannot wait for its own end; it sees the flag when its
         // handler returns.
-        if (m_pThread->m_nThreadID != GetCurrentThreadId()) WaitForSingleObject(m_pThread->m_hThread, INFINITE);
+        if (m_pThread->m_nThreadID != GetCurrentThreadId())
+            WaitForSingleObject(m_pThread->m_hThread, INFINITE);
         delete m_pThread;
         m_pThread = NULL;
     }

@@ -111,12 +111,13 @@ private:
     CCriticalSection m_lock;
     DWORD m_dwPendingTx;
     DWORD m_dwReadFill;
-    BYTE m_abRead[SERIAL_BUFFER_SIZE];   // the receive buffer
+    BYTE m_abRead[SERIAL_BUFFER_SIZE];     // the receive buffer
     BYTE m_abReadArea[SERIAL_BUFFER_SIZE]; // where the overlapped read lands
     OVERLAPPED m_ovRead;
     OVERLAPPED m_ovWrite;
     OVERLAPPED m_ovEvent;
     HANDLE m_hEvents[4]; // stop, write complete, read complete, line event
+    HANDLE m_hReady;     // the reader thread has set up its line events
     DWORD m_dwEventMask;
     BOOL m_bReadPending;
     // Bytes handed to Write wait here until the one write record is free;

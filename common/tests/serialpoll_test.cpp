@@ -61,11 +61,13 @@ TEST(CTimer, FiresOnceWithItsIdArgumentAndDuration) {
 TEST(CTimer, TableHoldsNineTimersAndDuplicatesFireAsOne) {
     RecordingTimer t;
     ASSERT_TRUE(t.Start());
-    for (DWORD i = 0; i < 9; ++i) ASSERT_TRUE(t.StartTimer(100 + i, 60, 's', 1)) << i;
+    for (DWORD i = 0; i < 9; ++i)
+        ASSERT_TRUE(t.StartTimer(100 + i, 60, 's', 1)) << i;
     EXPECT_FALSE(t.StartTimer(200, 60, 's', 1)) << "the tenth record is never used";
     EXPECT_EQ(t.StopTimer(100, 1), 1u);
     EXPECT_EQ(t.StopTimer(100, 2), 0u) << "the argument is part of the match";
-    for (DWORD i = 1; i < 9; ++i) t.StopTimer(100 + i, 1);
+    for (DWORD i = 1; i < 9; ++i)
+        t.StopTimer(100 + i, 1);
 
     ASSERT_TRUE(t.StartTimer(5, 50, 'm', 2));
     ASSERT_TRUE(t.StartTimer(5, 50, 'm', 2));

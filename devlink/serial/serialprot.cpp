@@ -24,10 +24,18 @@ DWORD CNewSerialProt::ParseInput(BYTE* c, DWORD dwCount) {
         if (c[0] != BLOCK_START) return 1; // noise before a block: one byte at a time
         int state;
         switch (c[1]) {
-        case BLOCK_X75: state = 4; break;
-        case BLOCK_TRACE: state = 1; break;
-        case BLOCK_MEASPROT: state = 2; break;
-        case BLOCK_MEASPROT2: state = 3; break;
+        case BLOCK_X75:
+            state = 4;
+            break;
+        case BLOCK_TRACE:
+            state = 1;
+            break;
+        case BLOCK_MEASPROT:
+            state = 2;
+            break;
+        case BLOCK_MEASPROT2:
+            state = 3;
+            break;
         default:
             OnReceiveError(RXERR_TYPE);
             return BLOCK_HEADER;
@@ -52,7 +60,8 @@ DWORD CNewSerialProt::ParseInput(BYTE* c, DWORD dwCount) {
         return 0;
     }
     BYTE sum = m_bSum;
-    for (DWORD i = 0; i + 1 < len; ++i) sum = BYTE(sum + c[i]);
+    for (DWORD i = 0; i + 1 < len; ++i)
+        sum = BYTE(sum + c[i]);
     if (sum != 0) {
         OnReceiveError(RXERR_CHECKSUM);
         return 0;
@@ -63,6 +72,11 @@ DWORD CNewSerialProt::ParseInput(BYTE* c, DWORD dwCount) {
     m_dwExpected = BLOCK_HEADER;
     if (state == 4) {
         PROT_PRIMITIVE* p = AllocPrimitive();
+        if (!p) {
+            // The frames posted so far hold the buffers: handle them now.
+            Dispatch();
+            p = AllocPrimitive();
+        }
         if (!p) {
             OnReceiveError(RXERR_NO_BUFFER);
             return len;
@@ -114,7 +128,8 @@ void CNewSerialProt::SendBlock(const BYTE* pFrame, DWORD dwLen) {
     block[4] = BYTE(len);
     memcpy(block + 5, pFrame, dwLen);
     BYTE sum = BYTE(block[1] + block[2] + block[3] + block[4]);
-    for (DWORD i = 0; i < dwLen; ++i) sum = BYTE(sum + pFrame[i]);
+    for (DWORD i = 0; i < dwLen; ++i)
+        sum = BYTE(sum + pFrame[i]);
     block[5 + dwLen] = BYTE(0x100 - sum);
     block[6 + dwLen] = BLOCK_END;
     Write(block, dwLen + 7);

@@ -26,7 +26,8 @@ ULONGLONG ToTicks(const SYSTEMTIME& st) {
 // Reads a decimal integer as %d does (blanks, a sign, digits); false when
 // there are no digits or the value does not fit.
 bool ReadDecimal(const std::u16string& s, size_t pos, long* value) {
-    while (pos < s.size() && (s[pos] == u' ' || s[pos] == u'\t')) ++pos;
+    while (pos < s.size() && (s[pos] == u' ' || s[pos] == u'\t'))
+        ++pos;
     bool neg = false;
     if (pos < s.size() && (s[pos] == u'-' || s[pos] == u'+')) neg = s[pos++] == u'-';
     long long v = 0;
@@ -75,7 +76,8 @@ void CTraceTime::Stamp(TRACE_TIME* t) const {
 // ---- CSavedSignal -----------------------------------------------------------------------
 
 CSavedSignal::CSavedSignal(const BYTE* pTypes, int nTypes) {
-    for (int i = 0; i < nTypes; ++i) m_types.push_back({nullptr, pTypes[i]});
+    for (int i = 0; i < nTypes; ++i)
+        m_types.push_back({nullptr, pTypes[i]});
 }
 
 CSavedSignal::~CSavedSignal() {
@@ -113,8 +115,9 @@ void CSavedSignal::Clear() {
 // ---- CSerialWrapper -----------------------------------------------------------------------
 
 CSerialWrapper::CSerialWrapper()
-    : m_bMapActive(0), m_dwDevId(0), m_ctx(0), m_cbTrace(NULL), m_cbMeasProt(NULL), m_dwTraceMask(0), m_dwDivisor(1),
-      m_pSaved(new CSavedSignal(kKeptTypes, int(sizeof kKeptTypes))), m_bStackStarted(FALSE) {}
+    : m_bMapActive(0), m_dwDevId(0), m_ctx(0), m_cbTrace(NULL), m_cbMeasProt(NULL), m_dwTraceMask(0),
+      m_dwDivisor(1), m_dwOpenBaud(19200), m_pSaved(new CSavedSignal(kKeptTypes, int(sizeof kKeptTypes))),
+      m_bStackStarted(FALSE) {}
 
 CSerialWrapper::~CSerialWrapper() {
     m_cbTrace = NULL;
@@ -134,12 +137,19 @@ SSerialOptions CSerialWrapper::ParseOptions(DWORD dwPort, LPCWSTR pszCommandLine
         long* target = nullptr;
         switch (s[pos]) {
         case u'B':
-        case u'b': target = &o.lBaud; break;
+        case u'b':
+            target = &o.lBaud;
+            break;
         case u'C':
-        case u'c': target = &o.lDivisor; break;
+        case u'c':
+            target = &o.lDivisor;
+            break;
         case u'T':
-        case u't': target = &o.lMask; break;
-        default: break;
+        case u't':
+            target = &o.lMask;
+            break;
+        default:
+            break;
         }
         long port = 0, value = 0;
         if (target && ReadDecimal(s, pos + 1, &port) && port == long(dwPort)) {
@@ -159,23 +169,25 @@ BOOL CSerialWrapper::StartStack() {
     return TRUE;
 }
 
-BOOL CSerialWrapper::Create(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cbTrace,
+void CSerialWrapper::Attach(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cbTrace,
                             MeasProtSignalCallback cbMeasProt) {
     m_dwDevId = dwDevId;
     m_ctx = ctx;
     m_cbTrace = cbTrace;
     m_cbMeasProt = cbMeasProt;
-    DWORD port = DeviceIdByte(dwDevId, 1);
-
     // Values that cannot be used (a rate or divisor of 0 or below) count as
     // not given.
-    SSerialOptions o = ParseOptions(port, GetCommandLineW());
+    SSerialOptions o = ParseOptions(DeviceIdByte(dwDevId, 1), GetCommandLineW());
     m_dwDivisor = o.lDivisor > 0 ? DWORD(o.lDivisor) : 1;
     m_dwTraceMask = o.lMask != -1 ? DWORD(o.lMask) : 0;
-    DWORD baud = o.lBaud > 0 ? DWORD(o.lBaud) : g_BaudTable[BAUD_DEFAULT_ROW].dwBaud / m_dwDivisor;
+    m_dwOpenBaud = o.lBaud > 0 ? DWORD(o.lBaud) : g_BaudTable[BAUD_DEFAULT_ROW].dwBaud / m_dwDivisor;
+}
 
+BOOL CSerialWrapper::Create(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cbTrace,
+                            MeasProtSignalCallback cbMeasProt) {
+    Attach(dwDevId, ctx, cbTrace, cbMeasProt);
     if (!StartStack()) return FALSE;
-    if (!Open(port, baud, 1)) return FALSE;
+    if (!Open(DeviceIdByte(dwDevId, 1), m_dwOpenBaud, 1)) return FALSE;
     Lock();
     ReportLinkState(TRUE, FALSE);
     Unlock();
@@ -217,7 +229,9 @@ BOOL CSerialWrapper::SendSignal(const _STRACE* pRec) {
     if (!pRec || pRec->wLen > STRACE_MAX_DATA) return FALSE;
     BOOL ok = FALSE;
     Lock();
-    PROT_PRIMITIVE* p = IsEstablished() ? AllocPrimitive() : NULL;
+    // Records of the host never take the last buffers of the pool: those
+    // carry the frames that acknowledge them.
+    PROT_PRIMITIVE* p = IsEstablished() && FreeCount() > HOST_RESERVE ? AllocPrimitive() : NULL;
     if (p) {
         p->bCode = pRec->bType;
         p->bSender = PRIM_FROM_HOST;
@@ -300,9 +314,10 @@ BOOL CSerialWrapper::OnReceiveTrace(BYTE* p, DWORD n) {
     rec.bType = p[0];
     int wLen = int(LE16(p + 2)) - 4;
     if (LE16(p + 2) != n - 4) {
-        snprintf(text, sizeof text,
-                 "CSerialWrapper::OnReceiveTrace() {<following signal with bad length. COM %u, LEN %d(Ok:%u)>}",
-                 GetComNumber(), wLen, n - 8);
+        snprintf(
+            text, sizeof text,
+            "CSerialWrapper::OnReceiveTrace() {<following signal with bad length. COM %u, LEN %d(Ok:%u)>}",
+            GetComNumber(), wLen, n - 8);
         TraceText(SERLOG_ALWAYS, text);
         wLen = int(n - 8);
     }
@@ -335,8 +350,9 @@ BOOL CSerialWrapper::OnReceiveTrace(BYTE* p, DWORD n) {
 BOOL CSerialWrapper::OnReceiveMeasProt(BYTE* p, DWORD n) {
     char text[160];
     if (n < 4) {
-        snprintf(text, sizeof text, "CSerialWrapper::OnReceiveMeasProt() {<signal too short. COM %u, LEN %u>}",
-                 GetComNumber(), n);
+        snprintf(text, sizeof text,
+                 "CSerialWrapper::OnReceiveMeasProt() {<signal too short. COM %u, LEN %u>}", GetComNumber(),
+                 n);
         TraceText(SERLOG_ALWAYS, text);
         return TRUE;
     }
@@ -346,9 +362,10 @@ BOOL CSerialWrapper::OnReceiveMeasProt(BYTE* p, DWORD n) {
     rec.bType = p[0];
     DWORD wLen = LE16(p + 2);
     if (wLen != n - 4) {
-        snprintf(text, sizeof text,
-                 "CSerialWrapper::OnReceiveMeasProt() {<following signal with bad length. COM %u, LEN %u(Ok:%u)>}",
-                 GetComNumber(), wLen, n - 4);
+        snprintf(
+            text, sizeof text,
+            "CSerialWrapper::OnReceiveMeasProt() {<following signal with bad length. COM %u, LEN %u(Ok:%u)>}",
+            GetComNumber(), wLen, n - 4);
         TraceText(SERLOG_ALWAYS, text);
         wLen = n - 4;
     }
@@ -396,8 +413,9 @@ BOOL CSerialWrapper::OnTimeReference(BYTE* p, DWORD n) {
         SYSTEMTIME st;
         UnpackTraceTime(t, &st);
         char text[128];
-        snprintf(text, sizeof text, "Zodov time [%d.%d.%d %2d:%.2d:%.2d:%.3d] is not correct. Used default time.",
-                 st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+        snprintf(text, sizeof text,
+                 "Zodov time [%d.%d.%d %2d:%.2d:%.2d:%.3d] is not correct. Used default time.", st.wYear,
+                 st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
         TraceText(SERLOG_ALWAYS, text);
     }
     m_time.ResetToNow(c);

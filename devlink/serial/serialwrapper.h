@@ -16,6 +16,9 @@
 #define SERLOG_ALWAYS 0
 #define SERLOG_PCTIME 64
 
+// Primitives of the pool that records of the host leave to the protocol.
+#define HOST_RESERVE 20
+
 // The tester's time base: a reference time that advances with the tester's
 // clock (10 ms ticks).
 class CTraceTime {
@@ -71,8 +74,11 @@ public:
     // Stores the id, context and callbacks, reads the port's options,
     // starts the protocol stack and opens the port; FALSE on any failure.
     BOOL Create(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cbTrace, MeasProtSignalCallback cbMeasProt);
-    // Starts only the protocol stack (no port): what Create does before it
-    // opens the port. For feeding received bytes by hand.
+    // The first steps of Create: stores the id, context and callbacks and
+    // reads the port's options from the host's command line.
+    void Attach(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cbTrace, MeasProtSignalCallback cbMeasProt);
+    // Starts the protocol stack (no port): what Create does before it opens
+    // the port. With Attach, for feeding received bytes by hand.
     BOOL StartStack();
     // The steps of CloseDevice: release the link, no callbacks from then on,
     // timer thread told to stop, port closed.
@@ -92,6 +98,7 @@ public:
 
     DWORD GetTraceMask() const { return m_dwTraceMask; }
     DWORD GetDivisor() const { return m_dwDivisor; }
+    DWORD GetOpenBaud() const { return m_dwOpenBaud; }
 
 protected:
     // Serial side.
@@ -120,6 +127,7 @@ private:
     CTraceTime m_time;
     DWORD m_dwTraceMask;
     DWORD m_dwDivisor;
+    DWORD m_dwOpenBaud; // the rate the options ask for
     CSavedSignal* m_pSaved;
     BOOL m_bStackStarted;
 };

@@ -10,9 +10,9 @@
 
 // One row of the per-baud table.
 struct SBaudEntry {
-    BYTE k;        // window
-    BYTE bT1;      // s
-    BYTE bT3;      // s
+    BYTE k;         // window
+    BYTE bT1;       // s
+    BYTE bT3;       // s
     WORD wAckDelay; // ms
     DWORD dwBaud;
 };

@@ -44,7 +44,8 @@ void PROT_FIFO::AppendAll(PROT_FIFO& other) {
 
 // ---- CWin32Protos --------------------------------------------------------------------------
 
-CWin32Protos::CWin32Protos() : CTimer(100, 10), m_bCurrentLayer(PROT_NO_LAYER), m_nRegistered(0), m_pPool(nullptr) {}
+CWin32Protos::CWin32Protos()
+    : CTimer(100, 10), m_bCurrentLayer(PROT_NO_LAYER), m_nRegistered(0), m_pPool(nullptr) {}
 
 CWin32Protos::~CWin32Protos() {
     // The timer thread calls OnTimer of this object: it ends here at the
@@ -63,7 +64,8 @@ BOOL CWin32Protos::Init() {
         p->bQueue = p->bOrigin = p->bHandled = PROT_FREE_MARK;
         m_free.Append(p);
     }
-    for (PROT_LAYER& layer : m_layers) layer = PROT_LAYER();
+    for (PROT_LAYER& layer : m_layers)
+        layer = PROT_LAYER();
     m_bCurrentLayer = PROT_NO_LAYER;
     m_nRegistered = 0;
     Unlock();
@@ -76,7 +78,8 @@ void CWin32Protos::Exit() {
     StopAll();
     Lock();
     m_free = PROT_FIFO();
-    for (PROT_LAYER& layer : m_layers) layer = PROT_LAYER();
+    for (PROT_LAYER& layer : m_layers)
+        layer = PROT_LAYER();
     delete[] m_pPool;
     m_pPool = nullptr;
     Unlock();

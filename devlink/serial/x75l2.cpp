@@ -61,20 +61,38 @@ X75_KIND CX75_L2_Prot::ClassifyFrame(const BYTE* f, DWORD dwLen) {
     X75_KIND kind;
     if ((c & 3) == 3) {
         switch (c & ~X75_PF_U) {
-        case X75_CTL_SABME: kind = X75_SABME; break;
-        case X75_CTL_DISC: kind = X75_DISC; break;
-        case X75_CTL_DM: kind = X75_DM; break;
-        case X75_CTL_UA: kind = X75_UA; break;
-        case X75_CTL_FRMR: kind = X75_FRMR; break;
-        default: return X75_REESTABLISH;
+        case X75_CTL_SABME:
+            kind = X75_SABME;
+            break;
+        case X75_CTL_DISC:
+            kind = X75_DISC;
+            break;
+        case X75_CTL_DM:
+            kind = X75_DM;
+            break;
+        case X75_CTL_UA:
+            kind = X75_UA;
+            break;
+        case X75_CTL_FRMR:
+            kind = X75_FRMR;
+            break;
+        default:
+            return X75_REESTABLISH;
         }
         return dwLen == 2 ? kind : X75_REESTABLISH;
     }
     switch ((c >> 2) & 3) {
-    case 0: kind = X75_RR; break;
-    case 1: kind = X75_RNR; break;
-    case 2: kind = X75_REJ; break;
-    default: return X75_REESTABLISH;
+    case 0:
+        kind = X75_RR;
+        break;
+    case 1:
+        kind = X75_RNR;
+        break;
+    case 2:
+        kind = X75_REJ;
+        break;
+    default:
+        return X75_REESTABLISH;
     }
     if (dwLen < 3) return X75_IGNORE;
     return dwLen == 3 ? kind : X75_REESTABLISH;
@@ -118,12 +136,17 @@ BOOL CX75_L2_Prot::OnPrimitive(PROT_PRIMITIVE* p) {
 
 BOOL CX75_L2_Prot::HandleInState(PROT_PRIMITIVE* p) {
     switch (m_link.bState) {
-    case X75_ST_RELEASED: return OnStateReleased(p);
-    case X75_ST_AWAIT_EST: return OnStateAwaitEstablish(p);
-    case X75_ST_AWAIT_REL: return OnStateAwaitRelease(p);
+    case X75_ST_RELEASED:
+        return OnStateReleased(p);
+    case X75_ST_AWAIT_EST:
+        return OnStateAwaitEstablish(p);
+    case X75_ST_AWAIT_REL:
+        return OnStateAwaitRelease(p);
     case X75_ST_ESTABLISHED:
-    case X75_ST_TIMER_RECOVERY: return OnStateEstablished(p);
-    default: return OnStateNone(p);
+    case X75_ST_TIMER_RECOVERY:
+        return OnStateEstablished(p);
+    default:
+        return OnStateNone(p);
     }
 }
 
@@ -162,8 +185,10 @@ BOOL CX75_L2_Prot::OnStateReleased(PROT_PRIMITIVE* p) {
             L.bEstablishWaitsL1 = FALSE;
         }
         return FALSE;
-    case PRIM_PDATA_I: break;
-    default: return FALSE;
+    case PRIM_PDATA_I:
+        break;
+    default:
+        return FALSE;
     }
     const BYTE* f = p->abData;
     X75_KIND kind = ClassifyFrame(f, p->wLen);
@@ -225,8 +250,10 @@ BOOL CX75_L2_Prot::OnStateAwaitEstablish(PROT_PRIMITIVE* p) {
         SendUp(PRIM_RELEAS_I);
         L.bState = X75_ST_RELEASED;
         return FALSE;
-    case PRIM_PDATA_I: break;
-    default: return FALSE;
+    case PRIM_PDATA_I:
+        break;
+    default:
+        return FALSE;
     }
     const BYTE* f = p->abData;
     X75_KIND kind = ClassifyFrame(f, p->wLen);
@@ -711,7 +738,8 @@ void CX75_L2_Prot::ClearExceptions() {
 }
 
 void CX75_L2_Prot::FreeFifo(PROT_FIFO& fifo) {
-    while (PROT_PRIMITIVE* p = fifo.Take()) FreePrimitive(p);
+    while (PROT_PRIMITIVE* p = fifo.Take())
+        FreePrimitive(p);
 }
 
 void CX75_L2_Prot::FreeSendQueues() {

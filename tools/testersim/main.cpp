@@ -43,15 +43,24 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--port" && (v = next())) port = v;
-        else if (a == "--baud" && (v = next())) baud = strtoul(v, nullptr, 10);
-        else if (a == "--com" && (v = next())) com = strtoul(v, nullptr, 10);
-        else if (a == "--name" && (v = next())) name = v;
-        else if (a == "--script" && (v = next())) script = v;
-        else if (a == "--replay" && (v = next())) replay = v;
-        else if (a == "--direct") direct = true;
-        else if (a == "--verbose") verbose = true;
-        else return Usage();
+        if (a == "--port" && (v = next()))
+            port = v;
+        else if (a == "--baud" && (v = next()))
+            baud = strtoul(v, nullptr, 10);
+        else if (a == "--com" && (v = next()))
+            com = strtoul(v, nullptr, 10);
+        else if (a == "--name" && (v = next()))
+            name = v;
+        else if (a == "--script" && (v = next()))
+            script = v;
+        else if (a == "--replay" && (v = next()))
+            replay = v;
+        else if (a == "--direct")
+            direct = true;
+        else if (a == "--verbose")
+            verbose = true;
+        else
+            return Usage();
     }
     if (com > 255 || baud == 0 || (!script.empty() && !replay.empty())) return Usage();
 
@@ -105,7 +114,8 @@ int main(int argc, char** argv) {
             std::vector<testersim::PcRecord> recs = sim.Records();
             for (; shown < recs.size(); ++shown) {
                 printf("rx %02X", recs[shown].type);
-                for (uint8_t b : recs[shown].data) printf(" %02X", b);
+                for (uint8_t b : recs[shown].data)
+                    printf(" %02X", b);
                 printf("\n");
             }
             fflush(stdout);

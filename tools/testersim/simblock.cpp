@@ -42,7 +42,8 @@ void BlockReader::Feed(const uint8_t* data, size_t n, std::vector<Block>& out) {
         }
         if (buf_.size() - pos < len + 5) break;
         unsigned sum = 0;
-        for (size_t i = 1; i < len + 4; ++i) sum += h[i];
+        for (size_t i = 1; i < len + 4; ++i)
+            sum += h[i];
         if (h[len + 4] != kBlockEnd || (sum & 0xFF) != 0) {
             ++pos;
             ++damaged_;

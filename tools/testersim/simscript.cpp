@@ -53,9 +53,9 @@ Args Split(const std::string& line) {
 
 FrameKind KindFromName(const std::string& name, bool* ok) {
     static const std::pair<const char*, FrameKind> kinds[] = {
-        {"I", FrameKind::I},       {"RR", FrameKind::RR}, {"RNR", FrameKind::RNR}, {"REJ", FrameKind::REJ},
-        {"SABME", FrameKind::SABME}, {"DISC", FrameKind::DISC}, {"DM", FrameKind::DM}, {"UA", FrameKind::UA},
-        {"FRMR", FrameKind::FRMR},
+        {"I", FrameKind::I},     {"RR", FrameKind::RR},       {"RNR", FrameKind::RNR},
+        {"REJ", FrameKind::REJ}, {"SABME", FrameKind::SABME}, {"DISC", FrameKind::DISC},
+        {"DM", FrameKind::DM},   {"UA", FrameKind::UA},       {"FRMR", FrameKind::FRMR},
     };
     for (const auto& k : kinds)
         if (name == k.first) {
@@ -90,7 +90,8 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
     auto number = [&](const std::string& s, unsigned long long max, unsigned long long* v) {
         return ParseNumber(s, max, v);
     };
-    auto option = [&](const char* key, unsigned long long max, unsigned long long def, unsigned long long* v) {
+    auto option = [&](const char* key, unsigned long long max, unsigned long long def,
+                      unsigned long long* v) {
         auto it = a.opts.find(key);
         if (it == a.opts.end()) {
             *v = def;
@@ -101,7 +102,8 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
     for (const auto& kv : a.opts) {
         static const char* known[] = {"clock", "flag", "count", "timeout", "first"};
         bool ok = false;
-        for (const char* k : known) ok = ok || kv.first == k;
+        for (const char* k : known)
+            ok = ok || kv.first == k;
         if (!ok) return fail("unknown option " + kv.first);
     }
     // TYPE then hex data.
@@ -148,7 +150,8 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
         if (cmd == "measprot")
             sim_.SendMeasProt(type, data, uint8_t(flag));
         else
-            sim_.SendDirectMeasProt(cmd == "block80" ? kBlockMeasProt : kBlockMeasProt2, type, data, uint8_t(flag));
+            sim_.SendDirectMeasProt(cmd == "block80" ? kBlockMeasProt : kBlockMeasProt2, type, data,
+                                    uint8_t(flag));
         return true;
     }
     if (cmd == "timeref") {
@@ -217,7 +220,8 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
         auto until = Clock::now() + std::chrono::milliseconds(timeout);
         for (;;) {
             size_t n = 0;
-            for (const PcRecord& r : sim_.Records()) n += r.type == v;
+            for (const PcRecord& r : sim_.Records())
+                n += r.type == v;
             if (n >= count) return true;
             if (Clock::now() >= until) return fail("expected record not received");
             sim_.WaitRecords(sim_.Records().size() + 1, 20);
@@ -229,11 +233,13 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
         FrameKind kind = rest.size() == 1 ? KindFromName(rest[0], &ok) : FrameKind::Other;
         if (!ok || !option("count", 1 << 20, 1, &count) || !option("timeout", 3600000, 3000, &timeout))
             return fail("usage: expect-frame KIND [count=N] [timeout=MS]");
-        if (run && !sim_.WaitFromPc(kind, int(count), int(timeout))) return fail("expected frame not received");
+        if (run && !sim_.WaitFromPc(kind, int(count), int(timeout)))
+            return fail("expected frame not received");
         return true;
     }
     if (cmd == "mute" || cmd == "ack") {
-        if (rest.size() != 1 || (rest[0] != "on" && rest[0] != "off")) return fail("usage: " + cmd + " on|off");
+        if (rest.size() != 1 || (rest[0] != "on" && rest[0] != "off"))
+            return fail("usage: " + cmd + " on|off");
         if (run && cmd == "mute") sim_.SetMute(rest[0] == "on");
         if (run && cmd == "ack") sim_.SetAck(rest[0] == "on");
         return true;
@@ -276,7 +282,8 @@ bool ScriptRunner::Run(const std::string& text, std::string* error) {
     int n = 0;
     while (std::getline(in, line)) {
         ++n;
-        if (trace && line.find_first_not_of(" \t\r") != std::string::npos && line[line.find_first_not_of(" \t\r")] != '#')
+        if (trace && line.find_first_not_of(" \t\r") != std::string::npos &&
+            line[line.find_first_not_of(" \t\r")] != '#')
             trace(line);
         std::string why;
         if (!Execute(line, true, &why)) {

@@ -21,16 +21,26 @@ inline uint8_t M(int v) {
 
 const char* KindName(FrameKind kind) {
     switch (kind) {
-    case FrameKind::I: return "I";
-    case FrameKind::RR: return "RR";
-    case FrameKind::RNR: return "RNR";
-    case FrameKind::REJ: return "REJ";
-    case FrameKind::SABME: return "SABME";
-    case FrameKind::DISC: return "DISC";
-    case FrameKind::DM: return "DM";
-    case FrameKind::UA: return "UA";
-    case FrameKind::FRMR: return "FRMR";
-    default: return "?";
+    case FrameKind::I:
+        return "I";
+    case FrameKind::RR:
+        return "RR";
+    case FrameKind::RNR:
+        return "RNR";
+    case FrameKind::REJ:
+        return "REJ";
+    case FrameKind::SABME:
+        return "SABME";
+    case FrameKind::DISC:
+        return "DISC";
+    case FrameKind::DM:
+        return "DM";
+    case FrameKind::UA:
+        return "UA";
+    case FrameKind::FRMR:
+        return "FRMR";
+    default:
+        return "?";
     }
 }
 
@@ -58,12 +68,23 @@ FrameInfo DescribeFrame(const Bytes& f) {
     if (f.size() != 2) return fi;
     fi.pf = (c & kPF) != 0;
     switch (c & ~kPF) {
-    case kSABME: fi.kind = FrameKind::SABME; break;
-    case kDISC: fi.kind = FrameKind::DISC; break;
-    case kDM: fi.kind = FrameKind::DM; break;
-    case kUA: fi.kind = FrameKind::UA; break;
-    case kFRMR: fi.kind = FrameKind::FRMR; break;
-    default: break;
+    case kSABME:
+        fi.kind = FrameKind::SABME;
+        break;
+    case kDISC:
+        fi.kind = FrameKind::DISC;
+        break;
+    case kDM:
+        fi.kind = FrameKind::DM;
+        break;
+    case kUA:
+        fi.kind = FrameKind::UA;
+        break;
+    case kFRMR:
+        fi.kind = FrameKind::FRMR;
+        break;
+    default:
+        break;
     }
     return fi;
 }
@@ -126,7 +147,8 @@ void TesterLink::Pump() {
 void TesterLink::Acknowledge(int nr) {
     int n = M(nr - va_);
     if (n > int(outstanding_.size())) return; // not a number this side sent
-    for (int i = 0; i < n; ++i) outstanding_.pop_front();
+    for (int i = 0; i < n; ++i)
+        outstanding_.pop_front();
     va_ = M(nr);
     if (outstanding_.empty()) {
         t1Running_ = false;
@@ -138,7 +160,8 @@ void TesterLink::Acknowledge(int nr) {
 
 void TesterLink::GoBack(int nr) {
     // Everything from nr on goes again, in order.
-    for (auto it = outstanding_.rbegin(); it != outstanding_.rend(); ++it) queue_.push_front(*it);
+    for (auto it = outstanding_.rbegin(); it != outstanding_.rend(); ++it)
+        queue_.push_front(*it);
     outstanding_.clear();
     vs_ = M(nr);
     t1Running_ = false;

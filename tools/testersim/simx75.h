@@ -34,9 +34,9 @@ FrameInfo DescribeFrame(const Bytes& frame);
 enum class LinkState { Down, Connecting, Up, Disconnecting };
 
 struct LinkOptions {
-    int k = 50;       // window
-    int t1Ms = 1500;  // the tester's own T1
-    int n2 = 3;       // enquiries before it sets the link up again
+    int k = 50;      // window
+    int t1Ms = 1500; // the tester's own T1
+    int n2 = 3;      // enquiries before it sets the link up again
 };
 
 class TesterLink {
@@ -68,9 +68,9 @@ public:
     uint8_t VS() const { return vs_; }
 
     // Faults.
-    bool mute = false;   // every frame from the PC is ignored
-    bool ack = true;     // received I-frames are acknowledged with RR
-    int dropNext = 0;    // the next I-frames are numbered but not written
+    bool mute = false; // every frame from the PC is ignored
+    bool ack = true;   // received I-frames are acknowledged with RR
+    int dropNext = 0;  // the next I-frames are numbered but not written
 
 private:
     void Send(const Bytes& f) {
@@ -82,7 +82,10 @@ private:
     void GoBack(int nr);
     void Pump();
     void Reset();
-    void StartT1() { t1Due_ = Clock::now() + std::chrono::milliseconds(options_.t1Ms); t1Running_ = true; }
+    void StartT1() {
+        t1Due_ = Clock::now() + std::chrono::milliseconds(options_.t1Ms);
+        t1Running_ = true;
+    }
 
     Options options_;
     LinkState state_ = LinkState::Down;

@@ -23,7 +23,8 @@ void PutBE32(Bytes& b, uint32_t v) {
     b.push_back(uint8_t(v));
 }
 void PutLE32(Bytes& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
 }
 // A trace payload: type, flag, length (data + 4), clock, data.
 Bytes TracePayload(uint8_t type, uint8_t flag, const Bytes& data, uint32_t clock, bool bigEndianLength) {
@@ -188,8 +189,7 @@ void TesterSim::OnRecordFromPc(const Bytes& info) {
     records_.push_back(PcRecord{info[0], Bytes(info.begin() + 1, info.end())});
 }
 
-template <class Pred>
-bool TesterSim::WaitFor(int timeoutMs, Pred pred) {
+template <class Pred> bool TesterSim::WaitFor(int timeoutMs, Pred pred) {
     std::unique_lock<std::mutex> lk(m_);
     return cv_.wait_for(lk, std::chrono::milliseconds(timeoutMs), pred);
 }

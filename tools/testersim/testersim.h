@@ -47,8 +47,8 @@ struct SimTime {
 
 struct SimOptions {
     LinkOptions link;
-    bool followRate = true;     // after a rate change, set up the link again at the new rate
-    int rateFollowDelayMs = 50; // pause between the PC's release and the new SABME
+    bool followRate = true;      // after a rate change, set up the link again at the new rate
+    int rateFollowDelayMs = 200; // pause between the PC's release and the new SABME
 };
 
 class TesterSim {
@@ -134,8 +134,7 @@ private:
     void WriteBytes(const Bytes& bytes);
     void SendFrameLocked(const Bytes& frame);
     void OnRecordFromPc(const Bytes& info);
-    template <class Pred>
-    bool WaitFor(int timeoutMs, Pred pred);
+    template <class Pred> bool WaitFor(int timeoutMs, Pred pred);
 
     Options options_;
     int fd_ = -1;

@@ -17,7 +17,8 @@ public:
     ~Layers() override { Exit(); }
     bool Start() {
         if (!Init()) return false;
-        for (BYTE i = 1; i <= 3; ++i) RegisterLayer(i, this, Handler, reinterpret_cast<void*>(uintptr_t(i)));
+        for (BYTE i = 1; i <= 3; ++i)
+            RegisterLayer(i, this, Handler, reinterpret_cast<void*>(uintptr_t(i)));
         return true;
     }
     std::vector<std::string> Log() {
@@ -92,7 +93,8 @@ TEST(LayerQueues, PoolRefusesThe101stAndIgnoresDoubleFrees) {
     l.PostPrimitive(5, taken[1]);
     l.Dispatch();
     EXPECT_EQ(l.FreeCount(), 1u);
-    for (PROT_PRIMITIVE* p : taken) l.FreePrimitive(p);
+    for (PROT_PRIMITIVE* p : taken)
+        l.FreePrimitive(p);
     EXPECT_EQ(l.FreeCount(), DWORD(PROT_POOL_SIZE));
 }
 
@@ -104,10 +106,12 @@ TEST(LayerQueues, TimerExpiryReachesTheLayerOfItsArgument) {
     EXPECT_EQ(l.Log()[0], "2:3");
     // An expiry that finds the pool empty is not lost: it comes again.
     std::vector<PROT_PRIMITIVE*> taken;
-    while (PROT_PRIMITIVE* p = l.AllocPrimitive()) taken.push_back(p);
+    while (PROT_PRIMITIVE* p = l.AllocPrimitive())
+        taken.push_back(p);
     l.OnTimer(0x22FF, 3, 0);
     EXPECT_EQ(l.Log().size(), 1u);
-    for (PROT_PRIMITIVE* p : taken) l.FreePrimitive(p);
+    for (PROT_PRIMITIVE* p : taken)
+        l.FreePrimitive(p);
     ASSERT_TRUE(l.WaitLog(2));
     EXPECT_EQ(l.Log()[1], "3:3");
 }

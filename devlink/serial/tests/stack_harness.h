@@ -62,7 +62,9 @@ public:
         if (StopTimer(id, queue)) OnTimer(id, queue, 0);
     }
     // Holds the port lock: the timer thread waits meanwhile.
-    std::unique_lock<std::recursive_mutex> HoldLock() { return std::unique_lock<std::recursive_mutex>(m_lock); }
+    std::unique_lock<std::recursive_mutex> HoldLock() {
+        return std::unique_lock<std::recursive_mutex>(m_lock);
+    }
     // A record from the host, as SndSignal queues it.
     bool SendRecord(BYTE type, const Bytes& data) {
         Guard g(*this);

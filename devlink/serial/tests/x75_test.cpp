@@ -28,7 +28,8 @@ protected:
     }
     // Sends n records from the host and returns the I-frames that went out.
     std::vector<Bytes> SendRecords(int n, size_t expectFrames) {
-        for (int i = 0; i < n; ++i) EXPECT_TRUE(h.SendRecord(0xFD, {BYTE(i), 0x55}));
+        for (int i = 0; i < n; ++i)
+            EXPECT_TRUE(h.SendRecord(0xFD, {BYTE(i), 0x55}));
         EXPECT_TRUE(h.WaitFrames(expectFrames));
         return h.TakeFrames();
     }
@@ -63,7 +64,8 @@ TEST(X75Classify, FrameKindsAndLengths) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CX75_L2_Prot::ClassifyFrame(c.frame.data(), DWORD(c.frame.size())), c.kind)
-            << "frame of " << c.frame.size() << " bytes, control " << (c.frame.size() > 1 ? int(c.frame[1]) : -1);
+            << "frame of " << c.frame.size() << " bytes, control "
+            << (c.frame.size() > 1 ? int(c.frame[1]) : -1);
     Bytes big(X75_MAX_RX_FRAME, 0);
     big[0] = 1;
     EXPECT_EQ(CX75_L2_Prot::ClassifyFrame(big.data(), DWORD(big.size())), X75_REESTABLISH);
@@ -225,18 +227,22 @@ TEST_F(X75Test, RetriesRunOutThenTheLinkIsGivenUp) {
     Establish();
     SendRecords(1, 1);
     // Three enquiries, then re-establishment with SABME, repeated until N2.
-    for (int i = 0; i < 3; ++i) h.Expire(X75_TIMER_T1, LAYER_X75);
+    for (int i = 0; i < 3; ++i)
+        h.Expire(X75_TIMER_T1, LAYER_X75);
     EXPECT_EQ(h.Link().RC, 3);
     h.Expire(X75_TIMER_T1, LAYER_X75);
     EXPECT_EQ(h.Link().bState, X75_ST_AWAIT_EST);
-    for (int i = 0; i < 3; ++i) h.Expire(X75_TIMER_T1, LAYER_X75);
+    for (int i = 0; i < 3; ++i)
+        h.Expire(X75_TIMER_T1, LAYER_X75);
     EXPECT_EQ(h.ManagerState(), L3_ESTABLISHED) << "layer 3 is not told of the re-establishment";
     h.Expire(X75_TIMER_T1, LAYER_X75);
     ASSERT_TRUE(h.WaitFrames(7));
     std::vector<Bytes> out = h.TakeFrames();
     ASSERT_EQ(out.size(), 7u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], S(3, X75_CTL_RR, 0, true));
-    for (int i = 3; i < 7; ++i) EXPECT_EQ(out[i], U(3, X75_CTL_SABME, true)) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(out[i], S(3, X75_CTL_RR, 0, true));
+    for (int i = 3; i < 7; ++i)
+        EXPECT_EQ(out[i], U(3, X75_CTL_SABME, true)) << i;
     EXPECT_EQ(h.ManagerState(), L3_RELEASED);
     EXPECT_EQ(h.Link().bState, X75_ST_RELEASED);
     EXPECT_EQ(h.FreeCount(), DWORD(PROT_POOL_SIZE));

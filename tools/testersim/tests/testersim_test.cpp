@@ -17,7 +17,8 @@ TEST(SimBlocks, EncodesAndFindsBlocksInNoise) {
     stream.insert(stream.end(), second.begin(), second.end());
     BlockReader r;
     std::vector<Block> got;
-    for (uint8_t c : stream) r.Feed(&c, 1, got); // byte by byte
+    for (uint8_t c : stream)
+        r.Feed(&c, 1, got); // byte by byte
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].payload, Bytes{0x01});
     EXPECT_EQ(got[1].seq, 7);
@@ -45,7 +46,8 @@ TEST(SimScript, ChecksEveryLineBeforeRunning) {
         {"record 0x50 colour=1\n", "line 1: unknown option colour"},
         {"measprot 0xFE clock=1\n", "line 1: usage: measprot TYPE [flag=N] [HEX...]"},
         {"expect-frame XYZ\n", "line 1: usage: expect-frame KIND [count=N] [timeout=MS]"},
-        {"timeref 2024-01-01\n", "line 1: usage: timeref YYYY-MM-DD HH:MM:SS[.mmm] [clock=N] | timeref pc [clock=N]"},
+        {"timeref 2024-01-01\n",
+         "line 1: usage: timeref YYYY-MM-DD HH:MM:SS[.mmm] [clock=N] | timeref pc [clock=N]"},
         {"fly away\n", "line 1: unknown command fly"},
     };
     for (const Case& c : bad) {
