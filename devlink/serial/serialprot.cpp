@@ -95,6 +95,9 @@ DWORD CNewSerialProt::ParseInput(BYTE* c, DWORD dwCount) {
         OnReceiveError(RXERR_SHORT);
         return len;
     }
+    // Frames of this read that wait for dispatch go first, so that records
+    // reach the host in the order they came.
+    Dispatch();
     BYTE t = c[2]; // the length field travels big-endian
     c[2] = c[3];
     c[3] = t;
