@@ -56,9 +56,9 @@ typedef struct _CARD_RESOURCE {
     DWORD dwSocketKey; // card identity; from card services where they answer
     DWORD dwType;      // 0 empty; 20, 22 or 24: the card type
     DWORD dwIrq;
-    DWORD dwIoBase;   // orders the resources of a card
-    DWORD dwPairing;  // bit 0: the two resources of a type-22 card form one line
-    DWORD dwEdition;  // bit 0 and bit 2: edition of the card
+    DWORD dwIoBase;  // orders the resources of a card
+    DWORD dwPairing; // bit 0: the two resources of a type-22 card form one line
+    DWORD dwEdition; // bit 0 and bit 2: edition of the card
 } CARD_RESOURCE;
 static_assert(sizeof(CARD_RESOURCE) == 28);
 
@@ -81,7 +81,7 @@ static_assert(sizeof(CARD_TRACE_MODE) == 24);
 // Offsets in a driver record (N bytes as IOCTL_CARD_READ_RECORD returns it;
 // the flag is byte N - 1).
 #define CARD_REC_TYPE 1
-#define CARD_REC_LENGTH 3 // u16: data length + 12
+#define CARD_REC_LENGTH 3   // u16: data length + 12
 #define CARD_REC_WDM_DATE 5 // u16: year bits 0-11, month 12-15 (UTC)
 #define CARD_REC_WDM_TIME 7 // u32: day 0-4, hour 5-9, minute 10-15, second 16-21, ms 22-31
 #define CARD_REC_VXD_DAY 9  // u32: changes with the driver's day

@@ -6,9 +6,9 @@
 #include "win/types.h"
 
 struct CARD_TYPE {
-    DWORD dwType;       // resource type
-    WORD wDevType;      // device type code
-    LPCWSTR lpszName;   // display name
+    DWORD dwType;     // resource type
+    WORD wDevType;    // device type code
+    LPCWSTR lpszName; // display name
 };
 
 #define CARD_DEVTYPE_NONE 0x00FF // device type code of a type outside the table

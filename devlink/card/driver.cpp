@@ -120,8 +120,8 @@ BOOL CNIZodov::RegisterEvent() {
     if (!hWake) return FALSE;
     m_adwRegister[0] = GetRing0Handle(hWake);
     DWORD dwSize = sizeof(m_adwRegister);
-    m_bRegistered = Control(IOCTL_CARD_REGISTER_EVENT, m_adwRegister, sizeof(m_adwRegister), m_adwRegister,
-                            &dwSize);
+    m_bRegistered =
+        Control(IOCTL_CARD_REGISTER_EVENT, m_adwRegister, sizeof(m_adwRegister), m_adwRegister, &dwSize);
     return m_bRegistered;
 }
 

@@ -22,18 +22,28 @@ CQxCardDLL theApp;
 
 CQxCardDLL::CQxCardDLL()
     : m_dwPropCount(8), m_dwPropVersion(QX_INTERFACE_VERSION), m_dwPropMode(2), m_pWrapper(NULL),
-      m_hBitmap(NULL) {
+      m_hBitmap(NULL), m_hSelf(NULL) {
     qx::SetModuleAppName(AfxGetStaticModuleState(), QXCARD_APP_NAME);
 }
 
-// An object still there when the library is unloaded takes its poll thread
-// with it: the thread must not outlive the code it runs.
-CQxCardDLL::~CQxCardDLL() {
-    delete m_pWrapper;
-    m_pWrapper = NULL;
-}
+// Reached with a running link only when the process ends (the link keeps
+// the library loaded): the poll thread is left to the end of the process.
+CQxCardDLL::~CQxCardDLL() {}
 
 namespace {
+
+// While the link runs, its poll thread runs this library's code, so the
+// library holds a reference to itself from QxDllInit to CloseDevice of all
+// devices: a host that unloads it without closing leaves it loaded instead
+// of pulling the code from under the thread. (Ending the thread while the
+// library is being unloaded is no way out: that would wait for a thread
+// that needs the loader, which the unloading thread holds.)
+HMODULE KeepLoaded() {
+    WCHAR szPath[1024];
+    DWORD n = GetModuleFileNameW(qx::ModuleFromAddress(&theApp), szPath, 1024);
+    if (n == 0 || n >= 1024) return NULL;
+    return LoadLibraryW(szPath);
+}
 
 bool IsAllDevices(DEVICE_ID id) {
     return (id & 0xFF00FFFFu) == 0xFF00FFFFu;
@@ -71,6 +81,7 @@ BOOL CheckDriverVersion(CTraceWrapper* pWrapper) {
 extern "C" {
 
 QX_EXPORT DWORD WINAPI Version() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return QX_INTERFACE_VERSION;
 }
 
@@ -90,6 +101,7 @@ QX_EXPORT BOOL WINAPI QxDllInit(const DWORD* info, DWORD infoSize) {
         return FALSE;
     }
     theApp.m_pWrapper = pWrapper;
+    theApp.m_hSelf = KeepLoaded();
     return TRUE;
 }
 
@@ -141,6 +153,10 @@ QX_EXPORT BOOL WINAPI CloseDevice(DWORD devId) {
         delete theApp.m_pWrapper;
         theApp.m_pWrapper = NULL;
         theApp.m_hBitmap = NULL;
+        // The caller holds a reference of its own, so this does not unload
+        // the library under the running export.
+        if (theApp.m_hSelf) FreeLibrary(theApp.m_hSelf);
+        theApp.m_hSelf = NULL;
     }
     return TRUE;
 }

@@ -240,7 +240,8 @@ BOOL CTraceWrapper::RenumberLines(DWORD dwMode) {
     for (int b = 0; b < m_nBoards; ++b) {
         for (DWORD l = 0; l < m_boards[b].nLines; ++l) {
             int i = FindBoardLineSlot(b, int(l));
-            if (i >= 0) m_slots[i].dwDevId = (m_slots[i].dwDevId & 0x00FFFFFFu) | (((dwBase + l + 1) & 0xFF) << 24);
+            if (i >= 0)
+                m_slots[i].dwDevId = (m_slots[i].dwDevId & 0x00FFFFFFu) | (((dwBase + l + 1) & 0xFF) << 24);
         }
         if (dwMode & 2) dwBase += m_boards[b].nLines;
     }

@@ -51,9 +51,12 @@ public:
 
     DWORD GetDevices(DEVICE_ENTRY* pList, DWORD dwMax);
     BOOL GetDevName(DEVICE_ID id, LPWSTR lpszBuffer, DWORD dwLen);
-    int CreateDevice(DEVICE_ID id, DWORD_PTR ctx, TraceSignalCallback cbTrace, MeasProtSignalCallback cbMeasProt);
+    int CreateDevice(DEVICE_ID id, DWORD_PTR ctx, TraceSignalCallback cbTrace,
+                     MeasProtSignalCallback cbMeasProt);
     // Switches an open device's tracing off and clears its slot; FALSE when
-    // no open slot has the id.
+    // no open slot has the id. Callbacks are made outside the slot lock, so
+    // a record the poll thread took up just before may still reach the
+    // device's callback while this runs; none comes after it returns.
     BOOL CloseDevice(DEVICE_ID id);
     BOOL EnableTracing(DEVICE_ID id, BOOL bOn);
     BOOL GetSavedSignal(DEVICE_ID id, BYTE bType, void* pBuffer, DWORD dwSize);

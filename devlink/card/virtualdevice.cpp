@@ -38,8 +38,9 @@ void AppendCut(WCHAR (&szName)[CARD_NAME_SIZE], LPCWSTR lpszText) {
 // Tags one card's resources (up to four, in collection order): the position
 // by I/O base, then the layout of the card type.
 void AssignLineTags(CARD_ENTRY** entries, int n) {
-    std::stable_sort(entries, entries + n,
-                     [](const CARD_ENTRY* a, const CARD_ENTRY* b) { return a->res.dwIoBase < b->res.dwIoBase; });
+    std::stable_sort(entries, entries + n, [](const CARD_ENTRY* a, const CARD_ENTRY* b) {
+        return a->res.dwIoBase < b->res.dwIoBase;
+    });
     for (int i = 0; i < n; ++i)
         entries[i]->nTag = i;
     DWORD dwType = entries[0]->res.dwType;
@@ -98,7 +99,8 @@ void CVirtualDevice::QueryCardServices() {
         for (int s = 0; s < CARD_MAX_SOCKETS; ++s) {
             const BYTE* p = abAnswer + CARD_SOCKET_BASE + CARD_SOCKET_STRIDE * s;
             DWORD keyA = Read32(p), keyB = Read32(p + 4), irq = Read32(p + 8);
-            DWORD base1 = Read32(p + 12), len1 = Read32(p + 16), base2 = Read32(p + 20), len2 = Read32(p + 24);
+            DWORD base1 = Read32(p + 12), len1 = Read32(p + 16), base2 = Read32(p + 20),
+                  len2 = Read32(p + 24);
             // Compared as offsets, so a window at the top of the range cannot wrap.
             bool inWindow1 = r.dwIoBase >= base1 && r.dwIoBase - base1 < len1;
             bool inWindow2 = r.dwIoBase >= base2 && r.dwIoBase - base2 < len2;
@@ -150,7 +152,8 @@ void CVirtualDevice::AssignTags() {
                     for (DWORD l2 = 0; l2 < m_boards[b2].nLines && n < CARD_MAX_SAME; ++l2)
                         for (DWORD e2 = 0; e2 < m_boards[b2].lines[l2].nEntries && n < CARD_MAX_SAME; ++e2) {
                             CARD_ENTRY& other = m_boards[b2].lines[l2].entries[e2];
-                            if (other.nTag == CARD_TAG_NONE && SameCard(other.res, self.res)) same[n++] = &other;
+                            if (other.nTag == CARD_TAG_NONE && SameCard(other.res, self.res))
+                                same[n++] = &other;
                         }
                 AssignLineTags(same, n);
             }
@@ -243,7 +246,8 @@ BOOL CVirtualDevice::BuildBoardName(DWORD dwType, const CARD_RESOURCE& res, WCHA
 }
 
 BOOL CVirtualDevice::SetLineTracing(int nBoard, int nLine, BOOL bOn) {
-    if (nBoard < 0 || nBoard >= m_nBoards || nLine < 0 || DWORD(nLine) >= m_boards[nBoard].nLines) return FALSE;
+    if (nBoard < 0 || nBoard >= m_nBoards || nLine < 0 || DWORD(nLine) >= m_boards[nBoard].nLines)
+        return FALSE;
     CARD_LINE& line = m_boards[nBoard].lines[nLine];
     DWORD dwState = bOn ? 1 : 0;
     if ((line.dwCaps & dwState) != dwState) return FALSE;
@@ -260,7 +264,8 @@ BOOL CVirtualDevice::SetLineTracing(int nBoard, int nLine, BOOL bOn) {
 }
 
 BOOL CVirtualDevice::GetLineConfig(int nBoard, int nLine, void* pBuffer, DWORD dwLen) const {
-    if (nBoard < 0 || nBoard >= m_nBoards || nLine < 0 || DWORD(nLine) >= m_boards[nBoard].nLines) return FALSE;
+    if (nBoard < 0 || nBoard >= m_nBoards || nLine < 0 || DWORD(nLine) >= m_boards[nBoard].nLines)
+        return FALSE;
     if (!pBuffer || dwLen % sizeof(CARD_RESOURCE) != 0) return FALSE;
     memset(pBuffer, 0, dwLen);
     const CARD_LINE& line = m_boards[nBoard].lines[nLine];

@@ -140,7 +140,8 @@ TEST_F(CardLinkTest, TwoBoardsOfDifferentLineCounts) {
     EXPECT_EQ(CreateDevice(Id(3, 2, 0, 1), r.ctx(), Recorder::OnTrace, Recorder::OnMeasProt), 3);
     EXPECT_EQ(CreateDevice(Id(3, 2, 0, 1), r.ctx(), Recorder::OnTrace, Recorder::OnMeasProt), 0)
         << "already open";
-    EXPECT_EQ(CreateDevice(Id(3, 2, 0, 3), r.ctx(), Recorder::OnTrace, Recorder::OnMeasProt), 0) << "no such line";
+    EXPECT_EQ(CreateDevice(Id(3, 2, 0, 3), r.ctx(), Recorder::OnTrace, Recorder::OnMeasProt), 0)
+        << "no such line";
     EXPECT_EQ(ListIds(), (std::vector<DWORD>{Id(0x21, 0, 0, 1), Id(0x11, 1, 0, 2)}));
 
     EXPECT_TRUE(CloseDevice(Id(3, 0, 0, 2)));
@@ -158,8 +159,8 @@ struct ModelCase {
 
 std::vector<ModelCase> ModelCases() {
     std::vector<ModelCase> cases;
-    auto add = [&](const char* what, CardSetup s, std::vector<DWORD> ids, std::vector<std::vector<DWORD>> bases,
-                   std::vector<std::u16string> names) {
+    auto add = [&](const char* what, CardSetup s, std::vector<DWORD> ids,
+                   std::vector<std::vector<DWORD>> bases, std::vector<std::u16string> names) {
         cases.push_back({what, std::move(s), std::move(ids), std::move(bases), std::move(names)});
     };
     {
@@ -180,8 +181,8 @@ std::vector<ModelCase> ModelCases() {
     {
         CardSetup s;
         AddCard(s, 24, 4, 1, 0x5, 9, 0x100);
-        add("type 24, four resources", s, {Id(0x11, 0, 0, 1), Id(0x11, 1, 0, 2)}, {{0x100, 0x110}, {0x108, 0x118}},
-            {u"[5] CardTrace 2' ", u"[5] CardTrace 2' "});
+        add("type 24, four resources", s, {Id(0x11, 0, 0, 1), Id(0x11, 1, 0, 2)},
+            {{0x100, 0x110}, {0x108, 0x118}}, {u"[5] CardTrace 2' ", u"[5] CardTrace 2' "});
     }
     {
         CardSetup s;
@@ -302,10 +303,10 @@ TEST_F(CardLinkTest, BitmapAndOrdinals) {
 
     // Modules of the suite bind some exports by ordinal.
     const std::pair<int, const char*> ordinals[] = {
-        {1, "Version"},         {2, "GetDevices"},     {3, "GetDevName"},     {4, "GetNameOfClass"},
-        {5, "GetBitmap"},       {6, "CreateDevice"},   {7, "CloseDevice"},    {8, "EnableTracing"},
-        {9, "ProcessDevData"},  {10, "QxDllInit"},     {11, "SetDevProperty"}, {12, "GetSavedSignal"},
-        {13, "GetDevCfgInfo"},  {14, "SndSignal"},
+        {1, "Version"},        {2, "GetDevices"},   {3, "GetDevName"},      {4, "GetNameOfClass"},
+        {5, "GetBitmap"},      {6, "CreateDevice"}, {7, "CloseDevice"},     {8, "EnableTracing"},
+        {9, "ProcessDevData"}, {10, "QxDllInit"},   {11, "SetDevProperty"}, {12, "GetSavedSignal"},
+        {13, "GetDevCfgInfo"}, {14, "SndSignal"},
     };
     for (const auto& [ordinal, name] : ordinals)
         EXPECT_EQ(GetProcAddress(module_, MAKEINTRESOURCEA(ordinal)), GetProcAddress(module_, name)) << name;

@@ -58,7 +58,8 @@ public:
     explicit BoxCloser(const char16_t* caption)
         : thread_([this, caption] {
               while (!stop_) {
-                  if (HWND box = FindWindowW(nullptr, caption)) PostMessageW(box, WM_COMMAND, 1 /* IDOK */, 0);
+                  if (HWND box = FindWindowW(nullptr, caption))
+                      PostMessageW(box, WM_COMMAND, 1 /* IDOK */, 0);
                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
               }
           }) {}
@@ -105,7 +106,7 @@ TEST_F(CardRecordsTest, EnablingAnnouncesTheTrace) {
     expected[0] = 1;
     for (int i = 2; i < 8; ++i)
         expected[i] = 0xFF;
-    expected[12] = 3;  // driver 3.46
+    expected[12] = 3; // driver 3.46
     expected[14] = 46;
     expected[16] = 28; // device type code of the type-20 card
     expected[20] = 0xFF;
@@ -377,4 +378,29 @@ TEST_F(CardRecordsTest, WrongDriverVersionIsRefused) {
         EXPECT_TRUE(QxDllInit(other, sizeof(other)));
         EXPECT_TRUE(CloseDevice(0xFFFFFFFFu));
     }
+}
+
+// The poll thread must not outlive the library's code: a host that unloads
+// the library without closing its devices leaves it loaded and running.
+TEST_F(CardRecordsTest, UnloadingWithoutClosingKeepsTheLink) {
+    OpenAndEnable(OneLine());
+    ASSERT_TRUE(FreeLibrary(module_));
+    module_ = nullptr;
+    EXPECT_NE(GetModuleHandleW(u"QXCardWDM.dll"), nullptr);
+    EXPECT_TRUE(qx::card::IsRegistered());
+    const BYTE frame[] = {0x02, 0x01};
+    ASSERT_TRUE(qx::card::PushFrame(5, true, frame, sizeof(frame)));
+    ASSERT_TRUE(rec_.WaitFor(1));
+    EXPECT_EQ(rec_.Take()[0].type(), STRACE_DCH_NT);
+
+    // Bound again, the same library closes everything; the next unload is real.
+    module_ = LoadLibraryW(u"QXCardWDM.dll");
+    ASSERT_NE(module_, nullptr);
+    Bind(CloseDevice, "CloseDevice");
+    Bind(GetDevices, "GetDevices");
+    EXPECT_TRUE(CloseDevice(0xFFFFFFFFu));
+    EXPECT_FALSE(qx::card::IsRegistered());
+    ASSERT_TRUE(FreeLibrary(module_));
+    module_ = nullptr;
+    EXPECT_EQ(GetModuleHandleW(u"QXCardWDM.dll"), nullptr);
 }
