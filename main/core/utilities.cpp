@@ -3,10 +3,7 @@
 #include "win/modules.h"
 #include "win/version.h"
 
-#if __has_include("ui/dialogs.h")
 #include "ui/dialogs.h"
-#define QX_HAVE_MESSAGEBOX 1
-#endif
 
 #include <atomic>
 #include <climits>
@@ -18,19 +15,10 @@ namespace {
 #define IDS_VERSION_STRING_PATH 40034
 const char16_t kDefaultStringPath[] = u"\\StringFileInfo\\040704b0\\";
 
-int DebugOutputBox(LPCWSTR text, LPCWSTR caption) {
-    DebugOutput(u"%s: %s\n", caption, text);
-    return 1; // IDOK
-}
-
-#ifdef QX_HAVE_MESSAGEBOX
 int SystemBox(LPCWSTR text, LPCWSTR caption) {
     return MessageBoxW(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
 }
 const PFN_ERROR_BOX kDefaultBox = SystemBox;
-#else
-const PFN_ERROR_BOX kDefaultBox = DebugOutputBox;
-#endif
 
 std::atomic<PFN_ERROR_BOX> g_errorBox{kDefaultBox};
 

@@ -3,10 +3,7 @@
 #include "win/files.h"
 #include "win/paths.h"
 
-#if __has_include("ui/messages.h")
 #include "ui/messages.h"
-#define QX_BINFILE_HAVE_POSTMESSAGE 1
-#endif
 
 #include <algorithm>
 #include <atomic>
@@ -14,14 +11,10 @@
 
 namespace {
 
-#ifdef QX_BINFILE_HAVE_POSTMESSAGE
 BOOL DefaultPost(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return PostMessageW(hWnd, msg, wParam, lParam);
 }
 std::atomic<PFN_BINFILE_POST> g_post{DefaultPost};
-#else
-std::atomic<PFN_BINFILE_POST> g_post{nullptr};
-#endif
 
 DWORD ReadLE32(const BYTE* p) {
     return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;

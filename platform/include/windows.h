@@ -10,6 +10,9 @@
 #if __has_include("win/handles.h")
 #include "win/handles.h"
 #endif
+#if __has_include("win/rect.h")
+#include "win/rect.h"
+#endif
 #if __has_include("win/codepage.h")
 #include "win/codepage.h"
 #endif
@@ -54,4 +57,13 @@
 #endif
 #if __has_include("ui/dialogs.h")
 #include "ui/dialogs.h"
+#endif
+#if __has_include("ui/controls.h")
+#include "ui/controls.h"
+#endif
+#if __has_include("ui/commctrl_basic.h")
+#include "ui/commctrl_basic.h"
+#endif
+#if __has_include("ui/commctrl_views.h")
+#include "ui/commctrl_views.h"
 #endif

@@ -25,7 +25,9 @@ bool Lookup(HACCEL h, std::vector<ACCEL>& out) {
     return true;
 }
 
-bool Down(int vk) { return GetKeyState(vk) < 0; }
+bool Down(int vk) {
+    return GetKeyState(vk) < 0;
+}
 
 } // namespace
 

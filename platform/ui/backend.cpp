@@ -1,6 +1,8 @@
 // The backend registry and the headless backend.
 #include "ui/backend.h"
 
+#include "win/system.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -32,7 +34,8 @@ public:
         text = clip_;
         return true;
     }
-    SIZE ScreenSize() override { return SIZE{1920, 1080}; }
+    // The size GetSystemMetrics reports (qx::SetScreenSize changes it).
+    SIZE ScreenSize() override { return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
     void SetCursorShape(HCURSOR, int) override {}
 
 private:
@@ -54,6 +57,8 @@ Backend& CurrentBackend() {
     return b ? *b : HeadlessBackend();
 }
 
-void SetBackend(Backend* backend) { current.store(backend, std::memory_order_release); }
+void SetBackend(Backend* backend) {
+    current.store(backend, std::memory_order_release);
+}
 
 } // namespace qx::ui

@@ -4,12 +4,13 @@
 // UI thread and holds the clipboard and the cursor shape.
 //
 // The headless backend is built in and used unless another one is set:
-// nothing is shown, the screen is 1920x1080, the clipboard lives in the
-// process.
+// nothing is shown, the screen is the size GetSystemMetrics reports
+// (1920x1080 unless qx::SetScreenSize changed it), the clipboard lives in
+// the process.
 //
 // Threading: the window manager calls a backend with none of its locks
-// held, except Wake and ScreenSize, which must not call back into it. Window calls (create, destroy, show, move, title, present) come on
-// the thread that owns the window; Wake, the clipboard, ScreenSize and
+// held, except Wake and ScreenSize, which must not call back into it. Window calls (create, destroy, show,
+// move, title, present) come on the thread that owns the window; Wake, the clipboard, ScreenSize and
 // SetCursorShape may come from any thread. PumpEvents comes on a thread
 // that is about to wait for messages or has just woken.
 #pragma once

@@ -68,7 +68,9 @@ LRESULT GetText(HWND hwnd, WPARAM size, LPWSTR buf) {
     return (LRESULT)n;
 }
 
-HCURSOR StandardCursor(LPCWSTR id) { return LoadCursorW(nullptr, id); }
+HCURSOR StandardCursor(LPCWSTR id) {
+    return LoadCursorW(nullptr, id);
+}
 
 LRESULT SetCursorDefault(HWND hwnd, WPARAM wp, LPARAM lp) {
     if (HWND parent = ParentOf(hwnd))
@@ -89,15 +91,26 @@ LRESULT SetCursorDefault(HWND hwnd, WPARAM wp, LPARAM lp) {
         return FALSE;
     }
     case HTLEFT:
-    case HTRIGHT: SetCursor(StandardCursor(IDC_SIZEWE)); return TRUE;
+    case HTRIGHT:
+        SetCursor(StandardCursor(IDC_SIZEWE));
+        return TRUE;
     case HTTOP:
-    case HTBOTTOM: SetCursor(StandardCursor(IDC_SIZENS)); return TRUE;
+    case HTBOTTOM:
+        SetCursor(StandardCursor(IDC_SIZENS));
+        return TRUE;
     case HTTOPLEFT:
-    case HTBOTTOMRIGHT: SetCursor(StandardCursor(IDC_SIZENWSE)); return TRUE;
+    case HTBOTTOMRIGHT:
+        SetCursor(StandardCursor(IDC_SIZENWSE));
+        return TRUE;
     case HTTOPRIGHT:
-    case HTBOTTOMLEFT: SetCursor(StandardCursor(IDC_SIZENESW)); return TRUE;
-    case HTERROR: return FALSE;
-    default: SetCursor(StandardCursor(IDC_ARROW)); return FALSE;
+    case HTBOTTOMLEFT:
+        SetCursor(StandardCursor(IDC_SIZENESW));
+        return TRUE;
+    case HTERROR:
+        return FALSE;
+    default:
+        SetCursor(StandardCursor(IDC_ARROW));
+        return FALSE;
     }
 }
 
@@ -114,7 +127,9 @@ void PosChanged(HWND hwnd, const WINDOWPOS* wp) {
     }
     if (!(wp->flags & kSwpNoClientMove)) SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
     if (!(wp->flags & kSwpNoClientSize)) {
-        WPARAM type = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        WPARAM type = (style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                      : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                              : SIZE_RESTORED;
         SendMessageW(hwnd, WM_SIZE, type, MAKELPARAM(client.right - client.left, client.bottom - client.top));
     }
 }
@@ -128,16 +143,26 @@ void PosChanging(HWND hwnd, WINDOWPOS* wp) {
         if (!((w->style & WS_THICKFRAME) || !(w->style & (WS_POPUP | WS_CHILD)))) return;
     }
     MINMAXINFO mmi = QueryMinMax(hwnd);
-    wp->cx = std::clamp(wp->cx, (int)mmi.ptMinTrackSize.x, std::max((int)mmi.ptMinTrackSize.x, (int)mmi.ptMaxTrackSize.x));
-    wp->cy = std::clamp(wp->cy, (int)mmi.ptMinTrackSize.y, std::max((int)mmi.ptMinTrackSize.y, (int)mmi.ptMaxTrackSize.y));
+    wp->cx = std::clamp(wp->cx, (int)mmi.ptMinTrackSize.x,
+                        std::max((int)mmi.ptMinTrackSize.x, (int)mmi.ptMaxTrackSize.x));
+    wp->cy = std::clamp(wp->cy, (int)mmi.ptMinTrackSize.y,
+                        std::max((int)mmi.ptMinTrackSize.y, (int)mmi.ptMaxTrackSize.y));
 }
 
 LRESULT SysCommand(HWND hwnd, WPARAM wp, LPARAM lp) {
     switch (wp & 0xFFF0) {
-    case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); break;
-    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
-    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    case SC_CLOSE:
+        SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        break;
+    case SC_MINIMIZE:
+        ShowWindow(hwnd, SW_MINIMIZE);
+        break;
+    case SC_MAXIMIZE:
+        ShowWindow(hwnd, SW_MAXIMIZE);
+        break;
+    case SC_RESTORE:
+        ShowWindow(hwnd, SW_RESTORE);
+        break;
     case SC_KEYMENU: {
         const MenuBarHooks* hooks;
         HMENU menu;
@@ -150,7 +175,8 @@ LRESULT SysCommand(HWND hwnd, WPARAM wp, LPARAM lp) {
         if (hooks && hooks->keyMenu) hooks->keyMenu(hwnd, menu, (WCHAR)lp);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return 0;
 }
@@ -166,12 +192,15 @@ LRESULT NcButtonDown(HWND hwnd, UINT msg, WPARAM hit, LPARAM lp) {
         if (!dbl) TrackCaptionButton(hwnd, (int)hit);
         break;
     case HTVSCROLL:
-    case HTHSCROLL: TrackStandardScrollBar(hwnd, hit == HTVSCROLL, pt); break;
+    case HTHSCROLL:
+        TrackStandardScrollBar(hwnd, hit == HTVSCROLL, pt);
+        break;
     case HTCAPTION:
         if (dbl) {
             DWORD style = (DWORD)GetWindowLongW(hwnd, GWL_STYLE);
             if (style & WS_MAXIMIZEBOX)
-                SendMessageW(hwnd, WM_SYSCOMMAND, (style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lp);
+                SendMessageW(hwnd, WM_SYSCOMMAND,
+                             (style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lp);
         }
         break;
     case HTSYSMENU:
@@ -189,13 +218,13 @@ LRESULT NcButtonDown(HWND hwnd, UINT msg, WPARAM hit, LPARAM lp) {
         if (hooks && hooks->mouseDown && menu) hooks->mouseDown(hwnd, menu, pt);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return 0;
 }
 
 LRESULT EraseBackground(HWND hwnd, HDC dc) {
-#if QX_UI_HAS_GDI
     HBRUSH brush;
     RECT rc;
     {
@@ -210,26 +239,19 @@ LRESULT EraseBackground(HWND hwnd, HDC dc) {
     if ((ULONG_PTR)brush <= 64) brush = GetSysColorBrush((int)(ULONG_PTR)brush - 1);
     FillRect(dc, &rc, brush);
     return 1;
-#else
-    (void)hwnd, (void)dc;
-    return 0;
-#endif
 }
 
 LRESULT CtlColor(UINT msg, HDC dc) {
-#if QX_UI_HAS_GDI
     bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
     int back = window ? COLOR_WINDOW : COLOR_3DFACE;
-    SetTextColor(dc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_WINDOWTEXT));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(back));
     return (LRESULT)GetSysColorBrush(back);
-#else
-    (void)msg, (void)dc;
-    return 0;
-#endif
 }
 
-void ShowContextMenu(HWND hwnd, LPARAM screen) { SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, screen); }
+void ShowContextMenu(HWND hwnd, LPARAM screen) {
+    SendMessageW(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, screen);
+}
 
 } // namespace
 
@@ -244,9 +266,13 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
         if (cs && cs->lpszName) SetText(hWnd, cs->lpszName);
         return TRUE;
     }
-    case WM_NCCALCSIZE: return NcCalcSize(hWnd, wParam, lParam);
-    case WM_NCHITTEST: return NcHitTest(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_NCPAINT: PaintNonClient(hWnd, (HRGN)wParam); return 0;
+    case WM_NCCALCSIZE:
+        return NcCalcSize(hWnd, wParam, lParam);
+    case WM_NCHITTEST:
+        return NcHitTest(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT:
+        PaintNonClient(hWnd, (HRGN)wParam);
+        return 0;
     case WM_NCACTIVATE: {
         {
             UserLock l(UserMutex());
@@ -257,18 +283,26 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
         PaintNonClient(hWnd, (HRGN)1);
         return TRUE;
     }
-    case WM_ERASEBKGND: return EraseBackground(hWnd, (HDC)wParam);
+    case WM_ERASEBKGND:
+        return EraseBackground(hWnd, (HDC)wParam);
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (BeginPaint(hWnd, &ps)) EndPaint(hWnd, &ps);
         return 0;
     }
-    case WM_SETTEXT: return SetText(hWnd, (LPCWSTR)lParam);
-    case WM_GETTEXT: return GetText(hWnd, wParam, (LPWSTR)lParam);
-    case WM_GETTEXTLENGTH: return (LRESULT)WindowTextOf(hWnd).size();
-    case WM_CLOSE: DestroyWindow(hWnd); return 0;
-    case WM_SYSCOMMAND: return SysCommand(hWnd, wParam, lParam);
-    case WM_SETCURSOR: return SetCursorDefault(hWnd, wParam, lParam);
+    case WM_SETTEXT:
+        return SetText(hWnd, (LPCWSTR)lParam);
+    case WM_GETTEXT:
+        return GetText(hWnd, wParam, (LPWSTR)lParam);
+    case WM_GETTEXTLENGTH:
+        return (LRESULT)WindowTextOf(hWnd).size();
+    case WM_CLOSE:
+        DestroyWindow(hWnd);
+        return 0;
+    case WM_SYSCOMMAND:
+        return SysCommand(hWnd, wParam, lParam);
+    case WM_SETCURSOR:
+        return SetCursorDefault(hWnd, wParam, lParam);
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
     case WM_CONTEXTMENU:
@@ -285,7 +319,9 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
         ShowContextMenu(hWnd, MAKELPARAM(pt.x, pt.y));
         return 0;
     }
-    case WM_NCRBUTTONUP: ShowContextMenu(hWnd, lParam); return 0;
+    case WM_NCRBUTTONUP:
+        ShowContextMenu(hWnd, lParam);
+        return 0;
     case WM_MOUSEACTIVATE:
         if (HWND p = ParentOf(hWnd)) {
             LRESULT r = SendMessageW(p, WM_MOUSEACTIVATE, wParam, lParam);
@@ -295,8 +331,12 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hWnd);
         return 0;
-    case WM_WINDOWPOSCHANGING: PosChanging(hWnd, (WINDOWPOS*)lParam); return 0;
-    case WM_WINDOWPOSCHANGED: PosChanged(hWnd, (const WINDOWPOS*)lParam); return 0;
+    case WM_WINDOWPOSCHANGING:
+        PosChanging(hWnd, (WINDOWPOS*)lParam);
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        PosChanged(hWnd, (const WINDOWPOS*)lParam);
+        return 0;
     case WM_SETREDRAW: {
         UserLock l(UserMutex());
         Wnd* w = Find(hWnd);
@@ -334,7 +374,8 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
         if (GetCapture() == hWnd) ReleaseCapture();
         return 0;
     case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: return NcButtonDown(hWnd, Msg, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK:
+        return NcButtonDown(hWnd, Msg, wParam, lParam);
     case WM_KEYDOWN:
         altAlone = false;
         if (wParam == VK_F1) {
@@ -352,8 +393,10 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
         if (wParam == VK_F4 && (lParam & (1 << 29))) {
             SendMessageW(RootWindow(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         } else if (wParam == VK_F10) {
-            if (GetKeyState(VK_SHIFT) < 0) ShowContextMenu(hWnd, (LPARAM)-1);
-            else altAlone = true;
+            if (GetKeyState(VK_SHIFT) < 0)
+                ShowContextMenu(hWnd, (LPARAM)-1);
+            else
+                altAlone = true;
         }
         return 0;
     case WM_KEYUP:
@@ -375,13 +418,18 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return CtlColor(Msg, (HDC)wParam);
+    case WM_CTLCOLORSTATIC:
+        return CtlColor(Msg, (HDC)wParam);
     case WM_VKEYTOITEM:
-    case WM_CHARTOITEM: return -1;
+    case WM_CHARTOITEM:
+        return -1;
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN: return TRUE;
-    case WM_NOTIFYFORMAT: return 2; // NFR_UNICODE
-    default: break;
+    case WM_QUERYOPEN:
+        return TRUE;
+    case WM_NOTIFYFORMAT:
+        return 2; // NFR_UNICODE
+    default:
+        break;
     }
     UINT activate;
     {

@@ -62,8 +62,10 @@ bool ActivateWindow(HWND hwnd, int how) {
         old = q.active;
         if (old && !Find(old)) old = nullptr;
         oldFg = g.foreground;
-        if (Wnd* f = Find(oldFg)) oldFgTid = f->tid;
-        else oldFg = nullptr;
+        if (Wnd* f = Find(oldFg))
+            oldFgTid = f->tid;
+        else
+            oldFg = nullptr;
         if (old == top) {
             g.foreground = top;
             return true;
@@ -82,8 +84,10 @@ bool ActivateWindow(HWND hwnd, int how) {
             newApp = ThreadTopLevels(ThisTid());
         }
     }
-    for (HWND h : oldApp) SendNotifyMessageW(h, WM_ACTIVATEAPP, FALSE, ThisTid());
-    for (HWND h : newApp) SendMessageW(h, WM_ACTIVATEAPP, TRUE, oldFgTid);
+    for (HWND h : oldApp)
+        SendNotifyMessageW(h, WM_ACTIVATEAPP, FALSE, ThisTid());
+    for (HWND h : newApp)
+        SendMessageW(h, WM_ACTIVATEAPP, TRUE, oldFgTid);
     SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageW(top, WM_NCACTIVATE, TRUE, 0);
     SendMessageW(top, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(top) ? 1 : 0), (LPARAM)old);
@@ -97,8 +101,9 @@ void ActivateOtherWindow(HWND leaving) {
         UserLock l(UserMutex());
         auto& g = G();
         auto usable = [&](Wnd* w) {
-            return w && w->handle != leaving && w->tid == ThisTid() && w->parent == g.desktop && w->Visible() &&
-                   w->Enabled() && !(w->style & WS_MINIMIZE) && !(w->exStyle & WS_EX_NOACTIVATE);
+            return w && w->handle != leaving && w->tid == ThisTid() && w->parent == g.desktop &&
+                   w->Visible() && w->Enabled() && !(w->style & WS_MINIMIZE) &&
+                   !(w->exStyle & WS_EX_NOACTIVATE);
         };
         Wnd* lw = Find(leaving);
         if (lw && usable(Find(lw->owner))) next = lw->owner;

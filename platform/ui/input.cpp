@@ -13,7 +13,7 @@ namespace qx::ui {
 namespace {
 
 constexpr uintptr_t kCursorTag = 0x7C000000;
-constexpr DWORD MK_ALT_FLAG = 0x10000; // Alt held, kept with a raw key event
+constexpr DWORD kRawAltDown = 0x10000; // Alt held, kept with a raw key event
 
 struct HitResult {
     HWND hwnd = nullptr;
@@ -51,7 +51,8 @@ HitResult Descend(HWND hwnd, POINT pt, DWORD onlyThread) {
         }
     }
     int hit = HTCLIENT;
-    if (!onlyThread || onlyThread == tid) hit = (int)SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    if (!onlyThread || onlyThread == tid)
+        hit = (int)SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
     return HitResult{hwnd, hit};
 }
 
@@ -60,7 +61,8 @@ HitResult HitTestAt(POINT pt, DWORD onlyThread, bool skipDisabledTop) {
     {
         UserLock l(UserMutex());
         for (Wnd* w : G().desktop->children)
-            if (w->Visible() && RectContains(WindowRectScreen(w), pt)) tops.emplace_back(w->handle, w->Enabled());
+            if (w->Visible() && RectContains(WindowRectScreen(w), pt))
+                tops.emplace_back(w->handle, w->Enabled());
     }
     for (auto& [top, enabled] : tops) {
         if (!enabled) {
@@ -82,14 +84,20 @@ UINT ButtonMessage(MouseButton b, MouseAction a) {
 }
 
 // WM_LBUTTONDOWN and the like to their non-client forms.
-UINT ToNonClient(UINT m) { return m - WM_MOUSEMOVE + WM_NCMOUSEMOVE; }
+UINT ToNonClient(UINT m) {
+    return m - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+}
 
 BYTE ButtonVk(MouseButton b) {
     switch (b) {
-    case MouseButton::Left: return VK_LBUTTON;
-    case MouseButton::Right: return VK_RBUTTON;
-    case MouseButton::Middle: return VK_MBUTTON;
-    default: return 0;
+    case MouseButton::Left:
+        return VK_LBUTTON;
+    case MouseButton::Right:
+        return VK_RBUTTON;
+    case MouseButton::Middle:
+        return VK_MBUTTON;
+    default:
+        return 0;
     }
 }
 
@@ -122,17 +130,20 @@ UINT ScanCode(UINT vk, bool* extended) {
         bool ext;
     };
     static const E table[] = {
-        {VK_ESCAPE, 0x01, false}, {VK_BACK, 0x0E, false},     {VK_TAB, 0x0F, false},      {VK_RETURN, 0x1C, false},
-        {VK_CONTROL, 0x1D, false}, {VK_SHIFT, 0x2A, false},   {VK_MENU, 0x38, false},     {VK_SPACE, 0x39, false},
-        {VK_CAPITAL, 0x3A, false}, {VK_F11, 0x57, false},     {VK_F12, 0x58, false},      {VK_NUMLOCK, 0x45, false},
-        {VK_SCROLL, 0x46, false},  {VK_HOME, 0x47, true},     {VK_UP, 0x48, true},        {VK_PRIOR, 0x49, true},
-        {VK_LEFT, 0x4B, true},     {VK_RIGHT, 0x4D, true},    {VK_END, 0x4F, true},       {VK_DOWN, 0x50, true},
-        {VK_NEXT, 0x51, true},     {VK_INSERT, 0x52, true},   {VK_DELETE, 0x53, true},    {VK_OEM_1, 0x27, false},
-        {VK_OEM_PLUS, 0x0D, false}, {VK_OEM_COMMA, 0x33, false}, {VK_OEM_MINUS, 0x0C, false},
-        {VK_OEM_PERIOD, 0x34, false}, {VK_OEM_2, 0x35, false}, {VK_OEM_3, 0x29, false},   {VK_OEM_4, 0x1A, false},
-        {VK_OEM_5, 0x2B, false},   {VK_OEM_6, 0x1B, false},   {VK_OEM_7, 0x28, false},    {VK_MULTIPLY, 0x37, false},
-        {VK_SUBTRACT, 0x4A, false}, {VK_ADD, 0x4E, false},    {VK_DECIMAL, 0x53, false},  {VK_DIVIDE, 0x35, true},
-        {VK_APPS, 0x5D, true},     {VK_LWIN, 0x5B, true},     {VK_RWIN, 0x5C, true},
+        {VK_ESCAPE, 0x01, false},     {VK_BACK, 0x0E, false},      {VK_TAB, 0x0F, false},
+        {VK_RETURN, 0x1C, false},     {VK_CONTROL, 0x1D, false},   {VK_SHIFT, 0x2A, false},
+        {VK_MENU, 0x38, false},       {VK_SPACE, 0x39, false},     {VK_CAPITAL, 0x3A, false},
+        {VK_F11, 0x57, false},        {VK_F12, 0x58, false},       {VK_NUMLOCK, 0x45, false},
+        {VK_SCROLL, 0x46, false},     {VK_HOME, 0x47, true},       {VK_UP, 0x48, true},
+        {VK_PRIOR, 0x49, true},       {VK_LEFT, 0x4B, true},       {VK_RIGHT, 0x4D, true},
+        {VK_END, 0x4F, true},         {VK_DOWN, 0x50, true},       {VK_NEXT, 0x51, true},
+        {VK_INSERT, 0x52, true},      {VK_DELETE, 0x53, true},     {VK_OEM_1, 0x27, false},
+        {VK_OEM_PLUS, 0x0D, false},   {VK_OEM_COMMA, 0x33, false}, {VK_OEM_MINUS, 0x0C, false},
+        {VK_OEM_PERIOD, 0x34, false}, {VK_OEM_2, 0x35, false},     {VK_OEM_3, 0x29, false},
+        {VK_OEM_4, 0x1A, false},      {VK_OEM_5, 0x2B, false},     {VK_OEM_6, 0x1B, false},
+        {VK_OEM_7, 0x28, false},      {VK_MULTIPLY, 0x37, false},  {VK_SUBTRACT, 0x4A, false},
+        {VK_ADD, 0x4E, false},        {VK_DECIMAL, 0x53, false},   {VK_DIVIDE, 0x35, true},
+        {VK_APPS, 0x5D, true},        {VK_LWIN, 0x5B, true},       {VK_RWIN, 0x5C, true},
     };
     for (const E& e : table)
         if (e.vk == vk) {
@@ -146,12 +157,16 @@ UINT ScanCode(UINT vk, bool* extended) {
 UINT GenericVk(UINT vk) {
     switch (vk) {
     case VK_LSHIFT:
-    case VK_RSHIFT: return VK_SHIFT;
+    case VK_RSHIFT:
+        return VK_SHIFT;
     case VK_LCONTROL:
-    case VK_RCONTROL: return VK_CONTROL;
+    case VK_RCONTROL:
+        return VK_CONTROL;
     case VK_LMENU:
-    case VK_RMENU: return VK_MENU;
-    default: return vk;
+    case VK_RMENU:
+        return VK_MENU;
+    default:
+        return vk;
     }
 }
 
@@ -222,7 +237,6 @@ bool CookMouse(Queue& q, const RawInput& raw, MSG* out) {
             // The window belongs to another thread now: hand the event over.
             QueuedInput again;
             again.raw = raw;
-            again.raw.hint = hr.hwnd;
             auto other = w->queue;
             l.unlock();
             Enqueue(other, again, raw.action == MouseAction::Move ? QS_MOUSEMOVE : QS_MOUSEBUTTON);
@@ -242,8 +256,8 @@ bool CookMouse(Queue& q, const RawInput& raw, MSG* out) {
         auto& lc = q.lastClick;
         UINT kind = msg | (client ? 0 : 0x10000);
         if (lc.hwnd == hr.hwnd && lc.msg == kind && raw.time - lc.time <= (DWORD)kDoubleClickTime &&
-            std::abs(pt.x - lc.pt.x) <= kDoubleClickDistance / 2 && std::abs(pt.y - lc.pt.y) <= kDoubleClickDistance / 2 &&
-            allowed) {
+            std::abs(pt.x - lc.pt.x) <= kDoubleClickDistance / 2 &&
+            std::abs(pt.y - lc.pt.y) <= kDoubleClickDistance / 2 && allowed) {
             dbl = true;
             lc.hwnd = nullptr;
         } else {
@@ -263,9 +277,13 @@ bool CookMouse(Queue& q, const RawInput& raw, MSG* out) {
             top = r->handle;
             noActivate = (r->exStyle & WS_EX_NOACTIVATE) || r->parent != G().desktop;
         }
-        if (!noActivate && GetActiveWindow() != top) {
+        // Any window but the active one hears of the click first (a child is
+        // never the active window: MFC activates views from this message).
+        HWND active = GetActiveWindow();
+        if (!noActivate && hr.hwnd != active) {
             LRESULT ma = SendMessageW(hr.hwnd, WM_MOUSEACTIVATE, (WPARAM)top, MAKELPARAM(hr.hit, msg));
-            if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) ActivateWindow(top, WA_CLICKACTIVE);
+            if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) && top != active)
+                ActivateWindow(top, WA_CLICKACTIVE);
             if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return false;
         }
         if (dbl) msg += 2; // WM_xBUTTONDOWN + 2 is WM_xBUTTONDBLCLK
@@ -299,6 +317,9 @@ bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
         } else {
             return false;
         }
+        // A disabled window, or one inside a disabled window, takes no keys.
+        for (Wnd* w = Find(target); w && w != G().desktop; w = w->parent)
+            if (!w->Enabled()) return false;
     }
     out->hwnd = target;
     out->time = raw.time;
@@ -310,7 +331,7 @@ bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
         return true;
     }
     UINT vk = raw.vk;
-    bool altDown = raw.mk & MK_ALT_FLAG;
+    bool altDown = raw.mk & kRawAltDown;
     bool ctrlDown = raw.mk & MK_CONTROL;
     bool sys = vk == VK_MENU || vk == VK_F10 || (altDown && !ctrlDown) || viaActive;
     out->message = raw.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
@@ -328,59 +349,77 @@ bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
 
 } // namespace
 
-void CookInput(Queue& q) {
-    for (;;) {
-        size_t index = 0;
-        QueuedInput item;
-        {
-            std::lock_guard<std::mutex> wl(qx::WaitLock());
-            auto it = std::find_if(q.input.begin(), q.input.end(), [](const QueuedInput& in) { return !in.cooked; });
-            if (it == q.input.end()) return;
-            index = (size_t)(it - q.input.begin());
-            item = *it;
-            q.input.erase(it);
-        }
-        MSG m{};
-        bool keep = item.raw.kind == RawInput::Mouse ? CookMouse(q, item.raw, &m) : CookKey(q, item.raw, &m);
-        if (!keep) continue;
-        item.cooked = true;
-        item.msg = m;
-        item.ch = item.raw.ch;
+bool CookFirstRaw(Queue& q) {
+    size_t index = 0;
+    QueuedInput item;
+    {
         std::lock_guard<std::mutex> wl(qx::WaitLock());
-        index = std::min(index, q.input.size());
-        q.input.insert(q.input.begin() + (ptrdiff_t)index, item);
+        auto it =
+            std::find_if(q.input.begin(), q.input.end(), [](const QueuedInput& in) { return !in.cooked; });
+        if (it == q.input.end()) return false;
+        index = (size_t)(it - q.input.begin());
+        item = *it;
+        q.input.erase(it);
     }
+    MSG m{};
+    bool keep = item.raw.kind == RawInput::Mouse ? CookMouse(q, item.raw, &m) : CookKey(q, item.raw, &m);
+    if (!keep) return true;
+    item.cooked = true;
+    item.msg = m;
+    item.ch = item.raw.ch;
+    std::lock_guard<std::mutex> wl(qx::WaitLock());
+    index = std::min(index, q.input.size());
+    q.input.insert(q.input.begin() + (ptrdiff_t)index, item);
+    return true;
 }
 
 void ApplyKeyState(Queue& q, const MSG& m) {
     switch (m.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: Press(q.keys, (UINT)m.wParam & 0xFF, true); break;
+    case WM_SYSKEYDOWN:
+        Press(q.keys, (UINT)m.wParam & 0xFF, true);
+        break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: Press(q.keys, (UINT)m.wParam & 0xFF, false); break;
+    case WM_SYSKEYUP:
+        Press(q.keys, (UINT)m.wParam & 0xFF, false);
+        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: Press(q.keys, VK_LBUTTON, true); break;
+    case WM_NCLBUTTONDBLCLK:
+        Press(q.keys, VK_LBUTTON, true);
+        break;
     case WM_LBUTTONUP:
-    case WM_NCLBUTTONUP: Press(q.keys, VK_LBUTTON, false); break;
+    case WM_NCLBUTTONUP:
+        Press(q.keys, VK_LBUTTON, false);
+        break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
     case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONDBLCLK: Press(q.keys, VK_RBUTTON, true); break;
+    case WM_NCRBUTTONDBLCLK:
+        Press(q.keys, VK_RBUTTON, true);
+        break;
     case WM_RBUTTONUP:
-    case WM_NCRBUTTONUP: Press(q.keys, VK_RBUTTON, false); break;
+    case WM_NCRBUTTONUP:
+        Press(q.keys, VK_RBUTTON, false);
+        break;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
     case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONDBLCLK: Press(q.keys, VK_MBUTTON, true); break;
+    case WM_NCMBUTTONDBLCLK:
+        Press(q.keys, VK_MBUTTON, true);
+        break;
     case WM_MBUTTONUP:
-    case WM_NCMBUTTONUP: Press(q.keys, VK_MBUTTON, false); break;
-    default: break;
+    case WM_NCMBUTTONUP:
+        Press(q.keys, VK_MBUTTON, false);
+        break;
+    default:
+        break;
     }
 }
 
-bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD keyFlags, int wheelDelta, DWORD time) {
+bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD keyFlags, int wheelDelta,
+                 DWORD time) {
     QueuedInput in;
     RawInput& raw = in.raw;
     raw.kind = RawInput::Mouse;
@@ -421,7 +460,6 @@ bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD key
                     break;
                 }
         }
-        raw.hint = target->handle;
         q = target->queue;
     }
     Enqueue(q, in, action == MouseAction::Move ? QS_MOUSEMOVE : QS_MOUSEBUTTON);
@@ -445,7 +483,7 @@ bool InjectKey(UINT vk, bool down, WCHAR ch, DWORD time) {
         raw.wasDown = (g.asyncKeys[raw.vk] & 0x80) != 0;
         Press(g.asyncKeys, vk, down);
         if (raw.vk != vk) Press(g.asyncKeys, raw.vk, down);
-        raw.mk = MkFromAsync(g.asyncKeys) | ((g.asyncKeys[VK_MENU] & 0x80) ? MK_ALT_FLAG : 0);
+        raw.mk = MkFromAsync(g.asyncKeys) | ((g.asyncKeys[VK_MENU] & 0x80) ? kRawAltDown : 0);
         Wnd* fg = Find(g.foreground);
         if (!fg || !fg->queue) return false;
         q = fg->queue;
@@ -538,7 +576,9 @@ HCURSOR WINAPI SetCursor(HCURSOR hCursor) {
     return old;
 }
 
-HCURSOR WINAPI GetCursor() { return CurrentCursor(); }
+HCURSOR WINAPI GetCursor() {
+    return CurrentCursor();
+}
 
 HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName) {
     static const WORD standard[] = {32512, 32513, 32514, 32515, 32516, 32640, 32641, 32642,
@@ -561,9 +601,13 @@ HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName) {
     return nullptr;
 }
 
-UINT WINAPI GetDoubleClickTime() { return kDoubleClickTime; }
+UINT WINAPI GetDoubleClickTime() {
+    return kDoubleClickTime;
+}
 
-HWND WINAPI WindowFromPoint(POINT Point) { return HitTestAt(Point, ThisTid(), true).hwnd; }
+HWND WINAPI WindowFromPoint(POINT Point) {
+    return HitTestAt(Point, ThisTid(), true).hwnd;
+}
 
 HWND WINAPI ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags) {
     UserLock l(UserMutex());

@@ -3,6 +3,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "win/sync.h" // WAIT_OBJECT_0 and the other wait results
 #include "win/types.h"
 
 // ---- message numbers ---------------------------------------------------------
@@ -375,21 +376,6 @@
 #define MWMO_WAITALL 0x0001
 #define MWMO_ALERTABLE 0x0002
 #define MWMO_INPUTAVAILABLE 0x0004
-#ifndef WAIT_OBJECT_0
-#define WAIT_OBJECT_0 0x00000000L
-#endif
-#ifndef WAIT_ABANDONED_0
-#define WAIT_ABANDONED_0 0x00000080L
-#endif
-#ifndef WAIT_TIMEOUT
-#define WAIT_TIMEOUT 258L
-#endif
-#ifndef WAIT_FAILED
-#define WAIT_FAILED ((DWORD)0xFFFFFFFF)
-#endif
-#ifndef MAXIMUM_WAIT_OBJECTS
-#define MAXIMUM_WAIT_OBJECTS 64
-#endif
 
 // ---- sending -----------------------------------------------------------------
 #define SMTO_NORMAL 0x0000
@@ -566,8 +552,8 @@ typedef struct tagHELPINFO {
 // ---- calls ---------------------------------------------------------------------
 extern "C" {
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags, UINT uTimeout,
-                                   PDWORD_PTR lpdwResult);
+LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
+                                   UINT uTimeout, PDWORD_PTR lpdwResult);
 BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -586,10 +572,10 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
 LRESULT WINAPI CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 UINT WINAPI RegisterWindowMessageW(LPCWSTR lpString);
-DWORD WINAPI MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
-                                       DWORD dwWakeMask);
-DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, DWORD dwMilliseconds, DWORD dwWakeMask,
-                                         DWORD dwFlags);
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll,
+                                       DWORD dwMilliseconds, DWORD dwWakeMask);
+DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, DWORD dwMilliseconds,
+                                         DWORD dwWakeMask, DWORD dwFlags);
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
 BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 }

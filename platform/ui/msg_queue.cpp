@@ -44,7 +44,8 @@ void ThreadExit(const std::shared_ptr<Queue>& q) {
     {
         std::lock_guard<std::mutex> wl(qx::WaitLock());
         q->alive = false;
-        for (auto& sm : q->sent) sm->replied = true;
+        for (auto& sm : q->sent)
+            sm->replied = true;
         q->sent.clear();
         q->posted.clear();
         q->input.clear();
@@ -62,8 +63,10 @@ void ThreadExit(const std::shared_ptr<Queue>& q) {
         // Children before parents so that unlinking never leaves a dangling child.
         std::sort(mine.begin(), mine.end(), [](Wnd* a, Wnd* b) {
             int da = 0, db = 0;
-            for (Wnd* p = a; p; p = p->parent) ++da;
-            for (Wnd* p = b; p; p = p->parent) ++db;
+            for (Wnd* p = a; p; p = p->parent)
+                ++da;
+            for (Wnd* p = b; p; p = p->parent)
+                ++db;
             return da > db;
         });
         for (Wnd* w : mine) {
@@ -80,13 +83,16 @@ void ThreadExit(const std::shared_ptr<Queue>& q) {
             DeleteWnd(w);
         }
     }
-    for (HWND h : natives) CurrentBackend().DestroyNativeWindow(h);
+    for (HWND h : natives)
+        CurrentBackend().DestroyNativeWindow(h);
     std::lock_guard<std::mutex> rl(Registry().lock);
     auto it = Registry().byTid.find(q->tid);
     if (it != Registry().byTid.end() && it->second.lock() == q) Registry().byTid.erase(it);
 }
 
-bool InRange(UINT m, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (m >= lo && m <= hi); }
+bool InRange(UINT m, UINT lo, UINT hi) {
+    return (lo == 0 && hi == 0) || (m >= lo && m <= hi);
+}
 
 // Which windows a retrieval filter accepts.
 struct Filter {
@@ -105,7 +111,8 @@ struct Filter {
 
 void CollectTree(Wnd* w, std::vector<HWND>& out) {
     out.push_back(w->handle);
-    for (Wnd* c : w->children) CollectTree(c, out);
+    for (Wnd* c : w->children)
+        CollectTree(c, out);
 }
 
 DWORD InputBits(const QueuedInput& in) {
@@ -124,7 +131,8 @@ std::vector<Timer>::iterator DueTimer(Queue& q, const Filter& f, uint64_t now) {
     auto best = q.timers.end();
     for (auto it = q.timers.begin(); it != q.timers.end(); ++it) {
         if (it->due > now || !f.Window(it->hwnd)) continue;
-        if (best == q.timers.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq)) best = it;
+        if (best == q.timers.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq))
+            best = it;
     }
     return best;
 }
@@ -156,49 +164,57 @@ POINT CursorNow() {
 // queue's generation at the time the queue was found empty for the filter.
 bool PeekOnce(Queue& q, const Filter& f, bool remove, MSG* out, uint64_t* seenGeneration) {
     HandleIncomingSent(q);
-    CookInput(q);
     uint64_t now = NowMs();
-    {
-        std::lock_guard<std::mutex> wl(qx::WaitLock());
-        q.lastLook = now;
-        q.changed = 0;
-        if (f.types & QS_POSTMESSAGE) {
-            for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-                if (!f.Accepts(*it)) continue;
-                *out = *it;
-                if (remove) q.posted.erase(it);
-                return true;
-            }
-        }
-        if (f.types & QS_INPUT) {
-            for (auto it = q.input.begin(); it != q.input.end(); ++it) {
-                if (!it->cooked) break; // arrived after CookInput: next round
-                if (!f.Accepts(it->msg)) continue;
-                *out = it->msg;
-                if (remove) {
-                    q.lastKeyMsg = it->msg;
-                    q.lastKeyChar = it->ch;
-                    q.input.erase(it);
+    for (;;) {
+        bool cook = false;
+        {
+            std::lock_guard<std::mutex> wl(qx::WaitLock());
+            q.lastLook = now;
+            q.changed = 0;
+            if (f.types & QS_POSTMESSAGE) {
+                for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+                    if (!f.Accepts(*it)) continue;
+                    *out = *it;
+                    if (remove) q.posted.erase(it);
+                    return true;
                 }
-                goto gotInput;
+            }
+            if (f.types & QS_INPUT) {
+                for (auto it = q.input.begin(); it != q.input.end(); ++it) {
+                    if (!it->cooked) {
+                        cook = true;
+                        break;
+                    }
+                    if (!f.Accepts(it->msg)) continue;
+                    *out = it->msg;
+                    if (remove) {
+                        q.lastKeyMsg = it->msg;
+                        q.lastKeyChar = it->ch;
+                        q.input.erase(it);
+                    }
+                    if (remove) ApplyKeyState(q, *out);
+                    return true;
+                }
+            }
+            if (!cook) {
+                if (q.quit && q.posted.empty()) {
+                    *out = MakeMsg(nullptr, WM_QUIT, (WPARAM)q.quitCode, 0);
+                    out->pt = q.last.pt;
+                    if (remove) q.quit = false;
+                    return true;
+                }
+                *seenGeneration = q.generation;
             }
         }
-        if (q.quit && q.posted.empty()) {
-            *out = MakeMsg(nullptr, WM_QUIT, (WPARAM)q.quitCode, 0);
-            out->pt = q.last.pt;
-            if (remove) q.quit = false;
-            return true;
-        }
-        *seenGeneration = q.generation;
+        if (!cook) break;
+        CookFirstRaw(q);
     }
-    if ((f.types & QS_PAINT) && InRange(WM_PAINT, f.lo, f.hi)) {
+    if ((f.types & QS_PAINT) && InRange(WM_PAINT, f.lo, f.hi) && f.hwnd != (HWND)(LONG_PTR)-1) {
         UserLock l(UserMutex());
         if (Wnd* w = FindPaintWindow(q, f.hwnd ? &f.allowed : nullptr)) {
-            if (f.hwnd != (HWND)(LONG_PTR)-1) {
-                *out = MakeMsg(w->handle, WM_PAINT, 0, 0);
-                out->pt = G().cursorPos;
-                return true;
-            }
+            *out = MakeMsg(w->handle, WM_PAINT, 0, 0);
+            out->pt = G().cursorPos;
+            return true;
         }
     }
     if ((f.types & QS_TIMER) && InRange(WM_TIMER, f.lo, f.hi)) {
@@ -213,9 +229,6 @@ bool PeekOnce(Queue& q, const Filter& f, bool remove, MSG* out, uint64_t* seenGe
         }
     }
     return false;
-gotInput:
-    if (remove) ApplyKeyState(q, *out);
-    return true;
 }
 
 bool BuildFilter(Filter& f, HWND hwnd, UINT lo, UINT hi, UINT flags) {
@@ -245,7 +258,8 @@ DWORD Queue::Present(uint64_t now) const {
     DWORD bits = 0;
     if (!sent.empty()) bits |= QS_SENDMESSAGE;
     if (!posted.empty() || quit) bits |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
-    for (auto& in : input) bits |= InputBits(in);
+    for (auto& in : input)
+        bits |= InputBits(in);
     if (paintCount > 0) bits |= QS_PAINT;
     for (auto& t : timers)
         if (t.due <= now) bits |= QS_TIMER;
@@ -254,7 +268,8 @@ DWORD Queue::Present(uint64_t now) const {
 
 uint64_t Queue::NextTimerDue() const {
     uint64_t next = UINT64_MAX;
-    for (auto& t : timers) next = std::min(next, t.due);
+    for (auto& t : timers)
+        next = std::min(next, t.due);
     return next;
 }
 
@@ -277,7 +292,9 @@ std::shared_ptr<Queue> ThisQueueShared() {
     return tlsQueue.q;
 }
 
-Queue& ThisQueue() { return *ThisQueueShared(); }
+Queue& ThisQueue() {
+    return *ThisQueueShared();
+}
 
 std::shared_ptr<Queue> QueueOfThread(DWORD tid) {
     if (tid == ThisTid()) return ThisQueueShared();
@@ -327,13 +344,15 @@ void PurgeWindowMessages(Wnd* w) {
     Queue& q = *w->queue;
     HWND h = w->handle;
     std::lock_guard<std::mutex> wl(qx::WaitLock());
-    q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), [&](const MSG& m) { return m.hwnd == h; }),
-                   q.posted.end());
+    q.posted.erase(
+        std::remove_if(q.posted.begin(), q.posted.end(), [&](const MSG& m) { return m.hwnd == h; }),
+        q.posted.end());
     q.input.erase(std::remove_if(q.input.begin(), q.input.end(),
                                  [&](const QueuedInput& in) { return in.cooked && in.msg.hwnd == h; }),
                   q.input.end());
-    q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == h; }),
-                   q.timers.end());
+    q.timers.erase(
+        std::remove_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == h; }),
+        q.timers.end());
 }
 
 void WaitOnQueue(std::unique_lock<std::mutex>& lk, Queue& q, uint64_t deadline) {
@@ -355,7 +374,9 @@ void RunIdleHook(Queue& q) {
     if (slot.hook) slot.hook(slot.context);
 }
 
-void PumpBackend(Queue& q) { CurrentBackend().PumpEvents(q.tid); }
+void PumpBackend(Queue& q) {
+    CurrentBackend().PumpEvents(q.tid);
+}
 
 IdleHookSlot SetThreadIdleHook(IdleHook hook, void* context) {
     Queue& q = ThisQueue();
@@ -494,13 +515,16 @@ DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, D
                     if (t.due <= now && t.due > q.lastLook) bits |= QS_TIMER;
             bool queueReady = (bits & mask) != 0;
             if (waitAll) {
-                bool all = std::all_of(objects.begin(), objects.end(),
-                                       [&](const std::shared_ptr<qx::Waitable>& o) { return o->IsSignaledFor(tid); });
+                bool all =
+                    std::all_of(objects.begin(), objects.end(), [&](const std::shared_ptr<qx::Waitable>& o) {
+                        return o->IsSignaledFor(tid);
+                    });
                 if (all && (queueReady || nCount == 0)) {
                     DWORD result = WAIT_OBJECT_0;
                     for (DWORD i = 0; i < nCount; ++i) {
                         objects[i]->Acquire(tid);
-                        if (objects[i]->TakeAbandoned() && result == WAIT_OBJECT_0) result = WAIT_ABANDONED_0 + i;
+                        if (objects[i]->TakeAbandoned() && result == WAIT_OBJECT_0)
+                            result = WAIT_ABANDONED_0 + i;
                     }
                     return nCount == 0 ? WAIT_OBJECT_0 : result;
                 }
@@ -529,9 +553,10 @@ DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, D
     }
 }
 
-DWORD WINAPI MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
-                                       DWORD dwWakeMask) {
-    return MsgWaitForMultipleObjectsEx(nCount, pHandles, dwMilliseconds, dwWakeMask, fWaitAll ? MWMO_WAITALL : 0);
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll,
+                                       DWORD dwMilliseconds, DWORD dwWakeMask) {
+    return MsgWaitForMultipleObjectsEx(nCount, pHandles, dwMilliseconds, dwWakeMask,
+                                       fWaitAll ? MWMO_WAITALL : 0);
 }
 
 BOOL WINAPI WaitMessage() {
@@ -547,7 +572,9 @@ DWORD WINAPI GetQueueStatus(UINT flags) {
     return MAKELONG(fresh, present);
 }
 
-LONG WINAPI GetMessageTime() { return (LONG)ThisQueue().last.time; }
+LONG WINAPI GetMessageTime() {
+    return (LONG)ThisQueue().last.time;
+}
 
 DWORD WINAPI GetMessagePos() {
     const POINT& p = ThisQueue().last.pt;

@@ -63,7 +63,8 @@ void Receive(Queue& q, const std::shared_ptr<SentMessage>& sm) {
 std::vector<HWND> TopLevelWindows() {
     UserLock l(UserMutex());
     std::vector<HWND> out;
-    for (Wnd* w : G().desktop->children) out.push_back(w->handle);
+    for (Wnd* w : G().desktop->children)
+        out.push_back(w->handle);
     return out;
 }
 
@@ -134,15 +135,19 @@ bool SendAcross(const std::shared_ptr<Queue>& target, HWND hwnd, UINT msg, WPARA
                     SetLastError(ERROR_TIMEOUT);
                     return false;
                 }
-                if (deadline == UINT64_MAX) qx::WaitCondition().wait(wl);
-                else qx::WaitCondition().wait_for(wl, std::chrono::milliseconds(deadline - now));
+                if (deadline == UINT64_MAX)
+                    qx::WaitCondition().wait(wl);
+                else
+                    qx::WaitCondition().wait_for(wl, std::chrono::milliseconds(deadline - now));
             }
         }
         Receive(*me, incoming);
     }
 }
 
-LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return SendMessageW(hwnd, msg, wp, lp); }
+LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return SendMessageW(hwnd, msg, wp, lp);
+}
 
 // Characters of the US layout, as TranslateMessage produces them.
 WCHAR KeyToChar(const Queue& q, UINT vk) {
@@ -153,13 +158,20 @@ WCHAR KeyToChar(const Queue& q, UINT vk) {
     if (ctrl && !alt) {
         if (vk >= 'A' && vk <= 'Z') return (WCHAR)(vk - 'A' + 1);
         switch (vk) {
-        case VK_OEM_4: return 0x1B;
-        case VK_OEM_5: return 0x1C;
-        case VK_OEM_6: return 0x1D;
-        case VK_RETURN: return 0x0A;
-        case VK_BACK: return 0x7F;
-        case VK_SPACE: return u' ';
-        default: return 0;
+        case VK_OEM_4:
+            return 0x1B;
+        case VK_OEM_5:
+            return 0x1C;
+        case VK_OEM_6:
+            return 0x1D;
+        case VK_RETURN:
+            return 0x0A;
+        case VK_BACK:
+            return 0x7F;
+        case VK_SPACE:
+            return u' ';
+        default:
+            return 0;
         }
     }
     if (vk >= 'A' && vk <= 'Z') return (WCHAR)((shift != caps) ? vk : vk + 32);
@@ -170,13 +182,27 @@ WCHAR KeyToChar(const Queue& q, UINT vk) {
         WCHAR plain, shifted;
     };
     static const Pair pairs[] = {
-        {VK_SPACE, u' ', u' '},      {VK_RETURN, u'\r', u'\r'},   {VK_BACK, 8, 8},
-        {VK_TAB, 9, 9},              {VK_ESCAPE, 27, 27},         {VK_MULTIPLY, u'*', u'*'},
-        {VK_ADD, u'+', u'+'},        {VK_SUBTRACT, u'-', u'-'},   {VK_DECIMAL, u'.', u'.'},
-        {VK_DIVIDE, u'/', u'/'},     {VK_OEM_1, u';', u':'},      {VK_OEM_PLUS, u'=', u'+'},
-        {VK_OEM_COMMA, u',', u'<'},  {VK_OEM_MINUS, u'-', u'_'},  {VK_OEM_PERIOD, u'.', u'>'},
-        {VK_OEM_2, u'/', u'?'},      {VK_OEM_3, u'`', u'~'},      {VK_OEM_4, u'[', u'{'},
-        {VK_OEM_5, u'\\', u'|'},     {VK_OEM_6, u']', u'}'},      {VK_OEM_7, u'\'', u'"'},
+        {VK_SPACE, u' ', u' '},
+        {VK_RETURN, u'\r', u'\r'},
+        {VK_BACK, 8, 8},
+        {VK_TAB, 9, 9},
+        {VK_ESCAPE, 27, 27},
+        {VK_MULTIPLY, u'*', u'*'},
+        {VK_ADD, u'+', u'+'},
+        {VK_SUBTRACT, u'-', u'-'},
+        {VK_DECIMAL, u'.', u'.'},
+        {VK_DIVIDE, u'/', u'/'},
+        {VK_OEM_1, u';', u':'},
+        {VK_OEM_PLUS, u'=', u'+'},
+        {VK_OEM_COMMA, u',', u'<'},
+        {VK_OEM_MINUS, u'-', u'_'},
+        {VK_OEM_PERIOD, u'.', u'>'},
+        {VK_OEM_2, u'/', u'?'},
+        {VK_OEM_3, u'`', u'~'},
+        {VK_OEM_4, u'[', u'{'},
+        {VK_OEM_5, u'\\', u'|'},
+        {VK_OEM_6, u']', u'}'},
+        {VK_OEM_7, u'\'', u'"'},
     };
     for (const Pair& p : pairs)
         if (p.vk == vk) return shift ? p.shifted : p.plain;
@@ -191,7 +217,8 @@ extern "C" {
 
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (hWnd == HWND_BROADCAST) {
-        for (HWND h : TopLevelWindows()) SendMessageW(h, Msg, wParam, lParam);
+        for (HWND h : TopLevelWindows())
+            SendMessageW(h, Msg, wParam, lParam);
         return 0;
     }
     Target t = Resolve(hWnd);
@@ -202,10 +229,11 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     return r;
 }
 
-LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags, UINT uTimeout,
-                                   PDWORD_PTR lpdwResult) {
+LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
+                                   UINT uTimeout, PDWORD_PTR lpdwResult) {
     if (hWnd == HWND_BROADCAST) {
-        for (HWND h : TopLevelWindows()) SendMessageTimeoutW(h, Msg, wParam, lParam, fuFlags, uTimeout, nullptr);
+        for (HWND h : TopLevelWindows())
+            SendMessageTimeoutW(h, Msg, wParam, lParam, fuFlags, uTimeout, nullptr);
         if (lpdwResult) *lpdwResult = 0;
         return TRUE;
     }
@@ -223,7 +251,8 @@ LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lP
 
 BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (hWnd == HWND_BROADCAST) {
-        for (HWND h : TopLevelWindows()) SendNotifyMessageW(h, Msg, wParam, lParam);
+        for (HWND h : TopLevelWindows())
+            SendNotifyMessageW(h, Msg, wParam, lParam);
         return TRUE;
     }
     Target t = Resolve(hWnd);
@@ -249,7 +278,9 @@ BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam
     return TRUE;
 }
 
-BOOL WINAPI InSendMessage() { return ThisQueue().receiving.empty() ? FALSE : TRUE; }
+BOOL WINAPI InSendMessage() {
+    return ThisQueue().receiving.empty() ? FALSE : TRUE;
+}
 
 DWORD WINAPI InSendMessageEx(LPVOID) {
     Queue& q = ThisQueue();
@@ -293,7 +324,8 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
         {
             std::lock_guard<std::mutex> wl(qx::WaitLock());
             for (auto& t : q.timers)
-                if (t.hwnd == lpMsg->hwnd && t.id == lpMsg->wParam && (LPARAM)t.proc == lpMsg->lParam) proc = t.proc;
+                if (t.hwnd == lpMsg->hwnd && t.id == lpMsg->wParam && (LPARAM)t.proc == lpMsg->lParam)
+                    proc = t.proc;
         }
         if (proc) proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, TickNow());
         return 0;

@@ -11,9 +11,12 @@ NcLayout ComputeNcLayout(DWORD style, DWORD exStyle, int menuHeight, int width, 
     L.window = RECT{0, 0, std::max(0, width), std::max(0, height)};
     RECT r = L.window;
     L.thick = (style & WS_THICKFRAME) != 0;
-    if (L.thick) L.frame = kThickFrame;
-    else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) L.frame = kDlgFrame;
-    else if (style & WS_BORDER) L.frame = kBorder;
+    if (L.thick)
+        L.frame = kThickFrame;
+    else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+        L.frame = kDlgFrame;
+    else if (style & WS_BORDER)
+        L.frame = kBorder;
     r.left += L.frame;
     r.top += L.frame;
     r.right -= L.frame;
@@ -35,7 +38,8 @@ NcLayout ComputeNcLayout(DWORD style, DWORD exStyle, int menuHeight, int width, 
                 L.helpBox = RECT{close.left - 2 - bw, top, close.left - 2, top + bh};
             }
             if (!tool && !(exStyle & WS_EX_DLGMODALFRAME))
-                L.sysBox = RECT{L.caption.left + 1, L.caption.top + 1, L.caption.left + 17, L.caption.top + 17};
+                L.sysBox =
+                    RECT{L.caption.left + 1, L.caption.top + 1, L.caption.left + 17, L.caption.top + 17};
         }
     }
     if (menuHeight > 0 && !(style & WS_CHILD)) {
@@ -70,8 +74,8 @@ NcLayout ComputeNcLayout(DWORD style, DWORD exStyle, int menuHeight, int width, 
 }
 
 NcLayout LayoutOf(const Wnd* w) {
-    return ComputeNcLayout(w->style, w->exStyle, w->Menu() ? w->menuBarHeight : 0, w->window.right - w->window.left,
-                           w->window.bottom - w->window.top);
+    return ComputeNcLayout(w->style, w->exStyle, w->Menu() ? w->menuBarHeight : 0,
+                           w->window.right - w->window.left, w->window.bottom - w->window.top);
 }
 
 void SetMenuBarHeight(HWND hwnd, int height) {
@@ -81,7 +85,8 @@ void SetMenuBarHeight(HWND hwnd, int height) {
         if (!w || w->menuBarHeight == height) return;
         w->menuBarHeight = std::max(0, height);
     }
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 int NcHitTest(HWND hwnd, POINT screen) {

@@ -4,7 +4,6 @@
 #include "ui/wm_internal.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cairo.h>
 
 namespace qx::ui {
@@ -25,27 +24,14 @@ std::unordered_map<uintptr_t, DcInfo>& Dcs() {
 
 cairo_surface_t* screenSurface = nullptr;
 
-#if !QX_UI_HAS_GDI
-std::atomic<uintptr_t> nextFakeDc{0x7E000000};
-#endif
-
 HDC MakeSurfaceDC(cairo_surface_t* s, POINT origin, const Region& clip, HWND owner) {
-#if QX_UI_HAS_GDI
     std::vector<RECT> rects = clip.Rects();
     if (rects.empty()) rects.push_back(RECT{0, 0, 0, 0}); // nothing visible: clip everything away
     return qx::gdi::CreateSurfaceDC(s, origin, rects.data(), (int)rects.size(), owner);
-#else
-    (void)s, (void)origin, (void)clip, (void)owner;
-    return (HDC)nextFakeDc.fetch_add(4);
-#endif
 }
 
 void FreeSurfaceDC(HDC dc) {
-#if QX_UI_HAS_GDI
     qx::gdi::ReleaseSurfaceDC(dc);
-#else
-    (void)dc;
-#endif
 }
 
 void SetPending(Wnd* w, bool pending) {
@@ -62,7 +48,8 @@ void SetPending(Wnd* w, bool pending) {
 
 Wnd* FindPaintIn(Wnd* w, const std::vector<HWND>* allowed) {
     if (!w->Visible() || w->redrawOff) return nullptr;
-    if (w->paintPending && (!allowed || std::find(allowed->begin(), allowed->end(), w->handle) != allowed->end()))
+    if (w->paintPending &&
+        (!allowed || std::find(allowed->begin(), allowed->end(), w->handle) != allowed->end()))
         return w;
     for (Wnd* c : w->children)
         if (Wnd* f = FindPaintIn(c, allowed)) return f;
@@ -76,7 +63,9 @@ RenderTarget*& ActiveRender() {
     return r;
 }
 
-void RecountPaint(Wnd* w) { SetPending(w, !w->update.Empty() || w->internalPaint || w->ncPaint); }
+void RecountPaint(Wnd* w) {
+    SetPending(w, !w->update.Empty() || w->internalPaint || w->ncPaint);
+}
 
 void InvalidateLocked(Wnd* w, const Region* area, UINT flags) {
     RECT local = ClientRectLocal(w);
@@ -93,17 +82,19 @@ void InvalidateLocked(Wnd* w, const Region* area, UINT flags) {
                 if (flags & RDW_ERASE) w->erase = true;
             }
         }
-        if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
     } else if (flags & RDW_VALIDATE) {
         if (!(flags & kRdwFrameOnly)) {
-            if (area) w->update.Subtract(*area);
-            else w->update.Clear();
+            if (area)
+                w->update.Subtract(*area);
+            else
+                w->update.Clear();
             if (w->update.Empty()) w->erase = false;
         }
         if (flags & RDW_NOFRAME) w->ncPaint = false;
         if (flags & RDW_NOERASE) w->erase = false;
-        if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
     }
+    if ((flags & RDW_INTERNALPAINT) && IsDrawable(w)) w->internalPaint = true;
+    if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
     RecountPaint(w);
     if (flags & kRdwFrameOnly) return;
     bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
@@ -125,7 +116,8 @@ void ValidateTree(Wnd* w) {
     w->update.Clear();
     w->erase = w->ncPaint = w->internalPaint = false;
     RecountPaint(w);
-    for (Wnd* c : w->children) ValidateTree(c);
+    for (Wnd* c : w->children)
+        ValidateTree(c);
 }
 
 void InvalidateParentArea(Wnd* w, const RECT& rectInParent) {
@@ -188,7 +180,27 @@ Region VisibleRegion(Wnd* w, bool clientArea, bool clipChildren, bool clipSiblin
     return r;
 }
 
-HDC AcquireDC(HWND hwnd, DWORD flags, const Region* clip) {
+bool RegionFromHrgn(HRGN hrgn, Region& out) {
+    out.Clear();
+    std::vector<RECT> rects;
+    if (!qx::gdi::GetRegionRects(hrgn, rects)) return false;
+    for (const RECT& r : rects)
+        out.Add(r);
+    return true;
+}
+
+int StoreInHrgn(HRGN hrgn, const Region& r) {
+    if (!SetRectRgn(hrgn, 0, 0, 0, 0)) return 0;
+    for (const RECT& rc : r.Rects()) {
+        HRGN part = CreateRectRgnIndirect(&rc);
+        CombineRgn(hrgn, hrgn, part, RGN_OR);
+        DeleteObject(part);
+    }
+    if (r.Empty()) return NULLREGION;
+    return r.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+HDC AcquireDC(HWND hwnd, DWORD flags, const Region* clip, const Region* exclude) {
     cairo_surface_t* surface = nullptr;
     POINT origin{};
     Region vis;
@@ -206,7 +218,8 @@ HDC AcquireDC(HWND hwnd, DWORD flags, const Region* clip) {
                                                            std::max(1, (int)s.cy));
             }
             surface = screenSurface;
-            vis = Region(RECT{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
+            vis = Region(
+                RECT{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
             info.present = false;
         } else {
             bool client = !(flags & DCX_WINDOW);
@@ -229,11 +242,17 @@ HDC AcquireDC(HWND hwnd, DWORD flags, const Region* clip) {
             origin = POINT{area.left - ro.left, area.top - ro.top};
             bool drawable = info.present ? IsDrawable(w) : true;
             if (drawable)
-                vis = VisibleRegion(w, client, (flags & DCX_CLIPCHILDREN) != 0, (flags & DCX_CLIPSIBLINGS) != 0, root);
+                vis = VisibleRegion(w, client, (flags & DCX_CLIPCHILDREN) != 0,
+                                    (flags & DCX_CLIPSIBLINGS) != 0, root);
             if (clip) {
                 Region c = *clip;
                 c.Offset(origin.x, origin.y);
                 vis.Intersect(c);
+            }
+            if (exclude) {
+                Region x = *exclude;
+                x.Offset(origin.x, origin.y);
+                vis.Subtract(x);
             }
             if (flags & DCX_INTERSECTUPDATE) {
                 Region u = w->update;
@@ -292,7 +311,8 @@ void UpdateNow(HWND hwnd, bool eraseOnly, bool allChildren) {
             stack.pop_back();
             list.push_back(x->handle);
             if (allChildren || x == w)
-                for (auto it = x->children.rbegin(); it != x->children.rend(); ++it) stack.push_back(*it);
+                for (auto it = x->children.rbegin(); it != x->children.rend(); ++it)
+                    stack.push_back(*it);
             if (!allChildren) break;
         }
     }
@@ -354,16 +374,19 @@ BOOL Redraw(HWND hWnd, const Region* area, UINT flags) {
         std::vector<HWND> tops;
         {
             UserLock l(UserMutex());
-            for (Wnd* w : G().desktop->children) tops.push_back(w->handle);
+            for (Wnd* w : G().desktop->children)
+                tops.push_back(w->handle);
         }
-        for (HWND h : tops) Redraw(h, area, flags | RDW_ALLCHILDREN);
+        for (HWND h : tops)
+            Redraw(h, area, flags | RDW_ALLCHILDREN);
         return TRUE;
     }
     {
         UserLock l(UserMutex());
         Wnd* w = FindOrFail(hWnd);
         if (!w) return FALSE;
-        if (flags & (RDW_INVALIDATE | RDW_VALIDATE)) InvalidateLocked(w, area, flags);
+        if (flags & (RDW_INVALIDATE | RDW_VALIDATE | RDW_INTERNALPAINT | RDW_NOINTERNALPAINT))
+            InvalidateLocked(w, area, flags);
     }
     bool children = !(flags & RDW_NOCHILDREN);
     if (flags & RDW_UPDATENOW) {
@@ -379,12 +402,41 @@ BOOL Redraw(HWND hWnd, const Region* area, UINT flags) {
 extern "C" {
 
 BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags) {
+    if (hrgnUpdate) {
+        Region r;
+        if (!RegionFromHrgn(hrgnUpdate, r)) return FALSE;
+        return Redraw(hWnd, &r, flags);
+    }
     if (lprcUpdate) {
         Region r(*lprcUpdate);
         return Redraw(hWnd, &r, flags);
     }
-    (void)hrgnUpdate; // regions: see InvalidateRgn
     return Redraw(hWnd, nullptr, flags);
+}
+
+BOOL WINAPI InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase) {
+    return RedrawWindow(hWnd, nullptr, hRgn, RDW_INVALIDATE | (bErase ? RDW_ERASE : 0));
+}
+
+BOOL WINAPI ValidateRgn(HWND hWnd, HRGN hRgn) {
+    if (!hWnd) return TRUE;
+    return RedrawWindow(hWnd, nullptr, hRgn, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+int WINAPI GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase) {
+    Region u;
+    bool erase;
+    {
+        UserLock l(UserMutex());
+        Wnd* w = FindOrFail(hWnd);
+        if (!w) return 0;
+        u = w->update;
+        u.Intersect(ClientRectLocal(w));
+        erase = w->erase;
+    }
+    int kind = StoreInHrgn(hRgn, u);
+    if (kind && kind != NULLREGION && bErase && erase) UpdateNow(hWnd, true, false);
+    return kind;
 }
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
@@ -464,19 +516,35 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
 }
 
 HDC WINAPI GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags) {
-    (void)hrgnClip; // DCX_INTERSECTRGN / DCX_EXCLUDERGN: see the region calls
-    HDC dc = AcquireDC(hWnd, flags, nullptr);
+    // The clip region is in screen coordinates (as WM_NCPAINT passes it).
+    Region extra;
+    bool useExtra = false;
+    if (hrgnClip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)) && (ULONG_PTR)hrgnClip > 1) {
+        if (!RegionFromHrgn(hrgnClip, extra)) return nullptr;
+        UserLock l(UserMutex());
+        Wnd* w = FindOrFail(hWnd);
+        if (!w) return nullptr;
+        RECT area = (flags & DCX_WINDOW) ? WindowRectScreen(w) : ClientRectScreen(w);
+        extra.Offset(-area.left, -area.top);
+        useExtra = true;
+    }
+    HDC dc = AcquireDC(hWnd, flags, useExtra && (flags & DCX_INTERSECTRGN) ? &extra : nullptr,
+                       useExtra && (flags & DCX_EXCLUDERGN) ? &extra : nullptr);
     if (dc && (flags & DCX_VALIDATE) && (flags & DCX_INTERSECTUPDATE))
         RedrawWindow(hWnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
     return dc;
 }
 
-HDC WINAPI GetDC(HWND hWnd) { return AcquireDC(hWnd, DCX_CACHE | StyleClipFlags(hWnd), nullptr); }
+HDC WINAPI GetDC(HWND hWnd) {
+    return AcquireDC(hWnd, DCX_CACHE | StyleClipFlags(hWnd), nullptr);
+}
 
 HDC WINAPI GetWindowDC(HWND hWnd) {
     return AcquireDC(hWnd, DCX_WINDOW | DCX_CACHE | (StyleClipFlags(hWnd) & DCX_CLIPSIBLINGS), nullptr);
 }
 
-int WINAPI ReleaseDC(HWND, HDC hDC) { return ReleaseWindowDC(hDC) ? 1 : 0; }
+int WINAPI ReleaseDC(HWND, HDC hDC) {
+    return ReleaseWindowDC(hDC) ? 1 : 0;
+}
 
 } // extern "C"

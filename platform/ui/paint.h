@@ -140,8 +140,8 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 
 // scrolling
 BOOL WINAPI ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect);
-int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
-                          LPRECT prcUpdate, UINT flags);
+int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
+                          HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags);
 
 // scroll bars
 int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw);

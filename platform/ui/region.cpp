@@ -4,10 +4,13 @@
 
 namespace qx::ui {
 
-bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool RectEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 RECT RectIntersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
     if (RectEmpty(r)) return RECT{0, 0, 0, 0};
     return r;
 }
@@ -27,7 +30,9 @@ RECT RectOffset(RECT r, int dx, int dy) {
     return r;
 }
 
-bool RectContains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool RectContains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 namespace {
 
@@ -48,7 +53,8 @@ void AppendDifference(const RECT& a, const RECT& b, std::vector<RECT>& out) {
 
 RECT Region::Bounds() const {
     RECT b{0, 0, 0, 0};
-    for (const RECT& r : rects_) b = RectUnion(b, r);
+    for (const RECT& r : rects_)
+        b = RectUnion(b, r);
     return b;
 }
 
@@ -58,7 +64,8 @@ void Region::Add(const RECT& r) {
     std::vector<RECT> pieces{r};
     for (const RECT& existing : rects_) {
         std::vector<RECT> next;
-        for (const RECT& p : pieces) AppendDifference(p, existing, next);
+        for (const RECT& p : pieces)
+            AppendDifference(p, existing, next);
         pieces.swap(next);
         if (pieces.empty()) return;
     }
@@ -66,18 +73,21 @@ void Region::Add(const RECT& r) {
 }
 
 void Region::Add(const Region& other) {
-    for (const RECT& r : other.rects_) Add(r);
+    for (const RECT& r : other.rects_)
+        Add(r);
 }
 
 void Region::Subtract(const RECT& r) {
     if (RectEmpty(r) || rects_.empty()) return;
     std::vector<RECT> out;
-    for (const RECT& a : rects_) AppendDifference(a, r, out);
+    for (const RECT& a : rects_)
+        AppendDifference(a, r, out);
     rects_.swap(out);
 }
 
 void Region::Subtract(const Region& other) {
-    for (const RECT& r : other.rects_) Subtract(r);
+    for (const RECT& r : other.rects_)
+        Subtract(r);
 }
 
 void Region::Intersect(const RECT& r) {
@@ -100,7 +110,8 @@ void Region::Intersect(const Region& other) {
 }
 
 void Region::Offset(int dx, int dy) {
-    for (RECT& r : rects_) r = RectOffset(r, dx, dy);
+    for (RECT& r : rects_)
+        r = RectOffset(r, dx, dy);
 }
 
 bool Region::Contains(POINT p) const {
@@ -108,7 +119,8 @@ bool Region::Contains(POINT p) const {
 }
 
 bool Region::Intersects(const RECT& r) const {
-    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& a) { return !RectEmpty(RectIntersect(a, r)); });
+    return std::any_of(rects_.begin(), rects_.end(),
+                       [&](const RECT& a) { return !RectEmpty(RectIntersect(a, r)); });
 }
 
 } // namespace qx::ui

@@ -21,7 +21,8 @@ void MovePixels(cairo_surface_t* s, const Region& src, const Region& dst, int dx
     cairo_paint(cr);
     cairo_destroy(cr);
     cr = cairo_create(s);
-    for (const RECT& r : dst.Rects()) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    for (const RECT& r : dst.Rects())
+        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, tmp, b.left + dx, b.top + dy);
@@ -39,9 +40,8 @@ using namespace qx::ui;
 
 extern "C" {
 
-int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
-                          LPRECT prcUpdate, UINT flags) {
-    (void)hrgnUpdate; // the uncovered area as a region: see the region calls
+int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
+                          HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags) {
     std::vector<std::pair<HWND, RECT>> moves;
     Region invalid;
     HWND top = nullptr;
@@ -58,7 +58,8 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
         if (!RectEmpty(area) && IsDrawable(w)) {
             Wnd* root = RootOf(w);
             RECT org = ClientRectInTop(w);
-            Region src = VisibleRegion(w, true, (w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0);
+            Region src =
+                VisibleRegion(w, true, (w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0);
             Region areaTop(RectOffset(area, org.left, org.top));
             src.Intersect(areaTop);
             Region dst = src;
@@ -82,23 +83,29 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
             w->update.Add(inside);
             RecountPaint(w);
         }
+        std::vector<Wnd*> stale; // children whose pixels the move disturbed
         for (Wnd* c : w->children) {
             if (prcScroll && RectEmpty(RectIntersect(c->window, scroll))) continue;
-            if (flags & SW_SCROLLCHILDREN) {
+            if (flags & SW_SCROLLCHILDREN)
                 moves.emplace_back(c->handle, c->window);
-            } else if (!RectEmpty(RectIntersect(c->window, area))) {
-                invalid.Add(RectIntersect(c->window, area));
-            }
+            else if (c->Visible() && !RectEmpty(RectIntersect(c->window, area)))
+                stale.push_back(c);
         }
-        if (flags & SW_INVALIDATE)
+        if (flags & SW_INVALIDATE) {
             InvalidateLocked(w, &invalid,
                              RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0) |
                                  ((flags & SW_SCROLLCHILDREN) ? RDW_NOCHILDREN : RDW_ALLCHILDREN));
+            for (Wnd* c : stale)
+                InvalidateLocked(c, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        }
     }
     for (auto& [child, r] : moves)
-        SetWindowPos(child, nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The children's pixels moved with the rest.
+        SetWindowPos(child, nullptr, r.left + dx, r.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     if (top) PresentTop(top, damage);
     if (prcUpdate) *prcUpdate = invalid.Bounds();
+    if (hrgnUpdate) StoreInHrgn(hrgnUpdate, invalid);
     if (invalid.Empty()) return NULLREGION;
     return invalid.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }

@@ -45,18 +45,20 @@ Geometry Measure(const RECT& bar, bool vertical, const ScrollBarState& s) {
     g.trackLength = std::max(0, g.length - 2 * g.arrow);
     if (!Scrollable(s) || (s.disabledArrows & ESB_DISABLE_BOTH) == ESB_DISABLE_BOTH) return g;
     long long span = (long long)s.max - s.min + 1;
-    int thumb = s.page ? (int)std::max<long long>(kMinThumb, g.trackLength * (long long)s.page / span) : g.thick;
+    int thumb =
+        s.page ? (int)std::max<long long>(kMinThumb, g.trackLength * (long long)s.page / span) : g.thick;
     if (thumb > g.trackLength) return g;
     int posRange = s.max - s.min - std::max((int)s.page - 1, 0);
     int pos = s.tracking ? s.trackPos : s.pos;
     g.thumbLength = thumb;
     g.thumbStart = g.trackStart;
-    if (posRange > 0)
-        g.thumbStart += (int)((long long)(g.trackLength - thumb) * (pos - s.min) / posRange);
+    if (posRange > 0) g.thumbStart += (int)((long long)(g.trackLength - thumb) * (pos - s.min) / posRange);
     return g;
 }
 
-int Along(const RECT& bar, bool vertical, POINT p) { return vertical ? p.y - bar.top : p.x - bar.left; }
+int Along(const RECT& bar, bool vertical, POINT p) {
+    return vertical ? p.y - bar.top : p.x - bar.left;
+}
 
 // The bar's rectangle (window coordinates) and its state, copied.
 bool BarInfo(HWND hwnd, bool vertical, RECT* bar, ScrollBarState* state, RECT* windowScreen) {
@@ -134,11 +136,20 @@ void TrackStandardScrollBar(HWND hwnd, bool vertical, POINT screen) {
     const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
     WORD code = 0;
     switch (part) {
-    case ScrollPart::LineUp: code = SB_LINEUP; break;
-    case ScrollPart::LineDown: code = SB_LINEDOWN; break;
-    case ScrollPart::PageUp: code = SB_PAGEUP; break;
-    case ScrollPart::PageDown: code = SB_PAGEDOWN; break;
-    default: break;
+    case ScrollPart::LineUp:
+        code = SB_LINEUP;
+        break;
+    case ScrollPart::LineDown:
+        code = SB_LINEDOWN;
+        break;
+    case ScrollPart::PageUp:
+        code = SB_PAGEUP;
+        break;
+    case ScrollPart::PageDown:
+        code = SB_PAGEDOWN;
+        break;
+    default:
+        break;
     }
     Geometry g = Measure(bar, vertical, s);
     int grab = Along(bar, vertical, local) - g.thumbStart;
@@ -166,7 +177,7 @@ void TrackStandardScrollBar(HWND hwnd, bool vertical, POINT screen) {
             PostQuitMessage((int)m.wParam);
             break;
         }
-        if (m.message == WM_LBUTTONUP) break;
+        if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
         if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
             last = m.pt;
             if (thumb && BarInfo(hwnd, vertical, &bar, &s, &wr)) {
@@ -176,8 +187,10 @@ void TrackStandardScrollBar(HWND hwnd, bool vertical, POINT screen) {
                                        cur.trackStart + std::max(0, cur.trackLength - cur.thumbLength));
                 int posRange = s.max - s.min - std::max((int)s.page - 1, 0);
                 int span = cur.trackLength - cur.thumbLength;
-                int np = span > 0 ? s.min + (int)(((long long)(start - cur.trackStart) * posRange + span / 2) / span)
-                                  : s.min;
+                int np =
+                    span > 0
+                        ? s.min + (int)(((long long)(start - cur.trackStart) * posRange + span / 2) / span)
+                        : s.min;
                 if (np != trackPos) {
                     trackPos = np;
                     SetTracking(hwnd, vertical, true, trackPos);
@@ -194,7 +207,9 @@ void TrackStandardScrollBar(HWND hwnd, bool vertical, POINT screen) {
                 SendMessageW(hwnd, msg, code, 0);
             continue;
         }
-        if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) continue;
+        if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
+            (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK))
+            continue;
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
@@ -327,7 +342,9 @@ BOOL WINAPI SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL b
         return FALSE;
     }
     if (nBar == SB_CTL)
-        return SendMessageW(hWnd, bRedraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, (WPARAM)nMinPos, nMaxPos) ? TRUE : FALSE;
+        return SendMessageW(hWnd, bRedraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, (WPARAM)nMinPos, nMaxPos)
+                   ? TRUE
+                   : FALSE;
     if (!IsWindow(hWnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -364,7 +381,10 @@ BOOL WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow) {
         ShowWindow(hWnd, bShow ? SW_SHOW : SW_HIDE);
         return TRUE;
     }
-    DWORD bits = wBar == SB_HORZ ? WS_HSCROLL : wBar == SB_VERT ? WS_VSCROLL : wBar == SB_BOTH ? WS_HSCROLL | WS_VSCROLL : 0;
+    DWORD bits = wBar == SB_HORZ   ? WS_HSCROLL
+                 : wBar == SB_VERT ? WS_VSCROLL
+                 : wBar == SB_BOTH ? WS_HSCROLL | WS_VSCROLL
+                                   : 0;
     if (!bits) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -375,8 +395,10 @@ BOOL WINAPI ShowScrollBar(HWND hWnd, int wBar, BOOL bShow) {
         Wnd* w = FindOrFail(hWnd);
         if (!w) return FALSE;
         DWORD before = w->style;
-        if (bShow) w->style |= bits;
-        else w->style &= ~bits;
+        if (bShow)
+            w->style |= bits;
+        else
+            w->style &= ~bits;
         if (bits & WS_HSCROLL) w->hbar.initialised = true;
         if (bits & WS_VSCROLL) w->vbar.initialised = true;
         changed = before != w->style;

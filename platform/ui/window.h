@@ -29,7 +29,8 @@
 #define WS_TILED WS_OVERLAPPED
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
-#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW                                                                                  \
+    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_TILEDWINDOW WS_OVERLAPPEDWINDOW
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 #define WS_CHILDWINDOW WS_CHILD
@@ -229,8 +230,8 @@ ULONG_PTR WINAPI GetClassLongPtrW(HWND hWnd, int nIndex);
 ULONG_PTR WINAPI SetClassLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 
 // creation and destruction
-HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                            int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X,
+                            int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam);
 BOOL WINAPI DestroyWindow(HWND hWnd);
 
@@ -293,7 +294,7 @@ HANDLE WINAPI GetPropW(HWND hWnd, LPCWSTR lpString);
 HANDLE WINAPI RemovePropW(HWND hWnd, LPCWSTR lpString);
 }
 
-#define CreateWindowW(cls, name, style, x, y, w, h, parent, menu, inst, param)                                   \
+#define CreateWindowW(cls, name, style, x, y, w, h, parent, menu, inst, param)                               \
     CreateWindowExW(0L, cls, name, style, x, y, w, h, parent, menu, inst, param)
 #define CreateWindow CreateWindowW
 #define CreateWindowEx CreateWindowExW

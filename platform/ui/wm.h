@@ -65,16 +65,16 @@ HCURSOR CurrentCursor();
 std::u16string WindowTextOf(HWND hwnd);
 
 // The non-client metrics of the classic look (pixels), for controls that
-// draw the same parts.
-constexpr int kBorder = 1;       // WS_BORDER
-constexpr int kDlgFrame = 3;     // WS_DLGFRAME, WS_EX_DLGMODALFRAME
-constexpr int kThickFrame = 4;   // WS_THICKFRAME
-constexpr int kEdge = 2;         // WS_EX_CLIENTEDGE
-constexpr int kCaption = 19;     // caption with its separator line
+// draw the same parts; GetSystemMetrics reports the same values.
+constexpr int kBorder = 1;        // WS_BORDER
+constexpr int kDlgFrame = 3;      // WS_DLGFRAME, WS_EX_DLGMODALFRAME
+constexpr int kThickFrame = 4;    // WS_THICKFRAME
+constexpr int kEdge = 2;          // WS_EX_CLIENTEDGE
+constexpr int kCaption = 19;      // caption with its separator line
 constexpr int kSmallCaption = 16; // WS_EX_TOOLWINDOW caption
-constexpr int kMenuBar = 19;     // one menu bar row
-constexpr int kScrollBar = 16;   // width of a vertical, height of a horizontal bar
-constexpr int kMinTrackX = 112;  // smallest size a sizable window can be dragged to
+constexpr int kMenuBar = 19;      // one menu bar row
+constexpr int kScrollBar = 17;    // width of a vertical, height of a horizontal bar
+constexpr int kMinTrackX = 112;   // smallest size a sizable window can be dragged to
 constexpr int kMinTrackY = 27;
 constexpr int kDoubleClickTime = 500;
 constexpr int kDoubleClickDistance = 4; // the box around the first click

@@ -22,8 +22,9 @@ ATOM RegisterLocked(const WNDCLASSEXW& wc, bool system) {
     std::u16string folded = FoldName(wc.lpszClassName);
     for (auto& c : g.classes) {
         if (c->folded != folded) continue;
-        bool clash = system ? c->system : (!c->system && (c->hInstance == wc.hInstance ||
-                                                          ((wc.style & CS_GLOBALCLASS) && (c->style & CS_GLOBALCLASS))));
+        bool clash = system ? c->system
+                            : (!c->system && (c->hInstance == wc.hInstance ||
+                                              ((wc.style & CS_GLOBALCLASS) && (c->style & CS_GLOBALCLASS))));
         if (clash) {
             SetLastError(ERROR_CLASS_ALREADY_EXISTS);
             return 0;
@@ -43,8 +44,10 @@ ATOM RegisterLocked(const WNDCLASSEXW& wc, bool system) {
     cls->hCursor = wc.hCursor;
     cls->hbrBackground = wc.hbrBackground;
     if (wc.lpszMenuName) {
-        if (IS_INTRESOURCE(wc.lpszMenuName)) cls->menuId = (ULONG_PTR)wc.lpszMenuName;
-        else cls->menuName = wc.lpszMenuName;
+        if (IS_INTRESOURCE(wc.lpszMenuName))
+            cls->menuId = (ULONG_PTR)wc.lpszMenuName;
+        else
+            cls->menuName = wc.lpszMenuName;
     }
     cls->system = system;
     cls->extra.assign((size_t)wc.cbClsExtra, 0);
@@ -73,7 +76,9 @@ LPCWSTR MenuNameOf(const WndClass& c) {
     return c.menuName.empty() ? nullptr : c.menuName.c_str();
 }
 
-bool ExtraIndexOk(int index, size_t size, size_t have) { return index >= 0 && (size_t)index + size <= have; }
+bool ExtraIndexOk(int index, size_t size, size_t have) {
+    return index >= 0 && (size_t)index + size <= have;
+}
 
 } // namespace
 
@@ -214,17 +219,28 @@ ULONG_PTR WINAPI GetClassLongPtrW(HWND hWnd, int nIndex) {
     if (!w) return 0;
     WndClass& c = *w->cls;
     switch (nIndex) {
-    case GCLP_MENUNAME: return (ULONG_PTR)MenuNameOf(c);
-    case GCLP_HBRBACKGROUND: return (ULONG_PTR)c.hbrBackground;
-    case GCLP_HCURSOR: return (ULONG_PTR)c.hCursor;
-    case GCLP_HICON: return (ULONG_PTR)c.hIcon;
-    case GCLP_HICONSM: return (ULONG_PTR)c.hIconSm;
-    case GCLP_HMODULE: return (ULONG_PTR)c.hInstance;
-    case GCL_CBWNDEXTRA: return (ULONG_PTR)c.cbWndExtra;
-    case GCL_CBCLSEXTRA: return (ULONG_PTR)c.cbClsExtra;
-    case GCLP_WNDPROC: return (ULONG_PTR)c.proc;
-    case GCL_STYLE: return c.style;
-    case GCW_ATOM: return c.atom;
+    case GCLP_MENUNAME:
+        return (ULONG_PTR)MenuNameOf(c);
+    case GCLP_HBRBACKGROUND:
+        return (ULONG_PTR)c.hbrBackground;
+    case GCLP_HCURSOR:
+        return (ULONG_PTR)c.hCursor;
+    case GCLP_HICON:
+        return (ULONG_PTR)c.hIcon;
+    case GCLP_HICONSM:
+        return (ULONG_PTR)c.hIconSm;
+    case GCLP_HMODULE:
+        return (ULONG_PTR)c.hInstance;
+    case GCL_CBWNDEXTRA:
+        return (ULONG_PTR)c.cbWndExtra;
+    case GCL_CBCLSEXTRA:
+        return (ULONG_PTR)c.cbClsExtra;
+    case GCLP_WNDPROC:
+        return (ULONG_PTR)c.proc;
+    case GCL_STYLE:
+        return c.style;
+    case GCW_ATOM:
+        return c.atom;
     default:
         if (ExtraIndexOk(nIndex, sizeof(ULONG_PTR), c.extra.size())) {
             ULONG_PTR v;
@@ -259,13 +275,34 @@ ULONG_PTR WINAPI SetClassLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
     WndClass& c = *w->cls;
     ULONG_PTR old = 0;
     switch (nIndex) {
-    case GCLP_HBRBACKGROUND: old = (ULONG_PTR)c.hbrBackground; c.hbrBackground = (HBRUSH)dwNewLong; break;
-    case GCLP_HCURSOR: old = (ULONG_PTR)c.hCursor; c.hCursor = (HCURSOR)dwNewLong; break;
-    case GCLP_HICON: old = (ULONG_PTR)c.hIcon; c.hIcon = (HICON)dwNewLong; break;
-    case GCLP_HICONSM: old = (ULONG_PTR)c.hIconSm; c.hIconSm = (HICON)dwNewLong; break;
-    case GCLP_HMODULE: old = (ULONG_PTR)c.hInstance; c.hInstance = (HINSTANCE)dwNewLong; break;
-    case GCLP_WNDPROC: old = (ULONG_PTR)c.proc; c.proc = (WNDPROC)dwNewLong; break;
-    case GCL_STYLE: old = c.style; c.style = (UINT)dwNewLong; break;
+    case GCLP_HBRBACKGROUND:
+        old = (ULONG_PTR)c.hbrBackground;
+        c.hbrBackground = (HBRUSH)dwNewLong;
+        break;
+    case GCLP_HCURSOR:
+        old = (ULONG_PTR)c.hCursor;
+        c.hCursor = (HCURSOR)dwNewLong;
+        break;
+    case GCLP_HICON:
+        old = (ULONG_PTR)c.hIcon;
+        c.hIcon = (HICON)dwNewLong;
+        break;
+    case GCLP_HICONSM:
+        old = (ULONG_PTR)c.hIconSm;
+        c.hIconSm = (HICON)dwNewLong;
+        break;
+    case GCLP_HMODULE:
+        old = (ULONG_PTR)c.hInstance;
+        c.hInstance = (HINSTANCE)dwNewLong;
+        break;
+    case GCLP_WNDPROC:
+        old = (ULONG_PTR)c.proc;
+        c.proc = (WNDPROC)dwNewLong;
+        break;
+    case GCL_STYLE:
+        old = c.style;
+        c.style = (UINT)dwNewLong;
+        break;
     case GCL_CBWNDEXTRA:
         if (dwNewLong < 0 || dwNewLong > 40000) {
             SetLastError(ERROR_INVALID_PARAMETER);

@@ -13,7 +13,8 @@ int cascade = 0;
 // The windows of a subtree, parents before children.
 void PreOrder(Wnd* w, std::vector<HWND>& out) {
     out.push_back(w->handle);
-    for (Wnd* c : w->children) PreOrder(c, out);
+    for (Wnd* c : w->children)
+        PreOrder(c, out);
 }
 
 // Sends WM_NCDESTROY to a window and its children (children first) and
@@ -25,12 +26,14 @@ void FinalDestroy(HWND h) {
         UserLock l(UserMutex());
         Wnd* w = Find(h);
         if (!w) return;
-        for (Wnd* c : w->children) kids.push_back(c->handle);
+        for (Wnd* c : w->children)
+            kids.push_back(c->handle);
         sendDestroy = !w->destroying; // created during WM_DESTROY of an ancestor
         w->destroying = true;
     }
     if (sendDestroy) SendMessageW(h, WM_DESTROY, 0, 0);
-    for (HWND k : kids) FinalDestroy(k);
+    for (HWND k : kids)
+        FinalDestroy(k);
     // Late children (created while the subtree was dying).
     for (;;) {
         HWND late = nullptr;
@@ -99,8 +102,8 @@ using namespace qx::ui;
 
 extern "C" {
 
-HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                            int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X,
+                            int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam) {
     auto queue = ThisQueueShared();
     HWND hwnd;
@@ -227,6 +230,11 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     }
 
     if (!SendMessageW(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
+        {
+            // Never created: WM_NCDESTROY only.
+            UserLock l(UserMutex());
+            if (Wnd* w = Find(hwnd)) w->destroying = true;
+        }
         FinalDestroy(hwnd);
         return nullptr;
     }
@@ -259,12 +267,15 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         id = w->id;
         child = w->IsChild();
     }
-    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(client.right - client.left, client.bottom - client.top));
     SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
     if (child) SendParentNotify(hwnd, MAKEWPARAM(WM_CREATE, id), (LPARAM)hwnd, nullptr);
     if (!IsWindow(hwnd)) return nullptr;
-    if (requested & WS_MAXIMIZE) MinMaximize(hwnd, SW_MAXIMIZE);
-    else if (requested & WS_MINIMIZE) MinMaximize(hwnd, SW_MINIMIZE);
+    if (requested & WS_MAXIMIZE)
+        MinMaximize(hwnd, SW_MAXIMIZE);
+    else if (requested & WS_MINIMIZE)
+        MinMaximize(hwnd, SW_MINIMIZE);
     if (requested & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
     return IsWindow(hwnd) ? hwnd : nullptr;
 }
@@ -298,10 +309,12 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
     // Focus and capture leave the dying subtree before it gets WM_DESTROY.
     HWND focus = GetFocus();
-    if (focus && (focus == hWnd || IsChild(hWnd, focus))) SetFocus(child && IsWindow(parent) ? parent : nullptr);
+    if (focus && (focus == hWnd || IsChild(hWnd, focus)))
+        SetFocus(child && IsWindow(parent) ? parent : nullptr);
     HWND cap = GetCapture();
     if (cap && (cap == hWnd || IsChild(hWnd, cap))) ReleaseCapture();
-    for (HWND o : owned) DestroyWindow(o);
+    for (HWND o : owned)
+        DestroyWindow(o);
 
     std::vector<HWND> order;
     {
@@ -310,9 +323,11 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
         if (!w) return TRUE;
         if (w->destroying) return TRUE;
         PreOrder(w, order);
-        for (HWND h : order) Find(h)->destroying = true;
+        for (HWND h : order)
+            Find(h)->destroying = true;
     }
-    for (HWND h : order) SendMessageW(h, WM_DESTROY, 0, 0);
+    for (HWND h : order)
+        SendMessageW(h, WM_DESTROY, 0, 0);
     FinalDestroy(hWnd);
     return TRUE;
 }

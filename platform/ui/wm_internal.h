@@ -45,7 +45,9 @@ private:
 // Milliseconds on the monotonic clock: 64-bit for deadlines, 32-bit for
 // message times (as GetTickCount).
 uint64_t NowMs();
-inline DWORD TickNow() { return (DWORD)NowMs(); }
+inline DWORD TickNow() {
+    return (DWORD)NowMs();
+}
 DWORD ThisTid();
 
 // Case-insensitive comparison of class, property and message names.
@@ -162,7 +164,6 @@ struct RawInput {
     MouseAction action = MouseAction::Move;
     DWORD mk = 0;
     int wheel = 0;
-    HWND hint = nullptr; // the window found at injection
     UINT vk = 0;
     bool down = false;
     bool wasDown = false;
@@ -218,10 +219,10 @@ struct Queue : public qx::Waitable {
     HWND active = nullptr;
 
     // ---- the owning thread only ----
-    BYTE keys[256] = {};          // key state as of the last retrieved input
+    BYTE keys[256] = {};                 // key state as of the last retrieved input
     std::vector<SentMessage*> receiving; // messages from other threads being handled
-    MSG last{};                   // last retrieved message (time and position)
-    WCHAR lastKeyChar = 0;        // character stored with the last retrieved key message
+    MSG last{};                          // last retrieved message (time and position)
+    WCHAR lastKeyChar = 0;               // character stored with the last retrieved key message
     MSG lastKeyMsg{};
     struct {
         HWND hwnd = nullptr;
@@ -254,8 +255,11 @@ void WaitOnQueue(std::unique_lock<std::mutex>& lk, Queue& q, uint64_t deadline);
 void RunIdleHook(Queue& q);
 // Pumps the backend's events when it wants this thread to.
 void PumpBackend(Queue& q);
-// Cooks the raw input at the front of the queue (owning thread, no locks held).
-void CookInput(Queue& q);
+// Turns the first raw input event of the queue into a message (owning
+// thread, no locks held); false when there was none. Events are cooked one
+// at a time when retrieval reaches them, so that capture and activation
+// set by earlier messages apply to later ones.
+bool CookFirstRaw(Queue& q);
 // Applies a retrieved input message to the thread's key state.
 void ApplyKeyState(Queue& q, const MSG& m);
 
@@ -333,7 +337,7 @@ void LinkAt(Wnd* w, Wnd* parent, HWND insertAfter);
 struct NcLayout {
     RECT window{};
     RECT client{};
-    int frame = 0; // outer frame width
+    int frame = 0;  // outer frame width
     RECT caption{}; // empty when none
     RECT menu{};
     RECT vscroll{};
@@ -404,8 +408,13 @@ void ActivateOtherWindow(HWND leaving);
 void ForgetWindowState(Wnd* w);
 
 // A DC on a window (DCX_* flags); clip limits the client or window area
-// further (in that area's coordinates). No lock held.
-HDC AcquireDC(HWND hwnd, DWORD flags, const Region* clip);
+// further and exclude takes parts away (both in that area's coordinates).
+// No lock held.
+HDC AcquireDC(HWND hwnd, DWORD flags, const Region* clip, const Region* exclude = nullptr);
+// A GDI region's rectangles as a Region; false when hrgn is not a region.
+bool RegionFromHrgn(HRGN hrgn, Region& out);
+// Sets a GDI region to a Region; returns the region kind (NULLREGION...).
+int StoreInHrgn(HRGN hrgn, const Region& r);
 // Frees a DC made by AcquireDC and presents what it drew; false if unknown.
 bool ReleaseWindowDC(HDC dc);
 

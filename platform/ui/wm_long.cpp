@@ -26,13 +26,20 @@ LONG_PTR GetLong(HWND hWnd, int nIndex, size_t size) {
     Wnd* w = FindOrFail(hWnd);
     if (!w) return 0;
     switch (nIndex) {
-    case GWLP_WNDPROC: return (LONG_PTR)w->proc;
-    case GWLP_HINSTANCE: return (LONG_PTR)w->hInstance;
-    case GWLP_HWNDPARENT: return (LONG_PTR)(IsTopLevel(w) ? w->owner : w->parent->handle);
-    case GWLP_ID: return (LONG_PTR)w->id;
-    case GWL_STYLE: return (LONG)w->style;
-    case GWL_EXSTYLE: return (LONG)w->exStyle;
-    case GWLP_USERDATA: return w->userData;
+    case GWLP_WNDPROC:
+        return (LONG_PTR)w->proc;
+    case GWLP_HINSTANCE:
+        return (LONG_PTR)w->hInstance;
+    case GWLP_HWNDPARENT:
+        return (LONG_PTR)(IsTopLevel(w) ? w->owner : w->parent->handle);
+    case GWLP_ID:
+        return (LONG_PTR)w->id;
+    case GWL_STYLE:
+        return (LONG)w->style;
+    case GWL_EXSTYLE:
+        return (LONG)w->exStyle;
+    case GWLP_USERDATA:
+        return w->userData;
     default:
         if (!ExtraOk(w, nIndex, size)) {
             SetLastError(ERROR_INVALID_INDEX);
@@ -132,13 +139,17 @@ using namespace qx::ui;
 
 extern "C" {
 
-LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex) { return (LONG)GetLong(hWnd, nIndex, sizeof(LONG)); }
+LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex) {
+    return (LONG)GetLong(hWnd, nIndex, sizeof(LONG));
+}
 
 LONG WINAPI SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong) {
     return (LONG)SetLong(hWnd, nIndex, dwNewLong, sizeof(LONG));
 }
 
-LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex) { return GetLong(hWnd, nIndex, sizeof(LONG_PTR)); }
+LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex) {
+    return GetLong(hWnd, nIndex, sizeof(LONG_PTR));
+}
 
 LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
     return SetLong(hWnd, nIndex, dwNewLong, sizeof(LONG_PTR));

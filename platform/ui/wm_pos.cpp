@@ -2,6 +2,7 @@
 // on it, minimise/maximise, placement, coordinates.
 #include "ui/backend.h"
 #include "ui/wm_internal.h"
+#include "win/system.h"
 
 #include <algorithm>
 
@@ -9,9 +10,13 @@ namespace qx::ui {
 
 namespace {
 
-bool IsRoot(const Wnd* w) { return w == G().desktop || w == G().messageRoot; }
+bool IsRoot(const Wnd* w) {
+    return w == G().desktop || w == G().messageRoot;
+}
 
-bool IsNativeTop(const Wnd* w) { return w->parent == G().desktop; }
+bool IsNativeTop(const Wnd* w) {
+    return w->parent == G().desktop;
+}
 
 // Places a window in its siblings' z-order; owned top-level windows follow
 // their owner to the top.
@@ -19,8 +24,10 @@ void ZOrderLocked(Wnd* w, HWND after) {
     bool top = IsTopLevel(w);
     if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
         if (top) {
-            if (after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
-            else w->exStyle &= ~(DWORD)WS_EX_TOPMOST;
+            if (after == HWND_TOPMOST)
+                w->exStyle |= WS_EX_TOPMOST;
+            else
+                w->exStyle &= ~(DWORD)WS_EX_TOPMOST;
         }
         after = HWND_TOP;
     }
@@ -37,7 +44,8 @@ void ZOrderLocked(Wnd* w, HWND after) {
                 }
             }
         }
-        for (Wnd* o : owned) LinkAt(o, o->parent, HWND_TOP);
+        for (Wnd* o : owned)
+            LinkAt(o, o->parent, HWND_TOP);
     }
 }
 
@@ -56,15 +64,16 @@ uintptr_t nextDefer = 0x7D000000;
 MINMAXINFO DefaultMinMax(const Wnd* w) {
     MINMAXINFO mmi{};
     SIZE screen = CurrentBackend().ScreenSize();
-    NcLayout L = LayoutOf(w);
-    int frame = L.frame;
-    SIZE area = screen;
-    if (!IsTopLevel(w) && w->parent) area = SIZE{w->parent->client.right - w->parent->client.left,
-                                                 w->parent->client.bottom - w->parent->client.top};
+    int frame = LayoutOf(w).frame;
+    // Top-level windows maximise over the work area (the screen less the task bar).
+    SIZE area{screen.cx, std::max(1, (int)screen.cy - qx::kTaskBarHeight)};
+    if (!IsTopLevel(w) && w->parent)
+        area = SIZE{w->parent->client.right - w->parent->client.left,
+                    w->parent->client.bottom - w->parent->client.top};
     mmi.ptMaxSize = POINT{area.cx + 2 * frame, area.cy + 2 * frame};
     mmi.ptMaxPosition = POINT{-frame, -frame};
     mmi.ptMinTrackSize = POINT{kMinTrackX, kMinTrackY};
-    mmi.ptMaxTrackSize = POINT{screen.cx + 2 * frame + 12, screen.cy + 2 * frame + 12};
+    mmi.ptMaxTrackSize = POINT{screen.cx + 2 * (kThickFrame + 2), screen.cy + 2 * (kThickFrame + 2)};
     return mmi;
 }
 
@@ -119,8 +128,8 @@ void MinMaximize(HWND hwnd, int cmd) {
             target = w->normal;
         }
     }
-    SetWindowPos(hwnd, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(hwnd, nullptr, target.left, target.top, target.right - target.left,
+                 target.bottom - target.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 } // namespace qx::ui
@@ -147,8 +156,10 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
             wp.cx = w->window.right - w->window.left;
             wp.cy = w->window.bottom - w->window.top;
         }
-        if (w->Visible()) wp.flags &= ~(UINT)SWP_SHOWWINDOW;
-        else wp.flags &= ~(UINT)SWP_HIDEWINDOW;
+        if (w->Visible())
+            wp.flags &= ~(UINT)SWP_SHOWWINDOW;
+        else
+            wp.flags &= ~(UINT)SWP_HIDEWINDOW;
     }
     wp.cx = std::max(wp.cx, 0);
     wp.cy = std::max(wp.cy, 0);
@@ -162,7 +173,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         oldWindow = w->window;
         oldClient = w->client;
         newWindow = RECT{wp.x, wp.y, wp.x + std::max(wp.cx, 0), wp.y + std::max(wp.cy, 0)};
-        if (wp.flags & SWP_NOMOVE) newWindow = RectOffset(newWindow, oldWindow.left - wp.x, oldWindow.top - wp.y);
+        if (wp.flags & SWP_NOMOVE)
+            newWindow = RectOffset(newWindow, oldWindow.left - wp.x, oldWindow.top - wp.y);
         if (wp.flags & SWP_NOSIZE) {
             newWindow.right = newWindow.left + (oldWindow.right - oldWindow.left);
             newWindow.bottom = newWindow.top + (oldWindow.bottom - oldWindow.top);
@@ -236,7 +248,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
                     UINT cs = w->cls->style;
                     Region exposed(ClientRectLocal(w));
                     if (!((wide && (cs & CS_HREDRAW)) || (tall && (cs & CS_VREDRAW))))
-                        exposed.Subtract(RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
+                        exposed.Subtract(
+                            RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
                     if (!exposed.Empty()) InvalidateLocked(w, &exposed, RDW_INVALIDATE | RDW_ERASE);
                 }
                 if (child && !(wp.flags & SWP_NOSIZE)) InvalidateParentArea(w, oldWindow);
@@ -265,7 +278,9 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
                         SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL WINAPI BringWindowToTop(HWND hWnd) { return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+BOOL WINAPI BringWindowToTop(HWND hWnd) {
+    return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     bool wasVisible, child, minimized, maximized;
@@ -438,7 +453,8 @@ BOOL WINAPI SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl) {
         normalNow = !(w->style & (WS_MINIMIZE | WS_MAXIMIZE));
     }
     if (normalNow)
-        SetWindowPos(hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(hWnd, (int)lpwndpl->showCmd);
     return TRUE;
 }

@@ -30,14 +30,18 @@ std::u16string FoldName(const WCHAR* s) {
     if (!s) return out;
     for (; *s; ++s) {
         char16_t c = *s;
-        if (c >= u'a' && c <= u'z') c = (char16_t)(c - 32);
-        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c = (char16_t)(c - 32);
+        if (c >= u'a' && c <= u'z')
+            c = (char16_t)(c - 32);
+        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+            c = (char16_t)(c - 32);
         out.push_back(c);
     }
     return out;
 }
 
-bool IsAtomArg(const WCHAR* s) { return IS_INTRESOURCE(s); }
+bool IsAtomArg(const WCHAR* s) {
+    return IS_INTRESOURCE(s);
+}
 
 namespace {
 
@@ -61,7 +65,8 @@ ATOM NameAtom(const WCHAR* name, bool add) {
     if (name[0] == u'#' && name[1]) {
         unsigned v = 0;
         const WCHAR* p = name + 1;
-        for (; *p >= u'0' && *p <= u'9' && v < 0x10000; ++p) v = v * 10 + (*p - u'0');
+        for (; *p >= u'0' && *p <= u'9' && v < 0x10000; ++p)
+            v = v * 10 + (*p - u'0');
         if (!*p && v > 0 && v < 0xC000) return (ATOM)v;
     }
     auto& t = Atoms();
@@ -146,7 +151,8 @@ bool IsTopLevel(const Wnd* w) {
 }
 
 Wnd* RootOf(Wnd* w) {
-    while (w->parent && !IsTopLevel(w)) w = w->parent;
+    while (w->parent && !IsTopLevel(w))
+        w = w->parent;
     return w;
 }
 
@@ -217,9 +223,12 @@ void LinkAt(Wnd* w, Wnd* parent, HWND insertAfter) {
     size_t bandStart = 0, bandEnd = c.size();
     if (IsTopLevel(w)) {
         size_t firstNormal = 0;
-        while (firstNormal < c.size() && (c[firstNormal]->exStyle & WS_EX_TOPMOST)) ++firstNormal;
-        if (topmost) bandEnd = firstNormal;
-        else bandStart = firstNormal;
+        while (firstNormal < c.size() && (c[firstNormal]->exStyle & WS_EX_TOPMOST))
+            ++firstNormal;
+        if (topmost)
+            bandEnd = firstNormal;
+        else
+            bandStart = firstNormal;
     }
     size_t pos;
     if (insertAfter == HWND_TOP) {

@@ -78,7 +78,9 @@ BOOL WINAPI IsWindowEnabled(HWND hWnd) {
     return w && w->Enabled() ? TRUE : FALSE;
 }
 
-BOOL WINAPI IsWindowUnicode(HWND hWnd) { return IsWindow(hWnd); }
+BOOL WINAPI IsWindowUnicode(HWND hWnd) {
+    return IsWindow(hWnd);
+}
 
 BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd) {
     UserLock l(UserMutex());
@@ -117,14 +119,19 @@ HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags) {
     Wnd* w = FindOrFail(hwnd);
     if (!w || w == G().desktop) return nullptr;
     switch (gaFlags) {
-    case GA_PARENT: return w->parent ? w->parent->handle : nullptr;
-    case GA_ROOT: return RootOf(w)->handle;
+    case GA_PARENT:
+        return w->parent ? w->parent->handle : nullptr;
+    case GA_ROOT:
+        return RootOf(w)->handle;
     case GA_ROOTOWNER: {
         Wnd* r = RootOf(w);
-        while (Wnd* o = Find(r->owner)) r = o;
+        while (Wnd* o = Find(r->owner))
+            r = o;
         return r->handle;
     }
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
@@ -137,8 +144,10 @@ HWND WINAPI SetParent(HWND hWndChild, HWND hWndNewParent) {
         Wnd* w = FindOrFail(hWndChild);
         if (!w) return nullptr;
         Wnd* np = g.desktop;
-        if (hWndNewParent == HWND_MESSAGE) np = g.messageRoot;
-        else if (hWndNewParent && !(np = FindOrFail(hWndNewParent))) return nullptr;
+        if (hWndNewParent == HWND_MESSAGE)
+            np = g.messageRoot;
+        else if (hWndNewParent && !(np = FindOrFail(hWndNewParent)))
+            return nullptr;
         if (w == g.desktop || w == g.messageRoot || np == w || IsDescendant(w, np)) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
@@ -156,7 +165,9 @@ HWND WINAPI SetParent(HWND hWndChild, HWND hWndNewParent) {
         UserLock l(UserMutex());
         auto& g = G();
         Wnd* w = Find(hWndChild);
-        Wnd* np = hWndNewParent == HWND_MESSAGE ? g.messageRoot : hWndNewParent ? Find(hWndNewParent) : g.desktop;
+        Wnd* np = hWndNewParent == HWND_MESSAGE ? g.messageRoot
+                  : hWndNewParent               ? Find(hWndNewParent)
+                                                : g.desktop;
         if (!w || !np) return nullptr;
         bool wasTop = w->parent == g.desktop;
         ValidateTree(w);
@@ -204,13 +215,17 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
         if (uCmd == GW_HWNDNEXT) return it + 1 == s->end() ? nullptr : (*(it + 1))->handle;
         return it == s->begin() ? nullptr : (*(it - 1))->handle;
     }
-    case GW_OWNER: return IsTopLevel(w) ? w->owner : nullptr;
-    case GW_CHILD: return w->children.empty() ? nullptr : w->children.front()->handle;
+    case GW_OWNER:
+        return IsTopLevel(w) ? w->owner : nullptr;
+    case GW_CHILD:
+        return w->children.empty() ? nullptr : w->children.front()->handle;
     case GW_ENABLEDPOPUP:
         for (Wnd* t : G().desktop->children)
             if (t->owner == hWnd && t->Visible() && t->Enabled()) return t->handle;
         return nullptr;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
@@ -256,7 +271,8 @@ BOOL WINAPI EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
     std::vector<HWND> list;
     {
         UserLock l(UserMutex());
-        for (Wnd* w : G().desktop->children) list.push_back(w->handle);
+        for (Wnd* w : G().desktop->children)
+            list.push_back(w->handle);
     }
     return Enumerate(list, lpEnumFunc, lParam);
 }
@@ -276,8 +292,10 @@ BOOL WINAPI EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM lParam)
 HWND WINAPI FindWindowExW(HWND hWndParent, HWND hWndChildAfter, LPCWSTR lpszClass, LPCWSTR lpszWindow) {
     UserLock l(UserMutex());
     Wnd* p = G().desktop;
-    if (hWndParent == HWND_MESSAGE) p = G().messageRoot;
-    else if (hWndParent && !(p = FindOrFail(hWndParent))) return nullptr;
+    if (hWndParent == HWND_MESSAGE)
+        p = G().messageRoot;
+    else if (hWndParent && !(p = FindOrFail(hWndParent)))
+        return nullptr;
     auto& c = p->children;
     auto it = c.begin();
     if (hWndChildAfter) {
@@ -314,7 +332,8 @@ BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu) {
         }
         w->id = (UINT_PTR)hMenu;
     }
-    SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return TRUE;
 }
 

@@ -1,7 +1,5 @@
 #include "ui_test_support.h"
 
-#include "win/handles.h"
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,28 +11,12 @@ using namespace uitest;
 
 namespace {
 
-// A minimal event on the kernel handle table, for waits mixing kernel
-// objects and the message queue.
-struct TestEvent : qx::Waitable {
-    bool set = false;
-    qx::KernelType Type() const override { return qx::KernelType::Event; }
-    bool IsSignaledFor(DWORD) const override { return set; }
-    void Acquire(DWORD) override { set = false; }
-};
-
-void Signal(TestEvent& e) {
-    {
-        std::lock_guard<std::mutex> g(qx::WaitLock());
-        e.set = true;
-    }
-    qx::WakeWaiters();
-}
-
 // A window owned by a thread of its own that pumps messages until the
 // window is destroyed.
 class WindowThread {
 public:
-    explicit WindowThread(std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> handler = nullptr) {
+    explicit WindowThread(
+        std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> handler = nullptr) {
         handler_ = std::move(handler);
         std::promise<HWND> ready;
         auto f = ready.get_future();
@@ -44,13 +26,14 @@ public:
             wc.lpfnWndProc = &WindowThread::Proc;
             wc.lpszClassName = u"UiWorkerProc";
             RegisterClassExW(&wc);
-            HWND h = CreateWindowExW(0, u"UiWorkerProc", u"worker", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                     nullptr);
+            HWND h = CreateWindowExW(0, u"UiWorkerProc", u"worker", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     nullptr, nullptr);
             SetWindowLongPtrW(h, GWLP_USERDATA, (LONG_PTR)this);
             tid_ = (DWORD)gettid();
             ready.set_value(h);
             MSG m;
-            while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+            while (GetMessageW(&m, nullptr, 0, 0) > 0)
+                DispatchMessageW(&m);
         });
         hwnd_ = f.get();
     }
@@ -76,7 +59,9 @@ private:
     DWORD tid_ = 0;
 };
 
-DWORD ThisThreadId() { return (DWORD)gettid(); }
+DWORD ThisThreadId() {
+    return (DWORD)gettid();
+}
 
 } // namespace
 
@@ -99,11 +84,13 @@ TEST(Messages, PostedMessagesComeInOrderAndFiltersPickOutOfOrder) {
     EXPECT_EQ(m.hwnd, nullptr);
     // Dropping queued duplicates by range.
     int dropped = 0;
-    while (PeekMessageW(&m, w, WM_USER + 7, WM_USER + 7, PM_REMOVE)) ++dropped;
+    while (PeekMessageW(&m, w, WM_USER + 7, WM_USER + 7, PM_REMOVE))
+        ++dropped;
     EXPECT_EQ(dropped, 2);
 
     std::vector<UINT> got;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) got.push_back(m.message);
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+        got.push_back(m.message);
     EXPECT_EQ(got, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_APP + 5}));
     DestroyWindow(w);
 }
@@ -228,35 +215,47 @@ TEST(Messages, TimeoutReplyAndNotify) {
     releaseOne(0);
     // The worker finishes the timed-out message, then replies early to this one.
     EXPECT_EQ(SendMessageW(worker.hwnd(), WM_USER + 2, 0, 0), 5);
-    EXPECT_TRUE(replied);
     releaseOne(1);
     EXPECT_TRUE(SendNotifyMessageW(worker.hwnd(), WM_USER + 3, 0, 0));
     r = 1234;
     EXPECT_TRUE(SendMessageTimeoutW(worker.hwnd(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r));
     EXPECT_EQ(r, 0u);
     EXPECT_EQ(notified.load(), 1);
+    // The worker stored ReplyMessage's result after this thread went on; the
+    // WM_NULL round trip above orders that store before this read.
+    EXPECT_TRUE(replied);
     EXPECT_FALSE(ReplyMessage(1)) << "not inside a message from another thread";
 }
 
 TEST(Messages, MsgWaitCombinesKernelObjectsAndTheQueue) {
-    auto ev = std::make_shared<TestEvent>();
-    HANDLE h = qx::AddHandle(ev);
+    HANDLE h = CreateEventW(nullptr, FALSE, FALSE, nullptr); // auto-reset
+    ASSERT_TRUE(h);
     HWND w = MakeTop(WS_POPUP);
 
     EXPECT_EQ(MsgWaitForMultipleObjects(1, &h, FALSE, 10, QS_ALLINPUT), (DWORD)WAIT_TIMEOUT);
-    Signal(*ev);
+    SetEvent(h);
     EXPECT_EQ(MsgWaitForMultipleObjects(1, &h, FALSE, 0, QS_ALLINPUT), (DWORD)WAIT_OBJECT_0);
-    EXPECT_FALSE(ev->set) << "the wait takes an auto-reset object";
+    EXPECT_EQ(WaitForSingleObject(h, 0), (DWORD)WAIT_TIMEOUT) << "the wait took the auto-reset event";
 
     PostMessageW(w, WM_USER, 0, 0);
     EXPECT_EQ(MsgWaitForMultipleObjects(1, &h, FALSE, 0, QS_POSTMESSAGE), (DWORD)WAIT_OBJECT_0 + 1);
-    EXPECT_EQ(MsgWaitForMultipleObjects(1, &h, FALSE, 0, QS_KEY), (DWORD)WAIT_TIMEOUT) << "mask excludes posts";
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &h, FALSE, 0, QS_KEY), (DWORD)WAIT_TIMEOUT)
+        << "mask excludes posts";
     // Once the thread has looked at the queue, the message is no longer new.
     MSG m;
     PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
     EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &h, 0, QS_ALLINPUT, 0), (DWORD)WAIT_TIMEOUT);
-    EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &h, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE), (DWORD)WAIT_OBJECT_0 + 1);
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &h, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE),
+              (DWORD)WAIT_OBJECT_0 + 1);
     PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);
+
+    // An event set by another thread wakes the wait.
+    std::thread setter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        SetEvent(h);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &h, FALSE, 10000, QS_ALLINPUT), (DWORD)WAIT_OBJECT_0);
+    setter.join();
 
     // A post from another thread wakes the wait; a send from another
     // thread is handled inside it.

@@ -4,6 +4,7 @@
 
 #include "windows.h"
 #include "ui/input.h"
+#include "ui/wm.h"
 
 #include <gtest/gtest.h>
 
@@ -85,18 +86,18 @@ inline void RegisterTestClass(const char16_t* name, UINT style = 0, HBRUSH brush
     RegisterClassExW(&wc); // a second registration in the same process fails harmlessly
 }
 
-inline HWND MakeTop(DWORD style = WS_OVERLAPPEDWINDOW, RECT r = {100, 100, 500, 400}, const char16_t* cls = u"UiTest",
-                    DWORD ex = 0, HWND owner = nullptr) {
+inline HWND MakeTop(DWORD style = WS_OVERLAPPEDWINDOW, RECT r = {100, 100, 500, 400},
+                    const char16_t* cls = u"UiTest", DWORD ex = 0, HWND owner = nullptr) {
     RegisterTestClass(u"UiTest");
-    return CreateWindowExW(ex, cls, u"top", style, r.left, r.top, r.right - r.left, r.bottom - r.top, owner, nullptr,
-                           nullptr, nullptr);
+    return CreateWindowExW(ex, cls, u"top", style, r.left, r.top, r.right - r.left, r.bottom - r.top, owner,
+                           nullptr, nullptr, nullptr);
 }
 
-inline HWND MakeChild(HWND parent, int id, RECT r, DWORD style = WS_CHILD | WS_VISIBLE, const char16_t* cls = u"UiTest",
-                      DWORD ex = 0) {
+inline HWND MakeChild(HWND parent, int id, RECT r, DWORD style = WS_CHILD | WS_VISIBLE,
+                      const char16_t* cls = u"UiTest", DWORD ex = 0) {
     RegisterTestClass(u"UiTest");
-    return CreateWindowExW(ex, cls, u"child", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
-                           (HMENU)(INT_PTR)id, nullptr, nullptr);
+    return CreateWindowExW(ex, cls, u"child", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                           parent, (HMENU)(INT_PTR)id, nullptr, nullptr);
 }
 
 // Handles everything queued for this thread, painting and due timers included.

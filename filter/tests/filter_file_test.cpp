@@ -1,0 +1,342 @@
+// Filter files on disk: saving, loading with the loader's questions, and the
+// conversion of the two older layouts.
+#include "filter_test_support.h"
+
+#include "../filter_file.h"
+
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+
+using namespace filtertest;
+
+namespace {
+
+// Prompts with scripted answers that record what was asked.
+class ScriptedPrompts : public qx::FilterFilePrompts {
+public:
+    std::map<UINT, bool> answers; // unlisted questions are answered OK
+    std::vector<UINT> asked;
+    std::vector<std::u16string> texts;
+    std::vector<Icon> icons;
+    std::u16string openPath, savePath;
+    std::vector<std::u16string> folders;
+
+    bool AskOkCancel(UINT id, const std::u16string& text, Icon icon) override {
+        asked.push_back(id);
+        texts.push_back(text);
+        icons.push_back(icon);
+        auto it = answers.find(id);
+        return it == answers.end() || it->second;
+    }
+    std::u16string ChooseOpenPath(LPCWSTR folder) override {
+        folders.push_back(folder ? folder : u"");
+        return openPath;
+    }
+    std::u16string ChooseSavePath(LPCWSTR folder) override {
+        folders.push_back(folder ? folder : u"");
+        return savePath;
+    }
+};
+
+std::unique_ptr<FILTER_SETTINGS> Record(BYTE fill = 0) {
+    auto s = std::make_unique<FILTER_SETTINGS>();
+    std::memset(s.get(), fill, sizeof *s);
+    return s;
+}
+
+std::unique_ptr<FILTER_SETTINGS> PatternRecord() {
+    auto s = Record();
+    std::vector<BYTE> p = Pattern(kFilterSettingsSize);
+    std::memcpy(s.get(), p.data(), p.size());
+    return s;
+}
+
+bool SameRecord(const FILTER_SETTINGS& a, const FILTER_SETTINGS& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class FilterFiles : public ::testing::Test {
+protected:
+    TempFolder folder;
+    ScriptedPrompts prompts;
+    CFilterFile file{&prompts};
+
+    std::u16string Path(const std::string& name) { return Wide(folder.File(name)); }
+};
+
+} // namespace
+
+TEST_F(FilterFiles, ARecordRoundTripsThroughAFileWithoutQuestions) {
+    auto saved = PatternRecord();
+    ASSERT_TRUE(CFilterFile::SaveFile(saved.get(), Path("a.flt").c_str()));
+    std::vector<BYTE> bytes = ReadBytes(folder.File("a.flt"));
+    ASSERT_EQ(bytes.size(), kFilterSettingsSize);
+    EXPECT_EQ(std::memcmp(bytes.data(), saved.get(), bytes.size()), 0);
+
+    // A record of the same protocol whose slots start with the same
+    // characters takes the file over without a question.
+    auto loaded = Record(0x5A);
+    loaded->protocol = saved->protocol;
+    for (int i = 0; i < 32; ++i)
+        loaded->sources[i].name[0] = saved->sources[i].name[0];
+    EXPECT_TRUE(file.LoadFile(loaded.get(), Path("a.flt").c_str()));
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(SameRecord(*loaded, *saved));
+}
+
+TEST_F(FilterFiles, SaveReplacesTheOldFileOnlyWhenComplete) {
+    // An existing longer file is replaced whole, and nothing is left beside it.
+    std::vector<BYTE> old(100000, 0x77);
+    WriteBytes(folder.File("f.flt"), old.data(), old.size());
+    auto s = PatternRecord();
+    ASSERT_TRUE(CFilterFile::SaveFile(s.get(), Path("f.flt").c_str()));
+    EXPECT_EQ(ReadBytes(folder.File("f.flt")).size(), kFilterSettingsSize);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"f.flt"});
+
+    // A save that cannot replace the target (read-only) fails and keeps it,
+    // and leaves no temporary file behind.
+    WriteBytes(folder.File("ro.flt"), old.data(), 10);
+    chmod(folder.File("ro.flt").c_str(), 0444);
+    EXPECT_FALSE(CFilterFile::SaveFile(s.get(), Path("ro.flt").c_str()));
+    EXPECT_EQ(ReadBytes(folder.File("ro.flt")).size(), 10u);
+    EXPECT_EQ(folder.Names().size(), 2u);
+    chmod(folder.File("ro.flt").c_str(), 0644);
+
+    // A folder that does not exist.
+    EXPECT_FALSE(CFilterFile::SaveFile(s.get(), Path("no/such/x.flt").c_str()));
+    EXPECT_EQ(folder.Names().size(), 2u);
+}
+
+TEST_F(FilterFiles, DialogsPassTheFolderAndCancelChangesNothing) {
+    auto s = PatternRecord();
+    prompts.savePath = Path("d.flt");
+    EXPECT_TRUE(file.SaveDialog(s.get(), u"/filters"));
+    EXPECT_EQ(ReadBytes(folder.File("d.flt")).size(), kFilterSettingsSize);
+
+    auto target = Record();
+    target->protocol = s->protocol;
+    for (int i = 0; i < 32; ++i)
+        target->sources[i].name[0] = s->sources[i].name[0];
+    prompts.openPath = Path("d.flt");
+    EXPECT_TRUE(file.OpenDialog(target.get(), u"/filters"));
+    EXPECT_TRUE(SameRecord(*target, *s));
+    EXPECT_EQ(prompts.folders, (std::vector<std::u16string>{u"/filters", u"/filters"}));
+
+    // Cancel in either dialog.
+    prompts.savePath.clear();
+    prompts.openPath.clear();
+    auto untouched = Record(0x33);
+    EXPECT_FALSE(file.SaveDialog(untouched.get(), u"/filters"));
+    EXPECT_FALSE(file.OpenDialog(untouched.get(), u"/filters"));
+    EXPECT_EQ(untouched->protocolActive, 0x33333333u);
+    EXPECT_EQ(folder.Names().size(), 1u);
+}
+
+// A file of a size that is not one of the three layouts is refused after
+// the conversion question; a file longer than the largest layout is not
+// read at all. The record stays as it was.
+TEST_F(FilterFiles, FilesOfOtherSizesAreRefused) {
+    struct Case {
+        size_t size;
+        bool asked;
+    } cases[] = {{63890, true}, {63892, true}, {0, true}, {70000, true}, {72328, false}, {200000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::vector<BYTE> bytes = Pattern(c.size);
+        WriteBytes(folder.File("bad.flt"), bytes.data(), bytes.size());
+        prompts.asked.clear();
+        prompts.texts.clear();
+        auto s = Record(0x42);
+        EXPECT_FALSE(file.LoadFile(s.get(), Path("bad.flt").c_str()));
+        EXPECT_EQ(s->textActive, 0x42424242u);
+        EXPECT_EQ(s->sources[31].selected, 0x42424242u);
+        if (c.asked) {
+            ASSERT_EQ(prompts.asked, std::vector<UINT>{61576});
+            EXPECT_EQ(prompts.texts[0],
+                      u"The selected filter is from an earlier Quorix version. It is converted now "
+                      u"into the current format!");
+            EXPECT_EQ(prompts.icons[0], qx::FilterFilePrompts::kInformation);
+        } else {
+            EXPECT_TRUE(prompts.asked.empty());
+        }
+    }
+    EXPECT_FALSE(file.LoadFile(Record().get(), Path("missing.flt").c_str()));
+}
+
+// Version 1 (72327 bytes, 64 slots, no Sarnic words): every block of the
+// old file lands at its place in the current layout.
+TEST_F(FilterFiles, Layout1IsConvertedFieldByField) {
+    std::vector<BYTE> old = Pattern(kFilterLayout1Size);
+    old[10] = 1; // V5
+    WriteBytes(folder.File("v1.flt"), old.data(), old.size());
+
+    auto s = Record();
+    s->protocol = 1;
+    prompts.answers[61483] = false; // keep the file's slots, to see where they land
+    ASSERT_TRUE(file.LoadFile(s.get(), Path("v1.flt").c_str()));
+    EXPECT_EQ(prompts.asked, (std::vector<UINT>{61576, 61483}));
+
+    const BYTE* n = reinterpret_cast<const BYTE*>(s.get());
+    auto same = [&](size_t to, size_t from, size_t count) {
+        return std::memcmp(n + to, old.data() + from, count) == 0;
+    };
+    EXPECT_TRUE(same(0, 0, 8)); // root active and handle
+    EXPECT_EQ(s->version, 2);
+    EXPECT_EQ(s->protocol, 1);
+    EXPECT_TRUE(same(11, 11, 8456));        // device switch and the first 32 slots
+    EXPECT_TRUE(same(8467, 16915, 64));     // range, date/time, record numbers
+    EXPECT_TRUE(same(8531, 16979, 4));      // record count
+    EXPECT_TRUE(same(8535, 16983, 8));      // Data switch
+    EXPECT_TRUE(same(8543, 16991, 36));     // protocol, frame switches, layer 1
+    EXPECT_TRUE(same(8579, 17027, 76));     // Layer 2 EF
+    EXPECT_TRUE(same(8655, 17103, 1168));   // layer 2 DL
+    EXPECT_TRUE(same(9823, 18271, 42776));  // ISDN layer 3
+    EXPECT_TRUE(same(52599, 61047, 10988)); // V5 layer 3
+    EXPECT_TRUE(same(63587, 72035, 272));   // text
+    EXPECT_TRUE(same(63859, 72307, 20));    // Other active, handle, three pass words
+    EXPECT_EQ(s->sarnicStartPass, 1u);
+    EXPECT_EQ(s->sarnicResultPass, 1u);
+    EXPECT_EQ(s->sarnicStopPass, 1u);
+}
+
+// The oldest layout (61260 bytes, no version, no EF and V5 blocks) goes
+// through both conversions; the EF and V5 parts get their defaults.
+TEST_F(FilterFiles, Layout0IsConvertedFieldByField) {
+    std::vector<BYTE> old = Pattern(kFilterLayout0Size);
+    WriteBytes(folder.File("v0.flt"), old.data(), old.size());
+
+    auto s = Record();
+    s->protocol = 0;
+    prompts.answers[61483] = false;
+    ASSERT_TRUE(file.LoadFile(s.get(), Path("v0.flt").c_str()));
+    EXPECT_EQ(prompts.asked, (std::vector<UINT>{61576, 61483}));
+
+    const BYTE* n = reinterpret_cast<const BYTE*>(s.get());
+    auto same = [&](size_t to, size_t from, size_t count) {
+        return std::memcmp(n + to, old.data() + from, count) == 0;
+    };
+    EXPECT_TRUE(same(0, 0, 4)); // root active
+    EXPECT_EQ(s->version, 2);
+    EXPECT_EQ(s->protocol, 0);
+    EXPECT_TRUE(same(11, 8, 4));           // device active
+    EXPECT_TRUE(same(19, 16, 8448));       // the first 32 of 64 slots
+    EXPECT_TRUE(same(8467, 16912, 64));    // range, date/time, record numbers
+    EXPECT_TRUE(same(8531, 16976, 4));     // record count
+    EXPECT_TRUE(same(8543, 16988, 4));     // Protocol oriented
+    EXPECT_TRUE(same(8551, 16996, 4));     // Frame oriented
+    EXPECT_TRUE(same(8559, 17004, 20));    // layer 1 active, handle, status, CRC ok, CRC error
+    EXPECT_TRUE(same(8655, 17024, 1168));  // layer 2 DL
+    EXPECT_TRUE(same(9823, 18192, 42776)); // ISDN layer 3
+    EXPECT_TRUE(same(63587, 60968, 272));  // text
+    EXPECT_TRUE(same(63859, 61240, 4));    // Other active
+    EXPECT_TRUE(same(63867, 61248, 12));   // user-to-network, network-to-user, tester
+    EXPECT_EQ(s->sarnicStartPass + s->sarnicResultPass + s->sarnicStopPass, 3u);
+
+    // EF: off, every class passes, no address.
+    EXPECT_EQ(s->ef.active + s->ef.mode + s->ef.isdnAddr[0].on + s->ef.isdnAddr[2].value, 0u);
+    for (DWORD f : s->ef.pass)
+        EXPECT_EQ(f, 1u);
+    // V5: off, every message and element passes, the Control port words on.
+    EXPECT_EQ(s->v5Layer3Active, 0u);
+    for (int p = 0; p < V5_PROTOCOLS; ++p) {
+        const FILTER_V5_PROTOCOL& b = s->v5[p];
+        EXPECT_EQ(b.active + b.addrActive + b.msgActive + b.ieActive + b.addr[0].on, 0u) << p;
+        for (DWORD f : b.standard)
+            EXPECT_EQ(f, 1u);
+        for (int i = 0; i < 128; ++i)
+            EXPECT_EQ(b.singleOctet[i] + b.variable[i], 2u);
+        DWORD ports = p == V5EF_CONTROL ? 1 : 0;
+        EXPECT_EQ(b.isdnPorts, ports);
+        EXPECT_EQ(b.pstnPorts, ports);
+        EXPECT_EQ(b.commonControl, ports);
+    }
+}
+
+TEST_F(FilterFiles, ConvertersRefuseOtherSizes) {
+    std::vector<BYTE> buffer = Pattern(kFilterLayout1Size);
+    std::vector<BYTE> copy = buffer;
+    EXPECT_EQ(CFilterFile::ConvertLayout0(buffer.data(), kFilterLayout1Size, kFilterLayout1Size), 0u);
+    EXPECT_EQ(CFilterFile::ConvertLayout0(buffer.data(), kFilterLayout0Size, kFilterLayout0Size),
+              0u); // no room
+    EXPECT_EQ(CFilterFile::ConvertLayout1(buffer.data(), kFilterSettingsSize), 0u);
+    EXPECT_EQ(buffer, copy);
+    EXPECT_EQ(CFilterFile::ConvertLayout0(buffer.data(), kFilterLayout0Size, kFilterLayout1Size),
+              kFilterLayout1Size);
+    EXPECT_EQ(CFilterFile::ConvertLayout1(buffer.data(), kFilterLayout1Size), kFilterSettingsSize);
+}
+
+TEST_F(FilterFiles, CancelAtTheConversionQuestionKeepsTheRecord) {
+    std::vector<BYTE> old = Pattern(kFilterLayout1Size);
+    WriteBytes(folder.File("v1.flt"), old.data(), old.size());
+    prompts.answers[61576] = false;
+    auto s = Record(0x21);
+    EXPECT_FALSE(file.LoadFile(s.get(), Path("v1.flt").c_str()));
+    EXPECT_TRUE(SameRecord(*s, *Record(0x21)));
+}
+
+// A file of the other protocol: Cancel restores the whole record, OK takes
+// the file but keeps the trace's protocol byte.
+TEST_F(FilterFiles, ProtocolQuestion) {
+    auto saved = PatternRecord();
+    saved->protocol = 1;
+    ASSERT_TRUE(CFilterFile::SaveFile(saved.get(), Path("v5.flt").c_str()));
+
+    auto s = Record(0x10);
+    s->protocol = 0;
+    for (int i = 0; i < 32; ++i)
+        s->sources[i].name[0] = saved->sources[i].name[0];
+    auto before = std::make_unique<FILTER_SETTINGS>(*s);
+    prompts.answers[61577] = false;
+    EXPECT_FALSE(file.LoadFile(s.get(), Path("v5.flt").c_str()));
+    EXPECT_TRUE(SameRecord(*s, *before));
+    EXPECT_EQ(prompts.icons.back(), qx::FilterFilePrompts::kQuestion);
+
+    prompts.answers[61577] = true;
+    EXPECT_TRUE(file.LoadFile(s.get(), Path("v5.flt").c_str()));
+    EXPECT_EQ(s->protocol, 0);
+    saved->protocol = 0;
+    EXPECT_TRUE(SameRecord(*s, *saved));
+    EXPECT_EQ(prompts.asked, (std::vector<UINT>{61577, 61577}));
+}
+
+// Slots are compared by the first character of their names; the question
+// is asked once at most. OK keeps all current slots, Cancel the file's.
+TEST_F(FilterFiles, DeviceQuestion) {
+    auto saved = PatternRecord();
+    saved->protocol = 0;
+    std::u16string names[] = {u"Zodov COM3 \\ Line 1", u"", u"Zodov COM4 \\ Line 1"};
+    for (int i = 0; i < 3; ++i)
+        std::memcpy(saved->sources[i].name, names[i].c_str(), (names[i].size() + 1) * 2);
+    ASSERT_TRUE(CFilterFile::SaveFile(saved.get(), Path("dev.flt").c_str()));
+
+    auto current = PatternRecord();
+    current->protocol = 0;
+    std::u16string same[] = {u"Zonk", u"", u"Z"}; // equal first characters
+    for (int i = 0; i < 3; ++i)
+        std::memcpy(current->sources[i].name, same[i].c_str(), (same[i].size() + 1) * 2);
+    current->sources[20].devId = 0x12345678;
+    EXPECT_TRUE(file.LoadFile(current.get(), Path("dev.flt").c_str()));
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(current->sources[20].devId, saved->sources[20].devId); // the file's slots
+
+    struct Case {
+        bool ok;
+    } cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ok);
+        auto s = PatternRecord();
+        s->protocol = 0;
+        s->sources[1].name[0] = u'X'; // an empty name and a non-empty one differ
+        s->sources[5].name[0] = u'Y'; // a second difference: still one question
+        s->sources[7].devId = 0xCAFE;
+        auto kept = std::make_unique<FILTER_SETTINGS>(*s);
+        prompts.asked.clear();
+        prompts.answers[61483] = c.ok;
+        EXPECT_TRUE(file.LoadFile(s.get(), Path("dev.flt").c_str()));
+        EXPECT_EQ(prompts.asked, std::vector<UINT>{61483});
+        const FILTER_SETTINGS& slotsFrom = c.ok ? *kept : *saved;
+        EXPECT_EQ(std::memcmp(s->sources, slotsFrom.sources, sizeof s->sources), 0);
+        EXPECT_EQ(std::memcmp(&s->rangeActive, &saved->rangeActive, kFilterSettingsSize - 8467), 0);
+    }
+}

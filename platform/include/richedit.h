@@ -1,0 +1,4 @@
+// The rich edit control.
+#pragma once
+
+#include "windows.h"

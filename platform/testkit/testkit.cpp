@@ -1,0 +1,275 @@
+// The test kit: finding windows, acting with injected input, reading
+// controls and renderings, and running the message loop.
+#include "testkit/testkit.h"
+
+#include "testkit/testkit_internal.h"
+#include "ui/dialogs.h"
+#include "ui/dlg_modal.h"
+#include "ui/input.h"
+#include "ui/render.h"
+#include "gdi/gdi.h"
+#include "ui/ui.h"
+#include "win/threads.h"
+
+#include <cairo.h>
+
+#include <chrono>
+
+namespace qx::testkit {
+
+namespace {
+
+std::u16string Fold(std::u16string_view s) {
+    std::u16string out;
+    for (char16_t c : s) out.push_back(c >= u'a' && c <= u'z' ? (char16_t)(c - 32) : c);
+    return out;
+}
+
+// Text without the '&' of mnemonics ("&&" stays one '&').
+std::u16string WithoutMnemonic(std::u16string_view s) {
+    std::u16string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == u'&') {
+            if (i + 1 < s.size() && s[i + 1] == u'&') out.push_back(u'&'), ++i;
+            continue;
+        }
+        out.push_back(s[i]);
+    }
+    return out;
+}
+
+std::u16string ClassOf(HWND h) {
+    WCHAR buf[256];
+    int n = GetClassNameW(h, buf, 256);
+    return std::u16string(buf, (size_t)(n > 0 ? n : 0));
+}
+
+bool Matches(HWND h, const Query& q) {
+    if (q.visibleOnly && !IsWindowVisible(h)) return false;
+    if (q.id != kAny && GetDlgCtrlID(h) != q.id) return false;
+    if (q.templateId != kAny && qx::ui::DialogTemplateIdOf(h) != q.templateId) return false;
+    if (q.className && Fold(ClassOf(h)) != Fold(q.className)) return false;
+    if (q.text && WithoutMnemonic(Text(h)) != WithoutMnemonic(q.text)) return false;
+    return true;
+}
+
+void Collect(HWND parent, const Query& q, std::vector<HWND>& out) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (Matches(c, q)) out.push_back(c);
+        if (!q.visibleOnly || IsWindowVisible(c)) Collect(c, q, out);
+    }
+}
+
+POINT CenterOf(HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+bool ClickScreen(POINT pt, qx::ui::MouseButton b, int times) {
+    using namespace qx::ui;
+    if (!InjectMouse(pt, MouseButton::None, MouseAction::Move)) return false;
+    for (int i = 0; i < times; ++i) {
+        InjectMouse(pt, b, MouseAction::Down);
+        InjectMouse(pt, b, MouseAction::Up);
+    }
+    PumpOutsideAnswers();
+    return true;
+}
+
+bool ClickClient(HWND h, int x, int y, qx::ui::MouseButton b, int times) {
+    if (!IsWindow(h)) return false;
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    return ClickScreen(p, b, times);
+}
+
+bool Key(UINT vk, bool down, WCHAR ch = 0) { return qx::ui::InjectKey(vk, down, ch); }
+
+// The outermost template dialog among a window and its ancestors, for
+// IsDialogMessage (a form inside a frame, or a page inside a dialog).
+HWND DialogFor(HWND h) {
+    HWND dlg = nullptr;
+    for (HWND w = h; w; w = (GetWindowLongW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr)
+        if (qx::ui::IsTemplateDialog(w)) dlg = w;
+    return dlg;
+}
+
+void HandleOne(MSG& m) {
+    if (m.hwnd)
+        if (HWND dlg = DialogFor(m.hwnd))
+            if (IsDialogMessageW(dlg, &m)) return;
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+}
+
+} // namespace
+
+void PumpOutsideAnswers() {
+    if (!InAnswer()) Pump();
+}
+
+std::vector<HWND> FindAll(const Query& q, HWND root) {
+    std::vector<HWND> out;
+    if (root) {
+        Collect(root, q, out);
+        return out;
+    }
+    std::vector<HWND> tops;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM lp) -> BOOL {
+            ((std::vector<HWND>*)lp)->push_back(w);
+            return TRUE;
+        },
+        (LPARAM)&tops);
+    for (HWND t : tops) {
+        if (Matches(t, q)) out.push_back(t);
+        if (!q.visibleOnly || IsWindowVisible(t)) Collect(t, q, out);
+    }
+    return out;
+}
+
+HWND Find(const Query& q, HWND root) {
+    auto all = FindAll(q, root);
+    return all.empty() ? nullptr : all.front();
+}
+
+HWND FindControl(HWND parent, int id) {
+    Query q;
+    q.id = id;
+    q.visibleOnly = false;
+    return Find(q, parent);
+}
+
+HWND FindByText(std::u16string_view text, HWND root) {
+    std::u16string s(text);
+    Query q;
+    q.text = s.c_str();
+    return Find(q, root);
+}
+
+HWND FindByClass(const char16_t* className, HWND root) {
+    Query q;
+    q.className = className;
+    return Find(q, root);
+}
+
+HWND FindDialog(int templateId) {
+    Query q;
+    q.templateId = templateId;
+    return Find(q);
+}
+
+HWND ActiveModal() {
+    auto loops = qx::ui::ThreadModalLoops();
+    return loops.empty() ? nullptr : loops.back().hwnd;
+}
+
+bool Click(HWND hwnd) {
+    if (!IsWindow(hwnd)) return false;
+    return ClickScreen(CenterOf(hwnd), qx::ui::MouseButton::Left, 1);
+}
+
+bool ClickAt(HWND hwnd, int x, int y) { return ClickClient(hwnd, x, y, qx::ui::MouseButton::Left, 1); }
+bool RightClickAt(HWND hwnd, int x, int y) { return ClickClient(hwnd, x, y, qx::ui::MouseButton::Right, 1); }
+bool DoubleClickAt(HWND hwnd, int x, int y) { return ClickClient(hwnd, x, y, qx::ui::MouseButton::Left, 2); }
+
+bool PressKey(UINT vk, UINT modifiers) {
+    if (modifiers & kCtrl) Key(VK_CONTROL, true);
+    if (modifiers & kShift) Key(VK_SHIFT, true);
+    if (modifiers & kAlt) Key(VK_MENU, true);
+    bool ok = Key(vk, true);
+    Key(vk, false);
+    if (modifiers & kAlt) Key(VK_MENU, false);
+    if (modifiers & kShift) Key(VK_SHIFT, false);
+    if (modifiers & kCtrl) Key(VK_CONTROL, false);
+    PumpOutsideAnswers();
+    return ok;
+}
+
+void TypeText(std::u16string_view text) {
+    for (char16_t c : text) {
+        UINT vk = 0;
+        bool shift = false;
+        if (c >= u'a' && c <= u'z') vk = c - 32;
+        else if (c >= u'A' && c <= u'Z') vk = c, shift = true;
+        else if (c >= u'0' && c <= u'9') vk = c;
+        else if (c == u' ') vk = VK_SPACE;
+        else if (c == u'\n' || c == u'\r') vk = VK_RETURN, c = u'\r';
+        else if (c == u'\t') vk = VK_TAB;
+        if (!vk) {
+            qx::ui::InjectChar(c);
+            continue;
+        }
+        if (shift) Key(VK_SHIFT, true);
+        Key(vk, true, c);
+        Key(vk, false, c);
+        if (shift) Key(VK_SHIFT, false);
+    }
+    PumpOutsideAnswers();
+}
+
+std::u16string Text(HWND hwnd) {
+    if (!IsWindow(hwnd)) return std::u16string();
+    LRESULT n = SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    std::u16string s((size_t)(n > 0 ? n : 0) + 1, u'\0');
+    LRESULT got = SendMessageW(hwnd, WM_GETTEXT, (WPARAM)s.size(), (LPARAM)s.data());
+    s.resize((size_t)(got > 0 ? got : 0));
+    return s;
+}
+
+int CheckState(HWND hwnd) { return (int)SendMessageW(hwnd, BM_GETCHECK, 0, 0); }
+
+bool RenderToPng(HWND hwnd, const std::string& path) { return qx::ui::RenderWindowToPng(hwnd, path.c_str()); }
+
+COLORREF PixelAt(HWND hwnd, int x, int y) {
+    cairo_surface_t* s = qx::ui::RenderWindowToSurface(hwnd);
+    if (!s) return CLR_INVALID;
+    COLORREF c = CLR_INVALID;
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    if (x >= 0 && y >= 0 && x < w && y < h) {
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        uint32_t v = row[x];
+        c = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    cairo_surface_destroy(s);
+    return c;
+}
+
+void Pump() {
+    if (InAnswer()) return;
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage((int)m.wParam);
+            return;
+        }
+        HandleOne(m);
+    }
+}
+
+bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs) {
+    using clock = std::chrono::steady_clock;
+    auto deadline = clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (cond()) return true;
+        if (InAnswer()) return cond();
+        MSG m;
+        if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                PostQuitMessage((int)m.wParam);
+                return cond();
+            }
+            HandleOne(m);
+            continue;
+        }
+        auto now = clock::now();
+        if (now >= deadline) return cond();
+        DWORD left = (DWORD)std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        // Anything to handle, timers that fell due while waiting included.
+        MsgWaitForMultipleObjectsEx(0, nullptr, left ? left : 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+} // namespace qx::testkit

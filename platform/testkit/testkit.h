@@ -1,0 +1,142 @@
+// The test kit: drives real windows the way a user would, headless.
+//
+//   HWND dlg = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(IDD_FORM), frame, FormProc, 0);
+//   qx::testkit::Click(qx::testkit::FindControl(dlg, IDC_NAME));
+//   qx::testkit::TypeText(u"Marie");
+//   qx::testkit::PressKey(VK_TAB);
+//   EXPECT_EQ(qx::testkit::Text(qx::testkit::FindControl(dlg, IDC_NAME)), u"Marie");
+//
+// Modal dialogs, message boxes and popup menus run their own loops inside
+// the code under test. Answers for them are registered first and run inside
+// those loops, one step each time the loop has nothing left to do, in the
+// order they were registered, on the innermost modal window:
+//
+//   qx::testkit::MessageBoxSeen seen;
+//   qx::testkit::AnswerMessageBox(IDYES, &seen);
+//   EXPECT_EQ(CodeThatAsks(), IDYES);
+//   EXPECT_EQ(seen.text, u"Delete the file?");
+//
+// A modal window that opens when no answer is left is closed as Esc would
+// close it after a time-out (SetUnansweredTimeout), and noted in
+// TakeProblems(), so that a test never hangs.
+//
+// Acting calls only queue input. At the top level of a test they also run
+// the message loop until the input is handled; inside an answer they leave
+// that to the modal loop (and Pump does nothing there).
+#pragma once
+#pragma GCC visibility push(default)
+
+#include "win/types.h"
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx::testkit {
+
+// ---- finding windows -----------------------------------------------------------------
+
+constexpr int kAny = INT_MIN;
+
+// What a window must have; unset fields match anything.
+struct Query {
+    const char16_t* className = nullptr; // compared without regard to case
+    const char16_t* text = nullptr;      // the window text; '&' of a mnemonic is not compared
+    int id = kAny;                       // the control id
+    int templateId = kAny;               // the dialog template a dialog was made from
+    bool visibleOnly = true;
+};
+
+// Windows of this thread matching q, depth first in z-order: the top-level
+// windows and their descendants, or the descendants of root.
+std::vector<HWND> FindAll(const Query& q, HWND root = nullptr);
+HWND Find(const Query& q, HWND root = nullptr);
+// Shorthands.
+HWND FindControl(HWND parent, int id);
+HWND FindByText(std::u16string_view text, HWND root = nullptr);
+HWND FindByClass(const char16_t* className, HWND root = nullptr);
+HWND FindDialog(int templateId);
+// The window of the innermost modal loop of this thread (dialog, message
+// box or popup menu), or null.
+HWND ActiveModal();
+
+// ---- acting as a user ------------------------------------------------------------------
+
+// Modifier keys held for PressKey.
+constexpr UINT kShift = 1, kCtrl = 2, kAlt = 4;
+
+// Mouse clicks at the centre of a window or at a point of its client area.
+// False when no window would take the click there.
+bool Click(HWND hwnd);
+bool ClickAt(HWND hwnd, int x, int y);
+bool RightClickAt(HWND hwnd, int x, int y);
+bool DoubleClickAt(HWND hwnd, int x, int y);
+// A key press and release with modifiers, to the focus window.
+bool PressKey(UINT vk, UINT modifiers = 0);
+// Types text: letters, digits, space, Enter ('\n') and Tab as keys, other
+// characters as character input.
+void TypeText(std::u16string_view text);
+// Chooses a command of a window's menu bar as a user opening the menus
+// would: WM_INITMENU and WM_INITMENUPOPUP along the way, then WM_COMMAND.
+// False when the menu has no such item or it is disabled.
+bool ChooseMenu(HWND window, UINT commandId);
+// Chooses an item of the open popup menu (and its submenus) with the
+// keyboard; for use in an answer. False when there is none or it is disabled.
+bool ChoosePopupItem(UINT commandId);
+
+// ---- answering modal loops -------------------------------------------------------------
+
+using Answer = std::function<void(HWND modal)>;
+
+// A step to run in the next idle modal loop, on its window.
+void OnNextModal(Answer answer);
+
+struct MessageBoxSeen {
+    bool seen = false;
+    std::u16string caption;
+    std::u16string text;
+    UINT style = 0; // MB_* it was made with
+};
+// Answers the next message box by clicking the button with that id
+// (IDOK, IDYES, ...); seen receives what the box showed.
+void AnswerMessageBox(int buttonId, MessageBoxSeen* seen = nullptr);
+// Answers the next modal dialog by clicking its control with that id.
+void AnswerDialog(int controlId);
+// Answers the next popup menu by choosing the command (0: closes it with Esc).
+void AnswerPopupMenu(UINT commandId);
+
+// Answers registered and not run yet.
+size_t PendingAnswers();
+// What went wrong since the last call (unanswered modal windows, answers
+// that found nothing to act on); clears the record.
+std::vector<std::string> TakeProblems();
+// Drops pending answers and problems.
+void Reset();
+// How long a modal window may wait for an answer before it is closed.
+void SetUnansweredTimeout(DWORD ms);
+
+// ---- reading --------------------------------------------------------------------------
+
+std::u16string Text(HWND hwnd);
+// BM_GETCHECK of a button.
+int CheckState(HWND hwnd);
+// Renders a window with its children to a PNG file.
+bool RenderToPng(HWND hwnd, const std::string& path);
+// The colour (0x00BBGGRR) of a pixel of the window's rendering, window
+// coordinates; CLR_INVALID outside it.
+COLORREF PixelAt(HWND hwnd, int x, int y);
+
+// ---- running the message loop -----------------------------------------------------------
+
+// Handles everything queued for this thread (paint and due timers too),
+// with IsDialogMessage for the dialogs the messages are for.
+void Pump();
+// Runs the message loop until cond holds or the time-out passes; the
+// result is cond's last value.
+bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs = 5000);
+
+} // namespace qx::testkit
+
+#pragma GCC visibility pop

@@ -1,0 +1,349 @@
+// Dialogs from templates: the dialog window and its controls, WM_INITDIALOG,
+// modeless creation, the modal loop and EndDialog.
+#include "gdi/gdi.h"
+#include "ui/dlg_internal.h"
+#include "ui/region.h"
+#include "win/system.h"
+
+#include <algorithm>
+
+namespace qx::ui {
+
+namespace {
+
+const WCHAR* PredefinedClass(LPCWSTR cls) {
+    if (!IS_INTRESOURCE(cls)) return cls;
+    switch ((WORD)(ULONG_PTR)cls) {
+    case kClassButton: return u"Button";
+    case kClassEdit: return u"Edit";
+    case kClassStatic: return u"Static";
+    case kClassListBox: return u"ListBox";
+    case kClassScrollBar: return u"ScrollBar";
+    case kClassComboBox: return u"ComboBox";
+    default: return cls; // an atom of a registered class
+    }
+}
+
+RECT DluRect(int x, int y, int cx, int cy, int bx, int by) {
+    RECT r;
+    r.left = MulDivRound(x, bx, 4);
+    r.top = MulDivRound(y, by, 8);
+    r.right = r.left + MulDivRound(cx, bx, 4);
+    r.bottom = r.top + MulDivRound(cy, by, 8);
+    return r;
+}
+
+HMODULE ModuleOr(HINSTANCE h) { return h ? h : GetModuleHandleW(nullptr); }
+
+// Creates the controls; false when one cannot be made.
+bool CreateControls(HWND dlg, const DialogParams& p, const DialogState& s) {
+    for (const DialogItem& item : p.tmpl->items) {
+        const WCHAR* cls = PredefinedClass(item.className);
+        if (!cls) {
+            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+            if (p.tmpl->style & DS_NOFAILCREATE) continue;
+            return false;
+        }
+        RECT r = DluRect(item.x, item.y, item.cx, item.cy, s.baseX, s.baseY);
+        DWORD style = (item.style | WS_CHILD) & ~(DWORD)WS_POPUP;
+        HWND ctl = CreateWindowExW(item.exStyle | WS_EX_NOPARENTNOTIFY, cls, item.text, style, r.left, r.top,
+                                   r.right - r.left, r.bottom - r.top, dlg, (HMENU)(INT_PTR)item.id, p.instance,
+                                   const_cast<void*>(item.creationData));
+        if (!ctl) {
+            if (p.tmpl->style & DS_NOFAILCREATE) continue;
+            return false;
+        }
+        if (s.font) SendMessageW(ctl, WM_SETFONT, (WPARAM)s.font, FALSE);
+    }
+    return true;
+}
+
+} // namespace
+
+SIZE FontBaseUnits(HFONT font) {
+    SIZE units{8, 16};
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return units;
+    HGDIOBJ old = SelectObject(dc, font ? (HGDIOBJ)font : GetStockObject(SYSTEM_FONT));
+    static const WCHAR letters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE ext{};
+    TEXTMETRICW tm{};
+    if (GetTextExtentPoint32W(dc, letters, 52, &ext) && GetTextMetricsW(dc, &tm)) {
+        units.cx = (ext.cx / 26 + 1) / 2;
+        units.cy = tm.tmHeight;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return units;
+}
+
+HFONT CreateTemplateFont(const DialogTemplate& t, SIZE* baseUnits) {
+    if (!t.typeface || !t.typeface[0]) {
+        *baseUnits = SIZE{LOWORD(GetDialogBaseUnits()), HIWORD(GetDialogBaseUnits())};
+        return nullptr;
+    }
+    HFONT font = CreateFontW(-MulDivRound(t.pointSize, 96, 72), 0, 0, 0, t.weight ? t.weight : FW_NORMAL,
+                             t.italic, FALSE, FALSE, t.charSet, 0, 0, 0, 0, t.typeface);
+    *baseUnits = FontBaseUnits(font);
+    return font;
+}
+
+HWND ModalOwnerOf(HWND parent) {
+    if (!parent) return nullptr;
+    HWND root = GetAncestor(parent, GA_ROOT);
+    return root ? root : parent;
+}
+
+HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit) {
+    *showAfterInit = false;
+    const DialogTemplate* t = p.tmpl;
+    if (!t || t->dlgVer != 1 || t->signature != 0xFFFF) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (p.parent && !IsWindow(p.parent)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    EnsureDialogClass();
+    auto state = std::make_shared<DialogState>();
+    state->proc = p.proc;
+    state->modal = p.modal;
+    state->templateId = p.templateId;
+
+    DWORD style = t->style, exStyle = t->exStyle;
+    bool child = (style & WS_CHILD) != 0;
+    if (style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
+    if (style & DS_CONTEXTHELP) exStyle |= WS_EX_CONTEXTHELP;
+    if (style & DS_CONTROL) {
+        exStyle |= WS_EX_CONTROLPARENT;
+        if (child) style &= ~(DWORD)(WS_CAPTION | WS_SYSMENU);
+    }
+    if (style & DS_SYSMODAL) exStyle |= WS_EX_TOPMOST;
+    bool visible = p.modal || (style & WS_VISIBLE);
+    style &= ~(DWORD)WS_VISIBLE;
+
+    SIZE units{};
+    state->font = CreateTemplateFont(*t, &units);
+    state->baseX = units.cx;
+    state->baseY = units.cy;
+
+    HMENU menu = nullptr;
+    if (t->menu && !child) {
+        menu = LoadMenuW(ModuleOr(p.instance), t->menu);
+        if (!menu) {
+            if (state->font) DeleteObject(state->font);
+            return nullptr;
+        }
+    }
+    state->menu = menu;
+
+    RECT r = DluRect(t->x, t->y, t->cx, t->cy, state->baseX, state->baseY);
+    AdjustWindowRectEx(&r, style, menu != nullptr, exStyle);
+    HWND owner = child ? p.parent : ModalOwnerOf(p.parent);
+    if (!child) {
+        if (style & DS_CENTER) {
+            int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN) - qx::kTaskBarHeight;
+            int w = r.right - r.left, h = r.bottom - r.top;
+            r = RECT{(sw - w) / 2, (sh - h) / 2, (sw - w) / 2 + w, (sh - h) / 2 + h};
+        } else if (!(style & DS_ABSALIGN) && owner) {
+            POINT o{0, 0};
+            ClientToScreen(owner, &o);
+            r = RectOffset(r, o.x, o.y);
+        }
+    }
+    LPCWSTR cls = t->windowClass ? t->windowClass : WC_DIALOG;
+    HWND dlg = CreateWindowExW(exStyle, cls, t->caption ? t->caption : u"", style, r.left, r.top, r.right - r.left,
+                               r.bottom - r.top, owner, child ? nullptr : menu, p.instance, (LPVOID)p.param);
+    if (!dlg) {
+        if (state->font) DeleteObject(state->font);
+        if (menu) DestroyMenu(menu);
+        return nullptr;
+    }
+    state->hwnd = dlg;
+    AttachDialogState(dlg, state);
+    // A class without the room for the DWLP_* slots keeps the procedure in
+    // the state only.
+    if (GetClassLongW(dlg, GCL_CBWNDEXTRA) >= (DWORD)DLGWINDOWEXTRA)
+        SetWindowLongPtrW(dlg, DWLP_DLGPROC, (LONG_PTR)p.proc);
+    if (p.prepare) p.prepare(dlg, *state, p.prepareContext);
+
+    if (state->font) SendMessageW(dlg, WM_SETFONT, (WPARAM)state->font, FALSE);
+    if (!CreateControls(dlg, p, *state)) {
+        DWORD err = GetLastError();
+        DestroyWindow(dlg);
+        SetLastError(err ? err : ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+
+    HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
+    LRESULT focusFirst = SendMessageW(dlg, WM_INITDIALOG, (WPARAM)first, p.param);
+    if (!IsWindow(dlg)) return nullptr;
+    if (focusFirst && first && IsChild(dlg, first)) {
+        state->savedFocus = first;
+        // A visible top-level dialog gets the focus now; a hidden one when it
+        // is shown and activated; a child dialog when it is given the focus.
+        if (!child && IsWindowVisible(dlg)) DlgSetFocus(dlg, first);
+    }
+    *showAfterInit = visible && !state->ended;
+    return dlg;
+}
+
+INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind) {
+    auto state = DialogStateOf(dlg);
+    if (!state) return -1;
+    DWORD style = (DWORD)GetWindowLongW(dlg, GWL_STYLE);
+    {
+        ModalLoopScope scope(dlg, kind);
+        if (!state->ended) {
+            ShowWindow(dlg, SW_SHOWNORMAL);
+            UpdateWindow(dlg);
+        }
+        while (!state->ended && IsWindow(dlg)) {
+            MSG m;
+            if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                if (owner && IsWindow(owner) && !(style & DS_NOIDLEMSG))
+                    SendMessageW(owner, WM_ENTERIDLE, 0 /* MSGF_DIALOGBOX */, (LPARAM)dlg);
+                if (state->ended) break;
+                BOOL r = GetMessageW(&m, nullptr, 0, 0);
+                if (r == 0) {
+                    // The quit goes on to the loop that waits for it.
+                    PostQuitMessage((int)m.wParam);
+                    break;
+                }
+                if (r < 0) break;
+            }
+            if (!IsDialogMessageW(dlg, &m)) {
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+        }
+    }
+    INT_PTR result = state->result;
+    state->ended = true;
+    if (state->disabledOwner) {
+        HWND o = state->disabledOwner;
+        state->disabledOwner = nullptr;
+        if (IsWindow(o)) EnableWindow(o, TRUE);
+    }
+    if (IsWindow(dlg)) DestroyWindow(dlg);
+    return result;
+}
+
+} // namespace qx::ui
+
+using namespace qx::ui;
+using qx::DialogTemplate;
+
+namespace {
+
+const DialogTemplate* FindTemplate(HINSTANCE instance, LPCWSTR name) {
+    auto* t = static_cast<const DialogTemplate*>(
+        qx::FindResourceData(instance ? instance : GetModuleHandleW(nullptr), RT_DIALOG, name));
+    if (!t) SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return t;
+}
+
+int TemplateIdOf(LPCWSTR name) { return IS_INTRESOURCE(name) ? (int)(WORD)(ULONG_PTR)name : -1; }
+
+HWND Modeless(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param, int id) {
+    if (!t) return nullptr;
+    DialogParams p;
+    p.instance = instance;
+    p.tmpl = t;
+    p.parent = parent;
+    p.proc = proc;
+    p.param = param;
+    p.templateId = id;
+    bool show = false;
+    HWND dlg = CreateDialogFromTemplate(p, &show);
+    if (dlg && show) {
+        ShowWindow(dlg, SW_SHOWNORMAL);
+        UpdateWindow(dlg);
+    }
+    return dlg;
+}
+
+INT_PTR Modal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param, int id) {
+    if (parent && !IsWindow(parent)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (!t) return -1;
+    HWND owner = ModalOwnerOf(parent);
+    bool disabled = owner && IsWindowEnabled(owner);
+    if (disabled) EnableWindow(owner, FALSE);
+    DialogParams p;
+    p.instance = instance;
+    p.tmpl = t;
+    p.parent = parent;
+    p.proc = proc;
+    p.param = param;
+    p.templateId = id;
+    p.modal = true;
+    p.prepare = [](HWND, DialogState& s, void* ctx) { s.disabledOwner = (HWND)ctx; };
+    p.prepareContext = disabled ? owner : nullptr;
+    bool show = false;
+    HWND dlg = CreateDialogFromTemplate(p, &show);
+    if (!dlg) {
+        if (disabled) EnableWindow(owner, TRUE);
+        return -1;
+    }
+    return RunModalDialog(dlg, owner, ModalKind::Dialog);
+}
+
+} // namespace
+
+extern "C" {
+
+HWND WINAPI CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam) {
+    return Modeless(hInstance, FindTemplate(hInstance, lpTemplateName), hWndParent, lpDialogFunc, dwInitParam,
+                    TemplateIdOf(lpTemplateName));
+}
+
+HWND WINAPI CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+    if (!lpTemplate) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return Modeless(hInstance, lpTemplate, hWndParent, lpDialogFunc, dwInitParam, -1);
+}
+
+INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                               LPARAM dwInitParam) {
+    const DialogTemplate* t = FindTemplate(hInstance, lpTemplateName);
+    return Modal(hInstance, t, hWndParent, lpDialogFunc, dwInitParam, TemplateIdOf(lpTemplateName));
+}
+
+INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemplate, HWND hWndParent,
+                                       DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+    if (!hDialogTemplate) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    return Modal(hInstance, hDialogTemplate, hWndParent, lpDialogFunc, dwInitParam, -1);
+}
+
+BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
+    auto s = DialogStateOf(hDlg);
+    if (!s || !IsWindow(hDlg)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    s->result = nResult;
+    s->ended = true;
+    if (!s->modal) return TRUE;
+    // The owner comes back before the dialog goes, so that activation
+    // returns to it.
+    if (HWND o = s->disabledOwner) {
+        s->disabledOwner = nullptr;
+        if (IsWindow(o)) EnableWindow(o, TRUE);
+    }
+    if (IsWindowVisible(hDlg)) ShowWindow(hDlg, SW_HIDE);
+    PostMessageW(hDlg, WM_NULL, 0, 0); // wakes the modal loop
+    return TRUE;
+}
+
+} // extern "C"

@@ -1,0 +1,92 @@
+// State the dialog layer keeps per dialog window, and helpers shared by its
+// files (creation, DefDlgProc, navigation, message boxes, menus).
+#pragma once
+
+#include "gdi/gdi.h"
+#include "ui/dialogs.h"
+#include "ui/dlg_modal.h"
+#include "ui/region.h"
+#include "ui/ui.h"
+#include "ui/wm.h"
+#include "win/modules.h"
+#include "win/threads.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qx::ui {
+
+struct DialogState {
+    HWND hwnd = nullptr;
+    DLGPROC proc = nullptr; // also in DWLP_DLGPROC when the class has the room
+    bool modal = false;
+    bool ended = false;
+    INT_PTR result = 0;
+    HWND disabledOwner = nullptr; // the owner a modal dialog disabled, until re-enabled
+    HFONT font = nullptr;         // the template's font (owned)
+    int baseX = 8, baseY = 16;    // dialog base units in pixels
+    HWND savedFocus = nullptr;    // control to give the focus back to
+    UINT defId = 0;
+    bool hasDefId = false;
+    bool defIdKnown = false; // defId looked up from the controls once
+    int templateId = -1;
+    HMENU menu = nullptr; // the template's menu (destroyed with the dialog)
+    UINT msgBoxStyle = 0; // MB_* of a message box
+    bool msgBox = false;
+};
+
+std::shared_ptr<DialogState> DialogStateOf(HWND hwnd);
+void AttachDialogState(HWND hwnd, std::shared_ptr<DialogState> state);
+void DetachDialogState(HWND hwnd);
+
+// Registers the dialog class once.
+void EnsureDialogClass();
+
+// a * b / c rounded as Windows' MulDiv (half away from zero); -1 for c == 0.
+int MulDivRound(int a, int b, int c);
+
+// Base units of a font as the dialog manager computes them: the average
+// width of "A".."Z" "a".."z" rounded up, and the cell height.
+SIZE FontBaseUnits(HFONT font);
+// The template's font (null for the system font) and its base units.
+HFONT CreateTemplateFont(const DialogTemplate& t, SIZE* baseUnits);
+
+// A control navigation can stop at: WS_VISIBLE set and WS_DISABLED not,
+// whether or not the dialog is shown yet.
+bool ControlUsable(HWND ctl);
+// WM_GETDLGCODE of a control.
+UINT DlgCode(HWND ctl, WPARAM vk = 0, const MSG* msg = nullptr);
+// The controls of a dialog in navigation order: children in z-order, with
+// the children of WS_EX_CONTROLPARENT windows in place of them.
+std::vector<HWND> DialogControls(HWND dlg);
+// Moves the focus to a control as the dialog manager does: the default
+// push button follows a focused push button and returns to the dialog's
+// default when the focus leaves the buttons; an edit's text is selected.
+void DlgSetFocus(HWND dlg, HWND ctl);
+// The dialog's default id (DM_GETDEFID), 0 when none.
+UINT DefaultId(HWND dlg);
+
+// Creates a dialog from a template; shared by the Create and DialogBox calls.
+struct DialogParams {
+    HINSTANCE instance = nullptr;
+    const DialogTemplate* tmpl = nullptr;
+    HWND parent = nullptr;
+    DLGPROC proc = nullptr;
+    LPARAM param = 0;
+    int templateId = -1;
+    bool modal = false;
+    // Runs after the dialog state exists and before WM_INITDIALOG.
+    void (*prepare)(HWND dlg, DialogState& state, void* context) = nullptr;
+    void* prepareContext = nullptr;
+};
+HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit);
+// Runs a created dialog modally (owner already disabled) and destroys it.
+INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind);
+// The owner a modal dialog or message box takes for hWndParent.
+HWND ModalOwnerOf(HWND parent);
+
+// Menu bar, popup menu and menu helpers used by other parts of the layer.
+void EnsureMenuHooks();
+
+} // namespace qx::ui

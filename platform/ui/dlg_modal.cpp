@@ -1,0 +1,98 @@
+// The registry of modal loops per thread, and the per-dialog state table.
+#include "ui/dlg_internal.h"
+
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+
+namespace qx::ui {
+
+namespace {
+
+thread_local std::vector<ModalLoop> tlsLoops;
+std::atomic<uint64_t> nextSerial{1};
+
+struct StateTable {
+    std::mutex lock;
+    std::unordered_map<HWND, std::shared_ptr<DialogState>> states;
+};
+
+StateTable& States() {
+    static auto* t = new StateTable;
+    return *t;
+}
+
+} // namespace
+
+std::vector<ModalLoop> ThreadModalLoops() { return tlsLoops; }
+
+ModalLoopScope::ModalLoopScope(HWND hwnd, ModalKind kind) {
+    tlsLoops.push_back(ModalLoop{hwnd, kind, nextSerial.fetch_add(1)});
+}
+
+ModalLoopScope::~ModalLoopScope() { tlsLoops.pop_back(); }
+
+std::shared_ptr<DialogState> DialogStateOf(HWND hwnd) {
+    auto& t = States();
+    std::lock_guard<std::mutex> g(t.lock);
+    auto it = t.states.find(hwnd);
+    return it == t.states.end() ? nullptr : it->second;
+}
+
+void AttachDialogState(HWND hwnd, std::shared_ptr<DialogState> state) {
+    auto& t = States();
+    std::lock_guard<std::mutex> g(t.lock);
+    t.states[hwnd] = std::move(state);
+}
+
+void DetachDialogState(HWND hwnd) {
+    std::shared_ptr<DialogState> s;
+    {
+        auto& t = States();
+        std::lock_guard<std::mutex> g(t.lock);
+        auto it = t.states.find(hwnd);
+        if (it == t.states.end()) return;
+        s = std::move(it->second);
+        t.states.erase(it);
+    }
+    if (s->font) DeleteObject(s->font);
+    if (s->menu) DestroyMenu(s->menu);
+    s->font = nullptr;
+    s->menu = nullptr;
+}
+
+int DialogTemplateIdOf(HWND hwnd) {
+    auto s = DialogStateOf(hwnd);
+    return s ? s->templateId : -1;
+}
+
+bool IsTemplateDialog(HWND hwnd) { return DialogStateOf(hwnd) != nullptr; }
+
+bool CancelInnermostModal() {
+    if (tlsLoops.empty()) return false;
+    ModalLoop loop = tlsLoops.back();
+    if (loop.kind == ModalKind::PopupMenu) return EndMenu() != FALSE;
+    auto s = DialogStateOf(loop.hwnd);
+    if (!s) return false;
+    INT_PTR result = IDCANCEL;
+    if (s->msgBox) {
+        UINT set = s->msgBoxStyle & MB_TYPEMASK;
+        bool hasCancel = set == MB_OKCANCEL || set == MB_YESNOCANCEL || set == MB_RETRYCANCEL ||
+                         set == MB_CANCELTRYCONTINUE;
+        if (set == MB_OK) result = IDOK;
+        else if (!hasCancel) result = (INT_PTR)DefaultId(loop.hwnd);
+    }
+    return EndDialog(loop.hwnd, result) != FALSE;
+}
+
+int MulDivRound(int a, int b, int c) {
+    if (c == 0) return -1;
+    long long p = (long long)a * b;
+    long long half = (c < 0 ? -(long long)c : c) / 2;
+    bool negative = (p < 0) != (c < 0);
+    long long ap = p < 0 ? -p : p, ac = c < 0 ? -(long long)c : c;
+    long long q = (ap + half) / ac;
+    return (int)(negative ? -q : q);
+}
+
+} // namespace qx::ui

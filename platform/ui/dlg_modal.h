@@ -1,0 +1,47 @@
+// The modal loops a thread is running (modal dialogs, message boxes, popup
+// menus), innermost last, and what the dialog layer knows about a dialog
+// window. The test kit uses these to act inside modal loops.
+#pragma once
+#pragma GCC visibility push(default)
+
+#include "win/types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qx::ui {
+
+enum class ModalKind { Dialog, MessageBox, PopupMenu };
+
+struct ModalLoop {
+    HWND hwnd = nullptr; // the dialog, message box or popup menu window
+    ModalKind kind = ModalKind::Dialog;
+    uint64_t serial = 0; // unique per loop in the process, increasing
+};
+
+// The calling thread's running modal loops, outermost first.
+std::vector<ModalLoop> ThreadModalLoops();
+
+// Brackets a modal loop (the dialog layer and the menu loop use it).
+class ModalLoopScope {
+public:
+    ModalLoopScope(HWND hwnd, ModalKind kind);
+    ~ModalLoopScope();
+    ModalLoopScope(const ModalLoopScope&) = delete;
+    ModalLoopScope& operator=(const ModalLoopScope&) = delete;
+};
+
+// The numeric template id a dialog was created from (DialogBoxParam,
+// CreateDialogParam with MAKEINTRESOURCE), or -1.
+int DialogTemplateIdOf(HWND hwnd);
+// True for a window the dialog layer created from a template.
+bool IsTemplateDialog(HWND hwnd);
+// Ends the innermost modal loop of this thread as a user giving up would:
+// a dialog or message box as with Esc (IDCANCEL, or IDOK for a message
+// box with only OK), a popup menu closed without a choice. False when the
+// thread runs no modal loop.
+bool CancelInnermostModal();
+
+} // namespace qx::ui
+
+#pragma GCC visibility pop

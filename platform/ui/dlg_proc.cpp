@@ -1,0 +1,240 @@
+// The dialog class and DefDlgProc: the dialog procedure's results, focus
+// kept across activation, the default push button, background and close.
+#include "gdi/gdi.h"
+#include "ui/dlg_internal.h"
+#include "ui/wm.h"
+#include "win/system.h"
+
+#include <mutex>
+
+namespace qx::ui {
+
+namespace {
+
+// Messages whose answer is the dialog procedure's return value itself
+// rather than DWLP_MSGRESULT.
+bool DirectResult(UINT m) {
+    switch (m) {
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+    case WM_INITDIALOG: return true;
+    default: return false;
+    }
+}
+
+bool HasDlgSlots(HWND h) { return GetClassLongW(h, GCL_CBWNDEXTRA) >= (DWORD)DLGWINDOWEXTRA; }
+
+DLGPROC ProcOf(HWND h, const std::shared_ptr<DialogState>& s) {
+    if (HasDlgSlots(h)) return (DLGPROC)GetWindowLongPtrW(h, DWLP_DLGPROC);
+    return s ? s->proc : nullptr;
+}
+
+bool Usable(HWND ctl) { return ctl && ControlUsable(ctl); }
+
+void SaveFocus(HWND dlg) {
+    auto s = DialogStateOf(dlg);
+    HWND f = GetFocus();
+    if (s && f && IsChild(dlg, f)) s->savedFocus = f;
+}
+
+void RestoreFocus(HWND dlg) {
+    auto s = DialogStateOf(dlg);
+    HWND f = s ? s->savedFocus : nullptr;
+    if (!f || !IsWindow(f) || !IsChild(dlg, f) || !Usable(f)) f = GetNextDlgTabItem(dlg, nullptr, FALSE);
+    if (f && IsChild(dlg, f)) DlgSetFocus(dlg, f);
+}
+
+void SetButtonDefault(HWND button, bool isDefault) {
+    UINT code = DlgCode(button);
+    if (isDefault && (code & DLGC_UNDEFPUSHBUTTON)) SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    else if (!isDefault && (code & DLGC_DEFPUSHBUTTON)) SendMessageW(button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+}
+
+// Gives the default look to one push button (null: the dialog's default)
+// and takes it from the others.
+void ShowDefaultButton(HWND dlg, HWND button) {
+    if (!button) {
+        UINT id = DefaultId(dlg);
+        button = id ? GetDlgItem(dlg, (int)id) : nullptr;
+    }
+    for (HWND c : DialogControls(dlg))
+        if (c != button) SetButtonDefault(c, false);
+    if (button) SetButtonDefault(button, true);
+}
+
+LRESULT EraseBackground(HWND dlg, HDC dc) {
+    HBRUSH brush = (HBRUSH)SendMessageW(dlg, WM_CTLCOLORDLG, (WPARAM)dc, (LPARAM)dlg);
+    if (!brush) brush = GetSysColorBrush(COLOR_3DFACE);
+    RECT rc;
+    GetClientRect(dlg, &rc);
+    FillRect(dc, &rc, brush);
+    return 1;
+}
+
+LRESULT SetDefId(HWND dlg, UINT id) {
+    auto s = DialogStateOf(dlg);
+    if (!s) return FALSE;
+    UINT old = DefaultId(dlg);
+    s->defId = id;
+    s->hasDefId = true;
+    s->defIdKnown = true;
+    HWND focus = GetFocus();
+    bool focusOnButton = focus && IsChild(dlg, focus) && (DlgCode(focus) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+    // While a push button has the focus it keeps the default look.
+    if (!focusOnButton) {
+        if (old && old != id)
+            if (HWND b = GetDlgItem(dlg, (int)old)) SetButtonDefault(b, false);
+        if (HWND b = GetDlgItem(dlg, (int)id)) SetButtonDefault(b, true);
+    }
+    return TRUE;
+}
+
+LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wp, LPARAM lp, bool hasProc) {
+    switch (msg) {
+    case WM_ERASEBKGND: return EraseBackground(dlg, (HDC)wp);
+    case WM_SHOWWINDOW:
+        if (!wp) SaveFocus(dlg);
+        return DefWindowProcW(dlg, msg, wp, lp);
+    case WM_ACTIVATE:
+        if (LOWORD(wp) == WA_INACTIVE) SaveFocus(dlg);
+        else RestoreFocus(dlg);
+        return 0;
+    case WM_SETFOCUS: RestoreFocus(dlg); return 0;
+    case WM_CLOSE: {
+        HWND cancel = GetDlgItem(dlg, IDCANCEL);
+        if (cancel && !IsWindowEnabled(cancel)) MessageBeep(0);
+        else PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)cancel);
+        return 0;
+    }
+    case DM_SETDEFID: return SetDefId(dlg, (UINT)wp);
+    case DM_GETDEFID: {
+        UINT id = DefaultId(dlg);
+        return id ? MAKELONG(id, DC_HASDEFID) : 0;
+    }
+    case DM_REPOSITION: {
+        RECT r;
+        if (!GetWindowRect(dlg, &r) || (GetWindowLongW(dlg, GWL_STYLE) & WS_CHILD)) return 0;
+        int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        int x = std::max(0, std::min((int)r.left, sw - (int)(r.right - r.left)));
+        int y = std::max(0, std::min((int)r.top, sh - (int)(r.bottom - r.top)));
+        SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_NEXTDLGCTL: {
+        HWND ctl = LOWORD(lp) ? (HWND)wp : GetNextDlgTabItem(dlg, GetFocus(), wp != 0);
+        if (ctl && IsChild(dlg, ctl)) DlgSetFocus(dlg, ctl);
+        return 0;
+    }
+    case WM_INITDIALOG: return hasProc ? 0 : TRUE;
+    default: return DefWindowProcW(dlg, msg, wp, lp);
+    }
+}
+
+std::once_flag classOnce;
+
+} // namespace
+
+void EnsureDialogClass() {
+    std::call_once(classOnce, [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.style = CS_DBLCLKS | CS_SAVEBITS;
+        wc.lpfnWndProc = DefDlgProcW;
+        wc.cbWndExtra = DLGWINDOWEXTRA;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = u"#32770";
+        RegisterSystemClass(wc);
+    });
+}
+
+bool ControlUsable(HWND ctl) {
+    DWORD style = (DWORD)GetWindowLongW(ctl, GWL_STYLE);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+UINT DlgCode(HWND ctl, WPARAM vk, const MSG* msg) {
+    return ctl ? (UINT)SendMessageW(ctl, WM_GETDLGCODE, vk, (LPARAM)msg) : 0;
+}
+
+std::vector<HWND> DialogControls(HWND dlg) {
+    std::vector<HWND> out;
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if ((GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && ControlUsable(c)) {
+            auto inner = DialogControls(c);
+            out.insert(out.end(), inner.begin(), inner.end());
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+UINT DefaultId(HWND dlg) {
+    auto s = DialogStateOf(dlg);
+    if (!s) return 0;
+    if (!s->defIdKnown) {
+        // The dialog starts with the template's default push button.
+        s->defIdKnown = true;
+        for (HWND c : DialogControls(dlg))
+            if (DlgCode(c) & DLGC_DEFPUSHBUTTON) {
+                s->defId = (UINT)GetDlgCtrlID(c);
+                s->hasDefId = true;
+                break;
+            }
+    }
+    return s->hasDefId ? s->defId : 0;
+}
+
+void DlgSetFocus(HWND dlg, HWND ctl) {
+    if (!ctl) return;
+    UINT code = DlgCode(ctl);
+    DefaultId(dlg); // fixes the dialog's default before the looks change
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) ShowDefaultButton(dlg, ctl);
+    else ShowDefaultButton(dlg, nullptr);
+    SetFocus(ctl);
+    if (code & DLGC_HASSETSEL) SendMessageW(ctl, EM_SETSEL, 0, -1);
+    if (auto s = DialogStateOf(dlg)) s->savedFocus = ctl;
+}
+
+} // namespace qx::ui
+
+using namespace qx::ui;
+
+namespace {
+// The dialog class exists from the start, so that CreateWindowEx(WC_DIALOG)
+// works without a dialog made first.
+[[maybe_unused]] const bool registered = (EnsureDialogClass(), true);
+} // namespace
+
+extern "C" LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    auto s = DialogStateOf(hDlg);
+    DLGPROC proc = ProcOf(hDlg, s);
+    if (Msg == WM_NCDESTROY) {
+        if (proc) proc(hDlg, Msg, wParam, lParam);
+        bool modal = s && s->modal && !s->ended;
+        DetachDialogState(hDlg);
+        LRESULT r = DefWindowProcW(hDlg, Msg, wParam, lParam);
+        if (modal) PostMessageW(nullptr, WM_NULL, 0, 0); // lets a modal loop see the dialog gone
+        return r;
+    }
+    if (proc) {
+        if (HasDlgSlots(hDlg)) SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, 0);
+        INT_PTR r = proc(hDlg, Msg, wParam, lParam);
+        if (!IsWindow(hDlg)) return r;
+        if (r) {
+            if (DirectResult(Msg)) return r;
+            return HasDlgSlots(hDlg) ? GetWindowLongPtrW(hDlg, DWLP_MSGRESULT) : r;
+        }
+        if (Msg == WM_INITDIALOG) return 0;
+    }
+    return DefaultHandling(hDlg, Msg, wParam, lParam, proc != nullptr);
+}

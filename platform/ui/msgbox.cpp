@@ -1,0 +1,308 @@
+// Message boxes: a modal dialog laid out from the text, with the icon of
+// its type, the buttons of its set and the default button asked for. Also
+// the hook that shows exceptions' messages (CException::ReportError).
+#include "mfc/exceptions.h"
+#include "mfc/module_state.h"
+#include "ui/dlg_button.h"
+#include "ui/dlg_internal.h"
+#include "ui/region.h"
+#include "win/codepage.h"
+#include "win/system.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qx::ui {
+
+namespace {
+
+struct Button {
+    int id;
+    const char16_t* text;
+};
+
+struct Box {
+    std::u16string text;
+    UINT style = 0;
+    HICON icon = nullptr;
+    std::vector<Button> buttons;
+};
+
+constexpr int kMargin = 12, kIcon = 32, kButtonW = 75, kButtonH = 23, kButtonGap = 6, kBottom = 10;
+
+std::vector<Button> ButtonsOf(UINT style) {
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, u"&Abort"}, {IDRETRY, u"&Retry"}, {IDIGNORE, u"&Ignore"}};
+    case MB_YESNOCANCEL: return {{IDYES, u"&Yes"}, {IDNO, u"&No"}, {IDCANCEL, u"Cancel"}};
+    case MB_YESNO: return {{IDYES, u"&Yes"}, {IDNO, u"&No"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, u"&Retry"}, {IDCANCEL, u"Cancel"}};
+    case MB_CANCELTRYCONTINUE: return {{IDCANCEL, u"Cancel"}, {IDTRYAGAIN, u"&Try Again"}, {IDCONTINUE, u"&Continue"}};
+    default: return {{IDOK, u"OK"}};
+    }
+}
+
+bool HasButton(const Box& b, int id) {
+    return std::any_of(b.buttons.begin(), b.buttons.end(), [&](const Button& x) { return x.id == id; });
+}
+
+// Esc and the close box: Cancel where there is one, OK for a lone OK.
+int EscapeResult(const Box& b) {
+    if (HasButton(b, IDCANCEL)) return IDCANCEL;
+    if ((b.style & MB_TYPEMASK) == MB_OK) return IDOK;
+    return 0;
+}
+
+HICON IconOf(UINT style) {
+    switch (style & MB_ICONMASK) {
+    case MB_ICONHAND: return LoadIconW(nullptr, IDI_HAND);
+    case MB_ICONQUESTION: return LoadIconW(nullptr, IDI_QUESTION);
+    case MB_ICONEXCLAMATION: return LoadIconW(nullptr, IDI_EXCLAMATION);
+    case MB_ICONASTERISK: return LoadIconW(nullptr, IDI_ASTERISK);
+    default: return nullptr;
+    }
+}
+
+SIZE MeasureText(HFONT font, const std::u16string& text, int maxWidth) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r{0, 0, maxWidth, 0};
+    if (!text.empty())
+        DrawTextW(dc, text.c_str(), (int)text.size(), &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    else
+        r.bottom = 13;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+void Layout(HWND dlg, const Box& box) {
+    HFONT font = (HFONT)SendMessageW(dlg, WM_GETFONT, 0, 0);
+    int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    int maxText = std::clamp(screenW * 5 / 8 - 2 * kMargin - kIcon, 200, 600);
+    SIZE text = MeasureText(font, box.text, maxText);
+    int textLeft = box.icon ? kMargin + kIcon + kMargin : kMargin;
+    int contentH = std::max((int)text.cy, box.icon ? kIcon : 0);
+    int textTop = kMargin + (contentH - text.cy) / 2;
+    int n = (int)box.buttons.size();
+    int rowW = n * kButtonW + (n - 1) * kButtonGap;
+    // Room for the caption, measured with the same font.
+    std::u16string caption(256, u'\0');
+    caption.resize((size_t)std::max(0, GetWindowTextW(dlg, caption.data(), (int)caption.size())));
+    int captionW = MeasureText(font, caption, 10000).cx + 40;
+    int clientW = std::max({textLeft + (int)text.cx + kMargin, rowW + 2 * kMargin, captionW});
+    int buttonsTop = kMargin + contentH + kMargin;
+    int clientH = buttonsTop + kButtonH + kBottom;
+
+    HINSTANCE inst = nullptr;
+    HWND textWnd = CreateWindowExW(0, kStaticTextClass, box.text.c_str(),
+                                   WS_CHILD | WS_VISIBLE | WS_GROUP | ((box.style & MB_RIGHT) ? 2 : 0), textLeft,
+                                   textTop, (int)text.cx, (int)text.cy, dlg, (HMENU)(INT_PTR)kMessageBoxTextId, inst,
+                                   nullptr);
+    SendMessageW(textWnd, WM_SETFONT, (WPARAM)font, FALSE);
+    int defIndex = std::min((int)((box.style & MB_DEFMASK) >> 8), n - 1);
+    int x = (clientW - rowW) / 2;
+    HWND defButton = nullptr;
+    for (int i = 0; i < n; ++i) {
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
+                      (i == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        HWND b = CreateWindowExW(0, kPushButtonClass, box.buttons[(size_t)i].text, style, x, buttonsTop, kButtonW,
+                                 kButtonH, dlg, (HMENU)(INT_PTR)box.buttons[(size_t)i].id, inst, nullptr);
+        SendMessageW(b, WM_SETFONT, (WPARAM)font, FALSE);
+        if (i == defIndex) defButton = b;
+        x += kButtonW + kButtonGap;
+    }
+    if (defButton) SendMessageW(dlg, DM_SETDEFID, (WPARAM)GetDlgCtrlID(defButton), 0);
+    if (auto s = DialogStateOf(dlg)) s->savedFocus = defButton;
+
+    DWORD style = (DWORD)GetWindowLongW(dlg, GWL_STYLE), ex = (DWORD)GetWindowLongW(dlg, GWL_EXSTYLE);
+    RECT wr{0, 0, clientW, clientH};
+    AdjustWindowRectEx(&wr, style, FALSE, ex);
+    int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    RECT area{0, 0, screenW, screenH - qx::kTaskBarHeight};
+    HWND owner = GetWindow(dlg, GW_OWNER);
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &area);
+    int left = area.left + ((area.right - area.left) - w) / 2, top = area.top + ((area.bottom - area.top) - h) / 2;
+    left = std::clamp(left, 0, std::max(0, screenW - w));
+    top = std::clamp(top, 0, std::max(0, screenH - h));
+    SetWindowPos(dlg, nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* box = (Box*)GetWindowLongPtrW(dlg, DWLP_USER);
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrW(dlg, DWLP_USER, lp);
+        box = (Box*)lp;
+        Layout(dlg, *box);
+        if (UINT beep = box->style & MB_ICONMASK) MessageBeep(beep);
+        else MessageBeep(MB_OK);
+        return FALSE; // the default button has the focus already
+    case WM_COMMAND: {
+        if (!box) return FALSE;
+        int id = LOWORD(wp);
+        if (id == IDCANCEL && !HasButton(*box, IDCANCEL)) {
+            if (int r = EscapeResult(*box)) EndDialog(dlg, r);
+            return TRUE;
+        }
+        if (HasButton(*box, id)) EndDialog(dlg, id);
+        return TRUE;
+    }
+    case WM_PAINT: {
+        if (!box || !box->icon) return FALSE;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(dlg, &ps);
+        if (dc) DrawIconEx(dc, kMargin, kMargin, box->icon, kIcon, kIcon, 0, nullptr, DI_NORMAL);
+        EndPaint(dlg, &ps);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
+    EnsureOwnControlClasses();
+    DWORD ex = 0;
+    if (box.style & (MB_TOPMOST | MB_SYSTEMMODAL)) ex |= WS_EX_TOPMOST;
+    DWORD style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION;
+    if (EscapeResult(box)) style |= WS_SYSMENU;
+    DialogTemplate t;
+    t.style = style;
+    t.exStyle = ex;
+    t.caption = caption;
+    t.typeface = u"MS Sans Serif";
+    t.pointSize = 8;
+
+    // Application modal: the owner is disabled; task modal without an
+    // owner: every enabled top-level window of the thread.
+    std::vector<HWND> disabled;
+    HWND realOwner = ModalOwnerOf(owner);
+    if (realOwner && IsWindowEnabled(realOwner)) {
+        disabled.push_back(realOwner);
+    } else if (!realOwner && (box.style & MB_TASKMODAL)) {
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM lp) -> BOOL {
+                if (IsWindowEnabled(w) && IsWindowVisible(w)) ((std::vector<HWND>*)lp)->push_back(w);
+                return TRUE;
+            },
+            (LPARAM)&disabled);
+    }
+    for (HWND w : disabled) EnableWindow(w, FALSE);
+
+    DialogParams p;
+    p.tmpl = &t;
+    p.parent = realOwner;
+    p.proc = BoxProc;
+    p.param = (LPARAM)&box;
+    p.modal = true;
+    p.prepare = [](HWND, DialogState& s, void* ctx) {
+        s.msgBox = true;
+        s.msgBoxStyle = ((Box*)ctx)->style;
+    };
+    p.prepareContext = &box;
+    bool show = false;
+    HWND dlg = CreateDialogFromTemplate(p, &show);
+    int result = 0;
+    if (dlg) {
+        if (box.style & MB_SETFOREGROUND) SetForegroundWindow(dlg);
+        result = (int)RunModalDialog(dlg, realOwner, ModalKind::MessageBox);
+    }
+    for (HWND w : disabled)
+        if (IsWindow(w)) EnableWindow(w, TRUE);
+    return result;
+}
+
+std::u16string ResourceOrText(HINSTANCE inst, LPCWSTR s) {
+    if (!s) return std::u16string();
+    if (!IS_INTRESOURCE(s)) return std::u16string(s);
+    const WCHAR* text = nullptr;
+    int n = LoadStringW(inst, (UINT)(ULONG_PTR)s, (LPWSTR)&text, 0);
+    return text ? std::u16string(text, (size_t)n) : std::u16string();
+}
+
+// CException::ReportError: the exception's text (or string resource id)
+// with the icon AfxMessageBox gives a type without one, under the
+// application's name.
+int ReportErrorBox(LPCWSTR text, UINT type, UINT messageId) {
+    std::u16string message;
+    if (text) {
+        message = text;
+    } else {
+        int n = 0;
+        const WCHAR* s = qx::FindStringResource(nullptr, messageId, &n);
+        message = s ? std::u16string(s, (size_t)n) : std::u16string(u"No error message is available.");
+    }
+    if (!(type & MB_ICONMASK)) {
+        switch (type & MB_TYPEMASK) {
+        case MB_OK:
+        case MB_OKCANCEL: type |= MB_ICONEXCLAMATION; break;
+        case MB_YESNO:
+        case MB_YESNOCANCEL: type |= MB_ICONQUESTION; break;
+        default: break;
+        }
+    }
+    LPCWSTR app = AfxGetAppName();
+    return MessageBoxW(GetActiveWindow(), message.c_str(), app ? app : u"", type);
+}
+
+[[maybe_unused]] const bool reportHookSet = (qx::SetReportErrorHook(ReportErrorBox), true);
+
+} // namespace
+
+bool MessageBoxStyleOf(HWND hwnd, UINT* style) {
+    auto s = DialogStateOf(hwnd);
+    bool box = s && s->msgBox;
+    if (style) *style = box ? s->msgBoxStyle : 0;
+    return box;
+}
+
+} // namespace qx::ui
+
+using namespace qx::ui;
+
+extern "C" {
+
+int WINAPI MessageBoxIndirectW(const MSGBOXPARAMSW* lpmbp) {
+    if (!lpmbp || lpmbp->cbSize != sizeof(MSGBOXPARAMSW)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (lpmbp->hwndOwner && !IsWindow(lpmbp->hwndOwner)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    Box box;
+    box.style = lpmbp->dwStyle;
+    box.text = ResourceOrText(lpmbp->hInstance, lpmbp->lpszText);
+    box.buttons = ButtonsOf(box.style);
+    if ((box.style & MB_ICONMASK) == MB_USERICON) box.icon = LoadIconW(lpmbp->hInstance, lpmbp->lpszIcon);
+    else box.icon = IconOf(box.style);
+    std::u16string caption = lpmbp->lpszCaption ? ResourceOrText(lpmbp->hInstance, lpmbp->lpszCaption) : u"Error";
+    return ShowBox(lpmbp->hwndOwner, box, caption.c_str());
+}
+
+int WINAPI MessageBoxExW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType, WORD wLanguageId) {
+    MSGBOXPARAMSW p{};
+    p.cbSize = sizeof(p);
+    p.hwndOwner = hWnd;
+    p.lpszText = lpText ? lpText : u"";
+    p.lpszCaption = lpCaption;
+    p.dwStyle = uType;
+    if ((uType & MB_ICONMASK) == MB_USERICON) p.dwStyle &= ~(UINT)MB_ICONMASK; // only MessageBoxIndirect has it
+    p.dwLanguageId = wLanguageId;
+    return MessageBoxIndirectW(&p);
+}
+
+int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
+    return MessageBoxExW(hWnd, lpText, lpCaption, uType, 0);
+}
+
+int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+    std::u16string text = lpText ? qx::FromAnsi(lpText) : std::u16string();
+    std::u16string caption = lpCaption ? qx::FromAnsi(lpCaption) : std::u16string();
+    return MessageBoxExW(hWnd, text.c_str(), lpCaption ? caption.c_str() : nullptr, uType, 0);
+}
+
+} // extern "C"

@@ -1,0 +1,222 @@
+// Message boxes answered by the test kit: every button set with each of its
+// buttons, default buttons, Esc, modality, icons, wrapping, and the hook
+// that shows exceptions' messages.
+#include "dlg_test_support.h"
+
+#include "mfc/exceptions.h"
+#include "win/system.h"
+
+using namespace dlgtest;
+namespace kit = qx::testkit;
+
+namespace {
+
+struct ButtonSet {
+    UINT type;
+    std::vector<std::pair<int, std::u16string>> buttons; // id and text, left to right
+};
+
+const ButtonSet kSets[] = {
+    {MB_OK, {{IDOK, u"OK"}}},
+    {MB_OKCANCEL, {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}}},
+    {MB_YESNO, {{IDYES, u"&Yes"}, {IDNO, u"&No"}}},
+    {MB_YESNOCANCEL, {{IDYES, u"&Yes"}, {IDNO, u"&No"}, {IDCANCEL, u"Cancel"}}},
+    {MB_RETRYCANCEL, {{IDRETRY, u"&Retry"}, {IDCANCEL, u"Cancel"}}},
+    {MB_ABORTRETRYIGNORE, {{IDABORT, u"&Abort"}, {IDRETRY, u"&Retry"}, {IDIGNORE, u"&Ignore"}}},
+};
+
+// The buttons of a box, left to right: id and text.
+std::vector<std::pair<int, std::u16string>> ButtonsOf(HWND box) {
+    std::vector<std::pair<int, RECT>> found;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!(SendMessageW(c, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) continue;
+        RECT r;
+        GetWindowRect(c, &r);
+        found.emplace_back(GetDlgCtrlID(c), r);
+    }
+    std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.second.left < b.second.left; });
+    std::vector<std::pair<int, std::u16string>> out;
+    for (auto& f : found) out.emplace_back(f.first, kit::Text(GetDlgItem(box, f.first)));
+    return out;
+}
+
+} // namespace
+
+TEST_F(DialogTest, MessageBoxButtonSetsAnsweredByTheKit) {
+    HWND frame = MakeFrame();
+    for (const ButtonSet& set : kSets) {
+        for (auto& [id, text] : set.buttons) {
+            SCOPED_TRACE(::testing::Message() << "type " << set.type << " button " << id);
+            kit::MessageBoxSeen seen;
+            std::vector<std::pair<int, std::u16string>> shown;
+            bool ownerDisabled = false;
+            kit::OnNextModal([&](HWND box) {
+                shown = ButtonsOf(box);
+                ownerDisabled = !IsWindowEnabled(frame);
+                kit::Click(GetDlgItem(box, id)); // answered by a click on the button
+            });
+            int r = MessageBoxW(frame, u"Question?", u"Caption", set.type | MB_ICONQUESTION);
+            EXPECT_EQ(r, id);
+            EXPECT_EQ(shown, set.buttons);
+            EXPECT_TRUE(ownerDisabled);
+            EXPECT_TRUE(IsWindowEnabled(frame));
+        }
+    }
+    // AnswerMessageBox reports what the box showed.
+    kit::MessageBoxSeen seen;
+    kit::AnswerMessageBox(IDNO, &seen);
+    EXPECT_EQ(MessageBoxW(frame, u"Delete?", u"Files", MB_YESNO | MB_ICONWARNING), IDNO);
+    EXPECT_TRUE(seen.seen);
+    EXPECT_EQ(seen.caption, u"Files");
+    EXPECT_EQ(seen.text, u"Delete?");
+    EXPECT_EQ(seen.style, (UINT)(MB_YESNO | MB_ICONWARNING));
+}
+
+TEST_F(DialogTest, MessageBoxKeysDefaultButtonsAndEscape) {
+    struct Case {
+        UINT type;
+        UINT key;
+        int expected; // 0: the key does nothing, the box stays
+    } cases[] = {
+        {MB_YESNOCANCEL, VK_RETURN, IDYES},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, VK_RETURN, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, VK_RETURN, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, VK_RETURN, IDIGNORE},
+        {MB_OKCANCEL | MB_DEFBUTTON4, VK_RETURN, IDCANCEL}, // past the last button: the last
+        {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
+        {MB_OK, VK_ESCAPE, IDOK},
+        {MB_YESNO, VK_ESCAPE, 0},
+        {MB_ABORTRETRYIGNORE, VK_ESCAPE, 0},
+        {MB_YESNO, 'N', IDNO}, // mnemonics
+        {MB_RETRYCANCEL, 'R', IDRETRY},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << " key " << c.key);
+        kit::OnNextModal([&](HWND) { kit::PressKey(c.key, c.key >= 'A' ? kit::kAlt : 0); });
+        bool stillOpen = false;
+        int first = 0;
+        if (!c.expected)
+            kit::OnNextModal([&](HWND box) {
+                stillOpen = true;
+                first = ButtonsOf(box).front().first;
+                kit::Click(GetDlgItem(box, first));
+            });
+        int r = MessageBoxW(nullptr, u"Keys", nullptr, c.type);
+        if (c.expected) {
+            EXPECT_EQ(r, c.expected);
+        } else {
+            EXPECT_TRUE(stillOpen);
+            EXPECT_EQ(r, first);
+        }
+    }
+}
+
+TEST_F(DialogTest, MessageBoxModality) {
+    HWND a = MakeFrame(), b = MakeFrame();
+    // Task modal without an owner: every window of the thread waits.
+    bool aEnabled = true, bEnabled = true;
+    kit::OnNextModal([&](HWND) {
+        aEnabled = IsWindowEnabled(a);
+        bEnabled = IsWindowEnabled(b);
+        kit::PressKey(VK_RETURN);
+    });
+    MessageBoxW(nullptr, u"Task", u"Modal", MB_OK | MB_TASKMODAL);
+    EXPECT_FALSE(aEnabled);
+    EXPECT_FALSE(bEnabled);
+    EXPECT_TRUE(IsWindowEnabled(a) && IsWindowEnabled(b));
+
+    // Application modal: only the owner (the top-level window of a child owner).
+    HWND child = CreateWindowExW(0, u"DlgTestFrame", u"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a, nullptr, nullptr,
+                                 nullptr);
+    kit::OnNextModal([&](HWND box) {
+        aEnabled = IsWindowEnabled(a);
+        bEnabled = IsWindowEnabled(b);
+        EXPECT_EQ(GetWindow(box, GW_OWNER), a);
+        EXPECT_TRUE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST);
+        kit::PressKey(VK_RETURN);
+    });
+    MessageBoxW(child, u"App", u"Modal", MB_OK | MB_TOPMOST);
+    EXPECT_FALSE(aEnabled);
+    EXPECT_TRUE(bEnabled);
+    EXPECT_TRUE(IsWindowEnabled(a));
+
+    SetLastError(0);
+    EXPECT_EQ(MessageBoxW((HWND)0x4321, u"x", u"y", MB_OK), 0);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+}
+
+TEST_F(DialogTest, MessageBoxLooks) {
+    std::vector<COLORREF> seen;
+    qx::TakeRecordedBeeps();
+    // The 32 x 32 icon is drawn 12 pixels in from the client area's corner;
+    // the points are inside the circles and the triangle, off their marks.
+    struct Sample {
+        UINT icon;
+        POINT at;
+    } samples[] = {{MB_ICONERROR, {8, 16}}, {MB_ICONWARNING, {10, 26}}, {MB_ICONINFORMATION, {8, 16}}, {0, {8, 16}}};
+    for (auto& sample : samples) {
+        UINT icon = sample.icon;
+        kit::OnNextModal([&](HWND box) {
+            POINT o{0, 0};
+            ClientToScreen(box, &o);
+            RECT wr;
+            GetWindowRect(box, &wr);
+            seen.push_back(kit::PixelAt(box, o.x - wr.left + 12 + sample.at.x, o.y - wr.top + 12 + sample.at.y));
+            kit::PressKey(VK_RETURN);
+        });
+        MessageBoxW(nullptr, u"Look", u"Icons", MB_OK | icon);
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    auto red = [](COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) < 100; };
+    auto yellow = [](COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) > 150 && GetBValue(c) < 100; };
+    auto blue = [](COLORREF c) { return GetBValue(c) > 150 && GetRValue(c) < 100; };
+    EXPECT_TRUE(red(seen[0])) << std::hex << seen[0];
+    EXPECT_TRUE(yellow(seen[1])) << std::hex << seen[1];
+    EXPECT_TRUE(blue(seen[2])) << std::hex << seen[2];
+    EXPECT_EQ(seen[3], GetSysColor(COLOR_3DFACE)); // no icon
+    // Each box beeps with its icon's sound.
+    auto beeps = qx::TakeRecordedBeeps();
+    ASSERT_EQ(beeps.size(), 4u);
+    EXPECT_EQ(beeps[0].type, (UINT)MB_ICONERROR);
+    EXPECT_EQ(beeps[1].type, (UINT)MB_ICONWARNING);
+    EXPECT_EQ(beeps[3].type, (UINT)MB_OK);
+
+    // A long text wraps inside a box narrower than the screen; lines keep their breaks.
+    std::u16string words;
+    for (int i = 0; i < 60; ++i) words += u"measurement ";
+    RECT box{}, text{};
+    kit::OnNextModal([&](HWND b) {
+        GetWindowRect(b, &box);
+        GetWindowRect(GetDlgItem(b, qx::ui::kMessageBoxTextId), &text);
+        kit::PressKey(VK_RETURN);
+    });
+    MessageBoxW(nullptr, words.c_str(), u"Long", MB_OK);
+    EXPECT_LT(box.right - box.left, GetSystemMetrics(SM_CXSCREEN) * 3 / 4);
+    EXPECT_GT(text.bottom - text.top, 3 * 13);
+    EXPECT_GT(box.right, text.right);
+}
+
+TEST_F(DialogTest, MessageBoxAnsiIndirectAndReportError) {
+    kit::MessageBoxSeen seen;
+    kit::AnswerMessageBox(IDOK, &seen);
+    MessageBoxA(nullptr, "Caf\xe9", nullptr, MB_OK);
+    EXPECT_EQ(seen.text, u"Café");
+    EXPECT_EQ(seen.caption, u"Error"); // the default caption
+
+    MSGBOXPARAMSW p{};
+    p.cbSize = sizeof(p);
+    p.lpszText = u"Indirect";
+    p.lpszCaption = u"Params";
+    p.dwStyle = MB_RETRYCANCEL;
+    kit::AnswerMessageBox(IDRETRY, &seen);
+    EXPECT_EQ(MessageBoxIndirectW(&p), IDRETRY);
+    EXPECT_EQ(seen.text, u"Indirect");
+
+    // An exception's ReportError shows its message; OK types get the exclamation icon.
+    CNotSupportedException* e = new CNotSupportedException;
+    kit::AnswerMessageBox(IDOK, &seen);
+    EXPECT_EQ(e->ReportError(MB_OK, 0), IDOK);
+    EXPECT_EQ(seen.style & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+    EXPECT_FALSE(seen.text.empty());
+    e->Delete();
+}
