@@ -3,17 +3,11 @@
 #include "qxcarddll.h"
 
 #include "resource.h"
-#include "resources.h"
 
 #include "mfc/cstring.h"
 #include "mfc/module_state.h"
 #include "win/module_exports.h"
-#include "win/system.h"
-
-#if __has_include("ui/dialogs.h")
 #include "ui/dialogs.h"
-#define QXCARD_HAVE_MESSAGEBOX 1
-#endif
 
 #include <cstring>
 #include <new>
@@ -55,13 +49,7 @@ void ShowVersionConflict(BOOL bVxD, DWORD dwVersion) {
                 u"software[%d.%.2d] only!",
                 bVxD ? u"VxD-WDM" : u"WDM", int(HIWORD(dwVersion)), int(LOWORD(dwVersion)),
                 bVxD ? CARD_VXD_MAJOR : CARD_WDM_MAJOR, bVxD ? CARD_VXD_MINOR : CARD_WDM_MINOR);
-#ifdef QXCARD_HAVE_MESSAGEBOX
     MessageBoxW(NULL, text.GetString(), u"Version conflict", MB_OK);
-#else
-    CString line;
-    line.Format(u"Version conflict: %s\n", text.GetString());
-    OutputDebugStringW(line.GetString());
-#endif
 }
 
 // The driver's version must be the one the link was made for; a driver that
@@ -129,7 +117,7 @@ QX_EXPORT BOOL WINAPI GetNameOfClass(LPWSTR buf, DWORD size) {
 
 QX_EXPORT HBITMAP WINAPI GetBitmap() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    theApp.m_hBitmap = LoadCardBitmap(IDB_CARD_CLASS);
+    theApp.m_hBitmap = LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDB_CARD_CLASS));
     return theApp.m_hBitmap;
 }
 

@@ -3,12 +3,9 @@
 // switched by the host and by the card, closing, and a driver that goes.
 #include "cardlink_fixture.h"
 
-#include "ui/messages.h"
-#include "ui/window.h"
+#include "testkit/testkit.h"
+#include "ui/dialogs.h"
 #include "win/time.h"
-
-#include <atomic>
-#include <thread>
 
 using namespace cardtest;
 using qx::card::AddCard;
@@ -50,28 +47,6 @@ std::vector<BYTE> Bytes(std::initializer_list<int> v) {
         out.push_back(BYTE(b));
     return out;
 }
-
-// Closes a message box of that caption if the platform shows one, until
-// stopped.
-class BoxCloser {
-public:
-    explicit BoxCloser(const char16_t* caption)
-        : thread_([this, caption] {
-              while (!stop_) {
-                  if (HWND box = FindWindowW(nullptr, caption))
-                      PostMessageW(box, WM_COMMAND, 1 /* IDOK */, 0);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-          }) {}
-    ~BoxCloser() {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 } // namespace
 
@@ -356,9 +331,14 @@ TEST_F(CardRecordsTest, WrongDriverVersionIsRefused) {
         const char* what;
         DWORD vxd;
         uint32_t wdmVersion, vxdVersion;
+        const char16_t* text;
     } cases[] = {
-        {"WDM 3.45", 0, 0x0003002D, qx::card::kVxdVersion},
-        {"VxD 2.36", 1, qx::card::kWdmVersion, 0x00020024},
+        {"WDM 3.45", 0, 0x0003002D, qx::card::kVxdVersion,
+         u"Version information: Driver(WDM) software [3.45]\nThis application supports driver software[3.46] "
+         u"only!"},
+        {"VxD 2.5", 1, qx::card::kWdmVersion, 0x00020005,
+         u"Version information: Driver(VxD-WDM) software [2.05]\nThis application supports driver "
+         u"software[2.35] only!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -367,10 +347,12 @@ TEST_F(CardRecordsTest, WrongDriverVersionIsRefused) {
         s.vxdVersion = c.vxdVersion;
         qx::card::Install(s);
         const DWORD info[2] = {c.vxd, 1};
-        {
-            BoxCloser closer(u"Version conflict");
-            EXPECT_FALSE(QxDllInit(info, sizeof(info)));
-        }
+        qx::testkit::MessageBoxSeen seen;
+        qx::testkit::AnswerMessageBox(IDOK, &seen);
+        EXPECT_FALSE(QxDllInit(info, sizeof(info)));
+        EXPECT_TRUE(seen.seen);
+        EXPECT_EQ(seen.caption, u"Version conflict");
+        EXPECT_EQ(seen.text, c.text);
         EXPECT_FALSE(qx::card::IsRegistered());
         EXPECT_TRUE(ListIds().empty());
         // The other driver kind has the version the link expects.
