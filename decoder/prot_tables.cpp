@@ -1,9 +1,9 @@
 // The layer-3 protocol tables: message types, national message types and
 // the element lists of each codeset for Q.931 (DSS1), CorNet-T and 1TR6, and
-// the table of protocols by discriminator. Elements whose contents are not
-// decoded yet have DumpIeContent as their decoder, so they are named and
-// their contents shown as undecoded octets.
-#include "decoders.h"
+// the table of protocols by discriminator. Elements without a decoder of
+// their own have DumpIeContent, so they are named and their contents shown
+// as undecoded octets.
+#include "ie_fields.h"
 
 namespace qxdec {
 
@@ -11,6 +11,8 @@ namespace qxdec {
 int DecodeType2Ie(DecodeContext* c, int indent);
 int DecodeCongestionIe(DecodeContext* c, int indent);
 int DecodeRepeatIe(DecodeContext* c, int indent);
+// Facility and Extended facility (rose_facility.cpp).
+int DecodeFacilityIe(DecodeContext* c, int indent);
 
 namespace {
 
@@ -131,26 +133,26 @@ const tCodeText k1tr6N0Messages[] = {
 // ---- Variable-length elements by codeset ----
 
 const tIeEntry kQ931Codeset0[] = {
-    {0x00, DumpIeContent, IDS_IE_SEGMENTED_MESSAGE},
-    {0x04, DumpIeContent, IDS_IE_BEARER_CAPABILITY},
-    {0x08, DumpIeContent, IDS_IE_CAUSE},
-    {0x0C, DumpIeContent, IDS_IE_CONNECTED_NUMBER},
-    {0x0D, DumpIeContent, IDS_IE_EXTENDED_FACILITY},
-    {0x10, DumpIeContent, IDS_IE_CALL_IDENTITY},
-    {0x14, DumpIeContent, IDS_IE_CALL_STATE},
-    {0x18, DumpIeContent, IDS_IE_CHANNEL_IDENTIFICATION},
-    {0x1C, DumpIeContent, IDS_IE_FACILITY},
-    {0x1E, DumpIeContent, IDS_IE_PROGRESS_INDICATOR},
-    {0x20, DumpIeContent, IDS_IE_NETWORK_SPECIFIC_FACILITIES},
-    {0x27, DumpIeContent, IDS_IE_NOTIFICATION_INDICATOR},
-    {0x28, DumpIeContent, IDS_IE_DISPLAY},
-    {0x29, DumpIeContent, IDS_IE_DATE_TIME},
-    {0x2C, DumpIeContent, IDS_IE_KEYPAD_FACILITY},
+    {0x00, DecodeSegmentedMessageIe, IDS_IE_SEGMENTED_MESSAGE},
+    {0x04, DecodeBearerCapabilityIe, IDS_IE_BEARER_CAPABILITY},
+    {0x08, DecodeCauseIe, IDS_IE_CAUSE},
+    {0x0C, DecodeCallingNumberIe, IDS_IE_CONNECTED_NUMBER},
+    {0x0D, DecodeFacilityIe, IDS_IE_EXTENDED_FACILITY},
+    {0x10, DecodeOctetListIe, IDS_IE_CALL_IDENTITY},
+    {0x14, DecodeCallStateIe, IDS_IE_CALL_STATE},
+    {0x18, DecodeChannelIdIe, IDS_IE_CHANNEL_IDENTIFICATION},
+    {0x1C, DecodeFacilityIe, IDS_IE_FACILITY},
+    {0x1E, DecodeProgressIe, IDS_IE_PROGRESS_INDICATOR},
+    {0x20, DecodeNetworkFacilitiesIe, IDS_IE_NETWORK_SPECIFIC_FACILITIES},
+    {0x27, DecodeNotificationIe, IDS_IE_NOTIFICATION_INDICATOR},
+    {0x28, DecodeDisplayIe, IDS_IE_DISPLAY},
+    {0x29, DecodeDateTimeIe, IDS_IE_DATE_TIME},
+    {0x2C, DecodeKeypadIe, IDS_IE_KEYPAD_FACILITY},
     {0x32, DumpIeContent, IDS_IE_INFORMATION_REQUEST},
-    {0x34, DumpIeContent, IDS_IE_SIGNAL},
-    {0x36, DumpIeContent, IDS_IE_SWITCHHOOK},
-    {0x38, DumpIeContent, IDS_IE_FEATURE_ACTIVATION},
-    {0x39, DumpIeContent, IDS_IE_FEATURE_INDICATION},
+    {0x34, DecodeSignalIe, IDS_IE_SIGNAL},
+    {0x36, DecodeSwitchhookIe, IDS_IE_SWITCHHOOK},
+    {0x38, DecodeFeatureActivationIe, IDS_IE_FEATURE_ACTIVATION},
+    {0x39, DecodeFeatureIndicationIe, IDS_IE_FEATURE_INDICATION},
     {0x3A, DumpIeContent, IDS_IE_SERVICE_PROFILE_IDENTIFICATION},
     {0x3B, DumpIeContent, IDS_IE_ENDPOINT_IDENTIFIER},
     {0x40, DumpIeContent, IDS_IE_INFORMATION_RATE},
@@ -160,31 +162,31 @@ const tIeEntry kQ931Codeset0[] = {
     {0x45, DumpIeContent, IDS_IE_PACKET_LAYER_WINDOW_SIZE},
     {0x46, DumpIeContent, IDS_IE_PACKET_SIZE},
     {0x47, DumpIeContent, IDS_IE_MINIMUM_THROUGHPUT_CLASS},
-    {0x4C, DumpIeContent, IDS_IE_CONNECTED_NUMBER},
-    {0x4D, DumpIeContent, IDS_IE_CONNECTED_SUBADDRESS},
-    {0x6C, DumpIeContent, IDS_IE_CALLING_PARTY_NUMBER},
-    {0x6D, DumpIeContent, IDS_IE_CALLING_PARTY_SUBADDRESS},
-    {0x70, DumpIeContent, IDS_IE_CALLED_PARTY_NUMBER},
-    {0x71, DumpIeContent, IDS_IE_CALLED_PARTY_SUBADDRESS},
-    {0x74, DumpIeContent, IDS_IE_REDIRECTING_NUMBER},
-    {0x76, DumpIeContent, IDS_IE_REDIRECTION_NUMBER},
-    {0x78, DumpIeContent, IDS_IE_TRANSIT_NETWORK_SELECTION},
-    {0x79, DumpIeContent, IDS_IE_RESTART_INDICATOR},
-    {0x7C, DumpIeContent, IDS_IE_LOW_LAYER_COMPATIBILITY},
-    {0x7D, DumpIeContent, IDS_IE_HIGH_LAYER_COMPATIBILITY},
-    {0x7E, DumpIeContent, IDS_IE_USER_USER},
-    {0x7F, DumpIeContent, IDS_IE_ESCAPE_FOR_EXTENSION},
+    {0x4C, DecodeCallingNumberIe, IDS_IE_CONNECTED_NUMBER},
+    {0x4D, DecodeSubaddressIe, IDS_IE_CONNECTED_SUBADDRESS},
+    {0x6C, DecodeCallingNumberIe, IDS_IE_CALLING_PARTY_NUMBER},
+    {0x6D, DecodeSubaddressIe, IDS_IE_CALLING_PARTY_SUBADDRESS},
+    {0x70, DecodeCalledNumberIe, IDS_IE_CALLED_PARTY_NUMBER},
+    {0x71, DecodeSubaddressIe, IDS_IE_CALLED_PARTY_SUBADDRESS},
+    {0x74, DecodeRedirectingNumberIe, IDS_IE_REDIRECTING_NUMBER},
+    {0x76, DecodeRedirectionNumberIe, IDS_IE_REDIRECTION_NUMBER},
+    {0x78, DecodeTransitNetworkIe, IDS_IE_TRANSIT_NETWORK_SELECTION},
+    {0x79, DecodeRestartIndicatorIe, IDS_IE_RESTART_INDICATOR},
+    {0x7C, DecodeLowLayerCompatibilityIe, IDS_IE_LOW_LAYER_COMPATIBILITY},
+    {0x7D, DecodeHighLayerCompatibilityIe, IDS_IE_HIGH_LAYER_COMPATIBILITY},
+    {0x7E, DecodeUserUserIe, IDS_IE_USER_USER},
+    {0x7F, DecodeEscapeIe, IDS_IE_ESCAPE_FOR_EXTENSION},
     kIeListEnd,
 };
 
 const tIeEntry kQ931Codeset5[] = {
-    {0x1A, DumpIeContent, IDS_IE_CHARGE_ADVICE},
+    {0x1A, DecodeChargeAdviceIe, IDS_IE_CHARGE_ADVICE},
     {0x32, DumpIeContent, IDS_IE_PARTY_CATEGORY},
     kIeListEnd,
 };
 
 const tIeEntry kQ931Codeset6[] = {
-    {0x1A, DumpIeContent, IDS_IE_CHARGE_ADVICE},
+    {0x1A, DecodeChargeAdviceIe, IDS_IE_CHARGE_ADVICE},
     kIeListEnd,
 };
 
@@ -244,26 +246,26 @@ const tIeEntry kCornetCodeset7[] = {
 };
 
 const tIeEntry k1tr6Codeset0[] = {
-    {0x08, DumpIeContent, IDS_IE_CAUSE},
-    {0x0C, DumpIeContent, IDS_IE_CONNECTED_ADDRESS},
-    {0x10, DumpIeContent, IDS_IE_CALL_IDENTITY},
-    {0x18, DumpIeContent, IDS_IE_CHANNEL_IDENTIFICATION},
-    {0x20, DumpIeContent, IDS_IE_NETWORK_SPECIFIC_FACILITIES},
-    {0x28, DumpIeContent, IDS_IE_DISPLAY},
-    {0x6C, DumpIeContent, IDS_IE_ORIGINATION_ADDRESS},
-    {0x70, DumpIeContent, IDS_IE_DESTINATION_ADDRESS},
-    {0x7E, DumpIeContent, IDS_IE_USER_USER},
+    {0x08, Decode1tr6CauseIe, IDS_IE_CAUSE},
+    {0x0C, Decode1tr6AddressIe, IDS_IE_CONNECTED_ADDRESS},
+    {0x10, Decode1tr6CallIdentityIe, IDS_IE_CALL_IDENTITY},
+    {0x18, Decode1tr6ChannelIdIe, IDS_IE_CHANNEL_IDENTIFICATION},
+    {0x20, Decode1tr6FacilitiesIe, IDS_IE_NETWORK_SPECIFIC_FACILITIES},
+    {0x28, DecodeDisplayIe, IDS_IE_DISPLAY},
+    {0x6C, Decode1tr6AddressIe, IDS_IE_ORIGINATION_ADDRESS},
+    {0x70, Decode1tr6AddressIe, IDS_IE_DESTINATION_ADDRESS},
+    {0x7E, Decode1tr6UserUserIe, IDS_IE_USER_USER},
     kIeListEnd,
 };
 
 const tIeEntry k1tr6Codeset6[] = {
-    {0x01, DumpIeContent, IDS_IE_SERVICE_INDICATOR},
-    {0x02, DumpIeContent, IDS_IE_CHARGING_INFORMATION},
-    {0x03, DumpIeContent, IDS_IE_DATE_TIME},
-    {0x05, DumpIeContent, IDS_IE_FACILITY_SELECT},
-    {0x06, DumpIeContent, IDS_IE_STATE_OF_FACILITY},
-    {0x07, DumpIeContent, IDS_IE_STATE_OF_THE_CALLED_USER},
-    {0x08, DumpIeContent, IDS_IE_ADDITIONAL_TRANSMISSION_ATTRIBUTES},
+    {0x01, Decode1tr6ServiceIndicatorIe, IDS_IE_SERVICE_INDICATOR},
+    {0x02, Decode1tr6ChargingIe, IDS_IE_CHARGING_INFORMATION},
+    {0x03, Decode1tr6DateTimeIe, IDS_IE_DATE_TIME},
+    {0x05, Decode1tr6FacilitySelectIe, IDS_IE_FACILITY_SELECT},
+    {0x06, Decode1tr6FacilityStateIe, IDS_IE_STATE_OF_FACILITY},
+    {0x07, Decode1tr6CalledStateIe, IDS_IE_STATE_OF_THE_CALLED_USER},
+    {0x08, Decode1tr6TransmissionAttributesIe, IDS_IE_ADDITIONAL_TRANSMISSION_ATTRIBUTES},
     kIeListEnd,
 };
 
@@ -424,12 +426,6 @@ const tCodeText kV5ProtocolNames[] = {
     {0x1FFF, IDS_RESERVED_LABEL},
     {0, kEndOfList},
     {0, IDS_V5_ISDN_PORT},
-};
-
-// The V5 message tables come with the V5 decoder; until then every address
-// uses the tables of an unknown protocol.
-const tV5ProtEntry kV5Protocols[] = {
-    {0, 0x48, &kEmptyTables, 0},
 };
 
 } // namespace qxdec

@@ -21,6 +21,9 @@ const StringEntry kStrings[] = {
 #include "strings_l2.inc"
 #include "strings_l3.inc"
 #include "strings_l3_names.inc"
+#include "strings_ie.inc"
+#include "strings_rose.inc"
+#include "strings_records.inc"
 };
 #undef QXS
 

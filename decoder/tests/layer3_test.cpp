@@ -200,12 +200,12 @@ TEST(Layer3, EscapeCarriesTheNationalMessageType) {
 }
 
 TEST(Layer3, ElementLongerThanTheFrameIsCut) {
-    const Record rec = IFrame({0x08, 0x01, 0x05, 0x62, 0x1C, 0x0A, 0x91, 0xA1, 0x02, 0x03});
+    const Record rec = IFrame({0x08, 0x01, 0x05, 0x62, 0x32, 0x0A, 0x91, 0xA1, 0x02, 0x03});
     const Output out = Decode(rec, Mask(DCAT_TEXT | kL3Bits));
     EXPECT_TRUE(out.HasLine("Fehler: Angegebene L\xE4nge des Informationselementes ist zu lang!"))
         << out.Text();
     EXPECT_TRUE(out.HasLine("                     91 A1 02 03 ")) << out.Text();
-    EXPECT_EQ(FillRow(rec).Text(kColElements), "Facility: 1C 0A 91 A1 02 03");
+    EXPECT_EQ(FillRow(rec).Text(kColElements), "Information request: 32 0A 91 A1 02 03");
 }
 
 TEST(Layer3, UnknownElementShowsRawLinesHexAndQuotedText) {
@@ -238,7 +238,9 @@ TEST(Layer3, ExtendedFacilityLengthForms) {
     EXPECT_TRUE(out.HasLine("  009 82 1-------  Len. form: 1     long")) << out.Text();
     EXPECT_TRUE(out.HasLine("         -0000010  Len. len.: 2  ")) << out.Text();
     EXPECT_TRUE(out.HasLine("  011 03 00000011  Length   : 3   ")) << out.Text();
-    EXPECT_TRUE(out.HasLine("                     AA BB CC ")) << out.Text();
+    // The three content octets go to the element's decoder.
+    EXPECT_TRUE(out.HasLine("         ---01010    Service discriminator: 10    <- Wert nicht erlaubt!"))
+        << out.Text();
     EXPECT_FALSE(out.Contains("Fehler")) << out.Text();
     EXPECT_EQ(FillRow(rec).Text(kColElements), "Extended facility: 0D 82 00 03 AA\nSending complete: A1");
     // Short form.

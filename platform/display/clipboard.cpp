@@ -28,9 +28,13 @@ Clipboard& Board() {
     return *c;
 }
 
-DWORD ThisThread() { return (DWORD)gettid(); }
+DWORD ThisThread() {
+    return (DWORD)gettid();
+}
 
-bool IsText(UINT f) { return f == CF_UNICODETEXT || f == CF_TEXT || f == CF_OEMTEXT; }
+bool IsText(UINT f) {
+    return f == CF_UNICODETEXT || f == CF_TEXT || f == CF_OEMTEXT;
+}
 
 // Caller holds the lock: the clipboard must be open on this thread.
 bool OpenHere(Clipboard& c) {
@@ -42,7 +46,8 @@ bool OpenHere(Clipboard& c) {
 }
 
 void FreeAll(std::vector<HGLOBAL>& v) {
-    for (HGLOBAL h : v) GlobalFree(h);
+    for (HGLOBAL h : v)
+        GlobalFree(h);
     v.clear();
 }
 

@@ -7,3 +7,33 @@
 #if __has_include("mfc/sync.h")
 #include "mfc/sync.h"
 #endif
+#if __has_include("mfc/afxres.h")
+#include "mfc/afxres.h"
+#endif
+#if __has_include("mfc/geometry.h")
+#include "mfc/geometry.h"
+#endif
+#if __has_include("mfc/cmdtarget.h")
+#include "mfc/cmdtarget.h"
+#endif
+#if __has_include("mfc/wnd.h")
+#include "mfc/wnd.h"
+#endif
+#if __has_include("mfc/gdiobj.h")
+#include "mfc/gdiobj.h"
+#endif
+#if __has_include("mfc/menu.h")
+#include "mfc/menu.h"
+#endif
+#if __has_include("mfc/cmdline.h")
+#include "mfc/cmdline.h"
+#endif
+#if __has_include("mfc/winapp.h")
+#include "mfc/winapp.h"
+#endif
+#if __has_include("mfc/dialog.h")
+#include "mfc/dialog.h"
+#endif
+#if __has_include("mfc/ddx.h")
+#include "mfc/ddx.h"
+#endif

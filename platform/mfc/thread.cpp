@@ -1,6 +1,9 @@
 #include "mfc/thread.h"
 
-IMPLEMENT_DYNAMIC(CWinThread, CObject)
+#include "mfc/wnd.h"
+#include "mfc/wnd_state.h"
+
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 namespace {
 
@@ -30,7 +33,7 @@ DWORD WINAPI ThreadEntry(LPVOID p) {
 
 CWinThread::CWinThread()
     : m_hThread(NULL), m_nThreadID(0), m_bAutoDelete(TRUE), m_pMainWnd(NULL), m_pActiveWnd(NULL),
-      m_pfnThreadProc(NULL), m_pThreadParams(NULL) {}
+      m_pfnThreadProc(NULL), m_pThreadParams(NULL), m_msgCur{} {}
 
 CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam) : CWinThread() {
     m_pfnThreadProc = pfnThreadProc;
@@ -71,17 +74,98 @@ DWORD CWinThread::ResumeThread() {
 BOOL CWinThread::InitInstance() {
     return FALSE;
 }
+
 int CWinThread::Run() {
-    return ExitInstance();
+    BOOL bIdle = TRUE;
+    LONG lIdleCount = 0;
+    for (;;) {
+        // Idle work while nothing waits.
+        while (bIdle && !::PeekMessageW(&m_msgCur, NULL, 0, 0, PM_NOREMOVE)) {
+            if (!OnIdle(lIdleCount++)) bIdle = FALSE;
+        }
+        // Handle everything queued, then idle again when any of it counts.
+        do {
+            if (!PumpMessage()) return ExitInstance();
+            if (IsIdleMessage(&m_msgCur)) {
+                bIdle = TRUE;
+                lIdleCount = 0;
+            }
+        } while (::PeekMessageW(&m_msgCur, NULL, 0, 0, PM_NOREMOVE));
+    }
 }
+
+BOOL CWinThread::PumpMessage() {
+    if (!::GetMessageW(&m_msgCur, NULL, 0, 0)) {
+        m_nExitCode = (int)m_msgCur.wParam;
+        return FALSE;
+    }
+    if (m_msgCur.message != WM_KICKIDLE && !PreTranslateMessage(&m_msgCur)) {
+        ::TranslateMessage(&m_msgCur);
+        ::DispatchMessageW(&m_msgCur);
+    }
+    return TRUE;
+}
+
+BOOL CWinThread::IsIdleMessage(MSG* pMsg) {
+    if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
+        // A move to where the cursor already was is no reason to idle.
+        if (m_nMsgLast == pMsg->message && m_ptCursorLast.x == pMsg->pt.x && m_ptCursorLast.y == pMsg->pt.y)
+            return FALSE;
+        m_ptCursorLast = pMsg->pt;
+        m_nMsgLast = pMsg->message;
+        return TRUE;
+    }
+    return pMsg->message != WM_PAINT && pMsg->message != 0x0118; // WM_SYSTIMER (caret blinks)
+}
+
 int CWinThread::ExitInstance() {
-    return 0;
+    return m_nExitCode;
 }
-BOOL CWinThread::PreTranslateMessage(tagMSG*) {
+
+BOOL CWinThread::DispatchThreadMessageEx(MSG* pMsg) {
+    for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap;
+         pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : NULL) {
+        for (const AFX_MSGMAP_ENTRY* e = pMap->lpEntries; e->nSig != AfxSig_end; ++e) {
+            if (e->nSig != AfxSig_thread) continue;
+            UINT nMsg = e->pnRegistered ? *e->pnRegistered : e->nMessage;
+            if (nMsg == 0 || nMsg != pMsg->message) continue;
+            AFX_MSGCALL call{pMsg->message, pMsg->wParam, pMsg->lParam, 0, 0, NULL};
+            e->pfn(this, call);
+            return TRUE;
+        }
+    }
     return FALSE;
 }
-BOOL CWinThread::OnIdle(LONG) {
+
+BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->hwnd == NULL && DispatchThreadMessageEx(pMsg)) return TRUE;
+    CWnd* pMainWnd = GetMainWnd();
+    if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg)) return TRUE;
+    // A modeless window outside the main window still gets the main
+    // window's translation (its accelerators).
+    if (pMainWnd && pMainWnd->m_hWnd && pMsg->hwnd) {
+        CWnd* pWnd = CWnd::FromHandle(pMsg->hwnd);
+        if (pWnd->GetTopLevelParent() != pMainWnd) return pMainWnd->PreTranslateMessage(pMsg);
+    }
     return FALSE;
+}
+
+BOOL CWinThread::ProcessMessageFilter(int, LPMSG lpMsg) {
+    return lpMsg ? PreTranslateMessage(lpMsg) : FALSE;
+}
+
+BOOL CWinThread::OnIdle(LONG lCount) {
+    if (lCount <= 0) {
+        CWnd* pMainWnd = m_pMainWnd;
+        if (pMainWnd && pMainWnd->m_hWnd && pMainWnd->IsWindowVisible()) {
+            AfxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, (WPARAM)TRUE, 0);
+            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, (WPARAM)TRUE, 0, TRUE, TRUE);
+        }
+    } else {
+        qx::DeleteTempMaps();
+    }
+    // One more call (to free the temporaries) after the update pass.
+    return lCount < 1;
 }
 
 void CWinThread::Delete() {

@@ -1,23 +1,23 @@
 // CWinThread and the thread functions of the MFC subset.
 //
 // A worker thread runs a plain function (AfxBeginThread with an
-// AFX_THREADPROC). A thread object of a class derived from CWinThread runs
-// InitInstance, then Run when that succeeded, else ExitInstance. CWinApp
-// derives from CWinThread for the main thread, and message maps come with
-// CCmdTarget: both are added by the application framework, which puts
-// CCmdTarget between CObject and CWinThread and gives Run its message loop.
+// AFX_THREADPROC). A thread object of a class derived from CWinThread (a
+// user-interface thread; CWinApp for the main thread) runs InitInstance,
+// then Run when that succeeded, else ExitInstance. Run is the message loop:
+// PreTranslateMessage, dispatch, OnIdle while the queue is empty, until
+// WM_QUIT; then ExitInstance.
 #pragma once
 #pragma GCC visibility push(default)
 
-#include "mfc/object.h"
+#include "mfc/cmdtarget.h"
 #include "win/threads.h"
+#include "ui/messages.h"
 
 class CWnd;
-struct tagMSG;
 
 typedef UINT(AFX_CDECL* AFX_THREADPROC)(LPVOID);
 
-class CWinThread : public CObject {
+class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
 
 public:
@@ -37,12 +37,23 @@ public:
     operator HANDLE() const { return m_hThread; }
 
     virtual BOOL InitInstance();
-    // The thread's work after InitInstance; returns the exit code. Without a
-    // message loop it ends the thread through ExitInstance.
+    // The message loop; returns ExitInstance's code after WM_QUIT.
     virtual int Run();
     virtual int ExitInstance();
-    virtual BOOL PreTranslateMessage(tagMSG* pMsg);
+    // Lets the message's window and its parents (up to the main window)
+    // translate it, then the main window; thread messages go to the
+    // thread's ON_THREAD_MESSAGE entries.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Idle work with the queue empty: lCount 0 updates the main window's
+    // command user interface (WM_IDLEUPDATECMDUI), 1 frees temporary
+    // objects. TRUE asks for more idle calls.
     virtual BOOL OnIdle(LONG lCount);
+    // Gets and dispatches one message; FALSE on WM_QUIT.
+    virtual BOOL PumpMessage();
+    // FALSE for messages that come often and change nothing worth an idle
+    // pass (mouse moves to the same point, WM_PAINT, WM_SYSTIMER).
+    virtual BOOL IsIdleMessage(MSG* pMsg);
+    virtual BOOL ProcessMessageFilter(int code, LPMSG lpMsg);
     // Deletes the object when m_bAutoDelete is set; run when the thread ends.
     virtual void Delete();
     virtual CWnd* GetMainWnd();
@@ -55,6 +66,15 @@ public:
     CWnd* m_pActiveWnd;
     AFX_THREADPROC m_pfnThreadProc;
     LPVOID m_pThreadParams;
+    // The message being handled by Run.
+    MSG m_msgCur;
+    // The exit code of the loop (WM_QUIT's wParam).
+    int m_nExitCode = 0;
+
+protected:
+    BOOL DispatchThreadMessageEx(MSG* pMsg);
+    POINT m_ptCursorLast{-1, -1};
+    UINT m_nMsgLast = 0;
 };
 
 // Starts a worker thread running pfnThreadProc(pParam) and returns its

@@ -41,9 +41,9 @@ DWORD& UnansweredTimeout() {
 }
 
 std::string Describe(const qx::ui::ModalLoop& loop) {
-    const char* kind = loop.kind == qx::ui::ModalKind::PopupMenu   ? "popup menu"
+    const char* kind = loop.kind == qx::ui::ModalKind::PopupMenu    ? "popup menu"
                        : loop.kind == qx::ui::ModalKind::MessageBox ? "message box"
-                                                                   : "dialog";
+                                                                    : "dialog";
     std::string s = kind;
     std::u16string caption = Text(loop.hwnd);
     if (!caption.empty()) s += " \"" + qx::ToUtf8(caption) + "\"";
@@ -99,7 +99,9 @@ void Hook() {
 
 } // namespace
 
-bool InAnswer() { return tlsKit.inAnswer; }
+bool InAnswer() {
+    return tlsKit.inAnswer;
+}
 
 void AddProblem(const std::string& text) {
     fprintf(stderr, "testkit: %s\n", text.c_str());
@@ -139,8 +141,8 @@ void AnswerDialog(int controlId) {
     OnNextModal([controlId](HWND dlg) {
         HWND c = GetDlgItem(dlg, controlId);
         if (!c || !Click(c)) {
-            AddProblem("dialog \"" + qx::ToUtf8(Text(dlg)) + "\" has no control " + std::to_string(controlId) +
-                       " to click");
+            AddProblem("dialog \"" + qx::ToUtf8(Text(dlg)) + "\" has no control " +
+                       std::to_string(controlId) + " to click");
             qx::ui::CancelInnermostModal();
         }
     });
@@ -159,7 +161,9 @@ void AnswerPopupMenu(UINT commandId) {
     });
 }
 
-size_t PendingAnswers() { return tlsKit.answers.size(); }
+size_t PendingAnswers() {
+    return tlsKit.answers.size();
+}
 
 std::vector<std::string> TakeProblems() {
     std::lock_guard<std::mutex> g(ProblemLock());
@@ -169,10 +173,14 @@ std::vector<std::string> TakeProblems() {
 }
 
 void Reset() {
+    Hook();
     tlsKit.answers.clear();
     TakeProblems();
 }
 
-void SetUnansweredTimeout(DWORD ms) { UnansweredTimeout() = ms ? ms : 1; }
+void SetUnansweredTimeout(DWORD ms) {
+    Hook();
+    UnansweredTimeout() = ms ? ms : 1;
+}
 
 } // namespace qx::testkit

@@ -16,7 +16,8 @@ bool PathTo(HMENU menu, UINT id, std::vector<int>& path) {
         path.push_back(i);
         if (HMENU sub = GetSubMenu(menu, i)) {
             if (PathTo(sub, id, path)) return true;
-        } else if (GetMenuItemID(menu, i) == id && !(GetMenuState(menu, (UINT)i, MF_BYPOSITION) & MF_SEPARATOR)) {
+        } else if (GetMenuItemID(menu, i) == id &&
+                   !(GetMenuState(menu, (UINT)i, MF_BYPOSITION) & MF_SEPARATOR)) {
             return true;
         }
         path.pop_back();
@@ -24,7 +25,9 @@ bool PathTo(HMENU menu, UINT id, std::vector<int>& path) {
     return false;
 }
 
-bool Enabled(HMENU menu, int pos) { return !(GetMenuState(menu, (UINT)pos, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)); }
+bool Enabled(HMENU menu, int pos) {
+    return !(GetMenuState(menu, (UINT)pos, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED));
+}
 
 // The number of items before pos that the arrow keys stop at.
 int Rank(HMENU menu, int pos) {
@@ -52,7 +55,8 @@ bool ChooseMenu(HWND window, UINT commandId) {
     std::vector<int> now;
     if (!PathTo(bar, commandId, now)) return false;
     HMENU holder = bar;
-    for (size_t level = 0; level + 1 < now.size(); ++level) holder = GetSubMenu(holder, now[level]);
+    for (size_t level = 0; level + 1 < now.size(); ++level)
+        holder = GetSubMenu(holder, now[level]);
     if (!Enabled(holder, now.back())) return false;
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
     PumpOutsideAnswers();
@@ -75,7 +79,8 @@ bool ChoosePopupItem(UINT commandId) {
     menu = root;
     PressKey(VK_HOME);
     for (size_t level = 0; level < path.size(); ++level) {
-        for (int k = Rank(menu, path[level]); k > 0; --k) PressKey(VK_DOWN);
+        for (int k = Rank(menu, path[level]); k > 0; --k)
+            PressKey(VK_DOWN);
         if (level + 1 < path.size()) {
             PressKey(VK_RIGHT);
             menu = GetSubMenu(menu, path[level]);

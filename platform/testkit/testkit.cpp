@@ -21,7 +21,8 @@ namespace {
 
 std::u16string Fold(std::u16string_view s) {
     std::u16string out;
-    for (char16_t c : s) out.push_back(c >= u'a' && c <= u'z' ? (char16_t)(c - 32) : c);
+    for (char16_t c : s)
+        out.push_back(c >= u'a' && c <= u'z' ? (char16_t)(c - 32) : c);
     return out;
 }
 
@@ -84,7 +85,9 @@ bool ClickClient(HWND h, int x, int y, qx::ui::MouseButton b, int times) {
     return ClickScreen(p, b, times);
 }
 
-bool Key(UINT vk, bool down, WCHAR ch = 0) { return qx::ui::InjectKey(vk, down, ch); }
+bool Key(UINT vk, bool down, WCHAR ch = 0) {
+    return qx::ui::InjectKey(vk, down, ch);
+}
 
 // The outermost template dialog among a window and its ancestors, for
 // IsDialogMessage (a form inside a frame, or a page inside a dialog).
@@ -95,7 +98,10 @@ HWND DialogFor(HWND h) {
     return dlg;
 }
 
+thread_local std::function<bool(MSG&)> tlsFilter;
+
 void HandleOne(MSG& m) {
+    if (tlsFilter && tlsFilter(m)) return;
     if (m.hwnd)
         if (HWND dlg = DialogFor(m.hwnd))
             if (IsDialogMessageW(dlg, &m)) return;
@@ -171,9 +177,15 @@ bool Click(HWND hwnd) {
     return ClickScreen(CenterOf(hwnd), qx::ui::MouseButton::Left, 1);
 }
 
-bool ClickAt(HWND hwnd, int x, int y) { return ClickClient(hwnd, x, y, qx::ui::MouseButton::Left, 1); }
-bool RightClickAt(HWND hwnd, int x, int y) { return ClickClient(hwnd, x, y, qx::ui::MouseButton::Right, 1); }
-bool DoubleClickAt(HWND hwnd, int x, int y) { return ClickClient(hwnd, x, y, qx::ui::MouseButton::Left, 2); }
+bool ClickAt(HWND hwnd, int x, int y) {
+    return ClickClient(hwnd, x, y, qx::ui::MouseButton::Left, 1);
+}
+bool RightClickAt(HWND hwnd, int x, int y) {
+    return ClickClient(hwnd, x, y, qx::ui::MouseButton::Right, 1);
+}
+bool DoubleClickAt(HWND hwnd, int x, int y) {
+    return ClickClient(hwnd, x, y, qx::ui::MouseButton::Left, 2);
+}
 
 bool PressKey(UINT vk, UINT modifiers) {
     if (modifiers & kCtrl) Key(VK_CONTROL, true);
@@ -192,12 +204,18 @@ void TypeText(std::u16string_view text) {
     for (char16_t c : text) {
         UINT vk = 0;
         bool shift = false;
-        if (c >= u'a' && c <= u'z') vk = c - 32;
-        else if (c >= u'A' && c <= u'Z') vk = c, shift = true;
-        else if (c >= u'0' && c <= u'9') vk = c;
-        else if (c == u' ') vk = VK_SPACE;
-        else if (c == u'\n' || c == u'\r') vk = VK_RETURN, c = u'\r';
-        else if (c == u'\t') vk = VK_TAB;
+        if (c >= u'a' && c <= u'z')
+            vk = c - 32;
+        else if (c >= u'A' && c <= u'Z')
+            vk = c, shift = true;
+        else if (c >= u'0' && c <= u'9')
+            vk = c;
+        else if (c == u' ')
+            vk = VK_SPACE;
+        else if (c == u'\n' || c == u'\r')
+            vk = VK_RETURN, c = u'\r';
+        else if (c == u'\t')
+            vk = VK_TAB;
         if (!vk) {
             qx::ui::InjectChar(c);
             continue;
@@ -219,9 +237,13 @@ std::u16string Text(HWND hwnd) {
     return s;
 }
 
-int CheckState(HWND hwnd) { return (int)SendMessageW(hwnd, BM_GETCHECK, 0, 0); }
+int CheckState(HWND hwnd) {
+    return (int)SendMessageW(hwnd, BM_GETCHECK, 0, 0);
+}
 
-bool RenderToPng(HWND hwnd, const std::string& path) { return qx::ui::RenderWindowToPng(hwnd, path.c_str()); }
+bool RenderToPng(HWND hwnd, const std::string& path) {
+    return qx::ui::RenderWindowToPng(hwnd, path.c_str());
+}
 
 COLORREF PixelAt(HWND hwnd, int x, int y) {
     cairo_surface_t* s = qx::ui::RenderWindowToSurface(hwnd);
@@ -229,12 +251,17 @@ COLORREF PixelAt(HWND hwnd, int x, int y) {
     COLORREF c = CLR_INVALID;
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     if (x >= 0 && y >= 0 && x < w && y < h) {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
+                                      (size_t)y * cairo_image_surface_get_stride(s));
         uint32_t v = row[x];
         c = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
     cairo_surface_destroy(s);
     return c;
+}
+
+void SetPreTranslate(std::function<bool(MSG& msg)> filter) {
+    tlsFilter = std::move(filter);
 }
 
 void Pump() {

@@ -26,7 +26,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
-#include "win/types.h"
+#include "ui/messages.h"
 
 #include <climits>
 #include <functional>
@@ -112,9 +112,12 @@ size_t PendingAnswers();
 // What went wrong since the last call (unanswered modal windows, answers
 // that found nothing to act on); clears the record.
 std::vector<std::string> TakeProblems();
-// Drops pending answers and problems.
+// Drops pending answers and problems. The watchdog for unanswered modal
+// windows watches a thread from its first answer, Reset or
+// SetUnansweredTimeout on.
 void Reset();
-// How long a modal window may wait for an answer before it is closed.
+// How long a modal window may wait for an answer before it is closed
+// (3 seconds unless set).
 void SetUnansweredTimeout(DWORD ms);
 
 // ---- reading --------------------------------------------------------------------------
@@ -130,9 +133,14 @@ COLORREF PixelAt(HWND hwnd, int x, int y);
 
 // ---- running the message loop -----------------------------------------------------------
 
-// Handles everything queued for this thread (paint and due timers too),
-// with IsDialogMessage for the dialogs the messages are for.
+// Handles everything queued for this thread (paint and due timers too):
+// each message goes through the filter set below, then IsDialogMessage for
+// the dialog it is for, then TranslateMessage and DispatchMessage.
 void Pump();
+// What the program's own loop does with a message before dispatching it
+// (accelerators, the MFC layer's PreTranslateMessage): true when it handled
+// the message. One per thread; null removes it.
+void SetPreTranslate(std::function<bool(MSG& msg)> filter);
 // Runs the message loop until cond holds or the time-out passes; the
 // result is cond's last value.
 bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs = 5000);

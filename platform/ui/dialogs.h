@@ -1,5 +1,7 @@
-// Resources, dialogs, menus and message boxes (included by windows.h).
+// Resources, dialogs, menus, message boxes and the clipboard (included by
+// windows.h).
 #pragma once
+#pragma GCC visibility push(default)
 
 #include "ui/res_tables.h"
 #include "ui/res_api.h"
@@ -7,3 +9,5 @@
 #include "ui/dlg_api.h"
 #include "ui/dlg_msgbox.h"
 #include "display/clipboard.h"
+
+#pragma GCC visibility pop

@@ -13,14 +13,18 @@ namespace {
 // Window extra slot 0: the button's flags.
 constexpr LONG_PTR kPressed = 1, kTracking = 2, kSpace = 4;
 
-LONG_PTR Flags(HWND h) { return GetWindowLongPtrW(h, 0); }
+LONG_PTR Flags(HWND h) {
+    return GetWindowLongPtrW(h, 0);
+}
 void SetFlags(HWND h, LONG_PTR f) {
     if (Flags(h) == f) return;
     SetWindowLongPtrW(h, 0, f);
     InvalidateRect(h, nullptr, TRUE);
 }
 
-bool IsDefault(HWND h) { return (GetWindowLongW(h, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON; }
+bool IsDefault(HWND h) {
+    return (GetWindowLongW(h, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+}
 
 void Clicked(HWND h) {
     HWND parent = GetParent(h);
@@ -83,7 +87,8 @@ void PaintButton(HWND h, HDC dc) {
 
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_GETDLGCODE: return DLGC_BUTTON | (IsDefault(h) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case WM_GETDLGCODE:
+        return DLGC_BUTTON | (IsDefault(h) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetFocus(h);
@@ -117,22 +122,30 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (msg == WM_KILLFOCUS && (Flags(h) & kSpace)) SetFlags(h, 0);
         InvalidateRect(h, nullptr, TRUE);
         return 0;
-    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
+    case WM_ENABLE:
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProcW(h, msg, wp, lp);
         InvalidateRect(h, nullptr, TRUE);
         return r;
     }
-    case BM_CLICK: Clicked(h); return 0;
-    case BM_GETSTATE: return ((Flags(h) & kPressed) ? BST_PUSHED : 0) | (GetFocus() == h ? BST_FOCUS : 0);
-    case BM_SETSTATE: SetFlags(h, wp ? kPressed : 0); return 0;
+    case BM_CLICK:
+        Clicked(h);
+        return 0;
+    case BM_GETSTATE:
+        return ((Flags(h) & kPressed) ? BST_PUSHED : 0) | (GetFocus() == h ? BST_FOCUS : 0);
+    case BM_SETSTATE:
+        SetFlags(h, wp ? kPressed : 0);
+        return 0;
     case BM_SETSTYLE: {
         DWORD style = (DWORD)GetWindowLongW(h, GWL_STYLE);
         SetWindowLongW(h, GWL_STYLE, (LONG)((style & ~0xFFFFu) | (wp & 0xFFFF)));
         if (lp) InvalidateRect(h, nullptr, TRUE);
         return 0;
     }
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
@@ -140,15 +153,19 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         EndPaint(h, &ps);
         return 0;
     }
-    default: return DefWindowProcW(h, msg, wp, lp);
+    default:
+        return DefWindowProcW(h, msg, wp, lp);
     }
 }
 
 LRESULT CALLBACK TextProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_NCHITTEST: return HTTRANSPARENT;
-    case WM_ERASEBKGND: return 1;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProcW(h, msg, wp, lp);
         InvalidateRect(h, nullptr, TRUE);
@@ -163,20 +180,23 @@ LRESULT CALLBACK TextProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             HWND parent = GetParent(h);
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
             SetBkColor(dc, GetSysColor(COLOR_3DFACE));
-            HBRUSH brush = parent ? (HBRUSH)SendMessageW(parent, WM_CTLCOLORSTATIC, (WPARAM)dc, (LPARAM)h) : nullptr;
+            HBRUSH brush =
+                parent ? (HBRUSH)SendMessageW(parent, WM_CTLCOLORSTATIC, (WPARAM)dc, (LPARAM)h) : nullptr;
             FillRect(dc, &r, brush ? brush : GetSysColorBrush(COLOR_3DFACE));
             HFONT font = (HFONT)SendMessageW(h, WM_GETFONT, 0, 0);
             HGDIOBJ old = SelectObject(dc, font ? (HGDIOBJ)font : GetStockObject(DEFAULT_GUI_FONT));
             SetBkMode(dc, TRANSPARENT);
             std::u16string text = TextOf(h);
             UINT align = (GetWindowLongW(h, GWL_STYLE) & 0x3) == 2 ? DT_RIGHT : DT_LEFT;
-            DrawTextW(dc, text.c_str(), (int)text.size(), &r, align | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+            DrawTextW(dc, text.c_str(), (int)text.size(), &r,
+                      align | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
             SelectObject(dc, old);
         }
         EndPaint(h, &ps);
         return 0;
     }
-    default: return DefWindowProcW(h, msg, wp, lp);
+    default:
+        return DefWindowProcW(h, msg, wp, lp);
     }
 }
 

@@ -14,13 +14,20 @@ namespace {
 const WCHAR* PredefinedClass(LPCWSTR cls) {
     if (!IS_INTRESOURCE(cls)) return cls;
     switch ((WORD)(ULONG_PTR)cls) {
-    case kClassButton: return u"Button";
-    case kClassEdit: return u"Edit";
-    case kClassStatic: return u"Static";
-    case kClassListBox: return u"ListBox";
-    case kClassScrollBar: return u"ScrollBar";
-    case kClassComboBox: return u"ComboBox";
-    default: return cls; // an atom of a registered class
+    case kClassButton:
+        return u"Button";
+    case kClassEdit:
+        return u"Edit";
+    case kClassStatic:
+        return u"Static";
+    case kClassListBox:
+        return u"ListBox";
+    case kClassScrollBar:
+        return u"ScrollBar";
+    case kClassComboBox:
+        return u"ComboBox";
+    default:
+        return cls; // an atom of a registered class
     }
 }
 
@@ -33,7 +40,9 @@ RECT DluRect(int x, int y, int cx, int cy, int bx, int by) {
     return r;
 }
 
-HMODULE ModuleOr(HINSTANCE h) { return h ? h : GetModuleHandleW(nullptr); }
+HMODULE ModuleOr(HINSTANCE h) {
+    return h ? h : GetModuleHandleW(nullptr);
+}
 
 // Creates the controls; false when one cannot be made.
 bool CreateControls(HWND dlg, const DialogParams& p, const DialogState& s) {
@@ -47,8 +56,8 @@ bool CreateControls(HWND dlg, const DialogParams& p, const DialogState& s) {
         RECT r = DluRect(item.x, item.y, item.cx, item.cy, s.baseX, s.baseY);
         DWORD style = (item.style | WS_CHILD) & ~(DWORD)WS_POPUP;
         HWND ctl = CreateWindowExW(item.exStyle | WS_EX_NOPARENTNOTIFY, cls, item.text, style, r.left, r.top,
-                                   r.right - r.left, r.bottom - r.top, dlg, (HMENU)(INT_PTR)item.id, p.instance,
-                                   const_cast<void*>(item.creationData));
+                                   r.right - r.left, r.bottom - r.top, dlg, (HMENU)(INT_PTR)item.id,
+                                   p.instance, const_cast<void*>(item.creationData));
         if (!ctl) {
             if (p.tmpl->style & DS_NOFAILCREATE) continue;
             return false;
@@ -153,8 +162,9 @@ HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit) {
         }
     }
     LPCWSTR cls = t->windowClass ? t->windowClass : WC_DIALOG;
-    HWND dlg = CreateWindowExW(exStyle, cls, t->caption ? t->caption : u"", style, r.left, r.top, r.right - r.left,
-                               r.bottom - r.top, owner, child ? nullptr : menu, p.instance, (LPVOID)p.param);
+    HWND dlg =
+        CreateWindowExW(exStyle, cls, t->caption ? t->caption : u"", style, r.left, r.top, r.right - r.left,
+                        r.bottom - r.top, owner, child ? nullptr : menu, p.instance, (LPVOID)p.param);
     if (!dlg) {
         if (state->font) DeleteObject(state->font);
         if (menu) DestroyMenu(menu);
@@ -244,7 +254,9 @@ const DialogTemplate* FindTemplate(HINSTANCE instance, LPCWSTR name) {
     return t;
 }
 
-int TemplateIdOf(LPCWSTR name) { return IS_INTRESOURCE(name) ? (int)(WORD)(ULONG_PTR)name : -1; }
+int TemplateIdOf(LPCWSTR name) {
+    return IS_INTRESOURCE(name) ? (int)(WORD)(ULONG_PTR)name : -1;
+}
 
 HWND Modeless(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param, int id) {
     if (!t) return nullptr;
@@ -296,8 +308,8 @@ INT_PTR Modal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC 
 
 extern "C" {
 
-HWND WINAPI CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
-                               LPARAM dwInitParam) {
+HWND WINAPI CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent,
+                               DLGPROC lpDialogFunc, LPARAM dwInitParam) {
     return Modeless(hInstance, FindTemplate(hInstance, lpTemplateName), hWndParent, lpDialogFunc, dwInitParam,
                     TemplateIdOf(lpTemplateName));
 }
@@ -311,8 +323,8 @@ HWND WINAPI CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTe
     return Modeless(hInstance, lpTemplate, hWndParent, lpDialogFunc, dwInitParam, -1);
 }
 
-INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
-                               LPARAM dwInitParam) {
+INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent,
+                               DLGPROC lpDialogFunc, LPARAM dwInitParam) {
     const DialogTemplate* t = FindTemplate(hInstance, lpTemplateName);
     return Modal(hInstance, t, hWndParent, lpDialogFunc, dwInitParam, TemplateIdOf(lpTemplateName));
 }

@@ -49,7 +49,8 @@ UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bS
     if (!c) return 0;
     std::u16string s = ItemText(c);
     size_t i = 0;
-    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t'))
+        ++i;
     bool negative = false;
     if (bSigned && i < s.size() && s[i] == u'-') {
         negative = true;
@@ -65,7 +66,8 @@ UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bS
         ++i;
     }
     if (i == digits) return 0;
-    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t'))
+        ++i;
     if (i != s.size()) return 0;
     if (bSigned) {
         if (negative ? v > (unsigned long long)INT_MAX + 1 : v > (unsigned long long)INT_MAX) return 0;
@@ -120,6 +122,8 @@ BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
 
 // The base units of the system font, which dialogs without a font of their
 // own use.
-LONG WINAPI GetDialogBaseUnits() { return MAKELONG(8, 16); }
+LONG WINAPI GetDialogBaseUnits() {
+    return MAKELONG(8, 16);
+}
 
 } // extern "C"

@@ -24,13 +24,17 @@ StateTable& States() {
 
 } // namespace
 
-std::vector<ModalLoop> ThreadModalLoops() { return tlsLoops; }
+std::vector<ModalLoop> ThreadModalLoops() {
+    return tlsLoops;
+}
 
 ModalLoopScope::ModalLoopScope(HWND hwnd, ModalKind kind) {
     tlsLoops.push_back(ModalLoop{hwnd, kind, nextSerial.fetch_add(1)});
 }
 
-ModalLoopScope::~ModalLoopScope() { tlsLoops.pop_back(); }
+ModalLoopScope::~ModalLoopScope() {
+    tlsLoops.pop_back();
+}
 
 std::shared_ptr<DialogState> DialogStateOf(HWND hwnd) {
     auto& t = States();
@@ -66,7 +70,9 @@ int DialogTemplateIdOf(HWND hwnd) {
     return s ? s->templateId : -1;
 }
 
-bool IsTemplateDialog(HWND hwnd) { return DialogStateOf(hwnd) != nullptr; }
+bool IsTemplateDialog(HWND hwnd) {
+    return DialogStateOf(hwnd) != nullptr;
+}
 
 bool CancelInnermostModal() {
     if (tlsLoops.empty()) return false;
@@ -79,8 +85,10 @@ bool CancelInnermostModal() {
         UINT set = s->msgBoxStyle & MB_TYPEMASK;
         bool hasCancel = set == MB_OKCANCEL || set == MB_YESNOCANCEL || set == MB_RETRYCANCEL ||
                          set == MB_CANCELTRYCONTINUE;
-        if (set == MB_OK) result = IDOK;
-        else if (!hasCancel) result = (INT_PTR)DefaultId(loop.hwnd);
+        if (set == MB_OK)
+            result = IDOK;
+        else if (!hasCancel)
+            result = (INT_PTR)DefaultId(loop.hwnd);
     }
     return EndDialog(loop.hwnd, result) != FALSE;
 }

@@ -9,8 +9,12 @@ namespace qx::ui {
 
 namespace {
 
-bool Usable(HWND c) { return ControlUsable(c); }
-DWORD StyleOf(HWND c) { return (DWORD)GetWindowLongW(c, GWL_STYLE); }
+bool Usable(HWND c) {
+    return ControlUsable(c);
+}
+DWORD StyleOf(HWND c) {
+    return (DWORD)GetWindowLongW(c, GWL_STYLE);
+}
 
 WCHAR Upper(WCHAR c) {
     if (c >= u'a' && c <= u'z') return (WCHAR)(c - 32);
@@ -136,7 +140,8 @@ bool HandleKey(HWND dlg, const MSG* m) {
         SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)cancel);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -195,9 +200,11 @@ HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     size_t i = (size_t)(it - list.begin());
     // The group runs from a WS_GROUP control up to the next one.
     size_t begin = i;
-    while (begin > 0 && !(StyleOf(list[begin]) & WS_GROUP)) --begin;
+    while (begin > 0 && !(StyleOf(list[begin]) & WS_GROUP))
+        --begin;
     size_t end = i + 1;
-    while (end < list.size() && !(StyleOf(list[end]) & WS_GROUP)) ++end;
+    while (end < list.size() && !(StyleOf(list[end]) & WS_GROUP))
+        ++end;
     size_t n = end - begin;
     for (size_t k = 1; k <= n; ++k) {
         size_t j = bPrevious ? begin + (i - begin + n - k) % n : begin + (i - begin + k) % n;
@@ -211,10 +218,17 @@ BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
     if (lpMsg->hwnd != hDlg && !IsChild(hDlg, lpMsg->hwnd)) return FALSE;
     bool handled = false;
     switch (lpMsg->message) {
-    case WM_KEYDOWN: handled = HandleKey(hDlg, lpMsg); break;
-    case WM_CHAR: handled = HandleChar(hDlg, lpMsg, false); break;
-    case WM_SYSCHAR: handled = HandleChar(hDlg, lpMsg, true); break;
-    default: break;
+    case WM_KEYDOWN:
+        handled = HandleKey(hDlg, lpMsg);
+        break;
+    case WM_CHAR:
+        handled = HandleChar(hDlg, lpMsg, false);
+        break;
+    case WM_SYSCHAR:
+        handled = HandleChar(hDlg, lpMsg, true);
+        break;
+    default:
+        break;
     }
     if (!handled) {
         TranslateMessage(lpMsg);

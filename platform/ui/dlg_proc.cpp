@@ -26,19 +26,25 @@ bool DirectResult(UINT m) {
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
     case WM_QUERYDRAGICON:
-    case WM_INITDIALOG: return true;
-    default: return false;
+    case WM_INITDIALOG:
+        return true;
+    default:
+        return false;
     }
 }
 
-bool HasDlgSlots(HWND h) { return GetClassLongW(h, GCL_CBWNDEXTRA) >= (DWORD)DLGWINDOWEXTRA; }
+bool HasDlgSlots(HWND h) {
+    return GetClassLongW(h, GCL_CBWNDEXTRA) >= (DWORD)DLGWINDOWEXTRA;
+}
 
 DLGPROC ProcOf(HWND h, const std::shared_ptr<DialogState>& s) {
     if (HasDlgSlots(h)) return (DLGPROC)GetWindowLongPtrW(h, DWLP_DLGPROC);
     return s ? s->proc : nullptr;
 }
 
-bool Usable(HWND ctl) { return ctl && ControlUsable(ctl); }
+bool Usable(HWND ctl) {
+    return ctl && ControlUsable(ctl);
+}
 
 void SaveFocus(HWND dlg) {
     auto s = DialogStateOf(dlg);
@@ -55,8 +61,10 @@ void RestoreFocus(HWND dlg) {
 
 void SetButtonDefault(HWND button, bool isDefault) {
     UINT code = DlgCode(button);
-    if (isDefault && (code & DLGC_UNDEFPUSHBUTTON)) SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-    else if (!isDefault && (code & DLGC_DEFPUSHBUTTON)) SendMessageW(button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (isDefault && (code & DLGC_UNDEFPUSHBUTTON))
+        SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    else if (!isDefault && (code & DLGC_DEFPUSHBUTTON))
+        SendMessageW(button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
 }
 
 // Gives the default look to one push button (null: the dialog's default)
@@ -88,7 +96,8 @@ LRESULT SetDefId(HWND dlg, UINT id) {
     s->hasDefId = true;
     s->defIdKnown = true;
     HWND focus = GetFocus();
-    bool focusOnButton = focus && IsChild(dlg, focus) && (DlgCode(focus) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+    bool focusOnButton =
+        focus && IsChild(dlg, focus) && (DlgCode(focus) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
     // While a push button has the focus it keeps the default look.
     if (!focusOnButton) {
         if (old && old != id)
@@ -100,22 +109,30 @@ LRESULT SetDefId(HWND dlg, UINT id) {
 
 LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wp, LPARAM lp, bool hasProc) {
     switch (msg) {
-    case WM_ERASEBKGND: return EraseBackground(dlg, (HDC)wp);
+    case WM_ERASEBKGND:
+        return EraseBackground(dlg, (HDC)wp);
     case WM_SHOWWINDOW:
         if (!wp) SaveFocus(dlg);
         return DefWindowProcW(dlg, msg, wp, lp);
     case WM_ACTIVATE:
-        if (LOWORD(wp) == WA_INACTIVE) SaveFocus(dlg);
-        else RestoreFocus(dlg);
+        if (LOWORD(wp) == WA_INACTIVE)
+            SaveFocus(dlg);
+        else
+            RestoreFocus(dlg);
         return 0;
-    case WM_SETFOCUS: RestoreFocus(dlg); return 0;
+    case WM_SETFOCUS:
+        RestoreFocus(dlg);
+        return 0;
     case WM_CLOSE: {
         HWND cancel = GetDlgItem(dlg, IDCANCEL);
-        if (cancel && !IsWindowEnabled(cancel)) MessageBeep(0);
-        else PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)cancel);
+        if (cancel && !IsWindowEnabled(cancel))
+            MessageBeep(0);
+        else
+            PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)cancel);
         return 0;
     }
-    case DM_SETDEFID: return SetDefId(dlg, (UINT)wp);
+    case DM_SETDEFID:
+        return SetDefId(dlg, (UINT)wp);
     case DM_GETDEFID: {
         UINT id = DefaultId(dlg);
         return id ? MAKELONG(id, DC_HASDEFID) : 0;
@@ -134,8 +151,10 @@ LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wp, LPARAM lp, bool hasProc) 
         if (ctl && IsChild(dlg, ctl)) DlgSetFocus(dlg, ctl);
         return 0;
     }
-    case WM_INITDIALOG: return hasProc ? 0 : TRUE;
-    default: return DefWindowProcW(dlg, msg, wp, lp);
+    case WM_INITDIALOG:
+        return hasProc ? 0 : TRUE;
+    default:
+        return DefWindowProcW(dlg, msg, wp, lp);
     }
 }
 
@@ -198,8 +217,10 @@ void DlgSetFocus(HWND dlg, HWND ctl) {
     if (!ctl) return;
     UINT code = DlgCode(ctl);
     DefaultId(dlg); // fixes the dialog's default before the looks change
-    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) ShowDefaultButton(dlg, ctl);
-    else ShowDefaultButton(dlg, nullptr);
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+        ShowDefaultButton(dlg, ctl);
+    else
+        ShowDefaultButton(dlg, nullptr);
     SetFocus(ctl);
     if (code & DLGC_HASSETSEL) SendMessageW(ctl, EM_SETSEL, 0, -1);
     if (auto s = DialogStateOf(dlg)) s->savedFocus = ctl;

@@ -170,6 +170,7 @@ bool PeekOnce(Queue& q, const Filter& f, bool remove, MSG* out, uint64_t* seenGe
         {
             std::lock_guard<std::mutex> wl(qx::WaitLock());
             q.lastLook = now;
+            q.timerLook = now;
             q.changed = 0;
             if (f.types & QS_POSTMESSAGE) {
                 for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
@@ -277,7 +278,7 @@ bool Queue::IsSignaledFor(DWORD) const {
     uint64_t now = NowMs();
     DWORD bits = changed;
     for (auto& t : timers)
-        if (t.due <= now && t.due > lastLook) bits |= QS_TIMER;
+        if (t.due <= now && t.due > timerLook) bits |= QS_TIMER;
     return (bits & QS_ALLINPUT) != 0;
 }
 
@@ -285,6 +286,7 @@ std::shared_ptr<Queue> ThisQueueShared() {
     if (!tlsQueue.q) {
         auto q = std::make_shared<Queue>(ThisTid());
         q->lastLook = NowMs();
+        q->timerLook = q->lastLook;
         std::lock_guard<std::mutex> rl(Registry().lock);
         Registry().byTid[q->tid] = q;
         tlsQueue.q = q;
@@ -512,7 +514,7 @@ DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, D
             DWORD bits = anyInput ? q.Present(now) : q.changed;
             if (!anyInput)
                 for (auto& t : q.timers)
-                    if (t.due <= now && t.due > q.lastLook) bits |= QS_TIMER;
+                    if (t.due <= now && t.due > q.timerLook) bits |= QS_TIMER;
             bool queueReady = (bits & mask) != 0;
             if (waitAll) {
                 bool all =

@@ -33,13 +33,20 @@ constexpr int kMargin = 12, kIcon = 32, kButtonW = 75, kButtonH = 23, kButtonGap
 
 std::vector<Button> ButtonsOf(UINT style) {
     switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, u"&Abort"}, {IDRETRY, u"&Retry"}, {IDIGNORE, u"&Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, u"&Yes"}, {IDNO, u"&No"}, {IDCANCEL, u"Cancel"}};
-    case MB_YESNO: return {{IDYES, u"&Yes"}, {IDNO, u"&No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, u"&Retry"}, {IDCANCEL, u"Cancel"}};
-    case MB_CANCELTRYCONTINUE: return {{IDCANCEL, u"Cancel"}, {IDTRYAGAIN, u"&Try Again"}, {IDCONTINUE, u"&Continue"}};
-    default: return {{IDOK, u"OK"}};
+    case MB_OKCANCEL:
+        return {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+        return {{IDABORT, u"&Abort"}, {IDRETRY, u"&Retry"}, {IDIGNORE, u"&Ignore"}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, u"&Yes"}, {IDNO, u"&No"}, {IDCANCEL, u"Cancel"}};
+    case MB_YESNO:
+        return {{IDYES, u"&Yes"}, {IDNO, u"&No"}};
+    case MB_RETRYCANCEL:
+        return {{IDRETRY, u"&Retry"}, {IDCANCEL, u"Cancel"}};
+    case MB_CANCELTRYCONTINUE:
+        return {{IDCANCEL, u"Cancel"}, {IDTRYAGAIN, u"&Try Again"}, {IDCONTINUE, u"&Continue"}};
+    default:
+        return {{IDOK, u"OK"}};
     }
 }
 
@@ -56,11 +63,16 @@ int EscapeResult(const Box& b) {
 
 HICON IconOf(UINT style) {
     switch (style & MB_ICONMASK) {
-    case MB_ICONHAND: return LoadIconW(nullptr, IDI_HAND);
-    case MB_ICONQUESTION: return LoadIconW(nullptr, IDI_QUESTION);
-    case MB_ICONEXCLAMATION: return LoadIconW(nullptr, IDI_EXCLAMATION);
-    case MB_ICONASTERISK: return LoadIconW(nullptr, IDI_ASTERISK);
-    default: return nullptr;
+    case MB_ICONHAND:
+        return LoadIconW(nullptr, IDI_HAND);
+    case MB_ICONQUESTION:
+        return LoadIconW(nullptr, IDI_QUESTION);
+    case MB_ICONEXCLAMATION:
+        return LoadIconW(nullptr, IDI_EXCLAMATION);
+    case MB_ICONASTERISK:
+        return LoadIconW(nullptr, IDI_ASTERISK);
+    default:
+        return nullptr;
     }
 }
 
@@ -69,7 +81,8 @@ SIZE MeasureText(HFONT font, const std::u16string& text, int maxWidth) {
     HGDIOBJ old = SelectObject(dc, font);
     RECT r{0, 0, maxWidth, 0};
     if (!text.empty())
-        DrawTextW(dc, text.c_str(), (int)text.size(), &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        DrawTextW(dc, text.c_str(), (int)text.size(), &r,
+                  DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     else
         r.bottom = 13;
     SelectObject(dc, old);
@@ -97,9 +110,9 @@ void Layout(HWND dlg, const Box& box) {
 
     HINSTANCE inst = nullptr;
     HWND textWnd = CreateWindowExW(0, kStaticTextClass, box.text.c_str(),
-                                   WS_CHILD | WS_VISIBLE | WS_GROUP | ((box.style & MB_RIGHT) ? 2 : 0), textLeft,
-                                   textTop, (int)text.cx, (int)text.cy, dlg, (HMENU)(INT_PTR)kMessageBoxTextId, inst,
-                                   nullptr);
+                                   WS_CHILD | WS_VISIBLE | WS_GROUP | ((box.style & MB_RIGHT) ? 2 : 0),
+                                   textLeft, textTop, (int)text.cx, (int)text.cy, dlg,
+                                   (HMENU)(INT_PTR)kMessageBoxTextId, inst, nullptr);
     SendMessageW(textWnd, WM_SETFONT, (WPARAM)font, FALSE);
     int defIndex = std::min((int)((box.style & MB_DEFMASK) >> 8), n - 1);
     int x = (clientW - rowW) / 2;
@@ -107,8 +120,9 @@ void Layout(HWND dlg, const Box& box) {
     for (int i = 0; i < n; ++i) {
         DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
                       (i == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        HWND b = CreateWindowExW(0, kPushButtonClass, box.buttons[(size_t)i].text, style, x, buttonsTop, kButtonW,
-                                 kButtonH, dlg, (HMENU)(INT_PTR)box.buttons[(size_t)i].id, inst, nullptr);
+        HWND b =
+            CreateWindowExW(0, kPushButtonClass, box.buttons[(size_t)i].text, style, x, buttonsTop, kButtonW,
+                            kButtonH, dlg, (HMENU)(INT_PTR)box.buttons[(size_t)i].id, inst, nullptr);
         SendMessageW(b, WM_SETFONT, (WPARAM)font, FALSE);
         if (i == defIndex) defButton = b;
         x += kButtonW + kButtonGap;
@@ -123,7 +137,8 @@ void Layout(HWND dlg, const Box& box) {
     RECT area{0, 0, screenW, screenH - qx::kTaskBarHeight};
     HWND owner = GetWindow(dlg, GW_OWNER);
     if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &area);
-    int left = area.left + ((area.right - area.left) - w) / 2, top = area.top + ((area.bottom - area.top) - h) / 2;
+    int left = area.left + ((area.right - area.left) - w) / 2,
+        top = area.top + ((area.bottom - area.top) - h) / 2;
     left = std::clamp(left, 0, std::max(0, screenW - w));
     top = std::clamp(top, 0, std::max(0, screenH - h));
     SetWindowPos(dlg, nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -136,8 +151,10 @@ INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         SetWindowLongPtrW(dlg, DWLP_USER, lp);
         box = (Box*)lp;
         Layout(dlg, *box);
-        if (UINT beep = box->style & MB_ICONMASK) MessageBeep(beep);
-        else MessageBeep(MB_OK);
+        if (UINT beep = box->style & MB_ICONMASK)
+            MessageBeep(beep);
+        else
+            MessageBeep(MB_OK);
         return FALSE; // the default button has the focus already
     case WM_COMMAND: {
         if (!box) return FALSE;
@@ -157,7 +174,8 @@ INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         EndPaint(dlg, &ps);
         return TRUE;
     }
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
@@ -174,12 +192,16 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
     t.typeface = u"MS Sans Serif";
     t.pointSize = 8;
 
-    // Application modal: the owner is disabled; task modal without an
-    // owner: every enabled top-level window of the thread.
-    std::vector<HWND> disabled;
+    // Application modal: the owner is disabled (and enabled again before
+    // the box goes, so that activation returns to it); task modal without
+    // an owner: every enabled top-level window of the thread.
     HWND realOwner = ModalOwnerOf(owner);
+    HWND disabledOwner = nullptr;
+    std::vector<HWND> disabled;
+    HWND wasActive = GetActiveWindow();
     if (realOwner && IsWindowEnabled(realOwner)) {
-        disabled.push_back(realOwner);
+        disabledOwner = realOwner;
+        EnableWindow(realOwner, FALSE);
     } else if (!realOwner && (box.style & MB_TASKMODAL)) {
         EnumThreadWindows(
             GetCurrentThreadId(),
@@ -188,9 +210,14 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
                 return TRUE;
             },
             (LPARAM)&disabled);
+        for (HWND w : disabled)
+            EnableWindow(w, FALSE);
     }
-    for (HWND w : disabled) EnableWindow(w, FALSE);
 
+    struct Prepare {
+        Box* box;
+        HWND disabledOwner;
+    } prep{&box, disabledOwner};
     DialogParams p;
     p.tmpl = &t;
     p.parent = realOwner;
@@ -198,19 +225,24 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
     p.param = (LPARAM)&box;
     p.modal = true;
     p.prepare = [](HWND, DialogState& s, void* ctx) {
+        auto* pr = (Prepare*)ctx;
         s.msgBox = true;
-        s.msgBoxStyle = ((Box*)ctx)->style;
+        s.msgBoxStyle = pr->box->style;
+        s.disabledOwner = pr->disabledOwner;
     };
-    p.prepareContext = &box;
+    p.prepareContext = &prep;
     bool show = false;
     HWND dlg = CreateDialogFromTemplate(p, &show);
     int result = 0;
     if (dlg) {
         if (box.style & MB_SETFOREGROUND) SetForegroundWindow(dlg);
         result = (int)RunModalDialog(dlg, realOwner, ModalKind::MessageBox);
+    } else if (disabledOwner) {
+        EnableWindow(disabledOwner, TRUE);
     }
     for (HWND w : disabled)
         if (IsWindow(w)) EnableWindow(w, TRUE);
+    if (!disabled.empty() && !GetActiveWindow() && IsWindow(wasActive)) SetActiveWindow(wasActive);
     return result;
 }
 
@@ -237,10 +269,15 @@ int ReportErrorBox(LPCWSTR text, UINT type, UINT messageId) {
     if (!(type & MB_ICONMASK)) {
         switch (type & MB_TYPEMASK) {
         case MB_OK:
-        case MB_OKCANCEL: type |= MB_ICONEXCLAMATION; break;
+        case MB_OKCANCEL:
+            type |= MB_ICONEXCLAMATION;
+            break;
         case MB_YESNO:
-        case MB_YESNOCANCEL: type |= MB_ICONQUESTION; break;
-        default: break;
+        case MB_YESNOCANCEL:
+            type |= MB_ICONQUESTION;
+            break;
+        default:
+            break;
         }
     }
     LPCWSTR app = AfxGetAppName();
@@ -277,9 +314,12 @@ int WINAPI MessageBoxIndirectW(const MSGBOXPARAMSW* lpmbp) {
     box.style = lpmbp->dwStyle;
     box.text = ResourceOrText(lpmbp->hInstance, lpmbp->lpszText);
     box.buttons = ButtonsOf(box.style);
-    if ((box.style & MB_ICONMASK) == MB_USERICON) box.icon = LoadIconW(lpmbp->hInstance, lpmbp->lpszIcon);
-    else box.icon = IconOf(box.style);
-    std::u16string caption = lpmbp->lpszCaption ? ResourceOrText(lpmbp->hInstance, lpmbp->lpszCaption) : u"Error";
+    if ((box.style & MB_ICONMASK) == MB_USERICON)
+        box.icon = LoadIconW(lpmbp->hInstance, lpmbp->lpszIcon);
+    else
+        box.icon = IconOf(box.style);
+    std::u16string caption =
+        lpmbp->lpszCaption ? ResourceOrText(lpmbp->hInstance, lpmbp->lpszCaption) : u"Error";
     return ShowBox(lpmbp->hwndOwner, box, caption.c_str());
 }
 
@@ -290,7 +330,8 @@ int WINAPI MessageBoxExW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uTyp
     p.lpszText = lpText ? lpText : u"";
     p.lpszCaption = lpCaption;
     p.dwStyle = uType;
-    if ((uType & MB_ICONMASK) == MB_USERICON) p.dwStyle &= ~(UINT)MB_ICONMASK; // only MessageBoxIndirect has it
+    if ((uType & MB_ICONMASK) == MB_USERICON)
+        p.dwStyle &= ~(UINT)MB_ICONMASK; // only MessageBoxIndirect has it
     p.dwLanguageId = wLanguageId;
     return MessageBoxIndirectW(&p);
 }

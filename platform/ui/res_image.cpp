@@ -74,7 +74,8 @@ bool PixelsFromPaint(const ImageResource& res, int w, int h, bool keyTransparent
     out.h = h;
     out.px.resize((size_t)w * h);
     const auto* src = (const uint32_t*)bits;
-    uint32_t key = keyTransparent && res.transparent != 0xFFFFFFFF ? FromColorRef(res.transparent, 0) : 0x1000000;
+    uint32_t key =
+        keyTransparent && res.transparent != 0xFFFFFFFF ? FromColorRef(res.transparent, 0) : 0x1000000;
     for (size_t i = 0; i < out.px.size(); ++i) {
         uint32_t rgb = src[i] & 0xFFFFFF;
         out.px[i] = rgb == key ? 0 : (0xFF000000u | rgb);
@@ -105,13 +106,17 @@ void MapColors(Pixels& p, UINT flags) {
         uint32_t rgb = v & 0xFFFFFF;
         uint32_t a = v & 0xFF000000u;
         if ((flags & LR_LOADTRANSPARENT) && rgb == first) {
-            v = a | (FromColorRef(GetSysColor((flags & LR_LOADMAP3DCOLORS) ? COLOR_3DFACE : COLOR_WINDOW), 0));
+            v = a |
+                (FromColorRef(GetSysColor((flags & LR_LOADMAP3DCOLORS) ? COLOR_3DFACE : COLOR_WINDOW), 0));
             continue;
         }
         if (flags & LR_LOADMAP3DCOLORS) {
-            if (rgb == 0x808080) v = a | FromColorRef(GetSysColor(COLOR_3DSHADOW), 0);
-            else if (rgb == 0xC0C0C0) v = a | FromColorRef(GetSysColor(COLOR_3DFACE), 0);
-            else if (rgb == 0xDFDFDF) v = a | FromColorRef(GetSysColor(COLOR_3DLIGHT), 0);
+            if (rgb == 0x808080)
+                v = a | FromColorRef(GetSysColor(COLOR_3DSHADOW), 0);
+            else if (rgb == 0xC0C0C0)
+                v = a | FromColorRef(GetSysColor(COLOR_3DFACE), 0);
+            else if (rgb == 0xDFDFDF)
+                v = a | FromColorRef(GetSysColor(COLOR_3DLIGHT), 0);
         }
     }
 }
@@ -155,7 +160,8 @@ HBITMAP BmpFromBytes(const std::vector<unsigned char>& d, UINT flags) {
     if (fh.bfType != 0x4D42) return bad();
     if (ih.biSize != 40 && ih.biSize != 108 && ih.biSize != 124) return bad();
     LONG w = ih.biWidth, h = ih.biHeight;
-    if (w <= 0 || h == 0 || h == INT32_MIN || w > 32768 || std::abs(h) > 32768 || ih.biPlanes != 1) return bad();
+    if (w <= 0 || h == 0 || h == INT32_MIN || w > 32768 || std::abs(h) > 32768 || ih.biPlanes != 1)
+        return bad();
     WORD bpp = ih.biBitCount;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return bad();
     if (ih.biCompression != BI_RGB) return bad();
@@ -185,9 +191,12 @@ HBITMAP BmpFromBytes(const std::vector<unsigned char>& d, UINT flags) {
             for (size_t i = 0; i < colors; ++i) {
                 RGBQUAD q = palette[i];
                 if (q.rgbRed != q.rgbGreen || q.rgbGreen != q.rgbBlue) continue;
-                if (q.rgbRed == 128) set(i, COLOR_3DSHADOW);
-                else if (q.rgbRed == 192) set(i, COLOR_3DFACE);
-                else if (q.rgbRed == 223) set(i, COLOR_3DLIGHT);
+                if (q.rgbRed == 128)
+                    set(i, COLOR_3DSHADOW);
+                else if (q.rgbRed == 192)
+                    set(i, COLOR_3DFACE);
+                else if (q.rgbRed == 223)
+                    set(i, COLOR_3DLIGHT);
             }
         if (flags & LR_LOADTRANSPARENT) {
             size_t first = bits[0] >> (8 - bpp);
@@ -224,7 +233,8 @@ std::map<SharedKey, HANDLE>& Shared() {
 std::u16string NameKey(LPCWSTR name) {
     if (IS_INTRESOURCE(name)) return u"#" + std::u16string(1, (char16_t)(ULONG_PTR)name);
     std::u16string s;
-    for (const WCHAR* p = name; *p; ++p) s.push_back(*p >= u'a' && *p <= u'z' ? (WCHAR)(*p - 32) : *p);
+    for (const WCHAR* p = name; *p; ++p)
+        s.push_back(*p >= u'a' && *p <= u'z' ? (WCHAR)(*p - 32) : *p);
     return s;
 }
 
@@ -297,8 +307,10 @@ void SurfaceToArgb(cairo_surface_t* s, std::vector<uint32_t>& out) {
                 out[(size_t)y * w + x] = 0;
                 continue;
             }
-            uint32_t r = ((v >> 16) & 0xFF) * 255 / a, g = ((v >> 8) & 0xFF) * 255 / a, b = (v & 0xFF) * 255 / a;
-            out[(size_t)y * w + x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+            uint32_t r = ((v >> 16) & 0xFF) * 255 / a, g = ((v >> 8) & 0xFF) * 255 / a,
+                     b = (v & 0xFF) * 255 / a;
+            out[(size_t)y * w + x] =
+                (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
         }
     }
 }
@@ -331,11 +343,13 @@ bool PixelsFromResource(const ImageResource& res, Pixels& out, bool keyTranspare
     out.h = res.height;
     out.px.assign((size_t)res.width * res.height, 0);
     uint32_t lookup[256] = {};
-    for (const PixelColor& c : res.palette) lookup[(unsigned char)c.key] = c.argb;
+    for (const PixelColor& c : res.palette)
+        lookup[(unsigned char)c.key] = c.argb;
     for (int y = 0; y < res.height; ++y) {
         const char* row = res.rows[y];
         if (!row) continue;
-        for (int x = 0; x < res.width && row[x]; ++x) out.px[(size_t)y * res.width + x] = lookup[(unsigned char)row[x]];
+        for (int x = 0; x < res.width && row[x]; ++x)
+            out.px[(size_t)y * res.width + x] = lookup[(unsigned char)row[x]];
     }
     return true;
 }
@@ -347,7 +361,8 @@ Pixels ScalePixels(const Pixels& p, int w, int h) {
     out.h = h;
     out.px.resize((size_t)w * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out.px[(size_t)y * w + x] = p.px[(size_t)(y * p.h / h) * p.w + x * p.w / w];
+        for (int x = 0; x < w; ++x)
+            out.px[(size_t)y * w + x] = p.px[(size_t)(y * p.h / h) * p.w + x * p.w / w];
     return out;
 }
 

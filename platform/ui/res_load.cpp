@@ -18,8 +18,8 @@ struct Found {
 
 struct FoundTable {
     std::mutex lock;
-    std::deque<Found> records;                 // stable addresses: an HRSRC points to one
-    std::map<const void*, Found*> byData;      // one record per resource object
+    std::deque<Found> records;            // stable addresses: an HRSRC points to one
+    std::map<const void*, Found*> byData; // one record per resource object
     std::map<std::pair<HMODULE, const void*>, HACCEL> accelerators;
 };
 
@@ -28,7 +28,9 @@ FoundTable& Table() {
     return *t;
 }
 
-HMODULE ModuleOr(HMODULE m) { return m ? m : GetModuleHandleW(nullptr); }
+HMODULE ModuleOr(HMODULE m) {
+    return m ? m : GetModuleHandleW(nullptr);
+}
 
 // The size of a resource whose registration gave none: its table object.
 size_t KnownSize(LPCWSTR type) {
@@ -38,11 +40,16 @@ size_t KnownSize(LPCWSTR type) {
     case 12: // RT_GROUP_CURSOR
     case 14: // RT_GROUP_ICON
         return sizeof(qx::ImageResource);
-    case 4: return sizeof(qx::MenuResource);
-    case 5: return sizeof(qx::DialogTemplate);
-    case 9: return sizeof(qx::AcceleratorResource);
-    case 241: return sizeof(qx::ToolbarResource);
-    default: return 0;
+    case 4:
+        return sizeof(qx::MenuResource);
+    case 5:
+        return sizeof(qx::DialogTemplate);
+    case 9:
+        return sizeof(qx::AcceleratorResource);
+    case 241:
+        return sizeof(qx::ToolbarResource);
+    default:
+        return 0;
     }
 }
 
@@ -103,7 +110,9 @@ HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo) {
     return (HGLOBAL)f->data;
 }
 
-LPVOID WINAPI LockResource(HGLOBAL hResData) { return hResData; }
+LPVOID WINAPI LockResource(HGLOBAL hResData) {
+    return hResData;
+}
 
 DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo) {
     auto& t = Table();
@@ -116,12 +125,14 @@ DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo) {
     return (DWORD)f->size;
 }
 
-BOOL WINAPI FreeResource(HGLOBAL hResData) { return FALSE; }
+BOOL WINAPI FreeResource(HGLOBAL hResData) {
+    return FALSE;
+}
 
 HACCEL WINAPI LoadAcceleratorsW(HINSTANCE hInstance, LPCWSTR lpTableName) {
     HMODULE module = ModuleOr(hInstance);
-    auto* res =
-        static_cast<const qx::AcceleratorResource*>(qx::FindResourceData(module, RT_ACCELERATOR, lpTableName));
+    auto* res = static_cast<const qx::AcceleratorResource*>(
+        qx::FindResourceData(module, RT_ACCELERATOR, lpTableName));
     if (!res) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;

@@ -119,8 +119,8 @@ bool ItemFromFlags(UINT flags, UINT_PTR idOrMenu, LPCWSTR content, MenuItemData&
 }
 
 UINT StateFlags(const MenuItemData& d) {
-    UINT f = d.state | (d.type & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW | MFT_MENUBARBREAK | MFT_MENUBREAK |
-                                  MFT_RIGHTJUSTIFY | MFT_RADIOCHECK));
+    UINT f = d.state | (d.type & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW | MFT_MENUBARBREAK |
+                                  MFT_MENUBREAK | MFT_RIGHTJUSTIFY | MFT_RADIOCHECK));
     if (d.sub) f |= MF_POPUP;
     return f;
 }
@@ -132,8 +132,11 @@ HMENU Build(std::span<const MenuEntry> entries, size_t& pos, bool popup) {
         UINT type = (e.flags & MFT_RADIOCHECK) ? MFT_RADIOCHECK : 0;
         UINT flags = e.flags & ~(UINT)MFT_RADIOCHECK;
         switch (e.kind) {
-        case MenuEntry::kEndPopup: return h;
-        case MenuEntry::kSeparator: AppendMenuW(h, MF_SEPARATOR, 0, nullptr); break;
+        case MenuEntry::kEndPopup:
+            return h;
+        case MenuEntry::kSeparator:
+            AppendMenuW(h, MF_SEPARATOR, 0, nullptr);
+            break;
         case MenuEntry::kPopup: {
             HMENU sub = Build(entries, pos, true);
             AppendMenuW(h, flags | MF_POPUP | MF_STRING, (UINT_PTR)sub, e.text ? e.text : u"");
@@ -179,8 +182,10 @@ WCHAR MenuMnemonic(const std::u16string& text) {
             continue;
         }
         WCHAR c = text[i + 1];
-        if (c >= u'a' && c <= u'z') c = (WCHAR)(c - 32);
-        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c = (WCHAR)(c - 32);
+        if (c >= u'a' && c <= u'z')
+            c = (WCHAR)(c - 32);
+        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+            c = (WCHAR)(c - 32);
         return c;
     }
     return 0;
@@ -192,8 +197,12 @@ using namespace qx::ui;
 
 extern "C" {
 
-HMENU WINAPI CreateMenu() { return NewMenu(false); }
-HMENU WINAPI CreatePopupMenu() { return NewMenu(true); }
+HMENU WINAPI CreateMenu() {
+    return NewMenu(false);
+}
+HMENU WINAPI CreatePopupMenu() {
+    return NewMenu(true);
+}
 
 BOOL WINAPI DestroyMenu(HMENU hMenu) {
     Lock l(Table().lock);
@@ -202,7 +211,9 @@ BOOL WINAPI DestroyMenu(HMENU hMenu) {
     return TRUE;
 }
 
-BOOL WINAPI IsMenu(HMENU hMenu) { return IsMenuHandle(hMenu) ? TRUE : FALSE; }
+BOOL WINAPI IsMenu(HMENU hMenu) {
+    return IsMenuHandle(hMenu) ? TRUE : FALSE;
+}
 
 HMENU WINAPI LoadMenuIndirectW(const MENUTEMPLATEW* lpMenuTemplate) {
     if (!lpMenuTemplate) {
@@ -248,7 +259,8 @@ BOOL WINAPI InsertMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNe
 }
 
 BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
-    return InsertMenuW(hMenu, (UINT)-1, (uFlags & ~(UINT)MF_BYCOMMAND) | MF_BYPOSITION, uIDNewItem, lpNewItem);
+    return InsertMenuW(hMenu, (UINT)-1, (uFlags & ~(UINT)MF_BYCOMMAND) | MF_BYPOSITION, uIDNewItem,
+                       lpNewItem);
 }
 
 BOOL WINAPI ModifyMenuW(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
@@ -422,8 +434,10 @@ BOOL WINAPI InsertMenuItemW(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITE
         return TRUE;
     }
     Found f = FindItem(m, item, MF_BYCOMMAND);
-    if (!f.menu) m->items.push_back(std::move(d));
-    else f.menu->items.insert(f.menu->items.begin() + (ptrdiff_t)f.index, std::move(d));
+    if (!f.menu)
+        m->items.push_back(std::move(d));
+    else
+        f.menu->items.insert(f.menu->items.begin() + (ptrdiff_t)f.index, std::move(d));
     return TRUE;
 }
 

@@ -167,16 +167,20 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_ERASEBKGND: return 1;
-    case MN_GETHMENU: return (LRESULT)PopupOf(hwnd).menu;
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND:
+        return 1;
+    case MN_GETHMENU:
+        return (LRESULT)PopupOf(hwnd).menu;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
     case WM_NCDESTROY: {
         auto& t = Popups();
         std::lock_guard<std::mutex> g(t.lock);
         t.windows.erase(hwnd);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
@@ -236,17 +240,21 @@ bool OpenLevel(Tracker& t, HMENU menu, POINT pt, const RECT* from, bool fromBar,
         if (y + sz.cy > sh) y = from->top - sz.cy;
     } else {
         UINT f = t.req.flags;
-        if (f & TPM_CENTERALIGN) x -= sz.cx / 2;
-        else if (f & TPM_RIGHTALIGN) x -= sz.cx;
-        if (f & TPM_VCENTERALIGN) y -= sz.cy / 2;
-        else if (f & TPM_BOTTOMALIGN) y -= sz.cy;
+        if (f & TPM_CENTERALIGN)
+            x -= sz.cx / 2;
+        else if (f & TPM_RIGHTALIGN)
+            x -= sz.cx;
+        if (f & TPM_VCENTERALIGN)
+            y -= sz.cy / 2;
+        else if (f & TPM_BOTTOMALIGN)
+            y -= sz.cy;
         if (x + sz.cx > sw) x = sw - sz.cx;
         if (y + sz.cy > sh) y = std::max(0, (int)pt.y - (int)sz.cy);
     }
     x = std::max(0, x);
     y = std::max(0, y);
-    HWND w = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, u"#32768", u"", WS_POPUP, x, y,
-                             sz.cx, sz.cy, t.req.owner, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, u"#32768", u"", WS_POPUP, x,
+                             y, sz.cx, sz.cy, t.req.owner, nullptr, nullptr, nullptr);
     if (!w) return false;
     {
         auto& tab = Popups();
@@ -382,8 +390,10 @@ void OnMouse(Tracker& t, const MSG& m) {
     if (lv < 0) {
         int bar = BarHit(t, pt);
         if (bar >= 0) {
-            if (m.message == WM_MOUSEMOVE && bar != t.req.barIndex) SwitchBarItem(t, bar, false);
-            else if (down && bar == t.req.barIndex) t.done = true; // a second click on the open item closes it
+            if (m.message == WM_MOUSEMOVE && bar != t.req.barIndex)
+                SwitchBarItem(t, bar, false);
+            else if (down && bar == t.req.barIndex)
+                t.done = true; // a second click on the open item closes it
             return;
         }
         if (down) t.done = true; // a click outside ends the menu and is not passed on
@@ -426,15 +436,24 @@ void OnKey(Tracker& t, UINT vk) {
     int hot = PopupOf(l.window).hot;
     switch (vk) {
     case VK_DOWN:
-    case VK_UP: Select(t, lv, NextSelectable(items, hot, vk == VK_DOWN ? 1 : -1)); break;
-    case VK_HOME: Select(t, lv, NextSelectable(items, -1, 1)); break;
-    case VK_END: Select(t, lv, NextSelectable(items, -1, -1)); break;
+    case VK_UP:
+        Select(t, lv, NextSelectable(items, hot, vk == VK_DOWN ? 1 : -1));
+        break;
+    case VK_HOME:
+        Select(t, lv, NextSelectable(items, -1, 1));
+        break;
+    case VK_END:
+        Select(t, lv, NextSelectable(items, -1, -1));
+        break;
     case VK_RIGHT:
-        if (hot >= 0 && (size_t)hot < items.size() && items[(size_t)hot].sub) OpenSub(t, lv, hot, true);
-        else if (t.req.bar) SwitchBarItem(t, (t.req.barIndex + 1) % std::max(1, GetMenuItemCount(t.req.bar)), true);
+        if (hot >= 0 && (size_t)hot < items.size() && items[(size_t)hot].sub)
+            OpenSub(t, lv, hot, true);
+        else if (t.req.bar)
+            SwitchBarItem(t, (t.req.barIndex + 1) % std::max(1, GetMenuItemCount(t.req.bar)), true);
         break;
     case VK_LEFT:
-        if (lv > 0) CloseLevelsAbove(t, lv);
+        if (lv > 0)
+            CloseLevelsAbove(t, lv);
         else if (t.req.bar) {
             int n = std::max(1, GetMenuItemCount(t.req.bar));
             SwitchBarItem(t, (t.req.barIndex + n - 1) % n, true);
@@ -444,12 +463,17 @@ void OnKey(Tracker& t, UINT vk) {
         if (hot >= 0) Choose(t, lv, hot);
         break;
     case VK_ESCAPE:
-        if (lv > 0) CloseLevelsAbove(t, lv);
-        else t.done = true;
+        if (lv > 0)
+            CloseLevelsAbove(t, lv);
+        else
+            t.done = true;
         break;
     case VK_MENU:
-    case VK_F10: t.done = true; break;
-    default: break;
+    case VK_F10:
+        t.done = true;
+        break;
+    default:
+        break;
     }
 }
 
@@ -490,8 +514,8 @@ UINT TrackMenu(const TrackRequest& request) {
     tlsTracker = &t;
     Notify(t, WM_ENTERMENULOOP, request.bar ? FALSE : TRUE, 0);
     RECT from = request.exclude;
-    bool opened = OpenLevel(t, request.menu, request.pt, request.bar ? &from : nullptr, request.bar != nullptr,
-                            std::max(request.barIndex, 0));
+    bool opened = OpenLevel(t, request.menu, request.pt, request.bar ? &from : nullptr,
+                            request.bar != nullptr, std::max(request.barIndex, 0));
     if (opened && request.selectFirst) OnKey(t, VK_HOME);
     if (opened) {
         ModalLoopScope scope(t.levels[0].window, ModalKind::PopupMenu);
@@ -519,7 +543,8 @@ UINT TrackMenu(const TrackRequest& request) {
             }
         }
         HWND capture = GetCapture();
-        if (capture && std::any_of(t.levels.begin(), t.levels.end(), [&](const Level& l) { return l.window == capture; }))
+        if (capture && std::any_of(t.levels.begin(), t.levels.end(),
+                                   [&](const Level& l) { return l.window == capture; }))
             ReleaseCapture();
     }
     CloseLevelsAbove(t, 0);
@@ -557,7 +582,8 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     return TRUE;
 }
 
-BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect) {
+BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
+                           const RECT* prcRect) {
     return TrackPopupMenuEx(hMenu, uFlags, x, y, hWnd, nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/dlg_internal.h"
 #include "ui/res_menu_internal.h"
 #include "ui/wm.h"
+#include "ui/wm_internal.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -27,16 +28,11 @@ int OpenItemOf(HWND hwnd) {
     return it == OpenItems().end() ? -1 : it->second;
 }
 
-// The bar's rectangle in window coordinates.
+// The bar's rectangle in window coordinates, as the window manager lays it out.
 RECT BarRect(HWND hwnd) {
-    RECT wr, cr;
-    GetWindowRect(hwnd, &wr);
-    GetClientRect(hwnd, &cr);
-    POINT o{0, 0};
-    ClientToScreen(hwnd, &o);
-    int clientTop = o.y - wr.top;
-    int left = o.x - wr.left;
-    return RECT{left, clientTop - kMenuBar, left + (cr.right - cr.left), clientTop};
+    UserLock l(UserMutex());
+    Wnd* w = Find(hwnd);
+    return w ? LayoutOf(w).menu : RECT{};
 }
 
 void PaintBar(HWND hwnd, HMENU menu, HDC dc, const RECT& bar, bool active) {
@@ -155,8 +151,10 @@ std::vector<RECT> MenuBarItemRects(HWND hwnd, HMENU menu) {
 void SetOpenBarItem(HWND hwnd, int index) {
     {
         std::lock_guard<std::mutex> g(OpenLock());
-        if (index < 0) OpenItems().erase(hwnd);
-        else OpenItems()[hwnd] = index;
+        if (index < 0)
+            OpenItems().erase(hwnd);
+        else
+            OpenItems()[hwnd] = index;
     }
     DrawMenuBar(hwnd);
     UpdateWindow(hwnd);

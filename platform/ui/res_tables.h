@@ -119,8 +119,9 @@ struct DialogTemplate {
     DWORD exStyle = 0;
     DWORD style = 0;
     short x = 0, y = 0, cx = 0, cy = 0; // dialog units; x, y from the owner's client area
-    LPCWSTR menu = nullptr;        // menu resource of the dialog's module (name or MAKEINTRESOURCEW)
-    LPCWSTR windowClass = nullptr; // a registered class whose procedure calls DefDlgProc; null: the dialog class
+    LPCWSTR menu = nullptr;             // menu resource of the dialog's module (name or MAKEINTRESOURCEW)
+    LPCWSTR windowClass =
+        nullptr; // a registered class whose procedure calls DefDlgProc; null: the dialog class
     LPCWSTR caption = nullptr;
     // The font: null face means the system font (base units 8 x 16).
     WORD pointSize = 8;
@@ -140,7 +141,8 @@ constexpr DWORD kChildVisible = 0x40000000L | 0x10000000L; // WS_CHILD | WS_VISI
 constexpr DWORD kTabStop = 0x00010000L, kGroup = 0x00020000L, kBorder = 0x00800000L, kVScroll = 0x00200000L;
 constexpr DialogItem MakeItem(LPCWSTR cls, LPCWSTR text, int id, DWORD style, int x, int y, int cx, int cy,
                               DWORD exStyle) {
-    return DialogItem{cls, text, id, style | kChildVisible, (short)x, (short)y, (short)cx, (short)cy, exStyle};
+    return DialogItem{cls,       text,      id,     style | kChildVisible, (short)x, (short)y,
+                      (short)cx, (short)cy, exStyle};
 }
 } // namespace detail
 
@@ -148,13 +150,16 @@ constexpr DialogItem MakeItem(LPCWSTR cls, LPCWSTR text, int id, DWORD style, in
 // SS_LEFT 0, SS_CENTER 1, SS_RIGHT 2, SS_ICON 3; BS_PUSHBUTTON 0,
 // BS_DEFPUSHBUTTON 1, BS_CHECKBOX 2, BS_AUTOCHECKBOX 3, BS_RADIOBUTTON 4,
 // BS_GROUPBOX 7, BS_AUTORADIOBUTTON 9; LBS_NOTIFY 1; CBS_SIMPLE 1.
-constexpr DialogItem LText(LPCWSTR text, int id, int x, int y, int cx, int cy, DWORD style = 0, DWORD ex = 0) {
+constexpr DialogItem LText(LPCWSTR text, int id, int x, int y, int cx, int cy, DWORD style = 0,
+                           DWORD ex = 0) {
     return detail::MakeItem(u"Static", text, id, 0 | detail::kGroup | style, x, y, cx, cy, ex);
 }
-constexpr DialogItem CText(LPCWSTR text, int id, int x, int y, int cx, int cy, DWORD style = 0, DWORD ex = 0) {
+constexpr DialogItem CText(LPCWSTR text, int id, int x, int y, int cx, int cy, DWORD style = 0,
+                           DWORD ex = 0) {
     return detail::MakeItem(u"Static", text, id, 1 | detail::kGroup | style, x, y, cx, cy, ex);
 }
-constexpr DialogItem RText(LPCWSTR text, int id, int x, int y, int cx, int cy, DWORD style = 0, DWORD ex = 0) {
+constexpr DialogItem RText(LPCWSTR text, int id, int x, int y, int cx, int cy, DWORD style = 0,
+                           DWORD ex = 0) {
     return detail::MakeItem(u"Static", text, id, 2 | detail::kGroup | style, x, y, cx, cy, ex);
 }
 constexpr DialogItem Icon(LPCWSTR icon, int id, int x, int y, int cx, int cy, DWORD style = 0, DWORD ex = 0) {
@@ -168,7 +173,8 @@ constexpr DialogItem DefPushButton(LPCWSTR text, int id, int x, int y, int cx, i
                                    DWORD ex = 0) {
     return detail::MakeItem(u"Button", text, id, 1 | detail::kTabStop | style, x, y, cx, cy, ex);
 }
-constexpr DialogItem CheckBox(LPCWSTR text, int id, int x, int y, int cx, int cy, DWORD style = 0, DWORD ex = 0) {
+constexpr DialogItem CheckBox(LPCWSTR text, int id, int x, int y, int cx, int cy, DWORD style = 0,
+                              DWORD ex = 0) {
     return detail::MakeItem(u"Button", text, id, 2 | detail::kTabStop | style, x, y, cx, cy, ex);
 }
 constexpr DialogItem AutoCheckBox(LPCWSTR text, int id, int x, int y, int cx, int cy, DWORD style = 0,
@@ -183,7 +189,8 @@ constexpr DialogItem AutoRadioButton(LPCWSTR text, int id, int x, int y, int cx,
                                      DWORD ex = 0) {
     return detail::MakeItem(u"Button", text, id, 9 | style, x, y, cx, cy, ex);
 }
-constexpr DialogItem GroupBox(LPCWSTR text, int id, int x, int y, int cx, int cy, DWORD style = 0, DWORD ex = 0) {
+constexpr DialogItem GroupBox(LPCWSTR text, int id, int x, int y, int cx, int cy, DWORD style = 0,
+                              DWORD ex = 0) {
     return detail::MakeItem(u"Button", text, id, 7 | style, x, y, cx, cy, ex);
 }
 constexpr DialogItem EditText(int id, int x, int y, int cx, int cy, DWORD style = 0, DWORD ex = 0) {
@@ -208,12 +215,21 @@ struct MenuEntry {
     enum Kind : BYTE { kItem, kSeparator, kPopup, kEndPopup } kind = kItem;
     LPCWSTR text = nullptr;
     UINT id = 0;
-    UINT flags = 0; // MF_CHECKED, MF_GRAYED, MF_DISABLED, MFT_RADIOCHECK, MF_MENUBARBREAK, MF_MENUBREAK, MF_HELP
+    UINT flags =
+        0; // MF_CHECKED, MF_GRAYED, MF_DISABLED, MFT_RADIOCHECK, MF_MENUBARBREAK, MF_MENUBREAK, MF_HELP
 };
-constexpr MenuEntry Item(LPCWSTR text, UINT id, UINT flags = 0) { return {MenuEntry::kItem, text, id, flags}; }
-constexpr MenuEntry Separator() { return {MenuEntry::kSeparator}; }
-constexpr MenuEntry Popup(LPCWSTR text, UINT flags = 0) { return {MenuEntry::kPopup, text, 0, flags}; }
-constexpr MenuEntry EndPopup() { return {MenuEntry::kEndPopup}; }
+constexpr MenuEntry Item(LPCWSTR text, UINT id, UINT flags = 0) {
+    return {MenuEntry::kItem, text, id, flags};
+}
+constexpr MenuEntry Separator() {
+    return {MenuEntry::kSeparator};
+}
+constexpr MenuEntry Popup(LPCWSTR text, UINT flags = 0) {
+    return {MenuEntry::kPopup, text, 0, flags};
+}
+constexpr MenuEntry EndPopup() {
+    return {MenuEntry::kEndPopup};
+}
 
 // A menu resource (what LoadMenu reads; LoadMenuIndirect takes one too).
 struct MenuResource {
@@ -267,16 +283,16 @@ struct ImageResource {
 
 #define QX_DIALOG(id, tmpl) QX_RESOURCE(RT_DIALOG, id, &(tmpl))
 
-#define QX_MENU(id, entries)                                                                                   \
-    static const qx::MenuResource QX_RES_CONCAT(qx_menu_, __LINE__){entries};                                  \
+#define QX_MENU(id, entries)                                                                                 \
+    static const qx::MenuResource QX_RES_CONCAT(qx_menu_, __LINE__){entries};                                \
     QX_RESOURCE(RT_MENU, id, &QX_RES_CONCAT(qx_menu_, __LINE__))
 
-#define QX_ACCELERATORS(id, entries)                                                                           \
-    static const qx::AcceleratorResource QX_RES_CONCAT(qx_accel_, __LINE__){entries};                          \
+#define QX_ACCELERATORS(id, entries)                                                                         \
+    static const qx::AcceleratorResource QX_RES_CONCAT(qx_accel_, __LINE__){entries};                        \
     QX_RESOURCE(RT_ACCELERATOR, id, &QX_RES_CONCAT(qx_accel_, __LINE__))
 
-#define QX_TOOLBAR(id, w, h, items)                                                                            \
-    static const qx::ToolbarResource QX_RES_CONCAT(qx_toolbar_, __LINE__){1, w, h, items};                     \
+#define QX_TOOLBAR(id, w, h, items)                                                                          \
+    static const qx::ToolbarResource QX_RES_CONCAT(qx_toolbar_, __LINE__){1, w, h, items};                   \
     QX_RESOURCE(RT_TOOLBAR, id, &QX_RES_CONCAT(qx_toolbar_, __LINE__))
 
 #define QX_BITMAP(id, image) QX_RESOURCE(RT_BITMAP, id, &(image))

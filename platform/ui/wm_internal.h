@@ -206,7 +206,8 @@ struct Queue : public qx::Waitable {
     int paintCount = 0;
     DWORD changed = 0; // QS_* bits added since the last look
     bool waiting = false;
-    uint64_t lastLook = 0;
+    uint64_t lastLook = 0;  // when the thread last retrieved or waited: hang detection
+    uint64_t timerLook = 0; // when the queue was last read: timers due after it are new input
     uint64_t generation = 0; // bumped by every change a waiter must see
 
     // QS_* bits of what is in the queue now (timers due at now).

@@ -2,7 +2,8 @@
 # (only those missing) and builds the tree.
 
 QX_DEB_PACKAGES=(g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev
-  libcairo2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core)
+  libcairo2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libsdl2-dev xvfb xauth)
 
 qx_install_deps() {
   local missing=()

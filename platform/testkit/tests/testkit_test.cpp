@@ -33,7 +33,8 @@ LRESULT CALLBACK RecordProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_KEYDOWN:
         Events().push_back({h, m, w, l, GetKeyState(VK_CONTROL) < 0});
         break;
-    default: break;
+    default:
+        break;
     }
     return DefWindowProcW(h, m, w, l);
 }
@@ -50,10 +51,10 @@ struct KitTest : ::testing::Test {
         wc.hbrBackground = CreateSolidBrush(RGB(10, 200, 30));
         wc.lpszClassName = u"KitTestWindow";
         RegisterClassExW(&wc);
-        top = CreateWindowExW(0, u"KitTestWindow", u"Kit &Top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300,
-                              nullptr, nullptr, nullptr, nullptr);
-        a = CreateWindowExW(0, u"KitTestWindow", u"&Alpha", WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, top, (HMENU)11,
-                            nullptr, nullptr);
+        top = CreateWindowExW(0, u"KitTestWindow", u"Kit &Top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400,
+                              300, nullptr, nullptr, nullptr, nullptr);
+        a = CreateWindowExW(0, u"KitTestWindow", u"&Alpha", WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, top,
+                            (HMENU)11, nullptr, nullptr);
         b = CreateWindowExW(0, u"KitTestWindow", u"Beta", WS_CHILD, 10, 80, 100, 50, top, (HMENU)12, nullptr,
                             nullptr);
         kit::Pump();

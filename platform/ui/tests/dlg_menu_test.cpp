@@ -12,6 +12,7 @@ constexpr int kMenuId = 400;
 enum { kOpen = 1001, kSave = 1002, kExit = 1003, kRecent1 = 1011, kRecent2 = 1012, kGrid = 1021, kFast = 1031,
        kSlow = 1032, kAbout = 1041 };
 
+// clang-format off
 const qx::MenuEntry kMenu[] = {
     qx::Popup(u"&File"),
         qx::Item(u"&Open...\tCtrl+O", kOpen),
@@ -31,6 +32,7 @@ const qx::MenuEntry kMenu[] = {
     qx::EndPopup(),
     qx::Item(u"&About", kAbout),
 };
+// clang-format on
 QX_MENU(kMenuId, kMenu);
 
 std::u16string ItemText(HMENU m, UINT item, UINT flags) {

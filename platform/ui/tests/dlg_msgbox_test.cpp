@@ -120,10 +120,12 @@ TEST_F(DialogTest, MessageBoxModality) {
         bEnabled = IsWindowEnabled(b);
         kit::PressKey(VK_RETURN);
     });
+    SetActiveWindow(a);
     MessageBoxW(nullptr, u"Task", u"Modal", MB_OK | MB_TASKMODAL);
     EXPECT_FALSE(aEnabled);
     EXPECT_FALSE(bEnabled);
     EXPECT_TRUE(IsWindowEnabled(a) && IsWindowEnabled(b));
+    EXPECT_EQ(GetActiveWindow(), a); // activation comes back
 
     // Application modal: only the owner (the top-level window of a child owner).
     HWND child = CreateWindowExW(0, u"DlgTestFrame", u"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a, nullptr, nullptr,
@@ -135,10 +137,12 @@ TEST_F(DialogTest, MessageBoxModality) {
         EXPECT_TRUE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST);
         kit::PressKey(VK_RETURN);
     });
+    SetActiveWindow(b);
     MessageBoxW(child, u"App", u"Modal", MB_OK | MB_TOPMOST);
     EXPECT_FALSE(aEnabled);
     EXPECT_TRUE(bEnabled);
     EXPECT_TRUE(IsWindowEnabled(a));
+    EXPECT_EQ(GetActiveWindow(), a); // the owner is active after its box
 
     SetLastError(0);
     EXPECT_EQ(MessageBoxW((HWND)0x4321, u"x", u"y", MB_OK), 0);

@@ -288,3 +288,20 @@ TEST(Messages, ThreadExitTakesItsWindowsAndReleasesSenders) {
     t.join();
     EXPECT_FALSE(IsWindow(theirs));
 }
+
+namespace {
+
+TEST(Messages, MsgWaitReportsATimerThatFallsDueDuringTheWait) {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    UINT_PTR id = SetTimer(nullptr, 0, 20, nullptr);
+    ASSERT_NE(id, 0u);
+    // The timer falls due while the thread sleeps in the wait: the wait must
+    // end with the queue's index, not run into its time-out.
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10000, QS_TIMER), (DWORD)WAIT_OBJECT_0);
+    EXPECT_TRUE(PeekMessageW(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    KillTimer(nullptr, id);
+}
+
+} // namespace

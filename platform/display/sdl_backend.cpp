@@ -1,0 +1,498 @@
+// The SDL2 backend: top-level windows as borderless SDL windows showing the
+// window manager's images, SDL's events as injected input, SDL's clipboard.
+#include "display/sdl_backend.h"
+
+#include "display/sdl_keys.h"
+#include "ui/backend.h"
+#include "ui/dialogs.h"
+#include "ui/input.h"
+#include "ui/ui.h"
+#include "win/codepage.h"
+#include "win/system.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace qx::display {
+
+namespace {
+
+DWORD ThisThread() {
+    return (DWORD)gettid();
+}
+
+// Pixels of a damaged area, copied for a window of another thread.
+struct Patch {
+    RECT area{};
+    int stride = 0;
+    std::vector<uint32_t> px;
+};
+
+class SdlBackend final : public qx::ui::Backend {
+public:
+    explicit SdlBackend(DWORD tid, SIZE screen) : tid_(tid), screen_(screen) {}
+
+    const char* Name() const override { return "sdl"; }
+
+    void CreateNativeWindow(HWND top, const RECT& r, DWORD style, DWORD exStyle) override {
+        WCHAR cls[32] = {};
+        GetClassNameW(top, cls, 32);
+        std::u16string name(cls);
+        Run([this, top, r, exStyle, name] {
+            Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+            if (name == u"#32768")
+                flags |= SDL_WINDOW_POPUP_MENU;
+            else if (name == u"tooltips_class32")
+                flags |= SDL_WINDOW_TOOLTIP;
+            else if (exStyle & WS_EX_TOOLWINDOW)
+                flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
+            if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+            int w = std::max(1, (int)(r.right - r.left)), h = std::max(1, (int)(r.bottom - r.top));
+            SDL_Window* win = SDL_CreateWindow("", r.left, r.top, w, h, flags);
+            if (!win) return;
+            SDL_SetWindowHitTest(win, HitTest, this);
+            std::lock_guard<std::mutex> g(lock_);
+            windows_[top] = win;
+            byId_[SDL_GetWindowID(win)] = top;
+        });
+    }
+
+    void DestroyNativeWindow(HWND top) override {
+        Run([this, top] {
+            SDL_Window* win = nullptr;
+            {
+                std::lock_guard<std::mutex> g(lock_);
+                auto it = windows_.find(top);
+                if (it == windows_.end()) return;
+                win = it->second;
+                byId_.erase(SDL_GetWindowID(win));
+                windows_.erase(it);
+            }
+            SDL_DestroyWindow(win);
+        });
+    }
+
+    void ShowNativeWindow(HWND top, bool show) override {
+        bool activate = !(GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+        Run([this, top, show, activate] {
+            SDL_Window* win = WindowOf(top);
+            if (!win) return;
+            if (!show) {
+                SDL_HideWindow(win);
+                return;
+            }
+            SDL_ShowWindow(win);
+            if (activate) SDL_RaiseWindow(win);
+        });
+    }
+
+    void MoveNativeWindow(HWND top, const RECT& r) override {
+        Run([this, top, r] {
+            SDL_Window* win = WindowOf(top);
+            if (!win) return;
+            int x, y, w, h;
+            SDL_GetWindowPosition(win, &x, &y);
+            SDL_GetWindowSize(win, &w, &h);
+            int nw = std::max(1, (int)(r.right - r.left)), nh = std::max(1, (int)(r.bottom - r.top));
+            if (x != r.left || y != r.top) SDL_SetWindowPosition(win, r.left, r.top);
+            if (w != nw || h != nh) SDL_SetWindowSize(win, nw, nh);
+        });
+    }
+
+    void SetNativeWindowTitle(HWND top, const std::u16string& title) override {
+        std::string utf8 = qx::ToUtf8(title);
+        Run([this, top, utf8] {
+            if (SDL_Window* win = WindowOf(top)) SDL_SetWindowTitle(win, utf8.c_str());
+        });
+    }
+
+    void Present(HWND top, cairo_surface_t* surface, const RECT& damage) override {
+        int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
+        RECT a{std::max(0, (int)damage.left), std::max(0, (int)damage.top), std::min((int)damage.right, sw),
+               std::min((int)damage.bottom, sh)};
+        if (a.right <= a.left || a.bottom <= a.top) return;
+        Patch p;
+        p.area = a;
+        p.stride = a.right - a.left;
+        p.px.resize((size_t)p.stride * (a.bottom - a.top));
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        int stride = cairo_image_surface_get_stride(surface);
+        for (int y = a.top; y < a.bottom; ++y)
+            std::memcpy(&p.px[(size_t)(y - a.top) * p.stride], data + (size_t)y * stride + (size_t)a.left * 4,
+                        (size_t)p.stride * 4);
+        Run([this, top, p = std::move(p)] { Blit(top, p); });
+    }
+
+    void Wake(DWORD) override {}
+
+    void PumpEvents(DWORD tid) override {
+        if (tid != tid_) return;
+        RunPending();
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            Handle(e);
+    }
+
+    DWORD PollIntervalMs(DWORD tid) override { return tid == tid_ ? 10 : INFINITE; }
+
+    bool SetClipboardText(const std::u16string& text) override {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            clip_ = text;
+        }
+        std::string utf8 = qx::ToUtf8(text);
+        Run([utf8] { SDL_SetClipboardText(utf8.c_str()); });
+        return true;
+    }
+
+    bool GetClipboardText(std::u16string& text) override {
+        if (ThisThread() == tid_) RefreshClipboard();
+        std::lock_guard<std::mutex> g(lock_);
+        text = clip_;
+        return true;
+    }
+
+    SIZE ScreenSize() override { return screen_; }
+
+    void SetCursorShape(HCURSOR, int standardId) override {
+        Run([this, standardId] {
+            SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+            switch (standardId) {
+            case 32513:
+                id = SDL_SYSTEM_CURSOR_IBEAM;
+                break;
+            case 32514:
+                id = SDL_SYSTEM_CURSOR_WAIT;
+                break;
+            case 32515:
+                id = SDL_SYSTEM_CURSOR_CROSSHAIR;
+                break;
+            case 32642:
+                id = SDL_SYSTEM_CURSOR_SIZENWSE;
+                break;
+            case 32643:
+                id = SDL_SYSTEM_CURSOR_SIZENESW;
+                break;
+            case 32644:
+                id = SDL_SYSTEM_CURSOR_SIZEWE;
+                break;
+            case 32645:
+                id = SDL_SYSTEM_CURSOR_SIZENS;
+                break;
+            case 32646:
+                id = SDL_SYSTEM_CURSOR_SIZEALL;
+                break;
+            case 32648:
+                id = SDL_SYSTEM_CURSOR_NO;
+                break;
+            case 32649:
+                id = SDL_SYSTEM_CURSOR_HAND;
+                break;
+            case 32650:
+                id = SDL_SYSTEM_CURSOR_WAITARROW;
+                break;
+            default:
+                break;
+            }
+            SDL_Cursor*& c = cursors_[id];
+            if (!c) c = SDL_CreateSystemCursor(id);
+            if (c) SDL_SetCursor(c);
+        });
+    }
+
+    SDL_Window* WindowOf(HWND top) {
+        std::lock_guard<std::mutex> g(lock_);
+        auto it = windows_.find(top);
+        return it == windows_.end() ? nullptr : it->second;
+    }
+
+    // Destroys every SDL window (the backend is going away).
+    void DropAll() {
+        RunPending();
+        std::unordered_map<HWND, SDL_Window*> all;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            all.swap(windows_);
+            byId_.clear();
+        }
+        for (auto& [h, w] : all)
+            SDL_DestroyWindow(w);
+        for (auto& [id, c] : cursors_)
+            SDL_FreeCursor(c);
+        cursors_.clear();
+    }
+
+private:
+    // Carries out a call on the SDL thread: now when already there, else at
+    // that thread's next look at its events.
+    void Run(std::function<void()> f) {
+        if (ThisThread() == tid_) {
+            f();
+            return;
+        }
+        std::lock_guard<std::mutex> g(lock_);
+        pending_.push_back(std::move(f));
+    }
+
+    void RunPending() {
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            work.swap(pending_);
+        }
+        for (auto& f : work)
+            f();
+    }
+
+    void Blit(HWND top, const Patch& p) {
+        SDL_Window* win = WindowOf(top);
+        if (!win) return;
+        SDL_Surface* dst = SDL_GetWindowSurface(win);
+        if (!dst) return;
+        int w = p.area.right - p.area.left, h = p.area.bottom - p.area.top;
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom((void*)p.px.data(), w, h, 32, p.stride * 4,
+                                                              SDL_PIXELFORMAT_XRGB8888);
+        if (!src) return;
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_Rect to{(int)p.area.left, (int)p.area.top, w, h};
+        SDL_BlitSurface(src, nullptr, dst, &to);
+        SDL_FreeSurface(src);
+        SDL_Rect shown{(int)p.area.left, (int)p.area.top, w, h};
+        SDL_UpdateWindowSurfaceRects(win, &shown, 1);
+    }
+
+    HWND TopOf(Uint32 windowId) {
+        std::lock_guard<std::mutex> g(lock_);
+        auto it = byId_.find(windowId);
+        return it == byId_.end() ? nullptr : it->second;
+    }
+
+    // A point of an SDL window on the screen as the window manager sees it.
+    static POINT ScreenPoint(HWND top, int x, int y) {
+        RECT r{};
+        GetWindowRect(top, &r);
+        return POINT{r.left + x, r.top + y};
+    }
+
+    static SDL_HitTestResult SDLCALL HitTest(SDL_Window* win, const SDL_Point* area, void* data) {
+        auto* self = (SdlBackend*)data;
+        HWND top = self->TopOf(SDL_GetWindowID(win));
+        if (!top || GetWindowThreadProcessId(top, nullptr) != self->tid_ || !IsWindowEnabled(top))
+            return SDL_HITTEST_NORMAL;
+        POINT pt = ScreenPoint(top, area->x, area->y);
+        LRESULT hit = SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+        bool sizable = (GetWindowLongW(top, GWL_STYLE) & WS_THICKFRAME) && !IsZoomed(top);
+        switch (hit) {
+        case HTCAPTION:
+            return SDL_HITTEST_DRAGGABLE;
+        case HTLEFT:
+            return sizable ? SDL_HITTEST_RESIZE_LEFT : SDL_HITTEST_NORMAL;
+        case HTRIGHT:
+            return sizable ? SDL_HITTEST_RESIZE_RIGHT : SDL_HITTEST_NORMAL;
+        case HTTOP:
+            return sizable ? SDL_HITTEST_RESIZE_TOP : SDL_HITTEST_NORMAL;
+        case HTBOTTOM:
+            return sizable ? SDL_HITTEST_RESIZE_BOTTOM : SDL_HITTEST_NORMAL;
+        case HTTOPLEFT:
+            return sizable ? SDL_HITTEST_RESIZE_TOPLEFT : SDL_HITTEST_NORMAL;
+        case HTTOPRIGHT:
+            return sizable ? SDL_HITTEST_RESIZE_TOPRIGHT : SDL_HITTEST_NORMAL;
+        case HTBOTTOMLEFT:
+            return sizable ? SDL_HITTEST_RESIZE_BOTTOMLEFT : SDL_HITTEST_NORMAL;
+        case HTBOTTOMRIGHT:
+            return sizable ? SDL_HITTEST_RESIZE_BOTTOMRIGHT : SDL_HITTEST_NORMAL;
+        default:
+            return SDL_HITTEST_NORMAL;
+        }
+    }
+
+    void RefreshClipboard() {
+        if (!SDL_HasClipboardText()) return;
+        char* t = SDL_GetClipboardText();
+        if (!t) return;
+        std::u16string text = qx::FromUtf8(t);
+        SDL_free(t);
+        std::lock_guard<std::mutex> g(lock_);
+        clip_ = std::move(text);
+    }
+
+    void Mouse(Uint32 windowId, int x, int y, qx::ui::MouseButton b, qx::ui::MouseAction a) {
+        HWND top = TopOf(windowId);
+        if (!top) return;
+        qx::ui::InjectMouse(ScreenPoint(top, x, y), b, a);
+    }
+
+    static qx::ui::MouseButton ButtonOf(Uint8 b) {
+        switch (b) {
+        case SDL_BUTTON_LEFT:
+            return qx::ui::MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return qx::ui::MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return qx::ui::MouseButton::Middle;
+        default:
+            return qx::ui::MouseButton::None;
+        }
+    }
+
+    static void Text(const char* utf8, bool skipFirst) {
+        std::u16string s = qx::FromUtf8(utf8);
+        for (size_t i = skipFirst ? 1 : 0; i < s.size(); ++i)
+            qx::ui::InjectChar(s[i]);
+    }
+
+    void Key(const SDL_KeyboardEvent& k, bool down) {
+        UINT vk = VirtualKeyOf(k.keysym);
+        if (!vk) return;
+        if (!down) {
+            qx::ui::InjectKey(vk, false);
+            return;
+        }
+        // A key that types comes with its text right after it: the key
+        // carries the character the layout gave, not the US one.
+        bool plain = !(k.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+        SDL_Event text;
+        if (plain && MakesText(vk) &&
+            SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+            std::u16string s = qx::FromUtf8(text.text.text);
+            qx::ui::InjectKey(vk, true, s.empty() ? 0 : s[0]);
+            Text(text.text.text, true);
+            return;
+        }
+        qx::ui::InjectKey(vk, true);
+    }
+
+    void Window(const SDL_WindowEvent& w) {
+        HWND top = TopOf(w.windowID);
+        if (!top) return;
+        switch (w.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            PostMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (SDL_Window* win = WindowOf(top)) SDL_UpdateWindowSurface(win);
+            break;
+        case SDL_WINDOWEVENT_MOVED: {
+            RECT r{};
+            GetWindowRect(top, &r);
+            if (r.left != w.data1 || r.top != w.data2)
+                SetWindowPos(top, nullptr, w.data1, w.data2, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            RECT r{};
+            GetWindowRect(top, &r);
+            if (r.right - r.left != w.data1 || r.bottom - r.top != w.data2)
+                SetWindowPos(top, nullptr, 0, 0, w.data1, w.data2,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (GetWindowThreadProcessId(top, nullptr) == tid_ && IsWindowEnabled(top) &&
+                !(GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) && GetForegroundWindow() != top)
+                SetForegroundWindow(top);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Handle(const SDL_Event& e) {
+        using qx::ui::MouseAction;
+        using qx::ui::MouseButton;
+        switch (e.type) {
+        case SDL_MOUSEMOTION:
+            Mouse(e.motion.windowID, e.motion.x, e.motion.y, MouseButton::None, MouseAction::Move);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            MouseButton b = ButtonOf(e.button.button);
+            if (b == MouseButton::None) break;
+            Mouse(e.button.windowID, e.button.x, e.button.y, b,
+                  e.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Down : MouseAction::Up);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            POINT pt;
+            GetCursorPos(&pt);
+            int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (notches)
+                qx::ui::InjectMouse(pt, MouseButton::None, MouseAction::Wheel, 0, notches * WHEEL_DELTA);
+            break;
+        }
+        case SDL_KEYDOWN:
+            Key(e.key, true);
+            break;
+        case SDL_KEYUP:
+            Key(e.key, false);
+            break;
+        case SDL_TEXTINPUT:
+            Text(e.text.text, false);
+            break;
+        case SDL_WINDOWEVENT:
+            Window(e.window);
+            break;
+        case SDL_CLIPBOARDUPDATE:
+            RefreshClipboard();
+            break;
+        default:
+            break;
+        }
+    }
+
+    const DWORD tid_;
+    const SIZE screen_;
+    std::mutex lock_;
+    std::unordered_map<HWND, SDL_Window*> windows_;
+    std::unordered_map<Uint32, HWND> byId_;
+    std::vector<std::function<void()>> pending_;
+    std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+    std::u16string clip_;
+};
+
+SdlBackend* g_backend = nullptr;
+
+} // namespace
+
+bool InstallSdlBackend() {
+    if (g_backend) return true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Rect bounds{0, 0, 1920, 1080};
+    SDL_GetDisplayBounds(0, &bounds);
+    SIZE screen{bounds.w, bounds.h};
+    qx::SetScreenSize(screen.cx, screen.cy);
+    SDL_StartTextInput();
+    g_backend = new SdlBackend(ThisThread(), screen);
+    qx::ui::SetBackend(g_backend);
+    return true;
+}
+
+void UninstallSdlBackend() {
+    if (!g_backend) return;
+    qx::ui::SetBackend(nullptr);
+    g_backend->DropAll();
+    delete g_backend;
+    g_backend = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SDL_Window* SdlWindowOf(HWND top) {
+    return g_backend ? g_backend->WindowOf(top) : nullptr;
+}
+
+} // namespace qx::display

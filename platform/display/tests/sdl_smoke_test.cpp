@@ -1,0 +1,202 @@
+// The SDL2 backend on a real X server: the test runs itself again under
+// xvfb-run, where a frame window opens as an SDL window, shows what was
+// painted, and takes SDL's mouse, key and window events as messages.
+// Skipped when xvfb-run or SDL2 is not there.
+#include "windows.h"
+#include "display/display.h"
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#ifdef QX_HAVE_SDL2
+#include "display/sdl_backend.h"
+#include <SDL.h>
+#endif
+
+namespace {
+
+bool InPath(const char* program) {
+    const char* path = getenv("PATH");
+    std::string all = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(':', start);
+        if (end == std::string::npos) end = all.size();
+        std::string candidate = all.substr(start, end - start) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Runs a command, giving back its exit status and what it printed.
+int RunCommand(const std::vector<std::string>& argv, std::string& output) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> args;
+        for (auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        output.append(buf, (size_t)n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+#ifdef QX_HAVE_SDL2
+std::vector<UINT>& Seen() {
+    static std::vector<UINT> s;
+    return s;
+}
+LPARAM downAt = 0;
+
+LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_LBUTTONDOWN) downAt = l;
+    if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || (m == WM_KEYDOWN && w == 'A') || m == WM_CHAR)
+        Seen().push_back(m == WM_CHAR ? 0x10000 + (UINT)w : m);
+    return DefWindowProcW(h, m, w, l);
+}
+
+// The colour of a pixel of the SDL window as shown, 0x00RRGGBB.
+uint32_t ShownPixel(SDL_Window* win, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(win);
+    if (!s || x >= s->w || y >= s->h) return 0xFFFFFFFF;
+    SDL_LockSurface(s);
+    uint32_t v = *(const uint32_t*)((const char*)s->pixels + (size_t)y * s->pitch + (size_t)x * 4);
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return ((uint32_t)r << 16) | ((uint32_t)g << 8) | b;
+}
+
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+#endif
+
+} // namespace
+
+TEST(SdlSmoke, FrameWindowUnderXvfb) {
+    if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
+    if (!InPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = 0;
+    std::string output;
+    int status = RunCommand({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "env", "QX_DISPLAY=sdl", self,
+                             "--gtest_also_run_disabled_tests", "--gtest_filter=SdlSmokeChild.*"},
+                            output);
+    if (output.find("Xvfb failed to start") != std::string::npos ||
+        output.find("couldn't open display") != std::string::npos)
+        GTEST_SKIP() << "no X server could be started:\n" << output;
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// Run by the test above inside xvfb-run.
+TEST(SdlSmokeChild, DISABLED_FrameWindow) {
+#ifndef QX_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#else
+    ASSERT_NE(getenv("DISPLAY"), nullptr);
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = FrameProc;
+    wc.hbrBackground = CreateSolidBrush(RGB(200, 20, 40));
+    wc.lpszClassName = u"SmokeFrame";
+    ASSERT_TRUE(RegisterClassExW(&wc));
+    HWND frame = CreateWindowExW(0, u"SmokeFrame", u"Smoke", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 320,
+                                 240, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(frame, nullptr);
+    SDL_Window* win = qx::display::SdlWindowOf(frame);
+    ASSERT_NE(win, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(win), "Smoke");
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(win, &x, &y);
+    SDL_GetWindowSize(win, &w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+
+    // What the window manager painted is on the SDL window: the class brush in the client area.
+    POINT client{100, 60};
+    POINT screen = client;
+    ClientToScreen(frame, &screen);
+    RECT wr;
+    GetWindowRect(frame, &wr);
+    int px = screen.x - wr.left, py = screen.y - wr.top;
+    EXPECT_TRUE(qx::testkit::RunUntil([&] { return ShownPixel(win, px, py) == 0xC81428u; }, 5000))
+        << std::hex << ShownPixel(win, px, py);
+
+    // SDL's events become the window's messages.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(win);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = px;
+    e.button.y = py;
+    Push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    Push(e);
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.windowID = SDL_GetWindowID(win);
+    k.key.keysym.sym = SDLK_a;
+    k.key.keysym.scancode = SDL_SCANCODE_A;
+    Push(k);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    t.text.windowID = SDL_GetWindowID(win);
+    strcpy(t.text.text, "\xc3\xa9"); // é: the layout's character rides on the key
+    Push(t);
+    k.type = SDL_KEYUP;
+    Push(k);
+    EXPECT_TRUE(qx::testkit::RunUntil([] { return Seen().size() >= 4; }, 5000));
+    EXPECT_EQ(Seen(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, 0x10000 + 0xE9}));
+    EXPECT_EQ(downAt, MAKELPARAM(client.x, client.y));
+
+    // Moves and titles follow the window manager.
+    SetWindowPos(frame, nullptr, 150, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowTextW(frame, u"Moved");
+    EXPECT_TRUE(qx::testkit::RunUntil(
+        [&] {
+            SDL_GetWindowPosition(win, &x, &y);
+            return x == 150 && y == 90;
+        },
+        5000));
+    EXPECT_STREQ(SDL_GetWindowTitle(win), "Moved");
+
+    // Closing the SDL window closes the frame.
+    SDL_Event c{};
+    c.type = SDL_WINDOWEVENT;
+    c.window.event = SDL_WINDOWEVENT_CLOSE;
+    c.window.windowID = SDL_GetWindowID(win);
+    Push(c);
+    EXPECT_TRUE(qx::testkit::RunUntil([&] { return !IsWindow(frame); }, 5000));
+    EXPECT_EQ(qx::display::SdlWindowOf(frame), nullptr);
+    qx::display::UninstallSdlBackend();
+#endif
+}

@@ -1,0 +1,4 @@
+// MFC's common controls (their wrappers join here).
+#pragma once
+
+#include "afxwin.h"

@@ -1,0 +1,4 @@
+// MFC's extensions (frames, bars and views join here).
+#pragma once
+
+#include "afxwin.h"

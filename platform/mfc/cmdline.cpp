@@ -1,0 +1,472 @@
+// The command line (CCommandLineInfo, ParseCommandLine,
+// ProcessShellCommand), shell open requests handed from a later start of
+// the program to the running one, and the shell's file type registration.
+//
+// A running program that called EnableShellOpen listens on a local socket
+// named after the user and the application (Linux abstract namespace, so
+// nothing is left behind). A later start whose command line opens or prints
+// a file finds the socket taken, sends the request as the shell's DDE
+// command text ("[open("<path>")]") and ends; the running program's
+// OnDDECommand carries it out on its own thread.
+#include "mfc/cmdline.h"
+
+#include "mfc/winapp.h"
+#include "mfc/wnd_state.h"
+#include "win/codepage.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/registry.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// ---- CCommandLineInfo -----------------------------------------------------------------------
+
+CCommandLineInfo::CCommandLineInfo()
+    : m_bShowSplash(TRUE), m_bRunEmbedded(FALSE), m_bRunAutomated(FALSE), m_nShellCommand(FileNew) {}
+
+CCommandLineInfo::~CCommandLineInfo() = default;
+
+void CCommandLineInfo::ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL bLast) {
+    if (bFlag)
+        ParseParamFlag(pszParam);
+    else
+        ParseParamNotFlag(pszParam);
+    ParseLast(bLast);
+}
+
+void CCommandLineInfo::ParseParamFlag(const TCHAR* pszParam) {
+    CString flag(pszParam);
+    if (flag.CompareNoCase(u"pt") == 0)
+        m_nShellCommand = FilePrintTo;
+    else if (flag.CompareNoCase(u"p") == 0)
+        m_nShellCommand = FilePrint;
+    else if (flag.CompareNoCase(u"Register") == 0 || flag.CompareNoCase(u"Regserver") == 0)
+        m_nShellCommand = AppRegister;
+    else if (flag.CompareNoCase(u"Unregister") == 0 || flag.CompareNoCase(u"Unregserver") == 0)
+        m_nShellCommand = AppUnregister;
+    else if (flag.CompareNoCase(u"dde") == 0)
+        m_nShellCommand = FileDDE;
+    else if (flag.CompareNoCase(u"Embedding") == 0) {
+        m_bRunEmbedded = TRUE;
+        m_bShowSplash = FALSE;
+    } else if (flag.CompareNoCase(u"Automation") == 0) {
+        m_bRunAutomated = TRUE;
+        m_bShowSplash = FALSE;
+    }
+}
+
+void CCommandLineInfo::ParseParamNotFlag(const TCHAR* pszParam) {
+    if (m_strFileName.IsEmpty())
+        m_strFileName = pszParam;
+    else if (m_nShellCommand == FilePrintTo && m_strPrinterName.IsEmpty())
+        m_strPrinterName = pszParam;
+    else if (m_nShellCommand == FilePrintTo && m_strDriverName.IsEmpty())
+        m_strDriverName = pszParam;
+    else if (m_nShellCommand == FilePrintTo && m_strPortName.IsEmpty())
+        m_strPortName = pszParam;
+}
+
+void CCommandLineInfo::ParseLast(BOOL bLast) {
+    if (!bLast) return;
+    if (m_nShellCommand == FileNew && !m_strFileName.IsEmpty()) m_nShellCommand = FileOpen;
+    m_bShowSplash = !m_bRunEmbedded && !m_bRunAutomated;
+}
+
+namespace {
+// "/p" is a flag, "/tmp/a.qtf" (an absolute path here) is not: a flag is
+// letters only and names nothing in the file system.
+bool IsSlashFlag(const CString& arg) {
+    if (arg.GetLength() < 2) return false;
+    for (int i = 1; i < arg.GetLength(); ++i) {
+        WCHAR c = arg[i];
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return false;
+    }
+    return ::GetFileAttributesW(arg) == INVALID_FILE_ATTRIBUTES;
+}
+} // namespace
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+    const CStringArray& args = qx::CommandLineArguments();
+    for (INT_PTR i = 0; i < args.GetSize(); ++i) {
+        const CString& arg = args[i];
+        BOOL bFlag = FALSE;
+        const WCHAR* param = arg.GetString();
+        if (param[0] == u'-' || (param[0] == u'/' && IsSlashFlag(arg))) {
+            bFlag = TRUE;
+            ++param;
+        }
+        rCmdInfo.ParseParam(param, bFlag, i + 1 == args.GetSize());
+    }
+}
+
+namespace {
+
+CString FullPath(const CString& name) {
+    WCHAR full[1024] = {};
+    LPWSTR filePart = nullptr;
+    DWORD n = ::GetFullPathNameW(name, 1024, full, &filePart);
+    return (n > 0 && n < 1024) ? CString(full) : name;
+}
+
+// The shell's command text for a request of the command line.
+CString ShellCommandText(const CCommandLineInfo& info) {
+    CString path = FullPath(info.m_strFileName);
+    CString text;
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileOpen:
+        text.Format(u"[open(\"%s\")]", path.GetString());
+        break;
+    case CCommandLineInfo::FilePrint:
+        text.Format(u"[print(\"%s\")]", path.GetString());
+        break;
+    case CCommandLineInfo::FilePrintTo:
+        text.Format(u"[printto(\"%s\",\"%s\",\"%s\",\"%s\")]", path.GetString(),
+                    info.m_strPrinterName.GetString(), info.m_strDriverName.GetString(),
+                    info.m_strPortName.GetString());
+        break;
+    default:
+        break;
+    }
+    return text;
+}
+
+std::string SocketName(LPCTSTR appName) {
+    std::string name = "quorix-shell-" + std::to_string(::getuid()) + "-";
+    name += qx::ToUtf8(appName ? appName : u"app");
+    return name;
+}
+
+socklen_t FillAddress(sockaddr_un& addr, const std::string& name) {
+    std::memset(&addr, 0, sizeof(addr));
+    addr.sun_family = AF_UNIX;
+    size_t n = std::min(name.size(), sizeof(addr.sun_path) - 2);
+    std::memcpy(addr.sun_path + 1, name.data(), n); // sun_path[0] = 0: abstract
+    return (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + n);
+}
+
+// Sends a command to the running program; true when it took it.
+bool SendShellCommand(const std::string& name, const CString& command) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_un addr;
+    socklen_t len = FillAddress(addr, name);
+    bool ok = false;
+    if (::connect(fd, (sockaddr*)&addr, len) == 0) {
+        std::string text = qx::ToUtf8(command.GetString()) + "\n";
+        const char* p = text.data();
+        size_t left = text.size();
+        while (left > 0) {
+            ssize_t w = ::send(fd, p, left, MSG_NOSIGNAL);
+            if (w <= 0) break;
+            p += w;
+            left -= (size_t)w;
+        }
+        ::shutdown(fd, SHUT_WR);
+        if (left == 0) {
+            pollfd pfd{fd, POLLIN, 0};
+            char answer = 0;
+            if (::poll(&pfd, 1, 60000) > 0 && ::recv(fd, &answer, 1, 0) == 1) ok = answer == '1';
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+// ---- the running program's side -------------------------------------------------------------
+
+struct CWinApp::ShellServer {
+    int listenFd = -1;
+    int wakeFd = -1;
+    std::thread thread;
+    CWinApp* app = nullptr;
+
+    // Reads one command (a line, at most 64 KiB) within a few seconds.
+    static bool ReadCommand(int fd, std::string& text) {
+        char buf[4096];
+        while (text.size() < 65536) {
+            pollfd pfd{fd, POLLIN, 0};
+            if (::poll(&pfd, 1, 5000) <= 0) return false;
+            ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
+            if (n < 0) return false;
+            if (n == 0) break;
+            text.append(buf, (size_t)n);
+            if (text.find('\n') != std::string::npos) break;
+        }
+        size_t nl = text.find('\n');
+        if (nl != std::string::npos) text.resize(nl);
+        return !text.empty();
+    }
+
+    void Serve() {
+        for (;;) {
+            pollfd pfds[2] = {{listenFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+            if (::poll(pfds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (pfds[1].revents) return;
+            if (!(pfds[0].revents & POLLIN)) continue;
+            int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            std::string text;
+            bool ok = false;
+            if (ReadCommand(fd, text)) ok = Deliver(CString(qx::FromUtf8(text).c_str()));
+            char answer = ok ? '1' : '0';
+            (void)::send(fd, &answer, 1, MSG_NOSIGNAL);
+            ::close(fd);
+        }
+    }
+
+    // Hands the command to the program's thread: to its main window (which
+    // answers inside modal loops too), else as a thread message.
+    bool Deliver(const CString& command) {
+        HWND main = app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+        if (main && ::IsWindow(main)) {
+            DWORD_PTR result = 0;
+            CString copy = command;
+            if (::SendMessageTimeoutW(main, qx::ShellCommandMessage(), 0, (LPARAM)&copy, SMTO_NORMAL, 60000,
+                                      &result))
+                return result != 0;
+            return false;
+        }
+        auto* owned = new CString(command);
+        if (::PostThreadMessageW(app->m_nThreadID, qx::ShellCommandMessage(), 1, (LPARAM)owned)) return true;
+        delete owned;
+        return false;
+    }
+};
+
+void CWinApp::EnableShellOpen() {
+    if (m_pShellServer || m_bForwardShellCommands) return;
+    std::string name = SocketName(m_pszAppName ? m_pszAppName : AfxGetAppName());
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    sockaddr_un addr;
+    socklen_t len = FillAddress(addr, name);
+    if (::bind(fd, (sockaddr*)&addr, len) != 0 || ::listen(fd, 8) != 0) {
+        // Taken: another start of the program listens, requests go there.
+        ::close(fd);
+        m_bForwardShellCommands = errno == EADDRINUSE;
+        return;
+    }
+    auto* server = new ShellServer;
+    server->listenFd = fd;
+    server->wakeFd = ::eventfd(0, EFD_CLOEXEC);
+    server->app = this;
+    server->thread = std::thread([server] { server->Serve(); });
+    m_pShellServer = server;
+}
+
+void CWinApp::StopShellServer() {
+    if (!m_pShellServer) return;
+    uint64_t one = 1;
+    (void)::write(m_pShellServer->wakeFd, &one, sizeof(one));
+    if (m_pShellServer->thread.joinable()) m_pShellServer->thread.join();
+    ::close(m_pShellServer->listenFd);
+    ::close(m_pShellServer->wakeFd);
+    delete m_pShellServer;
+    m_pShellServer = nullptr;
+}
+
+UINT qx::ShellCommandMessage() {
+    static const UINT message = ::RegisterWindowMessageW(u"QuorixShellCommand");
+    return message;
+}
+
+BOOL qx::HandleShellCommandMessage(CWnd*, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    auto* command = (CString*)lParam;
+    BOOL ok = FALSE;
+    CWinApp* app = AfxGetApp();
+    if (command && app) {
+        CString text = *command;
+        ok = app->OnDDECommand(text.GetBuffer());
+        text.ReleaseBuffer();
+    }
+    if (wParam == 1) delete command;
+    if (pResult) *pResult = ok;
+    return TRUE;
+}
+
+namespace {
+
+// The quoted arguments of a command "[verb("a","b")]"; false when the text
+// is not of that form.
+bool ParseDdeCommand(const CString& text, CString& verb, CStringArray& args) {
+    CString s = text;
+    s.Trim();
+    if (s.GetLength() < 4 || s[0] != u'[' || s[s.GetLength() - 1] != u']') return false;
+    s = s.Mid(1, s.GetLength() - 2);
+    int open = s.Find(u'(');
+    if (open <= 0 || s[s.GetLength() - 1] != u')') return false;
+    verb = s.Left(open);
+    verb.Trim();
+    CString inner = s.Mid(open + 1, s.GetLength() - open - 2);
+    int i = 0;
+    while (i < inner.GetLength()) {
+        while (i < inner.GetLength() && (inner[i] == u' ' || inner[i] == u','))
+            ++i;
+        if (i >= inner.GetLength()) break;
+        CString arg;
+        if (inner[i] == u'"') {
+            int end = inner.Find(u'"', i + 1);
+            if (end < 0) return false;
+            arg = inner.Mid(i + 1, end - i - 1);
+            i = end + 1;
+        } else {
+            int end = inner.Find(u',', i);
+            if (end < 0) end = inner.GetLength();
+            arg = inner.Mid(i, end - i);
+            arg.Trim();
+            i = end;
+        }
+        args.Add(arg);
+    }
+    return true;
+}
+
+} // namespace
+
+BOOL CWinApp::OnDDECommand(LPTSTR lpszCommand) {
+    CString verb;
+    CStringArray args;
+    if (!lpszCommand || !ParseDdeCommand(lpszCommand, verb, args) || args.GetSize() < 1) return FALSE;
+    if (verb.CompareNoCase(u"open") == 0) {
+        // The request brings the program to the front as well.
+        if (CWnd* pMain = m_pMainWnd) {
+            if (pMain->IsIconic()) pMain->ShowWindow(SW_RESTORE);
+            pMain->SetForegroundWindow();
+        }
+        return OpenDocumentFile(args[0]) != nullptr;
+    }
+    if (verb.CompareNoCase(u"print") == 0 || verb.CompareNoCase(u"printto") == 0) {
+        if (OpenDocumentFile(args[0]) == nullptr) return FALSE;
+        if (m_pMainWnd) m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
+    // A file request of a later start goes to the running program, and this
+    // start ends.
+    if (m_bForwardShellCommands) {
+        CString text = ShellCommandText(rCmdInfo);
+        if (!text.IsEmpty() &&
+            SendShellCommand(SocketName(m_pszAppName ? m_pszAppName : AfxGetAppName()), text))
+            return FALSE;
+    }
+    BOOL bResult = TRUE;
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnCmdMsg(ID_FILE_NEW, 0, nullptr, nullptr);
+        if (m_pMainWnd == nullptr) bResult = FALSE;
+        break;
+    case CCommandLineInfo::FileOpen:
+        if (!OpenDocumentFile(rCmdInfo.m_strFileName)) bResult = FALSE;
+        break;
+    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::FilePrint:
+        // Print without showing, then end.
+        m_nCmdShow = SW_HIDE;
+        if (!OpenDocumentFile(rCmdInfo.m_strFileName)) return FALSE;
+        m_pCmdInfo = &rCmdInfo;
+        if (m_pMainWnd) m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        m_pCmdInfo = nullptr;
+        bResult = FALSE;
+        break;
+    case CCommandLineInfo::FileDDE:
+        // Started by the shell to receive a request: stay hidden until it
+        // comes.
+        m_nCmdShow = SW_HIDE;
+        break;
+    case CCommandLineInfo::AppRegister:
+        RegisterShellFileTypes(TRUE);
+        bResult = FALSE;
+        break;
+    case CCommandLineInfo::AppUnregister:
+        UnregisterShellFileTypes();
+        bResult = FALSE;
+        break;
+    case CCommandLineInfo::FileNothing:
+        break;
+    }
+    return bResult;
+}
+
+// ---- the shell's file types -------------------------------------------------------------------
+
+void CWinApp::AddShellFileType(LPCTSTR lpszFilterExt, LPCTSTR lpszFileTypeId, LPCTSTR lpszFileTypeName) {
+    if (!lpszFilterExt || !*lpszFilterExt || !lpszFileTypeId || !*lpszFileTypeId) return;
+    ShellType type{lpszFilterExt, lpszFileTypeId, lpszFileTypeName ? lpszFileTypeName : u""};
+    if (type.ext[0] != u'.') type.ext = u"." + type.ext;
+    m_shellTypes.push_back(type);
+}
+
+namespace {
+
+bool SetDefaultValue(HKEY root, const CString& subKey, const CString& value) {
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(root, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS)
+        return false;
+    bool ok = ::RegSetValueExW(key, nullptr, 0, REG_SZ, (const BYTE*)value.GetString(),
+                               (DWORD)(value.GetLength() + 1) * sizeof(WCHAR)) == ERROR_SUCCESS;
+    ::RegCloseKey(key);
+    return ok;
+}
+
+CString DefaultValue(HKEY root, const CString& subKey) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(root, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return CString();
+    WCHAR buf[512] = {};
+    DWORD size = sizeof(buf) - sizeof(WCHAR), type = 0;
+    CString value;
+    if (::RegQueryValueExW(key, nullptr, nullptr, &type, (LPBYTE)buf, &size) == ERROR_SUCCESS &&
+        type == REG_SZ)
+        value = buf;
+    ::RegCloseKey(key);
+    return value;
+}
+
+} // namespace
+
+void CWinApp::RegisterShellFileTypes(BOOL bCompat) {
+    WCHAR exe[1024] = {};
+    DWORD n = ::GetModuleFileNameW(nullptr, exe, 1024);
+    CString program(exe, (int)n);
+    CString quoted = u"\"" + program + u"\"";
+    for (const ShellType& t : m_shellTypes) {
+        SetDefaultValue(HKEY_CLASSES_ROOT, t.id, t.name);
+        SetDefaultValue(HKEY_CLASSES_ROOT, t.id + u"\\DefaultIcon", program + u",1");
+        SetDefaultValue(HKEY_CLASSES_ROOT, t.id + u"\\shell\\open\\command", quoted + u" \"%1\"");
+        if (m_pShellServer || m_bForwardShellCommands)
+            SetDefaultValue(HKEY_CLASSES_ROOT, t.id + u"\\shell\\open\\ddeexec", u"[open(\"%1\")]");
+        if (bCompat) {
+            SetDefaultValue(HKEY_CLASSES_ROOT, t.id + u"\\shell\\print\\command", quoted + u" /p \"%1\"");
+            SetDefaultValue(HKEY_CLASSES_ROOT, t.id + u"\\shell\\printto\\command",
+                            quoted + u" /pt \"%1\" \"%2\" \"%3\" \"%4\"");
+        }
+        // The extension points at the type unless another program owns it.
+        CString current = DefaultValue(HKEY_CLASSES_ROOT, t.ext);
+        if (current.IsEmpty() || current == t.id) SetDefaultValue(HKEY_CLASSES_ROOT, t.ext, t.id);
+    }
+}
+
+void CWinApp::UnregisterShellFileTypes() {
+    for (const ShellType& t : m_shellTypes) {
+        ::RegDeleteTreeW(HKEY_CLASSES_ROOT, t.id);
+        if (DefaultValue(HKEY_CLASSES_ROOT, t.ext) == t.id) ::RegDeleteTreeW(HKEY_CLASSES_ROOT, t.ext);
+    }
+}
