@@ -54,9 +54,10 @@ public:
     int CreateDevice(DEVICE_ID id, DWORD_PTR ctx, TraceSignalCallback cbTrace,
                      MeasProtSignalCallback cbMeasProt);
     // Switches an open device's tracing off and clears its slot; FALSE when
-    // no open slot has the id. Callbacks are made outside the slot lock, so
-    // a record the poll thread took up just before may still reach the
-    // device's callback while this runs; none comes after it returns.
+    // no open slot has the id. Callbacks are made outside the slot lock (a
+    // callback may wait for the host's other threads), so a record the poll
+    // thread had taken up before the slot was cleared may still reach the
+    // device's callback while this runs or just after.
     BOOL CloseDevice(DEVICE_ID id);
     BOOL EnableTracing(DEVICE_ID id, BOOL bOn);
     BOOL GetSavedSignal(DEVICE_ID id, BYTE bType, void* pBuffer, DWORD dwSize);
