@@ -17,16 +17,6 @@ namespace kit = qx::testkit;
 
 namespace {
 
-bool HaveStandardControls() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    for (const char16_t* c : {u"ListBox", u"ComboBox", u"Edit", u"Button"})
-        if (!GetClassInfoExW(nullptr, c, &wc)) return false;
-    return true;
-}
-#define REQUIRE_STANDARD_CONTROLS()                                                                          \
-    if (!HaveStandardControls()) GTEST_SKIP() << "the standard control classes are not built in"
-
 std::string N(const CString& s) { return qx::ToUtf8(s.GetString()); }
 
 struct CommDlgTest : ::testing::Test {
@@ -87,7 +77,6 @@ UINT_PTR CALLBACK PanelHook(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 TEST_F(CommDlgTest, SaveDialogWithMfcMembers) {
-    REQUIRE_STANDARD_CONTROLS();
     CRefusingDialog dlg(FALSE, u"csv", nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR,
                         u"Csv Files (*.csv)|*.csv|All Files (*.*)|*.*||");
     dlg.m_ofn.lpstrInitialDir = folder.c_str();
@@ -114,7 +103,6 @@ TEST_F(CommDlgTest, SaveDialogWithMfcMembers) {
 }
 
 TEST_F(CommDlgTest, SeveralFilesThroughPositions) {
-    REQUIRE_STANDARD_CONTROLS();
     CFileDialog dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR,
                     u"Csv Files (*.csv)|*.csv||");
     dlg.m_ofn.lpstrInitialDir = folder.c_str();
@@ -159,7 +147,6 @@ UINT_PTR CALLBACK PrintPanelHook(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 TEST_F(CommDlgTest, PrintDialogWithAChainedHook) {
-    REQUIRE_STANDARD_CONTROLS();
     CPrintDialog pd(FALSE);
     pd.m_pd.Flags &= ~PD_NOSELECTION;
     pd.m_pd.Flags |= PD_NOPAGENUMS | PD_RETURNDC | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
