@@ -1,4 +1,4 @@
-// MFC's common dialog classes.
+// MFC's dialog classes: CDialog and data exchange (through afxwin.h), and the common dialogs.
 #pragma once
 
 #if __has_include("afxwin.h")
