@@ -95,6 +95,19 @@ public:
 
 Edit* EditOf(HWND h);
 
+// ---- input (ctl_edit_input.cpp) ----
+void CopySelection(Edit& e);
+void ClearSelection(Edit& e);
+void PasteClipboard(Edit& e);
+void UndoLastEdit(Edit& e);
+// Keys a combo box's edit passes to its combo box; true when passed.
+bool EditForwardToCombo(Edit& e, UINT msg, WPARAM wp, LPARAM lp);
+void EditKeyDown(Edit& e, WPARAM vk, LPARAM lp, UINT msg);
+void EditChar(Edit& e, WCHAR ch);
+void EditMouseSelect(Edit& e, LPARAM lp, bool extend);
+void EditTrackTo(Edit& e, LPARAM lp);
+void EditSelectWord(Edit& e, LPARAM lp);
+
 } // namespace qx::ui::ctl
 
 #pragma GCC visibility pop
