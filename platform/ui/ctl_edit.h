@@ -32,7 +32,7 @@ public:
     std::u16string text;
     int anchor = 0; // the fixed end of the selection
     int caret = 0;  // the moving end, where the caret is
-    UINT limit = 30000;
+    UINT limit = 0x7FFF; // until EM_LIMITTEXT: 32767 characters
     WCHAR passwordChar = 0;
     bool modified = false;
     bool inCombo = false;
