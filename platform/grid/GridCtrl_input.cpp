@@ -1,0 +1,649 @@
+// CGridCtrl: selection and focus, keyboard and mouse, sorting, clipboard
+// copy, and the message map.
+#include "grid/GridCtrl.h"
+#include "display/clipboard.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+#include <vector>
+
+BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_MOUSEWHEEL()
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_WM_GETDLGCODE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_WM_CAPTURECHANGED()
+ON_COMMAND(ID_EDIT_COPY, OnEditCopyCmd)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+ON_MESSAGE(WM_SETFONT, OnSetFont)
+ON_MESSAGE(WM_GETFONT, OnGetFont)
+END_MESSAGE_MAP()
+
+// ---- selection and focus ------------------------------------------------------------------
+
+CCellRange CGridCtrl::GetSelectedCellRange() const {
+    return m_Selection;
+}
+
+BOOL CGridCtrl::IsCellSelected(int nRow, int nCol) const {
+    return m_Selection.IsValid() && m_Selection.InRange(nRow, nCol);
+}
+
+int CGridCtrl::GetSelectedCount() const {
+    return m_Selection.Count();
+}
+
+void CGridCtrl::SetSelectedFlags(const CCellRange& range, BOOL bSelect) {
+    if (m_bVirtualMode || !IsValid(range)) return;
+    for (int r = range.GetMinRow(); r <= range.GetMaxRow(); ++r)
+        for (int c = range.GetMinCol(); c <= range.GetMaxCol(); ++c) {
+            CGridCellBase* cell = m_RowData[r][c];
+            cell->SetState(bSelect ? cell->GetState() | GVIS_SELECTED : cell->GetState() & ~GVIS_SELECTED);
+        }
+}
+
+void CGridCtrl::ClearSelection() {
+    if (m_Selection.IsValid()) {
+        SetSelectedFlags(m_Selection.Intersect(GetCellRange()), FALSE);
+        m_Selection = CCellRange();
+        if (GetSafeHwnd() && m_bAllowDraw) Invalidate();
+    }
+}
+
+void CGridCtrl::SetSelectedRange(const CCellRange& Range, BOOL bForceRepaint, BOOL bSelectCells) {
+    SetSelectedRange(Range.GetMinRow(), Range.GetMinCol(), Range.GetMaxRow(), Range.GetMaxCol(), bForceRepaint,
+                     bSelectCells);
+}
+
+void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol, BOOL bForceRepaint,
+                                 BOOL bSelectCells) {
+    if (!m_bEnableSelection) return;
+    CCellRange range(nMinRow, nMinCol, nMaxRow, nMaxCol);
+    if (m_Selection.IsValid()) SetSelectedFlags(m_Selection.Intersect(GetCellRange()), FALSE);
+    if (!bSelectCells || !IsValid(range)) {
+        m_Selection = CCellRange();
+    } else {
+        m_Selection = range;
+        SetSelectedFlags(range, TRUE);
+    }
+    if (GetSafeHwnd() && m_bAllowDraw) {
+        Invalidate();
+        if (bForceRepaint) UpdateWindow();
+    }
+}
+
+void CGridCtrl::SelectAllCells() {
+    if (m_nRows <= m_nFixedRows || m_nCols <= m_nFixedCols) return;
+    SetSelectedRange(m_nFixedRows, m_nFixedCols, m_nRows - 1, m_nCols - 1);
+}
+
+void CGridCtrl::SelectRows(CCellID currentCell, BOOL bForceRedraw, BOOL bSelectCells) {
+    if (!m_bEnableSelection || currentCell.row < m_nFixedRows || currentCell.row >= m_nRows) return;
+    int from = currentCell.row;
+    if (!m_bSingleRowSelection && m_SelectionStartCell.row >= m_nFixedRows) from = m_SelectionStartCell.row;
+    SetSelectedRange(std::min(from, currentCell.row), m_nFixedCols, std::max(from, currentCell.row), m_nCols - 1,
+                     bForceRedraw, bSelectCells);
+}
+
+void CGridCtrl::SelectColumns(CCellID currentCell, BOOL bForceRedraw, BOOL bSelectCells) {
+    if (!m_bEnableSelection || currentCell.col < m_nFixedCols || currentCell.col >= m_nCols) return;
+    int from = currentCell.col;
+    if (!m_bSingleColSelection && m_SelectionStartCell.col >= m_nFixedCols) from = m_SelectionStartCell.col;
+    SetSelectedRange(m_nFixedRows, std::min(from, currentCell.col), m_nRows - 1, std::max(from, currentCell.col),
+                     bForceRedraw, bSelectCells);
+}
+
+void CGridCtrl::SelectCells(CCellID currentCell, BOOL bForceRedraw, BOOL bSelectCells) {
+    if (!m_bEnableSelection || !IsValid(currentCell)) return;
+    CCellID start = m_SelectionStartCell.IsValid() ? m_SelectionStartCell : currentCell;
+    if (m_bListMode) {
+        SelectRows(currentCell, bForceRedraw, bSelectCells);
+        return;
+    }
+    SetSelectedRange(std::max(m_nFixedRows, std::min(start.row, currentCell.row)),
+                     std::max(m_nFixedCols, std::min(start.col, currentCell.col)),
+                     std::max(start.row, currentCell.row), std::max(start.col, currentCell.col), bForceRedraw,
+                     bSelectCells);
+}
+
+CCellID CGridCtrl::SetFocusCell(CCellID cell) {
+    if (cell == m_idCurrentCell) return m_idCurrentCell;
+    CCellID prev = m_idCurrentCell;
+    if (prev.IsValid() && IsValid(prev) && !m_bVirtualMode) {
+        CGridCellBase* c = m_RowData[prev.row][prev.col];
+        c->SetState(c->GetState() & ~GVIS_FOCUSED);
+    }
+    m_idCurrentCell = IsValid(cell) ? cell : CCellID();
+    if (m_idCurrentCell.IsValid() && !m_bVirtualMode) {
+        CGridCellBase* c = m_RowData[cell.row][cell.col];
+        c->SetState(c->GetState() | GVIS_FOCUSED);
+    }
+    if (GetSafeHwnd() && m_bAllowDraw) {
+        if (m_bListMode) {
+            RedrawRow(prev.row);
+            RedrawRow(m_idCurrentCell.row);
+        } else {
+            RedrawCell(prev.row, prev.col);
+            RedrawCell(m_idCurrentCell.row, m_idCurrentCell.col);
+        }
+        if (m_bTrackFocusCell) {
+            if (prev.row != m_idCurrentCell.row) {
+                RedrawCell(prev.row, 0);
+                RedrawCell(m_idCurrentCell.row, 0);
+            }
+        }
+    }
+    return prev;
+}
+
+int CGridCtrl::NextVisibleRow(int nRow, int step) const {
+    for (int r = nRow + step; r >= m_nFixedRows && r < m_nRows; r += step)
+        if (m_arRowHeights[r] > 0) return r;
+    return -1;
+}
+
+int CGridCtrl::NextVisibleCol(int nCol, int step) const {
+    for (int c = nCol + step; c >= m_nFixedCols && c < m_nCols; c += step)
+        if (m_arColWidths[c] > 0) return c;
+    return -1;
+}
+
+void CGridCtrl::NotifySelChange() {
+    SendMessageToParent(m_idCurrentCell.row, m_idCurrentCell.col, GVN_SELCHANGED);
+}
+
+void CGridCtrl::MoveFocus(CCellID next, BOOL bShift) {
+    if (!IsValid(next) || next == m_idCurrentCell) return;
+    SendMessageToParent(next.row, next.col, GVN_SELCHANGING);
+    if (!bShift || !m_SelectionStartCell.IsValid()) m_SelectionStartCell = next;
+    if (m_bEnableSelection) {
+        if (m_bListMode) SelectRows(next);
+        else if (bShift && !m_bSingleRowSelection) SelectCells(next);
+        else SetSelectedRange(next.row, next.col, next.row, next.col);
+    }
+    SetFocusCell(next);
+    EnsureVisible(next.row, next.col);
+    NotifySelChange();
+}
+
+BOOL CGridCtrl::IsCellEditable(int nRow, int nCol) const {
+    if (!m_bEditable || m_bVirtualMode || !IsValid(nRow, nCol) || IsCellFixed(nRow, nCol)) return FALSE;
+    CGridCellBase* cell = GetCell(nRow, nCol);
+    return cell && !cell->IsReadOnly();
+}
+
+void CGridCtrl::EndEditing() {
+    if (!m_idEditCell.IsValid() || m_bVirtualMode || !IsValid(m_idEditCell)) return;
+    CGridCellBase* cell = m_RowData[m_idEditCell.row][m_idEditCell.col];
+    m_idEditCell = CCellID();
+    if (cell) cell->EndEdit();
+}
+
+void CGridCtrl::OnEditCell(int nRow, int nCol, CPoint point, UINT nChar) {
+    if (!IsCellEditable(nRow, nCol)) return;
+    EnsureVisible(nRow, nCol);
+    CRect rect;
+    if (!GetCellRect(nRow, nCol, &rect)) return;
+    SendMessageToParent(nRow, nCol, GVN_BEGINLABELEDIT);
+    CGridCellBase* cell = GetCell(nRow, nCol);
+    if (cell->Edit(nRow, nCol, rect, point, IDC_STATIC, nChar)) m_idEditCell = CCellID(nRow, nCol);
+}
+
+void CGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) {
+    CString old = GetItemText(nRow, nCol);
+    if (old != str) {
+        SetItemText(nRow, nCol, str);
+        SetModified(TRUE, nRow, nCol);
+    }
+    CGridCellBase* cell = GetCell(nRow, nCol);
+    if (cell) cell->OnEndEdit();
+    m_idEditCell = CCellID();
+}
+
+// ---- keyboard -------------------------------------------------------------------------
+
+UINT CGridCtrl::OnGetDlgCode() {
+    UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    if (m_bHandleTabKey && !(GetKeyState(VK_CONTROL) < 0)) code |= DLGC_WANTTAB;
+    return code;
+}
+
+BOOL CGridCtrl::PreTranslateMessage(MSG* pMsg) {
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (!m_idCurrentCell.IsValid() && m_nRows > m_nFixedRows && m_nCols > m_nFixedCols) {
+        // The first key lands on the first visible non-fixed cell.
+        int r = NextVisibleRow(m_nFixedRows - 1, 1), c = NextVisibleCol(m_nFixedCols - 1, 1);
+        if (r >= 0 && c >= 0) MoveFocus(CCellID(r, c), FALSE);
+        if (nChar == VK_DOWN || nChar == VK_RIGHT || nChar == VK_UP || nChar == VK_LEFT) return;
+    }
+    CCellID cur = m_idCurrentCell;
+    if (!cur.IsValid()) {
+        CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    const BOOL shift = GetKeyState(VK_SHIFT) < 0;
+    const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
+    CCellID next = cur;
+    const CRect area = NonFixedClientRect();
+    auto rowAfterPage = [&](int step) {
+        // A page's worth of visible rows in the direction of step.
+        int r = cur.row, used = 0;
+        for (;;) {
+            int n = NextVisibleRow(r, step);
+            if (n < 0) break;
+            used += m_arRowHeights[n];
+            if (used > area.Height() && r != cur.row) break;
+            r = n;
+        }
+        return r;
+    };
+    switch (nChar) {
+    case VK_DOWN: {
+        int r = NextVisibleRow(cur.row, 1);
+        if (r >= 0) next.row = r;
+        break;
+    }
+    case VK_UP: {
+        int r = NextVisibleRow(cur.row, -1);
+        if (r >= 0) next.row = r;
+        break;
+    }
+    case VK_RIGHT: {
+        if (m_bListMode) {
+            OnHScroll(SB_LINERIGHT, 0, nullptr);
+            return;
+        }
+        int c = NextVisibleCol(cur.col, 1);
+        if (c >= 0) next.col = c;
+        break;
+    }
+    case VK_LEFT: {
+        if (m_bListMode) {
+            OnHScroll(SB_LINELEFT, 0, nullptr);
+            return;
+        }
+        int c = NextVisibleCol(cur.col, -1);
+        if (c >= 0) next.col = c;
+        break;
+    }
+    case VK_TAB: {
+        if (!m_bHandleTabKey) break;
+        int c = NextVisibleCol(cur.col, shift ? -1 : 1);
+        if (c >= 0) next.col = c;
+        else {
+            int r = NextVisibleRow(cur.row, shift ? -1 : 1);
+            if (r >= 0) {
+                next.row = r;
+                next.col = shift ? NextVisibleCol(m_nCols, -1) : NextVisibleCol(m_nFixedCols - 1, 1);
+            }
+        }
+        MoveFocus(next, FALSE);
+        return;
+    }
+    case VK_NEXT: next.row = rowAfterPage(1); break;
+    case VK_PRIOR: next.row = rowAfterPage(-1); break;
+    case VK_HOME: {
+        if (ctrl) {
+            int r = NextVisibleRow(m_nFixedRows - 1, 1);
+            if (r >= 0) next.row = r;
+        }
+        int c = NextVisibleCol(m_nFixedCols - 1, 1);
+        if (c >= 0) next.col = c;
+        break;
+    }
+    case VK_END: {
+        if (ctrl) {
+            int r = NextVisibleRow(m_nRows, -1);
+            if (r >= 0) next.row = r;
+        }
+        int c = NextVisibleCol(m_nCols, -1);
+        if (c >= 0) next.col = c;
+        break;
+    }
+    case VK_F2: OnEditCell(cur.row, cur.col, CPoint(-1, -1), VK_LBUTTON); return;
+    case 'C':
+        if (ctrl) {
+            OnEditCopy();
+            return;
+        }
+        [[fallthrough]];
+    case 'A':
+        if (ctrl && nChar == 'A') {
+            SelectAllCells();
+            return;
+        }
+        [[fallthrough]];
+    default: CWnd::OnKeyDown(nChar, nRepCnt, nFlags); return;
+    }
+    if (next != cur) MoveFocus(next, shift);
+}
+
+void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (!ctrl && nChar >= 32 && nChar != VK_ESCAPE && m_idCurrentCell.IsValid() &&
+        IsCellEditable(m_idCurrentCell.row, m_idCurrentCell.col)) {
+        OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), nChar);
+        return;
+    }
+    CWnd::OnChar(nChar, nRepCnt, nFlags);
+}
+
+// ---- mouse ------------------------------------------------------------------------------
+
+void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+    SetFocus();
+    EndEditing();
+    m_LeftClickDownPoint = point;
+    CCellID cell = GetCellFromPt(point);
+    m_LeftClickDownCell = cell;
+    if (!IsValid(cell)) return;
+
+    // Dragging a heading's edge resizes the row or column.
+    const int tolerance = 3;
+    if (cell.row < m_nFixedRows && m_bAllowColumnResize) {
+        CRect rect;
+        GetCellRect(cell.row, cell.col, &rect);
+        int edgeCol = point.x >= rect.right - tolerance ? cell.col : (point.x <= rect.left + tolerance ? cell.col - 1 : -1);
+        if (edgeCol >= 0) {
+            m_MouseMode = MOUSE_SIZING_COL;
+            m_nResizeIndex = edgeCol;
+            SetCapture();
+            return;
+        }
+    }
+    if (cell.col < m_nFixedCols && m_bAllowRowResize) {
+        CRect rect;
+        GetCellRect(cell.row, cell.col, &rect);
+        int edgeRow = point.y >= rect.bottom - tolerance ? cell.row : (point.y <= rect.top + tolerance ? cell.row - 1 : -1);
+        if (edgeRow >= 0 && edgeRow >= m_nFixedRows) {
+            m_MouseMode = MOUSE_SIZING_ROW;
+            m_nResizeIndex = edgeRow;
+            SetCapture();
+            return;
+        }
+    }
+
+    const BOOL shift = (nFlags & MK_SHIFT) != 0;
+    if (cell.row < m_nFixedRows && cell.col >= m_nFixedCols) {
+        OnFixedRowClick(cell);
+        return;
+    }
+    if (cell.col < m_nFixedCols && cell.row >= m_nFixedRows) {
+        OnFixedColumnClick(cell);
+        m_MouseMode = MOUSE_SELECT_ROW;
+        SetCapture();
+        return;
+    }
+    if (IsCellFixed(cell.row, cell.col)) return;
+    if (!shift || !m_SelectionStartCell.IsValid()) m_SelectionStartCell = cell;
+    SendMessageToParent(cell.row, cell.col, GVN_SELCHANGING);
+    if (m_bEnableSelection) {
+        if (m_bListMode) SelectRows(cell);
+        else SelectCells(cell);
+    }
+    SetFocusCell(cell);
+    EnsureVisible(cell.row, cell.col);
+    NotifySelChange();
+    GetCell(cell.row, cell.col)->OnClickDown(point);
+    m_MouseMode = MOUSE_SELECT_CELLS;
+    SetCapture();
+}
+
+void CGridCtrl::OnFixedRowClick(CCellID& cell) {
+    if (m_bSortOnClick && !m_bVirtualMode) {
+        BOOL ascending = cell.col == m_nSortColumn ? !m_bAscending : TRUE;
+        CCellID focus = m_idCurrentCell;
+        SortItems(cell.col, ascending);
+        SetFocusCell(focus);
+        Invalidate();
+        return;
+    }
+    if (m_bFixedRowSelection && m_bEnableSelection && !m_bListMode) {
+        m_SelectionStartCell = CCellID(m_nFixedRows, cell.col);
+        SelectColumns(cell);
+        SetFocusCell(CCellID(std::max(m_nFixedRows, GetTopleftNonFixedCell().row), cell.col));
+        NotifySelChange();
+    }
+}
+
+void CGridCtrl::OnFixedColumnClick(CCellID& cell) {
+    if (!m_bFixedColumnSelection || !m_bEnableSelection) return;
+    m_SelectionStartCell = CCellID(cell.row, m_nFixedCols);
+    SendMessageToParent(cell.row, m_nFixedCols, GVN_SELCHANGING);
+    SelectRows(cell);
+    SetFocusCell(CCellID(cell.row, std::min(m_nCols - 1, m_nFixedCols)));
+    NotifySelChange();
+}
+
+void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {
+    if (!(nFlags & MK_LBUTTON)) {
+        // The resize cursor over heading edges; the title tip over cut texts.
+        CCellID cell = GetCellFromPt(point);
+        if (IsValid(cell) && m_bTitleTips) ShowTitleTip(cell.row, cell.col, point);
+        return;
+    }
+    switch (m_MouseMode) {
+    case MOUSE_SIZING_COL: {
+        CRect rect;
+        GetCellRect(0, m_nResizeIndex, &rect);
+        SetColumnWidth(m_nResizeIndex, std::max<int>(0, point.x - rect.left + 1));
+        UpdateWindow();
+        break;
+    }
+    case MOUSE_SIZING_ROW: {
+        CRect rect;
+        GetCellRect(m_nResizeIndex, 0, &rect);
+        SetRowHeight(m_nResizeIndex, std::max<int>(0, point.y - rect.top + 1));
+        UpdateWindow();
+        break;
+    }
+    case MOUSE_SELECT_CELLS:
+    case MOUSE_SELECT_ROW: {
+        CRect client;
+        GetClientRect(&client);
+        // Dragging past the edge scrolls.
+        if (point.y >= client.bottom) OnVScroll(SB_LINEDOWN, 0, nullptr);
+        else if (point.y < GetFixedRowHeight()) OnVScroll(SB_LINEUP, 0, nullptr);
+        CPoint p(std::clamp<long>(point.x, GetFixedColumnWidth(), client.right - 1),
+                 std::clamp<long>(point.y, GetFixedRowHeight(), client.bottom - 1));
+        CCellID cell = GetCellFromPt(p);
+        if (!IsValid(cell) || cell == m_idCurrentCell) break;
+        if (m_MouseMode == MOUSE_SELECT_ROW || m_bListMode) {
+            if (!m_bSingleRowSelection) SelectRows(cell);
+            cell.col = m_idCurrentCell.col;
+        } else if (!m_bSingleRowSelection) {
+            SelectCells(cell);
+        }
+        SetFocusCell(cell);
+        NotifySelChange();
+        break;
+    }
+    default: break;
+    }
+}
+
+void CGridCtrl::OnLButtonUp(UINT, CPoint point) {
+    MouseMode mode = m_MouseMode;
+    m_MouseMode = MOUSE_NOTHING;
+    if (GetCapture() == this) ReleaseCapture();
+    if (mode == MOUSE_SIZING_COL || mode == MOUSE_SIZING_ROW) {
+        ResetScrollBars();
+        Invalidate();
+        return;
+    }
+    CCellID cell = GetCellFromPt(point);
+    if (IsValid(cell) && cell == m_LeftClickDownCell) {
+        if (CGridCellBase* c = GetCell(cell.row, cell.col)) c->OnClick(point);
+        SendMessageToParent(cell.row, cell.col, NM_CLICK);
+    }
+}
+
+void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    CCellID cell = GetCellFromPt(point);
+    if (!IsValid(cell)) return;
+    if (IsCellFixed(cell.row, cell.col)) {
+        // A quick second click on a heading is another click (sorting, resizing).
+        OnLButtonDown(nFlags, point);
+        SendMessageToParent(cell.row, cell.col, NM_DBLCLK);
+        return;
+    }
+    SendMessageToParent(cell.row, cell.col, NM_DBLCLK);
+    if (CGridCellBase* c = GetCell(cell.row, cell.col)) c->OnDblClick(point);
+    if (IsCellEditable(cell.row, cell.col)) OnEditCell(cell.row, cell.col, point, VK_LBUTTON);
+}
+
+void CGridCtrl::OnRButtonDown(UINT, CPoint point) {
+    CCellID cell = GetCellFromPt(point);
+    EndEditing();
+    if (IsValid(cell) && !IsCellFixed(cell.row, cell.col) && !IsCellSelected(cell.row, cell.col)) {
+        m_SelectionStartCell = cell;
+        if (m_bEnableSelection) {
+            if (m_bListMode) SelectRows(cell);
+            else SetSelectedRange(cell.row, cell.col, cell.row, cell.col);
+        }
+        SetFocusCell(cell);
+        NotifySelChange();
+    }
+    if (IsValid(cell)) {
+        if (CGridCellBase* c = GetCell(cell.row, cell.col)) c->OnRClick(point);
+    }
+    SendMessageToParent(cell.row, cell.col, NM_RCLICK);
+}
+
+void CGridCtrl::OnCaptureChanged(CWnd*) {
+    m_MouseMode = MOUSE_NOTHING;
+}
+
+void CGridCtrl::OnSetFocus(CWnd* pOldWnd) {
+    CWnd::OnSetFocus(pOldWnd);
+    if (m_bListMode && m_idCurrentCell.IsValid()) RedrawRow(m_idCurrentCell.row);
+    else if (m_idCurrentCell.IsValid()) RedrawCell(m_idCurrentCell.row, m_idCurrentCell.col);
+}
+
+void CGridCtrl::OnKillFocus(CWnd* pNewWnd) {
+    CWnd::OnKillFocus(pNewWnd);
+    if (m_bListMode && m_idCurrentCell.IsValid()) RedrawRow(m_idCurrentCell.row);
+    else if (m_idCurrentCell.IsValid()) RedrawCell(m_idCurrentCell.row, m_idCurrentCell.col);
+}
+
+void CGridCtrl::ShowTitleTip(int, int, CPoint) {
+    // Title tips come with the tooltip window; nothing is shown without one.
+}
+
+LRESULT CGridCtrl::OnSetFont(WPARAM hFont, LPARAM lParam) {
+    LOGFONTW lf{};
+    if (hFont && ::GetObjectW((HGDIOBJ)hFont, sizeof(lf), &lf)) {
+        for (auto* d : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef}) d->SetFont(&lf);
+        if (LOWORD(lParam) && GetSafeHwnd()) Invalidate();
+    }
+    return 0;
+}
+
+LRESULT CGridCtrl::OnGetFont(WPARAM, LPARAM) {
+    return (LRESULT)(HFONT)*m_cellDefault.GetFontObject();
+}
+
+// ---- sorting ------------------------------------------------------------------------------
+
+int CALLBACK CGridCtrl::pfnCellTextCompare(LPARAM lParam1, LPARAM lParam2, LPARAM) {
+    auto* a = reinterpret_cast<CGridCellBase*>(lParam1);
+    auto* b = reinterpret_cast<CGridCellBase*>(lParam2);
+    if (!a || !b) return 0;
+    return CString(a->GetText()).Compare(b->GetText());
+}
+
+int CALLBACK CGridCtrl::pfnCellNumericCompare(LPARAM lParam1, LPARAM lParam2, LPARAM) {
+    auto* a = reinterpret_cast<CGridCellBase*>(lParam1);
+    auto* b = reinterpret_cast<CGridCellBase*>(lParam2);
+    if (!a || !b) return 0;
+    long long x = _wtoi64(a->GetText()), y = _wtoi64(b->GetText());
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+BOOL CGridCtrl::SortTextItems(int nCol, BOOL bAscending, LPARAM data) {
+    return SortItems(pfnCellTextCompare, nCol, bAscending, data);
+}
+
+BOOL CGridCtrl::SortItems(int nCol, BOOL bAscending, LPARAM data) {
+    return SortItems(m_pfnCompare ? m_pfnCompare : pfnCellTextCompare, nCol, bAscending, data);
+}
+
+BOOL CGridCtrl::SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data) {
+    if (m_bVirtualMode || nCol < 0 || nCol >= m_nCols || !pfnCompare) return FALSE;
+    EndEditing();
+    m_nSortColumn = nCol;
+    m_bAscending = bAscending;
+    if (m_nRows - m_nFixedRows < 2) return TRUE;
+    // Rows move with their heights; the sort is stable, so equal keys keep their order.
+    std::vector<int> order(m_nRows - m_nFixedRows);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = m_nFixedRows + (int)i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        int cmp = pfnCompare((LPARAM)m_RowData[a][nCol], (LPARAM)m_RowData[b][nCol], data);
+        return bAscending ? cmp < 0 : cmp > 0;
+    });
+    std::vector<Row> rows(order.size());
+    std::vector<int> heights(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        rows[i] = std::move(m_RowData[order[i]]);
+        heights[i] = m_arRowHeights[order[i]];
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        m_RowData[m_nFixedRows + i] = std::move(rows[i]);
+        m_arRowHeights[m_nFixedRows + i] = heights[i];
+        for (int c = 0; c < m_nCols; ++c) m_RowData[m_nFixedRows + i][c]->SetCoords(m_nFixedRows + (int)i, c);
+    }
+    InvalidateLayout();
+    if (GetSafeHwnd() && m_bAllowDraw) Invalidate();
+    return TRUE;
+}
+
+// ---- clipboard ------------------------------------------------------------------------------
+
+CString CGridCtrl::CopyTextFromGrid() {
+    CString text;
+    CCellRange sel = m_Selection.Intersect(GetCellRange());
+    if (!m_Selection.IsValid() || !sel.IsValid()) return text;
+    for (int r = sel.GetMinRow(); r <= sel.GetMaxRow(); ++r) {
+        for (int c = sel.GetMinCol(); c <= sel.GetMaxCol(); ++c) {
+            if (c > sel.GetMinCol()) text += u'\t';
+            text += GetItemText(r, c);
+        }
+        text += u"\r\n";
+    }
+    return text;
+}
+
+void CGridCtrl::OnEditCopy() {
+    CString text = CopyTextFromGrid();
+    if (text.IsEmpty() || !OpenClipboard(m_hWnd)) return;
+    EmptyClipboard();
+    size_t bytes = ((size_t)text.GetLength() + 1) * sizeof(WCHAR);
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (mem) {
+        void* p = GlobalLock(mem);
+        std::memcpy(p, text.GetString(), bytes);
+        GlobalUnlock(mem);
+        if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem);
+    }
+    CloseClipboard();
+}
+
+void CGridCtrl::OnUpdateEditCopy(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_Selection.IsValid());
+}

@@ -1,0 +1,5 @@
+// The grid control family: CGridCtrl, its cells and notifications.
+#pragma once
+#include "afxwin.h"
+#include "grid/GridCell.h"
+#include "grid/GridCtrl.h"
