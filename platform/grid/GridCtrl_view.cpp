@@ -563,28 +563,11 @@ BOOL CGridCtrl::OnEraseBkgnd(CDC*) {
 }
 
 void CGridCtrl::OnPaint() {
+    // Windows paint into the window manager's backing image, which is shown
+    // only when painting is done, so drawing straight is already flicker-free;
+    // the double-buffering setting is kept for the programs that set it.
     CPaintDC dc(this);
-    if (!m_bDoubleBuffer) {
-        OnDraw(&dc);
-        return;
-    }
-    CRect client;
-    GetClientRect(&client);
-    CDC mem;
-    CBitmap bmp;
-    if (client.IsRectEmpty() || !mem.CreateCompatibleDC(&dc) ||
-        !bmp.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
-        OnDraw(&dc);
-        return;
-    }
-    CBitmap* old = mem.SelectObject(&bmp);
-    // Only the part being painted is drawn off screen and copied.
-    CRect clip;
-    dc.GetClipBox(&clip);
-    mem.IntersectClipRect(&clip);
-    OnDraw(&mem);
-    dc.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &mem, clip.left, clip.top, SRCCOPY);
-    mem.SelectObject(old);
+    OnDraw(&dc);
 }
 
 void CGridCtrl::DrawCellAt(CDC* pDC, int nRow, int nCol, const CRect& rect, BOOL) {
@@ -620,10 +603,20 @@ void CGridCtrl::DrawGridLines(CDC* pDC, const CRect& clip, int r0, int r1, int c
 void CGridCtrl::OnDraw(CDC* pDC) {
     CRect client;
     GetClientRect(&client);
-    pDC->FillSolidRect(&client, m_crGridBkColour);
-    if (m_nRows == 0 || m_nCols == 0) return;
-
+    if (m_nRows == 0 || m_nCols == 0) {
+        pDC->FillSolidRect(&client, m_crGridBkColour);
+        return;
+    }
     const long fixedW = ColOffset(m_nFixedCols), fixedH = RowOffset(m_nFixedRows);
+    {
+        // The background only where no cell is: right of the last column and
+        // below the last row (hidden rows and columns take no room).
+        long right = fixedW + ColOffset(m_nCols) - fixedW - m_nHScrollPos;
+        long bottom = fixedH + RowOffset(m_nRows) - fixedH - m_nVScrollPos;
+        if (right < client.right) pDC->FillSolidRect(CRect((int)std::max<long>(right, 0), 0, client.right, client.bottom), m_crGridBkColour);
+        if (bottom < client.bottom)
+            pDC->FillSolidRect(CRect(0, (int)std::max<long>(bottom, 0), client.right, client.bottom), m_crGridBkColour);
+    }
     CCellRange vis = GetVisibleNonFixedCellRange();
     if (m_bVirtualMode && vis.IsValid() && vis != m_lastHint) {
         m_lastHint = vis;
