@@ -6,6 +6,7 @@
 #pragma GCC visibility push(default)
 
 #include "grid/GridCell.h"
+#include "grid/TitleTip.h"
 #include "mfc/wnd.h"
 
 #include <vector>
@@ -202,7 +203,8 @@ public:
     BOOL GetDoubleBuffering() const { return m_bDoubleBuffer; }
     void SetFrameFocusCell(BOOL bFrame = TRUE) { m_bFrameFocus = bFrame; }
     BOOL GetFrameFocusCell() const { return m_bFrameFocus; }
-    void EnableTitleTips(BOOL bEnable = TRUE) { m_bTitleTips = bEnable; }
+    void EnableTitleTips(BOOL bEnable = TRUE);
+    CTitleTip* GetTitleTip() { return &m_TitleTip; }
     BOOL GetTitleTips() const { return m_bTitleTips; }
     void SetTrackFocusCell(BOOL bTrack = TRUE) { m_bTrackFocusCell = bTrack; }
     BOOL GetTrackFocusCell() const { return m_bTrackFocusCell; }
@@ -401,6 +403,8 @@ protected:
     // Editing.
     CCellID m_idEditCell;
     UINT m_nLastEditKey = 0;
+
+    CTitleTip m_TitleTip;
 
     // Printing.
     int m_nHeaderHeight = 1, m_nFooterHeight = 1, m_nLeftMargin = 10, m_nRightMargin = 10, m_nTopMargin = 10,

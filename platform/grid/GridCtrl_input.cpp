@@ -347,6 +347,7 @@ void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 // ---- mouse ------------------------------------------------------------------------------
 
 void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+    m_TitleTip.Hide();
     SetFocus();
     EndEditing();
     m_LeftClickDownPoint = point;
@@ -435,7 +436,9 @@ void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {
     if (!(nFlags & MK_LBUTTON)) {
         // The resize cursor over heading edges; the title tip over cut texts.
         CCellID cell = GetCellFromPt(point);
-        if (IsValid(cell) && m_bTitleTips) ShowTitleTip(cell.row, cell.col, point);
+        if (!m_bTitleTips) return;
+        if (IsValid(cell)) ShowTitleTip(cell.row, cell.col, point);
+        else m_TitleTip.Hide();
         return;
     }
     switch (m_MouseMode) {
@@ -542,8 +545,25 @@ void CGridCtrl::OnKillFocus(CWnd* pNewWnd) {
     else if (m_idCurrentCell.IsValid()) RedrawCell(m_idCurrentCell.row, m_idCurrentCell.col);
 }
 
-void CGridCtrl::ShowTitleTip(int, int, CPoint) {
-    // Title tips come with the tooltip window; nothing is shown without one.
+void CGridCtrl::EnableTitleTips(BOOL bEnable) {
+    m_bTitleTips = bEnable;
+    if (!bEnable) m_TitleTip.Hide();
+}
+
+void CGridCtrl::ShowTitleTip(int nRow, int nCol, CPoint) {
+    CGridCellBase* cell = GetCell(nRow, nCol);
+    CRect rect;
+    if (!cell || cell->IsEditing() || !GetCellRect(nRow, nCol, &rect)) {
+        m_TitleTip.Hide();
+        return;
+    }
+    if (!m_TitleTip.GetSafeHwnd() && !m_TitleTip.Create(this)) return;
+    CRect text(rect);
+    cell->GetTextRect(&text);
+    COLORREF bk = cell->GetBackClr();
+    if (bk == CLR_DEFAULT) bk = GetDefaultCell(nRow < m_nFixedRows, nCol < m_nFixedCols)->GetBackClr();
+    if (bk == CLR_DEFAULT) bk = GetSysColor(IsCellFixed(nRow, nCol) ? COLOR_BTNFACE : COLOR_WINDOW);
+    m_TitleTip.Show(text, cell->GetTipText(), 0, &rect, cell->GetFont(), cell->GetTextClr(), bk);
 }
 
 LRESULT CGridCtrl::OnSetFont(WPARAM hFont, LPARAM lParam) {

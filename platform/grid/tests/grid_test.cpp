@@ -420,6 +420,42 @@ TEST_F(GridFixture, GridClassServesWindowsMadeByName) {
     attached.DestroyWindow();
 }
 
+TEST_F(GridFixture, TitleTipShowsTextsTheCellCuts) {
+    Fill(4, 3);
+    grid.SetItemText(1, 1, u"a text far too long for sixty pixels");
+    CTitleTip* tip = grid.GetTitleTip();
+    struct Case {
+        int row, col;
+        bool enabled, shown;
+    } cases[] = {
+        {1, 1, true, true},   // cut text
+        {2, 2, true, false},  // fits
+        {1, 1, false, false}, // tips off
+    };
+    for (const Case& c : cases) {
+        grid.EnableTitleTips(c.enabled);
+        grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)); // over a heading that fits
+        CPoint p = Centre(c.row, c.col);
+        grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        tk::Pump();
+        bool shown = tip->GetSafeHwnd() && tip->IsWindowVisible();
+        EXPECT_EQ(shown, c.shown) << c.row << "," << c.col << " enabled " << c.enabled;
+        if (c.shown) {
+            EXPECT_EQ(tip->GetTipText(), grid.GetItemText(c.row, c.col));
+            CRect tipRect, cell;
+            tip->GetWindowRect(&tipRect);
+            grid.GetCellRect(c.row, c.col, &cell);
+            grid.ClientToScreen(&cell);
+            EXPECT_GT(tipRect.Width(), cell.Width());
+            EXPECT_EQ(tipRect.top, cell.top);
+            // A click on the tip lands on the cell beneath and hides the tip.
+            tk::ClickAt(tip->m_hWnd, 3, 3);
+            EXPECT_FALSE(tip->IsWindowVisible());
+            EXPECT_EQ(grid.GetFocusCell(), CCellID(c.row, c.col));
+        }
+    }
+}
+
 std::string RunText(const std::string& cmd) {
     std::string out;
     FILE* f = popen(cmd.c_str(), "r");
