@@ -211,7 +211,8 @@ BOOL CGridCell::Edit(int, int, CRect, CPoint, UINT, UINT) {
 }
 
 void CGridCell::EndEdit() {
-    m_bEditing = FALSE;
+    // An editor ends when it loses the focus; it reports the end to the grid.
+    if (m_pEditWnd && m_pEditWnd->GetSafeHwnd() && m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->SetFocus();
 }
 
 void CGridCell::OnEndEdit() {

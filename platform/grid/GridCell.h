@@ -224,6 +224,16 @@ public:
     CWnd* GetEditWnd() const override { return m_pEditWnd; }
     void OnEndEdit() override;
 
+    // Editing with the IPv6 address and port list editors; the programs that
+    // carry those editors override these in their cell types. Here they
+    // start the plain editor.
+    virtual BOOL EditIPv6(int nRow, int nCol, CRect rect, CPoint point, UINT nID, UINT nChar) {
+        return CGridCell::Edit(nRow, nCol, rect, point, nID, nChar);
+    }
+    virtual BOOL EditPortList(int nRow, int nCol, CRect rect, CPoint point, UINT nID, UINT nChar) {
+        return CGridCell::Edit(nRow, nCol, rect, point, nID, nChar);
+    }
+
 protected:
     CString m_strText;
     LPARAM m_lParam = 0;

@@ -13,6 +13,9 @@
 
 class CImageList;
 
+// The control id of in-place editors.
+#define IDC_INPLACE_CONTROL 8
+
 // The window class dialog templates name.
 #define GRIDCTRL_CLASSNAME _T("MFCGridCtrl")
 
@@ -321,6 +324,7 @@ protected:
     afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg void OnEditCopyCmd() { OnEditCopy(); }
     afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    afx_msg void OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnSetFont(WPARAM hFont, LPARAM lParam);
     afx_msg LRESULT OnGetFont(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
@@ -399,6 +403,7 @@ protected:
     CPoint m_LeftClickDownPoint;
     int m_nResizeIndex = -1;
     CCellID m_LeftClickDownCell;
+    bool m_bDownOnFocus = false;
 
     // Editing.
     CCellID m_idEditCell;

@@ -28,6 +28,7 @@ ON_WM_KILLFOCUS()
 ON_WM_CAPTURECHANGED()
 ON_COMMAND(ID_EDIT_COPY, OnEditCopyCmd)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+ON_NOTIFY(GVN_ENDLABELEDIT, IDC_INPLACE_CONTROL, OnEndInPlaceEdit)
 ON_MESSAGE(WM_SETFONT, OnSetFont)
 ON_MESSAGE(WM_GETFONT, OnGetFont)
 END_MESSAGE_MAP()
@@ -197,20 +198,54 @@ void CGridCtrl::OnEditCell(int nRow, int nCol, CPoint point, UINT nChar) {
     EnsureVisible(nRow, nCol);
     CRect rect;
     if (!GetCellRect(nRow, nCol, &rect)) return;
-    SendMessageToParent(nRow, nCol, GVN_BEGINLABELEDIT);
+    // The owner may refuse the edit with a result below 0.
+    if (SendMessageToParent(nRow, nCol, GVN_BEGINLABELEDIT) < 0) return;
     CGridCellBase* cell = GetCell(nRow, nCol);
-    if (cell->Edit(nRow, nCol, rect, point, IDC_STATIC, nChar)) m_idEditCell = CCellID(nRow, nCol);
+    if (cell->Edit(nRow, nCol, rect, point, IDC_INPLACE_CONTROL, nChar)) m_idEditCell = CCellID(nRow, nCol);
 }
 
 void CGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) {
-    CString old = GetItemText(nRow, nCol);
-    if (old != str) {
-        SetItemText(nRow, nCol, str);
-        SetModified(TRUE, nRow, nCol);
-    }
     CGridCellBase* cell = GetCell(nRow, nCol);
-    if (cell) cell->OnEndEdit();
     m_idEditCell = CCellID();
+    if (!cell) return;
+    cell->OnEndEdit();
+    CString old = GetItemText(nRow, nCol);
+    if (old != str && cell->ValidateEdit(str)) {
+        SetItemText(nRow, nCol, str);
+        // The owner sees the new text and may refuse it (a result below 0).
+        if (SendMessageToParent(nRow, nCol, GVN_ENDLABELEDIT) < 0) SetItemText(nRow, nCol, old);
+        else SetModified(TRUE, nRow, nCol);
+    } else {
+        SendMessageToParent(nRow, nCol, GVN_ENDLABELEDIT);
+    }
+}
+
+// An in-place editor has ended: its text goes into the cell, and the key
+// that ended it moves the focus cell and goes on editing there.
+void CGridCtrl::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult) {
+    auto* di = reinterpret_cast<GV_DISPINFO*>(pNMHDR);
+    *pResult = 0;
+    if (!IsValid(di->item.row, di->item.col)) return;
+    OnEndEditCell(di->item.row, di->item.col, di->item.strText);
+    m_nLastEditKey = (UINT)di->item.lParam;
+    switch (m_nLastEditKey) {
+    case VK_TAB:
+    case VK_DOWN:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_LEFT:
+    case VK_NEXT:
+    case VK_PRIOR:
+    case VK_HOME:
+    case VK_END: {
+        CCellID before = m_idCurrentCell;
+        OnKeyDown(m_nLastEditKey, 0, 0);
+        if (m_idCurrentCell != before && IsCellEditable(m_idCurrentCell.row, m_idCurrentCell.col))
+            OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), m_nLastEditKey);
+        break;
+    }
+    default: break;
+    }
 }
 
 // ---- keyboard -------------------------------------------------------------------------
@@ -317,6 +352,7 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         break;
     }
     case VK_F2: OnEditCell(cur.row, cur.col, CPoint(-1, -1), VK_LBUTTON); return;
+    case VK_RETURN: OnEditCell(cur.row, cur.col, CPoint(-1, -1), VK_RETURN); return;
     case 'C':
         if (ctrl) {
             OnEditCopy();
@@ -392,6 +428,7 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
         return;
     }
     if (IsCellFixed(cell.row, cell.col)) return;
+    m_bDownOnFocus = cell == m_idCurrentCell && !shift;
     if (!shift || !m_SelectionStartCell.IsValid()) m_SelectionStartCell = cell;
     SendMessageToParent(cell.row, cell.col, GVN_SELCHANGING);
     if (m_bEnableSelection) {
@@ -494,7 +531,10 @@ void CGridCtrl::OnLButtonUp(UINT, CPoint point) {
     if (IsValid(cell) && cell == m_LeftClickDownCell) {
         if (CGridCellBase* c = GetCell(cell.row, cell.col)) c->OnClick(point);
         SendMessageToParent(cell.row, cell.col, NM_CLICK);
+        // A second click on the focus cell edits it.
+        if (m_bDownOnFocus && IsCellEditable(cell.row, cell.col)) OnEditCell(cell.row, cell.col, point, VK_LBUTTON);
     }
+    m_bDownOnFocus = false;
 }
 
 void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {

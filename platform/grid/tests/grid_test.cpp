@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,84 @@ TEST_F(GridFixture, CellTypesByRunTimeClassKeepTheCellsContents) {
     EXPECT_EQ(grid.GetItemBkColour(1, 1), RGB(5, 6, 7));
     EXPECT_FALSE(grid.SetCellType(1, 1, RUNTIME_CLASS(CWnd)));
     EXPECT_FALSE(grid.SetCellType(5, 1, RUNTIME_CLASS(CTestCell)));
+}
+
+// A cell whose editor is a plain window; the test plays the editor's part
+// and reports the end of editing as an editor does.
+class CRecordingCell : public CGridCell {
+    DECLARE_DYNCREATE(CRecordingCell)
+public:
+    static std::vector<std::tuple<int, int, UINT>> edits;
+    BOOL Edit(int nRow, int nCol, CRect, CPoint, UINT, UINT nChar) override {
+        edits.emplace_back(nRow, nCol, nChar);
+        m_bEditing = TRUE;
+        return TRUE;
+    }
+};
+std::vector<std::tuple<int, int, UINT>> CRecordingCell::edits;
+IMPLEMENT_DYNCREATE(CRecordingCell, CGridCell)
+
+TEST_F(GridFixture, EndOfEditStoresTheTextAndMovesByTheLastKey) {
+    grid.SetDefaultCellType(RUNTIME_CLASS(CRecordingCell));
+    Fill(6, 4);
+    struct Case {
+        UINT key;
+        int row, col;     // focus afterwards
+        bool editsAgain;  // editing goes on in the new cell
+    } cases[] = {
+        {VK_TAB, 2, 3, true}, {VK_DOWN, 3, 2, true}, {VK_UP, 1, 2, true},  {VK_LEFT, 2, 1, true},
+        {VK_RETURN, 2, 2, false}, {VK_ESCAPE, 2, 2, false}, {VK_HOME, 2, 1, true},
+    };
+    for (const Case& c : cases) {
+        grid.SetFocus();
+        grid.SetFocusCell(2, 2);
+        grid.SetItemText(2, 2, u"old");
+        CRecordingCell::edits.clear();
+        host.notes.clear();
+        tk::PressKey(VK_F2);
+        ASSERT_EQ(CRecordingCell::edits.size(), 1u);
+        EXPECT_EQ(CRecordingCell::edits[0], std::make_tuple(2, 2, (UINT)VK_LBUTTON));
+        EXPECT_TRUE(grid.IsItemEditing(2, 2));
+        ASSERT_NE(host.Last(GVN_BEGINLABELEDIT), nullptr);
+
+        // The editor: a child of the grid with the in-place control id.
+        HWND editor = CreateWindowExW(0, AFX_WND, u"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, grid.m_hWnd,
+                                      (HMENU)(UINT_PTR)IDC_INPLACE_CONTROL, nullptr, nullptr);
+        ASSERT_NE(editor, nullptr);
+        GV_DISPINFO di{};
+        di.hdr.hwndFrom = editor;
+        di.hdr.idFrom = IDC_INPLACE_CONTROL;
+        di.hdr.code = GVN_ENDLABELEDIT;
+        di.item.mask = GVIF_TEXT | GVIF_PARAM;
+        di.item.row = 2;
+        di.item.col = 2;
+        di.item.strText = u"typed";
+        di.item.lParam = c.key;
+        grid.SendMessage(WM_NOTIFY, IDC_INPLACE_CONTROL, (LPARAM)&di);
+        DestroyWindow(editor);
+
+        EXPECT_EQ(grid.GetItemText(2, 2), CString(u"typed")) << "key " << c.key;
+        EXPECT_FALSE(grid.IsItemEditing(2, 2));
+        const CHostWnd::Note* end = host.Last(GVN_ENDLABELEDIT);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(std::make_pair(end->row, end->col), std::make_pair(2, 2));
+        EXPECT_EQ(grid.GetFocusCell(), CCellID(c.row, c.col)) << "key " << c.key;
+        EXPECT_EQ(CRecordingCell::edits.size(), c.editsAgain ? 2u : 1u) << "key " << c.key;
+        EXPECT_TRUE(grid.GetModified(2, 2));
+        grid.EndEditing();
+    }
+    // Typing starts editing with the character; read-only cells do not edit.
+    CRecordingCell::edits.clear();
+    grid.SetFocusCell(3, 3);
+    tk::TypeText(u"x");
+    ASSERT_EQ(CRecordingCell::edits.size(), 1u);
+    EXPECT_EQ(std::get<2>(CRecordingCell::edits[0]), (UINT)'x');
+    grid.EndEditing();
+    grid.SetItemState(4, 3, GVIS_READONLY);
+    grid.SetFocusCell(4, 3);
+    tk::PressKey(VK_F2);
+    EXPECT_EQ(CRecordingCell::edits.size(), 1u);
+    EXPECT_FALSE(grid.IsCellEditable(4, 3));
 }
 
 TEST_F(GridFixture, CellsAndColoursAreRendered) {
