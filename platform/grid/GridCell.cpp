@@ -2,6 +2,8 @@
 // and measuring.
 #include "grid/GridCell.h"
 #include "grid/GridCtrl.h"
+#include "grid/InPlaceEdit.h"
+#include "ui/controls.h"
 
 #include <cstring>
 
@@ -206,8 +208,19 @@ void CGridCell::Reset() {
     m_nMargin = 0;
 }
 
-BOOL CGridCell::Edit(int, int, CRect, CPoint, UINT, UINT) {
-    return FALSE; // no in-place editor in this build
+BOOL CGridCell::Edit(int nRow, int nCol, CRect rect, CPoint, UINT nID, UINT nChar) {
+    if (m_bEditing) {
+        // Already editing: the character goes to the editor.
+        if (m_pEditWnd && m_pEditWnd->GetSafeHwnd()) m_pEditWnd->SendMessage(WM_CHAR, nChar);
+        return TRUE;
+    }
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd()) return FALSE;
+    DWORD format = GetFormat();
+    DWORD style = (format & DT_RIGHT) ? ES_RIGHT : ((format & DT_CENTER) ? ES_CENTER : ES_LEFT);
+    m_bEditing = TRUE;
+    // The editor owns itself; the grid clears this pointer when it reports its end.
+    m_pEditWnd = new CInPlaceEdit(m_pGrid, rect, style, nID, nRow, nCol, GetText(), nChar);
+    return TRUE;
 }
 
 void CGridCell::EndEdit() {

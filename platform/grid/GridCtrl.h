@@ -326,6 +326,9 @@ protected:
     afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
     afx_msg void OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnSetFont(WPARAM hFont, LPARAM lParam);
+    // Starts editing the next cell after an edit ended by a moving key.
+    static constexpr UINT WM_GRID_EDITNEXT = WM_USER + 0x7A01;
+    afx_msg LRESULT OnEditNext(WPARAM key, LPARAM cell);
     afx_msg LRESULT OnGetFont(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 

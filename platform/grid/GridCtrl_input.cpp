@@ -29,6 +29,7 @@ ON_WM_CAPTURECHANGED()
 ON_COMMAND(ID_EDIT_COPY, OnEditCopyCmd)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
 ON_NOTIFY(GVN_ENDLABELEDIT, IDC_INPLACE_CONTROL, OnEndInPlaceEdit)
+ON_MESSAGE(WM_GRID_EDITNEXT, OnEditNext)
 ON_MESSAGE(WM_SETFONT, OnSetFont)
 ON_MESSAGE(WM_GETFONT, OnGetFont)
 END_MESSAGE_MAP()
@@ -240,8 +241,10 @@ void CGridCtrl::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult) {
     case VK_END: {
         CCellID before = m_idCurrentCell;
         OnKeyDown(m_nLastEditKey, 0, 0);
+        // Editing goes on once the focus has come back to the grid: this runs
+        // inside the old editor's loss of focus.
         if (m_idCurrentCell != before && IsCellEditable(m_idCurrentCell.row, m_idCurrentCell.col))
-            OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), m_nLastEditKey);
+            PostMessage(WM_GRID_EDITNEXT, m_nLastEditKey, MAKELPARAM(m_idCurrentCell.row, m_idCurrentCell.col));
         break;
     }
     default: break;
@@ -612,6 +615,13 @@ LRESULT CGridCtrl::OnSetFont(WPARAM hFont, LPARAM lParam) {
         for (auto* d : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef}) d->SetFont(&lf);
         if (LOWORD(lParam) && GetSafeHwnd()) Invalidate();
     }
+    return 0;
+}
+
+LRESULT CGridCtrl::OnEditNext(WPARAM key, LPARAM cell) {
+    int row = (int)(short)LOWORD(cell), col = (int)(short)HIWORD(cell);
+    if (CCellID(row, col) == m_idCurrentCell && !m_idEditCell.IsValid() && IsCellEditable(row, col))
+        OnEditCell(row, col, CPoint(-1, -1), (UINT)key);
     return 0;
 }
 

@@ -3,3 +3,5 @@
 #include "afxwin.h"
 #include "grid/GridCell.h"
 #include "grid/GridCtrl.h"
+#include "grid/GridCellCombo.h"
+#include "grid/InPlaceEdit.h"

@@ -244,6 +244,7 @@ TEST_F(GridFixture, EndOfEditStoresTheTextAndMovesByTheLastKey) {
         di.item.lParam = c.key;
         grid.SendMessage(WM_NOTIFY, IDC_INPLACE_CONTROL, (LPARAM)&di);
         DestroyWindow(editor);
+        tk::Pump();
 
         EXPECT_EQ(grid.GetItemText(2, 2), CString(u"typed")) << "key " << c.key;
         EXPECT_FALSE(grid.IsItemEditing(2, 2));
@@ -267,6 +268,101 @@ TEST_F(GridFixture, EndOfEditStoresTheTextAndMovesByTheLastKey) {
     tk::PressKey(VK_F2);
     EXPECT_EQ(CRecordingCell::edits.size(), 1u);
     EXPECT_FALSE(grid.IsCellEditable(4, 3));
+}
+
+HWND OpenEditor(HWND grid, const char16_t* cls) {
+    HWND w = tk::FindByClass(cls, grid);
+    return w && IsWindowVisible(w) ? w : nullptr;
+}
+
+TEST_F(GridFixture, InPlaceEditEndsWithEachKey) {
+    struct Case {
+        const char* name;
+        UINT endKey;   // 0: the focus goes elsewhere by a click
+        const char16_t* text;
+        int row, col;  // focus afterwards
+        bool editing;  // editing goes on in the next cell
+    } cases[] = {
+        {"enter", VK_RETURN, u"new", 2, 2, false}, {"tab", VK_TAB, u"new", 2, 3, true},
+        {"escape", VK_ESCAPE, u"old", 2, 2, false}, {"down", VK_DOWN, u"new", 3, 2, true},
+        {"click", 0, u"new", 4, 1, false},
+    };
+    Fill(6, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetItemText(2, 2, u"old");
+        grid.SetFocus();
+        grid.SetFocusCell(2, 2);
+        host.notes.clear();
+        tk::TypeText(u"new"); // the first character starts the editor, replacing the text
+        HWND edit = OpenEditor(grid.m_hWnd, u"Edit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(tk::Text(edit), u"new");
+        EXPECT_TRUE(grid.IsItemEditing(2, 2));
+        if (c.endKey) {
+            tk::PressKey(c.endKey);
+        } else {
+            CPoint p = Centre(4, 1);
+            tk::ClickAt(grid.m_hWnd, p.x, p.y);
+        }
+        tk::Pump();
+        EXPECT_EQ(grid.GetItemText(2, 2), CString(c.text));
+        EXPECT_FALSE(grid.IsItemEditing(2, 2));
+        const CHostWnd::Note* end = host.Last(GVN_ENDLABELEDIT);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(std::make_pair(end->row, end->col), std::make_pair(2, 2));
+        EXPECT_EQ(grid.GetFocusCell(), CCellID(c.row, c.col));
+        EXPECT_EQ(OpenEditor(grid.m_hWnd, u"Edit") != nullptr, c.editing);
+        if (c.editing) {
+            EXPECT_TRUE(grid.IsItemEditing(c.row, c.col));
+            tk::PressKey(VK_ESCAPE);
+            tk::Pump();
+        }
+        EXPECT_EQ(OpenEditor(grid.m_hWnd, u"Edit"), nullptr);
+    }
+    // A double click edits with the caret at the end of the text.
+    CPoint p = Centre(1, 1);
+    tk::DoubleClickAt(grid.m_hWnd, p.x, p.y);
+    HWND edit = OpenEditor(grid.m_hWnd, u"Edit");
+    ASSERT_NE(edit, nullptr);
+    tk::TypeText(u"x\n");
+    tk::Pump();
+    EXPECT_EQ(grid.GetItemText(1, 1), CString(u"1,1x"));
+}
+
+TEST_F(GridFixture, ComboCellTakesAChosenOption) {
+    Fill(4, 3);
+    ASSERT_TRUE(grid.SetCellType(1, 1, RUNTIME_CLASS(CGridCellCombo)));
+    auto* combo = dynamic_cast<CGridCellCombo*>(grid.GetCell(1, 1));
+    ASSERT_NE(combo, nullptr);
+    CStringArray options;
+    options.Add(u"No VLAN");
+    options.Add(u"VLAN 1");
+    options.Add(u"VLAN 1 & 2");
+    combo->SetOptions(options);
+    combo->SetStyle(CBS_DROPDOWNLIST);
+    grid.SetItemText(1, 1, u"VLAN 1");
+
+    struct Case {
+        std::vector<UINT> keys;
+        const char16_t* text;
+    } cases[] = {
+        {{VK_DOWN, VK_RETURN}, u"VLAN 1 & 2"},
+        {{VK_UP, VK_UP, VK_RETURN}, u"No VLAN"},
+        {{VK_DOWN, VK_ESCAPE}, u"No VLAN"},
+    };
+    for (const Case& c : cases) {
+        grid.SetFocus();
+        grid.SetFocusCell(1, 1);
+        tk::PressKey(VK_F2);
+        HWND box = OpenEditor(grid.m_hWnd, u"ComboBox");
+        ASSERT_NE(box, nullptr);
+        for (UINT k : c.keys) tk::PressKey(k);
+        tk::Pump();
+        EXPECT_EQ(grid.GetItemText(1, 1), CString(c.text));
+        EXPECT_EQ(OpenEditor(grid.m_hWnd, u"ComboBox"), nullptr);
+        EXPECT_FALSE(grid.IsItemEditing(1, 1));
+    }
 }
 
 TEST_F(GridFixture, CellsAndColoursAreRendered) {
