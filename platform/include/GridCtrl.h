@@ -5,3 +5,4 @@
 #include "grid/GridCtrl.h"
 #include "grid/GridCellCombo.h"
 #include "grid/InPlaceEdit.h"
+#include "grid/MemDC.h"
