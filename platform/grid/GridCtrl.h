@@ -286,6 +286,10 @@ public:
     // Prints the whole grid into a printer DC, pages of rows, the fixed rows
     // on every page, the header and footer; returns the page count.
     int PrintToDC(CDC* pDC, LPCTSTR lpszTitle = nullptr);
+    // Asks for a printer with the print dialog and prints the grid there;
+    // FALSE when the user cancels or the printer fails.
+    BOOL Print();
+    void SetPrintTitle(LPCTSTR lpszTitle) { m_strPrintTitle = lpszTitle; }
     void SetPrintMarginInfo(int nHeaderHeight, int nFooterHeight, int nLeftMargin, int nRightMargin, int nTopMargin,
                             int nBottomMargin, int nGap);
 
@@ -404,6 +408,7 @@ protected:
     enum MouseMode { MOUSE_NOTHING, MOUSE_SELECT_CELLS, MOUSE_SELECT_ROW, MOUSE_SELECT_COL, MOUSE_SIZING_COL, MOUSE_SIZING_ROW };
     MouseMode m_MouseMode = MOUSE_NOTHING;
     CPoint m_LeftClickDownPoint;
+    bool m_bDragPending = false; // a press on a selected cell that may become a drag
     int m_nResizeIndex = -1;
     CCellID m_LeftClickDownCell;
     bool m_bDownOnFocus = false;

@@ -431,6 +431,13 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
         return;
     }
     if (IsCellFixed(cell.row, cell.col)) return;
+    // A press on the selection may start dragging it.
+    m_bDragPending = m_bAllowDragAndDrop && IsCellSelected(cell.row, cell.col) && !shift;
+    if (m_bDragPending) {
+        m_MouseMode = MOUSE_SELECT_CELLS;
+        SetCapture();
+        return;
+    }
     m_bDownOnFocus = cell == m_idCurrentCell && !shift;
     if (!shift || !m_SelectionStartCell.IsValid()) m_SelectionStartCell = cell;
     SendMessageToParent(cell.row, cell.col, GVN_SELCHANGING);
@@ -498,6 +505,17 @@ void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {
     }
     case MOUSE_SELECT_CELLS:
     case MOUSE_SELECT_ROW: {
+        if (m_bDragPending) {
+            // Past a few pixels the press becomes a drag of the selection.
+            if (std::abs(point.x - m_LeftClickDownPoint.x) > GetSystemMetrics(SM_CXDRAG) ||
+                std::abs(point.y - m_LeftClickDownPoint.y) > GetSystemMetrics(SM_CYDRAG)) {
+                m_bDragPending = false;
+                m_MouseMode = MOUSE_NOTHING;
+                if (GetCapture() == this) ReleaseCapture();
+                SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GVN_BEGINDRAG);
+            }
+            break;
+        }
         CRect client;
         GetClientRect(&client);
         // Dragging past the edge scrolls.
@@ -524,6 +542,25 @@ void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {
 void CGridCtrl::OnLButtonUp(UINT, CPoint point) {
     MouseMode mode = m_MouseMode;
     m_MouseMode = MOUSE_NOTHING;
+    if (m_bDragPending) {
+        // A press and release on the selection without a drag is a plain click.
+        m_bDragPending = false;
+        CCellID cell = m_LeftClickDownCell;
+        if (GetCapture() == this) ReleaseCapture();
+        if (IsValid(cell)) {
+            const bool wasFocus = cell == m_idCurrentCell;
+            m_SelectionStartCell = cell;
+            if (m_bEnableSelection) {
+                if (m_bListMode) SelectRows(cell);
+                else SetSelectedRange(cell.row, cell.col, cell.row, cell.col);
+            }
+            SetFocusCell(cell);
+            NotifySelChange();
+            SendMessageToParent(cell.row, cell.col, NM_CLICK);
+            if (wasFocus && IsCellEditable(cell.row, cell.col)) OnEditCell(cell.row, cell.col, point, VK_LBUTTON);
+        }
+        return;
+    }
     if (GetCapture() == this) ReleaseCapture();
     if (mode == MOUSE_SIZING_COL || mode == MOUSE_SIZING_ROW) {
         ResetScrollBars();

@@ -1,5 +1,6 @@
 // CGridCtrl: sizes, layout, painting, scrolling and printing.
 #include "grid/GridCtrl.h"
+#include "ui/commdlg.h"
 
 #include <algorithm>
 
@@ -791,4 +792,26 @@ int CGridCtrl::PrintToDC(CDC* pDC, LPCTSTR lpszTitle) {
     pDC->EndDoc();
     pDC->SelectObject(oldFont);
     return pages;
+}
+
+BOOL CGridCtrl::Print() {
+    EndEditing();
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof(pd);
+    pd.hwndOwner = GetSafeHwnd();
+    pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
+    pd.nCopies = 1;
+    if (!PrintDlgW(&pd) || !pd.hDC) {
+        if (pd.hDevMode) GlobalFree(pd.hDevMode);
+        if (pd.hDevNames) GlobalFree(pd.hDevNames);
+        return FALSE;
+    }
+    CDC dc;
+    dc.Attach(pd.hDC);
+    dc.m_bPrinting = TRUE;
+    int pages = PrintToDC(&dc);
+    dc.DeleteDC();
+    if (pd.hDevMode) GlobalFree(pd.hDevMode);
+    if (pd.hDevNames) GlobalFree(pd.hDevNames);
+    return pages > 0;
 }

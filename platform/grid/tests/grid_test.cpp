@@ -631,6 +631,69 @@ TEST_F(GridFixture, TitleTipShowsTextsTheCellCuts) {
     }
 }
 
+std::string RunTextOf(const std::string& pdf);
+
+// Presses, moves and releases the left button on the grid.
+void Drag(CGridCtrl& grid, CPoint from, CPoint to) {
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    tk::Pump();
+}
+
+TEST_F(GridFixture, DraggingHeadingEdgesAndTheSelection) {
+    Fill(6, 4);
+    CRect head;
+    grid.GetCellRect(0, 1, &head);
+    struct Case {
+        BOOL allowed;
+        int width;
+    } cases[] = {{TRUE, 100}, {FALSE, 60}};
+    for (const Case& c : cases) {
+        grid.SetColumnWidth(1, 60);
+        grid.SetColumnResize(c.allowed);
+        Drag(grid, CPoint(head.right, head.top + 5), CPoint(head.left + 99, head.top + 5));
+        EXPECT_EQ(grid.GetColumnWidth(1), c.width);
+    }
+    grid.SetColumnWidth(1, 60);
+
+    // Dragging the selection announces a drag when drag and drop is on.
+    grid.SetSelectedRange(2, 1, 3, 2);
+    grid.EnableDragAndDrop(TRUE);
+    host.notes.clear();
+    CPoint p = Centre(2, 1);
+    Drag(grid, p, CPoint(p.x + 30, p.y + 30));
+    ASSERT_NE(host.Last(GVN_BEGINDRAG), nullptr);
+    EXPECT_EQ(host.Last(GVN_BEGINDRAG)->row, 2);
+    EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(2, 1, 3, 2)); // kept for the drop
+    // A press and release without moving is a click that selects the cell.
+    Drag(grid, p, p);
+    EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(2, 1, 2, 1));
+    EXPECT_EQ(host.Codes(GVN_BEGINDRAG).size(), 1u);
+    // Without drag and drop the same move selects.
+    grid.EnableDragAndDrop(FALSE);
+    Drag(grid, p, Centre(3, 2));
+    EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(2, 1, 3, 2));
+    EXPECT_EQ(host.Codes(GVN_BEGINDRAG).size(), 1u);
+}
+
+TEST_F(GridFixture, PrintAsksForThePrinter) {
+    Fill(4, 3);
+    std::string path = (std::filesystem::temp_directory_path() / ("grid-dlg-" + std::to_string(getpid()) + ".pdf")).string();
+    std::u16string wpath(path.begin(), path.end());
+    tk::OnNextModal([&](HWND dlg) {
+        SetDlgItemTextW(dlg, 0x0483 /* the PDF file name */, wpath.c_str());
+        tk::Click(GetDlgItem(dlg, IDOK));
+    });
+    EXPECT_TRUE(grid.Print());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_NE(RunTextOf(path).find("3,2"), std::string::npos);
+    std::filesystem::remove(path);
+    tk::AnswerDialog(IDCANCEL);
+    EXPECT_FALSE(grid.Print());
+    EXPECT_TRUE(tk::TakeProblems().empty());
+}
+
 std::string RunText(const std::string& cmd) {
     std::string out;
     FILE* f = popen(cmd.c_str(), "r");
@@ -640,6 +703,10 @@ std::string RunText(const std::string& cmd) {
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
     pclose(f);
     return out;
+}
+
+std::string RunTextOf(const std::string& pdf) {
+    return RunText("pdftotext '" + pdf + "' - 2>/dev/null");
 }
 
 TEST_F(GridFixture, PrintsPagesWithTheHeadingOnEach) {
