@@ -124,9 +124,14 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
     if (bEraseBkgnd || selected) pDC->FillSolidRect(&rect, bk);
 
     if (IsFixed() && !printing) {
-        // A raised heading.
+        // A raised heading; pressed when it heads the focus cell's row or column.
+        CCellID focus = grid->GetFocusCell();
+        bool tracked = grid->GetTrackFocusCell() && focus.IsValid() &&
+                       ((IsFixedCol() && !IsFixedRow() && focus.row == nRow) ||
+                        (IsFixedRow() && !IsFixedCol() && focus.col == nCol));
         CRect edge(rect);
-        pDC->Draw3dRect(&edge, GetSysColor(COLOR_3DHIGHLIGHT), GetSysColor(COLOR_3DSHADOW));
+        if (tracked) pDC->Draw3dRect(&edge, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHIGHLIGHT));
+        else pDC->Draw3dRect(&edge, GetSysColor(COLOR_3DHIGHLIGHT), GetSysColor(COLOR_3DSHADOW));
     }
     if (IsFocused() && !IsFixed() && !printing && grid->GetFrameFocusCell() && !grid->GetListMode()) {
         CRect f(rect);
@@ -148,8 +153,6 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
     pDC->SetTextColor(oldColour);
     pDC->SetBkMode(oldMode);
     if (old) pDC->SelectObject(old);
-    (void)nRow;
-    (void)nCol;
     return TRUE;
 }
 

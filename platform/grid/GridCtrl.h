@@ -326,6 +326,7 @@ protected:
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnEditCopyCmd() { OnEditCopy(); }
     afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
     afx_msg void OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult);
@@ -362,6 +363,9 @@ protected:
     void MoveFocus(CCellID next, BOOL bShift);
     void SetSelectedFlags(const CCellRange& range, BOOL bSelect);
     void ClearSelection();
+    // The column (row) whose right (bottom) heading edge is under point, or -1.
+    int ColumnEdgeAt(CPoint point);
+    int RowEdgeAt(CPoint point);
     void NotifySelChange();
     void ResizeStore(int nRows, int nCols);
     void ApplyFixedStates();

@@ -26,6 +26,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 ON_WM_CAPTURECHANGED()
+ON_WM_SETCURSOR()
 ON_COMMAND(ID_EDIT_COPY, OnEditCopyCmd)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
 ON_NOTIFY(GVN_ENDLABELEDIT, IDC_INPLACE_CONTROL, OnEndInPlaceEdit)
@@ -142,9 +143,14 @@ CCellID CGridCtrl::SetFocusCell(CCellID cell) {
             RedrawCell(m_idCurrentCell.row, m_idCurrentCell.col);
         }
         if (m_bTrackFocusCell) {
-            if (prev.row != m_idCurrentCell.row) {
-                RedrawCell(prev.row, 0);
-                RedrawCell(m_idCurrentCell.row, 0);
+            // The headings of the old and new focus row and column.
+            for (int c = 0; c < m_nFixedCols; ++c) {
+                RedrawCell(prev.row, c);
+                RedrawCell(m_idCurrentCell.row, c);
+            }
+            for (int r = 0; r < m_nFixedRows; ++r) {
+                RedrawCell(r, prev.col);
+                RedrawCell(r, m_idCurrentCell.col);
             }
         }
     }
@@ -395,28 +401,17 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     if (!IsValid(cell)) return;
 
     // Dragging a heading's edge resizes the row or column.
-    const int tolerance = 3;
-    if (cell.row < m_nFixedRows && m_bAllowColumnResize) {
-        CRect rect;
-        GetCellRect(cell.row, cell.col, &rect);
-        int edgeCol = point.x >= rect.right - tolerance ? cell.col : (point.x <= rect.left + tolerance ? cell.col - 1 : -1);
-        if (edgeCol >= 0) {
-            m_MouseMode = MOUSE_SIZING_COL;
-            m_nResizeIndex = edgeCol;
-            SetCapture();
-            return;
-        }
+    if (int col = ColumnEdgeAt(point); col >= 0) {
+        m_MouseMode = MOUSE_SIZING_COL;
+        m_nResizeIndex = col;
+        SetCapture();
+        return;
     }
-    if (cell.col < m_nFixedCols && m_bAllowRowResize) {
-        CRect rect;
-        GetCellRect(cell.row, cell.col, &rect);
-        int edgeRow = point.y >= rect.bottom - tolerance ? cell.row : (point.y <= rect.top + tolerance ? cell.row - 1 : -1);
-        if (edgeRow >= 0 && edgeRow >= m_nFixedRows) {
-            m_MouseMode = MOUSE_SIZING_ROW;
-            m_nResizeIndex = edgeRow;
-            SetCapture();
-            return;
-        }
+    if (int row = RowEdgeAt(point); row >= 0) {
+        m_MouseMode = MOUSE_SIZING_ROW;
+        m_nResizeIndex = row;
+        SetCapture();
+        return;
     }
 
     const BOOL shift = (nFlags & MK_SHIFT) != 0;
@@ -451,6 +446,54 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     GetCell(cell.row, cell.col)->OnClickDown(point);
     m_MouseMode = MOUSE_SELECT_CELLS;
     SetCapture();
+}
+
+namespace {
+constexpr int kEdgeTolerance = 3;
+}
+
+int CGridCtrl::ColumnEdgeAt(CPoint point) {
+    CCellID cell = GetCellFromPt(point);
+    if (!m_bAllowColumnResize || !IsValid(cell) || cell.row >= m_nFixedRows) return -1;
+    CRect rect;
+    GetCellRect(cell.row, cell.col, &rect);
+    if (point.x >= rect.right - kEdgeTolerance) return cell.col;
+    if (point.x <= rect.left + kEdgeTolerance) {
+        // The edge of the nearest visible column to the left.
+        for (int c = cell.col - 1; c >= 0; --c)
+            if (m_arColWidths[c] > 0) return c;
+    }
+    return -1;
+}
+
+int CGridCtrl::RowEdgeAt(CPoint point) {
+    CCellID cell = GetCellFromPt(point);
+    if (!m_bAllowRowResize || !IsValid(cell) || cell.col >= m_nFixedCols) return -1;
+    CRect rect;
+    GetCellRect(cell.row, cell.col, &rect);
+    int row = -1;
+    if (point.y >= rect.bottom - kEdgeTolerance) row = cell.row;
+    else if (point.y <= rect.top + kEdgeTolerance)
+        for (int r = cell.row - 1; r >= 0 && row < 0; --r)
+            if (m_arRowHeights[r] > 0) row = r;
+    return row >= m_nFixedRows ? row : -1;
+}
+
+BOOL CGridCtrl::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+    if (nHitTest == HTCLIENT) {
+        CPoint p;
+        GetCursorPos(&p);
+        ScreenToClient(&p);
+        if (m_MouseMode == MOUSE_SIZING_COL || ColumnEdgeAt(p) >= 0) {
+            ::SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+            return TRUE;
+        }
+        if (m_MouseMode == MOUSE_SIZING_ROW || RowEdgeAt(p) >= 0) {
+            ::SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
+            return TRUE;
+        }
+    }
+    return CWnd::OnSetCursor(pWnd, nHitTest, message);
 }
 
 void CGridCtrl::OnFixedRowClick(CCellID& cell) {

@@ -395,6 +395,19 @@ TEST_F(GridFixture, CellsAndColoursAreRendered) {
     }
     cairo_surface_destroy(shot);
     EXPECT_GT(inked, 5);
+
+    // The headings of the focus cell's row and column are drawn pressed.
+    grid.SetFocusCell(4, 2);
+    tk::Pump();
+    auto corner = [&](int r, int c) {
+        CRect rc;
+        grid.GetCellRect(r, c, &rc);
+        return tk::PixelAt(grid.m_hWnd, rc.left, rc.top);
+    };
+    EXPECT_EQ(corner(4, 0), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(corner(0, 2), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(corner(3, 0), GetSysColor(COLOR_3DHIGHLIGHT));
+    EXPECT_EQ(corner(0, 1), GetSysColor(COLOR_3DHIGHLIGHT));
 }
 
 TEST_F(GridFixture, HiddenRowsAreSkippedByKeysAndPainting) {
