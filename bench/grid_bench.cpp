@@ -90,7 +90,11 @@ int main() {
         t0 = Clock::now();
         grid.SortItems(CGridCtrl::pfnCellNumericCompare, 3, TRUE);
         Paint(grid);
-        std::printf("sort 100,000 rows by a column:  %8.1f ms\n", Ms(t0));
+        std::printf("sort 100,000 rows by number:    %8.1f ms\n", Ms(t0));
+        t0 = Clock::now();
+        grid.SortTextItems(5, FALSE);
+        Paint(grid);
+        std::printf("sort 100,000 rows by text:      %8.1f ms\n", Ms(t0));
         grid.DestroyWindow();
     }
     {

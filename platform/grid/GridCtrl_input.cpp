@@ -743,10 +743,19 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LP
     // Rows move with their heights; the sort is stable, so equal keys keep their order.
     std::vector<int> order(m_nRows - m_nFixedRows);
     for (size_t i = 0; i < order.size(); ++i) order[i] = m_nFixedRows + (int)i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        int cmp = pfnCompare((LPARAM)m_RowData[a][nCol], (LPARAM)m_RowData[b][nCol], data);
-        return bAscending ? cmp < 0 : cmp > 0;
-    });
+    if (pfnCompare == pfnCellNumericCompare) {
+        // The numbers read once, not at every comparison.
+        std::vector<long long> keys(m_nRows);
+        for (int r : order) keys[r] = _wtoi64(m_RowData[r][nCol]->GetText());
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return bAscending ? keys[a] < keys[b] : keys[a] > keys[b];
+        });
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            int cmp = pfnCompare((LPARAM)m_RowData[a][nCol], (LPARAM)m_RowData[b][nCol], data);
+            return bAscending ? cmp < 0 : cmp > 0;
+        });
+    }
     std::vector<Row> rows(order.size());
     std::vector<int> heights(order.size());
     for (size_t i = 0; i < order.size(); ++i) {

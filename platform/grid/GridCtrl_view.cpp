@@ -341,7 +341,7 @@ void CGridCtrl::EnableScrollBars(int nBar, BOOL bEnable) {
 }
 
 void CGridCtrl::ResetScrollBars() {
-    if (!GetSafeHwnd() || !m_bAllowDraw) return;
+    if (!GetSafeHwnd()) return;
     // Two passes: showing one bar may take room that the other needs.
     for (int pass = 0; pass < 2; ++pass) {
         CRect client;
@@ -505,14 +505,14 @@ void CGridCtrl::OnSize(UINT, int, int) {
 // ---- redraw -----------------------------------------------------------------------------
 
 void CGridCtrl::SetRedraw(BOOL bAllowDraw, BOOL bResetScrollBars) {
-    if (bAllowDraw && !m_bAllowDraw) {
-        m_bAllowDraw = TRUE;
-        if (GetSafeHwnd()) {
-            if (bResetScrollBars) ResetScrollBars();
-            Invalidate();
-        }
-    }
+    // While drawing is off, changes neither invalidate nor paint; turning it
+    // back on brings the window up to date (bResetScrollBars forces the bars too).
+    const BOOL wasOff = !m_bAllowDraw;
     m_bAllowDraw = bAllowDraw;
+    if (bAllowDraw && GetSafeHwnd()) {
+        if (bResetScrollBars || wasOff) ResetScrollBars();
+        if (wasOff || bResetScrollBars) Invalidate();
+    }
 }
 
 BOOL CGridCtrl::RedrawCell(int nRow, int nCol, CDC*) {
@@ -568,7 +568,7 @@ void CGridCtrl::OnPaint() {
     // only when painting is done, so drawing straight is already flicker-free;
     // the double-buffering setting is kept for the programs that set it.
     CPaintDC dc(this);
-    OnDraw(&dc);
+    if (m_bAllowDraw) OnDraw(&dc);
 }
 
 void CGridCtrl::DrawCellAt(CDC* pDC, int nRow, int nCol, const CRect& rect, BOOL) {

@@ -396,6 +396,17 @@ TEST_F(GridFixture, CellsAndColoursAreRendered) {
     cairo_surface_destroy(shot);
     EXPECT_GT(inked, 5);
 
+    // Nothing shows while drawing is off; turning it on brings the change.
+    grid.SetRedraw(FALSE);
+    grid.SetItemBkColour(2, 2, RGB(0, 0, 0));
+    grid.Invalidate();
+    tk::Pump();
+    ASSERT_TRUE(grid.GetCellRect(2, 2, &cell));
+    EXPECT_NE(tk::PixelAt(grid.m_hWnd, cell.left + 2, cell.top + 2), RGB(0, 0, 0));
+    grid.SetRedraw(TRUE);
+    tk::Pump();
+    EXPECT_EQ(tk::PixelAt(grid.m_hWnd, cell.left + 2, cell.top + 2), RGB(0, 0, 0));
+
     // The headings of the focus cell's row and column are drawn pressed.
     grid.SetFocusCell(4, 2);
     tk::Pump();
