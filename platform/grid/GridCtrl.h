@@ -11,7 +11,6 @@
 
 #include <vector>
 
-class CImageList;
 
 // The control id of in-place editors.
 #define IDC_INPLACE_CONTROL 8
@@ -123,8 +122,6 @@ public:
     BOOL SetItemFont(int nRow, int nCol, const LOGFONTW* lf);
     const LOGFONTW* GetItemFont(int nRow, int nCol);
     BOOL IsItemEditing(int nRow, int nCol);
-    void SetImageList(CImageList* pList) { m_pImageList = pList; }
-    CImageList* GetImageList() const { return m_pImageList; }
     BOOL IsValid(int nRow, int nCol) const { return nRow >= 0 && nRow < m_nRows && nCol >= 0 && nCol < m_nCols; }
     BOOL IsValid(const CCellID& cell) const { return IsValid(cell.row, cell.col); }
     BOOL IsValid(const CCellRange& range) const;
@@ -382,7 +379,6 @@ protected:
 
     CGridDefaultCell m_cellDefault, m_cellFixedColDef, m_cellFixedRowDef, m_cellFixedRowColDef;
     CRuntimeClass* m_pRtcDefault;
-    CImageList* m_pImageList = nullptr;
     mutable CGridCell m_cellVirtual; // what a virtual grid hands out
 
     int m_nGridLines = GVL_BOTH;
