@@ -115,8 +115,9 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
     if (bk == CLR_DEFAULT) bk = IsFixed() ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW);
 
     const bool printing = pDC->IsPrinting();
-    const bool selected = !printing && !IsFixed() && IsSelected() &&
-                          !(grid->GetListMode() && IsFocused() && false);
+    // The focus cell of a selection keeps its colours and shows its frame.
+    const bool framedFocus = IsFocused() && grid->GetFrameFocusCell() && !grid->GetListMode();
+    const bool selected = !printing && !IsFixed() && IsSelected() && !framedFocus;
     if (selected) {
         bk = GetSysColor(COLOR_HIGHLIGHT);
         fg = GetSysColor(COLOR_HIGHLIGHTTEXT);

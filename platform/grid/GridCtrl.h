@@ -366,7 +366,6 @@ protected:
     void NotifySelChange();
     void ResizeStore(int nRows, int nCols);
     void ApplyFixedStates();
-    BOOL DoSort(PFNLVCOMPARE pfn, int nCol, BOOL bAscending, LPARAM data, int low, int high);
     void ShowTitleTip(int nRow, int nCol, CPoint point);
 
     int m_nRows = 0, m_nCols = 0, m_nFixedRows = 0, m_nFixedCols = 0;

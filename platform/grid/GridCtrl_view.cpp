@@ -148,7 +148,8 @@ BOOL CGridCtrl::AutoSizeColumn(int nCol, UINT nAutoSizeStyle, BOOL bResetScroll)
         if (m_arRowHeights[r] == 0) continue;
         if (CGridCellBase* cell = GetCell(r, nCol)) width = std::max<int>(width, cell->GetCellExtent(m.dc).cx);
     }
-    m_arColWidths[nCol] = width;
+    // The grid line takes the column's last pixel.
+    m_arColWidths[nCol] = width + ((m_nGridLines & GVL_VERT) ? 1 : 0);
     InvalidateLayout();
     if (bResetScroll && GetSafeHwnd()) {
         ResetScrollBars();
@@ -164,7 +165,7 @@ BOOL CGridCtrl::AutoSizeRow(int nRow, BOOL bResetScroll) {
     int height = 0;
     for (int c = 0; c < m_nCols; ++c)
         if (CGridCellBase* cell = GetCell(nRow, c)) height = std::max<int>(height, cell->GetCellExtent(m.dc).cy);
-    m_arRowHeights[nRow] = height;
+    m_arRowHeights[nRow] = height + ((m_nGridLines & GVL_HORZ) ? 1 : 0);
     InvalidateLayout();
     if (bResetScroll && GetSafeHwnd()) {
         ResetScrollBars();

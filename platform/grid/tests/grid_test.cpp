@@ -532,8 +532,13 @@ TEST_F(GridFixture, AutoSizeAndStretch) {
     EXPECT_LT(grid.GetColumnWidth(1), dataOnly1);
     grid.AutoSizeColumns(GVS_BOTH);
     EXPECT_EQ(grid.GetColumnWidth(1), dataOnly1);
-    EXPECT_EQ(grid.GetColumnWidth(1), grid.GetTextExtent(2, 1, u"a rather long data text").cx + 2 * margin);
-    EXPECT_EQ(grid.GetColumnWidth(2), 2 * margin); // empty
+    // The text, its margins and the grid line.
+    EXPECT_EQ(grid.GetColumnWidth(1), grid.GetTextExtent(2, 1, u"a rather long data text").cx + 2 * margin + 1);
+    EXPECT_EQ(grid.GetColumnWidth(2), 2 * margin + 1); // empty
+    grid.SetGridLines(GVL_HORZ);
+    grid.AutoSizeColumn(2);
+    EXPECT_EQ(grid.GetColumnWidth(2), 2 * margin);
+    grid.SetGridLines(GVL_BOTH);
 
     grid.SetColumnWidth(0, 50);
     grid.SetColumnWidth(1, 50);
