@@ -275,6 +275,12 @@ public:
     // The selected cells as text: columns separated by tabs, a line per row.
     CString CopyTextFromGrid();
     virtual void OnEditCopy();
+    // Writes tab-separated lines of text into the cells from cell on (only
+    // cells inside the grid that are not fixed); FALSE when nothing was written.
+    BOOL PasteTextToGrid(CCellID cell, LPCTSTR text);
+    // Text dragged here from a grid (through its CGridDropTarget): pasted at
+    // the cell under point when the grid is editable.
+    virtual BOOL OnDrop(LPCTSTR text, CPoint point);
 
     // ---- drawing and printing ----
     // Draws the cells of range into rect of pDC (scaled to fit its width when
@@ -404,7 +410,7 @@ protected:
     mutable CCellRange m_lastHint;
 
     // Mouse state.
-    enum MouseMode { MOUSE_NOTHING, MOUSE_SELECT_CELLS, MOUSE_SELECT_ROW, MOUSE_SELECT_COL, MOUSE_SIZING_COL, MOUSE_SIZING_ROW };
+    enum MouseMode { MOUSE_NOTHING, MOUSE_SELECT_CELLS, MOUSE_SELECT_ROW, MOUSE_SELECT_COL, MOUSE_SIZING_COL, MOUSE_SIZING_ROW, MOUSE_DRAGGING };
     MouseMode m_MouseMode = MOUSE_NOTHING;
     CPoint m_LeftClickDownPoint;
     bool m_bDragPending = false; // a press on a selected cell that may become a drag

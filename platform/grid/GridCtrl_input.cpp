@@ -2,6 +2,7 @@
 // copy, and the message map.
 #include "grid/GridCtrl.h"
 #include "display/clipboard.h"
+#include "grid/GridDropTarget.h"
 
 #include <algorithm>
 #include <cstring>
@@ -553,9 +554,9 @@ void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {
             if (std::abs(point.x - m_LeftClickDownPoint.x) > GetSystemMetrics(SM_CXDRAG) ||
                 std::abs(point.y - m_LeftClickDownPoint.y) > GetSystemMetrics(SM_CYDRAG)) {
                 m_bDragPending = false;
-                m_MouseMode = MOUSE_NOTHING;
-                if (GetCapture() == this) ReleaseCapture();
                 SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GVN_BEGINDRAG);
+                // The selection travels until the button is released.
+                m_MouseMode = MOUSE_DRAGGING;
             }
             break;
         }
@@ -585,6 +586,22 @@ void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {
 void CGridCtrl::OnLButtonUp(UINT, CPoint point) {
     MouseMode mode = m_MouseMode;
     m_MouseMode = MOUSE_NOTHING;
+    if (mode == MOUSE_DRAGGING) {
+        if (GetCapture() == this) ReleaseCapture();
+        // Dropped on a grid that takes drops (this one too, away from the selection).
+        CPoint screen(point);
+        ClientToScreen(&screen);
+        CWnd* target = WindowFromPoint(screen);
+        CGridDropTarget* drop = target ? CGridDropTarget::FromWindow(target->GetSafeHwnd()) : nullptr;
+        if (drop && drop->GetGrid()) {
+            CPoint at(screen);
+            drop->GetGrid()->ScreenToClient(&at);
+            CCellID cell = drop->GetGrid()->GetCellFromPt(at);
+            if (drop->GetGrid() != this || !IsCellSelected(cell.row, cell.col))
+                drop->OnDrop(drop->GetGrid(), CopyTextFromGrid(), at);
+        }
+        return;
+    }
     if (m_bDragPending) {
         // A press and release on the selection without a drag is a plain click.
         m_bDragPending = false;
@@ -801,6 +818,42 @@ void CGridCtrl::OnEditCopy() {
         if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem);
     }
     CloseClipboard();
+}
+
+BOOL CGridCtrl::PasteTextToGrid(CCellID cell, LPCTSTR text) {
+    if (m_bVirtualMode || !IsValid(cell) || IsCellFixed(cell.row, cell.col) || !text) return FALSE;
+    CString all(text);
+    all.Remove(u'\r');
+    BOOL wrote = FALSE;
+    int row = cell.row, start = 0;
+    while (start < all.GetLength() && row < m_nRows) {
+        int end = all.Find(u'\n', start);
+        CString line = all.Mid(start, (end < 0 ? all.GetLength() : end) - start);
+        int col = cell.col, from = 0;
+        for (;;) {
+            int tab = line.Find(u'\t', from);
+            if (col < m_nCols) {
+                SetItemText(row, col, line.Mid(from, (tab < 0 ? line.GetLength() : tab) - from));
+                SetModified(TRUE, row, col);
+                wrote = TRUE;
+            }
+            if (tab < 0) break;
+            from = tab + 1;
+            ++col;
+        }
+        if (end < 0) break;
+        start = end + 1;
+        ++row;
+    }
+    return wrote;
+}
+
+BOOL CGridCtrl::OnDrop(LPCTSTR text, CPoint point) {
+    if (!m_bEditable) return FALSE;
+    CCellID cell = GetCellFromPt(point);
+    if (!PasteTextToGrid(cell, text)) return FALSE;
+    SetFocusCell(cell);
+    return TRUE;
 }
 
 void CGridCtrl::OnUpdateEditCopy(CCmdUI* pCmdUI) {

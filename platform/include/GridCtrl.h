@@ -6,3 +6,4 @@
 #include "grid/GridCellCombo.h"
 #include "grid/InPlaceEdit.h"
 #include "grid/MemDC.h"
+#include "grid/GridDropTarget.h"

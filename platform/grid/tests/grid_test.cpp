@@ -706,6 +706,46 @@ TEST_F(GridFixture, DraggingHeadingEdgesAndTheSelection) {
     EXPECT_EQ(host.Codes(GVN_BEGINDRAG).size(), 1u);
 }
 
+TEST_F(GridFixture, SelectionDraggedOntoAnotherGrid) {
+    Fill(6, 4);
+    grid.MoveWindow(0, 0, 200, 240);
+    grid.EnableDragAndDrop(TRUE);
+    CGridCtrl other(6, 4, 1, 1);
+    ASSERT_TRUE(other.Create(CRect(210, 0, 410, 240), &host, 101, WS_CHILD | WS_VISIBLE));
+    for (int r = 0; r < 6; ++r) other.SetRowHeight(r, 20);
+    for (int c = 0; c < 4; ++c) other.SetColumnWidth(c, 40);
+    other.Refresh();
+    grid.SetSelectedRange(1, 1, 2, 2);
+
+    CRect target;
+    other.GetCellRect(3, 2, &target);
+    CPoint drop = target.CenterPoint();
+    other.ClientToScreen(&drop);
+    grid.ScreenToClient(&drop);
+    // Not a drop target yet: nothing lands.
+    Drag(grid, Centre(1, 1), drop);
+    EXPECT_EQ(other.GetItemText(3, 2), CString());
+
+    CGridDropTarget dropTarget;
+    ASSERT_TRUE(dropTarget.Register(&other));
+    EXPECT_EQ(CGridDropTarget::FromWindow(other.m_hWnd), &dropTarget);
+    grid.SetSelectedRange(1, 1, 2, 2);
+    Drag(grid, Centre(1, 1), drop);
+    EXPECT_EQ(other.GetItemText(3, 2), CString(u"1,1"));
+    EXPECT_EQ(other.GetItemText(3, 3), CString(u"1,2"));
+    EXPECT_EQ(other.GetItemText(4, 2), CString(u"2,1"));
+    EXPECT_EQ(other.GetItemText(4, 3), CString(u"2,2"));
+    EXPECT_EQ(other.GetFocusCell(), CCellID(3, 2));
+    // Cells past the edge are dropped off, the source is unchanged.
+    EXPECT_EQ(grid.GetItemText(1, 1), CString(u"1,1"));
+    EXPECT_TRUE(other.PasteTextToGrid(CCellID(5, 3), u"a\tb\r\nc"));
+    EXPECT_EQ(other.GetItemText(5, 3), CString(u"a"));
+    EXPECT_FALSE(other.PasteTextToGrid(CCellID(0, 1), u"heading")); // fixed cells take no paste
+    dropTarget.Revoke();
+    EXPECT_EQ(CGridDropTarget::FromWindow(other.m_hWnd), nullptr);
+    other.DestroyWindow();
+}
+
 TEST_F(GridFixture, PrintAsksForThePrinter) {
     Fill(4, 3);
     std::string path = (std::filesystem::temp_directory_path() / ("grid-dlg-" + std::to_string(getpid()) + ".pdf")).string();
