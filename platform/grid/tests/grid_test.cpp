@@ -611,17 +611,25 @@ TEST_F(GridFixture, SelectionIsCopiedAsTabbedLines) {
     EXPECT_EQ(grid.CopyTextFromGrid(), CString());
 }
 
-TEST_F(GridFixture, GridClassServesWindowsMadeByName) {
+// The class exists from the library's start, before any grid object, as a
+// dialog template naming it needs (CTest runs each test in its own process).
+TEST(GridClass, ServesWindowsMadeByNameBeforeAnyGridExists) {
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AFX_WND, u"host", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr));
     HWND hwnd = CreateWindowExW(0, u"MFCGridCtrl", u"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 80, host.m_hWnd,
                                 (HMENU)(UINT_PTR)200, nullptr, nullptr);
     ASSERT_NE(hwnd, nullptr);
     CGridCtrl attached(2, 2, 1, 0);
     ASSERT_TRUE(attached.SubclassDlgItem(200, &host));
-    attached.SetItemText(1, 1, u"ok");
-    tk::Pump();
-    EXPECT_EQ(attached.GetItemText(1, 1), CString(u"ok"));
     EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), &attached);
+    attached.SetItemText(1, 1, u"ok");
+    attached.SetFocus();
+    attached.SetFocusCell(1, 0);
+    tk::PressKey(VK_RIGHT);
+    EXPECT_EQ(attached.GetFocusCell(), CCellID(1, 1));
+    EXPECT_EQ(attached.GetItemText(1, 1), CString(u"ok"));
     attached.DestroyWindow();
+    host.DestroyWindow();
 }
 
 TEST_F(GridFixture, TitleTipShowsTextsTheCellCuts) {
