@@ -5,6 +5,7 @@
 #include "grid/InPlaceEdit.h"
 #include "ui/controls.h"
 
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CGridCellBase, CObject)
@@ -142,11 +143,36 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
         pDC->FrameRect(&f, &br);
     }
 
+    CRect text(rect);
+    // The heading of the sorted column shows the order with a small triangle.
+    if (IsFixedRow() && !IsFixedCol() && grid->GetHeaderSort() && grid->GetSortColumn() == nCol &&
+        nRow == grid->GetFixedRowCount() - 1 && rect.Width() > 16 && rect.Height() > 8) {
+        int size = std::min<int>(4, (rect.Height() - 4) / 2);
+        int cx = rect.right - 4 - size, cy = rect.top + rect.Height() / 2;
+        POINT tri[3];
+        if (grid->GetSortAscending()) {
+            tri[0] = {cx - size, cy + size / 2};
+            tri[1] = {cx + size, cy + size / 2};
+            tri[2] = {cx, cy - size / 2 - 1};
+        } else {
+            tri[0] = {cx - size, cy - size / 2};
+            tri[1] = {cx + size, cy - size / 2};
+            tri[2] = {cx, cy + size / 2 + 1};
+        }
+        CBrush brush(GetSysColor(COLOR_3DSHADOW));
+        CPen pen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW));
+        CBrush* oldBrush = pDC->SelectObject(&brush);
+        CPen* oldPen = pDC->SelectObject(&pen);
+        pDC->Polygon(tri, 3);
+        pDC->SelectObject(oldPen);
+        pDC->SelectObject(oldBrush);
+        text.right = cx - size - 2;
+    }
+
     CFont* old = nullptr;
     if (CFont* font = GetFontObject()) old = pDC->SelectObject(font);
     int oldMode = pDC->SetBkMode(TRANSPARENT);
     COLORREF oldColour = pDC->SetTextColor(fg);
-    CRect text(rect);
     GetTextRect(&text);
     DWORD format = GetFormat();
     LPCTSTR str = GetText();
