@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNAMIC(CInPlaceList, CWnd)
+IMPLEMENT_DYNAMIC(CInPlaceList, CComboBox)
 IMPLEMENT_DYNCREATE(CGridCellCombo, CGridCell)
 
-BEGIN_MESSAGE_MAP(CInPlaceList, CWnd)
+BEGIN_MESSAGE_MAP(CInPlaceList, CComboBox)
 ON_WM_KILLFOCUS()
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
@@ -27,11 +27,11 @@ CInPlaceList::CInPlaceList(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, 
     int items = std::min<int>(std::max<int>((int)Items.GetSize(), 1), 10);
     drop.bottom = rect.bottom + items * std::max<long>(rect.Height(), 16) + 4;
     DWORD style = dwStyle | WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_AUTOHSCROLL;
-    if (!CWnd::Create(WC_COMBOBOXW, u"", style, drop, pParent, nID)) return;
+    if (!CComboBox::Create(style, drop, pParent, nID)) return;
     if (pParent) SendMessage(WM_SETFONT, pParent->SendMessage(WM_GETFONT), 0);
-    for (INT_PTR i = 0; i < Items.GetSize(); ++i) SendMessage(CB_ADDSTRING, 0, (LPARAM)Items[i].GetString());
-    int sel = (int)SendMessage(CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)sInitText.GetString());
-    if (sel >= 0) SendMessage(CB_SETCURSEL, (WPARAM)sel);
+    for (INT_PTR i = 0; i < Items.GetSize(); ++i) AddString(Items[i]);
+    int sel = FindStringExact(-1, sInitText);
+    if (sel >= 0) SetCurSel(sel);
     else if ((dwStyle & 0x3) != CBS_DROPDOWNLIST) SetWindowText(sInitText);
     SetFocus();
 }
@@ -43,18 +43,10 @@ void CInPlaceList::PostNcDestroy() {
 }
 
 CString CInPlaceList::GetSelectedText() const {
-    int sel = (int)SendMessage(CB_GETCURSEL);
-    if (sel < 0) {
-        CString text;
-        GetWindowText(text);
-        return text;
-    }
-    int len = (int)SendMessage(CB_GETLBTEXTLEN, (WPARAM)sel);
     CString text;
-    if (len > 0) {
-        SendMessage(CB_GETLBTEXT, (WPARAM)sel, (LPARAM)text.GetBuffer(len + 1));
-        text.ReleaseBuffer(len);
-    }
+    int sel = GetCurSel();
+    if (sel < 0) GetWindowText(text);
+    else GetLBText(sel, text);
     return text;
 }
 
@@ -66,7 +58,7 @@ BOOL CInPlaceList::PreTranslateMessage(MSG* pMsg) {
         OnChar((UINT)pMsg->wParam, 1, 0);
         return TRUE;
     }
-    return CWnd::PreTranslateMessage(pMsg);
+    return CComboBox::PreTranslateMessage(pMsg);
 }
 
 UINT CInPlaceList::OnGetDlgCode() {
@@ -76,19 +68,19 @@ UINT CInPlaceList::OnGetDlgCode() {
 void CInPlaceList::EndIfFocusGone(HWND newFocus) {
     if (newFocus && (newFocus == m_hWnd || ::IsChild(m_hWnd, newFocus))) return;
     // The open list is a popup of the combo box: the focus is not gone.
-    if (SendMessage(CB_GETDROPPEDSTATE)) return;
+    if (GetDroppedState()) return;
     EndEdit();
 }
 
 void CInPlaceList::OnKillFocus(CWnd* pNewWnd) {
-    CWnd::OnKillFocus(pNewWnd);
+    CComboBox::OnKillFocus(pNewWnd);
     EndIfFocusGone(pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr);
 }
 
 BOOL CInPlaceList::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     // The edit part of a drop-down combo losing the focus to elsewhere.
     if (message == WM_COMMAND && HIWORD(wParam) == CBN_KILLFOCUS) EndIfFocusGone(::GetFocus());
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return CComboBox::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 void CInPlaceList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -104,7 +96,7 @@ void CInPlaceList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         if (CWnd* parent = GetParent()) parent->SetFocus();
         return;
     }
-    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+    CComboBox::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CInPlaceList::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -114,14 +106,14 @@ void CInPlaceList::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
         return;
     }
     if (nChar == VK_ESCAPE) {
-        int sel = (int)SendMessage(CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)m_sInitText.GetString());
-        SendMessage(CB_SETCURSEL, (WPARAM)sel);
+        int sel = FindStringExact(-1, m_sInitText);
+        SetCurSel(sel);
         if (sel < 0) SetWindowText(m_sInitText);
         m_nLastChar = nChar;
         if (CWnd* parent = GetParent()) parent->SetFocus();
         return;
     }
-    CWnd::OnChar(nChar, nRepCnt, nFlags);
+    CComboBox::OnChar(nChar, nRepCnt, nFlags);
 }
 
 void CInPlaceList::EndEdit() {

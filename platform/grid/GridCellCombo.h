@@ -6,9 +6,9 @@
 
 #include "grid/GridCell.h"
 #include "mfc/coll_string.h"
-#include "mfc/wnd.h"
+#include "mfc/ctrl_combo.h"
 
-class CInPlaceList : public CWnd {
+class CInPlaceList : public CComboBox {
     DECLARE_DYNAMIC(CInPlaceList)
 
 public:

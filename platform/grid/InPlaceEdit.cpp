@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNAMIC(CInPlaceEdit, CWnd)
+IMPLEMENT_DYNAMIC(CInPlaceEdit, CEdit)
 
-BEGIN_MESSAGE_MAP(CInPlaceEdit, CWnd)
+BEGIN_MESSAGE_MAP(CInPlaceEdit, CEdit)
 ON_WM_KILLFOCUS()
 ON_WM_CHAR()
 ON_WM_KEYDOWN()
@@ -21,19 +21,17 @@ CInPlaceEdit::CInPlaceEdit(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, 
     : m_nRow(nRow), m_nColumn(nColumn), m_sInitText(sInitText), m_bExitOnArrows(nFirstChar != VK_LBUTTON),
       m_Rect(rect) {
     DWORD style = dwStyle | WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
-    if (!CWnd::Create(WC_EDITW, u"", style, rect, pParent, nID)) return;
+    if (!CEdit::Create(style, rect, pParent, nID)) return;
     if (pParent) SendMessage(WM_SETFONT, pParent->SendMessage(WM_GETFONT), 0);
     SetWindowText(sInitText);
     SetFocus();
     switch (nFirstChar) {
     case VK_LBUTTON:
     case VK_RETURN:
-        SendMessage(EM_SETSEL, (WPARAM)sInitText.GetLength(), (LPARAM)sInitText.GetLength());
-        SendMessage(EM_SCROLLCARET);
+        SetSel(sInitText.GetLength(), sInitText.GetLength());
         return;
     case VK_BACK:
-        SendMessage(EM_SETSEL, (WPARAM)sInitText.GetLength(), (LPARAM)sInitText.GetLength());
-        SendMessage(EM_SCROLLCARET);
+        SetSel(sInitText.GetLength(), sInitText.GetLength());
         break;
     case VK_TAB:
     case VK_SPACE:
@@ -45,12 +43,10 @@ CInPlaceEdit::CInPlaceEdit(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, 
     case VK_UP:
     case VK_RIGHT:
     case VK_DOWN:
-        SendMessage(EM_SETSEL, 0, -1);
-        SendMessage(EM_SCROLLCARET);
+        SetSel(0, -1);
         return;
     default:
-        SendMessage(EM_SETSEL, 0, -1);
-        SendMessage(EM_SCROLLCARET);
+        SetSel(0, -1);
         break;
     }
     // The character that started editing is its first input.
@@ -66,7 +62,7 @@ void CInPlaceEdit::PostNcDestroy() {
 BOOL CInPlaceEdit::PreTranslateMessage(MSG* pMsg) {
     // No Alt+key reaches the dialog while editing.
     if (pMsg->message == WM_SYSCHAR) return TRUE;
-    return CWnd::PreTranslateMessage(pMsg);
+    return CEdit::PreTranslateMessage(pMsg);
 }
 
 UINT CInPlaceEdit::OnGetDlgCode() {
@@ -74,7 +70,7 @@ UINT CInPlaceEdit::OnGetDlgCode() {
 }
 
 void CInPlaceEdit::OnKillFocus(CWnd* pNewWnd) {
-    CWnd::OnKillFocus(pNewWnd);
+    CEdit::OnKillFocus(pNewWnd);
     EndEdit();
 }
 
@@ -90,7 +86,7 @@ void CInPlaceEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
         if (CWnd* parent = GetParent()) parent->SetFocus();
         return;
     }
-    CWnd::OnChar(nChar, nRepCnt, nFlags);
+    CEdit::OnChar(nChar, nRepCnt, nFlags);
     Widen();
 }
 
@@ -102,7 +98,7 @@ void CInPlaceEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         if (CWnd* parent = GetParent()) parent->SetFocus();
         return;
     }
-    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+    CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CInPlaceEdit::Widen() {

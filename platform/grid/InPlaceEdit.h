@@ -5,9 +5,9 @@
 #pragma once
 #pragma GCC visibility push(default)
 
-#include "mfc/wnd.h"
+#include "mfc/ctrl_edit.h"
 
-class CInPlaceEdit : public CWnd {
+class CInPlaceEdit : public CEdit {
     DECLARE_DYNAMIC(CInPlaceEdit)
 
 public:
