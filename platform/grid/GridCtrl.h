@@ -11,6 +11,8 @@
 
 #include <vector>
 
+struct CPrintInfo;
+
 
 // The control id of in-place editors.
 #define IDC_INPLACE_CONTROL 8
@@ -293,6 +295,13 @@ public:
     // FALSE when the user cancels or the printer fails.
     BOOL Print();
     void SetPrintTitle(LPCTSTR lpszTitle) { m_strPrintTitle = lpszTitle; }
+#if __has_include("mfc/view_print.h")
+    // Printing from a view's printing steps: pages counted at the beginning,
+    // one page per OnPrint (pInfo->m_nCurPage, from 1).
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+#endif
     void SetPrintMarginInfo(int nHeaderHeight, int nFooterHeight, int nLeftMargin, int nRightMargin, int nTopMargin,
                             int nBottomMargin, int nGap);
 
@@ -429,6 +438,11 @@ protected:
         m_nBottomMargin = 10, m_nGap = 1;
     CString m_strPrintTitle;
     std::vector<int> m_arPageFirstRow;
+    CRect m_rectPrintPage, m_rectPrintBody;
+    int m_nPrintLine = 1;
+    // Lays out the pages for pDC; the page count.
+    int BeginPrint(CDC* pDC);
+    void PrintPage(CDC* pDC, int nPage, const CString& title);
 
     friend class CGridCell;
     friend class CInPlaceEdit;

@@ -9,6 +9,10 @@
 #include <cairo.h>
 #include "win/tstring.h"
 
+#if __has_include("mfc/view_print.h")
+#include "mfc/view_print.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -826,5 +830,43 @@ TEST_F(GridFixture, PrintsPagesWithTheHeadingOnEach) {
     EXPECT_NE(all.find("row 1\n"), std::string::npos);
     std::filesystem::remove(path);
 }
+
+#if __has_include("mfc/view_print.h")
+// A view's printing steps: pages counted first, then printed one by one.
+TEST_F(GridFixture, PrintsThroughTheViewSteps) {
+    grid.SetRowCount(1 + 150);
+    grid.SetColumnCount(2);
+    grid.SetFixedRowCount(1);
+    grid.SetItemText(0, 0, u"Heading");
+    for (int r = 1; r <= 150; ++r) grid.SetItemText(r, 1, u"cell");
+    grid.SetPrintTitle(u"View print");
+    std::string path = (std::filesystem::temp_directory_path() / ("grid-view-" + std::to_string(getpid()) + ".pdf")).string();
+    HDC hdc = qx::gdi::CreatePdfPrinterDC(path.c_str(), 2100, 2970, false);
+    ASSERT_NE(hdc, nullptr);
+    CDC dc;
+    dc.Attach(hdc);
+    for (int c = 0; c < 2; ++c) grid.SetColumnWidth(c, dc.GetDeviceCaps(HORZRES) / 2);
+    for (int r = 0; r <= 150; ++r) grid.SetRowHeight(r, dc.GetDeviceCaps(VERTRES) / 60);
+    CPrintInfo info;
+    grid.OnBeginPrinting(&dc, &info);
+    const UINT pages = info.GetMaxPage();
+    EXPECT_GE(pages, 3u);
+    ASSERT_GT(dc.StartDoc(u"View print"), 0);
+    for (info.m_nCurPage = 1; info.m_nCurPage <= pages; ++info.m_nCurPage) {
+        dc.StartPage();
+        grid.OnPrint(&dc, &info);
+        dc.EndPage();
+    }
+    dc.EndDoc();
+    grid.OnEndPrinting(&dc, &info);
+    dc.DeleteDC();
+    for (UINT p = 1; p <= pages; ++p) {
+        std::string text = RunText("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) + " '" + path + "' -");
+        EXPECT_NE(text.find("Heading"), std::string::npos) << "page " << p;
+        EXPECT_NE(text.find("View print"), std::string::npos) << "page " << p;
+    }
+    std::filesystem::remove(path);
+}
+#endif
 
 } // namespace
