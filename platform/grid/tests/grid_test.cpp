@@ -334,6 +334,35 @@ TEST_F(GridFixture, InPlaceEditEndsWithEachKey) {
     EXPECT_EQ(grid.GetItemText(1, 1), CString(u"1,1x"));
 }
 
+TEST_F(GridFixture, GridGoesAwayWhileEditing) {
+    auto doomed = std::make_unique<CGridCtrl>(4, 3, 1, 1);
+    ASSERT_TRUE(doomed->Create(CRect(0, 0, 200, 100), &host, 102, WS_CHILD | WS_VISIBLE));
+    doomed->SetFocus();
+    doomed->SetFocusCell(1, 1);
+    tk::TypeText(u"abc");
+    HWND edit = OpenEditor(doomed->m_hWnd, u"Edit");
+    ASSERT_NE(edit, nullptr);
+    HWND gridWnd = doomed->m_hWnd;
+    doomed.reset();
+    tk::Pump();
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_FALSE(IsWindow(gridWnd));
+    // Ending an edit on a grid that has no such cell any more changes nothing.
+    grid.SetRowCount(2);
+    grid.SetColumnCount(2);
+    GV_DISPINFO di{};
+    HWND editor = CreateWindowExW(0, AFX_WND, u"", WS_CHILD, 0, 0, 1, 1, grid.m_hWnd,
+                                  (HMENU)(UINT_PTR)IDC_INPLACE_CONTROL, nullptr, nullptr);
+    di.hdr = {editor, IDC_INPLACE_CONTROL, GVN_ENDLABELEDIT};
+    di.item.row = 7;
+    di.item.col = 1;
+    di.item.strText = u"x";
+    grid.SendMessage(WM_NOTIFY, IDC_INPLACE_CONTROL, (LPARAM)&di);
+    DestroyWindow(editor);
+    EXPECT_EQ(grid.GetRowCount(), 2);
+    EXPECT_EQ(host.Last(GVN_ENDLABELEDIT), nullptr);
+}
+
 TEST_F(GridFixture, ComboCellTakesAChosenOption) {
     Fill(4, 3);
     ASSERT_TRUE(grid.SetCellType(1, 1, RUNTIME_CLASS(CGridCellCombo)));
