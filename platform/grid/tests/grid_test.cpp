@@ -725,7 +725,21 @@ TEST_F(GridFixture, DraggingHeadingEdgesAndTheSelection) {
         Drag(grid, CPoint(head.right, head.top + 5), CPoint(head.left + 99, head.top + 5));
         EXPECT_EQ(grid.GetColumnWidth(1), c.width);
     }
+    grid.SetColumnResize(TRUE);
+    // A hidden column comes back by dragging the edge where it hides, unless
+    // unhiding is off (then the edge is the visible column's before it).
+    for (BOOL unhide : {FALSE, TRUE}) {
+        grid.SetColumnWidth(1, 60);
+        grid.SetColumnWidth(2, 0);
+        grid.EnableHiddenColUnhide(unhide);
+        CRect third;
+        grid.GetCellRect(0, 3, &third);
+        Drag(grid, CPoint(third.left + 1, third.top + 5), CPoint(third.left + 31, third.top + 5));
+        EXPECT_EQ(grid.GetColumnWidth(2), unhide ? 30 : 0);
+        EXPECT_EQ(grid.GetColumnWidth(1), unhide ? 60 : 90);
+    }
     grid.SetColumnWidth(1, 60);
+    grid.SetColumnWidth(2, 60);
 
     // Dragging the selection announces a drag when drag and drop is on.
     grid.SetSelectedRange(2, 1, 3, 2);
