@@ -537,9 +537,16 @@ TEST_F(GridFixture, SortByHeaderClickTogglesOrder) {
         for (int r = 1; r < 5; ++r) s += std::u16string(grid.GetItemText(r, 1).GetString()) + u" ";
         return s;
     };
+    grid.SetFocusCell(2, 1);
+    grid.SetSelectedRange(2, 1, 2, 1);
     CPoint p = Centre(0, 1);
     tk::ClickAt(grid.m_hWnd, p.x, p.y);
     EXPECT_EQ(column(), u"apple fig kiwi pear ");
+    // The focus and selection stay on the place, and the cells' states say so.
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(2, 1));
+    for (int r = 1; r < 5; ++r)
+        EXPECT_EQ(grid.GetItemState(r, 1) & (GVIS_SELECTED | GVIS_FOCUSED), r == 2 ? (UINT)(GVIS_SELECTED | GVIS_FOCUSED) : 0u)
+            << "row " << r;
     EXPECT_EQ(grid.GetItemData(1, 1), 1); // data moved with its row
     tk::ClickAt(grid.m_hWnd, p.x, p.y);
     EXPECT_EQ(column(), u"pear kiwi fig apple ");
