@@ -172,6 +172,17 @@ TEST_F(GridFixture, ItemsCarryTheirMaskedAttributes) {
     EXPECT_EQ(grid.GetItemFormat(2, 2), grid.GetDefaultCell(FALSE, FALSE)->GetFormat());
     out.row = 7;
     EXPECT_FALSE(grid.GetItem(&out));
+
+    // States: read-only is the cell's, selection and focus the grid's.
+    EXPECT_TRUE(grid.SetItemState(1, 1, GVIS_READONLY | GVIS_SELECTED | GVIS_FOCUSED));
+    EXPECT_TRUE(grid.SetItemState(2, 2, GVIS_SELECTED));
+    EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 1, 2, 2));
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(1, 1));
+    EXPECT_FALSE(grid.IsCellEditable(1, 1));
+    EXPECT_TRUE(grid.GetItemState(1, 2) & GVIS_SELECTED);
+    EXPECT_TRUE(grid.GetItemState(0, 1) & GVIS_FIXEDROW); // fixed flags cannot be set away
+    EXPECT_TRUE(grid.SetItemState(0, 1, 0));
+    EXPECT_TRUE(grid.GetItemState(0, 1) & GVIS_FIXED);
 }
 
 // A cell type of the program's own, created by run-time class.
