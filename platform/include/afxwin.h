@@ -37,3 +37,21 @@
 #if __has_include("mfc/ddx.h")
 #include "mfc/ddx.h"
 #endif
+#if __has_include("mfc/doc_document.h")
+#include "mfc/doc_document.h"
+#endif
+#if __has_include("mfc/doc_template.h")
+#include "mfc/doc_template.h"
+#endif
+#if __has_include("mfc/doc_manager.h")
+#include "mfc/doc_manager.h"
+#endif
+#if __has_include("mfc/view_view.h")
+#include "mfc/view_view.h"
+#endif
+#if __has_include("mfc/frame_wnd.h")
+#include "mfc/frame_wnd.h"
+#endif
+#if __has_include("mfc/frame_mdi.h")
+#include "mfc/frame_mdi.h"
+#endif

@@ -1,0 +1,207 @@
+// CDocManager: templates, File New/Open, the file name prompt.
+#include "mfc/doc_manager.h"
+
+#include "mfc/doc_document.h"
+#include "mfc/frame_wnd.h"
+#include "mfc/view_view.h"
+#include "mfc/winapp.h"
+
+IMPLEMENT_DYNAMIC(CDocManager, CObject)
+
+namespace {
+qx::FilePromptHandler g_filePrompt = nullptr;
+qx::TemplateChooser g_templateChooser = nullptr;
+
+// OPENFILENAME flags the prompt uses.
+constexpr DWORD kOfnOverwritePrompt = 0x0002;
+constexpr DWORD kOfnFileMustExist = 0x1000;
+constexpr DWORD kOfnAllowMultiSelect = 0x0200;
+
+// "Name (*.ext)\0*.ext\0" for a template with a filter, also remembering
+// its first extension as the default.
+void AppendFilter(CString& filter, CDocTemplate* pTemplate, CString* pDefaultExt) {
+    CString name, ext;
+    if (!pTemplate->GetDocString(name, CDocTemplate::filterName) || name.IsEmpty()) return;
+    if (!pTemplate->GetDocString(ext, CDocTemplate::filterExt) || ext.IsEmpty()) return;
+    CString patterns;
+    CString one;
+    for (int i = 0; AfxExtractSubString(one, ext, i, u';'); ++i) {
+        one.Trim();
+        if (one.IsEmpty()) continue;
+        if (one.Left(1) == u"*") one = one.Mid(1);
+        if (pDefaultExt && pDefaultExt->IsEmpty()) *pDefaultExt = one.Mid(1); // without the dot
+        if (!patterns.IsEmpty()) patterns += u';';
+        patterns += u"*" + one;
+    }
+    filter += name;
+    filter += u'\0';
+    filter += patterns;
+    filter += u'\0';
+}
+} // namespace
+
+qx::FilePromptHandler qx::SetFilePromptHandler(FilePromptHandler handler) {
+    FilePromptHandler previous = g_filePrompt;
+    g_filePrompt = handler;
+    return previous;
+}
+
+qx::TemplateChooser qx::SetTemplateChooser(TemplateChooser chooser) {
+    TemplateChooser previous = g_templateChooser;
+    g_templateChooser = chooser;
+    return previous;
+}
+
+CDocManager::CDocManager() = default;
+
+CDocManager::~CDocManager() {
+    while (!m_templateList.IsEmpty()) {
+        auto* pTemplate = static_cast<CDocTemplate*>(m_templateList.RemoveHead());
+        if (pTemplate->m_bAutoDelete) delete pTemplate;
+    }
+}
+
+void CDocManager::AddDocTemplate(CDocTemplate* pTemplate) {
+    if (!pTemplate || m_templateList.Find(pTemplate)) return;
+    pTemplate->LoadTemplate();
+    m_templateList.AddTail(pTemplate);
+}
+
+POSITION CDocManager::GetFirstDocTemplatePosition() const {
+    return m_templateList.GetHeadPosition();
+}
+
+CDocTemplate* CDocManager::GetNextDocTemplate(POSITION& pos) const {
+    return static_cast<CDocTemplate*>(m_templateList.GetNext(pos));
+}
+
+int CDocManager::GetOpenDocumentCount() {
+    int n = 0;
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;) {
+        CDocTemplate* pTemplate = GetNextDocTemplate(pos);
+        for (POSITION d = pTemplate->GetFirstDocPosition(); d; pTemplate->GetNextDoc(d))
+            ++n;
+    }
+    return n;
+}
+
+void CDocManager::RegisterShellFileTypes(BOOL bCompat) {
+    // Each template with an extension and a file type id becomes a shell
+    // type of the application, registered in the store's classes root.
+    CWinApp* app = AfxGetApp();
+    if (!app) return;
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;) {
+        CDocTemplate* pTemplate = GetNextDocTemplate(pos);
+        CString ext, id, name;
+        if (!pTemplate->GetDocString(id, CDocTemplate::regFileTypeId) || id.IsEmpty()) continue;
+        pTemplate->GetDocString(ext, CDocTemplate::filterExt);
+        pTemplate->GetDocString(name, CDocTemplate::regFileTypeName);
+        int semi = ext.Find(u';');
+        if (semi >= 0) ext = ext.Left(semi);
+        if (ext.Left(1) == u"*") ext = ext.Mid(1);
+        app->AddShellFileType(ext, id, name);
+    }
+    app->RegisterShellFileTypes(bCompat);
+}
+
+void CDocManager::UnregisterShellFileTypes() {
+    if (CWinApp* app = AfxGetApp()) app->UnregisterShellFileTypes();
+}
+
+BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                   CDocTemplate* pTemplate) {
+    CString title;
+    title.LoadString(nIDSTitle);
+    CString filter, defaultExt;
+    if (pTemplate) {
+        AppendFilter(filter, pTemplate, &defaultExt);
+    } else {
+        for (POSITION pos = GetFirstDocTemplatePosition(); pos;)
+            AppendFilter(filter, GetNextDocTemplate(pos), &defaultExt);
+    }
+    CString all;
+    all.LoadString(AFX_IDS_ALLFILTER);
+    filter += all;
+    filter += u'\0';
+    filter += u"*.*";
+    filter += u'\0';
+    DWORD flags = lFlags | (bOpenFileDialog ? kOfnFileMustExist : kOfnOverwritePrompt);
+    flags &= ~kOfnAllowMultiSelect;
+    if (!g_filePrompt) return FALSE;
+    CString name = fileName;
+    if (!g_filePrompt(bOpenFileDialog, title, flags, filter, name)) return FALSE;
+    // Saving under a name without extension adds the template's.
+    if (!bOpenFileDialog && !defaultExt.IsEmpty()) {
+        int slash = std::max(name.ReverseFind(u'\\'), name.ReverseFind(u'/'));
+        if (name.Find(u'.', slash + 1) < 0) name += u"." + defaultExt;
+    }
+    fileName = name;
+    return TRUE;
+}
+
+CDocument* CDocManager::OpenDocumentFile(LPCTSTR lpszFileName) {
+    if (!lpszFileName || !*lpszFileName) return nullptr;
+    CDocTemplate* pBestTemplate = nullptr;
+    CDocTemplate::Confidence bestMatch = CDocTemplate::noAttempt;
+    CDocument* pOpenDocument = nullptr;
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;) {
+        CDocTemplate* pTemplate = GetNextDocTemplate(pos);
+        CDocument* pDoc = nullptr;
+        CDocTemplate::Confidence match = pTemplate->MatchDocType(lpszFileName, pDoc);
+        if (match > bestMatch) {
+            bestMatch = match;
+            pBestTemplate = pTemplate;
+        }
+        if (match == CDocTemplate::yesAlreadyOpen) {
+            pOpenDocument = pDoc;
+            break;
+        }
+    }
+    if (pOpenDocument) {
+        // Already open: its first frame comes to the front.
+        POSITION pos = pOpenDocument->GetFirstViewPosition();
+        if (pos) {
+            CView* pView = pOpenDocument->GetNextView(pos);
+            if (CFrameWnd* pFrame = pView->GetParentFrame()) pFrame->ActivateFrame();
+        }
+        return pOpenDocument;
+    }
+    if (!pBestTemplate) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_OPEN_DOC);
+        return nullptr;
+    }
+    return pBestTemplate->OpenDocumentFile(lpszFileName);
+}
+
+BOOL CDocManager::SaveAllModified() {
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;)
+        if (!GetNextDocTemplate(pos)->SaveAllModified()) return FALSE;
+    return TRUE;
+}
+
+void CDocManager::CloseAllDocuments(BOOL bEndSession) {
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;)
+        GetNextDocTemplate(pos)->CloseAllDocuments(bEndSession);
+}
+
+void CDocManager::OnFileNew() {
+    if (m_templateList.IsEmpty()) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+        return;
+    }
+    auto* pTemplate = static_cast<CDocTemplate*>(m_templateList.GetHead());
+    if (m_templateList.GetCount() > 1) {
+        // Several kinds of documents: the user picks one.
+        pTemplate = g_templateChooser ? g_templateChooser(m_templateList) : nullptr;
+        if (!pTemplate) return;
+    }
+    pTemplate->OpenDocumentFile(nullptr);
+}
+
+void CDocManager::OnFileOpen() {
+    CString newName;
+    if (!DoPromptFileName(newName, AFX_IDS_OPENFILE, 0x0004 /* OFN_HIDEREADONLY */ | kOfnFileMustExist, TRUE,
+                          nullptr))
+        return;
+    AfxGetApp()->OpenDocumentFile(newName);
+}
