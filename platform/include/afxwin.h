@@ -55,3 +55,6 @@
 #if __has_include("mfc/frame_mdi.h")
 #include "mfc/frame_mdi.h"
 #endif
+#if __has_include("mfc/view_scroll.h")
+#include "mfc/view_scroll.h"
+#endif

@@ -245,6 +245,11 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
     CView* pView = GetActiveView();
     if (!pView) {
         CWnd* pWnd = GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE);
+        // A splitter in the pane holds the first view under the same id.
+        while (pWnd && !pWnd->IsKindOf(RUNTIME_CLASS(CView))) {
+            HWND hInner = ::GetDlgItem(pWnd->m_hWnd, AFX_IDW_PANE_FIRST);
+            pWnd = hInner ? CWnd::FromHandlePermanent(hInner) : nullptr;
+        }
         if (pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CView))) {
             pView = static_cast<CView*>(pWnd);
             SetActiveView(pView, FALSE);
