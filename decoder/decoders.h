@@ -66,8 +66,8 @@ int WriteSourceLine(DecodeContext& c);
 // Number, date, time, length, direction, CRC and truncation lines of a record.
 int WriteRecordLines(DecodeContext& c, const PreparedRecord& r, bool userToNet, int headerIndent);
 
-// ---- Decoders of other layers and record kinds, plugged in by their own
-// files (not_yet_decoded.cpp holds those that do not exist yet) ----
+// ---- Decoders of other layers and record kinds, each in files of its own
+// (v5_*.cpp, x25_*.cpp, shdsl_eoc.cpp, linetrace.cpp, tester_*.cpp) ----
 // V5: envelope-function address before layer 2 (0 decoded, else the frame
 // ends there), the data-link address in place of the ISDN address, and the
 // V5 layer 3.
@@ -83,8 +83,8 @@ bool ParseShdslEocForRow(DecodeContext& c, WORD* message, bool* netToUser);
 
 // Decoder of a record type other than a D-channel frame: 0, 1 or 4.
 typedef int (*RecordDecoder)(DecodeContext& c);
-// Tester records, line trace, SHDSL EOC and test trace; null while the
-// decoder of that record kind does not exist.
+// Tester records, line trace, SHDSL EOC and test trace (a null decoder
+// shows the record's bytes only).
 extern const RecordDecoder kDecodeInfoText;
 extern const RecordDecoder kDecodeRemoteSignal;
 extern const RecordDecoder kDecodeBert;

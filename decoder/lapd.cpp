@@ -323,7 +323,9 @@ int DecodeLayer2(DecodeContext& c) {
     EndLine(c, DCAT_L2);
     if (c.AtEnd()) {
         EmitError(c, IDS_UNEXPECTED_END);
-        return DECODE_CANNOT;
+        // A V5 frame that ends after its envelope-function address ended
+        // early; a frame without any octet cannot be decoded.
+        return c.ls.efAddressDecoded ? c.Status() : DECODE_CANNOT;
     }
     if (DecodeLayer2Body(c) != DECODE_OK) {
         // Shown as far as it was read; no layer 3.

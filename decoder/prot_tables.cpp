@@ -428,10 +428,4 @@ const tCodeText kV5ProtocolNames[] = {
     {0, IDS_V5_ISDN_PORT},
 };
 
-// The V5 message tables come with the V5 decoder; until then every address
-// uses the tables of an unknown protocol.
-const tV5ProtEntry kV5Protocols[] = {
-    {0, 0x48, &kEmptyTables, 0},
-};
-
 } // namespace qxdec

@@ -8,8 +8,7 @@
 //   2800 names of layer-3 messages and elements             strings_l3_names.inc
 //   4000 information element contents, segmented messages  strings_ie.inc
 //   5000 BER components and supplementary-service operations strings_rose.inc
-//   6000.. free for V5, X.25 and the tester records (add a base here and the
-//          file to resources.cpp)
+//   6000 tester records, line trace, V5, X.25, SHDSL EOC   strings_records.inc
 // Id 1111 names no string: it serves as the empty text.
 #pragma once
 
@@ -38,11 +37,15 @@ enum : WORD {
     ROSE_BASE = 5000,
 #include "strings_rose.inc"
     ROSE_END,
+    RECORDS_BASE = 6000,
+#include "strings_records.inc"
+    RECORDS_END,
 };
 #undef QXS
 static_assert(CORE_END <= L2_BASE && L2_END <= L3_BASE && L3_END <= L3_NAMES_BASE && L3_NAMES_END <= 4000);
 static_assert(IE_END <= 5000);
 static_assert(ROSE_END <= 6000);
+static_assert(RECORDS_END <= 8000);
 } // namespace qxdec_ids
 
 #define QXS(id, text) constexpr WORD id = qxdec_ids::id##_n;
@@ -52,6 +55,7 @@ static_assert(ROSE_END <= 6000);
 #include "strings_l3_names.inc"
 #include "strings_ie.inc"
 #include "strings_rose.inc"
+#include "strings_records.inc"
 #undef QXS
 
 // Names no string: the empty text.

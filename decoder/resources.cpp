@@ -23,6 +23,7 @@ const StringEntry kStrings[] = {
 #include "strings_l3_names.inc"
 #include "strings_ie.inc"
 #include "strings_rose.inc"
+#include "strings_records.inc"
 };
 #undef QXS
 

@@ -290,11 +290,14 @@ public:
         cell.AppendString(IDS_SESSION_START);
         if (r.HasData(1)) {
             const unsigned version = r.Data(0) | (r.Data(1) << 8);
+            // The session text field: 17 bytes, ended early by a NUL.
+            constexpr DWORD kSessionLength = 17;
             const DWORD from = version <= 2 ? 39 : version == 3 ? 33 : r.dataLen;
             if (from < r.dataLen) {
                 const BYTE* p = r.data + from;
-                const BYTE* nul = static_cast<const BYTE*>(std::memchr(p, 0, r.dataLen - from));
-                cell.AppendBytes(p, nul ? static_cast<size_t>(nul - p) : r.dataLen - from);
+                const DWORD field = r.dataLen - from < kSessionLength ? r.dataLen - from : kSessionLength;
+                const BYTE* nul = static_cast<const BYTE*>(std::memchr(p, 0, field));
+                cell.AppendBytes(p, nul ? static_cast<size_t>(nul - p) : field);
             }
         }
         Put(kSlotDescription, cell);

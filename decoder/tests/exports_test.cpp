@@ -134,11 +134,17 @@ TEST(Exports, FilterInfoTableLists) {
     EXPECT_EQ(Codes(q931->singleOctetNames[7]), (std::vector<WORD>{0x10, 0x50}));
     EXPECT_EQ(Codes(q931->singleOctetNames[3]), (std::vector<WORD>{0x10}));
     EXPECT_EQ(Codes(n1->singleOctetNames[0]), (std::vector<WORD>{0x10, 0x20, 0x30}));
+    // The V5 protocols by envelope-function address, then the end entry,
+    // whose tables serve every other address.
     const auto* v5Entries = static_cast<const tV5ProtEntry*>(info[FINFO_V5_TABLES]);
-    const WORD endAddress = v5Entries[0].efAddress; // copies: the entries are packed
-    const tProtTables* endTables = v5Entries[0].tables;
-    EXPECT_EQ(endAddress, 0); // the list ends; its tables serve every address
-    EXPECT_NE(endTables, nullptr);
+    for (WORD i = 0; i <= 5; ++i) {
+        const WORD address = v5Entries[i].efAddress; // copies: the entries are packed
+        const BYTE discriminator = v5Entries[i].discriminator;
+        const tProtTables* tables = v5Entries[i].tables;
+        EXPECT_EQ(address, i < 5 ? 0x1FF0 + i : 0) << i;
+        EXPECT_EQ(discriminator, 0x48) << i;
+        EXPECT_NE(tables, nullptr) << i;
+    }
 }
 
 TEST(Exports, TitlesAndRecordsWithoutData) {

@@ -61,7 +61,9 @@ TEST(TableRow, DescriptionsAndKindsOfRecordTypes) {
         {"line trace start", Rec(STRACE_LINE_TRACE, {1, 2, 0, 0, 0, 0, 0, 1}), "Line Trace Start: SHDSL [2]",
          TROW_TEST, 1},
         {"line trace v0", Rec(STRACE_LINE_TRACE, {0, 4, 0, 0, 0, 0, 2}), "Line Trace Stop", TROW_TEST, 1},
-        {"shdsl eoc", Rec(STRACE_SHDSL_EOC, {0, 0, 0, 0, 1}), "SHDSL EOC: : coding unknown", TROW_OTHER, 1},
+        {"shdsl eoc", Rec(STRACE_SHDSL_EOC, {0, 0, 0, 0, 1}), "SHDSL EOC: : Discovery Probe", TROW_NET_USER, 1},
+        {"shdsl eoc format 1", Rec(STRACE_SHDSL_EOC, {0, 1, 0x20, 0, 1}), "SHDSL EOC: : coding unknown", TROW_OTHER,
+         1},
         {"frame without octets", Frame({}), "coding wrong", TROW_USER_NET, 1},
     };
     for (const auto& c : cases) {
@@ -101,7 +103,8 @@ TEST(TableRow, Layer1StatusDirection) {
 }
 
 TEST(TableRow, V5RowUsesItsOwnColumns) {
-    const Row row = FillRow(Frame({0xFF, 0xF1, 0x00, 0x81, 0x03}), 1);
+    // One octet: no envelope-function address.
+    const Row row = FillRow(Frame({0xFF}), 1);
     EXPECT_EQ(row.result, 0u);
     EXPECT_EQ(row.Text(4), "A->L");
     // Without the envelope-function address the row ends there.

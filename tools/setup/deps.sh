@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: installs the Debian packages the build needs
 # (only those missing) and builds the tree.
 
-QX_DEB_PACKAGES=(g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev
+QX_DEB_PACKAGES=(g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev poppler-utils
   libcairo2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libsdl2-dev xvfb xauth)
 

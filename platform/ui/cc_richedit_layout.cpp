@@ -1,0 +1,181 @@
+// Line layout and drawing of rich edit text, shared by the window's own
+// painting (screen pixels) and EM_FORMATRANGE (a printer's device pixels).
+#include "ui/cc_richedit_layout.h"
+
+#include <algorithm>
+
+namespace qx::ui::rich {
+
+namespace {
+
+constexpr int kTabTwips = 720;
+
+} // namespace
+
+Fonts::~Fonts() {
+    Clear();
+}
+
+void Fonts::Clear() {
+    for (auto& f : cache)
+        if (f.font) DeleteObject(f.font);
+    cache.clear();
+}
+
+HFONT Fonts::Get(const CharFmt& f, int dpi) {
+    for (auto& e : cache)
+        if (e.dpi == dpi && e.fmt == f) return e.font;
+    LOGFONTW lf{};
+    lf.lfHeight = -(LONG)((f.height * dpi + 720) / 1440);
+    lf.lfWeight = (f.effects & CFE_BOLD) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (f.effects & CFE_ITALIC) ? 1 : 0;
+    lf.lfUnderline = (f.effects & CFE_UNDERLINE) ? 1 : 0;
+    lf.lfStrikeOut = (f.effects & CFE_STRIKEOUT) ? 1 : 0;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    size_t n = std::min<size_t>(f.face.size(), LF_FACESIZE - 1);
+    std::copy(f.face.begin(), f.face.begin() + (ptrdiff_t)n, lf.lfFaceName);
+    HFONT font = CreateFontIndirectW(&lf);
+    cache.push_back({f, dpi, font});
+    return font;
+}
+
+std::vector<Line> Layout(HDC dc, const Doc& doc, int from, int to, int width, int dpi, Fonts& fonts,
+                         std::vector<int>* widthsOut) {
+    std::vector<Line> lines;
+    int n = to - from;
+    std::vector<int> w((size_t)std::max(n, 0), 0);
+    std::vector<int> asc((size_t)std::max(n, 0), 0), desc((size_t)std::max(n, 0), 0);
+    // Widths of every character, measured one format run at a time.
+    int i = from;
+    while (i < to) {
+        int j = i;
+        while (j < to && doc.fmt[(size_t)j] == doc.fmt[(size_t)i])
+            ++j;
+        HGDIOBJ old = SelectObject(dc, fonts.Get(doc.At((size_t)i), dpi));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        int k = i;
+        while (k < j) {
+            int e = k;
+            while (e < j && doc.text[(size_t)e] != u'\t' && doc.text[(size_t)e] != u'\r')
+                ++e;
+            if (e > k) {
+                std::vector<int> dx((size_t)(e - k));
+                int fit = 0;
+                SIZE sz{};
+                GetTextExtentExPointW(dc, doc.text.c_str() + k, e - k, INT_MAX, &fit, dx.data(), &sz);
+                int prev = 0;
+                for (int m = k; m < e; ++m) {
+                    w[(size_t)(m - from)] = dx[(size_t)(m - k)] - prev;
+                    prev = dx[(size_t)(m - k)];
+                }
+            }
+            for (int m = k; m < std::min(e + 1, j); ++m) {
+                asc[(size_t)(m - from)] = tm.tmAscent;
+                desc[(size_t)(m - from)] = tm.tmDescent;
+            }
+            k = e < j ? e + 1 : e;
+        }
+        SelectObject(dc, old);
+        i = j;
+    }
+    int tab = std::max(1, kTabTwips * dpi / 1440);
+    // The default font's height for empty lines.
+    HGDIOBJ old = SelectObject(dc, fonts.Get(doc.def, dpi));
+    TEXTMETRICW dtm{};
+    GetTextMetricsW(dc, &dtm);
+    SelectObject(dc, old);
+
+    int start = from;
+    int y = 0;
+    while (true) {
+        Line ln;
+        ln.start = start;
+        int x = 0, lastSpace = -1, k = start;
+        for (; k < to; ++k) {
+            char16_t c = doc.text[(size_t)k];
+            if (c == u'\r') break;
+            int cw = c == u'\t' ? tab - (x % tab) : w[(size_t)(k - from)];
+            if (c == u'\t') w[(size_t)(k - from)] = cw;
+            if (width > 0 && x + cw > width && k > start) {
+                if (c == u' ') break; // spaces hang past the edge
+                if (lastSpace >= start) k = lastSpace + 1;
+                break;
+            }
+            if (c == u' ') lastSpace = k;
+            x += cw;
+        }
+        ln.end = k;
+        bool hardBreak = k < to && doc.text[(size_t)k] == u'\r';
+        int next = hardBreak ? k + 1 : k;
+        if (!hardBreak && width > 0)
+            while (next < to && doc.text[(size_t)next] == u' ')
+                ++next; // wrapped: skip the spaces
+        ln.next = next;
+        int a = 0, d = 0;
+        for (int m = ln.start; m < std::max(ln.end, std::min(ln.start + 1, to)); ++m) {
+            a = std::max(a, asc[(size_t)(m - from)]);
+            d = std::max(d, desc[(size_t)(m - from)]);
+        }
+        if (a + d == 0) {
+            a = dtm.tmAscent;
+            d = dtm.tmDescent;
+        }
+        ln.ascent = a;
+        ln.height = a + d;
+        ln.y = y;
+        y += ln.height;
+        lines.push_back(ln);
+        if (next >= to) {
+            // A paragraph mark at the very end opens one more (empty) line.
+            if (hardBreak && next == to) {
+                Line e;
+                e.start = e.end = e.next = to;
+                e.ascent = dtm.tmAscent;
+                e.height = dtm.tmAscent + dtm.tmDescent;
+                e.y = y;
+                lines.push_back(e);
+            }
+            break;
+        }
+        start = next;
+    }
+    if (widthsOut) *widthsOut = std::move(w);
+    return lines;
+}
+
+void DrawLine(HDC dc, const Doc& doc, const Line& ln, int x0, int y0, int dpi, Fonts& fonts,
+              const std::vector<int>& widths, int widthsFrom, int selMin, int selMax, bool showSel) {
+    int x = x0;
+    int k = ln.start;
+    SetBkMode(dc, TRANSPARENT);
+    while (k < ln.end) {
+        bool sel = showSel && k >= selMin && k < selMax;
+        int e = k;
+        while (e < ln.end && doc.fmt[(size_t)e] == doc.fmt[(size_t)k] && doc.text[(size_t)e] != u'\t' &&
+               ((showSel && e >= selMin && e < selMax) == sel))
+            ++e;
+        if (e == k) e = k + 1; // a tab
+        int segW = 0;
+        for (int m = k; m < e; ++m)
+            segW += widths[(size_t)(m - widthsFrom)];
+        const CharFmt& f = doc.At((size_t)k);
+        if (sel) {
+            RECT r{x, y0, x + segW, y0 + ln.height};
+            FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+        }
+        if (doc.text[(size_t)k] != u'\t') {
+            HGDIOBJ old = SelectObject(dc, fonts.Get(f, dpi));
+            TEXTMETRICW tm{};
+            GetTextMetricsW(dc, &tm);
+            SetTextColor(dc, sel ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                 : (f.autoColor ? GetSysColor(COLOR_WINDOWTEXT) : f.color));
+            TextOutW(dc, x, y0 + ln.ascent - tm.tmAscent, doc.text.c_str() + k, e - k);
+            SelectObject(dc, old);
+        }
+        x += segW;
+        k = e;
+    }
+}
+
+} // namespace qx::ui::rich

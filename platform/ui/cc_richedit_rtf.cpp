@@ -1,0 +1,344 @@
+// RTF in and out for the rich edit control.
+#include "ui/cc_richedit.h"
+
+#include <cstdio>
+#include <map>
+
+namespace qx::ui::rich {
+
+namespace {
+
+const char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                            0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+struct State {
+    CharFmt fmt;
+    int uc = 1;
+    enum Dest { Text, FontTable, ColorTable, Skip } dest = Text;
+};
+
+} // namespace
+
+char16_t FromCp1252(unsigned char c) {
+    return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : (char16_t)c;
+}
+
+int ToCp1252(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c) return 0x80 + i;
+    return -1;
+}
+
+Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
+    Formatted out;
+    std::map<int, std::u16string> fonts;
+    std::vector<COLORREF> colors; // -1 entries: auto
+    std::vector<bool> colorAuto;
+    int deff = 0;
+    std::vector<State> stack;
+    State st;
+    st.fmt = base;
+    int fontNo = -1;
+    std::u16string fontName;
+    int r = -1, g = -1, b = -1;
+    int skipChars = 0;
+    auto plain = [&]() {
+        CharFmt f = base;
+        f.effects = 0;
+        f.autoColor = true;
+        f.height = 240;
+        auto it = fonts.find(deff);
+        if (it != fonts.end()) f.face = it->second;
+        return f;
+    };
+    auto emit = [&](char16_t c) {
+        if (skipChars > 0) {
+            --skipChars;
+            return;
+        }
+        if (st.dest == State::FontTable) {
+            if (c == u';') {
+                if (fontNo >= 0) fonts[fontNo] = fontName;
+                fontName.clear();
+            } else {
+                fontName += c;
+            }
+            return;
+        }
+        if (st.dest == State::ColorTable) {
+            if (c == u';') {
+                colorAuto.push_back(r < 0 && g < 0 && b < 0);
+                colors.push_back(RGB(std::max(r, 0), std::max(g, 0), std::max(b, 0)));
+                r = g = b = -1;
+            }
+            return;
+        }
+        if (st.dest != State::Text) return;
+        uint16_t idx = 0;
+        bool found = false;
+        for (size_t i = 0; i < out.fmts.size(); ++i)
+            if (out.fmts[i] == st.fmt) {
+                idx = (uint16_t)i;
+                found = true;
+                break;
+            }
+        if (!found) {
+            out.fmts.push_back(st.fmt);
+            idx = (uint16_t)(out.fmts.size() - 1);
+        }
+        out.text += c;
+        out.fmt.push_back(idx);
+    };
+    size_t i = 0, n = rtf.size();
+    bool firstInGroup = false;
+    while (i < n) {
+        char c = rtf[i];
+        if (c == '{') {
+            stack.push_back(st);
+            firstInGroup = true;
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            if (st.dest == State::FontTable && fontNo >= 0 && !fontName.empty()) {
+                // An entry closed without its ';'.
+                while (!fontName.empty() && fontName.back() == u' ')
+                    fontName.pop_back();
+                fonts[fontNo] = fontName;
+                fontName.clear();
+            }
+            if (!stack.empty()) {
+                st = stack.back();
+                stack.pop_back();
+            }
+            firstInGroup = false;
+            ++i;
+            if (stack.empty()) break; // the document's group is closed: the rest is not read
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        if (c != '\\') {
+            emit(FromCp1252((unsigned char)c));
+            firstInGroup = false;
+            ++i;
+            continue;
+        }
+        // A control symbol or word.
+        ++i;
+        if (i >= n) break;
+        char s = rtf[i];
+        if (!isalpha((unsigned char)s)) {
+            ++i;
+            switch (s) {
+            case '\\':
+            case '{':
+            case '}':
+                emit((char16_t)s);
+                break;
+            case '~':
+                emit(0xA0);
+                break;
+            case '_':
+                emit(0x2011);
+                break;
+            case '*':
+                st.dest = State::Skip;
+                break;
+            case '\'': {
+                if (i + 2 <= n) {
+                    unsigned v = 0;
+                    if (sscanf(rtf.substr(i, 2).c_str(), "%2x", &v) == 1) emit(FromCp1252((unsigned char)v));
+                    i += 2;
+                }
+                break;
+            }
+            case '\r':
+            case '\n':
+                emit(u'\r');
+                break;
+            default:
+                break;
+            }
+            firstInGroup = false;
+            continue;
+        }
+        size_t w0 = i;
+        while (i < n && isalpha((unsigned char)rtf[i]))
+            ++i;
+        std::string word = rtf.substr(w0, i - w0);
+        bool hasArg = false;
+        long arg = 0;
+        size_t a0 = i;
+        if (i < n && (rtf[i] == '-' || isdigit((unsigned char)rtf[i]))) {
+            ++i;
+            while (i < n && isdigit((unsigned char)rtf[i]))
+                ++i;
+            arg = strtol(rtf.substr(a0, i - a0).c_str(), nullptr, 10);
+            hasArg = true;
+        }
+        if (i < n && rtf[i] == ' ') ++i; // the delimiter belongs to the word
+        bool wasFirst = firstInGroup;
+        firstInGroup = false;
+        if (wasFirst && (word == "fonttbl")) {
+            st.dest = State::FontTable;
+            continue;
+        }
+        if (wasFirst && (word == "colortbl")) {
+            st.dest = State::ColorTable;
+            continue;
+        }
+        if (wasFirst && (word == "stylesheet" || word == "info" || word == "pict" || word == "header" ||
+                         word == "footer" || word == "object" || word == "filetbl" || word == "listtable" ||
+                         word == "generator")) {
+            st.dest = State::Skip;
+            continue;
+        }
+        if (st.dest == State::FontTable) {
+            if (word == "f" && hasArg) {
+                fontNo = (int)arg;
+                fontName.clear();
+            }
+            continue;
+        }
+        if (st.dest == State::ColorTable) {
+            if (word == "red")
+                r = (int)std::clamp(arg, 0L, 255L);
+            else if (word == "green")
+                g = (int)std::clamp(arg, 0L, 255L);
+            else if (word == "blue")
+                b = (int)std::clamp(arg, 0L, 255L);
+            continue;
+        }
+        if (st.dest == State::Skip) continue;
+        if (word == "par" || word == "line")
+            emit(u'\r');
+        else if (word == "tab")
+            emit(u'\t');
+        else if (word == "deff" && hasArg)
+            deff = (int)arg;
+        else if (word == "plain")
+            st.fmt = plain();
+        else if (word == "f" && hasArg) {
+            auto it = fonts.find((int)arg);
+            if (it != fonts.end()) st.fmt.face = it->second;
+        } else if (word == "fs" && hasArg) {
+            if (arg > 0 && arg < 3278) st.fmt.height = (int)arg * 10;
+        } else if (word == "cf" && hasArg) {
+            if (arg >= 0 && arg < (long)colors.size() && !colorAuto[(size_t)arg]) {
+                st.fmt.autoColor = false;
+                st.fmt.color = colors[(size_t)arg];
+            } else {
+                st.fmt.autoColor = true;
+            }
+        } else if (word == "b") {
+            st.fmt.effects = (hasArg && arg == 0) ? st.fmt.effects & ~CFE_BOLD : st.fmt.effects | CFE_BOLD;
+        } else if (word == "i") {
+            st.fmt.effects =
+                (hasArg && arg == 0) ? st.fmt.effects & ~CFE_ITALIC : st.fmt.effects | CFE_ITALIC;
+        } else if (word == "ul") {
+            st.fmt.effects =
+                (hasArg && arg == 0) ? st.fmt.effects & ~CFE_UNDERLINE : st.fmt.effects | CFE_UNDERLINE;
+        } else if (word == "ulnone") {
+            st.fmt.effects &= ~CFE_UNDERLINE;
+        } else if (word == "strike") {
+            st.fmt.effects =
+                (hasArg && arg == 0) ? st.fmt.effects & ~CFE_STRIKEOUT : st.fmt.effects | CFE_STRIKEOUT;
+        } else if (word == "uc" && hasArg) {
+            st.uc = (int)std::clamp(arg, 0L, 10L);
+        } else if (word == "u" && hasArg) {
+            emit((char16_t)(arg < 0 ? arg + 65536 : arg));
+            skipChars = st.uc;
+        } else if (word == "emdash")
+            emit(0x2014);
+        else if (word == "endash")
+            emit(0x2013);
+        else if (word == "bullet")
+            emit(0x2022);
+        else if (word == "lquote")
+            emit(0x2018);
+        else if (word == "rquote")
+            emit(0x2019);
+        else if (word == "ldblquote")
+            emit(0x201C);
+        else if (word == "rdblquote")
+            emit(0x201D);
+        // Everything else (\rtf, \ansi, \pard, \deftab, \deflang, ...) changes nothing we keep.
+    }
+    return out;
+}
+
+std::string WriteRtf(const Doc& doc, int from, int to) {
+    std::vector<std::u16string> faces;
+    std::vector<COLORREF> colors;
+    auto faceNo = [&](const std::u16string& f) {
+        for (size_t i = 0; i < faces.size(); ++i)
+            if (faces[i] == f) return (int)i;
+        faces.push_back(f);
+        return (int)faces.size() - 1;
+    };
+    auto colorNo = [&](COLORREF c) {
+        for (size_t i = 0; i < colors.size(); ++i)
+            if (colors[i] == c) return (int)i + 1;
+        colors.push_back(c);
+        return (int)colors.size();
+    };
+    faceNo(doc.def.face);
+    for (int i = from; i < to; ++i) {
+        faceNo(doc.At((size_t)i).face);
+        if (!doc.At((size_t)i).autoColor) colorNo(doc.At((size_t)i).color);
+    }
+    auto narrow = [](const std::u16string& s) {
+        std::string o;
+        for (char16_t c : s)
+            o += (char)(ToCp1252(c) >= 0 ? ToCp1252(c) : '?');
+        return o;
+    };
+    std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+    for (size_t i = 0; i < faces.size(); ++i)
+        out += "{\\f" + std::to_string(i) + "\\fnil " + narrow(faces[i]) + ";}";
+    out += "}\r\n{\\colortbl ;";
+    for (COLORREF c : colors)
+        out += "\\red" + std::to_string(GetRValue(c)) + "\\green" + std::to_string(GetGValue(c)) + "\\blue" +
+               std::to_string(GetBValue(c)) + ";";
+    out += "}\r\n";
+    int last = -1;
+    for (int i = from; i < to; ++i) {
+        if (doc.fmt[(size_t)i] != last) {
+            last = doc.fmt[(size_t)i];
+            const CharFmt& f = doc.fmts[(size_t)last];
+            out += "\\plain\\f" + std::to_string(faceNo(f.face)) + "\\fs" + std::to_string(f.height / 10);
+            out += "\\cf" + std::to_string(f.autoColor ? 0 : colorNo(f.color));
+            if (f.effects & CFE_BOLD) out += "\\b";
+            if (f.effects & CFE_ITALIC) out += "\\i";
+            if (f.effects & CFE_UNDERLINE) out += "\\ul";
+            if (f.effects & CFE_STRIKEOUT) out += "\\strike";
+            out += " ";
+        }
+        char16_t c = doc.text[(size_t)i];
+        if (c == u'\r')
+            out += "\\par\r\n";
+        else if (c == u'\t')
+            out += "\\tab ";
+        else if (c == u'\\' || c == u'{' || c == u'}')
+            out += std::string("\\") + (char)c;
+        else if (c >= 0x20 && c < 0x80)
+            out += (char)c;
+        else if (ToCp1252(c) >= 0) {
+            char buf[16];
+            snprintf(buf, sizeof buf, "\\'%02x", ToCp1252(c));
+            out += buf;
+        } else {
+            out += "\\u" + std::to_string((int16_t)c) + "?";
+        }
+    }
+    out += "}";
+    return out;
+}
+
+} // namespace qx::ui::rich

@@ -1,0 +1,323 @@
+// PrintDlg: our own print and print setup dialogs. The printer list holds
+// the CUPS printers and "PDF file"; the range, copies and collation follow
+// PRINTDLG's flags; hooks see every message first.
+#include "ui/cdlg_internal.h"
+#include "ui/cdlg_print.h"
+
+#include "ui/dialogs.h"
+#include "ui/window.h"
+#include "win/codepage.h"
+#include "win/paths.h"
+#include "win/system.h"
+
+#include <string>
+
+namespace {
+
+using namespace qx::cdlg;
+
+constexpr int kIdFileLabel = 0x0444; // stc5
+constexpr int kIdFile = 0x0483;      // edt4
+constexpr int kIdCollate = 0x0411;   // chx2
+constexpr int kIdFromLabel = 0x0445, kIdToLabel = 0x0446;
+constexpr const char16_t* kProp = u"QxPrintDlgState";
+
+const qx::DialogItem kPrintItems[] = {
+    qx::LText(u"&Name:", IDC_STATIC, 8, 10, 40, 8),
+    qx::ComboBox(cmb4, 50, 8, 180, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    qx::LText(u"&File name:", kIdFileLabel, 8, 28, 40, 8),
+    qx::EditText(kIdFile, 50, 26, 180, 12, ES_AUTOHSCROLL),
+    qx::GroupBox(u"Print range", grp1, 8, 44, 130, 64),
+    qx::AutoRadioButton(u"&All", rad1, 16, 56, 60, 10, WS_GROUP),
+    qx::AutoRadioButton(u"S&election", rad2, 16, 70, 60, 10),
+    qx::AutoRadioButton(u"&Pages", rad3, 16, 84, 40, 10),
+    qx::LText(u"&from:", kIdFromLabel, 16, 96, 20, 8),
+    qx::EditText(edt1, 36, 94, 30, 12, ES_NUMBER | WS_GROUP),
+    qx::LText(u"&to:", kIdToLabel, 72, 96, 14, 8),
+    qx::EditText(edt2, 88, 94, 30, 12, ES_NUMBER),
+    qx::GroupBox(u"Copies", grp2, 146, 44, 94, 64),
+    qx::LText(u"Number of &copies:", IDC_STATIC, 152, 58, 60, 8),
+    qx::EditText(edt3, 212, 56, 22, 12, ES_NUMBER),
+    qx::AutoCheckBox(u"C&ollate", kIdCollate, 152, 76, 60, 10),
+    qx::DefPushButton(u"OK", IDOK, 136, 116, 50, 14),
+    qx::PushButton(u"Cancel", IDCANCEL, 190, 116, 50, 14),
+};
+
+const qx::DialogItem kSetupItems[] = {
+    qx::LText(u"&Name:", IDC_STATIC, 8, 10, 40, 8),
+    qx::ComboBox(cmb4, 50, 8, 180, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    qx::LText(u"&File name:", kIdFileLabel, 8, 28, 40, 8),
+    qx::EditText(kIdFile, 50, 26, 180, 12, ES_AUTOHSCROLL),
+    qx::GroupBox(u"Orientation", grp1, 8, 44, 100, 44),
+    qx::AutoRadioButton(u"P&ortrait", rad1, 16, 56, 60, 10, WS_GROUP),
+    qx::AutoRadioButton(u"&Landscape", rad2, 16, 70, 60, 10),
+    qx::DefPushButton(u"OK", IDOK, 136, 96, 50, 14),
+    qx::PushButton(u"Cancel", IDCANCEL, 190, 96, 50, 14),
+};
+
+struct State {
+    PRINTDLGW* pd = nullptr;
+    bool setup = false;
+    std::vector<qx::PrinterInfo> printers; // the CUPS printers, then "PDF file"
+    PrintTarget target;
+    LPPRINTHOOKPROC hook = nullptr;
+};
+
+std::u16string DefaultPdfPath() { return qx::WinPath(qx::DocumentsFolder() + "/print.pdf"); }
+
+std::u16string ItemText(HWND dlg, int id) {
+    WCHAR buf[1024];
+    UINT n = GetDlgItemTextW(dlg, id, buf, 1024);
+    return std::u16string(buf, n);
+}
+
+void ShowFileField(HWND dlg, const State& s) {
+    bool pdf = s.target.printer == qx::kPdfPrinterName;
+    EnableWindow(GetDlgItem(dlg, kIdFile), pdf);
+    EnableWindow(GetDlgItem(dlg, kIdFileLabel), pdf);
+}
+
+void Init(HWND dlg, State& s) {
+    PRINTDLGW& pd = *s.pd;
+    HWND combo = GetDlgItem(dlg, cmb4);
+    int sel = 0;
+    for (size_t i = 0; i < s.printers.size(); ++i) {
+        SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)s.printers[i].name.c_str());
+        if (s.printers[i].name == s.target.printer) sel = (int)i;
+    }
+    SendMessageW(combo, CB_SETCURSEL, sel, 0);
+    SetDlgItemTextW(dlg, kIdFile, s.target.output.c_str());
+    ShowFileField(dlg, s);
+    if (s.setup) {
+        CheckRadioButton(dlg, rad1, rad2, s.target.landscape ? rad2 : rad1);
+        return;
+    }
+    if (pd.Flags & PD_NOSELECTION) EnableWindow(GetDlgItem(dlg, rad2), FALSE);
+    if (pd.Flags & PD_NOPAGENUMS)
+        for (int id : {rad3, edt1, edt2, kIdFromLabel, kIdToLabel}) EnableWindow(GetDlgItem(dlg, id), FALSE);
+    int range = (pd.Flags & PD_PAGENUMS) && !(pd.Flags & PD_NOPAGENUMS) ? rad3
+                : (pd.Flags & PD_SELECTION) && !(pd.Flags & PD_NOSELECTION) ? rad2
+                                                                             : rad1;
+    CheckRadioButton(dlg, rad1, rad3, range);
+    if (!(pd.Flags & PD_NOPAGENUMS)) {
+        if (pd.nFromPage != 0xFFFF) SetDlgItemInt(dlg, edt1, pd.nFromPage, FALSE);
+        if (pd.nToPage != 0xFFFF) SetDlgItemInt(dlg, edt2, pd.nToPage, FALSE);
+    }
+    int copies = (pd.Flags & PD_USEDEVMODECOPIES) ? s.target.copies : pd.nCopies;
+    SetDlgItemInt(dlg, edt3, copies > 0 ? copies : 1, FALSE);
+    CheckDlgButton(dlg, kIdCollate, (pd.Flags & PD_COLLATE) || s.target.collate ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void Error(HWND dlg, const std::u16string& text) { MessageBoxW(dlg, text.c_str(), u"Print", MB_OK | MB_ICONEXCLAMATION); }
+
+// Reads the controls into the record; false (with a message) when a value is out of range.
+bool Accept(HWND dlg, State& s) {
+    PRINTDLGW& pd = *s.pd;
+    HWND combo = GetDlgItem(dlg, cmb4);
+    int sel = (int)SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (sel < 0 || sel >= (int)s.printers.size()) sel = (int)s.printers.size() - 1;
+    s.target.printer = s.printers[sel].name;
+    if (s.target.printer == qx::kPdfPrinterName) {
+        s.target.output = ItemText(dlg, kIdFile);
+        if (s.target.output.empty()) {
+            Error(dlg, u"Enter the name of the PDF file.");
+            return false;
+        }
+    }
+    if (s.setup) {
+        s.target.landscape = IsDlgButtonChecked(dlg, rad2) == BST_CHECKED;
+    } else {
+        BOOL ok = FALSE;
+        UINT copies = GetDlgItemInt(dlg, edt3, &ok, FALSE);
+        if (!ok || copies < 1 || copies > 9999) {
+            Error(dlg, u"The number of copies must be between 1 and 9999.");
+            return false;
+        }
+        DWORD range = IsDlgButtonChecked(dlg, rad2) == BST_CHECKED   ? PD_SELECTION
+                      : IsDlgButtonChecked(dlg, rad3) == BST_CHECKED ? PD_PAGENUMS
+                                                                      : PD_ALLPAGES;
+        if (range == PD_PAGENUMS) {
+            BOOL okFrom = FALSE, okTo = FALSE;
+            UINT from = GetDlgItemInt(dlg, edt1, &okFrom, FALSE);
+            UINT to = GetDlgItemInt(dlg, edt2, &okTo, FALSE);
+            if (!okTo) to = from;
+            if (!okFrom || from < pd.nMinPage || to > pd.nMaxPage || from > to) {
+                Error(dlg, u"This value is not within the page range.\nEnter a number between " +
+                               qx::FromUtf8(std::to_string(pd.nMinPage)) + u" and " +
+                               qx::FromUtf8(std::to_string(pd.nMaxPage)) + u".");
+                return false;
+            }
+            pd.nFromPage = (WORD)from;
+            pd.nToPage = (WORD)to;
+        }
+        pd.Flags = (pd.Flags & ~(PD_SELECTION | PD_PAGENUMS | PD_COLLATE | PD_PRINTTOFILE)) | range;
+        bool collate = IsDlgButtonChecked(dlg, kIdCollate) == BST_CHECKED;
+        // With PD_USEDEVMODECOPIES the copies and collation travel in DEVMODE
+        // (the job makes them); else the application prints each copy itself.
+        if (pd.Flags & PD_USEDEVMODECOPIES) {
+            s.target.copies = (short)copies;
+            s.target.collate = collate;
+            pd.nCopies = 1;
+        } else {
+            s.target.copies = 1;
+            s.target.collate = false;
+            pd.nCopies = (WORD)copies;
+            if (collate) pd.Flags |= PD_COLLATE;
+        }
+    }
+    return true;
+}
+
+INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    State* s = (State*)GetPropW(dlg, kProp);
+    if (msg == WM_INITDIALOG) {
+        s = (State*)lp;
+        SetPropW(dlg, kProp, (HANDLE)s);
+        Init(dlg, *s);
+        // The hook runs after the dialog's own set-up and gets the record.
+        if (s->hook) return (INT_PTR)s->hook(dlg, msg, wp, (LPARAM)s->pd);
+        return TRUE;
+    }
+    if (!s) return FALSE;
+    if (s->hook) {
+        if (UINT_PTR r = s->hook(dlg, msg, wp, lp)) return (INT_PTR)r;
+    }
+    if (msg == WM_COMMAND) {
+        int id = LOWORD(wp);
+        if (id == cmb4 && HIWORD(wp) == CBN_SELCHANGE) {
+            int sel = (int)SendDlgItemMessageW(dlg, cmb4, CB_GETCURSEL, 0, 0);
+            if (sel >= 0 && sel < (int)s->printers.size()) s->target.printer = s->printers[sel].name;
+            ShowFileField(dlg, *s);
+            return TRUE;
+        }
+        if ((id == edt1 || id == edt2) && HIWORD(wp) == EN_CHANGE && !s->setup) {
+            // Typing a page number chooses the page range.
+            if (IsWindowEnabled(GetDlgItem(dlg, rad3)) && GetFocus() == GetDlgItem(dlg, id))
+                CheckRadioButton(dlg, rad1, rad3, rad3);
+            return TRUE;
+        }
+        if (id == IDOK) {
+            if (Accept(dlg, *s)) EndDialog(dlg, IDOK);
+            return TRUE;
+        }
+        if (id == IDCANCEL) {
+            EndDialog(dlg, IDCANCEL);
+            return TRUE;
+        }
+    }
+    if (msg == WM_DESTROY) RemovePropW(dlg, kProp);
+    return FALSE;
+}
+
+// Fills the record's blocks and DC from the target; false with the extended error set.
+bool Finish(PRINTDLGW& pd, const PrintTarget& t, bool isDefault) {
+    if (pd.hDevMode) GlobalFree(pd.hDevMode);
+    if (pd.hDevNames) GlobalFree(pd.hDevNames);
+    pd.hDevMode = MakeDevMode(t);
+    pd.hDevNames = MakeDevNames(t, isDefault);
+    if (!pd.hDevMode || !pd.hDevNames) {
+        SetExtendedError(CDERR_MEMALLOCFAILURE);
+        return false;
+    }
+    pd.hDC = nullptr;
+    if (pd.Flags & (PD_RETURNDC | PD_RETURNIC)) {
+        pd.hDC = CreateTargetDC(t);
+        if (!pd.hDC) {
+            SetExtendedError(PDERR_CREATEICFAILURE);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
+    SetExtendedError(0);
+    if (!pd) {
+        SetExtendedError(CDERR_INITIALIZATION);
+        return FALSE;
+    }
+    if (pd->lStructSize != sizeof(PRINTDLGW)) {
+        SetExtendedError(CDERR_STRUCTSIZE);
+        return FALSE;
+    }
+    State s;
+    s.pd = pd;
+    s.setup = (pd->Flags & PD_PRINTSETUP) != 0;
+    for (auto& p : qx::ListPrinters()) s.printers.push_back(p);
+    s.printers.push_back({qx::kPdfPrinterName, false});
+
+    // The printer the record names, else the default, else the first (PDF file when CUPS has none).
+    PrintTarget current;
+    bool named = ReadDevBlocks(pd->hDevMode, pd->hDevNames, &current);
+    bool known = false;
+    for (auto& p : s.printers) known = known || (named && p.name == current.printer);
+    if (!known) {
+        current = PrintTarget{};
+        current.printer = s.printers.front().name;
+        for (auto& p : s.printers)
+            if (p.isDefault) current.printer = p.name;
+    }
+    if (current.printer == qx::kPdfPrinterName && current.output.empty()) current.output = DefaultPdfPath();
+    s.target = current;
+    bool isDefault = false;
+    for (auto& p : s.printers) isDefault = isDefault || (p.isDefault && p.name == current.printer);
+
+    if (pd->Flags & PD_RETURNDEFAULT) {
+        if (pd->hDevMode || pd->hDevNames) {
+            SetExtendedError(PDERR_RETDEFFAILURE);
+            return FALSE;
+        }
+        return Finish(*pd, s.target, isDefault || s.printers.size() == 1) ? TRUE : FALSE;
+    }
+
+    DWORD hookFlag = s.setup ? PD_ENABLESETUPHOOK : PD_ENABLEPRINTHOOK;
+    if (pd->Flags & hookFlag) {
+        s.hook = s.setup ? pd->lpfnSetupHook : pd->lpfnPrintHook;
+        if (!s.hook) {
+            SetExtendedError(CDERR_NOHOOK);
+            return FALSE;
+        }
+    }
+
+    INT_PTR r;
+    DWORD tmplFlag = s.setup ? PD_ENABLESETUPTEMPLATE : PD_ENABLEPRINTTEMPLATE;
+    DWORD handleFlag = s.setup ? PD_ENABLESETUPTEMPLATEHANDLE : PD_ENABLEPRINTTEMPLATEHANDLE;
+    if (pd->Flags & handleFlag) {
+        HGLOBAL h = s.setup ? pd->hSetupTemplate : pd->hPrintTemplate;
+        auto* t = (LPCDLGTEMPLATEW)GlobalLock(h);
+        if (!t) {
+            SetExtendedError(CDERR_NOTEMPLATE);
+            return FALSE;
+        }
+        r = DialogBoxIndirectParamW(pd->hInstance, t, pd->hwndOwner, PrintProc, (LPARAM)&s);
+        GlobalUnlock(h);
+    } else if (pd->Flags & tmplFlag) {
+        LPCWSTR name = s.setup ? pd->lpSetupTemplateName : pd->lpPrintTemplateName;
+        if (!name) {
+            SetExtendedError(CDERR_NOTEMPLATE);
+            return FALSE;
+        }
+        r = DialogBoxParamW(pd->hInstance, name, pd->hwndOwner, PrintProc, (LPARAM)&s);
+    } else {
+        qx::DialogTemplate t;
+        t.style = DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        t.cx = 248;
+        t.cy = s.setup ? 118 : 138;
+        t.caption = s.setup ? u"Print Setup" : u"Print";
+        if (s.setup)
+            t.items = kSetupItems;
+        else
+            t.items = kPrintItems;
+        r = DialogBoxIndirectParamW(nullptr, (LPCDLGTEMPLATEW)&t, pd->hwndOwner, PrintProc, (LPARAM)&s);
+    }
+    if (r == -1) {
+        SetExtendedError(CDERR_DIALOGFAILURE);
+        return FALSE;
+    }
+    if (r != IDOK) return FALSE;
+    isDefault = false;
+    for (auto& p : s.printers) isDefault = isDefault || (p.isDefault && p.name == s.target.printer);
+    return Finish(*pd, s.target, isDefault) ? TRUE : FALSE;
+}

@@ -1,0 +1,123 @@
+#include "ui/shell_spawn.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace qx {
+
+namespace {
+
+struct Actions {
+    posix_spawn_file_actions_t fa;
+    Actions() { posix_spawn_file_actions_init(&fa); }
+    ~Actions() { posix_spawn_file_actions_destroy(&fa); }
+};
+
+std::vector<char*> Argv(const std::vector<std::string>& argv) {
+    std::vector<char*> out;
+    for (auto& a : argv) out.push_back(const_cast<char*>(a.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
+// Starts argv with the given descriptors as the child's 0 and 1 (-1: /dev/null).
+int Start(const std::vector<std::string>& argv, int in, int out, bool keepErr, int* err, char** envp = environ) {
+    if (argv.empty()) {
+        *err = EINVAL;
+        return -1;
+    }
+    Actions a;
+    if (in >= 0)
+        posix_spawn_file_actions_adddup2(&a.fa, in, 0);
+    else
+        posix_spawn_file_actions_addopen(&a.fa, 0, "/dev/null", O_RDONLY, 0);
+    if (out >= 0)
+        posix_spawn_file_actions_adddup2(&a.fa, out, 1);
+    else if (out == -1)
+        posix_spawn_file_actions_addopen(&a.fa, 1, "/dev/null", O_WRONLY, 0);
+    if (!keepErr) posix_spawn_file_actions_addopen(&a.fa, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args = Argv(argv);
+    pid_t pid = -1;
+    int rc = posix_spawnp(&pid, args[0], &a.fa, nullptr, args.data(), envp);
+    if (rc != 0) {
+        *err = rc;
+        return -1;
+    }
+    return pid;
+}
+
+} // namespace
+
+SpawnResult SpawnProgram(const std::vector<std::string>& argv, bool stdinPipe, bool keepOutput) {
+    SpawnResult r;
+    int fds[2] = {-1, -1};
+    if (stdinPipe && pipe2(fds, O_CLOEXEC) != 0) {
+        r.error = errno;
+        return r;
+    }
+    r.pid = Start(argv, fds[0], keepOutput ? -2 : -1, keepOutput, &r.error);
+    if (fds[0] >= 0) close(fds[0]);
+    if (r.pid < 0) {
+        if (fds[1] >= 0) close(fds[1]);
+        return r;
+    }
+    r.stdinFd = fds[1];
+    return r;
+}
+
+void ReapInBackground(int pid) {
+    if (pid <= 0) return;
+    std::thread([pid] {
+        int st;
+        while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+std::string RunProgramOutput(const std::vector<std::string>& argv, int* status, bool cLocale) {
+    *status = -1;
+    // The environment, with the messages' language fixed when asked.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        if (cLocale && (v.rfind("LC_ALL=", 0) == 0 || v.rfind("LANG=", 0) == 0 || v.rfind("LANGUAGE=", 0) == 0))
+            continue;
+        env.push_back(v);
+    }
+    if (cLocale) env.push_back("LC_ALL=C");
+    std::vector<char*> envp = Argv(env);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return {};
+    int err = 0;
+    int pid = Start(argv, -1, fds[1], false, &err, envp.data());
+    close(fds[1]);
+    std::string out;
+    if (pid > 0) {
+        char buf[4096];
+        for (;;) {
+            ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n > 0)
+                out.append(buf, (size_t)n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break;
+        }
+    }
+    close(fds[0]);
+    if (pid > 0) {
+        int st = 0;
+        while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+        }
+        *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    return out;
+}
+
+} // namespace qx

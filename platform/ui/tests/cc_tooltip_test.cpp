@@ -1,0 +1,160 @@
+// The tooltip: tools by rectangle and by window, relayed mouse moves, delays,
+// text from strings, resources and TTN_NEEDTEXT, activation, removal.
+#include "cc_test_support.h"
+
+#include "ui/res_tables.h"
+
+using namespace uitest;
+namespace kit = qx::testkit;
+
+namespace {
+
+constexpr UINT kResText = 740;
+const qx::StringTableEntry kStrings[] = {{kResText, u"From the string table"}};
+QX_STRING_TABLE(kStrings);
+
+struct TooltipTest : ::testing::Test {
+    HWND top = nullptr, led = nullptr, tip = nullptr;
+    int callbacks = 0;
+
+    void SetUp() override {
+        ClearLog();
+        top = MakeTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        led = MakeChild(top, 5, RECT{200, 10, 220, 30});
+        Hook() = [this](HWND h, UINT m, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+            if (h == top && m == WM_NOTIFY && ((NMHDR*)lp)->code == TTN_GETDISPINFOW) {
+                ++callbacks;
+                auto* di = (NMTTDISPINFOW*)lp;
+                std::u16string s = u"Callback " + std::u16string(1, (char16_t)(u'0' + di->hdr.idFrom));
+                std::copy(s.begin(), s.end(), di->szText);
+                di->szText[s.size()] = 0;
+                return 0;
+            }
+            return std::nullopt;
+        };
+        tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOFADE,
+                              0, 0, 0, 0, top, nullptr, nullptr, nullptr);
+        ASSERT_NE(tip, nullptr);
+        SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+        Add(TTF_IDISHWND, top, (UINT_PTR)led, {}, MAKEINTRESOURCEW(kResText), GetModuleHandleW(nullptr));
+        Add(0, top, 1, RECT{0, 0, 100, 50}, (LPWSTR)u"Plain text");
+        Add(0, top, 2, RECT{0, 50, 100, 100}, LPSTR_TEXTCALLBACKW);
+    }
+    void TearDown() override {
+        Hook() = nullptr;
+        DestroyWindow(top);
+    }
+    void Add(UINT flags, HWND hwnd, UINT_PTR id, RECT r, LPWSTR text, HINSTANCE hi = nullptr) {
+        TOOLINFOW ti{};
+        ti.cbSize = sizeof(ti);
+        ti.uFlags = flags;
+        ti.hwnd = hwnd;
+        ti.uId = id;
+        ti.rect = r;
+        ti.lpszText = text;
+        ti.hinst = hi;
+        ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, (LPARAM)&ti));
+    }
+    void Relay(HWND on, UINT msg, int x, int y) {
+        MSG m{};
+        m.hwnd = on;
+        m.message = msg;
+        m.lParam = MAKELPARAM(x, y);
+        SendMessageW(tip, TTM_RELAYEVENT, 0, (LPARAM)&m);
+    }
+    bool Shows() {
+        return kit::RunUntil([&] { return IsWindowVisible(tip) != FALSE; }, 3000);
+    }
+    std::u16string Current() {
+        TOOLINFOW ti{};
+        ti.cbSize = sizeof(ti);
+        if (!SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, (LPARAM)&ti)) return u"<none>";
+        WCHAR buf[80] = {};
+        ti.lpszText = buf;
+        SendMessageW(tip, TTM_GETTEXTW, 80, (LPARAM)&ti);
+        return buf;
+    }
+};
+
+TEST_F(TooltipTest, ShowsTheTextOfTheToolUnderTheMouse) {
+    struct Case {
+        bool onLed; // relayed from the LED window itself, else from the parent
+        int x, y;
+        std::u16string text;
+    } cases[] = {
+        {false, 10, 10, u"Plain text"},
+        {false, 10, 60, u"Callback 2"},
+        {true, 5, 5, u"From the string table"},
+        {false, 210, 20, u"From the string table"}, // over the LED, relayed by its parent
+    };
+    for (auto& c : cases) {
+        Relay(c.onLed ? led : top, WM_MOUSEMOVE, c.x, c.y);
+        ASSERT_TRUE(Shows()) << (int)c.x << "," << c.y;
+        EXPECT_EQ(Current(), c.text);
+        Relay(top, WM_MOUSEMOVE, 300, 300); // nowhere: hides
+        EXPECT_FALSE(IsWindowVisible(tip));
+        EXPECT_EQ(Current(), u"<none>");
+    }
+    EXPECT_GE(callbacks, 1);
+}
+
+TEST_F(TooltipTest, NotBeforeTheInitialDelayAndGoneAfterAutoPop) {
+    SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 400);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 400);
+    Relay(top, WM_MOUSEMOVE, 10, 10);
+    kit::Pump();
+    EXPECT_FALSE(IsWindowVisible(tip)); // too early
+    ASSERT_TRUE(Shows());
+    SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30);
+    // Moving to another tool while shown switches at once; auto-pop hides it.
+    Relay(top, WM_MOUSEMOVE, 10, 60);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    EXPECT_EQ(Current(), u"Callback 2");
+    EXPECT_TRUE(kit::RunUntil([&] { return !IsWindowVisible(tip); }, 3000));
+    // A button press hides it too.
+    Relay(top, WM_MOUSEMOVE, 12, 12);
+    ASSERT_TRUE(Shows());
+    Relay(top, WM_LBUTTONDOWN, 12, 12);
+    EXPECT_FALSE(IsWindowVisible(tip));
+}
+
+TEST_F(TooltipTest, ActivationUpdatesAndRemoval) {
+    SendMessageW(tip, TTM_ACTIVATE, FALSE, 0);
+    Relay(top, WM_MOUSEMOVE, 10, 10);
+    EXPECT_FALSE(kit::RunUntil([&] { return IsWindowVisible(tip) != FALSE; }, 150));
+    SendMessageW(tip, TTM_ACTIVATE, TRUE, 0);
+
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = top;
+    ti.uId = 1;
+    ti.lpszText = (LPWSTR)u"Updated";
+    SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, (LPARAM)&ti);
+    Relay(top, WM_MOUSEMOVE, 11, 10);
+    ASSERT_TRUE(Shows());
+    EXPECT_EQ(Current(), u"Updated");
+
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 3);
+    SendMessageW(tip, TTM_DELTOOLW, 0, (LPARAM)&ti); // the shown tool
+    EXPECT_FALSE(IsWindowVisible(tip));
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+    Relay(top, WM_MOUSEMOVE, 12, 10);
+    EXPECT_FALSE(kit::RunUntil([&] { return IsWindowVisible(tip) != FALSE; }, 150));
+
+    // Moved rectangles are hit where they now are.
+    ti.uId = 2;
+    ti.rect = RECT{300, 300, 320, 320};
+    SendMessageW(tip, TTM_NEWTOOLRECTW, 0, (LPARAM)&ti);
+    TTHITTESTINFOW hi{};
+    hi.hwnd = top;
+    hi.pt = POINT{310, 310};
+    EXPECT_TRUE(SendMessageW(tip, TTM_HITTESTW, 0, (LPARAM)&hi));
+    EXPECT_EQ(hi.ti.uId, 2u);
+    hi.pt = POINT{10, 60};
+    EXPECT_FALSE(SendMessageW(tip, TTM_HITTESTW, 0, (LPARAM)&hi));
+    // A short TOOLINFO is refused.
+    ti.cbSize = 8;
+    EXPECT_FALSE(SendMessageW(tip, TTM_ADDTOOLW, 0, (LPARAM)&ti));
+}
+
+} // namespace

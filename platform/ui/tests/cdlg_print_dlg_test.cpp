@@ -1,0 +1,162 @@
+// The print dialog answered through the test kit: the flags a print panel
+// passes, its hook, the range and copies, and a PDF written through the DC
+// the dialog returns.
+#include "cdlg_test_support.h"
+
+#include "ui/cdlg_print.h"
+#include "ui/shell_spawn.h"
+
+#include <cstdlib>
+
+using namespace dlgtest;
+using namespace cdlgtest;
+namespace kit = qx::testkit;
+
+namespace {
+
+constexpr int kIdPdfFile = 0x0483;
+
+struct PrintDialogTest : DialogTest {
+    TempTree tree;
+    std::string oldPath;
+    void SetUp() override {
+        DialogTest::SetUp();
+        // CUPS has no printers here: the list holds "PDF file" only.
+        tree.Folder("bin");
+        std::ofstream(tree.path / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
+        fs::permissions(tree.path / "bin" / "lpstat", fs::perms::owner_all);
+        const char* p = getenv("PATH");
+        oldPath = p ? p : "/usr/bin:/bin";
+        setenv("PATH", ((tree.path / "bin").string() + ":" + oldPath).c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", oldPath.c_str(), 1);
+        DialogTest::TearDown();
+    }
+};
+
+struct HookSeen {
+    LPARAM initParam = 0;
+    std::vector<std::pair<int, int>> commands; // id, notification
+};
+HookSeen* gSeen = nullptr;
+
+UINT_PTR CALLBACK PrintHook(HWND, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_INITDIALOG) gSeen->initParam = lp;
+    if (msg == WM_COMMAND) gSeen->commands.emplace_back(LOWORD(wp), HIWORD(wp));
+    return 0;
+}
+
+} // namespace
+
+TEST_F(PrintDialogTest, PanelFlagsHookCopiesAndThePdfWritten) {
+    REQUIRE_STANDARD_CONTROLS();
+    HookSeen seen;
+    gSeen = &seen;
+    std::u16string pdf = tree.Win("job.pdf");
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = MakeFrame();
+    pd.nFromPage = 1;
+    pd.nToPage = 0xFFFF;
+    pd.nMinPage = 1;
+    pd.nMaxPage = 0xFFFF;
+    pd.nCopies = 1;
+    pd.Flags = PD_NOPAGENUMS | PD_RETURNDC | PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK | PD_USEDEVMODECOPIES |
+               PD_HIDEPRINTTOFILE;
+    pd.lpfnPrintHook = PrintHook;
+    pd.lpfnSetupHook = PrintHook;
+    bool pagesEnabled = true, selectionEnabled = false;
+    std::vector<std::u16string> printers;
+    kit::OnNextModal([&](HWND dlg) {
+        pagesEnabled = IsWindowEnabled(GetDlgItem(dlg, rad3));
+        selectionEnabled = IsWindowEnabled(GetDlgItem(dlg, rad2));
+        HWND combo = GetDlgItem(dlg, cmb4);
+        int n = (int)SendMessageW(combo, 0x0146 /* CB_GETCOUNT */, 0, 0);
+        for (int i = 0; i < n; ++i) {
+            WCHAR buf[64];
+            SendMessageW(combo, 0x0148 /* CB_GETLBTEXT */, i, (LPARAM)buf);
+            printers.push_back(buf);
+        }
+        SetDlgItemTextW(dlg, kIdPdfFile, pdf.c_str());
+        SetDlgItemTextW(dlg, edt3, u"2");
+        kit::Click(GetDlgItem(dlg, rad2));
+        kit::Click(GetDlgItem(dlg, rad1));
+        kit::Click(GetDlgItem(dlg, rad2));
+        kit::Click(GetDlgItem(dlg, IDOK));
+    });
+    ASSERT_TRUE(PrintDlgW(&pd)) << CommDlgExtendedError();
+    gSeen = nullptr;
+    EXPECT_EQ(seen.initParam, (LPARAM)&pd);
+    EXPECT_FALSE(pagesEnabled);
+    EXPECT_TRUE(selectionEnabled);
+    EXPECT_EQ(printers, (std::vector<std::u16string>{u"PDF file"}));
+    std::vector<std::pair<int, int>> radios;
+    for (auto& c : seen.commands)
+        if (c.first == rad1 || c.first == rad2) radios.push_back(c);
+    EXPECT_EQ(radios, (std::vector<std::pair<int, int>>{{rad2, 0}, {rad1, 0}, {rad2, 0}}));
+    EXPECT_TRUE(pd.Flags & PD_SELECTION);
+    EXPECT_EQ(pd.nCopies, 1) << "copies travel in DEVMODE";
+    auto* dm = (DEVMODEW*)GlobalLock(pd.hDevMode);
+    EXPECT_EQ(dm->dmCopies, 2);
+    GlobalUnlock(pd.hDevMode);
+    ASSERT_NE(pd.hDC, nullptr);
+
+    DOCINFOW di{sizeof di, u"Results", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(pd.hDC, &di), 0);
+    StartPage(pd.hDC);
+    TextOutW(pd.hDC, 600, 600, u"RFC 2544 throughput", 19);
+    EndPage(pd.hDC);
+    ASSERT_GT(EndDoc(pd.hDC), 0);
+    DeleteDC(pd.hDC);
+    int status;
+    std::string text = qx::RunProgramOutput({"pdftotext", qx::LinuxPath(pdf.c_str()), "-"}, &status);
+    EXPECT_NE(text.find("RFC 2544 throughput"), std::string::npos) << text;
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+}
+
+TEST_F(PrintDialogTest, PageRangeIsCheckedAndCancelIsNoError) {
+    REQUIRE_STANDARD_CONTROLS();
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = MakeFrame();
+    pd.nFromPage = 1;
+    pd.nToPage = 1;
+    pd.nMinPage = 1;
+    pd.nMaxPage = 5;
+    pd.nCopies = 3;
+    pd.Flags = PD_NOSELECTION | PD_COLLATE;
+    std::u16string pdf = tree.Win("range.pdf");
+    bool selectionEnabled = true;
+    kit::MessageBoxSeen range;
+    kit::OnNextModal([&](HWND dlg) {
+        selectionEnabled = IsWindowEnabled(GetDlgItem(dlg, rad2));
+        SetDlgItemTextW(dlg, kIdPdfFile, pdf.c_str());
+        kit::Click(GetDlgItem(dlg, rad3));
+        SetDlgItemTextW(dlg, edt1, u"2");
+        SetDlgItemTextW(dlg, edt2, u"9");
+        kit::Click(GetDlgItem(dlg, IDOK));
+    });
+    kit::AnswerMessageBox(IDOK, &range);
+    kit::OnNextModal([&](HWND dlg) {
+        SetDlgItemTextW(dlg, edt2, u"4");
+        kit::Click(GetDlgItem(dlg, IDOK));
+    });
+    ASSERT_TRUE(PrintDlgW(&pd)) << CommDlgExtendedError();
+    EXPECT_FALSE(selectionEnabled);
+    EXPECT_EQ(range.text, u"This value is not within the page range.\nEnter a number between 1 and 5.");
+    EXPECT_TRUE(pd.Flags & PD_PAGENUMS);
+    EXPECT_EQ(pd.nFromPage, 2);
+    EXPECT_EQ(pd.nToPage, 4);
+    EXPECT_EQ(pd.nCopies, 3) << "without PD_USEDEVMODECOPIES the application makes the copies";
+    EXPECT_TRUE(pd.Flags & PD_COLLATE);
+    EXPECT_EQ(pd.hDC, nullptr);
+
+    // The blocks of the first call choose the printer of the next; Cancel is no error.
+    kit::AnswerDialog(IDCANCEL);
+    EXPECT_FALSE(PrintDlgW(&pd));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+}

@@ -1,0 +1,148 @@
+#include "ctl_test_support.h"
+
+using namespace ctltest;
+
+namespace {
+
+HWND MakeTabs(HWND parent, DWORD style, std::initializer_list<const char16_t*> names, RECT r = {10, 10, 310, 210}) {
+    HWND t = MakeControl(parent, WC_TABCONTROL, style, r, 100);
+    int i = 0;
+    for (auto* n : names) {
+        TCITEMW it{};
+        it.mask = TCIF_TEXT | TCIF_PARAM;
+        it.pszText = (LPWSTR)n;
+        it.lParam = 1000 + i;
+        SendMessageW(t, TCM_INSERTITEMW, (WPARAM)i++, (LPARAM)&it);
+    }
+    return t;
+}
+
+RECT ItemRect(HWND t, int i) {
+    RECT r{};
+    SendMessageW(t, TCM_GETITEMRECT, (WPARAM)i, (LPARAM)&r);
+    return r;
+}
+
+void ClickTab(HWND t, int i) {
+    RECT r = ItemRect(t, i);
+    ClickAt(t, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+int Cur(HWND t) {
+    return (int)SendMessageW(t, TCM_GETCURSEL, 0, 0);
+}
+
+} // namespace
+
+TEST(TabControl, ItemsWithTextAndData) {
+    HWND top = MakeParent();
+    HWND t = MakeTabs(top, 0, {u"One", u"Two", u"Three"});
+    EXPECT_EQ(SendMessageW(t, TCM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(Cur(t), 0); // the first tab inserted is the selected one
+    WCHAR buf[16] = {};
+    TCITEMW it{};
+    it.mask = TCIF_TEXT | TCIF_PARAM;
+    it.pszText = buf;
+    it.cchTextMax = 16;
+    ASSERT_TRUE(SendMessageW(t, TCM_GETITEMW, 2, (LPARAM)&it));
+    EXPECT_EQ(std::u16string(buf), u"Three");
+    EXPECT_EQ(it.lParam, 1002);
+    EXPECT_FALSE(SendMessageW(t, TCM_GETITEMW, 3, (LPARAM)&it));
+    // A tab inserted before the selected one moves the selection with it.
+    TCITEMW first{};
+    first.mask = TCIF_TEXT;
+    first.pszText = (LPWSTR)u"Zero";
+    EXPECT_EQ(SendMessageW(t, TCM_INSERTITEMW, 0, (LPARAM)&first), 0);
+    EXPECT_EQ(Cur(t), 1);
+    RecordNotify();
+    EXPECT_EQ(SendMessageW(t, TCM_SETCURSEL, 3, 0), 1);
+    EXPECT_EQ(SendMessageW(t, TCM_SETCURSEL, 9, 0), -1);
+    EXPECT_TRUE(NotifyLog().empty()); // no notifications for programmatic changes
+    SendMessageW(t, TCM_DELETEITEM, 3, 0);
+    EXPECT_EQ(Cur(t), -1);
+    SendMessageW(t, TCM_DELETEALLITEMS, 0, 0);
+    EXPECT_EQ(SendMessageW(t, TCM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST(TabControl, ClicksAndArrowsAskBeforeChanging) {
+    HWND top = MakeParent();
+    HWND t = MakeTabs(top, TCS_FOCUSONBUTTONDOWN, {u"One", u"Two", u"Three"});
+    bool refuse = false;
+    int curDuringChanging = -2;
+    RecordNotify([&](const NMHDR* h) -> std::optional<LRESULT> {
+        if (h->code == TCN_SELCHANGING) {
+            curDuringChanging = Cur(t);
+            return refuse ? 1 : 0;
+        }
+        return std::nullopt;
+    });
+    ClickTab(t, 2);
+    EXPECT_EQ(Cur(t), 2);
+    EXPECT_EQ(curDuringChanging, 0);
+    EXPECT_EQ(NotifyCodes(t), (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE, NM_CLICK}));
+    EXPECT_EQ(GetFocus(), t);
+    refuse = true;
+    NotifyLog().clear();
+    ClickTab(t, 1);
+    EXPECT_EQ(Cur(t), 2);
+    EXPECT_EQ(NotifyCodes(t), (std::vector<UINT>{TCN_SELCHANGING, NM_CLICK}));
+    refuse = false;
+    NotifyLog().clear();
+    Tap(VK_LEFT);
+    EXPECT_EQ(Cur(t), 1);
+    Tap(VK_LEFT);
+    Tap(VK_LEFT); // already the first
+    EXPECT_EQ(Cur(t), 0);
+    EXPECT_EQ(NotifyCodes(t), (std::vector<UINT>{TCN_KEYDOWN, TCN_SELCHANGING, TCN_SELCHANGE, TCN_KEYDOWN,
+                                                 TCN_SELCHANGING, TCN_SELCHANGE, TCN_KEYDOWN}));
+}
+
+TEST(TabControl, DisplayAreaLiesBelowTheTabsAndAdjustsBothWays) {
+    HWND top = MakeParent();
+    HWND t = MakeTabs(top, 0, {u"General", u"Files"});
+    RECT r{0, 0, 300, 200};
+    SendMessageW(t, TCM_ADJUSTRECT, FALSE, (LPARAM)&r);
+    RECT tab = ItemRect(t, 1);
+    EXPECT_GT(r.top, tab.bottom);
+    EXPECT_GT(r.left, 0);
+    EXPECT_LT(r.right, 300);
+    EXPECT_LT(r.bottom, 200);
+    SendMessageW(t, TCM_ADJUSTRECT, TRUE, (LPARAM)&r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 300);
+    EXPECT_EQ(r.bottom, 200);
+    EXPECT_LT(ItemRect(t, 0).right, ItemRect(t, 1).left + 1);
+    TCHITTESTINFO hit{};
+    hit.pt = POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+    EXPECT_EQ(SendMessageW(t, TCM_HITTEST, 0, (LPARAM)&hit), 1);
+    EXPECT_EQ(hit.flags, (UINT)TCHT_ONITEMLABEL);
+    hit.pt = POINT{150, 150};
+    EXPECT_EQ(SendMessageW(t, TCM_HITTEST, 0, (LPARAM)&hit), -1);
+    // A page placed on the display area is drawn over the panel.
+    RECT page{0, 0, 300, 200};
+    SendMessageW(t, TCM_ADJUSTRECT, FALSE, (LPARAM)&page);
+    MapWindowPoints(t, top, (LPPOINT)&page, 2);
+    HWND p = MakeControl(top, WC_STATIC, SS_BLACKRECT, page, 7);
+    SetWindowPos(p, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Rendered img(top);
+    POINT mid{(page.left + page.right) / 2, (page.top + page.bottom) / 2};
+    ClientToScreen(top, &mid);
+    RECT wr{};
+    GetWindowRect(top, &wr);
+    EXPECT_EQ(img.At(mid.x - wr.left, mid.y - wr.top), GetSysColor(COLOR_3DDKSHADOW));
+}
+
+TEST(TabControl, MultiLineRowsKeepTheSelectedRowNextToThePages) {
+    HWND top = MakeParent();
+    HWND t = MakeTabs(top, TCS_MULTILINE, {u"First page", u"Second page", u"Third page", u"Fourth page"},
+                      {10, 10, 170, 200});
+    EXPECT_GE(SendMessageW(t, TCM_GETROWCOUNT, 0, 0), 2);
+    int lowest = 0;
+    for (int i = 0; i < 4; ++i)
+        lowest = std::max(lowest, (int)ItemRect(t, i).bottom);
+    EXPECT_EQ(ItemRect(t, 0).bottom, lowest);
+    SendMessageW(t, TCM_SETCURSEL, 3, 0);
+    EXPECT_EQ(ItemRect(t, 3).bottom, lowest);
+    EXPECT_LT(ItemRect(t, 0).bottom, lowest);
+}
