@@ -5,17 +5,18 @@
 #include "mfc/frame_wnd.h"
 #include "mfc/view_view.h"
 #include "mfc/winapp.h"
+#include "ui/commdlg.h"
+
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CDocManager, CObject)
 
 namespace {
-qx::FilePromptHandler g_filePrompt = nullptr;
 qx::TemplateChooser g_templateChooser = nullptr;
 
-// OPENFILENAME flags the prompt uses.
-constexpr DWORD kOfnOverwritePrompt = 0x0002;
-constexpr DWORD kOfnFileMustExist = 0x1000;
-constexpr DWORD kOfnAllowMultiSelect = 0x0200;
+constexpr DWORD kOfnOverwritePrompt = OFN_OVERWRITEPROMPT;
+constexpr DWORD kOfnFileMustExist = OFN_FILEMUSTEXIST;
+constexpr DWORD kOfnAllowMultiSelect = OFN_ALLOWMULTISELECT;
 
 // "Name (*.ext)\0*.ext\0" for a template with a filter, also remembering
 // its first extension as the default.
@@ -39,12 +40,6 @@ void AppendFilter(CString& filter, CDocTemplate* pTemplate, CString* pDefaultExt
     filter += u'\0';
 }
 } // namespace
-
-qx::FilePromptHandler qx::SetFilePromptHandler(FilePromptHandler handler) {
-    FilePromptHandler previous = g_filePrompt;
-    g_filePrompt = handler;
-    return previous;
-}
 
 qx::TemplateChooser qx::SetTemplateChooser(TemplateChooser chooser) {
     TemplateChooser previous = g_templateChooser;
@@ -127,9 +122,22 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFla
     filter += u'\0';
     DWORD flags = lFlags | (bOpenFileDialog ? kOfnFileMustExist : kOfnOverwritePrompt);
     flags &= ~kOfnAllowMultiSelect;
-    if (!g_filePrompt) return FALSE;
-    CString name = fileName;
-    if (!g_filePrompt(bOpenFileDialog, title, flags, filter, name)) return FALSE;
+    std::vector<WCHAR> buffer(1024, 0);
+    for (int i = 0; i < fileName.GetLength() && i < 1023; ++i)
+        buffer[(size_t)i] = fileName[i];
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = CWnd::GetSafeOwner(nullptr)->GetSafeHwnd();
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = (DWORD)buffer.size();
+    ofn.lpstrTitle = title.IsEmpty() ? nullptr : (LPCTSTR)title;
+    ofn.lpstrDefExt = defaultExt.IsEmpty() ? nullptr : (LPCTSTR)defaultExt;
+    ofn.Flags = flags | OFN_EXPLORER | OFN_ENABLESIZING;
+    BOOL ok = bOpenFileDialog ? ::GetOpenFileNameW(&ofn) : ::GetSaveFileNameW(&ofn);
+    if (!ok) return FALSE;
+    CString name = buffer.data();
     // Saving under a name without extension adds the template's.
     if (!bOpenFileDialog && !defaultExt.IsEmpty()) {
         int slash = std::max(name.ReverseFind(u'\\'), name.ReverseFind(u'/'));
@@ -200,8 +208,7 @@ void CDocManager::OnFileNew() {
 
 void CDocManager::OnFileOpen() {
     CString newName;
-    if (!DoPromptFileName(newName, AFX_IDS_OPENFILE, 0x0004 /* OFN_HIDEREADONLY */ | kOfnFileMustExist, TRUE,
-                          nullptr))
+    if (!DoPromptFileName(newName, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | kOfnFileMustExist, TRUE, nullptr))
         return;
     AfxGetApp()->OpenDocumentFile(newName);
 }

@@ -38,12 +38,6 @@ public:
 };
 
 namespace qx {
-// Where the framework's file dialog goes until the common dialogs exist:
-// bOpen, title, flags, the filter (NUL-separated), in/out file name.
-// Returns TRUE on OK. Tests answer it.
-typedef BOOL (*FilePromptHandler)(BOOL bOpen, const CString& title, DWORD flags, const CString& filter,
-                                  CString& fileName);
-FilePromptHandler SetFilePromptHandler(FilePromptHandler handler);
 // Where File New asks which template to use when there are several:
 // returns the chosen one or null (cancelled).
 typedef CDocTemplate* (*TemplateChooser)(const CPtrList& templates);

@@ -3,6 +3,8 @@
 // prompt, the recent-file list, the save prompt on close, command routing
 // and menu item states.
 #include "docview_sample.h"
+#include "testkit/testkit.h"
+#include "ui/commdlg.h"
 
 #include <filesystem>
 #include <fstream>
@@ -64,27 +66,35 @@ ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
 ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, CWinApp::OnOpenRecentFile)
 END_MESSAGE_MAP()
 
-PromptAnswers& Prompts() {
-    static PromptAnswers p;
+std::vector<Prompt>& Prompts() {
+    static std::vector<Prompt> p;
     return p;
 }
 
-void InstallPromptHandler() {
-    Prompts() = PromptAnswers{};
-    qx::SetFilePromptHandler(
-        [](BOOL bOpen, const CString& title, DWORD, const CString& filter, CString& name) -> BOOL {
-            Prompts().seen.push_back({bOpen, title, filter, name});
-            if (Prompts().answers.empty()) return FALSE;
-            CString answer = Prompts().answers.front();
-            Prompts().answers.pop_front();
-            if (answer.IsEmpty()) return FALSE;
-            name = answer;
-            return TRUE;
-        });
+void AnswerFileDialog(const CString& name) {
+    qx::testkit::OnNextModal([name](HWND dlg) {
+        Prompt p;
+        p.caption = TextOf(dlg);
+        p.suggested = TextOf(::GetDlgItem(dlg, edt1));
+        HWND types = ::GetDlgItem(dlg, cmb1);
+        for (int i = 0, n = (int)::SendMessageW(types, CB_GETCOUNT, 0, 0); i < n; ++i) {
+            WCHAR buf[128] = {};
+            ::SendMessageW(types, CB_GETLBTEXT, (WPARAM)i, (LPARAM)buf);
+            p.filters.push_back(buf);
+        }
+        Prompts().push_back(p);
+        if (name.IsEmpty()) {
+            qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+            return;
+        }
+        ::SetDlgItemTextW(dlg, edt1, name);
+        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+    });
 }
 
 void SampleFixture::SetUp() {
-    InstallPromptHandler();
+    Prompts().clear();
+    qx::testkit::Reset();
     app = std::make_unique<CSampleApp>();
     app->InitApplication();
     app->LoadStdProfileSettings(4);
@@ -99,7 +109,9 @@ void SampleFixture::SetUp() {
 }
 
 void SampleFixture::TearDown() {
-    qx::SetFilePromptHandler(nullptr);
+    EXPECT_EQ(qx::testkit::PendingAnswers(), 0u);
+    for (auto& problem : qx::testkit::TakeProblems())
+        ADD_FAILURE() << problem;
     qx::SetTemplateChooser(nullptr);
     if (app && app->m_pMainWnd) {
         // Nothing left to ask about.
@@ -223,23 +235,23 @@ TEST_F(SampleFixture, SaveOpenAndTheRecentFileList) {
     ASSERT_NE(doc, nullptr);
 
     // Save asks for a name; the template's extension is added.
-    Prompts().answers.push_back(TempPath("first"));
+    AnswerFileDialog(TempPath("first"));
     Command(ID_FILE_SAVE);
-    ASSERT_EQ(Prompts().seen.size(), 1u);
-    const Prompt& p = Prompts().seen[0];
-    EXPECT_FALSE(p.open);
-    EXPECT_EQ(p.title, u"Save As");
+    ASSERT_EQ(Prompts().size(), 1u);
+    const Prompt& p = Prompts()[0];
+    EXPECT_EQ(p.caption, u"Save As");
     EXPECT_EQ(p.suggested, u"Trace1.trc");
-    EXPECT_EQ(p.filter, CString(u"Trace Files (*.trc)\0*.trc\0All Files (*.*)\0*.*\0", 46));
+    ASSERT_EQ(p.filters.size(), 2u);
+    EXPECT_EQ(p.filters[0], u"Trace Files (*.trc)");
+    EXPECT_EQ(p.filters[1], u"All Files (*.*)");
     CString path = TempPath("first.trc");
+    path.Replace(u'/', u'\\'); // the dialog gives the Windows form
     EXPECT_EQ(doc->GetPathName(), path);
     EXPECT_EQ(doc->GetTitle(), u"first.trc");
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(Title(main), u"Sample - first.trc");
     ASSERT_NE(app->m_pRecentFileList, nullptr);
-    CString listed = path; // the list keeps the Windows form
-    listed.Replace(u'/', u'\\');
-    EXPECT_EQ((*app->m_pRecentFileList)[0], listed);
+    EXPECT_EQ((*app->m_pRecentFileList)[0], path);
     // Only the document's file is there (the temporary one was renamed).
     std::vector<std::string> files;
     for (auto& e : std::filesystem::directory_iterator(TempDir()))
@@ -251,17 +263,16 @@ TEST_F(SampleFixture, SaveOpenAndTheRecentFileList) {
 
     // A saved, unchanged document saves again without asking.
     Command(ID_FILE_SAVE);
-    EXPECT_EQ(Prompts().seen.size(), 1u);
+    EXPECT_EQ(Prompts().size(), 1u);
 
     Command(ID_FILE_CLOSE);
     EXPECT_EQ(app->GetOpenDocumentCount(), 0);
 
     // Open through the prompt reads it back.
-    Prompts().answers.push_back(path);
+    AnswerFileDialog(path);
     Command(ID_FILE_OPEN);
-    ASSERT_EQ(Prompts().seen.size(), 2u);
-    EXPECT_TRUE(Prompts().seen[1].open);
-    EXPECT_EQ(Prompts().seen[1].title, u"Open");
+    ASSERT_EQ(Prompts().size(), 2u);
+    EXPECT_EQ(Prompts()[1].caption, u"Open");
     auto* reopened = dynamic_cast<CTraceDoc*>(main->MDIGetActive()->GetActiveDocument());
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->m_text, u"xx");
@@ -297,11 +308,12 @@ TEST_F(SampleFixture, ClosingAModifiedDocumentAsksFirst) {
     for (Case c : {Case{IDCANCEL, false, 0}, Case{IDYES, false, 1}, Case{IDNO, true, 1}}) {
         Boxes().clear();
         BoxAnswer() = c.answer;
+        if (c.answer == IDYES) AnswerFileDialog(CString()); // the save dialog cancelled
         child->SendMessage(WM_CLOSE);
         ASSERT_EQ(Boxes().size(), 1u) << c.answer;
         EXPECT_EQ(Boxes()[0].text, u"Save changes to Trace1?");
         EXPECT_EQ(Children().size(), c.closed ? 0u : 1u) << c.answer;
-        EXPECT_EQ(Prompts().seen.size(), c.prompts) << c.answer;
+        EXPECT_EQ(Prompts().size(), c.prompts) << c.answer;
     }
     EXPECT_EQ(app->GetOpenDocumentCount(), 0);
 }

@@ -7,8 +7,6 @@
 #include "mfc/archive.h"
 #include "mfc/frame_mdi.h"
 
-#include <deque>
-
 inline void PrintTo(const CString& s, std::ostream* os) {
     *os << '"' << qx::ToUtf8(s.GetString()) << '"';
 }
@@ -81,17 +79,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// File prompts answered in turn; each records what the framework asked.
+// The next file dialog answered with a name typed into it (empty: Cancel);
+// what it showed is recorded.
 struct Prompt {
-    BOOL open;
-    CString title, filter, suggested;
+    CString caption, suggested;
+    std::vector<CString> filters; // the file type list
 };
-struct PromptAnswers {
-    std::deque<CString> answers; // empty string: Cancel
-    std::vector<Prompt> seen;
-};
-PromptAnswers& Prompts();
-void InstallPromptHandler();
+std::vector<Prompt>& Prompts();
+void AnswerFileDialog(const CString& name);
 
 // The sample's windows and state, made fresh for each test.
 class SampleFixture : public ::testing::Test {
