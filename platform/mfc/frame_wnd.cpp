@@ -2,6 +2,7 @@
 // menus' command state, message-line prompts and command routing.
 #include "mfc/frame_wnd.h"
 
+#include "mfc/bars_control.h"
 #include "mfc/doc_document.h"
 #include "mfc/doc_manager.h"
 #include "mfc/menu.h"
@@ -70,8 +71,8 @@ void AFXAPI AfxRepositionBars(CWnd* pWnd, UINT nIDFirst, UINT nIDLast, UINT nIDL
 }
 
 CFrameWnd::CFrameWnd()
-    : m_hMenuDefault(nullptr), m_hAccelTable(nullptr), m_nIDHelp(0), m_nWindow(-1), m_nIdleFlags(0),
-      m_bAutoMenuEnable(TRUE), m_pViewActive(nullptr), m_cModalStack(0), m_nIDTracking(0),
+    : m_dwDockStyle(0), m_hMenuDefault(nullptr), m_hAccelTable(nullptr), m_nIDHelp(0), m_nWindow(-1),
+      m_nIdleFlags(0), m_bAutoMenuEnable(TRUE), m_pViewActive(nullptr), m_cModalStack(0), m_nIDTracking(0),
       m_nIDLastMessage(0) {}
 
 CFrameWnd::~CFrameWnd() {
@@ -156,6 +157,9 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
 
 void CFrameWnd::OnDestroy() {
     m_pViewActive = nullptr;
+    // Bars that outlive the window no longer know it.
+    while (!m_listControlBars.IsEmpty())
+        static_cast<CControlBar*>(m_listControlBars.RemoveHead())->m_pDockSite = nullptr;
     CWnd::OnDestroy();
 }
 
@@ -424,7 +428,8 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
 // ---- bars shown and hidden by command ---------------------------------------------------------
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
-    CWnd* pBar = GetDescendantWindow((int)pCmdUI->m_nID, TRUE);
+    CWnd* pBar = GetControlBar(pCmdUI->m_nID);
+    if (!pBar) pBar = GetDescendantWindow((int)pCmdUI->m_nID, TRUE);
     if (!pBar) {
         pCmdUI->ContinueRouting();
         return;
@@ -433,6 +438,10 @@ void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
 }
 
 BOOL CFrameWnd::OnBarCheck(UINT nID) {
+    if (CControlBar* pControlBar = GetControlBar(nID)) {
+        ShowControlBar(pControlBar, !(pControlBar->GetStyle() & WS_VISIBLE), FALSE);
+        return TRUE;
+    }
     CWnd* pBar = GetDescendantWindow((int)nID, TRUE);
     if (!pBar) return FALSE;
     pBar->ShowWindow((pBar->GetStyle() & WS_VISIBLE) ? SW_HIDE : SW_SHOW);

@@ -4,11 +4,13 @@
 #pragma GCC visibility push(default)
 
 #include "mfc/afxres.h"
+#include "mfc/bars_styles.h"
 #include "mfc/coll_list.h"
 #include "mfc/wnd.h"
 
 class CDocument;
 class CDocTemplate;
+class CControlBar;
 class CView;
 
 // What a frame being made from a template needs to make its view.
@@ -87,6 +89,18 @@ public:
     void SetMessageText(LPCTSTR lpszText);
     void SetMessageText(UINT nID);
     CWnd* GetMessageBar();
+
+    // ---- control bars ----
+    // Sides bars may dock at (CBRS_ALIGN_*).
+    void EnableDocking(DWORD dwDockStyle);
+    // Docks the bar at a side (AFX_IDW_DOCKBAR_TOP...; 0: the first side
+    // both allow), out of a mini frame when it floated.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    // Puts the bar in a mini frame of its own at point (screen).
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    CControlBar* GetControlBar(UINT nID);
+    DWORD m_dwDockStyle;
 
     void BeginModalState();
     void EndModalState();

@@ -101,8 +101,9 @@ void SampleFixture::SetUp() {
     tmpl = new CMultiDocTemplate(IDR_TRACETYPE, RUNTIME_CLASS(CTraceDoc), RUNTIME_CLASS(CTraceChild),
                                  RUNTIME_CLASS(CTraceView));
     app->AddDocTemplate(tmpl);
-    main = new CMainFrame;
-    ASSERT_TRUE(main->LoadFrame(IDR_MAINFRAME));
+    auto* frame = new CMainFrame;
+    main = frame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME));
     app->m_pMainWnd = main;
     main->ShowWindow(SW_SHOW);
     main->MoveWindow(0, 0, 800, 600);

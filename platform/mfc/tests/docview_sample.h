@@ -109,7 +109,7 @@ protected:
     mfctest::RecordBoxes boxes;
     std::unique_ptr<CSampleApp> app;
     CMultiDocTemplate* tmpl = nullptr;
-    CMainFrame* main = nullptr;
+    CMDIFrameWnd* main = nullptr;
 };
 
 } // namespace docview
