@@ -81,10 +81,11 @@ void CScrollView::ScrollToPosition(POINT pt) {
     OnScrollBy(CSize(dev.x - m_pos.x, dev.y - m_pos.y));
 }
 
-void CScrollView::OnPrepareDC(CDC* pDC) {
+void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
     if (m_nMapMode > 0) pDC->SetMapMode(m_nMapMode);
-    pDC->SetViewportOrg(-m_pos.x, -m_pos.y);
-    CView::OnPrepareDC(pDC);
+    // Printed pages are not scrolled.
+    if (!pInfo) pDC->SetViewportOrg(-m_pos.x, -m_pos.y);
+    CView::OnPrepareDC(pDC, pInfo);
 }
 
 void CScrollView::UpdateBars() {

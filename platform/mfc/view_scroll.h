@@ -24,7 +24,7 @@ public:
     // never larger than it is).
     void ResizeParentToFit(BOOL bShrinkOnly = TRUE);
 
-    void OnPrepareDC(CDC* pDC) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
 
 protected:
     CScrollView();

@@ -5,6 +5,7 @@
 #include "mfc/doc_document.h"
 #include "mfc/frame_wnd.h"
 #include "mfc/gdiobj.h"
+#include "mfc/view_print.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -59,7 +60,9 @@ void CView::OnPaint() {
     OnDraw(&dc);
 }
 
-void CView::OnPrepareDC(CDC*) {}
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
+    if (pInfo) pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+}
 
 BOOL CView::IsSelected(const CObject*) const {
     return FALSE;

@@ -7,6 +7,8 @@
 class CDocument;
 class CDC;
 class CFrameWnd;
+struct CPrintInfo;
+class CPreviewView;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -24,8 +26,24 @@ public:
 
     virtual void OnInitialUpdate();
     virtual void OnDraw(CDC* pDC) = 0;
-    virtual void OnPrepareDC(CDC* pDC);
+    // Before drawing on pDC: the screen (pInfo null), a printer page or a
+    // preview page. The default ends a print job of unknown length after
+    // its first page.
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     virtual BOOL IsSelected(const CObject* pDocItem) const;
+
+    // ---- printing: OnPreparePrinting (DoPreparePrinting asks for the
+    // printer), OnBeginPrinting, per page OnPrepareDC and OnPrint (default:
+    // OnDraw), OnEndPrinting ----
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
+
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
 
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
     virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
