@@ -4,6 +4,7 @@
 // the test kit, and the print preview's pages.
 #include "docview_sample.h"
 #include "mfc/view_print.h"
+#include "mfc/view_richedit.h"
 #include "testkit/testkit.h"
 #include "ui/cdlg_print.h"
 #include "ui/shell_spawn.h"
@@ -177,6 +178,58 @@ TEST_F(Printing, PreviewShowsThePagesInTheFrame) {
         EXPECT_EQ(::GetDlgItem(child->m_hWnd, AFX_IDW_PANE_FIRST), view->m_hWnd);
         EXPECT_EQ(CPrintView::s_calls.back(), "end");
     }
+}
+
+// A rich edit view of the sample's documents.
+class CNotesView : public CRichEditView {
+    DECLARE_DYNCREATE(CNotesView)
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CNotesView, CRichEditView)
+BEGIN_MESSAGE_MAP(CNotesView, CRichEditView)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+END_MESSAGE_MAP()
+
+TEST_F(Printing, ARichEditViewWrapsAndPrintsItsTextOverPages) {
+    auto* t = new CMultiDocTemplate(IDR_TRACETYPE, RUNTIME_CLASS(CTraceDoc), RUNTIME_CLASS(CTraceChild),
+                                    RUNTIME_CLASS(CNotesView));
+    app->AddDocTemplate(t);
+    ASSERT_NE(t->OpenDocumentFile(nullptr), nullptr);
+    auto* notes = dynamic_cast<CNotesView*>(main->MDIGetActive()->GetActiveView());
+    ASSERT_NE(notes, nullptr);
+    WCHAR cls[32] = {};
+    ::GetClassNameW(notes->m_hWnd, cls, 32);
+    EXPECT_EQ(CString(cls), u"RichEdit20W");
+    notes->SetWindowPos(nullptr, 0, 0, 200, 300, SWP_NOZORDER | SWP_NOMOVE);
+
+    // One long line: wrapped at the window, or not at all.
+    CString longLine;
+    for (int i = 0; i < 40; ++i)
+        longLine += u"word ";
+    notes->SetWindowText(longLine);
+    notes->m_nWordWrap = CRichEditView::WrapToWindow;
+    notes->WrapChanged();
+    EXPECT_GT(notes->GetRichEditCtrl().GetLineCount(), 2);
+    notes->m_nWordWrap = CRichEditView::WrapNone;
+    notes->WrapChanged();
+    EXPECT_EQ(notes->GetRichEditCtrl().GetLineCount(), 1);
+
+    // 150 numbered lines take more than one sheet.
+    CString text;
+    for (int i = 1; i <= 150; ++i)
+        text.AppendFormat(u"Decoded line %d\r\n", i);
+    notes->SetWindowText(text);
+    Command(ID_FILE_PRINT_DIRECT);
+    fs::path pdf = dir / "docs" / "print.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    std::string printed = RunTool({"pdftotext", "-layout", pdf.string(), "-"});
+    EXPECT_NE(printed.find("Decoded line 1\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Decoded line 150"), std::string::npos);
+    size_t sheets = std::count(printed.begin(), printed.end(), '\f');
+    EXPECT_GE(sheets, 2u);
+    EXPECT_LT(printed.find("Decoded line 1\n"), printed.find('\f'));
 }
 
 } // namespace
