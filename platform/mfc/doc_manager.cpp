@@ -1,6 +1,7 @@
 // CDocManager: templates, File New/Open, the file name prompt.
 #include "mfc/doc_manager.h"
 
+#include "mfc/dialog.h"
 #include "mfc/doc_document.h"
 #include "mfc/frame_wnd.h"
 #include "mfc/view_view.h"
@@ -12,7 +13,6 @@
 IMPLEMENT_DYNAMIC(CDocManager, CObject)
 
 namespace {
-qx::TemplateChooser g_templateChooser = nullptr;
 
 constexpr DWORD kOfnOverwritePrompt = OFN_OVERWRITEPROMPT;
 constexpr DWORD kOfnFileMustExist = OFN_FILEMUSTEXIST;
@@ -39,13 +39,60 @@ void AppendFilter(CString& filter, CDocTemplate* pTemplate, CString* pDefaultExt
     filter += patterns;
     filter += u'\0';
 }
-} // namespace
+// The "New" dialog: the kinds of document (their File New names); the one
+// chosen, or null when cancelled.
+constexpr int kNewTypeList = 100;
+const qx::DialogItem kNewTypeItems[] = {
+    qx::ListBox(kNewTypeList, 7, 7, 120, 70, WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY),
+    qx::DefPushButton(u"OK", IDOK, 134, 7, 50, 14, WS_TABSTOP | WS_GROUP),
+    qx::PushButton(u"Cancel", IDCANCEL, 134, 25, 50, 14, WS_TABSTOP),
+};
+const qx::DialogTemplate kNewTypeTemplate{
+    .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    .cx = 191,
+    .cy = 84,
+    .caption = u"New",
+    .items = kNewTypeItems,
+};
 
-qx::TemplateChooser qx::SetTemplateChooser(TemplateChooser chooser) {
-    TemplateChooser previous = g_templateChooser;
-    g_templateChooser = chooser;
-    return previous;
-}
+class CNewTypeDlg : public CDialog {
+public:
+    explicit CNewTypeDlg(const CPtrList& templates) : m_templates(templates) {
+        InitModalIndirect(&kNewTypeTemplate, nullptr);
+    }
+    CDocTemplate* m_pSelected = nullptr;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        HWND list = ::GetDlgItem(m_hWnd, kNewTypeList);
+        for (POSITION pos = m_templates.GetHeadPosition(); pos;) {
+            auto* pTemplate = static_cast<CDocTemplate*>(m_templates.GetNext(pos));
+            CString name;
+            if (!pTemplate->GetDocString(name, CDocTemplate::fileNewName) || name.IsEmpty()) continue;
+            int i = (int)::SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)(LPCTSTR)name);
+            ::SendMessageW(list, LB_SETITEMDATA, (WPARAM)i, (LPARAM)pTemplate);
+        }
+        ::SendMessageW(list, LB_SETCURSEL, 0, 0);
+        return TRUE;
+    }
+    void OnOK() override {
+        HWND list = ::GetDlgItem(m_hWnd, kNewTypeList);
+        int sel = (int)::SendMessageW(list, LB_GETCURSEL, 0, 0);
+        if (sel >= 0) m_pSelected = (CDocTemplate*)::SendMessageW(list, LB_GETITEMDATA, (WPARAM)sel, 0);
+        CDialog::OnOK();
+    }
+    afx_msg void OnDblClk() { OnOK(); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    const CPtrList& m_templates;
+};
+BEGIN_MESSAGE_MAP(CNewTypeDlg, CDialog)
+ON_LBN_DBLCLK(kNewTypeList, OnDblClk)
+END_MESSAGE_MAP()
+
+} // namespace
 
 CDocManager::CDocManager() = default;
 
@@ -200,7 +247,8 @@ void CDocManager::OnFileNew() {
     auto* pTemplate = static_cast<CDocTemplate*>(m_templateList.GetHead());
     if (m_templateList.GetCount() > 1) {
         // Several kinds of documents: the user picks one.
-        pTemplate = g_templateChooser ? g_templateChooser(m_templateList) : nullptr;
+        CNewTypeDlg dlg(m_templateList);
+        pTemplate = dlg.DoModal() == IDOK ? dlg.m_pSelected : nullptr;
         if (!pTemplate) return;
     }
     pTemplate->OpenDocumentFile(nullptr);

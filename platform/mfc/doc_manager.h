@@ -37,11 +37,4 @@ public:
     CPtrList m_templateList;
 };
 
-namespace qx {
-// Where File New asks which template to use when there are several:
-// returns the chosen one or null (cancelled).
-typedef CDocTemplate* (*TemplateChooser)(const CPtrList& templates);
-TemplateChooser SetTemplateChooser(TemplateChooser chooser);
-} // namespace qx
-
 #pragma GCC visibility pop

@@ -4,6 +4,7 @@
 // active, commands reach the library's document, and files of its
 // extension open with its template.
 #include "docview_sample.h"
+#include "testkit/testkit.h"
 
 #include <fstream>
 
@@ -17,9 +18,27 @@ typedef int (*MarksFn)(CDocument*);
 
 const std::string kLibPath = std::string(QX_TEST_BIN_DIR) + "/DocviewTestLib.so";
 
-CDocTemplate* g_choice = nullptr;
-int g_chooserCalls = 0;
-size_t g_offered = 0;
+// Answers the "New" dialog with the entry named choice (empty: Cancel),
+// recording the entries offered.
+void ChooseNewType(const CString& choice, std::vector<CString>* offered) {
+    qx::testkit::OnNextModal([choice, offered](HWND dlg) {
+        HWND list = ::GetDlgItem(dlg, 100);
+        int n = (int)::SendMessageW(list, LB_GETCOUNT, 0, 0);
+        int pick = -1;
+        for (int i = 0; i < n; ++i) {
+            WCHAR buf[64] = {};
+            ::SendMessageW(list, LB_GETTEXT, (WPARAM)i, (LPARAM)buf);
+            offered->push_back(buf);
+            if (choice == buf) pick = i;
+        }
+        if (pick < 0) {
+            qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+            return;
+        }
+        ::SendMessageW(list, LB_SETCURSEL, (WPARAM)pick, 0);
+        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+    });
+}
 
 class LibraryTemplate : public SampleFixture {
 protected:
@@ -30,12 +49,6 @@ protected:
         marks = (MarksFn)::GetProcAddress(lib, "DocviewMarks");
         ASSERT_TRUE(announce && marks);
         SampleFixture::SetUp();
-        g_chooserCalls = 0;
-        qx::SetTemplateChooser([](const CPtrList& templates) -> CDocTemplate* {
-            ++g_chooserCalls;
-            g_offered = (size_t)templates.GetCount();
-            return g_choice;
-        });
     }
     void TearDown() override {
         // The application (and with it the library's template) goes before
@@ -62,13 +75,14 @@ TEST_F(LibraryTemplate, TheLibrarysTemplateServesTheHostsFileCommands) {
     EXPECT_EQ(name, u"Result");
 
     // File New asks which type; cancelled, nothing is made.
-    g_choice = nullptr;
+    std::vector<CString> offered;
+    ChooseNewType(CString(), &offered);
     Command(ID_FILE_NEW);
-    EXPECT_EQ(g_chooserCalls, 1);
-    EXPECT_EQ(g_offered, 2u);
+    EXPECT_EQ(offered, (std::vector<CString>{u"Trace", u"Result"}));
     EXPECT_EQ(app->GetOpenDocumentCount(), 0);
 
-    g_choice = libTemplate;
+    offered.clear();
+    ChooseNewType(u"Result", &offered);
     Command(ID_FILE_NEW);
     CMDIChildWnd* child = main->MDIGetActive();
     ASSERT_NE(child, nullptr);

@@ -113,7 +113,6 @@ void SampleFixture::TearDown() {
     EXPECT_EQ(qx::testkit::PendingAnswers(), 0u);
     for (auto& problem : qx::testkit::TakeProblems())
         ADD_FAILURE() << problem;
-    qx::SetTemplateChooser(nullptr);
     if (app && app->m_pMainWnd) {
         // Nothing left to ask about.
         for (POSITION t = app->GetFirstDocTemplatePosition(); t;) {
