@@ -107,6 +107,18 @@ void CDocManager::AddDocTemplate(CDocTemplate* pTemplate) {
     if (!pTemplate || m_templateList.Find(pTemplate)) return;
     pTemplate->LoadTemplate();
     m_templateList.AddTail(pTemplate);
+    // A template with an extension and a file type id is a type the shell
+    // opens with this program (registered by RegisterShellFileTypes).
+    CString ext, id, name;
+    CWinApp* app = AfxGetApp();
+    if (app && pTemplate->GetDocString(id, CDocTemplate::regFileTypeId) && !id.IsEmpty() &&
+        pTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.IsEmpty()) {
+        pTemplate->GetDocString(name, CDocTemplate::regFileTypeName);
+        int semi = ext.Find(u';');
+        if (semi >= 0) ext = ext.Left(semi);
+        if (ext.Left(1) == u"*") ext = ext.Mid(1);
+        app->AddShellFileType(ext, id, name);
+    }
 }
 
 POSITION CDocManager::GetFirstDocTemplatePosition() const {
@@ -128,22 +140,7 @@ int CDocManager::GetOpenDocumentCount() {
 }
 
 void CDocManager::RegisterShellFileTypes(BOOL bCompat) {
-    // Each template with an extension and a file type id becomes a shell
-    // type of the application, registered in the store's classes root.
-    CWinApp* app = AfxGetApp();
-    if (!app) return;
-    for (POSITION pos = GetFirstDocTemplatePosition(); pos;) {
-        CDocTemplate* pTemplate = GetNextDocTemplate(pos);
-        CString ext, id, name;
-        if (!pTemplate->GetDocString(id, CDocTemplate::regFileTypeId) || id.IsEmpty()) continue;
-        pTemplate->GetDocString(ext, CDocTemplate::filterExt);
-        pTemplate->GetDocString(name, CDocTemplate::regFileTypeName);
-        int semi = ext.Find(u';');
-        if (semi >= 0) ext = ext.Left(semi);
-        if (ext.Left(1) == u"*") ext = ext.Mid(1);
-        app->AddShellFileType(ext, id, name);
-    }
-    app->RegisterShellFileTypes(bCompat);
+    if (CWinApp* app = AfxGetApp()) app->RegisterShellFileTypes(bCompat);
 }
 
 void CDocManager::UnregisterShellFileTypes() {

@@ -50,6 +50,9 @@ const qx::MenuEntry kTraceMenu[] = {
 };
 QX_MENU(IDR_TRACETYPE, kTraceMenu);
 
+const ACCEL kTraceAccel[] = {{FVIRTKEY | FCONTROL, 'M', ID_EDIT_MARK}};
+QX_ACCELERATORS(IDR_TRACETYPE, kTraceAccel);
+
 IMPLEMENT_DYNCREATE(CTraceDoc, CDocument)
 BEGIN_MESSAGE_MAP(CTraceDoc, CDocument)
 ON_COMMAND(ID_EDIT_MARK, OnMark)
