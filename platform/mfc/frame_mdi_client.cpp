@@ -264,14 +264,11 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
                 if (IsChildOf(s, h) && ::IsWindowVisible(h)) order.push_back(h);
         }
         if (order.size() < 2 || !from) return 0;
-        // Next: the bottom one comes to the front (the current one goes
-        // back); previous: the one behind the current.
-        HWND target = lParam ? order[1] : order.back();
-        if (lParam == 0 && order.front() == from) {
-            // Put the current one at the bottom so that cycling visits all.
+        // Next: the one behind comes forward and the current one goes to
+        // the bottom (so that cycling visits all); previous: the bottom one.
+        HWND target = lParam ? order.back() : order[1];
+        if (lParam == 0 && order.front() == from)
             ::SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            target = order[1];
-        }
         Activate(hWnd, target);
         return 0;
     }

@@ -4,6 +4,7 @@
 // active, commands reach the library's document, and files of its
 // extension open with its template.
 #include "docview_sample.h"
+#include "mfc/bars_control.h"
 #include "testkit/testkit.h"
 
 #include <fstream>
@@ -108,6 +109,20 @@ TEST_F(LibraryTemplate, TheLibrarysTemplateServesTheHostsFileCommands) {
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->GetDocTemplate(), libTemplate);
     EXPECT_EQ(marks(opened), 0);
+}
+
+TEST_F(LibraryTemplate, AToolbarFromTheLibrarysResources) {
+    auto module = (HMODULE(*)())::GetProcAddress(lib, "DocviewModule");
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(module(), lib);
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(main));
+    EXPECT_FALSE(bar.LoadToolBar(7999)); // nobody's
+    ASSERT_TRUE(bar.LoadToolBar((HINSTANCE)lib, 7000));
+    EXPECT_EQ(bar.GetCount(), 3);
+    EXPECT_EQ(bar.GetItemID(2), 7001u);
+    EXPECT_EQ(bar.CommandToIndex(ID_FILE_NEW), 0);
+    EXPECT_EQ(AfxGetResourceHandle(), AfxGetInstanceHandle()); // put back
 }
 
 TEST(DocviewLibrary, AnnouncingWithoutAnApplicationFails) {

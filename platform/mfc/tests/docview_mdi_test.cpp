@@ -7,6 +7,7 @@
 #include "ui/commdlg.h"
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 using namespace mfctest;
@@ -191,6 +192,66 @@ TEST_F(SampleFixture, NewDocumentsMergeTheirMenuAndListThemselvesInTheWindowMenu
     EXPECT_EQ(::GetMenu(main->m_hWnd), hDefault);
     EXPECT_EQ(Title(main), u"Sample");
     EXPECT_EQ(app->GetOpenDocumentCount(), 0);
+}
+
+TEST_F(SampleFixture, TheFrameArrangesItsChildren) {
+    for (int i = 0; i < 3; ++i)
+        Command(ID_FILE_NEW);
+    auto kids = Children();
+    ASSERT_EQ(kids.size(), 3u);
+    CRect client;
+    ::GetClientRect(main->m_hWndMDIClient, &client);
+    auto rectOf = [&](CWnd* w) {
+        CRect rc;
+        w->GetWindowRect(&rc);
+        ::ScreenToClient(main->m_hWndMDIClient, (LPPOINT)&rc);
+        ::ScreenToClient(main->m_hWndMDIClient, ((LPPOINT)&rc) + 1);
+        return rc;
+    };
+
+    // Tiled side by side: three columns filling the client area.
+    Command(ID_WINDOW_TILE_VERT);
+    int width = 0;
+    for (auto* k : kids) {
+        CRect rc = rectOf(k);
+        EXPECT_EQ(rc.top, 0);
+        EXPECT_EQ(rc.Height(), client.Height());
+        width += rc.Width();
+    }
+    EXPECT_EQ(width, client.Width());
+    // Cascaded: each one step right and down of the one behind it.
+    Command(ID_WINDOW_CASCADE);
+    EXPECT_LT(rectOf(kids[2]).left, rectOf(kids[1]).left);
+    EXPECT_LT(rectOf(kids[1]).top, rectOf(kids[0]).top);
+
+    // Maximised, the active child fills the client; the next one takes the
+    // maximised state over; the frame shows no document in its title.
+    main->MDIMaximize(kids[0]);
+    BOOL maximized = FALSE;
+    EXPECT_EQ(main->MDIGetActive(&maximized), kids[0]);
+    EXPECT_TRUE(maximized);
+    CRect maxRect = rectOf(kids[0]); // its borders lie outside the client area
+    EXPECT_LE(maxRect.left, 0);
+    EXPECT_GE(maxRect.right, client.right);
+    main->MDINext();
+    CMDIChildWnd* next = main->MDIGetActive(&maximized);
+    EXPECT_NE(next, kids[0]);
+    EXPECT_TRUE(maximized);
+    EXPECT_FALSE(kids[0]->IsZoomed());
+    main->MDIRestore(next);
+    EXPECT_FALSE(next->IsZoomed());
+
+    // Next and previous visit every child.
+    std::set<CWnd*> seen;
+    for (int i = 0; i < 3; ++i) {
+        seen.insert(main->MDIGetActive());
+        main->MDINext();
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    CMDIChildWnd* before = main->MDIGetActive();
+    main->MDINext();
+    main->MDIPrev();
+    EXPECT_EQ(main->MDIGetActive(), before);
 }
 
 TEST_F(SampleFixture, CommandsReachTheActiveDocumentAndItsViews) {

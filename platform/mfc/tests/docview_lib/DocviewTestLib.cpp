@@ -27,6 +27,10 @@ const qx::MenuEntry kResultMenu[] = {
 QX_STRING_TABLE(kStrings);
 QX_MENU(IDR_RESULTTYPE, kResultMenu);
 
+// A toolbar the host loads from this library's resources.
+const WORD kResultButtons[] = {ID_FILE_NEW, ID_SEPARATOR, ID_RESULT_MARK};
+QX_TOOLBAR(IDR_RESULTTYPE, 16, 15, kResultButtons);
+
 class CResultDoc : public CDocument {
     DECLARE_DYNCREATE(CResultDoc)
 
@@ -67,6 +71,10 @@ QX_EXPORT BOOL DocviewAnnounce(CMultiDocTemplate** ppTemplate) {
     app->AddDocTemplate(pTemplate);
     if (ppTemplate) *ppTemplate = pTemplate;
     return TRUE;
+}
+// The library's module handle.
+QX_EXPORT HMODULE DocviewModule() {
+    return AfxGetStaticModuleState()->m_hCurrentInstanceHandle;
 }
 // How many marks the document got (the library's own class).
 QX_EXPORT int DocviewMarks(CDocument* pDoc) {
