@@ -32,6 +32,8 @@ const char16_t* const kModelNames[DEVTYPE_COUNT] = {
     u"Combo 4",        // 25
     u"Combo 5",        // 26
     u"Combo 6",        // 27
+    u"CardTrace",      // 28: the PC card line interfaces
+    u"CardTrace 2",    // 29
 };
 
 // Filled on first use, so that tables of other static objects may read it

@@ -6,6 +6,7 @@
 #include "ui/backend.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
+#include "ui/shell_api.h"
 #include "ui/ui.h"
 #include "win/codepage.h"
 #include "win/system.h"
@@ -447,9 +448,33 @@ private:
         case SDL_CLIPBOARDUPDATE:
             RefreshClipboard();
             break;
+        case SDL_DROPBEGIN:
+            dropped_.clear();
+            break;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                dropped_.push_back(qx::FromUtf8(e.drop.file));
+                SDL_free(e.drop.file);
+            }
+            break;
+        case SDL_DROPCOMPLETE:
+            Drop(e.drop.windowID);
+            break;
         default:
             break;
         }
+    }
+
+    // SDL names no drop point: the files land where the mouse last was,
+    // as one WM_DROPFILES for the whole drop.
+    void Drop(Uint32 windowID) {
+        if (dropped_.empty()) return;
+        POINT pt;
+        GetCursorPos(&pt);
+        HWND target = WindowFromPoint(pt);
+        if (!target) target = TopOf(windowID);
+        if (target) qx::ui::InjectDropFiles(target, dropped_, pt);
+        dropped_.clear();
     }
 
     const DWORD tid_;
@@ -458,6 +483,7 @@ private:
     std::unordered_map<HWND, SDL_Window*> windows_;
     std::unordered_map<Uint32, HWND> byId_;
     std::vector<std::function<void()>> pending_;
+    std::vector<std::u16string> dropped_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
     std::u16string clip_;
 };

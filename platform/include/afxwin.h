@@ -37,6 +37,27 @@
 #if __has_include("mfc/ddx.h")
 #include "mfc/ddx.h"
 #endif
+#if __has_include("mfc/ctrl_button.h")
+#include "mfc/ctrl_button.h"
+#endif
+#if __has_include("mfc/ctrl_static.h")
+#include "mfc/ctrl_static.h"
+#endif
+#if __has_include("mfc/ctrl_edit.h")
+#include "mfc/ctrl_edit.h"
+#endif
+#if __has_include("mfc/ctrl_listbox.h")
+#include "mfc/ctrl_listbox.h"
+#endif
+#if __has_include("mfc/ctrl_checklist.h")
+#include "mfc/ctrl_checklist.h"
+#endif
+#if __has_include("mfc/ctrl_combo.h")
+#include "mfc/ctrl_combo.h"
+#endif
+#if __has_include("mfc/ctrl_scrollbar.h")
+#include "mfc/ctrl_scrollbar.h"
+#endif
 #if __has_include("mfc/doc_document.h")
 #include "mfc/doc_document.h"
 #endif

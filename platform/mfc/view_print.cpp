@@ -1,4 +1,4 @@
-// The print dialog's data, one print job, and the view's print loop with
+// One print job, and the view's print loop with
 // the "Printing" window that can cancel it.
 #include "mfc/view_print.h"
 
@@ -6,59 +6,6 @@
 #include "mfc/frame_wnd.h"
 #include "mfc/gdiobj.h"
 #include "mfc/winapp.h"
-#include "ui/cdlg_print.h"
-
-// ---- CPrintDialog -------------------------------------------------------------------------------
-
-CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
-    : m_pd{}, m_pParentWnd(pParentWnd) {
-    m_pd.lStructSize = sizeof(m_pd);
-    m_pd.Flags = dwFlags | (bPrintSetupOnly ? PD_PRINTSETUP : PD_RETURNDC);
-    m_pd.nFromPage = m_pd.nMinPage = 1;
-    m_pd.nToPage = m_pd.nMaxPage = 0xFFFF;
-    m_pd.nCopies = 1;
-}
-
-CPrintDialog::~CPrintDialog() {
-    if (m_pd.hDC) ::DeleteDC(m_pd.hDC);
-    if (m_pd.hDevMode) ::GlobalFree(m_pd.hDevMode);
-    if (m_pd.hDevNames) ::GlobalFree(m_pd.hDevNames);
-}
-
-INT_PTR CPrintDialog::DoModal() {
-    m_pd.hwndOwner = CWnd::GetSafeOwner(m_pParentWnd)->GetSafeHwnd();
-    if (m_pd.hDC) {
-        ::DeleteDC(m_pd.hDC);
-        m_pd.hDC = nullptr;
-    }
-    return ::PrintDlgW(&m_pd) ? IDOK : IDCANCEL;
-}
-
-BOOL CPrintDialog::GetDefaults() {
-    DWORD flags = m_pd.Flags;
-    m_pd.Flags |= PD_RETURNDEFAULT | PD_RETURNDC;
-    if (m_pd.hDC) {
-        ::DeleteDC(m_pd.hDC);
-        m_pd.hDC = nullptr;
-    }
-    BOOL ok = ::PrintDlgW(&m_pd);
-    m_pd.Flags = flags | (m_pd.Flags & ~(DWORD)(PD_RETURNDEFAULT));
-    return ok;
-}
-
-HDC CPrintDialog::CreatePrinterDC() {
-    if (m_pd.hDC) return m_pd.hDC;
-    qx::cdlg::PrintTarget t;
-    if (!qx::cdlg::ReadDevBlocks(m_pd.hDevMode, m_pd.hDevNames, &t)) return nullptr;
-    m_pd.hDC = qx::cdlg::CreateTargetDC(t);
-    return m_pd.hDC;
-}
-
-CString CPrintDialog::GetDeviceName() const {
-    qx::cdlg::PrintTarget t;
-    if (!qx::cdlg::ReadDevBlocks(m_pd.hDevMode, m_pd.hDevNames, &t)) return CString();
-    return CString(t.printer.c_str());
-}
 
 // ---- CPrintInfo ----------------------------------------------------------------------------------
 
@@ -70,6 +17,10 @@ CPrintInfo::CPrintInfo()
 }
 
 CPrintInfo::~CPrintInfo() {
+    // The job's printer DC and the dialog's blocks go with it.
+    if (m_pPD->m_pd.hDC) ::DeleteDC(m_pPD->m_pd.hDC);
+    if (m_pPD->m_pd.hDevMode) ::GlobalFree(m_pPD->m_pd.hDevMode);
+    if (m_pPD->m_pd.hDevNames) ::GlobalFree(m_pPD->m_pd.hDevNames);
     delete m_pPD;
 }
 

@@ -1,38 +1,10 @@
-// Printing from views: CPrintDialog (the print dialog's data), CPrintInfo
-// (one print job), and the print preview window.
+// Printing from views: CPrintInfo (one print job) and the print preview
+// window.
 #pragma once
 #pragma GCC visibility push(default)
 
 #include "mfc/view_view.h"
-#include "ui/commdlg.h"
-
-class CPrintDialog {
-public:
-    explicit CPrintDialog(BOOL bPrintSetupOnly,
-                          DWORD dwFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
-                                          PD_HIDEPRINTTOFILE | PD_NOSELECTION,
-                          CWnd* pParentWnd = nullptr);
-    virtual ~CPrintDialog(); // frees the dialog's blocks and DC
-    CPrintDialog(const CPrintDialog&) = delete;
-    CPrintDialog& operator=(const CPrintDialog&) = delete;
-
-    // Shows the print dialog (m_pd as set up); IDOK or IDCANCEL.
-    virtual INT_PTR DoModal();
-    // The default printer without a dialog, with its DC.
-    BOOL GetDefaults();
-    HDC GetPrinterDC() const { return m_pd.hDC; }
-    HDC CreatePrinterDC();
-    int GetCopies() const { return m_pd.nCopies; }
-    BOOL PrintAll() const { return !PrintRange() && !PrintSelection(); }
-    BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
-    BOOL PrintSelection() const { return (m_pd.Flags & PD_SELECTION) != 0; }
-    int GetFromPage() const { return PrintRange() ? m_pd.nFromPage : -1; }
-    int GetToPage() const { return PrintRange() ? m_pd.nToPage : -1; }
-    CString GetDeviceName() const;
-
-    PRINTDLGW m_pd;
-    CWnd* m_pParentWnd;
-};
+#include "mfc/commdlg_print.h"
 
 struct CPrintInfo {
     CPrintInfo();

@@ -158,7 +158,9 @@ RECT DrawLabel(HWND h, HDC dc, RECT r, UINT format, bool enabled) {
     DrawTextW(dc, text.c_str(), (int)text.size(), &calc, (f & ~DT_VCENTER & ~DT_BOTTOM) | DT_CALCRECT);
     int w = calc.right - calc.left, hgt = calc.bottom - calc.top;
     int x = (f & DT_RIGHT) ? tr.right - w : (f & DT_CENTER) ? (tr.left + tr.right - w) / 2 : tr.left;
-    int y = (f & DT_BOTTOM) && !multi ? tr.bottom - hgt : (f & DT_VCENTER) && !multi ? (tr.top + tr.bottom - hgt) / 2 : tr.top;
+    int y = (f & DT_BOTTOM) && !multi    ? tr.bottom - hgt
+            : (f & DT_VCENTER) && !multi ? (tr.top + tr.bottom - hgt) / 2
+                                         : tr.top;
     RECT t{x, y, x + w, y + hgt};
     if (used.right > used.left) UnionRect(&t, &t, &used);
     return t;
@@ -290,6 +292,29 @@ void PaintOwnerDrawn(HWND h, HDC dc, const ButtonState& s) {
     dis.hDC = dc;
     dis.rcItem = r;
     if (HWND target = NotifyTarget(h)) SendMessageW(target, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+}
+
+// Owner-drawn buttons draw a change of the pressed state or the focus at
+// once (ODA_SELECT, ODA_FOCUS), as it happens.
+void DrawOwnerNow(HWND h, UINT action) {
+    ButtonState* s = S(h);
+    if (!s || TypeOf(StyleOf(h)) != BS_OWNERDRAW || !IsWindowVisible(h)) return;
+    HDC dc = GetDC(h);
+    if (!dc) return;
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_BUTTON;
+    dis.CtlID = (UINT)GetDlgCtrlID(h);
+    dis.itemAction = action;
+    dis.itemState = (s->pushed ? ODS_SELECTED : 0) | (HasFocus(h) ? ODS_FOCUS : 0) |
+                    (IsWindowEnabled(h) ? 0 : ODS_DISABLED);
+    dis.hwndItem = h;
+    dis.hDC = dc;
+    dis.rcItem = ClientRectOf(h);
+    {
+        FontScope f(dc, FontOf(h));
+        if (HWND target = NotifyTarget(h)) SendMessageW(target, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+    }
+    ReleaseDC(h, dc);
 }
 
 void Paint(HWND h) {
@@ -457,7 +482,10 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return DefWindowProcW(h, msg, wp, lp);
     case WM_SETFOCUS:
-        Redraw(h);
+        if (TypeOf(StyleOf(h)) == BS_OWNERDRAW)
+            DrawOwnerNow(h, ODA_FOCUS);
+        else
+            Redraw(h);
         if (Notifies(h)) NotifyCommand(h, BN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
@@ -467,7 +495,10 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             s->tracking = false;
             SendMessageW(h, BM_SETSTATE, FALSE, 0);
         }
-        Redraw(h);
+        if (TypeOf(StyleOf(h)) == BS_OWNERDRAW)
+            DrawOwnerNow(h, ODA_FOCUS);
+        else
+            Redraw(h);
         if (Notifies(h)) NotifyCommand(h, BN_KILLFOCUS);
         return 0;
     case BM_GETCHECK:
@@ -476,7 +507,8 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         UINT type = TypeOf(StyleOf(h));
         if (!s || !IsCheckable(type)) return 0;
         UINT v = (UINT)wp;
-        if (v > (IsThreeState(type) ? BST_INDETERMINATE : BST_CHECKED)) v = IsThreeState(type) ? BST_INDETERMINATE : BST_CHECKED;
+        if (v > (IsThreeState(type) ? BST_INDETERMINATE : BST_CHECKED))
+            v = IsThreeState(type) ? BST_INDETERMINATE : BST_CHECKED;
         if (IsRadio(type)) ChangeStyle(h, v ? WS_TABSTOP : 0, v ? 0 : WS_TABSTOP);
         if (v != s->check) {
             s->check = v;
@@ -493,7 +525,10 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         bool v = wp != 0;
         if (v != s->pushed) {
             s->pushed = v;
-            Redraw(h);
+            if (TypeOf(StyleOf(h)) == BS_OWNERDRAW)
+                DrawOwnerNow(h, ODA_SELECT);
+            else
+                Redraw(h);
             if (Notifies(h)) NotifyCommand(h, v ? BN_HILITE : BN_UNHILITE);
         }
         return 0;

@@ -43,7 +43,9 @@ struct Combo {
     UINT Kind() const { return Style() & 3; }
     bool Simple() const { return Kind() == CBS_SIMPLE; }
     bool DropList() const { return Kind() == CBS_DROPDOWNLIST; }
-    LRESULT ToList(UINT msg, WPARAM wp, LPARAM lp) const { return list ? SendMessageW(list, msg, wp, lp) : CB_ERR; }
+    LRESULT ToList(UINT msg, WPARAM wp, LPARAM lp) const {
+        return list ? SendMessageW(list, msg, wp, lp) : CB_ERR;
+    }
     int Cur() const { return (int)ToList(LB_GETCURSEL, 0, 0); }
     int Count() const { return (int)ToList(LB_GETCOUNT, 0, 0); }
     bool Inside(HWND w) const { return w && (w == h || w == list || IsChild(h, w)); }
@@ -101,7 +103,8 @@ void LayoutChildren(Combo& c) {
     RECT r = ClientRectOf(c.h);
     if (c.Simple()) {
         if (c.edit) MoveWindow(c.edit, 0, 0, r.right, c.fieldHeight, TRUE);
-        if (c.list) MoveWindow(c.list, 0, c.fieldHeight, r.right, std::max(0, (int)r.bottom - c.fieldHeight), TRUE);
+        if (c.list)
+            MoveWindow(c.list, 0, c.fieldHeight, r.right, std::max(0, (int)r.bottom - c.fieldHeight), TRUE);
         return;
     }
     if (c.edit)
@@ -115,7 +118,8 @@ void SetFieldHeight(Combo& c, int height) {
         RECT w{};
         GetWindowRect(c.h, &w);
         c.resizing = true;
-        SetWindowPos(c.h, nullptr, 0, 0, w.right - w.left, c.fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(c.h, nullptr, 0, 0, w.right - w.left, c.fieldHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         c.resizing = false;
     }
     LayoutChildren(c);
@@ -288,7 +292,8 @@ void PaintField(Combo& c, HDC dc) {
         dis.CtlID = (UINT)GetDlgCtrlID(c.h);
         dis.itemID = (UINT)cur;
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
+        dis.itemState =
+            ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
         dis.hwndItem = c.h;
         dis.hDC = dc;
         dis.rcItem = item;
@@ -369,11 +374,12 @@ void Create(Combo& c, const CREATESTRUCTW* cs) {
     if (style & CBS_DISABLENOSCROLL) lbStyle |= LBS_DISABLENOSCROLL;
     HINSTANCE inst = (HINSTANCE)GetWindowLongPtrW(c.h, GWLP_HINSTANCE);
     if (c.Simple()) {
-        c.list = CreateWindowExW(WS_EX_CLIENTEDGE, u"ComboLBox", u"", WS_CHILD | WS_VISIBLE | lbStyle, 0, 0, 10, 10,
-                                 c.h, (HMENU)(INT_PTR)kListId, inst, (LPVOID)c.h);
+        c.list = CreateWindowExW(WS_EX_CLIENTEDGE, u"ComboLBox", u"", WS_CHILD | WS_VISIBLE | lbStyle, 0, 0,
+                                 10, 10, c.h, (HMENU)(INT_PTR)kListId, inst, (LPVOID)c.h);
     } else {
-        c.list = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"ComboLBox", u"",
-                                 WS_POPUP | WS_BORDER | lbStyle, 0, 0, 10, 10, c.h, nullptr, inst, (LPVOID)c.h);
+        c.list =
+            CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"ComboLBox", u"",
+                            WS_POPUP | WS_BORDER | lbStyle, 0, 0, 10, 10, c.h, nullptr, inst, (LPVOID)c.h);
     }
     if (!c.DropList()) {
         DWORD es = WS_CHILD | WS_VISIBLE | (style & CBS_AUTOHSCROLL ? ES_AUTOHSCROLL : 0) |

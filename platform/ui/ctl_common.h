@@ -20,8 +20,7 @@ namespace qx::ui::ctl {
 // object holding its state, made at WM_NCCREATE and freed at WM_NCDESTROY.
 constexpr int kStateExtra = sizeof(void*);
 
-template <class T>
-T* StateOf(HWND h) {
+template <class T> T* StateOf(HWND h) {
     return reinterpret_cast<T*>(GetWindowLongPtrW(h, 0));
 }
 inline void SetStateOf(HWND h, void* p) {

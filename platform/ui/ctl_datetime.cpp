@@ -270,8 +270,9 @@ void Drop(HWND h, Picker& p) {
     if (p.cal || UpDownStyle(h)) return;
     NotifySimple(h, DTN_DROPDOWN);
     if (!IsWindow(h)) return;
-    HWND cal = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, MONTHCAL_CLASS, u"", WS_POPUP | WS_BORDER, 0, 0, 10,
-                               10, h, nullptr, (HINSTANCE)GetWindowLongPtrW(h, GWLP_HINSTANCE), nullptr);
+    HWND cal =
+        CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, MONTHCAL_CLASS, u"", WS_POPUP | WS_BORDER, 0, 0, 10,
+                        10, h, nullptr, (HINSTANCE)GetWindowLongPtrW(h, GWLP_HINSTANCE), nullptr);
     if (!cal) return;
     p.cal = cal;
     SendMessageW(cal, MonthCalTargetMessage(), (WPARAM)h, 0);
@@ -317,7 +318,8 @@ void Paint(HWND h, HDC dc, const Picker& p) {
     SetBkMode(dc, TRANSPARENT);
     if (ShowNone(h)) {
         RECT cb = CheckRect(h);
-        DrawFrameControl(dc, &cb, DFC_BUTTON, DFCS_BUTTONCHECK | (p.none ? 0 : DFCS_CHECKED) | (enabled ? 0 : DFCS_INACTIVE));
+        DrawFrameControl(dc, &cb, DFC_BUTTON,
+                         DFCS_BUTTONCHECK | (p.none ? 0 : DFCS_CHECKED) | (enabled ? 0 : DFCS_INACTIVE));
     }
     bool focused = HasFocus(h);
     std::vector<RECT> rects = FieldRects(h, p);
@@ -337,12 +339,15 @@ void Paint(HWND h, HDC dc, const Picker& p) {
     if (UpDownStyle(h)) {
         RECT up = b, down = b;
         up.bottom = down.top = (b.top + b.bottom) / 2;
-        DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP | (p.arrowDown > 0 ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
+        DrawFrameControl(dc, &up, DFC_SCROLL,
+                         DFCS_SCROLLUP | (p.arrowDown > 0 ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
         DrawFrameControl(dc, &down, DFC_SCROLL,
-                         DFCS_SCROLLDOWN | (p.arrowDown < 0 ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
+                         DFCS_SCROLLDOWN | (p.arrowDown < 0 ? DFCS_PUSHED : 0) |
+                             (enabled ? 0 : DFCS_INACTIVE));
     } else {
         DrawFrameControl(dc, &b, DFC_SCROLL,
-                         DFCS_SCROLLCOMBOBOX | (p.cal ? DFCS_PUSHED | DFCS_FLAT : 0) | (enabled ? 0 : DFCS_INACTIVE));
+                         DFCS_SCROLLCOMBOBOX | (p.cal ? DFCS_PUSHED | DFCS_FLAT : 0) |
+                             (enabled ? 0 : DFCS_INACTIVE));
     }
 }
 

@@ -43,8 +43,8 @@ int DayOfWeek(int year, int month, int day) {
 
 bool ValidSystemTime(const SYSTEMTIME& st) {
     return st.wYear >= 1601 && st.wYear <= 30827 && st.wMonth >= 1 && st.wMonth <= 12 && st.wDay >= 1 &&
-           st.wDay <= DaysInMonth(st.wYear, st.wMonth) && st.wHour < 24 && st.wMinute < 60 && st.wSecond < 60 &&
-           st.wMilliseconds < 1000;
+           st.wDay <= DaysInMonth(st.wYear, st.wMonth) && st.wHour < 24 && st.wMinute < 60 &&
+           st.wSecond < 60 && st.wMilliseconds < 1000;
 }
 
 void FixDayOfWeek(SYSTEMTIME& st) {
@@ -52,7 +52,7 @@ void FixDayOfWeek(SYSTEMTIME& st) {
 }
 
 int CompareTime(const SYSTEMTIME& a, const SYSTEMTIME& b) {
-    const WORD SYSTEMTIME::*order[] = {&SYSTEMTIME::wYear, &SYSTEMTIME::wMonth, &SYSTEMTIME::wDay,
+    const WORD SYSTEMTIME::*order[] = {&SYSTEMTIME::wYear, &SYSTEMTIME::wMonth,  &SYSTEMTIME::wDay,
                                        &SYSTEMTIME::wHour, &SYSTEMTIME::wMinute, &SYSTEMTIME::wSecond};
     for (auto f : order)
         if (a.*f != b.*f) return a.*f < b.*f ? -1 : 1;
@@ -95,8 +95,9 @@ SYSTEMTIME AddMonths(const SYSTEMTIME& st, int months) {
 }
 
 const char16_t* MonthName(int month, bool abbreviated) {
-    static const char16_t* full[] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
-                                     u"July",    u"August",   u"September", u"October", u"November", u"December"};
+    static const char16_t* full[] = {u"January",   u"February", u"March",    u"April",
+                                     u"May",       u"June",     u"July",     u"August",
+                                     u"September", u"October",  u"November", u"December"};
     static const char16_t* abbr[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                      u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
     int i = std::clamp(month, 1, 12) - 1;
@@ -205,7 +206,8 @@ std::u16string FieldText(const Field& f, const SYSTEMTIME& st) {
     case FieldKind::Second:
         return Number(st.wSecond, std::min(f.width, 2));
     case FieldKind::AmPm:
-        return f.width == 1 ? std::u16string(st.wHour < 12 ? u"A" : u"P") : std::u16string(st.wHour < 12 ? u"AM" : u"PM");
+        return f.width == 1 ? std::u16string(st.wHour < 12 ? u"A" : u"P")
+                            : std::u16string(st.wHour < 12 ? u"AM" : u"PM");
     }
     return {};
 }

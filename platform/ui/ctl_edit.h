@@ -11,9 +11,9 @@
 namespace qx::ui::ctl {
 
 struct EditLine {
-    int start = 0;     // index of the first character
-    int len = 0;       // characters shown, without the line break
-    int brk = 0;       // characters of the hard break after it (0 for a wrapped line)
+    int start = 0;      // index of the first character
+    int len = 0;        // characters shown, without the line break
+    int brk = 0;        // characters of the hard break after it (0 for a wrapped line)
     std::vector<int> x; // x of each character boundary, 0 .. len (len + 1 values)
     int Width() const { return x.empty() ? 0 : x.back(); }
 };
@@ -32,7 +32,7 @@ public:
     std::u16string text;
     int anchor = 0; // the fixed end of the selection
     int caret = 0;  // the moving end, where the caret is
-    UINT limit = 30000;
+    UINT limit = 0x7FFF; // until EM_LIMITTEXT: 32767 characters
     WCHAR passwordChar = 0;
     bool modified = false;
     bool inCombo = false;
@@ -45,7 +45,7 @@ public:
     FontInfo metrics;
     int leftMargin = 1, rightMargin = 1;
     bool customRect = false;
-    RECT format{}; // formatting rectangle (client coordinates)
+    RECT format{};             // formatting rectangle (client coordinates)
     std::vector<int> tabStops; // pixels; empty = every 32 dialog units
     std::vector<EditLine> lines;
     int firstLine = 0; // first visible line (multi-line)
@@ -87,11 +87,26 @@ public:
     void Notify(int code);
     void Changed();
     void SyncWindowText();
-    std::u16string Selected() const { return text.substr((size_t)SelStart(), (size_t)(SelEnd() - SelStart())); }
+    std::u16string Selected() const {
+        return text.substr((size_t)SelStart(), (size_t)(SelEnd() - SelStart()));
+    }
     int SnapIndex(int i) const; // keeps an index off the middle of "\r\n"
 };
 
 Edit* EditOf(HWND h);
+
+// ---- input (ctl_edit_input.cpp) ----
+void CopySelection(Edit& e);
+void ClearSelection(Edit& e);
+void PasteClipboard(Edit& e);
+void UndoLastEdit(Edit& e);
+// Keys a combo box's edit passes to its combo box; true when passed.
+bool EditForwardToCombo(Edit& e, UINT msg, WPARAM wp, LPARAM lp);
+void EditKeyDown(Edit& e, WPARAM vk, LPARAM lp, UINT msg);
+void EditChar(Edit& e, WCHAR ch);
+void EditMouseSelect(Edit& e, LPARAM lp, bool extend);
+void EditTrackTo(Edit& e, LPARAM lp);
+void EditSelectWord(Edit& e, LPARAM lp);
 
 } // namespace qx::ui::ctl
 

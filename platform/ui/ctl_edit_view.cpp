@@ -252,14 +252,24 @@ void Edit::UpdateScrollBars() {
     updatingBars = true;
     DWORD st = Style();
     if (Multi() && (st & WS_VSCROLL)) {
-        SCROLLINFO si{sizeof(si), SIF_ALL | SIF_DISABLENOSCROLL, 0, std::max(0, (int)lines.size() - 1),
-                      (UINT)VisibleLines(), firstLine, 0};
+        SCROLLINFO si{sizeof(si),
+                      SIF_ALL | SIF_DISABLENOSCROLL,
+                      0,
+                      std::max(0, (int)lines.size() - 1),
+                      (UINT)VisibleLines(),
+                      firstLine,
+                      0};
         SetScrollInfo(h, SB_VERT, &si, TRUE);
     }
     if (st & WS_HSCROLL) {
         int width = std::max(1, (int)(format.right - format.left));
-        SCROLLINFO si{sizeof(si), SIF_ALL | SIF_DISABLENOSCROLL, 0, std::max(MaxLineWidth(), xOffset + width) - 1,
-                      (UINT)width, xOffset, 0};
+        SCROLLINFO si{sizeof(si),
+                      SIF_ALL | SIF_DISABLENOSCROLL,
+                      0,
+                      std::max(MaxLineWidth(), xOffset + width) - 1,
+                      (UINT)width,
+                      xOffset,
+                      0};
         SetScrollInfo(h, SB_HORZ, &si, TRUE);
     }
     updatingBars = false;

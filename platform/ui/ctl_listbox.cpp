@@ -254,8 +254,9 @@ void KeyDown(ListBox& lb, WPARAM vk) {
     int caret = lb.MultiSel() ? lb.caretIdx : (lb.cur >= 0 ? lb.cur : lb.caretIdx);
     if (lb.Style() & LBS_WANTKEYBOARDINPUT) {
         HWND target = lb.Target();
-        LRESULT r = target ? SendMessageW(target, WM_VKEYTOITEM, MAKEWPARAM((WORD)vk, (WORD)caret), (LPARAM)lb.h)
-                           : -1;
+        LRESULT r = target
+                        ? SendMessageW(target, WM_VKEYTOITEM, MAKEWPARAM((WORD)vk, (WORD)caret), (LPARAM)lb.h)
+                        : -1;
         if (r == -2) return;
         if (r >= 0) {
             KeyChoose(lb, (int)r, false, false);
@@ -301,8 +302,9 @@ void CharSearch(ListBox& lb, WCHAR ch) {
     if (ch < 0x20) return;
     if ((lb.Style() & LBS_WANTKEYBOARDINPUT) && !lb.HasStrings()) {
         HWND target = lb.Target();
-        LRESULT r = target ? SendMessageW(target, WM_CHARTOITEM, MAKEWPARAM(ch, (WORD)lb.caretIdx), (LPARAM)lb.h)
-                           : -1;
+        LRESULT r = target
+                        ? SendMessageW(target, WM_CHARTOITEM, MAKEWPARAM(ch, (WORD)lb.caretIdx), (LPARAM)lb.h)
+                        : -1;
         if (r >= 0) KeyChoose(lb, (int)r, false, false);
         return;
     }
@@ -660,7 +662,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case LB_GETSELCOUNT: {
         if (!lb->MultiSel()) return LB_ERR;
-        return std::count_if(lb->items.begin(), lb->items.end(), [](const LbItem& it) { return it.selected; });
+        return std::count_if(lb->items.begin(), lb->items.end(),
+                             [](const LbItem& it) { return it.selected; });
     }
     case LB_GETSELITEMS: {
         if (!lb->MultiSel()) return LB_ERR;
@@ -764,9 +767,9 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-[[maybe_unused]] const bool registered = (RegisterControlClass(WC_LISTBOX, ListBoxProc),
-                                          RegisterControlClass(u"ComboLBox", ListBoxProc, CS_DBLCLKS | CS_SAVEBITS),
-                                          true);
+[[maybe_unused]] const bool registered =
+    (RegisterControlClass(WC_LISTBOX, ListBoxProc),
+     RegisterControlClass(u"ComboLBox", ListBoxProc, CS_DBLCLKS | CS_SAVEBITS), true);
 
 } // namespace
 

@@ -23,7 +23,7 @@ public:
 
     HWND h;
     std::vector<LbItem> items;
-    int cur = -1;    // the selection of a single-selection list
+    int cur = -1;     // the selection of a single-selection list
     int caretIdx = 0; // the item with the focus rectangle
     int anchorIdx = 0;
     int top = 0;
@@ -34,8 +34,8 @@ public:
     bool tracking = false;
     bool trackDeselect = false; // an extended drag that started on a Ctrl-click of a selected item
     bool sizing = false;
-    bool comboPopup = false; // the drop-down list of a combo box
-    HWND combo = nullptr;    // the combo box a list belongs to
+    bool comboPopup = false;                       // the drop-down list of a combo box
+    HWND combo = nullptr;                          // the combo box a list belongs to
     bool wantVScroll = false, wantHScroll = false; // scroll bars asked for at creation
     HFONT font = nullptr;
     std::u16string typed; // characters typed for the incremental search
@@ -60,9 +60,9 @@ public:
 
     // ---- geometry (ctl_listbox_view.cpp) ----
     int HeightOf(int i) const;
-    RECT ItemRect(int i) const;      // client coordinates, relative to the top item
+    RECT ItemRect(int i) const; // client coordinates, relative to the top item
     int ItemAt(POINT p, bool* outside) const;
-    int VisibleCount() const;         // items that fit whole from the top item
+    int VisibleCount() const; // items that fit whole from the top item
     int MaxTop() const;
     void SetTop(int t);
     void EnsureVisible(int i);

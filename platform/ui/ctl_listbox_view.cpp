@@ -107,14 +107,22 @@ void ListBox::UpdateScrollBars() {
         RECT c = ClientRectOf(h);
         UINT page = (UINT)std::max(1, (int)c.bottom / std::max(1, itemHeight));
         if (Variable()) page = (UINT)VisibleCount();
-        SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | (disableNoScroll ? SIF_DISABLENOSCROLL : 0u),
-                      0, std::max(0, Count() - 1), page, top, 0};
+        SCROLLINFO si{
+            sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | (disableNoScroll ? SIF_DISABLENOSCROLL : 0u),
+            0,          std::max(0, Count() - 1),
+            page,       top,
+            0};
         SetScrollInfo(h, SB_VERT, &si, TRUE);
     }
     if (wantHScroll) {
         RECT c = ClientRectOf(h);
-        SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | (disableNoScroll ? SIF_DISABLENOSCROLL : 0u),
-                      0, std::max(0, hExtent - 1), (UINT)std::max(1, (int)c.right), xOffset, 0};
+        SCROLLINFO si{sizeof(si),
+                      SIF_RANGE | SIF_PAGE | SIF_POS | (disableNoScroll ? SIF_DISABLENOSCROLL : 0u),
+                      0,
+                      std::max(0, hExtent - 1),
+                      (UINT)std::max(1, (int)c.right),
+                      xOffset,
+                      0};
         SetScrollInfo(h, SB_HORZ, &si, TRUE);
     }
     sizing = false;
@@ -151,7 +159,8 @@ void ListBox::DrawItem(HDC dc, int i, HBRUSH back) {
         dis.CtlID = (UINT)GetDlgCtrlID(h);
         dis.itemID = (UINT)i;
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
+        dis.itemState =
+            (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
         dis.hwndItem = h;
         dis.hDC = dc;
         dis.rcItem = r;
@@ -176,7 +185,8 @@ void ListBox::DrawItem(HDC dc, int i, HBRUSH back) {
         int base = 0;
         while (k < s.size()) {
             if (s[k] == u'\t') {
-                int interval = std::max(1, tabStops.size() == 1 ? tabStops[0] : 8 * MeasureFont(font).aveWidth);
+                int interval =
+                    std::max(1, tabStops.size() == 1 ? tabStops[0] : 8 * MeasureFont(font).aveWidth);
                 int next = (base / interval + 1) * interval;
                 if (tabStops.size() > 1) {
                     auto st = std::upper_bound(tabStops.begin(), tabStops.end(), base);
@@ -231,7 +241,8 @@ LRESULT ListBox::Dir(UINT attrs, const WCHAR* spec) {
         if (i >= 0) last = i;
     };
     WIN32_FIND_DATAW fd{};
-    bool wantFiles = !(attrs & DDL_EXCLUSIVE) || (attrs & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE));
+    bool wantFiles =
+        !(attrs & DDL_EXCLUSIVE) || (attrs & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE));
     if (wantFiles) {
         HANDLE f = FindFirstFileW(pattern.c_str(), &fd);
         if (f != INVALID_HANDLE_VALUE) {
@@ -241,7 +252,8 @@ LRESULT ListBox::Dir(UINT attrs, const WCHAR* spec) {
                 if (a & FILE_ATTRIBUTE_DIRECTORY) continue;
                 if ((a & FILE_ATTRIBUTE_HIDDEN) && !showHidden) continue;
                 if ((a & FILE_ATTRIBUTE_SYSTEM) && !(attrs & DDL_SYSTEM)) continue;
-                if ((attrs & DDL_EXCLUSIVE) && !(a & attrs & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE)))
+                if ((attrs & DDL_EXCLUSIVE) &&
+                    !(a & attrs & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE)))
                     continue;
                 add(fd.cFileName);
             } while (FindNextFileW(f, &fd));

@@ -114,12 +114,14 @@ void Paint(HWND h, HDC dc, const Cal& c) {
     RECT prev = L.prev, next = L.next;
     DrawFrameControl(dc, &prev, DFC_SCROLL, DFCS_SCROLLLEFT);
     DrawFrameControl(dc, &next, DFC_SCROLL, DFCS_SCROLLRIGHT);
-    std::u16string caption = std::u16string(MonthName(c.shown.wMonth, false)) + u" " + NumberText(c.shown.wYear, false, 10);
+    std::u16string caption =
+        std::u16string(MonthName(c.shown.wMonth, false)) + u" " + NumberText(c.shown.wYear, false, 10);
     SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
     DrawTextW(dc, caption.c_str(), (int)caption.size(), &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SetTextColor(dc, GetSysColor(COLOR_ACTIVECAPTION));
     for (int d = 0; d < 7; ++d) {
-        RECT cell{L.header.left + d * L.cellW, L.header.top, L.header.left + (d + 1) * L.cellW, L.header.bottom};
+        RECT cell{L.header.left + d * L.cellW, L.header.top, L.header.left + (d + 1) * L.cellW,
+                  L.header.bottom};
         std::u16string n(DayName(d, true), 2);
         DrawTextW(dc, n.c_str(), (int)n.size(), &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
@@ -136,7 +138,9 @@ void Paint(HWND h, HDC dc, const Cal& c) {
         bool chosen = d.wYear == c.cur.wYear && d.wMonth == c.cur.wMonth && d.wDay == c.cur.wDay;
         bool other = d.wMonth != c.shown.wMonth || !InRange(c, d);
         if (chosen) FillRect(dc, &cell, GetSysColorBrush(COLOR_HIGHLIGHT));
-        SetTextColor(dc, GetSysColor(chosen ? COLOR_HIGHLIGHTTEXT : other ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        SetTextColor(dc, GetSysColor(chosen  ? COLOR_HIGHLIGHTTEXT
+                                     : other ? COLOR_GRAYTEXT
+                                             : COLOR_WINDOWTEXT));
         std::u16string n = NumberText(d.wDay, false, 10);
         DrawTextW(dc, n.c_str(), (int)n.size(), &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         if (d.wYear == c.today.wYear && d.wMonth == c.today.wMonth && d.wDay == c.today.wDay &&
@@ -287,7 +291,8 @@ LRESULT CALLBACK MonthCalProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case MCM_GETMINREQRECT: {
         if (!lp) return FALSE;
         Layout L = Measure(h);
-        *(RECT*)lp = RECT{0, 0, L.title.right, (StyleOf(h) & MCS_NOTODAY) ? L.grid.bottom + 4 : L.todayLine.bottom + 2};
+        *(RECT*)lp = RECT{0, 0, L.title.right,
+                          (StyleOf(h) & MCS_NOTODAY) ? L.grid.bottom + 4 : L.todayLine.bottom + 2};
         return TRUE;
     }
     default:

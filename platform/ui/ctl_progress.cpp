@@ -51,7 +51,8 @@ void Paint(HWND h, HDC dc, const Progress& p) {
     if (filled <= 0) return;
     HBRUSH bar = p.bar == CLR_DEFAULT ? GetSysColorBrush(COLOR_HIGHLIGHT) : CreateSolidBrush(p.bar);
     auto fill = [&](int from, int to) {
-        RECT b = vertical ? RECT{r.left, r.bottom - to, r.right, r.bottom - from} : RECT{r.left + from, r.top, r.left + to, r.bottom};
+        RECT b = vertical ? RECT{r.left, r.bottom - to, r.right, r.bottom - from}
+                          : RECT{r.left + from, r.top, r.left + to, r.bottom};
         FillRect(dc, &b, bar);
     };
     if (GetWindowLongW(h, GWL_STYLE) & PBS_SMOOTH) {

@@ -3,6 +3,8 @@
 // statics. Transparent to the mouse unless SS_NOTIFY.
 #include "ui/ctl_common.h"
 
+#include "ui/res_api.h"
+
 namespace qx::ui::ctl {
 
 namespace {
@@ -82,6 +84,22 @@ HANDLE SetImage(HWND h, UINT type, HANDLE image) {
     FitToImage(h);
     InvalidateRect(h, nullptr, TRUE);
     return old;
+}
+
+// The window text of an icon or bitmap static names a resource of the
+// module that creates it: a name, "#123" or an integer resource.
+void LoadNamedImage(HWND h, UINT type, HINSTANCE module, LPCWSTR name) {
+    if (!name || (!IS_INTRESOURCE(name) && !name[0])) return;
+    LPCWSTR res = name;
+    if (!IS_INTRESOURCE(name) && name[0] == u'#') {
+        unsigned n = 0;
+        for (const WCHAR* p = name + 1; *p >= u'0' && *p <= u'9' && n < 0x10000; ++p)
+            n = n * 10 + (*p - u'0');
+        if (n && n < 0x10000) res = MAKEINTRESOURCEW(n);
+    }
+    HANDLE image =
+        type == SS_ICON ? (HANDLE)LoadIconW(module, res) : LoadImageW(module, res, IMAGE_BITMAP, 0, 0, 0);
+    if (image) SetImage(h, type == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP, image);
 }
 
 void FillWith(HDC dc, const RECT& r, int color) {
@@ -199,6 +217,12 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return r;
         }
         return DefWindowProcW(h, msg, wp, lp);
+    }
+    case WM_CREATE: {
+        auto* cs = (const CREATESTRUCTW*)lp;
+        UINT type = TypeOf(StyleOf(h));
+        if (cs && IsImageType(type)) LoadNamedImage(h, type, cs->hInstance, cs->lpszName);
+        return 0;
     }
     case WM_NCDESTROY:
         delete s;

@@ -72,7 +72,8 @@ Geo Measure(HWND h, const Track& t) {
     g.channel = Oriented(v, g.start - 2, chTop, g.start + g.length + 2, chTop + 4);
     long long span = (long long)t.hi - t.lo;
     int c = g.start + (span > 0 ? (int)((long long)g.length * (t.pos - t.lo) / span) : 0);
-    g.thumb = Oriented(v, c - kThumbWidth / 2, thumbTop, c - kThumbWidth / 2 + kThumbWidth, thumbTop + thumbLen);
+    g.thumb =
+        Oriented(v, c - kThumbWidth / 2, thumbTop, c - kThumbWidth / 2 + kThumbWidth, thumbTop + thumbLen);
     return g;
 }
 
@@ -214,7 +215,8 @@ void Paint(HWND h, HDC dc, const Track& t) {
                 LineTo(dc, a, c1);
             }
         };
-        if ((st & TBS_BOTH) || !(st & TBS_TOP)) tick(std::min(thumbHigh + 1, acrossMax), std::min(thumbHigh + 4, acrossMax));
+        if ((st & TBS_BOTH) || !(st & TBS_TOP))
+            tick(std::min(thumbHigh + 1, acrossMax), std::min(thumbHigh + 4, acrossMax));
         if ((st & TBS_BOTH) || (st & TBS_TOP)) tick(std::max(thumbLow - 4, 0), std::max(thumbLow - 1, 0));
     }
     SelectObject(dc, oldPen);

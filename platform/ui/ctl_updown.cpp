@@ -151,8 +151,8 @@ void Step(HWND h, UpDown& u, Arrow a, int inc) {
     if ((int)np == u.pos) return;
     SetPos(h, u, (int)np);
     if (HWND target = NotifyTarget(h))
-        SendMessageW(target, Horizontal(h) ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, (WORD)u.pos),
-                     (LPARAM)h);
+        SendMessageW(target, Horizontal(h) ? WM_HSCROLL : WM_VSCROLL,
+                     MAKEWPARAM(SB_THUMBPOSITION, (WORD)u.pos), (LPARAM)h);
 }
 
 void EndScroll(HWND h, const UpDown& u) {
@@ -256,10 +256,10 @@ void Paint(HWND h, HDC dc, const UpDown& u) {
         up.bottom = down.top = (r.top + r.bottom) / 2;
     }
     Arrow shown = u.pressed != Arrow::None ? u.pressed : u.keyArrow;
-    UINT upState = (Horizontal(h) ? DFCS_SCROLLRIGHT : DFCS_SCROLLUP) | (shown == Arrow::Up ? DFCS_PUSHED : 0) |
-                   (enabled ? 0 : DFCS_INACTIVE);
-    UINT downState = (Horizontal(h) ? DFCS_SCROLLLEFT : DFCS_SCROLLDOWN) | (shown == Arrow::Down ? DFCS_PUSHED : 0) |
-                     (enabled ? 0 : DFCS_INACTIVE);
+    UINT upState = (Horizontal(h) ? DFCS_SCROLLRIGHT : DFCS_SCROLLUP) |
+                   (shown == Arrow::Up ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE);
+    UINT downState = (Horizontal(h) ? DFCS_SCROLLLEFT : DFCS_SCROLLDOWN) |
+                     (shown == Arrow::Down ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE);
     DrawFrameControl(dc, &up, DFC_SCROLL, upState);
     DrawFrameControl(dc, &down, DFC_SCROLL, downState);
 }

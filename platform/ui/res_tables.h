@@ -197,7 +197,9 @@ constexpr DialogItem EditText(int id, int x, int y, int cx, int cy, DWORD style 
     return detail::MakeItem(u"Edit", u"", id, detail::kBorder | detail::kTabStop | style, x, y, cx, cy, ex);
 }
 constexpr DialogItem ComboBox(int id, int x, int y, int cx, int cy, DWORD style = 0, DWORD ex = 0) {
-    return detail::MakeItem(u"ComboBox", u"", id, 1 | detail::kTabStop | style, x, y, cx, cy, ex);
+    // CBS_SIMPLE is only the default kind: a given kind (low two bits) replaces it.
+    return detail::MakeItem(u"ComboBox", u"", id, ((style & 3) ? 0 : 1) | detail::kTabStop | style, x, y, cx, cy,
+                            ex);
 }
 constexpr DialogItem ListBox(int id, int x, int y, int cx, int cy, DWORD style = 0, DWORD ex = 0) {
     return detail::MakeItem(u"ListBox", u"", id, 1 | detail::kBorder | style, x, y, cx, cy, ex);

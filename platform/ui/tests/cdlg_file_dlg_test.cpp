@@ -45,7 +45,6 @@ kit::Answer TypeAndOk(std::u16string name) {
 } // namespace
 
 TEST_F(FileDialogTest, OpenListsByTypeAndReturnsTheFile) {
-    REQUIRE_STANDARD_CONTROLS();
     std::vector<std::u16string> listed, listedText;
     std::u16string caption;
     bool ownerDisabled = false;
@@ -76,7 +75,6 @@ TEST_F(FileDialogTest, OpenListsByTypeAndReturnsTheFile) {
 }
 
 TEST_F(FileDialogTest, ChecksOnOkAskAndRefuse) {
-    REQUIRE_STANDARD_CONTROLS();
     // Open: a missing file is refused with a message; then Cancel.
     kit::MessageBoxSeen missing;
     kit::OnNextModal(TypeAndOk(u"nothere.hmp"));
@@ -117,7 +115,6 @@ TEST_F(FileDialogTest, ChecksOnOkAskAndRefuse) {
 }
 
 TEST_F(FileDialogTest, FoldersPatternsAndSeveralFiles) {
-    REQUIRE_STANDARD_CONTROLS();
     std::vector<std::u16string> inSub, byPattern;
     kit::OnNextModal(TypeAndOk(u"sub")); // a folder's name enters it
     kit::OnNextModal([&](HWND dlg) {
@@ -204,7 +201,6 @@ const qx::DialogTemplate kPanel = [] {
 } // namespace
 
 TEST_F(FileDialogTest, HookAndChildPanel) {
-    REQUIRE_STANDARD_CONTROLS();
     HookLog log;
     gHook = &log;
     RECT plain{}, withPanel{}, panel{}, edit{};

@@ -50,7 +50,6 @@ int CALLBACK BrowseCallback(HWND hwnd, UINT msg, LPARAM lp, LPARAM data) {
 } // namespace
 
 TEST_F(DialogTest, FolderDialogStartsWhereTheCallbackSaysAndReturnsTheChoice) {
-    REQUIRE_STANDARD_CONTROLS();
     TempTree tree;
     tree.Folder("configs/2026");
     tree.Folder("configs/old");

@@ -50,7 +50,6 @@ UINT_PTR CALLBACK PrintHook(HWND, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 TEST_F(PrintDialogTest, PanelFlagsHookCopiesAndThePdfWritten) {
-    REQUIRE_STANDARD_CONTROLS();
     HookSeen seen;
     gSeen = &seen;
     std::u16string pdf = tree.Win("job.pdf");
@@ -117,7 +116,6 @@ TEST_F(PrintDialogTest, PanelFlagsHookCopiesAndThePdfWritten) {
 }
 
 TEST_F(PrintDialogTest, PageRangeIsCheckedAndCancelIsNoError) {
-    REQUIRE_STANDARD_CONTROLS();
     PRINTDLGW pd{};
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = MakeFrame();

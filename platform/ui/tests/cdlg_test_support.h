@@ -1,5 +1,5 @@
-// Shared by the common dialog tests: a temporary folder of files, and the
-// check that the standard control classes the dialogs are made of exist.
+// Shared by the common dialog tests: a temporary folder of files and the
+// items of a list box.
 #pragma once
 
 #include "dlg_test_support.h"
@@ -31,19 +31,6 @@ struct TempTree {
         return qx::WinPath(rel.empty() ? path.string() : (path / rel).string());
     }
 };
-
-// The dialogs are built from the layer's list box, combo box, edit and
-// button classes.
-inline bool HaveStandardControls() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    for (const char16_t* c : {u"ListBox", u"ComboBox", u"Edit", u"Button", u"Static"})
-        if (!GetClassInfoExW(nullptr, c, &wc)) return false;
-    return true;
-}
-
-#define REQUIRE_STANDARD_CONTROLS()                                                                          \
-    if (!cdlgtest::HaveStandardControls()) GTEST_SKIP() << "the standard control classes are not built in"
 
 // The texts of a list box's items.
 inline std::vector<std::u16string> ListItems(HWND list) {

@@ -4,7 +4,8 @@ using namespace ctltest;
 
 namespace {
 
-HWND Button(HWND parent, DWORD style, int id = 100, RECT r = {10, 10, 110, 35}, const char16_t* text = u"Go") {
+HWND Button(HWND parent, DWORD style, int id = 100, RECT r = {10, 10, 110, 35},
+            const char16_t* text = u"Go") {
     return MakeControl(parent, WC_BUTTON, style, r, id, text);
 }
 
@@ -20,11 +21,9 @@ TEST(Button, ClicksCycleTheCheckStatesOfEachKind) {
         DWORD style;
         std::vector<UINT> afterClicks; // check state after each of three clicks
     } cases[] = {
-        {BS_AUTOCHECKBOX, {1, 0, 1}},
-        {BS_AUTO3STATE, {1, 2, 0}},
+        {BS_AUTOCHECKBOX, {1, 0, 1}}, {BS_AUTO3STATE, {1, 2, 0}},
         {BS_CHECKBOX, {0, 0, 0}}, // manual: the parent decides
-        {BS_PUSHBUTTON, {0, 0, 0}},
-        {BS_AUTOCHECKBOX | BS_PUSHLIKE, {1, 0, 1}},
+        {BS_PUSHBUTTON, {0, 0, 0}},   {BS_AUTOCHECKBOX | BS_PUSHLIKE, {1, 0, 1}},
     };
     int id = 200;
     for (auto& c : cases) {
@@ -180,8 +179,8 @@ TEST(Button, PaintsTheClassicLook) {
     HWND group = Button(top, BS_GROUPBOX, 3, {150, 10, 300, 100}, u"Group");
     {
         Rendered img(def);
-        EXPECT_EQ(img.At(0, 0), RGB(0, 0, 0));         // the default button's black frame
-        EXPECT_EQ(img.At(1, 1), RGB(255, 255, 255));   // raised edge
+        EXPECT_EQ(img.At(0, 0), RGB(0, 0, 0));       // the default button's black frame
+        EXPECT_EQ(img.At(1, 1), RGB(255, 255, 255)); // raised edge
         EXPECT_EQ(img.At(50, 20), GetSysColor(COLOR_3DFACE));
     }
     RECT box{0, 3, 13, 16};

@@ -21,7 +21,8 @@ HWND DropList() {
 std::vector<int> SelectionCodes(HWND cb) {
     std::vector<int> out;
     for (int c : Commands(cb))
-        if (c != CBN_SETFOCUS && c != CBN_KILLFOCUS && c != CBN_EDITCHANGE && c != CBN_EDITUPDATE) out.push_back(c);
+        if (c != CBN_SETFOCUS && c != CBN_KILLFOCUS && c != CBN_EDITCHANGE && c != CBN_EDITUPDATE)
+            out.push_back(c);
     return out;
 }
 
@@ -138,8 +139,7 @@ TEST(ComboBox, KeyboardOpensMovesAndChooses) {
     Tap(VK_RETURN);
     EXPECT_FALSE(SendMessageW(cb, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(SendMessageW(cb, CB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(SelectionCodes(cb),
-              (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+    EXPECT_EQ(SelectionCodes(cb), (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
     InjectKey(VK_MENU, true);
     Tap(VK_DOWN);
     InjectKey(VK_MENU, false);

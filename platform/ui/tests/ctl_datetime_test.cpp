@@ -27,8 +27,8 @@ SYSTEMTIME Get(HWND dtp) {
 
 std::string Str(const SYSTEMTIME& st) {
     char buf[64];
-    snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
-             st.wSecond);
+    snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour,
+             st.wMinute, st.wSecond);
     return buf;
 }
 
@@ -86,12 +86,12 @@ TEST(DateTimePicker, KeysEditTheSelectedField) {
     SendMessageW(t, DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&st);
     Changes changes;
     changes.Record();
-    SetFocus(t);       // the hour is selected
-    Tap(VK_UP);        // 23 -> 0, same day
-    Tap(VK_RIGHT);     // minutes
-    Tap(VK_DOWN);      // 0 -> 59
-    Type(u"45");       // typed over
-    Tap(VK_RIGHT);     // seconds
+    SetFocus(t);   // the hour is selected
+    Tap(VK_UP);    // 23 -> 0, same day
+    Tap(VK_RIGHT); // minutes
+    Tap(VK_DOWN);  // 0 -> 59
+    Type(u"45");   // typed over
+    Tap(VK_RIGHT); // seconds
     Type(u"7");
     EXPECT_EQ(WindowText(t), u"12:45:07 AM");
     EXPECT_EQ(changes.values,
@@ -143,7 +143,8 @@ TEST(DateTimePicker, TheDroppedCalendarChoosesTheDay) {
     EXPECT_FALSE(SendMessageW(d, DTM_GETMONTHCAL, 0, 0));
     EXPECT_EQ(Str(Get(d)), "2024-03-20 10:30:00");
     EXPECT_EQ(changes.values, std::vector<std::string>{"2024-03-20 10:30:00"});
-    EXPECT_EQ(NotifyCodes(d), (std::vector<UINT>{NM_SETFOCUS, DTN_DROPDOWN, DTN_DATETIMECHANGE, DTN_CLOSEUP}));
+    EXPECT_EQ(NotifyCodes(d),
+              (std::vector<UINT>{NM_SETFOCUS, DTN_DROPDOWN, DTN_DATETIMECHANGE, DTN_CLOSEUP}));
     // A click elsewhere cancels.
     Tap(VK_F4);
     cal = (HWND)SendMessageW(d, DTM_GETMONTHCAL, 0, 0);

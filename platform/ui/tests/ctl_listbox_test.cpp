@@ -91,8 +91,12 @@ TEST(ListBox, FindAndSelectStringIgnoreCaseAndWrapAround) {
         const char16_t* s;
         LRESULT found;
     } cases[] = {
-        {LB_FINDSTRING, -1, u"al", 0},      {LB_FINDSTRING, 0, u"AL", 2},      {LB_FINDSTRING, 2, u"al", 0},
-        {LB_FINDSTRING, -1, u"gamma", LB_ERR}, {LB_FINDSTRINGEXACT, -1, u"BETA", 1}, {LB_FINDSTRINGEXACT, 1, u"beta", 3},
+        {LB_FINDSTRING, -1, u"al", 0},
+        {LB_FINDSTRING, 0, u"AL", 2},
+        {LB_FINDSTRING, 2, u"al", 0},
+        {LB_FINDSTRING, -1, u"gamma", LB_ERR},
+        {LB_FINDSTRINGEXACT, -1, u"BETA", 1},
+        {LB_FINDSTRINGEXACT, 1, u"beta", 3},
         {LB_FINDSTRINGEXACT, -1, u"alp", LB_ERR},
     };
     for (auto& c : cases)

@@ -16,8 +16,9 @@ TEST(Progress, RangePositionAndStepping) {
         LRESULT returned;
         int pos;
     } steps[] = {
-        {PBM_STEPIT, 0, 0, 1},  {PBM_DELTAPOS, 3, 1, 4}, {PBM_STEPIT, 0, 4, 5}, {PBM_STEPIT, 0, 5, 1}, // wraps past the end
-        {PBM_SETPOS, 99, 1, 5}, {PBM_SETPOS, (WPARAM)-3, 5, 0},                                       // clamped
+        {PBM_STEPIT, 0, 0, 1},  {PBM_DELTAPOS, 3, 1, 4},
+        {PBM_STEPIT, 0, 4, 5},  {PBM_STEPIT, 0, 5, 1},          // wraps past the end
+        {PBM_SETPOS, 99, 1, 5}, {PBM_SETPOS, (WPARAM)-3, 5, 0}, // clamped
     };
     for (auto& s : steps) {
         EXPECT_EQ(SendMessageW(p, s.msg, s.wp, 0), s.returned) << s.msg;

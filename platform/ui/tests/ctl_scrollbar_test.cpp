@@ -41,7 +41,8 @@ TEST(ScrollBarControl, MouseSendsScrollCodesToTheParent) {
     ClearLog();
     ClickAt(sb, 8, 110); // down arrow
     ClickAt(sb, 8, 80);  // track below the thumb
-    EXPECT_EQ(ScrollCodes(sb, WM_VSCROLL), (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL, SB_PAGEDOWN, SB_ENDSCROLL}));
+    EXPECT_EQ(ScrollCodes(sb, WM_VSCROLL),
+              (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL, SB_PAGEDOWN, SB_ENDSCROLL}));
     EXPECT_EQ(GetScrollPos(sb, SB_CTL), 0); // the parent moves the bar, not the bar itself
     // Dragging the thumb tracks, then settles where it was let go.
     ClearLog();
@@ -77,7 +78,8 @@ TEST(ScrollBarControl, KeysAndAlignment) {
     ClearLog();
     Tap(VK_RIGHT);
     Tap(VK_HOME);
-    EXPECT_EQ(ScrollCodes(sb, WM_HSCROLL), (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL, SB_TOP, SB_ENDSCROLL}));
+    EXPECT_EQ(ScrollCodes(sb, WM_HSCROLL),
+              (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL, SB_TOP, SB_ENDSCROLL}));
     EXPECT_EQ(SendMessageW(sb, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
     // Alignment styles give the standard thickness at the named edge.
     RECT r{};

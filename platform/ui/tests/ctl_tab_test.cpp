@@ -4,7 +4,8 @@ using namespace ctltest;
 
 namespace {
 
-HWND MakeTabs(HWND parent, DWORD style, std::initializer_list<const char16_t*> names, RECT r = {10, 10, 310, 210}) {
+HWND MakeTabs(HWND parent, DWORD style, std::initializer_list<const char16_t*> names,
+              RECT r = {10, 10, 310, 210}) {
     HWND t = MakeControl(parent, WC_TABCONTROL, style, r, 100);
     int i = 0;
     for (auto* n : names) {

@@ -170,4 +170,16 @@ private:
     cairo_surface_t* s_;
 };
 
+// The colour of a control's client point as its whole top-level window
+// shows it (parents and siblings drawn too).
+inline COLORREF ShownPixel(HWND ctl, int x, int y) {
+    HWND root = GetAncestor(ctl, GA_ROOT);
+    POINT p{x, y};
+    ClientToScreen(ctl, &p);
+    RECT wr{};
+    GetWindowRect(root, &wr);
+    Rendered img(root);
+    return img.At(p.x - wr.left, p.y - wr.top);
+}
+
 } // namespace ctltest

@@ -48,8 +48,8 @@ TEST(Trackbar, KeysMoveAndEndTheTrack) {
     Tap(VK_HOME);
     EXPECT_EQ(Pos(tb), 0);
     std::vector<int> codes = ScrollCodes(tb, WM_HSCROLL);
-    EXPECT_EQ(codes, (std::vector<int>{TB_LINEDOWN, TB_ENDTRACK, TB_PAGEDOWN, TB_ENDTRACK, TB_BOTTOM, TB_ENDTRACK,
-                                       TB_LINEUP, TB_ENDTRACK, TB_TOP, TB_ENDTRACK}));
+    EXPECT_EQ(codes, (std::vector<int>{TB_LINEDOWN, TB_ENDTRACK, TB_PAGEDOWN, TB_ENDTRACK, TB_BOTTOM,
+                                       TB_ENDTRACK, TB_LINEUP, TB_ENDTRACK, TB_TOP, TB_ENDTRACK}));
 }
 
 TEST(Trackbar, DraggingTheThumbTracksThenSettlesOnRelease) {

@@ -31,8 +31,11 @@ TEST(UpDown, ArrowsStepTowardTheirEndOfTheRange) {
     ClickAt(ud, 8, 18);
     EXPECT_EQ(Pos(ud), 9);
     auto seen = Scrolls(ud, WM_VSCROLL);
-    std::vector<ScrollSeen> expected{{SB_THUMBPOSITION, 49}, {SB_ENDSCROLL, 49}, {SB_ENDSCROLL, 10},
-                                     {SB_THUMBPOSITION, 9},  {SB_ENDSCROLL, 9}};
+    std::vector<ScrollSeen> expected{{SB_THUMBPOSITION, 49},
+                                     {SB_ENDSCROLL, 49},
+                                     {SB_ENDSCROLL, 10},
+                                     {SB_THUMBPOSITION, 9},
+                                     {SB_ENDSCROLL, 9}};
     EXPECT_EQ(seen, expected);
     // Wrapping goes round to the other end.
     SetWindowLongW(ud, GWL_STYLE, GetWindowLongW(ud, GWL_STYLE) | UDS_WRAP);

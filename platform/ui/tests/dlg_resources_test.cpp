@@ -315,3 +315,13 @@ TEST_F(DialogTest, ImagesFromFiles) {
     EXPECT_EQ(LoadImageW(nullptr, missing.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
 }
+
+namespace {
+
+TEST(DialogTables, ComboBoxKindReplacesTheDefault) {
+    EXPECT_EQ(qx::ComboBox(1, 0, 0, 10, 10).style & 3, 1u); // CBS_SIMPLE by default
+    EXPECT_EQ(qx::ComboBox(1, 0, 0, 10, 10, 2).style & 3, 2u); // CBS_DROPDOWN stays a drop-down
+    EXPECT_EQ(qx::ComboBox(1, 0, 0, 10, 10, 3).style & 3, 3u);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// The export set that every device link library offers (the serial link
+// library QXSerial and the card link library), as its hosts call it: the
+// device list entry, the two callbacks, and the exports with their ordinals.
+#pragma once
+
+#include "strace.h"
+
+#pragma pack(push, 1)
+// One element of the list GetDevices fills: the device id, then two words
+// that the serial link library leaves as the caller passed them.
+typedef struct _DEVICE_ENTRY {
+    DEVICE_ID dwDevId;
+    DWORD dwParam1;
+    DWORD dwParam2;
+} DEVICE_ENTRY;
+static_assert(sizeof(DEVICE_ENTRY) == 12);
+#pragma pack(pop)
+
+// Both callbacks get the context given to CreateDevice (pointer-sized: it
+// only passes between modules of one process), that device's id and a record
+// that is valid only during the call.
+typedef void(WINAPI* TraceSignalCallback)(DWORD_PTR ctx, DWORD devId, const _STRACE* rec);
+typedef void(WINAPI* MeasProtSignalCallback)(DWORD_PTR ctx, DWORD devId, const _STRACE* rec);
+
+// The interface version every library of the suite reports.
+#define DEVLINK_VERSION 0x3002C
+
+// Ordinals of the exports (two modules of the suite bind them by ordinal).
+#define DEVLINK_ORD_VERSION 1
+#define DEVLINK_ORD_GETDEVICES 2
+#define DEVLINK_ORD_GETDEVNAME 3
+#define DEVLINK_ORD_GETNAMEOFCLASS 4
+#define DEVLINK_ORD_GETBITMAP 5
+#define DEVLINK_ORD_CREATEDEVICE 6
+#define DEVLINK_ORD_CLOSEDEVICE 7
+#define DEVLINK_ORD_ENABLETRACING 8
+#define DEVLINK_ORD_PROCESSDEVDATA 9
+#define DEVLINK_ORD_QXDLLINIT 10
+#define DEVLINK_ORD_GETSAVEDSIGNAL 12
+#define DEVLINK_ORD_SNDSIGNAL 14
+
+// The exports' types, for binding with GetProcAddress.
+typedef DWORD(WINAPI* PFN_Version)();
+typedef DWORD(WINAPI* PFN_GetDevices)(DEVICE_ENTRY* list, DWORD max);
+typedef BOOL(WINAPI* PFN_GetDevName)(DWORD devId, WCHAR* buf, DWORD len);
+typedef BOOL(WINAPI* PFN_GetNameOfClass)(WCHAR* buf, DWORD size);
+typedef HBITMAP(WINAPI* PFN_GetBitmap)();
+typedef int(WINAPI* PFN_CreateDevice)(DWORD devId, DWORD_PTR ctx, TraceSignalCallback cbTrace,
+                                      MeasProtSignalCallback cbMeasProt);
+typedef BOOL(WINAPI* PFN_CloseDevice)(DWORD devId);
+typedef BOOL(WINAPI* PFN_EnableTracing)(DWORD devId, BOOL enable);
+typedef DWORD(WINAPI* PFN_ProcessDevData)();
+typedef BOOL(WINAPI* PFN_QxDllInit)(DWORD* info, DWORD infoSize);
+typedef BOOL(WINAPI* PFN_GetSavedSignal)(DWORD devId, BYTE type, void* buf, DWORD size);
+typedef BOOL(WINAPI* PFN_SndSignal)(const _STRACE* rec);

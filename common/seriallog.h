@@ -1,0 +1,33 @@
+// Log files of the serial link. They carry every byte of the link, the
+// configuration passwords that travel on it included, so they live in a
+// folder of the user's temporary folder that only the user can enter
+// ("QXSerial-<uid>", mode 0700, checked to be the user's own real folder)
+// and are created readable and writable by the user only (mode 0600,
+// never through a symbolic link).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class CSerialLogFile {
+public:
+    CSerialLogFile() = default;
+    ~CSerialLogFile();
+    CSerialLogFile(const CSerialLogFile&) = delete;
+    CSerialLogFile& operator=(const CSerialLogFile&) = delete;
+
+    // Creates (or truncates) the file of that plain name in the log folder.
+    // false when the folder or the file cannot be had safely.
+    bool Create(const char* pszName);
+    bool IsOpen() const { return m_fd >= 0; }
+    // Writes the bytes whole (short writes are continued).
+    void Write(const void* pData, size_t nBytes);
+    void Close();
+
+    // The log folder (UTF-8), made on first use; empty when it cannot be
+    // made or is not the user's own private folder.
+    static std::string Folder();
+
+private:
+    int m_fd = -1;
+};

@@ -1,0 +1,133 @@
+// One connected tester on one COM port: the port, its reader thread, the
+// block framing, X.75 layer 2, the layer queues with their timer thread and
+// the link manager, plus what turns received payloads into trace records for
+// the host: the record builders, the time base that stamps records from the
+// tester's clock, the source map, the kept tester-information record, the
+// info-text records and the per-port command-line options.
+#pragma once
+
+#include "devlink.h"
+#include "serialprot.h"
+
+#include <vector>
+
+// Info-text categories of the device (those of the port are in
+// serialthread.h; receive errors are 16).
+#define SERLOG_ALWAYS 0
+#define SERLOG_PCTIME 64
+
+// Primitives of the pool that records of the host leave to the protocol.
+#define HOST_RESERVE 20
+
+// The tester's time base: a reference time that advances with the tester's
+// clock (10 ms ticks).
+class CTraceTime {
+public:
+    BOOL HasReference() const { return m_bHasRef; }
+    // Reference = t, last clock = c.
+    void Reset(const SYSTEMTIME& t, DWORD c);
+    void ResetToNow(DWORD c);
+    // Moves the reference by the ticks from the last clock to c.
+    void Advance(DWORD c);
+    void Stamp(TRACE_TIME* t) const;
+
+private:
+    BOOL m_bHasRef = FALSE;
+    ULONGLONG m_qwReference = 0; // 100-ns units, local time
+    DWORD m_dwLastClock = 0xFFFFFFFF;
+    DWORD m_dwTickMs = 10;
+};
+
+// Copies of the last record of each kept type.
+class CSavedSignal {
+public:
+    explicit CSavedSignal(const BYTE* pTypes, int nTypes);
+    ~CSavedSignal();
+    CSavedSignal(const CSavedSignal&) = delete;
+    CSavedSignal& operator=(const CSavedSignal&) = delete;
+
+    void StoreSignal(const _STRACE* pRec);
+    // The whole kept record of that type, when one is kept and fits.
+    BOOL GetSignal(BYTE bType, void* pBuffer, DWORD dwSize) const;
+    void Clear();
+
+private:
+    struct SAVED_SIGNAL_TYPE {
+        _STRACE* pRec;
+        BYTE bType;
+    };
+    std::vector<SAVED_SIGNAL_TYPE> m_types;
+};
+
+// The per-port options of the host's command line.
+struct SSerialOptions {
+    long lBaud = -1;    // /B
+    long lDivisor = -1; // /C
+    long lMask = -1;    // /T
+};
+
+class CSerialWrapper : public CNewSerialProt {
+public:
+    CSerialWrapper();
+    ~CSerialWrapper() override;
+
+    // Stores the id, context and callbacks, reads the port's options,
+    // starts the protocol stack and opens the port; FALSE on any failure.
+    BOOL Create(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cbTrace, MeasProtSignalCallback cbMeasProt);
+    // The first steps of Create: stores the id, context and callbacks and
+    // reads the port's options from the host's command line.
+    void Attach(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cbTrace, MeasProtSignalCallback cbMeasProt);
+    // Starts the protocol stack (no port): what Create does before it opens
+    // the port. With Attach, for feeding received bytes by hand.
+    BOOL StartStack();
+    // The steps of CloseDevice: release the link, no callbacks from then on,
+    // timer thread told to stop, port closed.
+    void CloseInstance();
+
+    BOOL EnableTracing(BOOL bEnable);
+    BOOL SendSignal(const _STRACE* pRec);
+    BOOL GetSavedSignal(BYTE bType, void* pBuffer, DWORD dwSize);
+
+    // Reads the options of a port from a command line.
+    static SSerialOptions ParseOptions(DWORD dwPort, LPCWSTR pszCommandLine);
+
+    // Cuts blocks out of bytes received outside the port (the receive loop
+    // of the reader thread, on a buffer of the caller); returns how many
+    // bytes were used. Dispatches the layer queues afterwards.
+    DWORD ParseReceived(const BYTE* pData, DWORD dwCount);
+
+    DWORD GetTraceMask() const { return m_dwTraceMask; }
+    DWORD GetDivisor() const { return m_dwDivisor; }
+    DWORD GetOpenBaud() const { return m_dwOpenBaud; }
+
+protected:
+    // Serial side.
+    BOOL OnReceiveData(BYTE* pBuffer, DWORD dwCount) override;
+    void OnComError(DWORD dwError) override {}
+    void TraceText(DWORD dwCategory, const char* pszText) override;
+    BOOL OnReceiveTrace(BYTE* p, DWORD n) override;
+    BOOL OnReceiveMeasProt(BYTE* p, DWORD n) override;
+    // Link manager side.
+    BOOL OnTimeReference(BYTE* p, DWORD n) override;
+    BOOL OnSourceMap(BYTE* p, DWORD n) override;
+    BOOL SetBaud(DWORD dwBaud) override;
+    void ClearSourceMap() override;
+
+private:
+    void ProcessData();
+    void StampNow(TRACE_TIME* t) const;
+    void Deliver(TraceSignalCallback cb, const _STRACE* pRec);
+
+    std::vector<BYTE> m_srcMap; // element i replaces a first data byte i
+    BYTE m_bMapActive;
+    DWORD m_dwDevId;
+    DWORD_PTR m_ctx;
+    TraceSignalCallback volatile m_cbTrace;
+    MeasProtSignalCallback volatile m_cbMeasProt;
+    CTraceTime m_time;
+    DWORD m_dwTraceMask;
+    DWORD m_dwDivisor;
+    DWORD m_dwOpenBaud; // the rate the options ask for
+    CSavedSignal* m_pSaved;
+    BOOL m_bStackStarted;
+};

@@ -1,0 +1,129 @@
+// testersim: a tester on the other end of a pseudo-terminal (or a real
+// port), for trying the PC programs without a tester.
+//
+//   testersim [--port PATH [--baud N]] [--com N [--name TEXT]]
+//             [--script FILE | --replay FILE.qtf [--direct]] [--verbose]
+//
+// Without --port it opens a pseudo-terminal and prints "port PATH". --com
+// puts that line under a COM number for the PC programs of this machine.
+// With a script it runs it and ends (status 1 when a line fails); with a
+// replay it sets up the link, sends the file's records and ends; otherwise
+// it answers the PC until it is stopped, printing what the PC sends.
+#include "simscript.h"
+
+#if __has_include("win/comm_map.h")
+#include "win/comm_map.h"
+#define TESTERSIM_HAS_COM_MAP 1
+#endif
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) {
+    g_stop = 1;
+}
+int Usage() {
+    fprintf(stderr, "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]]\n"
+                    "                 [--script FILE | --replay FILE.qtf [--direct]] [--verbose]\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string port, script, replay, name = "Tester simulator";
+    unsigned long baud = 19200, com = 0;
+    bool direct = false, verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--port" && (v = next()))
+            port = v;
+        else if (a == "--baud" && (v = next()))
+            baud = strtoul(v, nullptr, 10);
+        else if (a == "--com" && (v = next()))
+            com = strtoul(v, nullptr, 10);
+        else if (a == "--name" && (v = next()))
+            name = v;
+        else if (a == "--script" && (v = next()))
+            script = v;
+        else if (a == "--replay" && (v = next()))
+            replay = v;
+        else if (a == "--direct")
+            direct = true;
+        else if (a == "--verbose")
+            verbose = true;
+        else
+            return Usage();
+    }
+    if (com > 255 || baud == 0 || (!script.empty() && !replay.empty())) return Usage();
+
+    testersim::TesterSim sim;
+    bool opened = port.empty() ? sim.OpenPty() : sim.OpenPort(port, uint32_t(baud));
+    if (!opened) {
+        fprintf(stderr, "testersim: cannot open %s\n", port.empty() ? "a pseudo-terminal" : port.c_str());
+        return 1;
+    }
+    printf("port %s\n", sim.PortPath().c_str());
+    fflush(stdout);
+    if (com) {
+#ifdef TESTERSIM_HAS_COM_MAP
+        std::u16string wname(name.begin(), name.end());
+        if (!qx::AddComPort(DWORD(com), sim.PortPath().c_str(), wname.c_str())) {
+            fprintf(stderr, "testersim: cannot register COM%lu\n", com);
+            return 1;
+        }
+        printf("COM%lu\n", com);
+        fflush(stdout);
+#else
+        fprintf(stderr, "testersim: COM numbers are not available in this build\n");
+        return 1;
+#endif
+    }
+    signal(SIGINT, OnSignal);
+    signal(SIGTERM, OnSignal);
+
+    int status = 0;
+    if (!script.empty()) {
+        testersim::ScriptRunner runner(sim);
+        if (verbose) runner.trace = [](const std::string& line) { fprintf(stderr, "> %s\n", line.c_str()); };
+        std::string error;
+        if (!runner.RunFile(script, &error)) {
+            fprintf(stderr, "testersim: %s: %s\n", script.c_str(), error.c_str());
+            status = 1;
+        }
+    } else if (!replay.empty()) {
+        std::string error;
+        if (!sim.Connect(30000)) {
+            fprintf(stderr, "testersim: the PC did not answer\n");
+            status = 1;
+        } else if (!sim.ReplayTraceFile(replay, direct, &error) || !sim.WaitAcknowledged(60000)) {
+            fprintf(stderr, "testersim: %s\n", error.empty() ? "the PC did not acknowledge" : error.c_str());
+            status = 1;
+        }
+    } else {
+        size_t shown = 0;
+        while (!g_stop) {
+            sim.WaitRecords(shown + 1, 200);
+            std::vector<testersim::PcRecord> recs = sim.Records();
+            for (; shown < recs.size(); ++shown) {
+                printf("rx %02X", recs[shown].type);
+                for (uint8_t b : recs[shown].data)
+                    printf(" %02X", b);
+                printf("\n");
+            }
+            fflush(stdout);
+        }
+    }
+#ifdef TESTERSIM_HAS_COM_MAP
+    if (com) qx::RemoveComPort(DWORD(com));
+#endif
+    sim.Close();
+    return status;
+}

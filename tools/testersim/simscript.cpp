@@ -1,0 +1,308 @@
+#include "simscript.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace testersim {
+
+namespace {
+
+bool ParseNumber(const std::string& s, unsigned long long max, unsigned long long* out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = strtoull(s.c_str(), &end, 0);
+    if (*end || errno || s[0] == '-' || v > max) return false;
+    *out = v;
+    return true;
+}
+
+bool ParseHex(const std::string& tok, Bytes& out) {
+    if (tok.size() % 2) return false;
+    for (size_t i = 0; i < tok.size(); i += 2) {
+        if (!isxdigit((unsigned char)tok[i]) || !isxdigit((unsigned char)tok[i + 1])) return false;
+        out.push_back(uint8_t(std::stoul(tok.substr(i, 2), nullptr, 16)));
+    }
+    return true;
+}
+
+struct Args {
+    std::vector<std::string> plain;
+    std::map<std::string, std::string> opts;
+};
+
+Args Split(const std::string& line) {
+    Args a;
+    std::istringstream in(line);
+    std::string tok;
+    while (in >> tok) {
+        size_t eq = tok.find('=');
+        if (eq != std::string::npos && eq > 0)
+            a.opts[tok.substr(0, eq)] = tok.substr(eq + 1);
+        else
+            a.plain.push_back(tok);
+    }
+    return a;
+}
+
+FrameKind KindFromName(const std::string& name, bool* ok) {
+    static const std::pair<const char*, FrameKind> kinds[] = {
+        {"I", FrameKind::I},     {"RR", FrameKind::RR},       {"RNR", FrameKind::RNR},
+        {"REJ", FrameKind::REJ}, {"SABME", FrameKind::SABME}, {"DISC", FrameKind::DISC},
+        {"DM", FrameKind::DM},   {"UA", FrameKind::UA},       {"FRMR", FrameKind::FRMR},
+    };
+    for (const auto& k : kinds)
+        if (name == k.first) {
+            *ok = true;
+            return k.second;
+        }
+    *ok = false;
+    return FrameKind::Other;
+}
+
+bool ParseTime(const std::string& date, const std::string& time, SimTime* t) {
+    int y, mo, d, h, mi, s, ms = 0;
+    if (sscanf(date.c_str(), "%d-%d-%d", &y, &mo, &d) != 3) return false;
+    int n = sscanf(time.c_str(), "%d:%d:%d.%d", &h, &mi, &s, &ms);
+    if (n < 3) return false;
+    *t = SimTime{y, mo, d, h, mi, s, ms};
+    return true;
+}
+
+} // namespace
+
+bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* reason) {
+    std::string line = rawLine.substr(0, rawLine.find('#'));
+    Args a = Split(line);
+    if (a.plain.empty()) return a.opts.empty() ? true : (*reason = "option without command", false);
+    const std::string cmd = a.plain[0];
+    std::vector<std::string> rest(a.plain.begin() + 1, a.plain.end());
+    auto fail = [&](const std::string& why) {
+        *reason = why;
+        return false;
+    };
+    auto number = [&](const std::string& s, unsigned long long max, unsigned long long* v) {
+        return ParseNumber(s, max, v);
+    };
+    auto option = [&](const char* key, unsigned long long max, unsigned long long def,
+                      unsigned long long* v) {
+        auto it = a.opts.find(key);
+        if (it == a.opts.end()) {
+            *v = def;
+            return true;
+        }
+        return number(it->second, max, v);
+    };
+    for (const auto& kv : a.opts) {
+        static const char* known[] = {"clock", "flag", "count", "timeout", "first"};
+        bool ok = false;
+        for (const char* k : known)
+            ok = ok || kv.first == k;
+        if (!ok) return fail("unknown option " + kv.first);
+    }
+    // TYPE then hex data.
+    auto typeAndData = [&](uint8_t* type, Bytes* data) {
+        unsigned long long v;
+        if (rest.empty() || !number(rest[0], 0xFF, &v)) return false;
+        *type = uint8_t(v);
+        for (size_t i = 1; i < rest.size(); ++i)
+            if (!ParseHex(rest[i], *data)) return false;
+        return data->size() <= 2048;
+    };
+    auto waitMs = [&](size_t idx, unsigned long long def, unsigned long long* v) {
+        if (rest.size() <= idx) {
+            *v = def;
+            return true;
+        }
+        return number(rest[idx], 3600000, v);
+    };
+
+    unsigned long long v = 0, clock = 0, flag = 0;
+    uint8_t type = 0;
+    Bytes data;
+    if (cmd == "connect" || cmd == "disconnect" || cmd == "wait-link" || cmd == "wait-ack") {
+        if (rest.size() > 1 || !waitMs(0, 3000, &v)) return fail("usage: " + cmd + " [MS]");
+        if (!run) return true;
+        bool ok = cmd == "connect"      ? sim_.Connect(int(v))
+                  : cmd == "disconnect" ? sim_.Disconnect(int(v))
+                  : cmd == "wait-link"  ? sim_.WaitLinkUp(int(v))
+                                        : sim_.WaitAcknowledged(int(v));
+        return ok ? true : fail(cmd + " timed out");
+    }
+    if (cmd == "record" || cmd == "direct") {
+        if (!typeAndData(&type, &data) || !option("clock", 0xFFFFFFFF, kNoClock, &clock) ||
+            !option("flag", 0xFF, 0, &flag))
+            return fail("usage: " + cmd + " TYPE [clock=N] [flag=N] [HEX...]");
+        if (run && cmd == "record") sim_.SendRecord(type, data, uint32_t(clock), uint8_t(flag));
+        if (run && cmd == "direct") sim_.SendDirectTrace(type, data, uint32_t(clock), uint8_t(flag));
+        return true;
+    }
+    if (cmd == "measprot" || cmd == "block80" || cmd == "block82") {
+        if (!typeAndData(&type, &data) || !option("flag", 0xFF, 0, &flag) || a.opts.count("clock"))
+            return fail("usage: " + cmd + " TYPE [flag=N] [HEX...]");
+        if (!run) return true;
+        if (cmd == "measprot")
+            sim_.SendMeasProt(type, data, uint8_t(flag));
+        else
+            sim_.SendDirectMeasProt(cmd == "block80" ? kBlockMeasProt : kBlockMeasProt2, type, data,
+                                    uint8_t(flag));
+        return true;
+    }
+    if (cmd == "timeref") {
+        if (!option("clock", 0xFFFFFFFF, 0, &clock)) return fail("bad clock");
+        if (rest.size() == 1 && rest[0] == "pc") {
+            if (run) sim_.SendPcTimeRef(uint32_t(clock));
+            return true;
+        }
+        SimTime t;
+        if (rest.size() != 2 || !ParseTime(rest[0], rest[1], &t))
+            return fail("usage: timeref YYYY-MM-DD HH:MM:SS[.mmm] [clock=N] | timeref pc [clock=N]");
+        if (run) sim_.SendTimeRef(t, uint32_t(clock));
+        return true;
+    }
+    if (cmd == "srcmap") {
+        unsigned long long first;
+        if (!option("first", 0xFF, 0, &first)) return fail("bad first byte");
+        for (const std::string& s : rest) {
+            if (!number(s, 0xFF, &v)) return fail("bad map value " + s);
+            data.push_back(uint8_t(v));
+        }
+        if (data.size() > 255) return fail("map too long");
+        if (run) sim_.SendSourceMap(data, uint8_t(first));
+        return true;
+    }
+    if (cmd == "rate") {
+        if (rest.size() != 1 || !number(rest[0], 0xFF, &v)) return fail("usage: rate ROW");
+        if (run) sim_.RequestRate(uint8_t(v));
+        return true;
+    }
+    if (cmd == "frame" || cmd == "raw") {
+        for (const std::string& s : rest)
+            if (!ParseHex(s, data)) return fail("bad hex " + s);
+        if (data.empty()) return fail("usage: " + cmd + " HEX...");
+        if (run && cmd == "frame") sim_.SendFrame(data);
+        if (run && cmd == "raw") sim_.SendRaw(data);
+        return true;
+    }
+    if (cmd == "garbage") {
+        if (rest.size() != 1 || !number(rest[0], 1 << 20, &v)) return fail("usage: garbage N");
+        if (!run) return true;
+        std::mt19937 rng{uint32_t(v)};
+        for (unsigned long long i = 0; i < v; ++i) {
+            uint8_t b = uint8_t(rng());
+            data.push_back(b == kBlockStart ? 0 : b);
+        }
+        sim_.SendRaw(data);
+        return true;
+    }
+    if (cmd == "badblock") {
+        if (!typeAndData(&type, &data)) return fail("usage: badblock TYPE HEX...");
+        if (run) sim_.SendRaw(MakeBlock(type, sim_.NextBlockSeq(), data, true));
+        return true;
+    }
+    if (cmd == "sleep") {
+        if (rest.size() != 1 || !number(rest[0], 3600000, &v)) return fail("usage: sleep MS");
+        if (run) std::this_thread::sleep_for(std::chrono::milliseconds(v));
+        return true;
+    }
+    if (cmd == "expect") {
+        unsigned long long count, timeout;
+        if (rest.size() != 1 || !number(rest[0], 0xFF, &v) || !option("count", 1 << 20, 1, &count) ||
+            !option("timeout", 3600000, 3000, &timeout))
+            return fail("usage: expect TYPE [count=N] [timeout=MS]");
+        if (!run) return true;
+        auto until = Clock::now() + std::chrono::milliseconds(timeout);
+        for (;;) {
+            size_t n = 0;
+            for (const PcRecord& r : sim_.Records())
+                n += r.type == v;
+            if (n >= count) return true;
+            if (Clock::now() >= until) return fail("expected record not received");
+            sim_.WaitRecords(sim_.Records().size() + 1, 20);
+        }
+    }
+    if (cmd == "expect-frame") {
+        unsigned long long count, timeout;
+        bool ok = false;
+        FrameKind kind = rest.size() == 1 ? KindFromName(rest[0], &ok) : FrameKind::Other;
+        if (!ok || !option("count", 1 << 20, 1, &count) || !option("timeout", 3600000, 3000, &timeout))
+            return fail("usage: expect-frame KIND [count=N] [timeout=MS]");
+        if (run && !sim_.WaitFromPc(kind, int(count), int(timeout)))
+            return fail("expected frame not received");
+        return true;
+    }
+    if (cmd == "mute" || cmd == "ack") {
+        if (rest.size() != 1 || (rest[0] != "on" && rest[0] != "off"))
+            return fail("usage: " + cmd + " on|off");
+        if (run && cmd == "mute") sim_.SetMute(rest[0] == "on");
+        if (run && cmd == "ack") sim_.SetAck(rest[0] == "on");
+        return true;
+    }
+    if (cmd == "drop") {
+        if (rest.size() != 1 || !number(rest[0], 127, &v)) return fail("usage: drop N");
+        if (run) sim_.DropNextIFrames(int(v));
+        return true;
+    }
+    if (cmd == "replay") {
+        if (rest.empty() || rest.size() > 2 || (rest.size() == 2 && rest[1] != "direct"))
+            return fail("usage: replay FILE [direct]");
+        if (!run) return true;
+        std::string why;
+        if (!sim_.ReplayTraceFile(rest[0], rest.size() == 2, &why)) return fail(why);
+        return true;
+    }
+    return fail("unknown command " + cmd);
+}
+
+bool ScriptRunner::Check(const std::string& text, std::string* error) {
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        std::string why;
+        if (!Execute(line, false, &why)) {
+            if (error) *error = "line " + std::to_string(n) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::Run(const std::string& text, std::string* error) {
+    if (!Check(text, error)) return false;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (trace && line.find_first_not_of(" \t\r") != std::string::npos &&
+            line[line.find_first_not_of(" \t\r")] != '#')
+            trace(line);
+        std::string why;
+        if (!Execute(line, true, &why)) {
+            if (error) *error = "line " + std::to_string(n) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::RunFile(const std::string& path, std::string* error) {
+    std::ifstream f(path);
+    if (!f) {
+        if (error) *error = "cannot open " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return Run(ss.str(), error);
+}
+
+} // namespace testersim

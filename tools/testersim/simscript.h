@@ -1,0 +1,57 @@
+// Scripts for the tester simulator: one command per line, '#' starts a
+// comment. Numbers are decimal or 0x-hex; data bytes are hex pairs, several
+// pairs may share a token ("01 02ff"). Options are key=value.
+//
+//   connect [MS]                     SABME, wait for UA (default 3000 ms)
+//   disconnect [MS]                  DISC, wait for the answer
+//   wait-link [MS]                   wait until the link is up
+//   record TYPE [clock=N] [flag=N] [HEX...]    trace record in an I-frame
+//   measprot TYPE [flag=N] [HEX...]  0xFD/0xFE record in an I-frame
+//   direct TYPE [clock=N] [flag=N] [HEX...]    trace record in a 0x81 block
+//   block80 TYPE [flag=N] [HEX...]   measurement-protocol record in a 0x80 block
+//   block82 TYPE [flag=N] [HEX...]   ... in a 0x82 block
+//   timeref YYYY-MM-DD HH:MM:SS[.mmm] [clock=N]   tester time reference
+//   timeref pc [clock=N]             "use the PC's time"
+//   srcmap [first=N] V...            source map (values are numbers)
+//   rate ROW                         rate change to a row of the per-baud table
+//   frame HEX...                     any X.75 frame in a 0x40 block
+//   raw HEX...                       bytes as they are
+//   garbage N                        N bytes of line noise (no start byte)
+//   badblock TYPE HEX...             a block with a wrong checksum
+//   sleep MS
+//   wait-ack [MS]                    wait until every I-frame is acknowledged
+//   expect TYPE [count=N] [timeout=MS]        wait for records of the PC
+//   expect-frame KIND [count=N] [timeout=MS]  wait for frames of the PC (SABME, DISC, RR, REJ, ...)
+//   mute on|off                      ignore the PC's frames
+//   ack on|off                       acknowledge the PC's I-frames
+//   drop N                           number the next N I-frames but do not send them
+//   replay FILE [direct]             the records of a .qtf file
+#pragma once
+
+#include "testersim.h"
+
+#include <functional>
+#include <string>
+
+namespace testersim {
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(TesterSim& sim) : sim_(sim) {}
+
+    // Runs the commands in order; false at the first line that fails, with
+    // "line N: reason" in *error.
+    bool Run(const std::string& text, std::string* error);
+    bool RunFile(const std::string& path, std::string* error);
+    // Checks every line without running anything.
+    bool Check(const std::string& text, std::string* error);
+
+    // Told every command as it runs (for a verbose program).
+    std::function<void(const std::string& line)> trace;
+
+private:
+    bool Execute(const std::string& line, bool run, std::string* reason);
+    TesterSim& sim_;
+};
+
+} // namespace testersim

@@ -1,0 +1,60 @@
+// The simulator's own block codec and its script checker.
+#include "simscript.h"
+
+#include <gtest/gtest.h>
+
+namespace testersim {
+namespace {
+
+TEST(SimBlocks, EncodesAndFindsBlocksInNoise) {
+    Bytes b = MakeBlock(kBlockX75, 0, {0x01});
+    EXPECT_EQ(b, (Bytes{0x0F, 0x40, 0x00, 0x00, 0x03, 0x01, 0xBC, 0x10}));
+    Bytes stream = {0x33, 0x0F, 0x10}; // noise, a start byte among it
+    Bytes second = MakeBlock(kBlockTrace, 7, {0x0F, 0x10, 0x0F});
+    Bytes bad = MakeBlock(kBlockX75, 8, {1, 2}, true);
+    stream.insert(stream.end(), b.begin(), b.end());
+    stream.insert(stream.end(), bad.begin(), bad.end());
+    stream.insert(stream.end(), second.begin(), second.end());
+    BlockReader r;
+    std::vector<Block> got;
+    for (uint8_t c : stream)
+        r.Feed(&c, 1, got); // byte by byte
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].payload, Bytes{0x01});
+    EXPECT_EQ(got[1].seq, 7);
+    EXPECT_EQ(got[1].payload, (Bytes{0x0F, 0x10, 0x0F}));
+    EXPECT_EQ(r.BadBlocks(), 2u); // the noise start byte, and the bad checksum
+    EXPECT_EQ(r.DamagedBytes(), 3u + bad.size());
+}
+
+TEST(SimScript, ChecksEveryLineBeforeRunning) {
+    TesterSim sim; // not opened: a script that fails the check sends nothing
+    ScriptRunner runner(sim);
+    std::string error;
+    EXPECT_TRUE(runner.Check("# comment\n\nrecord 0x50 clock=900 0102 03\nmeasprot 0xFE 00\n"
+                             "timeref 2024-02-29 23:59:59.999 clock=5\ntimeref pc\nsrcmap first=1 5 6 7\n"
+                             "rate 5\nexpect 0xFD count=2 timeout=100\nexpect-frame DISC\nmute on\ndrop 2\n",
+                             &error))
+        << error;
+    struct Case {
+        const char* text;
+        const char* error;
+    } bad[] = {
+        {"connect\nrecord\n", "line 2: usage: record TYPE [clock=N] [flag=N] [HEX...]"},
+        {"record 0x100\n", "line 1: usage: record TYPE [clock=N] [flag=N] [HEX...]"},
+        {"record 0x50 012\n", "line 1: usage: record TYPE [clock=N] [flag=N] [HEX...]"},
+        {"record 0x50 colour=1\n", "line 1: unknown option colour"},
+        {"measprot 0xFE clock=1\n", "line 1: usage: measprot TYPE [flag=N] [HEX...]"},
+        {"expect-frame XYZ\n", "line 1: usage: expect-frame KIND [count=N] [timeout=MS]"},
+        {"timeref 2024-01-01\n",
+         "line 1: usage: timeref YYYY-MM-DD HH:MM:SS[.mmm] [clock=N] | timeref pc [clock=N]"},
+        {"fly away\n", "line 1: unknown command fly"},
+    };
+    for (const Case& c : bad) {
+        EXPECT_FALSE(runner.Run(c.text, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+} // namespace
+} // namespace testersim
