@@ -111,3 +111,54 @@ TEST_F(SampleFixture, TemplatesRegisterTheirShellFileTypes) {
 
 } // namespace
 } // namespace docview
+
+namespace docview {
+namespace {
+
+enum { IDR_SDITYPE = 4400 };
+const qx::StringTableEntry kSdiStrings[] = {{IDR_SDITYPE, u"Sample\nNotes\nNotes"}};
+QX_STRING_TABLE(kSdiStrings);
+
+class CSdiFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CSdiFrame)
+};
+IMPLEMENT_DYNCREATE(CSdiFrame, CFrameWnd)
+
+// One document at a time in the main frame: File New empties it again,
+// after asking to save changes.
+TEST(DocviewSingleDocument, TheOneDocumentIsReusedInTheMainFrame) {
+    TempRegistry reg;
+    RecordBoxes boxes;
+    CSampleApp app;
+    app.InitApplication();
+    auto* t = new CSingleDocTemplate(IDR_SDITYPE, RUNTIME_CLASS(CTraceDoc), RUNTIME_CLASS(CSdiFrame),
+                                     RUNTIME_CLASS(CTraceView));
+    app.AddDocTemplate(t);
+    app.OnFileNew();
+    auto* frame = dynamic_cast<CSdiFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    auto* doc = dynamic_cast<CTraceDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(TextOf(frame->m_hWnd), u"Notes - Sample"); // document first
+    doc->m_text = u"abc";
+    doc->SetModifiedFlag();
+
+    BoxAnswer() = IDCANCEL; // keeps it
+    app.OnFileNew();
+    EXPECT_EQ(doc->m_text, u"abc");
+    BoxAnswer() = IDNO;
+    app.OnFileNew();
+    EXPECT_EQ(frame->GetActiveDocument(), doc);
+    EXPECT_EQ(app.m_pMainWnd, frame);
+    EXPECT_TRUE(doc->m_text.IsEmpty());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Boxes().size(), 2u);
+
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(app.GetOpenDocumentCount(), 0);
+    Pump();
+}
+
+} // namespace
+} // namespace docview
