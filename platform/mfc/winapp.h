@@ -20,6 +20,7 @@
 
 class CDocument;
 class CDocManager;
+class CDocTemplate;
 class CRecentFileList;
 
 class CWinApp : public CWinThread {
@@ -53,6 +54,13 @@ public:
     // Opens a document by name through the document manager; null when
     // there is none or the open fails.
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    // ---- document templates (the document manager, made on first use) ----
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    int GetOpenDocumentCount();
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
     virtual void AddToRecentFileList(LPCTSTR lpszPathName);
     // A shell command from another start of the program ("[open("...")]").
     virtual BOOL OnDDECommand(LPTSTR lpszCommand);
@@ -99,6 +107,8 @@ public:
 
     // ---- standard commands (map them in the application's message map) ----
     afx_msg void OnAppExit();
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
     afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     afx_msg BOOL OnOpenRecentFile(UINT nID);
 
