@@ -256,7 +256,7 @@ protected:
         // their places.
         CRect rcClientStart, rcClientNow;
         GetClientRect(&rcClientStart);
-        AfxRepositionBars(this, AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0, reposQuery,
+        RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0, reposQuery,
                           &rcClientNow);
         CPoint offset(rcClientNow.left - rcClientStart.left, rcClientNow.top - rcClientStart.top);
         for (CWnd* pChild = GetTopWindow(); pChild; pChild = pChild->GetNextWindow()) {
@@ -267,7 +267,7 @@ protected:
             rc.OffsetRect(offset);
             pChild->MoveWindow(&rc, FALSE);
         }
-        AfxRepositionBars(this, AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
+        RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
         return TRUE;
     }
     afx_msg void OnMark() { ++m_marks; }
