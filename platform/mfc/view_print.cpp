@@ -42,7 +42,9 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
         }
     } else {
         pPD->m_pParentWnd = this;
-        if (pPD->DoModal() != IDOK) return FALSE;
+        CWinApp* pApp = AfxGetApp();
+        INT_PTR result = pApp ? pApp->DoPrintDialog(pPD) : pPD->DoModal();
+        if (result != IDOK) return FALSE;
     }
     if (!pPD->GetPrinterDC() && !pPD->CreatePrinterDC()) return FALSE;
     return TRUE;

@@ -23,6 +23,8 @@ class CDocManager;
 class CDocTemplate;
 class CRecentFileList;
 
+class CPrintDialog;
+
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
 
@@ -54,6 +56,11 @@ public:
     // Opens a document by name through the document manager; null when
     // there is none or the open fails.
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    // Runs a print dialog with the application's printer choice and keeps
+    // what the user chose for the next one; returns the dialog's result.
+    virtual int DoPrintDialog(CPrintDialog* pPD);
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
     // ---- document templates (the document manager, made on first use) ----
     void AddDocTemplate(CDocTemplate* pTemplate);
     POSITION GetFirstDocTemplatePosition() const;

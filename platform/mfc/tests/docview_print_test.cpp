@@ -134,6 +134,9 @@ TEST_F(Printing, ThePrintDialogChoosesTheRangeAndTheFile) {
     std::string text = RunTool({"pdftotext", "-layout", pdf.string(), "-"});
     EXPECT_EQ(text.find("page 1"), std::string::npos) << text;
     EXPECT_NE(text.find("Trace Trace1 page 2"), std::string::npos) << text;
+    // The application keeps the printer chosen for the next print dialog.
+    ASSERT_NE(AfxGetApp(), nullptr);
+    EXPECT_NE(AfxGetApp()->m_hDevNames, nullptr);
 
     // Cancelled: nothing is printed.
     CPrintView::s_calls.clear();
