@@ -464,15 +464,22 @@ BOOL CGridCtrl::SetItemState(int nRow, int nCol, UINT state) {
     if (m_bVirtualMode) return FALSE;
     CGridCellBase* cell = GetCell(nRow, nCol);
     if (!cell) return FALSE;
-    // Selection and focus live in the grid; the cell mirrors them.
-    if (state & GVIS_SELECTED) {
-        if (!m_Selection.IsValid() || !m_Selection.InRange(nRow, nCol)) {
-            if (!m_Selection.IsValid()) m_Selection = CCellRange(nRow, nCol, nRow, nCol);
-        }
+    // Selection and focus live in the grid; the selection is one rectangle,
+    // so selecting a cell grows it to take the cell in.
+    const bool selected = (state & GVIS_SELECTED) != 0;
+    if (selected && !IsCellSelected(nRow, nCol)) {
+        CCellRange r = m_Selection.IsValid()
+                           ? CCellRange(std::min(m_Selection.GetMinRow(), nRow), std::min(m_Selection.GetMinCol(), nCol),
+                                        std::max(m_Selection.GetMaxRow(), nRow), std::max(m_Selection.GetMaxCol(), nCol))
+                           : CCellRange(nRow, nCol, nRow, nCol);
+        SetSelectedRange(r);
+    } else if (!selected && m_Selection == CCellRange(nRow, nCol, nRow, nCol)) {
+        SetSelectedRange(-1, -1, -1, -1);
     }
-    if (state & GVIS_FOCUSED) m_idCurrentCell = CCellID(nRow, nCol);
-    DWORD fixed = cell->GetState() & (GVIS_FIXED | GVIS_FIXEDROW | GVIS_FIXEDCOL);
-    cell->SetState((state & ~(GVIS_FIXED | GVIS_FIXEDROW | GVIS_FIXEDCOL)) | fixed);
+    if (state & GVIS_FOCUSED) SetFocusCell(nRow, nCol);
+    else if (m_idCurrentCell == CCellID(nRow, nCol)) SetFocusCell(-1, -1);
+    DWORD keep = cell->GetState() & (GVIS_FIXED | GVIS_FIXEDROW | GVIS_FIXEDCOL | GVIS_SELECTED | GVIS_FOCUSED);
+    cell->SetState((state & ~(GVIS_FIXED | GVIS_FIXEDROW | GVIS_FIXEDCOL | GVIS_SELECTED | GVIS_FOCUSED)) | keep);
     RedrawCell(nRow, nCol);
     return TRUE;
 }

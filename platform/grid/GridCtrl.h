@@ -424,6 +424,7 @@ protected:
     CPoint m_LeftClickDownPoint;
     bool m_bDragPending = false; // a press on a selected cell that may become a drag
     int m_nResizeIndex = -1;
+    int m_nResizeStartSize = 0;
     CCellID m_LeftClickDownCell;
     bool m_bDownOnFocus = false;
 

@@ -64,6 +64,15 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LP
         m_arRowHeights[m_nFixedRows + i] = heights[i];
         for (int c = 0; c < m_nCols; ++c) m_RowData[m_nFixedRows + i][c]->SetCoords(m_nFixedRows + (int)i, c);
     }
+    // Selection and focus stay where they were; the cells' flags follow them.
+    for (int r = m_nFixedRows; r < m_nRows; ++r)
+        for (int c = 0; c < m_nCols; ++c) {
+            CGridCellBase* cell = m_RowData[r][c];
+            DWORD state = cell->GetState() & ~(GVIS_SELECTED | GVIS_FOCUSED);
+            if (IsCellSelected(r, c)) state |= GVIS_SELECTED;
+            if (m_idCurrentCell.row == r && m_idCurrentCell.col == c) state |= GVIS_FOCUSED;
+            cell->SetState(state);
+        }
     InvalidateLayout();
     if (GetSafeHwnd() && m_bAllowDraw) Invalidate();
     return TRUE;

@@ -405,12 +405,14 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     if (int col = ColumnEdgeAt(point); col >= 0) {
         m_MouseMode = MOUSE_SIZING_COL;
         m_nResizeIndex = col;
+        m_nResizeStartSize = m_arColWidths[col];
         SetCapture();
         return;
     }
     if (int row = RowEdgeAt(point); row >= 0) {
         m_MouseMode = MOUSE_SIZING_ROW;
         m_nResizeIndex = row;
+        m_nResizeStartSize = m_arRowHeights[row];
         SetCapture();
         return;
     }
@@ -460,9 +462,10 @@ int CGridCtrl::ColumnEdgeAt(CPoint point) {
     GetCellRect(cell.row, cell.col, &rect);
     if (point.x >= rect.right - kEdgeTolerance) return cell.col;
     if (point.x <= rect.left + kEdgeTolerance) {
-        // The edge of the nearest visible column to the left.
+        // The column just left: a hidden one comes back when unhiding is on,
+        // else the nearest visible one.
         for (int c = cell.col - 1; c >= 0; --c)
-            if (m_arColWidths[c] > 0) return c;
+            if (m_arColWidths[c] > 0 || m_bHiddenColUnhide) return c;
     }
     return -1;
 }
@@ -476,7 +479,7 @@ int CGridCtrl::RowEdgeAt(CPoint point) {
     if (point.y >= rect.bottom - kEdgeTolerance) row = cell.row;
     else if (point.y <= rect.top + kEdgeTolerance)
         for (int r = cell.row - 1; r >= 0 && row < 0; --r)
-            if (m_arRowHeights[r] > 0) row = r;
+            if (m_arRowHeights[r] > 0 || m_bHiddenRowUnhide) row = r;
     return row >= m_nFixedRows ? row : -1;
 }
 
@@ -533,20 +536,15 @@ void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {
         return;
     }
     switch (m_MouseMode) {
-    case MOUSE_SIZING_COL: {
-        CRect rect;
-        GetCellRect(0, m_nResizeIndex, &rect);
-        SetColumnWidth(m_nResizeIndex, std::max<int>(0, point.x - rect.left + 1));
+    // The edge follows the mouse from where it was taken.
+    case MOUSE_SIZING_COL:
+        SetColumnWidth(m_nResizeIndex, std::max<int>(0, m_nResizeStartSize + point.x - m_LeftClickDownPoint.x));
         UpdateWindow();
         break;
-    }
-    case MOUSE_SIZING_ROW: {
-        CRect rect;
-        GetCellRect(m_nResizeIndex, 0, &rect);
-        SetRowHeight(m_nResizeIndex, std::max<int>(0, point.y - rect.top + 1));
+    case MOUSE_SIZING_ROW:
+        SetRowHeight(m_nResizeIndex, std::max<int>(0, m_nResizeStartSize + point.y - m_LeftClickDownPoint.y));
         UpdateWindow();
         break;
-    }
     case MOUSE_SELECT_CELLS:
     case MOUSE_SELECT_ROW: {
         if (m_bDragPending) {

@@ -172,6 +172,17 @@ TEST_F(GridFixture, ItemsCarryTheirMaskedAttributes) {
     EXPECT_EQ(grid.GetItemFormat(2, 2), grid.GetDefaultCell(FALSE, FALSE)->GetFormat());
     out.row = 7;
     EXPECT_FALSE(grid.GetItem(&out));
+
+    // States: read-only is the cell's, selection and focus the grid's.
+    EXPECT_TRUE(grid.SetItemState(1, 1, GVIS_READONLY | GVIS_SELECTED | GVIS_FOCUSED));
+    EXPECT_TRUE(grid.SetItemState(2, 2, GVIS_SELECTED));
+    EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 1, 2, 2));
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(1, 1));
+    EXPECT_FALSE(grid.IsCellEditable(1, 1));
+    EXPECT_TRUE(grid.GetItemState(1, 2) & GVIS_SELECTED);
+    EXPECT_TRUE(grid.GetItemState(0, 1) & GVIS_FIXEDROW); // fixed flags cannot be set away
+    EXPECT_TRUE(grid.SetItemState(0, 1, 0));
+    EXPECT_TRUE(grid.GetItemState(0, 1) & GVIS_FIXED);
 }
 
 // A cell type of the program's own, created by run-time class.
@@ -332,6 +343,35 @@ TEST_F(GridFixture, InPlaceEditEndsWithEachKey) {
     tk::TypeText(u"x\n");
     tk::Pump();
     EXPECT_EQ(grid.GetItemText(1, 1), CString(u"1,1x"));
+}
+
+TEST_F(GridFixture, GridGoesAwayWhileEditing) {
+    auto doomed = std::make_unique<CGridCtrl>(4, 3, 1, 1);
+    ASSERT_TRUE(doomed->Create(CRect(0, 0, 200, 100), &host, 102, WS_CHILD | WS_VISIBLE));
+    doomed->SetFocus();
+    doomed->SetFocusCell(1, 1);
+    tk::TypeText(u"abc");
+    HWND edit = OpenEditor(doomed->m_hWnd, u"Edit");
+    ASSERT_NE(edit, nullptr);
+    HWND gridWnd = doomed->m_hWnd;
+    doomed.reset();
+    tk::Pump();
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_FALSE(IsWindow(gridWnd));
+    // Ending an edit on a grid that has no such cell any more changes nothing.
+    grid.SetRowCount(2);
+    grid.SetColumnCount(2);
+    GV_DISPINFO di{};
+    HWND editor = CreateWindowExW(0, AFX_WND, u"", WS_CHILD, 0, 0, 1, 1, grid.m_hWnd,
+                                  (HMENU)(UINT_PTR)IDC_INPLACE_CONTROL, nullptr, nullptr);
+    di.hdr = {editor, IDC_INPLACE_CONTROL, GVN_ENDLABELEDIT};
+    di.item.row = 7;
+    di.item.col = 1;
+    di.item.strText = u"x";
+    grid.SendMessage(WM_NOTIFY, IDC_INPLACE_CONTROL, (LPARAM)&di);
+    DestroyWindow(editor);
+    EXPECT_EQ(grid.GetRowCount(), 2);
+    EXPECT_EQ(host.Last(GVN_ENDLABELEDIT), nullptr);
 }
 
 TEST_F(GridFixture, ComboCellTakesAChosenOption) {
@@ -508,9 +548,16 @@ TEST_F(GridFixture, SortByHeaderClickTogglesOrder) {
         for (int r = 1; r < 5; ++r) s += std::u16string(grid.GetItemText(r, 1).GetString()) + u" ";
         return s;
     };
+    grid.SetFocusCell(2, 1);
+    grid.SetSelectedRange(2, 1, 2, 1);
     CPoint p = Centre(0, 1);
     tk::ClickAt(grid.m_hWnd, p.x, p.y);
     EXPECT_EQ(column(), u"apple fig kiwi pear ");
+    // The focus and selection stay on the place, and the cells' states say so.
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(2, 1));
+    for (int r = 1; r < 5; ++r)
+        EXPECT_EQ(grid.GetItemState(r, 1) & (GVIS_SELECTED | GVIS_FOCUSED), r == 2 ? (UINT)(GVIS_SELECTED | GVIS_FOCUSED) : 0u)
+            << "row " << r;
     EXPECT_EQ(grid.GetItemData(1, 1), 1); // data moved with its row
     tk::ClickAt(grid.m_hWnd, p.x, p.y);
     EXPECT_EQ(column(), u"pear kiwi fig apple ");
@@ -696,7 +743,21 @@ TEST_F(GridFixture, DraggingHeadingEdgesAndTheSelection) {
         Drag(grid, CPoint(head.right, head.top + 5), CPoint(head.left + 99, head.top + 5));
         EXPECT_EQ(grid.GetColumnWidth(1), c.width);
     }
+    grid.SetColumnResize(TRUE);
+    // A hidden column comes back by dragging the edge where it hides, unless
+    // unhiding is off (then the edge is the visible column's before it).
+    for (BOOL unhide : {FALSE, TRUE}) {
+        grid.SetColumnWidth(1, 60);
+        grid.SetColumnWidth(2, 0);
+        grid.EnableHiddenColUnhide(unhide);
+        CRect third;
+        grid.GetCellRect(0, 3, &third);
+        Drag(grid, CPoint(third.left + 1, third.top + 5), CPoint(third.left + 31, third.top + 5));
+        EXPECT_EQ(grid.GetColumnWidth(2), unhide ? 30 : 0);
+        EXPECT_EQ(grid.GetColumnWidth(1), unhide ? 60 : 90);
+    }
     grid.SetColumnWidth(1, 60);
+    grid.SetColumnWidth(2, 60);
 
     // Dragging the selection announces a drag when drag and drop is on.
     grid.SetSelectedRange(2, 1, 3, 2);
