@@ -210,7 +210,8 @@ void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CFrameWnd::RecalcLayout(BOOL) {
-    AfxRepositionBars(this, AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, AFX_IDW_PANE_FIRST);
+    // Every child may be a bar, whatever its id; the pane takes what is left.
+    AfxRepositionBars(this, 0, 0xFFFF, AFX_IDW_PANE_FIRST);
 }
 
 void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {

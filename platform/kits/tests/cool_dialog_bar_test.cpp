@@ -12,7 +12,7 @@ namespace tk = qx::testkit;
 
 namespace {
 
-enum { IDD_BARPANE = 4310, IDC_PANE_EDIT = 4311, ID_COOLBAR = AFX_IDW_CONTROLBAR_FIRST + 40 };
+enum { IDD_BARPANE = 4310, IDC_PANE_EDIT = 4311, ID_COOLBAR = 1234 }; // a plain id: a frame lays out bars of any id
 
 const qx::DialogItem kPaneItems[] = {
     qx::Control(u"", IDC_PANE_EDIT, u"Edit", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 4, 4, 80, 12),
