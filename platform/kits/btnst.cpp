@@ -278,6 +278,9 @@ void CButtonST::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
         ::DrawIconEx(lpDIS->hDC, x, y, icon, m_cxIcon, m_cyIcon, 0, nullptr, DI_NORMAL);
     }
     if (!text.IsEmpty()) {
+        // The font the page set on the button.
+        HFONT font = (HFONT)SendMessage(WM_GETFONT);
+        HGDIOBJ oldFont = font ? ::SelectObject(lpDIS->hDC, font) : nullptr;
         dc->SetBkMode(TRANSPARENT);
         if (disabled) {
             textRect.OffsetRect(1, 1);
@@ -289,6 +292,7 @@ void CButtonST::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
             dc->SetTextColor(m_crColors[fg]);
         }
         dc->DrawText(text, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if (oldFont) ::SelectObject(lpDIS->hDC, oldFont);
     }
     if (focused && (!m_bIsFlat || m_bDrawFlatFocus)) {
         CRect f = lpDIS->rcItem;

@@ -5,6 +5,8 @@
 #include "kits/btnst.h"
 #include "ui/commctrl_views.h"
 
+#include <cstring>
+
 namespace tk = qx::testkit;
 using kitstest::CountPixels;
 
@@ -136,6 +138,28 @@ TEST_F(ButtonSTTest, ColoursBorderAndHover) {
     EXPECT_GT(Count(dlg.m_push, in), area / 2);
     dlg.m_push.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.Width() + 20, 2));
     EXPECT_EQ(Count(dlg.m_push, in), 0);
+}
+
+TEST_F(ButtonSTTest, TextInTheFontThePageSets) {
+    const COLORREF bk = RGB(255, 255, 255);
+    for (int i = CButtonST::BTNST_COLOR_BK_IN; i < CButtonST::BTNST_MAX_COLORS; i += 2)
+        dlg.m_push.SetColor((BYTE)i, bk);
+    dlg.m_push.DrawBorder(FALSE);
+    CRect r;
+    dlg.m_push.GetClientRect(&r);
+    int area = r.Width() * r.Height();
+    int small = area - Count(dlg.m_push, bk);
+    ASSERT_GT(small, 0);
+    LOGFONT lf{};
+    lf.lfHeight = 18;
+    lf.lfWeight = FW_BOLD;
+    lf.lfCharSet = ANSI_CHARSET;
+    std::memcpy(lf.lfFaceName, u"Arial", sizeof(u"Arial"));
+    CFont big;
+    ASSERT_TRUE(big.CreateFontIndirect(&lf));
+    dlg.m_push.SetFont(&big);
+    EXPECT_GT(area - Count(dlg.m_push, bk), small * 3 / 2);
+    dlg.m_push.SetFont(nullptr, FALSE);
 }
 
 TEST_F(ButtonSTTest, TooltipTextAndIconResources) {
