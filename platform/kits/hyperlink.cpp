@@ -108,7 +108,8 @@ void CHyperLink::OnPaint() {
     CRect rc;
     GetClientRect(&rc);
     // The parent's static background and brush, as a plain static gets.
-    HBRUSH br = (HBRUSH)GetParent()->SendMessage(WM_CTLCOLORSTATIC, (WPARAM)dc.m_hDC, (LPARAM)m_hWnd);
+    HWND parent = ::GetParent(m_hWnd);
+    HBRUSH br = parent ? (HBRUSH)::SendMessageW(parent, WM_CTLCOLORSTATIC, (WPARAM)dc.m_hDC, (LPARAM)m_hWnd) : nullptr;
     if (br)
         ::FillRect(dc.m_hDC, &rc, br);
     else

@@ -84,7 +84,8 @@ void CPathStatic::OnPaint() {
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);
-    HBRUSH br = (HBRUSH)GetParent()->SendMessage(WM_CTLCOLORSTATIC, (WPARAM)dc.m_hDC, (LPARAM)m_hWnd);
+    HWND parent = ::GetParent(m_hWnd);
+    HBRUSH br = parent ? (HBRUSH)::SendMessageW(parent, WM_CTLCOLORSTATIC, (WPARAM)dc.m_hDC, (LPARAM)m_hWnd) : nullptr;
     if (br)
         ::FillRect(dc.m_hDC, &rc, br);
     else
