@@ -592,8 +592,8 @@ TEST_F(FilesTest, FindMatchesWildcardsAsWindows) {
     EXPECT_EQ(names, (V{"a.txt", "B.TXT"}));
     EXPECT_EQ(info.size, 5u);
     EXPECT_EQ(_findclose(fh), 0);
-    spec = qx::PathToAnsi(P("*.none"));
-    EXPECT_EQ(_findfirst(spec.c_str(), &info), -1);
+    filePattern = qx::PathToAnsi(P("*.none"));
+    EXPECT_EQ(_findfirst(filePattern.c_str(), &info), -1);
     EXPECT_EQ(errno, ENOENT);
 }
 
