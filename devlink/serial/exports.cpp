@@ -1,0 +1,208 @@
+// The export set of QXSerial: the port list, the instance table and the
+// exports with their ordinals.
+#include "devlink.h"
+#include "serialwrapper.h"
+
+#include "kits/enum_serial_ports.h"
+#include "mfc/module_state.h"
+#include "ui/res_api.h"
+#include "win/module_exports.h"
+
+#include <cstring>
+#include <string>
+
+// The bitmap of the device class (resources.cpp).
+#define IDB_DEVICE_CLASS 5005
+
+namespace {
+
+// One slot per COM number; an instance stays until CloseDevice deletes it,
+// and the table's destruction at unload deletes what is left.
+class CInstanceArray {
+public:
+    ~CInstanceArray() {
+        for (CSerialWrapper*& p : m_slots) {
+            delete p;
+            p = nullptr;
+        }
+    }
+    CSerialWrapper*& operator[](BYTE vDev) { return m_slots[vDev]; }
+
+private:
+    CSerialWrapper* m_slots[256] = {};
+};
+
+CInstanceArray g_instances;
+CArray<SSerInfo, SSerInfo&> g_ports;
+
+// The enumeration may fail as a whole (it throws then): the list is empty.
+void RefillPorts() {
+    try {
+        EnumSerialPorts(g_ports, TRUE);
+    } catch (...) {
+        g_ports.RemoveAll();
+    }
+}
+
+BOOL IsAllDevices(DWORD devId) {
+    return (devId & 0xFF00FFFFu) == 0xFF00FFFFu;
+}
+
+void CloseAndDelete(CSerialWrapper*& p) {
+    p->CloseInstance();
+    p->Exit();
+    delete p;
+    p = nullptr;
+}
+
+void LogLine(CSerialLogFile& log, const char* text) {
+    log.Write(text, strlen(text));
+}
+
+} // namespace
+
+extern "C" {
+
+QX_EXPORT DWORD WINAPI Version() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return DEVLINK_VERSION;
+}
+
+QX_EXPORT BOOL WINAPI QxDllInit(DWORD*, DWORD) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return TRUE;
+}
+
+QX_EXPORT BOOL WINAPI GetNameOfClass(WCHAR* buf, DWORD size) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    static const WCHAR kName[] = u"Serial Interface";
+    if (!buf || size < sizeof kName) return FALSE;
+    memcpy(buf, kName, sizeof kName);
+    return TRUE;
+}
+
+QX_EXPORT HBITMAP WINAPI GetBitmap() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDB_DEVICE_CLASS));
+}
+
+QX_EXPORT DWORD WINAPI GetDevices(DEVICE_ENTRY* list, DWORD max) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CSerialLogFile log;
+    log.Create("Quorix.log");
+    LogLine(log, "QXSerial::GetDevices Start\n");
+    LogLine(log, "QXSerial::GetDevices Starting EnumSerialPorts\n");
+    RefillPorts();
+    LogLine(log, "QXSerial::GetDevices EnumSerialPorts end\n");
+    DWORD n = 0;
+    for (INT_PTR i = 0; i < g_ports.GetSize() && i < 256 && n < max && list; ++i) {
+        const CString& name = g_ports[i].strFriendlyName;
+        int at = name.Find(u"(COM");
+        if (at < 0 || name.Find(u"ZODOV Kelvane") >= 0) continue;
+        DWORD number = 0;
+        for (int k = at + 4; k < name.GetLength() && name[k] >= u'0' && name[k] <= u'9'; ++k)
+            number = number * 10 + DWORD(name[k] - u'0');
+        list[n++].dwDevId = 0x11u | (number & 0xFF) << 8 | 0x01u << 24;
+    }
+    log.Close();
+    return n;
+}
+
+QX_EXPORT BOOL WINAPI GetDevName(DWORD devId, WCHAR* buf, DWORD len) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (g_ports.GetSize() == 0) RefillPorts();
+    if (!buf || len < 12) return FALSE;
+    CString name;
+    name.Format(u"COM%d", int(DeviceIdByte(devId, 1)));
+    const SSerInfo* found = nullptr;
+    for (INT_PTR i = 0; i < g_ports.GetSize() && !found; ++i)
+        if (g_ports[i].strFriendlyName.Find(name) >= 0) found = &g_ports[i];
+    if (found) {
+        name += u" [";
+        int L = name.GetLength(), D = found->strPortDesc.GetLength();
+        if (int(len) >= L + D + 7) {
+            name += found->strPortDesc + u"]";
+        } else {
+            int fit = int(len) - L - 8;
+            if (fit > 0) name += found->strPortDesc.Left(fit);
+            name += u".]";
+        }
+    }
+    memcpy(buf, name.GetString(), (size_t(name.GetLength()) + 1) * sizeof(WCHAR));
+    return TRUE;
+}
+
+QX_EXPORT int WINAPI CreateDevice(DWORD devId, DWORD_PTR ctx, TraceSignalCallback cbTrace,
+                                  MeasProtSignalCallback cbMeasProt) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    BYTE vDev = DeviceIdByte(devId, 1);
+    CSerialWrapper*& slot = g_instances[vDev];
+    if (slot) return vDev; // open already: the first caller's callbacks stay
+    CSerialWrapper* p = new CSerialWrapper;
+    if (!p->Create(devId, ctx, cbTrace, cbMeasProt)) {
+        delete p;
+        return 0;
+    }
+    slot = p;
+    return vDev;
+}
+
+QX_EXPORT BOOL WINAPI CloseDevice(DWORD devId) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (IsAllDevices(devId)) {
+        // Every instance is closed and deleted, so that a later CreateDevice
+        // opens its port again.
+        for (int v = 0; v < 256; ++v)
+            if (g_instances[BYTE(v)]) CloseAndDelete(g_instances[BYTE(v)]);
+        return TRUE;
+    }
+    CSerialWrapper*& slot = g_instances[DeviceIdByte(devId, 1)];
+    if (!slot) return FALSE;
+    CloseAndDelete(slot);
+    return TRUE;
+}
+
+QX_EXPORT BOOL WINAPI EnableTracing(DWORD devId, BOOL enable) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CSerialWrapper* p = g_instances[DeviceIdByte(devId, 1)];
+    return p ? p->EnableTracing(enable) : FALSE;
+}
+
+QX_EXPORT DWORD WINAPI ProcessDevData() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return 0;
+}
+
+QX_EXPORT BOOL WINAPI GetSavedSignal(DWORD devId, BYTE type, void* buf, DWORD size) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CSerialWrapper* p = g_instances[DeviceIdByte(devId, 1)];
+    return p ? p->GetSavedSignal(type, buf, size) : FALSE;
+}
+
+QX_EXPORT BOOL WINAPI SndSignal(const _STRACE* rec) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!rec) return FALSE;
+    CSerialWrapper* p = g_instances[DeviceIdByte(rec->dwDevId, 1)];
+    return p ? p->SendSignal(rec) : FALSE;
+}
+
+} // extern "C"
+
+QX_DECLARE_ORDINALS({DEVLINK_ORD_VERSION, "Version"}, {DEVLINK_ORD_GETDEVICES, "GetDevices"},
+                    {DEVLINK_ORD_GETDEVNAME, "GetDevName"}, {DEVLINK_ORD_GETNAMEOFCLASS, "GetNameOfClass"},
+                    {DEVLINK_ORD_GETBITMAP, "GetBitmap"}, {DEVLINK_ORD_CREATEDEVICE, "CreateDevice"},
+                    {DEVLINK_ORD_CLOSEDEVICE, "CloseDevice"}, {DEVLINK_ORD_ENABLETRACING, "EnableTracing"},
+                    {DEVLINK_ORD_PROCESSDEVDATA, "ProcessDevData"}, {DEVLINK_ORD_QXDLLINIT, "QxDllInit"},
+                    {DEVLINK_ORD_GETSAVEDSIGNAL, "GetSavedSignal"}, {DEVLINK_ORD_SNDSIGNAL, "SndSignal"});
+
+QX_VERSION_INFO({
+    .fileVersion = {3, 2, 0, 44},
+    .productVersion = {3, 2, 0, 44},
+    .FileVersion = u"3.2.0.44",
+    .ProductVersion = u"3.2.0.44",
+    .ProductName = u"Quorix",
+    .CompanyName = u"Tarvo GmbH Vornel",
+    .FileDescription = u"Serial device link",
+    .OriginalFilename = u"QXSerial.dll",
+    .InternalName = u"QXSerial",
+});
