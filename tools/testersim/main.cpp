@@ -11,10 +11,7 @@
 // it answers the PC until it is stopped, printing what the PC sends.
 #include "simscript.h"
 
-#if __has_include("win/comm_map.h")
 #include "win/comm_map.h"
-#define TESTERSIM_HAS_COM_MAP 1
-#endif
 
 #include <csignal>
 #include <cstdio>
@@ -73,7 +70,6 @@ int main(int argc, char** argv) {
     printf("port %s\n", sim.PortPath().c_str());
     fflush(stdout);
     if (com) {
-#ifdef TESTERSIM_HAS_COM_MAP
         std::u16string wname(name.begin(), name.end());
         if (!qx::AddComPort(DWORD(com), sim.PortPath().c_str(), wname.c_str())) {
             fprintf(stderr, "testersim: cannot register COM%lu\n", com);
@@ -81,10 +77,6 @@ int main(int argc, char** argv) {
         }
         printf("COM%lu\n", com);
         fflush(stdout);
-#else
-        fprintf(stderr, "testersim: COM numbers are not available in this build\n");
-        return 1;
-#endif
     }
     signal(SIGINT, OnSignal);
     signal(SIGTERM, OnSignal);
@@ -121,9 +113,7 @@ int main(int argc, char** argv) {
             fflush(stdout);
         }
     }
-#ifdef TESTERSIM_HAS_COM_MAP
     if (com) qx::RemoveComPort(DWORD(com));
-#endif
     sim.Close();
     return status;
 }
