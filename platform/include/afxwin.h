@@ -58,3 +58,24 @@
 #if __has_include("mfc/ctrl_scrollbar.h")
 #include "mfc/ctrl_scrollbar.h"
 #endif
+#if __has_include("mfc/doc_document.h")
+#include "mfc/doc_document.h"
+#endif
+#if __has_include("mfc/doc_template.h")
+#include "mfc/doc_template.h"
+#endif
+#if __has_include("mfc/doc_manager.h")
+#include "mfc/doc_manager.h"
+#endif
+#if __has_include("mfc/view_view.h")
+#include "mfc/view_view.h"
+#endif
+#if __has_include("mfc/frame_wnd.h")
+#include "mfc/frame_wnd.h"
+#endif
+#if __has_include("mfc/frame_mdi.h")
+#include "mfc/frame_mdi.h"
+#endif
+#if __has_include("mfc/view_scroll.h")
+#include "mfc/view_scroll.h"
+#endif

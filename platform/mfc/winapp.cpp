@@ -1,5 +1,6 @@
 #include "mfc/winapp.h"
 
+#include "mfc/doc_manager.h"
 #include "mfc/exceptions.h"
 #include "mfc/module_state.h"
 #include "mfc/wnd_state.h"
@@ -100,6 +101,8 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 
 CWinApp::~CWinApp() {
     StopShellServer();
+    delete m_pDocManager;
+    m_pDocManager = nullptr;
     delete m_pRecentFileList;
     m_pRecentFileList = nullptr;
     AFX_MODULE_STATE* state = qx::ModuleStateFromAddress(this);
@@ -164,8 +167,41 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
     return FrameworkMessageBox(lpszPrompt, nType, m_pszAppName ? m_pszAppName : AfxGetAppName());
 }
 
-CDocument* CWinApp::OpenDocumentFile(LPCTSTR) {
-    return nullptr;
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {
+    return m_pDocManager ? m_pDocManager->OpenDocumentFile(lpszFileName) : nullptr;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
+    if (!m_pDocManager) m_pDocManager = new CDocManager;
+    m_pDocManager->AddDocTemplate(pTemplate);
+}
+
+POSITION CWinApp::GetFirstDocTemplatePosition() const {
+    return m_pDocManager ? m_pDocManager->GetFirstDocTemplatePosition() : nullptr;
+}
+
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const {
+    return m_pDocManager->GetNextDocTemplate(pos);
+}
+
+int CWinApp::GetOpenDocumentCount() {
+    return m_pDocManager ? m_pDocManager->GetOpenDocumentCount() : 0;
+}
+
+BOOL CWinApp::SaveAllModified() {
+    return m_pDocManager ? m_pDocManager->SaveAllModified() : TRUE;
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession) {
+    if (m_pDocManager) m_pDocManager->CloseAllDocuments(bEndSession);
+}
+
+void CWinApp::OnFileNew() {
+    if (m_pDocManager) m_pDocManager->OnFileNew();
+}
+
+void CWinApp::OnFileOpen() {
+    if (m_pDocManager) m_pDocManager->OnFileOpen();
 }
 
 void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName) {

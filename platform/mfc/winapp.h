@@ -20,7 +20,10 @@
 
 class CDocument;
 class CDocManager;
+class CDocTemplate;
 class CRecentFileList;
+
+class CPrintDialog;
 
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -53,6 +56,18 @@ public:
     // Opens a document by name through the document manager; null when
     // there is none or the open fails.
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    // Runs a print dialog with the application's printer choice and keeps
+    // what the user chose for the next one; returns the dialog's result.
+    virtual int DoPrintDialog(CPrintDialog* pPD);
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
+    // ---- document templates (the document manager, made on first use) ----
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    int GetOpenDocumentCount();
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
     virtual void AddToRecentFileList(LPCTSTR lpszPathName);
     // A shell command from another start of the program ("[open("...")]").
     virtual BOOL OnDDECommand(LPTSTR lpszCommand);
@@ -99,6 +114,8 @@ public:
 
     // ---- standard commands (map them in the application's message map) ----
     afx_msg void OnAppExit();
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
     afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     afx_msg BOOL OnOpenRecentFile(UINT nID);
 

@@ -192,6 +192,11 @@ public:
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
     // Centres a popup over its owner (or the screen), a child in its parent.
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    // Lays out the control bars among the children (ids nIDFirst..nIDLast)
+    // and gives the rest of the client area to child nIDLeftOver.
+    enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2 };
+    void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
+                        LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
 
     // ---- painting ----
     CDC* BeginPaint(LPPAINTSTRUCT lpPaint);

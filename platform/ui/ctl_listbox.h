@@ -71,7 +71,7 @@ public:
     void Paint(HDC dc);
     void DrawItem(HDC dc, int i, HBRUSH back);
     void Redraw() const;
-    LRESULT Dir(UINT attrs, const WCHAR* spec);
+    LRESULT Dir(UINT attrs, const WCHAR* fileSpec);
 
     // ---- model (ctl_listbox.cpp) ----
     int Insert(int index, LPARAM value, bool sorted);

@@ -229,8 +229,8 @@ void ListBox::Paint(HDC dc) {
     }
 }
 
-LRESULT ListBox::Dir(UINT attrs, const WCHAR* spec) {
-    std::u16string pattern = spec && *spec ? spec : u"*.*";
+LRESULT ListBox::Dir(UINT attrs, const WCHAR* fileSpec) {
+    std::u16string pattern = fileSpec && *fileSpec ? fileSpec : u"*.*";
     size_t cut = pattern.find_last_of(u"\\/");
     std::u16string folder = cut == std::u16string::npos ? u"" : pattern.substr(0, cut + 1);
     bool showHidden = (attrs & DDL_HIDDEN) != 0;

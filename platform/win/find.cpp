@@ -94,12 +94,12 @@ HANDLE StartSearch(LPCWSTR pattern, LPWIN32_FIND_DATAW out) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    std::string spec = qx::LinuxPath(pattern);
-    size_t slash = spec.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : spec.substr(0, slash);
-    std::string namePart = slash == std::string::npos ? spec : spec.substr(slash + 1);
+    std::string fileSpec = qx::LinuxPath(pattern);
+    size_t slash = fileSpec.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : fileSpec.substr(0, slash);
+    std::string namePart = slash == std::string::npos ? fileSpec : fileSpec.substr(slash + 1);
     if (namePart.empty()) {
-        SetLastError(spec.empty() ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND);
+        SetLastError(fileSpec.empty() ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     DIR* dir = opendir(folder.c_str());
@@ -186,9 +186,9 @@ int ErrnoOfLastError() {
     }
 }
 
-template <class Info> intptr_t CrtFindFirst(const std::u16string& spec, Info* info) {
+template <class Info> intptr_t CrtFindFirst(const std::u16string& fileSpec, Info* info) {
     WIN32_FIND_DATAW w;
-    HANDLE h = StartSearch(spec.c_str(), &w);
+    HANDLE h = StartSearch(fileSpec.c_str(), &w);
     if (h == INVALID_HANDLE_VALUE) {
         errno = ErrnoOfLastError();
         return -1;

@@ -230,7 +230,14 @@ TEST_F(PrintFixture, CupsPrinterJobGoesToLp) {
     ASSERT_EQ(args.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 5),
               (std::vector<std::string>{"-d", "office", "-n", "1", "--"}));
-    EXPECT_FALSE(fs::exists(args[5])) << "the spooled file is removed once lp has it";
+    // The fake lp writes its arguments before it exits; the spooled file goes
+    // once lp has finished with it.
+    bool removed = false;
+    for (int i = 0; i < 500 && !removed; ++i) {
+        removed = !fs::exists(args[5]);
+        if (!removed) Sleep(10);
+    }
+    EXPECT_TRUE(removed) << "the spooled file is removed once lp has it";
     EXPECT_EQ(PageCount(out / "job.pdf"), 2);
     EXPECT_NE(RunTool({"pdftotext", (out / "job.pdf").string(), "-"}).find("Record 2 CONNECT"), std::string::npos);
     GlobalFree(pd.hDevMode);

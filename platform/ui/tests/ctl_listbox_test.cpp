@@ -283,8 +283,8 @@ TEST(ListBox, DirListsMatchingFilesAndSubfolders) {
     HWND top = MakeParent();
     HWND lb = MakeList(top, LBS_SORT);
     SendMessageW(lb, LB_ADDSTRING, 0, (LPARAM)u"--- none ---");
-    std::string spec = (dir / "*.flt").string();
-    std::u16string wspec(spec.begin(), spec.end());
+    std::string filePattern = (dir / "*.flt").string();
+    std::u16string wspec(filePattern.begin(), filePattern.end());
     LRESULT last = SendMessageW(lb, LB_DIR, DDL_READWRITE | DDL_DIRECTORY, (LPARAM)wspec.c_str());
     EXPECT_GE(last, 0);
     EXPECT_EQ(All(lb), (std::vector<std::u16string>{u"--- none ---", u"[..]", u"[sub]", u"a.flt", u"b.flt"}));

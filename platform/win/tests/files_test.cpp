@@ -582,8 +582,8 @@ TEST_F(FilesTest, FindMatchesWildcardsAsWindows) {
 
     // The run time's narrow search reports the same names.
     _finddata_t info;
-    std::string spec = qx::PathToAnsi(P("*.txt"));
-    intptr_t fh = _findfirst(spec.c_str(), &info);
+    std::string filePattern = qx::PathToAnsi(P("*.txt"));
+    intptr_t fh = _findfirst(filePattern.c_str(), &info);
     ASSERT_NE(fh, -1);
     V names{info.name};
     while (_findnext(fh, &info) == 0)
@@ -592,8 +592,8 @@ TEST_F(FilesTest, FindMatchesWildcardsAsWindows) {
     EXPECT_EQ(names, (V{"a.txt", "B.TXT"}));
     EXPECT_EQ(info.size, 5u);
     EXPECT_EQ(_findclose(fh), 0);
-    spec = qx::PathToAnsi(P("*.none"));
-    EXPECT_EQ(_findfirst(spec.c_str(), &info), -1);
+    filePattern = qx::PathToAnsi(P("*.none"));
+    EXPECT_EQ(_findfirst(filePattern.c_str(), &info), -1);
     EXPECT_EQ(errno, ENOENT);
 }
 

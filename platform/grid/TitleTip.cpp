@@ -1,0 +1,116 @@
+// CTitleTip: the cell text popup.
+#include "grid/TitleTip.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CTitleTip, CWnd)
+
+BEGIN_MESSAGE_MAP(CTitleTip, CWnd)
+ON_WM_PAINT()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+CTitleTip::CTitleTip() = default;
+
+CTitleTip::~CTitleTip() {
+    if (m_hWnd) DestroyWindow();
+}
+
+BOOL CTitleTip::Create(CWnd* pParentWnd) {
+    if (m_hWnd) return TRUE;
+    m_pParentWnd = pParentWnd;
+    LPCTSTR cls = AfxRegisterWndClass(CS_SAVEBITS | CS_DBLCLKS, LoadCursorW(nullptr, IDC_ARROW));
+    return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, cls, nullptr, WS_POPUP | WS_BORDER, 0, 0, 10, 10,
+                    pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, nullptr);
+}
+
+void CTitleTip::Show(CRect rectTitle, LPCTSTR lpszTitleText, int xoffset, LPRECT lpHoverRect,
+                     const LOGFONTW* lpLogFont, COLORREF crTextClr, COLORREF crBackClr) {
+    if (!m_hWnd || !m_pParentWnd || !lpszTitleText || !*lpszTitleText || rectTitle.IsRectEmpty()) {
+        Hide();
+        return;
+    }
+    m_rectHover = lpHoverRect ? CRect(*lpHoverRect) : rectTitle;
+    m_strTitle = lpszTitleText;
+    m_crText = crTextClr == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : crTextClr;
+    m_crBack = crBackClr == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : crBackClr;
+    m_font.DeleteObject();
+    if (lpLogFont) m_font.CreateFontIndirect(lpLogFont);
+
+    CClientDC dc(this);
+    CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
+    CSize extent = dc.GetTextExtent(m_strTitle);
+    if (old) dc.SelectObject(old);
+    // Only a text the cell cuts needs a tip.
+    if (extent.cx <= rectTitle.Width() - 2 * xoffset) {
+        Hide();
+        return;
+    }
+    CRect rect(rectTitle);
+    m_pParentWnd->ClientToScreen(&rect);
+    rect.right = rect.left + extent.cx + 2 * xoffset + 2;
+    rect.bottom = std::max<long>(rect.bottom, rect.top + extent.cy + 2);
+    // Kept on the screen.
+    int screenW = GetSystemMetrics(SM_CXSCREEN);
+    if (rect.right > screenW) rect.OffsetRect(std::max<long>(-rect.left, screenW - rect.right), 0);
+    SetWindowPos(&wndTopMost, rect.left, rect.top, rect.Width(), rect.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    Invalidate();
+    m_bShown = TRUE;
+}
+
+void CTitleTip::Hide() {
+    if (!m_hWnd || !m_bShown) return;
+    ShowWindow(SW_HIDE);
+    m_bShown = FALSE;
+}
+
+void CTitleTip::OnPaint() {
+    CPaintDC dc(this);
+    CRect rect;
+    GetClientRect(&rect);
+    dc.FillSolidRect(&rect, m_crBack);
+    CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(m_crText);
+    rect.left += 1;
+    dc.DrawText(m_strTitle, &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (old) dc.SelectObject(old);
+}
+
+void CTitleTip::Forward(UINT message, UINT nFlags, CPoint point) {
+    if (!m_pParentWnd) return;
+    ClientToScreen(&point);
+    m_pParentWnd->ScreenToClient(&point);
+    m_pParentWnd->SendMessage(message, nFlags, MAKELPARAM(point.x, point.y));
+}
+
+void CTitleTip::OnMouseMove(UINT nFlags, CPoint point) {
+    CPoint p(point);
+    ClientToScreen(&p);
+    if (m_pParentWnd) m_pParentWnd->ScreenToClient(&p);
+    if (!m_rectHover.PtInRect(p)) Hide();
+    Forward(WM_MOUSEMOVE, nFlags, point);
+}
+
+// A click on the tip is a click on the cell under it.
+void CTitleTip::OnLButtonDown(UINT nFlags, CPoint point) {
+    Hide();
+    Forward(WM_LBUTTONDOWN, nFlags, point);
+}
+void CTitleTip::OnRButtonDown(UINT nFlags, CPoint point) {
+    Hide();
+    Forward(WM_RBUTTONDOWN, nFlags, point);
+}
+void CTitleTip::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    Hide();
+    Forward(WM_LBUTTONDBLCLK, nFlags, point);
+}
+
+BOOL CTitleTip::PreTranslateMessage(MSG* pMsg) {
+    // Any key hides the tip and goes on to the window that has the focus.
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) Hide();
+    return CWnd::PreTranslateMessage(pMsg);
+}

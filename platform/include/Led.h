@@ -1,0 +1,4 @@
+// LED indicator kit.
+#pragma once
+#include "afxwin.h"
+#include "kits/led.h"

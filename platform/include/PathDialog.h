@@ -1,0 +1,3 @@
+#pragma once
+#include <afxwin.h>
+#include "kits/path_dialog.h"

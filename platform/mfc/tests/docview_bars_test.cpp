@@ -1,0 +1,312 @@
+// Control bars: a toolbar and a status bar in the sample's main frame,
+// laid out around the MDI client, kept up to date at idle time, hidden by
+// their command, docked at another side and floated; menu prompts in the
+// status bar; child controls in a toolbar separator and a status pane; a
+// dialog with a toolbar and a status bar placed by RepositionBars.
+#include "docview_sample.h"
+#include "mfc/bars_control.h"
+#include "mfc/dialog.h"
+#include "ui/commctrl_basic.h"
+
+using namespace mfctest;
+
+namespace docview {
+namespace {
+
+enum {
+    IDR_BARFRAME = 4200,
+    ID_INDICATOR_PROGRESS = 34200,
+    ID_INDICATOR_LINE = 34201,
+    IDC_BAR_COMBO = 34202,
+    IDD_BARDIALOG = 4201,
+    IDC_DLG_EDIT = 4202,
+};
+
+const WORD kButtons[] = {ID_FILE_NEW, ID_SEPARATOR, ID_EDIT_MARK, ID_FILE_SAVE};
+QX_TOOLBAR(IDR_BARFRAME, 16, 15, kButtons);
+
+const qx::StringTableEntry kBarStrings[] = {
+    {IDR_BARFRAME, u"Bars"},
+    {AFX_IDS_IDLEMESSAGE, u"Ready"},
+    {ID_INDICATOR_PROGRESS, u"Progress of the recording"},
+    {ID_INDICATOR_LINE, u"Line 1"},
+};
+QX_STRING_TABLE(kBarStrings);
+
+const qx::DialogItem kBarDialogItems[] = {
+    qx::Control(u"", IDC_DLG_EDIT, u"Edit", WS_TABSTOP | WS_BORDER, 7, 7, 100, 12),
+};
+const qx::DialogTemplate kBarDialog{
+    .style = WS_POPUP | WS_CAPTION | WS_THICKFRAME,
+    .cx = 200,
+    .cy = 120,
+    .caption = u"Configuration",
+    .items = kBarDialogItems,
+};
+QX_RESOURCE(RT_DIALOG, IDD_BARDIALOG, &kBarDialog);
+
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_PROGRESS, ID_INDICATOR_LINE};
+
+class CBarFrame : public CMDIFrameWnd {
+    DECLARE_DYNCREATE(CBarFrame)
+
+public:
+    CToolBar m_wndToolBar;
+    CStatusBar m_wndStatusBar;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
+        if (CMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
+        if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
+                                   WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
+                                       CBRS_FLYBY | CBRS_SIZE_DYNAMIC) ||
+            !m_wndToolBar.LoadToolBar(IDR_BARFRAME))
+            return -1;
+        if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(kIndicators, 3)) return -1;
+        return 0;
+    }
+    // The line indicator says which line is open, when one is.
+    afx_msg void OnUpdateLine(CCmdUI* pCmdUI) {
+        pCmdUI->Enable(MDIGetActive() != nullptr);
+        pCmdUI->SetText(u"Line 7");
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CBarFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CBarFrame, CMDIFrameWnd)
+ON_WM_CREATE()
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_LINE, OnUpdateLine)
+END_MESSAGE_MAP()
+
+class Bars : public SampleFixture {
+protected:
+    void SetUp() override {
+        SampleFixture::SetUp();
+        // The sample's frame goes; one with bars comes.
+        main->DestroyWindow();
+        frame = new CBarFrame;
+        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME));
+        app->m_pMainWnd = main = frame;
+        frame->ShowWindow(SW_SHOW);
+        frame->MoveWindow(0, 0, 800, 600);
+        Pump();
+    }
+    CRect RectInFrame(HWND h) const {
+        CRect rc;
+        ::GetWindowRect(h, &rc);
+        frame->ScreenToClient(&rc);
+        return rc;
+    }
+    void Idle() {
+        for (LONG i = 0; app->OnIdle(i); ++i) {
+        }
+    }
+    bool Checked(UINT id) const {
+        return ::SendMessageW(frame->m_wndToolBar.m_hWnd, TB_ISBUTTONCHECKED, id, 0) != 0;
+    }
+    bool Enabled(UINT id) const {
+        return ::SendMessageW(frame->m_wndToolBar.m_hWnd, TB_ISBUTTONENABLED, id, 0) != 0;
+    }
+    CBarFrame* frame = nullptr;
+};
+
+TEST_F(Bars, TheBarsTakeTheirSidesAndFollowTheCommandState) {
+    CRect client;
+    frame->GetClientRect(&client);
+    CRect tb = RectInFrame(frame->m_wndToolBar.m_hWnd);
+    CRect sb = RectInFrame(frame->m_wndStatusBar.m_hWnd);
+    CRect mdi = RectInFrame(frame->m_hWndMDIClient);
+    EXPECT_EQ(tb.top, 0);
+    EXPECT_EQ(tb.Width(), client.Width());
+    EXPECT_GT(tb.Height(), 15);
+    EXPECT_EQ(sb.bottom, client.bottom);
+    EXPECT_EQ(mdi.top, tb.bottom);
+    EXPECT_EQ(mdi.bottom, sb.top);
+    EXPECT_EQ(frame->GetControlBar(AFX_IDW_TOOLBAR), &frame->m_wndToolBar);
+    EXPECT_EQ(frame->m_wndToolBar.CommandToIndex(ID_EDIT_MARK), 2);
+    EXPECT_EQ(frame->m_wndToolBar.GetItemID(1), (UINT)ID_SEPARATOR);
+
+    // Without a document, Mark has no handler: greyed at idle time; the
+    // line indicator is blank.
+    Idle();
+    EXPECT_FALSE(Enabled(ID_EDIT_MARK));
+    EXPECT_TRUE(Enabled(ID_FILE_NEW));
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(2), u"Line 7");
+    EXPECT_TRUE(frame->m_wndStatusBar.GetPaneStyle(2) & SBPS_DISABLED);
+
+    // With one, the document's handler checks it once there are marks.
+    Command(ID_FILE_NEW);
+    Idle();
+    EXPECT_TRUE(Enabled(ID_EDIT_MARK));
+    EXPECT_FALSE(Checked(ID_EDIT_MARK));
+    EXPECT_FALSE(frame->m_wndStatusBar.GetPaneStyle(2) & SBPS_DISABLED);
+    Command(ID_EDIT_MARK);
+    Idle();
+    EXPECT_TRUE(Checked(ID_EDIT_MARK));
+
+    // The toolbar's command hides it; the client moves up.
+    Command(ID_VIEW_TOOLBAR);
+    EXPECT_FALSE(frame->m_wndToolBar.IsWindowVisible());
+    EXPECT_EQ(RectInFrame(frame->m_hWndMDIClient).top, 0);
+    HMENU hPopup = ::CreatePopupMenu();
+    ::AppendMenuW(hPopup, MF_STRING | MF_CHECKED, ID_VIEW_TOOLBAR, u"&Toolbar");
+    ::AppendMenuW(hPopup, MF_STRING, ID_VIEW_STATUS_BAR, u"&Status Bar");
+    frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)hPopup, 0);
+    EXPECT_FALSE(::GetMenuState(hPopup, ID_VIEW_TOOLBAR, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(::GetMenuState(hPopup, ID_VIEW_STATUS_BAR, MF_BYCOMMAND) & MF_CHECKED);
+    ::DestroyMenu(hPopup);
+    Command(ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(frame->m_wndToolBar.IsWindowVisible());
+}
+
+TEST_F(Bars, MenuPromptsGoToTheFirstPane) {
+    HMENU hMenu = ::GetMenu(frame->m_hWnd);
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_EDIT_MARK, MF_STRING), (LPARAM)hMenu);
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), u"Marks the trace");
+    // The menu closed: the idle message comes back.
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), u"Ready");
+}
+
+TEST_F(Bars, ChildControlsInASeparatorAndAPane) {
+    CToolBar& tb = frame->m_wndToolBar;
+    tb.SetButtonInfo(1, IDC_BAR_COMBO, TBBS_SEPARATOR, 120);
+    CRect item;
+    tb.GetItemRect(1, &item);
+    EXPECT_EQ(item.Width(), 120);
+    UINT id, style;
+    int image;
+    tb.GetButtonInfo(1, id, style, image);
+    EXPECT_EQ(id, (UINT)IDC_BAR_COMBO);
+    HWND combo =
+        ::CreateWindowExW(0, u"ComboBox", nullptr, WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, item.left,
+                          item.top, item.Width(), 100, tb.m_hWnd, (HMENU)IDC_BAR_COMBO, nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+
+    CStatusBar& sb = frame->m_wndStatusBar;
+    EXPECT_EQ(sb.CommandToIndex(ID_INDICATOR_PROGRESS), 1);
+    sb.SetPaneInfo(1, ID_INDICATOR_PROGRESS, SBPS_NORMAL, 100);
+    CRect pane, last, whole;
+    sb.GetItemRect(1, &pane);
+    sb.GetItemRect(2, &last);
+    sb.GetClientRect(&whole);
+    EXPECT_GE(pane.Width(), 100);
+    EXPECT_EQ(pane.right <= last.left + 2, true);
+    HWND progress = ::CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, pane.left, pane.top,
+                                      pane.Width(), pane.Height(), sb.m_hWnd, (HMENU)1, nullptr, nullptr);
+    ASSERT_NE(progress, nullptr);
+    ::SendMessageW(progress, PBM_SETPOS, 40, 0);
+    EXPECT_EQ(::SendMessageW(progress, PBM_GETPOS, 0, 0), 40);
+    // The first pane stretches: the fixed ones sit at the right end.
+    sb.GetItemRect(0, &pane);
+    EXPECT_GT(pane.Width(), whole.Width() / 2);
+}
+
+TEST_F(Bars, DockingAtAnotherSideAndFloating) {
+    CToolBar& tb = frame->m_wndToolBar;
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    tb.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP);
+    frame->DockControlBar(&tb, AFX_IDW_DOCKBAR_RIGHT); // not allowed for this bar: stays
+    EXPECT_EQ(RectInFrame(tb.m_hWnd).top, 0);
+    EXPECT_TRUE(tb.GetBarStyle() & CBRS_ALIGN_TOP);
+
+    frame->DockControlBar(&tb, AFX_IDW_DOCKBAR_LEFT);
+    CRect rc = RectInFrame(tb.m_hWnd);
+    CRect mdi = RectInFrame(frame->m_hWndMDIClient);
+    EXPECT_EQ(rc.left, 0);
+    EXPECT_EQ(rc.top, 0);
+    EXPECT_GT(rc.Height(), rc.Width()); // vertical now
+    EXPECT_EQ(mdi.left, rc.right);
+    EXPECT_EQ(mdi.top, 0);
+
+    frame->FloatControlBar(&tb, CPoint(300, 200));
+    EXPECT_TRUE(tb.IsFloating());
+    auto* mini = dynamic_cast<CMiniFrameWnd*>(tb.GetParent());
+    ASSERT_NE(mini, nullptr);
+    EXPECT_TRUE(mini->IsWindowVisible());
+    EXPECT_EQ(RectInFrame(frame->m_hWndMDIClient).left, 0);
+    // Hidden and shown with its mini frame.
+    Command(ID_VIEW_TOOLBAR);
+    EXPECT_FALSE(mini->IsWindowVisible());
+    Command(ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(mini->IsWindowVisible());
+
+    frame->DockControlBar(&tb, AFX_IDW_DOCKBAR_TOP);
+    EXPECT_EQ(tb.GetParent(), frame);
+    EXPECT_FALSE(tb.IsFloating());
+    EXPECT_EQ(RectInFrame(frame->m_hWndMDIClient).top, RectInFrame(tb.m_hWnd).bottom);
+}
+
+// A dialog that puts a toolbar above its controls and a status bar below.
+class CBarDialog : public CDialog {
+public:
+    CBarDialog() : CDialog(IDD_BARDIALOG) {}
+    CToolBar m_toolBar;
+    CStatusBar m_statusBar;
+    int m_marks = 0;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS) ||
+            !m_toolBar.LoadToolBar(IDR_BARFRAME))
+            return FALSE;
+        if (!m_statusBar.Create(this) || !m_statusBar.SetIndicators(kIndicators, 3)) return FALSE;
+        // The controls move down by the toolbar's height; the bars take
+        // their places.
+        CRect rcClientStart, rcClientNow;
+        GetClientRect(&rcClientStart);
+        RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0, reposQuery,
+                          &rcClientNow);
+        CPoint offset(rcClientNow.left - rcClientStart.left, rcClientNow.top - rcClientStart.top);
+        for (CWnd* pChild = GetTopWindow(); pChild; pChild = pChild->GetNextWindow()) {
+            if (pChild == &m_toolBar || pChild == &m_statusBar) continue;
+            CRect rc;
+            pChild->GetWindowRect(&rc);
+            ScreenToClient(&rc);
+            rc.OffsetRect(offset);
+            pChild->MoveWindow(&rc, FALSE);
+        }
+        RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
+        return TRUE;
+    }
+    afx_msg void OnMark() { ++m_marks; }
+    afx_msg void OnUpdateMark(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_marks > 0); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CBarDialog, CDialog)
+ON_COMMAND(ID_EDIT_MARK, OnMark)
+ON_UPDATE_COMMAND_UI(ID_EDIT_MARK, OnUpdateMark)
+END_MESSAGE_MAP()
+
+TEST(DocviewDialogBars, RepositionBarsPlacesTheBarsInADialog) {
+    RecordBoxes boxes;
+    CBarDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_BARDIALOG, nullptr));
+    CRect client, tb, sb, edit;
+    dlg.GetClientRect(&client);
+    auto inDialog = [&](HWND h) {
+        CRect rc;
+        ::GetWindowRect(h, &rc);
+        dlg.ScreenToClient(&rc);
+        return rc;
+    };
+    tb = inDialog(dlg.m_toolBar.m_hWnd);
+    sb = inDialog(dlg.m_statusBar.m_hWnd);
+    edit = inDialog(dlg.GetDlgItem(IDC_DLG_EDIT)->m_hWnd);
+    EXPECT_EQ(tb.top, 0);
+    EXPECT_EQ(tb.Width(), client.Width());
+    EXPECT_EQ(sb.bottom, client.bottom);
+    EXPECT_GE(edit.top, tb.bottom); // moved below the toolbar
+
+    // The bar's buttons follow the dialog's handlers when it asks for it.
+    dlg.SendMessage(WM_COMMAND, ID_EDIT_MARK);
+    EXPECT_EQ(dlg.m_marks, 1);
+    dlg.m_toolBar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_TRUE(::SendMessageW(dlg.m_toolBar.m_hWnd, TB_ISBUTTONCHECKED, ID_EDIT_MARK, 0));
+    EXPECT_FALSE(::SendMessageW(dlg.m_toolBar.m_hWnd, TB_ISBUTTONENABLED, ID_FILE_SAVE, 0));
+    dlg.DestroyWindow();
+}
+
+} // namespace
+} // namespace docview
