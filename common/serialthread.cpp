@@ -1,6 +1,5 @@
 #include "serialthread.h"
 
-
 #include "mfc/thread.h"
 #include "win/comm.h"
 #include "win/errors.h"
