@@ -1,8 +1,5 @@
 #include "serialthread.h"
 
-// Built once the platform has the COM port calls (win/comm.h).
-#if __has_include("win/comm.h")
-
 #include "mfc/thread.h"
 #include "win/comm.h"
 #include "win/errors.h"
@@ -534,5 +531,3 @@ void CSerialThread::StartReadFile(DWORD dwMax) {
     CleanComPort(TRUE);
     ComError(e);
 }
-
-#endif // __has_include("win/comm.h")
