@@ -432,6 +432,24 @@ LSTATUS WINAPI RegFlushKey(HKEY hKey) {
     return Lookup(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
+namespace {
+// Type and data of a value into the caller's buffers, with Windows' size
+// rules: no buffer asks for the size, a short one gives ERROR_MORE_DATA.
+LSTATUS CopyValueData(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+    if (lpType) *lpType = v.type;
+    DWORD size = (DWORD)v.data.size();
+    if (lpData) {
+        if (*lpcbData < size) {
+            *lpcbData = size;
+            return ERROR_MORE_DATA;
+        }
+        if (size) memcpy(lpData, v.data.data(), size);
+    }
+    if (lpcbData) *lpcbData = size;
+    return ERROR_SUCCESS;
+}
+} // namespace
+
 LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
                                 LPBYTE lpData, LPDWORD lpcbData) {
     if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
@@ -443,17 +461,7 @@ LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserv
     if (LSTATUS err = ResolveAll(*ok, keys)) return err;
     const Value* v = FindMergedValue(keys, Str(lpValueName));
     if (!v) return ERROR_FILE_NOT_FOUND;
-    if (lpType) *lpType = v->type;
-    DWORD size = (DWORD)v->data.size();
-    if (lpData) {
-        if (*lpcbData < size) {
-            *lpcbData = size;
-            return ERROR_MORE_DATA;
-        }
-        if (size) memcpy(lpData, v->data.data(), size);
-    }
-    if (lpcbData) *lpcbData = size;
-    return ERROR_SUCCESS;
+    return CopyValueData(*v, lpType, lpData, lpcbData);
 }
 
 LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType,
@@ -549,17 +557,7 @@ LSTATUS WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWO
     if (dwIndex >= values.size()) return ERROR_NO_MORE_ITEMS;
     const Value* v = values[dwIndex];
     if (LSTATUS err = CopyName(v->name, lpValueName, lpcchValueName)) return err;
-    if (lpType) *lpType = v->type;
-    DWORD size = (DWORD)v->data.size();
-    if (lpData) {
-        if (*lpcbData < size) {
-            *lpcbData = size;
-            return ERROR_MORE_DATA;
-        }
-        if (size) memcpy(lpData, v->data.data(), size);
-    }
-    if (lpcbData) *lpcbData = size;
-    return ERROR_SUCCESS;
+    return CopyValueData(*v, lpType, lpData, lpcbData);
 }
 
 LSTATUS WINAPI RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved,
