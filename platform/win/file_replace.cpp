@@ -24,9 +24,7 @@ namespace {
 constexpr size_t kMaxNameInTemp = 200;
 constexpr size_t kHexDigits = 16;
 constexpr char kTempEnd[] = ".tmp";
-// The byte a writer locks in its temporary file while it lives: beyond the
-// share-mode bytes, so that neither opens nor LockFile meet it.
-constexpr off_t kWriterByte = off_t(kShareLockBase) + 0x100;
+constexpr off_t kWriterByte = off_t(kWriterAliveByte);
 
 struct flock WriterLock(short type) {
     struct flock fl = {};

@@ -232,7 +232,7 @@ TEST_F(FileReplaceTest, StaleTemporariesAreRemoved) {
     struct flock alive = {};
     alive.l_type = F_WRLCK;
     alive.l_whence = SEEK_SET;
-    alive.l_start = off_t(qx::kShareLockBase) + 0x100;
+    alive.l_start = off_t(qx::kWriterAliveByte);
     alive.l_len = 1;
     ASSERT_EQ(fcntl(liveFd, F_OFD_SETLK, &alive), 0);
 
