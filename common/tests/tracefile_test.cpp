@@ -140,6 +140,17 @@ protected:
         count_ = slots;
         return f.Open(P(name).c_str(), outPtrs_, &count_, TRUE, FALSE, FALSE);
     }
+    // Opens name for reading: a closed file of the records 0 to n - 1.
+    void ExpectClosed(const std::string& name, DWORD n) {
+        CTraceFile f;
+        ASSERT_TRUE(OpenRead(f, name));
+        EXPECT_FALSE(f.IsRepaired()) << name;
+        EXPECT_EQ(f.GetRecordCount(), n) << name;
+        for (DWORD i = 0; i < n; ++i)
+            ExpectRecord(f, i);
+        Bytes buf(STRACE_BUFFER_SIZE);
+        EXPECT_FALSE(f.ReadRecord(n, buf.data(), DWORD(buf.size()))) << name;
+    }
     // Reads record n and compares it with what Stored(n) gives.
     void ExpectRecord(CTraceFile& f, DWORD n) {
         Bytes buf(STRACE_BUFFER_SIZE);
@@ -651,11 +662,7 @@ TEST_F(TraceFileTest, ReadOnlyCrashedFileOpensWithoutWriting) {
     ASSERT_EQ(stat(L("ro.qtf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
 
-    CTraceFile c;
-    ASSERT_TRUE(OpenRead(c, "copy.qtf"));
-    EXPECT_FALSE(c.IsRepaired()) << "the copy is closed";
-    EXPECT_EQ(c.GetRecordCount(), n - 1);
-    ExpectRecord(c, n - 2);
+    ExpectClosed("copy.qtf", n - 1);
 }
 
 // A sync that fails is reported by the append that was due for it, and by
@@ -693,12 +700,7 @@ TEST_F(TraceFileTest, FailedSyncIsReportedWhenItHappens) {
     ASSERT_TRUE(w.Close());
     EXPECT_FALSE(w.IsOpen());
 
-    CTraceFile rd;
-    ASSERT_TRUE(OpenRead(rd, "s.qtf"));
-    EXPECT_FALSE(rd.IsRepaired());
-    EXPECT_EQ(rd.GetRecordCount(), 7u);
-    for (DWORD i = 0; i < 7; ++i)
-        ExpectRecord(rd, i);
+    ExpectClosed("s.qtf", 7);
 }
 
 // A copy keeps the target's mode and writes through a link to it.
@@ -742,14 +744,7 @@ TEST_F(TraceFileTest, SaveCopyWhileWriting) {
     std::string disk = Get("copy.qtf");
     EXPECT_EQ(At<DWORD>(disk, 66), 75u);
     EXPECT_NE(At<UINT64>(disk, 50), 0u) << "the copy is closed";
-    CTraceFile c;
-    ASSERT_TRUE(OpenRead(c, "copy.qtf"));
-    EXPECT_FALSE(c.IsRepaired());
-    EXPECT_EQ(c.GetRecordCount(), 75u);
-    for (DWORD i = 0; i < 75; ++i)
-        ExpectRecord(c, i);
-    Bytes buf(STRACE_BUFFER_SIZE);
-    EXPECT_FALSE(c.ReadRecord(75, buf.data(), DWORD(buf.size())));
+    ExpectClosed("copy.qtf", 75);
 
     ASSERT_TRUE(w.Close());
     CTraceFile s;
