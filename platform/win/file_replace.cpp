@@ -297,14 +297,14 @@ BOOL ReplaceFileContentsAt(const std::string& linuxPath, const void* bytes, size
     return Replace(linuxPath, Contents{static_cast<const BYTE*>(bytes), size, nullptr});
 }
 
-int RemoveStaleReplaceTemporaries(const std::string& linuxTarget, int minAgeSeconds) {
-    std::string name = NameOf(linuxTarget);
-    DIR* dir = opendir(FolderOf(linuxTarget).c_str());
+int RemoveStaleTemporaries(const std::string& linuxFolder, const std::function<bool(const char*)>& isOurs,
+                           int minAgeSeconds) {
+    DIR* dir = opendir(linuxFolder.c_str());
     if (!dir) return 0;
     int removed = 0;
     const time_t now = time(nullptr);
     while (const dirent* e = readdir(dir)) {
-        if (!IsTempNameOf(e->d_name, name)) continue;
+        if (!isOurs(e->d_name)) continue;
         int fd = openat(dirfd(dir), e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat held, named;
@@ -317,6 +317,13 @@ int RemoveStaleReplaceTemporaries(const std::string& linuxTarget, int minAgeSeco
     }
     closedir(dir);
     return removed;
+}
+
+int RemoveStaleReplaceTemporaries(const std::string& linuxTarget, int minAgeSeconds) {
+    std::string name = NameOf(linuxTarget);
+    return RemoveStaleTemporaries(
+        FolderOf(linuxTarget), [&name](const char* entry) { return IsTempNameOf(entry, name); },
+        minAgeSeconds);
 }
 
 } // namespace qx

@@ -54,6 +54,10 @@ BOOL ReplaceFileContentsAt(const std::string& linuxPath, const void* bytes, size
 // last changed at least minAgeSeconds ago and not locked by a live writer.
 // Returns how many were removed.
 int RemoveStaleReplaceTemporaries(const std::string& linuxTarget, int minAgeSeconds = kStaleReplaceAge);
+// The same for the files of a folder whose names isOurs accepts (a caller's
+// own former naming).
+int RemoveStaleTemporaries(const std::string& linuxFolder, const std::function<bool(const char*)>& isOurs,
+                           int minAgeSeconds = kStaleReplaceAge);
 
 } // namespace qx
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
@@ -356,6 +357,12 @@ DWORD Hive::BeginWrite() {
             return e;
         }
     }
+    // Writers before the safe-save helper named their temporary files
+    // "<hive>.tmp-XXXXXX"; with the lock held none of them is at work.
+    const std::string head = std::string(HiveFileName(id_)) + ".tmp-";
+    RemoveStaleTemporaries(dir_, [&head](const char* name) {
+        return strncmp(name, head.c_str(), head.size()) == 0 && strlen(name) == head.size() + 6;
+    });
     Refresh(true);
     if (unreadable_) {
         close(lockFd_);

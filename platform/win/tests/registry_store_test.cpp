@@ -235,15 +235,21 @@ TEST_F(RegistryStore, StaleTemporaryFilesOfKilledWritersAreRemoved) {
     ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                              &k, nullptr),
               ERROR_SUCCESS);
+    // Also those of the former naming, "<hive>.tmp-XXXXXX".
     fs::path stale = fs::path(dir_) / "current-user.hive.~00000000deadbeef.tmp";
+    fs::path former = fs::path(dir_) / "current-user.hive.tmp-a1B2c3";
     fs::path young = fs::path(dir_) / "current-user.hive.~00000000cafef00d.tmp";
-    WriteText(stale, "half a hive");
-    WriteText(young, "half a hive");
-    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::path other = fs::path(dir_) / "local-machine.hive.tmp-a1B2c3";
+    for (const fs::path& p : {stale, former, young, other})
+        WriteText(p, "half a hive");
+    for (const fs::path& p : {stale, former, other})
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_EQ(SetDword(k, u"v", 1), ERROR_SUCCESS);
     RegCloseKey(k);
     EXPECT_FALSE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(former));
     EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(other)) << "another hive's";
 }
 
 TEST_F(RegistryStore, FolderFollowsTheEnvironment) {
