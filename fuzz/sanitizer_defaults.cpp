@@ -8,9 +8,12 @@
 // Objects the platform makes once for the process and never frees: the
 // command-line texts (a pointer GetCommandLine gave out stays valid after the
 // line is replaced). LeakSanitizer would report them at exit, and libFuzzer
-// would save the input of the run as a leak.
-extern "C" const char* __lsan_default_suppressions() {
+// would save the input of the run as a leak. The constructor's frame reads
+// "CommandLine::CommandLine" from clang and "CommandLine" from gcc, whose
+// runtime (shared) needs the function visible.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
     return "leak:CommandLine::CommandLine\n"
+           "leak:^CommandLine$\n"
            "leak:qx::SetCommandLine\n"
            "leak:InitCommandLine\n";
 }
