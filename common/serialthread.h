@@ -10,6 +10,7 @@
 #include "mfc/sync.h"
 #include "win/io_object.h"
 
+#include <atomic>
 #include <vector>
 
 class CWinThread;
@@ -86,7 +87,7 @@ protected:
     // OnComError, unless the object is being destroyed.
     void ComError(DWORD dwError);
 
-    volatile BOOL m_bStopped;
+    std::atomic<BOOL> m_bStopped; // read without the lock
     BOOL m_bDestroying = FALSE;
 
 private:

@@ -3,9 +3,11 @@
 
 #include "win/errors.h"
 #include "win/sync.h"
+#include "win/time.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -29,10 +31,15 @@ public:
         std::lock_guard<std::mutex> g(m_obs);
         return m_fired;
     }
+    std::vector<DWORD> FiredAt() {
+        std::lock_guard<std::mutex> g(m_obs);
+        return m_firedAt;
+    }
 
 protected:
     DWORD OnTimer(DWORD id, DWORD arg, DWORD duration) override {
         std::lock_guard<std::mutex> g(m_obs);
+        m_firedAt.push_back(GetTickCount());
         m_fired.emplace_back(id, arg, duration);
         m_cv.notify_all();
         return 1;
@@ -45,6 +52,7 @@ private:
     std::mutex m_obs;
     std::condition_variable m_cv;
     std::vector<Fired> m_fired;
+    std::vector<DWORD> m_firedAt; // tick counts
 };
 
 TEST(CTimer, FiresOnceWithItsIdArgumentAndDuration) {
@@ -75,6 +83,32 @@ TEST(CTimer, TableHoldsNineTimersAndDuplicatesFireAsOne) {
     ASSERT_TRUE(t.WaitFired(1));
     EXPECT_FALSE(t.WaitFired(2, 300));
     EXPECT_EQ(t.StopTimer(5, 2), 0u) << "both duplicates were freed";
+}
+
+TEST(CTimer, TimersStartedWhileTheThreadSleepsFireInOrderAndNeverEarly) {
+    RecordingTimer t;
+    ASSERT_TRUE(t.Start());
+    ASSERT_TRUE(t.StartTimer(1, 500, 'm', 0));
+    Sleep(30); // the thread sleeps towards the first expiry
+    struct Started {
+        DWORD id, ms, at;
+    } started[] = {{2, 300, 0}, {3, 10, 0}, {4, 50, 0}};
+    for (Started& s : started) {
+        s.at = GetTickCount();
+        ASSERT_TRUE(t.StartTimer(s.id, s.ms, 'm', 0));
+    }
+    ASSERT_TRUE(t.WaitFired(4));
+    std::vector<Fired> fired = t.Fired_();
+    std::vector<DWORD> at = t.FiredAt();
+    std::vector<DWORD> order;
+    for (const Fired& f : fired)
+        order.push_back(std::get<0>(f));
+    EXPECT_EQ(order, (std::vector<DWORD>{3, 4, 2, 1}));
+    for (const Started& s : started) {
+        size_t k = std::find(order.begin(), order.end(), s.id) - order.begin();
+        ASSERT_LT(k, at.size());
+        EXPECT_GE(at[k] - s.at, s.ms) << "timer " << s.id << " fired early";
+    }
 }
 
 class EventPoll : public CPollTrread {
