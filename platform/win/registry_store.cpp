@@ -1,6 +1,7 @@
 #include "win/registry_store.h"
 
 #include "win/errors.h"
+#include "win/time_zone.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -299,8 +300,7 @@ void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
     if (same) {
         char stamp[32];
         time_t now = time(nullptr);
-        struct tm tmv;
-        localtime_r(&now, &tmv);
+        struct tm tmv = qx::LocalTimeOf(now);
         strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tmv);
         aside = path + ".damaged-" + stamp;
         for (int n = 1; access(aside.c_str(), F_OK) == 0 && n < 1000; ++n)
