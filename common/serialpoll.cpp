@@ -153,11 +153,12 @@ void CTimer::StopAll() {
 BOOL CTimer::OnEvent(DWORD) {
     DWORD dwWait = INFINITE; // until the next running timer falls due
     Lock();
-    const DWORD dwNow = GetTickCount();
     for (DWORD i = m_nTimers - 1; i-- > 0;) {
         TIMER_FIELD& t = m_pTimers[i];
         if (!t.dwActive) continue;
-        const DWORD dwElapsed = dwNow - t.dwStart;
+        // Read for each record: one that OnTimer started must not look
+        // older than the clock.
+        const DWORD dwElapsed = GetTickCount() - t.dwStart;
         if (t.dwDuration > dwElapsed) {
             dwWait = std::min(dwWait, t.dwDuration - dwElapsed);
             continue;

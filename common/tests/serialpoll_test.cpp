@@ -31,6 +31,16 @@ public:
         std::lock_guard<std::mutex> g(m_obs);
         return m_fired;
     }
+    // The expiry of trigger starts timer next of ms milliseconds.
+    void Chain(DWORD trigger, DWORD next, DWORD ms) {
+        m_chainTrigger = trigger;
+        m_chainNext = next;
+        m_chainMs = ms;
+    }
+    DWORD ChainStartedAt() {
+        std::lock_guard<std::mutex> g(m_obs);
+        return m_chainStartedAt;
+    }
     std::vector<DWORD> FiredAt() {
         std::lock_guard<std::mutex> g(m_obs);
         return m_firedAt;
@@ -38,6 +48,12 @@ public:
 
 protected:
     DWORD OnTimer(DWORD id, DWORD arg, DWORD duration) override {
+        if (id == m_chainTrigger) {
+            Sleep(2); // the clock moves on before the new timer starts
+            std::lock_guard<std::mutex> g(m_obs);
+            m_chainStartedAt = GetTickCount();
+            StartTimer(m_chainNext, m_chainMs, 'm', 0);
+        }
         std::lock_guard<std::mutex> g(m_obs);
         m_firedAt.push_back(GetTickCount());
         m_fired.emplace_back(id, arg, duration);
@@ -53,6 +69,8 @@ private:
     std::condition_variable m_cv;
     std::vector<Fired> m_fired;
     std::vector<DWORD> m_firedAt; // tick counts
+    DWORD m_chainTrigger = 0, m_chainNext = 0, m_chainMs = 0;
+    DWORD m_chainStartedAt = 0;
 };
 
 TEST(CTimer, FiresOnceWithItsIdArgumentAndDuration) {
@@ -109,6 +127,22 @@ TEST(CTimer, TimersStartedWhileTheThreadSleepsFireInOrderAndNeverEarly) {
         ASSERT_LT(k, at.size());
         EXPECT_GE(at[k] - s.at, s.ms) << "timer " << s.id << " fired early";
     }
+}
+
+TEST(CTimer, ATimerThatAnExpiryStartsRunsItsFullTime) {
+    RecordingTimer t;
+    t.Chain(7, 8, 200);
+    ASSERT_TRUE(t.Start());
+    // The first record is taken and freed again: the expiry of timer 7 (in
+    // the second record) starts timer 8 in the first, which the table walk
+    // reaches after it.
+    ASSERT_TRUE(t.StartTimer(1, 60, 's', 0));
+    ASSERT_TRUE(t.StartTimer(7, 20, 'm', 0));
+    ASSERT_EQ(t.StopTimer(1, 0), 1u);
+    ASSERT_TRUE(t.WaitFired(2));
+    std::vector<Fired> fired = t.Fired_();
+    EXPECT_EQ(std::get<0>(fired[1]), 8u);
+    EXPECT_GE(t.FiredAt()[1] - t.ChainStartedAt(), 200u) << "timer 8 fired early";
 }
 
 class EventPoll : public CPollTrread {
