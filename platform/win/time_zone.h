@@ -2,8 +2,10 @@
 // that every zone-dependent conversion reads, so the layer's conversions run
 // one at a time under one lock, each after a tzset: a changed zone is
 // followed as the system's own calls follow it, and no conversion reads the
-// zone while another thread's tzset rewrites it.
+// zone while another thread's tzset rewrites it. Code that sets TZ while
+// other threads run does so under the lock too.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <ctime>
 #include <mutex>
@@ -20,3 +22,5 @@ struct tm LocalTimeOf(time_t t);
 time_t MakeLocalTime(struct tm* tm);
 
 } // namespace qx
+
+#pragma GCC visibility pop
