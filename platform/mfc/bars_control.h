@@ -6,6 +6,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "mfc/ctrl_bars.h"
 #include "mfc/frame_wnd.h"
 #include "ui/commctrl_views.h"
 
@@ -110,10 +111,17 @@ public:
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
+    // The toolbar control that is this bar's window.
+    CToolBarCtrl& GetToolBarCtrl() const;
+
     CSize m_sizeButton, m_sizeImage;
 
 protected:
     TBBUTTON GetButton(int nIndex) const;
+
+private:
+    // Wraps this bar's window without owning it (not in the handle map).
+    mutable CToolBarCtrl m_ctrlView;
 };
 
 class CStatusBar : public CControlBar {
@@ -145,6 +153,9 @@ public:
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
+    // The status bar control that is this bar's window.
+    CStatusBarCtrl& GetStatusBarCtrl() const;
+
 protected:
     struct Pane {
         UINT nID;
@@ -159,6 +170,9 @@ protected:
     afx_msg LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+private:
+    mutable CStatusBarCtrl m_ctrlView;
 };
 
 class CDialogBar : public CControlBar {

@@ -335,6 +335,10 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         EndPaint(h, &ps);
         return 0;
     }
+    case WM_NOTIFYFORMAT:
+        // The owner answers the tooltip's question, as it answers the text.
+        if (lp == NF_QUERY) return SendMessageW(Target(h, *tb), WM_NOTIFYFORMAT, (WPARAM)h, NF_QUERY);
+        return NFR_UNICODE;
     case WM_NOTIFY: {
         // The tooltip asks its tool's window (us) for text; the owner answers.
         auto* hdr = (NMHDR*)lp;

@@ -64,9 +64,35 @@ std::u16string LoadRes(HINSTANCE hinst, UINT id) {
     return std::u16string(buf, (size_t)(n > 0 ? n : 0));
 }
 
-std::u16string TextOf(HWND h, Tool& tool) {
-    if (tool.resId) return LoadRes(tool.hinst, tool.resId);
-    if (!tool.callback) return tool.text;
+// Text from an ANSI string (Windows-1252).
+std::u16string FromAnsi(const char* text) {
+    int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (n <= 1) return {};
+    std::u16string out((size_t)n, u'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
+    out.resize((size_t)n - 1);
+    return out;
+}
+
+// Asks the tool's window with TTN_NEEDTEXTA: that window told
+// WM_NOTIFYFORMAT it takes ANSI notifications.
+std::u16string AskAnsi(HWND h, Tool& tool, UINT& flags) {
+    NMTTDISPINFOA di{};
+    di.hinst = tool.hinst;
+    di.uFlags = tool.flags;
+    di.lParam = tool.lParam;
+    di.hdr.hwndFrom = h;
+    di.hdr.idFrom = tool.id;
+    di.hdr.code = TTN_GETDISPINFOA;
+    SendMessageW(tool.hwnd, WM_NOTIFY, tool.id, (LPARAM)&di);
+    flags = di.uFlags;
+    if (di.lpszText && IS_INTRESOURCE(di.lpszText)) return LoadRes(di.hinst, (UINT)(UINT_PTR)di.lpszText);
+    if (di.lpszText && di.lpszText != (LPSTR)LPSTR_TEXTCALLBACKW) return FromAnsi(di.lpszText);
+    di.szText[79] = 0;
+    return FromAnsi(di.szText);
+}
+
+std::u16string AskWide(HWND h, Tool& tool, UINT& flags) {
     NMTTDISPINFOW di{};
     di.hinst = tool.hinst;
     di.uFlags = tool.flags;
@@ -74,18 +100,22 @@ std::u16string TextOf(HWND h, Tool& tool) {
     di.hdr.hwndFrom = h;
     di.hdr.idFrom = tool.id;
     di.hdr.code = TTN_GETDISPINFOW;
-    HWND to = tool.hwnd;
-    if (to) SendMessageW(to, WM_NOTIFY, tool.id, (LPARAM)&di);
-    std::u16string text;
-    if (di.lpszText && IS_INTRESOURCE(di.lpszText)) {
-        if (di.lpszText) text = LoadRes(di.hinst, (UINT)(UINT_PTR)di.lpszText);
-    } else if (di.lpszText && di.lpszText != LPSTR_TEXTCALLBACKW) {
-        text = di.lpszText;
-    } else {
-        di.szText[79] = 0;
-        text = di.szText;
-    }
-    if (di.uFlags & TTF_DI_SETITEM) {
+    SendMessageW(tool.hwnd, WM_NOTIFY, tool.id, (LPARAM)&di);
+    flags = di.uFlags;
+    if (di.lpszText && IS_INTRESOURCE(di.lpszText)) return LoadRes(di.hinst, (UINT)(UINT_PTR)di.lpszText);
+    if (di.lpszText && di.lpszText != LPSTR_TEXTCALLBACKW) return di.lpszText;
+    di.szText[79] = 0;
+    return di.szText;
+}
+
+std::u16string TextOf(HWND h, Tool& tool) {
+    if (tool.resId) return LoadRes(tool.hinst, tool.resId);
+    if (!tool.callback || !tool.hwnd) return tool.text;
+    // The tool's window says which form of the notification it takes.
+    bool ansi = SendMessageW(tool.hwnd, WM_NOTIFYFORMAT, (WPARAM)h, NF_QUERY) == NFR_ANSI;
+    UINT flags = 0;
+    std::u16string text = ansi ? AskAnsi(h, tool, flags) : AskWide(h, tool, flags);
+    if (flags & TTF_DI_SETITEM) {
         tool.callback = false;
         tool.text = text;
     }
