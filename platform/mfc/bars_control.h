@@ -30,9 +30,20 @@
 #define SBPS_DISABLED 0x04000000
 #define SBPS_STRETCH 0x08000000
 
+// CalcDynamicLayout's modes.
+#define LM_STRETCH 0x01 // as long as the side
+#define LM_HORZ 0x02    // horizontal
+#define LM_MRUWIDTH 0x04
+#define LM_HORZDOCK 0x08
+#define LM_VERTDOCK 0x10
+#define LM_LENGTHY 0x20
+#define LM_COMMIT 0x40
+
 #ifndef ID_SEPARATOR
 #define ID_SEPARATOR 0
 #endif
+
+class CDockBar;
 
 class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
@@ -53,6 +64,8 @@ public:
     // The size the bar needs: along its side (bStretch: the whole side) and
     // across it.
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    // The size a dock bar gives it (nMode: LM_*); by default the fixed
+    // layout, stretched along the side with LM_STRETCH.
     virtual CSize CalcDynamicLayout(int nLength, DWORD nMode);
     // Brings the items' state up to date through pTarget's handlers.
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
@@ -63,6 +76,9 @@ public:
     DWORD m_dwStyle;     // CBRS_*
     DWORD m_dwDockStyle; // where it may dock
     CFrameWnd* m_pDockSite;
+    // The side it is docked at (its GetDlgCtrlID() is AFX_IDW_DOCKBAR_*;
+    // AFX_IDW_DOCKBAR_FLOAT while floating), null until DockControlBar.
+    CDockBar* m_pDockBar = nullptr;
     BOOL m_bAutoDelete;
     int m_cxLeftBorder, m_cxRightBorder, m_cyTopBorder, m_cyBottomBorder;
     UINT m_nCount;
@@ -109,6 +125,8 @@ public:
     BOOL SetButtonText(int nIndex, LPCTSTR lpszText);
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    // Docked, a toolbar keeps the length of its buttons.
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // The toolbar control that is this bar's window.

@@ -227,6 +227,23 @@ COLORREF CStatusBarCtrl::SetBkColor(COLORREF cr) {
 
 // ---- the bars' controls ---------------------------------------------------------------------
 
+CSize CToolBar::CalcDynamicLayout(int, DWORD nMode) {
+    // Docked at a vertical side, every button ends a line: one column.
+    const bool horz = (nMode & LM_HORZ) != 0;
+    int n = (int)::SendMessageW(m_hWnd, TB_BUTTONCOUNT, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        TBBUTTONINFO info{};
+        info.cbSize = sizeof(info);
+        info.dwMask = TBIF_BYINDEX | TBIF_STATE;
+        if (::SendMessageW(m_hWnd, TB_GETBUTTONINFOW, (WPARAM)i, (LPARAM)&info) < 0) continue;
+        BYTE state = horz ? (BYTE)(info.fsState & ~TBSTATE_WRAP) : (BYTE)(info.fsState | TBSTATE_WRAP);
+        if (state == info.fsState) continue;
+        info.fsState = state;
+        ::SendMessageW(m_hWnd, TB_SETBUTTONINFOW, (WPARAM)i, (LPARAM)&info);
+    }
+    return CalcFixedLayout(FALSE, horz);
+}
+
 CToolBarCtrl& CToolBar::GetToolBarCtrl() const {
     m_ctrlView.m_hWnd = m_hWnd;
     return m_ctrlView;

@@ -66,6 +66,11 @@ void Layout(HWND h, Toolbar& tb) {
         int w = (b.style & TBSTYLE_SEP) ? (b.width > 0 ? b.width : kDefaultSeparator) : tb.button.cx;
         b.rect = RECT{x, top, x + w, top + tb.button.cy};
         x += w;
+        // TBSTATE_WRAP: the next button starts a new line.
+        if (b.state & TBSTATE_WRAP) {
+            x = 0;
+            top += tb.button.cy;
+        }
     }
     if (tb.tip) {
         for (auto& b : tb.buttons) {
