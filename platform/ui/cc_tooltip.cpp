@@ -74,38 +74,29 @@ std::u16string FromAnsi(const char* text) {
     return out;
 }
 
-// Asks the tool's window with TTN_NEEDTEXTA: that window told
-// WM_NOTIFYFORMAT it takes ANSI notifications.
-std::u16string AskAnsi(HWND h, Tool& tool, UINT& flags) {
-    NMTTDISPINFOA di{};
-    di.hinst = tool.hinst;
-    di.uFlags = tool.flags;
-    di.lParam = tool.lParam;
-    di.hdr.hwndFrom = h;
-    di.hdr.idFrom = tool.id;
-    di.hdr.code = TTN_GETDISPINFOA;
-    SendMessageW(tool.hwnd, WM_NOTIFY, tool.id, (LPARAM)&di);
-    flags = di.uFlags;
-    if (di.lpszText && IS_INTRESOURCE(di.lpszText)) return LoadRes(di.hinst, (UINT)(UINT_PTR)di.lpszText);
-    if (di.lpszText && di.lpszText != (LPSTR)LPSTR_TEXTCALLBACKW) return FromAnsi(di.lpszText);
-    di.szText[79] = 0;
-    return FromAnsi(di.szText);
+std::u16string FromWide(const WCHAR* text) {
+    return text;
 }
 
-std::u16string AskWide(HWND h, Tool& tool, UINT& flags) {
-    NMTTDISPINFOW di{};
+// Asks the tool's window for its text with TTN_NEEDTEXTA (DispInfo
+// NMTTDISPINFOA, for a window that told WM_NOTIFYFORMAT it takes ANSI
+// notifications) or TTN_NEEDTEXTW.
+template <class DispInfo, class Char>
+std::u16string Ask(HWND h, Tool& tool, UINT code, std::u16string (*convert)(const Char*), UINT& flags) {
+    DispInfo di{};
     di.hinst = tool.hinst;
     di.uFlags = tool.flags;
     di.lParam = tool.lParam;
     di.hdr.hwndFrom = h;
     di.hdr.idFrom = tool.id;
-    di.hdr.code = TTN_GETDISPINFOW;
+    di.hdr.code = code;
     SendMessageW(tool.hwnd, WM_NOTIFY, tool.id, (LPARAM)&di);
     flags = di.uFlags;
-    if (di.lpszText && IS_INTRESOURCE(di.lpszText)) return LoadRes(di.hinst, (UINT)(UINT_PTR)di.lpszText);
-    if (di.lpszText && di.lpszText != LPSTR_TEXTCALLBACKW) return di.lpszText;
+    const void* text = di.lpszText;
+    if (text && IS_INTRESOURCE(text)) return LoadRes(di.hinst, (UINT)(UINT_PTR)text);
+    if (text && text != (const void*)LPSTR_TEXTCALLBACKW) return convert(di.lpszText);
     di.szText[79] = 0;
-    return di.szText;
+    return convert(di.szText);
 }
 
 std::u16string TextOf(HWND h, Tool& tool) {
@@ -114,7 +105,8 @@ std::u16string TextOf(HWND h, Tool& tool) {
     // The tool's window says which form of the notification it takes.
     bool ansi = SendMessageW(tool.hwnd, WM_NOTIFYFORMAT, (WPARAM)h, NF_QUERY) == NFR_ANSI;
     UINT flags = 0;
-    std::u16string text = ansi ? AskAnsi(h, tool, flags) : AskWide(h, tool, flags);
+    std::u16string text = ansi ? Ask<NMTTDISPINFOA>(h, tool, TTN_GETDISPINFOA, FromAnsi, flags)
+                               : Ask<NMTTDISPINFOW>(h, tool, TTN_GETDISPINFOW, FromWide, flags);
     if (flags & TTF_DI_SETITEM) {
         tool.callback = false;
         tool.text = text;
