@@ -148,3 +148,6 @@ bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs = 5000);
 } // namespace qx::testkit
 
 #pragma GCC visibility pop
+
+// Moves on trees and check lists.
+#include "testkit/testkit_controls.h"

@@ -427,7 +427,7 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
     case WM_QUERYOPEN:
         return TRUE;
     case WM_NOTIFYFORMAT:
-        return 2; // NFR_UNICODE
+        return NFR_UNICODE;
     default:
         break;
     }

@@ -71,6 +71,11 @@
 #define WM_HELP 0x0053
 #define WM_USERCHANGED 0x0054
 #define WM_NOTIFYFORMAT 0x0055
+// WM_NOTIFYFORMAT: lParam asks (NF_*), the answer is the width (NFR_*).
+#define NFR_ANSI 1
+#define NFR_UNICODE 2
+#define NF_QUERY 3
+#define NF_REQUERY 4
 #define WM_CONTEXTMENU 0x007B
 #define WM_STYLECHANGING 0x007C
 #define WM_STYLECHANGED 0x007D
