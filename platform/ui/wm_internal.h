@@ -400,6 +400,14 @@ void TrackStandardScrollBar(HWND hwnd, bool vertical, POINT screen);
 // Runs the tracking loop for a caption button (close, minimise, maximise).
 void TrackCaptionButton(HWND hwnd, int hit);
 
+// ---- sizing with the mouse (wm_sizing.cpp) ---------------------------------------------
+// The rectangle a sizing drag by (dx, dy) on a WMSZ_ edge gives, the size
+// held within the minimum and maximum tracking sizes.
+RECT SizingRect(const RECT& start, int edge, int dx, int dy, const MINMAXINFO& mmi);
+// Runs the SC_SIZE loop on a WMSZ_ edge; anchor is where the button went
+// down (screen coordinates).
+void TrackSizing(HWND hwnd, int edge, POINT anchor);
+
 // ---- focus and activation ------------------------------------------------------------
 // Activates a top-level window of this thread (WM_NCACTIVATE, WM_ACTIVATE).
 bool ActivateWindow(HWND hwnd, int how);
