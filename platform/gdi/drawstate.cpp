@@ -57,8 +57,8 @@ SIZE NaturalSize(HDC hdc, UINT type, LPARAM lData, WPARAM wData) {
 }
 
 // Draws the image with its top left corner at (0, 0) of dc.
-BOOL DrawImage(HDC dc, HDC fontFrom, DRAWSTATEPROC proc, UINT type, LPARAM lData, WPARAM wData, int cx, int cy,
-               UINT flags) {
+BOOL DrawImage(HDC dc, HDC fontFrom, DRAWSTATEPROC proc, UINT type, LPARAM lData, WPARAM wData, int cx,
+               int cy, UINT flags) {
     switch (type) {
     case DST_TEXT:
     case DST_PREFIXTEXT: {
@@ -86,7 +86,8 @@ BOOL DrawImage(HDC dc, HDC fontFrom, DRAWSTATEPROC proc, UINT type, LPARAM lData
 }
 
 // The image's pixels as a region at (0, 0): see the top of the file.
-HRGN InkRegion(HDC hdc, DRAWSTATEPROC proc, UINT type, LPARAM lData, WPARAM wData, int cx, int cy, UINT flags) {
+HRGN InkRegion(HDC hdc, DRAWSTATEPROC proc, UINT type, LPARAM lData, WPARAM wData, int cx, int cy,
+               UINT flags) {
     HDC mem = CreateCompatibleDC(hdc);
     HBITMAP bmp = CreateCompatibleBitmap(hdc, cx, cy);
     HGDIOBJ oldBmp = SelectObject(mem, bmp);

@@ -37,14 +37,22 @@ POINT BorderPoint(const RECT& r, int edge) {
     int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
     int left = r.left + 1, right = r.right - 2, top = r.top + 1, bottom = r.bottom - 2;
     switch (edge) {
-    case WMSZ_LEFT: return POINT{left, midY};
-    case WMSZ_RIGHT: return POINT{right, midY};
-    case WMSZ_TOP: return POINT{midX, top};
-    case WMSZ_TOPLEFT: return POINT{left, top};
-    case WMSZ_TOPRIGHT: return POINT{right, top};
-    case WMSZ_BOTTOM: return POINT{midX, bottom};
-    case WMSZ_BOTTOMLEFT: return POINT{left, bottom};
-    default: return POINT{right, bottom};
+    case WMSZ_LEFT:
+        return POINT{left, midY};
+    case WMSZ_RIGHT:
+        return POINT{right, midY};
+    case WMSZ_TOP:
+        return POINT{midX, top};
+    case WMSZ_TOPLEFT:
+        return POINT{left, top};
+    case WMSZ_TOPRIGHT:
+        return POINT{right, top};
+    case WMSZ_BOTTOM:
+        return POINT{midX, bottom};
+    case WMSZ_BOTTOMLEFT:
+        return POINT{left, bottom};
+    default:
+        return POINT{right, bottom};
     }
 }
 

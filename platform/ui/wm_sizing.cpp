@@ -47,10 +47,24 @@ void MoveTo(HWND hwnd, const Placement& p, const RECT& screen) {
 
 } // namespace
 
+bool NextTrackingMessage(HWND hwnd, MSG& m) {
+    while (GetCapture() == hwnd && IsWindow(hwnd)) {
+        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            continue;
+        }
+        if (m.message != WM_QUIT) return true;
+        PostQuitMessage((int)m.wParam);
+        return false;
+    }
+    return false;
+}
+
 RECT SizingRect(const RECT& start, int edge, int dx, int dy, const MINMAXINFO& mmi) {
     RECT r = start;
     const int minW = mmi.ptMinTrackSize.x, minH = mmi.ptMinTrackSize.y;
-    const int maxW = std::max(minW, (int)mmi.ptMaxTrackSize.x), maxH = std::max(minH, (int)mmi.ptMaxTrackSize.y);
+    const int maxW = std::max(minW, (int)mmi.ptMaxTrackSize.x),
+              maxH = std::max(minH, (int)mmi.ptMaxTrackSize.y);
     if (MovesLeft(edge)) r.left = std::clamp(start.left + dx, start.right - maxW, start.right - minW);
     if (MovesRight(edge)) r.right = std::clamp(start.right + dx, start.left + minW, start.left + maxW);
     if (MovesTop(edge)) r.top = std::clamp(start.top + dy, start.bottom - maxH, start.bottom - minH);
@@ -68,16 +82,8 @@ void TrackSizing(HWND hwnd, int edge, POINT anchor) {
     const MINMAXINFO mmi = QueryMinMax(hwnd);
     RECT shown = start.screen;
     bool cancelled = false;
-    while (GetCapture() == hwnd && IsWindow(hwnd)) {
-        MSG m;
-        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-            continue;
-        }
-        if (m.message == WM_QUIT) {
-            PostQuitMessage((int)m.wParam);
-            break;
-        }
+    MSG m;
+    while (NextTrackingMessage(hwnd, m)) {
         if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
             if (m.wParam == VK_ESCAPE) {
                 cancelled = true;

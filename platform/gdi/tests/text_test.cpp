@@ -62,12 +62,12 @@ TEST(Fonts, SmallFontsTakesItsRasterSizes) {
     struct Case {
         int lfHeight, height, ascent, aveWidth;
     } cases[] = {
-        {-8, 10, 8, 5},  // 6 points at 96 dpi: what a dialog template asks for
-        {-9, 11, 9, 5},  // 7 points
-        {-7, 8, 7, 4},   // 5 points
-        {-6, 6, 5, 3},   // between sizes: the smaller one
-        {10, 10, 8, 5},  // a cell height
-        {-1, 3, 2, 2},   // below the smallest: the smallest
+        {-8, 10, 8, 5},    // 6 points at 96 dpi: what a dialog template asks for
+        {-9, 11, 9, 5},    // 7 points
+        {-7, 8, 7, 4},     // 5 points
+        {-6, 6, 5, 3},     // between sizes: the smaller one
+        {10, 10, 8, 5},    // a cell height
+        {-1, 3, 2, 2},     // below the smallest: the smallest
         {-18, 22, 18, 10}, // beyond the largest: scaled
     };
     Canvas c(10, 10);

@@ -2,40 +2,11 @@
 // pixels they leave in a memory DC.
 #include "mfccore_test_support.h"
 
-#include <set>
-#include <utility>
-
 using namespace mfctest;
 
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
-
-struct MemoryCanvas {
-    CDC dc;
-    CBitmap bmp;
-    CBitmap* old = nullptr;
-    int w, h;
-    MemoryCanvas(int w_, int h_, COLORREF fill) : w(w_), h(h_) {
-        CClientDC screen(nullptr);
-        EXPECT_TRUE(dc.CreateCompatibleDC(&screen));
-        EXPECT_TRUE(bmp.CreateCompatibleBitmap(&screen, w, h));
-        old = dc.SelectObject(&bmp);
-        dc.FillSolidRect(0, 0, w, h, fill);
-    }
-    ~MemoryCanvas() { dc.SelectObject(old); }
-    using Points = std::set<std::pair<int, int>>;
-    template <class Pred> Points Where(Pred pred) {
-        Points out;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (pred(dc.GetPixel(x, y))) out.insert({x, y});
-        return out;
-    }
-    Points Of(COLORREF c) {
-        return Where([c](COLORREF p) { return p == c; });
-    }
-};
 
 int Count(const MemoryCanvas::Points& pts, const RECT& r) {
     int n = 0;
@@ -85,8 +56,8 @@ TEST(StateDrawing, DisabledTextIsTheNormalTextEmbossed) {
     // The normal text on white: what counts as ink is judged on white.
     MemoryCanvas normal(120, 30, kWhite), disabled(120, 30, face);
     normal.dc.SetTextColor(kBlack);
-    ASSERT_TRUE(normal.dc.DrawState(CPoint(6, 4), CSize(0, 0), u"Disabled", DSS_NORMAL, FALSE, 0,
-                                    (HBRUSH) nullptr));
+    ASSERT_TRUE(
+        normal.dc.DrawState(CPoint(6, 4), CSize(0, 0), u"Disabled", DSS_NORMAL, FALSE, 0, (HBRUSH) nullptr));
     ASSERT_TRUE(disabled.dc.DrawState(CPoint(6, 4), CSize(0, 0), u"Disabled", DSS_DISABLED, FALSE, 0,
                                       (HBRUSH) nullptr));
     auto ink = normal.Where([](COLORREF p) { return GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128; });

@@ -307,7 +307,6 @@ TEST(Threads, ThreadIdIsRightAfterFork) {
     close(fd[1]);
 }
 
-
 // Writes its mark to the pipe when destroyed at exit.
 int exitPipe = -1;
 struct MarksAtExit {
