@@ -1,6 +1,6 @@
 // Lines, curves, shapes and single pixels: the calls build a shape in device
 // coordinates and hand it to the engine.
-#include "gdi/gdi_internal.h"
+#include "gdi/gdi_direct.h"
 
 namespace qx::gdi {
 
@@ -161,9 +161,10 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
 
 BOOL WINAPI LineTo(HDC hdc, int x, int y) {
     return WithDC(hdc, [&](DC& dc) {
-        std::vector<PointF> pts{Dev(dc, dc.st.cur.x, dc.st.cur.y), Dev(dc, x, y)};
+        PointF from = Dev(dc, dc.st.cur.x, dc.st.cur.y), to = Dev(dc, x, y);
         dc.st.cur = POINT{x, y};
-        return DrawOpen(dc, pts, false);
+        if (DirectLine(dc, from, to)) return true;
+        return DrawOpen(dc, {from, to}, false);
     });
 }
 
@@ -265,6 +266,7 @@ BOOL WINAPI Rectangle(HDC hdc, int l, int t, int r, int b) {
     return WithDC(hdc, [&](DC& dc) {
         RECT d = FigureBox(dc, l, t, r, b);
         if (EmptyRect(d)) return true;
+        if (DirectRectangle(dc, d)) return true;
         Shape s;
         if (PenIsNull(dc)) {
             s.fills.push_back(RoundRectPoints(d.left, d.top, d.right, d.bottom, 0, 0));
