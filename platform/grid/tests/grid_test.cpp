@@ -3,6 +3,7 @@
 #include "GridCtrl.h"
 #include "display/clipboard.h"
 #include "gdi/gdi_qx.h"
+#include "testkit/drawrecorder.h"
 #include "testkit/testkit.h"
 #include "ui/render.h"
 
@@ -977,4 +978,32 @@ TEST_F(GridFixture, PositionsFollowSizesSetInAnyOrder) {
     grid.SetItemText(5, 1, u"a\nthree\nlines");
     grid.AutoSizeRow(5);
     check("a row sized to its text");
+}
+
+// Painting the grid (cells, headings, focus, selection, title tips' fonts)
+// and printing it give back every GDI object they make.
+TEST_F(GridFixture, PaintingAndPrintingLeaveNoGdiObjectBehind) {
+    Fill(40, 5);
+    grid.SetItemBkColour(3, 2, RGB(200, 220, 255));
+    grid.SetFocusCell(2, 2);
+    grid.SetSelectedRange(2, 1, 4, 3);
+    tk::Pump();
+    const DWORD before = tk::GdiObjectCount();
+    auto calls = tk::RecordPaint(grid.GetSafeHwnd());
+    EXPECT_FALSE(tk::CallsOf(calls, qx::gdi::DrawOp::TextInRect).empty()) << "the grid drew no cell text";
+    grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    tk::Pump();
+    EXPECT_EQ(tk::GdiObjectCount(), before) << "painting";
+
+    std::string path = (std::filesystem::temp_directory_path() / ("grid-gdi-" + std::to_string(getpid()) + ".pdf")).string();
+    HDC hdc = qx::gdi::CreatePdfPrinterDC(path.c_str(), 2100, 2970, false);
+    ASSERT_NE(hdc, nullptr);
+    {
+        CDC dc;
+        dc.Attach(hdc);
+        EXPECT_GE(grid.PrintToDC(&dc, u"Leak check"), 1);
+        dc.DeleteDC();
+    }
+    std::filesystem::remove(path);
+    EXPECT_EQ(tk::GdiObjectCount(), before) << "printing";
 }
