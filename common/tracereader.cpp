@@ -42,7 +42,7 @@ void CTraceBlockReader::Close() {
     m_marks.clear();
     m_starts.clear();
     m_nMark = 0;
-    m_bFailed = false;
+    m_dwFailure = ERROR_SUCCESS;
 }
 
 BOOL CTraceBlockReader::Open(CTraceFile& file, Direction direction) {
@@ -104,7 +104,7 @@ BOOL CTraceBlockReader::Open(CTraceFile& file, Direction direction) {
 }
 
 const _STRACE* CTraceBlockReader::Fail(DWORD error) {
-    m_bFailed = true;
+    m_dwFailure = error;
     SetLastError(error);
     return nullptr;
 }
@@ -142,7 +142,7 @@ const _STRACE* CTraceBlockReader::RecordAt(size_t at, DWORD nRecord, bool& bTrun
 
 const _STRACE* CTraceBlockReader::Next() {
     if (m_hFile == INVALID_HANDLE_VALUE) return Fail(ERROR_INVALID_HANDLE);
-    if (m_bFailed) return Fail(ERROR_BAD_FORMAT);
+    if (m_dwFailure != ERROR_SUCCESS) return Fail(m_dwFailure);
     return m_bBackward ? NextBackward() : NextForward();
 }
 
@@ -158,7 +158,8 @@ const _STRACE* CTraceBlockReader::NextForward() {
         if (!Fill(m_qwBufferAt + m_nAt, m_nBlock)) return Fail(GetLastError());
         m_nAt = 0;
         rec = RecordAt(0, m_nNext, truncated);
-        if (!rec && truncated) return Fail(ERROR_HANDLE_EOF); // the file ends inside the record
+        // The file ends inside a record it is counted to hold.
+        if (!rec && truncated) return Fail(ERROR_BAD_FORMAT);
     }
     if (!rec) return Fail(ERROR_BAD_FORMAT);
     m_nAt += STRACE_HEADER_SIZE + rec->wLen;
@@ -178,7 +179,7 @@ BOOL CTraceBlockReader::LoadBlock(size_t nMark) {
         const _STRACE* rec = RecordAt(at, n, truncated);
         if (!rec) {
             // The file changed under the reader since the forward walk.
-            SetLastError(truncated ? ERROR_HANDLE_EOF : ERROR_BAD_FORMAT);
+            SetLastError(ERROR_BAD_FORMAT);
             return FALSE;
         }
         m_starts.push_back(at);

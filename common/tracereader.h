@@ -11,8 +11,9 @@
 // byte beyond the last covered record is ever taken for a record. Every
 // record is checked as it is handed out: its number must be its position,
 // its length at most 2048 data bytes, and it must end before the marker
-// table of a closed file. A record that fails ends the reading with
-// ERROR_BAD_FORMAT.
+// table of a closed file and within the file. A record that fails ends the
+// reading with ERROR_BAD_FORMAT, so that only a reading that ends with
+// ERROR_HANDLE_EOF has seen every record.
 //
 // Backward reading first walks the records forward once (in blocks too) to
 // note where blocks of records start, then reads those blocks from the last
@@ -77,7 +78,7 @@ private:
     DWORD m_nCount = 0;
     DWORD m_nNext = 0; // forward: number of the next record
     bool m_bBackward = false;
-    bool m_bFailed = false;
+    DWORD m_dwFailure = ERROR_SUCCESS; // what ended the reading early; Next repeats it
     // Backward: block starts, the block loaded and its records' places.
     std::vector<Mark> m_marks;
     UINT64 m_qwEnd = 0; // end of the last covered record

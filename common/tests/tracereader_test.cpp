@@ -204,6 +204,18 @@ TEST_F(TraceReaderTest, ADamagedRecordEndsTheReading) {
         EXPECT_FALSE(reader.Open(file, CTraceBlockReader::Backward));
         EXPECT_EQ(GetLastError(), DWORD(ERROR_BAD_FORMAT));
     }
+    // A file cut inside a record that its writer counts: the reading stops
+    // before it and does not end as if complete.
+    CTraceFile writer;
+    Write(writer, kCount);
+    fs::resize_file(dir / "t.qtf", last + 25);
+    CTraceBlockReader reader;
+    ASSERT_TRUE(reader.Open(writer, CTraceBlockReader::Forward));
+    DWORD got = 0;
+    while (reader.Next())
+        ++got;
+    EXPECT_EQ(got, kCount - 1);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_BAD_FORMAT));
 }
 
 } // namespace
