@@ -9,7 +9,6 @@
 #include "gdi/gdi_direct.h"
 
 #include <atomic>
-#include <span>
 
 namespace qx::gdi {
 
@@ -77,7 +76,8 @@ bool InRange(const PointF& p) {
 }
 
 uint32_t SolidPixel(DC& dc, const Brush& brush, const Canvas& c) {
-    return MakeBrushPaint(dc, brush, &c).color | 0xFF000000u;
+    uint32_t v = ToPixel(ResolveColor(dc, brush.dcBrush ? dc.st.dcBrush : brush.color));
+    return c.mono ? MonoPixel(v) : v;
 }
 
 } // namespace
@@ -90,12 +90,12 @@ bool DirectPixelDrawing() {
     return gDirect;
 }
 
-bool DirectFillRegion(DC& dc, const Region& rgn, const Brush& brush, int rop2) {
+bool DirectFillRects(DC& dc, std::span<const RECT> rects, const Brush& brush, int rop2) {
     if (!gDirect || brush.style != BS_SOLID || rop2 != R2_COPYPEN) return false;
     Target t;
     if (!t.Begin(dc)) return false;
     uint32_t v = SolidPixel(dc, brush, t.c);
-    for (const RECT& r : rgn.Rects())
+    for (const RECT& r : rects)
         t.Fill(r, v);
     t.End(dc);
     return true;

@@ -6,11 +6,13 @@
 
 #include "gdi/gdi_internal.h"
 
+#include <span>
+
 namespace qx::gdi {
 
-// Device rectangles filled with brush through rop2: solid brushes with
-// R2_COPYPEN.
-bool DirectFillRegion(DC& dc, const Region& rgn, const Brush& brush, int rop2);
+// Device rectangles (not overlapping) filled with brush through rop2: solid
+// brushes with R2_COPYPEN.
+bool DirectFillRects(DC& dc, std::span<const RECT> rects, const Brush& brush, int rop2);
 // PatBlt's raster operation on device rectangles: PATCOPY with a solid
 // brush, BLACKNESS and WHITENESS.
 bool DirectPatRegion(DC& dc, const Region& rgn, const Brush* brush, DWORD rop);

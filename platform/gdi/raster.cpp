@@ -553,7 +553,7 @@ bool FillDeviceRegion(DC& dc, const Region& rgn, const Brush& brush, bool useRop
         return true;
     }
     int rop = useRop2 ? dc.st.rop2 : R2_COPYPEN;
-    if (DirectFillRegion(dc, rgn, brush, rop)) return true;
+    if (DirectFillRects(dc, rgn.Rects(), brush, rop)) return true;
     Canvas c;
     if (!BeginCanvas(dc, c)) return true;
     Region area = rgn;

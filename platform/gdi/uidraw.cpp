@@ -2,6 +2,7 @@
 // the focus rectangle, 3-D edges and frame controls in the classic look.
 //
 // The system colours are the Windows 2000 classic scheme; see kSysColors.
+#include "gdi/gdi_direct.h"
 #include "gdi/gdi_recorder.h"
 
 #include <functional>
@@ -418,7 +419,9 @@ int WINAPI FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
     }
     RecordScope rec(DrawOp::FillRect, hdc, {POINT{rc->left, rc->top}, POINT{rc->right, rc->bottom}});
     if (rec.Call()) rec.Call()->brush = DescribeBrush(*b);
-    return FillDeviceRegion(*dc, Region(ToDeviceRect(dc->st, *rc)), *b, false);
+    RECT d = ToDeviceRect(dc->st, *rc);
+    if (DirectFillRects(*dc, std::span<const RECT>(&d, EmptyRect(d) ? 0 : 1), *b, R2_COPYPEN)) return TRUE;
+    return FillDeviceRegion(*dc, Region(d), *b, false);
 }
 
 int WINAPI FrameRect(HDC hdc, const RECT* rc, HBRUSH brush) {
