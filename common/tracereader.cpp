@@ -13,8 +13,8 @@ UINT64 DevicesEnd(int nDevices) {
     return TRACEFILE_HEADER_SIZE + UINT64(TRACEFILE_DEVICE_SIZE) * nDevices;
 }
 
-// Reads up to size bytes at offset; the number read, short at the end of
-// the file. FALSE when the handle cannot be positioned or read.
+// Reads up to size bytes at offset; *got is short at the end of the file.
+// FALSE when the handle cannot be positioned or read.
 BOOL ReadAt(HANDLE h, UINT64 offset, void* p, DWORD size, DWORD* got) {
     if (offset > UINT64(INT64_MAX)) {
         SetLastError(ERROR_NEGATIVE_SEEK);
@@ -49,32 +49,25 @@ BOOL CTraceBlockReader::Open(CTraceFile& file, Direction direction) {
     Close();
     STraceFileHeader header;
     {
-        // The count, and the header that goes with it, under the file's lock:
-        // an append in between could not leave them out of step.
+        // The count and where the records lie, as the object knows them (a
+        // file repaired in memory differs from its disk header), with the
+        // file opened while no append can come in between.
         CSingleLock lock(&file.GetLock(), TRUE);
         if (!file.IsOpen()) {
             SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;
         }
+        header = file.GetHeader();
         m_hFile = CreateFileW(file.GetPath(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
         if (m_hFile == INVALID_HANDLE_VALUE) return FALSE;
-        m_nCount = file.GetRecordCount();
-        DWORD got = 0;
-        if (!ReadAt(m_hFile, 0, &header, TRACEFILE_HEADER_SIZE, &got)) {
-            DWORD err = GetLastError();
-            Close();
-            SetLastError(err);
-            return FALSE;
-        }
-        if (got != TRACEFILE_HEADER_SIZE || header.wSize != TRACEFILE_HEADER_SIZE ||
-            header.dwVersion != TRACEFILE_VERSION || header.wDevices > TRACEFILE_MAX_DEVICES ||
-            (m_nCount && header.qwFirst < DevicesEnd(header.wDevices)) ||
-            (header.qwMarkers && header.qwMarkers < header.qwFirst)) {
-            Close();
-            SetLastError(ERROR_BAD_FORMAT);
-            return FALSE;
-        }
+    }
+    m_nCount = header.dwRecords;
+    if (m_nCount && (header.qwFirst < DevicesEnd(header.wDevices) ||
+                     (header.qwMarkers && header.qwMarkers < header.qwFirst))) {
+        Close();
+        SetLastError(ERROR_BAD_FORMAT);
+        return FALSE;
     }
     m_qwFirst = header.qwFirst;
     m_qwLimit = header.qwMarkers ? header.qwMarkers : UINT64_MAX;

@@ -138,6 +138,27 @@ TEST_F(TraceReaderTest, ReadsTheRecordsHeldAtItsStartWhileAnotherAppends) {
     EXPECT_TRUE(writer.Close());
 }
 
+// A file left unclosed by a crash, read-only, with its last record cut
+// short: the object repairs it in memory only, and the reader covers the
+// whole records the object found, not the disk header's empty count.
+TEST_F(TraceReaderTest, ACrashedReadOnlyFileIsReadAsRepairedInMemory) {
+    constexpr DWORD kCount = 5000;
+    {
+        CTraceFile w;
+        Write(w, kCount);
+        fs::copy_file(dir / "t.qtf", dir / "crashed.qtf");
+    }
+    fs::resize_file(dir / "crashed.qtf", fs::file_size(dir / "crashed.qtf") - 3);
+    fs::permissions(dir / "crashed.qtf",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    path = qx::WinPath((dir / "crashed.qtf").string());
+    CTraceFile file;
+    ASSERT_TRUE(OpenForRead(file));
+    ASSERT_EQ(file.GetRecordCount(), kCount - 1);
+    EXPECT_EQ(ReadAll(file, CTraceBlockReader::Forward), kCount - 1);
+    EXPECT_EQ(ReadAll(file, CTraceBlockReader::Backward), kCount - 1);
+}
+
 TEST_F(TraceReaderTest, AnEmptyFileEndsAtOnce) {
     WriteClosed(0);
     CTraceFile file;
