@@ -217,6 +217,13 @@ int WINAPI StartPage(HDC hdc);
 int WINAPI EndPage(HDC hdc);
 int WINAPI SetAbortProc(HDC hdc, ABORTPROC proc);
 
+// ---- resources ---------------------------------------------------------------------
+// GR_GDIOBJECTS: the GDI objects the process holds now (device contexts,
+// pens, brushes, fonts, bitmaps, regions, palettes; stock objects not
+// counted). Other kinds give 0 with ERROR_INVALID_PARAMETER; a handle other
+// than the current process's gives 0 with ERROR_INVALID_HANDLE.
+DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags);
+
 } // extern "C"
 
 #define CreateDC CreateDCW

@@ -49,6 +49,10 @@
 #define SYSTEM_FIXED_FONT 16
 #define DEFAULT_GUI_FONT 17
 #define DC_BRUSH 18
+
+// GetGuiResources
+#define GR_GDIOBJECTS 0
+#define GR_USEROBJECTS 1
 #define DC_PEN 19
 
 // ---- pens --------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "GridCtrl.h"
 #include "display/clipboard.h"
 #include "gdi/gdi_qx.h"
+#include "testkit/drawrecorder.h"
 #include "testkit/testkit.h"
 #include "ui/render.h"
 
@@ -958,3 +959,78 @@ TEST_F(GridFixture, PrintsThroughTheViewSteps) {
 #endif
 
 } // namespace
+
+// Row and column positions follow every change of a size, whatever the
+// order of the changes: the total, the scroll range, and the cell under a
+// point agree with the sizes added up afresh.
+TEST_F(GridFixture, PositionsFollowSizesSetInAnyOrder) {
+    grid.SetRowCount(60);
+    grid.SetColumnCount(4);
+    grid.SetFixedRowCount(1);
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        long total = 0;
+        for (int r = 0; r < grid.GetRowCount(); ++r) total += grid.GetRowHeight(r);
+        EXPECT_EQ(grid.GetVirtualHeight(), total);
+        long width = 0;
+        for (int c = 0; c < grid.GetColumnCount(); ++c) width += grid.GetColumnWidth(c);
+        EXPECT_EQ(grid.GetVirtualWidth(), width);
+        SCROLLINFO si{};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_RANGE;
+        ASSERT_TRUE(grid.GetScrollInfo(SB_VERT, &si));
+        EXPECT_EQ(si.nMax, total - grid.GetRowHeight(0) - 1);
+        // The point just inside the top of each visible row lies in it.
+        grid.SendMessage(WM_VSCROLL, SB_TOP, 0);
+        CRect client;
+        grid.GetClientRect(&client);
+        long y = 0;
+        for (int r = 0; r < grid.GetRowCount() && y < client.bottom; y += grid.GetRowHeight(r), ++r) {
+            if (grid.GetRowHeight(r) == 0) continue;
+            EXPECT_EQ(grid.GetCellFromPt(CPoint(70, int(y))).row, r) << r;
+        }
+    };
+    for (int r = 59; r >= 0; --r) grid.SetRowHeight(r, 10 + r % 7);
+    check("backwards");
+    for (int k = 0; k < 60; ++k) grid.SetRowHeight(k * 37 % 60, 5 + k % 11);
+    check("scattered");
+    grid.SetRowHeight(3, 0);
+    grid.SetColumnWidth(0, 70);
+    grid.SetColumnWidth(2, 15);
+    check("a hidden row and two widths");
+    grid.InsertRow(u"new", 2);
+    grid.SetRowHeight(2, 33);
+    grid.DeleteRow(10);
+    check("a row inserted and one deleted");
+    grid.SetItemText(5, 1, u"a\nthree\nlines");
+    grid.AutoSizeRow(5);
+    check("a row sized to its text");
+}
+
+// Painting the grid (cells, headings, focus, selection, title tips' fonts)
+// and printing it give back every GDI object they make.
+TEST_F(GridFixture, PaintingAndPrintingLeaveNoGdiObjectBehind) {
+    Fill(40, 5);
+    grid.SetItemBkColour(3, 2, RGB(200, 220, 255));
+    grid.SetFocusCell(2, 2);
+    grid.SetSelectedRange(2, 1, 4, 3);
+    tk::Pump();
+    const DWORD before = tk::GdiObjectCount();
+    auto calls = tk::RecordPaint(grid.GetSafeHwnd());
+    EXPECT_FALSE(tk::CallsOf(calls, qx::gdi::DrawOp::TextInRect).empty()) << "the grid drew no cell text";
+    grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    tk::Pump();
+    EXPECT_EQ(tk::GdiObjectCount(), before) << "painting";
+
+    std::string path = (std::filesystem::temp_directory_path() / ("grid-gdi-" + std::to_string(getpid()) + ".pdf")).string();
+    HDC hdc = qx::gdi::CreatePdfPrinterDC(path.c_str(), 2100, 2970, false);
+    ASSERT_NE(hdc, nullptr);
+    {
+        CDC dc;
+        dc.Attach(hdc);
+        EXPECT_GE(grid.PrintToDC(&dc, u"Leak check"), 1);
+        dc.DeleteDC();
+    }
+    std::filesystem::remove(path);
+    EXPECT_EQ(tk::GdiObjectCount(), before) << "printing";
+}
