@@ -1,6 +1,7 @@
 // Docking and floating bars: the frame's side for each bar, mini frames
 // for floating ones, showing and hiding bars.
 #include "mfc/bars_control.h"
+#include "mfc/wnd_state.h"
 
 IMPLEMENT_DYNCREATE(CMiniFrameWnd, CFrameWnd)
 
@@ -23,7 +24,7 @@ BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWin
                                       MFS_BLOCKSYSMENU)) |
                   WS_POPUP | WS_CAPTION;
     return CWnd::CreateEx(dwExStyle | WS_EX_TOOLWINDOW, lpClassName, lpWindowName, style, rect.left, rect.top,
-                          rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                          qx::CreationWidth(rect), qx::CreationHeight(rect), qx::SafeHwnd(pParentWnd),
                           (HMENU)(UINT_PTR)nID, nullptr);
 }
 

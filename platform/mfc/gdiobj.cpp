@@ -170,7 +170,7 @@ BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush) {
     return Attach(::CreateBrushIndirect(lpLogBrush));
 }
 BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) {
-    return pBitmap ? Attach(::CreatePatternBrush((HBITMAP)pBitmap->GetSafeHandle())) : FALSE;
+    return pBitmap ? Attach(::CreatePatternBrush((HBITMAP)qx::SafeHandle(pBitmap))) : FALSE;
 }
 BOOL CBrush::CreateSysColorBrush(int nIndex) {
     // A brush of its own (deleting it must not delete the shared system one).
@@ -243,7 +243,7 @@ BOOL CBitmap::CreateBitmapIndirect(LPBITMAP lpBitmap) {
     return Attach(::CreateBitmapIndirect(lpBitmap));
 }
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight) {
-    return Attach(::CreateCompatibleBitmap(pDC->GetSafeHdc(), nWidth, nHeight));
+    return Attach(::CreateCompatibleBitmap(qx::SafeHdc(pDC), nWidth, nHeight));
 }
 BOOL CBitmap::CreateDiscardableBitmap(CDC* pDC, int nWidth, int nHeight) {
     return CreateCompatibleBitmap(pDC, nWidth, nHeight);
@@ -300,14 +300,14 @@ void CRgn::SetRectRgn(LPCRECT lpRect) {
     ::SetRectRgn((HRGN)m_hObject, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
 }
 int CRgn::CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode) {
-    return ::CombineRgn((HRGN)m_hObject, (HRGN)pRgn1->GetSafeHandle(), (HRGN)pRgn2->GetSafeHandle(),
+    return ::CombineRgn((HRGN)m_hObject, (HRGN)qx::SafeHandle(pRgn1), (HRGN)qx::SafeHandle(pRgn2),
                         nCombineMode);
 }
 int CRgn::CopyRgn(const CRgn* pRgnSrc) {
-    return ::CombineRgn((HRGN)m_hObject, (HRGN)pRgnSrc->GetSafeHandle(), nullptr, RGN_COPY);
+    return ::CombineRgn((HRGN)m_hObject, (HRGN)qx::SafeHandle(pRgnSrc), nullptr, RGN_COPY);
 }
 BOOL CRgn::EqualRgn(const CRgn* pRgn) const {
-    return ::EqualRgn((HRGN)m_hObject, (HRGN)pRgn->GetSafeHandle());
+    return ::EqualRgn((HRGN)m_hObject, (HRGN)qx::SafeHandle(pRgn));
 }
 int CRgn::OffsetRgn(int x, int y) {
     return ::OffsetRgn((HRGN)m_hObject, x, y);

@@ -366,6 +366,31 @@ TEST(Wnd, CenterWindowCentresAChildInItsParent) {
     EXPECT_EQ(child.m_hWnd, nullptr); // destroyed with its parent, detached
 }
 
+TEST(Wnd, CenterWindowCentresAPopupOnItsOwnerOrOnTheGivenWindow) {
+    CTrackWnd owner;
+    MakeTop(&owner);
+    CWnd other;
+    ASSERT_TRUE(
+        other.CreateEx(0, AFX_WND, u"other", WS_POPUP | WS_VISIBLE, 600, 400, 200, 100, nullptr, nullptr));
+    CWnd popup;
+    ASSERT_TRUE(
+        popup.CreateEx(0, AFX_WND, u"p", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, owner.m_hWnd, nullptr));
+    const struct {
+        CWnd* alternate;
+        CWnd* expectedCentre;
+    } cases[] = {{nullptr, &owner}, {&other, &other}};
+    for (const auto& c : cases) {
+        popup.CenterWindow(c.alternate);
+        CRect centre, r;
+        c.expectedCentre->GetWindowRect(&centre);
+        popup.GetWindowRect(&r);
+        EXPECT_EQ(r.CenterPoint(), centre.CenterPoint()) << (c.alternate ? "given window" : "owner");
+    }
+    popup.DestroyWindow();
+    other.DestroyWindow();
+    owner.DestroyWindow();
+}
+
 // A parent whose PreTranslateMessage eats key messages of its children.
 class CEatKeys : public CWnd {
 public:
