@@ -27,8 +27,7 @@ template <class T> T* Opaque(T* p) {
     return p;
 }
 
-// Temporary GDI objects by (class, handle): asking for a pen and for a plain
-// object of one handle gives two objects of the right classes.
+// Temporary GDI objects by (class, handle).
 struct GdiTemps {
     std::map<std::pair<const CRuntimeClass*, void*>, CGdiObject*> objects;
     ~GdiTemps() { Clear(); }
@@ -74,8 +73,27 @@ HGDIOBJ CGdiObject::GetSafeHandle() const {
     return self ? self->m_hObject : nullptr;
 }
 
+// A temporary of the handle's own class, so that the usual downcast of what
+// SelectObject and SelectStockObject give (`(CFont*)dc.SelectStockObject(...)`)
+// names an object of that class.
 CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) {
-    return TempObject<CGdiObject>(hObject);
+    switch (::GetObjectType(hObject)) {
+    case OBJ_PEN:
+    case OBJ_EXTPEN:
+        return TempObject<CPen>(hObject);
+    case OBJ_BRUSH:
+        return TempObject<CBrush>(hObject);
+    case OBJ_FONT:
+        return TempObject<CFont>(hObject);
+    case OBJ_BITMAP:
+        return TempObject<CBitmap>(hObject);
+    case OBJ_REGION:
+        return TempObject<CRgn>(hObject);
+    case OBJ_PAL:
+        return TempObject<CPalette>(hObject);
+    default:
+        return TempObject<CGdiObject>(hObject);
+    }
 }
 
 void PASCAL CGdiObject::DeleteTempMap() {
