@@ -3,6 +3,7 @@
 #include "GridCtrl.h"
 #include "display/clipboard.h"
 #include "gdi/gdi_qx.h"
+#include "testkit/test_windows.h"
 #include "testkit/testkit.h"
 #include "ui/render.h"
 
