@@ -4,7 +4,6 @@
 // registrations and user data.
 #include "x25_decoder.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace qxdec {
