@@ -193,9 +193,11 @@ TEST(Wnd, FromHandleGivesTemporariesUntilTheTempMapIsDeleted) {
     CWnd* t3 = CWnd::FromHandle(plain);
     EXPECT_EQ(t3->m_hWnd, plain);
 
-    // A null pointer's GetSafeHwnd is null (code relies on it).
-    std::vector<CWnd*> noWindow{nullptr};
-    EXPECT_EQ(noWindow[0]->GetSafeHwnd(), nullptr);
+    // The free getter takes a pointer that may be null (a member call
+    // through null would be undefined).
+    std::vector<CWnd*> maybe{nullptr, &w};
+    EXPECT_EQ(qx::SafeHwnd(maybe[0]), nullptr);
+    EXPECT_EQ(qx::SafeHwnd(maybe[1]), w.m_hWnd);
     w.DestroyWindow();
 }
 
