@@ -4,16 +4,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 using namespace qx::filter;
 
 namespace {
 
 // The record is packed: its arrays are written through the member itself,
-// never through a reference or pointer that would claim 4-byte alignment.
+// never through a reference or pointer that would claim 4-byte alignment
+// (std::size would bind one), and counted with sizeof.
+#define QX_COUNT_OF(flags) (sizeof(flags) / sizeof((flags)[0]))
 #define QX_SET_ALL(flags, value)                                                                             \
-    for (size_t i_ = 0; i_ < std::size(flags); ++i_)                                                         \
+    for (size_t i_ = 0; i_ < QX_COUNT_OF(flags); ++i_)                                                       \
     (flags)[i_] = (value)
 
 // Clears the flags and sets those of the list's codes; codes beyond the
@@ -22,7 +23,7 @@ namespace {
     do {                                                                                                     \
         QX_SET_ALL(flags, 0);                                                                                \
         forEach(list, [&](unsigned code_) {                                                                  \
-            if (code_ < std::size(flags)) (flags)[code_] = 1;                                                \
+            if (code_ < QX_COUNT_OF(flags)) (flags)[code_] = 1;                                              \
         });                                                                                                  \
     } while (0)
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ std::string Narrow(const CString& s) {
 }
 
 // An older-layout information: every named field distinct, the bytes in
-// between set to a filler that no field may pick up.
+// between set to a filler that no field may pick up. A length shorter than
+// the fields still gets room for them; the decoder is told the length.
 std::vector<BYTE> OlderLayout(int length, WORD version) {
-    std::vector<BYTE> b(length, 0xEE);
+    std::vector<BYTE> b(std::max(length, 61), 0xEE);
     PutU16(b, 0, version);
     PutU32(b, 2, 123456789);
     PutU16(b, 8, 0x1234);
@@ -61,7 +63,7 @@ std::vector<BYTE> NewerLayout(int length) {
 
 TEST(HxcfgDeviceInfo, OnlyLengths61_71_76AreDeviceInformation) {
     for (int length : {0, 60, 62, 70, 72, 75, 77}) {
-        std::vector<BYTE> b = OlderLayout(length ? length : 1, 1);
+        std::vector<BYTE> b = OlderLayout(length, 1);
         HXCFG_DEVICE_INFO info;
         info.wTypeCode = 99;
         EXPECT_FALSE(HxcfgDecodeDeviceInfo(b.data(), length, info)) << length;

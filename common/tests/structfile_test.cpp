@@ -168,7 +168,8 @@ TEST(StructFile, LoadAcceptsLayouts2To4AndRefusesTheRest) {
         f.SetText("kept");
         EXPECT_EQ(f.Load(path.c_str()), c.loads) << std::hex << c.version;
         EXPECT_FALSE(f.IsModified());
-        EXPECT_EQ(f.GetHeader().dwVersion, c.version) << "the header is read whatever the version";
+        EXPECT_EQ(DWORD{f.GetHeader().dwVersion}, c.version)
+            << "the header is read whatever the version"; // packed: by value
         if (c.loads) {
             EXPECT_EQ(BodyOf(f), body);
             EXPECT_STREQ(f.GetPath(), path.c_str());

@@ -6,6 +6,7 @@
 #include "../../decoder/filter_parse.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 using namespace filtertest;
@@ -263,8 +264,9 @@ TEST_F(Evaluation, InformationElements) {
     FILTER_INFO_ELEMENTS& q931 = s->infoElements[FILTER_PROT_Q931];
     q931.active = 1;
     for (FILTER_CODESET& cs : q931.codeset) {
-        std::fill(std::begin(cs.singleOctet), std::end(cs.singleOctet), 0);
-        std::fill(std::begin(cs.variable), std::end(cs.variable), 0);
+        // The record is packed: its word arrays are cleared bytewise.
+        std::memset(cs.singleOctet, 0, sizeof cs.singleOctet);
+        std::memset(cs.variable, 0, sizeof cs.variable);
     }
     auto setup = [](std::initializer_list<int> elements) {
         Rec rec = IFrame({0x08, 0x01, 0x05, 0x05});
@@ -306,7 +308,7 @@ TEST_F(Evaluation, AtMostFiftyElementsAreNoted) {
     s->infoElementsActive = 1;
     FILTER_INFO_ELEMENTS& q931 = s->infoElements[FILTER_PROT_Q931];
     q931.active = 1;
-    std::fill(std::begin(q931.codeset[0].variable), std::end(q931.codeset[0].variable), 0);
+    std::memset(q931.codeset[0].variable, 0, sizeof q931.codeset[0].variable);
     Rec rec = IFrame({0x08, 0x01, 0x05, 0x05});
     for (int i = 1; i <= 60; ++i)
         rec.Append({i, 0}); // elements 1 to 60, empty
@@ -365,8 +367,8 @@ TEST_F(Evaluation, V5Layer3Blocks) {
 
     // Elements: State (0x91) is noted as 0x10, Line-information (0x80) as 0x00.
     pstn.ieActive = 1;
-    std::fill(std::begin(pstn.singleOctet), std::end(pstn.singleOctet), 0);
-    std::fill(std::begin(pstn.variable), std::end(pstn.variable), 0);
+    std::memset(pstn.singleOctet, 0, sizeof pstn.singleOctet);
+    std::memset(pstn.variable, 0, sizeof pstn.variable);
     pstn.singleOctet[0x10] = 1;
     EXPECT_EQ(Judge(V5Frame(8176, {0x00, 0x03}, 0x02, {0x91}), 1), 1);
     EXPECT_EQ(Judge(V5Frame(8176, {0x00, 0x03}, 0x02, {0x80}), 1), 0);

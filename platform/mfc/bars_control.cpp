@@ -140,7 +140,9 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
     CWnd* pTarget = GetOwner();
     if (!pTarget) pTarget = GetParentFrame();
     if (!pTarget) pTarget = GetParent();
-    if (pTarget) OnUpdateCmdUI(static_cast<CFrameWnd*>(pTarget), (BOOL)wParam);
+    // The target is often a dialog: it travels as the CFrameWnd* of the
+    // signature and is used as a CCmdTarget only, so it is not downcast.
+    if (pTarget) OnUpdateCmdUI(reinterpret_cast<CFrameWnd*>(pTarget), (BOOL)wParam);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // for floating ones, showing and hiding bars.
 #include "mfc/bars_control.h"
 #include "mfc/bars_dockbar.h"
+#include "mfc/wnd_state.h"
 
 IMPLEMENT_DYNCREATE(CMiniFrameWnd, CFrameWnd)
 
@@ -24,7 +25,7 @@ BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWin
                                       MFS_BLOCKSYSMENU)) |
                   WS_POPUP | WS_CAPTION;
     return CWnd::CreateEx(dwExStyle | WS_EX_TOOLWINDOW, lpClassName, lpWindowName, style, rect.left, rect.top,
-                          rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                          qx::CreationWidth(rect), qx::CreationHeight(rect), qx::SafeHwnd(pParentWnd),
                           (HMENU)(UINT_PTR)nID, nullptr);
 }
 

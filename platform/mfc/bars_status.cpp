@@ -259,7 +259,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle,
     {
         qx::WindowCreateScope scope(this);
         HINSTANCE hInst = AfxFindResourceHandle(lpszTemplateName, RT_DIALOG);
-        hWnd = ::CreateDialogParamW(hInst, lpszTemplateName, pParentWnd->m_hWnd, AfxDlgProc, 0);
+        hWnd = ::CreateDialogParamW(hInst, lpszTemplateName, qx::SafeHwnd(pParentWnd), AfxDlgProc, 0);
         hooked = scope.Hooked();
     }
     if (!hooked || !hWnd) return FALSE;

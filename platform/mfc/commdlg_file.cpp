@@ -65,7 +65,7 @@ CFileDialog::~CFileDialog() {
 INT_PTR CFileDialog::DoModal() {
     HWND top = nullptr;
     CWnd* owner = CWnd::GetSafeOwner(m_pParentWnd, &top);
-    m_ofn.hwndOwner = owner ? owner->GetSafeHwnd() : nullptr;
+    m_ofn.hwndOwner = qx::SafeHwnd(owner);
     CFileDialog* outer = tlsStarting;
     tlsStarting = this;
     BOOL ok = m_bOpenFileDialog ? GetOpenFileNameW(&m_ofn) : GetSaveFileNameW(&m_ofn);
@@ -96,10 +96,18 @@ UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM 
         auto* n = (const OFNOTIFYW*)lParam;
         if (!p || !n) return 0;
         switch (n->hdr.code) {
-        case CDN_INITDONE: p->OnInitDone(); return TRUE;
-        case CDN_SELCHANGE: p->OnFileNameChange(); return TRUE;
-        case CDN_FOLDERCHANGE: p->OnFolderChange(); return TRUE;
-        case CDN_TYPECHANGE: p->OnTypeChange(); return TRUE;
+        case CDN_INITDONE:
+            p->OnInitDone();
+            return TRUE;
+        case CDN_SELCHANGE:
+            p->OnFileNameChange();
+            return TRUE;
+        case CDN_FOLDERCHANGE:
+            p->OnFolderChange();
+            return TRUE;
+        case CDN_TYPECHANGE:
+            p->OnTypeChange();
+            return TRUE;
         case CDN_FILEOK:
             SetWindowLongPtrW(hWnd, DWLP_MSGRESULT, p->OnFileNameOK() ? 1 : 0);
             return TRUE;
@@ -108,7 +116,9 @@ UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM 
     return 0;
 }
 
-BOOL CFileDialog::OnFileNameOK() { return FALSE; }
+BOOL CFileDialog::OnFileNameOK() {
+    return FALSE;
+}
 void CFileDialog::OnInitDone() {}
 void CFileDialog::OnFileNameChange() {}
 void CFileDialog::OnFolderChange() {}
@@ -154,7 +164,9 @@ CString CFileDialog::GetFileTitle() const {
     return dot < 0 ? name : name.Left(dot);
 }
 
-CString CFileDialog::GetFolderPath() const { return m_hWnd ? Ask(m_hWnd, CDM_GETFOLDERPATH) : CString(); }
+CString CFileDialog::GetFolderPath() const {
+    return m_hWnd ? Ask(m_hWnd, CDM_GETFOLDERPATH) : CString();
+}
 
 CString CFileDialog::GetNextPathName(POSITION& pos) const {
     auto* p = (const WCHAR*)pos;
@@ -163,7 +175,8 @@ CString CFileDialog::GetNextPathName(POSITION& pos) const {
         return CString();
     }
     const WCHAR* base = m_ofn.lpstrFile;
-    bool multi = (m_ofn.Flags & OFN_ALLOWMULTISELECT) && m_ofn.nFileOffset > 0 && base[m_ofn.nFileOffset - 1] == 0;
+    bool multi =
+        (m_ofn.Flags & OFN_ALLOWMULTISELECT) && m_ofn.nFileOffset > 0 && base[m_ofn.nFileOffset - 1] == 0;
     if (!multi) {
         pos = nullptr;
         return CString(base);

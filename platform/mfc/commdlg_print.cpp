@@ -16,8 +16,10 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
     m_pParentWnd = pParentWnd;
     m_pd.lStructSize = sizeof m_pd;
     m_pd.Flags = dwFlags | PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK;
-    if (bPrintSetupOnly) m_pd.Flags |= PD_PRINTSETUP;
-    else m_pd.Flags |= PD_RETURNDC;
+    if (bPrintSetupOnly)
+        m_pd.Flags |= PD_PRINTSETUP;
+    else
+        m_pd.Flags |= PD_RETURNDC;
     m_pd.lpfnPrintHook = HookProc;
     m_pd.lpfnSetupHook = HookProc;
     m_pd.nCopies = 1;
@@ -31,7 +33,7 @@ CPrintDialog::~CPrintDialog() = default;
 INT_PTR CPrintDialog::DoModal() {
     HWND top = nullptr;
     CWnd* owner = CWnd::GetSafeOwner(m_pParentWnd, &top);
-    m_pd.hwndOwner = owner ? owner->GetSafeHwnd() : nullptr;
+    m_pd.hwndOwner = qx::SafeHwnd(owner);
     CPrintDialog* outer = tlsStarting;
     tlsStarting = this;
     BOOL ok = PrintDlgW(&m_pd);
@@ -104,13 +106,20 @@ CString CPrintDialog::DevName(int which) const {
     if (off >= 4 && off < chars) {
         const WCHAR* s = (const WCHAR*)dn + off;
         size_t n = 0;
-        while (off + n < chars && s[n]) ++n;
+        while (off + n < chars && s[n])
+            ++n;
         if (off + n < chars) out = CString(s, (int)n);
     }
     GlobalUnlock(m_pd.hDevNames);
     return out;
 }
 
-CString CPrintDialog::GetDriverName() const { return DevName(0); }
-CString CPrintDialog::GetDeviceName() const { return DevName(1); }
-CString CPrintDialog::GetPortName() const { return DevName(2); }
+CString CPrintDialog::GetDriverName() const {
+    return DevName(0);
+}
+CString CPrintDialog::GetDeviceName() const {
+    return DevName(1);
+}
+CString CPrintDialog::GetPortName() const {
+    return DevName(2);
+}

@@ -146,13 +146,12 @@ BOOL CImageList::GetIconSize(int* cx, int* cy) const {
 
 int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask) {
     if (!pbmImage) return -1;
-    return ImageList_Add(m_hImageList, (HBITMAP)pbmImage->GetSafeHandle(),
-                         pbmMask ? (HBITMAP)pbmMask->GetSafeHandle() : nullptr);
+    return ImageList_Add(m_hImageList, (HBITMAP)qx::SafeHandle(pbmImage), (HBITMAP)qx::SafeHandle(pbmMask));
 }
 
 int CImageList::Add(CBitmap* pbmImage, COLORREF crMask) {
     if (!pbmImage) return -1;
-    return ImageList_AddMasked(m_hImageList, (HBITMAP)pbmImage->GetSafeHandle(), crMask);
+    return ImageList_AddMasked(m_hImageList, (HBITMAP)qx::SafeHandle(pbmImage), crMask);
 }
 
 int CImageList::Add(HICON hIcon) {
@@ -165,8 +164,8 @@ BOOL CImageList::Remove(int nImage) {
 
 BOOL CImageList::Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask) {
     if (!pbmImage) return FALSE;
-    return ImageList_Replace(m_hImageList, nImage, (HBITMAP)pbmImage->GetSafeHandle(),
-                             pbmMask ? (HBITMAP)pbmMask->GetSafeHandle() : nullptr);
+    return ImageList_Replace(m_hImageList, nImage, (HBITMAP)qx::SafeHandle(pbmImage),
+                             (HBITMAP)qx::SafeHandle(pbmMask));
 }
 
 int CImageList::Replace(int nImage, HICON hIcon) {
@@ -175,5 +174,5 @@ int CImageList::Replace(int nImage, HICON hIcon) {
 
 BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) {
     if (!pDC) return FALSE;
-    return ImageList_Draw(m_hImageList, nImage, pDC->GetSafeHdc(), pt.x, pt.y, nStyle);
+    return ImageList_Draw(m_hImageList, nImage, qx::SafeHdc(pDC), pt.x, pt.y, nStyle);
 }

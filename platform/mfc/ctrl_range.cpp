@@ -195,7 +195,7 @@ UINT CSpinButtonCtrl::GetBase() const {
 }
 
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy) {
-    return CWnd::FromHandle((HWND)::SendMessageW(m_hWnd, UDM_SETBUDDY, (WPARAM)pWndBuddy->GetSafeHwnd(), 0));
+    return CWnd::FromHandle((HWND)::SendMessageW(m_hWnd, UDM_SETBUDDY, (WPARAM)qx::SafeHwnd(pWndBuddy), 0));
 }
 
 CWnd* CSpinButtonCtrl::GetBuddy() const {

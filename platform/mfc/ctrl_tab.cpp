@@ -74,7 +74,7 @@ CWnd* CTabCtrl::GetToolTips() const {
 }
 
 void CTabCtrl::SetToolTips(CWnd* pWndTip) {
-    ::SendMessageW(m_hWnd, TCM_SETTOOLTIPS, (WPARAM)pWndTip->GetSafeHwnd(), 0);
+    ::SendMessageW(m_hWnd, TCM_SETTOOLTIPS, (WPARAM)qx::SafeHwnd(pWndTip), 0);
 }
 
 int CTabCtrl::SetMinTabWidth(int cx) {

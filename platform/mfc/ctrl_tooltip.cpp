@@ -6,7 +6,7 @@
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 
 BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) {
-    HWND owner = pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr;
+    HWND owner = qx::SafeHwnd(pParentWnd);
     return CWnd::CreateEx(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | dwStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, nullptr);
 }
@@ -14,7 +14,7 @@ BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) {
 void CToolTipCtrl::FillInToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool) const {
     ti = TOOLINFO{};
     ti.cbSize = sizeof(TOOLINFO);
-    HWND hwnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
+    HWND hwnd = qx::SafeHwnd(pWnd);
     if (nIDTool == 0) {
         // The window is the tool; its parent relays the messages around it.
         HWND parent = hwnd ? ::GetParent(hwnd) : nullptr;
@@ -105,7 +105,7 @@ void CToolTipCtrl::UpdateTipText(UINT nIDText, CWnd* pWnd, UINT_PTR nIDTool) {
 
 BOOL CToolTipCtrl::HitTest(CWnd* pWnd, CPoint pt, LPTOOLINFO lpToolInfo) const {
     TTHITTESTINFO hi{};
-    hi.hwnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
+    hi.hwnd = qx::SafeHwnd(pWnd);
     hi.pt = pt;
     hi.ti.cbSize = sizeof(TOOLINFO);
     BOOL hit = (BOOL)::SendMessageW(m_hWnd, TTM_HITTESTW, 0, (LPARAM)&hi);

@@ -47,7 +47,7 @@ BOOL CDialog::CreateFromTemplate(LPCTSTR lpszTemplateName, LPCDLGTEMPLATE lpTemp
     bool hooked;
     {
         qx::WindowCreateScope scope(this);
-        HWND parent = pParentWnd->GetSafeHwnd();
+        HWND parent = qx::SafeHwnd(pParentWnd);
         if (lpTemplate) {
             hWnd = ::CreateDialogIndirectParamW(AfxGetResourceHandle(), lpTemplate, parent, AfxDlgProc, 0);
         } else {
@@ -96,7 +96,7 @@ INT_PTR CDialog::DoModal() {
     if (!m_lpszTemplateName && !m_lpDialogTemplate) return -1;
     // The owner: the parent's top-level window (or the main window), which
     // is disabled while the dialog runs.
-    HWND hWndParent = CWnd::GetSafeOwner(m_pParentWnd, &m_hWndTop)->GetSafeHwnd();
+    HWND hWndParent = qx::SafeHwnd(CWnd::GetSafeOwner(m_pParentWnd, &m_hWndTop));
     bool bEnableParent = false;
     if (hWndParent && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);

@@ -98,7 +98,7 @@ void CDocument::UpdateFrameCounts() {
     CPtrList frames;
     for (POSITION pos = GetFirstViewPosition(); pos;) {
         CView* pView = GetNextView(pos);
-        if (!pView->GetSafeHwnd() || !pView->IsWindowVisible()) continue;
+        if (!qx::SafeHwnd(pView) || !pView->IsWindowVisible()) continue;
         CFrameWnd* pFrame = pView->GetParentFrame();
         if (pFrame && !frames.Find(pFrame)) frames.AddTail(pFrame);
     }

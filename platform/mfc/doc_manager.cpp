@@ -171,7 +171,7 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFla
         buffer[(size_t)i] = fileName[i];
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = CWnd::GetSafeOwner(nullptr)->GetSafeHwnd();
+    ofn.hwndOwner = qx::SafeHwnd(CWnd::GetSafeOwner(nullptr));
     ofn.lpstrFilter = filter;
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = buffer.data();

@@ -49,8 +49,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*) {
 
 BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT, CMenu* pWindowMenu) {
     qx::RegisterMDIClientClass();
-    CLIENTCREATESTRUCT ccs{pWindowMenu ? (HANDLE)pWindowMenu->GetSafeHmenu() : nullptr,
-                           AFX_IDM_FIRST_MDICHILD};
+    CLIENTCREATESTRUCT ccs{(HANDLE)qx::SafeHmenu(pWindowMenu), AFX_IDM_FIRST_MDICHILD};
     m_hWndMDIClient = ::CreateWindowExW(
         WS_EX_CLIENTEDGE, u"MDIClient", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0,
         0, 0, 0, m_hWnd, (HMENU)(UINT_PTR)AFX_IDW_PANE_FIRST, AfxGetInstanceHandle(), &ccs);
@@ -86,13 +85,13 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
 }
 
 void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) {
-    ::SendMessageW(m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)pWndActivate->GetSafeHwnd(), 0);
+    ::SendMessageW(m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)qx::SafeHwnd(pWndActivate), 0);
 }
 void CMDIFrameWnd::MDIIconArrange() {
     ::SendMessageW(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
 }
 void CMDIFrameWnd::MDIMaximize(CWnd* pWnd) {
-    ::SendMessageW(m_hWndMDIClient, WM_MDIMAXIMIZE, (WPARAM)pWnd->GetSafeHwnd(), 0);
+    ::SendMessageW(m_hWndMDIClient, WM_MDIMAXIMIZE, (WPARAM)qx::SafeHwnd(pWnd), 0);
 }
 void CMDIFrameWnd::MDINext() {
     ::SendMessageW(m_hWndMDIClient, WM_MDINEXT, 0, 0);
@@ -101,12 +100,12 @@ void CMDIFrameWnd::MDIPrev() {
     ::SendMessageW(m_hWndMDIClient, WM_MDINEXT, 0, 1);
 }
 void CMDIFrameWnd::MDIRestore(CWnd* pWnd) {
-    ::SendMessageW(m_hWndMDIClient, WM_MDIRESTORE, (WPARAM)pWnd->GetSafeHwnd(), 0);
+    ::SendMessageW(m_hWndMDIClient, WM_MDIRESTORE, (WPARAM)qx::SafeHwnd(pWnd), 0);
 }
 CMenu* CMDIFrameWnd::MDISetMenu(CMenu* pFrameMenu, CMenu* pWindowMenu) {
     return CMenu::FromHandle((HMENU)::SendMessageW(m_hWndMDIClient, WM_MDISETMENU,
-                                                   (WPARAM)pFrameMenu->GetSafeHmenu(),
-                                                   (LPARAM)pWindowMenu->GetSafeHmenu()));
+                                                   (WPARAM)qx::SafeHmenu(pFrameMenu),
+                                                   (LPARAM)qx::SafeHmenu(pWindowMenu)));
 }
 void CMDIFrameWnd::MDITile() {
     ::SendMessageW(m_hWndMDIClient, WM_MDITILE, 0, 0);
@@ -259,8 +258,8 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     cs.style = (LONG)(dwStyle | WS_CHILD);
     cs.x = rect.left;
     cs.y = rect.top;
-    cs.cx = rect.right - rect.left;
-    cs.cy = rect.bottom - rect.top;
+    cs.cx = qx::CreationWidth(rect);
+    cs.cy = qx::CreationHeight(rect);
     cs.hwndParent = pParentWnd->m_hWndMDIClient;
     cs.hInstance = AfxGetInstanceHandle();
     cs.lpCreateParams = pContext;

@@ -9,6 +9,7 @@
 #include "mfc/module_state.h"
 #include "mfc/view_view.h"
 #include "mfc/winapp.h"
+#include "mfc/wnd_state.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -36,7 +37,7 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
 
 void AFXAPI AfxRepositionBars(CWnd* pWnd, UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag,
                               LPRECT lpRectParam, LPCRECT lpRectClient, BOOL bStretch) {
-    if (!pWnd || !pWnd->GetSafeHwnd()) return;
+    if (!qx::SafeHwnd(pWnd)) return;
     AFX_SIZEPARENTPARAMS layout{};
     layout.bStretch = bStretch;
     if (lpRectClient) {
@@ -102,7 +103,7 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     }
     m_strTitle = lpszWindowName ? lpszWindowName : u"";
     if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                  rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenu,
+                  qx::CreationWidth(rect), qx::CreationHeight(rect), qx::SafeHwnd(pParentWnd), hMenu,
                   (LPVOID)pContext)) {
         if (hMenu) ::DestroyMenu(hMenu);
         return FALSE;
@@ -120,7 +121,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     HMENU hMenu = ::LoadMenuW(hInst, MAKEINTRESOURCEW(nIDResource));
     m_strTitle = strTitle;
     if (!CreateEx(0, nullptr, strTitle, dwDefaultStyle, rectDefault.left, rectDefault.top, rectDefault.right,
-                  rectDefault.bottom, pParentWnd->GetSafeHwnd(), hMenu, (LPVOID)pContext)) {
+                  rectDefault.bottom, qx::SafeHwnd(pParentWnd), hMenu, (LPVOID)pContext)) {
         if (hMenu) ::DestroyMenu(hMenu);
         return FALSE;
     }

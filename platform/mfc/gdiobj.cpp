@@ -27,8 +27,7 @@ template <class T> T* Opaque(T* p) {
     return p;
 }
 
-// Temporary GDI objects by (class, handle): asking for a pen and for a plain
-// object of one handle gives two objects of the right classes.
+// Temporary GDI objects by (class, handle).
 struct GdiTemps {
     std::map<std::pair<const CRuntimeClass*, void*>, CGdiObject*> objects;
     ~GdiTemps() { Clear(); }
@@ -74,8 +73,27 @@ HGDIOBJ CGdiObject::GetSafeHandle() const {
     return self ? self->m_hObject : nullptr;
 }
 
+// A temporary of the handle's own class, so that the usual downcast of what
+// SelectObject and SelectStockObject give (`(CFont*)dc.SelectStockObject(...)`)
+// names an object of that class.
 CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) {
-    return TempObject<CGdiObject>(hObject);
+    switch (::GetObjectType(hObject)) {
+    case OBJ_PEN:
+    case OBJ_EXTPEN:
+        return TempObject<CPen>(hObject);
+    case OBJ_BRUSH:
+        return TempObject<CBrush>(hObject);
+    case OBJ_FONT:
+        return TempObject<CFont>(hObject);
+    case OBJ_BITMAP:
+        return TempObject<CBitmap>(hObject);
+    case OBJ_REGION:
+        return TempObject<CRgn>(hObject);
+    case OBJ_PAL:
+        return TempObject<CPalette>(hObject);
+    default:
+        return TempObject<CGdiObject>(hObject);
+    }
 }
 
 void PASCAL CGdiObject::DeleteTempMap() {
@@ -170,7 +188,7 @@ BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush) {
     return Attach(::CreateBrushIndirect(lpLogBrush));
 }
 BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) {
-    return pBitmap ? Attach(::CreatePatternBrush((HBITMAP)pBitmap->GetSafeHandle())) : FALSE;
+    return pBitmap ? Attach(::CreatePatternBrush((HBITMAP)qx::SafeHandle(pBitmap))) : FALSE;
 }
 BOOL CBrush::CreateSysColorBrush(int nIndex) {
     // A brush of its own (deleting it must not delete the shared system one).
@@ -243,7 +261,7 @@ BOOL CBitmap::CreateBitmapIndirect(LPBITMAP lpBitmap) {
     return Attach(::CreateBitmapIndirect(lpBitmap));
 }
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight) {
-    return Attach(::CreateCompatibleBitmap(pDC->GetSafeHdc(), nWidth, nHeight));
+    return Attach(::CreateCompatibleBitmap(qx::SafeHdc(pDC), nWidth, nHeight));
 }
 BOOL CBitmap::CreateDiscardableBitmap(CDC* pDC, int nWidth, int nHeight) {
     return CreateCompatibleBitmap(pDC, nWidth, nHeight);
@@ -300,14 +318,14 @@ void CRgn::SetRectRgn(LPCRECT lpRect) {
     ::SetRectRgn((HRGN)m_hObject, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
 }
 int CRgn::CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode) {
-    return ::CombineRgn((HRGN)m_hObject, (HRGN)pRgn1->GetSafeHandle(), (HRGN)pRgn2->GetSafeHandle(),
+    return ::CombineRgn((HRGN)m_hObject, (HRGN)qx::SafeHandle(pRgn1), (HRGN)qx::SafeHandle(pRgn2),
                         nCombineMode);
 }
 int CRgn::CopyRgn(const CRgn* pRgnSrc) {
-    return ::CombineRgn((HRGN)m_hObject, (HRGN)pRgnSrc->GetSafeHandle(), nullptr, RGN_COPY);
+    return ::CombineRgn((HRGN)m_hObject, (HRGN)qx::SafeHandle(pRgnSrc), nullptr, RGN_COPY);
 }
 BOOL CRgn::EqualRgn(const CRgn* pRgn) const {
-    return ::EqualRgn((HRGN)m_hObject, (HRGN)pRgn->GetSafeHandle());
+    return ::EqualRgn((HRGN)m_hObject, (HRGN)qx::SafeHandle(pRgn));
 }
 int CRgn::OffsetRgn(int x, int y) {
     return ::OffsetRgn((HRGN)m_hObject, x, y);

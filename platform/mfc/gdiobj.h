@@ -427,4 +427,15 @@ protected:
     HWND m_hWnd;
 };
 
+namespace qx {
+// The handles of GDI wrapper pointers that may be null (null for null); see
+// qx::SafeHwnd.
+inline HGDIOBJ SafeHandle(const CGdiObject* pObject) {
+    return pObject ? pObject->m_hObject : nullptr;
+}
+inline HDC SafeHdc(const CDC* pDC) {
+    return pDC ? pDC->m_hDC : nullptr;
+}
+} // namespace qx
+
 #pragma GCC visibility pop

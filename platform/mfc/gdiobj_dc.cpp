@@ -112,7 +112,7 @@ BOOL CDC::CreateIC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszO
     return Attach(::CreateICW(lpszDriverName, lpszDeviceName, lpszOutput, (const DEVMODEW*)lpInitData));
 }
 BOOL CDC::CreateCompatibleDC(CDC* pDC) {
-    return Attach(::CreateCompatibleDC(pDC->GetSafeHdc()));
+    return Attach(::CreateCompatibleDC(qx::SafeHdc(pDC)));
 }
 BOOL CDC::DeleteDC() {
     if (!m_hDC) return FALSE;
@@ -144,22 +144,22 @@ CBitmap* CDC::GetCurrentBitmap() const {
     return CBitmap::FromHandle((HBITMAP)::GetCurrentObject(m_hDC, OBJ_BITMAP));
 }
 CPen* CDC::SelectObject(CPen* pPen) {
-    return CPen::FromHandle((HPEN)::SelectObject(m_hDC, pPen->GetSafeHandle()));
+    return CPen::FromHandle((HPEN)::SelectObject(m_hDC, qx::SafeHandle(pPen)));
 }
 CBrush* CDC::SelectObject(CBrush* pBrush) {
-    return CBrush::FromHandle((HBRUSH)::SelectObject(m_hDC, pBrush->GetSafeHandle()));
+    return CBrush::FromHandle((HBRUSH)::SelectObject(m_hDC, qx::SafeHandle(pBrush)));
 }
 CFont* CDC::SelectObject(CFont* pFont) {
-    return CFont::FromHandle((HFONT)::SelectObject(m_hDC, pFont->GetSafeHandle()));
+    return CFont::FromHandle((HFONT)::SelectObject(m_hDC, qx::SafeHandle(pFont)));
 }
 CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
-    return CBitmap::FromHandle((HBITMAP)::SelectObject(m_hDC, pBitmap->GetSafeHandle()));
+    return CBitmap::FromHandle((HBITMAP)::SelectObject(m_hDC, qx::SafeHandle(pBitmap)));
 }
 int CDC::SelectObject(CRgn* pRgn) {
-    return (int)(INT_PTR)::SelectObject(m_hDC, pRgn->GetSafeHandle());
+    return (int)(INT_PTR)::SelectObject(m_hDC, qx::SafeHandle(pRgn));
 }
 CGdiObject* CDC::SelectObject(CGdiObject* pObject) {
-    return CGdiObject::FromHandle(::SelectObject(m_hDC, pObject->GetSafeHandle()));
+    return CGdiObject::FromHandle(::SelectObject(m_hDC, qx::SafeHandle(pObject)));
 }
 HGDIOBJ CDC::SelectObject(HGDIOBJ hObject) {
     return ::SelectObject(m_hDC, hObject);
@@ -169,8 +169,7 @@ CGdiObject* CDC::SelectStockObject(int nIndex) {
     return hObject ? CGdiObject::FromHandle(::SelectObject(m_hDC, hObject)) : nullptr;
 }
 CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground) {
-    return CPalette::FromHandle(
-        ::SelectPalette(m_hDC, (HPALETTE)pPalette->GetSafeHandle(), bForceBackground));
+    return CPalette::FromHandle(::SelectPalette(m_hDC, (HPALETTE)qx::SafeHandle(pPalette), bForceBackground));
 }
 UINT CDC::RealizePalette() {
     return ::RealizePalette(m_hDC);
@@ -364,10 +363,10 @@ BOOL CDC::RectVisible(LPCRECT lpRect) const {
     return ::RectVisible(m_hDC, lpRect);
 }
 int CDC::SelectClipRgn(CRgn* pRgn) {
-    return ::SelectClipRgn(m_hDC, (HRGN)pRgn->GetSafeHandle());
+    return ::SelectClipRgn(m_hDC, (HRGN)qx::SafeHandle(pRgn));
 }
 int CDC::SelectClipRgn(CRgn* pRgn, int nMode) {
-    return ::ExtSelectClipRgn(m_hDC, (HRGN)pRgn->GetSafeHandle(), nMode);
+    return ::ExtSelectClipRgn(m_hDC, (HRGN)qx::SafeHandle(pRgn), nMode);
 }
 int CDC::ExcludeClipRect(int x1, int y1, int x2, int y2) {
     return ::ExcludeClipRect(m_hDC, x1, y1, x2, y2);
@@ -438,10 +437,10 @@ BOOL CDC::PolyBezierTo(const POINT* lpPoints, int nCount) {
     return ::PolyBezierTo(m_hDC, lpPoints, (DWORD)nCount);
 }
 void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush) {
-    ::FillRect(m_hDC, lpRect, (HBRUSH)pBrush->GetSafeHandle());
+    ::FillRect(m_hDC, lpRect, (HBRUSH)qx::SafeHandle(pBrush));
 }
 void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush) {
-    ::FrameRect(m_hDC, lpRect, (HBRUSH)pBrush->GetSafeHandle());
+    ::FrameRect(m_hDC, lpRect, (HBRUSH)qx::SafeHandle(pBrush));
 }
 void CDC::InvertRect(LPCRECT lpRect) {
     ::InvertRect(m_hDC, lpRect);
@@ -515,37 +514,37 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF
     FillSolidRect(x, y + cy - 1, cx, 1, clrBottomRight);
 }
 BOOL CDC::FillRgn(CRgn* pRgn, CBrush* pBrush) {
-    return ::FillRgn(m_hDC, (HRGN)pRgn->GetSafeHandle(), (HBRUSH)pBrush->GetSafeHandle());
+    return ::FillRgn(m_hDC, (HRGN)qx::SafeHandle(pRgn), (HBRUSH)qx::SafeHandle(pBrush));
 }
 BOOL CDC::FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight) {
-    return ::FrameRgn(m_hDC, (HRGN)pRgn->GetSafeHandle(), (HBRUSH)pBrush->GetSafeHandle(), nWidth, nHeight);
+    return ::FrameRgn(m_hDC, (HRGN)qx::SafeHandle(pRgn), (HBRUSH)qx::SafeHandle(pBrush), nWidth, nHeight);
 }
 BOOL CDC::InvertRgn(CRgn* pRgn) {
-    return ::InvertRgn(m_hDC, (HRGN)pRgn->GetSafeHandle());
+    return ::InvertRgn(m_hDC, (HRGN)qx::SafeHandle(pRgn));
 }
 BOOL CDC::PaintRgn(CRgn* pRgn) {
-    return ::PaintRgn(m_hDC, (HRGN)pRgn->GetSafeHandle());
+    return ::PaintRgn(m_hDC, (HRGN)qx::SafeHandle(pRgn));
 }
 
 BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) {
     return ::PatBlt(m_hDC, x, y, nWidth, nHeight, dwRop);
 }
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop) {
-    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc, dwRop);
+    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, qx::SafeHdc(pSrcDC), xSrc, ySrc, dwRop);
 }
 BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
                      int nSrcHeight, DWORD dwRop) {
-    return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc, nSrcWidth, nSrcHeight,
+    return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, qx::SafeHdc(pSrcDC), xSrc, ySrc, nSrcWidth, nSrcHeight,
                         dwRop);
 }
 BOOL CDC::TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc,
                          int ySrc, int nSrcWidth, int nSrcHeight, UINT clrTransparent) {
-    return ::TransparentBlt(m_hDC, xDest, yDest, nDestWidth, nDestHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc,
+    return ::TransparentBlt(m_hDC, xDest, yDest, nDestWidth, nDestHeight, qx::SafeHdc(pSrcDC), xSrc, ySrc,
                             nSrcWidth, nSrcHeight, clrTransparent);
 }
 BOOL CDC::AlphaBlend(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
                      int nSrcWidth, int nSrcHeight, BLENDFUNCTION blend) {
-    return ::AlphaBlend(m_hDC, xDest, yDest, nDestWidth, nDestHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc,
+    return ::AlphaBlend(m_hDC, xDest, yDest, nDestWidth, nDestHeight, qx::SafeHdc(pSrcDC), xSrc, ySrc,
                         nSrcWidth, nSrcHeight, blend);
 }
 COLORREF CDC::GetPixel(int x, int y) const {
@@ -651,7 +650,7 @@ int CDC::EndDoc() {
 
 // ---- window DCs ----------------------------------------------------------------------------
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(pWnd->GetSafeHwnd()) {
+CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(qx::SafeHwnd(pWnd)) {
     if (!Attach(::BeginPaint(m_hWnd, &m_ps))) AfxThrowResourceException();
 }
 CPaintDC::~CPaintDC() {
@@ -659,14 +658,14 @@ CPaintDC::~CPaintDC() {
     Detach();
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(qx::SafeHwnd(pWnd)) {
     if (!Attach(::GetDC(m_hWnd))) AfxThrowResourceException();
 }
 CClientDC::~CClientDC() {
     ::ReleaseDC(m_hWnd, Detach());
 }
 
-CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(qx::SafeHwnd(pWnd)) {
     if (!Attach(::GetWindowDC(m_hWnd))) AfxThrowResourceException();
 }
 CWindowDC::~CWindowDC() {

@@ -6,7 +6,7 @@
 namespace {
 
 HBRUSH Handle(CBrush* pBrush) {
-    return pBrush ? (HBRUSH)pBrush->GetSafeHandle() : nullptr;
+    return (HBRUSH)qx::SafeHandle(pBrush);
 }
 
 // Inverts the frame of r, size thick, through the brush (PATINVERT).
@@ -54,7 +54,7 @@ BOOL CDC::DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH 
                         nFlags | DST_BITMAP);
 }
 BOOL CDC::DrawState(CPoint pt, CSize size, CBitmap* pBitmap, UINT nFlags, CBrush* pBrush) {
-    return DrawState(pt, size, pBitmap ? (HBITMAP)pBitmap->GetSafeHandle() : nullptr, nFlags, Handle(pBrush));
+    return DrawState(pt, size, (HBITMAP)qx::SafeHandle(pBitmap), nFlags, Handle(pBrush));
 }
 BOOL CDC::DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, HBRUSH hBrush) {
     return ::DrawStateW(m_hDC, hBrush, nullptr, (LPARAM)hIcon, 0, pt.x, pt.y, size.cx, size.cy,
@@ -83,5 +83,5 @@ BOOL CDC::DrawState(CPoint pt, CSize size, DRAWSTATEPROC lpDrawProc, LPARAM lDat
 }
 
 BOOL CPalette::CreateHalftonePalette(CDC* pDC) {
-    return Attach(::CreateHalftonePalette(pDC ? pDC->GetSafeHdc() : nullptr));
+    return Attach(::CreateHalftonePalette(qx::SafeHdc(pDC)));
 }

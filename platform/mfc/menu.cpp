@@ -165,7 +165,7 @@ BOOL CMenu::SetDefaultItem(UINT uItem, BOOL fByPos) {
 }
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
-    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd->GetSafeHwnd(), lpRect);
+    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, qx::SafeHwnd(pWnd), lpRect);
 }
 
 // ---- the menu side of CCmdUI ----------------------------------------------------------------
@@ -243,7 +243,7 @@ CMenu* CWnd::GetMenu() const {
     return CMenu::FromHandle(::GetMenu(m_hWnd));
 }
 BOOL CWnd::SetMenu(CMenu* pMenu) {
-    return ::SetMenu(m_hWnd, pMenu->GetSafeHmenu());
+    return ::SetMenu(m_hWnd, qx::SafeHmenu(pMenu));
 }
 void CWnd::DrawMenuBar() {
     ::DrawMenuBar(m_hWnd);

@@ -60,4 +60,12 @@ protected:
     bool m_bTemporary = false;
 };
 
+namespace qx {
+// The menu handle of a CMenu pointer that may be null (null for null); see
+// qx::SafeHwnd.
+inline HMENU SafeHmenu(const CMenu* pMenu) {
+    return pMenu ? pMenu->m_hMenu : nullptr;
+}
+} // namespace qx
+
 #pragma GCC visibility pop

@@ -140,7 +140,7 @@ BOOL CWinThread::DispatchThreadMessageEx(MSG* pMsg) {
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->hwnd == NULL && DispatchThreadMessageEx(pMsg)) return TRUE;
     CWnd* pMainWnd = GetMainWnd();
-    if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg)) return TRUE;
+    if (CWnd::WalkPreTranslateTree(qx::SafeHwnd(pMainWnd), pMsg)) return TRUE;
     // A modeless window outside the main window still gets the main
     // window's translation (its accelerators).
     if (pMainWnd && pMainWnd->m_hWnd && pMsg->hwnd) {

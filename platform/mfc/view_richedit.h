@@ -64,8 +64,11 @@ public:
     CRichEditView();
     ~CRichEditView() override;
 
+    // The view's window as a control: a wrapper over the same window (the
+    // view is no CRichEditCtrl object, so it is not cast to one).
     CRichEditCtrl& GetRichEditCtrl() const {
-        return *reinterpret_cast<CRichEditCtrl*>(const_cast<CRichEditView*>(this));
+        m_wndRichEdit.m_hWnd = m_hWnd;
+        return m_wndRichEdit;
     }
     // Applies m_nWordWrap (after changing it).
     virtual void WrapChanged();
@@ -89,6 +92,9 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     DECLARE_MESSAGE_MAP()
+
+private:
+    mutable CRichEditCtrl m_wndRichEdit; // GetRichEditCtrl's wrapper
 };
 
 #pragma GCC visibility pop

@@ -216,7 +216,7 @@ BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* 
     {
         qx::WindowCreateScope scope(this);
         HINSTANCE hInst = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
-        hWnd = ::CreateDialogParamW(hInst, m_lpszTemplateName, pParentWnd->m_hWnd, AfxDlgProc, 0);
+        hWnd = ::CreateDialogParamW(hInst, m_lpszTemplateName, qx::SafeHwnd(pParentWnd), AfxDlgProc, 0);
         hooked = scope.Hooked();
     }
     m_pCreateContext = nullptr;

@@ -65,7 +65,7 @@ int FrameworkMessageBox(LPCTSTR lpszPrompt, UINT nType, LPCTSTR caption) {
             break;
         }
     }
-    return ShowMessageBox(pOwner->GetSafeHwnd(), lpszPrompt ? lpszPrompt : u"", caption ? caption : u"",
+    return ShowMessageBox(qx::SafeHwnd(pOwner), lpszPrompt ? lpszPrompt : u"", caption ? caption : u"",
                           nType);
 }
 

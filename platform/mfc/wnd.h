@@ -362,6 +362,15 @@ private:
     bool m_bTemporary = false;
 };
 
+namespace qx {
+// The window handle of a CWnd pointer that may be null (null for null). Use
+// it instead of `pWnd->GetSafeHwnd()`: calling a member through a null
+// pointer is undefined, and the optimiser drops later null checks of pWnd.
+inline HWND SafeHwnd(const CWnd* pWnd) {
+    return pWnd ? pWnd->m_hWnd : nullptr;
+}
+} // namespace qx
+
 // The window procedure of every window with a permanent CWnd.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 WNDPROC AFXAPI AfxGetAfxWndProc();

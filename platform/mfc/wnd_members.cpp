@@ -90,13 +90,13 @@ CWnd* CWnd::GetParent() const {
     return FromHandle(::GetParent(m_hWnd));
 }
 CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
-    return FromHandle(::SetParent(m_hWnd, pWndNewParent->GetSafeHwnd()));
+    return FromHandle(::SetParent(m_hWnd, qx::SafeHwnd(pWndNewParent)));
 }
 CWnd* CWnd::GetOwner() const {
     return FromHandle(::GetWindow(m_hWnd, GW_OWNER));
 }
 void CWnd::SetOwner(CWnd* pOwnerWnd) {
-    ::SetWindowLongPtrW(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)pOwnerWnd->GetSafeHwnd());
+    ::SetWindowLongPtrW(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)qx::SafeHwnd(pOwnerWnd));
 }
 
 CWnd* CWnd::GetParentOwner() const {
@@ -154,10 +154,10 @@ CFrameWnd* CWnd::GetTopLevelFrame() const {
 }
 
 CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
-    HWND hWnd = pParent->GetSafeHwnd();
+    HWND hWnd = qx::SafeHwnd(pParent);
     if (!hWnd) {
         CWnd* pMain = AfxGetMainWnd();
-        hWnd = pMain->GetSafeHwnd();
+        hWnd = qx::SafeHwnd(pMain);
     }
     // The top-level window of the owner.
     while (hWnd && (::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD))
@@ -212,7 +212,7 @@ CWnd* CWnd::GetTopWindow() const {
     return FromHandle(::GetTopWindow(m_hWnd));
 }
 BOOL CWnd::IsChild(const CWnd* pWnd) const {
-    return ::IsChild(m_hWnd, pWnd->GetSafeHwnd());
+    return ::IsChild(m_hWnd, qx::SafeHwnd(pWnd));
 }
 CWnd* CWnd::ChildWindowFromPoint(POINT point) const {
     return FromHandle(::ChildWindowFromPoint(m_hWnd, point));
@@ -296,7 +296,7 @@ int CWnd::GetWindowTextLength() const {
     return ::GetWindowTextLengthW(m_hWnd);
 }
 void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
-    SendMessage(WM_SETFONT, (WPARAM)pFont->GetSafeHandle(), bRedraw);
+    SendMessage(WM_SETFONT, (WPARAM)qx::SafeHandle(pFont), bRedraw);
 }
 CFont* CWnd::GetFont() const {
     return CFont::FromHandle((HFONT)SendMessage(WM_GETFONT));
@@ -318,7 +318,7 @@ void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
                bRepaint);
 }
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
-    return ::SetWindowPos(m_hWnd, pWndInsertAfter->GetSafeHwnd(), x, y, cx, cy, nFlags);
+    return ::SetWindowPos(m_hWnd, qx::SafeHwnd(pWndInsertAfter), x, y, cx, cy, nFlags);
 }
 void CWnd::BringWindowToTop() {
     ::BringWindowToTop(m_hWnd);
@@ -344,10 +344,10 @@ void CWnd::ScreenToClient(LPRECT lpRect) const {
     ::ScreenToClient(m_hWnd, (LPPOINT)&lpRect->right);
 }
 void CWnd::MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const {
-    ::MapWindowPoints(m_hWnd, pwndTo->GetSafeHwnd(), lpPoint, nCount);
+    ::MapWindowPoints(m_hWnd, qx::SafeHwnd(pwndTo), lpPoint, nCount);
 }
 void CWnd::MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const {
-    ::MapWindowPoints(m_hWnd, pwndTo->GetSafeHwnd(), (LPPOINT)lpRect, 2);
+    ::MapWindowPoints(m_hWnd, qx::SafeHwnd(pwndTo), (LPPOINT)lpRect, 2);
 }
 BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const {
     return ::GetWindowPlacement(m_hWnd, lpwndpl);
@@ -358,7 +358,7 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl) {
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     DWORD dwStyle = GetStyle();
-    HWND hWndCenter = pAlternateOwner->GetSafeHwnd();
+    HWND hWndCenter = qx::SafeHwnd(pAlternateOwner);
     if (!pAlternateOwner) {
         hWndCenter = (dwStyle & WS_CHILD) ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
         if (hWndCenter) {
@@ -411,10 +411,10 @@ CDC* CWnd::GetWindowDC() {
     return CDC::FromHandle(::GetWindowDC(m_hWnd));
 }
 CDC* CWnd::GetDCEx(CRgn* prgnClip, DWORD flags) {
-    return CDC::FromHandle(::GetDCEx(m_hWnd, (HRGN)prgnClip->GetSafeHandle(), flags));
+    return CDC::FromHandle(::GetDCEx(m_hWnd, (HRGN)qx::SafeHandle(prgnClip), flags));
 }
 int CWnd::ReleaseDC(CDC* pDC) {
-    return ::ReleaseDC(m_hWnd, pDC->GetSafeHdc());
+    return ::ReleaseDC(m_hWnd, qx::SafeHdc(pDC));
 }
 void CWnd::UpdateWindow() {
     ::UpdateWindow(m_hWnd);
@@ -426,7 +426,7 @@ BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL bErase) {
     return ::GetUpdateRect(m_hWnd, lpRect, bErase);
 }
 int CWnd::GetUpdateRgn(CRgn* pRgn, BOOL bErase) {
-    if (!pRgn || !pRgn->GetSafeHandle()) return ERROR;
+    if (!pRgn || !qx::SafeHandle(pRgn)) return ERROR;
     RECT r{};
     if (!::GetUpdateRect(m_hWnd, &r, bErase)) {
         pRgn->SetRectRgn(0, 0, 0, 0);
@@ -447,7 +447,7 @@ void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase) {
         return;
     }
     std::vector<RECT> rects;
-    if (qx::gdi::GetRegionRects((HRGN)pRgn->GetSafeHandle(), rects))
+    if (qx::gdi::GetRegionRects((HRGN)qx::SafeHandle(pRgn), rects))
         for (const RECT& r : rects)
             ::InvalidateRect(m_hWnd, &r, bErase);
 }
@@ -460,12 +460,12 @@ void CWnd::ValidateRgn(CRgn* pRgn) {
         return;
     }
     std::vector<RECT> rects;
-    if (qx::gdi::GetRegionRects((HRGN)pRgn->GetSafeHandle(), rects))
+    if (qx::gdi::GetRegionRects((HRGN)qx::SafeHandle(pRgn), rects))
         for (const RECT& r : rects)
             ::ValidateRect(m_hWnd, &r);
 }
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn* prgnUpdate, UINT flags) {
-    return ::RedrawWindow(m_hWnd, lpRectUpdate, (HRGN)prgnUpdate->GetSafeHandle(), flags);
+    return ::RedrawWindow(m_hWnd, lpRectUpdate, (HRGN)qx::SafeHandle(prgnUpdate), flags);
 }
 
 // ---- scrolling ---------------------------------------------------------------------------------
@@ -518,7 +518,7 @@ void CWnd::ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect, LPCRECT lpClip
 }
 int CWnd::ScrollWindowEx(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRgn* prgnUpdate,
                          LPRECT lpRectUpdate, UINT flags) {
-    return ::ScrollWindowEx(m_hWnd, dx, dy, lpRectScroll, lpRectClip, (HRGN)prgnUpdate->GetSafeHandle(),
+    return ::ScrollWindowEx(m_hWnd, dx, dy, lpRectScroll, lpRectClip, (HRGN)qx::SafeHandle(prgnUpdate),
                             lpRectUpdate, flags);
 }
 
@@ -760,9 +760,9 @@ BOOL CWnd::PreTranslateInput(LPMSG lpMsg) {
 }
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
-    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, qx::SafeHwnd(pWndCtl), bPrevious));
 }
 
 CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const {
-    return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return FromHandle(::GetNextDlgGroupItem(m_hWnd, qx::SafeHwnd(pWndCtl), bPrevious));
 }

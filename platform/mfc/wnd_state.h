@@ -40,6 +40,16 @@ private:
     void* ctx_;
 };
 
+// The size CreateWindowEx gets for a creation rectangle. A default position
+// (CW_USEDEFAULT, as in CFrameWnd::rectDefault) gives the default size
+// CW_USEDEFAULT; right - left would overflow there.
+inline int CreationWidth(const RECT& rect) {
+    return rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.right - rect.left;
+}
+inline int CreationHeight(const RECT& rect) {
+    return rect.top == CW_USEDEFAULT ? CW_USEDEFAULT : rect.bottom - rect.top;
+}
+
 // Registers the AfxWnd class once.
 void RegisterAfxWndClass();
 

@@ -312,4 +312,23 @@ bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs) {
     }
 }
 
+int DestroyThreadWindows() {
+    std::vector<HWND> tops;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tops));
+    int destroyed = 0;
+    for (HWND hwnd : tops) {
+        // An owner destroys its owned windows first.
+        if (!IsWindow(hwnd)) continue;
+        DestroyWindow(hwnd);
+        ++destroyed;
+    }
+    return destroyed;
+}
+
 } // namespace qx::testkit

@@ -156,6 +156,13 @@ void SetPreTranslate(std::function<bool(MSG& msg)> filter);
 // result is cond's last value.
 bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs = 5000);
 
+// ---- cleaning up ----------------------------------------------------------------------------
+
+// Destroys the calling thread's top-level windows (with their children and
+// owned windows) and gives how many there were. Test programs run it after
+// each test, so that no window outlives the test whose objects it uses.
+int DestroyThreadWindows();
+
 } // namespace qx::testkit
 
 #pragma GCC visibility pop

@@ -160,7 +160,7 @@ TEST_F(ExportsLinkTest, CreateReportsTheLinkAndKeepsTheFirstCallbacks) {
     EXPECT_EQ(first[0].ctx, rec.Ctx());
     EXPECT_EQ(sim.PeerBaud(), 19200u);
 
-    Recorder second;
+    Recorder& second = AnotherRecorder();
     EXPECT_EQ(dll.CreateDevice(devId, second.Ctx(), Recorder::OnTrace, Recorder::OnMeasProt), int(com));
     ASSERT_TRUE(sim.Connect());
     sim.SendRecord(0x50, {1, 2, 3});
@@ -193,7 +193,7 @@ TEST_F(ExportsLinkTest, CloseSendsDiscAndEndsTheCallbacks) {
     // Closing every device frees the slots: the port opens again.
     ASSERT_TRUE(Open());
     EXPECT_TRUE(dll.CloseDevice(0xFFFFFFFF));
-    Recorder again;
+    Recorder& again = AnotherRecorder();
     EXPECT_EQ(dll.CreateDevice(devId, again.Ctx(), Recorder::OnTrace, Recorder::OnMeasProt), int(com));
     EXPECT_TRUE(again.WaitStatus(2));
     ASSERT_TRUE(sim.Connect());
@@ -226,7 +226,7 @@ TEST_F(ExportsLinkTest, OptionsSetTheRateAndTheTexts) {
         snprintf(opts, sizeof opts, k.options, com, com);
         std::string line = std::string("ZodovMDI.exe ") + opts;
         std::u16string wline(line.begin(), line.end());
-        Recorder r;
+        Recorder& r = AnotherRecorder();
         qx::SetCommandLine(wline.c_str());
         ASSERT_EQ(dll.CreateDevice(devId, r.Ctx(), Recorder::OnTrace, Recorder::OnMeasProt), int(com))
             << line;

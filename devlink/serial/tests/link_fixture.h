@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -171,12 +172,18 @@ protected:
     // A record built as the PC builds one for sending.
     static std::vector<BYTE> MakeSendRecord(DWORD devId, BYTE type, const Bytes& data);
     BOOL Send(BYTE type, const Bytes& data);
+    // Another recorder for CreateDevice; it lives until after TearDown has
+    // closed the device, whichever way the test ends.
+    Recorder& AnotherRecorder() { return others_.emplace_back(); }
 
     SerialDll& dll = SerialDll::Get();
     testersim::TesterSim sim;
     Recorder rec;
     DWORD com = 0;
     DWORD devId = 0;
+
+private:
+    std::list<Recorder> others_;
 };
 
 // The private folder of the link's log files.

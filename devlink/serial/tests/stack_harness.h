@@ -6,6 +6,7 @@
 
 #include "x75l2.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -51,7 +52,7 @@ public:
         p->bCode = PRIM_PDATA_I;
         p->bSender = PRIM_FROM_L1;
         p->wLen = WORD(frame.size());
-        memcpy(p->abData, frame.data(), frame.size());
+        std::copy(frame.begin(), frame.end(), p->abData);
         PostPrimitive(LAYER_X75, p);
         Dispatch();
     }
@@ -74,7 +75,7 @@ public:
         p->bSender = PRIM_FROM_HOST;
         p->wLen = WORD(data.size());
         memset(p->abData, 0, 4);
-        memcpy(p->abData + 4, data.data(), data.size());
+        std::copy(data.begin(), data.end(), p->abData + 4);
         SendPrimitive(LAYER_MANAGER, p);
         return true;
     }

@@ -104,9 +104,17 @@ TEST(SdlSmoke, FrameWindowUnderXvfb) {
     ASSERT_GT(n, 0);
     self[n] = 0;
     std::string output;
-    int status = RunCommand({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "env", "QX_DISPLAY=sdl", self,
-                             "--gtest_also_run_disabled_tests", "--gtest_filter=SdlSmokeChild.*"},
-                            output);
+    std::vector<std::string> command = {"xvfb-run",      "-a", "-s", "-screen 0 1024x768x24", "env",
+                                        "QX_DISPLAY=sdl"};
+    // Under LeakSanitizer (tools/check/sanitize.sh) the child would report
+    // what the X libraries leak: SDL loads and unloads them, so no frame is
+    // left to suppress by name. The child skips the leak check; this process
+    // keeps it.
+    if (const char* asan = getenv("ASAN_OPTIONS"))
+        command.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+    command.insert(command.end(),
+                   {self, "--gtest_also_run_disabled_tests", "--gtest_filter=SdlSmokeChild.*"});
+    int status = RunCommand(command, output);
     if (output.find("Xvfb failed to start") != std::string::npos ||
         output.find("couldn't open display") != std::string::npos)
         GTEST_SKIP() << "no X server could be started:\n" << output;

@@ -100,8 +100,9 @@ TEST(Images, SaveBitmapToBmpWritesAWindowsBitmap) {
     memcpy(&fh, f.data(), sizeof fh);
     memcpy(&ih, f.data() + 14, sizeof ih);
     EXPECT_EQ(fh.bfType, 0x4D42);
-    EXPECT_EQ(fh.bfSize, f.size());
-    EXPECT_EQ(fh.bfOffBits, 54u);
+    // The header is packed: its fields are compared by value.
+    EXPECT_EQ(DWORD{fh.bfSize}, f.size());
+    EXPECT_EQ(DWORD{fh.bfOffBits}, 54u);
     EXPECT_EQ(ih.biSize, 40u);
     EXPECT_EQ(ih.biWidth, 5);
     EXPECT_EQ(ih.biHeight, 3); // bottom-up

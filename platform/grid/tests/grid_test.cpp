@@ -4,6 +4,7 @@
 #include "display/clipboard.h"
 #include "gdi/gdi_qx.h"
 #include "testkit/drawrecorder.h"
+#include "testkit/test_windows.h"
 #include "testkit/testkit.h"
 #include "ui/render.h"
 

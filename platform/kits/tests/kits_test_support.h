@@ -4,6 +4,7 @@
 
 #include "afxwin.h"
 #include "mfc/dialog.h"
+#include "testkit/test_windows.h"
 #include "testkit/testkit.h"
 #include "ui/dialogs.h"
 #include "ui/render.h"

@@ -88,6 +88,19 @@ TEST(GdiObj, ObjectsOwnTheirHandlesAndTemporariesDoNot) {
     }
     EXPECT_EQ(GetObjectType(handle), 0u); // the owner deleted it
 
+    // A plain temporary is of the handle's class, so that the downcast of
+    // what SelectStockObject gives is sound.
+    CClientDC dc(nullptr);
+    CGdiObject* oldFont = dc.SelectStockObject(DEFAULT_GUI_FONT);
+    ASSERT_NE(oldFont, nullptr);
+    EXPECT_TRUE(oldFont->IsKindOf(RUNTIME_CLASS(CFont)));
+    CGdiObject* gui = dc.SelectObject(oldFont);
+    EXPECT_TRUE(gui->IsKindOf(RUNTIME_CLASS(CFont)));
+    EXPECT_EQ(gui, CFont::FromHandle((HFONT)GetStockObject(DEFAULT_GUI_FONT))) << "one temporary per handle";
+    EXPECT_TRUE(CGdiObject::FromHandle(GetStockObject(BLACK_PEN))->IsKindOf(RUNTIME_CLASS(CPen)));
+    EXPECT_TRUE(CGdiObject::FromHandle(GetStockObject(WHITE_BRUSH))->IsKindOf(RUNTIME_CLASS(CBrush)));
+    CGdiObject::DeleteTempMap();
+
     CPen pen;
     EXPECT_FALSE(pen.DeleteObject());
     HPEN raw = CreatePen(PS_SOLID, 1, kRed);

@@ -8,6 +8,7 @@
 #include "mfc/gdiobj.h"
 #include "mfc/winapp.h"
 #include "mfc/wnd.h"
+#include "testkit/test_windows.h"
 #include "ui/input.h"
 #include "ui/wm.h"
 

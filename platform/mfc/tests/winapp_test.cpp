@@ -306,6 +306,9 @@ TEST(WinApp, UserInterfaceThreadsHandleThreadMessages) {
     while (!PostThreadMessageW(t->m_nThreadID, WM_APP + 1, 3, 0) && GetTickCount() - start < 5000)
         Sleep(5);
     PostThreadMessageW(t->m_nThreadID, WM_APP + 1, 4, 0);
+    // A message outside the map goes through PreTranslateMessage to the
+    // thread's loop; the thread has no main window.
+    PostThreadMessageW(t->m_nThreadID, WM_APP + 2, 100, 0);
     PostThreadMessageW(t->m_nThreadID, WM_APP + 1, 0, 0);
     ASSERT_EQ(WaitForSingleObject(t->m_hThread, 5000), WAIT_OBJECT_0);
     DWORD code = 0;

@@ -193,9 +193,11 @@ TEST(Wnd, FromHandleGivesTemporariesUntilTheTempMapIsDeleted) {
     CWnd* t3 = CWnd::FromHandle(plain);
     EXPECT_EQ(t3->m_hWnd, plain);
 
-    // A null pointer's GetSafeHwnd is null (code relies on it).
-    std::vector<CWnd*> noWindow{nullptr};
-    EXPECT_EQ(noWindow[0]->GetSafeHwnd(), nullptr);
+    // The free getter takes a pointer that may be null (a member call
+    // through null would be undefined).
+    std::vector<CWnd*> maybe{nullptr, &w};
+    EXPECT_EQ(qx::SafeHwnd(maybe[0]), nullptr);
+    EXPECT_EQ(qx::SafeHwnd(maybe[1]), w.m_hWnd);
     w.DestroyWindow();
 }
 
@@ -364,6 +366,31 @@ TEST(Wnd, CenterWindowCentresAChildInItsParent) {
     EXPECT_EQ(r.top, (client.Height() - 50) / 2);
     w.DestroyWindow();
     EXPECT_EQ(child.m_hWnd, nullptr); // destroyed with its parent, detached
+}
+
+TEST(Wnd, CenterWindowCentresAPopupOnItsOwnerOrOnTheGivenWindow) {
+    CTrackWnd owner;
+    MakeTop(&owner);
+    CWnd other;
+    ASSERT_TRUE(
+        other.CreateEx(0, AFX_WND, u"other", WS_POPUP | WS_VISIBLE, 600, 400, 200, 100, nullptr, nullptr));
+    CWnd popup;
+    ASSERT_TRUE(
+        popup.CreateEx(0, AFX_WND, u"p", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, owner.m_hWnd, nullptr));
+    const struct {
+        CWnd* alternate;
+        CWnd* expectedCentre;
+    } cases[] = {{nullptr, &owner}, {&other, &other}};
+    for (const auto& c : cases) {
+        popup.CenterWindow(c.alternate);
+        CRect centre, r;
+        c.expectedCentre->GetWindowRect(&centre);
+        popup.GetWindowRect(&r);
+        EXPECT_EQ(r.CenterPoint(), centre.CenterPoint()) << (c.alternate ? "given window" : "owner");
+    }
+    popup.DestroyWindow();
+    other.DestroyWindow();
+    owner.DestroyWindow();
 }
 
 // A parent whose PreTranslateMessage eats key messages of its children.

@@ -1,6 +1,7 @@
 // The test kit against real windows: finding, clicking, typing, reading,
 // rendering, running the loop, and the watchdog for unanswered modals.
 #include "windows.h"
+#include "testkit/test_windows.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>

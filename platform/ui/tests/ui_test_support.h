@@ -5,6 +5,7 @@
 #include "windows.h"
 #include "ui/input.h"
 #include "ui/wm.h"
+#include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,21 @@ inline Handler& Hook() {
     static Handler h;
     return h;
 }
+
+// After each test: the test's handler is dropped (it refers to the test's
+// locals), then the windows it left are destroyed.
+class EndOfTestCleanup : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        Hook() = nullptr;
+        qx::testkit::DestroyThreadWindows();
+        ClearLog();
+    }
+};
+inline const bool kEndOfTestCleanupInstalled = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EndOfTestCleanup);
+    return true;
+}();
 
 inline LRESULT CALLBACK RecordProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     {

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the suite with sanitizers in a folder of its own and runs the tests.
+#
+#   tools/check/sanitize.sh [address] [ctest arguments...]
+#       AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
+#       (null, alignment, signed overflow and the rest of -fsanitize=undefined)
+#       over the whole suite, in build-asan/. Any report fails its test.
+#   tools/check/sanitize.sh thread [ctest arguments...]
+#       ThreadSanitizer over the device-link and thread tests, in build-tsan/.
+#
+# Extra arguments go to ctest and replace the default selection, e.g.
+#   tools/check/sanitize.sh thread -R 'SerialThread|Event'
+# CC and CXX choose the compiler (gcc by default); QX_SANITIZE_JOBS the
+# parallelism (4). The first build takes about ten minutes.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+
+mode=address
+case "${1:-}" in
+  address | thread)
+    mode=$1
+    shift
+    ;;
+esac
+jobs=${QX_SANITIZE_JOBS:-4}
+export CC=${CC:-gcc} CXX=${CXX:-g++}
+
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+
+if [ "$mode" = address ]; then
+  dir=build-asan
+  flags="-fsanitize=address,undefined -fno-sanitize-recover=all"
+else
+  dir=build-tsan
+  flags="-fsanitize=thread"
+fi
+flags="$flags -fno-omit-frame-pointer -O1 -g"
+
+# Suppressions for objects the layer makes once per process and never frees.
+export LSAN_OPTIONS="suppressions=$root/tools/check/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
+    -DCMAKE_C_FLAGS_SANITIZE="$flags" -DCMAKE_CXX_FLAGS_SANITIZE="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="${flags%% *}" -DCMAKE_SHARED_LINKER_FLAGS="${flags%% *}"
+fi
+# Test discovery runs each test program at build time; leaks are looked for
+# when the tests run.
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" cmake --build "$dir" -j "$jobs"
+
+cd "$dir"
+if [ $# -gt 0 ]; then
+  selection=("$@")
+elif [ "$mode" = thread ]; then
+  # Every test of the device links and of the tester simulator that drives
+  # them, and the layer's threads, waits, timers and ports.
+  suites=$(for program in qxserial_tests cardlink_tests testersim_tests; do
+    tests/$program --gtest_list_tests | grep -E '^[^ ].*\.$' | tr -d '.'
+  done)
+  suites+=" CTimer CPollTrread CardDriver CardSimFile ComMap ComPort Events Mutexes Semaphores Waits"
+  suites+=" NamedObjects CriticalSections Interlocked Threads MfcSync MfcThread"
+  selection=(-R "^($(echo $suites | tr ' ' '|'))\\.|^WinApp\\.UserInterfaceThreads")
+else
+  selection=()
+fi
+ctest --output-on-failure -j "$jobs" --timeout 600 "${selection[@]}"
