@@ -7,8 +7,8 @@
 #if __has_include("win/errors.h")
 #include "win/errors.h"
 #endif
-#if __has_include("win/handles.h")
-#include "win/handles.h"
+#if __has_include("win/handle_api.h")
+#include "win/handle_api.h"
 #endif
 #if __has_include("win/rect.h")
 #include "win/rect.h"
