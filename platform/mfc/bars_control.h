@@ -29,10 +29,6 @@
 #define SBPS_DISABLED 0x04000000
 #define SBPS_STRETCH 0x08000000
 
-#ifndef ID_SEPARATOR
-#define ID_SEPARATOR 0
-#endif
-
 class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
 
