@@ -290,13 +290,11 @@ public:
     // FALSE when the user cancels or the printer fails.
     BOOL Print();
     void SetPrintTitle(LPCTSTR lpszTitle) { m_strPrintTitle = lpszTitle; }
-#if __has_include("mfc/view_print.h")
     // Printing from a view's printing steps: pages counted at the beginning,
     // one page per OnPrint (pInfo->m_nCurPage, from 1).
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
-#endif
     void SetPrintMarginInfo(int nHeaderHeight, int nFooterHeight, int nLeftMargin, int nRightMargin, int nTopMargin,
                             int nBottomMargin, int nGap);
 

@@ -9,9 +9,7 @@
 #include <cairo.h>
 #include "win/tstring.h"
 
-#if __has_include("mfc/view_print.h")
 #include "mfc/view_print.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -892,7 +890,6 @@ TEST_F(GridFixture, PrintsPagesWithTheHeadingOnEach) {
     std::filesystem::remove(path);
 }
 
-#if __has_include("mfc/view_print.h")
 // A view's printing steps: pages counted first, then printed one by one.
 TEST_F(GridFixture, PrintsThroughTheViewSteps) {
     grid.SetRowCount(1 + 150);
@@ -928,6 +925,5 @@ TEST_F(GridFixture, PrintsThroughTheViewSteps) {
     }
     std::filesystem::remove(path);
 }
-#endif
 
 } // namespace
