@@ -5,6 +5,7 @@
 
 #include "qxdecode.h"
 #include "resource.h"
+#include "win/msvc_format.h"
 
 #include <cstddef>
 
@@ -238,8 +239,22 @@ int EmitError(DecodeContext& c, UINT id);
 int EmitErrorIn(DecodeContext& c, int catBit, int indent, UINT id);
 int EmitTextOr(DecodeContext& c, bool keep, const char* alternative);
 int EmitTextTagged(DecodeContext& c, const char* tag);
-// printf into the context's text buffer (integer conversions).
-void FormatText(DecodeContext& c, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Formats by the layer's printf rules (MSVC's: "%#.4E" of 0.002 is
+// "2.0000E-003") into out, cut to fit size with its terminator; returns the
+// length written. Every number text of the decoder is made here.
+int FormatCut(char* out, size_t size, const char* format, const qx::FormatArg* args, size_t count);
+template <class... A> int FormatInto(char* out, size_t size, const char* format, const A&... args) {
+    if constexpr (sizeof...(A) == 0) {
+        return FormatCut(out, size, format, nullptr, 0);
+    } else {
+        const qx::FormatArg list[] = {qx::MakeFormatArg(args)...};
+        return FormatCut(out, size, format, list, sizeof...(A));
+    }
+}
+// The same into the context's text buffer.
+template <class... A> void FormatText(DecodeContext& c, const char* format, const A&... args) {
+    FormatInto(c.text, sizeof(c.text), format, args...);
+}
 
 // Sentinel sets of measured values; the string id of a value's tag, or 0.
 enum SentinelSet { kSentinel32, kSentinel16, kSentinelSigned16, kSentinelTopBit32 };

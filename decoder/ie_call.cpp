@@ -6,8 +6,6 @@
 #include "strings_core.h"
 #include "strings_ie.h"
 
-#include <cstdio>
-
 namespace qxdec {
 namespace {
 
@@ -254,7 +252,7 @@ int DecodeDateTimeIe(DecodeContext* cp, int indent) {
     if (c.ParseOnly() || !c.Has(DCAT_IE)) return c.Status();
     const char* format = LoadDecoderString(n == 6 ? IDS_Q_DATE_TIME_SECONDS : IDS_Q_DATE_TIME);
     if (!format) return c.Status();
-    std::snprintf(c.text, sizeof(c.text), format, v[2], v[1], v[0], v[3], v[4], v[5]);
+    FormatText(c, format, v[2], v[1], v[0], v[3], v[4], v[5]);
     EmitText(c, DCAT_IE, ValueColumn(c, indent), 10);
     return EndLine(c, DCAT_IE);
 }

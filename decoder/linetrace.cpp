@@ -6,7 +6,6 @@
 #include "tester_fields.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace qxdec {
@@ -191,15 +190,12 @@ int SegmentHeading(DecodeContext& c, DWORD i, DWORD repeaters, bool stuC) {
     const char* near = LoadDecoderString(stuC ? IDS_LT_STU_C : IDS_LT_STU_R);
     const char* far = LoadDecoderString(stuC ? IDS_LT_STU_R : IDS_LT_STU_C);
     char text[64];
-    if (i == 0)
-        std::snprintf(text, sizeof(text), "%s ", near ? near : "");
-    else
-        std::snprintf(text, sizeof(text), "SRU-%d ", static_cast<int>(i));
-    size_t n = std::strlen(text);
+    const size_t n = i == 0 ? FormatInto(text, sizeof(text), "%s ", near ? near : "")
+                            : FormatInto(text, sizeof(text), "SRU-%d ", static_cast<int>(i));
     if (i == repeaters)
-        std::snprintf(text + n, sizeof(text) - n, "<----> %s", far ? far : "");
+        FormatInto(text + n, sizeof(text) - n, "<----> %s", far ? far : "");
     else
-        std::snprintf(text + n, sizeof(text) - n, "<----> SRU-%d", static_cast<int>(i + 1));
+        FormatInto(text + n, sizeof(text) - n, "<----> SRU-%d", static_cast<int>(i + 1));
     EmptyLine(c);
     WriteEntry(c, DCAT_TEXT, 8, kSegmentIndent, text, std::strlen(text));
     return EndLine(c, DCAT_TEXT);
@@ -247,7 +243,7 @@ int BandLine(DecodeContext& c, DWORD band) {
     if (!Have(c, down) || !Have(c, up)) return RecordTooShort(c);
     char label[64];
     const char* text = LoadDecoderString(IDS_LT_LBL_SNR_BAND);
-    std::snprintf(label, sizeof(label), "%s", text ? text : "");
+    FormatInto(label, sizeof(label), "%s", text ? text : "");
     if (char* x = std::strchr(label, 'x')) *x = static_cast<char>('0' + band);
     WriteEntry(c, DCAT_TEXT, 8, kLabelIndent, label, std::strlen(label));
     if (band == 0) {

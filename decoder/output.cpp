@@ -7,8 +7,8 @@
 #include "strings_core.h"
 #include "strings_l3.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include "win/tstring.h"
+
 #include <cstring>
 
 namespace qxdec {
@@ -154,12 +154,10 @@ int EmitString(DecodeContext& c, DWORD cat, int indent, WORD code, UINT id) {
     return WriteEntry(c, cat, code, indent, text ? text : "", length);
 }
 
-void FormatText(DecodeContext& c, const char* format, ...) {
-    va_list ap;
-    va_start(ap, format);
-    int n = std::vsnprintf(c.text, sizeof(c.text), format, ap);
-    va_end(ap);
-    if (n < 0) c.text[0] = 0;
+int FormatCut(char* out, size_t size, const char* format, const qx::FormatArg* args, size_t count) {
+    std::string text;
+    qx::FormatAppend(text, format, args, count);
+    return qx::CopyTruncated(out, size, text);
 }
 
 int EmitFormatted(DecodeContext& c, DWORD cat, int indent, WORD code, const char* format, DWORD value) {

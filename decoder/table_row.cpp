@@ -6,8 +6,6 @@
 
 #include "decoders.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 namespace qxdec {
@@ -69,13 +67,10 @@ public:
         length_ += n;
     }
     void AppendString(UINT id) { Append(LoadDecoderString(id)); }
-    void AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    template <class... A> void AppendFormat(const char* format, const A&... args) {
         char buffer[kCellSize];
-        va_list ap;
-        va_start(ap, format);
-        const int n = std::vsnprintf(buffer, sizeof(buffer), format, ap);
-        va_end(ap);
-        if (n >= 0) Append(buffer);
+        FormatInto(buffer, sizeof(buffer), format, args...);
+        Append(buffer);
     }
     void AppendBytes(const BYTE* p, size_t n) {
         if (cut_) return;
@@ -119,7 +114,7 @@ public:
     void PutString(int slot, UINT id) { Put(slot, LoadDecoderString(id)); }
     void PutFormat(int slot, const char* format, unsigned value) {
         char buffer[32];
-        std::snprintf(buffer, sizeof(buffer), format, value);
+        FormatInto(buffer, sizeof(buffer), format, value);
         Put(slot, buffer);
     }
 
@@ -542,9 +537,9 @@ DWORD FillRow(void* ctx, const _STRACE* rec, HWND owner, TraceColumnCallback col
 
     char buffer[64];
     if (r.IsFrame() && r.DevIdByte(2) == 1 && r.HasData(0))
-        std::snprintf(buffer, sizeof(buffer), "%u [%u]", r.DevIdByte(3), r.Data(0));
+        FormatInto(buffer, sizeof(buffer), "%u [%u]", r.DevIdByte(3), r.Data(0));
     else
-        std::snprintf(buffer, sizeof(buffer), "%u", r.DevIdByte(3));
+        FormatInto(buffer, sizeof(buffer), "%u", r.DevIdByte(3));
     row.Put(kSlotLine, buffer);
 
     FormatTime(c, r);

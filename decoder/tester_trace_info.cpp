@@ -4,7 +4,6 @@
 #include "strings_records.h"
 #include "tester_fields.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace qxdec {
@@ -409,7 +408,7 @@ int TimeSlots(DecodeContext& c) {
         FormatText(c, "%u", static_cast<unsigned>(DataU8(c, 58)));
         for (DWORD i = 1; i < count && i < 3; ++i) {
             char more[8];
-            std::snprintf(more, sizeof(more), ",%u", static_cast<unsigned>(DataU8(c, 58 + i)));
+            FormatInto(more, sizeof(more), ",%u", static_cast<unsigned>(DataU8(c, 58 + i)));
             std::strncat(c.text, more, sizeof(c.text) - std::strlen(c.text) - 1);
         }
     }

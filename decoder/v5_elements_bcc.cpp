@@ -4,7 +4,6 @@
 #include "strings_records.h"
 #include "v5_decoders.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace qxdec {
@@ -98,7 +97,7 @@ int MapBit(DecodeContext& c, BYTE mask, UINT labelFormat, unsigned slot, int ind
     EmitBitPattern(c, Cat(20), startsOctet ? 1 : 9, 7, mask, octet);
     char label[40];
     const char* format = LoadDecoderString(labelFormat);
-    std::snprintf(label, sizeof(label), format ? format : "%u", slot);
+    FormatInto(label, sizeof(label), format ? format : "%u", slot);
     WriteEntry(c, Cat(18), 8, indent + 2, label, std::strlen(label));
     if (c.Has(Cat(18)))
         EmitFormatted(c, Cat(18), 1, 9, "%1u    ", value);

@@ -5,7 +5,6 @@
 #include "strings_records.h"
 #include "x25_decoder.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace qxdec {
@@ -310,7 +309,7 @@ int TransitDelay(DecodeContext& c, X25State& s) {
 int Tariff(DecodeContext& c, DWORD period) {
     const char* format = LoadDecoderString(IDS_X25_TARIFF_PERIOD);
     char text[64];
-    std::snprintf(text, sizeof(text), format ? format : "%u", static_cast<unsigned>(period));
+    FormatInto(text, sizeof(text), format ? format : "%u", static_cast<unsigned>(period));
     WriteEntry(c, Cat(18), 13, c.labelColumn, text, std::strlen(text));
     return EndLine(c, Cat(18));
 }

@@ -6,7 +6,6 @@
 #include "strings_records.h"
 #include "x25_decoder.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace qxdec {

@@ -96,7 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in, size_t size) {
     }
     const auto* record = reinterpret_cast<const _STRACE*>(trace.records[caller].data());
 
-    std::vector<BYTE> out(capacity);
+    // The large buffer is made once: clearing 256 KB for every input cost
+    // more than decoding it. A small one is exactly its size, so that a
+    // write past it is caught.
+    static std::vector<BYTE> large(1u << 18);
+    std::vector<BYTE> small;
+    if (capacity < large.size()) small.resize(capacity);
+    BYTE* out = small.empty() ? large.data() : small.data();
     DWORD segmentFlag = 0;
     tDecodeSettings settings = {0, swap, &segmentFlag};
     tDecodeParam p = {};
@@ -104,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in, size_t size) {
     p.settings = &settings;
     p.mask = mask;
     p.size = capacity;
-    p.out = out.data();
+    p.out = out;
     p.user = reinterpret_cast<UINT_PTR>(&trace);
     p.fetch = Fetch;
     decode(&p);

@@ -1,5 +1,5 @@
 // Writes trace files to start the qtf_fuzz corpus with: empty, with markers,
-// and one that was not closed.
+// and one that was not closed. fuzz/seeds/qtf_fuzz holds what it wrote.
 //
 //   qtf_fuzz_seeds <folder>
 #include "tracefile.h"

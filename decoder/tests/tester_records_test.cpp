@@ -351,8 +351,8 @@ TEST(TesterRecords, Layer1StatusInformation) {
     EXPECT_EQ(After(out, "Sa5 bits            :"), "0101b");
     EXPECT_EQ(After(out, "Sa6 bits            :"), "1010b");
     EXPECT_EQ(After(out, "CRC error counter   :"), "100");
-    EXPECT_EQ(After(out, "CRC error relative  :"), "2.0000E-03");
-    EXPECT_EQ(After(out, "Code error relative :"), "1.0000E-03");
+    EXPECT_EQ(After(out, "CRC error relative  :"), "2.0000E-003"); // the MSVC rules' three exponent digits
+    EXPECT_EQ(After(out, "Code error relative :"), "1.0000E-003");
     EXPECT_EQ(After(out, "Frame error counter :"), "9");
     // A line end closes the section.
     EXPECT_EQ(out.Lines().back(), "");
@@ -438,7 +438,8 @@ TEST(TesterRecords, EveryCutOfEachRecordStaysInside) {
             EXPECT_LE(out.result, 1u);
             EXPECT_EQ(out.overflow, 0u);
             // A record cut short is reported, never shown as complete.
-            if (n > 1 && n < full.data.size() && full.type != STRACE_INFO_TEXT && full.type != STRACE_REMOTE) {
+            if (n > 1 && n < full.data.size() && full.type != STRACE_INFO_TEXT &&
+                full.type != STRACE_REMOTE) {
                 EXPECT_EQ(out.result, 1u) << out.Text();
             }
         }

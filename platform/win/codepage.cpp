@@ -12,6 +12,39 @@ const char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Best fit of 1252 for characters it lacks: Latin letters with marks it has
+// no precomposed form for become their base letter ('?': no best fit).
+struct BestFitRange {
+    char16_t first;
+    const char* bases; // one letter for each character from first on
+};
+const BestFitRange kBestFitLetters[] = {
+    {0x0100, "AaAaAaCcCcCcCcDd" // Latin Extended-A, a line for each 16
+             "DdEeEeEeEeEeGgGg"
+             "GgGgHhHhIiIiIiIi"
+             "Ii??JjKk?LlLlLlL"
+             "lLlNnNnNnn??OoOo"
+             "Oo??RrRrRrSsSsSs"
+             "??TtTtTtUuUuUuUu"
+             "UuUuWwYy?ZzZz???"},
+    {0x01CD, "AaIiOoUuUuUuUuUu"}, // with caron, and u with diaeresis and a mark
+    {0x0218, "SsTt"},             // with comma below
+};
+
+// The best-fit byte of a character that 1252 lacks, or 0 when it has none.
+// Fullwidth forms of ASCII become ASCII.
+char BestFit(char16_t c) {
+    if (c >= 0xFF01 && c <= 0xFF5E) return char(c - 0xFF01 + 0x21);
+    for (const BestFitRange& range : kBestFitLetters) {
+        const size_t count = std::strlen(range.bases);
+        if (c >= range.first && c < range.first + count) {
+            const char base = range.bases[c - range.first];
+            return base == '?' ? 0 : base;
+        }
+    }
+    return 0;
+}
+
 enum class Page { Ansi, Utf8, Unknown };
 
 Page PageOf(UINT cp) {
@@ -134,12 +167,13 @@ bool EncodeUtf8(const char16_t* s, size_t n, std::string& out) {
 }
 
 // Encodes UTF-16 as 1252; a character 1252 lacks (a surrogate pair counts as
-// one) becomes the default character. Returns true when that happened.
-bool EncodeAnsi(const char16_t* s, size_t n, char defaultChar, std::string& out) {
+// one) becomes its best fit when allowed and there is one, else the default
+// character. Returns true when the default character was used.
+bool EncodeAnsi(const char16_t* s, size_t n, char defaultChar, bool bestFit, std::string& out) {
     bool usedDefault = false;
     for (size_t i = 0; i < n; ++i) {
         char b;
-        if (!qx::AnsiFromWide(s[i], &b)) {
+        if (!qx::AnsiFromWide(s[i], &b) && !(bestFit && (b = BestFit(s[i])) != 0)) {
             b = defaultChar;
             usedDefault = true;
             if (s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
@@ -243,7 +277,8 @@ extern "C" int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR 
         if (!EncodeUtf8(lpWideCharStr, n, text) && (dwFlags & WC_ERR_INVALID_CHARS))
             return Fail(ERROR_NO_UNICODE_TRANSLATION);
     } else {
-        bool used = EncodeAnsi(lpWideCharStr, n, lpDefaultChar ? *lpDefaultChar : '?', text);
+        bool used = EncodeAnsi(lpWideCharStr, n, lpDefaultChar ? *lpDefaultChar : '?',
+                               !(dwFlags & WC_NO_BEST_FIT_CHARS), text);
         if (lpUsedDefaultChar) *lpUsedDefaultChar = used ? TRUE : FALSE;
     }
     if (text.size() > 0x7FFFFFFF) return Fail(ERROR_INSUFFICIENT_BUFFER);
@@ -310,7 +345,7 @@ std::u16string FromUtf8(std::string_view s) {
 std::string ToAnsi(std::u16string_view s) {
     std::string out;
     out.reserve(s.size());
-    EncodeAnsi(s.data(), s.size(), '?', out);
+    EncodeAnsi(s.data(), s.size(), '?', true, out);
     return out;
 }
 

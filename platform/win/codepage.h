@@ -48,8 +48,9 @@ std::string ToUtf8(const WCHAR* s, int len = -1);
 std::string ToUtf8(std::u16string_view s);
 std::u16string FromUtf8(std::string_view s);
 
-// UTF-16 <-> Windows-1252 (the ANSI code page). Characters that 1252 lacks
-// become '?'.
+// UTF-16 <-> Windows-1252 (the ANSI code page), as WideCharToMultiByte with
+// no flags: characters that 1252 lacks become their best fit (Latin letters
+// with other marks their base letter, fullwidth ASCII forms ASCII) or '?'.
 std::string ToAnsi(const WCHAR* s, int len = -1);
 std::string ToAnsi(std::u16string_view s);
 std::u16string FromAnsi(std::string_view s);

@@ -301,6 +301,7 @@ bool IsDigit(char32_t c) {
 
 template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, Src& src, unsigned options) {
     constexpr bool kWideOut = !std::is_same_v<C, char>;
+    const bool wsprintfRules = options & kFormatWsprintf;
     if (!fmt) return;
     const C* p = fmt;
     while (*p) {
@@ -419,10 +420,8 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
                 raw = uint64_t(int64_t(int32_t(uint32_t(raw))));
             bool negative = isSigned && int64_t(raw) < 0;
             uint64_t mag = negative ? 0 - raw : raw;
-            if (prec >= 0)
-                flags &= ~kZero;
-            else
-                prec = 1;
+            if (prec >= 0) flags &= ~kZero;
+            if (prec < 0 || (prec == 0 && wsprintfRules)) prec = 1; // wsprintf: a precision of 0 means 1
             std::string digits;
             for (uint64_t v = mag; v; v /= base) {
                 unsigned dgt = unsigned(v % base);
@@ -438,10 +437,11 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
                 else if (flags & kSpace)
                     prefix = " ";
             }
-            if (flags & kAlt) {
+            // '#' marks nonzero values only; wsprintf's "0x" goes before every hexadecimal value.
+            if ((flags & kAlt) && (mag != 0 || (wsprintfRules && base == 16))) {
                 if (base == 16)
                     prefix = upper ? "0X" : "0x";
-                else if (base == 8 && (digits.empty() || digits[0] != '0'))
+                else if (base == 8 && digits[0] != '0')
                     digits.insert(0, 1, '0');
             }
             Emit(out, Widen<C>(prefix), Widen<C>(digits), width, flags);
@@ -452,7 +452,7 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
         case C('f'):
         case C('g'):
         case C('G'): {
-            if (options & kFormatNoFloat) {
+            if (wsprintfRules) { // no floating point conversions
                 out.push_back(conv);
                 break;
             }
@@ -469,6 +469,8 @@ template <class C, class Src> void Run(std::basic_string<C>& out, const C* fmt, 
                         : size == Size::Short                    ? false
                                                                  : ((conv == C('c')) == kWideOut);
             unsigned v = unsigned(src.NextInt());
+            // wsprintf ignores a character of value zero given with an explicit size.
+            if (wsprintfRules && v == 0 && size != Size::Default) break;
             Str body;
             if (wide) {
                 char16_t ch = char16_t(v);

@@ -6,6 +6,7 @@
 //  - %e/%E/%g/%G write at least three exponent digits ("5.86e-006"); digits
 //    are rounded half up from 17 significant digits;
 //  - infinities and NaNs are written "1.#INF00", "-1.#IND00", "1.#QNAN0";
+//  - '#' prefixes only nonzero values ("%#x" of 0 is "0");
 //  - %p is pointer-width upper-case hex with leading zeros; %n writes nothing;
 //  - a null string prints "(null)"; an unknown conversion prints its character.
 // Arguments come either from a va_list or as typed values (FormatArg), which
@@ -87,7 +88,10 @@ template <class T> FormatArg MakeFormatArg(const T& v) {
 
 enum FormatOptions : unsigned {
     kFormatDefault = 0,
-    kFormatNoFloat = 1, // wsprintf: %e %f %g are not conversions
+    // wsprintf's own rules: %e %f %g are not conversions, a precision of 0
+    // means 1 ("%.0d" of 0 is "0"), %hc and %lc of 0 write nothing, and '#'
+    // puts "0x" before every hexadecimal value, zero too.
+    kFormatWsprintf = 1,
 };
 
 // Append the formatted text to out.

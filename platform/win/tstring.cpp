@@ -263,7 +263,11 @@ template <class C> int Secure(C* buf, size_t size, const std::basic_string<C>& s
 }
 
 template <class C> int Counted(C* buf, size_t count, const std::basic_string<C>& s) {
-    if (!buf) return count == 0 && s.empty() ? 0 : -1;
+    if (!buf) {
+        if (count == 0) return int(s.size()); // the length a buffer would need
+        errno = EINVAL;
+        return -1;
+    }
     if (s.size() < count) {
         std::memcpy(buf, s.c_str(), (s.size() + 1) * sizeof(C));
         return int(s.size());

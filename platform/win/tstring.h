@@ -313,32 +313,31 @@ inline int _vsctprintf(const WCHAR* fmt, va_list ap) {
     return int(qx::VFormat(fmt, ap).size());
 }
 
-// wsprintf: at most 1024 characters with the terminator, no floating point.
-template <class... A> int wsprintfW(LPWSTR buf, LPCWSTR fmt, const A&... args) {
-    std::u16string s;
+// wsprintf: its own rules (kFormatWsprintf), at most 1024 characters with
+// the terminator.
+namespace qx {
+template <class C, class... A> int WsprintfInto(C* buf, const C* fmt, const A&... args) {
+    std::basic_string<C> s;
     if constexpr (sizeof...(A) == 0) {
-        qx::FormatAppend(s, fmt, nullptr, 0, qx::kFormatNoFloat);
+        FormatAppend(s, fmt, nullptr, 0, kFormatWsprintf);
     } else {
-        const qx::FormatArg list[] = {qx::MakeFormatArg(args)...};
-        qx::FormatAppend(s, fmt, list, sizeof...(A), qx::kFormatNoFloat);
+        const FormatArg list[] = {MakeFormatArg(args)...};
+        FormatAppend(s, fmt, list, sizeof...(A), kFormatWsprintf);
     }
-    return qx::CopyTruncated(buf, 1024, s);
+    return CopyTruncated(buf, 1024, s);
+}
+} // namespace qx
+template <class... A> int wsprintfW(LPWSTR buf, LPCWSTR fmt, const A&... args) {
+    return qx::WsprintfInto(buf, fmt, args...);
 }
 template <class... A> int wsprintfA(LPSTR buf, LPCSTR fmt, const A&... args) {
-    std::string s;
-    if constexpr (sizeof...(A) == 0) {
-        qx::FormatAppend(s, fmt, nullptr, 0, qx::kFormatNoFloat);
-    } else {
-        const qx::FormatArg list[] = {qx::MakeFormatArg(args)...};
-        qx::FormatAppend(s, fmt, list, sizeof...(A), qx::kFormatNoFloat);
-    }
-    return qx::CopyTruncated(buf, 1024, s);
+    return qx::WsprintfInto(buf, fmt, args...);
 }
 inline int wvsprintfW(LPWSTR buf, LPCWSTR fmt, va_list ap) {
-    return qx::CopyTruncated(buf, 1024, qx::VFormat(fmt, ap, qx::kFormatNoFloat));
+    return qx::CopyTruncated(buf, 1024, qx::VFormat(fmt, ap, qx::kFormatWsprintf));
 }
 inline int wvsprintfA(LPSTR buf, LPCSTR fmt, va_list ap) {
-    return qx::CopyTruncated(buf, 1024, qx::VFormat(fmt, ap, qx::kFormatNoFloat));
+    return qx::CopyTruncated(buf, 1024, qx::VFormat(fmt, ap, qx::kFormatWsprintf));
 }
 #define wsprintf wsprintfW
 #define wvsprintf wvsprintfW

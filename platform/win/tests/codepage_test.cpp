@@ -150,13 +150,48 @@ TEST(CodePage, SurrogatesAndDefaultCharacters) {
 
     char b[16];
     BOOL used = FALSE;
-    EXPECT_EQ(WideCharToMultiByte(1252, 0, u"a\u0100\U0001F600", -1, b, 16, nullptr, &used), 4);
+    EXPECT_EQ(WideCharToMultiByte(1252, 0, u"a\u0400\U0001F600", -1, b, 16, nullptr, &used), 4);
     EXPECT_STREQ(b, "a??"); // a pair is one character
     EXPECT_TRUE(used);
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u4e00\u20ac", -1, b, 16, "#", &used), 3);
     EXPECT_STREQ(b, "#\x80");
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"ok", -1, b, 16, nullptr, &used), 3);
     EXPECT_FALSE(used);
+}
+
+// Without WC_NO_BEST_FIT_CHARS a character 1252 lacks becomes its best fit
+// where it has one and only then the default character; with the flag every
+// such character is the default character.
+TEST(CodePage, BestFitCharacters) {
+    struct Case {
+        std::u16string in;
+        std::string bestFit; // flags 0; '#' is the default character
+        bool bestFitUsedDefault;
+        std::string exact; // WC_NO_BEST_FIT_CHARS
+    } cases[] = {
+        {u"\u0141\u00f3d\u017a", "L\xF3\x64z", false, "#\xF3\x64#"}, // Latin Extended-A
+        {u"\u0100\u0107\u0111\u0131\u0149\u0167", "Acdint", false, "######"},
+        {u"\u0218tefan \u021A\u01D4", "Stefan Tu", false, "#tefan ##"},               // Extended-B
+        {u"\uFF21\uFF42\uFF13\uFF01\uFF5E", "Ab3!~", false, "#####"},                 // fullwidth ASCII
+        {u"\uFF00\uFF5F\u0138\u4e00", "####", true, "####"},                          // no best fit
+        {u"\u0152\u0160\u017D\u00e9", "\x8C\x8A\x8E\xE9", false, "\x8C\x8A\x8E\xE9"}, // in 1252
+        {u"\u0142\u4e00", "l#", true, "##"},
+    };
+    for (const Case& c : cases) {
+        for (DWORD flags : {DWORD(0), DWORD(WC_NO_BEST_FIT_CHARS)}) {
+            const std::string& expected = flags ? c.exact : c.bestFit;
+            const bool expectUsed = flags ? expected.find('#') != std::string::npos : c.bestFitUsedDefault;
+            char b[32] = {};
+            BOOL used = !expectUsed;
+            const int n =
+                WideCharToMultiByte(1252, flags, c.in.data(), int(c.in.size()), b, sizeof b, "#", &used);
+            EXPECT_EQ(std::string(b, size_t(n > 0 ? n : 0)), expected)
+                << qx::ToUtf8(c.in) << " flags " << flags;
+            EXPECT_EQ(used != FALSE, expectUsed) << qx::ToUtf8(c.in) << " flags " << flags;
+        }
+    }
+    // The layer's own conversion follows the call without flags.
+    EXPECT_EQ(qx::ToAnsi(u"\u0141\u00f3d\u017a \uFF11\u4e00"), "L\xF3\x64z 1?");
 }
 
 TEST(CodePage, HelpersAndConversionClasses) {

@@ -72,7 +72,8 @@ TEST(MsvcFormat, Integers) {
     EXPECT_FMT("+5| 5|-5", "%+d|% d|%+d", 5, 5, -5);
     EXPECT_FMT("00042|42   |  042", "%05d|%-5d|%5.3d", 42, 42, 42);
     EXPECT_FMT("  042", "%05.3d", 42); // '0' is ignored when a precision is given
-    EXPECT_FMT("0x0|0X1F|010|0", "%#x|%#X|%#o|%#o", 0, 31, 8, 0);
+    EXPECT_FMT("0|0X1F|010|0||0", "%#x|%#X|%#o|%#o|%#.0o|%#.1x", 0, 31, 8, 0, 0,
+               0); // '#' marks nonzero values
     EXPECT_FMT("4294967295|ffffffff|37777777777", "%u|%x|%o", -1, -1, -1);
     // l is 32-bit, h 16-bit, hh 8-bit; I64, ll and I are 64-bit.
     EXPECT_FMT("-1|65535|4464|1|-1|255", "%ld|%hu|%hd|%hu|%hhd|%hhu", 0xFFFFFFFFu, -1, 70000, 65537, 255, -1);
@@ -85,6 +86,41 @@ TEST(MsvcFormat, Integers) {
     EXPECT_FMT("|7", "%.0d|%.0d", 0, 7);
     EXPECT_FMT("1", "%d", true);
     EXPECT_FMT("0000000000ABCDEF", "%p", reinterpret_cast<void*>(uintptr_t(0xABCDEF)));
+}
+
+// The runtime's printf and wsprintf differ where their documentation says so.
+TEST(MsvcFormat, WsprintfRulesDifferFromTheRuntime) {
+    struct Case {
+        const char* fmt;
+        int value;
+        std::string runtime;
+        std::string wsprintf;
+    } cases[] = {
+        {"%#x", 0, "0", "0x0"},
+        {"%#X", 31, "0X1F", "0X1F"},
+        {"%.0d", 0, "", "0"}, // wsprintf: a precision of 0 means 1
+        {"%.d", 0, "", "0"},
+        {"%.0u|", 0, "|", "0|"},
+        {"%.0x", 7, "7", "7"},
+        {"%.3d", 7, "007", "007"},
+        {"[%hc]", 0, std::string("[\0]", 3), "[]"}, // wsprintf ignores a character of value zero
+        {"[%lc]", 0, std::string("[\0]", 3), "[]"},
+        {"[%3lc]", 0, std::string("[  \0]", 5), "[]"},
+        {"[%hc]", 'A', "[A]", "[A]"},
+        {"%e|%d", 1, "1.000000e+000|0", "e|1"}, // no floating point in wsprintf
+    };
+    for (const Case& c : cases) {
+        for (unsigned options : {unsigned(qx::kFormatDefault), unsigned(qx::kFormatWsprintf)}) {
+            const std::string& expected = options ? c.wsprintf : c.runtime;
+            const qx::FormatArg arg = qx::MakeFormatArg(c.value);
+            std::string narrow;
+            qx::FormatAppend(narrow, c.fmt, &arg, 1, options);
+            EXPECT_EQ(narrow, expected) << c.fmt << " options " << options;
+            std::u16string wide;
+            qx::FormatAppend(wide, qx::FromAnsi(c.fmt).c_str(), &arg, 1, options);
+            EXPECT_EQ(wide, qx::FromAnsi(expected)) << c.fmt << " options " << options;
+        }
+    }
 }
 
 TEST(MsvcFormat, FloatingPoint) {

@@ -64,6 +64,12 @@ TEST(TString, PrintfFamilies) {
     EXPECT_EQ(_snprintf(b, 4, "%d", 12345), -1);
     EXPECT_EQ(_snprintf(b, 6, "%d", 12), 2);
     EXPECT_STREQ(b, "12");
+    // No buffer and a count of 0 ask for the length needed.
+    EXPECT_EQ(_snprintf(nullptr, 0, "%d-%s", 1234, "abc"), 8);
+    EXPECT_EQ(_snwprintf(nullptr, 0, _T("%5d"), 1), 5);
+    errno = 0;
+    EXPECT_EQ(_snprintf(nullptr, 4, "%d", 1), -1);
+    EXPECT_EQ(errno, EINVAL);
 
     // _snprintf_s: cut to count, or everything that fits with _TRUNCATE.
     EXPECT_EQ(_snprintf_s(b, 3, "%s", "abcdef"), -1);
@@ -93,6 +99,14 @@ TEST(TString, PrintfFamilies) {
     EXPECT_EQ(U8(big.data()), "f|7");
     EXPECT_EQ(wsprintf(big.data(), _T("%2000d"), 1), 1023);
     EXPECT_EQ(qx::U16Len(big.data()), 1023u);
+    // wsprintf's own rules against the runtime's, through both routines.
+    EXPECT_EQ(wsprintf(big.data(), _T("%.0d|%#x|[%lc%hc]"), 0, 0, 0, 0), 8);
+    EXPECT_EQ(U8(big.data()), "0|0x0|[]");
+    char narrow[32];
+    EXPECT_EQ(wsprintfA(narrow, "%.0d|%#x|[%hc]", 0, 0, 0), 8);
+    EXPECT_STREQ(narrow, "0|0x0|[]");
+    EXPECT_EQ(_stprintf(big.data(), _T("%.0d|%#x"), 0, 0), 2);
+    EXPECT_EQ(U8(big.data()), "|0");
 }
 
 int VPrint(WCHAR* buf, size_t size, const WCHAR* fmt, ...) {

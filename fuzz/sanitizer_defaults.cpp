@@ -1,0 +1,38 @@
+// Built into every fuzz target: what the sanitizers and libFuzzer assume
+// unless the command line says otherwise.
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+// Objects the platform makes once for the process and never frees: the
+// command-line texts (a pointer GetCommandLine gave out stays valid after the
+// line is replaced). LeakSanitizer would report them at exit, and libFuzzer
+// would save the input of the run as a leak. The constructor's frame reads
+// "CommandLine::CommandLine" from clang and "CommandLine" from gcc, whose
+// runtime (shared) needs the function visible.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:CommandLine::CommandLine\n"
+           "leak:^CommandLine$\n"
+           "leak:qx::SetCommandLine\n"
+           "leak:InitCommandLine\n";
+}
+
+#ifdef QX_FUZZ_ARTIFACT_DIR
+// libFuzzer writes crash, leak, timeout and out-of-memory inputs into the
+// current folder unless told otherwise: send them to the build folder, named
+// after the target.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    for (int i = 1; i < *argc; ++i)
+        if (std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0) return 0;
+    static std::vector<char*> args((*argv), (*argv) + *argc);
+    static std::string prefix =
+        std::string("-artifact_prefix=") + QX_FUZZ_ARTIFACT_DIR + "/" QX_FUZZ_TARGET "-";
+    mkdir(QX_FUZZ_ARTIFACT_DIR, 0777);
+    args.insert(args.begin() + 1, prefix.data());
+    args.push_back(nullptr);
+    *argc = int(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
+#endif
