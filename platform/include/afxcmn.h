@@ -5,3 +5,7 @@
 #include "mfc/ctrl_range.h"
 #include "mfc/ctrl_datetime.h"
 #include "mfc/ctrl_tab.h"
+#include "mfc/ctrl_imagelist.h"
+#include "mfc/ctrl_tree.h"
+#include "mfc/ctrl_bars.h"
+#include "mfc/ctrl_tooltip.h"

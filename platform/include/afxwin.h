@@ -27,3 +27,4 @@
 #include "mfc/frame_wnd.h"
 #include "mfc/frame_mdi.h"
 #include "mfc/view_scroll.h"
+#include "mfc/dll_modules.h"

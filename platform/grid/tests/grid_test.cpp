@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -341,6 +342,32 @@ TEST_F(GridFixture, InPlaceEditEndsWithEachKey) {
     tk::TypeText(u"x\n");
     tk::Pump();
     EXPECT_EQ(grid.GetItemText(1, 1), CString(u"1,1x"));
+}
+
+TEST_F(GridFixture, AnAccentedFirstCharacterStartsTheEditorAndIsKept) {
+    // Text input as the display backend delivers it (a character without a
+    // key), and a character an input method composed (WM_IME_CHAR).
+    struct Case {
+        const char* name;
+        std::function<void()> typeFirst;
+    } cases[] = {
+        {"text input", [] { tk::TypeText(u"\u00e9"); }},
+        {"ime char", [this] { grid.PostMessage(WM_IME_CHAR, u'\u00e9', 1); }},
+    };
+    Fill(4, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetItemText(1, 1, u"old");
+        grid.SetFocus();
+        grid.SetFocusCell(1, 1);
+        c.typeFirst();
+        tk::Pump();
+        HWND edit = OpenEditor(grid.m_hWnd, u"Edit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(tk::Text(edit), u"\u00e9");
+        tk::TypeText(u"t\u00e9\n");
+        EXPECT_EQ(grid.GetItemText(1, 1), CString(u"\u00e9t\u00e9"));
+    }
 }
 
 TEST_F(GridFixture, GridGoesAwayWhileEditing) {
