@@ -1,3 +1,21 @@
+# Precompiled headers: the standard and platform headers that most sources
+# of a target parse, compiled once per target and taken in by every source
+# (CMake passes them with -include, which ccache caches given the
+# pch_defines,time_macros sloppiness that tools/setup/deps.sh sets).
+set(QX_PCH_STD <algorithm> <atomic> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
+    <memory> <mutex> <string> <string_view> <unordered_map> <vector>)
+set(QX_PCH_PLATFORM ${QX_PCH_STD} <windows.h> <afxwin.h>)
+set(QX_PCH_TESTS ${QX_PCH_PLATFORM} <gtest/gtest.h> <filesystem> <fstream> <thread>)
+# A program or library of fewer sources than this compiles faster without one.
+set(QX_PCH_MIN_SOURCES 4)
+
+# qx_precompile(<target> <header list>): precompiled headers for a target.
+function(qx_precompile target)
+  if(QX_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # qx_add_tests(<name> <dir> LIBS <libs...>)
 # Builds every *_test.cpp in <dir>/tests into one GoogleTest program and
 # registers its tests with CTest.
@@ -15,6 +33,10 @@ function(qx_add_tests name dir)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE QX_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
                                              QX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/data")
+  list(LENGTH _tests _count)
+  if(_count GREATER_EQUAL QX_PCH_MIN_SOURCES)
+    qx_precompile(${name} ${QX_PCH_TESTS})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 

@@ -8,7 +8,7 @@
 #include "seriallog.h"
 
 #include "mfc/sync.h"
-#include "win/io_object.h"
+#include "win/overlapped.h"
 
 #include <atomic>
 #include <vector>

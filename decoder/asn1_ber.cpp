@@ -4,6 +4,8 @@
 // components that the type tree does not describe. The primitive values are
 // in asn1_values.cpp.
 #include "asn1_decoder.h"
+#include "strings_core.h"
+#include "strings_rose.h"
 
 namespace qxdec {
 namespace {

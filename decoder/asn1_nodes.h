@@ -6,6 +6,7 @@
 #pragma once
 
 #include "context.h"
+#include "strings_rose.h"
 
 #include <cstddef>
 

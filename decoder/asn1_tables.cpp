@@ -2,6 +2,8 @@
 // the nodes that decode unknown universal components, the universal tag of
 // each node kind, the form each universal tag requires and the tag texts.
 #include "asn1_nodes.h"
+#include "strings_core.h"
+#include "strings_rose.h"
 
 namespace qxdec {
 

@@ -2,6 +2,7 @@
 // OBJECT IDENTIFIER (with the names of its arcs) and the string types, and
 // the undecoded octets of unknown components.
 #include "asn1_decoder.h"
+#include "strings_rose.h"
 
 #include <cstring>
 

@@ -1,6 +1,7 @@
 // decode: the title and header lines, then the record's decoding by its
 // type.
 #include "decoders.h"
+#include "strings_core.h"
 
 namespace qxdec {
 

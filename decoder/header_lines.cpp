@@ -1,6 +1,7 @@
 // The header lines at the top of a decode text: source, number, date, time,
 // length, direction, CRC and the truncation note.
 #include "decoders.h"
+#include "strings_core.h"
 
 #include <cstring>
 

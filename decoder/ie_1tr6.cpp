@@ -3,6 +3,9 @@
 // the codeset-6 elements (service indicator, charging, date/time, facility
 // select and state, state of the called user, transmission attributes).
 #include "ie_fields.h"
+#include "strings_core.h"
+#include "strings_ie.h"
+#include "strings_l3.h"
 
 namespace qxdec {
 namespace {

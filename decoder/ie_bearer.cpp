@@ -2,6 +2,8 @@
 // and rate, then the layer octets (layer 1 with the V.110 and V.120 rate
 // adaption octets, layer 2, layer 3).
 #include "ie_fields.h"
+#include "strings_core.h"
+#include "strings_ie.h"
 
 namespace qxdec {
 namespace {

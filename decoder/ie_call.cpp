@@ -3,6 +3,8 @@
 // call identity, display, keypad, date/time, signal, switchhook and the
 // feature elements.
 #include "ie_fields.h"
+#include "strings_core.h"
+#include "strings_ie.h"
 
 namespace qxdec {
 namespace {

@@ -2,6 +2,10 @@
 // the diagnostics chosen by the cause number (conditions, a whole element,
 // lists of element identifiers, bearer attributes, message types, timers).
 #include "ie_fields.h"
+#include "strings_core.h"
+#include "strings_ie.h"
+#include "strings_l2.h"
+#include "strings_l3.h"
 
 namespace qxdec {
 namespace {

@@ -1,6 +1,9 @@
 // Fields shared by the information element decoders, and the helpers that
 // render computed meanings, character octets and quoted texts.
 #include "ie_fields.h"
+#include "strings_core.h"
+#include "strings_ie.h"
+#include "strings_l3.h"
 
 namespace qxdec {
 namespace {

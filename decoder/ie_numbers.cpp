@@ -1,6 +1,8 @@
 // Party numbers (calling, called, connected, redirecting, redirection),
 // subaddresses, transit network selection and network-specific facilities.
 #include "ie_fields.h"
+#include "strings_core.h"
+#include "strings_ie.h"
 
 namespace qxdec {
 namespace {

@@ -1,6 +1,9 @@
 // High layer compatibility, user-user, escape for extension, segmented
 // message and charge advice.
 #include "ie_fields.h"
+#include "strings_core.h"
+#include "strings_ie.h"
+#include "strings_l3.h"
 
 namespace qxdec {
 namespace {

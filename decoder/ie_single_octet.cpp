@@ -1,6 +1,8 @@
 // Single-octet information elements: more data and sending complete,
 // congestion level, repeat indicator. (The shift is handled by the walk.)
 #include "decoders.h"
+#include "strings_core.h"
+#include "strings_l3.h"
 
 namespace qxdec {
 namespace {

@@ -2,6 +2,8 @@
 // formats, TEI management in UI frames of SAPI 63, the FRMR information field
 // and XID information.
 #include "decoders.h"
+#include "strings_core.h"
+#include "strings_l2.h"
 
 namespace qxdec {
 

@@ -3,6 +3,10 @@
 // shifts, lengths and contents. While it walks it notes the elements for the
 // table row and for the filter.
 #include "decoders.h"
+#include "strings_core.h"
+#include "strings_l2.h"
+#include "strings_l3.h"
+#include "strings_l3_names.h"
 
 namespace qxdec {
 namespace {

@@ -1,6 +1,8 @@
 // Line trace records (0xE7) of an xDSL line: the rated values at the start,
 // the measured values of each result (ADSL, SHDSL with its repeater
 // segments, VDSL with its bands) and the stop.
+#include "strings_core.h"
+#include "strings_records.h"
 #include "tester_fields.h"
 
 #include <cstdint>

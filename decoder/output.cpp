@@ -4,6 +4,8 @@
 // overflow flag is raised and nothing more is written; the caller grows the
 // buffer and calls again.
 #include "context.h"
+#include "strings_core.h"
+#include "strings_l3.h"
 
 #include "win/tstring.h"
 

@@ -4,6 +4,9 @@
 // their own have DumpIeContent, so they are named and their contents shown
 // as undecoded octets.
 #include "ie_fields.h"
+#include "strings_core.h"
+#include "strings_l3.h"
+#include "strings_l3_names.h"
 
 namespace qxdec {
 

@@ -2,6 +2,13 @@
 // (the filter editor loads message and element names from it). Decoding
 // reads an ANSI copy made once when the table is first used.
 #include "resource.h"
+#include "strings_core.h"
+#include "strings_ie.h"
+#include "strings_l2.h"
+#include "strings_l3.h"
+#include "strings_l3_names.h"
+#include "strings_records.h"
+#include "strings_rose.h"
 
 #include "win/codepage.h"
 #include "win/resources.h"

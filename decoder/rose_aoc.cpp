@@ -3,6 +3,7 @@
 // currency and amount, the recorded units, the tariff of AOC-S and the
 // charging association.
 #include "rose_tree.h"
+#include "strings_rose.h"
 
 namespace qxdec::rose {
 

@@ -4,6 +4,7 @@
 // and the generalized time (ETS 300 196-1 addressing and basic-service
 // elements).
 #include "rose_tree.h"
+#include "strings_rose.h"
 
 namespace qxdec::rose {
 

@@ -3,6 +3,7 @@
 // object identifier tree of the globally identified operations and errors,
 // and the argument and result types of each operation by its value.
 #include "rose_tree.h"
+#include "strings_rose.h"
 
 namespace qxdec {
 namespace {

@@ -2,6 +2,7 @@
 // notifications, diversion information, call deflection, call rerouteing and
 // the diverting-leg information) and selective call forwarding.
 #include "rose_tree.h"
+#include "strings_rose.h"
 
 namespace qxdec::rose {
 

@@ -2,9 +2,11 @@
 // octet, then the components of the element, decoded as supplementary-service
 // (ROSE) components for discriminator 17 and generically for any other. The
 // Q.931 elements embedded in a component are decoded as an element list.
-#include "decoders.h"
 #include "asn1_decoder.h"
+#include "decoders.h"
 #include "rose_tree.h"
+#include "strings_core.h"
+#include "strings_rose.h"
 
 namespace qxdec {
 namespace {

@@ -3,6 +3,7 @@
 // status request, explicit call transfer, conference, freephone and message
 // waiting indication.
 #include "rose_tree.h"
+#include "strings_rose.h"
 
 namespace qxdec::rose {
 

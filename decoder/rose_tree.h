@@ -7,6 +7,7 @@
 #pragma once
 
 #include "asn1_nodes.h"
+#include "strings_core.h"
 
 // Ends a value-text list: codes not listed show "coding unknown".
 #define QXD_TEXTS_END                                                                                        \

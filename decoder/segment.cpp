@@ -4,6 +4,8 @@
 // search in each direction ends at the first record more than 4 seconds
 // away from the last segment found.
 #include "decoders.h"
+#include "strings_core.h"
+#include "strings_ie.h"
 
 #include <cstring>
 

@@ -1,6 +1,8 @@
 // SHDSL EOC trace records (0xE6): the receive status of the tester's SHDSL
 // transceiver, one embedded-operations-channel message (source, destination,
 // message ID and content), and with the FCS the transceiver's status octet.
+#include "strings_core.h"
+#include "strings_records.h"
 #include "tester_fields.h"
 
 namespace qxdec {

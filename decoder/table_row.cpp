@@ -1,6 +1,8 @@
 // The texts of a record's row in the trace table, handed cell by cell to
 // the caller's callback, and the column headings.
 #include "table_row.h"
+#include "strings_core.h"
+#include "strings_l2.h"
 
 #include "decoders.h"
 

@@ -1,4 +1,6 @@
 // BERT information (0xCC) and layer-1 status of a primary-rate line (0xF1).
+#include "strings_core.h"
+#include "strings_records.h"
 #include "tester_fields.h"
 
 namespace qxdec {

@@ -1,5 +1,6 @@
 // Helpers of the tester-record decoders.
 #include "tester_fields.h"
+#include "strings_core.h"
 
 namespace qxdec {
 

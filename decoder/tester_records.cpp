@@ -1,4 +1,6 @@
 // The tester's info text (0x51) and remote-control signals (0x96, 0xFC).
+#include "strings_core.h"
+#include "strings_records.h"
 #include "tester_fields.h"
 
 #include <cstring>

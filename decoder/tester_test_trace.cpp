@@ -1,5 +1,7 @@
 // Test trace records (0xE5): the status reports of a test running in the
 // tester; the IPTV test is the one defined.
+#include "strings_core.h"
+#include "strings_records.h"
 #include "tester_fields.h"
 
 namespace qxdec {

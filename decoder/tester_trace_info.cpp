@@ -1,5 +1,7 @@
 // Start-trace information (0xF2): the tester, its firmware and options, the
 // access and the session, in structure versions 0 to 3.
+#include "strings_core.h"
+#include "strings_records.h"
 #include "tester_fields.h"
 
 #include <cstring>

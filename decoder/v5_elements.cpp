@@ -1,6 +1,10 @@
 // Contents of the V5 information elements of the PSTN and Control
 // protocols, and the helpers that the elements of all V5 protocols share:
 // extension bits, the diagnostic of cause elements and nested element lists.
+#include "strings_core.h"
+#include "strings_l2.h"
+#include "strings_l3.h"
+#include "strings_records.h"
 #include "v5_decoders.h"
 
 namespace qxdec {

@@ -1,5 +1,7 @@
 // Contents of the V5 information elements of the BCC, Protection and Link
 // control protocols.
+#include "strings_core.h"
+#include "strings_records.h"
 #include "v5_decoders.h"
 
 #include <cstring>

@@ -2,6 +2,10 @@
 // the data-link address, and layer 3: protocol discriminator, layer-3
 // address, message type and the elements. Frames of ISDN user ports carry
 // LAPD and Q.931 and are decoded as such.
+#include "strings_core.h"
+#include "strings_l2.h"
+#include "strings_l3.h"
+#include "strings_records.h"
 #include "v5_decoders.h"
 
 namespace qxdec {

@@ -2,6 +2,9 @@
 // Link control): message types, the element lists of codeset 0 and the
 // single-octet element names the filter editor offers; the table of
 // protocols by envelope-function address; the single-octet elements.
+#include "strings_core.h"
+#include "strings_l3.h"
+#include "strings_records.h"
 #include "v5_decoders.h"
 
 namespace qxdec {

@@ -1,6 +1,8 @@
 // The facility field of X.25 call set-up and clearing packets and the
 // registration field of registration packets: classes, codes, parameter
 // lengths and the decoding of each parameter.
+#include "strings_core.h"
+#include "strings_records.h"
 #include "x25_decoder.h"
 
 #include <cstring>

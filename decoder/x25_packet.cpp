@@ -2,6 +2,8 @@
 // general format identifier, logical channel and packet type, and the body
 // of each packet type: addresses, causes and diagnostic codes, facilities,
 // registrations and user data.
+#include "strings_core.h"
+#include "strings_records.h"
 #include "x25_decoder.h"
 
 #include <cstring>

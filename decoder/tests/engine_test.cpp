@@ -2,6 +2,8 @@
 #include "context.h"
 #include "decoder_harness.h"
 #include "decoders.h"
+#include "strings_core.h"
+#include "strings_l2.h"
 
 #include <cstring>
 

@@ -3,29 +3,10 @@
 // it. All multi-byte fields are little-endian.
 #pragma once
 
+#include "win/card_ioctl.h"
 #include "win/types.h"
 
-// Device type 0x22, functions 0x800 to 0x806 (0x804 unused), buffered
-// transfer, any access.
-#define QX_CARD_CTL_CODE(function) ((0x22u << 16) | ((function) << 2))
-#ifndef IOCTL_CARD_VERSION
-#define IOCTL_CARD_VERSION QX_CARD_CTL_CODE(0x800u) // 0x222000
-#endif
-#ifndef IOCTL_CARD_REGISTER_EVENT
-#define IOCTL_CARD_REGISTER_EVENT QX_CARD_CTL_CODE(0x801u) // 0x222004
-#endif
-#ifndef IOCTL_CARD_UNREGISTER_EVENT
-#define IOCTL_CARD_UNREGISTER_EVENT QX_CARD_CTL_CODE(0x802u) // 0x222008
-#endif
-#ifndef IOCTL_CARD_READ_RECORD
-#define IOCTL_CARD_READ_RECORD QX_CARD_CTL_CODE(0x803u) // 0x22200C
-#endif
-#ifndef IOCTL_CARD_SET_TRACE
-#define IOCTL_CARD_SET_TRACE QX_CARD_CTL_CODE(0x805u) // 0x222014
-#endif
-#ifndef IOCTL_CARD_GET_RESOURCES
-#define IOCTL_CARD_GET_RESOURCES QX_CARD_CTL_CODE(0x806u) // 0x222018
-#endif
+// The control codes (IOCTL_CARD_*) are the driver's: win/card_ioctl.h.
 // The card-services device's socket query.
 #define IOCTL_CARD_SERVICES_QUERY 4u
 

@@ -11,9 +11,7 @@
 #define CF_DIB 8
 #define CF_UNICODETEXT 13
 
-#ifndef ERROR_CLIPBOARD_NOT_OPEN
 #define ERROR_CLIPBOARD_NOT_OPEN 1418L
-#endif
 
 extern "C" {
 BOOL WINAPI OpenClipboard(HWND hWndNewOwner);

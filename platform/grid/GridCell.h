@@ -33,10 +33,7 @@ class CGridCtrl;
 #define GVIS_FIXEDCOL 0x0080
 #define GVIS_MODIFIED 0x0100
 
-// A colour of CLR_DEFAULT means "the default cell's colour".
-#ifndef CLR_DEFAULT
-#define CLR_DEFAULT 0xFF000000
-#endif
+// A colour of CLR_DEFAULT (gdi/gdi_defs.h) means "the default cell's colour".
 
 struct GV_ITEM {
     int row = 0;

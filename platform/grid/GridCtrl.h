@@ -33,13 +33,8 @@ struct CPrintInfo;
 #define GVS_DATA 2
 #define GVS_BOTH 3
 
-// Notifications (WM_NOTIFY codes, the list view's numbers).
-#ifndef NM_CLICK
-#define NM_CLICK ((UINT)-2)
-#define NM_DBLCLK ((UINT)-3)
-#define NM_RCLICK ((UINT)-5)
-#define NM_RDBLCLK ((UINT)-6)
-#endif
+// Notifications (WM_NOTIFY codes): NM_CLICK, NM_DBLCLK, NM_RCLICK and
+// NM_RDBLCLK of the common controls, and the list view's numbers.
 #define GVN_SELCHANGING ((UINT)-100)
 #define GVN_SELCHANGED ((UINT)-101)
 #define GVN_COLUMNCLICK ((UINT)-108)
@@ -296,13 +291,11 @@ public:
     // FALSE when the user cancels or the printer fails.
     BOOL Print();
     void SetPrintTitle(LPCTSTR lpszTitle) { m_strPrintTitle = lpszTitle; }
-#if __has_include("mfc/view_print.h")
     // Printing from a view's printing steps: pages counted at the beginning,
     // one page per OnPrint (pInfo->m_nCurPage, from 1).
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
-#endif
     void SetPrintMarginInfo(int nHeaderHeight, int nFooterHeight, int nLeftMargin, int nRightMargin, int nTopMargin,
                             int nBottomMargin, int nGap);
 

@@ -2,9 +2,7 @@
 #include "grid/GridCtrl.h"
 #include "ui/commdlg.h"
 
-#if __has_include("mfc/view_print.h")
 #include "mfc/view_print.h"
-#endif
 
 #include <algorithm>
 
@@ -132,7 +130,6 @@ int CGridCtrl::PrintToDC(CDC* pDC, LPCTSTR lpszTitle) {
     return pages;
 }
 
-#if __has_include("mfc/view_print.h")
 // Printing through a view: the framework runs the document and the pages.
 void CGridCtrl::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
     int pages = BeginPrint(pDC);
@@ -146,7 +143,6 @@ void CGridCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
 void CGridCtrl::OnEndPrinting(CDC*, CPrintInfo*) {
     m_arPageFirstRow.clear();
 }
-#endif
 
 BOOL CGridCtrl::Print() {
     EndEditing();

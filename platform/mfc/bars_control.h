@@ -40,10 +40,6 @@
 #define LM_LENGTHY 0x20
 #define LM_COMMIT 0x40
 
-#ifndef ID_SEPARATOR
-#define ID_SEPARATOR 0
-#endif
-
 class CDockBar;
 
 class CControlBar : public CWnd {

@@ -28,6 +28,7 @@
 
 #include "mfc/object.h"
 #include "mfc/cstring.h"
+#include "ui/controls.h"
 #include "ui/ui.h"
 
 class CCmdTarget;
@@ -260,58 +261,7 @@ template <class P> constexpr P Pmf(P p) {
 #define ON_THREAD_MESSAGE(message, memberFxn) {(UINT)(message), 0, 0, 0, AfxSig_thread, nullptr, QX_MSG_THUNK_PMF(ThreadMessage, ThisClass::memberFxn)},
 #define ON_REGISTERED_THREAD_MESSAGE(nMessageVariable, memberFxn) {0xC000, 0, 0, 0, AfxSig_thread, &(nMessageVariable), QX_MSG_THUNK_PMF(ThreadMessage, ThisClass::memberFxn)},
 
-// ---- control notification shorthands ---------------------------------------------------
-#ifndef BN_CLICKED
-#define BN_CLICKED 0
-#define BN_PAINT 1
-#define BN_HILITE 2
-#define BN_UNHILITE 3
-#define BN_DISABLE 4
-#define BN_DOUBLECLICKED 5
-#define BN_PUSHED BN_HILITE
-#define BN_UNPUSHED BN_UNHILITE
-#define BN_DBLCLK BN_DOUBLECLICKED
-#define BN_SETFOCUS 6
-#define BN_KILLFOCUS 7
-#endif
-#ifndef EN_SETFOCUS
-#define EN_SETFOCUS 0x0100
-#define EN_KILLFOCUS 0x0200
-#define EN_CHANGE 0x0300
-#define EN_UPDATE 0x0400
-#define EN_ERRSPACE 0x0500
-#define EN_MAXTEXT 0x0501
-#define EN_HSCROLL 0x0601
-#define EN_VSCROLL 0x0602
-#endif
-#ifndef LBN_ERRSPACE
-#define LBN_ERRSPACE (-2)
-#define LBN_SELCHANGE 1
-#define LBN_DBLCLK 2
-#define LBN_SELCANCEL 3
-#define LBN_SETFOCUS 4
-#define LBN_KILLFOCUS 5
-#endif
-#ifndef CBN_ERRSPACE
-#define CBN_ERRSPACE (-1)
-#define CBN_SELCHANGE 1
-#define CBN_DBLCLK 2
-#define CBN_SETFOCUS 3
-#define CBN_KILLFOCUS 4
-#define CBN_EDITCHANGE 5
-#define CBN_EDITUPDATE 6
-#define CBN_DROPDOWN 7
-#define CBN_CLOSEUP 8
-#define CBN_SELENDOK 9
-#define CBN_SELENDCANCEL 10
-#endif
-#ifndef STN_CLICKED
-#define STN_CLICKED 0
-#define STN_DBLCLK 1
-#define STN_ENABLE 2
-#define STN_DISABLE 3
-#endif
-
+// ---- control notification shorthands (the codes are the controls' own, ui/controls.h) ----
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
 #define ON_BN_SETFOCUS(id, memberFxn) ON_CONTROL(BN_SETFOCUS, id, memberFxn)

@@ -11,9 +11,7 @@
 #include <unordered_set>
 
 #define CLBN_CHKCHANGE 40
-#ifndef ON_CLBN_CHKCHANGE
 #define ON_CLBN_CHKCHANGE(id, memberFxn) ON_CONTROL(CLBN_CHKCHANGE, id, memberFxn)
-#endif
 
 class CCheckListBox : public CListBox {
     DECLARE_DYNAMIC(CCheckListBox)

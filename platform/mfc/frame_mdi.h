@@ -6,12 +6,10 @@
 
 #include "mfc/frame_wnd.h"
 
-#ifndef MDITILE_VERTICAL
 #define MDITILE_VERTICAL 0x0000
 #define MDITILE_HORIZONTAL 0x0001
 #define MDITILE_SKIPDISABLED 0x0002
 #define MDITILE_ZORDER 0x0004
-#endif
 #define MDIS_ALLCHILDSTYLES 0x0001
 
 // lpCreateParams of the MDI client: the "Window" popup that lists the
@@ -34,8 +32,6 @@ struct MDICREATESTRUCTW {
     LPARAM lParam;
 };
 typedef MDICREATESTRUCTW MDICREATESTRUCT;
-
-#define AFX_IDM_FIRST_MDICHILD 0xFF00
 
 extern "C" {
 // The frame's and the children's default procedures: commands of the Window

@@ -87,7 +87,6 @@ private:
 };
 
 // Command ids of the preview's buttons.
-#ifndef AFX_ID_PREVIEW_CLOSE
 #define AFX_ID_PREVIEW_CLOSE 0xE300
 #define AFX_ID_PREVIEW_NUMPAGE 0xE301
 #define AFX_ID_PREVIEW_NEXT 0xE302
@@ -95,6 +94,5 @@ private:
 #define AFX_ID_PREVIEW_PRINT 0xE304
 #define AFX_ID_PREVIEW_ZOOMIN 0xE305
 #define AFX_ID_PREVIEW_ZOOMOUT 0xE306
-#endif
 
 #pragma GCC visibility pop

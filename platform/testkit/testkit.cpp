@@ -3,6 +3,7 @@
 #include "testkit/testkit.h"
 
 #include "testkit/testkit_internal.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/dlg_modal.h"
 #include "ui/input.h"

@@ -4,40 +4,16 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "ui/commctrl_basic.h" // NM_* and the shared notification structures
+#include "ui/controls.h"       // the edit control's codes, shared by rich edit
 #include "ui/messages.h"
 #include "win/types.h"
 
-// ---- shared with the other common controls ----------------------------------------------
-#ifndef NM_FIRST
-#define NM_FIRST (0U - 0U)
-#define NM_OUTOFMEMORY (NM_FIRST - 1)
-#define NM_CLICK (NM_FIRST - 2)
-#define NM_DBLCLK (NM_FIRST - 3)
-#define NM_RETURN (NM_FIRST - 4)
-#define NM_RCLICK (NM_FIRST - 5)
-#define NM_RDBLCLK (NM_FIRST - 6)
-#define NM_SETFOCUS (NM_FIRST - 7)
-#define NM_KILLFOCUS (NM_FIRST - 8)
-#define NM_CUSTOMDRAW (NM_FIRST - 12)
-#define NM_HOVER (NM_FIRST - 13)
-#define NM_NCHITTEST (NM_FIRST - 14)
-#define NM_KEYDOWN (NM_FIRST - 15)
-#define NM_RELEASEDCAPTURE (NM_FIRST - 16)
-#define NM_SETCURSOR (NM_FIRST - 17)
-#define NM_CHAR (NM_FIRST - 18)
-#define NM_LAST (0U - 99U)
-#endif
-
-#ifndef LPSTR_TEXTCALLBACKW
 #define LPSTR_TEXTCALLBACKW ((LPWSTR)(intptr_t)-1)
 #define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKW
-#endif
-#ifndef I_IMAGECALLBACK
 #define I_IMAGECALLBACK (-1)
 #define I_IMAGENONE (-2)
-#endif
 
-#ifndef CCS_TOP
 #define CCS_TOP 0x0001
 #define CCS_NOMOVEY 0x0002
 #define CCS_BOTTOM 0x0003
@@ -45,7 +21,6 @@
 #define CCS_NOPARENTALIGN 0x0008
 #define CCS_ADJUSTABLE 0x0020
 #define CCS_NODIVIDER 0x0040
-#endif
 
 #define TTN_FIRST (0U - 520U)
 #define TBN_FIRST (0U - 700U)
@@ -404,9 +379,7 @@ typedef struct _TREEITEM* HTREEITEM;
 #define TVIS_OVERLAYMASK 0x0F00
 #define TVIS_STATEIMAGEMASK 0xF000
 #define TVIS_USERMASK 0xF000
-#ifndef INDEXTOSTATEIMAGEMASK
 #define INDEXTOSTATEIMAGEMASK(i) ((i) << 12)
-#endif
 
 #define TVE_COLLAPSE 0x0001
 #define TVE_EXPAND 0x0002
@@ -704,40 +677,8 @@ typedef NMLVDISPINFOW LV_DISPINFO;
 #define RICHEDIT_CLASS RICHEDIT_CLASSW
 #define MSFTEDIT_CLASS u"RICHEDIT50W"
 
-// Shared with the edit control; spelled as there so either header may come first.
-#ifndef ES_MULTILINE
-#define ES_MULTILINE 0x0004L
-#define ES_AUTOVSCROLL 0x0040L
-#define ES_AUTOHSCROLL 0x0080L
-#define ES_NOHIDESEL 0x0100L
-#define ES_READONLY 0x0800L
-#define ES_WANTRETURN 0x1000L
-#endif
-#ifndef EM_GETSEL
-#define EM_GETSEL 0x00B0
-#define EM_SETSEL 0x00B1
-#define EM_LINESCROLL 0x00B6
-#define EM_SCROLLCARET 0x00B7
-#define EM_GETLINECOUNT 0x00BA
-#define EM_LINEINDEX 0x00BB
-#define EM_LINELENGTH 0x00C1
-#define EM_REPLACESEL 0x00C2
-#define EM_LIMITTEXT 0x00C5
-#define EM_LINEFROMCHAR 0x00C9
-#define EM_GETFIRSTVISIBLELINE 0x00CE
-#define EM_SETREADONLY 0x00CF
-#define EM_SETLIMITTEXT EM_LIMITTEXT
-#define EM_GETLIMITTEXT 0x00D5
-#define EM_POSFROMCHAR 0x00D6
-#define EM_CHARFROMPOS 0x00D7
-#endif
-#ifndef EN_CHANGE
-#define EN_SETFOCUS 0x0100
-#define EN_KILLFOCUS 0x0200
-#define EN_CHANGE 0x0300
-#define EN_UPDATE 0x0400
-#define EN_MAXTEXT 0x0501
-#endif
+// The edit control's styles, messages and notifications (ES_*, EM_*, EN_*)
+// come from ui/controls.h.
 
 #define EM_EXGETSEL (WM_USER + 52)
 #define EM_EXLIMITTEXT (WM_USER + 53)

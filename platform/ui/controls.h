@@ -6,6 +6,7 @@
 
 #include "ui/messages.h"
 #include "ui/paint.h"
+#include "ui/res_api.h" // IMAGE_BITMAP, IMAGE_ICON
 
 // ---- class names ----------------------------------------------------------------------
 #define WC_BUTTONW u"Button"
@@ -20,11 +21,6 @@
 #define WC_LISTBOX WC_LISTBOXW
 #define WC_COMBOBOX WC_COMBOBOXW
 #define WC_SCROLLBAR WC_SCROLLBARW
-
-#ifndef IMAGE_BITMAP
-#define IMAGE_BITMAP 0
-#define IMAGE_ICON 1
-#endif
 
 // ---- buttons ----------------------------------------------------------------------------
 #define BS_PUSHBUTTON 0x00000000L

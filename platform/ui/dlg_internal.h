@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gdi/gdi.h"
+#include "ui/controls.h" // what the dialog manager asks of buttons and edits
 #include "ui/dialogs.h"
 #include "ui/dlg_modal.h"
 #include "ui/region.h"

@@ -409,39 +409,17 @@
 #define USER_TIMER_MINIMUM 0x0000000A
 
 // ---- errors of the window manager ---------------------------------------------
-#ifndef ERROR_INVALID_MENU_HANDLE
 #define ERROR_INVALID_MENU_HANDLE 1401L
-#endif
-#ifndef ERROR_INVALID_ACCEL_HANDLE
 #define ERROR_INVALID_ACCEL_HANDLE 1403L
-#endif
-#ifndef ERROR_TLW_WITH_WSCHILD
 #define ERROR_TLW_WITH_WSCHILD 1406L
-#endif
-#ifndef ERROR_CANNOT_FIND_WND_CLASS
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
-#endif
-#ifndef ERROR_WINDOW_OF_OTHER_THREAD
 #define ERROR_WINDOW_OF_OTHER_THREAD 1408L
-#endif
-#ifndef ERROR_CLASS_HAS_WINDOWS
 #define ERROR_CLASS_HAS_WINDOWS 1412L
-#endif
-#ifndef ERROR_INVALID_INDEX
 #define ERROR_INVALID_INDEX 1413L
-#endif
-#ifndef ERROR_NO_SCROLLBARS
 #define ERROR_NO_SCROLLBARS 1447L
-#endif
-#ifndef ERROR_INVALID_THREAD_ID
 #define ERROR_INVALID_THREAD_ID 1444L
-#endif
-#ifndef ERROR_INVALID_DWP_HANDLE
 #define ERROR_INVALID_DWP_HANDLE 1405L
-#endif
-#ifndef ERROR_MESSAGE_SYNC_ONLY
 #define ERROR_MESSAGE_SYNC_ONLY 1159L
-#endif
 
 // ---- structures ----------------------------------------------------------------
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);

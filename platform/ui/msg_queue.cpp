@@ -8,10 +8,6 @@
 #include <algorithm>
 #include <climits>
 
-#ifndef ERROR_NOT_ENOUGH_QUOTA
-#define ERROR_NOT_ENOUGH_QUOTA 1816L
-#endif
-
 namespace qx::ui {
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "gdi/gdi_defs.h"
 #include "ui/messages.h"
 
 typedef struct tagPAINTSTRUCT {
@@ -48,16 +49,8 @@ typedef struct tagPAINTSTRUCT {
 #define SW_ERASE 0x0004
 #define SW_SMOOTHSCROLL 0x0010
 
-// Region kinds returned by the scrolling and update-region calls.
-#ifndef NULLREGION
-#define NULLREGION 1
-#endif
-#ifndef SIMPLEREGION
-#define SIMPLEREGION 2
-#endif
-#ifndef COMPLEXREGION
-#define COMPLEXREGION 3
-#endif
+// The scrolling and update-region calls return the region kinds of
+// gdi/gdi_defs.h (NULLREGION, SIMPLEREGION, COMPLEXREGION).
 
 // ---- scroll bars ---------------------------------------------------------------------------
 #define SB_HORZ 0

@@ -89,12 +89,8 @@
 // The menu a popup menu window shows.
 #define MN_GETHMENU 0x01E1
 
-#ifndef ERROR_POPUP_ALREADY_ACTIVE
 #define ERROR_POPUP_ALREADY_ACTIVE 1446L
-#endif
-#ifndef ERROR_MENU_ITEM_NOT_FOUND
 #define ERROR_MENU_ITEM_NOT_FOUND 1456L
-#endif
 
 typedef struct tagMENUITEMINFOW {
     UINT cbSize;

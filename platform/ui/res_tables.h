@@ -84,9 +84,7 @@
 #define DS_CONTEXTHELP 0x2000L
 #define DS_SHELLFONT (DS_SETFONT | DS_FIXEDSYS)
 
-#ifndef IDC_STATIC
 #define IDC_STATIC (-1)
-#endif
 
 namespace qx {
 

@@ -14,7 +14,7 @@
 #include "ui/input.h"
 #include "ui/region.h"
 #include "ui/wm.h"
-#include "win/handles.h"
+#include "win/waitables.h"
 
 #include <deque>
 #include <memory>

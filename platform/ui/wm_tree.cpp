@@ -5,13 +5,6 @@
 #include <algorithm>
 #include <unistd.h>
 
-#ifndef ERROR_CONTROL_ID_NOT_FOUND
-#define ERROR_CONTROL_ID_NOT_FOUND 1421L
-#endif
-#ifndef ERROR_CHILD_WINDOW_MENU
-#define ERROR_CHILD_WINDOW_MENU 1436L
-#endif
-
 namespace qx::ui {
 
 namespace {

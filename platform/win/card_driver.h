@@ -54,30 +54,13 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "win/card_ioctl.h"
 #include "win/io_object.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#ifndef IOCTL_CARD_VERSION
-#define IOCTL_CARD_VERSION 0x222000u
-#endif
-#ifndef IOCTL_CARD_REGISTER_EVENT
-#define IOCTL_CARD_REGISTER_EVENT 0x222004u
-#endif
-#ifndef IOCTL_CARD_UNREGISTER_EVENT
-#define IOCTL_CARD_UNREGISTER_EVENT 0x222008u
-#endif
-#ifndef IOCTL_CARD_READ_RECORD
-#define IOCTL_CARD_READ_RECORD 0x22200Cu
-#endif
-#ifndef IOCTL_CARD_SET_TRACE
-#define IOCTL_CARD_SET_TRACE 0x222014u
-#endif
-#ifndef IOCTL_CARD_GET_RESOURCES
-#define IOCTL_CARD_GET_RESOURCES 0x222018u
-#endif
 #define CARD_ERROR_NO_RECORD 0x8000001Au
 #define CARD_SERVICES_QUERY 4u
 

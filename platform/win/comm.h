@@ -8,7 +8,8 @@
 #pragma once
 #pragma GCC visibility push(default)
 
-#include "win/io_object.h"
+#include "win/handle_api.h"
+#include "win/overlapped.h"
 
 // ---- device control block ------------------------------------------------------------
 

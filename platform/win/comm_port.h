@@ -14,6 +14,7 @@
 #pragma GCC visibility push(default)
 
 #include "win/comm.h"
+#include "win/io_object.h"
 
 #include <memory>
 #include <string>

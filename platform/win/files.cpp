@@ -2,12 +2,15 @@
 #include "win/files.h"
 
 #include "win/file_share.h"
+#include "win/io_object.h"
 #include "win/paths.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>

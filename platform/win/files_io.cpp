@@ -2,7 +2,7 @@
 // and the calls that dispatch to any IoObject.
 #include "win/io_object.h"
 
-#include "win/sync.h"
+#include "win/waitables.h"
 
 #include <map>
 #include <mutex>

@@ -5,11 +5,13 @@
 // out in Windows' order: "." and ".." first, then the names sorted without
 // regard to case.
 #include "win/files.h"
+#include "win/handles.h"
 #include "win/paths.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>

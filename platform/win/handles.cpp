@@ -1,4 +1,5 @@
 #include "win/handles.h"
+#include "win/waitables.h"
 
 #include <unordered_map>
 

@@ -1,22 +1,17 @@
-// The kernel handle table and the wait machinery under every waitable object.
+// The kernel handle table, internal to the layer.
 //
 // A HANDLE names a KernelObject held in one process-wide table. Handle values
 // are never reused while the process runs, so a closed handle is recognised
 // as invalid. Objects are reference counted: CloseHandle drops the table's
 // reference, and an operation in progress keeps its own.
 //
-// Waitable objects (events, mutexes, semaphores, threads, ...) keep their
-// state under one process-wide wait lock and wake waiters through one
-// condition variable, so WaitForMultipleObjects can test and take several
-// objects atomically.
+// Waitable objects and the wait machinery are in win/waitables.h.
 #pragma once
 #pragma GCC visibility push(default)
 
-#include "win/errors.h"
+#include "win/handle_api.h"
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 namespace qx {
 
@@ -41,24 +36,6 @@ public:
     virtual KernelType Type() const = 0;
 };
 
-class Waitable : public KernelObject {
-public:
-    // Both are called with the wait lock held. IsSignaledFor tells whether
-    // a wait by thread tid would be satisfied now; Acquire performs the side
-    // effect of a satisfied wait (reset an auto-reset event, take a
-    // semaphore count, own a mutex).
-    virtual bool IsSignaledFor(DWORD tid) const = 0;
-    virtual void Acquire(DWORD tid) {}
-    // Set when a mutex was abandoned by its owner; reported as WAIT_ABANDONED.
-    virtual bool TakeAbandoned() { return false; }
-};
-
-// The process-wide wait lock and the condition every waiter sleeps on.
-std::mutex& WaitLock();
-// Wakes every waiter; call after changing a Waitable's state (lock held or not).
-void WakeWaiters();
-std::condition_variable& WaitCondition();
-
 // Puts an object into the table and returns its new handle.
 HANDLE AddHandle(std::shared_ptr<KernelObject> object);
 // The object a handle names, or null with ERROR_INVALID_HANDLE set.
@@ -77,13 +54,5 @@ template <class T> std::shared_ptr<T> LookupHandleAs(HANDLE h) {
 }
 
 } // namespace qx
-
-// Pseudo-handles as on Windows.
-#define QX_CURRENT_PROCESS_HANDLE ((HANDLE)(LONG_PTR)-1)
-#define QX_CURRENT_THREAD_HANDLE ((HANDLE)(LONG_PTR)-2)
-
-extern "C" {
-BOOL WINAPI CloseHandle(HANDLE hObject);
-}
 
 #pragma GCC visibility pop

@@ -1,37 +1,16 @@
 // The base of every object that ReadFile, WriteFile, FlushFileBuffers,
 // CancelIo and DeviceIoControl work on (files, serial ports, devices), the
-// OVERLAPPED structure and its completion, and the registry of device
-// openers that CreateFile consults for names of the form "\\.\NAME".
+// completion of OVERLAPPED operations, and the registry of device openers
+// that CreateFile consults for names of the form "\\.\NAME". Internal to the
+// layer; programs see win/overlapped.h.
 #pragma once
 #pragma GCC visibility push(default)
 
 #include "win/handles.h"
+#include "win/overlapped.h"
 
 #include <functional>
 #include <memory>
-
-typedef struct _OVERLAPPED {
-    ULONG_PTR Internal;     // completion status: STATUS_PENDING, 0, or a failure
-    ULONG_PTR InternalHigh; // bytes transferred
-    union {
-        struct {
-            DWORD Offset;
-            DWORD OffsetHigh;
-        };
-        PVOID Pointer;
-    };
-    HANDLE hEvent;
-} OVERLAPPED, *LPOVERLAPPED;
-
-#ifndef STATUS_PENDING
-#define STATUS_PENDING ((DWORD)0x00000103L)
-#endif
-#define HasOverlappedIoCompleted(lpOverlapped) (((DWORD)(lpOverlapped)->Internal) != STATUS_PENDING)
-
-#define FILE_TYPE_UNKNOWN 0x0000
-#define FILE_TYPE_DISK 0x0001
-#define FILE_TYPE_CHAR 0x0002
-#define FILE_TYPE_PIPE 0x0003
 
 namespace qx {
 
@@ -86,14 +65,5 @@ bool IsDeviceName(LPCWSTR name);
 HANDLE OpenDevice(LPCWSTR name, DWORD access, DWORD share, DWORD creation, DWORD flags);
 
 } // namespace qx
-
-extern "C" {
-BOOL WINAPI DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, DWORD nInBufferSize,
-                            LPVOID lpOutBuffer, DWORD nOutBufferSize, LPDWORD lpBytesReturned,
-                            LPOVERLAPPED lpOverlapped);
-BOOL WINAPI CancelIo(HANDLE hFile);
-BOOL WINAPI GetOverlappedResult(HANDLE hFile, LPOVERLAPPED lpOverlapped, LPDWORD lpNumberOfBytesTransferred,
-                                BOOL bWait);
-}
 
 #pragma GCC visibility pop

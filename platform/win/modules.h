@@ -68,7 +68,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule);
 
 // The process-status calls for the current process (the pseudo handle of
-// GetCurrentProcess, QX_CURRENT_PROCESS_HANDLE in win/handles.h)
+// GetCurrentProcess, QX_CURRENT_PROCESS_HANDLE in win/handle_api.h)
 // only: every module mapped in the process, the program first.
 BOOL WINAPI EnumProcessModules(HANDLE hProcess, HMODULE* lphModule, DWORD cb, LPDWORD lpcbNeeded);
 // As GetModuleFileNameW, except that a truncated name returns nSize - 1 and

@@ -1,5 +1,6 @@
 #include "win/sync.h"
 #include "win/threads.h"
+#include "win/waitables.h"
 
 #include <algorithm>
 #include <chrono>

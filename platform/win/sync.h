@@ -1,15 +1,13 @@
 // Synchronisation: events, mutexes, semaphores, the waits on them, critical
 // sections, interlocked operations and Sleep.
 //
-// Events, mutexes and semaphores are Waitables in the handle table; their
-// state lives under qx::WaitLock() and every change wakes qx::WaitCondition().
+// Events, mutexes and semaphores are Waitables in the handle table (see
+// win/waitables.h for the wait core under them).
 // Named objects share one namespace within the process.
 #pragma once
 #pragma GCC visibility push(default)
 
-#include "win/handles.h"
-
-#include <memory>
+#include "win/handle_api.h"
 
 #define WAIT_OBJECT_0 0x00000000u
 #define WAIT_ABANDONED 0x00000080u
@@ -23,7 +21,6 @@
 #define CREATE_EVENT_INITIAL_SET 0x00000002
 #define CREATE_MUTEX_INITIAL_OWNER 0x00000001
 
-#define SYNCHRONIZE 0x00100000L
 #define EVENT_MODIFY_STATE 0x0002
 #define EVENT_ALL_ACCESS 0x1F0003
 #define MUTEX_MODIFY_STATE 0x0001
@@ -134,46 +131,5 @@ inline PVOID InterlockedCompareExchangePointer(PVOID volatile* p, PVOID exchange
     __atomic_compare_exchange_n(p, &comparand, exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     return comparand;
 }
-
-namespace qx {
-
-// The wait core under WaitForSingleObject, WaitForMultipleObjects, the MFC
-// locks and the message-queue waits of the window manager.
-//
-// Waits until one (waitAll FALSE) or all (waitAll TRUE) of the n objects are
-// signalled for the calling thread, or ms milliseconds have passed (INFINITE:
-// no limit; 0: test once and return). Satisfying the wait takes the objects
-// (resets an auto-reset event, takes a semaphore count, owns a mutex); with
-// waitAll the objects are taken together and only when all are signalled at
-// once. Returns:
-//   WAIT_OBJECT_0 + i     "any": the lowest signalled index; "all": i = 0
-//   WAIT_ABANDONED_0 + i  as above, and object i is a mutex whose owner ended
-//                         while owning it (now owned by the caller)
-//   WAIT_OBJECT_0 + n     "any": extra was signalled and no object was
-//   WAIT_TIMEOUT
-//   WAIT_FAILED           with ERROR_INVALID_PARAMETER when n is more than
-//                         MAXIMUM_WAIT_OBJECTS, n is 0 without extra, or
-//                         waitAll names one object twice; ERROR_INVALID_HANDLE
-//                         when an entry is null
-// extra (may be null) is one more Waitable, tested after the n objects with
-// IsSignaledFor(caller's thread id); when it satisfies the wait its
-// Acquire(tid) is called. With waitAll it must be signalled together with
-// all n objects. Its state must live under WaitLock() and every change must
-// call WakeWaiters(), like any Waitable.
-//
-// A thread suspended by SuspendThread takes nothing while suspended; a thread
-// asked to terminate unwinds out of the wait.
-DWORD WaitForWaitables(std::shared_ptr<Waitable>* objs, DWORD n, BOOL waitAll, DWORD ms,
-                       Waitable* extra = nullptr);
-
-// The Waitable a handle names, pseudo-handles included (GetCurrentThread(),
-// GetCurrentProcess()); null with ERROR_INVALID_HANDLE when there is none.
-std::shared_ptr<Waitable> WaitableFromHandle(HANDLE h);
-
-// Marks every mutex the calling thread owns as abandoned. Run when a thread
-// ends; harmless when it owns none.
-void AbandonOwnedMutexes();
-
-} // namespace qx
 
 #pragma GCC visibility pop

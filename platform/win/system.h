@@ -36,12 +36,8 @@ std::vector<RecordedBeep> TakeRecordedBeeps();
 
 // ---- Windows version: Windows 7 Professional SP1, build 7601 ---------------
 typedef LONG NTSTATUS;
-#ifndef STATUS_SUCCESS
 #define STATUS_SUCCESS ((NTSTATUS)0x00000000L)
-#endif
-#ifndef STATUS_INVALID_PARAMETER
 #define STATUS_INVALID_PARAMETER ((NTSTATUS)0xC000000DL)
-#endif
 #define VER_PLATFORM_WIN32s 0
 #define VER_PLATFORM_WIN32_WINDOWS 1
 #define VER_PLATFORM_WIN32_NT 2
@@ -217,33 +213,15 @@ inline constexpr int kTaskBarHeight = 40;
 } // namespace qx
 
 // ---- the user's language ----------------------------------------------------
-#ifndef LANG_NEUTRAL
 #define LANG_NEUTRAL 0x00
-#endif
-#ifndef LANG_GERMAN
 #define LANG_GERMAN 0x07
-#endif
-#ifndef LANG_ENGLISH
 #define LANG_ENGLISH 0x09
-#endif
-#ifndef LANG_FRENCH
 #define LANG_FRENCH 0x0c
-#endif
-#ifndef LANG_JAPANESE
 #define LANG_JAPANESE 0x11
-#endif
-#ifndef SUBLANG_NEUTRAL
 #define SUBLANG_NEUTRAL 0x00
-#endif
-#ifndef SUBLANG_DEFAULT
 #define SUBLANG_DEFAULT 0x01
-#endif
-#ifndef SUBLANG_ENGLISH_US
 #define SUBLANG_ENGLISH_US 0x01
-#endif
-#ifndef SORT_DEFAULT
 #define SORT_DEFAULT 0x0
-#endif
 
 extern "C" {
 // English (United States), 0x0409, unless qx::SetUserDefaultLanguage changed

@@ -1,5 +1,6 @@
 #include "win/threads.h"
 #include "win/sync.h"
+#include "win/waitables.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -14,7 +14,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
-#include "win/handles.h"
+#include "win/handle_api.h"
 
 typedef DWORD(WINAPI* PTHREAD_START_ROUTINE)(LPVOID lpThreadParameter);
 typedef PTHREAD_START_ROUTINE LPTHREAD_START_ROUTINE;
@@ -60,20 +60,5 @@ uintptr_t _beginthreadex(void* security, unsigned stack_size, unsigned(__stdcall
                          void* arglist, unsigned initflag, unsigned* thrdaddr);
 [[noreturn]] void _endthreadex(unsigned retval);
 }
-
-namespace qx {
-
-// Called with the wait lock held by every blocking call of the layer, each
-// time before it decides whether it may go on. Ends the calling thread
-// (unwinding) when TerminateThread was called for it; returns true while the
-// calling thread is suspended, so the caller must sleep on WaitCondition()
-// and ask again.
-bool ThreadCheckpoint();
-
-// The thread object of the calling thread (made on first use for a thread
-// that was not created by CreateThread, such as the main thread).
-std::shared_ptr<Waitable> CurrentThreadObject();
-
-} // namespace qx
 
 #pragma GCC visibility pop

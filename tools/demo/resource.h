@@ -15,9 +15,3 @@
 #define ID_SETTINGS 32771
 #define ID_EXIT 32772
 #define ID_ABOUT 32773
-
-// Control styles the demo's templates use (the control classes define them
-// too once they exist).
-#ifndef ES_AUTOHSCROLL
-#define ES_AUTOHSCROLL 0x0080L
-#endif

@@ -11,9 +11,7 @@
 #include <cairo.h>
 #include "win/tstring.h"
 
-#if __has_include("mfc/view_print.h")
 #include "mfc/view_print.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -921,7 +919,6 @@ TEST_F(GridFixture, PrintsPagesWithTheHeadingOnEach) {
     std::filesystem::remove(path);
 }
 
-#if __has_include("mfc/view_print.h")
 // A view's printing steps: pages counted first, then printed one by one.
 TEST_F(GridFixture, PrintsThroughTheViewSteps) {
     grid.SetRowCount(1 + 150);
@@ -957,7 +954,6 @@ TEST_F(GridFixture, PrintsThroughTheViewSteps) {
     }
     std::filesystem::remove(path);
 }
-#endif
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "kits/enum_serial_ports.h"
 #include "win/comm_map.h"
+#include "win/io_object.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include "win/io_object.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include "win/waitables.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
