@@ -28,8 +28,7 @@ public:
     // Frees the library when one is loaded; TRUE only then.
     BOOL Unload();
     // Resolves an export by name into a function-pointer slot.
-    template <typename Fn>
-    BOOL BindExport(Fn& slot, LPCSTR lpszName) {
+    template <typename Fn> BOOL BindExport(Fn& slot, LPCSTR lpszName) {
         slot = reinterpret_cast<Fn>(Resolve(lpszName));
         return slot != nullptr;
     }
