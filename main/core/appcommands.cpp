@@ -2,6 +2,7 @@
 // types, the result documents, the manual, the decode pane's orientation.
 #include "hmdidocmanager.h"
 #include "mainfrm.h"
+#include "pathtext.h"
 #include "resource.h"
 #include "setdocument.h"
 #include "tracemdidoc.h"
@@ -10,15 +11,6 @@
 #include <afxdlgs.h>
 #include <shellapi.h>
 #include <shlobj.h>
-
-namespace {
-
-// Drive and directory of a path, ending in a backslash.
-CString DirectoryOf(const CString& path) {
-    return path.Left(path.ReverseFind(u'\\') + 1);
-}
-
-} // namespace
 
 void CZodovMDIApp::OpenWithDialog(UINT nFilterId) {
     const UINT rows[] = {IDS_FILTER_QTF, IDS_FILTER_HMP, IDS_FILTER_ALL_TYPES};

@@ -1,4 +1,5 @@
 // The application's settings: directories, automatic saving and window sets.
+#include "pathtext.h"
 #include "resource.h"
 #include "zodovmdi.h"
 
@@ -9,7 +10,7 @@ namespace {
 const char16_t kProductFolder[] = u"Quorix(Plovex)\\";
 
 CString WithBackslash(const CString& dir) {
-    if (dir.IsEmpty() || dir[dir.GetLength() - 1] == u'\\') return dir;
+    if (dir.IsEmpty() || dir[dir.GetLength() - 1] == u'\\' || dir[dir.GetLength() - 1] == u'/') return dir;
     return dir + u"\\";
 }
 
@@ -52,7 +53,7 @@ BOOL CZodovMDIApp::ReadSettings(CRegStorage& reg, BOOL bFirstStart) {
         WCHAR path[MAX_PATH] = {};
         DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
         CString program(path, (n < MAX_PATH) ? (int)n : 0);
-        m_strBaseDir = program.Left(program.ReverseFind(u'\\') + 1);
+        m_strBaseDir = DirectoryOf(program);
     }
 
     // 4. The five directories as one table.

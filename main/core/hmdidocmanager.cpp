@@ -1,5 +1,6 @@
 #include "hmdidocmanager.h"
 
+#include "pathtext.h"
 #include "resource.h"
 #include "zodovmdi.h"
 
@@ -49,8 +50,7 @@ BOOL CHMDIDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD 
     if (dlg.DoModal() != IDOK) return FALSE;
     fileName = dlg.GetPathName();
     if (row->pRememberedDir) {
-        int slash = fileName.ReverseFind(u'\\');
-        if (slash >= 0) *row->pRememberedDir = fileName.Left(slash + 1);
+        *row->pRememberedDir = DirectoryOf(fileName);
     }
     if (fileName.Find(ext) < 0) fileName += ext;
     return TRUE;

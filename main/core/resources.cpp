@@ -1,5 +1,5 @@
 // The main program's resource tables: menus, accelerators, icons, strings
-// and the version block.
+// (the version block is the program's own, in main.cpp).
 #include "resource.h"
 
 #include <windows.h>
@@ -176,15 +176,3 @@ const qx::StringTableEntry kStrings[] = {
 QX_STRING_TABLE(kStrings);
 
 } // namespace
-
-QX_VERSION_INFO({
-    .fileVersion = {3, 44, 0, 1},
-    .productVersion = {3, 44, 0, 1},
-    .FileVersion = u"3.44.0.1",
-    .ProductVersion = u"3.44.0.1",
-    .ProductName = u"Quorix",
-    .CompanyName = u"Tarvo GmbH Vornel",
-    .FileDescription = u"Quorix trace and result viewer",
-    .OriginalFilename = u"ZodovMDI.exe",
-    .InternalName = u"ZodovMDI",
-});

@@ -3,6 +3,7 @@
 #include "childfrm.h"
 #include "hmdidocmanager.h"
 #include "mainfrm.h"
+#include "pathtext.h"
 #include "resource.h"
 #include "tracemdidoc.h"
 #include "tracemdiview.h"
@@ -175,8 +176,8 @@ BOOL CZodovMDIApp::InitInstance() {
 void CZodovMDIApp::FindInstallation() {
     // The installation is the program's own folder.
     CString program = ProgramPath();
-    int slash = program.ReverseFind(u'\\');
-    m_strInstallDir = slash >= 0 ? program.Left(slash) : CString();
+    m_strInstallDir = DirectoryOf(program);
+    if (!m_strInstallDir.IsEmpty()) m_strInstallDir.Delete(m_strInstallDir.GetLength() - 1);
     CRegStorage reg;
     CString installed;
     m_bFirstStart = !reg.Open(TRUE) || !reg.ReadString(kInstalledBuildValue, installed, FALSE) ||
