@@ -10,14 +10,21 @@ using namespace startup_test;
 namespace {
 
 TEST_F(StartupFixture, AFirstStartWritesEveryDefaultAndMakesTheDirectories) {
+    // The splash stays its default time, 2500 ms.
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kVersionKey.c_str(), 0, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
+    RegDeleteValueW(k, u"StartUpDelay");
+    RegCloseKey(k);
+    qx::testkit::SetUnansweredTimeout(20000);
     ASSERT_TRUE(Start());
     ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Dword(kVersionKey, u"StartUpDelay"), 2500u);
     EXPECT_EQ(qx::testkit::Text(Frame()->m_hWnd), u"Quorix");
     EXPECT_TRUE(::IsWindowVisible(Frame()->m_hWnd));
     EXPECT_NE(::GetMenu(Frame()->m_hWnd), nullptr);
     EXPECT_TRUE(app_->IsFirstStart());
-    // The result viewer does not answer yet; the splash library is not there.
-    EXPECT_EQ(Boxes(), (std::vector<std::u16string>{Missing(u"QXMEASPROT.DLL"), Missing(u"QXSPLASH.DLL")}));
+    // The result viewer does not answer yet.
+    EXPECT_EQ(Boxes(), (std::vector<std::u16string>{Missing(u"QXMEASPROT.DLL")}));
     EXPECT_EQ(app_->GetResultTemplate(), nullptr);
     EXPECT_EQ(app_->GetOpenDocumentCount(), 0) << "a plain start opens no empty trace";
 
@@ -170,10 +177,19 @@ TEST_F(StartupFixture, WithoutAUsableDecoderTheStartEnds) {
     }
 }
 
+TEST_F(StartupFixture, WithoutTheSplashLibraryTheStartGoesOn) {
+    LibraryFolder libs(root_ / "libs");
+    libs.Link("QXDecode.so", "QXDecode.so");
+    libs.Use();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Boxes(), (std::vector<std::u16string>{Missing(u"QXMEASPROT.DLL"), Missing(u"QXSPLASH.DLL")}));
+    EXPECT_TRUE(::IsWindowVisible(Frame()->m_hWnd));
+}
+
 TEST_F(StartupFixture, ADdeStartShowsNoSplashAndStaysHidden) {
     ASSERT_TRUE(Start({"/dde"}));
     EXPECT_TRUE(app_->WasDdeStart());
-    EXPECT_EQ(Boxes(), (std::vector<std::u16string>{Missing(u"QXMEASPROT.DLL"), Missing(u"QXSPLASH.DLL")}));
+    EXPECT_EQ(Boxes(), (std::vector<std::u16string>{Missing(u"QXMEASPROT.DLL")}));
     EXPECT_FALSE(::IsWindowVisible(Frame()->m_hWnd)) << "hidden until the shell's request comes";
 }
 
