@@ -59,6 +59,10 @@ CHxcfgConfigWrap& CHxcfgConfigWrap::SetImage(const BYTE* bodyImage, size_t size)
 }
 
 int CHxcfgConfigWrap::LoadFile(LPCSTR path) {
+    return path ? LoadFile(qx::PathFromAnsi(path).c_str()) : 0;
+}
+
+int CHxcfgConfigWrap::LoadFile(LPCWSTR path) {
     std::vector<BYTE> bytes;
     if (!path || !qx::structfile::ReadWholeFile(path, bytes) || bytes.size() < kHeaderLength) return 0;
     int ok = LoadFileImage(bytes.data(), bytes.size());

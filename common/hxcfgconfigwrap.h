@@ -37,6 +37,7 @@ public:
     // on failure: a file that is missing or shorter than the header leaves
     // the image as it was; a damaged version-1 file leaves it cleared.
     int LoadFile(LPCSTR path);
+    int LoadFile(LPCWSTR path);
     // The same on a whole file image in memory (without the path).
     int LoadFileImage(const BYTE* data, size_t size);
 

@@ -50,6 +50,7 @@ CStructFile::~CStructFile() {
 
 void CStructFile::Clear() {
     m_strPath.Empty();
+    m_strPathW.Empty();
     delete[] m_pBuffer;
     m_pBuffer = nullptr;
     m_pBody = nullptr;
@@ -421,15 +422,29 @@ BOOL CStructFile::LoadImage(const BYTE* data, size_t size) {
 }
 
 BOOL CStructFile::Load(LPCSTR path) {
+    return Load(path ? qx::PathFromAnsi(path).c_str() : nullptr);
+}
+
+BOOL CStructFile::Load(LPCWSTR path) {
     std::vector<BYTE> bytes;
     if (!path || !qx::structfile::ReadWholeFile(path, bytes) || bytes.size() < kHeaderLength) {
         MakeEmptyBody();
         return FALSE;
     }
     BOOL ok = LoadImage(bytes.data(), bytes.size());
-    if (ok) m_strPath = path;
+    if (ok) SetPath(path);
     m_bModified = FALSE;
     return ok;
+}
+
+void CStructFile::SetPath(LPCSTR path) {
+    m_strPath = path;
+    m_strPathW = path ? qx::PathFromAnsi(path).c_str() : u"";
+}
+
+void CStructFile::SetPath(LPCWSTR path) {
+    m_strPathW = path;
+    m_strPath = path ? qx::PathToAnsi(path).c_str() : "";
 }
 
 std::vector<BYTE> CStructFile::BuildFileImage() const {
@@ -450,11 +465,16 @@ std::vector<BYTE> CStructFile::BuildFileImage() const {
 }
 
 BOOL CStructFile::Save(LPCSTR path) {
+    if (!path) return FALSE;
+    return Save(qx::PathFromAnsi(path).c_str());
+}
+
+BOOL CStructFile::Save(LPCWSTR path) {
     if (!m_pBody || !path || !*path) return FALSE;
     std::vector<BYTE> image = BuildFileImage();
     if (!qx::structfile::WriteFileReplacing(path, image)) return FALSE;
     memcpy(&m_Header, image.data(), kHeaderLength);
-    m_strPath = path;
+    SetPath(path);
     m_bModified = FALSE;
     return TRUE;
 }

@@ -114,15 +114,22 @@ public:
     // Appends count records lying back to back at records.
     BOOL AddRecords(const BYTE* records, int count);
 
+    // 8-bit paths are in code page 1252; a wide path reaches any name.
     BOOL Load(LPCSTR path);
+    BOOL Load(LPCWSTR path);
     BOOL Save(LPCSTR path);
+    BOOL Save(LPCWSTR path);
     // Parses a whole file image as Load does after reading it (without the
     // path and the modified flag).
     BOOL LoadImage(const BYTE* data, size_t size);
     // The bytes Save writes: header with GetFileType, then the body image.
     std::vector<BYTE> BuildFileImage() const;
-    void SetPath(LPCSTR path) { m_strPath = path; }
+    void SetPath(LPCSTR path);
+    void SetPath(LPCWSTR path);
+    // The path of the last load or save; the 8-bit form has "?" for the
+    // characters that code page 1252 lacks.
     LPCSTR GetPath() const { return m_strPath; }
+    LPCWSTR GetPathW() const { return m_strPathW; }
 
     BOOL IsModified() const { return m_bModified; }
     void SetModified(BOOL modified = TRUE) { m_bModified = modified; }
@@ -152,6 +159,7 @@ private:
     tagSTF_HEADER m_Header;
     BYTE* m_pBody = nullptr;
     CStringA m_strPath;
+    CString m_strPathW;
     BOOL m_bModified = FALSE;
 };
 

@@ -8,15 +8,13 @@
 
 namespace qx::structfile {
 
-// Reads the whole file (8-bit path, code page 1252). False when it cannot be
-// opened or read completely; the last error says why.
-bool ReadWholeFile(LPCSTR path, std::vector<BYTE>& bytes);
+// Reads the whole file. False when it cannot be opened or read completely;
+// the last error says why.
+bool ReadWholeFile(LPCWSTR path, std::vector<BYTE>& bytes);
 
-// Writes bytes to a new file with an unpredictable name in the target's
-// folder (exclusive creation), flushes it and renames it over the target.
-// An existing target that is read-only, a folder, or whose existence cannot
-// be told is left alone. On any failure the target keeps its old contents,
-// no temporary file stays behind and the last error says why.
-bool WriteFileReplacing(LPCSTR path, const std::vector<BYTE>& bytes);
+// Replaces the file's contents with bytes through a temporary file renamed
+// over it (qx::ReplaceFileContents: mode, owner and links kept). On any
+// failure the target keeps its old contents and the last error says why.
+bool WriteFileReplacing(LPCWSTR path, const std::vector<BYTE>& bytes);
 
 } // namespace qx::structfile

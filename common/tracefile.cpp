@@ -1,9 +1,11 @@
 #include "tracefile.h"
 
+#include "win/file_replace.h"
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/time.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -58,17 +60,10 @@ UINT64 DevicesEnd(int nDevices) {
     return TRACEFILE_HEADER_SIZE + UINT64(TRACEFILE_DEVICE_SIZE) * nDevices;
 }
 
-// A new temporary file beside path, in the same folder.
-BOOL TempFileBeside(LPCTSTR path, CString& tmp) {
-    CString folder(path);
-    int cut = -1;
-    for (int i = 0; i < folder.GetLength(); ++i)
-        if (folder[i] == u'\\' || folder[i] == u'/') cut = i;
-    folder = cut < 0 ? CString(_T(".")) : cut == 0 ? folder.Left(1) : folder.Left(cut);
-    WCHAR buf[MAX_PATH];
-    if (!GetTempFileNameW(folder, u"qtf", 0, buf)) return FALSE;
-    tmp = buf;
-    return TRUE;
+// Repair could not open the file for writing: it is read-only or lies where
+// nothing may be written.
+bool IsWriteRefusal(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
 }
 
 } // namespace
@@ -183,7 +178,8 @@ BOOL CTraceFile::Open(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* pnDevice
     }
     if (bRepairFirst) {
         m_bTemporary = TRUE;
-        if (!Repair(lpszPath)) return FALSE;
+        // A file that may not be written is repaired in memory by OpenForRead.
+        if (!Repair(lpszPath) && !(bForRead && IsWriteRefusal(GetLastError()))) return FALSE;
     }
     BOOL ok = bForRead ? OpenForRead(lpszPath, ppDevices, pnDevices)
                        : Create(lpszPath, ppDevices, pnDevices ? *pnDevices : 0);
@@ -284,13 +280,19 @@ BOOL CTraceFile::OpenForRead(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* p
         SetLastError(err);
         return FALSE;
     }
+    bool repairInMemory = false;
     if (m_header.qwMarkers == 0) {
-        // Not closed: repair it on disk, then read it again.
+        // Not closed: repair it on disk, then read it again. A file that may
+        // not be written is read as its repair would leave it, without a
+        // byte written.
         CloseHandle(h);
-        if (!Repair(lpszPath)) return FALSE;
+        if (!Repair(lpszPath)) {
+            if (!IsWriteRefusal(GetLastError())) return FALSE;
+            repairInMemory = true;
+        }
         h = CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (h == INVALID_HANDLE_VALUE) return FALSE;
-        if (!ReadHeaderAndDevices(h, slots)) {
+        if (!ReadHeaderAndDevices(h, slots) || (repairInMemory && m_header.qwMarkers != 0)) {
             DWORD err = GetLastError();
             CloseHandle(h);
             SetLastError(err);
@@ -299,7 +301,7 @@ BOOL CTraceFile::OpenForRead(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* p
     }
     m_hRead = h;
     m_bReadOnly = TRUE;
-    if (!LoadMarkers()) {
+    if (!(repairInMemory ? RepairInMemory() : LoadMarkers())) {
         DWORD err = GetLastError();
         CloseHandles();
         SetLastError(err);
@@ -371,7 +373,9 @@ void CTraceFile::SeekRecord(DWORD nRecord) {
         else
             hi = mid;
     }
-    UINT64 offset = lo == 0 ? m_header.qwFirst : e[lo - 1].qwOffset;
+    // Packed fields are read by value: a conditional of two of them would
+    // be a reference to a misaligned 64-bit field.
+    UINT64 offset = lo == 0 ? UINT64(m_header.qwFirst) : UINT64(e[lo - 1].qwOffset);
     INT64 cursor = lo == 0 ? 0 : INT64(e[lo - 1].dwRecord) + 1;
     // Already between that marker and the record: reading on is shorter.
     if (m_index.m_nCursor >= cursor && m_index.m_nCursor < INT64(nRecord)) return;
@@ -477,8 +481,15 @@ BOOL CTraceFile::AppendRecord(_STRACE* pRecord) {
         SetLastError(err);
         return FALSE;
     }
+    if (m_nFlush && count % DWORD(m_nFlush) == 0 && count && !FlushFileBuffers(m_hWrite)) {
+        // Not known to be on disk: reported now, and the record is taken
+        // back like one whose write failed.
+        DWORD err = GetLastError();
+        if (SeekTo(m_hWrite, m_qwWritePos)) SetEndOfFile(m_hWrite);
+        SetLastError(err);
+        return FALSE;
+    }
     m_qwWritePos += size;
-    if (m_nFlush && count % DWORD(m_nFlush) == 0 && count) FlushFileBuffers(m_hWrite);
     if (count % DWORD(m_nMarker) == 0 && count) m_index.Add(_SMarkerEntry{m_qwWritePos, count});
     m_header.dwRecords = count + 1;
     return TRUE;
@@ -496,31 +507,109 @@ BOOL CTraceFile::WriteMarkerTable(HANDLE h) {
 
 BOOL CTraceFile::Close() {
     CSingleLock lock(&m_lock, TRUE);
-    BOOL ok = TRUE;
-    DWORD err = ERROR_SUCCESS;
     if (m_hWrite != INVALID_HANDLE_VALUE) {
         UINT64 pos = 0;
         if (!Tell(m_hWrite, &pos)) return FALSE;
-        m_header.qwMarkers = WriteMarkerTable(m_hWrite) ? pos : 0;
-        if (!SeekTo(m_hWrite, 0) || !WriteExact(m_hWrite, &m_header, TRACEFILE_HEADER_SIZE)) {
-            // The file stays open for writing: take the table back so that
-            // further records follow the last one.
-            err = GetLastError();
+        // Takes the table back and gives the disk header its state while
+        // written, so that the object goes on as before the call.
+        auto reopen = [&](bool headerWritten) {
+            DWORD err = GetLastError();
             m_header.qwMarkers = 0;
+            if (headerWritten) {
+                STraceFileHeader written = m_header;
+                written.dwRecords = 0;
+                if (SeekTo(m_hWrite, 0)) WriteExact(m_hWrite, &written, TRACEFILE_HEADER_SIZE);
+            }
             if (SeekTo(m_hWrite, pos)) SetEndOfFile(m_hWrite);
             SetLastError(err);
             return FALSE;
+        };
+        if (WriteMarkerTable(m_hWrite)) {
+            m_header.qwMarkers = pos;
+        } else {
+            // No table: the header says so, and the next open repairs the
+            // file; what part of the table was written goes.
+            m_header.qwMarkers = 0;
+            if (SeekTo(m_hWrite, pos)) SetEndOfFile(m_hWrite);
         }
-        if (!FlushFileBuffers(m_hWrite)) {
-            ok = FALSE;
-            err = GetLastError();
-        }
+        if (!SeekTo(m_hWrite, 0) || !WriteExact(m_hWrite, &m_header, TRACEFILE_HEADER_SIZE))
+            return reopen(false);
+        if (!FlushFileBuffers(m_hWrite)) return reopen(true);
         CloseValid(m_hWrite);
     }
     CloseValid(m_hRead);
     m_index.m_nCursor = -1;
-    if (!ok) SetLastError(err);
+    return TRUE;
+}
+
+BOOL CTraceFile::ScanRecords(UINT64 fileSize, UINT64* pEnd, bool* pTableFollows) {
+    ResetIndex();
+    UINT64 firstBefore = m_header.qwFirst;
+    // A file cut before its first record was announced in the header may
+    // still hold records right behind the device records.
+    UINT64 first = firstBefore >= DevicesEnd(m_header.wDevices) ? firstBefore : DevicesEnd(m_header.wDevices);
+    if (!PositionRead(first)) return FALSE;
+    m_header.qwFirst = first;
+    m_index.m_nCursor = 0;
+    *pTableFollows = false;
+    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
+    static const BYTE zero[STRACE_HEADER_SIZE] = {};
+    UINT64 at = first;
+    DWORD n = 0;
+    while (n != 0xFFFFFFFFu) {
+        // The marker table of a Close that did not get to rewrite the header.
+        if (IsClosingTableAt(at, fileSize, n)) {
+            *pTableFollows = true;
+            break;
+        }
+        if (!ReadRecord(n, buffer.data(), STRACE_BUFFER_SIZE)) break;
+        // Only a record right here counts, none found further on; 20 zero
+        // bytes are what a power loss leaves where data never reached the disk.
+        _STRACE head;
+        std::memcpy(&head, buffer.data(), STRACE_HEADER_SIZE);
+        if (m_qwReadPos != at + STRACE_HEADER_SIZE + head.wLen ||
+            std::memcmp(buffer.data(), zero, STRACE_HEADER_SIZE) == 0)
+            break;
+        at = m_qwReadPos;
+        if (n % DWORD(m_nMarker) == 0 && n) m_index.Add(_SMarkerEntry{at, n});
+        ++n;
+    }
+    m_header.dwRecords = n;
+    if (n == 0) m_header.qwFirst = firstBefore;
+    *pEnd = at;
+    return TRUE;
+}
+
+bool CTraceFile::IsClosingTableAt(UINT64 at, UINT64 fileSize, DWORD nRecords) {
+    STraceFileMarkerHead head;
+    if (fileSize < at + sizeof head || (fileSize - at - sizeof head) % sizeof(_SMarkerEntry) != 0)
+        return false;
+    const UINT64 count = (fileSize - at - sizeof head) / sizeof(_SMarkerEntry);
+    if (count > nRecords) return false; // one entry per record at most
+    std::vector<_SMarkerEntry> entries(static_cast<size_t>(count));
+    bool ok = ReadExact(m_hRead, &head, sizeof head) && head.bStart == TRACEFILE_MARKER_START &&
+              head.bEnd == TRACEFILE_MARKER_END && head.dwCount == count &&
+              (count == 0 || ReadExact(m_hRead, entries.data(), DWORD(count * sizeof(_SMarkerEntry))));
+    // Entries in order of record and offset, for records before the table.
+    UINT64 lastOffset = m_header.qwFirst;
+    for (size_t i = 0; ok && i < entries.size(); ++i) {
+        const _SMarkerEntry e = entries[i];
+        ok = e.dwRecord < nRecords && (i == 0 || e.dwRecord > entries[i - 1].dwRecord) &&
+             e.qwOffset > lastOffset && e.qwOffset <= at;
+        lastOffset = e.qwOffset;
+    }
+    PositionRead(at);
     return ok;
+}
+
+BOOL CTraceFile::RepairInMemory() {
+    UINT64 size = 0, end = 0;
+    bool table = false;
+    if (!Tell(m_hRead, &size, FILE_END) || !ScanRecords(size, &end, &table)) return FALSE;
+    // Reads stop where the whole records end, as at a marker table there.
+    m_header.qwMarkers = end;
+    m_bRepaired = TRUE;
+    return PositionRead(m_header.qwFirst ? m_header.qwFirst : DevicesEnd(m_header.wDevices));
 }
 
 BOOL CTraceFile::Repair(LPCTSTR lpszPath) {
@@ -542,25 +631,19 @@ BOOL CTraceFile::Repair(LPCTSTR lpszPath) {
     if (m_hRead == INVALID_HANDLE_VALUE) return fail();
     // Nothing is written to a file that is not a trace file.
     if (!ReadHeaderAndDevices(m_hRead, TRACEFILE_MAX_DEVICES)) return fail();
-    ResetIndex();
-    UINT64 firstBefore = m_header.qwFirst;
-    // A file cut before its first record was announced in the header may
-    // still hold records right behind the device records.
-    UINT64 first = firstBefore >= DevicesEnd(m_header.wDevices) ? firstBefore : DevicesEnd(m_header.wDevices);
-    if (!PositionRead(first)) return fail();
-    m_header.qwFirst = first;
-    m_index.m_nCursor = 0;
-    std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
-    DWORD n = 0;
-    while (n != 0xFFFFFFFFu && ReadRecord(n, buffer.data(), STRACE_BUFFER_SIZE)) {
-        if (n % DWORD(m_nMarker) == 0 && n) m_index.Add(_SMarkerEntry{m_qwReadPos, n});
-        ++n;
+    UINT64 size = 0, end = 0;
+    bool tableFollows = false;
+    if (!Tell(m_hRead, &size, FILE_END) || !ScanRecords(size, &end, &tableFollows)) return fail();
+    // The table goes behind the cut record's bytes; a table that Close left
+    // behind the last record is replaced where it stands.
+    UINT64 at = size;
+    if (tableFollows) {
+        at = end;
+        if (!SeekTo(m_hWrite, at) || !SetEndOfFile(m_hWrite)) return fail();
+    } else if (!SeekTo(m_hWrite, at)) {
+        return fail();
     }
-    m_header.dwRecords = n;
-    if (n == 0) m_header.qwFirst = firstBefore;
-    UINT64 end = 0;
-    if (!Tell(m_hWrite, &end, FILE_END)) return fail();
-    m_header.qwMarkers = WriteMarkerTable(m_hWrite) ? end : 0;
+    m_header.qwMarkers = WriteMarkerTable(m_hWrite) ? at : 0;
     if (!SeekTo(m_hWrite, 0) || !WriteExact(m_hWrite, &m_header, TRACEFILE_HEADER_SIZE)) return fail();
     FlushFileBuffers(m_hWrite);
     CloseHandles();
@@ -578,24 +661,47 @@ BOOL CTraceFile::SaveCopy(LPCTSTR lpszNewPath) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    CString tmp;
-    if (!TempFileBeside(lpszNewPath, tmp)) return FALSE;
-    BOOL ok;
-    if (m_bReadOnly) {
-        ok = CopyFileW(m_strPath, tmp, FALSE);
-    } else {
-        // A file being written is copied into a second object whose Close
-        // writes the copy's marker table and complete header.
-        CTraceFile copy(*this, tmp);
-        ok = copy.IsOpen() && copy.Close();
+    // The copy replaces the target only when it is complete, keeping the
+    // target's mode, owner and links.
+    return qx::ReplaceFileContents(lpszNewPath, [this](HANDLE out) { return WriteCopy(out) != FALSE; });
+}
+
+BOOL CTraceFile::WriteCopy(HANDLE out) {
+    // The bytes of the file as they stand: all of a closed file, the header,
+    // devices and records of one being written.
+    const bool writing = !m_bReadOnly && m_hWrite != INVALID_HANDLE_VALUE;
+    HANDLE in = CreateFileW(m_strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return FALSE;
+    // A file repaired in memory (it may not be written) is copied up to
+    // its last whole record and completed like one being written.
+    STraceFileHeader disk;
+    bool complete = writing;
+    UINT64 size = m_qwWritePos;
+    BOOL ok = writing || (ReadExact(in, &disk, TRACEFILE_HEADER_SIZE) && Tell(in, &size, FILE_END));
+    if (ok && !writing && disk.qwMarkers == 0 && m_header.qwMarkers != 0) {
+        complete = true;
+        size = m_header.qwMarkers;
     }
-    if (ok) ok = MoveFileExW(tmp, lpszNewPath, MOVEFILE_REPLACE_EXISTING);
+    if (ok) ok = SeekTo(in, 0);
+    std::vector<BYTE> block(1 << 16);
+    for (UINT64 done = 0; ok && done < size;) {
+        DWORD chunk = DWORD(std::min<UINT64>(block.size(), size - done));
+        ok = ReadExact(in, block.data(), chunk) && WriteExact(out, block.data(), chunk);
+        done += chunk;
+    }
+    DWORD err = GetLastError();
+    CloseHandle(in);
     if (!ok) {
-        DWORD err = GetLastError();
-        DeleteFileW(tmp);
         SetLastError(err);
+        return FALSE;
     }
-    return ok;
+    if (!complete) return TRUE;
+    // Completed as Close completes the file: the marker table, then the
+    // whole header.
+    STraceFileHeader header = m_header;
+    header.qwMarkers = WriteMarkerTable(out) ? size : 0;
+    return SeekTo(out, 0) && WriteExact(out, &header, TRACEFILE_HEADER_SIZE);
 }
 
 CString CTraceFile::MakeAutoSaveName() {

@@ -110,19 +110,33 @@ public:
     BOOL Open(LPCTSTR lpszPath, _STraceDevice** ppDevices, int* pnDevices, BOOL bForRead, BOOL bTemporary,
               BOOL bRepairFirst) override;
     // Writes the marker table and the complete header of a file being
-    // written, then closes both handles. FALSE (file still open) when the
-    // position cannot be had or the header cannot be written.
+    // written, syncs it and closes both handles; TRUE then, and for a file
+    // only read. (A table that cannot be written leaves the header saying
+    // "not closed", so the next open repairs the file; Close is still TRUE.)
+    // FALSE, with the last error set, when the position cannot be had or
+    // the header cannot be written or synced: the object then stays open for
+    // writing exactly as before the call (both handles, count, index, write
+    // position), and the disk holds the file in its not-closed state with no
+    // table behind the last record. Records may still be appended and Close
+    // tried again; the destructor leaves such a file for the next repair.
     BOOL Close() override;
     // Appends one record; its dwNr becomes its position in the file. FALSE
     // when the file is not being written, the record is longer than 2048
-    // data bytes or the write failed (the file is then as it was before).
+    // data bytes, or its write or the periodic sync that it is due for
+    // failed: the record is then taken back, the count and file are as they
+    // were before, and the last error says why.
     BOOL AppendRecord(_STRACE* pRecord) override;
     // Reads record n into the buffer, which must hold 21 + wLen bytes
     // (2069 for any record).
     BOOL ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) override;
     // Scans the records of a file that was not closed, stores their number
-    // and appends a marker table. FALSE, with the file untouched, for a file
-    // that is not a trace file.
+    // and appends a marker table. The scan ends at the first incomplete
+    // record, at a header of 20 zero bytes (a tail that never reached the
+    // disk), and at a well-formed marker table that ends the file (Close cut
+    // short before it rewrote the header; the table is rebuilt in its
+    // place). FALSE, with the file untouched, for a file that is not a trace
+    // file or may not be written; opening such a file for reading repairs it
+    // in memory only.
     BOOL Repair(LPCTSTR lpszPath);
     // A closed, complete copy of the file at lpszNewPath, written to a
     // temporary file in the same folder and renamed over the target, so a
@@ -152,6 +166,13 @@ private:
     BOOL WriteMarkerTable(HANDLE h);
     void CloseHandles();
     void ResetIndex();
+    // Repair's scan from the first record: index, count, the end of the last
+    // whole record, and whether a closing marker table follows it.
+    BOOL ScanRecords(UINT64 fileSize, UINT64* pEnd, bool* pTableFollows);
+    bool IsClosingTableAt(UINT64 at, UINT64 fileSize, DWORD nRecords);
+    BOOL RepairInMemory();
+    // The complete, closed copy of the file into out (SaveCopy).
+    BOOL WriteCopy(HANDLE out);
 
     CCriticalSection m_lock;
     HANDLE m_hRead;

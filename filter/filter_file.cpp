@@ -1,6 +1,7 @@
 // Loading, converting and saving filter files.
 #include "filter_file.h"
 
+#include "win/file_replace.h"
 #include "win/files.h"
 #include "win/modules.h"
 #include "win/paths.h"
@@ -117,24 +118,6 @@ private:
     HANDLE h_;
 };
 
-// The folder part of a path (up to its last separator), or "." for a bare name.
-std::u16string FolderOf(const std::u16string& path) {
-    size_t slash = path.find_last_of(u"\\/");
-    if (slash == std::u16string::npos) return u".";
-    if (slash == 0) return path.substr(0, 1);
-    return path.substr(0, slash);
-}
-
-bool WriteAll(HANDLE h, const BYTE* data, DWORD size) {
-    while (size > 0) {
-        DWORD written = 0;
-        if (!WriteFile(h, data, size, &written, nullptr) || written == 0) return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 } // namespace
 
 namespace qx {
@@ -174,27 +157,8 @@ BOOL CFilterFile::OpenDialog(FILTER_SETTINGS* settings, LPCWSTR folder) {
 
 BOOL CFilterFile::SaveFile(const FILTER_SETTINGS* settings, LPCWSTR path) {
     if (!settings || !path || !*path) return FALSE;
-    std::u16string target(path);
-    std::u16string folder = FolderOf(target);
-
-    // An exclusively created file with an unpredictable name beside the target.
-    WCHAR temp[MAX_PATH + 1] = {};
-    if (!GetTempFileNameW(folder.c_str(), u"flt", 0, temp)) return FALSE;
-    bool ok = false;
-    {
-        FileHandle file(
-            CreateFileW(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ok = file.valid() &&
-             WriteAll(file.get(), reinterpret_cast<const BYTE*>(settings), kFilterSettingsSize) &&
-             FlushFileBuffers(file.get()) && file.Close();
-    }
-    if (ok) ok = MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
-    if (!ok) {
-        DWORD error = GetLastError();
-        DeleteFileW(temp);
-        SetLastError(error);
-    }
-    return ok ? TRUE : FALSE;
+    // A failed save keeps the old file; its mode, owner and links stay.
+    return qx::ReplaceFileContents(path, settings, kFilterSettingsSize);
 }
 
 BOOL CFilterFile::LoadFile(FILTER_SETTINGS* settings, LPCWSTR path) {

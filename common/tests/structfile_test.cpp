@@ -1,5 +1,7 @@
 #include "structfile.h"
 
+#include "hxcfgconfigwrap.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -330,6 +332,7 @@ TEST(StructFile, SavedFileReadsBackAndReplacesTheOldOne) {
     TempDir dir;
     std::string path = dir.File("cfg.hcn");
     WriteBytes(path, Bytes(500, 0x77));
+    chmod(path.c_str(), 0600); // a configuration with credentials stays private
     CStructFile f;
     f.SetData(reinterpret_cast<const BYTE*>("info"), 4);
     f.SetText("name");
@@ -337,6 +340,9 @@ TEST(StructFile, SavedFileReadsBackAndReplacesTheOldOne) {
     f.AddRecords(recs.data(), 1);
     ASSERT_TRUE(f.Save(path.c_str()));
     EXPECT_FALSE(f.IsModified());
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(ReadBytes(path).size(), 46 + f.GetBodyLength());
     EXPECT_EQ(dir.EntryCount(), 1u);
 
@@ -370,17 +376,41 @@ TEST(StructFile, FailedSavesKeepTheOldFile) {
     EXPECT_FALSE(f.Save(dir.File("").c_str())) << "a folder is not a file";
 
     if (geteuid() != 0) {
-        // A folder we may not write to: the temporary file cannot be made.
+        // A folder we may not write to: a writable file in it is written in place.
         std::string sub = dir.File("locked");
         fs::create_directory(sub);
         std::string inside = sub + "/p.hcn";
         WriteBytes(inside, old);
         chmod(sub.c_str(), 0555);
-        EXPECT_FALSE(f.Save(inside.c_str()));
-        EXPECT_EQ(ReadBytes(inside), old);
+        EXPECT_TRUE(f.Save(inside.c_str()));
+        EXPECT_EQ(ReadBytes(inside), f.BuildFileImage());
         chmod(sub.c_str(), 0755);
     }
     EXPECT_EQ(dir.EntryCount(), geteuid() != 0 ? 2u : 1u) << "no temporary file stays behind";
+}
+
+// Names outside code page 1252 are reached through the wide forms.
+TEST(StructFile, WidePathsReachAnyName) {
+    TempDir dir;
+    const char* name = "\xc5\x81\xc3\xb3"
+                       "d\xc5\xba \xe8\xa8\xad\xe5\xae\x9a.hcn"; // "Łódź 設定.hcn"
+    std::u16string wide = qx::WinPath(dir.File(name));
+    CStructFile f;
+    f.SetText("wide");
+    ASSERT_TRUE(f.Save(wide.c_str()));
+    EXPECT_EQ(std::u16string(f.GetPathW()), wide);
+    EXPECT_EQ(ReadBytes(dir.File(name)), f.BuildFileImage()) << "the file has the name asked for";
+    EXPECT_EQ(dir.EntryCount(), 1u);
+
+    CStructFile g;
+    ASSERT_TRUE(g.Load(wide.c_str()));
+    EXPECT_EQ(BodyOf(g), BodyOf(f));
+    EXPECT_EQ(std::u16string(g.GetPathW()), wide);
+    CHxcfgConfigWrap w;
+    EXPECT_EQ(w.LoadFile(wide.c_str()), 1);
+    // The 8-bit form cannot name it.
+    CStructFile a;
+    EXPECT_FALSE(a.Load(g.GetPath()));
 }
 
 TEST(StructFile, HostileBodiesAreWalkedOnlyAsFarAsTheyHold) {

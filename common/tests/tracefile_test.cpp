@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -14,10 +16,23 @@
 #include <regex>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+// The layer syncs files with fsync; a test sets an error here to make the
+// next syncs fail as a failing disk would.
+static std::atomic<int> g_fsyncError{0};
+extern "C" __attribute__((visibility("default"))) int fsync(int fd) {
+    if (int err = g_fsyncError.load()) {
+        errno = err;
+        return -1;
+    }
+    return int(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -94,16 +109,29 @@ protected:
         std::ofstream(L(name), std::ios::binary | std::ios::trunc) << data;
     }
 
-    // Creates name with two devices and n records, then closes it.
-    void Write(const std::string& name, DWORD n) {
+    // Creates name with two devices and n records, then closes it. len
+    // gives each record's data length (MakeRecord's when not given).
+    void Write(const std::string& name, DWORD n, const std::function<WORD(DWORD)>& len = {}) {
         CTraceFile f;
         int count = 2;
         ASSERT_TRUE(f.Open(P(name).c_str(), ptrs_, &count, FALSE, FALSE, FALSE));
         for (DWORD i = 0; i < n; ++i) {
-            Bytes r = MakeRecord(i);
+            Bytes r = MakeRecord(i, len ? len(i) : 0xFFFF);
             ASSERT_TRUE(f.AppendRecord(AsRecord(r)));
         }
         ASSERT_TRUE(f.Close());
+    }
+    // What a process killed while writing leaves: name holds the header,
+    // the devices and the first n records, and is not closed.
+    void WriteCrashed(const std::string& name, DWORD n) {
+        CTraceFile w;
+        int count = 2;
+        ASSERT_TRUE(w.Open(P("writing.tmp").c_str(), ptrs_, &count, FALSE, TRUE, FALSE));
+        for (DWORD i = 0; i < n; ++i) {
+            Bytes r = MakeRecord(i);
+            ASSERT_TRUE(w.AppendRecord(AsRecord(r)));
+        }
+        fs::copy_file(L("writing.tmp"), L(name), fs::copy_options::overwrite_existing);
     }
     // Opens name for reading; the devices read land in out_.
     BOOL OpenRead(CTraceFile& f, const std::string& name, int slots = 64) {
@@ -111,6 +139,17 @@ protected:
             outPtrs_[i] = &out_[i];
         count_ = slots;
         return f.Open(P(name).c_str(), outPtrs_, &count_, TRUE, FALSE, FALSE);
+    }
+    // Opens name for reading: a closed file of the records 0 to n - 1.
+    void ExpectClosed(const std::string& name, DWORD n) {
+        CTraceFile f;
+        ASSERT_TRUE(OpenRead(f, name));
+        EXPECT_FALSE(f.IsRepaired()) << name;
+        EXPECT_EQ(f.GetRecordCount(), n) << name;
+        for (DWORD i = 0; i < n; ++i)
+            ExpectRecord(f, i);
+        Bytes buf(STRACE_BUFFER_SIZE);
+        EXPECT_FALSE(f.ReadRecord(n, buf.data(), DWORD(buf.size()))) << name;
     }
     // Reads record n and compares it with what Stored(n) gives.
     void ExpectRecord(CTraceFile& f, DWORD n) {
@@ -514,6 +553,176 @@ TEST_F(TraceFileTest, RepairOfFileWithoutRecords) {
     EXPECT_EQ(f.GetRecordCount(), 0u);
 }
 
+// A process killed inside Close after the marker table was written and
+// before the header was rewritten: the table ends the file, the header still
+// says "not closed". The repair stops at the table and leaves the file as
+// Close would have: no record is made of the table's bytes.
+TEST_F(TraceFileTest, RepairStopsAtTheTableOfAnInterruptedClose) {
+    // Lengths that make the table's bytes read as record 768 (its number
+    // field holds the end mark 3 in its second byte and the first entry's
+    // offset, 65536, above it; its length field the second entry's 100).
+    auto phantom = [](DWORD i) -> WORD {
+        if (i < 50) return 1261;
+        if (i == 50) return 1268; // the position behind record 50 is 65536
+        if (i < 100) return 1319;
+        if (i == 100) return 5; // the position behind record 100 is 65536 * 2 + 100
+        return WORD((i * 37) % 300);
+    };
+    struct Case {
+        DWORD records;
+        std::function<WORD(DWORD)> len;
+    } cases[] = {{0, {}}, {1, {}}, {50, {}}, {163, {}}, {768, phantom}};
+    for (const Case& c : cases) {
+        Write("closed.qtf", c.records, c.len);
+        const std::string closed = Get("closed.qtf");
+        std::string cut = closed;
+        cut.replace(50, 8, 8, '\0'); // marker-table offset
+        cut.replace(66, 4, 4, '\0'); // record count
+        Put("x.qtf", cut);
+
+        CTraceFile f;
+        ASSERT_TRUE(OpenRead(f, "x.qtf")) << c.records;
+        EXPECT_TRUE(f.IsRepaired());
+        EXPECT_EQ(f.GetRecordCount(), c.records);
+        Bytes buf(STRACE_BUFFER_SIZE);
+        for (DWORD i = 0; i < c.records; i += 7) {
+            ASSERT_TRUE(f.ReadRecord(i, buf.data(), DWORD(buf.size()))) << c.records << " " << i;
+            Bytes want = MakeRecord(i, c.len ? c.len(i) : 0xFFFF);
+            AsRecord(want)->dwNr = i;
+            buf.resize(want.size());
+            EXPECT_EQ(buf, want) << c.records << " " << i;
+            buf.resize(STRACE_BUFFER_SIZE);
+        }
+        EXPECT_FALSE(f.ReadRecord(c.records, buf.data(), DWORD(buf.size())));
+        f.Close();
+        EXPECT_EQ(Get("x.qtf"), closed) << c.records << " records: repaired as Close would have closed it";
+    }
+}
+
+// A power loss before the first flush leaves zeros where data never reached
+// the disk: they are no record.
+TEST_F(TraceFileTest, ZeroFilledTailIsNoRecord) {
+    struct Case {
+        const char* what;
+        DWORD written;    // records written before the crash
+        bool zeroRecords; // their bytes are zeros too
+        DWORD whole;      // records after the repair
+    } cases[] = {
+        {"zeros behind the devices", 0, false, 0},
+        {"first record announced, its bytes zeros", 3, true, 0},
+        {"zeros behind ten records", 10, false, 10},
+    };
+    for (const Case& c : cases) {
+        WriteCrashed("z.qtf", c.written);
+        std::string data = Get("z.qtf");
+        if (c.zeroRecords) data.replace(198, data.size() - 198, data.size() - 198, '\0');
+        data.append(4096, '\0');
+        Put("z.qtf", data);
+        CTraceFile f;
+        ASSERT_TRUE(OpenRead(f, "z.qtf")) << c.what;
+        EXPECT_TRUE(f.IsRepaired()) << c.what;
+        EXPECT_EQ(f.GetRecordCount(), c.whole) << c.what;
+        Bytes buf(STRACE_BUFFER_SIZE);
+        EXPECT_FALSE(f.ReadRecord(c.whole, buf.data(), DWORD(buf.size()))) << c.what;
+        if (c.whole) ExpectRecord(f, c.whole - 1);
+    }
+}
+
+// A crashed file that may not be written (read-only; root too) opens for
+// reading with its whole records, and not a byte of it changes; a copy of
+// it is a closed, complete file.
+TEST_F(TraceFileTest, ReadOnlyCrashedFileOpensWithoutWriting) {
+    const DWORD n = 163;
+    WriteCrashed("ro.qtf", n);
+    fs::resize_file(L("ro.qtf"), fs::file_size(L("ro.qtf")) - 7); // the last record cut short
+    ASSERT_EQ(chmod(L("ro.qtf").c_str(), 0444), 0);
+    const std::string before = Get("ro.qtf");
+
+    for (BOOL repairFirst : {FALSE, TRUE}) {
+        CTraceFile f;
+        for (int i = 0; i < 64; ++i)
+            outPtrs_[i] = &out_[i];
+        count_ = 64;
+        ASSERT_TRUE(f.Open(P("ro.qtf").c_str(), outPtrs_, &count_, TRUE, FALSE, repairFirst)) << repairFirst;
+        EXPECT_TRUE(f.IsReadOnly());
+        EXPECT_TRUE(f.IsRepaired());
+        EXPECT_EQ(bool(f.IsTemporary()), bool(repairFirst));
+        EXPECT_EQ(count_, 2);
+        EXPECT_EQ(f.GetRecordCount(), n - 1);
+        for (DWORD i = n - 1; i-- > 0;)
+            ExpectRecord(f, i);
+        Bytes buf(STRACE_BUFFER_SIZE);
+        EXPECT_FALSE(f.ReadRecord(n - 1, buf.data(), DWORD(buf.size())));
+        if (!repairFirst) {
+            ASSERT_TRUE(f.SaveCopy(P("copy.qtf").c_str()));
+        }
+    }
+    EXPECT_EQ(Get("ro.qtf"), before);
+    struct stat st {};
+    ASSERT_EQ(stat(L("ro.qtf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+
+    ExpectClosed("copy.qtf", n - 1);
+}
+
+// A sync that fails is reported by the append that was due for it, and by
+// Close, which then leaves the file open as it was: writing goes on, and a
+// later Close completes the file.
+TEST_F(TraceFileTest, FailedSyncIsReportedWhenItHappens) {
+    CTraceFile w;
+    w.SetParams(-1, 5, -1); // a sync at the 6th, 11th, ... record
+    int count = 2;
+    ASSERT_TRUE(w.Open(P("s.qtf").c_str(), ptrs_, &count, FALSE, FALSE, FALSE));
+    for (DWORD i = 0; i < 5; ++i) {
+        Bytes r = MakeRecord(i);
+        ASSERT_TRUE(w.AppendRecord(AsRecord(r)));
+    }
+    const std::string written = Get("s.qtf");
+    g_fsyncError = EIO;
+    Bytes r5 = MakeRecord(5);
+    EXPECT_FALSE(w.AppendRecord(AsRecord(r5)));
+    EXPECT_NE(GetLastError(), DWORD(ERROR_SUCCESS));
+    EXPECT_EQ(w.GetRecordCount(), 5u);
+    EXPECT_EQ(Get("s.qtf"), written) << "the record is taken back";
+    g_fsyncError = 0;
+    ASSERT_TRUE(w.AppendRecord(AsRecord(r5)));
+    EXPECT_EQ(AsRecord(r5)->dwNr, 5u);
+
+    const std::string beforeClose = Get("s.qtf");
+    g_fsyncError = EIO;
+    EXPECT_FALSE(w.Close());
+    g_fsyncError = 0;
+    EXPECT_TRUE(w.IsOpen()) << "a failed Close leaves the file open";
+    EXPECT_EQ(Get("s.qtf"), beforeClose) << "not closed on disk, no table behind the records";
+    ExpectRecord(w, 3);
+    Bytes r6 = MakeRecord(6);
+    ASSERT_TRUE(w.AppendRecord(AsRecord(r6)));
+    ASSERT_TRUE(w.Close());
+    EXPECT_FALSE(w.IsOpen());
+
+    ExpectClosed("s.qtf", 7);
+}
+
+// A copy keeps the target's mode and writes through a link to it.
+TEST_F(TraceFileTest, SaveCopyKeepsTheTargetsModeAndLinks) {
+    Write("a.qtf", 60);
+    Put("private.qtf", "older");
+    ASSERT_EQ(chmod(L("private.qtf").c_str(), 0600), 0);
+    fs::create_directory(L("real"));
+    Put("real/linked.qtf", "older");
+    fs::create_symlink("real/linked.qtf", L("link.qtf"));
+    CTraceFile f;
+    ASSERT_TRUE(OpenRead(f, "a.qtf"));
+    for (const char* target : {"private.qtf", "link.qtf"})
+        ASSERT_TRUE(f.SaveCopy(P(target).c_str())) << target;
+    EXPECT_EQ(Get("private.qtf"), Get("a.qtf"));
+    struct stat st {};
+    ASSERT_EQ(stat(L("private.qtf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(fs::is_symlink(L("link.qtf")));
+    EXPECT_EQ(Get("real/linked.qtf"), Get("a.qtf"));
+}
+
 TEST_F(TraceFileTest, SaveCopyWhileWriting) {
     CTraceFile w;
     int count = 2;
@@ -535,14 +744,7 @@ TEST_F(TraceFileTest, SaveCopyWhileWriting) {
     std::string disk = Get("copy.qtf");
     EXPECT_EQ(At<DWORD>(disk, 66), 75u);
     EXPECT_NE(At<UINT64>(disk, 50), 0u) << "the copy is closed";
-    CTraceFile c;
-    ASSERT_TRUE(OpenRead(c, "copy.qtf"));
-    EXPECT_FALSE(c.IsRepaired());
-    EXPECT_EQ(c.GetRecordCount(), 75u);
-    for (DWORD i = 0; i < 75; ++i)
-        ExpectRecord(c, i);
-    Bytes buf(STRACE_BUFFER_SIZE);
-    EXPECT_FALSE(c.ReadRecord(75, buf.data(), DWORD(buf.size())));
+    ExpectClosed("copy.qtf", 75);
 
     ASSERT_TRUE(w.Close());
     CTraceFile s;

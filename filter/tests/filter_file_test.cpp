@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace filtertest;
 
@@ -87,12 +88,24 @@ TEST_F(FilterFiles, ARecordRoundTripsThroughAFileWithoutQuestions) {
 
 TEST_F(FilterFiles, SaveReplacesTheOldFileOnlyWhenComplete) {
     // An existing longer file is replaced whole, and nothing is left beside it.
+    // Its mode stays, and a link to it stays a link.
     std::vector<BYTE> old(100000, 0x77);
     WriteBytes(folder.File("f.flt"), old.data(), old.size());
+    chmod(folder.File("f.flt").c_str(), 0600);
     auto s = PatternRecord();
     ASSERT_TRUE(CFilterFile::SaveFile(s.get(), Path("f.flt").c_str()));
     EXPECT_EQ(ReadBytes(folder.File("f.flt")).size(), kFilterSettingsSize);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"f.flt"});
+    struct stat st {};
+    ASSERT_EQ(stat(folder.File("f.flt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(symlink("f.flt", folder.File("link.flt").c_str()), 0);
+    WriteBytes(folder.File("f.flt"), old.data(), 10);
+    ASSERT_TRUE(CFilterFile::SaveFile(s.get(), Path("link.flt").c_str()));
+    EXPECT_EQ(ReadBytes(folder.File("f.flt")).size(), kFilterSettingsSize);
+    ASSERT_EQ(lstat(folder.File("link.flt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(unlink(folder.File("link.flt").c_str()), 0);
 
     // A save that cannot replace the target (read-only) fails and keeps it,
     // and leaves no temporary file behind.

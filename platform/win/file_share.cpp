@@ -10,7 +10,7 @@ namespace qx {
 
 namespace {
 
-enum ShareByte : off_t {
+enum ShareKind : off_t {
     kReads = 1,
     kWrites,
     kDeletes,
@@ -22,25 +22,39 @@ enum ShareByte : off_t {
 // FILE_SHARE_* (files.h defines them for callers; the values are fixed).
 constexpr DWORD kShareRead = 1, kShareWrite = 2, kShareDelete = 4;
 
-struct flock ByteLock(short type, ShareByte b) {
+// Each kind has a span of bytes: a descriptor that can read holds a shared
+// lock on the span's first byte; one that can only write (a file the user
+// may write but not read) can hold only exclusive locks, so it takes a byte
+// of its own further on in the span.
+constexpr off_t kSpan = 0x1000;
+
+struct flock SpanLock(short type, ShareKind kind, off_t slot, off_t length) {
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(kShareLockBase) + b;
-    fl.l_len = 1;
+    fl.l_start = off_t(kShareLockBase) + kind * kSpan + slot;
+    fl.l_len = length;
     return fl;
 }
 
-// True when an open file description other than fd's holds the byte.
-bool HeldByOther(int fd, ShareByte b) {
-    struct flock fl = ByteLock(F_WRLCK, b);
-    if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
-    return fl.l_type != F_UNLCK;
+// Whether an open file description other than fd's holds a lock in the
+// kind's span; an error code when that cannot be told.
+DWORD HeldByOther(int fd, ShareKind kind, bool& held) {
+    struct flock fl = SpanLock(F_WRLCK, kind, 0, kSpan);
+    if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return Win32ErrorFromErrno(errno);
+    held = fl.l_type != F_UNLCK;
+    return ERROR_SUCCESS;
 }
 
-void Gate(int fd) {
-    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
+bool SlotIsFree(int fd, ShareKind kind, off_t slot) {
+    struct flock fl = SpanLock(F_WRLCK, kind, slot, 1);
+    return fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+}
+
+DWORD Gate(int fd) {
+    while (flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR) return Win32ErrorFromErrno(errno);
+    return ERROR_SUCCESS;
 }
 
 void Ungate(int fd) {
@@ -52,45 +66,75 @@ void Ungate(int fd) {
 DWORD TakeShareLocks(int fd, ShareAccess access, DWORD share) {
     if (!access.Any()) return ERROR_SUCCESS;
     struct Rule {
-        bool conflictIf;
-        ShareByte held;
-    } tests[] = {
-        {access.read, kDeniesRead},        {access.write, kDeniesWrite},
-        {access.del, kDeniesDelete},       {!(share & kShareRead), kReads},
-        {!(share & kShareWrite), kWrites}, {!(share & kShareDelete), kDeletes},
-    };
-    struct Take {
         bool when;
-        ShareByte byte;
-    } takes[] = {
-        {access.read, kReads},
-        {access.write, kWrites},
-        {access.del, kDeletes},
-        {!(share & kShareRead), kDeniesRead},
-        {!(share & kShareWrite), kDeniesWrite},
-        {!(share & kShareDelete), kDeniesDelete},
-    };
-    Gate(fd);
+        ShareKind kind;
+    } tests[] =
+        {
+            {access.read, kDeniesRead},        {access.write, kDeniesWrite},
+            {access.del, kDeniesDelete},       {!(share & kShareRead), kReads},
+            {!(share & kShareWrite), kWrites}, {!(share & kShareDelete), kDeletes},
+        },
+      takes[] = {
+          {access.read, kReads},
+          {access.write, kWrites},
+          {access.del, kDeletes},
+          {!(share & kShareRead), kDeniesRead},
+          {!(share & kShareWrite), kDeniesWrite},
+          {!(share & kShareDelete), kDeniesDelete},
+      };
+    int mode = fcntl(fd, F_GETFL);
+    if (mode < 0) return Win32ErrorFromErrno(errno);
+    const bool readable = (mode & O_ACCMODE) != O_WRONLY;
+    if (DWORD err = Gate(fd); err != ERROR_SUCCESS) return err;
+    DWORD result = ERROR_SUCCESS;
     for (const Rule& r : tests) {
-        if (r.conflictIf && HeldByOther(fd, r.held)) {
-            Ungate(fd);
-            return ERROR_SHARING_VIOLATION;
+        bool held = false;
+        if (r.when && (result = HeldByOther(fd, r.kind, held)) == ERROR_SUCCESS && held)
+            result = ERROR_SHARING_VIOLATION;
+        if (result != ERROR_SUCCESS) break;
+    }
+    // A descriptor that cannot read takes the first slot free in every
+    // span it needs.
+    off_t slot = 0;
+    for (off_t s = 1; result == ERROR_SUCCESS && !readable && slot == 0; ++s) {
+        if (s == kSpan) {
+            result = ERROR_SHARING_VIOLATION; // every slot taken
+            break;
+        }
+        bool free = true;
+        for (const Rule& t : takes)
+            free = free && (!t.when || SlotIsFree(fd, t.kind, s));
+        if (free) slot = s;
+    }
+    for (const Rule& t : takes) {
+        if (result != ERROR_SUCCESS) break;
+        if (!t.when) continue;
+        struct flock fl = SpanLock(readable ? F_RDLCK : F_WRLCK, t.kind, slot, 1);
+        if (fcntl(fd, F_OFD_SETLK, &fl) != 0) result = Win32ErrorFromErrno(errno);
+    }
+    if (result != ERROR_SUCCESS) {
+        // Nothing of this open stays recorded.
+        for (const Rule& t : takes) {
+            struct flock fl = SpanLock(F_UNLCK, t.kind, slot, 1);
+            fcntl(fd, F_OFD_SETLK, &fl);
         }
     }
-    for (const Take& t : takes) {
-        if (!t.when) continue;
-        struct flock fl = ByteLock(F_RDLCK, t.byte);
-        fcntl(fd, F_OFD_SETLK, &fl);
-    }
     Ungate(fd);
-    return ERROR_SUCCESS;
+    return result;
 }
 
 ShareGate::ShareGate(const std::string& linuxPath) {
     struct stat st;
     if (stat(linuxPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    fd_ = open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd_ >= 0) Gate(fd_);
+    // A file the user may write but not read is gated all the same.
+    for (int mode : {O_RDONLY, O_WRONLY}) {
+        fd_ = open(linuxPath.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd_ >= 0) break;
+    }
+    if (fd_ >= 0 && Gate(fd_) != ERROR_SUCCESS) {
+        close(fd_);
+        fd_ = -1;
+    }
 }
 
 ShareGate::~ShareGate() {
@@ -101,7 +145,8 @@ ShareGate::~ShareGate() {
 }
 
 bool ShareGate::DeniesDelete() const {
-    return fd_ >= 0 && HeldByOther(fd_, kDeniesDelete);
+    bool held = false;
+    return fd_ >= 0 && (HeldByOther(fd_, kDeniesDelete, held) != ERROR_SUCCESS || held);
 }
 
 } // namespace qx

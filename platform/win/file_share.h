@@ -2,14 +2,17 @@
 // processes, with open-file-description locks.
 //
 // Every open that has data access records what it does and what it denies
-// as shared locks on single bytes far beyond any real data (from
-// kShareLockBase on): one byte each for "reads", "writes", "deletes",
-// "denies reading", "denies writing", "denies deleting". A new open first
-// tests the bytes that would conflict (held by any other open file
-// description), then takes its own; the test-and-take runs under an
-// exclusive flock() of the file, which is independent of byte-range locks,
-// so that two opens cannot both pass the test. The locks go away with the
-// open file description, also when a process dies.
+// as locks far beyond any real data (from kShareLockBase on), in one span of
+// bytes each for "reads", "writes", "deletes", "denies reading", "denies
+// writing", "denies deleting": a descriptor that can read holds a shared
+// lock on the span's first byte, one that can only write (a file the user
+// may write but not read) an exclusive lock on a byte of its own in the
+// span. A new open first tests the spans that would conflict (held by any
+// other open file description), then takes its own; the test-and-take runs
+// under an exclusive flock() of the file, which is independent of
+// byte-range locks, so that two opens cannot both pass the test. The locks
+// go away with the open file description, also when a process dies. A lock
+// call that fails is an error of the open, never an open without sharing.
 #pragma once
 #pragma GCC visibility push(default)
 
@@ -21,6 +24,9 @@ namespace qx {
 
 // Byte-range locks of LockFile end below this offset.
 constexpr uint64_t kShareLockBase = 0x7FFFFFFFFFFF0000ull;
+// The byte a safe save's temporary file is locked at while its writer
+// lives (file_replace.h), beyond the share-mode spans.
+constexpr uint64_t kWriterAliveByte = kShareLockBase + 0x8000;
 
 struct ShareAccess {
     bool read = false;
@@ -29,10 +35,11 @@ struct ShareAccess {
     bool Any() const { return read || write || del; }
 };
 
-// Tests the other opens of the file behind fd (a descriptor open for
-// reading) against an open with access and share mode (FILE_SHARE_* bits)
-// and, when none conflicts, records this open on fd. ERROR_SUCCESS, or
-// ERROR_SHARING_VIOLATION with nothing recorded.
+// Tests the other opens of the file behind fd (open for reading, writing or
+// both) against an open with access and share mode (FILE_SHARE_* bits) and,
+// when none conflicts, records this open on fd. ERROR_SUCCESS;
+// ERROR_SHARING_VIOLATION, or the error of a lock call that failed, with
+// nothing recorded.
 DWORD TakeShareLocks(int fd, ShareAccess access, DWORD share);
 
 // Holds the file at a path gated while a delete or rename of it runs, so

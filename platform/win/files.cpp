@@ -374,11 +374,14 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwSha
     file->regular = S_ISREG(st.st_mode);
 
     if (S_ISREG(st.st_mode) && access.Any()) {
+        // A file that may be written but not read keeps its share mode on
+        // the write descriptor.
         int lockFd = access.read ? fd : qx::ReopenForReading(fd);
         if (lockFd >= 0 && lockFd != fd) file->lockFd = lockFd;
-        if (lockFd >= 0 && qx::TakeShareLocks(lockFd, access, dwShareMode) != ERROR_SUCCESS) {
+        if (DWORD err = qx::TakeShareLocks(lockFd >= 0 ? lockFd : fd, access, dwShareMode);
+            err != ERROR_SUCCESS) {
             if (created) unlink(path.c_str());
-            return qx::Fail(ERROR_SHARING_VIOLATION); // the object closes its descriptors
+            return qx::Fail(err); // the object closes its descriptors
         }
     }
     if (truncate && !created && S_ISREG(st.st_mode) && !qx::TruncateToZero(fd, access.write)) {

@@ -1,10 +1,12 @@
 #include "win/registry_store.h"
 
 #include "win/errors.h"
+#include "win/file_replace.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
@@ -120,13 +122,6 @@ namespace {
 
 constexpr uint64_t kMaxHiveBytes = 256u << 20;
 
-int CloseKeepErrno(int fd) {
-    int e = errno;
-    close(fd);
-    errno = e;
-    return -1;
-}
-
 // A failed write of the hive: a full disk is reported as such, anything else
 // (read-only folder or file, a file where a folder should be) as
 // ERROR_ACCESS_DENIED, which the programs report as missing access rights.
@@ -162,17 +157,6 @@ bool ReadAll(int fd, std::string& out, uint64_t limit) {
         out.append(buf, (size_t)n);
         if (out.size() > limit) return false;
     }
-}
-
-bool WriteAll(int fd, const std::string& s) {
-    size_t done = 0;
-    while (done < s.size()) {
-        ssize_t n = write(fd, s.data() + done, s.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += (size_t)n;
-    }
-    return true;
 }
 
 } // namespace
@@ -294,6 +278,16 @@ void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
     struct stat st;
     bool same =
         stat(path.c_str(), &st) == 0 && (uint64_t)st.st_dev == sig.dev && (uint64_t)st.st_ino == sig.ino;
+    bool rewritten = same && ((uint64_t)st.st_size != sig.size ||
+                              (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec != sig.mtimeNs ||
+                              (int64_t)st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec != sig.ctimeNs);
+    if (rewritten && !locked) {
+        // Written in place while it was read: read it again, now that no
+        // writer can be at work.
+        Refresh(true);
+        if (lockFd >= 0) close(lockFd);
+        return;
+    }
     bool moved = false;
     std::string aside;
     if (same) {
@@ -335,16 +329,19 @@ DWORD Hive::CheckWritable() {
     int fd = OpenLockFile();
     if (fd < 0) return WriteError(errno);
     close(fd);
-    std::string tmp = Path() + ".probe-XXXXXX";
-    fd = mkstemp(tmp.data());
-    if (fd < 0) return WriteError(errno);
-    close(fd);
-    unlink(tmp.c_str());
+    // The file itself: a read-only one is never replaced, whoever the user
+    // is; an unreadable one neither.
+    struct stat st;
+    bool exists = stat(Path().c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0)) return ERROR_ACCESS_DENIED;
     for (int mode : {O_RDONLY, O_WRONLY}) {
         fd = open(Path().c_str(), mode | O_CLOEXEC);
         if (fd < 0 && errno != ENOENT) return WriteError(errno);
         if (fd >= 0) close(fd);
     }
+    // The folder must take a new file, unless the file is there to be
+    // written in place.
+    if (!exists && faccessat(AT_FDCWD, dir_.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return WriteError(errno);
     return ERROR_SUCCESS;
 }
 
@@ -360,6 +357,12 @@ DWORD Hive::BeginWrite() {
             return e;
         }
     }
+    // Writers before the safe-save helper named their temporary files
+    // "<hive>.tmp-XXXXXX"; with the lock held none of them is at work.
+    const std::string head = std::string(HiveFileName(id_)) + ".tmp-";
+    RemoveStaleTemporaries(dir_, [&head](const char* name) {
+        return strncmp(name, head.c_str(), head.size()) == 0 && strlen(name) == head.size() + 6;
+    });
     Refresh(true);
     if (unreadable_) {
         close(lockFd_);
@@ -383,31 +386,10 @@ DWORD Hive::EndWrite(DWORD changeResult) {
 
 DWORD Hive::WriteFile() {
     std::string path = Path();
-    // A read-only hive file is not replaced, even where the folder would allow it.
-    int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (probe < 0 && errno != ENOENT) return WriteError(errno);
-    if (probe >= 0) close(probe);
-
     std::string text = FormatHive(data_, HiveTitle(id_));
-    std::string tmp = path + ".tmp-XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) return WriteError(errno);
-    if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 || !WriteAll(fd, text) || fsync(fd) != 0) {
-        DWORD e = WriteError(errno);
-        CloseKeepErrno(fd);
-        unlink(tmp.c_str());
-        return e;
-    }
-    close(fd);
-    if (rename(tmp.c_str(), path.c_str()) != 0) {
-        DWORD e = WriteError(errno);
-        unlink(tmp.c_str());
-        return e;
-    }
-    int dfd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
+    if (!ReplaceFileContentsAt(path, text.data(), text.size())) {
+        DWORD e = GetLastError();
+        return e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
     }
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {

@@ -8,12 +8,9 @@ CString BuildCsvLine(int indent, const CString& c1, const CString& c2, const CSt
     CString line;
     for (int i = 0; i < indent; ++i)
         line += u';';
-    const CString* fields[] = {&c1, &c2, &c3, &c4, &c5};
-    int last = -1;
-    for (int i = 0; i < 5; ++i)
-        if (!fields[i]->IsEmpty()) last = i;
-    for (int i = 0; i <= last; ++i) {
-        line += *fields[i];
+    for (const CString* field : {&c1, &c2, &c3, &c4, &c5}) {
+        if (field->IsEmpty()) continue;
+        line += *field;
         line += u';';
     }
     if (newline) line += u'\n';

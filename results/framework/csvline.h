@@ -3,9 +3,8 @@
 //
 // A CSV line is UTF-16LE text without a byte-order mark: indent empty leading
 // fields, then up to five fields, each followed by ";", and an optional LF.
-// An empty field in front of a later non-empty one still writes its ";", so
-// the fields behind it keep their columns; empty fields at the end of the
-// line write nothing.
+// An empty field is not written at all: the fields that are written close up
+// to the left (the tools that read the exports expect this).
 #pragma once
 
 #include "afx.h"

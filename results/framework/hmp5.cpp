@@ -74,6 +74,8 @@ void CHmp5::AfterLoad() {
 BOOL CHmp5::LoadFromFile(LPCSTR path) {
     BOOL ok = Load(path);
     AfterLoad();
+    // Converting records at intake is not a change of the document.
+    SetModified(FALSE);
     return ok;
 }
 

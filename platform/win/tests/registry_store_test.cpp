@@ -2,9 +2,12 @@
 
 #include "win/registry_store.h"
 
+#include "child_process.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,24 +36,15 @@ void WriteText(const fs::path& p, const std::string& text) {
     f << text;
 }
 
-// Runs `body` in a child process and returns its exit code: 0 when every
-// check passed, else the line of the first failed one. With `unprivileged`
-// a child running as root first becomes "nobody", so that file modes bind.
+// Runs `body` in a child process with a fresh store (see qxtest::RunInChild).
 int RunInChild(const std::function<int()>& body, bool unprivileged = false) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(250);
-        qx::ResetRegistryStoreForTests();
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+    return qxtest::RunInChild(
+        [&body] {
+            qx::ResetRegistryStoreForTests();
+            return body();
+        },
+        unprivileged);
 }
-#define CHILD_CHECK(cond)                                                                                    \
-    do {                                                                                                     \
-        if (!(cond)) return __LINE__;                                                                        \
-    } while (0)
 
 class RegistryStore : public ::testing::Test {
 protected:
@@ -234,6 +228,30 @@ TEST_F(RegistryStore, ChangesAreOnDiskWithoutLeftoversAndFolderIsPrivate) {
     }
 }
 
+// A writer killed while it wrote left its temporary file; the next change
+// removes it once it is old. A young one may belong to a live writer.
+TEST_F(RegistryStore, StaleTemporaryFilesOfKilledWritersAreRemoved) {
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                             &k, nullptr),
+              ERROR_SUCCESS);
+    // Also those of the former naming, "<hive>.tmp-XXXXXX".
+    fs::path stale = fs::path(dir_) / "current-user.hive.~00000000deadbeef.tmp";
+    fs::path former = fs::path(dir_) / "current-user.hive.tmp-a1B2c3";
+    fs::path young = fs::path(dir_) / "current-user.hive.~00000000cafef00d.tmp";
+    fs::path other = fs::path(dir_) / "local-machine.hive.tmp-a1B2c3";
+    for (const fs::path& p : {stale, former, young, other})
+        WriteText(p, "half a hive");
+    for (const fs::path& p : {stale, former, other})
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_EQ(SetDword(k, u"v", 1), ERROR_SUCCESS);
+    RegCloseKey(k);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(former));
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(other)) << "another hive's";
+}
+
 TEST_F(RegistryStore, FolderFollowsTheEnvironment) {
     HKEY k;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\First", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
@@ -389,16 +407,45 @@ TEST_F(RegistryStore, UnwritableHiveRefusesChangesButReads) {
     fs::path hive = HivePath();
     fs::permissions(hive.string() + ".lock", fs::perms::owner_read | fs::perms::others_read);
 
-    // A read-only folder (the file itself could be written).
+    // A read-only hive file in a folder anyone may write to; as root too.
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(hive, fs::perms::owner_read | fs::perms::others_read);
+    EXPECT_EQ(RunInChild(checks, true), 0);
+    if (geteuid() == 0) {
+        EXPECT_EQ(RunInChild(checks), 0) << "root honours the mode bits";
+    }
+
+    // A read-only folder whose hive file may be written: changes are
+    // written into the file in place.
     fs::permissions(hive, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
                               fs::perms::others_write);
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     if (geteuid() != 0) fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
-    EXPECT_EQ(RunInChild(checks, true), 0);
-    // A read-only hive file in a folder anyone may write to.
+    const auto mode = fs::status(hive).permissions();
+    struct stat statBefore {};
+    ASSERT_EQ(stat(hive.c_str(), &statBefore), 0);
+    EXPECT_EQ(
+        RunInChild(
+            [] {
+                HKEY r;
+                DWORD v = 0;
+                CHILD_CHECK(
+                    RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\Leaf", 0, KEY_ALL_ACCESS, &r) == 0);
+                CHILD_CHECK(SetDword(r, u"v", 8) == 0);
+                RegCloseKey(r);
+                qx::ResetRegistryStoreForTests();
+                CHILD_CHECK(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\Leaf", 0, KEY_READ, &r) == 0);
+                CHILD_CHECK(GetDword(r, u"v", v) == 0 && v == 8);
+                RegCloseKey(r);
+                return 0;
+            },
+            true),
+        0);
+    struct stat after {};
+    ASSERT_EQ(stat(hive.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, statBefore.st_ino);
+    EXPECT_EQ(fs::status(hive).permissions(), mode);
     fs::permissions(dir_, fs::perms::all);
-    fs::permissions(hive, fs::perms::owner_read | fs::perms::others_read);
-    EXPECT_EQ(RunInChild(checks, true), 0);
 
     // A hive file that may not be read reads as empty and is never replaced.
     std::string before = ReadText(hive);

@@ -1,9 +1,12 @@
 #include <windows.h>
 
+#include "child_process.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +149,41 @@ TEST_F(ShareTest, WriterWithoutReadAccessStillRecordsItsShareMode) {
     HANDLE r = Open(R, SR | SW | SD);
     EXPECT_NE(r, INVALID_HANDLE_VALUE);
     CloseHandle(r);
+}
+
+// A file the user may write but not read: its opens still record their
+// share modes (the checks run as an ordinary user, for whom the mode binds).
+TEST_F(ShareTest, FileThatMayOnlyBeWrittenIsShared) {
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    ASSERT_EQ(chown((dir_ + "/f.bin").c_str(), qxtest::kUnprivilegedId, qxtest::kUnprivilegedId), 0);
+    ASSERT_EQ(chmod((dir_ + "/f.bin").c_str(), 0200), 0);
+    std::u16string path = path_;
+    int result = qxtest::RunInChild(
+        [&path] {
+            auto open = [&path](DWORD share, DWORD access = GENERIC_WRITE) {
+                return CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+            };
+            CHILD_CHECK(open(SR | SW, GENERIC_READ) == INVALID_HANDLE_VALUE); // the mode binds
+            HANDLE first = open(0);
+            CHILD_CHECK(first != INVALID_HANDLE_VALUE);
+            SetLastError(0);
+            CHILD_CHECK(open(SR | SW | SD) == INVALID_HANDLE_VALUE);
+            CHILD_CHECK(GetLastError() == ERROR_SHARING_VIOLATION);
+            CHILD_CHECK(!DeleteFileW(path.c_str()));
+            CloseHandle(first);
+            // Writers that share writing open side by side.
+            HANDLE a = open(SW), b = open(SW);
+            CHILD_CHECK(a != INVALID_HANDLE_VALUE && b != INVALID_HANDLE_VALUE);
+            CHILD_CHECK(open(SR) == INVALID_HANDLE_VALUE);
+            CloseHandle(a);
+            CloseHandle(b);
+            HANDLE alone = open(0);
+            CHILD_CHECK(alone != INVALID_HANDLE_VALUE);
+            CloseHandle(alone);
+            return 0;
+        },
+        true);
+    EXPECT_EQ(result, 0);
 }
 
 } // namespace

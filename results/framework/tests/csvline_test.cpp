@@ -21,26 +21,49 @@ HANDLE CreateOut(const std::string& path) {
 
 } // namespace
 
-TEST(CsvLine, LinesAreWrittenAsUtf16WithSeparators) {
+// Each written field is followed by ";"; an empty field is not written, so
+// the fields behind it close up to the left.
+TEST(CsvLine, EmptyFieldsAreLeftOut) {
+    struct Case {
+        int indent;
+        const char16_t* fields[5];
+        BOOL newline;
+        const char* text;
+    } cases[] = {
+        {1, {u"Cause:", u"Normal", u"", u"", u""}, TRUE, ";Cause:;Normal;\n"},
+        {0, {u"", u"", u"", u"", u""}, FALSE, ""},
+        {0, {u"", u"", u"", u"", u""}, TRUE, "\n"},
+        {2, {u"", u"", u"", u"", u""}, FALSE, ";;"},
+        {0, {u"", u"b", u"", u"", u""}, TRUE, "b;\n"},
+        {2, {u"", u"b", u"", u"d", u""}, TRUE, ";;b;d;\n"},
+        {1, {u"a", u"", u"", u"", u"e"}, FALSE, ";a;e;"},
+        {-3, {u"a", u"b", u"c", u"d", u"e"}, FALSE, "a;b;c;d;e;"},
+        {3, {u"", u"", u"", u"", u"x"}, TRUE, ";;;x;\n"},
+    };
+    for (const Case& c : cases) {
+        CString line = BuildCsvLine(c.indent, c.fields[0], c.fields[1], c.fields[2], c.fields[3], c.fields[4],
+                                    c.newline);
+        EXPECT_EQ(qx::ToUtf8(std::u16string_view(line.GetString(), size_t(line.GetLength()))), c.text);
+    }
+}
+
+TEST(CsvLine, LinesAreWrittenAsUtf16LittleEndian) {
     TempDir dir;
     std::string path = dir.File("out.csv");
     HANDLE file = CreateOut(path);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(WriteCsvLine(1, u"Cause:", u"Normal", u"", u"", u"", file, TRUE));
     EXPECT_TRUE(WriteCsvLine(0, u"", u"", u"", u"", u"", file, FALSE)); // nothing at all
-    EXPECT_TRUE(WriteCsvLine(0, u"", u"", u"", u"", u"", file, TRUE));  // only the line feed
-    // An empty field in front of a later one keeps its column.
     EXPECT_TRUE(WriteCsvLine(2, u"", u"b", u"", u"d", u"", file, TRUE));
-    EXPECT_TRUE(WriteCsvLine(-3, u"a", u"b", u"c", u"d", u"e", file, FALSE));
-    EXPECT_TRUE(WriteCsvLine(0, u"\u00e4\u20ac", u"", u"", u"", u"", file, TRUE));
+    EXPECT_TRUE(WriteCsvLine(0, u"", u"\u00e4\u20ac", u"", u"", u"", file, TRUE));
     CloseHandle(file);
 
-    Bytes expected = Utf16(";Cause:;Normal;\n\n;;;b;;d;\na;b;c;d;e;");
+    Bytes expected = Utf16(";Cause:;Normal;\n;;b;d;\n");
     PutW(expected, 0x00E4);
     PutW(expected, 0x20AC);
     Append(expected, Utf16(";\n"));
     EXPECT_EQ(ReadBytes(path), expected);
-    EXPECT_EQ(BuildCsvLine(1, u"Cause:", u"Normal", u"", u"", u"", TRUE).GetLength(), 16);
+    EXPECT_EQ(ReadBytes(path).size(), 32u + 14 + 8);
 }
 
 TEST(CsvLine, WriteFailuresReachTheCaller) {

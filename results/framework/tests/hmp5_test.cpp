@@ -324,11 +324,20 @@ TEST(Hmp5, BigEndianRecordsAreConvertedOnceAtIntake) {
     EXPECT_EQ(Records(g), expected);
 
     // A version-5 file that still holds big-endian records is converted when
-    // it is loaded, with the body at byte 4.
+    // it is loaded, with the body at byte 4; the conversion is no change of
+    // the document, so an untouched file does not ask to be saved.
     Bytes file = HmpFile(MP_FILE_TYPE_V5, {RecV5(0x8000 | 7001, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66})});
+    const std::vector<Bytes> converted{RecV5(7001, {0x22, 0x11, 0x66, 0x55, 0x44, 0x33})};
     CHmp5 v5;
     v5.LoadFromMemory(file.data(), file.size());
-    EXPECT_EQ(Records(v5), std::vector<Bytes>{RecV5(7001, {0x22, 0x11, 0x66, 0x55, 0x44, 0x33})});
+    EXPECT_EQ(Records(v5), converted);
+    EXPECT_FALSE(v5.IsModified());
+    std::string v5Path = dir.File("v5.hmp");
+    WriteBytes(v5Path, file);
+    CHmp5 fromDisk;
+    ASSERT_TRUE(fromDisk.LoadFromFile(v5Path.c_str()));
+    EXPECT_EQ(Records(fromDisk), converted);
+    EXPECT_FALSE(fromDisk.IsModified());
 }
 
 TEST(Hmp5, HostileStreamsEndAtTheDamage) {

@@ -1,0 +1,64 @@
+// Saving a file so that a failed or interrupted save never leaves it half
+// written: the new contents go to a temporary file beside the target, which
+// is synced and renamed over it.
+//
+// What the user set up around the file stays as it was:
+// - the replacement gets the old file's permission bits and, where the
+//   process may set them, its owner and group (a 0600 file stays 0600);
+//   a new file gets 0666 less the process's umask, as CreateFile gives;
+// - a symbolic link is followed: its target is replaced, the link stays;
+// - a file whose folder may not be written (but the file may) is written in
+//   place: the new contents are complete before the file is touched, the
+//   space is reserved first, then the file is overwritten from the start,
+//   cut to its new length and synced. A crash during that write can leave a
+//   mix of old and new contents; nothing else can be done without a folder
+//   to write in.
+// A read-only file (no write bit, whoever the user is), a folder or a
+// special file is refused with ERROR_ACCESS_DENIED; an open of the target
+// that does not allow deleting makes the rename fail with
+// ERROR_ACCESS_DENIED as MoveFileEx does.
+//
+// Temporary files are named "<name>.~<16 hex digits>.tmp", created
+// exclusively with mode 0600 and locked (a byte-range lock of the open file
+// description) while their writer lives.
+// One whose writer died is removed by the next save of the same target
+// once it is older than kStaleReplaceAge.
+#pragma once
+#pragma GCC visibility push(default)
+
+#include "win/files.h"
+
+#include <functional>
+#include <string>
+
+namespace qx {
+
+// Fills the new contents into the file: the handle is open for reading and
+// writing, at offset 0 of an empty file, and stays the helper's (do not
+// close it). False, with the last error set, abandons the save.
+using FileContentWriter = std::function<bool(HANDLE file)>;
+
+constexpr int kStaleReplaceAge = 10 * 60; // seconds
+
+// Replaces the contents of the file at path (created when missing) by the
+// bytes or by what the writer puts into the handle. TRUE when the new
+// contents are on disk under the name; FALSE, with the last error set and
+// the old file unchanged, otherwise.
+BOOL ReplaceFileContents(LPCWSTR path, const void* bytes, size_t size);
+BOOL ReplaceFileContents(LPCWSTR path, const FileContentWriter& writer);
+// The same for a Linux path.
+BOOL ReplaceFileContentsAt(const std::string& linuxPath, const void* bytes, size_t size);
+
+// Removes the temporary files of saves of linuxTarget whose writers died:
+// only names of the form above, only regular files of this user, only those
+// last changed at least minAgeSeconds ago and not locked by a live writer.
+// Returns how many were removed.
+int RemoveStaleReplaceTemporaries(const std::string& linuxTarget, int minAgeSeconds = kStaleReplaceAge);
+// The same for the files of a folder whose names isOurs accepts (a caller's
+// own former naming).
+int RemoveStaleTemporaries(const std::string& linuxFolder, const std::function<bool(const char*)>& isOurs,
+                           int minAgeSeconds = kStaleReplaceAge);
+
+} // namespace qx
+
+#pragma GCC visibility pop
