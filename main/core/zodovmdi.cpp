@@ -42,6 +42,7 @@ CString BuildStamp(const CString& program) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(CZodovMDIApp, CWinApp)
+ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpenAny)
 ON_COMMAND(ID_FILE_OPEN_TRACE, OnFileOpenTrace)
 ON_COMMAND(ID_FILE_OPEN_HMP, OnFileOpenHmp)
