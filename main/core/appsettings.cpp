@@ -133,14 +133,8 @@ BOOL CZodovMDIApp::ReadSettings(CRegStorage& reg, BOOL bFirstStart) {
 
 void CZodovMDIApp::ReadWindowSets(CRegStorage& reg) {
     reg.OpenVersionKey();
-    if (!reg.ReadDword(u"SetNo", m_dwSetNo)) {
-        m_dwSetNo = 0;
-        reg.WriteDword(u"SetNo", 0);
-    }
-    if (!reg.ReadDword(u"MaxSet", m_dwMaxSet)) {
-        m_dwMaxSet = 10;
-        reg.WriteDword(u"MaxSet", 10);
-    }
+    ReadDwordOrWrite(reg, u"SetNo", m_dwSetNo, 0);
+    ReadDwordOrWrite(reg, u"MaxSet", m_dwMaxSet, 10);
     // The application keeps 16 names: more sets count as 16, a current set
     // outside them as set 0.
     if (m_dwMaxSet > (DWORD)kMaxWindowSets) m_dwMaxSet = kMaxWindowSets;

@@ -72,6 +72,12 @@ CZodovMDIApp* ZodovApp() {
     return dynamic_cast<CZodovMDIApp*>(AfxGetApp());
 }
 
+void CZodovMDIApp::ReadDwordOrWrite(CRegStorage& reg, LPCWSTR pszName, DWORD& dwValue, DWORD dwDefault) {
+    if (reg.ReadDword(pszName, dwValue)) return;
+    dwValue = dwDefault;
+    reg.WriteDword(pszName, dwDefault);
+}
+
 void CZodovMDIApp::ReportMissingLibrary(LPCWSTR pszName) {
     CString format, text;
     format.LoadString(IDS_INSTALL_INCOMPLETE);
@@ -104,14 +110,8 @@ BOOL CZodovMDIApp::InitInstance() {
 
     // 7.
     reg.OpenVersionKey();
-    if (!reg.ReadDword(u"AutoConnectZodov", m_dwAutoConnectZodov)) {
-        m_dwAutoConnectZodov = 0;
-        reg.WriteDword(u"AutoConnectZodov", 0);
-    }
-    if (!reg.ReadDword(u"AutoSaveMPToXML", m_dwAutoSaveMPToXML)) {
-        m_dwAutoSaveMPToXML = 0;
-        reg.WriteDword(u"AutoSaveMPToXML", 0);
-    }
+    ReadDwordOrWrite(reg, u"AutoConnectZodov", m_dwAutoConnectZodov, 0);
+    ReadDwordOrWrite(reg, u"AutoSaveMPToXML", m_dwAutoSaveMPToXML, 0);
 
     // 8. The result viewer; start-up goes on without it.
     BindResultViewer();
@@ -207,10 +207,10 @@ void CZodovMDIApp::ShowSplash(BOOL bShow) {
     DWORD ms = 0;
     if (bShow) {
         CRegStorage reg;
-        if (!reg.Open(FALSE) || !reg.ReadDword(u"StartUpDelay", ms)) {
+        if (reg.Open(FALSE))
+            ReadDwordOrWrite(reg, u"StartUpDelay", ms, 2500);
+        else
             ms = 2500;
-            reg.WriteDword(u"StartUpDelay", ms);
-        }
     }
     splash.m_pfnShowStartUp(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, ms, u"Quorix 3.44 ...", TRUE);
 }

@@ -94,6 +94,8 @@ private:
     // The open dialog for one row of the file-type table (40044, 1026, 40055).
     void OpenWithDialog(UINT nFilterId);
     static void ReportMissingLibrary(LPCWSTR pszName);
+    // Reads a DWORD with migration; a missing one gets its default, written.
+    static void ReadDwordOrWrite(CRegStorage& reg, LPCWSTR pszName, DWORD& dwValue, DWORD dwDefault);
 
     CMultiDocTemplate* m_pTraceTemplate = nullptr;
     CMessDll* m_pMessDll = nullptr;
