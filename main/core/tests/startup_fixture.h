@@ -47,6 +47,7 @@ protected:
         std::string tmpl = (fs::temp_directory_path() / "qxstart-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         root_ = tmpl;
+        cwd_ = fs::current_path(); // the file dialogs change it
         docs_ = root_ / "docs";
         fs::create_directories(docs_);
         fs::create_directories(root_ / "reg");
@@ -71,6 +72,7 @@ protected:
         unsetenv("XDG_DOCUMENTS_DIR");
         qx::ResetRegistryStoreForTests();
         std::error_code ec;
+        fs::current_path(cwd_, ec);
         fs::remove_all(root_, ec);
     }
 
@@ -159,7 +161,7 @@ protected:
         return s;
     }
 
-    fs::path root_, docs_;
+    fs::path root_, docs_, cwd_;
     std::unique_ptr<CZodovMDIApp> app_;
     qx::MessageBoxHandler previous_ = nullptr;
 };
