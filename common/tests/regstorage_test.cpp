@@ -85,10 +85,9 @@ TEST_F(RegStorage, TheOlderVersionSearchTriesEightyKeysNewestFirst) {
             PutDword(kProduct + v, u"Mark", 1);
         CRegStorage reg;
         ASSERT_TRUE(reg.Open(FALSE));
-        std::u16string label = qx::ToUtf8(c.present[0]).empty() ? u"" : c.present[0];
-        EXPECT_EQ(reg.IsOlderVersionFound(), c.found != nullptr) << qx::ToUtf8(label);
-        EXPECT_EQ(std::u16string(reg.OlderVersionPath()), c.found ? kProduct + c.found : u"")
-            << qx::ToUtf8(label);
+        std::string label = qx::ToUtf8(c.present[0]);
+        EXPECT_EQ(reg.IsOlderVersionFound(), c.found != nullptr) << label;
+        EXPECT_EQ(std::u16string(reg.OlderVersionPath()), c.found ? kProduct + c.found : u"") << label;
     }
 }
 
