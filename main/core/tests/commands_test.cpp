@@ -103,3 +103,32 @@ TEST_F(StartupFixture, ResultCommandsFollowTheResultViewer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartupFixture, SavingATraceStartsInQtfDirThenInTheLastDirectoryChosen) {
+    fs::path trace = root_ / "in.qtf";
+    std::ofstream(trace) << "trace";
+    ASSERT_TRUE(Start({trace.string()}));
+    ASSERT_EQ(app_->GetOpenDocumentCount(), 1);
+    const fs::path qtfDir = docs_ / "Quorix(Plovex)" / "Qtf";
+
+    FileDialogSeen first;
+    AnswerFileDialog(u"saved", &first);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    EXPECT_EQ(first.filters, (std::vector<std::u16string>{u"Trace files (*.qtf)"}));
+    EXPECT_TRUE(fs::exists(qtfDir / "saved.qtf")) << "started in QtfDir, the extension added";
+
+    fs::create_directories(root_ / "other");
+    FileDialogSeen second;
+    AnswerFileDialog(WinPath(root_ / "other" / "b.qtf"), &second);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    EXPECT_TRUE(fs::exists(root_ / "other" / "b.qtf"));
+
+    FileDialogSeen third;
+    AnswerFileDialog(u"c", &third);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    EXPECT_TRUE(fs::exists(root_ / "other" / "c.qtf")) << "the directory chosen last";
+}
+
+} // namespace

@@ -10,6 +10,8 @@ using namespace startup_test;
 namespace {
 
 TEST_F(StartupFixture, AFirstStartWritesEveryDefaultAndMakesTheDirectories) {
+    // A registration of an earlier installation is replaced.
+    PutString(u"Software\\Classes\\ZodovMessprotokoll.Document", u"", u"old");
     // The splash stays its default time, 2500 ms.
     HKEY k = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kVersionKey.c_str(), 0, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
@@ -67,6 +69,11 @@ TEST_F(StartupFixture, AFirstStartWritesEveryDefaultAndMakesTheDirectories) {
         EXPECT_EQ(String(key, u"SetName"), u"User defined " + qx::FromUtf8(std::to_string(n)));
     }
     EXPECT_EQ(String(kVersionKey + u"\\10\\Window", u"SetName"), u"<missing>");
+
+    // The shell's file types, in the user's own classes.
+    EXPECT_EQ(String(u"Software\\Classes\\.qtf", u""), u"ZodovMDI.Document");
+    EXPECT_EQ(String(u"Software\\Classes\\ZodovMessprotokoll.Document", u""), u"<missing>");
+    EXPECT_NE(String(kVersionKey, u"InstalledBuild"), u"<missing>");
 
     // The next start is not a first start and writes nothing new.
     Stop();
