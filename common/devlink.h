@@ -7,7 +7,7 @@
 
 #pragma pack(push, 1)
 // One element of the list GetDevices fills: the device id, then two words
-// that the serial link library leaves as the caller passed them.
+// that the link libraries leave as the caller passed them.
 typedef struct _DEVICE_ENTRY {
     DEVICE_ID dwDevId;
     DWORD dwParam1;
@@ -18,7 +18,9 @@ static_assert(sizeof(DEVICE_ENTRY) == 12);
 
 // Both callbacks get the context given to CreateDevice (pointer-sized: it
 // only passes between modules of one process), that device's id and a record
-// that is valid only during the call.
+// that is valid only during the call. They run on the library's own threads
+// (reader or poll thread), and on the caller's thread inside the calls that
+// report a link status (CreateDevice, EnableTracing, CloseDevice).
 typedef void(WINAPI* TraceSignalCallback)(DWORD_PTR ctx, DWORD devId, const _STRACE* rec);
 typedef void(WINAPI* MeasProtSignalCallback)(DWORD_PTR ctx, DWORD devId, const _STRACE* rec);
 
@@ -50,6 +52,6 @@ typedef int(WINAPI* PFN_CreateDevice)(DWORD devId, DWORD_PTR ctx, TraceSignalCal
 typedef BOOL(WINAPI* PFN_CloseDevice)(DWORD devId);
 typedef BOOL(WINAPI* PFN_EnableTracing)(DWORD devId, BOOL enable);
 typedef DWORD(WINAPI* PFN_ProcessDevData)();
-typedef BOOL(WINAPI* PFN_QxDllInit)(DWORD* info, DWORD infoSize);
+typedef BOOL(WINAPI* PFN_QxDllInit)(const DWORD* info, DWORD infoSize);
 typedef BOOL(WINAPI* PFN_GetSavedSignal)(DWORD devId, BYTE type, void* buf, DWORD size);
 typedef BOOL(WINAPI* PFN_SndSignal)(const _STRACE* rec);

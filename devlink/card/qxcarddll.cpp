@@ -15,7 +15,7 @@
 CQxCardDLL theApp;
 
 CQxCardDLL::CQxCardDLL()
-    : m_dwPropCount(8), m_dwPropVersion(QX_INTERFACE_VERSION), m_dwPropMode(2), m_pWrapper(NULL),
+    : m_dwPropCount(8), m_dwPropVersion(DEVLINK_VERSION), m_dwPropMode(2), m_pWrapper(NULL),
       m_hBitmap(NULL), m_hSelf(NULL) {
     qx::SetModuleAppName(AfxGetStaticModuleState(), QXCARD_APP_NAME);
 }
@@ -67,7 +67,7 @@ extern "C" {
 
 QX_EXPORT DWORD WINAPI Version() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return QX_INTERFACE_VERSION;
+    return DEVLINK_VERSION;
 }
 
 QX_EXPORT BOOL WINAPI QxDllInit(const DWORD* info, DWORD infoSize) {
@@ -185,7 +185,7 @@ QX_EXPORT BOOL WINAPI SetDevProperty(const void* block, DWORD property) {
     memcpy(&dwCount, p + QXCARD_PROPERTY_VALUE_AT, 4);
     memcpy(&dwVersion, p + QXCARD_PROPERTY_VALUE_AT + 4, 4);
     memcpy(&dwMode, p + QXCARD_PROPERTY_VALUE_AT + 8, 4);
-    if (dwLength < 12 || dwCount != dwLength - 4 || dwVersion != QX_INTERFACE_VERSION) return FALSE;
+    if (dwLength < 12 || dwCount != dwLength - 4 || dwVersion != DEVLINK_VERSION) return FALSE;
     theApp.m_dwPropCount = dwCount;
     theApp.m_dwPropVersion = dwVersion;
     theApp.m_dwPropMode = dwMode;

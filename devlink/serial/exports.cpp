@@ -88,7 +88,7 @@ QX_EXPORT DWORD WINAPI Version() {
     return DEVLINK_VERSION;
 }
 
-QX_EXPORT BOOL WINAPI QxDllInit(DWORD*, DWORD) {
+QX_EXPORT BOOL WINAPI QxDllInit(const DWORD*, DWORD) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     return TRUE;
 }

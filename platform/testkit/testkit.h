@@ -163,6 +163,15 @@ bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs = 5000);
 // each test, so that no window outlives the test whose objects it uses.
 int DestroyThreadWindows();
 
+// ---- other programs ------------------------------------------------------------------
+
+// Whether a program of that name is in PATH.
+bool ProgramInPath(const char* program);
+// Runs a program (looked up in PATH) and waits for it: its exit status (-1
+// when it could not run or did not exit), and what it printed on standard
+// output and error in output.
+int RunProgram(const std::vector<std::string>& argv, std::string& output);
+
 } // namespace qx::testkit
 
 #pragma GCC visibility pop

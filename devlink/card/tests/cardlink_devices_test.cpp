@@ -80,7 +80,7 @@ TEST_F(CardLinkTest, OneBoard) {
     EXPECT_EQ(GetDevices(list, 7), 0u) << "fewer than eight entries of room";
     ASSERT_EQ(GetDevices(list, 16), 1u);
     EXPECT_EQ(list[0].dwDevId, Id(0x11, 0, 0, 1));
-    EXPECT_EQ(list[0].dwReserved[0], 0xABABABABu) << "the other 8 bytes stay as passed";
+    EXPECT_EQ(list[0].dwParam1, 0xABABABABu) << "the other 8 bytes stay as passed";
 
     EXPECT_EQ(Name(Id(0x11, 0, 0, 1)), u"[7] CardTrace ");
     EXPECT_EQ(Name(Id(0x00, 0, 0x55, 1)), u"[7] CardTrace ") << "found by bytes 1 and 3 only";

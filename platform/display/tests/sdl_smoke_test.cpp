@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,48 +19,6 @@
 #endif
 
 namespace {
-
-bool InPath(const char* program) {
-    const char* path = getenv("PATH");
-    std::string all = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(':', start);
-        if (end == std::string::npos) end = all.size();
-        std::string candidate = all.substr(start, end - start) + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Runs a command, giving back its exit status and what it printed.
-int RunCommand(const std::vector<std::string>& argv, std::string& output) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> args;
-        for (auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
-        output.append(buf, (size_t)n);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 #ifdef QX_HAVE_SDL2
 std::vector<UINT>& Seen() {
@@ -98,7 +55,7 @@ void Push(SDL_Event e) {
 
 TEST(SdlSmoke, FrameWindowUnderXvfb) {
     if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
-    if (!InPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!qx::testkit::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
@@ -114,7 +71,7 @@ TEST(SdlSmoke, FrameWindowUnderXvfb) {
         command.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
     command.insert(command.end(),
                    {self, "--gtest_also_run_disabled_tests", "--gtest_filter=SdlSmokeChild.*"});
-    int status = RunCommand(command, output);
+    int status = qx::testkit::RunProgram(command, output);
     if (output.find("Xvfb failed to start") != std::string::npos ||
         output.find("couldn't open display") != std::string::npos)
         GTEST_SKIP() << "no X server could be started:\n" << output;

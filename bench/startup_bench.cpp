@@ -1,0 +1,118 @@
+// The program's start-up and its settings store, headless, median of 20:
+//  - InitInstance to the first idle loop ("StartUpDelay" 0), aim under 300 ms;
+//  - CRegStorage::Open plus ten reads (each opening runs the search for an
+//    older version's key) against one plain key open and ten reads, as a
+//    ratio, aim under 2 ms.
+//
+//   build/bin/startup_bench
+#include "mainfrm.h"
+#include "regstorage.h"
+#include "zodovmdi.h"
+
+#include "testkit/testkit.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const int kRuns = 20;
+const char16_t* const kNames[10] = {
+    u"DecHori", u"ShowRemSignals", u"AutoConnectZodov", u"AutoSaveMPToXML", u"StartUpDelay",
+    u"SetNo",   u"MaxSet",         u"Spare1",           u"Spare2",          u"Spare3"};
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double StartOnce() {
+    auto app = std::make_unique<CZodovMDIApp>(u"ZodovMDIBench");
+    char name[] = "ZodovMDI";
+    char* argv[] = {name};
+    qx::SetCommandLineArguments(1, argv);
+    app->InitApplication();
+    auto t0 = Clock::now();
+    BOOL ok = app->InitInstance();
+    qx::testkit::Pump();
+    double ms = Ms(Clock::now() - t0);
+    if (!ok) {
+        std::fprintf(stderr, "start-up failed\n");
+        std::exit(1);
+    }
+    app->m_pMainWnd->SendMessage(WM_CLOSE);
+    qx::testkit::Pump();
+    app->ExitInstance();
+    return ms;
+}
+
+double StoreOnce() {
+    auto t0 = Clock::now();
+    CRegStorage reg;
+    reg.Open(FALSE);
+    DWORD v = 0;
+    for (const char16_t* n : kNames)
+        reg.ReadDword(n, v);
+    return Ms(Clock::now() - t0);
+}
+
+double PlainOnce() {
+    auto t0 = Clock::now();
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, QX_REG_VERSION_KEY, 0, KEY_READ, &k) == ERROR_SUCCESS) {
+        for (const char16_t* n : kNames) {
+            DWORD v = 0, size = 4, type = 0;
+            RegQueryValueExW(k, n, nullptr, &type, (BYTE*)&v, &size);
+        }
+        RegCloseKey(k);
+    }
+    return Ms(Clock::now() - t0);
+}
+
+} // namespace
+
+int main(int, char** argv) {
+    fs::path root = fs::temp_directory_path() / ("qx_startup_bench_" + std::to_string(getpid()));
+    fs::create_directories(root / "reg");
+    fs::create_directories(root / "docs");
+    setenv("QX_REGISTRY_DIR", (root / "reg").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (root / "docs").c_str(), 1);
+    setenv("QX_DISPLAY", "headless", 1);
+    if (!getenv("QX_DLL_PATH")) setenv("QX_DLL_PATH", fs::absolute(argv[0]).parent_path().c_str(), 1);
+    qx::SetMessageBoxHandler([](HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; });
+    {
+        CRegStorage reg;
+        reg.Open(FALSE);
+        reg.WriteDword(u"StartUpDelay", 0);
+    }
+
+    StartOnce(); // the first start writes the defaults
+    std::vector<double> starts, stores, plains;
+    for (int i = 0; i < kRuns; ++i)
+        starts.push_back(StartOnce());
+    for (int i = 0; i < kRuns; ++i) {
+        stores.push_back(StoreOnce());
+        plains.push_back(PlainOnce());
+    }
+    double start = Median(starts), store = Median(stores), plain = Median(plains);
+    std::printf("InitInstance to first idle: %.2f ms (aim: under 300 ms)%s\n", start,
+                start < 300 ? "" : "  TOO SLOW");
+    std::printf("CRegStorage::Open + 10 reads: %.3f ms, plain open + 10 reads: %.3f ms, ratio %.1f (aim: "
+                "under 2 ms)%s\n",
+                store, plain, plain > 0 ? store / plain : 0.0, store < 2 ? "" : "  TOO SLOW");
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return 0;
+}

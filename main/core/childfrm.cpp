@@ -1,0 +1,3 @@
+#include "childfrm.h"
+
+IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)

@@ -1,0 +1,178 @@
+// The main program's resource tables: menus, accelerators, icons, strings
+// (the version block is the program's own, in main.cpp).
+#include "resource.h"
+
+#include <windows.h>
+
+void ZodovMDIResourcesLinked() {}
+
+namespace {
+
+// clang-format off
+// The frame's own menu, shown while no document is open.
+const qx::MenuEntry kMainMenu[] = {
+    qx::Popup(u"&Fichier"),
+        qx::Item(u"&Nouvelle trace\tCtrl+N", ID_FILE_NEW),
+        qx::Item(u"&Ouvrir...\tCtrl+O", ID_FILE_OPEN),
+        qx::Item(u"Ouvrir une &trace...", ID_FILE_OPEN_TRACE),
+        qx::Item(u"Ouvrir un &protocole de mesure...", ID_FILE_OPEN_HMP),
+        qx::Separator(),
+        qx::Item(u"Gestion configuration Zodov", ID_CONFIG_MANAGEMENT),
+        qx::Item(u"Configuration &hors ligne...", ID_OFFLINE_CONFIG),
+        qx::Separator(),
+        qx::Item(u"Enregistrer tous les protocoles", ID_SAVE_ALL_RESULTS),
+        qx::Item(u"Fermer tous les protocoles", ID_CLOSE_ALL_RESULTS),
+        qx::Separator(),
+        qx::Item(u"Configuration de l'i&mpression...", ID_FILE_PRINT_SETUP),
+        qx::Item(u"Fichier récent", ID_FILE_MRU_FILE1, MF_GRAYED),
+        qx::Separator(),
+        qx::Item(u"&Quitter", ID_APP_EXIT),
+    qx::EndPopup(),
+    qx::Popup(u"&Affichage"),
+        qx::Item(u"Barre d'outils &standard", ID_BAR_STANDARD),
+        qx::Item(u"Barre d'outils &fenêtre", ID_BAR_WINDOW),
+        qx::Item(u"Barre d'outils &décodeur", ID_BAR_DECODER),
+        qx::Item(u"Barre de &protocole", ID_BAR_PROTOCOL),
+        qx::Item(u"Contrôle des &appareils", ID_BAR_DEVICE),
+        qx::Item(u"Barre &graphique", ID_BAR_GRAPH),
+    qx::EndPopup(),
+    qx::Popup(u"&Options"),
+        qx::Item(u"Enregistrement &automatique...", ID_AUTOSAVE_SETTINGS),
+        qx::Item(u"&Répertoires standard...", ID_STD_DIRECTORIES),
+        qx::Item(u"Décodage sous le &tableau", ID_DECODE_HORIZONTAL),
+        qx::Separator(),
+        qx::Item(u"Enregistrer le jeu de fenêtres...", ID_SAVE_WINDOW_SET),
+        qx::Item(u"Charger un jeu de fenêtres...", ID_LOAD_WINDOW_SET),
+        qx::Item(u"Exporter les réglages des fenêtres...", ID_EXPORT_WINDOW_SET),
+        qx::Item(u"Importer les réglages des fenêtres...", ID_IMPORT_WINDOW_SET),
+        qx::Item(u"Adresse de l'&installateur...", ID_INSTALLER_ADDRESS),
+    qx::EndPopup(),
+    qx::Popup(u"&?"),
+        qx::Item(u"&Manuel", ID_OPEN_MANUAL),
+        qx::Item(u"À &propos de Quorix...", ID_APP_ABOUT),
+    qx::EndPopup(),
+};
+QX_MENU(IDR_MAINFRAME, kMainMenu);
+
+// The menu of the trace windows (and of the result documents).
+const qx::MenuEntry kTraceMenu[] = {
+    qx::Popup(u"&Fichier"),
+        qx::Item(u"&Nouvelle trace\tCtrl+N", ID_FILE_NEW),
+        qx::Item(u"&Ouvrir...\tCtrl+O", ID_FILE_OPEN),
+        qx::Item(u"Ouvrir une &trace...", ID_FILE_OPEN_TRACE),
+        qx::Item(u"Ouvrir un &protocole de mesure...", ID_FILE_OPEN_HMP),
+        qx::Item(u"&Fermer", ID_FILE_CLOSE),
+        qx::Item(u"&Enregistrer\tCtrl+S", ID_FILE_SAVE),
+        qx::Item(u"Enregistrer &sous...", ID_FILE_SAVE_AS),
+        qx::Separator(),
+        qx::Item(u"Gestion configuration Zodov", ID_CONFIG_MANAGEMENT),
+        qx::Item(u"Configuration &hors ligne...", ID_OFFLINE_CONFIG),
+        qx::Separator(),
+        qx::Item(u"Enregistrer tous les protocoles", ID_SAVE_ALL_RESULTS),
+        qx::Item(u"Fermer tous les protocoles", ID_CLOSE_ALL_RESULTS),
+        qx::Item(u"Exporter le protocole en CSV...", ID_EXPORT_MP_CSV),
+        qx::Item(u"Exporter plusieurs protocoles en CSV...", ID_EXPORT_MP_FOLDER),
+        qx::Item(u"Exporter le graphique en CSV...", ID_EXPORT_GRAPH_CSV),
+        qx::Separator(),
+        qx::Item(u"&Imprimer...\tCtrl+P", ID_FILE_PRINT),
+        qx::Item(u"Configuration de l'i&mpression...", ID_FILE_PRINT_SETUP),
+        qx::Item(u"Fichier récent", ID_FILE_MRU_FILE1, MF_GRAYED),
+        qx::Separator(),
+        qx::Item(u"&Quitter", ID_APP_EXIT),
+    qx::EndPopup(),
+    qx::Popup(u"&Affichage"),
+        qx::Item(u"Barre d'outils &standard", ID_BAR_STANDARD),
+        qx::Item(u"Barre d'outils &fenêtre", ID_BAR_WINDOW),
+        qx::Item(u"Barre d'outils &décodeur", ID_BAR_DECODER),
+        qx::Item(u"Barre de &protocole", ID_BAR_PROTOCOL),
+        qx::Item(u"Contrôle des &appareils", ID_BAR_DEVICE),
+        qx::Item(u"Barre &graphique", ID_BAR_GRAPH),
+        qx::Separator(),
+        qx::Item(u"Canal D RNIS", ID_PROTOCOL_ISDN),
+        qx::Item(u"Canal C V5.1/V5.2", ID_PROTOCOL_V5),
+    qx::EndPopup(),
+    qx::Popup(u"&Options"),
+        qx::Item(u"Enregistrement &automatique...", ID_AUTOSAVE_SETTINGS),
+        qx::Item(u"&Répertoires standard...", ID_STD_DIRECTORIES),
+        qx::Item(u"Décodage sous le &tableau", ID_DECODE_HORIZONTAL),
+        qx::Separator(),
+        qx::Item(u"Enregistrer le jeu de fenêtres...", ID_SAVE_WINDOW_SET),
+        qx::Item(u"Charger un jeu de fenêtres...", ID_LOAD_WINDOW_SET),
+        qx::Item(u"Exporter les réglages des fenêtres...", ID_EXPORT_WINDOW_SET),
+        qx::Item(u"Importer les réglages des fenêtres...", ID_IMPORT_WINDOW_SET),
+        qx::Item(u"Adresse de l'&installateur...", ID_INSTALLER_ADDRESS),
+    qx::EndPopup(),
+    qx::Popup(u"Fe&nêtre"),
+        qx::Item(u"&Nouvelle fenêtre de trace", ID_NEW_TRACE_WINDOW),
+        qx::Item(u"&Cascade", ID_WINDOW_CASCADE),
+        qx::Item(u"&Mosaïque", ID_WINDOW_TILE_HORZ),
+        qx::Item(u"&Réorganiser les icônes", ID_WINDOW_ARRANGE),
+    qx::EndPopup(),
+    qx::Popup(u"&?"),
+        qx::Item(u"&Manuel", ID_OPEN_MANUAL),
+        qx::Item(u"À &propos de Quorix...", ID_APP_ABOUT),
+    qx::EndPopup(),
+};
+QX_MENU(IDR_TRACETYPE, kTraceMenu);
+// clang-format on
+
+const ACCEL kMainAccel[] = {
+    {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
+    {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+};
+QX_ACCELERATORS(IDR_MAINFRAME, kMainAccel);
+const ACCEL kTraceAccel[] = {
+    {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
+    {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+    {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
+    {FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT},
+};
+QX_ACCELERATORS(IDR_TRACETYPE, kTraceAccel);
+
+// The program's icon (a tester's display) and the trace windows' icon.
+const char* const kFrameIconRows[] = {
+    "................", "..BBBBBBBBBBBB..", "..BGGGGGGGGGGB..", "..BGDDGDDDGGGB..",
+    "..BGGGGGGGGGGB..", "..BGDDDGDDGGGB..", "..BGGGGGGGGGGB..", "..BBBBBBBBBBBB..",
+    "..BWWWWWWWWWWB..", "..BWKWKWKWKWWB..", "..BWWWWWWWWWWB..", "..BWKWKWKWKWWB..",
+    "..BWWWWWWWWWWB..", "..BWWWRRRWWWWB..", "..BBBBBBBBBBBB..", "................",
+};
+const char* const kTraceIconRows[] = {
+    "................", ".BBBBBBBBBBBBBB.", ".BWWWWWWWWWWWWB.", ".BWKKKWKKKKKKWB.",
+    ".BWWWWWWWWWWWWB.", ".BWKKWKKKKKWWWB.", ".BWWWWWWWWWWWWB.", ".BWKKKWKKKWKKWB.",
+    ".BWWWWWWWWWWWWB.", ".BWKKWKKKKKKWWB.", ".BWWWWWWWWWWWWB.", ".BWKKKWKKWKKKWB.",
+    ".BWWWWWWWWWWWWB.", ".BWWWWWWWWWWWWB.", ".BBBBBBBBBBBBBB.", "................",
+};
+const qx::PixelColor kIconColors[] = {{'.', 0x00000000}, {'B', 0xFF1C3C78}, {'G', 0xFF9CC89C},
+                                      {'D', 0xFF204020}, {'W', 0xFFFFFFFF}, {'K', 0xFF404040},
+                                      {'R', 0xFFC81428}};
+const qx::ImageResource kFrameIcon{.width = 16, .height = 16, .rows = kFrameIconRows, .palette = kIconColors};
+const qx::ImageResource kTraceIcon{.width = 16, .height = 16, .rows = kTraceIconRows, .palette = kIconColors};
+QX_ICON(IDR_MAINFRAME, kFrameIcon);
+QX_ICON(IDR_TRACETYPE, kTraceIcon);
+
+const qx::StringTableEntry kStrings[] = {
+    {AFX_IDS_APP_TITLE, u"ZodovMDI"},
+    {IDR_MAINFRAME, u"Quorix"},
+    {IDR_TRACETYPE, u"\nTrace\nTrace\nTrace files (*.qtf)\n.qtf\nZodovMDI.Document\nZodovMDI Trace"},
+    {IDS_INSTALL_INCOMPLETE, u"Program installation incomplete!\nNe peut pas ouvrir le fichier [%s]"},
+    {IDS_FILTER_HMP, u"Fichier test log (*.hmp)\n*.hmp\n"},
+    {IDS_FILTER_HCN, u"Zodov Configuration (*.hcn)\n*.hcn\n"},
+    {IDS_FILE_EXISTS, u"Le fichier existe déjà. Veuillez entrer un nouveau nom de fichier ou écraser le "
+                      u"fichier existant."},
+    {IDS_TMPFILE_REOPEN, u"The file \"%s\" wasn't closed during the last program run correctly!\nWould you "
+                         u"like to open the saved traces now?"},
+    {IDS_FILTER_QTF, u"Trace files (*.qtf)\n*.qtf\n"},
+    {IDS_TMPFILE_DAMAGED,
+     u"The file \"%s\" wasn't closed during the last program run correctly!\nBut it can "
+     u"not be opened, because it was damaged since then! Quorix will attempt to delete the "
+     u"file.\n\nError message: [%d] %s"},
+    {IDS_FILTER_ALL_TYPES, u"Types de fichier ZODOV(*.qtf,*.hmp)\n*.qtf;*.hmp\n"},
+    {IDS_SET_STANDARD, u"Standard"},
+    {IDS_SET_USER_DEFINED, u"User defined %d"},
+    {ID_FILE_NEW, u"Nouvelle trace de tous les testeurs\nNouvelle trace"},
+    {ID_FILE_OPEN, u"Ouvre un fichier\nOuvrir"},
+    {ID_APP_EXIT, u"Quitte le programme\nQuitter"},
+};
+QX_STRING_TABLE(kStrings);
+
+} // namespace

@@ -1,0 +1,134 @@
+// The application's commands in a started program: the open dialog with the
+// program's file types and directories, the manual, the decode pane's
+// orientation.
+#include "resource.h"
+#include "startup_fixture.h"
+
+#include "ui/commdlg.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace startup_test;
+
+namespace {
+
+struct FileDialogSeen {
+    std::vector<std::u16string> filters;
+    int selected = -1;
+};
+
+// Answers the next file dialog: notes its file types, types the name.
+void AnswerFileDialog(const std::u16string& name, FileDialogSeen* seen) {
+    qx::testkit::OnNextModal([name, seen](HWND dlg) {
+        HWND types = ::GetDlgItem(dlg, cmb1);
+        for (int i = 0, n = (int)::SendMessageW(types, CB_GETCOUNT, 0, 0); i < n; ++i) {
+            WCHAR buf[128] = {};
+            ::SendMessageW(types, CB_GETLBTEXT, (WPARAM)i, (LPARAM)buf);
+            seen->filters.push_back(buf);
+        }
+        seen->selected = (int)::SendMessageW(types, CB_GETCURSEL, 0, 0);
+        if (name.empty()) {
+            qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+            return;
+        }
+        ::SetDlgItemTextW(dlg, edt1, name.c_str());
+        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+    });
+}
+
+TEST_F(StartupFixture, TheOpenDialogsOfferTheProgramsTypesFromTheirDirectories) {
+    ASSERT_TRUE(Start());
+    const fs::path qtfDir = docs_ / "Quorix(Plovex)" / "Qtf";
+    std::ofstream(qtfDir / "t.qtf") << "trace";
+    const std::vector<std::u16string> types{u"Trace files (*.qtf)", u"Fichier test log (*.hmp)",
+                                            u"Types de fichier ZODOV(*.qtf,*.hmp)", u"All Files (*.*)"};
+
+    // The trace row, started in "QtfDir": a bare name is found there.
+    FileDialogSeen seen;
+    AnswerFileDialog(u"t.qtf", &seen);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN_TRACE);
+    EXPECT_EQ(seen.filters, types);
+    EXPECT_EQ(seen.selected, 0);
+    EXPECT_EQ(app_->GetOpenDocumentCount(), 1);
+    const std::u16string qtf = WinPath(qtfDir) + u"\\";
+    EXPECT_EQ(std::u16string(app_->m_strOpenFile), qtf);
+    EXPECT_EQ(String(kVersionKey + u"\\Directory", u"OpenFile"), qtf) << "written at once";
+
+    // Any type: the third row, started in "OpenFile"; Cancel changes nothing.
+    FileDialogSeen any;
+    AnswerFileDialog(u"", &any);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    EXPECT_EQ(any.selected, 2);
+    EXPECT_EQ(app_->GetOpenDocumentCount(), 1);
+}
+
+TEST_F(StartupFixture, TheManualIsOpenedBesideTheProgram) {
+    fs::path log = root_ / "shell.log";
+    setenv("QX_SHELL_EXECUTE_LOG", log.c_str(), 1);
+    WCHAR program[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+    fs::path manual = fs::path(qx::ToUtf8(program)).parent_path() / "Quorix_Manual.pdf";
+    std::ofstream(manual) << "%PDF";
+    ASSERT_TRUE(Start());
+    Frame()->SendMessage(WM_COMMAND, ID_OPEN_MANUAL);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "open\t" + manual.string() + "\t\t\n");
+    unsetenv("QX_SHELL_EXECUTE_LOG");
+    fs::remove(manual);
+}
+
+TEST_F(StartupFixture, DecodePaneOrientationFlipsAndIsStoredAtOnce) {
+    ASSERT_TRUE(Start());
+    HMENU menu = ::GetMenu(Frame()->m_hWnd);
+    ASSERT_TRUE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_DECODE_HORIZONTAL));
+    EXPECT_EQ(Dword(kVersionKey, u"DecHori"), 1u);
+    Frame()->SendMessage(WM_INITMENUPOPUP, (WPARAM)::GetSubMenu(menu, 2), 2);
+    EXPECT_TRUE(::GetMenuState(menu, ID_DECODE_HORIZONTAL, MF_BYCOMMAND) & MF_CHECKED);
+    ASSERT_TRUE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_DECODE_HORIZONTAL));
+    EXPECT_EQ(Dword(kVersionKey, u"DecHori"), 0u);
+}
+
+TEST_F(StartupFixture, ResultCommandsFollowTheResultViewer) {
+    ASSERT_TRUE(Start());
+    // Without the result viewer there is nothing to open or save.
+    EXPECT_FALSE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_FILE_OPEN_HMP));
+    EXPECT_EQ(app_->NewResultDocument(), nullptr);
+    EXPECT_TRUE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_SAVE_ALL_RESULTS));
+    EXPECT_TRUE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_CLOSE_ALL_RESULTS));
+    // A new window on the active trace needs a trace.
+    EXPECT_FALSE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_NEW_TRACE_WINDOW));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartupFixture, SavingATraceStartsInQtfDirThenInTheLastDirectoryChosen) {
+    fs::path trace = root_ / "in.qtf";
+    std::ofstream(trace) << "trace";
+    ASSERT_TRUE(Start({trace.string()}));
+    ASSERT_EQ(app_->GetOpenDocumentCount(), 1);
+    const fs::path qtfDir = docs_ / "Quorix(Plovex)" / "Qtf";
+
+    FileDialogSeen first;
+    AnswerFileDialog(u"saved", &first);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    EXPECT_EQ(first.filters, (std::vector<std::u16string>{u"Trace files (*.qtf)"}));
+    EXPECT_TRUE(fs::exists(qtfDir / "saved.qtf")) << "started in QtfDir, the extension added";
+
+    fs::create_directories(root_ / "other");
+    FileDialogSeen second;
+    AnswerFileDialog(WinPath(root_ / "other" / "b.qtf"), &second);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    EXPECT_TRUE(fs::exists(root_ / "other" / "b.qtf"));
+
+    FileDialogSeen third;
+    AnswerFileDialog(u"c", &third);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    EXPECT_TRUE(fs::exists(root_ / "other" / "c.qtf")) << "the directory chosen last";
+}
+
+} // namespace

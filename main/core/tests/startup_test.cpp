@@ -1,0 +1,236 @@
+// The program's start-up in the test process: what a first start writes,
+// migration from an older version, and the starts that fail or go on
+// without a library.
+#include "startup_fixture.h"
+
+#include <fstream>
+
+using namespace startup_test;
+
+namespace {
+
+TEST_F(StartupFixture, AFirstStartWritesEveryDefaultAndMakesTheDirectories) {
+    // A registration of an earlier installation is replaced.
+    PutString(u"Software\\Classes\\ZodovMessprotokoll.Document", u"", u"old");
+    // The splash stays its default time, 2500 ms.
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kVersionKey.c_str(), 0, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
+    RegDeleteValueW(k, u"StartUpDelay");
+    RegCloseKey(k);
+    qx::testkit::SetUnansweredTimeout(20000);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Dword(kVersionKey, u"StartUpDelay"), 2500u);
+    EXPECT_EQ(qx::testkit::Text(Frame()->m_hWnd), u"Quorix");
+    EXPECT_TRUE(::IsWindowVisible(Frame()->m_hWnd));
+    EXPECT_NE(::GetMenu(Frame()->m_hWnd), nullptr);
+    EXPECT_TRUE(app_->IsFirstStart());
+    // The result viewer does not answer yet.
+    EXPECT_EQ(Boxes(), (std::vector<std::u16string>{Missing(u"QXMEASPROT.DLL")}));
+    EXPECT_EQ(app_->GetResultTemplate(), nullptr);
+    EXPECT_EQ(app_->GetOpenDocumentCount(), 0) << "a plain start opens no empty trace";
+
+    for (const char16_t* name : {u"AutoConnectZodov", u"AutoSaveMPToXML", u"SetNo"})
+        EXPECT_EQ(Dword(kVersionKey, name), 0u) << qx::ToUtf8(name);
+    EXPECT_EQ(Dword(kVersionKey, u"MaxSet"), 10u);
+    EXPECT_TRUE(Raw(kVersionKey, u"DecHori").empty()) << "read, never written";
+    EXPECT_TRUE(Raw(kVersionKey, u"ShowRemSignals").empty());
+
+    const std::u16string base = WinPath(docs_) + u"\\Quorix(Plovex)\\";
+    EXPECT_EQ(std::u16string(app_->GetBaseDirectory()), base);
+    const std::u16string dirKey = kVersionKey + u"\\Directory";
+    EXPECT_EQ(String(dirKey, u"OpenFile"), base);
+    EXPECT_EQ(String(dirKey, u"HmpDir"), base + u"Hmp");
+    EXPECT_EQ(String(dirKey, u"HcnDir"), base + u"Hcn");
+    EXPECT_EQ(String(dirKey, u"QtfDir"), base + u"Qtf");
+    EXPECT_EQ(String(dirKey, u"FltDir"), base + u"Filter");
+    for (const char* sub : {"Hmp", "Hcn", "Qtf", "Filter", "AutoSave"})
+        EXPECT_TRUE(fs::is_directory(docs_ / "Quorix(Plovex)" / sub)) << sub;
+
+    const std::u16string autoKey = kVersionKey + u"\\AutoSave";
+    EXPECT_EQ(String(autoKey, u"AutoSavePath"), base + u"AutoSave\\");
+    const std::pair<const char16_t*, DWORD> autoSave[] = {
+        {u"AutoSaveFrameEnable", 0}, {u"AutoSaveFrameNo", 100000}, {u"AutoSaveFrameFlush", 25},
+        {u"AutoSaveTimeEnabled", 0}, {u"AutoSaveTimeHour", 24},    {u"AutoSaveTimeDay", 0}};
+    for (auto& [name, value] : autoSave)
+        EXPECT_EQ(Dword(autoKey, name), value) << qx::ToUtf8(name);
+    DWORD type = 0;
+    auto time = Raw(autoKey, u"AutoSaveTime", &type);
+    EXPECT_EQ(type, (DWORD)REG_BINARY);
+    ASSERT_EQ(time.size(), 8u);
+    DWORD words[2];
+    memcpy(words, time.data(), 8);
+    EXPECT_EQ(words[0], 126000u);
+    EXPECT_EQ(words[1], 0u);
+
+    EXPECT_EQ(String(kVersionKey + u"\\0\\Window", u"SetName"), u"Standard");
+    for (int n = 1; n < 10; ++n) {
+        std::u16string key = kVersionKey + u"\\" + qx::FromUtf8(std::to_string(n)) + u"\\Window";
+        EXPECT_EQ(String(key, u"SetName"), u"User defined " + qx::FromUtf8(std::to_string(n)));
+    }
+    EXPECT_EQ(String(kVersionKey + u"\\10\\Window", u"SetName"), u"<missing>");
+
+    // The shell's file types, in the user's own classes.
+    EXPECT_EQ(String(u"Software\\Classes\\.qtf", u""), u"ZodovMDI.Document");
+    EXPECT_EQ(String(u"Software\\Classes\\ZodovMessprotokoll.Document", u""), u"<missing>");
+    EXPECT_NE(String(kVersionKey, u"InstalledBuild"), u"<missing>");
+
+    // The next start is not a first start and writes nothing new.
+    Stop();
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(app_->IsFirstStart());
+}
+
+TEST_F(StartupFixture, AUserOfAnOlderVersionKeepsValuesMigratedOnce) {
+    PutDword(kOldKey, u"DecHori", 1);
+    PutDword(kOldKey, u"MaxSet", 3);
+    PutString(kOldKey + u"\\1\\Window", u"SetName", u"Mine");
+    PutDword(kOldKey + u"\\AutoSave", u"AutoSaveFrameNo", 150);
+    PutDword(kOldKey + u"\\AutoSave", u"AutoSaveTimeHour", 0);
+    PutDword(kOldKey + u"\\AutoSave", u"AutoSaveFrameFlush", 40);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app_->m_dwDecHori, 1u);
+    EXPECT_EQ(app_->m_dwMaxSet, 3u);
+    EXPECT_EQ(std::u16string(app_->m_strSetNames[1]), u"Mine");
+    EXPECT_EQ(std::u16string(app_->m_strSetNames[2]), u"User defined 2");
+    EXPECT_EQ(app_->m_dwAutoSaveFrameNo, 100000u);
+    EXPECT_EQ(app_->m_dwAutoSaveTimeHour, 24u);
+    EXPECT_EQ(app_->m_dwAutoSaveFrameFlush, 40u);
+    EXPECT_EQ(Dword(kVersionKey, u"DecHori"), 1u) << "written into the running version's key";
+    Stop();
+
+    // A later change of the older key is not taken over again.
+    PutDword(kOldKey, u"DecHori", 0);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app_->m_dwDecHori, 1u);
+}
+
+TEST_F(StartupFixture, WindowSetCountAndCurrentSetAreKeptInRange) {
+    struct {
+        DWORD maxSet, setNo, wantMax, wantNo;
+    } cases[] = {{20, 3, 16, 3}, {10, 12, 10, 0}, {16, 15, 16, 15}};
+    for (auto& c : cases) {
+        PutDword(kVersionKey, u"MaxSet", c.maxSet);
+        PutDword(kVersionKey, u"SetNo", c.setNo);
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(app_->m_dwMaxSet, c.wantMax) << c.maxSet;
+        EXPECT_EQ(app_->m_dwSetNo, c.wantNo) << c.setNo;
+        EXPECT_FALSE(app_->m_strSetNames[c.wantMax - 1].IsEmpty());
+        Stop();
+    }
+}
+
+TEST_F(StartupFixture, AnUnwritableHiveEndsTheStart) {
+    fs::path blocked = root_ / "blocked";
+    std::ofstream(blocked) << "";
+    setenv("QX_REGISTRY_DIR", blocked.c_str(), 1);
+    qx::ResetRegistryStoreForTests();
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::u16string>{u"Current user have not enough access rights to the registry!"}));
+    EXPECT_EQ(app_->m_pMainWnd, nullptr);
+}
+
+// A folder holding only the given libraries (links to the built ones),
+// named as the program asks for them.
+class LibraryFolder {
+public:
+    explicit LibraryFolder(const fs::path& dir) : dir_(dir) { fs::create_directories(dir_); }
+    void Link(const char* builtName, const char* asName) {
+        fs::create_symlink(fs::path(QX_TEST_BIN_DIR) / builtName, dir_ / asName);
+    }
+    void Junk(const char* asName) { std::ofstream(dir_ / asName) << "not a library"; }
+    void Use() const { setenv("QX_DLL_PATH", dir_.c_str(), 1); }
+
+private:
+    fs::path dir_;
+};
+
+TEST_F(StartupFixture, WithoutAUsableDecoderTheStartEnds) {
+    struct Case {
+        const char* what;
+        const char* builtDecoder; // nullptr: none; "" junk
+        std::vector<std::u16string> extra;
+    } cases[] = {
+        {"no decoder", nullptr, {}},
+        {"a file that does not load", "", {}},
+        {"a decoder without Version", "QxTestNoVersionLib.so", {}},
+        {"a newer decoder", "QxTestNewerLib.so", {u"conflict"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        LibraryFolder libs(root_ / ("libs" + std::to_string(n++)));
+        if (c.builtDecoder && *c.builtDecoder)
+            libs.Link(c.builtDecoder, "QXDecode.so");
+        else if (c.builtDecoder)
+            libs.Junk("QXDecode.so");
+        libs.Use();
+        Boxes().clear();
+        EXPECT_FALSE(Start()) << c.what;
+        EXPECT_EQ(app_->m_pMainWnd, nullptr) << c.what;
+        std::vector<std::u16string> want{Missing(u"QXMEASPROT.DLL")};
+        if (!c.extra.empty()) {
+            WCHAR path[MAX_PATH] = {};
+            HMODULE h = ::LoadLibraryW(u"QXDecode.dll");
+            ASSERT_NE(h, nullptr);
+            ::GetModuleFileNameW(h, path, MAX_PATH);
+            ::FreeLibrary(h);
+            want.push_back(u"Version conflict in module [" + std::u16string(path) +
+                           u"]!\nApplication version: 0x3002C\nModule version: 0x3002D");
+        }
+        want.push_back(Missing(u"QXDECODE.DLL"));
+        EXPECT_EQ(Boxes(), want) << c.what;
+        Stop();
+    }
+}
+
+TEST_F(StartupFixture, WithoutTheSplashLibraryTheStartGoesOn) {
+    LibraryFolder libs(root_ / "libs");
+    libs.Link("QXDecode.so", "QXDecode.so");
+    libs.Use();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Boxes(), (std::vector<std::u16string>{Missing(u"QXMEASPROT.DLL"), Missing(u"QXSPLASH.DLL")}));
+    EXPECT_TRUE(::IsWindowVisible(Frame()->m_hWnd));
+}
+
+TEST_F(StartupFixture, ADdeStartShowsNoSplashAndStaysHidden) {
+    ASSERT_TRUE(Start({"/dde"}));
+    EXPECT_TRUE(app_->WasDdeStart());
+    EXPECT_EQ(Boxes(), (std::vector<std::u16string>{Missing(u"QXMEASPROT.DLL")}));
+    EXPECT_FALSE(::IsWindowVisible(Frame()->m_hWnd)) << "hidden until the shell's request comes";
+}
+
+TEST_F(StartupFixture, AutoSaveMPToXMLStartsMinimized) {
+    PutDword(kVersionKey, u"AutoSaveMPToXML", 1);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(::IsIconic(Frame()->m_hWnd));
+}
+
+TEST_F(StartupFixture, WithoutDocumentsFolderTheBaseIsBesideTheProgram) {
+    setenv("XDG_DOCUMENTS_DIR", (root_ / "none").c_str(), 1);
+    ASSERT_TRUE(Start());
+    WCHAR program[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::u16string dir(program);
+    dir = dir.substr(0, dir.find_last_of(u"\\/"));
+    EXPECT_EQ(std::u16string(app_->GetBaseDirectory()), dir + u"\\Quorix(Plovex)\\");
+    EXPECT_EQ(std::u16string(app_->GetInstallDirectory()), dir);
+}
+
+TEST_F(StartupFixture, AFileOnTheCommandLineIsOpenedBesideTheSwitches) {
+    fs::path trace = root_ / "a.qtf";
+    std::ofstream(trace) << "trace";
+    ASSERT_TRUE(Start({"/WT:213", trace.string(), "/rc"}));
+    EXPECT_EQ(app_->GetOpenDocumentCount(), 1);
+    const StartSwitches& sw = app_->GetStartSwitches();
+    EXPECT_TRUE(sw.bWT);
+    EXPECT_TRUE(sw.bSerialPreselect);
+    const QX_OPTION_BLOCK& block = app_->GetOptionBlock();
+    EXPECT_EQ(block.dwAutoSelect, 0u);
+    EXPECT_EQ(block.dwNewTrace, 0u);
+    EXPECT_EQ(block.dwFreeDevices, 0u);
+    EXPECT_EQ(block.dwSingleShot, 0u);
+    EXPECT_EQ(block.dwSerialPreselect, 1u);
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "tracemdidoc.h"
+
+IMPLEMENT_DYNCREATE(CTraceMDIDoc, CDocument)

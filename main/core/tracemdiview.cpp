@@ -1,0 +1,5 @@
+#include "tracemdiview.h"
+
+IMPLEMENT_DYNCREATE(CTraceMDIView, CView)
+
+void CTraceMDIView::OnDraw(CDC*) {}

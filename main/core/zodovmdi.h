@@ -1,0 +1,111 @@
+// CZodovMDIApp: the application object of the main program. Its start-up
+// creates the trace document type, reads the settings, binds the result
+// viewer and the decoder, creates the main frame, shows the splash screen,
+// processes the command line, restores the window layout and offers to
+// recover unfinished recordings; its shut-down frees what it bound.
+#pragma once
+
+#include "binders.h"
+#include "regstorage.h"
+#include "startswitches.h"
+
+#include <afxwin.h>
+
+class CMultiDocTemplate;
+class CMainFrame;
+class CSetDocument;
+
+// The number of window sets whose names the application keeps.
+constexpr int kMaxWindowSets = 16;
+
+class CZodovMDIApp : public CWinApp {
+public:
+    // lpszAppName names the application (the framework's profile and the
+    // shell-open channel); the program passes none and is "ZodovMDI".
+    explicit CZodovMDIApp(LPCTSTR lpszAppName = nullptr);
+    ~CZodovMDIApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    BOOL ReadSettings(CRegStorage& reg, BOOL bFirstStart);
+    void ReadWindowSets(CRegStorage& reg);
+    void InstallShellFileTypes();
+    void UnregisterShellFileTypes();
+    void RefreshShellIcons();
+    void SetActiveWindowSet(int n);
+
+    // ---- result documents ----
+    CDocTemplate* GetResultTemplate() const { return m_pMessDll ? m_pResultTemplate : nullptr; }
+    CDocument* NewResultDocument();
+    void SaveAllResults();
+    void CloseAllResults();
+
+    // ---- where things are ----
+    CMultiDocTemplate* GetTraceTemplate() const { return m_pTraceTemplate; }
+    CDecodeDLL* GetDecoder() const { return m_pDecodeDll; }
+    const CString& GetBaseDirectory() const { return m_strBaseDir; }
+    const CString& GetInstallDirectory() const { return m_strInstallDir; }
+    BOOL IsFirstStart() const { return m_bFirstStart; }
+    const StartSwitches& GetStartSwitches() const { return m_switches; }
+    QX_OPTION_BLOCK& GetOptionBlock() { return m_options; }
+    BOOL WasDdeStart() const { return m_bDdeStart; }
+
+    // ---- settings (names as stored) ----
+    DWORD m_dwDecHori = 0;
+    DWORD m_dwShowRemSignals = 0;
+    DWORD m_dwAutoConnectZodov = 0;
+    DWORD m_dwAutoSaveMPToXML = 0;
+    DWORD m_dwSetNo = 0;
+    DWORD m_dwMaxSet = 10;
+    CString m_strSetNames[kMaxWindowSets];
+    CString m_strOpenFile, m_strHmpDir, m_strHcnDir, m_strQtfDir, m_strFltDir;
+    CString m_strAutoSavePath;
+    DWORD m_dwAutoSaveFrameEnable = 0;
+    DWORD m_dwAutoSaveFrameNo = 100000;
+    DWORD m_dwAutoSaveFrameFlush = 25;
+    DWORD m_dwAutoSaveTimeEnabled = 0;
+    DWORD m_dwAutoSaveTimeHour = 24;
+    DWORD m_dwAutoSaveTimeDay = 0;
+    DWORD m_dwAutoSaveTime[2] = {126000, 0};
+
+protected:
+    // ---- commands ----
+    afx_msg void OnFileOpenAny();
+    afx_msg void OnFileOpenTrace();
+    afx_msg void OnFileOpenHmp();
+    afx_msg void OnUpdateFileOpenHmp(CCmdUI* pCmdUI);
+    afx_msg void OnSaveAllResults();
+    afx_msg void OnCloseAllResults();
+    afx_msg void OnOpenManual();
+    afx_msg void OnNewTraceWindow();
+    afx_msg void OnUpdateNewTraceWindow(CCmdUI* pCmdUI);
+    afx_msg void OnDecodeHorizontal();
+    afx_msg void OnUpdateDecodeHorizontal(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAutoSaveSettings(CCmdUI* pCmdUI);
+    afx_msg void OnFilePrintSetup();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void FindInstallation();
+    BOOL BindResultViewer();
+    void ShowSplash(BOOL bShow);
+    void RecoverTempFiles();
+    // The open dialog for one row of the file-type table (40044, 1026, 40055).
+    void OpenWithDialog(UINT nFilterId);
+    static void ReportMissingLibrary(LPCWSTR pszName);
+    // Reads a DWORD with migration; a missing one gets its default, written.
+    static void ReadDwordOrWrite(CRegStorage& reg, LPCWSTR pszName, DWORD& dwValue, DWORD dwDefault);
+
+    CMultiDocTemplate* m_pTraceTemplate = nullptr;
+    CMessDll* m_pMessDll = nullptr;
+    CDocTemplate* m_pResultTemplate = nullptr;
+    CDecodeDLL* m_pDecodeDll = nullptr;
+    CString m_strBaseDir, m_strInstallDir;
+    BOOL m_bFirstStart = FALSE;
+    BOOL m_bDdeStart = FALSE;
+    StartSwitches m_switches;
+    QX_OPTION_BLOCK m_options{};
+};
+
+CZodovMDIApp* ZodovApp();
