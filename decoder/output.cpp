@@ -20,13 +20,15 @@ void RaiseOverflow(DecodeContext& c) {
     if (c.param) c.param->overflow = 1;
 }
 
-// The formats of the descriptors hold one integer conversion (%u, %d, %X,
-// %x with the flags '-' and '0' and a width) between plain characters; they
-// are formatted here without the C library. Returns the length, or -1 for a
-// format that needs the C library.
-int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
+// Most number texts are integer conversions (%u, %d, %i, %X, %x with the
+// flags '-' and '0' and a width, no size prefix) between plain characters;
+// they are formatted here directly, as the layer's engine formats them (the
+// value taken as 32 bits). Returns the length, or -1 for a format that needs
+// the engine (another conversion, fewer values than conversions, or a text
+// that does not fit).
+int FormatIntegers(char* out, size_t size, const char* format, const DWORD* values, size_t count) {
     size_t n = 0;
-    bool converted = false;
+    size_t next = 0;
     for (const char* f = format; *f; ++f) {
         if (*f != '%') {
             if (n + 1 >= size) return -1;
@@ -39,23 +41,25 @@ int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
             out[n++] = '%';
             continue;
         }
-        if (converted) return -1;
-        converted = true;
+        if (next >= count) return -1;
         bool left = false, zero = false;
         for (; *f == '-' || *f == '0'; ++f)
             (*f == '-' ? left : zero) = true;
         unsigned width = 0;
         for (; *f >= '0' && *f <= '9'; ++f)
             width = width * 10 + (*f - '0');
+        if (width > 64) return -1;
         char digits[16];
         int d = 0;
         const char* hex = nullptr;
         bool negative = false;
+        const DWORD value = values[next++];
         DWORD v = value;
         switch (*f) {
         case 'u':
             break;
         case 'd':
+        case 'i':
             if (static_cast<int32_t>(value) < 0) {
                 negative = true;
                 v = 0u - value;
@@ -90,8 +94,13 @@ int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
             for (unsigned i = 0; i < pad; ++i)
                 out[n++] = ' ';
     }
+    if (n >= size) return -1;
     out[n] = 0;
     return static_cast<int>(n);
+}
+
+int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
+    return FormatIntegers(out, size, format, &value, 1);
 }
 
 } // namespace
@@ -153,6 +162,21 @@ int EmitString(DecodeContext& c, DWORD cat, int indent, WORD code, UINT id) {
 }
 
 int FormatCut(char* out, size_t size, const char* format, const qx::FormatArg* args, size_t count) {
+    // Integer arguments through the direct path first.
+    constexpr size_t kMaxValues = 8;
+    DWORD values[kMaxValues];
+    size_t integers = 0;
+    while (integers < count && integers < kMaxValues &&
+           (args[integers].kind == qx::FormatArg::Int || args[integers].kind == qx::FormatArg::UInt)) {
+        const qx::FormatArg& a = args[integers];
+        values[integers] =
+            static_cast<DWORD>(a.kind == qx::FormatArg::Int ? static_cast<uint64_t>(a.i) : a.u);
+        ++integers;
+    }
+    if (integers == count && size > 0) {
+        const int n = FormatIntegers(out, size, format, values, count);
+        if (n >= 0) return n;
+    }
     std::string text;
     qx::FormatAppend(text, format, args, count);
     return qx::CopyTruncated(out, size, text);
