@@ -12,7 +12,10 @@
 // Rates are given by CPU time (the thread's, and the reader's user + system
 // time) and by wall time; on a loaded machine the CPU figures compare better.
 //
-//   build/bin/decoder_bench [records] [--repeat n] [--pcap file]
+//   build/bin/decoder_bench [records] [--repeat n] [--pcap file] [--digest]
+//
+// --digest prints a digest of every cell and decode output, to show that two
+// builds of the library write the same bytes.
 #include "qxdecode.h"
 
 #include "win/modules.h"
@@ -265,6 +268,23 @@ void CountCell(void*, DWORD, DWORD, DWORD, const char* text) {
     g_cellBytes += std::strlen(text);
 }
 
+// FNV-1a over the cells and the decode output, to compare the output of two
+// builds of the library.
+uint64_t g_digest = 0xCBF29CE484222325ull;
+
+void Digest(const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        g_digest ^= static_cast<const BYTE*>(p)[i];
+        g_digest *= 0x100000001B3ull;
+    }
+}
+
+void DigestCell(void*, DWORD column, DWORD number, DWORD kind, const char* text) {
+    const DWORD head[3] = {column, number, kind};
+    Digest(head, sizeof(head));
+    Digest(text, std::strlen(text) + 1);
+}
+
 void Report(const char* name, size_t count, const Timing& t, const Timing* reader, const char* extra) {
     std::printf("%-26s %9.0f /s cpu  %9.0f /s wall", name, count / t.cpu, count / t.wall);
     if (reader) std::printf("   x%5.2f cpu  x%5.2f wall", reader->cpu / t.cpu, reader->wall / t.wall);
@@ -277,9 +297,12 @@ int main(int argc, char** argv) {
     size_t count = 200000;
     int repeat = 3;
     std::string pcap;
+    bool digest = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
             repeat = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--digest") == 0)
+            digest = true;
         else if (std::strcmp(argv[i], "--pcap") == 0 && i + 1 < argc)
             pcap = argv[++i];
         else
@@ -329,6 +352,25 @@ int main(int argc, char** argv) {
         DCAT_TEXT | DCAT_HEADER | DCAT_HEX | DCAT_ASN_VALUE | DCAT_ASN_HEADER | DCAT_ASN_OCTETS | DCAT_L2 |
             DCAT_L2_BITS | DCAT_L3 | DCAT_IE | DCAT_IE_HEX | DCAT_L3_BITS,
     };
+
+    if (digest) {
+        // Every cell and every decode output of both masks, once, untimed.
+        for (const Bytes& r : records) {
+            fill(nullptr, reinterpret_cast<const _STRACE*>(r.data()), nullptr, DigestCell, &settings);
+            for (DWORD mask : masks) {
+                tDecodeParam p = {};
+                p.rec = reinterpret_cast<const _STRACE*>(r.data());
+                p.settings = &settings;
+                p.mask = mask;
+                p.size = static_cast<DWORD>(out.size());
+                p.out = out.data();
+                const DWORD result = dec(&p);
+                Digest(&result, sizeof(result));
+                Digest(out.data(), p.size);
+            }
+        }
+        std::printf("output digest: %016llx\n", static_cast<unsigned long long>(g_digest));
+    }
 
     Timing fillBest, decodeBest[2], readerBest;
     bool haveReader = !reader.empty();

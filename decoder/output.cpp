@@ -7,6 +7,7 @@
 
 #include "win/tstring.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace qxdec {
@@ -103,6 +104,48 @@ int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
     return FormatIntegers(out, size, format, &value, 1);
 }
 
+// Entries are short (a few spaces, a few characters): they are copied in
+// words, the library's calls cost more than the copy at these sizes.
+inline void FillSpaces(BYTE* p, size_t n) {
+    static const char kSpaces[] = "                "; // 16
+    while (n >= 16) {
+        std::memcpy(p, kSpaces, 16);
+        p += 16;
+        n -= 16;
+    }
+    if (n >= 8) {
+        std::memcpy(p, kSpaces, 8);
+        std::memcpy(p + n - 8, kSpaces, 8);
+    } else if (n >= 4) {
+        std::memcpy(p, kSpaces, 4);
+        std::memcpy(p + n - 4, kSpaces, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            p[i] = ' ';
+    }
+}
+
+inline void CopyBytes(BYTE* p, const char* s, size_t n) {
+    if (n > 16) {
+        std::memcpy(p, s, n);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(p, &a, 8);
+        std::memcpy(p + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        std::memcpy(p, &a, 4);
+        std::memcpy(p + n - 4, &b, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            p[i] = static_cast<BYTE>(s[i]);
+    }
+}
+
 } // namespace
 
 int WriteEntry(DecodeContext& c, DWORD cat, WORD code, int indent, const char* text, size_t length) {
@@ -119,8 +162,8 @@ int WriteEntry(DecodeContext& c, DWORD cat, WORD code, int indent, const char* t
     BYTE* p = c.out + c.size;
     p[0] = static_cast<BYTE>(code);
     p[1] = static_cast<BYTE>(code >> 8);
-    std::memset(p + 2, ' ', indent);
-    if (length) std::memcpy(p + 2 + indent, text, length);
+    FillSpaces(p + 2, static_cast<size_t>(indent));
+    CopyBytes(p + 2 + indent, text, length);
     p[2 + indent + length] = 0;
     c.size += static_cast<DWORD>(need);
     c.code = code;
@@ -140,13 +183,21 @@ int EndLine(DecodeContext& c, DWORD cat) {
     return WriteEntry(c, cat, c.code, 0, "\n", 1);
 }
 
-int EmitText(DecodeContext& c, DWORD cat, int indent, WORD code) {
+namespace {
+
+// The context's text of the given length as an entry.
+int EmitTextOfLength(DecodeContext& c, DWORD cat, int indent, WORD code, size_t length) {
     if (indent < 0) indent = 0;
     if (indent > kMaxIndent) indent = kMaxIndent;
-    size_t length = strnlen(c.text, sizeof(c.text) - 1);
     // A text that does not fit an entry of 512 bytes is dropped.
     if (3 + indent + length >= 512) length = 0;
     return WriteEntry(c, cat, code, indent, c.text, length);
+}
+
+} // namespace
+
+int EmitText(DecodeContext& c, DWORD cat, int indent, WORD code) {
+    return EmitTextOfLength(c, cat, indent, code, strnlen(c.text, sizeof(c.text) - 1));
 }
 
 int EmitString(DecodeContext& c, DWORD cat, int indent, WORD code, UINT id) {
@@ -186,7 +237,8 @@ int EmitFormatted(DecodeContext& c, DWORD cat, int indent, WORD code, const char
     if (c.overflow) return DECODE_FULL;
     if (!c.Has(cat)) return DECODE_OK;
     const int n = FormatOneValue(c.text, sizeof(c.text), format, value);
-    if (n < 0) FormatText(c, format, static_cast<unsigned>(value));
+    if (n >= 0) return EmitTextOfLength(c, cat, indent, code, static_cast<size_t>(n));
+    FormatText(c, format, static_cast<unsigned>(value));
     return EmitText(c, cat, indent, code);
 }
 
@@ -214,10 +266,18 @@ int EmitOffsetAndByte(DecodeContext& c, DWORD pos, int catBit) {
     if (c.overflow) return DECODE_FULL;
     if (!c.Has(cat)) return DECODE_OK;
     char buf[16];
-    int n = FormatOneValue(buf, sizeof(buf), "%03u", pos);
+    int n = pos < 1000 ? 3 : FormatOneValue(buf, sizeof(buf), "%03u", pos);
+    if (pos < 1000) {
+        buf[0] = static_cast<char>('0' + pos / 100);
+        buf[1] = static_cast<char>('0' + pos / 10 % 10);
+        buf[2] = static_cast<char>('0' + pos % 10);
+    }
     WriteEntry(c, cat, 5, 2, buf, n);
-    n = FormatOneValue(buf, sizeof(buf), "%02X", c.OctetAt(pos));
-    return WriteEntry(c, cat, 6, 1, buf, n);
+    static const char kHex[] = "0123456789ABCDEF";
+    const BYTE octet = c.OctetAt(pos);
+    buf[0] = kHex[octet >> 4];
+    buf[1] = kHex[octet & 0xF];
+    return WriteEntry(c, cat, 6, 1, buf, 2);
 }
 
 int EmitHexLines(DecodeContext& c, DWORD cat, int indent, WORD code, DWORD count, const BYTE* p, int extra) {
