@@ -1,8 +1,16 @@
 // Serial link benchmark: a tester simulator in a child process sends trace
 // records over a pseudo-terminal to QXSerial.dll, loaded by name in this
 // process, after a rate change to the highest rate of the per-baud table.
-// Measures records per second, the latency from the simulator's send to the
-// callback, and the CPU time this process (the link) spends per record.
+// Measures records per second against the line limit, the latency from the
+// simulator's send to the callback, and the CPU time this process (the link)
+// spends per record and in all while the records flow.
+//
+// The line limit counts what one record puts on the wire: the block framing
+// (start, type, sequence, two length bytes, checksum, end: 7 bytes), the
+// X.75 address and two control bytes, the record's own 8-byte head (type,
+// flag, length, tester clock) and its data, at 10 bits per byte (8N1). A
+// pseudo-terminal does not pace the bytes, so the tester's window and the
+// PC's acknowledgement delay are what hold the rate down.
 //
 //   serial_link_bench [records] [latency-samples] [data-bytes]
 #include "devlink.h"
@@ -29,6 +37,8 @@
 namespace {
 
 const DWORD kCom = 77;
+const double kLineBaud = 460800;
+const int kWireOverhead = 7 + 3 + 8; // block framing, X.75 header, record head
 
 uint64_t NowNs() {
     timespec ts;
@@ -174,7 +184,12 @@ int main(int argc, char** argv) {
     printf("latency send->callback over %zu records: median %.0f us, p90 %.0f "
            "us, p99 %.0f us, max %.0f us\n",
            g.latencyUs.size(), pct(0.5), pct(0.9), pct(0.99), pct(1.0));
-    printf("CPU of the link process: %.1f us per record\n", (g.cpuLast - g.cpuFirst) * 1e6 / records);
+    double linePerSecond = kLineBaud / 10 / double(kWireOverhead + std::max<size_t>(size, 13));
+    printf("line limit: %zu bytes on the wire per record = %.0f records/s; reached %.1f%%\n",
+           kWireOverhead + std::max<size_t>(size, 13), linePerSecond,
+           records / seconds / linePerSecond * 100);
+    printf("CPU of the link process: %.1f us per record, %.2f%% of one core while the records flow\n",
+           (g.cpuLast - g.cpuFirst) * 1e6 / records, (g.cpuLast - g.cpuFirst) / seconds * 100);
     std::string cmd = "rm -rf '" + dir + "'";
     return system(cmd.c_str()) == 0 ? 0 : 0;
 }

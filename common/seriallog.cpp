@@ -4,6 +4,7 @@
 #include "win/paths.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,7 +50,20 @@ bool CSerialLogFile::Create(const char* pszName) {
         return false;
     }
     m_fd = fd;
+    m_size = 0;
+    m_path = path;
     return true;
+}
+
+bool CSerialLogFile::Rotate() {
+    if (m_fd < 0) return false;
+    std::string path = m_path;
+    std::string name = path.substr(path.rfind('/') + 1);
+    Close();
+    // The folder is the user's private one: nobody else can plant a file
+    // or link under either name.
+    rename(path.c_str(), (path + ".1").c_str());
+    return Create(name.c_str());
 }
 
 void CSerialLogFile::Write(const void* pData, size_t nBytes) {
@@ -61,6 +75,7 @@ void CSerialLogFile::Write(const void* pData, size_t nBytes) {
         if (r <= 0) return;
         p += r;
         nBytes -= size_t(r);
+        m_size += size_t(r);
     }
 }
 

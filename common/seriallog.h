@@ -23,6 +23,12 @@ public:
     // Writes the bytes whole (short writes are continued).
     void Write(const void* pData, size_t nBytes);
     void Close();
+    // Bytes written since Create.
+    size_t Size() const { return m_size; }
+    // Keeps what was written so far as the previous file ("<name>.1", which
+    // an older previous file gives way to) and starts the file anew, empty.
+    // false when the new file cannot be had (the log is closed then).
+    bool Rotate();
 
     // The log folder (UTF-8), made on first use; empty when it cannot be
     // made or is not the user's own private folder.
@@ -30,4 +36,6 @@ public:
 
 private:
     int m_fd = -1;
+    size_t m_size = 0;
+    std::string m_path; // of the open file
 };

@@ -4,6 +4,7 @@
 #include "win/sync.h"
 #include "win/time.h"
 
+#include <algorithm>
 #include <cstring>
 
 // ---- CPollTrread ---------------------------------------------------------------------
@@ -25,7 +26,7 @@ BOOL CPollTrread::Start(const HANDLE* phHandles, DWORD n) {
     if (n) memcpy(m_phHandles, phHandles, n * sizeof(HANDLE));
     m_nHandles = n;
     m_phHandles[n] = CreateEventW(NULL, TRUE, FALSE, NULL);
-    InterlockedExchange(&m_dwStop, 0u);
+    m_dwStop = 0;
     if (m_phHandles[n] == NULL) {
         Stop();
         return FALSE;
@@ -43,7 +44,7 @@ BOOL CPollTrread::Start(const HANDLE* phHandles, DWORD n) {
 
 void CPollTrread::Stop() {
     if (m_pThread) {
-        InterlockedExchange(&m_dwStop, 1u);
+        m_dwStop = 1;
         SetEvent(m_phHandles[m_nHandles]);
         // A thread cannot wait for its own end; it sees the flag when its
         // handler returns.
@@ -69,7 +70,7 @@ DWORD CPollTrread::Run() {
     if (!OnStart()) return 1;
     for (;;) {
         DWORD r = WaitForMultipleObjects(m_nHandles + 1, m_phHandles, FALSE, INFINITE);
-        if (InterlockedExchange(&m_dwStop, 0u)) break;
+        if (m_dwStop.exchange(0)) break;
         if (r == WAIT_FAILED) return (DWORD)-1;
         DWORD index = r - WAIT_OBJECT_0;
         if (r >= WAIT_ABANDONED_0 && r < WAIT_ABANDONED_0 + m_nHandles + 1) index = r - WAIT_ABANDONED_0;
@@ -83,17 +84,19 @@ DWORD CPollTrread::Run() {
 
 CTimer::CTimer(DWORD dwMaxSleep, DWORD nTimers)
     : m_pTimers(new TIMER_FIELD[nTimers ? nTimers : 1]()), m_nTimers(nTimers ? nTimers : 1),
-      m_dwMaxSleep(dwMaxSleep) {}
+      m_dwMaxSleep(dwMaxSleep), m_hWake(CreateEventW(NULL, FALSE, FALSE, NULL)) {}
 
 CTimer::~CTimer() {
     // The thread calls virtual functions of this object: it must end first.
     CPollTrread::Stop();
     delete[] m_pTimers;
+    if (m_hWake) CloseHandle(m_hWake);
 }
 
 BOOL CTimer::Start() {
-    // Always signalled: the thread never blocks on it and paces itself by
-    // the sleep of its tick.
+    // Always signalled: the thread never blocks on it; the tick sleeps on
+    // the stop and wake events instead.
+    if (m_hWake == NULL) return FALSE;
     HANDLE hTick = CreateEventW(NULL, TRUE, TRUE, NULL);
     if (hTick == NULL) return FALSE;
     return CPollTrread::Start(&hTick, 1);
@@ -111,6 +114,8 @@ BOOL CTimer::StartTimer(DWORD dwId, DWORD dwValue, char cUnit, DWORD dwArg) {
         break;
     }
     Unlock();
+    // The thread may sleep towards a later expiry: it looks again.
+    if (bStarted && m_hWake) SetEvent(m_hWake);
     return bStarted;
 }
 
@@ -146,17 +151,27 @@ void CTimer::StopAll() {
 }
 
 BOOL CTimer::OnEvent(DWORD) {
+    DWORD dwWait = INFINITE; // until the next running timer falls due
     Lock();
     for (DWORD i = m_nTimers - 1; i-- > 0;) {
         TIMER_FIELD& t = m_pTimers[i];
-        if (!t.dwActive || t.dwDuration > GetTickCount() - t.dwStart) continue;
+        if (!t.dwActive) continue;
+        // Read for each record: one that OnTimer started must not look
+        // older than the clock.
+        const DWORD dwElapsed = GetTickCount() - t.dwStart;
+        if (t.dwDuration > dwElapsed) {
+            dwWait = std::min(dwWait, t.dwDuration - dwElapsed);
+            continue;
+        }
         // Stopping and firing under the one lock: no other thread can
         // restart the timer between the two and receive a stale expiry.
+        // A timer that OnTimer starts wakes the wait below at once.
         TIMER_FIELD fired = t;
         if (StopTimer(fired.dwId, fired.dwArg)) OnTimer(fired.dwId, fired.dwArg, fired.dwDuration);
     }
     Unlock();
-    // The sleep ends early when Stop signals.
-    WaitForSingleObject(GetStopEvent(), NextTimeout());
+    // The sleep ends early when a timer starts or Stop signals.
+    HANDLE waits[2] = {GetStopEvent(), m_hWake};
+    WaitForMultipleObjects(2, waits, FALSE, dwWait);
     return TRUE;
 }

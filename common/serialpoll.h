@@ -1,10 +1,12 @@
 // A worker thread that waits on a set of events (CPollTrread), and the timer
-// service built on it (CTimer): a small table of running timers checked by
-// the thread about every 100 ms, each expiry reported through OnTimer.
+// service built on it (CTimer): a small table of running timers, each expiry
+// reported through OnTimer when it falls due.
 // Shared by the serial and card device links and the update tool.
 #pragma once
 
 #include "win/types.h"
+
+#include <atomic>
 
 class CWinThread;
 
@@ -43,7 +45,7 @@ private:
     CWinThread* m_pThread;
     DWORD m_nHandles;
     HANDLE* m_phHandles; // m_nHandles caller handles, then the stop event
-    volatile DWORD m_dwStop;
+    std::atomic<DWORD> m_dwStop;
 };
 
 // One timer of CTimer's table.
@@ -63,22 +65,25 @@ public:
     CTimer(DWORD dwMaxSleep, DWORD nTimers);
     ~CTimer() override;
 
-    // Creates the tick event and starts the thread on it.
+    // Creates the tick event and starts the thread on it; FALSE when an event
+    // cannot be created.
     BOOL Start();
     // Starts a timer of value seconds (unit 's') or milliseconds (any other
-    // unit). FALSE when every usable record runs. A timer with the same id
-    // and argument is not replaced: stop it first.
+    // unit) and wakes the thread, which sleeps until the next expiry. FALSE
+    // when every usable record runs. A timer with the same id and argument is
+    // not replaced: stop it first.
     BOOL StartTimer(DWORD dwId, DWORD dwValue, char cUnit, DWORD dwArg);
     // Stops every running timer with that id and argument; returns how many.
     DWORD StopTimer(DWORD dwId, DWORD dwArg);
     // The smallest sleep bound of the running timers, at most the longest
-    // sleep.
+    // sleep (the timers' cadence as configured; expiries are not held to it).
     DWORD NextTimeout();
     // Stops every timer and then the thread.
     void StopAll();
 
 protected:
-    // The tick: fires the expired timers and sleeps until the next check.
+    // The tick: fires the expired timers and sleeps until the next one falls
+    // due, a timer is started or the thread is stopped.
     BOOL OnEvent(DWORD index) override;
     // A timer expired; called on the timer thread with the lock held.
     virtual DWORD OnTimer(DWORD dwId, DWORD dwArg, DWORD dwDuration) = 0;
@@ -89,4 +94,5 @@ private:
     TIMER_FIELD* m_pTimers;
     DWORD m_nTimers;
     DWORD m_dwMaxSleep;
+    HANDLE m_hWake; // auto-reset; set by StartTimer
 };

@@ -4,6 +4,7 @@
 #include "win/comm.h"
 #include "win/errors.h"
 #include "win/files.h"
+#include "win/registry.h"
 #include "win/system.h"
 #include "win/time.h"
 
@@ -17,6 +18,20 @@ namespace {
 // Every event of the port's line that the reader thread waits for.
 const DWORD kEventMask = EV_RXCHAR | EV_BREAK | EV_ERR | EV_PERR; // 0x2C1
 const DWORD kStatWindowMs = 5000;
+
+// The port log's size limit from the link's settings.
+size_t ReadLogLimit() {
+    HKEY key = NULL;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, SERIAL_SETTINGS_KEY, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return SERIAL_LOG_LIMIT_DEFAULT;
+    DWORD value = 0, size = sizeof value, type = REG_NONE;
+    LSTATUS r =
+        RegQueryValueExW(key, SERIAL_LOG_LIMIT_VALUE, NULL, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value && value
+               ? value
+               : SERIAL_LOG_LIMIT_DEFAULT;
+}
 
 void AppendAscii(std::u16string& out, const char* s) {
     while (*s)
@@ -235,10 +250,15 @@ void CSerialThread::FlushOutput() {
 // ----------------------------------------------------------------------------
 
 void CSerialThread::OpenLog() {
+    m_nLogLimit = ReadLogLimit();
     if (!m_log.Create(("COM_" + std::to_string(m_dwCom) + ".LOG").c_str())) {
         MessageBeep(0xFFFFFFFF);
         return;
     }
+    WriteLogHeader();
+}
+
+void CSerialThread::WriteLogHeader() {
     std::u16string head;
     for (const char* s :
          {"Tarvo GmbH Vornel", "Com port log file\n", "\tCSerialThread serial communication\n", "History :\n",
@@ -250,6 +270,7 @@ void CSerialThread::OpenLog() {
           "----------------------\n"})
         AppendAscii(head, s);
     m_log.Write(head.data(), head.size() * sizeof(char16_t));
+    m_nLogHeader = m_log.Size();
 }
 
 void CSerialThread::LogBytes(BOOL bTx, const BYTE* pData, DWORD dwCount) {
@@ -269,7 +290,13 @@ void CSerialThread::LogBytes(BOOL bTx, const BYTE* pData, DWORD dwCount) {
         text += u' ';
     }
     text += u'\n';
-    m_log.Write(text.data(), text.size() * sizeof(char16_t));
+    const size_t bytes = text.size() * sizeof(char16_t);
+    // A file that holds entries starts anew before it outgrows the limit.
+    if (m_log.Size() + bytes > m_nLogLimit && m_log.Size() > m_nLogHeader) {
+        if (!m_log.Rotate()) return;
+        WriteLogHeader();
+    }
+    m_log.Write(text.data(), bytes);
 }
 
 // ---- writing

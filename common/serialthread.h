@@ -10,6 +10,7 @@
 #include "mfc/sync.h"
 #include "win/io_object.h"
 
+#include <atomic>
 #include <vector>
 
 class CWinThread;
@@ -22,6 +23,13 @@ class CWinThread;
 #define SERLOG_STATISTICS 128
 
 #define SERIAL_BUFFER_SIZE 20480
+
+// The link's settings under HKEY_CURRENT_USER. The port log starts anew when
+// it would grow beyond the limit (REG_DWORD, bytes; missing or 0: the
+// default), keeping the previous file as COM_<n>.LOG.1.
+#define SERIAL_SETTINGS_KEY u"SOFTWARE\\Tarvo GmbH Vornel\\QXSerial"
+#define SERIAL_LOG_LIMIT_VALUE u"PortLogLimit"
+#define SERIAL_LOG_LIMIT_DEFAULT (16u << 20)
 
 class CSerialThreadStaticstic {
 public:
@@ -86,7 +94,7 @@ protected:
     // OnComError, unless the object is being destroyed.
     void ComError(DWORD dwError);
 
-    volatile BOOL m_bStopped;
+    std::atomic<BOOL> m_bStopped; // read without the lock
     BOOL m_bDestroying = FALSE;
 
 private:
@@ -100,9 +108,12 @@ private:
     void StartReadFile(DWORD dwMax);
     void CountBytes(DWORD* pCounter, DWORD dwBytes);
     void OpenLog();
+    void WriteLogHeader();
     void LogBytes(BOOL bTx, const BYTE* pData, DWORD dwCount);
     void StopReaderThread();
 
+    size_t m_nLogLimit = SERIAL_LOG_LIMIT_DEFAULT;
+    size_t m_nLogHeader = 0; // bytes of the header at the start of each file
     DWORD m_dwBaud;
     DWORD m_dwDivisor;
     HANDLE m_hCom;

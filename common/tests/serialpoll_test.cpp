@@ -3,9 +3,11 @@
 
 #include "win/errors.h"
 #include "win/sync.h"
+#include "win/time.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -29,10 +31,31 @@ public:
         std::lock_guard<std::mutex> g(m_obs);
         return m_fired;
     }
+    // The expiry of trigger starts timer next of ms milliseconds.
+    void Chain(DWORD trigger, DWORD next, DWORD ms) {
+        m_chainTrigger = trigger;
+        m_chainNext = next;
+        m_chainMs = ms;
+    }
+    DWORD ChainStartedAt() {
+        std::lock_guard<std::mutex> g(m_obs);
+        return m_chainStartedAt;
+    }
+    std::vector<DWORD> FiredAt() {
+        std::lock_guard<std::mutex> g(m_obs);
+        return m_firedAt;
+    }
 
 protected:
     DWORD OnTimer(DWORD id, DWORD arg, DWORD duration) override {
+        if (id == m_chainTrigger) {
+            Sleep(2); // the clock moves on before the new timer starts
+            std::lock_guard<std::mutex> g(m_obs);
+            m_chainStartedAt = GetTickCount();
+            StartTimer(m_chainNext, m_chainMs, 'm', 0);
+        }
         std::lock_guard<std::mutex> g(m_obs);
+        m_firedAt.push_back(GetTickCount());
         m_fired.emplace_back(id, arg, duration);
         m_cv.notify_all();
         return 1;
@@ -45,6 +68,9 @@ private:
     std::mutex m_obs;
     std::condition_variable m_cv;
     std::vector<Fired> m_fired;
+    std::vector<DWORD> m_firedAt; // tick counts
+    DWORD m_chainTrigger = 0, m_chainNext = 0, m_chainMs = 0;
+    DWORD m_chainStartedAt = 0;
 };
 
 TEST(CTimer, FiresOnceWithItsIdArgumentAndDuration) {
@@ -75,6 +101,48 @@ TEST(CTimer, TableHoldsNineTimersAndDuplicatesFireAsOne) {
     ASSERT_TRUE(t.WaitFired(1));
     EXPECT_FALSE(t.WaitFired(2, 300));
     EXPECT_EQ(t.StopTimer(5, 2), 0u) << "both duplicates were freed";
+}
+
+TEST(CTimer, TimersStartedWhileTheThreadSleepsFireInOrderAndNeverEarly) {
+    RecordingTimer t;
+    ASSERT_TRUE(t.Start());
+    ASSERT_TRUE(t.StartTimer(1, 500, 'm', 0));
+    Sleep(30); // the thread sleeps towards the first expiry
+    struct Started {
+        DWORD id, ms, at;
+    } started[] = {{2, 300, 0}, {3, 10, 0}, {4, 50, 0}};
+    for (Started& s : started) {
+        s.at = GetTickCount();
+        ASSERT_TRUE(t.StartTimer(s.id, s.ms, 'm', 0));
+    }
+    ASSERT_TRUE(t.WaitFired(4));
+    std::vector<Fired> fired = t.Fired_();
+    std::vector<DWORD> at = t.FiredAt();
+    std::vector<DWORD> order;
+    for (const Fired& f : fired)
+        order.push_back(std::get<0>(f));
+    EXPECT_EQ(order, (std::vector<DWORD>{3, 4, 2, 1}));
+    for (const Started& s : started) {
+        size_t k = std::find(order.begin(), order.end(), s.id) - order.begin();
+        ASSERT_LT(k, at.size());
+        EXPECT_GE(at[k] - s.at, s.ms) << "timer " << s.id << " fired early";
+    }
+}
+
+TEST(CTimer, ATimerThatAnExpiryStartsRunsItsFullTime) {
+    RecordingTimer t;
+    t.Chain(7, 8, 200);
+    ASSERT_TRUE(t.Start());
+    // The first record is taken and freed again: the expiry of timer 7 (in
+    // the second record) starts timer 8 in the first, which the table walk
+    // reaches after it.
+    ASSERT_TRUE(t.StartTimer(1, 60, 's', 0));
+    ASSERT_TRUE(t.StartTimer(7, 20, 'm', 0));
+    ASSERT_EQ(t.StopTimer(1, 0), 1u);
+    ASSERT_TRUE(t.WaitFired(2));
+    std::vector<Fired> fired = t.Fired_();
+    EXPECT_EQ(std::get<0>(fired[1]), 8u);
+    EXPECT_GE(t.FiredAt()[1] - t.ChainStartedAt(), 200u) << "timer 8 fired early";
 }
 
 class EventPoll : public CPollTrread {

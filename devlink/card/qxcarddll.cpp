@@ -33,10 +33,7 @@ namespace {
 // library is being unloaded is no way out: that would wait for a thread
 // that needs the loader, which the unloading thread holds.)
 HMODULE KeepLoaded() {
-    WCHAR szPath[1024];
-    DWORD n = GetModuleFileNameW(qx::ModuleFromAddress(&theApp), szPath, 1024);
-    if (n == 0 || n >= 1024) return NULL;
-    return LoadLibraryW(szPath);
+    return qx::AddModuleReference(qx::ModuleFromAddress(&theApp));
 }
 
 bool IsAllDevices(DEVICE_ID id) {

@@ -7,6 +7,7 @@
 #include "mfc/module_state.h"
 #include "ui/res_api.h"
 #include "win/module_exports.h"
+#include "win/modules.h"
 
 #include <cstring>
 #include <string>
@@ -17,7 +18,13 @@
 namespace {
 
 // One slot per COM number; an instance stays until CloseDevice deletes it,
-// and the table's destruction at unload deletes what is left.
+// and the table's destruction at the end of the process deletes what is
+// left. While an instance exists its threads run this library's code, so the
+// library holds a reference to itself from the first instance to the
+// deletion of the last: a host that unloads it with devices open leaves it
+// loaded instead of pulling the code from under the threads. (Ending the
+// threads while the library is being unloaded is no way out: a thread that
+// ends may need the dynamic loader, which the unloading thread holds.)
 class CInstanceArray {
 public:
     ~CInstanceArray() {
@@ -26,10 +33,30 @@ public:
             p = nullptr;
         }
     }
-    CSerialWrapper*& operator[](BYTE vDev) { return m_slots[vDev]; }
+    CSerialWrapper* operator[](BYTE vDev) const { return m_slots[vDev]; }
+
+    void Put(BYTE vDev, CSerialWrapper* p) {
+        m_slots[vDev] = p;
+        if (!m_hSelf) m_hSelf = qx::AddModuleReference(qx::ModuleFromAddress(this));
+    }
+    void CloseAndDelete(BYTE vDev) {
+        CSerialWrapper*& p = m_slots[vDev];
+        if (!p) return;
+        p->CloseInstance();
+        p->Exit();
+        delete p;
+        p = nullptr;
+        for (const CSerialWrapper* q : m_slots)
+            if (q) return;
+        // The caller holds a reference of its own, so this does not unload
+        // the library under the running export.
+        if (m_hSelf) FreeLibrary(m_hSelf);
+        m_hSelf = NULL;
+    }
 
 private:
     CSerialWrapper* m_slots[256] = {};
+    HMODULE m_hSelf = NULL;
 };
 
 CInstanceArray g_instances;
@@ -46,13 +73,6 @@ void RefillPorts() {
 
 BOOL IsAllDevices(DWORD devId) {
     return (devId & 0xFF00FFFFu) == 0xFF00FFFFu;
-}
-
-void CloseAndDelete(CSerialWrapper*& p) {
-    p->CloseInstance();
-    p->Exit();
-    delete p;
-    p = nullptr;
 }
 
 void LogLine(CSerialLogFile& log, const char* text) {
@@ -136,14 +156,13 @@ QX_EXPORT int WINAPI CreateDevice(DWORD devId, DWORD_PTR ctx, TraceSignalCallbac
                                   MeasProtSignalCallback cbMeasProt) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     BYTE vDev = DeviceIdByte(devId, 1);
-    CSerialWrapper*& slot = g_instances[vDev];
-    if (slot) return vDev; // open already: the first caller's callbacks stay
+    if (g_instances[vDev]) return vDev; // open already: the first caller's callbacks stay
     CSerialWrapper* p = new CSerialWrapper;
     if (!p->Create(devId, ctx, cbTrace, cbMeasProt)) {
         delete p;
         return 0;
     }
-    slot = p;
+    g_instances.Put(vDev, p);
     return vDev;
 }
 
@@ -153,12 +172,12 @@ QX_EXPORT BOOL WINAPI CloseDevice(DWORD devId) {
         // Every instance is closed and deleted, so that a later CreateDevice
         // opens its port again.
         for (int v = 0; v < 256; ++v)
-            if (g_instances[BYTE(v)]) CloseAndDelete(g_instances[BYTE(v)]);
+            g_instances.CloseAndDelete(BYTE(v));
         return TRUE;
     }
-    CSerialWrapper*& slot = g_instances[DeviceIdByte(devId, 1)];
-    if (!slot) return FALSE;
-    CloseAndDelete(slot);
+    BYTE vDev = DeviceIdByte(devId, 1);
+    if (!g_instances[vDev]) return FALSE;
+    g_instances.CloseAndDelete(vDev);
     return TRUE;
 }
 

@@ -207,10 +207,11 @@ void CSerialWrapper::CloseInstance() {
         }
         Dispatch();
     }
-    Unlock();
+    // Callbacks first, then their context (see Deliver).
     m_cbTrace = NULL;
     m_cbMeasProt = NULL;
     m_ctx = 0;
+    Unlock();
     Sleep(10);
     Close(TRUE, FALSE);
 }
@@ -295,8 +296,9 @@ void CSerialWrapper::StampNow(TRACE_TIME* t) const {
     }
 }
 
-void CSerialWrapper::Deliver(TraceSignalCallback cb, const _STRACE* pRec) {
-    if (cb) cb(m_ctx, m_dwDevId, pRec);
+void CSerialWrapper::Deliver(const std::atomic<TraceSignalCallback>& cb, const _STRACE* pRec) {
+    DWORD_PTR ctx = m_ctx;
+    if (TraceSignalCallback f = cb) f(ctx, m_dwDevId, pRec);
 }
 
 BOOL CSerialWrapper::OnReceiveTrace(BYTE* p, DWORD n) {
@@ -373,15 +375,13 @@ BOOL CSerialWrapper::OnReceiveMeasProt(BYTE* p, DWORD n) {
     rec.wLen = WORD(wLen);
     PackLocalTime(&rec.stTime);
     memcpy(rec.abData, p + 4, wLen);
-    MeasProtSignalCallback cb = m_cbMeasProt;
-    if (cb) cb(m_ctx, m_dwDevId, &rec);
+    Deliver(m_cbMeasProt, &rec);
     return TRUE;
 }
 
 void CSerialWrapper::TraceText(DWORD dwCategory, const char* pszText) {
     if ((m_dwTraceMask & dwCategory) != dwCategory || !pszText) return;
-    TraceSignalCallback cb = m_cbTrace;
-    if (!cb) return;
+    if (!m_cbTrace) return;
     _STRACE rec;
     memset(&rec, 0, STRACE_HEADER_SIZE);
     rec.dwDevId = m_dwDevId;
@@ -391,7 +391,7 @@ void CSerialWrapper::TraceText(DWORD dwCategory, const char* pszText) {
     rec.abData[len] = 0;
     rec.wLen = WORD(len + 1);
     StampNow(&rec.stTime);
-    cb(m_ctx, m_dwDevId, &rec);
+    Deliver(m_cbTrace, &rec);
 }
 
 // ---- link manager operations -------------------------------------------------------------------

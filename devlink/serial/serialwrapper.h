@@ -9,6 +9,7 @@
 #include "devlink.h"
 #include "serialprot.h"
 
+#include <atomic>
 #include <vector>
 
 // Info-text categories of the device (those of the port are in
@@ -116,14 +117,18 @@ protected:
 private:
     void ProcessData();
     void StampNow(TRACE_TIME* t) const;
-    void Deliver(TraceSignalCallback cb, const _STRACE* pRec);
+    // Calls the callback when it is set. The context is read first: the
+    // closing thread clears the callbacks before the context, so a callback
+    // still seen set comes with its own context.
+    void Deliver(const std::atomic<TraceSignalCallback>& cb, const _STRACE* pRec);
 
     std::vector<BYTE> m_srcMap; // element i replaces a first data byte i
     BYTE m_bMapActive;
     DWORD m_dwDevId;
-    DWORD_PTR m_ctx;
-    TraceSignalCallback volatile m_cbTrace;
-    MeasProtSignalCallback volatile m_cbMeasProt;
+    // Read without the lock on the reader and timer threads.
+    std::atomic<DWORD_PTR> m_ctx;
+    std::atomic<TraceSignalCallback> m_cbTrace;
+    std::atomic<MeasProtSignalCallback> m_cbMeasProt;
     CTraceTime m_time;
     DWORD m_dwTraceMask;
     DWORD m_dwDivisor;

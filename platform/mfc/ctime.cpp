@@ -1,5 +1,6 @@
 #include "mfc/ctime.h"
 #include "win/time.h"
+#include "win/time_zone.h"
 
 #include <string>
 
@@ -207,8 +208,7 @@ CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int
     tm.tm_min = nMin;
     tm.tm_sec = nSec;
     tm.tm_isdst = nDST;
-    tzset();
-    time_t t = mktime(&tm);
+    time_t t = qx::MakeLocalTime(&tm);
     if (Convertible(t)) m_time = t;
 }
 
@@ -229,9 +229,8 @@ struct tm* CTime::GetGmtTm(struct tm* ptm) const {
 
 struct tm* CTime::GetLocalTm(struct tm* ptm) const {
     if (!ptm || !Convertible(m_time)) return nullptr;
-    tzset();
-    time_t t = m_time;
-    return localtime_r(&t, ptm);
+    *ptm = qx::LocalTimeOf(m_time);
+    return ptm;
 }
 
 bool CTime::GetAsSystemTime(SYSTEMTIME& st) const {

@@ -3,6 +3,7 @@
 #include "win/card_driver.h"
 
 #include "win/sync.h"
+#include "win/time_zone.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,7 +77,7 @@ void StampTime(BYTE* r, const struct timespec& t, DeviceKind kind) {
     struct tm tm {};
     uint32_t ms = uint32_t(t.tv_nsec / 1000000);
     if (kind == DeviceKind::Vxd) {
-        localtime_r(&t.tv_sec, &tm);
+        tm = qx::LocalTimeOf(t.tv_sec);
         uint32_t day = uint32_t((t.tv_sec + tm.tm_gmtoff) / 86400);
         Put32(r + 9, day);
         Put32(r + 13, uint32_t(((tm.tm_hour * 60 + tm.tm_min) * 60 + tm.tm_sec) * 1000 + ms));

@@ -275,6 +275,14 @@ HMODULE PlatformModule() {
     return ModuleFromAddress(reinterpret_cast<const void*>(&PlatformModule));
 }
 
+HMODULE AddModuleReference(HMODULE module) {
+    if (!module) return nullptr;
+    WCHAR path[1024];
+    DWORD n = GetModuleFileNameW(module, path, 1024);
+    if (n == 0 || n >= 1024) return nullptr;
+    return LoadLibraryW(path);
+}
+
 void AddModuleUnloadListener(ModuleUnloadListener listener) {
     std::lock_guard<std::recursive_mutex> lock(LoaderLock());
     Listeners().push_back(listener);

@@ -91,6 +91,11 @@ HMODULE ModuleFromAddress(const void* address);
 // The platform library's own module handle.
 HMODULE PlatformModule();
 
+// One more LoadLibrary reference to a loaded module (through its own file),
+// given back with FreeLibrary: a library whose threads run its code keeps
+// itself loaded with it. NULL for a null handle or a module without a file.
+HMODULE AddModuleReference(HMODULE module);
+
 // Called after FreeLibrary has unloaded a module (its file no longer mapped),
 // so that tables keyed by its handle can drop it. Listeners cannot be removed.
 using ModuleUnloadListener = void (*)(HMODULE module);

@@ -2,6 +2,7 @@
 
 #include "win/errors.h"
 #include "win/file_replace.h"
+#include "win/time_zone.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -293,8 +294,7 @@ void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
     if (same) {
         char stamp[32];
         time_t now = time(nullptr);
-        struct tm tmv;
-        localtime_r(&now, &tmv);
+        struct tm tmv = qx::LocalTimeOf(now);
         strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tmv);
         aside = path + ".damaged-" + stamp;
         for (int n = 1; access(aside.c_str(), F_OK) == 0 && n < 1000; ++n)

@@ -1,5 +1,6 @@
 #include "win/time.h"
 #include "win/errors.h"
+#include "win/time_zone.h"
 
 #include <cstring>
 #include <ctime>
@@ -71,11 +72,7 @@ int64_t Millis(clockid_t clock) {
 
 // Offset of local time from UTC in seconds now (east positive).
 long CurrentUtcOffset() {
-    tzset();
-    time_t now = time(nullptr);
-    struct tm tm;
-    localtime_r(&now, &tm);
-    return tm.tm_gmtoff;
+    return qx::LocalTimeOf(time(nullptr)).tm_gmtoff;
 }
 
 bool BadPointer(const void* a, const void* b) {
@@ -87,6 +84,24 @@ bool BadPointer(const void* a, const void* b) {
 } // namespace
 
 namespace qx {
+
+std::mutex& TimeZoneLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+struct tm LocalTimeOf(time_t t) {
+    std::lock_guard<std::mutex> g(TimeZoneLock());
+    tzset();
+    struct tm tm {};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+time_t MakeLocalTime(struct tm* tm) {
+    std::lock_guard<std::mutex> g(TimeZoneLock());
+    return mktime(tm);
+}
 
 FILETIME FileTimeFromUnix(int64_t seconds, int64_t nanoseconds) {
     return FromTicks(kUnixEpochInFileTime + seconds * kTicksPerSecond + nanoseconds / 100);
@@ -104,10 +119,7 @@ extern "C" void WINAPI GetLocalTime(LPSYSTEMTIME st) {
     if (!st) return;
     timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
-    tzset();
-    struct tm tm;
-    localtime_r(&ts.tv_sec, &tm);
-    FillSystemTime(tm, ts.tv_nsec, st);
+    FillSystemTime(qx::LocalTimeOf(ts.tv_sec), ts.tv_nsec, st);
 }
 
 extern "C" void WINAPI GetSystemTime(LPSYSTEMTIME st) {
@@ -219,6 +231,7 @@ extern "C" LONG WINAPI CompareFileTime(const FILETIME* a, const FILETIME* b) {
 
 namespace {
 
+// The caller holds the zone lock.
 struct tm LocalAt(time_t t) {
     struct tm tm;
     localtime_r(&t, &tm);
@@ -270,6 +283,8 @@ extern "C" DWORD WINAPI GetTimeZoneInformation(LPTIME_ZONE_INFORMATION tzi) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return TIME_ZONE_ID_INVALID;
     }
+    // The whole description comes from one reading of the zone.
+    std::lock_guard<std::mutex> zone(qx::TimeZoneLock());
     tzset();
     std::memset(tzi, 0, sizeof *tzi);
     const time_t now = time(nullptr);

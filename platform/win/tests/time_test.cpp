@@ -1,10 +1,16 @@
 #include <windows.h>
 
+#include "win/time_zone.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -189,6 +195,53 @@ TEST(Time, TimeZoneInformationDescribesTheRules) {
     EXPECT_EQ(tzi.DaylightDate.wMonth, 0);
     EXPECT_EQ(std::u16string(tzi.StandardName), u"UTC");
     EXPECT_EQ(GetTimeZoneInformation(nullptr), TIME_ZONE_ID_INVALID);
+}
+
+// The zone-dependent calls on several threads at once (the device links
+// stamp records on their own threads) while the zone changes under the
+// zone lock: each conversion sees one zone or the other, whole. Run under
+// ThreadSanitizer this also shows that no conversion reads the zone while
+// another thread's re-reading rewrites it.
+TEST(Time, LocalTimeOnManyThreadsWhileTheZoneChanges) {
+    auto offsetNow = [] {
+        FILETIME utc, local;
+        GetSystemTimeAsFileTime(&utc);
+        EXPECT_TRUE(FileTimeToLocalFileTime(&utc, &local));
+        return LONGLONG(Ticks(local) - Ticks(utc)) / 10000000 / 60;
+    };
+    const char* zones[] = {kSydney, kBerlin};
+    LONGLONG offsets[2];
+    for (int z = 0; z < 2; ++z) {
+        TimeZone tz(zones[z]);
+        offsets[z] = offsetNow();
+    }
+    TimeZone restore(kSydney);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0}, rounds{0};
+    auto work = [&] {
+        while (!stop) {
+            SYSTEMTIME st;
+            GetLocalTime(&st);
+            LONGLONG offset = offsetNow();
+            if ((offset != offsets[0] && offset != offsets[1]) || st.wYear < 2000) ++wrong;
+            ++rounds;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back(work);
+    for (int i = 0; i < 200; ++i) {
+        {
+            std::lock_guard<std::mutex> zone(qx::TimeZoneLock());
+            setenv("TZ", zones[i % 2], 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    stop = true;
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(rounds, 0);
 }
 
 } // namespace
