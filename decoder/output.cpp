@@ -197,10 +197,14 @@ int EmitTextOfLength(DecodeContext& c, DWORD cat, int indent, WORD code, size_t 
 } // namespace
 
 int EmitText(DecodeContext& c, DWORD cat, int indent, WORD code) {
+    if (c.overflow) return DECODE_FULL;
+    if (!c.Has(cat)) return DECODE_OK;
     return EmitTextOfLength(c, cat, indent, code, strnlen(c.text, sizeof(c.text) - 1));
 }
 
 int EmitString(DecodeContext& c, DWORD cat, int indent, WORD code, UINT id) {
+    if (c.overflow) return DECODE_FULL;
+    if (!c.Has(cat)) return DECODE_OK;
     if (indent < 0) indent = 0;
     if (indent > kMaxIndent) indent = kMaxIndent;
     int stored = 0;
@@ -243,6 +247,8 @@ int EmitFormatted(DecodeContext& c, DWORD cat, int indent, WORD code, const char
 }
 
 int EmitBitPattern(DecodeContext& c, DWORD cat, int indent, WORD code, BYTE mask, BYTE octet) {
+    if (c.overflow) return DECODE_FULL;
+    if (!c.Has(cat)) return DECODE_OK;
     char bits[8];
     for (int i = 0; i < 8; ++i) {
         const BYTE bit = static_cast<BYTE>(0x80 >> i);
@@ -252,6 +258,8 @@ int EmitBitPattern(DecodeContext& c, DWORD cat, int indent, WORD code, BYTE mask
 }
 
 int EmitBinary(DecodeContext& c, DWORD cat, int indent, WORD code, int n, DWORD value) {
+    if (c.overflow) return DECODE_FULL;
+    if (!c.Has(cat)) return DECODE_OK;
     if (n < 0) n = 0;
     if (n > 32) n = 32;
     char bits[34];
