@@ -7,6 +7,7 @@
 
 #include "win/tstring.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -75,10 +76,17 @@ int FormatIntegers(char* out, size_t size, const char* format, const DWORD* valu
         default:
             return -1;
         }
-        do {
-            digits[d++] = hex ? hex[v & 0xF] : static_cast<char>('0' + v % 10);
-            v = hex ? v >> 4 : v / 10;
-        } while (v);
+        if (hex) {
+            do {
+                digits[d++] = hex[v & 0xF];
+                v >>= 4;
+            } while (v);
+        } else {
+            do {
+                digits[d++] = static_cast<char>('0' + v % 10);
+                v /= 10;
+            } while (v);
+        }
         const unsigned length = d + (negative ? 1 : 0);
         const unsigned pad = width > length ? width - length : 0;
         if (n + pad + length + 1 >= size) return -1;
@@ -249,10 +257,23 @@ int EmitFormatted(DecodeContext& c, DWORD cat, int indent, WORD code, const char
 int EmitBitPattern(DecodeContext& c, DWORD cat, int indent, WORD code, BYTE mask, BYTE octet) {
     if (c.overflow) return DECODE_FULL;
     if (!c.Has(cat)) return DECODE_OK;
+    // Four columns at a time: the pattern of a mask nibble over an octet nibble.
+    static constexpr auto kNibbles = [] {
+        std::array<std::array<char, 4>, 256> t{};
+        for (int m = 0; m < 16; ++m)
+            for (int o = 0; o < 16; ++o)
+                for (int i = 0; i < 4; ++i) {
+                    const int bit = 8 >> i;
+                    t[m * 16 + o][i] = !(m & bit) ? '-' : (o & bit) ? '1' : '0';
+                }
+        return t;
+    }();
     char bits[8];
-    for (int i = 0; i < 8; ++i) {
-        const BYTE bit = static_cast<BYTE>(0x80 >> i);
-        bits[i] = mask == 0 ? ' ' : !(mask & bit) ? '-' : (octet & bit) ? '1' : '0';
+    if (mask == 0) {
+        std::memcpy(bits, "        ", 8);
+    } else {
+        std::memcpy(bits, kNibbles[(mask >> 4) * 16 + (octet >> 4)].data(), 4);
+        std::memcpy(bits + 4, kNibbles[(mask & 0xF) * 16 + (octet & 0xF)].data(), 4);
     }
     return WriteEntry(c, cat, code, indent, bits, 8);
 }
