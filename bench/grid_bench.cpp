@@ -1,6 +1,7 @@
 // Grid benchmark: a 100,000 x 10 grid filled, painted, scrolled to the end
 // and back and sorted; a virtual grid of 1,000,000 rows painted and jumped
-// to its last row. Prints the time of each step.
+// to its last row; the heights of 100,000 and 1,000,000 rows set one by one
+// with drawing on. Prints the time of each step.
 #include "GridCtrl.h"
 
 #include <chrono>
@@ -41,12 +42,31 @@ void Paint(CGridCtrl& grid) {
     grid.UpdateWindow();
 }
 
+// Sets the height of each of nRows rows one by one with drawing on, as a
+// page that sizes its rows to their contents does; the milliseconds taken.
+double SetRowHeights(CWnd& host, int nRows) {
+    CGridCtrl grid;
+    grid.Create(CRect(0, 0, 1024, 768), &host, 3);
+    grid.SetRowCount(nRows);
+    grid.SetColumnCount(2);
+    grid.SetFixedRowCount(1);
+    Paint(grid);
+    auto t0 = Clock::now();
+    for (int r = 0; r < nRows; ++r)
+        grid.SetRowHeight(r, 16 + r % 9);
+    double ms = Ms(t0);
+    Paint(grid);
+    grid.DestroyWindow();
+    return ms;
+}
+
 } // namespace
 
 int main() {
     setenv("QX_DISPLAY", "headless", 0);
     CHost host;
-    host.CreateEx(0, AfxRegisterWndClass(0), u"bench", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr);
+    host.CreateEx(0, AfxRegisterWndClass(0), u"bench", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
+                  nullptr);
 
     {
         CGridCtrl grid;
@@ -70,7 +90,8 @@ int main() {
         std::printf("first paint:                    %8.2f ms\n", Ms(t0));
         const int n = 50;
         t0 = Clock::now();
-        for (int i = 0; i < n; ++i) Paint(grid);
+        for (int i = 0; i < n; ++i)
+            Paint(grid);
         std::printf("one screen repaint (mean of %d): %8.2f ms\n", n, Ms(t0) / n);
 
         t0 = Clock::now();
@@ -117,6 +138,12 @@ int main() {
                     host.requests, host.rows.empty() ? -1 : *std::next(host.rows.begin(), host.rows.count(0)),
                     host.rows.empty() ? -1 : *host.rows.rbegin());
         grid.DestroyWindow();
+    }
+    {
+        double small = SetRowHeights(host, 100000), large = SetRowHeights(host, 1000000);
+        std::printf("set 100,000 row heights one by one:   %8.1f ms (%.3f us each)\n", small, small / 100);
+        std::printf("set 1,000,000 row heights one by one: %8.1f ms (%.3f us each)\n", large, large / 1000);
+        std::printf("10x the rows took %.1fx the time\n", large / small);
     }
     host.DestroyWindow();
     return 0;

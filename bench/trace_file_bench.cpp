@@ -3,12 +3,18 @@
 // random positions. For comparison the same bytes are written with one plain
 // write() per record, without and with an fsync every 25 records (what the
 // default flush interval costs), and appended once more without flushing.
+// Whole-file passes: ReadRecord one record after the other, the bulk reader
+// forward and backward, and the decoder's FillTraceTable over the same
+// records (bound by name from build/bin), side by side.
 //
 //   trace_file_bench [folder]      (default: the temporary folder)
+#include "qxdecode.h"
 #include "tracefile.h"
+#include "tracereader.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +59,30 @@ double PlainWrites(const std::string& path, const std::vector<BYTE>& data, const
     close(fd);
     unlink(path.c_str());
     return s;
+}
+
+size_t g_cellBytes = 0;
+
+void CountCell(void*, DWORD, DWORD, DWORD, const char* text) {
+    g_cellBytes += std::strlen(text);
+}
+
+// One pass of the bulk reader; false when a record differs from what was
+// written.
+bool BulkPass(CTraceFile& file, CTraceBlockReader::Direction dir, const std::vector<BYTE>& data,
+              const std::vector<DWORD>& offsets) {
+    CTraceBlockReader bulk;
+    if (!bulk.Open(file, dir) || bulk.GetCount() != kRecords) return false;
+    DWORD n = dir == CTraceBlockReader::Forward ? 0 : kRecords - 1;
+    while (const _STRACE* rec = bulk.Next()) {
+        size_t size = offsets[n + 1] - offsets[n];
+        if (size_t(STRACE_HEADER_SIZE) + rec->wLen != size ||
+            std::memcmp(rec, data.data() + offsets[n], size) != 0)
+            return false;
+        n += dir == CTraceBlockReader::Forward ? 1 : -1;
+    }
+    return GetLastError() == ERROR_HANDLE_EOF &&
+           n == (dir == CTraceBlockReader::Forward ? kRecords : DWORD(-1));
 }
 
 } // namespace
@@ -146,8 +176,50 @@ int main(int argc, char** argv) {
         readBytes += offsets[n + 1] - offsets[n];
     }
     double reads = Seconds(start);
+
+    // Whole-file passes over the same records.
+    start = std::chrono::steady_clock::now();
+    for (DWORD n = 0; n < kRecords; ++n)
+        if (!reader.ReadRecord(n, buffer.data(), DWORD(buffer.size()))) {
+            std::fprintf(stderr, "record %u not read\n", n);
+            return 1;
+        }
+    double sequential = Seconds(start);
+    double forward = 1e9, backward = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        start = std::chrono::steady_clock::now();
+        if (!BulkPass(reader, CTraceBlockReader::Forward, data, offsets)) {
+            std::fprintf(stderr, "bulk forward read wrong (error %u)\n", GetLastError());
+            return 1;
+        }
+        forward = std::min(forward, Seconds(start));
+        start = std::chrono::steady_clock::now();
+        if (!BulkPass(reader, CTraceBlockReader::Backward, data, offsets)) {
+            std::fprintf(stderr, "bulk backward read wrong (error %u)\n", GetLastError());
+            return 1;
+        }
+        backward = std::min(backward, Seconds(start));
+    }
     reader.Close();
     DeleteFileW(qtf.c_str());
+
+    double fill = 0;
+    HMODULE lib = LoadLibraryW(u"QXDecode.dll");
+    auto fillTable =
+        lib ? reinterpret_cast<PFN_QXD_FillTraceTable>(GetProcAddress(lib, "FillTraceTable")) : nullptr;
+    if (fillTable) {
+        tDecodeSettings settings = {0, 0, nullptr};
+        fill = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            start = std::chrono::steady_clock::now();
+            for (DWORD i = 0; i < kRecords; ++i)
+                fillTable(nullptr, reinterpret_cast<const _STRACE*>(data.data() + offsets[i]), nullptr,
+                          CountCell, &settings);
+            fill = std::min(fill, Seconds(start));
+        }
+    } else {
+        std::fprintf(stderr, "QXDecode.dll not found (error %u): no FillTraceTable figure\n", GetLastError());
+    }
 
     Report("CTraceFile::AppendRecord (flush every 25)", kRecords, bytes, append);
     Report("CTraceFile::AppendRecord (never flushed)", kRecords, bytes, appendNoFlush);
@@ -155,6 +227,14 @@ int main(int argc, char** argv) {
     Report("plain write(), fsync every 25 records", kRecords, bytes, plainSync);
     std::printf("%-44s %.3f s\n", "CTraceFile::Close (marker table, header)", closing);
     Report("CTraceFile::ReadRecord, random positions", kReads, readBytes, reads);
+    Report("CTraceFile::ReadRecord, one after the other", kRecords, bytes, sequential);
+    Report("CTraceBlockReader, forward (best of 3)", kRecords, bytes, forward);
+    Report("CTraceBlockReader, backward (best of 3)", kRecords, bytes, backward);
+    if (fill > 0) {
+        Report("QXDecode FillTraceTable, same records", kRecords, bytes, fill);
+        std::printf("bulk reader rate / FillTraceTable rate: %.1f forward, %.1f backward (%zu cell bytes)\n",
+                    fill / forward, fill / backward, g_cellBytes);
+    }
     std::printf(
         "append rate / plain write rate: %.2f with the default flush against plain write() with an fsync "
         "every 25; %.2f unflushed against plain write()\n",

@@ -152,6 +152,11 @@ BOOL CTraceFile::IsOpen() {
     return m_bReadOnly || m_hWrite != INVALID_HANDLE_VALUE;
 }
 
+STraceFileHeader CTraceFile::GetHeader() {
+    CSingleLock lock(&m_lock, TRUE);
+    return m_header;
+}
+
 DWORD CTraceFile::GetRecordCount() {
     CSingleLock lock(&m_lock, TRUE);
     return m_header.dwRecords;

@@ -150,6 +150,10 @@ public:
     BOOL IsOpen();
     BOOL IsReadOnly() const { return m_bReadOnly; }
     DWORD GetRecordCount();
+    // The header as the object holds it: with the number of records appended
+    // so far, and for a file repaired in memory where its records start and
+    // end (qwMarkers).
+    STraceFileHeader GetHeader();
     CString GetPath() const { return m_strPath; }
     BOOL IsTemporary() const { return m_bTemporary; }
     BOOL IsRepaired() const { return m_bRepaired; }

@@ -4,7 +4,7 @@
 // to monochrome, the source's background colour becomes white and all else
 // black; from monochrome, white becomes the destination's background colour
 // and black its text colour.
-#include "gdi/gdi_internal.h"
+#include "gdi/gdi_recorder.h"
 
 namespace qx::gdi {
 
@@ -277,15 +277,21 @@ bool DibImage(const void* bits, const BITMAPINFO* info, UINT usage, const DC* dc
 extern "C" {
 
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+    RecordScope rec(DrawOp::PatBlt, hdc, {POINT{x, y}, POINT{w, h}});
+    if (rec.Call()) rec.Call()->flags = rop;
     return DoBlit(hdc, x, y, w, h, nullptr, 0, 0, 0, 0, rop, nullptr, 0, 0, 0, false, 0, nullptr);
 }
 
 BOOL WINAPI BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
+    RecordScope rec(DrawOp::BitBlt, dest, {POINT{x, y}, POINT{w, h}, POINT{xs, ys}});
+    if (rec.Call()) rec.Call()->flags = rop;
     return DoBlit(dest, x, y, w, h, src, xs, ys, w, h, rop, nullptr, 0, 0, 0, false, 0, nullptr);
 }
 
 BOOL WINAPI StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs,
                        DWORD rop) {
+    RecordScope rec(DrawOp::StretchBlt, dest, {POINT{x, y}, POINT{w, h}, POINT{xs, ys}, POINT{ws, hs}});
+    if (rec.Call()) rec.Call()->flags = rop;
     return DoBlit(dest, x, y, w, h, src, xs, ys, ws, hs, rop, nullptr, 0, 0, 0, false, 0, nullptr);
 }
 

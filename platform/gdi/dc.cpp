@@ -1,6 +1,6 @@
 // Device contexts: creation, the window manager's surface DCs, selection,
 // saved states, attributes, device capabilities, and raster access.
-#include "gdi/gdi_internal.h"
+#include "gdi/gdi_recorder.h"
 #include "gdi/surface_dc.h"
 
 #include <cstring>
@@ -265,16 +265,19 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     case Kind::Pen: {
         HGDIOBJ old = st.pen->handle;
         Assign(st.pen, std::static_pointer_cast<Pen>(o));
+        RecordScope rec(DrawOp::SelectPen, hdc);
         return old;
     }
     case Kind::Brush: {
         HGDIOBJ old = st.brush->handle;
         Assign(st.brush, std::static_pointer_cast<Brush>(o));
+        RecordScope rec(DrawOp::SelectBrush, hdc);
         return old;
     }
     case Kind::Font: {
         HGDIOBJ old = st.font->handle;
         Assign(st.font, std::static_pointer_cast<Font>(o));
+        RecordScope rec(DrawOp::SelectFont, hdc);
         return old;
     }
     case Kind::Bitmap: {

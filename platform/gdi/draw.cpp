@@ -1,6 +1,7 @@
 // Lines, curves, shapes and single pixels: the calls build a shape in device
 // coordinates and hand it to the engine.
-#include "gdi/gdi_internal.h"
+#include "gdi/gdi_direct.h"
+#include "gdi/gdi_recorder.h"
 
 namespace qx::gdi {
 
@@ -152,6 +153,7 @@ bool ValidPoints(const void* pts, long long count, long long min) {
 extern "C" {
 
 BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
+    RecordScope rec(DrawOp::MoveTo, hdc, {POINT{x, y}});
     return WithDC(hdc, [&](DC& dc) {
         if (old) *old = dc.st.cur;
         dc.st.cur = POINT{x, y};
@@ -160,15 +162,21 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
 }
 
 BOOL WINAPI LineTo(HDC hdc, int x, int y) {
+    RecordScope rec(DrawOp::LineTo, hdc);
     return WithDC(hdc, [&](DC& dc) {
-        std::vector<PointF> pts{Dev(dc, dc.st.cur.x, dc.st.cur.y), Dev(dc, x, y)};
+        POINT ends[] = {dc.st.cur, POINT{x, y}};
+        rec.AddPoints(ends, 2);
+        PointF from = Dev(dc, dc.st.cur.x, dc.st.cur.y), to = Dev(dc, x, y);
         dc.st.cur = POINT{x, y};
-        return DrawOpen(dc, pts, false);
+        if (DirectLine(dc, from, to)) return true;
+        return DrawOpen(dc, {from, to}, false);
     });
 }
 
 BOOL WINAPI Polyline(HDC hdc, const POINT* pts, int count) {
     if (!ValidPoints(pts, count, 2)) return FALSE;
+    RecordScope rec(DrawOp::Polyline, hdc);
+    rec.AddPoints(pts, size_t(count));
     return WithDC(hdc, [&](DC& dc) {
         std::vector<PointF> v;
         for (int i = 0; i < count; ++i)
@@ -179,7 +187,10 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* pts, int count) {
 
 BOOL WINAPI PolylineTo(HDC hdc, const POINT* pts, DWORD count) {
     if (!ValidPoints(pts, count, 1)) return FALSE;
+    RecordScope rec(DrawOp::Polyline, hdc);
     return WithDC(hdc, [&](DC& dc) {
+        rec.AddPoints(&dc.st.cur, 1);
+        rec.AddPoints(pts, count);
         std::vector<PointF> v{Dev(dc, dc.st.cur.x, dc.st.cur.y)};
         for (DWORD i = 0; i < count; ++i)
             v.push_back(Dev(dc, pts[i].x, pts[i].y));
@@ -193,10 +204,12 @@ BOOL WINAPI PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD p
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    RecordScope rec(DrawOp::PolyPolyline, hdc);
     return WithDC(hdc, [&](DC& dc) {
         Shape s;
         size_t k = 0;
         for (DWORD i = 0; i < polylines; ++i) {
+            if (counts[i] >= 2) rec.AddPoints(pts + k, counts[i]);
             if (counts[i] < 2) return false;
             Outline o;
             for (DWORD j = 0; j < counts[i]; ++j, ++k)
@@ -212,11 +225,13 @@ BOOL WINAPI PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int polygo
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    RecordScope rec(DrawOp::Polygon, hdc);
     return WithDC(hdc, [&](DC& dc) {
         Shape s;
         s.fillRule = dc.st.fillMode;
         size_t k = 0;
         for (int i = 0; i < polygons; ++i) {
+            if (counts[i] >= 2) rec.AddPoints(pts + k, size_t(counts[i]));
             if (counts[i] < 2) return false;
             Outline o;
             o.closed = true;
@@ -239,6 +254,8 @@ BOOL WINAPI PolyBezier(HDC hdc, const POINT* pts, DWORD count) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    RecordScope rec(DrawOp::PolyBezier, hdc);
+    rec.AddPoints(pts, count);
     return WithDC(hdc, [&](DC& dc) {
         std::vector<PointF> c;
         for (DWORD i = 0; i < count; ++i)
@@ -252,7 +269,10 @@ BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* pts, DWORD count) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    RecordScope rec(DrawOp::PolyBezier, hdc);
     return WithDC(hdc, [&](DC& dc) {
+        rec.AddPoints(&dc.st.cur, 1);
+        rec.AddPoints(pts, count);
         std::vector<PointF> c{Dev(dc, dc.st.cur.x, dc.st.cur.y)};
         for (DWORD i = 0; i < count; ++i)
             c.push_back(Dev(dc, pts[i].x, pts[i].y));
@@ -262,9 +282,11 @@ BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* pts, DWORD count) {
 }
 
 BOOL WINAPI Rectangle(HDC hdc, int l, int t, int r, int b) {
+    RecordScope rec(DrawOp::Rectangle, hdc, {POINT{l, t}, POINT{r, b}});
     return WithDC(hdc, [&](DC& dc) {
         RECT d = FigureBox(dc, l, t, r, b);
         if (EmptyRect(d)) return true;
+        if (DirectRectangle(dc, d)) return true;
         Shape s;
         if (PenIsNull(dc)) {
             s.fills.push_back(RoundRectPoints(d.left, d.top, d.right, d.bottom, 0, 0));
@@ -279,6 +301,7 @@ BOOL WINAPI Rectangle(HDC hdc, int l, int t, int r, int b) {
 }
 
 BOOL WINAPI RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h) {
+    RecordScope rec(DrawOp::RoundRect, hdc, {POINT{l, t}, POINT{r, b}, POINT{w, h}});
     return WithDC(hdc, [&](DC& dc) {
         RECT d = FigureBox(dc, l, t, r, b);
         if (EmptyRect(d)) return true;
@@ -299,6 +322,7 @@ BOOL WINAPI RoundRect(HDC hdc, int l, int t, int r, int b, int w, int h) {
 }
 
 BOOL WINAPI Ellipse(HDC hdc, int l, int t, int r, int b) {
+    RecordScope rec(DrawOp::Ellipse, hdc, {POINT{l, t}, POINT{r, b}});
     return WithDC(hdc, [&](DC& dc) {
         RECT d = FigureBox(dc, l, t, r, b);
         if (EmptyRect(d)) return true;
@@ -324,6 +348,7 @@ namespace {
 enum class ArcKind { Arc, ArcTo, Pie, Chord };
 
 BOOL ArcShape(HDC hdc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    RecordScope rec(DrawOp::Arc, hdc, {POINT{l, t}, POINT{r, b}, POINT{xs, ys}, POINT{xe, ye}});
     return WithDC(hdc, [&](DC& dc) {
         RECT d = ToDeviceRect(dc.st, RECT{l, t, r, b});
         if (kind != ArcKind::Arc && kind != ArcKind::ArcTo && PenIsNull(dc)) d = FigureBox(dc, l, t, r, b);
@@ -406,6 +431,8 @@ BOOL WINAPI AngleArc(HDC hdc, int x, int y, DWORD r, FLOAT start, FLOAT sweep) {
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    RecordScope rec(DrawOp::SetPixel, hdc, {POINT{x, y}});
+    if (rec.Call()) rec.Call()->textColor = color;
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return CLR_INVALID;

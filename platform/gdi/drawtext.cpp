@@ -7,7 +7,7 @@
 // rectangle to the text (right edge to the widest line, bottom to the last
 // line); the result is the text height, or with DT_VCENTER / DT_BOTTOM on a
 // single line the offset from the rectangle's top to the bottom of the text.
-#include "gdi/gdi_internal.h"
+#include "gdi/gdi_recorder.h"
 
 using namespace qx::gdi;
 
@@ -176,6 +176,13 @@ extern "C" {
 
 int WINAPI DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT fmt, LPDRAWTEXTPARAMS params) {
     QX_GDI_LOCK();
+    // Measuring (DT_CALCRECT) draws nothing and is not recorded.
+    RecordScope rec(DrawOp::TextInRect, (fmt & DT_CALCRECT) ? nullptr : hdc);
+    if (rec.Call() && rc) {
+        rec.AddPoints(reinterpret_cast<const POINT*>(rc), 2);
+        rec.SetText(text, count < 0 && text ? std::char_traits<char16_t>::length(text) : size_t(std::max(count, 0)));
+        rec.Call()->flags = fmt;
+    }
     auto dcp = GetDC_(hdc);
     if (!dcp) return 0;
     if (!rc || (count != 0 && !text) || (params && params->cbSize != sizeof(DRAWTEXTPARAMS))) {

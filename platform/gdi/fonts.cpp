@@ -147,6 +147,39 @@ int AlphabetWidth(cairo_scaled_font_t* sf) {
     return w;
 }
 
+// "Small Fonts" is a raster face with six sizes (2 to 7 points at 96 dots
+// per inch). A request takes the largest size whose em (negative height)
+// or cell (positive height) is not above it, the smallest when none is;
+// beyond 7 points the largest size is scaled in proportion.
+struct RasterSize {
+    int em, height, ascent, aveWidth;
+};
+constexpr RasterSize kSmallFontsSizes[] = {
+    {3, 3, 2, 2}, {4, 5, 4, 2}, {5, 6, 5, 3}, {7, 8, 7, 4}, {8, 10, 8, 5}, {9, 11, 9, 5},
+};
+
+struct FixedMetrics {
+    double em;
+    int height, ascent, aveWidth;
+};
+
+FixedMetrics SmallFontsMetrics(int devHeight) {
+    constexpr int n = sizeof(kSmallFontsSizes) / sizeof(kSmallFontsSizes[0]);
+    if (devHeight == 0) devHeight = -kSmallFontsSizes[4].em; // the 6-point size
+    const bool byEm = devHeight < 0;
+    const int want = byEm ? -devHeight : devHeight;
+    const RasterSize& largest = kSmallFontsSizes[n - 1];
+    if (want > (byEm ? largest.em : largest.height)) {
+        double k = (double)want / (byEm ? largest.em : largest.height);
+        return FixedMetrics{largest.em * k, Round(largest.height * k), Round(largest.ascent * k),
+                            std::max(1, Round(largest.aveWidth * k))};
+    }
+    const RasterSize* pick = &kSmallFontsSizes[0];
+    for (const RasterSize& r : kSmallFontsSizes)
+        if ((byEm ? r.em : r.height) <= want) pick = &r;
+    return FixedMetrics{(double)pick->em, pick->height, pick->ascent, pick->aveWidth};
+}
+
 std::u16string FaceOf(const LOGFONTW& lf) {
     std::u16string s;
     for (int i = 0; i < LF_FACESIZE && lf.lfFaceName[i]; ++i)
@@ -154,9 +187,35 @@ std::u16string FaceOf(const LOGFONTW& lf) {
     return s;
 }
 
+// Gives a realised font the cell, ascent and average width of a raster
+// size; glyphs are scaled so that A-Z a-z average that width.
+void ApplyRasterMetrics(FontInstance& fi, const FixedMetrics& fm, LONG width, const FaceMetrics& m) {
+    fi.em = fm.em;
+    fi.height = fm.height;
+    fi.ascent = fm.ascent;
+    fi.descent = fm.height - fm.ascent;
+    fi.internalLeading = std::max(0, fm.height - Round(fm.em));
+    fi.externalLeading = 0;
+    fi.aveCharWidth = width > 0 ? width : fm.aveWidth;
+    cairo_scaled_font_t* plain = MakeScaled(fi.face, fm.em, fm.em);
+    double alpha = AlphabetWidth(plain);
+    cairo_scaled_font_destroy(plain);
+    fi.xscale = alpha > 0 ? fi.aveCharWidth * 52.0 / alpha : 1.0;
+    if (fi.scaled) cairo_scaled_font_destroy(fi.scaled);
+    fi.scaled = MakeScaled(fi.face, fm.em * fi.xscale, fm.em);
+    fi.maxCharWidth = std::max(fi.aveCharWidth, Round(m.maxAdv * fm.em / m.upem * fi.xscale));
+    fi.ulPos = std::max(1, std::min(fi.descent, Round(-m.ulPos * fm.em / m.upem)));
+    fi.ulThick = 1;
+    fi.stPos = std::max(1, Round(m.stPos * fm.em / m.upem));
+    fi.stThick = 1;
+    // A raster face: neither vector nor TrueType, variable pitch.
+    fi.pitchFamily = (BYTE)(FF_SWISS | TMPF_FIXED_PITCH);
+}
+
 FontInstance* Realize(const LOGFONTW& lf, int devHeight) {
     std::u16string faceName = FaceOf(lf);
     bool dialog = IsDialogFace(faceName);
+    bool smallFonts = Lower(faceName) == "small fonts";
     auto* fi = new FontInstance;
     fi->weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
     fi->italic = lf.lfItalic;
@@ -217,6 +276,7 @@ FontInstance* Realize(const LOGFONTW& lf, int devHeight) {
     fi->stPos = std::max(1, Round(m.stPos * em / m.upem));
     fi->stThick = std::max(1, Round(m.stSize * em / m.upem));
     fi->angle = (lf.lfEscapement % 3600) / 10.0 * M_PI / 180.0;
+    if (smallFonts) ApplyRasterMetrics(*fi, SmallFontsMetrics(devHeight), lf.lfWidth, m);
     return fi;
 }
 

@@ -43,6 +43,8 @@ HPALETTE WINAPI CreatePalette(const LOGPALETTE* lp);
 HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE pal, BOOL forceBackground);
 UINT WINAPI RealizePalette(HDC hdc);
 UINT WINAPI GetPaletteEntries(HPALETTE pal, UINT start, UINT count, LPPALETTEENTRY entries);
+// The 256 colours GDI dithers to when stretching in HALFTONE mode.
+HPALETTE WINAPI CreateHalftonePalette(HDC hdc);
 COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color);
 
 // ---- attributes ------------------------------------------------------------------
@@ -147,6 +149,10 @@ BOOL WINAPI InvertRect(HDC hdc, const RECT* rc);
 BOOL WINAPI DrawFocusRect(HDC hdc, const RECT* rc);
 BOOL WINAPI DrawEdge(HDC hdc, LPRECT rc, UINT edge, UINT flags);
 BOOL WINAPI DrawFrameControl(HDC hdc, LPRECT rc, UINT type, UINT state);
+// Draws text, an icon, a bitmap or what a callback draws, normally or in a
+// state: DSS_DISABLED embossed, DSS_MONO in hbrFore, DSS_UNION dithered.
+BOOL WINAPI DrawStateW(HDC hdc, HBRUSH hbrFore, DRAWSTATEPROC proc, LPARAM lData, WPARAM wData, int x, int y,
+                       int cx, int cy, UINT flags);
 DWORD WINAPI GetSysColor(int index);
 HBRUSH WINAPI GetSysColorBrush(int index);
 
@@ -211,6 +217,13 @@ int WINAPI StartPage(HDC hdc);
 int WINAPI EndPage(HDC hdc);
 int WINAPI SetAbortProc(HDC hdc, ABORTPROC proc);
 
+// ---- resources ---------------------------------------------------------------------
+// GR_GDIOBJECTS: the GDI objects the process holds now (device contexts,
+// pens, brushes, fonts, bitmaps, regions, palettes; stock objects not
+// counted). Other kinds give 0 with ERROR_INVALID_PARAMETER; a handle other
+// than the current process's gives 0 with ERROR_INVALID_HANDLE.
+DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags);
+
 } // extern "C"
 
 #define CreateDC CreateDCW
@@ -222,6 +235,7 @@ int WINAPI SetAbortProc(HDC hdc, ABORTPROC proc);
 #define ExtTextOut ExtTextOutW
 #define DrawText DrawTextW
 #define DrawTextEx DrawTextExW
+#define DrawState DrawStateW
 #define GetTextExtentPoint32 GetTextExtentPoint32W
 #define GetTextExtentExPoint GetTextExtentExPointW
 #define GetTextMetrics GetTextMetricsW

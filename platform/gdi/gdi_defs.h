@@ -49,6 +49,10 @@
 #define SYSTEM_FIXED_FONT 16
 #define DEFAULT_GUI_FONT 17
 #define DC_BRUSH 18
+
+// GetGuiResources
+#define GR_GDIOBJECTS 0
+#define GR_USEROBJECTS 1
 #define DC_PEN 19
 
 // ---- pens --------------------------------------------------------------------
@@ -403,6 +407,21 @@
 #define BF_ADJUST 0x2000
 #define BF_FLAT 0x4000
 #define BF_MONO 0x8000
+
+// DrawState: the kind of image (DST_) and the state to draw it in (DSS_).
+#define DST_COMPLEX 0x0000
+#define DST_TEXT 0x0001
+#define DST_PREFIXTEXT 0x0002
+#define DST_ICON 0x0003
+#define DST_BITMAP 0x0004
+#define DSS_NORMAL 0x0000
+#define DSS_UNION 0x0010
+#define DSS_DISABLED 0x0020
+#define DSS_MONO 0x0080
+#define DSS_HIDEPREFIX 0x0200
+#define DSS_PREFIXONLY 0x0400
+#define DSS_RIGHT 0x8000
+typedef BOOL(CALLBACK* DRAWSTATEPROC)(HDC hdc, LPARAM lData, WPARAM wData, int cx, int cy);
 
 #define DFC_CAPTION 1
 #define DFC_MENU 2

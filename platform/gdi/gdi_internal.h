@@ -297,6 +297,8 @@ struct Shape {
     std::vector<Outline> outlines;
     bool lastPixel = false; // open outlines: draw the end pixel too
 };
+// The width in device pixels a pen draws with; 1 for cosmetic pens.
+double PenDeviceWidth(DC& dc, const Pen& pen);
 // Draws a shape with the DC's pen (outlines) and brush (fills).
 bool RenderShape(DC& dc, const Shape& shape, bool usePen, bool useBrush);
 // Fills device rectangles with a brush (through rop2 when useRop2, else copy).

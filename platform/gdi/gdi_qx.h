@@ -42,6 +42,12 @@ bool SaveBitmapToPng(HBITMAP bmp, const char* path);
 // monochrome bitmap.
 bool SaveBitmapToBmp(HBITMAP bmp, const char* path);
 
+// Solid fills and one-pixel horizontal and vertical lines on raster DCs are
+// written straight into the pixels (on by default). Turned off, every shape
+// goes through the general engine; benchmarks and tests compare the two.
+void SetDirectPixelDrawing(bool enabled);
+bool DirectPixelDrawing();
+
 } // namespace qx::gdi
 
 #pragma GCC visibility pop

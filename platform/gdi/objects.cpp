@@ -1,6 +1,7 @@
 // The object table, stock objects, pens, brushes, palettes, and the calls
 // that work on any object (SelectObject, DeleteObject, GetObject).
-#include "gdi/gdi_internal.h"
+#include "gdi/gdi_recorder.h"
+#include "win/threads.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -402,6 +403,24 @@ UINT WINAPI GetPaletteEntries(HPALETTE pal, UINT start, UINT count, LPPALETTEENT
     return n;
 }
 
+DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) {
+    if (hProcess != GetCurrentProcess()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (uiFlags != GR_GDIOBJECTS) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    QX_GDI_LOCK();
+    // Icons and cursors are USER objects on Windows; stock objects are
+    // everyone's.
+    DWORD n = 0;
+    for (const auto& [h, o] : Objects().objects)
+        n += !o->stock && o->kind() != Kind::Icon;
+    return n;
+}
+
 BOOL WINAPI DeleteObject(HGDIOBJ h) {
     QX_GDI_LOCK();
     auto o = Find(h);
@@ -461,14 +480,11 @@ int WINAPI GetObjectW(HGDIOBJ h, int size, LPVOID out) {
             return copy(buf.data(),
                         (int)(offsetof(EXTLOGPEN, elpStyleEntry) + sizeof(DWORD) * p.userStyle.size()));
         }
-        LOGPEN lp{p.style, {p.width, 0}, p.color};
+        LOGPEN lp = DescribePen(p);
         return copy(&lp, sizeof lp);
     }
     case Kind::Brush: {
-        auto& b = static_cast<Brush&>(*o);
-        LOGBRUSH lb{b.style, b.color, 0};
-        if (b.style == BS_HATCHED) lb.lbHatch = (ULONG_PTR)b.hatch;
-        if (b.style == BS_PATTERN) lb.lbHatch = (ULONG_PTR)b.patternBitmap;
+        LOGBRUSH lb = DescribeBrush(static_cast<Brush&>(*o));
         return copy(&lb, sizeof lb);
     }
     case Kind::Font:

@@ -5,7 +5,7 @@
 // Bresenham lines that leave out each segment's end pixel; fills and wide
 // pens go through Cairo with antialiasing off (a pixel is in when its centre
 // is). Printer DCs send the same shapes to Cairo as vector paths.
-#include "gdi/gdi_internal.h"
+#include "gdi/gdi_direct.h"
 
 namespace qx::gdi {
 
@@ -140,6 +140,12 @@ bool BrushPaint::At(int x, int y, uint32_t& out) const {
         return true;
     }
     }
+}
+
+double PenDeviceWidth(DC& dc, const Pen& pen) {
+    if (pen.width <= 1) return 1;
+    double w = pen.width * std::abs(ScaleX(dc.st));
+    return w < 1.5 ? 1 : w;
 }
 
 void SetCairoBrush(cairo_t* cr, DC& dc, const Brush& brush) {
@@ -325,12 +331,6 @@ void BresenhamLine(Mask& m, int x0, int y0, int x1, int y1, bool last, Styler& s
         }
     }
     st.Skip(n - 1 - i1);
-}
-
-double PenDeviceWidth(DC& dc, const Pen& pen) {
-    if (pen.width <= 1) return 1;
-    double w = pen.width * std::abs(ScaleX(dc.st));
-    return w < 1.5 ? 1 : w;
 }
 
 void ApplyPenToCairo(cairo_t* cr, const Pen& pen, double w) {
@@ -552,13 +552,14 @@ bool FillDeviceRegion(DC& dc, const Region& rgn, const Brush& brush, bool useRop
         cairo_restore(cr);
         return true;
     }
+    int rop = useRop2 ? dc.st.rop2 : R2_COPYPEN;
+    if (DirectFillRects(dc, rgn.Rects(), brush, rop)) return true;
     Canvas c;
     if (!BeginCanvas(dc, c)) return true;
     Region area = rgn;
     area.Offset(c.org.x, c.org.y);
     area = Region::Combine(area, CanvasClip(dc, c), RGN_AND);
     BrushPaint bp = MakeBrushPaint(dc, brush, &c);
-    int rop = useRop2 ? dc.st.rop2 : R2_COPYPEN;
     for (const RECT& r : area.Rects())
         for (int y = r.top; y < r.bottom; ++y) {
             uint32_t* row = &c.At(0, y);
@@ -591,6 +592,7 @@ bool PatDeviceRegion(DC& dc, const Region& rgn, const Brush* brush, DWORD rop) {
         cairo_restore(cr);
         return true;
     }
+    if (DirectPatRegion(dc, rgn, brush, rop)) return true;
     Canvas c;
     if (!BeginCanvas(dc, c)) return true;
     Region area = rgn;

@@ -115,6 +115,13 @@ Region Region::FromRects(const std::vector<RECT>& rects) {
 
 Region Region::Combine(const Region& a, const Region& b, int mode) {
     if (mode == RGN_COPY) return a;
+    // Two rectangles meet in a rectangle: no bands needed.
+    if (mode == RGN_AND && a.rects_.size() <= 1 && b.rects_.size() <= 1) {
+        if (a.rects_.empty() || b.rects_.empty()) return Region();
+        const RECT &x = a.rects_[0], &y = b.rects_[0];
+        return Region(RECT{std::max(x.left, y.left), std::max(x.top, y.top), std::min(x.right, y.right),
+                           std::min(x.bottom, y.bottom)});
+    }
     std::vector<Band> ba = a.Bands(), bb = b.Bands();
     std::vector<int> ys;
     for (auto& x : ba)

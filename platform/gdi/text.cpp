@@ -1,7 +1,7 @@
 // Text output and measurement. Glyphs are placed at whole-pixel advances
 // (the hinted advances of the realised font), so measuring and drawing
 // agree; glyphs themselves are drawn by Cairo with grayscale antialiasing.
-#include "gdi/gdi_internal.h"
+#include "gdi/gdi_recorder.h"
 
 namespace qx::gdi {
 
@@ -208,6 +208,9 @@ extern "C" {
 BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count,
                         const INT* dx) {
     if (!ValidText(text, count)) return FALSE;
+    RecordScope rec(DrawOp::Text, hdc, {POINT{x, y}});
+    rec.SetText(text, count);
+    if (rec.Call()) rec.Call()->flags = options;
     QX_GDI_LOCK();
     auto dcp = GetDC_(hdc);
     if (!dcp) return FALSE;

@@ -2,7 +2,8 @@
 // the focus rectangle, 3-D edges and frame controls in the classic look.
 //
 // The system colours are the Windows 2000 classic scheme; see kSysColors.
-#include "gdi/gdi_internal.h"
+#include "gdi/gdi_direct.h"
+#include "gdi/gdi_recorder.h"
 
 #include <functional>
 
@@ -416,7 +417,11 @@ int WINAPI FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return FillDeviceRegion(*dc, Region(ToDeviceRect(dc->st, *rc)), *b, false);
+    RecordScope rec(DrawOp::FillRect, hdc, {POINT{rc->left, rc->top}, POINT{rc->right, rc->bottom}});
+    if (rec.Call()) rec.Call()->brush = DescribeBrush(*b);
+    RECT d = ToDeviceRect(dc->st, *rc);
+    if (DirectFillRects(*dc, std::span<const RECT>(&d, EmptyRect(d) ? 0 : 1), *b, R2_COPYPEN)) return TRUE;
+    return FillDeviceRegion(*dc, Region(d), *b, false);
 }
 
 int WINAPI FrameRect(HDC hdc, const RECT* rc, HBRUSH brush) {
@@ -428,6 +433,8 @@ int WINAPI FrameRect(HDC hdc, const RECT* rc, HBRUSH brush) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    RecordScope rec(DrawOp::FrameRect, hdc, {POINT{rc->left, rc->top}, POINT{rc->right, rc->bottom}});
+    if (rec.Call()) rec.Call()->brush = DescribeBrush(*b);
     if (rc->right <= rc->left || rc->bottom <= rc->top) {
         if (dc->st.mapMode == MM_TEXT) return TRUE;
     }
@@ -441,6 +448,7 @@ BOOL WINAPI InvertRect(HDC hdc, const RECT* rc) {
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || !rc) return FALSE;
+    RecordScope rec(DrawOp::InvertRect, hdc, {POINT{rc->left, rc->top}, POINT{rc->right, rc->bottom}});
     return PatDeviceRegion(*dc, Region(ToDeviceRect(dc->st, *rc)), nullptr, DSTINVERT);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "grid/GridAxis.h"
 #include "grid/GridCell.h"
 #include "grid/TitleTip.h"
 #include "mfc/wnd.h"
@@ -358,8 +359,10 @@ protected:
     void SetupCell(CGridCellBase* cell, int nRow, int nCol);
     // The virtual-mode cell for (row, col), filled through the display request.
     CGridCellBase* VirtualCell(int nRow, int nCol) const;
-    void InvalidateLayout() { m_bLayoutValid = false; }
-    void UpdateLayout() const;
+    void InvalidateLayout() {
+        m_rowAxis.Invalidate();
+        m_colAxis.Invalidate();
+    }
     // Row at pixel offset y of the whole grid (rows 0..), or m_nRows.
     int RowAtOffset(long y) const;
     int ColAtOffset(long x) const;
@@ -387,9 +390,8 @@ protected:
     std::vector<Row> m_RowData;
     std::vector<int> m_arRowHeights;
     std::vector<int> m_arColWidths;
-    mutable std::vector<long> m_rowPos; // prefix sums of the row heights (size m_nRows + 1)
-    mutable std::vector<long> m_colPos;
-    mutable bool m_bLayoutValid = false;
+    mutable CGridAxis m_rowAxis; // where the rows and columns start
+    mutable CGridAxis m_colAxis;
 
     CGridDefaultCell m_cellDefault, m_cellFixedColDef, m_cellFixedRowDef, m_cellFixedRowColDef;
     CRuntimeClass* m_pRtcDefault;

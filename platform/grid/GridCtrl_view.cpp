@@ -2,43 +2,24 @@
 #include "grid/GridCtrl.h"
 
 #include <algorithm>
+#include <utility>
 
 // ---- layout -----------------------------------------------------------------------
 
-void CGridCtrl::UpdateLayout() const {
-    if (m_bLayoutValid) return;
-    m_rowPos.resize(m_nRows + 1);
-    m_rowPos[0] = 0;
-    for (int r = 0; r < m_nRows; ++r) m_rowPos[r + 1] = m_rowPos[r] + m_arRowHeights[r];
-    m_colPos.resize(m_nCols + 1);
-    m_colPos[0] = 0;
-    for (int c = 0; c < m_nCols; ++c) m_colPos[c + 1] = m_colPos[c] + m_arColWidths[c];
-    m_bLayoutValid = true;
-}
-
 long CGridCtrl::RowOffset(int nRow) const {
-    UpdateLayout();
-    return m_rowPos[std::clamp(nRow, 0, m_nRows)];
+    return m_rowAxis.Offset(m_arRowHeights, nRow);
 }
 
 long CGridCtrl::ColOffset(int nCol) const {
-    UpdateLayout();
-    return m_colPos[std::clamp(nCol, 0, m_nCols)];
+    return m_colAxis.Offset(m_arColWidths, nCol);
 }
 
 int CGridCtrl::RowAtOffset(long y) const {
-    UpdateLayout();
-    // The last row whose start is <= y and that has height.
-    auto it = std::upper_bound(m_rowPos.begin(), m_rowPos.end(), y);
-    int r = (int)(it - m_rowPos.begin()) - 1;
-    return std::clamp(r, 0, m_nRows);
+    return m_rowAxis.IndexAt(m_arRowHeights, y);
 }
 
 int CGridCtrl::ColAtOffset(long x) const {
-    UpdateLayout();
-    auto it = std::upper_bound(m_colPos.begin(), m_colPos.end(), x);
-    int c = (int)(it - m_colPos.begin()) - 1;
-    return std::clamp(c, 0, m_nCols);
+    return m_colAxis.IndexAt(m_arColWidths, x);
 }
 
 int CGridCtrl::GetRowHeight(int nRow) const {
@@ -47,8 +28,7 @@ int CGridCtrl::GetRowHeight(int nRow) const {
 
 BOOL CGridCtrl::SetRowHeight(int row, int height) {
     if (row < 0 || row >= m_nRows || height < 0) return FALSE;
-    m_arRowHeights[row] = height;
-    InvalidateLayout();
+    m_rowAxis.Changed(row, std::exchange(m_arRowHeights[row], height), height);
     if (GetSafeHwnd() && m_bAllowDraw) {
         ResetScrollBars();
         Invalidate();
@@ -62,8 +42,7 @@ int CGridCtrl::GetColumnWidth(int nCol) const {
 
 BOOL CGridCtrl::SetColumnWidth(int col, int width) {
     if (col < 0 || col >= m_nCols || width < 0) return FALSE;
-    m_arColWidths[col] = width;
-    InvalidateLayout();
+    m_colAxis.Changed(col, std::exchange(m_arColWidths[col], width), width);
     if (GetSafeHwnd() && m_bAllowDraw) {
         ResetScrollBars();
         Invalidate();
@@ -148,8 +127,8 @@ BOOL CGridCtrl::AutoSizeColumn(int nCol, UINT nAutoSizeStyle, BOOL bResetScroll)
         if (CGridCellBase* cell = GetCell(r, nCol)) width = std::max<int>(width, cell->GetCellExtent(m.dc).cx);
     }
     // The grid line takes the column's last pixel.
-    m_arColWidths[nCol] = width + ((m_nGridLines & GVL_VERT) ? 1 : 0);
-    InvalidateLayout();
+    width += (m_nGridLines & GVL_VERT) ? 1 : 0;
+    m_colAxis.Changed(nCol, std::exchange(m_arColWidths[nCol], width), width);
     if (bResetScroll && GetSafeHwnd()) {
         ResetScrollBars();
         Invalidate();
@@ -164,8 +143,8 @@ BOOL CGridCtrl::AutoSizeRow(int nRow, BOOL bResetScroll) {
     int height = 0;
     for (int c = 0; c < m_nCols; ++c)
         if (CGridCellBase* cell = GetCell(nRow, c)) height = std::max<int>(height, cell->GetCellExtent(m.dc).cy);
-    m_arRowHeights[nRow] = height + ((m_nGridLines & GVL_HORZ) ? 1 : 0);
-    InvalidateLayout();
+    height += (m_nGridLines & GVL_HORZ) ? 1 : 0;
+    m_rowAxis.Changed(nRow, std::exchange(m_arRowHeights[nRow], height), height);
     if (bResetScroll && GetSafeHwnd()) {
         ResetScrollBars();
         Invalidate();
@@ -342,7 +321,9 @@ void CGridCtrl::EnableScrollBars(int nBar, BOOL bEnable) {
 
 void CGridCtrl::ResetScrollBars() {
     if (!GetSafeHwnd()) return;
-    // Two passes: showing one bar may take room that the other needs.
+    // Two passes: showing one bar may take room that the other needs. The
+    // bars are drawn with the next paint of the frame, not at each call, so
+    // that a run of size changes does not draw them over and over.
     for (int pass = 0; pass < 2; ++pass) {
         CRect client;
         GetClientRect(&client);
@@ -355,6 +336,7 @@ void CGridCtrl::ResetScrollBars() {
         m_nHScrollMax = hAllowed ? (int)std::max<long>(0, scrollW - pageW) : 0;
         m_nVScrollPos = std::clamp(m_nVScrollPos, 0, m_nVScrollMax);
         m_nHScrollPos = std::clamp(m_nHScrollPos, 0, m_nHScrollMax);
+        const DWORD barsBefore = GetStyle() & (WS_VSCROLL | WS_HSCROLL);
         SCROLLINFO si{};
         si.cbSize = sizeof(si);
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -364,7 +346,7 @@ void CGridCtrl::ResetScrollBars() {
             si.nMax = (int)scrollH - 1;
             si.nPage = (UINT)pageH;
             si.nPos = m_nVScrollPos;
-            SetScrollInfo(SB_VERT, &si, TRUE);
+            SetScrollInfo(SB_VERT, &si, FALSE);
         } else {
             ShowScrollBar(SB_VERT, FALSE);
         }
@@ -374,11 +356,13 @@ void CGridCtrl::ResetScrollBars() {
             si.nMax = (int)scrollW - 1;
             si.nPage = (UINT)pageW;
             si.nPos = m_nHScrollPos;
-            SetScrollInfo(SB_HORZ, &si, TRUE);
+            SetScrollInfo(SB_HORZ, &si, FALSE);
         } else {
             ShowScrollBar(SB_HORZ, FALSE);
         }
+        if ((GetStyle() & (WS_VSCROLL | WS_HSCROLL)) == barsBefore) break;
     }
+    if (GetStyle() & (WS_VSCROLL | WS_HSCROLL)) RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 int CGridCtrl::GetScrollPos32(int nBar, BOOL bGetTrackPos) {

@@ -11,3 +11,15 @@
 #if __has_include("mfc/ctrl_tab.h")
 #include "mfc/ctrl_tab.h"
 #endif
+#if __has_include("mfc/ctrl_imagelist.h")
+#include "mfc/ctrl_imagelist.h"
+#endif
+#if __has_include("mfc/ctrl_tree.h")
+#include "mfc/ctrl_tree.h"
+#endif
+#if __has_include("mfc/ctrl_bars.h")
+#include "mfc/ctrl_bars.h"
+#endif
+#if __has_include("mfc/ctrl_tooltip.h")
+#include "mfc/ctrl_tooltip.h"
+#endif

@@ -79,3 +79,6 @@
 #if __has_include("mfc/view_scroll.h")
 #include "mfc/view_scroll.h"
 #endif
+#if __has_include("mfc/dll_modules.h")
+#include "mfc/dll_modules.h"
+#endif

@@ -1,6 +1,8 @@
 // CControlBar and CToolBar.
 #include "mfc/bars_control.h"
 
+#include "mfc/bars_dockbar.h"
+
 #include "mfc/module_state.h"
 #include "mfc/wnd_state.h"
 #include "ui/res_api.h"
@@ -18,6 +20,7 @@ CControlBar::CControlBar()
       m_cxRightBorder(0), m_cyTopBorder(2), m_cyBottomBorder(2), m_nCount(0) {}
 
 CControlBar::~CControlBar() {
+    if (m_pDockBar) m_pDockBar->Remove(this);
     if (m_pDockSite) {
         if (POSITION pos = m_pDockSite->m_listControlBars.Find(this))
             m_pDockSite->m_listControlBars.RemoveAt(pos);
@@ -86,14 +89,15 @@ CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     return size;
 }
 
-CSize CControlBar::CalcDynamicLayout(int, DWORD) {
-    return CalcFixedLayout(FALSE, IsHorz());
+CSize CControlBar::CalcDynamicLayout(int, DWORD nMode) {
+    return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZ) != 0);
 }
 
 LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
     auto* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     DWORD dwStyle = GetStyle();
-    if (!(dwStyle & WS_VISIBLE) || (m_dwStyle & CBRS_FLOATING)) return 0;
+    // A docked bar is placed by its side's dock bar.
+    if (!(dwStyle & WS_VISIBLE) || (m_dwStyle & CBRS_FLOATING) || m_pDockBar) return 0;
     DWORD align = m_dwStyle & CBRS_ALIGN_ANY;
     if (align == 0) return 0; // placed by its owner
     BOOL bHorz = (align & CBRS_ORIENT_HORZ) != 0;

@@ -6,6 +6,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "mfc/ctrl_bars.h"
 #include "mfc/frame_wnd.h"
 #include "ui/commctrl_views.h"
 
@@ -17,10 +18,11 @@
 #define TBBS_CHECKBOX 0x0002
 #define TBBS_GROUP 0x0004
 #define TBBS_CHECKGROUP (TBBS_GROUP | TBBS_CHECKBOX)
-#define TBBS_CHECKED 0x0100
-#define TBBS_INDETERMINATE 0x0400
+// The button's state sits in the high word, as GetButtonStyle returns it.
+#define TBBS_CHECKED MAKELONG(0, TBSTATE_CHECKED)
+#define TBBS_INDETERMINATE MAKELONG(0, TBSTATE_INDETERMINATE)
 #define TBBS_DISABLED 0x0800
-#define TBBS_PRESSED 0x0200
+#define TBBS_PRESSED MAKELONG(0, TBSTATE_PRESSED)
 
 // Status bar pane styles.
 #define SBPS_NORMAL 0x0000
@@ -29,9 +31,20 @@
 #define SBPS_DISABLED 0x04000000
 #define SBPS_STRETCH 0x08000000
 
+// CalcDynamicLayout's modes.
+#define LM_STRETCH 0x01 // as long as the side
+#define LM_HORZ 0x02    // horizontal
+#define LM_MRUWIDTH 0x04
+#define LM_HORZDOCK 0x08
+#define LM_VERTDOCK 0x10
+#define LM_LENGTHY 0x20
+#define LM_COMMIT 0x40
+
 #ifndef ID_SEPARATOR
 #define ID_SEPARATOR 0
 #endif
+
+class CDockBar;
 
 class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
@@ -52,6 +65,8 @@ public:
     // The size the bar needs: along its side (bStretch: the whole side) and
     // across it.
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    // The size a dock bar gives it (nMode: LM_*); by default the fixed
+    // layout, stretched along the side with LM_STRETCH.
     virtual CSize CalcDynamicLayout(int nLength, DWORD nMode);
     // Brings the items' state up to date through pTarget's handlers.
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
@@ -62,6 +77,9 @@ public:
     DWORD m_dwStyle;     // CBRS_*
     DWORD m_dwDockStyle; // where it may dock
     CFrameWnd* m_pDockSite;
+    // The side it is docked at (its GetDlgCtrlID() is AFX_IDW_DOCKBAR_*;
+    // AFX_IDW_DOCKBAR_FLOAT while floating), null until DockControlBar.
+    CDockBar* m_pDockBar = nullptr;
     BOOL m_bAutoDelete;
     int m_cxLeftBorder, m_cxRightBorder, m_cyTopBorder, m_cyBottomBorder;
     UINT m_nCount;
@@ -108,12 +126,21 @@ public:
     BOOL SetButtonText(int nIndex, LPCTSTR lpszText);
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    // Docked, a toolbar keeps the length of its buttons.
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+    // The toolbar control that is this bar's window.
+    CToolBarCtrl& GetToolBarCtrl() const;
 
     CSize m_sizeButton, m_sizeImage;
 
 protected:
     TBBUTTON GetButton(int nIndex) const;
+
+private:
+    // Wraps this bar's window without owning it (not in the handle map).
+    mutable CToolBarCtrl m_ctrlView;
 };
 
 class CStatusBar : public CControlBar {
@@ -145,6 +172,9 @@ public:
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
+    // The status bar control that is this bar's window.
+    CStatusBarCtrl& GetStatusBarCtrl() const;
+
 protected:
     struct Pane {
         UINT nID;
@@ -159,6 +189,9 @@ protected:
     afx_msg LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+private:
+    mutable CStatusBarCtrl m_ctrlView;
 };
 
 class CDialogBar : public CControlBar {

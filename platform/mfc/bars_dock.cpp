@@ -1,6 +1,7 @@
 // Docking and floating bars: the frame's side for each bar, mini frames
 // for floating ones, showing and hiding bars.
 #include "mfc/bars_control.h"
+#include "mfc/bars_dockbar.h"
 
 IMPLEMENT_DYNCREATE(CMiniFrameWnd, CFrameWnd)
 
@@ -62,7 +63,7 @@ DWORD AlignOfDockBar(UINT nDockBarID) {
 }
 } // namespace
 
-void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT) {
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect) {
     if (!pBar || !pBar->m_hWnd) return;
     DWORD allowed = pBar->m_dwDockStyle & m_dwDockStyle;
     DWORD align = AlignOfDockBar(nDockBarID);
@@ -76,6 +77,11 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT) {
             }
     }
     if (align == 0 || !(allowed & align)) return;
+    CDockBar* pDockBar = CDockBar::Of(this, align == CBRS_ALIGN_TOP      ? AFX_IDW_DOCKBAR_TOP
+                                            : align == CBRS_ALIGN_BOTTOM ? AFX_IDW_DOCKBAR_BOTTOM
+                                            : align == CBRS_ALIGN_LEFT   ? AFX_IDW_DOCKBAR_LEFT
+                                                                         : AFX_IDW_DOCKBAR_RIGHT);
+    if (!pDockBar) return;
     CWnd* pOldParent = pBar->GetParent();
     if (pOldParent != this) {
         // Back from a mini frame.
@@ -89,6 +95,8 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT) {
     pBar->m_dwStyle =
         (pBar->m_dwStyle & ~(DWORD)(CBRS_ALIGN_ANY | CBRS_BORDER_ANY | CBRS_FLOATING)) | align | borders;
     pBar->m_pDockSite = this;
+    if (pBar->m_pDockBar && pBar->m_pDockBar != pDockBar) pBar->m_pDockBar->Remove(pBar);
+    pDockBar->Dock(pBar, lpRect);
     if (!m_listControlBars.Find(pBar)) m_listControlBars.AddTail(pBar);
     RecalcLayout();
 }
@@ -99,6 +107,8 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) 
     auto* pMini = dynamic_cast<CMiniFrameWnd*>(pParent);
     DWORD align = dwStyle & CBRS_ALIGN_ANY;
     if (!align) align = CBRS_ALIGN_TOP;
+    if (pBar->m_pDockBar) pBar->m_pDockBar->Remove(pBar);
+    if (CDockBar* pFloat = CDockBar::Of(this, AFX_IDW_DOCKBAR_FLOAT)) pFloat->Dock(pBar, nullptr);
     pBar->m_dwStyle = (pBar->m_dwStyle & ~(DWORD)(CBRS_ALIGN_ANY | CBRS_BORDER_ANY)) | align | CBRS_FLOATING;
     CSize size = pBar->CalcFixedLayout(FALSE, (align & CBRS_ORIENT_HORZ) != 0);
     CRect rc(point, size);

@@ -83,14 +83,11 @@ void CCommandLineInfo::ParseLast(BOOL bLast) {
 }
 
 namespace {
-// "/p" is a flag, "/tmp/a.qtf" (an absolute path here) is not: a flag is
-// letters only and names nothing in the file system.
+// An argument that starts with '/' is a switch of the program ("/p",
+// "/WT:213", "/RC") unless it is a Linux path: one holding a second '/'
+// ("/home/u/x.qtf") or naming something that exists ("/tmp").
 bool IsSlashFlag(const CString& arg) {
-    if (arg.GetLength() < 2) return false;
-    for (int i = 1; i < arg.GetLength(); ++i) {
-        WCHAR c = arg[i];
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return false;
-    }
+    if (arg.GetLength() < 2 || arg.Find(u'/', 1) >= 0) return false;
     return ::GetFileAttributesW(arg) == INVALID_FILE_ATTRIBUTES;
 }
 } // namespace

@@ -12,7 +12,8 @@ public:
     ~CCommandLineInfo() override;
 
     // One argument: bFlag when it started with '-' or '/' (then without that
-    // character); bLast for the last one.
+    // character); bLast for the last one. Flags this class does not know are
+    // ignored: a program takes its own switches in its override.
     virtual void ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL bLast);
 
     BOOL m_bShowSplash;

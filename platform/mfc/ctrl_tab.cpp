@@ -11,6 +11,15 @@ BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
     return CWnd::Create(WC_TABCONTROL, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
+CImageList* CTabCtrl::GetImageList() const {
+    return CImageList::FromHandle((HIMAGELIST)::SendMessageW(m_hWnd, TCM_GETIMAGELIST, 0, 0));
+}
+
+CImageList* CTabCtrl::SetImageList(CImageList* pImageList) {
+    HIMAGELIST h = pImageList ? pImageList->m_hImageList : nullptr;
+    return CImageList::FromHandle((HIMAGELIST)::SendMessageW(m_hWnd, TCM_SETIMAGELIST, 0, (LPARAM)h));
+}
+
 int CTabCtrl::GetItemCount() const {
     return (int)::SendMessageW(m_hWnd, TCM_GETITEMCOUNT, 0, 0);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "mfc/ctrl_imagelist.h"
 #include "mfc/wnd.h"
 
 class CTabCtrl : public CWnd {
@@ -14,6 +15,9 @@ public:
 
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
+    // The tabs' images (TCIF_IMAGE indexes); returns the previous list.
+    CImageList* GetImageList() const;
+    CImageList* SetImageList(CImageList* pImageList);
     int GetItemCount() const;
     BOOL GetItem(int nItem, TCITEM* pTabCtrlItem) const;
     BOOL SetItem(int nItem, TCITEM* pTabCtrlItem);

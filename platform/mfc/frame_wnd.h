@@ -100,6 +100,11 @@ public:
     void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
     CControlBar* GetControlBar(UINT nID);
+    // The frame's bars' places (side, row, position, floating point) and
+    // visibility, in the application's profile under "<name>-Summary" and
+    // "<name>-Bar<n>"; LoadBarState puts each bar back where it was.
+    void SaveBarState(LPCTSTR lpszProfileName) const;
+    void LoadBarState(LPCTSTR lpszProfileName);
     DWORD m_dwDockStyle;
 
     void BeginModalState();

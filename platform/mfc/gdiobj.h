@@ -152,6 +152,7 @@ public:
     static CPalette* PASCAL FromHandle(HPALETTE hPalette);
     CPalette();
     BOOL CreatePalette(LPLOGPALETTE lpLogPalette);
+    BOOL CreateHalftonePalette(CDC* pDC);
     operator HPALETTE() const { return (HPALETTE)GetSafeHandle(); }
     int GetEntryCount();
     UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const;
@@ -296,6 +297,26 @@ public:
     void DrawFocusRect(LPCRECT lpRect);
     BOOL DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags);
     BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState);
+    // Drag feedback: inverts the frame of lpRect (size thick) with the brush,
+    // first inverting the frame drawn last (lpRectLast) back. Null brushes
+    // are the halftone brush.
+    void DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush = nullptr,
+                      CBrush* pBrushLast = nullptr);
+    // A brush of every other pixel (the module keeps it).
+    static CBrush* PASCAL GetHalftoneBrush();
+    // ::DrawState with the image kind of each overload; nFlags holds the DSS_ state.
+    BOOL DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH hBrush = nullptr);
+    BOOL DrawState(CPoint pt, CSize size, CBitmap* pBitmap, UINT nFlags, CBrush* pBrush = nullptr);
+    BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, HBRUSH hBrush = nullptr);
+    BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, CBrush* pBrush = nullptr);
+    BOOL DrawState(CPoint pt, CSize size, LPCTSTR lpszText, UINT nFlags, BOOL bPrefixText = TRUE,
+                   int nTextLen = 0, HBRUSH hBrush = nullptr);
+    BOOL DrawState(CPoint pt, CSize size, LPCTSTR lpszText, UINT nFlags, BOOL bPrefixText = TRUE,
+                   int nTextLen = 0, CBrush* pBrush = nullptr);
+    BOOL DrawState(CPoint pt, CSize size, DRAWSTATEPROC lpDrawProc, LPARAM lData, UINT nFlags,
+                   HBRUSH hBrush = nullptr);
+    BOOL DrawState(CPoint pt, CSize size, DRAWSTATEPROC lpDrawProc, LPARAM lData, UINT nFlags,
+                   CBrush* pBrush = nullptr);
     BOOL Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     BOOL Chord(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
     BOOL Ellipse(int x1, int y1, int x2, int y2);

@@ -1,7 +1,9 @@
 #include "mfc/module_state.h"
 
+#include "mfc/dll_modules.h"
 #include "win/resources.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,8 +33,14 @@ thread_local AFX_MODULE_STATE* t_current = nullptr;
 std::vector<HMODULE> SearchOrder() {
     AFX_MODULE_STATE* state = AfxGetModuleState();
     std::vector<HMODULE> order{state->m_hCurrentResourceHandle, state->m_hCurrentInstanceHandle};
+    auto add = [&order](HMODULE m) {
+        if (std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
+    };
+    // Extension libraries linked into this state come before the rest.
+    for (HMODULE m : qx::LinkedLibraries(state->m_hCurrentInstanceHandle))
+        add(m);
     for (HMODULE m : qx::ResourceModules())
-        if (m != order[0] && m != order[1]) order.push_back(m);
+        add(m);
     return order;
 }
 

@@ -2,6 +2,7 @@
 // procedure and the dispatch of messages, commands and notifications.
 #include "mfc/wnd.h"
 
+#include "mfc/ctrl_imagelist.h"
 #include "mfc/exceptions.h"
 #include "mfc/module_state.h"
 #include "mfc/gdiobj.h"
@@ -75,6 +76,7 @@ void DeleteTempMaps() {
     CWnd::DeleteTempMap();
     DeleteGdiTempMaps();
     CMenu::DeleteTempMap();
+    CImageList::DeleteTempMap();
 }
 
 void HookNewWindow(CWnd* pWnd, HWND hwnd) {

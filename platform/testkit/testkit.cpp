@@ -67,26 +67,25 @@ POINT CenterOf(HWND h) {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-bool ClickScreen(POINT pt, qx::ui::MouseButton b, int times) {
+bool ClickScreen(POINT pt, qx::ui::MouseButton b, int times, UINT modifiers) {
     using namespace qx::ui;
-    if (!InjectMouse(pt, MouseButton::None, MouseAction::Move)) return false;
-    for (int i = 0; i < times; ++i) {
-        InjectMouse(pt, b, MouseAction::Down);
-        InjectMouse(pt, b, MouseAction::Up);
+    HoldModifiers(modifiers, true);
+    DWORD flags = MouseKeyFlags(modifiers);
+    bool ok = InjectMouse(pt, MouseButton::None, MouseAction::Move, flags);
+    for (int i = 0; ok && i < times; ++i) {
+        InjectMouse(pt, b, MouseAction::Down, flags);
+        InjectMouse(pt, b, MouseAction::Up, flags);
     }
+    HoldModifiers(modifiers, false);
     PumpOutsideAnswers();
-    return true;
+    return ok;
 }
 
-bool ClickClient(HWND h, int x, int y, qx::ui::MouseButton b, int times) {
+bool ClickClient(HWND h, int x, int y, qx::ui::MouseButton b, int times, UINT modifiers) {
     if (!IsWindow(h)) return false;
     POINT p{x, y};
     ClientToScreen(h, &p);
-    return ClickScreen(p, b, times);
-}
-
-bool Key(UINT vk, bool down, WCHAR ch = 0) {
-    return qx::ui::InjectKey(vk, down, ch);
+    return ClickScreen(p, b, times, modifiers);
 }
 
 // The outermost template dialog among a window and its ancestors, for
@@ -113,6 +112,24 @@ void HandleOne(MSG& m) {
 
 void PumpOutsideAnswers() {
     if (!InAnswer()) Pump();
+}
+
+bool Key(UINT vk, bool down, WCHAR ch) {
+    return qx::ui::InjectKey(vk, down, ch);
+}
+
+void HoldModifiers(UINT modifiers, bool down) {
+    // Pressed Ctrl, Shift, Alt; released the other way round.
+    const UINT order[] = {kCtrl, kShift, kAlt};
+    const UINT keys[] = {VK_CONTROL, VK_SHIFT, VK_MENU};
+    for (int i = 0; i < 3; ++i) {
+        int k = down ? i : 2 - i;
+        if (modifiers & order[k]) Key(keys[k], down);
+    }
+}
+
+DWORD MouseKeyFlags(UINT modifiers) {
+    return ((modifiers & kShift) ? MK_SHIFT : 0) | ((modifiers & kCtrl) ? MK_CONTROL : 0);
 }
 
 std::vector<HWND> FindAll(const Query& q, HWND root) {
@@ -172,30 +189,26 @@ HWND ActiveModal() {
     return loops.empty() ? nullptr : loops.back().hwnd;
 }
 
-bool Click(HWND hwnd) {
+bool Click(HWND hwnd, UINT modifiers) {
     if (!IsWindow(hwnd)) return false;
-    return ClickScreen(CenterOf(hwnd), qx::ui::MouseButton::Left, 1);
+    return ClickScreen(CenterOf(hwnd), qx::ui::MouseButton::Left, 1, modifiers);
 }
 
-bool ClickAt(HWND hwnd, int x, int y) {
-    return ClickClient(hwnd, x, y, qx::ui::MouseButton::Left, 1);
+bool ClickAt(HWND hwnd, int x, int y, UINT modifiers) {
+    return ClickClient(hwnd, x, y, qx::ui::MouseButton::Left, 1, modifiers);
 }
-bool RightClickAt(HWND hwnd, int x, int y) {
-    return ClickClient(hwnd, x, y, qx::ui::MouseButton::Right, 1);
+bool RightClickAt(HWND hwnd, int x, int y, UINT modifiers) {
+    return ClickClient(hwnd, x, y, qx::ui::MouseButton::Right, 1, modifiers);
 }
-bool DoubleClickAt(HWND hwnd, int x, int y) {
-    return ClickClient(hwnd, x, y, qx::ui::MouseButton::Left, 2);
+bool DoubleClickAt(HWND hwnd, int x, int y, UINT modifiers) {
+    return ClickClient(hwnd, x, y, qx::ui::MouseButton::Left, 2, modifiers);
 }
 
 bool PressKey(UINT vk, UINT modifiers) {
-    if (modifiers & kCtrl) Key(VK_CONTROL, true);
-    if (modifiers & kShift) Key(VK_SHIFT, true);
-    if (modifiers & kAlt) Key(VK_MENU, true);
+    HoldModifiers(modifiers, true);
     bool ok = Key(vk, true);
     Key(vk, false);
-    if (modifiers & kAlt) Key(VK_MENU, false);
-    if (modifiers & kShift) Key(VK_SHIFT, false);
-    if (modifiers & kCtrl) Key(VK_CONTROL, false);
+    HoldModifiers(modifiers, false);
     PumpOutsideAnswers();
     return ok;
 }

@@ -67,12 +67,23 @@ HWND ActiveModal();
 // Modifier keys held for PressKey.
 constexpr UINT kShift = 1, kCtrl = 2, kAlt = 4;
 
-// Mouse clicks at the centre of a window or at a point of its client area.
-// False when no window would take the click there.
-bool Click(HWND hwnd);
-bool ClickAt(HWND hwnd, int x, int y);
-bool RightClickAt(HWND hwnd, int x, int y);
-bool DoubleClickAt(HWND hwnd, int x, int y);
+// Mouse clicks at the centre of a window or at a point of its client area,
+// with modifier keys (kShift, kCtrl, kAlt) held. False when no window would
+// take the click there.
+bool Click(HWND hwnd, UINT modifiers = 0);
+bool ClickAt(HWND hwnd, int x, int y, UINT modifiers = 0);
+bool RightClickAt(HWND hwnd, int x, int y, UINT modifiers = 0);
+bool DoubleClickAt(HWND hwnd, int x, int y, UINT modifiers = 0);
+// A drag with the left button: pressed at `from`, moved in steps to `to`,
+// released there (splitter bars, zoom boxes, sizing borders and grips).
+// Points are in hwnd's client coordinates and may lie outside its client
+// area (on its frame: negative or beyond the client size). False when no
+// window takes the press.
+bool Drag(HWND hwnd, POINT from, POINT to, UINT modifiers = 0);
+// Sizes a window as a user would: drags its sizing border on the WMSZ_
+// edge (the middle of a side, or a corner) by (dx, dy). False when the
+// window has no sizing border there.
+bool DragBorder(HWND window, int edge, int dx, int dy);
 // A key press and release with modifiers, to the focus window.
 bool PressKey(UINT vk, UINT modifiers = 0);
 // Types text: letters, digits, space, Enter ('\n') and Tab as keys, other
@@ -148,3 +159,6 @@ bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs = 5000);
 } // namespace qx::testkit
 
 #pragma GCC visibility pop
+
+// Moves on trees and check lists.
+#include "testkit/testkit_controls.h"

@@ -199,6 +199,14 @@ LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (p.x >= c.right - kGrip && p.y >= c.bottom - kGrip) return HTBOTTOMRIGHT;
         }
         return HTCLIENT;
+    case WM_NCLBUTTONDOWN:
+        // Dragging the grip sizes the parent window from its corner.
+        if (wp == HTBOTTOMRIGHT) {
+            if (HWND parent = GetParent(h))
+                SendMessageW(parent, WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, lp);
+            return 0;
+        }
+        return DefWindowProcW(h, msg, wp, lp);
     case WM_SETTEXT:
         sb->parts[0].text = cc::Str((LPCWSTR)lp);
         InvalidateRect(h, nullptr, TRUE);

@@ -66,6 +66,11 @@ void Layout(HWND h, Toolbar& tb) {
         int w = (b.style & TBSTYLE_SEP) ? (b.width > 0 ? b.width : kDefaultSeparator) : tb.button.cx;
         b.rect = RECT{x, top, x + w, top + tb.button.cy};
         x += w;
+        // TBSTATE_WRAP: the next button starts a new line.
+        if (b.state & TBSTATE_WRAP) {
+            x = 0;
+            top += tb.button.cy;
+        }
     }
     if (tb.tip) {
         for (auto& b : tb.buttons) {
@@ -335,6 +340,10 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         EndPaint(h, &ps);
         return 0;
     }
+    case WM_NOTIFYFORMAT:
+        // The owner answers the tooltip's question, as it answers the text.
+        if (lp == NF_QUERY) return SendMessageW(Target(h, *tb), WM_NOTIFYFORMAT, (WPARAM)h, NF_QUERY);
+        return NFR_UNICODE;
     case WM_NOTIFY: {
         // The tooltip asks its tool's window (us) for text; the owner answers.
         auto* hdr = (NMHDR*)lp;

@@ -64,28 +64,50 @@ std::u16string LoadRes(HINSTANCE hinst, UINT id) {
     return std::u16string(buf, (size_t)(n > 0 ? n : 0));
 }
 
-std::u16string TextOf(HWND h, Tool& tool) {
-    if (tool.resId) return LoadRes(tool.hinst, tool.resId);
-    if (!tool.callback) return tool.text;
-    NMTTDISPINFOW di{};
+// Text from an ANSI string (Windows-1252).
+std::u16string FromAnsi(const char* text) {
+    int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (n <= 1) return {};
+    std::u16string out((size_t)n, u'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
+    out.resize((size_t)n - 1);
+    return out;
+}
+
+std::u16string FromWide(const WCHAR* text) {
+    return text;
+}
+
+// Asks the tool's window for its text with TTN_NEEDTEXTA (DispInfo
+// NMTTDISPINFOA, for a window that told WM_NOTIFYFORMAT it takes ANSI
+// notifications) or TTN_NEEDTEXTW.
+template <class DispInfo, class Char>
+std::u16string Ask(HWND h, Tool& tool, UINT code, std::u16string (*convert)(const Char*), UINT& flags) {
+    DispInfo di{};
     di.hinst = tool.hinst;
     di.uFlags = tool.flags;
     di.lParam = tool.lParam;
     di.hdr.hwndFrom = h;
     di.hdr.idFrom = tool.id;
-    di.hdr.code = TTN_GETDISPINFOW;
-    HWND to = tool.hwnd;
-    if (to) SendMessageW(to, WM_NOTIFY, tool.id, (LPARAM)&di);
-    std::u16string text;
-    if (di.lpszText && IS_INTRESOURCE(di.lpszText)) {
-        if (di.lpszText) text = LoadRes(di.hinst, (UINT)(UINT_PTR)di.lpszText);
-    } else if (di.lpszText && di.lpszText != LPSTR_TEXTCALLBACKW) {
-        text = di.lpszText;
-    } else {
-        di.szText[79] = 0;
-        text = di.szText;
-    }
-    if (di.uFlags & TTF_DI_SETITEM) {
+    di.hdr.code = code;
+    SendMessageW(tool.hwnd, WM_NOTIFY, tool.id, (LPARAM)&di);
+    flags = di.uFlags;
+    const void* text = di.lpszText;
+    if (text && IS_INTRESOURCE(text)) return LoadRes(di.hinst, (UINT)(UINT_PTR)text);
+    if (text && text != (const void*)LPSTR_TEXTCALLBACKW) return convert(di.lpszText);
+    di.szText[79] = 0;
+    return convert(di.szText);
+}
+
+std::u16string TextOf(HWND h, Tool& tool) {
+    if (tool.resId) return LoadRes(tool.hinst, tool.resId);
+    if (!tool.callback || !tool.hwnd) return tool.text;
+    // The tool's window says which form of the notification it takes.
+    bool ansi = SendMessageW(tool.hwnd, WM_NOTIFYFORMAT, (WPARAM)h, NF_QUERY) == NFR_ANSI;
+    UINT flags = 0;
+    std::u16string text = ansi ? Ask<NMTTDISPINFOA>(h, tool, TTN_GETDISPINFOA, FromAnsi, flags)
+                               : Ask<NMTTDISPINFOW>(h, tool, TTN_GETDISPINFOW, FromWide, flags);
+    if (flags & TTF_DI_SETITEM) {
         tool.callback = false;
         tool.text = text;
     }

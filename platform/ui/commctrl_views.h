@@ -306,6 +306,8 @@ HWND WINAPI CreateStatusWindowW(LONG style, LPCWSTR text, HWND parent, UINT id);
 #define TTM_ENUMTOOLS TTM_ENUMTOOLSW
 #define TTM_GETCURRENTTOOL TTM_GETCURRENTTOOLW
 
+#define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_NEEDTEXTA TTN_GETDISPINFOA
 #define TTN_GETDISPINFOW (TTN_FIRST - 10)
 #define TTN_NEEDTEXTW TTN_GETDISPINFOW
 #define TTN_GETDISPINFO TTN_GETDISPINFOW
@@ -339,6 +341,17 @@ typedef struct tagNMTTDISPINFOW {
 typedef NMTTDISPINFOW NMTTDISPINFO;
 typedef NMTTDISPINFOW TOOLTIPTEXT;
 typedef LPNMTTDISPINFOW LPNMTTDISPINFO;
+
+// The ANSI form, sent to a tool window that answers WM_NOTIFYFORMAT with
+// NFR_ANSI; its texts are in the ANSI code page.
+typedef struct tagNMTTDISPINFOA {
+    NMHDR hdr;
+    LPSTR lpszText;
+    char szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+} NMTTDISPINFOA, *LPNMTTDISPINFOA, TOOLTIPTEXTA, *LPTOOLTIPTEXTA;
 
 typedef struct _TT_HITTESTINFOW {
     HWND hwnd;

@@ -154,6 +154,11 @@ LRESULT SysCommand(HWND hwnd, WPARAM wp, LPARAM lp) {
     case SC_CLOSE:
         SendMessageW(hwnd, WM_CLOSE, 0, 0);
         break;
+    case SC_SIZE:
+        // The low bits name the edge (WMSZ_); lParam is where the mouse
+        // took it.
+        TrackSizing(hwnd, (int)(wp & 0xF), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        break;
     case SC_MINIMIZE:
         ShowWindow(hwnd, SW_MINIMIZE);
         break;
@@ -205,6 +210,17 @@ LRESULT NcButtonDown(HWND hwnd, UINT msg, WPARAM hit, LPARAM lp) {
         break;
     case HTSYSMENU:
         if (dbl) SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, lp);
+        break;
+    case HTLEFT:
+    case HTRIGHT:
+    case HTTOP:
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+    case HTBOTTOM:
+    case HTBOTTOMLEFT:
+    case HTBOTTOMRIGHT:
+        // The hit-test codes run in the order of the WMSZ_ edges.
+        if (!dbl) SendMessageW(hwnd, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + WMSZ_LEFT), lp);
         break;
     case HTMENU: {
         const MenuBarHooks* hooks;
@@ -408,6 +424,10 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
             SendMessageW(RootWindow(hWnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;
+    case WM_IME_CHAR:
+        // A character the input method composed (or text input without a
+        // key) becomes an ordinary one; wParam is its UTF-16 unit.
+        return SendMessageW(hWnd, WM_CHAR, wParam, lParam);
     case WM_SYSCHAR:
         altAlone = false;
         if (lParam & (1 << 29)) SendMessageW(RootWindow(hWnd), WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)wParam);
@@ -427,7 +447,7 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
     case WM_QUERYOPEN:
         return TRUE;
     case WM_NOTIFYFORMAT:
-        return 2; // NFR_UNICODE
+        return NFR_UNICODE;
     default:
         break;
     }

@@ -418,6 +418,14 @@ void ApplyKeyState(Queue& q, const MSG& m) {
     }
 }
 
+namespace {
+// The queue of the thread that took the last button press (UserMutex).
+std::weak_ptr<Queue>& PressQueue() {
+    static std::weak_ptr<Queue> queue;
+    return queue;
+}
+} // namespace
+
 bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD keyFlags, int wheelDelta,
                  DWORD time) {
     QueuedInput in;
@@ -433,6 +441,7 @@ bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD key
         UserLock l(UserMutex());
         auto& g = G();
         g.cursorPos = screen;
+        const bool buttonHeld = (MkFromAsync(g.asyncKeys) & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0;
         if (BYTE vk = ButtonVk(button)) {
             if (action == MouseAction::Down) Press(g.asyncKeys, vk, true);
             if (action == MouseAction::Up) Press(g.asyncKeys, vk, false);
@@ -448,6 +457,17 @@ bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD key
                 break;
             }
         }
+        if (!target && buttonHeld) {
+            // Off every window with a button held: the thread that took the
+            // press decides when it reads the event (its tracking loop may
+            // have the capture by then; if not, the event is dropped there).
+            if (auto held = PressQueue().lock()) {
+                q = std::move(held);
+                l.unlock();
+                Enqueue(q, in, action == MouseAction::Move ? QS_MOUSEMOVE : QS_MOUSEBUTTON);
+                return true;
+            }
+        }
         if (!target || !target->queue) return false;
         // Children of another thread get their own input.
         for (bool descended = true; descended;) {
@@ -461,6 +481,7 @@ bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD key
                 }
         }
         q = target->queue;
+        if (action == MouseAction::Down) PressQueue() = q;
     }
     Enqueue(q, in, action == MouseAction::Move ? QS_MOUSEMOVE : QS_MOUSEBUTTON);
     return true;

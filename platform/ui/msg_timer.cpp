@@ -13,10 +13,11 @@ namespace {
 std::atomic<uint64_t> timerSeq{1};
 std::atomic<UINT_PTR> nextThreadTimerId{0x7FF0};
 
+// Periods below USER_TIMER_MINIMUM are raised to it. Longer ones than
+// USER_TIMER_MAXIMUM (24.8 days; Windows clamps them) are kept whole: due
+// times are 64-bit milliseconds, so a 30-day timer comes due after 30 days.
 UINT ClampPeriod(UINT ms) {
-    if (ms < USER_TIMER_MINIMUM) return USER_TIMER_MINIMUM;
-    if (ms > USER_TIMER_MAXIMUM) return USER_TIMER_MAXIMUM;
-    return ms;
+    return ms < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : ms;
 }
 
 } // namespace

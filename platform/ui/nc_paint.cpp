@@ -219,16 +219,8 @@ void TrackCaptionButton(HWND hwnd, int hit) {
     RepaintFrame(hwnd);
     POINT last{};
     GetCursorPos(&last);
-    while (GetCapture() == hwnd && IsWindow(hwnd)) {
-        MSG m;
-        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-            continue;
-        }
-        if (m.message == WM_QUIT) {
-            PostQuitMessage((int)m.wParam);
-            break;
-        }
+    MSG m;
+    while (NextTrackingMessage(hwnd, m)) {
         bool nc = m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK;
         if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) || nc) {
             last = m.pt;

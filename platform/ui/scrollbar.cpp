@@ -167,16 +167,8 @@ void TrackStandardScrollBar(HWND hwnd, bool vertical, POINT screen) {
         SetTimer(hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
     }
     POINT last = screen;
-    while (GetCapture() == hwnd && IsWindow(hwnd)) {
-        MSG m;
-        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-            continue;
-        }
-        if (m.message == WM_QUIT) {
-            PostQuitMessage((int)m.wParam);
-            break;
-        }
+    MSG m;
+    while (NextTrackingMessage(hwnd, m)) {
         if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
         if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
             last = m.pt;

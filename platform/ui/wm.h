@@ -52,6 +52,10 @@ struct MenuBarHooks {
 };
 void SetMenuBarHooks(const MenuBarHooks* hooks);
 
+// Moves the window manager's clock (timers, message times) forward as if
+// ms milliseconds had passed, so that a test sees a long timer come due.
+void AdvanceClock(uint64_t ms);
+
 // Loads cursors that are not standard (LoadCursorW with a module); the
 // resources part sets it. Without it such loads fail.
 using CursorLoader = HCURSOR (*)(HINSTANCE module, LPCWSTR name);

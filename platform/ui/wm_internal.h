@@ -206,8 +206,8 @@ struct Queue : public qx::Waitable {
     int paintCount = 0;
     DWORD changed = 0; // QS_* bits added since the last look
     bool waiting = false;
-    uint64_t lastLook = 0;  // when the thread last retrieved or waited: hang detection
-    uint64_t timerLook = 0; // when the queue was last read: timers due after it are new input
+    uint64_t lastLook = 0;   // when the thread last retrieved or waited: hang detection
+    uint64_t timerLook = 0;  // when the queue was last read: timers due after it are new input
     uint64_t generation = 0; // bumped by every change a waiter must see
 
     // QS_* bits of what is in the queue now (timers due at now).
@@ -399,6 +399,18 @@ ScrollPart PressedScrollPart(HWND hwnd, bool vertical);
 void TrackStandardScrollBar(HWND hwnd, bool vertical, POINT screen);
 // Runs the tracking loop for a caption button (close, minimise, maximise).
 void TrackCaptionButton(HWND hwnd, int hit);
+// The next message of a modal tracking loop run while hwnd holds the
+// capture (wm_sizing.cpp), waiting for one; false when the capture or the
+// window is gone or WM_QUIT came (posted again for the loop outside).
+bool NextTrackingMessage(HWND hwnd, MSG& m);
+
+// ---- sizing with the mouse (wm_sizing.cpp) ---------------------------------------------
+// The rectangle a sizing drag by (dx, dy) on a WMSZ_ edge gives, the size
+// held within the minimum and maximum tracking sizes.
+RECT SizingRect(const RECT& start, int edge, int dx, int dy, const MINMAXINFO& mmi);
+// Runs the SC_SIZE loop on a WMSZ_ edge; anchor is where the button went
+// down (screen coordinates).
+void TrackSizing(HWND hwnd, int edge, POINT anchor);
 
 // ---- focus and activation ------------------------------------------------------------
 // Activates a top-level window of this thread (WM_NCACTIVATE, WM_ACTIVATE).

@@ -3,6 +3,7 @@
 #include "ui/wm_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <unistd.h>
 
@@ -13,9 +14,21 @@ std::mutex& UserMutex() {
     return *m;
 }
 
+namespace {
+std::atomic<uint64_t> clockAdvance{0};
+}
+
 uint64_t NowMs() {
     using namespace std::chrono;
-    return (uint64_t)duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return (uint64_t)duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() +
+           clockAdvance.load(std::memory_order_relaxed);
+}
+
+void AdvanceClock(uint64_t ms) {
+    clockAdvance.fetch_add(ms);
+    // Threads asleep until a due time measured on the old clock look again.
+    std::lock_guard<std::mutex> wl(qx::WaitLock());
+    qx::WaitCondition().notify_all();
 }
 
 DWORD ThisTid() {

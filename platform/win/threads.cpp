@@ -2,6 +2,7 @@
 #include "win/sync.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <exception>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -284,6 +285,10 @@ extern "C" HANDLE WINAPI GetCurrentThread() {
 extern "C" DWORD WINAPI GetCurrentThreadId() {
     if (t_tid == 0) t_tid = (DWORD)gettid();
     return t_tid;
+}
+
+extern "C" void WINAPI ExitProcess(UINT uExitCode) {
+    std::exit((int)uExitCode);
 }
 
 extern "C" HANDLE WINAPI GetCurrentProcess() {

@@ -50,6 +50,10 @@ DWORD WINAPI GetThreadId(HANDLE hThread);
 HANDLE WINAPI GetCurrentThread();
 DWORD WINAPI GetCurrentThreadId();
 HANDLE WINAPI GetCurrentProcess();
+// Ends the process with the code (the low 8 bits reach the parent's wait):
+// atexit handlers and the destructors of static objects of the program and
+// its libraries run, and open files are flushed, as exit() does.
+[[noreturn]] void WINAPI ExitProcess(UINT uExitCode);
 DWORD WINAPI GetCurrentProcessId();
 
 uintptr_t _beginthreadex(void* security, unsigned stack_size, unsigned(__stdcall* start_address)(void*),

@@ -57,6 +57,36 @@ TEST(Fonts, DialogFontsGiveTheWindowsBaseUnits) {
     SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
 }
 
+TEST(Fonts, SmallFontsTakesItsRasterSizes) {
+    // LOGFONT height -> the size's cell, ascent and average width.
+    struct Case {
+        int lfHeight, height, ascent, aveWidth;
+    } cases[] = {
+        {-8, 10, 8, 5},    // 6 points at 96 dpi: what a dialog template asks for
+        {-9, 11, 9, 5},    // 7 points
+        {-7, 8, 7, 4},     // 5 points
+        {-6, 6, 5, 3},     // between sizes: the smaller one
+        {10, 10, 8, 5},    // a cell height
+        {-1, 3, 2, 2},     // below the smallest: the smallest
+        {-18, 22, 18, 10}, // beyond the largest: scaled
+    };
+    Canvas c(10, 10);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.lfHeight);
+        WithFont wf(c.dc, Font(k.lfHeight, u"Small Fonts"));
+        TEXTMETRIC tm;
+        ASSERT_TRUE(GetTextMetrics(c.dc, &tm));
+        EXPECT_EQ(tm.tmHeight, k.height);
+        EXPECT_EQ(tm.tmAscent, k.ascent);
+        EXPECT_EQ(tm.tmDescent, k.height - k.ascent);
+        EXPECT_EQ(tm.tmAveCharWidth, k.aveWidth);
+        EXPECT_EQ(tm.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR), 0) << "a raster face";
+        SIZE sz = Extent(c.dc, kAlphabet);
+        EXPECT_EQ((sz.cx / 26 + 1) / 2, k.aveWidth) << "dialog base units follow the average width";
+        EXPECT_EQ(sz.cy, k.height);
+    }
+}
+
 TEST(Fonts, HeightsFollowLogfontSignsAndFacesMap) {
     Canvas c(10, 10);
     {

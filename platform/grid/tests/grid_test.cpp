@@ -3,6 +3,7 @@
 #include "GridCtrl.h"
 #include "display/clipboard.h"
 #include "gdi/gdi_qx.h"
+#include "testkit/drawrecorder.h"
 #include "testkit/testkit.h"
 #include "ui/render.h"
 
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -343,6 +345,32 @@ TEST_F(GridFixture, InPlaceEditEndsWithEachKey) {
     tk::TypeText(u"x\n");
     tk::Pump();
     EXPECT_EQ(grid.GetItemText(1, 1), CString(u"1,1x"));
+}
+
+TEST_F(GridFixture, AnAccentedFirstCharacterStartsTheEditorAndIsKept) {
+    // Text input as the display backend delivers it (a character without a
+    // key), and a character an input method composed (WM_IME_CHAR).
+    struct Case {
+        const char* name;
+        std::function<void()> typeFirst;
+    } cases[] = {
+        {"text input", [] { tk::TypeText(u"\u00e9"); }},
+        {"ime char", [this] { grid.PostMessage(WM_IME_CHAR, u'\u00e9', 1); }},
+    };
+    Fill(4, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetItemText(1, 1, u"old");
+        grid.SetFocus();
+        grid.SetFocusCell(1, 1);
+        c.typeFirst();
+        tk::Pump();
+        HWND edit = OpenEditor(grid.m_hWnd, u"Edit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(tk::Text(edit), u"\u00e9");
+        tk::TypeText(u"t\u00e9\n");
+        EXPECT_EQ(grid.GetItemText(1, 1), CString(u"\u00e9t\u00e9"));
+    }
 }
 
 TEST_F(GridFixture, GridGoesAwayWhileEditing) {
@@ -931,3 +959,78 @@ TEST_F(GridFixture, PrintsThroughTheViewSteps) {
 #endif
 
 } // namespace
+
+// Row and column positions follow every change of a size, whatever the
+// order of the changes: the total, the scroll range, and the cell under a
+// point agree with the sizes added up afresh.
+TEST_F(GridFixture, PositionsFollowSizesSetInAnyOrder) {
+    grid.SetRowCount(60);
+    grid.SetColumnCount(4);
+    grid.SetFixedRowCount(1);
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        long total = 0;
+        for (int r = 0; r < grid.GetRowCount(); ++r) total += grid.GetRowHeight(r);
+        EXPECT_EQ(grid.GetVirtualHeight(), total);
+        long width = 0;
+        for (int c = 0; c < grid.GetColumnCount(); ++c) width += grid.GetColumnWidth(c);
+        EXPECT_EQ(grid.GetVirtualWidth(), width);
+        SCROLLINFO si{};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_RANGE;
+        ASSERT_TRUE(grid.GetScrollInfo(SB_VERT, &si));
+        EXPECT_EQ(si.nMax, total - grid.GetRowHeight(0) - 1);
+        // The point just inside the top of each visible row lies in it.
+        grid.SendMessage(WM_VSCROLL, SB_TOP, 0);
+        CRect client;
+        grid.GetClientRect(&client);
+        long y = 0;
+        for (int r = 0; r < grid.GetRowCount() && y < client.bottom; y += grid.GetRowHeight(r), ++r) {
+            if (grid.GetRowHeight(r) == 0) continue;
+            EXPECT_EQ(grid.GetCellFromPt(CPoint(70, int(y))).row, r) << r;
+        }
+    };
+    for (int r = 59; r >= 0; --r) grid.SetRowHeight(r, 10 + r % 7);
+    check("backwards");
+    for (int k = 0; k < 60; ++k) grid.SetRowHeight(k * 37 % 60, 5 + k % 11);
+    check("scattered");
+    grid.SetRowHeight(3, 0);
+    grid.SetColumnWidth(0, 70);
+    grid.SetColumnWidth(2, 15);
+    check("a hidden row and two widths");
+    grid.InsertRow(u"new", 2);
+    grid.SetRowHeight(2, 33);
+    grid.DeleteRow(10);
+    check("a row inserted and one deleted");
+    grid.SetItemText(5, 1, u"a\nthree\nlines");
+    grid.AutoSizeRow(5);
+    check("a row sized to its text");
+}
+
+// Painting the grid (cells, headings, focus, selection, title tips' fonts)
+// and printing it give back every GDI object they make.
+TEST_F(GridFixture, PaintingAndPrintingLeaveNoGdiObjectBehind) {
+    Fill(40, 5);
+    grid.SetItemBkColour(3, 2, RGB(200, 220, 255));
+    grid.SetFocusCell(2, 2);
+    grid.SetSelectedRange(2, 1, 4, 3);
+    tk::Pump();
+    const DWORD before = tk::GdiObjectCount();
+    auto calls = tk::RecordPaint(grid.GetSafeHwnd());
+    EXPECT_FALSE(tk::CallsOf(calls, qx::gdi::DrawOp::TextInRect).empty()) << "the grid drew no cell text";
+    grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    tk::Pump();
+    EXPECT_EQ(tk::GdiObjectCount(), before) << "painting";
+
+    std::string path = (std::filesystem::temp_directory_path() / ("grid-gdi-" + std::to_string(getpid()) + ".pdf")).string();
+    HDC hdc = qx::gdi::CreatePdfPrinterDC(path.c_str(), 2100, 2970, false);
+    ASSERT_NE(hdc, nullptr);
+    {
+        CDC dc;
+        dc.Attach(hdc);
+        EXPECT_GE(grid.PrintToDC(&dc, u"Leak check"), 1);
+        dc.DeleteDC();
+    }
+    std::filesystem::remove(path);
+    EXPECT_EQ(tk::GdiObjectCount(), before) << "printing";
+}

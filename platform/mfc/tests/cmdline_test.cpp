@@ -63,6 +63,42 @@ TEST(CommandLine, ParsesShellCommandsAsTheShellPassesThem) {
     }
 }
 
+// A program's own command line class: it knows the switches "WT:<n>" and "RC".
+class CProgramCommandLine : public CCommandLineInfo {
+public:
+    std::vector<std::string> flags, files;
+    void ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL bLast) override {
+        (bFlag ? flags : files).push_back(Narrow(pszParam));
+        CCommandLineInfo::ParseParam(pszParam, bFlag, bLast);
+    }
+};
+
+TEST(CommandLine, SwitchesReachTheProgramAsFlagsAndPathsStayFiles) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> flags, files;
+        int command;
+    } cases[] = {
+        {{"prog", "/WT:213"}, {"WT:213"}, {}, CCommandLineInfo::FileNew},
+        {{"prog", "/RC", "-WT:7"}, {"RC", "WT:7"}, {}, CCommandLineInfo::FileNew},
+        {{"prog", "/WT:213", "/home/u/x.qtf"}, {"WT:213"}, {"/home/u/x.qtf"}, CCommandLineInfo::FileOpen},
+        {{"prog", "/tmp", "/RC"}, {"RC"}, {"/tmp"}, CCommandLineInfo::FileOpen},
+    };
+    for (Case& c : cases) {
+        auto argv = Argv(c.args);
+        CShellApp app(u"CmdLineTest");
+        qx::SetCommandLineArguments((int)c.args.size(), argv.data());
+        CProgramCommandLine info;
+        app.ParseCommandLine(info);
+        EXPECT_EQ(info.flags, c.flags) << c.args[1];
+        EXPECT_EQ(info.files, c.files) << c.args[1];
+        EXPECT_EQ((int)info.m_nShellCommand, c.command) << c.args[1];
+        // A switch is never opened as a document.
+        app.ProcessShellCommand(info);
+        EXPECT_EQ(app.opened, c.files) << c.args[1];
+    }
+}
+
 TEST(CommandLine, ProcessShellCommandOpensTheFileOrRunsFileNew) {
     CShellApp app(u"CmdLineTest");
     CCommandLineInfo open;

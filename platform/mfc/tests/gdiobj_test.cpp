@@ -14,21 +14,6 @@ namespace {
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255),
                    kGreen = RGB(0, 255, 0), kBlack = RGB(0, 0, 0);
 
-// A memory DC with a white w x h bitmap selected.
-struct MemoryCanvas {
-    CDC dc;
-    CBitmap bmp;
-    CBitmap* old = nullptr;
-    MemoryCanvas(int w, int h) {
-        CClientDC screen(nullptr);
-        EXPECT_TRUE(dc.CreateCompatibleDC(&screen));
-        EXPECT_TRUE(bmp.CreateCompatibleBitmap(&screen, w, h));
-        old = dc.SelectObject(&bmp);
-        dc.FillSolidRect(0, 0, w, h, kWhite);
-    }
-    ~MemoryCanvas() { dc.SelectObject(old); }
-};
-
 TEST(GdiObj, PensBrushesAndShapesDrawWhereGdiDraws) {
     MemoryCanvas c(40, 40);
     CPen pen(PS_SOLID, 1, kRed);

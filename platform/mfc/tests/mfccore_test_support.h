@@ -15,7 +15,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mfctest {
@@ -263,5 +265,33 @@ inline void SetItems(HWND h, std::initializer_list<const char16_t*> items) {
     for (auto* t : items)
         s.items.emplace_back(t);
 }
+
+// A memory DC with a w x h bitmap filled with one colour selected.
+struct MemoryCanvas {
+    CDC dc;
+    CBitmap bmp;
+    CBitmap* old = nullptr;
+    int w, h;
+    MemoryCanvas(int w_, int h_, COLORREF fill = RGB(255, 255, 255)) : w(w_), h(h_) {
+        CClientDC screen(nullptr);
+        EXPECT_TRUE(dc.CreateCompatibleDC(&screen));
+        EXPECT_TRUE(bmp.CreateCompatibleBitmap(&screen, w, h));
+        old = dc.SelectObject(&bmp);
+        dc.FillSolidRect(0, 0, w, h, fill);
+    }
+    ~MemoryCanvas() { dc.SelectObject(old); }
+    // The pixels whose colour meets pred, or is c.
+    using Points = std::set<std::pair<int, int>>;
+    template <class Pred> Points Where(Pred pred) {
+        Points out;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (pred(dc.GetPixel(x, y))) out.insert({x, y});
+        return out;
+    }
+    Points Of(COLORREF c) {
+        return Where([c](COLORREF p) { return p == c; });
+    }
+};
 
 } // namespace mfctest

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace kit = qx::testkit;
@@ -16,7 +17,7 @@ struct Event {
     UINT msg;
     WPARAM wp;
     LPARAM lp;
-    bool ctrl;
+    bool ctrl, shift;
 };
 std::vector<Event>& Events() {
     static std::vector<Event> e;
@@ -31,7 +32,7 @@ LRESULT CALLBACK RecordProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_RBUTTONUP:
     case WM_CHAR:
     case WM_KEYDOWN:
-        Events().push_back({h, m, w, l, GetKeyState(VK_CONTROL) < 0});
+        Events().push_back({h, m, w, l, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0});
         break;
     default:
         break;
@@ -177,4 +178,59 @@ TEST_F(KitTest, AnswersRunInOrderAndUnansweredModalsAreClosed) {
     EXPECT_EQ(kit::PendingAnswers(), 1u); // no modal loop ran it
     kit::Reset();
     EXPECT_EQ(kit::PendingAnswers(), 0u);
+}
+
+TEST_F(KitTest, ClicksWithModifiersAndDragsCarryTheKeysAndTheButton) {
+    struct Case {
+        UINT modifiers;
+        WPARAM mk;
+        bool ctrl, shift;
+    } cases[] = {
+        {kit::kCtrl, MK_CONTROL, true, false},
+        {kit::kShift, MK_SHIFT, false, true},
+        {kit::kCtrl | kit::kShift, MK_CONTROL | MK_SHIFT, true, true},
+    };
+    int x = 5; // each click elsewhere, so that none makes a double click
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modifiers);
+        Events().clear();
+        ASSERT_TRUE(kit::ClickAt(a, x += 20, 6, c.modifiers));
+        auto down = std::find_if(Events().begin(), Events().end(),
+                                 [](const Event& e) { return e.msg == WM_LBUTTONDOWN; });
+        ASSERT_NE(down, Events().end());
+        EXPECT_EQ(down->wp, MK_LBUTTON | c.mk);
+        EXPECT_EQ(down->ctrl, c.ctrl);
+        EXPECT_EQ(down->shift, c.shift);
+        // The keys are up again afterwards.
+        EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+        EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    }
+
+    // A drag: pressed in one window, moved with the button held, released
+    // where it ends (the press window hears all of it while it holds the capture).
+    struct Capturer {
+        static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+            if (m == WM_LBUTTONDOWN) SetCapture(h);
+            if (m == WM_LBUTTONUP) ReleaseCapture();
+            if (m == WM_MOUSEMOVE)
+                Events().push_back({h, m, w, l, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0});
+            return RecordProc(h, m, w, l);
+        }
+    };
+    SetWindowLongPtrW(a, GWLP_WNDPROC, (LONG_PTR)&Capturer::Proc);
+    Events().clear();
+    ASSERT_TRUE(kit::Drag(a, POINT{10, 10}, POINT{250, 130}, kit::kShift));
+    std::vector<UINT> seen;
+    for (const Event& e : Events())
+        if (e.hwnd == a && e.msg != WM_MOUSEMOVE) seen.push_back(e.msg);
+    EXPECT_EQ(seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    const Event& up = Events().back();
+    EXPECT_EQ(up.msg, (UINT)WM_LBUTTONUP);
+    EXPECT_EQ(up.lp, MAKELPARAM(250, 130)) << "released outside the window, in its coordinates";
+    EXPECT_TRUE(up.shift);
+    bool movedHeld = std::any_of(Events().begin(), Events().end(), [](const Event& e) {
+        return e.msg == WM_MOUSEMOVE && (e.wp & MK_LBUTTON) && (e.wp & MK_SHIFT);
+    });
+    EXPECT_TRUE(movedHeld);
+    SetWindowLongPtrW(a, GWLP_WNDPROC, (LONG_PTR)&RecordProc);
 }

@@ -105,3 +105,27 @@ TEST(Timers, ArmedFromAnotherThreadWakesTheOwner) {
     KillTimer(w, 3);
     DestroyWindow(w);
 }
+
+TEST(Timers, PeriodsBeyondTheWindowsMaximumComeDueWhole) {
+    // An auto-save every 30 days: longer than USER_TIMER_MAXIMUM (24.8 days).
+    constexpr UINT kDay = 24u * 3600u * 1000u;
+    constexpr UINT kThirtyDays = 30u * kDay;
+    static_assert(kThirtyDays > USER_TIMER_MAXIMUM);
+    constexpr uint64_t kMinute = 60'000;
+    HWND w = MakeTop(WS_POPUP);
+    ASSERT_EQ(SetTimer(w, 7, kThirtyDays, nullptr), 7u);
+    CountPending(WM_TIMER);
+    qx::ui::AdvanceClock(USER_TIMER_MAXIMUM + kMinute);
+    EXPECT_EQ(CountPending(WM_TIMER), 0) << "not cut short to the Windows maximum";
+    qx::ui::AdvanceClock(kThirtyDays - USER_TIMER_MAXIMUM - 2 * kMinute);
+    EXPECT_EQ(CountPending(WM_TIMER), 0) << "a minute before it is due";
+    qx::ui::AdvanceClock(2 * kMinute);
+    EXPECT_EQ(CountPending(WM_TIMER), 1) << "due after 30 days";
+    // Taken, it runs again for 30 days.
+    qx::ui::AdvanceClock(29 * (uint64_t)kDay);
+    EXPECT_EQ(CountPending(WM_TIMER), 0);
+    qx::ui::AdvanceClock(kDay);
+    EXPECT_EQ(CountPending(WM_TIMER), 1);
+    KillTimer(w, 7);
+    DestroyWindow(w);
+}

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -304,6 +305,39 @@ TEST(Threads, ThreadIdIsRightAfterFork) {
     EXPECT_EQ(ok, 1);
     close(fd[0]);
     close(fd[1]);
+}
+
+// Writes its mark to the pipe when destroyed at exit.
+int exitPipe = -1;
+struct MarksAtExit {
+    ~MarksAtExit() { (void)!write(exitPipe, "D", 1); }
+};
+
+TEST(Threads, ExitProcessRunsExitHandlersAndEndsWithTheCode) {
+    int fd[2];
+    ASSERT_EQ(pipe(fd), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fd[0]);
+        exitPipe = fd[1];
+        std::atexit([] { (void)!write(exitPipe, "A", 1); });
+        static MarksAtExit marker; // destroyed before the earlier atexit handler runs
+        (void)marker;
+        // Called on another thread while the first one waits: the whole process ends.
+        std::thread([] { ExitProcess(213); }).join();
+        _exit(1);
+    }
+    close(fd[1]);
+    std::string marks;
+    char c;
+    while (read(fd[0], &c, 1) == 1)
+        marks += c;
+    close(fd[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 213);
+    EXPECT_EQ(marks, "DA") << "static destructors and atexit handlers run in reverse order of registration";
 }
 
 } // namespace

@@ -1,0 +1,196 @@
+#include "tracereader.h"
+
+#include "win/files.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr DWORD kMinBlock = 64 * 1024;
+
+UINT64 DevicesEnd(int nDevices) {
+    return TRACEFILE_HEADER_SIZE + UINT64(TRACEFILE_DEVICE_SIZE) * nDevices;
+}
+
+// Reads up to size bytes at offset; *got is short at the end of the file.
+// FALSE when the handle cannot be positioned or read.
+BOOL ReadAt(HANDLE h, UINT64 offset, void* p, DWORD size, DWORD* got) {
+    if (offset > UINT64(INT64_MAX)) {
+        SetLastError(ERROR_NEGATIVE_SEEK);
+        return FALSE;
+    }
+    LARGE_INTEGER li;
+    li.QuadPart = LONGLONG(offset);
+    return SetFilePointerEx(h, li, nullptr, FILE_BEGIN) && ReadFile(h, p, size, got, nullptr);
+}
+
+} // namespace
+
+CTraceBlockReader::CTraceBlockReader(DWORD nBlockSize)
+    : m_hFile(INVALID_HANDLE_VALUE), m_nBlock(std::max(nBlockSize, kMinBlock)) {}
+
+CTraceBlockReader::~CTraceBlockReader() {
+    Close();
+}
+
+void CTraceBlockReader::Close() {
+    if (m_hFile != INVALID_HANDLE_VALUE) CloseHandle(m_hFile);
+    m_hFile = INVALID_HANDLE_VALUE;
+    m_nCount = m_nNext = 0;
+    m_nLength = m_nAt = 0;
+    m_marks.clear();
+    m_starts.clear();
+    m_nMark = 0;
+    m_dwFailure = ERROR_SUCCESS;
+}
+
+BOOL CTraceBlockReader::Open(CTraceFile& file, Direction direction) {
+    Close();
+    STraceFileHeader header;
+    {
+        // The count and where the records lie, as the object knows them (a
+        // file repaired in memory differs from its disk header), with the
+        // file opened while no append can come in between.
+        CSingleLock lock(&file.GetLock(), TRUE);
+        if (!file.IsOpen()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        header = file.GetHeader();
+        m_hFile = CreateFileW(file.GetPath(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+        if (m_hFile == INVALID_HANDLE_VALUE) return FALSE;
+    }
+    m_nCount = header.dwRecords;
+    if (m_nCount && (header.qwFirst < DevicesEnd(header.wDevices) ||
+                     (header.qwMarkers && header.qwMarkers < header.qwFirst))) {
+        Close();
+        SetLastError(ERROR_BAD_FORMAT);
+        return FALSE;
+    }
+    m_qwFirst = header.qwFirst;
+    m_qwLimit = header.qwMarkers ? header.qwMarkers : UINT64_MAX;
+    m_buffer.resize(size_t(m_nBlock) + STRACE_MAX_SIZE);
+    m_qwBufferAt = m_qwFirst;
+    m_bBackward = direction == Backward;
+    if (!m_bBackward || m_nCount == 0) return TRUE;
+
+    // Walk forward once, marking a block start wherever the block since the
+    // last mark could not take another record of the largest size.
+    m_marks.push_back(Mark{m_qwFirst, 0});
+    for (DWORD n = 0; n < m_nCount; ++n) {
+        UINT64 at = m_qwBufferAt + m_nAt;
+        if (at - m_marks.back().qwOffset > m_nBlock - STRACE_MAX_SIZE) m_marks.push_back(Mark{at, n});
+        const _STRACE* rec = NextForward();
+        if (!rec) {
+            DWORD err = GetLastError();
+            Close();
+            SetLastError(err);
+            return FALSE;
+        }
+    }
+    m_qwEnd = m_qwBufferAt + m_nAt;
+    m_nMark = m_marks.size() + 1; // nothing loaded yet
+    m_nLength = m_nAt = 0;
+    return TRUE;
+}
+
+const _STRACE* CTraceBlockReader::Fail(DWORD error) {
+    m_dwFailure = error;
+    SetLastError(error);
+    return nullptr;
+}
+
+BOOL CTraceBlockReader::Fill(UINT64 offset, DWORD size) {
+    // Nothing at or past the end of the record area is read.
+    if (offset >= m_qwLimit) {
+        m_nLength = 0;
+        m_qwBufferAt = offset;
+        return TRUE;
+    }
+    size = DWORD(std::min<UINT64>(size, m_qwLimit - offset));
+    DWORD got = 0;
+    if (!ReadAt(m_hFile, offset, m_buffer.data(), size, &got)) return FALSE;
+    m_qwBufferAt = offset;
+    m_nLength = got;
+    return TRUE;
+}
+
+const _STRACE* CTraceBlockReader::RecordAt(size_t at, DWORD nRecord, bool& bTruncated) {
+    bTruncated = false;
+    if (at + STRACE_HEADER_SIZE > m_nLength) {
+        bTruncated = true;
+        return nullptr;
+    }
+    const auto* rec = reinterpret_cast<const _STRACE*>(m_buffer.data() + at);
+    if (rec->wLen > STRACE_MAX_DATA || rec->dwNr != nRecord) return nullptr;
+    if (m_qwBufferAt + at + STRACE_HEADER_SIZE + rec->wLen > m_qwLimit) return nullptr;
+    if (at + STRACE_HEADER_SIZE + rec->wLen > m_nLength) {
+        bTruncated = true;
+        return nullptr;
+    }
+    return rec;
+}
+
+const _STRACE* CTraceBlockReader::Next() {
+    if (m_hFile == INVALID_HANDLE_VALUE) return Fail(ERROR_INVALID_HANDLE);
+    if (m_dwFailure != ERROR_SUCCESS) return Fail(m_dwFailure);
+    return m_bBackward ? NextBackward() : NextForward();
+}
+
+const _STRACE* CTraceBlockReader::NextForward() {
+    if (m_nNext >= m_nCount) {
+        SetLastError(ERROR_HANDLE_EOF);
+        return nullptr;
+    }
+    bool truncated = false;
+    const _STRACE* rec = RecordAt(m_nAt, m_nNext, truncated);
+    if (!rec && truncated) {
+        // The record runs past what was read: read on from its start.
+        if (!Fill(m_qwBufferAt + m_nAt, m_nBlock)) return Fail(GetLastError());
+        m_nAt = 0;
+        rec = RecordAt(0, m_nNext, truncated);
+        // The file ends inside a record it is counted to hold.
+        if (!rec && truncated) return Fail(ERROR_BAD_FORMAT);
+    }
+    if (!rec) return Fail(ERROR_BAD_FORMAT);
+    m_nAt += STRACE_HEADER_SIZE + rec->wLen;
+    ++m_nNext;
+    return rec;
+}
+
+BOOL CTraceBlockReader::LoadBlock(size_t nMark) {
+    const Mark& mark = m_marks[nMark];
+    UINT64 end = nMark + 1 < m_marks.size() ? m_marks[nMark + 1].qwOffset : m_qwEnd;
+    DWORD last = nMark + 1 < m_marks.size() ? m_marks[nMark + 1].dwRecord : m_nCount;
+    if (!Fill(mark.qwOffset, DWORD(end - mark.qwOffset))) return FALSE;
+    m_starts.clear();
+    size_t at = 0;
+    for (DWORD n = mark.dwRecord; n < last; ++n) {
+        bool truncated = false;
+        const _STRACE* rec = RecordAt(at, n, truncated);
+        if (!rec) {
+            // The file changed under the reader since the forward walk.
+            SetLastError(ERROR_BAD_FORMAT);
+            return FALSE;
+        }
+        m_starts.push_back(at);
+        at += STRACE_HEADER_SIZE + rec->wLen;
+    }
+    return TRUE;
+}
+
+const _STRACE* CTraceBlockReader::NextBackward() {
+    if (m_starts.empty()) {
+        if (m_nMark <= 1 || m_marks.empty()) {
+            SetLastError(ERROR_HANDLE_EOF);
+            return nullptr;
+        }
+        --m_nMark;
+        if (!LoadBlock(m_nMark - 1)) return Fail(GetLastError());
+    }
+    size_t at = m_starts.back();
+    m_starts.pop_back();
+    return reinterpret_cast<const _STRACE*>(m_buffer.data() + at);
+}

@@ -1,0 +1,87 @@
+// Sequential bulk reading of a trace file (.qtf, see tracefile.h): records
+// in order, forward from the first or backward from the last, read in large
+// blocks through a handle of the reader's own and handed out from memory,
+// so that a whole-trace pass (refilter, search, export, graph feed) costs a
+// system call per block, not one per record.
+//
+// The reader covers the records the file held when it was opened: the
+// record count of the CTraceFile at that moment. A file that is being
+// appended to meanwhile is read up to that count and no further; records
+// appended later are not seen (open the reader again to see them), and no
+// byte beyond the last covered record is ever taken for a record. Every
+// record is checked as it is handed out: its number must be its position,
+// its length at most 2048 data bytes, and it must end before the marker
+// table of a closed file and within the file. A record that fails ends the
+// reading with ERROR_BAD_FORMAT, so that only a reading that ends with
+// ERROR_HANDLE_EOF has seen every record.
+//
+// Backward reading first walks the records forward once (in blocks too) to
+// note where blocks of records start, then reads those blocks from the last
+// to the first.
+#pragma once
+
+#include "tracefile.h"
+
+#include <vector>
+
+class CTraceBlockReader {
+public:
+    enum Direction { Forward, Backward };
+
+    // nBlockSize: bytes read at a time (at least 64 KiB).
+    explicit CTraceBlockReader(DWORD nBlockSize = 1 << 20);
+    ~CTraceBlockReader();
+    CTraceBlockReader(const CTraceBlockReader&) = delete;
+    CTraceBlockReader& operator=(const CTraceBlockReader&) = delete;
+
+    // Opens the file of an open CTraceFile (being written or read) for
+    // reading in the direction given, covering the records it holds now.
+    // FALSE with the error set when the file cannot be opened or its header
+    // is not a trace file's.
+    BOOL Open(CTraceFile& file, Direction direction);
+    void Close();
+
+    // The next record in the reading direction: 20 + wLen bytes, valid until
+    // the next call of Next, Open or Close. Null at the end
+    // (ERROR_HANDLE_EOF) or when the file cannot be read or a record is
+    // damaged (ERROR_BAD_FORMAT, ERROR_READ_FAULT and the like).
+    const _STRACE* Next();
+
+    // The number of records the reader covers.
+    DWORD GetCount() const { return m_nCount; }
+
+private:
+    // A place where a block of backward reading starts.
+    struct Mark {
+        UINT64 qwOffset;
+        DWORD dwRecord;
+    };
+
+    BOOL Fill(UINT64 offset, DWORD size);
+    const _STRACE* NextForward();
+    const _STRACE* NextBackward();
+    BOOL LoadBlock(size_t nMark);
+    // The record at m_buffer[at] if it is whole within the m_nLength bytes
+    // read, numbered nRecord and inside the file's record area; else null
+    // (with bTruncated set when only more bytes are missing).
+    const _STRACE* RecordAt(size_t at, DWORD nRecord, bool& bTruncated);
+    const _STRACE* Fail(DWORD error);
+
+    HANDLE m_hFile;
+    DWORD m_nBlock;
+    std::vector<BYTE> m_buffer; // a block, and room for a whole record behind it
+    UINT64 m_qwBufferAt = 0;    // file offset of m_buffer[0]
+    size_t m_nLength = 0;       // bytes read into m_buffer
+    size_t m_nAt = 0;           // forward: where the next record starts in m_buffer
+    UINT64 m_qwFirst = 0;       // offset of record 0
+    UINT64 m_qwLimit = 0;       // end of the record area
+    DWORD m_nCount = 0;
+    DWORD m_nNext = 0; // forward: number of the next record
+    bool m_bBackward = false;
+    DWORD m_dwFailure = ERROR_SUCCESS; // what ended the reading early; Next repeats it
+    // Backward: block starts, the block loaded and its records' places.
+    std::vector<Mark> m_marks;
+    UINT64 m_qwEnd = 0; // end of the last covered record
+    size_t m_nMark = 0; // the block loaded is m_marks[m_nMark - 1]
+    std::vector<size_t> m_starts;
+};
