@@ -2,6 +2,8 @@
 #include "decoders.h"
 #include "table_row.h"
 
+#include <atomic>
+
 namespace qxdec {
 DWORD DecodeRecord(tDecodeParam* param);
 DWORD RunFilter(tDecodeParam* param, const void* settings);
@@ -9,8 +11,9 @@ DWORD DecodeSegmentedMessage(tDecodeParam* param);
 } // namespace qxdec
 
 namespace {
-// The value given to Init; nothing reads it.
-UINT_PTR g_initValue = 0;
+// The value given to Init; nothing reads it. Atomic, as Init may run while
+// other threads decode.
+std::atomic<UINT_PTR> g_initValue{0};
 } // namespace
 
 extern "C" {
@@ -20,7 +23,7 @@ QXDECODE_API DWORD Version() {
 }
 
 QXDECODE_API DWORD Init(UINT_PTR value) {
-    g_initValue = value;
+    g_initValue.store(value, std::memory_order_relaxed);
     return 0;
 }
 

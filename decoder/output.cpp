@@ -9,6 +9,8 @@
 
 #include "win/tstring.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace qxdec {
@@ -22,13 +24,15 @@ void RaiseOverflow(DecodeContext& c) {
     if (c.param) c.param->overflow = 1;
 }
 
-// The formats of the descriptors hold one integer conversion (%u, %d, %X,
-// %x with the flags '-' and '0' and a width) between plain characters; they
-// are formatted here without the C library. Returns the length, or -1 for a
-// format that needs the C library.
-int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
+// Most number texts are integer conversions (%u, %d, %i, %X, %x with the
+// flags '-' and '0' and a width, no size prefix) between plain characters;
+// they are formatted here directly, as the layer's engine formats them (the
+// value taken as 32 bits). Returns the length, or -1 for a format that needs
+// the engine (another conversion, fewer values than conversions, or a text
+// that does not fit).
+int FormatIntegers(char* out, size_t size, const char* format, const DWORD* values, size_t count) {
     size_t n = 0;
-    bool converted = false;
+    size_t next = 0;
     for (const char* f = format; *f; ++f) {
         if (*f != '%') {
             if (n + 1 >= size) return -1;
@@ -41,23 +45,25 @@ int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
             out[n++] = '%';
             continue;
         }
-        if (converted) return -1;
-        converted = true;
+        if (next >= count) return -1;
         bool left = false, zero = false;
         for (; *f == '-' || *f == '0'; ++f)
             (*f == '-' ? left : zero) = true;
         unsigned width = 0;
         for (; *f >= '0' && *f <= '9'; ++f)
             width = width * 10 + (*f - '0');
+        if (width > 64) return -1;
         char digits[16];
         int d = 0;
         const char* hex = nullptr;
         bool negative = false;
+        const DWORD value = values[next++];
         DWORD v = value;
         switch (*f) {
         case 'u':
             break;
         case 'd':
+        case 'i':
             if (static_cast<int32_t>(value) < 0) {
                 negative = true;
                 v = 0u - value;
@@ -72,10 +78,17 @@ int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
         default:
             return -1;
         }
-        do {
-            digits[d++] = hex ? hex[v & 0xF] : static_cast<char>('0' + v % 10);
-            v = hex ? v >> 4 : v / 10;
-        } while (v);
+        if (hex) {
+            do {
+                digits[d++] = hex[v & 0xF];
+                v >>= 4;
+            } while (v);
+        } else {
+            do {
+                digits[d++] = static_cast<char>('0' + v % 10);
+                v /= 10;
+            } while (v);
+        }
         const unsigned length = d + (negative ? 1 : 0);
         const unsigned pad = width > length ? width - length : 0;
         if (n + pad + length + 1 >= size) return -1;
@@ -92,8 +105,55 @@ int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
             for (unsigned i = 0; i < pad; ++i)
                 out[n++] = ' ';
     }
+    if (n >= size) return -1;
     out[n] = 0;
     return static_cast<int>(n);
+}
+
+int FormatOneValue(char* out, size_t size, const char* format, DWORD value) {
+    return FormatIntegers(out, size, format, &value, 1);
+}
+
+// Entries are short (a few spaces, a few characters): they are copied in
+// words, the library's calls cost more than the copy at these sizes.
+inline void FillSpaces(BYTE* p, size_t n) {
+    static const char kSpaces[] = "                "; // 16
+    while (n >= 16) {
+        std::memcpy(p, kSpaces, 16);
+        p += 16;
+        n -= 16;
+    }
+    if (n >= 8) {
+        std::memcpy(p, kSpaces, 8);
+        std::memcpy(p + n - 8, kSpaces, 8);
+    } else if (n >= 4) {
+        std::memcpy(p, kSpaces, 4);
+        std::memcpy(p + n - 4, kSpaces, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            p[i] = ' ';
+    }
+}
+
+inline void CopyBytes(BYTE* p, const char* s, size_t n) {
+    if (n > 16) {
+        std::memcpy(p, s, n);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(p, &a, 8);
+        std::memcpy(p + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        std::memcpy(p, &a, 4);
+        std::memcpy(p + n - 4, &b, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            p[i] = static_cast<BYTE>(s[i]);
+    }
 }
 
 } // namespace
@@ -112,8 +172,8 @@ int WriteEntry(DecodeContext& c, DWORD cat, WORD code, int indent, const char* t
     BYTE* p = c.out + c.size;
     p[0] = static_cast<BYTE>(code);
     p[1] = static_cast<BYTE>(code >> 8);
-    std::memset(p + 2, ' ', indent);
-    if (length) std::memcpy(p + 2 + indent, text, length);
+    FillSpaces(p + 2, static_cast<size_t>(indent));
+    CopyBytes(p + 2 + indent, text, length);
     p[2 + indent + length] = 0;
     c.size += static_cast<DWORD>(need);
     c.code = code;
@@ -133,16 +193,28 @@ int EndLine(DecodeContext& c, DWORD cat) {
     return WriteEntry(c, cat, c.code, 0, "\n", 1);
 }
 
-int EmitText(DecodeContext& c, DWORD cat, int indent, WORD code) {
+namespace {
+
+// The context's text of the given length as an entry.
+int EmitTextOfLength(DecodeContext& c, DWORD cat, int indent, WORD code, size_t length) {
     if (indent < 0) indent = 0;
     if (indent > kMaxIndent) indent = kMaxIndent;
-    size_t length = strnlen(c.text, sizeof(c.text) - 1);
     // A text that does not fit an entry of 512 bytes is dropped.
     if (3 + indent + length >= 512) length = 0;
     return WriteEntry(c, cat, code, indent, c.text, length);
 }
 
+} // namespace
+
+int EmitText(DecodeContext& c, DWORD cat, int indent, WORD code) {
+    if (c.overflow) return DECODE_FULL;
+    if (!c.Has(cat)) return DECODE_OK;
+    return EmitTextOfLength(c, cat, indent, code, strnlen(c.text, sizeof(c.text) - 1));
+}
+
 int EmitString(DecodeContext& c, DWORD cat, int indent, WORD code, UINT id) {
+    if (c.overflow) return DECODE_FULL;
+    if (!c.Has(cat)) return DECODE_OK;
     if (indent < 0) indent = 0;
     if (indent > kMaxIndent) indent = kMaxIndent;
     int stored = 0;
@@ -155,6 +227,21 @@ int EmitString(DecodeContext& c, DWORD cat, int indent, WORD code, UINT id) {
 }
 
 int FormatCut(char* out, size_t size, const char* format, const qx::FormatArg* args, size_t count) {
+    // Integer arguments through the direct path first.
+    constexpr size_t kMaxValues = 8;
+    DWORD values[kMaxValues];
+    size_t integers = 0;
+    while (integers < count && integers < kMaxValues &&
+           (args[integers].kind == qx::FormatArg::Int || args[integers].kind == qx::FormatArg::UInt)) {
+        const qx::FormatArg& a = args[integers];
+        values[integers] =
+            static_cast<DWORD>(a.kind == qx::FormatArg::Int ? static_cast<uint64_t>(a.i) : a.u);
+        ++integers;
+    }
+    if (integers == count && size > 0) {
+        const int n = FormatIntegers(out, size, format, values, count);
+        if (n >= 0) return n;
+    }
     std::string text;
     qx::FormatAppend(text, format, args, count);
     return qx::CopyTruncated(out, size, text);
@@ -164,20 +251,38 @@ int EmitFormatted(DecodeContext& c, DWORD cat, int indent, WORD code, const char
     if (c.overflow) return DECODE_FULL;
     if (!c.Has(cat)) return DECODE_OK;
     const int n = FormatOneValue(c.text, sizeof(c.text), format, value);
-    if (n < 0) FormatText(c, format, static_cast<unsigned>(value));
+    if (n >= 0) return EmitTextOfLength(c, cat, indent, code, static_cast<size_t>(n));
+    FormatText(c, format, static_cast<unsigned>(value));
     return EmitText(c, cat, indent, code);
 }
 
 int EmitBitPattern(DecodeContext& c, DWORD cat, int indent, WORD code, BYTE mask, BYTE octet) {
+    if (c.overflow) return DECODE_FULL;
+    if (!c.Has(cat)) return DECODE_OK;
+    // Four columns at a time: the pattern of a mask nibble over an octet nibble.
+    static constexpr auto kNibbles = [] {
+        std::array<std::array<char, 4>, 256> t{};
+        for (int m = 0; m < 16; ++m)
+            for (int o = 0; o < 16; ++o)
+                for (int i = 0; i < 4; ++i) {
+                    const int bit = 8 >> i;
+                    t[m * 16 + o][i] = !(m & bit) ? '-' : (o & bit) ? '1' : '0';
+                }
+        return t;
+    }();
     char bits[8];
-    for (int i = 0; i < 8; ++i) {
-        const BYTE bit = static_cast<BYTE>(0x80 >> i);
-        bits[i] = mask == 0 ? ' ' : !(mask & bit) ? '-' : (octet & bit) ? '1' : '0';
+    if (mask == 0) {
+        std::memcpy(bits, "        ", 8);
+    } else {
+        std::memcpy(bits, kNibbles[(mask >> 4) * 16 + (octet >> 4)].data(), 4);
+        std::memcpy(bits + 4, kNibbles[(mask & 0xF) * 16 + (octet & 0xF)].data(), 4);
     }
     return WriteEntry(c, cat, code, indent, bits, 8);
 }
 
 int EmitBinary(DecodeContext& c, DWORD cat, int indent, WORD code, int n, DWORD value) {
+    if (c.overflow) return DECODE_FULL;
+    if (!c.Has(cat)) return DECODE_OK;
     if (n < 0) n = 0;
     if (n > 32) n = 32;
     char bits[34];
@@ -192,10 +297,18 @@ int EmitOffsetAndByte(DecodeContext& c, DWORD pos, int catBit) {
     if (c.overflow) return DECODE_FULL;
     if (!c.Has(cat)) return DECODE_OK;
     char buf[16];
-    int n = FormatOneValue(buf, sizeof(buf), "%03u", pos);
+    int n = pos < 1000 ? 3 : FormatOneValue(buf, sizeof(buf), "%03u", pos);
+    if (pos < 1000) {
+        buf[0] = static_cast<char>('0' + pos / 100);
+        buf[1] = static_cast<char>('0' + pos / 10 % 10);
+        buf[2] = static_cast<char>('0' + pos % 10);
+    }
     WriteEntry(c, cat, 5, 2, buf, n);
-    n = FormatOneValue(buf, sizeof(buf), "%02X", c.OctetAt(pos));
-    return WriteEntry(c, cat, 6, 1, buf, n);
+    static const char kHex[] = "0123456789ABCDEF";
+    const BYTE octet = c.OctetAt(pos);
+    buf[0] = kHex[octet >> 4];
+    buf[1] = kHex[octet & 0xF];
+    return WriteEntry(c, cat, 6, 1, buf, 2);
 }
 
 int EmitHexLines(DecodeContext& c, DWORD cat, int indent, WORD code, DWORD count, const BYTE* p, int extra) {

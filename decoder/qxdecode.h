@@ -153,6 +153,21 @@ enum {
 };
 
 // ---- Exports ------------------------------------------------------------------
+//
+// Threads: the decoder keeps no state between calls. Every call works on its
+// own stack, the caller's parameter block and output buffer, and tables that
+// never change once the library is loaded (the string table is built once,
+// under the runtime's guard, on first use). So decode, FillTraceTable,
+// Filter, IsdnDchSegMsg, GetTabInfo and Version may run on several threads
+// at once, as long as no two calls share a tDecodeParam, an output buffer or
+// a segmentFlag; the filter settings handed to Filter are only read and may
+// be shared. IsdnDchSegMsg calls the caller's fetch callback on the calling
+// thread, so that callback must allow concurrent readers when it is shared.
+// FillTraceTable with an owner window sends that window a message for the
+// source name: from another thread the call waits until the window's thread
+// answers, so a worker must not be awaited by a window thread that does not
+// pump messages; with a null owner it touches no window. Init only records
+// its value and may be called at any time.
 
 extern "C" {
 QXDECODE_API DWORD Version();

@@ -71,7 +71,8 @@ int RenderValue(DecodeContext& c, DWORD value, const tValDesc& d, int indent) {
         EmitFormatted(c, Cat(d.valueCategory), 1, 9, d.format, value);
     else if (c.Has(labelCat))
         WriteEntry(c, labelCat, 9, 6, "", 0);
-    if (d.values) EmitString(c, Cat(d.meaningCategory), 1, 10, LookupText(d.values, value));
+    if (d.values && c.Has(Cat(d.meaningCategory)))
+        EmitString(c, Cat(d.meaningCategory), 1, 10, LookupText(d.values, value));
     if (d.special) {
         const int r = d.special(&c, &d);
         if (r) return r;

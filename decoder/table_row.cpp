@@ -57,16 +57,29 @@ public:
         cut_ = false;
     }
     void Append(const char* s) {
-        if (cut_ || !s) return;
-        const size_t n = std::strlen(s);
+        if (s) Append(s, std::strlen(s));
+    }
+    // A text of n bytes, whole or not at all.
+    void Append(const char* s, size_t n) {
+        if (cut_) return;
         if (n > kRoom - length_) {
             cut_ = true;
             return;
         }
-        std::memcpy(text_ + length_, s, n + 1);
+        std::memcpy(text_ + length_, s, n);
         length_ += n;
+        text_[length_] = 0;
     }
-    void AppendString(UINT id) { Append(LoadDecoderString(id)); }
+    void AppendString(UINT id) {
+        int length = 0;
+        if (const char* text = LoadDecoderString(id, &length)) Append(text, static_cast<size_t>(length));
+    }
+    // " %02X" of an octet.
+    void AppendHexOctet(BYTE octet) {
+        static const char kHex[] = "0123456789ABCDEF";
+        const char text[3] = {' ', kHex[octet >> 4], kHex[octet & 0xF]};
+        Append(text, 3);
+    }
     template <class... A> void AppendFormat(const char* format, const A&... args) {
         char buffer[kCellSize];
         FormatInto(buffer, sizeof(buffer), format, args...);
@@ -341,7 +354,7 @@ private:
             else if (count > c_.end - e.start)
                 count = c_.end - e.start;
             for (DWORD k = 0; k < count; ++k)
-                cell.AppendFormat(" %02X", c_.frame[e.start + k]);
+                cell.AppendHexOctet(c_.frame[e.start + k]);
             cell.Append("\n");
         }
         // "..." closes a list that had more elements than were noted (or

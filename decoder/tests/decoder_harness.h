@@ -2,6 +2,7 @@
 // the decode output read back as entries, lines and table cells.
 #pragma once
 
+#include "fuzz_seeds.h"
 #include "qxdecode.h"
 
 #include "win/modules.h"
@@ -168,6 +169,7 @@ struct DecodeOptions {
 
 inline Output Decode(const Record& rec, const DecodeOptions& o = {}) {
     const std::vector<BYTE> bytes = rec.Build();
+    fuzzseeds::Note(bytes);
     std::vector<BYTE> out(o.capacity);
     Output result;
     tDecodeSettings settings = {o.protocol, o.swap, &result.segmentFlag};
@@ -219,6 +221,7 @@ inline void CollectCell(void* ctx, DWORD column, DWORD number, DWORD kind, const
 
 inline Row FillRow(const Record& rec, BYTE protocol = 0, DWORD swap = 0) {
     const std::vector<BYTE> bytes = rec.Build();
+    fuzzseeds::Note(bytes);
     tDecodeSettings settings = {protocol, swap, nullptr};
     Row row;
     row.result = Lib().FillTraceTable(&row, reinterpret_cast<const _STRACE*>(bytes.data()), nullptr,
