@@ -12,20 +12,8 @@ public:
 };
 
 CQXSplashApp theApp;
-
-namespace {
-
-// The layer starts no library's application by itself: the entry runs it.
-BOOL WINAPI SplashDllMain(HINSTANCE, DWORD reason, LPVOID) {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (reason == DLL_PROCESS_ATTACH) return theApp.InitInstance();
-    if (reason == DLL_PROCESS_DETACH) theApp.ExitInstance();
-    return TRUE;
-}
-
-} // namespace
-
-QX_DLL_MAIN(SplashDllMain);
+// The application starts when the library loads and ends before it unloads.
+QX_DLL_WINAPP(theApp);
 
 extern "C" QX_EXPORT DWORD WINAPI Version() {
     return QX_SUITE_VERSION;

@@ -3,6 +3,8 @@
 // images, hit testing and scrolling.
 #include "cc_test_support.h"
 
+#include <cstring>
+
 using namespace uitest;
 namespace kit = qx::testkit;
 
@@ -82,7 +84,7 @@ struct TreeTest : ::testing::Test {
     }
     RECT LabelRect(HTREEITEM h) {
         RECT r{};
-        *(HTREEITEM*)&r = h;
+        memcpy(&r, &h, sizeof h); // the item goes in as the rectangle's first bytes
         EXPECT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, (LPARAM)&r));
         return r;
     }
