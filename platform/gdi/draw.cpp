@@ -209,8 +209,8 @@ BOOL WINAPI PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD p
         Shape s;
         size_t k = 0;
         for (DWORD i = 0; i < polylines; ++i) {
-            if (counts[i] >= 2) rec.AddPoints(pts + k, counts[i]);
             if (counts[i] < 2) return false;
+            rec.AddPoints(pts + k, counts[i]);
             Outline o;
             for (DWORD j = 0; j < counts[i]; ++j, ++k)
                 o.pts.push_back(Dev(dc, pts[k].x, pts[k].y));
@@ -231,8 +231,8 @@ BOOL WINAPI PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int polygo
         s.fillRule = dc.st.fillMode;
         size_t k = 0;
         for (int i = 0; i < polygons; ++i) {
-            if (counts[i] >= 2) rec.AddPoints(pts + k, size_t(counts[i]));
             if (counts[i] < 2) return false;
+            rec.AddPoints(pts + k, size_t(counts[i]));
             Outline o;
             o.closed = true;
             for (int j = 0; j < counts[i]; ++j, ++k)
