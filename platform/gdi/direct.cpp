@@ -64,10 +64,15 @@ bool ThinSolidPen(DC& dc) {
            PenDeviceWidth(dc, pen) <= 1;
 }
 
+// The canvas pixel a colour gives on this DC.
+uint32_t CanvasPixel(DC& dc, const Canvas& c, COLORREF color) {
+    uint32_t v = ToPixel(ResolveColor(dc, color));
+    return c.mono ? MonoPixel(v) : v;
+}
+
 uint32_t PenPixel(DC& dc, const Canvas& c) {
     const Pen& pen = *dc.st.pen;
-    uint32_t v = ToPixel(ResolveColor(dc, pen.dcPen ? dc.st.dcPen : pen.color));
-    return c.mono ? MonoPixel(v) : v;
+    return CanvasPixel(dc, c, pen.dcPen ? dc.st.dcPen : pen.color);
 }
 
 // Device coordinates that fit pixel arithmetic in int.
@@ -76,8 +81,7 @@ bool InRange(const PointF& p) {
 }
 
 uint32_t SolidPixel(DC& dc, const Brush& brush, const Canvas& c) {
-    uint32_t v = ToPixel(ResolveColor(dc, brush.dcBrush ? dc.st.dcBrush : brush.color));
-    return c.mono ? MonoPixel(v) : v;
+    return CanvasPixel(dc, c, brush.dcBrush ? dc.st.dcBrush : brush.color);
 }
 
 } // namespace
