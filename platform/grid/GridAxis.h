@@ -21,6 +21,7 @@ public:
     }
     // Where item n starts (n clamped to 0..count; count gives the total).
     long Offset(const std::vector<int>& sizes, int n) {
+        Fit(sizes);
         const int count = int(sizes.size());
         n = std::clamp(n, 0, count);
         if (n == count && m_bTotalKnown) return m_nTotal;
@@ -29,6 +30,7 @@ public:
     }
     // The last item that starts at or before pos, clamped to 0..count.
     int IndexAt(const std::vector<int>& sizes, long pos) {
+        Fit(sizes);
         const int count = int(sizes.size());
         Extend(sizes, count);
         auto it = std::upper_bound(m_pos.begin(), m_pos.begin() + count + 1, pos);
@@ -36,11 +38,16 @@ public:
     }
 
 private:
+    // A count that changed without Invalidate leaves no position or total
+    // known.
+    void Fit(const std::vector<int>& sizes) {
+        if (m_pos.size() == sizes.size() + 1) return;
+        m_pos.resize(sizes.size() + 1);
+        Invalidate();
+    }
+    // Makes m_pos[0..n] current (n at most the count).
     void Extend(const std::vector<int>& sizes, int n) {
         const int count = int(sizes.size());
-        if (m_pos.size() != sizes.size() + 1) m_pos.resize(sizes.size() + 1);
-        m_pos[0] = 0;
-        m_nValid = std::min(m_nValid, count);
         for (; m_nValid < n; ++m_nValid)
             m_pos[m_nValid + 1] = m_pos[m_nValid] + sizes[m_nValid];
         if (m_nValid == count) {
@@ -49,7 +56,7 @@ private:
         }
     }
 
-    std::vector<long> m_pos{0}; // m_pos[0..m_nValid] are current
+    std::vector<long> m_pos{0}; // m_pos[0] is 0; m_pos[0..m_nValid] are current
     int m_nValid = 0;
     long m_nTotal = 0;
     bool m_bTotalKnown = false;
