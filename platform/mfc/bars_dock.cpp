@@ -47,41 +47,22 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
     m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY;
 }
 
-namespace {
-DWORD AlignOfDockBar(UINT nDockBarID) {
-    switch (nDockBarID) {
-    case AFX_IDW_DOCKBAR_TOP:
-        return CBRS_ALIGN_TOP;
-    case AFX_IDW_DOCKBAR_BOTTOM:
-        return CBRS_ALIGN_BOTTOM;
-    case AFX_IDW_DOCKBAR_LEFT:
-        return CBRS_ALIGN_LEFT;
-    case AFX_IDW_DOCKBAR_RIGHT:
-        return CBRS_ALIGN_RIGHT;
-    default:
-        return 0;
-    }
-}
-} // namespace
-
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect) {
     if (!pBar || !pBar->m_hWnd) return;
     DWORD allowed = pBar->m_dwDockStyle & m_dwDockStyle;
-    DWORD align = AlignOfDockBar(nDockBarID);
-    if (align == 0) {
+    if (CDockBar::AlignOf(nDockBarID) == 0) {
         // The first side both allow, top, bottom, left, right.
-        for (DWORD a : {(DWORD)CBRS_ALIGN_TOP, (DWORD)CBRS_ALIGN_BOTTOM, (DWORD)CBRS_ALIGN_LEFT,
-                        (DWORD)CBRS_ALIGN_RIGHT})
-            if (allowed & a) {
-                align = a;
+        nDockBarID = 0;
+        for (UINT id :
+             {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT})
+            if (allowed & CDockBar::AlignOf(id)) {
+                nDockBarID = id;
                 break;
             }
     }
+    DWORD align = CDockBar::AlignOf(nDockBarID);
     if (align == 0 || !(allowed & align)) return;
-    CDockBar* pDockBar = CDockBar::Of(this, align == CBRS_ALIGN_TOP      ? AFX_IDW_DOCKBAR_TOP
-                                            : align == CBRS_ALIGN_BOTTOM ? AFX_IDW_DOCKBAR_BOTTOM
-                                            : align == CBRS_ALIGN_LEFT   ? AFX_IDW_DOCKBAR_LEFT
-                                                                         : AFX_IDW_DOCKBAR_RIGHT);
+    CDockBar* pDockBar = CDockBar::Of(this, nDockBarID);
     if (!pDockBar) return;
     CWnd* pOldParent = pBar->GetParent();
     if (pOldParent != this) {

@@ -14,6 +14,15 @@ CDockBar::CDockBar() {
 }
 
 CDockBar::~CDockBar() {
+    ReleaseBars();
+}
+
+void CDockBar::PostNcDestroy() {
+    ReleaseBars();
+    CControlBar::PostNcDestroy();
+}
+
+void CDockBar::ReleaseBars() {
     // The bars outlive their side (the frame's children die first).
     for (auto& row : m_rows)
         for (Slot& s : row)
@@ -21,24 +30,27 @@ CDockBar::~CDockBar() {
     m_rows.clear();
 }
 
-void CDockBar::PostNcDestroy() {
-    for (auto& row : m_rows)
-        for (Slot& s : row)
-            if (s.pBar->m_pDockBar == this) s.pBar->m_pDockBar = nullptr;
-    m_rows.clear();
-    CControlBar::PostNcDestroy();
-}
-
 BOOL CDockBar::Create(CFrameWnd* pFrame, UINT nDockBarID) {
     if (!pFrame || !pFrame->m_hWnd) return FALSE;
-    m_dwStyle = nDockBarID == AFX_IDW_DOCKBAR_TOP      ? CBRS_ALIGN_TOP
-                : nDockBarID == AFX_IDW_DOCKBAR_BOTTOM ? CBRS_ALIGN_BOTTOM
-                : nDockBarID == AFX_IDW_DOCKBAR_LEFT   ? CBRS_ALIGN_LEFT
-                : nDockBarID == AFX_IDW_DOCKBAR_RIGHT  ? CBRS_ALIGN_RIGHT
-                                                       : 0;
+    m_dwStyle = AlignOf(nDockBarID);
     m_pDockSite = pFrame;
     // Hidden and without size: it only lays its bars out.
     return CWnd::CreateEx(0, AFX_WND, nullptr, WS_CHILD, CRect(0, 0, 0, 0), pFrame, nDockBarID);
+}
+
+DWORD PASCAL CDockBar::AlignOf(UINT nDockBarID) {
+    switch (nDockBarID) {
+    case AFX_IDW_DOCKBAR_TOP:
+        return CBRS_ALIGN_TOP;
+    case AFX_IDW_DOCKBAR_BOTTOM:
+        return CBRS_ALIGN_BOTTOM;
+    case AFX_IDW_DOCKBAR_LEFT:
+        return CBRS_ALIGN_LEFT;
+    case AFX_IDW_DOCKBAR_RIGHT:
+        return CBRS_ALIGN_RIGHT;
+    default:
+        return 0;
+    }
 }
 
 CDockBar* PASCAL CDockBar::Of(CFrameWnd* pFrame, UINT nDockBarID) {

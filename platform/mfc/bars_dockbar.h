@@ -23,6 +23,8 @@ public:
     // The frame's dock bar with that id, made at first need; null for an id
     // that is not a side or the float bar.
     static CDockBar* PASCAL Of(CFrameWnd* pFrame, UINT nDockBarID);
+    // The CBRS_ALIGN_ side of a dock bar id; 0 for the float bar or another id.
+    static DWORD PASCAL AlignOf(UINT nDockBarID);
 
     // Puts pBar in the row that lpRect (screen) lies on, along at the
     // rectangle's start, or in a new row before or after the others; without
@@ -52,7 +54,10 @@ protected:
     int m_alongOrigin = 0;
 
     BOOL IsHorzSide() const;
-    // Visible docked bars of a row, with their sizes.
+    // Unhooks the bars still docked here, as this side goes.
+    void ReleaseBars();
+    // Places the visible docked bars row by row and takes their band from the
+    // frame's layout rectangle.
     afx_msg LRESULT OnDockSizeParent(WPARAM wParam, LPARAM lParam);
     void PostNcDestroy() override;
     DECLARE_MESSAGE_MAP()

@@ -2,6 +2,7 @@
 #include "mfc/ctrl_imagelist.h"
 
 #include "mfc/module_state.h"
+#include "mfc/opaque_pointer.h"
 
 #include <map>
 #include <mutex>
@@ -51,11 +52,6 @@ Temps& ThreadTemps() {
     return temps;
 }
 
-template <class T> T* Opaque(T* p) {
-    asm("" : "+r"(p));
-    return p;
-}
-
 } // namespace
 
 CImageList::CImageList() : m_hImageList(nullptr) {}
@@ -65,7 +61,7 @@ CImageList::~CImageList() {
 }
 
 HIMAGELIST CImageList::GetSafeHandle() const {
-    const CImageList* self = Opaque(this);
+    const CImageList* self = qx::Opaque(this);
     return self ? self->m_hImageList : nullptr;
 }
 

@@ -32,41 +32,42 @@ void Unlink(CDynLinkLibrary* library) {
         list.erase(std::remove(list.begin(), list.end(), library), list.end());
 }
 
-// A library that unloads without AfxTermExtensionModule leaves the chains
-// too; the chain its state held goes with it.
-void DropUnloaded(HMODULE module) {
-    std::vector<CDynLinkLibrary*> orphans;
+// Every library object of one module (or of all), once each; the caller
+// holds the lock.
+std::vector<CDynLinkLibrary*> LibrariesOf(const Chains& c, HMODULE module, bool all) {
+    std::vector<CDynLinkLibrary*> found;
+    for (const auto& [state, list] : c.byState)
+        for (CDynLinkLibrary* l : list)
+            if ((all || l->m_hModule == module) && std::find(found.begin(), found.end(), l) == found.end())
+                found.push_back(l);
+    return found;
+}
+
+// Deletes the library objects of one module (or of all), unlinked first so
+// that no lookup meets them half destroyed. A module that unloads also drops
+// the chain its state held.
+void DeleteLibraries(HMODULE module, bool all, bool dropChain) {
+    std::vector<CDynLinkLibrary*> doomed;
     {
         Chains& c = TheChains();
         std::lock_guard<std::mutex> lock(c.lock);
-        c.byState.erase(module);
-        for (auto& [state, list] : c.byState) {
-            for (CDynLinkLibrary* l : list)
-                if (l->m_hModule == module && std::find(orphans.begin(), orphans.end(), l) == orphans.end())
-                    orphans.push_back(l);
-        }
+        if (dropChain) c.byState.erase(module);
+        doomed = LibrariesOf(c, module, all);
+        for (auto& [state, list] : c.byState)
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](CDynLinkLibrary* l) {
+                                          return std::find(doomed.begin(), doomed.end(), l) != doomed.end();
+                                      }),
+                       list.end());
     }
-    for (CDynLinkLibrary* l : orphans)
+    for (CDynLinkLibrary* l : doomed)
         delete l;
 }
 
-// Every library object of one module (or of all), unlinked.
-std::vector<CDynLinkLibrary*> TakeLibraries(HMODULE module, bool all) {
-    std::vector<CDynLinkLibrary*> taken;
-    Chains& c = TheChains();
-    std::lock_guard<std::mutex> lock(c.lock);
-    for (auto& [state, list] : c.byState) {
-        for (CDynLinkLibrary* l : list)
-            if ((all || l->m_hModule == module) && std::find(taken.begin(), taken.end(), l) == taken.end())
-                taken.push_back(l);
-    }
-    for (auto& [state, list] : c.byState)
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](CDynLinkLibrary* l) {
-                                      return std::find(taken.begin(), taken.end(), l) != taken.end();
-                                  }),
-                   list.end());
-    return taken;
+// A library that unloads without AfxTermExtensionModule leaves the chains
+// too.
+void DropUnloaded(HMODULE module) {
+    DeleteLibraries(module, false, true);
 }
 
 } // namespace
@@ -83,8 +84,7 @@ BOOL AFXAPI AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule)
 }
 
 void AFXAPI AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll) {
-    for (CDynLinkLibrary* l : TakeLibraries(state.hModule, bAll != FALSE))
-        delete l;
+    DeleteLibraries(state.hModule, bAll != FALSE, false);
 }
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem)

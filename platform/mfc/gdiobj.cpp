@@ -2,6 +2,7 @@
 
 #include "mfc/exceptions.h"
 #include "mfc/module_state.h"
+#include "mfc/opaque_pointer.h"
 #include "mfc/wnd.h"
 
 #include <cstdlib>
@@ -21,11 +22,6 @@ struct CGdiTempAccess {
 };
 
 namespace {
-
-template <class T> T* Opaque(T* p) {
-    asm("" : "+r"(p));
-    return p;
-}
 
 // Temporary GDI objects by (class, handle).
 struct GdiTemps {
@@ -69,7 +65,7 @@ CGdiObject::~CGdiObject() {
 }
 
 HGDIOBJ CGdiObject::GetSafeHandle() const {
-    const CGdiObject* self = Opaque(this);
+    const CGdiObject* self = qx::Opaque(this);
     return self ? self->m_hObject : nullptr;
 }
 

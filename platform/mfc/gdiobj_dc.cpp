@@ -2,6 +2,7 @@
 #include "mfc/gdiobj.h"
 
 #include "mfc/exceptions.h"
+#include "mfc/opaque_pointer.h"
 #include "mfc/wnd.h"
 
 #include <map>
@@ -16,11 +17,6 @@ struct CDCTempAccess {
 };
 
 namespace {
-
-template <class T> T* Opaque(T* p) {
-    asm("" : "+r"(p));
-    return p;
-}
 
 // FromHandle's temporary DCs of the thread; deleting one leaves its DC.
 struct DCTemps {
@@ -48,7 +44,7 @@ CDC::~CDC() {
 }
 
 HDC CDC::GetSafeHdc() const {
-    const CDC* self = Opaque(this);
+    const CDC* self = qx::Opaque(this);
     return self ? self->m_hDC : nullptr;
 }
 

@@ -44,7 +44,7 @@ void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeL
     if (!m_hDC) return;
     HBRUSH halftone = Handle(GetHalftoneBrush());
     HBRUSH brush = pBrush ? Handle(pBrush) : halftone;
-    HBRUSH brushLast = pBrushLast ? Handle(pBrushLast) : pBrush ? brush : halftone;
+    HBRUSH brushLast = pBrushLast ? Handle(pBrushLast) : brush;
     if (lpRectLast) InvertFrame(m_hDC, *lpRectLast, sizeLast, brushLast);
     if (lpRect) InvertFrame(m_hDC, *lpRect, size, brush);
 }

@@ -2,6 +2,7 @@
 
 #include "mfc/cmdtarget.h"
 #include "mfc/module_state.h"
+#include "mfc/opaque_pointer.h"
 #include "mfc/winapp.h"
 #include "mfc/wnd.h"
 #include "win/paths.h"
@@ -15,11 +16,6 @@ struct CMenuTempAccess {
 };
 
 namespace {
-
-template <class T> T* Opaque(T* p) {
-    asm("" : "+r"(p));
-    return p;
-}
 
 struct MenuTemps {
     std::unordered_map<HMENU, CMenu*> menus;
@@ -47,7 +43,7 @@ CMenu::~CMenu() {
 }
 
 HMENU CMenu::GetSafeHmenu() const {
-    const CMenu* self = Opaque(this);
+    const CMenu* self = qx::Opaque(this);
     return self ? self->m_hMenu : nullptr;
 }
 

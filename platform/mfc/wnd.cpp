@@ -4,9 +4,10 @@
 
 #include "mfc/ctrl_imagelist.h"
 #include "mfc/exceptions.h"
-#include "mfc/module_state.h"
 #include "mfc/gdiobj.h"
 #include "mfc/menu.h"
+#include "mfc/module_state.h"
+#include "mfc/opaque_pointer.h"
 #include "mfc/thread.h"
 #include "mfc/winapp.h"
 #include "mfc/wnd_state.h"
@@ -29,13 +30,6 @@ std::mutex g_mapLock;
 std::unordered_map<HWND, CWnd*>& PermanentMap() {
     static auto* map = new std::unordered_map<HWND, CWnd*>;
     return *map;
-}
-
-// Hides a pointer from the optimiser, so that a check of `this` against
-// null (MFC's GetSafeHwnd on a null pointer) is kept.
-template <class T> T* Opaque(T* p) {
-    asm("" : "+r"(p));
-    return p;
 }
 
 struct CreateContext {
@@ -202,7 +196,7 @@ HWND CWnd::UnsubclassWindow() {
 }
 
 HWND CWnd::GetSafeHwnd() const {
-    const CWnd* self = Opaque(this);
+    const CWnd* self = qx::Opaque(this);
     return self ? self->m_hWnd : nullptr;
 }
 

@@ -426,7 +426,7 @@ BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL bErase) {
     return ::GetUpdateRect(m_hWnd, lpRect, bErase);
 }
 int CWnd::GetUpdateRgn(CRgn* pRgn, BOOL bErase) {
-    if (!pRgn || !qx::SafeHandle(pRgn)) return ERROR;
+    if (!pRgn || !pRgn->m_hObject) return ERROR;
     RECT r{};
     if (!::GetUpdateRect(m_hWnd, &r, bErase)) {
         pRgn->SetRectRgn(0, 0, 0, 0);
