@@ -297,11 +297,13 @@ int EmitOffsetAndByte(DecodeContext& c, DWORD pos, int catBit) {
     if (c.overflow) return DECODE_FULL;
     if (!c.Has(cat)) return DECODE_OK;
     char buf[16];
-    int n = pos < 1000 ? 3 : FormatOneValue(buf, sizeof(buf), "%03u", pos);
+    int n = 3;
     if (pos < 1000) {
         buf[0] = static_cast<char>('0' + pos / 100);
         buf[1] = static_cast<char>('0' + pos / 10 % 10);
         buf[2] = static_cast<char>('0' + pos % 10);
+    } else {
+        n = FormatOneValue(buf, sizeof(buf), "%03u", pos);
     }
     WriteEntry(c, cat, 5, 2, buf, n);
     PutHexOctet(buf, c.OctetAt(pos));
