@@ -38,7 +38,8 @@ namespace {
 
 const DWORD kCom = 77;
 const double kLineBaud = 460800;
-const int kWireOverhead = 7 + 3 + 8; // block framing, X.75 header, record head
+const int kWireOverhead = 7 + 3 + 8;   // block framing, X.75 header, record head
+const size_t kPayloadHead = 1 + 4 + 8; // phase, sequence number, send time
 
 uint64_t NowNs() {
     timespec ts;
@@ -53,7 +54,7 @@ double CpuSeconds() {
 
 // Record data: phase, sequence number, send time.
 testersim::Bytes Payload(uint8_t phase, uint32_t seq, size_t size) {
-    testersim::Bytes d(std::max<size_t>(size, 13), 0x5A);
+    testersim::Bytes d(std::max(size, kPayloadHead), 0x5A);
     d[0] = phase;
     memcpy(&d[1], &seq, 4);
     uint64_t t = NowNs();
@@ -104,7 +105,7 @@ void WINAPI OnTrace(DWORD_PTR, DWORD, const _STRACE* rec) {
         g.done = true;
         return;
     }
-    if (rec->bType != 0x50 || rec->wLen < 13) return;
+    if (rec->bType != 0x50 || rec->wLen < kPayloadHead) return;
     uint64_t now = NowNs(), sent;
     memcpy(&sent, rec->abData + 5, 8);
     std::lock_guard<std::mutex> lk(g.m);
@@ -184,10 +185,10 @@ int main(int argc, char** argv) {
     printf("latency send->callback over %zu records: median %.0f us, p90 %.0f "
            "us, p99 %.0f us, max %.0f us\n",
            g.latencyUs.size(), pct(0.5), pct(0.9), pct(0.99), pct(1.0));
-    double linePerSecond = kLineBaud / 10 / double(kWireOverhead + std::max<size_t>(size, 13));
-    printf("line limit: %zu bytes on the wire per record = %.0f records/s; reached %.1f%%\n",
-           kWireOverhead + std::max<size_t>(size, 13), linePerSecond,
-           records / seconds / linePerSecond * 100);
+    const size_t wireBytes = kWireOverhead + std::max(size, kPayloadHead);
+    const double linePerSecond = kLineBaud / 10 / double(wireBytes);
+    printf("line limit: %zu bytes on the wire per record = %.0f records/s; reached %.1f%%\n", wireBytes,
+           linePerSecond, records / seconds / linePerSecond * 100);
     printf("CPU of the link process: %.1f us per record, %.2f%% of one core while the records flow\n",
            (g.cpuLast - g.cpuFirst) * 1e6 / records, (g.cpuLast - g.cpuFirst) / seconds * 100);
     std::string cmd = "rm -rf '" + dir + "'";

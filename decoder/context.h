@@ -231,6 +231,12 @@ int EmitBitPattern(DecodeContext& c, DWORD cat, int indent, WORD code, BYTE mask
 int EmitBinary(DecodeContext& c, DWORD cat, int indent, WORD code, int n, DWORD value);
 int EmitOffsetAndByte(DecodeContext& c, DWORD pos, int catBit);
 int EmitHexLines(DecodeContext& c, DWORD cat, int indent, WORD code, DWORD count, const BYTE* p, int extra);
+// The two upper-case hexadecimal digits of an octet ("%02X").
+inline void PutHexOctet(char* out, BYTE octet) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out[0] = kHex[octet >> 4];
+    out[1] = kHex[octet & 0xF];
+}
 int EmitQuotedText(DecodeContext& c, DWORD cat, const BYTE* p, DWORD count, int indent);
 int EmitQuotedRange(DecodeContext& c, int catBit, DWORD from, DWORD to, int mode, int extra);
 int EmitUndecoded(DecodeContext& c, UINT titleId, UINT octetTextId, WORD titleCode, int rawBit, int labelBit,

@@ -297,30 +297,27 @@ int EmitOffsetAndByte(DecodeContext& c, DWORD pos, int catBit) {
     if (c.overflow) return DECODE_FULL;
     if (!c.Has(cat)) return DECODE_OK;
     char buf[16];
-    int n = pos < 1000 ? 3 : FormatOneValue(buf, sizeof(buf), "%03u", pos);
+    int n = 3;
     if (pos < 1000) {
         buf[0] = static_cast<char>('0' + pos / 100);
         buf[1] = static_cast<char>('0' + pos / 10 % 10);
         buf[2] = static_cast<char>('0' + pos % 10);
+    } else {
+        n = FormatOneValue(buf, sizeof(buf), "%03u", pos);
     }
     WriteEntry(c, cat, 5, 2, buf, n);
-    static const char kHex[] = "0123456789ABCDEF";
-    const BYTE octet = c.OctetAt(pos);
-    buf[0] = kHex[octet >> 4];
-    buf[1] = kHex[octet & 0xF];
+    PutHexOctet(buf, c.OctetAt(pos));
     return WriteEntry(c, cat, 6, 1, buf, 2);
 }
 
 int EmitHexLines(DecodeContext& c, DWORD cat, int indent, WORD code, DWORD count, const BYTE* p, int extra) {
     if (c.overflow) return DECODE_FULL;
     if (!c.Has(cat) || !p) return DECODE_OK;
-    static const char kHex[] = "0123456789ABCDEF";
     char line[16 * 3];
     for (DWORD i = 0; i < count; i += 16) {
         const DWORD n = count - i < 16 ? count - i : 16;
         for (DWORD k = 0; k < n; ++k) {
-            line[3 * k] = kHex[p[i + k] >> 4];
-            line[3 * k + 1] = kHex[p[i + k] & 0xF];
+            PutHexOctet(line + 3 * k, p[i + k]);
             line[3 * k + 2] = ' ';
         }
         WriteEntry(c, cat, code, indent + extra, line, 3 * n);

@@ -76,8 +76,8 @@ public:
     }
     // " %02X" of an octet.
     void AppendHexOctet(BYTE octet) {
-        static const char kHex[] = "0123456789ABCDEF";
-        const char text[3] = {' ', kHex[octet >> 4], kHex[octet & 0xF]};
+        char text[3] = {' '};
+        PutHexOctet(text + 1, octet);
         Append(text, 3);
     }
     template <class... A> void AppendFormat(const char* format, const A&... args) {

@@ -1,18 +1,11 @@
 // Arbitrary bytes as a picture file read by the layer's .bmp reader, as the
 // splash screen reads "sp_start.bmp" from the current directory: loaded as a
 // DIB section and as a plain bitmap, its size asked and its pixels drawn.
+#include "input_file.h"
+
 #include <windows.h>
 
-#include <cstdio>
-#include <string>
-#include <unistd.h>
-
 namespace {
-
-const std::string& FilePath() {
-    static const std::string path = qx::TempFolder() + "/qx_bmp_fuzz_" + std::to_string(getpid()) + ".bmp";
-    return path;
-}
 
 void Use(HBITMAP bmp) {
     if (!bmp) return;
@@ -38,15 +31,11 @@ void Use(HBITMAP bmp) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = FilePath();
-    static const std::u16string wide = qx::WinPath(path);
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return 0;
-    if (size) std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    const FuzzInputFile file("bmp_fuzz", ".bmp", data, size);
+    const std::u16string& wide = file.WinPath();
+    if (wide.empty()) return 0;
     Use((HBITMAP)::LoadImageW(nullptr, wide.c_str(), IMAGE_BITMAP, 0, 0,
                               LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     Use((HBITMAP)::LoadImageW(nullptr, wide.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    std::remove(path.c_str());
     return 0;
 }

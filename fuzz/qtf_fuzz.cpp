@@ -1,31 +1,16 @@
 // Opens arbitrary bytes as a trace file (.qtf) and reads every record, then
 // records at positions taken from the input. A file that was not closed is
 // repaired on the way, as opening does.
+#include "input_file.h"
 #include "tracefile.h"
 
 #include <windows.h>
 
-#include <cstdio>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
-namespace {
-
-const std::string& FilePath() {
-    static const std::string path = qx::TempFolder() + "/qx_qtf_fuzz_" + std::to_string(getpid()) + ".qtf";
-    return path;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = FilePath();
-    static const std::u16string wide = qx::WinPath(path);
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return 0;
-    if (size) std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    const FuzzInputFile input("qtf_fuzz", ".qtf", data, size);
+    if (input.WinPath().empty()) return 0;
 
     _STraceDevice devices[TRACEFILE_MAX_DEVICES];
     _STraceDevice* slots[TRACEFILE_MAX_DEVICES];
@@ -34,10 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int count = TRACEFILE_MAX_DEVICES;
     CTraceFile file;
     // Odd sizes take the path of a recording found after a crash.
-    struct Remove {
-        ~Remove() { unlink(FilePath().c_str()); }
-    } remove;
-    if (!file.Open(wide.c_str(), slots, &count, TRUE, FALSE, size % 2)) return 0;
+    if (!file.Open(input.WinPath().c_str(), slots, &count, TRUE, FALSE, size % 2)) return 0;
     if (count < 0 || count > TRACEFILE_MAX_DEVICES) __builtin_trap();
 
     std::vector<BYTE> buffer(STRACE_BUFFER_SIZE); // exactly 2069: the sanitizer sees any overrun

@@ -39,19 +39,21 @@ public:
         m_slots[vDev] = p;
         if (!m_hSelf) m_hSelf = qx::AddModuleReference(qx::ModuleFromAddress(this));
     }
-    void CloseAndDelete(BYTE vDev) {
+    // Closes and deletes the slot's instance; false when the slot is empty.
+    bool CloseAndDelete(BYTE vDev) {
         CSerialWrapper*& p = m_slots[vDev];
-        if (!p) return;
+        if (!p) return false;
         p->CloseInstance();
         p->Exit();
         delete p;
         p = nullptr;
         for (const CSerialWrapper* q : m_slots)
-            if (q) return;
+            if (q) return true;
         // The caller holds a reference of its own, so this does not unload
         // the library under the running export.
         if (m_hSelf) FreeLibrary(m_hSelf);
         m_hSelf = NULL;
+        return true;
     }
 
 private:
@@ -175,10 +177,7 @@ QX_EXPORT BOOL WINAPI CloseDevice(DWORD devId) {
             g_instances.CloseAndDelete(BYTE(v));
         return TRUE;
     }
-    BYTE vDev = DeviceIdByte(devId, 1);
-    if (!g_instances[vDev]) return FALSE;
-    g_instances.CloseAndDelete(vDev);
-    return TRUE;
+    return g_instances.CloseAndDelete(DeviceIdByte(devId, 1));
 }
 
 QX_EXPORT BOOL WINAPI EnableTracing(DWORD devId, BOOL enable) {
