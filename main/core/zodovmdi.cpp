@@ -21,12 +21,6 @@ constexpr const char16_t* kInstalledBuildValue = u"InstalledBuild";
 constexpr BYTE kResultViewerOptions = 0x10;
 constexpr DWORD kMainFrameStyle = 0xCF8000; // overlapped window, document title added
 
-CString ProgramPath() {
-    WCHAR path[MAX_PATH] = {};
-    DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return (n == 0 || n >= MAX_PATH) ? CString() : CString(path);
-}
-
 // The program's build stamp: its version and the time its file was written.
 CString BuildStamp(const CString& program) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
