@@ -99,7 +99,7 @@ BOOL CZodovMDIApp::InitInstance() {
 
     // 4-6. Shell open requests, the installation, the settings.
     EnableShellOpen();
-    FindInstallation();
+    FindInstallation(reg);
     ReadSettings(reg, m_bFirstStart);
 
     // 7.
@@ -168,15 +168,14 @@ BOOL CZodovMDIApp::InitInstance() {
     return TRUE;
 }
 
-void CZodovMDIApp::FindInstallation() {
+void CZodovMDIApp::FindInstallation(CRegStorage& reg) {
     // The installation is the program's own folder.
     CString program = ProgramPath();
     m_strInstallDir = DirectoryOf(program);
     if (!m_strInstallDir.IsEmpty()) m_strInstallDir.Delete(m_strInstallDir.GetLength() - 1);
-    CRegStorage reg;
     CString installed;
-    m_bFirstStart = !reg.Open(TRUE) || !reg.ReadString(kInstalledBuildValue, installed, FALSE) ||
-                    installed != BuildStamp(program);
+    m_bFirstStart =
+        !reg.ReadString(kInstalledBuildValue, installed, FALSE) || installed != BuildStamp(program);
 }
 
 BOOL CZodovMDIApp::BindResultViewer() {

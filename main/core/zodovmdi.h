@@ -87,7 +87,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void FindInstallation();
+    // The installation folder and the first-start indicator; reg is on the
+    // version key.
+    void FindInstallation(CRegStorage& reg);
     BOOL BindResultViewer();
     void ShowSplash(BOOL bShow);
     void RecoverTempFiles();
