@@ -92,7 +92,6 @@ private:
     void FindInstallation(CRegStorage& reg);
     BOOL BindResultViewer();
     void ShowSplash(BOOL bShow);
-    void RecoverTempFiles();
     // The open dialog for one row of the file-type table (40044, 1026, 40055).
     void OpenWithDialog(UINT nFilterId);
     static void ReportMissingLibrary(LPCWSTR pszName);
