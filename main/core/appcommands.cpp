@@ -116,10 +116,9 @@ void CZodovMDIApp::CloseAllResults() {
 // ---- the rest -----------------------------------------------------------------------------
 
 void CZodovMDIApp::OnOpenManual() {
-    WCHAR path[MAX_PATH] = {};
-    DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return;
-    CString manual = DirectoryOf(CString(path)) + u"Quorix_Manual.pdf";
+    CString program = ProgramPath();
+    if (program.IsEmpty()) return;
+    CString manual = DirectoryOf(program) + u"Quorix_Manual.pdf";
     ::ShellExecuteW(nullptr, u"open", manual, nullptr, nullptr, SW_SHOWNORMAL);
 }
 

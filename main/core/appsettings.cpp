@@ -49,12 +49,8 @@ BOOL CZodovMDIApp::ReadSettings(CRegStorage& reg, BOOL bFirstStart) {
         m_strBaseDir = WithBackslash(docs) + kProductFolder;
     else if (!m_strInstallDir.IsEmpty() && IsDirectory(m_strInstallDir))
         m_strBaseDir = WithBackslash(m_strInstallDir) + kProductFolder;
-    else {
-        WCHAR path[MAX_PATH] = {};
-        DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-        CString program(path, (n < MAX_PATH) ? (int)n : 0);
-        m_strBaseDir = DirectoryOf(program);
-    }
+    else
+        m_strBaseDir = DirectoryOf(ProgramPath());
 
     // 4. The five directories as one table.
     const REG_STRING_ROW dirs[] = {

@@ -1,4 +1,5 @@
 // The shell's file types of the program, registered for the current user.
+#include "pathtext.h"
 #include "zodovmdi.h"
 
 #include <shlobj.h>
@@ -24,9 +25,8 @@ void CZodovMDIApp::InstallShellFileTypes() {
     RefreshShellIcons();
 
     // The shell's New menu starts the program instead of making an empty file.
-    WCHAR program[MAX_PATH] = {};
-    DWORD n = ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-    for (POSITION pos = GetFirstDocTemplatePosition(); pos && n > 0 && n < MAX_PATH;) {
+    CString program = ProgramPath();
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos && !program.IsEmpty();) {
         CDocTemplate* pTemplate = GetNextDocTemplate(pos);
         CString ext, id;
         if (!pTemplate || !pTemplate->GetDocString(ext, CDocTemplate::filterExt) || ext.IsEmpty() ||

@@ -34,10 +34,9 @@ BOOL CDecodeBuffer::Reserve(int n) {
 BOOL CDecodeDLL::Load() {
     if (!LoadLibrary(u"QXDecode.dll") || !CheckVersion(QX_SUITE_VERSION)) return FALSE;
     // tFilterInfo is a data export: the address of the decoder's table.
-    m_ptFilterInfo = reinterpret_cast<const void* const*>(::GetProcAddress(m_hModule, "tFilterInfo"));
-    return m_ptFilterInfo && BindExport(m_pfnFilter, "Filter") && BindExport(m_pfnInit, "Init") &&
-           BindExport(m_pfnDecode, "decode") && BindExport(m_pfnGetTabInfo, "GetTabInfo") &&
-           BindExport(m_pfnFillTraceTable, "FillTraceTable") &&
+    return BindExport(m_ptFilterInfo, "tFilterInfo") && BindExport(m_pfnFilter, "Filter") &&
+           BindExport(m_pfnInit, "Init") && BindExport(m_pfnDecode, "decode") &&
+           BindExport(m_pfnGetTabInfo, "GetTabInfo") && BindExport(m_pfnFillTraceTable, "FillTraceTable") &&
            BindExport(m_pfnIsdnDchSegMsg, "IsdnDchSegMsg");
 }
 

@@ -4,13 +4,6 @@
 #include "resource.h"
 #include "zodovmdi.h"
 
-CString FilterWithNuls(UINT nFilterId) {
-    CString text;
-    if (!text.LoadString(nFilterId)) return CString();
-    text.Replace(u'\n', u'\0');
-    return text;
-}
-
 BOOL CHMDIDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                                        CDocTemplate* pTemplate) {
     CZodovMDIApp* app = ZodovApp();
@@ -26,12 +19,10 @@ BOOL CHMDIDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD 
         {IDS_FILTER_ALL_TYPES, &app->m_strOpenFile, nullptr},
     };
     const FileTypeRow* row = nullptr;
-    CString rowText;
+    CString filter; // the row's filter text, NUL-separated for the dialog
     for (const FileTypeRow& r : rows) {
-        CString text;
-        if (!ext.IsEmpty() && text.LoadString(r.nFilterId) && text.Find(ext) >= 0) {
+        if (!ext.IsEmpty() && filter.LoadString(r.nFilterId) && filter.Find(ext) >= 0) {
             row = &r;
-            rowText = text;
             break;
         }
     }
@@ -39,7 +30,7 @@ BOOL CHMDIDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD 
 
     CString startDir =
         row->pRememberedDir && !row->pRememberedDir->IsEmpty() ? *row->pRememberedDir : *row->pAppDirectory;
-    CString filter = FilterWithNuls(row->nFilterId);
+    filter.Replace(u'\n', u'\0');
     CString title;
     title.LoadString(nIDSTitle);
     CFileDialog dlg(FALSE, nullptr, fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | lFlags, nullptr,

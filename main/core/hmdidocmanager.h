@@ -21,6 +21,3 @@ struct FileTypeRow {
     CString* pAppDirectory;  // the application's directory of the row, or null
     CString* pRememberedDir; // the manager's, or null
 };
-// The filter text of a string resource with NUL separators; empty when the
-// string does not load.
-CString FilterWithNuls(UINT nFilterId);

@@ -11,3 +11,10 @@ inline CString DirectoryOf(const CString& path) {
     if (slash > cut) cut = slash;
     return path.Left(cut + 1);
 }
+
+// The full path of the running program's file; empty when it cannot be had.
+inline CString ProgramPath() {
+    WCHAR path[MAX_PATH] = {};
+    DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return (n == 0 || n >= MAX_PATH) ? CString() : CString(path);
+}

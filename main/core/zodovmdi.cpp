@@ -21,12 +21,6 @@ constexpr const char16_t* kInstalledBuildValue = u"InstalledBuild";
 constexpr BYTE kResultViewerOptions = 0x10;
 constexpr DWORD kMainFrameStyle = 0xCF8000; // overlapped window, document title added
 
-CString ProgramPath() {
-    WCHAR path[MAX_PATH] = {};
-    DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return (n == 0 || n >= MAX_PATH) ? CString() : CString(path);
-}
-
 // The program's build stamp: its version and the time its file was written.
 CString BuildStamp(const CString& program) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -105,7 +99,7 @@ BOOL CZodovMDIApp::InitInstance() {
 
     // 4-6. Shell open requests, the installation, the settings.
     EnableShellOpen();
-    FindInstallation();
+    FindInstallation(reg);
     ReadSettings(reg, m_bFirstStart);
 
     // 7.
@@ -174,15 +168,14 @@ BOOL CZodovMDIApp::InitInstance() {
     return TRUE;
 }
 
-void CZodovMDIApp::FindInstallation() {
+void CZodovMDIApp::FindInstallation(CRegStorage& reg) {
     // The installation is the program's own folder.
     CString program = ProgramPath();
     m_strInstallDir = DirectoryOf(program);
     if (!m_strInstallDir.IsEmpty()) m_strInstallDir.Delete(m_strInstallDir.GetLength() - 1);
-    CRegStorage reg;
     CString installed;
-    m_bFirstStart = !reg.Open(TRUE) || !reg.ReadString(kInstalledBuildValue, installed, FALSE) ||
-                    installed != BuildStamp(program);
+    m_bFirstStart =
+        !reg.ReadString(kInstalledBuildValue, installed, FALSE) || installed != BuildStamp(program);
 }
 
 BOOL CZodovMDIApp::BindResultViewer() {

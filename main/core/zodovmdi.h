@@ -87,10 +87,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void FindInstallation();
+    // The installation folder and the first-start indicator; reg is on the
+    // version key.
+    void FindInstallation(CRegStorage& reg);
     BOOL BindResultViewer();
     void ShowSplash(BOOL bShow);
-    void RecoverTempFiles();
     // The open dialog for one row of the file-type table (40044, 1026, 40055).
     void OpenWithDialog(UINT nFilterId);
     static void ReportMissingLibrary(LPCWSTR pszName);
