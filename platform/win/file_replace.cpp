@@ -194,10 +194,7 @@ BOOL WriteInPlace(const std::string& path, const struct stat& old, const Content
     TempFile staged;
     off_t size = off_t(contents.size);
     if (contents.writer) {
-        WCHAR folder[MAX_PATH + 1];
-        DWORD n = GetTempPathW(MAX_PATH + 1, folder);
-        if (n == 0 || n > MAX_PATH) return Fail(ERROR_PATH_NOT_FOUND);
-        if (!staged.Create(LinuxPath(folder) + "/" + TempHead(NameOf(path)))) return FailErrno();
+        if (!staged.Create(TempFolder() + "/" + TempHead(NameOf(path)))) return FailErrno();
         if (!contents.FillInto(staged)) return FALSE;
         struct stat st;
         if (fstat(staged.fd, &st) != 0) return FailErrno();
