@@ -56,10 +56,6 @@ void CloseValid(HANDLE& h) {
     h = INVALID_HANDLE_VALUE;
 }
 
-UINT64 DevicesEnd(int nDevices) {
-    return TRACEFILE_HEADER_SIZE + UINT64(TRACEFILE_DEVICE_SIZE) * nDevices;
-}
-
 // Repair could not open the file for writing: it is read-only or lies where
 // nothing may be written.
 bool IsWriteRefusal(DWORD error) {
@@ -214,14 +210,14 @@ BOOL CTraceFile::Create(LPCTSTR lpszPath, _STraceDevice** ppDevices, int nDevice
     // The header goes out with its device count and the device records in
     // one write, so a file cut short right after creation still names its
     // devices.
-    std::vector<BYTE> out(DevicesEnd(nDevices));
+    std::vector<BYTE> out(TraceDevicesEnd(nDevices));
     std::memcpy(out.data(), &m_header, TRACEFILE_HEADER_SIZE);
     for (int i = 0; i < nDevices; ++i) {
         STraceFileDevice& d = m_devices[i];
         d.wSize = TRACEFILE_DEVICE_SIZE;
         std::memcpy(&d.dev, ppDevices[i], sizeof d.dev);
         d.bEnd = TRACEFILE_DEVICE_END;
-        std::memcpy(out.data() + DevicesEnd(i), &d, TRACEFILE_DEVICE_SIZE);
+        std::memcpy(out.data() + TraceDevicesEnd(i), &d, TRACEFILE_DEVICE_SIZE);
     }
     if (!WriteExact(h, out.data(), DWORD(out.size()))) {
         DWORD err = GetLastError();
@@ -325,7 +321,7 @@ BOOL CTraceFile::LoadMarkers() {
     UINT64 at = m_header.qwMarkers;
     STraceFileMarkerHead head;
     if (!Tell(m_hRead, &size, FILE_END)) return FALSE;
-    if (at < DevicesEnd(m_header.wDevices) || size < sizeof head || at > size - sizeof head ||
+    if (at < TraceDevicesEnd(m_header.wDevices) || size < sizeof head || at > size - sizeof head ||
         !SeekTo(m_hRead, at) || !ReadExact(m_hRead, &head, sizeof head) ||
         head.bStart != TRACEFILE_MARKER_START || head.bEnd != TRACEFILE_MARKER_END ||
         UINT64(head.dwCount) * sizeof(_SMarkerEntry) > size - at - sizeof head) {
@@ -353,7 +349,7 @@ BOOL CTraceFile::LoadMarkers() {
         }
         lastOffset = e[i].qwOffset;
     }
-    UINT64 first = m_header.qwFirst ? m_header.qwFirst : DevicesEnd(m_header.wDevices);
+    UINT64 first = m_header.qwFirst ? m_header.qwFirst : TraceDevicesEnd(m_header.wDevices);
     return PositionRead(first);
 }
 
@@ -552,7 +548,7 @@ BOOL CTraceFile::ScanRecords(UINT64 fileSize, UINT64* pEnd, bool* pTableFollows)
     UINT64 firstBefore = m_header.qwFirst;
     // A file cut before its first record was announced in the header may
     // still hold records right behind the device records.
-    UINT64 first = firstBefore >= DevicesEnd(m_header.wDevices) ? firstBefore : DevicesEnd(m_header.wDevices);
+    UINT64 first = std::max(firstBefore, TraceDevicesEnd(m_header.wDevices));
     if (!PositionRead(first)) return FALSE;
     m_header.qwFirst = first;
     m_index.m_nCursor = 0;
@@ -614,7 +610,7 @@ BOOL CTraceFile::RepairInMemory() {
     // Reads stop where the whole records end, as at a marker table there.
     m_header.qwMarkers = end;
     m_bRepaired = TRUE;
-    return PositionRead(m_header.qwFirst ? m_header.qwFirst : DevicesEnd(m_header.wDevices));
+    return PositionRead(m_header.qwFirst ? m_header.qwFirst : TraceDevicesEnd(m_header.wDevices));
 }
 
 BOOL CTraceFile::Repair(LPCTSTR lpszPath) {

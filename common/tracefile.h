@@ -46,6 +46,11 @@ struct STraceFileDevice {
 };
 static_assert(sizeof(STraceFileDevice) == TRACEFILE_DEVICE_SIZE);
 
+// Where the device records of a file with nDevices of them end.
+inline UINT64 TraceDevicesEnd(int nDevices) {
+    return TRACEFILE_HEADER_SIZE + UINT64(TRACEFILE_DEVICE_SIZE) * nDevices;
+}
+
 // An entry of the marker table: record dwRecord + 1 starts at qwOffset.
 struct _SMarkerEntry {
     UINT64 qwOffset;

@@ -9,10 +9,6 @@ namespace {
 
 constexpr DWORD kMinBlock = 64 * 1024;
 
-UINT64 DevicesEnd(int nDevices) {
-    return TRACEFILE_HEADER_SIZE + UINT64(TRACEFILE_DEVICE_SIZE) * nDevices;
-}
-
 // Reads up to size bytes at offset; *got is short at the end of the file.
 // FALSE when the handle cannot be positioned or read.
 BOOL ReadAt(HANDLE h, UINT64 offset, void* p, DWORD size, DWORD* got) {
@@ -63,7 +59,7 @@ BOOL CTraceBlockReader::Open(CTraceFile& file, Direction direction) {
         if (m_hFile == INVALID_HANDLE_VALUE) return FALSE;
     }
     m_nCount = header.dwRecords;
-    if (m_nCount && (header.qwFirst < DevicesEnd(header.wDevices) ||
+    if (m_nCount && (header.qwFirst < TraceDevicesEnd(header.wDevices) ||
                      (header.qwMarkers && header.qwMarkers < header.qwFirst))) {
         Close();
         SetLastError(ERROR_BAD_FORMAT);

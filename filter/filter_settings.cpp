@@ -11,10 +11,9 @@ namespace {
 
 // The record is packed: its arrays are written through the member itself,
 // never through a reference or pointer that would claim 4-byte alignment
-// (std::size would bind one), and counted with sizeof.
-#define QX_COUNT_OF(flags) (sizeof(flags) / sizeof((flags)[0]))
+// (std::size would bind one), and counted with _countof (sizeof).
 #define QX_SET_ALL(flags, value)                                                                             \
-    for (size_t i_ = 0; i_ < QX_COUNT_OF(flags); ++i_)                                                       \
+    for (size_t i_ = 0; i_ < _countof(flags); ++i_)                                                          \
     (flags)[i_] = (value)
 
 // Clears the flags and sets those of the list's codes; codes beyond the
@@ -23,7 +22,7 @@ namespace {
     do {                                                                                                     \
         QX_SET_ALL(flags, 0);                                                                                \
         forEach(list, [&](unsigned code_) {                                                                  \
-            if (code_ < QX_COUNT_OF(flags)) (flags)[code_] = 1;                                              \
+            if (code_ < _countof(flags)) (flags)[code_] = 1;                                                 \
         });                                                                                                  \
     } while (0)
 

@@ -45,8 +45,8 @@ BOOL Fail(DWORD code) {
     return FALSE;
 }
 
-BOOL FailErrno(int err) {
-    SetLastError(err == ENOSPC || err == EDQUOT ? ERROR_DISK_FULL : Win32ErrorFromErrno(err));
+BOOL FailErrno() {
+    SetLastErrorFromErrno();
     return FALSE;
 }
 
@@ -172,7 +172,7 @@ struct Contents {
     const FileContentWriter* writer = nullptr;
 
     bool FillInto(const TempFile& file) const {
-        if (!writer) return WriteAllAt(file.fd, bytes, size, 0) || FailErrno(errno);
+        if (!writer) return WriteAllAt(file.fd, bytes, size, 0) || FailErrno();
         HANDLE h = CreateFileW(WinPath(file.path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) return false;
@@ -194,13 +194,10 @@ BOOL WriteInPlace(const std::string& path, const struct stat& old, const Content
     TempFile staged;
     off_t size = off_t(contents.size);
     if (contents.writer) {
-        WCHAR folder[MAX_PATH + 1];
-        DWORD n = GetTempPathW(MAX_PATH + 1, folder);
-        if (n == 0 || n > MAX_PATH) return Fail(ERROR_PATH_NOT_FOUND);
-        if (!staged.Create(LinuxPath(folder) + "/" + TempHead(NameOf(path)))) return FailErrno(errno);
+        if (!staged.Create(TempFolder() + "/" + TempHead(NameOf(path)))) return FailErrno();
         if (!contents.FillInto(staged)) return FALSE;
         struct stat st;
-        if (fstat(staged.fd, &st) != 0) return FailErrno(errno);
+        if (fstat(staged.fd, &st) != 0) return FailErrno();
         size = st.st_size;
     }
     // The layer's handle keeps the share modes of other opens; the
@@ -223,20 +220,20 @@ BOOL WriteInPlace(const std::string& path, const struct stat& old, const Content
         return Fail(ERROR_SHARING_VIOLATION); // replaced meanwhile
     if (size > now.st_size && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS)
-        return FailErrno(errno);
+        return FailErrno();
     if (contents.writer) {
         std::vector<BYTE> block(1 << 16);
         for (off_t at = 0; at < size;) {
             ssize_t got = pread(staged.fd, block.data(), block.size(), at);
             if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) return got == 0 ? Fail(ERROR_HANDLE_EOF) : FailErrno(errno);
-            if (!WriteAllAt(fd, block.data(), size_t(got), at)) return FailErrno(errno);
+            if (got <= 0) return got == 0 ? Fail(ERROR_HANDLE_EOF) : FailErrno();
+            if (!WriteAllAt(fd, block.data(), size_t(got), at)) return FailErrno();
             at += got;
         }
     } else if (!WriteAllAt(fd, contents.bytes, contents.size, 0)) {
-        return FailErrno(errno);
+        return FailErrno();
     }
-    if (ftruncate(fd, size) != 0 || fsync(fd) != 0) return FailErrno(errno);
+    if (ftruncate(fd, size) != 0 || fsync(fd) != 0) return FailErrno();
     return TRUE;
 }
 
@@ -265,11 +262,11 @@ BOOL Replace(std::string path, const Contents& contents) {
             fchown(temp.fd, old.st_uid, old.st_gid) != 0 && old.st_gid != getegid()) {
             [[maybe_unused]] int ignored = fchown(temp.fd, uid_t(-1), old.st_gid);
         }
-        if (fchmod(temp.fd, old.st_mode & 07777) != 0) return FailErrno(errno);
+        if (fchmod(temp.fd, old.st_mode & 07777) != 0) return FailErrno();
     } else if (fchmod(temp.fd, NewFileMode()) != 0) {
-        return FailErrno(errno);
+        return FailErrno();
     }
-    if (fsync(temp.fd) != 0) return FailErrno(errno);
+    if (fsync(temp.fd) != 0) return FailErrno();
     {
         ShareGate gate(path);
         if (exists && gate.DeniesDelete()) return Fail(ERROR_ACCESS_DENIED);

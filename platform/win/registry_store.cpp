@@ -126,8 +126,13 @@ constexpr uint64_t kMaxHiveBytes = 256u << 20;
 // A failed write of the hive: a full disk is reported as such, anything else
 // (read-only folder or file, a file where a folder should be) as
 // ERROR_ACCESS_DENIED, which the programs report as missing access rights.
+DWORD HiveWriteError(DWORD code) {
+    return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
+}
+
+// The same for a failed Linux call's errno.
 DWORD WriteError(int err) {
-    return (err == ENOSPC || err == EDQUOT) ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
+    return HiveWriteError(Win32ErrorFromErrno(err));
 }
 
 // Creates the folder and missing parents (mode 0700); 0 or an errno value.
@@ -387,10 +392,7 @@ DWORD Hive::EndWrite(DWORD changeResult) {
 DWORD Hive::WriteFile() {
     std::string path = Path();
     std::string text = FormatHive(data_, HiveTitle(id_));
-    if (!ReplaceFileContentsAt(path, text.data(), text.size())) {
-        DWORD e = GetLastError();
-        return e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
-    }
+    if (!ReplaceFileContentsAt(path, text.data(), text.size())) return HiveWriteError(GetLastError());
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
         sig_.exists = true;

@@ -65,8 +65,10 @@ TEST(Errors, LastErrorIsPerThreadAndMappedFromErrno) {
     struct {
         int err;
         DWORD code;
-    } cases[] = {{ENOENT, ERROR_FILE_NOT_FOUND}, {ENOTDIR, ERROR_PATH_NOT_FOUND}, {EACCES, ERROR_ACCESS_DENIED},
-                 {EEXIST, ERROR_ALREADY_EXISTS}, {EBADF, ERROR_INVALID_HANDLE}, {ENOSPC, ERROR_DISK_FULL}};
+    } cases[] = {{ENOENT, ERROR_FILE_NOT_FOUND}, {ENOTDIR, ERROR_PATH_NOT_FOUND},
+                 {EACCES, ERROR_ACCESS_DENIED},  {EEXIST, ERROR_ALREADY_EXISTS},
+                 {EBADF, ERROR_INVALID_HANDLE},  {ENOSPC, ERROR_DISK_FULL},
+                 {EDQUOT, ERROR_DISK_FULL}};
     for (auto& c : cases) EXPECT_EQ(qx::Win32ErrorFromErrno(c.err), c.code) << c.err;
     EXPECT_STREQ(qx::Win32ErrorText(ERROR_SHARING_VIOLATION),
                  "The process cannot access the file because it is being used by another process.");

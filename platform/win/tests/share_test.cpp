@@ -155,7 +155,10 @@ TEST_F(ShareTest, WriterWithoutReadAccessStillRecordsItsShareMode) {
 // share modes (the checks run as an ordinary user, for whom the mode binds).
 TEST_F(ShareTest, FileThatMayOnlyBeWrittenIsShared) {
     ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
-    ASSERT_EQ(chown((dir_ + "/f.bin").c_str(), qxtest::kUnprivilegedId, qxtest::kUnprivilegedId), 0);
+    // Run as root, the file goes to the ordinary user the checks become.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown((dir_ + "/f.bin").c_str(), qxtest::kUnprivilegedId, qxtest::kUnprivilegedId), 0);
+    }
     ASSERT_EQ(chmod((dir_ + "/f.bin").c_str(), 0200), 0);
     std::u16string path = path_;
     int result = qxtest::RunInChild(
