@@ -52,4 +52,31 @@ int RunProgram(const std::vector<std::string>& argv, std::string& output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter) {
+    XvfbChildRun run;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        run.started = true; // a failure of the test, not a missing X server
+        run.output = "the test program's path is unknown";
+        return run;
+    }
+    self[n] = 0;
+    std::vector<std::string> command = {"xvfb-run",      "-a", "-s", "-screen 0 1024x768x24", "env",
+                                        "QX_DISPLAY=sdl"};
+    // Under LeakSanitizer (tools/check/sanitize.sh) the child would report
+    // what the X libraries leak: SDL loads and unloads them, so no frame is
+    // left to suppress by name. The child skips the leak check; the parent
+    // keeps it.
+    if (const char* asan = getenv("ASAN_OPTIONS"))
+        command.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+    command.insert(command.end(),
+                   {self, "--gtest_also_run_disabled_tests", std::string("--gtest_filter=") + gtestFilter});
+    run.status = RunProgram(command, run.output);
+    run.started = run.output.find("Xvfb failed to start") == std::string::npos &&
+                  run.output.find("couldn't open display") == std::string::npos;
+    run.passed = run.status == 0 && run.output.find("[  PASSED  ] 1 test") != std::string::npos;
+    return run;
+}
+
 } // namespace qx::testkit

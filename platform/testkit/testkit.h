@@ -172,6 +172,18 @@ bool ProgramInPath(const char* program);
 // output and error in output.
 int RunProgram(const std::vector<std::string>& argv, std::string& output);
 
+// The test program run again on a virtual X server (xvfb-run, QX_DISPLAY=sdl)
+// with only the disabled tests gtestFilter names. started is false when no X
+// server could be started (output says why); passed when the child ran one
+// test and it passed.
+struct XvfbChildRun {
+    bool started = false;
+    bool passed = false;
+    int status = -1;
+    std::string output;
+};
+XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter);
+
 } // namespace qx::testkit
 
 #pragma GCC visibility pop

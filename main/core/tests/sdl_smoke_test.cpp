@@ -19,20 +19,10 @@ namespace {
 TEST(ZodovMDISdl, TheFrameIsAnSdlWindowAndTheMenuEndsIt) {
     if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
     if (!qx::testkit::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = 0;
-    std::string output;
-    int status = qx::testkit::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "env",
-                                          "QX_DISPLAY=sdl", self, "--gtest_also_run_disabled_tests",
-                                          "--gtest_filter=ZodovMDISdlChild.*"},
-                                         output);
-    if (output.find("Xvfb failed to start") != std::string::npos ||
-        output.find("couldn't open display") != std::string::npos)
-        GTEST_SKIP() << "no X server could be started:\n" << output;
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    qx::testkit::XvfbChildRun run = qx::testkit::RunSelfUnderXvfb("ZodovMDISdlChild.*");
+    if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.passed) << run.output;
 }
 
 // Run by the test above inside xvfb-run.

@@ -56,27 +56,10 @@ void Push(SDL_Event e) {
 TEST(SdlSmoke, FrameWindowUnderXvfb) {
     if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
     if (!qx::testkit::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = 0;
-    std::string output;
-    std::vector<std::string> command = {"xvfb-run",      "-a", "-s", "-screen 0 1024x768x24", "env",
-                                        "QX_DISPLAY=sdl"};
-    // Under LeakSanitizer (tools/check/sanitize.sh) the child would report
-    // what the X libraries leak: SDL loads and unloads them, so no frame is
-    // left to suppress by name. The child skips the leak check; this process
-    // keeps it.
-    if (const char* asan = getenv("ASAN_OPTIONS"))
-        command.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
-    command.insert(command.end(),
-                   {self, "--gtest_also_run_disabled_tests", "--gtest_filter=SdlSmokeChild.*"});
-    int status = qx::testkit::RunProgram(command, output);
-    if (output.find("Xvfb failed to start") != std::string::npos ||
-        output.find("couldn't open display") != std::string::npos)
-        GTEST_SKIP() << "no X server could be started:\n" << output;
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    qx::testkit::XvfbChildRun run = qx::testkit::RunSelfUnderXvfb("SdlSmokeChild.*");
+    if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.passed) << run.output;
 }
 
 // Run by the test above inside xvfb-run.
