@@ -96,8 +96,8 @@ std::vector<BYTE> CBmpFile::BuildMonochrome(const BYTE* bits, const DISPLAY_PARA
     BYTE* rows = image.data() + BMP_MONO_HEADER_SIZE;
     bool ok = params.bScaledPainting ? PlainRows(bits, w, h, rows) : FramedRows(bits, w, h, rows);
     if (!ok) return {};
-    PutHeaders(image, BMP_MONO_FILE_SIZE, BMP_MONO_HEADER_SIZE, params.bScaledPainting ? w + 6 : w + 5, h + 6, 1, 0,
-               2, 2);
+    PutHeaders(image, BMP_MONO_FILE_SIZE, BMP_MONO_HEADER_SIZE, params.bScaledPainting ? w + 6 : w + 5, h + 6,
+               1, 0, 2, 2);
     const BYTE light[4] = {191, 191, 191, 0}, dark[4] = {64, 64, 64, 0};
     memcpy(image.data() + 54, light, 4);
     memcpy(image.data() + 58, dark, 4);
@@ -121,7 +121,8 @@ std::vector<BYTE> CBmpFile::BuildColor(const BYTE* block, const DISPLAY_PARAMS& 
 
 BOOL CBmpFile::Open(CString name) {
     if (name.IsEmpty()) {
-        CFileDialog dlg(FALSE, u"bmp", nullptr, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
+        CFileDialog dlg(FALSE, u"bmp", nullptr,
+                        OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
                         u"Bmp Files (*.bmp)|*.bmp|All Files (*.*)|*.*||", nullptr);
         if (dlg.DoModal() != IDOK) return FALSE;
         name = dlg.GetPathName();

@@ -143,8 +143,10 @@ TEST(BmpFile, ColourHeaderPaletteAndBlock) {
     EXPECT_EQ(Le32(image, 46), 16u);
     EXPECT_EQ(Le32(image, 50), 0u);
     // Red, green, blue become blue, green, red, 0.
-    EXPECT_EQ(std::vector<BYTE>(image.begin() + 54, image.begin() + 62), (std::vector<BYTE>{3, 2, 1, 0, 6, 5, 4, 0}));
-    EXPECT_EQ(std::vector<BYTE>(image.begin() + 118 - 4, image.begin() + 118), (std::vector<BYTE>{48, 47, 46, 0}));
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + 54, image.begin() + 62),
+              (std::vector<BYTE>{3, 2, 1, 0, 6, 5, 4, 0}));
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + 118 - 4, image.begin() + 118),
+              (std::vector<BYTE>{48, 47, 46, 0}));
     EXPECT_TRUE(std::equal(block.begin(), block.end(), image.begin() + BMP_COLOR_HEADER_SIZE));
     // (W + 8) / 2 bytes per row: 164 for 320 pixels.
     EXPECT_EQ((320 + 8) / 2, 164);
@@ -154,8 +156,9 @@ class BmpFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* tmp = getenv("TMPDIR");
-        dir = fs::path(tmp ? tmp : "/tmp") / ("bmp_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::path(tmp ? tmp : "/tmp") /
+              ("bmp_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
