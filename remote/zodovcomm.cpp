@@ -39,7 +39,7 @@ void CZodovComm_QTF::CloseDevice() {
 
 CZodovComm::CZodovComm(int port, HWND hNotify, UINT nNotifyMsg, LINK_EVENT_CALLBACK callback, BYTE mode)
     : CZodovComm_QTF(port, hNotify, nNotifyMsg, callback, mode) {
-    OpenDevice(reinterpret_cast<DWORD_PTR>(this), TraceCallback, nullptr);
+    OpenDevice(reinterpret_cast<DWORD_PTR>(this), TraceCallback, MeasProtCallback);
 }
 
 CZodovComm::~CZodovComm() {
@@ -48,4 +48,8 @@ CZodovComm::~CZodovComm() {
 
 void WINAPI CZodovComm::TraceCallback(DWORD_PTR ctx, DWORD devId, const _STRACE* rec) {
     if (CZodovComm* link = reinterpret_cast<CZodovComm*>(ctx)) link->OnTraceRecord(devId, rec);
+}
+
+void WINAPI CZodovComm::MeasProtCallback(DWORD_PTR ctx, DWORD devId, const _STRACE* rec) {
+    if (CZodovComm* link = reinterpret_cast<CZodovComm*>(ctx)) link->OnMeasProtRecord(devId, rec);
 }

@@ -5,6 +5,7 @@
 
 #include "devlink.h"
 #include "zodovcomm_common.h"
+#include "zodovcomm_hmp.h"
 
 // Finds the tester's device on a COM port; the final class opens it once
 // every part of the link exists, since records may arrive at once.
@@ -29,7 +30,7 @@ private:
     UINT m_nWantedNotifyMsg;
 };
 
-class CZodovComm : public CZodovComm_QTF {
+class CZodovComm : public CZodovComm_QTF, public CZodovComm_HMP {
 public:
     // Opens the tester on the COM port; the program start passes no window,
     // message 0, no callback and mode 0.
@@ -37,4 +38,14 @@ public:
     virtual ~CZodovComm();
 
     static void WINAPI TraceCallback(DWORD_PTR ctx, DWORD devId, const _STRACE* rec);
+    static void WINAPI MeasProtCallback(DWORD_PTR ctx, DWORD devId, const _STRACE* rec);
+
+    // A record of a measurement-protocol transfer; a protocol that ended
+    // (saved or failed) is reported by event 4.
+    BOOL OnMeasProtRecord(DWORD devId, const _STRACE* rec);
+
+protected:
+    // TRUE while the protocol goes on; FALSE when it ended or was refused.
+    BOOL OnHmpStart(const _STRACE* rec);
+    BOOL OnHmpData(const _STRACE* rec);
 };

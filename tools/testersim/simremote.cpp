@@ -55,18 +55,17 @@ std::vector<SimRecord> SplitOldProtocol(uint8_t kind, const Bytes& body, size_t 
 }
 
 std::vector<SimRecord> SplitKind5Protocol(const Bytes& stream, size_t firstSize, size_t blockSize) {
-    Bytes all = {5, 0, 0, 0};
-    all.insert(all.end(), stream.begin(), stream.end());
-    all.push_back(0);
-    all.push_back(0);
-    std::vector<SimRecord> out;
-    // The first block ends with the two trailing bytes when it carries the
-    // whole stream; otherwise the stream goes on in following blocks.
-    size_t first = std::min(all.size(), 4 + firstSize + (firstSize >= stream.size() ? 2 : 0));
-    out.push_back(SimRecord{kProtocolFirst, Bytes(all.begin(), all.begin() + first), true});
-    for (size_t at = first; at < all.size(); at += blockSize) {
-        size_t n = std::min(blockSize, all.size() - at);
-        out.push_back(SimRecord{kProtocolNext, Bytes(all.begin() + at, all.begin() + at + n), true});
+    // The first block: the head, the first part of the stream, two trailing
+    // bytes; the rest of the stream follows in blocks of its own.
+    size_t first = std::min(stream.size(), firstSize);
+    Bytes head = {5, 0, 0, 0};
+    head.insert(head.end(), stream.begin(), stream.begin() + first);
+    head.push_back(0);
+    head.push_back(0);
+    std::vector<SimRecord> out{SimRecord{kProtocolFirst, head, true}};
+    for (size_t at = first; at < stream.size(); at += blockSize) {
+        size_t n = std::min(blockSize, stream.size() - at);
+        out.push_back(SimRecord{kProtocolNext, Bytes(stream.begin() + at, stream.begin() + at + n), true});
     }
     return out;
 }

@@ -31,9 +31,9 @@ Bytes MakeIdentity(const SimIdentity& id);
 // Data of an old-layout protocol split into its first block (kind byte
 // first) and following blocks of at most blockSize bytes.
 std::vector<SimRecord> SplitOldProtocol(uint8_t kind, const Bytes& body, size_t blockSize = 1024);
-// A kind-5 protocol: 4-byte head, the record stream, 2 trailing bytes, cut
-// into a first block of firstSize stream bytes and following blocks of at
-// most blockSize bytes (the trailing bytes ride on the last block).
+// A kind-5 protocol: a first block of a 4-byte head, firstSize bytes of the
+// record stream and 2 trailing bytes, then the rest of the stream in
+// following blocks of at most blockSize bytes.
 std::vector<SimRecord> SplitKind5Protocol(const Bytes& stream, size_t firstSize, size_t blockSize = 1024);
 
 class RemoteTester {
