@@ -194,7 +194,9 @@ TEST_F(RemoteLinkTest, CommandsReachTheTesterAndOversizedOnesAreRefused) {
     std::vector<testersim::PcRecord> sent = sim.Records();
     ASSERT_GE(sent.size(), 3u);
     EXPECT_EQ(sent.back().data, (Bytes{0, 0x87, 0}));
-    EXPECT_FALSE(link->IsRemoteOn()); // the stop answer with a callback set
+    // The stop answer ends remote mode quietly while a callback is set.
+    EXPECT_TRUE(events.WaitUntil([&] { return !link->IsRemoteOn(); }));
+    EXPECT_EQ(events.OfEvent(LINK_EV_REMOTE).size(), 1u);
 }
 
 TEST(RemoteLinkWithoutDevice, PortWithoutTesterLeavesASilentLink) {
