@@ -6,7 +6,7 @@
 // finished text.
 #pragma once
 
-#include "gridinplaceeditor.h"
+#include "grid/InPlaceEditorBase.h"
 
 class CInPlaceEditIPv6 : public CGridInPlaceEditor {
     DECLARE_DYNAMIC(CInPlaceEditIPv6)

@@ -4,7 +4,7 @@
 // checks the finished text.
 #pragma once
 
-#include "gridinplaceeditor.h"
+#include "grid/InPlaceEditorBase.h"
 
 class CInPlaceEditPortList : public CGridInPlaceEditor {
     DECLARE_DYNAMIC(CInPlaceEditPortList)

@@ -35,12 +35,13 @@ CHcfgRbrcNodeDialog* CreateRubricPage(CWnd* pParent, tagSTF_RUBRIC* pBlock, CHxc
 
 #define HCFG_RUBRIC_CREATOR(cls) RubricCreatePage_##cls
 #define HCFG_DECLARE_RUBRIC_CREATOR(cls)                                                                     \
-    CHcfgRbrcNodeDialog* HCFG_RUBRIC_CREATOR(cls)(CWnd*, tagSTF_RUBRIC*, CHxcfgConfigWrap*, CONFIG_FEATURE_FLAGS*)
+    CHcfgRbrcNodeDialog* HCFG_RUBRIC_CREATOR(cls)(CWnd*, tagSTF_RUBRIC*, CHxcfgConfigWrap*,                  \
+                                                  CONFIG_FEATURE_FLAGS*)
 
 #define HCFG_RUBRIC_PAGE(cls)                                                                                \
     HCFG_DECLARE_RUBRIC_CREATOR(cls);                                                                        \
-    CHcfgRbrcNodeDialog* HCFG_RUBRIC_CREATOR(cls)(CWnd * pParent, tagSTF_RUBRIC * pBlock,                    \
-                                                  CHxcfgConfigWrap * pConfig, CONFIG_FEATURE_FLAGS * pFlags) {   \
+    CHcfgRbrcNodeDialog* HCFG_RUBRIC_CREATOR(cls)(                                                           \
+        CWnd * pParent, tagSTF_RUBRIC * pBlock, CHxcfgConfigWrap * pConfig, CONFIG_FEATURE_FLAGS * pFlags) { \
         return CreateRubricPage<cls>(pParent, pBlock, pConfig, pFlags);                                      \
     }
 

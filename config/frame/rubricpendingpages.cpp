@@ -6,7 +6,8 @@
 
 #define RUBRIC_PENDING_PAGE(cls)                                                                             \
     HCFG_DECLARE_RUBRIC_CREATOR(cls);                                                                        \
-    CHcfgRbrcNodeDialog* HCFG_RUBRIC_CREATOR(cls)(CWnd*, tagSTF_RUBRIC*, CHxcfgConfigWrap*, CONFIG_FEATURE_FLAGS*) { \
+    CHcfgRbrcNodeDialog* HCFG_RUBRIC_CREATOR(cls)(CWnd*, tagSTF_RUBRIC*, CHxcfgConfigWrap*,                  \
+                                                  CONFIG_FEATURE_FLAGS*) {                                   \
         return nullptr;                                                                                      \
     }
 #include "rubricpendingpages.inc"

@@ -20,7 +20,7 @@ class CHcfgRbrcNodeDialog;
 // Creates the page of a block as a child of pParent, its three references
 // set; null when no page could be made. The page belongs to the caller.
 using RubricCreatePageFn = CHcfgRbrcNodeDialog* (*)(CWnd* pParent, tagSTF_RUBRIC* pBlock,
-                                                     CHxcfgConfigWrap* pConfig, CONFIG_FEATURE_FLAGS* pFlags);
+                                                    CHxcfgConfigWrap* pConfig, CONFIG_FEATURE_FLAGS* pFlags);
 // Writes the node text of a block.
 using RubricTitleFn = void (*)(CString& title, const tagSTF_RUBRIC* pBlock);
 
@@ -60,9 +60,9 @@ extern const RUBRIC_PAGE_ENTRY RfcSubRubPageTable[28];
 // (for diagnostics and tests).
 struct RUBRIC_TABLE {
     const RUBRIC_PAGE_ENTRY* pRows;
-    int nRows;          // the terminator included
-    int nKeyOffset;     // 2 for the main table, 5 for a sub table
-    WORD wContainerId;  // 0 for the main table
+    int nRows;         // the terminator included
+    int nKeyOffset;    // 2 for the main table, 5 for a sub table
+    WORD wContainerId; // 0 for the main table
     const char* const* ppszPageClass;
 };
 extern const RUBRIC_TABLE RubricTables[5]; // main, access, VoIP, virtual line, RFC 2544

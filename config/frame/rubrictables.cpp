@@ -21,7 +21,8 @@ HCFG_DECLARE_RUBRIC_CREATOR(CRubUnkDialog);
 #define RUBRIC_NAME(offset, width) &RubricNameTitleAt<offset, width, true>
 #define RUBRIC_NAME_UNTRIMMED(offset, width) &RubricNameTitleAt<offset, width, false>
 #define RUBRIC_ROW(id, cls, title) {id, &HCFG_RUBRIC_CREATOR(cls), title},
-#define RUBRIC_UNKNOWN_ROW(id) {id, &HCFG_RUBRIC_CREATOR(CRubUnkDialog), &RubricUnknownTitle}
+#define RUBRIC_UNKNOWN_ROW(id)                                                                               \
+    { id, &HCFG_RUBRIC_CREATOR(CRubUnkDialog), &RubricUnknownTitle }
 
 const RUBRIC_PAGE_ENTRY RubricPageTable[211] = {
     RUBRIC_UNKNOWN_ROW(0),
@@ -56,26 +57,21 @@ const RUBRIC_PAGE_ENTRY RfcSubRubPageTable[28] = {
 // The page class of each row, in the same order.
 namespace {
 #define RUBRIC_ROW(id, cls, title) #cls,
-const char* const kMainClasses[] = {
-    "CRubUnkDialog",
+const char* const kMainClasses[] = {"CRubUnkDialog",
 #include "rubricmaintable.inc"
-    "CRubUnkDialog"};
-const char* const kAdslClasses[] = {
-    "CRubUnkDialog",
+                                    "CRubUnkDialog"};
+const char* const kAdslClasses[] = {"CRubUnkDialog",
 #include "rubricadsltable.inc"
-    "CRubUnkDialog"};
-const char* const kVoipClasses[] = {
-    "CRubUnkDialog",
+                                    "CRubUnkDialog"};
+const char* const kVoipClasses[] = {"CRubUnkDialog",
 #include "rubricvoiptable.inc"
-    "CRubUnkDialog"};
-const char* const kVLClasses[] = {
-    "CRubUnkDialog",
+                                    "CRubUnkDialog"};
+const char* const kVLClasses[] = {"CRubUnkDialog",
 #include "rubricvltable.inc"
-    "CRubUnkDialog"};
-const char* const kRfcClasses[] = {
-    "CRubUnkDialog",
+                                  "CRubUnkDialog"};
+const char* const kRfcClasses[] = {"CRubUnkDialog",
 #include "rubricrfctable.inc"
-    "CRubUnkDialog"};
+                                   "CRubUnkDialog"};
 #undef RUBRIC_ROW
 
 static_assert(std::size(kMainClasses) == std::size(RubricPageTable));

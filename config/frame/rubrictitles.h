@@ -17,8 +17,7 @@ void RubricUnknownTitle(CString& title, const tagSTF_RUBRIC* pBlock);
 // code page; trailing white space removed when trim is set.
 void RubricNameTitle(CString& title, const tagSTF_RUBRIC* pBlock, int offset, int width, bool trim);
 
-template <UINT StringId>
-void RubricFixedTitle(CString& title, const tagSTF_RUBRIC*) {
+template <UINT StringId> void RubricFixedTitle(CString& title, const tagSTF_RUBRIC*) {
     title.LoadString(StringId);
 }
 

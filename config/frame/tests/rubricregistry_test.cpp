@@ -53,8 +53,8 @@ CString Title(const RUBRIC_TABLE& table, int row, const std::vector<BYTE>& block
 
 std::string Demangled(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     &std::free);
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
     return status == 0 ? name.get() : type.name();
 }
 
@@ -87,7 +87,8 @@ TEST(RubricTables, KeepTheirShape) {
                 EXPECT_NE(row.dwRubricId, 0u);
                 EXPECT_NE(row.dwRubricId, 0xFFFFu);
                 if (t == 0) {
-                    for (WORD container : {0xa0, 0xa5, 0xf9, 0x10d}) EXPECT_NE(row.dwRubricId, container);
+                    for (WORD container : {0xa0, 0xa5, 0xf9, 0x10d})
+                        EXPECT_NE(row.dwRubricId, container);
                 } else {
                     EXPECT_GT(row.dwRubricId, previous) << "sub tables ascend";
                 }
@@ -138,9 +139,9 @@ TEST(RubricTables, BlocksFindTheirRowsAndTitles) {
     struct Case {
         const char* name;
         std::vector<BYTE> block;
-        int table;          // expected table
-        bool unknownRow;    // row 0 expected
-        const char* cls;    // page class of the row
+        int table;       // expected table
+        bool unknownRow; // row 0 expected
+        const char* cls; // page class of the row
         const char16_t* title;
     } cases[] = {
         {"unknown top-level id", Block(0x07, 10), 0, true, "CRubUnkDialog", u"0x07"},
@@ -164,8 +165,10 @@ TEST(RubricTables, BlocksFindTheirRowsAndTitles) {
         {"server profiles 0x10e", Block(0x10e, 10), 0, false, "CServerProfiles6", u"Serverprofiles"},
         {"a full 26-byte name shows 25", named(0x139, 1300, 1266, k26), 0, false, "CKelvaneAutoTest09",
          u"ABCDEFGHIJKLMNOPQRSTUVWXY"},
-        {"X.31 keeps trailing blanks", named(0x95, 60, 23, "X31 A   "), 0, false, "CX31Config02", u"X31 A   "},
-        {"X.31 wide field keeps them too", named(0x97, 60, 23, "X31 B  "), 0, false, "CX31Config03", u"X31 B  "},
+        {"X.31 keeps trailing blanks", named(0x95, 60, 23, "X31 A   "), 0, false, "CX31Config02",
+         u"X31 A   "},
+        {"X.31 wide field keeps them too", named(0x97, 60, 23, "X31 B  "), 0, false, "CX31Config03",
+         u"X31 B  "},
         {"other names lose them", named(0xf8, 100, 77, "ppp one  \t"), 0, false, "CPppProfile", u"ppp one"},
         {"empty name field", Block(0x10f, 200), 0, false, "CKelvaneAutoTest01", u""},
         {"block ends inside the name", named(0x139, 1276, 1266, k26), 0, false, "CKelvaneAutoTest09",
@@ -199,8 +202,7 @@ constexpr UINT kGridTemplate = 9141, kOwnTemplate = 9149, kMissingTemplate = 999
 const qx::DialogItem kGridItems[] = {
     qx::Control(u"", 1021, u"MFCGridCtrl", WS_TABSTOP, 7, 7, 227, 167),
 };
-const qx::DialogTemplate kGridPage{
-    .style = DS_CONTROL | WS_CHILD, .cx = 241, .cy = 181, .items = kGridItems};
+const qx::DialogTemplate kGridPage{.style = DS_CONTROL | WS_CHILD, .cx = 241, .cy = 181, .items = kGridItems};
 const qx::DialogItem kOwnItems[] = {
     qx::LText(u"Hour:", IDC_STATIC, 7, 7, 40, 8),
     qx::EditText(1000, 50, 7, 40, 12),
@@ -218,8 +220,7 @@ struct Seen {
 Seen g_seen;
 int g_livePages = 0;
 
-template <UINT Template>
-class CTestPage : public CHcfgRbrcNodeDialog {
+template <UINT Template> class CTestPage : public CHcfgRbrcNodeDialog {
 public:
     enum { IDD = Template };
     explicit CTestPage(CWnd* pParent) : CHcfgRbrcNodeDialog(IDD, pParent) { ++g_livePages; }
@@ -257,8 +258,8 @@ struct CreatorFixture : ::testing::Test {
     CONFIG_FEATURE_FLAGS flags{};
 
     void SetUp() override {
-        ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), u"pane", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400, nullptr,
-                                  nullptr));
+        ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), u"pane", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400,
+                                  nullptr, nullptr));
         g_seen = {};
     }
     void TearDown() override {
@@ -276,7 +277,8 @@ struct CreatorFixture : ::testing::Test {
 } // namespace
 
 TEST_F(CreatorFixture, PagesSeeTheirReferencesWhenTheyInitialise) {
-    for (RubricCreatePageFn create : {&HCFG_RUBRIC_CREATOR(CTestGridPage), &HCFG_RUBRIC_CREATOR(CTestOwnPage)}) {
+    for (RubricCreatePageFn create :
+         {&HCFG_RUBRIC_CREATOR(CTestGridPage), &HCFG_RUBRIC_CREATOR(CTestOwnPage)}) {
         g_seen = {};
         CHcfgRbrcNodeDialog* page = create(&pane, B(), &config, &flags);
         ASSERT_NE(page, nullptr);
@@ -306,10 +308,11 @@ TEST_F(CreatorFixture, EveryRowMakesTheClassItNames) {
     for (const RUBRIC_TABLE& table : RubricTables) {
         for (int r = 0; r < table.nRows; ++r) {
             SCOPED_TRACE(table.ppszPageClass[r]);
-            std::vector<BYTE> b = Block(table.wContainerId ? table.wContainerId : (WORD)table.pRows[r].dwRubricId,
-                                        600, (WORD)table.pRows[r].dwRubricId);
-            CHcfgRbrcNodeDialog* page =
-                table.pRows[r].pfnCreatePage(&pane, reinterpret_cast<tagSTF_RUBRIC*>(b.data()), &config, &flags);
+            std::vector<BYTE> b =
+                Block(table.wContainerId ? table.wContainerId : (WORD)table.pRows[r].dwRubricId, 600,
+                      (WORD)table.pRows[r].dwRubricId);
+            CHcfgRbrcNodeDialog* page = table.pRows[r].pfnCreatePage(
+                &pane, reinterpret_cast<tagSTF_RUBRIC*>(b.data()), &config, &flags);
             if (IsRubricPagePending(table.pRows[r].pfnCreatePage)) {
                 EXPECT_EQ(page, nullptr);
                 continue;

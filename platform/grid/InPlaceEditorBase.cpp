@@ -1,5 +1,5 @@
 // CGridInPlaceEditor: start, end keys, widening and the end notification.
-#include "gridinplaceeditor.h"
+#include "grid/InPlaceEditorBase.h"
 
 #include "grid/GridCtrl.h"
 #include "ui/controls.h"

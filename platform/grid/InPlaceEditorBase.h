@@ -1,4 +1,5 @@
-// CGridInPlaceEditor: what the grid's special in-place editors share. An
+// CGridInPlaceEditor: what the grid's in-place text editors share (the
+// kit's plain CInPlaceEdit and the programs' own special editors). An
 // editor opens over a grid cell, owns itself (deleted when its window goes),
 // ends when it loses the focus (Tab, Enter and Escape give the focus back to
 // the grid; the arrow and page keys too, unless a mouse click started it and
@@ -6,9 +7,9 @@
 // carrying the text and the key that ended it. A concrete editor decides
 // which characters it takes and how a character goes into the text.
 #pragma once
+#pragma GCC visibility push(default)
 
-#include <afxwin.h>
-
+#include "afxwin.h"
 #include "mfc/ctrl_edit.h"
 
 class CGridInPlaceEditor : public CEdit {
@@ -61,3 +62,5 @@ protected:
     BOOL m_bExitOnArrows;
     CRect m_Rect;
 };
+
+#pragma GCC visibility pop
