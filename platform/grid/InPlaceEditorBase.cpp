@@ -129,24 +129,28 @@ void CGridInPlaceEditor::Widen() {
     MoveWindow(&m_Rect);
 }
 
+void NotifyEndOfInPlaceEdit(CWnd& editor, int nRow, int nColumn, const CString& text, UINT nLastKey) {
+    GV_DISPINFO di{};
+    di.hdr.hwndFrom = editor.GetSafeHwnd();
+    di.hdr.idFrom = (UINT_PTR)editor.GetDlgCtrlID();
+    di.hdr.code = GVN_ENDLABELEDIT;
+    di.item.mask = GVIF_TEXT | GVIF_PARAM;
+    di.item.row = nRow;
+    di.item.col = nColumn;
+    di.item.strText = text;
+    di.item.lParam = (LPARAM)nLastKey;
+    CWnd* owner = editor.GetOwner();
+    if (!owner || !owner->GetSafeHwnd()) owner = editor.GetParent();
+    if (owner && owner->GetSafeHwnd()) owner->SendMessage(WM_NOTIFY, di.hdr.idFrom, (LPARAM)&di);
+}
+
 void CGridInPlaceEditor::EndEdit() {
     BOOL& ending = EndingFlag();
     if (ending) return;
     ending = TRUE;
     CString text;
     GetWindowText(text);
-    GV_DISPINFO di{};
-    di.hdr.hwndFrom = GetSafeHwnd();
-    di.hdr.idFrom = (UINT_PTR)GetDlgCtrlID();
-    di.hdr.code = GVN_ENDLABELEDIT;
-    di.item.mask = GVIF_TEXT | GVIF_PARAM;
-    di.item.row = m_nRow;
-    di.item.col = m_nColumn;
-    di.item.strText = text;
-    di.item.lParam = (LPARAM)m_nLastKey;
-    CWnd* owner = GetOwner();
-    if (!owner || !owner->GetSafeHwnd()) owner = GetParent();
-    if (owner && owner->GetSafeHwnd()) owner->SendMessage(WM_NOTIFY, di.hdr.idFrom, (LPARAM)&di);
+    NotifyEndOfInPlaceEdit(*this, m_nRow, m_nColumn, text, m_nLastKey);
     if (::IsWindow(GetSafeHwnd())) SendMessage(WM_CLOSE);
     ending = FALSE;
 }

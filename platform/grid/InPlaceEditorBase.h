@@ -12,6 +12,11 @@
 #include "afxwin.h"
 #include "mfc/ctrl_edit.h"
 
+// Sends an in-place editor's end notification (GVN_ENDLABELEDIT with the
+// row, column, text and the key that ended it) to its owner, or to its
+// parent when it has no owner; nothing when there is neither.
+void NotifyEndOfInPlaceEdit(CWnd& editor, int nRow, int nColumn, const CString& text, UINT nLastKey);
+
 class CGridInPlaceEditor : public CEdit {
     DECLARE_DYNAMIC(CGridInPlaceEditor)
 
