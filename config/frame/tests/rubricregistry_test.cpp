@@ -193,6 +193,43 @@ TEST(RubricTables, BlocksFindTheirRowsAndTitles) {
     EXPECT_EQ(FindRubricRow(RubricTables[0], AsBlock(Block(0xFFFF, 10))), 210);
 }
 
+TEST(RubricTables, ShortBlocksAreReadOnlyInside) {
+    // Blocks exactly as long as they say (the sanitizer build catches any
+    // read behind them), for every row of every table.
+    std::vector<int> lengths;
+    for (int n = 4; n <= 64; ++n)
+        lengths.push_back(n);
+    for (int n = 150; n <= 1300; n += 50)
+        lengths.push_back(n);
+    for (int n = 1260; n <= 1295; ++n)
+        lengths.push_back(n);
+    for (const RUBRIC_TABLE& table : RubricTables) {
+        for (int r = 0; r < table.nRows; ++r) {
+            const WORD rowId = (WORD)table.pRows[r].dwRubricId;
+            const WORD id = table.wContainerId ? table.wContainerId : rowId;
+            for (int length : lengths) {
+                auto bytes = std::make_unique<BYTE[]>((size_t)length);
+                std::memset(bytes.get(), 'N', (size_t)length);
+                const BYTE head[7] = {(BYTE)length, (BYTE)(length >> 8), (BYTE)id, (BYTE)(id >> 8), 0,
+                                      (BYTE)rowId,  (BYTE)(rowId >> 8)};
+                std::memcpy(bytes.get(), head, (size_t)std::min(length, 7));
+                const auto* block = reinterpret_cast<const tagSTF_RUBRIC*>(bytes.get());
+                const int found = FindRubricRow(table, block);
+                if (length >= table.nKeyOffset + 2) {
+                    EXPECT_EQ(found, r);
+                }
+                CString title;
+                table.pRows[r].pfnGetTitle(title, block);
+                // A name title holds no more than the block has behind the field's start.
+                const LPCTSTR text = title.GetString();
+                if (std::all_of(text, text + title.GetLength(), [](auto c) { return c == u'N'; })) {
+                    EXPECT_LE(title.GetLength(), length - 4);
+                }
+            }
+        }
+    }
+}
+
 // ---- creators ---------------------------------------------------------------------------
 
 namespace {
