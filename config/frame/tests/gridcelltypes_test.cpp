@@ -166,7 +166,8 @@ void RunCases(CellFixture& f, CRuntimeClass* type, const std::vector<EditCase>& 
                                     : f.StartByBackspace();
         start();
         tk::Pump();
-        ASSERT_NE(f.Editor(), nullptr);
+        const HWND editor = f.Editor();
+        ASSERT_NE(editor, nullptr);
         for (const Step& s : c.steps) {
             s();
             tk::Pump();
@@ -181,6 +182,7 @@ void RunCases(CellFixture& f, CRuntimeClass* type, const std::vector<EditCase>& 
             tk::Pump();
         }
         EXPECT_EQ(f.grid.GetItemText(1, 1), CString(c.stored));
+        EXPECT_FALSE(::IsWindow(editor)) << "the editor closes itself";
         ASSERT_EQ(f.grid.fromEditors.size(), 1u);
         EXPECT_EQ(f.grid.fromEditors[0].lastKey, c.lastKey);
         EXPECT_EQ(f.grid.fromEditors[0].row, 1);
