@@ -127,45 +127,37 @@ BOOL CZodovComm_Common::OnRemoteState(const _STRACE* rec, DWORD len) {
 }
 
 BOOL CZodovComm_Common::OnRemoteEvent(const _STRACE* rec, DWORD len) {
+    // The answers that become an event with a payload behind their head.
+    struct Answer {
+        BYTE code;
+        DWORD event;
+        DWORD offset; // payload start; the record must hold it
+    };
+    static const Answer kAnswers[] = {
+        {ANS_TEXT_LINES, LINK_EV_TEXT_LINES, 2},
+        {ANS_LEDS, LINK_EV_LEDS, 2},
+        {ANS_CURSORS, LINK_EV_CURSORS, 2},
+        {ANS_MONO_BAND, LINK_EV_MONO_BAND, 2},
+        {ANS_COLOR_DATA, LINK_EV_COLOR_DATA, 2},
+        {ANS_MESSAGE, LINK_EV_MESSAGE, 4},
+        {ANS_CONFIG_PACKET, LINK_EV_CONFIG_PACKET, 4},
+    };
     if (len < 2 || !m_bRemoteOn) return FALSE;
-    switch (rec->abData[1]) {
-    case ANS_TEXT_LINES:
-        NotifyPayload(LINK_EV_TEXT_LINES, rec, len, 2);
+    const BYTE code = rec->abData[1];
+    for (const Answer& a : kAnswers) {
+        if (a.code != code) continue;
+        if (len < a.offset) return FALSE;
+        NotifyPayload(a.event, rec, len, a.offset);
         return TRUE;
-    case ANS_LEDS:
-        NotifyPayload(LINK_EV_LEDS, rec, len, 2);
-        return TRUE;
-    case ANS_CURSORS:
-        NotifyPayload(LINK_EV_CURSORS, rec, len, 2);
-        return TRUE;
-    case ANS_MONO_BAND:
-        NotifyPayload(LINK_EV_MONO_BAND, rec, len, 2);
-        return TRUE;
-    case ANS_MONO_DONE: {
+    }
+    if (code == ANS_MONO_DONE) {
         LINK_EVENT ev{};
         ev.dwEvent = LINK_EV_MONO_DONE;
-        ev.dwParam = 0;
-        ev.dwPayloadLen = 0;
         Notify(&ev);
         return TRUE;
     }
-    case ANS_COLOR_DATA:
-        NotifyPayload(LINK_EV_COLOR_DATA, rec, len, 2);
-        return TRUE;
-    case ANS_MESSAGE:
-        if (len < 4) return FALSE;
-        NotifyPayload(LINK_EV_MESSAGE, rec, len, 4);
-        return TRUE;
-    case ANS_CONFIG_PACKET:
-        if (len < 4) return FALSE;
-        NotifyPayload(LINK_EV_CONFIG_PACKET, rec, len, 4);
-        return TRUE;
-    case ANS_ACK:
-    case ANS_ACK_CONFIG:
-        return OnAcknowledge(rec, len);
-    default:
-        return FALSE;
-    }
+    if (code == ANS_ACK || code == ANS_ACK_CONFIG) return OnAcknowledge(rec, len);
+    return FALSE;
 }
 
 BOOL CZodovComm_Common::OnAcknowledge(const _STRACE* rec, DWORD len) {

@@ -3,6 +3,7 @@
 #include "remote_fixture.h"
 
 #include "qxserialimport.h"
+#include "simscript.h"
 
 #include "win/modules.h"
 
@@ -205,6 +206,34 @@ TEST(RemoteLinkWithoutDevice, PortWithoutTesterLeavesASilentLink) {
     EXPECT_EQ(link.GetDeviceId(), 0u);
     const BYTE key[] = {0, 5, 1};
     EXPECT_TRUE(link.SendRecord(STRACE_REMOTE_CMD, key, sizeof key));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RemoteLinkTest, SimulatorScriptDrivesTheRemoteSession) {
+    testersim::ScriptRunner script(sim);
+    std::string error;
+    ASSERT_TRUE(script.Run("remote on version=4 value=9\n"
+                           "identity type=70 struct=2\n",
+                           &error))
+        << error;
+    ASSERT_TRUE(events.WaitEvent(LINK_EV_REMOTE));
+    EXPECT_EQ(events.OfEvent(LINK_EV_REMOTE)[0].value, 9);
+    EXPECT_EQ(events.OfEvent(LINK_EV_IDENTITY)[0].payload[33], 70);
+    const BYTE key[] = {0, 5, 0x31};
+    link->SendRecord(STRACE_REMOTE_CMD, key, sizeof key);
+    ASSERT_TRUE(script.Run("expect-key 0x31 timeout=3000\n"
+                           "answer 0 41 42\n"
+                           "remote-ack 136 0 0x82 07\n",
+                           &error))
+        << error;
+    ASSERT_TRUE(events.WaitEvent(LINK_EV_UNSOLICITED));
+    EXPECT_EQ(Reported(LINK_EV_TEXT_LINES).at(0).payload, (Bytes{0x41, 0x42}));
+    EXPECT_EQ(events.OfEvent(LINK_EV_UNSOLICITED)[0].payload, (Bytes{0, 0x82, 7}));
+    EXPECT_FALSE(script.Check("identity type=70000\n", &error));
+    EXPECT_FALSE(script.Check("remote maybe\n", &error));
 }
 
 } // namespace

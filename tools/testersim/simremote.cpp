@@ -71,10 +71,11 @@ std::vector<SimRecord> SplitKind5Protocol(const Bytes& stream, size_t firstSize,
 }
 
 RemoteTester::~RemoteTester() {
-    sim_.SetPcRecordHook(nullptr);
+    if (answering_) sim_.SetPcRecordHook(nullptr);
 }
 
 void RemoteTester::AnswerOnItsOwn(bool on) {
+    answering_ = on;
     if (on)
         sim_.SetPcRecordHook([this](const PcRecord& rec) { return Answer(rec); });
     else

@@ -43,7 +43,8 @@ public:
     RemoteTester(const RemoteTester&) = delete;
     RemoteTester& operator=(const RemoteTester&) = delete;
 
-    // Answer the PC's remote commands (and collect its keys) on its own.
+    // Answer the PC's remote commands (and collect its keys) on its own;
+    // off removes the simulator's hook.
     void AnswerOnItsOwn(bool on);
 
     SimIdentity identity;
@@ -71,6 +72,7 @@ private:
     std::vector<uint8_t> keys_;
     std::vector<uint8_t> modes_;
     bool remoteOn_ = false;
+    bool answering_ = false; // this tester's hook is installed
 };
 
 } // namespace testersim
