@@ -161,13 +161,19 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+        cwd = fs::current_path();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    // The save dialog makes the chosen folder the current one.
+    void TearDown() override {
+        std::error_code ec;
+        fs::current_path(cwd, ec);
+        fs::remove_all(dir, ec);
+    }
     static std::vector<BYTE> Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path dir;
+    fs::path dir, cwd;
 };
 
 TEST_F(BmpFileOnDisk, ColourFileIsTheImageAndAnUnwritableFolderLeavesNothing) {
