@@ -28,10 +28,11 @@ void CADSLGraphic::SetScale(UINT yMin, UINT yMax, UINT tones, const RECT* rect, 
     RECT rc = rect ? *rect : RECT{};
     m_nPlotLeft = rc.left + 15;
     m_nRight = rc.right;
-    m_fXStep = SafeRatioF((float)(rc.right - m_nPlotLeft - 50), (float)tones);
+    // A rectangle narrower or lower than the margins leaves an empty plot.
+    m_fXStep = SafeRatioF((float)std::max(0, rc.right - m_nPlotLeft - 50), (float)tones);
     m_nPlotBottom = rc.bottom - rc.top - 28;
     UINT span = yMax - yMin;
-    m_dYScale = SafeRatio((double)m_nPlotBottom, (double)span);
+    m_dYScale = SafeRatio((double)std::max(0, m_nPlotBottom), (double)span);
     m_nPlotTop = m_nPlotBottom - TruncCoord(m_dYScale * span);
     m_fKHzPerTone = kHzPerTone;
     m_nPrevCursor = m_nCursor = tones + 1;

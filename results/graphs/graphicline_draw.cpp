@@ -33,6 +33,7 @@ long long XSteps(const tagScopeAxis& a, long long maxSteps) {
 
 // Pixels per point: the x range spread over the label steps that cover it.
 float XStep(const tagScopeAxis& a, long long steps, int kind, int width, UINT n) {
+    width = std::max(0, width); // a rectangle narrower than the margins: empty plot
     if (kind < 5 || steps == 0) return SafeRatioF((float)width, (float)n);
     const float ratio = (float)((long long)a.nMax - a.nMin) / (float)(a.nStep * steps);
     return SafeRatioF(ratio * (float)width, (float)n);
