@@ -125,6 +125,10 @@ inline std::vector<std::u16string> Texts(const std::vector<DrawCall>& calls) {
     return tk::TextsDrawn(calls);
 }
 
+inline bool Same(POINT a, POINT b) {
+    return a.x == b.x && a.y == b.y;
+}
+
 // Whether text a is drawn directly before text b somewhere.
 inline bool HasPair(const std::vector<std::u16string>& texts, const std::u16string& a, const std::u16string& b) {
     for (size_t i = 0; i + 1 < texts.size(); ++i)
