@@ -43,7 +43,8 @@ void FillOverview(CADSLGraphic& g, UINT tones) {
     g.SetBand(1, 33, tones / 2, 15, 1, 1, 1, RGB(50, 50, 220));
     g.SetBand(2, tones / 2 + 1, tones - 1, 15, 1, 1, 0, RGB(50, 50, 220));
     for (BYTE s = 0; s < 4; ++s)
-        for (UINT k = 0; k < tones; ++k) g.AddValue((k * 7 + s) % 16, k < tones / 2 ? 0 : 1, s);
+        for (UINT k = 0; k < tones; ++k)
+            g.AddValue((k * 7 + s) % 16, k < tones / 2 ? 0 : 1, s);
 }
 
 // The twin's own time on a page of a PDF printer (the document's set-up
@@ -91,10 +92,12 @@ int main() {
     line.SetScale(0, 127, -150, -23, 4, &lineRect, nullptr);
     line.SetXAxis(4096, 2, 4.3125f);
     for (BYTE s = 0; s < 4; ++s)
-        for (UINT k = 0; k < 4096; ++k) line.AddLineValue((k * 13 + s * 5) % 127, 1 + s % 2, s);
+        for (UINT k = 0; k < 4096; ++k)
+            line.AddLineValue((k * 13 + s * 5) % 127, 1 + s % 2, s);
     zoom.SetScale(4096, 256, 0, 15, &kPlaceholder, 4, 4.3125f);
     for (BYTE s = 0; s < 4; ++s)
-        for (UINT k = 0; k < 4096; ++k) zoom.AddValue((k * 7 + s) % 16, 1, s);
+        for (UINT k = 0; k < 4096; ++k)
+            zoom.AddValue((k * 7 + s) % 16, 1, s);
 
     const double overview = MedianMs([&] { Repaint(big); });
     const double overview256 = MedianMs([&] { Repaint(small); });

@@ -20,16 +20,20 @@ public:
     uint8_t U8() { return at_ < size_ ? data_[at_++] : 0; }
     uint32_t U32() {
         uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v = v << 8 | U8();
+        for (int i = 0; i < 4; ++i)
+            v = v << 8 | U8();
         return v;
     }
     int Small(int lo, int hi) { return lo + (int)(U32() % (uint32_t)(hi - lo + 1)); }
     // Mostly ordinary values, sometimes extreme ones.
     uint32_t Value() {
         switch (U8() % 4) {
-        case 0: return 0xFFFFFFFF;
-        case 1: return U32();
-        default: return U8();
+        case 0:
+            return 0xFFFFFFFF;
+        case 1:
+            return U32();
+        default:
+            return U8();
         }
     }
     RECT Rect() {
@@ -39,16 +43,21 @@ public:
     tagScopeAxis Axis() {
         tagScopeAxis a;
         uint8_t raw[sizeof a];
-        for (uint8_t& b : raw) b = U8();
+        for (uint8_t& b : raw)
+            b = U8();
         std::memcpy(&a, raw, sizeof a);
         return a;
     }
     double Scale() {
         switch (U8() % 6) {
-        case 0: return 0.0;
-        case 1: return -1.0;
-        case 2: return 1e300;
-        default: return 0.5 + U8() / 16.0;
+        case 0:
+            return 0.0;
+        case 1:
+            return -1.0;
+        case 2:
+            return 1e300;
+        default:
+            return 0.5 + U8() / 16.0;
         }
     }
     bool More() const { return at_ < size_; }
@@ -83,7 +92,8 @@ struct Stage {
     }
     void Show(CWnd& w) {
         // The harness is broken when the window is missing: nothing would paint.
-        if (!w.Create(u"STATIC", u"Graphic", WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 480), &parent, 100)) abort();
+        if (!w.Create(u"STATIC", u"Graphic", WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 480), &parent, 100))
+            abort();
         ::RedrawWindow(w.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
 };
@@ -95,15 +105,17 @@ void Overview(Bytes& in, Stage& stage) {
     g.SetScale(in.Small(0, 20), in.Small(0, 200), in.Small(0, 5000), &rc, nullptr, in.Small(-1, 6), 1,
                in.Small(0, 100) / 8.0f);
     for (int i = 0, n = in.Small(0, 16); i < n; ++i)
-        g.SetBand(in.Small(0, 17), in.Small(0, 5000), in.Small(0, 5000), in.Small(0, 30), in.Small(0, 20), in.U8() & 1,
-                  in.U8() & 1, in.U32());
+        g.SetBand(in.Small(0, 17), in.Small(0, 5000), in.Small(0, 5000), in.Small(0, 30), in.Small(0, 20),
+                  in.U8() & 1, in.U8() & 1, in.U32());
     for (int s = 0; s < 4; ++s) {
         g.m_bBars[s] = in.Small(0, 2);
         g.m_bShow[s] = in.U8() & 1;
-        for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k) g.AddValue(in.Value(), in.Small(0, 12), s);
+        for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k)
+            g.AddValue(in.Value(), in.Small(0, 12), s);
     }
     g.m_bZoomMark = in.U8() & 1;
-    for (int i = 0; i < 4; ++i) g.m_rcLegend[i] = in.Rect();
+    for (int i = 0; i < 4; ++i)
+        g.m_rcLegend[i] = in.Rect();
     g.SetZoomRange(in.U32(), in.U32());
     g.ScrollRight(in.Small(0, 300));
     g.ZoomToEnd(in.Small(0, 300));
@@ -135,10 +147,12 @@ void Line(Bytes& in, Stage& stage) {
     g.m_nProbe = in.U8() % 4;
     g.m_bRangeLabels = in.U8() & 1;
     g.m_bZoomMark = in.U8() & 1;
-    for (int i = 0, n = in.Small(0, 5); i < n; ++i) g.AddRangeLabel(CString(u"ch"), (int)in.U32(), (int)in.U32());
+    for (int i = 0, n = in.Small(0, 5); i < n; ++i)
+        g.AddRangeLabel(CString(u"ch"), (int)in.U32(), (int)in.U32());
     for (int s = 0; s < 4; ++s) {
         g.m_bLineBars[s] = in.Small(0, 2);
-        for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k) g.AddLineValue(in.Value(), in.Small(0, 12), s);
+        for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k)
+            g.AddLineValue(in.Value(), in.Small(0, 12), s);
     }
     g.SetCursorTone(in.U32() % 6000);
     ::RedrawWindow(g.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -177,10 +191,12 @@ void Zoom(Bytes& in, Stage& stage, bool line) {
         z.SetScale(points, width, 0, in.Value(), &rc, 1, in.Small(0, 100) / 8.0f);
         for (int s = 0; s < 4; ++s) {
             z.m_bBars[s] = in.Small(0, 2);
-            for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k) z.AddValue(in.Value(), in.Small(0, 12), s);
+            for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k)
+                z.AddValue(in.Value(), in.Small(0, 12), s);
         }
     }
-    for (RECT& r : g.m_rcLegend) r = in.Rect();
+    for (RECT& r : g.m_rcLegend)
+        r = in.Rect();
     g.SetZoomRange(in.U32() % 6000, in.U32() % 6000);
     g.ScrollRight(in.Small(0, 300));
     g.ScrollLeft(in.Small(0, 300));
@@ -208,10 +224,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Stage* stage = new Stage; // one window and memory DC for all inputs
     Bytes in(data, size);
     switch (in.U8() % 4) {
-    case 0: Overview(in, *stage); break;
-    case 1: Line(in, *stage); break;
-    case 2: Zoom(in, *stage, false); break;
-    default: Zoom(in, *stage, true); break;
+    case 0:
+        Overview(in, *stage);
+        break;
+    case 1:
+        Line(in, *stage);
+        break;
+    case 2:
+        Zoom(in, *stage, false);
+        break;
+    default:
+        Zoom(in, *stage, true);
+        break;
     }
     return 0;
 }

@@ -20,7 +20,7 @@ const char* DrawOpName(DrawOp op) {
         "MoveTo",     "LineTo",     "Polyline",    "PolyPolyline", "Polygon",    "PolyBezier",
         "Rectangle",  "RoundRect",  "Ellipse",     "Arc",          "SetPixel",   "FillRect",
         "FrameRect",  "InvertRect", "PatBlt",      "BitBlt",       "StretchBlt", "Text",
-        "TextInRect", "SelectPen",  "SelectBrush", "SelectFont", "Icon"};
+        "TextInRect", "SelectPen",  "SelectBrush", "SelectFont",   "Icon"};
     size_t i = size_t(op);
     return i < std::size(kNames) ? kNames[i] : "?";
 }

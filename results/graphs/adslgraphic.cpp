@@ -13,10 +13,10 @@ END_MESSAGE_MAP()
 
 CADSLGraphic::CADSLGraphic()
     : m_rcLegend{}, m_aBands{}, m_nUnitMode(0), m_nYMin(0), m_nYMax(15), m_nLabelMin(0), m_nLabelMax(15),
-      m_nTones(256), m_fXStep(0.0f), m_nPlotLeft(0), m_nRight(0), m_dYScale(0.0), m_nPlotBottom(0), m_nPlotTop(0),
-      m_nPrevCursor(257), m_nCursor(257), m_aSavedAttr{}, m_fKHzPerTone(0.0f), m_nTonesPerPixel(1),
-      m_bZoomMark(FALSE), m_nZoomFirst(0), m_nZoomLast(255), m_nSeriesCount(1), m_bShow{TRUE, TRUE, TRUE, TRUE},
-      m_bBars{1, 1, 1, 1}, m_pOwner(nullptr) {}
+      m_nTones(256), m_fXStep(0.0f), m_nPlotLeft(0), m_nRight(0), m_dYScale(0.0), m_nPlotBottom(0),
+      m_nPlotTop(0), m_nPrevCursor(257), m_nCursor(257), m_aSavedAttr{}, m_fKHzPerTone(0.0f),
+      m_nTonesPerPixel(1), m_bZoomMark(FALSE), m_nZoomFirst(0), m_nZoomLast(255),
+      m_nSeriesCount(1), m_bShow{TRUE, TRUE, TRUE, TRUE}, m_bBars{1, 1, 1, 1}, m_pOwner(nullptr) {}
 
 CADSLGraphic::~CADSLGraphic() = default;
 

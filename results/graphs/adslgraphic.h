@@ -18,13 +18,13 @@ public:
     // Layout from the placeholder's rectangle (its left and right taken as
     // x positions in this window, its height as the plot height); switches
     // the cursor off.
-    void SetScale(UINT yMin, UINT yMax, UINT tones, const RECT* rect, CWnd* owner, int unitMode, int seriesCount,
-                  float kHzPerTone);
+    void SetScale(UINT yMin, UINT yMax, UINT tones, const RECT* rect, CWnd* owner, int unitMode,
+                  int seriesCount, float kHzPerTone);
     // Appends a point to series 0 to 3, clamped to the y maximum.
     void AddValue(UINT value, UINT attribute, BYTE series);
     // Stores band index 0 to 15 (others are ignored); no repaint.
-    void SetBand(UINT index, UINT first, UINT last, UINT spacing, UINT width, UINT boundaryLines, UINT direction,
-                 COLORREF colour);
+    void SetBand(UINT index, UINT first, UINT last, UINT spacing, UINT width, UINT boundaryLines,
+                 UINT direction, COLORREF colour);
     // Moves the cursor to tone (1-based) and repaints at once.
     BOOL SetCursorTone(UINT tone);
     BOOL SetZoomRange(UINT first, UINT last);

@@ -158,8 +158,8 @@ bool AnyBandDrawn(const CADSLGraphic& g) {
 
 // Draws bands 0 to 15 with x1 = left + o1 + trunc(first x step) and
 // x2 = left + o2 + trunc((last + 1) x step); each band has its own pen.
-void DrawBands(CDC* dc, const CADSLGraphic& g, const ToneScale& sc, int o1, int o2, int top, double spacingScale,
-               int clipRight) {
+void DrawBands(CDC* dc, const CADSLGraphic& g, const ToneScale& sc, int o1, int o2, int top,
+               double spacingScale, int clipRight) {
     for (const tagGraphBand& band : g.m_aBands) {
         if (band.nFirst == band.nLast) continue;
         CPen pen;
@@ -365,7 +365,8 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
         const UINT tone = k * t0;
         const int x = sc.X(tone);
         DrawLine(dc, x, B + 5, x, B + 25);
-        DrawTextAt(dc, x - t(5), B + t(4), FormatInt(_T("%d/"), TruncCoord((float)tone * m_fKHzPerTone + 0.5f)));
+        DrawTextAt(dc, x - t(5), B + t(4),
+                   FormatInt(_T("%d/"), TruncCoord((float)tone * m_fKHzPerTone + 0.5f)));
         DrawTextAt(dc, x - t(4), B + t(12), FormatInt(_T("%d"), tone));
     }
     DrawTextAt(dc, R + t(3), B - t(18), _T("kHz/"));

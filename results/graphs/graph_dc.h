@@ -27,7 +27,8 @@ void DrawLineKeepPosition(CDC* dc, int x, int bottom, int top);
 // Text with its reference point (top left unless the alignment says else).
 void DrawTextAt(CDC* dc, int x, int y, const CString& text);
 // Text right-aligned (or with other DT_ flags) in a rectangle.
-void DrawTextIn(CDC* dc, int left, int top, int right, int bottom, const CString& text, UINT format = DT_RIGHT);
+void DrawTextIn(CDC* dc, int left, int top, int right, int bottom, const CString& text,
+                UINT format = DT_RIGHT);
 void FillBox(CDC* dc, int left, int top, int right, int bottom, CBrush& brush);
 
 // Height of "Wg" in the device context's current font.

@@ -20,7 +20,7 @@ inline constexpr COLORREF kDarkGrey = RGB(102, 102, 102);
 inline constexpr COLORREF kBlack = RGB(0, 0, 0);
 inline constexpr COLORREF kWhite = RGB(255, 255, 255);
 // Fills and cursor pens.
-inline constexpr COLORREF kLight = RGB(237, 234, 228);     // cursor on a zero value
-inline constexpr COLORREF kZoomShade = RGB(230, 230, 230); // shaded zoom window
+inline constexpr COLORREF kLight = RGB(237, 234, 228);       // cursor on a zero value
+inline constexpr COLORREF kZoomShade = RGB(230, 230, 230);   // shaded zoom window
 inline constexpr COLORREF kLightYellow = RGB(255, 255, 210); // range labels
 } // namespace graph_palette

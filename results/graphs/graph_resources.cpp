@@ -48,7 +48,8 @@ void PaintProbe(HDC dc, COLORREF colour, bool checkMark) {
     lf.lfWeight = FW_BOLD;
     lf.lfEscapement = lf.lfOrientation = 900;
     const char16_t face[] = u"Arial";
-    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i) lf.lfFaceName[i] = face[i];
+    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i)
+        lf.lfFaceName[i] = face[i];
     HFONT font = ::CreateFontIndirectW(&lf);
     HGDIOBJ oldFont = ::SelectObject(dc, font);
     ::SetBkMode(dc, TRANSPARENT);
@@ -112,6 +113,6 @@ CString GraphUnitModeText(int unitMode) {
 }
 
 HICON GraphLoadProbeIcon(UINT id) {
-    return (HICON)::LoadImageW((HINSTANCE)qx::ModuleFromAddress(kGraphStrings), MAKEINTRESOURCEW(id), IMAGE_ICON,
-                               32, 32, 0);
+    return (HICON)::LoadImageW((HINSTANCE)qx::ModuleFromAddress(kGraphStrings), MAKEINTRESOURCEW(id),
+                               IMAGE_ICON, 32, 32, 0);
 }

@@ -15,7 +15,8 @@ public:
     ~CGraphicLine() override;
 
     // y layout: bottom and top are the values at the plot's bottom and top.
-    void SetScale(int bottom, int top, int labelMin, int labelMax, UINT lineCount, const RECT* rect, CWnd* page);
+    void SetScale(int bottom, int top, int labelMin, int labelMax, UINT lineCount, const RECT* rect,
+                  CWnd* page);
     // x extent and kind; switches the cursor off.
     void SetXAxis(UINT count, int kind, float xPerPoint);
     void AddLineValue(UINT value, UINT attribute, BYTE series);

@@ -41,9 +41,9 @@ float XStep(const tagScopeAxis& a, long long steps, int kind, int width, UINT n)
 
 // Layout of one drawing, screen or print.
 struct LineFrame {
-    int L = 0;      // plot left (y axis)
-    int dataR = 0;  // where the data area ends
-    int lineR = 0;  // where lines across the plot end
+    int L = 0;     // plot left (y axis)
+    int dataR = 0; // where the data area ends
+    int lineR = 0; // where lines across the plot end
     int B = 0, T = 0;
     float sx = 0.0f;
     double sy = 0.0;
@@ -59,28 +59,46 @@ struct LinePens {
 // The pen of an attribute, or null when the attribute keeps the pen.
 CPen* ScreenPen(LinePens& p, DWORD a) {
     switch (a) {
-    case 0: return &p.green;
-    case 1: return &p.blue;
-    case 2: return &p.red;
-    case 3: return &p.black1;
-    case 5: return &p.orange;
-    case 7: return &p.darkBlue;
-    case 8: return &p.lightBlue;
-    case 11: return &p.magenta;
-    default: return nullptr;
+    case 0:
+        return &p.green;
+    case 1:
+        return &p.blue;
+    case 2:
+        return &p.red;
+    case 3:
+        return &p.black1;
+    case 5:
+        return &p.orange;
+    case 7:
+        return &p.darkBlue;
+    case 8:
+        return &p.lightBlue;
+    case 11:
+        return &p.magenta;
+    default:
+        return nullptr;
     }
 }
 CPen* PrintPen(LinePens& p, DWORD a) {
     switch (a) {
-    case 0: return &p.green;
-    case 1: return &p.blue;
-    case 2: return &p.red;
-    case 4: return &p.grey;
-    case 5: return &p.orange;
-    case 7: return &p.darkBlue;
-    case 8: return &p.lightBlue;
-    case 11: return &p.magenta;
-    default: return nullptr;
+    case 0:
+        return &p.green;
+    case 1:
+        return &p.blue;
+    case 2:
+        return &p.red;
+    case 4:
+        return &p.grey;
+    case 5:
+        return &p.orange;
+    case 7:
+        return &p.darkBlue;
+    case 8:
+        return &p.lightBlue;
+    case 11:
+        return &p.magenta;
+    default:
+        return nullptr;
     }
 }
 
@@ -156,7 +174,9 @@ void DrawRangeLabels(CDC* dc, const CGraphicLine& g, const LineFrame& f, int rig
     for (INT_PTR i = 0; i < g.m_aRangeLabels.GetSize(); ++i) {
         const tagRangeLabel& r = g.m_aRangeLabels[i];
         if (!(r.nTo > xmin && r.nFrom < xmax)) continue;
-        auto at = [&](long long v) { return TruncCoord((double)((float)(v - xmin) * f.sx * ratio + (float)f.L)); };
+        auto at = [&](long long v) {
+            return TruncCoord((double)((float)(v - xmin) * f.sx * ratio + (float)f.L));
+        };
         const int left = r.nFrom >= xmin ? at(r.nFrom) : f.L;
         const int right = r.nTo <= xmax ? at(r.nTo) : rightEdge;
         FillBox(dc, left, f.T, right, f.B, yellow);
@@ -169,7 +189,7 @@ void DrawRangeLabels(CDC* dc, const CGraphicLine& g, const LineFrame& f, int rig
 
 // Geometry of the labelled scope y axis, screen or print.
 struct YAxisGeometry {
-    int tickLeft, tickRight;    // a tick
+    int tickLeft, tickRight;     // a tick
     int acrossLeft, acrossRight; // the baseline and the line across
     int labelLeft, labelRight, labelHalf;
     double pixelsPerUnit;
@@ -206,7 +226,8 @@ int DrawScopeYAxis(CDC* dc, const CGraphicLine& g, const LineFrame& f, const YAx
 
 CString TimeLabel(long long seconds) {
     CString text;
-    text.Format(_T("%d:%.02d:%.02d"), (int)(seconds / 3600), (int)((seconds % 3600) / 60), (int)(seconds % 60));
+    text.Format(_T("%d:%.02d:%.02d"), (int)(seconds / 3600), (int)((seconds % 3600) / 60),
+                (int)(seconds % 60));
     return text;
 }
 
@@ -291,7 +312,8 @@ void CGraphicLine::OnPaint() {
     f.xSteps = f.kind >= 5 ? XSteps(m_axisX, kScreenMaxSteps) : 0;
     f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L - 50, n);
     m_fXStep = f.sx;
-    if (f.sx < 1.0f && R - L - 51 > 0) m_nTonesPerPixel = std::max(1, TruncCoord((float)n / (float)(R - L - 51)));
+    if (f.sx < 1.0f && R - L - 51 > 0)
+        m_nTonesPerPixel = std::max(1, TruncCoord((float)n / (float)(R - L - 51)));
 
     FillBox(dc, L - 10, T, R, B + 28, background);
     if (m_bZoomMark) FillBox(dc, f.Xp(m_nZoomFirst), T, f.Xp(m_nZoomLast), B, shade);
@@ -316,8 +338,8 @@ void CGraphicLine::OnPaint() {
         DrawTextAt(dc, L - 10, y0 - 5, _T("0"));
     } else {
         const double py = SafeRatio((double)B, (double)((long long)m_axisY.nMax - m_axisY.nMin));
-        y0 = DrawScopeYAxis(dc, *this, f, YAxisGeometry{L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py,
-                                                        kScreenMaxSteps});
+        y0 = DrawScopeYAxis(
+            dc, *this, f, YAxisGeometry{L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py, kScreenMaxSteps});
     }
     const float factor = ValueFactor(*this, f.kind);
 
@@ -343,7 +365,8 @@ void CGraphicLine::OnPaint() {
         DrawTextAt(dc, xe, B - 19, _T("kHz/"));
         DrawTextAt(dc, xe, B - 9, _T("Tone"));
     } else {
-        DrawTextAt(dc, L + 4, y0 + 5, f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin));
+        DrawTextAt(dc, L + 4, y0 + 5,
+                   f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin));
         DrawScopeXAxis(dc, *this, f, R - L - 50, y0, 1, 4, 5);
         dc->SetTextAlign(TA_LEFT);
         DrawTextAt(dc, R - 42, y0 - 5, GraphUnitText(m_axisX.nUnit));
@@ -361,7 +384,9 @@ void CGraphicLine::OnPaint() {
         DrawTextAt(dc, R - 43, T + 9, _T("Clip"));
     }
     if (m_nProbe != 0) {
-        const UINT id = m_nProbe == 1 ? IDI_GRAPH_PROBE_GREY : m_nProbe == 2 ? IDI_GRAPH_PROBE_OK : IDI_GRAPH_PROBE_RED;
+        const UINT id = m_nProbe == 1   ? IDI_GRAPH_PROBE_GREY
+                        : m_nProbe == 2 ? IDI_GRAPH_PROBE_OK
+                                        : IDI_GRAPH_PROBE_RED;
         if (HICON icon = GraphLoadProbeIcon(id)) {
             dc->DrawIcon(R - 48, T + 25, icon);
             ::DestroyIcon(icon);
@@ -443,7 +468,8 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
             const UINT v = i * step;
             const int y = B - TruncCoord(v * f.sy);
             DrawLine(dc, L - 25, y, R, y);
-            DrawTextIn(dc, L - t(20), y - t(4), L - t(4), y + t(4), FormatInt(_T("%d"), (long long)m_nLabelMin + v));
+            DrawTextIn(dc, L - t(20), y - t(4), L - t(4), y + t(4),
+                       FormatInt(_T("%d"), (long long)m_nLabelMin + v));
         }
     } else if (!m_bScopeYLabels) {
         y0 = m_bZeroAtBottom ? B : B - H / 2;
@@ -452,8 +478,9 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     } else {
         const double py = SafeRatio(span * f.sy, (double)((long long)m_axisY.nMax - m_axisY.nMin));
         const int half = t(4);
-        y0 = DrawScopeYAxis(dc, *this, f, YAxisGeometry{L - 25, L, L - 25, R, L - t(22), L - t(5), half, py,
-                                                        std::max(1, H / kPrintUnitsPerLabel)});
+        y0 = DrawScopeYAxis(dc, *this, f,
+                            YAxisGeometry{L - 25, L, L - 25, R, L - t(22), L - t(5), half, py,
+                                          std::max(1, H / kPrintUnitsPerLabel)});
     }
     if (m_axisY.nUnit != kGraphNoUnit)
         DrawTextAt(dc, L - t(25), TruncCoord(B - 1.1 * H), GraphUnitText(m_axisY.nUnit));
@@ -476,7 +503,8 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         DrawTextAt(dc, R + t(3), B - t(18), _T("kHz/"));
         DrawTextAt(dc, R + t(3), B - t(9), _T("Ton"));
     } else {
-        DrawTextAt(dc, L + t(3), y0 + t(5), f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin));
+        DrawTextAt(dc, L + t(3), y0 + t(5),
+                   f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin));
         DrawScopeXAxis(dc, *this, f, R - L, y0, 5, 25, 25);
         dc->SetTextAlign(TA_LEFT);
         DrawTextAt(dc, R + t(5), y0 - 50, GraphUnitText(m_axisX.nUnit));

@@ -5,7 +5,7 @@
 
 // The printout's frame in printer units.
 struct ZoomPrintFrame {
-    int y0 = 0;      // top of the text line above the plot
+    int y0 = 0; // top of the text line above the plot
     int X0 = 0, XR = 0, YB = 0, YT = 0, H = 0;
     float step = 0.0f; // printed step s'
     float xs = 0.0f;   // step used for positions: s' up to 1, else its integer part
@@ -19,8 +19,8 @@ void DrawZoomSwatchesPrint(CDC* dc, const RECT (&legend)[2], const ZoomPrintFram
 // Tone x axis of a window [first, last]: 16 ticks with "kHz/" over tone
 // labels. Text offsets are given for screen or print.
 struct ToneAxisStyle {
-    int left = 0, y = 0;   // plot left, x axis
-    float step = 0.0f;     // pixels (units) per point
+    int left = 0, y = 0; // plot left, x axis
+    float step = 0.0f;   // pixels (units) per point
     int tickTop = 0, tickBottom = 0;
     int khzDx = 0, khzDy = 0, toneDx = 0, toneDy = 0;
 };

@@ -11,10 +11,11 @@ ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CZoomGraph::CZoomGraph()
-    : m_rcLegend{}, m_nYMin(0), m_nYMax(15), m_nLabelMin(0), m_nLabelMax(0), m_nPoints(4096), m_nWindowWidth(256),
-      m_strUnit(_T("Bit")), m_fXStep(0.0f), m_nPlotLeft(0), m_nRight(0), m_dYScale(0.0), m_nPlotBottom(0),
-      m_nPlotTop(0), m_nCursor(0xFFFFFFFF), m_nSavedAttr(0), m_nCursorSeries(0), m_fKHzPerTone(0.0f),
-      m_nZoomFirst(0), m_nZoomLast(255), m_nSeriesCount(1), m_bShow{1, 1, 1, 1}, m_bBars{1, 1, 1, 1} {}
+    : m_rcLegend{}, m_nYMin(0), m_nYMax(15), m_nLabelMin(0), m_nLabelMax(0), m_nPoints(4096),
+      m_nWindowWidth(256), m_strUnit(_T("Bit")), m_fXStep(0.0f), m_nPlotLeft(0), m_nRight(0), m_dYScale(0.0),
+      m_nPlotBottom(0), m_nPlotTop(0), m_nCursor(0xFFFFFFFF), m_nSavedAttr(0), m_nCursorSeries(0),
+      m_fKHzPerTone(0.0f), m_nZoomFirst(0), m_nZoomLast(255),
+      m_nSeriesCount(1), m_bShow{1, 1, 1, 1}, m_bBars{1, 1, 1, 1} {}
 
 CZoomGraph::~CZoomGraph() = default;
 

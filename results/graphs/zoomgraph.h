@@ -15,7 +15,8 @@ public:
     CZoomGraph();
     ~CZoomGraph() override;
 
-    void SetScale(UINT points, UINT width, UINT yMin, UINT yMax, const RECT* rect, UINT curves, float kHzPerTone);
+    void SetScale(UINT points, UINT width, UINT yMin, UINT yMax, const RECT* rect, UINT curves,
+                  float kHzPerTone);
     // text2 becomes the unit text; text1 and text3 are kept.
     void SetLabels(const CString& text1, const CString& text2, const CString& text3);
     void AddValue(UINT value, UINT attribute, BYTE series);

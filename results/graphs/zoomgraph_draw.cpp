@@ -69,8 +69,12 @@ void DrawZoomSeries(CDC* dc, const CZoomGraph& g, ZoomPens& p, const ZoomSeriesF
                 CPen* pen = nullptr;
                 bool marker = false;
                 switch (a) {
-                case 0: pen = &p.green; break;
-                case 1: pen = &p.blue; break;
+                case 0:
+                    pen = &p.green;
+                    break;
+                case 1:
+                    pen = &p.blue;
+                    break;
                 case 2:
                     pen = &p.red;
                     marker = true;
@@ -81,13 +85,26 @@ void DrawZoomSeries(CDC* dc, const CZoomGraph& g, ZoomPens& p, const ZoomSeriesF
                         marker = v == 0;
                     }
                     break;
-                case 4: pen = &p.grey; break;
-                case 7: pen = &p.darkBlue; break;
-                case 8: pen = &p.lightBlue; break;
-                case 9: pen = &p.darkGreen; break;
-                case 10: pen = &p.lightGreen; break;
-                case 11: pen = &p.magenta; break;
-                default: break;
+                case 4:
+                    pen = &p.grey;
+                    break;
+                case 7:
+                    pen = &p.darkBlue;
+                    break;
+                case 8:
+                    pen = &p.lightBlue;
+                    break;
+                case 9:
+                    pen = &p.darkGreen;
+                    break;
+                case 10:
+                    pen = &p.lightGreen;
+                    break;
+                case 11:
+                    pen = &p.magenta;
+                    break;
+                default:
+                    break;
                 }
                 if (pen) dc->SelectObject(pen);
                 if (marker) {

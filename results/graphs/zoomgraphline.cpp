@@ -27,7 +27,8 @@ CZoomGraphLine::CZoomGraphLine()
 
 CZoomGraphLine::~CZoomGraphLine() = default;
 
-void CZoomGraphLine::SetScale(UINT origin, UINT span, int labelMin, int labelMax, UINT lines, const RECT* rect) {
+void CZoomGraphLine::SetScale(UINT origin, UINT span, int labelMin, int labelMax, UINT lines,
+                              const RECT* rect) {
     m_nYMin = origin;
     m_nYMax = span;
     m_nLabelMin = labelMin;

@@ -36,16 +36,26 @@ void MakeZoomLinePens(ZoomLinePens& p, int w) {
 // The pen of an attribute, or null when it keeps the pen.
 CPen* ZoomLinePen(ZoomLinePens& p, DWORD a, bool print) {
     switch (a) {
-    case 0: return &p.green;
-    case 1: return &p.blue;
-    case 2: return &p.red;
-    case 3: return print ? nullptr : &p.yellow;
-    case 4: return &p.grey;
-    case 5: return print ? nullptr : &p.orange;
-    case 7: return &p.darkBlue;
-    case 8: return &p.lightBlue;
-    case 11: return &p.magenta;
-    default: return nullptr;
+    case 0:
+        return &p.green;
+    case 1:
+        return &p.blue;
+    case 2:
+        return &p.red;
+    case 3:
+        return print ? nullptr : &p.yellow;
+    case 4:
+        return &p.grey;
+    case 5:
+        return print ? nullptr : &p.orange;
+    case 7:
+        return &p.darkBlue;
+    case 8:
+        return &p.lightBlue;
+    case 11:
+        return &p.magenta;
+    default:
+        return nullptr;
     }
 }
 
@@ -125,7 +135,8 @@ int DrawZoomScopeYAxis(CDC* dc, const CZoomGraphLine& g, const ScopeYGeometry& g
     for (long long k = 0; k <= K; ++k) {
         const long long off = k * st - rem, value = mn + off;
         const int y = geo.bottom - TruncCoord((double)off * geo.pixelsPerUnit);
-        if (rem != 0 && !(mn < 0 && mx > 0)) DrawLine(dc, geo.acrossLeft, geo.bottom, geo.acrossRight, geo.bottom);
+        if (rem != 0 && !(mn < 0 && mx > 0))
+            DrawLine(dc, geo.acrossLeft, geo.bottom, geo.acrossRight, geo.bottom);
         if ((value == 0 && g.m_bLineBars[0] != 1) || (g.m_bLineBars[0] == 1 && k == 0 && rem == 0)) {
             DrawLine(dc, geo.acrossLeft, y, geo.acrossRight, y);
             z = y;
@@ -222,8 +233,9 @@ void CZoomGraphLine::OnPaint() {
         DrawTextAt(dc, P - 10, Z - 5, _T("0"));
     } else {
         const double px = SafeRatio((double)Bo, (double)((long long)m_axisY.nMax - m_axisY.nMin));
-        Z = DrawZoomScopeYAxis(dc, *this,
-                               ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px, kScreenMaxSteps});
+        Z = DrawZoomScopeYAxis(
+            dc, *this,
+            ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px, kScreenMaxSteps});
     }
     if (m_axisY.nUnit != kGraphNoUnit) {
         dc->SelectObject(&font6);
@@ -232,7 +244,8 @@ void CZoomGraphLine::OnPaint() {
     }
     dc->SetTextAlign(TA_CENTER);
     if (kind <= 2) {
-        DrawZoomToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone, ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15});
+        DrawZoomToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
+                         ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15});
         dc->SetTextAlign(TA_LEFT);
         const int xe = P + 5 + TruncCoord((double)((float)W * X));
         DrawTextAt(dc, xe, Bo - 19, _T("kHz/"));
@@ -276,7 +289,8 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
             CPen* pen;
             const char16_t* name;
             int line, text;
-        } legend[] = {{&pens.blue, u"Peak", 40, 36}, {&pens.green, u"Average", 55, 51}, {&pens.red, u"Bottom", 70, 66}};
+        } legend[] = {
+            {&pens.blue, u"Peak", 40, 36}, {&pens.green, u"Average", 55, 51}, {&pens.red, u"Bottom", 70, 66}};
         for (const Entry& e : legend) {
             dc->SelectObject(e.pen);
             DrawLine(dc, f.X0, f.YB + t(e.line), f.X0 + 100, f.YB + t(e.line));
@@ -305,8 +319,8 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     } else {
         const double px = SafeRatio((double)f.H, (double)((long long)m_axisY.nMax - m_axisY.nMin));
         Z = DrawZoomScopeYAxis(dc, *this,
-                               ScopeYGeometry{f.YB, f.X0 - 25, f.X0, f.X0 - 25, f.XR, f.X0 - t(22), f.X0 - t(5), t(4),
-                                              px, std::max(1, f.H / kPrintUnitsPerLabel)});
+                               ScopeYGeometry{f.YB, f.X0 - 25, f.X0, f.X0 - 25, f.XR, f.X0 - t(22),
+                                              f.X0 - t(5), t(4), px, std::max(1, f.H / kPrintUnitsPerLabel)});
     }
     if (m_axisY.nUnit != kGraphNoUnit)
         DrawTextAt(dc, f.X0 - t(25), TruncCoord(f.YB - 1.14 * f.H), GraphUnitText(m_axisY.nUnit));
@@ -329,7 +343,8 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
         DrawTextAt(dc, f.XR + t(5), Z - 50, GraphUnitText(m_axisX.nUnit));
     }
 
-    LineSeriesFrame lf{true, f.YB, f.YT, f.X0, f.xs, ys, ValueFactor(*this), first, last, std::min<UINT>(m_nLineCount, 4)};
+    LineSeriesFrame lf{
+        true, f.YB, f.YT, f.X0, f.xs, ys, ValueFactor(*this), first, last, std::min<UINT>(m_nLineCount, 4)};
     DrawZoomLines(dc, *this, pens, lf);
     return rect->bottom;
 }

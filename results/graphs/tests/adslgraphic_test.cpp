@@ -56,7 +56,8 @@ TEST_F(OverviewTest, DegenerateLayoutsAreDefinedAndPaintOnlyAxes) {
         EXPECT_GE(g().m_nTonesPerPixel, 1);
     }
     // Points on the one-pixel plot: every coordinate drawn stays on the widget.
-    for (int i = 0; i < 100; ++i) g().AddValue(i % 20, 1, 0);
+    for (int i = 0; i < 100; ++i)
+        g().AddValue(i % 20, 1, 0);
     for (const DrawCall& c : Paint())
         for (const POINT& p : c.points) {
             EXPECT_LT(std::abs(p.x), 10000);
@@ -134,7 +135,8 @@ TEST_F(OverviewTest, ZoomWindowOperations) {
 
 TEST_F(OverviewTest, BandIndexAbove15IsIgnored) {
     g().SetBand(16, 6, 32, 10, 1, 1, 1, gp::kGreen);
-    for (const auto& b : g().m_aBands) EXPECT_EQ(b.nLast, 0u);
+    for (const auto& b : g().m_aBands)
+        EXPECT_EQ(b.nLast, 0u);
     g().SetBand(15, 6, 32, 10, 1, 1, 1, gp::kGreen);
     EXPECT_EQ(g().m_aBands[15].nLast, 32u);
 }
@@ -185,7 +187,8 @@ TEST_F(OverviewTest, ToneAxisReadsKilohertzOverTone) {
 
 TEST_F(OverviewTest, BarsStandInTheirAttributeColourFromTheBaseline) {
     Layout(256); // step 2, baseline 90, 6 pixels per unit
-    for (UINT k = 0; k < 20; ++k) g().AddValue(k == 4 ? 10 : 0, k < 10 ? 1 : 0, 0);
+    for (UINT k = 0; k < 20; ++k)
+        g().AddValue(k == 4 ? 10 : 0, k < 10 ? 1 : 0, 0);
     HWND w = g().m_hWnd;
     // Point 4 at x = 25 + 5 x 2 = 35 reaches 90 - 60 = 30.
     EXPECT_EQ(PixelAt(w, 35, 60), gp::kBlue);
@@ -201,12 +204,13 @@ TEST_F(OverviewTest, MarkerLinesAndCursorColours) {
     // 0: value; 1, 2: handshake; 3: no value; 4: value 0; 5: value 7
     const UINT values[] = {5, 5, 5, 0xFFFFFFFF, 0, 7};
     const UINT attrs[] = {0, 2, 2, 1, 0, 0};
-    for (int k = 0; k < 6; ++k) g().AddValue(values[k], attrs[k], 0);
+    for (int k = 0; k < 6; ++k)
+        g().AddValue(values[k], attrs[k], 0);
     HWND w = g().m_hWnd;
     // Handshake: one full-height red line, at the first of the run (x 29).
     EXPECT_GE(ColumnCount(w, 29, 5, 89, gp::kRed), 80);
     auto calls = Paint();
-    EXPECT_EQ(VerticalLinesAt(LinesIn(calls, gp::kRed), 29).size(), 2u); // line, then the bar
+    EXPECT_EQ(VerticalLinesAt(LinesIn(calls, gp::kRed), 29).size(), 2u);     // line, then the bar
     EXPECT_TRUE(VerticalLinesAt(LinesIn(calls, gp::kRed), 31).size() == 1u); // only the bar
     // No value: grey over the full height.
     EXPECT_GE(ColumnCount(w, 33, 5, 89, gp::kGrey), 80);
@@ -223,11 +227,13 @@ TEST_F(OverviewTest, MarkerLinesAndCursorColours) {
 TEST_F(OverviewTest, LineStyleBreaksAtMissingValues) {
     Layout(256);
     g().m_bBars[0] = 0;
-    for (UINT v : {3u, 4u, 0xFFFFFFFFu, 6u, 7u}) g().AddValue(v, 0, 0);
+    for (UINT v : {3u, 4u, 0xFFFFFFFFu, 6u, 7u})
+        g().AddValue(v, 0, 0);
     auto lines = LinesIn(Paint(), gp::kGreen);
     // Segments: axis stroke to point 0, 0-1, then 3-4 only.
     std::vector<std::pair<int, int>> xs;
-    for (const DrawCall& c : lines) xs.push_back({c.points[0].x, c.points[1].x});
+    for (const DrawCall& c : lines)
+        xs.push_back({c.points[0].x, c.points[1].x});
     EXPECT_EQ(xs, (std::vector<std::pair<int, int>>{{25, 27}, {27, 29}, {33, 35}}));
 }
 
@@ -281,7 +287,8 @@ TEST_F(OverviewTest, BandsAreHatchedInTheirColourAndShowTheLegend) {
     EXPECT_TRUE(frame);
 
     // Without bands there is no legend.
-    for (UINT i = 0; i < 16; ++i) g().SetBand(i, 0, 0, 0, 0, 0, 0, 0);
+    for (UINT i = 0; i < 16; ++i)
+        g().SetBand(i, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_TRUE(tk::CallsOf(Paint(), DrawOp::Rectangle).empty());
 }
 
@@ -300,7 +307,8 @@ TEST_F(OverviewTest, ZoomWindowIsShadedOnlyWhenMarked) {
 TEST_F(OverviewTest, PaintLeavesNoGdiObjects) {
     Layout(256);
     g().SetBand(0, 6, 32, 10, 1, 1, 1, gp::kGreen);
-    for (UINT k = 0; k < 256; ++k) g().AddValue(k % 16, k % 3, 0);
+    for (UINT k = 0; k < 256; ++k)
+        g().AddValue(k % 16, k % 3, 0);
     Paint();
     const DWORD before = tk::GdiObjectCount();
     auto calls = Paint();

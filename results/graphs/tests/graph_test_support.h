@@ -97,7 +97,8 @@ inline COLORREF PixelAt(HWND hwnd, int x, int y) {
     cairo_surface_flush(s);
     COLORREF c = CLR_INVALID;
     if (x >= 0 && y >= 0 && x < cairo_image_surface_get_width(s) && y < cairo_image_surface_get_height(s)) {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
+                                      (size_t)y * cairo_image_surface_get_stride(s));
         uint32_t v = row[x];
         c = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
@@ -113,7 +114,8 @@ inline int ColumnCount(HWND hwnd, int x, int y0, int y1, COLORREF c) {
     cairo_surface_flush(s);
     int n = 0;
     for (int y = std::max(y0, 0); y < std::min(y1, cairo_image_surface_get_height(s)); ++y) {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
+                                      (size_t)y * cairo_image_surface_get_stride(s));
         uint32_t v = row[x];
         if (RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF) == c) ++n;
     }
@@ -130,7 +132,8 @@ inline bool Same(POINT a, POINT b) {
 }
 
 // Whether text a is drawn directly before text b somewhere.
-inline bool HasPair(const std::vector<std::u16string>& texts, const std::u16string& a, const std::u16string& b) {
+inline bool HasPair(const std::vector<std::u16string>& texts, const std::u16string& a,
+                    const std::u16string& b) {
     for (size_t i = 0; i + 1 < texts.size(); ++i)
         if (texts[i] == a && texts[i + 1] == b) return true;
     return false;
@@ -147,7 +150,8 @@ inline const DrawCall* FindText(const std::vector<DrawCall>& calls, const std::u
 inline std::vector<DrawCall> LinesIn(const std::vector<DrawCall>& calls, COLORREF colour) {
     std::vector<DrawCall> out;
     for (const DrawCall& c : calls)
-        if (c.op == DrawOp::LineTo && c.pen.lopnColor == colour && c.pen.lopnStyle != PS_NULL) out.push_back(c);
+        if (c.op == DrawOp::LineTo && c.pen.lopnColor == colour && c.pen.lopnStyle != PS_NULL)
+            out.push_back(c);
     return out;
 }
 
@@ -164,7 +168,8 @@ inline std::vector<DrawCall> VerticalLinesAt(const std::vector<DrawCall>& calls,
 class PdfPrintout {
 public:
     explicit PdfPrintout(const std::string& name) {
-        path_ = (std::filesystem::temp_directory_path() / ("graphs_" + std::to_string(::getpid()) + "_" + name + ".pdf"))
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("graphs_" + std::to_string(::getpid()) + "_" + name + ".pdf"))
                     .string();
     }
     ~PdfPrintout() {
@@ -210,8 +215,9 @@ public:
                 return std::stod(html.substr(p + std::strlen(name) + 2));
             };
             size_t gt = html.find('>', at), end = html.find("</word>", at);
-            Word w{html.substr(gt + 1, end - gt - 1), attr("xMin") * kUnitsPerPoint, attr("yMin") * kUnitsPerPoint,
-                   attr("xMax") * kUnitsPerPoint, attr("yMax") * kUnitsPerPoint};
+            Word w{html.substr(gt + 1, end - gt - 1), attr("xMin") * kUnitsPerPoint,
+                   attr("yMin") * kUnitsPerPoint, attr("xMax") * kUnitsPerPoint,
+                   attr("yMax") * kUnitsPerPoint};
             out.push_back(w);
             at = end;
         }
@@ -226,8 +232,8 @@ public:
     COLORREF PixelAt(int x, int y) const {
         const int px = x / 4, py = y / 4;
         std::string ppm;
-        tk::RunProgram({"pdftoppm", "-r", "150", "-x", std::to_string(px), "-y", std::to_string(py), "-W", "1", "-H",
-                        "1", path_},
+        tk::RunProgram({"pdftoppm", "-r", "150", "-x", std::to_string(px), "-y", std::to_string(py), "-W",
+                        "1", "-H", "1", path_},
                        ppm);
         // P6\n1 1\n255\n followed by three bytes.
         if (ppm.size() < 3 || ppm.compare(0, 2, "P6") != 0) return CLR_INVALID;

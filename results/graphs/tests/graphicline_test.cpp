@@ -53,7 +53,8 @@ TEST_F(LineGraphTest, DefaultsAndLayout) {
     g().AddLineValue(1000, 0, 0); // not clamped
     g().AddLineValue(5, 0, 4);    // ignored
     EXPECT_EQ(g().m_aLines[0][0].nValue, 1000u);
-    for (int s = 1; s < 4; ++s) EXPECT_EQ(g().m_aLines[s].GetSize(), 0);
+    for (int s = 1; s < 4; ++s)
+        EXPECT_EQ(g().m_aLines[s].GetSize(), 0);
     g().AddRangeLabel(CString(u"twenty characters!!!"), 1, 2);
     EXPECT_STREQ(g().m_aRangeLabels[0].szText, "twenty characte");
 }
@@ -111,7 +112,8 @@ TEST_F(LineGraphTest, ScopeYLabelsAndTheLineAcross) {
     g().m_axisX = tagScopeAxis{0, 100, 10, 1, 2};
     ScopeY(-8192, 8191, 4096, 1);
     auto calls = Paint();
-    EXPECT_EQ(RightAlignedTexts(calls), (std::vector<std::u16string>{u"-8192", u"-4096", u"0", u"4096", u"8192"}));
+    EXPECT_EQ(RightAlignedTexts(calls),
+              (std::vector<std::u16string>{u"-8192", u"-4096", u"0", u"4096", u"8192"}));
     // The line across lies at the y of 0 and the x labels hang from it.
     const DrawCall* zero = FindText(calls, u"0");
     ASSERT_NE(zero, nullptr);
@@ -150,7 +152,8 @@ TEST_F(LineGraphTest, ScopeLabelFormatsAndBadBlocks) {
     auto calls = Paint();
     EXPECT_EQ(RightAlignedTexts(calls).size(), 21u);
     int ticks = 0;
-    for (const DrawCall& c : tk::CallsOf(calls, DrawOp::LineTo)) ticks += c.points[0].x == c.points[1].x ? 1 : 0;
+    for (const DrawCall& c : tk::CallsOf(calls, DrawOp::LineTo))
+        ticks += c.points[0].x == c.points[1].x ? 1 : 0;
     EXPECT_EQ(ticks, 1); // the y axis only
 }
 
@@ -240,7 +243,7 @@ TEST_F(LineGraphTest, LiftedPenCarriesIntoTheNextPaintOfThisGraphOnly) {
             if (c.points[0].x == 25 && c.points[1].x == 27) return true;
         return false;
     };
-    EXPECT_TRUE(strokeFromAxis()); // first paint: the pen starts down
+    EXPECT_TRUE(strokeFromAxis());  // first paint: the pen starts down
     EXPECT_FALSE(strokeFromAxis()); // the series ended lifted
     CGraphicLine other;
     EXPECT_TRUE(other.m_bScreenPenDown);
@@ -265,7 +268,8 @@ TEST_F(LineGraphTest, MarkersAndProbeIcon) {
     EXPECT_EQ(ri->bkColor, gp::kRed);
     // The red probe icon shows red pixels in its box.
     int red = 0;
-    for (int y = T + 25; y < T + 57; ++y) red += ColumnCount(g().m_hWnd, R - 26, y, y + 1, gp::kRed);
+    for (int y = T + 25; y < T + 57; ++y)
+        red += ColumnCount(g().m_hWnd, R - 26, y, y + 1, gp::kRed);
     EXPECT_GT(red, 3);
     auto polygons = tk::CallsOf(calls, DrawOp::Polygon);
     ASSERT_EQ(polygons.size(), 1u);
@@ -274,7 +278,8 @@ TEST_F(LineGraphTest, MarkersAndProbeIcon) {
 
 TEST_F(LineGraphTest, PaintLeavesNoGdiObjects) {
     Layout(0, 105, -99, 1, 256);
-    for (UINT k = 0; k < 256; ++k) g().AddLineValue(k % 100, k % 3, 0);
+    for (UINT k = 0; k < 256; ++k)
+        g().AddLineValue(k % 100, k % 3, 0);
     g().m_nProbe = 2;
     Paint();
     const DWORD before = tk::GdiObjectCount();

@@ -16,7 +16,8 @@ constexpr double kScale = 4.0;
 class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdftoppm")) GTEST_SKIP() << "poppler tools missing";
+        if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdftoppm"))
+            GTEST_SKIP() << "poppler tools missing";
     }
     // Prints and checks that the DC holds its own objects again and that no
     // GDI object is left behind.
@@ -61,7 +62,8 @@ TEST_F(PrintTest, OverviewPrintsItsLegendTitlesAndBars) {
         RECT rc{10, 20, 587, 138};
         g.SetScale(0, 15, 256, &rc, nullptr, c.unitMode, 1, 4.3125f);
         g.m_strCaption = _T("Bits/Tone");
-        for (UINT k = 0; k < 256; ++k) g.AddValue(k == 9 ? 15 : 2, k < 128 ? 0 : 1, 0);
+        for (UINT k = 0; k < 256; ++k)
+            g.AddValue(k == 9 ? 15 : 2, k < 128 ? 0 : 1, 0);
         g.SetCursorTone(200);
         PdfPrintout pdf("overview" + std::to_string(c.unitMode));
         PrintChecked(pdf, [&](CDC* dc) { return g.Print(dc, &kPrintRect, kScale, FALSE); });
@@ -78,7 +80,8 @@ TEST_F(PrintTest, OverviewPrintsItsLegendTitlesAndBars) {
         // The cursor bar (tone 200, value 2) is black in print.
         bool black = false;
         for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlack))
-            black |= l.points[0].x == 300 + 200 * 14 && l.points[0].x == l.points[1].x && l.pen.lopnWidth.x == 1;
+            black |=
+                l.points[0].x == 300 + 200 * 14 && l.points[0].x == l.points[1].x && l.pen.lopnWidth.x == 1;
         EXPECT_TRUE(black);
     }
 }
@@ -92,7 +95,8 @@ TEST_F(PrintTest, LineGraphPrintsLegendForKindsThreeAndFour) {
         g.m_axisX = tagScopeAxis{0, 18000, 3600, 1, 1};
         g.m_axisY = tagScopeAxis{0, 105, 21, 1, 13};
         g.m_nYLabelStep = 21;
-        for (UINT k = 0; k < 256; ++k) g.AddLineValue(50, 1, 0);
+        for (UINT k = 0; k < 256; ++k)
+            g.AddLineValue(50, 1, 0);
         PdfPrintout pdf("line" + std::to_string(kind));
         PrintChecked(pdf, [&](CDC* dc) { return g.Print(dc, &kPrintRect, kScale, FALSE); });
         const bool legend = kind == 3 || kind == 4;
@@ -104,7 +108,8 @@ TEST_F(PrintTest, LineGraphPrintsLegendForKindsThreeAndFour) {
             EXPECT_TRUE(pdf.HasWord("-99"));
             // The blue curve at value 50 across the plot: y = B' - trunc(50 x H / 105).
             bool level = false;
-            for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlue)) level |= l.points[0].y == l.points[1].y;
+            for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlue))
+                level |= l.points[0].y == l.points[1].y;
             EXPECT_TRUE(level);
         }
     }
@@ -117,10 +122,12 @@ TEST_F(PrintTest, ZoomLineKindZeroPrintsPeakAverageBottom) {
         g.SetScale(0, 150, -150, 0, 3, &rc);
         g.SetXAxis(512, 256, kind, 4.3125f);
         for (UINT k = 0; k < 512; ++k)
-            for (BYTE s = 0; s < 3; ++s) g.AddLineValue(30 + 30 * s, 1 - (s == 1), s);
+            for (BYTE s = 0; s < 3; ++s)
+                g.AddLineValue(30 + 30 * s, 1 - (s == 1), s);
         PdfPrintout pdf("zoomline" + std::to_string(kind));
         PrintChecked(pdf, [&](CDC* dc) { return g.Print(dc, &kPrintRect, 256, 511, kScale, FALSE); });
-        for (const char* w : {"Peak", "Average", "Bottom"}) EXPECT_EQ(pdf.HasWord(w), kind == 0) << w;
+        for (const char* w : {"Peak", "Average", "Bottom"})
+            EXPECT_EQ(pdf.HasWord(w), kind == 0) << w;
         EXPECT_TRUE(pdf.HasWord("Ton"));
         EXPECT_TRUE(pdf.HasWord("256")); // the printed range starts at 256
     }
@@ -130,15 +137,16 @@ TEST_F(PrintTest, ZoomGraphPrintsTheRangeInItsColours) {
     CZoomGraph g;
     RECT rc{10, 20, 610, 140};
     g.SetScale(512, 256, 0, 15, &rc, 1, 4.3125f);
-    for (UINT k = 0; k < 512; ++k) g.AddValue(15, k < 300 ? 0 : 1, 0);
+    for (UINT k = 0; k < 512; ++k)
+        g.AddValue(15, k < 300 ? 0 : 1, 0);
     PdfPrintout pdf("zoom");
     PrintChecked(pdf, [&](CDC* dc) { return g.Print(dc, &kPrintRect, 100, 355, kScale, FALSE); });
     EXPECT_TRUE(pdf.HasWord("Ton"));
     EXPECT_TRUE(pdf.HasWord("431/"));
     EXPECT_TRUE(pdf.HasWord("100"));
     // 3700 units over 256 points: step 14. Point 100 + j - 1 at 300 + 14 j.
-    EXPECT_EQ(pdf.PixelAt(300 + 14 * 10, 1500), gp::kGreen);  // point 109
-    EXPECT_EQ(pdf.PixelAt(300 + 14 * 220, 1500), gp::kBlue);  // point 319
+    EXPECT_EQ(pdf.PixelAt(300 + 14 * 10, 1500), gp::kGreen); // point 109
+    EXPECT_EQ(pdf.PixelAt(300 + 14 * 220, 1500), gp::kBlue); // point 319
 }
 
 } // namespace

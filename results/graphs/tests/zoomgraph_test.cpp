@@ -81,16 +81,29 @@ TEST_F(ZoomTest, OverviewAndZoomStayAlignedUnderTheSixButtons) {
         page.m_overview.SetZoomRange(0, 255);
         z().SetScale(tones, std::min(tones, 256u), 0, 15, &rc, 1, 4.3125f);
         z().SetZoomRange(0, std::min(tones, 256u) - 1);
-        const Button presses[] = {Right64, Right256, End, Right64, Left64, Left256, Left256, End, Start, Left64, End,
-                                  Right256, Start, Right256, Right256, Right256, Left64};
+        const Button presses[] = {Right64, Right256, End,      Right64,  Left64, Left256,
+                                  Left256, End,      Start,    Left64,   End,    Right256,
+                                  Start,   Right256, Right256, Right256, Left64};
         for (Button b : presses) {
             switch (b) {
-            case Start: z().ZoomToStart(), page.m_overview.ZoomToStart(256); break;
-            case Left256: z().ScrollLeft(256), page.m_overview.ScrollLeft(256); break;
-            case Left64: z().ScrollLeft(64), page.m_overview.ScrollLeft(64); break;
-            case Right64: z().ScrollRight(64), page.m_overview.ScrollRight(64); break;
-            case Right256: z().ScrollRight(256), page.m_overview.ScrollRight(256); break;
-            case End: z().ZoomToEnd(), page.m_overview.ZoomToEnd(256); break;
+            case Start:
+                z().ZoomToStart(), page.m_overview.ZoomToStart(256);
+                break;
+            case Left256:
+                z().ScrollLeft(256), page.m_overview.ScrollLeft(256);
+                break;
+            case Left64:
+                z().ScrollLeft(64), page.m_overview.ScrollLeft(64);
+                break;
+            case Right64:
+                z().ScrollRight(64), page.m_overview.ScrollRight(64);
+                break;
+            case Right256:
+                z().ScrollRight(256), page.m_overview.ScrollRight(256);
+                break;
+            case End:
+                z().ZoomToEnd(), page.m_overview.ZoomToEnd(256);
+                break;
             }
             EXPECT_EQ(page.m_overview.m_nZoomFirst, z().m_nZoomFirst) << b;
             EXPECT_EQ(page.m_overview.m_nZoomLast, z().m_nZoomLast) << b;
@@ -102,7 +115,8 @@ TEST_F(ZoomTest, OverviewAndZoomStayAlignedUnderTheSixButtons) {
 TEST_F(ZoomTest, CursorOnSeriesOneOrZero) {
     z().SetScale(300, 256, 0, 15, &kZoomRect, 1, 4.3125f);
     EXPECT_FALSE(z().SetCursorTone(1));
-    for (UINT k = 0; k < 10; ++k) z().AddValue(k, 0, 0);
+    for (UINT k = 0; k < 10; ++k)
+        z().AddValue(k, 0, 0);
     EXPECT_FALSE(z().SetCursorTone(0));
     EXPECT_FALSE(z().SetCursorTone(11));
     EXPECT_TRUE(z().SetCursorTone(1));
@@ -118,7 +132,8 @@ TEST_F(ZoomTest, CursorOnSeriesOneOrZero) {
 
 TEST_F(ZoomTest, FirstPaintRoundsTheStepAndLabelsTheWindow) {
     z().SetScale(600, 256, 0, 15, &kZoomRect, 1, 4.3125f);
-    for (UINT k = 0; k < 600; ++k) z().AddValue(k % 16, 1, 0);
+    for (UINT k = 0; k < 600; ++k)
+        z().AddValue(k % 16, 1, 0);
     auto calls = Paint(z());
     EXPECT_FLOAT_EQ(z().m_fXStep, 2.0f);
     auto blue = LinesIn(calls, gp::kBlue);
@@ -148,7 +163,8 @@ TEST_F(ZoomTest, PointsMarkersAndCursorInTheirColours) {
     // 0: 5, 1-2: handshake, 3: no value (4), 4: 0, 5: 10, 6: no value cursor
     const UINT values[] = {5, 5, 5, 0xFFFFFFFF, 0, 10};
     const UINT attrs[] = {0, 2, 2, 4, 1, 1};
-    for (int k = 0; k < 6; ++k) z().AddValue(values[k], attrs[k], 0);
+    for (int k = 0; k < 6; ++k)
+        z().AddValue(values[k], attrs[k], 0);
     z().m_aSeries[0].Add(tagGraphPoint{40, 0}); // above the maximum
     Paint(z());                                 // rounds the step to 2
     const int Bo = 92, To = z().m_nPlotTop;
@@ -156,7 +172,8 @@ TEST_F(ZoomTest, PointsMarkersAndCursorInTheirColours) {
     auto calls = Paint(z());
     auto red = LinesIn(calls, gp::kRed);
     int redMarkers = 0;
-    for (const DrawCall& c : red) redMarkers += c.points[0].y == Bo && c.points[1].y == To ? 1 : 0;
+    for (const DrawCall& c : red)
+        redMarkers += c.points[0].y == Bo && c.points[1].y == To ? 1 : 0;
     EXPECT_EQ(redMarkers, 1);
     HWND w = z().m_hWnd;
     EXPECT_GE(ColumnCount(w, x(3), To + 2, Bo - 1, gp::kGrey), Bo - To - 5);
@@ -182,7 +199,8 @@ TEST_F(ZoomTest, ZoomLineLayoutAndToneLabels) {
     EXPECT_EQ(zl().m_nZoomLast, 255u);
     auto calls = Paint(zl());
     EXPECT_FLOAT_EQ(zl().m_fXStep, 535.0f / 256.0f); // never rounded
-    EXPECT_EQ(RightAlignedTexts(calls), (std::vector<std::u16string>{u"-99", u"-78", u"-57", u"-36", u"-15", u"6"}));
+    EXPECT_EQ(RightAlignedTexts(calls),
+              (std::vector<std::u16string>{u"-99", u"-78", u"-57", u"-36", u"-15", u"6"}));
     EXPECT_NE(FindText(calls, u"dB"), nullptr);
     const DrawCall* khz = FindText(calls, u"69/");
     ASSERT_NE(khz, nullptr);
@@ -220,7 +238,8 @@ TEST_F(ZoomTest, ZoomLineScopeAxes) {
 
     zl().m_bLineBars[0] = 0;
     zl().m_axisY = tagScopeAxis{0, 1000, 250, 100, kGraphNoUnit};
-    EXPECT_EQ(RightAlignedTexts(Paint(zl())), (std::vector<std::u16string>{u"0", u"2.5", u"5", u"7.5", u"10"}));
+    EXPECT_EQ(RightAlignedTexts(Paint(zl())),
+              (std::vector<std::u16string>{u"0", u"2.5", u"5", u"7.5", u"10"}));
 }
 
 TEST_F(ZoomTest, ZoomLineValuesCursorAndGaps) {
@@ -229,7 +248,8 @@ TEST_F(ZoomTest, ZoomLineValuesCursorAndGaps) {
     zl().m_axisY = tagScopeAxis{0, 200, 50, 1, kGraphNoUnit};
     zl().m_bShowLine[0] = FALSE;
     zl().AddLineValue(1, 0, 0);
-    for (UINT v : {128u, 0xFFFFFFFFu, 64u, 64u}) zl().AddLineValue(v, 1, 1);
+    for (UINT v : {128u, 0xFFFFFFFFu, 64u, 64u})
+        zl().AddLineValue(v, 1, 1);
     zl().m_bGapLines = TRUE;
     auto calls = Paint(zl());
     // An 8-bit sample of 128 lies at 100 units: 92 - trunc(128 x 0.46 x 0.78125).
