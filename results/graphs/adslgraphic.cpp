@@ -51,8 +51,7 @@ void CADSLGraphic::SetScale(UINT yMin, UINT yMax, UINT tones, const RECT* rect, 
 
 void CADSLGraphic::AddValue(UINT value, UINT attribute, BYTE series) {
     if (series >= 4) return;
-    UINT stored = (value > m_nYMax && value != kGraphNoValue) ? m_nYMax : value;
-    m_aSeries[series].Add(tagGraphPoint{stored, attribute});
+    m_aSeries[series].Add(ClampedPoint(value, attribute, m_nYMax));
 }
 
 void CADSLGraphic::SetBand(UINT index, UINT first, UINT last, UINT spacing, UINT width, UINT boundaryLines,
@@ -62,14 +61,9 @@ void CADSLGraphic::SetBand(UINT index, UINT first, UINT last, UINT spacing, UINT
 }
 
 BOOL CADSLGraphic::SetCursorTone(UINT tone) {
-    CArray<tagGraphPoint, const tagGraphPoint&>* series = nullptr;
-    if (m_aSeries[1].GetSize() > 0)
-        series = &m_aSeries[1];
-    else if (m_aSeries[0].GetSize() > 0)
-        series = &m_aSeries[0];
-    if (!series) return FALSE;
+    GraphSeries* series = BarCursorSeries(m_aSeries);
     // Tone 0 and tones past the cursor series name no point.
-    if (tone == 0 || tone > (UINT)series->GetSize()) return FALSE;
+    if (!series || !NamesPoint(*series, tone)) return FALSE;
     m_nPrevCursor = m_nCursor;
     if (m_nCursor <= m_nTones && m_nCursor < (UINT)series->GetSize())
         (*series)[m_nCursor].nAttribute = m_aSavedAttr[0];

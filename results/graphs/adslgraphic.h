@@ -4,7 +4,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
-#include "graph_types.h"
+#include "graph_series.h"
 
 #include <afxwin.h>
 
@@ -39,7 +39,7 @@ public:
     // and returns trunc(rect.bottom / scale); else returns rect.bottom.
     int Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOnly);
 
-    CArray<tagGraphPoint, const tagGraphPoint&> m_aSeries[4];
+    GraphSeries m_aSeries[4];
     RECT m_rcLegend[4];
     tagGraphBand m_aBands[16];
     int m_nUnitMode;

@@ -25,7 +25,7 @@ public:
     BOOL SetCursorTone(UINT n);
     int Print(CDC* pDC, const RECT* rect, double scale, int measureOnly);
 
-    CArray<tagGraphPoint, const tagGraphPoint&> m_aLines[4];
+    GraphSeries m_aLines[4];
     BOOL m_bShowLine[4];
     UINT m_nLineCount;
     int m_nGraphKind;

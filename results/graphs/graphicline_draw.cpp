@@ -5,6 +5,7 @@
 #include "graph_palette.h"
 #include "graph_resources.h"
 #include "graph_scaling.h"
+#include "graph_scope_axis.h"
 
 #include <algorithm>
 
@@ -187,41 +188,19 @@ void DrawRangeLabels(CDC* dc, const CGraphicLine& g, const LineFrame& f, int rig
     dc->SetBkColor(oldBk);
 }
 
-// Geometry of the labelled scope y axis, screen or print.
-struct YAxisGeometry {
-    int tickLeft, tickRight;     // a tick
-    int acrossLeft, acrossRight; // the baseline and the line across
-    int labelLeft, labelRight, labelHalf;
-    double pixelsPerUnit;
-    long long maxSteps;
-};
-
-// Returns the y of the line across (the x labels hang from it), or the
-// plot bottom when none is drawn.
-int DrawScopeYAxis(CDC* dc, const CGraphicLine& g, const LineFrame& f, const YAxisGeometry& geo) {
+// The labelled y axis: the label offset r is taken on the 32-bit pattern
+// of the minimum as an unsigned number, and so is the step count.
+int DrawLineScopeYAxis(CDC* dc, const CGraphicLine& g, const LineFrame& f, const ScopeYGeometry& geo,
+                       long long maxSteps) {
     const long long ymin = g.m_axisY.nMin, ymax = g.m_axisY.nMax;
     const UINT s = g.m_nYLabelStep ? g.m_nYLabelStep : 1;
-    // On the 32-bit pattern of the minimum, as unsigned numbers.
     const UINT r = (UINT)g.m_axisY.nMin % s;
     const UINT steps = (s / 8 - (UINT)g.m_axisY.nMin + r + (UINT)g.m_axisY.nMax) / s;
-    const long long M = std::min<long long>(steps, geo.maxSteps);
-    int y0 = f.B;
-    for (long long i = 0; i <= M; ++i) {
-        const long long e = i * s - r;
-        const long long w = ymin + e;
-        const int y = f.B - TruncCoord((double)e * geo.pixelsPerUnit);
-        if ((r != 0 && (ymin >= 0 || ymax <= 0)) || f.kind == 10)
-            DrawLine(dc, geo.acrossLeft, f.B, geo.acrossRight, f.B);
-        if ((w == 0 && g.m_bLineBars[0] != 1) || (g.m_bLineBars[0] == 1 && i == 0 && r == 0)) {
-            DrawLine(dc, geo.acrossLeft, y, geo.acrossRight, y);
-            y0 = y;
-        } else {
-            DrawLine(dc, geo.tickLeft, y, geo.tickRight, y);
-        }
-        DrawTextIn(dc, geo.labelLeft, y - geo.labelHalf, geo.labelRight, y + geo.labelHalf,
-                   FormatAxisValue(w, g.m_axisY.nDivisor));
-    }
-    return y0;
+    const bool baseline = (r != 0 && (ymin >= 0 || ymax <= 0)) || f.kind == 10;
+    return DrawScopeYAxis(dc,
+                          ScopeYSteps{ymin, s, r, std::min<long long>(steps, maxSteps), baseline,
+                                      g.m_bLineBars[0], g.m_axisY.nDivisor},
+                          geo);
 }
 
 CString TimeLabel(long long seconds) {
@@ -338,8 +317,9 @@ void CGraphicLine::OnPaint() {
         DrawTextAt(dc, L - 10, y0 - 5, _T("0"));
     } else {
         const double py = SafeRatio((double)B, (double)((long long)m_axisY.nMax - m_axisY.nMin));
-        y0 = DrawScopeYAxis(
-            dc, *this, f, YAxisGeometry{L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py, kScreenMaxSteps});
+        y0 = DrawLineScopeYAxis(dc, *this, f,
+                                ScopeYGeometry{B, L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py},
+                                kScreenMaxSteps);
     }
     const float factor = ValueFactor(*this, f.kind);
 
@@ -478,9 +458,9 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     } else {
         const double py = SafeRatio(span * f.sy, (double)((long long)m_axisY.nMax - m_axisY.nMin));
         const int half = t(4);
-        y0 = DrawScopeYAxis(dc, *this, f,
-                            YAxisGeometry{L - 25, L, L - 25, R, L - t(22), L - t(5), half, py,
-                                          std::max(1, H / kPrintUnitsPerLabel)});
+        y0 = DrawLineScopeYAxis(dc, *this, f,
+                                ScopeYGeometry{B, L - 25, L, L - 25, R, L - t(22), L - t(5), half, py},
+                                std::max(1, H / kPrintUnitsPerLabel));
     }
     if (m_axisY.nUnit != kGraphNoUnit)
         DrawTextAt(dc, L - t(25), TruncCoord(B - 1.1 * H), GraphUnitText(m_axisY.nUnit));

@@ -50,6 +50,11 @@ void DrawZoomSwatchesPrint(CDC* dc, const RECT (&legend)[2], const ZoomPrintFram
     }
 }
 
+int ZoomPointX(bool print, int left, float step, UINT i, UINT first) {
+    if (print) return left + TruncCoord(step) * (int)std::min<UINT>(i - first + 1, kGraphCoordLimit);
+    return left + 1 + TruncCoord((double)((float)(i - first) * step));
+}
+
 void DrawZoomToneAxis(CDC* dc, UINT first, UINT last, float kHzPerTone, const ToneAxisStyle& s) {
     const UINT n = (last - first + 1) / 16;
     const int B = s.y;

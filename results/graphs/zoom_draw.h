@@ -16,6 +16,10 @@ ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, d
 void DrawZoomSwatchesScreen(CDC* dc, const RECT (&legend)[2]);
 void DrawZoomSwatchesPrint(CDC* dc, const RECT (&legend)[2], const ZoomPrintFrame& f, double scale);
 
+// x of point i of the range starting at first: on screen left + 1 +
+// trunc((i - first) x step), in print left + trunc(step) x (i - first + 1).
+int ZoomPointX(bool print, int left, float step, UINT i, UINT first);
+
 // Tone x axis of a window [first, last]: 16 ticks with "kHz/" over tone
 // labels. Text offsets are given for screen or print.
 struct ToneAxisStyle {

@@ -46,18 +46,12 @@ void CZoomGraph::SetLabels(const CString& text1, const CString& text2, const CSt
 
 void CZoomGraph::AddValue(UINT value, UINT attribute, BYTE series) {
     if (series >= 4) return;
-    UINT stored = (value > m_nYMax && value != kGraphNoValue) ? m_nYMax : value;
-    m_aSeries[series].Add(tagGraphPoint{stored, attribute});
+    m_aSeries[series].Add(ClampedPoint(value, attribute, m_nYMax));
 }
 
 BOOL CZoomGraph::SetCursorTone(UINT n) {
-    CArray<tagGraphPoint, const tagGraphPoint&>* series = nullptr;
-    if (m_aSeries[1].GetSize() > 0)
-        series = &m_aSeries[1];
-    else if (m_aSeries[0].GetSize() > 0)
-        series = &m_aSeries[0];
-    if (!series) return FALSE;
-    if (n == 0 || n > (UINT)series->GetSize()) return FALSE;
+    GraphSeries* series = BarCursorSeries(m_aSeries);
+    if (!series || !NamesPoint(*series, n)) return FALSE;
     if (m_nCursor < m_nPoints && m_nCursor < (UINT)series->GetSize())
         (*series)[m_nCursor].nAttribute = m_nSavedAttr;
     m_nSavedAttr = (*series)[n - 1].nAttribute;

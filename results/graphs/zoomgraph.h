@@ -4,7 +4,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
-#include "graph_types.h"
+#include "graph_series.h"
 
 #include <afxwin.h>
 
@@ -32,7 +32,7 @@ public:
     // measure only: draws nothing and returns trunc(rect.bottom / scale).
     int Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double scale, BOOL measureOnly);
 
-    CArray<tagGraphPoint, const tagGraphPoint&> m_aSeries[4];
+    GraphSeries m_aSeries[4];
     RECT m_rcLegend[2];
     UINT m_nYMin;
     UINT m_nYMax;

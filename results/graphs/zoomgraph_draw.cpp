@@ -43,10 +43,7 @@ struct ZoomSeriesFrame {
     int left = 0;
     float step = 0.0f;
     UINT yMax = 0;
-    int X(UINT i) const {
-        if (print) return left + TruncCoord(step) * (int)std::min<UINT>(i - first + 1, kGraphCoordLimit);
-        return left + 1 + TruncCoord((double)((float)(i - first) * step));
-    }
+    int X(UINT i) const { return ZoomPointX(print, left, step, i, first); }
 };
 
 // The shown series of the window, each point in its attribute's pen. The

@@ -21,7 +21,7 @@ public:
     BOOL SetCursorTone(UINT n);
     int Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double scale, BOOL measureOnly);
 
-    CArray<tagGraphPoint, const tagGraphPoint&> m_aLines[4];
+    GraphSeries m_aLines[4];
     BOOL m_bShowLine[4];
     UINT m_nLineCount;
     UINT m_nGraphKind;

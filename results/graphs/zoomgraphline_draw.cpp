@@ -5,6 +5,7 @@
 #include "graph_palette.h"
 #include "graph_resources.h"
 #include "graph_scaling.h"
+#include "graph_scope_axis.h"
 #include "zoom_draw.h"
 
 #include <algorithm>
@@ -75,10 +76,7 @@ struct LineSeriesFrame {
     float factor = 1.0f;
     UINT first = 0, last = 0;
     UINT seriesCount = 4;
-    int X(UINT i) const {
-        if (print) return left + TruncCoord(step) * (int)std::min<UINT>(i - first + 1, kGraphCoordLimit);
-        return left + 1 + TruncCoord((double)((float)(i - first) * step));
-    }
+    int X(UINT i) const { return ZoomPointX(print, left, step, i, first); }
 };
 
 void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, ZoomLinePens& pens, const LineSeriesFrame& f) {
@@ -115,38 +113,16 @@ void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, ZoomLinePens& pens, const L
     }
 }
 
-// Geometry of the labelled scope y axis.
-struct ScopeYGeometry {
-    int bottom;
-    int tickLeft, tickRight, acrossLeft, acrossRight;
-    int labelLeft, labelRight, labelHalf;
-    double pixelsPerUnit;
-    long long maxSteps;
-};
-
-// Draws the labelled y axis and returns the y of the line across, or the
-// plot bottom when none is drawn.
-int DrawZoomScopeYAxis(CDC* dc, const CZoomGraphLine& g, const ScopeYGeometry& geo) {
+// The labelled y axis: the first label offset is the remainder of the
+// minimum with its sign.
+int DrawZoomScopeYAxis(CDC* dc, const CZoomGraphLine& g, const ScopeYGeometry& geo, long long maxSteps) {
     const long long mn = g.m_axisY.nMin, mx = g.m_axisY.nMax;
     const long long st = g.m_axisY.nStep ? g.m_axisY.nStep : 1;
-    const long long rem = mn % st; // with the sign of the minimum
-    const long long K = std::min((st / 8 - mn + mx + rem) / st, geo.maxSteps);
-    int z = geo.bottom;
-    for (long long k = 0; k <= K; ++k) {
-        const long long off = k * st - rem, value = mn + off;
-        const int y = geo.bottom - TruncCoord((double)off * geo.pixelsPerUnit);
-        if (rem != 0 && !(mn < 0 && mx > 0))
-            DrawLine(dc, geo.acrossLeft, geo.bottom, geo.acrossRight, geo.bottom);
-        if ((value == 0 && g.m_bLineBars[0] != 1) || (g.m_bLineBars[0] == 1 && k == 0 && rem == 0)) {
-            DrawLine(dc, geo.acrossLeft, y, geo.acrossRight, y);
-            z = y;
-        } else {
-            DrawLine(dc, geo.tickLeft, y, geo.tickRight, y);
-        }
-        DrawTextIn(dc, geo.labelLeft, y - geo.labelHalf, geo.labelRight, y + geo.labelHalf,
-                   FormatAxisValue(value, g.m_axisY.nDivisor));
-    }
-    return z;
+    const long long rem = mn % st;
+    const long long K = std::min((st / 8 - mn + mx + rem) / st, maxSteps);
+    const bool baseline = rem != 0 && !(mn < 0 && mx > 0);
+    return DrawScopeYAxis(dc, ScopeYSteps{mn, st, rem, K, baseline, g.m_bLineBars[0], g.m_axisY.nDivisor},
+                          geo);
 }
 
 CString Format2(const char16_t* format, float v) {
@@ -233,9 +209,9 @@ void CZoomGraphLine::OnPaint() {
         DrawTextAt(dc, P - 10, Z - 5, _T("0"));
     } else {
         const double px = SafeRatio((double)Bo, (double)((long long)m_axisY.nMax - m_axisY.nMin));
-        Z = DrawZoomScopeYAxis(
-            dc, *this,
-            ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px, kScreenMaxSteps});
+        Z = DrawZoomScopeYAxis(dc, *this,
+                               ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px},
+                               kScreenMaxSteps);
     }
     if (m_axisY.nUnit != kGraphNoUnit) {
         dc->SelectObject(&font6);
@@ -318,9 +294,10 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
         DrawTextAt(dc, f.X0 - 40, Z - 20, _T("0"));
     } else {
         const double px = SafeRatio((double)f.H, (double)((long long)m_axisY.nMax - m_axisY.nMin));
-        Z = DrawZoomScopeYAxis(dc, *this,
-                               ScopeYGeometry{f.YB, f.X0 - 25, f.X0, f.X0 - 25, f.XR, f.X0 - t(22),
-                                              f.X0 - t(5), t(4), px, std::max(1, f.H / kPrintUnitsPerLabel)});
+        Z = DrawZoomScopeYAxis(
+            dc, *this,
+            ScopeYGeometry{f.YB, f.X0 - 25, f.X0, f.X0 - 25, f.XR, f.X0 - t(22), f.X0 - t(5), t(4), px},
+            std::max(1, f.H / kPrintUnitsPerLabel));
     }
     if (m_axisY.nUnit != kGraphNoUnit)
         DrawTextAt(dc, f.X0 - t(25), TruncCoord(f.YB - 1.14 * f.H), GraphUnitText(m_axisY.nUnit));

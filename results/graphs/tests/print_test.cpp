@@ -102,7 +102,9 @@ TEST_F(PrintTest, LineGraphPrintsLegendForKindsThreeAndFour) {
         const bool legend = kind == 3 || kind == 4;
         EXPECT_EQ(pdf.HasWord("Upstream"), legend) << kind;
         EXPECT_EQ(pdf.HasWord("Downstream"), legend) << kind;
-        if (kind == 9) EXPECT_TRUE(pdf.HasWord("5:00:00"));
+        if (kind == 9) {
+            EXPECT_TRUE(pdf.HasWord("5:00:00"));
+        }
         if (kind == 1) {
             EXPECT_TRUE(pdf.HasWord("Ton"));
             EXPECT_TRUE(pdf.HasWord("-99"));
