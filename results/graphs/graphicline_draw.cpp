@@ -3,6 +3,7 @@
 
 #include "graph_dc.h"
 #include "graph_palette.h"
+#include "graph_pens.h"
 #include "graph_resources.h"
 #include "graph_scaling.h"
 #include "graph_scope_axis.h"
@@ -53,54 +54,16 @@ struct LineFrame {
     int Xp(double position) const { return L + TruncCoord((double)(float)(position * sx)); }
 };
 
-struct LinePens {
-    CPen green, blue, red, grey, orange, darkBlue, lightBlue, magenta, black1;
-};
-
-// The pen of an attribute, or null when the attribute keeps the pen.
-CPen* ScreenPen(LinePens& p, DWORD a) {
-    switch (a) {
-    case 0:
-        return &p.green;
-    case 1:
-        return &p.blue;
-    case 2:
-        return &p.red;
-    case 3:
-        return &p.black1;
-    case 5:
-        return &p.orange;
-    case 7:
-        return &p.darkBlue;
-    case 8:
-        return &p.lightBlue;
-    case 11:
-        return &p.magenta;
-    default:
-        return nullptr;
-    }
+// Series pens by attribute; any other attribute keeps the pen.
+GraphPenTable ScreenLinePens() {
+    return GraphPenTable{{0, gp::kGreen, 2},     {1, gp::kBlue, 2},    {2, gp::kRed, 2},
+                         {3, gp::kBlack, 1},     {5, gp::kOrange, 1},  {7, gp::kDarkBlue, 2},
+                         {8, gp::kLightBlue, 2}, {11, gp::kMagenta, 2}};
 }
-CPen* PrintPen(LinePens& p, DWORD a) {
-    switch (a) {
-    case 0:
-        return &p.green;
-    case 1:
-        return &p.blue;
-    case 2:
-        return &p.red;
-    case 4:
-        return &p.grey;
-    case 5:
-        return &p.orange;
-    case 7:
-        return &p.darkBlue;
-    case 8:
-        return &p.lightBlue;
-    case 11:
-        return &p.magenta;
-    default:
-        return nullptr;
-    }
+GraphPenTable PrintLinePens(int w) {
+    return GraphPenTable{{0, gp::kGreen, w},     {1, gp::kBlue, w},    {2, gp::kRed, w},
+                         {4, gp::kGrey, w},      {5, gp::kOrange, w},  {7, gp::kDarkBlue, w},
+                         {8, gp::kLightBlue, w}, {11, gp::kMagenta, w}};
 }
 
 struct SeriesStyle {
@@ -111,7 +74,7 @@ struct SeriesStyle {
     CPen* cursorPen = nullptr; // screen: the cursor line
 };
 
-void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, LinePens& pens, const SeriesStyle& st,
+void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable& pens, const SeriesStyle& st,
                     BOOL& penDown) {
     auto Y = [&](DWORD v) { return f.B - TruncCoord((double)v * f.sy * st.valueFactor); };
     DWORD last = kNoAttribute;
@@ -137,7 +100,7 @@ void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, LinePens& pens
             }
             if (a != last) {
                 last = a;
-                if (CPen* pen = st.print ? PrintPen(pens, a) : ScreenPen(pens, a)) dc->SelectObject(pen);
+                if (CPen* pen = pens.For(a)) dc->SelectObject(pen);
                 if (a == kGraphAttrCursor && !st.print) {
                     CPen* previous = dc->SelectObject(st.cursorPen);
                     DrawLineKeepPosition(dc, x, f.B, f.T);
@@ -236,18 +199,6 @@ CString ToneKHzLabel(UINT t, float kHz) {
     return FormatInt(_T("%d/"), TruncCoord((float)t * kHz + 0.5f));
 }
 
-void MakeLinePens(LinePens& p, int w, bool print) {
-    MakeSolidPen(p.green, gp::kGreen, w);
-    MakeSolidPen(p.blue, gp::kBlue, w);
-    MakeSolidPen(p.red, gp::kRed, w);
-    MakeSolidPen(p.grey, gp::kGrey, print ? w : 1);
-    MakeSolidPen(p.orange, gp::kOrange, print ? w : 1);
-    MakeSolidPen(p.darkBlue, gp::kDarkBlue, w);
-    MakeSolidPen(p.lightBlue, gp::kLightBlue, w);
-    MakeSolidPen(p.magenta, gp::kMagenta, w);
-    MakeSolidPen(p.black1, gp::kBlack, 1);
-}
-
 float ValueFactor(const CGraphicLine& g, int kind) {
     if (kind >= 5 && kind <= 7 && !g.m_bValuesInUnits) return (float)(g.m_nYMax - g.m_nYMin) / 256.0f;
     return 1.0f;
@@ -275,8 +226,7 @@ void CGraphicLine::OnPaint() {
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
     CBrush background(face), redBrush(gp::kRed), shade(gp::kZoomShade);
-    LinePens pens;
-    MakeLinePens(pens, 2, false);
+    GraphPenTable pens = ScreenLinePens();
     CPen black, white, red2, gap;
     MakeSolidPen(black, gp::kBlack, 1);
     MakeSolidPen(gap, gp::kGrey, 1);
@@ -382,7 +332,7 @@ void CGraphicLine::OnPaint() {
         dc->SetBkColor(oldBk);
     }
 
-    dc->SelectObject(&pens.green);
+    dc->SelectObject(pens.For(kGraphAttrUpstream));
     SeriesStyle st{false, m_nTonesPerPixel, factor, &gap, &black};
     DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
 }
@@ -413,8 +363,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
-    LinePens pens;
-    MakeLinePens(pens, w, true);
+    GraphPenTable pens = PrintLinePens(w);
     CPen black2, black1, white10, black10;
     MakeSolidPen(black2, gp::kBlack, 2);
     MakeSolidPen(black1, gp::kBlack, 1);
@@ -426,11 +375,11 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
 
     if (f.kind == 3 || f.kind == 4) {
         const int x0 = L + t(10), yb = B + t(33);
-        dc->SelectObject(&pens.green);
+        dc->SelectObject(pens.For(kGraphAttrUpstream));
         dc->SelectObject(&greenBrush);
         dc->Rectangle(x0 - t(2), yb + t(2), x0 + t(5), yb + t(3));
         DrawTextAt(dc, x0 + t(10), yb - t(2), GraphLoadString(IDS_GRAPH_UPSTREAM));
-        dc->SelectObject(&pens.blue);
+        dc->SelectObject(pens.For(kGraphAttrDownstream));
         dc->SelectObject(&blueBrush);
         dc->Rectangle(x0 - t(2), yb + t(12), x0 + t(5), yb + t(13));
         DrawTextAt(dc, x0 + t(10), yb + t(8), GraphLoadString(IDS_GRAPH_DOWNSTREAM));
@@ -492,7 +441,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
 
     if (m_bClip) {
         dc->SelectObject(&redBrush);
-        dc->SelectObject(&pens.red);
+        dc->SelectObject(pens.For(kGraphAttrHandshake));
         const POINT triangle[] = {{R - 20, T + 100}, {R + 80, T + 100}, {R + 30, T}};
         dc->Polygon(triangle, 3);
         dc->SelectObject(&white10);
@@ -514,7 +463,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     }
     if (m_bRi) {
         dc->SelectObject(&redBrush);
-        dc->SelectObject(&pens.red);
+        dc->SelectObject(pens.For(kGraphAttrHandshake));
         dc->Rectangle(R - 140, T, R - 40, T + 100);
         dc->SetTextColor(gp::kWhite);
         dc->SetBkColor(gp::kRed);
@@ -523,7 +472,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         dc->SetBkColor(gp::kWhite);
     }
 
-    SeriesStyle st{true, 1, ValueFactor(*this, f.kind), &pens.grey, nullptr};
+    SeriesStyle st{true, 1, ValueFactor(*this, f.kind), pens.For(kGraphAttrNoData), nullptr};
     DrawLineSeries(dc, *this, f, pens, st, m_bPrintPenDown);
     return rect->bottom;
 }

@@ -3,6 +3,7 @@
 
 #include "graph_dc.h"
 #include "graph_palette.h"
+#include "graph_pens.h"
 #include "graph_resources.h"
 #include "graph_scaling.h"
 #include "graph_scope_axis.h"
@@ -18,46 +19,16 @@ constexpr DWORD kNoAttribute = 0xFFFFFFFF;
 constexpr long long kScreenMaxSteps = 20;
 constexpr int kPrintUnitsPerLabel = 10;
 
-struct ZoomLinePens {
-    CPen green, blue, red, yellow, grey, orange, darkBlue, lightBlue, magenta;
-};
-
-void MakeZoomLinePens(ZoomLinePens& p, int w) {
-    MakeSolidPen(p.green, gp::kGreen, w);
-    MakeSolidPen(p.blue, gp::kBlue, w);
-    MakeSolidPen(p.red, gp::kRed, w);
-    MakeSolidPen(p.yellow, gp::kYellow, w);
-    MakeSolidPen(p.grey, gp::kGrey, w);
-    MakeSolidPen(p.orange, gp::kOrange, 1);
-    MakeSolidPen(p.darkBlue, gp::kDarkBlue, w);
-    MakeSolidPen(p.lightBlue, gp::kLightBlue, w);
-    MakeSolidPen(p.magenta, gp::kMagenta, w);
-}
-
-// The pen of an attribute, or null when it keeps the pen.
-CPen* ZoomLinePen(ZoomLinePens& p, DWORD a, bool print) {
-    switch (a) {
-    case 0:
-        return &p.green;
-    case 1:
-        return &p.blue;
-    case 2:
-        return &p.red;
-    case 3:
-        return print ? nullptr : &p.yellow;
-    case 4:
-        return &p.grey;
-    case 5:
-        return print ? nullptr : &p.orange;
-    case 7:
-        return &p.darkBlue;
-    case 8:
-        return &p.lightBlue;
-    case 11:
-        return &p.magenta;
-    default:
-        return nullptr;
-    }
+// Series pens by attribute; any other attribute keeps the pen. The
+// screen's cursor pen is yellow, and it draws the cursor line.
+GraphPenTable ZoomLinePens(int w, bool print) {
+    if (print)
+        return GraphPenTable{{0, gp::kGreen, w},   {1, gp::kBlue, w},     {2, gp::kRed, w},
+                             {4, gp::kGrey, w},    {7, gp::kDarkBlue, w}, {8, gp::kLightBlue, w},
+                             {11, gp::kMagenta, w}};
+    return GraphPenTable{{0, gp::kGreen, w},    {1, gp::kBlue, w},      {2, gp::kRed, w},
+                         {3, gp::kYellow, w},   {4, gp::kGrey, w},      {5, gp::kOrange, 1},
+                         {7, gp::kDarkBlue, w}, {8, gp::kLightBlue, w}, {11, gp::kMagenta, w}};
 }
 
 // Values are 8-bit samples (256 reach span - origin) for the scope kinds
@@ -79,7 +50,7 @@ struct LineSeriesFrame {
     int X(UINT i) const { return ZoomPointX(print, left, step, i, first); }
 };
 
-void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, ZoomLinePens& pens, const LineSeriesFrame& f) {
+void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, GraphPenTable& pens, const LineSeriesFrame& f) {
     const int Bo = f.bottom, To = f.top;
     DWORD current = kNoAttribute;
     for (UINT s = 0; s < f.seriesCount; ++s) {
@@ -92,7 +63,7 @@ void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, ZoomLinePens& pens, const L
             const int x = f.X(i);
             if (a != current) {
                 current = a;
-                if (CPen* pen = ZoomLinePen(pens, a, f.print)) dc->SelectObject(pen);
+                if (CPen* pen = pens.For(a)) dc->SelectObject(pen);
                 if (a == kGraphAttrCursor && !f.print) DrawLineKeepPosition(dc, x, Bo, To);
             }
             if (v == kGraphNoValue) {
@@ -176,8 +147,7 @@ void CZoomGraphLine::OnPaint() {
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
     CBrush background(face);
-    ZoomLinePens pens;
-    MakeZoomLinePens(pens, 2);
+    GraphPenTable pens = ZoomLinePens(2, false);
     CPen black;
     MakeSolidPen(black, gp::kBlack, 1);
     DcObjectsRestorer restore(dc);
@@ -251,8 +221,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
-    ZoomLinePens pens;
-    MakeZoomLinePens(pens, w);
+    GraphPenTable pens = ZoomLinePens(w, true);
     CPen black2, black1;
     MakeSolidPen(black2, gp::kBlack, 2);
     MakeSolidPen(black1, gp::kBlack, 1);
@@ -265,8 +234,9 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
             CPen* pen;
             const char16_t* name;
             int line, text;
-        } legend[] = {
-            {&pens.blue, u"Peak", 40, 36}, {&pens.green, u"Average", 55, 51}, {&pens.red, u"Bottom", 70, 66}};
+        } legend[] = {{pens.For(1), u"Peak", 40, 36},
+                      {pens.For(0), u"Average", 55, 51},
+                      {pens.For(2), u"Bottom", 70, 66}};
         for (const Entry& e : legend) {
             dc->SelectObject(e.pen);
             DrawLine(dc, f.X0, f.YB + t(e.line), f.X0 + 100, f.YB + t(e.line));
