@@ -37,7 +37,9 @@ const qx::StringTableEntry kGraphStrings[] = {
     {33024, u"min."},
     {33025, u"GBit/s"},
     {33026, u"channel"},
-    {IDS_GRAPH_UNIT_BIT, u"Bit"},
+    {IDS_GRAPH_MODE_BIT, u"Bit"},
+    {IDS_GRAPH_MODE_DBM_HZ, u"dBm/Hz"},
+    {IDS_GRAPH_MODE_DB, u"dB"},
 };
 QX_STRING_TABLE(kGraphStrings);
 
@@ -107,9 +109,9 @@ CString GraphUnitText(BYTE code) {
 }
 
 CString GraphUnitModeText(int unitMode) {
-    if (unitMode == 0 || unitMode == 3) return GraphLoadString(IDS_GRAPH_UNIT_BIT);
-    if (unitMode == 4) return GraphLoadString(IDS_GRAPH_UNIT_DBM_HZ);
-    return GraphLoadString(IDS_GRAPH_UNIT_DB);
+    if (unitMode == 0 || unitMode == 3) return GraphLoadString(IDS_GRAPH_MODE_BIT);
+    if (unitMode == 4) return GraphLoadString(IDS_GRAPH_MODE_DBM_HZ);
+    return GraphLoadString(IDS_GRAPH_MODE_DB);
 }
 
 HICON GraphLoadProbeIcon(UINT id) {

@@ -8,9 +8,10 @@
 // Unit texts of the axis blocks: code c is string IDS_GRAPH_UNIT_FIRST + c.
 #define IDS_GRAPH_UNIT_FIRST 33000
 #define IDS_GRAPH_UNIT_LAST 33026
-#define IDS_GRAPH_UNIT_DBM_HZ 33012
-#define IDS_GRAPH_UNIT_DB 33013
-#define IDS_GRAPH_UNIT_BIT 33027 // y unit of the bits-per-tone graphs
+// y units of the per-tone graph's unit modes
+#define IDS_GRAPH_MODE_BIT 59166
+#define IDS_GRAPH_MODE_DBM_HZ 549
+#define IDS_GRAPH_MODE_DB 61685
 
 // Probe state icons of the line graph, 32 x 32.
 #define IDI_GRAPH_PROBE_GREY 8002
