@@ -1,12 +1,14 @@
 // Arbitrary bytes as the set-up of the four graph widgets: layout
 // rectangles, points, attributes, bands, axis blocks, flags, windows and
 // print scales; each widget is laid out, painted in its window and printed
-// into a memory DC. Nothing may crash, convert a float out of range or loop
+// into a memory DC and onto a page of a PDF printer. Nothing may crash, convert a float out of range or loop
 // past the label caps.
 #include "adslgraphic.h"
 #include "graphicline.h"
 #include "zoomgraph.h"
 #include "zoomgraphline.h"
+
+#include "gdi/gdi_qx.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -70,9 +72,11 @@ private:
 
 class Host : public CWnd {};
 
-// A window for the widget to paint in, and a memory DC to print into.
+// A window for the widget to paint in, a memory DC and a PDF printer (its
+// document goes to /dev/null, a page per input) to print into.
 struct Stage {
     Host parent;
+    HDC printer = nullptr;
     HDC memory = nullptr;
     HBITMAP bitmap = nullptr;
     HGDIOBJ oldBitmap = nullptr;
@@ -83,12 +87,27 @@ struct Stage {
         bitmap = ::CreateCompatibleBitmap(screen, 1200, 1200);
         oldBitmap = ::SelectObject(memory, bitmap);
         ::ReleaseDC(nullptr, screen);
+        printer = qx::gdi::CreatePdfPrinterDC("/dev/null", 2100, 2970, false);
+        DOCINFOW info{};
+        info.cbSize = sizeof info;
+        info.lpszDocName = u"fuzz";
+        ::StartDocW(printer, &info);
     }
     ~Stage() {
+        ::EndDoc(printer);
+        ::DeleteDC(printer);
         ::SelectObject(memory, oldBitmap);
         ::DeleteObject(bitmap);
         ::DeleteDC(memory);
         parent.DestroyWindow();
+    }
+    template <class F> void OnPrinter(F print) {
+        ::StartPage(printer);
+        CDC dc;
+        dc.Attach(printer);
+        print(&dc);
+        dc.Detach();
+        ::EndPage(printer);
     }
     void Show(CWnd& w) {
         // The harness is broken when the window is missing: nothing would paint.
@@ -126,6 +145,7 @@ void Overview(Bytes& in, Stage& stage) {
     g.Print(&dc, &pr, in.Scale(), FALSE);
     g.Print(&dc, &pr, in.Scale(), TRUE);
     dc.Detach();
+    stage.OnPrinter([&](CDC* p) { g.Print(p, &pr, in.Scale(), FALSE); });
     g.DestroyWindow();
 }
 
@@ -161,6 +181,7 @@ void Line(Bytes& in, Stage& stage) {
     RECT pr = in.Rect();
     g.Print(&dc, &pr, in.Scale(), FALSE);
     dc.Detach();
+    stage.OnPrinter([&](CDC* p) { g.Print(p, &pr, in.Scale(), FALSE); });
     g.DestroyWindow();
 }
 
@@ -215,6 +236,13 @@ void Zoom(Bytes& in, Stage& stage, bool line) {
     else
         z.Print(&dc, &pr, first, last, in.Scale(), FALSE);
     dc.Detach();
+    const double scale = in.Scale();
+    stage.OnPrinter([&](CDC* p) {
+        if (line)
+            zl.Print(p, &pr, first, last, scale, FALSE);
+        else
+            z.Print(p, &pr, first, last, scale, FALSE);
+    });
     g.DestroyWindow();
 }
 
