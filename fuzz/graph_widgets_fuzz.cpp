@@ -249,20 +249,20 @@ void Zoom(Bytes& in, Stage& stage, bool line) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Stage* stage = new Stage; // one window and memory DC for all inputs
+    Stage stage;
     Bytes in(data, size);
     switch (in.U8() % 4) {
     case 0:
-        Overview(in, *stage);
+        Overview(in, stage);
         break;
     case 1:
-        Line(in, *stage);
+        Line(in, stage);
         break;
     case 2:
-        Zoom(in, *stage, false);
+        Zoom(in, stage, false);
         break;
     default:
-        Zoom(in, *stage, true);
+        Zoom(in, stage, true);
         break;
     }
     return 0;
