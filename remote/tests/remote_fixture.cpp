@@ -2,38 +2,15 @@
 
 #include "qxserialimport.h"
 
+#include "testkit/test_environment.h"
 #include "win/comm_map.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <sys/stat.h>
 
 namespace {
 
-// Every run of the test program gets its own registry store and temporary
-// folder, and finds the suite's libraries in the build's bin folder.
-class RemoteEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char tmpl[] = "/tmp/remote_test_XXXXXX";
-        char* dir = mkdtemp(tmpl);
-        ASSERT_NE(dir, nullptr);
-        dir_ = dir;
-        setenv("QX_REGISTRY_DIR", (dir_ + "/registry").c_str(), 1);
-        mkdir((dir_ + "/tmp").c_str(), 0700);
-        setenv("TMPDIR", (dir_ + "/tmp").c_str(), 1);
-        setenv("QX_DLL_PATH", QX_TEST_BIN_DIR, 1);
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        int r = system(cmd.c_str());
-        (void)r;
-    }
-
-private:
-    std::string dir_;
-};
-const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new RemoteEnvironment);
+const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(
+    new qx::testkit::PrivateFoldersEnvironment("remote_test", QX_TEST_BIN_DIR));
 
 std::atomic<DWORD> g_nextCom{60};
 
