@@ -1,0 +1,63 @@
+// The protocol discriminator and call reference pages. Both can be switched
+// on only while layer 2 lets I frames and SAPI 0 through.
+#pragma once
+
+#include "../filter_page.h"
+
+class CFilt_PD : public CFilterChDlg {
+public:
+    CFilt_PD();
+
+    BOOL StoreToSettings(FILTER_SETTINGS* settings) override;
+    BOOL LoadFromSettings(FILTER_SETTINGS* settings, DWORD records, const void* const* info) override;
+    BOOL IsActive() override { return m_bActive; }
+    void AfterLoad(FILTER_SETTINGS*) override {}
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnActive();
+    afx_msg void OnExtra();
+    afx_msg void OnInvers();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Enable(BOOL active);
+
+    BOOL m_bGate = FALSE;
+    int m_bActive = 0;
+    int m_nMode = 0;
+    int m_extraOn = 0;
+    int m_extraValue = 0;
+    CCheckListBox m_list;
+};
+
+class CFilt_CR : public CFilterChDlg {
+public:
+    static constexpr int kEntries = 4;
+
+    CFilt_CR();
+
+    BOOL StoreToSettings(FILTER_SETTINGS* settings) override;
+    BOOL LoadFromSettings(FILTER_SETTINGS* settings, DWORD records, const void* const* info) override;
+    BOOL IsActive() override { return m_bActive; }
+    void AfterLoad(FILTER_SETTINGS*) override {}
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnActive();
+    afx_msg void OnRow();
+    afx_msg void OnValueKillFocus(UINT nID);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Enable(BOOL active);
+
+    BOOL m_bGate = FALSE;
+    int m_bActive = 0;
+    int m_nMode = -1; // a new page has neither button set
+    int m_bDummy = 0;
+    int m_bGlobal = 0;
+    int m_on[kEntries] = {};
+    int m_length[kEntries] = {1, 1, 1, 1};
+    int m_value[kEntries] = {1, 1, 1, 1};
+};
