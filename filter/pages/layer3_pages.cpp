@@ -166,13 +166,24 @@ void CFilt_CR::OnRow() {
     Enable(IsDlgButtonChecked(IDC_PAGE_ACTIVE) != 0);
 }
 
-// A value above 255 needs a call reference of two octets.
+// A value above 255 needs a call reference of two octets. The warning is
+// given once per text entered: the focus moves about again while the
+// message box closes, and that must not bring the box back.
 void CFilt_CR::OnValueKillFocus(UINT nID) {
     for (int i = 0; i < kEntries; ++i) {
         if (kCrValue[i] != int(nID)) continue;
         const UINT value = UINT(int(GetDlgItemInt(nID, nullptr, TRUE)));
         const int length = int(GetDlgItemInt(kCrLength[i], nullptr, TRUE));
-        if (value > 255 && length != 2) AfxMessageBox(IDS_FILTER_CR_VALUE, MB_OK);
+        CString text;
+        GetDlgItemText(nID, text);
+        if (value > 255 && length != 2 && text != m_warned[i]) {
+            m_warned[i] = text;
+            // Owned by the editor, which the box disables (and so releases
+            // the mouse capture the field took when it was clicked).
+            CString warning;
+            warning.LoadString(IDS_FILTER_CR_VALUE);
+            ::MessageBoxW(::GetAncestor(GetSafeHwnd(), GA_ROOT), warning, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+        }
         return;
     }
 }

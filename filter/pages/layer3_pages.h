@@ -60,4 +60,5 @@ private:
     int m_on[kEntries] = {};
     int m_length[kEntries] = {1, 1, 1, 1};
     int m_value[kEntries] = {1, 1, 1, 1};
+    CString m_warned[kEntries]; // the value text last warned about, per row
 };

@@ -256,7 +256,7 @@ TEST_F(EditorHost, CrValueAboveOneOctetWarnsAndIsStored) {
         kit::Click(kit::FindControl(page, 1094));
         SetText(page, 1094, u"300");
     });
-    Step([](HWND dlg) { kit::Click(kit::FindControl(PageOf(dlg, 1216), 1092)); }); // focus leaves the value
+    Step([](HWND) { kit::PressKey(VK_TAB); }); // the focus leaves the value
     kit::MessageBoxSeen seen;
     kit::AnswerMessageBox(IDOK, &seen);
     PressButton(IDOK);
