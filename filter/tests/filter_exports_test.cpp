@@ -2,6 +2,10 @@
 // (the defaults of the filter settings record) and LoadFilt.
 #include "filter_test_support.h"
 
+#include <windows.h>
+
+#include "testkit/test_windows.h"
+#include "testkit/testkit.h"
 #include "win/modules.h"
 
 #include <memory>
@@ -184,7 +188,11 @@ TEST_F(FilterLibrary, ResDataOnAZeroedRecordAndWithoutLists) {
 // LoadFilt runs the loader with the library's own prompts; until the user
 // interface installs them every question is answered with OK, so an older
 // file is converted and the current devices are kept.
+// The loader's questions are real message boxes once the library is loaded.
 TEST_F(FilterLibrary, LoadFiltConvertsAnOlderFileWithoutTheEditor) {
+    namespace kit = qx::testkit;
+    setenv("QX_DISPLAY", "headless", 1);
+    kit::Reset();
     TempFolder folder;
     std::vector<BYTE> old = Pattern(kFilterLayout1Size);
     old[10] = 0; // ISDN, as the trace
@@ -193,7 +201,25 @@ TEST_F(FilterLibrary, LoadFiltConvertsAnOlderFileWithoutTheEditor) {
     auto s = std::make_unique<FILTER_SETTINGS>();
     std::memset(s.get(), 0, sizeof *s);
     s->sources[0].name[0] = u'Z'; // differs from the file's slot 0
+
+    // Cancel at the conversion question leaves the record as it was.
+    auto zeroed = std::make_unique<FILTER_SETTINGS>(*s);
+    kit::MessageBoxSeen converted;
+    kit::AnswerMessageBox(IDCANCEL, &converted);
     loadFilt_(s.get(), Wide(folder.File("old.flt")).c_str());
+    EXPECT_EQ(std::memcmp(s.get(), zeroed.get(), sizeof *s), 0);
+    EXPECT_EQ(converted.text, u"The selected filter is from an earlier Quorix version. It is converted now into "
+                              u"the current format!");
+    EXPECT_EQ(converted.style & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_OKCANCEL | MB_ICONINFORMATION));
+
+    kit::MessageBoxSeen devices;
+    kit::AnswerMessageBox(IDOK);
+    kit::AnswerMessageBox(IDOK, &devices);
+    loadFilt_(s.get(), Wide(folder.File("old.flt")).c_str());
+    EXPECT_EQ(devices.style & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_OKCANCEL | MB_ICONQUESTION));
+    EXPECT_TRUE(devices.text.starts_with(u"In the stored filter you have chosen the devices"));
+    EXPECT_EQ(kit::PendingAnswers(), 0u);
+    EXPECT_TRUE(kit::TakeProblems().empty());
     EXPECT_EQ(s->version, 2);
     EXPECT_EQ(s->sarnicStopPass, 1u);
     EXPECT_EQ(std::memcmp(&s->protocolActive, old.data() + 16991, 63587 - 8543), 0);
