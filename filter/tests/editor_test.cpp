@@ -3,6 +3,8 @@
 // both tree shapes.
 #include "editor_host.h"
 
+#include <commdlg.h>
+
 using namespace filtertest;
 
 namespace {
@@ -119,4 +121,124 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
         EXPECT_FALSE(pdRows.empty());
         EXPECT_FALSE(uRows.empty());
     }
+}
+
+// ---- buttons -------------------------------------------------------------------------------
+
+namespace {
+
+// A filter file of another trace: another extent and record count, the
+// layer-1 level on, slot names that start like this trace's.
+void WriteOtherTraceFilter(const FILTER_SETTINGS& current, const std::string& path) {
+    auto other = std::make_unique<FILTER_SETTINGS>(current);
+    other->traceFirst = {{TraceWord(2020, 1, 1, 0, 0), 0}};
+    other->traceLast = {{TraceWord(2020, 1, 2, 0, 0), 0}};
+    other->timeFrom = other->traceFirst;
+    other->recordCount = 9;
+    other->layer1Active = 1;
+    other->crcErrorPass = 0;
+    WriteBytes(path, other.get(), sizeof *other);
+}
+
+} // namespace
+
+class EditorButtons : public EditorHost {
+protected:
+    // Load: the file dialog is answered with a name in the folder.
+    void LoadFile(const char16_t* name) {
+        PressButton(kLoad);
+        Step([name](HWND fileDialog) {
+            SetDlgItemTextW(fileDialog, edt1, name);
+            kit::Click(GetDlgItem(fileDialog, IDOK));
+        });
+    }
+    TempFolder folder_;
+    std::u16string Folder() const { return Wide(folder_.path()); }
+};
+
+// Load takes the file over but keeps this trace's extent and record count;
+// Cancel afterwards leaves the host's record and tree state as they were.
+TEST_F(EditorButtons, LoadKeepsTheTraceAndCancelDropsIt) {
+    WriteOtherTraceFilter(*rec, folder_.File("other.flt"));
+    std::vector<int> layer1Box;
+    for (int cancel : {1, 0}) {
+        Prepare(0);
+        auto before = std::make_unique<FILTER_SETTINGS>(*rec);
+        FILTER_TREE_STATE statesBefore[kFilterTreeStates];
+        std::memcpy(statesBefore, states_, sizeof states_);
+        Select(kLayer1);
+        LoadFile(u"other.flt");
+        Step([&](HWND dlg) { layer1Box.push_back(kit::CheckState(kit::FindControl(PageOf(dlg, 1210), 1063))); });
+        PressButton(cancel ? IDCANCEL : IDOK);
+        ASSERT_EQ(Edit(Folder().c_str()), cancel ? IDCANCEL : IDOK);
+        if (cancel) {
+            EXPECT_EQ(std::memcmp(rec.get(), before.get(), sizeof *rec), 0);
+            EXPECT_EQ(std::memcmp(states_, statesBefore, sizeof states_), 0);
+            continue;
+        }
+        EXPECT_EQ(rec->layer1Active, 1u);
+        EXPECT_EQ(rec->crcErrorPass, 0u);
+        EXPECT_EQ(rec->frameActive, 1u); // marks from the loaded record
+        EXPECT_EQ(rec->recordCount, 500u);
+        EXPECT_EQ(rec->traceFirst.dw[0], before->traceFirst.dw[0]);
+        EXPECT_EQ(rec->traceLast.dw[0], before->traceLast.dw[0]);
+        EXPECT_EQ(rec->timeFrom.dw[0], TraceWord(2020, 1, 1, 0, 0)); // the file's window
+    }
+    // The page shown was loaded again from the file (CRC error box cleared).
+    EXPECT_EQ(layer1Box, (std::vector<int>{BST_UNCHECKED, BST_UNCHECKED}));
+}
+
+// Save writes the working copy with the page's edits in it.
+TEST_F(EditorButtons, SaveWritesThePageShown) {
+    rec->layer1Active = rec->filterActive = 1;
+    Select(kLayer1);
+    Step([](HWND dlg) { kit::Click(kit::FindControl(PageOf(dlg, 1210), 1062)); }); // CRC ok off
+    PressButton(kSave);
+    Step([](HWND fileDialog) {
+        SetDlgItemTextW(fileDialog, edt1, u"saved.flt");
+        kit::Click(GetDlgItem(fileDialog, IDOK));
+    });
+    PressButton(IDCANCEL);
+    ASSERT_EQ(Edit(Folder().c_str()), IDCANCEL);
+    std::vector<BYTE> saved = ReadBytes(folder_.File("saved.flt"));
+    ASSERT_EQ(saved.size(), size_t(kFilterSettingsSize));
+    EXPECT_EQ(DwordAt(saved.data(), 8571), 0u);
+    EXPECT_EQ(DwordAt(saved.data(), 8575), 1u);
+    EXPECT_EQ(saved[8], 2); // version of the working copy
+    EXPECT_EQ(rec->crcOkPass, 1u); // the host's record is untouched
+}
+
+// A very narrow editor: the buttons start 55 pixels left of the right edge
+// and end 15 pixels before it; tree and page share what is left.
+TEST_F(EditorHost, NarrowLayoutKeepsTheButtonsUsable) {
+    std::vector<RECT> rects;
+    RECT client{};
+    Select(kLayer1);
+    Step([&](HWND dlg) {
+        RECT window;
+        GetWindowRect(dlg, &window);
+        MoveWindow(dlg, window.left, window.top, 180, 300, TRUE);
+        GetClientRect(dlg, &client);
+        for (HWND h : {kit::FindControl(dlg, IDOK), kit::FindControl(dlg, kDefault), kit::FindControl(dlg, kTree),
+                       PageOf(dlg, 1210)}) {
+            RECT r;
+            GetWindowRect(h, &r);
+            MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+            rects.push_back(r);
+        }
+    });
+    PressButton(IDCANCEL);
+    ASSERT_EQ(Edit(), IDCANCEL);
+    ASSERT_EQ(rects.size(), 4u);
+    const int w = client.right, x = w - 55;
+    for (int i : {0, 1}) {
+        EXPECT_EQ(rects[i].left, x);
+        EXPECT_EQ(rects[i].right, w - 15);
+    }
+    const int split = int(0.45 * (x - 7));
+    EXPECT_EQ(rects[2].left, 7);
+    EXPECT_EQ(rects[2].right, split);
+    EXPECT_EQ(rects[2].bottom - rects[2].top, client.bottom - 47);
+    EXPECT_EQ(rects[3].left, split + 7);
+    EXPECT_EQ(rects[3].right, x - 7);
 }
