@@ -54,11 +54,15 @@ protected:
         resData_ = reinterpret_cast<ResDataFn>(GetProcAddress(filter_, "ResData"));
         loadFilt_ = reinterpret_cast<LoadFiltFn>(GetProcAddress(filter_, "LoadFilt"));
         ASSERT_TRUE(edit_ && resData_ && loadFilt_);
+        ResetStates();
+        Prepare(0);
+    }
+    // The host's tree-state array as a new view starts it.
+    void ResetStates() {
         for (FILTER_TREE_STATE& state : states_) {
             std::memset(&state, 0, sizeof state);
             state.expanded = 1;
         }
-        Prepare(0);
     }
     void TearDown() override {
         EXPECT_EQ(kit::PendingAnswers(), 0u);
