@@ -64,7 +64,8 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_TITLE_V5_FIRST + 18, u"Messages     "},
     {IDS_TITLE_V5_FIRST + 19, u"Info elements     "},
     {IDS_FILTER_CR_VALUE,
-     u"The inserted value is not correct for the CR value!\n\nIf you have inserted under Length a 1, then the "
+     u"The inserted value is not correct for the CR value!\n\nIf you have inserted under Length a 1, then "
+     u"the "
      u"value of the CR can only have numbers between 1 and 255.\nIf you have inserted under Length a 2, then "
      u"the value of the CR can only have numbers between 1 and 65535."},
 };
@@ -97,8 +98,8 @@ void PaintMarks(HDC dc, int width, int height) {
     HBRUSH black = ::CreateSolidBrush(RGB(0, 0, 0));
     ::FillRect(dc, &all, black);
     ::DeleteObject(black);
-    const COLORREF frame = RGB(0x40, 0x40, 0x40), fills[3] = {RGB(0xC0, 0xC0, 0xC0), RGB(0xFF, 0xFF, 0xFF),
-                                                              RGB(0xFF, 0xFF, 0xFF)};
+    const COLORREF frame = RGB(0x40, 0x40, 0x40),
+                   fills[3] = {RGB(0xC0, 0xC0, 0xC0), RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF)};
     for (int i = 0; i < 3; ++i) {
         RECT box{i * 15 + 1, 1, i * 15 + 14, 14};
         HBRUSH edge = ::CreateSolidBrush(frame);

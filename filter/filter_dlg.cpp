@@ -110,7 +110,8 @@ void CFilterDlg::OnSelChanged(NMHDR*, LRESULT* pResult) {
         DestroyPage();
     } else if (m_tree.GetWindowPlacement(&placement)) {
         const RECT& tree = placement.rcNormalPosition;
-        rect = CRect(tree.right + 7, tree.top, tree.right + 7 + int(1.24 * (tree.right - tree.left)), tree.bottom);
+        rect = CRect(tree.right + 7, tree.top, tree.right + 7 + int(1.24 * (tree.right - tree.left)),
+                     tree.bottom);
     }
 
     HTREEITEM selected = m_tree.GetSelectedItem();

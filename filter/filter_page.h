@@ -74,8 +74,8 @@ public:
     // six buttons follow G; edit 1092 needs in addition the single-octet
     // extra check, edit 1049 the variable extra check. TRUE.
     BOOL EnableCodesetControls(const FILTER_SETTINGS* settings, DWORD pdPass, DWORD regionActive,
-                               CCheckListBox& singleList, CCheckListBox& variableList, const int (&buttons)[6],
-                               BOOL singleExtra, BOOL variableExtra);
+                               CCheckListBox& singleList, CCheckListBox& variableList,
+                               const int (&buttons)[6], BOOL singleExtra, BOOL variableExtra);
 
 protected:
     // The click on the "filter active" box: marks the editor's selected tree

@@ -25,8 +25,8 @@ public:
         return Choose(TRUE, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, folder);
     }
     std::u16string ChooseSavePath(LPCWSTR folder) override {
-        return Choose(FALSE, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY,
-                      folder);
+        return Choose(
+            FALSE, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY, folder);
     }
 
 private:

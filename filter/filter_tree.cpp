@@ -11,8 +11,10 @@ namespace {
 // Compares an item text with a state entry's text, read within its 128 units.
 bool SameText(const CString& text, const WCHAR (&entry)[128]) {
     size_t length = 0;
-    while (length < 128 && entry[length]) ++length;
-    return size_t(text.GetLength()) == length && std::memcmp(LPCWSTR(text), entry, length * sizeof(WCHAR)) == 0;
+    while (length < 128 && entry[length])
+        ++length;
+    return size_t(text.GetLength()) == length &&
+           std::memcmp(LPCWSTR(text), entry, length * sizeof(WCHAR)) == 0;
 }
 
 } // namespace
@@ -45,7 +47,8 @@ BOOL CFilterTreeCtrl::Build(FILTER_SETTINGS* s) {
     // that node then overwrites.
     if (v5 && !add(frame, IDS_TITLE_L2_EF, FALSE, s->ef.active, s->layer2Item)) return FALSE;
     HTREEITEM layer2 = add(frame, IDS_TITLE_LAYER2, TRUE, s->layer2Active, s->layer2Item);
-    if (!layer2 || !add(layer2, v5 ? IDS_TITLE_SAPI_ISDN : IDS_TITLE_SAPI, FALSE, s->sapiActive, s->sapiItem) ||
+    if (!layer2 ||
+        !add(layer2, v5 ? IDS_TITLE_SAPI_ISDN : IDS_TITLE_SAPI, FALSE, s->sapiActive, s->sapiItem) ||
         !add(layer2, v5 ? IDS_TITLE_TEI_ISDN : IDS_TITLE_TEI, FALSE, s->teiActive, s->teiItem) ||
         !add(layer2, IDS_TITLE_TYPE, FALSE, s->typeActive, s->typeItem))
         return FALSE;
@@ -65,7 +68,8 @@ BOOL CFilterTreeCtrl::Build(FILTER_SETTINGS* s) {
     HTREEITEM elements = add(basic, IDS_TITLE_IE, TRUE, s->infoElementsActive, s->infoElementsItem);
     if (!elements) return FALSE;
     for (int p = 0; p < FILTER_ISDN_PROTOCOLS; ++p)
-        if (!add(elements, IDS_TITLE_Q931_IE + p, FALSE, s->infoElements[p].active, s->infoElements[p].treeItem))
+        if (!add(elements, IDS_TITLE_Q931_IE + p, FALSE, s->infoElements[p].active,
+                 s->infoElements[p].treeItem))
             return FALSE;
     if (v5) {
         for (int p = 0; p < V5_PROTOCOLS; ++p) {
@@ -81,7 +85,8 @@ BOOL CFilterTreeCtrl::Build(FILTER_SETTINGS* s) {
     return add(data, IDS_TITLE_OTHER, FALSE, s->otherActive, s->otherItem) != nullptr;
 }
 
-HTREEITEM CFilterTreeCtrl::AddNode(HTREEITEM parent, UINT titleId, BOOL isParent, DWORD* active, DWORD* handle) {
+HTREEITEM CFilterTreeCtrl::AddNode(HTREEITEM parent, UINT titleId, BOOL isParent, DWORD* active,
+                                   DWORD* handle) {
     if (m_count >= kMaxNodes) return nullptr;
     CString text;
     text.LoadString(titleId);

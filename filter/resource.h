@@ -72,7 +72,7 @@
 #define IDD_PAGE_DATA 1268
 
 // Controls of the pages. Most pages reuse the same small set of ids.
-#define IDC_PAGE_ACTIVE 1039  // "filter active" on every page but the device page
+#define IDC_PAGE_ACTIVE 1039   // "filter active" on every page but the device page
 #define IDC_DEVICE_ACTIVE 1054 // "Device filter active:"
 #define IDC_PAGE_HEADING 1090
 #define IDC_P1040 1040

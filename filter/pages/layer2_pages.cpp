@@ -191,7 +191,8 @@ void CFilt_Type::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CFilt_Type::Enable(BOOL active) {
-    EnableControls({IDC_P1093, IDC_P1103, IDC_P1105, IDC_PAGE_HEADING, IDC_P1097, IDC_P1096, IDC_P1051}, active);
+    EnableControls({IDC_P1093, IDC_P1103, IDC_P1105, IDC_PAGE_HEADING, IDC_P1097, IDC_P1096, IDC_P1051},
+                   active);
 }
 
 BOOL CFilt_Type::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* const* info) {

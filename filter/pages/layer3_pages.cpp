@@ -182,7 +182,8 @@ void CFilt_CR::OnValueKillFocus(UINT nID) {
             // the mouse capture the field took when it was clicked).
             CString warning;
             warning.LoadString(IDS_FILTER_CR_VALUE);
-            ::MessageBoxW(::GetAncestor(GetSafeHwnd(), GA_ROOT), warning, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+            ::MessageBoxW(::GetAncestor(GetSafeHwnd(), GA_ROOT), warning, AfxGetAppName(),
+                          MB_OK | MB_ICONEXCLAMATION);
         }
         return;
     }

@@ -28,8 +28,8 @@ CTime CFilt_Time::TimeOf(TRACE_TIME& value) {
     DWORD& w0 = value.dw[0];
     if (!Field(w0, 0, 0xFFF) || !Field(w0, 12, 0xF) || !Field(w0, 16, 0x1F))
         w0 = (w0 & ~kDateTimeBits) | 1970u | (1u << 12) | (2u << 16);
-    CTime t(int(Field(w0, 0, 0xFFF)), int(Field(w0, 12, 0xF)), int(Field(w0, 16, 0x1F)), int(Field(w0, 21, 0x1F)),
-            int(Field(w0, 26, 0x3F)), int(value.dw[1] & kSecondBits), -1);
+    CTime t(int(Field(w0, 0, 0xFFF)), int(Field(w0, 12, 0xF)), int(Field(w0, 16, 0x1F)),
+            int(Field(w0, 21, 0x1F)), int(Field(w0, 26, 0x3F)), int(value.dw[1] & kSecondBits), -1);
     if (t.GetTime() == -1) t = CTime(1970, 1, 2, 0, 0, 0, -1);
     return t;
 }

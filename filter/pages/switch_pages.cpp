@@ -7,12 +7,15 @@ namespace {
 
 using Kind = CFiltSwitchPage::Kind;
 
-const Kind kRange{IDD_PAGE_RANGE, [](FILTER_SETTINGS* s) { return &s->rangeActive; }, CFiltSwitchPage::kAlways};
+const Kind kRange{IDD_PAGE_RANGE, [](FILTER_SETTINGS* s) { return &s->rangeActive; },
+                  CFiltSwitchPage::kAlways};
 const Kind kData{IDD_PAGE_DATA, [](FILTER_SETTINGS* s) { return &s->dataActive; }, CFiltSwitchPage::kAlways};
 const Kind kProto{IDD_PAGE_PROTOCOL, [](FILTER_SETTINGS* s) { return &s->protocolActive; },
                   CFiltSwitchPage::kAlways};
-const Kind kFrame{IDD_PAGE_FRAME, [](FILTER_SETTINGS* s) { return &s->frameActive; }, CFiltSwitchPage::kAlways};
-const Kind kL2{IDD_PAGE_LAYER2, [](FILTER_SETTINGS* s) { return &s->layer2Active; }, CFiltSwitchPage::kAlways};
+const Kind kFrame{IDD_PAGE_FRAME, [](FILTER_SETTINGS* s) { return &s->frameActive; },
+                  CFiltSwitchPage::kAlways};
+const Kind kL2{IDD_PAGE_LAYER2, [](FILTER_SETTINGS* s) { return &s->layer2Active; },
+               CFiltSwitchPage::kAlways};
 const Kind kL3{IDD_PAGE_LAYER3,
                [](FILTER_SETTINGS* s) { return s->protocol == 1 ? &s->v5Layer3Active : &s->layer3Active; },
                CFiltSwitchPage::kIFrames};

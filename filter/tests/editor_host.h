@@ -26,8 +26,8 @@ public:
     BOOL Load() override { return LoadLibrary(u"QXDecode.dll") && CheckVersion(QX_SUITE_VERSION); }
 };
 
-using EditFn = int (*)(CDynDLL*, FILTER_SETTINGS*, const void* const*, DWORD, HWND, FILTER_TREE_STATE*, LPCWSTR,
-                       BYTE);
+using EditFn = int (*)(CDynDLL*, FILTER_SETTINGS*, const void* const*, DWORD, HWND, FILTER_TREE_STATE*,
+                       LPCWSTR, BYTE);
 using ResDataFn = void (*)(FILTER_SETTINGS*, const void* const*, HWND);
 using LoadFiltFn = void (*)(FILTER_SETTINGS*, LPCWSTR);
 
@@ -105,7 +105,8 @@ protected:
     // Queues the steps that select a node; the page shown is found later
     // with PageOf.
     void Select(const NodePath& path) {
-        Step([path](HWND dlg) { EXPECT_NE(kit::ChooseTreeItem(kit::FindControl(dlg, 1081), path), nullptr); });
+        Step(
+            [path](HWND dlg) { EXPECT_NE(kit::ChooseTreeItem(kit::FindControl(dlg, 1081), path), nullptr); });
     }
     void PressButton(int id) {
         Step([id](HWND dlg) { kit::Click(kit::FindControl(dlg, id)); });

@@ -55,9 +55,10 @@ TEST_F(EditorHost, OkWithoutChangesWritesVersionProtocolAndTreeState) {
     EXPECT_EQ(std::memcmp(rec->sources, before->sources, sizeof rec->sources), 0);
     EXPECT_EQ(std::memcmp(rec->sapiPass, before->sapiPass, sizeof rec->sapiPass), 0);
 
-    const char16_t* expected[] = {u"Filter", u"Device", u"Range", u"Date/Time", u"Frame number", u"Data",
-                                  u"Text oriented", u"Protocol oriented", u"Frame oriented", u"Layer 1",
-                                  u"Layer 2 EF", u"Layer 2 DL", u"SAPI (ISDN)"};
+    const char16_t* expected[] = {u"Filter",         u"Device",  u"Range",         u"Date/Time",
+                                  u"Frame number",   u"Data",    u"Text oriented", u"Protocol oriented",
+                                  u"Frame oriented", u"Layer 1", u"Layer 2 EF",    u"Layer 2 DL",
+                                  u"SAPI (ISDN)"};
     for (size_t i = 0; i < std::size(expected); ++i)
         EXPECT_EQ(std::u16string(states_[i].text), expected[i]) << i;
     EXPECT_EQ(states_[9].checked, 1u);  // Layer 1
@@ -168,7 +169,9 @@ TEST_F(EditorButtons, LoadKeepsTheTraceAndCancelDropsIt) {
         std::memcpy(statesBefore, states_, sizeof states_);
         Select(kLayer1);
         LoadFile(u"other.flt");
-        Step([&](HWND dlg) { layer1Box.push_back(kit::CheckState(kit::FindControl(PageOf(dlg, 1210), 1063))); });
+        Step([&](HWND dlg) {
+            layer1Box.push_back(kit::CheckState(kit::FindControl(PageOf(dlg, 1210), 1063)));
+        });
         PressButton(cancel ? IDCANCEL : IDOK);
         ASSERT_EQ(Edit(Folder().c_str()), cancel ? IDCANCEL : IDOK);
         if (cancel) {
@@ -204,7 +207,7 @@ TEST_F(EditorButtons, SaveWritesThePageShown) {
     ASSERT_EQ(saved.size(), size_t(kFilterSettingsSize));
     EXPECT_EQ(DwordAt(saved.data(), 8571), 0u);
     EXPECT_EQ(DwordAt(saved.data(), 8575), 1u);
-    EXPECT_EQ(saved[8], 2); // version of the working copy
+    EXPECT_EQ(saved[8], 2);        // version of the working copy
     EXPECT_EQ(rec->crcOkPass, 1u); // the host's record is untouched
 }
 
@@ -219,8 +222,8 @@ TEST_F(EditorHost, NarrowLayoutKeepsTheButtonsUsable) {
         GetWindowRect(dlg, &window);
         MoveWindow(dlg, window.left, window.top, 180, 300, TRUE);
         GetClientRect(dlg, &client);
-        for (HWND h : {kit::FindControl(dlg, IDOK), kit::FindControl(dlg, kDefault), kit::FindControl(dlg, kTree),
-                       PageOf(dlg, 1210)}) {
+        for (HWND h : {kit::FindControl(dlg, IDOK), kit::FindControl(dlg, kDefault),
+                       kit::FindControl(dlg, kTree), PageOf(dlg, 1210)}) {
             RECT r;
             GetWindowRect(h, &r);
             MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);

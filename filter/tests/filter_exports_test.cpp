@@ -208,8 +208,9 @@ TEST_F(FilterLibrary, LoadFiltConvertsAnOlderFileWithoutTheEditor) {
     kit::AnswerMessageBox(IDCANCEL, &converted);
     loadFilt_(s.get(), Wide(folder.File("old.flt")).c_str());
     EXPECT_EQ(std::memcmp(s.get(), zeroed.get(), sizeof *s), 0);
-    EXPECT_EQ(converted.text, u"The selected filter is from an earlier Quorix version. It is converted now into "
-                              u"the current format!");
+    EXPECT_EQ(converted.text,
+              u"The selected filter is from an earlier Quorix version. It is converted now into "
+              u"the current format!");
     EXPECT_EQ(converted.style & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_OKCANCEL | MB_ICONINFORMATION));
 
     kit::MessageBoxSeen devices;

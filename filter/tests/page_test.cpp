@@ -101,7 +101,9 @@ TEST_F(EditorHost, TeiRowsAreRebuiltFromExactFlags) {
     };
     const std::vector<Case> cases = {
         // Eleven selected: the page shows ten and drops the eleventh.
-        {"eleven", 0, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}},
+        {"eleven",
+         0,
+         {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         // Flags other than exactly 1 do not select in show mode.
         {"not exactly one", 0, {{3, 2}, {4, 0xFFFFFFFF}, {5, 1}}, {5}},
@@ -146,7 +148,8 @@ TEST_F(EditorHost, DefaultEmptiesTheTeiRows) {
     auto look = [](std::vector<int>& out) {
         return [&out](HWND dlg) {
             HWND page = PageOf(dlg, 1213);
-            out = {kit::CheckState(kit::FindControl(page, 1062)), int(GetDlgItemInt(page, 1092, nullptr, FALSE))};
+            out = {kit::CheckState(kit::FindControl(page, 1062)),
+                   int(GetDlgItemInt(page, 1092, nullptr, FALSE))};
         };
     };
     Step(look(before));
@@ -391,7 +394,8 @@ TEST_F(EditorHost, FrameNumberSpinsReachTheRecordCount) {
         const char16_t *from, *to;
         DWORD first, last;
     };
-    for (const Case& c : {Case{500, u"3", u"3", 3, 3}, Case{500, u"0", u"900", 0, 500}, Case{0, u"1", u"1", 0, 0}}) {
+    for (const Case& c :
+         {Case{500, u"3", u"3", 3, 3}, Case{500, u"0", u"900", 0, 500}, Case{0, u"1", u"1", 0, 0}}) {
         Prepare(0, c.records);
         Select(IsdnPath({u"Range", u"Frame number"}));
         Step([&c](HWND dlg) {

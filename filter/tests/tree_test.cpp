@@ -34,8 +34,8 @@ TEST_F(EditorHost, ActiveBoxesPropagateThroughTheTree) {
          {&S::layer1Active, &S::frameActive, &S::protocolActive, &S::dataActive, &S::filterActive},
          {&S::deviceActive, &S::textActive, &S::layer2Active}},
         {"frame off, text keeps data",
-         {&S::filterActive, &S::dataActive, &S::textActive, &S::protocolActive, &S::frameActive, &S::layer1Active,
-          &S::layer2Active, &S::sapiActive, &S::layer3Active},
+         {&S::filterActive, &S::dataActive, &S::textActive, &S::protocolActive, &S::frameActive,
+          &S::layer1Active, &S::layer2Active, &S::sapiActive, &S::layer3Active},
          kFrame,
          1264,
          {&S::dataActive, &S::textActive, &S::filterActive},
@@ -65,11 +65,13 @@ TEST_F(EditorHost, ActiveBoxesPropagateThroughTheTree) {
         PressButton(IDOK);
         ASSERT_EQ(Edit(), IDOK) << c.name;
         for (Word w : c.expectOn)
-            EXPECT_EQ(rec.get()->*w, 1u) << c.name << " at " << (reinterpret_cast<const BYTE*>(&(rec.get()->*w)) -
-                                                                   reinterpret_cast<const BYTE*>(rec.get()));
+            EXPECT_EQ(rec.get()->*w, 1u) << c.name << " at "
+                                         << (reinterpret_cast<const BYTE*>(&(rec.get()->*w)) -
+                                             reinterpret_cast<const BYTE*>(rec.get()));
         for (Word w : c.expectOff)
-            EXPECT_EQ(rec.get()->*w, 0u) << c.name << " at " << (reinterpret_cast<const BYTE*>(&(rec.get()->*w)) -
-                                                                   reinterpret_cast<const BYTE*>(rec.get()));
+            EXPECT_EQ(rec.get()->*w, 0u) << c.name << " at "
+                                         << (reinterpret_cast<const BYTE*>(&(rec.get()->*w)) -
+                                             reinterpret_cast<const BYTE*>(rec.get()));
     }
 }
 
@@ -168,7 +170,8 @@ TEST_F(EditorHost, TreeShapesRenderWithDistinctMarks) {
                 GetWindowRect(tree, &window);
                 for (int y = 0; y < 15; ++y)
                     for (int x = 0; x < 15; ++x)
-                        out->push_back(kit::PixelAt(tree, origin.x - window.left + x, origin.y - window.top + y));
+                        out->push_back(
+                            kit::PixelAt(tree, origin.x - window.left + x, origin.y - window.top + y));
             }
         });
         PressButton(IDCANCEL);
