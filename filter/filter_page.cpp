@@ -98,16 +98,17 @@ void CFilterChDlg::FillCodeList(CCheckListBox& list, const qx::filter::CodeText*
     }
 }
 
-void CFilterChDlg::RebuildPassFlags(DWORD* flags, unsigned count, BOOL hide, CCheckListBox& list,
+void CFilterChDlg::RebuildPassFlags(const RecordWords& flags, BOOL hide, CCheckListBox& list,
                                     const int* extraOn, const int* extraValue, int extras) {
+    const unsigned count = flags.Count();
     for (unsigned i = 0; i < count; ++i)
-        flags[i] = hide ? 1 : 0;
+        flags.Set(i, hide ? 1 : 0);
     for (int row = 0, n = list.GetCount(); row < n; ++row) {
         const DWORD_PTR code = list.GetItemData(row);
         if (code >= count) continue;
         const BOOL checked = list.GetCheck(row) != 0;
-        flags[code] = hide ? !checked : checked;
+        flags.Set(code, (hide ? !checked : checked) ? 1 : 0);
     }
     for (int i = 0; i < extras; ++i)
-        if (extraOn[i] && unsigned(extraValue[i]) < count) flags[extraValue[i]] = hide ? 0 : 1;
+        if (extraOn[i] && unsigned(extraValue[i]) < count) flags.Set(unsigned(extraValue[i]), hide ? 0 : 1);
 }

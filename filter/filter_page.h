@@ -20,6 +20,7 @@
 
 #include "filter_info.h"
 #include "filter_settings.h"
+#include "record_words.h"
 
 #include <afxwin.h>
 
@@ -94,8 +95,8 @@ protected:
     // show mode clears every flag and sets the checked rows' and the ticked
     // extras'; hide mode sets every flag and clears them. Codes and values
     // outside the array are skipped.
-    static void RebuildPassFlags(DWORD* flags, unsigned count, BOOL hide, CCheckListBox& list,
-                                 const int* extraOn, const int* extraValue, int extras);
+    static void RebuildPassFlags(const RecordWords& flags, BOOL hide, CCheckListBox& list, const int* extraOn,
+                                 const int* extraValue, int extras);
 
     void OnOK() override {}
     void OnCancel() override {}
@@ -103,6 +104,27 @@ protected:
     UINT m_nTemplateId;
     CDynDLL* m_pDecoder = nullptr;
 };
+
+// A page whose "filter active" box is exchanged with m_bActive and whose
+// AfterLoad does nothing: most pages.
+class CFilterActivePage : public CFilterChDlg {
+public:
+    using CFilterChDlg::CFilterChDlg;
+    BOOL IsActive() override { return m_bActive; }
+    void AfterLoad(FILTER_SETTINGS*) override {}
+
+protected:
+    int m_bActive = 0;
+};
+
+// The operations that a page class defines for itself.
+#define DECLARE_FILTER_PAGE()                                                                                \
+public:                                                                                                      \
+    BOOL StoreToSettings(FILTER_SETTINGS* settings) override;                                                \
+    BOOL LoadFromSettings(FILTER_SETTINGS* settings, DWORD records, const void* const* info) override;       \
+                                                                                                             \
+protected:                                                                                                   \
+    void DoDataExchange(CDataExchange* pDX) override;
 
 // Makes a page of the editor's page table.
 using FilterPageCreator = CFilterChDlg* (*)();

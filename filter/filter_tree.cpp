@@ -29,64 +29,74 @@ BOOL CFilterTreeCtrl::Build(FILTER_SETTINGS* s) {
     DeleteAllItems();
     m_count = 0;
     const bool v5 = s->protocol == 1;
-    auto add = [&](HTREEITEM parent, UINT id, BOOL isParent, DWORD& active, DWORD& handle) {
-        return AddNode(parent, id, isParent, &active, &handle);
+    auto add = [&](HTREEITEM parent, UINT id, BOOL isParent, BYTE* active, BYTE* handle) {
+        return AddNode(parent, id, isParent, RecordWord(active), RecordWord(handle));
     };
-    HTREEITEM root = add(TVI_ROOT, IDS_TITLE_FILTER, TRUE, s->filterActive, s->filterItem);
-    if (!root || !add(root, IDS_TITLE_DEVICE, FALSE, s->deviceActive, s->deviceItem)) return FALSE;
-    HTREEITEM range = add(root, IDS_TITLE_RANGE, TRUE, s->rangeActive, s->rangeItem);
-    if (!range || !add(range, IDS_TITLE_TIME, FALSE, s->timeActive, s->timeItem) ||
-        !add(range, IDS_TITLE_FRAMENO, FALSE, s->frameNoActive, s->frameNoItem))
+#define QX_AT(member) QX_RECORD_AT(s, member)
+    HTREEITEM root = add(TVI_ROOT, IDS_TITLE_FILTER, TRUE, QX_AT(filterActive), QX_AT(filterItem));
+    if (!root || !add(root, IDS_TITLE_DEVICE, FALSE, QX_AT(deviceActive), QX_AT(deviceItem))) return FALSE;
+    HTREEITEM range = add(root, IDS_TITLE_RANGE, TRUE, QX_AT(rangeActive), QX_AT(rangeItem));
+    if (!range || !add(range, IDS_TITLE_TIME, FALSE, QX_AT(timeActive), QX_AT(timeItem)) ||
+        !add(range, IDS_TITLE_FRAMENO, FALSE, QX_AT(frameNoActive), QX_AT(frameNoItem)))
         return FALSE;
-    HTREEITEM data = add(root, IDS_TITLE_DATA, TRUE, s->dataActive, s->dataItem);
-    if (!data || !add(data, IDS_TITLE_TEXT, FALSE, s->textActive, s->textItem)) return FALSE;
-    HTREEITEM protocol = add(data, IDS_TITLE_PROTOCOL, TRUE, s->protocolActive, s->protocolItem);
-    HTREEITEM frame = protocol ? add(protocol, IDS_TITLE_FRAME, TRUE, s->frameActive, s->frameItem) : nullptr;
-    if (!frame || !add(frame, IDS_TITLE_LAYER1, FALSE, s->layer1Active, s->layer1Item)) return FALSE;
+    HTREEITEM data = add(root, IDS_TITLE_DATA, TRUE, QX_AT(dataActive), QX_AT(dataItem));
+    if (!data || !add(data, IDS_TITLE_TEXT, FALSE, QX_AT(textActive), QX_AT(textItem))) return FALSE;
+    HTREEITEM protocol = add(data, IDS_TITLE_PROTOCOL, TRUE, QX_AT(protocolActive), QX_AT(protocolItem));
+    HTREEITEM frame =
+        protocol ? add(protocol, IDS_TITLE_FRAME, TRUE, QX_AT(frameActive), QX_AT(frameItem)) : nullptr;
+    if (!frame || !add(frame, IDS_TITLE_LAYER1, FALSE, QX_AT(layer1Active), QX_AT(layer1Item))) return FALSE;
     // The EF node writes its handle into the Layer 2 DL handle word, which
     // that node then overwrites.
-    if (v5 && !add(frame, IDS_TITLE_L2_EF, FALSE, s->ef.active, s->layer2Item)) return FALSE;
-    HTREEITEM layer2 = add(frame, IDS_TITLE_LAYER2, TRUE, s->layer2Active, s->layer2Item);
+    if (v5 && !add(frame, IDS_TITLE_L2_EF, FALSE, QX_AT(ef.active), QX_AT(layer2Item))) return FALSE;
+    HTREEITEM layer2 = add(frame, IDS_TITLE_LAYER2, TRUE, QX_AT(layer2Active), QX_AT(layer2Item));
     if (!layer2 ||
-        !add(layer2, v5 ? IDS_TITLE_SAPI_ISDN : IDS_TITLE_SAPI, FALSE, s->sapiActive, s->sapiItem) ||
-        !add(layer2, v5 ? IDS_TITLE_TEI_ISDN : IDS_TITLE_TEI, FALSE, s->teiActive, s->teiItem) ||
-        !add(layer2, IDS_TITLE_TYPE, FALSE, s->typeActive, s->typeItem))
+        !add(layer2, v5 ? IDS_TITLE_SAPI_ISDN : IDS_TITLE_SAPI, FALSE, QX_AT(sapiActive), QX_AT(sapiItem)) ||
+        !add(layer2, v5 ? IDS_TITLE_TEI_ISDN : IDS_TITLE_TEI, FALSE, QX_AT(teiActive), QX_AT(teiItem)) ||
+        !add(layer2, IDS_TITLE_TYPE, FALSE, QX_AT(typeActive), QX_AT(typeItem)))
         return FALSE;
-    HTREEITEM layer3 = v5 ? add(frame, IDS_TITLE_LAYER3, TRUE, s->v5Layer3Active, s->v5Layer3Item)
-                          : add(frame, IDS_TITLE_LAYER3, TRUE, s->layer3Active, s->layer3Item);
+    HTREEITEM layer3 = v5 ? add(frame, IDS_TITLE_LAYER3, TRUE, QX_AT(v5Layer3Active), QX_AT(v5Layer3Item))
+                          : add(frame, IDS_TITLE_LAYER3, TRUE, QX_AT(layer3Active), QX_AT(layer3Item));
     if (!layer3) return FALSE;
-    HTREEITEM isdn = v5 ? add(layer3, IDS_TITLE_ISDN, TRUE, s->layer3Active, s->layer3Item) : layer3;
-    HTREEITEM basic = isdn ? add(isdn, IDS_TITLE_BASIC, TRUE, s->basicCallActive, s->basicCallItem) : nullptr;
-    if (!basic || !add(basic, IDS_TITLE_PD, FALSE, s->pdActive, s->pdItem) ||
-        !add(basic, IDS_TITLE_CR, FALSE, s->crActive, s->crItem))
+    HTREEITEM isdn = v5 ? add(layer3, IDS_TITLE_ISDN, TRUE, QX_AT(layer3Active), QX_AT(layer3Item)) : layer3;
+    HTREEITEM basic =
+        isdn ? add(isdn, IDS_TITLE_BASIC, TRUE, QX_AT(basicCallActive), QX_AT(basicCallItem)) : nullptr;
+    if (!basic || !add(basic, IDS_TITLE_PD, FALSE, QX_AT(pdActive), QX_AT(pdItem)) ||
+        !add(basic, IDS_TITLE_CR, FALSE, QX_AT(crActive), QX_AT(crItem)))
         return FALSE;
-    HTREEITEM messages = add(basic, IDS_TITLE_MESSAGES, TRUE, s->messagesActive, s->messagesItem);
+    HTREEITEM messages = add(basic, IDS_TITLE_MESSAGES, TRUE, QX_AT(messagesActive), QX_AT(messagesItem));
     if (!messages) return FALSE;
-    for (int p = 0; p < FILTER_ISDN_PROTOCOLS; ++p)
-        if (!add(messages, IDS_TITLE_Q931_MES + p, FALSE, s->messages[p].active, s->messages[p].treeItem))
+    for (int p = 0; p < FILTER_ISDN_PROTOCOLS; ++p) {
+        BYTE* block = QX_AT(messages) + p * sizeof(FILTER_MESSAGES);
+        if (!add(messages, IDS_TITLE_Q931_MES + p, FALSE, block, block + offsetof(FILTER_MESSAGES, treeItem)))
             return FALSE;
-    HTREEITEM elements = add(basic, IDS_TITLE_IE, TRUE, s->infoElementsActive, s->infoElementsItem);
+    }
+    HTREEITEM elements = add(basic, IDS_TITLE_IE, TRUE, QX_AT(infoElementsActive), QX_AT(infoElementsItem));
     if (!elements) return FALSE;
-    for (int p = 0; p < FILTER_ISDN_PROTOCOLS; ++p)
-        if (!add(elements, IDS_TITLE_Q931_IE + p, FALSE, s->infoElements[p].active,
-                 s->infoElements[p].treeItem))
+    for (int p = 0; p < FILTER_ISDN_PROTOCOLS; ++p) {
+        BYTE* region = QX_AT(infoElements) + p * sizeof(FILTER_INFO_ELEMENTS);
+        if (!add(elements, IDS_TITLE_Q931_IE + p, FALSE, region,
+                 region + offsetof(FILTER_INFO_ELEMENTS, treeItem)))
             return FALSE;
+    }
     if (v5) {
         for (int p = 0; p < V5_PROTOCOLS; ++p) {
-            FILTER_V5_PROTOCOL& b = s->v5[p];
+            BYTE* b = QX_AT(v5) + p * sizeof(FILTER_V5_PROTOCOL);
+#define QX_V5(member) b + offsetof(FILTER_V5_PROTOCOL, member)
             const UINT id = IDS_TITLE_V5_FIRST + 4 * p;
-            HTREEITEM node = add(layer3, id, TRUE, b.active, b.treeItem);
-            if (!node || !add(node, id + 1, FALSE, b.addrActive, b.addrTreeItem) ||
-                !add(node, id + 2, FALSE, b.msgActive, b.msgTreeItem) ||
-                !add(node, id + 3, FALSE, b.ieActive, b.ieTreeItem))
+            HTREEITEM node = add(layer3, id, TRUE, QX_V5(active), QX_V5(treeItem));
+            if (!node || !add(node, id + 1, FALSE, QX_V5(addrActive), QX_V5(addrTreeItem)) ||
+                !add(node, id + 2, FALSE, QX_V5(msgActive), QX_V5(msgTreeItem)) ||
+                !add(node, id + 3, FALSE, QX_V5(ieActive), QX_V5(ieTreeItem)))
                 return FALSE;
         }
     }
-    return add(data, IDS_TITLE_OTHER, FALSE, s->otherActive, s->otherItem) != nullptr;
+#undef QX_V5
+    return add(data, IDS_TITLE_OTHER, FALSE, QX_AT(otherActive), QX_AT(otherItem)) != nullptr;
+#undef QX_AT
 }
 
-HTREEITEM CFilterTreeCtrl::AddNode(HTREEITEM parent, UINT titleId, BOOL isParent, DWORD* active,
-                                   DWORD* handle) {
+HTREEITEM CFilterTreeCtrl::AddNode(HTREEITEM parent, UINT titleId, BOOL isParent, RecordWord active,
+                                   RecordWord handle) {
     if (m_count >= kMaxNodes) return nullptr;
     CString text;
     text.LoadString(titleId);
@@ -106,7 +116,7 @@ HTREEITEM CFilterTreeCtrl::AddNode(HTREEITEM parent, UINT titleId, BOOL isParent
     }
     HTREEITEM item = InsertItem(&insert);
     if (!item) return nullptr;
-    if (handle) *handle = DWORD(m_count + 1);
+    handle.Set(DWORD(m_count + 1));
     Node& node = m_nodes[m_count++];
     node = Node{titleId, text, item, parent == TVI_ROOT ? nullptr : parent, FALSE, active};
     ShowMark(item, FALSE);
@@ -144,7 +154,7 @@ void CFilterTreeCtrl::SetNodeCheck(HTREEITEM item, BOOL state) {
     Node* node = NodeOf(item);
     if (!node) return;
     SetNodeMark(item, state);
-    if (node->active) *node->active = node->mark ? 1 : 0;
+    node->active.Set(node->mark ? 1 : 0);
 }
 
 void CFilterTreeCtrl::ClearAllChecks() {
@@ -186,7 +196,7 @@ void CFilterTreeCtrl::PropagateCheck(HTREEITEM item, BOOL state) {
 
 void CFilterTreeCtrl::ChecksFromSettings() {
     for (int i = 1; i < m_count; ++i)
-        if (m_nodes[i].active && *m_nodes[i].active) PropagateCheck(m_nodes[i].item, TRUE);
+        if (m_nodes[i].active.Get()) PropagateCheck(m_nodes[i].item, TRUE);
 }
 
 void CFilterTreeCtrl::AppendSubtree(HTREEITEM item, std::vector<HTREEITEM>& out) const {

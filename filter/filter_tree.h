@@ -6,6 +6,7 @@
 #pragma once
 
 #include "filter_settings.h"
+#include "record_words.h"
 #include "filter_tree_state.h"
 
 #include <afxcmn.h>
@@ -25,7 +26,7 @@ public:
         HTREEITEM item = nullptr;
         HTREEITEM parent = nullptr;
         BOOL mark = FALSE;
-        DWORD* active = nullptr; // the node's active word in the working copy
+        RecordWord active; // the node's active word in the working copy
     };
 
     // The host's array of kFilterTreeStates entries (may be null).
@@ -38,7 +39,7 @@ public:
     // parent and the state entry of its insertion index says so; writes the
     // node's index + 1 into the handle word (a 32-bit stand-in for the
     // item handle: no reader uses it) and shows it unmarked.
-    HTREEITEM AddNode(HTREEITEM parent, UINT titleId, BOOL isParent, DWORD* active, DWORD* handle);
+    HTREEITEM AddNode(HTREEITEM parent, UINT titleId, BOOL isParent, RecordWord active, RecordWord handle);
 
     // Mark and image, the node's mark and its active word.
     void SetNodeCheck(HTREEITEM item, BOOL state);

@@ -1,6 +1,7 @@
 // The device page.
 #include "device_page.h"
 
+#include "../record_words.h"
 #include "../resource.h"
 
 #include <algorithm>
@@ -19,11 +20,11 @@ bool UnusedSlot(DWORD devId) {
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CFilt_Equi, CFilterChDlg)
+BEGIN_MESSAGE_MAP(CFilt_Equi, CFilterActivePage)
 ON_BN_CLICKED(IDC_DEVICE_ACTIVE, OnActive)
 END_MESSAGE_MAP()
 
-CFilt_Equi::CFilt_Equi() : CFilterChDlg(IDD_PAGE_DEVICE) {}
+CFilt_Equi::CFilt_Equi() : CFilterActivePage(IDD_PAGE_DEVICE) {}
 
 void CFilt_Equi::DoDataExchange(CDataExchange* pDX) {
     CFilterChDlg::DoDataExchange(pDX);
@@ -37,9 +38,8 @@ BOOL CFilt_Equi::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* const*)
     UpdateData(FALSE);
     for (int i = 0; i < kButtons; ++i) {
         const FILTER_SOURCE& slot = s->sources[i];
-        const WCHAR* end = std::find(slot.name, slot.name + 128, WCHAR(0));
         CSrcDevButton& button = m_buttons[i];
-        button.SetWindowText(CString(slot.name, int(end - slot.name)));
+        button.SetWindowText(ReadRecordText(slot.name, 128, 127));
         button.EnableWindow(m_bActive);
         button.ShowWindow(UnusedSlot(slot.devId) ? SW_HIDE : SW_SHOW);
         button.SetCheck(slot.selected ? BST_CHECKED : BST_UNCHECKED);

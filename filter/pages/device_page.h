@@ -9,23 +9,18 @@
 // A source device's check box: the framework's button, nothing more.
 class CSrcDevButton : public CButton {};
 
-class CFilt_Equi : public CFilterChDlg {
+class CFilt_Equi : public CFilterActivePage {
 public:
     static constexpr int kButtons = 16;
 
     CFilt_Equi();
 
-    BOOL StoreToSettings(FILTER_SETTINGS* settings) override;
-    BOOL LoadFromSettings(FILTER_SETTINGS* settings, DWORD records, const void* const* info) override;
-    BOOL IsActive() override { return m_bActive; }
-    void AfterLoad(FILTER_SETTINGS*) override {}
+    DECLARE_FILTER_PAGE()
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnActive();
     DECLARE_MESSAGE_MAP()
 
 private:
-    int m_bActive = 0;
     std::array<CSrcDevButton, kButtons> m_buttons;
 };

@@ -25,7 +25,7 @@ constexpr unsigned kSapis = 64, kTeis = 128, kBroadcastTei = 127;
 
 // ---- SAPI ------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CFilt_SAPI, CFilterChDlg)
+BEGIN_MESSAGE_MAP(CFilt_SAPI, CFilterActivePage)
 ON_BN_CLICKED(IDC_PAGE_ACTIVE, OnActive)
 ON_BN_CLICKED(IDC_P1062, OnExtra)
 ON_BN_CLICKED(IDC_P1063, OnExtra)
@@ -34,7 +34,7 @@ ON_BN_CLICKED(IDC_P1067, OnExtra)
 ON_BN_CLICKED(IDC_P1051, OnInvers)
 END_MESSAGE_MAP()
 
-CFilt_SAPI::CFilt_SAPI() : CFilterChDlg(IDD_PAGE_SAPI) {}
+CFilt_SAPI::CFilt_SAPI() : CFilterActivePage(IDD_PAGE_SAPI) {}
 
 void CFilt_SAPI::DoDataExchange(CDataExchange* pDX) {
     CFilterChDlg::DoDataExchange(pDX);
@@ -81,7 +81,7 @@ BOOL CFilt_SAPI::StoreToSettings(FILTER_SETTINGS* s) {
         s->sapiExtraOn[i] = DWORD(m_extraOn[i]);
         s->sapiExtraValue[i] = DWORD(m_extraValue[i]);
     }
-    RebuildPassFlags(s->sapiPass, kSapis, m_nMode != 0, m_list, m_extraOn, m_extraValue, kExtras);
+    RebuildPassFlags(QX_RECORD_WORDS(s, sapiPass), m_nMode != 0, m_list, m_extraOn, m_extraValue, kExtras);
     return TRUE;
 }
 
@@ -100,12 +100,12 @@ void CFilt_SAPI::OnInvers() {
 
 // ---- TEI -------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CFilt_TEI, CFilterChDlg)
+BEGIN_MESSAGE_MAP(CFilt_TEI, CFilterActivePage)
 ON_BN_CLICKED(IDC_PAGE_ACTIVE, OnActive)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_P1041, IDC_P1082, OnRowRange)
 END_MESSAGE_MAP()
 
-CFilt_TEI::CFilt_TEI() : CFilterChDlg(IDD_PAGE_TEI) {}
+CFilt_TEI::CFilt_TEI() : CFilterActivePage(IDD_PAGE_TEI) {}
 
 void CFilt_TEI::DoDataExchange(CDataExchange* pDX) {
     CFilterChDlg::DoDataExchange(pDX);
@@ -175,12 +175,12 @@ void CFilt_TEI::OnRowRange(UINT) {
 
 // ---- frame type --------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CFilt_Type, CFilterChDlg)
+BEGIN_MESSAGE_MAP(CFilt_Type, CFilterActivePage)
 ON_BN_CLICKED(IDC_PAGE_ACTIVE, OnActive)
 ON_BN_CLICKED(IDC_P1051, OnInvers)
 END_MESSAGE_MAP()
 
-CFilt_Type::CFilt_Type() : CFilterChDlg(IDD_PAGE_TYPE) {}
+CFilt_Type::CFilt_Type() : CFilterActivePage(IDD_PAGE_TYPE) {}
 
 void CFilt_Type::DoDataExchange(CDataExchange* pDX) {
     CFilterChDlg::DoDataExchange(pDX);
@@ -197,12 +197,10 @@ void CFilt_Type::Enable(BOOL active) {
 
 BOOL CFilt_Type::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* const* info) {
     m_bActive = s->typeActive ? 1 : 0;
-    auto flag = [](const DWORD* flags, unsigned count) {
-        return [flags, count](unsigned code) { return code < count && flags[code] != 0; };
-    };
-    FillCodeList(m_iList, List(info, qx::filter::kInfoIFrames), FALSE, 2, flag(s->iPass, 2));
-    FillCodeList(m_sList, List(info, qx::filter::kInfoSFrames), FALSE, 4, flag(s->sPass, 4));
-    FillCodeList(m_uList, List(info, qx::filter::kInfoUFrames), FALSE, 64, flag(s->uPass, 64));
+    auto flag = [](RecordWords flags) { return [flags](unsigned code) { return flags.Get(code) != 0; }; };
+    FillCodeList(m_iList, List(info, qx::filter::kInfoIFrames), FALSE, 2, flag(QX_RECORD_WORDS(s, iPass)));
+    FillCodeList(m_sList, List(info, qx::filter::kInfoSFrames), FALSE, 4, flag(QX_RECORD_WORDS(s, sPass)));
+    FillCodeList(m_uList, List(info, qx::filter::kInfoUFrames), FALSE, 64, flag(QX_RECORD_WORDS(s, uPass)));
     UpdateData(FALSE);
     Enable(m_bActive);
     return TRUE;
@@ -211,15 +209,13 @@ BOOL CFilt_Type::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* const* 
 BOOL CFilt_Type::StoreToSettings(FILTER_SETTINGS* s) {
     UpdateData(TRUE);
     s->typeActive = DWORD(m_bActive);
-    auto store = [](CCheckListBox& list, DWORD* flags, unsigned count) {
-        for (int row = 0, n = list.GetCount(); row < n; ++row) {
-            const DWORD_PTR code = list.GetItemData(row);
-            if (code < count) flags[code] = list.GetCheck(row) ? 1 : 0;
-        }
+    auto store = [](CCheckListBox& list, RecordWords flags) {
+        for (int row = 0, n = list.GetCount(); row < n; ++row)
+            flags.Set(list.GetItemData(row), list.GetCheck(row) ? 1 : 0);
     };
-    store(m_iList, s->iPass, 2);
-    store(m_sList, s->sPass, 4);
-    store(m_uList, s->uPass, 64);
+    store(m_iList, QX_RECORD_WORDS(s, iPass));
+    store(m_sList, QX_RECORD_WORDS(s, sPass));
+    store(m_uList, QX_RECORD_WORDS(s, uPass));
     return TRUE;
 }
 

@@ -23,13 +23,13 @@ BOOL LayerThreeGate(const FILTER_SETTINGS* s) {
 
 // ---- protocol discriminator -------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CFilt_PD, CFilterChDlg)
+BEGIN_MESSAGE_MAP(CFilt_PD, CFilterActivePage)
 ON_BN_CLICKED(IDC_PAGE_ACTIVE, OnActive)
 ON_BN_CLICKED(IDC_P1040, OnExtra)
 ON_BN_CLICKED(IDC_P1051, OnInvers)
 END_MESSAGE_MAP()
 
-CFilt_PD::CFilt_PD() : CFilterChDlg(IDD_PAGE_PD) {}
+CFilt_PD::CFilt_PD() : CFilterActivePage(IDD_PAGE_PD) {}
 
 void CFilt_PD::DoDataExchange(CDataExchange* pDX) {
     CFilterChDlg::DoDataExchange(pDX);
@@ -70,7 +70,7 @@ BOOL CFilt_PD::StoreToSettings(FILTER_SETTINGS* s) {
     s->pdMode = DWORD(m_nMode);
     s->pdExtraOn = DWORD(m_extraOn);
     s->pdExtraValue = DWORD(m_extraValue);
-    RebuildPassFlags(s->pdPass, kDiscriminators, m_nMode != 0, m_list, &m_extraOn, &m_extraValue, 1);
+    RebuildPassFlags(QX_RECORD_WORDS(s, pdPass), m_nMode != 0, m_list, &m_extraOn, &m_extraValue, 1);
     return TRUE;
 }
 
@@ -89,7 +89,7 @@ void CFilt_PD::OnInvers() {
 
 // ---- call reference ------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CFilt_CR, CFilterChDlg)
+BEGIN_MESSAGE_MAP(CFilt_CR, CFilterActivePage)
 ON_BN_CLICKED(IDC_PAGE_ACTIVE, OnActive)
 ON_BN_CLICKED(IDC_P1063, OnRow)
 ON_BN_CLICKED(IDC_P1064, OnRow)
@@ -99,7 +99,7 @@ ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_P1051, IDC_P1052, OnValueKillFocus)
 ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_P1094, IDC_P1095, OnValueKillFocus)
 END_MESSAGE_MAP()
 
-CFilt_CR::CFilt_CR() : CFilterChDlg(IDD_PAGE_CR) {}
+CFilt_CR::CFilt_CR() : CFilterActivePage(IDD_PAGE_CR) {}
 
 void CFilt_CR::DoDataExchange(CDataExchange* pDX) {
     CFilterChDlg::DoDataExchange(pDX);

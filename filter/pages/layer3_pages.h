@@ -4,17 +4,13 @@
 
 #include "../filter_page.h"
 
-class CFilt_PD : public CFilterChDlg {
+class CFilt_PD : public CFilterActivePage {
 public:
     CFilt_PD();
 
-    BOOL StoreToSettings(FILTER_SETTINGS* settings) override;
-    BOOL LoadFromSettings(FILTER_SETTINGS* settings, DWORD records, const void* const* info) override;
-    BOOL IsActive() override { return m_bActive; }
-    void AfterLoad(FILTER_SETTINGS*) override {}
+    DECLARE_FILTER_PAGE()
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnActive();
     afx_msg void OnExtra();
     afx_msg void OnInvers();
@@ -24,26 +20,21 @@ private:
     void Enable(BOOL active);
 
     BOOL m_bGate = FALSE;
-    int m_bActive = 0;
     int m_nMode = 0;
     int m_extraOn = 0;
     int m_extraValue = 0;
     CCheckListBox m_list;
 };
 
-class CFilt_CR : public CFilterChDlg {
+class CFilt_CR : public CFilterActivePage {
 public:
     static constexpr int kEntries = 4;
 
     CFilt_CR();
 
-    BOOL StoreToSettings(FILTER_SETTINGS* settings) override;
-    BOOL LoadFromSettings(FILTER_SETTINGS* settings, DWORD records, const void* const* info) override;
-    BOOL IsActive() override { return m_bActive; }
-    void AfterLoad(FILTER_SETTINGS*) override {}
+    DECLARE_FILTER_PAGE()
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnActive();
     afx_msg void OnRow();
     afx_msg void OnValueKillFocus(UINT nID);
@@ -53,7 +44,6 @@ private:
     void Enable(BOOL active);
 
     BOOL m_bGate = FALSE;
-    int m_bActive = 0;
     int m_nMode = -1; // a new page has neither button set
     int m_bDummy = 0;
     int m_bGlobal = 0;

@@ -1,7 +1,10 @@
 // The layer 1, text and other pages.
 #include "option_pages.h"
 
+#include "../record_words.h"
 #include "../resource.h"
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -25,7 +28,7 @@ void CFiltCheckPage::EnableDependents(BOOL enable) {
 
 BOOL CFiltCheckPage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* const*) {
     for (size_t i = 0; i < m_boxes.size(); ++i)
-        m_checks[i] = s->*m_boxes[i].word ? 1 : 0;
+        m_checks[i] = RecordWord(reinterpret_cast<BYTE*>(s) + m_boxes[i].offset).Get() ? 1 : 0;
     UpdateData(FALSE);
     EnableDependents(m_checks[0]);
     return TRUE;
@@ -34,7 +37,7 @@ BOOL CFiltCheckPage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* con
 BOOL CFiltCheckPage::StoreToSettings(FILTER_SETTINGS* s) {
     UpdateData(TRUE);
     for (size_t i = 0; i < m_boxes.size(); ++i)
-        s->*m_boxes[i].word = DWORD(m_checks[i]);
+        RecordWord(reinterpret_cast<BYTE*>(s) + m_boxes[i].offset).Set(DWORD(m_checks[i]));
     return TRUE;
 }
 
@@ -44,24 +47,24 @@ void CFiltCheckPage::OnActive() {
 }
 
 CFilt_L1::CFilt_L1()
-    : CFiltCheckPage(IDD_PAGE_LAYER1, {{IDC_PAGE_ACTIVE, &FILTER_SETTINGS::layer1Active},
-                                       {IDC_P1040, &FILTER_SETTINGS::layer1StatusPass},
-                                       {IDC_P1062, &FILTER_SETTINGS::crcOkPass},
-                                       {IDC_P1063, &FILTER_SETTINGS::crcErrorPass}}) {}
+    : CFiltCheckPage(IDD_PAGE_LAYER1, {{IDC_PAGE_ACTIVE, offsetof(FILTER_SETTINGS, layer1Active)},
+                                       {IDC_P1040, offsetof(FILTER_SETTINGS, layer1StatusPass)},
+                                       {IDC_P1062, offsetof(FILTER_SETTINGS, crcOkPass)},
+                                       {IDC_P1063, offsetof(FILTER_SETTINGS, crcErrorPass)}}) {}
 
 CFilt_Other::CFilt_Other()
-    : CFiltCheckPage(IDD_PAGE_OTHER, {{IDC_PAGE_ACTIVE, &FILTER_SETTINGS::otherActive},
-                                      {IDC_P1062, &FILTER_SETTINGS::userToNetPass},
-                                      {IDC_P1063, &FILTER_SETTINGS::netToUserPass},
-                                      {IDC_P1064, &FILTER_SETTINGS::testerPass},
-                                      {IDC_P1067, &FILTER_SETTINGS::sarnicStartPass},
-                                      {IDC_P1041, &FILTER_SETTINGS::sarnicResultPass},
-                                      {IDC_P1042, &FILTER_SETTINGS::sarnicStopPass}}) {}
+    : CFiltCheckPage(IDD_PAGE_OTHER, {{IDC_PAGE_ACTIVE, offsetof(FILTER_SETTINGS, otherActive)},
+                                      {IDC_P1062, offsetof(FILTER_SETTINGS, userToNetPass)},
+                                      {IDC_P1063, offsetof(FILTER_SETTINGS, netToUserPass)},
+                                      {IDC_P1064, offsetof(FILTER_SETTINGS, testerPass)},
+                                      {IDC_P1067, offsetof(FILTER_SETTINGS, sarnicStartPass)},
+                                      {IDC_P1041, offsetof(FILTER_SETTINGS, sarnicResultPass)},
+                                      {IDC_P1042, offsetof(FILTER_SETTINGS, sarnicStopPass)}}) {}
 
 CFilt_Text::CFilt_Text()
-    : CFiltCheckPage(IDD_PAGE_TEXT, {{IDC_PAGE_ACTIVE, &FILTER_SETTINGS::textActive},
-                                     {IDC_P1040, &FILTER_SETTINGS::textMatchCase},
-                                     {IDC_P1062, &FILTER_SETTINGS::textVisibleOnly}}) {}
+    : CFiltCheckPage(IDD_PAGE_TEXT, {{IDC_PAGE_ACTIVE, offsetof(FILTER_SETTINGS, textActive)},
+                                     {IDC_P1040, offsetof(FILTER_SETTINGS, textMatchCase)},
+                                     {IDC_P1062, offsetof(FILTER_SETTINGS, textVisibleOnly)}}) {}
 
 void CFilt_Text::DoDataExchange(CDataExchange* pDX) {
     CFiltCheckPage::DoDataExchange(pDX);
@@ -77,16 +80,15 @@ void CFilt_Text::EnableDependents(BOOL enable) {
 BOOL CFilt_Text::LoadFromSettings(FILTER_SETTINGS* s, DWORD records, const void* const* info) {
     // The text is read within its field, NUL or not, and shown up to the
     // 127 characters the field keeps.
-    const WCHAR* text = s->text;
-    const WCHAR* end = std::find(text, text + 127, WCHAR(0));
-    m_strText = CString(text, int(end - text));
+    m_strText = ReadRecordText(QX_RECORD_AT(s, text), 128, 127);
     return CFiltCheckPage::LoadFromSettings(s, records, info);
 }
 
 BOOL CFilt_Text::StoreToSettings(FILTER_SETTINGS* s) {
     CFiltCheckPage::StoreToSettings(s);
     const int length = std::min(m_strText.GetLength(), 127);
-    std::copy_n(LPCWSTR(m_strText), length, s->text);
-    s->text[length] = 0;
+    WCHAR text[128] = {};
+    std::copy_n(LPCWSTR(m_strText), length, text);
+    std::memcpy(QX_RECORD_AT(s, text), text, size_t(length + 1) * sizeof(WCHAR));
     return TRUE;
 }

@@ -10,7 +10,7 @@ class CFiltCheckPage : public CFilterChDlg {
 public:
     struct Box {
         int id;
-        DWORD FILTER_SETTINGS::*word;
+        size_t offset; // of its word in the record
     };
 
     CFiltCheckPage(UINT templateId, std::initializer_list<Box> boxes);

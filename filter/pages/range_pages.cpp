@@ -18,16 +18,18 @@ DWORD Field(DWORD word, int shift, DWORD mask) {
 
 // ---- date and time -------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CFilt_Time, CFilterChDlg)
+BEGIN_MESSAGE_MAP(CFilt_Time, CFilterActivePage)
 ON_BN_CLICKED(IDC_PAGE_ACTIVE, OnActive)
 END_MESSAGE_MAP()
 
-CFilt_Time::CFilt_Time() : CFilterChDlg(IDD_PAGE_TIME) {}
+CFilt_Time::CFilt_Time() : CFilterActivePage(IDD_PAGE_TIME) {}
 
 CTime CFilt_Time::TimeOf(TRACE_TIME& value) {
-    DWORD& w0 = value.dw[0];
-    if (!Field(w0, 0, 0xFFF) || !Field(w0, 12, 0xF) || !Field(w0, 16, 0x1F))
+    DWORD w0 = value.dw[0];
+    if (!Field(w0, 0, 0xFFF) || !Field(w0, 12, 0xF) || !Field(w0, 16, 0x1F)) {
         w0 = (w0 & ~kDateTimeBits) | 1970u | (1u << 12) | (2u << 16);
+        value.dw[0] = w0;
+    }
     CTime t(int(Field(w0, 0, 0xFFF)), int(Field(w0, 12, 0xF)), int(Field(w0, 16, 0x1F)),
             int(Field(w0, 21, 0x1F)), int(Field(w0, 26, 0x3F)), int(value.dw[1] & kSecondBits), -1);
     if (t.GetTime() == -1) t = CTime(1970, 1, 2, 0, 0, 0, -1);
@@ -84,11 +86,11 @@ void CFilt_Time::OnActive() {
 
 // ---- record numbers ----------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CFilt_FrameNo, CFilterChDlg)
+BEGIN_MESSAGE_MAP(CFilt_FrameNo, CFilterActivePage)
 ON_BN_CLICKED(IDC_PAGE_ACTIVE, OnActive)
 END_MESSAGE_MAP()
 
-CFilt_FrameNo::CFilt_FrameNo() : CFilterChDlg(IDD_PAGE_FRAMENO) {}
+CFilt_FrameNo::CFilt_FrameNo() : CFilterActivePage(IDD_PAGE_FRAMENO) {}
 
 void CFilt_FrameNo::DoDataExchange(CDataExchange* pDX) {
     CFilterChDlg::DoDataExchange(pDX);

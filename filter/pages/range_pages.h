@@ -9,14 +9,9 @@
 // Date and time window. The record keeps TRACE_TIME values: word 0 the
 // year (bits 0-11), month (12-15), day (16-20), hour (21-25) and minute
 // (26-31), word 1 the second in bits 0-5 with other data above.
-class CFilt_Time : public CFilterChDlg {
+class CFilt_Time : public CFilterActivePage {
 public:
     CFilt_Time();
-
-    BOOL StoreToSettings(FILTER_SETTINGS* settings) override;
-    BOOL LoadFromSettings(FILTER_SETTINGS* settings, DWORD records, const void* const* info) override;
-    BOOL IsActive() override { return m_bActive; }
-    void AfterLoad(FILTER_SETTINGS*) override {}
 
     // The local time a stored value stands for. A value with no day, month
     // or year is first given 1970-01-02 (in the record too); a value that
@@ -27,34 +22,29 @@ public:
     // no local time), keeping the bits of word 1 above the second.
     static void Put(TRACE_TIME& value, const CTime& date, const CTime& time);
 
+    DECLARE_FILTER_PAGE()
+
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnActive();
     DECLARE_MESSAGE_MAP()
 
 private:
     void EnablePickers(BOOL enable);
 
-    int m_bActive = 0;
     CTime m_fromDate, m_fromTime, m_toDate, m_toTime;
 };
 
 // Record-number window: the first and last record shown, counted from 1.
-class CFilt_FrameNo : public CFilterChDlg {
+class CFilt_FrameNo : public CFilterActivePage {
 public:
     CFilt_FrameNo();
 
-    BOOL StoreToSettings(FILTER_SETTINGS* settings) override;
-    BOOL LoadFromSettings(FILTER_SETTINGS* settings, DWORD records, const void* const* info) override;
-    BOOL IsActive() override { return m_bActive; }
-    void AfterLoad(FILTER_SETTINGS*) override {}
+    DECLARE_FILTER_PAGE()
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnActive();
     DECLARE_MESSAGE_MAP()
 
 private:
-    int m_bActive = 0;
     CSpinButtonCtrl m_from, m_to;
 };

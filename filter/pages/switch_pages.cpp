@@ -1,34 +1,38 @@
 // The switch pages.
 #include "switch_pages.h"
 
+#include "../record_words.h"
 #include "../resource.h"
 
 namespace {
 
 using Kind = CFiltSwitchPage::Kind;
 
-const Kind kRange{IDD_PAGE_RANGE, [](FILTER_SETTINGS* s) { return &s->rangeActive; },
+const Kind kRange{IDD_PAGE_RANGE, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, rangeActive); },
                   CFiltSwitchPage::kAlways};
-const Kind kData{IDD_PAGE_DATA, [](FILTER_SETTINGS* s) { return &s->dataActive; }, CFiltSwitchPage::kAlways};
-const Kind kProto{IDD_PAGE_PROTOCOL, [](FILTER_SETTINGS* s) { return &s->protocolActive; },
+const Kind kData{IDD_PAGE_DATA, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, dataActive); },
+                 CFiltSwitchPage::kAlways};
+const Kind kProto{IDD_PAGE_PROTOCOL, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, protocolActive); },
                   CFiltSwitchPage::kAlways};
-const Kind kFrame{IDD_PAGE_FRAME, [](FILTER_SETTINGS* s) { return &s->frameActive; },
+const Kind kFrame{IDD_PAGE_FRAME, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, frameActive); },
                   CFiltSwitchPage::kAlways};
-const Kind kL2{IDD_PAGE_LAYER2, [](FILTER_SETTINGS* s) { return &s->layer2Active; },
+const Kind kL2{IDD_PAGE_LAYER2, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, layer2Active); },
                CFiltSwitchPage::kAlways};
 const Kind kL3{IDD_PAGE_LAYER3,
-               [](FILTER_SETTINGS* s) { return s->protocol == 1 ? &s->v5Layer3Active : &s->layer3Active; },
+               [](FILTER_SETTINGS* s) {
+                   return s->protocol == 1 ? QX_RECORD_AT(s, v5Layer3Active) : QX_RECORD_AT(s, layer3Active);
+               },
                CFiltSwitchPage::kIFrames};
-const Kind kBasic{IDD_PAGE_BASIC, [](FILTER_SETTINGS* s) { return &s->basicCallActive; },
+const Kind kBasic{IDD_PAGE_BASIC, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, basicCallActive); },
                   CFiltSwitchPage::kIFramesAndSapi0};
-const Kind kMes{IDD_PAGE_MESSAGES, [](FILTER_SETTINGS* s) { return &s->messagesActive; },
+const Kind kMes{IDD_PAGE_MESSAGES, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, messagesActive); },
                 CFiltSwitchPage::kIFramesAndSapi0};
-const Kind kIE{IDD_PAGE_IE, [](FILTER_SETTINGS* s) { return &s->infoElementsActive; },
+const Kind kIE{IDD_PAGE_IE, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, infoElementsActive); },
                CFiltSwitchPage::kIFramesAndSapi0};
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CFiltSwitchPage, CFilterChDlg)
+BEGIN_MESSAGE_MAP(CFiltSwitchPage, CFilterActivePage)
 ON_BN_CLICKED(IDC_PAGE_ACTIVE, OnActive)
 END_MESSAGE_MAP()
 
@@ -49,7 +53,7 @@ void CFiltSwitchPage::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CFiltSwitchPage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* const*) {
-    m_bActive = *m_kind.word(s) ? 1 : 0;
+    m_bActive = RecordWord(m_kind.word(s)).Get() ? 1 : 0;
     UpdateData(FALSE);
     EnableControls({IDC_PAGE_HEADING, IDC_PAGE_ACTIVE}, GateOpen(m_kind.gate, s));
     return TRUE;
@@ -57,7 +61,7 @@ BOOL CFiltSwitchPage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* co
 
 BOOL CFiltSwitchPage::StoreToSettings(FILTER_SETTINGS* s) {
     UpdateData(TRUE);
-    *m_kind.word(s) = DWORD(m_bActive);
+    RecordWord(m_kind.word(s)).Set(DWORD(m_bActive));
     return TRUE;
 }
 

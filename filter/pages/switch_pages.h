@@ -6,32 +6,27 @@
 
 #include "../filter_page.h"
 
-class CFiltSwitchPage : public CFilterChDlg {
+class CFiltSwitchPage : public CFilterActivePage {
 public:
     enum Gate { kAlways, kIFrames, kIFramesAndSapi0 };
     struct Kind {
         UINT templateId;
-        DWORD* (*word)(FILTER_SETTINGS* settings); // the level's active word
+        BYTE* (*word)(FILTER_SETTINGS* settings); // where the level's active word is
         Gate gate;
     };
 
-    explicit CFiltSwitchPage(const Kind& kind) : CFilterChDlg(kind.templateId), m_kind(kind) {}
-
-    BOOL StoreToSettings(FILTER_SETTINGS* settings) override;
-    BOOL LoadFromSettings(FILTER_SETTINGS* settings, DWORD records, const void* const* info) override;
-    BOOL IsActive() override { return m_bActive; }
-    void AfterLoad(FILTER_SETTINGS*) override {}
+    explicit CFiltSwitchPage(const Kind& kind) : CFilterActivePage(kind.templateId), m_kind(kind) {}
 
     // Whether a gated level may be switched in this record.
     static BOOL GateOpen(Gate gate, const FILTER_SETTINGS* settings);
 
+    DECLARE_FILTER_PAGE()
+
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnActive();
     DECLARE_MESSAGE_MAP()
 
     const Kind& m_kind;
-    int m_bActive = 0;
 };
 
 // The switch pages of the page table.

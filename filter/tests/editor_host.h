@@ -83,7 +83,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             rec->sources[i].devId = 0x00010100u + DWORD(i);
             std::u16string name = names[i];
-            std::copy(name.begin(), name.end(), rec->sources[i].name);
+            std::memcpy(rec->sources[i].name, name.c_str(), name.size() * sizeof(char16_t));
             rec->sources[i].selected = 1;
         }
         rec->traceFirst = rec->timeFrom = {{TraceWord(2024, 3, 5, 10, 20), 7}};

@@ -40,20 +40,20 @@ TEST_F(EditorHost, OkWithoutChangesWritesVersionProtocolAndTreeState) {
     auto before = std::make_unique<FILTER_SETTINGS>(*rec);
     PressButton(IDOK);
     ASSERT_EQ(Edit(), IDOK);
-    EXPECT_EQ(rec->version, 2);
-    EXPECT_EQ(rec->protocol, 1);
+    EXPECT_EQ(+rec->version, 2);
+    EXPECT_EQ(+rec->protocol, 1);
     // The marks came from the record: Layer 1 and its ancestors are on.
-    EXPECT_EQ(rec->frameActive, 1u);
-    EXPECT_EQ(rec->protocolActive, 1u);
-    EXPECT_EQ(rec->dataActive, 1u);
+    EXPECT_EQ(+rec->frameActive, 1u);
+    EXPECT_EQ(+rec->protocolActive, 1u);
+    EXPECT_EQ(+rec->dataActive, 1u);
     // Handle words carry the node's index + 1 (EF's is overwritten by DL's).
-    EXPECT_EQ(rec->filterItem, 1u);
-    EXPECT_EQ(rec->deviceItem, 2u);
-    EXPECT_EQ(rec->layer2Item, 12u);
-    EXPECT_EQ(rec->otherItem, 51u);
+    EXPECT_EQ(+rec->filterItem, 1u);
+    EXPECT_EQ(+rec->deviceItem, 2u);
+    EXPECT_EQ(+rec->layer2Item, 12u);
+    EXPECT_EQ(+rec->otherItem, 51u);
     // Everything else as it was.
-    EXPECT_EQ(std::memcmp(rec->sources, before->sources, sizeof rec->sources), 0);
-    EXPECT_EQ(std::memcmp(rec->sapiPass, before->sapiPass, sizeof rec->sapiPass), 0);
+    EXPECT_EQ(std::memcmp(+rec->sources, +before->sources, sizeof + rec->sources), 0);
+    EXPECT_EQ(std::memcmp(+rec->sapiPass, +before->sapiPass, sizeof + rec->sapiPass), 0);
 
     const char16_t* expected[] = {u"Filter",         u"Device",  u"Range",         u"Date/Time",
                                   u"Frame number",   u"Data",    u"Text oriented", u"Protocol oriented",
@@ -179,13 +179,13 @@ TEST_F(EditorButtons, LoadKeepsTheTraceAndCancelDropsIt) {
             EXPECT_EQ(std::memcmp(states_, statesBefore, sizeof states_), 0);
             continue;
         }
-        EXPECT_EQ(rec->layer1Active, 1u);
-        EXPECT_EQ(rec->crcErrorPass, 0u);
-        EXPECT_EQ(rec->frameActive, 1u); // marks from the loaded record
-        EXPECT_EQ(rec->recordCount, 500u);
-        EXPECT_EQ(rec->traceFirst.dw[0], before->traceFirst.dw[0]);
-        EXPECT_EQ(rec->traceLast.dw[0], before->traceLast.dw[0]);
-        EXPECT_EQ(rec->timeFrom.dw[0], TraceWord(2020, 1, 1, 0, 0)); // the file's window
+        EXPECT_EQ(+rec->layer1Active, 1u);
+        EXPECT_EQ(+rec->crcErrorPass, 0u);
+        EXPECT_EQ(+rec->frameActive, 1u); // marks from the loaded record
+        EXPECT_EQ(+rec->recordCount, 500u);
+        EXPECT_EQ(+rec->traceFirst.dw[0], +before->traceFirst.dw[0]);
+        EXPECT_EQ(+rec->traceLast.dw[0], +before->traceLast.dw[0]);
+        EXPECT_EQ(+rec->timeFrom.dw[0], TraceWord(2020, 1, 1, 0, 0)); // the file's window
     }
     // The page shown was loaded again from the file (CRC error box cleared).
     EXPECT_EQ(layer1Box, (std::vector<int>{BST_UNCHECKED, BST_UNCHECKED}));
@@ -207,8 +207,8 @@ TEST_F(EditorButtons, SaveWritesThePageShown) {
     ASSERT_EQ(saved.size(), size_t(kFilterSettingsSize));
     EXPECT_EQ(DwordAt(saved.data(), 8571), 0u);
     EXPECT_EQ(DwordAt(saved.data(), 8575), 1u);
-    EXPECT_EQ(saved[8], 2);        // version of the working copy
-    EXPECT_EQ(rec->crcOkPass, 1u); // the host's record is untouched
+    EXPECT_EQ(saved[8], 2);         // version of the working copy
+    EXPECT_EQ(+rec->crcOkPass, 1u); // the host's record is untouched
 }
 
 // A very narrow editor: the buttons start 55 pixels left of the right edge

@@ -28,10 +28,12 @@ int RowOfCode(HWND list, int code) {
     return -1;
 }
 
-std::vector<unsigned> Passing(const DWORD* flags, unsigned count) {
+// The codes whose pass flag is nonzero (the flags read by bytes: the
+// record is packed).
+std::vector<unsigned> Passing(const void* flags, unsigned count) {
     std::vector<unsigned> codes;
     for (unsigned i = 0; i < count; ++i)
-        if (flags[i]) codes.push_back(i);
+        if (DwordAt(flags, 4 * i)) codes.push_back(i);
     return codes;
 }
 
@@ -45,8 +47,8 @@ const NodePath kSapi = Layer2Child(u"SAPI"), kTei = Layer2Child(u"TEI"), kType =
 TEST_F(EditorHost, SapiHideModeStoresTheInverseOfTheTicks) {
     rec->sapiMode = 1;
     rec->sapiActive = rec->filterActive = 1;
-    for (DWORD& flag : rec->sapiPass)
-        flag = 1;
+    for (size_t i = 0; i < _countof(rec->sapiPass); ++i)
+        rec->sapiPass[i] = 1;
     Select(kSapi);
     Step([](HWND dlg) {
         HWND list = kit::FindControl(PageOf(dlg, 1211), 1093);
@@ -58,7 +60,7 @@ TEST_F(EditorHost, SapiHideModeStoresTheInverseOfTheTicks) {
     std::vector<unsigned> expected;
     for (unsigned i = 0; i < 64; ++i)
         if (i != 16) expected.push_back(i);
-    EXPECT_EQ(Passing(rec->sapiPass, 64), expected);
+    EXPECT_EQ(Passing(+rec->sapiPass, 64), expected);
 }
 
 // Show mode with an extra row for SAPI 5, which has no list row; an extra
@@ -82,12 +84,12 @@ TEST_F(EditorHost, SapiExtraRowsSetFlagsOfUnlistedValues) {
     kit::AnswerMessageBox(IDOK, &range); // 99 is out of 0..63
     ASSERT_EQ(Edit(), IDOK);
     EXPECT_TRUE(range.seen);
-    EXPECT_EQ(rec->sapiActive, 1u);
-    EXPECT_EQ(rec->layer2Active, 1u); // the node's ancestors went on with it
-    EXPECT_EQ(rec->filterActive, 1u);
-    EXPECT_EQ(Passing(rec->sapiPass, 64), (std::vector<unsigned>{0, 1, 5, 16, 63}));
-    EXPECT_EQ(rec->sapiExtraOn[0], 1u);
-    EXPECT_EQ(rec->sapiExtraValue[0], 5u);
+    EXPECT_EQ(+rec->sapiActive, 1u);
+    EXPECT_EQ(+rec->layer2Active, 1u); // the node's ancestors went on with it
+    EXPECT_EQ(+rec->filterActive, 1u);
+    EXPECT_EQ(Passing(+rec->sapiPass, 64), (std::vector<unsigned>{0, 1, 5, 16, 63}));
+    EXPECT_EQ(+rec->sapiExtraOn[0], 1u);
+    EXPECT_EQ(+rec->sapiExtraValue[0], 5u);
 }
 
 // ---- TEI -----------------------------------------------------------------------------------
@@ -116,7 +118,7 @@ TEST_F(EditorHost, TeiRowsAreRebuiltFromExactFlags) {
         Select(kTei);
         PressButton(IDOK);
         ASSERT_EQ(Edit(), IDOK);
-        EXPECT_EQ(Passing(rec->teiPass, 128), c.passing) << c.name;
+        EXPECT_EQ(Passing(+rec->teiPass, 128), c.passing) << c.name;
     }
 }
 
@@ -125,8 +127,8 @@ TEST_F(EditorHost, TeiRowsAreRebuiltFromExactFlags) {
 TEST_F(EditorHost, TeiBroadcastInHideMode) {
     rec->teiMode = 1;
     rec->teiActive = rec->filterActive = 1;
-    for (DWORD& flag : rec->teiPass)
-        flag = 1;
+    for (size_t i = 0; i < _countof(rec->teiPass); ++i)
+        rec->teiPass[i] = 1;
     Select(kTei);
     Step([](HWND dlg) { kit::Click(kit::FindControl(PageOf(dlg, 1213), 1040)); });
     Select(kType);
@@ -136,8 +138,8 @@ TEST_F(EditorHost, TeiBroadcastInHideMode) {
     PressButton(IDOK);
     ASSERT_EQ(Edit(), IDOK);
     EXPECT_EQ(shown, BST_CHECKED);
-    EXPECT_EQ(rec->teiPass[127], 0u);
-    EXPECT_EQ(Passing(rec->teiPass, 127).size(), 127u);
+    EXPECT_EQ(+rec->teiPass[127], 0u);
+    EXPECT_EQ(Passing(+rec->teiPass, 127).size(), 127u);
 }
 
 // Default while the TEI page shows ticked rows: no row is ticked after it.
@@ -173,13 +175,13 @@ TEST_F(EditorHost, TypeInversChangesListedCodesOnly) {
     Step([](HWND dlg) { kit::Click(kit::FindControl(PageOf(dlg, 1212), 1051)); });
     PressButton(IDOK);
     ASSERT_EQ(Edit(), IDOK);
-    EXPECT_EQ(rec->iPass[0], 0u);
-    EXPECT_EQ(Passing(rec->sPass, 4), (std::vector<unsigned>{3}));
-    EXPECT_EQ(rec->sPass[3], 7u);
+    EXPECT_EQ(+rec->iPass[0], 0u);
+    EXPECT_EQ(Passing(+rec->sPass, 4), (std::vector<unsigned>{3}));
+    EXPECT_EQ(+rec->sPass[3], 7u);
     // Listed U codes 0, 3, 16, 24, 27, 33, 43 went off; unlisted ones were on.
     for (unsigned code : {0u, 3u, 16u, 24u, 27u, 33u, 43u})
-        EXPECT_EQ(rec->uPass[code], 0u) << code;
-    EXPECT_EQ(rec->uPass[5], 1u);
+        EXPECT_EQ(+rec->uPass[code], 0u) << code;
+    EXPECT_EQ(+rec->uPass[5], 1u);
 }
 
 // ---- protocol discriminator -----------------------------------------------------------------
@@ -200,8 +202,8 @@ TEST_F(EditorHost, PdPassFlagsFollowModeAndExtra) {
     for (const Case& c : cases) {
         Prepare(0);
         rec->pdMode = c.mode;
-        for (DWORD& flag : rec->pdPass)
-            flag = c.mode ? 1 : 0;
+        for (size_t i = 0; i < _countof(rec->pdPass); ++i)
+            rec->pdPass[i] = c.mode ? 1 : 0;
         for (unsigned code : c.ticked)
             rec->pdPass[code] = c.mode ? 0 : 1;
         rec->pdExtraOn = c.extraOn;
@@ -210,7 +212,7 @@ TEST_F(EditorHost, PdPassFlagsFollowModeAndExtra) {
         PressButton(IDOK);
         ASSERT_EQ(Edit(), IDOK);
         if (c.mode == 0) {
-            EXPECT_EQ(Passing(rec->pdPass, 256), c.passing) << c.name;
+            EXPECT_EQ(Passing(+rec->pdPass, 256), c.passing) << c.name;
         } else {
             std::vector<unsigned> hidden;
             for (unsigned i = 0; i < 256; ++i)
@@ -238,8 +240,8 @@ TEST_F(EditorHost, LayerThreePagesAreGatedByLayerTwo) {
     PressButton(IDOK);
     ASSERT_EQ(Edit(), IDOK);
     EXPECT_EQ(enabled, (std::vector<BOOL>{FALSE, FALSE, FALSE, TRUE, FALSE, TRUE}));
-    EXPECT_EQ(rec->crActive, 1u); // stored back unchanged
-    EXPECT_EQ(rec->layer3Active, 1u);
+    EXPECT_EQ(+rec->crActive, 1u); // stored back unchanged
+    EXPECT_EQ(+rec->layer3Active, 1u);
 }
 
 // ---- call reference ----------------------------------------------------------------------
@@ -266,10 +268,10 @@ TEST_F(EditorHost, CrValueAboveOneOctetWarnsAndIsStored) {
     ASSERT_EQ(Edit(), IDOK);
     EXPECT_TRUE(seen.seen);
     EXPECT_TRUE(seen.text.starts_with(u"The inserted value is not correct for the CR value!"));
-    EXPECT_EQ(rec->crEntries[0].on, 1u);
-    EXPECT_EQ(rec->crEntries[0].length, 1u);
-    EXPECT_EQ(rec->crEntries[0].value, 300u);
-    EXPECT_EQ(rec->crEntries[0].reserved, 0xDEADBEEFu);
+    EXPECT_EQ(+rec->crEntries[0].on, 1u);
+    EXPECT_EQ(+rec->crEntries[0].length, 1u);
+    EXPECT_EQ(+rec->crEntries[0].value, 300u);
+    EXPECT_EQ(+rec->crEntries[0].reserved, 0xDEADBEEFu);
 }
 
 // A value the range check refuses is reported; the member keeps the value
@@ -287,8 +289,8 @@ TEST_F(EditorHost, CrRefusedValueStillStores) {
     kit::AnswerMessageBox(IDOK, &seen);
     ASSERT_EQ(Edit(), IDOK);
     EXPECT_TRUE(seen.seen);
-    EXPECT_EQ(rec->crEntries[0].value, 0u);
-    EXPECT_EQ(rec->crEntries[1].value, 4000u);
+    EXPECT_EQ(+rec->crEntries[0].value, 0u);
+    EXPECT_EQ(+rec->crEntries[1].value, 4000u);
 }
 
 // ---- switch, layer 1, text, other -----------------------------------------------------------
@@ -303,16 +305,16 @@ TEST_F(EditorHost, LayerThreeSwitchEditsTheWordOfTheProtocol) {
         Step([](HWND dlg) { kit::Click(kit::FindControl(PageOf(dlg, 1214), kActive)); });
         PressButton(IDOK);
         ASSERT_EQ(Edit(), IDOK);
-        EXPECT_EQ(rec->v5Layer3Active, protocol == 1 ? 1u : 0u);
-        EXPECT_EQ(rec->layer3Active, protocol == 1 ? 0u : 1u);
+        EXPECT_EQ(+rec->v5Layer3Active, protocol == 1 ? 1u : 0u);
+        EXPECT_EQ(+rec->layer3Active, protocol == 1 ? 0u : 1u);
     }
 }
 
 // The text page: a text from a file without its NUL is read within its
 // field; Default empties it; an empty text is stored as a single NUL.
 TEST_F(EditorHost, TextPageDefaultAndBoundedText) {
-    for (WCHAR& c : rec->text)
-        c = u'x';
+    for (size_t i = 0; i < _countof(rec->text); ++i)
+        rec->text[i] = u'x';
     rec->textActive = 1;
     rec->filterActive = 1;
     Select(IsdnPath({u"Data", u"Text oriented"}));
@@ -330,8 +332,8 @@ TEST_F(EditorHost, TextPageDefaultAndBoundedText) {
     EXPECT_EQ(shown, std::u16string(127, u'x'));
     EXPECT_EQ(afterDefault, u"");
     EXPECT_EQ(boxAfterDefault, BST_UNCHECKED);
-    EXPECT_EQ(rec->text[0], 0);
-    EXPECT_EQ(rec->textActive, 0u);
+    EXPECT_EQ(+rec->text[0], 0);
+    EXPECT_EQ(+rec->textActive, 0u);
 }
 
 // Cleared "active" greys the options of the other page; their states are
@@ -351,12 +353,12 @@ TEST_F(EditorHost, OtherPageStoresGreyedOptions) {
     PressButton(IDOK);
     ASSERT_EQ(Edit(), IDOK);
     EXPECT_FALSE(enabledAfter);
-    EXPECT_EQ(rec->otherActive, 0u);
-    EXPECT_EQ(rec->sarnicResultPass, 0u);
-    EXPECT_EQ(rec->sarnicStartPass, 1u);
+    EXPECT_EQ(+rec->otherActive, 0u);
+    EXPECT_EQ(+rec->sarnicResultPass, 0u);
+    EXPECT_EQ(+rec->sarnicStartPass, 1u);
     // Other was the only marked child of Data and Data of Filter.
-    EXPECT_EQ(rec->dataActive, 0u);
-    EXPECT_EQ(rec->filterActive, 0u);
+    EXPECT_EQ(+rec->dataActive, 0u);
+    EXPECT_EQ(+rec->filterActive, 0u);
 }
 
 // ---- device --------------------------------------------------------------------------------
@@ -381,9 +383,9 @@ TEST_F(EditorHost, DevicePageShowsTheTraceDevices) {
     EXPECT_EQ(names[0], u"Tester A \\ S0 1");
     EXPECT_EQ(names[2], u"Tester B \\ U");
     EXPECT_EQ(visible, (std::vector<BOOL>{TRUE, TRUE, TRUE, FALSE}));
-    EXPECT_EQ(rec->sources[0].selected, 1u);
-    EXPECT_EQ(rec->sources[1].selected, 0u);
-    EXPECT_EQ(rec->sources[20].selected, 0u);
+    EXPECT_EQ(+rec->sources[0].selected, 1u);
+    EXPECT_EQ(+rec->sources[1].selected, 0u);
+    EXPECT_EQ(+rec->sources[20].selected, 0u);
 }
 
 // ---- record numbers and time ----------------------------------------------------------------
@@ -405,8 +407,8 @@ TEST_F(EditorHost, FrameNumberSpinsReachTheRecordCount) {
         });
         PressButton(IDOK);
         ASSERT_EQ(Edit(), IDOK);
-        EXPECT_EQ(rec->firstRecord, c.first) << c.records;
-        EXPECT_EQ(rec->lastRecord, c.last) << c.records;
+        EXPECT_EQ(+rec->firstRecord, c.first) << c.records;
+        EXPECT_EQ(+rec->lastRecord, c.last) << c.records;
     }
 }
 
@@ -444,10 +446,10 @@ TEST_F(EditorHost, TimePageRoundTrips) {
         Select(IsdnPath({u"Range", u"Date/Time"}));
         PressButton(IDOK);
         ASSERT_EQ(Edit(), IDOK);
-        EXPECT_EQ(rec->timeFrom.dw[0], c.expectFrom.dw[0]);
-        EXPECT_EQ(rec->timeFrom.dw[1], c.expectFrom.dw[1]);
-        EXPECT_EQ(rec->timeTo.dw[0], c.expectTo.dw[0]);
-        EXPECT_EQ(rec->timeTo.dw[1], c.expectTo.dw[1]);
+        EXPECT_EQ(+rec->timeFrom.dw[0], c.expectFrom.dw[0]);
+        EXPECT_EQ(+rec->timeFrom.dw[1], c.expectFrom.dw[1]);
+        EXPECT_EQ(+rec->timeTo.dw[0], c.expectTo.dw[0]);
+        EXPECT_EQ(+rec->timeTo.dw[1], c.expectTo.dw[1]);
     }
     if (oldTz)
         setenv("TZ", saved.c_str(), 1);

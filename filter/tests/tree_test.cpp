@@ -11,7 +11,8 @@ using namespace filtertest;
 
 namespace {
 
-using Word = DWORD FILTER_SETTINGS::*;
+// A level by the offset of its active word in the record.
+using Word = size_t;
 
 const NodePath kFrame = {u"Filter", u"Data", u"Protocol oriented", u"Frame oriented"};
 
@@ -31,47 +32,48 @@ TEST_F(EditorHost, ActiveBoxesPropagateThroughTheTree) {
          {},
          kLayer1,
          1210,
-         {&S::layer1Active, &S::frameActive, &S::protocolActive, &S::dataActive, &S::filterActive},
-         {&S::deviceActive, &S::textActive, &S::layer2Active}},
+         {offsetof(S, layer1Active), offsetof(S, frameActive), offsetof(S, protocolActive),
+          offsetof(S, dataActive), offsetof(S, filterActive)},
+         {offsetof(S, deviceActive), offsetof(S, textActive), offsetof(S, layer2Active)}},
         {"frame off, text keeps data",
-         {&S::filterActive, &S::dataActive, &S::textActive, &S::protocolActive, &S::frameActive,
-          &S::layer1Active, &S::layer2Active, &S::sapiActive, &S::layer3Active},
+         {offsetof(S, filterActive), offsetof(S, dataActive), offsetof(S, textActive),
+          offsetof(S, protocolActive), offsetof(S, frameActive), offsetof(S, layer1Active),
+          offsetof(S, layer2Active), offsetof(S, sapiActive), offsetof(S, layer3Active)},
          kFrame,
          1264,
-         {&S::dataActive, &S::textActive, &S::filterActive},
-         {&S::frameActive, &S::layer1Active, &S::layer2Active, &S::sapiActive, &S::layer3Active,
-          &S::protocolActive}},
+         {offsetof(S, dataActive), offsetof(S, textActive), offsetof(S, filterActive)},
+         {offsetof(S, frameActive), offsetof(S, layer1Active), offsetof(S, layer2Active),
+          offsetof(S, sapiActive), offsetof(S, layer3Active), offsetof(S, protocolActive)}},
         {"frame off clears up to the root",
-         {&S::filterActive, &S::dataActive, &S::protocolActive, &S::frameActive, &S::layer1Active},
+         {offsetof(S, filterActive), offsetof(S, dataActive), offsetof(S, protocolActive),
+          offsetof(S, frameActive), offsetof(S, layer1Active)},
          kFrame,
          1264,
          {},
-         {&S::frameActive, &S::layer1Active, &S::protocolActive, &S::dataActive, &S::filterActive}},
+         {offsetof(S, frameActive), offsetof(S, layer1Active), offsetof(S, protocolActive),
+          offsetof(S, dataActive), offsetof(S, filterActive)}},
         {"frame off, device keeps the root",
-         {&S::filterActive, &S::deviceActive, &S::dataActive, &S::protocolActive, &S::frameActive},
+         {offsetof(S, filterActive), offsetof(S, deviceActive), offsetof(S, dataActive),
+          offsetof(S, protocolActive), offsetof(S, frameActive)},
          kFrame,
          1264,
-         {&S::filterActive, &S::deviceActive},
-         {&S::frameActive, &S::protocolActive, &S::dataActive}},
+         {offsetof(S, filterActive), offsetof(S, deviceActive)},
+         {offsetof(S, frameActive), offsetof(S, protocolActive), offsetof(S, dataActive)}},
     };
     for (const Case& c : cases) {
         Prepare(0);
         ResetStates();
         for (Word w : c.on)
-            rec.get()->*w = 1;
+            PutDwordAt(rec.get(), w, 1);
         Select(c.node);
         const int templateId = c.templateId;
         Step([templateId](HWND dlg) { kit::Click(kit::FindControl(PageOf(dlg, templateId), 1039)); });
         PressButton(IDOK);
         ASSERT_EQ(Edit(), IDOK) << c.name;
         for (Word w : c.expectOn)
-            EXPECT_EQ(rec.get()->*w, 1u) << c.name << " at "
-                                         << (reinterpret_cast<const BYTE*>(&(rec.get()->*w)) -
-                                             reinterpret_cast<const BYTE*>(rec.get()));
+            EXPECT_EQ(DwordAt(rec.get(), w), 1u) << c.name << " at " << w;
         for (Word w : c.expectOff)
-            EXPECT_EQ(rec.get()->*w, 0u) << c.name << " at "
-                                         << (reinterpret_cast<const BYTE*>(&(rec.get()->*w)) -
-                                             reinterpret_cast<const BYTE*>(rec.get()));
+            EXPECT_EQ(DwordAt(rec.get(), w), 0u) << c.name << " at " << w;
     }
 }
 
@@ -84,8 +86,8 @@ TEST_F(EditorHost, IsdnProtocolNodeMarksTheV5LayerThree) {
     rec->v5Layer3Active = 0;
     PressButton(IDOK);
     ASSERT_EQ(Edit(), IDOK);
-    EXPECT_EQ(rec->v5Layer3Active, 1u);
-    EXPECT_EQ(rec->frameActive, 1u);
+    EXPECT_EQ(+rec->v5Layer3Active, 1u);
+    EXPECT_EQ(+rec->frameActive, 1u);
     EXPECT_EQ(std::u16string(states_[15].text), u"Layer 3");
     EXPECT_EQ(std::u16string(states_[16].text), u"ISDN protocol");
     EXPECT_EQ(states_[15].checked, 1u);
@@ -108,14 +110,14 @@ TEST_F(EditorHost, IsdnStateAppliedToAV5Tree) {
     rec->filterActive = 0; // the saved state decides
     PressButton(IDOK);
     ASSERT_EQ(Edit(), IDOK);
-    EXPECT_EQ(rec->filterActive, 1u);
-    EXPECT_EQ(rec->deviceActive, 1u);
-    EXPECT_EQ(rec->timeActive, 1u);
-    EXPECT_EQ(rec->layer1Active, 1u);
-    EXPECT_EQ(rec->layer2Active, 1u);
-    EXPECT_EQ(rec->ef.active, 0u);
-    EXPECT_EQ(rec->sapiActive, 0u);
-    EXPECT_EQ(rec->otherActive, 0u);
+    EXPECT_EQ(+rec->filterActive, 1u);
+    EXPECT_EQ(+rec->deviceActive, 1u);
+    EXPECT_EQ(+rec->timeActive, 1u);
+    EXPECT_EQ(+rec->layer1Active, 1u);
+    EXPECT_EQ(+rec->layer2Active, 1u);
+    EXPECT_EQ(+rec->ef.active, 0u);
+    EXPECT_EQ(+rec->sapiActive, 0u);
+    EXPECT_EQ(+rec->otherActive, 0u);
 }
 
 // An empty state array changes no mark: the words stay, and the saved
@@ -124,8 +126,8 @@ TEST_F(EditorHost, EmptyStateChangesNoMark) {
     rec->layer1Active = 1;
     PressButton(IDOK);
     ASSERT_EQ(Edit(), IDOK);
-    EXPECT_EQ(rec->layer1Active, 1u);
-    EXPECT_EQ(rec->frameActive, 0u);
+    EXPECT_EQ(+rec->layer1Active, 1u);
+    EXPECT_EQ(+rec->frameActive, 0u);
     EXPECT_EQ(std::u16string(states_[9].text), u"Layer 1");
     EXPECT_EQ(states_[9].checked, 0u);
 }
@@ -139,7 +141,7 @@ TEST_F(EditorHost, SpaceKeyLeavesTheMarks) {
     });
     PressButton(IDOK);
     ASSERT_EQ(Edit(), IDOK);
-    EXPECT_EQ(rec->layer1Active, 0u);
+    EXPECT_EQ(+rec->layer1Active, 0u);
     EXPECT_EQ(states_[9].checked, 0u);
 }
 

@@ -80,7 +80,7 @@ TEST_F(Verdicts, FramesPassAsThePagesShowed) {
     });
     PressButton(IDOK);
     ASSERT_EQ(Edit(Wide(folder_.path()).c_str()), IDOK);
-    EXPECT_EQ(rec->sapiPass[0], 0u);
+    EXPECT_EQ(+rec->sapiPass[0], 0u);
     EXPECT_EQ(Judge(*rec, kSetup), 0u);
     EXPECT_EQ(Judge(*rec, kTeiRequest), 1u);
 
