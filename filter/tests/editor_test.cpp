@@ -52,8 +52,8 @@ TEST_F(EditorHost, OkWithoutChangesWritesVersionProtocolAndTreeState) {
     EXPECT_EQ(+rec->layer2Item, 12u);
     EXPECT_EQ(+rec->otherItem, 51u);
     // Everything else as it was.
-    EXPECT_EQ(std::memcmp(+rec->sources, +before->sources, sizeof + rec->sources), 0);
-    EXPECT_EQ(std::memcmp(+rec->sapiPass, +before->sapiPass, sizeof + rec->sapiPass), 0);
+    EXPECT_EQ(std::memcmp(rec->sources, before->sources, sizeof rec->sources), 0);
+    EXPECT_EQ(std::memcmp(rec->sapiPass, before->sapiPass, sizeof rec->sapiPass), 0);
 
     const char16_t* expected[] = {u"Filter",         u"Device",  u"Range",         u"Date/Time",
                                   u"Frame number",   u"Data",    u"Text oriented", u"Protocol oriented",

@@ -164,7 +164,7 @@ TEST_F(EditorHost, TreeShapesRenderWithDistinctMarks) {
             HTREEITEM range = next(device, TVGN_NEXT);
             for (auto [item, out] : {std::pair{device, &marked}, std::pair{range, &unmarked}}) {
                 RECT label;
-                *reinterpret_cast<HTREEITEM*>(&label) = item;
+                std::memcpy(&label, &item, sizeof item);
                 SendMessageW(tree, TVM_GETITEMRECT, TRUE, LPARAM(&label));
                 POINT origin{label.left - 17, label.top};
                 ClientToScreen(tree, &origin);
