@@ -351,7 +351,7 @@ TEST_F(FilterFiles, DeviceQuestion) {
         EXPECT_TRUE(file.LoadFile(s.get(), Path("dev.flt").c_str()));
         EXPECT_EQ(prompts.asked, std::vector<UINT>{61483});
         const FILTER_SETTINGS& slotsFrom = c.ok ? *kept : *saved;
-        EXPECT_EQ(std::memcmp(s->sources, slotsFrom.sources, sizeof + s->sources), 0);
+        EXPECT_EQ(std::memcmp(s->sources, slotsFrom.sources, sizeof s->sources), 0);
         EXPECT_EQ(std::memcmp(&s->rangeActive, &saved->rangeActive, kFilterSettingsSize - 8467), 0);
     }
 }
