@@ -61,6 +61,8 @@ protected:
         previous_ = qx::SetMessageBoxHandler(RecordBox);
         // No splash time unless a test asks for it.
         PutDword(kVersionKey, u"StartUpDelay", 0);
+        // An installer address, so that the frame does not ask for one.
+        PutString(kVersionKey + u"\\Installer", u"Installer0", u"Installateur");
     }
 
     void TearDown() override {
