@@ -108,6 +108,11 @@ protected:
         app_->ExitInstance();
         app_.reset();
         qx::testkit::Pump();
+        // The closed frame posted WM_QUIT for a loop that does not run here;
+        // left queued it would end the next test's first modal loop.
+        MSG quit;
+        while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
     }
 
     CMainFrame* Frame() const { return app_ ? dynamic_cast<CMainFrame*>(app_->m_pMainWnd) : nullptr; }
