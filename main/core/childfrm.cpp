@@ -61,9 +61,13 @@ void CChildFrame::ActivateFrame(int nCmdShow) {
 
 void CChildFrame::OnUpdateFrameMenu(BOOL bActive, CWnd* pActivateWnd, HMENU hMenuAlt) {
     CMDIChildWnd::OnUpdateFrameMenu(bActive, pActivateWnd, hMenuAlt);
-    if (!bActive) return;
     auto* pFrame = dynamic_cast<CMainFrame*>(GetMDIFrame());
     if (!pFrame) return;
+    if (!bActive) {
+        // The last child went: the frame shows its own menu, no view names a tool bar.
+        if (!pActivateWnd) pFrame->UpdateDecoderToolbar(FALSE);
+        return;
+    }
     pFrame->SelectDecodeProtocol(m_byProtocol);
     CView* view = GetActiveView();
     if (!view || !view->m_hWnd) return;

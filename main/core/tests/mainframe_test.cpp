@@ -244,4 +244,57 @@ TEST_F(MainFrameTest, ContextMenuShowsThePopupBeforeWindow) {
     EXPECT_NE(app_->m_dwDecHori, before);
 }
 
+// The active view answers the tool bar question with this id.
+UINT g_viewToolbar = 0;
+WNDPROC g_previousViewProc = nullptr;
+LRESULT CALLBACK ToolbarViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_MP_GET_TOOLBAR) return g_viewToolbar;
+    return ::CallWindowProcW(g_previousViewProc, h, m, w, l);
+}
+
+TEST_F(MainFrameTest, DecoderBarTakesTheActiveViewsToolBar) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    CChildFrame* child = NewTrace();
+    ASSERT_NE(child, nullptr);
+    CView* view = child->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    g_previousViewProc = (WNDPROC)::SetWindowLongPtrW(view->m_hWnd, GWLP_WNDPROC, (LONG_PTR)ToolbarViewProc);
+
+    g_viewToolbar = IDR_WINDOW_TOOLBAR;
+    f.UpdateDecoderToolbar(TRUE);
+    EXPECT_TRUE(f.DecoderBar().IsVisible());
+    EXPECT_GE(f.DecoderBar().CommandToIndex(ID_GRAPH_BUTTON), 0) << "loaded from the program's resources";
+    f.StatusBar().SetPositionText(1, 2);
+
+    g_viewToolbar = 0;
+    f.UpdateDecoderToolbar(TRUE);
+    EXPECT_FALSE(f.DecoderBar().IsVisible());
+    EXPECT_EQ(f.DecoderBar().GetToolBarCtrl().GetButtonCount(), 0);
+    EXPECT_EQ(std::u16string(f.StatusBar().GetPaneText(1)), u"");
+
+    // Hidden by the user, a loaded bar stays hidden.
+    g_viewToolbar = IDR_WINDOW_TOOLBAR;
+    f.SendMessage(WM_COMMAND, ID_BAR_DECODER); // shows it: nothing to show, flag set
+    f.SendMessage(WM_COMMAND, ID_BAR_DECODER); // hides it: flag cleared
+    f.UpdateDecoderToolbar(TRUE);
+    EXPECT_FALSE(f.DecoderBar().IsVisible());
+    EXPECT_GT(f.DecoderBar().GetToolBarCtrl().GetButtonCount(), 0);
+    ::SetWindowLongPtrW(view->m_hWnd, GWLP_WNDPROC, (LONG_PTR)g_previousViewProc);
+
+    // The last trace closed: the frame's menu and no decoder bar.
+    f.SendMessage(WM_COMMAND, ID_BAR_DECODER);
+    child->SendMessage(WM_CLOSE);
+    qx::testkit::Pump();
+    EXPECT_EQ(f.MDIGetActive(), nullptr);
+    EXPECT_FALSE(f.DecoderBar().IsVisible());
+}
+
+TEST_F(MainFrameTest, SearchTargetAnswers) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    EXPECT_EQ(f.SendMessage(WM_SEARCH_TARGET, 0, 0), 0) << "only lParam 1 is handled";
+    EXPECT_EQ(f.SendMessage(WM_SEARCH_TARGET, 0, 1), TRUE) << "hiding the search is done";
+}
+
 } // namespace
