@@ -32,15 +32,17 @@ constexpr COLORREF kStandardColors[] = {RGB(240, 240, 240), RGB(230, 200, 90), R
 const qx::ImageResource kStandardImage{.width = 16 * 6,
                                        .height = 15,
                                        .paint = PaintButtons<kStandardColors, 6>,
-                                       .transparent = RGB(255, 0, 255)};
+                                       .transparent = RGB(192, 192, 192)};
 QX_TOOLBAR(IDR_MAINFRAME, 16, 15, kStandardButtons);
 QX_BITMAP(IDR_MAINFRAME, kStandardImage);
 
 // Window tool bar: cascade, tile | graph window.
 const WORD kWindowButtons[] = {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, 0, ID_GRAPH_BUTTON};
 constexpr COLORREF kWindowColors[] = {RGB(120, 160, 220), RGB(120, 200, 200), RGB(220, 120, 160)};
-const qx::ImageResource kWindowImage{
-    .width = 16 * 3, .height = 15, .paint = PaintButtons<kWindowColors, 3>, .transparent = RGB(255, 0, 255)};
+const qx::ImageResource kWindowImage{.width = 16 * 3,
+                                     .height = 15,
+                                     .paint = PaintButtons<kWindowColors, 3>,
+                                     .transparent = RGB(192, 192, 192)};
 QX_TOOLBAR(IDR_WINDOW_TOOLBAR, 16, 15, kWindowButtons);
 QX_BITMAP(IDR_WINDOW_TOOLBAR, kWindowImage);
 
@@ -49,7 +51,7 @@ constexpr COLORREF kProtocolColors[] = {RGB(240, 240, 240), RGB(150, 110, 200)};
 const qx::ImageResource kProtocolImage{.width = 16 * 2,
                                        .height = 15,
                                        .paint = PaintButtons<kProtocolColors, 2>,
-                                       .transparent = RGB(255, 0, 255)};
+                                       .transparent = RGB(192, 192, 192)};
 QX_BITMAP(IDB_PROTOCOL_BAR, kProtocolImage);
 
 // The dialog bars' templates; their controls come with the dialogs that

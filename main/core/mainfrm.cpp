@@ -14,6 +14,7 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_CONTEXTMENU()
+ON_WM_ERASEBKGND()
 ON_COMMAND(ID_INSTALLER_ADDRESS, OnInstallerAddress)
 ON_COMMAND(ID_VIEW_TOOLBAR, OnViewToolbars)
 ON_COMMAND_EX(ID_BAR_STANDARD, OnToggleBar)
@@ -90,6 +91,14 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     // The auto-save and auto-connect work comes with the trace documents
     // and the device connection; the timers are the frame's.
     CMDIFrameWnd::OnTimer(nIDEvent);
+}
+
+BOOL CMainFrame::OnEraseBkgnd(CDC* pDC) {
+    // What the bars leave free along the sides is the bars' face colour.
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+    return TRUE;
 }
 
 CChildFrame* CMainFrame::ActiveChildFrame() const {

@@ -105,6 +105,7 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnInstallerAddress();
     afx_msg void OnViewToolbars();
     afx_msg BOOL OnToggleBar(UINT nID);
