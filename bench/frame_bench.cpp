@@ -6,6 +6,7 @@
 //
 //   build/bin/frame_bench
 #include "framemessages.h"
+#include "headless_program.h"
 #include "mainfrm.h"
 #include "resource.h"
 #include "zodovmdi.h"
@@ -14,32 +15,18 @@
 
 #include <afxwin.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 
 namespace {
 
 const int kRuns = 20;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double CreateOnce() {
     auto t0 = Clock::now();
@@ -67,21 +54,7 @@ HMENU ViewMenu(const char16_t* caption) {
 } // namespace
 
 int main(int, char** argv) {
-    fs::path root = fs::temp_directory_path() / ("qx_frame_bench_" + std::to_string(getpid()));
-    fs::create_directories(root / "reg");
-    fs::create_directories(root / "docs");
-    setenv("QX_REGISTRY_DIR", (root / "reg").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (root / "docs").c_str(), 1);
-    setenv("QX_DISPLAY", "headless", 1);
-    if (!getenv("QX_DLL_PATH")) setenv("QX_DLL_PATH", fs::absolute(argv[0]).parent_path().c_str(), 1);
-    qx::SetMessageBoxHandler([](HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; });
-    {
-        CRegStorage reg;
-        reg.Open(FALSE);
-        reg.WriteDword(u"StartUpDelay", 0);
-        CString lines[kInstallerLines] = {u"Bench"};
-        CAInstallerDlg::StoreLines(reg, lines);
-    }
+    bench::HeadlessProgram program("qx_frame_bench", argv[0]);
 
     auto app = std::make_unique<CZodovMDIApp>(u"ZodovMDIFrameBench");
     char name[] = "ZodovMDI";
@@ -101,11 +74,8 @@ int main(int, char** argv) {
     for (int i = 0; i < kRuns; ++i) {
         auto t0 = Clock::now();
         main->LoadFrameLayout(2);
-        auto t1 = Clock::now();
         main->SaveFrameLayout(2);
         layouts.push_back(Ms(Clock::now() - t0));
-        if (getenv("QX_BENCH_SPLIT"))
-            std::printf("load %.2f save %.2f\n", Ms(t1 - t0), Ms(Clock::now() - t1));
     }
     app->GetTraceTemplate()->OpenDocumentFile(nullptr);
     qx::testkit::Pump();
@@ -128,7 +98,5 @@ int main(int, char** argv) {
     main->SendMessage(WM_CLOSE);
     qx::testkit::Pump();
     app->ExitInstance();
-    std::error_code ec;
-    fs::remove_all(root, ec);
     return 0;
 }
