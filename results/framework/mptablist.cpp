@@ -1,0 +1,339 @@
+// The result view's tab list: tabs from a container through the record-type
+// table and the group table, the older layout's tabs, and the lookups of the
+// overview record.
+#include "hmp5.h"
+#include "measprot.h"
+#include "measprotdoc.h"
+#include "measprotview.h"
+#include "mpentry.h"
+#include "mptitles.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr WORD kTypeOverview = 256;
+constexpr WORD kTypeInterop = 151;
+constexpr int kOverviewRows = 4, kOverviewCells = 10, kOverviewSearched = 8;
+constexpr int kOverviewFirstCell = 5, kOverviewRowBytes = 30, kOverviewCellBytes = 3;
+
+WORD LineOf(const tagMpRecord* record) {
+    return record->wLength >= 6 ? record->wLine : 0;
+}
+
+// Record byte at, or -1 when the record is shorter.
+int RecordByte(const tagMpRecord* record, int at) {
+    return at < record->wLength ? reinterpret_cast<const BYTE*>(record)[at] : -1;
+}
+
+// Removes the record at index when a filter left it in the list, so that a
+// faulty filter cannot hold the walk at one place.
+void EnsureTaken(std::vector<tagMpRecord*>& work, size_t index, const tagMpRecord* record) {
+    if (index < work.size() && work[index] == record) work.erase(work.begin() + static_cast<long>(index));
+}
+
+} // namespace
+
+CString CMeasProtView::TabText(UINT title, const tagMpRecord* record) const {
+    if (title == 5867) {
+        switch (record ? RecordByte(record, 6) : -1) {
+        case 0:
+            return u"RFC2544";
+        case 1:
+            return MpLoadTitle(5867);
+        case 2:
+            return u"RFC Port2>1";
+        default:
+            return CString();
+        }
+    }
+    if (title == 6911) {
+        if (!record || (record->wType & MP_TYPE_MASK) != 455 || record->wLength <= 6) return CString();
+        const BYTE* text = reinterpret_cast<const BYTE*>(record) + 6;
+        int n = 0;
+        while (n < record->wLength - 6 && text[n])
+            ++n;
+        return CString(CStringA(reinterpret_cast<const char*>(text), n));
+    }
+    if (title == 5678) {
+        const WORD type = record ? (record->wType & MP_TYPE_MASK) : 0;
+        const int part = record ? RecordByte(record, 8) : -1;
+        if ((type != 196 && type != 218) || part < 0) return CString();
+        CString text;
+        text.Format(MpLoadTitle(5678), part + 1);
+        return text;
+    }
+    return MpLoadTitle(title);
+}
+
+int CMeasProtView::AddTab(UINT title, tagMpRecord* record, int position) {
+    const CString text = TabText(title, record);
+    if (position == -1) position = m_nTabCount;
+    ++m_nTabCount;
+    return m_wndTabs.InsertItem(TCIF_TEXT | TCIF_PARAM, position, text, 0, static_cast<LPARAM>(title));
+}
+
+BOOL CMeasProtView::FindLineInOverview(WORD line, int* row, int* column) const {
+    if (!m_pOverview) return FALSE;
+    for (int r = 0; r < kOverviewRows; ++r)
+        for (int c = 0; c < kOverviewSearched; ++c) {
+            const int at = kOverviewFirstCell + r * kOverviewRowBytes + c * kOverviewCellBytes;
+            if (at + kOverviewCellBytes > m_nOverviewLength) return FALSE;
+            WORD box = 0;
+            std::memcpy(&box, m_pOverview + at, sizeof box);
+            if (box == line) {
+                if (row) *row = r;
+                if (column) *column = c;
+                return TRUE;
+            }
+        }
+    return FALSE;
+}
+
+void CMeasProtView::GroupTab(const tagMpTypeEntry& row, tagMpRecord* record, CHmp5* container) {
+    const BYTE g = static_cast<BYTE>(row.nGroup);
+    if (g >= MP_GROUP_COUNT) return;
+    tagMpGroupEntry& group = MpGroupTable()[g];
+    const WORD line = LineOf(record);
+    int index = 0;
+    // The largest index among the tabs of this group's title, or -1.
+    auto largestIndex = [&]() {
+        int largest = -1;
+        for (const tagMpDlgArray& tab : m_aTabs)
+            if (tab.nTitle == group.nTitle && tab.nGroup == g) largest = std::max<int>(largest, tab.nIndex);
+        return largest;
+    };
+    auto addGroupTab = [&](int i) {
+        AddTab(group.nTitle, record, -1);
+        m_aTabs.push_back({group.nTitle, record, group.pfnCreate, g, static_cast<BYTE>(i), nullptr});
+    };
+    if (container->GetVersion() == 5) {
+        if (!group.bUsed) {
+            AddTab(group.nTitle, record, -1);
+            m_aTabs.push_back({group.nTitle, nullptr, group.pfnCreate, g, 0, nullptr});
+            group.bUsed = TRUE;
+        }
+    } else if (!group.bUsed) {
+        addGroupTab(0);
+        group.bUsed = TRUE;
+        group.dwLine = line;
+    } else {
+        if (g == 7) {
+            // One tab per port direction (record byte 6).
+            const int direction = RecordByte(record, 6);
+            bool found = false;
+            for (const tagMpDlgArray& tab : m_aTabs)
+                if (tab.nTitle == group.nTitle && tab.nGroup == g && tab.pRecord &&
+                    RecordByte(tab.pRecord, 6) == direction) {
+                    index = tab.nIndex;
+                    found = true;
+                    break;
+                }
+            if (!found) {
+                index = std::max(1, largestIndex() + 1);
+                addGroupTab(index);
+            }
+        }
+        if (line != group.dwLine) {
+            bool found = false;
+            for (const tagMpDlgArray& tab : m_aTabs)
+                if (tab.nTitle == group.nTitle && tab.nGroup == g && tab.pRecord &&
+                    LineOf(tab.pRecord) == line) {
+                    index = tab.nIndex;
+                    found = true;
+                    break;
+                }
+            if (!found) {
+                index = std::max(index, largestIndex()) + 1;
+                if (index > 255) return; // no room left in the index byte
+                addGroupTab(index);
+            }
+        }
+    }
+    m_aGroupPages[{g, static_cast<BYTE>(index)}].push_back(
+        {row.nTitle, record, row.pfnCreate, g, static_cast<BYTE>(index), row.pfnCsv});
+}
+
+void CMeasProtView::TakeAdslPrintData(const tagMpRecord* record, const BYTE* b, int n) {
+    switch (record->wType & MP_TYPE_MASK) {
+    case 115:
+        if (n >= 260) {
+            m_adslPrint.bBitsPresent = 1;
+            m_adslPrint.abBitsInfo[0] = b[2];
+            m_adslPrint.abBitsInfo[1] = b[3];
+            std::memcpy(m_adslPrint.abBits, b + 4, 256);
+        }
+        break;
+    case 91:
+        if (n >= 1026) std::memcpy(m_adslPrint.abSnr, b + 2, 1024);
+        break;
+    case 121:
+        if (n >= 1027) std::memcpy(m_adslPrint.abSnr, b + 3, 1024);
+        break;
+    case 114:
+    case 129:
+    case 134:
+    case 139:
+    case 165:
+    case 169:
+    case 192:
+    case 282:
+    case 293:
+    case 317:
+    case 366:
+        if (n >= 1) m_adslPrint.nMode = b[0];
+        break;
+    case 380:
+    case 386:
+    case 406:
+    case 512:
+        if (n >= 2) m_adslPrint.nMode = b[1];
+        break;
+    default:
+        break;
+    }
+}
+
+BOOL CMeasProtView::RebuildFromContainer(CHmp5* c, LPARAM hint) {
+    if (!c) return FALSE;
+    if (!c->NextRecord(nullptr)) {
+        m_wndCreated.ShowWindow(SW_HIDE);
+        m_wndNoData.ShowWindow(SW_SHOW);
+        return TRUE;
+    }
+    m_vecWork.clear();
+    if (hint == 2 && !m_aTabs.empty()) {
+        m_aTabs.resize(1);
+    } else {
+        // A full build starts from an empty tab control.
+        m_aTabs.clear();
+        m_wndTabs.DeleteAllItems();
+        m_nTabCount = 0;
+    }
+    m_aGroupPages.clear();
+    for (UINT g = 0; g < MP_GROUP_COUNT; ++g) {
+        MpGroupTable()[g].bUsed = FALSE;
+        MpGroupTable()[g].dwLine = 0;
+    }
+    m_pOverview = nullptr;
+    m_nOverviewLength = 0;
+    for (BYTE* p = c->NextRecord(nullptr); p; p = c->NextRecord(p)) {
+        auto* record = reinterpret_cast<tagMpRecord*>(p);
+        if ((record->wType & MP_TYPE_MASK) == kTypeOverview) {
+            m_pOverview = record->wLength > 6 ? p + 6 : nullptr;
+            m_nOverviewLength = record->wLength > 6 ? static_cast<WORD>(record->wLength - 6) : 0;
+            if (hint == 2) continue;
+        }
+        m_vecWork.push_back(record);
+    }
+    UpdateData(FALSE);
+
+    const tagMpTypeEntry* table = MpTypeTable();
+    for (UINT e = 0; e < MP_TYPE_TABLE_ROWS; ++e) {
+        const tagMpTypeEntry& row = table[e];
+        for (size_t j = 0; j < m_vecWork.size();) {
+            tagMpRecord* r = m_vecWork[j];
+            if (r->wType == 457 || r->wType == 540) {
+                m_vecWork.erase(m_vecWork.begin() + static_cast<long>(j));
+                continue;
+            }
+            if ((r->wType & MP_TYPE_MASK) != (row.dwType & MP_TYPE_MASK) || !row.pfnFilter) {
+                ++j;
+                continue;
+            }
+            row.pfnFilter(r, m_vecWork, c, j);
+            EnsureTaken(m_vecWork, j, r);
+            int cellRow = 0, cellCol = 0;
+            const WORD line = LineOf(r);
+            if (c->GetVersion() == 6 && m_pOverview && line != 0 &&
+                FindLineInOverview(line, &cellRow, &cellCol)) {
+                const int at =
+                    kOverviewFirstCell + cellRow * kOverviewRowBytes + cellCol * kOverviewCellBytes + 2;
+                if (at < m_nOverviewLength && m_pOverview[at] == 1) continue;
+            }
+            if ((row.dwType & MP_TYPE_MASK) == kTypeInterop && g_nMPSWOptions == 0) continue;
+            if (row.nTitle == MP_TITLE_HEADER) {
+                if (row.pfnCreate) delete row.pfnCreate(this, r, nullptr, nullptr);
+                continue;
+            }
+            if (row.nGroup == MP_GROUP_OWN_TAB) {
+                AddTab(row.nTitle, r, -1);
+                m_aTabs.push_back({row.nTitle, r, row.pfnCreate, MP_GROUP_OWN_TAB, 0, row.pfnCsv});
+            } else {
+                GroupTab(row, r, c);
+            }
+            int n = 0;
+            const size_t offset = MpBodyOffset(c->GetVersion());
+            n = r->wLength > offset ? static_cast<int>(r->wLength - offset) : 0;
+            TakeAdslPrintData(r, reinterpret_cast<const BYTE*>(r) + offset, n);
+        }
+    }
+    const MpCreatePageFn diagnostic = MpFindCreator("CMPDiagnosticDlg");
+    for (tagMpRecord* r : m_vecWork) {
+        AddTab(MP_TITLE_WARNING, r, -1);
+        m_aTabs.push_back({MP_TITLE_WARNING, r, diagnostic, MP_GROUP_OWN_TAB, 0, nullptr});
+    }
+    m_vecWork.clear();
+    if (hint != 2) HeaderFromContainer(c);
+    return TRUE;
+}
+
+BOOL CMeasProtView::RebuildFromProtocol(CMeasureProtocol* p) {
+    if (!p || p->GetState() != CMeasureProtocol::STATE_COMPLETE) return FALSE;
+    if (!p->HasHeader()) {
+        m_wndCreated.ShowWindow(SW_HIDE);
+        m_wndNoData.ShowWindow(SW_SHOW);
+        return TRUE;
+    }
+    HeaderFromProtocol(p);
+    // The older layout's page classes come with their page families.
+    return TRUE;
+}
+
+BOOL CMeasProtView::GetLineTitle(CString& title, WORD line) const {
+    static const struct {
+        WORD type;
+        LPCWSTR text;
+    } kTitles[] = {
+        {257, u"Ping"},         {258, u"Trace- route"}, {259, u"Down- load"},   {263, u"Up- load"},
+        {260, u"IPTV"},         {95, u"IPTV- Scan"},    {262, u"IPTV"},         {261, u"MDI"},
+        {127, u"VoIP call"},    {274, u"VoIP"},         {268, u"VoIP call"},    {49, u"VPI/VCI Scan"},
+        {50, u"ATM Ping"},      {60, u"ATM BERT"},      {174, u"Eth Loop"},     {285, u"Eth Loop"},
+        {158, u"PESQ"},         {281, u"IPTV- Scan"},   {297, u"IPTV"},         {296, u"Ping"},
+        {299, u"Trace- route"}, {291, u"IPTV- Scan"},   {292, u"VoIP"},         {295, u"IPTV"},
+        {304, u"VoD"},          {323, u"Down- load"},   {324, u"VoIP"},         {326, u"Down- load"},
+        {327, u"Up- load"},     {328, u"IPTV- Scan"},   {330, u"VoIP call"},    {331, u"VoIP"},
+        {358, u"VoIP"},         {359, u"VoIP call"},    {334, u"RFC2544"},      {357, u"RFC 2544"},
+        {360, u"RFC 2544"},     {361, u"RFC 2544"},     {373, u"RFC 2544"},     {389, u"Down- load"},
+        {390, u"Up- load"},     {388, u"VoIP call"},    {387, u"VoIP"},         {401, u"RFC 2544"},
+        {393, u"Down- load"},   {400, u"Up- load"},     {398, u"LTE scan"},     {333, u"Eth Loop"},
+        {354, u"Eth Loop"},     {384, u"Eth Loop"},     {409, u"Eth Loop"},     {289, u"Traffic Gen."},
+        {332, u"Traffic Gen."}, {355, u"Traffic Gen."}, {383, u"Traffic Gen."}, {405, u"Traffic Gen."},
+        {410, u"Traffic Gen."}, {514, u"VoIP"},         {522, u"LTE scan"},     {523, u"Traffic Gen."},
+        {524, u"RFC 2544"},     {525, u"VoIP"},         {526, u"Text brows."},  {422, u"Net- scan"},
+        {440, u"Eth Loop"},     {441, u"Traffic Gen."}, {446, u"RFC 2544"},     {533, u"IPTV"},
+        {534, u"IPTV"},         {454, u"VoIP call"},    {459, u"Eth Loop"},     {460, u"Traffic Gen."},
+        {461, u"RFC 2544"},     {468, u"WLAN spec."},   {469, u"Down- load"},   {470, u"Up- load"},
+        {473, u"Eth Loop"},     {474, u"Traffic Gen."}, {475, u"RFC 2544"},     {476, u"Down- load"},
+        {477, u"Up- load"},     {490, u"Path MTU"},     {498, u"OFF"},          {271, u"VPI/VCI Scan"},
+        {270, u"ATM Ping"},     {488, u"Down- load"},   {489, u"Up- load"},     {547, u"Down- load"},
+        {543, u"Up- load"},     {548, u"Up- load"},     {503, u"RFC 2544"},     {553, u"Speed- test"},
+        {555, u"iPerf Client"}, {577, u"iPerf Client"}, {578, u"TP Formal"},    {597, u"iPerf Client"},
+        {600, u"Port- check"},  {604, u"TP Direct"},
+    };
+    static_assert(std::size(kTitles) == 98);
+    CMeasProtDoc* doc = GetDocument();
+    CHmp5* c = doc ? doc->m_pContainer : nullptr;
+    for (BYTE* p = c ? c->NextRecord(nullptr) : nullptr; p; p = c->NextRecord(p)) {
+        auto* record = reinterpret_cast<const tagMpRecord*>(p);
+        if (LineOf(record) != line) continue;
+        const WORD type = record->wType & MP_TYPE_MASK;
+        title = u"Test";
+        for (const auto& t : kTitles)
+            if (t.type == type) title = t.text;
+        return TRUE;
+    }
+    title = u"FAIL";
+    return FALSE;
+}
