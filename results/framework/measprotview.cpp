@@ -104,17 +104,24 @@ void CMeasProtView::ReadSettings() {
             name.Format(u"%s_%d_%d", u"CustomerAddress", entry, line);
             CString value;
             if (reg.ReadString(name, value, FALSE)) m_astrCustomers[line * 15 + entry] = value;
+            m_astrCustomersStored[line * 15 + entry] = m_astrCustomers[line * 15 + entry];
         }
 }
 
 void CMeasProtView::WriteSettings() {
+    // Each write rewrites the settings file: only lines that changed go.
+    bool changed = false;
+    for (int i = 0; i < 60; ++i)
+        changed = changed || m_astrCustomers[i] != m_astrCustomersStored[i];
+    if (!changed) return;
     CRegStorage reg;
     if (!reg.Open(FALSE) || !reg.OpenSubKey(u"MP_Customer")) return;
     for (int entry = 0; entry < 15; ++entry)
         for (int line = 0; line < 4; ++line) {
             CString name;
             name.Format(u"%s_%d_%d", u"CustomerAddress", entry, line);
-            reg.WriteString(name, m_astrCustomers[line * 15 + entry]);
+            const int i = line * 15 + entry;
+            if (m_astrCustomers[i] != m_astrCustomersStored[i]) reg.WriteString(name, m_astrCustomers[i]);
         }
 }
 

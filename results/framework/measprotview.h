@@ -86,6 +86,7 @@ public:
     // Group slots keyed by (group, index within the group).
     std::map<std::pair<BYTE, BYTE>, MpGroupPages> m_aGroupPages;
     CString m_astrCustomers[60];
+    CString m_astrCustomersStored[60]; // as read, so that only changes are written
     const BYTE* m_pOverview = nullptr;
     WORD m_nOverviewLength = 0; // bytes of the overview body
     tagAdslPrintCache m_adslPrint;
