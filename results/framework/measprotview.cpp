@@ -45,6 +45,28 @@ const BYTE* RecordBody(const CHmp5* container, const tagMpRecord* record, int* l
     return reinterpret_cast<const BYTE*>(record) + offset;
 }
 
+// The message format's insert %1 (also written %1!s!) replaced by text,
+// "%%" by "%"; other inserts stay as they are.
+CString FormatInsert(const CString& format, const CString& text) {
+    CString out;
+    for (int i = 0; i < format.GetLength(); ++i) {
+        if (format[i] != u'%' || i + 1 >= format.GetLength()) {
+            out += format[i];
+        } else if (format[i + 1] == u'%') {
+            out += u'%';
+            ++i;
+        } else if (format[i + 1] == u'1' &&
+                   (i + 2 >= format.GetLength() || format[i + 2] < u'0' || format[i + 2] > u'9')) {
+            out += text;
+            ++i;
+            if (format.Mid(i + 1, 3) == u"!s!") i += 3;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
 CString LoadDllString(UINT id) {
     WCHAR text[256] = {};
     ::LoadStringW(MpResourceHandle(), id, text, 256);
@@ -248,6 +270,9 @@ void CMeasProtView::OnUpdate(CView*, LPARAM lHint, CObject*) {
     if (lHint == 0) return;
     CMeasProtDoc* doc = GetDocument();
     if (!doc || !GetSafeHwnd()) return;
+    // A document opened from a file updates its views before their initial
+    // update: the controls are attached here then.
+    if (!m_wndTabs.GetSafeHwnd()) UpdateData(FALSE);
     BOOL built = RebuildFromProtocol(doc->m_pProtocol);
     if (!built) built = RebuildFromContainer(doc->m_pContainer, lHint);
     if (!built) {
@@ -416,13 +441,7 @@ void CMeasProtView::DateTime(int day, int month, int year, int hour, int minute,
 
 void CMeasProtView::DeviceFromBody(const BYTE* p, int length) {
     if (length >= 7) {
-        CString format = LoadDllString(IDS_MP_DEVICE_FORMAT);
-        CString model = DevTypeNames[p[6]];
-        LPCWSTR args[] = {model.GetString()};
-        WCHAR text[256] = {};
-        if (::FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, format.GetString(),
-                             0, 0, text, 256, args))
-            m_strDevice = text;
+        m_strDevice = FormatInsert(LoadDllString(IDS_MP_DEVICE_FORMAT), DevTypeNames[p[6]]);
     }
     if (length >= 6) {
         m_strFirmware.Format(u"V%d.%02d.%02d", p[1], p[2], p[3]);
@@ -493,11 +512,9 @@ void CMeasProtView::HeaderFromProtocol(CMeasureProtocol* p) {
     const BYTE* h = p->m_pHeader;
     const int hn = h ? p->m_nHeaderLength : 0;
     if (hn >= 4) {
-        CString format = LoadDllString(IDS_MP_DEVICE_FORMAT);
         CString number;
         number.Format(u"%d", h[1]);
-        m_strDevice = format;
-        m_strDevice.Replace(u"%1", number);
+        m_strDevice = FormatInsert(LoadDllString(IDS_MP_DEVICE_FORMAT), number);
         m_strFirmware.Format(u"V%d.%02d", h[2], h[3]);
         m_strSerial = u"-";
     }

@@ -20,6 +20,11 @@
 #include <string>
 #include <vector>
 
+// Readable CString values in test messages.
+inline void PrintTo(const CString& s, std::ostream* os) {
+    *os << '"' << CStringA(s).GetString() << '"';
+}
+
 namespace viewerhost {
 
 using Bytes = std::vector<BYTE>;
