@@ -173,7 +173,8 @@ void MpWalkTypeTable(std::vector<tagMpRecord*>& work, CHmp5* container,
             e.pfnFilter(r, work, container, j);
             // A filter must take the record; one that does not would stall
             // the walk, so the record is taken here.
-            if (work.size() == before && j < work.size() && work[j] == r) work.erase(work.begin() + std::ptrdiff_t(j));
+            if (work.size() == before && j < work.size() && work[j] == r)
+                work.erase(work.begin() + std::ptrdiff_t(j));
             if (taken) taken(e, r);
         }
     }

@@ -62,10 +62,15 @@ TEST(MDlgView, IsProtocol1TR6FromTheAccessRecord) {
     } cases[] = {
         {"version 5, body byte 3", MP_FILE_TYPE_V5, {RecV5(3, Bytes{0, 1, 0, 2})}, TRUE},
         {"version 6, body byte 3", MP_FILE_TYPE_V6, {RecV6(3, 0, Bytes{0, 1, 0, 2})}, TRUE},
-        {"version 6, record byte 7 is not the protocol", MP_FILE_TYPE_V6, {RecV6(3, 0, Bytes{0, 2, 0, 1})}, FALSE},
+        {"version 6, record byte 7 is not the protocol",
+         MP_FILE_TYPE_V6,
+         {RecV6(3, 0, Bytes{0, 2, 0, 1})},
+         FALSE},
         {"DSS1", MP_FILE_TYPE_V5, {RecV5(3, Bytes{0, 1, 0, 1})}, FALSE},
-        {"first access record counts, any line", MP_FILE_TYPE_V6,
-         {RecV6(43, 0, Bytes(4, 2)), RecV6(3, 4, Bytes{0, 0, 0, 2}), RecV6(3, 0, Bytes{0, 0, 0, 1})}, TRUE},
+        {"first access record counts, any line",
+         MP_FILE_TYPE_V6,
+         {RecV6(43, 0, Bytes(4, 2)), RecV6(3, 4, Bytes{0, 0, 0, 2}), RecV6(3, 0, Bytes{0, 0, 0, 1})},
+         TRUE},
         {"no access record", MP_FILE_TYPE_V6, {RecV6(43, 0, Bytes(4, 2))}, FALSE},
         {"access record too short", MP_FILE_TYPE_V6, {RecV6(3, 0, Bytes{2, 2, 2})}, FALSE},
     };
@@ -162,8 +167,8 @@ template <class Page> bool EnterKeepsPageShown(Page& page, HWND host) {
 TEST(MDlgView, EnterNeitherClosesNorHidesAPageThatIgnoresIt) {
     tk::Reset();
     // The view that holds the pages is a plain window, not a dialog.
-    HWND host = CreateWindowExW(0, u"Static", u"View", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
-                                nullptr, nullptr);
+    HWND host = CreateWindowExW(0, u"Static", u"View", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                nullptr, nullptr, nullptr);
     ASSERT_NE(host, nullptr);
     {
         CIgnoringPage page;

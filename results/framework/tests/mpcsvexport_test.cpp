@@ -104,17 +104,11 @@ TEST_F(CsvExport, WritesHeaderResultsInTableOrderAndMergedTones) {
     options.isLineHidden = [](WORD line) { return line == 3; };
     std::u16string text = Export(
         {
-            RecV6(256, 0, Bytes(4, 0)),
-            RecV6(296, 0, Ping(5, 4)),
-            RecV6(457, 0, Bytes(2, 0)),
-            RecV6(457, 0, Bytes(2, 0)),
-            RecV6(43, 0, Ping(1, 1)),
+            RecV6(256, 0, Bytes(4, 0)), RecV6(296, 0, Ping(5, 4)), RecV6(457, 0, Bytes(2, 0)),
+            RecV6(457, 0, Bytes(2, 0)), RecV6(43, 0, Ping(1, 1)),
             RecV6(43, 3, Ping(9, 9)), // on a line the overview hides
-            RecV6(517, 0, Bytes{10, 11, 12}),
-            RecV6(530, 0, Bytes{3}),
-            RecV6(518, 0, Bytes{20, 21}),
-            RecV6(485, 0, Bytes{30, 31, 32, 33}),
-            RecV6(14, 0, Bytes(2, 0)), // no row: no lines
+            RecV6(517, 0, Bytes{10, 11, 12}), RecV6(530, 0, Bytes{3}), RecV6(518, 0, Bytes{20, 21}),
+            RecV6(485, 0, Bytes{30, 31, 32, 33}), RecV6(14, 0, Bytes(2, 0)), // no row: no lines
         },
         options);
     EXPECT_NE(overview, nullptr);
@@ -135,12 +129,18 @@ TEST_F(CsvExport, EdgeCases) {
         const char* type;
         std::u16string body;
     } cases[] = {
-        {"no tones: ends with the last result line", {RecV6(43, 0, Ping(2, 2))}, MP_FILE_TYPE_V6,
+        {"no tones: ends with the last result line",
+         {RecV6(43, 0, Ping(2, 2))},
+         MP_FILE_TYPE_V6,
          u"Ping;\n;Sent:;2;\n;Received:;2;\n"},
         {"tone tables without a tone count", {RecV6(517, 0, Bytes{1})}, MP_FILE_TYPE_V6, u""},
-        {"version 5: lines are never hidden", {RecV5(256, Bytes(4, 0)), RecV5(43, Ping(7, 6))}, MP_FILE_TYPE_V5,
+        {"version 5: lines are never hidden",
+         {RecV5(256, Bytes(4, 0)), RecV5(43, Ping(7, 6))},
+         MP_FILE_TYPE_V5,
          u"Ping;\n;Sent:;7;\n;Received:;6;\n"},
-        {"a short record reads as not received", {RecV6(43, 0, Bytes(9, 0))}, MP_FILE_TYPE_V6,
+        {"a short record reads as not received",
+         {RecV6(43, 0, Bytes(9, 0))},
+         MP_FILE_TYPE_V6,
          u"Ping;\n;Sent:;Not received (n/r);\n;Received:;Not received (n/r);\n"},
     };
     MpCsvExportOptions hideAll;

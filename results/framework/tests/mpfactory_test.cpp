@@ -90,7 +90,8 @@ TEST(MpFactory, WalksRecordsIntoTabsAndSlots) {
 TEST(MpFactory, HeaderRecordsComeInHostOrder) {
     Bytes version(13, 0);
     version[9] = 0x12, version[10] = 0x34, version[11] = 0x56, version[12] = 0x78;
-    Protocol p({RecV6(0x8000 | 64, 0, Bytes(8, 1)), RecV6(0x8000 | 64, 0, Bytes(8, 2)), RecV6(0x8000 | 31, 0, version)});
+    Protocol p({RecV6(0x8000 | 64, 0, Bytes(8, 1)), RecV6(0x8000 | 64, 0, Bytes(8, 2)),
+                RecV6(0x8000 | 31, 0, version)});
     EXPECT_EQ(TypeOf(reinterpret_cast<BYTE*>(p.work[0])), 64);
     EXPECT_EQ(TypeOf(reinterpret_cast<BYTE*>(p.work[1])), 64);
     EXPECT_EQ(TypeOf(reinterpret_cast<BYTE*>(p.work[2])), 31);
@@ -153,7 +154,8 @@ struct MadePage {
 };
 std::vector<MadePage> g_made;
 
-template <const char* Name> CMDlgView* RecordingCreator(CWnd* parent, tagMpRecord* r, CHmp5* c, MpGroupSlot s) {
+template <const char* Name>
+CMDlgView* RecordingCreator(CWnd* parent, tagMpRecord* r, CHmp5* c, MpGroupSlot s) {
     g_made.push_back({Name, parent});
     return MpCreatePage<CTestPage>(parent, r, c, s);
 }
@@ -241,7 +243,8 @@ TEST_F(PairContainers, NoPlaceGivesNoContainer) {
     std::vector<std::unique_ptr<Protocol>> open;
     for (int i = 0; i < MP_PAIR_PROTOCOL_SLOTS; ++i) {
         open.push_back(std::make_unique<Protocol>(std::vector<Bytes>{RecV6(36, 0, Bytes{0, 0})}));
-        EXPECT_NE(Keep(CreateTracePage(nullptr, open.back()->work[0], &open.back()->container, nullptr)), nullptr);
+        EXPECT_NE(Keep(CreateTracePage(nullptr, open.back()->work[0], &open.back()->container, nullptr)),
+                  nullptr);
     }
     Protocol extra({RecV6(36, 0, Bytes{0, 0})});
     size_t made = g_made.size();

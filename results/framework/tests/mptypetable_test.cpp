@@ -83,8 +83,8 @@ TEST(MpTypeTable, RegistrationBindsOnlyTheClassRows) {
     // and brings exactly its CSV rows.
     for (const CString& error : MpRegistrationErrors()) {
         CStringA text(error);
-        bool madeByTheFaultyCases = text.Find("CNoSuchPage") == 0 || text.Find("CBertDlg4") == 0 ||
-                                    text.Find("CPoeTest") == 0;
+        bool madeByTheFaultyCases =
+            text.Find("CNoSuchPage") == 0 || text.Find("CBertDlg4") == 0 || text.Find("CPoeTest") == 0;
         EXPECT_TRUE(madeByTheFaultyCases) << text.GetString();
     }
 
