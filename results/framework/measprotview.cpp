@@ -5,6 +5,7 @@
 #include "mdlgview.h"
 #include "measprot.h"
 #include "measprotdoc.h"
+#include "mpcsvexport.h"
 #include "mpentry.h"
 #include "mpresource.h"
 #include "regstorage.h"
@@ -536,6 +537,30 @@ void CMeasProtView::HeaderFromProtocol(CMeasureProtocol* p) {
     UpdateData(FALSE);
 }
 
-// The CSV export lives with the export of the record types; until it is
-// linked in, this weak definition leaves the command without effect.
-__attribute__((weak)) void CMeasProtView::ExportMPinCSV(int, CString) {}
+void CMeasProtView::ExportMPinCSV(int mode, CString path) {
+    CMeasProtDoc* doc = GetDocument();
+    if (!doc) return;
+    if (mode == 0 && !MpAskCsvPath(this, doc->GetPathName(), g_strProtocolDir, path)) return;
+    MpCsvHeader header;
+    header.strDevice = m_strDevice;
+    header.strSerial = m_strSerial;
+    header.strFirmware = m_strFirmware;
+    header.strDate = m_strDate;
+    header.strTime = m_strTime;
+    for (int i = 0; i < 4; ++i) {
+        header.astrCustomer[i] = m_astrCustomer[i];
+        header.astrInstaller[i] = m_astrInstaller[i];
+    }
+    MpCsvExportOptions options;
+    options.bShowInterop = g_nMPSWOptions != 0;
+    CHmp5* container = doc->m_pContainer;
+    options.setOverview = [this, container](BYTE* body) {
+        m_pOverview = body;
+        const auto* record = reinterpret_cast<const tagMpRecord*>(body - 6);
+        m_nOverviewLength = record->wLength > 6 ? static_cast<WORD>(record->wLength - 6) : 0;
+    };
+    options.isLineHidden = [this](WORD line) { return IsLineHidden(line); };
+    // The page of the selected tab is shown again once the file exists.
+    options.onFileCreated = [this]() { ShowPage(m_wndTabs.GetSafeHwnd() ? m_wndTabs.GetCurSel() : 0); };
+    MpExportProtocolCsvFile(path, container, header, options);
+}

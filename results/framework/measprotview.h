@@ -63,6 +63,8 @@ public:
     BOOL RebuildFromProtocol(CMeasureProtocol* protocol);
     int AddTab(UINT title, tagMpRecord* record, int position);
     BOOL FindLineInOverview(WORD line, int* row, int* column) const;
+    // Whether the overview hides the line (its cell's state is 1).
+    bool IsLineHidden(WORD line) const;
     BOOL GetLineTitle(CString& title, WORD line) const;
 
     BOOL ShowPage(int tab);

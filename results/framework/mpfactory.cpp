@@ -136,7 +136,46 @@ MpScopedPageClass::~MpScopedPageClass() {
         if (strcmp(reg.groups[g].pszClass, m_pszClass) == 0) reg.groups[g] = m_aSavedGroups[g];
 }
 
+MpScopedNamedCreator::MpScopedNamedCreator(const char* name, MpCreatePageFn create)
+    : m_pszName(name), m_pfnSaved(MpFindCreator(name)) {
+    if (name) Reg().named[name] = create;
+}
+
+MpScopedNamedCreator::~MpScopedNamedCreator() {
+    if (!m_pszName) return;
+    if (m_pfnSaved)
+        Reg().named[m_pszName] = m_pfnSaved;
+    else
+        Reg().named.erase(m_pszName);
+}
+
 void MpPlainFilter(tagMpRecord*, std::vector<tagMpRecord*>& work, CHmp5*, size_t index) {
     // The caller matched the record's type with the row before the call.
     if (index < work.size()) work.erase(work.begin() + std::ptrdiff_t(index));
+}
+
+void MpWalkTypeTable(std::vector<tagMpRecord*>& work, CHmp5* container,
+                     const std::function<void(const tagMpTypeEntry& row, tagMpRecord* record)>& taken) {
+    for (const tagMpTypeEntry& e : Reg().rows) {
+        if (!e.pfnCreate || !e.pfnFilter) continue;
+        for (size_t j = 0; j < work.size();) {
+            tagMpRecord* r = work[j];
+            const WORD whole = MpGetWord(reinterpret_cast<const BYTE*>(r) + 2);
+            if (whole == 457 || whole == 540) {
+                work.erase(work.begin() + std::ptrdiff_t(j));
+                continue;
+            }
+            if ((whole & MP_TYPE_MASK) != e.dwType) {
+                ++j;
+                continue;
+            }
+            const size_t before = work.size();
+            e.pfnFilter(r, work, container, j);
+            // A filter must take the record; one that does not would stall
+            // the walk, so the record is taken here.
+            if (work.size() == before && j < work.size() && work[j] == r)
+                work.erase(work.begin() + std::ptrdiff_t(j));
+            if (taken) taken(e, r);
+        }
+    }
 }

@@ -27,12 +27,6 @@ int RecordByte(const tagMpRecord* record, int at) {
     return at < record->wLength ? reinterpret_cast<const BYTE*>(record)[at] : -1;
 }
 
-// Removes the record at index when a filter left it in the list, so that a
-// faulty filter cannot hold the walk at one place.
-void EnsureTaken(std::vector<tagMpRecord*>& work, size_t index, const tagMpRecord* record) {
-    if (index < work.size() && work[index] == record) work.erase(work.begin() + static_cast<long>(index));
-}
-
 } // namespace
 
 CString CMeasProtView::TabText(UINT title, const tagMpRecord* record) const {
@@ -89,6 +83,13 @@ BOOL CMeasProtView::FindLineInOverview(WORD line, int* row, int* column) const {
             }
         }
     return FALSE;
+}
+
+bool CMeasProtView::IsLineHidden(WORD line) const {
+    int row = 0, col = 0;
+    if (!FindLineInOverview(line, &row, &col)) return false;
+    const int at = kOverviewFirstCell + row * kOverviewRowBytes + col * kOverviewCellBytes + 2;
+    return at < m_nOverviewLength && m_pOverview[at] == 1;
 }
 
 void CMeasProtView::GroupTab(const tagMpTypeEntry& row, tagMpRecord* record, CHmp5* container) {
@@ -229,46 +230,25 @@ BOOL CMeasProtView::RebuildFromContainer(CHmp5* c, LPARAM hint) {
     }
     UpdateData(FALSE);
 
-    const tagMpTypeEntry* table = MpTypeTable();
-    for (UINT e = 0; e < MP_TYPE_TABLE_ROWS; ++e) {
-        const tagMpTypeEntry& row = table[e];
-        for (size_t j = 0; j < m_vecWork.size();) {
-            tagMpRecord* r = m_vecWork[j];
-            if (r->wType == 457 || r->wType == 540) {
-                m_vecWork.erase(m_vecWork.begin() + static_cast<long>(j));
-                continue;
-            }
-            if ((r->wType & MP_TYPE_MASK) != (row.dwType & MP_TYPE_MASK) || !row.pfnFilter) {
-                ++j;
-                continue;
-            }
-            row.pfnFilter(r, m_vecWork, c, j);
-            EnsureTaken(m_vecWork, j, r);
-            int cellRow = 0, cellCol = 0;
-            const WORD line = LineOf(r);
-            if (c->GetVersion() == 6 && m_pOverview && line != 0 &&
-                FindLineInOverview(line, &cellRow, &cellCol)) {
-                const int at =
-                    kOverviewFirstCell + cellRow * kOverviewRowBytes + cellCol * kOverviewCellBytes + 2;
-                if (at < m_nOverviewLength && m_pOverview[at] == 1) continue;
-            }
-            if ((row.dwType & MP_TYPE_MASK) == kTypeInterop && g_nMPSWOptions == 0) continue;
-            if (row.nTitle == MP_TITLE_HEADER) {
-                if (row.pfnCreate) delete row.pfnCreate(this, r, nullptr, nullptr);
-                continue;
-            }
-            if (row.nGroup == MP_GROUP_OWN_TAB) {
-                AddTab(row.nTitle, r, -1);
-                m_aTabs.push_back({row.nTitle, r, row.pfnCreate, MP_GROUP_OWN_TAB, 0, row.pfnCsv});
-            } else {
-                GroupTab(row, r, c);
-            }
-            int n = 0;
-            const size_t offset = MpBodyOffset(c->GetVersion());
-            n = r->wLength > offset ? static_cast<int>(r->wLength - offset) : 0;
-            TakeAdslPrintData(r, reinterpret_cast<const BYTE*>(r) + offset, n);
+    MpWalkTypeTable(m_vecWork, c, [&](const tagMpTypeEntry& row, tagMpRecord* r) {
+        const WORD line = LineOf(r);
+        if (c->GetVersion() == 6 && m_pOverview && line != 0 && IsLineHidden(line)) return;
+        if ((row.dwType & MP_TYPE_MASK) == kTypeInterop && g_nMPSWOptions == 0) return;
+        if (row.nTitle == MP_TITLE_HEADER) {
+            // Creating the page takes the header record in; it shows no tab.
+            if (row.pfnCreate) delete row.pfnCreate(this, r, nullptr, nullptr);
+            return;
         }
-    }
+        if (row.nGroup == MP_GROUP_OWN_TAB) {
+            AddTab(row.nTitle, r, -1);
+            m_aTabs.push_back({row.nTitle, r, row.pfnCreate, MP_GROUP_OWN_TAB, 0, row.pfnCsv});
+        } else {
+            GroupTab(row, r, c);
+        }
+        const size_t offset = MpBodyOffset(c->GetVersion());
+        const int n = r->wLength > offset ? static_cast<int>(r->wLength - offset) : 0;
+        TakeAdslPrintData(r, reinterpret_cast<const BYTE*>(r) + offset, n);
+    });
     const MpCreatePageFn diagnostic = MpFindCreator("CMPDiagnosticDlg");
     for (tagMpRecord* r : m_vecWork) {
         AddTab(MP_TITLE_WARNING, r, -1);

@@ -23,6 +23,7 @@
 #include "afx.h"
 #include "mprecord.h"
 
+#include <functional>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -120,6 +121,27 @@ private:
     const char* m_pszClass;
     std::vector<tagMpTypeEntry> m_aSaved;
     std::vector<tagMpGroupEntry> m_aSavedGroups;
+};
+
+// Walks the table over a work list as the tab building does: for each row in
+// table order, records whose whole type field is 457 or 540 leave the list
+// unseen; a record of the row's type goes to the row's filter (which takes it
+// out of the list) and then to taken(row, record). Rows whose class is not
+// bound take nothing, so their records stay in the list: they are no row's.
+void MpWalkTypeTable(std::vector<tagMpRecord*>& work, CHmp5* container,
+                     const std::function<void(const tagMpTypeEntry& row, tagMpRecord* record)>& taken);
+
+// Test aid: binds a named creator for the object's lifetime.
+class MpScopedNamedCreator {
+public:
+    MpScopedNamedCreator(const char* name, MpCreatePageFn create);
+    ~MpScopedNamedCreator();
+    MpScopedNamedCreator(const MpScopedNamedCreator&) = delete;
+    MpScopedNamedCreator& operator=(const MpScopedNamedCreator&) = delete;
+
+private:
+    const char* m_pszName;
+    MpCreatePageFn m_pfnSaved;
 };
 
 // The plain filter: removes the element at index when its type is one of the

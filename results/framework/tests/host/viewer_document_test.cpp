@@ -155,7 +155,10 @@ TEST_F(ViewerHost, ModeTwoSavesUnderTheTestersNameWithoutShowingAndModeThreeShow
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(hmpDir))
             files.push_back(entry.path());
-        EXPECT_EQ(files.size(), 1u) << c.name << ": nothing written beside it or outside the folder";
+        // Mode 3 writes the CSV export beside it; nothing else is written.
+        const std::filesystem::path csv = std::filesystem::path(saved).replace_extension(".csv");
+        EXPECT_EQ(std::filesystem::exists(csv), c.mode == 3) << c.name;
+        EXPECT_EQ(files.size(), c.mode == 3 ? 2u : 1u) << c.name;
         // Shown: the tabs were built, so "Testprotocol is created..." went.
         EXPECT_EQ(!ViewOf(doc)->m_wndCreated.IsWindowVisible(), c.shown) << c.name;
         // The saved file opens as the same protocol.
@@ -163,7 +166,40 @@ TEST_F(ViewerHost, ModeTwoSavesUnderTheTestersNameWithoutShowingAndModeThreeShow
         EXPECT_TRUE(check.LoadFromFile(CStringA(CString(saved.u16string().c_str()))));
         EXPECT_EQ(check.FindRecord(153, 0) != nullptr, true) << c.name;
         std::filesystem::remove(saved);
+        std::filesystem::remove(csv);
         doc->SetModifiedFlag(FALSE);
+        doc->OnCloseDocument();
+    }
+}
+
+// Whether a file holds the UTF-16LE text.
+bool HoldsUtf16(const std::filesystem::path& path, const char16_t* text) {
+    const Bytes bytes = ReadFile(path);
+    const std::u16string content(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
+    return content.find(text) != std::u16string::npos;
+}
+
+TEST_F(ViewerHost, ExportCsvPicksThePathByMode) {
+    StartHost();
+    const struct {
+        const char* file;
+        BYTE mode;
+        const char* given;
+        std::filesystem::path expected;
+    } cases[] = {
+        {"a.hmp", 1, "", "Hmp/Site.csv"},
+        {"b.hmp", 2, "", "b.csv"},
+        {"C.HMP", 2, "", "C.HMP.csv"}, // only ".hmp" is taken off
+        {"d.hmp", 3, "out/given.csv", "out/given.csv"},
+    };
+    std::filesystem::create_directories(tmp / "out");
+    for (const auto& c : cases) {
+        WriteFile(tmp / c.file, HmpFile(6, {NameRecordV6("Site"), RecV6(265, 0, Bytes(256, 0))}));
+        CMeasProtDoc* doc = OpenDocument(tmp / c.file);
+        ASSERT_NE(doc, nullptr) << c.file;
+        CSetDocument* base = doc;
+        base->ExportCsv(c.mode, CString((tmp / c.given).u16string().c_str()));
+        EXPECT_TRUE(HoldsUtf16(tmp / c.expected, u"Customer:;")) << c.file;
         doc->OnCloseDocument();
     }
 }
