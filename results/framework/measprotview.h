@@ -66,6 +66,8 @@ public:
     // Whether the overview hides the line (its cell's state is 1).
     bool IsLineHidden(WORD line) const;
     BOOL GetLineTitle(CString& title, WORD line) const;
+    // The title of a print part (part -1: the whole record).
+    void GetPartTitle(CString& title, UINT id, int* counter, tagMpRecord* record, BYTE group, int part);
 
     BOOL ShowPage(int tab);
     BOOL SetCurrentPage(CMDlgView* page);

@@ -6,6 +6,7 @@
 #include "measprotdoc.h"
 #include "measprotview.h"
 #include "mpentry.h"
+#include "mpoverviewnames.h"
 #include "mptitles.h"
 
 #include <algorithm>
@@ -27,21 +28,68 @@ int RecordByte(const tagMpRecord* record, int at) {
     return at < record->wLength ? reinterpret_cast<const BYTE*>(record)[at] : -1;
 }
 
+// Texts of the tab list that the factory's titles do not hold.
+CString ListText(UINT id) {
+    static const struct {
+        UINT id;
+        LPCWSTR text;
+    } kTexts[] = {
+        {5799, u"Result"},
+        {5800, u"Bits/Tone"},
+        {5801, u"SNR/Tone"},
+        {7354, u"Noise/Tone"},
+        {5802, u"QLN/Tone"},
+        {5803, u"HLOG/Tone"},
+        {59338, u"Text"},
+        {6623, u"Text Pair %d"},
+        {6111, u"Graphic Pair %d"},
+        {5902, u"RFC2544"},
+        {5903, u"RFC Port2>1"},
+        {61777, u"FAIL"},
+        {5519, u"Test"},
+        {59490, u"!!! Unknown value !!!"},
+    };
+    for (const auto& t : kTexts)
+        if (t.id == id) return t.text;
+    return MpLoadTitle(id);
+}
+
+// A box label for a tab title: the table's name, "?" for the unnamed
+// indexes below room, the fallback text beyond (or without the byte).
+CString OverviewLabel(LPCWSTR (*table)(int), int index, int room, UINT fallback) {
+    if (index < 0 || index >= room) return ListText(fallback);
+    LPCWSTR name = table(index);
+    return name ? CString(name) : CString(u"?");
+}
+
+CString RfcPortText(int direction) {
+    switch (direction) {
+    case 0:
+        return ListText(5902);
+    case 1:
+        return ListText(5867);
+    case 2:
+        return ListText(5903);
+    default:
+        return CString();
+    }
+}
+
+// The u16 at body offset, or -1 outside the body.
+int BodyWord(const BYTE* body, int length, long offset) {
+    if (offset < 0 || offset + 2 > length) return -1;
+    return body[offset] | (body[offset + 1] << 8);
+}
+
 } // namespace
 
 CString CMeasProtView::TabText(UINT title, const tagMpRecord* record) const {
-    if (title == 5867) {
-        switch (record ? RecordByte(record, 6) : -1) {
-        case 0:
-            return u"RFC2544";
-        case 1:
-            return MpLoadTitle(5867);
-        case 2:
-            return u"RFC Port2>1";
-        default:
-            return CString();
-        }
+    if (m_pOverview && record) {
+        if (title == 363) return OverviewLabel(MpInterfaceName, RecordByte(record, 4), 48, 59490);
+        if (title == 5039) return OverviewLabel(MpServiceName, RecordByte(record, 6), 15, 61777);
+        if (title == 5080) return OverviewLabel(MpVirtualLineName, RecordByte(record, 4), 30, 61777);
     }
+    if (title == 5867) return RfcPortText(record ? RecordByte(record, 6) : -1);
     if (title == 6911) {
         if (!record || (record->wType & MP_TYPE_MASK) != 455 || record->wLength <= 6) return CString();
         const BYTE* text = reinterpret_cast<const BYTE*>(record) + 6;
@@ -55,10 +103,10 @@ CString CMeasProtView::TabText(UINT title, const tagMpRecord* record) const {
         const int part = record ? RecordByte(record, 8) : -1;
         if ((type != 196 && type != 218) || part < 0) return CString();
         CString text;
-        text.Format(MpLoadTitle(5678), part + 1);
+        text.Format(ListText(5678), part + 1);
         return text;
     }
-    return MpLoadTitle(title);
+    return ListText(title);
 }
 
 int CMeasProtView::AddTab(UINT title, tagMpRecord* record, int position) {
@@ -316,4 +364,128 @@ BOOL CMeasProtView::GetLineTitle(CString& title, WORD line) const {
     }
     title = u"FAIL";
     return FALSE;
+}
+
+void CMeasProtView::GetPartTitle(CString& title, UINT id, int* counter, tagMpRecord* r, BYTE group,
+                                 int part) {
+    title = ListText(id);
+    const WORD type = r ? (r->wType & MP_TYPE_MASK) : 0;
+    if (m_pOverview && r) {
+        CString prefix;
+        bool prefixed = true;
+        if (group == 4)
+            prefix = OverviewLabel(MpVirtualLineName, RecordByte(r, 4), 30, 61777);
+        else if (id == 5039)
+            prefix = OverviewLabel(MpServiceName, RecordByte(r, 6), 15, 61777);
+        else if (group == 7)
+            prefix = RfcPortText(RecordByte(r, 6));
+        else
+            prefixed = false;
+        if (prefixed) {
+            title = prefix + u" " + title;
+            title.Trim();
+        }
+    }
+    CMeasProtDoc* doc = GetDocument();
+    const CHmp5* c = doc ? doc->m_pContainer : nullptr;
+    const size_t offset = MpBodyOffset(c ? c->GetVersion() : 6);
+    const BYTE* body = r ? reinterpret_cast<const BYTE*>(r) + offset : nullptr;
+    const int bodyLength = r && r->wLength > offset ? static_cast<int>(r->wLength - offset) : 0;
+
+    if (id == 7537) {
+        title.Format(ListText(7537), counter ? *counter : 0);
+        if (counter) ++*counter;
+    } else if (id == 5557 && r) {
+        const int pair = RecordByte(r, 6);
+        title.Format(ListText(5557), pair < 0 || pair == 255 ? 1 : pair + 1);
+        UINT sub = 0;
+        switch (type) {
+        case 343:
+        case 367:
+        case 385:
+        case 407:
+        case 408:
+        case 509:
+        case 587:
+            sub = 5799;
+            break;
+        case 339:
+        case 428:
+        case 429:
+        case 436:
+        case 494:
+        case 519:
+            sub = 5800;
+            break;
+        case 340:
+        case 430:
+        case 431:
+        case 437:
+        case 486:
+        case 487:
+        case 495:
+        case 520:
+            sub = 5801;
+            break;
+        case 479:
+            sub = 7354;
+            break;
+        case 341:
+        case 432:
+            sub = 5802;
+            break;
+        case 342:
+        case 433:
+            sub = 5803;
+            break;
+        case 438:
+        case 496:
+            sub = 513;
+            break;
+        case 439:
+        case 497:
+            sub = 812;
+            break;
+        case 348:
+            sub = 59338;
+            break;
+        default:
+            break;
+        }
+        title += u" " + (sub ? ListText(sub) : CString());
+    } else if (id == 60215 || id == 5106) {
+        title = ListText(5031) + u" " + ListText(id);
+    } else if (id == 6622) {
+        CString detail = ListText(6622);
+        if (type == 348 && bodyLength >= 1)
+            detail.Format(ListText(6623), body[0] + 1);
+        else if (type == 36 || type == 74)
+            detail = ListText(59338);
+        else if ((type == 372 || type == 399 || type == 472) && bodyLength >= 2)
+            detail.Format(ListText(6111), body[1] + 1);
+        title = ListText(6622) + u" " + detail;
+    } else if (id == 6911) {
+        title = TabText(6911, r);
+    }
+
+    // RFC 2544 results of several frame sizes: the frame size of the part.
+    struct FrameSizes {
+        WORD type;
+        long first, stride;
+    };
+    static const FrameSizes kFrameSizes[] = {{337, 0x29, 1400}, {353, 0x2A, 1400}, {364, 0x2C, 1500},
+                                             {404, 0x6E, 1800}, {507, 0x21, 1800}, {620, 0x22, 2800}};
+    if (type == 337) title = ListText(5772);
+    for (const FrameSizes& f : kFrameSizes) {
+        if (f.type != type) continue;
+        if (part == -1) {
+            title += u" Common";
+        } else if (const int size = BodyWord(body, bodyLength, f.first + static_cast<long>(part) * f.stride);
+                   part >= 0 && size >= 0) {
+            CString text;
+            text.Format(u" %d", size);
+            title += text;
+        }
+    }
+    if (type == 287) title = OverviewLabel(MpInterfaceName, RecordByte(r, 4), 48, 59490) + u" " + title;
 }

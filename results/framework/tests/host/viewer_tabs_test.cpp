@@ -9,6 +9,7 @@
 #include "testkit/testkit.h"
 
 #include <cstring>
+#include <list>
 
 namespace viewerhost {
 namespace {
@@ -91,7 +92,10 @@ TEST_F(ViewerTabs, TabsFollowTheTableWithGroupsHiddenLinesAndWarningsLast) {
         std::vector<std::u16string> expected = {u"Overview",    u"Access",  u"Access",      u"Cable A",
                                                 u"Config",      u"Config",  u"RFC Port1>2", u"RFC Port2>1",
                                                 u"Line Result", u"Warning", u"Warning"};
-        if (options == 0) expected.erase(expected.begin() + 8); // no Interop record, no group tab for it
+        // The line-result group tab is named by the overview's interface of
+        // its line (3: "LAN1"). Without the option no Interop record and no
+        // group tab for it.
+        if (options == 0) expected.erase(expected.begin() + 8);
         EXPECT_EQ(TabTexts(view), expected);
         ASSERT_EQ(view->m_aTabs.size(), expected.size());
         EXPECT_EQ(view->m_aTabs[2].pRecord->wLine, 8);
@@ -317,6 +321,109 @@ TEST_F(ViewerTabs, CustomerAddressBookSurvivesTheView) {
     EXPECT_EQ(again->m_astrCustomers[0], CString(u"First customer"));
     EXPECT_EQ(again->m_astrCustomers[59], CString(u"Last line of the last customer"));
     EXPECT_TRUE(again->m_astrCustomers[1].IsEmpty());
+}
+
+} // namespace
+} // namespace viewerhost
+
+namespace viewerhost {
+namespace {
+
+class ViewerTitles : public ViewerTabs {
+protected:
+    void SetUp() override {
+        ViewerTabs::SetUp();
+        StartHost();
+        view = OpenProtocol(6, {OverviewRecord({}), RecV6(3, 5, {1}), RecV6(458, 9, {1})});
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->m_pOverview, nullptr);
+    }
+    // A record kept alive for the test.
+    tagMpRecord* Record(const Bytes& bytes) {
+        kept.push_back(bytes);
+        return reinterpret_cast<tagMpRecord*>(kept.back().data());
+    }
+    CMeasProtView* view = nullptr;
+    std::list<Bytes> kept;
+};
+
+TEST_F(ViewerTitles, TabTitlesNameTheOverviewsBoxes) {
+    const struct {
+        UINT title;
+        Bytes record;
+        const char16_t* text;
+    } cases[] = {
+        {363, RecV6(151, 4, {0, 0, 0}), u"ETH 1"},
+        {363, RecV6(151, 46, {0}), u"?"},
+        {363, RecV6(151, 50, {0}), u"!!! Unknown value !!!"},
+        {5080, RecV6(42, 12, {0}), u"Admin"},
+        {5080, RecV6(42, 27, {0}), u"?"},
+        {5080, RecV6(42, 31, {0}), u"FAIL"},
+        {5039, RecV6(42, 0, {1}), u"VoIP"},
+        {5039, RecV6(42, 0, {13}), u"?"},
+        {5039, RecV6(42, 0, {15}), u"FAIL"},
+        {5039, RecV6(42, 0, {}), u"FAIL"}, // no byte 6
+        {5867, RecV6(363, 0, {0}), u"RFC2544"},
+        {5867, RecV6(363, 0, {2}), u"RFC Port2>1"},
+        {5867, RecV6(363, 0, {7}), u""},
+        {6911, RecV6(455, 0, {'M', 'C', 0}), u"MC"},
+        {6911, RecV6(456, 0, {'M', 'C', 0}), u""},
+        {6911, RecV6(455, 0, {'N', 'o', 'N', 'U', 'L'}), u"NoNUL"}, // ends with the record
+        {5678, RecV6(196, 0, {0, 0, 2}), u"Echo test Part 3"},
+        {5678, RecV6(197, 0, {0, 0, 2}), u""},
+    };
+    for (const auto& c : cases) {
+        const int index = view->AddTab(c.title, Record(c.record), -1);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(TabTexts(view).at(index), std::u16string(c.text)) << c.title;
+    }
+}
+
+TEST_F(ViewerTitles, PartTitlesForPrinting) {
+    Bytes frameLoss(6 + 0x29 + 1400 + 2, 0);
+    frameLoss[6 + 0x29 + 1400] = 64;
+    tagMpRecord* lossRecord = Record(RecV6(337, 0, Bytes(frameLoss.begin() + 6, frameLoss.end())));
+    int counter = 3;
+    const struct {
+        UINT id;
+        tagMpRecord* record;
+        BYTE group;
+        int part;
+        const char16_t* text;
+    } cases[] = {
+        {5557, Record(RecV6(339, 0, {1})), 255, -1, u"Line Pair2 Bits/Tone"},
+        {5557, Record(RecV6(348, 0, {255})), 255, -1, u"Line Pair1 Text"},
+        {5106, Record(RecV6(100, 0, {})), 255, -1, u"VoIP Result"},
+        {6622, Record(RecV6(348, 0, {2})), 255, -1, u"Trace Text Pair 3"},
+        {6622, Record(RecV6(36, 0, {})), 255, -1, u"Trace Text"},
+        {6622, Record(RecV6(372, 0, {0, 0})), 255, -1, u"Trace Graphic Pair 1"},
+        {6622, Record(RecV6(372, 0, {})), 255, -1, u"Trace Trace"},
+        {7021, lossRecord, 255, -1, u"Frame loss Common"},
+        {7021, lossRecord, 255, 1, u"Frame loss 64"},
+        {7021, lossRecord, 255, 5, u"Frame loss"}, // that part lies past the record
+        {7021, Record(RecV6(287, 3, {})), 255, -1, u"LAN1 Access"},
+        {7021, Record(RecV6(3, 10, {})), 4, -1, u"Phys Access"},
+        {7021, Record(RecV6(3, 0, {2})), 7, -1, u"RFC Port2>1 Access"},
+    };
+    for (const auto& c : cases) {
+        CString title;
+        view->GetPartTitle(title, c.id, &counter, c.record, c.group, c.part);
+        EXPECT_EQ(std::u16string(title.GetString()), std::u16string(c.text)) << c.id;
+    }
+    CString title;
+    view->GetPartTitle(title, 7537, &counter, nullptr, 255, -1);
+    EXPECT_EQ(title, CString(u"Line Pair3"));
+    EXPECT_EQ(counter, 4);
+}
+
+TEST_F(ViewerTitles, LineTitlesNameTheFirstRecordOfTheLine) {
+    CString title;
+    EXPECT_TRUE(view->GetLineTitle(title, 5));
+    EXPECT_EQ(title, CString(u"Test")) << "type 3 is not in the table";
+    EXPECT_TRUE(view->GetLineTitle(title, 9));
+    EXPECT_EQ(title, CString(u"Test"));
+    EXPECT_FALSE(view->GetLineTitle(title, 77));
+    EXPECT_EQ(title, CString(u"FAIL"));
 }
 
 } // namespace
