@@ -89,9 +89,9 @@ TEST_F(ViewerTabs, TabsFollowTheTableWithGroupsHiddenLinesAndWarningsLast) {
         TestPages pages;
         CMeasProtView* view = OpenProtocol(6, MixedProtocol());
         ASSERT_NE(view, nullptr);
-        std::vector<std::u16string> expected = {u"Overview",    u"Access",  u"Access",      u"Cable A",
-                                                u"Config",      u"Config",  u"RFC Port1>2", u"RFC Port2>1",
-                                                u"Line Result", u"Warning", u"Warning"};
+        std::vector<std::u16string> expected = {u"Overview", u"Access",  u"Access",      u"Cable A",
+                                                u"Config",   u"Config",  u"RFC Port1>2", u"RFC Port2>1",
+                                                u"LAN1",     u"Warning", u"Warning"};
         // The line-result group tab is named by the overview's interface of
         // its line (3: "LAN1"). Without the option no Interop record and no
         // group tab for it.
