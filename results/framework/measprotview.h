@@ -127,7 +127,14 @@ private:
     void TakeAdslPrintData(const tagMpRecord* record, const BYTE* body, int bodyLength);
     void GroupTab(const tagMpTypeEntry& row, tagMpRecord* record, CHmp5* container);
     CString TabText(UINT title, const tagMpRecord* record) const;
-    CHmp5* m_pShownContainer = nullptr;
+    // The group tabs built so far: the first tab of each line and of each
+    // port direction, and the largest index, per group.
+    struct GroupTabIndex {
+        std::map<WORD, BYTE> byLine;
+        std::map<int, BYTE> byDirection;
+        int largest = -1;
+    };
+    GroupTabIndex m_aGroupTabIndex[MP_GROUP_COUNT];
     bool m_bRebuildPosted = false;
 };
 

@@ -146,16 +146,13 @@ void CMeasProtView::GroupTab(const tagMpTypeEntry& row, tagMpRecord* record, CHm
     tagMpGroupEntry& group = MpGroupTable()[g];
     const WORD line = LineOf(record);
     int index = 0;
-    // The largest index among the tabs of this group's title, or -1.
-    auto largestIndex = [&]() {
-        int largest = -1;
-        for (const tagMpDlgArray& tab : m_aTabs)
-            if (tab.nTitle == group.nTitle && tab.nGroup == g) largest = std::max<int>(largest, tab.nIndex);
-        return largest;
-    };
+    GroupTabIndex& known = m_aGroupTabIndex[g];
     auto addGroupTab = [&](int i) {
         AddTab(group.nTitle, record, -1);
         m_aTabs.push_back({group.nTitle, record, group.pfnCreate, g, static_cast<BYTE>(i), nullptr});
+        known.byLine.emplace(line, static_cast<BYTE>(i));
+        known.byDirection.emplace(RecordByte(record, 6), static_cast<BYTE>(i));
+        known.largest = std::max(known.largest, i);
     };
     if (container->GetVersion() == 5) {
         if (!group.bUsed) {
@@ -170,32 +167,22 @@ void CMeasProtView::GroupTab(const tagMpTypeEntry& row, tagMpRecord* record, CHm
     } else {
         if (g == 7) {
             // One tab per port direction (record byte 6).
-            const int direction = RecordByte(record, 6);
-            bool found = false;
-            for (const tagMpDlgArray& tab : m_aTabs)
-                if (tab.nTitle == group.nTitle && tab.nGroup == g && tab.pRecord &&
-                    RecordByte(tab.pRecord, 6) == direction) {
-                    index = tab.nIndex;
-                    found = true;
-                    break;
-                }
-            if (!found) {
-                index = std::max(1, largestIndex() + 1);
+            auto it = known.byDirection.find(RecordByte(record, 6));
+            if (it != known.byDirection.end()) {
+                index = it->second;
+            } else {
+                index = std::max(1, known.largest + 1);
+                if (index > 255) return; // no room left in the index byte
                 addGroupTab(index);
             }
         }
         if (line != group.dwLine) {
-            bool found = false;
-            for (const tagMpDlgArray& tab : m_aTabs)
-                if (tab.nTitle == group.nTitle && tab.nGroup == g && tab.pRecord &&
-                    LineOf(tab.pRecord) == line) {
-                    index = tab.nIndex;
-                    found = true;
-                    break;
-                }
-            if (!found) {
-                index = std::max(index, largestIndex()) + 1;
-                if (index > 255) return; // no room left in the index byte
+            auto it = known.byLine.find(line);
+            if (it != known.byLine.end()) {
+                index = it->second;
+            } else {
+                index = std::max(index, known.largest) + 1;
+                if (index > 255) return;
                 addGroupTab(index);
             }
         }
@@ -261,6 +248,8 @@ BOOL CMeasProtView::RebuildFromContainer(CHmp5* c, LPARAM hint) {
         m_nTabCount = 0;
     }
     m_aGroupPages.clear();
+    for (GroupTabIndex& known : m_aGroupTabIndex)
+        known = GroupTabIndex();
     for (UINT g = 0; g < MP_GROUP_COUNT; ++g) {
         MpGroupTable()[g].bUsed = FALSE;
         MpGroupTable()[g].dwLine = 0;

@@ -68,8 +68,8 @@ BOOL CSpreadSheet::SetRowHeights(int height) {
         // The text is measured on the window's DC.
         CDC* dc = GetSafeHwnd() ? GetDC() : nullptr;
         if (!dc) return FALSE;
+        height = (GetRowCount() > 0 && GetColumnCount() > 0) ? CellTextExtent(0, 0, dc).cy : 0;
         ReleaseDC(dc);
-        height = (GetRowCount() > 0 && GetColumnCount() > 0) ? GetCellTextExtent(0, 0).cy : 0;
         if (height == 0) height = 10;
     }
     for (int r = 0; r < GetRowCount(); ++r)
@@ -81,18 +81,29 @@ BOOL CSpreadSheet::SetRowHeights(int height) {
     return TRUE;
 }
 
+// The text extent of a cell in its font, measured on dc (one DC serves a
+// whole sizing pass).
+CSize CSpreadSheet::CellTextExtent(int row, int col, CDC* dc) {
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell) cell = GetDefaultCell(row < GetFixedRowCount(), col < GetFixedColumnCount());
+    return cell ? cell->GetTextExtent(GetItemText(row, col), dc) : CSize(0, 0);
+}
+
 void CSpreadSheet::AutoSizeColumns(BOOL stretch) {
     const int cols = GetColumnCount();
     if (cols < 1) return;
+    CDC* dc = GetSafeHwnd() ? GetDC() : nullptr;
     std::vector<int> widths(cols, 0);
     long total = 0;
     for (int c = 0; c < cols; ++c) {
         int widest = 0;
-        for (int r = 0; r < GetRowCount(); ++r)
-            widest = std::max<int>(widest, GetCellTextExtent(r, c).cx);
+        if (dc)
+            for (int r = 0; r < GetRowCount(); ++r)
+                widest = std::max<int>(widest, CellTextExtent(r, c, dc).cx);
         widths[c] = widest == 0 ? 10 : widest;
         total += widths[c];
     }
+    if (dc) ReleaseDC(dc);
     int share = 0;
     CRect client(0, 0, 0, 0);
     if (GetSafeHwnd()) GetClientRect(&client);

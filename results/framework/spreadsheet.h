@@ -36,6 +36,7 @@ public:
     CString GetCellText(int column, int row) const;
 
 private:
+    CSize CellTextExtent(int row, int col, CDC* dc);
     // Calls fn(row, col) for the cells the current row and column address
     // (nothing when either is -1 together with the other, or out of range).
     template <class Fn> void ForAddressedCells(Fn fn);
