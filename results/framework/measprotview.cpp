@@ -85,6 +85,7 @@ void MpRegisterTitleCursorStep(UINT title, MpCursorStepFn step) {
 
 BEGIN_MESSAGE_MAP(CMeasProtView, CFormView)
 ON_WM_CREATE()
+ON_WM_PAINT()
 ON_WM_CONTEXTMENU()
 ON_COMMAND(ID_MP_NEXT_PAGE, OnNextPage)
 ON_COMMAND(ID_MP_PREV_PAGE, OnPrevPage)
@@ -207,6 +208,36 @@ void CMeasProtView::LoadLogo() {
     maskDC.SelectObject(oldMask);
 }
 
+void CMeasProtView::OnPaint() {
+    // The form paints its controls; the logo goes on top.
+    CFormView::OnPaint();
+    CClientDC dc(this);
+    OnDraw(&dc);
+}
+
+void CMeasProtView::OnDraw(CDC* pDC) {
+    if (!pDC || !m_bmpLogo.GetSafeHandle() || !m_bmpLogoMask.GetSafeHandle() || !m_wndLogo.GetSafeHwnd())
+        return;
+    BITMAP info{};
+    m_bmpLogo.GetBitmap(&info);
+    CRect place;
+    m_wndLogo.GetWindowRect(&place);
+    ScreenToClient(&place);
+    CDC memDC;
+    if (!memDC.CreateCompatibleDC(pDC)) return;
+    // The mask keeps the background where the logo is white; the logo,
+    // black there, adds its other pixels.
+    CBitmap* old = memDC.SelectObject(&m_bmpLogoMask);
+    const COLORREF oldText = pDC->SetTextColor(RGB(0, 0, 0));
+    const COLORREF oldBack = pDC->SetBkColor(RGB(255, 255, 255));
+    pDC->BitBlt(place.left, place.top, info.bmWidth, info.bmHeight, &memDC, 0, 0, SRCAND);
+    memDC.SelectObject(&m_bmpLogo);
+    pDC->BitBlt(place.left, place.top, info.bmWidth, info.bmHeight, &memDC, 0, 0, SRCPAINT);
+    pDC->SetTextColor(oldText);
+    pDC->SetBkColor(oldBack);
+    memDC.SelectObject(old);
+}
+
 void CMeasProtView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
     CFormView::OnActivateView(bActivate, pActivateView, pDeactiveView);
     CWnd* main = AfxGetMainWnd();
@@ -246,7 +277,8 @@ void CMeasProtView::OnContextMenu(CWnd*, CPoint point) {
 
 BOOL CMeasProtView::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_LEFT || pMsg->wParam == VK_RIGHT) &&
-        (::GetAsyncKeyState(VK_CONTROL) & 0x8000)) {
+        // The Control key as it was when the key message was made.
+        (::GetKeyState(VK_CONTROL) & 0x8000)) {
         const int direction = pMsg->wParam == VK_LEFT ? -1 : 1;
         const int tab = m_wndTabs.GetSafeHwnd() ? m_wndTabs.GetCurSel() : -1;
         CMeasProtDoc* doc = GetDocument();

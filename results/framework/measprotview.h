@@ -98,6 +98,8 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // Draws the logo transparently at the place of its hidden static.
+    void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
@@ -106,6 +108,7 @@ protected:
     virtual void OnSelchangeTab(NMHDR* pNMHDR, LRESULT* pResult);
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnPaint();
     afx_msg void OnNextPage();
     afx_msg void OnPrevPage();
     afx_msg void OnExportCsv();

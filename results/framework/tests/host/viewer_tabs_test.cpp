@@ -428,3 +428,95 @@ TEST_F(ViewerTitles, LineTitlesNameTheFirstRecordOfTheLine) {
 
 } // namespace
 } // namespace viewerhost
+
+namespace viewerhost {
+namespace {
+
+// A 24-bit bitmap file: the left half white, the right half red.
+Bytes LogoBitmap(int width, int height) {
+    const int stride = (width * 3 + 3) & ~3;
+    Bytes file;
+    auto put16 = [&](WORD v) { PutW(file, v); };
+    auto put32 = [&](DWORD v) { PutD(file, v); };
+    put16(0x4D42);
+    put32(DWORD(54 + stride * height));
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(DWORD(width));
+    put32(DWORD(height));
+    put16(1);
+    put16(24);
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool white = x < width / 2;
+            file.push_back(white ? 255 : 0); // blue
+            file.push_back(white ? 255 : 0); // green
+            file.push_back(255);             // red
+        }
+        file.resize(file.size() + size_t(stride - width * 3), 0);
+    }
+    return file;
+}
+
+TEST_F(ViewerHost, LogoBesideTheHostIsDrawnWithItsWhiteLeftOut) {
+    WCHAR program[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+    const std::filesystem::path logo =
+        std::filesystem::path(std::u16string(program)).parent_path() / "MP_Logo.bmp";
+    WriteFile(logo, LogoBitmap(40, 20));
+    StartHost();
+    CMeasProtDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    CMeasProtView* view = ViewOf(doc);
+    ASSERT_NE(view->m_bmpLogo.GetSafeHandle(), nullptr);
+    ASSERT_NE(view->m_bmpLogoMask.GetSafeHandle(), nullptr);
+
+    CRect place;
+    view->m_wndLogo.GetWindowRect(&place);
+    view->ScreenToClient(&place);
+    const std::string png = (tmp / "view.png").string();
+    ASSERT_TRUE(qx::testkit::RenderToPng(view->m_hWnd, png));
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+    const COLORREF background = qx::testkit::PixelAt(view->m_hWnd, place.left + 5, place.top + 30);
+    EXPECT_EQ(qx::testkit::PixelAt(view->m_hWnd, place.left + 30, place.top + 10), RGB(255, 0, 0));
+    EXPECT_EQ(qx::testkit::PixelAt(view->m_hWnd, place.left + 5, place.top + 10), background)
+        << "white logo pixels show what lies behind";
+    std::filesystem::remove(logo);
+}
+
+std::vector<std::pair<int, int>> g_steps; // (record type, direction)
+
+void RecordStep(CMDlgView* page, int direction) {
+    g_steps.emplace_back(page && page->m_pRecord ? page->m_pRecord->wType : -1, direction);
+}
+
+TEST_F(ViewerTabs, ControlArrowsStepTheCursorOfTheShownPageWhereOneIsRegistered) {
+    g_steps.clear();
+    MpRegisterGroupCursorStep(1, RecordStep);
+    StartHost();
+    TestPages pages;
+    CMeasProtView* view = OpenProtocol(6, {RecV6(3, 0, {1}), RecV6(151, 2, {1})});
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(TabTexts(view), (std::vector<std::u16string>{u"Access", u"Line Result"}));
+    // Keys reach the windows' PreTranslateMessage as in the host's loop.
+    qx::testkit::SetPreTranslate([this](MSG& m) { return app->PreTranslateMessage(&m) != FALSE; });
+    view->SetFocus();
+    qx::testkit::PressKey(VK_RIGHT, qx::testkit::kCtrl); // own tab without a step: nothing
+    EXPECT_TRUE(g_steps.empty());
+    EXPECT_EQ(view->m_wndTabs.GetCurSel(), 0) << "the key is taken by the view either way";
+
+    view->NextPage();
+    view->SetFocus();
+    qx::testkit::PressKey(VK_RIGHT, qx::testkit::kCtrl);
+    qx::testkit::PressKey(VK_LEFT, qx::testkit::kCtrl);
+    qx::testkit::PressKey(VK_LEFT); // without Control: not a cursor step
+    EXPECT_EQ(g_steps, (std::vector<std::pair<int, int>>{{151, 1}, {151, -1}}));
+    qx::testkit::SetPreTranslate(nullptr);
+    MpRegisterGroupCursorStep(1, nullptr);
+}
+
+} // namespace
+} // namespace viewerhost
