@@ -72,17 +72,18 @@ void PutW(std::vector<BYTE>& b, WORD v) {
 
 // A version-6 file: the records cycle through the table's types, lines
 // spread over a few groups.
-void WriteProtocol(const std::filesystem::path& path, int count) {
+void WriteProtocol(const std::filesystem::path& path, int count, bool unknownTypes = false) {
     std::vector<WORD> types;
     std::set<WORD> seen;
-    for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i) {
+    if (unknownTypes) types.push_back(9999);
+    for (UINT i = 0; i < MP_TYPE_TABLE_ROWS && !unknownTypes; ++i) {
         const tagMpTypeEntry& row = MpTypeTable()[i];
         if (row.nTitle != MP_TITLE_HEADER && row.dwType != 256 && seen.insert(WORD(row.dwType)).second)
             types.push_back(WORD(row.dwType));
     }
     std::vector<BYTE> body(25, 0);
     body[9] = 25;
-    PutW(body, WORD(std::min(count, 0xFFFF)));
+    PutW(body, WORD(count)); // the walk goes by the records, not by this count
     for (int i = 0; i < count; ++i) {
         PutW(body, 6 + 16);
         PutW(body, types[size_t(i) % types.size()]);
@@ -174,6 +175,15 @@ int main() {
                     "%.1f ms\n",
                     results[k].load, results[k].build, results[k].build / std::max(results[k].load, 0.001),
                     results[k].firstPage);
+    }
+    {
+        // A file of 80,000 records that no row takes: all "Warning" tabs.
+        const std::filesystem::path path = dir / "unknown.hmp";
+        WriteProtocol(path, 80000, true);
+        std::printf("80000 records of unknown types\n");
+        const Result unknown = Measure(pTemplate, path);
+        std::printf("  tab build %.1f ms (%.1fx the 10,000-record build for 8x the records, target <= 9.6x)\n",
+                    unknown.build, unknown.build / std::max(results[0].build, 0.001));
     }
     const double growth = results[1].build / std::max(results[0].build, 0.001);
     const double scale = double(counts[1]) / counts[0];
