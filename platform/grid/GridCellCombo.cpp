@@ -1,5 +1,6 @@
 // CGridCellCombo and its editor CInPlaceList.
 #include "grid/GridCellCombo.h"
+#include "grid/InPlaceEditorBase.h"
 #include "grid/GridCtrl.h"
 #include "ui/controls.h"
 
@@ -18,7 +19,8 @@ END_MESSAGE_MAP()
 BOOL CInPlaceList::m_bEnding = FALSE;
 
 CInPlaceList::CInPlaceList(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
-                           COLORREF crFore, COLORREF crBack, CStringArray& Items, CString sInitText, UINT nFirstChar)
+                           COLORREF crFore, COLORREF crBack, CStringArray& Items, CString sInitText,
+                           UINT nFirstChar)
     : m_nRow(nRow), m_nCol(nColumn), m_sInitText(sInitText), m_bExitOnArrows(FALSE), m_crForeClr(crFore),
       m_crBackClr(crBack) {
     (void)nFirstChar;
@@ -29,10 +31,13 @@ CInPlaceList::CInPlaceList(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, 
     DWORD style = dwStyle | WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_AUTOHSCROLL;
     if (!CComboBox::Create(style, drop, pParent, nID)) return;
     if (pParent) SendMessage(WM_SETFONT, pParent->SendMessage(WM_GETFONT), 0);
-    for (INT_PTR i = 0; i < Items.GetSize(); ++i) AddString(Items[i]);
+    for (INT_PTR i = 0; i < Items.GetSize(); ++i)
+        AddString(Items[i]);
     int sel = FindStringExact(-1, sInitText);
-    if (sel >= 0) SetCurSel(sel);
-    else if ((dwStyle & 0x3) != CBS_DROPDOWNLIST) SetWindowText(sInitText);
+    if (sel >= 0)
+        SetCurSel(sel);
+    else if ((dwStyle & 0x3) != CBS_DROPDOWNLIST)
+        SetWindowText(sInitText);
     SetFocus();
 }
 
@@ -45,16 +50,19 @@ void CInPlaceList::PostNcDestroy() {
 CString CInPlaceList::GetSelectedText() const {
     CString text;
     int sel = GetCurSel();
-    if (sel < 0) GetWindowText(text);
-    else GetLBText(sel, text);
+    if (sel < 0)
+        GetWindowText(text);
+    else
+        GetLBText(sel, text);
     return text;
 }
 
 BOOL CInPlaceList::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_SYSCHAR) return TRUE;
     // Enter, Tab and Escape in the combo box's own edit part end editing too.
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_TAB ||
-                                        pMsg->wParam == VK_ESCAPE) && ::GetParent(pMsg->hwnd) == m_hWnd) {
+    if (pMsg->message == WM_KEYDOWN &&
+        (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_TAB || pMsg->wParam == VK_ESCAPE) &&
+        ::GetParent(pMsg->hwnd) == m_hWnd) {
         OnChar((UINT)pMsg->wParam, 1, 0);
         return TRUE;
     }
@@ -119,18 +127,7 @@ void CInPlaceList::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void CInPlaceList::EndEdit() {
     if (m_bEnding) return;
     m_bEnding = TRUE;
-    GV_DISPINFO di{};
-    di.hdr.hwndFrom = GetSafeHwnd();
-    di.hdr.idFrom = (UINT_PTR)GetDlgCtrlID();
-    di.hdr.code = GVN_ENDLABELEDIT;
-    di.item.mask = GVIF_TEXT | GVIF_PARAM;
-    di.item.row = m_nRow;
-    di.item.col = m_nCol;
-    di.item.strText = GetSelectedText();
-    di.item.lParam = (LPARAM)m_nLastChar;
-    CWnd* owner = GetOwner();
-    if (!owner || !owner->GetSafeHwnd()) owner = GetParent();
-    if (owner && owner->GetSafeHwnd()) owner->SendMessage(WM_NOTIFY, di.hdr.idFrom, (LPARAM)&di);
+    NotifyEndOfInPlaceEdit(*this, m_nRow, m_nCol, GetSelectedText(), m_nLastChar);
     if (::IsWindow(GetSafeHwnd())) PostMessage(WM_CLOSE);
     m_bEnding = FALSE;
 }
@@ -141,15 +138,16 @@ CGridCellCombo::CGridCellCombo() : m_dwStyle(CBS_DROPDOWN) {}
 
 void CGridCellCombo::SetOptions(const CStringArray& ar) {
     m_Strings.RemoveAll();
-    for (INT_PTR i = 0; i < ar.GetSize(); ++i) m_Strings.Add(ar[i]);
+    for (INT_PTR i = 0; i < ar.GetSize(); ++i)
+        m_Strings.Add(ar[i]);
 }
 
 BOOL CGridCellCombo::Edit(int nRow, int nCol, CRect rect, CPoint, UINT nID, UINT nChar) {
     if (m_bEditing) return TRUE;
     if (!m_pGrid || !m_pGrid->GetSafeHwnd()) return FALSE;
     m_bEditing = TRUE;
-    m_pEditWnd = new CInPlaceList(m_pGrid, rect, m_dwStyle, nID, nRow, nCol, GetTextClr(), GetBackClr(), m_Strings,
-                                  GetText(), nChar);
+    m_pEditWnd = new CInPlaceList(m_pGrid, rect, m_dwStyle, nID, nRow, nCol, GetTextClr(), GetBackClr(),
+                                  m_Strings, GetText(), nChar);
     return TRUE;
 }
 
