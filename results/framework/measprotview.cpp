@@ -330,9 +330,13 @@ BOOL CMeasProtView::ShowPage(int tab) {
             entry.pfnCreate ? entry.pfnCreate(this, entry.pRecord, doc->m_pContainer, slot) : nullptr;
         return SetCurrentPage(page);
     }
-    // Older-layout protocols have no page classes here yet: no page.
-    SetCurrentPage(nullptr);
-    return FALSE;
+    // Older layout: the tab's item data is the title that names the page.
+    TCITEM item{};
+    item.mask = TCIF_PARAM;
+    if (!m_wndTabs.GetSafeHwnd() || !m_wndTabs.GetItem(tab, &item)) return FALSE;
+    CMDlgView* page = CreateOlderPage(static_cast<UINT>(item.lParam));
+    SetCurrentPage(page);
+    return page != nullptr;
 }
 
 BOOL CMeasProtView::SetCurrentPage(CMDlgView* page) {

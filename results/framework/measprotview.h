@@ -70,6 +70,8 @@ public:
     void GetPartTitle(CString& title, UINT id, int* counter, tagMpRecord* record, BYTE group, int part);
 
     BOOL ShowPage(int tab);
+    // A new page of the older layout's page table for a tab title, or null.
+    static CMDlgView* CreateOlderPage(UINT title);
     BOOL SetCurrentPage(CMDlgView* page);
     void NextPage();
     void PreviousPage();

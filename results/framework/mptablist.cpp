@@ -47,6 +47,8 @@ CString ListText(UINT id) {
         {5903, u"RFC Port2>1"},
         {61777, u"FAIL"},
         {5519, u"Test"},
+        {59369, u"Results"},
+        {59149, u"Bits/Tone"},
         {59490, u"!!! Unknown value !!!"},
     };
     for (const auto& t : kTexts)
@@ -79,6 +81,54 @@ CString RfcPortText(int direction) {
 int BodyWord(const BYTE* body, int length, long offset) {
     if (offset < 0 || offset + 2 > length) return -1;
     return body[offset] | (body[offset + 1] << 8);
+}
+
+// The pages of an older-layout protocol, in tab order, by class and title.
+struct OlderPage {
+    const char* className;
+    UINT title;
+};
+const OlderPage kOlderPages[] = {
+    {"CAccess", 7021},
+    {"CBChannelDlg", 7022},
+    {"CMSNInter", 59306},
+    {"CVoltDlg", 7183},
+    {"CCfStateDlg4", 7027},
+    {"CErrDlg", 7023},
+    {"CServiceDlg4", 7024},
+    {"CSupplServiceDlg4", 7025},
+    {"CBertDlg4", 7026},
+    {"CBertDlgG821", 7315},
+    {"CBertDlgG826", 59145},
+    {"CBert01", 59387},
+    {"CX31Dlg", 7028},
+    {"CX31Enl", 59761},
+    {"CAdslConfig", 59552},
+    {"CAdslDynConf", 59797},
+    {"CPing", 59436},
+    {"CPing02", 59564},
+    {"CADSL", 59148},
+    {"CADSLRes", 59369},
+    {"CADSLTab", 59149},
+    {"CADSLTrace", 59338},
+    {"CTraceRoute", 59575},
+    {"CDownload", 59583},
+    {"CUpload", 59853},
+    {"CVpiVciScan", 59654},
+    {"CAtmPing", 59677},
+    {"CAtmBert", 59868},
+    {"CStatistics", 59696},
+    {"CSHDSL", 59525},
+    {"CMPDiagnosticDlg", 59168},
+};
+
+// The creator of a page class: bound to a row of the type table, or by name.
+MpCreatePageFn OlderPageCreator(const char* className) {
+    for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i) {
+        const tagMpTypeEntry& row = MpTypeTable()[i];
+        if (row.pfnCreate && std::strcmp(row.pszClass, className) == 0) return row.pfnCreate;
+    }
+    return MpFindCreator(className);
 }
 
 } // namespace
@@ -304,8 +354,26 @@ BOOL CMeasProtView::RebuildFromProtocol(CMeasureProtocol* p) {
         return TRUE;
     }
     HeaderFromProtocol(p);
-    // The older layout's page classes come with their page families.
+    for (const OlderPage& row : kOlderPages) {
+        const MpCreatePageFn create = OlderPageCreator(row.className);
+        if (!create) continue; // its page family is not in this build
+        CMDlgView* page = create(nullptr, nullptr, nullptr, nullptr);
+        const BOOL hasData = page && page->HasData(p);
+        delete page;
+        if (!hasData) continue;
+        m_wndTabs.InsertItem(TCIF_TEXT | TCIF_PARAM, m_nTabCount++, ListText(row.title), 0,
+                             static_cast<LPARAM>(row.title));
+    }
     return TRUE;
+}
+
+CMDlgView* CMeasProtView::CreateOlderPage(UINT title) {
+    for (const OlderPage& row : kOlderPages)
+        if (row.title == title) {
+            const MpCreatePageFn create = OlderPageCreator(row.className);
+            return create ? create(nullptr, nullptr, nullptr, nullptr) : nullptr;
+        }
+    return nullptr;
 }
 
 BOOL CMeasProtView::GetLineTitle(CString& title, WORD line) const {

@@ -4,6 +4,7 @@
 #include "viewer_host.h"
 
 #include "devtypenames.h"
+#include "measprot.h"
 #include "mpentry.h"
 #include "mpresource.h"
 #include "testkit/testkit.h"
@@ -516,6 +517,52 @@ TEST_F(ViewerTabs, ControlArrowsStepTheCursorOfTheShownPageWhereOneIsRegistered)
     EXPECT_EQ(g_steps, (std::vector<std::pair<int, int>>{{151, 1}, {151, -1}}));
     qx::testkit::SetPreTranslate(nullptr);
     MpRegisterGroupCursorStep(1, nullptr);
+}
+
+// An older-layout page: has data when the protocol holds a header.
+class COlderPage : public CTestPage {
+public:
+    using CTestPage::CTestPage;
+    BOOL HasData(CMeasureProtocol* protocol) override { return protocol && protocol->HasHeader(); }
+    static CMDlgView* Create(CWnd* parent, tagMpRecord* record, CHmp5* container, MpGroupSlot slot) {
+        ++s_nAlive;
+        return MpCreatePage<COlderPage>(parent, record, container, slot);
+    }
+};
+
+TEST_F(ViewerTabs, OlderLayoutGetsTheTabsOfItsPageTable) {
+    StartHost();
+    MpScopedPageClass volt{"CVoltDlg", COlderPage::Create, MpPlainFilter, WriteNothing};
+    MpScopedPageClass access{"CAccess", COlderPage::Create, MpPlainFilter, nullptr};
+    MpScopedPageClass errors{"CErrDlg", CTestPage::Create, MpPlainFilter, WriteNothing}; // never has data
+    // A version-2 file: customer and installer lines, then the fixed image
+    // (device 5, firmware 1.2, a date of 26-11-05 14:30).
+    Bytes file(320, 0);
+    std::memcpy(file.data(), "Old customer", 12);
+    std::memcpy(file.data() + 160, "Old installer", 13);
+    Bytes image = {2, 5, 1, 2, 26, 11, 5, 14, 30};
+    image.resize(413, 0);
+    file.insert(file.end(), image.begin(), image.end());
+    CMeasProtView* view = [&] {
+        WriteFile(tmp / "old2.hmp", file);
+        doc = OpenDocument(tmp / "old2.hmp");
+        return doc ? ViewOf(doc) : nullptr;
+    }();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(doc->m_pProtocol, nullptr) << "a version-2 protocol stays in the older layout";
+    EXPECT_EQ(TabTexts(view), (std::vector<std::u16string>{u"Access", u"Voltages"}));
+    EXPECT_EQ(view->m_astrCustomer[0], CString(u"Old customer"));
+    EXPECT_EQ(view->m_astrInstaller[0], CString(u"Old installer"));
+    EXPECT_EQ(view->m_strDevice, CString(u"Zodov 5"));
+    EXPECT_EQ(view->m_strFirmware, CString(u"V1.02"));
+    EXPECT_EQ(view->m_strSerial, CString(u"-"));
+    EXPECT_EQ(view->m_strDate, CString(u"05.11.26"));
+    EXPECT_EQ(view->m_strTime, CString(u"14:30"));
+    ASSERT_NE(view->m_pPage, nullptr);
+    view->NextPage();
+    EXPECT_EQ(view->m_wndTabs.GetCurSel(), 1);
+    EXPECT_NE(view->m_pPage, nullptr);
+    EXPECT_EQ(CTestPage::s_nAlive, 1);
 }
 
 } // namespace
