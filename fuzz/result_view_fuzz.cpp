@@ -46,6 +46,12 @@ public:
     }
 };
 
+// Messages of the framework (an unsupported protocol version) are answered
+// at once.
+int AnswerOk(HWND, LPCWSTR, LPCWSTR, UINT) {
+    return IDOK;
+}
+
 class CFuzzApp : public CWinApp {
 public:
     CFuzzApp() : CWinApp(u"ResultViewFuzz") {}
@@ -63,6 +69,7 @@ struct Host {
         setenv("QX_REGISTRY_DIR", (dir / "registry").string().c_str(), 1);
         setenv("QX_DISPLAY", "headless", 1);
         app.InitApplication();
+        qx::SetMessageBoxHandler(AnswerOk);
         Announcement(&pTemplate, 0);
         SetMPSWOptions(1);
         frame = new CMDIFrameWnd;
