@@ -36,7 +36,7 @@ Bytes NameRecordV6(const char* name) {
 std::vector<WORD> RecordTypes(const CHmp5* c) {
     std::vector<WORD> types;
     for (const BYTE* p = c ? c->NextRecord(nullptr) : nullptr; p; p = c->NextRecord(p))
-        types.push_back(reinterpret_cast<const tagMpRecord*>(p)->wType);
+        types.push_back(WORD(reinterpret_cast<const tagMpRecord*>(p)->wType));
     return types;
 }
 

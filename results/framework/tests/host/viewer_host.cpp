@@ -81,7 +81,8 @@ int CTestPage::s_nAlive = 0;
 BOOL CTestPage::OnInitDialog() {
     CMDlgView::OnInitDialog();
     CString text;
-    if (m_pRecord) text.Format(u"type %d line %d", m_pRecord->wType & MP_TYPE_MASK, m_pRecord->wLine);
+    if (m_pRecord)
+        text.Format(u"type %d line %d", int(m_pRecord->wType & MP_TYPE_MASK), int(m_pRecord->wLine));
     SetDlgItemText(IDC_TEST_PAGE_TEXT, text);
     return TRUE;
 }

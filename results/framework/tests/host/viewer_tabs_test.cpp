@@ -99,13 +99,13 @@ TEST_F(ViewerTabs, TabsFollowTheTableWithGroupsHiddenLinesAndWarningsLast) {
         if (options == 0) expected.erase(expected.begin() + 8);
         EXPECT_EQ(TabTexts(view), expected);
         ASSERT_EQ(view->m_aTabs.size(), expected.size());
-        EXPECT_EQ(view->m_aTabs[2].pRecord->wLine, 8);
-        EXPECT_EQ(view->m_aTabs.back().pRecord->wType, 0x8000 | 457);
-        EXPECT_EQ(view->m_aTabs[expected.size() - 2].pRecord->wType, 9999);
+        EXPECT_EQ(int(view->m_aTabs[2].pRecord->wLine), 8);
+        EXPECT_EQ(int(view->m_aTabs.back().pRecord->wType), 0x8000 | 457);
+        EXPECT_EQ(int(view->m_aTabs[expected.size() - 2].pRecord->wType), 9999);
         // Both 363 records of direction 1 sit under the first RFC tab.
         EXPECT_EQ(view->m_aGroupPages[std::make_pair(BYTE(7), BYTE(0))].size(), 2u);
         EXPECT_EQ(view->m_aGroupPages[std::make_pair(BYTE(7), BYTE(1))].size(), 1u);
-        EXPECT_EQ(view->m_aGroupPages[std::make_pair(BYTE(0), BYTE(1))].at(0).pRecord->wLine, 2);
+        EXPECT_EQ(int(view->m_aGroupPages[std::make_pair(BYTE(0), BYTE(1))].at(0).pRecord->wLine), 2);
         EXPECT_TRUE(view->m_vecWork.empty());
         app->m_pMainWnd->SendMessage(WM_CLOSE);
         qx::testkit::Pump();
@@ -135,7 +135,7 @@ TEST_F(ViewerTabs, ManyLinesOfOneGroupKeepTheirOwnSlots) {
     for (int i = 0; i < 14; ++i) {
         const MpGroupPages& slot = view->m_aGroupPages[std::make_pair(BYTE(0), BYTE(i))];
         ASSERT_EQ(slot.size(), 1u) << i;
-        EXPECT_EQ(slot[0].pRecord->wLine, i + 1);
+        EXPECT_EQ(int(slot[0].pRecord->wLine), i + 1);
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(ViewerTabs, PagesComeWithTheirTabAndPagingWraps) {
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->m_wndTabs.GetItemCount(), 3);
     ASSERT_NE(view->m_pPage, nullptr);
-    EXPECT_EQ(view->m_pPage->m_pRecord->wType, 3);
+    EXPECT_EQ(int(view->m_pPage->m_pRecord->wType), 3);
     EXPECT_TRUE(view->m_pPage->IsWindowVisible());
     EXPECT_EQ(CTestPage::s_nAlive, 1) << "one page at a time";
 
@@ -158,16 +158,16 @@ TEST_F(ViewerTabs, PagesComeWithTheirTabAndPagingWraps) {
     auto* slot = static_cast<MpGroupPages*>(view->m_pPage->m_pGroupSlot);
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(slot->size(), 1u);
-    EXPECT_EQ((*slot)[0].pRecord->wType, 42);
+    EXPECT_EQ(int((*slot)[0].pRecord->wType), 42);
     EXPECT_EQ(CTestPage::s_nAlive, 1);
     view->NextPage();
     EXPECT_EQ(view->m_wndTabs.GetCurSel(), 0);
-    EXPECT_EQ(view->m_pPage->m_pRecord->wType, 3);
+    EXPECT_EQ(int(view->m_pPage->m_pRecord->wType), 3);
 
     // The menu commands page too.
     view->SendMessage(WM_COMMAND, ID_MP_NEXT_PAGE, 0);
     EXPECT_EQ(view->m_wndTabs.GetCurSel(), 1);
-    EXPECT_EQ(view->m_pPage->m_pRecord->wType, 455);
+    EXPECT_EQ(int(view->m_pPage->m_pRecord->wType), 455);
     view->SendMessage(WM_COMMAND, ID_MP_PREV_PAGE, 0);
     view->SendMessage(WM_COMMAND, ID_MP_PREV_PAGE, 0);
     EXPECT_EQ(view->m_wndTabs.GetCurSel(), 2);
@@ -185,7 +185,7 @@ TEST_F(ViewerTabs, RebuildFromAPageReplacesItAfterItsCallReturned) {
     EXPECT_EQ(view->m_pPage, caller) << "the calling page lives until its call is over";
     qx::testkit::Pump();
     ASSERT_NE(view->m_pPage, nullptr);
-    EXPECT_EQ(view->m_pPage->m_pRecord->wType, 256);
+    EXPECT_EQ(int(view->m_pPage->m_pRecord->wType), 256);
     EXPECT_EQ(TabTexts(view), (std::vector<std::u16string>{u"Overview", u"Access", u"Config"}));
     EXPECT_EQ(view->m_aTabs.size(), 3u);
 
@@ -491,7 +491,7 @@ TEST_F(ViewerHost, LogoBesideTheHostIsDrawnWithItsWhiteLeftOut) {
 std::vector<std::pair<int, int>> g_steps; // (record type, direction)
 
 void RecordStep(CMDlgView* page, int direction) {
-    g_steps.emplace_back(page && page->m_pRecord ? page->m_pRecord->wType : -1, direction);
+    g_steps.emplace_back(page && page->m_pRecord ? int(page->m_pRecord->wType) : -1, direction);
 }
 
 TEST_F(ViewerTabs, ControlArrowsStepTheCursorOfTheShownPageWhereOneIsRegistered) {
