@@ -5,6 +5,7 @@
 // two copies.
 #pragma once
 
+#include "configarray.h"
 #include "hcfgnodedialog.h"
 #include "hxcfgconfigwrap.h"
 #include "rubricregistry.h"
@@ -16,7 +17,6 @@
 class CHcfgTreeCtrl;
 class CHcfgGroupNode;
 class CHcfgConfigNode;
-struct CONFIG_FEATURE_FLAGS;
 
 class CHcfgTreeNode {
 public:
@@ -146,6 +146,9 @@ public:
 
     CHxcfgConfigWrap m_RefConfig;
     CHxcfgConfigWrap m_WorkConfig;
+    // What the tester of this configuration offers; its block nodes and
+    // pages read these.
+    CONFIG_FEATURE_FLAGS m_Flags{};
 
 private:
     CList<CHcfgBlockNode*, CHcfgBlockNode*> m_BlockNodes{10};
