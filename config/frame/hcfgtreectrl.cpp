@@ -2,6 +2,7 @@
 
 BEGIN_MESSAGE_MAP(CHcfgTreeCtrl, CTreeCtrl)
 ON_WM_DESTROY()
+ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
 END_MESSAGE_MAP()
 
 CHcfgTreeCtrl::~CHcfgTreeCtrl() = default;

@@ -8,6 +8,11 @@
 
 #include <afxcmn.h>
 
+// The host's callbacks: write an image (its u32 length word, then the
+// body) and ask for the live configuration again.
+using HcfgWriteCallback = int (*)(void* pContext, DWORD nSize, const BYTE* pImage);
+using HcfgRereadCallback = int (*)(void* pContext);
+
 class CHcfgTreeCtrl : public CTreeCtrl {
 public:
     // Item images: index of the normal image; the selected one follows the table.
@@ -44,6 +49,47 @@ public:
     // Deletes every root with its nodes.
     void DeleteAllRoots();
 
+    // ---- commands ----
+    // Shows the page of the item's node in the pane (the previous node saves
+    // its page and loses it first) and sets m_strPath to the item's path.
+    void ShowItemPage(HTREEITEM hItem);
+    // Saves and destroys the shown node page, if any.
+    void CloseItemPage();
+    // Node text with " *" when modified; the shown page is refilled.
+    void RefreshLabel(HTREEITEM hItem);
+    // That root's subtree and the roots after it.
+    void RefreshLabels(HTREEITEM hFrom);
+    BOOL IsAnyModified();
+
+    void ReloadLive();
+    // Deletes the roots (the live one only with tree option 1) and shows
+    // them again: the live root unless option 1, the files unless option 2.
+    // A modified file root is first offered for saving.
+    void Rescan();
+    // Builds a root for every "*.hcf" file (any case) of the directory.
+    BOOL ScanConfigDir(LPCWSTR pszDir = nullptr);
+
+    // Apply on m_hCmdItem, then write (live root) or save (file root).
+    void OnApply();
+    void OnDiscard();
+    // Saves the configuration of m_hCmdItem (or the first root) to its
+    // recorded path, applying the live configuration too.
+    void OnSave();
+    // Writes the configuration of m_hCmdItem to the tester; a file's is
+    // first built as the live configuration.
+    void OnWriteConfig();
+    // Asks, then hands the image to the write callback. FALSE on Cancel.
+    BOOL WriteToTester(CHxcfgConfigWrap& config);
+
+    CWnd* m_pPane = nullptr; // the pane the pages go in
+    CString m_strPath;
+    CString m_strConfigDir; // ends with its separator
+    int m_nTreeOption = 0;  // 0 live and files, 1 files, 2 live
+    HTREEITEM m_hCmdItem = nullptr;
+    void* m_pContext = nullptr;
+    HcfgWriteCallback m_pfnWrite = nullptr;
+    HcfgRereadCallback m_pfnReread = nullptr;
+
     CHcfgNodeDialog* m_pCurPage = nullptr;
     CHcfgTreeNode* m_pCurNode = nullptr;
     HTREEITEM m_hCurItem = nullptr;
@@ -52,5 +98,10 @@ public:
 
 protected:
     afx_msg void OnDestroy();
+    afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    CHcfgConfigNode* RootNodeOf(HTREEITEM hItem) const;
+    // Saves a root's working copy to the path it was loaded from or last
+    // saved to; FALSE (with the error beep) when that fails.
+    BOOL SaveRoot(CHcfgConfigNode* pRoot);
     DECLARE_MESSAGE_MAP()
 };

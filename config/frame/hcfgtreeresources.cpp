@@ -45,6 +45,9 @@ const qx::StringTableEntry kTreeStrings[] = {
     {57906, u"Profil %d"},
     {269, u"VL %d"},
     {697, u"RFC2544 %d"},
+    {58034, u"Would you like to save the changes?"},
+    {32804, u"<%s> will be written to Zodov"},
+    {32805, u"Save configuration to file without prompting"},
     {58288, u"Unknown Rubrics are received from the Zodov.\nThey are shown as hexadecimal values."},
 };
 QX_STRING_TABLE(kTreeStrings);

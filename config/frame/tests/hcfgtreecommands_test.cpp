@@ -1,0 +1,208 @@
+// Tree commands on real configuration files: the directory scan, the
+// question before a rescan drops a modified file, saving, and writing a
+// file's configuration to the tester.
+#include "hcfgtreectrl.h"
+
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tk = qx::testkit;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<BYTE> DeviceInfo() {
+    std::vector<BYTE> b(76, 0);
+    b[0] = 1;
+    b[12] = 3;
+    b[14] = 20;
+    b[20] = 'A';
+    b[33] = 39;
+    return b;
+}
+void MakeImage(CHxcfgConfigWrap& image, const char16_t* name, BYTE value) {
+    const std::vector<BYTE> info = DeviceInfo();
+    ASSERT_TRUE(image.SetData(info.data(), (int)info.size()));
+    const BYTE block[] = {7, 0, 0x01, 0, 0, value, 0};
+    ASSERT_TRUE(image.AddRecords(block, 1));
+    image.m_strName = name;
+}
+CString Wide(const fs::path& p) {
+    const std::u16string s = p.u16string();
+    return CString(s.c_str());
+}
+std::string Narrow(const CString& s) {
+    std::string out;
+    for (int i = 0; i < s.GetLength(); ++i)
+        out += s[i] < 0x80 ? (char)s[i] : '?';
+    return out;
+}
+
+struct Written {
+    int calls = 0;
+    std::vector<BYTE> image;
+};
+
+struct CommandFixture : ::testing::Test {
+    CWnd frame;
+    CHcfgTreeCtrl tree;
+    fs::path dir;
+    CHxcfgConfigWrap liveImage;
+    Written written;
+
+    static int Reread(void* context) {
+        auto* self = static_cast<CommandFixture*>(context);
+        self->tree.BuildTree(&self->liveImage, TRUE);
+        return 1;
+    }
+    static int Write(void* context, DWORD size, const BYTE* image) {
+        auto* self = static_cast<CommandFixture*>(context);
+        ++self->written.calls;
+        self->written.image.assign(image, image + size);
+        return 1;
+    }
+
+    void SetUp() override {
+        tk::Reset();
+        dir = fs::temp_directory_path() / ("hcfgtree-" + std::to_string(::getpid())) / u8"конфиг";
+        fs::create_directories(dir);
+        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), u"editor", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                                   400, nullptr, nullptr));
+        ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 1000));
+        MakeImage(liveImage, u"Tester", 1);
+        tree.m_pContext = this;
+        tree.m_pfnReread = &Reread;
+        tree.m_pfnWrite = &Write;
+        tree.m_strConfigDir = Wide(dir) + u"/";
+    }
+    void TearDown() override {
+        tree.DestroyWindow();
+        frame.DestroyWindow();
+        tk::Pump();
+        EXPECT_TRUE(tk::TakeProblems().empty());
+        std::error_code ec;
+        fs::remove_all(dir.parent_path(), ec);
+    }
+    void SaveFile(const char16_t* name, BYTE value) {
+        CHxcfgConfigWrap file;
+        MakeImage(file, name, value);
+        ASSERT_TRUE(file.Save(Wide(dir / name)));
+    }
+    std::vector<std::string> RootTexts() {
+        std::vector<std::string> out;
+        for (HTREEITEM r = tree.GetRootItem(); r; r = tree.GetNextSiblingItem(r))
+            out.push_back(Narrow(tree.GetItemText(r)));
+        return out;
+    }
+    HTREEITEM RootNamed(const char* text) {
+        for (HTREEITEM r = tree.GetRootItem(); r; r = tree.GetNextSiblingItem(r))
+            if (Narrow(tree.GetItemText(r)) == text) return r;
+        return nullptr;
+    }
+    CHcfgConfigNode* Root(HTREEITEM item) { return dynamic_cast<CHcfgConfigNode*>(tree.NodeOf(item)); }
+    BYTE* FirstBlock(HTREEITEM root) { return Root(root)->m_WorkConfig.NextRecord(nullptr); }
+    BYTE OnDisk(const char16_t* name) {
+        CHxcfgConfigWrap file;
+        EXPECT_TRUE(file.LoadFile(static_cast<LPCWSTR>(Wide(dir / name))));
+        const BYTE* r = file.NextRecord(nullptr);
+        return r ? r[5] : 0;
+    }
+};
+
+} // namespace
+
+TEST_F(CommandFixture, OptionsChooseTheRootsAndTheScanIgnoresCase) {
+    SaveFile(u"A.HCF", 1);
+    SaveFile(u"b.hcf", 2);
+    SaveFile(u"c.hcn", 3);
+    fs::create_directories(dir / "d.hcf");
+    const struct {
+        int option;
+        std::vector<std::string> roots;
+    } cases[] = {
+        {2, {"Tester"}},
+        {0, {"A.HCF", "Tester", "b.hcf"}},
+        {1, {"A.HCF", "b.hcf"}},
+        {0, {"A.HCF", "Tester", "b.hcf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        tree.m_nTreeOption = c.option;
+        tree.Rescan();
+        std::vector<std::string> roots = RootTexts();
+        std::sort(roots.begin(), roots.end());
+        EXPECT_EQ(roots, c.roots);
+        EXPECT_EQ(tree.m_hLiveRoot != nullptr, c.option != 1);
+    }
+    EXPECT_FALSE(tree.IsAnyModified());
+}
+
+TEST_F(CommandFixture, ARescanAsksBeforeDroppingAModifiedFile) {
+    SaveFile(u"one.hcf", 5);
+    tree.m_nTreeOption = 1;
+    tree.Rescan();
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        FirstBlock(RootNamed("one.hcf"))[5] = 9;
+        EXPECT_TRUE(tree.IsAnyModified());
+        tk::MessageBoxSeen seen;
+        tk::AnswerMessageBox(answer, &seen);
+        tree.Rescan();
+        EXPECT_TRUE(seen.seen);
+        EXPECT_EQ(seen.text, u"Would you like to save the changes?");
+        EXPECT_EQ(OnDisk(u"one.hcf"), answer == IDYES ? 9 : 5);
+        EXPECT_FALSE(tree.IsAnyModified());
+    }
+}
+
+TEST_F(CommandFixture, SaveWritesTheRecordedPathAndAppliesTheLiveConfiguration) {
+    SaveFile(u"two.hcf", 5);
+    tree.m_nTreeOption = 0;
+    tree.Rescan();
+    FirstBlock(tree.m_hLiveRoot)[5] = 7;
+    FirstBlock(RootNamed("two.hcf"))[5] = 8;
+    tree.m_hCmdItem = RootNamed("two.hcf");
+    tree.OnSave();
+    EXPECT_EQ(OnDisk(u"two.hcf"), 8);
+    EXPECT_FALSE(tree.IsAnyModified()); // live applied, file rebuilt from disk
+    EXPECT_EQ(FirstBlock(tree.m_hLiveRoot)[5], 7);
+}
+
+TEST_F(CommandFixture, WriteFromAFileRootRebuildsTheLiveRoot) {
+    SaveFile(u"three.hcf", 6);
+    tree.m_nTreeOption = 0;
+    tree.Rescan();
+    HTREEITEM file = RootNamed("three.hcf");
+    FirstBlock(file)[5] = 42; // unsaved edits go with it
+
+    tk::MessageBoxSeen seen;
+    tk::AnswerMessageBox(IDCANCEL, &seen);
+    tree.m_hCmdItem = file;
+    tree.OnWriteConfig();
+    EXPECT_EQ(seen.text, u"<three.hcf> will be written to Zodov");
+    EXPECT_EQ(written.calls, 0);
+    EXPECT_EQ(Narrow(tree.GetItemText(tree.m_hLiveRoot)), "Tester");
+
+    tk::AnswerMessageBox(IDOK);
+    tree.m_hCmdItem = file;
+    tree.OnWriteConfig();
+    ASSERT_EQ(written.calls, 1);
+    CHcfgConfigNode* live = Root(tree.m_hLiveRoot);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->m_WorkConfig.m_strName, CString(u"three.hcf"));
+    EXPECT_EQ(FirstBlock(tree.m_hLiveRoot)[5], 42);
+    const BYTE* body = live->m_WorkConfig.GetBody();
+    EXPECT_EQ(written.image, std::vector<BYTE>(body, body + live->m_WorkConfig.GetBodyLength() + 4));
+    // The live root's nodes point into its own copies.
+    HTREEITEM bert = tree.GetChildItem(tree.m_hLiveRoot);
+    auto* block = dynamic_cast<CHcfgBlockNode*>(tree.NodeOf(tree.GetChildItem(bert)));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<BYTE*>(block->m_pBlock), FirstBlock(tree.m_hLiveRoot));
+    EXPECT_EQ(block->IsModified(), 0);
+}
