@@ -78,6 +78,12 @@ public:
     // Writes the configuration of m_hCmdItem to the tester; a file's is
     // first built as the live configuration.
     void OnWriteConfig();
+    // Fills the channel list of the live configuration from a CSV file the
+    // user chooses.
+    void OnImportIptv();
+    // The import from that file, with its messages; FALSE when nothing was
+    // imported for want of a channel list or a readable file.
+    BOOL ImportIptvFile(LPCWSTR pszPath);
     // Asks, then hands the image to the write callback. FALSE on Cancel.
     BOOL WriteToTester(CHxcfgConfigWrap& config);
 

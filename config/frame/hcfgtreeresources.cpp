@@ -48,6 +48,13 @@ const qx::StringTableEntry kTreeStrings[] = {
     {58034, u"Would you like to save the changes?"},
     {32804, u"<%s> will be written to Zodov"},
     {32805, u"Save configuration to file without prompting"},
+    {465, u"No IPTV channel list import struct found!  Please check the current ZODOV configuration."},
+    {467, u"The selected file cannot be opened!"},
+    {468, u"The IPTV channel struct in the ZODOV configuration can only save %d channels! The import is "
+          u"completed!"},
+    {469, u"The import of the IPTV channel list completed successfully."},
+    {470, u"The import csv-file has a wrong format! Please correct the file."},
+    {471, u"Import IPTV channel list"},
     {58288, u"Unknown Rubrics are received from the Zodov.\nThey are shown as hexadecimal values."},
 };
 QX_STRING_TABLE(kTreeStrings);

@@ -206,3 +206,56 @@ TEST_F(CommandFixture, WriteFromAFileRootRebuildsTheLiveRoot) {
     EXPECT_EQ(reinterpret_cast<BYTE*>(block->m_pBlock), FirstBlock(tree.m_hLiveRoot));
     EXPECT_EQ(block->IsModified(), 0);
 }
+
+TEST_F(CommandFixture, IptvImportFillsTheLiveChannelList) {
+    // The live configuration gets a channel list of three 21-byte entries.
+    std::vector<BYTE> list(4 + 3 * 21, ' ');
+    list[0] = (BYTE)list.size();
+    list[1] = 0;
+    list[2] = 0xd8;
+    list[3] = 0;
+    ASSERT_TRUE(liveImage.AddRecords(list.data(), 1));
+    SaveFile(u"file.hcf", 1); // files are never the target
+    tree.m_nTreeOption = 0;
+    tree.Rescan();
+
+    const fs::path csv = dir / u8"kanäle.csv";
+    {
+        FILE* f = fopen(csv.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fputs("Address;Port;Name\r\n239.0.0.1;5000;One\r\n239.0.0.2;5002;Two\r\n", f);
+        fclose(f);
+    }
+    const struct {
+        fs::path file;
+        const char16_t* message;
+    } cases[] = {
+        {csv, u"The import of the IPTV channel list completed successfully."},
+        {dir / "missing.csv", u"The selected file cannot be opened!"},
+    };
+    for (const auto& c : cases) {
+        tk::MessageBoxSeen seen;
+        tk::AnswerMessageBox(IDOK, &seen);
+        tree.ImportIptvFile(Wide(c.file));
+        EXPECT_EQ(seen.text, c.message);
+        EXPECT_EQ(seen.caption, u"Import IPTV channel list");
+    }
+    CHcfgConfigNode* live = Root(tree.m_hLiveRoot);
+    BYTE* block = live->m_WorkConfig.NextRecord(live->m_WorkConfig.NextRecord(nullptr));
+    ASSERT_EQ(block[2], 0xd8);
+    EXPECT_EQ(block[4 + 21 + 0], 2); // second entry, address 239.0.0.2
+    EXPECT_EQ(block[4 + 21 + 3], 239);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block) + 4 + 6, 15), "One            ");
+    EXPECT_TRUE(tree.IsAnyModified());
+    EXPECT_EQ(Narrow(tree.GetItemText(tree.m_hLiveRoot)), "Tester *");
+
+    // Without a channel list in the live configuration nothing is imported.
+    CHxcfgConfigWrap plain;
+    MakeImage(plain, u"Plain", 1);
+    tree.BuildTree(&plain, TRUE);
+    tk::MessageBoxSeen seen;
+    tk::AnswerMessageBox(IDOK, &seen);
+    EXPECT_FALSE(tree.ImportIptvFile(Wide(csv)));
+    EXPECT_EQ(seen.text,
+              u"No IPTV channel list import struct found!  Please check the current ZODOV configuration.");
+}
