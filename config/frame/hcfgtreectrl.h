@@ -84,6 +84,9 @@ public:
     // The import from that file, with its messages; FALSE when nothing was
     // imported for want of a channel list or a readable file.
     BOOL ImportIptvFile(LPCWSTR pszPath);
+    // Copies one profile of the live configuration onto another of its
+    // kind, the selected block's profile proposed as source.
+    void OnCopyProfile();
     // Asks, then hands the image to the write callback. FALSE on Cancel.
     BOOL WriteToTester(CHxcfgConfigWrap& config);
 

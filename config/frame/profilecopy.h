@@ -40,3 +40,11 @@ int CopyProfileIndex(const tagHCFG_COPY_PROFILE_ARRAY_TYPE& kind, int position);
 // bytes from offset 7, as many as the shorter of the two holds. Sub-blocks
 // without a counterpart are not copied. The number of sub-blocks copied.
 int CopyProfileBlocks(const CStructFile& config, WORD containerId, BYTE sourceIndex, BYTE targetIndex);
+
+// The copy-profile dialog: offers the kinds, with wRubricId and nSource (a
+// list position) as proposal, and returns the chosen kind, source and
+// target positions (nTarget -1: none) with IDOK, or IDCANCEL. The editor's
+// dialogs set it; until then it answers IDCANCEL.
+using HcfgCopyProfileDialogFn = INT_PTR (*)(CWnd* pParent, WORD& wRubricId, int& nSource, int& nTarget,
+                                            const std::vector<tagHCFG_COPY_PROFILE_ARRAY_TYPE>& kinds);
+extern HcfgCopyProfileDialogFn HcfgCopyProfileDialog;

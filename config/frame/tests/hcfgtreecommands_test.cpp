@@ -2,6 +2,7 @@
 // question before a rescan drops a modified file, saving, and writing a
 // file's configuration to the tester.
 #include "hcfgtreectrl.h"
+#include "profilecopy.h"
 
 #include "testkit/testkit.h"
 
@@ -258,4 +259,73 @@ TEST_F(CommandFixture, IptvImportFillsTheLiveChannelList) {
     EXPECT_FALSE(tree.ImportIptvFile(Wide(csv)));
     EXPECT_EQ(seen.text,
               u"No IPTV channel list import struct found!  Please check the current ZODOV configuration.");
+}
+
+namespace {
+struct DialogSeen {
+    WORD kind = 0;
+    int source = -2;
+    size_t kinds = 0;
+};
+DialogSeen g_dialog;
+int g_answerTarget = -1;
+INT_PTR TestCopyDialog(CWnd*, WORD& kind, int& source, int& target,
+                       const std::vector<tagHCFG_COPY_PROFILE_ARRAY_TYPE>& kinds) {
+    g_dialog = {kind, source, kinds.size()};
+    target = g_answerTarget;
+    return target >= 0 ? IDOK : IDCANCEL;
+}
+std::vector<BYTE> VoipSub(BYTE index, WORD subId, BYTE value, const char* name = nullptr) {
+    std::vector<BYTE> r{0, 0, 0xa0, 0, index, (BYTE)subId, (BYTE)(subId >> 8)};
+    if (name) {
+        r.resize(7 + 15, 0);
+        std::copy(name, name + strlen(name), r.begin() + 7);
+    } else {
+        r.push_back(value);
+    }
+    r[0] = (BYTE)r.size();
+    return r;
+}
+} // namespace
+
+TEST_F(CommandFixture, CopyProfileCopiesInsideTheLiveConfiguration) {
+    // VoIP profiles 0 and 2 have names, profile 1 none.
+    for (const auto& r : {VoipSub(0, 0x12, 0, "Zero"), VoipSub(0, 0x06, 10), VoipSub(1, 0x06, 11),
+                          VoipSub(2, 0x12, 0, "Two"), VoipSub(2, 0x06, 12)})
+        ASSERT_TRUE(liveImage.AddRecords(r.data(), 1));
+    tree.m_nTreeOption = 2;
+    tree.Rescan();
+    // A file root with the same kind: its selected block is only the proposal.
+    CHxcfgConfigWrap fileImage;
+    MakeImage(fileImage, u"file.hcf", 1);
+    const std::vector<BYTE> fileBlock = VoipSub(2, 0x06, 99);
+    ASSERT_TRUE(fileImage.AddRecords(fileBlock.data(), 1));
+    ASSERT_TRUE(tree.BuildTree(&fileImage, FALSE));
+    HTREEITEM fileRoot = tree.GetNextSiblingItem(tree.m_hLiveRoot);
+    // Below BERT: Profiles, VoIP profiles, Voip Profile 3, the block.
+    HTREEITEM item = tree.GetNextSiblingItem(tree.GetChildItem(fileRoot));
+    while (item && tree.ItemHasChildren(item))
+        item = tree.GetChildItem(item);
+    auto* selected = dynamic_cast<CHcfgBlockNode*>(tree.NodeOf(item));
+    ASSERT_TRUE(selected && selected->m_pBlock->wBlockId == 0xa0);
+    ASSERT_TRUE(tree.SelectItem(item));
+    ASSERT_EQ(tree.GetSelectedItem(), item);
+
+    HcfgCopyProfileDialogFn saved = HcfgCopyProfileDialog;
+    HcfgCopyProfileDialog = &TestCopyDialog;
+    g_answerTarget = 0; // onto the first name: profile 0
+    tree.OnCopyProfile();
+    g_answerTarget = -1;
+    HcfgCopyProfileDialog = saved;
+
+    EXPECT_EQ(g_dialog.kind, 0xa0);
+    EXPECT_EQ(g_dialog.source, 1); // profile 2 stands second in the list
+    EXPECT_EQ(g_dialog.kinds, 1u);
+    CHcfgConfigNode* live = Root(tree.m_hLiveRoot);
+    std::vector<BYTE> values;
+    for (BYTE* r = live->m_WorkConfig.NextRecord(nullptr); r; r = live->m_WorkConfig.NextRecord(r))
+        if (r[2] == 0xa0 && r[5] == 0x06) values.push_back(r[7]);
+    EXPECT_EQ(values, (std::vector<BYTE>{12, 11, 12}));
+    EXPECT_EQ(FirstBlock(fileRoot)[5], 1); // the file is not touched
+    EXPECT_TRUE(live->IsModified());
 }
