@@ -37,6 +37,7 @@ enum class DrawOp {
     SelectPen,    // pen: the pen selected
     SelectBrush,  // brush: the brush selected
     SelectFont,   // font: the font selected
+    Icon,         // DrawIcon, DrawIconEx: points: left-top, width-height as given
 };
 
 struct DrawCall {
@@ -51,6 +52,7 @@ struct DrawCall {
     LOGFONTW font{};
     COLORREF textColor = 0, bkColor = 0;
     int bkMode = 0, rop2 = 0, mapMode = 0;
+    UINT textAlign = 0; // the TA_ flags
 };
 
 // Starts recording the drawing calls of this thread into list (null stops).

@@ -1,5 +1,6 @@
 // Icons and cursors: an ARGB image with an AND mask and a hotspot.
 #include "gdi/gdi_internal.h"
+#include "gdi/gdi_recorder.h"
 
 #include <cstring>
 
@@ -163,6 +164,7 @@ BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info) {
 }
 
 BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, UINT flags) {
+    RecordScope rec(DrawOp::Icon, hdc, {POINT{x, y}, POINT{cx, cy}});
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     auto ic = Get<Icon>((HGDIOBJ)icon);

@@ -20,7 +20,7 @@ const char* DrawOpName(DrawOp op) {
         "MoveTo",     "LineTo",     "Polyline",    "PolyPolyline", "Polygon",    "PolyBezier",
         "Rectangle",  "RoundRect",  "Ellipse",     "Arc",          "SetPixel",   "FillRect",
         "FrameRect",  "InvertRect", "PatBlt",      "BitBlt",       "StretchBlt", "Text",
-        "TextInRect", "SelectPen",  "SelectBrush", "SelectFont"};
+        "TextInRect", "SelectPen",  "SelectBrush", "SelectFont",   "Icon"};
     size_t i = size_t(op);
     return i < std::size(kNames) ? kNames[i] : "?";
 }
@@ -55,6 +55,7 @@ RecordScope::RecordScope(DrawOp op, HDC hdc, std::initializer_list<POINT> points
             c.bkMode = st.bkMode;
             c.rop2 = st.rop2;
             c.mapMode = st.mapMode;
+            c.textAlign = st.textAlign;
             tList->push_back(std::move(c));
             call_ = &tList->back();
         }

@@ -1,0 +1,269 @@
+// Arbitrary bytes as the set-up of the four graph widgets: layout
+// rectangles, points, attributes, bands, axis blocks, flags, windows and
+// print scales; each widget is laid out, painted in its window and printed
+// into a memory DC and onto a page of a PDF printer. Nothing may crash, convert a float out of range or loop
+// past the label caps.
+#include "adslgraphic.h"
+#include "graphicline.h"
+#include "zoomgraph.h"
+#include "zoomgraphline.h"
+
+#include "gdi/gdi_qx.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+class Bytes {
+public:
+    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    uint8_t U8() { return at_ < size_ ? data_[at_++] : 0; }
+    uint32_t U32() {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = v << 8 | U8();
+        return v;
+    }
+    int Small(int lo, int hi) { return lo + (int)(U32() % (uint32_t)(hi - lo + 1)); }
+    // Mostly ordinary values, sometimes extreme ones.
+    uint32_t Value() {
+        switch (U8() % 4) {
+        case 0:
+            return 0xFFFFFFFF;
+        case 1:
+            return U32();
+        default:
+            return U8();
+        }
+    }
+    RECT Rect() {
+        int l = Small(-50, 700), t = Small(-50, 400);
+        return RECT{l, t, l + Small(-20, 900), t + Small(-20, 400)};
+    }
+    tagScopeAxis Axis() {
+        tagScopeAxis a;
+        uint8_t raw[sizeof a];
+        for (uint8_t& b : raw)
+            b = U8();
+        std::memcpy(&a, raw, sizeof a);
+        return a;
+    }
+    double Scale() {
+        switch (U8() % 6) {
+        case 0:
+            return 0.0;
+        case 1:
+            return -1.0;
+        case 2:
+            return 1e300;
+        default:
+            return 0.5 + U8() / 16.0;
+        }
+    }
+    bool More() const { return at_ < size_; }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+class Host : public CWnd {};
+
+// A window for the widget to paint in, a memory DC and a PDF printer (its
+// document goes to /dev/null, a page per input) to print into.
+struct Stage {
+    Host parent;
+    HDC printer = nullptr;
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ oldBitmap = nullptr;
+    Stage() {
+        parent.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 500), nullptr, 0);
+        HDC screen = ::GetDC(nullptr);
+        memory = ::CreateCompatibleDC(screen);
+        bitmap = ::CreateCompatibleBitmap(screen, 1200, 1200);
+        oldBitmap = ::SelectObject(memory, bitmap);
+        ::ReleaseDC(nullptr, screen);
+        printer = qx::gdi::CreatePdfPrinterDC("/dev/null", 2100, 2970, false);
+        DOCINFOW info{};
+        info.cbSize = sizeof info;
+        info.lpszDocName = u"fuzz";
+        ::StartDocW(printer, &info);
+    }
+    ~Stage() {
+        ::EndDoc(printer);
+        ::DeleteDC(printer);
+        ::SelectObject(memory, oldBitmap);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        parent.DestroyWindow();
+    }
+    template <class F> void OnPrinter(F print) {
+        ::StartPage(printer);
+        CDC dc;
+        dc.Attach(printer);
+        print(&dc);
+        dc.Detach();
+        ::EndPage(printer);
+    }
+    void Show(CWnd& w) {
+        // The harness is broken when the window is missing: nothing would paint.
+        if (!w.Create(u"STATIC", u"Graphic", WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 480), &parent, 100))
+            abort();
+        ::RedrawWindow(w.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+};
+
+void Overview(Bytes& in, Stage& stage) {
+    CADSLGraphic g;
+    stage.Show(g);
+    RECT rc = in.Rect();
+    g.SetScale(in.Small(0, 20), in.Small(0, 200), in.Small(0, 5000), &rc, nullptr, in.Small(-1, 6), 1,
+               in.Small(0, 100) / 8.0f);
+    for (int i = 0, n = in.Small(0, 16); i < n; ++i)
+        g.SetBand(in.Small(0, 17), in.Small(0, 5000), in.Small(0, 5000), in.Small(0, 30), in.Small(0, 20),
+                  in.U8() & 1, in.U8() & 1, in.U32());
+    for (int s = 0; s < 4; ++s) {
+        g.m_bBars[s] = in.Small(0, 2);
+        g.m_bShow[s] = in.U8() & 1;
+        for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k)
+            g.AddValue(in.Value(), in.Small(0, 12), s);
+    }
+    g.m_bZoomMark = in.U8() & 1;
+    for (int i = 0; i < 4; ++i)
+        g.m_rcLegend[i] = in.Rect();
+    g.SetZoomRange(in.U32(), in.U32());
+    g.ScrollRight(in.Small(0, 300));
+    g.ZoomToEnd(in.Small(0, 300));
+    g.SetCursorTone(in.U32() % 6000);
+    CDC dc;
+    dc.Attach(stage.memory);
+    RECT pr = in.Rect();
+    g.Print(&dc, &pr, in.Scale(), FALSE);
+    g.Print(&dc, &pr, in.Scale(), TRUE);
+    dc.Detach();
+    stage.OnPrinter([&](CDC* p) { g.Print(p, &pr, in.Scale(), FALSE); });
+    g.DestroyWindow();
+}
+
+void Line(Bytes& in, Stage& stage) {
+    CGraphicLine g;
+    stage.Show(g);
+    RECT rc = in.Rect();
+    g.SetScale((int)in.U32(), (int)in.U32(), (int)in.U32(), 0, in.Small(0, 5), &rc, nullptr);
+    g.SetXAxis(in.Small(0, 5000), in.Small(-2, 13), in.Small(0, 100) / 8.0f);
+    g.m_axisX = in.Axis();
+    g.m_axisY = in.Axis();
+    g.m_nYLabelStep = in.U8() % 2 ? in.U32() : g.m_axisY.nStep;
+    g.m_bScopeYLabels = in.U8() & 1;
+    g.m_bZeroAtBottom = in.U8() & 1;
+    g.m_bGapLines = in.U8() & 1;
+    g.m_bValuesInUnits = in.U8() & 1;
+    g.m_bClip = in.U8() & 1;
+    g.m_bRi = in.U8() & 1;
+    g.m_nProbe = in.U8() % 4;
+    g.m_bRangeLabels = in.U8() & 1;
+    g.m_bZoomMark = in.U8() & 1;
+    for (int i = 0, n = in.Small(0, 5); i < n; ++i)
+        g.AddRangeLabel(CString(u"ch"), (int)in.U32(), (int)in.U32());
+    for (int s = 0; s < 4; ++s) {
+        g.m_bLineBars[s] = in.Small(0, 2);
+        for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k)
+            g.AddLineValue(in.Value(), in.Small(0, 12), s);
+    }
+    g.SetCursorTone(in.U32() % 6000);
+    ::RedrawWindow(g.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CDC dc;
+    dc.Attach(stage.memory);
+    RECT pr = in.Rect();
+    g.Print(&dc, &pr, in.Scale(), FALSE);
+    dc.Detach();
+    stage.OnPrinter([&](CDC* p) { g.Print(p, &pr, in.Scale(), FALSE); });
+    g.DestroyWindow();
+}
+
+void Zoom(Bytes& in, Stage& stage, bool line) {
+    CZoomGraphLine zl;
+    CZoomGraph z;
+    CZoomGraph& g = line ? zl : z;
+    stage.Show(g);
+    RECT rc = in.Rect();
+    const UINT points = in.Small(0, 5000), width = in.Small(0, 300);
+    if (line) {
+        zl.SetScale(in.Small(0, 300), in.Value(), (int)in.U32(), 0, in.Small(0, 6), &rc);
+        zl.SetXAxis(points, width, in.Small(0, 8), in.Small(0, 100) / 8.0f);
+        zl.m_axisX = in.Axis();
+        zl.m_axisY = in.Axis();
+        zl.m_bScopeYLabels = in.U8() & 1;
+        zl.m_bZeroAtBottom = in.U8() & 1;
+        zl.m_bGapLines = in.U8() & 1;
+        zl.m_bValuesInUnits = in.U8() & 1;
+        zl.m_bLegend = in.U8() & 1;
+        for (int s = 0; s < 4; ++s) {
+            zl.m_bLineBars[s] = in.Small(0, 2);
+            zl.m_bShowLine[s] = in.U8() & 1;
+            for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k)
+                zl.AddLineValue(in.Value(), in.Small(0, 12), s);
+        }
+    } else {
+        z.SetScale(points, width, 0, in.Value(), &rc, 1, in.Small(0, 100) / 8.0f);
+        for (int s = 0; s < 4; ++s) {
+            z.m_bBars[s] = in.Small(0, 2);
+            for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k)
+                z.AddValue(in.Value(), in.Small(0, 12), s);
+        }
+    }
+    for (RECT& r : g.m_rcLegend)
+        r = in.Rect();
+    g.SetZoomRange(in.U32() % 6000, in.U32() % 6000);
+    g.ScrollRight(in.Small(0, 300));
+    g.ScrollLeft(in.Small(0, 300));
+    g.ZoomToEnd();
+    if (line)
+        zl.SetCursorTone(in.U32() % 6000);
+    else
+        z.SetCursorTone(in.U32() % 6000);
+    ::RedrawWindow(g.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CDC dc;
+    dc.Attach(stage.memory);
+    RECT pr = in.Rect();
+    const UINT first = in.U32() % 6000, last = in.U32() % 6000;
+    if (line)
+        zl.Print(&dc, &pr, first, last, in.Scale(), FALSE);
+    else
+        z.Print(&dc, &pr, first, last, in.Scale(), FALSE);
+    dc.Detach();
+    const double scale = in.Scale();
+    stage.OnPrinter([&](CDC* p) {
+        if (line)
+            zl.Print(p, &pr, first, last, scale, FALSE);
+        else
+            z.Print(p, &pr, first, last, scale, FALSE);
+    });
+    g.DestroyWindow();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Stage stage;
+    Bytes in(data, size);
+    switch (in.U8() % 4) {
+    case 0:
+        Overview(in, stage);
+        break;
+    case 1:
+        Line(in, stage);
+        break;
+    case 2:
+        Zoom(in, stage, false);
+        break;
+    default:
+        Zoom(in, stage, true);
+        break;
+    }
+    return 0;
+}

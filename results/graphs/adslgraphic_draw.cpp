@@ -1,0 +1,377 @@
+// Drawing of the per-tone graph on screen and in print.
+#include "adslgraphic.h"
+
+#include "graph_bands.h"
+#include "graph_dc.h"
+#include "graph_palette.h"
+#include "graph_resources.h"
+#include "graph_scaling.h"
+
+#include <algorithm>
+
+namespace gp = graph_palette;
+
+namespace {
+
+constexpr DWORD kNoAttribute = 0xFFFFFFFF;
+
+struct ToneScale {
+    int left = 0, bottom = 0;
+    float xStep = 0.0f;
+    double yScale = 0.0;
+    int X(UINT position) const { return left + TruncCoord((double)((float)position * xStep)); }
+    int Y(UINT value) const { return bottom - TruncCoord((double)value * yScale); }
+};
+
+// The pens a series is drawn with; the cursor pens differ between screen
+// and print.
+struct SeriesPens {
+    CPen green, blue, red, grey, lightBlue, darkBlue, lightGreen, darkGreen, magenta;
+    CPen* cursor = nullptr;     // cursor with a value
+    CPen* cursorZero = nullptr; // cursor on a value of 0
+    COLORREF cursorZeroLine = 0;
+};
+
+struct SeriesFrame {
+    ToneScale scale;
+    int top = 0;
+    int tonesPerPixel = 1; // 1: every point drawn
+    bool print = false;
+};
+
+// The shown series, each point in its attribute's pen. One current
+// attribute serves the whole drawing, so a run of handshake or cursor
+// points draws its full-height line once.
+void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens& pens, const SeriesFrame& f) {
+    const int B = f.scale.bottom, T = f.top;
+    DWORD current = kNoAttribute;
+    for (int s = 0; s < 4; ++s) {
+        const auto& series = g.m_aSeries[s];
+        if (series.GetSize() == 0 || !g.m_bShow[s]) continue;
+        UINT count = 1, groupMin = kGraphNoValue;
+        bool noData = false, joined = true;
+        dc->MoveTo(f.scale.left, f.scale.Y(series[0].nValue));
+        for (INT_PTR k = 0; k < series.GetSize(); ++k) {
+            const DWORD P = series[k].nAttribute;
+            DWORD v = series[k].nValue, A = P;
+            const int x = f.scale.X((UINT)(k + 1));
+            if (f.tonesPerPixel > 1) {
+                groupMin = std::min(groupMin, v);
+                if (P == kGraphAttrNoData) noData = true;
+                if (count < (UINT)f.tonesPerPixel) {
+                    ++count;
+                    continue;
+                }
+                v = groupMin;
+                if (noData) A = kGraphAttrNoData;
+                count = 1;
+                groupMin = kGraphNoValue;
+                noData = false;
+            }
+            if (A != current) {
+                current = A;
+                if (A == kGraphAttrUpstream)
+                    dc->SelectObject(&pens.green);
+                else if (A == kGraphAttrDownstream)
+                    dc->SelectObject(&pens.blue);
+                else if (P == kGraphAttrLightBlue)
+                    dc->SelectObject(&pens.lightBlue);
+                else if (P == kGraphAttrDarkBlue)
+                    dc->SelectObject(&pens.darkBlue);
+                else if (P == kGraphAttrLightGreen)
+                    dc->SelectObject(&pens.lightGreen);
+                else if (P == kGraphAttrDarkGreen)
+                    dc->SelectObject(&pens.darkGreen);
+                else if (P == kGraphAttrMagenta)
+                    dc->SelectObject(&pens.magenta);
+                else if (A == kGraphAttrNoData)
+                    dc->SelectObject(&pens.grey);
+                else if (A == kGraphAttrHandshake) {
+                    dc->SelectObject(&pens.red);
+                    DrawLine(dc, x, B, x, T);
+                    joined = false;
+                } else if (A == kGraphAttrCursor) {
+                    if (v == 0) {
+                        if (f.print) {
+                            // The printout marks a cursor on 0 with a red line.
+                            dc->SelectObject(&pens.red);
+                            DrawLine(dc, x, B, x, T);
+                        }
+                        dc->SelectObject(pens.cursorZero);
+                        if (!f.print) DrawLine(dc, x, B, x, T);
+                        joined = false;
+                    } else {
+                        dc->SelectObject(pens.cursor);
+                    }
+                }
+            }
+            if (v == kGraphNoValue) {
+                joined = false;
+                if (P != kGraphAttrCursor) {
+                    CPen* previous = dc->SelectObject(&pens.grey);
+                    DrawLineKeepPosition(dc, x, B, T);
+                    dc->SelectObject(previous);
+                }
+                continue;
+            }
+            const int y = f.scale.Y(v);
+            if (g.m_bBars[s] == 1) {
+                DrawLine(dc, x, B, x, y);
+            } else if (joined) {
+                dc->LineTo(x, y);
+            } else {
+                dc->MoveTo(x, y);
+                joined = true;
+            }
+        }
+    }
+}
+
+// Legend symbol j of the bands, anchored at (l, t) with height h; offsets
+// scaled by k (1 on screen). Symbol 3 is drawn by the caller.
+void DrawLegendSymbol(CDC* dc, int j, int l, int t, double k, CPen& green1, CPen& blue1) {
+    auto o = [k](int v) { return PrintLen(k, v); };
+    if (j == 0) {
+        dc->SelectObject(&green1);
+        DrawLine(dc, l - o(20), t + o(7), l - o(15), t + o(12));
+        DrawLine(dc, l - o(20), t + o(2), l - o(10), t + o(12));
+        DrawLine(dc, l - o(17), t, l - o(8), t + o(9));
+        DrawLine(dc, l - o(12), t, l - o(8), t + o(4));
+    } else if (j == 1) {
+        dc->SelectObject(&green1);
+        DrawLine(dc, l - o(20), t + o(5), l - o(15), t);
+        DrawLine(dc, l - o(20), t + o(10), l - o(10), t);
+        DrawLine(dc, l - o(17), t + o(12), l - o(8), t + o(3));
+        DrawLine(dc, l - o(12), t + o(12), l - o(8), t + o(8));
+    } else if (j == 2) {
+        dc->SelectObject(&blue1);
+        DrawLine(dc, l - o(20), t + o(6), l - o(14), t);
+        DrawLine(dc, l - o(20), t + o(12), l - o(8), t);
+        DrawLine(dc, l - o(14), t + o(12), l - o(8), t + o(6));
+    }
+}
+
+bool AnyBandDrawn(const CADSLGraphic& g) {
+    return std::any_of(std::begin(g.m_aBands), std::end(g.m_aBands),
+                       [](const tagGraphBand& b) { return b.nFirst != b.nLast; });
+}
+
+// Draws bands 0 to 15 with x1 = left + o1 + trunc(first x step) and
+// x2 = left + o2 + trunc((last + 1) x step); each band has its own pen.
+void DrawBands(CDC* dc, const CADSLGraphic& g, const ToneScale& sc, int o1, int o2, int top,
+               double spacingScale, int clipRight) {
+    for (const tagGraphBand& band : g.m_aBands) {
+        if (band.nFirst == band.nLast) continue;
+        CPen pen;
+        MakeSolidPen(pen, band.crColour, (int)std::min<DWORD>(band.nPenWidth, 1000));
+        CPen* previous = dc->SelectObject(&pen);
+        BandBox box{sc.X(band.nFirst) + o1, sc.X(band.nLast + 1) + o2, top, sc.bottom};
+        DrawBandHatch(dc, band, box, PrintLen(spacingScale, band.nSpacing), clipRight);
+        dc->SelectObject(previous);
+    }
+}
+
+CString YLabel(const CADSLGraphic& g, int i, UINT v) {
+    if (g.m_nUnitMode == 4) return FormatInt(_T("%d"), -150 + 25 * i);
+    return FormatInt(_T("%d"), v);
+}
+
+} // namespace
+
+void CADSLGraphic::OnPaint() {
+    CPaintDC paint(this);
+    CDC* dc = &paint;
+    const int L = m_nPlotLeft, R = m_nRight, B = m_nPlotBottom, T = m_nPlotTop;
+    const UINT n = m_nTones;
+    const int w = StepPenWidth(m_fXStep);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+
+    CFont font7, font6;
+    MakeGraphFont(font7, 70, dc);
+    MakeGraphFont(font6, 60, dc);
+    CBrush background(face), redBrush(gp::kRed), zoomBrush(gp::kZoomShade);
+    SeriesPens pens;
+    MakeSolidPen(pens.green, gp::kGreen, w);
+    MakeSolidPen(pens.blue, gp::kBlue, w);
+    MakeSolidPen(pens.red, gp::kRed, w);
+    MakeSolidPen(pens.grey, gp::kGrey, w);
+    MakeSolidPen(pens.lightBlue, gp::kLightBlue, 2);
+    MakeSolidPen(pens.darkBlue, gp::kDarkBlue, 2);
+    MakeSolidPen(pens.lightGreen, gp::kLightGreen, 2);
+    MakeSolidPen(pens.darkGreen, gp::kDarkGreen, 2);
+    MakeSolidPen(pens.magenta, gp::kMagenta, 2);
+    CPen black, yellow, light, green1, blue1;
+    MakeSolidPen(black, gp::kBlack, 1);
+    MakeSolidPen(yellow, gp::kYellow, w);
+    MakeSolidPen(light, gp::kLight, w);
+    MakeSolidPen(green1, gp::kGreen, 1);
+    MakeSolidPen(blue1, gp::kBlue, 1);
+    pens.cursor = &yellow;
+    pens.cursorZero = &light;
+    DcObjectsRestorer restore(dc);
+
+    ToneScale sc{L, B, m_fXStep, m_dYScale};
+    dc->SelectObject(&font7);
+    dc->SetBkColor(face);
+    dc->SelectObject(&background);
+    FillBox(dc, L - 10, T, R, B + 28, background);
+    if (m_bZoomMark) FillBox(dc, sc.X(m_nZoomFirst), T, sc.X(m_nZoomLast), B, zoomBrush);
+
+    DrawBands(dc, *this, sc, 1, 0, T, 1.0, R);
+    if (AnyBandDrawn(*this)) {
+        for (int j = 0; j < 4; ++j) {
+            const RECT& r = m_rcLegend[j];
+            const int h = r.bottom - r.top;
+            if (j == 1 || j == 2) {
+                dc->SelectObject(j == 1 ? &green1 : &blue1);
+                dc->SelectObject(&background);
+                dc->Rectangle(r.left - 20, r.top, r.left - 20 + h, r.bottom);
+            }
+            if (j == 3) {
+                dc->SelectObject(&pens.red);
+                dc->SelectObject(&redBrush);
+                dc->Rectangle(r.left - 18, r.top + 2, r.left - 22 + h, r.bottom - 2);
+                dc->SelectObject(&background);
+            } else {
+                DrawLegendSymbol(dc, j, r.left, r.top, 1.0, green1, blue1);
+            }
+        }
+    }
+
+    dc->SelectObject(&black);
+    DrawTextIn(dc, R - 150, T - 14, R - 50, T, m_strCaption);
+    DrawLine(dc, L - 1, B + 4, L - 1, T);
+    const UINT d = (m_nYMax - m_nYMin) / 5;
+    for (int i = 0; i <= 5; ++i) {
+        const UINT v = i * d;
+        const int y = sc.Y(v);
+        DrawLine(dc, L - 4, y, sc.X(n + 1), y);
+        DrawTextIn(dc, L - 25, y - 6, L - 5, y + 6, YLabel(*this, i, v));
+    }
+    dc->SelectObject(&font6);
+    DrawTextAt(dc, L - 33, B - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
+    dc->SelectObject(&font7);
+
+    const UINT t0 = (UINT)TruncCoord(n * 0.0625 + 0.5);
+    const int s0 = TruncCoord(m_fXStep);
+    DrawTextAt(dc, L + s0 - 5, B + 5, _T("0/"));
+    DrawTextAt(dc, L + s0 - 4, B + 15, _T("0"));
+    for (UINT k = 1; k <= 16; ++k) {
+        const UINT t = k * t0;
+        const int x = sc.X(t);
+        DrawLine(dc, x, B + 1, x, B + 4);
+        DrawTextAt(dc, x - 5, B + 5, FormatInt(_T("%d/"), TruncCoord((float)t * m_fKHzPerTone + 0.5f)));
+        DrawTextAt(dc, x - 4, B + 15, FormatInt(_T("%d"), t));
+    }
+    const int xEnd = L + TruncCoord((double)((float)n * m_fXStep)) + 5;
+    DrawTextAt(dc, xEnd, B - 19, _T("kHz/"));
+    DrawTextAt(dc, xEnd, B - 9, _T("Tone"));
+
+    dc->SelectObject(&pens.green);
+    DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, m_nTonesPerPixel, false});
+}
+
+int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOnly) {
+    if (!rect) return 0;
+    if (measureOnly || !pDC || !pDC->GetSafeHdc()) return TruncCoord(rect->bottom / scale);
+    CDC* dc = pDC;
+    const double S = scale;
+    auto t = [S](double k) { return PrintLen(S, k); };
+
+    const int cy = MeasureWgHeight(dc);
+    const int hh = TruncCoord(cy / S + 0.5);
+    const int H = rect->top + hh / 2;
+    const int L = rect->left + 100, R = rect->right - 200, B = rect->bottom - 200, T = H + 50;
+    const UINT n = m_nTones;
+    const float sx = SafeRatioF((float)(R - L), (float)n);
+    const double ys = SafeRatio((double)(B - T), (double)(m_nYMax - m_nYMin));
+    const int w = StepPenWidth(sx);
+    const float xs = sx <= 1.0f ? sx : (float)w;
+
+    CFont font7;
+    MakeGraphFont(font7, 70, dc);
+    SeriesPens pens;
+    MakeSolidPen(pens.green, gp::kGreen, w);
+    MakeSolidPen(pens.blue, gp::kBlue, w);
+    MakeSolidPen(pens.red, gp::kRed, w);
+    MakeSolidPen(pens.grey, gp::kGrey, w);
+    MakeSolidPen(pens.lightBlue, gp::kLightBlue, 5);
+    MakeSolidPen(pens.darkBlue, gp::kDarkBlue, 5);
+    MakeSolidPen(pens.lightGreen, gp::kLightGreen, 5);
+    MakeSolidPen(pens.darkGreen, gp::kDarkGreen, 5);
+    MakeSolidPen(pens.magenta, gp::kMagenta, 5);
+    CPen black2, black1, green1, blue1;
+    MakeSolidPen(black2, gp::kBlack, 2);
+    MakeSolidPen(black1, gp::kBlack, 1);
+    MakeSolidPen(green1, gp::kGreen, 1);
+    MakeSolidPen(blue1, gp::kBlue, 1);
+    CBrush redBrush(gp::kRed), greenBrush(gp::kGreen), blueBrush(gp::kBlue);
+    pens.cursor = &black1;
+    pens.cursorZero = &pens.red;
+    DcObjectsRestorer restore(dc);
+
+    ToneScale sc{L, B, xs, ys};
+    dc->SelectObject(&font7);
+    DrawBands(dc, *this, sc, 5, 4, T, S, rect->right);
+    if (AnyBandDrawn(*this)) {
+        const int top0 = m_rcLegend[0].top;
+        for (int j = 0; j < 4; ++j) {
+            const int x = TruncCoord((m_rcLegend[j].left + 35.0) * S);
+            const int y = TruncCoord(top0 * S) + H + 125 * j;
+            if (j == 1 || j == 2) {
+                dc->SelectObject(j == 1 ? &green1 : &blue1);
+                dc->Rectangle(x - t(20), y, x - TruncCoord(20 * S - 95), y + 96);
+            }
+            if (j == 3) {
+                dc->SelectObject(&pens.red);
+                dc->SelectObject(&redBrush);
+                dc->Rectangle(x - t(17), y + t(2), x - TruncCoord(21 * S - 90), y + 90 - t(2));
+            } else {
+                DrawLegendSymbol(dc, j, x, y, S, green1, blue1);
+            }
+        }
+    }
+    if (m_nUnitMode == 2 || m_nUnitMode == 3) {
+        const int xl = L + t(10), yl = B + t(33);
+        dc->SelectObject(&pens.green);
+        dc->SelectObject(&greenBrush);
+        dc->Rectangle(xl, yl, xl + t(5), yl + t(5));
+        DrawTextAt(dc, xl + t(10), yl - t(2), GraphLoadString(IDS_GRAPH_UPSTREAM));
+        dc->SelectObject(&pens.blue);
+        dc->SelectObject(&blueBrush);
+        dc->Rectangle(xl, yl + t(10), xl + t(5), yl + t(15));
+        DrawTextAt(dc, xl + t(10), yl + t(8), GraphLoadString(IDS_GRAPH_DOWNSTREAM));
+    }
+
+    dc->SelectObject(&black2);
+    DrawTextIn(dc, R - 550, T - 75, R, T, m_strCaption);
+    DrawLine(dc, L - 5, B + 25, L - 5, sc.Y(m_nYMax - m_nYMin));
+    dc->SelectObject(&black1);
+    const UINT d = (m_nYMax - m_nYMin) / 5;
+    for (int i = 0; i <= 5; ++i) {
+        const UINT v = i * d;
+        const int y = sc.Y(v);
+        DrawLine(dc, L - 25, y, R, y);
+        DrawTextIn(dc, L - t(20), y - t(4), L - t(4), y + t(4), YLabel(*this, i, v));
+    }
+    DrawTextAt(dc, L - t(30), TruncCoord(B - 0.94 * (B - T)), GraphUnitModeText(m_nUnitMode));
+
+    dc->SelectObject(&black2);
+    const int s0 = TruncCoord(xs);
+    DrawTextAt(dc, L + s0 - t(5), B + t(4), _T("0/"));
+    DrawTextAt(dc, L + s0 - t(4), B + t(12), _T("0"));
+    const UINT t0 = (UINT)TruncCoord(n * 0.0625 + 0.5);
+    for (UINT k = 1; k <= 16; ++k) {
+        const UINT tone = k * t0;
+        const int x = sc.X(tone);
+        DrawLine(dc, x, B + 5, x, B + 25);
+        DrawTextAt(dc, x - t(5), B + t(4),
+                   FormatInt(_T("%d/"), TruncCoord((float)tone * m_fKHzPerTone + 0.5f)));
+        DrawTextAt(dc, x - t(4), B + t(12), FormatInt(_T("%d"), tone));
+    }
+    DrawTextAt(dc, R + t(3), B - t(18), _T("kHz/"));
+    DrawTextAt(dc, R + t(3), B - t(9), _T("Ton"));
+
+    DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, 1, true});
+    return rect->bottom;
+}

@@ -1,0 +1,73 @@
+#include "graph_dc.h"
+
+DcObjectsRestorer::DcObjectsRestorer(CDC* dc)
+    : dc_(dc->GetSafeHdc()), font_(::GetCurrentObject(dc_, OBJ_FONT)), pen_(::GetCurrentObject(dc_, OBJ_PEN)),
+      brush_(::GetCurrentObject(dc_, OBJ_BRUSH)) {}
+
+DcObjectsRestorer::~DcObjectsRestorer() {
+    if (!dc_) return;
+    if (font_) ::SelectObject(dc_, font_);
+    if (pen_) ::SelectObject(dc_, pen_);
+    if (brush_) ::SelectObject(dc_, brush_);
+}
+
+void MakeGraphFont(CFont& font, int tenthsOfPoint, CDC* dc) {
+    font.CreatePointFont(tenthsOfPoint, _T("Arial"), dc);
+}
+
+void MakeSolidPen(CPen& pen, COLORREF colour, int width) {
+    pen.CreatePen(PS_SOLID, width, colour);
+}
+
+void DrawLine(CDC* dc, int x1, int y1, int x2, int y2) {
+    dc->MoveTo(x1, y1);
+    dc->LineTo(x2, y2);
+}
+
+void DrawLineKeepPosition(CDC* dc, int x, int bottom, int top) {
+    CPoint at = dc->GetCurrentPosition();
+    DrawLine(dc, x, bottom, x, top);
+    dc->MoveTo(at);
+}
+
+void DrawTextAt(CDC* dc, int x, int y, const CString& text) {
+    if (text.IsEmpty()) return;
+    dc->TextOut(x, y, text);
+}
+
+void DrawTextIn(CDC* dc, int left, int top, int right, int bottom, const CString& text, UINT format) {
+    if (text.IsEmpty()) return;
+    CRect rc(left, top, right, bottom);
+    dc->DrawText(text, &rc, format);
+}
+
+void FillBox(CDC* dc, int left, int top, int right, int bottom, CBrush& brush) {
+    CRect rc(left, top, right, bottom);
+    dc->FillRect(&rc, &brush);
+}
+
+int MeasureWgHeight(CDC* dc) {
+    return dc->GetTextExtent(_T("Wg"), 2).cy;
+}
+
+CString FormatInt(const char16_t* format, long long value) {
+    CString text;
+    text.Format(format, (int)value);
+    return text;
+}
+
+CString FormatAxisValue(long long value, WORD divisor) {
+    long long div = divisor ? divisor : 1;
+    CString text;
+    if (value % div == 0) {
+        text.Format(_T("%d"), (int)(value / div));
+        return text;
+    }
+    long long tenth = div / 10;
+    double shown = (double)((float)value / (float)div);
+    if (tenth != 0 && (value % div) % tenth == 0)
+        text.Format(_T("%.1f"), shown);
+    else
+        text.Format(_T("%.2f"), shown);
+    return text;
+}

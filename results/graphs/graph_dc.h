@@ -1,0 +1,41 @@
+// Drawing helpers shared by the graph widgets: each drawing creates its own
+// objects, and a DcObjectsRestorer declared after them selects the device
+// context's own font, pen and brush back before the objects are deleted.
+#pragma once
+
+#include <afxwin.h>
+
+class DcObjectsRestorer {
+public:
+    explicit DcObjectsRestorer(CDC* dc);
+    ~DcObjectsRestorer();
+    DcObjectsRestorer(const DcObjectsRestorer&) = delete;
+    DcObjectsRestorer& operator=(const DcObjectsRestorer&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ font_, pen_, brush_;
+};
+
+// Arial at a size in tenths of a point for the device context drawn on.
+void MakeGraphFont(CFont& font, int tenthsOfPoint, CDC* dc);
+void MakeSolidPen(CPen& pen, COLORREF colour, int width);
+
+void DrawLine(CDC* dc, int x1, int y1, int x2, int y2);
+// A full-height line at x that leaves the pen position where it was.
+void DrawLineKeepPosition(CDC* dc, int x, int bottom, int top);
+// Text with its reference point (top left unless the alignment says else).
+void DrawTextAt(CDC* dc, int x, int y, const CString& text);
+// Text right-aligned (or with other DT_ flags) in a rectangle.
+void DrawTextIn(CDC* dc, int left, int top, int right, int bottom, const CString& text,
+                UINT format = DT_RIGHT);
+void FillBox(CDC* dc, int left, int top, int right, int bottom, CBrush& brush);
+
+// Height of "Wg" in the device context's current font.
+int MeasureWgHeight(CDC* dc);
+
+CString FormatInt(const char16_t* format, long long value);
+// A label of an axis block: value / divisor as "%d" when it divides evenly,
+// else "%.1f" when the remainder is a multiple of divisor / 10, else "%.2f".
+// A divisor of 0 counts as 1.
+CString FormatAxisValue(long long value, WORD divisor);

@@ -1,0 +1,28 @@
+// The labelled y axis of the scope-like kinds of both line graphs: labels
+// from the axis minimum in label steps, one grid line drawn across (at the
+// value 0, or at the bottom for bar-style curves), ticks elsewhere.
+#pragma once
+
+#include <afxwin.h>
+
+struct ScopeYGeometry {
+    int bottom;                           // y of the axis minimum
+    int tickLeft, tickRight;              // a tick
+    int acrossLeft, acrossRight;          // the baseline and the line across
+    int labelLeft, labelRight, labelHalf; // label boxes around y
+    double pixelsPerUnit;
+};
+
+struct ScopeYSteps {
+    long long min;      // axis minimum
+    long long step;     // label step (not 0)
+    long long rem;      // offset of the first label below the minimum
+    long long count;    // last label index, already capped
+    bool baseline;      // draw the plot bottom as a baseline
+    BOOL barsFirstLine; // element 0 of the bar-style flags
+    WORD divisor;       // labels show value / divisor
+};
+
+// Draws the labels, ticks and lines; returns the y of the line across, or
+// the bottom when none is drawn.
+int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo);

@@ -1,0 +1,64 @@
+// Data shared by the result graph widgets: points, axis descriptions, colour
+// bands and range labels, and the attribute codes that choose a point's pen.
+#pragma once
+
+#include <afxwin.h>
+
+// One point of a series; point k of a series belongs to tone (sample) k.
+struct tagGraphPoint {
+    DWORD nValue;     // y units above the plot bottom; kGraphNoValue: none
+    DWORD nAttribute; // pen choice (kGraphAttr...), or a widget's own use
+};
+
+inline constexpr DWORD kGraphNoValue = 0xFFFFFFFF;
+
+// Attributes of the per-tone, line and zoom graphs.
+enum : DWORD {
+    kGraphAttrUpstream = 0,
+    kGraphAttrDownstream = 1,
+    kGraphAttrHandshake = 2,
+    kGraphAttrCursor = 3,
+    kGraphAttrNoData = 4,
+    kGraphAttrOrange = 5,
+    kGraphAttrDarkBlue = 7,
+    kGraphAttrLightBlue = 8,
+    kGraphAttrDarkGreen = 9,
+    kGraphAttrLightGreen = 10,
+    kGraphAttrMagenta = 11,
+};
+
+// Axis description as the scope records carry it (13 bytes, packed).
+#pragma pack(push, 1)
+struct tagScopeAxis {
+    INT nMin;
+    INT nMax;
+    WORD nStep;    // label step in axis units
+    WORD nDivisor; // a label shows value / divisor
+    BYTE nUnit;    // unit text: string kIdsGraphUnitFirst + code; 0xFF none
+};
+#pragma pack(pop)
+static_assert(sizeof(tagScopeAxis) == 13);
+
+inline constexpr BYTE kGraphNoUnit = 0xFF;
+
+// The block a widget holds until a page copies a record's block over it:
+// no range, step and divisor 1, no unit.
+inline constexpr tagScopeAxis kGraphEmptyAxis{0, 0, 1, 1, kGraphNoUnit};
+
+// A hatched colour band over a tone range of the per-tone graph.
+struct tagGraphBand {
+    DWORD nFirst;
+    DWORD nLast; // a band with nFirst == nLast is not drawn
+    DWORD nSpacing;
+    DWORD nPenWidth;
+    DWORD bBoundaryLines;
+    DWORD nDirection; // nonzero: hatch rising to the right
+    COLORREF crColour;
+};
+
+// A labelled x range of the line graph (x-axis units).
+struct tagRangeLabel {
+    char szText[16]; // ANSI, NUL-terminated
+    INT nFrom;
+    INT nTo;
+};

@@ -1,0 +1,478 @@
+// Drawing of the line graph on screen and in print.
+#include "graphicline.h"
+
+#include "graph_dc.h"
+#include "graph_palette.h"
+#include "graph_pens.h"
+#include "graph_resources.h"
+#include "graph_scaling.h"
+#include "graph_scope_axis.h"
+
+#include <algorithm>
+
+namespace gp = graph_palette;
+
+namespace {
+
+constexpr DWORD kNoAttribute = 0xFFFFFFFF;
+constexpr long long kScreenMaxSteps = 20;
+constexpr int kPrintUnitsPerLabel = 10;
+
+// Kinds above 10 draw as kind 8, negative kinds as the tone kinds.
+int EffectiveKind(int kind) {
+    if (kind > 10) return 8;
+    if (kind < 0) return 0;
+    return kind;
+}
+
+// Number of x label steps that cover the x range, rounded up; 0 when the
+// block has no step or no range (no ticks), at most maxSteps.
+long long XSteps(const tagScopeAxis& a, long long maxSteps) {
+    const long long range = (long long)a.nMax - a.nMin;
+    if (a.nStep == 0 || range <= 0) return 0;
+    return std::min((range - 1 + a.nStep) / a.nStep, maxSteps);
+}
+
+// Pixels per point: the x range spread over the label steps that cover it.
+float XStep(const tagScopeAxis& a, long long steps, int kind, int width, UINT n) {
+    width = std::max(0, width); // a rectangle narrower than the margins: empty plot
+    if (kind < 5 || steps == 0) return SafeRatioF((float)width, (float)n);
+    const float ratio = (float)((long long)a.nMax - a.nMin) / (float)(a.nStep * steps);
+    return SafeRatioF(ratio * (float)width, (float)n);
+}
+
+// Layout of one drawing, screen or print.
+struct LineFrame {
+    int L = 0;     // plot left (y axis)
+    int dataR = 0; // where the data area ends
+    int lineR = 0; // where lines across the plot end
+    int B = 0, T = 0;
+    float sx = 0.0f;
+    double sy = 0.0;
+    int kind = 0;
+    long long xSteps = 0;
+    int Xp(double position) const { return L + TruncCoord((double)(float)(position * sx)); }
+};
+
+// Series pens by attribute; any other attribute keeps the pen.
+GraphPenTable ScreenLinePens() {
+    return GraphPenTable{{0, gp::kGreen, 2},     {1, gp::kBlue, 2},    {2, gp::kRed, 2},
+                         {3, gp::kBlack, 1},     {5, gp::kOrange, 1},  {7, gp::kDarkBlue, 2},
+                         {8, gp::kLightBlue, 2}, {11, gp::kMagenta, 2}};
+}
+GraphPenTable PrintLinePens(int w) {
+    return GraphPenTable{{0, gp::kGreen, w},     {1, gp::kBlue, w},    {2, gp::kRed, w},
+                         {4, gp::kGrey, w},      {5, gp::kOrange, w},  {7, gp::kDarkBlue, w},
+                         {8, gp::kLightBlue, w}, {11, gp::kMagenta, w}};
+}
+
+struct SeriesStyle {
+    bool print = false;
+    int tonesPerPixel = 1;
+    float valueFactor = 1.0f;
+    CPen* gapPen = nullptr;
+    CPen* cursorPen = nullptr; // screen: the cursor line
+};
+
+void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable& pens, const SeriesStyle& st,
+                    BOOL& penDown) {
+    auto Y = [&](DWORD v) { return f.B - TruncCoord((double)v * f.sy * st.valueFactor); };
+    DWORD last = kNoAttribute;
+    for (int i = 0; i < 4; ++i) {
+        const auto& line = g.m_aLines[i];
+        if (line.GetSize() == 0 || !g.m_bShowLine[i]) continue;
+        dc->MoveTo(f.L, Y(line[0].nValue));
+        UINT c = 1;
+        DWORD groupMax = 0;
+        for (INT_PTR j = 1; j <= line.GetSize(); ++j) {
+            DWORD v = line[j - 1].nValue;
+            const DWORD a = line[j - 1].nAttribute;
+            const int x = f.Xp((double)j);
+            if (st.tonesPerPixel > 1) {
+                groupMax = std::max(groupMax, v);
+                if (c < (UINT)st.tonesPerPixel) {
+                    ++c;
+                    continue;
+                }
+                v = groupMax;
+                c = 1;
+                groupMax = 0;
+            }
+            if (a != last) {
+                last = a;
+                if (CPen* pen = pens.For(a)) dc->SelectObject(pen);
+                if (a == kGraphAttrCursor && !st.print) {
+                    CPen* previous = dc->SelectObject(st.cursorPen);
+                    DrawLineKeepPosition(dc, x, f.B, f.T);
+                    dc->SelectObject(previous);
+                }
+            }
+            if (v == kGraphNoValue) {
+                penDown = FALSE;
+                if (g.m_bGapLines && a != kGraphAttrCursor) {
+                    CPen* previous = dc->SelectObject(st.gapPen);
+                    DrawLineKeepPosition(dc, x, f.B, f.T);
+                    dc->SelectObject(previous);
+                }
+                continue;
+            }
+            const int y = Y(v);
+            if (g.m_bLineBars[i] == 1) {
+                DrawLine(dc, x, f.B, x, y);
+            } else if (!penDown) {
+                dc->MoveTo(x, y);
+                penDown = TRUE;
+            } else {
+                dc->LineTo(x, y);
+            }
+        }
+    }
+}
+
+// Light-yellow boxes with centred texts over the x ranges of the labels.
+void DrawRangeLabels(CDC* dc, const CGraphicLine& g, const LineFrame& f, int rightEdge) {
+    const long long xmin = g.m_axisX.nMin, xmax = g.m_axisX.nMax;
+    const float ratio = SafeRatioF((float)g.m_nTones, (float)(xmax - xmin));
+    CBrush yellow(gp::kLightYellow);
+    const COLORREF oldBk = dc->SetBkColor(gp::kLightYellow);
+    for (INT_PTR i = 0; i < g.m_aRangeLabels.GetSize(); ++i) {
+        const tagRangeLabel& r = g.m_aRangeLabels[i];
+        if (!(r.nTo > xmin && r.nFrom < xmax)) continue;
+        auto at = [&](long long v) {
+            return TruncCoord((double)((float)(v - xmin) * f.sx * ratio + (float)f.L));
+        };
+        const int left = r.nFrom >= xmin ? at(r.nFrom) : f.L;
+        const int right = r.nTo <= xmax ? at(r.nTo) : rightEdge;
+        FillBox(dc, left, f.T, right, f.B, yellow);
+        char text[sizeof r.szText + 1] = {};
+        std::copy(std::begin(r.szText), std::end(r.szText), text);
+        DrawTextIn(dc, left, f.T, right, f.B, CString(text), DT_CENTER);
+    }
+    dc->SetBkColor(oldBk);
+}
+
+// The labelled y axis: the label offset r is taken on the 32-bit pattern
+// of the minimum as an unsigned number, and so is the step count.
+int DrawLineScopeYAxis(CDC* dc, const CGraphicLine& g, const LineFrame& f, const ScopeYGeometry& geo,
+                       long long maxSteps) {
+    const long long ymin = g.m_axisY.nMin, ymax = g.m_axisY.nMax;
+    const UINT s = g.m_nYLabelStep ? g.m_nYLabelStep : 1;
+    const UINT r = (UINT)g.m_axisY.nMin % s;
+    const UINT steps = (s / 8 - (UINT)g.m_axisY.nMin + r + (UINT)g.m_axisY.nMax) / s;
+    const bool baseline = (r != 0 && (ymin >= 0 || ymax <= 0)) || f.kind == 10;
+    return DrawScopeYAxis(dc,
+                          ScopeYSteps{ymin, s, r, std::min<long long>(steps, maxSteps), baseline,
+                                      g.m_bLineBars[0], g.m_axisY.nDivisor},
+                          geo);
+}
+
+CString TimeLabel(long long seconds) {
+    CString text;
+    text.Format(_T("%d:%.02d:%.02d"), (int)(seconds / 3600), (int)((seconds % 3600) / 60),
+                (int)(seconds % 60));
+    return text;
+}
+
+CString ScopeXLabel(const tagScopeAxis& a, long long i) {
+    const long long v = (long long)a.nStep * i + a.nMin;
+    CString text;
+    if (a.nDivisor > 1)
+        text.Format(_T("%.2f"), (double)((float)v / (float)a.nDivisor));
+    else
+        text.Format(_T("%d"), (int)v);
+    return text;
+}
+
+// Ticks and labels of the scope x axes (kinds 5 and above).
+void DrawScopeXAxis(CDC* dc, const CGraphicLine& g, const LineFrame& f, int width, int y0, int tickTop,
+                    int tickBottom, int labelY) {
+    const tagScopeAxis& a = g.m_axisX;
+    const float px = SafeRatioF((float)width, (float)(a.nStep * f.xSteps));
+    for (long long i = 1; i <= f.xSteps; ++i) {
+        const int x = f.L + TruncCoord((double)((float)(a.nStep * i) * px));
+        DrawLine(dc, x, y0 + tickTop, x, y0 + tickBottom);
+        DrawTextAt(dc, x, y0 + labelY, f.kind == 9 ? TimeLabel((long long)a.nStep * i) : ScopeXLabel(a, i));
+    }
+}
+
+CString ToneKHzLabel(UINT t, float kHz) {
+    return FormatInt(_T("%d/"), TruncCoord((float)t * kHz + 0.5f));
+}
+
+float ValueFactor(const CGraphicLine& g, int kind) {
+    if (kind >= 5 && kind <= 7 && !g.m_bValuesInUnits) return (float)(g.m_nYMax - g.m_nYMin) / 256.0f;
+    return 1.0f;
+}
+
+} // namespace
+
+void CGraphicLine::OnPaint() {
+    CPaintDC paint(this);
+    CDC* dc = &paint;
+    LineFrame f;
+    f.L = m_nPlotLeft;
+    f.dataR = m_nRight - 50;
+    f.lineR = m_nRight - 45;
+    f.B = m_nPlotBottom;
+    f.T = m_nPlotTop;
+    f.sy = m_dYScale;
+    f.kind = EffectiveKind(m_nGraphKind);
+    const int L = f.L, R = m_nRight, B = f.B, T = f.T;
+    const UINT n = m_nTones;
+    const UINT span = m_nYMax - m_nYMin;
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+
+    CFont font7, font6;
+    MakeGraphFont(font7, 70, dc);
+    MakeGraphFont(font6, 60, dc);
+    CBrush background(face), redBrush(gp::kRed), shade(gp::kZoomShade);
+    GraphPenTable pens = ScreenLinePens();
+    CPen black, white, red2, gap;
+    MakeSolidPen(black, gp::kBlack, 1);
+    MakeSolidPen(gap, gp::kGrey, 1);
+    MakeSolidPen(white, gp::kWhite, 1);
+    MakeSolidPen(red2, gp::kRed, 2);
+    DcObjectsRestorer restore(dc);
+
+    dc->SelectObject(&font7);
+    dc->SelectObject(&background);
+    dc->SetBkColor(face);
+
+    f.xSteps = f.kind >= 5 ? XSteps(m_axisX, kScreenMaxSteps) : 0;
+    f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L - 50, n);
+    m_fXStep = f.sx;
+    if (f.sx < 1.0f && R - L - 51 > 0)
+        m_nTonesPerPixel = std::max(1, TruncCoord((float)n / (float)(R - L - 51)));
+
+    FillBox(dc, L - 10, T, R, B + 28, background);
+    if (m_bZoomMark) FillBox(dc, f.Xp(m_nZoomFirst), T, f.Xp(m_nZoomLast), B, shade);
+    if (f.kind == 10 && m_bRangeLabels) DrawRangeLabels(dc, *this, f, R);
+
+    dc->SelectObject(&black);
+    DrawTextIn(dc, R - 150, T - 14, R - 50, T, m_strCaption);
+    DrawLine(dc, L, m_axisY.nMin < 0 ? B : B + 4, L, T);
+
+    int y0 = B;
+    if (f.kind < 5) {
+        const UINT step = span / 5;
+        for (int i = 0; i <= 5; ++i) {
+            const UINT v = i * step;
+            const int y = B - TruncCoord(v * m_dYScale);
+            DrawLine(dc, L - 4, y, f.Xp((double)n + 1), y);
+            DrawTextIn(dc, L - 25, y - 6, L - 5, y + 6, FormatInt(_T("%d"), (long long)m_nLabelMin + v));
+        }
+    } else if (!m_bScopeYLabels) {
+        y0 = m_bZeroAtBottom ? B : (B - T) / 2;
+        DrawLine(dc, L - 4, y0, R - 45, y0);
+        DrawTextAt(dc, L - 10, y0 - 5, _T("0"));
+    } else {
+        const double py = SafeRatio((double)B, (double)((long long)m_axisY.nMax - m_axisY.nMin));
+        y0 = DrawLineScopeYAxis(dc, *this, f,
+                                ScopeYGeometry{B, L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py},
+                                kScreenMaxSteps);
+    }
+    const float factor = ValueFactor(*this, f.kind);
+
+    dc->SelectObject(&font6);
+    DrawTextAt(dc, L - 30, T - 17, GraphUnitText(m_axisY.nUnit));
+    dc->SelectObject(&font7);
+    dc->SetTextAlign(TA_CENTER);
+
+    if (f.kind < 5) {
+        const UINT d = (UINT)TruncCoord(n * 0.0625 + 0.5);
+        const int s0 = TruncCoord(f.sx);
+        DrawTextAt(dc, L + s0 - 5, B + 5, _T("0/"));
+        DrawTextAt(dc, L + s0 - 4, B + 15, _T("0"));
+        for (UINT i = 1; i <= 16; ++i) {
+            const UINT t = i * d;
+            const int x = f.Xp(t);
+            DrawLine(dc, x, B + 1, x, B + 4);
+            DrawTextAt(dc, x, B + 5, ToneKHzLabel(t, m_fKHzPerTone));
+            DrawTextAt(dc, x, B + 15, FormatInt(_T("%d"), t));
+        }
+        dc->SetTextAlign(TA_LEFT);
+        const int xe = L + 5 + TruncCoord((double)((float)n * f.sx));
+        DrawTextAt(dc, xe, B - 19, _T("kHz/"));
+        DrawTextAt(dc, xe, B - 9, _T("Tone"));
+    } else {
+        DrawTextAt(dc, L + 4, y0 + 5,
+                   f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin));
+        DrawScopeXAxis(dc, *this, f, R - L - 50, y0, 1, 4, 5);
+        dc->SetTextAlign(TA_LEFT);
+        DrawTextAt(dc, R - 42, y0 - 5, GraphUnitText(m_axisX.nUnit));
+    }
+
+    if (m_bClip) {
+        dc->SelectObject(&redBrush);
+        CPen* previous = dc->SelectObject(&red2);
+        const POINT triangle[] = {{R - 43, T + 8}, {R - 29, T + 8}, {R - 36, T - 5}};
+        dc->Polygon(triangle, 3);
+        dc->SelectObject(&white);
+        DrawLine(dc, R - 36, T - 1, R - 36, T + 4);
+        DrawLine(dc, R - 36, T + 6, R - 36, T + 7);
+        dc->SelectObject(previous);
+        DrawTextAt(dc, R - 43, T + 9, _T("Clip"));
+    }
+    if (m_nProbe != 0) {
+        const UINT id = m_nProbe == 1   ? IDI_GRAPH_PROBE_GREY
+                        : m_nProbe == 2 ? IDI_GRAPH_PROBE_OK
+                                        : IDI_GRAPH_PROBE_RED;
+        if (HICON icon = GraphLoadProbeIcon(id)) {
+            dc->DrawIcon(R - 48, T + 25, icon);
+            ::DestroyIcon(icon);
+        }
+    }
+    if (m_bRi) {
+        dc->SelectObject(&redBrush);
+        dc->SelectObject(&red2);
+        dc->Rectangle(R - 60, T - 5, R - 48, T + 9);
+        const COLORREF oldText = dc->SetTextColor(gp::kWhite), oldBk = dc->SetBkColor(gp::kRed);
+        DrawTextAt(dc, R - 59, T - 3, _T("Ri"));
+        dc->SetTextColor(oldText);
+        dc->SetBkColor(oldBk);
+    }
+
+    dc->SelectObject(pens.For(kGraphAttrUpstream));
+    SeriesStyle st{false, m_nTonesPerPixel, factor, &gap, &black};
+    DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
+}
+
+int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnly) {
+    if (!rect) return 0;
+    if (measureOnly || !pDC || !pDC->GetSafeHdc()) return TruncCoord(rect->bottom / scale);
+    CDC* dc = pDC;
+    const double S = scale;
+    auto t = [S](double k) { return PrintLen(S, k); };
+
+    const int h = MeasureWgHeight(dc);
+    LineFrame f;
+    f.L = rect->left + 100;
+    f.dataR = rect->right - 200;
+    f.lineR = f.dataR;
+    f.B = rect->bottom - 200;
+    f.T = rect->top + TruncCoord(h / S + 0.5) / 2 + 50;
+    f.kind = EffectiveKind(m_nGraphKind);
+    const int L = f.L, R = f.dataR, B = f.B, T = f.T, H = B - T;
+    const UINT n = m_nTones;
+    const UINT span = m_nYMax - m_nYMin;
+    // Every label step is drawn, but no more than one per ten printer units.
+    f.xSteps = f.kind >= 5 ? XSteps(m_axisX, std::max(1, (R - L) / kPrintUnitsPerLabel)) : 0;
+    f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L, n);
+    f.sy = SafeRatio((double)H, (double)span);
+    const int w = StepPenWidth(f.sx);
+
+    CFont font7;
+    MakeGraphFont(font7, 70, dc);
+    GraphPenTable pens = PrintLinePens(w);
+    CPen black2, black1, white10, black10;
+    MakeSolidPen(black2, gp::kBlack, 2);
+    MakeSolidPen(black1, gp::kBlack, 1);
+    MakeSolidPen(white10, gp::kWhite, 10);
+    MakeSolidPen(black10, gp::kBlack, 10);
+    CBrush redBrush(gp::kRed), greenBrush(gp::kGreen), blueBrush(gp::kBlue);
+    DcObjectsRestorer restore(dc);
+    dc->SelectObject(&font7);
+
+    if (f.kind == 3 || f.kind == 4) {
+        const int x0 = L + t(10), yb = B + t(33);
+        dc->SelectObject(pens.For(kGraphAttrUpstream));
+        dc->SelectObject(&greenBrush);
+        dc->Rectangle(x0 - t(2), yb + t(2), x0 + t(5), yb + t(3));
+        DrawTextAt(dc, x0 + t(10), yb - t(2), GraphLoadString(IDS_GRAPH_UPSTREAM));
+        dc->SelectObject(pens.For(kGraphAttrDownstream));
+        dc->SelectObject(&blueBrush);
+        dc->Rectangle(x0 - t(2), yb + t(12), x0 + t(5), yb + t(13));
+        DrawTextAt(dc, x0 + t(10), yb + t(8), GraphLoadString(IDS_GRAPH_DOWNSTREAM));
+    }
+    if (f.kind == 10 && m_bRangeLabels) DrawRangeLabels(dc, *this, f, R);
+
+    dc->SelectObject(&black2);
+    DrawTextIn(dc, R - 550, T - 75, R, T, m_strCaption);
+    DrawLine(dc, L, m_axisY.nMin < 0 ? B : B + 25, L, B - TruncCoord(span * f.sy));
+    dc->SelectObject(&black1);
+    int y0 = B;
+    if (f.kind < 5) {
+        const UINT step = span / 5;
+        for (int i = 0; i <= 5; ++i) {
+            const UINT v = i * step;
+            const int y = B - TruncCoord(v * f.sy);
+            DrawLine(dc, L - 25, y, R, y);
+            DrawTextIn(dc, L - t(20), y - t(4), L - t(4), y + t(4),
+                       FormatInt(_T("%d"), (long long)m_nLabelMin + v));
+        }
+    } else if (!m_bScopeYLabels) {
+        y0 = m_bZeroAtBottom ? B : B - H / 2;
+        DrawLine(dc, L - 25, y0, R, y0);
+        DrawTextAt(dc, L - 40, y0 - 20, _T("0"));
+    } else {
+        const double py = SafeRatio(span * f.sy, (double)((long long)m_axisY.nMax - m_axisY.nMin));
+        const int half = t(4);
+        y0 = DrawLineScopeYAxis(dc, *this, f,
+                                ScopeYGeometry{B, L - 25, L, L - 25, R, L - t(22), L - t(5), half, py},
+                                std::max(1, H / kPrintUnitsPerLabel));
+    }
+    if (m_axisY.nUnit != kGraphNoUnit)
+        DrawTextAt(dc, L - t(25), TruncCoord(B - 1.1 * H), GraphUnitText(m_axisY.nUnit));
+
+    dc->SelectObject(&black2);
+    dc->SetTextAlign(TA_CENTER);
+    if (f.kind < 5) {
+        const int s0 = TruncCoord(f.sx);
+        DrawTextAt(dc, L + s0 - t(5), B + t(4), _T("0/"));
+        DrawTextAt(dc, L + s0 - t(4), B + t(12), _T("0"));
+        const UINT d = (UINT)TruncCoord(n * 0.0625 + 0.5);
+        for (UINT i = 1; i <= 16; ++i) {
+            const UINT tone = i * d;
+            const int x = f.Xp(tone);
+            DrawLine(dc, x, B + 5, x, B + 25);
+            DrawTextAt(dc, x, B + t(4), ToneKHzLabel(tone, m_fKHzPerTone));
+            DrawTextAt(dc, x, B + t(12), FormatInt(_T("%d"), tone));
+        }
+        dc->SetTextAlign(TA_LEFT);
+        DrawTextAt(dc, R + t(3), B - t(18), _T("kHz/"));
+        DrawTextAt(dc, R + t(3), B - t(9), _T("Ton"));
+    } else {
+        DrawTextAt(dc, L + t(3), y0 + t(5),
+                   f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin));
+        DrawScopeXAxis(dc, *this, f, R - L, y0, 5, 25, 25);
+        dc->SetTextAlign(TA_LEFT);
+        DrawTextAt(dc, R + t(5), y0 - 50, GraphUnitText(m_axisX.nUnit));
+    }
+
+    if (m_bClip) {
+        dc->SelectObject(&redBrush);
+        dc->SelectObject(pens.For(kGraphAttrHandshake));
+        const POINT triangle[] = {{R - 20, T + 100}, {R + 80, T + 100}, {R + 30, T}};
+        dc->Polygon(triangle, 3);
+        dc->SelectObject(&white10);
+        DrawLine(dc, R + 30, T + 25, R + 30, T + 68);
+        DrawLine(dc, R + 30, T + 87, R + 30, T + 92);
+        DrawTextAt(dc, R - 20, T + 110, _T("Clip"));
+    }
+    if (m_nProbe != 0) {
+        DrawTextAt(dc, R - 50, T + 220, _T("Probe"));
+        dc->SelectObject(&black10);
+        if (m_nProbe == 2) {
+            dc->MoveTo(R - 5, T + 190);
+            dc->LineTo(R + 20, T + 220);
+            dc->LineTo(R + 50, T + 140);
+        } else {
+            DrawLine(dc, R + 20, T + 140, R + 20, T + 195);
+            DrawLine(dc, R + 20, T + 212, R + 20, T + 220);
+        }
+    }
+    if (m_bRi) {
+        dc->SelectObject(&redBrush);
+        dc->SelectObject(pens.For(kGraphAttrHandshake));
+        dc->Rectangle(R - 140, T, R - 40, T + 100);
+        dc->SetTextColor(gp::kWhite);
+        dc->SetBkColor(gp::kRed);
+        DrawTextAt(dc, R - 120, T + 20, _T("Ri"));
+        dc->SetTextColor(gp::kBlack);
+        dc->SetBkColor(gp::kWhite);
+    }
+
+    SeriesStyle st{true, 1, ValueFactor(*this, f.kind), pens.For(kGraphAttrNoData), nullptr};
+    DrawLineSeries(dc, *this, f, pens, st, m_bPrintPenDown);
+    return rect->bottom;
+}

@@ -1,0 +1,319 @@
+// The per-tone overview graph: layout, data, cursor and zoom window, and
+// its screen drawing read back from the recorder and the rendering.
+#include "graph_test_support.h"
+
+#include "graph_palette.h"
+
+using namespace graphtest;
+namespace gp = graph_palette;
+
+namespace {
+
+class OverviewTest : public GraphPageTest {
+protected:
+    CADSLGraphic& g() { return page.m_overview; }
+    // Plot left 25, plot bottom 90: 15 y units of 6 pixels.
+    void Layout(UINT tones, UINT yMax = 15, int unitMode = 0) {
+        RECT rc{10, 20, 587, 138};
+        g().SetScale(0, yMax, tones, &rc, &page, unitMode, 1, 4.3125f);
+    }
+    std::vector<DrawCall> Paint() { return tk::RecordPaint(g().m_hWnd); }
+};
+
+TEST_F(OverviewTest, LayoutFollowsTheWorkedExamples) {
+    RECT rc{10, 20, 587, 132};
+    g().SetScale(0, 15, 4096, &rc, &page, 3, 1, 4.3125f);
+    EXPECT_EQ(g().m_nPlotLeft, 25);
+    EXPECT_EQ(g().m_nRight, 587);
+    EXPECT_FLOAT_EQ(g().m_fXStep, 0.125f);
+    EXPECT_EQ(g().m_nTonesPerPixel, 8);
+    EXPECT_EQ(g().m_nPlotBottom, 84);
+    EXPECT_EQ(g().m_nCursor, 4097u);
+    EXPECT_EQ(g().m_strUnit, CString(u"Bit"));
+
+    g().SetScale(0, 95, 256, &rc, &page, 5, 1, 4.3125f);
+    EXPECT_FLOAT_EQ(g().m_fXStep, 2.0f);
+    EXPECT_EQ(g().m_nTonesPerPixel, 1); // reset after the 4096-tone layout
+    EXPECT_EQ(g().m_strUnit, CString(u"dB"));
+    g().SetScale(0, 95, 256, &rc, &page, 4, 1, 4.3125f);
+    EXPECT_EQ(g().m_strUnit, CString(u"dBm/Hz"));
+}
+
+TEST_F(OverviewTest, DegenerateLayoutsAreDefinedAndPaintOnlyAxes) {
+    struct Case {
+        RECT rc;
+        UINT yMin, yMax, tones;
+    } cases[] = {
+        {{10, 20, 587, 138}, 15, 15, 256}, // y span 0
+        {{10, 20, 40, 30}, 0, 15, 256},    // smaller than the margins
+        {{10, 20, 587, 138}, 0, 15, 0},    // no tones
+        {{0, 0, 66, 40}, 0, 15, 4096},     // a one-pixel plot
+    };
+    for (const Case& c : cases) {
+        g().SetScale(c.yMin, c.yMax, c.tones, &c.rc, &page, 0, 1, 4.3125f);
+        EXPECT_TRUE(std::isfinite(g().m_fXStep));
+        EXPECT_TRUE(std::isfinite(g().m_dYScale));
+        EXPECT_GE(g().m_nTonesPerPixel, 1);
+    }
+    // Points on the one-pixel plot: every coordinate drawn stays on the widget.
+    for (int i = 0; i < 100; ++i)
+        g().AddValue(i % 20, 1, 0);
+    for (const DrawCall& c : Paint())
+        for (const POINT& p : c.points) {
+            EXPECT_LT(std::abs(p.x), 10000);
+            EXPECT_LT(std::abs(p.y), 10000);
+        }
+}
+
+TEST_F(OverviewTest, AddValueClampsToTheMaximumAndDropsUnknownSeries) {
+    Layout(256);
+    EXPECT_FALSE(g().HasData());
+    g().AddValue(20, 0, 0);
+    g().AddValue(15, 0, 0);
+    g().AddValue(0xFFFFFFFF, 4, 0);
+    g().AddValue(3, 0, 4);
+    ASSERT_EQ(g().m_aSeries[0].GetSize(), 3);
+    EXPECT_EQ(g().m_aSeries[0][0].nValue, 15u);
+    EXPECT_EQ(g().m_aSeries[0][1].nValue, 15u);
+    EXPECT_EQ(g().m_aSeries[0][2].nValue, 0xFFFFFFFFu);
+    CADSLGraphic other;
+    other.AddValue(1, 0, 3);
+    EXPECT_TRUE(other.HasData());
+}
+
+TEST_F(OverviewTest, CursorMovesOnSeriesOneAndRestoresTheOldAttribute) {
+    Layout(256);
+    EXPECT_FALSE(g().SetCursorTone(1));
+    EXPECT_EQ(g().m_nCursor, 257u);
+    for (UINT k = 0; k < 10; ++k) {
+        g().AddValue(k, 0, 0);
+        g().AddValue(k, 1, 1);
+    }
+    EXPECT_TRUE(g().SetCursorTone(5)); // nothing restored first
+    EXPECT_EQ(g().m_aSeries[1][4].nAttribute, 3u);
+    EXPECT_EQ(g().m_aSeries[0][4].nAttribute, 0u);
+    EXPECT_TRUE(g().SetCursorTone(9));
+    EXPECT_EQ(g().m_aSeries[1][4].nAttribute, 1u);
+    EXPECT_EQ(g().m_aSeries[1][8].nAttribute, 3u);
+    EXPECT_EQ(g().m_nPrevCursor, 4u);
+
+    // Tone 0 and tones past the series change nothing.
+    for (UINT tone : {0u, 11u, 0xFFFFFFFFu}) {
+        EXPECT_FALSE(g().SetCursorTone(tone));
+        EXPECT_EQ(g().m_nCursor, 8u);
+        EXPECT_EQ(g().m_nPrevCursor, 4u);
+    }
+}
+
+TEST_F(OverviewTest, ZoomWindowOperations) {
+    Layout(512);
+    struct Step {
+        std::function<BOOL()> op;
+        BOOL result;
+        UINT first, last;
+    } steps[] = {
+        {[&] { return g().ZoomToStart(256); }, TRUE, 0, 255},
+        {[&] { return g().ZoomToEnd(256); }, TRUE, 255, 511},
+        {[&] { return g().ZoomToStart(256); }, TRUE, 0, 255},
+        {[&] { return g().ScrollRight(256); }, TRUE, 256, 511},
+        {[&] { return g().ScrollRight(256); }, FALSE, 256, 511},
+        {[&] { return g().SetZoomRange(10, 265); }, TRUE, 10, 265},
+        {[&] { return g().ScrollLeft(64); }, TRUE, 0, 255},
+        {[&] { return g().ScrollLeft(64); }, FALSE, 0, 255},
+        // A window wider than the tones, and one past the last tone, stay.
+        {[&] { return g().ZoomToEnd(512); }, FALSE, 0, 255},
+        {[&] { return g().SetZoomRange(400, 600); }, TRUE, 400, 600},
+        {[&] { return g().ScrollRight(64); }, FALSE, 400, 600},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(steps[i].op(), steps[i].result);
+        EXPECT_EQ(g().m_nZoomFirst, steps[i].first);
+        EXPECT_EQ(g().m_nZoomLast, steps[i].last);
+    }
+}
+
+TEST_F(OverviewTest, BandIndexAbove15IsIgnored) {
+    g().SetBand(16, 6, 32, 10, 1, 1, 1, gp::kGreen);
+    for (const auto& b : g().m_aBands)
+        EXPECT_EQ(b.nLast, 0u);
+    g().SetBand(15, 6, 32, 10, 1, 1, 1, gp::kGreen);
+    EXPECT_EQ(g().m_aBands[15].nLast, 32u);
+}
+
+TEST_F(OverviewTest, AxisLabelsOfTheUnitModes) {
+    struct Case {
+        UINT yMax;
+        int unitMode;
+        std::vector<std::u16string> labels;
+    } cases[] = {
+        {15, 0, {u"0", u"3", u"6", u"9", u"12", u"15"}},
+        {95, 5, {u"0", u"19", u"38", u"57", u"76", u"95"}},
+        {95, 4, {u"-150", u"-125", u"-100", u"-75", u"-50", u"-25"}},
+    };
+    for (const Case& c : cases) {
+        Layout(256, c.yMax, c.unitMode);
+        auto texts = Texts(Paint());
+        ASSERT_GE(texts.size(), 6u);
+        // The caption is empty: the y labels come first.
+        EXPECT_EQ(std::vector<std::u16string>(texts.begin(), texts.begin() + 6), c.labels);
+    }
+    auto calls = Paint();
+    const DrawCall* top = FindText(calls, u"-25");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->op, DrawOp::TextInRect);
+    EXPECT_TRUE(top->flags & DT_RIGHT);
+    EXPECT_EQ(std::u16string(top->font.lfFaceName), u"Arial");
+}
+
+TEST_F(OverviewTest, ToneAxisReadsKilohertzOverTone) {
+    Layout(256);
+    auto calls = Paint();
+    auto texts = Texts(calls);
+    EXPECT_TRUE(HasPair(texts, u"0/", u"0"));
+    EXPECT_TRUE(HasPair(texts, u"69/", u"16"));
+    EXPECT_TRUE(HasPair(texts, u"138/", u"32"));
+    EXPECT_TRUE(HasPair(texts, u"1104/", u"256"));
+    EXPECT_TRUE(HasPair(texts, u"kHz/", u"Tone"));
+    // "69/" stands over "16", the tick of tone 16 at 25 + 16 x 2.
+    const DrawCall* khz = FindText(calls, u"69/");
+    const DrawCall* tone = FindText(calls, u"16");
+    ASSERT_TRUE(khz && tone);
+    EXPECT_EQ(khz->points[0].x, 57 - 5);
+    EXPECT_EQ(tone->points[0].x, 57 - 4);
+    EXPECT_LT(khz->points[0].y, tone->points[0].y);
+    EXPECT_FALSE(VerticalLinesAt(calls, 57).empty());
+}
+
+TEST_F(OverviewTest, BarsStandInTheirAttributeColourFromTheBaseline) {
+    Layout(256); // step 2, baseline 90, 6 pixels per unit
+    for (UINT k = 0; k < 20; ++k)
+        g().AddValue(k == 4 ? 10 : 0, k < 10 ? 1 : 0, 0);
+    HWND w = g().m_hWnd;
+    // Point 4 at x = 25 + 5 x 2 = 35 reaches 90 - 60 = 30.
+    EXPECT_EQ(PixelAt(w, 35, 60), gp::kBlue);
+    EXPECT_EQ(PixelAt(w, 35, 31), gp::kBlue);
+    EXPECT_NE(PixelAt(w, 35, 27), gp::kBlue);
+    const int bar = ColumnCount(w, 35, 0, 130, gp::kBlue);
+    EXPECT_GE(bar, 59);
+    EXPECT_LE(bar, 61);
+}
+
+TEST_F(OverviewTest, MarkerLinesAndCursorColours) {
+    Layout(256);
+    // 0: value; 1, 2: handshake; 3: no value; 4: value 0; 5: value 7
+    const UINT values[] = {5, 5, 5, 0xFFFFFFFF, 0, 7};
+    const UINT attrs[] = {0, 2, 2, 1, 0, 0};
+    for (int k = 0; k < 6; ++k)
+        g().AddValue(values[k], attrs[k], 0);
+    HWND w = g().m_hWnd;
+    // Handshake: one full-height red line, at the first of the run (x 29).
+    EXPECT_GE(ColumnCount(w, 29, 5, 89, gp::kRed), 80);
+    auto calls = Paint();
+    EXPECT_EQ(VerticalLinesAt(LinesIn(calls, gp::kRed), 29).size(), 2u);     // line, then the bar
+    EXPECT_TRUE(VerticalLinesAt(LinesIn(calls, gp::kRed), 31).size() == 1u); // only the bar
+    // No value: grey over the full height.
+    EXPECT_GE(ColumnCount(w, 33, 5, 89, gp::kGrey), 80);
+    // The cursor on the zero value: a light full-height line.
+    ASSERT_TRUE(g().SetCursorTone(5));
+    EXPECT_GE(ColumnCount(w, 35, 5, 89, gp::kLight), 80);
+    // On the value 7: a yellow bar of 42 pixels.
+    ASSERT_TRUE(g().SetCursorTone(6));
+    EXPECT_EQ(ColumnCount(w, 35, 5, 89, gp::kLight), 0);
+    EXPECT_GE(ColumnCount(w, 37, 0, 130, gp::kYellow), 41);
+    EXPECT_LE(ColumnCount(w, 37, 0, 130, gp::kYellow), 43);
+}
+
+TEST_F(OverviewTest, LineStyleBreaksAtMissingValues) {
+    Layout(256);
+    g().m_bBars[0] = 0;
+    for (UINT v : {3u, 4u, 0xFFFFFFFFu, 6u, 7u})
+        g().AddValue(v, 0, 0);
+    auto lines = LinesIn(Paint(), gp::kGreen);
+    // Segments: axis stroke to point 0, 0-1, then 3-4 only.
+    std::vector<std::pair<int, int>> xs;
+    for (const DrawCall& c : lines)
+        xs.push_back({c.points[0].x, c.points[1].x});
+    EXPECT_EQ(xs, (std::vector<std::pair<int, int>>{{25, 27}, {27, 29}, {33, 35}}));
+}
+
+TEST_F(OverviewTest, DecimationDrawsOneBarPerGroupMinimum) {
+    RECT rc{10, 20, 587, 138};
+    g().SetScale(0, 15, 4096, &rc, &page, 3, 1, 4.3125f);
+    ASSERT_EQ(g().m_nTonesPerPixel, 8);
+    for (UINT k = 0; k < 4100; ++k) {
+        UINT attr = (k == 8 * 7 + 3) ? 4 : 1; // one no-data tone in group 7
+        UINT value = (k / 8 == 9) ? (k % 8 == 2 ? 3 : 9) : 12;
+        g().AddValue(value, attr, 0);
+    }
+    auto calls = Paint();
+    auto bars = [&](COLORREF c) {
+        int n = 0;
+        for (const DrawCall& l : LinesIn(calls, c))
+            if (l.points[0].y == 90 && l.points[0].x == l.points[1].x) ++n;
+        return n;
+    };
+    EXPECT_EQ(bars(gp::kBlue) + bars(gp::kGrey), 512); // 4 leftovers undrawn
+    EXPECT_EQ(bars(gp::kGrey), 1);
+    // Group 9 (tones 72-79) holds one 3 among 9s: drawn at 3 (y 72), at the
+    // x of its last tone, 25 + trunc(80 x 0.125) = 35.
+    bool found = false;
+    for (const DrawCall& l : LinesIn(calls, gp::kBlue))
+        if (l.points[1].x == 35 && l.points[0].y == 90) found = l.points[1].y == 72;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(OverviewTest, BandsAreHatchedInTheirColourAndShowTheLegend) {
+    Layout(256);
+    g().m_rcLegend[1] = RECT{300, 100, 340, 112};
+    g().SetBand(0, 6, 32, 10, 1, 1, 1, gp::kGreen);
+    g().SetBand(1, 40, 60, 0, 1, 1, 0, gp::kBlue); // spacing 0: edges only
+    auto calls = Paint();
+    auto green = LinesIn(calls, gp::kGreen);
+    // Boundary lines at x1 = 25 + 1 + 12 and x2 = 25 + 66.
+    EXPECT_FALSE(VerticalLinesAt(green, 38).empty());
+    EXPECT_FALSE(VerticalLinesAt(green, 91).empty());
+    int diagonals = 0;
+    for (const DrawCall& l : green)
+        if (l.points[0].x != l.points[1].x && l.points[0].x >= 38 && l.points[1].x <= 91) ++diagonals;
+    EXPECT_GT(diagonals, 5);
+    auto blue = LinesIn(calls, gp::kBlue);
+    EXPECT_EQ(blue.size(), 2u + 3u); // two edges, three legend strokes of symbol 2
+    EXPECT_GT(ColumnCount(g().m_hWnd, 38, 5, 89, gp::kGreen), 60);
+    // The legend frame of symbol 1 sits left of its label.
+    bool frame = false;
+    for (const DrawCall& c : tk::CallsOf(calls, DrawOp::Rectangle))
+        frame |= c.points[0].x == 280 && c.points[0].y == 100 && c.pen.lopnColor == gp::kGreen;
+    EXPECT_TRUE(frame);
+
+    // Without bands there is no legend.
+    for (UINT i = 0; i < 16; ++i)
+        g().SetBand(i, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(tk::CallsOf(Paint(), DrawOp::Rectangle).empty());
+}
+
+TEST_F(OverviewTest, ZoomWindowIsShadedOnlyWhenMarked) {
+    Layout(256);
+    g().SetZoomRange(10, 40);
+    HWND w = g().m_hWnd;
+    EXPECT_NE(PixelAt(w, 60, 50), gp::kZoomShade);
+    g().m_bZoomMark = TRUE;
+    g().Invalidate();
+    // Shaded from 25 + 20 to 25 + 80.
+    EXPECT_EQ(PixelAt(w, 60, 50), gp::kZoomShade);
+    EXPECT_NE(PixelAt(w, 110, 50), gp::kZoomShade);
+}
+
+TEST_F(OverviewTest, PaintLeavesNoGdiObjects) {
+    Layout(256);
+    g().SetBand(0, 6, 32, 10, 1, 1, 1, gp::kGreen);
+    for (UINT k = 0; k < 256; ++k)
+        g().AddValue(k % 16, k % 3, 0);
+    Paint();
+    const DWORD before = tk::GdiObjectCount();
+    auto calls = Paint();
+    EXPECT_EQ(tk::GdiObjectCount(), before);
+    ASSERT_FALSE(calls.empty());
+}
+
+} // namespace

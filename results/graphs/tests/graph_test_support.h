@@ -1,0 +1,251 @@
+// A result page for the graph widgets' tests: a dialog with four "Graphic"
+// placeholders bound to the widgets with DDX_Control, rendered headless, and
+// helpers that read the drawing back: recorded calls, pixels of the
+// rendering, and printouts on a PDF printer read back with pdftotext -bbox
+// and pdftoppm.
+#pragma once
+
+#include "adslgraphic.h"
+#include "graphicline.h"
+#include "zoomgraph.h"
+#include "zoomgraphline.h"
+
+#include "mfc/dialog.h"
+#include "testkit/drawrecorder.h"
+#include "testkit/test_windows.h"
+#include "testkit/testkit.h"
+#include "ui/dialogs.h"
+#include "ui/render.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unistd.h>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace graphtest {
+
+namespace tk = qx::testkit;
+using qx::gdi::DrawCall;
+using qx::gdi::DrawOp;
+
+enum { IDC_OVERVIEW = 7470, IDC_ZOOM, IDC_LINE, IDC_ZOOMLINE };
+
+class GraphPage : public CDialog {
+public:
+    CADSLGraphic m_overview;
+    CZoomGraph m_zoom;
+    CGraphicLine m_line;
+    CZoomGraphLine m_zoomLine;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        CDialog::DoDataExchange(pDX);
+        DDX_Control(pDX, IDC_OVERVIEW, m_overview);
+        DDX_Control(pDX, IDC_ZOOM, m_zoom);
+        DDX_Control(pDX, IDC_LINE, m_line);
+        DDX_Control(pDX, IDC_ZOOMLINE, m_zoomLine);
+    }
+};
+
+// The zoom placeholder stands at a non-zero left, as on the pages that
+// indent it; the others start at the page's left edge.
+inline const qx::DialogItem kPageItems[] = {
+    qx::LText(u"Graphic", IDC_OVERVIEW, 0, 0, 400, 80),
+    qx::LText(u"Graphic", IDC_ZOOM, 8, 82, 400, 80),
+    qx::LText(u"Graphic", IDC_LINE, 0, 164, 400, 80),
+    qx::LText(u"Graphic", IDC_ZOOMLINE, 0, 246, 400, 80),
+};
+
+class GraphPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tmpl_ = qx::DialogTemplate{.style = WS_POPUP | WS_VISIBLE, .cx = 410, .cy = 330, .items = kPageItems};
+        ASSERT_TRUE(page.CreateIndirect(&tmpl_, nullptr));
+        tk::Pump();
+    }
+    void TearDown() override {
+        if (page.m_hWnd) page.DestroyWindow();
+    }
+
+    // The placeholder's window rectangle in the page's client coordinates,
+    // as the pages pass it to the layout operations.
+    RECT PageRect(CWnd& w) {
+        CRect r;
+        w.GetWindowRect(&r);
+        page.ScreenToClient(&r);
+        return r;
+    }
+
+    GraphPage page;
+    qx::DialogTemplate tmpl_;
+};
+
+// The colour of pixel (x, y) of the window's rendering (client = window
+// for these borderless children).
+inline COLORREF PixelAt(HWND hwnd, int x, int y) {
+    ::UpdateWindow(hwnd);
+    cairo_surface_t* s = qx::ui::RenderWindowToSurface(hwnd);
+    if (!s) return CLR_INVALID;
+    cairo_surface_flush(s);
+    COLORREF c = CLR_INVALID;
+    if (x >= 0 && y >= 0 && x < cairo_image_surface_get_width(s) && y < cairo_image_surface_get_height(s)) {
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
+                                      (size_t)y * cairo_image_surface_get_stride(s));
+        uint32_t v = row[x];
+        c = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    cairo_surface_destroy(s);
+    return c;
+}
+
+// Pixels of colour c in the column x between y0 and y1 (exclusive).
+inline int ColumnCount(HWND hwnd, int x, int y0, int y1, COLORREF c) {
+    ::UpdateWindow(hwnd);
+    cairo_surface_t* s = qx::ui::RenderWindowToSurface(hwnd);
+    if (!s) return -1;
+    cairo_surface_flush(s);
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, cairo_image_surface_get_height(s)); ++y) {
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
+                                      (size_t)y * cairo_image_surface_get_stride(s));
+        uint32_t v = row[x];
+        if (RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF) == c) ++n;
+    }
+    cairo_surface_destroy(s);
+    return n;
+}
+
+inline std::vector<std::u16string> Texts(const std::vector<DrawCall>& calls) {
+    return tk::TextsDrawn(calls);
+}
+
+inline bool Same(POINT a, POINT b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// Whether text a is drawn directly before text b somewhere.
+inline bool HasPair(const std::vector<std::u16string>& texts, const std::u16string& a,
+                    const std::u16string& b) {
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        if (texts[i] == a && texts[i + 1] == b) return true;
+    return false;
+}
+
+// The first text call drawing this string, or null.
+inline const DrawCall* FindText(const std::vector<DrawCall>& calls, const std::u16string& text) {
+    for (const DrawCall& c : calls)
+        if ((c.op == DrawOp::Text || c.op == DrawOp::TextInRect) && c.text == text) return &c;
+    return nullptr;
+}
+
+// Lines drawn (LineTo) with a pen of this colour.
+inline std::vector<DrawCall> LinesIn(const std::vector<DrawCall>& calls, COLORREF colour) {
+    std::vector<DrawCall> out;
+    for (const DrawCall& c : calls)
+        if (c.op == DrawOp::LineTo && c.pen.lopnColor == colour && c.pen.lopnStyle != PS_NULL)
+            out.push_back(c);
+    return out;
+}
+
+// Vertical lines at x (from, to as drawn).
+inline std::vector<DrawCall> VerticalLinesAt(const std::vector<DrawCall>& calls, int x) {
+    std::vector<DrawCall> out;
+    for (const DrawCall& c : calls)
+        if (c.op == DrawOp::LineTo && c.points.size() == 2 && c.points[0].x == x && c.points[1].x == x)
+            out.push_back(c);
+    return out;
+}
+
+// A printout on a PDF printer of A4 at 600 dots per inch.
+class PdfPrintout {
+public:
+    explicit PdfPrintout(const std::string& name) {
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("graphs_" + std::to_string(::getpid()) + "_" + name + ".pdf"))
+                    .string();
+    }
+    ~PdfPrintout() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    // Draws one page; the calls made are recorded.
+    void Print(const std::function<void(CDC*)>& draw) {
+        HDC hdc = qx::gdi::CreatePdfPrinterDC(path_.c_str(), 2100, 2970, false);
+        ASSERT_NE(hdc, nullptr);
+        DOCINFOW info{};
+        info.cbSize = sizeof info;
+        info.lpszDocName = u"graph";
+        ASSERT_GT(::StartDocW(hdc, &info), 0);
+        ::StartPage(hdc);
+        CDC dc;
+        dc.Attach(hdc);
+        {
+            tk::DrawRecorder rec;
+            draw(&dc);
+            rec.Stop();
+            calls = rec.Calls();
+        }
+        dc.Detach();
+        ::EndPage(hdc);
+        ::EndDoc(hdc);
+        ::DeleteDC(hdc);
+    }
+
+    struct Word {
+        std::string text;
+        double xMin, yMin, xMax, yMax; // printer units (600 per inch)
+    };
+    // Words of the page with their boxes, from pdftotext -bbox.
+    std::vector<Word> Words() const {
+        std::string html;
+        tk::RunProgram({"pdftotext", "-bbox", path_, "-"}, html);
+        std::vector<Word> out;
+        size_t at = 0;
+        while ((at = html.find("<word ", at)) != std::string::npos) {
+            auto attr = [&](const char* name) {
+                size_t p = html.find(std::string(name) + "=\"", at);
+                return std::stod(html.substr(p + std::strlen(name) + 2));
+            };
+            size_t gt = html.find('>', at), end = html.find("</word>", at);
+            Word w{html.substr(gt + 1, end - gt - 1), attr("xMin") * kUnitsPerPoint,
+                   attr("yMin") * kUnitsPerPoint, attr("xMax") * kUnitsPerPoint,
+                   attr("yMax") * kUnitsPerPoint};
+            out.push_back(w);
+            at = end;
+        }
+        return out;
+    }
+    bool HasWord(const std::string& text) const {
+        for (const Word& w : Words())
+            if (w.text == text) return true;
+        return false;
+    }
+    // The colour at printer point (x, y), rasterised at 150 dots per inch.
+    COLORREF PixelAt(int x, int y) const {
+        const int px = x / 4, py = y / 4;
+        std::string ppm;
+        tk::RunProgram({"pdftoppm", "-r", "150", "-x", std::to_string(px), "-y", std::to_string(py), "-W",
+                        "1", "-H", "1", path_},
+                       ppm);
+        // P6\n1 1\n255\n followed by three bytes.
+        if (ppm.size() < 3 || ppm.compare(0, 2, "P6") != 0) return CLR_INVALID;
+        const unsigned char* rgb = (const unsigned char*)ppm.data() + ppm.size() - 3;
+        return RGB(rgb[0], rgb[1], rgb[2]);
+    }
+
+    std::vector<DrawCall> calls;
+
+private:
+    static constexpr double kUnitsPerPoint = 600.0 / 72.0;
+    std::string path_;
+};
+
+} // namespace graphtest

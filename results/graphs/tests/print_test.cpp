@@ -1,0 +1,154 @@
+// The print twins on a PDF printer: measuring, the printed texts read back
+// with pdftotext, series colours rasterised with pdftoppm, and the printer
+// DC left holding its own objects.
+#include "graph_test_support.h"
+
+#include "graph_palette.h"
+
+using namespace graphtest;
+namespace gp = graph_palette;
+
+namespace {
+
+const RECT kPrintRect{200, 200, 4200, 2200};
+constexpr double kScale = 4.0;
+
+class PrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdftoppm"))
+            GTEST_SKIP() << "poppler tools missing";
+    }
+    // Prints and checks that the DC holds its own objects again and that no
+    // GDI object is left behind.
+    void PrintChecked(PdfPrintout& pdf, const std::function<int(CDC*)>& print) {
+        pdf.Print([&](CDC* dc) {
+            HDC h = dc->GetSafeHdc();
+            HGDIOBJ pen = ::GetCurrentObject(h, OBJ_PEN), font = ::GetCurrentObject(h, OBJ_FONT),
+                    brush = ::GetCurrentObject(h, OBJ_BRUSH);
+            const DWORD objects = tk::GdiObjectCount();
+            EXPECT_EQ(print(dc), kPrintRect.bottom);
+            EXPECT_EQ(::GetCurrentObject(h, OBJ_PEN), pen);
+            EXPECT_EQ(::GetCurrentObject(h, OBJ_FONT), font);
+            EXPECT_EQ(::GetCurrentObject(h, OBJ_BRUSH), brush);
+            EXPECT_EQ(tk::GdiObjectCount(), objects);
+        });
+    }
+};
+
+TEST_F(PrintTest, MeasureOnlyDrawsNothing) {
+    CADSLGraphic overview;
+    CGraphicLine line;
+    CZoomGraph zoom;
+    CZoomGraphLine zoomLine;
+    PdfPrintout pdf("measure");
+    pdf.Print([&](CDC* dc) {
+        EXPECT_EQ(overview.Print(dc, &kPrintRect, 3.0, TRUE), 733);
+        EXPECT_EQ(line.Print(dc, &kPrintRect, 3.0, TRUE), 733);
+        EXPECT_EQ(zoom.Print(dc, &kPrintRect, 0, 255, 3.0, TRUE), 733);
+        EXPECT_EQ(zoomLine.Print(dc, &kPrintRect, 0, 255, 3.0, TRUE), 733);
+        EXPECT_EQ(zoomLine.Print(dc, &kPrintRect, 0, 255, 0.0, TRUE), 1 << 24); // no scale: defined
+    });
+    EXPECT_TRUE(pdf.calls.empty());
+}
+
+TEST_F(PrintTest, OverviewPrintsItsLegendTitlesAndBars) {
+    struct Case {
+        int unitMode;
+        bool legend;
+    } cases[] = {{3, true}, {2, true}, {0, false}, {4, false}};
+    for (const Case& c : cases) {
+        CADSLGraphic g;
+        RECT rc{10, 20, 587, 138};
+        g.SetScale(0, 15, 256, &rc, nullptr, c.unitMode, 1, 4.3125f);
+        g.m_strCaption = _T("Bits/Tone");
+        for (UINT k = 0; k < 256; ++k)
+            g.AddValue(k == 9 ? 15 : 2, k < 128 ? 0 : 1, 0);
+        g.SetCursorTone(200);
+        PdfPrintout pdf("overview" + std::to_string(c.unitMode));
+        PrintChecked(pdf, [&](CDC* dc) { return g.Print(dc, &kPrintRect, kScale, FALSE); });
+        EXPECT_EQ(pdf.HasWord("Upstream"), c.legend);
+        EXPECT_EQ(pdf.HasWord("Downstream"), c.legend);
+        EXPECT_TRUE(pdf.HasWord("Ton"));
+        EXPECT_FALSE(pdf.HasWord("Tone"));
+        EXPECT_TRUE(pdf.HasWord("Bits/Tone"));
+        if (c.unitMode != 3) continue;
+        // 3700 units over 256 tones: whole steps of 14 units; tone 9 stands
+        // at 300 + 10 x 14 as a full-height green bar 14 units wide.
+        EXPECT_EQ(pdf.PixelAt(440, 1500), gp::kGreen);
+        EXPECT_EQ(pdf.PixelAt(440 + 28, 1500), RGB(255, 255, 255)); // tone 11 is low
+        // The cursor bar (tone 200, value 2) is black in print.
+        bool black = false;
+        for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlack))
+            black |=
+                l.points[0].x == 300 + 200 * 14 && l.points[0].x == l.points[1].x && l.pen.lopnWidth.x == 1;
+        EXPECT_TRUE(black);
+    }
+}
+
+TEST_F(PrintTest, LineGraphPrintsLegendForKindsThreeAndFour) {
+    for (int kind : {1, 3, 4, 9}) {
+        CGraphicLine g;
+        RECT rc{10, 20, 587, 138};
+        g.SetScale(0, 105, -99, 6, 1, &rc, nullptr);
+        g.SetXAxis(256, kind, 4.3125f);
+        g.m_axisX = tagScopeAxis{0, 18000, 3600, 1, 1};
+        g.m_axisY = tagScopeAxis{0, 105, 21, 1, 13};
+        g.m_nYLabelStep = 21;
+        for (UINT k = 0; k < 256; ++k)
+            g.AddLineValue(50, 1, 0);
+        PdfPrintout pdf("line" + std::to_string(kind));
+        PrintChecked(pdf, [&](CDC* dc) { return g.Print(dc, &kPrintRect, kScale, FALSE); });
+        const bool legend = kind == 3 || kind == 4;
+        EXPECT_EQ(pdf.HasWord("Upstream"), legend) << kind;
+        EXPECT_EQ(pdf.HasWord("Downstream"), legend) << kind;
+        if (kind == 9) {
+            EXPECT_TRUE(pdf.HasWord("5:00:00"));
+        }
+        if (kind == 1) {
+            EXPECT_TRUE(pdf.HasWord("Ton"));
+            EXPECT_TRUE(pdf.HasWord("-99"));
+            // The blue curve at value 50 across the plot: y = B' - trunc(50 x H / 105).
+            bool level = false;
+            for (const DrawCall& l : LinesIn(pdf.calls, gp::kBlue))
+                level |= l.points[0].y == l.points[1].y;
+            EXPECT_TRUE(level);
+        }
+    }
+}
+
+TEST_F(PrintTest, ZoomLineKindZeroPrintsPeakAverageBottom) {
+    for (UINT kind : {0u, 1u}) {
+        CZoomGraphLine g;
+        RECT rc{10, 20, 610, 140};
+        g.SetScale(0, 150, -150, 0, 3, &rc);
+        g.SetXAxis(512, 256, kind, 4.3125f);
+        for (UINT k = 0; k < 512; ++k)
+            for (BYTE s = 0; s < 3; ++s)
+                g.AddLineValue(30 + 30 * s, 1 - (s == 1), s);
+        PdfPrintout pdf("zoomline" + std::to_string(kind));
+        PrintChecked(pdf, [&](CDC* dc) { return g.Print(dc, &kPrintRect, 256, 511, kScale, FALSE); });
+        for (const char* w : {"Peak", "Average", "Bottom"})
+            EXPECT_EQ(pdf.HasWord(w), kind == 0) << w;
+        EXPECT_TRUE(pdf.HasWord("Ton"));
+        EXPECT_TRUE(pdf.HasWord("256")); // the printed range starts at 256
+    }
+}
+
+TEST_F(PrintTest, ZoomGraphPrintsTheRangeInItsColours) {
+    CZoomGraph g;
+    RECT rc{10, 20, 610, 140};
+    g.SetScale(512, 256, 0, 15, &rc, 1, 4.3125f);
+    for (UINT k = 0; k < 512; ++k)
+        g.AddValue(15, k < 300 ? 0 : 1, 0);
+    PdfPrintout pdf("zoom");
+    PrintChecked(pdf, [&](CDC* dc) { return g.Print(dc, &kPrintRect, 100, 355, kScale, FALSE); });
+    EXPECT_TRUE(pdf.HasWord("Ton"));
+    EXPECT_TRUE(pdf.HasWord("431/"));
+    EXPECT_TRUE(pdf.HasWord("100"));
+    // 3700 units over 256 points: step 14. Point 100 + j - 1 at 300 + 14 j.
+    EXPECT_EQ(pdf.PixelAt(300 + 14 * 10, 1500), gp::kGreen); // point 109
+    EXPECT_EQ(pdf.PixelAt(300 + 14 * 220, 1500), gp::kBlue); // point 319
+}
+
+} // namespace

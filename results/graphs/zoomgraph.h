@@ -1,0 +1,68 @@
+// CZoomGraph: an enlarged window of consecutive tones of up to four point
+// series, shown under a per-tone overview; drawn on screen and by its print
+// twin for a chosen range of points.
+#pragma once
+#pragma GCC visibility push(default)
+
+#include "graph_series.h"
+
+#include <afxwin.h>
+
+class CZoomGraph : public CWnd {
+    DECLARE_DYNCREATE(CZoomGraph)
+
+public:
+    CZoomGraph();
+    ~CZoomGraph() override;
+
+    void SetScale(UINT points, UINT width, UINT yMin, UINT yMax, const RECT* rect, UINT curves,
+                  float kHzPerTone);
+    // text2 becomes the unit text; text1 and text3 are kept.
+    void SetLabels(const CString& text1, const CString& text2, const CString& text3);
+    void AddValue(UINT value, UINT attribute, BYTE series);
+    BOOL SetCursorTone(UINT n);
+    // The window operations invalidate; the next WM_PAINT draws the window.
+    BOOL SetZoomRange(UINT first, UINT last);
+    BOOL ZoomToStart();
+    BOOL ZoomToEnd();
+    BOOL ScrollLeft(UINT step);
+    BOOL ScrollRight(UINT step);
+
+    // Draws points first .. last into a printer device context within rect;
+    // measure only: draws nothing and returns trunc(rect.bottom / scale).
+    int Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double scale, BOOL measureOnly);
+
+    GraphSeries m_aSeries[4];
+    RECT m_rcLegend[2];
+    UINT m_nYMin;
+    UINT m_nYMax;
+    int m_nLabelMin;
+    int m_nLabelMax;
+    UINT m_nPoints;
+    UINT m_nWindowWidth;
+    CString m_strUnit;
+    CString m_strCaption;
+    float m_fXStep;
+    int m_nPlotLeft;
+    int m_nRight;
+    double m_dYScale;
+    int m_nPlotBottom;
+    int m_nPlotTop;
+    UINT m_nCursor;
+    UINT m_nSavedAttr;
+    UINT m_nCursorSeries;
+    float m_fKHzPerTone;
+    UINT m_nZoomFirst;
+    UINT m_nZoomLast;
+    UINT m_nSeriesCount;
+    BOOL m_bShow[4];
+    BOOL m_bBars[4];
+    CString m_strLabel1; // kept from SetLabels, not drawn
+    CString m_strLabel3; // kept from SetLabels, not drawn
+
+protected:
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+};
+
+#pragma GCC visibility pop

@@ -1,0 +1,231 @@
+// Drawing of the zoom graph on screen and in print.
+#include "zoomgraph.h"
+
+#include "graph_dc.h"
+#include "graph_palette.h"
+#include "graph_scaling.h"
+#include "zoom_draw.h"
+
+#include <algorithm>
+
+namespace gp = graph_palette;
+
+namespace {
+
+constexpr DWORD kNoAttribute = 0xFFFFFFFF;
+
+struct ZoomPens {
+    CPen green, blue, red, grey, darkBlue, lightBlue, darkGreen, lightGreen, magenta;
+    CPen yellow, light; // screen cursor pens
+};
+
+void MakeZoomPens(ZoomPens& p, int w, int extraWidth) {
+    MakeSolidPen(p.green, gp::kGreen, w);
+    MakeSolidPen(p.blue, gp::kBlue, w);
+    MakeSolidPen(p.red, gp::kRed, w);
+    MakeSolidPen(p.grey, gp::kGrey, w);
+    MakeSolidPen(p.darkBlue, gp::kDarkBlue, extraWidth);
+    MakeSolidPen(p.lightBlue, gp::kLightBlue, extraWidth);
+    MakeSolidPen(p.darkGreen, gp::kDarkGreen, extraWidth);
+    MakeSolidPen(p.lightGreen, gp::kLightGreen, extraWidth);
+    MakeSolidPen(p.magenta, gp::kMagenta, extraWidth);
+    MakeSolidPen(p.yellow, gp::kYellow, w);
+    MakeSolidPen(p.light, gp::kLight, w);
+}
+
+struct ZoomSeriesFrame {
+    bool print = false;
+    int bottom = 0, top = 0;
+    double yScale = 0.0;
+    UINT first = 0, last = 0;
+    // Screen: x = left + 1 + trunc((i - first) x step); print: x = left +
+    // trunc(step) x (i - first + 1).
+    int left = 0;
+    float step = 0.0f;
+    UINT yMax = 0;
+    int X(UINT i) const { return ZoomPointX(print, left, step, i, first); }
+};
+
+// The shown series of the window, each point in its attribute's pen. The
+// attribute is carried from series to series; a line run starts afresh at
+// each series and after each marker or no-value line.
+void DrawZoomSeries(CDC* dc, const CZoomGraph& g, ZoomPens& p, const ZoomSeriesFrame& f) {
+    const int Bo = f.bottom, To = f.top;
+    DWORD current = kNoAttribute;
+    for (int s = 0; s < 4; ++s) {
+        const auto& series = g.m_aSeries[s];
+        if (series.GetSize() == 0 || !g.m_bShow[s]) continue;
+        if ((INT_PTR)f.first >= series.GetSize()) continue;
+        const UINT end = std::min<UINT>(f.last, (UINT)series.GetSize() - 1);
+        bool run = false;
+        for (UINT i = f.first; i <= end && i >= f.first; ++i) {
+            const DWORD a = series[i].nAttribute, v = series[i].nValue;
+            const int x = f.X(i);
+            if (a != current) {
+                current = a;
+                CPen* pen = nullptr;
+                bool marker = false;
+                switch (a) {
+                case 0:
+                    pen = &p.green;
+                    break;
+                case 1:
+                    pen = &p.blue;
+                    break;
+                case 2:
+                    pen = &p.red;
+                    marker = true;
+                    break;
+                case 3:
+                    if (!f.print) {
+                        pen = v != 0 ? &p.yellow : &p.light;
+                        marker = v == 0;
+                    }
+                    break;
+                case 4:
+                    pen = &p.grey;
+                    break;
+                case 7:
+                    pen = &p.darkBlue;
+                    break;
+                case 8:
+                    pen = &p.lightBlue;
+                    break;
+                case 9:
+                    pen = &p.darkGreen;
+                    break;
+                case 10:
+                    pen = &p.lightGreen;
+                    break;
+                case 11:
+                    pen = &p.magenta;
+                    break;
+                default:
+                    break;
+                }
+                if (pen) dc->SelectObject(pen);
+                if (marker) {
+                    DrawLine(dc, x, Bo, x, To);
+                    run = false;
+                }
+            }
+            if (v == kGraphNoValue) {
+                if (a != kGraphAttrCursor) {
+                    CPen* own = dc->SelectObject(&p.grey);
+                    DrawLineKeepPosition(dc, x, Bo, To);
+                    dc->SelectObject(own);
+                }
+                run = false;
+                continue;
+            }
+            if (g.m_bBars[s] == 1) {
+                const DWORD shown = f.print ? v : std::min<DWORD>(v, f.yMax);
+                DrawLine(dc, x, Bo, x, Bo - TruncCoord((double)shown * f.yScale));
+                continue;
+            }
+            const int y = Bo - TruncCoord((double)v * f.yScale);
+            if (run) {
+                dc->LineTo(x, y);
+            } else if (f.print) {
+                dc->MoveTo(x, y);
+            } else {
+                DrawLine(dc, x - 1, y, x, y);
+            }
+            run = true;
+        }
+    }
+}
+
+} // namespace
+
+void CZoomGraph::OnPaint() {
+    CPaintDC paint(this);
+    CDC* dc = &paint;
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    CFont font7, font6;
+    MakeGraphFont(font7, 70, dc);
+    MakeGraphFont(font6, 60, dc);
+    CBrush background(face);
+    const int w = StepPenWidth(m_fXStep);
+    ZoomPens pens;
+    MakeZoomPens(pens, w, 2);
+    CPen black;
+    MakeSolidPen(black, gp::kBlack, 1);
+    DcObjectsRestorer restore(dc);
+
+    dc->SelectObject(&font7);
+    dc->SelectObject(&background);
+    dc->SetBkColor(face);
+    // The pages map clicks with the step as drawn: whole pixels once a point
+    // is wider than one.
+    if (m_fXStep > 1.0f) m_fXStep = (float)TruncCoord(m_fXStep);
+    const float X = m_fXStep;
+    const int P = m_nPlotLeft, Bo = m_nPlotBottom, To = m_nPlotTop, Ri = m_nRight;
+
+    FillBox(dc, P, To - 2, Ri, Bo + 28, background);
+    DrawZoomSwatchesScreen(dc, m_rcLegend);
+    dc->SelectObject(&black);
+    DrawTextIn(dc, Ri - 150, To - 14, Ri - 50, To, m_strCaption);
+    DrawLine(dc, P - 1, Bo + 4, P - 1, To);
+    for (UINT i = 0; i <= 5; ++i) {
+        const UINT v = (m_nYMax / 5) * i;
+        const int y = Bo - TruncCoord(v * m_dYScale);
+        DrawLine(dc, P - 4, y, P + TruncCoord((double)((float)(m_nWindowWidth + 1ull) * X)), y);
+        DrawTextIn(dc, P - 25, y - 6, P - 5, y + 6, FormatInt(_T("%d"), v));
+    }
+    dc->SelectObject(&font6);
+    DrawTextAt(dc, P - 33, Bo - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
+    dc->SelectObject(&font7);
+
+    DrawZoomToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
+                     ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15});
+    const int xe = P + 5 + TruncCoord((double)((float)m_nWindowWidth * X));
+    DrawTextAt(dc, xe, Bo - 19, _T("kHz/"));
+    DrawTextAt(dc, xe, Bo - 9, _T("Tone"));
+
+    ZoomSeriesFrame f{false, Bo, To, m_dYScale, m_nZoomFirst, m_nZoomLast, P, X, m_nYMax};
+    DrawZoomSeries(dc, *this, pens, f);
+}
+
+int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double scale, BOOL measureOnly) {
+    if (!rect) return 0;
+    if (measureOnly || !pDC || !pDC->GetSafeHdc()) return TruncCoord(rect->bottom / scale);
+    CDC* dc = pDC;
+    const double s = scale;
+    auto t = [s](double k) { return PrintLen(s, k); };
+    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, s);
+    const double ys = SafeRatio((double)f.H, (double)m_nYMax);
+
+    CFont font7;
+    MakeGraphFont(font7, 70, dc);
+    ZoomPens pens;
+    MakeZoomPens(pens, StepPenWidth(f.step), 5);
+    CPen black2, black1;
+    MakeSolidPen(black2, gp::kBlack, 2);
+    MakeSolidPen(black1, gp::kBlack, 1);
+    DcObjectsRestorer restore(dc);
+    dc->SelectObject(&font7);
+
+    DrawZoomSwatchesPrint(dc, m_rcLegend, f, s);
+    DrawTextIn(dc, f.XR - 450, f.YT - 75, f.XR, f.YT, m_strCaption);
+    dc->SelectObject(&black2);
+    DrawLine(dc, f.X0 - 5, f.YB + 25, f.X0 - 5, f.YB - TruncCoord(m_nYMax * ys));
+    dc->SelectObject(&black1);
+    for (UINT i = 0; i <= 5; ++i) {
+        const UINT v = (m_nYMax / 5) * i;
+        const int y = f.YB - TruncCoord(v * ys);
+        DrawLine(dc, f.X0 - 25, y, f.XR, y);
+        DrawTextIn(dc, f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4), FormatInt(_T("%d"), v));
+    }
+    DrawTextAt(dc, f.X0 - t(30), TruncCoord(f.YB - 0.94 * f.H), m_strUnit);
+
+    dc->SelectObject(&black2);
+    DrawZoomToneAxis(dc, first, last, m_fKHzPerTone,
+                     ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(5), t(4), t(4), t(12)});
+    DrawTextAt(dc, f.XR + t(3), f.YB - t(18), _T("kHz/"));
+    DrawTextAt(dc, f.XR + t(3), f.YB - t(9), _T("Ton"));
+
+    ZoomSeriesFrame sf{true, f.YB, f.YT, ys, first, last, f.X0, f.xs, m_nYMax};
+    DrawZoomSeries(dc, *this, pens, sf);
+    return rect->bottom;
+}

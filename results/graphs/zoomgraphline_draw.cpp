@@ -1,0 +1,297 @@
+// Drawing of the zoom line graph on screen and in print.
+#include "zoomgraphline.h"
+
+#include "graph_dc.h"
+#include "graph_palette.h"
+#include "graph_pens.h"
+#include "graph_resources.h"
+#include "graph_scaling.h"
+#include "graph_scope_axis.h"
+#include "zoom_draw.h"
+
+#include <algorithm>
+
+namespace gp = graph_palette;
+
+namespace {
+
+constexpr DWORD kNoAttribute = 0xFFFFFFFF;
+constexpr long long kScreenMaxSteps = 20;
+constexpr int kPrintUnitsPerLabel = 10;
+
+// Series pens by attribute; any other attribute keeps the pen. The
+// screen's cursor pen is yellow, and it draws the cursor line.
+GraphPenTable ZoomLinePens(int w, bool print) {
+    if (print)
+        return GraphPenTable{{0, gp::kGreen, w},   {1, gp::kBlue, w},     {2, gp::kRed, w},
+                             {4, gp::kGrey, w},    {7, gp::kDarkBlue, w}, {8, gp::kLightBlue, w},
+                             {11, gp::kMagenta, w}};
+    return GraphPenTable{{0, gp::kGreen, w},    {1, gp::kBlue, w},      {2, gp::kRed, w},
+                         {3, gp::kYellow, w},   {4, gp::kGrey, w},      {5, gp::kOrange, 1},
+                         {7, gp::kDarkBlue, w}, {8, gp::kLightBlue, w}, {11, gp::kMagenta, w}};
+}
+
+// Values are 8-bit samples (256 reach span - origin) for the scope kinds
+// 3 to 5 unless they are given in units.
+float ValueFactor(const CZoomGraphLine& g) {
+    const UINT k = g.m_nGraphKind;
+    if (k <= 2 || k == 6 || g.m_bValuesInUnits) return 1.0f;
+    return (float)(g.m_nYMax - g.m_nYMin) * 0.00390625f;
+}
+
+struct LineSeriesFrame {
+    bool print = false;
+    int bottom = 0, top = 0, left = 0;
+    float step = 0.0f;
+    double yScale = 0.0;
+    float factor = 1.0f;
+    UINT first = 0, last = 0;
+    UINT seriesCount = 4;
+    int X(UINT i) const { return ZoomPointX(print, left, step, i, first); }
+};
+
+void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, GraphPenTable& pens, const LineSeriesFrame& f) {
+    const int Bo = f.bottom, To = f.top;
+    DWORD current = kNoAttribute;
+    for (UINT s = 0; s < f.seriesCount; ++s) {
+        const auto& line = g.m_aLines[s];
+        if (line.GetSize() == 0 || !g.m_bShowLine[s] || (INT_PTR)f.first >= line.GetSize()) continue;
+        const UINT end = std::min<UINT>(f.last, (UINT)line.GetSize() - 1);
+        bool run = false;
+        for (UINT i = f.first; i <= end && i >= f.first; ++i) {
+            const DWORD a = line[i].nAttribute, v = line[i].nValue;
+            const int x = f.X(i);
+            if (a != current) {
+                current = a;
+                if (CPen* pen = pens.For(a)) dc->SelectObject(pen);
+                if (a == kGraphAttrCursor && !f.print) DrawLineKeepPosition(dc, x, Bo, To);
+            }
+            if (v == kGraphNoValue) {
+                run = false;
+                if (g.m_bGapLines && a != kGraphAttrCursor) DrawLineKeepPosition(dc, x, Bo, To);
+                continue;
+            }
+            const int y = Bo - TruncCoord((double)v * f.yScale * f.factor);
+            if (g.m_bLineBars[s] == 1) {
+                DrawLine(dc, x, Bo, x, y);
+            } else if (run) {
+                dc->LineTo(x, y);
+            } else {
+                dc->MoveTo(x, y);
+                run = true;
+            }
+        }
+    }
+}
+
+// The labelled y axis: the first label offset is the remainder of the
+// minimum with its sign.
+int DrawZoomScopeYAxis(CDC* dc, const CZoomGraphLine& g, const ScopeYGeometry& geo, long long maxSteps) {
+    const long long mn = g.m_axisY.nMin, mx = g.m_axisY.nMax;
+    const long long st = g.m_axisY.nStep ? g.m_axisY.nStep : 1;
+    const long long rem = mn % st;
+    const long long K = std::min((st / 8 - mn + mx + rem) / st, maxSteps);
+    const bool baseline = rem != 0 && !(mn < 0 && mx > 0);
+    return DrawScopeYAxis(dc, ScopeYSteps{mn, st, rem, K, baseline, g.m_bLineBars[0], g.m_axisY.nDivisor},
+                          geo);
+}
+
+CString Format2(const char16_t* format, float v) {
+    CString text;
+    text.Format(format, (double)v);
+    return text;
+}
+
+// The scope x axis over points [first, last]: the first value at the
+// origin, then up to maxSteps ticks; units per point from the x range over
+// the point count.
+struct ScopeXGeometry {
+    int left = 0, zero = 0;
+    float pixelsPerPoint = 0.0f;
+    int firstDx = 0, firstDy = 0;
+    int tickTop = 0, tickBottom = 0, labelDy = 0;
+    long long maxSteps = 0;
+    bool unitPerPoint = false; // values step by the units of one point
+};
+void DrawZoomScopeXAxis(CDC* dc, const CZoomGraphLine& g, UINT first, UINT last, const ScopeXGeometry& geo) {
+    const tagScopeAxis& a = g.m_axisX;
+    const UINT W = g.m_nWindowWidth;
+    const float uPt = SafeRatioF((float)((long long)a.nMax - a.nMin), (float)g.m_nPoints);
+    const float v0 = (float)first * uPt;
+    const float vPt = geo.unitPerPoint ? uPt : SafeRatioF((float)(last + 1ull) * uPt - v0, (float)W);
+    const float div = a.nDivisor ? (float)a.nDivisor : 1.0f;
+    DrawTextAt(dc, geo.left + geo.firstDx, geo.zero + geo.firstDy,
+               Format2(g.m_nGraphKind == 4 ? u"%.1f" : u"%.2f", v0 / div));
+    const long long range = (long long)a.nMax - a.nMin;
+    if (a.nStep == 0 || range <= 0) return;
+    const long long N = std::min(((long long)a.nMax + (a.nStep - a.nMin - 1)) / a.nStep, geo.maxSteps);
+    if (N <= 0) return;
+    const UINT perTick = (UINT)(W / N);
+    for (long long k = 1; k <= N; ++k) {
+        const unsigned long long pos = k * perTick;
+        const int x = geo.left + TruncCoord((double)((float)pos * geo.pixelsPerPoint));
+        DrawLine(dc, x, geo.zero + geo.tickTop, x, geo.zero + geo.tickBottom);
+        const float value = (float)pos * vPt + v0;
+        DrawTextAt(dc, x, geo.zero + geo.labelDy,
+                   a.nDivisor > 1 ? Format2(u"%.2f", value / (float)a.nDivisor) : Format2(u"%.1f", value));
+    }
+}
+
+} // namespace
+
+void CZoomGraphLine::OnPaint() {
+    CPaintDC paint(this);
+    CDC* dc = &paint;
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    CFont font7, font6;
+    MakeGraphFont(font7, 70, dc);
+    MakeGraphFont(font6, 60, dc);
+    CBrush background(face);
+    GraphPenTable pens = ZoomLinePens(2, false);
+    CPen black;
+    MakeSolidPen(black, gp::kBlack, 1);
+    DcObjectsRestorer restore(dc);
+
+    dc->SelectObject(&font7);
+    dc->SelectObject(&background);
+    dc->SetBkColor(face);
+    const int P = m_nPlotLeft, Bo = m_nPlotBottom, To = m_nPlotTop, Ri = m_nRight;
+    const float X = m_fXStep;
+    const UINT W = m_nWindowWidth, span = m_nYMax, origin = m_nYMin, kind = m_nGraphKind;
+
+    FillBox(dc, P - 15, To - 10, Ri, Bo + 28, background);
+    if (m_bLegend) DrawZoomSwatchesScreen(dc, m_rcLegend);
+    dc->SelectObject(&black);
+    DrawTextIn(dc, Ri - 150, To - 14, Ri - 50, To, m_strCaption);
+    DrawLine(dc, P - 1, Bo + (m_axisY.nMin < 0 ? 0 : 4), P - 1, To);
+
+    int Z = Bo;
+    if (kind <= 2) {
+        for (UINT i = 0; i <= 5; ++i) {
+            const int y = Bo - TruncCoord(((span / 5) * i) * m_dYScale);
+            DrawLine(dc, P - 4, y, P + TruncCoord((double)((float)(W + 1ull) * X)), y);
+            DrawTextIn(dc, P - 25, y - 6, P - 5, y + 6,
+                       FormatInt(_T("%d"), (long long)m_nLabelMin + (long long)i * ((span - origin) / 5)));
+        }
+    } else if (!m_bScopeYLabels) {
+        Z = m_bZeroAtBottom ? Bo : (Bo - To) / 2;
+        DrawLine(dc, P - 4, Z, Ri - 45, Z);
+        DrawTextAt(dc, P - 10, Z - 5, _T("0"));
+    } else {
+        const double px = SafeRatio((double)Bo, (double)((long long)m_axisY.nMax - m_axisY.nMin));
+        Z = DrawZoomScopeYAxis(dc, *this,
+                               ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px},
+                               kScreenMaxSteps);
+    }
+    if (m_axisY.nUnit != kGraphNoUnit) {
+        dc->SelectObject(&font6);
+        DrawTextAt(dc, P - 33, Bo - TruncCoord(span * 0.93 * m_dYScale), GraphUnitText(m_axisY.nUnit));
+        dc->SelectObject(&font7);
+    }
+    dc->SetTextAlign(TA_CENTER);
+    if (kind <= 2) {
+        DrawZoomToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
+                         ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15});
+        dc->SetTextAlign(TA_LEFT);
+        const int xe = P + 5 + TruncCoord((double)((float)W * X));
+        DrawTextAt(dc, xe, Bo - 19, _T("kHz/"));
+        DrawTextAt(dc, xe, Bo - 9, _T("Tone"));
+    } else {
+        const float pxPt = SafeRatioF((float)(Ri - P - 50), (float)W);
+        DrawZoomScopeXAxis(dc, *this, m_nZoomFirst, m_nZoomLast,
+                           ScopeXGeometry{P, Z, pxPt, 4, 5, 1, 4, 5, kScreenMaxSteps});
+        dc->SetTextAlign(TA_LEFT);
+        DrawTextAt(dc, Ri - 42, Z - 5, GraphUnitText(m_axisX.nUnit));
+    }
+
+    LineSeriesFrame f{false, Bo, To, P, X, m_dYScale, ValueFactor(*this), m_nZoomFirst, m_nZoomLast, 4};
+    DrawZoomLines(dc, *this, pens, f);
+}
+
+int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double scale, BOOL measureOnly) {
+    if (!rect) return 0;
+    if (measureOnly || !pDC || !pDC->GetSafeHdc()) return TruncCoord(rect->bottom / scale);
+    CDC* dc = pDC;
+    const double s = scale;
+    auto t = [s](double k) { return PrintLen(s, k); };
+    const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, s);
+    const UINT span = m_nYMax, origin = m_nYMin, kind = m_nGraphKind;
+    const double ys = SafeRatio((double)f.H, (double)span);
+    const int w = StepPenWidth(f.step);
+
+    CFont font7;
+    MakeGraphFont(font7, 70, dc);
+    GraphPenTable pens = ZoomLinePens(w, true);
+    CPen black2, black1;
+    MakeSolidPen(black2, gp::kBlack, 2);
+    MakeSolidPen(black1, gp::kBlack, 1);
+    DcObjectsRestorer restore(dc);
+    dc->SelectObject(&font7);
+    dc->SelectObject(&black2);
+
+    if (kind == 0) {
+        struct Entry {
+            CPen* pen;
+            const char16_t* name;
+            int line, text;
+        } legend[] = {{pens.For(1), u"Peak", 40, 36},
+                      {pens.For(0), u"Average", 55, 51},
+                      {pens.For(2), u"Bottom", 70, 66}};
+        for (const Entry& e : legend) {
+            dc->SelectObject(e.pen);
+            DrawLine(dc, f.X0, f.YB + t(e.line), f.X0 + 100, f.YB + t(e.line));
+            DrawTextAt(dc, f.X0 + 150, f.YB + t(e.text), e.name);
+        }
+    } else {
+        DrawZoomSwatchesPrint(dc, m_rcLegend, f, s);
+    }
+    dc->SelectObject(&black2);
+    DrawTextIn(dc, f.XR - 450, f.YT - 75, f.XR, f.YT, m_strCaption);
+    DrawLine(dc, f.X0, f.YB + (m_axisY.nMin < 0 ? 0 : 25), f.X0, f.YB - TruncCoord(span * ys));
+
+    dc->SelectObject(&black1);
+    int Z = f.YB;
+    if (kind <= 2) {
+        for (UINT i = 0; i <= 5; ++i) {
+            const int y = f.YB - TruncCoord(((span / 5) * i) * ys);
+            DrawLine(dc, f.X0 - 25, y, f.XR, y);
+            DrawTextIn(dc, f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4),
+                       FormatInt(_T("%d"), (long long)m_nLabelMin + (long long)i * ((span - origin) / 5)));
+        }
+    } else if (!m_bScopeYLabels) {
+        Z = m_bZeroAtBottom ? f.YB : f.YT + f.H / 2;
+        DrawLine(dc, f.X0 - 25, Z, f.XR, Z);
+        DrawTextAt(dc, f.X0 - 40, Z - 20, _T("0"));
+    } else {
+        const double px = SafeRatio((double)f.H, (double)((long long)m_axisY.nMax - m_axisY.nMin));
+        Z = DrawZoomScopeYAxis(
+            dc, *this,
+            ScopeYGeometry{f.YB, f.X0 - 25, f.X0, f.X0 - 25, f.XR, f.X0 - t(22), f.X0 - t(5), t(4), px},
+            std::max(1, f.H / kPrintUnitsPerLabel));
+    }
+    if (m_axisY.nUnit != kGraphNoUnit)
+        DrawTextAt(dc, f.X0 - t(25), TruncCoord(f.YB - 1.14 * f.H), GraphUnitText(m_axisY.nUnit));
+
+    dc->SelectObject(&black2);
+    dc->SetTextAlign(TA_CENTER);
+    if (kind <= 2) {
+        DrawZoomToneAxis(dc, first, last, m_fKHzPerTone,
+                         ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(5), t(4), t(4), t(12)});
+        dc->SetTextAlign(TA_LEFT);
+        DrawTextAt(dc, f.XR + t(3), f.YB - t(18), _T("kHz/"));
+        DrawTextAt(dc, f.XR + t(3), f.YB - t(9), _T("Ton"));
+    } else {
+        // The printed range is labelled, with the screen's units per point.
+        const float pxPt = SafeRatioF((float)(f.XR - f.X0), (float)m_nWindowWidth);
+        DrawZoomScopeXAxis(dc, *this, first, last,
+                           ScopeXGeometry{f.X0, Z, pxPt, t(3), t(5), 5, 25, 25,
+                                          std::max(1, (f.XR - f.X0) / kPrintUnitsPerLabel), true});
+        dc->SetTextAlign(TA_LEFT);
+        DrawTextAt(dc, f.XR + t(5), Z - 50, GraphUnitText(m_axisX.nUnit));
+    }
+
+    LineSeriesFrame lf{
+        true, f.YB, f.YT, f.X0, f.xs, ys, ValueFactor(*this), first, last, std::min<UINT>(m_nLineCount, 4)};
+    DrawZoomLines(dc, *this, pens, lf);
+    return rect->bottom;
+}
