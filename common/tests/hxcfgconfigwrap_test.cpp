@@ -420,3 +420,22 @@ TEST(HxcfgConfigWrapAssign, CopiesBodyNameAndPath) {
     copy = copy; // itself: unchanged
     EXPECT_EQ(copy.GetBodyLength(), (DWORD)CStructFile::kBodyHeadLength);
 }
+
+TEST(HxcfgConfigWrapPath, SavesUnderItsOwnRecordedPath) {
+    char dir[] = "/tmp/hxcfgpath-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string narrow = std::string(dir) + "/own.hcn";
+    CHxcfgConfigWrap wrap;
+    const Bytes records = Record(0x10, 0, "abc");
+    ASSERT_TRUE(wrap.AddRecords(records.data(), 1));
+    ASSERT_TRUE(wrap.Save(narrow.c_str()));
+    // The path handed in is the object's own, in both forms.
+    EXPECT_TRUE(wrap.Save(wrap.GetPathW()));
+    EXPECT_TRUE(wrap.Save(wrap.GetPath()));
+    EXPECT_STREQ(wrap.GetPath(), narrow.c_str());
+    CHxcfgConfigWrap back;
+    EXPECT_EQ(back.LoadFile(narrow.c_str()), 1);
+    EXPECT_EQ(back.GetRecordCount(), 1);
+    unlink(narrow.c_str());
+    rmdir(dir);
+}

@@ -89,13 +89,13 @@ TEST(VlanRows, ReadBackWhatTheGridSays) {
     row = 1;
     CHcfgGridBasicDialog::ReadVlanRows(&record.vlan, &grid, &row);
     EXPECT_EQ(row, 8);
-    EXPECT_EQ(record.vlan.bMode, 1);
-    EXPECT_EQ(record.vlan.wVlan1Id, (WORD)(70000 & 0xFFFF));
-    EXPECT_EQ(record.vlan.bVlan1Priority, 0);
-    EXPECT_EQ(record.vlan.bVlan1Tpid, 1);
-    EXPECT_EQ(record.vlan.wVlan2Id, 4094);
-    EXPECT_EQ(record.vlan.bVlan2Priority, (BYTE)263);
-    EXPECT_EQ(record.vlan.bVlan2Tpid, 1);
+    EXPECT_EQ(+record.vlan.bMode, 1);
+    EXPECT_EQ(+record.vlan.wVlan1Id, (WORD)(70000 & 0xFFFF));
+    EXPECT_EQ(+record.vlan.bVlan1Priority, 0);
+    EXPECT_EQ(+record.vlan.bVlan1Tpid, 1);
+    EXPECT_EQ(+record.vlan.wVlan2Id, 4094);
+    EXPECT_EQ(+record.vlan.bVlan2Priority, (BYTE)263);
+    EXPECT_EQ(+record.vlan.bVlan2Tpid, 1);
     EXPECT_EQ(record.behind[2], 0);
 
     // A mode above 2 reads the two entries only.
@@ -106,7 +106,7 @@ TEST(VlanRows, ReadBackWhatTheGridSays) {
     row = 1;
     CHcfgGridBasicDialog::ReadVlanRows(&wide.vlan, &grid2, &row);
     EXPECT_EQ(row, grid2.GetRowCount());
-    EXPECT_EQ(wide.vlan.bMode, 7);
+    EXPECT_EQ(+wide.vlan.bMode, 7);
 }
 
 TEST(HexBytes, FormatAndParse) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ std::vector<BYTE> Sub(WORD id, BYTE index, WORD subId, std::vector<BYTE> data) {
 }
 std::vector<BYTE> Text(const std::string& text, size_t size, size_t lead = 0) {
     std::vector<BYTE> d(lead + size, 0);
-    std::copy(text.begin(), text.end(), d.begin() + (long)lead);
+    std::copy_n(text.begin(), std::min(text.size(), size), d.begin() + (long)lead);
     return d;
 }
 struct Config {
