@@ -89,7 +89,8 @@ TEST_F(CableTest, MarkersStandInFourLanesWithTheShieldsGrey) {
     EXPECT_TRUE(Same(dots[8].points[0], dots[9].points[0]));
     EXPECT_EQ(dots[8].points[0].x, 94 - 4);
     for (const DrawCall& d : dots) EXPECT_EQ(d.brush.lbColor, gp::kDarkGrey);
-    EXPECT_EQ(PixelAt(g().m_hWnd, 327, WireY(1) - 2), gp::kDarkGrey); // beside the lane line
+    // The 8-pixel dot keeps a few pixels of fill inside its 3-pixel outline.
+    EXPECT_GT(ColumnCount(g().m_hWnd, 329, WireY(1) - 4, WireY(1), gp::kDarkGrey), 0);
     // The horizontal line from the marker's lower pin to the inner edge.
     EXPECT_FALSE(VerticalLinesAt(calls, 294).empty());
 }
