@@ -12,6 +12,11 @@
 #include "xdslgraphs.h"
 #include "xdslgraphslegend.h"
 
+#include "win/time_zone.h"
+
+#include <cstdlib>
+#include <optional>
+
 namespace graphtest {
 
 enum { IDC_CABLE = 7480, IDC_POE, IDC_BAR, IDC_POINTLINE, IDC_XDSL, IDC_LEGEND };
@@ -96,6 +101,28 @@ inline int FirstRowWith(HWND hwnd, int x0, int x1, int y0, int y1, COLORREF c) {
     cairo_surface_destroy(s);
     return found;
 }
+
+// Local time one hour east of UTC without daylight saving while it lives.
+class FixedTimeZone {
+public:
+    FixedTimeZone() {
+        std::lock_guard<std::mutex> lock(qx::TimeZoneLock());
+        if (const char* tz = std::getenv("TZ")) saved_ = tz;
+        ::setenv("TZ", "XST-1", 1);
+    }
+    ~FixedTimeZone() {
+        std::lock_guard<std::mutex> lock(qx::TimeZoneLock());
+        if (saved_)
+            ::setenv("TZ", saved_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+    }
+    FixedTimeZone(const FixedTimeZone&) = delete;
+    FixedTimeZone& operator=(const FixedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
 
 inline std::vector<DrawCall> Calls(const std::vector<DrawCall>& calls, DrawOp op) {
     return tk::CallsOf(calls, op);

@@ -4,37 +4,15 @@
 #include "test_widgets_page.h"
 
 #include "graph_palette.h"
-#include "win/time_zone.h"
 #include "xdsl_colours.h"
-
-#include <cstdlib>
-#include <optional>
 
 using namespace graphtest;
 namespace gp = graph_palette;
 
 namespace {
 
-// One hour east of UTC without daylight saving, so that local time shows.
 class XdslTest : public WidgetsPageTest {
 protected:
-    void SetUp() override {
-        {
-            std::lock_guard<std::mutex> lock(qx::TimeZoneLock());
-            const char* tz = std::getenv("TZ");
-            savedTz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
-            ::setenv("TZ", "XST-1", 1);
-        }
-        WidgetsPageTest::SetUp();
-    }
-    void TearDown() override {
-        WidgetsPageTest::TearDown();
-        std::lock_guard<std::mutex> lock(qx::TimeZoneLock());
-        if (savedTz_)
-            ::setenv("TZ", savedTz_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-    }
     CXdslGraphs& g() { return page.m_xdsl; }
     // Area 600 x 120: plot left 5, x axis at 112; 250 y units of 0.448 pixels.
     void Layout(UINT count, UINT mode, BOOL labels = TRUE) {
@@ -43,7 +21,7 @@ protected:
     }
     std::vector<DrawCall> Bars() { return Calls(PaintChecked(g()), DrawOp::Rectangle); }
 
-    std::optional<std::string> savedTz_;
+    FixedTimeZone zone_;
 };
 
 TEST_F(XdslTest, TimeLabelsInLocalTimeWithDatesPastOneDay) {
