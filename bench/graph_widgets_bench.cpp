@@ -91,18 +91,21 @@ struct TracePage {
             graphs[k].SetScale(0, 250, 960, &rc, nullptr, modes[k], k == 5);
             graphs[k].SetTimeAxis(1700000000, 86400 * 2);
             for (UINT i = 0; i < 960; ++i)
-                graphs[k].AddValue((i * 37 + k * 11) % 260, modes[k] == 1 ? i / 160 : (i % 97 == 0 ? 4 : k % 4));
+                graphs[k].AddValue((i * 37 + k * 11) % 260,
+                                   modes[k] == 1 ? i / 160 : (i % 97 == 0 ? 4 : k % 4));
         }
         const CRect area(0, 0, 600, 300);
         poe.Create(u"STATIC", u"Graphic", WS_CHILD | WS_VISIBLE, CRect(0, 610, 600, 910), &parent, 20);
         poe.SetArea(&area, 8);
-        for (UINT w = 1; w <= 8; ++w) poe.SetWireState(w, (BYTE)(w % 4));
+        for (UINT w = 1; w <= 8; ++w)
+            poe.SetWireState(w, (BYTE)(w % 4));
         poe.m_strVoltage = u"48.8";
         poe.m_strPower = u"12.4";
     }
     ~TracePage() { parent.DestroyWindow(); }
     void RepaintGraphs() {
-        for (CXdslGraphs& g : graphs) Repaint(g);
+        for (CXdslGraphs& g : graphs)
+            Repaint(g);
     }
 };
 
@@ -169,7 +172,8 @@ int main() {
             g.SetViewRange(first, count);
         }
         ::UpdateWindow(trace.parent.m_hWnd);
-        for (CXdslGraphs& g : trace.graphs) ::UpdateWindow(g.m_hWnd);
+        for (CXdslGraphs& g : trace.graphs)
+            ::UpdateWindow(g.m_hWnd);
     });
     const double poeMs = MedianMs([&] { Repaint(trace.poe); });
 

@@ -31,9 +31,9 @@ struct PinStyle {
 };
 
 constexpr PinStyle kPinStyles[9] = {
-    {true, gp::kGreen, _T("1")},  {false, gp::kGreen, _T("2")}, {true, gp::kOrange, _T("3")},
-    {false, gp::kBlue, _T("4")},  {true, gp::kBlue, _T("5")},   {false, gp::kOrange, _T("6")},
-    {true, gp::kBrown, _T("7")},  {false, gp::kBrown, _T("8")}, {false, gp::kDarkGrey, _T("S")},
+    {true, gp::kGreen, _T("1")}, {false, gp::kGreen, _T("2")}, {true, gp::kOrange, _T("3")},
+    {false, gp::kBlue, _T("4")}, {true, gp::kBlue, _T("5")},   {false, gp::kOrange, _T("6")},
+    {true, gp::kBrown, _T("7")}, {false, gp::kBrown, _T("8")}, {false, gp::kDarkGrey, _T("S")},
 };
 
 // Row k (1-based, any value) at y0 + (k - 1) p + trunc(fraction x p).

@@ -15,7 +15,8 @@ constexpr UINT kPoeWires = 8;
 CPoeTestGraph::CPoeTestGraph()
     : m_rcArea{}, m_nWires(kPoeWires), m_bError(FALSE), m_strNearLabel(_T("ZODOV")), m_strClass(_T("---")),
       m_strMode(_T("---")), m_strVoltage(_T("---")), m_strPower(_T("---")) {
-    for (UINT i = 0; i < kPoeWires; ++i) m_aWires.Add(tagPoeWire{i, 3});
+    for (UINT i = 0; i < kPoeWires; ++i)
+        m_aWires.Add(tagPoeWire{i, 3});
 }
 
 CPoeTestGraph::~CPoeTestGraph() = default;

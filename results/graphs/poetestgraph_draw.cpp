@@ -20,8 +20,8 @@ struct PoeFrame {
     int D(double k) const { return print ? PrintLen(s, k) : (int)k; }
 };
 
-constexpr COLORREF kRowColours[8] = {gp::kGreen, gp::kGreen, gp::kOrange, gp::kBlue,
-                                     gp::kBlue,  gp::kOrange, gp::kBrown, gp::kBrown};
+constexpr COLORREF kRowColours[8] = {gp::kGreen, gp::kGreen,  gp::kOrange, gp::kBlue,
+                                     gp::kBlue,  gp::kOrange, gp::kBrown,  gp::kBrown};
 constexpr UINT kNoDot = 3;
 
 void DrawPoe(CDC* dc, const CPoeTestGraph& g, const PoeFrame& f) {

@@ -20,8 +20,7 @@ public:
 
     // mode: 0 bars grouped by maximum, 1 bars, 2 line (both grouped by the
     // alternating rule); other modes draw as 0.
-    void SetScale(UINT yMin, UINT yMax, UINT count, const RECT* area, CWnd* page, UINT mode,
-                  BOOL timeLabels);
+    void SetScale(UINT yMin, UINT yMax, UINT count, const RECT* area, CWnd* page, UINT mode, BOOL timeLabels);
     // start: seconds since 1970 UTC; shown in local time.
     void SetTimeAxis(int64_t start, int64_t duration);
     // Shows samples first .. first + count - 1 and invalidates; a count of 0

@@ -76,8 +76,10 @@ void DrawSamples(CDC* dc, const GraphSeries& samples, XdslColourObjects& o, cons
         const int x0 = f.left + TruncCoord((float)n * f.w), x1 = f.left + TruncCoord((float)(n + 1.0) * f.w);
         const int y = f.base - TruncCoord(v * f.k);
         if (c != previous) {
-            if (c >= kXdslColourCount) o.Select(dc, kXdslNoValue); // no colour of its own: grey
-            else if (c != kXdslNoValue) o.Select(dc, c);
+            if (c >= kXdslColourCount)
+                o.Select(dc, kXdslNoValue); // no colour of its own: grey
+            else if (c != kXdslNoValue)
+                o.Select(dc, c);
             previous = c;
         }
         if (c == kXdslNoValue) {
@@ -167,7 +169,8 @@ int CXdslGraphs::Print(CDC* pDC, const RECT* area, double scale, BOOL measureOnl
         const int x = L + TruncCoord(w * (float)j * (float)t);
         DrawLine(dc, x, B, x, B + d(4));
         if (m_bTimeLabels)
-            DrawTextAt(dc, x - d(12), B + d(5), TimeLabel(TimeAt(m_nStartTime, j * (m_nDuration / 5)), false));
+            DrawTextAt(dc, x - d(12), B + d(5),
+                       TimeLabel(TimeAt(m_nStartTime, j * (m_nDuration / 5)), false));
     }
     SampleFrame f{true, m_nMode, L, B, w, k, m_nFirst, m_nLast, m_nViewCount, group};
     DrawSamples(dc, m_aSamples, o, f);

@@ -68,7 +68,8 @@ void DrawEntries(CDC* dc, const CXdslGraphsLegend& g, XdslColourObjects& o, CBru
         const int y = TruncCoord((double)f.boxTop + (double)r * f.pitch);
         dc->Rectangle(x, y, x + f.box, y + f.box);
         const int textRight = TruncCoord((double)x + f.textDx + (double)f.textWidth * (double)(k + 1));
-        DrawTextIn(dc, x + f.textDx, y + f.textDy, textRight, y + f.textBottom, g.m_aEntries[i].text, DT_LEFT);
+        DrawTextIn(dc, x + f.textDx, y + f.textDy, textRight, y + f.textBottom, g.m_aEntries[i].text,
+                   DT_LEFT);
     }
 }
 
@@ -113,8 +114,8 @@ int CXdslGraphsLegend::Print(CDC* pDC, const RECT* area, double scale, BOOL meas
     dc->SelectObject(&o.black);
     const int T = T0 + d(5);
     DrawTextIn(dc, area->left, T, area->right, TruncCoord(T + 15 * s), m_strTitle, DT_LEFT);
-    LegendFrame f{area->left, T,     area->bottom, T + d(15), d(14), d(10), d(14), d(2),
-                  d(10),      d(155), d(180),      true,      s,     (double)T};
+    LegendFrame f{area->left, T,     area->bottom, T + d(15), d(14), d(10), d(14),
+                  d(2),       d(10), d(155),       d(180),    true,  s,     (double)T};
     DrawEntries(dc, *this, o, background, f);
     return area->bottom;
 }

@@ -59,7 +59,8 @@ TEST_F(BarTest, BarsFillTheMiddleOfTheirSlots) {
     EXPECT_EQ(bars[2].brush.lbColor, gp::kGrey);
     EXPECT_EQ(bars[2].pen.lopnColor, gp::kGrey);
     auto texts = Texts(calls);
-    for (const char16_t* t : {u"64", u"128", u"256", u"512"}) EXPECT_EQ(Count(texts, t), 1);
+    for (const char16_t* t : {u"64", u"128", u"256", u"512"})
+        EXPECT_EQ(Count(texts, t), 1);
     // Label of slot 1 at its centre 15 + 41 + 20 less 7; its tick below the baseline.
     const DrawCall* label = FindText(calls, u"128");
     EXPECT_TRUE(Same(label->points[0], POINT{69, 127}));
@@ -69,7 +70,8 @@ TEST_F(BarTest, BarsFillTheMiddleOfTheirSlots) {
 
 TEST_F(BarTest, MoreBarsThanSlotsContinueRightOfThePlot) {
     Layout(100.0f, 2);
-    for (int i = 0; i < 3; ++i) g().AddBar(10.0, i, 0, 0, 0.0);
+    for (int i = 0; i < 3; ++i)
+        g().AddBar(10.0, i, 0, 0, 0.0);
     auto bars = Bars(PaintChecked(g()));
     ASSERT_EQ(bars.size(), 3u);
     // Slots of 167.5 pixels; the third starts at 15 + 335.

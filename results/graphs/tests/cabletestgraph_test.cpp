@@ -32,8 +32,10 @@ protected:
 TEST_F(CableTest, BareWidgetShowsLabelsRowsAndCaption) {
     auto calls = PaintChecked(g());
     auto texts = Texts(calls);
-    for (const char16_t* t : {u"ZODOV", u"Remote", u"TIA-568A"}) EXPECT_EQ(Count(texts, t), 1) << (const char*)t;
-    for (const char16_t* t : {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"S"}) EXPECT_EQ(Count(texts, t), 2);
+    for (const char16_t* t : {u"ZODOV", u"Remote", u"TIA-568A"})
+        EXPECT_EQ(Count(texts, t), 1) << (const char*)t;
+    for (const char16_t* t : {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"S"})
+        EXPECT_EQ(Count(texts, t), 2);
     EXPECT_TRUE(Calls(calls, DrawOp::Polyline).empty());
     EXPECT_TRUE(Calls(calls, DrawOp::Ellipse).empty());
     const HWND w = g().m_hWnd;
@@ -74,7 +76,8 @@ TEST_F(CableTest, MarkersStandInFourLanesWithTheShieldsGrey) {
     g().AddFault(4, 1, 2, TRUE);
     EXPECT_EQ(g().m_aFarMarkers.GetSize(), 0);
     EXPECT_EQ(g().m_aNearMarkers.GetSize(), 0);
-    for (UINT lane = 0; lane < 4; ++lane) g().AddFault(lane, 1, 3, FALSE);
+    for (UINT lane = 0; lane < 4; ++lane)
+        g().AddFault(lane, 1, 3, FALSE);
     g().AddFault(2, 5, 5, TRUE);
     auto calls = PaintChecked(g());
     auto dots = Calls(calls, DrawOp::Ellipse);
@@ -88,7 +91,8 @@ TEST_F(CableTest, MarkersStandInFourLanesWithTheShieldsGrey) {
     // Near lane 2 at 64 + 6 + 24; pins A = B: one dot twice.
     EXPECT_TRUE(Same(dots[8].points[0], dots[9].points[0]));
     EXPECT_EQ(dots[8].points[0].x, 94 - 4);
-    for (const DrawCall& d : dots) EXPECT_EQ(d.brush.lbColor, gp::kDarkGrey);
+    for (const DrawCall& d : dots)
+        EXPECT_EQ(d.brush.lbColor, gp::kDarkGrey);
     // The 8-pixel dot keeps a few pixels of fill inside its 3-pixel outline.
     EXPECT_GT(ColumnCount(g().m_hWnd, 329, WireY(1) - 4, WireY(1), gp::kDarkGrey), 0);
     // The horizontal line from the marker's lower pin to the inner edge.

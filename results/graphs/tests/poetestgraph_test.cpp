@@ -29,7 +29,8 @@ protected:
 TEST_F(PoeTest, BareWidgetShowsGreyWiresWithoutDots) {
     auto calls = PaintChecked(g());
     auto texts = Texts(calls);
-    for (const char16_t* t : {u"ZODOV", u"--- (---)", u"V", u"W", u"1", u"8"}) EXPECT_EQ(Count(texts, t), 1);
+    for (const char16_t* t : {u"ZODOV", u"--- (---)", u"V", u"W", u"1", u"8"})
+        EXPECT_EQ(Count(texts, t), 1);
     EXPECT_EQ(Count(texts, u"---"), 2);
     EXPECT_TRUE(Calls(calls, DrawOp::Ellipse).empty());
     auto bars = Calls(calls, DrawOp::Rectangle);
@@ -54,11 +55,12 @@ TEST_F(PoeTest, WireStatesGiveBarDotAndSign) {
         COLORREF dot;    // CLR_INVALID: no dot
         bool plus;
     } cases[] = {
-        {1, 0, gp::kGreen, gp::kRed, true},     {2, 1, gp::kGreen, gp::kBlack, false},
-        {3, 2, gp::kOrange, gp::kGrey, false},  {4, 3, gp::kGrey, CLR_INVALID, false},
+        {1, 0, gp::kGreen, gp::kRed, true},    {2, 1, gp::kGreen, gp::kBlack, false},
+        {3, 2, gp::kOrange, gp::kGrey, false}, {4, 3, gp::kGrey, CLR_INVALID, false},
         {5, 7, gp::kGrey, CLR_INVALID, false}, // states above 3 draw as 3
     };
-    for (const Case& c : cases) g().SetWireState(c.wire, c.state);
+    for (const Case& c : cases)
+        g().SetWireState(c.wire, c.state);
     auto calls = PaintChecked(g());
     auto dots = Calls(calls, DrawOp::Ellipse);
     ASSERT_EQ(dots.size(), 3u);
@@ -84,8 +86,10 @@ TEST_F(PoeTest, WireStatesGiveBarDotAndSign) {
 }
 
 TEST_F(PoeTest, WireNumbersOutsideTheListChangeNothing) {
-    for (UINT wire : {0u, 9u, 0xFFFFFFFFu}) g().SetWireState(wire, 0);
-    for (INT_PTR i = 0; i < g().m_aWires.GetSize(); ++i) EXPECT_EQ(g().m_aWires[i].nState, 3);
+    for (UINT wire : {0u, 9u, 0xFFFFFFFFu})
+        g().SetWireState(wire, 0);
+    for (INT_PTR i = 0; i < g().m_aWires.GetSize(); ++i)
+        EXPECT_EQ(g().m_aWires[i].nState, 3);
     g().SetWireState(8, 1);
     EXPECT_EQ(g().m_aWires[7].nState, 1);
 }

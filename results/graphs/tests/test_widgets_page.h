@@ -45,15 +45,19 @@ protected:
 // In dialog units (1.5 pixels across, 13/8 down): each placeholder is
 // larger than the areas the tests lay out in it.
 inline const qx::DialogItem kWidgetItems[] = {
-    qx::LText(u"Graphic", IDC_CABLE, 0, 0, 400, 300),      qx::LText(u"Graphic", IDC_POE, 410, 0, 400, 300),
-    qx::LText(u"Graphic", IDC_BAR, 0, 310, 400, 150),      qx::LText(u"Graphic", IDC_POINTLINE, 410, 310, 400, 150),
-    qx::LText(u"Graphic", IDC_XDSL, 0, 470, 600, 120),     qx::LText(u"Legend", IDC_LEGEND, 610, 470, 300, 80),
+    qx::LText(u"Graphic", IDC_CABLE, 0, 0, 400, 300),
+    qx::LText(u"Graphic", IDC_POE, 410, 0, 400, 300),
+    qx::LText(u"Graphic", IDC_BAR, 0, 310, 400, 150),
+    qx::LText(u"Graphic", IDC_POINTLINE, 410, 310, 400, 150),
+    qx::LText(u"Graphic", IDC_XDSL, 0, 470, 600, 120),
+    qx::LText(u"Legend", IDC_LEGEND, 610, 470, 300, 80),
 };
 
 class WidgetsPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tmpl_ = qx::DialogTemplate{.style = WS_POPUP | WS_VISIBLE, .cx = 820, .cy = 600, .items = kWidgetItems};
+        tmpl_ =
+            qx::DialogTemplate{.style = WS_POPUP | WS_VISIBLE, .cx = 820, .cy = 600, .items = kWidgetItems};
         ASSERT_TRUE(page.CreateIndirect(&tmpl_, nullptr));
         tk::Pump();
     }
@@ -89,7 +93,8 @@ inline int FirstRowWith(HWND hwnd, int x0, int x1, int y0, int y1, COLORREF c) {
     int found = -1;
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     for (int y = std::max(y0, 0); y < std::min(y1, h) && found < 0; ++y) {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
+                                      (size_t)y * cairo_image_surface_get_stride(s));
         for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
             const uint32_t v = row[x];
             if (RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF) == c) {

@@ -21,7 +21,8 @@ protected:
         if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdftoppm"))
             GTEST_SKIP() << "poppler tools missing";
     }
-    static const PdfPrintout::Word* WordOf(const std::vector<PdfPrintout::Word>& words, const std::string& t) {
+    static const PdfPrintout::Word* WordOf(const std::vector<PdfPrintout::Word>& words,
+                                           const std::string& t) {
         for (const auto& w : words)
             if (w.text == t) return &w;
         return nullptr;
@@ -62,7 +63,8 @@ TEST_F(WidgetsPrintTest, WireMapPrintsElevenPointLabelsAndCentredPins) {
         return r;
     });
     auto words = pdf.Words();
-    for (const char* t : {"ZODOV", "Probe", "TIA-568A", "S", "Failure"}) EXPECT_NE(WordOf(words, t), nullptr) << t;
+    for (const char* t : {"ZODOV", "Probe", "TIA-568A", "S", "Failure"})
+        EXPECT_NE(WordOf(words, t), nullptr) << t;
     // The far label and the error text end at the right edge less 200.
     EXPECT_LE(WordOf(words, "Probe")->xMax, 4000.5);
     EXPECT_GT(WordOf(words, "Probe")->xMax, 3900);
@@ -101,7 +103,8 @@ TEST_F(WidgetsPrintTest, PoePrintsScaledBoxesAndSetsTheTextColourBack) {
         return r;
     });
     auto words = pdf.Words();
-    for (const char* t : {"ZODOV", "V", "W", "48.8", "Failure"}) EXPECT_NE(WordOf(words, t), nullptr) << t;
+    for (const char* t : {"ZODOV", "V", "W", "48.8", "Failure"})
+        EXPECT_NE(WordOf(words, t), nullptr) << t;
     EXPECT_LE(WordOf(words, "V")->xMax, 4000.5);
     EXPECT_GT(WordOf(words, "V")->xMax, 3850);
     const DrawCall* label = FindText(pdf.calls, u"ZODOV");
@@ -165,7 +168,8 @@ TEST_F(WidgetsPrintTest, TimeGraphPrintsShortTimesAndGroupsByMinimum) {
     RECT screen{0, 0, 600, 120};
     g.SetScale(0, 250, 960, &screen, nullptr, 0, TRUE);
     g.SetTimeAxis(0, 86401);
-    for (UINT i = 0; i < 960; ++i) g.AddValue(i == 301 ? 250 : i == 600 ? 5 : 100, 0);
+    for (UINT i = 0; i < 960; ++i)
+        g.AddValue(i == 301 ? 250 : i == 600 ? 5 : 100, 0);
     const RECT narrow{200, 200, 1000, 1200}; // plot 200 to 500: runs of 3
     PdfPrintout pdf("xdsl");
     PrintChecked(pdf, 1200, [&](CDC* dc) { return g.Print(dc, &narrow, kScale, FALSE); });
@@ -173,15 +177,18 @@ TEST_F(WidgetsPrintTest, TimeGraphPrintsShortTimesAndGroupsByMinimum) {
     EXPECT_FALSE(pdf.HasWord("01.01.1970"));
     auto bars = Calls(pdf.calls, DrawOp::Rectangle);
     ASSERT_EQ(bars.size(), 320u);
-    const int low = std::count_if(bars.begin(), bars.end(), [](const DrawCall& b) { return b.points[1].y > 1100; });
+    const int low =
+        std::count_if(bars.begin(), bars.end(), [](const DrawCall& b) { return b.points[1].y > 1100; });
     EXPECT_EQ(low, 1); // the run holding 5
-    for (const DrawCall& b : bars) EXPECT_GT(b.points[1].y, 600); // 250 alone does not show
+    for (const DrawCall& b : bars)
+        EXPECT_GT(b.points[1].y, 600); // 250 alone does not show
 }
 
 TEST_F(WidgetsPrintTest, LegendColumnsInPrinterUnits) {
     CXdslGraphsLegend g;
     g.m_strTitle = _T("Legend");
-    for (UINT c : {2u, 1u, 3u, 5u, 0u, 2u, 1u}) g.AddEntry(c, _T("State"));
+    for (UINT c : {2u, 1u, 3u, 5u, 0u, 2u, 1u})
+        g.AddEntry(c, _T("State"));
     const RECT area{200, 200, 1400, 600};
     PdfPrintout pdf("legend");
     PrintChecked(pdf, 600, [&](CDC* dc) { return g.Print(dc, &area, kScale, FALSE); });
@@ -191,7 +198,8 @@ TEST_F(WidgetsPrintTest, LegendColumnsInPrinterUnits) {
     EXPECT_EQ(boxes[0].points[1].x - boxes[0].points[0].x, 40);
     EXPECT_EQ(boxes[1].points[0].y - boxes[0].points[0].y, 56);
     size_t column = 1;
-    while (column < boxes.size() && boxes[column].points[0].x == 200) ++column;
+    while (column < boxes.size() && boxes[column].points[0].x == 200)
+        ++column;
     ASSERT_LT(column, boxes.size());
     EXPECT_EQ(boxes[column].points[0].x, 200 + 720);
     EXPECT_EQ(boxes[column].points[0].y, boxes[0].points[0].y);

@@ -31,14 +31,20 @@ TEST_F(XdslTest, TimeLabelsInLocalTimeWithDatesPastOneDay) {
         std::vector<std::u16string> texts;
     } cases[] = {
         {0, 86400, TRUE, {u"1:00:00", u"5:48:00", u"10:36:00", u"15:24:00", u"20:12:00", u"1:00:00"}},
-        {0, 86401, TRUE,
+        {0,
+         86401,
+         TRUE,
          {u"01.01.1970 1:00:00", u"01.01.1970 5:48:00", u"01.01.1970 10:36:00", u"01.01.1970 15:24:00",
           u"01.01.1970 20:12:00", u"02.01.1970 1:00:00"}},
         {0, 86400, FALSE, {}},
         // Times without calendar fields.
-        {-1000000000000LL, 5, TRUE, {u"-1:-01:-01", u"-1:-01:-01", u"-1:-01:-01", u"-1:-01:-01", u"-1:-01:-01",
-                                     u"-1:-01:-01"}},
-        {INT64_MAX, 100000, TRUE,
+        {-1000000000000LL,
+         5,
+         TRUE,
+         {u"-1:-01:-01", u"-1:-01:-01", u"-1:-01:-01", u"-1:-01:-01", u"-1:-01:-01", u"-1:-01:-01"}},
+        {INT64_MAX,
+         100000,
+         TRUE,
          {u"00.00.00 -1:-01:-01", u"00.00.00 -1:-01:-01", u"00.00.00 -1:-01:-01", u"00.00.00 -1:-01:-01",
           u"00.00.00 -1:-01:-01", u"00.00.00 -1:-01:-01"}},
     };
@@ -49,7 +55,8 @@ TEST_F(XdslTest, TimeLabelsInLocalTimeWithDatesPastOneDay) {
         EXPECT_EQ(Texts(calls), c.texts) << c.duration;
         // Five ticks at 5 + trunc(5.02 x 20 j), labels 17 to their left.
         const int ticks[] = {105, 205, 306, 406, 507};
-        for (int x : ticks) EXPECT_EQ(VerticalLinesAt(calls, x).size(), 1u) << x;
+        for (int x : ticks)
+            EXPECT_EQ(VerticalLinesAt(calls, x).size(), 1u) << x;
         if (c.labels && c.start == 0) {
             EXPECT_TRUE(Same(FindText(calls, c.texts[0])->points[0], POINT{5 + 5 - 20, 117}));
             EXPECT_TRUE(Same(FindText(calls, c.texts[2])->points[0], POINT{205 - 17, 117}));
@@ -57,18 +64,24 @@ TEST_F(XdslTest, TimeLabelsInLocalTimeWithDatesPastOneDay) {
     }
 }
 
-TEST_F(XdslTest, GreySampleBreaksTheLine) {
+TEST_F(XdslTest, GreySampleBreaksTheLineAndUnknownIndexesDrawGrey) {
     Layout(10, 2);
-    for (UINT i = 0; i < 10; ++i) g().AddValue(100 + 10 * i, i == 3 ? 4 : 0);
+    for (UINT i = 0; i < 10; ++i)
+        g().AddValue(100 + 10 * i, i == 3 ? 4 : i == 7 ? 9 : 0);
     auto calls = PaintChecked(g());
     auto lines = LinesIn(calls, gp::kGreen);
-    ASSERT_EQ(lines.size(), 7u); // samples 1, 2 and 5 to 9
+    ASSERT_EQ(lines.size(), 6u); // samples 1, 2, 5, 6, 8 and 9
     auto bars = Calls(calls, DrawOp::Rectangle);
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0].brush.lbColor, gp::kGrey);
     // x step 50.2: the line starts afresh at sample 4.
     EXPECT_TRUE(Same(lines[2].points[0], POINT{5 + 200, 112 - (int)(140 * (112.0 / 250))}));
-    for (const DrawCall& l : lines) EXPECT_NE(l.points[1].x, 5 + 150);
+    for (const DrawCall& l : lines)
+        EXPECT_NE(l.points[1].x, 5 + 150);
+    // Index 9 has no colour: a grey segment of the line, which goes on.
+    auto grey = LinesIn(calls, gp::kGrey);
+    ASSERT_EQ(grey.size(), 1u);
+    EXPECT_EQ(grey[0].points[1].x, 5 + 351);
 }
 
 TEST_F(XdslTest, GroupsKeepASingleHighSampleByMaximumOnly) {
@@ -77,23 +90,26 @@ TEST_F(XdslTest, GroupsKeepASingleHighSampleByMaximumOnly) {
     for (auto [mode, shown] : modes) {
         g().m_aSamples.RemoveAll();
         Layout(960, mode);
-        for (UINT i = 0; i < 960; ++i) g().AddValue(i == 101 ? 250 : 10, 0);
+        for (UINT i = 0; i < 960; ++i)
+            g().AddValue(i == 101 ? 250 : 10, 0);
         auto bars = Bars();
         EXPECT_EQ(g().m_nGroup, 2);
         ASSERT_EQ(bars.size(), 480u) << mode;
-        const bool tall = std::any_of(bars.begin(), bars.end(), [](const DrawCall& b) { return b.points[1].y == 0; });
+        const bool tall =
+            std::any_of(bars.begin(), bars.end(), [](const DrawCall& b) { return b.points[1].y == 0; });
         EXPECT_EQ(tall, shown) << mode;
     }
 }
 
 TEST_F(XdslTest, ViewRangeStopsAtTheLastSample) {
     Layout(20, 1);
-    for (UINT i = 0; i < 20; ++i) g().AddValue(300, i % 6); // clamped to 250
+    for (UINT i = 0; i < 20; ++i)
+        g().AddValue(300, i % 6); // clamped to 250
     EXPECT_EQ(g().m_aSamples[0].nValue, 250u);
     EXPECT_TRUE(g().SetViewRange(10, 50));
     auto bars = Bars();
     ASSERT_EQ(bars.size(), 10u);
-    EXPECT_EQ(bars[0].points[0].x, 5); // sample 10 in slot 0
+    EXPECT_EQ(bars[0].points[0].x, 5);           // sample 10 in slot 0
     EXPECT_EQ(bars[0].brush.lbColor, gp::kGrey); // colour index 10 % 6 = 4
     EXPECT_EQ(bars[1].brush.lbColor, gp::kOrange);
     EXPECT_EQ(bars[2].brush.lbColor, gp::kGreen);
@@ -108,7 +124,8 @@ TEST_F(XdslTest, NarrowPlotsAndEmptyRangesStayDefined) {
     const RECT rects[] = {{0, 0, 90, 120}, {0, 0, 99, 120}, {0, 0, 0, 0}};
     for (const RECT& rc : rects) {
         g().SetScale(7, 7, 960, &rc, &page, 0, TRUE);
-        for (UINT i = 0; i < 50; ++i) g().AddValue(i, i);
+        for (UINT i = 0; i < 50; ++i)
+            g().AddValue(i, i);
         PaintChecked(g());
         EXPECT_GE(g().m_nGroup, 1);
     }
@@ -124,7 +141,8 @@ TEST_F(LegendTest, EntriesContinueInANewColumnWhenTheHeightIsUsed) {
     g().SetArea(&rc, &page);
     g().m_strTitle = _T("Legend synchronisation:");
     const UINT colours[] = {2, 1, 3, 5, 0};
-    for (UINT c : colours) g().AddEntry(c, _T("DSL"));
+    for (UINT c : colours)
+        g().AddEntry(c, _T("DSL"));
     auto calls = PaintChecked(g());
     auto boxes = Calls(calls, DrawOp::Rectangle);
     ASSERT_EQ(boxes.size(), 5u);
