@@ -22,15 +22,13 @@ void CBarGraph::SetScale(float yMin, float yMax, UINT count, const RECT* area, C
     m_nCount = count;
     m_pPage = page;
     const RECT rc = area ? *area : RECT{};
-    m_nPlotLeft = rc.left + 15;
-    m_nRight = rc.right;
-    // A rectangle narrower or lower than the margins, no slots or an empty
-    // y range leave an empty plot.
-    m_fSlotWidth = SafeRatioF((float)std::max(0, m_nRight - m_nPlotLeft - 50), (float)count);
-    m_nPlotHeight = rc.bottom - rc.top - 28;
-    const float span = yMax - yMin;
-    m_dYScale = SafeRatio((double)std::max(0, m_nPlotHeight), (double)span);
-    m_nPlotTop = m_nPlotHeight - TruncCoord((double)span * m_dYScale);
+    const ValuePlotLayout p = MakeValuePlotLayout(rc.left, rc.top, rc.right, rc.bottom, count, yMax - yMin);
+    m_nPlotLeft = p.left;
+    m_nRight = p.right;
+    m_fSlotWidth = p.step;
+    m_nPlotHeight = p.height;
+    m_dYScale = p.yScale;
+    m_nPlotTop = p.top;
 }
 
 void CBarGraph::AddBar(double value, UINT label, BYTE colour, UINT markSecond, double secondValue) {

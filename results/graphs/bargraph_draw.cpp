@@ -83,16 +83,13 @@ void DrawBarLabel(CDC* dc, BarObjects& o, const tagGraphBar& bar, int left, floa
 void CBarGraph::OnPaint() {
     CPaintDC paint(this);
     CDC* dc = &paint;
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     CFont font7;
     MakeGraphFont(font7, 70, dc);
-    CBrush background(face);
+    CBrush background(::GetSysColor(COLOR_BTNFACE));
     BarObjects o(2);
     DcObjectsRestorer restore(dc);
 
-    dc->SelectObject(&font7);
-    dc->SetBkColor(face);
-    dc->SelectObject(&background);
+    BeginScreenText(dc, font7, background);
     dc->SelectObject(&o.black);
     const int L = m_nPlotLeft, R = m_nRight, H = m_nPlotHeight, P = m_nPlotTop;
     const float w = m_fSlotWidth;

@@ -81,3 +81,9 @@ int PrintTextTop(CDC* dc, int top, double scale) {
 int MeasuredBottom(int bottom, double scale) {
     return TruncCoord(SafeRatio(bottom, scale));
 }
+
+void BeginScreenText(CDC* dc, CFont& font, CBrush& background) {
+    dc->SelectObject(&font);
+    dc->SetBkColor(::GetSysColor(COLOR_BTNFACE));
+    dc->SelectObject(&background);
+}

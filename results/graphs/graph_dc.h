@@ -44,3 +44,7 @@ CString FormatAxisValue(long long value, WORD divisor);
 int PrintTextTop(CDC* dc, int top, double scale);
 // What a measure-only print returns: trunc(bottom / scale), 0 for scale 0.
 int MeasuredBottom(int bottom, double scale);
+
+// The start of a screen paint: selects the font and the button-face brush
+// and sets the text background to the button face.
+void BeginScreenText(CDC* dc, CFont& font, CBrush& background);

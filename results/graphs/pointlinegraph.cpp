@@ -22,15 +22,13 @@ void CPointLineGraph::SetScale(UINT yMin, UINT yMax, UINT xCount, const RECT* ar
     m_nXCount = xCount;
     m_pPage = page;
     const RECT rc = area ? *area : RECT{};
-    m_nPlotLeft = rc.left + 15;
-    m_nRight = rc.right;
-    // A rectangle narrower or lower than the margins, an x count of 0 or an
-    // empty y range leave an empty plot.
-    m_fXStep = SafeRatioF((float)std::max(0, m_nRight - m_nPlotLeft - 50), (float)xCount);
-    m_nPlotHeight = rc.bottom - rc.top - 28;
-    const UINT span = yMax - yMin;
-    m_dYScale = SafeRatio((double)std::max(0, m_nPlotHeight), (double)span);
-    m_nPlotTop = m_nPlotHeight - TruncCoord((double)span * m_dYScale);
+    const ValuePlotLayout p = MakeValuePlotLayout(rc.left, rc.top, rc.right, rc.bottom, xCount, yMax - yMin);
+    m_nPlotLeft = p.left;
+    m_nRight = p.right;
+    m_fXStep = p.step;
+    m_nPlotHeight = p.height;
+    m_dYScale = p.yScale;
+    m_nPlotTop = p.top;
 }
 
 void CPointLineGraph::AddValue(UINT value, UINT xPosition) {

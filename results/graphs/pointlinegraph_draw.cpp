@@ -39,19 +39,16 @@ void DrawPoints(CDC* dc, const GraphSeries& points, int left, float w, int base,
 void CPointLineGraph::OnPaint() {
     CPaintDC paint(this);
     CDC* dc = &paint;
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     CFont font7, font6;
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
-    CBrush background(face);
+    CBrush background(::GetSysColor(COLOR_BTNFACE));
     CPen black, blue;
     MakeSolidPen(black, gp::kBlack, 1);
     MakeSolidPen(blue, gp::kBlue, 1);
     DcObjectsRestorer restore(dc);
 
-    dc->SelectObject(&font7);
-    dc->SetBkColor(face);
-    dc->SelectObject(&background);
+    BeginScreenText(dc, font7, background);
     dc->SelectObject(&black);
     const int L = m_nPlotLeft, R = m_nRight, H = m_nPlotHeight, P = m_nPlotTop;
     const float w = m_fXStep;

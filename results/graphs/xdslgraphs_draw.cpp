@@ -110,16 +110,13 @@ int GroupSize(float w, UINT viewCount, int divisor) {
 void CXdslGraphs::OnPaint() {
     CPaintDC paint(this);
     CDC* dc = &paint;
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     CFont font7;
     MakeGraphFont(font7, 70, dc);
-    CBrush background(face);
+    CBrush background(::GetSysColor(COLOR_BTNFACE));
     XdslColourObjects o(1);
     DcObjectsRestorer restore(dc);
 
-    dc->SelectObject(&font7);
-    dc->SetBkColor(face);
-    dc->SelectObject(&background);
+    BeginScreenText(dc, font7, background);
     const int L = m_nPlotLeft, R = m_nRight, H = m_nPlotHeight, P = m_nPlotTop;
     FillBox(dc, L - 20, P - 10, R, H + 15, background);
     const float w = SafeRatioF((float)std::max(0, R - L - 93), (float)m_nViewCount);

@@ -78,16 +78,13 @@ void DrawEntries(CDC* dc, const CXdslGraphsLegend& g, XdslColourObjects& o, CBru
 void CXdslGraphsLegend::OnPaint() {
     CPaintDC paint(this);
     CDC* dc = &paint;
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     CFont font8;
     MakeGraphFont(font8, 80, dc);
-    CBrush background(face);
+    CBrush background(::GetSysColor(COLOR_BTNFACE));
     XdslColourObjects o(1);
     DcObjectsRestorer restore(dc);
 
-    dc->SelectObject(&font8);
-    dc->SetBkColor(face);
-    dc->SelectObject(&background);
+    BeginScreenText(dc, font8, background);
     dc->SelectObject(&o.black);
     const int Y = m_nTop;
     DrawTextIn(dc, m_nLeft, Y, m_nRight, Y + 15, m_strTitle, DT_LEFT);
