@@ -187,6 +187,52 @@ int CMeasureProtocol::GetDataLength() const {
     return total;
 }
 
+BOOL CMeasureProtocol::BuildFileImage(BYTE* buffer, int size) const {
+    if (!buffer || size < 0) return FALSE;
+    memset(buffer, 0, size_t(size));
+    if (size < 8 * kLineField) return FALSE;
+    const CString* lines[8] = {&m_strCustomer[0],  &m_strCustomer[1],  &m_strCustomer[2],
+                               &m_strCustomer[3],  &m_strInstaller[0], &m_strInstaller[1],
+                               &m_strInstaller[2], &m_strInstaller[3]};
+    for (int i = 0; i < 8; ++i) {
+        // The whole line is converted, then cut to the field.
+        const int n = WideCharToMultiByte(CP_THREAD_ACP, 0, *lines[i], lines[i]->GetLength(), nullptr, 0,
+                                          nullptr, nullptr);
+        if (n <= 0) continue;
+        std::vector<char> text(static_cast<size_t>(n));
+        WideCharToMultiByte(CP_THREAD_ACP, 0, *lines[i], lines[i]->GetLength(), text.data(), n, nullptr,
+                            nullptr);
+        memcpy(buffer + i * kLineField, text.data(), size_t(n < kLineField - 1 ? n : kLineField - 1));
+    }
+    int at = 8 * kLineField;
+    for (const tagBufferArray& b : m_aBuffers) {
+        if (b.nSize < 0 || b.nSize > size - at) return FALSE;
+        memcpy(buffer + at, b.pData, size_t(b.nSize));
+        at += b.nSize;
+    }
+    return at == size;
+}
+
+BOOL CMeasureProtocol::SaveAs(const CString& path) const {
+    const int size = 8 * kLineField + GetDataLength();
+    std::vector<BYTE> image;
+    try {
+        image.resize(size_t(size));
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    if (!BuildFileImage(image.data(), size)) return FALSE;
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FALSE;
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, image.data(), DWORD(size), &written, nullptr) && written == DWORD(size) &&
+              FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!ok) DeleteFileW(path);
+    return ok;
+}
+
 void CMeasureProtocol::ParseFile(const BYTE* data, int length) {
     if (!data || length < 160) return;
     for (int i = 0; i < 4; ++i)

@@ -66,6 +66,15 @@ public:
     // Sum of the lengths of the blocks taken.
     int GetDataLength() const;
 
+    // The old protocol file: four customer and four installer lines of 40
+    // bytes (8-bit text of the thread's code page, at most 39 characters,
+    // zero-padded), then the blocks taken, in order. BuildFileImage fills a
+    // buffer of 320 + GetDataLength() bytes; FALSE when the blocks do not
+    // fill it exactly. SaveAs writes the file (wide path); a failed write
+    // removes it.
+    BOOL BuildFileImage(BYTE* buffer, int size) const;
+    BOOL SaveAs(const CString& path) const;
+
     // The stored block of a type (type byte first), or null.
     const BYTE* GetBlock(int type) const {
         return type >= 0 && type < kTypeCount ? m_apBlocks[type] : nullptr;

@@ -3,12 +3,16 @@
 //
 //   testersim [--port PATH [--baud N]] [--com N [--name TEXT]]
 //             [--script FILE | --replay FILE.qtf [--direct]] [--verbose]
+//             [--remote [--type N] [--remote-version N]]
 //
 // Without --port it opens a pseudo-terminal and prints "port PATH". --com
 // puts that line under a COM number for the PC programs of this machine.
 // With a script it runs it and ends (status 1 when a line fails); with a
 // replay it sets up the link, sends the file's records and ends; otherwise
-// it answers the PC until it is stopped, printing what the PC sends.
+// it answers the PC until it is stopped, printing what the PC sends. With
+// --remote it is a remote-operation tester: it sends its identity (type code
+// N) whenever the link comes up and answers remote-on and remote-off.
+#include "simremote.h"
 #include "simscript.h"
 
 #include "win/comm_map.h"
@@ -27,15 +31,16 @@ void OnSignal(int) {
 }
 int Usage() {
     fprintf(stderr, "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]]\n"
-                    "                 [--script FILE | --replay FILE.qtf [--direct]] [--verbose]\n");
+                    "                 [--script FILE | --replay FILE.qtf [--direct]] [--verbose]\n"
+                    "                 [--remote [--type N] [--remote-version N]]\n");
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     std::string port, script, replay, name = "Tester simulator";
-    unsigned long baud = 19200, com = 0;
-    bool direct = false, verbose = false;
+    unsigned long baud = 19200, com = 0, typeCode = 13, remoteVersion = 4;
+    bool direct = false, verbose = false, remote = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -56,10 +61,18 @@ int main(int argc, char** argv) {
             direct = true;
         else if (a == "--verbose")
             verbose = true;
+        else if (a == "--remote")
+            remote = true;
+        else if (a == "--type" && (v = next()))
+            typeCode = strtoul(v, nullptr, 0);
+        else if (a == "--remote-version" && (v = next()))
+            remoteVersion = strtoul(v, nullptr, 0);
         else
             return Usage();
     }
-    if (com > 255 || baud == 0 || (!script.empty() && !replay.empty())) return Usage();
+    if (com > 255 || baud == 0 || (!script.empty() && !replay.empty()) || typeCode > 0xFFFF ||
+        remoteVersion > 255)
+        return Usage();
 
     testersim::TesterSim sim;
     bool opened = port.empty() ? sim.OpenPty() : sim.OpenPort(port, uint32_t(baud));
@@ -77,6 +90,12 @@ int main(int argc, char** argv) {
         }
         printf("COM%lu\n", com);
         fflush(stdout);
+    }
+    testersim::RemoteTester tester(sim);
+    if (remote) {
+        tester.identity.typeCode = uint16_t(typeCode);
+        tester.version = uint8_t(remoteVersion);
+        tester.AnswerOnItsOwn(true);
     }
     signal(SIGINT, OnSignal);
     signal(SIGTERM, OnSignal);
@@ -101,8 +120,14 @@ int main(int argc, char** argv) {
         }
     } else {
         size_t shown = 0;
+        bool wasUp = false;
         while (!g_stop) {
             sim.WaitRecords(shown + 1, 200);
+            // A remote tester sets the link up itself once the PC opened its port.
+            if (remote && sim.State() == testersim::LinkState::Down) sim.Connect(500);
+            bool up = sim.State() == testersim::LinkState::Up;
+            if (remote && up && !wasUp) tester.SendIdentity();
+            wasUp = up;
             std::vector<testersim::PcRecord> recs = sim.Records();
             for (; shown < recs.size(); ++shown) {
                 printf("rx %02X", recs[shown].type);

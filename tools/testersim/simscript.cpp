@@ -1,6 +1,7 @@
 #include "simscript.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -100,7 +101,8 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
         return number(it->second, max, v);
     };
     for (const auto& kv : a.opts) {
-        static const char* known[] = {"clock", "flag", "count", "timeout", "first"};
+        static const char* known[] = {"clock",   "flag",  "count", "timeout", "first",
+                                      "version", "value", "type",  "struct"};
         bool ok = false;
         for (const char* k : known)
             ok = ok || kv.first == k;
@@ -256,6 +258,92 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
         std::string why;
         if (!sim_.ReplayTraceFile(rest[0], rest.size() == 2, &why)) return fail(why);
         return true;
+    }
+    return ExecuteRemote(cmd, rest, a.opts, run, reason);
+}
+
+bool ScriptRunner::ExecuteRemote(const std::string& cmd, const std::vector<std::string>& rest,
+                                 const std::map<std::string, std::string>& opts, bool run,
+                                 std::string* reason) {
+    auto fail = [&](const std::string& why) {
+        *reason = why;
+        return false;
+    };
+    auto option = [&](const char* key, unsigned long long max, unsigned long long def,
+                      unsigned long long* v) {
+        auto it = opts.find(key);
+        if (it == opts.end()) {
+            *v = def;
+            return true;
+        }
+        return ParseNumber(it->second, max, v);
+    };
+    auto hexFrom = [&](size_t first, Bytes* data) {
+        for (size_t i = first; i < rest.size(); ++i)
+            if (!ParseHex(rest[i], *data)) return false;
+        return data->size() <= 2040;
+    };
+    unsigned long long a = 0, b = 0, c = 0;
+    Bytes data;
+    if (cmd == "remote") {
+        if (rest.size() != 1 || (rest[0] != "on" && rest[0] != "off") || !option("version", 0xFF, 4, &a) ||
+            !option("value", 0xFF, 0x100, &b))
+            return fail("usage: remote on|off [version=N] [value=N]");
+        if (!run) return true;
+        remote_.version = uint8_t(a);
+        remote_.startValue = b > 0xFF ? -1 : int(b);
+        remote_.AnswerOnItsOwn(rest[0] == "on");
+        return true;
+    }
+    if (cmd == "identity") {
+        if (!rest.empty() || !option("type", 0xFFFF, remote_.identity.typeCode, &a) ||
+            !option("struct", 0xFFFF, remote_.identity.structVersion, &b))
+            return fail("usage: identity [type=N] [struct=N]");
+        if (!run) return true;
+        remote_.identity.typeCode = uint16_t(a);
+        remote_.identity.structVersion = uint16_t(b);
+        remote_.SendIdentity();
+        return true;
+    }
+    if (cmd == "answer") {
+        if (rest.empty() || !ParseNumber(rest[0], 0xFF, &a) || !hexFrom(1, &data))
+            return fail("usage: answer CODE [HEX...]");
+        if (run) remote_.SendAnswer(uint8_t(a), data);
+        return true;
+    }
+    if (cmd == "remote-ack") {
+        if (rest.size() < 3 || !ParseNumber(rest[0], 0xFF, &a) || !ParseNumber(rest[1], 0xFF, &b) ||
+            !ParseNumber(rest[2], 0xFF, &c) || !hexFrom(3, &data))
+            return fail("usage: remote-ack CODE SEQ STATUS [HEX...]");
+        if (run) remote_.SendAck(uint8_t(a), uint8_t(b), uint8_t(c), data);
+        return true;
+    }
+    if (cmd == "protocol-old") {
+        if (rest.size() != 2 || !ParseNumber(rest[0], 0xFF, &a) || !ParseNumber(rest[1], 65536, &b))
+            return fail("usage: protocol-old KIND N");
+        if (!run) return true;
+        Bytes body(static_cast<size_t>(b));
+        for (size_t i = 0; i < body.size(); ++i)
+            body[i] = uint8_t(i * 7 + 1);
+        remote_.SendRecords(SplitOldProtocol(uint8_t(a), body));
+        return true;
+    }
+    if (cmd == "protocol-kind5") {
+        if (!hexFrom(0, &data)) return fail("usage: protocol-kind5 [HEX...]");
+        if (run) remote_.SendRecords(SplitKind5Protocol(data, data.size()));
+        return true;
+    }
+    if (cmd == "expect-key") {
+        if (rest.size() != 1 || !ParseNumber(rest[0], 0xFF, &a) || !option("timeout", 3600000, 3000, &b))
+            return fail("usage: expect-key CODE [timeout=MS]");
+        if (!run) return true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(b);
+        for (;;) {
+            for (uint8_t key : remote_.Keys())
+                if (key == a) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return fail("no key " + rest[0]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     return fail("unknown command " + cmd);
 }

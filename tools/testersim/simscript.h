@@ -26,11 +26,21 @@
 //   ack on|off                       acknowledge the PC's I-frames
 //   drop N                           number the next N I-frames but do not send them
 //   replay FILE [direct]             the records of a .qtf file
+//   remote on|off [version=N] [value=N]       answer remote-on/off on its own
+//   identity [type=N] [struct=N]     the 76-byte identity (0xF2)
+//   answer CODE [HEX...]             remote-operation answer 0xFC {0, CODE, ...}
+//   remote-ack CODE SEQ STATUS [HEX...]       acknowledgement {0, CODE, 0, 0, SEQ, STATUS, ...}
+//   protocol-old KIND N              old-layout protocol of N body bytes (first block, blocks <= 1024)
+//   protocol-kind5 [HEX...]          kind-5 protocol with this record stream in its first block
+//   expect-key CODE [timeout=MS]     wait for the PC's key {0, 5, CODE}
 #pragma once
 
+#include "simremote.h"
 #include "testersim.h"
 
 #include <functional>
+#include <map>
+#include <vector>
 #include <string>
 
 namespace testersim {
@@ -51,7 +61,10 @@ public:
 
 private:
     bool Execute(const std::string& line, bool run, std::string* reason);
+    bool ExecuteRemote(const std::string& cmd, const std::vector<std::string>& rest,
+                       const std::map<std::string, std::string>& opts, bool run, std::string* reason);
     TesterSim& sim_;
+    RemoteTester remote_{sim_};
 };
 
 } // namespace testersim

@@ -41,6 +41,15 @@ Bytes TracePayload(uint8_t type, uint8_t flag, const Bytes& data, uint32_t clock
     p.insert(p.end(), data.begin(), data.end());
     return p;
 }
+Bytes MeasProtPayload(uint8_t type, uint8_t flag, const Bytes& data) {
+    Bytes p = {type, flag, uint8_t(data.size()), uint8_t(data.size() >> 8)};
+    p.insert(p.end(), data.begin(), data.end());
+    return p;
+}
+
+Bytes RecordPayload(const SimRecord& r) {
+    return r.measProt ? MeasProtPayload(r.type, 0, r.data) : TracePayload(r.type, 0, r.data, kNoClock, false);
+}
 } // namespace
 
 void SimTime::Pack(uint32_t* w0, uint32_t* w1) const {
@@ -187,6 +196,19 @@ void TesterSim::SendFrameLocked(const Bytes& frame) {
 void TesterSim::OnRecordFromPc(const Bytes& info) {
     if (info.empty()) return;
     records_.push_back(PcRecord{info[0], Bytes(info.begin() + 1, info.end())});
+    if (!hook_) return;
+    for (const SimRecord& r : hook_(records_.back()))
+        link_.Queue(RecordPayload(r));
+}
+
+void TesterSim::SetPcRecordHook(PcRecordHook hook) {
+    std::lock_guard<std::mutex> g(m_);
+    hook_ = std::move(hook);
+}
+
+void TesterSim::Send(const SimRecord& record) {
+    std::lock_guard<std::mutex> g(m_);
+    link_.Queue(RecordPayload(record));
 }
 
 template <class Pred> bool TesterSim::WaitFor(int timeoutMs, Pred pred) {
@@ -225,10 +247,8 @@ void TesterSim::SendRecord(uint8_t type, const Bytes& data, uint32_t clock, uint
 }
 
 void TesterSim::SendMeasProt(uint8_t type, const Bytes& data, uint8_t flag) {
-    Bytes p = {type, flag, uint8_t(data.size()), uint8_t(data.size() >> 8)};
-    p.insert(p.end(), data.begin(), data.end());
     std::lock_guard<std::mutex> g(m_);
-    link_.Queue(p);
+    link_.Queue(MeasProtPayload(type, flag, data));
 }
 
 void TesterSim::SendTimeRef(const SimTime& t, uint32_t clock) {

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,6 +31,18 @@ struct PcRecord {
     uint8_t type = 0;
     Bytes data;
 };
+
+// A record the tester sends: a trace record (no clock) or, measProt, a
+// remote-operation or measurement-protocol record (0xFD, 0xFE).
+struct SimRecord {
+    uint8_t type = 0;
+    Bytes data;
+    bool measProt = false;
+};
+
+// Told each record the PC sends, on the simulator's reader thread; the
+// records it returns are queued at once, in order.
+using PcRecordHook = std::function<std::vector<SimRecord>(const PcRecord&)>;
 
 // A frame on the link, in either direction.
 struct LoggedFrame {
@@ -91,6 +104,12 @@ public:
     // Waits until every queued I-frame was sent and acknowledged.
     bool WaitAcknowledged(int timeoutMs);
 
+    // Queues a record as SendRecord or SendMeasProt does.
+    void Send(const SimRecord& record);
+    // Answers the PC's records (the remote-operation tester, simremote.h);
+    // an empty hook answers nothing.
+    void SetPcRecordHook(PcRecordHook hook);
+
     // ---- blocks and raw bytes
     void SendDirectTrace(uint8_t type, const Bytes& data, uint32_t clock = kNoClock, uint8_t flag = 0);
     // blockType 0x80 or 0x82.
@@ -151,6 +170,7 @@ private:
     BlockReader blocks_;
     uint8_t seq_ = 0;
     std::vector<PcRecord> records_;
+    PcRecordHook hook_;
     std::vector<LoggedFrame> frames_;
     int pendingRow_ = -1;
     bool reconnectDue_ = false;

@@ -1,6 +1,7 @@
 #include "link_fixture.h"
 
 #include "seriallog.h"
+#include "testkit/test_environment.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -10,28 +11,8 @@ namespace {
 
 // Every test program run gets its own registry store, temporary folder and
 // COM numbers, and finds the library in the build's bin folder.
-class LinkEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char tmpl[] = "/tmp/qxserial_test_XXXXXX";
-        char* dir = mkdtemp(tmpl);
-        ASSERT_NE(dir, nullptr);
-        dir_ = dir;
-        setenv("QX_REGISTRY_DIR", (dir_ + "/registry").c_str(), 1);
-        mkdir((dir_ + "/tmp").c_str(), 0700);
-        setenv("TMPDIR", (dir_ + "/tmp").c_str(), 1);
-        setenv("QX_DLL_PATH", QX_TEST_BIN_DIR, 1);
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        int r = system(cmd.c_str());
-        (void)r;
-    }
-
-private:
-    std::string dir_;
-};
-const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new LinkEnvironment);
+const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(
+    new qx::testkit::PrivateFoldersEnvironment("qxserial_test", QX_TEST_BIN_DIR));
 
 std::atomic<DWORD> g_nextCom{40};
 

@@ -1,0 +1,14 @@
+// The display geometry of a tester family, five signed 32-bit integers in
+// this order (the families' values live with the main window).
+#pragma once
+
+#include <windows.h>
+
+struct DISPLAY_PARAMS {
+    int nWidth;          // display width in pixels
+    int nHeight;         // display height in pixels
+    int nLines;          // text lines the height is divided into; the lowest is the soft-key line
+    int nSoftKeyZones;   // zones of the soft-key line, left to right
+    int bScaledPainting; // 0: the framed picture of the text family; else the plain picture
+};
+static_assert(sizeof(DISPLAY_PARAMS) == 20);
