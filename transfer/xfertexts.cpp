@@ -23,6 +23,12 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_XFER_DAMAGED, u"Error!\nLa configuración recibida está dañada y no se ha guardado."},
     {IDS_XFER_DAMAGED_CAPTION, u"Recibiendo configuración"},
     {IDS_XFER_TITLE, u"HxCtrl"},
+    {IDS_XFER_DOWNGRADE_REFUSED,
+     u"Descarga no posible!\nFirmware ZODOV más antiguo que el firmware del archivo de config."},
+    {IDS_XFER_CONVERT_ALLOWED,
+     u"El archivo seleccionado debe ser convertido antes de su descarga. (la conversión está habilitada)"},
+    {IDS_XFER_CONVERT_FIRST, u"Hay que convertir el fichero seleccionado antes de bajarlo."},
+    {IDS_XFER_VERSION_CONFLICT, u"¡Hay un conflicto de versión entre el software de Zodov y el PC!"},
 };
 QX_STRING_TABLE(kStrings);
 

@@ -20,6 +20,10 @@ enum : UINT {
     IDS_XFER_DAMAGED = 58300,
     IDS_XFER_DAMAGED_CAPTION = 58301,
     IDS_XFER_TITLE = 58302,
+    IDS_XFER_DOWNGRADE_REFUSED = 322,
+    IDS_XFER_CONVERT_ALLOWED = 323,
+    IDS_XFER_CONVERT_FIRST = 58087,
+    IDS_XFER_VERSION_CONFLICT = 57853,
 };
 
 // A string of the library's own table (empty when there is none).
