@@ -15,7 +15,7 @@ std::mutex g_eventLock;
 
 // The template the dialog is made from; its controls come with the window.
 const qx::DialogTemplate kConfigsTemplate{
-    .style = DS_SETFONT | WS_CHILD | WS_CLIPCHILDREN,
+    .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
     .cx = 460,
     .cy = 300,
     .caption = u"Gestión de Configuración",

@@ -51,15 +51,17 @@ public:
     static void LinkCallback(const LINK_EVENT* event, DWORD_PTR user);
 
     // Receives a configuration of the tester into a file.
-    void ReceiveInto(int kind, LPCWSTR targetFile);
+    // (The commands are virtual: a host that holds the dialog reaches the
+    // library's own code through them.)
+    virtual void ReceiveInto(int kind, LPCWSTR targetFile);
     // Writes a file into the tester (converted first when needed); kind 1
     // converts against the factory, 3 against the maximum configuration.
-    void WriteFile(LPCWSTR file, int kind, BOOL replaceBackup);
+    virtual void WriteFile(LPCWSTR file, int kind, BOOL replaceBackup);
     void RequestUpload(int kind, BYTE value);
     void SendNextPacket();
 
     // The editor: runs it on a configuration file.
-    BOOL EditFile(LPCWSTR file);
+    virtual BOOL EditFile(LPCWSTR file);
     static LRESULT WINAPI HcfgWriteCallback(void* context, DWORD size, const BYTE* image);
     static LRESULT WINAPI HcfgRereadCallback(void* context);
 

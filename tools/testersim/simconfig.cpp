@@ -212,3 +212,82 @@ ConfigJoin JoinDownload(const std::vector<Bytes>& packets) {
 }
 
 } // namespace testersim
+
+namespace testersim {
+
+ConfigTester::~ConfigTester() {
+    if (answering_) sim_.SetPcRecordHook(nullptr);
+}
+
+void ConfigTester::AnswerOnItsOwn(bool on) {
+    answering_ = on;
+    if (on)
+        sim_.SetPcRecordHook([this](const PcRecord& rec) { return Answer(rec); });
+    else
+        sim_.SetPcRecordHook(nullptr);
+}
+
+std::vector<Bytes> ConfigTester::Downloaded() {
+    std::lock_guard<std::mutex> g(m_);
+    return downloaded_;
+}
+std::vector<uint8_t> ConfigTester::Operations() {
+    std::lock_guard<std::mutex> g(m_);
+    return ops_;
+}
+std::vector<uint8_t> ConfigTester::Sequences() {
+    std::lock_guard<std::mutex> g(m_);
+    return seqs_;
+}
+
+SimRecord ConfigTester::Ack(uint8_t sequence, uint8_t status, const Bytes& data) const {
+    Bytes d = {0, ackCode, 0, 0, uint8_t(staleAck ? sequence - 1 : sequence), status};
+    d.insert(d.end(), data.begin(), data.end());
+    return SimRecord{0xFC, d, false};
+}
+
+std::vector<SimRecord> ConfigTester::Answer(const PcRecord& rec) {
+    if (rec.type != 0xFD || rec.data.size() < 4 + kConfigPacketSize || rec.data[0] != 0 || rec.data[1] != 12)
+        return remote_.Answer(rec);
+    const Bytes packet(rec.data.begin() + 4, rec.data.begin() + 4 + kConfigPacketSize);
+    const uint8_t seq = packet[0], op = packet[1];
+    std::lock_guard<std::mutex> g(m_);
+    ops_.push_back(op);
+    seqs_.push_back(seq);
+    std::vector<SimRecord> out;
+    switch (op) {
+    case 4:
+    case 8:
+    case 12:
+    case 15: {
+        if (refuseUpload) {
+            out.push_back(Ack(seq, 1, {1}));
+            break;
+        }
+        out.push_back(Ack(seq, 0));
+        const uint8_t answerOp = op == 4 ? 7 : op == 8 ? 9 : 14;
+        int piecesSeen = 0;
+        for (Bytes& p : CutUpload(records, answerOp)) {
+            if (damagePiece && Word(&p[5]) == 215 && ++piecesSeen == 2) p[7] = 0;
+            Bytes d = {0, 140, 0, 0};
+            d.insert(d.end(), p.begin(), p.end());
+            out.push_back(SimRecord{0xFC, d, false});
+        }
+        break;
+    }
+    case 10: out.push_back(Ack(seq, refuseDownload ? 1 : 0x82)); break;
+    case 5:
+    case 13:
+        downloaded_.push_back(packet);
+        if (pace) out.push_back(Ack(seq, 0x86));
+        break;
+    case 1:
+        downloaded_.push_back(packet);
+        out.push_back(Ack(seq, 0x81, refusalReport));
+        break;
+    default: break;
+    }
+    return out;
+}
+
+} // namespace testersim
