@@ -130,7 +130,7 @@ TEST_F(DownloadTest, PacedByTheTimer) {
     std::vector<Bytes> withClosing = records;
     withClosing.push_back(Record(255, 0, 12));
     const testersim::ConfigJoin join = Download(withClosing, 5000);
-    EXPECT_EQ(config.Operations(), (std::vector<uint8_t>{CFG_OP_PREPARE, CFG_OP_DOWNLOAD, CFG_OP_DOWNLOAD, CFG_OP_CLOSE}));
+    EXPECT_EQ(config.Operations(), (std::vector<uint8_t>{CFG_OP_PREPARE, CFG_OP_DOWNLOAD, CFG_OP_DOWNLOAD, CFG_OP_DOWNLOAD, CFG_OP_CLOSE}));
     EXPECT_EQ(Sorted(join.records), Sorted(records));
     EXPECT_EQ(join.lastFlags, 1);
 }
