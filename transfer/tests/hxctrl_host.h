@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -54,6 +56,17 @@ inline void UseStandIns(const std::string& folders) {
 }
 inline std::string StandIn(const char* name) {
     return std::string(XFER_STANDINS_DIR) + "/" + name;
+}
+
+// Runs the message loop until cond holds, looking again at least every
+// 20 ms: the simulator changes what cond reads on its own thread.
+inline bool WaitFor(const std::function<bool()>& cond, DWORD timeoutMs = 5000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        qx::testkit::RunUntil(cond, 20);
+    }
+    return true;
 }
 
 inline DWORD NextComPort() {
@@ -112,7 +125,7 @@ protected:
     // Identity, then remote on: the dialog's control state follows.
     void TakeRemote() {
         remote.SendIdentity();
-        ASSERT_TRUE(qx::testkit::RunUntil([&] { return dlg.load()->GetControlState() == CHxctrlConfigs::kControlsExtended; }));
+        ASSERT_TRUE(WaitFor([&] { return dlg.load()->GetControlState() == CHxctrlConfigs::kControlsExtended; }));
     }
     static void WINAPI OnRecord(DWORD_PTR ctx, DWORD, const _STRACE* rec) {
         auto* self = reinterpret_cast<HostTest*>(ctx);
@@ -120,12 +133,10 @@ protected:
     }
 
     std::u16string WideFolder() const {
-        const std::string s = folder + "/";
-        return std::u16string(s.begin(), s.end());
+        return std::filesystem::path(folder + "/").u16string();
     }
     std::u16string File(const std::string& name) const {
-        const std::string s = folder + "/" + name;
-        return std::u16string(s.begin(), s.end());
+        return std::filesystem::path(folder + "/" + name).u16string();
     }
 
     HxCtrlApi api;

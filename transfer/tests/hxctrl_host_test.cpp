@@ -45,7 +45,7 @@ TEST_F(HostTest, UploadSavesTheTestersBlocks) {
     TakeRemote();
     const std::u16string target = File("up.hcn");
     dlg.load()->ReceiveInto(CHxctrlConfigs::kUploadCurrent, target.c_str());
-    ASSERT_TRUE(qx::testkit::RunUntil([&] { return dlg.load()->GetTransferState() == CHxctrlConfigs::kXferNone; }));
+    ASSERT_TRUE(WaitFor([&] { return dlg.load()->GetTransferState() == CHxctrlConfigs::kXferNone; }));
     EXPECT_EQ(config.Operations(), std::vector<uint8_t>{CFG_OP_SEND_CURRENT});
     CHxcfgConfigWrap file;
     ASSERT_EQ(file.LoadFile(target.c_str()), 1);
@@ -65,7 +65,7 @@ TEST_F(HostTest, DamagedUploadIsNotSaved) {
     qx::testkit::AnswerMessageBox(IDOK, &box);
     const std::u16string target = File("damaged.hcn");
     dlg.load()->ReceiveInto(CHxctrlConfigs::kUploadCurrent, target.c_str());
-    ASSERT_TRUE(qx::testkit::RunUntil([&] { return box.seen; }));
+    ASSERT_TRUE(WaitFor([&] { return box.seen; }));
     EXPECT_EQ(box.text, u"Error!\nLa configuración recibida está dañada y no se ha guardado.");
     EXPECT_FALSE(std::filesystem::exists(folder + "/damaged.hcn"));
 }
@@ -77,7 +77,7 @@ TEST_F(HostTest, RefusedUploadTellsTheUser) {
     qx::testkit::MessageBoxSeen box;
     qx::testkit::AnswerMessageBox(IDOK, &box);
     dlg.load()->ReceiveInto(CHxctrlConfigs::kUploadBackup, File("no.hcn").c_str());
-    ASSERT_TRUE(qx::testkit::RunUntil([&] { return box.seen; }));
+    ASSERT_TRUE(WaitFor([&] { return box.seen; }));
     EXPECT_EQ(box.text, u"La configuración de Zodov no se puede cargar, Zodov no está listo.");
     EXPECT_EQ(dlg.load()->GetTransferState(), CHxctrlConfigs::kXferNone);
     EXPECT_EQ(config.Operations(), std::vector<uint8_t>{CFG_OP_SEND_BACKUP});
@@ -98,7 +98,7 @@ protected:
         OpenDialog();
         TakeRemote();
         dlg.load()->WriteFile(WriteConfigFile(records).c_str(), 1, FALSE);
-        EXPECT_TRUE(qx::testkit::RunUntil(
+        EXPECT_TRUE(WaitFor(
             [&] {
                 const auto ops = config.Operations();
                 return !ops.empty() && ops.back() == CFG_OP_CLOSE;
@@ -140,7 +140,7 @@ TEST_F(DownloadTest, RefusedDownloadSendsNoData) {
     OpenDialog();
     TakeRemote();
     dlg.load()->WriteFile(WriteConfigFile({Record(1, 0, 20)}).c_str(), 1, FALSE);
-    ASSERT_TRUE(qx::testkit::RunUntil([&] { return !config.Operations().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !config.Operations().empty(); }));
     qx::testkit::RunUntil([] { return false; }, 300);
     EXPECT_EQ(config.Operations(), std::vector<uint8_t>{CFG_OP_PREPARE});
     EXPECT_TRUE(config.Downloaded().empty());
