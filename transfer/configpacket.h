@@ -44,10 +44,10 @@ enum : BYTE {
 };
 
 enum : BYTE {
-    CFG_STATUS_REFUSED = 1,   // the tester cannot give its configuration
-    CFG_STATUS_TAKEN = 0x81,  // download taken over; 108-byte refusal report follows
-    CFG_STATUS_READY = 0x82,  // ready for a download
-    CFG_STATUS_NEXT = 0x86,   // send the next packet
+    CFG_STATUS_REFUSED = 1,  // the tester cannot give its configuration
+    CFG_STATUS_TAKEN = 0x81, // download taken over; 108-byte refusal report follows
+    CFG_STATUS_READY = 0x82, // ready for a download
+    CFG_STATUS_NEXT = 0x86,  // send the next packet
 };
 
 #define CONFIG_REFUSAL_REPORT 108

@@ -13,7 +13,8 @@ struct PreparedRule {
     DWORD entryBytes;
 };
 const PreparedRule kPreparedRules[] = {
-    {146, 56, 17}, {147, 56, 17}, {150, 104, 33}, {168, 245, 80}, {169, 245, 80}, {170, 701, 232}, {171, 1751, 291},
+    {146, 56, 17},  {147, 56, 17},   {150, 104, 33},   {168, 245, 80},
+    {169, 245, 80}, {170, 701, 232}, {171, 1751, 291},
 };
 constexpr BYTE kFixedLastIndex = 2;
 constexpr BYTE kBlock171LastIndex = 5;
@@ -51,8 +52,8 @@ CConfigReceiver::CConfigReceiver()
 }
 
 void CConfigReceiver::Reset() {
-    for (EntryList* list : {&m_list167, &m_list213, &m_list176, &m_list251, &m_list185, &m_list244, &m_list259,
-                            &m_list264, &m_list274})
+    for (EntryList* list : {&m_list167, &m_list213, &m_list176, &m_list251, &m_list185, &m_list244,
+                            &m_list259, &m_list264, &m_list274})
         list->bytes.clear();
     m_wSecondPartId = m_wLongEntryId = 0;
     m_dwExpected = m_dwPieceSize = m_dwReceived = m_dwJoinEnd = 0;
@@ -65,8 +66,8 @@ CConfigReceiver::Prepared* CConfigReceiver::FindPrepared(WORD blockId) {
     return nullptr;
 }
 
-bool CConfigReceiver::OnPacket(const BYTE* packet, size_t size, CHxcfgConfigWrap& image, const BYTE* deviceInfo,
-                               int deviceInfoLength) {
+bool CConfigReceiver::OnPacket(const BYTE* packet, size_t size, CHxcfgConfigWrap& image,
+                               const BYTE* deviceInfo, int deviceInfoLength) {
     ZODOV_CONFIG_TYPE copy;
     memset(&copy, 0, sizeof copy);
     if (!packet || size < 3) return false;
@@ -155,7 +156,8 @@ void CConfigReceiver::OnRecord(const BYTE* rec, DWORD length, CHxcfgConfigWrap& 
     }
     case 251:
         if (!entryFits(210)) return;
-        if (m_list251.Count() < m_list251.nMax) m_list251.bytes.insert(m_list251.bytes.end(), rec, rec + length);
+        if (m_list251.Count() < m_list251.nMax)
+            m_list251.bytes.insert(m_list251.bytes.end(), rec, rec + length);
         return;
     case 184:
     case 185:
@@ -171,8 +173,12 @@ void CConfigReceiver::OnRecord(const BYTE* rec, DWORD length, CHxcfgConfigWrap& 
         if (id == 244 || id == 247) m_wSecondPartId = id;
         return;
     }
-    case CONFIG_PIECE_BLOCK: OnPiece(rec, length, image); return;
-    default: image.AddRecords(rec, 1); return;
+    case CONFIG_PIECE_BLOCK:
+        OnPiece(rec, length, image);
+        return;
+    default:
+        image.AddRecords(rec, 1);
+        return;
     }
 }
 
@@ -212,7 +218,10 @@ void CConfigReceiver::OnPiece(const BYTE* rec, DWORD length, CHxcfgConfigWrap& i
 
 void CConfigReceiver::OnJoined(const BYTE* rec, DWORD length, CHxcfgConfigWrap& image) {
     const WORD id = ConfigWord(rec + 2);
-    EntryList* list = id == 259 ? &m_list259 : (id == 264 || id == 270) ? &m_list264 : id == 274 ? &m_list274 : nullptr;
+    EntryList* list = id == 259                  ? &m_list259
+                      : (id == 264 || id == 270) ? &m_list264
+                      : id == 274                ? &m_list274
+                                                 : nullptr;
     if (!list) {
         image.AddRecords(rec, 1);
         return;
@@ -266,4 +275,3 @@ void CConfigReceiver::Complete(CHxcfgConfigWrap& image, const BYTE* deviceInfo, 
     if (deviceInfo && deviceInfoLength > 0) image.SetData(deviceInfo, deviceInfoLength);
     image.SetText("-");
 }
-

@@ -32,7 +32,7 @@ public:
     int Damage() const { return m_nDamage; }
 
     // Limits of the lists of the tester's variable-length tables.
-    static constexpr int kMaxShortEntries = 10;  // 167, 213, 176
+    static constexpr int kMaxShortEntries = 10;    // 167, 213, 176
     static constexpr int kMaxBlock251Entries = 25; // its instance byte holds entries x 10
     static constexpr DWORD kJoinArea = 65535;
 
@@ -61,7 +61,8 @@ private:
     static int MaxElements(DWORD entryBytes);
 
     std::vector<Prepared> m_prepared;
-    EntryList m_list167, m_list213, m_list176, m_list251, m_list185, m_list244, m_list259, m_list264, m_list274;
+    EntryList m_list167, m_list213, m_list176, m_list251, m_list185, m_list244, m_list259, m_list264,
+        m_list274;
     WORD m_wSecondPartId = 0; // 244 or 247: the id the shared list is rebuilt as
     WORD m_wLongEntryId = 0;  // 264 or 270
     std::vector<BYTE> m_join;

@@ -1,9 +1,9 @@
 #include "hcfgbinding.h"
 
 BOOL CHxCfgDLL::Load() {
-    return LoadLibrary(u"hcfg.dll") && CheckVersion(QX_SUITE_VERSION) && BindExport(HcfgCreateDlg, "HcfgCreateDlg") &&
-           BindExport(HcfgDestroyDlg, "HcfgDestroyDlg") && BindExport(HcfgDoModal, "HcfgDoModal") &&
-           BindExport(HcfgSetCurrentConfig, "HcfgSetCurrentConfig");
+    return LoadLibrary(u"hcfg.dll") && CheckVersion(QX_SUITE_VERSION) &&
+           BindExport(HcfgCreateDlg, "HcfgCreateDlg") && BindExport(HcfgDestroyDlg, "HcfgDestroyDlg") &&
+           BindExport(HcfgDoModal, "HcfgDoModal") && BindExport(HcfgSetCurrentConfig, "HcfgSetCurrentConfig");
 }
 
 BOOL CHCfgConvDLL::Load() {

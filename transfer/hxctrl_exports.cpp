@@ -51,7 +51,8 @@ extern "C" QX_EXPORT int WINAPI HxCtrl_NotModal(void* dialog, CWnd* parent, HWND
     {
         std::lock_guard<std::mutex> lock(g_lock);
         int slot = 0;
-        while (slot < kLinkSlots && g_links[slot]) ++slot;
+        while (slot < kLinkSlots && g_links[slot])
+            ++slot;
         if (slot == kLinkSlots) return -1;
         if (devId) {
             try {
@@ -98,8 +99,10 @@ extern "C" QX_EXPORT BOOL WINAPI HxCtrl_PreTranslateMessage(MSG* msg, void* dial
     auto* dlg = static_cast<CHxctrlConfigs*>(dialog);
     if (!dlg || !msg) return FALSE;
     try {
-        if (::GetActiveWindow() == dlg->GetSafeHwnd()) dlg->PreTranslateMessage(msg);
-        else ::SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+        if (::GetActiveWindow() == dlg->GetSafeHwnd())
+            dlg->PreTranslateMessage(msg);
+        else
+            ::SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     } catch (...) {
     }
     return TRUE;

@@ -36,8 +36,10 @@ bool IsUnconvertedBlock(WORD id) {
     case 268:
     case 327:
     case 328:
-    case 337: return false;
-    default: return true;
+    case 337:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -76,13 +78,14 @@ CHxctrlConfigs::~CHxctrlConfigs() {
     m_events.clear();
 }
 
-BOOL CHxctrlConfigs::CreateModeless(UINT templateId, CWnd* parent, HWND host, DEVICE_ID devId, CZodovCommXfer* link,
-                                    LPCWSTR folder, void*) {
+BOOL CHxctrlConfigs::CreateModeless(UINT templateId, CWnd* parent, HWND host, DEVICE_ID devId,
+                                    CZodovCommXfer* link, LPCWSTR folder, void*) {
     m_pLink = link;
     m_hHost = host;
     m_dwDevId = devId;
     m_strFolder = folder ? folder : u"";
-    if (!m_strFolder.IsEmpty() && m_strFolder.Right(1) != u"\\" && m_strFolder.Right(1) != u"/") m_strFolder += u"\\";
+    if (!m_strFolder.IsEmpty() && m_strFolder.Right(1) != u"\\" && m_strFolder.Right(1) != u"/")
+        m_strFolder += u"\\";
     return Create(templateId, parent);
 }
 
@@ -138,7 +141,8 @@ void CHxctrlConfigs::LinkCallback(const LINK_EVENT* event, DWORD_PTR user) {
     QueuedEvent queued{*event, {}};
     // The payload lies in the delivered record: it is copied with the event.
     if (event->dwEvent != LINK_EV_REMOTE && event->dwEvent != LINK_EV_PROTOCOL_FILE && event->Payload())
-        queued.payload.assign(event->Payload(), event->Payload() + std::min<DWORD>(event->dwPayloadLen, STRACE_MAX_DATA));
+        queued.payload.assign(event->Payload(),
+                              event->Payload() + std::min<DWORD>(event->dwPayloadLen, STRACE_MAX_DATA));
     HWND window;
     {
         std::lock_guard<std::mutex> lock(g_eventLock);
@@ -191,9 +195,14 @@ void CHxctrlConfigs::HandleEvent(const QueuedEvent& queued) {
             OnCancel();
         }
         return;
-    case LINK_EV_IDENTITY: UpdateDeviceInfo(p.data(), DWORD(p.size())); return;
-    case LINK_EV_CONFIG_PACKET: OnConfigReceived(p.data(), p.size()); return;
-    default: return;
+    case LINK_EV_IDENTITY:
+        UpdateDeviceInfo(p.data(), DWORD(p.size()));
+        return;
+    case LINK_EV_CONFIG_PACKET:
+        OnConfigReceived(p.data(), p.size());
+        return;
+    default:
+        return;
     }
 }
 
@@ -209,11 +218,13 @@ void CHxctrlConfigs::UpdateDeviceInfo(const BYTE* identity, DWORD length) {
     struct Move {
         int to, from, count;
     };
-    static const Move kMoves[] = {{0, 0, 4},   {4, 4, 4},   {12, 12, 4}, {16, 18, 4},  {20, 24, 8}, {28, 32, 1},
-                                  {29, 33, 1}, {31, 37, 2}, {33, 39, 16}, {49, 55, 1}, {50, 61, 10}};
+    static const Move kMoves[] = {{0, 0, 4},    {4, 4, 4},   {12, 12, 4}, {16, 18, 4},
+                                  {20, 24, 8},  {28, 32, 1}, {29, 33, 1}, {31, 37, 2},
+                                  {33, 39, 16}, {49, 55, 1}, {50, 61, 10}};
     BYTE info[LINK_IDENTITY_SIZE];
     memcpy(info, m_abDeviceInfo, sizeof info);
-    for (const Move& m : kMoves) memcpy(info + m.to, identity + m.from, size_t(m.count));
+    for (const Move& m : kMoves)
+        memcpy(info + m.to, identity + m.from, size_t(m.count));
     PutConfigWord(info, 3);
     memset(info + 8, 0, 4);
     info[30] = 0;
@@ -243,7 +254,8 @@ void CHxctrlConfigs::ReceiveInto(int kind, LPCWSTR targetFile) {
 }
 
 void CHxctrlConfigs::RequestUpload(int kind, BYTE value) {
-    static const BYTE kOps[] = {CFG_OP_SEND_CURRENT, CFG_OP_SEND_FACTORY, CFG_OP_SEND_BACKUP, CFG_OP_SEND_MAXIMUM};
+    static const BYTE kOps[] = {CFG_OP_SEND_CURRENT, CFG_OP_SEND_FACTORY, CFG_OP_SEND_BACKUP,
+                                CFG_OP_SEND_MAXIMUM};
     if (kind < 0 || kind > 3) return;
     if (!m_bUploadOpen) {
         m_bUploadOpen = true;
@@ -308,7 +320,9 @@ void CHxctrlConfigs::ConvertAndDownload() {
         if (!m_receiveImage.Save(static_cast<LPCWSTR>(file)))
             Message(IDS_XFER_SAVE_FAILED, IDS_XFER_SAVING, MB_OK | MB_ICONERROR);
         break;
-    default: m_receiveImage.SetPath(static_cast<LPCWSTR>(XferString(IDS_XFER_CONVERTED))); break;
+    default:
+        m_receiveImage.SetPath(static_cast<LPCWSTR>(XferString(IDS_XFER_CONVERTED)));
+        break;
     }
     OnFilesChanged();
     RestoreControls();
@@ -360,13 +374,13 @@ void CHxctrlConfigs::StartDownload() {
     }
     m_packets.clear();
     const BYTE op = m_bReplaceBackup ? CFG_OP_DOWNLOAD_BACKUP : CFG_OP_DOWNLOAD;
-    if (!m_packer.BuildPackets(GetSafeHwnd(), m_receiveImage, choice == 20 ? &m_selection : nullptr, m_packets, 1,
-                               op)) {
+    if (!m_packer.BuildPackets(GetSafeHwnd(), m_receiveImage, choice == 20 ? &m_selection : nullptr,
+                               m_packets, 1, op)) {
         m_nTransferState = kXferNone;
         return;
     }
-    if (m_packer.HasUnlistedBlocks() &&
-        Message(IDS_XFER_UNKNOWN_BLOCKS, IDS_XFER_SEND_CAPTION, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+    if (m_packer.HasUnlistedBlocks() && Message(IDS_XFER_UNKNOWN_BLOCKS, IDS_XFER_SEND_CAPTION,
+                                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
         m_packets.clear();
         m_nTransferState = kXferNone;
         return;

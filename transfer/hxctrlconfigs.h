@@ -35,7 +35,13 @@
 class CHxctrlConfigs : public CScrollDialog {
 public:
     enum ControlState { kControlsIdle = 0, kControlsNoTester = 1, kControlsExtended = 2, kControlsBusy = 3 };
-    enum TransferState { kXferNone = 0, kXferSending = 1, kXferWaitReady = 2, kXferConvertTarget = 3, kXferToFile = 4 };
+    enum TransferState {
+        kXferNone = 0,
+        kXferSending = 1,
+        kXferWaitReady = 2,
+        kXferConvertTarget = 3,
+        kXferToFile = 4
+    };
     enum UploadKind { kUploadCurrent = 0, kUploadFactory = 1, kUploadBackup = 2, kUploadMaximum = 3 };
 
     explicit CHxctrlConfigs(CWnd* parent = nullptr);

@@ -9,11 +9,12 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_XFER_CONVERTED, u"Configuración convertida"},
     {IDS_XFER_SEND_CAPTION, u"Enviar configuración a ZODOV"},
     {IDS_XFER_NOTHING_SELECTED, u"No hay nada seleccionado para escribir en el ZODOV."},
-    {IDS_XFER_UNKNOWN_BLOCKS, u"En la configuración de archivo seleccionada hay rúbricas desconocidas. Por favor "
-                              u"actualiza tu versión de Quorix. ¿Carga en cualquier caso?"},
+    {IDS_XFER_UNKNOWN_BLOCKS,
+     u"En la configuración de archivo seleccionada hay rúbricas desconocidas. Por favor "
+     u"actualiza tu versión de Quorix. ¿Carga en cualquier caso?"},
     {IDS_XFER_NO_EDITOR, u"¡No se puede cargar 'Hcfg.dll'!\nNo es posible la configuración del Zodov."},
-    {IDS_XFER_NO_CONVERTER,
-     u"Fichero 'Hcfg_conv.dll' no se puede cargar!\nAsi que no puede convertir las configuraciones de Zodov!"},
+    {IDS_XFER_NO_CONVERTER, u"Fichero 'Hcfg_conv.dll' no se puede cargar!\nAsi que no puede convertir las "
+                            u"configuraciones de Zodov!"},
     {IDS_XFER_NOT_READY, u"La configuración de Zodov no se puede cargar, Zodov no está listo."},
     {IDS_XFER_NOT_READY_CAPTION, u"Cargar configuración"},
     {IDS_XFER_CONVERTING, u"Convirtiendo"},

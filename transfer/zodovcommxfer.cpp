@@ -30,11 +30,14 @@ BOOL CZodovCommXfer::SendConfigPacket(const ZODOV_CONFIG_TYPE& packet) {
     case CFG_OP_PREPARE:
     case CFG_OP_SEND_BACKUP:
     case CFG_OP_DOWNLOAD_BACKUP:
-    case CFG_OP_SEND_MAXIMUM: m_dwTransferState = kTransferWaiting; break;
+    case CFG_OP_SEND_MAXIMUM:
+        m_dwTransferState = kTransferWaiting;
+        break;
     case CFG_OP_CLOSE:
         if (packet.bLast) m_dwTransferState = kTransferWaiting;
         break;
-    default: break;
+    default:
+        break;
     }
     return 1;
 }

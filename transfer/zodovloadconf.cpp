@@ -125,13 +125,15 @@ bool CZodovLoadConf::PackBlock(const BYTE* record, Writer& out, int modeFlag) {
     case 266:
     case 268:
     case 328:
-    case 337: return false;
+    case 337:
+        return false;
     case 258:
     case 267:
     case 336:
         if (int(RecordInstance(record)) > m_nHighestProfile) return false;
         break;
-    default: break;
+    default:
+        break;
     }
     if (length <= CONFIG_PACKET_FILL) return true;
     SplitLongBlock(record, length, out);

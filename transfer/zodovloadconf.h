@@ -16,8 +16,8 @@ public:
     // Fills the queue; 1 on success, 0 when nothing was left to send (after
     // telling the user, with owner as the message's parent). modeFlag 1
     // leaves out block 204.
-    BOOL BuildPackets(HWND owner, const CStructFile& config, const CHxcfgSelection* map, CConfigPacketQueue& queue,
-                      int modeFlag, BYTE operation);
+    BOOL BuildPackets(HWND owner, const CStructFile& config, const CHxcfgSelection* map,
+                      CConfigPacketQueue& queue, int modeFlag, BYTE operation);
 
     // The record after previous (the first for null) that the map does not
     // exclude; index advances past excluded ones. Marks unknown candidates

@@ -22,11 +22,24 @@ struct Table {
     int fixed = 0; // two parts with a fixed count
 };
 const Table kTables[] = {
-    {146, 17, 0, 56},       {147, 17, 0, 56},         {150, 33, 0, 104},        {168, 80, 0, 245},
-    {169, 80, 0, 245},      {170, 232, 0, 701},       {167, 55, 1, 555},        {213, 71, 1, 715},
-    {176, 50, 1, 505},      {251, 210, 2, 6305},      {171, 291, 3, 1751, 171, 172, 6},
-    {185, 291, 3, 0, 184, 185}, {244, 292, 3, 0, 243, 244}, {247, 292, 3, 0, 246, 247},
-    {259, 298, 4, 0},       {264, 308, 4, 0},         {270, 308, 4, 0},         {274, 323, 4, 0},
+    {146, 17, 0, 56},
+    {147, 17, 0, 56},
+    {150, 33, 0, 104},
+    {168, 80, 0, 245},
+    {169, 80, 0, 245},
+    {170, 232, 0, 701},
+    {167, 55, 1, 555},
+    {213, 71, 1, 715},
+    {176, 50, 1, 505},
+    {251, 210, 2, 6305},
+    {171, 291, 3, 1751, 171, 172, 6},
+    {185, 291, 3, 0, 184, 185},
+    {244, 292, 3, 0, 243, 244},
+    {247, 292, 3, 0, 246, 247},
+    {259, 298, 4, 0},
+    {264, 308, 4, 0},
+    {270, 308, 4, 0},
+    {274, 323, 4, 0},
 };
 const Table* TableOf(uint16_t id) {
     for (const Table& t : kTables)
@@ -101,8 +114,10 @@ std::vector<Bytes> CutUpload(const std::vector<Bytes>& records, uint8_t operatio
         if (rec.size() < 5) continue;
         const Table* t = TableOf(Word(&rec[2]));
         if (!t) {
-            if (rec.size() <= kConfigPacketData) cut.Put(rec);
-            else cut.PutLong(rec);
+            if (rec.size() <= kConfigPacketData)
+                cut.Put(rec);
+            else
+                cut.PutLong(rec);
             continue;
         }
         const int n = EntriesOf(*t, rec);
@@ -140,8 +155,10 @@ ConfigJoin JoinDownload(const std::vector<Bytes>& packets) {
     };
     auto takeWhole = [&](const Bytes& rec) {
         const uint16_t id = Word(&rec[2]);
-        if (const Table* t = TableOf(id); t && t->kind == 4) addEntry(id, Bytes(rec.begin() + 5, rec.end()));
-        else out.records.push_back(rec);
+        if (const Table* t = TableOf(id); t && t->kind == 4)
+            addEntry(id, Bytes(rec.begin() + 5, rec.end()));
+        else
+            out.records.push_back(rec);
     };
     for (const Bytes& packet : packets) {
         if (packet.size() < kConfigPacketSize) {
@@ -172,8 +189,10 @@ ConfigJoin JoinDownload(const std::vector<Bytes>& packets) {
                 }
                 longRec.insert(longRec.end(), rec.begin() + 5, rec.end());
                 if (longRec.size() >= longWanted) {
-                    if (longRec.size() != longWanted) out.damaged = true;
-                    else takeWhole(longRec);
+                    if (longRec.size() != longWanted)
+                        out.damaged = true;
+                    else
+                        takeWhole(longRec);
                     longRec.clear();
                     longWanted = 0;
                 }
@@ -203,8 +222,13 @@ ConfigJoin JoinDownload(const std::vector<Bytes>& packets) {
         const std::vector<Bytes>& list = entries[id];
         const int n = int(list.size());
         Bytes payload;
-        for (const Bytes& e : list) payload.insert(payload.end(), e.begin(), e.end());
-        uint8_t inst = uint8_t(t.kind == 0 ? n - 1 : t.kind == 1 ? n - 1 : t.kind == 2 ? n * 10 : t.fixed ? n - 1 : n);
+        for (const Bytes& e : list)
+            payload.insert(payload.end(), e.begin(), e.end());
+        uint8_t inst = uint8_t(t.kind == 0   ? n - 1
+                               : t.kind == 1 ? n - 1
+                               : t.kind == 2 ? n * 10
+                               : t.fixed     ? n - 1
+                                             : n);
         if (t.stored) payload.resize(t.stored - 5, 0);
         out.records.push_back(MakeConfigRecord(id, inst, payload));
     }
@@ -275,7 +299,9 @@ std::vector<SimRecord> ConfigTester::Answer(const PcRecord& rec) {
         }
         break;
     }
-    case 10: out.push_back(Ack(seq, refuseDownload ? 1 : 0x82)); break;
+    case 10:
+        out.push_back(Ack(seq, refuseDownload ? 1 : 0x82));
+        break;
     case 5:
     case 13:
         downloaded_.push_back(packet);
@@ -285,7 +311,8 @@ std::vector<SimRecord> ConfigTester::Answer(const PcRecord& rec) {
         downloaded_.push_back(packet);
         out.push_back(Ack(seq, 0x81, refusalReport));
         break;
-    default: break;
+    default:
+        break;
     }
     return out;
 }

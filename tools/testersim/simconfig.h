@@ -53,10 +53,10 @@ public:
     void AnswerOnItsOwn(bool on);
 
     // Set before the PC asks.
-    std::vector<Bytes> records; // the tester's configuration
-    uint8_t ackCode = 136;      // 136 or 138
-    bool pace = true;           // 0x86 after each data packet
-    bool refuseUpload = false;  // status 1 to a request
+    std::vector<Bytes> records;  // the tester's configuration
+    uint8_t ackCode = 136;       // 136 or 138
+    bool pace = true;            // 0x86 after each data packet
+    bool refuseUpload = false;   // status 1 to a request
     bool refuseDownload = false; // status 1 to op 10
     bool staleAck = false;       // acknowledgements echo the sequence number before
     bool damagePiece = false;    // the second piece record of an upload gets piece number 0

@@ -17,7 +17,8 @@ using Bytes = std::vector<BYTE>;
 // A payload of n bytes, each derived from the seed and its position.
 inline Bytes Payload(size_t n, int seed) {
     Bytes b(n);
-    for (size_t i = 0; i < n; ++i) b[i] = BYTE(seed * 31 + i * 7 + 1);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = BYTE(seed * 31 + i * 7 + 1);
     return b;
 }
 // A table record of `stored` bytes whose first `filled` entries of
@@ -33,7 +34,8 @@ inline Bytes Record(WORD id, BYTE instance, size_t length) {
 }
 
 inline void Fill(CStructFile& config, const std::vector<Bytes>& records) {
-    for (const Bytes& rec : records) config.AddRecords(rec.data(), 1);
+    for (const Bytes& rec : records)
+        config.AddRecords(rec.data(), 1);
 }
 inline std::vector<Bytes> RecordsOf(const CStructFile& config) {
     std::vector<Bytes> out;

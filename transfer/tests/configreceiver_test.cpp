@@ -51,21 +51,30 @@ struct ReceiveCase {
 };
 
 const ReceiveCase kReceiveCases[] = {
-    {"whole records", {Record(1, 0, 20), Record(102, 3, 256), Record(5, 0, 272)},
+    {"whole records",
+     {Record(1, 0, 20), Record(102, 3, 256), Record(5, 0, 272)},
      {Record(1, 0, 20), Record(102, 3, 256), Record(5, 0, 272)}},
-    {"three-entry tables", {TableRecord(146, 2, 56, 17, 3), TableRecord(168, 2, 245, 80, 3)},
+    {"three-entry tables",
+     {TableRecord(146, 2, 56, 17, 3), TableRecord(168, 2, 245, 80, 3)},
      {TableRecord(146, 2, 56, 17, 3), TableRecord(168, 2, 245, 80, 3)}},
-    {"eleven entries of 167 give ten", {TableRecord(167, 10, 5 + 11 * 55, 55, 11)},
+    {"eleven entries of 167 give ten",
+     {TableRecord(167, 10, 5 + 11 * 55, 55, 11)},
      {TableRecord(167, 9, 555, 55, 10)}},
     {"block 251", {TableRecord(251, 30, 6305, 210, 3)}, {TableRecord(251, 30, 6305, 210, 3)}},
     {"a 600-byte record from three pieces", {Record(104, 0, 600)}, {Record(104, 0, 600)}},
-    {"block 171 and two-part lists", {TableRecord(171, 5, 1751, 291, 6), TableRecord(185, 2, 5 + 2 * 291, 291, 2),
-                                       TableRecord(247, 3, 5 + 3 * 292, 292, 3)},
+    {"block 171 and two-part lists",
+     {TableRecord(171, 5, 1751, 291, 6), TableRecord(185, 2, 5 + 2 * 291, 291, 2),
+      TableRecord(247, 3, 5 + 3 * 292, 292, 3)},
      {TableRecord(171, 5, 1751, 291, 6), TableRecord(185, 2, 5 + 2 * 291, 291, 2),
       TableRecord(247, 3, 5 + 3 * 292, 292, 3)}},
-    {"entry records 264", {TableRecord(264, 3, 5 + 3 * 308, 308, 3)}, {TableRecord(264, 3, 5 + 3 * 308, 308, 3)}},
-    {"entry records 270", {TableRecord(270, 2, 5 + 2 * 308, 308, 2)}, {TableRecord(270, 2, 5 + 2 * 308, 308, 2)}},
-    {"entry records 259 and 274", {TableRecord(259, 1, 5 + 298, 298, 1), TableRecord(274, 2, 5 + 2 * 323, 323, 2)},
+    {"entry records 264",
+     {TableRecord(264, 3, 5 + 3 * 308, 308, 3)},
+     {TableRecord(264, 3, 5 + 3 * 308, 308, 3)}},
+    {"entry records 270",
+     {TableRecord(270, 2, 5 + 2 * 308, 308, 2)},
+     {TableRecord(270, 2, 5 + 2 * 308, 308, 2)}},
+    {"entry records 259 and 274",
+     {TableRecord(259, 1, 5 + 298, 298, 1), TableRecord(274, 2, 5 + 2 * 323, 323, 2)},
      {TableRecord(259, 1, 5 + 298, 298, 1), TableRecord(274, 2, 5 + 2 * 323, 323, 2)}},
 };
 
@@ -117,7 +126,8 @@ TEST(Receiver, PartialTablesAndEmptyLastPacket) {
 
 TEST(Receiver, Block251KeepsWhatItsInstanceByteCanCount) {
     std::vector<Bytes> packets;
-    for (int i = 0; i < 30; ++i) packets.push_back(PacketOf({Sub(251, 0, 210)}, 0));
+    for (int i = 0; i < 30; ++i)
+        packets.push_back(PacketOf({Sub(251, 0, 210)}, 0));
     packets.push_back(PacketOf({}));
     const auto got = Receive(packets);
     const std::vector<Bytes> records = RecordsOf(got->image);
@@ -140,24 +150,30 @@ Bytes WithWord(Bytes rec, size_t at, WORD value) {
 
 const Bytes kLong = Record(104, 0, 600);
 const DamageCase kDamageCases[] = {
-    {"a length word under 5", {PacketOf({Record(1, 0, 10), WithWord(Record(2, 0, 10), 0, 3)})}, {Record(1, 0, 10)}},
+    {"a length word under 5",
+     {PacketOf({Record(1, 0, 10), WithWord(Record(2, 0, 10), 0, 3)})},
+     {Record(1, 0, 10)}},
     {"a record running past the packet",
-     {PacketOf({Record(1, 0, 200), WithWord(Record(2, 0, 60), 0, 90)})}, {Record(1, 0, 200)}},
+     {PacketOf({Record(1, 0, 200), WithWord(Record(2, 0, 60), 0, 90)})},
+     {Record(1, 0, 200)}},
     {"an entry index beyond its block", {PacketOf({Sub(146, 3, 17)})}, {}},
     {"a second part of 171 beyond entry 5", {PacketOf({Sub(172, 6, 171)})}, {}},
     {"a sub-record of the wrong length", {PacketOf({Sub(167, 0, 54), Sub(184, 0, 121)})}, {}},
     {"piece number 0", {PacketOf({Piece(0, Bytes(kLong.begin(), kLong.begin() + 100))})}, {}},
     {"a piece past the joining area",
      {PacketOf({Piece(1, Bytes(kLong.begin(), kLong.begin() + 267))}, 0),
-      PacketOf({Piece(250, Bytes(100, 1))})}, {}},
+      PacketOf({Piece(250, Bytes(100, 1))})},
+     {}},
     {"a joined record shorter than its length word",
      {PacketOf({Piece(1, Bytes(kLong.begin(), kLong.begin() + 267))}, 0),
-      PacketOf({Piece(2, Bytes(kLong.begin() + 267, kLong.begin() + 400))})}, {}},
+      PacketOf({Piece(2, Bytes(kLong.begin() + 267, kLong.begin() + 400))})},
+     {}},
     {"a long record whose last piece never came",
      {PacketOf({Piece(1, Bytes(kLong.begin(), kLong.begin() + 267))}, 0), PacketOf({Record(3, 0, 10)})},
      {Record(3, 0, 10)}},
     {"an entry record of the wrong size",
-     {PacketOf({Piece(1, testersim::MakeConfigRecord(264, 0, Payload(100, 1)))})}, {}},
+     {PacketOf({Piece(1, testersim::MakeConfigRecord(264, 0, Payload(100, 1)))})},
+     {}},
 };
 
 class ReceiverDamage : public testing::TestWithParam<DamageCase> {};
@@ -181,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Packets, ReceiverDamage, testing::ValuesIn(kDamageCases
 // Lists keep their limits when a tester sends far more than a record holds.
 TEST(Receiver, ListsStopWhereTheirRecordWouldOverflow) {
     std::vector<Bytes> packets;
-    for (int i = 0; i < 300; ++i) packets.push_back(PacketOf({Sub(243, 255, 120)}, 0));
+    for (int i = 0; i < 300; ++i)
+        packets.push_back(PacketOf({Sub(243, 255, 120)}, 0));
     packets.push_back(PacketOf({}));
     const auto got = Receive(packets);
     const std::vector<Bytes> records = RecordsOf(got->image);

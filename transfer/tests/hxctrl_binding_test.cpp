@@ -48,7 +48,8 @@ protected:
 };
 
 TEST_F(BindingTest, WithoutTheEditorTheDialogStillTransfers) {
-    if (std::filesystem::exists(std::string(QX_TEST_BIN_DIR) + "/hcfg.so")) GTEST_SKIP() << "an editor is built";
+    if (std::filesystem::exists(std::string(QX_TEST_BIN_DIR) + "/hcfg.so"))
+        GTEST_SKIP() << "an editor is built";
     UseStandIns(StandIn("converter"));
     qx::testkit::MessageBoxSeen box;
     qx::testkit::AnswerMessageBox(IDOK, &box);
@@ -87,7 +88,7 @@ struct ConvertCase {
     const char* name;
     int needed;
     DWORD allow;
-    UINT expectText;         // the question or message shown (0: none)
+    UINT expectText;          // the question or message shown (0: none)
     std::vector<uint8_t> ops; // the first operations the tester sees
 };
 
@@ -177,7 +178,8 @@ TEST_F(BindingTest, EditorCallbacks) {
     const Bytes image(edited.GetBody(), edited.GetBody() + edited.GetBodyLength() + 4);
 
     // A size that disagrees with the image's length word is refused.
-    editor.Get<PFN_EditorScript>("StandIn_ScriptWrite")(image.data(), DWORD(image.size()), DWORD(image.size() + 1));
+    editor.Get<PFN_EditorScript>("StandIn_ScriptWrite")(image.data(), DWORD(image.size()),
+                                                        DWORD(image.size() + 1));
     ASSERT_TRUE(dlg.load()->EditFile(path.c_str()));
     CHxcfgConfigWrap file;
     ASSERT_EQ(file.LoadFile(path.c_str()), 1);
@@ -185,12 +187,14 @@ TEST_F(BindingTest, EditorCallbacks) {
     int kind = 0;
     char name[512] = {};
     Bytes shown(4096);
-    const DWORD n = editor.Get<PFN_EditorShown>("StandIn_Shown")(shown.data(), DWORD(shown.size()), &kind, name, 512);
+    const DWORD n =
+        editor.Get<PFN_EditorShown>("StandIn_Shown")(shown.data(), DWORD(shown.size()), &kind, name, 512);
     shown.resize(n);
     EXPECT_EQ(kind, HCFG_CONFIG_KIND);
     EXPECT_EQ(shown, Bytes(file.GetBody(), file.GetBody() + file.GetBodyLength() + 4));
 
-    editor.Get<PFN_EditorScript>("StandIn_ScriptWrite")(image.data(), DWORD(image.size()), DWORD(image.size()));
+    editor.Get<PFN_EditorScript>("StandIn_ScriptWrite")(image.data(), DWORD(image.size()),
+                                                        DWORD(image.size()));
     ASSERT_TRUE(dlg.load()->EditFile(path.c_str()));
     ASSERT_EQ(file.LoadFile(path.c_str()), 1);
     EXPECT_EQ(RecordsOf(file), RecordsOf(edited));

@@ -43,9 +43,12 @@ TEST_F(ExportsTest, FourDialogsWithATester) {
     for (int i = 0; i < 5; ++i) {
         void* dlg = api.CreateDlg(nullptr, 1);
         ASSERT_NE(dlg, nullptr);
-        const int result = api.NotModal(dlg, nullptr, nullptr, 0x01000011u | DWORD(i + 80) << 8, folder.c_str(), nullptr);
-        if (i < 4) EXPECT_EQ(result, TRUE);
-        else EXPECT_EQ(result, -1);
+        const int result =
+            api.NotModal(dlg, nullptr, nullptr, 0x01000011u | DWORD(i + 80) << 8, folder.c_str(), nullptr);
+        if (i < 4)
+            EXPECT_EQ(result, TRUE);
+        else
+            EXPECT_EQ(result, -1);
         dialogs.push_back(dlg);
     }
     // A dialog made in mode 1 still works after a later mode 0.
@@ -55,7 +58,8 @@ TEST_F(ExportsTest, FourDialogsWithATester) {
     void* again = api.CreateDlg(nullptr, 1);
     EXPECT_EQ(api.NotModal(again, nullptr, nullptr, 0x01005011u, folder.c_str(), nullptr), TRUE);
     EXPECT_TRUE(api.DestroyDlg(again));
-    for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(api.DestroyDlg(dialogs[i]));
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_TRUE(api.DestroyDlg(dialogs[i]));
     // The fifth never got a window or a link.
     EXPECT_EQ(static_cast<CHxctrlConfigs*>(dialogs[4])->GetLink(), nullptr);
     EXPECT_TRUE(api.DestroyDlgOffline(dialogs[4]));
@@ -98,11 +102,13 @@ TEST_F(ExportsTest, FilterWhileTheDialogIsDestroyed) {
             for (int i = 0; !stop; ++i)
                 if (api.Filter(target.load(), i % 2 ? &off : &on)) ++handed;
         });
-        while (handed < 20) std::this_thread::yield();
+        while (handed < 20)
+            std::this_thread::yield();
         qx::testkit::Pump();
         EXPECT_TRUE(api.DestroyDlg(dlg));
         const int after = handed;
-        while (handed < after + 20) std::this_thread::yield();
+        while (handed < after + 20)
+            std::this_thread::yield();
         stop = true;
         reader.join();
     }

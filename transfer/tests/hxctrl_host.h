@@ -114,7 +114,8 @@ protected:
         dlg = static_cast<CHxctrlConfigs*>(api.CreateDlg(nullptr, 1));
         ASSERT_NE(dlg, nullptr);
         ASSERT_EQ(api.NotModal(dlg, nullptr, nullptr, devId, WideFolder().c_str(), nullptr), TRUE);
-        ASSERT_TRUE(QxSerialImport::Get().CreateDevice(devId, reinterpret_cast<DWORD_PTR>(this), OnRecord, OnRecord));
+        ASSERT_TRUE(
+            QxSerialImport::Get().CreateDevice(devId, reinterpret_cast<DWORD_PTR>(this), OnRecord, OnRecord));
         deviceOpen = true;
         ASSERT_TRUE(sim.Connect());
     }
@@ -125,16 +126,15 @@ protected:
     // Identity, then remote on: the dialog's control state follows.
     void TakeRemote() {
         remote.SendIdentity();
-        ASSERT_TRUE(WaitFor([&] { return dlg.load()->GetControlState() == CHxctrlConfigs::kControlsExtended; }));
+        ASSERT_TRUE(
+            WaitFor([&] { return dlg.load()->GetControlState() == CHxctrlConfigs::kControlsExtended; }));
     }
     static void WINAPI OnRecord(DWORD_PTR ctx, DWORD, const _STRACE* rec) {
         auto* self = reinterpret_cast<HostTest*>(ctx);
         self->api.Filter(self->dlg.load(), rec);
     }
 
-    std::u16string WideFolder() const {
-        return std::filesystem::path(folder + "/").u16string();
-    }
+    std::u16string WideFolder() const { return std::filesystem::path(folder + "/").u16string(); }
     std::u16string File(const std::string& name) const {
         return std::filesystem::path(folder + "/" + name).u16string();
     }

@@ -16,20 +16,12 @@ const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(
 
 // The tester's configuration of the upload test and what the file must hold.
 const std::vector<Bytes> kTesterConfig = {
-    Record(1, 0, 40),
-    TableRecord(146, 2, 56, 17, 3),
-    TableRecord(167, 10, 5 + 11 * 55, 55, 11),
-    Record(104, 0, 600),
-    TableRecord(264, 2, 5 + 2 * 308, 308, 2),
-    Record(5, 0, 272),
+    Record(1, 0, 40),    TableRecord(146, 2, 56, 17, 3),           TableRecord(167, 10, 5 + 11 * 55, 55, 11),
+    Record(104, 0, 600), TableRecord(264, 2, 5 + 2 * 308, 308, 2), Record(5, 0, 272),
 };
 const std::vector<Bytes> kFileConfig = {
-    Record(1, 0, 40),
-    TableRecord(146, 2, 56, 17, 3),
-    TableRecord(167, 9, 555, 55, 10),
-    Record(104, 0, 600),
-    TableRecord(264, 2, 5 + 2 * 308, 308, 2),
-    Record(5, 0, 272),
+    Record(1, 0, 40),    TableRecord(146, 2, 56, 17, 3),           TableRecord(167, 9, 555, 55, 10),
+    Record(104, 0, 600), TableRecord(264, 2, 5 + 2 * 308, 308, 2), Record(5, 0, 272),
 };
 
 TEST_F(HostTest, RemoteOnEnablesTheExtendedControls) {
@@ -110,7 +102,8 @@ protected:
 
 TEST_F(DownloadTest, PacedByTheTester) {
     std::vector<Bytes> records;
-    for (int i = 0; i < 12; ++i) records.push_back(Record(WORD(100 + i), 0, 200));
+    for (int i = 0; i < 12; ++i)
+        records.push_back(Record(WORD(100 + i), 0, 200));
     records.push_back(Record(255, 0, 12));
     const auto start = std::chrono::steady_clock::now();
     const testersim::ConfigJoin join = Download(records, 4000);
@@ -130,7 +123,8 @@ TEST_F(DownloadTest, PacedByTheTimer) {
     std::vector<Bytes> withClosing = records;
     withClosing.push_back(Record(255, 0, 12));
     const testersim::ConfigJoin join = Download(withClosing, 5000);
-    EXPECT_EQ(config.Operations(), (std::vector<uint8_t>{CFG_OP_PREPARE, CFG_OP_DOWNLOAD, CFG_OP_DOWNLOAD, CFG_OP_DOWNLOAD, CFG_OP_CLOSE}));
+    EXPECT_EQ(config.Operations(), (std::vector<uint8_t>{CFG_OP_PREPARE, CFG_OP_DOWNLOAD, CFG_OP_DOWNLOAD,
+                                                         CFG_OP_DOWNLOAD, CFG_OP_CLOSE}));
     EXPECT_EQ(Sorted(join.records), Sorted(records));
     EXPECT_EQ(join.lastFlags, 1);
 }
@@ -139,9 +133,12 @@ TEST_F(DownloadTest, RefusedDownloadSendsNoData) {
     config.refuseDownload = true;
     OpenDialog();
     TakeRemote();
+    qx::testkit::MessageBoxSeen box;
+    qx::testkit::AnswerMessageBox(IDOK, &box);
     dlg.load()->WriteFile(WriteConfigFile({Record(1, 0, 20)}).c_str(), 1, FALSE);
-    ASSERT_TRUE(WaitFor([&] { return !config.Operations().empty(); }));
-    qx::testkit::RunUntil([] { return false; }, 300);
+    ASSERT_TRUE(WaitFor([&] { return box.seen; }));
+    EXPECT_EQ(box.text, u"La configuración de Zodov no se puede cargar, Zodov no está listo.");
+    EXPECT_EQ(dlg.load()->GetTransferState(), CHxctrlConfigs::kXferNone);
     EXPECT_EQ(config.Operations(), std::vector<uint8_t>{CFG_OP_PREPARE});
     EXPECT_TRUE(config.Downloaded().empty());
 }

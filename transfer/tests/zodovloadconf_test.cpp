@@ -38,26 +38,37 @@ const Bytes kProfiles3 = testersim::MakeConfigRecord(256, 0, {1, 1, 3, 1, 0, 0})
 const Bytes kProfile5 = Record(258, 5, 40);
 
 const PackCase kPackCases[] = {
-    {"records of 267, 268 and 269 bytes", {Record(100, 0, 267), Record(101, 0, 268), Record(102, 0, 269)},
+    {"records of 267, 268 and 269 bytes",
+     {Record(100, 0, 267), Record(101, 0, 268), Record(102, 0, 269)},
      {Record(100, 0, 267), Record(101, 0, 268), Record(102, 0, 269)}},
-    {"a long record and small ones", {Record(3, 0, 20), Record(104, 1, 1000), Record(4, 0, 30)},
+    {"a long record and small ones",
+     {Record(3, 0, 20), Record(104, 1, 1000), Record(4, 0, 30)},
      {Record(3, 0, 20), Record(104, 1, 1000), Record(4, 0, 30)}},
-    {"three-entry tables", {TableRecord(146, 2, 56, 17, 3), TableRecord(170, 2, 701, 232, 3)},
+    {"three-entry tables",
+     {TableRecord(146, 2, 56, 17, 3), TableRecord(170, 2, 701, 232, 3)},
      {TableRecord(146, 2, 56, 17, 3), TableRecord(170, 2, 701, 232, 3)}},
-    {"block 167 with instance 0 sends one entry", {TableRecord(167, 0, 555, 55, 1)}, {TableRecord(167, 0, 555, 55, 1)}},
-    {"block 167 with instance 9 sends ten", {TableRecord(167, 9, 555, 55, 10)}, {TableRecord(167, 9, 555, 55, 10)}},
-    {"block 251 with instance 30 sends three", {TableRecord(251, 30, 6305, 210, 3)},
+    {"block 167 with instance 0 sends one entry",
+     {TableRecord(167, 0, 555, 55, 1)},
+     {TableRecord(167, 0, 555, 55, 1)}},
+    {"block 167 with instance 9 sends ten",
+     {TableRecord(167, 9, 555, 55, 10)},
+     {TableRecord(167, 9, 555, 55, 10)}},
+    {"block 251 with instance 30 sends three",
+     {TableRecord(251, 30, 6305, 210, 3)},
      {TableRecord(251, 30, 6305, 210, 3)}},
-    {"two-part tables", {TableRecord(171, 5, 1751, 291, 6), TableRecord(185, 2, 5 + 2 * 291, 291, 2),
-                         TableRecord(247, 1, 5 + 292, 292, 1)},
+    {"two-part tables",
+     {TableRecord(171, 5, 1751, 291, 6), TableRecord(185, 2, 5 + 2 * 291, 291, 2),
+      TableRecord(247, 1, 5 + 292, 292, 1)},
      {TableRecord(171, 5, 1751, 291, 6), TableRecord(185, 2, 5 + 2 * 291, 291, 2),
       TableRecord(247, 1, 5 + 292, 292, 1)}},
-    {"entry records in pieces", {TableRecord(264, 2, 5 + 2 * 308, 308, 2), TableRecord(274, 1, 5 + 323, 323, 1)},
+    {"entry records in pieces",
+     {TableRecord(264, 2, 5 + 2 * 308, 308, 2), TableRecord(274, 1, 5 + 323, 323, 1)},
      {TableRecord(264, 2, 5 + 2 * 308, 308, 2), TableRecord(274, 1, 5 + 323, 323, 1)}},
-    {"an instance byte beyond the payload sends what is there", {TableRecord(213, 200, 5 + 2 * 71, 71, 2)},
+    {"an instance byte beyond the payload sends what is there",
+     {TableRecord(213, 200, 5 + 2 * 71, 71, 2)},
      {TableRecord(213, 1, 715, 71, 2)}},
-    {"255, 278, 257 and 204 are never sent", {Record(255, 0, 12), Record(278, 0, 9), Record(257, 0, 9),
-                                             Record(204, 0, 9), Record(5, 0, 9)},
+    {"255, 278, 257 and 204 are never sent",
+     {Record(255, 0, 12), Record(278, 0, 9), Record(257, 0, 9), Record(204, 0, 9), Record(5, 0, 9)},
      {Record(5, 0, 9)}},
     {"258 of a profile 256 lists", {kProfiles5, kProfile5}, {kProfiles5, kProfile5}},
     {"258 of a profile 256 does not list", {kProfiles3, kProfile5}, {kProfiles3}},
@@ -89,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Configurations, PackerTable, testing::ValuesIn(kPackCas
 
 // The record lengths that fill a packet, and the pieces of a long one.
 TEST(Packer, PacketBoundaries) {
-    const Packed packed = Pack({Record(100, 0, 267), Record(101, 0, 268), Record(102, 0, 269), Record(3, 0, 10)});
+    const Packed packed =
+        Pack({Record(100, 0, 267), Record(101, 0, 268), Record(102, 0, 269), Record(3, 0, 10)});
     ASSERT_GE(packed.queue.size(), 4u);
     auto firstLength = [&](size_t i, size_t at = 0) { return ConfigWord(packed.queue[i].abData + at); };
     EXPECT_EQ(firstLength(0), 267);
@@ -143,14 +155,15 @@ TEST(Packer, MapExcludingEverythingSendsNothing) {
 TEST(Packer, CountsEveryUnknownRecord) {
     CHxcfgConfigWrap config;
     Fill(config, {Record(6, 0, 10), Record(2, 0, 10), Record(322, 0, 10),
-                  testersim::MakeConfigRecord(165, 0, {116, 0, 1}), testersim::MakeConfigRecord(165, 0, {3, 0, 1}),
-                  Record(165, 0, 6)});
+                  testersim::MakeConfigRecord(165, 0, {116, 0, 1}),
+                  testersim::MakeConfigRecord(165, 0, {3, 0, 1}), Record(165, 0, 6)});
     EXPECT_EQ(CZodovLoadConf::CountUnlistedBlocks(config), 4);
 }
 
 TEST(Packer, SequenceRunsFrom1To254) {
     CZodovCommXfer link(0x01000111, 1);
-    for (int expected = 1; expected <= 254; ++expected) ASSERT_EQ(link.NextSequence(), expected);
+    for (int expected = 1; expected <= 254; ++expected)
+        ASSERT_EQ(link.NextSequence(), expected);
     EXPECT_EQ(link.NextSequence(), 1);
 }
 

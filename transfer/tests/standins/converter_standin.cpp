@@ -45,7 +45,8 @@ extern "C" QX_EXPORT int WINAPI ConvertCfg(const BYTE* image, BYTE* target, BYTE
     return g_result;
 }
 
-extern "C" QX_EXPORT void WINAPI StandIn_Script(int needed, int result, const BYTE* report, DWORD reportBytes) {
+extern "C" QX_EXPORT void WINAPI StandIn_Script(int needed, int result, const BYTE* report,
+                                                DWORD reportBytes) {
     g_needed = needed;
     g_result = result;
     g_report.assign(report, report + reportBytes);
