@@ -8,6 +8,8 @@
 #include "hxcfgconfigwrap.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <vector>
 
 namespace xfertest {
@@ -55,5 +57,15 @@ inline std::vector<Bytes> ToBytes(const CConfigPacketQueue& queue) {
     }
     return out;
 }
+
+// A test name from a case's description: letters and digits kept, the rest '_'.
+struct CaseName {
+    template <typename Info> std::string operator()(const Info& info) const {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    }
+};
 
 } // namespace xfertest

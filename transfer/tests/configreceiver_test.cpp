@@ -95,13 +95,7 @@ TEST_P(ReceiverTable, ImageHoldsTheTestersBlocks) {
     EXPECT_STREQ(text, "-");
 }
 
-INSTANTIATE_TEST_SUITE_P(Configurations, ReceiverTable, testing::ValuesIn(kReceiveCases),
-                         [](const testing::TestParamInfo<ReceiveCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Configurations, ReceiverTable, testing::ValuesIn(kReceiveCases), CaseName());
 
 Bytes Sub(WORD id, BYTE index, size_t bytes) {
     return testersim::MakeConfigRecord(id, index, Payload(bytes, id + index));
@@ -186,13 +180,7 @@ TEST_P(ReceiverDamage, IsDroppedAndCounted) {
     EXPECT_EQ(Sorted(RecordsOf(got->image)), Sorted(c.kept));
 }
 
-INSTANTIATE_TEST_SUITE_P(Packets, ReceiverDamage, testing::ValuesIn(kDamageCases),
-                         [](const testing::TestParamInfo<DamageCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Packets, ReceiverDamage, testing::ValuesIn(kDamageCases), CaseName());
 
 // Lists keep their limits when a tester sends far more than a record holds.
 TEST(Receiver, ListsStopWhereTheirRecordWouldOverflow) {

@@ -138,13 +138,7 @@ TEST_P(ConvertTable, DownloadAfterTheConversionCheck) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Converter, ConvertTable, testing::ValuesIn(kConvertCases),
-                         [](const testing::TestParamInfo<ConvertCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Converter, ConvertTable, testing::ValuesIn(kConvertCases), CaseName());
 
 TEST_F(BindingTest, FailedConversionTellsTheUser) {
     StandInLib converter(u"hcfg_conv.dll");

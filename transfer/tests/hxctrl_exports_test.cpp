@@ -45,10 +45,7 @@ TEST_F(ExportsTest, FourDialogsWithATester) {
         ASSERT_NE(dlg, nullptr);
         const int result =
             api.NotModal(dlg, nullptr, nullptr, 0x01000011u | DWORD(i + 80) << 8, folder.c_str(), nullptr);
-        if (i < 4)
-            EXPECT_EQ(result, TRUE);
-        else
-            EXPECT_EQ(result, -1);
+        EXPECT_EQ(result, i < 4 ? TRUE : -1);
         dialogs.push_back(dlg);
     }
     // A dialog made in mode 1 still works after a later mode 0.

@@ -86,17 +86,11 @@ TEST_P(PackerTable, TesterJoinsWhatWasSent) {
     EXPECT_EQ(Sorted(packed.join.records), Sorted(c.arrives));
     for (const ZODOV_CONFIG_TYPE& p : packed.queue) {
         EXPECT_EQ(p.bMarker, 0xFF);
-        if (p.bOperation != CFG_OP_CLOSE) EXPECT_EQ(p.bOperation, CFG_OP_DOWNLOAD);
+        EXPECT_TRUE(p.bOperation == CFG_OP_CLOSE || p.bOperation == CFG_OP_DOWNLOAD);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Configurations, PackerTable, testing::ValuesIn(kPackCases),
-                         [](const testing::TestParamInfo<PackCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Configurations, PackerTable, testing::ValuesIn(kPackCases), CaseName());
 
 // The record lengths that fill a packet, and the pieces of a long one.
 TEST(Packer, PacketBoundaries) {
