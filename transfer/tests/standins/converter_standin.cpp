@@ -41,7 +41,7 @@ extern "C" QX_EXPORT int WINAPI ConvertCfg(const BYTE* image, BYTE* target, BYTE
     if (!image || !target || !report) return -1;
     ++g_converts;
     g_source.assign(image, image + 4 + BodyLength(image));
-    memcpy(report, g_report.data(), g_report.size());
+    if (!g_report.empty()) memcpy(report, g_report.data(), g_report.size());
     return g_result;
 }
 
@@ -49,7 +49,10 @@ extern "C" QX_EXPORT void WINAPI StandIn_Script(int needed, int result, const BY
                                                 DWORD reportBytes) {
     g_needed = needed;
     g_result = result;
-    g_report.assign(report, report + reportBytes);
+    if (report)
+        g_report.assign(report, report + reportBytes);
+    else
+        g_report.clear();
 }
 extern "C" QX_EXPORT int WINAPI StandIn_Converts() {
     return g_converts;
