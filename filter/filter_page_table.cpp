@@ -4,6 +4,7 @@
 #include "pages/device_page.h"
 #include "pages/layer2_pages.h"
 #include "pages/layer3_pages.h"
+#include "pages/message_pages.h"
 #include "pages/option_pages.h"
 #include "pages/range_pages.h"
 #include "pages/switch_pages.h"
@@ -17,8 +18,8 @@ template <class Page> CFilterChDlg* Make() {
 
 } // namespace
 
-// Rows without a creator are the ISDN message and element pages and the V5
-// pages; their nodes show no page.
+// Rows without a creator are the ISDN element pages and the V5 pages; their
+// nodes show no page.
 const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_FRAMENO, Make<CFilt_FrameNo>},
     {IDS_TITLE_DEVICE, Make<CFilt_Equi>},
@@ -41,10 +42,10 @@ const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_CR, Make<CFilt_CR>},
     {IDS_TITLE_PD, Make<CFilt_PD>},
     {IDS_TITLE_MESSAGES, Make<CFilt_Mes>},
-    {IDS_TITLE_Q931_MES + 0, nullptr},
-    {IDS_TITLE_Q931_MES + 1, nullptr},
-    {IDS_TITLE_Q931_MES + 2, nullptr},
-    {IDS_TITLE_Q931_MES + 3, nullptr},
+    {IDS_TITLE_Q931_MES + 0, Make<CFilt_Q931_Mes>},
+    {IDS_TITLE_Q931_MES + 1, Make<CFilt_1TR6_N0_Mes>},
+    {IDS_TITLE_Q931_MES + 2, Make<CFilt_1TR6_N1_Mes>},
+    {IDS_TITLE_Q931_MES + 3, Make<CFilt_Cornet_Mes>},
     {IDS_TITLE_IE, Make<CFilt_IE>},
     {IDS_TITLE_Q931_IE + 0, nullptr},
     {IDS_TITLE_Q931_IE + 1, nullptr},

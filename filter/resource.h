@@ -70,6 +70,10 @@
 #define IDD_PAGE_MESSAGES 1266
 #define IDD_PAGE_RANGE 1267
 #define IDD_PAGE_DATA 1268
+#define IDD_PAGE_1TR6_N0_MES 1224
+#define IDD_PAGE_1TR6_N1_MES 1226
+#define IDD_PAGE_CORNET_MES 1228
+#define IDD_PAGE_Q931_MES 1230
 
 // Controls of the pages. Most pages reuse the same small set of ids.
 #define IDC_PAGE_ACTIVE 1039   // "filter active" on every page but the device page
@@ -87,6 +91,7 @@
 #define IDC_P1050 1050
 #define IDC_P1051 1051
 #define IDC_P1052 1052
+#define IDC_P1053 1053
 #define IDC_P1062 1062
 #define IDC_P1063 1063
 #define IDC_P1064 1064
@@ -94,8 +99,11 @@
 #define IDC_P1066 1066
 #define IDC_P1067 1067
 #define IDC_P1082 1082
+#define IDC_P1085 1085
+#define IDC_P1086 1086
 #define IDC_P1087 1087
 #define IDC_P1088 1088
+#define IDC_P1090 1090
 #define IDC_P1092 1092
 #define IDC_P1093 1093
 #define IDC_P1094 1094

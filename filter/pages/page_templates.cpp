@@ -231,4 +231,33 @@ const DialogItem kCr[] = {
 };
 QX_PAGE(IDD_PAGE_CR, kCr);
 
+// ---- ISDN messages --------------------------------------------------------------------------
+
+#define QX_MESSAGE_PAGE(id, name, box)                                                                       \
+    const DialogItem name[] = {                                                                              \
+        AutoCheckBox(box, IDC_PAGE_ACTIVE, 10, 7, 220, 10),                                                  \
+        AutoRadioButton(u"Show selected messages", IDC_P1106, 20, 20, 100, 10, WS_GROUP | WS_TABSTOP),       \
+        AutoRadioButton(u"Hide selected messages", IDC_P1107, 125, 20, 100, 10),                             \
+        LText(u"Standard:", IDC_P1090, 20, 34, 100, 8),                                                      \
+        ListBox(IDC_P1093, 20, 44, 210, 70, kCheckList | LBS_SORT | WS_GROUP),                               \
+        PushButton(u"All", IDC_P1051, 20, 116, 50, 14),                                                      \
+        PushButton(u"None", IDC_P1052, 75, 116, 50, 14),                                                     \
+        PushButton(u"Invers", IDC_P1053, 130, 116, 50, 14),                                                  \
+        AutoCheckBox(u"Stand. Message:", IDC_P1063, 20, 134, 80, 10),                                        \
+        EditText(IDC_P1092, 105, 132, 30, 12, ES_NUMBER),                                                    \
+        LText(u"National:", IDC_P1096, 20, 150, 100, 8),                                                     \
+        ListBox(IDC_P1103, 20, 160, 210, 30, kCheckList | LBS_SORT | WS_GROUP),                              \
+        PushButton(u"All", IDC_P1085, 20, 192, 50, 14),                                                      \
+        PushButton(u"None", IDC_P1086, 75, 192, 50, 14),                                                     \
+        PushButton(u"Invers", IDC_P1087, 130, 192, 50, 14),                                                  \
+        AutoCheckBox(u"Nat. Message:", IDC_P1064, 20, 210, 80, 10),                                          \
+        EditText(IDC_P1049, 105, 208, 30, 12, ES_NUMBER),                                                    \
+    };                                                                                                       \
+    QX_PAGE(id, name)
+
+QX_MESSAGE_PAGE(IDD_PAGE_Q931_MES, kQ931Mes, u"Q931 (+ DSS1, QSIG) Message filter active:");
+QX_MESSAGE_PAGE(IDD_PAGE_1TR6_N0_MES, k1tr6N0Mes, u"1TR6 N0 Message filter active:");
+QX_MESSAGE_PAGE(IDD_PAGE_1TR6_N1_MES, k1tr6N1Mes, u"1TR6 N1 Message filter active:");
+QX_MESSAGE_PAGE(IDD_PAGE_CORNET_MES, kCornetMes, u"CorNet Message filter active:");
+
 } // namespace

@@ -93,6 +93,10 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
             {BasicCall(v5, {u"PD"}), 1217},
             {BasicCall(v5, {u"CR"}), 1216},
             {BasicCall(v5, {u"Messages"}), 1266},
+            {BasicCall(v5, {u"Messages", u"Q.931"}), 1230},
+            {BasicCall(v5, {u"Messages", u"1TR6_N0"}), 1224},
+            {BasicCall(v5, {u"Messages", u"1TR6_N1"}), 1226},
+            {BasicCall(v5, {u"Messages", u"CorNet"}), 1228},
             {BasicCall(v5, {u"Info elements"}), 1265},
             {IsdnPath({u"Data", u"Other"}), 1215},
         };
@@ -109,7 +113,7 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
             });
         }
         // A node whose page this library does not build shows none.
-        Select(BasicCall(v5, {u"Messages", u"Q.931"}));
+        Select(BasicCall(v5, {u"Info elements", u"Q.931 "}));
         Step([&](HWND dlg) { EXPECT_EQ(kit::FindAll({.className = u"#32770"}, dlg).size(), 0u); });
         PressButton(IDCANCEL);
         ASSERT_EQ(Edit(), IDCANCEL);
