@@ -18,8 +18,8 @@ template <class Page> CFilterChDlg* Make() {
 
 } // namespace
 
-// Rows without a creator are the ISDN element pages and the V5 pages; their
-// nodes show no page.
+// Rows without a creator are the ISDN element pages and the V5 address,
+// message and element pages; their nodes show no page.
 const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_FRAMENO, Make<CFilt_FrameNo>},
     {IDS_TITLE_DEVICE, Make<CFilt_Equi>},
@@ -51,25 +51,25 @@ const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_Q931_IE + 1, nullptr},
     {IDS_TITLE_Q931_IE + 2, nullptr},
     {IDS_TITLE_Q931_IE + 3, nullptr},
-    {IDS_TITLE_ISDN, nullptr},
-    {IDS_TITLE_V5, nullptr},
-    {IDS_TITLE_V5_FIRST + 0, nullptr},
+    {IDS_TITLE_ISDN, Make<CFilt_ISDN>},
+    {IDS_TITLE_V5, Make<CFilt_V5>},
+    {IDS_TITLE_V5_FIRST + 0, Make<CFilt_V5_PSTN>},
     {IDS_TITLE_V5_FIRST + 1, nullptr},
     {IDS_TITLE_V5_FIRST + 2, nullptr},
     {IDS_TITLE_V5_FIRST + 3, nullptr},
-    {IDS_TITLE_V5_FIRST + 4, nullptr},
+    {IDS_TITLE_V5_FIRST + 4, Make<CFilt_V5_Cont>},
     {IDS_TITLE_V5_FIRST + 5, nullptr},
     {IDS_TITLE_V5_FIRST + 6, nullptr},
     {IDS_TITLE_V5_FIRST + 7, nullptr},
-    {IDS_TITLE_V5_FIRST + 8, nullptr},
+    {IDS_TITLE_V5_FIRST + 8, Make<CFilt_V5_BCC>},
     {IDS_TITLE_V5_FIRST + 9, nullptr},
     {IDS_TITLE_V5_FIRST + 10, nullptr},
     {IDS_TITLE_V5_FIRST + 11, nullptr},
-    {IDS_TITLE_V5_FIRST + 12, nullptr},
+    {IDS_TITLE_V5_FIRST + 12, Make<CFilt_V5_Prot>},
     {IDS_TITLE_V5_FIRST + 13, nullptr},
     {IDS_TITLE_V5_FIRST + 14, nullptr},
     {IDS_TITLE_V5_FIRST + 15, nullptr},
-    {IDS_TITLE_V5_FIRST + 16, nullptr},
+    {IDS_TITLE_V5_FIRST + 16, Make<CFilt_V5_Link>},
     {IDS_TITLE_V5_FIRST + 17, nullptr},
     {IDS_TITLE_V5_FIRST + 18, nullptr},
     {IDS_TITLE_V5_FIRST + 19, nullptr},

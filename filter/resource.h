@@ -74,6 +74,13 @@
 #define IDD_PAGE_1TR6_N1_MES 1226
 #define IDD_PAGE_CORNET_MES 1228
 #define IDD_PAGE_Q931_MES 1230
+#define IDD_PAGE_V5 1269
+#define IDD_PAGE_V5_PSTN 1270
+#define IDD_PAGE_V5_CONTROL 1271
+#define IDD_PAGE_V5_BCC 1272
+#define IDD_PAGE_V5_PROTECTION 1273
+#define IDD_PAGE_V5_LINK 1274
+#define IDD_PAGE_ISDN 1291
 
 // Controls of the pages. Most pages reuse the same small set of ids.
 #define IDC_PAGE_ACTIVE 1039   // "filter active" on every page but the device page

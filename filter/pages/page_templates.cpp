@@ -35,6 +35,14 @@ QX_SWITCH_PAGE(IDD_PAGE_FRAME, kFrame, u"Select frame oriented filter:", u"Frame
 QX_SWITCH_PAGE(IDD_PAGE_LAYER2, kLayer2, u"Select layer 2 DL:", u"Layer 2 DL filter active");
 QX_SWITCH_PAGE(IDD_PAGE_MESSAGES, kMessages, u"Select message filter:", u"Message filter active");
 QX_SWITCH_PAGE(IDD_PAGE_IE, kElements, u"Select info element filter:", u"Info element filter active");
+QX_SWITCH_PAGE(IDD_PAGE_ISDN, kIsdn, u"Select ISDN oriented filter:", u"ISDN oriented filter active");
+QX_SWITCH_PAGE(IDD_PAGE_V5, kV5, u"Select V5 filter:", u"V5 filter active");
+QX_SWITCH_PAGE(IDD_PAGE_V5_PSTN, kV5Pstn, u"Select PSTN filter:", u"PSTN filter active");
+QX_SWITCH_PAGE(IDD_PAGE_V5_CONTROL, kV5Control, u"Select control filter:", u"Control filter active");
+QX_SWITCH_PAGE(IDD_PAGE_V5_BCC, kV5Bcc, u"Select BCC filter:", u"BCC filter active");
+QX_SWITCH_PAGE(IDD_PAGE_V5_PROTECTION, kV5Protection, u"Select protection filter:",
+               u"Protection filter active");
+QX_SWITCH_PAGE(IDD_PAGE_V5_LINK, kV5Link, u"Select link filter:", u"Link filter active");
 
 const DialogItem kLayer3[] = {
     LText(u"Select layer 3 filter:", IDC_PAGE_HEADING, 10, 10, 200, 8),

@@ -74,7 +74,7 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
     for (BYTE protocol : {BYTE(0), BYTE(1)}) {
         const bool v5 = protocol == 1;
         Prepare(protocol);
-        const std::vector<std::pair<NodePath, int>> nodes = {
+        std::vector<std::pair<NodePath, int>> nodes = {
             {IsdnPath({u"Device"}), 177},
             {IsdnPath({u"Range"}), 1267},
             {IsdnPath({u"Range", u"Date/Time"}), 1205},
@@ -100,6 +100,16 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
             {BasicCall(v5, {u"Info elements"}), 1265},
             {IsdnPath({u"Data", u"Other"}), 1215},
         };
+        if (v5) {
+            const std::pair<const char16_t*, int> protocols[] = {
+                {u"ISDN protocol", 1291}, {u"PSTN protocol", 1270},       {u"Control protocol", 1271},
+                {u"BCC protocol", 1272},  {u"Protection protocol", 1273}, {u"Link protocol", 1274}};
+            for (auto [title, templateId] : protocols) {
+                NodePath path = kLayer3;
+                path.push_back(title);
+                nodes.emplace_back(path, templateId);
+            }
+        }
         std::vector<int> opened;
         std::vector<std::u16string> sapiRows, pdRows, uRows;
         for (const auto& [path, templateId] : nodes) {
