@@ -207,7 +207,8 @@ TEST_F(EditorButtons, LoadKeepsTheTraceAndCancelDropsIt) {
 
 // Save writes the working copy with the page's edits in it.
 TEST_F(EditorButtons, SaveWritesThePageShown) {
-    rec->layer1Active = rec->filterActive = 1;
+    rec->layer1Active = 1;
+    rec->filterActive = 1;
     Select(kLayer1);
     Step([](HWND dlg) { kit::Click(kit::FindControl(PageOf(dlg, 1210), 1062)); }); // CRC ok off
     PressButton(kSave);
