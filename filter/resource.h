@@ -81,6 +81,11 @@
 #define IDD_PAGE_V5_PROTECTION 1273
 #define IDD_PAGE_V5_LINK 1274
 #define IDD_PAGE_ISDN 1291
+#define IDD_PAGE_V5_PSTN_MES 1276
+#define IDD_PAGE_V5_CONTROL_MES 1277
+#define IDD_PAGE_V5_BCC_MES 1279
+#define IDD_PAGE_V5_PROTECTION_MES 1281
+#define IDD_PAGE_V5_LINK_MES 1283
 
 // Controls of the pages. Most pages reuse the same small set of ids.
 #define IDC_PAGE_ACTIVE 1039   // "filter active" on every page but the device page

@@ -268,4 +268,27 @@ QX_MESSAGE_PAGE(IDD_PAGE_1TR6_N0_MES, k1tr6N0Mes, u"1TR6 N0 Message filter activ
 QX_MESSAGE_PAGE(IDD_PAGE_1TR6_N1_MES, k1tr6N1Mes, u"1TR6 N1 Message filter active:");
 QX_MESSAGE_PAGE(IDD_PAGE_CORNET_MES, kCornetMes, u"CorNet Message filter active:");
 
+// ---- V5 messages ----------------------------------------------------------------------------
+
+#define QX_V5_MESSAGE_PAGE(id, name, box)                                                                    \
+    const DialogItem name[] = {                                                                              \
+        AutoCheckBox(box, IDC_PAGE_ACTIVE, 10, 7, 220, 10),                                                  \
+        AutoRadioButton(u"Show selected messages", IDC_P1106, 20, 20, 100, 10, WS_GROUP | WS_TABSTOP),       \
+        AutoRadioButton(u"Hide selected messages", IDC_P1107, 125, 20, 100, 10),                             \
+        LText(u"Standard:", IDC_P1090, 20, 34, 100, 8),                                                      \
+        ListBox(IDC_P1093, 20, 44, 210, 130, kCheckList | WS_GROUP),                                         \
+        PushButton(u"All", IDC_P1051, 20, 176, 50, 14),                                                      \
+        PushButton(u"None", IDC_P1052, 75, 176, 50, 14),                                                     \
+        PushButton(u"Invers", IDC_P1053, 130, 176, 50, 14),                                                  \
+        AutoCheckBox(u"Stand. Message:", IDC_P1040, 20, 196, 80, 10),                                        \
+        EditText(IDC_P1092, 105, 194, 30, 12, ES_NUMBER),                                                    \
+    };                                                                                                       \
+    QX_PAGE(id, name)
+
+QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_PSTN_MES, kV5PstnMes, u"PSTN Message filter active:");
+QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_CONTROL_MES, kV5ControlMes, u"Control Message filter active:");
+QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_BCC_MES, kV5BccMes, u"BCC Message filter active:");
+QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_PROTECTION_MES, kV5ProtectionMes, u"Protection Message filter active:");
+QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_LINK_MES, kV5LinkMes, u"Link Message filter active:");
+
 } // namespace

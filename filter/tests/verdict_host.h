@@ -20,6 +20,13 @@ inline Bytes IFrame(BYTE discriminator, BYTE messageType, std::initializer_list<
     return b;
 }
 
+// A V5 frame: envelope-function address (repeated as the data-link
+// address), UI control, discriminator 0x48, layer-3 address 3, message type.
+inline Bytes V5Frame(int ef, BYTE messageType) {
+    const BYTE high = BYTE((ef >> 7) << 2), low = BYTE(((ef & 0x7F) << 1) | 1);
+    return {high, low, high, low, 0x03, 0x48, 0x00, 0x03, messageType};
+}
+
 class VerdictHost : public EditorHost {
 protected:
     void SetUp() override {
@@ -27,14 +34,15 @@ protected:
         filter_ = reinterpret_cast<PFN_QXD_Filter>(GetProcAddress(decoder_.GetModule(), "Filter"));
         ASSERT_NE(filter_, nullptr);
     }
-    // 1 when the frame passes the record.
+    // 1 when the frame passes the record, decoded as a frame of the trace's
+    // protocol.
     DWORD Judge(const FILTER_SETTINGS& settings, const Bytes& octets) {
         std::vector<BYTE> r(20 + 1 + octets.size(), 0);
         r[16] = STRACE_DCH_TN;
         const size_t length = 1 + octets.size();
         r[18] = BYTE(length);
         std::copy(octets.begin(), octets.end(), r.begin() + 21);
-        tDecodeSettings decode = {0, 0, nullptr};
+        tDecodeSettings decode = {protocol_, 0, nullptr};
         tDecodeParam p = {};
         p.rec = reinterpret_cast<const _STRACE*>(r.data());
         p.settings = &decode;

@@ -1,0 +1,142 @@
+// The V5 message pages: edited, saved and loaded into a fresh record, they
+// give the decoder's verdicts on V5 frames.
+#include "verdict_host.h"
+
+using namespace filtertest;
+
+namespace {
+
+constexpr int kPstnMesPage = 1276;
+constexpr int kPstn = 8176, kBcc = 8178;
+constexpr BYTE kStatusEnquiry = 12, kEstablish = 0;
+
+int RowOfCode(HWND list, unsigned code) {
+    const int n = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < n; ++row)
+        if (SendMessageW(list, LB_GETITEMDATA, row, 0) == LRESULT(code)) return row;
+    return -1;
+}
+
+struct V5MessageCase {
+    const char* name;
+    std::function<void(HWND page)> edit; // after "filter active" is ticked
+    std::vector<Bytes> pass, fail;
+};
+
+void PrintTo(const V5MessageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+NodePath PstnMessages() {
+    NodePath path = kLayer3;
+    path.push_back(u"PSTN protocol");
+    path.push_back(u"Messages ");
+    return path;
+}
+
+class V5MessagePages : public VerdictHost, public ::testing::WithParamInterface<V5MessageCase> {};
+
+} // namespace
+
+TEST_P(V5MessagePages, SavedFilterGivesThePageVerdicts) {
+    const V5MessageCase& c = GetParam();
+    Prepare(1);
+    Select(PstnMessages());
+    Step([&c](HWND dlg) {
+        HWND page = PageOf(dlg, kPstnMesPage);
+        ASSERT_NE(page, nullptr);
+        kit::Click(kit::FindControl(page, 1039));
+        c.edit(page);
+    });
+    SaveAs(u"v5.flt");
+    PressButton(IDOK);
+    ASSERT_EQ(Edit(Wide(folder_.path()).c_str()), IDOK);
+    auto loaded = LoadSaved("v5.flt");
+    for (const FILTER_SETTINGS* record : {rec.get(), loaded.get()}) {
+        for (const Bytes& frame : c.pass)
+            EXPECT_EQ(Judge(*record, frame), 1u) << "type " << int(frame.back());
+        for (const Bytes& frame : c.fail)
+            EXPECT_EQ(Judge(*record, frame), 0u) << "type " << int(frame.back());
+    }
+}
+
+const V5MessageCase kV5MessageCases[] = {
+    {"HideModeWithOnlyStatusEnquiryTicked",
+     [](HWND p) {
+         kit::Click(kit::FindControl(p, 1107));
+         kit::Click(kit::FindControl(p, 1052)); // None
+         HWND list = kit::FindControl(p, 1093);
+         kit::ToggleCheckListRow(list, RowOfCode(list, kStatusEnquiry));
+     },
+     {V5Frame(kPstn, kEstablish), V5Frame(kBcc, kStatusEnquiry)},
+     {V5Frame(kPstn, kStatusEnquiry)}},
+    {"ShowModeExtraTypeOverridesItsRow",
+     [](HWND p) {
+         HWND list = kit::FindControl(p, 1093);
+         kit::ToggleCheckListRow(list, RowOfCode(list, kEstablish));
+         kit::ToggleCheckListRow(list, RowOfCode(list, kStatusEnquiry));
+         kit::Click(kit::FindControl(p, 1040));
+         SetDlgItemTextW(p, 1092, u"12");
+     },
+     {V5Frame(kPstn, kStatusEnquiry), V5Frame(kPstn, 2)},
+     {V5Frame(kPstn, kEstablish)}},
+    {"HideModeExtraTypeOverridesItsRow",
+     [](HWND p) {
+         kit::Click(kit::FindControl(p, 1107));
+         kit::Click(kit::FindControl(p, 1052));
+         kit::Click(kit::FindControl(p, 1040));
+         SetDlgItemTextW(p, 1092, u"12");
+     },
+     {V5Frame(kPstn, kEstablish)},
+     {V5Frame(kPstn, kStatusEnquiry)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, V5MessagePages, ::testing::ValuesIn(kV5MessageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A fresh record shows the nine PSTN message types ticked in show mode,
+// storing them leaves every flag 1; Default while the page shows keeps nine
+// rows; with the PSTN class deselected the page is greyed.
+TEST_F(VerdictHost, V5MessagePageDefaultsAndGate) {
+    Prepare(1);
+    std::vector<int> counts;
+    std::vector<BOOL> enabled;
+    auto look = [&](HWND dlg) {
+        HWND page = PageOf(dlg, kPstnMesPage);
+        ASSERT_NE(page, nullptr);
+        counts.push_back(int(SendMessageW(kit::FindControl(page, 1093), LB_GETCOUNT, 0, 0)));
+        enabled.push_back(IsWindowEnabled(kit::FindControl(page, 1039)));
+        EXPECT_EQ(kit::CheckState(kit::FindControl(page, 1106)), BST_CHECKED);
+    };
+    Select(PstnMessages());
+    Step(look);
+    PressButton(1053); // Default
+    Step(look);
+    PressButton(IDOK);
+    ASSERT_EQ(Edit(), IDOK);
+    EXPECT_EQ(counts, (std::vector<int>{9, 9}));
+    EXPECT_EQ(enabled, (std::vector<BOOL>{TRUE, TRUE}));
+    for (int type = 0; type < 256; ++type)
+        EXPECT_EQ(+rec->v5[V5EF_PSTN].standard[type], 1u) << type;
+
+    // A new view: the switches above the page on, the PSTN class deselected.
+    ResetStates();
+    rec->ef.pass[V5EF_PSTN] = 0;
+    rec->dataActive = 1;
+    rec->protocolActive = 1;
+    rec->frameActive = 1;
+    rec->v5Layer3Active = 1;
+    rec->v5[V5EF_PSTN].active = 1;
+    rec->v5[V5EF_PSTN].msgActive = 1;
+    rec->v5[V5EF_PSTN].standard[kStatusEnquiry] = 0;
+    enabled.clear();
+    Select(PstnMessages());
+    Step(look);
+    PressButton(IDOK);
+    ASSERT_EQ(Edit(), IDOK);
+    EXPECT_EQ(enabled, (std::vector<BOOL>{FALSE}));
+    EXPECT_EQ(+rec->v5[V5EF_PSTN].active, 1u);
+    EXPECT_EQ(+rec->v5[V5EF_PSTN].msgActive, 1u);
+    EXPECT_EQ(+rec->v5[V5EF_PSTN].standard[kStatusEnquiry], 0u);
+    EXPECT_EQ(+rec->v5[V5EF_PSTN].standard[kEstablish], 1u);
+}
