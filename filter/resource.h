@@ -86,6 +86,11 @@
 #define IDD_PAGE_V5_BCC_MES 1279
 #define IDD_PAGE_V5_PROTECTION_MES 1281
 #define IDD_PAGE_V5_LINK_MES 1283
+#define IDD_PAGE_V5_PSTN_IE 1285
+#define IDD_PAGE_V5_CONTROL_IE 1278
+#define IDD_PAGE_V5_BCC_IE 1280
+#define IDD_PAGE_V5_PROTECTION_IE 1282
+#define IDD_PAGE_V5_LINK_IE 1284
 
 // Controls of the pages. Most pages reuse the same small set of ids.
 #define IDC_PAGE_ACTIVE 1039   // "filter active" on every page but the device page
@@ -128,4 +133,8 @@
 #define IDC_P1107 1107
 #define IDC_P1108 1108
 #define IDC_P1109 1109
+#define IDC_P1121 1121
+#define IDC_P1122 1122
+#define IDC_P1123 1123
+#define IDC_P1124 1124
 #define IDC_P1110 1110

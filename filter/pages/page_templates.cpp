@@ -291,4 +291,32 @@ QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_BCC_MES, kV5BccMes, u"BCC Message filter active:"
 QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_PROTECTION_MES, kV5ProtectionMes, u"Protection Message filter active:");
 QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_LINK_MES, kV5LinkMes, u"Link Message filter active:");
 
+// ---- V5 information elements ----------------------------------------------------------------
+
+#define QX_V5_ELEMENT_PAGE(id, name, box)                                                                    \
+    const DialogItem name[] = {                                                                              \
+        AutoCheckBox(box, IDC_PAGE_ACTIVE, 10, 7, 220, 10),                                                  \
+        LText(u"Single octet:", IDC_P1090, 20, 22, 100, 8),                                                  \
+        ListBox(IDC_P1093, 20, 32, 210, 60, kCheckList | WS_GROUP),                                          \
+        PushButton(u"All", IDC_P1051, 20, 94, 50, 14),                                                       \
+        PushButton(u"None", IDC_P1052, 75, 94, 50, 14),                                                      \
+        PushButton(u"Invers", IDC_P1053, 130, 94, 50, 14),                                                   \
+        AutoCheckBox(u"Single Octet:", IDC_P1121, 20, 112, 80, 10),                                          \
+        EditText(IDC_P1123, 105, 110, 30, 12, ES_NUMBER),                                                    \
+        LText(u"Variable:", IDC_P1096, 20, 128, 100, 8),                                                     \
+        ListBox(IDC_P1103, 20, 138, 210, 50, kCheckList | WS_GROUP),                                         \
+        PushButton(u"All", IDC_P1085, 20, 190, 50, 14),                                                      \
+        PushButton(u"None", IDC_P1086, 75, 190, 50, 14),                                                     \
+        PushButton(u"Invers", IDC_P1087, 130, 190, 50, 14),                                                  \
+        AutoCheckBox(u"Variable:", IDC_P1122, 20, 208, 80, 10),                                              \
+        EditText(IDC_P1124, 105, 206, 30, 12, ES_NUMBER),                                                    \
+    };                                                                                                       \
+    QX_PAGE(id, name)
+
+QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_PSTN_IE, kV5PstnIe, u"PSTN info element filter active:");
+QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_CONTROL_IE, kV5ControlIe, u"Control info element filter active:");
+QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_BCC_IE, kV5BccIe, u"BCC info element filter active:");
+QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_PROTECTION_IE, kV5ProtectionIe, u"Protection info element filter active:");
+QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_LINK_IE, kV5LinkIe, u"Link info element filter active:");
+
 } // namespace

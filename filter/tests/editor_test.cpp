@@ -109,13 +109,17 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
                 path.push_back(title);
                 nodes.emplace_back(path, templateId);
             }
-            // Each protocol's "Messages" title has one more trailing blank.
+            // Each protocol's "Messages" and "Info elements" titles have one
+            // more trailing blank.
             const int messagePages[] = {1276, 1277, 1279, 1281, 1283};
+            const int elementPages[] = {1285, 1278, 1280, 1282, 1284};
             for (int i = 0; i < 5; ++i) {
                 NodePath path = kLayer3;
                 path.push_back(protocols[i + 1].first);
                 path.push_back(u"Messages" + std::u16string(size_t(i + 1), u' '));
                 nodes.emplace_back(path, messagePages[i]);
+                path.back() = u"Info elements" + std::u16string(size_t(i + 1), u' ');
+                nodes.emplace_back(path, elementPages[i]);
             }
         }
         std::vector<int> opened;

@@ -54,9 +54,9 @@ TEST_P(V5MessagePages, SavedFilterGivesThePageVerdicts) {
     auto loaded = LoadSaved("v5.flt");
     for (const FILTER_SETTINGS* record : {rec.get(), loaded.get()}) {
         for (const Bytes& frame : c.pass)
-            EXPECT_EQ(Judge(*record, frame), 1u) << "type " << int(frame.back());
+            EXPECT_EQ(Judge(*record, frame), 1u) << "type " << int(frame[8]);
         for (const Bytes& frame : c.fail)
-            EXPECT_EQ(Judge(*record, frame), 0u) << "type " << int(frame.back());
+            EXPECT_EQ(Judge(*record, frame), 0u) << "type " << int(frame[8]);
     }
 }
 
@@ -139,4 +139,62 @@ TEST_F(VerdictHost, V5MessagePageDefaultsAndGate) {
     EXPECT_EQ(+rec->v5[V5EF_PSTN].msgActive, 1u);
     EXPECT_EQ(+rec->v5[V5EF_PSTN].standard[kStatusEnquiry], 0u);
     EXPECT_EQ(+rec->v5[V5EF_PSTN].standard[kEstablish], 1u);
+}
+
+// PSTN element page: no row ticked, the variable-length extra 16 ticked:
+// only frames that carry element 16 pass.
+TEST_F(VerdictHost, V5ElementPageExtraCodeSelectsTheFrames) {
+    Prepare(1);
+    NodePath path = kLayer3;
+    path.push_back(u"PSTN protocol");
+    path.push_back(u"Info elements ");
+    Select(path);
+    Step([](HWND dlg) {
+        HWND page = PageOf(dlg, 1285);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(SendMessageW(kit::FindControl(page, 1093), LB_GETCOUNT, 0, 0), 5);
+        EXPECT_EQ(SendMessageW(kit::FindControl(page, 1103), LB_GETCOUNT, 0, 0), 13);
+        kit::Click(kit::FindControl(page, 1039));
+        kit::Click(kit::FindControl(page, 1052));
+        kit::Click(kit::FindControl(page, 1086));
+        kit::Click(kit::FindControl(page, 1122));
+        SetDlgItemTextW(page, 1124, u"16");
+    });
+    SaveAs(u"v5ie.flt");
+    PressButton(IDOK);
+    ASSERT_EQ(Edit(Wide(folder_.path()).c_str()), IDOK);
+    auto loaded = LoadSaved("v5ie.flt");
+    for (const FILTER_SETTINGS* record : {rec.get(), loaded.get()}) {
+        EXPECT_EQ(Judge(*record, V5Frame(kPstn, 2, {0x10, 0x01, 0x80})), 1u);
+        EXPECT_EQ(Judge(*record, V5Frame(kPstn, 2, {0x11, 0x01, 0x80})), 0u);
+        EXPECT_EQ(Judge(*record, V5Frame(kPstn, 2)), 0u); // no element
+        EXPECT_EQ(Judge(*record, V5Frame(kBcc, 0x20)), 1u);
+    }
+}
+
+// The Link control element page lists one variable-length element (48) and
+// no single-octet one; the buttons of the empty list do nothing.
+TEST_F(VerdictHost, V5LinkElementPageHasOneRow) {
+    Prepare(1);
+    NodePath path = kLayer3;
+    path.push_back(u"Link protocol");
+    path.push_back(u"Info elements     ");
+    std::vector<LRESULT> seen;
+    Select(path);
+    Step([&seen](HWND dlg) {
+        HWND page = PageOf(dlg, 1284);
+        ASSERT_NE(page, nullptr);
+        kit::Click(kit::FindControl(page, 1039));
+        kit::Click(kit::FindControl(page, 1053)); // Invers on the empty list
+        HWND variable = kit::FindControl(page, 1103);
+        seen = {SendMessageW(kit::FindControl(page, 1093), LB_GETCOUNT, 0, 0),
+                SendMessageW(variable, LB_GETCOUNT, 0, 0), SendMessageW(variable, LB_GETITEMDATA, 0, 0)};
+        kit::ToggleCheckListRow(variable, 0);
+    });
+    PressButton(IDOK);
+    ASSERT_EQ(Edit(), IDOK);
+    EXPECT_EQ(seen, (std::vector<LRESULT>{0, 1, 48}));
+    EXPECT_EQ(+rec->v5[V5EF_LINK].variable[48], 0u);
+    EXPECT_EQ(+rec->v5[V5EF_LINK].variable[49], 1u); // unlisted: kept
+    EXPECT_EQ(+rec->v5[V5EF_LINK].ieActive, 1u);
 }

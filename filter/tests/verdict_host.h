@@ -21,10 +21,13 @@ inline Bytes IFrame(BYTE discriminator, BYTE messageType, std::initializer_list<
 }
 
 // A V5 frame: envelope-function address (repeated as the data-link
-// address), UI control, discriminator 0x48, layer-3 address 3, message type.
-inline Bytes V5Frame(int ef, BYTE messageType) {
+// address), UI control, discriminator 0x48, layer-3 address 3, message type
+// and the element octets.
+inline Bytes V5Frame(int ef, BYTE messageType, std::initializer_list<BYTE> elements = {}) {
     const BYTE high = BYTE((ef >> 7) << 2), low = BYTE(((ef & 0x7F) << 1) | 1);
-    return {high, low, high, low, 0x03, 0x48, 0x00, 0x03, messageType};
+    Bytes b = {high, low, high, low, 0x03, 0x48, 0x00, 0x03, messageType};
+    b.insert(b.end(), elements);
+    return b;
 }
 
 class VerdictHost : public EditorHost {
