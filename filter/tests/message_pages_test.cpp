@@ -13,14 +13,6 @@ constexpr int kQ931Page = 1230, k1tr6N0Page = 1224, kCornetPage = 1228;
 constexpr BYTE kQ931 = 0x08, k1tr6N0 = 0x40;
 constexpr BYTE kSetupType = 0x05, kConnectType = 0x07, kRegister = 0x64, kRegisterAck = 0x6C;
 
-// The row of a check list whose item data is the code, or -1.
-int RowOfCode(HWND list, unsigned code) {
-    const int n = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
-    for (int row = 0; row < n; ++row)
-        if (SendMessageW(list, LB_GETITEMDATA, row, 0) == LRESULT(code)) return row;
-    return -1;
-}
-
 void Untick(HWND page, int listId, unsigned code) {
     HWND list = kit::FindControl(page, listId);
     const int row = RowOfCode(list, code);
@@ -54,23 +46,7 @@ class MessagePages : public VerdictHost, public ::testing::WithParamInterface<Me
 // the same.
 TEST_P(MessagePages, SavedFilterGivesThePageVerdicts) {
     const MessageCase& c = GetParam();
-    Select(BasicCall(false, {u"Messages", c.node}));
-    Step([&c](HWND dlg) {
-        HWND page = PageOf(dlg, c.page);
-        ASSERT_NE(page, nullptr);
-        kit::Click(kit::FindControl(page, 1039));
-        c.edit(page);
-    });
-    SaveAs(u"messages.flt");
-    PressButton(IDOK);
-    ASSERT_EQ(Edit(Wide(folder_.path()).c_str()), IDOK);
-    auto loaded = LoadSaved("messages.flt");
-    for (const FILTER_SETTINGS* record : {rec.get(), loaded.get()}) {
-        for (const Bytes& frame : c.pass)
-            EXPECT_EQ(Judge(*record, frame), 1u) << "type " << int(frame[7]);
-        for (const Bytes& frame : c.fail)
-            EXPECT_EQ(Judge(*record, frame), 0u) << "type " << int(frame[7]);
-    }
+    ExpectSavedVerdicts(BasicCall(false, {u"Messages", c.node}), c.page, c.edit, c.pass, c.fail, 7);
 }
 
 const MessageCase kMessageCases[] = {

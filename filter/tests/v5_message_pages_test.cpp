@@ -10,13 +10,6 @@ constexpr int kPstnMesPage = 1276;
 constexpr int kPstn = 8176, kBcc = 8178;
 constexpr BYTE kStatusEnquiry = 12, kEstablish = 0;
 
-int RowOfCode(HWND list, unsigned code) {
-    const int n = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
-    for (int row = 0; row < n; ++row)
-        if (SendMessageW(list, LB_GETITEMDATA, row, 0) == LRESULT(code)) return row;
-    return -1;
-}
-
 struct V5MessageCase {
     const char* name;
     std::function<void(HWND page)> edit; // after "filter active" is ticked
@@ -41,23 +34,7 @@ class V5MessagePages : public VerdictHost, public ::testing::WithParamInterface<
 TEST_P(V5MessagePages, SavedFilterGivesThePageVerdicts) {
     const V5MessageCase& c = GetParam();
     Prepare(1);
-    Select(PstnMessages());
-    Step([&c](HWND dlg) {
-        HWND page = PageOf(dlg, kPstnMesPage);
-        ASSERT_NE(page, nullptr);
-        kit::Click(kit::FindControl(page, 1039));
-        c.edit(page);
-    });
-    SaveAs(u"v5.flt");
-    PressButton(IDOK);
-    ASSERT_EQ(Edit(Wide(folder_.path()).c_str()), IDOK);
-    auto loaded = LoadSaved("v5.flt");
-    for (const FILTER_SETTINGS* record : {rec.get(), loaded.get()}) {
-        for (const Bytes& frame : c.pass)
-            EXPECT_EQ(Judge(*record, frame), 1u) << "type " << int(frame[8]);
-        for (const Bytes& frame : c.fail)
-            EXPECT_EQ(Judge(*record, frame), 0u) << "type " << int(frame[8]);
-    }
+    ExpectSavedVerdicts(PstnMessages(), kPstnMesPage, c.edit, c.pass, c.fail, 8);
 }
 
 const V5MessageCase kV5MessageCases[] = {
@@ -148,28 +125,18 @@ TEST_F(VerdictHost, V5ElementPageExtraCodeSelectsTheFrames) {
     NodePath path = kLayer3;
     path.push_back(u"PSTN protocol");
     path.push_back(u"Info elements ");
-    Select(path);
-    Step([](HWND dlg) {
-        HWND page = PageOf(dlg, 1285);
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(SendMessageW(kit::FindControl(page, 1093), LB_GETCOUNT, 0, 0), 5);
-        EXPECT_EQ(SendMessageW(kit::FindControl(page, 1103), LB_GETCOUNT, 0, 0), 13);
-        kit::Click(kit::FindControl(page, 1039));
-        kit::Click(kit::FindControl(page, 1052));
-        kit::Click(kit::FindControl(page, 1086));
-        kit::Click(kit::FindControl(page, 1122));
-        SetDlgItemTextW(page, 1124, u"16");
-    });
-    SaveAs(u"v5ie.flt");
-    PressButton(IDOK);
-    ASSERT_EQ(Edit(Wide(folder_.path()).c_str()), IDOK);
-    auto loaded = LoadSaved("v5ie.flt");
-    for (const FILTER_SETTINGS* record : {rec.get(), loaded.get()}) {
-        EXPECT_EQ(Judge(*record, V5Frame(kPstn, 2, {0x10, 0x01, 0x80})), 1u);
-        EXPECT_EQ(Judge(*record, V5Frame(kPstn, 2, {0x11, 0x01, 0x80})), 0u);
-        EXPECT_EQ(Judge(*record, V5Frame(kPstn, 2)), 0u); // no element
-        EXPECT_EQ(Judge(*record, V5Frame(kBcc, 0x20)), 1u);
-    }
+    ExpectSavedVerdicts(
+        path, 1285,
+        [](HWND page) {
+            EXPECT_EQ(SendMessageW(kit::FindControl(page, 1093), LB_GETCOUNT, 0, 0), 5);
+            EXPECT_EQ(SendMessageW(kit::FindControl(page, 1103), LB_GETCOUNT, 0, 0), 13);
+            kit::Click(kit::FindControl(page, 1052));
+            kit::Click(kit::FindControl(page, 1086));
+            kit::Click(kit::FindControl(page, 1122));
+            SetDlgItemTextW(page, 1124, u"16");
+        },
+        {V5Frame(kPstn, 2, {0x10, 0x01, 0x80}), V5Frame(kBcc, 0x20)},
+        {V5Frame(kPstn, 2, {0x11, 0x01, 0x80}), V5Frame(kPstn, 2)}, 8);
 }
 
 // The Link control element page lists one variable-length element (48) and

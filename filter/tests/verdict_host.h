@@ -8,6 +8,8 @@
 
 #include <commdlg.h>
 
+#include <functional>
+
 namespace filtertest {
 
 using Bytes = std::vector<BYTE>;
@@ -28,6 +30,14 @@ inline Bytes V5Frame(int ef, BYTE messageType, std::initializer_list<BYTE> eleme
     Bytes b = {high, low, high, low, 0x03, 0x48, 0x00, 0x03, messageType};
     b.insert(b.end(), elements);
     return b;
+}
+
+// The row of a check list whose item data is the code, or -1.
+inline int RowOfCode(HWND list, unsigned code) {
+    const int n = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < n; ++row)
+        if (SendMessageW(list, LB_GETITEMDATA, row, 0) == LRESULT(code)) return row;
+    return -1;
 }
 
 class VerdictHost : public EditorHost {
@@ -70,6 +80,31 @@ protected:
         std::memcpy(loaded->sources, rec->sources, sizeof loaded->sources);
         loadFilt_(loaded.get(), Wide(folder_.File(name)).c_str());
         return loaded;
+    }
+
+    // Selects the node, ticks "filter active" on its page, edits it, saves
+    // the filter and leaves with OK: the record handed back and the saved
+    // file loaded into a fresh record let exactly the `pass` frames through.
+    // `typeAt` is the frame's message-type octet, named on a failure.
+    void ExpectSavedVerdicts(const NodePath& node, int templateId, const std::function<void(HWND)>& edit,
+                             const std::vector<Bytes>& pass, const std::vector<Bytes>& fail, size_t typeAt) {
+        Select(node);
+        Step([&](HWND dlg) {
+            HWND page = PageOf(dlg, templateId);
+            ASSERT_NE(page, nullptr);
+            kit::Click(kit::FindControl(page, 1039));
+            edit(page);
+        });
+        SaveAs(u"edited.flt");
+        PressButton(IDOK);
+        ASSERT_EQ(Edit(Wide(folder_.path()).c_str()), IDOK);
+        auto loaded = LoadSaved("edited.flt");
+        for (const FILTER_SETTINGS* record : {rec.get(), loaded.get()}) {
+            for (const Bytes& frame : pass)
+                EXPECT_EQ(Judge(*record, frame), 1u) << "type " << int(frame.at(typeAt));
+            for (const Bytes& frame : fail)
+                EXPECT_EQ(Judge(*record, frame), 0u) << "type " << int(frame.at(typeAt));
+        }
     }
 
     PFN_QXD_Filter filter_ = nullptr;
