@@ -8,6 +8,7 @@
 #include "pages/option_pages.h"
 #include "pages/range_pages.h"
 #include "pages/switch_pages.h"
+#include "pages/v5_address_pages.h"
 #include "pages/v5_element_pages.h"
 #include "pages/v5_message_pages.h"
 #include "resource.h"
@@ -20,8 +21,8 @@ template <class Page> CFilterChDlg* Make() {
 
 } // namespace
 
-// Rows without a creator are the ISDN element pages, the EF page and the V5
-// address pages; their nodes show no page.
+// Rows without a creator are the ISDN element pages, the EF page and the
+// Control address page; their nodes show no page.
 const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_FRAMENO, Make<CFilt_FrameNo>},
     {IDS_TITLE_DEVICE, Make<CFilt_Equi>},
@@ -56,7 +57,7 @@ const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_ISDN, Make<CFilt_ISDN>},
     {IDS_TITLE_V5, Make<CFilt_V5>},
     {IDS_TITLE_V5_FIRST + 0, Make<CFilt_V5_PSTN>},
-    {IDS_TITLE_V5_FIRST + 1, nullptr},
+    {IDS_TITLE_V5_FIRST + 1, Make<CFilt_V5_PSTN_Add>},
     {IDS_TITLE_V5_FIRST + 2, Make<CFilt_V5_PSTN_Mes>},
     {IDS_TITLE_V5_FIRST + 3, Make<CFilt_V5_PSTN_IE>},
     {IDS_TITLE_V5_FIRST + 4, Make<CFilt_V5_Cont>},
@@ -64,15 +65,15 @@ const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_V5_FIRST + 6, Make<CFilt_V5_Cont_Mes>},
     {IDS_TITLE_V5_FIRST + 7, Make<CFilt_V5_Cont_IE>},
     {IDS_TITLE_V5_FIRST + 8, Make<CFilt_V5_BCC>},
-    {IDS_TITLE_V5_FIRST + 9, nullptr},
+    {IDS_TITLE_V5_FIRST + 9, Make<CFilt_V5_BCC_Add>},
     {IDS_TITLE_V5_FIRST + 10, Make<CFilt_V5_BCC_MES>},
     {IDS_TITLE_V5_FIRST + 11, Make<CFilt_V5_BCC_IE>},
     {IDS_TITLE_V5_FIRST + 12, Make<CFilt_V5_Prot>},
-    {IDS_TITLE_V5_FIRST + 13, nullptr},
+    {IDS_TITLE_V5_FIRST + 13, Make<CFilt_V5_Prot_Add>},
     {IDS_TITLE_V5_FIRST + 14, Make<CFilt_V5_Prot_Mes>},
     {IDS_TITLE_V5_FIRST + 15, Make<CFilt_V5_Prot_IE>},
     {IDS_TITLE_V5_FIRST + 16, Make<CFilt_V5_Link>},
-    {IDS_TITLE_V5_FIRST + 17, nullptr},
+    {IDS_TITLE_V5_FIRST + 17, Make<CFilt_V5_Link_Add>},
     {IDS_TITLE_V5_FIRST + 18, Make<CFilt_V5_Link_Mes>},
     {IDS_TITLE_V5_FIRST + 19, Make<CFilt_V5_Link_IE>},
     {IDS_TITLE_OTHER, Make<CFilt_Other>},

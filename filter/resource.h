@@ -91,6 +91,10 @@
 #define IDD_PAGE_V5_BCC_IE 1280
 #define IDD_PAGE_V5_PROTECTION_IE 1282
 #define IDD_PAGE_V5_LINK_IE 1284
+#define IDD_PAGE_V5_PSTN_ADDR 1286
+#define IDD_PAGE_V5_BCC_ADDR 1288
+#define IDD_PAGE_V5_PROTECTION_ADDR 1289
+#define IDD_PAGE_V5_LINK_ADDR 1290
 
 // Controls of the pages. Most pages reuse the same small set of ids.
 #define IDC_PAGE_ACTIVE 1039   // "filter active" on every page but the device page

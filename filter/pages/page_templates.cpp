@@ -319,4 +319,32 @@ QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_BCC_IE, kV5BccIe, u"BCC info element filter activ
 QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_PROTECTION_IE, kV5ProtectionIe, u"Protection info element filter active:");
 QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_LINK_IE, kV5LinkIe, u"Link info element filter active:");
 
+// ---- V5 addresses ---------------------------------------------------------------------------
+
+#define QX_V5_ADDRESS_PAGE(id, name, box, show, hide, entry, c0, c1, c2, e0, e1, e2)                         \
+    const DialogItem name[] = {                                                                              \
+        AutoCheckBox(box, IDC_PAGE_ACTIVE, 10, 7, 220, 10),                                                  \
+        AutoRadioButton(show, IDC_P1106, 20, 22, 210, 10, WS_GROUP | WS_TABSTOP),                            \
+        AutoRadioButton(hide, IDC_P1107, 20, 36, 210, 10),                                                   \
+        AutoCheckBox(entry, c0, 20, 56, 110, 10, WS_GROUP),                                                  \
+        EditText(e0, 135, 54, 60, 12, ES_NUMBER),                                                            \
+        AutoCheckBox(entry, c1, 20, 74, 110, 10),                                                            \
+        EditText(e1, 135, 72, 60, 12, ES_NUMBER),                                                            \
+        AutoCheckBox(entry, c2, 20, 92, 110, 10),                                                            \
+        EditText(e2, 135, 90, 60, 12, ES_NUMBER),                                                            \
+    };                                                                                                       \
+    QX_PAGE(id, name)
+
+QX_V5_ADDRESS_PAGE(IDD_PAGE_V5_PSTN_ADDR, kV5PstnAddr, u"User port filter active:",
+                   u"Show selected user ports", u"Hide selected user ports", u"User port:", 1043, 1131, 1045,
+                   1096, 1097, 1098);
+QX_V5_ADDRESS_PAGE(IDD_PAGE_V5_BCC_ADDR, kV5BccAddr, u"Reference number of BCC process filter active:",
+                   u"Show selected numbers of BCC process", u"Hide selected numbers of BCC process",
+                   u"Number of BCC process:", 1115, 1116, 1117, 1118, 1119, 1120);
+QX_V5_ADDRESS_PAGE(IDD_PAGE_V5_PROTECTION_ADDR, kV5ProtectionAddr, u"Logical C channel ID filter active:",
+                   u"Show selected logical C channel ID", u"Hide selected logical C channel ID",
+                   u"Logical C channel ID:", 1138, 1139, 1140, 1141, 1142, 1143);
+QX_V5_ADDRESS_PAGE(IDD_PAGE_V5_LINK_ADDR, kV5LinkAddr, u"Link ID filter active:", u"Show selected link ID",
+                   u"Hide selected link ID", u"Link ID:", 1132, 1133, 1134, 1135, 1136, 1137);
+
 } // namespace

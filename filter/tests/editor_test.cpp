@@ -109,10 +109,11 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
                 path.push_back(title);
                 nodes.emplace_back(path, templateId);
             }
-            // Each protocol's "Messages" and "Info elements" titles have one
-            // more trailing blank.
+            // Each protocol's "Address", "Messages" and "Info elements"
+            // titles have one more trailing blank.
             const int messagePages[] = {1276, 1277, 1279, 1281, 1283};
             const int elementPages[] = {1285, 1278, 1280, 1282, 1284};
+            const int addressPages[] = {1286, 0, 1288, 1289, 1290};
             for (int i = 0; i < 5; ++i) {
                 NodePath path = kLayer3;
                 path.push_back(protocols[i + 1].first);
@@ -120,6 +121,10 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
                 nodes.emplace_back(path, messagePages[i]);
                 path.back() = u"Info elements" + std::u16string(size_t(i + 1), u' ');
                 nodes.emplace_back(path, elementPages[i]);
+                if (addressPages[i]) {
+                    path.back() = u"Address" + std::u16string(size_t(i), u' ');
+                    nodes.emplace_back(path, addressPages[i]);
+                }
             }
         }
         std::vector<int> opened;
