@@ -5,24 +5,21 @@
 //    ratio, aim under 2 ms.
 //
 //   build/bin/startup_bench
+#include "headless_program.h"
 #include "mainfrm.h"
 #include "regstorage.h"
 #include "zodovmdi.h"
 
 #include "testkit/testkit.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <memory>
 #include <vector>
 
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 
 namespace {
 
@@ -30,15 +27,6 @@ const int kRuns = 20;
 const char16_t* const kNames[10] = {
     u"DecHori", u"ShowRemSignals", u"AutoConnectZodov", u"AutoSaveMPToXML", u"StartUpDelay",
     u"SetNo",   u"MaxSet",         u"Spare1",           u"Spare2",          u"Spare3"};
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double StartOnce() {
     auto app = std::make_unique<CZodovMDIApp>(u"ZodovMDIBench");
@@ -86,19 +74,7 @@ double PlainOnce() {
 } // namespace
 
 int main(int, char** argv) {
-    fs::path root = fs::temp_directory_path() / ("qx_startup_bench_" + std::to_string(getpid()));
-    fs::create_directories(root / "reg");
-    fs::create_directories(root / "docs");
-    setenv("QX_REGISTRY_DIR", (root / "reg").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (root / "docs").c_str(), 1);
-    setenv("QX_DISPLAY", "headless", 1);
-    if (!getenv("QX_DLL_PATH")) setenv("QX_DLL_PATH", fs::absolute(argv[0]).parent_path().c_str(), 1);
-    qx::SetMessageBoxHandler([](HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; });
-    {
-        CRegStorage reg;
-        reg.Open(FALSE);
-        reg.WriteDword(u"StartUpDelay", 0);
-    }
+    bench::HeadlessProgram program("qx_startup_bench", argv[0]);
 
     StartOnce(); // the first start writes the defaults
     std::vector<double> starts, stores, plains;
@@ -114,7 +90,5 @@ int main(int, char** argv) {
     std::printf("CRegStorage::Open + 10 reads: %.3f ms, plain open + 10 reads: %.3f ms, ratio %.1f (aim: "
                 "under 2 ms)%s\n",
                 store, plain, plain > 0 ? store / plain : 0.0, store < 2 ? "" : "  TOO SLOW");
-    std::error_code ec;
-    fs::remove_all(root, ec);
     return 0;
 }

@@ -16,6 +16,17 @@ function(qx_precompile target)
   endif()
 endfunction()
 
+# qx_test_sources(<sources...>): the test drivers' own sources take
+# QX_TEST_OPT_FLAGS in the default build. The libraries they test stay
+# optimised as shipped; GoogleTest bodies at -O3 cost about twice their -Og
+# compile time and are most of a cold build (bench/README.md).
+function(qx_test_sources)
+  if(QX_TEST_OPT_FLAGS)
+    separate_arguments(_flags UNIX_COMMAND "${QX_TEST_OPT_FLAGS}")
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo>:${_flags}>")
+  endif()
+endfunction()
+
 # qx_add_tests(<name> <dir> LIBS <libs...>)
 # Builds every *_test.cpp in <dir>/tests into one GoogleTest program and
 # registers its tests with CTest.
@@ -29,6 +40,7 @@ function(qx_add_tests name dir)
     return()
   endif()
   add_executable(${name} ${_tests} ${ARG_SOURCES})
+  qx_test_sources(${_tests})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main pthread)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE QX_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin"

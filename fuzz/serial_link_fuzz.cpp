@@ -11,106 +11,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
 
-void WINAPI Check(DWORD_PTR, DWORD, const _STRACE* rec);
-
-// Every input gets a device instance of its own, started as the library
-// starts it. Starting one starts its timer thread and retiring it waits for
-// that thread: scheduling latency that cost far more than the parse (about
-// 500 inputs/s). Helper threads start instances ahead and retire used ones,
-// so the input's thread only parses.
-class InstanceSupply {
-public:
-    InstanceSupply() {
-        for (int i = 0; i < kHelpers; ++i)
-            helpers_.emplace_back([this] { Serve(); });
-    }
-    ~InstanceSupply() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        for (std::thread& t : helpers_)
-            t.join();
-    }
-
-    // A started instance (null when one could not be started).
-    std::unique_ptr<CSerialWrapper> Take() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        ++wanted_;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return !ready_.empty(); });
-        --wanted_;
-        std::unique_ptr<CSerialWrapper> w = std::move(ready_.front());
-        ready_.pop_front();
-        changed_.notify_all();
-        return w;
-    }
-    void Retire(std::unique_ptr<CSerialWrapper> w) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        retired_.push_back(std::move(w));
-        changed_.notify_all();
-    }
-
-private:
-    static constexpr int kHelpers = 6;
-    static constexpr size_t kAhead = 8;
-
-    static std::unique_ptr<CSerialWrapper> Start() {
-        auto w = std::make_unique<CSerialWrapper>();
-        w->Attach(0x01000311, 0, Check, Check);
-        if (!w->StartStack()) return nullptr;
-        return w;
-    }
-
-    void Serve() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] {
-                return stopping_ || !retired_.empty() || ready_.size() + starting_ < kAhead + wanted_;
-            });
-            if (stopping_) break;
-            if (!retired_.empty()) {
-                std::unique_ptr<CSerialWrapper> w = std::move(retired_.front());
-                retired_.pop_front();
-                lock.unlock();
-                if (w) w->Exit();
-                w.reset();
-                lock.lock();
-                continue;
-            }
-            ++starting_;
-            lock.unlock();
-            std::unique_ptr<CSerialWrapper> w = Start();
-            lock.lock();
-            --starting_;
-            ready_.push_back(std::move(w));
-            changed_.notify_all();
-        }
-        ready_.clear();
-        retired_.clear();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::unique_ptr<CSerialWrapper>> ready_, retired_;
-    size_t starting_ = 0, wanted_ = 0;
-    bool stopping_ = false;
-    std::vector<std::thread> helpers_;
-};
-
-std::atomic<unsigned> g_sink; // callbacks come from the timer threads too
+std::atomic<unsigned> g_sink; // keeps the sum below from being optimised away
 
 void WINAPI Check(DWORD_PTR, DWORD, const _STRACE* rec) {
     if (!rec || rec->wLen > STRACE_MAX_DATA) abort();
@@ -136,10 +43,13 @@ std::vector<BYTE> Block(const BYTE* frame, size_t n, BYTE seq) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    static InstanceSupply supply;
-    std::unique_ptr<CSerialWrapper> instance = supply.Take();
-    if (!instance) return 0;
-    CSerialWrapper& w = *instance;
+    // Every input gets a device instance of its own, started as the library
+    // starts it but without the timer thread: starting and ending a thread
+    // per input cost far more than the parse, and timers could not expire
+    // within an input anyway. The run stays on this thread, deterministic.
+    CSerialWrapper w;
+    w.Attach(0x01000311, 0, Check, Check);
+    if (!w.StartStack(FALSE)) return 0;
     std::vector<BYTE> line;
     if (data[0] & 0x80) {
         BYTE seq = 0;
@@ -164,6 +74,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pending.erase(pending.begin(), pending.begin() + used);
         if (pending.size() > 2000) abort(); // the receiver never waits for more than one block
     }
-    supply.Retire(std::move(instance));
     return 0;
 }

@@ -161,9 +161,9 @@ SSerialOptions CSerialWrapper::ParseOptions(DWORD dwPort, LPCWSTR pszCommandLine
     return o;
 }
 
-BOOL CSerialWrapper::StartStack() {
+BOOL CSerialWrapper::StartStack(BOOL bTimerThread) {
     if (m_bStackStarted) return TRUE;
-    if (!Init()) return FALSE;
+    if (!Init(bTimerThread)) return FALSE;
     RegisterLayer(LAYER_SERIAL, static_cast<CNewSerialProt*>(this), CNewSerialProt::LayerOneProc, NULL);
     m_bStackStarted = TRUE;
     return TRUE;

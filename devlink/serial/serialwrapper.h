@@ -79,8 +79,10 @@ public:
     // reads the port's options from the host's command line.
     void Attach(DWORD dwDevId, DWORD_PTR ctx, TraceSignalCallback cbTrace, MeasProtSignalCallback cbMeasProt);
     // Starts the protocol stack (no port): what Create does before it opens
-    // the port. With Attach, for feeding received bytes by hand.
-    BOOL StartStack();
+    // the port. With Attach, for feeding received bytes by hand; then
+    // bTimerThread FALSE keeps the stack free of threads (timers never
+    // expire, see CWin32Protos::Init).
+    BOOL StartStack(BOOL bTimerThread = TRUE);
     // The steps of CloseDevice: release the link, no callbacks from then on,
     // timer thread told to stop, port closed.
     void CloseInstance();

@@ -21,8 +21,8 @@ CSerLayer3::~CSerLayer3() {
     CPollTrread::Stop();
 }
 
-BOOL CSerLayer3::Init() {
-    if (!CWin32Protos::Init()) return FALSE;
+BOOL CSerLayer3::Init(BOOL bTimerThread) {
+    if (!CWin32Protos::Init(bTimerThread)) return FALSE;
     RegisterLayer(LAYER_MANAGER, this, OnPrimitiveProc, &m_bState);
     return TRUE;
 }

@@ -43,7 +43,7 @@ public:
     ~CSerLayer3() override;
 
     // Starts the framework and registers the link manager as queue 3.
-    BOOL Init();
+    BOOL Init(BOOL bTimerThread = TRUE);
     void Exit();
 
     // Sends layer 2 the parameters of the row (post and dispatch).

@@ -54,8 +54,8 @@ CWin32Protos::~CWin32Protos() {
     delete[] m_pPool;
 }
 
-BOOL CWin32Protos::Init() {
-    if (!CTimer::Start()) return FALSE;
+BOOL CWin32Protos::Init(BOOL bTimerThread) {
+    if (bTimerThread && !CTimer::Start()) return FALSE;
     Lock();
     if (!m_pPool) m_pPool = new PROT_PRIMITIVE[PROT_POOL_SIZE];
     m_free = PROT_FIFO();

@@ -90,8 +90,10 @@ public:
     ~CWin32Protos() override;
 
     // Starts the timer thread, allocates the pool and empties the layer
-    // table. FALSE when the thread cannot start.
-    BOOL Init();
+    // table. FALSE when the thread cannot start. Without the timer thread
+    // (bTimerThread FALSE) timers are kept in the table but never expire: a
+    // stack fed by hand that way is deterministic and starts no thread.
+    BOOL Init(BOOL bTimerThread = TRUE);
     // Stops the timer thread and frees the pool; buffers still held by the
     // layers must have been freed before.
     void Exit();

@@ -25,8 +25,8 @@ CX75_L2_Prot::~CX75_L2_Prot() {
     CPollTrread::Stop();
 }
 
-BOOL CX75_L2_Prot::Init() {
-    if (!CSerLayer3::Init()) return FALSE;
+BOOL CX75_L2_Prot::Init(BOOL bTimerThread) {
+    if (!CSerLayer3::Init(bTimerThread)) return FALSE;
     Lock();
     RegisterLayer(LAYER_X75, this, OnPrimitiveProc, &m_link);
     ResetLink();

@@ -81,7 +81,7 @@ public:
 
     // Starts the link manager and the framework, registers layer 2, resets
     // the link and gives it the parameters of the initial row.
-    BOOL Init();
+    BOOL Init(BOOL bTimerThread = TRUE);
     // Frees every primitive layer 2 holds, then the framework.
     void Exit();
 

@@ -1,3 +1,207 @@
 #include "childfrm.h"
 
+#include "framemessages.h"
+#include "mainfrm.h"
+#include "resource.h"
+#include "tracemdiview.h"
+#include "zodovmdi.h"
+
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
+
+BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
+ON_MESSAGE(WM_SAVE_CHILD_LAYOUT, OnSaveChildLayout)
+ON_MESSAGE(WM_LOAD_CHILD_LAYOUT, OnLoadChildLayout)
+// The trace-wide commands act on the split view's panes, the trace's
+// recording and the change-direction dialog; until they are there the
+// commands stay greyed.
+ON_UPDATE_COMMAND_UI(ID_CONNECT_BUTTON, OnUpdateNeedsSplitView)
+ON_UPDATE_COMMAND_UI(ID_CONNECT, OnUpdateNeedsSplitView)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateNeedsSplitView)
+ON_UPDATE_COMMAND_UI(ID_ENLARGE_DECODE, OnUpdateNeedsSplitView)
+ON_UPDATE_COMMAND_UI(ID_ENLARGE_TRACE, OnUpdateNeedsSplitView)
+ON_UPDATE_COMMAND_UI(ID_TRACE_AND_DECODE, OnUpdateNeedsSplitView)
+ON_UPDATE_COMMAND_UI(ID_SWITCH_PANE, OnUpdateNeedsSplitView)
+ON_UPDATE_COMMAND_UI(ID_SPLIT_TABLE, OnUpdateNeedsSplitView)
+ON_UPDATE_COMMAND_UI(ID_CHANGE_DIRECTION, OnUpdateNeedsSplitView)
+ON_UPDATE_COMMAND_UI(ID_SEGMENTED_MESSAGES, OnUpdateNeedsSplitView)
+ON_UPDATE_COMMAND_UI(ID_EXPORT_TRACE_DATA, OnUpdateNeedsSplitView)
+ON_UPDATE_COMMAND_UI(ID_FILTER_ON_OFF, OnUpdateNeedsSplitView)
+ON_UPDATE_COMMAND_UI(ID_FILTER_SETTINGS, OnUpdateNeedsSplitView)
+END_MESSAGE_MAP()
+
+CChildFrame::CChildFrame() = default;
+
+CChildFrame::~CChildFrame() {
+    delete m_pDecoder;
+}
+
+BOOL CChildFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
+    m_reg.Open(FALSE);
+    auto* decoder = new CDecodeDLL;
+    if (!decoder->Load()) {
+        delete decoder;
+        return FALSE;
+    }
+    m_pDecoder = decoder;
+    CWnd* pMain = AfxGetMainWnd();
+    if (m_pDecoder->m_pfnInit) m_pDecoder->m_pfnInit((UINT_PTR)qx::SafeHwnd(pMain));
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(pMain)) m_byProtocol = pFrame->GetDecodeProtocol();
+    // The template's view fills the client until the split view holds the
+    // trace table and the decode pane.
+    return CMDIChildWnd::OnCreateClient(lpcs, pContext);
+}
+
+void CChildFrame::ActivateFrame(int nCmdShow) {
+    CMDIChildWnd::ActivateFrame(nCmdShow);
+    CZodovMDIApp* app = ZodovApp();
+    LoadLayout(app ? (int)app->m_dwSetNo : 0);
+}
+
+void CChildFrame::OnUpdateFrameMenu(BOOL bActive, CWnd* pActivateWnd, HMENU hMenuAlt) {
+    CMDIChildWnd::OnUpdateFrameMenu(bActive, pActivateWnd, hMenuAlt);
+    auto* pFrame = dynamic_cast<CMainFrame*>(GetMDIFrame());
+    if (!pFrame) return;
+    if (!bActive) {
+        // The last child went: the frame shows its own menu, no view names a tool bar.
+        if (!pActivateWnd) pFrame->UpdateDecoderToolbar(FALSE);
+        return;
+    }
+    pFrame->SelectDecodeProtocol(m_byProtocol);
+    CView* view = GetActiveView();
+    if (!view || !view->m_hWnd) return;
+    if (LRESULT menu = view->SendMessage(WM_VIEW_MENU, 0)) pFrame->SendMessage(WM_VIEW_MENU, (WPARAM)menu);
+}
+
+BOOL CChildFrame::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN) {
+        const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+        const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+        if (pMsg->wParam == VK_TAB && shift && !ctrl) {
+            SendMessage(WM_COMMAND, ID_SWITCH_PANE);
+            return TRUE;
+        }
+        switch (pMsg->wParam) {
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_END:
+        case VK_HOME:
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            if (ctrl) {
+                BroadcastToViews(*pMsg, RUNTIME_CLASS(CTraceMDIView));
+                return TRUE;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return CMDIChildWnd::PreTranslateMessage(pMsg);
+}
+
+void CChildFrame::BroadcastToViews(const MSG& msg, CRuntimeClass* pClass) {
+    CDocument* doc = GetActiveDocument();
+    if (!doc) return;
+    // The views are gathered first: a handler may add or remove views.
+    std::vector<HWND> targets;
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
+        CView* view = doc->GetNextView(pos);
+        if (view && view->m_hWnd && view->GetParentFrame() == this && (!pClass || view->IsKindOf(pClass)))
+            targets.push_back(view->m_hWnd);
+    }
+    for (HWND target : targets)
+        ::SendMessageW(target, msg.message, msg.wParam, msg.lParam);
+}
+
+// ---- layouts ----------------------------------------------------------------------------------
+
+LRESULT CChildFrame::OnSaveChildLayout(WPARAM wParam, LPARAM) {
+    SaveLayout((int)wParam);
+    return TRUE;
+}
+
+LRESULT CChildFrame::OnLoadChildLayout(WPARAM wParam, LPARAM) {
+    LoadLayout((int)wParam);
+    return TRUE;
+}
+
+BOOL CChildFrame::LoadLayout(int nSet) {
+    if (!IsWindowVisible()) return FALSE;
+    if (!m_reg.OpenNumberedSubKey(u"Window", nSet)) return TRUE;
+    WINDOWPLACEMENT current{};
+    current.length = sizeof(current);
+    WINDOWPLACEMENT stored{};
+    if (GetWindowPlacement(&current) &&
+        m_reg.ReadBinary(u"TCFstate", &stored, kPlacementSize) == kPlacementSize) {
+        // The child keeps its corner and takes the stored size.
+        const LONG width = std::clamp<LONG>(stored.rcNormalPosition.right - stored.rcNormalPosition.left, 0,
+                                            ::GetSystemMetrics(SM_CXSCREEN));
+        const LONG height = std::clamp<LONG>(stored.rcNormalPosition.bottom - stored.rcNormalPosition.top, 0,
+                                             ::GetSystemMetrics(SM_CYSCREEN));
+        WINDOWPLACEMENT next = current;
+        next.flags = stored.flags;
+        next.showCmd = stored.showCmd;
+        next.rcNormalPosition.right = current.rcNormalPosition.left + width;
+        next.rcNormalPosition.bottom = current.rcNormalPosition.top + height;
+        SetWindowPlacement(&next);
+    }
+    // The panes restore their own settings with the split view.
+    return TRUE;
+}
+
+BOOL CChildFrame::SaveLayout(int nSet) {
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    if (!pFrame || pFrame->MDIGetActive() != this) return FALSE;
+    if (!m_reg.OpenNumberedSubKey(u"Window", nSet)) return TRUE;
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    if (GetWindowPlacement(&wp)) m_reg.WriteBinary(u"TCFstate", &wp, kPlacementSize);
+    return TRUE;
+}
+
+// ---- selection and directions -----------------------------------------------------------------
+
+void CChildFrame::AddToSelection(DWORD dwRecord) {
+    for (POSITION pos = m_selection.GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        const DWORD here = m_selection.GetNext(pos);
+        if (here == dwRecord) return;
+        if (here > dwRecord) {
+            m_selection.InsertBefore(at, dwRecord);
+            return;
+        }
+    }
+    m_selection.AddTail(dwRecord);
+}
+
+std::vector<DWORD> CChildFrame::Selection() const {
+    std::vector<DWORD> out;
+    for (POSITION pos = m_selection.GetHeadPosition(); pos;)
+        out.push_back(m_selection.GetNext(pos));
+    return out;
+}
+
+void CChildFrame::FillDirectionTable(const std::vector<TraceDirSource>& devices) {
+    m_directions.fill(TraceDirEntry{});
+    const size_t count = std::min(devices.size(), m_directions.size());
+    for (size_t k = 0; k < count; ++k) {
+        TraceDirEntry& entry = m_directions[k];
+        entry.dwDeviceId = devices[k].dwDeviceId;
+        CString text(CA2W(devices[k].pszDevice ? devices[k].pszDevice : "", CP_THREAD_ACP));
+        text += u" \\ ";
+        text += CString(CA2W(devices[k].pszLine ? devices[k].pszLine : "", CP_THREAD_ACP));
+        lstrcpynW(entry.szName, text, (int)std::size(entry.szName));
+    }
+}
+
+BOOL CChildFrame::IsGraphCursorDate(int nYear, int nMonth, int nDay) {
+    return nYear >= 1970 && nYear <= 2999 && nMonth >= 1 && nMonth <= 12 && nDay != 0;
+}
+
+void CChildFrame::OnUpdateNeedsSplitView(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(FALSE);
+}

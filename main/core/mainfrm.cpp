@@ -1,28 +1,183 @@
 #include "mainfrm.h"
 
+#include "childfrm.h"
+#include "framemessages.h"
+#include "resource.h"
 #include "zodovmdi.h"
+
+void ZodovMDIFrameResourcesLinked();
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
 ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_WM_CONTEXTMENU()
+ON_WM_ERASEBKGND()
+ON_COMMAND(ID_INSTALLER_ADDRESS, OnInstallerAddress)
+ON_COMMAND(ID_VIEW_TOOLBAR, OnViewToolbars)
+ON_COMMAND_EX(ID_BAR_STANDARD, OnToggleBar)
+ON_COMMAND_EX(ID_BAR_WINDOW, OnToggleBar)
+ON_COMMAND_EX(ID_BAR_DECODER, OnToggleBar)
+ON_COMMAND_EX(ID_BAR_PROTOCOL, OnToggleBar)
+ON_COMMAND_EX(ID_BAR_DEVICE, OnToggleBar)
+ON_UPDATE_COMMAND_UI(ID_BAR_STANDARD, OnUpdateToggleBar)
+ON_UPDATE_COMMAND_UI(ID_BAR_WINDOW, OnUpdateToggleBar)
+ON_UPDATE_COMMAND_UI(ID_BAR_DECODER, OnUpdateToggleBar)
+ON_UPDATE_COMMAND_UI(ID_BAR_PROTOCOL, OnUpdateToggleBar)
+ON_UPDATE_COMMAND_UI(ID_BAR_DEVICE, OnUpdateToggleBar)
+ON_UPDATE_COMMAND_UI(ID_BAR_GRAPH, OnUpdateToggleBar)
+ON_COMMAND(ID_BAR_GRAPH, OnGraphBar)
+ON_COMMAND(ID_GRAPH_BUTTON, OnGraphButton)
+ON_COMMAND_EX(ID_PROTOCOL_ISDN, OnProtocolCommand)
+ON_COMMAND_EX(ID_PROTOCOL_V5, OnProtocolCommand)
+ON_UPDATE_COMMAND_UI(ID_PROTOCOL_ISDN, OnUpdateProtocolCommand)
+ON_UPDATE_COMMAND_UI(ID_PROTOCOL_V5, OnUpdateProtocolCommand)
+ON_CBN_SELCHANGE(IDC_PROTOCOL_COMBO, OnProtocolComboChange)
+ON_UPDATE_COMMAND_UI(ID_EXPORT_GRAPH_CSV, OnUpdateExportGraphCsv)
+ON_COMMAND(ID_EXPORT_MP_CSV, OnExportMpCsv)
+ON_UPDATE_COMMAND_UI(ID_EXPORT_MP_CSV, OnUpdateExportMpCsv)
+// The window-set dialogs and the protocol folder export come with their
+// own dialogs; until then their commands stay greyed.
+ON_UPDATE_COMMAND_UI(ID_SAVE_WINDOW_SET, OnUpdateGreyed)
+ON_UPDATE_COMMAND_UI(ID_LOAD_WINDOW_SET, OnUpdateGreyed)
+ON_UPDATE_COMMAND_UI(ID_EXPORT_WINDOW_SET, OnUpdateGreyed)
+ON_UPDATE_COMMAND_UI(ID_IMPORT_WINDOW_SET, OnUpdateGreyed)
+ON_UPDATE_COMMAND_UI(ID_EXPORT_MP_FOLDER, OnUpdateGreyed)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() : m_strProductName(u"Quorix") {}
+CMainFrame::CMainFrame()
+    : m_strProductName(u"Quorix"), m_dlgDevCtrl(IDD_DEVICE_CONTROL), m_dlgGraphTb(IDD_GRAPH_TOOLBAR) {
+    ZodovMDIFrameResourcesLinked();
+    m_tray.cbSize = kTrayRecordSize;
+    m_tray.uID = kTrayIconId;
+    m_tray.uCallbackMessage = WM_TRAY_NOTIFY;
+    m_tray.hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_TRACETYPE) : nullptr;
+    lstrcpynW(m_tray.szInfoTitle, u"Quorix(Plovex)", 64);
+    m_tray.uVersion = NOTIFYICON_VERSION;
+}
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    UpdateTrayIcon(kTrayDelete);
+    if (m_pOfflineLinkset) {
+        if (m_hOfflineDlg && m_pOfflineLinkset->m_pfnDestroyDlgOffline)
+            m_pOfflineLinkset->m_pfnDestroyDlgOffline(m_hOfflineDlg);
+        delete m_pOfflineLinkset;
+    }
+}
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    m_tray.hWnd = m_hWnd;
     // Settings failures give defaults; the frame works without the store.
     m_reg.Open(FALSE);
+    if (!CreateBars()) return -1;
+    CZodovMDIApp* app = ZodovApp();
+    LoadFrameLayout(app ? (int)app->m_dwSetNo : 0);
+    m_pModuleState = AfxGetModuleState();
+    if (app && app->m_dwAutoConnectZodov) SetTimer(kAutoConnectTimer, 10000, nullptr);
     return 0;
 }
 
-void CMainFrame::LoadFrameLayout(int) {
-    CWinApp* app = AfxGetApp();
-    ShowWindow(app ? app->m_nCmdShow : SW_SHOW);
-    UpdateWindow();
+void CMainFrame::OnDestroy() {
+    CMDIFrameWnd::OnDestroy();
+    KillTimer(kAutoSaveTimer);
+    KillTimer(kAutoConnectTimer);
+    UpdateTrayIcon(kTrayDelete);
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+    // The auto-save and auto-connect work comes with the trace documents
+    // and the device connection; the timers are the frame's.
+    CMDIFrameWnd::OnTimer(nIDEvent);
+}
+
+BOOL CMainFrame::OnEraseBkgnd(CDC* pDC) {
+    // What the bars leave free along the sides is the bars' face colour.
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+    return TRUE;
+}
+
+CChildFrame* CMainFrame::ActiveChildFrame() const {
+    return dynamic_cast<CChildFrame*>(MDIGetActive());
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETTEXT: {
+        // The caption placeholder becomes the product name.
+        CString placeholder;
+        if (lParam && placeholder.LoadString(IDR_MAINFRAME) && !placeholder.IsEmpty()) {
+            CString caption((LPCWSTR)lParam);
+            if (caption.Replace(placeholder, m_strProductName) > 0)
+                return CMDIFrameWnd::WindowProc(message, wParam, (LPARAM)(LPCWSTR)caption);
+        }
+        break;
+    }
+    case WM_TRAY_NOTIFY:
+        return OnTrayNotify(wParam, lParam);
+    case WM_SEARCH_TARGET:
+        return OnSearchTarget(wParam, lParam);
+    case WM_VIEW_MENU:
+        return OnViewMenu((HMENU)wParam);
+    case WM_STATUS_PROGRESS:
+        m_wndStatusBar.SetPositionText((int)wParam, (int)lParam);
+        return 0;
+    case WM_LINKSET_CLOSED:
+        return OnLinksetClosed();
+    default:
+        break;
+    }
+    return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnSearchTarget(WPARAM wParam, LPARAM lParam) {
+    if (lParam != 1) return 0;
+    // The search dialog comes with the trace search; without one a view
+    // cannot be searched, and hiding it is done.
+    return wParam ? FALSE : TRUE;
+}
+
+// ---- offline configuration dialog -----------------------------------------------------------
+
+void CMainFrame::OpenOfflineLinkset() {
+    if (!m_pOfflineLinkset) {
+        auto* binder = new CHxCtrlDLL;
+        if (!binder->Load()) {
+            delete binder;
+            return;
+        }
+        m_pOfflineLinkset = binder;
+    }
+    if (m_hOfflineDlg || !m_pOfflineLinkset->m_pfnCreateDlg || !m_pOfflineLinkset->m_pfnNotModal) return;
+    m_hOfflineDlg = m_pOfflineLinkset->m_pfnCreateDlg(this, 1);
+    if (!m_hOfflineDlg) return;
+    WCHAR directory[MAX_PATH] = {};
+    if (CZodovMDIApp* app = ZodovApp()) lstrcpynW(directory, app->m_strHcnDir, MAX_PATH);
+    m_pOfflineLinkset->m_pfnNotModal(m_hOfflineDlg, nullptr, m_hWnd, 0, directory, nullptr);
+}
+
+LRESULT CMainFrame::OnLinksetClosed() {
+    if (m_hOfflineDlg && m_pOfflineLinkset && m_pOfflineLinkset->m_pfnDestroyDlgOffline)
+        m_pOfflineLinkset->m_pfnDestroyDlgOffline(m_hOfflineDlg);
+    m_hOfflineDlg = nullptr;
+    return 0;
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+    if (m_hOfflineDlg && m_pOfflineLinkset && m_pOfflineLinkset->m_pfnPreTranslateMessage) {
+        const UINT msg = pMsg->message;
+        const bool key = msg == WM_KEYDOWN || msg == WM_KEYUP;
+        const bool upDown = key && (pMsg->wParam == VK_UP || pMsg->wParam == VK_DOWN);
+        if ((key && !upDown) || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) {
+            m_pOfflineLinkset->m_pfnPreTranslateMessage(pMsg, m_hOfflineDlg);
+            return TRUE;
+        }
+    }
+    return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
 void CMainFrame::CreateSearchDialog() {}

@@ -1,31 +1,173 @@
-// CMainFrame: the MDI main window of the program. It keeps a settings store
-// on the version key for its lifetime; the bars, the device links and the
-// window-set layout come with the frame's own work.
+// CMainFrame: the MDI main window of the program. It owns the tool bars,
+// the protocol bar, the device control and graph dialog bars, the status
+// bar, the tray icon, the window-set layout of the frame, the installer
+// address lines and the offline configuration dialog. Device libraries, the
+// result viewer and the configuration dialogs send it the window messages
+// of framemessages.h.
 #pragma once
 
+#include "binders.h"
+#include "installerdlg.h"
+#include "protbar.h"
 #include "regstorage.h"
+#include "virtualstatusbar.h"
 
+#include <CoolDialogBar.h>
+#include <afxext.h>
+#include <afxmt.h>
 #include <afxwin.h>
+#include <shellapi.h>
+
+#include <array>
+
+class CChildFrame;
 
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
+    // The tray icon's id and the record size the shell is given (without
+    // the balloon icon handle).
+    static constexpr UINT kTrayIconId = 1000;
+    static constexpr DWORD kTrayRecordSize = NOTIFYICONDATAW_V3_SIZE;
+    // Tray actions of UpdateTrayIcon.
+    enum TrayAction { kTrayAdd = 0, kTrayDelete = 1, kTrayTip = 2, kTrayBalloon = 3, kTrayClearBalloon = 4 };
+    // Timers the frame arms.
+    static constexpr UINT_PTR kAutoSaveTimer = 1032;
+    static constexpr UINT_PTR kAutoConnectTimer = 1034;
+
     CMainFrame();
     ~CMainFrame() override;
 
-    // The window-set layout of set n; until the layout is stored, the frame
-    // is shown as the start-up asks.
+    // ---- window sets ----
     void LoadFrameLayout(int nSet);
+    void SaveFrameLayout(int nSet);
+
+    // ---- protocol bar ----
+    BOOL SelectDecodeProtocol(BYTE proto) { return m_wndProtBar.SelectProtocol(proto); }
+    BYTE GetDecodeProtocol() const { return m_wndProtBar.GetProtocol(); }
+
+    // Loads the active view's tool bar into the decoder tool bar (bShow) or
+    // empties and hides it.
+    void UpdateDecoderToolbar(BOOL bShow);
+    // Adds (TRUE) or releases (FALSE) a recording trace that keeps the tray
+    // icon.
+    void AddTrayUser(BOOL bAdd);
+    // A tray action; pszText replaces the text built from the live traces.
+    BOOL UpdateTrayIcon(int nAction, LPCTSTR pszText = nullptr);
+    // Shows the offline configuration dialog, loading its library first.
+    void OpenOfflineLinkset();
+
     void CreateSearchDialog();
     void LoadDeviceDLLs();
     // TRUE once a device link library was loaded at start-up.
     BOOL HasDeviceDLLs() const { return FALSE; }
 
+    // Position of the popup just before the Window popup of the frame's
+    // current menu: -1 without a menu or when the Window popup is the first
+    // one, 0 when the menu has no Window popup.
+    int OwnPopupPosition() const;
+
+    // An installer line as handed on to the result viewer (at most 39
+    // characters).
+    CString InstallerLineForViewer(int n) const;
+
+    // ---- parts, for the child frames and the tests ----
+    CVirtualStatusBar& StatusBar() { return m_wndStatusBar; }
+    CToolBar& StandardBar() { return m_wndToolBar; }
+    CToolBar& WindowBar() { return m_wndWindowBar; }
+    CToolBar& DecoderBar() { return m_wndDecoderBar; }
+    CProtBar& ProtocolBar() { return m_wndProtBar; }
+    CCoolDialogBar& DeviceBar() { return m_wndDevBar; }
+    CCoolDialogBar& GraphBar() { return m_wndGraphBar; }
+    CDialog& GraphDialog() { return m_dlgGraphTb; }
+    HWND OfflineLinksetDialog() const { return (HWND)m_hOfflineDlg; }
+    int TrayUsers() const { return m_nTrayUsers; }
+    const NOTIFYICONDATAW& TrayRecord() const { return m_tray; }
+    CChildFrame* ActiveChildFrame() const;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
+
     CRegStorage m_reg;
+    BYTE m_nDefaultDownloadMode = 0;
+    BYTE m_nDownloadMode = 0;
     CString m_strProductName;
+    CString m_strOwnPopupCaption; // the frame's popup before Window, known after the first merge
+    CString m_strInstaller[kInstallerLines];
+    CCriticalSection m_csRecordIntake;
+    AFX_MODULE_STATE* m_pModuleState = nullptr;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnInstallerAddress();
+    afx_msg void OnViewToolbars();
+    afx_msg BOOL OnToggleBar(UINT nID);
+    afx_msg void OnUpdateToggleBar(CCmdUI* pCmdUI);
+    afx_msg void OnGraphBar();
+    afx_msg void OnGraphButton();
+    afx_msg BOOL OnProtocolCommand(UINT nID);
+    afx_msg void OnUpdateProtocolCommand(CCmdUI* pCmdUI);
+    afx_msg void OnProtocolComboChange();
+    afx_msg void OnUpdateExportGraphCsv(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateExportMpCsv(CCmdUI* pCmdUI);
+    afx_msg void OnExportMpCsv();
+    afx_msg void OnUpdateGreyed(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
+
+private:
+    struct BarEntry {
+        CControlBar* pBar = nullptr;
+        LPCWSTR pszValue = nullptr; // the registry name of its position
+        UINT nCommand = 0;          // its show/hide command
+        BOOL* pVisible = nullptr;   // its visibility flag
+    };
+    // The six bars in the order their positions are restored.
+    std::array<BarEntry, 6> Bars();
+    // The bar of a show/hide command (pBar null when none).
+    BarEntry BarOfCommand(UINT nID);
+    CDocument* ActiveDocument();
+
+    BOOL CreateBars();
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSearchTarget(WPARAM wParam, LPARAM lParam);
+    LRESULT OnViewMenu(HMENU hViewMenu);
+    LRESULT OnLinksetClosed();
+    void ShowBar(CControlBar& bar, BOOL bShow, BOOL* pFlag);
+    void PressGraphButton();
+    // The protocol of the active child frame becomes proto.
+    void SetChildProtocol(BYTE proto);
+    void RestoreBarPosition(CRegStorage& reg, CControlBar& bar, LPCWSTR pszValue);
+    void StoreBarPosition(CRegStorage& reg, CControlBar& bar, LPCWSTR pszValue);
+    void ReadInstallerLines();
+    // The text of the tray tip (bBalloon FALSE) or balloon from the live traces.
+    CString TrayTextOfTraces(BOOL bBalloon);
+
+    CVirtualStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+    CToolBar m_wndDecoderBar;
+    CToolBar m_wndWindowBar;
+    CProtBar m_wndProtBar;
+    CCoolDialogBar m_wndDevBar;
+    CCoolDialogBar m_wndGraphBar;
+    CDialog m_dlgDevCtrl;
+    CDialog m_dlgGraphTb;
+    CHxCtrlDLL* m_pOfflineLinkset = nullptr;
+    void* m_hOfflineDlg = nullptr;
+    int m_nTrayUsers = 0;
+    NOTIFYICONDATAW m_tray{};
+    BOOL m_bToolBarVisible = FALSE;
+    BOOL m_bDecoderBarVisible = TRUE;
+    BOOL m_bWindowBarVisible = FALSE;
+    BOOL m_bProtBarVisible = FALSE;
+    BOOL m_bDevBarVisible = FALSE;
+    BOOL m_bGraphBarVisible = FALSE;
+    // The installer dialog opens at most once per run from the layout.
+    BOOL m_bInstallerAsked = FALSE;
 };

@@ -152,7 +152,8 @@ QX_ICON(IDR_TRACETYPE, kTraceIcon);
 
 const qx::StringTableEntry kStrings[] = {
     {AFX_IDS_APP_TITLE, u"ZodovMDI"},
-    {IDR_MAINFRAME, u"Quorix"},
+    // The caption placeholder; the frame puts the product name in its place.
+    {IDR_MAINFRAME, u"%PRODUCT%"},
     {IDR_TRACETYPE, u"\nTrace\nTrace\nTrace files (*.qtf)\n.qtf\nZodovMDI.Document\nZodovMDI Trace"},
     {IDS_INSTALL_INCOMPLETE, u"Program installation incomplete!\nNe peut pas ouvrir le fichier [%s]"},
     {IDS_FILTER_HMP, u"Fichier test log (*.hmp)\n*.hmp\n"},

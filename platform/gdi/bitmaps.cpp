@@ -2,6 +2,7 @@
 // conversions between DIB layouts and the engine's 32-bit pixels.
 #include "gdi/gdi_internal.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 

@@ -8,6 +8,7 @@
 // DC's canvas clip, as for the engine.
 #include "gdi/gdi_direct.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace qx::gdi {

@@ -2,6 +2,7 @@
 // surfaces to PNG, and bitmaps to Windows .bmp files.
 #include "gdi/gdi_internal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -3,6 +3,7 @@
 // context is scaled by 72/600. The printable area is the whole page.
 #include "gdi/gdi_internal.h"
 
+#include <algorithm>
 #include <cairo-pdf.h>
 
 #include <cstdio>

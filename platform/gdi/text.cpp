@@ -3,6 +3,8 @@
 // agree; glyphs themselves are drawn by Cairo with grayscale antialiasing.
 #include "gdi/gdi_recorder.h"
 
+#include <algorithm>
+
 namespace qx::gdi {
 
 std::string Utf16ToUtf8(const char16_t* s, size_t n) {

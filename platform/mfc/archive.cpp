@@ -276,21 +276,32 @@ constexpr WORD kNewClassTag = 0xFFFF;
 constexpr WORD kClassTag = 0x8000;
 } // namespace
 
+UINT CArchive::TagOfClass(const CRuntimeClass* pClass) const {
+    for (const ClassTag& known : m_classTags)
+        if (known.pClass == pClass) return known.nTag;
+    return 0;
+}
+
+CRuntimeClass* CArchive::ClassOfTag(UINT nTag) const {
+    for (const ClassTag& known : m_classTags)
+        if (known.nTag == nTag) return known.pClass;
+    return nullptr;
+}
+
 void CArchive::WriteObject(const CObject* pOb) {
     if (!pOb) {
         *this << kNullTag;
         return;
     }
     CRuntimeClass* rtc = pOb->GetRuntimeClass();
-    auto known = m_storedClasses.find(rtc);
-    if (known != m_storedClasses.end()) {
-        *this << WORD(kClassTag | known->second);
+    if (UINT tag = TagOfClass(rtc)) {
+        *this << WORD(kClassTag | tag);
     } else {
         const char* name = rtc->m_lpszClassName;
         WORD len = WORD(std::strlen(name));
         *this << kNewClassTag << WORD(rtc->m_wSchema) << len;
         Write(name, len);
-        m_storedClasses[rtc] = m_nMapCount++;
+        m_classTags.push_back({rtc, m_nMapCount++});
     }
     ++m_nMapCount; // the object's own number
     const_cast<CObject*>(pOb)->Serialize(*this);
@@ -310,11 +321,10 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
         if (!rtc) ThrowArchive(CArchiveException::badClass);
         if (WORD(rtc->m_wSchema) != schema && !(rtc->m_wSchema & VERSIONABLE_SCHEMA))
             ThrowArchive(CArchiveException::badSchema);
-        m_loadedClasses[m_nMapCount++] = rtc;
+        m_classTags.push_back({rtc, m_nMapCount++});
     } else if (tag & kClassTag) {
-        auto it = m_loadedClasses.find(tag & ~kClassTag);
-        if (it == m_loadedClasses.end()) ThrowArchive(CArchiveException::badIndex);
-        rtc = it->second;
+        rtc = ClassOfTag(tag & ~kClassTag);
+        if (!rtc) ThrowArchive(CArchiveException::badIndex);
     } else {
         ThrowArchive(CArchiveException::badIndex); // references to earlier objects are not written here
     }

@@ -8,7 +8,6 @@
 
 #include "mfc/file.h"
 
-#include <map>
 #include <vector>
 
 class CDocument;
@@ -109,8 +108,18 @@ protected:
     // Tags of ReadObject / WriteObject: every new class and object takes the
     // next number, from 1.
     UINT m_nMapCount = 1;
-    std::map<const CRuntimeClass*, UINT> m_storedClasses;
-    std::map<UINT, CRuntimeClass*> m_loadedClasses;
+    // The classes written or read so far with their tags (an archive holds
+    // few classes: a list is quicker than a map and keeps <map> out of every
+    // source that takes this header).
+    struct ClassTag {
+        CRuntimeClass* pClass;
+        UINT nTag;
+    };
+    std::vector<ClassTag> m_classTags;
+    // The tag of that class, 0 when it has none yet (the tags start at 1).
+    UINT TagOfClass(const CRuntimeClass* pClass) const;
+    // The class of that tag; null when no class has it.
+    CRuntimeClass* ClassOfTag(UINT nTag) const;
 };
 
 CArchive& AFXAPI operator<<(CArchive& ar, const CObject* pOb);

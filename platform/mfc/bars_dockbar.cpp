@@ -28,6 +28,9 @@ void CDockBar::ReleaseBars() {
         for (Slot& s : row)
             if (s.pBar->m_pDockBar == this) s.pBar->m_pDockBar = nullptr;
     m_rows.clear();
+    for (CControlBar* pBar : m_floating)
+        if (pBar->m_pDockBar == this) pBar->m_pDockBar = nullptr;
+    m_floating.clear();
 }
 
 BOOL CDockBar::Create(CFrameWnd* pFrame, UINT nDockBarID) {
@@ -87,13 +90,17 @@ void CDockBar::Remove(CControlBar* pBar) {
                   row.end());
     m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [](const auto& row) { return row.empty(); }),
                  m_rows.end());
+    m_floating.erase(std::remove(m_floating.begin(), m_floating.end(), pBar), m_floating.end());
     if (pBar->m_pDockBar == this) pBar->m_pDockBar = nullptr;
 }
 
 void CDockBar::Dock(CControlBar* pBar, LPCRECT lpRect) {
     Remove(pBar);
     pBar->m_pDockBar = this;
-    if (IsFloatBar()) return;
+    if (IsFloatBar()) {
+        m_floating.push_back(pBar);
+        return;
+    }
     if (!lpRect || !m_pDockSite) {
         m_rows.push_back({Slot{pBar, 0}});
         return;

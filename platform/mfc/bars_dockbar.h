@@ -43,6 +43,8 @@ public:
         int offset; // wanted distance from the side's start, pixels
     };
     std::vector<std::vector<Slot>> m_rows; // from the frame's top or left on
+    // The float bar's bars (it lays out no rows, but its bars name it).
+    std::vector<CControlBar*> m_floating;
 
 protected:
     // Across-side extent of each row at the last layout, client coordinates
@@ -52,6 +54,9 @@ protected:
     };
     std::vector<Band> m_bands;
     int m_alongOrigin = 0;
+    // The float side's bars: they have no row, but know this side until it
+    // goes.
+    std::vector<CControlBar*> m_floating;
 
     BOOL IsHorzSide() const;
     // Unhooks the bars still docked here, as this side goes.

@@ -2,6 +2,7 @@
 #include "mfc/ctrl_checklist.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -16,11 +17,22 @@ ON_WM_LBUTTONDBLCLK()
 ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
+struct CCheckListBox::OwnedData {
+    std::unordered_set<CheckData*> items;
+};
+
 CCheckListBox::~CCheckListBox() {
     DestroyWindow();
-    for (CheckData* p : m_owned)
-        delete p;
-    m_owned.clear();
+    if (m_pOwned) {
+        for (CheckData* p : m_pOwned->items)
+            delete p;
+        delete m_pOwned;
+    }
+}
+
+CCheckListBox::OwnedData& CCheckListBox::Owned() {
+    if (!m_pOwned) m_pOwned = new OwnedData;
+    return *m_pOwned;
 }
 
 BOOL CCheckListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -47,7 +59,7 @@ int CCheckListBox::CalcMinimumItemHeight() {
 CCheckListBox::CheckData* CCheckListBox::DataOf(int nIndex) {
     auto* p = (CheckData*)CWnd::DefWindowProc(LB_GETITEMDATA, (WPARAM)nIndex, 0);
     if ((LRESULT)p == LB_ERR) return nullptr;
-    return m_owned.count(p) ? p : nullptr;
+    return Owned().items.count(p) ? p : nullptr;
 }
 
 LRESULT CCheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -57,7 +69,7 @@ LRESULT CCheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         LRESULT r = CListBox::WindowProc(message, wParam, lParam);
         if (r >= 0) {
             auto* p = new CheckData;
-            m_owned.insert(p);
+            Owned().items.insert(p);
             CWnd::DefWindowProc(LB_SETITEMDATA, (WPARAM)r, (LPARAM)p);
         }
         return r;
@@ -75,7 +87,7 @@ LRESULT CCheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CheckData* p = DataOf((int)wParam);
         LRESULT r = CListBox::WindowProc(message, wParam, lParam);
         if (p && r != LB_ERR) {
-            m_owned.erase(p);
+            Owned().items.erase(p);
             delete p;
         }
         return r;
@@ -90,7 +102,7 @@ LRESULT CCheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (CheckData* p = DataOf(i)) gone.push_back(p);
         LRESULT r = CListBox::WindowProc(message, wParam, lParam);
         for (CheckData* p : gone) {
-            m_owned.erase(p);
+            Owned().items.erase(p);
             delete p;
         }
         return r;
@@ -222,7 +234,7 @@ void CCheckListBox::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
 void CCheckListBox::DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct) {
     // The application sees its own item data.
     auto* p = (CheckData*)lpDeleteItemStruct->itemData;
-    if (m_owned.count(p)) lpDeleteItemStruct->itemData = p->user;
+    if (Owned().items.count(p)) lpDeleteItemStruct->itemData = p->user;
     CListBox::DeleteItem(lpDeleteItemStruct);
 }
 

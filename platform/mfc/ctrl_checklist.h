@@ -8,8 +8,6 @@
 
 #include "mfc/ctrl_listbox.h"
 
-#include <unordered_set>
-
 #define CLBN_CHKCHANGE 40
 #define ON_CLBN_CHKCHANGE(id, memberFxn) ON_CONTROL(CLBN_CHKCHANGE, id, memberFxn)
 
@@ -60,7 +58,11 @@ private:
     void Toggle(int nIndex);
 
     UINT m_nStyle = BS_AUTOCHECKBOX;
-    std::unordered_set<CheckData*> m_owned;
+    // The check data this list made, known by address (a set that stays out
+    // of this header, made when the first item comes).
+    struct OwnedData;
+    OwnedData* m_pOwned = nullptr;
+    OwnedData& Owned();
 };
 
 #pragma GCC visibility pop

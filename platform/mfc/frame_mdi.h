@@ -117,7 +117,7 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
-    void OnUpdateFrameMenu(BOOL bActive, CWnd* pActivateWnd, HMENU hMenuAlt);
+    virtual void OnUpdateFrameMenu(BOOL bActive, CWnd* pActivateWnd, HMENU hMenuAlt);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     HACCEL GetDefaultAccelerator() override;
 

@@ -3,6 +3,7 @@
 // end of the frame's Window menu.
 #include "mfc/frame_mdi.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "win/types.h"
 
-#include <algorithm>
+#include <utility>
 
 class CSize;
 class CPoint;
@@ -231,8 +231,8 @@ public:
     // The overlap of the two; empty (all zero) and FALSE when they do not
     // overlap, as ::IntersectRect gives it.
     BOOL IntersectRect(LPCRECT lpRect1, LPCRECT lpRect2) noexcept {
-        CRect r(std::max(lpRect1->left, lpRect2->left), std::max(lpRect1->top, lpRect2->top),
-                std::min(lpRect1->right, lpRect2->right), std::min(lpRect1->bottom, lpRect2->bottom));
+        CRect r(Greater(lpRect1->left, lpRect2->left), Greater(lpRect1->top, lpRect2->top),
+                Lesser(lpRect1->right, lpRect2->right), Lesser(lpRect1->bottom, lpRect2->bottom));
         if (r.IsRectEmpty()) {
             SetRectEmpty();
             return FALSE;
@@ -255,8 +255,8 @@ public:
             CopyRect(lpRect1);
             return TRUE;
         }
-        SetRect(std::min(lpRect1->left, lpRect2->left), std::min(lpRect1->top, lpRect2->top),
-                std::max(lpRect1->right, lpRect2->right), std::max(lpRect1->bottom, lpRect2->bottom));
+        SetRect(Lesser(lpRect1->left, lpRect2->left), Lesser(lpRect1->top, lpRect2->top),
+                Greater(lpRect1->right, lpRect2->right), Greater(lpRect1->bottom, lpRect2->bottom));
         return TRUE;
     }
     // lpRectSrc1 without lpRectSrc2 when that leaves a rectangle, else
@@ -271,12 +271,12 @@ public:
         if (cut.IntersectRect(lpRectSrc1, lpRectSrc2)) {
             if (cut.left <= r.left && cut.right >= r.right) {
                 if (cut.top <= r.top)
-                    r.top = std::min(cut.bottom, r.bottom);
+                    r.top = Lesser(cut.bottom, r.bottom);
                 else if (cut.bottom >= r.bottom)
                     r.bottom = cut.top;
             } else if (cut.top <= r.top && cut.bottom >= r.bottom) {
                 if (cut.left <= r.left)
-                    r.left = std::min(cut.right, r.right);
+                    r.left = Lesser(cut.right, r.right);
                 else if (cut.right >= r.right)
                     r.right = cut.left;
             }
@@ -350,6 +350,12 @@ public:
         };
         return CRect(md(left), md(top), md(right), md(bottom));
     }
+
+private:
+    // std::min and std::max without <algorithm>, which every source that
+    // takes this header would otherwise parse.
+    static constexpr LONG Lesser(LONG a, LONG b) noexcept { return b < a ? b : a; }
+    static constexpr LONG Greater(LONG a, LONG b) noexcept { return a < b ? b : a; }
 };
 
 inline CPoint CSize::operator+(POINT point) const noexcept {

@@ -1,6 +1,7 @@
 // RTF in and out for the rich edit control.
 #include "ui/cc_richedit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 

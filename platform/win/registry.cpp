@@ -481,6 +481,9 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DW
         DWORD err = ERROR_SUCCESS;
         Key* k = ResolveForChange(d, target, true, err);
         if (!k) return err;
+        // The same type and bytes again: nothing to write (a window layout
+        // saved unchanged would otherwise rewrite the hive once per value).
+        if (const Value* v = k->FindValue(name); v && v->type == dwType && v->data == data) return kUnchanged;
         k->SetValue(name, dwType, std::move(data));
         return ERROR_SUCCESS;
     });

@@ -4,6 +4,8 @@
 // sends.
 #include "link_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using testersim::SimTime;

@@ -61,6 +61,8 @@ protected:
         previous_ = qx::SetMessageBoxHandler(RecordBox);
         // No splash time unless a test asks for it.
         PutDword(kVersionKey, u"StartUpDelay", 0);
+        // An installer address, so that the frame does not ask for one.
+        PutString(kVersionKey + u"\\Installer", u"Installer0", u"Installateur");
     }
 
     void TearDown() override {
@@ -106,6 +108,11 @@ protected:
         app_->ExitInstance();
         app_.reset();
         qx::testkit::Pump();
+        // The closed frame posted WM_QUIT for a loop that does not run here;
+        // left queued it would end the next test's first modal loop.
+        MSG quit;
+        while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
     }
 
     CMainFrame* Frame() const { return app_ ? dynamic_cast<CMainFrame*>(app_->m_pMainWnd) : nullptr; }

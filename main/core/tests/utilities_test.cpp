@@ -1,5 +1,6 @@
 #include "utilities.h"
 
+#include <algorithm>
 #include <windows.h>
 
 #include "win/module_exports.h"

@@ -1,6 +1,7 @@
 // Printing to PDF, images written and read, and icons.
 #include "gdi_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,8 @@
 // Lines, shapes, pens and brushes, checked pixel by pixel.
 #include "gdi_fixture.h"
 
+#include <algorithm>
+
 using gditest::Canvas;
 
 namespace {

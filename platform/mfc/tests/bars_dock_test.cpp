@@ -96,6 +96,20 @@ TEST_F(DockTest, TheRectanglePicksTheRowAndThePlaceAlongIt) {
     EXPECT_EQ(a.m_pDockBar->RowOf(&b), -1);
 }
 
+// Bars that outlive their frame's window (members of the frame object)
+// forget the sides that went with it, the float bar included.
+TEST_F(DockTest, BarsForgetTheirSidesWhenTheFrameGoes) {
+    frame->DockControlBar(&a, AFX_IDW_DOCKBAR_TOP);
+    frame->DockControlBar(&c, AFX_IDW_DOCKBAR_LEFT);
+    frame->FloatControlBar(&b, CPoint(500, 400));
+    ASSERT_EQ(Side(b), (UINT)AFX_IDW_DOCKBAR_FLOAT);
+    frame->DestroyWindow();
+    frame = nullptr;
+    EXPECT_EQ(a.m_pDockBar, nullptr);
+    EXPECT_EQ(b.m_pDockBar, nullptr);
+    EXPECT_EQ(c.m_pDockBar, nullptr);
+}
+
 TEST_F(DockTest, SavedBarStateRestoresSidesRowsPlacesFloatingAndVisibility) {
     frame->DockControlBar(&a, AFX_IDW_DOCKBAR_TOP);
     CRect rc = OnScreen(a);

@@ -10,6 +10,7 @@
 #include "testkit/testkit.h"
 #include "ui/render.h"
 
+#include <algorithm>
 #include <cairo.h>
 
 using namespace mfctest;

@@ -6,6 +6,7 @@
 #include "testkit/testkit.h"
 #include "ui/commdlg.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <fstream>

@@ -9,6 +9,7 @@
 #include "ui/cdlg_print.h"
 #include "ui/shell_spawn.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 

@@ -5,6 +5,8 @@
 
 #include "ui/wm.h"
 
+#include <algorithm>
+
 using namespace mfctest;
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "gdi/gdi_qx.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>

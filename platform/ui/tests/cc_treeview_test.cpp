@@ -3,6 +3,7 @@
 // images, hit testing and scrolling.
 #include "cc_test_support.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace uitest;

@@ -3,6 +3,8 @@
 // several files, folders, and an explorer hook with a child panel.
 #include "cdlg_test_support.h"
 
+#include <algorithm>
+
 using namespace dlgtest;
 using namespace cdlgtest;
 namespace kit = qx::testkit;

@@ -1,5 +1,7 @@
 #include "ctl_test_support.h"
 
+#include <algorithm>
+
 using namespace ctltest;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "ui/backend.h"
 
+#include <algorithm>
+
 using namespace ctltest;
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ctl_test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

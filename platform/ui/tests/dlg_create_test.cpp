@@ -3,6 +3,8 @@
 // helpers.
 #include "dlg_test_support.h"
 
+#include <algorithm>
+
 using namespace dlgtest;
 
 namespace {

@@ -3,6 +3,8 @@
 // test kit), and commands of a window's menu bar.
 #include "dlg_test_support.h"
 
+#include <algorithm>
+
 using namespace dlgtest;
 namespace kit = qx::testkit;
 

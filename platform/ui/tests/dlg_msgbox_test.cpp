@@ -6,6 +6,8 @@
 #include "mfc/exceptions.h"
 #include "win/system.h"
 
+#include <algorithm>
+
 using namespace dlgtest;
 namespace kit = qx::testkit;
 

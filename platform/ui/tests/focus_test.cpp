@@ -1,5 +1,7 @@
 #include "ui_test_support.h"
 
+#include <algorithm>
+
 using namespace uitest;
 
 namespace {

@@ -1,4 +1,5 @@
 // The simulated PC-card driver, driven as the card link drives it.
+#include <algorithm>
 #include <windows.h>
 
 #include "win/card_driver.h"

@@ -5,6 +5,7 @@
 #include "win/comm.h"
 #include "win/comm_map.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>

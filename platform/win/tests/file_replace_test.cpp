@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <windows.h>
 
 #include "win/file_replace.h"

@@ -5,6 +5,7 @@
 #include "win/modules.h"
 #include "win/system.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>

@@ -228,6 +228,36 @@ TEST_F(RegistryStore, ChangesAreOnDiskWithoutLeftoversAndFolderIsPrivate) {
     }
 }
 
+TEST_F(RegistryStore, WritingAValueUnchangedLeavesTheHiveFileAlone) {
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\Same", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(k, u"Value", 7), ERROR_SUCCESS);
+    // The file's identity and time: a write replaces the file.
+    const auto stamp = [this] {
+        struct stat st {};
+        stat(HivePath().c_str(), &st);
+        return std::make_pair(st.st_ino, (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec);
+    };
+    const auto before = stamp();
+    EXPECT_EQ(SetDword(k, u"Value", 7), ERROR_SUCCESS);
+    EXPECT_EQ(stamp(), before) << "the same value again is not written";
+    // Another type with the same bytes, or other bytes, are changes.
+    const std::string dword = ReadText(HivePath());
+    DWORD seven = 7;
+    EXPECT_EQ(RegSetValueExW(k, u"Value", 0, REG_BINARY, (const BYTE*)&seven, 4), ERROR_SUCCESS);
+    const std::string binary = ReadText(HivePath());
+    EXPECT_NE(binary, dword);
+    EXPECT_EQ(SetDword(k, u"Value", 8), ERROR_SUCCESS);
+    EXPECT_NE(ReadText(HivePath()), binary);
+    DWORD type = 0, value = 0, size = 4;
+    EXPECT_EQ(RegQueryValueExW(k, u"Value", nullptr, &type, (BYTE*)&value, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, (DWORD)REG_DWORD);
+    EXPECT_EQ(value, 8u);
+    RegCloseKey(k);
+}
+
 // A writer killed while it wrote left its temporary file; the next change
 // removes it once it is old. A young one may belong to a live writer.
 TEST_F(RegistryStore, StaleTemporaryFilesOfKilledWritersAreRemoved) {

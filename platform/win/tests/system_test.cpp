@@ -3,6 +3,7 @@
 #include "win/modules.h"
 #include "win/system.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

@@ -1,0 +1,26 @@
+// What the stand-in configuration transfer library was handed.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct OfflineLinksetRecord {
+    int created = 0;
+    void* owner = nullptr;
+    int mode = -1;
+    int shown = 0;
+    void* shownDialog = nullptr;
+    void* parent = nullptr;
+    HWND host = nullptr;
+    DWORD deviceId = 0xFFFFFFFF;
+    void* installer = nullptr;
+    std::u16string directory;
+    bool directoryBufferWritable = false;
+    std::vector<std::pair<UINT, WPARAM>> translated; // message, key
+    int destroyed = 0;
+};
+
+typedef OfflineLinksetRecord*(WINAPI* PFN_HxCtrlTest_Record)();

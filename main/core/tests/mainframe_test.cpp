@@ -1,0 +1,300 @@
+// The started main frame: its bars and panes, the bar commands, the
+// protocol selection, the caption, view menus and the context menu.
+#include "frame_fixture.h"
+#include "framemessages.h"
+#include "resource.h"
+#include "testkit/test_windows.h"
+
+using namespace frame_test;
+
+namespace {
+
+using MainFrameTest = FrameFixture;
+
+TEST_F(MainFrameTest, CreationMakesTheSixBarsWithTheirSidesAndPanes) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    struct Bar {
+        const char* name;
+        CControlBar* bar;
+        int id;
+        UINT side;
+        bool visible;
+    };
+    const Bar bars[] = {
+        {"standard", &f.StandardBar(), AFX_IDW_TOOLBAR, AFX_IDW_DOCKBAR_TOP, true},
+        {"window", &f.WindowBar(), AFX_IDW_TOOLBAR, AFX_IDW_DOCKBAR_TOP, true},
+        {"decoder", &f.DecoderBar(), AFX_IDW_TOOLBAR, AFX_IDW_DOCKBAR_TOP, false},
+        {"protocol", &f.ProtocolBar(), AFX_IDW_TOOLBAR, AFX_IDW_DOCKBAR_TOP, true},
+        {"device", &f.DeviceBar(), IDW_DEVICE_BAR, AFX_IDW_DOCKBAR_LEFT, true},
+        {"graph", &f.GraphBar(), IDW_GRAPH_BAR, AFX_IDW_DOCKBAR_BOTTOM, true},
+    };
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(b.name);
+        ASSERT_NE(b.bar->m_hWnd, nullptr);
+        EXPECT_EQ(b.bar->GetDlgCtrlID(), b.id);
+        EXPECT_EQ(SideOf(*b.bar), b.side);
+        EXPECT_EQ(b.bar->IsVisible() != FALSE, b.visible);
+    }
+    EXPECT_EQ(f.StatusBar().GetDlgCtrlID(), AFX_IDW_STATUS_BAR);
+    // The standard bar carries the buttons the frame checks; the window bar the graph button.
+    EXPECT_GE(f.StandardBar().CommandToIndex(ID_CONNECT_BUTTON), 0);
+    EXPECT_GE(f.StandardBar().CommandToIndex(ID_AUTO_SCROLL), 0);
+    EXPECT_GE(f.WindowBar().CommandToIndex(ID_GRAPH_BUTTON), 0);
+    EXPECT_TRUE(f.WindowBar().GetToolBarCtrl().IsButtonPressed(ID_GRAPH_BUTTON)) << "the graph bar shows";
+    EXPECT_EQ(f.DecoderBar().GetToolBarCtrl().GetButtonCount(), 0);
+
+    // The protocol bar: combo box, 12-pixel gap, segmented messages.
+    CProtBar& prot = f.ProtocolBar();
+    ASSERT_EQ(prot.GetCount(), 3);
+    UINT id = 0, style = 0;
+    int width = 0;
+    prot.GetButtonInfo(0, id, style, width);
+    EXPECT_EQ(id, (UINT)IDC_PROTOCOL_BUTTON);
+    EXPECT_EQ(width, 175);
+    EXPECT_EQ(prot.GetItemID(2), (UINT)ID_SEGMENTED_MESSAGES);
+    CRect button0, gap;
+    prot.GetItemRect(0, &button0);
+    prot.GetItemRect(1, &gap);
+    EXPECT_EQ(button0.Width(), 175);
+    EXPECT_EQ(gap.Width(), 12);
+    ASSERT_EQ(prot.m_combo.GetDlgCtrlID(), IDC_PROTOCOL_COMBO);
+    ASSERT_EQ(prot.m_combo.GetCount(), 2);
+    CString text;
+    prot.m_combo.GetLBText(0, text);
+    EXPECT_EQ(std::u16string(text), u"canal D RNIS");
+    prot.m_combo.GetLBText(1, text);
+    EXPECT_EQ(std::u16string(text), u"V5.1/V5.2 Canal C");
+    EXPECT_EQ(prot.m_combo.GetItemData(0), 0u);
+    EXPECT_EQ(prot.m_combo.GetItemData(1), 1u);
+    EXPECT_EQ(prot.m_combo.GetCurSel(), 0);
+
+    // Status panes: the message pane and the position pane, empty.
+    EXPECT_EQ(f.StatusBar().GetCount(), 2);
+    EXPECT_EQ(f.StatusBar().GetItemID(1), (UINT)IDS_POSITION_PANE);
+    EXPECT_EQ(std::u16string(f.StatusBar().GetPaneText(1)), u"");
+
+    // The caption placeholder is the product name wherever it appears.
+    f.SetWindowText(u"%PRODUCT% - %PRODUCT%");
+    EXPECT_EQ(qx::testkit::Text(f.m_hWnd), u"Quorix - Quorix");
+    f.SetWindowText(u"Plain");
+    EXPECT_EQ(qx::testkit::Text(f.m_hWnd), u"Plain");
+}
+
+TEST_F(MainFrameTest, BarCommandsToggleAndCheck) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    HWND frame = f.m_hWnd;
+    struct Toggle {
+        UINT command;
+        CControlBar* bar;
+    };
+    const Toggle toggles[] = {
+        {ID_BAR_STANDARD, &f.StandardBar()}, {ID_BAR_WINDOW, &f.WindowBar()},
+        {ID_BAR_PROTOCOL, &f.ProtocolBar()}, {ID_BAR_DEVICE, &f.DeviceBar()},
+        {ID_BAR_GRAPH, &f.GraphBar()},
+    };
+    HMENU view = ::GetSubMenu(::GetMenu(frame), 1);
+    for (const Toggle& t : toggles) {
+        SCOPED_TRACE(t.command);
+        const bool before = t.bar->IsVisible();
+        ASSERT_TRUE(qx::testkit::ChooseMenu(frame, t.command));
+        EXPECT_NE(t.bar->IsVisible() != FALSE, before);
+        // The check mark follows, as the menu shows it when opened.
+        f.SendMessage(WM_INITMENUPOPUP, (WPARAM)view, 1);
+        EXPECT_EQ((::GetMenuState(view, t.command, MF_BYCOMMAND) & MF_CHECKED) != 0, !before);
+        ASSERT_TRUE(qx::testkit::ChooseMenu(frame, t.command));
+        EXPECT_EQ(t.bar->IsVisible() != FALSE, before);
+    }
+    // The graph button follows the graph bar, and works it.
+    ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_BAR_GRAPH));
+    EXPECT_FALSE(f.WindowBar().GetToolBarCtrl().IsButtonPressed(ID_GRAPH_BUTTON));
+    f.SendMessage(WM_COMMAND, ID_GRAPH_BUTTON);
+    EXPECT_TRUE(f.GraphBar().IsVisible());
+    EXPECT_TRUE(f.WindowBar().GetToolBarCtrl().IsButtonPressed(ID_GRAPH_BUTTON));
+
+    // All tool bars go with the standard bar and come back with it; the
+    // empty decoder bar stays hidden.
+    f.SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+    for (CControlBar* bar : {(CControlBar*)&f.StandardBar(), (CControlBar*)&f.WindowBar(),
+                             (CControlBar*)&f.ProtocolBar(), (CControlBar*)&f.DecoderBar()})
+        EXPECT_FALSE(bar->IsVisible());
+    f.SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(f.StandardBar().IsVisible());
+    EXPECT_TRUE(f.WindowBar().IsVisible());
+    EXPECT_TRUE(f.ProtocolBar().IsVisible());
+    EXPECT_FALSE(f.DecoderBar().IsVisible());
+}
+
+TEST_F(MainFrameTest, ProtocolFollowsTheActiveTrace) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    // Without a trace nothing changes.
+    f.SendMessage(WM_COMMAND, ID_PROTOCOL_V5);
+    EXPECT_EQ(f.GetDecodeProtocol(), 0);
+
+    CChildFrame* first = NewTrace();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_byProtocol, 0);
+    ASSERT_TRUE(qx::testkit::ChooseMenu(f.m_hWnd, ID_PROTOCOL_V5));
+    EXPECT_EQ(first->m_byProtocol, 1);
+    EXPECT_EQ(f.GetDecodeProtocol(), 1);
+    HMENU view = ::GetSubMenu(::GetMenu(f.m_hWnd), 1);
+    f.SendMessage(WM_INITMENUPOPUP, (WPARAM)view, 1);
+    EXPECT_TRUE(::GetMenuState(view, ID_PROTOCOL_V5, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(::GetMenuState(view, ID_PROTOCOL_ISDN, MF_BYCOMMAND) & MF_CHECKED);
+
+    // A new trace takes the bar's protocol; activating the first shows its own again.
+    CChildFrame* second = NewTrace();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->m_byProtocol, 1);
+    // The combo box works on the active trace.
+    f.ProtocolBar().m_combo.SetCurSel(0);
+    f.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PROTOCOL_COMBO, CBN_SELCHANGE),
+                  (LPARAM)f.ProtocolBar().m_combo.m_hWnd);
+    EXPECT_EQ(second->m_byProtocol, 0);
+    f.MDIActivate(first);
+    qx::testkit::Pump();
+    EXPECT_EQ(f.GetDecodeProtocol(), 1);
+    f.MDIActivate(second);
+    qx::testkit::Pump();
+    EXPECT_EQ(f.GetDecodeProtocol(), 0);
+}
+
+// ---- view menus ---------------------------------------------------------------------------
+
+// A menu with one popup, as a view gives it.
+HMENU ViewMenu(const char16_t* caption, UINT command) {
+    HMENU bar = ::CreateMenu();
+    HMENU popup = ::CreatePopupMenu();
+    ::AppendMenuW(popup, MF_STRING, command, u"Item");
+    ::AppendMenuW(bar, MF_POPUP | MF_STRING, (UINT_PTR)popup, caption);
+    return bar;
+}
+
+std::vector<std::u16string> Captions(HMENU menu) {
+    std::vector<std::u16string> out;
+    for (int i = 0, n = ::GetMenuItemCount(menu); i < n; ++i) {
+        WCHAR text[256] = {};
+        ::GetMenuStringW(menu, (UINT)i, text, 256, MF_BYPOSITION);
+        out.push_back(text);
+    }
+    return out;
+}
+
+TEST_F(MainFrameTest, ViewMenusMergeBeforeTheWindowPopup) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    HMENU results = ViewMenu(u"&Résultat", 41000);
+    HMENU graphs = ViewMenu(u"&Graphique", 41001);
+
+    // The frame's own menu has no Window popup: nothing is merged.
+    EXPECT_EQ(f.OwnPopupPosition(), 0);
+    const auto plain = Captions(::GetMenu(f.m_hWnd));
+    f.SendMessage(WM_VIEW_MENU, (WPARAM)results);
+    EXPECT_EQ(Captions(::GetMenu(f.m_hWnd)), plain);
+
+    ASSERT_NE(NewTrace(), nullptr);
+    HMENU menu = ::GetMenu(f.m_hWnd);
+    const std::vector<std::u16string> trace{u"&Fichier", u"&Affichage", u"&Options", u"Fe&nêtre", u"&?"};
+    ASSERT_EQ(Captions(menu), trace);
+    EXPECT_EQ(f.OwnPopupPosition(), 2);
+
+    f.SendMessage(WM_VIEW_MENU, (WPARAM)results);
+    f.SendMessage(WM_VIEW_MENU, (WPARAM)results);
+    EXPECT_EQ(Captions(menu), (std::vector<std::u16string>{u"&Fichier", u"&Affichage", u"&Options",
+                                                           u"&Résultat", u"Fe&nêtre", u"&?"}))
+        << "merged once";
+    EXPECT_EQ(::GetSubMenu(menu, 3), ::GetSubMenu(results, 0));
+
+    f.SendMessage(WM_VIEW_MENU, (WPARAM)graphs);
+    EXPECT_EQ(Captions(menu), (std::vector<std::u16string>{u"&Fichier", u"&Affichage", u"&Options",
+                                                           u"&Graphique", u"Fe&nêtre", u"&?"}))
+        << "another view's popup replaces it";
+    EXPECT_EQ(f.m_strOwnPopupCaption, CString(u"&Options"));
+
+    // A caption longer than 200 characters is read as its first 200.
+    std::u16string longCaption(260, u'x');
+    HMENU wide = ViewMenu(longCaption.c_str(), 41002);
+    f.SendMessage(WM_VIEW_MENU, (WPARAM)wide);
+    EXPECT_EQ(Captions(menu)[3], longCaption.substr(0, 200));
+    f.SendMessage(WM_VIEW_MENU, (WPARAM)wide);
+    EXPECT_EQ(::GetMenuItemCount(menu), 6) << "still merged once";
+
+    // The menus' popups now belong to the frame's menu; only the bars go.
+    ::RemoveMenu(menu, 3, MF_BYPOSITION);
+    for (HMENU m : {results, graphs, wide}) {
+        ::DestroyMenu(::GetSubMenu(m, 0));
+        ::RemoveMenu(m, 0, MF_BYPOSITION);
+        ::DestroyMenu(m);
+    }
+}
+
+TEST_F(MainFrameTest, ContextMenuShowsThePopupBeforeWindow) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    ASSERT_NE(NewTrace(), nullptr);
+    // Position 2 is "&Options", which holds the decode placement command.
+    const DWORD before = app_->m_dwDecHori;
+    bool chosen = false;
+    qx::testkit::OnNextModal([&](HWND) { chosen = qx::testkit::ChoosePopupItem(ID_DECODE_HORIZONTAL); });
+    f.SendMessage(WM_CONTEXTMENU, (WPARAM)f.m_hWnd, MAKELPARAM(200, 150));
+    qx::testkit::Pump();
+    EXPECT_TRUE(chosen);
+    EXPECT_NE(app_->m_dwDecHori, before);
+}
+
+// The active view answers the tool bar question with this id.
+UINT g_viewToolbar = 0;
+WNDPROC g_previousViewProc = nullptr;
+LRESULT CALLBACK ToolbarViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_MP_GET_TOOLBAR) return g_viewToolbar;
+    return ::CallWindowProcW(g_previousViewProc, h, m, w, l);
+}
+
+TEST_F(MainFrameTest, DecoderBarTakesTheActiveViewsToolBar) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    CChildFrame* child = NewTrace();
+    ASSERT_NE(child, nullptr);
+    CView* view = child->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    g_previousViewProc = (WNDPROC)::SetWindowLongPtrW(view->m_hWnd, GWLP_WNDPROC, (LONG_PTR)ToolbarViewProc);
+
+    g_viewToolbar = IDR_WINDOW_TOOLBAR;
+    f.UpdateDecoderToolbar(TRUE);
+    EXPECT_TRUE(f.DecoderBar().IsVisible());
+    EXPECT_GE(f.DecoderBar().CommandToIndex(ID_GRAPH_BUTTON), 0) << "loaded from the program's resources";
+    f.StatusBar().SetPositionText(1, 2);
+
+    g_viewToolbar = 0;
+    f.UpdateDecoderToolbar(TRUE);
+    EXPECT_FALSE(f.DecoderBar().IsVisible());
+    EXPECT_EQ(f.DecoderBar().GetToolBarCtrl().GetButtonCount(), 0);
+    EXPECT_EQ(std::u16string(f.StatusBar().GetPaneText(1)), u"");
+
+    // Hidden by the user, a loaded bar stays hidden.
+    g_viewToolbar = IDR_WINDOW_TOOLBAR;
+    f.SendMessage(WM_COMMAND, ID_BAR_DECODER); // shows it: nothing to show, flag set
+    f.SendMessage(WM_COMMAND, ID_BAR_DECODER); // hides it: flag cleared
+    f.UpdateDecoderToolbar(TRUE);
+    EXPECT_FALSE(f.DecoderBar().IsVisible());
+    EXPECT_GT(f.DecoderBar().GetToolBarCtrl().GetButtonCount(), 0);
+    ::SetWindowLongPtrW(view->m_hWnd, GWLP_WNDPROC, (LONG_PTR)g_previousViewProc);
+
+    // The last trace closed: the frame's menu and no decoder bar.
+    f.SendMessage(WM_COMMAND, ID_BAR_DECODER);
+    child->SendMessage(WM_CLOSE);
+    qx::testkit::Pump();
+    EXPECT_EQ(f.MDIGetActive(), nullptr);
+    EXPECT_FALSE(f.DecoderBar().IsVisible());
+}
+
+TEST_F(MainFrameTest, SearchTargetAnswers) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    EXPECT_EQ(f.SendMessage(WM_SEARCH_TARGET, 0, 0), 0) << "only lParam 1 is handled";
+    EXPECT_EQ(f.SendMessage(WM_SEARCH_TARGET, 0, 1), TRUE) << "hiding the search is done";
+}
+
+} // namespace
