@@ -20,6 +20,14 @@ void CHxcfgConfigWrap::Clear() {
     CStructFile::Clear();
 }
 
+CHxcfgConfigWrap& CHxcfgConfigWrap::operator=(const CHxcfgConfigWrap& other) {
+    if (this == &other) return *this;
+    SetBody(other.GetBody());
+    m_strName = other.m_strName;
+    SetPath(other.GetPathW());
+    return *this;
+}
+
 LPCSTR CHxcfgConfigWrap::GetFileType() const {
     return kFileType;
 }

@@ -16,6 +16,11 @@ public:
     // A copy of the body image (u32 length word, body), or the empty body.
     explicit CHxcfgConfigWrap(const BYTE* bodyImage = nullptr);
     ~CHxcfgConfigWrap() override;
+    // Copies the body (a body of at least 29 bytes whole, else the empty
+    // body), the name and the path. The body is rewritten in place when it
+    // fits the room already held, so pointers into it stay valid when the
+    // lengths agree.
+    CHxcfgConfigWrap& operator=(const CHxcfgConfigWrap& other);
 
     // The base Clear, then the name "unknown" and the empty body.
     void Clear() override;

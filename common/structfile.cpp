@@ -438,13 +438,16 @@ BOOL CStructFile::Load(LPCWSTR path) {
 }
 
 void CStructFile::SetPath(LPCSTR path) {
-    m_strPath = path;
-    m_strPathW = path ? qx::PathFromAnsi(path).c_str() : u"";
+    const CStringA copy = path ? CStringA(path) : CStringA();
+    m_strPath = copy;
+    m_strPathW = path ? qx::PathFromAnsi(static_cast<LPCSTR>(copy)).c_str() : u"";
 }
 
 void CStructFile::SetPath(LPCWSTR path) {
-    m_strPathW = path;
-    m_strPath = path ? qx::PathToAnsi(path).c_str() : "";
+    // The path may be our own (Save(GetPathW())): copy it before replacing it.
+    const CString copy = path ? CString(path) : CString();
+    m_strPathW = copy;
+    m_strPath = path ? qx::PathToAnsi(static_cast<LPCWSTR>(copy)).c_str() : "";
 }
 
 std::vector<BYTE> CStructFile::BuildFileImage() const {

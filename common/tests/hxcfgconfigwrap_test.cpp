@@ -388,3 +388,54 @@ TEST_F(ConfigWrapFiles, FailedSaveKeepsTheOldFile) {
 }
 
 } // namespace
+
+TEST(HxcfgConfigWrapAssign, CopiesBodyNameAndPath) {
+    CHxcfgConfigWrap source;
+    const Bytes records = Record(0x10, 0, "abcdef");
+    ASSERT_TRUE(source.AddRecords(records.data(), 1));
+    ASSERT_TRUE(source.SetText("comment"));
+    source.m_strName = u"Tester 1";
+    source.SetPath(u"/tmp/ä.hcf");
+
+    CHxcfgConfigWrap copy;
+    copy = source;
+    ASSERT_EQ(copy.GetBodyLength(), source.GetBodyLength());
+    EXPECT_EQ(std::memcmp(copy.GetBody(), source.GetBody(), source.GetBodyLength() + 4), 0);
+    EXPECT_NE(copy.GetBody(), source.GetBody());
+    EXPECT_EQ(copy.m_strName, CString(u"Tester 1"));
+    EXPECT_EQ(CString(copy.GetPathW()), CString(u"/tmp/ä.hcf"));
+
+    // A body of the same length is rewritten where it is.
+    const BYTE* before = copy.GetBody();
+    copy.NextRecord(nullptr)[5] = 'X';
+    copy = source;
+    EXPECT_EQ(copy.GetBody(), before);
+    EXPECT_EQ(copy.NextRecord(nullptr)[5], 'a');
+
+    // No body of 29 bytes: the empty body.
+    CHxcfgConfigWrap empty;
+    copy = empty;
+    EXPECT_EQ(copy.GetBodyLength(), (DWORD)CStructFile::kBodyHeadLength);
+    EXPECT_EQ(copy.GetRecordCount(), 0);
+    copy = copy; // itself: unchanged
+    EXPECT_EQ(copy.GetBodyLength(), (DWORD)CStructFile::kBodyHeadLength);
+}
+
+TEST(HxcfgConfigWrapPath, SavesUnderItsOwnRecordedPath) {
+    char dir[] = "/tmp/hxcfgpath-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string narrow = std::string(dir) + "/own.hcn";
+    CHxcfgConfigWrap wrap;
+    const Bytes records = Record(0x10, 0, "abc");
+    ASSERT_TRUE(wrap.AddRecords(records.data(), 1));
+    ASSERT_TRUE(wrap.Save(narrow.c_str()));
+    // The path handed in is the object's own, in both forms.
+    EXPECT_TRUE(wrap.Save(wrap.GetPathW()));
+    EXPECT_TRUE(wrap.Save(wrap.GetPath()));
+    EXPECT_STREQ(wrap.GetPath(), narrow.c_str());
+    CHxcfgConfigWrap back;
+    EXPECT_EQ(back.LoadFile(narrow.c_str()), 1);
+    EXPECT_EQ(back.GetRecordCount(), 1);
+    unlink(narrow.c_str());
+    rmdir(dir);
+}

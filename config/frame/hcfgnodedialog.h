@@ -1,8 +1,11 @@
-// The page bases as the block-type registry sees them: CHcfgNodeDialog is
-// any page of the editor's right pane; CHcfgRbrcNodeDialog is a page bound
-// to one configuration block, holding the three references its creator sets
-// after construction and before the window exists. A page reads them from
-// its dialog initialisation on and never frees them.
+// The page bases of the editor's right pane.
+//
+// CHcfgNodeDialog is any page: it takes the pane's size, leaves the page on
+// Shift+Tab, and declares the two operations the frame calls on every page
+// (Transfer and FocusFirstItem). CHcfgRbrcNodeDialog is a page bound to one
+// configuration block, holding the three references its creator sets after
+// construction and before the window exists. A page reads them from its
+// dialog initialisation on and never frees them.
 #pragma once
 
 #include <afxwin.h>
@@ -16,6 +19,32 @@ struct CONFIG_FEATURE_FLAGS;
 class CHcfgNodeDialog : public CDialog {
 public:
     CHcfgNodeDialog(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDTemplate, pParent) {}
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Puts the keyboard focus on the page's first input.
+    virtual void FocusFirstItem() {}
+    // FALSE: fills the page's controls from its data; TRUE: writes them back.
+    virtual void Transfer(BOOL bSave) = 0;
+
+    // Moves the page to its parent's top-left corner with the parent's size.
+    void FitToParent(BOOL bRepaint);
+    // The WM_SIZE handler: a page whose window has another size than cx by
+    // cy moves to its parent's top-left corner with that size (no repaint).
+    void SetPageSize(UINT nType, int cx, int cy);
+    // Moves all child windows together so that the rectangle around them is
+    // centred in the client area.
+    void CenterControls();
+
+    // The window that Shift+Tab inside any page of this thread gives the
+    // focus to (the editor's tree); null when none. The window registers
+    // itself when it is created and clears itself when it goes away.
+    static void SetLeaveWindow(HWND hWnd);
+    static HWND GetLeaveWindow();
+
+protected:
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
 };
 
 class CHcfgRbrcNodeDialog : public CHcfgNodeDialog {

@@ -43,8 +43,6 @@ public:
         int offset; // wanted distance from the side's start, pixels
     };
     std::vector<std::vector<Slot>> m_rows; // from the frame's top or left on
-    // The float bar's bars (it lays out no rows, but its bars name it).
-    std::vector<CControlBar*> m_floating;
 
 protected:
     // Across-side extent of each row at the last layout, client coordinates

@@ -117,6 +117,7 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // Virtual as in MFC: a child frame of a library may add to the menu update.
     virtual void OnUpdateFrameMenu(BOOL bActive, CWnd* pActivateWnd, HMENU hMenuAlt);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     HACCEL GetDefaultAccelerator() override;

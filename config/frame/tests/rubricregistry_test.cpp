@@ -262,6 +262,7 @@ public:
     enum { IDD = Template };
     explicit CTestPage(CWnd* pParent) : CHcfgRbrcNodeDialog(IDD, pParent) { ++g_livePages; }
     ~CTestPage() override { --g_livePages; }
+    void Transfer(BOOL) override {}
 
 protected:
     BOOL OnInitDialog() override {

@@ -2,6 +2,7 @@
 // program's file types and directories, the manual, the decode pane's
 // orientation.
 #include "resource.h"
+#include "setdocument.h"
 #include "startup_fixture.h"
 
 #include "ui/commdlg.h"
@@ -93,11 +94,26 @@ TEST_F(StartupFixture, DecodePaneOrientationFlipsAndIsStoredAtOnce) {
 
 TEST_F(StartupFixture, ResultCommandsFollowTheResultViewer) {
     ASSERT_TRUE(Start());
-    // Without the result viewer there is nothing to open or save.
-    EXPECT_FALSE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_FILE_OPEN_HMP));
-    EXPECT_EQ(app_->NewResultDocument(), nullptr);
-    EXPECT_TRUE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_SAVE_ALL_RESULTS));
+    // The result viewer is bound: its template makes the result documents.
+    CDocTemplate* results = app_->GetResultTemplate();
+    ASSERT_NE(results, nullptr);
+    auto countResults = [results] {
+        int n = 0;
+        for (POSITION pos = results->GetFirstDocPosition(); pos; results->GetNextDoc(pos))
+            ++n;
+        return n;
+    };
+    CDocument* doc = app_->NewResultDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_NE(dynamic_cast<CSetDocument*>(doc), nullptr);
+    EXPECT_EQ(countResults(), 1);
     EXPECT_TRUE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_CLOSE_ALL_RESULTS));
+    EXPECT_EQ(countResults(), 0);
+    // Saving all writes each under its automatic name in HmpDir and closes it.
+    ASSERT_NE(app_->NewResultDocument(), nullptr);
+    EXPECT_TRUE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_SAVE_ALL_RESULTS));
+    EXPECT_EQ(countResults(), 0);
+    EXPECT_NE(::GetFileAttributesW(app_->m_strHmpDir + u"\\AutoSave.hmp"), INVALID_FILE_ATTRIBUTES);
     // A new window on the active trace needs a trace.
     EXPECT_FALSE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_NEW_TRACE_WINDOW));
 }

@@ -25,9 +25,9 @@ TEST_F(StartupFixture, AFirstStartWritesEveryDefaultAndMakesTheDirectories) {
     EXPECT_TRUE(::IsWindowVisible(Frame()->m_hWnd));
     EXPECT_NE(::GetMenu(Frame()->m_hWnd), nullptr);
     EXPECT_TRUE(app_->IsFirstStart());
-    // The result viewer does not answer yet.
-    EXPECT_EQ(Boxes(), (std::vector<std::u16string>{Missing(u"QXMEASPROT.DLL")}));
-    EXPECT_EQ(app_->GetResultTemplate(), nullptr);
+    // The result viewer is bound without a message.
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_NE(app_->GetResultTemplate(), nullptr);
     EXPECT_EQ(app_->GetOpenDocumentCount(), 0) << "a plain start opens no empty trace";
 
     for (const char16_t* name : {u"AutoConnectZodov", u"AutoSaveMPToXML", u"SetNo"})
@@ -196,7 +196,7 @@ TEST_F(StartupFixture, WithoutTheSplashLibraryTheStartGoesOn) {
 TEST_F(StartupFixture, ADdeStartShowsNoSplashAndStaysHidden) {
     ASSERT_TRUE(Start({"/dde"}));
     EXPECT_TRUE(app_->WasDdeStart());
-    EXPECT_EQ(Boxes(), (std::vector<std::u16string>{Missing(u"QXMEASPROT.DLL")}));
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_FALSE(::IsWindowVisible(Frame()->m_hWnd)) << "hidden until the shell's request comes";
 }
 

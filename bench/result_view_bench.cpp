@@ -1,0 +1,195 @@
+// Result view benchmark, headless: a .hmp of N records (10,000 and 100,000)
+// opened as a document, its tabs built and its first page shown; the
+// container load of the same file alone for comparison; then "next page"
+// onto pages that hold a 1,000-row grid (median of 50). Every row of the
+// record-type table is bound to the grid page. Prints each time and the
+// ratios the view is held to: tab build within 5x the container load, 10x
+// the records within 12x the time, next page under 16 ms.
+#include "hmp5.h"
+#include "measprotdoc.h"
+#include "measprotview.h"
+#include "mdlgview.h"
+#include "mpentry.h"
+#include "mptypes.h"
+#include "spreadsheet.h"
+
+#include <afxwin.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+enum : UINT { IDD_BENCH_PAGE = 7995 };
+const qx::DialogTemplate kPage{.style = DS_SETFONT | WS_CHILD, .cx = 300, .cy = 200};
+QX_DIALOG(IDD_BENCH_PAGE, kPage);
+
+// A page with a grid of 1,000 rows, filled as a result table is.
+class CGridPage : public CMDlgView {
+public:
+    explicit CGridPage(CWnd* parent) : CMDlgView(IDD_BENCH_PAGE, parent) {}
+    BOOL OnInitDialog() override {
+        CMDlgView::OnInitDialog();
+        m_grid.Create(CRect(0, 0, 580, 380), this, 100);
+        m_grid.SetRowCount(1000);
+        m_grid.SetColumnCount(4);
+        m_grid.SetFixedRowCount(1);
+        CString text;
+        for (int r = 0; r < 1000; ++r)
+            for (int c = 0; c < 4; ++c) {
+                m_grid.m_nRow = r;
+                m_grid.m_nCol = c;
+                text.Format(u"%d.%d", r, c);
+                m_grid.SetText(text);
+            }
+        m_grid.AutoSizeColumns(TRUE);
+        return TRUE;
+    }
+    CSpreadSheet m_grid;
+};
+
+class CBenchApp : public CWinApp {
+public:
+    CBenchApp() : CWinApp(u"ResultViewBench") {}
+};
+
+void PutW(std::vector<BYTE>& b, WORD v) {
+    b.push_back(BYTE(v));
+    b.push_back(BYTE(v >> 8));
+}
+
+// A version-6 file: the records cycle through the table's types, lines
+// spread over a few groups.
+void WriteProtocol(const std::filesystem::path& path, int count, bool unknownTypes = false) {
+    std::vector<WORD> types;
+    std::set<WORD> seen;
+    if (unknownTypes) types.push_back(9999);
+    for (UINT i = 0; i < MP_TYPE_TABLE_ROWS && !unknownTypes; ++i) {
+        const tagMpTypeEntry& row = MpTypeTable()[i];
+        if (row.nTitle != MP_TITLE_HEADER && row.dwType != 256 && seen.insert(WORD(row.dwType)).second)
+            types.push_back(WORD(row.dwType));
+    }
+    std::vector<BYTE> body(25, 0);
+    body[9] = 25;
+    PutW(body, WORD(count)); // the walk goes by the records, not by this count
+    for (int i = 0; i < count; ++i) {
+        PutW(body, 6 + 16);
+        PutW(body, types[size_t(i) % types.size()]);
+        PutW(body, WORD(i % 4));
+        body.insert(body.end(), 16, BYTE(i));
+    }
+    std::vector<BYTE> file;
+    PutW(file, 42);
+    for (BYTE b : {0, 0, 3, 0})
+        file.push_back(b);
+    std::string name = "Tarvo GmbH Vorn.- Meas. Protocol V6";
+    name.resize(36, '\0');
+    file.insert(file.end(), name.begin(), name.end());
+    const DWORD length = DWORD(body.size());
+    for (int i = 0; i < 4; ++i)
+        file.push_back(BYTE(length >> (8 * i)));
+    file.insert(file.end(), body.begin(), body.end());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+}
+
+struct Result {
+    double load, build, firstPage;
+};
+
+Result Measure(CDocTemplate* pTemplate, const std::filesystem::path& path) {
+    Result r{};
+    auto t0 = Clock::now();
+    {
+        CHmp5 alone;
+        alone.LoadFromFile(CStringA(CString(path.u16string().c_str())));
+    }
+    r.load = Ms(t0);
+    CDocument* doc = pTemplate->OpenDocumentFile(CString(path.u16string().c_str()));
+    auto* measDoc = dynamic_cast<CMeasProtDoc*>(doc);
+    POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
+    auto* view = pos ? dynamic_cast<CMeasProtView*>(doc->GetNextView(pos)) : nullptr;
+    if (!measDoc || !view) return r;
+    t0 = Clock::now();
+    view->RebuildFromContainer(measDoc->m_pContainer, 1);
+    r.build = Ms(t0);
+    t0 = Clock::now();
+    view->ShowPage(0);
+    r.firstPage = Ms(t0);
+    std::printf("  %d tabs\n", view->m_wndTabs.GetItemCount());
+
+    std::vector<double> next;
+    for (int i = 0; i < 50; ++i) {
+        t0 = Clock::now();
+        view->NextPage();
+        next.push_back(Ms(t0));
+    }
+    std::sort(next.begin(), next.end());
+    std::printf("  next page onto a 1,000-row grid page: median %.2f ms (target < 16)\n",
+                next[next.size() / 2]);
+    doc->OnCloseDocument();
+    return r;
+}
+
+} // namespace
+
+int main() {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "result_view_bench";
+    std::filesystem::create_directories(dir);
+    setenv("QX_REGISTRY_DIR", (dir / "registry").string().c_str(), 1);
+    CBenchApp app;
+    app.InitApplication();
+    CDocTemplate* pTemplate = nullptr;
+    if (!Announcement(&pTemplate, 0)) return 1;
+    auto* frame = new CMDIFrameWnd;
+    frame->Create(nullptr, u"bench");
+    app.m_pMainWnd = frame;
+    static std::set<std::string> names;
+    for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i)
+        names.insert(MpTypeTable()[i].pszClass);
+    for (UINT g = 0; g < MP_GROUP_COUNT; ++g)
+        names.insert(MpGroupTable()[g].pszClass);
+    for (const std::string& cls : names)
+        MpRegisterPageClass(cls.c_str(), MpCreatePage<CGridPage>, MpPlainFilter, nullptr);
+
+    Result results[2];
+    const int counts[2] = {10000, 65535}; // a record list holds at most 65,535 records
+    for (int k = 0; k < 2; ++k) {
+        const std::filesystem::path path = dir / ("p" + std::to_string(counts[k]) + ".hmp");
+        WriteProtocol(path, counts[k]);
+        std::printf("%d records\n", counts[k]);
+        results[k] = Measure(pTemplate, path);
+        std::printf("  container load %.1f ms, tab build %.1f ms (%.1fx the load, target <= 5x), first page "
+                    "%.1f ms\n",
+                    results[k].load, results[k].build, results[k].build / std::max(results[k].load, 0.001),
+                    results[k].firstPage);
+    }
+    {
+        // A file of 80,000 records that no row takes: all "Warning" tabs.
+        const std::filesystem::path path = dir / "unknown.hmp";
+        WriteProtocol(path, 80000, true);
+        std::printf("80000 records of unknown types\n");
+        const Result unknown = Measure(pTemplate, path);
+        std::printf("  tab build %.1f ms (%.1fx the 10,000-record build for 8x the records, target <= 9.6x)\n",
+                    unknown.build, unknown.build / std::max(results[0].build, 0.001));
+    }
+    const double growth = results[1].build / std::max(results[0].build, 0.001);
+    const double scale = double(counts[1]) / counts[0];
+    std::printf("tab build grows %.1fx for %.1fx the records (target <= %.1fx)\n", growth, scale,
+                scale * 1.2);
+    frame->DestroyWindow();
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,74 @@
+#include "hcfgnodedialog.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+thread_local HWND t_leaveWindow = nullptr;
+}
+
+BEGIN_MESSAGE_MAP(CHcfgNodeDialog, CDialog)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+void CHcfgNodeDialog::SetLeaveWindow(HWND hWnd) {
+    t_leaveWindow = hWnd;
+}
+
+HWND CHcfgNodeDialog::GetLeaveWindow() {
+    return t_leaveWindow && ::IsWindow(t_leaveWindow) ? t_leaveWindow : nullptr;
+}
+
+BOOL CHcfgNodeDialog::PreTranslateMessage(MSG* pMsg) {
+    // Shift+Tab leaves the page for the tree; Ctrl+Shift+Tab stays the dialog's.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0 &&
+        GetKeyState(VK_CONTROL) >= 0) {
+        if (HWND target = GetLeaveWindow()) ::SetFocus(target);
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CHcfgNodeDialog::OnSize(UINT nType, int cx, int cy) {
+    SetPageSize(nType, cx, cy);
+}
+
+void CHcfgNodeDialog::FitToParent(BOOL bRepaint) {
+    CWnd* parent = GetParent();
+    if (!GetSafeHwnd() || !parent) return;
+    CRect client;
+    parent->GetClientRect(&client);
+    MoveWindow(0, 0, client.Width(), client.Height(), bRepaint);
+}
+
+void CHcfgNodeDialog::SetPageSize(UINT /*nType*/, int cx, int cy) {
+    if (!GetSafeHwnd()) return;
+    CRect own;
+    GetWindowRect(&own);
+    if (own.Width() == cx && own.Height() == cy) return;
+    SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+}
+
+void CHcfgNodeDialog::CenterControls() {
+    if (!GetSafeHwnd()) return;
+    std::vector<std::pair<HWND, CRect>> children;
+    CRect around;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CRect r;
+        ::GetWindowRect(child, &r);
+        ScreenToClient(&r);
+        around = children.empty() ? r
+                                  : CRect(std::min(around.left, r.left), std::min(around.top, r.top),
+                                          std::max(around.right, r.right), std::max(around.bottom, r.bottom));
+        children.emplace_back(child, r);
+    }
+    if (children.empty()) return;
+    CRect client;
+    GetClientRect(&client);
+    const int dx = (client.Width() - around.Width()) / 2 - around.left;
+    const int dy = (client.Height() - around.Height()) / 2 - around.top;
+    if (dx == 0 && dy == 0) return;
+    for (auto& [child, r] : children)
+        ::SetWindowPos(child, nullptr, r.left + dx, r.top + dy, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

@@ -1,0 +1,244 @@
+// What the tree does with its roots: pages of the selected item, labels,
+// the live configuration from the host, configuration files of the
+// directory, apply, discard, save and write.
+#include "hcfgtreectrl.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kRootTextMax = 42, kRootTextTail = 39;
+constexpr UINT IDS_SAVE_CHANGES = 58034, IDS_WILL_BE_WRITTEN = 32804, IDS_SAVE_WITHOUT_PROMPT = 32805;
+
+CString Loaded(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+bool EndsWithHcf(const CString& name) {
+    return name.GetLength() >= 4 && name.Right(4).CompareNoCase(u".hcf") == 0;
+}
+
+} // namespace
+
+CHcfgConfigNode* CHcfgTreeCtrl::RootNodeOf(HTREEITEM hItem) const {
+    return dynamic_cast<CHcfgConfigNode*>(NodeOf(GetRootOf(hItem)));
+}
+
+void CHcfgTreeCtrl::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult) {
+    ShowItemPage(reinterpret_cast<NMTREEVIEW*>(pNMHDR)->itemNew.hItem);
+    *pResult = -1;
+}
+
+void CHcfgTreeCtrl::CloseItemPage() {
+    if (!m_hCurItem || !m_pCurNode) return;
+    CHcfgTreeNode* node = m_pCurNode;
+    node->UpdatePage(TRUE);
+    HTREEITEM item = m_hCurItem;
+    m_hCurItem = nullptr;
+    m_pCurNode = nullptr;
+    m_pCurPage = nullptr;
+    node->DestroyPage();
+    RefreshLabels(GetRootOf(item));
+}
+
+void CHcfgTreeCtrl::ShowItemPage(HTREEITEM hItem) {
+    m_strPath.Empty();
+    for (HTREEITEM i = hItem; i; i = GetParentItem(i))
+        m_strPath = GetItemText(i) + u"\\" + m_strPath;
+    CHcfgTreeNode* node = NodeOf(hItem);
+    if (hItem && !node) return;
+    CloseItemPage();
+    if (!node || !m_pPane) return;
+    m_pCurPage = node->CreatePage(TRUE, m_pPane);
+    if (!m_pCurPage) return;
+    m_pCurPage->FitToParent(TRUE);
+    m_pCurPage->ShowWindow(SW_SHOW);
+    m_hCurItem = hItem;
+    m_pCurNode = node;
+}
+
+void CHcfgTreeCtrl::RefreshLabel(HTREEITEM hItem) {
+    CHcfgTreeNode* node = NodeOf(hItem);
+    if (!node) return;
+    CString text;
+    node->GetText(text);
+    if (hItem == m_hLiveRoot && text.GetLength() > kRootTextMax) text = u"..." + text.Right(kRootTextTail);
+    node->UpdatePage(FALSE);
+    if (node->IsModified()) text += u" *";
+    SetItemText(hItem, text);
+}
+
+void CHcfgTreeCtrl::RefreshLabels(HTREEITEM hFrom) {
+    for (HTREEITEM item = hFrom; item; item = GetNextSiblingItem(item)) {
+        if (HTREEITEM child = GetChildItem(item)) RefreshLabels(child);
+        RefreshLabel(item);
+    }
+}
+
+BOOL CHcfgTreeCtrl::IsAnyModified() {
+    for (HTREEITEM root = GetRootItem(); root; root = GetNextSiblingItem(root)) {
+        CHcfgTreeNode* node = NodeOf(root);
+        if (!node) return FALSE;
+        if (node->IsModified()) return TRUE;
+    }
+    return FALSE;
+}
+
+void CHcfgTreeCtrl::ReloadLive() {
+    if (m_hLiveRoot) {
+        HTREEITEM old = m_hLiveRoot;
+        m_hLiveRoot = nullptr;
+        DeleteRoot(old, TRUE);
+    }
+    if (m_pContext && m_pfnReread)
+        m_pfnReread(m_pContext);
+    else
+        MessageBeep(MB_OK);
+}
+
+void CHcfgTreeCtrl::Rescan() {
+    if (m_nTreeOption == 1 && m_hLiveRoot) {
+        HTREEITEM old = m_hLiveRoot;
+        m_hLiveRoot = nullptr;
+        DeleteRoot(old, TRUE);
+    }
+    for (HTREEITEM root = GetRootItem(); root;) {
+        HTREEITEM next = GetNextSiblingItem(root);
+        if (root != m_hLiveRoot) {
+            // A file's edits would be lost with its root: offer to save them.
+            CHcfgConfigNode* node = dynamic_cast<CHcfgConfigNode*>(NodeOf(root));
+            if (node && node->IsModified() &&
+                AfxMessageBox(Loaded(IDS_SAVE_CHANGES), MB_YESNO | MB_ICONQUESTION) == IDYES)
+                SaveRoot(node);
+            DeleteRoot(root);
+        }
+        root = next;
+    }
+    if (m_nTreeOption != 1 && !m_hLiveRoot) ReloadLive();
+    if (m_nTreeOption != 2) ScanConfigDir();
+}
+
+BOOL CHcfgTreeCtrl::ScanConfigDir(LPCWSTR pszDir) {
+    if (pszDir) m_strConfigDir = pszDir;
+    std::vector<CString> paths;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(m_strConfigDir + u"*", &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const CString name = found.cFileName;
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && EndsWithHcf(name))
+                paths.push_back(m_strConfigDir + name);
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    for (const CString& path : paths) {
+        CHxcfgConfigWrap file;
+        if (!file.LoadFile(static_cast<LPCWSTR>(path))) continue;
+        CString name = file.GetPathW();
+        const int slash = std::max(name.ReverseFind(u'/'), name.ReverseFind(u'\\'));
+        file.m_strName = name.Mid(slash + 1);
+        BuildTree(&file, FALSE);
+    }
+    return TRUE;
+}
+
+BOOL CHcfgTreeCtrl::SaveRoot(CHcfgConfigNode* pRoot) {
+    CHxcfgConfigWrap& work = pRoot->m_WorkConfig;
+    if (work.Save(work.GetPathW())) return TRUE;
+    MessageBeep(MB_ICONHAND);
+    return FALSE;
+}
+
+BOOL CHcfgTreeCtrl::WriteToTester(CHxcfgConfigWrap& config) {
+    CString question;
+    question.Format(Loaded(IDS_WILL_BE_WRITTEN), static_cast<LPCWSTR>(config.m_strName));
+    if (AfxMessageBox(question, MB_OKCANCEL) != IDOK) return FALSE;
+    if (m_pContext && m_pfnWrite && config.GetBody())
+        m_pfnWrite(m_pContext, config.GetBodyLength() + 4, config.GetBody());
+    else
+        MessageBeep(MB_OK);
+    return TRUE;
+}
+
+void CHcfgTreeCtrl::OnApply() {
+    HTREEITEM item = m_hCmdItem;
+    m_hCmdItem = nullptr;
+    CHcfgTreeNode* node = NodeOf(item);
+    CHcfgConfigNode* root = RootNodeOf(item);
+    if (!node || !root) return;
+    RefreshLabels(GetRootOf(item));
+    if (GetRootOf(item) == m_hLiveRoot) {
+        node->Apply();
+        WriteToTester(root->m_WorkConfig);
+    } else if (AfxMessageBox(Loaded(IDS_SAVE_WITHOUT_PROMPT), MB_OKCANCEL) == IDOK) {
+        node->Apply();
+        SaveRoot(root);
+    }
+    RefreshLabels(GetRootOf(item));
+}
+
+void CHcfgTreeCtrl::OnDiscard() {
+    HTREEITEM item = m_hCmdItem;
+    m_hCmdItem = nullptr;
+    CHcfgTreeNode* node = NodeOf(item);
+    if (!node) return;
+    node->Discard();
+    if (item == m_hLiveRoot) {
+        ReloadLive();
+        return;
+    }
+    RefreshLabels(GetRootOf(item));
+}
+
+void CHcfgTreeCtrl::OnSave() {
+    HTREEITEM item = m_hCmdItem ? GetRootOf(m_hCmdItem) : GetRootItem();
+    m_hCmdItem = nullptr;
+    auto* root = dynamic_cast<CHcfgConfigNode*>(NodeOf(item));
+    if (!root) return;
+    root->UpdatePage(TRUE);
+    if (m_pCurNode && RootNodeOf(m_hCurItem) == root) m_pCurNode->UpdatePage(TRUE);
+    if (auto* live = dynamic_cast<CHcfgConfigNode*>(NodeOf(m_hLiveRoot)); live && live->IsModified()) {
+        live->Apply();
+        RefreshLabels(GetRootItem());
+    }
+    if (!SaveRoot(root)) return;
+    // What is on disk now is no edit to offer for saving again.
+    root->Apply();
+    // The file's directory becomes the configuration directory.
+    CString path = root->m_WorkConfig.GetPathW();
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    if (slash >= 0) m_strConfigDir = path.Left(slash + 1);
+    Rescan();
+}
+
+void CHcfgTreeCtrl::OnWriteConfig() {
+    HTREEITEM item = m_hCmdItem;
+    m_hCmdItem = nullptr;
+    auto* source = dynamic_cast<CHcfgConfigNode*>(NodeOf(item));
+    auto* live = dynamic_cast<CHcfgConfigNode*>(NodeOf(m_hLiveRoot));
+    if (!source || !live) return;
+    if (m_pCurNode) m_pCurNode->UpdatePage(TRUE);
+    if (source == live) {
+        WriteToTester(live->m_WorkConfig);
+        return;
+    }
+    // Asked first: Cancel leaves the live configuration as it is. On OK the
+    // live root is built anew from the file's working copy, so no node
+    // points into a replaced body.
+    CString question;
+    question.Format(Loaded(IDS_WILL_BE_WRITTEN), static_cast<LPCWSTR>(source->m_WorkConfig.m_strName));
+    if (AfxMessageBox(question, MB_OKCANCEL) != IDOK) return;
+    CHxcfgConfigWrap image;
+    image = source->m_WorkConfig;
+    if (m_hCurItem && GetRootOf(m_hCurItem) == m_hLiveRoot) CloseItemPage();
+    BuildTree(&image, TRUE);
+    live = dynamic_cast<CHcfgConfigNode*>(NodeOf(m_hLiveRoot));
+    if (!live) return;
+    CHxcfgConfigWrap& work = live->m_WorkConfig;
+    if (m_pContext && m_pfnWrite)
+        m_pfnWrite(m_pContext, work.GetBodyLength() + 4, work.GetBody());
+    else
+        MessageBeep(MB_OK);
+}

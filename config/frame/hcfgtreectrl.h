@@ -1,0 +1,116 @@
+// The configuration tree: one root per configuration (the live one first,
+// then the files), groups and profiles below it, one item per shown block.
+// Every item's data is its node; the tree deletes items with their nodes,
+// children first.
+#pragma once
+
+#include "hcfgtreenode.h"
+
+#include <afxcmn.h>
+
+// The host's callbacks: write an image (its u32 length word, then the
+// body) and ask for the live configuration again.
+using HcfgWriteCallback = int (*)(void* pContext, DWORD nSize, const BYTE* pImage);
+using HcfgRereadCallback = int (*)(void* pContext);
+
+class CHcfgTreeCtrl : public CTreeCtrl {
+public:
+    // Item images: index of the normal image; the selected one follows the table.
+    enum : int {
+        kImageFileRoot = 0,
+        kImageLiveRoot = 1,
+        kImageLiveBlock = 4,
+        kImageFileBlock = 5,
+        kImageGroup = 8,
+    };
+
+    CHcfgTreeCtrl() = default;
+    ~CHcfgTreeCtrl() override;
+
+    // Makes a root from a copy of the image: the live configuration (first
+    // root, replacing the previous live root) or a file (last root). FALSE
+    // without a device information (no root then) or when the record lists
+    // of the two copies end apart (what was built stays).
+    BOOL BuildTree(const CHxcfgConfigWrap* pImage, BOOL bLive);
+    HTREEITEM AddBlockNode(HTREEITEM hParent, CHcfgConfigNode* pRoot, tagSTF_RUBRIC* pRefBlock,
+                           tagSTF_RUBRIC* pBlock, BOOL bLive);
+    HTREEITEM AddGroupNode(HTREEITEM hParent, const CString& name, const CHxcfgConfigWrap* pImage,
+                           BOOL bLive);
+
+    // The topmost ancestor of an item (the item itself for a root).
+    HTREEITEM GetRootOf(HTREEITEM hItem) const;
+    CHcfgTreeNode* NodeOf(HTREEITEM hItem) const;
+    // Deletes a root with everything below it; the live root only when bLiveToo.
+    BOOL DeleteRoot(HTREEITEM hRoot, BOOL bLiveToo = FALSE);
+    // Deletes an item's children with their nodes, children before parents.
+    void DeleteSubtree(HTREEITEM hItem);
+    // Deletes one item and its node (and the node's page).
+    BOOL DeleteNodeItem(HTREEITEM hItem);
+    // Deletes every root with its nodes.
+    void DeleteAllRoots();
+
+    // ---- commands ----
+    // Shows the page of the item's node in the pane (the previous node saves
+    // its page and loses it first) and sets m_strPath to the item's path.
+    void ShowItemPage(HTREEITEM hItem);
+    // Saves and destroys the shown node page, if any.
+    void CloseItemPage();
+    // Node text with " *" when modified; the shown page is refilled.
+    void RefreshLabel(HTREEITEM hItem);
+    // That root's subtree and the roots after it.
+    void RefreshLabels(HTREEITEM hFrom);
+    BOOL IsAnyModified();
+
+    void ReloadLive();
+    // Deletes the roots (the live one only with tree option 1) and shows
+    // them again: the live root unless option 1, the files unless option 2.
+    // A modified file root is first offered for saving.
+    void Rescan();
+    // Builds a root for every "*.hcf" file (any case) of the directory.
+    BOOL ScanConfigDir(LPCWSTR pszDir = nullptr);
+
+    // Apply on m_hCmdItem, then write (live root) or save (file root).
+    void OnApply();
+    void OnDiscard();
+    // Saves the configuration of m_hCmdItem (or the first root) to its
+    // recorded path, applying the live configuration too.
+    void OnSave();
+    // Writes the configuration of m_hCmdItem to the tester; a file's is
+    // first built as the live configuration.
+    void OnWriteConfig();
+    // Fills the channel list of the live configuration from a CSV file the
+    // user chooses.
+    void OnImportIptv();
+    // The import from that file, with its messages; FALSE when nothing was
+    // imported for want of a channel list or a readable file.
+    BOOL ImportIptvFile(LPCWSTR pszPath);
+    // Copies one profile of the live configuration onto another of its
+    // kind, the selected block's profile proposed as source.
+    void OnCopyProfile();
+    // Asks, then hands the image to the write callback. FALSE on Cancel.
+    BOOL WriteToTester(CHxcfgConfigWrap& config);
+
+    CWnd* m_pPane = nullptr; // the pane the pages go in
+    CString m_strPath;
+    CString m_strConfigDir; // ends with its separator
+    int m_nTreeOption = 0;  // 0 live and files, 1 files, 2 live
+    HTREEITEM m_hCmdItem = nullptr;
+    void* m_pContext = nullptr;
+    HcfgWriteCallback m_pfnWrite = nullptr;
+    HcfgRereadCallback m_pfnReread = nullptr;
+
+    CHcfgNodeDialog* m_pCurPage = nullptr;
+    CHcfgTreeNode* m_pCurNode = nullptr;
+    HTREEITEM m_hCurItem = nullptr;
+    HTREEITEM m_hLiveRoot = nullptr;
+    BOOL m_bUnknownRubric = FALSE;
+
+protected:
+    afx_msg void OnDestroy();
+    afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    CHcfgConfigNode* RootNodeOf(HTREEITEM hItem) const;
+    // Saves a root's working copy to the path it was loaded from or last
+    // saved to; FALSE (with the error beep) when that fails.
+    BOOL SaveRoot(CHcfgConfigNode* pRoot);
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,331 @@
+// Tree commands on real configuration files: the directory scan, the
+// question before a rescan drops a modified file, saving, and writing a
+// file's configuration to the tester.
+#include "hcfgtreectrl.h"
+#include "profilecopy.h"
+
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tk = qx::testkit;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<BYTE> DeviceInfo() {
+    std::vector<BYTE> b(76, 0);
+    b[0] = 1;
+    b[12] = 3;
+    b[14] = 20;
+    b[20] = 'A';
+    b[33] = 39;
+    return b;
+}
+void MakeImage(CHxcfgConfigWrap& image, const char16_t* name, BYTE value) {
+    const std::vector<BYTE> info = DeviceInfo();
+    ASSERT_TRUE(image.SetData(info.data(), (int)info.size()));
+    const BYTE block[] = {7, 0, 0x01, 0, 0, value, 0};
+    ASSERT_TRUE(image.AddRecords(block, 1));
+    image.m_strName = name;
+}
+CString Wide(const fs::path& p) {
+    const std::u16string s = p.u16string();
+    return CString(s.c_str());
+}
+std::string Narrow(const CString& s) {
+    std::string out;
+    for (int i = 0; i < s.GetLength(); ++i)
+        out += s[i] < 0x80 ? (char)s[i] : '?';
+    return out;
+}
+
+struct Written {
+    int calls = 0;
+    std::vector<BYTE> image;
+};
+
+struct CommandFixture : ::testing::Test {
+    CWnd frame;
+    CHcfgTreeCtrl tree;
+    fs::path dir;
+    CHxcfgConfigWrap liveImage;
+    Written written;
+
+    static int Reread(void* context) {
+        auto* self = static_cast<CommandFixture*>(context);
+        self->tree.BuildTree(&self->liveImage, TRUE);
+        return 1;
+    }
+    static int Write(void* context, DWORD size, const BYTE* image) {
+        auto* self = static_cast<CommandFixture*>(context);
+        ++self->written.calls;
+        self->written.image.assign(image, image + size);
+        return 1;
+    }
+
+    void SetUp() override {
+        tk::Reset();
+        dir = fs::temp_directory_path() / ("hcfgtree-" + std::to_string(::getpid())) / u8"конфиг";
+        fs::create_directories(dir);
+        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), u"editor", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                                   400, nullptr, nullptr));
+        ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 1000));
+        MakeImage(liveImage, u"Tester", 1);
+        tree.m_pContext = this;
+        tree.m_pfnReread = &Reread;
+        tree.m_pfnWrite = &Write;
+        tree.m_strConfigDir = Wide(dir) + u"/";
+    }
+    void TearDown() override {
+        tree.DestroyWindow();
+        frame.DestroyWindow();
+        tk::Pump();
+        EXPECT_TRUE(tk::TakeProblems().empty());
+        std::error_code ec;
+        fs::remove_all(dir.parent_path(), ec);
+    }
+    void SaveFile(const char16_t* name, BYTE value) {
+        CHxcfgConfigWrap file;
+        MakeImage(file, name, value);
+        ASSERT_TRUE(file.Save(Wide(dir / name)));
+    }
+    std::vector<std::string> RootTexts() {
+        std::vector<std::string> out;
+        for (HTREEITEM r = tree.GetRootItem(); r; r = tree.GetNextSiblingItem(r))
+            out.push_back(Narrow(tree.GetItemText(r)));
+        return out;
+    }
+    HTREEITEM RootNamed(const char* text) {
+        for (HTREEITEM r = tree.GetRootItem(); r; r = tree.GetNextSiblingItem(r))
+            if (Narrow(tree.GetItemText(r)) == text) return r;
+        return nullptr;
+    }
+    CHcfgConfigNode* Root(HTREEITEM item) { return dynamic_cast<CHcfgConfigNode*>(tree.NodeOf(item)); }
+    BYTE* FirstBlock(HTREEITEM root) { return Root(root)->m_WorkConfig.NextRecord(nullptr); }
+    BYTE OnDisk(const char16_t* name) {
+        CHxcfgConfigWrap file;
+        EXPECT_TRUE(file.LoadFile(static_cast<LPCWSTR>(Wide(dir / name))));
+        const BYTE* r = file.NextRecord(nullptr);
+        return r ? r[5] : 0;
+    }
+};
+
+} // namespace
+
+TEST_F(CommandFixture, OptionsChooseTheRootsAndTheScanIgnoresCase) {
+    SaveFile(u"A.HCF", 1);
+    SaveFile(u"b.hcf", 2);
+    SaveFile(u"c.hcn", 3);
+    fs::create_directories(dir / "d.hcf");
+    const struct {
+        int option;
+        std::vector<std::string> roots;
+    } cases[] = {
+        {2, {"Tester"}},
+        {0, {"A.HCF", "Tester", "b.hcf"}},
+        {1, {"A.HCF", "b.hcf"}},
+        {0, {"A.HCF", "Tester", "b.hcf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        tree.m_nTreeOption = c.option;
+        tree.Rescan();
+        std::vector<std::string> roots = RootTexts();
+        std::sort(roots.begin(), roots.end());
+        EXPECT_EQ(roots, c.roots);
+        EXPECT_EQ(tree.m_hLiveRoot != nullptr, c.option != 1);
+    }
+    EXPECT_FALSE(tree.IsAnyModified());
+}
+
+TEST_F(CommandFixture, ARescanAsksBeforeDroppingAModifiedFile) {
+    SaveFile(u"one.hcf", 5);
+    tree.m_nTreeOption = 1;
+    tree.Rescan();
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        FirstBlock(RootNamed("one.hcf"))[5] = 9;
+        EXPECT_TRUE(tree.IsAnyModified());
+        tk::MessageBoxSeen seen;
+        tk::AnswerMessageBox(answer, &seen);
+        tree.Rescan();
+        EXPECT_TRUE(seen.seen);
+        EXPECT_EQ(seen.text, u"Would you like to save the changes?");
+        EXPECT_EQ(OnDisk(u"one.hcf"), answer == IDYES ? 9 : 5);
+        EXPECT_FALSE(tree.IsAnyModified());
+    }
+}
+
+TEST_F(CommandFixture, SaveWritesTheRecordedPathAndAppliesTheLiveConfiguration) {
+    SaveFile(u"two.hcf", 5);
+    tree.m_nTreeOption = 0;
+    tree.Rescan();
+    FirstBlock(tree.m_hLiveRoot)[5] = 7;
+    FirstBlock(RootNamed("two.hcf"))[5] = 8;
+    tree.m_hCmdItem = RootNamed("two.hcf");
+    tree.OnSave();
+    EXPECT_EQ(OnDisk(u"two.hcf"), 8);
+    EXPECT_FALSE(tree.IsAnyModified()); // live applied, file rebuilt from disk
+    EXPECT_EQ(FirstBlock(tree.m_hLiveRoot)[5], 7);
+}
+
+TEST_F(CommandFixture, WriteFromAFileRootRebuildsTheLiveRoot) {
+    SaveFile(u"three.hcf", 6);
+    tree.m_nTreeOption = 0;
+    tree.Rescan();
+    HTREEITEM file = RootNamed("three.hcf");
+    FirstBlock(file)[5] = 42; // unsaved edits go with it
+
+    tk::MessageBoxSeen seen;
+    tk::AnswerMessageBox(IDCANCEL, &seen);
+    tree.m_hCmdItem = file;
+    tree.OnWriteConfig();
+    EXPECT_EQ(seen.text, u"<three.hcf> will be written to Zodov");
+    EXPECT_EQ(written.calls, 0);
+    EXPECT_EQ(Narrow(tree.GetItemText(tree.m_hLiveRoot)), "Tester");
+
+    tk::AnswerMessageBox(IDOK);
+    tree.m_hCmdItem = file;
+    tree.OnWriteConfig();
+    ASSERT_EQ(written.calls, 1);
+    CHcfgConfigNode* live = Root(tree.m_hLiveRoot);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->m_WorkConfig.m_strName, CString(u"three.hcf"));
+    EXPECT_EQ(FirstBlock(tree.m_hLiveRoot)[5], 42);
+    const BYTE* body = live->m_WorkConfig.GetBody();
+    EXPECT_EQ(written.image, std::vector<BYTE>(body, body + live->m_WorkConfig.GetBodyLength() + 4));
+    // The live root's nodes point into its own copies.
+    HTREEITEM bert = tree.GetChildItem(tree.m_hLiveRoot);
+    auto* block = dynamic_cast<CHcfgBlockNode*>(tree.NodeOf(tree.GetChildItem(bert)));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<BYTE*>(block->m_pBlock), FirstBlock(tree.m_hLiveRoot));
+    EXPECT_EQ(block->IsModified(), 0);
+}
+
+TEST_F(CommandFixture, IptvImportFillsTheLiveChannelList) {
+    // The live configuration gets a channel list of three 21-byte entries.
+    std::vector<BYTE> list(4 + 3 * 21, ' ');
+    list[0] = (BYTE)list.size();
+    list[1] = 0;
+    list[2] = 0xd8;
+    list[3] = 0;
+    ASSERT_TRUE(liveImage.AddRecords(list.data(), 1));
+    SaveFile(u"file.hcf", 1); // files are never the target
+    tree.m_nTreeOption = 0;
+    tree.Rescan();
+
+    const fs::path csv = dir / u8"kanäle.csv";
+    {
+        FILE* f = fopen(csv.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fputs("Address;Port;Name\r\n239.0.0.1;5000;One\r\n239.0.0.2;5002;Two\r\n", f);
+        fclose(f);
+    }
+    const struct {
+        fs::path file;
+        const char16_t* message;
+    } cases[] = {
+        {csv, u"The import of the IPTV channel list completed successfully."},
+        {dir / "missing.csv", u"The selected file cannot be opened!"},
+    };
+    for (const auto& c : cases) {
+        tk::MessageBoxSeen seen;
+        tk::AnswerMessageBox(IDOK, &seen);
+        tree.ImportIptvFile(Wide(c.file));
+        EXPECT_EQ(seen.text, c.message);
+        EXPECT_EQ(seen.caption, u"Import IPTV channel list");
+    }
+    CHcfgConfigNode* live = Root(tree.m_hLiveRoot);
+    BYTE* block = live->m_WorkConfig.NextRecord(live->m_WorkConfig.NextRecord(nullptr));
+    ASSERT_EQ(block[2], 0xd8);
+    EXPECT_EQ(block[4 + 21 + 0], 2); // second entry, address 239.0.0.2
+    EXPECT_EQ(block[4 + 21 + 3], 239);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block) + 4 + 6, 15), "One            ");
+    EXPECT_TRUE(tree.IsAnyModified());
+    EXPECT_EQ(Narrow(tree.GetItemText(tree.m_hLiveRoot)), "Tester *");
+
+    // Without a channel list in the live configuration nothing is imported.
+    CHxcfgConfigWrap plain;
+    MakeImage(plain, u"Plain", 1);
+    tree.BuildTree(&plain, TRUE);
+    tk::MessageBoxSeen seen;
+    tk::AnswerMessageBox(IDOK, &seen);
+    EXPECT_FALSE(tree.ImportIptvFile(Wide(csv)));
+    EXPECT_EQ(seen.text,
+              u"No IPTV channel list import struct found!  Please check the current ZODOV configuration.");
+}
+
+namespace {
+struct DialogSeen {
+    WORD kind = 0;
+    int source = -2;
+    size_t kinds = 0;
+};
+DialogSeen g_dialog;
+int g_answerTarget = -1;
+INT_PTR TestCopyDialog(CWnd*, WORD& kind, int& source, int& target,
+                       const std::vector<tagHCFG_COPY_PROFILE_ARRAY_TYPE>& kinds) {
+    g_dialog = {kind, source, kinds.size()};
+    target = g_answerTarget;
+    return target >= 0 ? IDOK : IDCANCEL;
+}
+std::vector<BYTE> VoipSub(BYTE index, WORD subId, BYTE value, const char* name = nullptr) {
+    std::vector<BYTE> r{0, 0, 0xa0, 0, index, (BYTE)subId, (BYTE)(subId >> 8)};
+    if (name) {
+        r.resize(7 + 15, 0);
+        std::copy(name, name + strlen(name), r.begin() + 7);
+    } else {
+        r.push_back(value);
+    }
+    r[0] = (BYTE)r.size();
+    return r;
+}
+} // namespace
+
+TEST_F(CommandFixture, CopyProfileCopiesInsideTheLiveConfiguration) {
+    // VoIP profiles 0 and 2 have names, profile 1 none.
+    for (const auto& r : {VoipSub(0, 0x12, 0, "Zero"), VoipSub(0, 0x06, 10), VoipSub(1, 0x06, 11),
+                          VoipSub(2, 0x12, 0, "Two"), VoipSub(2, 0x06, 12)})
+        ASSERT_TRUE(liveImage.AddRecords(r.data(), 1));
+    tree.m_nTreeOption = 2;
+    tree.Rescan();
+    // A file root with the same kind: its selected block is only the proposal.
+    CHxcfgConfigWrap fileImage;
+    MakeImage(fileImage, u"file.hcf", 1);
+    const std::vector<BYTE> fileBlock = VoipSub(2, 0x06, 99);
+    ASSERT_TRUE(fileImage.AddRecords(fileBlock.data(), 1));
+    ASSERT_TRUE(tree.BuildTree(&fileImage, FALSE));
+    HTREEITEM fileRoot = tree.GetNextSiblingItem(tree.m_hLiveRoot);
+    // Below BERT: Profiles, VoIP profiles, Voip Profile 3, the block.
+    HTREEITEM item = tree.GetNextSiblingItem(tree.GetChildItem(fileRoot));
+    while (item && tree.ItemHasChildren(item))
+        item = tree.GetChildItem(item);
+    auto* selected = dynamic_cast<CHcfgBlockNode*>(tree.NodeOf(item));
+    ASSERT_TRUE(selected && selected->m_pBlock->wBlockId == 0xa0);
+    ASSERT_TRUE(tree.SelectItem(item));
+    ASSERT_EQ(tree.GetSelectedItem(), item);
+
+    HcfgCopyProfileDialogFn saved = HcfgCopyProfileDialog;
+    HcfgCopyProfileDialog = &TestCopyDialog;
+    g_answerTarget = 0; // onto the first name: profile 0
+    tree.OnCopyProfile();
+    g_answerTarget = -1;
+    HcfgCopyProfileDialog = saved;
+
+    EXPECT_EQ(g_dialog.kind, 0xa0);
+    EXPECT_EQ(g_dialog.source, 1); // profile 2 stands second in the list
+    EXPECT_EQ(g_dialog.kinds, 1u);
+    CHcfgConfigNode* live = Root(tree.m_hLiveRoot);
+    std::vector<BYTE> values;
+    for (BYTE* r = live->m_WorkConfig.NextRecord(nullptr); r; r = live->m_WorkConfig.NextRecord(r))
+        if (r[2] == 0xa0 && r[5] == 0x06) values.push_back(r[7]);
+    EXPECT_EQ(values, (std::vector<BYTE>{12, 11, 12}));
+    EXPECT_EQ(FirstBlock(fileRoot)[5], 1); // the file is not touched
+    EXPECT_TRUE(live->IsModified());
+}

@@ -1,0 +1,50 @@
+// CMeasProtDoc: a result document. It holds one protocol, read from a file
+// (a .hmp container or an older fixed-layout protocol) or received from a
+// tester frame by frame, and saves, auto-saves and exports it.
+#pragma once
+
+#include "setdocument.h"
+
+#pragma GCC visibility push(default)
+
+class CMeasureProtocol;
+class CMeasProtView;
+
+// The device id of "no tester yet".
+constexpr DWORD MP_NO_DEVICE = 0xFFFFFFFE;
+
+class CMeasProtDoc : public CSetDocument {
+    DECLARE_DYNCREATE(CMeasProtDoc)
+
+public:
+    CMeasProtDoc() = default;
+    ~CMeasProtDoc() override;
+
+    BOOL AcceptsBlock(DWORD devId, const BYTE* frame) override;
+    int ReceiveBlock(DWORD devId, const BYTE* frame, int mode) override;
+    CString GetAutoSaveName(CString extension) override;
+    BOOL PrintContainer(CHmp5* container) override;
+    void ExportCsv(BYTE mode, CString path) override;
+
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    void Serialize(CArchive& ar) override;
+
+    // The protocol file name from a tester's text: separators, control
+    // characters and ".." go, trailing blanks too; "AutoSave" when nothing
+    // is left.
+    static CString PlainProtocolName(const CString& text);
+
+    CMeasureProtocol* m_pProtocol = nullptr;
+    CHmp5* m_pContainer = nullptr;
+    int m_nRecvKind = 0;
+    DWORD m_dwDeviceId = MP_NO_DEVICE;
+
+private:
+    // The frame's data is offered to the part that takes this transfer.
+    int TakeFrame(BYTE kind, const BYTE* data, int length);
+    void StartTransfer(const BYTE* data, int length);
+    CMeasProtView* FirstResultView() const;
+    void LoadImage(const BYTE* data, size_t size, const CString& path);
+};
+
+#pragma GCC visibility pop

@@ -1,0 +1,161 @@
+#include "mpcsvexport.h"
+
+#include "csvline.h"
+#include "hmp5.h"
+#include "mptitles.h"
+#include "mptonetable.h"
+
+#include <afxdlgs.h>
+
+#include <bit>
+#include <vector>
+
+namespace {
+
+constexpr WORD kOverviewType = 256;
+constexpr WORD kInteropType = 151;
+constexpr WORD kDroppedTypes[] = {457, 540}; // whole type field, never exported
+
+bool IsDropped(WORD wholeType) {
+    for (WORD t : kDroppedTypes)
+        if (wholeType == t) return true;
+    return false;
+}
+
+BOOL WriteHeader(HANDLE file, const MpCsvHeader& h) {
+    const CString none;
+    return WriteCsvLine(0, h.strDevice, MpLoadTitle(IDS_MP_CSV_SERIAL), h.strSerial,
+                        MpLoadTitle(IDS_MP_CSV_FIRMWARE), h.strFirmware, file, FALSE) &&
+           WriteCsvLine(0, MpLoadTitle(IDS_MP_CSV_DATE), h.strDate, MpLoadTitle(IDS_MP_CSV_TIME), h.strTime,
+                        none, file, TRUE) &&
+           WriteCsvLine(0, MpLoadTitle(IDS_MP_CSV_CUSTOMER), h.astrCustomer[0], h.astrCustomer[1],
+                        h.astrCustomer[2], h.astrCustomer[3], file, TRUE) &&
+           WriteCsvLine(0, MpLoadTitle(IDS_MP_CSV_INSTALLER), h.astrInstaller[0], h.astrInstaller[1],
+                        h.astrInstaller[2], h.astrInstaller[3], file, TRUE) &&
+           WriteCsvLine(0, none, none, none, none, none, file, TRUE);
+}
+
+BOOL WriteText(HANDLE file, const std::u16string& text) {
+    std::vector<BYTE> bytes(text.size() * 2);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!text.empty()) memcpy(bytes.data(), text.data(), bytes.size());
+    } else {
+        for (size_t i = 0; i < text.size(); ++i) {
+            bytes[2 * i] = BYTE(text[i]);
+            bytes[2 * i + 1] = BYTE(text[i] >> 8);
+        }
+    }
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr)) return FALSE;
+    if (written != bytes.size()) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct ToneTableRecord {
+    tagMpRecord* record;
+    const tagMpTypeEntry* entry;
+};
+
+} // namespace
+
+bool MpIsToneTableRow(const tagMpTypeEntry& entry) {
+    static const UINT kToneTitles[] = {515, 61678, 513, 812, 452, 697, 5338, 5339, 5335, 5336, 5116};
+    static const DWORD kLinePairResults[] = {343, 348, 367, 385, 407, 408, 509, 587};
+    for (UINT t : kToneTitles)
+        if (entry.nTitle == t) return true;
+    if (entry.nTitle != MP_TITLE_LINE_PAIR) return false;
+    for (DWORD t : kLinePairResults)
+        if (entry.dwType == t) return false;
+    return true;
+}
+
+BOOL MpExportProtocolCsv(HANDLE file, CHmp5* container, const MpCsvHeader& header,
+                         const MpCsvExportOptions& options) {
+    if (!container) return TRUE;
+    if (!WriteHeader(file, header)) return FALSE;
+
+    // The records of each row in container order; the rows are then taken in
+    // table order. Records stay where they are: no filter runs here.
+    const BYTE version = container->GetVersion();
+    std::vector<std::vector<tagMpRecord*>> byRow(MP_TYPE_TABLE_ROWS);
+    bool overviewSeen = false;
+    BYTE* record = nullptr;
+    for (int i = 0, n = container->GetRecordCount(); i < n; ++i) {
+        record = container->NextRecord(record);
+        if (!record) break;
+        CMpRecordReader reader(record, version);
+        WORD wholeType = MpGetWord(record + 2);
+        if (reader.GetType() == kOverviewType && !overviewSeen && reader.GetLength() >= 6) {
+            overviewSeen = true;
+            if (options.setOverview) options.setOverview(record + 6);
+        }
+        if (IsDropped(wholeType)) continue;
+        int row = MpTypeEntryIndex(reader.GetType());
+        if (row >= 0) byRow[size_t(row)].push_back(reinterpret_cast<tagMpRecord*>(record));
+    }
+
+    const tagMpTypeEntry* table = MpTypeTable();
+    int toneCount = 0;
+    std::vector<ToneTableRecord> toneTables;
+    const MpCsvTarget toFile{file, nullptr};
+    for (size_t row = 0; row < MP_TYPE_TABLE_ROWS; ++row) {
+        const tagMpTypeEntry& e = table[row];
+        // A row whose class is not bound yet takes no records.
+        if (!e.pfnCreate || e.nTitle == MP_TITLE_HEADER) continue;
+        if (e.dwType == kInteropType && !options.bShowInterop) continue;
+        for (tagMpRecord* r : byRow[row]) {
+            CMpRecordReader reader(reinterpret_cast<const BYTE*>(r), version);
+            WORD line = reader.GetLine();
+            if (version == 6 && overviewSeen && line != 0 && options.isLineHidden &&
+                options.isLineHidden(line))
+                continue;
+            if (MpIsToneTableRow(e)) {
+                toneTables.push_back({r, &e});
+            } else if (e.pfnCsv) {
+                if (!e.pfnCsv(toFile, r, container, &toneCount)) return FALSE;
+            }
+        }
+    }
+
+    if (toneCount == 0) return TRUE;
+    CMpToneTable tones(toneCount);
+    for (const ToneTableRecord& t : toneTables) {
+        // A tone-table export whose column does not fit leaves the table as it
+        // was; the rest of the section is still written.
+        if (t.entry->pfnCsv) t.entry->pfnCsv(MpCsvTarget{nullptr, &tones}, t.record, container, &toneCount);
+    }
+    const CString none;
+    return WriteCsvLine(0, none, none, none, none, none, file, TRUE) && WriteText(file, tones.GetText());
+}
+
+BOOL MpExportProtocolCsvFile(LPCTSTR path, CHmp5* container, const MpCsvHeader& header,
+                             const MpCsvExportOptions& options) {
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FALSE;
+    if (options.onFileCreated) options.onFileCreated();
+    BOOL ok = MpExportProtocolCsv(file, container, header, options);
+    DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+    if (!CloseHandle(file))
+        ok = FALSE;
+    else if (!ok)
+        SetLastError(error);
+    return ok;
+}
+
+CString MpCsvDefaultName(const CString& documentPath) {
+    if (documentPath.GetLength() >= 4 && documentPath.Right(4) == u".hmp")
+        return documentPath.Left(documentPath.GetLength() - 4);
+    return documentPath;
+}
+
+BOOL MpAskCsvPath(CWnd* parent, const CString& documentPath, const CString& folder, CString& path) {
+    CFileDialog dialog(FALSE, u"csv", MpCsvDefaultName(documentPath), 0,
+                       u"Csv Files (*.csv)|*.csv|All Files (*.*)|*.*||", parent);
+    dialog.m_ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : folder.GetString();
+    if (dialog.DoModal() != IDOK) return FALSE;
+    path = dialog.GetPathName();
+    return TRUE;
+}

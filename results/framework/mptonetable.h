@@ -1,0 +1,40 @@
+// CMpToneTable: the tone section at the end of a protocol's CSV export, one
+// line per tone into which every tone-table export merges its column.
+//
+// The text starts "Ton;" LF, then "n;" LF for n = 1 to the tone count. Each
+// column appends its heading to the first line and one value per tone to the
+// tone lines, each followed by ";". A column is inserted in one linear pass;
+// one that would take the whole text (with a terminating NUL) past
+// kCapacity UTF-16 units is refused and leaves the text unchanged.
+#pragma once
+
+#include "afx.h"
+
+#include <functional>
+#include <string>
+
+#pragma GCC visibility push(default)
+
+class CMpToneTable {
+public:
+    static constexpr size_t kCapacity = 1048576; // UTF-16 units, NUL included
+
+    // The tone count is clamped to MpClampToneCount.
+    explicit CMpToneTable(int toneCount);
+
+    int GetToneCount() const { return m_nTones; }
+    // Appends a column: heading on the first line, value(n) on the line of
+    // tone n. FALSE, with nothing changed, when it would not fit.
+    BOOL AppendColumn(const CString& heading, const std::function<CString(int tone)>& value);
+    const std::u16string& GetText() const { return m_text; }
+
+private:
+    int m_nTones;
+    std::u16string m_text;
+};
+
+// The largest tone count, at most count (and at least 0), whose "Ton;" and
+// tone-number lines fit the tone table.
+int MpClampToneCount(int count);
+
+#pragma GCC visibility pop

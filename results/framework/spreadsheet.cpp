@@ -1,0 +1,130 @@
+#include "spreadsheet.h"
+
+#include <algorithm>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CSpreadSheet, CGridCtrl)
+
+CSpreadSheet::CSpreadSheet() : CGridCtrl(0, 0, 0, 0) {
+    SetEditable(FALSE);
+    SetHandleTabKey(FALSE);
+    EnableDragAndDrop(FALSE);
+}
+
+template <class Fn> void CSpreadSheet::ForAddressedCells(Fn fn) {
+    const int rows = GetRowCount(), cols = GetColumnCount();
+    if (m_nRow >= rows || m_nCol >= cols) return;
+    if (m_nRow >= 0 && m_nCol >= 0) {
+        fn(m_nRow, m_nCol);
+    } else if (m_nRow >= 0 && m_nCol == -1) {
+        for (int c = GetFixedColumnCount(); c < cols; ++c)
+            fn(m_nRow, c);
+    } else if (m_nRow == -1 && m_nCol >= 0) {
+        for (int r = GetFixedRowCount(); r < rows; ++r)
+            fn(r, m_nCol);
+    }
+}
+
+void CSpreadSheet::SetText(LPCTSTR text) {
+    if (m_nRow < 0 || m_nCol < 0) return;
+    if (m_nRow >= GetRowCount() || m_nCol >= GetColumnCount()) return;
+    SetItemText(m_nRow, m_nCol, text);
+}
+
+void CSpreadSheet::SetCellBkColor(COLORREF color) {
+    if (m_nRow == -1 && m_nCol == -1) {
+        SetGridBkColor(color);
+        return;
+    }
+    ForAddressedCells([&](int r, int c) { SetItemBkColour(r, c, color); });
+}
+
+void CSpreadSheet::SetCellTextColor(COLORREF color) {
+    ForAddressedCells([&](int r, int c) { SetItemFgColour(r, c, color); });
+}
+
+void CSpreadSheet::SetAlignment(int align) {
+    const UINT format = (align == 1 || align == 2) ? DT_CENTER : DT_LEFT;
+    ForAddressedCells([&](int r, int c) { SetItemFormat(r, c, format); });
+}
+
+void CSpreadSheet::SetFormatAll(UINT format) {
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColumnCount(); ++c)
+            SetItemFormat(r, c, format);
+}
+
+void CSpreadSheet::SetColWidth(int column, int width) {
+    if (column >= 0) {
+        SetColumnWidth(column, width);
+        return;
+    }
+    for (int c = 0; c < GetColumnCount(); ++c)
+        SetColumnWidth(c, width);
+}
+
+BOOL CSpreadSheet::SetRowHeights(int height) {
+    if (height <= 0) {
+        // The text is measured on the window's DC.
+        CDC* dc = GetSafeHwnd() ? GetDC() : nullptr;
+        if (!dc) return FALSE;
+        height = (GetRowCount() > 0 && GetColumnCount() > 0) ? CellTextExtent(0, 0, dc).cy : 0;
+        ReleaseDC(dc);
+        if (height == 0) height = 10;
+    }
+    for (int r = 0; r < GetRowCount(); ++r)
+        SetRowHeight(r, height);
+    if (GetSafeHwnd()) {
+        ResetScrollBars();
+        Invalidate();
+    }
+    return TRUE;
+}
+
+// The text extent of a cell in its font, measured on dc (one DC serves a
+// whole sizing pass).
+CSize CSpreadSheet::CellTextExtent(int row, int col, CDC* dc) {
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell) cell = GetDefaultCell(row < GetFixedRowCount(), col < GetFixedColumnCount());
+    return cell ? cell->GetTextExtent(GetItemText(row, col), dc) : CSize(0, 0);
+}
+
+void CSpreadSheet::AutoSizeColumns(BOOL stretch) {
+    const int cols = GetColumnCount();
+    if (cols < 1) return;
+    CDC* dc = GetSafeHwnd() ? GetDC() : nullptr;
+    std::vector<int> widths(cols, 0);
+    long total = 0;
+    for (int c = 0; c < cols; ++c) {
+        int widest = 0;
+        if (dc)
+            for (int r = 0; r < GetRowCount(); ++r)
+                widest = std::max<int>(widest, CellTextExtent(r, c, dc).cx);
+        widths[c] = widest == 0 ? 10 : widest;
+        total += widths[c];
+    }
+    if (dc) ReleaseDC(dc);
+    int share = 0;
+    CRect client(0, 0, 0, 0);
+    if (GetSafeHwnd()) GetClientRect(&client);
+    if (client.Width() > total) {
+        const long spare = client.Width() - total;
+        share = static_cast<int>(spare / cols);
+        widths[0] += static_cast<int>(spare % cols);
+    }
+    for (int c = 0; c < cols; ++c)
+        SetColumnWidth(c, widths[c] + (stretch ? share : 0));
+    SetFocusCell(GetFixedRowCount(), GetFixedColumnCount());
+    if (GetSafeHwnd()) Invalidate();
+}
+
+CString CSpreadSheet::GetCellText(int column, int row) const {
+    return GetItemText(row, column);
+}
+
+BOOL RegisterGridClass(HINSTANCE module) {
+    WNDCLASSW found{};
+    if (::GetClassInfoW(module, GRIDCTRL_CLASSNAME, &found)) return TRUE;
+    if (CGridCtrl::RegisterWindowClass() && ::GetClassInfoW(module, GRIDCTRL_CLASSNAME, &found)) return TRUE;
+    AfxThrowResourceException();
+}

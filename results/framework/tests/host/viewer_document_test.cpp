@@ -1,0 +1,291 @@
+// Result documents fed with received frames as the host does, auto-saved
+// under names from the tester, saved with the edited customer lines, and
+// opened from files of every kind.
+#include "viewer_host.h"
+
+#include "measprot.h"
+#include "mpresource.h"
+#include "testkit/testkit.h"
+
+#include <cstring>
+
+namespace viewerhost {
+namespace {
+
+constexpr DWORD kTester = 0x01020304;
+
+Bytes Identity(BYTE transfer, BYTE sequence, BYTE more) {
+    return {15, transfer, sequence, more};
+}
+
+// Version 6: the start frame holds four bytes before the first record.
+Bytes StartV6(const Bytes& records) {
+    return Frame(0xFD, Join({{6, 0, 0, 0}, records}));
+}
+// Version 5: and two bytes behind the records.
+Bytes StartV5(const Bytes& records) {
+    return Frame(0xFD, Join({{5, 0, 0, 0}, records, {0xEE, 0xEE}}));
+}
+
+Bytes NameRecordV6(const char* name) {
+    Bytes body(25, ' ');
+    std::memcpy(body.data(), name, std::min<size_t>(std::strlen(name), 25));
+    return RecV6(153, 0, body);
+}
+
+std::vector<WORD> RecordTypes(const CHmp5* c) {
+    std::vector<WORD> types;
+    for (const BYTE* p = c ? c->NextRecord(nullptr) : nullptr; p; p = c->NextRecord(p))
+        types.push_back(WORD(reinterpret_cast<const tagMpRecord*>(p)->wType));
+    return types;
+}
+
+TEST_F(ViewerHost, ReceivedFramesOfEveryTransferKind) {
+    StartHost();
+    struct Case {
+        const char* what;
+        std::vector<Bytes> frames;
+        std::vector<int> results;
+        int kind;
+        std::vector<WORD> extraTypes; // records beyond the ones the document writes itself
+    } cases[] = {
+        {"version 6 in two frames",
+         {StartV6(Join({RecV6(3, 0, {1, 2}), RecV6(15, 0, Identity(1, 0, 1))})),
+          Frame(0xFE, Join({RecV6(5, 0, {3}), RecV6(15, 0, Identity(1, 1, 0))}))},
+         {1, 2},
+         6,
+         {3, 5}},
+        {"version 5, trailing bytes left out",
+         {StartV5(Join({RecV5(3, {1, 2}), RecV5(15, Identity(1, 0, 0))}))},
+         {2},
+         5,
+         {3}},
+        {"older layout, converted when complete",
+         {Frame(0xFD, Join({{4, 2, 0, 0}, Bytes{3, 0x31, 0x31, 0x31, 0x31}, Identity(9, 1, 1)})),
+          Frame(0xFE, Join({Bytes{5, 0x51, 0x51, 0x51, 0x51, 0x51, 0x51, 0x51, 0x51, 0x51, 0x51, 0x51, 0x51},
+                            Identity(9, 2, 0)}))},
+         {1, 2},
+         5,
+         {}},
+        {"continuation first", {Frame(0xFE, RecV6(3, 0, {1}))}, {0}, 0, {}},
+        {"sub-type 7", {Frame(0xFD, {7, 0, 0, 0, 1, 2})}, {0}, 0, {}},
+        {"other frame kind", {Frame(0xFC, {6, 0, 0, 0})}, {0}, 0, {}},
+        {"empty frame", {Frame(0xFD, {})}, {0}, 0, {}},
+        {"version 6 start frame shorter than its four bytes", {Frame(0xFD, {6, 0, 0})}, {0}, 6, {}},
+        {"version 5 start frame shorter than its six bytes", {Frame(0xFD, {5, 0, 0, 0, 1})}, {0}, 5, {}},
+    };
+    for (const Case& c : cases) {
+        CMeasProtDoc* doc = NewDocument();
+        ASSERT_NE(doc, nullptr) << c.what;
+        std::vector<int> results;
+        for (const Bytes& f : c.frames)
+            results.push_back(Receive(doc, kTester, f, 0));
+        EXPECT_EQ(results, c.results) << c.what;
+        const bool complete = !c.results.empty() && c.results.back() == 2;
+        EXPECT_EQ(doc->m_pContainer != nullptr, complete || c.results.back() == 1) << c.what;
+        if (complete) {
+            EXPECT_EQ(doc->m_pContainer->GetVersion(), c.kind) << c.what;
+            EXPECT_EQ(doc->m_pProtocol, nullptr) << c.what;
+            EXPECT_FALSE(doc->AcceptsBlock(kTester, c.frames[0].data())) << c.what;
+            EXPECT_EQ(Receive(doc, kTester, c.frames[0], 0), 0)
+                << c.what << ": a complete protocol takes no more";
+            EXPECT_TRUE(doc->IsModified());
+            std::vector<WORD> types = RecordTypes(doc->m_pContainer);
+            for (WORD t : c.extraTypes)
+                EXPECT_NE(std::find(types.begin(), types.end(), t), types.end()) << c.what << " type " << t;
+        } else {
+            EXPECT_EQ(doc->m_pContainer, nullptr) << c.what;
+            EXPECT_TRUE(doc->AcceptsBlock(kTester, c.frames[0].data())) << c.what;
+        }
+        doc->SetModifiedFlag(FALSE);
+        doc->OnCloseDocument();
+    }
+}
+
+TEST_F(ViewerHost, ReceivedProtocolCarriesTheInstallerLinesAndEmptyCustomerLines) {
+    StartHost();
+    CMeasProtDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->m_astrInstaller[0] = u"Quorix Service";
+    doc->m_astrInstaller[3] = u"Line four";
+    ASSERT_EQ(Receive(doc, kTester, StartV6(RecV6(15, 0, Identity(1, 0, 0))), 0), 2);
+    CMeasProtView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_astrInstaller[0], CString(u"Quorix Service"));
+    EXPECT_EQ(view->m_astrInstaller[3], CString(u"Line four"));
+    EXPECT_TRUE(view->m_astrCustomer[0].IsEmpty());
+}
+
+TEST_F(ViewerHost, ADocumentKeepsToTheFirstTesterWhateverByteTwoSays) {
+    StartHost();
+    CMeasProtDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    const Bytes first = StartV6(RecV6(15, 0, Identity(1, 0, 1)));
+    const Bytes next = Frame(0xFE, RecV6(15, 0, Identity(1, 1, 1)));
+    ASSERT_EQ(Receive(doc, kTester, first, 0), 1);
+    EXPECT_EQ(Receive(doc, 0x01FF0304, next, 0), 1) << "byte 2 marks a time slot only";
+    EXPECT_EQ(Receive(doc, 0x01020305, next, 0), 0) << "another tester";
+    EXPECT_EQ(Receive(doc, 0x02020304, next, 0), 0) << "another tester";
+    EXPECT_EQ(doc->m_dwDeviceId, kTester);
+}
+
+TEST_F(ViewerHost, ModeTwoSavesUnderTheTestersNameWithoutShowingAndModeThreeShowsToo) {
+    StartHost();
+    const struct {
+        int mode;
+        const char* name;
+        const char* file;
+        bool shown;
+    } cases[] = {
+        {2, "Site 12", "Site 12.hmp", false},
+        {3, "Site 13", "Site 13.hmp", true},
+        {2, "..\\x", "x.hmp", false},
+        {2, "a/b/c", "abc.hmp", false},
+        {2, "                         ", "AutoSave.hmp", false},
+        {2, "..", "AutoSave.hmp", false},
+        {2, "name\x01\x1f", "name.hmp", false},
+    };
+    for (const auto& c : cases) {
+        CMeasProtDoc* doc = NewDocument();
+        ASSERT_NE(doc, nullptr);
+        const Bytes frame = StartV6(Join({NameRecordV6(c.name), RecV6(15, 0, Identity(1, 0, 0))}));
+        EXPECT_EQ(Receive(doc, kTester, frame, c.mode), 2) << c.name;
+        const std::filesystem::path saved = hmpDir / c.file;
+        EXPECT_TRUE(std::filesystem::exists(saved)) << c.name;
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(hmpDir))
+            files.push_back(entry.path());
+        // Mode 3 writes the CSV export beside it; nothing else is written.
+        const std::filesystem::path csv = std::filesystem::path(saved).replace_extension(".csv");
+        EXPECT_EQ(std::filesystem::exists(csv), c.mode == 3) << c.name;
+        EXPECT_EQ(files.size(), c.mode == 3 ? 2u : 1u) << c.name;
+        // Shown: the tabs were built, so "Testprotocol is created..." went.
+        EXPECT_EQ(!ViewOf(doc)->m_wndCreated.IsWindowVisible(), c.shown) << c.name;
+        // The saved file opens as the same protocol.
+        CHmp5 check;
+        EXPECT_TRUE(check.LoadFromFile(CStringA(CString(saved.u16string().c_str()))));
+        EXPECT_EQ(check.FindRecord(153, 0) != nullptr, true) << c.name;
+        std::filesystem::remove(saved);
+        std::filesystem::remove(csv);
+        doc->SetModifiedFlag(FALSE);
+        doc->OnCloseDocument();
+    }
+}
+
+// Whether a file holds the UTF-16LE text.
+bool HoldsUtf16(const std::filesystem::path& path, const char16_t* text) {
+    const Bytes bytes = ReadFile(path);
+    const std::u16string content(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
+    return content.find(text) != std::u16string::npos;
+}
+
+TEST_F(ViewerHost, ExportCsvPicksThePathByMode) {
+    StartHost();
+    const struct {
+        const char* file;
+        BYTE mode;
+        const char* given;
+        std::filesystem::path expected;
+    } cases[] = {
+        {"a.hmp", 1, "", "Hmp/Site.csv"},
+        {"b.hmp", 2, "", "b.csv"},
+        {"C.HMP", 2, "", "C.HMP.csv"}, // only ".hmp" is taken off
+        {"d.hmp", 3, "out/given.csv", "out/given.csv"},
+    };
+    std::filesystem::create_directories(tmp / "out");
+    for (const auto& c : cases) {
+        WriteFile(tmp / c.file, HmpFile(6, {NameRecordV6("Site"), RecV6(265, 0, Bytes(256, 0))}));
+        CMeasProtDoc* doc = OpenDocument(tmp / c.file);
+        ASSERT_NE(doc, nullptr) << c.file;
+        CSetDocument* base = doc;
+        base->ExportCsv(c.mode, CString((tmp / c.given).u16string().c_str()));
+        EXPECT_TRUE(HoldsUtf16(tmp / c.expected, u"Customer:;")) << c.file;
+        doc->OnCloseDocument();
+    }
+}
+
+TEST_F(ViewerHost, AutoSaveNameWithoutNameRecordIsAutoSave) {
+    StartHost();
+    CMeasProtDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    CSetDocument* base = doc;
+    const CString dir(hmpDir.u16string().c_str());
+    EXPECT_EQ(base->GetAutoSaveName(u".hmp"), dir + u"\\AutoSave.hmp");
+    ASSERT_EQ(
+        Receive(doc, kTester, StartV6(Join({NameRecordV6("Cabinet 4"), RecV6(15, 0, Identity(1, 0, 0))})), 0),
+        2);
+    EXPECT_EQ(base->GetAutoSaveName(u".csv"), dir + u"\\Cabinet 4.csv");
+}
+
+TEST_F(ViewerHost, SavingWritesTheEditedCustomerLinesIntoTheFile) {
+    StartHost();
+    const std::filesystem::path path = tmp / "site.hmp";
+    WriteFile(path, HmpFile(6, {RecV6(265, 0, Bytes(256, 0)), RecV6(3, 0, {1, 2, 3})}));
+    CMeasProtDoc* doc = OpenDocument(path);
+    ASSERT_NE(doc, nullptr);
+    CMeasProtView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    view->SetDlgItemText(IDC_MP_CUSTOMER1, u"Mr. Smith");
+    view->SetDlgItemText(IDC_MP_CUSTOMER3, u"Main Street 1");
+    EXPECT_TRUE(doc->IsModified()) << "editing a customer line marks the document";
+    ASSERT_TRUE(doc->OnSaveDocument(CString(path.u16string().c_str())));
+
+    CHmp5 saved;
+    ASSERT_TRUE(saved.LoadFromFile(CStringA(CString(path.u16string().c_str()))));
+    const BYTE* record = saved.FindRecord(265, 0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(record + 6), "Mr. Smith");
+    EXPECT_STREQ(reinterpret_cast<const char*>(record + 6 + 2 * 64), "Main Street 1");
+}
+
+TEST_F(ViewerHost, FilesOfEveryKindOpen) {
+    StartHost();
+    // An older-layout file: customer and installer lines, then a version-4
+    // image.
+    Bytes old(320, 0);
+    std::memcpy(old.data(), "Old customer", 12);
+    const Bytes image = Join({{4, 2, 0, 0}, Bytes{3, 0x31, 0x31, 0x31, 0x31}});
+    old.insert(old.end(), image.begin(), image.end());
+    // '*' with another type name is an older-layout file too (and refused).
+    Bytes otherName = HmpFile(6, {RecV6(3, 0, {1})});
+    otherName[10] = 'X';
+
+    const struct {
+        const char* file;
+        Bytes bytes;
+        bool container;
+        int version;
+    } cases[] = {
+        {"v6.hmp", HmpFile(6, {RecV6(3, 0, {1})}), true, 6},
+        {"v5.hmp", HmpFile(5, {RecV5(3, {1})}), true, 5},
+        {"old.hmp", old, true, 5},
+        {"other.hmp", otherName, false, 0},
+        {"empty.hmp", {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        WriteFile(tmp / c.file, c.bytes);
+        CMeasProtDoc* doc = OpenDocument(tmp / c.file);
+        ASSERT_NE(doc, nullptr) << c.file;
+        EXPECT_EQ(doc->m_pContainer != nullptr, c.container) << c.file;
+        if (c.container) {
+            EXPECT_EQ(doc->m_pContainer->GetVersion(), c.version) << c.file;
+        }
+        doc->OnCloseDocument();
+    }
+}
+
+TEST_F(ViewerHost, StoringAnOlderProtocolOnlyWritesAnEmptyFile) {
+    StartHost();
+    CMeasProtDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(
+        Receive(doc, kTester, Frame(0xFD, Join({{4, 2, 0, 0}, Bytes{3, 1, 1, 1, 1}, Identity(9, 1, 1)})), 0),
+        1);
+    ASSERT_NE(doc->m_pProtocol, nullptr);
+    const std::filesystem::path path = tmp / "old-only.hmp";
+    ASSERT_TRUE(doc->OnSaveDocument(CString(path.u16string().c_str())));
+    EXPECT_TRUE(ReadFile(path).empty());
+}
+
+} // namespace
+} // namespace viewerhost

@@ -1,0 +1,197 @@
+// The CSV export of whole protocols written by code, compared byte for byte,
+// and the tone table it ends with.
+#include "csvline.h"
+#include "example_page.h"
+#include "hmp5.h"
+#include "mpcsvexport.h"
+#include "mptest_util.h"
+#include "mptonetable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace mptest;
+
+namespace {
+
+class CTestPage : public CMDlgView {
+public:
+    explicit CTestPage(CWnd* parent = nullptr) : CMDlgView(1, parent) {}
+};
+
+CMpRecordReader Reader(tagMpRecord* record, CHmp5* container) {
+    return CMpRecordReader(reinterpret_cast<const BYTE*>(record), container->GetVersion());
+}
+
+// A line result that carries the tone count in its first body byte.
+BOOL ExportToneCount(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
+    *toneCount = Reader(record, container).GetByte(0);
+    CString count;
+    count.Format(u"%d", *toneCount);
+    return WriteCsvLine(0, u"Tones", count, u"", u"", u"", target.file, TRUE);
+}
+
+// Tone columns: one body byte per tone, empty where the record ends.
+template <const char16_t* Heading>
+BOOL ExportToneColumn(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
+    if (!target.tones) return FALSE;
+    CMpRecordReader r = Reader(record, container);
+    return target.tones->AppendColumn(Heading, [&](int tone) {
+        CString v;
+        if (r.Has(size_t(tone - 1), 1)) v.Format(u"%d", r.GetByte(size_t(tone - 1)));
+        return v;
+    });
+}
+constexpr char16_t kBits[] = u"Bits";
+constexpr char16_t kSnr[] = u"SNR";
+
+std::u16string ReadUtf16(const std::string& path) {
+    Bytes b = ReadBytes(path);
+    std::u16string text;
+    for (size_t i = 0; i + 1 < b.size(); i += 2)
+        text += char16_t(b[i] | (b[i + 1] << 8));
+    return text;
+}
+
+MpCsvHeader Header() {
+    MpCsvHeader h;
+    h.strDevice = u"ZX-1";
+    h.strSerial = u"123";
+    h.strFirmware = u"1.0";
+    h.strDate = u"13.12.2026";
+    h.strTime = u"21:40";
+    h.astrCustomer[0] = u"A";
+    h.astrCustomer[2] = u"C";
+    return h;
+}
+
+const std::u16string kHeader = u"ZX-1;Serial number:;123;Firmware:;1.0;Date:;13.12.2026;Time:;21:40;\n"
+                               u"Customer:;A;C;\n"
+                               u"Installer:;\n"
+                               u"\n";
+
+Bytes Ping(WORD sent, WORD received) {
+    Bytes body(8, 0);
+    PutW(body, sent);
+    PutW(body, received);
+    return body;
+}
+
+class CsvExport : public ::testing::Test {
+protected:
+    MpScopedPageClass lineResult{"CXdslPhysConfig", MpCreatePage<CTestPage>, MpPlainFilter, ExportToneCount};
+    MpScopedPageClass bits{"CAdslBits", MpCreatePage<CTestPage>, MpPlainFilter, ExportToneColumn<kBits>};
+    MpScopedPageClass snr{"CAdslSnr", MpCreatePage<CTestPage>, MpPlainFilter, ExportToneColumn<kSnr>};
+    TempDir dir;
+
+    std::u16string Export(const std::vector<Bytes>& records, MpCsvExportOptions options = {},
+                          const char* type = MP_FILE_TYPE_V6) {
+        Bytes file = HmpFile(type, records);
+        CHmp5 container;
+        EXPECT_TRUE(container.LoadFromMemory(file.data(), file.size()));
+        std::string path = dir.File("out.csv");
+        CString wpath(qx::FromUtf8(path).c_str());
+        EXPECT_TRUE(MpExportProtocolCsvFile(wpath, &container, Header(), options));
+        return ReadUtf16(path);
+    }
+};
+
+TEST_F(CsvExport, WritesHeaderResultsInTableOrderAndMergedTones) {
+    MpCsvExportOptions options;
+    BYTE* overview = nullptr;
+    options.setOverview = [&](BYTE* body) { overview = body; };
+    options.isLineHidden = [](WORD line) { return line == 3; };
+    std::u16string text = Export(
+        {
+            RecV6(256, 0, Bytes(4, 0)), RecV6(296, 0, Ping(5, 4)), RecV6(457, 0, Bytes(2, 0)),
+            RecV6(457, 0, Bytes(2, 0)), RecV6(43, 0, Ping(1, 1)),
+            RecV6(43, 3, Ping(9, 9)), // on a line the overview hides
+            RecV6(517, 0, Bytes{10, 11, 12}), RecV6(530, 0, Bytes{3}), RecV6(518, 0, Bytes{20, 21}),
+            RecV6(485, 0, Bytes{30, 31, 32, 33}), RecV6(14, 0, Bytes(2, 0)), // no row: no lines
+        },
+        options);
+    EXPECT_NE(overview, nullptr);
+    EXPECT_EQ(text, kHeader + u"Tones;3;\n"
+                              u"Ping;\n;Sent:;1;\n;Received:;1;\n"
+                              u"Ping;\n;Sent:;5;\n;Received:;4;\n"
+                              u"\n"
+                              u"Ton;Bits;SNR;SNR;\n"
+                              u"1;10;20;30;\n"
+                              u"2;11;21;31;\n"
+                              u"3;12;;32;\n");
+}
+
+TEST_F(CsvExport, EdgeCases) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> records;
+        const char* type;
+        std::u16string body;
+    } cases[] = {
+        {"no tones: ends with the last result line",
+         {RecV6(43, 0, Ping(2, 2))},
+         MP_FILE_TYPE_V6,
+         u"Ping;\n;Sent:;2;\n;Received:;2;\n"},
+        {"tone tables without a tone count", {RecV6(517, 0, Bytes{1})}, MP_FILE_TYPE_V6, u""},
+        {"version 5: lines are never hidden",
+         {RecV5(256, Bytes(4, 0)), RecV5(43, Ping(7, 6))},
+         MP_FILE_TYPE_V5,
+         u"Ping;\n;Sent:;7;\n;Received:;6;\n"},
+        {"a short record reads as not received",
+         {RecV6(43, 0, Bytes(9, 0))},
+         MP_FILE_TYPE_V6,
+         u"Ping;\n;Sent:;Not received (n/r);\n;Received:;Not received (n/r);\n"},
+    };
+    MpCsvExportOptions hideAll;
+    hideAll.isLineHidden = [](WORD) { return true; };
+    for (const Case& c : cases)
+        EXPECT_EQ(Export(c.records, hideAll, c.type), kHeader + c.body) << c.name;
+}
+
+TEST_F(CsvExport, FailuresAndPaths) {
+    // A failing write stops the export and reports it.
+    Bytes file = HmpFile(MP_FILE_TYPE_V6, {RecV6(43, 0, Ping(1, 1))});
+    CHmp5 container;
+    ASSERT_TRUE(container.LoadFromMemory(file.data(), file.size()));
+    EXPECT_FALSE(MpExportProtocolCsvFile(u"/dev/full", &container, Header(), {}));
+    // A folder that does not exist: no file, FALSE.
+    CString missing(qx::FromUtf8(dir.File("no/such/dir.csv")).c_str());
+    EXPECT_FALSE(MpExportProtocolCsvFile(missing, &container, Header(), {}));
+    // Without a container the file exists and stays empty.
+    std::string empty = dir.File("empty.csv");
+    bool created = false;
+    MpCsvExportOptions options;
+    options.onFileCreated = [&] { created = true; };
+    EXPECT_TRUE(MpExportProtocolCsvFile(CString(qx::FromUtf8(empty).c_str()), nullptr, Header(), options));
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(ReadBytes(empty).empty());
+
+    EXPECT_EQ(MpCsvDefaultName(u"/p/run 1.hmp"), u"/p/run 1");
+    EXPECT_EQ(MpCsvDefaultName(u"/p/run 1.HMP"), u"/p/run 1.HMP");
+    EXPECT_EQ(MpCsvDefaultName(u"hmp"), u"hmp");
+}
+
+TEST(MpToneTable, ColumnsStayWithinTheTextLimit) {
+    int most = MpClampToneCount(1 << 30);
+    EXPECT_GT(most, 100000);
+    EXPECT_EQ(MpClampToneCount(-5), 0);
+    EXPECT_EQ(MpClampToneCount(4096), 4096);
+    CMpToneTable full(1 << 30);
+    EXPECT_EQ(full.GetToneCount(), most);
+    EXPECT_LT(full.GetText().size() + 1, CMpToneTable::kCapacity + 1);
+    // One more tone line would not have fitted.
+    CMpToneTable wider(most + 1);
+    EXPECT_EQ(wider.GetText(), full.GetText());
+    // A column that would pass the limit is refused and changes nothing.
+    std::u16string before = full.GetText();
+    EXPECT_FALSE(full.AppendColumn(u"X", [](int) { return CString(u"1"); }));
+    EXPECT_EQ(full.GetText(), before);
+
+    CMpToneTable small(2);
+    EXPECT_TRUE(small.AppendColumn(u"A", [](int tone) { return tone == 1 ? CString(u"x") : CString(); }));
+    EXPECT_TRUE(small.AppendColumn(u"B", nullptr));
+    EXPECT_EQ(small.GetText(), u"Ton;A;B;\n1;x;;\n2;;;\n");
+}
+
+} // namespace
