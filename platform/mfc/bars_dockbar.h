@@ -52,6 +52,9 @@ protected:
     };
     std::vector<Band> m_bands;
     int m_alongOrigin = 0;
+    // The float side's bars: they have no row, but know this side until it
+    // goes.
+    std::vector<CControlBar*> m_floating;
 
     BOOL IsHorzSide() const;
     // Unhooks the bars still docked here, as this side goes.
