@@ -7,7 +7,9 @@
 // Input: a byte choosing the family (mod 3); then events, each an event
 // number byte, a 16-bit little-endian payload length (cut to what the input
 // still holds) and the payload. Event 1 takes its state from the length's
-// low byte and carries no payload.
+// low byte and carries no payload. At the end the record's pictures go
+// through the display conversions.
+#include "pictureconvert.h"
 #include "remoteinfo.h"
 
 #include <cstdint>
@@ -37,6 +39,8 @@ void CheckUntouched(const CRemoteInfo& info, const Family& family) {
     for (const CRemoteInfo::Cursor& cursor : info.m_cursors)
         if (cursor.nColumn < 0 || cursor.nRow < 0) abort();
 }
+
+volatile unsigned g_sink;
 
 } // namespace
 
@@ -70,5 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         info->TakeChanged();
         CheckUntouched(*info, family);
     }
+    // The conversions the display controls run on a complete picture, each
+    // with its output on the heap at its exact size.
+    auto plain = std::make_unique<MonoBits>(PlainRows(info->m_bands, info->m_params));
+    auto framed = std::make_unique<MonoBits>(FramedRows(info->m_bands, info->m_params));
+    auto rows = std::make_unique<BYTE[]>(PICTURE_COLOR_BITS_SIZE);
+    ColorRows(info->m_colorImage, rows.get());
+    g_sink = (*plain)[0] + (*framed)[PICTURE_MONO_BITS_SIZE - 1] + rows[0];
     return 0;
 }
