@@ -1,6 +1,8 @@
 // The exports of the filter library.
+#include "filter_dlg.h"
 #include "filter_file.h"
 #include "filter_settings.h"
+#include "filter_tree_state.h"
 
 #include "mfc/module_state.h"
 #include "win/module_exports.h"
@@ -32,4 +34,27 @@ extern "C" QX_EXPORT void WINAPI ResData(FILTER_SETTINGS* settings, const void* 
     std::memcpy(&copy, settings, sizeof copy);
     ResetSettings(&copy, filterInfo);
     std::memcpy(settings, &copy, sizeof copy);
+}
+
+// Opens the filter editor on the host's record. The editor works on a copy
+// that gets the layout version and the trace's protocol byte; the host's
+// record and tree state change only on OK. Returns IDOK, IDCANCEL, or -1
+// when the editor could not be shown.
+extern "C" QX_EXPORT int WINAPI EditQxFilter(CDynDLL* decoder, FILTER_SETTINGS* settings,
+                                             const void* const* filterInfo, DWORD records, HWND parent,
+                                             FILTER_TREE_STATE* treeStates, LPCWSTR folder, BYTE protocol) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!settings) return -1;
+    CFilterDlg dialog(parent ? CWnd::FromHandle(parent) : nullptr);
+    dialog.SetDecoder(decoder);
+    dialog.SetFilterInfo(filterInfo);
+    dialog.SetRecordCount(records);
+    dialog.SetTreeStates(treeStates);
+    dialog.SetFolder(folder);
+    dialog.SetSettings(settings);
+    dialog.Working().version = kFilterSettingsVersion;
+    dialog.Working().protocol = protocol;
+    const int result = int(dialog.DoModal());
+    if (result == IDOK) std::memcpy(settings, &dialog.Working(), sizeof *settings);
+    return result;
 }

@@ -2,6 +2,10 @@
 // (the defaults of the filter settings record) and LoadFilt.
 #include "filter_test_support.h"
 
+#include <windows.h>
+
+#include "testkit/test_windows.h"
+#include "testkit/testkit.h"
 #include "win/modules.h"
 
 #include <memory>
@@ -71,75 +75,80 @@ TEST_F(FilterLibrary, ResDataSetsTheDefaultsAndKeepsTheRest) {
     for (UINT offset : {4u,     15u,    8471u,  8479u,  8519u,  8547u,  8659u,  8967u,  9535u, 9539u, 9827u,
                         10887u, 10971u, 10979u, 19283u, 19291u, 52603u, 52611u, 52619u, 8583u, 63863u})
         EXPECT_EQ(DwordAt(s.get(), offset), kGarbage) << "kept word at " << offset;
-    EXPECT_EQ(s->version, 0xA5A5);
-    EXPECT_EQ(s->protocol, 0xA5);
+    EXPECT_EQ(+s->version, 0xA5A5);
+    EXPECT_EQ(+s->protocol, 0xA5);
 
     // The window and the range cover the trace.
     EXPECT_EQ(DwordAt(s.get(), 8483), 0x11111111u); // from = first record's time
     EXPECT_EQ(DwordAt(s.get(), 8487), 0x22u);
     EXPECT_EQ(DwordAt(s.get(), 8491), 0x33333333u); // to = last record's time
     EXPECT_EQ(DwordAt(s.get(), 8495), 0x44u);
-    EXPECT_EQ(s->firstRecord, 1u);
-    EXPECT_EQ(s->lastRecord, 500u);
-    EXPECT_EQ(s->recordCount, 500u);
+    EXPECT_EQ(+s->firstRecord, 1u);
+    EXPECT_EQ(+s->lastRecord, 500u);
+    EXPECT_EQ(+s->recordCount, 500u);
 
     for (const FILTER_SOURCE& src : s->sources) {
-        EXPECT_EQ(src.selected, 1u);
-        EXPECT_EQ(src.devId, kGarbage);
-        EXPECT_EQ(src.name[0], 0xA5A5);
+        EXPECT_EQ(+src.selected, 1u);
+        EXPECT_EQ(+src.devId, kGarbage);
+        EXPECT_EQ(+src.name[0], 0xA5A5);
     }
-    EXPECT_EQ(s->layer1StatusPass + s->crcOkPass + s->crcErrorPass, 3u);
+    EXPECT_EQ(+s->layer1StatusPass + s->crcOkPass + s->crcErrorPass, 3u);
 
     // Pass flags from the lists, and nothing else.
     for (int i = 0; i < 64; ++i)
-        EXPECT_EQ(s->sapiPass[i], DWORD(i == 0 || i == 1 || i == 16 || i == 63)) << i;
-    for (DWORD f : s->teiPass)
+        EXPECT_EQ(+s->sapiPass[i], DWORD(i == 0 || i == 1 || i == 16 || i == 63)) << i;
+    for (size_t i_ = 0; i_ < _countof(s->teiPass); ++i_) {
+        DWORD f = s->teiPass[i_];
         EXPECT_EQ(f, 0u);
-    EXPECT_EQ(s->iPass[0], 1u);
-    EXPECT_EQ(s->iPass[1], 0u);
-    EXPECT_EQ(s->sPass[2], 1u);
-    EXPECT_EQ(s->sPass[3], 0u);
+    }
+    EXPECT_EQ(+s->iPass[0], 1u);
+    EXPECT_EQ(+s->iPass[1], 0u);
+    EXPECT_EQ(+s->sPass[2], 1u);
+    EXPECT_EQ(+s->sPass[3], 0u);
     for (int i = 0; i < 64; ++i)
-        EXPECT_EQ(s->uPass[i], DWORD(i == 0 || i == 3 || i == 16 || i == 24 || i == 27 || i == 33 || i == 43))
+        EXPECT_EQ(+s->uPass[i],
+                  DWORD(i == 0 || i == 3 || i == 16 || i == 24 || i == 27 || i == 33 || i == 43))
             << i;
     for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(s->pdPass[i], DWORD(i == 8 || i == 11 || i == 12 || i == 64 || i == 65)) << i;
-    EXPECT_EQ(s->pdExtraOn + s->pdExtraValue + s->sapiExtraOn[3] + s->teiChecks[9], 0u);
+        EXPECT_EQ(+s->pdPass[i], DWORD(i == 8 || i == 11 || i == 12 || i == 64 || i == 65)) << i;
+    EXPECT_EQ(+s->pdExtraOn + s->pdExtraValue + s->sapiExtraOn[3] + s->teiChecks[9], 0u);
 
     for (const FILTER_CR_ENTRY& e : s->crEntries) {
-        EXPECT_EQ(e.on, 0u);
-        EXPECT_EQ(e.length, 1u);
-        EXPECT_EQ(e.value, 1u);
-        EXPECT_EQ(e.reserved, kGarbage);
+        EXPECT_EQ(+e.on, 0u);
+        EXPECT_EQ(+e.length, 1u);
+        EXPECT_EQ(+e.value, 1u);
+        EXPECT_EQ(+e.reserved, kGarbage);
     }
 
     const FILTER_MESSAGES& q931 = s->messages[FILTER_PROT_Q931];
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(q931.standard[i], DWORD(i == 0x00 || i == 0x01 || i == 0x05 || i == 0x7D)) << i;
         EXPECT_EQ(q931.national[i], DWORD(i == 0x64 || i == 0x6C || i == 0x74)) << i;
-        EXPECT_EQ(s->messages[FILTER_PROT_1TR6_N0].national[i], 0u);
-        EXPECT_EQ(s->messages[FILTER_PROT_1TR6_N1].standard[i], 0u); // no table given
+        EXPECT_EQ(+s->messages[FILTER_PROT_1TR6_N0].national[i], 0u);
+        EXPECT_EQ(+s->messages[FILTER_PROT_1TR6_N1].standard[i], 0u); // no table given
     }
     EXPECT_EQ(q931.mode + q931.standardExtraOn + q931.standardExtraType + q931.nationalExtraType, 0u);
-    EXPECT_EQ(s->messages[FILTER_PROT_CORNET].standard[0x05], 1u);
+    EXPECT_EQ(+s->messages[FILTER_PROT_CORNET].standard[0x05], 1u);
 
     const FILTER_INFO_ELEMENTS& ie = s->infoElements[FILTER_PROT_Q931];
     for (int i = 0; i < 128; ++i) {
-        EXPECT_EQ(ie.codeset[0].singleOctet[i],
+        EXPECT_EQ(+ie.codeset[0].singleOctet[i],
                   DWORD(i == 0x10 || i == 0x20 || i == 0x21 || i == 0x30 || i == 0x50));
-        EXPECT_EQ(ie.codeset[3].singleOctet[i], DWORD(i == 0x10));
-        EXPECT_EQ(ie.codeset[7].singleOctet[i], DWORD(i == 0x10 || i == 0x50));
-        EXPECT_EQ(ie.codeset[0].variable[i], DWORD(i == 0x04 || i == 0x08 || i == 0x18 || i == 0x70));
-        EXPECT_EQ(ie.codeset[5].variable[i], 0u);
-        EXPECT_EQ(s->infoElements[FILTER_PROT_1TR6_N0].codeset[6].variable[i], DWORD(i == 0x01));
+        EXPECT_EQ(+ie.codeset[3].singleOctet[i], DWORD(i == 0x10));
+        EXPECT_EQ(+ie.codeset[7].singleOctet[i], DWORD(i == 0x10 || i == 0x50));
+        EXPECT_EQ(+ie.codeset[0].variable[i], DWORD(i == 0x04 || i == 0x08 || i == 0x18 || i == 0x70));
+        EXPECT_EQ(+ie.codeset[5].variable[i], 0u);
+        EXPECT_EQ(+s->infoElements[FILTER_PROT_1TR6_N0].codeset[6].variable[i], DWORD(i == 0x01));
     }
-    EXPECT_EQ(ie.codeset[2].variableExtraOn + ie.codeset[2].singleOctetExtraCode, 0u);
+    EXPECT_EQ(+ie.codeset[2].variableExtraOn + +ie.codeset[2].singleOctetExtraCode, 0u);
 
     // V5: the envelope-function classes pass, every message and element flag
     // is on, address entries are off; only the Control block's port words
     // and its PSTN addresses are reset.
-    for (DWORD f : s->ef.pass)
+    for (size_t i_ = 0; i_ < _countof(s->ef.pass); ++i_) {
+        DWORD f = s->ef.pass[i_];
         EXPECT_EQ(f, 1u);
+    }
     for (const FILTER_ADDR_ENTRY& a : s->ef.isdnAddr) {
         EXPECT_EQ(a.on + a.value, 0u);
         EXPECT_EQ(a.reserved, kGarbage);
@@ -149,22 +158,24 @@ TEST_F(FilterLibrary, ResDataSetsTheDefaultsAndKeepsTheRest) {
         for (DWORD f : b.standard)
             EXPECT_EQ(f, 1u);
         for (int i = 0; i < 128; ++i)
-            EXPECT_EQ(b.singleOctet[i] & b.variable[i], 1u);
+            EXPECT_EQ(+b.singleOctet[i] & +b.variable[i], 1u);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(b.addr[i].on + b.addr[i].value, 0u);
-        EXPECT_EQ(b.addrMode + b.msgMode + b.standardExtraOn + b.singleOctetExtraCode + b.variableExtraOn,
-                  0u);
+            EXPECT_EQ(+b.addr[i].on + +b.addr[i].value, 0u);
+        EXPECT_EQ(
+            +b.addrMode + +b.msgMode + +b.standardExtraOn + +b.singleOctetExtraCode + +b.variableExtraOn, 0u);
         bool control = p == V5EF_CONTROL;
-        EXPECT_EQ(b.isdnPorts, control ? 1u : kGarbage) << p;
-        EXPECT_EQ(b.commonControl, control ? 1u : kGarbage) << p;
-        EXPECT_EQ(b.addr[4].value, control ? 0u : kGarbage) << p;
+        EXPECT_EQ(+b.isdnPorts, control ? 1u : kGarbage) << p;
+        EXPECT_EQ(+b.commonControl, control ? 1u : kGarbage) << p;
+        EXPECT_EQ(+b.addr[4].value, control ? 0u : kGarbage) << p;
     }
 
-    for (WCHAR c : s->text)
+    for (size_t i_ = 0; i_ < _countof(s->text); ++i_) {
+        WCHAR c = s->text[i_];
         EXPECT_EQ(c, 0);
-    EXPECT_EQ(s->textMatchCase + s->textVisibleOnly, 0u);
-    EXPECT_EQ(s->userToNetPass + s->netToUserPass + s->testerPass + s->sarnicStartPass + s->sarnicResultPass +
-                  s->sarnicStopPass,
+    }
+    EXPECT_EQ(+s->textMatchCase + s->textVisibleOnly, 0u);
+    EXPECT_EQ(+s->userToNetPass + s->netToUserPass + s->testerPass + s->sarnicStartPass +
+                  +s->sarnicResultPass + s->sarnicStopPass,
               6u);
 }
 
@@ -172,19 +183,25 @@ TEST_F(FilterLibrary, ResDataOnAZeroedRecordAndWithoutLists) {
     auto s = std::make_unique<FILTER_SETTINGS>();
     std::memset(s.get(), 0, sizeof *s);
     resData_(s.get(), nullptr, nullptr);
-    EXPECT_EQ(s->firstRecord, 1u);
-    EXPECT_EQ(s->lastRecord, 0u);
-    EXPECT_EQ(s->sources[31].selected, 1u);
-    for (DWORD f : s->sapiPass)
+    EXPECT_EQ(+s->firstRecord, 1u);
+    EXPECT_EQ(+s->lastRecord, 0u);
+    EXPECT_EQ(+s->sources[31].selected, 1u);
+    for (size_t i_ = 0; i_ < _countof(s->sapiPass); ++i_) {
+        DWORD f = s->sapiPass[i_];
         EXPECT_EQ(f, 0u); // no lists, no list-based flags
-    EXPECT_EQ(s->v5[V5EF_LINK].variable[127], 1u);
+    }
+    EXPECT_EQ(+s->v5[V5EF_LINK].variable[127], 1u);
     resData_(nullptr, nullptr, nullptr); // no record: nothing happens
 }
 
 // LoadFilt runs the loader with the library's own prompts; until the user
 // interface installs them every question is answered with OK, so an older
 // file is converted and the current devices are kept.
+// The loader's questions are real message boxes once the library is loaded.
 TEST_F(FilterLibrary, LoadFiltConvertsAnOlderFileWithoutTheEditor) {
+    namespace kit = qx::testkit;
+    setenv("QX_DISPLAY", "headless", 1);
+    kit::Reset();
     TempFolder folder;
     std::vector<BYTE> old = Pattern(kFilterLayout1Size);
     old[10] = 0; // ISDN, as the trace
@@ -193,11 +210,30 @@ TEST_F(FilterLibrary, LoadFiltConvertsAnOlderFileWithoutTheEditor) {
     auto s = std::make_unique<FILTER_SETTINGS>();
     std::memset(s.get(), 0, sizeof *s);
     s->sources[0].name[0] = u'Z'; // differs from the file's slot 0
+
+    // Cancel at the conversion question leaves the record as it was.
+    auto zeroed = std::make_unique<FILTER_SETTINGS>(*s);
+    kit::MessageBoxSeen converted;
+    kit::AnswerMessageBox(IDCANCEL, &converted);
     loadFilt_(s.get(), Wide(folder.File("old.flt")).c_str());
-    EXPECT_EQ(s->version, 2);
-    EXPECT_EQ(s->sarnicStopPass, 1u);
+    EXPECT_EQ(std::memcmp(s.get(), zeroed.get(), sizeof *s), 0);
+    EXPECT_EQ(converted.text,
+              u"The selected filter is from an earlier Quorix version. It is converted now into "
+              u"the current format!");
+    EXPECT_EQ(converted.style & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_OKCANCEL | MB_ICONINFORMATION));
+
+    kit::MessageBoxSeen devices;
+    kit::AnswerMessageBox(IDOK);
+    kit::AnswerMessageBox(IDOK, &devices);
+    loadFilt_(s.get(), Wide(folder.File("old.flt")).c_str());
+    EXPECT_EQ(devices.style & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_OKCANCEL | MB_ICONQUESTION));
+    EXPECT_TRUE(devices.text.starts_with(u"In the stored filter you have chosen the devices"));
+    EXPECT_EQ(kit::PendingAnswers(), 0u);
+    EXPECT_TRUE(kit::TakeProblems().empty());
+    EXPECT_EQ(+s->version, 2);
+    EXPECT_EQ(+s->sarnicStopPass, 1u);
     EXPECT_EQ(std::memcmp(&s->protocolActive, old.data() + 16991, 63587 - 8543), 0);
-    EXPECT_EQ(s->sources[0].name[0], u'Z'); // OK keeps the current devices
+    EXPECT_EQ(+s->sources[0].name[0], u'Z'); // OK keeps the current devices
 
     // A missing file or a null path change nothing.
     auto before = std::make_unique<FILTER_SETTINGS>(*s);

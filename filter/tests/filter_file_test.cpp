@@ -142,7 +142,7 @@ TEST_F(FilterFiles, DialogsPassTheFolderAndCancelChangesNothing) {
     auto untouched = Record(0x33);
     EXPECT_FALSE(file.SaveDialog(untouched.get(), u"/filters"));
     EXPECT_FALSE(file.OpenDialog(untouched.get(), u"/filters"));
-    EXPECT_EQ(untouched->protocolActive, 0x33333333u);
+    EXPECT_EQ(+untouched->protocolActive, 0x33333333u);
     EXPECT_EQ(folder.Names().size(), 1u);
 }
 
@@ -162,8 +162,8 @@ TEST_F(FilterFiles, FilesOfOtherSizesAreRefused) {
         prompts.texts.clear();
         auto s = Record(0x42);
         EXPECT_FALSE(file.LoadFile(s.get(), Path("bad.flt").c_str()));
-        EXPECT_EQ(s->textActive, 0x42424242u);
-        EXPECT_EQ(s->sources[31].selected, 0x42424242u);
+        EXPECT_EQ(+s->textActive, 0x42424242u);
+        EXPECT_EQ(+s->sources[31].selected, 0x42424242u);
         if (c.asked) {
             ASSERT_EQ(prompts.asked, std::vector<UINT>{61576});
             EXPECT_EQ(prompts.texts[0],
@@ -195,8 +195,8 @@ TEST_F(FilterFiles, Layout1IsConvertedFieldByField) {
         return std::memcmp(n + to, old.data() + from, count) == 0;
     };
     EXPECT_TRUE(same(0, 0, 8)); // root active and handle
-    EXPECT_EQ(s->version, 2);
-    EXPECT_EQ(s->protocol, 1);
+    EXPECT_EQ(+s->version, 2);
+    EXPECT_EQ(+s->protocol, 1);
     EXPECT_TRUE(same(11, 11, 8456));        // device switch and the first 32 slots
     EXPECT_TRUE(same(8467, 16915, 64));     // range, date/time, record numbers
     EXPECT_TRUE(same(8531, 16979, 4));      // record count
@@ -208,9 +208,9 @@ TEST_F(FilterFiles, Layout1IsConvertedFieldByField) {
     EXPECT_TRUE(same(52599, 61047, 10988)); // V5 layer 3
     EXPECT_TRUE(same(63587, 72035, 272));   // text
     EXPECT_TRUE(same(63859, 72307, 20));    // Other active, handle, three pass words
-    EXPECT_EQ(s->sarnicStartPass, 1u);
-    EXPECT_EQ(s->sarnicResultPass, 1u);
-    EXPECT_EQ(s->sarnicStopPass, 1u);
+    EXPECT_EQ(+s->sarnicStartPass, 1u);
+    EXPECT_EQ(+s->sarnicResultPass, 1u);
+    EXPECT_EQ(+s->sarnicStopPass, 1u);
 }
 
 // The oldest layout (61260 bytes, no version, no EF and V5 blocks) goes
@@ -230,8 +230,8 @@ TEST_F(FilterFiles, Layout0IsConvertedFieldByField) {
         return std::memcmp(n + to, old.data() + from, count) == 0;
     };
     EXPECT_TRUE(same(0, 0, 4)); // root active
-    EXPECT_EQ(s->version, 2);
-    EXPECT_EQ(s->protocol, 0);
+    EXPECT_EQ(+s->version, 2);
+    EXPECT_EQ(+s->protocol, 0);
     EXPECT_TRUE(same(11, 8, 4));           // device active
     EXPECT_TRUE(same(19, 16, 8448));       // the first 32 of 64 slots
     EXPECT_TRUE(same(8467, 16912, 64));    // range, date/time, record numbers
@@ -244,25 +244,27 @@ TEST_F(FilterFiles, Layout0IsConvertedFieldByField) {
     EXPECT_TRUE(same(63587, 60968, 272));  // text
     EXPECT_TRUE(same(63859, 61240, 4));    // Other active
     EXPECT_TRUE(same(63867, 61248, 12));   // user-to-network, network-to-user, tester
-    EXPECT_EQ(s->sarnicStartPass + s->sarnicResultPass + s->sarnicStopPass, 3u);
+    EXPECT_EQ(+s->sarnicStartPass + s->sarnicResultPass + s->sarnicStopPass, 3u);
 
     // EF: off, every class passes, no address.
-    EXPECT_EQ(s->ef.active + s->ef.mode + s->ef.isdnAddr[0].on + s->ef.isdnAddr[2].value, 0u);
-    for (DWORD f : s->ef.pass)
+    EXPECT_EQ(+s->ef.active + s->ef.mode + s->ef.isdnAddr[0].on + s->ef.isdnAddr[2].value, 0u);
+    for (size_t i_ = 0; i_ < _countof(s->ef.pass); ++i_) {
+        DWORD f = s->ef.pass[i_];
         EXPECT_EQ(f, 1u);
+    }
     // V5: off, every message and element passes, the Control port words on.
-    EXPECT_EQ(s->v5Layer3Active, 0u);
+    EXPECT_EQ(+s->v5Layer3Active, 0u);
     for (int p = 0; p < V5_PROTOCOLS; ++p) {
         const FILTER_V5_PROTOCOL& b = s->v5[p];
-        EXPECT_EQ(b.active + b.addrActive + b.msgActive + b.ieActive + b.addr[0].on, 0u) << p;
+        EXPECT_EQ(+b.active + +b.addrActive + +b.msgActive + +b.ieActive + +b.addr[0].on, 0u) << p;
         for (DWORD f : b.standard)
             EXPECT_EQ(f, 1u);
         for (int i = 0; i < 128; ++i)
-            EXPECT_EQ(b.singleOctet[i] + b.variable[i], 2u);
+            EXPECT_EQ(+b.singleOctet[i] + +b.variable[i], 2u);
         DWORD ports = p == V5EF_CONTROL ? 1 : 0;
-        EXPECT_EQ(b.isdnPorts, ports);
-        EXPECT_EQ(b.pstnPorts, ports);
-        EXPECT_EQ(b.commonControl, ports);
+        EXPECT_EQ(+b.isdnPorts, ports);
+        EXPECT_EQ(+b.pstnPorts, ports);
+        EXPECT_EQ(+b.commonControl, ports);
     }
 }
 
@@ -307,7 +309,7 @@ TEST_F(FilterFiles, ProtocolQuestion) {
 
     prompts.answers[61577] = true;
     EXPECT_TRUE(file.LoadFile(s.get(), Path("v5.flt").c_str()));
-    EXPECT_EQ(s->protocol, 0);
+    EXPECT_EQ(+s->protocol, 0);
     saved->protocol = 0;
     EXPECT_TRUE(SameRecord(*s, *saved));
     EXPECT_EQ(prompts.asked, (std::vector<UINT>{61577, 61577}));
@@ -331,7 +333,7 @@ TEST_F(FilterFiles, DeviceQuestion) {
     current->sources[20].devId = 0x12345678;
     EXPECT_TRUE(file.LoadFile(current.get(), Path("dev.flt").c_str()));
     EXPECT_TRUE(prompts.asked.empty());
-    EXPECT_EQ(current->sources[20].devId, saved->sources[20].devId); // the file's slots
+    EXPECT_EQ(+current->sources[20].devId, +saved->sources[20].devId); // the file's slots
 
     struct Case {
         bool ok;

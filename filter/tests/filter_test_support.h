@@ -82,6 +82,10 @@ inline DWORD DwordAt(const void* base, size_t offset) {
     return v;
 }
 
+inline void PutDwordAt(void* base, size_t offset, DWORD value) {
+    std::memcpy(static_cast<BYTE*>(base) + offset, &value, 4);
+}
+
 // ---- value lists in the decoder's format ----------------------------------------
 
 using qx::filter::CodeText;

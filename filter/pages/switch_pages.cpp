@@ -1,0 +1,80 @@
+// The switch pages.
+#include "switch_pages.h"
+
+#include "../record_words.h"
+#include "../resource.h"
+
+namespace {
+
+using Kind = CFiltSwitchPage::Kind;
+
+const Kind kRange{IDD_PAGE_RANGE, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, rangeActive); },
+                  CFiltSwitchPage::kAlways};
+const Kind kData{IDD_PAGE_DATA, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, dataActive); },
+                 CFiltSwitchPage::kAlways};
+const Kind kProto{IDD_PAGE_PROTOCOL, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, protocolActive); },
+                  CFiltSwitchPage::kAlways};
+const Kind kFrame{IDD_PAGE_FRAME, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, frameActive); },
+                  CFiltSwitchPage::kAlways};
+const Kind kL2{IDD_PAGE_LAYER2, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, layer2Active); },
+               CFiltSwitchPage::kAlways};
+const Kind kL3{IDD_PAGE_LAYER3,
+               [](FILTER_SETTINGS* s) {
+                   return s->protocol == 1 ? QX_RECORD_AT(s, v5Layer3Active) : QX_RECORD_AT(s, layer3Active);
+               },
+               CFiltSwitchPage::kIFrames};
+const Kind kBasic{IDD_PAGE_BASIC, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, basicCallActive); },
+                  CFiltSwitchPage::kIFramesAndSapi0};
+const Kind kMes{IDD_PAGE_MESSAGES, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, messagesActive); },
+                CFiltSwitchPage::kIFramesAndSapi0};
+const Kind kIE{IDD_PAGE_IE, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, infoElementsActive); },
+               CFiltSwitchPage::kIFramesAndSapi0};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CFiltSwitchPage, CFilterActivePage)
+ON_BN_CLICKED(IDC_PAGE_ACTIVE, OnActive)
+END_MESSAGE_MAP()
+
+BOOL CFiltSwitchPage::GateOpen(Gate gate, const FILTER_SETTINGS* s) {
+    switch (gate) {
+    case kIFrames:
+        return s->iPass[0] != 0;
+    case kIFramesAndSapi0:
+        return s->iPass[0] != 0 && s->sapiPass[0] != 0;
+    default:
+        return TRUE;
+    }
+}
+
+void CFiltSwitchPage::DoDataExchange(CDataExchange* pDX) {
+    CFilterChDlg::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_PAGE_ACTIVE, m_bActive);
+}
+
+BOOL CFiltSwitchPage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* const*) {
+    m_bActive = RecordWord(m_kind.word(s)).Get() ? 1 : 0;
+    UpdateData(FALSE);
+    EnableControls({IDC_PAGE_HEADING, IDC_PAGE_ACTIVE}, GateOpen(m_kind.gate, s));
+    return TRUE;
+}
+
+BOOL CFiltSwitchPage::StoreToSettings(FILTER_SETTINGS* s) {
+    UpdateData(TRUE);
+    RecordWord(m_kind.word(s)).Set(DWORD(m_bActive));
+    return TRUE;
+}
+
+void CFiltSwitchPage::OnActive() {
+    SyncTreeCheck();
+}
+
+CFilt_Range::CFilt_Range() : CFiltSwitchPage(kRange) {}
+CFilt_Data::CFilt_Data() : CFiltSwitchPage(kData) {}
+CFilt_Proto::CFilt_Proto() : CFiltSwitchPage(kProto) {}
+CFilt_Frame::CFilt_Frame() : CFiltSwitchPage(kFrame) {}
+CFilt_L2::CFilt_L2() : CFiltSwitchPage(kL2) {}
+CFilt_L3::CFilt_L3() : CFiltSwitchPage(kL3) {}
+CFilt_Basic::CFilt_Basic() : CFiltSwitchPage(kBasic) {}
+CFilt_Mes::CFilt_Mes() : CFiltSwitchPage(kMes) {}
+CFilt_IE::CFilt_IE() : CFiltSwitchPage(kIE) {}
