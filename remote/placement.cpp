@@ -1,0 +1,81 @@
+#include "placement.h"
+
+#include "hxctrlapp.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kValueCount = 8;
+
+// The placement fields in the order of the stored values.
+LONG* Field(WINDOWPLACEMENT& wp, int index) {
+    switch (index) {
+    case 0:
+        return &wp.ptMinPosition.x;
+    case 1:
+        return &wp.ptMinPosition.y;
+    case 2:
+        return &wp.ptMaxPosition.x;
+    case 3:
+        return &wp.ptMaxPosition.y;
+    case 4:
+        return &wp.rcNormalPosition.bottom;
+    case 5:
+        return &wp.rcNormalPosition.left;
+    case 6:
+        return &wp.rcNormalPosition.right;
+    default:
+        return &wp.rcNormalPosition.top;
+    }
+}
+
+CString ValueName(const CString& name, int index) {
+    CString value;
+    value.Format(u"%s[%d]", (LPCTSTR)name, index);
+    return value;
+}
+
+// A normal rectangle that is not empty and meets the screen.
+bool UsableRectangle(const RECT& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return false;
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const RECT screen = {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                         y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT common;
+    return IntersectRect(&common, &r, &screen) != FALSE;
+}
+
+} // namespace
+
+BOOL PersistWindowPlacement(CWnd* window, BOOL save, CString name) {
+    if (!window || !window->GetSafeHwnd()) return FALSE;
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    if (!window->GetWindowPlacement(&wp)) return FALSE;
+    if (name.IsEmpty()) window->GetWindowText(name);
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, ZODOV_REMOTE_KEY, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+        return FALSE;
+    BOOL result = TRUE;
+    if (save) {
+        for (int i = 0; i < kValueCount && result; ++i) {
+            const DWORD value = DWORD(*Field(wp, i));
+            result = RegSetValueExW(key, ValueName(name, i), 0, REG_DWORD,
+                                    reinterpret_cast<const BYTE*>(&value), sizeof(value)) == ERROR_SUCCESS;
+        }
+    } else {
+        WINDOWPLACEMENT stored = wp;
+        for (int i = 0; i < kValueCount && result; ++i) {
+            DWORD type = 0, value = 0, size = sizeof(value);
+            result = RegQueryValueExW(key, ValueName(name, i), nullptr, &type,
+                                      reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+                     type == REG_DWORD && size == sizeof(value);
+            if (result) *Field(stored, i) = LONG(value);
+        }
+        if (result) result = UsableRectangle(stored.rcNormalPosition) && window->SetWindowPlacement(&stored);
+    }
+    RegCloseKey(key);
+    return result;
+}
