@@ -1,6 +1,6 @@
 #include "placement.h"
 
-#include "hxctrlapp.h"
+#include "remotekey.h"
 
 #include <algorithm>
 
@@ -54,24 +54,17 @@ BOOL PersistWindowPlacement(CWnd* window, BOOL save, CString name) {
     wp.length = sizeof(wp);
     if (!window->GetWindowPlacement(&wp)) return FALSE;
     if (name.IsEmpty()) window->GetWindowText(name);
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, ZODOV_REMOTE_KEY, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-        return FALSE;
+    HKEY key = OpenRemoteKey();
+    if (!key) return FALSE;
     BOOL result = TRUE;
     if (save) {
-        for (int i = 0; i < kValueCount && result; ++i) {
-            const DWORD value = DWORD(*Field(wp, i));
-            result = RegSetValueExW(key, ValueName(name, i), 0, REG_DWORD,
-                                    reinterpret_cast<const BYTE*>(&value), sizeof(value)) == ERROR_SUCCESS;
-        }
+        for (int i = 0; i < kValueCount && result; ++i)
+            result = WriteRemoteDword(key, ValueName(name, i), DWORD(*Field(wp, i)));
     } else {
         WINDOWPLACEMENT stored = wp;
         for (int i = 0; i < kValueCount && result; ++i) {
-            DWORD type = 0, value = 0, size = sizeof(value);
-            result = RegQueryValueExW(key, ValueName(name, i), nullptr, &type,
-                                      reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
-                     type == REG_DWORD && size == sizeof(value);
+            DWORD value = 0;
+            result = ReadRemoteDword(key, ValueName(name, i), &value);
             if (result) *Field(stored, i) = LONG(value);
         }
         if (result) result = UsableRectangle(stored.rcNormalPosition) && window->SetWindowPlacement(&stored);
