@@ -230,15 +230,19 @@ void CZodovComm_Common::SetRemoteState(BOOL on, BYTE value) {
 }
 
 void CZodovComm_Common::SetEventCallback(LINK_EVENT_CALLBACK callback, DWORD_PTR user) {
+    std::lock_guard<std::recursive_mutex> guard(m_callbackLock);
     // The user value first: a reader that sees the new callback sees its value.
     m_dwCallbackUser = user;
     m_pfnCallback = callback;
 }
 
 BOOL CZodovComm_Common::Notify(const LINK_EVENT* event) {
-    if (LINK_EVENT_CALLBACK callback = m_pfnCallback.load()) {
-        callback(event, m_dwCallbackUser.load());
-        return TRUE;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_callbackLock);
+        if (LINK_EVENT_CALLBACK callback = m_pfnCallback.load()) {
+            callback(event, m_dwCallbackUser.load());
+            return TRUE;
+        }
     }
     if (HWND hNotify = m_hNotify.load()) {
         m_lastEvent = *event;

@@ -102,7 +102,9 @@ public:
     std::atomic<DWORD> m_dwTransferState{7};
 
     // The event target; an owner may change it while records arrive (the
-    // callback with its user value through SetEventCallback).
+    // callback with its user value through SetEventCallback). Once
+    // SetEventCallback returns, no call of the previous callback runs any
+    // more, so its owner may free what the user value points to.
     void SetEventCallback(LINK_EVENT_CALLBACK callback, DWORD_PTR user);
     std::atomic<HWND> m_hNotify;
     std::atomic<UINT> m_nNotifyMsg;
@@ -128,6 +130,8 @@ private:
     const bool m_bCheckDevice;
     std::atomic<BOOL> m_bRemoteOn{FALSE};
     mutable std::mutex m_identityLock;
+    // Held around each call of the callback and by SetEventCallback.
+    std::recursive_mutex m_callbackLock;
     BYTE m_abIdentity[LINK_IDENTITY_SIZE] = {};
     bool m_bHaveIdentity = false;
 };

@@ -12,3 +12,8 @@ struct DISPLAY_PARAMS {
     int bScaledPainting; // 0: the framed picture of the text family; else the plain picture
 };
 static_assert(sizeof(DISPLAY_PARAMS) == 20);
+
+// The display geometry of each tester family.
+inline constexpr DISPLAY_PARAMS kTextFamilyDisplay = {97, 32, 4, 3, 0};
+inline constexpr DISPLAY_PARAMS kLedFamilyDisplay = {128, 64, 8, 3, 1};
+inline constexpr DISPLAY_PARAMS kColorFamilyDisplay = {320, 240, 10, 3, 0};

@@ -1,6 +1,7 @@
 #include "hxctrlapp.h"
 
 #include "qxserialimport.h"
+#include "remotekey.h"
 #include "resource.h"
 #include "selcomport.h"
 #include "zodovcomm.h"
@@ -33,23 +34,14 @@ BOOL CHxctrlApp::InitInstance() {
 void CHxctrlApp::RunMainWindow(CZodovComm&) {}
 
 BOOL CHxctrlApp::LoadSavePort(BOOL save) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, ZODOV_REMOTE_KEY, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-        return FALSE;
+    HKEY key = OpenRemoteKey();
+    if (!key) return FALSE;
     BOOL ok = TRUE;
     if (save) {
-        DWORD value = DWORD(m_nComPort);
-        ok = RegSetValueExW(key, u"ComPort", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                            sizeof value) == ERROR_SUCCESS;
+        ok = WriteRemoteDword(key, u"ComPort", DWORD(m_nComPort));
     } else {
-        DWORD value = 0, type = 0, size = sizeof value;
-        if (RegQueryValueExW(key, u"ComPort", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
-                ERROR_SUCCESS &&
-            type == REG_DWORD && size == sizeof value)
-            m_nComPort = int(value);
-        else
-            m_nComPort = 1;
+        DWORD value = 0;
+        m_nComPort = ReadRemoteDword(key, u"ComPort", &value) ? int(value) : 1;
     }
     RegCloseKey(key);
     return ok;

@@ -3,6 +3,7 @@
 #include "display/sdl_backend.h"
 
 #include "display/sdl_keys.h"
+#include "display/wm_hittest.h"
 #include "ui/backend.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
@@ -291,27 +292,25 @@ private:
         if (!top || GetWindowThreadProcessId(top, nullptr) != self->tid_ || !IsWindowEnabled(top))
             return SDL_HITTEST_NORMAL;
         POINT pt = ScreenPoint(top, area->x, area->y);
-        LRESULT hit = SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-        bool sizable = (GetWindowLongW(top, GWL_STYLE) & WS_THICKFRAME) && !IsZoomed(top);
-        switch (hit) {
+        switch (WindowManagerHitTest(top, pt)) {
         case HTCAPTION:
             return SDL_HITTEST_DRAGGABLE;
         case HTLEFT:
-            return sizable ? SDL_HITTEST_RESIZE_LEFT : SDL_HITTEST_NORMAL;
+            return SDL_HITTEST_RESIZE_LEFT;
         case HTRIGHT:
-            return sizable ? SDL_HITTEST_RESIZE_RIGHT : SDL_HITTEST_NORMAL;
+            return SDL_HITTEST_RESIZE_RIGHT;
         case HTTOP:
-            return sizable ? SDL_HITTEST_RESIZE_TOP : SDL_HITTEST_NORMAL;
+            return SDL_HITTEST_RESIZE_TOP;
         case HTBOTTOM:
-            return sizable ? SDL_HITTEST_RESIZE_BOTTOM : SDL_HITTEST_NORMAL;
+            return SDL_HITTEST_RESIZE_BOTTOM;
         case HTTOPLEFT:
-            return sizable ? SDL_HITTEST_RESIZE_TOPLEFT : SDL_HITTEST_NORMAL;
+            return SDL_HITTEST_RESIZE_TOPLEFT;
         case HTTOPRIGHT:
-            return sizable ? SDL_HITTEST_RESIZE_TOPRIGHT : SDL_HITTEST_NORMAL;
+            return SDL_HITTEST_RESIZE_TOPRIGHT;
         case HTBOTTOMLEFT:
-            return sizable ? SDL_HITTEST_RESIZE_BOTTOMLEFT : SDL_HITTEST_NORMAL;
+            return SDL_HITTEST_RESIZE_BOTTOMLEFT;
         case HTBOTTOMRIGHT:
-            return sizable ? SDL_HITTEST_RESIZE_BOTTOMRIGHT : SDL_HITTEST_NORMAL;
+            return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
         default:
             return SDL_HITTEST_NORMAL;
         }
