@@ -169,7 +169,7 @@ CStart::CStart(CWnd* pParent) : CDialog(IDD_START, pParent) {}
 
 INT_PTR CStart::DoModal() {
     INT_PTR result = CDialog::DoModal();
-    return m_bStartWithoutTester ? START_WITHOUT_TESTER : result;
+    return m_bStartWithoutTester ? INT_PTR{START_WITHOUT_TESTER} : result;
 }
 
 BOOL CStart::OnInitDialog() {
