@@ -1,10 +1,14 @@
 // Graph widgets: screen paints of the per-tone overview (4 x 4,096 tones,
 // three bands) against the same graph with 256 tones, the line graph of
 // kind 2 with 4 x 4,096 points, a zoom step and a cursor step, and the print
-// twins of the overview and the line graph on a PDF printer. Medians of
-// repeated runs; the screen targets are 16 ms each, the prints 250 ms.
+// twins of the overview and the line graph on a PDF printer; the xDSL trace
+// page's six time graphs of 960 samples repainted together and zoomed
+// together, and the PoE widget with its 80-point texts. Medians of repeated
+// runs; the screen targets are 16 ms each, the prints 250 ms.
 #include "adslgraphic.h"
 #include "graphicline.h"
+#include "poetestgraph.h"
+#include "xdslgraphs.h"
 #include "zoomgraph.h"
 
 #include "gdi/gdi_qx.h"
@@ -71,6 +75,40 @@ double PrintMs(const std::function<void(CDC*)>& print) {
     return t[t.size() / 2];
 }
 
+// The xDSL trace page: six stacked time graphs of 960 samples (sync state as
+// bars in mode 1, counters as bars in mode 0, SNR and rates as lines).
+struct TracePage {
+    Host parent;
+    CXdslGraphs graphs[6];
+    CPoeTestGraph poe;
+
+    TracePage() {
+        parent.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 620, 920), nullptr, 0);
+        const UINT modes[6] = {1, 0, 0, 2, 2, 2};
+        for (int k = 0; k < 6; ++k) {
+            CRect rc(0, k * 100, 600, k * 100 + 96);
+            graphs[k].Create(u"STATIC", u"Graphic", WS_CHILD | WS_VISIBLE, rc, &parent, 10 + k);
+            graphs[k].SetScale(0, 250, 960, &rc, nullptr, modes[k], k == 5);
+            graphs[k].SetTimeAxis(1700000000, 86400 * 2);
+            for (UINT i = 0; i < 960; ++i)
+                graphs[k].AddValue((i * 37 + k * 11) % 260,
+                                   modes[k] == 1 ? i / 160 : (i % 97 == 0 ? 4 : k % 4));
+        }
+        const CRect area(0, 0, 600, 300);
+        poe.Create(u"STATIC", u"Graphic", WS_CHILD | WS_VISIBLE, CRect(0, 610, 600, 910), &parent, 20);
+        poe.SetArea(&area, 8);
+        for (UINT w = 1; w <= 8; ++w)
+            poe.SetWireState(w, (BYTE)(w % 4));
+        poe.m_strVoltage = u"48.8";
+        poe.m_strPower = u"12.4";
+    }
+    ~TracePage() { parent.DestroyWindow(); }
+    void RepaintGraphs() {
+        for (CXdslGraphs& g : graphs)
+            Repaint(g);
+    }
+};
+
 } // namespace
 
 int main() {
@@ -123,6 +161,22 @@ int main() {
         line.Print(dc, &rc, 6.0, FALSE);
     });
 
+    TracePage trace;
+    const double traceMs = MedianMs([&] { trace.RepaintGraphs(); });
+    UINT factor = 1;
+    const double traceZoom = MedianMs([&] {
+        factor = factor >= 64 ? 1 : factor * 2;
+        const UINT count = 960 / factor, first = (960 - count) / 2;
+        for (CXdslGraphs& g : trace.graphs) {
+            g.SetTimeAxis(1700000000 + first * 180, 86400 * 2 / factor);
+            g.SetViewRange(first, count);
+        }
+        ::UpdateWindow(trace.parent.m_hWnd);
+        for (CXdslGraphs& g : trace.graphs)
+            ::UpdateWindow(g.m_hWnd);
+    });
+    const double poeMs = MedianMs([&] { Repaint(trace.poe); });
+
     std::printf("overview 4 x 4096 tones, 3 bands   %8.2f ms (target < 16)\n", overview);
     std::printf("overview 4 x 256 tones             %8.2f ms (4096 / 256: %.2f, target <= 3)\n", overview256,
                 overview / overview256);
@@ -131,6 +185,9 @@ int main() {
     std::printf("cursor step                        %8.2f ms (target < 16)\n", cursor);
     std::printf("print overview                     %8.2f ms (target < 250)\n", printOverview);
     std::printf("print line graph                   %8.2f ms (target < 250)\n", printLine);
+    std::printf("xDSL trace, 6 x 960 samples        %8.2f ms (target < 16)\n", traceMs);
+    std::printf("xDSL trace zoom step, 6 graphs     %8.2f ms (target < 16)\n", traceZoom);
+    std::printf("PoE widget, 80-pt texts            %8.2f ms (target < 16)\n", poeMs);
     std::remove("/tmp/graph_widgets_bench.pdf");
     parent.DestroyWindow();
     return 0;

@@ -55,6 +55,29 @@ struct ProtTables {
     const IeEntry* const* variable;            // 8 lists, one per codeset
 };
 
+#pragma pack(push, 1)
+// One row of the V5 protocol table (kInfoV5Protocols), in envelope-class
+// order; the table ends with the row of address 0, whose tables serve every
+// other address.
+struct V5ProtEntry {
+    WORD efAddress;
+    BYTE discriminator;
+    const ProtTables* tables;
+    BYTE reserved;
+};
+static_assert(sizeof(V5ProtEntry) == 4 + sizeof(void*));
+#pragma pack(pop)
+
+// The tables of row `index` of the V5 protocol table, or null when the table
+// ends before it.
+inline const ProtTables* V5Tables(const void* const* info, int index) {
+    const auto* rows = info ? static_cast<const V5ProtEntry*>(info[kInfoV5Protocols]) : nullptr;
+    if (!rows || index < 0) return nullptr;
+    for (int i = 0; i < index; ++i)
+        if (rows[i].efAddress == 0) return nullptr;
+    return rows[index].tables;
+}
+
 constexpr WORD kListEnd = 0xFFFF;
 // No list of the decoder is longer; a walk stops there even without an end row.
 constexpr int kMaxListRows = 1024;

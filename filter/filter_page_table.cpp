@@ -4,9 +4,13 @@
 #include "pages/device_page.h"
 #include "pages/layer2_pages.h"
 #include "pages/layer3_pages.h"
+#include "pages/message_pages.h"
 #include "pages/option_pages.h"
 #include "pages/range_pages.h"
 #include "pages/switch_pages.h"
+#include "pages/v5_address_pages.h"
+#include "pages/v5_element_pages.h"
+#include "pages/v5_message_pages.h"
 #include "resource.h"
 
 namespace {
@@ -17,8 +21,8 @@ template <class Page> CFilterChDlg* Make() {
 
 } // namespace
 
-// Rows without a creator are the ISDN message and element pages and the V5
-// pages; their nodes show no page.
+// Rows without a creator are the ISDN element pages, the EF page and the
+// Control address page; their nodes show no page.
 const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_FRAMENO, Make<CFilt_FrameNo>},
     {IDS_TITLE_DEVICE, Make<CFilt_Equi>},
@@ -41,37 +45,37 @@ const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_CR, Make<CFilt_CR>},
     {IDS_TITLE_PD, Make<CFilt_PD>},
     {IDS_TITLE_MESSAGES, Make<CFilt_Mes>},
-    {IDS_TITLE_Q931_MES + 0, nullptr},
-    {IDS_TITLE_Q931_MES + 1, nullptr},
-    {IDS_TITLE_Q931_MES + 2, nullptr},
-    {IDS_TITLE_Q931_MES + 3, nullptr},
+    {IDS_TITLE_Q931_MES + 0, Make<CFilt_Q931_Mes>},
+    {IDS_TITLE_Q931_MES + 1, Make<CFilt_1TR6_N0_Mes>},
+    {IDS_TITLE_Q931_MES + 2, Make<CFilt_1TR6_N1_Mes>},
+    {IDS_TITLE_Q931_MES + 3, Make<CFilt_Cornet_Mes>},
     {IDS_TITLE_IE, Make<CFilt_IE>},
     {IDS_TITLE_Q931_IE + 0, nullptr},
     {IDS_TITLE_Q931_IE + 1, nullptr},
     {IDS_TITLE_Q931_IE + 2, nullptr},
     {IDS_TITLE_Q931_IE + 3, nullptr},
-    {IDS_TITLE_ISDN, nullptr},
-    {IDS_TITLE_V5, nullptr},
-    {IDS_TITLE_V5_FIRST + 0, nullptr},
-    {IDS_TITLE_V5_FIRST + 1, nullptr},
-    {IDS_TITLE_V5_FIRST + 2, nullptr},
-    {IDS_TITLE_V5_FIRST + 3, nullptr},
-    {IDS_TITLE_V5_FIRST + 4, nullptr},
+    {IDS_TITLE_ISDN, Make<CFilt_ISDN>},
+    {IDS_TITLE_V5, Make<CFilt_V5>},
+    {IDS_TITLE_V5_FIRST + 0, Make<CFilt_V5_PSTN>},
+    {IDS_TITLE_V5_FIRST + 1, Make<CFilt_V5_PSTN_Add>},
+    {IDS_TITLE_V5_FIRST + 2, Make<CFilt_V5_PSTN_Mes>},
+    {IDS_TITLE_V5_FIRST + 3, Make<CFilt_V5_PSTN_IE>},
+    {IDS_TITLE_V5_FIRST + 4, Make<CFilt_V5_Cont>},
     {IDS_TITLE_V5_FIRST + 5, nullptr},
-    {IDS_TITLE_V5_FIRST + 6, nullptr},
-    {IDS_TITLE_V5_FIRST + 7, nullptr},
-    {IDS_TITLE_V5_FIRST + 8, nullptr},
-    {IDS_TITLE_V5_FIRST + 9, nullptr},
-    {IDS_TITLE_V5_FIRST + 10, nullptr},
-    {IDS_TITLE_V5_FIRST + 11, nullptr},
-    {IDS_TITLE_V5_FIRST + 12, nullptr},
-    {IDS_TITLE_V5_FIRST + 13, nullptr},
-    {IDS_TITLE_V5_FIRST + 14, nullptr},
-    {IDS_TITLE_V5_FIRST + 15, nullptr},
-    {IDS_TITLE_V5_FIRST + 16, nullptr},
-    {IDS_TITLE_V5_FIRST + 17, nullptr},
-    {IDS_TITLE_V5_FIRST + 18, nullptr},
-    {IDS_TITLE_V5_FIRST + 19, nullptr},
+    {IDS_TITLE_V5_FIRST + 6, Make<CFilt_V5_Cont_Mes>},
+    {IDS_TITLE_V5_FIRST + 7, Make<CFilt_V5_Cont_IE>},
+    {IDS_TITLE_V5_FIRST + 8, Make<CFilt_V5_BCC>},
+    {IDS_TITLE_V5_FIRST + 9, Make<CFilt_V5_BCC_Add>},
+    {IDS_TITLE_V5_FIRST + 10, Make<CFilt_V5_BCC_MES>},
+    {IDS_TITLE_V5_FIRST + 11, Make<CFilt_V5_BCC_IE>},
+    {IDS_TITLE_V5_FIRST + 12, Make<CFilt_V5_Prot>},
+    {IDS_TITLE_V5_FIRST + 13, Make<CFilt_V5_Prot_Add>},
+    {IDS_TITLE_V5_FIRST + 14, Make<CFilt_V5_Prot_Mes>},
+    {IDS_TITLE_V5_FIRST + 15, Make<CFilt_V5_Prot_IE>},
+    {IDS_TITLE_V5_FIRST + 16, Make<CFilt_V5_Link>},
+    {IDS_TITLE_V5_FIRST + 17, Make<CFilt_V5_Link_Add>},
+    {IDS_TITLE_V5_FIRST + 18, Make<CFilt_V5_Link_Mes>},
+    {IDS_TITLE_V5_FIRST + 19, Make<CFilt_V5_Link_IE>},
     {IDS_TITLE_OTHER, Make<CFilt_Other>},
 };
 

@@ -1,15 +1,24 @@
-// Arbitrary bytes as the set-up of the four graph widgets: layout
-// rectangles, points, attributes, bands, axis blocks, flags, windows and
-// print scales; each widget is laid out, painted in its window and printed
-// into a memory DC and onto a page of a PDF printer. Nothing may crash, convert a float out of range or loop
-// past the label caps.
+// Arbitrary bytes as the set-up of the graph widgets: layout rectangles,
+// points, attributes, bands, axis blocks, flags, windows and print scales;
+// pin and wire counts, lanes, states, texts, bars, colour codes, modes,
+// view ranges and 64-bit times far in the past or future. Each widget is
+// laid out, painted in its window and printed into a memory DC and onto a
+// page of a PDF printer. Nothing may crash, convert a float out of range or
+// loop past the label caps.
 #include "adslgraphic.h"
+#include "bargraph.h"
+#include "cabletestgraph.h"
 #include "graphicline.h"
+#include "pointlinegraph.h"
+#include "poetestgraph.h"
+#include "xdslgraphs.h"
+#include "xdslgraphslegend.h"
 #include "zoomgraph.h"
 #include "zoomgraphline.h"
 
 #include "gdi/gdi_qx.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +72,36 @@ public:
         }
     }
     bool More() const { return at_ < size_; }
+    int64_t Time() {
+        switch (U8() % 4) {
+        case 0:
+            return INT64_MIN;
+        case 1:
+            return INT64_MAX;
+        case 2:
+            return (int64_t)((uint64_t)U32() << 32 | U32());
+        default:
+            return INT64_C(1700000000) + (int32_t)U32();
+        }
+    }
+    double Real() {
+        switch (U8() % 5) {
+        case 0:
+            return 1e300;
+        case 1:
+            return -1e300;
+        case 2:
+            return std::nan("");
+        default:
+            return (int32_t)U32() / 65536.0;
+        }
+    }
+    CString Text() {
+        CString t;
+        for (int i = 0, n = Small(0, 40); i < n; ++i)
+            t += (TCHAR)(U8() % 95 + 32);
+        return t;
+    }
 
 private:
     const uint8_t* data_;
@@ -246,12 +285,107 @@ void Zoom(Bytes& in, Stage& stage, bool line) {
     g.DestroyWindow();
 }
 
+// Paints the widget, prints it into the memory DC and onto the printer, and
+// measures it.
+template <class W> void PaintAndPrint(Bytes& in, Stage& stage, W& w) {
+    ::RedrawWindow(w.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT pr = in.Rect();
+    pr.right *= 6;
+    pr.bottom *= 6;
+    CDC dc;
+    dc.Attach(stage.memory);
+    w.Print(&dc, &pr, in.Scale(), FALSE);
+    dc.Detach();
+    const double scale = in.Scale();
+    stage.OnPrinter([&](CDC* p) {
+        w.Print(p, &pr, scale, FALSE);
+        w.Print(p, &pr, scale, TRUE);
+    });
+    w.DestroyWindow();
+}
+
+void Cable(Bytes& in, Stage& stage) {
+    CCableTestGraph g;
+    stage.Show(g);
+    RECT rc = in.Rect();
+    g.SetArea(&rc, in.Value());
+    for (int i = 0, n = in.Small(0, 40); i < n && in.More(); ++i) {
+        if (in.U8() & 1)
+            g.AddWire(in.Value(), in.Value());
+        else
+            g.AddFault(in.Small(0, 6), in.Value(), in.Value(), in.U8() & 1);
+    }
+    g.m_strFarLabel = in.Text();
+    g.m_strDate = in.Text();
+    if (in.U8() & 1) g.SetErrorText(in.Text());
+    PaintAndPrint(in, stage, g);
+}
+
+void Poe(Bytes& in, Stage& stage) {
+    CPoeTestGraph g;
+    stage.Show(g);
+    RECT rc = in.Rect();
+    g.SetArea(&rc, in.Value());
+    for (int i = 0, n = in.Small(0, 12); i < n; ++i)
+        g.SetWireState(in.Small(0, 10), in.U8());
+    g.m_strClass = in.Text();
+    g.m_strVoltage = in.Text();
+    if (in.U8() & 1) g.SetErrorText(in.Text());
+    PaintAndPrint(in, stage, g);
+}
+
+void Bar(Bytes& in, Stage& stage) {
+    CBarGraph g;
+    stage.Show(g);
+    RECT rc = in.Rect();
+    g.SetScale((float)in.Real(), (float)in.Real(), in.Value(), &rc, nullptr);
+    g.EnableSecondValue(in.U8() & 1);
+    g.m_strTitle = in.Text();
+    for (int i = 0, n = in.Small(0, 300); i < n && in.More(); ++i)
+        g.AddBar(in.Real(), in.Value(), in.U8(), in.Value(), in.Real());
+    PaintAndPrint(in, stage, g);
+}
+
+void PointLine(Bytes& in, Stage& stage) {
+    CPointLineGraph g;
+    stage.Show(g);
+    RECT rc = in.Rect();
+    g.SetScale(in.Value(), in.Value(), in.Value(), &rc, nullptr);
+    g.m_nXDivisor = in.Value();
+    for (int i = 0, n = in.Small(0, 300); i < n && in.More(); ++i)
+        g.AddValue(in.Value(), in.Value());
+    PaintAndPrint(in, stage, g);
+}
+
+void TimeGraph(Bytes& in, Stage& stage) {
+    CXdslGraphs g;
+    stage.Show(g);
+    RECT rc = in.Rect();
+    g.SetScale(in.Value(), in.Value(), in.Small(0, 3000), &rc, nullptr, in.Small(0, 5), in.U8() & 1);
+    g.SetTimeAxis(in.Time(), in.Time());
+    for (int i = 0, n = in.Small(0, 3000); i < n && in.More(); ++i)
+        g.AddValue(in.Value(), in.Small(0, 9));
+    if (in.U8() & 1) g.SetViewRange(in.Value(), in.Value());
+    PaintAndPrint(in, stage, g);
+}
+
+void Legend(Bytes& in, Stage& stage) {
+    CXdslGraphsLegend g;
+    stage.Show(g);
+    RECT rc = in.Rect();
+    g.SetArea(&rc, nullptr);
+    g.m_strTitle = in.Text();
+    for (int i = 0, n = in.Small(0, 60); i < n && in.More(); ++i)
+        g.AddEntry(in.Value() % 12, in.Text());
+    PaintAndPrint(in, stage, g);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Stage stage;
     Bytes in(data, size);
-    switch (in.U8() % 4) {
+    switch (in.U8() % 10) {
     case 0:
         Overview(in, stage);
         break;
@@ -261,8 +395,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2:
         Zoom(in, stage, false);
         break;
-    default:
+    case 3:
         Zoom(in, stage, true);
+        break;
+    case 4:
+        Cable(in, stage);
+        break;
+    case 5:
+        Poe(in, stage);
+        break;
+    case 6:
+        Bar(in, stage);
+        break;
+    case 7:
+        PointLine(in, stage);
+        break;
+    case 8:
+        TimeGraph(in, stage);
+        break;
+    default:
+        Legend(in, stage);
         break;
     }
     return 0;

@@ -35,6 +35,14 @@ QX_SWITCH_PAGE(IDD_PAGE_FRAME, kFrame, u"Select frame oriented filter:", u"Frame
 QX_SWITCH_PAGE(IDD_PAGE_LAYER2, kLayer2, u"Select layer 2 DL:", u"Layer 2 DL filter active");
 QX_SWITCH_PAGE(IDD_PAGE_MESSAGES, kMessages, u"Select message filter:", u"Message filter active");
 QX_SWITCH_PAGE(IDD_PAGE_IE, kElements, u"Select info element filter:", u"Info element filter active");
+QX_SWITCH_PAGE(IDD_PAGE_ISDN, kIsdn, u"Select ISDN oriented filter:", u"ISDN oriented filter active");
+QX_SWITCH_PAGE(IDD_PAGE_V5, kV5, u"Select V5 filter:", u"V5 filter active");
+QX_SWITCH_PAGE(IDD_PAGE_V5_PSTN, kV5Pstn, u"Select PSTN filter:", u"PSTN filter active");
+QX_SWITCH_PAGE(IDD_PAGE_V5_CONTROL, kV5Control, u"Select control filter:", u"Control filter active");
+QX_SWITCH_PAGE(IDD_PAGE_V5_BCC, kV5Bcc, u"Select BCC filter:", u"BCC filter active");
+QX_SWITCH_PAGE(IDD_PAGE_V5_PROTECTION, kV5Protection, u"Select protection filter:",
+               u"Protection filter active");
+QX_SWITCH_PAGE(IDD_PAGE_V5_LINK, kV5Link, u"Select link filter:", u"Link filter active");
 
 const DialogItem kLayer3[] = {
     LText(u"Select layer 3 filter:", IDC_PAGE_HEADING, 10, 10, 200, 8),
@@ -230,5 +238,113 @@ const DialogItem kCr[] = {
     EditText(IDC_P1052, 120, 126, 60, 12, ES_NUMBER),
 };
 QX_PAGE(IDD_PAGE_CR, kCr);
+
+// ---- ISDN messages --------------------------------------------------------------------------
+
+#define QX_MESSAGE_PAGE(id, name, box)                                                                       \
+    const DialogItem name[] = {                                                                              \
+        AutoCheckBox(box, IDC_PAGE_ACTIVE, 10, 7, 220, 10),                                                  \
+        AutoRadioButton(u"Show selected messages", IDC_P1106, 20, 20, 100, 10, WS_GROUP | WS_TABSTOP),       \
+        AutoRadioButton(u"Hide selected messages", IDC_P1107, 125, 20, 100, 10),                             \
+        LText(u"Standard:", IDC_P1090, 20, 34, 100, 8),                                                      \
+        ListBox(IDC_P1093, 20, 44, 210, 70, kCheckList | LBS_SORT | WS_GROUP),                               \
+        PushButton(u"All", IDC_P1051, 20, 116, 50, 14),                                                      \
+        PushButton(u"None", IDC_P1052, 75, 116, 50, 14),                                                     \
+        PushButton(u"Invers", IDC_P1053, 130, 116, 50, 14),                                                  \
+        AutoCheckBox(u"Stand. Message:", IDC_P1063, 20, 134, 80, 10),                                        \
+        EditText(IDC_P1092, 105, 132, 30, 12, ES_NUMBER),                                                    \
+        LText(u"National:", IDC_P1096, 20, 150, 100, 8),                                                     \
+        ListBox(IDC_P1103, 20, 160, 210, 30, kCheckList | LBS_SORT | WS_GROUP),                              \
+        PushButton(u"All", IDC_P1085, 20, 192, 50, 14),                                                      \
+        PushButton(u"None", IDC_P1086, 75, 192, 50, 14),                                                     \
+        PushButton(u"Invers", IDC_P1087, 130, 192, 50, 14),                                                  \
+        AutoCheckBox(u"Nat. Message:", IDC_P1064, 20, 210, 80, 10),                                          \
+        EditText(IDC_P1049, 105, 208, 30, 12, ES_NUMBER),                                                    \
+    };                                                                                                       \
+    QX_PAGE(id, name)
+
+QX_MESSAGE_PAGE(IDD_PAGE_Q931_MES, kQ931Mes, u"Q931 (+ DSS1, QSIG) Message filter active:");
+QX_MESSAGE_PAGE(IDD_PAGE_1TR6_N0_MES, k1tr6N0Mes, u"1TR6 N0 Message filter active:");
+QX_MESSAGE_PAGE(IDD_PAGE_1TR6_N1_MES, k1tr6N1Mes, u"1TR6 N1 Message filter active:");
+QX_MESSAGE_PAGE(IDD_PAGE_CORNET_MES, kCornetMes, u"CorNet Message filter active:");
+
+// ---- V5 messages ----------------------------------------------------------------------------
+
+#define QX_V5_MESSAGE_PAGE(id, name, box)                                                                    \
+    const DialogItem name[] = {                                                                              \
+        AutoCheckBox(box, IDC_PAGE_ACTIVE, 10, 7, 220, 10),                                                  \
+        AutoRadioButton(u"Show selected messages", IDC_P1106, 20, 20, 100, 10, WS_GROUP | WS_TABSTOP),       \
+        AutoRadioButton(u"Hide selected messages", IDC_P1107, 125, 20, 100, 10),                             \
+        LText(u"Standard:", IDC_P1090, 20, 34, 100, 8),                                                      \
+        ListBox(IDC_P1093, 20, 44, 210, 130, kCheckList | WS_GROUP),                                         \
+        PushButton(u"All", IDC_P1051, 20, 176, 50, 14),                                                      \
+        PushButton(u"None", IDC_P1052, 75, 176, 50, 14),                                                     \
+        PushButton(u"Invers", IDC_P1053, 130, 176, 50, 14),                                                  \
+        AutoCheckBox(u"Stand. Message:", IDC_P1040, 20, 196, 80, 10),                                        \
+        EditText(IDC_P1092, 105, 194, 30, 12, ES_NUMBER),                                                    \
+    };                                                                                                       \
+    QX_PAGE(id, name)
+
+QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_PSTN_MES, kV5PstnMes, u"PSTN Message filter active:");
+QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_CONTROL_MES, kV5ControlMes, u"Control Message filter active:");
+QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_BCC_MES, kV5BccMes, u"BCC Message filter active:");
+QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_PROTECTION_MES, kV5ProtectionMes, u"Protection Message filter active:");
+QX_V5_MESSAGE_PAGE(IDD_PAGE_V5_LINK_MES, kV5LinkMes, u"Link Message filter active:");
+
+// ---- V5 information elements ----------------------------------------------------------------
+
+#define QX_V5_ELEMENT_PAGE(id, name, box)                                                                    \
+    const DialogItem name[] = {                                                                              \
+        AutoCheckBox(box, IDC_PAGE_ACTIVE, 10, 7, 220, 10),                                                  \
+        LText(u"Single octet:", IDC_P1090, 20, 22, 100, 8),                                                  \
+        ListBox(IDC_P1093, 20, 32, 210, 60, kCheckList | WS_GROUP),                                          \
+        PushButton(u"All", IDC_P1051, 20, 94, 50, 14),                                                       \
+        PushButton(u"None", IDC_P1052, 75, 94, 50, 14),                                                      \
+        PushButton(u"Invers", IDC_P1053, 130, 94, 50, 14),                                                   \
+        AutoCheckBox(u"Single Octet:", IDC_P1121, 20, 112, 80, 10),                                          \
+        EditText(IDC_P1123, 105, 110, 30, 12, ES_NUMBER),                                                    \
+        LText(u"Variable:", IDC_P1096, 20, 128, 100, 8),                                                     \
+        ListBox(IDC_P1103, 20, 138, 210, 50, kCheckList | WS_GROUP),                                         \
+        PushButton(u"All", IDC_P1085, 20, 190, 50, 14),                                                      \
+        PushButton(u"None", IDC_P1086, 75, 190, 50, 14),                                                     \
+        PushButton(u"Invers", IDC_P1087, 130, 190, 50, 14),                                                  \
+        AutoCheckBox(u"Variable:", IDC_P1122, 20, 208, 80, 10),                                              \
+        EditText(IDC_P1124, 105, 206, 30, 12, ES_NUMBER),                                                    \
+    };                                                                                                       \
+    QX_PAGE(id, name)
+
+QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_PSTN_IE, kV5PstnIe, u"PSTN info element filter active:");
+QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_CONTROL_IE, kV5ControlIe, u"Control info element filter active:");
+QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_BCC_IE, kV5BccIe, u"BCC info element filter active:");
+QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_PROTECTION_IE, kV5ProtectionIe, u"Protection info element filter active:");
+QX_V5_ELEMENT_PAGE(IDD_PAGE_V5_LINK_IE, kV5LinkIe, u"Link info element filter active:");
+
+// ---- V5 addresses ---------------------------------------------------------------------------
+
+#define QX_V5_ADDRESS_PAGE(id, name, box, show, hide, entry, c0, c1, c2, e0, e1, e2)                         \
+    const DialogItem name[] = {                                                                              \
+        AutoCheckBox(box, IDC_PAGE_ACTIVE, 10, 7, 220, 10),                                                  \
+        AutoRadioButton(show, IDC_P1106, 20, 22, 210, 10, WS_GROUP | WS_TABSTOP),                            \
+        AutoRadioButton(hide, IDC_P1107, 20, 36, 210, 10),                                                   \
+        AutoCheckBox(entry, c0, 20, 56, 110, 10, WS_GROUP),                                                  \
+        EditText(e0, 135, 54, 60, 12, ES_NUMBER),                                                            \
+        AutoCheckBox(entry, c1, 20, 74, 110, 10),                                                            \
+        EditText(e1, 135, 72, 60, 12, ES_NUMBER),                                                            \
+        AutoCheckBox(entry, c2, 20, 92, 110, 10),                                                            \
+        EditText(e2, 135, 90, 60, 12, ES_NUMBER),                                                            \
+    };                                                                                                       \
+    QX_PAGE(id, name)
+
+QX_V5_ADDRESS_PAGE(IDD_PAGE_V5_PSTN_ADDR, kV5PstnAddr, u"User port filter active:",
+                   u"Show selected user ports", u"Hide selected user ports", u"User port:", 1043, 1131, 1045,
+                   1096, 1097, 1098);
+QX_V5_ADDRESS_PAGE(IDD_PAGE_V5_BCC_ADDR, kV5BccAddr, u"Reference number of BCC process filter active:",
+                   u"Show selected numbers of BCC process", u"Hide selected numbers of BCC process",
+                   u"Number of BCC process:", 1115, 1116, 1117, 1118, 1119, 1120);
+QX_V5_ADDRESS_PAGE(IDD_PAGE_V5_PROTECTION_ADDR, kV5ProtectionAddr, u"Logical C channel ID filter active:",
+                   u"Show selected logical C channel ID", u"Hide selected logical C channel ID",
+                   u"Logical C channel ID:", 1138, 1139, 1140, 1141, 1142, 1143);
+QX_V5_ADDRESS_PAGE(IDD_PAGE_V5_LINK_ADDR, kV5LinkAddr, u"Link ID filter active:", u"Show selected link ID",
+                   u"Hide selected link ID", u"Link ID:", 1132, 1133, 1134, 1135, 1136, 1137);
 
 } // namespace

@@ -30,6 +30,24 @@ const Kind kMes{IDD_PAGE_MESSAGES, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(
 const Kind kIE{IDD_PAGE_IE, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, infoElementsActive); },
                CFiltSwitchPage::kIFramesAndSapi0};
 
+const Kind kIsdn{IDD_PAGE_ISDN, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, layer3Active); },
+                 CFiltSwitchPage::kAlways};
+const Kind kV5{IDD_PAGE_V5, [](FILTER_SETTINGS* s) { return QX_RECORD_AT(s, v5Layer3Active); },
+               CFiltSwitchPage::kAlways};
+
+template <int efClass> BYTE* V5ProtocolActive(FILTER_SETTINGS* s) {
+    return QX_RECORD_AT(s, v5) + efClass * sizeof(FILTER_V5_PROTOCOL) + offsetof(FILTER_V5_PROTOCOL, active);
+}
+template <int efClass> constexpr Kind V5Protocol(UINT templateId) {
+    return Kind{templateId, V5ProtocolActive<efClass>,
+                CFiltSwitchPage::Gate(CFiltSwitchPage::kEfClass + efClass)};
+}
+const Kind kV5Pstn = V5Protocol<V5EF_PSTN>(IDD_PAGE_V5_PSTN);
+const Kind kV5Control = V5Protocol<V5EF_CONTROL>(IDD_PAGE_V5_CONTROL);
+const Kind kV5Bcc = V5Protocol<V5EF_BCC>(IDD_PAGE_V5_BCC);
+const Kind kV5Protection = V5Protocol<V5EF_PROTECTION>(IDD_PAGE_V5_PROTECTION);
+const Kind kV5Link = V5Protocol<V5EF_LINK>(IDD_PAGE_V5_LINK);
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CFiltSwitchPage, CFilterActivePage)
@@ -42,8 +60,11 @@ BOOL CFiltSwitchPage::GateOpen(Gate gate, const FILTER_SETTINGS* s) {
         return s->iPass[0] != 0;
     case kIFramesAndSapi0:
         return s->iPass[0] != 0 && s->sapiPass[0] != 0;
-    default:
+    case kAlways:
         return TRUE;
+    default:
+        return gate >= kEfClass && gate < kEfClass + int(V5EF_CLASSES) ? s->ef.pass[gate - kEfClass] != 0
+                                                                       : TRUE;
     }
 }
 
@@ -78,3 +99,10 @@ CFilt_L3::CFilt_L3() : CFiltSwitchPage(kL3) {}
 CFilt_Basic::CFilt_Basic() : CFiltSwitchPage(kBasic) {}
 CFilt_Mes::CFilt_Mes() : CFiltSwitchPage(kMes) {}
 CFilt_IE::CFilt_IE() : CFiltSwitchPage(kIE) {}
+CFilt_ISDN::CFilt_ISDN() : CFiltSwitchPage(kIsdn) {}
+CFilt_V5::CFilt_V5() : CFiltSwitchPage(kV5) {}
+CFilt_V5_PSTN::CFilt_V5_PSTN() : CFiltSwitchPage(kV5Pstn) {}
+CFilt_V5_Cont::CFilt_V5_Cont() : CFiltSwitchPage(kV5Control) {}
+CFilt_V5_BCC::CFilt_V5_BCC() : CFiltSwitchPage(kV5Bcc) {}
+CFilt_V5_Prot::CFilt_V5_Prot() : CFiltSwitchPage(kV5Protection) {}
+CFilt_V5_Link::CFilt_V5_Link() : CFiltSwitchPage(kV5Link) {}

@@ -1,14 +1,16 @@
 // The switch pages: a heading and one "filter active" box that opens a
 // grouping level of the tree. Some levels can only be switched while layer 2
 // lets I frames (and SAPI 0) through; their box then shows the stored state
-// greyed, and the page stores it back unchanged.
+// greyed, and the page stores it back unchanged. A V5 protocol's level can
+// only be switched while its envelope-function class passes layer 2.
 #pragma once
 
 #include "../filter_page.h"
 
 class CFiltSwitchPage : public CFilterActivePage {
 public:
-    enum Gate { kAlways, kIFrames, kIFramesAndSapi0 };
+    // kEfClass + i: the EF pass flag of V5 class i (V5EF_*).
+    enum Gate : int { kAlways, kIFrames, kIFramesAndSapi0, kEfClass };
     struct Kind {
         UINT templateId;
         BYTE* (*word)(FILTER_SETTINGS* settings); // where the level's active word is
@@ -66,4 +68,36 @@ public:
 class CFilt_IE : public CFiltSwitchPage {
 public:
     CFilt_IE();
+};
+// The ISDN layer-3 word in a V5 trace ("ISDN protocol").
+class CFilt_ISDN : public CFiltSwitchPage {
+public:
+    CFilt_ISDN();
+};
+// The V5 layer-3 word; the V5 "Layer 3" node opens CFilt_L3, which edits
+// the same word.
+class CFilt_V5 : public CFiltSwitchPage {
+public:
+    CFilt_V5();
+};
+// The switches of the V5 protocols.
+class CFilt_V5_PSTN : public CFiltSwitchPage {
+public:
+    CFilt_V5_PSTN();
+};
+class CFilt_V5_Cont : public CFiltSwitchPage {
+public:
+    CFilt_V5_Cont();
+};
+class CFilt_V5_BCC : public CFiltSwitchPage {
+public:
+    CFilt_V5_BCC();
+};
+class CFilt_V5_Prot : public CFiltSwitchPage {
+public:
+    CFilt_V5_Prot();
+};
+class CFilt_V5_Link : public CFiltSwitchPage {
+public:
+    CFilt_V5_Link();
 };

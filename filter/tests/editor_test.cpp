@@ -74,7 +74,7 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
     for (BYTE protocol : {BYTE(0), BYTE(1)}) {
         const bool v5 = protocol == 1;
         Prepare(protocol);
-        const std::vector<std::pair<NodePath, int>> nodes = {
+        std::vector<std::pair<NodePath, int>> nodes = {
             {IsdnPath({u"Device"}), 177},
             {IsdnPath({u"Range"}), 1267},
             {IsdnPath({u"Range", u"Date/Time"}), 1205},
@@ -93,9 +93,40 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
             {BasicCall(v5, {u"PD"}), 1217},
             {BasicCall(v5, {u"CR"}), 1216},
             {BasicCall(v5, {u"Messages"}), 1266},
+            {BasicCall(v5, {u"Messages", u"Q.931"}), 1230},
+            {BasicCall(v5, {u"Messages", u"1TR6_N0"}), 1224},
+            {BasicCall(v5, {u"Messages", u"1TR6_N1"}), 1226},
+            {BasicCall(v5, {u"Messages", u"CorNet"}), 1228},
             {BasicCall(v5, {u"Info elements"}), 1265},
             {IsdnPath({u"Data", u"Other"}), 1215},
         };
+        if (v5) {
+            const std::pair<const char16_t*, int> protocols[] = {
+                {u"ISDN protocol", 1291}, {u"PSTN protocol", 1270},       {u"Control protocol", 1271},
+                {u"BCC protocol", 1272},  {u"Protection protocol", 1273}, {u"Link protocol", 1274}};
+            for (auto [title, templateId] : protocols) {
+                NodePath path = kLayer3;
+                path.push_back(title);
+                nodes.emplace_back(path, templateId);
+            }
+            // Each protocol's "Address", "Messages" and "Info elements"
+            // titles have one more trailing blank.
+            const int messagePages[] = {1276, 1277, 1279, 1281, 1283};
+            const int elementPages[] = {1285, 1278, 1280, 1282, 1284};
+            const int addressPages[] = {1286, 0, 1288, 1289, 1290};
+            for (int i = 0; i < 5; ++i) {
+                NodePath path = kLayer3;
+                path.push_back(protocols[i + 1].first);
+                path.push_back(u"Messages" + std::u16string(size_t(i + 1), u' '));
+                nodes.emplace_back(path, messagePages[i]);
+                path.back() = u"Info elements" + std::u16string(size_t(i + 1), u' ');
+                nodes.emplace_back(path, elementPages[i]);
+                if (addressPages[i]) {
+                    path.back() = u"Address" + std::u16string(size_t(i), u' ');
+                    nodes.emplace_back(path, addressPages[i]);
+                }
+            }
+        }
         std::vector<int> opened;
         std::vector<std::u16string> sapiRows, pdRows, uRows;
         for (const auto& [path, templateId] : nodes) {
@@ -109,7 +140,7 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
             });
         }
         // A node whose page this library does not build shows none.
-        Select(BasicCall(v5, {u"Messages", u"Q.931"}));
+        Select(BasicCall(v5, {u"Info elements", u"Q.931 "}));
         Step([&](HWND dlg) { EXPECT_EQ(kit::FindAll({.className = u"#32770"}, dlg).size(), 0u); });
         PressButton(IDCANCEL);
         ASSERT_EQ(Edit(), IDCANCEL);
@@ -193,7 +224,8 @@ TEST_F(EditorButtons, LoadKeepsTheTraceAndCancelDropsIt) {
 
 // Save writes the working copy with the page's edits in it.
 TEST_F(EditorButtons, SaveWritesThePageShown) {
-    rec->layer1Active = rec->filterActive = 1;
+    rec->layer1Active = 1;
+    rec->filterActive = 1;
     Select(kLayer1);
     Step([](HWND dlg) { kit::Click(kit::FindControl(PageOf(dlg, 1210), 1062)); }); // CRC ok off
     PressButton(kSave);

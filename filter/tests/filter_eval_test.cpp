@@ -74,13 +74,17 @@ protected:
     void SetUp() override {
         std::memset(s.get(), 0, sizeof *s);
         ResetSettings(s.get(), lists.info);
-        s->protocolActive = s->frameActive = 1;
+        s->protocolActive = 1;
+        s->frameActive = 1;
     }
     int Judge(const Rec& rec, int protocol = 0) {
         return qx::EvaluateFilter(s.get(), &rec.r, sizeof rec.r, protocol);
     }
     // Layer 3 of ISDN call control on, nothing selected yet.
-    void Layer3On() { s->layer3Active = s->basicCallActive = 1; }
+    void Layer3On() {
+        s->layer3Active = 1;
+        s->basicCallActive = 1;
+    }
 };
 
 } // namespace
@@ -347,7 +351,8 @@ TEST_F(Evaluation, V5EnvelopeFunction) {
     // An ISDN user port's frame goes on to the LAPD levels.
     s->ef.mode = 0;
     s->ef.isdnAddr[1].value = 101;
-    s->layer2Active = s->sapiActive = 1;
+    s->layer2Active = 1;
+    s->sapiActive = 1;
     s->sapiPass[0] = 0;
     EXPECT_EQ(Judge(port101, 1), 0);
 }
@@ -405,7 +410,8 @@ TEST_F(Evaluation, V5ControlAndLinkAddresses) {
     s->protocol = 1;
     s->v5Layer3Active = 1;
     FILTER_V5_PROTOCOL& control = s->v5[V5EF_CONTROL];
-    control.active = control.addrActive = 1;
+    control.active = 1;
+    control.addrActive = 1;
     Rec common = V5Frame(8177, {(8177 >> 7) << 2, ((8177 & 0x7F) << 1) | 1}, 0x12);
     Rec isdnPort = V5Frame(8177, {(300 >> 7) << 2, ((300 & 0x7F) << 1) | 1}, 0x10);
     Rec pstnPort = V5Frame(8177, {(7 >> 8) << 1 | 1, 7}, 0x10);
@@ -435,7 +441,8 @@ TEST_F(Evaluation, V5ControlAndLinkAddresses) {
     // Link control: with no entry on, show mode hides every frame and hide
     // mode shows every one.
     FILTER_V5_PROTOCOL& link = s->v5[V5EF_LINK];
-    link.active = link.addrActive = 1;
+    link.active = 1;
+    link.addrActive = 1;
     Rec linkFrame = V5Frame(8180, {0x00, 0x02}, 0x30);
     EXPECT_EQ(Judge(linkFrame, 1), 0);
     link.addrMode = 1;
@@ -466,16 +473,26 @@ TEST_F(Evaluation, V5IsdnUserPortLayer3) {
 // reading past the record: the record is cut right at its end.
 TEST_F(Evaluation, TruncatedFramesAreJudgedOnWhatTheyHave) {
     Layer3On();
-    s->layer2Active = s->sapiActive = s->teiActive = s->typeActive = 1;
+    s->layer2Active = 1;
+    s->sapiActive = 1;
+    s->teiActive = 1;
+    s->typeActive = 1;
     s->teiPass[64] = 1;
-    s->pdActive = s->crActive = s->messagesActive = s->infoElementsActive = 1;
+    s->pdActive = 1;
+    s->crActive = 1;
+    s->messagesActive = 1;
+    s->infoElementsActive = 1;
     s->crEntries[0] = {1, 0, 1, 5};
     s->messages[FILTER_PROT_Q931].active = 1;
     s->infoElements[FILTER_PROT_Q931].active = 1;
     s->v5Layer3Active = 1;
     s->ef.active = 1;
-    for (FILTER_V5_PROTOCOL& b : s->v5)
-        b.active = b.addrActive = b.msgActive = b.ieActive = 1;
+    for (int p = 0; p < V5_PROTOCOLS; ++p) {
+        s->v5[p].active = 1;
+        s->v5[p].addrActive = 1;
+        s->v5[p].msgActive = 1;
+        s->v5[p].ieActive = 1;
+    }
     Rec full =
         IFrame({0x08, 0x01, 0x05, 0x05, 0x0D, 0x82, 0x00, 0x03, 1, 2, 3, 0x96, 0x01, 0x05, 9, 9, 9, 9, 9});
     Rec v5 = V5Frame(8177, {0x00, 0x03}, 0x10, {0x20, 0x01, 0x81, 0xE0});

@@ -122,8 +122,8 @@ TEST_F(FilterLibrary, ResDataSetsTheDefaultsAndKeepsTheRest) {
 
     const FILTER_MESSAGES& q931 = s->messages[FILTER_PROT_Q931];
     for (int i = 0; i < 256; ++i) {
-        EXPECT_EQ(q931.standard[i], DWORD(i == 0x00 || i == 0x01 || i == 0x05 || i == 0x7D)) << i;
-        EXPECT_EQ(q931.national[i], DWORD(i == 0x64 || i == 0x6C || i == 0x74)) << i;
+        EXPECT_EQ(+q931.standard[i], DWORD(i == 0x00 || i == 0x01 || i == 0x05 || i == 0x7D)) << i;
+        EXPECT_EQ(+q931.national[i], DWORD(i == 0x64 || i == 0x6C || i == 0x74)) << i;
         EXPECT_EQ(+s->messages[FILTER_PROT_1TR6_N0].national[i], 0u);
         EXPECT_EQ(+s->messages[FILTER_PROT_1TR6_N1].standard[i], 0u); // no table given
     }
@@ -151,7 +151,7 @@ TEST_F(FilterLibrary, ResDataSetsTheDefaultsAndKeepsTheRest) {
     }
     for (const FILTER_ADDR_ENTRY& a : s->ef.isdnAddr) {
         EXPECT_EQ(a.on + a.value, 0u);
-        EXPECT_EQ(a.reserved, kGarbage);
+        EXPECT_EQ(+a.reserved, kGarbage);
     }
     for (int p = 0; p < V5_PROTOCOLS; ++p) {
         const FILTER_V5_PROTOCOL& b = s->v5[p];

@@ -1,17 +1,11 @@
 // Verdicts of the decoder's Filter export on records edited through the
 // editor: frames pass or fail as the pages showed, and a filter saved by
 // the editor and loaded again gives the same verdicts.
-#include "editor_host.h"
-
-#include "../../decoder/qxdecode.h"
-
-#include <commdlg.h>
+#include "verdict_host.h"
 
 using namespace filtertest;
 
 namespace {
-
-using Bytes = std::vector<BYTE>;
 
 // I frame SAPI 0 TEI 64 with a Q.931 SETUP, call reference 5.
 const Bytes kSetup = {0x00, 0x81, 0x00, 0x02, 0x08, 0x01, 0x05, 0x05, 0xA1};
@@ -20,30 +14,7 @@ const Bytes kTeiRequest = {0xFC, 0xFF, 0x03, 0x0F, 0x12, 0x34, 0x01, 0xFF};
 // I frame SAPI 0 TEI 64, protocol discriminator 0x41.
 const Bytes k1tr6 = {0x00, 0x81, 0x00, 0x02, 0x41, 0x01, 0x05, 0x05};
 
-class Verdicts : public EditorHost {
-protected:
-    void SetUp() override {
-        EditorHost::SetUp();
-        filter_ = reinterpret_cast<PFN_QXD_Filter>(GetProcAddress(decoder_.GetModule(), "Filter"));
-        ASSERT_NE(filter_, nullptr);
-    }
-    // 1 when the frame passes the record.
-    DWORD Judge(const FILTER_SETTINGS& settings, const Bytes& octets) {
-        std::vector<BYTE> r(20 + 1 + octets.size(), 0);
-        r[16] = STRACE_DCH_TN;
-        const size_t length = 1 + octets.size();
-        r[18] = BYTE(length);
-        std::copy(octets.begin(), octets.end(), r.begin() + 21);
-        tDecodeSettings decode = {0, 0, nullptr};
-        tDecodeParam p = {};
-        p.rec = reinterpret_cast<const _STRACE*>(r.data());
-        p.settings = &decode;
-        p.mask = DCAT_TEXT;
-        return filter_(&p, &settings);
-    }
-    PFN_QXD_Filter filter_ = nullptr;
-    TempFolder folder_;
-};
+using Verdicts = VerdictHost;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "graph_dc.h"
 
+#include "graph_scaling.h"
+
 DcObjectsRestorer::DcObjectsRestorer(CDC* dc)
     : dc_(dc->GetSafeHdc()), font_(::GetCurrentObject(dc_, OBJ_FONT)), pen_(::GetCurrentObject(dc_, OBJ_PEN)),
       brush_(::GetCurrentObject(dc_, OBJ_BRUSH)) {}
@@ -70,4 +72,18 @@ CString FormatAxisValue(long long value, WORD divisor) {
     else
         text.Format(_T("%.2f"), shown);
     return text;
+}
+
+int PrintTextTop(CDC* dc, int top, double scale) {
+    return top + TruncCoord(SafeRatio(MeasureWgHeight(dc), scale) + 0.5) / 2;
+}
+
+int MeasuredBottom(int bottom, double scale) {
+    return TruncCoord(SafeRatio(bottom, scale));
+}
+
+void BeginScreenText(CDC* dc, CFont& font, CBrush& background) {
+    dc->SelectObject(&font);
+    dc->SetBkColor(::GetSysColor(COLOR_BTNFACE));
+    dc->SelectObject(&background);
 }

@@ -39,3 +39,12 @@ CString FormatInt(const char16_t* format, long long value);
 // else "%.1f" when the remainder is a multiple of divisor / 10, else "%.2f".
 // A divisor of 0 counts as 1.
 CString FormatAxisValue(long long value, WORD divisor);
+
+// The text top of a printout: top + trunc(trunc("Wg" height / scale + 0.5) / 2).
+int PrintTextTop(CDC* dc, int top, double scale);
+// What a measure-only print returns: trunc(bottom / scale), 0 for scale 0.
+int MeasuredBottom(int bottom, double scale);
+
+// The start of a screen paint: selects the font and the button-face brush
+// and sets the text background to the button face.
+void BeginScreenText(CDC* dc, CFont& font, CBrush& background);

@@ -33,3 +33,28 @@ inline int PrintLen(double scale, double k) {
 inline int StepPenWidth(double step) {
     return TruncCoord(std::fmax(step, 1.0));
 }
+
+// The plot of the bar and point-line graphs in an area: left edge + 15, a
+// step of (width - 65) / count, baseline 28 above the area's height, y scale
+// baseline / span and the plot top that leaves. An area narrower or lower
+// than the margins, a count of 0 or an empty span give step or scale 0.
+struct ValuePlotLayout {
+    int left = 0, right = 0;
+    float step = 0.0f;
+    int height = 0;
+    double yScale = 0.0;
+    int top = 0;
+};
+
+inline ValuePlotLayout MakeValuePlotLayout(int areaLeft, int areaTop, int areaRight, int areaBottom,
+                                           double count, double span) {
+    ValuePlotLayout p;
+    p.left = areaLeft + 15;
+    p.right = areaRight;
+    const int width = p.right - p.left - 50;
+    p.step = SafeRatioF(width > 0 ? (float)width : 0.0f, (float)count);
+    p.height = areaBottom - areaTop - 28;
+    p.yScale = SafeRatio(p.height > 0 ? (double)p.height : 0.0, span);
+    p.top = p.height - TruncCoord(span * p.yScale);
+    return p;
+}

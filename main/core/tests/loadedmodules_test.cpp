@@ -43,10 +43,11 @@ TEST(LoadedModulesTest, ListsTheProgramAndTheLibrariesItLoaded) {
 
 using ProtocolPrintTest = startup_test::StartupFixture;
 
-TEST_F(ProtocolPrintTest, WithoutTheResultViewerNothingPrints) {
+TEST_F(ProtocolPrintTest, PrintingGoesThroughAPassingResultDocument) {
     ASSERT_TRUE(Start());
-    ASSERT_EQ(app_->GetResultTemplate(), nullptr);
-    EXPECT_FALSE(PrintProtocolContainer(nullptr));
+    ASSERT_NE(app_->GetResultTemplate(), nullptr);
+    // The passing document is made, asked to print and closed again.
+    EXPECT_TRUE(PrintProtocolContainer(nullptr));
     EXPECT_EQ(app_->GetOpenDocumentCount(), 0);
 }
 

@@ -248,4 +248,20 @@ private:
     std::string path_;
 };
 
+// Prints one page and checks that the print returns `bottom`, that the DC
+// holds its own pen, font and brush again and that no GDI object is left.
+inline void PrintChecked(PdfPrintout& pdf, int bottom, const std::function<int(CDC*)>& print) {
+    pdf.Print([&](CDC* dc) {
+        HDC h = dc->GetSafeHdc();
+        HGDIOBJ pen = ::GetCurrentObject(h, OBJ_PEN), font = ::GetCurrentObject(h, OBJ_FONT),
+                brush = ::GetCurrentObject(h, OBJ_BRUSH);
+        const DWORD objects = tk::GdiObjectCount();
+        EXPECT_EQ(print(dc), bottom);
+        EXPECT_EQ(::GetCurrentObject(h, OBJ_PEN), pen);
+        EXPECT_EQ(::GetCurrentObject(h, OBJ_FONT), font);
+        EXPECT_EQ(::GetCurrentObject(h, OBJ_BRUSH), brush);
+        EXPECT_EQ(tk::GdiObjectCount(), objects);
+    });
+}
+
 } // namespace graphtest

@@ -19,20 +19,8 @@ protected:
         if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdftoppm"))
             GTEST_SKIP() << "poppler tools missing";
     }
-    // Prints and checks that the DC holds its own objects again and that no
-    // GDI object is left behind.
     void PrintChecked(PdfPrintout& pdf, const std::function<int(CDC*)>& print) {
-        pdf.Print([&](CDC* dc) {
-            HDC h = dc->GetSafeHdc();
-            HGDIOBJ pen = ::GetCurrentObject(h, OBJ_PEN), font = ::GetCurrentObject(h, OBJ_FONT),
-                    brush = ::GetCurrentObject(h, OBJ_BRUSH);
-            const DWORD objects = tk::GdiObjectCount();
-            EXPECT_EQ(print(dc), kPrintRect.bottom);
-            EXPECT_EQ(::GetCurrentObject(h, OBJ_PEN), pen);
-            EXPECT_EQ(::GetCurrentObject(h, OBJ_FONT), font);
-            EXPECT_EQ(::GetCurrentObject(h, OBJ_BRUSH), brush);
-            EXPECT_EQ(tk::GdiObjectCount(), objects);
-        });
+        graphtest::PrintChecked(pdf, kPrintRect.bottom, print);
     }
 };
 

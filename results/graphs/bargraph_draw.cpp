@@ -1,0 +1,167 @@
+// Drawing of the bar graph on screen and in print.
+#include "bargraph.h"
+
+#include "graph_dc.h"
+#include "graph_palette.h"
+#include "graph_scaling.h"
+
+namespace gp = graph_palette;
+
+namespace {
+
+struct BarObjects {
+    CBrush blue{gp::kBlue}, green{gp::kGreen}, red{gp::kRed}, grey{gp::kGrey};
+    CPen black, bluePen, redPen, greenPen, greyPen, orange;
+    BarObjects(int orangeWidth) {
+        MakeSolidPen(black, gp::kBlack, 1);
+        MakeSolidPen(bluePen, gp::kBlue, 1);
+        MakeSolidPen(redPen, gp::kRed, 1);
+        MakeSolidPen(greenPen, gp::kGreen, 1);
+        MakeSolidPen(greyPen, gp::kGrey, 1);
+        MakeSolidPen(orange, gp::kOrange, orangeWidth);
+    }
+    // Colour codes without a colour of their own draw grey.
+    void SelectColour(CDC* dc, BYTE code) {
+        switch (code) {
+        case 0:
+            dc->SelectObject(&bluePen);
+            dc->SelectObject(&blue);
+            break;
+        case 1:
+            dc->SelectObject(&greenPen);
+            dc->SelectObject(&green);
+            break;
+        case 2:
+            dc->SelectObject(&redPen);
+            dc->SelectObject(&red);
+            break;
+        default:
+            dc->SelectObject(&greyPen);
+            dc->SelectObject(&grey);
+            break;
+        }
+    }
+};
+
+CString FormatWhole(double v) {
+    CString text;
+    text.Format(_T("%.0f"), v);
+    return text;
+}
+
+// Slot i spans L + trunc(i w) to L + trunc((i + 1) w).
+int SlotX(int left, float w, double i) {
+    return left + TruncCoord((double)((float)i * w));
+}
+
+void DrawSecondMark(CDC* dc, BarObjects& o, int left, float w, INT_PTR i, int ys) {
+    CPen* before = dc->SelectObject(&o.orange);
+    DrawLine(dc, SlotX(left, w, (double)i), ys, SlotX(left, w, (double)i + 1), ys);
+    dc->SelectObject(before);
+}
+
+void DrawBar(CDC* dc, BarObjects& o, const tagGraphBar& bar, int left, float w, INT_PTR i, int base,
+             double k) {
+    o.SelectColour(dc, bar.colour);
+    const int quarter = TruncCoord(w / 4.0f);
+    dc->Rectangle(SlotX(left, w, (double)i) + quarter, base, SlotX(left, w, (double)i + 1) - quarter,
+                  base - TruncCoord(bar.value * k));
+}
+
+void DrawBarLabel(CDC* dc, BarObjects& o, const tagGraphBar& bar, int left, float w, INT_PTR i, int base,
+                  int labelDx, int labelDy, int tickFrom, int tickTo) {
+    dc->SelectObject(&o.black);
+    const int c = SlotX(left, w, (double)i) + TruncCoord(w / 2.0f);
+    CString label;
+    label.Format(_T("%d"), (int)bar.label);
+    DrawTextAt(dc, c - labelDx, base + labelDy, label);
+    DrawLine(dc, c, base + tickFrom, c, base + tickTo);
+}
+
+} // namespace
+
+void CBarGraph::OnPaint() {
+    CPaintDC paint(this);
+    CDC* dc = &paint;
+    CFont font7;
+    MakeGraphFont(font7, 70, dc);
+    CBrush background(::GetSysColor(COLOR_BTNFACE));
+    BarObjects o(2);
+    DcObjectsRestorer restore(dc);
+
+    BeginScreenText(dc, font7, background);
+    dc->SelectObject(&o.black);
+    const int L = m_nPlotLeft, R = m_nRight, H = m_nPlotHeight, P = m_nPlotTop;
+    const float w = m_fSlotWidth;
+    const double k = m_dYScale;
+    const int plotRight = SlotX(L, w, (double)m_nCount);
+    DrawTextIn(dc, R - 150, P - 14, R - 50, P, m_strTitle);
+    DrawLine(dc, L - 1, H + 4, L - 1, P);
+    const float g = (m_fYMax - m_fYMin) / 5.0f;
+    if (g < 1.0f) {
+        DrawLine(dc, L - 4, P, plotRight, P);
+        DrawTextIn(dc, L - 25, P - 6, L - 5, P + 6, FormatWhole(m_fYMax));
+    }
+    for (int i = 0; i <= 5; ++i) {
+        const float v = (float)i * g;
+        const int y = H - TruncCoord(v * k);
+        DrawLine(dc, L - 4, y, plotRight, y);
+        DrawTextIn(dc, L - 25, y - 6, L - 5, y + 6, FormatWhole(v));
+    }
+    DrawTextIn(dc, L - 35, H - TruncCoord(m_fYMax * 0.96 * k), L - 8, H - TruncCoord(m_fYMax * 0.86 * k),
+               m_strYUnit, DT_CENTER);
+    DrawTextAt(dc, plotRight, H + 5, m_strXUnit);
+
+    dc->SelectObject(&o.blue);
+    dc->SelectObject(&o.bluePen);
+    for (INT_PTR i = 0; i < m_aBars.GetSize(); ++i) {
+        const tagGraphBar& bar = m_aBars[i];
+        if (m_bSecondValue && bar.markSecond != 0)
+            DrawSecondMark(dc, o, L, w, i, H - TruncCoord(k * bar.secondValue));
+        if (bar.value != 0.0) DrawBar(dc, o, bar, L, w, i, H, k);
+        DrawBarLabel(dc, o, bar, L, w, i, H, 7, 5, 1, 4);
+    }
+}
+
+int CBarGraph::Print(CDC* pDC, const RECT* area, double scale, BOOL measureOnly) {
+    if (!area) return 0;
+    if (measureOnly || !pDC || !pDC->GetSafeHdc()) return MeasuredBottom(area->bottom, scale);
+    CDC* dc = pDC;
+    const double s = scale;
+    auto t = [s](double d) { return PrintLen(s, d); };
+    const int T0 = PrintTextTop(dc, area->top, s);
+    CFont font7;
+    MakeGraphFont(font7, 70, dc);
+    BarObjects o(t(1));
+    DcObjectsRestorer restore(dc);
+
+    dc->SelectObject(&font7);
+    const int L = area->left + t(20), R = area->right - t(40), B = area->bottom - t(40), T = T0 + t(10);
+    const float span = m_fYMax - m_fYMin;
+    const float w = SafeRatioF((float)std::max(0, R - L), (float)m_nCount);
+    const double k = SafeRatio((double)(B - T), (double)span);
+    dc->SelectObject(&o.black);
+    DrawTextIn(dc, R - t(150), T - t(12), R, T, m_strTitle);
+    const int axisX = TruncCoord(L - s);
+    DrawLine(dc, axisX, B + t(4), axisX, B - TruncCoord((double)span * k));
+    for (int i = 0; i <= 5; ++i) {
+        const float v = (float)i * span / 5.0f;
+        const int y = B - TruncCoord(v * k);
+        DrawLine(dc, L - t(5), y, R, y);
+        DrawTextIn(dc, L - t(20), y - t(4), L - t(4), y + t(4), FormatWhole(v));
+    }
+    DrawTextAt(dc, L - t(24), TruncCoord(B - 0.94 * (B - T)), m_strYUnit);
+    DrawTextAt(dc, R - t(15), B + t(6), m_strXUnit);
+
+    dc->SelectObject(&o.blue);
+    dc->SelectObject(&o.bluePen);
+    for (INT_PTR i = 0; i < m_aBars.GetSize(); ++i) {
+        const tagGraphBar& bar = m_aBars[i];
+        if (bar.value != 0.0) {
+            if (m_bSecondValue) DrawSecondMark(dc, o, L, w, i, B - TruncCoord(bar.secondValue * k));
+            DrawBar(dc, o, bar, L, w, i, B, k);
+        }
+        DrawBarLabel(dc, o, bar, L, w, i, B, t(7), t(4), 0, t(3));
+    }
+    return area->bottom;
+}

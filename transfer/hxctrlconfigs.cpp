@@ -1,0 +1,499 @@
+#include "hxctrlconfigs.h"
+
+#include "xfertexts.h"
+
+#include "regstorage.h"
+#include "win/file_replace.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// Guards every dialog's event queue.
+std::mutex g_eventLock;
+
+// The template the dialog is made from; its controls come with the window.
+const qx::DialogTemplate kConfigsTemplate{
+    .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
+    .cx = 460,
+    .cy = 300,
+    .caption = u"Gestión de Configuración",
+};
+QX_DIALOG(IDD_HXCTRL_CONFIGS, kConfigsTemplate);
+
+DWORD ImageLengthWord(const BYTE* image) {
+    return DWORD(image[0]) | DWORD(image[1]) << 8 | DWORD(image[2]) << 16 | DWORD(image[3]) << 24;
+}
+
+// Converter report entries whose blocks need no conversion.
+bool IsUnconvertedBlock(WORD id) {
+    switch (id) {
+    case 256:
+    case 257:
+    case 265:
+    case 266:
+    case 268:
+    case 327:
+    case 328:
+    case 337:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Whether the report (room for 4096 entries of 8 bytes) names a block it
+// left unconverted; read up to an all-zero entry or the last one.
+bool ReportNamesUnconverted(const BYTE* report) {
+    static const BYTE kZero[CONFIG_REPORT_ENTRY] = {};
+    for (int i = 0; i < CONFIG_REPORT_ENTRIES; ++i) {
+        const BYTE* entry = report + size_t(i) * CONFIG_REPORT_ENTRY;
+        if (memcmp(entry, kZero, CONFIG_REPORT_ENTRY) == 0) return false;
+        if (IsUnconvertedBlock(ConfigWord(entry + 2))) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CHxctrlConfigs, CScrollDialog)
+ON_MESSAGE(WM_LINK_EVENT, OnLinkEvent)
+ON_MESSAGE(WM_XFER_NOT_READY, OnNotReady)
+ON_MESSAGE(WM_XFER_TAKEN_OVER, OnTakenOver)
+ON_MESSAGE(WM_XFER_SEND_NEXT, OnSendNext)
+ON_MESSAGE(WM_XFER_UPLOAD_CANCELLED, OnUploadCancelled)
+ON_WM_TIMER()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CHxctrlConfigs::CHxctrlConfigs(CWnd* parent) : CScrollDialog(IDD_HXCTRL_CONFIGS, parent) {
+    m_fileImage.SetText("-");
+    m_selection.SetText("-");
+}
+
+CHxctrlConfigs::~CHxctrlConfigs() {
+    if (m_pLink) m_pLink->SetEventCallback(nullptr, 0);
+    std::lock_guard<std::mutex> lock(g_eventLock);
+    m_events.clear();
+}
+
+BOOL CHxctrlConfigs::CreateModeless(UINT templateId, CWnd* parent, HWND host, DEVICE_ID devId,
+                                    CZodovCommXfer* link, LPCWSTR folder, void*) {
+    m_pLink = link;
+    m_hHost = host;
+    m_dwDevId = devId;
+    m_strFolder = folder ? folder : u"";
+    if (!m_strFolder.IsEmpty() && m_strFolder.Right(1) != u"\\" && m_strFolder.Right(1) != u"/")
+        m_strFolder += u"\\";
+    return Create(templateId, parent);
+}
+
+BOOL CHxctrlConfigs::OnInitDialog() {
+    CScrollDialog::OnInitDialog();
+    CRegStorage reg;
+    if (reg.Open(TRUE) && reg.OpenSubKey(u"HxCtrl")) {
+        reg.ReadDword(u"AllowDownConverting", m_dwAllowDownConverting);
+        reg.ReadDword(u"SortCol", m_dwSortCol);
+        reg.ReadDword(u"SortAsc", m_dwSortAsc);
+    }
+    SetControlState(kControlsNoTester);
+    m_selection.LoadDefault(CStringA(m_strFolder));
+    if (m_pLink) {
+        {
+            std::lock_guard<std::mutex> lock(g_eventLock);
+            m_events.clear();
+        }
+        m_pLink->SetEventCallback(LinkCallback, reinterpret_cast<DWORD_PTR>(this));
+        // What the link learnt before the dialog existed.
+        BYTE identity[LINK_IDENTITY_SIZE];
+        if (m_pLink->GetIdentity(identity)) UpdateDeviceInfo(identity, sizeof identity);
+        if (m_pLink->IsRemoteOn()) SetControlState(kControlsIdle);
+    }
+    LoadBindings();
+    return TRUE;
+}
+
+void CHxctrlConfigs::LoadBindings() {
+    m_pEditor = std::make_unique<CHxCfgDLL>();
+    if (!m_pEditor->Load()) {
+        Message(IDS_XFER_NO_EDITOR, IDS_XFER_TITLE, MB_OK);
+        m_pEditor.reset();
+    }
+    m_pConverter = std::make_unique<CHCfgConvDLL>();
+    if (!m_pConverter->Load()) {
+        Message(IDS_XFER_NO_CONVERTER, IDS_XFER_TITLE, MB_OK);
+        m_pConverter.reset();
+    }
+}
+
+int CHxctrlConfigs::Message(UINT textId, UINT captionId, UINT style) {
+    return XferMessage(GetSafeHwnd(), textId, captionId, style);
+}
+
+BOOL CHxctrlConfigs::OnTraceRecord(const _STRACE* rec) {
+    return m_pLink && rec ? m_pLink->OnTraceRecord(rec->dwDevId, rec) : FALSE;
+}
+
+void CHxctrlConfigs::LinkCallback(const LINK_EVENT* event, DWORD_PTR user) {
+    auto* self = reinterpret_cast<CHxctrlConfigs*>(user);
+    if (!self || !event) return;
+    QueuedEvent queued{*event, {}};
+    // The payload lies in the delivered record: it is copied with the event.
+    if (event->dwEvent != LINK_EV_REMOTE && event->dwEvent != LINK_EV_PROTOCOL_FILE && event->Payload())
+        queued.payload.assign(event->Payload(),
+                              event->Payload() + std::min<DWORD>(event->dwPayloadLen, STRACE_MAX_DATA));
+    HWND window;
+    {
+        std::lock_guard<std::mutex> lock(g_eventLock);
+        self->m_events.push_back(std::move(queued));
+        window = self->GetSafeHwnd();
+    }
+    if (window) ::PostMessageW(window, WM_LINK_EVENT, 0, 0);
+}
+
+LRESULT CHxctrlConfigs::OnLinkEvent(WPARAM, LPARAM) {
+    QueuedEvent queued;
+    {
+        std::lock_guard<std::mutex> lock(g_eventLock);
+        if (m_events.empty()) return 0;
+        queued = std::move(m_events.front());
+        m_events.pop_front();
+    }
+    HandleEvent(queued);
+    return 0;
+}
+
+void CHxctrlConfigs::HandleEvent(const QueuedEvent& queued) {
+    const std::vector<BYTE>& p = queued.payload; // from data[4] of an answer
+    switch (queued.event.dwEvent) {
+    case LINK_EV_ACK: {
+        if (p.size() < 2) return;
+        const BYTE status = p[1];
+        if (status == CFG_STATUS_REFUSED) {
+            PostMessage(WM_XFER_NOT_READY, p.size() > 2 ? p[2] : 0, 0);
+        } else if (status == CFG_STATUS_TAKEN) {
+            m_refusal.assign(CONFIG_REFUSAL_REPORT, 0);
+            std::copy(p.begin() + 2, p.begin() + std::min<size_t>(p.size(), 2 + CONFIG_REFUSAL_REPORT),
+                      m_refusal.begin());
+            PostMessage(WM_XFER_TAKEN_OVER, 0, 0);
+        } else if (status == CFG_STATUS_READY) {
+            if (m_nTransferState == kXferWaitReady) StartDownload();
+        } else if (status == CFG_STATUS_NEXT) {
+            PostMessage(WM_XFER_SEND_NEXT, 0, 0);
+        }
+        return;
+    }
+    case LINK_EV_REMOTE:
+        if (queued.event.dwParam == LINK_STATE_OFF) {
+            SetControlState(kControlsNoTester);
+        } else if (queued.event.dwParam == LINK_STATE_ON) {
+            m_bExtended = queued.event.bValue;
+            SetControlState(m_bExtended ? kControlsExtended : kControlsIdle);
+        } else if (queued.event.dwParam == LINK_STATE_UNSUPPORTED) {
+            Message(IDS_XFER_VERSION_CONFLICT, IDS_XFER_TITLE, MB_OK | MB_ICONWARNING);
+            OnCancel();
+        }
+        return;
+    case LINK_EV_IDENTITY:
+        UpdateDeviceInfo(p.data(), DWORD(p.size()));
+        return;
+    case LINK_EV_CONFIG_PACKET:
+        OnConfigReceived(p.data(), p.size());
+        return;
+    default:
+        return;
+    }
+}
+
+void CHxctrlConfigs::UpdateDeviceInfo(const BYTE* identity, DWORD length) {
+    if (!identity || length < 2) return;
+    const WORD version = ConfigWord(identity);
+    if (version == 3) {
+        if (length >= LINK_IDENTITY_SIZE) memcpy(m_abDeviceInfo, identity, LINK_IDENTITY_SIZE);
+        return;
+    }
+    if (version > 2 || length < 71) return;
+    // The older layouts, moved into the version-3 places.
+    struct Move {
+        int to, from, count;
+    };
+    static const Move kMoves[] = {{0, 0, 4},    {4, 4, 4},   {12, 12, 4}, {16, 18, 4},
+                                  {20, 24, 8},  {28, 32, 1}, {29, 33, 1}, {31, 37, 2},
+                                  {33, 39, 16}, {49, 55, 1}, {50, 61, 10}};
+    BYTE info[LINK_IDENTITY_SIZE];
+    memcpy(info, m_abDeviceInfo, sizeof info);
+    for (const Move& m : kMoves)
+        memcpy(info + m.to, identity + m.from, size_t(m.count));
+    PutConfigWord(info, 3);
+    memset(info + 8, 0, 4);
+    info[30] = 0;
+    memcpy(m_abDeviceInfo, info, sizeof info);
+}
+
+void CHxctrlConfigs::SetControlState(int state) {
+    m_nControlState = state;
+}
+
+void CHxctrlConfigs::RestoreControls() {
+    if (m_nControlState == kControlsBusy) SetControlState(m_bExtended ? kControlsExtended : kControlsIdle);
+}
+
+void CHxctrlConfigs::EndTransfer() {
+    m_nTransferState = kXferNone;
+    RestoreControls();
+}
+
+// ---- receiving
+
+void CHxctrlConfigs::ReceiveInto(int kind, LPCWSTR targetFile) {
+    m_strTarget = targetFile ? targetFile : u"";
+    m_receiveImage.Clear();
+    m_nTransferState = kXferToFile;
+    RequestUpload(kind, kind == kUploadFactory ? 1 : 0);
+}
+
+void CHxctrlConfigs::RequestUpload(int kind, BYTE value) {
+    static const BYTE kOps[] = {CFG_OP_SEND_CURRENT, CFG_OP_SEND_FACTORY, CFG_OP_SEND_BACKUP,
+                                CFG_OP_SEND_MAXIMUM};
+    if (kind < 0 || kind > 3) return;
+    if (!m_bUploadOpen) {
+        m_bUploadOpen = true;
+        OnUploadProgress(true);
+    }
+    SetControlState(kControlsBusy);
+    m_receiver.Reset();
+    ZODOV_CONFIG_TYPE packet = MakeConfigPacket(kOps[kind], 1);
+    if (kOps[kind] == CFG_OP_SEND_FACTORY) packet.abData[0] = value;
+    if (m_pLink) m_pLink->SendConfigPacket(packet);
+}
+
+void CHxctrlConfigs::OnConfigReceived(const BYTE* packet, size_t size) {
+    if (!m_receiver.OnPacket(packet, size, m_receiveImage, m_abDeviceInfo, LINK_IDENTITY_SIZE)) return;
+    if (m_bUploadOpen) {
+        m_bUploadOpen = false;
+        OnUploadProgress(false);
+    }
+    const bool damaged = m_receiver.Damage() > 0;
+    if (damaged && m_nTransferState != kXferNone) {
+        Message(IDS_XFER_DAMAGED, IDS_XFER_DAMAGED_CAPTION, MB_OK | MB_ICONERROR);
+        m_receiveImage.Clear();
+        EndTransfer();
+        OnFilesChanged();
+        return;
+    }
+    if (m_nTransferState == kXferConvertTarget) {
+        ConvertAndDownload();
+        return;
+    }
+    if (m_nTransferState != kXferNone && !m_receiveImage.Save(static_cast<LPCWSTR>(m_strTarget)))
+        Message(IDS_XFER_SAVE_FAILED, IDS_XFER_SAVING, MB_OK | MB_ICONERROR);
+    m_receiveImage.Clear();
+    EndTransfer();
+    OnFilesChanged();
+}
+
+void CHxctrlConfigs::ConvertAndDownload() {
+    std::vector<BYTE> report(size_t(CONFIG_REPORT_ENTRIES) * CONFIG_REPORT_ENTRY, 0);
+    std::vector<BYTE> target(m_receiveImage.GetBodyLength() + 4);
+    const bool copied = m_receiveImage.CopyBody(target.data(), DWORD(target.size()));
+    const int result = m_pConverter && copied && m_fileImage.GetBody()
+                           ? m_pConverter->ConvertCfg(m_fileImage.GetBody(), target.data(), report.data())
+                           : 0;
+    if (result == 0) {
+        Message(IDS_XFER_CONVERT_FAILED, IDS_XFER_CONVERTING, MB_OK | MB_ICONERROR);
+        m_receiveImage.Clear();
+        EndTransfer();
+        return;
+    }
+    // The converter wrote the converted image over the target; its length
+    // word says how much of it counts.
+    m_receiveImage.SetImage(target.data(), target.size());
+    if (ReportNamesUnconverted(report.data())) OnNotConverted(report.data());
+    CString file = m_strTarget;
+    switch (AskSaveConverted(file)) {
+    case 0:
+        m_receiveImage.Clear();
+        EndTransfer();
+        return;
+    case 1:
+        if (!m_receiveImage.Save(static_cast<LPCWSTR>(file)))
+            Message(IDS_XFER_SAVE_FAILED, IDS_XFER_SAVING, MB_OK | MB_ICONERROR);
+        break;
+    default:
+        m_receiveImage.SetPath(static_cast<LPCWSTR>(XferString(IDS_XFER_CONVERTED)));
+        break;
+    }
+    OnFilesChanged();
+    RestoreControls();
+    StartPrepare();
+}
+
+// ---- writing
+
+void CHxctrlConfigs::WriteFile(LPCWSTR file, int kind, BOOL replaceBackup) {
+    m_bReplaceBackup = replaceBackup;
+    if (!file || !m_fileImage.LoadFile(file)) return;
+    if (m_pConverter) {
+        const BYTE* image = m_fileImage.GetBody();
+        int need = image ? m_pConverter->IsConvertNeeded(image, m_abDeviceInfo) : 0;
+        if (need < 0) need = 0;
+        if (need == 2 && !m_dwAllowDownConverting) {
+            Message(IDS_XFER_DOWNGRADE_REFUSED, IDS_XFER_CONVERTING, MB_OK | MB_ICONWARNING);
+            return;
+        }
+        if (need == 1 || need == 2) {
+            const UINT text = need == 1 ? IDS_XFER_CONVERT_FIRST : IDS_XFER_CONVERT_ALLOWED;
+            if (Message(text, IDS_XFER_SEND_CAPTION, MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return;
+            m_nTransferState = kXferConvertTarget;
+            m_strTarget = file;
+            m_receiveImage.Clear();
+            RequestUpload(kind, 0);
+            return;
+        }
+    }
+    m_receiveImage.SetImage(m_fileImage.GetBody());
+    m_receiveImage.m_strName = m_fileImage.m_strName;
+    m_receiveImage.SetPath(m_fileImage.GetPathW());
+    StartPrepare();
+}
+
+void CHxctrlConfigs::StartPrepare() {
+    m_nTransferState = kXferWaitReady;
+    if (m_pLink) m_pLink->SendConfigPacket(MakeConfigPacket(CFG_OP_PREPARE, 0));
+}
+
+void CHxctrlConfigs::StartDownload() {
+    m_nTransferState = kXferSending;
+    m_selection.Clear();
+    m_selection.LoadDefault(CStringA(m_strFolder));
+    const int choice = AskDownloadSelection();
+    if (choice != 1 && choice != 20) {
+        m_nTransferState = kXferNone;
+        return;
+    }
+    m_packets.clear();
+    const BYTE op = m_bReplaceBackup ? CFG_OP_DOWNLOAD_BACKUP : CFG_OP_DOWNLOAD;
+    if (!m_packer.BuildPackets(GetSafeHwnd(), m_receiveImage, choice == 20 ? &m_selection : nullptr,
+                               m_packets, 1, op)) {
+        m_nTransferState = kXferNone;
+        return;
+    }
+    if (m_packer.HasUnlistedBlocks() && Message(IDS_XFER_UNKNOWN_BLOCKS, IDS_XFER_SEND_CAPTION,
+                                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+        m_packets.clear();
+        m_nTransferState = kXferNone;
+        return;
+    }
+    m_receiveImage.Clear();
+    OnDownloadProgress(int(m_packets.size()));
+    SetControlState(kControlsBusy);
+    SetTimer(XFER_PACE_TIMER, XFER_PACE_MS, nullptr);
+    SendNextPacket();
+}
+
+void CHxctrlConfigs::SendNextPacket() {
+    if (m_packets.empty()) return;
+    if (!m_pLink || !m_pLink->SendConfigPacket(m_packets.front())) {
+        OnDownloadProgressClosed();
+        m_packets.clear();
+        KillTimer(XFER_PACE_TIMER);
+        return;
+    }
+    OnDownloadAdvanced();
+    m_packets.pop_front();
+    if (m_packets.empty()) KillTimer(XFER_PACE_TIMER);
+}
+
+void CHxctrlConfigs::OnTimer(UINT_PTR id) {
+    if (id == XFER_PACE_TIMER) SendNextPacket();
+}
+
+LRESULT CHxctrlConfigs::OnSendNext(WPARAM, LPARAM) {
+    KillTimer(XFER_PACE_TIMER);
+    if (m_packets.empty()) return 0;
+    SetTimer(XFER_PACE_TIMER, XFER_PACE_MS, nullptr);
+    SendNextPacket();
+    return 0;
+}
+
+LRESULT CHxctrlConfigs::OnNotReady(WPARAM, LPARAM) {
+    if (m_nTransferState == kXferNone) return 0;
+    if (m_bUploadOpen) {
+        m_bUploadOpen = false;
+        OnUploadProgress(false);
+    }
+    EndTransfer();
+    Message(IDS_XFER_NOT_READY, IDS_XFER_NOT_READY_CAPTION, MB_OK | MB_ICONERROR);
+    return 0;
+}
+
+LRESULT CHxctrlConfigs::OnTakenOver(WPARAM, LPARAM) {
+    OnDownloadProgressClosed();
+    RestoreControls();
+    if (!m_refusal.empty() && m_refusal[0] == 0) OnRefusalReport(m_refusal.data());
+    return 0;
+}
+
+LRESULT CHxctrlConfigs::OnUploadCancelled(WPARAM, LPARAM) {
+    m_bUploadOpen = false;
+    m_nTransferState = kXferNone;
+    return 0;
+}
+
+void CHxctrlConfigs::OnCancel() {
+    if (m_nControlState == kControlsBusy) return;
+    if (m_hHost) {
+        ::PostMessageW(m_hHost, WM_LINKSET_CLOSED, m_dwDevId, 0);
+        DestroyWindow();
+    } else {
+        CScrollDialog::OnCancel();
+    }
+}
+
+void CHxctrlConfigs::OnDestroy() {
+    KillTimer(XFER_PACE_TIMER);
+    if (m_pLink) m_pLink->SetEventCallback(nullptr, 0);
+    CRegStorage reg;
+    if (reg.Open(FALSE) && reg.OpenSubKey(u"HxCtrl")) {
+        reg.WriteDword(u"SortCol", m_dwSortCol);
+        reg.WriteDword(u"SortAsc", m_dwSortAsc);
+    }
+    CScrollDialog::OnDestroy();
+}
+
+// ---- the editor
+
+BOOL CHxctrlConfigs::EditFile(LPCWSTR file) {
+    if (!file || !m_fileImage.LoadFile(file)) return FALSE;
+    m_strTarget = file;
+    if (!m_pEditor) return TRUE;
+    m_pEditorDlg = m_pEditor->HcfgCreateDlg(this, HcfgWriteCallback, HcfgRereadCallback);
+    if (!m_pEditorDlg) return TRUE;
+    m_pEditor->HcfgDoModal(m_pEditorDlg);
+    m_pEditor->HcfgDestroyDlg(m_pEditorDlg);
+    m_pEditorDlg = nullptr;
+    OnFilesChanged();
+    return TRUE;
+}
+
+LRESULT WINAPI CHxctrlConfigs::HcfgWriteCallback(void* context, DWORD size, const BYTE* image) {
+    auto* self = static_cast<CHxctrlConfigs*>(context);
+    // The image must be exactly what its length word says, or it is refused.
+    if (!self || !image || size < 4 || size_t(ImageLengthWord(image)) + 4 != size) return 0;
+    self->m_fileImage.SetImage(image, size);
+    if (!self->m_strTarget.IsEmpty()) {
+        const std::vector<BYTE> bytes = self->m_fileImage.BuildFileImage();
+        if (!qx::ReplaceFileContents(static_cast<LPCWSTR>(self->m_strTarget), bytes.data(), bytes.size()))
+            self->Message(IDS_XFER_SAVE_FAILED, IDS_XFER_SAVING, MB_OK | MB_ICONERROR);
+    }
+    return 0;
+}
+
+LRESULT WINAPI CHxctrlConfigs::HcfgRereadCallback(void* context) {
+    auto* self = static_cast<CHxctrlConfigs*>(context);
+    if (!self || !self->m_pEditor || !self->m_pEditorDlg) return 0;
+    self->m_pEditor->HcfgSetCurrentConfig(self->m_pEditorDlg, HCFG_CONFIG_KIND, self->m_fileImage.GetBody(),
+                                          self->m_fileImage.GetPath());
+    return 0;
+}

@@ -1,0 +1,159 @@
+// CHxctrlConfigs: the configuration management dialog of one tester (or of
+// none). This is its working core: the link's events reach it through a
+// locked queue and a posted message; it asks the tester for configurations
+// and receives them into files, and writes a file into the tester in paced
+// packets, converted first when the converter says so. The windows it
+// shows on the way (names, questions, progress, reports) are members that
+// derived dialogs fill; the defaults here answer without a window.
+#pragma once
+
+#include "configpacket.h"
+#include "configreceiver.h"
+#include "hcfgbinding.h"
+#include "zodovcommxfer.h"
+#include "zodovloadconf.h"
+
+#include "cfgselectionmap.h"
+#include "hxcfgconfigwrap.h"
+#include "scrolldialog.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#define IDD_HXCTRL_CONFIGS 273
+#define WM_LINK_EVENT (WM_USER + 2)
+#define WM_XFER_TAKEN_OVER (WM_USER + 14)
+#define WM_XFER_NOT_READY (WM_USER + 21)
+#define WM_XFER_SEND_NEXT (WM_USER + 23)
+#define WM_XFER_UPLOAD_CANCELLED (WM_USER + 24)
+#define WM_LINKSET_CLOSED (WM_USER + 100)
+#define WM_RECONNECT_DEVICE (WM_USER + 102)
+#define XFER_PACE_TIMER 1046
+#define XFER_PACE_MS 500
+
+class CHxctrlConfigs : public CScrollDialog {
+public:
+    enum ControlState { kControlsIdle = 0, kControlsNoTester = 1, kControlsExtended = 2, kControlsBusy = 3 };
+    enum TransferState {
+        kXferNone = 0,
+        kXferSending = 1,
+        kXferWaitReady = 2,
+        kXferConvertTarget = 3,
+        kXferToFile = 4
+    };
+    enum UploadKind { kUploadCurrent = 0, kUploadFactory = 1, kUploadBackup = 2, kUploadMaximum = 3 };
+
+    explicit CHxctrlConfigs(CWnd* parent = nullptr);
+    ~CHxctrlConfigs() override;
+
+    // Keeps the link, host window and device id, takes the folder (with a
+    // closing separator) as the current one and creates the window.
+    BOOL CreateModeless(UINT templateId, CWnd* parent, HWND host, DEVICE_ID devId, CZodovCommXfer* link,
+                        LPCWSTR folder, void* unused);
+    // A record of the tester, on the thread that delivered it.
+    BOOL OnTraceRecord(const _STRACE* rec);
+    // The link's event callback: a copy of the event goes into the queue.
+    static void LinkCallback(const LINK_EVENT* event, DWORD_PTR user);
+
+    // Receives a configuration of the tester into a file.
+    // (The commands are virtual: a host that holds the dialog reaches the
+    // library's own code through them.)
+    virtual void ReceiveInto(int kind, LPCWSTR targetFile);
+    // Writes a file into the tester (converted first when needed); kind 1
+    // converts against the factory, 3 against the maximum configuration.
+    virtual void WriteFile(LPCWSTR file, int kind, BOOL replaceBackup);
+    void RequestUpload(int kind, BYTE value);
+    void SendNextPacket();
+
+    // The editor: runs it on a configuration file.
+    virtual BOOL EditFile(LPCWSTR file);
+    static LRESULT WINAPI HcfgWriteCallback(void* context, DWORD size, const BYTE* image);
+    static LRESULT WINAPI HcfgRereadCallback(void* context);
+
+    int GetControlState() const { return m_nControlState; }
+    int GetTransferState() const { return m_nTransferState; }
+    size_t QueuedPackets() const { return m_packets.size(); }
+    CZodovCommXfer* GetLink() const { return m_pLink; }
+    DEVICE_ID GetDeviceId() const { return m_dwDevId; }
+    const BYTE* GetDeviceInfo() const { return m_abDeviceInfo; }
+    const CString& GetFolder() const { return m_strFolder; }
+    CHxCfgDLL* GetEditor() const { return m_pEditor.get(); }
+    CHCfgConvDLL* GetConverter() const { return m_pConverter.get(); }
+
+    // Settings (key HxCtrl of the suite's settings).
+    DWORD m_dwAllowDownConverting = 0;
+    DWORD m_dwSortCol = 0;
+    DWORD m_dwSortAsc = 1;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+    afx_msg LRESULT OnLinkEvent(WPARAM, LPARAM);
+    afx_msg LRESULT OnNotReady(WPARAM, LPARAM);
+    afx_msg LRESULT OnTakenOver(WPARAM, LPARAM);
+    afx_msg LRESULT OnSendNext(WPARAM, LPARAM);
+    afx_msg LRESULT OnUploadCancelled(WPARAM, LPARAM);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+    // ---- the windows shown on the way (defaults: answered without one)
+    // 1 every block, 20 with the selection map; anything else stops.
+    virtual int AskDownloadSelection() { return 1; }
+    virtual void OnUploadProgress(bool open) {}
+    virtual void OnDownloadProgress(int packets) {}
+    virtual void OnDownloadAdvanced() {}
+    virtual void OnDownloadProgressClosed() {}
+    // The tester's refusal report (108 bytes) when its first byte is 0.
+    virtual void OnRefusalReport(const BYTE* report) {}
+    // The converter's report when it names blocks left unconverted.
+    virtual void OnNotConverted(const BYTE* report) {}
+    // After a conversion: 0 cancel, 1 save under file (may change it), 2 do not save.
+    virtual int AskSaveConverted(CString& file) { return 2; }
+    // A message box of the library's texts; derived dialogs may answer.
+    virtual int Message(UINT textId, UINT captionId, UINT style);
+    virtual void OnFilesChanged() {}
+
+    void SetControlState(int state);
+    void RestoreControls();
+    void UpdateDeviceInfo(const BYTE* identity, DWORD length);
+    void OnConfigReceived(const BYTE* packet, size_t size);
+    void StartPrepare();
+    void StartDownload();
+    void ConvertAndDownload();
+    void LoadBindings();
+
+private:
+    struct QueuedEvent {
+        LINK_EVENT event;
+        std::vector<BYTE> payload;
+    };
+    void HandleEvent(const QueuedEvent& queued);
+    void EndTransfer();
+
+    CZodovCommXfer* m_pLink = nullptr;
+    HWND m_hHost = nullptr;
+    DEVICE_ID m_dwDevId = 0;
+    CString m_strFolder;
+    CString m_strTarget; // the file a transfer ends in
+    int m_nControlState = kControlsNoTester;
+    int m_nTransferState = kXferNone;
+    BYTE m_bExtended = 0;
+    BOOL m_bReplaceBackup = FALSE;
+    int m_nUploadKind = kUploadCurrent;
+    BYTE m_abDeviceInfo[LINK_IDENTITY_SIZE] = {};
+    bool m_bUploadOpen = false;
+
+    std::deque<QueuedEvent> m_events; // guarded by the library-wide event lock
+    CConfigPacketQueue m_packets;
+    CZodovLoadConf m_packer;
+    CConfigReceiver m_receiver;
+    CHxcfgConfigWrap m_fileImage;
+    CHxcfgConfigWrap m_receiveImage;
+    CHxcfgSelection m_selection;
+    std::vector<BYTE> m_refusal;
+    std::unique_ptr<CHxCfgDLL> m_pEditor;
+    std::unique_ptr<CHCfgConvDLL> m_pConverter;
+    void* m_pEditorDlg = nullptr;
+};

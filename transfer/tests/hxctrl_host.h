@@ -1,0 +1,151 @@
+// The transfer library as the main program drives it: loaded by name, a
+// dialog per tester device opened through the real QXSerial on a
+// pseudo-terminal, every record of the device handed to HxCtrl_Filter.
+#pragma once
+
+#include "hxctrlconfigs.h"
+#include "simconfig.h"
+#include "simremote.h"
+#include "testersim.h"
+
+#include "devlink.h"
+#include "qxserialimport.h"
+#include "testkit/testkit.h"
+#include "win/comm_map.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+struct HxCtrlApi {
+    HMODULE module = nullptr;
+    void*(WINAPI* CreateDlg)(void*, int) = nullptr;
+    int(WINAPI* NotModal)(void*, CWnd*, HWND, DEVICE_ID, LPCWSTR, void*) = nullptr;
+    BOOL(WINAPI* Filter)(void*, const _STRACE*) = nullptr;
+    BOOL(WINAPI* PreTranslate)(MSG*, void*) = nullptr;
+    BOOL(WINAPI* DestroyDlg)(void*) = nullptr;
+    BOOL(WINAPI* DestroyDlgOffline)(void*) = nullptr;
+    int(WINAPI* DoModal)(int) = nullptr;
+    DWORD(WINAPI* Version)() = nullptr;
+
+    bool Load() {
+        module = ::LoadLibraryW(u"HxCtrl.dll");
+        if (!module) return false;
+        auto bind = [&](auto& slot, const char* name) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(::GetProcAddress(module, name));
+            return slot != nullptr;
+        };
+        return bind(CreateDlg, "HxCtrl_CreateDlg") && bind(NotModal, "HxCtrl_NotModal") &&
+               bind(Filter, "HxCtrl_Filter") && bind(PreTranslate, "HxCtrl_PreTranslateMessage") &&
+               bind(DestroyDlg, "HxCtrl_DestroyDlg") && bind(DestroyDlgOffline, "HxCtrl_DestroyDlgOffline") &&
+               bind(DoModal, "HxCtrl_DoModal") && bind(Version, "Version");
+    }
+};
+
+// The stand-in folders the library finds the editor and converter in,
+// before the build's library folder.
+inline void UseStandIns(const std::string& folders) {
+    std::string path = folders.empty() ? std::string() : folders + ":";
+    path += QX_TEST_BIN_DIR;
+    setenv("QX_DLL_PATH", path.c_str(), 1);
+}
+inline std::string StandIn(const char* name) {
+    return std::string(XFER_STANDINS_DIR) + "/" + name;
+}
+
+// Runs the message loop until cond holds, looking again at least every
+// 20 ms: the simulator changes what cond reads on its own thread.
+inline bool WaitFor(const std::function<bool()>& cond, DWORD timeoutMs = 5000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        qx::testkit::RunUntil(cond, 20);
+    }
+    return true;
+}
+
+inline DWORD NextComPort() {
+    static std::atomic<DWORD> next{70};
+    return next++;
+}
+
+// One simulated tester and one dialog of the library for it.
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseStandIns(StandIn("editor") + ":" + StandIn("converter"));
+        ASSERT_TRUE(QxSerialImport::Get().IsBound());
+        ASSERT_TRUE(api.Load());
+        char tmpl[] = "/tmp/xfer_host_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        folder = tmpl;
+        ASSERT_TRUE(sim.OpenPty());
+        com = NextComPort();
+        ASSERT_TRUE(qx::AddComPort(com, sim.PortPath().c_str(), u"Transfer Test Port"));
+        config.AnswerOnItsOwn(true);
+        devId = FindDevice();
+        ASSERT_NE(devId, 0u);
+    }
+    void TearDown() override {
+        CloseDialog();
+        if (deviceOpen) QxSerialImport::Get().CloseDevice(devId);
+        config.AnswerOnItsOwn(false);
+        qx::RemoveComPort(com);
+        sim.Close();
+        std::filesystem::remove_all(folder);
+    }
+
+    DEVICE_ID FindDevice() {
+        const QxSerialImport& dll = QxSerialImport::Get();
+        DEVICE_ENTRY list[64] = {};
+        DWORD n = std::min<DWORD>(dll.GetDevices(list, 64), 64);
+        for (DWORD i = n; i-- > 0;)
+            if (DeviceIdByte(list[i].dwDevId, 1) == com) return list[i].dwDevId;
+        return 0;
+    }
+
+    // The host's steps: create, show, open the device with the filter.
+    void OpenDialog() {
+        dlg = static_cast<CHxctrlConfigs*>(api.CreateDlg(nullptr, 1));
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_EQ(api.NotModal(dlg, nullptr, nullptr, devId, WideFolder().c_str(), nullptr), TRUE);
+        ASSERT_TRUE(
+            QxSerialImport::Get().CreateDevice(devId, reinterpret_cast<DWORD_PTR>(this), OnRecord, OnRecord));
+        deviceOpen = true;
+        ASSERT_TRUE(sim.Connect());
+    }
+    void CloseDialog() {
+        if (dlg) api.DestroyDlg(dlg);
+        dlg = nullptr;
+    }
+    // Identity, then remote on: the dialog's control state follows.
+    void TakeRemote() {
+        remote.SendIdentity();
+        ASSERT_TRUE(
+            WaitFor([&] { return dlg.load()->GetControlState() == CHxctrlConfigs::kControlsExtended; }));
+    }
+    static void WINAPI OnRecord(DWORD_PTR ctx, DWORD, const _STRACE* rec) {
+        auto* self = reinterpret_cast<HostTest*>(ctx);
+        self->api.Filter(self->dlg.load(), rec);
+    }
+
+    std::u16string WideFolder() const { return std::filesystem::path(folder + "/").u16string(); }
+    std::u16string File(const std::string& name) const {
+        return std::filesystem::path(folder + "/" + name).u16string();
+    }
+
+    HxCtrlApi api;
+    testersim::TesterSim sim;
+    testersim::RemoteTester remote{sim};
+    testersim::ConfigTester config{sim, remote};
+    std::string folder;
+    DWORD com = 0;
+    DEVICE_ID devId = 0;
+    bool deviceOpen = false;
+    std::atomic<CHxctrlConfigs*> dlg{nullptr};
+};

@@ -1,0 +1,46 @@
+#include "xfertexts.h"
+
+#include "win/modules.h"
+#include "win/resources.h"
+
+namespace {
+
+const qx::StringTableEntry kStrings[] = {
+    {IDS_XFER_CONVERTED, u"Configuración convertida"},
+    {IDS_XFER_SEND_CAPTION, u"Enviar configuración a ZODOV"},
+    {IDS_XFER_NOTHING_SELECTED, u"No hay nada seleccionado para escribir en el ZODOV."},
+    {IDS_XFER_UNKNOWN_BLOCKS,
+     u"En la configuración de archivo seleccionada hay rúbricas desconocidas. Por favor "
+     u"actualiza tu versión de Quorix. ¿Carga en cualquier caso?"},
+    {IDS_XFER_NO_EDITOR, u"¡No se puede cargar 'Hcfg.dll'!\nNo es posible la configuración del Zodov."},
+    {IDS_XFER_NO_CONVERTER, u"Fichero 'Hcfg_conv.dll' no se puede cargar!\nAsi que no puede convertir las "
+                            u"configuraciones de Zodov!"},
+    {IDS_XFER_NOT_READY, u"La configuración de Zodov no se puede cargar, Zodov no está listo."},
+    {IDS_XFER_NOT_READY_CAPTION, u"Cargar configuración"},
+    {IDS_XFER_CONVERTING, u"Convirtiendo"},
+    {IDS_XFER_CONVERT_FAILED, u"Error!\nFichero no se puede convertir. Posiblemente erroneo!"},
+    {IDS_XFER_SAVING, u"Guardando"},
+    {IDS_XFER_SAVE_FAILED, u"Error!\nFichero no se puede guardar. Posiblemente la carpeta no existe."},
+    {IDS_XFER_DAMAGED, u"Error!\nLa configuración recibida está dañada y no se ha guardado."},
+    {IDS_XFER_DAMAGED_CAPTION, u"Recibiendo configuración"},
+    {IDS_XFER_TITLE, u"HxCtrl"},
+    {IDS_XFER_DOWNGRADE_REFUSED,
+     u"Descarga no posible!\nFirmware ZODOV más antiguo que el firmware del archivo de config."},
+    {IDS_XFER_CONVERT_ALLOWED,
+     u"El archivo seleccionado debe ser convertido antes de su descarga. (la conversión está habilitada)"},
+    {IDS_XFER_CONVERT_FIRST, u"Hay que convertir el fichero seleccionado antes de bajarlo."},
+    {IDS_XFER_VERSION_CONFLICT, u"¡Hay un conflicto de versión entre el software de Zodov y el PC!"},
+};
+QX_STRING_TABLE(kStrings);
+
+} // namespace
+
+CString XferString(UINT id) {
+    const WCHAR* text = nullptr;
+    const int length = LoadStringW(qx::ModuleFromAddress(kStrings), id, reinterpret_cast<LPWSTR>(&text), 0);
+    return length > 0 && text ? CString(text, length) : CString();
+}
+
+int XferMessage(HWND owner, UINT textId, UINT captionId, UINT style) {
+    return MessageBoxW(owner, XferString(textId), XferString(captionId), style);
+}

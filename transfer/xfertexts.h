@@ -1,0 +1,32 @@
+// The transfer library's user texts (Spanish) and its message boxes.
+#pragma once
+
+#include <afx.h>
+#include <windows.h>
+
+enum : UINT {
+    IDS_XFER_CONVERTED = 330,
+    IDS_XFER_SEND_CAPTION = 334,
+    IDS_XFER_NOTHING_SELECTED = 343,
+    IDS_XFER_UNKNOWN_BLOCKS = 417,
+    IDS_XFER_NO_EDITOR = 57687,
+    IDS_XFER_NO_CONVERTER = 58086,
+    IDS_XFER_NOT_READY = 58292,
+    IDS_XFER_NOT_READY_CAPTION = 58293,
+    IDS_XFER_CONVERTING = 58294,
+    IDS_XFER_CONVERT_FAILED = 58295,
+    IDS_XFER_SAVING = 58296,
+    IDS_XFER_SAVE_FAILED = 58297,
+    IDS_XFER_DAMAGED = 58300,
+    IDS_XFER_DAMAGED_CAPTION = 58301,
+    IDS_XFER_TITLE = 58302,
+    IDS_XFER_DOWNGRADE_REFUSED = 322,
+    IDS_XFER_CONVERT_ALLOWED = 323,
+    IDS_XFER_CONVERT_FIRST = 58087,
+    IDS_XFER_VERSION_CONFLICT = 57853,
+};
+
+// A string of the library's own table (empty when there is none).
+CString XferString(UINT id);
+// A message box with a text and a caption of the table.
+int XferMessage(HWND owner, UINT textId, UINT captionId, UINT style);

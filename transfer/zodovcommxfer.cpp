@@ -1,0 +1,43 @@
+#include "zodovcommxfer.h"
+
+#include <cstring>
+
+CZodovCommXfer::CZodovCommXfer(DEVICE_ID devId, BYTE mode)
+    : CZodovComm_Common(devId, nullptr, 0, nullptr, mode, /*checkDevice*/ false) {}
+
+BYTE CZodovCommXfer::NextSequence() {
+    BYTE next = BYTE(m_bSequence.load() + 1);
+    if (next == 0 || next == 0xFF) next = 1;
+    m_bSequence = next;
+    return next;
+}
+
+BOOL CZodovCommXfer::SendConfigPacket(const ZODOV_CONFIG_TYPE& packet) {
+    std::lock_guard<std::mutex> lock(m_stateLock);
+    const DWORD state = m_dwTransferState.load();
+    if (!IsRemoteOn() || (state != kTransferIdle && state != kTransferWaiting)) return 0;
+    BYTE data[4 + CONFIG_PACKET_SIZE];
+    data[0] = 0;
+    data[1] = CONFIG_PACKET_COMMAND;
+    PutConfigWord(data + 2, CONFIG_PACKET_SIZE);
+    memcpy(data + 4, &packet, CONFIG_PACKET_SIZE);
+    data[4] = NextSequence();
+    if (!SendRecord(STRACE_REMOTE_CMD, data, sizeof data)) return 0;
+    switch (packet.bOperation) {
+    case CFG_OP_SEND_CURRENT:
+    case CFG_OP_DOWNLOAD:
+    case CFG_OP_SEND_FACTORY:
+    case CFG_OP_PREPARE:
+    case CFG_OP_SEND_BACKUP:
+    case CFG_OP_DOWNLOAD_BACKUP:
+    case CFG_OP_SEND_MAXIMUM:
+        m_dwTransferState = kTransferWaiting;
+        break;
+    case CFG_OP_CLOSE:
+        if (packet.bLast) m_dwTransferState = kTransferWaiting;
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
