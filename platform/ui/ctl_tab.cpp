@@ -6,6 +6,7 @@
 #include "ui/ctl_common.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace qx::ui::ctl {
@@ -21,6 +22,7 @@ struct TabItem {
     LPARAM data = 0;
     int image = -1;
     DWORD state = 0;
+    int textWidth = -1; // measured in the control's font; -1 until measured
 };
 
 struct Tabs {
@@ -58,10 +60,16 @@ void Layout(HWND h, Tabs& t) {
     RECT c = ClientRectOf(h);
     FontInfo fi = MeasureFont(t.font);
     t.itemH = t.fixedH > 0 ? t.fixedH : fi.height + 2 * t.padY;
-    MeasureDC m(t.font);
+    // Text widths are kept per item until its text or the font changes, so a
+    // selection change does not measure every tab again.
+    std::optional<MeasureDC> m;
     std::vector<int> widths;
     for (auto& it : t.items) {
-        int w = (StyleOf(h) & TCS_FIXEDWIDTH) && t.fixedW > 0 ? t.fixedW : m.Width(it.text) + 2 * t.padX;
+        if (it.textWidth < 0) {
+            if (!m) m.emplace(t.font);
+            it.textWidth = m->Width(it.text);
+        }
+        int w = (StyleOf(h) & TCS_FIXEDWIDTH) && t.fixedW > 0 ? t.fixedW : it.textWidth + 2 * t.padX;
         if (t.minWidth > 0) w = std::max(w, t.minWidth);
         widths.push_back(std::max(w, 2 * t.padX));
     }
@@ -237,7 +245,10 @@ LRESULT GetItem(const Tabs& t, WPARAM i, TCITEMW* it) {
 }
 
 void SetFields(TabItem& x, const TCITEMW* it) {
-    if ((it->mask & TCIF_TEXT) && it->pszText) x.text = it->pszText;
+    if ((it->mask & TCIF_TEXT) && it->pszText) {
+        x.text = it->pszText;
+        x.textWidth = -1;
+    }
     if (it->mask & TCIF_PARAM) x.data = it->lParam;
     if (it->mask & TCIF_IMAGE) x.image = it->iImage;
     if (it->mask & TCIF_STATE) x.state = (x.state & ~it->dwStateMask) | (it->dwState & it->dwStateMask);
@@ -272,6 +283,8 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_SETFONT:
         t->font = (HFONT)wp;
+        for (TabItem& it : t->items)
+            it.textWidth = -1;
         if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_GETFONT:

@@ -2,6 +2,7 @@
 
 #include "mptyperows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -158,24 +159,45 @@ void MpWalkTypeTable(std::vector<tagMpRecord*>& work, CHmp5* container,
                      const std::function<void(const tagMpTypeEntry& row, tagMpRecord* record)>& taken) {
     for (const tagMpTypeEntry& e : Reg().rows) {
         if (!e.pfnCreate || !e.pfnFilter) continue;
+        // One pass per row that compacts as it goes: work[0, kept) stays,
+        // work[j, end) is still to see, the gap between is taken. Records the
+        // plain filter would erase one by one (and the dropped 457/540) only
+        // leave the gap, so a row costs time linear in the list. Any other
+        // filter is handed the closed-up list it expects.
+        const bool plain = e.pfnFilter == &MpPlainFilter;
+        size_t kept = 0;
+        auto closeGap = [&](size_t& j) {
+            if (kept == j) return;
+            work.erase(work.begin() + std::ptrdiff_t(kept), work.begin() + std::ptrdiff_t(j));
+            j = kept;
+        };
         for (size_t j = 0; j < work.size();) {
             tagMpRecord* r = work[j];
             const WORD whole = MpGetWord(reinterpret_cast<const BYTE*>(r) + 2);
             if (whole == 457 || whole == 540) {
-                work.erase(work.begin() + std::ptrdiff_t(j));
-                continue;
-            }
-            if ((whole & MP_TYPE_MASK) != e.dwType) {
                 ++j;
                 continue;
             }
-            const size_t before = work.size();
-            e.pfnFilter(r, work, container, j);
-            // A filter must take the record; one that does not would stall
-            // the walk, so the record is taken here.
-            if (work.size() == before && j < work.size() && work[j] == r)
-                work.erase(work.begin() + std::ptrdiff_t(j));
+            if ((whole & MP_TYPE_MASK) != e.dwType) {
+                work[kept++] = r;
+                ++j;
+                continue;
+            }
+            if (plain) {
+                ++j;
+            } else {
+                closeGap(j);
+                const size_t before = work.size();
+                e.pfnFilter(r, work, container, j);
+                // A filter must take the record; one that does not would
+                // stall the walk, so the record is taken here.
+                if (work.size() == before && j < work.size() && work[j] == r)
+                    work.erase(work.begin() + std::ptrdiff_t(j));
+                j = std::min(j, work.size()); // the filter may have taken records before j
+                kept = j;
+            }
             if (taken) taken(e, r);
         }
+        work.resize(kept);
     }
 }

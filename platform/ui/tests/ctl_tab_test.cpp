@@ -147,3 +147,50 @@ TEST(TabControl, MultiLineRowsKeepTheSelectedRowNextToThePages) {
     EXPECT_EQ(ItemRect(t, 3).bottom, lowest);
     EXPECT_LT(ItemRect(t, 0).bottom, lowest);
 }
+
+// Tab widths are kept between layouts; a text change, an insert, a delete or
+// a new font must still give the layout of a control built fresh that way.
+TEST(TabControl, KeptWidthsFollowTextFontAndItemChanges) {
+    HWND top = MakeParent();
+    auto rects = [](HWND t) {
+        std::vector<RECT> all;
+        for (int i = 0; i < (int)SendMessageW(t, TCM_GETITEMCOUNT, 0, 0); ++i)
+            all.push_back(ItemRect(t, i));
+        return all;
+    };
+    auto same = [&](HWND a, HWND b) {
+        std::vector<RECT> ra = rects(a), rb = rects(b);
+        if (ra.size() != rb.size()) return false;
+        for (size_t i = 0; i < ra.size(); ++i)
+            if (!EqualRect(&ra[i], &rb[i])) return false;
+        return true;
+    };
+    HWND t = MakeTabs(top, 0, {u"One", u"Two", u"Three"});
+    const RECT firstBefore = ItemRect(t, 0); // measures and keeps the widths
+    SendMessageW(t, TCM_SETCURSEL, 2, 0);
+
+    TCITEMW it{};
+    it.mask = TCIF_TEXT;
+    it.pszText = (LPWSTR)u"A much longer first title";
+    SendMessageW(t, TCM_SETITEMW, 0, (LPARAM)&it);
+    EXPECT_GT(ItemRect(t, 0).right, firstBefore.right);
+    EXPECT_TRUE(same(t, MakeTabs(top, 0, {u"A much longer first title", u"Two", u"Three"})));
+
+    it.pszText = (LPWSTR)u"Wide new second";
+    SendMessageW(t, TCM_INSERTITEMW, 1, (LPARAM)&it);
+    SendMessageW(t, TCM_DELETEITEM, 0, 0);
+    EXPECT_TRUE(same(t, MakeTabs(top, 0, {u"Wide new second", u"Two", u"Three"})));
+
+    LOGFONTW lf{};
+    lf.lfHeight = -24;
+    std::copy_n(u"Sans", 5, lf.lfFaceName);
+    HFONT big = CreateFontIndirectW(&lf);
+    const RECT smallRect = ItemRect(t, 0);
+    SendMessageW(t, WM_SETFONT, (WPARAM)big, FALSE);
+    EXPECT_GT(ItemRect(t, 0).right - ItemRect(t, 0).left, smallRect.right - smallRect.left);
+    HWND fresh = MakeTabs(top, 0, {u"Wide new second", u"Two", u"Three"});
+    SendMessageW(fresh, WM_SETFONT, (WPARAM)big, FALSE);
+    EXPECT_TRUE(same(t, fresh));
+    DestroyWindow(top);
+    DeleteObject(big);
+}
