@@ -157,8 +157,22 @@ void MpPlainFilter(tagMpRecord*, std::vector<tagMpRecord*>& work, CHmp5*, size_t
 
 void MpWalkTypeTable(std::vector<tagMpRecord*>& work, CHmp5* container,
                      const std::function<void(const tagMpTypeEntry& row, tagMpRecord* record)>& taken) {
+    // Records left per type: a row whose type no record has left costs
+    // nothing, so a file of types no row knows does not pay one pass per
+    // row. The first pass always runs (it drops 457/540); after a filter
+    // that may take other records the counts are taken again.
+    std::vector<uint32_t> left(size_t{MP_TYPE_MASK} + 1);
+    auto countLeft = [&] {
+        std::fill(left.begin(), left.end(), 0);
+        for (const tagMpRecord* r : work)
+            ++left[MpGetWord(reinterpret_cast<const BYTE*>(r) + 2) & MP_TYPE_MASK];
+    };
+    countLeft();
+    bool first = true;
     for (const tagMpTypeEntry& e : Reg().rows) {
         if (!e.pfnCreate || !e.pfnFilter) continue;
+        if (!first && (e.dwType > MP_TYPE_MASK || left[e.dwType] == 0)) continue;
+        first = false;
         // One pass per row that compacts as it goes: work[0, kept) stays,
         // work[j, end) is still to see, the gap between is taken. Records the
         // plain filter would erase one by one (and the dropped 457/540) only
@@ -199,5 +213,9 @@ void MpWalkTypeTable(std::vector<tagMpRecord*>& work, CHmp5* container,
             if (taken) taken(e, r);
         }
         work.resize(kept);
+        if (plain)
+            left[e.dwType & MP_TYPE_MASK] = 0;
+        else
+            countLeft();
     }
 }

@@ -33,6 +33,8 @@ QX_STRING_TABLE(kFrameworkStrings);
 CString MpLoadString(UINT id) {
     // This library's own table, whatever resource module is current.
     CString text;
-    text.LoadString(qx::ModuleFromAddress(kFrameworkStrings), id);
+    // This library does not move while loaded: find it once, not per string.
+    static const HMODULE self = qx::ModuleFromAddress(kFrameworkStrings);
+    text.LoadString(self, id);
     return text;
 }

@@ -178,6 +178,8 @@ QX_STRING_TABLE(kTitleStrings);
 
 CString MpLoadTitle(UINT id) {
     CString text;
-    text.LoadString(qx::ModuleFromAddress(kTitleStrings), id);
+    // This library does not move while loaded: find it once, not per string.
+    static const HMODULE self = qx::ModuleFromAddress(kTitleStrings);
+    text.LoadString(self, id);
     return text;
 }

@@ -148,7 +148,9 @@ QX_STRING_TABLE(kBlockStrings);
 
 CString MpBlockString(UINT id) {
     CString text;
-    text.LoadString(qx::ModuleFromAddress(kBlockStrings), id);
+    // This library does not move while loaded: find it once, not per string.
+    static const HMODULE self = qx::ModuleFromAddress(kBlockStrings);
+    text.LoadString(self, id);
     return text;
 }
 
