@@ -155,8 +155,8 @@ TEST_F(FilterLibrary, ResDataSetsTheDefaultsAndKeepsTheRest) {
     }
     for (int p = 0; p < V5_PROTOCOLS; ++p) {
         const FILTER_V5_PROTOCOL& b = s->v5[p];
-        for (DWORD f : b.standard)
-            EXPECT_EQ(f, 1u);
+        for (int i = 0; i < 256; ++i)
+            EXPECT_EQ(DWORD{b.standard[i]}, 1u) << i;
         for (int i = 0; i < 128; ++i)
             EXPECT_EQ(+b.singleOctet[i] & +b.variable[i], 1u);
         for (int i = 0; i < 3; ++i)

@@ -257,8 +257,8 @@ TEST_F(FilterFiles, Layout0IsConvertedFieldByField) {
     for (int p = 0; p < V5_PROTOCOLS; ++p) {
         const FILTER_V5_PROTOCOL& b = s->v5[p];
         EXPECT_EQ(+b.active + +b.addrActive + +b.msgActive + +b.ieActive + +b.addr[0].on, 0u) << p;
-        for (DWORD f : b.standard)
-            EXPECT_EQ(f, 1u);
+        for (int i = 0; i < 256; ++i)
+            EXPECT_EQ(DWORD{b.standard[i]}, 1u) << i;
         for (int i = 0; i < 128; ++i)
             EXPECT_EQ(+b.singleOctet[i] + +b.variable[i], 2u);
         DWORD ports = p == V5EF_CONTROL ? 1 : 0;

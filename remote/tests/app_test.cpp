@@ -47,7 +47,10 @@ struct PortBoxSeen {
 
 // Answers the port dialog: notes the box, selects the item that names the
 // port (none: keeps the selection), presses the button.
-void AnswerPortDialog(PortBoxSeen* seen, const char16_t* choose, int button) {
+void AnswerPortDialog(PortBoxSeen* seen, const char16_t* chooseText, int button) {
+    // The answer runs later: it keeps its own copy of the text to choose.
+    std::optional<std::u16string> choose;
+    if (chooseText) choose = chooseText;
     qx::testkit::OnNextModal([seen, choose, button](HWND dlg) {
         HWND box = qx::testkit::FindControl(dlg, IDC_PORT_BOX);
         for (int i = 0, n = int(::SendMessageW(box, CB_GETCOUNT, 0, 0)); i < n; ++i) {
@@ -55,7 +58,7 @@ void AnswerPortDialog(PortBoxSeen* seen, const char16_t* choose, int button) {
             ::SendMessageW(box, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
             seen->items.push_back(text);
             if (::SendMessageW(box, CB_GETCURSEL, 0, 0) == i) seen->selected = text;
-            if (choose && std::u16string(text).find(choose) != std::u16string::npos)
+            if (choose && std::u16string(text).find(*choose) != std::u16string::npos)
                 ::SendMessageW(box, CB_SETCURSEL, WPARAM(i), 0);
         }
         qx::testkit::Click(::GetDlgItem(dlg, button));

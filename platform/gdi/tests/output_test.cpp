@@ -120,7 +120,7 @@ TEST(Images, SaveBitmapToBmpWritesAWindowsBitmap) {
     memcpy(&fh, f.data(), sizeof fh);
     memcpy(&ih, f.data() + 14, sizeof ih);
     EXPECT_EQ(ih.biBitCount, 1);
-    EXPECT_EQ(fh.bfOffBits, 62u);
+    EXPECT_EQ(DWORD{fh.bfOffBits}, 62u);
     EXPECT_EQ(f.size(), 62u + 8u);
     DeleteObject(mono);
     EXPECT_FALSE(qx::gdi::SaveBitmapToBmp(c.bmp, "/nonexistent-dir/x.bmp"));
