@@ -2,7 +2,7 @@
 // texts of the tab list and the CSV header.
 #include "mptitles.h"
 
-#include "win/modules.h"
+#include "mpstrings.h"
 #include "win/resources.h"
 
 namespace {
@@ -176,10 +176,7 @@ const qx::StringTableEntry kTitleStrings[] = {
 QX_STRING_TABLE(kTitleStrings);
 } // namespace
 
+// The table above belongs to this library like the framework's own strings.
 CString MpLoadTitle(UINT id) {
-    CString text;
-    // This library does not move while loaded: find it once, not per string.
-    static const HMODULE self = qx::ModuleFromAddress(kTitleStrings);
-    text.LoadString(self, id);
-    return text;
+    return MpLoadString(id);
 }

@@ -1,7 +1,7 @@
 // Labels and value texts of the shared result blocks.
 #include "resultblocks_out.h"
 
-#include "win/modules.h"
+#include "mpstrings.h"
 #include "win/resources.h"
 #include "formatters.h"
 
@@ -146,12 +146,9 @@ const qx::StringTableEntry kBlockStrings[] = {
 QX_STRING_TABLE(kBlockStrings);
 } // namespace
 
+// The table above belongs to this library like the framework's own strings.
 CString MpBlockString(UINT id) {
-    CString text;
-    // This library does not move while loaded: find it once, not per string.
-    static const HMODULE self = qx::ModuleFromAddress(kBlockStrings);
-    text.LoadString(self, id);
-    return text;
+    return MpLoadString(id);
 }
 
 CString MpBlockText(const UINT* ids, size_t count, size_t index) {
