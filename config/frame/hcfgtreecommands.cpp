@@ -27,7 +27,13 @@ CHcfgConfigNode* CHcfgTreeCtrl::RootNodeOf(HTREEITEM hItem) const {
 }
 
 void CHcfgTreeCtrl::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult) {
-    ShowItemPage(reinterpret_cast<NMTREEVIEW*>(pNMHDR)->itemNew.hItem);
+    HTREEITEM item = reinterpret_cast<NMTREEVIEW*>(pNMHDR)->itemNew.hItem;
+    if (!item) {
+        ShowDefaultPage(TRUE);
+        m_strPath.Empty();
+    } else {
+        ShowItemPage(item);
+    }
     *pResult = -1;
 }
 
@@ -50,6 +56,7 @@ void CHcfgTreeCtrl::ShowItemPage(HTREEITEM hItem) {
     CHcfgTreeNode* node = NodeOf(hItem);
     if (hItem && !node) return;
     CloseItemPage();
+    ShowDefaultPage(FALSE);
     if (!node || !m_pPane) return;
     m_pCurPage = node->CreatePage(TRUE, m_pPane);
     if (!m_pCurPage) return;

@@ -176,6 +176,9 @@ void CHcfgConfigNode::GetText(CString& text) {
 
 void CHcfgConfigNode::UpdatePage(BOOL bSave) {
     TransferPage(bSave);
+    // A stored comment changes the text item's length, which moves every
+    // record of the working copy.
+    if (bSave && m_pPage) RepointBlockNodes();
 }
 
 void CHcfgConfigNode::Discard() {
