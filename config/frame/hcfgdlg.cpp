@@ -217,6 +217,7 @@ BOOL CHcfgDlg::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CHcfgDlg::OnOK() {
+    if (m_Tree.GetSafeHwnd()) m_Tree.SaveShownPage();
     if (m_Tree.GetSafeHwnd() && m_Tree.IsAnyModified()) {
         CString question, caption;
         question.LoadString(IDS_SAVE_CHANGES);

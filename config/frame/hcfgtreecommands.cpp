@@ -84,6 +84,10 @@ void CHcfgTreeCtrl::RefreshLabels(HTREEITEM hFrom) {
     }
 }
 
+void CHcfgTreeCtrl::SaveShownPage() {
+    if (m_pCurNode) m_pCurNode->UpdatePage(TRUE);
+}
+
 BOOL CHcfgTreeCtrl::IsAnyModified() {
     for (HTREEITEM root = GetRootItem(); root; root = GetNextSiblingItem(root)) {
         CHcfgTreeNode* node = NodeOf(root);
@@ -175,6 +179,8 @@ void CHcfgTreeCtrl::OnApply() {
     CHcfgTreeNode* node = NodeOf(item);
     CHcfgConfigNode* root = RootNodeOf(item);
     if (!node || !root) return;
+    // What the shown page holds is applied too.
+    SaveShownPage();
     RefreshLabels(GetRootOf(item));
     if (GetRootOf(item) == m_hLiveRoot) {
         node->Apply();

@@ -58,6 +58,8 @@ public:
     // That root's subtree and the roots after it.
     void RefreshLabels(HTREEITEM hFrom);
     BOOL IsAnyModified();
+    // The shown node page writes what it holds into its block.
+    void SaveShownPage();
 
     void ReloadLive();
     // Deletes the roots (the live one only with tree option 1) and shows

@@ -281,7 +281,7 @@ void CHcfgTreeCtrl::OnReloadAll() {
 }
 
 BOOL CHcfgTreeCtrl::SaveModifiedRoots() {
-    if (m_pCurNode) m_pCurNode->UpdatePage(TRUE);
+    SaveShownPage();
     BOOL saved = TRUE;
     for (HTREEITEM item = GetRootItem(); item; item = GetNextSiblingItem(item)) {
         auto* root = dynamic_cast<CHcfgConfigNode*>(NodeOf(item));

@@ -1,0 +1,298 @@
+// The editor library hcfg.so loaded by name and driven as the transfer
+// library drives it (through the hcfghost core), on real configuration
+// files, its windows rendered headless.
+#include "hcfg_config_builder.h"
+#include "hcfghost.h"
+
+#include "testkit/test_environment.h"
+#include "testkit/testkit.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace tk = qx::testkit;
+namespace fs = std::filesystem;
+
+namespace {
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new tk::PrivateFoldersEnvironment("hcfg_editor_test", QX_TEST_BIN_DIR));
+
+constexpr int kTree = 1000, kPlaceHolder = 1009, kHexView = 1010;
+constexpr UINT kApply = 32777, kSave = 32797, kDiscardAll = 32802;
+
+std::vector<BYTE> ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::u16string ItemText(HWND tree, HTREEITEM item) {
+    WCHAR text[300] = {};
+    TVITEMW tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = 300;
+    ::SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)&tv);
+    return text;
+}
+
+HTREEITEM RootItem(HWND tree) {
+    return (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+}
+
+// What a user does inside the editor, one step per idle turn of its modal
+// loop: the input of a step is handled once the step has returned.
+using Step = std::function<void(HWND dlg)>;
+void RunSteps(std::vector<Step> steps, size_t first = 0) {
+    if (first >= steps.size()) return;
+    tk::OnNextModal([steps, first](HWND dlg) {
+        steps[first](dlg);
+        RunSteps(steps, first + 1);
+        // The loop looks for the next step only when it wakes.
+        ::PostMessageW(dlg, WM_NULL, 0, 0);
+    });
+}
+
+struct EditorFixture : ::testing::Test {
+    CHcfgHost host;
+    fs::path dir;
+    fs::path file;
+    std::vector<BYTE> original;
+
+    void SetUp() override {
+        tk::Reset();
+        ASSERT_TRUE(host.m_Editor.Load());
+        dir = fs::temp_directory_path() / ("hcfg-editor-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        file = dir / "tester.hcn";
+        HcfgConfigBuilder b;
+        b.Block(0x10, {1, 2, 3, 4}).Block(0x06, {0x11, 0x22, 0x33, 0x44, 0x55});
+        ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+        original = ReadAll(file);
+    }
+    void TearDown() override {
+        fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+        tk::DestroyThreadWindows();
+        EXPECT_TRUE(tk::TakeProblems().empty());
+    }
+    int Edit() { return host.Edit(CString(file.u16string().c_str())); }
+
+    // The steps that show the page of the unknown block and type two bytes
+    // into its hexadecimal view (the instance byte and the first payload byte).
+    static std::vector<Step> EditUnknownBlock() {
+        return {
+            [](HWND dlg) {
+                HWND tree = tk::FindControl(dlg, kTree);
+                ASSERT_NE(tree, nullptr);
+                ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree)), u"0x06"}), nullptr);
+            },
+            [](HWND dlg) {
+                HWND hex = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kHexView);
+                ASSERT_NE(hex, nullptr);
+                ::SetFocus(hex);
+                tk::TypeText(u"abcd");
+            },
+        };
+    }
+    static std::vector<Step> Then(std::vector<Step> steps, std::initializer_list<Step> more) {
+        steps.insert(steps.end(), more);
+        return steps;
+    }
+    static void Close(HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0); }
+    // The offsets where the file differs from what it was.
+    std::vector<size_t> ChangedOffsets() const {
+        const std::vector<BYTE> now = ReadAll(file);
+        std::vector<size_t> changed;
+        if (now.size() != original.size()) return {SIZE_MAX};
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] != original[i]) changed.push_back(i);
+        return changed;
+    }
+};
+
+} // namespace
+
+TEST(HcfgExports, AnswerAsTheHostExpects) {
+    CHcfgEditorDLL dll;
+    ASSERT_TRUE(dll.Load());
+    EXPECT_EQ(dll.Version(), 196652u);
+    EXPECT_EQ(dll.HcfgDestroyDlg(nullptr), 0);
+    EXPECT_EQ(dll.HcfgDoModal(nullptr), 0);
+    const BYTE image[8] = {4, 0, 0, 0};
+    EXPECT_EQ(dll.HcfgSetCurrentConfig(nullptr, 29, image, "x"), 0);
+    void* editor = dll.HcfgCreateDlg(nullptr, nullptr, nullptr);
+    ASSERT_NE(editor, nullptr);
+    // Outside the modal run there is no window and no tree to build into.
+    EXPECT_EQ(dll.HcfgSetCurrentConfig(editor, 29, image, "x"), 0);
+    EXPECT_EQ(dll.HcfgDestroyDlg(editor), 1);
+}
+
+TEST_F(EditorFixture, HexEditsSavedWithCtrlSChangeExactlyThoseBytes) {
+    tk::AnswerMessageBox(IDOK); // unknown blocks are reported once
+    RunSteps(Then(EditUnknownBlock(), {[](HWND) { tk::PressKey('S', tk::kCtrl); }, Close}));
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(host.m_nRereads, 1);
+    const std::vector<size_t> changed = ChangedOffsets();
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[1], changed[0] + 1);
+    const std::vector<BYTE> now = ReadAll(file);
+    EXPECT_EQ(now[changed[0]], 0xAB);
+    EXPECT_EQ(now[changed[1]], 0xCD);
+    CHxcfgConfigWrap again;
+    ASSERT_TRUE(again.LoadFile(CString(file.u16string().c_str())));
+    const BYTE* block = again.FindRecord(0x06, 0xAB);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[0], 10); // its length kept
+    EXPECT_EQ(block[4], 0xAB);
+    EXPECT_EQ(block[5], 0xCD);
+}
+
+TEST_F(EditorFixture, ApplyOnTheLiveRootAsksThenWritesThroughTheHost) {
+    tk::AnswerMessageBox(IDOK);
+    tk::MessageBoxSeen question;
+    RunSteps(Then(EditUnknownBlock(), {[&](HWND dlg) {
+                                           tk::AnswerMessageBox(IDOK, &question);
+                                           ::PostMessageW(dlg, WM_COMMAND, kApply, 0);
+                                       },
+                                       Close}));
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_TRUE(question.seen);
+    EXPECT_EQ(question.text, u"<" + fs::path(file).u16string() + u"> will be written to Zodov");
+    EXPECT_EQ(host.m_nWrites, 1);
+    EXPECT_EQ(ChangedOffsets().size(), 2u);
+}
+
+TEST_F(EditorFixture, ClosingWithChangesAsksFirst) {
+    struct Case {
+        int answer;
+        size_t changedBytes;
+    };
+    for (const Case c : {Case{IDNO, 0}, Case{IDYES, 2}}) {
+        SCOPED_TRACE(c.answer);
+        std::ofstream(file, std::ios::binary)
+            .write((const char*)original.data(), (std::streamsize)original.size());
+        tk::AnswerMessageBox(IDOK);
+        tk::MessageBoxSeen seen, again;
+        bool openAfterCancel = false;
+        RunSteps(Then(EditUnknownBlock(), {[&](HWND dlg) {
+                                               // Cancel keeps the editor open with its edits.
+                                               tk::AnswerMessageBox(IDCANCEL, &seen);
+                                               Close(dlg);
+                                           },
+                                           [&](HWND dlg) {
+                                               openAfterCancel = ::IsWindowVisible(dlg);
+                                               tk::AnswerMessageBox(c.answer, &again);
+                                               Close(dlg);
+                                           }}));
+        EXPECT_EQ(Edit(), IDOK);
+        EXPECT_TRUE(openAfterCancel);
+        EXPECT_EQ(seen.text, u"Would you like to save the changes?");
+        EXPECT_EQ(seen.caption, u"Zodov Configuration");
+        EXPECT_TRUE(again.seen);
+        EXPECT_EQ(ChangedOffsets().size(), c.changedBytes);
+        EXPECT_EQ(tk::PendingAnswers(), 0u);
+    }
+}
+
+TEST_F(EditorFixture, AFailedSaveKeepsTheEditorOpen) {
+    tk::AnswerMessageBox(IDOK);
+    bool openAfterFailure = false;
+    RunSteps(Then(EditUnknownBlock(),
+                  {[&](HWND dlg) {
+                       fs::permissions(
+                           file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                           fs::perm_options::remove);
+                       tk::AnswerMessageBox(IDYES);
+                       Close(dlg);
+                   },
+                   [&](HWND dlg) {
+                       openAfterFailure = ::IsWindowVisible(dlg);
+                       fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+                       tk::AnswerMessageBox(IDNO);
+                       Close(dlg);
+                   }}));
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_TRUE(ChangedOffsets().empty());
+}
+
+TEST_F(EditorFixture, ToolbarButtonsAct) {
+    tk::AnswerMessageBox(IDOK);
+    std::vector<size_t> afterDiscard, afterSave;
+    const auto click = [](UINT command) {
+        return [command](HWND dlg) {
+            HWND toolbar = tk::FindControl(dlg, 0xE800);
+            ASSERT_NE(toolbar, nullptr);
+            const int index = (int)::SendMessageW(toolbar, TB_COMMANDTOINDEX, command, 0);
+            RECT r{};
+            ASSERT_TRUE(::SendMessageW(toolbar, TB_GETITEMRECT, (WPARAM)index, (LPARAM)&r));
+            ASSERT_TRUE(tk::ClickAt(toolbar, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        };
+    };
+    std::vector<Step> steps = EditUnknownBlock();
+    steps = Then(steps, {click(kDiscardAll), click(kSave), [&](HWND) { afterDiscard = ChangedOffsets(); }});
+    for (const Step& s : EditUnknownBlock())
+        steps.push_back(s);
+    steps = Then(steps, {click(kSave), [&](HWND) { afterSave = ChangedOffsets(); }, click(IDOK)});
+    RunSteps(steps);
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_TRUE(afterDiscard.empty());
+    EXPECT_EQ(afterSave.size(), 2u);
+}
+
+TEST_F(EditorFixture, WithoutARereadCallbackThereIsNoLiveRoot) {
+    host.m_bGiveReread = false;
+    int roots = -1;
+    RunSteps({[&](HWND dlg) { roots = (int)::SendMessageW(tk::FindControl(dlg, kTree), TVM_GETCOUNT, 0, 0); },
+              Close});
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(host.m_nRereads, 0);
+    EXPECT_EQ(roots, 0);
+}
+
+TEST_F(EditorFixture, ASecondRereadReplacesTheLiveRoot) {
+    tk::AnswerMessageBox(IDOK);
+    int items = -1;
+    RunSteps({[&](HWND dlg) {
+                  // The host answers the reload from an image it frees right after.
+                  HcfgConfigBuilder b;
+                  b.Block(0x10, {9, 9});
+                  auto* fresh = new CHxcfgConfigWrap;
+                  ASSERT_TRUE(b.Build(*fresh));
+                  host.m_File = *fresh;
+                  delete fresh;
+                  ::PostMessageW(dlg, WM_COMMAND, 32803, 0); // reload
+              },
+              [&](HWND dlg) {
+                  items = (int)::SendMessageW(tk::FindControl(dlg, kTree), TVM_GETCOUNT, 0, 0);
+                  Close(dlg);
+              }});
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(host.m_nRereads, 2);
+    EXPECT_EQ(items, 3); // the root, the BERT group and its block
+}
+
+TEST_F(EditorFixture, TheEditorRendersWithAGridPage) {
+    tk::AnswerMessageBox(IDOK);
+    const std::string png = (dir / "editor.png").string();
+    bool rendered = false;
+    RunSteps({[](HWND dlg) {
+                  HWND tree = tk::FindControl(dlg, kTree);
+                  ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree))}), nullptr);
+              },
+              [&](HWND dlg) {
+                  EXPECT_NE(tk::FindByClass(u"MFCGridCtrl", tk::FindControl(dlg, kPlaceHolder)), nullptr);
+                  rendered = tk::RenderToPng(dlg, png);
+              },
+              Close});
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_TRUE(rendered);
+    EXPECT_GT(fs::file_size(png), 1000u);
+}
