@@ -199,8 +199,12 @@ LRESULT CHcfgDlg::OnSetMessageString(WPARAM wParam, LPARAM) {
     const int previous = m_nCurrentPromptId;
     const UINT id = (UINT)wParam;
     if (id) {
+        // The prompt is the part of the command's string before its tool tip.
+        CString prompt;
+        prompt.LoadString(id);
+        if (const int newline = prompt.Find(u'\n'); newline >= 0) prompt = prompt.Left(newline);
         if (m_StatusBar.GetSafeHwnd())
-            m_StatusBar.ShowText(id, CDlgStatusBar::kTemporaryText, kPromptMilliseconds);
+            m_StatusBar.ShowText(prompt, CDlgStatusBar::kTemporaryText, kPromptMilliseconds);
         m_nCurrentPromptId = m_nLastPromptId = (int)id;
     }
     return previous;

@@ -296,3 +296,147 @@ TEST_F(EditorFixture, TheEditorRendersWithAGridPage) {
     EXPECT_TRUE(rendered);
     EXPECT_GT(fs::file_size(png), 1000u);
 }
+
+namespace {
+
+CRect ClientRectOf(HWND h) {
+    RECT r{};
+    ::GetClientRect(h, &r);
+    return r;
+}
+CRect WindowRectOf(HWND h) {
+    RECT r{};
+    ::GetWindowRect(h, &r);
+    return r;
+}
+int BarHeights(HWND dlg) {
+    return WindowRectOf(tk::FindControl(dlg, 0xE800)).Height() +
+           WindowRectOf(tk::FindControl(dlg, 0xE801)).Height();
+}
+
+} // namespace
+
+TEST_F(EditorFixture, PanesKeepTheirMinimaAndGrowthGoesToThePage) {
+    tk::AnswerMessageBox(IDOK);
+    struct Sizing {
+        int edge, dx, dy;
+    };
+    std::vector<Step> steps;
+    int treeWidthBefore = 0, pageWidthBefore = 0, treeAfterGrow = 0, pageAfterGrow = 0;
+    steps.push_back([&](HWND dlg) {
+        treeWidthBefore = WindowRectOf(tk::FindControl(dlg, kTree)).Width();
+        pageWidthBefore = WindowRectOf(tk::FindControl(dlg, kPlaceHolder)).Width();
+        EXPECT_TRUE(tk::DragBorder(dlg, WMSZ_RIGHT, 120, 0));
+    });
+    steps.push_back([&](HWND dlg) {
+        treeAfterGrow = WindowRectOf(tk::FindControl(dlg, kTree)).Width();
+        pageAfterGrow = WindowRectOf(tk::FindControl(dlg, kPlaceHolder)).Width();
+    });
+    // The split bar dragged far to either side stops 105 pixels from the edge.
+    const auto dragBar = [](int toX) {
+        return [toX](HWND dlg) {
+            const CRect tree = WindowRectOf(tk::FindControl(dlg, kTree));
+            CPoint bar(tree.right + 2, tree.CenterPoint().y);
+            ::ScreenToClient(dlg, &bar);
+            EXPECT_TRUE(tk::Drag(dlg, bar, CPoint(toX, bar.y)));
+        };
+    };
+    int leftmost = 0, rightmostPage = 0;
+    steps.push_back(dragBar(-400));
+    steps.push_back([&](HWND dlg) { leftmost = WindowRectOf(tk::FindControl(dlg, kTree)).Width(); });
+    steps.push_back(dragBar(5000));
+    steps.push_back(
+        [&](HWND dlg) { rightmostPage = WindowRectOf(tk::FindControl(dlg, kPlaceHolder)).Width(); });
+    // Sizing the dialog down at every edge and corner stops at the minimum.
+    std::vector<CRect> clients;
+    for (const Sizing s : {Sizing{WMSZ_LEFT, 3000, 0}, Sizing{WMSZ_RIGHT, -3000, 0},
+                           Sizing{WMSZ_TOP, 0, 3000}, Sizing{WMSZ_BOTTOM, 0, -3000},
+                           Sizing{WMSZ_TOPLEFT, 3000, 3000}, Sizing{WMSZ_BOTTOMRIGHT, -3000, -3000}}) {
+        steps.push_back([s](HWND dlg) { EXPECT_TRUE(tk::DragBorder(dlg, s.edge, s.dx, s.dy)); });
+        steps.push_back([&](HWND dlg) { clients.push_back(ClientRectOf(dlg)); });
+    }
+    int bars = 0;
+    steps.push_back([&](HWND dlg) { bars = BarHeights(dlg); });
+    steps.push_back(Close);
+    RunSteps(steps);
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(treeAfterGrow, treeWidthBefore);
+    EXPECT_EQ(pageAfterGrow, pageWidthBefore + 120);
+    EXPECT_EQ(leftmost, 105);
+    EXPECT_EQ(rightmostPage, 105);
+    ASSERT_EQ(clients.size(), 6u);
+    for (const CRect& c : clients) {
+        EXPECT_GE(c.Width(), 215);
+        EXPECT_GE(c.Height(), 110 + bars);
+    }
+}
+
+TEST_F(EditorFixture, StatusBarPromptsFallBackOnTheirTimer) {
+    tk::AnswerMessageBox(IDOK);
+    std::vector<std::u16string> texts;
+    const auto status = [](HWND dlg) { return tk::FindControl(dlg, 0xE801); };
+    const auto record = [&](HWND dlg) { texts.push_back(tk::Text(status(dlg))); };
+    RunSteps({
+        [&](HWND dlg) {
+            // A prompt for a toolbar button, then a new default text from
+            // the tree: the prompt stays until its timer ends.
+            ::SendMessageW(dlg, WM_SETMESSAGESTRING, 33044, 0);
+            record(dlg);
+            HWND tree = tk::FindControl(dlg, kTree);
+            tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree)), u"0x06"});
+        },
+        [&](HWND dlg) {
+            record(dlg);
+            ::SendMessageW(status(dlg), WM_TIMER, 1, 0);
+            record(dlg);
+            // A timer that is not the fall-back's changes nothing.
+            ::SendMessageW(status(dlg), WM_TIMER, 7, 0);
+            record(dlg);
+        },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], u"Copy one profile onto another");
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_NE(texts[2].find(u"0x06\\"), std::u16string::npos);
+    EXPECT_EQ(texts[3], texts[2]);
+}
+
+TEST_F(EditorFixture, ToolTipsAreTheTextAfterTheNewlineInBothForms) {
+    tk::AnswerMessageBox(IDOK);
+    struct Case {
+        UINT id;
+        std::u16string tip;
+    };
+    // A command without a string leaves the buffer alone.
+    const Case cases[] = {{33044, u"Copy profile"},
+                          {33048, u"Save as ..."},
+                          {1, u"Exits the application"},
+                          {33045, u""},
+                          {4242, u"?"}};
+    std::vector<std::u16string> wide, narrow;
+    RunSteps({[&](HWND dlg) {
+                  HWND toolbar = tk::FindControl(dlg, 0xE800);
+                  for (const Case& c : cases) {
+                      NMTTDISPINFOW w{};
+                      w.hdr = {toolbar, c.id, TTN_NEEDTEXTW};
+                      w.szText[0] = u'?';
+                      ::SendMessageW(dlg, WM_NOTIFY, c.id, (LPARAM)&w);
+                      wide.push_back(w.szText);
+                      NMTTDISPINFOA a{};
+                      a.hdr = {toolbar, c.id, TTN_NEEDTEXTA};
+                      a.szText[0] = '?';
+                      ::SendMessageW(dlg, WM_NOTIFY, c.id, (LPARAM)&a);
+                      narrow.push_back(std::u16string(a.szText, a.szText + strlen(a.szText)));
+                  }
+              },
+              Close});
+    EXPECT_EQ(Edit(), IDOK);
+    ASSERT_EQ(wide.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        EXPECT_EQ(wide[i], cases[i].tip);
+        EXPECT_EQ(narrow[i], cases[i].tip);
+    }
+}
