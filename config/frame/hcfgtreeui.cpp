@@ -126,6 +126,7 @@ LRESULT CHcfgTreeCtrl::OnSelectNode(WPARAM, LPARAM lParam) {
     HTREEITEM item = FindNodeItem(reinterpret_cast<CHcfgTreeNode*>(lParam));
     if (!item) return 0;
     SelectSetFirstVisible(item);
+    SelectItem(item);
     if (m_pCurPage && m_hCurItem == item) m_pCurPage->FocusFirstItem();
     return 0;
 }
