@@ -440,3 +440,79 @@ TEST_F(EditorFixture, ToolTipsAreTheTextAfterTheNewlineInBothForms) {
         EXPECT_EQ(narrow[i], cases[i].tip);
     }
 }
+
+TEST_F(EditorFixture, YesSavesEveryModifiedConfigurationBeforeClosing) {
+    // The options page's history names the folder; the user then asks for
+    // files and the current configuration.
+    const fs::path other = dir / "other.hcf";
+    HcfgConfigBuilder b;
+    b.Block(0x06, {0x61, 0x62, 0x63});
+    ASSERT_TRUE(b.SaveAs(CString(other.u16string().c_str())));
+    const std::vector<BYTE> otherBefore = ReadAll(other);
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                                u"SOFTWARE\\Tarvo GmbH Vornel\\Quorix(Plovex)\\3.44.0\\CHcfgDefaultDlg", 0,
+                                nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const CString folder = CString(dir.u16string().c_str()) + u"\\";
+    const DWORD one = 1, zero = 0;
+    ::RegSetValueExW(key, u"CHcfgDefaultDlg.m_Path(number entries)", 0, REG_DWORD, (const BYTE*)&one, 4);
+    ::RegSetValueExW(key, u"CHcfgDefaultDlg.m_Path_0", 0, REG_SZ, (const BYTE*)static_cast<LPCWSTR>(folder),
+                     (DWORD)((folder.GetLength() + 1) * 2));
+    ::RegSetValueExW(key, u"CHcfgDefaultDlg.m_Path(selection)", 0, REG_DWORD, (const BYTE*)&zero, 4);
+    ::RegCloseKey(key);
+
+    tk::AnswerMessageBox(IDOK); // the live configuration's unknown block
+    std::vector<std::u16string> roots;
+    const auto editBlock = [](int rootIndex) {
+        return [rootIndex](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            HTREEITEM root = RootItem(tree);
+            for (int i = 0; i < rootIndex; ++i)
+                root = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)root);
+            // Roots have no button (a user opens one with a double click).
+            ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)root);
+            ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, root), u"0x06"}), nullptr);
+        };
+    };
+    const auto type = [](HWND dlg) {
+        HWND hex = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kHexView);
+        ASSERT_NE(hex, nullptr);
+        ::SetFocus(hex);
+        tk::TypeText(u"ef");
+    };
+    RunSteps({
+        [](HWND dlg) {
+            tk::AnswerMessageBox(IDOK); // the file's unknown block
+            HWND options = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1004);
+            ASSERT_NE(options, nullptr);
+            ::SendMessageW(options, CB_SETCURSEL, 0, 0);
+            ::PostMessageW(::GetParent(options), WM_COMMAND, MAKEWPARAM(1004, CBN_SELCHANGE),
+                           (LPARAM)options);
+        },
+        [&](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            for (HTREEITEM r = RootItem(tree); r;
+                 r = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)r))
+                roots.push_back(ItemText(tree, r));
+        },
+        editBlock(0),
+        type,
+        editBlock(1),
+        type,
+        [](HWND dlg) {
+            tk::AnswerMessageBox(IDYES);
+            Close(dlg);
+        },
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[1], u"other.hcf");
+    EXPECT_EQ(ChangedOffsets().size(), 1u);
+    const std::vector<BYTE> otherAfter = ReadAll(other);
+    ASSERT_EQ(otherAfter.size(), otherBefore.size());
+    int differing = 0;
+    for (size_t i = 0; i < otherAfter.size(); ++i)
+        differing += otherAfter[i] != otherBefore[i];
+    EXPECT_EQ(differing, 1);
+}
