@@ -134,8 +134,9 @@ LRESULT CHcfgTreeCtrl::OnSelectNode(WPARAM, LPARAM lParam) {
 // ---- context menu ----
 
 void CHcfgTreeCtrl::OnRightClick(NMHDR*, LRESULT* pResult) {
-    CPoint point(-1, -1);
-    OnContextMenu(this, point);
+    // Where the click was: the position of the message that made it.
+    const DWORD pos = ::GetMessagePos();
+    OnContextMenu(this, CPoint(GET_X_LPARAM(pos), GET_Y_LPARAM(pos)));
     *pResult = 1;
 }
 
