@@ -137,6 +137,17 @@ public:
     CMenu m_ContextMenu;
     CImageList m_ImageList;
 
+    // Commands of the context menu.
+    enum : UINT {
+        ID_MENU_EXPAND_ALL = 32771,
+        ID_MENU_COLLAPSE_ALL = 32775,
+        ID_MENU_DISCARD = 32780,
+        ID_MENU_COLLAPSE_BRANCH = 32783,
+        ID_MENU_EXPAND = 32785,
+        ID_MENU_COLLAPSE = 32786,
+        ID_MENU_SAVE_AS = 32790,
+        ID_MENU_SAVE = 32805,
+    };
     // Messages of the options page and the group pages.
     enum : UINT {
         WM_HCFG_NEW_DIRECTORY = WM_USER + 1,
