@@ -47,6 +47,14 @@ inline Bytes OverviewBody(BYTE rows, BYTE columns, const std::vector<Cell>& cell
 
 class PagesHost : public viewerhost::ViewerHost {
 protected:
+    void SetUp() override {
+        viewerhost::ViewerHost::SetUp();
+        // The quit message an earlier test's host left would end the first
+        // modal loop at once.
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
     CMeasProtView* Open(int version, const std::vector<Bytes>& records, const char* file = "p.hmp") {
         path = tmp / file;
         viewerhost::WriteFile(path, viewerhost::HmpFile(version, records));
