@@ -81,7 +81,7 @@ BOOL CMPDiagnosticDlg::OnInitDialog() {
                       bytes && count > 0 ? bytes[0] : 0, count);
     } else if (m_pContainer && m_pRecord) {
         const int length = m_pRecord->wLength;
-        header.Format(u"Unknown structure detected! ID=0x%.4X, Length= %d Bytes.\r\n\r\n", m_pRecord->wType,
+        header.Format(u"Unknown structure detected! ID=0x%.4X, Length= %d Bytes.\r\n\r\n", int(m_pRecord->wType),
                       length);
         // A record shorter than its own header has nothing to dump.
         bytes = reinterpret_cast<const BYTE*>(m_pRecord) + kRecordHeader;

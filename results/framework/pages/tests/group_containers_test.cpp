@@ -130,8 +130,8 @@ TEST_F(GroupContainers, ConfigContainersShowOnePagePerEntryOfGroupsZeroAndFour) 
         ASSERT_NE(c, nullptr);
         ASSERT_EQ(c->m_arrPages.GetSize(), 2);
         const WORD first = group == 0 ? 42 : 275, second = group == 0 ? 53 : 307;
-        EXPECT_EQ(c->m_arrPages[0]->m_pRecord->wType, first);
-        EXPECT_EQ(c->m_arrPages[1]->m_pRecord->wType, second);
+        EXPECT_EQ(WORD(c->m_arrPages[0]->m_pRecord->wType), first);
+        EXPECT_EQ(WORD(c->m_arrPages[1]->m_pRecord->wType), second);
         EXPECT_EQ(c->m_arrPages[0]->m_pContainer, doc->m_pContainer);
         const std::u16string title = MpLoadTitle(group == 0 ? 59552 : 5044).GetString();
         EXPECT_EQ(Titles(c->m_wndTabs), (std::vector<std::u16string>{title, title}));
@@ -258,8 +258,8 @@ TEST_F(GroupContainers, BitsAndSnrBecomeTwoTablesAndAGraphInAnyComposition) {
             ASSERT_NE(graphs, nullptr);
             EXPECT_EQ(static_cast<const void*>(graphs->m_pRecord), static_cast<const void*>(&g));
             EXPECT_TRUE(IsWindow(graphs->GetSafeHwnd()));
-            EXPECT_EQ(lr->m_arrPages[lr->m_arrPages.GetSize() - 3]->m_pRecord->wType, 115);
-            EXPECT_EQ(lr->m_arrPages[lr->m_arrPages.GetSize() - 2]->m_pRecord->wType, 91);
+            EXPECT_EQ(int(lr->m_arrPages[lr->m_arrPages.GetSize() - 3]->m_pRecord->wType), 115);
+            EXPECT_EQ(int(lr->m_arrPages[lr->m_arrPages.GetSize() - 2]->m_pRecord->wType), 91);
         } else {
             EXPECT_EQ(lr->m_graphRecord.bBuilt, 0);
         }

@@ -129,7 +129,7 @@ TEST_F(OverviewPage, OlderRecordIsUpgradedAtLoadAndTheNextRecordStaysWhole) {
     ASSERT_NE(Open(6, {older, after}), nullptr);
     const tagMpRecord* record = Record(256);
     ASSERT_NE(record, nullptr);
-    ASSERT_EQ(record->wLength, 263);
+    ASSERT_EQ(int(record->wLength), 263);
     const BYTE* body = reinterpret_cast<const BYTE*>(record) + 6;
     EXPECT_EQ(body[3], 0);
     EXPECT_EQ(body[4], 1) << "the count moved up";

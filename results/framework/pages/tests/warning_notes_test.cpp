@@ -147,17 +147,17 @@ protected:
         PagesHost::SetUp();
         StartHost();
     }
-    CEdit* NotesEdit() {
+    HWND NotesEdit() {
         auto* page = Page<CMPInfo>();
-        return page ? static_cast<CEdit*>(page->GetDlgItem(IDC_MP_NOTES)) : nullptr;
+        return page ? ::GetDlgItem(page->GetSafeHwnd(), IDC_MP_NOTES) : nullptr;
     }
     // Puts the caret at the end of the note and types.
     void TypeAtEnd(std::u16string_view text) {
-        CEdit* edit = NotesEdit();
+        HWND edit = NotesEdit();
         ASSERT_NE(edit, nullptr);
-        edit->SetFocus();
-        const int end = edit->GetWindowTextLength();
-        edit->SetSel(end, end);
+        ::SetFocus(edit);
+        const int end = ::GetWindowTextLengthW(edit);
+        ::SendMessageW(edit, EM_SETSEL, end, end);
         qx::testkit::TypeText(text);
     }
     std::string Field(WORD type, size_t offset) {
@@ -171,7 +171,7 @@ TEST_F(NotesPage, TypedNotesWithALineBreakAreSavedReopenedAndExported) {
     ASSERT_NE(Open(6, {RecV6(264, 0, NotesBody("Hello"))}), nullptr);
     ASSERT_EQ(TabTexts(view), (std::vector<std::u16string>{u"Notes"}));
     ASSERT_NE(Page<CMPInfo>(), nullptr);
-    EXPECT_EQ(qx::testkit::Text(NotesEdit()->GetSafeHwnd()), u"Hello");
+    EXPECT_EQ(qx::testkit::Text(NotesEdit()), u"Hello");
     EXPECT_FALSE(doc->IsModified());
 
     TypeAtEnd(u" world");
@@ -179,7 +179,7 @@ TEST_F(NotesPage, TypedNotesWithALineBreakAreSavedReopenedAndExported) {
     TypeAtEnd(u"bye");
     EXPECT_EQ(Field(264, 6), "Hello world\r\nbye");
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_TRUE(IsWindow(NotesEdit()->GetSafeHwnd())) << "Ctrl+Enter did not close anything";
+    EXPECT_TRUE(IsWindow(NotesEdit())) << "Ctrl+Enter did not close anything";
 
     const std::filesystem::path saved = tmp / "saved.hmp";
     ASSERT_TRUE(doc->OnSaveDocument(CString(saved.u16string().c_str())));
@@ -188,7 +188,7 @@ TEST_F(NotesPage, TypedNotesWithALineBreakAreSavedReopenedAndExported) {
     ASSERT_NE(doc, nullptr);
     view = ViewOf(doc);
     ASSERT_NE(Page<CMPInfo>(), nullptr);
-    EXPECT_EQ(qx::testkit::Text(NotesEdit()->GetSafeHwnd()), u"Hello world\r\nbye");
+    EXPECT_EQ(qx::testkit::Text(NotesEdit()), u"Hello world\r\nbye");
 
     const std::filesystem::path csv = tmp / "notes.csv";
     CSetDocument* base = doc;
@@ -200,7 +200,7 @@ TEST_F(NotesPage, TheFieldTakes5119CharactersAndNoMore) {
     ASSERT_NE(Open(6, {RecV6(264, 0, NotesBody(std::string(CMPInfo::kMaxChars - 1, 'n')))}), nullptr);
     ASSERT_NE(Page<CMPInfo>(), nullptr);
     TypeAtEnd(u"ab");
-    EXPECT_EQ(NotesEdit()->GetWindowTextLength(), CMPInfo::kMaxChars);
+    EXPECT_EQ(::GetWindowTextLengthW(NotesEdit()), CMPInfo::kMaxChars);
     const BYTE* field = doc->m_pContainer->FindRecord(264, 0) + 6;
     EXPECT_EQ(field[CMPInfo::kMaxChars - 1], 'a');
     EXPECT_EQ(field[CMPInfo::kMaxChars], 0);
@@ -210,7 +210,7 @@ TEST_F(NotesPage, ShortOrOlderNotesRecords) {
     // A version-5 notes record (type 170) holds its field at offset 4.
     ASSERT_NE(Open(5, {RecV5(170, NotesBody("five"))}, "v5.hmp"), nullptr);
     ASSERT_NE(Page<CMPInfo>(), nullptr);
-    EXPECT_EQ(qx::testkit::Text(NotesEdit()->GetSafeHwnd()), u"five");
+    EXPECT_EQ(qx::testkit::Text(NotesEdit()), u"five");
     TypeAtEnd(u"x");
     EXPECT_EQ(Field(170, 4), "fivex");
     doc->SetModifiedFlag(FALSE);
@@ -219,14 +219,14 @@ TEST_F(NotesPage, ShortOrOlderNotesRecords) {
     // A record shorter than the field is shown but never written.
     ASSERT_NE(Open(6, {RecV6(264, 0, NotesBody("short", 9))}, "short.hmp"), nullptr);
     ASSERT_NE(Page<CMPInfo>(), nullptr);
-    EXPECT_EQ(qx::testkit::Text(NotesEdit()->GetSafeHwnd()), u"short");
+    EXPECT_EQ(qx::testkit::Text(NotesEdit()), u"short");
     TypeAtEnd(u"er");
     EXPECT_EQ(Field(264, 6).substr(0, 9), "short");
     EXPECT_FALSE(doc->IsModified());
     // Without a terminating zero the text ends with the record.
     ASSERT_NE(Open(6, {RecV6(264, 0, viewerhost::Bytes(7, 'z'))}, "full.hmp"), nullptr);
     ASSERT_NE(Page<CMPInfo>(), nullptr);
-    EXPECT_EQ(qx::testkit::Text(NotesEdit()->GetSafeHwnd()), u"zzzzzzz");
+    EXPECT_EQ(qx::testkit::Text(NotesEdit()), u"zzzzzzz");
 }
 
 } // namespace
