@@ -81,8 +81,8 @@ BOOL CMPDiagnosticDlg::OnInitDialog() {
                       bytes && count > 0 ? bytes[0] : 0, count);
     } else if (m_pContainer && m_pRecord) {
         const int length = m_pRecord->wLength;
-        header.Format(u"Unknown structure detected! ID=0x%.4X, Length= %d Bytes.\r\n\r\n", int(m_pRecord->wType),
-                      length);
+        header.Format(u"Unknown structure detected! ID=0x%.4X, Length= %d Bytes.\r\n\r\n",
+                      int(m_pRecord->wType), length);
         // A record shorter than its own header has nothing to dump.
         bytes = reinterpret_cast<const BYTE*>(m_pRecord) + kRecordHeader;
         count = length > int(kRecordHeader) ? length - int(kRecordHeader) : 0;

@@ -41,7 +41,8 @@ QX_DIALOG(IDD_MP_DIAGNOSTIC, kDiagnosticPage);
 const qx::DialogItem kInfoItems[] = {
     qx::LText(u"Here you can place notes:", -1, 9, 11, 224, 8),
     qx::LText(u"(for new line press 'Ctrl'+'Enter')", IDC_MP_NOTES_HINT, 238, 11, 147, 8),
-    qx::EditText(IDC_MP_NOTES, 6, 22, 385, 199, ES_MULTILINE | ES_AUTOVSCROLL | WS_BORDER | WS_VSCROLL | WS_TABSTOP),
+    qx::EditText(IDC_MP_NOTES, 6, 22, 385, 199,
+                 ES_MULTILINE | ES_AUTOVSCROLL | WS_BORDER | WS_VSCROLL | WS_TABSTOP),
     qx::LText(u"max. 5119 chars", IDC_MP_NOTES_LIMIT, 313, 224, 77, 9),
 };
 const qx::DialogTemplate kInfoPage{.style = kChild, .cx = 399, .cy = 282, .items = kInfoItems};

@@ -107,7 +107,7 @@ TEST_F(CustomerSelection, SaveKeepsEditsBrowsingStopsAtBothEndsAndBlankLinesBeco
     EXPECT_EQ(result, CCustomerSelection::kSaved);
     EXPECT_EQ(index, 14);
     EXPECT_EQ(headings, (std::vector<std::u16string>{u"Customer address 1:", u"Customer address 15:",
-                                                      u"Customer address 15:", u"Customer address 1:"}));
+                                                     u"Customer address 15:", u"Customer address 1:"}));
     // "from MP" filled the fields of address 15 without storing them; the
     // "|<<" that followed stored them.
     EXPECT_EQ(fromProtocol, (std::vector<std::u16string>{u"P1", u"P2", u"", u"P4"}));

@@ -115,7 +115,8 @@ protected:
     void ClickInnerTab(CMpTabContainer& c, int tab) {
         CRect item;
         ASSERT_TRUE(c.m_wndTabs.GetItemRect(tab, &item));
-        ASSERT_TRUE(qx::testkit::ClickAt(c.m_wndTabs.GetSafeHwnd(), item.CenterPoint().x, item.CenterPoint().y));
+        ASSERT_TRUE(
+            qx::testkit::ClickAt(c.m_wndTabs.GetSafeHwnd(), item.CenterPoint().x, item.CenterPoint().y));
         qx::testkit::Pump();
     }
 };
@@ -123,7 +124,8 @@ protected:
 TEST_F(GroupContainers, ConfigContainersShowOnePagePerEntryOfGroupsZeroAndFour) {
     MpScopedPageClass config{"CAdslConfig", CreateEntry, MpPlainFilter, nullptr};
     MpScopedPageClass virtualLine{"CVLConfig", CreateEntry, MpPlainFilter, WriteNothing};
-    const std::vector<Bytes> records = {RecV6(42, 1, {1}), RecV6(53, 1, {2}), RecV6(275, 2, {3}), RecV6(307, 2, {4})};
+    const std::vector<Bytes> records = {RecV6(42, 1, {1}), RecV6(53, 1, {2}), RecV6(275, 2, {3}),
+                                        RecV6(307, 2, {4})};
     for (BYTE group : {BYTE(0), BYTE(4)}) {
         SCOPED_TRACE(int(group));
         auto* c = ShowGroup<CParConfig>(records, group);
@@ -155,24 +157,26 @@ TEST_F(GroupContainers, PairTitlesAreNumberedFromTheRecordOrInEntryOrder) {
         BYTE byte6, byte7;
         std::u16string expected;
     } cases[] = {
-        {7537, 88, 2, 0, u"Line Pair3"},        {7537, 111, 0, 0, u"Line Pair1"},
-        {7537, 999, 9, 0, u"Line Pair1"},       {7537, 998, 9, 0, u"Line Pair2"},
-        {5557, 343, 255, 0, u"Line Pair1"},     {5557, 343, 3, 0, u"Line Pair4"},
-        {6111, 372, 0, 4, u"Graphic Pair 5"},   {6111, 999, 0, 4, u"Graphic Pair 3"},
-        {7537, 997, 9, 0, u"Line Pair4"},       {59148, 114, 0, 0, MpLoadTitle(59148).GetString()},
+        {7537, 88, 2, 0, u"Line Pair3"},      {7537, 111, 0, 0, u"Line Pair1"},
+        {7537, 999, 9, 0, u"Line Pair1"},     {7537, 998, 9, 0, u"Line Pair2"},
+        {5557, 343, 255, 0, u"Line Pair1"},   {5557, 343, 3, 0, u"Line Pair4"},
+        {6111, 372, 0, 4, u"Graphic Pair 5"}, {6111, 999, 0, 4, u"Graphic Pair 3"},
+        {7537, 997, 9, 0, u"Line Pair4"},     {59148, 114, 0, 0, MpLoadTitle(59148).GetString()},
     };
     CParLineResult container(view);
     container.SetContainer(doc->m_pContainer);
     for (const auto& c : cases) {
         const Bytes record = RecV6(c.type, 0, {c.byte6, c.byte7});
-        tagMpDlgArray entry{c.title, reinterpret_cast<tagMpRecord*>(const_cast<BYTE*>(record.data())), nullptr, 1, 0,
-                            nullptr};
-        EXPECT_EQ(std::u16string(container.EntryTitle(entry).GetString()), c.expected) << c.title << "/" << c.type;
+        tagMpDlgArray entry{c.title, reinterpret_cast<tagMpRecord*>(const_cast<BYTE*>(record.data())),
+                            nullptr, 1,
+                            0,       nullptr};
+        EXPECT_EQ(std::u16string(container.EntryTitle(entry).GetString()), c.expected)
+            << c.title << "/" << c.type;
     }
     // Records without the bytes fall back to the running number.
     const Bytes shortRecord = RecV6(88, 0, {});
-    tagMpDlgArray entry{7537, reinterpret_cast<tagMpRecord*>(const_cast<BYTE*>(shortRecord.data())), nullptr, 1, 0,
-                        nullptr};
+    tagMpDlgArray entry{
+        7537, reinterpret_cast<tagMpRecord*>(const_cast<BYTE*>(shortRecord.data())), nullptr, 1, 0, nullptr};
     EXPECT_EQ(container.EntryTitle(entry), u"Line Pair5");
 }
 
@@ -182,7 +186,8 @@ TEST_F(GroupContainers, APageHandedOutTwiceGetsOneTabAndOneDeletion) {
     auto* c = ShowGroup<CParLineResult>({RecV6(88, 0, {1}), RecV6(111, 0, {0}), RecV6(114, 0, {5})}, 1);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(Tags(*c), (std::vector<std::string>{"entry", "shared"}));
-    EXPECT_EQ(Titles(c->m_wndTabs), (std::vector<std::u16string>{MpLoadTitle(59148).GetString(), u"Line Pair2"}));
+    EXPECT_EQ(Titles(c->m_wndTabs),
+              (std::vector<std::u16string>{MpLoadTitle(59148).GetString(), u"Line Pair2"}));
     EXPECT_EQ(CTaggedPage::s_nAlive, 2);
     // The view drops the container and its pages, each once.
     doc->OnCloseDocument();
@@ -272,8 +277,8 @@ TEST_F(GroupContainers, WithoutTheAdslFamilyTheGroupKeepsItsEntryPages) {
     MpScopedPageClass adsl{"CADSL", CreateEntry, MpPlainFilter, nullptr};
     MpScopedPageClass bits{"CADSLTab", CreateEntry, MpPlainFilter, WriteNothing};
     MpScopedPageClass snr{"CAdslSNMGraph", CreateEntry, MpPlainFilter, WriteNothing};
-    auto* lr =
-        ShowGroup<CParLineResult>({RecV6(114, 0, {7}), RecV6(115, 0, BitsBody()), RecV6(91, 0, SnrBody())}, 1);
+    auto* lr = ShowGroup<CParLineResult>(
+        {RecV6(114, 0, {7}), RecV6(115, 0, BitsBody()), RecV6(91, 0, SnrBody())}, 1);
     ASSERT_NE(lr, nullptr);
     EXPECT_EQ(Tags(*lr), (std::vector<std::string>{"entry", "entry", "entry"}));
     EXPECT_EQ(lr->m_graphRecord.bBuilt, 1);
@@ -322,12 +327,13 @@ TEST_F(GroupContainers, CtrlArrowsStepTheShownGraphAndEverythingElseGoesToThePar
     EXPECT_TRUE(keyDown(VK_RIGHT, true, lr));
     // The view hands Ctrl+arrows of a line-result tab to the container.
     EXPECT_TRUE(keyDown(VK_LEFT, true, view));
-    EXPECT_EQ(g_steps, (std::vector<std::pair<std::string, int>>{{"entry", -1}, {"entry", 1}, {"entry", -1}}));
+    EXPECT_EQ(g_steps,
+              (std::vector<std::pair<std::string, int>>{{"entry", -1}, {"entry", 1}, {"entry", -1}}));
 
     // Left without Control goes to the parent and the parent answers.
     CRecordingParent parent;
-    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), u"parent", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600),
-                                nullptr, 0));
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), u"parent", WS_OVERLAPPEDWINDOW,
+                                CRect(0, 0, 800, 600), nullptr, 0));
     MpGroupPages entries = view->m_aGroupPages.begin()->second;
     auto* own = new CParLineResult(&parent);
     own->m_pGroupSlot = &entries;

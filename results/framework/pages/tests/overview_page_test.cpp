@@ -15,8 +15,8 @@ constexpr WORD kShdsl = 0x0102, kVl6 = 0x0205, kVnc = 0x0307, kFail = 0x0500, kP
 
 Bytes OverviewRecord(BYTE count = 40) {
     const std::vector<Cell> cells = {
-        {0, 0, kShdsl, 0}, {0, 1, kBottom, 0},  {1, 0, kVl6, 0},     {1, 3, kVl6, 0}, {1, 5, kBeyond, 0},
-        {2, 0, kVnc, 0},   {2, 5, kVl6, 0},     {2, 7, kNoRecord, 0}, {3, 0, kFail, 0}, {3, 2, kPing, 0},
+        {0, 0, kShdsl, 0}, {0, 1, kBottom, 0}, {1, 0, kVl6, 0},      {1, 3, kVl6, 0},  {1, 5, kBeyond, 0},
+        {2, 0, kVnc, 0},   {2, 5, kVl6, 0},    {2, 7, kNoRecord, 0}, {3, 0, kFail, 0}, {3, 2, kPing, 0},
     };
     // The last link names an id without a box; the count promises 40.
     return RecV6(256, 0, OverviewBody(4, 10, cells, {{kShdsl, kVl6}, {kVl6, kVnc}, {kVnc, 0x0999}}, count));
@@ -46,9 +46,8 @@ TEST_F(OverviewPage, BoxesOfEveryKindWithTheirLabelsLinesAndCount) {
     for (INT_PTR i = 0; i < boxes.GetSize(); ++i)
         labels.emplace_back(boxes[i]->m_nId, boxes[i]->m_strText.GetString());
     const std::vector<std::pair<WORD, std::u16string>> expected = {
-        {kShdsl, u"SHDSL"}, {kBottom, u"VoIP"}, {kVl6, u"VL 6"},      {kVl6, u"VL 6"},
-        {kBeyond, u"?"},    {kVnc, u"VNC server"}, {kVl6, u"VL 6"},   {kNoRecord, u"FAIL"},
-        {kFail, u"FAIL"},   {kPing, u"Ping"},
+        {kShdsl, u"SHDSL"},    {kBottom, u"VoIP"}, {kVl6, u"VL 6"},      {kVl6, u"VL 6"},  {kBeyond, u"?"},
+        {kVnc, u"VNC server"}, {kVl6, u"VL 6"},    {kNoRecord, u"FAIL"}, {kFail, u"FAIL"}, {kPing, u"Ping"},
     };
     EXPECT_EQ(labels, expected);
     // Two lines: the third names an id without a box, the rest are empty.
@@ -122,8 +121,54 @@ TEST_F(OverviewPage, ClickHidesAndShowsTheLineOfABox) {
     EXPECT_EQ(CellState(1, 0), 0);
 }
 
+TEST_F(OverviewPage, PrintDrawsTheBoxesScaledBelowTheAreaTop) {
+    ASSERT_NE(Open(6, {OverviewRecord(), RecV6(3, kVl6, {1})}), nullptr);
+    auto* page = Page<CMPDiagramDlg>();
+    ASSERT_NE(page, nullptr);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(1600, 1200, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 1600, 1200, RGB(255, 255, 255));
+    const CRect area(40, 30, 1500, 1100);
+    EXPECT_EQ(page->m_wndDiagram.Print(&dc, area, 2.0, TRUE), 550) << "measured: the bottom unscaled";
+    EXPECT_EQ(dc.GetPixel(area.left + 200, area.top + 200), RGB(255, 255, 255)) << "measuring draws nothing";
+    EXPECT_EQ(page->m_wndDiagram.Print(&dc, area, 2.0, FALSE), area.bottom);
+    // The shown box of VL 6 (row 1) and the hidden look of none: its fill
+    // lies at twice its screen place, shifted by the area and the margin.
+    const CMPDiaElement* box = page->m_wndDiagram.Elements()[2];
+    const int cy = dc.GetTextExtent(u"Wg", 2).cy;
+    const int base = area.top + int(int(cy / 2.0 + 0.5) / 2) + 50;
+    const CPoint fill(int(box->left * 2.0) + area.left + 12, int(box->CenterPoint().y * 2.0) + base);
+    EXPECT_EQ(dc.GetPixel(fill.x, fill.y), CMPDiaElement::kShownFill);
+    EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetBkColor(), RGB(255, 255, 255));
+    dc.SelectObject(old);
+}
+
+TEST_F(OverviewPage, TheCursorIsTheHandOverABoxAndTheToolHitTestNamesIt) {
+    ASSERT_NE(Open(6, {OverviewRecord(), RecV6(3, kVl6, {1})}), nullptr);
+    auto* page = Page<CMPDiagramDlg>();
+    ASSERT_NE(page, nullptr);
+    CRect place;
+    page->m_wndDiagram.GetWindowRect(&place);
+    page->ScreenToClient(&place);
+    const CPoint overBox = page->m_wndDiagram.Elements()[0]->CenterPoint() + place.TopLeft();
+    const CPoint beside = place.TopLeft() + CPoint(1, 1);
+    auto cursorAt = [&](CPoint p) {
+        page->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        return reinterpret_cast<HCURSOR>(::GetClassLongPtrW(page->GetSafeHwnd(), GCLP_HCURSOR));
+    };
+    EXPECT_EQ(cursorAt(overBox), ::LoadCursorW(nullptr, IDC_HAND));
+    EXPECT_EQ(cursorAt(beside), ::LoadCursorW(nullptr, IDC_ARROW));
+    EXPECT_EQ(page->OnToolHitTest(overBox, nullptr), kShdsl);
+    EXPECT_EQ(page->OnToolHitTest(beside, nullptr), -1);
+}
+
 TEST_F(OverviewPage, OlderRecordIsUpgradedAtLoadAndTheNextRecordStaysWhole) {
-    Bytes older = RecV6(256, 0, OverviewBody(4, 10, {{3, 0, kShdsl, 1}, {2, 0, kVl6, 0}}, {{kShdsl, kVl6}}, 1, true));
+    Bytes older =
+        RecV6(256, 0, OverviewBody(4, 10, {{3, 0, kShdsl, 1}, {2, 0, kVl6, 0}}, {{kShdsl, kVl6}}, 1, true));
     ASSERT_EQ(older.size(), 262u);
     const Bytes after = RecV6(3, kVl6, {7, 8, 9});
     ASSERT_NE(Open(6, {older, after}), nullptr);

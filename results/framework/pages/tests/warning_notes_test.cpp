@@ -50,7 +50,8 @@ protected:
 TEST_F(WarningPage, UnknownRecordsAreNamedAndDumpedSixteenBytesALine) {
     // Lengths 10, 104 (100 bytes to dump) and 68 (exactly 64).
     ASSERT_NE(Open(6, {RecV6(999, 0x0201, viewerhost::Bytes{0xA0, 0xA1, 0xA2, 0xA3}),
-                       RecV6(998, 0x0100, viewerhost::Bytes(98, 0x55)), RecV6(997, 0x0100, viewerhost::Bytes(62, 0x55))}),
+                       RecV6(998, 0x0100, viewerhost::Bytes(98, 0x55)),
+                       RecV6(997, 0x0100, viewerhost::Bytes(62, 0x55))}),
               nullptr);
     // Each dump starts at record offset 4: the line field, then the body.
     const struct {
@@ -93,7 +94,7 @@ TEST_F(WarningPage, RecordsShorterThanTheirHeaderDumpNothing) {
         SCOPED_TRACE(length);
         BYTE record[4] = {BYTE(length), 0, 0xE7, 0x03};
         CMDlgView* page = MpFindCreator("CMPDiagnosticDlg")(view, reinterpret_cast<tagMpRecord*>(record),
-                                                             doc->m_pContainer, nullptr);
+                                                            doc->m_pContainer, nullptr);
         ASSERT_NE(page, nullptr);
         page->SetContainer(doc->m_pContainer);
         ASSERT_TRUE(page->Create(page->m_nTemplateId, view));
