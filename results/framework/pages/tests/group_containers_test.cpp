@@ -350,6 +350,22 @@ TEST_F(GroupContainers, CtrlArrowsStepTheShownGraphAndEverythingElseGoesToThePar
     parent.DestroyWindow();
 }
 
+TEST_F(GroupContainers, TheViewHasNoContextMenuOverALineResultTracePage) {
+    MpScopedPageClass trace{"CTraceEx", CreateEntry, MpPlainFilter, WriteNothing};
+    MpScopedPageClass adsl{"CADSL", CreateEntry, MpPlainFilter, nullptr};
+    auto* lr = ShowGroup<CParLineResult>({RecV6(114, 0, {7}), RecV6(74, 0, {1})}, 1);
+    ASSERT_NE(lr, nullptr);
+    const LPARAM point = MAKELPARAM(30, 40);
+    ClickInnerTab(*lr, 1);
+    ASSERT_EQ(lr->GetCurrentRecordType(), 74);
+    view->SendMessage(WM_CONTEXTMENU, WPARAM(view->GetSafeHwnd()), point);
+    EXPECT_TRUE(frame->contextPoints.empty());
+    ClickInnerTab(*lr, 0);
+    ASSERT_EQ(lr->GetCurrentRecordType(), 114);
+    view->SendMessage(WM_CONTEXTMENU, WPARAM(view->GetSafeHwnd()), point);
+    EXPECT_EQ(frame->contextPoints, (std::vector<LPARAM>{point}));
+}
+
 TEST_F(GroupContainers, ALineResultReleasesOnlyItsOwnPairSlots) {
     ASSERT_NE(Open(6, {RecV6(9999, 0, {1})}), nullptr);
     CHmp5* const mine = doc->m_pContainer;

@@ -6,6 +6,7 @@
 #include "pages/mpdiagnosticdlg.h"
 #include "pages/mpinfo.h"
 #include "pages/mppageresource.h"
+#include "pages/mpprintpages.h"
 
 #include <fstream>
 
@@ -132,6 +133,32 @@ TEST_F(WarningPage, OlderProtocolShowsItsUnrecognisedRest) {
     page.SetMeasureProtocol(nullptr);
     older.m_pRest = nullptr;
     older.m_nRestLength = 0;
+}
+
+TEST_F(WarningPage, PrintingFindsItsAttachmentAndSignatureBlocksByName) {
+    ASSERT_NE(Open(6, {RecV6(999, 0, {1})}), nullptr);
+    const struct {
+        const char* name;
+        int heightUnits;
+        BOOL hasData;
+    } cases[] = {{"CAttachmentDlg", 12, FALSE}, {"CSignDlg", 56, TRUE}};
+    CMeasureProtocol older;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MpCreatePageFn create = MpFindCreator(c.name);
+        ASSERT_NE(create, nullptr);
+        std::unique_ptr<CMDlgView> page(create(view, nullptr, nullptr, nullptr));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->HasData(&older), c.hasData);
+        ASSERT_TRUE(page->Create(page->m_nTemplateId, view));
+        CRect units(0, 0, 0, c.heightUnits), client;
+        page->MapDialogRect(&units);
+        page->GetClientRect(&client);
+        EXPECT_EQ(client.Height(), units.Height());
+    }
+    std::unique_ptr<CMDlgView> sign(MpFindCreator("CSignDlg")(view, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(sign->Create(sign->m_nTemplateId, view));
+    EXPECT_FALSE(qx::testkit::Text(::GetDlgItem(sign->GetSafeHwnd(), IDC_MP_SIGN_FOOTER)).empty());
 }
 
 constexpr int kField = CMPInfo::kFieldBytes;
