@@ -11,7 +11,7 @@ namespace {
 
 constexpr DWORD kKeyStyle = WS_TABSTOP;
 constexpr DWORD kLedStyle = SS_BLACKFRAME;
-constexpr DWORD kDisplayStyle = SS_CENTER | WS_BORDER | SS_NOTIFY;
+constexpr DWORD kDisplayStyle = SS_CENTER | WS_BORDER;
 constexpr int kKeyWidth = 37, kKeyHeight = 33;
 
 struct At {
