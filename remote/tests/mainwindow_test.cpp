@@ -34,6 +34,15 @@ bool Await(const std::function<bool()>& pred, int ms = 5000) {
     return true;
 }
 
+// An answer for the next idle modal loop; a message posted after it wakes
+// the loop for the answer after it even when nothing else happens.
+void Then(std::function<void(HWND)> step) {
+    tk::OnNextModal([step](HWND modal) {
+        step(modal);
+        ::PostMessageW(modal, WM_NULL, 0, 0);
+    });
+}
+
 HWND Item(CWnd& window, int id) {
     return ::GetDlgItem(window.GetSafeHwnd(), id);
 }
@@ -85,12 +94,8 @@ protected:
             // Identity and remote-on wait in the queue for the window.
             EXPECT_TRUE(Await([&] { return link->IsRemoteOn() && window.Queue()->Count() >= 2; }));
         });
-        // A posted message after each step wakes the loop for the next one.
         for (auto& step : steps)
-            tk::OnNextModal([&window, step](HWND) {
-                step(window);
-                window.PostMessage(WM_NULL);
-            });
+            Then([&window, step](HWND) { step(window); });
         tk::OnNextModal([&window](HWND) { window.PostMessage(WM_COMMAND, IDCANCEL); });
         return window.DoModalWithLink(link.get());
     }
@@ -343,8 +348,8 @@ TEST_F(MainWindowTest, IdentityBeforeTheWindowStillOpensItsPanelAndPlacementCome
     CRect first;
     {
         CMenuDlg window;
-        tk::OnNextModal([](HWND) {}); // the start dialog ends on the replayed remote-on
-        tk::OnNextModal([&](HWND) {
+        Then([](HWND) {}); // the start dialog ends on the replayed remote-on
+        Then([&](HWND) {
             EXPECT_EQ(FAMILY_LED, window.Family());
             window.SetWindowPos(nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
             window.GetWindowRect(&first);
@@ -354,9 +359,13 @@ TEST_F(MainWindowTest, IdentityBeforeTheWindowStillOpensItsPanelAndPlacementCome
     }
     CRect again;
     {
+        // The first window's close took the tester out of remote mode.
         CMenuDlg window;
-        tk::OnNextModal([](HWND) {});
-        tk::OnNextModal([&](HWND) {
+        Then([&](HWND) {
+            tester.SendIdentity();
+            EXPECT_TRUE(Await([&] { return window.Queue()->Count() >= 2; }));
+        });
+        Then([&](HWND) {
             window.GetWindowRect(&again);
             window.PostMessage(WM_COMMAND, IDCANCEL);
         });
