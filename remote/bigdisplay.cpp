@@ -182,6 +182,5 @@ void CZodovBigDisplayBase::OnDestroy() {
     KeepBlinkTimer(*this, m_nBlinkTimer, false);
     CDialog::OnDestroy();
     m_labelFont.DeleteObject();
-    if (m_pMainWindow && m_pMainWindow->GetSafeHwnd())
-        m_pMainWindow->PostMessage(WM_BIGDISPLAY_CLOSED, 0, 0);
+    if (m_pMainWindow && m_pMainWindow->GetSafeHwnd()) m_pMainWindow->PostMessage(WM_BIGDISPLAY_CLOSED, 0, 0);
 }

@@ -39,14 +39,12 @@ ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
-CMenuWindow::CMenuWindow(const Layout& layout) : CScrollDialog(layout.templateId, nullptr), m_layout(layout) {}
+CMenuWindow::CMenuWindow(const Layout& layout)
+    : CScrollDialog(layout.templateId, nullptr), m_layout(layout) {}
 
 CMenuDlg::CMenuDlg()
-    : CMenuWindow(Layout{IDD_MENUDLG,
-                         u"MenuDlg",
-                         {0, IDD_REMOTE_TEXT, IDD_REMOTE_LED, IDD_REMOTE_COLOR},
-                         true,
-                         false}) {}
+    : CMenuWindow(Layout{
+          IDD_MENUDLG, u"MenuDlg", {0, IDD_REMOTE_TEXT, IDD_REMOTE_LED, IDD_REMOTE_COLOR}, true, false}) {}
 
 CMenuQvl::CMenuQvl()
     : CMenuWindow(Layout{IDD_MENUQVL,

@@ -148,8 +148,8 @@ QX_DIALOG(IDD_REMOTE_COLOR_QVL, kColorQvl);
 
 struct MainLayout {
     int cx, cy;
-    int frame[4], info[4], only[4], exit[4], map[4], folder[4], fileLabel[4], prefix[4], number[4],
-        suffix[4], status[4];
+    int frame[4], info[4], only[4], exit[4], map[4], folder[4], fileLabel[4], prefix[4], number[4], suffix[4],
+        status[4];
 };
 
 constexpr DWORD kHidden = 0x10000000L; // WS_VISIBLE, taken off again
@@ -162,7 +162,8 @@ constexpr qx::DialogItem Hide(qx::DialogItem item) {
 constexpr std::array<qx::DialogItem, 11> BuildMain(const MainLayout& l) {
     return {
         Hide(qx::GroupBox(u"Zodov:", IDC_MAIN_FRAME, l.frame[0], l.frame[1], l.frame[2], l.frame[3])),
-        qx::PushButton(u"&Zodov Info", IDC_ZODOV_INFO, l.info[0], l.info[1], l.info[2], l.info[3], WS_TABSTOP),
+        qx::PushButton(u"&Zodov Info", IDC_ZODOV_INFO, l.info[0], l.info[1], l.info[2], l.info[3],
+                       WS_TABSTOP),
         qx::PushButton(u"Alleen Display", IDC_ONLY_DISPLAY, l.only[0], l.only[1], l.only[2], l.only[3],
                        WS_TABSTOP),
         qx::PushButton(u"&Uit", IDCANCEL, l.exit[0], l.exit[1], l.exit[2], l.exit[3], WS_TABSTOP),
@@ -190,8 +191,8 @@ constexpr MainLayout kMainWide{650, 299, {5, 2, 640, 260}, {76, 276, 80, 20}, {2
 constexpr auto kMainTallItems = BuildMain(kMainTall);
 constexpr auto kMainWideItems = BuildMain(kMainWide);
 
-constexpr DWORD kMainStyle =
-    DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_VISIBLE;
+constexpr DWORD kMainStyle = DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
+                             WS_MAXIMIZEBOX | WS_VISIBLE;
 const qx::DialogTemplate kMenuDlg{.style = kMainStyle,
                                   .cx = kMainTall.cx,
                                   .cy = kMainTall.cy,
@@ -312,17 +313,16 @@ void Symbol(HDC dc, int w, int h, const char16_t* text, COLORREF colour) {
     DrawTextW(dc, text, -1, &all, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-template <const char16_t* Text, COLORREF Colour>
-void PaintKey(HDC dc, int w, int h) {
+template <const char16_t* Text, COLORREF Colour> void PaintKey(HDC dc, int w, int h) {
     Symbol(dc, w, h, Text, Colour);
 }
 
 constexpr char16_t kBlank[] = u"", kUp[] = u"^", kDown[] = u"v", kLeft[] = u"<", kRight[] = u">",
-                   kCheck[] = u"OK", kCross[] = u"X", kShift[] = u"Shift", kPulse[] = u"_|~|_", kHandset[] = u"Tel",
-                   kSoft[] = u"^", kPower[] = u"(|)", kExit[] = u"Uit", kInfo[] = u"i";
+                   kCheck[] = u"OK", kCross[] = u"X", kShift[] = u"Shift", kPulse[] = u"_|~|_",
+                   kHandset[] = u"Tel", kSoft[] = u"^", kPower[] = u"(|)", kExit[] = u"Uit", kInfo[] = u"i";
 constexpr COLORREF kBlack = RGB(0, 0, 0), kGreen = RGB(0, 150, 0), kRed = RGB(200, 0, 0);
 
-#define KEY_ICON(id, text, colour)                                                                          \
+#define KEY_ICON(id, text, colour)                                                                           \
     const qx::ImageResource kIcon##id{                                                                       \
         .width = 48, .height = 48, .paint = PaintKey<text, colour>, .transparent = kIconBack};               \
     QX_ICON(id, kIcon##id)

@@ -61,41 +61,70 @@ constexpr BYTE kCtrlVirt = FVIRTKEY | FCONTROL;
 
 // The PC keyboard of the LED and colour families.
 constexpr ACCEL kLedAccel[] = {
-    {FVIRTKEY, VK_DOWN, IDC_KEY_DOWN},     {FVIRTKEY, VK_UP, IDC_KEY_UP},
-    {FVIRTKEY, VK_LEFT, IDC_KEY_LEFT},     {FVIRTKEY, VK_RIGHT, IDC_KEY_RIGHT},
-    {FVIRTKEY, VK_RETURN, IDC_KEY_CHECK},  {kCtrlVirt, VK_RETURN, IDC_KEY_CHECK},
-    {FVIRTKEY, VK_ESCAPE, IDC_KEY_CROSS},  {0, '*', IDC_KEY_STAR},
-    {0, '#', IDC_KEY_HASH},                {FVIRTKEY, VK_NUMPAD0, IDC_KEY_0},
-    {FVIRTKEY, VK_NUMPAD1, IDC_KEY_1},     {FVIRTKEY, VK_NUMPAD2, IDC_KEY_2},
-    {FVIRTKEY, VK_NUMPAD3, IDC_KEY_3},     {FVIRTKEY, VK_NUMPAD4, IDC_KEY_4},
-    {FVIRTKEY, VK_NUMPAD5, IDC_KEY_5},     {FVIRTKEY, VK_NUMPAD6, IDC_KEY_6},
-    {FVIRTKEY, VK_NUMPAD7, IDC_KEY_7},     {FVIRTKEY, VK_NUMPAD8, IDC_KEY_8},
-    {FVIRTKEY, VK_NUMPAD9, IDC_KEY_9},     {kCtrlVirt, VK_NUMPAD0, IDC_KEY_0},
-    {kCtrlVirt, VK_NUMPAD1, IDC_KEY_1},    {kCtrlVirt, VK_NUMPAD2, IDC_KEY_2},
-    {kCtrlVirt, VK_NUMPAD3, IDC_KEY_3},    {kCtrlVirt, VK_NUMPAD4, IDC_KEY_4},
-    {kCtrlVirt, VK_NUMPAD5, IDC_KEY_5},    {kCtrlVirt, VK_NUMPAD6, IDC_KEY_6},
-    {kCtrlVirt, VK_NUMPAD7, IDC_KEY_7},    {kCtrlVirt, VK_NUMPAD8, IDC_KEY_8},
+    {FVIRTKEY, VK_DOWN, IDC_KEY_DOWN},
+    {FVIRTKEY, VK_UP, IDC_KEY_UP},
+    {FVIRTKEY, VK_LEFT, IDC_KEY_LEFT},
+    {FVIRTKEY, VK_RIGHT, IDC_KEY_RIGHT},
+    {FVIRTKEY, VK_RETURN, IDC_KEY_CHECK},
+    {kCtrlVirt, VK_RETURN, IDC_KEY_CHECK},
+    {FVIRTKEY, VK_ESCAPE, IDC_KEY_CROSS},
+    {0, '*', IDC_KEY_STAR},
+    {0, '#', IDC_KEY_HASH},
+    {FVIRTKEY, VK_NUMPAD0, IDC_KEY_0},
+    {FVIRTKEY, VK_NUMPAD1, IDC_KEY_1},
+    {FVIRTKEY, VK_NUMPAD2, IDC_KEY_2},
+    {FVIRTKEY, VK_NUMPAD3, IDC_KEY_3},
+    {FVIRTKEY, VK_NUMPAD4, IDC_KEY_4},
+    {FVIRTKEY, VK_NUMPAD5, IDC_KEY_5},
+    {FVIRTKEY, VK_NUMPAD6, IDC_KEY_6},
+    {FVIRTKEY, VK_NUMPAD7, IDC_KEY_7},
+    {FVIRTKEY, VK_NUMPAD8, IDC_KEY_8},
+    {FVIRTKEY, VK_NUMPAD9, IDC_KEY_9},
+    {kCtrlVirt, VK_NUMPAD0, IDC_KEY_0},
+    {kCtrlVirt, VK_NUMPAD1, IDC_KEY_1},
+    {kCtrlVirt, VK_NUMPAD2, IDC_KEY_2},
+    {kCtrlVirt, VK_NUMPAD3, IDC_KEY_3},
+    {kCtrlVirt, VK_NUMPAD4, IDC_KEY_4},
+    {kCtrlVirt, VK_NUMPAD5, IDC_KEY_5},
+    {kCtrlVirt, VK_NUMPAD6, IDC_KEY_6},
+    {kCtrlVirt, VK_NUMPAD7, IDC_KEY_7},
+    {kCtrlVirt, VK_NUMPAD8, IDC_KEY_8},
     {kCtrlVirt, VK_NUMPAD9, IDC_KEY_9},
 };
 static_assert(std::size(kLedAccel) == 29);
 
 // The text family's: the arrows, Esc, Backspace and Enter press the soft keys.
 constexpr ACCEL kTextAccel[] = {
-    {FVIRTKEY, VK_LEFT, IDC_KEY_SOFT1},    {FVIRTKEY, VK_ESCAPE, IDC_KEY_SOFT1},
-    {FVIRTKEY, VK_DOWN, IDC_KEY_SOFT2},    {FVIRTKEY, VK_BACK, IDC_KEY_SOFT2},
-    {FVIRTKEY, VK_RIGHT, IDC_KEY_SOFT3},   {FVIRTKEY, VK_RETURN, IDC_KEY_SOFT3},
-    {FVIRTKEY, VK_UP, IDC_KEY_UP},         {0, '*', IDC_KEY_STAR},
-    {0, '#', IDC_KEY_HASH},                {FVIRTKEY, VK_NUMPAD0, IDC_KEY_0},
-    {FVIRTKEY, VK_NUMPAD1, IDC_KEY_1},     {FVIRTKEY, VK_NUMPAD2, IDC_KEY_2},
-    {FVIRTKEY, VK_NUMPAD3, IDC_KEY_3},     {FVIRTKEY, VK_NUMPAD4, IDC_KEY_4},
-    {FVIRTKEY, VK_NUMPAD5, IDC_KEY_5},     {FVIRTKEY, VK_NUMPAD6, IDC_KEY_6},
-    {FVIRTKEY, VK_NUMPAD7, IDC_KEY_7},     {FVIRTKEY, VK_NUMPAD8, IDC_KEY_8},
-    {FVIRTKEY, VK_NUMPAD9, IDC_KEY_9},     {kCtrlVirt, VK_NUMPAD0, IDC_KEY_0},
-    {kCtrlVirt, VK_NUMPAD1, IDC_KEY_1},    {kCtrlVirt, VK_NUMPAD2, IDC_KEY_2},
-    {kCtrlVirt, VK_NUMPAD3, IDC_KEY_3},    {kCtrlVirt, VK_NUMPAD4, IDC_KEY_4},
-    {kCtrlVirt, VK_NUMPAD5, IDC_KEY_5},    {kCtrlVirt, VK_NUMPAD6, IDC_KEY_6},
-    {kCtrlVirt, VK_NUMPAD7, IDC_KEY_7},    {kCtrlVirt, VK_NUMPAD8, IDC_KEY_8},
-    {kCtrlVirt, VK_NUMPAD9, IDC_KEY_9},    {kCtrlVirt, VK_RETURN, IDC_KEY_CHECK},
+    {FVIRTKEY, VK_LEFT, IDC_KEY_SOFT1},
+    {FVIRTKEY, VK_ESCAPE, IDC_KEY_SOFT1},
+    {FVIRTKEY, VK_DOWN, IDC_KEY_SOFT2},
+    {FVIRTKEY, VK_BACK, IDC_KEY_SOFT2},
+    {FVIRTKEY, VK_RIGHT, IDC_KEY_SOFT3},
+    {FVIRTKEY, VK_RETURN, IDC_KEY_SOFT3},
+    {FVIRTKEY, VK_UP, IDC_KEY_UP},
+    {0, '*', IDC_KEY_STAR},
+    {0, '#', IDC_KEY_HASH},
+    {FVIRTKEY, VK_NUMPAD0, IDC_KEY_0},
+    {FVIRTKEY, VK_NUMPAD1, IDC_KEY_1},
+    {FVIRTKEY, VK_NUMPAD2, IDC_KEY_2},
+    {FVIRTKEY, VK_NUMPAD3, IDC_KEY_3},
+    {FVIRTKEY, VK_NUMPAD4, IDC_KEY_4},
+    {FVIRTKEY, VK_NUMPAD5, IDC_KEY_5},
+    {FVIRTKEY, VK_NUMPAD6, IDC_KEY_6},
+    {FVIRTKEY, VK_NUMPAD7, IDC_KEY_7},
+    {FVIRTKEY, VK_NUMPAD8, IDC_KEY_8},
+    {FVIRTKEY, VK_NUMPAD9, IDC_KEY_9},
+    {kCtrlVirt, VK_NUMPAD0, IDC_KEY_0},
+    {kCtrlVirt, VK_NUMPAD1, IDC_KEY_1},
+    {kCtrlVirt, VK_NUMPAD2, IDC_KEY_2},
+    {kCtrlVirt, VK_NUMPAD3, IDC_KEY_3},
+    {kCtrlVirt, VK_NUMPAD4, IDC_KEY_4},
+    {kCtrlVirt, VK_NUMPAD5, IDC_KEY_5},
+    {kCtrlVirt, VK_NUMPAD6, IDC_KEY_6},
+    {kCtrlVirt, VK_NUMPAD7, IDC_KEY_7},
+    {kCtrlVirt, VK_NUMPAD8, IDC_KEY_8},
+    {kCtrlVirt, VK_NUMPAD9, IDC_KEY_9},
+    {kCtrlVirt, VK_RETURN, IDC_KEY_CHECK},
 };
 static_assert(std::size(kTextAccel) == 30);
 
@@ -150,7 +179,8 @@ bool ApplyRepaint(const RepaintSteps& s, const std::function<void(BOOL)>& setRem
     if (s.family == FAMILY_COLOR) {
         if (s.info.m_bColorComplete) {
             s.info.m_bColorComplete = FALSE;
-            static_cast<CZodovBmpColorDisplay&>(s.display).BuildPicture(s.info.m_colorImage, s.info.m_palette);
+            static_cast<CZodovBmpColorDisplay&>(s.display).BuildPicture(s.info.m_colorImage,
+                                                                        s.info.m_palette);
             if (s.display.GetSafeHwnd()) s.display.Invalidate(TRUE);
         }
     } else if (s.info.m_bPictureReady) {
@@ -430,7 +460,8 @@ void CZodovRemotePanel::SendKey(BYTE code, CAButtonST* button, BOOL fromDisplay)
     if (m_info.m_lRemoteOn == 0 || !m_pLink) return;
     const BYTE data[3] = {0, 5, code};
     m_pLink->SendRecord(0xFD, data, 3);
-    if ((m_bFromAccelerator || fromDisplay) && button && button->GetSafeHwnd()) button->Flash(REMOTE_FLASH_MS);
+    if ((m_bFromAccelerator || fromDisplay) && button && button->GetSafeHwnd())
+        button->Flash(REMOTE_FLASH_MS);
 }
 
 void CZodovRemotePanel::OnLButtonDown(UINT nFlags, CPoint point) {

@@ -12,11 +12,11 @@ struct Language {
     const char16_t* status;
 };
 const Language kLanguages[SCREEN_LANGUAGE_COUNT] = {
-    {u"ger", u"German received"},  {u"eng", u"English received"},  {u"esp", u"Spain received"},
-    {u"fra", u"French received"},  {u"nl", u"Dutch received"},      {u"grk", u"Greek received"},
-    {u"hun", u"Hungary received"}, {u"cze", u"Czech received"},     {u"cro", u"Croatia received"},
-    {u"pol", u"Poland received"},  {u"lat", u"Latvija received"},   {u"nor", u"Norway received"},
-    {u"ita", u"Italia received"},  {u"por", u"Portugal received"},  {u"fin", u"Finland received"},
+    {u"ger", u"German received"},   {u"eng", u"English received"},  {u"esp", u"Spain received"},
+    {u"fra", u"French received"},   {u"nl", u"Dutch received"},     {u"grk", u"Greek received"},
+    {u"hun", u"Hungary received"},  {u"cze", u"Czech received"},    {u"cro", u"Croatia received"},
+    {u"pol", u"Poland received"},   {u"lat", u"Latvija received"},  {u"nor", u"Norway received"},
+    {u"ita", u"Italia received"},   {u"por", u"Portugal received"}, {u"fin", u"Finland received"},
     {u"cyr", u"Cyrillic received"},
 };
 

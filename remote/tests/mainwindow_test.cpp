@@ -86,7 +86,8 @@ protected:
     // The tester identifies itself while the start dialog waits; the steps
     // run one by one on the main window once the start dialog ended; the
     // window is then closed with its Exit button.
-    INT_PTR Run(CMenuWindow& window, uint16_t typeCode, std::vector<std::function<void(CMenuWindow&)>> steps) {
+    INT_PTR Run(CMenuWindow& window, uint16_t typeCode,
+                std::vector<std::function<void(CMenuWindow&)>> steps) {
         tester.identity.typeCode = typeCode;
         tk::OnNextModal([&](HWND start) {
             EXPECT_EQ(start, tk::FindDialog(IDD_START));
@@ -141,8 +142,9 @@ TEST_F(MainWindowTest, LedTesterIsOperatedEndToEnd) {
                 panel.GetWindowRect(&placed);
                 EXPECT_EQ(frame, placed);
                 const DISPLAY_PARAMS& p = panel.Display().m_params;
-                EXPECT_EQ((std::vector<int>{128, 64, 8, 3, 1}),
-                          (std::vector<int>{p.nWidth, p.nHeight, p.nLines, p.nSoftKeyZones, p.bScaledPainting}));
+                EXPECT_EQ(
+                    (std::vector<int>{128, 64, 8, 3, 1}),
+                    (std::vector<int>{p.nWidth, p.nHeight, p.nLines, p.nSoftKeyZones, p.bScaledPainting}));
                 EXPECT_TRUE(panel.IsEnabled());
                 // The tall window ignores the OK command.
                 w.SendMessage(WM_COMMAND, IDOK);
@@ -301,7 +303,8 @@ TEST_F(MainWindowTest, ColourTesterSavesEachLanguageScreenOfASeries) {
                 // Three screens back to back, the last one ends the series.
                 std::vector<testersim::SimRecord> records{testersim::PaletteRecord(palette)};
                 for (uint8_t language : {0, 1, 2}) {
-                    auto part = testersim::FullScreenRecords(screen, {.language = language, .last = language == 2});
+                    auto part =
+                        testersim::FullScreenRecords(screen, {.language = language, .last = language == 2});
                     records.insert(records.end(), part.begin(), part.end());
                 }
                 Deliver(w, records);
@@ -318,6 +321,18 @@ TEST_F(MainWindowTest, ColourTesterSavesEachLanguageScreenOfASeries) {
             },
             [&](CMenuWindow& w) {
                 EXPECT_EQ(u"Unknown language ID received", tk::Text(Item(w, IDC_BMP_STATUS)));
+                // A rectangle transfer is what the display shows.
+                testersim::ColorPicture shown;
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < 40; ++x)
+                        shown.Set(x, y, 7);
+                Deliver(w, testersim::RectangleRecords(shown, {0, 0, 320, 240}, 1000));
+            },
+            [&](CMenuWindow& w) {
+                CZodovDisplayBase& display = w.Panel(FAMILY_COLOR).Display();
+                EXPECT_FALSE(display.ShowsDefaultPicture());
+                EXPECT_EQ(RGB(105, 110, 115), tk::PixelAt(display.GetSafeHwnd(), 10, 10));
+                EXPECT_EQ(RGB(0, 5, 10), tk::PixelAt(display.GetSafeHwnd(), 100, 100));
             },
         });
     for (const char* sub : {"ger", "eng", "esp"}) {
@@ -325,7 +340,9 @@ TEST_F(MainWindowTest, ColourTesterSavesEachLanguageScreenOfASeries) {
         ASSERT_TRUE(in) << sub;
         std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
         ASSERT_EQ(size_t(118 + 39688), file.size()) << sub;
-        auto le32 = [&](size_t at) { return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24; };
+        auto le32 = [&](size_t at) {
+            return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24;
+        };
         EXPECT_EQ(322, le32(18));
         EXPECT_EQ(242, le32(22));
         // Upright and unsheared: the top screen row is the second row from
@@ -372,6 +389,17 @@ TEST_F(MainWindowTest, IdentityBeforeTheWindowStillOpensItsPanelAndPlacementCome
         window.DoModalWithLink(link.get());
     }
     EXPECT_EQ(first, again);
+    // Cancelling the start dialog keeps the stored position.
+    {
+        CMenuDlg window;
+        tk::AnswerDialog(IDCANCEL);
+        EXPECT_EQ(IDCANCEL, window.DoModalWithLink(link.get()));
+    }
+    HKEY key = OpenRemoteKey();
+    DWORD left = 0;
+    EXPECT_TRUE(ReadRemoteDword(key, u"MenuDlg[5]", &left));
+    EXPECT_EQ(DWORD(first.left), left);
+    RegCloseKey(key);
 }
 
 TEST_F(MainWindowTest, SmallScreenTwinEndsOnOkWithoutStoringItsPosition) {

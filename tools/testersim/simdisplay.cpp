@@ -54,7 +54,8 @@ std::vector<SimRecord> Blocks(const Bytes& bytes, size_t blockSize) {
     for (size_t at = 0; at < bytes.size(); at += blockSize, ++number) {
         Bytes body;
         Put16(body, number);
-        body.insert(body.end(), bytes.begin() + long(at), bytes.begin() + long(std::min(bytes.size(), at + blockSize)));
+        body.insert(body.end(), bytes.begin() + long(at),
+                    bytes.begin() + long(std::min(bytes.size(), at + blockSize)));
         out.push_back(ColorRecord(kBlock, body));
     }
     return out;
@@ -120,7 +121,8 @@ std::vector<SimRecord> FullScreenRecords(const ColorPicture& picture, const Scre
     return out;
 }
 
-std::vector<SimRecord> RectangleRecords(const ColorPicture& picture, const ScreenHeader& rect, size_t blockSize) {
+std::vector<SimRecord> RectangleRecords(const ColorPicture& picture, const ScreenHeader& rect,
+                                        size_t blockSize) {
     // The rectangle's rows of the image, one after the other; x0 counts bytes
     // from the row start as the tester addresses them.
     const Bytes image = picture.Image();
@@ -134,6 +136,56 @@ std::vector<SimRecord> RectangleRecords(const ColorPicture& picture, const Scree
     std::vector<SimRecord> blocks = Blocks(bytes, blockSize);
     std::vector<SimRecord> out{HeaderRecord(rect, 1, uint16_t(blocks.size()))};
     out.insert(out.end(), blocks.begin(), blocks.end());
+    return out;
+}
+
+MonoPicture DemoMonoPicture(int width, int height, int n) {
+    MonoPicture p(width, height);
+    for (int x = 0; x < width; ++x) {
+        p.Set(x, 0);
+        p.Set(x, height - 1);
+    }
+    for (int y = 0; y < height; ++y) {
+        p.Set(0, y);
+        p.Set(width - 1, y);
+    }
+    const int bar = 2 + (n * 7) % std::max(1, width - 8);
+    for (int y = 2; y < height - 2; ++y)
+        for (int x = bar; x < bar + 4 && x < width - 1; ++x)
+            p.Set(x, y);
+    return p;
+}
+
+ColorPicture DemoColorPicture(int n) {
+    ColorPicture p;
+    for (int y = 0; y < ColorPicture::kHeight; ++y)
+        for (int x = 0; x < ColorPicture::kWidth; ++x)
+            p.Set(x, y, uint8_t((x / 20 + y / 20 + n) % 16));
+    return p;
+}
+
+Bytes DemoPalette() {
+    Bytes palette;
+    for (int i = 0; i < 16; ++i) {
+        palette.push_back(uint8_t(i * 16));
+        palette.push_back(uint8_t(255 - i * 16));
+        palette.push_back(uint8_t((i * 64) % 256));
+    }
+    return palette;
+}
+
+std::vector<SimRecord> DemoDisplayRecords(int width, int height, uint8_t key, int n) {
+    if (width == ColorPicture::kWidth) {
+        std::vector<SimRecord> out{PaletteRecord(DemoPalette())};
+        // A rectangle: the colour display shows rectangle transfers.
+        auto screen = RectangleRecords(DemoColorPicture(n), ScreenHeader{0, 0, 320, 240}, 1000);
+        out.insert(out.end(), screen.begin(), screen.end());
+        return out;
+    }
+    std::vector<SimRecord> out{TextLinesRecord({{0, "Key " + std::to_string(key)}}),
+                               LedRecord(uint8_t(n % 5), uint8_t(n % 2 ? 0x15 : 1))};
+    auto picture = MonoPictureRecords(DemoMonoPicture(width, height, n));
+    out.insert(out.end(), picture.begin(), picture.end());
     return out;
 }
 

@@ -58,6 +58,17 @@ SimRecord PaletteRecord(const Bytes& palette48);
 // A header, then the whole screen in 1024-byte blocks.
 std::vector<SimRecord> FullScreenRecords(const ColorPicture& picture, const ScreenHeader& header);
 // A header for the rectangle, then its rows in blocks of blockSize bytes.
-std::vector<SimRecord> RectangleRecords(const ColorPicture& picture, const ScreenHeader& rect, size_t blockSize);
+std::vector<SimRecord> RectangleRecords(const ColorPicture& picture, const ScreenHeader& rect,
+                                        size_t blockSize);
+
+// Pictures the simulator draws for scripts and for a person trying the
+// program: a frame round the display with a bar whose place follows n.
+MonoPicture DemoMonoPicture(int width, int height, int n);
+ColorPicture DemoColorPicture(int n);
+Bytes DemoPalette();
+// What a tester's display shows after the n-th key: for a monochrome
+// display of width x height a text line, an LED and the picture; for the
+// colour display (width 320) the palette and a full screen.
+std::vector<SimRecord> DemoDisplayRecords(int width, int height, uint8_t key, int n);
 
 } // namespace testersim
