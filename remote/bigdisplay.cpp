@@ -108,10 +108,7 @@ void CZodovBigDisplayBase::TakeOverPanel() {
 void CZodovBigDisplayBase::SetRemote(BOOL on) {
     m_bEnabled = on;
     m_display.ResetPicture(on);
-    KeepBlinkTimer(*this, m_nBlinkTimer, false);
-    for (int i = 0; i < LedCount(); ++i)
-        m_leds[i].SetState(on ? 0x22 : LED_STATE_DISABLED);
-    if (on) KeepBlinkTimer(*this, m_nBlinkTimer, true);
+    ShowRemoteLeds(*this, m_nBlinkTimer, m_leds, LedCount(), on);
 }
 
 BOOL CZodovBigDisplayBase::OnLinkEvent(const LINK_EVENT* event) {
@@ -143,9 +140,7 @@ void CZodovBigDisplayBase::OnRemoteState(const LINK_EVENT* event) {
 }
 
 LRESULT CZodovBigDisplayBase::OnRepaint(WPARAM, LPARAM) {
-    MSG pending;
-    while (::PeekMessageW(&pending, m_hWnd, WM_BIGDISPLAY_REPAINT, WM_BIGDISPLAY_REPAINT, PM_REMOVE)) {
-    }
+    DropQueuedMessages(m_hWnd, WM_BIGDISPLAY_REPAINT);
     const bool blinking = ApplyRepaint(RepaintSteps{m_info, m_display, m_leds, LedCount(), m_family},
                                        [this](BOOL on) { SetRemote(on); });
     KeepBlinkTimer(*this, m_nBlinkTimer, blinking);
@@ -153,9 +148,7 @@ LRESULT CZodovBigDisplayBase::OnRepaint(WPARAM, LPARAM) {
 }
 
 void CZodovBigDisplayBase::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == REMOTE_BLINK_TIMER)
-        for (int i = 0; i < LedCount(); ++i)
-            if (m_leds[i].m_bBlinking) m_leds[i].Tick();
+    if (nIDEvent == REMOTE_BLINK_TIMER) TickBlinkingLeds(m_leds, LedCount());
     CDialog::OnTimer(nIDEvent);
 }
 
@@ -176,9 +169,7 @@ void CZodovBigDisplayBase::OnDestroy() {
         CSingleLock lock(&m_info.m_lock, TRUE);
         InterlockedExchange(&m_info.m_lRemoteOn, 0);
     }
-    MSG pending;
-    while (::PeekMessageW(&pending, m_hWnd, WM_BIGDISPLAY_REPAINT, WM_BIGDISPLAY_REPAINT, PM_REMOVE)) {
-    }
+    DropQueuedMessages(m_hWnd, WM_BIGDISPLAY_REPAINT);
     KeepBlinkTimer(*this, m_nBlinkTimer, false);
     CDialog::OnDestroy();
     m_labelFont.DeleteObject();

@@ -4,6 +4,7 @@
 #include "zodovcomm_common.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -59,8 +60,32 @@ const char16_t* const kTextLedTips[REMOTE_MAX_LEDS] = {u"L1", u"L2", u"L3", u"Tr
 
 constexpr BYTE kCtrlVirt = FVIRTKEY | FCONTROL;
 
+// The numeric keypad, with and without Ctrl, in both families' tables.
+constexpr ACCEL kNumpadAccel[] = {
+    {FVIRTKEY, VK_NUMPAD0, IDC_KEY_0},  {FVIRTKEY, VK_NUMPAD1, IDC_KEY_1},
+    {FVIRTKEY, VK_NUMPAD2, IDC_KEY_2},  {FVIRTKEY, VK_NUMPAD3, IDC_KEY_3},
+    {FVIRTKEY, VK_NUMPAD4, IDC_KEY_4},  {FVIRTKEY, VK_NUMPAD5, IDC_KEY_5},
+    {FVIRTKEY, VK_NUMPAD6, IDC_KEY_6},  {FVIRTKEY, VK_NUMPAD7, IDC_KEY_7},
+    {FVIRTKEY, VK_NUMPAD8, IDC_KEY_8},  {FVIRTKEY, VK_NUMPAD9, IDC_KEY_9},
+    {kCtrlVirt, VK_NUMPAD0, IDC_KEY_0}, {kCtrlVirt, VK_NUMPAD1, IDC_KEY_1},
+    {kCtrlVirt, VK_NUMPAD2, IDC_KEY_2}, {kCtrlVirt, VK_NUMPAD3, IDC_KEY_3},
+    {kCtrlVirt, VK_NUMPAD4, IDC_KEY_4}, {kCtrlVirt, VK_NUMPAD5, IDC_KEY_5},
+    {kCtrlVirt, VK_NUMPAD6, IDC_KEY_6}, {kCtrlVirt, VK_NUMPAD7, IDC_KEY_7},
+    {kCtrlVirt, VK_NUMPAD8, IDC_KEY_8}, {kCtrlVirt, VK_NUMPAD9, IDC_KEY_9},
+};
+
+template <size_t N>
+constexpr std::array<ACCEL, N + std::size(kNumpadAccel)> WithNumpad(const ACCEL (&own)[N]) {
+    std::array<ACCEL, N + std::size(kNumpadAccel)> all{};
+    for (size_t i = 0; i < N; ++i)
+        all[i] = own[i];
+    for (size_t i = 0; i < std::size(kNumpadAccel); ++i)
+        all[N + i] = kNumpadAccel[i];
+    return all;
+}
+
 // The PC keyboard of the LED and colour families.
-constexpr ACCEL kLedAccel[] = {
+constexpr ACCEL kLedOwnAccel[] = {
     {FVIRTKEY, VK_DOWN, IDC_KEY_DOWN},
     {FVIRTKEY, VK_UP, IDC_KEY_UP},
     {FVIRTKEY, VK_LEFT, IDC_KEY_LEFT},
@@ -70,31 +95,12 @@ constexpr ACCEL kLedAccel[] = {
     {FVIRTKEY, VK_ESCAPE, IDC_KEY_CROSS},
     {0, '*', IDC_KEY_STAR},
     {0, '#', IDC_KEY_HASH},
-    {FVIRTKEY, VK_NUMPAD0, IDC_KEY_0},
-    {FVIRTKEY, VK_NUMPAD1, IDC_KEY_1},
-    {FVIRTKEY, VK_NUMPAD2, IDC_KEY_2},
-    {FVIRTKEY, VK_NUMPAD3, IDC_KEY_3},
-    {FVIRTKEY, VK_NUMPAD4, IDC_KEY_4},
-    {FVIRTKEY, VK_NUMPAD5, IDC_KEY_5},
-    {FVIRTKEY, VK_NUMPAD6, IDC_KEY_6},
-    {FVIRTKEY, VK_NUMPAD7, IDC_KEY_7},
-    {FVIRTKEY, VK_NUMPAD8, IDC_KEY_8},
-    {FVIRTKEY, VK_NUMPAD9, IDC_KEY_9},
-    {kCtrlVirt, VK_NUMPAD0, IDC_KEY_0},
-    {kCtrlVirt, VK_NUMPAD1, IDC_KEY_1},
-    {kCtrlVirt, VK_NUMPAD2, IDC_KEY_2},
-    {kCtrlVirt, VK_NUMPAD3, IDC_KEY_3},
-    {kCtrlVirt, VK_NUMPAD4, IDC_KEY_4},
-    {kCtrlVirt, VK_NUMPAD5, IDC_KEY_5},
-    {kCtrlVirt, VK_NUMPAD6, IDC_KEY_6},
-    {kCtrlVirt, VK_NUMPAD7, IDC_KEY_7},
-    {kCtrlVirt, VK_NUMPAD8, IDC_KEY_8},
-    {kCtrlVirt, VK_NUMPAD9, IDC_KEY_9},
 };
-static_assert(std::size(kLedAccel) == 29);
+constexpr auto kLedAccel = WithNumpad(kLedOwnAccel);
+static_assert(kLedAccel.size() == 29);
 
 // The text family's: the arrows, Esc, Backspace and Enter press the soft keys.
-constexpr ACCEL kTextAccel[] = {
+constexpr ACCEL kTextOwnAccel[] = {
     {FVIRTKEY, VK_LEFT, IDC_KEY_SOFT1},
     {FVIRTKEY, VK_ESCAPE, IDC_KEY_SOFT1},
     {FVIRTKEY, VK_DOWN, IDC_KEY_SOFT2},
@@ -104,29 +110,10 @@ constexpr ACCEL kTextAccel[] = {
     {FVIRTKEY, VK_UP, IDC_KEY_UP},
     {0, '*', IDC_KEY_STAR},
     {0, '#', IDC_KEY_HASH},
-    {FVIRTKEY, VK_NUMPAD0, IDC_KEY_0},
-    {FVIRTKEY, VK_NUMPAD1, IDC_KEY_1},
-    {FVIRTKEY, VK_NUMPAD2, IDC_KEY_2},
-    {FVIRTKEY, VK_NUMPAD3, IDC_KEY_3},
-    {FVIRTKEY, VK_NUMPAD4, IDC_KEY_4},
-    {FVIRTKEY, VK_NUMPAD5, IDC_KEY_5},
-    {FVIRTKEY, VK_NUMPAD6, IDC_KEY_6},
-    {FVIRTKEY, VK_NUMPAD7, IDC_KEY_7},
-    {FVIRTKEY, VK_NUMPAD8, IDC_KEY_8},
-    {FVIRTKEY, VK_NUMPAD9, IDC_KEY_9},
-    {kCtrlVirt, VK_NUMPAD0, IDC_KEY_0},
-    {kCtrlVirt, VK_NUMPAD1, IDC_KEY_1},
-    {kCtrlVirt, VK_NUMPAD2, IDC_KEY_2},
-    {kCtrlVirt, VK_NUMPAD3, IDC_KEY_3},
-    {kCtrlVirt, VK_NUMPAD4, IDC_KEY_4},
-    {kCtrlVirt, VK_NUMPAD5, IDC_KEY_5},
-    {kCtrlVirt, VK_NUMPAD6, IDC_KEY_6},
-    {kCtrlVirt, VK_NUMPAD7, IDC_KEY_7},
-    {kCtrlVirt, VK_NUMPAD8, IDC_KEY_8},
-    {kCtrlVirt, VK_NUMPAD9, IDC_KEY_9},
     {kCtrlVirt, VK_RETURN, IDC_KEY_CHECK},
 };
-static_assert(std::size(kTextAccel) == 30);
+constexpr auto kTextAccel = WithNumpad(kTextOwnAccel);
+static_assert(kTextAccel.size() == 30);
 
 constexpr int kLedFamilyTypes[] = {0x19, 0x1A, 0x1C, 0x24, 0x26};
 constexpr int kColorFamilyTypes[] = {0x27, 0x28, 0x2A, 0x2D, 0x2E, 0x2F, 0x30, 0x32, 0x36, 0x39, 0x3A, 0x3B};
@@ -203,6 +190,24 @@ bool ApplyRepaint(const RepaintSteps& s, const std::function<void(BOOL)>& setRem
         blinking |= s.leds[i].m_bBlinking != FALSE;
     }
     return blinking;
+}
+
+void ShowRemoteLeds(CWnd& window, UINT_PTR& timer, CALed* leds, int count, BOOL on) {
+    KeepBlinkTimer(window, timer, false);
+    for (int i = 0; i < count; ++i)
+        leds[i].SetState(on ? 0x22 : LED_STATE_DISABLED);
+    if (on) KeepBlinkTimer(window, timer, true);
+}
+
+void TickBlinkingLeds(CALed* leds, int count) {
+    for (int i = 0; i < count; ++i)
+        if (leds[i].m_bBlinking) leds[i].Tick();
+}
+
+void DropQueuedMessages(HWND window, UINT message) {
+    MSG pending;
+    while (::PeekMessageW(&pending, window, message, message, PM_REMOVE)) {
+    }
 }
 
 void KeepBlinkTimer(CWnd& window, UINT_PTR& timer, bool blinking) {
@@ -330,9 +335,9 @@ BOOL CZodovRemotePanel::OnInitDialog() {
     }
     if (m_hAccel) DestroyAcceleratorTable(m_hAccel);
     if (m_family == FAMILY_TEXT)
-        m_hAccel = CreateAcceleratorTable(const_cast<ACCEL*>(kTextAccel), int(std::size(kTextAccel)));
+        m_hAccel = CreateAcceleratorTable(const_cast<ACCEL*>(kTextAccel.data()), int(kTextAccel.size()));
     else
-        m_hAccel = CreateAcceleratorTable(const_cast<ACCEL*>(kLedAccel), int(std::size(kLedAccel)));
+        m_hAccel = CreateAcceleratorTable(const_cast<ACCEL*>(kLedAccel.data()), int(kLedAccel.size()));
     SetRemote(FALSE);
     SetFocus();
     m_contextMenu.DestroyMenu();
@@ -346,10 +351,7 @@ void CZodovRemotePanel::SetRemote(BOOL on) {
     for (int i = 0; i < REMOTE_KEY_COUNT; ++i)
         if (i != kPowerKey && HasKey(kKeys[i].id) && m_keys[i].GetSafeHwnd()) m_keys[i].EnableWindow(on);
     Display().ResetPicture(on);
-    KeepBlinkTimer(*this, m_nBlinkTimer, false);
-    for (int i = 0; i < LedCount(); ++i)
-        m_leds[i].SetState(on ? 0x22 : LED_STATE_DISABLED);
-    if (on) KeepBlinkTimer(*this, m_nBlinkTimer, true);
+    ShowRemoteLeds(*this, m_nBlinkTimer, m_leds, LedCount(), on);
 }
 
 void CZodovRemotePanel::PostRepaintIfChanged() {
@@ -416,9 +418,7 @@ bool CZodovRemotePanel::TakeLanguageScreen(LanguageScreen* screen) {
 }
 
 LRESULT CZodovRemotePanel::OnRepaint(WPARAM, LPARAM) {
-    MSG pending;
-    while (::PeekMessageW(&pending, m_hWnd, WM_REMOTE_REPAINT, WM_REMOTE_REPAINT, PM_REMOVE)) {
-    }
+    DropQueuedMessages(m_hWnd, WM_REMOTE_REPAINT);
     bool stateChanged = false;
     const bool blinking =
         ApplyRepaint(RepaintSteps{m_info, Display(), m_leds, LedCount(), m_family}, [&](BOOL on) {
@@ -431,9 +431,7 @@ LRESULT CZodovRemotePanel::OnRepaint(WPARAM, LPARAM) {
 }
 
 void CZodovRemotePanel::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == REMOTE_BLINK_TIMER)
-        for (int i = 0; i < LedCount(); ++i)
-            if (m_leds[i].m_bBlinking) m_leds[i].Tick();
+    if (nIDEvent == REMOTE_BLINK_TIMER) TickBlinkingLeds(m_leds, LedCount());
     CDialog::OnTimer(nIDEvent);
 }
 

@@ -155,3 +155,10 @@ struct RepaintSteps {
 bool ApplyRepaint(const RepaintSteps& steps, const std::function<void(BOOL)>& setRemote);
 // Starts (id REMOTE_BLINK_TIMER) or stops a window's blink timer.
 void KeepBlinkTimer(CWnd& window, UINT_PTR& timer, bool blinking);
+// The LED row of a window entering (every LED 0x22, the blink timer on) or
+// leaving remote mode (grey, the timer off).
+void ShowRemoteLeds(CWnd& window, UINT_PTR& timer, CALed* leds, int count, BOOL on);
+// One blink timer tick for the LEDs that blink.
+void TickBlinkingLeds(CALed* leds, int count);
+// Removes the messages of that number waiting for the window.
+void DropQueuedMessages(HWND window, UINT message);

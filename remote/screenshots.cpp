@@ -140,28 +140,34 @@ LanguageTarget LanguageScreenTarget(int id, const ScreenSettings& s) {
     return target;
 }
 
-std::vector<BYTE> ScreenBlockFromImage(const BYTE* image) {
+namespace {
+
+// The block with each picture row put in by fill (block row y + 1 from
+// picture row y counted from the bottom), then moved right by one pixel.
+template <typename Fill> std::vector<BYTE> BuildScreenBlock(Fill fill) {
     std::vector<BYTE> block(SCREEN_BLOCK_SIZE, 0);
-    if (!image) return block;
-    for (int r = 0; r < SCREEN_BLOCK_HEIGHT; ++r) {
-        BYTE* row = block.data() + (r + 1) * SCREEN_BLOCK_STRIDE;
-        const BYTE* src = image + (SCREEN_BLOCK_HEIGHT - 1 - r) * kHalf;
-        for (int c = 0; c + 1 < kHalf; c += 2) {
-            row[c] = src[c + 1];
-            row[c + 1] = src[c];
-        }
+    for (int y = 0; y < SCREEN_BLOCK_HEIGHT; ++y) {
+        BYTE* row = block.data() + (y + 1) * SCREEN_BLOCK_STRIDE;
+        fill(y, row);
         ShiftRowRight(row);
     }
     return block;
 }
 
+} // namespace
+
+std::vector<BYTE> ScreenBlockFromImage(const BYTE* image) {
+    if (!image) return std::vector<BYTE>(SCREEN_BLOCK_SIZE, 0);
+    return BuildScreenBlock([image](int y, BYTE* row) {
+        const BYTE* src = image + (SCREEN_BLOCK_HEIGHT - 1 - y) * kHalf;
+        for (int c = 0; c + 1 < kHalf; c += 2) {
+            row[c] = src[c + 1];
+            row[c + 1] = src[c];
+        }
+    });
+}
+
 std::vector<BYTE> ScreenBlockFromRows(const BYTE* rows) {
-    std::vector<BYTE> block(SCREEN_BLOCK_SIZE, 0);
-    if (!rows) return block;
-    for (int y = 0; y < SCREEN_BLOCK_HEIGHT; ++y) {
-        BYTE* row = block.data() + (y + 1) * SCREEN_BLOCK_STRIDE;
-        memcpy(row, rows + y * kHalf, kHalf);
-        ShiftRowRight(row);
-    }
-    return block;
+    if (!rows) return std::vector<BYTE>(SCREEN_BLOCK_SIZE, 0);
+    return BuildScreenBlock([rows](int y, BYTE* row) { memcpy(row, rows + y * kHalf, kHalf); });
 }
