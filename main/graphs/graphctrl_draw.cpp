@@ -1,0 +1,268 @@
+// The screen picture of the graph control: layout, bars, state rows and
+// cursor.
+#include "graphctrl.h"
+
+#include "graphstrings.h"
+#include "graphtools.h"
+
+using namespace graphtools;
+
+CGraphCtrl::CGraphCtrl() : CGraph(1) {
+    GraphResourcesLinked();
+}
+
+CGraphCtrl::~CGraphCtrl() = default;
+
+double CGraphCtrl::UnitsPerSecond(int plotWidth) const {
+    return (double)plotWidth / (double)(m_nTimeSpan == 0 ? 1u : m_nTimeSpan);
+}
+
+void CGraphCtrl::Draw(CDC* pDC) {
+    if (!pDC) return;
+    CRect client;
+    if (CWnd* wnd = pDC->GetWindow())
+        wnd->GetClientRect(&client);
+    else
+        pDC->GetClipBox(&client);
+    {
+        CBrush white;
+        white.CreateSolidBrush(kWhite);
+        CBrush* old = pDC->SelectObject(&white);
+        pDC->Rectangle(0, 0, client.Width(), client.Height());
+        pDC->SelectObject(old);
+    }
+    if (!LayoutScreen(pDC, client.Width(), client.Height())) return;
+    DrawGraph(pDC, client);
+    DrawSignals(pDC);
+    UpdateCursorPos();
+    DrawCursor(pDC, client);
+    m_bNoValueTicks = FALSE;
+    DrawAxes(pDC);
+}
+
+bool CGraphCtrl::LayoutScreen(CDC* pDC, int W, int H) {
+    const int nS = m_nSignalCount;
+    int signalLeft = 60;
+    int i = 0;
+    pDC->SetTextColor(kBlack);
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
+        CGraphSeries& s = *m_pSeriesList->GetNext(pos);
+        ++i;
+        int Ha = H - 35 * nS - (nS == 0 ? 20 : 0);
+        if (m_nGraphCount > 1) Ha /= m_nGraphCount;
+        const int Wa = W - 35;
+        if (Ha < 50 || Wa < 100) {
+            ScopedFont font(pDC, u"Arial", 10, 500);
+            pDC->TextOut(10, 10, CString(MAKEINTRESOURCE(IDS_GRAPH_TOO_MANY_SCREEN)));
+            return false;
+        }
+        int margin = 0;
+        if (!m_strYAxisTitle.IsEmpty()) {
+            const bool wide = Wa > Ha;
+            const int h = FitTitleHeight((wide ? m_strYAxisTitle : m_strXAxisTitle).GetLength(), 12, wide ? Ha : Wa);
+            ScopedFont font(pDC, u"Arial", h, FW_BOLD, 900);
+            margin = font.Height() + 10;
+        }
+        const int left = 7 * (m_nValueFontSize / 2) + 40;
+        m_nPlotWidth = Wa - left - 5;
+        const bool twoSided = s.m_nBarKind == 2;
+        const int plotHeight = twoSided ? (Ha - margin) / 2 : Ha - margin;
+        s.m_nAreaHeight = Ha;
+        s.m_nAreaWidth = Wa;
+        s.m_nLeft = left;
+        s.m_nPlotHeight = plotHeight;
+        s.m_nBottom = twoSided ? Ha * i - plotHeight - 5 : Ha * i - 5;
+        {
+            const bool wide = Wa > Ha;
+            const int h = FitTitleHeight((wide ? m_strYAxisTitle : m_strXAxisTitle).GetLength(), 14,
+                                         twoSided ? 2 * plotHeight : plotHeight);
+            ScopedFont font(pDC, u"Arial", h, FW_BOLD);
+            pDC->TextOut(left + m_nPlotWidth - s.m_strTitle.GetLength() * font.AveCharWidth() - 10,
+                         s.m_nBottom - plotHeight - 13, s.m_strTitle);
+        }
+        signalLeft = std::max(signalLeft, left);
+    }
+    int k = 0;
+    for (POSITION pos = m_pSignalList->GetHeadPosition(); pos; ++k) {
+        CGraphSignal& g = *m_pSignalList->GetNext(pos);
+        g.m_nAreaHeight = 25;
+        g.m_nLeft = signalLeft;
+        g.m_nAreaWidth = W - 35;
+        g.m_nPlotHeight = 7;
+        g.m_nBottom = H - 35 * k - 23;
+        m_nPlotWidth = g.m_nAreaWidth - signalLeft - 5;
+        ScopedFont font(pDC, u"Arial", 14, FW_BOLD);
+        pDC->TextOut(7, g.m_nBottom - 7, g.m_strName);
+    }
+    return true;
+}
+
+void CGraphCtrl::DrawGraph(CDC* pDC, const CRect& rcClient) {
+    if (m_nGraphType == 1) DrawSeries(pDC, rcClient);
+}
+
+void CGraphCtrl::DrawSeries(CDC* pDC, const CRect&) {
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
+        const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
+        DrawSeriesBars(pDC, s);
+        DrawThreshold(pDC, s);
+    }
+}
+
+namespace {
+
+// What one sample of a series draws: nothing, or a bar (up or down, solid
+// in a colour or hatched).
+struct BarShape {
+    bool drawn = false;
+    bool down = false;
+    BarObjects::Kind kind = BarObjects::Green;
+    int height = 0; // pixels from the base line
+    double width = 0;
+};
+
+} // namespace
+
+void CGraphCtrl::DrawSeriesBars(CDC* pDC, const CGraphSeries& s) {
+    const CGraphPointList& pts = s.Points();
+    const int count = std::min(s.m_nPoints, pts.GetCount());
+    if (count <= 0) return;
+    BarObjects objects(pDC, s.m_crColor);
+    const double p = UnitsPerSecond(m_nPlotWidth);
+    const int ph = s.m_nPlotHeight;
+    const int64_t range = (int64_t)s.m_nMax - s.m_nMin;
+    const double rangeD = range == 0 ? 1.0 : (double)range;
+    const int kind = s.m_nBarKind;
+    const double scale = (double)(kind == 2 ? ph - ph / 10 : ph - ph / 20) / rangeD;
+    const int64_t minimum = s.m_nMin;
+    const int base = s.m_nBottom, left = s.m_nLeft;
+    int prevX = 0, prevTop = 0;
+    for (int i = 0; i < count; ++i) {
+        if (kind != 0 && i == 0) continue;
+        const int64_t v = kind == 0 ? pts[i].GetValue() : pts[i - 1].GetValue();
+        BarShape bar;
+        if (kind == 2) {
+            const bool missing = IsMissing16(v) || IsMissing32Signed(v);
+            if (v > minimum || IsMissing32Signed(v)) {
+                bar.drawn = true;
+            } else if (v < minimum) {
+                bar.drawn = true;
+                bar.down = true;
+            }
+            if (!bar.drawn) continue;
+            const double magnitude = bar.down ? (double)(minimum - v) : (double)(v - minimum);
+            bar.height = Coord(magnitude * scale);
+            if (!bar.down && v > minimum && bar.height < 4) bar.height = 4;
+            bar.kind = v < s.m_nThreshold ? BarObjects::Red : BarObjects::Green;
+            if (missing) {
+                if (v > minimum || IsMissing32Signed(v)) bar.height = ph;
+                bar.down = false;
+                bar.kind = BarObjects::Hatch;
+            }
+        } else {
+            if (v <= minimum) continue;
+            bar.drawn = true;
+            bar.height = Coord((double)(v - minimum) * scale);
+            if (bar.height < 4) bar.height = 4;
+            bar.kind = v < s.m_nThreshold ? BarObjects::Red : BarObjects::Green;
+            if (IsMissingValue(v)) {
+                bar.kind = BarObjects::Hatch;
+                bar.height = ph;
+            }
+        }
+        if (bar.height > ph) bar.height = ph;
+        const int xi = pts[i].GetX();
+        const int x = left + Coord((double)xi * p) + 1;
+        double d = p;
+        if (kind != 0) {
+            d = (double)((int64_t)xi - pts[i - 1].GetX()) * p;
+        } else if (bar.kind == BarObjects::Hatch && i > 0 && IsMissingValue(pts[i - 1].GetValue())) {
+            d = (double)((int64_t)xi - pts[i - 1].GetX()) * p;
+        }
+        const int width = d < 1.0 ? 1 : Coord(d + 1.5);
+        if (!(left < x - 1 && x - 1 <= left + m_nPlotWidth)) continue;
+        const int top = bar.down ? base + 1 : base - bar.height;
+        const bool hidden = x == prevX && top <= prevTop;
+        prevX = x;
+        prevTop = top;
+        if (hidden) continue;
+        objects.Select(bar.kind);
+        if (bar.down)
+            pDC->Rectangle(x - width, base + bar.height, x, base + 1);
+        else
+            pDC->Rectangle(x - width, base - bar.height, x, base - 1);
+    }
+}
+
+void CGraphCtrl::DrawThreshold(CDC* pDC, const CGraphSeries& s) {
+    if (s.m_nThreshold == 0) return;
+    const int ph = s.m_nPlotHeight;
+    const int64_t range = (int64_t)s.m_nMax - s.m_nMin;
+    const int e = Coord((double)((int64_t)s.m_nThreshold - s.m_nMin) * (double)(ph - ph / 20) /
+                        (range == 0 ? 1.0 : (double)range));
+    if (s.m_nBottom - e > 0 && e <= ph) {
+        ScopedPen pen(pDC, kBlue, 2);
+        Line(pDC, s.m_nLeft, s.m_nBottom - e, s.m_nLeft + m_nPlotWidth, s.m_nBottom - e);
+    }
+}
+
+void CGraphCtrl::DrawSignals(CDC* pDC) {
+    const __time64_t* seriesStart = nullptr;
+    __time64_t seriesFirst = 0;
+    if (!m_pSeriesList->IsEmpty() && m_pSeriesList->GetHead()->GetCount() > 0) {
+        seriesFirst = m_pSeriesList->GetHead()->Points()[0].GetTime();
+        seriesStart = &seriesFirst;
+    }
+    const double p = UnitsPerSecond(m_nPlotWidth);
+    int k = 0;
+    for (POSITION pos = m_pSignalList->GetHeadPosition(); pos && k < m_nSignalCount; ++k) {
+        const CGraphSignal& g = *m_pSignalList->GetNext(pos);
+        const int base = g.m_nBottom, left = g.m_nLeft, ph = g.m_nPlotHeight;
+        {
+            ScopedPen pen(pDC, kBlack, 1);
+            Line(pDC, left, base, left, base - ph);
+            Line(pDC, left, base, left + m_nPlotWidth, base);
+            ScopedFont font(pDC, u"Arial", m_nTimeFontSize, FW_BOLD);
+            const int n0 = TimeIntervals(m_nTimeSpan, m_nPlotWidth, font.AveCharWidth());
+            double q = (double)m_nTimeSpan / n0;
+            int n = n0;
+            if (q < 1) {
+                q = 1;
+                n = m_nTimeSpan == 0 ? 1 : (int)m_nTimeSpan;
+            }
+            const bool haveRef = seriesStart || g.GetCount() > 0;
+            const __time64_t ref = seriesStart ? *seriesStart : (g.GetCount() > 0 ? g.Points()[0].GetTime() : 0);
+            for (int j = 0; j <= n; ++j) {
+                const int x = left + j * (m_nPlotWidth / n);
+                Line(pDC, x, base, x, base + 3);
+                if (k != 0 || !haveRef) continue;
+                const __time64_t t = ref + (__time64_t)(j * q);
+                if (t < 0) continue;
+                const CString label = FormatTimeLabel(t, m_nTimeSpan, false);
+                pDC->TextOut(x - label.GetLength() * font.AveCharWidth() / 2, base + 4, label);
+                m_nLastTickX = x;
+            }
+        }
+        const CGraphPointList& pts = g.Points();
+        const int count = std::min(g.m_nPoints, pts.GetCount());
+        if (count <= 0) continue;
+        BarObjects objects(pDC, g.m_crColor);
+        int prevX = left;
+        int64_t state = 0;
+        for (int e = 0; e < count; ++e) {
+            int x = left + Coord((double)pts[e].GetX() * p);
+            if (g.m_nBarKind != 1) state = pts[e].GetValue();
+            if (x == prevX) x += 1;
+            if (state != 0) {
+                objects.Select(IsMissingState(state) ? BarObjects::Hatch : BarObjects::Own);
+                pDC->Rectangle(prevX, base - ph, x, base);
+            }
+            state = pts[e].GetValue();
+            prevX = x;
+        }
+    }
+}
+
+void CGraphCtrl::DrawCursor(CDC* pDC, const CRect& rcClient) {
+    if (m_nCursorX != 0) Line(pDC, m_nCursorX, rcClient.bottom - 5, m_nCursorX, rcClient.top + 5);
+}
