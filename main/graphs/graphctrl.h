@@ -10,6 +10,8 @@
 #pragma once
 
 #include "graph.h"
+#include "graphbars.h"
+#include "graphtools.h"
 
 
 struct CPrintInfo;
@@ -50,6 +52,9 @@ public:
     int m_nPageBottom = 0;
     int m_nCursorX = 0;
     CTime m_tCursor;
+    // Draws every bar as its own rectangle; off, one-pixel bars of dense
+    // series are summed up per pixel column first (the same pixels).
+    bool m_bLiteralBars = false;
 
 protected:
     // Pixels (or twips) per second over a plot width: the span counts as
@@ -60,7 +65,7 @@ private:
     // Lays out the series and signals for a client size; false when the
     // window is too small and the message has replaced the picture.
     bool LayoutScreen(CDC* pDC, int W, int H);
-    void DrawSeriesBars(CDC* pDC, const CGraphSeries& s);
+    void DrawSeriesBars(CDC* pDC, graphtools::BarObjects& objects, const std::vector<GraphBarStep>& steps);
     void DrawThreshold(CDC* pDC, const CGraphSeries& s);
     void DrawSeriesAxes(CDC* pDC, CGraphSeries& s, bool last);
     void LayoutPage(CDC* pDC);

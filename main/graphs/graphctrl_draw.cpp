@@ -5,6 +5,10 @@
 #include "graphstrings.h"
 #include "graphtools.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 using namespace graphtools;
 
 CGraphCtrl::CGraphCtrl() : CGraph(1) {
@@ -102,95 +106,70 @@ void CGraphCtrl::DrawGraph(CDC* pDC, const CRect& rcClient) {
 }
 
 void CGraphCtrl::DrawSeries(CDC* pDC, const CRect&) {
+    // Each series' samples are cut into pieces walked apart (on a few
+    // threads when there are many); the pieces' steps, replayed in order,
+    // draw the bars.
+    constexpr int kPiece = 131072;
+    struct Piece {
+        const CGraphSeries* series;
+        GraphBarLayout layout;
+        int begin, end;
+        std::vector<GraphBarStep> steps;
+    };
+    std::vector<Piece> pieces;
+    std::vector<const CGraphSeries*> series;
+    int64_t samples = 0;
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
         const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
-        DrawSeriesBars(pDC, s);
-        DrawThreshold(pDC, s);
+        series.push_back(&s);
+        GraphBarLayout layout;
+        layout.left = s.m_nLeft;
+        layout.base = s.m_nBottom;
+        layout.plotHeight = s.m_nPlotHeight;
+        layout.plotWidth = m_nPlotWidth;
+        layout.pixelsPerSecond = UnitsPerSecond(m_nPlotWidth);
+        layout.kind = s.m_nBarKind;
+        layout.minimum = s.m_nMin;
+        layout.maximum = s.m_nMax;
+        layout.threshold = s.m_nThreshold;
+        const int count = std::min(s.m_nPoints, s.GetCount());
+        samples += std::max(count, 0);
+        for (int begin = 0; begin < count || begin == 0; begin += kPiece)
+            pieces.push_back({&s, layout, begin, std::min(count, begin + kPiece), {}});
+    }
+    auto walk = [&](size_t i) {
+        Piece& piece = pieces[i];
+        BuildGraphBarSteps(piece.series->Points(), piece.begin, piece.end, piece.layout, m_bLiteralBars, piece.steps);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = samples < 50000 ? 1 : (unsigned)std::min<size_t>({(size_t)4, (size_t)cores, pieces.size()});
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < pieces.size();) walk(i);
+        });
+    for (size_t i; (i = next++) < pieces.size();) walk(i);
+    for (std::thread& t : pool) t.join();
+    size_t at = 0;
+    for (const CGraphSeries* s : series) {
+        BarObjects objects(pDC, s->m_crColor);
+        for (; at < pieces.size() && pieces[at].series == s; ++at) DrawSeriesBars(pDC, objects, pieces[at].steps);
+        DrawThreshold(pDC, *s);
     }
 }
 
-namespace {
-
-// What one sample of a series draws: nothing, or a bar (up or down, solid
-// in a colour or hatched).
-struct BarShape {
-    bool drawn = false;
-    bool down = false;
-    BarObjects::Kind kind = BarObjects::Green;
-    int height = 0; // pixels from the base line
-    double width = 0;
-};
-
-} // namespace
-
-void CGraphCtrl::DrawSeriesBars(CDC* pDC, const CGraphSeries& s) {
-    const CGraphPointList& pts = s.Points();
-    const int count = std::min(s.m_nPoints, pts.GetCount());
-    if (count <= 0) return;
-    BarObjects objects(pDC, s.m_crColor);
-    const double p = UnitsPerSecond(m_nPlotWidth);
-    const int ph = s.m_nPlotHeight;
-    const int64_t range = (int64_t)s.m_nMax - s.m_nMin;
-    const double rangeD = range == 0 ? 1.0 : (double)range;
-    const int kind = s.m_nBarKind;
-    const double scale = (double)(kind == 2 ? ph - ph / 10 : ph - ph / 20) / rangeD;
-    const int64_t minimum = s.m_nMin;
-    const int base = s.m_nBottom, left = s.m_nLeft;
-    int prevX = 0, prevTop = 0;
-    for (int i = 0; i < count; ++i) {
-        if (kind != 0 && i == 0) continue;
-        const int64_t v = kind == 0 ? pts[i].GetValue() : pts[i - 1].GetValue();
-        BarShape bar;
-        if (kind == 2) {
-            const bool missing = IsMissing16(v) || IsMissing32Signed(v);
-            if (v > minimum || IsMissing32Signed(v)) {
-                bar.drawn = true;
-            } else if (v < minimum) {
-                bar.drawn = true;
-                bar.down = true;
-            }
-            if (!bar.drawn) continue;
-            const double magnitude = bar.down ? (double)(minimum - v) : (double)(v - minimum);
-            bar.height = Coord(magnitude * scale);
-            if (!bar.down && v > minimum && bar.height < 4) bar.height = 4;
-            bar.kind = v < s.m_nThreshold ? BarObjects::Red : BarObjects::Green;
-            if (missing) {
-                if (v > minimum || IsMissing32Signed(v)) bar.height = ph;
-                bar.down = false;
-                bar.kind = BarObjects::Hatch;
-            }
+void CGraphCtrl::DrawSeriesBars(CDC* pDC, BarObjects& objects, const std::vector<GraphBarStep>& steps) {
+    CBrush* const* fills = objects.Fills();
+    const BarObjects::Kind kinds[] = {BarObjects::Red, BarObjects::Green, BarObjects::Hatch};
+    for (const GraphBarStep& step : steps) {
+        if (step.fill) {
+            const RECT r{step.left, step.top, step.right, step.bottom};
+            pDC->FillRect(&r, fills[kinds[step.colour]]);
         } else {
-            if (v <= minimum) continue;
-            bar.drawn = true;
-            bar.height = Coord((double)(v - minimum) * scale);
-            if (bar.height < 4) bar.height = 4;
-            bar.kind = v < s.m_nThreshold ? BarObjects::Red : BarObjects::Green;
-            if (IsMissingValue(v)) {
-                bar.kind = BarObjects::Hatch;
-                bar.height = ph;
-            }
+            objects.Select(kinds[step.colour]);
+            pDC->Rectangle(step.left, step.top, step.right, step.bottom);
         }
-        if (bar.height > ph) bar.height = ph;
-        const int xi = pts[i].GetX();
-        const int x = left + Coord((double)xi * p) + 1;
-        double d = p;
-        if (kind != 0) {
-            d = (double)((int64_t)xi - pts[i - 1].GetX()) * p;
-        } else if (bar.kind == BarObjects::Hatch && i > 0 && IsMissingValue(pts[i - 1].GetValue())) {
-            d = (double)((int64_t)xi - pts[i - 1].GetX()) * p;
-        }
-        const int width = d < 1.0 ? 1 : Coord(d + 1.5);
-        if (!(left < x - 1 && x - 1 <= left + m_nPlotWidth)) continue;
-        const int top = bar.down ? base + 1 : base - bar.height;
-        const bool hidden = x == prevX && top <= prevTop;
-        prevX = x;
-        prevTop = top;
-        if (hidden) continue;
-        objects.Select(bar.kind);
-        if (bar.down)
-            pDC->Rectangle(x - width, base + bar.height, x, base + 1);
-        else
-            pDC->Rectangle(x - width, base - bar.height, x, base - 1);
     }
 }
 

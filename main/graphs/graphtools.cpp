@@ -5,14 +5,6 @@
 
 namespace graphtools {
 
-int Coord(double v) {
-    constexpr double kLimit = 1 << 28;
-    if (std::isnan(v)) return 0;
-    if (v >= kLimit) return (int)kLimit;
-    if (v <= -kLimit) return -(int)kLimit;
-    return (int)v;
-}
-
 ScopedFont::ScopedFont(CDC* dc, const char16_t* face, int height, int weight, int escapement) : dc_(dc) {
     font_.CreateFont(height, 0, escapement, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
@@ -38,6 +30,11 @@ BarObjects::BarObjects(CDC* dc, COLORREF own, int penWidth) : dc_(dc) {
     brushes_[Green].CreateSolidBrush(kGreen);
     brushes_[Hatch].CreateHatchBrush(HS_BDIAGONAL, kGrey);
     brushes_[Own].CreateSolidBrush(own);
+    solidGrey_.CreateSolidBrush(kGrey);
+    fills_[Red] = &brushes_[Red];
+    fills_[Green] = &brushes_[Green];
+    fills_[Hatch] = &solidGrey_;
+    fills_[Own] = &brushes_[Own];
     const COLORREF penColours[KindCount] = {kRed, kGreen, kGrey, own};
     for (int k = 0; k < KindCount; ++k) pens_[k].CreatePen(PS_SOLID, penWidth, penColours[k]);
     oldBrush_ = dc_->SelectObject(&brushes_[Own]);

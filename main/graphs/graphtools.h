@@ -19,7 +19,12 @@ inline constexpr COLORREF kGrey = RGB(192, 192, 192);
 
 // A computed coordinate truncated toward zero; NaN gives 0 and values
 // beyond ±2^28 are clamped, so that layout offsets added later stay in int.
-int Coord(double v);
+inline int Coord(double v) {
+    constexpr double kLimit = 1 << 28;
+    if (!(v > -kLimit)) return v != v ? 0 : -(1 << 28);
+    if (v >= kLimit) return 1 << 28;
+    return (int)v;
+}
 
 // The five largest 32-bit unsigned values mark a missing sample.
 inline bool IsMissingValue(int64_t v) {
@@ -79,10 +84,15 @@ public:
     BarObjects& operator=(const BarObjects&) = delete;
     enum Kind { Red, Green, Hatch, Own, KindCount };
     void Select(Kind kind);
+    // Solid brushes that fill as a one-pixel-wide bar of each kind looks:
+    // a hatched bar that narrow is all pen, grey.
+    CBrush* const* Fills() const { return fills_; }
 
 private:
     CDC* dc_;
     CBrush brushes_[KindCount];
+    CBrush solidGrey_;
+    CBrush* fills_[KindCount];
     CPen pens_[KindCount];
     CBrush* oldBrush_;
     CPen* oldPen_;
