@@ -50,6 +50,16 @@ void SetTabStateByte(int* state, int byte, int value) {
     *state = (int)(((unsigned)*state & ~(0xFFu << shift)) | (((unsigned)value & 0xFFu) << shift));
 }
 
+// Selects tab index; false, selecting nothing, when there is no such tab.
+bool SelectTab(CTabCtrl& tab, int index) {
+    if (index >= tab.GetItemCount()) {
+        tab.SetCurSel(-1);
+        return false;
+    }
+    tab.SetCurSel(index);
+    return true;
+}
+
 int TabStateByte(const int* state, int byte) {
     return state ? (int)(((unsigned)*state >> (8u * (unsigned)byte)) & 0xFFu) : 0;
 }
@@ -63,8 +73,8 @@ void FitPageIntoTab(CTabCtrl& tab, CWnd& page) {
     r.top += 3;
     r.bottom -= 3;
     if (CWnd* owner = tab.GetParent()) owner->ScreenToClient(&r);
-    page.MoveWindow(&r, TRUE);
-    page.ShowWindow(SW_SHOW);
+    // Above the tab control, which was made first and would take its clicks.
+    page.SetWindowPos(&CWnd::wndTop, r.left, r.top, r.Width(), r.Height(), SWP_SHOWWINDOW);
 }
 
 // ---- leaf pages ----------------------------------------------------------------------
@@ -137,9 +147,12 @@ BOOL CGraphSelTabPage::OnInitDialog() {
     CDialog::OnInitDialog();
     m_pShown = nullptr;
     for (const SubTab& t : SubTabs()) InsertTab(m_tab, t.title, t.page);
-    // A sub tab index this page lacks (written by the other page) selects nothing.
-    m_tab.SetCurSel(TabStateByte(m_pTabState, 1));
-    OnTabChange();
+    // A sub tab index this page lacks (written by the other page) selects
+    // nothing: no leaf page until the user picks one.
+    if (SelectTab(m_tab, TabStateByte(m_pTabState, 1)))
+        OnTabChange();
+    else
+        m_tab.SetFocus();
     UpdateData(FALSE);
     return TRUE;
 }
@@ -201,8 +214,10 @@ BOOL CGraphSelDlg::OnInitDialog() {
     m_pShown = nullptr;
     InsertTab(m_tab, IDS_GRAPH_TAB_ACCESS, IDD_GRAPH_SEL_ACCESS);
     InsertTab(m_tab, IDS_GRAPH_TAB_TEST, IDD_GRAPH_SEL_TEST);
-    m_tab.SetCurSel(TabStateByte(m_pTabState, 0));
-    OnTabChange();
+    if (SelectTab(m_tab, TabStateByte(m_pTabState, 0)))
+        OnTabChange();
+    else
+        m_tab.SetFocus();
     UpdateCounts();
     return FALSE; // the focus is on the tab control
 }

@@ -161,5 +161,6 @@ protected:
 };
 
 // Fits a page into a tab control's display area (3 units in from top and
-// bottom) in the client coordinates of the tab's owner, and shows it.
+// bottom) in the client coordinates of the tab's owner, and shows it above
+// the tab control.
 void FitPageIntoTab(CTabCtrl& tab, CWnd& page);
