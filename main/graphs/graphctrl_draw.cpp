@@ -11,9 +11,7 @@
 
 using namespace graphtools;
 
-CGraphCtrl::CGraphCtrl() : CGraph(1) {
-    GraphResourcesLinked();
-}
+CGraphCtrl::CGraphCtrl() : CGraph(1) {}
 
 CGraphCtrl::~CGraphCtrl() = default;
 

@@ -6,8 +6,6 @@
 
 #include <windows.h>
 
-void GraphResourcesLinked() {}
-
 namespace {
 
 using namespace qx;
