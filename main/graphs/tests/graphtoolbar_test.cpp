@@ -5,6 +5,10 @@
 
 #include "graphstrings.h"
 
+#include "gdi/gdi_qx.h"
+
+#include <afxext.h>
+
 namespace graphtest {
 namespace {
 
@@ -337,6 +341,36 @@ TEST_F(GraphBar, TheZoomCursorBelongsToTheGraphOnly) {
     tk::Click(bar.m_btnZoom.m_hWnd);
     bar.m_wndGraph.SendMessage(WM_SETCURSOR, (WPARAM)bar.m_wndGraph.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_NE(::GetCursor(), zoomCursor);
+}
+
+} // namespace
+} // namespace graphtest
+
+namespace graphtest {
+namespace {
+
+TEST_F(GraphBar, PrintingIsAJobOfOnePageNamedAfterTheTrace) {
+    auto t = Trace("printed", 0xCC, 20);
+    Select(0);
+    bar.SetActiveTrace(t.get(), &table, &decode);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("mgraph_job_" + std::to_string(::getpid()) + ".pdf")).string();
+    CPrintInfo info;
+    info.m_nCurPage = 1;
+    info.m_pPD->m_pd.hDC = qx::gdi::CreatePdfPrinterDC(path.c_str(), 2100, 2970, false);
+    info.m_pPD->m_pd.Flags |= PD_RETURNDC;
+    ASSERT_NE(info.m_pPD->m_pd.hDC, nullptr);
+    EXPECT_TRUE(bar.Print(t.get(), &info));
+    ::DeleteDC(info.m_pPD->m_pd.hDC);
+    info.m_pPD->m_pd.hDC = nullptr;
+    std::string text, pages;
+    tk::RunProgram({"pdftotext", "-layout", path, "-"}, text);
+    tk::RunProgram({"pdfinfo", path}, pages);
+    std::filesystem::remove(path);
+    EXPECT_NE(text.find("-1-"), std::string::npos);
+    EXPECT_NE(text.find("printed"), std::string::npos) << "the trace's title in the footer";
+    EXPECT_NE(pages.find("Pages:           1\n"), std::string::npos) << pages;
+    EXPECT_NE(pages.find("printed.qtf"), std::string::npos) << "the job is named after the trace";
 }
 
 } // namespace
