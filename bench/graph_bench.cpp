@@ -72,7 +72,8 @@ void Fill(CGraphCtrl& ctrl, int series, int samples, int rows) {
         s->SetScale(0, 1000, 5);
         s->m_nThreshold = 300;
         s->m_strTitle.Format(u"Series %d", k);
-        for (int i = 0; i < samples; ++i) AddSample(*s, i, rng);
+        for (int i = 0; i < samples; ++i)
+            AddSample(*s, i, rng);
         ctrl.AddSeries(s);
     }
     for (int r = 0; r < rows; ++r) {
@@ -80,7 +81,8 @@ void Fill(CGraphCtrl& ctrl, int series, int samples, int rows) {
         g->m_nId = r;
         g->m_crColor = RGB(200, 0, 200);
         g->SetName(u"LOS");
-        for (int i = 0; i < samples; i += 97) g->AddPoint((DWORD)(kT0 + i), 0, (i / 97) % 3, i);
+        for (int i = 0; i < samples; i += 97)
+            g->AddPoint((DWORD)(kT0 + i), 0, (i / 97) % 3, i);
         ctrl.AddSignal(g);
     }
     ctrl.m_nGraphCount = series;
@@ -141,7 +143,8 @@ int main() {
         host.ctrl = &ctrl;
         host.CreateEx(0, AFX_WND, u"graph", WS_POPUP | WS_VISIBLE, 0, 0, 1900, 1000, nullptr, nullptr);
         Fill(ctrl, 5, 1000000, 6);
-        std::printf("  1,000,000 samples, 5 series, 6 rows: repaint %.2f ms\n", MedianMs([&] { Repaint(host); }));
+        std::printf("  1,000,000 samples, 5 series, 6 rows: repaint %.2f ms\n",
+                    MedianMs([&] { Repaint(host); }));
         const double burst = BurstMs(ctrl, host);
         std::printf("  1,000,000 samples: repaint after a burst %.2f ms (%.2f x the 100,000 one)\n", burst,
                     burst / std::max(burst100k, 1e-9));
@@ -154,7 +157,8 @@ int main() {
             ++ctrl.m_nTimeSpan;
         }
         std::printf("  intake: %.3f us a sample\n",
-                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / n);
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+                        n);
         if (getenv("GRAPH_BENCH_NO_PRINT")) return 0;
         const char* path = "/tmp/graph_bench.pdf";
         auto p0 = std::chrono::steady_clock::now();

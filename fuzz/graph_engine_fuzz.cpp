@@ -20,7 +20,8 @@ public:
     uint8_t U8() { return at_ < size_ ? data_[at_++] : 0; }
     uint32_t U32() {
         uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v = v << 8 | U8();
+        for (int i = 0; i < 4; ++i)
+            v = v << 8 | U8();
         return v;
     }
     int Small(int lo, int hi) { return lo + (int)(U32() % (uint32_t)(hi - lo + 1)); }

@@ -5,14 +5,16 @@ BEGIN_MESSAGE_MAP(CGraph, CStatic)
 END_MESSAGE_MAP()
 
 CGraph::CGraph(int nGraphType)
-    : m_nGraphType(nGraphType), m_pSeriesList(new CGraphSeriesList(10)), m_pSignalList(new CGraphSignalList(10)) {
-}
+    : m_nGraphType(nGraphType), m_pSeriesList(new CGraphSeriesList(10)),
+      m_pSignalList(new CGraphSignalList(10)) {}
 
 CGraph::~CGraph() {
-    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) delete m_pSeriesList->GetNext(pos);
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;)
+        delete m_pSeriesList->GetNext(pos);
     m_pSeriesList->RemoveAll();
     delete m_pSeriesList;
-    for (POSITION pos = m_pSignalList->GetHeadPosition(); pos;) delete m_pSignalList->GetNext(pos);
+    for (POSITION pos = m_pSignalList->GetHeadPosition(); pos;)
+        delete m_pSignalList->GetNext(pos);
     m_pSignalList->RemoveAll();
     delete m_pSignalList;
 }

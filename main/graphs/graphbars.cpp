@@ -24,7 +24,8 @@ public:
         // the end that start at or below the new top go, the one above is
         // cut short.
         if (!runs_.empty() && runs_.back().bottom == bottom) {
-            while (!runs_.empty() && runs_.back().top >= top) runs_.pop_back();
+            while (!runs_.empty() && runs_.back().top >= top)
+                runs_.pop_back();
             if (!runs_.empty() && runs_.back().bottom > top) runs_.back().bottom = top;
             runs_.push_back({top, bottom, colour});
             return;
@@ -36,7 +37,9 @@ public:
     void Emit() {
         for (size_t i = 0; i < runs_.size();) {
             size_t j = i + 1;
-            while (j < runs_.size() && runs_[j].colour == runs_[i].colour && runs_[j].top == runs_[j - 1].bottom) ++j;
+            while (j < runs_.size() && runs_[j].colour == runs_[i].colour &&
+                   runs_[j].top == runs_[j - 1].bottom)
+                ++j;
             steps_.push_back({x_, runs_[i].top, x_ + 1, runs_[j - 1].bottom, runs_[i].colour, true});
             i = j;
         }
@@ -179,13 +182,15 @@ public:
             const Entry& e = bars_[i];
             if (e.top >= covered) continue;
             if (e.colour != runColour) {
-                if (runColour >= 0) steps_.push_back({x_, covered, x_ + 1, runBottom, (GraphBarColour)runColour, true});
+                if (runColour >= 0)
+                    steps_.push_back({x_, covered, x_ + 1, runBottom, (GraphBarColour)runColour, true});
                 runBottom = covered;
                 runColour = e.colour;
             }
             covered = e.top;
         }
-        if (runColour >= 0) steps_.push_back({x_, covered, x_ + 1, runBottom, (GraphBarColour)runColour, true});
+        if (runColour >= 0)
+            steps_.push_back({x_, covered, x_ + 1, runBottom, (GraphBarColour)runColour, true});
         bars_.clear();
     }
 
@@ -201,8 +206,8 @@ private:
 
 } // namespace
 
-void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout, bool literal,
-                        std::vector<GraphBarStep>& steps) {
+void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
+                        bool literal, std::vector<GraphBarStep>& steps) {
     steps.clear();
     const BarWalk walk(pts, layout);
     begin = std::max(begin, walk.First());

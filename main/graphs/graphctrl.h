@@ -13,7 +13,6 @@
 #include "graphbars.h"
 #include "graphtools.h"
 
-
 struct CPrintInfo;
 
 class CGraphCtrl : public CGraph {
@@ -68,8 +67,10 @@ private:
     void DrawSeriesBars(CDC* pDC, graphtools::BarObjects& objects, const std::vector<GraphBarStep>& steps);
     void DrawThreshold(CDC* pDC, const CGraphSeries& s);
     void DrawSeriesAxes(CDC* pDC, CGraphSeries& s, bool last);
-    void LayoutPage(CDC* pDC);
+    // A state row's bars between rows y0 and y1; an entry in the column of
+    // the one before moves sameXStep units right.
+    static void DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,
+                              int y1);
     void PrintSeriesBars(CDC* pDC, const CGraphSeries& s);
     void PrintSeriesAxes(CDC* pDC, const CGraphSeries& s, bool last);
-
 };

@@ -5,18 +5,7 @@
 
 using namespace graphtools;
 
-namespace {
-
-CString ValueLabel(int64_t value, int divisor) {
-    CString text;
-    if (divisor <= 1)
-        text.Format(u"%d", (int)value);
-    else
-        text.Format(u"%.2f", (double)((float)value / (float)divisor));
-    return text;
-}
-
-} // namespace
+namespace {} // namespace
 
 void CGraphCtrl::DrawAxes(CDC* pDC) {
     pDC->SetTextColor(kBlack);
@@ -52,7 +41,7 @@ void CGraphCtrl::DrawSeriesAxes(CDC* pDC, CGraphSeries& s, bool last) {
                 ScopedPen grey(pDC, kGrey, 1);
                 Line(pDC, left, y, left + m_nPlotWidth, y);
             }
-            const CString label = ValueLabel(value + s.m_nLabelOffset, s.m_nLabelDivisor);
+            const CString label = FormatValueLabel(value + s.m_nLabelOffset, s.m_nLabelDivisor);
             pDC->TextOut(left - label.GetLength() * (m_nValueFontSize / 2) - 8, y - 6, label);
         };
         for (int j = 0; j <= std::max(ticks, 0); ++j) {
@@ -62,13 +51,7 @@ void CGraphCtrl::DrawSeriesAxes(CDC* pDC, CGraphSeries& s, bool last) {
         }
     }
 
-    const int n0 = TimeIntervals(m_nTimeSpan, m_nPlotWidth, cw);
-    double q = (double)m_nTimeSpan / n0;
-    int n = n0;
-    if (q < 1) {
-        q = 1;
-        n = m_nTimeSpan == 0 ? 1 : (int)m_nTimeSpan;
-    }
+    const auto [n, q] = MakeTimeTicks(m_nTimeSpan, m_nPlotWidth, cw);
     const bool labels = last && m_pSignalList->IsEmpty() && s.GetCount() > 0;
     const __time64_t first = s.GetCount() > 0 ? s.Points()[0].GetTime() : 0;
     ScopedFont timeFont(pDC, u"Arial", m_nTimeFontSize, FW_BOLD, m_nTickLabelAngle * 10);

@@ -61,7 +61,8 @@ bool CGraphCtrl::LayoutScreen(CDC* pDC, int W, int H) {
         int margin = 0;
         if (!m_strYAxisTitle.IsEmpty()) {
             const bool wide = Wa > Ha;
-            const int h = FitTitleHeight((wide ? m_strYAxisTitle : m_strXAxisTitle).GetLength(), 12, wide ? Ha : Wa);
+            const int h =
+                FitTitleHeight((wide ? m_strYAxisTitle : m_strXAxisTitle).GetLength(), 12, wide ? Ha : Wa);
             ScopedFont font(pDC, u"Arial", h, FW_BOLD, 900);
             margin = font.Height() + 10;
         }
@@ -137,22 +138,28 @@ void CGraphCtrl::DrawSeries(CDC* pDC, const CRect&) {
     }
     auto walk = [&](size_t i) {
         Piece& piece = pieces[i];
-        BuildGraphBarSteps(piece.series->Points(), piece.begin, piece.end, piece.layout, m_bLiteralBars, piece.steps);
+        BuildGraphBarSteps(piece.series->Points(), piece.begin, piece.end, piece.layout, m_bLiteralBars,
+                           piece.steps);
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned threads = samples < 50000 ? 1 : (unsigned)std::min<size_t>({(size_t)4, (size_t)cores, pieces.size()});
+    const unsigned threads =
+        samples < 50000 ? 1 : (unsigned)std::min<size_t>({(size_t)4, (size_t)cores, pieces.size()});
     std::atomic<size_t> next{0};
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t)
         pool.emplace_back([&] {
-            for (size_t i; (i = next++) < pieces.size();) walk(i);
+            for (size_t i; (i = next++) < pieces.size();)
+                walk(i);
         });
-    for (size_t i; (i = next++) < pieces.size();) walk(i);
-    for (std::thread& t : pool) t.join();
+    for (size_t i; (i = next++) < pieces.size();)
+        walk(i);
+    for (std::thread& t : pool)
+        t.join();
     size_t at = 0;
     for (const CGraphSeries* s : series) {
         BarObjects objects(pDC, s->m_crColor);
-        for (; at < pieces.size() && pieces[at].series == s; ++at) DrawSeriesBars(pDC, objects, pieces[at].steps);
+        for (; at < pieces.size() && pieces[at].series == s; ++at)
+            DrawSeriesBars(pDC, objects, pieces[at].steps);
         DrawThreshold(pDC, *s);
     }
 }
@@ -200,15 +207,10 @@ void CGraphCtrl::DrawSignals(CDC* pDC) {
             Line(pDC, left, base, left, base - ph);
             Line(pDC, left, base, left + m_nPlotWidth, base);
             ScopedFont font(pDC, u"Arial", m_nTimeFontSize, FW_BOLD);
-            const int n0 = TimeIntervals(m_nTimeSpan, m_nPlotWidth, font.AveCharWidth());
-            double q = (double)m_nTimeSpan / n0;
-            int n = n0;
-            if (q < 1) {
-                q = 1;
-                n = m_nTimeSpan == 0 ? 1 : (int)m_nTimeSpan;
-            }
+            const auto [n, q] = MakeTimeTicks(m_nTimeSpan, m_nPlotWidth, font.AveCharWidth());
             const bool haveRef = seriesStart || g.GetCount() > 0;
-            const __time64_t ref = seriesStart ? *seriesStart : (g.GetCount() > 0 ? g.Points()[0].GetTime() : 0);
+            const __time64_t ref =
+                seriesStart ? *seriesStart : (g.GetCount() > 0 ? g.Points()[0].GetTime() : 0);
             for (int j = 0; j <= n; ++j) {
                 const int x = left + j * (m_nPlotWidth / n);
                 Line(pDC, x, base, x, base + 3);
@@ -220,23 +222,28 @@ void CGraphCtrl::DrawSignals(CDC* pDC) {
                 m_nLastTickX = x;
             }
         }
-        const CGraphPointList& pts = g.Points();
-        const int count = std::min(g.m_nPoints, pts.GetCount());
-        if (count <= 0) continue;
-        BarObjects objects(pDC, g.m_crColor);
-        int prevX = left;
-        int64_t state = 0;
-        for (int e = 0; e < count; ++e) {
-            int x = left + Coord((double)pts[e].GetX() * p);
-            if (g.m_nBarKind != 1) state = pts[e].GetValue();
-            if (x == prevX) x += 1;
-            if (state != 0) {
-                objects.Select(IsMissingState(state) ? BarObjects::Hatch : BarObjects::Own);
-                pDC->Rectangle(prevX, base - ph, x, base);
-            }
-            state = pts[e].GetValue();
-            prevX = x;
+        DrawStateBars(pDC, g, left, p, 1, base - ph, base);
+    }
+}
+
+void CGraphCtrl::DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,
+                               int y1) {
+    const CGraphPointList& pts = g.Points();
+    const int count = std::min(g.m_nPoints, pts.GetCount());
+    if (count <= 0) return;
+    BarObjects objects(pDC, g.m_crColor);
+    int prevX = left;
+    int64_t state = 0;
+    for (int e = 0; e < count; ++e) {
+        int x = left + Coord((double)pts[e].GetX() * p);
+        if (g.m_nBarKind != 1) state = pts[e].GetValue();
+        if (x == prevX) x += sameXStep;
+        if (state != 0) {
+            objects.Select(IsMissingState(state) ? BarObjects::Hatch : BarObjects::Own);
+            pDC->Rectangle(prevX, y0, x, y1);
         }
+        state = pts[e].GetValue();
+        prevX = x;
     }
 }
 

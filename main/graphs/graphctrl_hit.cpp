@@ -102,11 +102,13 @@ BOOL CGraphCtrl::GetTimeAt(int x, int y, CTime* pTime) {
     };
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
         const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
-        if (s.GetCount() > 0 && Contains(s, m_nPlotWidth, x, y)) return answer(s.Points()[0].GetTime(), s.m_nLeft);
+        if (s.GetCount() > 0 && Contains(s, m_nPlotWidth, x, y))
+            return answer(s.Points()[0].GetTime(), s.m_nLeft);
     }
     for (POSITION pos = m_pSignalList->GetHeadPosition(); pos;) {
         const CGraphSignal& g = *m_pSignalList->GetNext(pos);
-        if (g.GetCount() > 0 && Contains(g, m_nPlotWidth, x, y)) return answer(g.Points()[0].GetTime(), g.m_nLeft);
+        if (g.GetCount() > 0 && Contains(g, m_nPlotWidth, x, y))
+            return answer(g.Points()[0].GetTime(), g.m_nLeft);
     }
     return FALSE;
 }
@@ -130,12 +132,13 @@ BOOL CGraphCtrl::GetRangeAt(int x1, int y1, int x2, int y2, int* pMin, int* pMax
         const __time64_t first = s.GetCount() > 0 ? s.Points()[0].GetTime() : 0;
         const __time64_t from = x1 > s.m_nLeft ? first + SecondsAt(x1 - s.m_nLeft, p) : first;
         const __time64_t to = x2 < s.m_nLeft + m_nPlotWidth ? first + SecondsAt(x2 - s.m_nLeft, p)
-                                                             : first + (__time64_t)m_nTimeSpan;
+                                                            : first + (__time64_t)m_nTimeSpan;
         const int64_t range = (int64_t)s.m_nMax - s.m_nMin;
         const double r = range == 0 ? 0.0 : (double)(s.m_nPlotHeight - 12) / (double)range;
         auto valueAt = [&](int y) {
-            return r == 0.0 ? s.m_nMin : (int)std::clamp<int64_t>(s.m_nMin + (int64_t)Coord((s.m_nBottom - y) / r),
-                                                                  INT_MIN, INT_MAX);
+            return r == 0.0 ? s.m_nMin
+                            : (int)std::clamp<int64_t>(s.m_nMin + (int64_t)Coord((s.m_nBottom - y) / r),
+                                                       INT_MIN, INT_MAX);
         };
         const int lo = y1 >= s.m_nBottom ? s.m_nMin : valueAt(y1);
         const int hi = y2 <= s.m_nBottom - s.m_nPlotHeight ? s.m_nMax : std::min(valueAt(y2), s.m_nMax);
@@ -143,8 +146,10 @@ BOOL CGraphCtrl::GetRangeAt(int x1, int y1, int x2, int y2, int* pMin, int* pMax
     }
     if (last) {
         const __time64_t first = last->GetCount() > 0 ? last->Points()[0].GetTime() : 0;
-        const int ax = std::clamp(x1, last->m_nLeft, std::max(last->m_nLeft, last->m_nLeft + m_nPlotWidth - 1));
-        const int bx = std::clamp(x2, last->m_nLeft + 1, std::max(last->m_nLeft + 1, last->m_nLeft + m_nPlotWidth));
+        const int ax =
+            std::clamp(x1, last->m_nLeft, std::max(last->m_nLeft, last->m_nLeft + m_nPlotWidth - 1));
+        const int bx =
+            std::clamp(x2, last->m_nLeft + 1, std::max(last->m_nLeft + 1, last->m_nLeft + m_nPlotWidth));
         return put(last->m_nMin, last->m_nMax, first + SecondsAt(ax - last->m_nLeft, p),
                    first + SecondsAt(bx - last->m_nLeft, p));
     }

@@ -23,15 +23,6 @@ CString MaximumLabel(const CGraphSeries& s) {
     return text;
 }
 
-CString PrintValueLabel(int64_t value, int divisor) {
-    CString text;
-    if (divisor <= 1)
-        text.Format(u"%d", (int)value);
-    else
-        text.Format(u"%.2f", (double)((float)value / (float)divisor));
-    return text;
-}
-
 } // namespace
 
 void CGraphCtrl::PrintPage(CDC* pDC, CPrintInfo* pInfo) {
@@ -54,10 +45,12 @@ void CGraphCtrl::PrintPage(CDC* pDC, CPrintInfo* pInfo) {
         }
         if (h > 5500) {
             h = 5500;
-            m_rcPrint.bottom = m_nGraphCount < 2 ? T - 450 * nS - 5560 : T - 60 - 5500 * m_nGraphCount - 450 * nS;
+            m_rcPrint.bottom =
+                m_nGraphCount < 2 ? T - 450 * nS - 5560 : T - 60 - 5500 * m_nGraphCount - 450 * nS;
         }
         const bool tall = h < w;
-        const int size = FitTitleHeight((tall ? s.m_strYTitle : m_strXAxisTitle).GetLength(), 12, tall ? h : w);
+        const int size =
+            FitTitleHeight((tall ? s.m_strYTitle : m_strXAxisTitle).GetLength(), 12, tall ? h : w);
         int left = runningLeft;
         int margin = 0;
         {
@@ -90,8 +83,8 @@ void CGraphCtrl::PrintPage(CDC* pDC, CPrintInfo* pInfo) {
         g.m_nPrintPlotHeight = 100;
         g.m_nPrintPlotWidth = g.m_nPrintAreaWidth - runningLeft - 100;
         ScopedFont font(pDC, u"Arial", 168, FW_BOLD);
-        pDC->TextOut(runningLeft - g.m_strName.GetLength() * font.AveCharWidth() - 150, g.m_nPrintBottom + 100,
-                     g.m_strName);
+        pDC->TextOut(runningLeft - g.m_strName.GetLength() * font.AveCharWidth() - 150,
+                     g.m_nPrintBottom + 100, g.m_strName);
     }
     PrintAxes(pDC);
     PrintGraph(pDC);
@@ -104,13 +97,15 @@ void CGraphCtrl::PrintGraph(CDC* pDC) {
 }
 
 void CGraphCtrl::PrintSeries(CDC* pDC) {
-    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) PrintSeriesBars(pDC, *m_pSeriesList->GetNext(pos));
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;)
+        PrintSeriesBars(pDC, *m_pSeriesList->GetNext(pos));
 }
 
 void CGraphCtrl::PrintSeriesBars(CDC* pDC, const CGraphSeries& s) {
     const CGraphPointList& pts = s.Points();
     const int count = std::min(s.m_nPoints, pts.GetCount());
-    const int left = s.m_nPrintLeft, base = s.m_nPrintBottom, ph = s.m_nPrintPlotHeight, pw = s.m_nPrintPlotWidth;
+    const int left = s.m_nPrintLeft, base = s.m_nPrintBottom, ph = s.m_nPrintPlotHeight,
+              pw = s.m_nPrintPlotWidth;
     const double p = UnitsPerSecond(pw);
     const int64_t range = (int64_t)s.m_nMax - s.m_nMin;
     const double rangeD = range == 0 ? 1.0 : (double)range;
@@ -176,7 +171,8 @@ void CGraphCtrl::PrintAxes(CDC* pDC) {
 void CGraphCtrl::PrintSeriesAxes(CDC* pDC, const CGraphSeries& s, bool last) {
     ScopedPen pen(pDC, kBlack, 2);
     const int L = m_rcPrint.left;
-    const int left = s.m_nPrintLeft, base = s.m_nPrintBottom, ph = s.m_nPrintPlotHeight, pw = s.m_nPrintPlotWidth;
+    const int left = s.m_nPrintLeft, base = s.m_nPrintBottom, ph = s.m_nPrintPlotHeight,
+              pw = s.m_nPrintPlotWidth;
     const bool twoSided = s.m_nBarKind == 2;
     Line(pDC, left, twoSided ? base - ph : base, left, base + ph);
     const bool wide = s.m_nPrintAreaWidth > s.m_nPrintAreaHeight;
@@ -195,7 +191,7 @@ void CGraphCtrl::PrintSeriesAxes(CDC* pDC, const CGraphSeries& s, bool last) {
                 ScopedPen grey(pDC, kGrey, 2);
                 Line(pDC, left, y, left + pw, y);
             }
-            const CString label = PrintValueLabel(value + s.m_nLabelOffset, s.m_nLabelDivisor);
+            const CString label = FormatValueLabel(value + s.m_nLabelOffset, s.m_nLabelDivisor);
             pDC->TextOut(left - (label.GetLength() * (m_nValueFontSize / 2) + 10) * 12, y + 120, label);
         };
         for (int j = 0; j <= std::max(ticks, 0); ++j) {
@@ -204,13 +200,7 @@ void CGraphCtrl::PrintSeriesAxes(CDC* pDC, const CGraphSeries& s, bool last) {
             if (twoSided) tick(base - Coord(j * step), s.m_nMin - offset, j);
         }
     }
-    const int n0 = TimeIntervals(m_nTimeSpan, pw, cw);
-    double q = (double)m_nTimeSpan / n0;
-    int n = n0;
-    if (q < 1) {
-        q = 1;
-        n = m_nTimeSpan == 0 ? 1 : (int)m_nTimeSpan;
-    }
+    const auto [n, q] = MakeTimeTicks(m_nTimeSpan, pw, cw);
     const bool labels = last && m_pSignalList->IsEmpty() && s.GetCount() > 0;
     const __time64_t first = s.GetCount() > 0 ? s.Points()[0].GetTime() : 0;
     ScopedFont timeFont(pDC, u"Arial", 12 * m_nTimeFontSize, FW_NORMAL);
@@ -236,39 +226,18 @@ void CGraphCtrl::PrintSignals(CDC* pDC) {
             Line(pDC, left, base, left, base + ph);
             Line(pDC, left, base, left + pw, base);
             ScopedFont font(pDC, u"Arial", 12 * m_nTimeFontSize, FW_NORMAL);
-            const int n0 = TimeIntervals(m_nTimeSpan, pw, font.AveCharWidth());
-            double q = (double)m_nTimeSpan / n0;
-            int n = n0;
-            if (q < 1) {
-                q = 1;
-                n = m_nTimeSpan == 0 ? 1 : (int)m_nTimeSpan;
-            }
+            const auto [n, q] = MakeTimeTicks(m_nTimeSpan, pw, font.AveCharWidth());
             for (int j = 0; j <= n; ++j) {
                 const int x = left + j * (pw / n);
                 Line(pDC, x, base - 50, x, base);
                 if (!lastRow || pts.GetCount() == 0) continue;
-                const CString label = FormatTimeLabel(pts[0].GetTime() + (__time64_t)(j * q), m_nTimeSpan, false);
+                const CString label =
+                    FormatTimeLabel(pts[0].GetTime() + (__time64_t)(j * q), m_nTimeSpan, false);
                 pDC->TextOut(x - label.GetLength() * font.AveCharWidth() / 2, base - 80, label);
                 m_nLastTickX = x;
             }
         }
-        const int count = std::min(g.m_nPoints, pts.GetCount());
-        if (count <= 0) continue;
-        const double p = UnitsPerSecond(pw);
-        BarObjects objects(pDC, g.m_crColor);
-        int prevX = left;
-        int64_t state = 0;
-        for (int e = 0; e < count; ++e) {
-            int x = left + Coord((double)pts[e].GetX() * p);
-            if (g.m_nBarKind != 1) state = pts[e].GetValue();
-            if (x == prevX) x += 3;
-            if (state != 0) {
-                objects.Select(IsMissingState(state) ? BarObjects::Hatch : BarObjects::Own);
-                pDC->Rectangle(prevX, base, x, base + ph);
-            }
-            state = pts[e].GetValue();
-            prevX = x;
-        }
+        DrawStateBars(pDC, g, left, UnitsPerSecond(pw), 3, base, base + ph);
     }
 }
 

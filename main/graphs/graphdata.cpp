@@ -12,7 +12,8 @@ void CGraphPointList::RemoveHead() {
 }
 
 void CGraphPointList::ShiftAll(unsigned d) {
-    for (size_t i = head_; i < points_.size(); ++i) points_[i].ShiftX(d);
+    for (size_t i = head_; i < points_.size(); ++i)
+        points_[i].ShiftX(d);
 }
 
 int AddPointRollingTo(CGraphPointList& list, const CGraphDataSet& point, unsigned w, int x0) {

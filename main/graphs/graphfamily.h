@@ -10,11 +10,11 @@ class CGraphWnd;
 
 // Graph kinds: the family that draws, and which records it takes.
 enum GraphKind {
-    kGraphSarnic = 1,      // 0xCC
-    kGraphAdsl = 2,        // 0xE7, and 3 VDSL, 6 SHDSL
+    kGraphSarnic = 1, // 0xCC
+    kGraphAdsl = 2,   // 0xE7, and 3 VDSL, 6 SHDSL
     kGraphVdsl = 3,
-    kGraphL1 = 4,          // 0xF1
-    kGraphIpTv = 5,        // 0xE5
+    kGraphL1 = 4,   // 0xF1
+    kGraphIpTv = 5, // 0xE5
     kGraphShdsl = 6,
     kGraphNone = 255,
 };

@@ -6,7 +6,7 @@ namespace {
 // Which flag each check box sets, page by page (one id may mean different
 // flags on different pages). Boxes the templates keep hidden are bound too.
 const CGraphSelLeaf::Binding kAdsl[] = {
-    {1469, 19}, {1484, 20}, {1468, 21}, {1466, 22}, {1470, 23}, {1485, 24}, {1276, 25}, {1467, 26},
+    {1469, 19}, {1484, 20}, {1468, 21}, {1466, 22}, {1470, 23}, {1485, 24}, {1276, 25},  {1467, 26},
     {1464, 27}, {1450, 28}, {1463, 29}, {1465, 30}, {1280, 31}, {1279, 32}, {1449, 244},
 };
 const CGraphSelLeaf::Binding kVdsl[] = {
@@ -15,16 +15,16 @@ const CGraphSelLeaf::Binding kVdsl[] = {
     {1575, 75}, {1576, 76}, {1590, 77}, {1591, 78}, {1577, 79}, {1578, 80}, {1566, 245},
 };
 const CGraphSelLeaf::Binding kS2m[] = {
-    {1439, 5}, {1440, 6}, {1441, 7}, {1442, 8}, {1443, 237}, {1444, 238}, {1445, 239}, {1446, 240}, {1447, 241},
-    {1431, 242},
+    {1439, 5},   {1440, 6},   {1441, 7},   {1442, 8},   {1443, 237},
+    {1444, 238}, {1445, 239}, {1446, 240}, {1447, 241}, {1431, 242},
 };
 const CGraphSelLeaf::Binding kIptv[] = {
-    {1498, 9}, {1495, 10}, {1499, 11}, {1496, 12}, {1500, 13}, {1501, 14},
+    {1498, 9},  {1495, 10}, {1499, 11}, {1496, 12}, {1500, 13},  {1501, 14},
     {1502, 15}, {1503, 16}, {1504, 17}, {1505, 18}, {1443, 243},
 };
 const CGraphSelLeaf::Binding kSR[] = {
-    {1438, 0}, {1439, 1}, {1440, 2}, {1441, 3}, {1442, 4}, {1444, 231}, {1445, 232}, {1446, 233}, {1447, 234},
-    {1448, 235}, {1497, 236},
+    {1438, 0},   {1439, 1},   {1440, 2},   {1441, 3},   {1442, 4},   {1444, 231},
+    {1445, 232}, {1446, 233}, {1447, 234}, {1448, 235}, {1497, 236},
 };
 
 int TabItemData(CTabCtrl& tab, int index) {
@@ -146,7 +146,8 @@ void CGraphSelTabPage::DoDataExchange(CDataExchange* pDX) {
 BOOL CGraphSelTabPage::OnInitDialog() {
     CDialog::OnInitDialog();
     m_pShown = nullptr;
-    for (const SubTab& t : SubTabs()) InsertTab(m_tab, t.title, t.page);
+    for (const SubTab& t : SubTabs())
+        InsertTab(m_tab, t.title, t.page);
     // A sub tab index this page lacks (written by the other page) selects
     // nothing: no leaf page until the user picks one.
     if (SelectTab(m_tab, TabStateByte(m_pTabState, 1)))
@@ -173,7 +174,8 @@ void CGraphSelTabPage::OnTabChange() {
         if (m_pShown && m_pShown->m_hWnd) m_pShown->DestroyWindow();
         m_pShown = nullptr;
         for (const SubTab& t : SubTabs())
-            if ((int)t.page == page && t.leaf->CreateChild(t.page, this, (INT_PTR)m_pSelection)) m_pShown = t.leaf;
+            if ((int)t.page == page && t.leaf->CreateChild(t.page, this, (INT_PTR)m_pSelection))
+                m_pShown = t.leaf;
         if (m_pShown) FitPageIntoTab(m_tab, *m_pShown);
     }
     m_tab.SetFocus();
@@ -190,7 +192,7 @@ void CGraphSelTabPage::StoreSubTab() {
 // ---- the dialog ----------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CGraphSelDlg, CDialog)
-    ON_BN_CLICKED(IDC_GRAPH_SEL_CLEAR, OnClear)
+ON_BN_CLICKED(IDC_GRAPH_SEL_CLEAR, OnClear)
 END_MESSAGE_MAP()
 
 CGraphSelDlg::CGraphSelDlg(CWnd* pParent) : CDialog(IDD_GRAPH_SEL, pParent) {}
@@ -224,7 +226,8 @@ BOOL CGraphSelDlg::OnInitDialog() {
 
 BOOL CGraphSelDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr && hdr->idFrom == IDC_GRAPH_SEL_TAB && hdr->hwndFrom == m_tab.m_hWnd && hdr->code == TCN_SELCHANGE) {
+    if (hdr && hdr->idFrom == IDC_GRAPH_SEL_TAB && hdr->hwndFrom == m_tab.m_hWnd &&
+        hdr->code == TCN_SELCHANGE) {
         OnTabChange();
         if (pResult) *pResult = 0;
         return TRUE;
@@ -248,8 +251,10 @@ void CGraphSelDlg::OnTabChange() {
 
 void CGraphSelDlg::UpdateCounts() {
     int graphs = 0, signals = 0;
-    for (int i = 0; i < GRAPH_FIRST_SIGNAL_ROW; ++i) graphs += m_work.nFlag[i];
-    for (int i = GRAPH_FIRST_SIGNAL_ROW; i < GRAPH_SIGNAL_COUNT; ++i) signals += m_work.nFlag[i];
+    for (int i = 0; i < GRAPH_FIRST_SIGNAL_ROW; ++i)
+        graphs += m_work.nFlag[i];
+    for (int i = GRAPH_FIRST_SIGNAL_ROW; i < GRAPH_SIGNAL_COUNT; ++i)
+        signals += m_work.nFlag[i];
     m_strGraphs.Format(u"%d", graphs);
     m_strSignals.Format(u"%d", signals);
     if (m_hWnd) UpdateData(FALSE);

@@ -9,13 +9,13 @@
 #include <cstring>
 
 BEGIN_MESSAGE_MAP(CGraphTbDlg, CDialog)
-    ON_WM_SIZE()
-    ON_BN_CLICKED(IDC_GRAPH_ZOOM_OUT, OnZoomOut)
-    ON_BN_CLICKED(IDC_GRAPH_ZOOM_BTN, OnZoom)
-    ON_BN_CLICKED(IDC_GRAPH_SHIFT_LEFT, OnShiftLeft)
-    ON_BN_CLICKED(IDC_GRAPH_SHIFT_RIGHT, OnShiftRight)
-    ON_BN_CLICKED(IDC_GRAPH_AUTO_SHIFT, OnAutoZoomShift)
-    ON_BN_CLICKED(IDC_GRAPH_SELECTION, OnSelection)
+ON_WM_SIZE()
+ON_BN_CLICKED(IDC_GRAPH_ZOOM_OUT, OnZoomOut)
+ON_BN_CLICKED(IDC_GRAPH_ZOOM_BTN, OnZoom)
+ON_BN_CLICKED(IDC_GRAPH_SHIFT_LEFT, OnShiftLeft)
+ON_BN_CLICKED(IDC_GRAPH_SHIFT_RIGHT, OnShiftRight)
+ON_BN_CLICKED(IDC_GRAPH_AUTO_SHIFT, OnAutoZoomShift)
+ON_BN_CLICKED(IDC_GRAPH_SELECTION, OnSelection)
 END_MESSAGE_MAP()
 
 CGraphTbDlg::CGraphTbDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
@@ -77,8 +77,8 @@ void CGraphTbDlg::ApplyToCurrent() {
         m_Selection = GRAPH_SIGNAL_SELECTION{};
 }
 
-void CGraphTbDlg::SetActiveTrace(CGraphTraceSource* pDoc, CGraphTableTarget* pTable, CGraphDecodeTarget* pDecode,
-                                 BOOL bActivate) {
+void CGraphTbDlg::SetActiveTrace(CGraphTraceSource* pDoc, CGraphTableTarget* pTable,
+                                 CGraphDecodeTarget* pDecode, BOOL bActivate) {
     if (!bActivate && (m_nCurSlot < 0 || m_pDoc[m_nCurSlot] != pDoc)) return;
     if (m_nCurSlot >= 0) ClearGraph();
     int slot = -1;
@@ -131,7 +131,8 @@ bool IsGraphType(BYTE type) {
 
 } // namespace
 
-int CGraphTbDlg::ApplySelection(CGraphTraceSource* pDoc, CGraphTableTarget* pTable, CGraphDecodeTarget* pDecode) {
+int CGraphTbDlg::ApplySelection(CGraphTraceSource* pDoc, CGraphTableTarget* pTable,
+                                CGraphDecodeTarget* pDecode) {
     if (m_nCurSlot >= 0) {
         if (!pTable) pTable = m_pTableView[m_nCurSlot];
         if (!pDecode) pDecode = m_pDecodeView[m_nCurSlot];

@@ -6,8 +6,8 @@
 namespace graphtools {
 
 ScopedFont::ScopedFont(CDC* dc, const char16_t* face, int height, int weight, int escapement) : dc_(dc) {
-    font_.CreateFont(height, 0, escapement, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+    font_.CreateFont(height, 0, escapement, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
     old_ = dc_->SelectObject(&font_);
     dc_->GetTextMetrics(&tm_);
 }
@@ -36,7 +36,8 @@ BarObjects::BarObjects(CDC* dc, COLORREF own, int penWidth) : dc_(dc) {
     fills_[Hatch] = &solidGrey_;
     fills_[Own] = &brushes_[Own];
     const COLORREF penColours[KindCount] = {kRed, kGreen, kGrey, own};
-    for (int k = 0; k < KindCount; ++k) pens_[k].CreatePen(PS_SOLID, penWidth, penColours[k]);
+    for (int k = 0; k < KindCount; ++k)
+        pens_[k].CreatePen(PS_SOLID, penWidth, penColours[k]);
     oldBrush_ = dc_->SelectObject(&brushes_[Own]);
     oldPen_ = dc_->SelectObject(&pens_[Own]);
     selected_ = Own;
@@ -56,12 +57,13 @@ void BarObjects::Select(Kind kind) {
 
 int FitTitleHeight(int length, int startHeight, int room) {
     int height = startHeight;
-    while (height > 2 && (int64_t)length * (height / 2) > room) height -= 2;
+    while (height > 2 && (int64_t)length * (height / 2) > room)
+        height -= 2;
     return height;
 }
 
 CString FormatTimeLabel(__time64_t t, unsigned span, bool allowDate) {
-    struct tm fields{};
+    struct tm fields {};
     const bool known = CTime(t).GetLocalTm(&fields) != nullptr;
     const int hour = known ? fields.tm_hour : -1, minute = known ? fields.tm_min : -1,
               second = known ? fields.tm_sec : -1;
@@ -84,6 +86,25 @@ int TimeIntervals(unsigned span, int plotWidth, int charWidth) {
     else if (span >= 720 && plotWidth < 60 * cw)
         n = plotWidth / (6 * cw);
     return n < 1 ? 1 : (int)n;
+}
+
+TimeTicks MakeTimeTicks(unsigned span, int plotWidth, int charWidth) {
+    TimeTicks t{TimeIntervals(span, plotWidth, charWidth), 0.0};
+    t.q = (double)span / t.n;
+    if (t.q < 1) {
+        t.q = 1;
+        t.n = span == 0 ? 1 : (int)span;
+    }
+    return t;
+}
+
+CString FormatValueLabel(int64_t value, int divisor) {
+    CString text;
+    if (divisor <= 1)
+        text.Format(u"%d", (int)value);
+    else
+        text.Format(u"%.2f", (double)((float)value / (float)divisor));
+    return text;
 }
 
 void Line(CDC* dc, int x1, int y1, int x2, int y2) {

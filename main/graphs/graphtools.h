@@ -113,6 +113,18 @@ CString FormatTimeLabel(__time64_t t, unsigned span, bool allowDate);
 // 10, fewer when the labels would not fit, at least 1.
 int TimeIntervals(unsigned span, int plotWidth, int charWidth);
 
+// The time axis' intervals: n of them, q seconds each (at least one second:
+// then as many as the span has seconds, 1 for a span of 0).
+struct TimeTicks {
+    int n;
+    double q;
+};
+TimeTicks MakeTimeTicks(unsigned span, int plotWidth, int charWidth);
+
+// A value label: "%d" of value with a divisor up to 1, else "%.2f" of
+// value / divisor in single precision.
+CString FormatValueLabel(int64_t value, int divisor);
+
 void Line(CDC* dc, int x1, int y1, int x2, int y2);
 
 } // namespace graphtools

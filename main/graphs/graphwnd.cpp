@@ -6,12 +6,12 @@
 #include <afxext.h>
 
 BEGIN_MESSAGE_MAP(CGraphWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_RBUTTONUP()
-    ON_WM_MOUSEMOVE()
-    ON_WM_SETCURSOR()
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CGraphWnd::CGraphWnd() = default;
@@ -86,8 +86,8 @@ int CGraphWnd::StartGraph(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBa
     CGraphFamilyView* view = m_families[family].get();
     if (!view) return 0;
     const bool xdsl = family == kXdsl;
-    const bool wasKind = xdsl ? (m_nKind == kGraphAdsl || m_nKind == kGraphVdsl || m_nKind == kGraphShdsl)
-                              : m_nKind == kind;
+    const bool wasKind =
+        xdsl ? (m_nKind == kGraphAdsl || m_nKind == kGraphVdsl || m_nKind == kGraphShdsl) : m_nKind == kind;
     if (m_pCurCtrl != view->Ctrl()) m_pCurCtrl = view->Ctrl();
     if (!wasKind) {
         m_nKind = kind;
@@ -111,9 +111,10 @@ int CGraphWnd::StartGraph(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBa
 }
 
 int CGraphWnd::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar, BYTE bType) {
-    const bool fits = (bType == 0xE7 && (m_nKind == kGraphAdsl || m_nKind == kGraphVdsl || m_nKind == kGraphShdsl)) ||
-                      (bType == 0xE5 && m_nKind == kGraphIpTv) || (bType == 0xCC && m_nKind == kGraphSarnic) ||
-                      (bType == 0xF1 && m_nKind == kGraphL1);
+    const bool fits =
+        (bType == 0xE7 && (m_nKind == kGraphAdsl || m_nKind == kGraphVdsl || m_nKind == kGraphShdsl)) ||
+        (bType == 0xE5 && m_nKind == kGraphIpTv) || (bType == 0xCC && m_nKind == kGraphSarnic) ||
+        (bType == 0xF1 && m_nKind == kGraphL1);
     CGraphFamilyView* view = fits ? Current() : nullptr;
     return view ? view->AddTraceRecord(nRecord, pDoc, pBar) : 0;
 }
@@ -219,7 +220,8 @@ void CGraphWnd::OnPaint() {
 void CGraphWnd::OnLButtonDown(UINT nFlags, CPoint point) {
     // The release ends the band wherever it happens.
     SetCapture();
-    if (CGraphFamilyView* view = Current()) view->OnLButtonDown(nFlags, point, &m_bBand, &m_ptAnchor, &m_ptCorner);
+    if (CGraphFamilyView* view = Current())
+        view->OnLButtonDown(nFlags, point, &m_bBand, &m_ptAnchor, &m_ptCorner);
     CWnd::OnLButtonDown(nFlags, point);
 }
 

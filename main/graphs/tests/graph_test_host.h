@@ -69,7 +69,8 @@ public:
     int Count(int x0, int y0, int x1, int y1, COLORREF c) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += At(x, y) == c;
+            for (int x = x0; x < x1; ++x)
+                n += At(x, y) == c;
         return n;
     }
 
@@ -112,12 +113,13 @@ protected:
         int record = 0;
         for (auto [x, v] : points) {
             const __time64_t t = t0 + x;
-            s->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), (DWORD)v, (DWORD)((uint64_t)v >> 32), x, record++);
+            s->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), (DWORD)v, (DWORD)((uint64_t)v >> 32), x,
+                        record++);
         }
         return s;
     }
-    static CGraphSignal* MakeSignal(int kind, COLORREF colour, std::initializer_list<std::pair<int, int>> points,
-                                    __time64_t t0) {
+    static CGraphSignal* MakeSignal(int kind, COLORREF colour,
+                                    std::initializer_list<std::pair<int, int>> points, __time64_t t0) {
         auto* g = new CGraphSignal;
         g->m_nBarKind = kind;
         g->m_crColor = colour;

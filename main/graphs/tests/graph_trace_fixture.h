@@ -22,8 +22,8 @@ class QtfTrace : public CGraphTraceSource {
 public:
     explicit QtfTrace(const std::string& name) {
         static int serial = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("mgraph_" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + "_" + name + ".qtf");
+        path_ = std::filesystem::temp_directory_path() / ("mgraph_" + std::to_string(::getpid()) + "_" +
+                                                          std::to_string(serial++) + "_" + name + ".qtf");
         _STraceDevice dev{};
         dev.dwDevId = 0x01000100u;
         std::memcpy(dev.szName, "Tester", 6);
@@ -138,8 +138,8 @@ public:
         int lo = 0, hi = 0;
         CTime from, to;
         if (ctrl.GetRangeAt(std::min<int>(pAnchor->x, point.x), std::max<int>(pAnchor->y, point.y),
-                            std::max<int>(pAnchor->x, point.x), std::min<int>(pAnchor->y, point.y), &lo, &hi, &from,
-                            &to))
+                            std::max<int>(pAnchor->x, point.x), std::min<int>(pAnchor->y, point.y), &lo, &hi,
+                            &from, &to))
             zooms.push_back({from, to});
         return 1;
     }

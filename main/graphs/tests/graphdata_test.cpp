@@ -10,12 +10,12 @@ TEST(GraphScale, SetScaleTable) {
         int minimum, maximum, divisions;
         int min, max, step, ticks;
     } cases[] = {
-        {0, 100, 0, 0, 100, 20, 5},    // 0 divisions use 5
-        {0, 100, -3, 0, 100, 20, 5},   // so do negative ones
-        {0, 100, 10, 0, 100, 11, 6},   // more than 6: half the ticks, one more step
-        {7, 7, 5, 7, 12, 1, 5},        // an empty range keeps a step of 1
-        {0, 10, 6, 0, 6, 1, 6},        // 6 divisions stay as they are
-        {-50, 50, 4, -50, 50, 25, 4},  // negative minimum
+        {0, 100, 0, 0, 100, 20, 5},                              // 0 divisions use 5
+        {0, 100, -3, 0, 100, 20, 5},                             // so do negative ones
+        {0, 100, 10, 0, 100, 11, 6},                             // more than 6: half the ticks, one more step
+        {7, 7, 5, 7, 12, 1, 5},                                  // an empty range keeps a step of 1
+        {0, 10, 6, 0, 6, 1, 6},                                  // 6 divisions stay as they are
+        {-50, 50, 4, -50, 50, 25, 4},                            // negative minimum
         {INT_MIN, INT_MAX, 2, INT_MIN, INT_MAX - 1, INT_MAX, 2}, // the full int range does not overflow
     };
     for (const Case& c : cases) {
@@ -31,10 +31,11 @@ TEST(GraphScale, SetScaleTable) {
 
 TEST(GraphScale, RoundAxisMaxTable) {
     const std::pair<unsigned, unsigned> cases[] = {
-        {0, 0},     {1, 10},      {100, 100},   {101, 100},   {110, 200},   {1000, 1000},
+        {0, 0},       {1, 10},      {100, 100},    {101, 100},     {110, 200},     {1000, 1000},
         {1005, 1000}, {1100, 2000}, {9999, 10000}, {10000, 10000}, {10001, 10000}, {11000, 20000},
     };
-    for (auto [v, expected] : cases) EXPECT_EQ(RoundAxisMax(v), expected) << v;
+    for (auto [v, expected] : cases)
+        EXPECT_EQ(RoundAxisMax(v), expected) << v;
 }
 
 TEST(GraphScale, LabelScaleDivisorNeverBelowOne) {
@@ -121,7 +122,8 @@ TEST(GraphPoints, RollingWindowTable) {
 TEST(GraphPoints, RollingWindowOverManyPointsStaysBounded) {
     CGraphSignal g;
     int x0 = 0;
-    for (int t = 0; t < 100000; ++t) x0 = g.AddPointRolling((DWORD)t, 0, t & 1, 60, x0);
+    for (int t = 0; t < 100000; ++t)
+        x0 = g.AddPointRolling((DWORD)t, 0, t & 1, 60, x0);
     // Once a second apart, each add drops the point that lies exactly w back:
     // the window holds t - 59 ... t.
     EXPECT_EQ(g.GetCount(), 60);

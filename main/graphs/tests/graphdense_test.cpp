@@ -13,7 +13,8 @@ std::vector<uint32_t> Snapshot(HWND hwnd) {
     Pixels px(hwnd);
     std::vector<uint32_t> out;
     for (int y = 0; y < px.Height(); ++y)
-        for (int x = 0; x < px.Width(); ++x) out.push_back(px.At(x, y));
+        for (int x = 0; x < px.Width(); ++x)
+            out.push_back(px.At(x, y));
     return out;
 }
 
@@ -50,7 +51,8 @@ TEST_F(GraphTest, ColumnSummariesDrawTheLiteralPicture) {
     Host(900, 600);
     std::mt19937 rng(20261025);
     for (unsigned span : {200u, 3000u, 40000u}) {
-        for (int kind = 0; kind < 3; ++kind) ctrl.RemoveSeries(kind, nullptr, nullptr);
+        for (int kind = 0; kind < 3; ++kind)
+            ctrl.RemoveSeries(kind, nullptr, nullptr);
         FillRandom(ctrl, rng, 20000, span);
         ctrl.m_bLiteralBars = true;
         Repaint();
@@ -60,7 +62,8 @@ TEST_F(GraphTest, ColumnSummariesDrawTheLiteralPicture) {
         const auto summed = Snapshot(host.m_hWnd);
         ASSERT_EQ(literal.size(), summed.size());
         size_t differing = 0;
-        for (size_t i = 0; i < literal.size(); ++i) differing += literal[i] != summed[i];
+        for (size_t i = 0; i < literal.size(); ++i)
+            differing += literal[i] != summed[i];
         EXPECT_EQ(differing, 0u) << "span " << span;
         // The picture is not empty: bars of both colours and hatches.
         EXPECT_GT(std::count(summed.begin(), summed.end(), RGB(255, 0, 0)), 1000) << span;

@@ -158,14 +158,12 @@ TEST_F(SeriesPicture, TimeLabelFormatsFollowTheSpan) {
         bool signalRow;
         const char16_t* first;
     } cases[] = {
-        {719, false, u"01:30:00"},
-        {720, false, u"01:30"},
-        {86400, false, u"01:30"},
-        {86401, false, u"29.03.2026 01:30"},
-        {86401, true, u"01:30"}, // state rows never show the date
+        {719, false, u"01:30:00"},           {720, false, u"01:30"},  {86400, false, u"01:30"},
+        {86401, false, u"29.03.2026 01:30"}, {86401, true, u"01:30"}, // state rows never show the date
     };
     for (const auto& c : cases) {
-        while (!ctrl.m_pSignalList->IsEmpty()) ctrl.RemoveSignal(ctrl.m_pSignalList->GetHead()->m_nId);
+        while (!ctrl.m_pSignalList->IsEmpty())
+            ctrl.RemoveSignal(ctrl.m_pSignalList->GetHead()->m_nId);
         ctrl.RemoveSeries(0, nullptr, nullptr);
         ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{0, 5}}, kT0));
         ctrl.m_nSignalCount = c.signalRow ? 1 : 0;

@@ -19,7 +19,8 @@ class GraphPrint : public GraphTest {
 protected:
     void SetUp() override {
         GraphTest::SetUp();
-        path_ = (std::filesystem::temp_directory_path() / ("mgraph_" + std::to_string(::getpid()) + ".pdf")).string();
+        path_ = (std::filesystem::temp_directory_path() / ("mgraph_" + std::to_string(::getpid()) + ".pdf"))
+                    .string();
         ctrl.m_nTimeSpan = 3600;
         ctrl.SetPrintTitle(u"Trace7");
     }
@@ -79,7 +80,8 @@ protected:
 
 TEST_F(GraphPrint, ThreeSeriesShareThePageAndTheFooterCloses) {
     ctrl.m_nGraphCount = 3;
-    for (const char16_t* t : {u"Alpha", u"Beta", u"Gamma"}) AddSeries(t);
+    for (const char16_t* t : {u"Alpha", u"Beta", u"Gamma"})
+        AddSeries(t);
     PrintOnePage();
     std::vector<int> titleY;
     for (const char16_t* t : {u"Alpha", u"Beta", u"Gamma"}) {
@@ -104,7 +106,8 @@ TEST_F(GraphPrint, ThreeSeriesShareThePageAndTheFooterCloses) {
     CString right;
     right.Format(u"Trace7  /  %.2d.%.2d.%.2d, ", now.GetDay(), now.GetMonth(), now.GetYear());
     bool titled = false;
-    for (const auto& c : calls) titled |= c.op == tk::DrawOp::Text && c.text.rfind((LPCWSTR)right, 0) == 0;
+    for (const auto& c : calls)
+        titled |= c.op == tk::DrawOp::Text && c.text.rfind((LPCWSTR)right, 0) == 0;
     EXPECT_TRUE(titled) << "print title and date, right";
     bool footerLine = false;
     for (const auto& c : calls)
@@ -148,7 +151,8 @@ TEST_F(GraphPrint, SignalRowsPrintTheirNamesAndTimes) {
 
 TEST_F(GraphPrint, NoRoomAsksAndLeavesThePageEmpty) {
     ctrl.m_nGraphCount = 10;
-    for (int i = 0; i < 10; ++i) AddSeries(u"S");
+    for (int i = 0; i < 10; ++i)
+        AddSeries(u"S");
     tk::MessageBoxSeen seen;
     tk::AnswerMessageBox(IDOK, &seen);
     PrintOnePage();

@@ -15,7 +15,8 @@ namespace {
 class GraphBar : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(host.CreateEx(0, AFX_WND, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 300, nullptr, nullptr));
+        ASSERT_TRUE(
+            host.CreateEx(0, AFX_WND, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 300, nullptr, nullptr));
         ASSERT_TRUE(bar.Create(CGraphTbDlg::IDD, &host));
         bar.ShowWindow(SW_SHOW);
         const BYTE types[] = {0xCC, 0xE7, 0xF1, 0xE5};
@@ -37,7 +38,8 @@ protected:
     std::unique_ptr<QtfTrace> Trace(const char* name, BYTE type, int n) {
         auto t = std::make_unique<QtfTrace>(name);
         EXPECT_TRUE(t->Opened());
-        for (int i = 0; i < n; ++i) t->Append(type, {(BYTE)(10 + i), 0, 0, 1});
+        for (int i = 0; i < n; ++i)
+            t->Append(type, {(BYTE)(10 + i), 0, 0, 1});
         return t;
     }
     void Select(int flag) { bar.m_Selection.nFlag[flag] = 1; }
@@ -51,7 +53,8 @@ protected:
 
 TEST_F(GraphBar, SlotsAreReusedAndAFifthTraceGetsNone) {
     std::unique_ptr<QtfTrace> t[5];
-    for (int i = 0; i < 5; ++i) t[i] = Trace("slot", 0xCC, 3);
+    for (int i = 0; i < 5; ++i)
+        t[i] = Trace("slot", 0xCC, 3);
     TableStub tables[5];
     for (int i = 0; i < 4; ++i) {
         bar.SetActiveTrace(t[i].get(), &tables[i], &decode);
@@ -108,20 +111,26 @@ TEST_F(GraphBar, TheStartScanSkipsWhatCannotStartAGraph) {
         {"one record", {{0xCC, {1}}}, 0, -1, CGraphWnd::kSarnic},
         {"record 0 never starts", {{0xCC, {1}}, {0x10, {1}}}, 0, -1, CGraphWnd::kSarnic},
         {"unwanted type", {{0x10, {1}}, {0xCC, {1}}, {0xE7, {1}}}, 0, 1, CGraphWnd::kSarnic},
-        {"layer-1 byte 3", {{0x10, {}}, {0xF1, {1, 1, 1}}, {0xF1, {1, 1, 1, 0}}, {0xF1, {1, 1, 1, 1}}}, 5, 3,
+        {"layer-1 byte 3",
+         {{0x10, {}}, {0xF1, {1, 1, 1}}, {0xF1, {1, 1, 1, 0}}, {0xF1, {1, 1, 1, 1}}},
+         5,
+         3,
          CGraphWnd::kL1},
         {"xDSL flag", {{0x10, {}}, {0xCC, {1}}, {0xE7, {1}}}, 244, 2, CGraphWnd::kXdsl},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QtfTrace t(c.name);
-        for (const auto& [type, data] : c.records) t.Append(type, data);
-        for (TestFamily* f : families) f->inits.clear();
+        for (const auto& [type, data] : c.records)
+            t.Append(type, data);
+        for (TestFamily* f : families)
+            f->inits.clear();
         bar.m_Selection = GRAPH_SIGNAL_SELECTION{};
         Select(c.flag);
         bar.SetActiveTrace(&t, &table, &decode);
         if (c.startedAt < 0) {
-            for (TestFamily* f : families) EXPECT_TRUE(f->inits.empty());
+            for (TestFamily* f : families)
+                EXPECT_TRUE(f->inits.empty());
             EXPECT_TRUE(IsSelectionEmpty(bar.m_Selection));
         } else {
             EXPECT_EQ(families[c.family]->inits, std::vector<int>{c.startedAt});
@@ -286,10 +295,12 @@ TEST_F(GraphBar, ExportGoesOnlyToFamiliesWithAnExport) {
         Select(c.flag);
         bar.SetActiveTrace(&t, &table, &decode);
         int before = 0;
-        for (TestFamily* f : families) before += f->exports;
+        for (TestFamily* f : families)
+            before += f->exports;
         const int result = bar.ExportSamples();
         int after = 0;
-        for (TestFamily* f : families) after += f->exports;
+        for (TestFamily* f : families)
+            after += f->exports;
         SCOPED_TRACE((int)c.type);
         EXPECT_EQ(after - before, c.exported ? 1 : 0);
         EXPECT_EQ(result != 0, c.exported);
@@ -328,18 +339,20 @@ TEST_F(GraphBar, TheZoomCursorBelongsToTheGraphOnly) {
     auto t = Trace("cursor", 0xCC, 3);
     Select(0);
     bar.SetActiveTrace(t.get(), &table, &decode);
-    const HCURSOR staticClassCursor = (HCURSOR)::GetClassLongPtrW(bar.GetDlgItem(IDC_GRAPH_UNUSED)->m_hWnd,
-                                                                  GCLP_HCURSOR);
+    const HCURSOR staticClassCursor =
+        (HCURSOR)::GetClassLongPtrW(bar.GetDlgItem(IDC_GRAPH_UNUSED)->m_hWnd, GCLP_HCURSOR);
     tk::Click(bar.m_btnZoom.m_hWnd);
     const HCURSOR zoomCursor = ::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_GRAPH_ZOOM));
     ASSERT_NE(zoomCursor, nullptr);
-    bar.m_wndGraph.SendMessage(WM_SETCURSOR, (WPARAM)bar.m_wndGraph.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    bar.m_wndGraph.SendMessage(WM_SETCURSOR, (WPARAM)bar.m_wndGraph.m_hWnd,
+                               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(::GetCursor(), zoomCursor);
     EXPECT_EQ((HCURSOR)::GetClassLongPtrW(bar.GetDlgItem(IDC_GRAPH_UNUSED)->m_hWnd, GCLP_HCURSOR),
               staticClassCursor)
         << "other statics keep their cursor";
     tk::Click(bar.m_btnZoom.m_hWnd);
-    bar.m_wndGraph.SendMessage(WM_SETCURSOR, (WPARAM)bar.m_wndGraph.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    bar.m_wndGraph.SendMessage(WM_SETCURSOR, (WPARAM)bar.m_wndGraph.m_hWnd,
+                               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_NE(::GetCursor(), zoomCursor);
 }
 
@@ -354,7 +367,8 @@ TEST_F(GraphBar, PrintingIsAJobOfOnePageNamedAfterTheTrace) {
     Select(0);
     bar.SetActiveTrace(t.get(), &table, &decode);
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("mgraph_job_" + std::to_string(::getpid()) + ".pdf")).string();
+        (std::filesystem::temp_directory_path() / ("mgraph_job_" + std::to_string(::getpid()) + ".pdf"))
+            .string();
     CPrintInfo info;
     info.m_nCurPage = 1;
     info.m_pPD->m_pd.hDC = qx::gdi::CreatePdfPrinterDC(path.c_str(), 2100, 2970, false);
