@@ -7,7 +7,7 @@
 namespace graphtest {
 namespace {
 
-const __time64_t kT0 = CTime(2026, 10, 25, 0, 0, 0).GetTime();
+const __time64_t kDenseT0 = CTime(2026, 10, 25, 0, 0, 0).GetTime();
 
 std::vector<uint32_t> Snapshot(HWND hwnd) {
     Pixels px(hwnd);
@@ -38,7 +38,7 @@ void FillRandom(CGraphCtrl& ctrl, std::mt19937& rng, int samples, unsigned span)
             if (special == 1) v = 0xFFFFFFFBLL + pick(rng) % 5;
             if (special == 2) v = -32768 + pick(rng) % 5;
             if (special == 3) v = -2147483648LL;
-            const __time64_t t = kT0 + x;
+            const __time64_t t = kDenseT0 + x;
             s->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), (DWORD)v, (DWORD)((uint64_t)v >> 32), x, i);
         }
         ctrl.AddSeries(s);

@@ -9,7 +9,7 @@ namespace {
 
 using namespace graphtools;
 
-const __time64_t kT0 = CTime(2026, 3, 29, 1, 30, 0).GetTime(); // the night clocks go forward
+const __time64_t kDrawT0 = CTime(2026, 3, 29, 1, 30, 0).GetTime(); // the night clocks go forward
 
 // 600 × 400 and one series: area 380 × 565, left 82, plot width 478, base
 // line 375; a span of 478 s makes one pixel a second.
@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(SeriesPicture, LayoutAndThresholdColours) {
-    ctrl.AddSeries(MakeSeries(0, 0, 100, 50, {{100, 30}, {300, 80}, {400, 0}}, kT0));
+    ctrl.AddSeries(MakeSeries(0, 0, 100, 50, {{100, 30}, {300, 80}, {400, 0}}, kDrawT0));
     Repaint();
     const CGraphSeries& s = *ctrl.m_pSeriesList->GetHead();
     EXPECT_EQ(s.m_nAreaHeight, 380);
@@ -56,7 +56,7 @@ TEST_F(SeriesPicture, LayoutAndThresholdColours) {
 
 TEST_F(SeriesPicture, GridLinesAndValueLabelsAtTheTicks) {
     ctrl.SetGridLines(TRUE);
-    ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{100, 100}}, kT0));
+    ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{100, 100}}, kDrawT0));
     const auto texts = tk::TextsDrawn(tk::RecordPaint(host.m_hWnd));
     const int ph = ctrl.m_pSeriesList->GetHead()->m_nPlotHeight;
     const double step = (ph - ph / 20) / 5.0;
@@ -71,7 +71,7 @@ TEST_F(SeriesPicture, GridLinesAndValueLabelsAtTheTicks) {
 }
 
 TEST_F(SeriesPicture, ASampleOneUnitAboveTheMinimumIsFourPixelsHigh) {
-    ctrl.AddSeries(MakeSeries(0, 0, 1000, 0, {{100, 1}}, kT0));
+    ctrl.AddSeries(MakeSeries(0, 0, 1000, 0, {{100, 1}}, kDrawT0));
     Repaint();
     Pixels px(host.m_hWnd);
     // Rows base - 4 to base - 2 are the bar (its lower edge is base - 1, excluded).
@@ -92,7 +92,7 @@ TEST_F(SeriesPicture, SameColumnDrawsOnlyAShorterLaterBar) {
         int max;
         int min;
         ctrl.RemoveSeries(0, &max, &min);
-        ctrl.AddSeries(MakeSeries(0, 0, 100, 50, {{1000, c.first}, {1001, c.second}}, kT0));
+        ctrl.AddSeries(MakeSeries(0, 0, 100, 50, {{1000, c.first}, {1001, c.second}}, kDrawT0));
         Repaint();
         Pixels px(host.m_hWnd);
         const int x = 82 + 100; // (int)(1000 × 0.1) + 1 = 101 is the right edge
@@ -103,7 +103,7 @@ TEST_F(SeriesPicture, SameColumnDrawsOnlyAShorterLaterBar) {
 }
 
 TEST_F(SeriesPicture, TwoSidedMissingValueIsHatchedUpward) {
-    ctrl.AddSeries(MakeSeries(2, 0, 100, 0, {{100, -32768}, {150, 0}, {200, 0}, {250, 20}}, kT0));
+    ctrl.AddSeries(MakeSeries(2, 0, 100, 0, {{100, -32768}, {150, 0}, {200, 0}, {250, 20}}, kDrawT0));
     Repaint();
     const CGraphSeries& s = *ctrl.m_pSeriesList->GetHead();
     const int base = s.m_nBottom, ph = s.m_nPlotHeight;
@@ -121,8 +121,8 @@ TEST_F(SeriesPicture, TwoSidedMissingValueIsHatchedUpward) {
 TEST_F(SeriesPicture, StateRowsFillSinceThePreviousEntry) {
     const COLORREF purple = RGB(128, 0, 128);
     ctrl.m_nSignalCount = 1;
-    ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{0, 0}}, kT0));
-    ctrl.AddSignal(MakeSignal(0, purple, {{0, 0}, {100, 1}, {200, 0xFB}, {300, 0}}, kT0));
+    ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{0, 0}}, kDrawT0));
+    ctrl.AddSignal(MakeSignal(0, purple, {{0, 0}, {100, 1}, {200, 0xFB}, {300, 0}}, kDrawT0));
     Repaint();
     const CGraphSignal& g = *ctrl.m_pSignalList->GetHead();
     EXPECT_EQ(g.m_nBottom, 400 - 23);
@@ -138,15 +138,15 @@ TEST_F(SeriesPicture, StateRowsFillSinceThePreviousEntry) {
 }
 
 TEST_F(SeriesPicture, CursorLineAtItsTime) {
-    ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{0, 0}, {400, 0}}, kT0));
-    ctrl.SetCursorTime(CTime(kT0 + 250));
+    ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{0, 0}, {400, 0}}, kDrawT0));
+    ctrl.SetCursorTime(CTime(kDrawT0 + 250));
     Repaint();
     EXPECT_EQ(ctrl.m_nCursorX, 82 + 250);
     Pixels px(host.m_hWnd);
     EXPECT_EQ(px.At(82 + 250, 10), kBlack);
     EXPECT_EQ(px.At(82 + 250, 394), kBlack);
     // Before the first sample, or right of the plot: no cursor.
-    for (__time64_t t : {kT0 - 1, kT0 + 479}) {
+    for (__time64_t t : {kDrawT0 - 1, kDrawT0 + 479}) {
         ctrl.SetCursorTime(CTime(t));
         EXPECT_EQ(ctrl.m_nCursorX, 0);
     }
@@ -165,9 +165,9 @@ TEST_F(SeriesPicture, TimeLabelFormatsFollowTheSpan) {
         while (!ctrl.m_pSignalList->IsEmpty())
             ctrl.RemoveSignal(ctrl.m_pSignalList->GetHead()->m_nId);
         ctrl.RemoveSeries(0, nullptr, nullptr);
-        ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{0, 5}}, kT0));
+        ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{0, 5}}, kDrawT0));
         ctrl.m_nSignalCount = c.signalRow ? 1 : 0;
-        if (c.signalRow) ctrl.AddSignal(MakeSignal(0, kRed, {{0, 1}}, kT0));
+        if (c.signalRow) ctrl.AddSignal(MakeSignal(0, kRed, {{0, 1}}, kDrawT0));
         ctrl.m_nTimeSpan = c.span;
         const auto texts = tk::TextsDrawn(tk::RecordPaint(host.m_hWnd));
         SCOPED_TRACE(c.span);
@@ -180,13 +180,13 @@ TEST_F(SeriesPicture, TimeLabelFormatsFollowTheSpan) {
 
 TEST_F(SeriesPicture, HitTestsTurnPointsIntoTimesAndRanges) {
     ctrl.m_nTimeSpan = 956; // two seconds a pixel
-    ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{0, 5}, {900, 5}}, kT0));
+    ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{0, 5}, {900, 5}}, kDrawT0));
     Repaint();
     const CGraphSeries& s = *ctrl.m_pSeriesList->GetHead();
     CTime t;
     ASSERT_TRUE(ctrl.GetTimeAt(83, 300, &t));
-    EXPECT_EQ(t.GetTime(), kT0 + 2);
-    EXPECT_EQ(ctrl.m_tCursor.GetTime(), kT0 + 3);
+    EXPECT_EQ(t.GetTime(), kDrawT0 + 2);
+    EXPECT_EQ(ctrl.m_tCursor.GetTime(), kDrawT0 + 3);
     EXPECT_FALSE(ctrl.GetTimeAt(20, 300, &t));
     // A rectangle outside every series area: the last series and its full range.
     int lo = -1, hi = -1;
@@ -194,13 +194,13 @@ TEST_F(SeriesPicture, HitTestsTurnPointsIntoTimesAndRanges) {
     ASSERT_TRUE(ctrl.GetRangeAt(2, 2, 40, 20, &lo, &hi, &from, &to));
     EXPECT_EQ(lo, s.m_nMin);
     EXPECT_EQ(hi, s.m_nMax);
-    EXPECT_EQ(from.GetTime(), kT0);
-    EXPECT_EQ(to.GetTime(), kT0 + 2);
+    EXPECT_EQ(from.GetTime(), kDrawT0);
+    EXPECT_EQ(to.GetTime(), kDrawT0 + 2);
     // Inside: times of the two x, values of the two y at r = (plot height − 12) / range.
     const double r = (s.m_nPlotHeight - 12) / 100.0;
     ASSERT_TRUE(ctrl.GetRangeAt(92, 300, 132, 200, &lo, &hi, &from, &to));
-    EXPECT_EQ(from.GetTime(), kT0 + 20);
-    EXPECT_EQ(to.GetTime(), kT0 + 100);
+    EXPECT_EQ(from.GetTime(), kDrawT0 + 20);
+    EXPECT_EQ(to.GetTime(), kDrawT0 + 100);
     EXPECT_EQ(lo, (int)((375 - 300) / r));
     EXPECT_EQ(hi, (int)((375 - 200) / r));
 }
@@ -213,7 +213,7 @@ TEST_F(GraphTest, TooSmallWindowShowsOnlyTheMessage) {
     for (const auto& c : cases) {
         if (host.m_hWnd) host.DestroyWindow();
         ctrl.RemoveSeries(0, nullptr, nullptr);
-        ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{0, 50}}, kT0));
+        ctrl.AddSeries(MakeSeries(0, 0, 100, 0, {{0, 50}}, kDrawT0));
         ctrl.m_nTimeSpan = 100;
         Host(c.W, c.H);
         const auto calls = tk::RecordPaint(host.m_hWnd);
@@ -237,8 +237,8 @@ TEST_F(GraphTest, PaintingLeavesNoObjectsBehind) {
     Host(500, 300);
     ctrl.m_nTimeSpan = 60;
     ctrl.m_nSignalCount = 1;
-    ctrl.AddSeries(MakeSeries(1, 0, 100, 40, {{0, 50}, {10, 0xFFFFFFFB}, {20, 10}}, kT0));
-    ctrl.AddSignal(MakeSignal(1, kBlue, {{0, 1}, {30, 0xFC}, {40, 0}}, kT0));
+    ctrl.AddSeries(MakeSeries(1, 0, 100, 40, {{0, 50}, {10, 0xFFFFFFFB}, {20, 10}}, kDrawT0));
+    ctrl.AddSignal(MakeSignal(1, kBlue, {{0, 1}, {30, 0xFC}, {40, 0}}, kDrawT0));
     tk::RecordPaint(host.m_hWnd);
     const DWORD before = tk::GdiObjectCount();
     tk::RecordPaint(host.m_hWnd);

@@ -13,7 +13,7 @@
 namespace graphtest {
 namespace {
 
-const __time64_t kT0 = CTime(2026, 7, 14, 9, 0, 0).GetTime();
+const __time64_t kPrintT0 = CTime(2026, 7, 14, 9, 0, 0).GetTime();
 
 class GraphPrint : public GraphTest {
 protected:
@@ -69,7 +69,7 @@ protected:
         return nullptr;
     }
     void AddSeries(const char16_t* title) {
-        CGraphSeries* s = MakeSeries(0, 0, 100, 50, {{0, 20}, {1800, 80}, {3600, 0xFFFFFFFB}}, kT0);
+        CGraphSeries* s = MakeSeries(0, 0, 100, 50, {{0, 20}, {1800, 80}, {3600, 0xFFFFFFFB}}, kPrintT0);
         s->m_strTitle = title;
         ctrl.AddSeries(s);
     }
@@ -133,8 +133,8 @@ TEST_F(GraphPrint, SignalRowsPrintTheirNamesAndTimes) {
     ctrl.m_nGraphCount = 1;
     ctrl.m_nSignalCount = 2;
     AddSeries(u"Only");
-    ctrl.AddSignal(MakeSignal(0, RGB(0, 0, 255), {{0, 0}, {600, 1}, {1200, 0xFB}}, kT0));
-    CGraphSignal* second = MakeSignal(0, RGB(255, 0, 255), {{0, 1}, {3600, 0}}, kT0);
+    ctrl.AddSignal(MakeSignal(0, RGB(0, 0, 255), {{0, 0}, {600, 1}, {1200, 0xFB}}, kPrintT0));
+    CGraphSignal* second = MakeSignal(0, RGB(255, 0, 255), {{0, 1}, {3600, 0}}, kPrintT0);
     second->SetName(u"AIS");
     second->m_nId = 1;
     ctrl.AddSignal(second);
