@@ -1,0 +1,116 @@
+// Dialog templates of the ISDN result pages.
+#include "isdnresource.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr DWORD kGridStyle = WS_TABSTOP;
+
+// A static that the template keeps hidden.
+constexpr qx::DialogItem HiddenText(LPCWSTR text, int id, short x, short y, short cx, short cy) {
+    return qx::DialogItem{u"Static", text, id, WS_CHILD, x, y, cx, cy, 0};
+}
+
+const qx::DialogItem kAccessItems[] = {
+    qx::LText(u"Own telephone number / MSN:", -1, 10, 10, 120, 9),
+    qx::LText(u"0221 4711", IDC_ACCESS_OWN_NUMBER, 140, 10, 250, 9),
+    qx::LText(u"Target telephone number 1:", -1, 10, 24, 120, 9),
+    qx::LText(u"0221 4712", IDC_ACCESS_TARGET_NUMBER, 140, 24, 250, 9),
+    qx::LText(u"Connection:", -1, 10, 44, 120, 9),
+    qx::LText(u"Simulation:", -1, 10, 58, 120, 9),
+    qx::LText(u"Protocol:", IDC_ACCESS_PROTOCOL_LABEL, 10, 72, 120, 9),
+    qx::LText(u"S0 / MP", IDC_ACCESS_CONNECTION, 140, 44, 250, 9),
+    qx::LText(u"NT", IDC_ACCESS_SIMULATION, 140, 58, 250, 9),
+    qx::LText(u"1TR6", IDC_ACCESS_PROTOCOL, 140, 72, 250, 9),
+    HiddenText(u"Selected Service / B Channel:", IDC_ACCESS_SELECTION_LABEL, 10, 92, 120, 9),
+    HiddenText(u"Zodov internal Time:", IDC_ACCESS_DATE_LABEL, 10, 106, 120, 9),
+    qx::LText(u"Tel.ISDN / -", IDC_ACCESS_SELECTION, 140, 92, 250, 9),
+    qx::LText(u"16.05.02 11:55", IDC_ACCESS_DATE, 140, 106, 250, 9),
+};
+const qx::DialogTemplate kAccess{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kAccessItems};
+QX_DIALOG(IDD_ISDN_ACCESS, kAccess);
+
+const qx::DialogItem kAccess02Items[] = {
+    qx::Control(u"", IDC_ACCESS02_GRID, u"MFCGridCtrl", kGridStyle, 7, 7, 387, 273),
+};
+const qx::DialogTemplate kAccess02{
+    .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kAccess02Items};
+QX_DIALOG(IDD_ISDN_ACCESS02, kAccess02);
+
+// The S0 statics and the S2M grids overlap: the page shows one set.
+const qx::DialogItem kBChannelItems[] = {
+    qx::LText(u"Channel 1:", IDC_BCH_LABEL1, 10, 10, 40, 9),
+    qx::LText(u"on/off", IDC_BCH_CHANNEL1, 55, 10, 40, 9),
+    qx::LText(u"Channel 2:", IDC_BCH_LABEL2, 10, 24, 40, 9),
+    qx::LText(u"on/off", IDC_BCH_CHANNEL2, 55, 24, 40, 9),
+    qx::Control(u"", IDC_BCH_GRID1, u"MFCGridCtrl", kGridStyle, 10, 10, 360, 41),
+    qx::Control(u"", IDC_BCH_GRID2, u"MFCGridCtrl", kGridStyle, 10, 60, 360, 41),
+};
+const qx::DialogTemplate kBChannel{
+    .style = DS_SETFONT | WS_CHILD, .cx = 382, .cy = 138, .items = kBChannelItems};
+QX_DIALOG(IDD_ISDN_BCHANNEL, kBChannel);
+
+// Four columns of three lines, each label with its value to the right.
+const qx::DialogItem kL1Items[] = {
+    qx::LText(u"Signal:", -1, 6, 8, 40, 9),
+    qx::LText(u"ok", IDC_L1_SIGNAL, 48, 8, 40, 9),
+    qx::LText(u"Term:", -1, 6, 40, 40, 9),
+    qx::LText(u"0:0", IDC_L1_DURATION, 48, 40, 40, 9),
+    qx::LText(u"FAS:", -1, 94, 8, 40, 9),
+    qx::LText(u"+", IDC_L1_FAS, 136, 8, 20, 9),
+    qx::LText(u"no ABit:", -1, 94, 24, 40, 9),
+    qx::LText(u"+", IDC_L1_ABIT, 136, 24, 20, 9),
+    qx::LText(u"no AIS:", -1, 94, 40, 40, 9),
+    qx::LText(u"+", IDC_L1_AIS, 136, 40, 20, 9),
+    qx::LText(u"CRC-error:", -1, 160, 8, 44, 9),
+    qx::LText(u"0", IDC_L1_CRC_ERROR, 206, 8, 70, 9),
+    qx::LText(u"Code-error:", -1, 160, 24, 44, 9),
+    qx::LText(u"0", IDC_L1_CODE_ERROR, 206, 24, 70, 9),
+    qx::LText(u"CRC4:", -1, 160, 40, 44, 9),
+    qx::LText(u"+", IDC_L1_CRC4, 206, 40, 70, 9),
+    qx::LText(u"E-Bit counter:", -1, 280, 8, 50, 9),
+    qx::LText(u"0", IDC_L1_EBIT, 332, 8, 36, 9),
+    qx::LText(u"Frameerror:", -1, 280, 24, 50, 9),
+    qx::LText(u"0", IDC_L1_FRAME_ERROR, 332, 24, 36, 9),
+    qx::LText(u"Line-Code:", -1, 280, 40, 50, 9),
+    qx::LText(u"HDBC", IDC_L1_LINE_CODE, 332, 40, 36, 9),
+};
+const qx::DialogTemplate kL1{.style = DS_SETFONT | WS_CHILD, .cx = 370, .cy = 64, .items = kL1Items};
+QX_DIALOG(IDD_ISDN_L1STATUS, kL1);
+
+const qx::DialogItem kMsnItems[] = {
+    qx::Control(u"", IDC_MSN_GRID, u"MFCGridCtrl", kGridStyle, 8, 7, 385, 131),
+    qx::LText(u"", IDC_MSN_MESSAGE, 16, 20, 360, 9),
+    qx::LText(u"", IDC_MSN_ERROR_LABEL, 16, 34, 80, 9),
+    qx::LText(u"", IDC_MSN_ERROR_NUMBER, 100, 34, 60, 9),
+    qx::LText(u"", IDC_MSN_ERROR_EXTRA, 164, 34, 200, 9),
+    qx::CText(u"Further telephone numbers are arranged.", IDC_MSN_FURTHER, 8, 150, 385, 9),
+};
+const qx::DialogTemplate kMsn{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 177, .items = kMsnItems};
+QX_DIALOG(IDD_ISDN_MSN, kMsn);
+
+const qx::DialogItem kServicesItems[] = {
+    qx::Control(u"", IDC_SERVICES_GRID, u"MFCGridCtrl", kGridStyle, 8, 9, 384, 267),
+};
+const qx::DialogTemplate kServices{
+    .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 285, .items = kServicesItems};
+QX_DIALOG(IDD_ISDN_SERVICES, kServices);
+
+const qx::DialogItem kFeaturesItems[] = {
+    qx::Control(u"", IDC_FEATURES_GRID, u"MFCGridCtrl", kGridStyle, 8, 7, 385, 272),
+};
+const qx::DialogTemplate kFeatures{
+    .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 286, .items = kFeaturesItems};
+QX_DIALOG(IDD_ISDN_FEATURES, kFeatures);
+
+const qx::DialogItem kDiversionsItems[] = {
+    qx::Control(u"", IDC_CF_GRID, u"MFCGridCtrl", kGridStyle, 8, 7, 384, 131),
+    qx::CText(u"No active call diversions!", IDC_CF_NONE, 8, 12, 384, 9),
+    qx::CText(u"Further call diversions are active", IDC_CF_FURTHER, 8, 146, 384, 9),
+};
+const qx::DialogTemplate kDiversions{
+    .style = DS_SETFONT | WS_CHILD, .cx = 400, .cy = 166, .items = kDiversionsItems};
+QX_DIALOG(IDD_ISDN_DIVERSIONS, kDiversions);
+
+} // namespace
