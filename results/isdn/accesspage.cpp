@@ -1,4 +1,4 @@
-#include "access.h"
+#include "accesspage.h"
 
 #include "access_data.h"
 #include "hmp5.h"

@@ -1,4 +1,4 @@
-#include "services.h"
+#include "servicespage.h"
 
 #include "hmp5.h"
 #include "isdnresource.h"

@@ -1,4 +1,4 @@
-#include "msn.h"
+#include "msnpage.h"
 
 #include "hmp5.h"
 #include "isdnresource.h"

@@ -1,4 +1,4 @@
-#include "diversions.h"
+#include "diversionspage.h"
 
 #include "diversions_data.h"
 #include "hmp5.h"

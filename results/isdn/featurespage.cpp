@@ -1,4 +1,4 @@
-#include "features.h"
+#include "featurespage.h"
 
 #include "features_data.h"
 #include "hmp5.h"

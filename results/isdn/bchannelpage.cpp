@@ -1,4 +1,4 @@
-#include "bchannel.h"
+#include "bchannelpage.h"
 
 #include "bchannel_data.h"
 #include "hmp5.h"

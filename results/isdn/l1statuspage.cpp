@@ -1,4 +1,4 @@
-#include "l1status.h"
+#include "l1statuspage.h"
 
 #include "hmp5.h"
 #include "isdnresource.h"
