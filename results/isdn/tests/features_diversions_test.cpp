@@ -225,3 +225,30 @@ TEST_F(IsdnPages, OldestHeaderDiversionsTakeTheirListFromTheHeaderOrTheSecondBlo
 
 } // namespace
 } // namespace isdntest
+
+namespace isdntest {
+namespace {
+
+TEST_F(IsdnPages, DiversionsReceivedInDownloadModeThreeExportTheirList) {
+    CMeasProtDoc* received = NewDocument();
+    ASSERT_NE(received, nullptr);
+    Bytes name(25, ' ');
+    std::memcpy(name.data(), "Cf site", 7);
+    const Bytes entry = CfEntry(2, 3, {1, 0x70}, {2, 0x12});
+    const Bytes records = viewerhost::Join(
+        {viewerhost::RecV6(153, 0, name), viewerhost::RecV6(11, 0, {11, 0, 2}),
+         viewerhost::RecV6(0x8000 | 14, 0, CfList(14, 10, entry)), viewerhost::RecV6(15, 0, {15, 1, 0, 0})});
+    const Bytes frame = viewerhost::Frame(0xFD, viewerhost::Join({{6, 0, 0, 0}, records}));
+    ASSERT_EQ(Receive(received, 0x01020304, frame, 3), 2);
+    const Bytes bytes = viewerhost::ReadFile(hmpDir / "Cf site.csv");
+    std::u16string csv(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < csv.size(); ++i)
+        csv[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    EXPECT_EQ(CsvSection(csv, u"Diversions"),
+              u"Diversions;\n;No;Type;Service;Diverted Number:;Diverted-to-Number;\n"
+              u";1;No reply;Audio 3,1 kHz;7;12;\n;2;No reply;Audio 3,1 kHz;7;12;\n");
+    received->SetModifiedFlag(FALSE);
+}
+
+} // namespace
+} // namespace isdntest
