@@ -113,4 +113,26 @@ const qx::DialogTemplate kDiversions{
     .style = DS_SETFONT | WS_CHILD, .cx = 400, .cy = 166, .items = kDiversionsItems};
 QX_DIALOG(IDD_ISDN_DIVERSIONS, kDiversions);
 
+const qx::DialogItem kVoltagesItems[] = {
+    qx::LText(u"Signal level:", -1, 10, 12, 60, 9),
+    qx::LText(u"0 V", IDC_VOLT_SIGNAL, 75, 12, 100, 9),
+    qx::LText(u"Phantom feeding:", -1, 190, 12, 60, 9),
+    qx::LText(u" 0 V", IDC_VOLT_PHANTOM, 255, 12, 100, 9),
+    qx::LText(u"Valuation:", -1, 10, 30, 60, 9),
+    qx::LText(u"ok", IDC_VOLT_SIGNAL_VALUATION, 75, 30, 100, 9),
+    qx::LText(u"Valuation:", -1, 190, 30, 60, 9),
+    qx::LText(u"ok", IDC_VOLT_PHANTOM_VALUATION, 255, 30, 100, 9),
+};
+const qx::DialogTemplate kVoltages{
+    .style = DS_SETFONT | WS_CHILD, .cx = 370, .cy = 70, .items = kVoltagesItems};
+QX_DIALOG(IDD_ISDN_VOLTAGES, kVoltages);
+
+const qx::DialogItem kX31Items[] = {
+    qx::LText(u"Test carried out perfectly", IDC_X31_STATUS, 15, 10, 129, 8),
+    qx::LText(u"No:", IDC_X31_NUMBER, 150, 10, 100, 8),
+    qx::Control(u"", IDC_X31_GRID, u"MFCGridCtrl", kGridStyle, 7, 21, 385, 142),
+};
+const qx::DialogTemplate kX31{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 252, .items = kX31Items};
+QX_DIALOG(IDD_ISDN_X31, kX31);
+
 } // namespace

@@ -266,6 +266,23 @@ const qx::StringTableEntry kIsdnStrings[] = {
     {7073, u"No reply"},
     {7174, u"No active call diversion!"},
     {59167, u"Further call diversions are active!"},
+    // Voltages.
+    {7184, u"no voltage"},
+    {7185, u"Voltage ok"},
+    {7186, u"Voltage too low"},
+    {7187, u"Voltage too high"},
+    {7188, u"Reverse voltage ok"},
+    {7189, u"Reverse voltage too low"},
+    {7190, u"Reverse voltage too high"},
+    {975, u"Signal level:"},
+    {976, u"Phantom feeding:"},
+    // X.31.
+    {7194, u"Available    TEIs:"},
+    {7195, u"Not available"},
+    {7197, u"X.31 Test for 1TR6 not available"},
+    {7198, u"Test canceled"},
+    {808, u"Result:"},
+    {7173, u"No.: "},
 };
 QX_STRING_TABLE(kIsdnStrings);
 } // namespace

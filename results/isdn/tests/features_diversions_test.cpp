@@ -157,7 +157,9 @@ TEST_P(DiversionPages, CountsAgainstTheListsLimit) {
         EXPECT_EQ(GridTexts(grid)[size_t(c.rows)][0],
                   std::u16string(CString(std::to_string(c.rows).c_str()).GetString()));
         EXPECT_EQ(Visible(IDC_CF_FURTHER), c.further);
-        if (c.further) EXPECT_EQ(Text(IDC_CF_FURTHER), CString(u"Further call diversions are active!"));
+        if (c.further) {
+            EXPECT_EQ(Text(IDC_CF_FURTHER), CString(u"Further call diversions are active!"));
+        }
         EXPECT_EQ(CsvSection(ExportCsv(), u"Diversions"), CsvOf(c.rows, row, c.tail));
     }
 }

@@ -45,7 +45,7 @@ Bytes OldProtocolFile(const OldHeaderParts& parts) {
     };
     put(parts.numbers, 52);
     put(parts.access, 4);
-    put({}, 12); // voltages
+    put(parts.voltages, 12);
     put(parts.services.empty() ? Bytes{0} : parts.services,
         parts.services.empty() ? 1 : parts.services.size());
     put(parts.features.empty() ? Bytes{0} : parts.features,

@@ -31,6 +31,7 @@ struct OldHeaderParts {
     BYTE format = 2;
     Bytes numbers;  // 52 bytes, or none
     Bytes access;   // 4 bytes
+    Bytes voltages; // 12 bytes
     Bytes services; // count, then entries
     Bytes features; // count, then entries
     Bytes bert;     // 35 bytes

@@ -14,6 +14,8 @@ TEST_F(IsdnPages, Version2FileShowsItsIsdnParts) {
     parts.numbers[0] = 4;
     std::memcpy(parts.numbers.data() + 1, "4711", 4);
     parts.access = {0, 2, 1, 3}; // S0, P-MP, DSS1, both B channels in use
+    parts.voltages = {3, '4', '0', '.', '5', '0', 4, '-', '1', '2', '\0', '9'};
+    parts.x31 = {0, 3, 64, 65, 66, 67};
     parts.services = {10};
     for (int i = 0; i < 10; ++i) {
         parts.services.push_back(BYTE(i % 3));
@@ -37,8 +39,9 @@ TEST_F(IsdnPages, Version2FileShowsItsIsdnParts) {
     ASSERT_EQ(file.size(), 733u);
     ASSERT_NE(OpenFile(file), nullptr);
     ASSERT_NE(doc->m_pProtocol, nullptr);
-    EXPECT_EQ(TabTexts(view), (std::vector<std::u16string>{u"Access", u"B Channel", u"Diversions",
-                                                           u"Services", u"Features"}));
+    EXPECT_EQ(TabTexts(view),
+              (std::vector<std::u16string>{u"Access", u"B Channel", u"Voltages", u"Diversions", u"Services",
+                                           u"Features", u"X.31"}));
 
     ASSERT_NE(SelectTab(u"Access"), nullptr);
     EXPECT_EQ(Text(IDC_ACCESS_CONNECTION), CString(u"S0 / P-MP"));
@@ -60,6 +63,21 @@ TEST_F(IsdnPages, Version2FileShowsItsIsdnParts) {
     ASSERT_EQ(services.size(), 11u);
     EXPECT_EQ(services[2], (std::vector<std::u16string>{u"Telephone ISDN", u"Yes", u"No", u"17"}));
     EXPECT_EQ(services[10], (std::vector<std::u16string>{u"Video telephony 2", u"Yes", u"Yes", u""}));
+
+    ASSERT_NE(SelectTab(u"Voltages"), nullptr);
+    EXPECT_EQ(Text(IDC_VOLT_SIGNAL), CString(u"40.50 V"));
+    EXPECT_EQ(Text(IDC_VOLT_SIGNAL_VALUATION), CString(u"Voltage ok"));
+    EXPECT_EQ(Text(IDC_VOLT_PHANTOM), CString(u"-12 V"));
+    EXPECT_EQ(Text(IDC_VOLT_PHANTOM_VALUATION), CString(u"Reverse voltage ok"));
+
+    ASSERT_NE(SelectTab(u"X.31"), nullptr);
+    EXPECT_EQ(Text(IDC_X31_STATUS), CString(u"Available    TEIs: 3"));
+    EXPECT_EQ(Text(IDC_X31_NUMBER), CString());
+    EXPECT_EQ(GridTexts(Grid(IDC_X31_GRID)),
+              (std::vector<std::vector<std::u16string>>{{u"TEI", u"L2", u"L3", u"Cause", u"Diag"},
+                                                        {u"64", u"+", u"?", u"?", u"?"},
+                                                        {u"65", u"+", u"?", u"?", u"?"},
+                                                        {u"66", u"+", u"?", u"?", u"?"}}));
 
     ASSERT_NE(SelectTab(u"Features"), nullptr);
     const auto features = GridTexts(Grid(IDC_FEATURES_GRID));
