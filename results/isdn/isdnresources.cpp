@@ -135,4 +135,31 @@ const qx::DialogItem kX31Items[] = {
 const qx::DialogTemplate kX31{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 252, .items = kX31Items};
 QX_DIALOG(IDD_ISDN_X31, kX31);
 
+constexpr DWORD kBertGridStyle = WS_BORDER | WS_TABSTOP;
+const qx::DialogItem kBert01Items[] = {
+    qx::LText(u"", -1, 5, 3, 384, 8),
+    qx::LText(u"Duration of Test:", -1, 5, 10, 58, 8),
+    qx::LText(u"0 Std 1 Min 0 Sec", IDC_BERT_DURATION, 68, 10, 71, 8),
+    qx::LText(u"Bytes sent:", -1, 5, 20, 58, 8),
+    qx::LText(u"3752 kBit", IDC_BERT_AMOUNT, 68, 20, 71, 8),
+    qx::LText(u"Bit errors:", -1, 5, 45, 58, 8),
+    qx::LText(u"5", IDC_BERT_BIT_ERRORS, 68, 45, 71, 8),
+    qx::LText(u"Bit error rate:", -1, 5, 55, 58, 8),
+    qx::LText(u"1.00 E-6", IDC_BERT_RATE, 68, 55, 71, 8),
+    qx::LText(u"o.k. threshold:", -1, 5, 65, 58, 8),
+    qx::LText(u"1.00 E-6", IDC_BERT_THRESHOLD, 68, 65, 71, 8),
+    qx::LText(u"Pattern:", -1, 5, 90, 58, 8),
+    qx::LText(u"2^11", IDC_BERT_PATTERN, 68, 90, 71, 8),
+    qx::LText(u"1110101011110101", IDC_BERT_PATTERN_BITS, 68, 100, 71, 8),
+    qx::LText(u"Result:", -1, 5, 125, 58, 8, SS_CENTERIMAGE),
+    qx::LText(u"Not passed", IDC_BERT_RESULT, 68, 125, 71, 24),
+    qx::LText(u"Channel information:", IDC_BERT_CHANNEL_CAPTION, 5, 153, 197, 8),
+    qx::Control(u"", IDC_BERT_SMALL_GRID, u"MFCGridCtrl", kBertGridStyle, 5, 163, 111, 38),
+    qx::Control(u"", IDC_BERT_UPPER_GRID, u"MFCGridCtrl", kBertGridStyle, 5, 163, 384, 38),
+    qx::Control(u"", IDC_BERT_LOWER_GRID, u"MFCGridCtrl", kBertGridStyle, 5, 206, 384, 38),
+    qx::Control(u"", IDC_BERT_STATISTICS_GRID, u"MFCGridCtrl", kBertGridStyle, 143, 10, 246, 136),
+};
+const qx::DialogTemplate kBert01{.style = DS_SETFONT | WS_CHILD, .cx = 402, .cy = 282, .items = kBert01Items};
+QX_DIALOG(IDD_ISDN_BERT01, kBert01);
+
 } // namespace
