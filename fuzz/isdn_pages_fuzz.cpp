@@ -7,6 +7,8 @@
 // (bits 2 to 7); the rest is the body, and also the older protocol image.
 #include "access_data.h"
 #include "bchannel_data.h"
+#include "bert01_data.h"
+#include "bertblocks.h"
 #include "diversions_data.h"
 #include "features_data.h"
 #include "hmp5.h"
@@ -14,6 +16,8 @@
 #include "measprot.h"
 #include "msn_data.h"
 #include "services_data.h"
+#include "voltage_data.h"
+#include "x31_data.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -103,9 +107,24 @@ void DecodeEverything(IsdnBytes body, int type) {
     FeatureGrid(body, FeatureLayoutIndex(type), FeatureNames::DSS1);
     DecodeDiversions(CfSources{body, CfTenEntryList(body)});
     DecodeDiversions(CfSources{body, CfLongList(body)});
+    DecodeVoltages(body);
+    X31StatusText(body);
+    X31NumberText(body);
+    X31TeiGrid(body, false);
+    DecodeBert01(body);
+    // The converters, on a copy, and the block converters at offsets the
+    // input chooses.
     std::vector<BYTE> copy(body.data, body.data + body.size);
     CMpByteSwapper swapper(copy.data(), copy.size());
-    SwapL1StatusRecord(swapper);
+    for (auto convert :
+         {SwapL1StatusRecord, SwapX31Record, SwapBert01Record, SwapBertG826Record, SwapBertG821Record})
+        convert(swapper);
+    const size_t offset = body.size ? body.data[0] : 0;
+    for (auto convert : {SwapBertCounters, SwapG821Stats32, SwapG821Stats32Old, SwapG821Stats16,
+                         SwapG826Stats, SwapG826Ratios, SwapWordAt2}) {
+        convert(swapper, offset);
+        convert(swapper, size_t(-1) - offset);
+    }
 }
 
 void ExportEverything(const tagMpRecord* record, CHmp5& container) {
@@ -119,6 +138,9 @@ void ExportEverything(const tagMpRecord* record, CHmp5& container) {
     ExportServicesCsv(file, record, version);
     ExportFeaturesCsv(file, record, version);
     ExportDiversionsCsv(file, record, &container);
+    ExportVoltagesCsv(file, record, version);
+    ExportX31Csv(file, record, version);
+    ExportBert01Csv(file, record, version);
     CloseHandle(file);
     AccessTexts texts;
     AccessFillFromContainer(texts, record, container);
@@ -138,6 +160,10 @@ void OlderProtocol(const uint8_t* data, size_t size, BYTE format) {
     else
         AccessFillFromOldHeader(texts, protocol);
     BYTE services[22], features[kFeatureRecordRoom], own[3], list[kCfListRecordSize];
+    BYTE level[kLevelBodySize], x31[kX31BodySize];
+    DecodeVoltages(VoltageBodyFromProtocol(protocol, level));
+    bool oldHeader = false;
+    X31TeiGrid(X31BodyFromProtocol(protocol, x31, oldHeader), oldHeader);
     int layout = 0;
     ServiceGrid(ServiceBodyFromProtocol(protocol, services, layout), layout);
     const IsdnBytes record = FeatureRecordFromProtocol(protocol, features, layout);
