@@ -15,6 +15,7 @@
 #include "l1status_data.h"
 #include "measprot.h"
 #include "msn_data.h"
+#include "oldbert_data.h"
 #include "services_data.h"
 #include "voltage_data.h"
 #include "x31_data.h"
@@ -112,6 +113,9 @@ void DecodeEverything(IsdnBytes body, int type) {
     X31NumberText(body);
     X31TeiGrid(body, false);
     DecodeBert01(body);
+    DecodeBert4(body);
+    DecodeBertG826(body);
+    DecodeBertG821(body);
     // The converters, on a copy, and the block converters at offsets the
     // input chooses.
     std::vector<BYTE> copy(body.data, body.data + body.size);
@@ -164,6 +168,11 @@ void OlderProtocol(const uint8_t* data, size_t size, BYTE format) {
     DecodeVoltages(VoltageBodyFromProtocol(protocol, level));
     bool oldHeader = false;
     X31TeiGrid(X31BodyFromProtocol(protocol, x31, oldHeader), oldHeader);
+    if (protocol.m_pBertTest) {
+        BYTE bert[kBertBodySize];
+        Bert4BodyFromHeaderPart(protocol.m_pBertTest, bert);
+        DecodeBert4({bert, sizeof bert});
+    }
     int layout = 0;
     ServiceGrid(ServiceBodyFromProtocol(protocol, services, layout), layout);
     const IsdnBytes record = FeatureRecordFromProtocol(protocol, features, layout);

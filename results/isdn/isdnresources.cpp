@@ -162,4 +162,68 @@ const qx::DialogItem kBert01Items[] = {
 const qx::DialogTemplate kBert01{.style = DS_SETFONT | WS_CHILD, .cx = 402, .cy = 282, .items = kBert01Items};
 QX_DIALOG(IDD_ISDN_BERT01, kBert01);
 
+const qx::DialogItem kBertItems[] = {
+    qx::LText(u"Duration of the test:", -1, 8, 10, 65, 8),
+    qx::LText(u"30s", IDC_BERT_DURATION, 80, 10, 57, 8),
+    qx::LText(u"Bytes sent:", -1, 8, 20, 65, 8),
+    qx::LText(u"100.00 kB", IDC_BERT_AMOUNT, 80, 20, 57, 8),
+    qx::LText(u"Biterror:", -1, 190, 11, 50, 8),
+    qx::LText(u"5", IDC_BERT_BIT_ERRORS, 260, 11, 57, 8),
+    qx::LText(u"Bit error rate:", -1, 190, 21, 54, 8),
+    qx::LText(u"9.7 10-7", IDC_BERT_RATE, 260, 21, 57, 8),
+    qx::LText(u"o.k. threshold:", -1, 190, 35, 57, 8),
+    qx::LText(u"9.7 10-7", IDC_BERT_THRESHOLD, 260, 35, 57, 8),
+    qx::LText(u"Result:", -1, 8, 54, 44, 8),
+    qx::LText(u"Not passed", IDC_BERT_RESULT, 57, 55, 122, 8),
+    HiddenText(u"00 -> 00", IDC_BERT4_CHANNELS, 261, 55, 57, 8),
+    HiddenText(u"used Number:", IDC_BERT4_CHANNEL_LABEL, 190, 55, 69, 8),
+    HiddenText(u"error", IDC_BERT4_ERROR, 100, 10, 200, 8),
+};
+const qx::DialogTemplate kBert{.style = DS_SETFONT | WS_CHILD, .cx = 370, .cy = 90, .items = kBertItems};
+QX_DIALOG(IDD_ISDN_BERT, kBert);
+
+const qx::DialogItem kBertG826Items[] = {
+    qx::LText(u"B channel information", IDC_BERTG_CHANNEL, 8, 10, 138, 8),
+    qx::LText(u"Duration of Test:", -1, 8, 26, 61, 8),
+    qx::LText(u"30s", IDC_BERT_DURATION, 74, 26, 71, 8),
+    qx::LText(u"Bytes sent:", -1, 8, 36, 61, 8),
+    qx::LText(u"100.00 kB", IDC_BERT_AMOUNT, 74, 36, 71, 8),
+    qx::LText(u"Bit errors:", -1, 8, 63, 61, 8),
+    qx::LText(u"5", IDC_BERT_BIT_ERRORS, 74, 63, 71, 8),
+    qx::LText(u"Bit error rate:", -1, 8, 73, 61, 8),
+    qx::LText(u"9.7 10-7", IDC_BERT_RATE, 74, 73, 71, 8),
+    qx::LText(u"o.k. threshold:", -1, 8, 82, 61, 8),
+    qx::LText(u"9.7 10-7", IDC_BERT_THRESHOLD, 74, 82, 71, 8),
+    qx::LText(u"Result:", -1, 8, 103, 64, 8, SS_CENTERIMAGE),
+    qx::LText(u"Not passed", IDC_BERT_RESULT, 74, 103, 90, 27),
+    qx::LText(u"G.821 Rel ???", IDC_BERTG_G821, 169, 10, 105, 86),
+    qx::LText(u"G821 passed", IDC_BERTG_G821_VERDICT, 169, 103, 105, 27),
+    qx::LText(u"G.826 Rel ???", IDC_BERTG_G826, 283, 10, 105, 86),
+    qx::LText(u"G826 passed", IDC_BERTG_G826_VERDICT, 283, 103, 102, 26),
+};
+const qx::DialogTemplate kBertG826{
+    .style = DS_SETFONT | WS_CHILD, .cx = 402, .cy = 167, .items = kBertG826Items};
+QX_DIALOG(IDD_ISDN_BERT_G826, kBertG826);
+
+const qx::DialogItem kBertG821Items[] = {
+    qx::LText(u"Duration of Test:", -1, 8, 10, 65, 8),
+    qx::LText(u"30s", IDC_BERT_DURATION, 77, 10, 50, 8),
+    qx::LText(u"Bytes sent:", -1, 8, 21, 65, 8),
+    qx::LText(u"100.00 kB", IDC_BERT_AMOUNT, 77, 21, 50, 8),
+    qx::LText(u"Bit errors:", -1, 136, 10, 65, 8),
+    qx::LText(u"5", IDC_BERT_BIT_ERRORS, 210, 10, 50, 8),
+    qx::LText(u"Bit error rate:", -1, 136, 21, 66, 8),
+    qx::LText(u"9.7 10-7", IDC_BERT_RATE, 210, 21, 50, 8),
+    qx::LText(u"o.k. threshold:", -1, 136, 31, 65, 8),
+    qx::LText(u"9.7 10-7", IDC_BERT_THRESHOLD, 210, 31, 50, 8),
+    qx::LText(u"B channel information", IDC_BERTG_CHANNEL, 8, 48, 226, 8),
+    qx::LText(u"Result:", -1, 8, 64, 109, 25),
+    qx::LText(u"Not passed", IDC_BERT_RESULT, 136, 64, 115, 26),
+    qx::LText(u"G.821 Rel ???", IDC_BERTG_G821, 278, 10, 110, 40),
+    qx::LText(u"Static", IDC_BERTG_G821_VERDICT, 278, 64, 130, 28),
+};
+const qx::DialogTemplate kBertG821{
+    .style = DS_SETFONT | WS_CHILD, .cx = 427, .cy = 115, .items = kBertG821Items};
+QX_DIALOG(IDD_ISDN_BERT_G821, kBertG821);
+
 } // namespace

@@ -335,6 +335,11 @@ const qx::StringTableEntry kIsdnStrings[] = {
     {979, u"Bit error rate:"},
     {7579, u"Threshold:"},
     {59858, u"Pattern:"},
+    {7245, u"Connection aborted"},
+    {7246, u"Connection could not be reestablished"},
+    {7316, u"B Channel: outgoing %d, incomming %d"},
+    {7317, u"BERT with Loopbox. B Channel %d"},
+    {59146, u"BERT in D channel"},
 };
 QX_STRING_TABLE(kIsdnStrings);
 } // namespace

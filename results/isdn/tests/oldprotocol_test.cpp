@@ -16,6 +16,14 @@ TEST_F(IsdnPages, Version2FileShowsItsIsdnParts) {
     parts.access = {0, 2, 1, 3}; // S0, P-MP, DSS1, both B channels in use
     parts.voltages = {3, '4', '0', '.', '5', '0', 4, '-', '1', '2', '\0', '9'};
     parts.x31 = {0, 3, 64, 65, 66, 67};
+    // The BERT part: state, reserved, seconds, minutes, threshold, channel,
+    // six unused bytes, then the texts of the type-8 body from its byte 8.
+    parts.bert = {0, 0, 30, 2, 6, 4, 9, 9, 9, 9, 9, 9};
+    const char texts[] = "    7\0"
+                         "3.4E-06\0"
+                         "OK"
+                         " 100.00";
+    parts.bert.insert(parts.bert.end(), texts, texts + sizeof texts - 1);
     parts.services = {10};
     for (int i = 0; i < 10; ++i) {
         parts.services.push_back(BYTE(i % 3));
@@ -41,7 +49,7 @@ TEST_F(IsdnPages, Version2FileShowsItsIsdnParts) {
     ASSERT_NE(doc->m_pProtocol, nullptr);
     EXPECT_EQ(TabTexts(view),
               (std::vector<std::u16string>{u"Access", u"B Channel", u"Voltages", u"Diversions", u"Services",
-                                           u"Features", u"X.31"}));
+                                           u"Features", u"BERT", u"X.31"}));
 
     ASSERT_NE(SelectTab(u"Access"), nullptr);
     EXPECT_EQ(Text(IDC_ACCESS_CONNECTION), CString(u"S0 / P-MP"));
@@ -69,6 +77,15 @@ TEST_F(IsdnPages, Version2FileShowsItsIsdnParts) {
     EXPECT_EQ(Text(IDC_VOLT_SIGNAL_VALUATION), CString(u"Voltage ok"));
     EXPECT_EQ(Text(IDC_VOLT_PHANTOM), CString(u"-12 V"));
     EXPECT_EQ(Text(IDC_VOLT_PHANTOM_VALUATION), CString(u"Reverse voltage ok"));
+
+    ASSERT_NE(SelectTab(u"BERT"), nullptr);
+    EXPECT_EQ(Text(IDC_BERT_DURATION), CString(u"2 min 30 sec"));
+    EXPECT_EQ(Text(IDC_BERT_THRESHOLD), CString(u"1.00 E-6"));
+    EXPECT_EQ(Text(IDC_BERT_BIT_ERRORS), CString(u"7"));
+    EXPECT_EQ(Text(IDC_BERT_RATE), CString(u"3.4E-06"));
+    EXPECT_EQ(Text(IDC_BERT_RESULT), CString(u"OK"));
+    EXPECT_EQ(Text(IDC_BERT_AMOUNT), CString(u"100.00 kB"));
+    EXPECT_EQ(Text(IDC_BERT4_CHANNELS), CString(u"5 -> 5"));
 
     ASSERT_NE(SelectTab(u"X.31"), nullptr);
     EXPECT_EQ(Text(IDC_X31_STATUS), CString(u"Available    TEIs: 3"));

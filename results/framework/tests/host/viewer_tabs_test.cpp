@@ -541,6 +541,7 @@ TEST_F(ViewerTabs, OlderLayoutGetsTheTabsOfItsPageTable) {
     MpScopedPageClass services{"CServiceDlg4", CTestPage::Create, MpPlainFilter, WriteNothing};
     MpScopedPageClass features{"CSupplServiceDlg4", CTestPage::Create, MpPlainFilter, WriteNothing};
     MpScopedPageClass x31{"CX31Dlg", CTestPage::Create, MpPlainFilter, WriteNothing};
+    MpScopedPageClass bert{"CBertDlg4", CTestPage::Create, MpPlainFilter, nullptr};
     // A version-2 file: customer and installer lines, then the fixed image
     // (device 5, firmware 1.2, a date of 26-11-05 14:30).
     Bytes file(320, 0);
