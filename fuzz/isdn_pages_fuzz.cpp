@@ -19,6 +19,7 @@
 #include "services_data.h"
 #include "voltage_data.h"
 #include "x31_data.h"
+#include "x31enl_data.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -116,12 +117,14 @@ void DecodeEverything(IsdnBytes body, int type) {
     DecodeBert4(body);
     DecodeBertG826(body);
     DecodeBertG821(body);
+    for (WORD enlarged : {52, 54, 61, 197})
+        DecodeX31Enl(body, enlarged);
     // The converters, on a copy, and the block converters at offsets the
     // input chooses.
     std::vector<BYTE> copy(body.data, body.data + body.size);
     CMpByteSwapper swapper(copy.data(), copy.size());
-    for (auto convert :
-         {SwapL1StatusRecord, SwapX31Record, SwapBert01Record, SwapBertG826Record, SwapBertG821Record})
+    for (auto convert : {SwapL1StatusRecord, SwapX31Record, SwapBert01Record, SwapBertG826Record,
+                         SwapBertG821Record, SwapX31EnlRecord})
         convert(swapper);
     const size_t offset = body.size ? body.data[0] : 0;
     for (auto convert : {SwapBertCounters, SwapG821Stats32, SwapG821Stats32Old, SwapG821Stats16,
@@ -145,6 +148,7 @@ void ExportEverything(const tagMpRecord* record, CHmp5& container) {
     ExportVoltagesCsv(file, record, version);
     ExportX31Csv(file, record, version);
     ExportBert01Csv(file, record, version);
+    ExportX31EnlCsv(file, record, version);
     CloseHandle(file);
     AccessTexts texts;
     AccessFillFromContainer(texts, record, container);

@@ -226,4 +226,16 @@ const qx::DialogTemplate kBertG821{
     .style = DS_SETFONT | WS_CHILD, .cx = 427, .cy = 115, .items = kBertG821Items};
 QX_DIALOG(IDD_ISDN_BERT_G821, kBertG821);
 
+const qx::DialogItem kX31EnlItems[] = {
+    qx::LText(u"Test carried out perfectly", IDC_X31_STATUS, 10, 10, 273, 8),
+    qx::LText(u"Configuration:", -1, 10, 21, 77, 8),
+    qx::Control(u"", IDC_X31ENL_CONFIG, u"MFCGridCtrl", kGridStyle, 10, 31, 381, 80),
+    qx::LText(u"Result:", -1, 10, 120, 77, 8),
+    qx::Control(u"", IDC_X31ENL_RESULT, u"MFCGridCtrl", kGridStyle, 10, 130, 381, 25),
+    qx::LText(u"Statistics:", -1, 10, 163, 77, 8),
+    qx::Control(u"", IDC_X31ENL_STATISTICS, u"MFCGridCtrl", kGridStyle, 10, 173, 381, 102),
+};
+const qx::DialogTemplate kX31Enl{.style = DS_SETFONT | WS_CHILD, .cx = 398, .cy = 282, .items = kX31EnlItems};
+QX_DIALOG(IDD_ISDN_X31ENL, kX31Enl);
+
 } // namespace
