@@ -1,7 +1,7 @@
 #include "accesspage.h"
 
 #include "access_data.h"
-#include "hmp5.h"
+#include "isdnpage.h"
 #include "isdncommon.h"
 #include "isdnresource.h"
 #include "measprot.h"
@@ -84,13 +84,7 @@ BOOL CAccess02::OnInitDialog() {
     return TRUE;
 }
 
-namespace {
-BOOL ExportAccess02(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    return ExportAccess02Csv(target.file, record, container ? container->GetVersion() : 5);
-}
-} // namespace
-
 MP_PAGE_CLASS(CAccess, MpCreatePage<CAccess>, MpPlainFilter, nullptr);
-MP_PAGE_CLASS(CAccess02, MpCreatePage<CAccess02>, MpPlainFilter, ExportAccess02);
+MP_PAGE_CLASS(CAccess02, MpCreatePage<CAccess02>, MpPlainFilter, IsdnCsvExport<ExportAccess02Csv>);
 MP_BYTE_ORDER(MP_ACCESS_TYPE, nullptr);
 MP_BYTE_ORDER(MP_ACCESS02_TYPE, nullptr);

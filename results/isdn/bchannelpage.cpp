@@ -1,7 +1,7 @@
 #include "bchannelpage.h"
 
 #include "bchannel_data.h"
-#include "hmp5.h"
+#include "isdnpage.h"
 #include "isdnresource.h"
 #include "measprot.h"
 #include "mptypes.h"
@@ -68,7 +68,7 @@ BOOL CBChannelDlg::OnInitDialog() {
                 SetS0Texts(IsdnOldTypeData(old, MP_BCHANNEL_S0_TYPE).Byte(1));
         }
     } else if (m_pContainer) {
-        const IsdnBytes body = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
+        const IsdnBytes body = IsdnPageRecordBody(*this);
         switch (IsdnWholeType(m_pRecord)) {
         case MP_BCHANNEL_S2M_TYPE:
             ShowS0(false);
@@ -90,12 +90,6 @@ void CBChannelDlg::OnPaint() {
     CPaintDC dc(this); // the page shows only its controls
 }
 
-namespace {
-BOOL ExportBChannel(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    return ExportBChannelCsv(target.file, record, container ? container->GetVersion() : 5);
-}
-} // namespace
-
-MP_PAGE_CLASS(CBChannelDlg, MpCreatePage<CBChannelDlg>, MpPlainFilter, ExportBChannel);
+MP_PAGE_CLASS(CBChannelDlg, MpCreatePage<CBChannelDlg>, MpPlainFilter, IsdnCsvExport<ExportBChannelCsv>);
 MP_BYTE_ORDER(MP_BCHANNEL_S2M_TYPE, nullptr);
 MP_BYTE_ORDER(MP_BCHANNEL_S0_TYPE, nullptr);

@@ -1,5 +1,6 @@
 #include "bert01_data.h"
 
+#include "berttexts.h"
 #include "csvline.h"
 
 #include <algorithm>
@@ -65,18 +66,6 @@ CString PatternBits(IsdnBytes body) {
     for (int bit = 15; bit >= 0; --bit)
         bits += (pattern >> bit) & 1 ? u'1' : u'0';
     return bits;
-}
-
-CString ResultError(int code, int cause) {
-    CString text;
-    if (code == 1 || code == 2) {
-        CString causeText;
-        causeText.Format(IsdnText(7313), unsigned(cause));
-        text = IsdnText(code == 1 ? 7310 : 7311) + u"\n" + causeText;
-    } else {
-        text.Format(IsdnText(7314), unsigned(code));
-    }
-    return text;
 }
 
 IsdnCell BitCell(bool set) {
@@ -315,35 +304,22 @@ CString DurationText(IsdnBytes body) {
     return text;
 }
 
-CString ThresholdText(IsdnBytes body) {
-    CString text;
-    if (body.Has(kThreshold)) text.Format(IsdnText(7196), int(body.data[kThreshold]));
-    return text;
-}
-
-CString RateText(IsdnBytes body) {
-    CString text;
-    if (body.Has(kCounters + 8, 3))
-        text.Format(u"%.2f E-%d", double(body.Word(kCounters + 9)) / 100.0, int(body.data[kCounters + 8]));
-    return text;
-}
-
 } // namespace
 
 Bert01View DecodeBert01(IsdnBytes body) {
     Bert01View view;
     const int code = body.Byte(kResultCode);
     if (code != 0) {
-        if (code > 0) view.result = ResultError(code, body.ByteOr(kCause, 0));
+        if (code > 0) view.result = BertResultErrorText(code, body.ByteOr(kCause, 0));
         view.smallShown = view.upperShown = view.lowerShown = view.statisticsShown = false;
         return view;
     }
     view.ran = true;
     view.duration = DurationText(body);
-    view.threshold = ThresholdText(body);
+    view.threshold = BertThresholdText(body, kThreshold);
     if (body.Has(kCounters, 4)) view.amountSent = Number(u"%u kbit ", body.Dword(kCounters));
     view.bitErrors = Counter(body, kCounters + 4);
-    view.bitErrorRate = RateText(body);
+    view.bitErrorRate = BertRateText(body, kCounters);
     const int pattern = body.Byte(kPattern);
     view.pattern = PatternText(pattern);
     if (pattern == kUserDefined) view.patternBits = PatternBits(body);
@@ -392,8 +368,8 @@ BOOL ExportBert01Csv(HANDLE file, const tagMpRecord* record, BYTE version) {
     if (!WriteIsdnCsvRow(file, {IsdnText(59856), DurationText(body)}) ||
         !WriteIsdnCsvRow(file, {IsdnText(977), Counter(body, kCounters), u"kbit"}) ||
         !WriteIsdnCsvRow(file, {IsdnText(978), Counter(body, kCounters + 4)}) ||
-        !WriteIsdnCsvRow(file, {IsdnText(7579), ThresholdText(body)}) ||
-        !WriteIsdnCsvRow(file, {IsdnText(979), RateText(body)}))
+        !WriteIsdnCsvRow(file, {IsdnText(7579), BertThresholdText(body, kThreshold)}) ||
+        !WriteIsdnCsvRow(file, {IsdnText(979), BertRateText(body, kCounters)}))
         return FALSE;
     const int pattern = body.Byte(kPattern);
     if (const CString text = PatternText(pattern); !text.IsEmpty())

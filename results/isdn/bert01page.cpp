@@ -1,7 +1,7 @@
 #include "bert01page.h"
 
 #include "bert01_data.h"
-#include "hmp5.h"
+#include "isdnpage.h"
 #include "isdnresource.h"
 #include "measprot.h"
 #include "mptypes.h"
@@ -35,7 +35,7 @@ BOOL CBert01::OnInitDialog() {
     if (s_pMeasureProtocol)
         body = IsdnOldTypeData(s_pMeasureProtocol, MP_BERT_G821_G826_01_TYPE);
     else if (m_pContainer)
-        body = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
+        body = IsdnPageRecordBody(*this);
     if (body.data) {
         const Bert01View view = DecodeBert01(body);
         m_strResult = view.result;
@@ -77,10 +77,4 @@ void CBert01::FinishGrids() {
     m_wndStatistics.EnableSelection(TRUE);
 }
 
-namespace {
-BOOL ExportBert01(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    return ExportBert01Csv(target.file, record, container ? container->GetVersion() : 5);
-}
-} // namespace
-
-MP_PAGE_CLASS(CBert01, MpCreatePage<CBert01>, MpPlainFilter, ExportBert01);
+MP_PAGE_CLASS(CBert01, MpCreatePage<CBert01>, MpPlainFilter, IsdnCsvExport<ExportBert01Csv>);

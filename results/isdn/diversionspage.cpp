@@ -1,7 +1,7 @@
 #include "diversionspage.h"
 
 #include "diversions_data.h"
-#include "hmp5.h"
+#include "isdnpage.h"
 #include "isdnresource.h"
 #include "measprot.h"
 #include "mpfilters.h"
@@ -31,8 +31,7 @@ BOOL CCfStateDlg4::OnInitDialog() {
         sources = CfSourcesFromProtocol(*s_pMeasureProtocol, ownCopy, listCopy);
     } else {
         if (!m_pContainer) return FALSE;
-        if (IsdnWholeType(m_pRecord) == MP_CF_TEST_TYPE)
-            sources.own = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
+        if (IsdnWholeType(m_pRecord) == MP_CF_TEST_TYPE) sources.own = IsdnPageRecordBody(*this);
         // The lists are looked up as records, so that every read stays
         // inside its record.
         sources.list = CfListFromContainer(*m_pContainer);

@@ -1,7 +1,7 @@
 #include "featurespage.h"
 
 #include "features_data.h"
-#include "hmp5.h"
+#include "isdnpage.h"
 #include "isdnresource.h"
 #include "measprot.h"
 #include "mptypes.h"
@@ -33,7 +33,7 @@ BOOL CSupplServiceDlg4::OnInitDialog() {
         names = FeatureNamesOfProtocol(*s_pMeasureProtocol);
     } else if (m_pContainer) {
         layout = FeatureLayoutIndex(IsdnWholeType(m_pRecord));
-        if (layout >= 0) record = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
+        if (layout >= 0) record = IsdnPageRecordBody(*this);
         names = IsProtocol1TR6() ? FeatureNames::Protocol1TR6 : FeatureNames::DSS1;
     }
     FillIsdnGrid(m_wndGrid, FeatureGrid(record, layout, names));
@@ -41,11 +41,6 @@ BOOL CSupplServiceDlg4::OnInitDialog() {
     return TRUE;
 }
 
-namespace {
-BOOL ExportFeatures(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    return ExportFeaturesCsv(target.file, record, container ? container->GetVersion() : 5);
-}
-} // namespace
-
-MP_PAGE_CLASS(CSupplServiceDlg4, MpCreatePage<CSupplServiceDlg4>, MpPlainFilter, ExportFeatures);
+MP_PAGE_CLASS(CSupplServiceDlg4, MpCreatePage<CSupplServiceDlg4>, MpPlainFilter,
+              IsdnCsvExport<ExportFeaturesCsv>);
 MP_BYTE_ORDER(MP_SUPPL_SERV_TEST_04_TYPE, nullptr);

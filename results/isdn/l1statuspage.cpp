@@ -1,6 +1,6 @@
 #include "l1statuspage.h"
 
-#include "hmp5.h"
+#include "isdnpage.h"
 #include "isdnresource.h"
 #include "l1status_data.h"
 #include "measprot.h"
@@ -33,7 +33,7 @@ BOOL CErrDlg::OnInitDialog() {
     if (s_pMeasureProtocol)
         body = IsdnOldTypeData(s_pMeasureProtocol, MP_L1_S2M_STATUS_TYPE);
     else if (m_pContainer)
-        body = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
+        body = IsdnPageRecordBody(*this);
     else
         return FALSE; // the labels with empty values
     const L1StatusTexts t = DecodeL1Status(body, false);
@@ -52,11 +52,5 @@ BOOL CErrDlg::OnInitDialog() {
     return TRUE;
 }
 
-namespace {
-BOOL ExportL1Status(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    return ExportL1StatusCsv(target.file, record, container ? container->GetVersion() : 5);
-}
-} // namespace
-
-MP_PAGE_CLASS(CErrDlg, MpCreatePage<CErrDlg>, MpPlainFilter, ExportL1Status);
+MP_PAGE_CLASS(CErrDlg, MpCreatePage<CErrDlg>, MpPlainFilter, IsdnCsvExport<ExportL1StatusCsv>);
 MP_BYTE_ORDER(MP_L1_S2M_STATUS_TYPE, SwapL1StatusRecord);

@@ -1,6 +1,6 @@
 #include "msnpage.h"
 
-#include "hmp5.h"
+#include "isdnpage.h"
 #include "isdnresource.h"
 #include "measprot.h"
 #include "mptypes.h"
@@ -33,7 +33,7 @@ BOOL CMSNInter::OnInitDialog() {
     if (s_pMeasureProtocol)
         body = IsdnOldTypeData(s_pMeasureProtocol, MP_MSN_INTERROGATION_TYPE);
     else if (m_pContainer && IsdnWholeType(m_pRecord) == MP_MSN_INTERROGATION_TYPE)
-        body = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
+        body = IsdnPageRecordBody(*this);
     if (body.data) {
         const MsnView view = DecodeMsn(body);
         if (view.failed) {
@@ -55,11 +55,5 @@ BOOL CMSNInter::OnInitDialog() {
     return TRUE;
 }
 
-namespace {
-BOOL ExportMsn(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    return ExportMsnCsv(target.file, record, container ? container->GetVersion() : 5);
-}
-} // namespace
-
-MP_PAGE_CLASS(CMSNInter, MpCreatePage<CMSNInter>, MpPlainFilter, ExportMsn);
+MP_PAGE_CLASS(CMSNInter, MpCreatePage<CMSNInter>, MpPlainFilter, IsdnCsvExport<ExportMsnCsv>);
 MP_BYTE_ORDER(MP_MSN_INTERROGATION_TYPE, nullptr);

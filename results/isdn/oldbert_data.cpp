@@ -1,5 +1,6 @@
 #include "oldbert_data.h"
 
+#include "berttexts.h"
 #include "isdncommon.h"
 
 #include <cstring>
@@ -18,30 +19,11 @@ CString Verdict(int code) {
     return code == 0 ? u"OK" : u"NOT OK";
 }
 
-CString ThresholdText(IsdnBytes body, size_t offset) {
-    CString text;
-    if (body.Has(offset)) text.Format(IsdnText(7196), int(body.data[offset]));
-    return text;
-}
-
-CString ResultError(int code, int cause) {
-    CString text;
-    if (code == 1 || code == 2) {
-        CString causeText;
-        causeText.Format(IsdnText(7313), unsigned(cause));
-        text = IsdnText(code == 1 ? 7310 : 7311) + u"\n" + causeText;
-    } else {
-        text.Format(IsdnText(7314), unsigned(code));
-    }
-    return text;
-}
-
 // The counters block: amount sent, bit errors and the bit error rate.
 void CounterTexts(BertG82xTexts& t, IsdnBytes body, size_t block) {
     if (body.Has(block, 4)) t.amountSent.Format(u"%u kBit ", unsigned(body.Dword(block)));
     if (body.Has(block + 4, 4)) t.bitErrors.Format(u"%u", unsigned(body.Dword(block + 4)));
-    if (body.Has(block + 8, 3))
-        t.bitErrorRate.Format(u"%.2f E-%d", double(body.Word(block + 9)) / 100.0, int(body.data[block + 8]));
+    t.bitErrorRate = BertRateText(body, block);
 }
 
 CString ChannelText(IsdnBytes body, size_t outgoingAt, int dChannelAt) {
@@ -71,7 +53,7 @@ BertG82xTexts Unfilled() {
 bool TakeResult(BertG82xTexts& t, IsdnBytes body) {
     const int code = body.Byte(1);
     if (code == 0) return true;
-    if (code > 0) t.result = ResultError(code, body.ByteOr(2, 0));
+    if (code > 0) t.result = BertResultErrorText(code, body.ByteOr(2, 0));
     return false;
 }
 
@@ -103,7 +85,7 @@ Bert4Texts DecodeBert4(IsdnBytes body) {
     t.bitErrors = AsciiField(body, 0x08, 5);
     t.bitErrors.TrimLeft(u' ');
     t.bitErrorRate = AsciiField(body, 0x0E, 7);
-    t.threshold = ThresholdText(body, 5);
+    t.threshold = BertThresholdText(body, 5);
     t.result = AsciiField(body, 0x16, 2);
     const int channelA = body.Byte(6), channelB = body.Byte(7);
     const int a = channelB == 30 ? channelA : channelB;
@@ -118,7 +100,7 @@ BertG82xTexts DecodeBertG826(IsdnBytes body) {
     t.ran = true;
     t.duration.Empty();
     if (body.Has(3, 3)) t.duration.Format(u"%d h %d min %d sec", body.data[5], body.data[4], body.data[3]);
-    t.threshold = ThresholdText(body, 6);
+    t.threshold = BertThresholdText(body, 6);
     t.channel = ChannelText(body, 7, 9);
     t.amountSent.Empty();
     t.bitErrors.Empty();
@@ -151,7 +133,7 @@ BertG82xTexts DecodeBertG821(IsdnBytes body) {
     t.ran = true;
     t.duration.Empty();
     if (body.Has(3, 2)) t.duration.Format(u"%d min %d sec", body.data[4], body.data[3]);
-    t.threshold = ThresholdText(body, 5);
+    t.threshold = BertThresholdText(body, 5);
     t.channel = ChannelText(body, 6, -1);
     t.amountSent.Empty();
     t.bitErrors.Empty();

@@ -1,6 +1,6 @@
 #include "oldbertpages.h"
 
-#include "hmp5.h"
+#include "isdnpage.h"
 #include "isdnresource.h"
 #include "measprot.h"
 #include "mptypes.h"
@@ -60,7 +60,7 @@ BOOL CBertDlg4::OnInitDialog() {
         else
             state = IsdnOldTypeData(old, MP_BERT_TYPE).Byte(1);
     } else if (m_pContainer) {
-        const Bert4Texts texts = DecodeBert4(IsdnRecordBody(m_pRecord, m_pContainer->GetVersion()));
+        const Bert4Texts texts = DecodeBert4(IsdnPageRecordBody(*this));
         Take(texts);
         state = texts.state;
     } else {
@@ -105,7 +105,7 @@ BOOL CBertG82xPage::OnInitDialog() {
     if (s_pMeasureProtocol)
         body = IsdnOldTypeData(s_pMeasureProtocol, m_nType);
     else if (m_pContainer)
-        body = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
+        body = IsdnPageRecordBody(*this);
     const BertG82xTexts t = m_nType == MP_BERT_G821_G826_TYPE ? DecodeBertG826(body) : DecodeBertG821(body);
     m_strDuration = t.duration;
     m_strAmountSent = t.amountSent;

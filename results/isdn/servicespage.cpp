@@ -1,6 +1,6 @@
 #include "servicespage.h"
 
-#include "hmp5.h"
+#include "isdnpage.h"
 #include "isdnresource.h"
 #include "measprot.h"
 #include "mptypes.h"
@@ -31,7 +31,7 @@ BOOL CServiceDlg4::OnInitDialog() {
         body = ServiceBodyFromProtocol(*s_pMeasureProtocol, oldBody, layoutType);
     } else if (m_pContainer) {
         layoutType = IsdnWholeType(m_pRecord);
-        body = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
+        body = IsdnPageRecordBody(*this);
     }
     // The columns fit the header texts; the rows come after.
     FillIsdnGrid(m_wndGrid, ServiceGrid({}, 0));
@@ -40,11 +40,5 @@ BOOL CServiceDlg4::OnInitDialog() {
     return TRUE;
 }
 
-namespace {
-BOOL ExportServices(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    return ExportServicesCsv(target.file, record, container ? container->GetVersion() : 5);
-}
-} // namespace
-
-MP_PAGE_CLASS(CServiceDlg4, MpCreatePage<CServiceDlg4>, MpPlainFilter, ExportServices);
+MP_PAGE_CLASS(CServiceDlg4, MpCreatePage<CServiceDlg4>, MpPlainFilter, IsdnCsvExport<ExportServicesCsv>);
 MP_BYTE_ORDER(MP_SERVICE_19_TEST_TYPE, nullptr);

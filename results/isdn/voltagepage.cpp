@@ -1,6 +1,6 @@
 #include "voltagepage.h"
 
-#include "hmp5.h"
+#include "isdnpage.h"
 #include "isdnresource.h"
 #include "measprot.h"
 #include "mptypes.h"
@@ -29,7 +29,7 @@ BOOL CVoltDlg::OnInitDialog() {
     if (s_pMeasureProtocol)
         body = VoltageBodyFromProtocol(*s_pMeasureProtocol, oldBody);
     else if (m_pContainer)
-        body = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
+        body = IsdnPageRecordBody(*this);
     else
         return FALSE;
     const VoltageTexts t = DecodeVoltages(body);
@@ -41,11 +41,5 @@ BOOL CVoltDlg::OnInitDialog() {
     return TRUE;
 }
 
-namespace {
-BOOL ExportVoltages(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    return ExportVoltagesCsv(target.file, record, container ? container->GetVersion() : 5);
-}
-} // namespace
-
-MP_PAGE_CLASS(CVoltDlg, MpCreatePage<CVoltDlg>, MpPlainFilter, ExportVoltages);
+MP_PAGE_CLASS(CVoltDlg, MpCreatePage<CVoltDlg>, MpPlainFilter, IsdnCsvExport<ExportVoltagesCsv>);
 MP_BYTE_ORDER(MP_LEVEL_TYPE, nullptr);

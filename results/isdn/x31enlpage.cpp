@@ -1,6 +1,6 @@
 #include "x31enlpage.h"
 
-#include "hmp5.h"
+#include "isdnpage.h"
 #include "isdnresource.h"
 #include "measprot.h"
 #include "mptypes.h"
@@ -40,7 +40,7 @@ BOOL CX31Enl::OnInitDialog() {
                 break;
             }
     } else if (m_pContainer) {
-        body = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
+        body = IsdnPageRecordBody(*this);
         type = IsdnWholeType(m_pRecord);
     }
     const X31EnlView view = DecodeX31Enl(body, type);
@@ -62,11 +62,5 @@ BOOL CX31Enl::OnInitDialog() {
     return TRUE;
 }
 
-namespace {
-BOOL ExportX31Enl(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    return ExportX31EnlCsv(target.file, record, container ? container->GetVersion() : 5);
-}
-} // namespace
-
-MP_PAGE_CLASS(CX31Enl, MpCreatePage<CX31Enl>, MpPlainFilter, ExportX31Enl);
+MP_PAGE_CLASS(CX31Enl, MpCreatePage<CX31Enl>, MpPlainFilter, IsdnCsvExport<ExportX31EnlCsv>);
 MP_BYTE_ORDER(MP_ENLARGED_X31_TEST_03_TYPE, SwapX31EnlRecord);

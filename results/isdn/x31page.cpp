@@ -1,6 +1,6 @@
 #include "x31page.h"
 
-#include "hmp5.h"
+#include "isdnpage.h"
 #include "isdnresource.h"
 #include "measprot.h"
 #include "mptypes.h"
@@ -29,7 +29,7 @@ BOOL CX31Dlg::OnInitDialog() {
     if (s_pMeasureProtocol)
         body = X31BodyFromProtocol(*s_pMeasureProtocol, oldBody, oldHeader);
     else if (m_pContainer)
-        body = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
+        body = IsdnPageRecordBody(*this);
     else
         return FALSE;
     m_wndGrid.ShowWindow(X31TeiCount(body) > 0 ? SW_SHOW : SW_HIDE);
@@ -47,11 +47,5 @@ BOOL CX31Dlg::OnInitDialog() {
     return TRUE;
 }
 
-namespace {
-BOOL ExportX31(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    return ExportX31Csv(target.file, record, container ? container->GetVersion() : 5);
-}
-} // namespace
-
-MP_PAGE_CLASS(CX31Dlg, MpCreatePage<CX31Dlg>, MpPlainFilter, ExportX31);
+MP_PAGE_CLASS(CX31Dlg, MpCreatePage<CX31Dlg>, MpPlainFilter, IsdnCsvExport<ExportX31Csv>);
 MP_BYTE_ORDER(MP_X_31_TEST_TYPE, nullptr);
