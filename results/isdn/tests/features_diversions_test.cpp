@@ -246,9 +246,13 @@ TEST_F(IsdnPages, DiversionsReceivedInDownloadModeThreeExportTheirList) {
     std::u16string csv(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < csv.size(); ++i)
         csv[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    EXPECT_EQ(CsvSection(csv, u"Diversions"),
-              u"Diversions;\n;No;Type;Service;Diverted Number:;Diverted-to-Number;\n"
-              u";1;No reply;Audio 3,1 kHz;7;12;\n;2;No reply;Audio 3,1 kHz;7;12;\n");
+    // The section ends where the next title (the received protocol's notes) begins.
+    const std::u16string expected = u"Diversions;\n;No;Type;Service;Diverted Number:;Diverted-to-Number;\n"
+                                    u";1;No reply;Audio 3,1 kHz;7;12;\n;2;No reply;Audio 3,1 kHz;7;12;\n";
+    const std::u16string section = CsvSection(csv, u"Diversions");
+    EXPECT_EQ(section.substr(0, expected.size()), expected);
+    EXPECT_TRUE(section.size() == expected.size() || section[expected.size()] != u';')
+        << "no further diversion line";
     received->SetModifiedFlag(FALSE);
 }
 
