@@ -93,6 +93,9 @@ protected:
     }
     void TearDown() override {
         CloseDialog();
+        // Answers a test left unused must not answer the next test's windows.
+        EXPECT_EQ(qx::testkit::PendingAnswers(), 0u);
+        qx::testkit::Reset();
         if (deviceOpen) QxSerialImport::Get().CloseDevice(devId);
         config.AnswerOnItsOwn(false);
         qx::RemoveComPort(com);

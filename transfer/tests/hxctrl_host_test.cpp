@@ -91,6 +91,7 @@ protected:
     testersim::ConfigJoin Download(const std::vector<Bytes>& records, DWORD timeoutMs) {
         OpenDialog();
         TakeRemote();
+        qx::testkit::AnswerDialog(IDOK); // every block
         dlg.load()->WriteFile(WriteConfigFile(records).c_str(), 1, FALSE);
         EXPECT_TRUE(WaitFor(
             [&] {
