@@ -41,12 +41,11 @@ bool ResyncWanted() {
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\usbflags", 0, KEY_READ,
                       &key) != ERROR_SUCCESS)
         return false;
-    BYTE first = 0;
-    DWORD type = 0, size = 1;
-    const LSTATUS status = RegQueryValueExW(key, u"IgnoreHWSerNum10C480C8", nullptr, &type, &first, &size);
+    BYTE value[64] = {};
+    DWORD type = 0, size = sizeof value;
+    const LSTATUS status = RegQueryValueExW(key, u"IgnoreHWSerNum10C480C8", nullptr, &type, value, &size);
     RegCloseKey(key);
-    // A longer value answers ERROR_MORE_DATA with its first byte in place.
-    return (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) && type == REG_BINARY && first == 1;
+    return status == ERROR_SUCCESS && type == REG_BINARY && size >= 1 && value[0] == 1;
 }
 
 WORD InfoWord(const BYTE* info, int offset) {

@@ -10,6 +10,7 @@
 #include "win/files.h"
 #include "win/resources.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -261,7 +262,8 @@ void CConfFileName::OnOK() {
 // ---- rename
 
 INT_PTR CConfRename::DoModal(CString& path) {
-    const int slash = path.ReverseFind(u'\\');
+    // Either separator ends the folder part: paths here may use both.
+    const int slash = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
     m_strDirectory = slash >= 0 ? path.Left(slash + 1) : CString();
     m_strName = slash >= 0 ? path.Mid(slash + 1) : path;
     const INT_PTR result = CDialog::DoModal();

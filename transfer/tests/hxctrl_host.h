@@ -116,7 +116,7 @@ protected:
     void OpenDialog() {
         dlg = static_cast<CHxctrlConfigs*>(api.CreateDlg(nullptr, 1));
         ASSERT_NE(dlg, nullptr);
-        ASSERT_EQ(api.NotModal(dlg, nullptr, nullptr, devId, WideFolder().c_str(), nullptr), TRUE);
+        ASSERT_EQ(api.NotModal(dlg, nullptr, hostWnd, devId, WideFolder().c_str(), nullptr), TRUE);
         ASSERT_TRUE(
             QxSerialImport::Get().CreateDevice(devId, reinterpret_cast<DWORD_PTR>(this), OnRecord, OnRecord));
         deviceOpen = true;
@@ -150,5 +150,6 @@ protected:
     DWORD com = 0;
     DEVICE_ID devId = 0;
     bool deviceOpen = false;
+    HWND hostWnd = nullptr; // the host window the dialog reports to (none when null)
     std::atomic<CHxctrlConfigs*> dlg{nullptr};
 };
