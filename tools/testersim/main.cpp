@@ -3,7 +3,7 @@
 //
 //   testersim [--port PATH [--baud N]] [--com N [--name TEXT]]
 //             [--script FILE | --replay FILE.qtf [--direct]] [--verbose]
-//             [--remote [--type N] [--remote-version N]]
+//             [--remote [--type N] [--remote-version N]] [--config FILE.hcn]
 //
 // Without --port it opens a pseudo-terminal and prints "port PATH". --com
 // puts that line under a COM number for the PC programs of this machine.
@@ -11,7 +11,11 @@
 // replay it sets up the link, sends the file's records and ends; otherwise
 // it answers the PC until it is stopped, printing what the PC sends. With
 // --remote it is a remote-operation tester: it sends its identity (type code
-// N) whenever the link comes up and answers remote-on and remote-off.
+// N) whenever the link comes up and answers remote-on and remote-off. With
+// --config it holds that configuration file and answers the PC's
+// configuration packets (receiving, writing, refusal report); scripts use
+// their "config" command instead.
+#include "simconfig.h"
 #include "simremote.h"
 #include "simscript.h"
 
@@ -32,13 +36,13 @@ void OnSignal(int) {
 int Usage() {
     fprintf(stderr, "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]]\n"
                     "                 [--script FILE | --replay FILE.qtf [--direct]] [--verbose]\n"
-                    "                 [--remote [--type N] [--remote-version N]]\n");
+                    "                 [--remote [--type N] [--remote-version N]] [--config FILE.hcn]\n");
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string port, script, replay, name = "Tester simulator";
+    std::string port, script, replay, configFile, name = "Tester simulator";
     unsigned long baud = 19200, com = 0, typeCode = 13, remoteVersion = 4;
     bool direct = false, verbose = false, remote = false;
     for (int i = 1; i < argc; ++i) {
@@ -67,12 +71,22 @@ int main(int argc, char** argv) {
             typeCode = strtoul(v, nullptr, 0);
         else if (a == "--remote-version" && (v = next()))
             remoteVersion = strtoul(v, nullptr, 0);
+        else if (a == "--config" && (v = next()))
+            configFile = v;
         else
             return Usage();
     }
     if (com > 255 || baud == 0 || (!script.empty() && !replay.empty()) || typeCode > 0xFFFF ||
-        remoteVersion > 255)
+        remoteVersion > 255 || (!configFile.empty() && (!script.empty() || !replay.empty())))
         return Usage();
+    std::vector<testersim::Bytes> configRecords;
+    if (!configFile.empty()) {
+        std::string error;
+        if (!testersim::LoadConfigFile(configFile, &configRecords, &error)) {
+            fprintf(stderr, "testersim: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
     testersim::TesterSim sim;
     bool opened = port.empty() ? sim.OpenPty() : sim.OpenPort(port, uint32_t(baud));
@@ -96,6 +110,11 @@ int main(int argc, char** argv) {
         tester.identity.typeCode = uint16_t(typeCode);
         tester.version = uint8_t(remoteVersion);
         tester.AnswerOnItsOwn(true);
+    }
+    testersim::ConfigTester config(sim, tester);
+    if (!configFile.empty()) {
+        config.records = configRecords;
+        config.AnswerOnItsOwn(true);
     }
     signal(SIGINT, OnSignal);
     signal(SIGTERM, OnSignal);
