@@ -6,6 +6,7 @@
 #include "hxctrlconfigs_ids.h"
 
 #include "devtypenames.h"
+#include "regstorage.h"
 #include "win/codepage.h"
 #include "win/registry.h"
 
@@ -383,6 +384,65 @@ TEST_F(WindowTest, ReceiveProposesTheNextFreeName) {
     EXPECT_EQ(propose(40, 1, 2, 3),
               File(qx::ToUtf8(u"H" + std::u16string(static_cast<LPCWSTR>(DevTypeNames[40])) +
                               u"-1.02.03_0000.hcn")));
+}
+
+} // namespace
+
+namespace {
+
+void WriteRecentFolders(const std::vector<std::u16string>& folders, DWORD selected) {
+    CRegStorage reg;
+    ASSERT_TRUE(reg.Open(FALSE));
+    ASSERT_TRUE(reg.OpenSubKey(u"HxCtrl"));
+    for (size_t i = 0; i < folders.size(); ++i)
+        reg.WriteString((u"HcnSaveDir" + std::u16string(1, char16_t(u'1' + i))).c_str(), folders[i].c_str());
+    reg.WriteDword(u"HcnLastSelDir", selected);
+}
+
+// Modal use lists the recent folders, opens the one chosen last, and
+// remembers the choice when the window closes.
+TEST_F(WindowTest, ModalUseOpensTheRecentFolderChosenLast) {
+    const std::string second = folder + "/second";
+    std::filesystem::create_directory(second);
+    Touch("first.hcn");
+    {
+        CHxcfgConfigWrap file;
+        Fill(file, {Record(1, 0, 20)});
+        ASSERT_TRUE(file.Save((std::filesystem::path(second) / "in_second.hcn").u16string().c_str()));
+    }
+    const std::u16string secondWide = std::filesystem::path(second + "/").u16string();
+    WriteRecentFolders({WideFolder(), secondWide}, 1);
+    CHxctrlConfigs window;
+    std::u16string shownFolder;
+    std::vector<std::u16string> shownFiles;
+    int listed = 0;
+    qx::testkit::OnNextModal([&](HWND modal) {
+        shownFolder = qx::testkit::Text(GetDlgItem(modal, IDC_CFG_DIRECTORY_TEXT));
+        listed = int(SendMessageW(GetDlgItem(modal, IDC_CFG_RECENT_DIRS), CB_GETCOUNT, 0, 0));
+        CFilesToGrid& grid = window.GetGrid();
+        for (int row = 1; row < grid.GetRowCount(); ++row)
+            shownFiles.emplace_back(static_cast<LPCWSTR>(grid.GetItemText(row, 0)));
+        // The first folder chosen in the list.
+        HWND list = GetDlgItem(modal, IDC_CFG_RECENT_DIRS);
+        SendMessageW(list, CB_SETCURSEL, 0, 0);
+        SendMessageW(modal, WM_COMMAND, MAKEWPARAM(IDC_CFG_RECENT_DIRS, CBN_SELCHANGE), LPARAM(list));
+        PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+    });
+    window.DoModalWithLink(nullptr);
+    EXPECT_EQ(shownFolder, secondWide);
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(shownFiles, std::vector<std::u16string>{u"in_second.hcn"});
+    CRegStorage reg;
+    ASSERT_TRUE(reg.Open(TRUE));
+    ASSERT_TRUE(reg.OpenSubKey(u"HxCtrl"));
+    DWORD selected = 9;
+    CString first, secondSaved;
+    reg.ReadDword(u"HcnLastSelDir", selected);
+    reg.ReadString(u"HcnSaveDir1", first);
+    reg.ReadString(u"HcnSaveDir2", secondSaved);
+    EXPECT_EQ(selected, 0u);
+    EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(first)), WideFolder());
+    EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(secondSaved)), secondWide);
 }
 
 } // namespace
