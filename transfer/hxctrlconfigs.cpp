@@ -429,7 +429,9 @@ LRESULT CHxctrlConfigs::OnTakenOver(WPARAM, LPARAM) {
 
 LRESULT CHxctrlConfigs::OnUploadCancelled(WPARAM, LPARAM) {
     m_bUploadOpen = false;
-    m_nTransferState = kXferNone;
+    OnUploadProgress(false);
+    // The controls come back too: a window left busy could not be closed.
+    EndTransfer();
     return 0;
 }
 

@@ -63,6 +63,9 @@ void CHxctrlConfigs::SetupControls() {
     m_hAccel = LoadConfigsAccelerators();
     if (CWnd* resync = GetDlgItem(IDC_CFG_RESYNC)) resync->ShowWindow(ResyncWanted() ? SW_SHOW : SW_HIDE);
     if (CWnd* rubric = GetDlgItem(IDC_CFG_UNKNOWN_RUBRIC)) rubric->ShowWindow(SW_HIDE);
+    // Save as chooses blocks in the selection dialog, which this window
+    // does not offer yet.
+    if (CWnd* saveAs = GetDlgItem(IDC_CFG_SAVE_AS)) saveAs->EnableWindow(FALSE);
     for (int id : kMoreControls)
         if (CWnd* control = GetDlgItem(id)) control->ShowWindow(SW_HIDE);
     CheckDlgButton(IDC_CFG_MORE, BST_UNCHECKED);
@@ -223,8 +226,6 @@ void CHxctrlConfigs::OnWriteCommand(int kind, BOOL replaceBackup) {
 
 int CHxctrlConfigs::AskDownloadSelection() {
     CConfDownQuestion question(this);
-    // The manual choice needs the selection dialog, which this window does
-    // not offer yet: it writes nothing.
     return int(question.DoModal());
 }
 

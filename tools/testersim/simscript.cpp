@@ -265,22 +265,32 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
     return ExecuteRemote(cmd, rest, a.opts, run, reason);
 }
 
+namespace {
+
+bool Fail(std::string* reason, const std::string& why) {
+    *reason = why;
+    return false;
+}
+
+// The number of an option, or its default when the line does not give it.
+bool NumberOption(const std::map<std::string, std::string>& opts, const char* key, unsigned long long max,
+                  unsigned long long def, unsigned long long* v) {
+    auto it = opts.find(key);
+    if (it == opts.end()) {
+        *v = def;
+        return true;
+    }
+    return ParseNumber(it->second, max, v);
+}
+
+} // namespace
+
 bool ScriptRunner::ExecuteRemote(const std::string& cmd, const std::vector<std::string>& rest,
                                  const std::map<std::string, std::string>& opts, bool run,
                                  std::string* reason) {
-    auto fail = [&](const std::string& why) {
-        *reason = why;
-        return false;
-    };
+    auto fail = [&](const std::string& why) { return Fail(reason, why); };
     auto option = [&](const char* key, unsigned long long max, unsigned long long def,
-                      unsigned long long* v) {
-        auto it = opts.find(key);
-        if (it == opts.end()) {
-            *v = def;
-            return true;
-        }
-        return ParseNumber(it->second, max, v);
-    };
+                      unsigned long long* v) { return NumberOption(opts, key, max, def, v); };
     auto hexFrom = [&](size_t first, Bytes* data) {
         for (size_t i = first; i < rest.size(); ++i)
             if (!ParseHex(rest[i], *data)) return false;
@@ -371,19 +381,9 @@ bool ScriptRunner::Check(const std::string& text, std::string* error) {
 bool ScriptRunner::ExecuteConfig(const std::string& cmd, const std::vector<std::string>& rest,
                                  const std::map<std::string, std::string>& opts, bool run,
                                  std::string* reason) {
-    auto fail = [&](const std::string& why) {
-        *reason = why;
-        return false;
-    };
+    auto fail = [&](const std::string& why) { return Fail(reason, why); };
     auto option = [&](const char* key, unsigned long long max, unsigned long long def,
-                      unsigned long long* v) {
-        auto it = opts.find(key);
-        if (it == opts.end()) {
-            *v = def;
-            return true;
-        }
-        return ParseNumber(it->second, max, v);
-    };
+                      unsigned long long* v) { return NumberOption(opts, key, max, def, v); };
     if (cmd == "config") {
         if (rest.size() != 1) return fail("usage: config FILE.hcn");
         if (!run) return true;

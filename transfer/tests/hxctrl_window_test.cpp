@@ -246,6 +246,26 @@ TEST_F(WindowTest, CloseIsIgnoredWhileAWriteRuns) {
     EXPECT_EQ(HostWindow::received, (std::vector<std::pair<UINT, WPARAM>>{{WM_LINKSET_CLOSED, devId}}));
 }
 
+// Closing the receiving notice ends the receive and gives the controls
+// back: a window left busy would refuse to close.
+TEST_F(WindowTest, ClosingTheReceivingNoticeEndsTheReceive) {
+    config.records = {Record(1, 0, 40)};
+    OpenDialog();
+    TakeRemote();
+    dlg.load()->ReceiveInto(CHxctrlConfigs::kUploadCurrent, File("r.hcn").c_str());
+    const HWND notice = qx::testkit::FindDialog(IDD_CONF_UPLOAD);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(qx::testkit::Text(GetDlgItem(notice, IDC_XFER_STATUS)),
+              u"Guardando configuración de ZODOV. Espere ...");
+    EXPECT_EQ(dlg.load()->GetControlState(), CHxctrlConfigs::kControlsBusy);
+    ::SendMessageW(notice, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(IsWindow(notice));
+    ASSERT_TRUE(WaitFor([&] {
+        return dlg.load()->GetTransferState() == CHxctrlConfigs::kXferNone &&
+               dlg.load()->GetControlState() == CHxctrlConfigs::kControlsExtended;
+    }));
+}
+
 TEST_F(WindowTest, ListingLeavesOutFoldersAndShowsTheNameToSelectFirst) {
     Touch("b.hcn");
     Touch("a.hcn");
