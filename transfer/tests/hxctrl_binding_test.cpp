@@ -62,7 +62,7 @@ TEST_F(BindingTest, WithoutTheEditorTheDialogStillTransfers) {
     // Edit loads the file and does nothing more.
     EXPECT_TRUE(dlg.load()->EditFile(SaveFile(File("a.hcn"), {Record(1, 0, 10)}).c_str()));
     TakeRemote();
-    config.records = tester;
+    config.Update([&](testersim::ConfigTester& c) { c.records = tester; });
     dlg.load()->ReceiveInto(CHxctrlConfigs::kUploadCurrent, File("b.hcn").c_str());
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder + "/b.hcn"); }));
 }

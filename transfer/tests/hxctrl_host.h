@@ -114,6 +114,9 @@ protected:
 
     // The host's steps: create, show, open the device with the filter.
     void OpenDialog() {
+        // What the test set on the tester so far reaches the simulator's
+        // thread through the tester's lock.
+        config.Update([](testersim::ConfigTester&) {});
         dlg = static_cast<CHxctrlConfigs*>(api.CreateDlg(nullptr, 1));
         ASSERT_NE(dlg, nullptr);
         ASSERT_EQ(api.NotModal(dlg, nullptr, hostWnd, devId, WideFolder().c_str(), nullptr), TRUE);
