@@ -4,6 +4,7 @@
 //   testersim [--port PATH [--baud N]] [--com N [--name TEXT]]
 //             [--script FILE | --replay FILE.qtf [--direct]] [--verbose]
 //             [--remote [--type N] [--remote-version N] [--display text|led|color]]
+//             [--config FILE.hcn]
 //
 // Without --port it opens a pseudo-terminal and prints "port PATH". --com
 // puts that line under a COM number for the PC programs of this machine.
@@ -14,6 +15,10 @@
 // N) whenever the link comes up and answers remote-on and remote-off; each
 // key the PC presses changes its display (--display: a 97 x 32 text
 // display, a 128 x 64 LED-family display or the 320 x 240 colour display).
+// With --config it holds that configuration file and answers the PC's
+// configuration packets (receiving, writing, refusal report); scripts use
+// their "config" command instead.
+#include "simconfig.h"
 #include "simdisplay.h"
 #include "simremote.h"
 #include "simscript.h"
@@ -33,16 +38,16 @@ void OnSignal(int) {
     g_stop = 1;
 }
 int Usage() {
-    fprintf(stderr,
-            "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]]\n"
-            "                 [--script FILE | --replay FILE.qtf [--direct]] [--verbose]\n"
-            "                 [--remote [--type N] [--remote-version N] [--display text|led|color]]\n");
+    fprintf(stderr, "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]]\n"
+                    "                 [--script FILE | --replay FILE.qtf [--direct]] [--verbose]\n"
+                    "                 [--remote [--type N] [--remote-version N] [--display text|led|color]]\n"
+                    "                 [--config FILE.hcn]\n");
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string port, script, replay, name = "Tester simulator", display = "led";
+    std::string port, script, replay, configFile, name = "Tester simulator", display = "led";
     unsigned long baud = 19200, com = 0, typeCode = 13, remoteVersion = 4;
     bool direct = false, verbose = false, remote = false;
     for (int i = 1; i < argc; ++i) {
@@ -73,14 +78,25 @@ int main(int argc, char** argv) {
             display = v;
         else if (a == "--remote-version" && (v = next()))
             remoteVersion = strtoul(v, nullptr, 0);
+        else if (a == "--config" && (v = next()))
+            configFile = v;
         else
             return Usage();
     }
     if (com > 255 || baud == 0 || (!script.empty() && !replay.empty()) || typeCode > 0xFFFF ||
-        remoteVersion > 255 || (display != "text" && display != "led" && display != "color"))
+        remoteVersion > 255 || (display != "text" && display != "led" && display != "color") ||
+        (!configFile.empty() && (!script.empty() || !replay.empty())))
         return Usage();
     const int displayWidth = display == "text" ? 97 : display == "led" ? 128 : 320;
     const int displayHeight = display == "text" ? 32 : display == "led" ? 64 : 240;
+    std::vector<testersim::Bytes> configRecords;
+    if (!configFile.empty()) {
+        std::string error;
+        if (!testersim::LoadConfigFile(configFile, &configRecords, &error)) {
+            fprintf(stderr, "testersim: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
     testersim::TesterSim sim;
     bool opened = port.empty() ? sim.OpenPty() : sim.OpenPort(port, uint32_t(baud));
@@ -104,6 +120,11 @@ int main(int argc, char** argv) {
         tester.identity.typeCode = uint16_t(typeCode);
         tester.version = uint8_t(remoteVersion);
         tester.AnswerOnItsOwn(true);
+    }
+    testersim::ConfigTester config(sim, tester);
+    if (!configFile.empty()) {
+        config.records = configRecords;
+        config.AnswerOnItsOwn(true);
     }
     signal(SIGINT, OnSignal);
     signal(SIGTERM, OnSignal);
