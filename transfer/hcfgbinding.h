@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dyndll.h"
+#include "hcfgconvapi.h"
 
 typedef LRESULT(WINAPI* HCFG_WRITE_CALLBACK)(void* context, DWORD size, const BYTE* image);
 typedef LRESULT(WINAPI* HCFG_REREAD_CALLBACK)(void* context);
@@ -12,8 +13,6 @@ typedef void*(WINAPI* PFN_HcfgCreateDlg)(void* context, HCFG_WRITE_CALLBACK writ
 typedef BOOL(WINAPI* PFN_HcfgDestroyDlg)(void* editor);
 typedef int(WINAPI* PFN_HcfgDoModal)(void* editor);
 typedef BOOL(WINAPI* PFN_HcfgSetCurrentConfig)(void* editor, int kind, const BYTE* image, LPCSTR name);
-typedef int(WINAPI* PFN_IsConvertNeeded)(const BYTE* image, const BYTE* deviceInfo);
-typedef int(WINAPI* PFN_ConvertCfg)(const BYTE* image, BYTE* target, BYTE* report);
 
 #define HCFG_CONFIG_KIND 29 // what the editor is given with HcfgSetCurrentConfig
 
