@@ -104,7 +104,7 @@ int ConvertCfg(const BYTE* source, BYTE* target, BYTE* report) {
         const auto found = byKey.find(BlockKey(block, b.length));
         if (found != byKey.end() && found->second.next < found->second.offsets.size()) {
             const BYTE* counterpart = source + found->second.offsets[found->second.next++];
-            memcpy(block + 4, counterpart + 4, size_t(b.length) - 4);
+            memmove(block + 4, counterpart + 4, size_t(b.length) - 4); // the caller may pass one image twice
             continue;
         }
         if (report && reported < size_t(HCFG_CONV_REPORT_ENTRIES)) {

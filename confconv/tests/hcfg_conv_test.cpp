@@ -218,6 +218,16 @@ TEST_F(Converter, NullArguments) {
     EXPECT_EQ(BlocksOf(target), std::vector<Bytes>{Block(1, 0, 12, 1)});
 }
 
+TEST_F(Converter, AnImageConvertedIntoItselfStaysAsItIs) {
+    Bytes image =
+        Image(DeviceInfo(20, kFw), {Block(1, 0, 12, 1), Block(0xa5, 2, 30, 2, 0x07), Block(1, 0, 12, 3)});
+    const Bytes before = image;
+    report.assign(size_t(HCFG_CONV_REPORT_ENTRIES + 1) * HCFG_CONV_REPORT_ENTRY, 0xCC);
+    ASSERT_EQ(convert(image.data(), image.data(), report.data()), 1);
+    EXPECT_EQ(image, before);
+    ExpectRestZeroed(0);
+}
+
 TEST_F(Converter, ReportHoldsAtMost4096Entries) {
     std::vector<Bytes> tester;
     for (int i = 0; i < 5000; ++i)
