@@ -12,8 +12,9 @@
 #include <filesystem>
 #include <string>
 
-using namespace convtest;
+namespace hcfg_conv_test {
 
+using namespace convtest;
 namespace {
 
 class Converter : public ::testing::Test {
@@ -300,3 +301,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamageTable, ::testing::ValuesIn(kDamageCases), 
 });
 
 } // namespace
+
+} // namespace hcfg_conv_test

@@ -6,8 +6,9 @@
 
 #include "xfertexts.h"
 
-using namespace xfertest;
+namespace hxctrl_real_converter_test {
 
+using namespace xfertest;
 namespace {
 
 class RealConverterTest : public HostTest {
@@ -71,3 +72,5 @@ TEST_F(RealConverterTest, DownloadNeedingConversionSendsTheConvertedImage) {
 }
 
 } // namespace
+
+} // namespace hxctrl_real_converter_test

@@ -21,9 +21,10 @@
 #include <string>
 #include <vector>
 
+namespace accesspages_test {
+
 namespace tk = qx::testkit;
 namespace fs = std::filesystem;
-
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -320,3 +321,5 @@ TEST_F(AccessPagesFixture, BlockLengths) {
     ApplyAndSaveAll();
     EXPECT_EQ(FileBytes(dir / "lengths.hcf"), before);
 }
+
+} // namespace accesspages_test
