@@ -406,6 +406,26 @@ BOOL CStructFile::AddRecords(const BYTE* records, int count) {
     return TRUE;
 }
 
+BYTE* CStructFile::InsertRecordBytes(const BYTE* record, WORD offset, WORD count) {
+    if (!record || !m_pBody) return nullptr;
+    size_t listBytes = 0;
+    bool found = false;
+    const BYTE* r = nullptr;
+    for (int i = 0, n = GetRecordCount(); i < n && (r = NextRecord(r)) != nullptr; ++i) {
+        found = found || r == record;
+        listBytes += RdW(r);
+    }
+    const DWORD length = found ? RdW(record) : 0;
+    if (!found || offset > length || length + count > 0xFFFF || listBytes + count > kMaxRecordBytes)
+        return nullptr;
+    const DWORD at = DWORD(record - BodyBytes());
+    if (!SpliceBody(at + offset, 0, nullptr, count, true)) return nullptr;
+    BYTE* moved = BodyBytes() + at;
+    WrW(moved, WORD(length + count));
+    m_bModified = TRUE;
+    return moved;
+}
+
 BOOL CStructFile::LoadImage(const BYTE* data, size_t size) {
     if (!data || size < kHeaderLength) {
         MakeEmptyBody();

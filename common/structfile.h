@@ -113,6 +113,12 @@ public:
     BOOL ReplaceRecord(const BYTE* record);
     // Appends count records lying back to back at records.
     BOOL AddRecords(const BYTE* records, int count);
+    // Inserts count zero bytes into a record of the list at offset (from the
+    // record's start, at most its length) and raises its length field; the
+    // records and items behind it move. Returns the record's new address, or
+    // null (nothing changed) for a record not in the list, a length beyond
+    // 0xFFFF or a record list beyond kMaxRecordBytes.
+    BYTE* InsertRecordBytes(const BYTE* record, WORD offset, WORD count);
 
     // 8-bit paths are in code page 1252; a wide path reaches any name.
     BOOL Load(LPCSTR path);

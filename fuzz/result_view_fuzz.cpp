@@ -1,13 +1,18 @@
 // Arbitrary bytes as a result document, headless: opened as a protocol file
-// and received as the frames of a transfer; every tab is then shown once and
-// the header filled. Every row of the record-type table and every group is
-// bound to a page that reads its record, so that all tab kinds are built.
+// and received as the frames of a transfer; every tab is then shown once,
+// every box of an overview diagram clicked (the view rebuilds its tabs after
+// each) and the header filled. The framework's own pages (overview, warning,
+// notes, group containers) are the real ones; every other row of the
+// record-type table is bound to a page that reads its record, so that all
+// tab kinds are built.
 #include "hmp5.h"
 #include "measprotdoc.h"
 #include "measprotview.h"
 #include "mdlgview.h"
 #include "mpentry.h"
 #include "mptypes.h"
+#include "pages/mpdiagramdlg.h"
+#include "pages/parcontainers.h"
 
 #include <afxwin.h>
 
@@ -41,6 +46,22 @@ public:
         if (auto* slot = static_cast<MpGroupPages*>(m_pGroupSlot))
             for (const tagMpDlgArray& entry : *slot)
                 sum += entry.pRecord ? entry.pRecord->wLength : 0;
+        SetWindowTextW(sum ? u"x" : u"");
+        return TRUE;
+    }
+};
+
+// The combined graph page of a line result reads the bits and SNR record
+// of its container, which is not a result record.
+class CFuzzGraphPage : public CFuzzPage {
+public:
+    using CFuzzPage::CFuzzPage;
+    BOOL OnInitDialog() override {
+        CMDlgView::OnInitDialog();
+        unsigned sum = 0;
+        const auto* bytes = reinterpret_cast<const BYTE*>(m_pRecord);
+        for (size_t i = 0; bytes && i < sizeof(tagBitsSnrRecord); ++i)
+            sum += bytes[i];
         SetWindowTextW(sum ? u"x" : u"");
         return TRUE;
     }
@@ -85,7 +106,10 @@ struct Host {
             const char* name = names.insert(cls).first->c_str();
             MpRegisterPageClass(name, MpCreatePage<CFuzzPage>, MpPlainFilter, nullptr);
         }
-        MpRegisterNamedCreator("CMPDiagnosticDlg", MpCreatePage<CFuzzPage>);
+        // The ADSL family's companion, table and graph pages of the line results.
+        for (const char* name : {"CADSLRes", "CAdslVodovoRes", "CAdslCommonRes", "CBitsTab", "CSnmTab"})
+            if (!MpFindClassCreator(name)) MpRegisterNamedCreator(name, MpCreatePage<CFuzzPage>);
+        if (!MpFindClassCreator("CGraphs")) MpRegisterNamedCreator("CGraphs", MpCreatePage<CFuzzGraphPage>);
     }
     ~Host() {
         std::error_code ec;
@@ -98,13 +122,46 @@ Host& TheHost() {
     return *host;
 }
 
+void PumpMessages() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// Clicks box i of the overview page the view shows (if it has one), then
+// lets the view rebuild its tabs.
+bool ClickDiagramBox(CMeasProtView* view, INT_PTR i) {
+    auto* page = dynamic_cast<CMPDiagramDlg*>(view->m_pPage);
+    if (!page || i >= page->m_wndDiagram.Elements().GetSize()) return false;
+    CRect place;
+    page->m_wndDiagram.GetWindowRect(&place);
+    page->ScreenToClient(&place);
+    const CPoint at = page->m_wndDiagram.Elements()[i]->CenterPoint() + place.TopLeft();
+    page->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    page->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    PumpMessages();
+    return true;
+}
+
 void ShowEveryTab(CDocument* doc) {
     POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
     auto* view = pos ? dynamic_cast<CMeasProtView*>(doc->GetNextView(pos)) : nullptr;
     if (!view) return;
     const int count = view->m_wndTabs.GetItemCount();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         view->NextPage();
+        if (auto* lineResult = dynamic_cast<CParLineResult*>(view->m_pPage)) {
+            lineResult->StepCursorLeft();
+            lineResult->GetCurrentRecordType();
+        }
+    }
+    // The overview is the first tab; after each click the view shows it anew.
+    view->m_wndTabs.SetCurSel(0);
+    view->ShowPage(0);
+    for (INT_PTR box = 0; ClickDiagramBox(view, box); ++box) {
+    }
     CString title;
     int counter = 0;
     for (const tagMpDlgArray& tab : view->m_aTabs)

@@ -82,6 +82,13 @@ Bytes Rubric(WORD id, BYTE instance, const Bytes& payload) {
     return r;
 }
 
+Bytes Seq(size_t n, BYTE start = 0) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = BYTE(start + i);
+    return b;
+}
+
 // A file: header with the version word, then the body image as given.
 Bytes FileImage(DWORD version, const Bytes& bodyImage) {
     Bytes f(42, 0);
@@ -301,6 +308,57 @@ TEST(StructFile, AddingRecordsRebuildsInCanonicalOrderWithinTheLimit) {
     EXPECT_FALSE(f.AddRecords(big.data(), 0));
     Bytes zero(8, 0);
     EXPECT_FALSE(f.AddRecords(zero.data(), 1)) << "a record of length 0 is refused";
+}
+
+TEST(StructFile, InsertingIntoARecordMovesWhatFollows) {
+    CStructFile f;
+    const Bytes r1 = Rubric(10, 1, Seq(20));
+    const Bytes r2 = Rubric(11, 2, Seq(7, 100));
+    ASSERT_TRUE(f.AddRecords(r1.data(), 1));
+    ASSERT_TRUE(f.AddRecords(r2.data(), 1));
+    const DWORD listBefore = GetD(f.GetBody() + 4 + 9);
+    const DWORD lengthBefore = f.GetBodyLength();
+
+    BYTE* first = f.NextRecord(nullptr);
+    BYTE* grown = f.InsertRecordBytes(first, 9, 2);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(GetW(grown), r1.size() + 2);
+    EXPECT_EQ(Bytes(grown + 5, grown + 9), Bytes(r1.begin() + 5, r1.begin() + 9));
+    EXPECT_EQ(grown[9], 0);
+    EXPECT_EQ(grown[10], 0);
+    EXPECT_EQ(Bytes(grown + 11, grown + GetW(grown)), Bytes(r1.begin() + 9, r1.end()));
+    const BYTE* second = f.NextRecord(grown);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Bytes(second, second + r2.size()), r2);
+    EXPECT_EQ(f.GetRecordCount(), 2);
+    EXPECT_EQ(f.GetBodyLength(), lengthBefore + 2);
+    EXPECT_EQ(GetD(f.GetBody() + 4 + 9), listBefore);
+    EXPECT_TRUE(f.IsModified());
+
+    // At the very end of the last record, and refusals that change nothing.
+    BYTE* last = f.InsertRecordBytes(f.NextRecord(f.NextRecord(nullptr)), WORD(r2.size()), 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(GetW(last), r2.size() + 1);
+    EXPECT_EQ(last[r2.size()], 0);
+    const Bytes kept = BodyOf(f);
+    EXPECT_EQ(f.InsertRecordBytes(nullptr, 0, 1), nullptr);
+    EXPECT_EQ(f.InsertRecordBytes(r1.data(), 0, 1), nullptr) << "a record outside the list";
+    EXPECT_EQ(f.InsertRecordBytes(f.NextRecord(nullptr), 200, 1), nullptr) << "an offset past the record";
+    EXPECT_EQ(f.InsertRecordBytes(f.NextRecord(nullptr), 5, 0xFFFF), nullptr) << "a length past 0xFFFF";
+    EXPECT_EQ(BodyOf(f), kept);
+
+    // The record list may not outgrow 0x50000 bytes.
+    const Bytes big = Rubric(12, 0, Bytes(60000, 3));
+    while (f.AddRecords(big.data(), 1)) {
+    }
+    size_t listBytes = 0;
+    for (const BYTE* r = f.NextRecord(nullptr); r; r = f.NextRecord(r))
+        listBytes += GetW(r);
+    const Bytes full = BodyOf(f);
+    const WORD room = WORD(0x50000 - listBytes);
+    EXPECT_EQ(f.InsertRecordBytes(f.NextRecord(nullptr), 5, WORD(room + 1)), nullptr);
+    EXPECT_EQ(BodyOf(f), full);
+    if (room > 0) EXPECT_NE(f.InsertRecordBytes(f.NextRecord(nullptr), 5, room), nullptr);
 }
 
 TEST(StructFile, FindAndReplaceRecords) {

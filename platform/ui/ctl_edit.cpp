@@ -156,8 +156,10 @@ LRESULT GetDlgCode(Edit& e, LPARAM lp) {
     if (e.Multi()) {
         code |= DLGC_WANTALLKEYS;
         if (m && m->message == WM_KEYDOWN &&
-            ((m->wParam == VK_RETURN && !(e.Style() & ES_WANTRETURN)) || m->wParam == VK_TAB ||
-             m->wParam == VK_ESCAPE))
+            // Enter goes to the dialog unless the edit wants it; Ctrl+Enter
+            // always makes a line break, as on Windows.
+            ((m->wParam == VK_RETURN && !(e.Style() & ES_WANTRETURN) && GetKeyState(VK_CONTROL) >= 0) ||
+             m->wParam == VK_TAB || m->wParam == VK_ESCAPE))
             code &= ~DLGC_WANTALLKEYS;
     }
     if (e.inCombo && m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) &&

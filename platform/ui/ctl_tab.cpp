@@ -291,6 +291,13 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return (LRESULT)t->font;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_NCHITTEST: {
+        // Outside its tabs the control lets the mouse through to the pages
+        // that lie over its display area.
+        POINT p{(short)LOWORD(lp), (short)HIWORD(lp)};
+        ScreenToClient(h, &p);
+        return HitTest(h, *t, p) >= 0 ? HTCLIENT : HTTRANSPARENT;
+    }
     case WM_LBUTTONDOWN: {
         int i = HitTest(h, *t, PointOf(lp));
         if ((StyleOf(h) & TCS_FOCUSONBUTTONDOWN) && !(StyleOf(h) & TCS_FOCUSNEVER)) SetFocus(h);

@@ -68,6 +68,7 @@ void CHmp5::AfterLoad() {
     else if (strcmp(type, MP_FILE_TYPE_V5) == 0)
         m_nVersion = 5;
     ConvertToHostOrder();
+    UpgradeOverviewRecords();
     m_nState = STATE_COMPLETE;
 }
 
@@ -109,6 +110,25 @@ int CHmp5::ConvertToHostOrder() {
     }
     if (converted) SetModified();
     return converted;
+}
+
+int CHmp5::UpgradeOverviewRecords() {
+    // The older layout lacks the byte at body offset 3 (record offset 9).
+    constexpr WORD kOverviewType = 256, kCurrentLength = 263, kMissingByte = 9;
+    int upgraded = 0, count = GetRecordCount();
+    BYTE* record = nullptr;
+    for (int i = 0; i < count; ++i) {
+        record = NextRecord(record);
+        if (!record) break;
+        const WORD length = MpGetWord(record);
+        if (MpGetWord(record + 2) != kOverviewType || length >= kCurrentLength || length < kMissingByte)
+            continue;
+        BYTE* moved = InsertRecordBytes(record, kMissingByte, 1);
+        if (!moved) continue; // no room: the page reads the record as it is
+        record = moved;
+        ++upgraded;
+    }
+    return upgraded;
 }
 
 BOOL CHmp5::WriteAddress(WORD type, const CString* lines) {
@@ -267,6 +287,7 @@ BOOL CHmp5::AddReceived(const BYTE* stream, int length, bool v6) {
         pos += recordLength;
     }
     ConvertToHostOrder();
+    UpgradeOverviewRecords();
     return whole;
 }
 

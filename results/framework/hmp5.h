@@ -71,6 +71,11 @@ public:
     // Brings every record that still has bit 15 set and a registered
     // converter to host order; returns how many were converted. Idempotent.
     int ConvertToHostOrder();
+    // Brings overview records (type 256) of the older layout, shorter than
+    // 263 bytes, to the current one: a zero byte is inserted at body offset 3
+    // and the records behind move. Returns how many were upgraded.
+    // Idempotent; run at intake beside ConvertToHostOrder.
+    int UpgradeOverviewRecords();
 
     BYTE GetVersion() const { return m_nVersion; }
     void SetVersion(BYTE version) { m_nVersion = version; }

@@ -8,6 +8,8 @@
 #include "mpcsvexport.h"
 #include "mpentry.h"
 #include "mpresource.h"
+#include "pages/customerselection.h"
+#include "pages/parcontainers.h"
 #include "regstorage.h"
 #include "spreadsheet.h"
 
@@ -91,6 +93,7 @@ ON_COMMAND(ID_MP_NEXT_PAGE, OnNextPage)
 ON_COMMAND(ID_MP_PREV_PAGE, OnPrevPage)
 ON_COMMAND(ID_MP_EXPORT_CSV, OnExportCsv)
 ON_CONTROL_RANGE(EN_CHANGE, IDC_MP_CUSTOMER1, IDC_MP_CUSTOMER4, OnCustomerChanged)
+ON_COMMAND(IDC_MP_SELECT_CUSTOMER, OnSelectCustomer)
 ON_NOTIFY(TCN_SELCHANGE, IDC_MP_TABS, OnSelchangeTab)
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
@@ -252,23 +255,45 @@ LRESULT CMeasProtView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return IDR_MP_TOOLBAR;
     case WM_MP_VIEW_ACTIVATED:
         return reinterpret_cast<LRESULT>(m_menu.GetSafeHmenu());
-    case WM_MP_COMMIT: {
-        UpdateData(TRUE);
-        CMeasProtDoc* doc = GetDocument();
-        if (doc && doc->m_pProtocol)
-            for (int i = 0; i < 4; ++i)
-                doc->m_pProtocol->m_strCustomer[i] = m_astrCustomer[i];
-        if (doc && doc->m_pContainer)
-            doc->m_pContainer->WriteCustomerAddress(m_astrCustomer[0], m_astrCustomer[1], m_astrCustomer[2],
-                                                    m_astrCustomer[3]);
+    case WM_MP_COMMIT:
+        CommitHeader();
         return 0;
-    }
     default:
         return CFormView::WindowProc(message, wParam, lParam);
     }
 }
 
+void CMeasProtView::CommitHeader() {
+    UpdateData(TRUE);
+    CMeasProtDoc* doc = GetDocument();
+    if (doc && doc->m_pProtocol)
+        for (int i = 0; i < 4; ++i)
+            doc->m_pProtocol->m_strCustomer[i] = m_astrCustomer[i];
+    if (doc && doc->m_pContainer)
+        doc->m_pContainer->WriteCustomerAddress(m_astrCustomer[0], m_astrCustomer[1], m_astrCustomer[2],
+                                                m_astrCustomer[3]);
+}
+
+void CMeasProtView::OnSelectCustomer() {
+    CommitHeader();
+    CCustomerSelection dialog(this);
+    int index = 0;
+    SetResourceModule(TRUE);
+    const int result = dialog.DoSelect(m_astrCustomers, &index, m_astrCustomer);
+    SetResourceModule(FALSE);
+    if (result != CCustomerSelection::kAssumed || index < 0 || index >= CCustomerSelection::kAddresses)
+        return;
+    for (int line = 0; line < CCustomerSelection::kLines; ++line)
+        m_astrCustomer[line] = m_astrCustomers[line * CCustomerSelection::kAddresses + index];
+    UpdateData(FALSE);
+    if (CDocument* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
+}
+
 void CMeasProtView::OnContextMenu(CWnd*, CPoint point) {
+    // A line result that shows a record of type 74 has no context menu.
+    if (auto* lineResult = dynamic_cast<CParLineResult*>(m_pPage);
+        lineResult && lineResult->GetCurrentRecordType() == 74)
+        return;
     CWnd* main = AfxGetMainWnd();
     if (!main || !main->GetSafeHwnd()) return;
     main->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd),

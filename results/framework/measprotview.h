@@ -115,11 +115,16 @@ protected:
     afx_msg void OnPrevPage();
     afx_msg void OnExportCsv();
     afx_msg void OnCustomerChanged(UINT id);
+    // Runs the customer selection over the address book; an assumed address
+    // becomes the header's customer lines.
+    afx_msg void OnSelectCustomer();
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg LRESULT OnDeferredRebuild(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The header fields into the view, the customer lines into the protocol.
+    void CommitHeader();
     void HeaderFromContainer(CHmp5* container);
     void HeaderFromProtocol(CMeasureProtocol* protocol);
     void DeviceFromBody(const BYTE* body, int length);

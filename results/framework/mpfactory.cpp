@@ -115,6 +115,13 @@ MpCreatePageFn MpFindCreator(const char* name) {
     return it == reg.named.end() ? nullptr : it->second;
 }
 
+MpCreatePageFn MpFindClassCreator(const char* className) {
+    if (!className) return nullptr;
+    for (const tagMpTypeEntry& row : Reg().rows)
+        if (row.pfnCreate && strcmp(row.pszClass, className) == 0) return row.pfnCreate;
+    return MpFindCreator(className);
+}
+
 const std::vector<CString>& MpRegistrationErrors() {
     return Reg().errors;
 }

@@ -122,15 +122,6 @@ const OlderPage kOlderPages[] = {
     {"CMPDiagnosticDlg", 59168},
 };
 
-// The creator of a page class: bound to a row of the type table, or by name.
-MpCreatePageFn OlderPageCreator(const char* className) {
-    for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i) {
-        const tagMpTypeEntry& row = MpTypeTable()[i];
-        if (row.pfnCreate && std::strcmp(row.pszClass, className) == 0) return row.pfnCreate;
-    }
-    return MpFindCreator(className);
-}
-
 } // namespace
 
 CString CMeasProtView::TabText(UINT title, const tagMpRecord* record) const {
@@ -355,7 +346,7 @@ BOOL CMeasProtView::RebuildFromProtocol(CMeasureProtocol* p) {
     }
     HeaderFromProtocol(p);
     for (const OlderPage& row : kOlderPages) {
-        const MpCreatePageFn create = OlderPageCreator(row.className);
+        const MpCreatePageFn create = MpFindClassCreator(row.className);
         if (!create) continue; // its page family is not in this build
         CMDlgView* page = create(nullptr, nullptr, nullptr, nullptr);
         const BOOL hasData = page && page->HasData(p);
@@ -370,7 +361,7 @@ BOOL CMeasProtView::RebuildFromProtocol(CMeasureProtocol* p) {
 CMDlgView* CMeasProtView::CreateOlderPage(UINT title) {
     for (const OlderPage& row : kOlderPages)
         if (row.title == title) {
-            const MpCreatePageFn create = OlderPageCreator(row.className);
+            const MpCreatePageFn create = MpFindClassCreator(row.className);
             return create ? create(nullptr, nullptr, nullptr, nullptr) : nullptr;
         }
     return nullptr;

@@ -106,6 +106,9 @@ void MpRegisterPageClass(const char* className, MpCreatePageFn create, MpFilterF
 // pages, the pair containers' pages), and finds it; null until bound.
 void MpRegisterNamedCreator(const char* name, MpCreatePageFn create);
 MpCreatePageFn MpFindCreator(const char* name);
+// The creator of a page class: bound to a row of the type table, else bound
+// by name; null while the class is not bound.
+MpCreatePageFn MpFindClassCreator(const char* className);
 const std::vector<CString>& MpRegistrationErrors();
 
 // Test aid: binds a class for the object's lifetime, then puts back what

@@ -81,7 +81,7 @@ TEST(Hmp5, Version5And6FilesRoundTripUnchanged) {
         {MP_FILE_TYPE_V5, 5, {RecV5(23, Seq(193)), RecV5(0x8000 | 7003, {1, 2, 3, 4}), RecV5(44, {})}},
         {MP_FILE_TYPE_V6,
          6,
-         {RecV6(256, 0, Seq(40)), RecV6(339, 2, Seq(300, 7)), RecV6(0x8000 | 7003, 1, {9, 9})}},
+         {RecV6(256, 0, Seq(257)), RecV6(339, 2, Seq(300, 7)), RecV6(0x8000 | 7003, 1, {9, 9})}},
     };
     for (auto& c : cases) {
         Bytes file = HmpFile(c.type, c.records);
@@ -112,6 +112,34 @@ TEST(Hmp5, Version5And6FilesRoundTripUnchanged) {
     EXPECT_FALSE(damaged.LoadFromFile(cut.c_str()));
     EXPECT_EQ(damaged.GetState(), CHmp5::STATE_COMPLETE);
     EXPECT_EQ(damaged.GetRecordCount(), 0);
+}
+
+TEST(Hmp5, OlderOverviewRecordsAreUpgradedAtIntake) {
+    // The older overview body lacks byte 3: 256 bytes, the record 262.
+    Bytes older = Seq(256, 1);
+    const Bytes next = RecV6(3, 5, {7, 8, 9});
+    Bytes stream = RecV6(256, 0, older);
+    Append(stream, next);
+    auto check = [&](CHmp5& h) {
+        const BYTE* record = h.FindRecord(256, 0);
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(GetW(record), 263);
+        EXPECT_EQ(Bytes(record + 6, record + 9), Bytes(older.begin(), older.begin() + 3));
+        EXPECT_EQ(record[9], 0);
+        EXPECT_EQ(Bytes(record + 10, record + 263), Bytes(older.begin() + 3, older.end()));
+        const BYTE* after = h.NextRecord(record);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(Bytes(after, after + next.size()), next);
+        EXPECT_EQ(h.UpgradeOverviewRecords(), 0) << "once only";
+    };
+    CHmp5 received;
+    ASSERT_TRUE(received.AddReceivedV6(stream.data(), int(stream.size())));
+    check(received);
+    CHmp5 loaded;
+    const Bytes file = HmpFile(MP_FILE_TYPE_V6, {RecV6(256, 0, older), next});
+    ASSERT_TRUE(loaded.LoadFromMemory(file.data(), file.size()));
+    check(loaded);
+    EXPECT_FALSE(loaded.IsModified());
 }
 
 TEST(Hmp5, AddressesAndNotes) {

@@ -33,7 +33,7 @@ struct TestPages {
 
 // The overview body: 4 rows of 10 cells (u16 box id, u8 state) from byte 5.
 Bytes OverviewRecord(std::initializer_list<std::tuple<int, int, WORD, BYTE>> cells) {
-    Bytes body(5 + 4 * 30, 0);
+    Bytes body(257, 0); // the current layout: the older one is upgraded at load
     for (auto [row, col, box, state] : cells) {
         const size_t at = 5 + row * 30 + col * 3;
         body[at] = BYTE(box);
