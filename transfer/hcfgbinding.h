@@ -4,15 +4,7 @@
 
 #include "dyndll.h"
 #include "hcfgconvapi.h"
-
-typedef LRESULT(WINAPI* HCFG_WRITE_CALLBACK)(void* context, DWORD size, const BYTE* image);
-typedef LRESULT(WINAPI* HCFG_REREAD_CALLBACK)(void* context);
-
-typedef void*(WINAPI* PFN_HcfgCreateDlg)(void* context, HCFG_WRITE_CALLBACK write,
-                                         HCFG_REREAD_CALLBACK reread);
-typedef BOOL(WINAPI* PFN_HcfgDestroyDlg)(void* editor);
-typedef int(WINAPI* PFN_HcfgDoModal)(void* editor);
-typedef BOOL(WINAPI* PFN_HcfgSetCurrentConfig)(void* editor, int kind, const BYTE* image, LPCSTR name);
+#include "hcfgexports.h"
 
 #define HCFG_CONFIG_KIND 29 // what the editor is given with HcfgSetCurrentConfig
 

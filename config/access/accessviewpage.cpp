@@ -1,6 +1,6 @@
 #include "accessviewpage.h"
 
-#include "blockbytesview.h"
+#include "rubunkdialog.h"
 #include "structfile.h"
 
 #include "mfc/ddx.h"
@@ -28,7 +28,8 @@ void CAccessViewPage::Transfer(BOOL bSave) {
     if (bSave || !m_HexView.GetSafeHwnd() || !m_pBlock) return;
     m_strCaption.Format(u"Block 0x%.2X, total length %u bytes", (unsigned)m_pBlock->wBlockId,
                         (unsigned)m_pBlock->wLength);
-    ShowBlockBytesReadOnly(m_HexView, m_pBlock);
+    ShowBlockBytes(m_HexView, m_pBlock);
+    m_HexView.SetReadonly(TRUE);
     UpdateData(FALSE);
 }
 
