@@ -54,6 +54,8 @@ TEST_F(RealConverterTest, DownloadNeedingConversionSendsTheConvertedImage) {
 
     qx::testkit::MessageBoxSeen question;
     qx::testkit::AnswerMessageBox(IDOK, &question);
+    qx::testkit::AnswerDialog(IDC_XFER_WITHOUT_SAVING); // the converted image is not kept in a file
+    qx::testkit::AnswerDialog(IDOK);                    // the whole configuration is written
     dlg.load()->WriteFile(path.c_str(), 1, FALSE);
     ASSERT_TRUE(WaitFor(
         [&] {
