@@ -313,11 +313,18 @@ int CMainFrame::OnMeasProtSignal(DEVICE_ID id, const void* block) {
 // ---- connect button ---------------------------------------------------------------------------
 
 void CMainFrame::SetConnectButton(BOOL bOn) {
-    if (m_wndDecoderBar.m_hWnd) m_wndDecoderBar.GetToolBarCtrl().PressButton(ID_CONNECT_BUTTON, bOn);
+    // The decoder bar shows the button with a trace view's tool bar; the
+    // standard bar has it always.
+    for (CToolBar* bar : {&m_wndDecoderBar, &m_wndToolBar})
+        if (bar->m_hWnd && bar->CommandToIndex(ID_CONNECT_BUTTON) >= 0)
+            bar->GetToolBarCtrl().PressButton(ID_CONNECT_BUTTON, bOn);
 }
 
 BOOL CMainFrame::IsConnectButtonPressed() {
-    return m_wndDecoderBar.m_hWnd && m_wndDecoderBar.GetToolBarCtrl().IsButtonPressed(ID_CONNECT_BUTTON);
+    for (CToolBar* bar : {&m_wndDecoderBar, &m_wndToolBar})
+        if (bar->m_hWnd && bar->CommandToIndex(ID_CONNECT_BUTTON) >= 0)
+            return bar->GetToolBarCtrl().IsButtonPressed(ID_CONNECT_BUTTON);
+    return FALSE;
 }
 
 // ---- the auto-save timer ----------------------------------------------------------------------
