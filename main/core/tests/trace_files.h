@@ -17,6 +17,7 @@ struct Rec {
     std::vector<BYTE> data;
     BYTE flag = 0;
     DWORD devId = 0;
+    TRACE_TIME time{};
 };
 
 inline _STRACE MakeRecord(const Rec& r) {
@@ -66,7 +67,7 @@ inline std::vector<Rec> Read(const std::filesystem::path& path,
         if (!file.ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE)) break;
         auto* rec = reinterpret_cast<_STRACE*>(buffer.data());
         out.push_back(
-            {rec->bType, std::vector<BYTE>(rec->abData, rec->abData + rec->wLen), rec->bFlag, rec->dwDevId});
+            {rec->bType, std::vector<BYTE>(rec->abData, rec->abData + rec->wLen), rec->bFlag, rec->dwDevId, rec->stTime});
     }
     return out;
 }

@@ -1,0 +1,145 @@
+// A tester simulator on a pseudo-terminal, known to the program as a COM
+// port: a new trace through the source selection, the tester's information
+// in the device control bar, its records stored, saved through the save
+// dialog and read back, and closing.
+#include "devtypenames.h"
+#include "resource.h"
+#include "testerdlgs.h"
+#include "testersim.h"
+#include "trace_fixture.h"
+
+#include "ui/commdlg.h"
+#include "win/comm_map.h"
+
+using namespace trace_test;
+
+namespace {
+
+class SerialTraceTest : public TraceFixture {
+protected:
+    void SetUp() override {
+        TraceFixture::SetUp();
+        ASSERT_TRUE(sim.OpenPty());
+        ASSERT_TRUE(qx::AddComPort(kCom, sim.PortPath().c_str(), u"Zodov Test Port"));
+    }
+    void TearDown() override {
+        TraceFixture::TearDown();
+        qx::RemoveComPort(kCom);
+        sim.Close();
+    }
+
+    // Answers the source selection: only the simulator's port is checked.
+    void ChooseSimulatorPort(std::u16string* seenText) {
+        qx::testkit::OnNextModal([seenText](HWND dlg) {
+            auto* chooser = dynamic_cast<CChooseDevDlg*>(CWnd::FromHandlePermanent(dlg));
+            if (!chooser) return;
+            CDeviceTree& tree = chooser->Tree();
+            for (HTREEITEM leaf : tree.Leaves())
+                tree.SetCheck(leaf, CDeviceTree::kUncheck);
+            for (HTREEITEM leaf : tree.Leaves()) {
+                CString text = tree.GetItemText(leaf);
+                if (text.Find(u"COM41") == 0) {
+                    *seenText = text.GetString();
+                    tree.SetCheck(leaf, CDeviceTree::kCheck);
+                }
+            }
+            ::PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+        });
+    }
+
+    static constexpr DWORD kCom = 41;
+    testersim::TesterSim sim;
+};
+
+// Tester information, version 2: serial number, firmware 3.4.5, model code.
+std::vector<BYTE> TesterInfo(BYTE model) {
+    std::vector<BYTE> info(61, 0);
+    info[0] = 2;
+    const DWORD serial = 123456;
+    memcpy(&info[2], &serial, 4);
+    info[12] = 3;
+    info[14] = 4;
+    info[18] = 5;
+    info[33] = model;
+    return info;
+}
+
+TEST_F(SerialTraceTest, ATesterOnASerialPortRecordsIntoATraceFile) {
+    ASSERT_TRUE(Start());
+    std::u16string portText;
+    ChooseSimulatorPort(&portText);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    EXPECT_EQ(portText, u"COM41 [Zodov Test Port]") << "serial testers are never usable: the selection opened";
+    auto traces = Traces();
+    ASSERT_EQ(traces.size(), 1u);
+    CTraceMDIDoc* doc = traces[0];
+    ASSERT_TRUE(doc->IsRecording());
+    const DEVICE_ID id = doc->Devices()[0]->Id();
+    EXPECT_EQ(DeviceIdByte(id, 1), kCom);
+
+    ASSERT_TRUE(sim.Connect());
+    sim.SendTimeRef(testersim::SimTime{2024, 5, 6, 7, 8, 9, 100}, 1000);
+    sim.SendRecord(STRACE_TRACE_INFO, TesterInfo(5), 1000);
+    CDevCtrlDlg& bar = Frame()->DeviceControlDialog();
+    ASSERT_TRUE(WaitUntil([&] { return bar.Tabs().GetItemCount() == 1; }));
+    WCHAR caption[64] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption;
+    item.cchTextMax = 64;
+    ASSERT_TRUE(bar.Tabs().GetItem(0, &item));
+    EXPECT_EQ(std::u16string(caption), u"ZODOV " + std::u16string(DevTypeNames[5].GetString()));
+    auto* dlg = dynamic_cast<CZodovDlg*>(doc->Devices()[0]->Dialog());
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return dlg->m_strSerial == u"123456"; }));
+    EXPECT_EQ(dlg->m_strFirmware, u"3.04.05");
+    EXPECT_EQ(dlg->m_strDevice, u"COM41  / Line 1");
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dlg->m_hWnd, IDC_ZODOV_CONFIG))) << "a serial tester";
+
+    sim.SendRecord(STRACE_DCH_TN, {0x02, 0x01, 0x01, 0x7F}, 1100);
+    sim.SendRecord(STRACE_NOTIFY, {1, 2}, 1100);
+    sim.SendRecord(STRACE_REMOTE, {0, 6, 1, 0}, 1100); // the tester dialog's while "ShowRemSignals" is 0
+    sim.SendRecord(STRACE_DCH_NT, {0x00, 0x01, 0x01, 0x7F}, 1200);
+    ASSERT_TRUE(WaitUntil([&] { return CountType(DocRecords(doc), STRACE_DCH_NT) == 1; }));
+
+    // Saved through the save dialog.
+    const fs::path saved = root_ / "serial.qtf";
+    qx::testkit::OnNextModal([&saved](HWND fileDlg) {
+        ::SetDlgItemTextW(fileDlg, edt1, WinPath(saved).c_str());
+        qx::testkit::Click(::GetDlgItem(fileDlg, IDOK));
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    std::vector<_STraceDevice> devices;
+    auto back = trace_files::Read(saved, &devices);
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].dwDevId, id);
+    EXPECT_STREQ(devices[0].szLine, "Line 1");
+    std::vector<BYTE> types;
+    for (auto& r : back)
+        if (r.type != STRACE_INFO_TEXT && r.type != STRACE_TIME_REF) types.push_back(r.type);
+    EXPECT_EQ(types, (std::vector<BYTE>{STRACE_TRACE_INFO, STRACE_DCH_TN, STRACE_DCH_NT}));
+    // Stamps from the tester's reference: 07:08:10.100 and 07:08:11.100.
+    std::vector<int> seconds;
+    for (auto& r : back) {
+        if (r.type != STRACE_DCH_TN && r.type != STRACE_DCH_NT) continue;
+        EXPECT_EQ(r.devId, id);
+        SYSTEMTIME st;
+        UnpackTraceTime(r.time, &st);
+        EXPECT_EQ(st.wYear, 2024);
+        EXPECT_EQ(st.wHour, 7);
+        EXPECT_EQ(st.wMilliseconds, 100);
+        seconds.push_back(st.wMinute * 60 + st.wSecond);
+    }
+    EXPECT_EQ(seconds, (std::vector<int>{8 * 60 + 10, 8 * 60 + 11}));
+
+    // Closing removes the temporary file, its value and the tester's tab.
+    const CString temp = doc->TraceFile().GetPath();
+    EXPECT_EQ(TmpValue(1), std::u16string(temp.GetString()));
+    doc->OnCloseDocument();
+    qx::testkit::Pump();
+    EXPECT_EQ(::GetFileAttributesW(temp), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(TmpValue(1), u"<missing>");
+    EXPECT_EQ(bar.Tabs().GetItemCount(), 0);
+}
+
+} // namespace
