@@ -57,6 +57,10 @@ public:
     BOOL IsRecording() const { return m_lRecording.load() != 0; }
     // How many recording documents keep the system awake.
     static int SystemRequiredUsers();
+    // Where automatic saving takes its names (CTraceFile::MakeAutoSaveName
+    // unless replaced; null restores it).
+    typedef CString (*PFN_AUTOSAVE_NAME)();
+    static void SetAutoSaveNameSource(PFN_AUTOSAVE_NAME pfn);
     BOOL IsLive() const { return m_bLive; }
     BOOL IsClosing() const { return m_bClosing; }
 

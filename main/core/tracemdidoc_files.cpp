@@ -36,6 +36,8 @@ std::vector<_STraceDevice*> Pointers(std::vector<_STraceDevice>& descs) {
     return out;
 }
 
+CTraceMDIDoc::PFN_AUTOSAVE_NAME g_autoSaveName = nullptr;
+
 bool OnUiThread() {
     CWnd* main = AfxGetMainWnd();
     return main && main->m_hWnd &&
@@ -127,6 +129,10 @@ void CTraceMDIDoc::ReportAutoSaveErrors() {
         ShowLastError(context, code);
 }
 
+void CTraceMDIDoc::SetAutoSaveNameSource(PFN_AUTOSAVE_NAME pfn) {
+    g_autoSaveName = pfn;
+}
+
 BOOL CTraceMDIDoc::AutoSave() {
     if (CTraceMDIView* view = FirstTableView()) view->StopRepaintTimer();
     CSingleLock intake(&RecordIntakeLock(), TRUE);
@@ -141,7 +147,7 @@ BOOL CTraceMDIDoc::AutoSave() {
     CString dir = AutoSaveFolder();
     if (dir.IsEmpty()) dir = TempFolder();
     dir = WithBackslash(dir);
-    CString name = CTraceFile::MakeAutoSaveName();
+    CString name = g_autoSaveName ? g_autoSaveName() : CTraceFile::MakeAutoSaveName();
     const int dot = name.ReverseFind(u'.');
     const CString stem = dot >= 0 ? name.Left(dot) : name, ext = dot >= 0 ? name.Mid(dot) : CString();
     CString target = dir + name;

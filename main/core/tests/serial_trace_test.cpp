@@ -69,7 +69,8 @@ TEST_F(SerialTraceTest, ATesterOnASerialPortRecordsIntoATraceFile) {
     std::u16string portText;
     ChooseSimulatorPort(&portText);
     Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
-    EXPECT_EQ(portText, u"COM41 [Zodov Test Port]") << "serial testers are never usable: the selection opened";
+    EXPECT_EQ(portText, u"COM41 [Zodov Test Port]")
+        << "serial testers are never usable: the selection opened";
     auto traces = Traces();
     ASSERT_EQ(traces.size(), 1u);
     CTraceMDIDoc* doc = traces[0];

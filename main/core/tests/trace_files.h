@@ -66,8 +66,8 @@ inline std::vector<Rec> Read(const std::filesystem::path& path,
     for (DWORD i = 0; i < file.GetRecordCount(); ++i) {
         if (!file.ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE)) break;
         auto* rec = reinterpret_cast<_STRACE*>(buffer.data());
-        out.push_back(
-            {rec->bType, std::vector<BYTE>(rec->abData, rec->abData + rec->wLen), rec->bFlag, rec->dwDevId, rec->stTime});
+        out.push_back({rec->bType, std::vector<BYTE>(rec->abData, rec->abData + rec->wLen), rec->bFlag,
+                       rec->dwDevId, rec->stTime});
     }
     return out;
 }
