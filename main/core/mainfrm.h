@@ -123,6 +123,8 @@ public:
     void JoinIntake(CTraceMDIDoc* pDoc);
     void LeaveIntake(CTraceMDIDoc* pDoc);
     BOOL IsInIntake(CTraceMDIDoc* pDoc);
+    // Whether another live document than pDoc has the device.
+    BOOL IsRecordedElsewhere(CTraceMDIDoc* pDoc, DEVICE_ID id);
     // Closes the device unless another live document still records it.
     void ReleaseDevice(CTraceMDIDoc* pDoc, DEVICE_ID id);
     void SetConnectButton(BOOL bOn);

@@ -160,17 +160,20 @@ void CMainFrame::ReconnectDevice(DEVICE_ID id) {
     dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc);
 }
 
+BOOL CMainFrame::IsRecordedElsewhere(CTraceMDIDoc* pDoc, DEVICE_ID id) {
+    CZodovMDIApp* app = ZodovApp();
+    CDocTemplate* t = app ? app->GetTraceTemplate() : nullptr;
+    for (POSITION pos = t ? t->GetFirstDocPosition() : nullptr; pos;) {
+        auto* doc = dynamic_cast<CTraceMDIDoc*>(t->GetNextDoc(pos));
+        if (doc && doc != pDoc && doc->IsLive() && !doc->IsClosing() && doc->Devices().FindDevice(id))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 void CMainFrame::ReleaseDevice(CTraceMDIDoc* pDoc, DEVICE_ID id) {
     CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
-    if (!dll || !dll->m_pfnCloseDevice) return;
-    if (CZodovMDIApp* app = ZodovApp(); app && app->GetTraceTemplate()) {
-        CDocTemplate* t = app->GetTraceTemplate();
-        for (POSITION pos = t->GetFirstDocPosition(); pos;) {
-            auto* doc = dynamic_cast<CTraceMDIDoc*>(t->GetNextDoc(pos));
-            if (doc && doc != pDoc && doc->IsLive() && !doc->IsClosing() && doc->Devices().FindDevice(id))
-                return;
-        }
-    }
+    if (!dll || !dll->m_pfnCloseDevice || IsRecordedElsewhere(pDoc, id)) return;
     dll->m_pfnCloseDevice(id);
 }
 

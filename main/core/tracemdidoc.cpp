@@ -186,12 +186,16 @@ void CTraceMDIDoc::SetConnect(BOOL bOn) {
     const bool was = m_lRecording.exchange(bOn ? 1 : 0) != 0;
     if (bOn && !was && g_nSystemRequired++ == 0)
         ::SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED);
+    CMainFrame* frame = CMainFrame::Instance();
     for (INT_PTR i = m_devices.GetSize() - 1; i >= 0; --i) {
-        CDeviceDLL* dll = GetDeviceDLL(m_devices[i]->Id());
-        if (dll && dll->m_pfnEnableTracing) dll->m_pfnEnableTracing(m_devices[i]->Id(), bOn);
+        const DEVICE_ID id = m_devices[i]->Id();
+        // A line another trace still records keeps tracing.
+        if (!bOn && frame && frame->IsRecordedElsewhere(this, id)) continue;
+        CDeviceDLL* dll = GetDeviceDLL(id);
+        if (dll && dll->m_pfnEnableTracing) dll->m_pfnEnableTracing(id, bOn);
     }
     if (!bOn && was && --g_nSystemRequired == 0) ::SetThreadExecutionState(ES_CONTINUOUS);
-    if (CMainFrame* frame = CMainFrame::Instance()) {
+    if (frame) {
         frame->SetConnectButton(bOn);
         if (bOn != was) frame->AddTrayUser(bOn);
     }
