@@ -64,6 +64,11 @@ CBaseCtrlDlg* CDeviceCtrl::Dialog() {
     return m_pDialog;
 }
 
+int CDeviceCtrl::WantedDialog() {
+    CSingleLock lock(&m_lock, TRUE);
+    return m_nWantedKey;
+}
+
 CString CDeviceCtrl::Caption() {
     CSingleLock lock(&m_lock, TRUE);
     return m_strCaption;

@@ -72,6 +72,8 @@ public:
     DeviceState State();
     DEVICE_ID InfoDeviceId();
     CBaseCtrlDlg* Dialog();
+    // The dialog key the latest tester information asked for; 0 none.
+    int WantedDialog();
     CString Caption();
     // The configuration-transfer dialog of the document's Linkset, or none.
     void* m_hConfigDlg = nullptr;

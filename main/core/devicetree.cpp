@@ -136,11 +136,17 @@ void CDeviceTree::SetCheck(HTREEITEM item, int action) {
             SetSubtree(at, action == kCheckDown);
         break;
     case kToggle:
-        SetCheck(item, GetCheck(item) == 1 ? kUncheck : kCheck);
+        SetCheck(item, IsChecked(item) ? kUncheck : kCheck);
         break;
     default:
         break;
     }
+}
+
+bool CDeviceTree::IsChecked(HTREEITEM item) const {
+    const ItemRecord* r = Record(item);
+    const int image = int(GetItemState(item, TVIS_STATEIMAGEMASK) >> 12);
+    return IsGroup(r) ? image == (int)r->dwParam1 : image == kChecked;
 }
 
 int CDeviceTree::GetCheck(HTREEITEM item) const {
@@ -157,7 +163,7 @@ BOOL CDeviceTree::ForEachChecked(void* context, BOOL (*fn)(void*, ItemRecord*)) 
             ItemRecord* r = Record(item);
             if (IsGroup(r))
                 walk(GetChildItem(item));
-            else if (r && GetCheck(item) == 1)
+            else if (r && IsChecked(item))
                 result |= fn(context, r);
         }
     };
@@ -201,7 +207,7 @@ void CDeviceTree::SaveChecks(CRegStorage* reg) {
     BYTE checks[DEVICE_TREE_CHECKS] = {};
     const std::vector<HTREEITEM> leaves = Leaves();
     for (size_t k = 0; k < leaves.size() && k < DEVICE_TREE_CHECKS; ++k)
-        checks[k] = GetCheck(leaves[k]) == 1 ? 1 : 0;
+        checks[k] = IsChecked(leaves[k]) ? 1 : 0;
     reg->OpenVersionKey();
     reg->WriteBinary(u"DeviceTreeCheckArray", checks, sizeof checks);
 }

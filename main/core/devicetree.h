@@ -55,6 +55,7 @@ protected:
 private:
     HTREEITEM Insert(LPCWSTR text, HTREEITEM parent, const ItemRecord& record);
     void SetState(HTREEITEM item, bool checked);
+    bool IsChecked(HTREEITEM item) const;
     void SetSubtree(HTREEITEM item, bool checked);
     void FreeRecords(HTREEITEM item);
 

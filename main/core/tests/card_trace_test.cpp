@@ -68,21 +68,20 @@ TEST_F(TraceFixture, ACardLineRecordsIntoATraceFile) {
 
 TEST_F(TraceFixture, TwoUsableCardLinesOpenTheSourceSelection) {
     InstallCards(2);
-    int items = -1;
-    qx::testkit::OnNextModal([&items](HWND dlg) {
+    std::vector<DEVICE_ID> cardItems;
+    qx::testkit::OnNextModal([&cardItems](HWND dlg) {
         auto* chooser = dynamic_cast<CChooseDevDlg*>(CWnd::FromHandlePermanent(dlg));
         if (chooser) {
+            // The card library is the first group.
             CDeviceTree& tree = chooser->Tree();
-            items = 0;
-            for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top))
-                for (HTREEITEM c = tree.GetChildItem(top); c; c = tree.GetNextSiblingItem(c))
-                    ++items;
+            HTREEITEM top = tree.GetRootItem();
+            for (HTREEITEM c = top ? tree.GetChildItem(top) : nullptr; c; c = tree.GetNextSiblingItem(c))
+                cardItems.push_back(tree.Record(c)->dwDevId);
         }
         ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
     });
     ASSERT_TRUE(Start({"/WT:110"}));
-    // /WT's new-trace switch is cleared (b = 1): the serial library is listed too.
-    EXPECT_GE(items, 2);
+    EXPECT_EQ(cardItems, (std::vector<DEVICE_ID>{CardId(0, 0, 1), CardId(0, 1, 2)}));
     EXPECT_TRUE(Traces().empty()) << "cancelled: no trace";
 }
 
