@@ -144,3 +144,68 @@ TEST_F(SerialTraceTest, ATesterOnASerialPortRecordsIntoATraceFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SerialTraceTest, ConfigurationManagementPreselectsTheLinksetOfSerialTesters) {
+    ASSERT_TRUE(Start());
+    DWORD flagBefore = 99, flagAfter = 99;
+    bool panelChecked = false;
+    qx::testkit::OnNextModal([&](HWND dlg) {
+        auto* chooser = dynamic_cast<CChooseDevDlg*>(CWnd::FromHandlePermanent(dlg));
+        if (!chooser) return;
+        CDeviceTree& tree = chooser->Tree();
+        HTREEITEM port = nullptr, top = tree.GetRootItem();
+        for (HTREEITEM leaf : tree.Leaves())
+            if (tree.GetItemText(leaf).Find(u"COM41") == 0) port = leaf;
+        if (port) {
+            flagBefore = tree.Record(port)->dwParam2;
+            tree.SelectItem(port); // the panel with the Linkset box
+            CChooseDevSub* panel = chooser->Panel();
+            if (panel) {
+                panelChecked = panel->IsDlgButtonChecked(IDC_LINKSET_CHECK) == BST_CHECKED;
+                panel->CheckDlgButton(IDC_LINKSET_CHECK, BST_UNCHECKED);
+            }
+            tree.SelectItem(top); // a group: the panel goes and writes back
+            flagAfter = tree.Record(port)->dwParam2;
+        }
+        ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_CONFIG_MANAGEMENT);
+    EXPECT_EQ(flagBefore, 1u);
+    EXPECT_TRUE(panelChecked);
+    EXPECT_EQ(flagAfter, 0u);
+    EXPECT_EQ(app_->GetOptionBlock().dwSerialPreselect, 0u) << "it acts once";
+    EXPECT_TRUE(Traces().empty());
+}
+
+TEST_F(SerialTraceTest, AutoConnectTakesPortsNamedZodovOnce) {
+    testersim::TesterSim lower, later;
+    ASSERT_TRUE(lower.OpenPty());
+    ASSERT_TRUE(later.OpenPty());
+    ASSERT_TRUE(qx::AddComPort(42, lower.PortPath().c_str(), u"zodov lower case"));
+    PutDword(startup_test::kVersionKey, u"AutoConnectZodov", 1);
+    ASSERT_TRUE(Start());
+    auto traces = Traces();
+    ASSERT_EQ(traces.size(), 1u) << "the scan at start-up";
+    ASSERT_EQ(traces[0]->GetDeviceCount(), 1);
+    EXPECT_EQ(DeviceIdByte(traces[0]->Devices()[0]->Id(), 1), kCom) << "\"zodov\" in lower case is not taken";
+    EXPECT_TRUE(traces[0]->IsRecording());
+
+    // The same number of ports: nothing happens.
+    app_->AutoConnect();
+    EXPECT_EQ(Traces().size(), 1u);
+    // The recorded port closes (an open port is not listed) and a new one
+    // comes: the recorded one is connected again, and no new trace made.
+    EXPECT_TRUE(Frame()->SendMessage(WM_CLOSE_DEVICE, traces[0]->Devices()[0]->Id(), -2));
+    ASSERT_TRUE(qx::AddComPort(43, later.PortPath().c_str(), u"ZODOV later"));
+    app_->AutoConnect();
+    EXPECT_EQ(Traces().size(), 1u);
+    EXPECT_EQ(Traces()[0]->GetDeviceCount(), 1);
+    ASSERT_TRUE(sim.Connect()) << "the port is open again";
+    Stop();
+    qx::RemoveComPort(42);
+    qx::RemoveComPort(43);
+}
+
+} // namespace
