@@ -8,8 +8,14 @@
 #include "testersim.h"
 #include "trace_fixture.h"
 
+#include "tracemdiview.h"
+#include "zodovbinfile.h"
+
 #include "ui/commdlg.h"
 #include "win/comm_map.h"
+
+#include <algorithm>
+#include <fstream>
 
 using namespace trace_test;
 
@@ -206,6 +212,90 @@ TEST_F(SerialTraceTest, AutoConnectTakesPortsNamedZodovOnce) {
     Stop();
     qx::RemoveComPort(42);
     qx::RemoveComPort(43);
+}
+
+} // namespace
+
+namespace {
+
+// Records the progress messages of an upload.
+class ProgressWindow : public CWnd {
+public:
+    std::vector<std::pair<UINT, WPARAM>> seen;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= WM_PROGRESS_STEP && message <= WM_PROGRESS_MISSING) seen.push_back({message, wParam});
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Segment index of an upload of `file` in segments of 255 bytes.
+std::vector<BYTE> Segment(const std::vector<BYTE>& file, DWORD index) {
+    std::vector<BYTE> d(STRACE_BIN_SIZE, 0);
+    d[STRACE_BIN_VALID] = 1;
+    const DWORD total = DWORD(file.size());
+    memcpy(&d[STRACE_BIN_TOTAL], &total, 4);
+    memcpy(&d[STRACE_BIN_INDEX], &index, 4);
+    d[STRACE_BIN_NOMINAL] = 255;
+    const size_t from = size_t(index) * 255, n = std::min<size_t>(255, file.size() - from);
+    d[STRACE_BIN_COUNT] = BYTE(n);
+    memcpy(&d[STRACE_BIN_DATA], file.data() + from, n);
+    d[STRACE_BIN_KIND] = 4;
+    d[STRACE_BIN_TARGET] = 1;
+    return d;
+}
+
+TEST_F(SerialTraceTest, AnUploadReachesTheViewAndItsProgressWindow) {
+    ASSERT_TRUE(Start());
+    CDeviceDLL* serial = nullptr;
+    ASSERT_NE(serial = Frame()->SerialDLL(), nullptr);
+    DEVICE_ENTRY port{DWORD(Frame()->SerialDLLIndex()) | kCom << 8 | 0x01000000u, 0, 0};
+    CTraceMDIDoc* doc = app_->NewTraceDocument(&port, 1);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Frame()->ConnectDevice(port.dwDevId));
+    doc->SetConnect(TRUE);
+    ASSERT_TRUE(sim.Connect());
+    qx::testkit::Pump();
+    CTraceMDIView* view = doc->FirstTableView();
+    ASSERT_NE(view, nullptr);
+    ProgressWindow progress;
+    ASSERT_TRUE(
+        progress.CreateEx(0, AfxRegisterWndClass(0), u"progress", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    view->SetProgressTarget(progress.m_hWnd);
+
+    std::vector<BYTE> file(600);
+    for (size_t i = 0; i < file.size(); ++i)
+        file[i] = BYTE(i * 7);
+    // All three segments arrive before the view hands over its window.
+    for (DWORD i = 0; i < 3; ++i)
+        sim.SendRecord(STRACE_BINARY, Segment(file, i), 1000);
+    sim.SendRecord(STRACE_DCH_TN, {1}, 1000);
+    ::Sleep(300);
+    ASSERT_TRUE(WaitUntil([&] { return !view->LastUploadPath().IsEmpty(); }));
+    qx::testkit::Pump();
+    EXPECT_EQ(progress.seen, (std::vector<std::pair<UINT, WPARAM>>{
+                                 {WM_PROGRESS_STEP, 0}, {WM_PROGRESS_STEP, 0}, {WM_PROGRESS_CLOSE, 0}}));
+    EXPECT_EQ(view->LastUploadKind(), (4 << 8) | 1);
+    std::string uploaded = qx::ToUtf8(view->LastUploadPath().GetString());
+    std::replace(uploaded.begin(), uploaded.end(), '\\', '/');
+    std::ifstream in(uploaded, std::ios::binary);
+    std::vector<BYTE> got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, file);
+    EXPECT_EQ(CountType(DocRecords(doc), STRACE_BINARY), 0u) << "segments are never stored";
+
+    // A lost segment: the progress window hears of it, the view does not.
+    progress.seen.clear();
+    const CString previous = view->LastUploadPath();
+    sim.SendRecord(STRACE_BINARY, Segment(file, 0), 1000);
+    ASSERT_TRUE(WaitUntil([&] { return view->UploadFile() != nullptr; }));
+    sim.SendRecord(STRACE_BINARY, Segment(file, 2), 1000);
+    ASSERT_TRUE(WaitUntil([&] { return progress.seen.size() == 2; }));
+    EXPECT_EQ(progress.seen,
+              (std::vector<std::pair<UINT, WPARAM>>{{WM_PROGRESS_STEP, 0}, {WM_PROGRESS_MISSING, 1}}));
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(view->LastUploadPath(), previous) << "no new upload offered";
+    progress.DestroyWindow();
 }
 
 } // namespace
