@@ -40,7 +40,17 @@ function(qx_add_tests name dir)
     return()
   endif()
   add_executable(${name} ${_tests} ${ARG_SOURCES})
-  qx_test_sources(${_tests})
+  # A test source spends most of its compile time parsing GoogleTest and the
+  # platform headers; a unity build parses them once per batch of sources.
+  # The options are the target's, not the sources': sources with their own
+  # options would be left out of the batches.
+  if(QX_TEST_OPT_FLAGS)
+    separate_arguments(_flags UNIX_COMMAND "${QX_TEST_OPT_FLAGS}")
+    target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${_flags}>")
+  endif()
+  if(QX_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QX_UNITY_TESTS})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main pthread)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE QX_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin"

@@ -1,5 +1,7 @@
 #include "cfgselectionmap.h"
 
+#include "byte_builders.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,16 +15,9 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-void Put16(Bytes& b, WORD v) {
-    b.push_back((BYTE)v);
-    b.push_back((BYTE)(v >> 8));
-}
-void Put32(Bytes& b, DWORD v) {
-    for (int i = 0; i < 4; ++i)
-        b.push_back((BYTE)(v >> (8 * i)));
-}
+using commontest::Bytes;
+using commontest::Put16;
+using commontest::Put32;
 
 // A record; profile containers carry their sub-block id in front of the rest.
 Bytes Record(WORD id, BYTE instance, int subBlock = -1, size_t extra = 3) {

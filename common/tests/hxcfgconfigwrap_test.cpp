@@ -1,5 +1,7 @@
 #include "hxcfgconfigwrap.h"
 
+#include "byte_builders.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,16 +16,9 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-void Put16(Bytes& b, WORD v) {
-    b.push_back((BYTE)v);
-    b.push_back((BYTE)(v >> 8));
-}
-void Put32(Bytes& b, DWORD v) {
-    for (int i = 0; i < 4; ++i)
-        b.push_back((BYTE)(v >> (8 * i)));
-}
+using commontest::Bytes;
+using commontest::Put16;
+using commontest::Put32;
 void Set32(Bytes& b, size_t at, DWORD v) {
     for (int i = 0; i < 4; ++i)
         b[at + i] = (BYTE)(v >> (8 * i));

@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::u16string> g_boxes;
-int RecordBox(HWND, LPCWSTR text, LPCWSTR, UINT) {
-    g_boxes.push_back(text ? text : u"");
+std::vector<std::u16string> g_settingsBoxes;
+int RecordSettingsBox(HWND, LPCWSTR text, LPCWSTR, UINT) {
+    g_settingsBoxes.push_back(text ? text : u"");
     return IDOK;
 }
 
@@ -30,8 +30,8 @@ protected:
         dir_ = tmpl;
         setenv("QX_REGISTRY_DIR", dir_.c_str(), 1);
         qx::ResetRegistryStoreForTests();
-        g_boxes.clear();
-        previous_ = qx::SetMessageBoxHandler(RecordBox);
+        g_settingsBoxes.clear();
+        previous_ = qx::SetMessageBoxHandler(RecordSettingsBox);
     }
     void TearDown() override {
         qx::SetMessageBoxHandler(previous_);
@@ -254,7 +254,7 @@ TEST_F(RegStorage, AFailedOpenKeepsTheCurrentKey) {
     DWORD v = 0;
     EXPECT_TRUE(reg.ReadDword(u"SetNo", v));
     EXPECT_EQ(v, 2u);
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(g_settingsBoxes.empty());
 }
 
 TEST_F(RegStorage, AnUnwritableHiveIsReportedAsMissingAccessRights) {
@@ -267,8 +267,8 @@ TEST_F(RegStorage, AnUnwritableHiveIsReportedAsMissingAccessRights) {
     qx::ResetRegistryStoreForTests();
     CRegStorage reg;
     EXPECT_FALSE(reg.Open(FALSE));
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0], u"Current user have not enough access rights to the registry!");
+    ASSERT_EQ(g_settingsBoxes.size(), 1u);
+    EXPECT_EQ(g_settingsBoxes[0], u"Current user have not enough access rights to the registry!");
 }
 
 } // namespace

@@ -189,6 +189,22 @@ inline Output Decode(const Record& rec, const DecodeOptions& o = {}) {
     return result;
 }
 
+// A record of the given type carrying the given bytes.
+inline Record Rec(BYTE type, const Bytes& data) {
+    Record r;
+    r.type = type;
+    r.data = data;
+    return r;
+}
+
+inline DecodeOptions Mask(DWORD mask) {
+    DecodeOptions o;
+    o.mask = mask;
+    return o;
+}
+
+inline DecodeOptions Text() { return Mask(DCAT_TEXT); }
+
 inline DWORD kAll() {
     return DCAT_TEXT | DCAT_HEADER | DCAT_HEX | DCAT_L2 | DCAT_L2_BITS | DCAT_L3 | DCAT_IE | DCAT_IE_HEX |
            DCAT_L3_BITS;

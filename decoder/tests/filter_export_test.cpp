@@ -9,6 +9,8 @@
 
 using namespace dectest;
 
+namespace filter_export_test {
+
 namespace {
 
 // kSetup of the export tests: I frame SAPI 0 TEI 64; Q.931 SETUP, call
@@ -133,3 +135,5 @@ TEST_F(FilterExport, Layer1AndProtocols) {
     EXPECT_EQ(Judge(Frame(bcc), 2, 0), 0u);
     EXPECT_EQ(Judge(Frame(bcc), 2, 1), 1u);
 }
+
+} // namespace filter_export_test

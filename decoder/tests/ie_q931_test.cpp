@@ -6,6 +6,8 @@
 
 using namespace dectest;
 
+namespace ie_q931_test {
+
 namespace {
 
 // An I frame (SAPI 0, TEI 64) with a message of the discriminator, call
@@ -687,3 +689,5 @@ TEST(IeQ931, SegmentedMessageElement) {
     EXPECT_EQ(DecodeWith(Message(0x62, {0x00, 0x02, 0x81, 0x05}), kText).segmentFlag, 0u);
     EXPECT_EQ(DecodeWith(Message(0x60, {0x04, 0x01, 0x80}), kText).segmentFlag, 0u);
 }
+
+} // namespace ie_q931_test

@@ -13,12 +13,6 @@ Record IFrame(const Bytes& l3, BYTE sapi = 0) {
     return Frame(octets);
 }
 
-DecodeOptions Mask(DWORD mask) {
-    DecodeOptions o;
-    o.mask = mask;
-    return o;
-}
-
 const DWORD kL3Text = DCAT_L3 | DCAT_IE;
 const DWORD kL3Bits = DCAT_L3 | DCAT_IE | DCAT_IE_HEX | DCAT_L3_BITS;
 

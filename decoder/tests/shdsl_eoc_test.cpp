@@ -6,19 +6,6 @@ using namespace dectest;
 
 namespace {
 
-Record Rec(BYTE type, const Bytes& data) {
-    Record r;
-    r.type = type;
-    r.data = data;
-    return r;
-}
-
-DecodeOptions Text() {
-    DecodeOptions o;
-    o.mask = DCAT_TEXT;
-    return o;
-}
-
 // Line 7, format 0, status octet, addresses STU-R -> STU-C, message 139,
 // three content octets, FCS and transceiver status.
 const Bytes kWithFcs = {0x07, 0x00, 0x45, 0x21, 0x8B, 0x01, 0x02, 0x03, 0xAA, 0xBB, 0x1F};

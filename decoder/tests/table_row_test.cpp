@@ -6,13 +6,6 @@ using namespace dectest;
 
 namespace {
 
-Record Rec(BYTE type, const Bytes& data) {
-    Record r;
-    r.type = type;
-    r.data = data;
-    return r;
-}
-
 Bytes TraceInfo(WORD version, size_t length, size_t textAt, const char* text) {
     Bytes d(length, 0);
     d[0] = static_cast<BYTE>(version);

@@ -6,27 +6,11 @@ using namespace dectest;
 
 namespace {
 
-void Put16(Bytes& d, size_t at, unsigned v) {
-    d[at] = static_cast<BYTE>(v);
-    d[at + 1] = static_cast<BYTE>(v >> 8);
-}
-
-void Put32(Bytes& d, size_t at, unsigned v) {
-    Put16(d, at, v & 0xFFFF);
-    Put16(d, at + 2, v >> 16);
-}
-
 Record LineTrace(const Bytes& data) {
     Record r;
     r.type = STRACE_LINE_TRACE;
     r.data = data;
     return r;
-}
-
-DecodeOptions Text() {
-    DecodeOptions o;
-    o.mask = DCAT_TEXT;
-    return o;
 }
 
 Bytes AdslResult() {

@@ -8,31 +8,8 @@ using namespace dectest;
 
 namespace {
 
-Record Rec(BYTE type, const Bytes& data) {
-    Record r;
-    r.type = type;
-    r.data = data;
-    return r;
-}
-
-void Put16(Bytes& d, size_t at, unsigned v) {
-    d[at] = static_cast<BYTE>(v);
-    d[at + 1] = static_cast<BYTE>(v >> 8);
-}
-
-void Put32(Bytes& d, size_t at, unsigned v) {
-    Put16(d, at, v & 0xFFFF);
-    Put16(d, at + 2, v >> 16);
-}
-
 void PutText(Bytes& d, size_t at, const char* text) {
     std::memcpy(&d[at], text, std::strlen(text));
-}
-
-DecodeOptions Text() {
-    DecodeOptions o;
-    o.mask = DCAT_TEXT;
-    return o;
 }
 
 // A version-1 start-trace record of a device-7 tester with firmware 2.65.7:

@@ -14,7 +14,7 @@ Record Packet(const Bytes& packet, BYTE type = STRACE_DCH_TN) {
     return Frame(octets, type);
 }
 
-DecodeOptions Text(DWORD extra = 0) {
+DecodeOptions LayeredText(DWORD extra = 0) {
     DecodeOptions o;
     o.mask = DCAT_TEXT | DCAT_L2 | DCAT_L3 | DCAT_IE | extra;
     return o;
@@ -64,7 +64,7 @@ TEST(X25, PacketNamesByDirection) {
             const char* name = userToNet ? c.userToNet : c.netToUser;
             SCOPED_TRACE(name);
             const Record rec = Packet(c.packet, userToNet ? STRACE_DCH_TN : STRACE_DCH_NT);
-            const Output out = DecodeGuarded(rec, Text());
+            const Output out = DecodeGuarded(rec, LayeredText());
             EXPECT_EQ(out.result, 0u);
             EXPECT_EQ(out.Contains(std::string(":       ") + name), true) << out.Text();
             EXPECT_EQ(FillRowGuarded(rec).Text(kColMessage), name);
@@ -78,7 +78,7 @@ TEST(X25, CallRequestWithAddressesFacilitiesAndUserData) {
     // low half is spare.
     const Record rec = Packet(
         {0x10, 0x01, 0x0B, 0x23, 0x12, 0x34, 0x50, 0x06, 0x42, 0x07, 0x07, 0x43, 0x02, 0x02, 'h', 'i'});
-    const Output out = DecodeGuarded(rec, Text());
+    const Output out = DecodeGuarded(rec, LayeredText());
     EXPECT_EQ(out.result, 0u);
     const std::vector<std::string> expected = {
         "--- Schicht-3 (L3) ---",
@@ -110,7 +110,7 @@ TEST(X25, CallRequestWithAddressesFacilitiesAndUserData) {
     EXPECT_EQ(Layer3Lines(out), expected);
 
     // With the bit columns every digit and the spare half show.
-    const Output bits = DecodeGuarded(rec, Text(DCAT_L3_BITS));
+    const Output bits = DecodeGuarded(rec, LayeredText(DCAT_L3_BITS));
     EXPECT_EQ(LinesWith(bits, "Called DTE digit").size(), 0u); // they follow the raw columns
     EXPECT_TRUE(bits.HasLine("         ----0000  Spare                : 0     ")) << bits.Text();
     EXPECT_EQ(bits.Count("Called DTE digit     :"), 3);
@@ -119,21 +119,21 @@ TEST(X25, CallRequestWithAddressesFacilitiesAndUserData) {
 
 TEST(X25, HeaderChecks) {
     // A DATA packet of modulo 128 shows its header and stops.
-    const Output mod128 = DecodeGuarded(Packet({0x20, 0x01, 0x00, 0x41}), Text());
+    const Output mod128 = DecodeGuarded(Packet({0x20, 0x01, 0x00, 0x41}), LayeredText());
     EXPECT_EQ(mod128.result, 0u);
     EXPECT_EQ(After(mod128, "General format ID    :"), "Sequence numbering scheme modulo 128");
     EXPECT_TRUE(mod128.HasLine("  X.25 Format wird nicht unterst\xFCtzt!"));
     EXPECT_TRUE(LinesWith(mod128, "P(R)").empty());
 
     // The channel of a restart packet must be 0.
-    const Output restart = DecodeGuarded(Packet({0x10, 0x05, 0xFB, 0x07, 0x00}, STRACE_DCH_NT), Text());
+    const Output restart = DecodeGuarded(Packet({0x10, 0x05, 0xFB, 0x07, 0x00}, STRACE_DCH_NT), LayeredText());
     EXPECT_EQ(After(restart, "Log. channel number  :"), "5     <- Wert nicht erlaubt!");
     EXPECT_EQ(After(restart, "Restarting cause     :"), "Network Operational");
-    const Output reset = DecodeGuarded(Packet({0x10, 0x05, 0x1B, 0x07, 0x00}, STRACE_DCH_NT), Text());
+    const Output reset = DecodeGuarded(Packet({0x10, 0x05, 0x1B, 0x07, 0x00}, STRACE_DCH_NT), LayeredText());
     EXPECT_EQ(After(reset, "Log. channel number  :"), "5");
 
     // A DATA packet: P(R), M, P(S) and the type bit.
-    const Output data = DecodeGuarded(Packet({0xD0, 0x01, 0xB4}), Text());
+    const Output data = DecodeGuarded(Packet({0xD0, 0x01, 0xB4}), LayeredText());
     EXPECT_EQ(After(data, "Qualifier bit        :"), "1");
     EXPECT_EQ(After(data, "Delivery conf. bit   :"), "End-to-end acknowledgement");
     EXPECT_EQ(After(data, "P(R)                 :"), "5");
@@ -141,7 +141,7 @@ TEST(X25, HeaderChecks) {
     EXPECT_EQ(After(data, "P(S)                 :"), "2");
     EXPECT_TRUE(data.HasLine("  User Data list: (leer)"));
 
-    const Output tooShort = DecodeGuarded(Packet({0x10, 0x01}), Text());
+    const Output tooShort = DecodeGuarded(Packet({0x10, 0x01}), LayeredText());
     EXPECT_TRUE(tooShort.HasLine("  X.25 Frame zu kurz!"));
     EXPECT_EQ(FillRowGuarded(Packet({0x10, 0x01})).At(kColMessage), nullptr);
 }
@@ -230,22 +230,22 @@ TEST(X25, CausesAndDiagnosticCodes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Output out = DecodeGuarded(Packet(c.packet, c.frameType), Text());
+        const Output out = DecodeGuarded(Packet(c.packet, c.frameType), LayeredText());
         EXPECT_EQ(After(out, c.causeLabel), c.cause);
         EXPECT_EQ(After(out, "Diagnostic Code      :"), c.diagnostic);
     }
 
     // A clear indication must carry a diagnostic code; a clear request need not.
-    const Output indication = DecodeGuarded(Packet({0x10, 0x01, 0x13, 0x05}, STRACE_DCH_NT), Text());
+    const Output indication = DecodeGuarded(Packet({0x10, 0x01, 0x13, 0x05}, STRACE_DCH_NT), LayeredText());
     EXPECT_TRUE(indication.HasLine("Unerwartetes Ende des Rahmens!"));
-    const Output request = DecodeGuarded(Packet({0x10, 0x01, 0x13, 0x00}), Text());
+    const Output request = DecodeGuarded(Packet({0x10, 0x01, 0x13, 0x00}), LayeredText());
     EXPECT_FALSE(request.Contains("Unerwartetes Ende"));
     EXPECT_TRUE(LinesWith(request, "Diagnostic").empty());
 }
 
 TEST(X25, DiagnosticPacketExplanations) {
     // Code 49: the two octets are an erroneous packet header.
-    const Output header = DecodeGuarded(Packet({0x10, 0x00, 0xF1, 0x31, 0x50, 0x07}), Text());
+    const Output header = DecodeGuarded(Packet({0x10, 0x00, 0xF1, 0x31, 0x50, 0x07}), LayeredText());
     EXPECT_EQ(After(header, "Diagnostic Code      :"), "Timer Expired: for incoming call");
     EXPECT_TRUE(header.HasLine("  Diagnostic explanation ..."));
     const std::vector<std::string> channels = LinesWith(header, "Log. channel number  :");
@@ -256,12 +256,12 @@ TEST(X25, DiagnosticPacketExplanations) {
 
     // Code 50: the logical channel identifier must be 0; further octets
     // are listed.
-    const Output channel = DecodeGuarded(Packet({0x10, 0x00, 0xF1, 0x32, 0x10, 0x01, 0xAA}), Text());
+    const Output channel = DecodeGuarded(Packet({0x10, 0x00, 0xF1, 0x32, 0x10, 0x01, 0xAA}), LayeredText());
     EXPECT_TRUE(channel.HasLine("                       :       <- Wert nicht erlaubt!")) << channel.Text();
     EXPECT_TRUE(channel.HasLine("  Diagnost.Explan.list :"));
 
     // Any other code: the octets of the erroneous packet.
-    const Output other = DecodeGuarded(Packet({0x10, 0x00, 0xF1, 0x21, 0x10, 0x01, 0x0B}), Text());
+    const Output other = DecodeGuarded(Packet({0x10, 0x00, 0xF1, 0x21, 0x10, 0x01, 0x0B}), LayeredText());
     EXPECT_EQ(After(other, "Diagnostic Code      :"), "Packet not allowed: unidentifiable packet");
     EXPECT_TRUE(other.HasLine("  Erroneous packet data:"));
     EXPECT_TRUE(other.HasLine("    10 01 0B "));
@@ -330,7 +330,7 @@ TEST(X25, Facilities) {
         SCOPED_TRACE(c.name);
         Bytes packet = {0x10, 0x01, 0x0F, 0x00};
         packet.insert(packet.end(), c.facilities.begin(), c.facilities.end());
-        const Output out = DecodeGuarded(Packet(packet), Text());
+        const Output out = DecodeGuarded(Packet(packet), LayeredText());
         EXPECT_EQ(out.result, 0u);
         for (const auto& [label, text] : c.fields)
             EXPECT_EQ(After(out, label), text) << label << "\n" << out.Text();
@@ -346,7 +346,7 @@ TEST(X25, QualityOfServiceFacilities) {
     Bytes packet = {0x10, 0x01, 0x0B, 0x00};
     packet.insert(packet.end(), facilities.begin(), facilities.end());
     Record rec = Packet(packet);
-    Output out = DecodeGuarded(rec, Text());
+    Output out = DecodeGuarded(rec, LayeredText());
     EXPECT_TRUE(out.HasLine("  Target priority ..."));
     EXPECT_TRUE(out.HasLine("  Lowest acceptable priority ..."));
     EXPECT_EQ(After(out, "to gain connection   :"), "255   Unspecified");
@@ -366,9 +366,9 @@ TEST(X25, QualityOfServiceFacilities) {
     // In an incoming call the priority is the available one; elsewhere the
     // selected one.
     rec.type = STRACE_DCH_NT;
-    EXPECT_TRUE(DecodeGuarded(rec, Text()).HasLine("  Available priority ..."));
+    EXPECT_TRUE(DecodeGuarded(rec, LayeredText()).HasLine("  Available priority ..."));
     packet[2] = 0x0F;
-    EXPECT_TRUE(DecodeGuarded(Packet(packet), Text()).HasLine("  Selected priority ..."));
+    EXPECT_TRUE(DecodeGuarded(Packet(packet), LayeredText()).HasLine("  Selected priority ..."));
 }
 
 TEST(X25, RegistrationPackets) {
@@ -376,7 +376,7 @@ TEST(X25, RegistrationPackets) {
     // availability of facilities.
     const Bytes request = {0x10, 0x00, 0xF3, 0x21, 0x31, 0x20, 0x14, 0xC8, 0x0E, 0x00, 0x01, 0x00, 0x10,
                            0x10, 0x02, 0x00, 0x20, 0x00, 0x03, 0x00, 0x30, 0x0F, 0xFF, 0x46, 0xA5, 0x1F};
-    const Output out = DecodeGuarded(Packet(request), Text());
+    const Output out = DecodeGuarded(Packet(request), LayeredText());
     EXPECT_EQ(out.result, 0u);
     EXPECT_EQ(After(out, "DCE address          :"), "\"3\"");
     EXPECT_EQ(After(out, "DTE address          :"), "\"12\"");
@@ -394,11 +394,11 @@ TEST(X25, RegistrationPackets) {
     // The confirmation: cause, diagnostic, then the field; negotiated
     // facilities read "Invoked" towards the DTE.
     const Bytes confirmation = {0x10, 0x00, 0xF7, 0x7F, 0x00, 0x00, 0x02, 0x05, 0x03};
-    const Output conf = DecodeGuarded(Packet(confirmation, STRACE_DCH_NT), Text());
+    const Output conf = DecodeGuarded(Packet(confirmation, STRACE_DCH_NT), LayeredText());
     EXPECT_EQ(After(conf, "Cause                :"), "Registration/Cancellation Confirmed");
     EXPECT_EQ(After(conf, "D bit modification   :"), "Revoked");
     EXPECT_EQ(After(conf, "Packet retransmiss.  :"), "Invoked");
-    EXPECT_EQ(After(DecodeGuarded(Packet(confirmation), Text()), "Packet retransmiss.  :"), "Invoke");
+    EXPECT_EQ(After(DecodeGuarded(Packet(confirmation), LayeredText()), "Packet retransmiss.  :"), "Invoke");
 }
 
 TEST(X25, RestCheck) {
@@ -413,7 +413,7 @@ TEST(X25, RestCheck) {
         {{0x10, 0x01, 0x33, 0xAB}, "Inhalt des unbekannten X.25-Pakets kann nicht dekodiert werden!"},
     };
     for (const auto& c : cases) {
-        const Output out = DecodeGuarded(Packet(c.packet), Text());
+        const Output out = DecodeGuarded(Packet(c.packet), LayeredText());
         EXPECT_TRUE(out.HasLine(std::string("  ") + c.title)) << out.Text();
         EXPECT_TRUE(out.HasLine("    AB ")) << out.Text();
     }

@@ -283,17 +283,19 @@ struct ImageResource {
 
 #define QX_DIALOG(id, tmpl) QX_RESOURCE(RT_DIALOG, id, &(tmpl))
 
+// The resource object and its registration share one __COUNTER__ name.
+#define QX_RES_OBJECT(type, name, rt, id, ...)                                                               \
+    static const type name{__VA_ARGS__};                                                                     \
+    QX_RESOURCE(rt, id, &name)
+
 #define QX_MENU(id, entries)                                                                                 \
-    static const qx::MenuResource QX_RES_CONCAT(qx_menu_, __LINE__){entries};                                \
-    QX_RESOURCE(RT_MENU, id, &QX_RES_CONCAT(qx_menu_, __LINE__))
+    QX_RES_OBJECT(qx::MenuResource, QX_RES_CONCAT(qx_menu_, __COUNTER__), RT_MENU, id, entries)
 
 #define QX_ACCELERATORS(id, entries)                                                                         \
-    static const qx::AcceleratorResource QX_RES_CONCAT(qx_accel_, __LINE__){entries};                        \
-    QX_RESOURCE(RT_ACCELERATOR, id, &QX_RES_CONCAT(qx_accel_, __LINE__))
+    QX_RES_OBJECT(qx::AcceleratorResource, QX_RES_CONCAT(qx_accel_, __COUNTER__), RT_ACCELERATOR, id, entries)
 
 #define QX_TOOLBAR(id, w, h, items)                                                                          \
-    static const qx::ToolbarResource QX_RES_CONCAT(qx_toolbar_, __LINE__){1, w, h, items};                   \
-    QX_RESOURCE(RT_TOOLBAR, id, &QX_RES_CONCAT(qx_toolbar_, __LINE__))
+    QX_RES_OBJECT(qx::ToolbarResource, QX_RES_CONCAT(qx_toolbar_, __COUNTER__), RT_TOOLBAR, id, 1, w, h, items)
 
 #define QX_BITMAP(id, image) QX_RESOURCE(RT_BITMAP, id, &(image))
 #define QX_ICON(id, image) QX_RESOURCE(RT_GROUP_ICON, id, &(image))

@@ -128,12 +128,14 @@ private:
 
 #define QX_RES_CONCAT2(a, b) a##b
 #define QX_RES_CONCAT(a, b) QX_RES_CONCAT2(a, b)
+// Registrations take names from __COUNTER__, unique within a translation unit
+// even when several sources are compiled as one.
 #define QX_STRING_TABLE(entries)                                                                             \
-    static const qx::StringTableRegistration QX_RES_CONCAT(qx_stringTable_, __LINE__) {                      \
+    static const qx::StringTableRegistration QX_RES_CONCAT(qx_stringTable_, __COUNTER__) {                   \
         entries                                                                                              \
     }
 #define QX_RESOURCE(type, id, data)                                                                          \
-    static const qx::ResourceRegistration QX_RES_CONCAT(qx_resource_, __LINE__) {                            \
+    static const qx::ResourceRegistration QX_RES_CONCAT(qx_resource_, __COUNTER__) {                         \
         type, id, data                                                                                       \
     }
 

@@ -16,6 +16,8 @@
 namespace tk = qx::testkit;
 namespace fs = std::filesystem;
 
+namespace hcfgtreecommands_test {
+
 namespace {
 
 std::vector<BYTE> DeviceInfo() {
@@ -329,3 +331,5 @@ TEST_F(CommandFixture, CopyProfileCopiesInsideTheLiveConfiguration) {
     EXPECT_EQ(FirstBlock(fileRoot)[5], 1); // the file is not touched
     EXPECT_TRUE(live->IsModified());
 }
+
+} // namespace hcfgtreecommands_test

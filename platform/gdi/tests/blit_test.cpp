@@ -4,11 +4,10 @@
 #include <cstring>
 
 using gditest::Canvas;
+using namespace gditest::colours;
 
 namespace {
 
-const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
-               kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
 
 COLORREF Bits(COLORREF v) {
     return v & 0xFFFFFF;

@@ -71,6 +71,12 @@ struct Canvas {
     }
 };
 
+// The colours the pictures are drawn and checked in.
+namespace colours {
+inline constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
+                          kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
+} // namespace colours
+
 inline std::string TempPath(const char* name) {
     const char* dir = getenv("TMPDIR");
     return std::string(dir && *dir ? dir : "/tmp") + "/qxgdi_" + std::to_string(getpid()) + "_" + name;

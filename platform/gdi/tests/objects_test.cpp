@@ -5,10 +5,10 @@
 #include <cairo.h>
 
 using gditest::Canvas;
+using namespace gditest::colours;
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
 
 TEST(Objects, DeletingSelectedObjects) {
     Canvas c(4, 4);

@@ -4,10 +4,10 @@
 #include <vector>
 
 using gditest::Canvas;
+using namespace gditest::colours;
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0);
 
 std::vector<RECT> Rects(HRGN r) {
     std::vector<RECT> v;

@@ -4,10 +4,10 @@
 #include <cwchar>
 
 using gditest::Canvas;
+using namespace gditest::colours;
 
 namespace {
 
-const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kGreen = RGB(0, 255, 0);
 
 HFONT Font(int height, const char16_t* face, int weight = FW_NORMAL, int escapement = 0) {
     return CreateFont(height, 0, escapement, escapement, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);

@@ -12,6 +12,8 @@
 namespace tk = qx::testkit;
 using kitstest::CountPixels;
 
+namespace hyperlink_test {
+
 namespace {
 
 enum { IDC_LINK = 5301, IDC_PLAIN };
@@ -101,3 +103,5 @@ TEST_F(HyperLinkTest, HandCursorAndUnderline) {
     int plain = Count(link);
     EXPECT_GT(underlined, plain + 20);
 }
+
+} // namespace hyperlink_test

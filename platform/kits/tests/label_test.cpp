@@ -6,6 +6,8 @@
 namespace tk = qx::testkit;
 using kitstest::CountPixels;
 
+namespace label_test {
+
 namespace {
 
 enum { IDC_HEAD = 5101, IDC_VALUE };
@@ -108,3 +110,5 @@ TEST_F(LabelTest, TransparentLabelShowsTheDialogBehind) {
     EXPECT_EQ(Count(dlg.m_value, RGB(0, 200, 0)), 0);
     EXPECT_GT(Count(dlg.m_value, ::GetSysColor(COLOR_3DFACE)), 0);
 }
+
+} // namespace label_test

@@ -5,6 +5,8 @@
 
 using namespace mfctest;
 
+namespace ddx_test {
+
 namespace {
 
 enum {
@@ -287,3 +289,5 @@ TEST(Ddx, MissingControlIsAnErrorNotACrash) {
 }
 
 } // namespace
+
+} // namespace ddx_test

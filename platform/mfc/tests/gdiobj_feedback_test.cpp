@@ -6,7 +6,6 @@ using namespace mfctest;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
 
 int Count(const MemoryCanvas::Points& pts, const RECT& r) {
     int n = 0;

@@ -11,8 +11,6 @@ using namespace mfctest;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255),
-                   kGreen = RGB(0, 255, 0), kBlack = RGB(0, 0, 0);
 
 TEST(GdiObj, PensBrushesAndShapesDrawWhereGdiDraws) {
     MemoryCanvas c(40, 40);

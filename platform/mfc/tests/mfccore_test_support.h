@@ -23,6 +23,9 @@
 
 namespace mfctest {
 
+inline constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
+                          kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
+
 inline std::string Narrow(const CString& s) {
     return qx::ToUtf8(s.GetString());
 }

@@ -7,6 +7,8 @@
 using namespace uitest;
 namespace kit = qx::testkit;
 
+namespace cc_toolbar_test {
+
 namespace {
 
 constexpr int kStripId = 730;
@@ -215,3 +217,5 @@ TEST_F(ToolbarTest, TooltipAsksTheOwnerForTheButtonText) {
 }
 
 } // namespace
+
+} // namespace cc_toolbar_test

@@ -7,6 +7,8 @@
 using namespace uitest;
 namespace kit = qx::testkit;
 
+namespace cc_tooltip_test {
+
 namespace {
 
 constexpr UINT kResText = 740;
@@ -158,3 +160,5 @@ TEST_F(TooltipTest, ActivationUpdatesAndRemoval) {
 }
 
 } // namespace
+
+} // namespace cc_tooltip_test

@@ -2,6 +2,8 @@
 
 using namespace ctltest;
 
+namespace ctl_button_test {
+
 namespace {
 
 HWND Button(HWND parent, DWORD style, int id = 100, RECT r = {10, 10, 110, 35},
@@ -223,3 +225,5 @@ TEST(Button, ImagesAndStyleChanges) {
     DeleteDC(mem);
     DeleteObject(bmp);
 }
+
+} // namespace ctl_button_test

@@ -8,6 +8,8 @@
 using namespace dlgtest;
 namespace kit = qx::testkit;
 
+namespace dlg_menu_test {
+
 namespace {
 
 constexpr int kMenuId = 400;
@@ -281,3 +283,5 @@ TEST_F(MenuTest, MenuBarCommands) {
     kit::PressKey('F', kit::kAlt);
     EXPECT_EQ(Log().commands, (std::vector<UINT>{kFast}));
 }
+
+} // namespace dlg_menu_test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace formatters_test {
+
 namespace {
 
 std::string U8(const CString& s) {
@@ -176,3 +178,5 @@ TEST(Formatters, IPv6Compression) {
     for (auto& c : cases)
         EXPECT_EQ(U8(FormatIPv6Address(c.groups)), c.expected);
 }
+
+} // namespace formatters_test

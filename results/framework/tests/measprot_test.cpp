@@ -8,6 +8,8 @@
 
 using namespace mptest;
 
+namespace measprot_test {
+
 namespace {
 
 std::string U8(const CString& s) {
@@ -301,3 +303,5 @@ TEST(MeasureProtocol, ReceivedTransfer) {
     EXPECT_EQ(p.GetState(), CMeasureProtocol::STATE_COMPLETE);
     Beeps();
 }
+
+} // namespace measprot_test

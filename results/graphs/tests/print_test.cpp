@@ -8,6 +8,8 @@
 using namespace graphtest;
 namespace gp = graph_palette;
 
+namespace print_test {
+
 namespace {
 
 const RECT kPrintRect{200, 200, 4200, 2200};
@@ -140,3 +142,5 @@ TEST_F(PrintTest, ZoomGraphPrintsTheRangeInItsColours) {
 }
 
 } // namespace
+
+} // namespace print_test
