@@ -8,6 +8,8 @@
 
 using namespace trace_test;
 
+namespace card_trace_test {
+
 namespace {
 
 TEST_F(TraceFixture, ACardLineRecordsIntoATraceFile) {
@@ -130,3 +132,5 @@ TEST_F(TraceFixture, AnOlderSerialLibraryMakesThreeAndARemovedOneLeavesItsSlot) 
 }
 
 } // namespace
+
+} // namespace card_trace_test

@@ -10,6 +10,8 @@
 
 using namespace trace_test;
 
+namespace devices_test {
+
 namespace {
 
 constexpr DEVICE_ID kCard = CardId(0, 0, 1);
@@ -338,3 +340,5 @@ TEST_F(TraceFixture, ADayIntervalBeyondTheTimerMaximumIsKeptAsAnInstant) {
 }
 
 } // namespace
+
+} // namespace devices_test

@@ -12,6 +12,8 @@
 
 using namespace trace_test;
 
+namespace doc_lifecycle_test {
+
 namespace {
 
 constexpr DEVICE_ID kCard = CardId(0, 0, 1);
@@ -200,3 +202,5 @@ TEST_F(LifecycleTest, OpeningChecksTheExtension) {
 }
 
 } // namespace
+
+} // namespace doc_lifecycle_test

@@ -9,6 +9,8 @@
 
 using namespace trace_test;
 
+namespace intake_test {
+
 namespace {
 
 constexpr DEVICE_ID kCard = CardId(0, 0, 1);
@@ -202,3 +204,5 @@ TEST_F(IntakeTest, AFailedMoveKeepsTheRecordingAndGoesOnInANewFile) {
 }
 
 } // namespace
+
+} // namespace intake_test

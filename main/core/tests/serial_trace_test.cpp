@@ -19,6 +19,8 @@
 
 using namespace trace_test;
 
+namespace serial_trace_test {
+
 namespace {
 
 class SerialTraceTest : public TraceFixture {
@@ -299,3 +301,5 @@ TEST_F(SerialTraceTest, AnUploadReachesTheViewAndItsProgressWindow) {
 }
 
 } // namespace
+
+} // namespace serial_trace_test

@@ -14,6 +14,8 @@
 
 using namespace trace_test;
 
+namespace stress_test {
+
 namespace {
 
 class StressTest : public TraceFixture {
@@ -112,3 +114,5 @@ TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
 }
 
 } // namespace
+
+} // namespace stress_test
