@@ -9,6 +9,13 @@
 
 #include <cstring>
 
+std::vector<CTraceMDIDoc*> CZodovMDIApp::TraceDocuments() const {
+    std::vector<CTraceMDIDoc*> docs;
+    for (POSITION pos = m_pTraceTemplate ? m_pTraceTemplate->GetFirstDocPosition() : nullptr; pos;)
+        if (auto* doc = dynamic_cast<CTraceMDIDoc*>(m_pTraceTemplate->GetNextDoc(pos))) docs.push_back(doc);
+    return docs;
+}
+
 CTraceMDIDoc* CZodovMDIApp::NewTraceDocument(const DEVICE_ENTRY* list, int count) {
     if (!m_pTraceTemplate) return nullptr;
     auto* doc = dynamic_cast<CTraceMDIDoc*>(m_pTraceTemplate->OpenDocumentFile(nullptr, TRUE));
@@ -76,9 +83,8 @@ void CZodovMDIApp::AutoConnect() {
     memcpy(m_autoConnectList, found, sizeof found);
     if (!nKept) return;
     for (int i = 0; i < nKept; ++i)
-        for (POSITION pos = m_pTraceTemplate->GetFirstDocPosition(); pos;) {
-            auto* doc = dynamic_cast<CTraceMDIDoc*>(m_pTraceTemplate->GetNextDoc(pos));
-            if (doc && doc->Devices().FindDevice(kept[i].dwDevId)) {
+        for (CTraceMDIDoc* doc : TraceDocuments()) {
+            if (doc->Devices().FindDevice(kept[i].dwDevId)) {
                 frame->ReconnectDevice(kept[i].dwDevId);
                 return;
             }

@@ -8,6 +8,7 @@
 
 #include "binders.h"
 #include "installerdlg.h"
+#include "intakelist.h"
 #include "protbar.h"
 #include "regstorage.h"
 #include "testerdlgs.h"
@@ -29,10 +30,6 @@ class CBaseCtrlDlg;
 class CDeviceCtrl;
 class CTraceMDIDoc;
 typedef struct _DEVICE_ENTRY DEVICE_ENTRY;
-
-// The lock under which every trace record is handed to the recording
-// documents, and under which documents and views join and leave them.
-CCriticalSection& RecordIntakeLock();
 
 // The loaded device link libraries; byte 0 of a device id is a library's
 // index. Slots may be empty (a removed library leaves its slot).
@@ -256,7 +253,7 @@ private:
     CDevLineArray m_devDlls;
     int m_nSerialIndex = -1;
     BOOL m_bDeviceDllsLoaded = FALSE;
-    std::vector<CTraceMDIDoc*> m_intakeDocs; // under the intake lock
+    CIntakeList<CTraceMDIDoc> m_intakeDocs;
     std::mutex m_resultLock;
     std::deque<std::pair<DWORD, std::vector<BYTE>>> m_results;
     // The instant the auto-save timer is due (GetTickCount64 scale), 0 none.

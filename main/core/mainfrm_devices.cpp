@@ -32,6 +32,8 @@ constexpr DWORD kCardPropertyDefault[3] = {8, 0x3002C, 2};
 
 } // namespace
 
+// The lock under which every trace record is handed to the recording
+// documents, and under which documents and views join and leave them.
 CCriticalSection& RecordIntakeLock() {
     static CCriticalSection lock;
     return lock;
@@ -99,11 +101,9 @@ BOOL CMainFrame::LoadDeviceDLLs() {
 }
 
 void CMainFrame::RemoveDeviceDLL(DEVICE_ID id) {
-    if (CZodovMDIApp* app = ZodovApp(); app && app->GetTraceTemplate()) {
-        CDocTemplate* t = app->GetTraceTemplate();
-        for (POSITION pos = t->GetFirstDocPosition(); pos;)
-            if (auto* doc = dynamic_cast<CTraceMDIDoc*>(t->GetNextDoc(pos))) doc->StopDevice(id);
-    }
+    if (CZodovMDIApp* app = ZodovApp())
+        for (CTraceMDIDoc* doc : app->TraceDocuments())
+            doc->StopDevice(id);
     // The slot stays, empty, so that the ids of open documents keep naming
     // their libraries.
     const int index = DeviceIdByte(id, 0);
@@ -162,12 +162,9 @@ void CMainFrame::ReconnectDevice(DEVICE_ID id) {
 
 BOOL CMainFrame::IsRecordedElsewhere(CTraceMDIDoc* pDoc, DEVICE_ID id) {
     CZodovMDIApp* app = ZodovApp();
-    CDocTemplate* t = app ? app->GetTraceTemplate() : nullptr;
-    for (POSITION pos = t ? t->GetFirstDocPosition() : nullptr; pos;) {
-        auto* doc = dynamic_cast<CTraceMDIDoc*>(t->GetNextDoc(pos));
-        if (doc && doc != pDoc && doc->IsLive() && !doc->IsClosing() && doc->Devices().FindDevice(id))
-            return TRUE;
-    }
+    if (!app) return FALSE;
+    for (CTraceMDIDoc* doc : app->TraceDocuments())
+        if (doc != pDoc && doc->IsLive() && !doc->IsClosing() && doc->Devices().FindDevice(id)) return TRUE;
     return FALSE;
 }
 
@@ -181,11 +178,8 @@ UINT CMainFrame::ChooseDevices(DEVICE_ENTRY* out, UINT max) {
     CZodovMDIApp* app = ZodovApp();
     if (!app || !out || !max) return 0;
     int live = 0;
-    CDocTemplate* t = app->GetTraceTemplate();
-    for (POSITION pos = t ? t->GetFirstDocPosition() : nullptr; pos;) {
-        auto* doc = dynamic_cast<CTraceMDIDoc*>(t->GetNextDoc(pos));
-        if (doc && doc->IsLive()) ++live;
-    }
+    for (CTraceMDIDoc* doc : app->TraceDocuments())
+        live += doc->IsLive() ? 1 : 0;
     QX_OPTION_BLOCK& options = app->GetOptionBlock();
     if (options.dwAutoSelect) {
         DEVICE_ENTRY table[TRACEFILE_MAX_DEVICES] = {};
@@ -232,25 +226,21 @@ void WINAPI CMainFrame::TraceSignalProc(DWORD_PTR ctx, DWORD id, const _STRACE* 
 int CMainFrame::OnTraceSignal(DEVICE_ID, const _STRACE* rec) {
     if (!rec || rec->bType == STRACE_NOTIFY) return 0;
     CSingleLock intake(&RecordIntakeLock(), TRUE);
-    for (CTraceMDIDoc* doc : m_intakeDocs)
+    for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
         doc->OnTraceSignal(rec);
     return 0;
 }
 
 void CMainFrame::JoinIntake(CTraceMDIDoc* pDoc) {
-    CSingleLock intake(&RecordIntakeLock(), TRUE);
-    if (std::find(m_intakeDocs.begin(), m_intakeDocs.end(), pDoc) == m_intakeDocs.end())
-        m_intakeDocs.push_back(pDoc);
+    m_intakeDocs.Join(pDoc);
 }
 
 void CMainFrame::LeaveIntake(CTraceMDIDoc* pDoc) {
-    CSingleLock intake(&RecordIntakeLock(), TRUE);
-    m_intakeDocs.erase(std::remove(m_intakeDocs.begin(), m_intakeDocs.end(), pDoc), m_intakeDocs.end());
+    m_intakeDocs.Leave(pDoc);
 }
 
 BOOL CMainFrame::IsInIntake(CTraceMDIDoc* pDoc) {
-    CSingleLock intake(&RecordIntakeLock(), TRUE);
-    return std::find(m_intakeDocs.begin(), m_intakeDocs.end(), pDoc) != m_intakeDocs.end();
+    return m_intakeDocs.Contains(pDoc);
 }
 
 void CMainFrame::SyncDeviceControl(CTraceMDIDoc* pDoc, DEVICE_ID id) {
@@ -307,7 +297,7 @@ int CMainFrame::OnMeasProtSignal(DEVICE_ID id, const void* block) {
         if (mode != 1) target->OnCloseDocument();
         m_nDownloadMode = m_nDefaultDownloadMode;
         CSingleLock intake(&RecordIntakeLock(), TRUE);
-        for (CTraceMDIDoc* doc : m_intakeDocs)
+        for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
             if (CDeviceCtrl* ctrl = doc->Devices().FindDevice(id)) ctrl->NotifyProtocolTaken();
     }
     return r;
@@ -391,11 +381,8 @@ void CMainFrame::OnAutoSaveTimer() {
                                                    : UINT64(app->m_dwAutoSaveTimeHour) * 3600000ull;
     m_qwAutoSaveDue = ::GetTickCount64() + period;
     SetTimer(kAutoSaveTimer, (UINT)std::clamp<UINT64>(period, 1, kTimerStepMax), nullptr);
-    CDocTemplate* t = app->GetTraceTemplate();
-    for (POSITION pos = t ? t->GetFirstDocPosition() : nullptr; pos;) {
-        auto* doc = dynamic_cast<CTraceMDIDoc*>(t->GetNextDoc(pos));
-        if (doc && doc->IsLive()) doc->AutoSave();
-    }
+    for (CTraceMDIDoc* doc : app->TraceDocuments())
+        if (doc->IsLive()) doc->AutoSave();
 }
 
 // ---- the device control bar -------------------------------------------------------------------

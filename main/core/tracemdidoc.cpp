@@ -167,7 +167,7 @@ BOOL CTraceMDIDoc::OnTraceSignal(const _STRACE* rec) {
     if (app && app->m_dwAutoSaveFrameEnable && m_file.GetRecordCount() >= app->m_dwAutoSaveFrameNo)
         AutoSave();
     if (!m_file.AppendRecord(copy.get())) return FALSE;
-    for (CTraceMDIView* view : m_tableViews)
+    for (CTraceMDIView* view : m_tableViews.Locked())
         view->OnNewRecord(copy.get());
     m_bRecordedUnsaved = true;
     return TRUE;
@@ -208,24 +208,20 @@ int CTraceMDIDoc::SystemRequiredUsers() {
 // ---- table views ------------------------------------------------------------------------------
 
 void CTraceMDIDoc::AttachTableView(CTraceMDIView* pView) {
-    CSingleLock intake(&RecordIntakeLock(), TRUE);
-    if (std::find(m_tableViews.begin(), m_tableViews.end(), pView) == m_tableViews.end())
-        m_tableViews.push_back(pView);
+    m_tableViews.Join(pView);
 }
 
 void CTraceMDIDoc::DetachTableView(CTraceMDIView* pView) {
-    CSingleLock intake(&RecordIntakeLock(), TRUE);
-    m_tableViews.erase(std::remove(m_tableViews.begin(), m_tableViews.end(), pView), m_tableViews.end());
+    m_tableViews.Leave(pView);
 }
 
 CTraceMDIView* CTraceMDIDoc::FirstTableView() {
-    CSingleLock intake(&RecordIntakeLock(), TRUE);
-    return m_tableViews.empty() ? nullptr : m_tableViews.front();
+    return m_tableViews.First();
 }
 
 void CTraceMDIDoc::ResetTableViews() {
     CSingleLock intake(&RecordIntakeLock(), TRUE);
-    for (CTraceMDIView* view : m_tableViews)
+    for (CTraceMDIView* view : m_tableViews.Locked())
         if (view->m_hWnd) view->PostMessage(WM_TRACE_RESET);
 }
 

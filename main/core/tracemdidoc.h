@@ -14,6 +14,7 @@
 
 #include "binders.h"
 #include "devicectrl.h"
+#include "intakelist.h"
 #include "tracefile.h"
 
 #include <afxwin.h>
@@ -134,7 +135,7 @@ private:
     BOOL m_bSystemRequired = FALSE;
     int m_nWindowSet = 0;
     CString m_strTmpValue;
-    std::vector<CTraceMDIView*> m_tableViews;
+    CIntakeList<CTraceMDIView> m_tableViews;
     std::atomic<bool> m_bRecordedUnsaved{false};
     CCriticalSection m_errorLock;
     std::vector<std::pair<CString, DWORD>> m_pendingErrors;

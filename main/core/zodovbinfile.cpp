@@ -40,7 +40,7 @@ CZodovBinFile::~CZodovBinFile() {
 }
 
 void CZodovBinFile::SetPostProc(PFN_BINFILE_POST pfn) {
-    g_post = pfn;
+    g_post = pfn ? pfn : DefaultPost;
 }
 
 void CZodovBinFile::SetDirectory(LPCTSTR lpszFolder) {

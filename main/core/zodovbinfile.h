@@ -59,8 +59,8 @@ public:
     // is deleted and the progress window gets WM_PROGRESS_MISSING.
     DWORD GetWriteError();
 
-    // How the messages to the progress window are posted (PostMessage
-    // where windows exist). Null drops them.
+    // How the messages to the progress window are posted; null restores
+    // the default, PostMessage.
     static void SetPostProc(PFN_BINFILE_POST pfn);
 
 private:

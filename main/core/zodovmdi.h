@@ -12,6 +12,8 @@
 
 #include <afxwin.h>
 
+#include <vector>
+
 class CMultiDocTemplate;
 class CMainFrame;
 class CSetDocument;
@@ -44,6 +46,8 @@ public:
     // A new trace of the devices the main frame chooses, connected and
     // recording.
     void NewTrace();
+    // The open trace documents, in the template's order.
+    std::vector<CTraceMDIDoc*> TraceDocuments() const;
     // Connects the serial testers that came since the last scan.
     void AutoConnect();
     // Offers the recordings that a crash left ("TmpFile").

@@ -23,18 +23,9 @@ namespace serial_trace_test {
 
 namespace {
 
-class SerialTraceTest : public TraceFixture {
+class SerialTraceTest : public SimulatorFixture {
 protected:
-    void SetUp() override {
-        TraceFixture::SetUp();
-        ASSERT_TRUE(sim.OpenPty());
-        ASSERT_TRUE(qx::AddComPort(kCom, sim.PortPath().c_str(), u"Zodov Test Port"));
-    }
-    void TearDown() override {
-        TraceFixture::TearDown();
-        qx::RemoveComPort(kCom);
-        sim.Close();
-    }
+    SerialTraceTest() : SimulatorFixture(kCom, u"Zodov Test Port") {}
 
     // Answers the source selection: only the simulator's port is checked.
     void ChooseSimulatorPort(std::u16string* seenText) {
@@ -56,7 +47,6 @@ protected:
     }
 
     static constexpr DWORD kCom = 41;
-    testersim::TesterSim sim;
 };
 
 // Tester information, version 2: serial number, firmware 3.4.5, model code.

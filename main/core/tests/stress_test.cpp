@@ -18,18 +18,9 @@ namespace stress_test {
 
 namespace {
 
-class StressTest : public TraceFixture {
+class StressTest : public SimulatorFixture {
 protected:
-    void SetUp() override {
-        TraceFixture::SetUp();
-        ASSERT_TRUE(sim.OpenPty());
-        ASSERT_TRUE(qx::AddComPort(kCom, sim.PortPath().c_str(), u"Zodov Stress Port"));
-    }
-    void TearDown() override {
-        TraceFixture::TearDown();
-        qx::RemoveComPort(kCom);
-        sim.Close();
-    }
+    StressTest() : SimulatorFixture(kCom, u"Zodov Stress Port") {}
     CTraceMDIDoc* OpenTrace() {
         DEVICE_ENTRY port{DWORD(Frame()->SerialDLLIndex()) | kCom << 8 | 0x01000000u, 0, 0};
         CTraceMDIDoc* doc = app_->NewTraceDocument(&port, 1);
@@ -39,7 +30,6 @@ protected:
         return doc;
     }
     static constexpr DWORD kCom = 44;
-    testersim::TesterSim sim;
 };
 
 TEST_F(StressTest, NeitherThreadWaitsForTheOther) {

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "choosedevdlg.h"
+#include "testersim.h"
 #include "framemessages.h"
 #include "startup_fixture.h"
 #include "trace_files.h"
 #include "tracemdidoc.h"
 
 #include "win/card_driver.h"
+#include "win/comm_map.h"
 
 #include <functional>
 
@@ -112,6 +114,28 @@ protected:
         auto traces = Traces();
         return traces.size() == 1 ? traces[0] : nullptr;
     }
+};
+
+// A tester simulator on a pseudo-terminal that the program knows as the
+// COM port com with that name.
+class SimulatorFixture : public TraceFixture {
+protected:
+    SimulatorFixture(DWORD com, const char16_t* name) : com_(com), name_(name) {}
+    void SetUp() override {
+        TraceFixture::SetUp();
+        ASSERT_TRUE(sim.OpenPty());
+        ASSERT_TRUE(qx::AddComPort(com_, sim.PortPath().c_str(), name_));
+    }
+    void TearDown() override {
+        TraceFixture::TearDown();
+        qx::RemoveComPort(com_);
+        sim.Close();
+    }
+    testersim::TesterSim sim;
+
+private:
+    DWORD com_;
+    const char16_t* name_;
 };
 
 } // namespace trace_test
