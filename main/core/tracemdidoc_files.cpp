@@ -55,7 +55,9 @@ BOOL IsRecordingTempName(const CString& path) {
 
 CString CTraceMDIDoc::MakeTempName() {
     WCHAR name[MAX_PATH] = {};
-    if (::GetTempFileNameW(AutoSaveFolder(), u"qtf", 0, name)) return name;
+    // No folder set: the system's temporary folder, never the current one.
+    const CString folder = AutoSaveFolder();
+    if (!folder.IsEmpty() && ::GetTempFileNameW(folder, u"qtf", 0, name)) return name;
     if (::GetTempFileNameW(TempFolder(), u"qtf", 0, name)) return name;
     return CString();
 }
