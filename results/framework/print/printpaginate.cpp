@@ -99,7 +99,40 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
     m_nPrintY = 0;
     m_resumeAtPage.clear();
     m_resumeAtPage[1] = MpGridResumeSlots{};
-    return page;
+    return AddGridPages(pDC, lists, page);
+}
+
+int CMpPrinter::AddGridPages(CDC* pDC, CListOfPrintList& lists, int pages) {
+    // A grid whose rows do not all fit on the pages measured for it goes on
+    // on pages of its own, until its last row is printed.
+    int lastRow = -1;
+    for (;;) {
+        m_bNoOutput = true;
+        PrintPage(pDC, lists, pages);
+        m_bNoOutput = false;
+        const MpGridResumeSlots after = m_resumeAtPage[pages + 1];
+        const tagGridResume* open = nullptr;
+        for (const tagGridResume& s : after.slots)
+            if (s.bUsed) open = &s;
+        if (!open || open->nRow <= lastRow) break; // done, or no row fits on a page
+        lastRow = open->nRow;
+        const CPrintObject* grid = nullptr;
+        const CPrintList* from = nullptr;
+        for (auto& list : lists.m_lists)
+            for (auto& o : list->m_objects)
+                if (o->m_nType == MP_PRINT_GRID && o->m_window.hWnd == open->hGrid) {
+                    grid = o.get();
+                    from = list.get();
+                }
+        if (!grid) break;
+        auto part = std::make_unique<CPrintList>();
+        part->m_nPage = ++pages;
+        part->m_objects.push_back(MovedCopy(*grid, grid->m_rect.top));
+        part->m_rectExtent = RECT{from->m_rectExtent.left, 0, from->m_rectExtent.right,
+                                  part->m_objects[0]->m_rect.bottom};
+        lists.AddTail(std::move(part));
+    }
+    return pages;
 }
 
 void CMpPrinter::DrawPageLists(CDC* pDC, CListOfPrintList& lists, int page) {
@@ -115,12 +148,13 @@ void CMpPrinter::PrintPage(CDC* pDC, CListOfPrintList& lists, int page) {
     if (known == m_resumeAtPage.begin()) return;
     --known;
     m_resume = known->second;
+    const bool quiet = m_bNoOutput;
     m_bNoOutput = true;
     for (int p = known->first; p < page; ++p) {
         DrawPageLists(pDC, lists, p);
         m_resumeAtPage[p + 1] = m_resume;
     }
-    m_bNoOutput = false;
+    m_bNoOutput = quiet;
     DrawPageLists(pDC, lists, page);
     m_resumeAtPage[page + 1] = m_resume;
 }

@@ -289,7 +289,11 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
         for (int r = startRow; r < rows; ++r) {
             const int top = bandTop + (r - startRow) * rowHeight;
             lastBottom = top + rowHeight;
-            if (top > kGridCutPixel) {
+            // The cut at page pixel 800; earlier when the row would run
+            // past the printed page.
+            RECT cell{left[c], top, left[c] + width[c], top + rowHeight};
+            PageToDevice(cell);
+            if (top > kGridCutPixel || (r > startRow && cell.bottom > m_rectDraw.bottom)) {
                 if (lastColumn)
                     for (tagGridResume& s : m_resume.slots)
                         if (!s.bUsed) {
@@ -299,8 +303,6 @@ int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* meas
                 break;
             }
             if (!output) continue;
-            RECT cell{left[c], top, left[c] + width[c], top + rowHeight};
-            PageToDevice(cell);
             RECT textRect = cell;
             textRect.right -= 10;
             if (c != 0) textRect.left += 10;
