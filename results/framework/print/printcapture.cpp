@@ -40,10 +40,10 @@ template <size_t N> bool Contains(const int (&ids)[N], int id) {
 
 // The graph widgets printed by class, in the order they are tried.
 CRuntimeClass* const* GraphClasses() {
-    static CRuntimeClass* const classes[] = {
-        RUNTIME_CLASS(CADSLGraphic),    RUNTIME_CLASS(CBarGraph),      RUNTIME_CLASS(CPointLineGraph),
-        RUNTIME_CLASS(CXdslGraphs),     RUNTIME_CLASS(CXdslGraphsLegend), RUNTIME_CLASS(CCableTestGraph),
-        RUNTIME_CLASS(CPoeTestGraph),   nullptr};
+    static CRuntimeClass* const classes[] = {RUNTIME_CLASS(CADSLGraphic),      RUNTIME_CLASS(CBarGraph),
+                                             RUNTIME_CLASS(CPointLineGraph),   RUNTIME_CLASS(CXdslGraphs),
+                                             RUNTIME_CLASS(CXdslGraphsLegend), RUNTIME_CLASS(CCableTestGraph),
+                                             RUNTIME_CLASS(CPoeTestGraph),     nullptr};
     return classes;
 }
 
@@ -108,7 +108,8 @@ std::vector<CaptureChild> AcceptedChildren(CWnd* page, int mode, const CRect& pa
 void AddTitle(CPrintList& list) {
     if (list.m_nTitleId == 0) return;
     const RECT& e = list.m_rectExtent;
-    CPrintObject* title = list.AddObject(list.m_strTitle, RECT{e.left, e.top, e.right, e.top + 15}, MP_PRINT_TEXT);
+    CPrintObject* title =
+        list.AddObject(list.m_strTitle, RECT{e.left, e.top, e.right, e.top + 15}, MP_PRINT_TEXT);
     title->m_nFlags = MP_PRINT_BOLD | MP_PRINT_ITALIC | MP_PRINT_UNDERLINE;
 }
 
@@ -122,7 +123,8 @@ void AddObjectFor(CPrintList& list, const CaptureChild& c, const RECT& rect, MpC
     switch (c.kind) {
     case MP_KIND_TEXT: {
         const bool group = (::GetWindowLongW(c.hWnd, GWL_STYLE) & 7) == 7;
-        CPrintObject* o = list.AddObject(StrippedText(c.hWnd), rect, group ? MP_PRINT_GROUPBOX : MP_PRINT_TEXT);
+        CPrintObject* o =
+            list.AddObject(StrippedText(c.hWnd), rect, group ? MP_PRINT_GROUPBOX : MP_PRINT_TEXT);
         if (!group && id == kSmallPrintId) o->m_nPointSize = 7;
         if (!group && Contains(kLargePrintIds, id)) o->m_nPointSize = 14;
         break;

@@ -13,10 +13,10 @@
 enum MpCaptureKind {
     MP_KIND_REFUSED = -1, // screen-only, hidden, zoom graphs, or left out by the mode
     MP_KIND_OTHER = 0,
-    MP_KIND_TEXT = 8,     // Edit, Static, Button
-    MP_KIND_GRID = 9,     // "MFCGridCtrl"
-    MP_KIND_GRAPH = 10,   // the graph widgets printed by class
-    MP_KIND_LOGO = 11,    // the header's logo place
+    MP_KIND_TEXT = 8,   // Edit, Static, Button
+    MP_KIND_GRID = 9,   // "MFCGridCtrl"
+    MP_KIND_GRAPH = 10, // the graph widgets printed by class
+    MP_KIND_LOGO = 11,  // the header's logo place
     MP_KIND_LINEGRAPH = 13,
     MP_KIND_DIAGRAM = 15,
 };
@@ -28,8 +28,8 @@ enum { MP_CAPTURE_PAGE = 0, MP_CAPTURE_TONE_TABLES = 1, MP_CAPTURE_ALL = 2 };
 int MpClassifyPrintChild(CWnd* child, int mode);
 
 struct MpCaptureResult {
-    bool bCaptured = false; // the page had a window to walk
-    bool bGrid = false;     // a grid was captured
+    bool bCaptured = false;  // the page had a window to walk
+    bool bGrid = false;      // a grid was captured
     bool bKeepAlive = false; // a graph or the diagram was captured
 };
 

@@ -3,6 +3,7 @@
 #include "printrender.h"
 
 #include <algorithm>
+#include <map>
 
 namespace printpaginate {
 namespace {
@@ -58,7 +59,8 @@ int CMpPrinter::SplitList(CListOfPrintList& lists, size_t index, int pageHeight,
             lowest = std::max(lowest, static_cast<int>(copy.m_rect.bottom));
             next = i + 1;
             const int remaining = part->m_objects.size() == 1 ? crossingRemaining : o.m_nPrintedHeight;
-            if (o.m_nType == MP_PRINT_GRID && Trunc(copy.m_rect.top * m_dPrintScale) + remaining > pageHeight) {
+            if (o.m_nType == MP_PRINT_GRID &&
+                Trunc(copy.m_rect.top * m_dPrintScale) + remaining > pageHeight) {
                 next = i; // the grid goes on in the next part
                 break;
             }
@@ -105,32 +107,43 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
 int CMpPrinter::AddGridPages(CDC* pDC, CListOfPrintList& lists, int pages) {
     // A grid whose rows do not all fit on the pages measured for it goes on
     // on pages of its own, until its last row is printed.
-    int lastRow = -1;
+    std::map<HWND, int> reached; // per grid: the row it went on from last time
     for (;;) {
         m_bNoOutput = true;
         PrintPage(pDC, lists, pages);
         m_bNoOutput = false;
-        const MpGridResumeSlots after = m_resumeAtPage[pages + 1];
+        const MpGridResumeSlots after = m_resume;
         const tagGridResume* open = nullptr;
         for (const tagGridResume& s : after.slots)
             if (s.bUsed) open = &s;
-        if (!open || open->nRow <= lastRow) break; // done, or no row fits on a page
-        lastRow = open->nRow;
+        if (!open) break;
+        auto known = reached.find(open->hGrid);
+        if (known != reached.end() && open->nRow <= known->second) break; // no row fits on a page
+        reached[open->hGrid] = open->nRow;
+        // The rows left go on a page of their own right after the grid's
+        // last part; the lists after it move one page on.
+        size_t at = lists.m_lists.size();
         const CPrintObject* grid = nullptr;
-        const CPrintList* from = nullptr;
-        for (auto& list : lists.m_lists)
-            for (auto& o : list->m_objects)
+        for (size_t i = 0; i < lists.m_lists.size(); ++i)
+            for (auto& o : lists.m_lists[i]->m_objects)
                 if (o->m_nType == MP_PRINT_GRID && o->m_window.hWnd == open->hGrid) {
                     grid = o.get();
-                    from = list.get();
+                    at = i;
                 }
         if (!grid) break;
+        const CPrintList& from = *lists.m_lists[at];
+        const int page = from.m_nPage + 1;
         auto part = std::make_unique<CPrintList>();
-        part->m_nPage = ++pages;
+        part->m_nPage = page;
         part->m_objects.push_back(MovedCopy(*grid, grid->m_rect.top));
-        part->m_rectExtent = RECT{from->m_rectExtent.left, 0, from->m_rectExtent.right,
-                                  part->m_objects[0]->m_rect.bottom};
-        lists.AddTail(std::move(part));
+        part->m_rectExtent =
+            RECT{from.m_rectExtent.left, 0, from.m_rectExtent.right, part->m_objects[0]->m_rect.bottom};
+        for (size_t i = at + 1; i < lists.m_lists.size(); ++i)
+            lists.m_lists[i]->m_nPage = std::max(lists.m_lists[i]->m_nPage + 1, page);
+        lists.m_lists.insert(lists.m_lists.begin() + static_cast<std::ptrdiff_t>(at) + 1, std::move(part));
+        ++pages;
+        // States cached for the pages from the grid's on are no longer valid.
+        m_resumeAtPage.erase(m_resumeAtPage.upper_bound(from.m_nPage), m_resumeAtPage.end());
     }
     return pages;
 }

@@ -64,9 +64,11 @@ using namespace printrender;
 
 CString MpFooterLeftText(const MpFooterTexts& texts) {
     CString customer = u"-";
-    if (!texts.strCustomer.IsEmpty()) customer = texts.strCustomer.Left(std::max(0, 50 - texts.strDocTitle.GetLength()));
+    if (!texts.strCustomer.IsEmpty())
+        customer = texts.strCustomer.Left(std::max(0, 50 - texts.strDocTitle.GetLength()));
     CString left;
-    left.Format(u"%s / %s / V%d.%.2d", (LPCTSTR)texts.strDocTitle, (LPCTSTR)customer, texts.nMajor, texts.nMinor);
+    left.Format(u"%s / %s / V%d.%.2d", (LPCTSTR)texts.strDocTitle, (LPCTSTR)customer, texts.nMajor,
+                texts.nMinor);
     return left;
 }
 
@@ -129,8 +131,8 @@ int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
         lf.lfItalic = (object->m_nFlags & MP_PRINT_ITALIC) ? 1 : 0;
         lf.lfUnderline = (object->m_nFlags & MP_PRINT_UNDERLINE) ? 1 : 0;
         if (object->m_nPointSize)
-            lf.lfHeight = Trunc(static_cast<float>(object->m_nPointSize) / static_cast<float>(m_nRefPointSize) *
-                                static_cast<float>(m_nBaseFontHeight));
+            lf.lfHeight = Trunc(static_cast<float>(object->m_nPointSize) /
+                                static_cast<float>(m_nRefPointSize) * static_cast<float>(m_nBaseFontHeight));
         FontScope font(pDC, lf);
         CRect position(object->m_rect);
         if (position.top > previousBottom) position.OffsetRect(0, shift);
@@ -192,7 +194,8 @@ void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos
         if (!wnd || !output) break;
         PageToDevice(device);
         if (auto* line = dynamic_cast<CGraphicLine*>(wnd)) line->Print(pDC, &device, m_dPrintScale, 0);
-        if (auto* diagram = dynamic_cast<CMPInfoDiagram*>(wnd)) diagram->Print(pDC, device, m_dPrintScale, FALSE);
+        if (auto* diagram = dynamic_cast<CMPInfoDiagram*>(wnd))
+            diagram->Print(pDC, device, m_dPrintScale, FALSE);
         break;
     }
     default:

@@ -82,7 +82,8 @@ public:
 private:
     int AddGridPages(CDC* pDC, CListOfPrintList& lists, int pages);
     int SplitList(CListOfPrintList& lists, size_t index, int pageHeight, int* page);
-    void DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom, int* shift);
+    void DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom,
+                    int* shift);
     void DrawLogo(CDC* pDC, const RECT& rect);
     void DrawPageLists(CDC* pDC, CListOfPrintList& lists, int page);
 

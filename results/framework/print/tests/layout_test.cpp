@@ -53,8 +53,7 @@ TEST(LogoRule, NaturalSizeOnlyWhenTheRectangleHoldsNinetyFivePercent) {
         int w, h;
         bool natural;
     } cases[] = {
-        {{0, 0, 1000, 300}, 400, 120, true},
-        {{0, 0, 1000, 300}, 1200, 400, false},
+        {{0, 0, 1000, 300}, 400, 120, true},   {{0, 0, 1000, 300}, 1200, 400, false},
         {{0, 0, 1000, 300}, 1000, 300, true},  // 1000 > 950
         {{0, 0, 1000, 300}, 1053, 300, true},  // 1000 > 1000.35? no
         {{0, 0, 1000, 300}, 1060, 100, false}, // too wide
@@ -128,8 +127,8 @@ TEST_F(PaginationTest, ATallListIsSplitAtTheCrossingObject) {
     ASSERT_FALSE(part.m_objects.empty());
     EXPECT_EQ(part.m_objects[0]->m_rect.top, 0);
     // The crossing object is still the last of the original list.
-    EXPECT_EQ(lists.m_lists[1]->m_objects.back()->m_rect.top, part.m_objects[0]->m_rect.top +
-                                                                   lists.m_lists[1]->m_objects.back()->m_rect.top);
+    EXPECT_EQ(lists.m_lists[1]->m_objects.back()->m_rect.top,
+              part.m_objects[0]->m_rect.top + lists.m_lists[1]->m_objects.back()->m_rect.top);
 }
 
 TEST_F(PaginationTest, EmptyAndZeroWidthListsTakeNoRoom) {

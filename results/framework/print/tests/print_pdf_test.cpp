@@ -44,7 +44,8 @@ TEST_F(PrintPdfTest, TextsTitlesAndFooterArePrinted) {
     const auto pages = PrintAll("texts");
     ASSERT_EQ(pages.size(), 1u);
     const std::string& text = pages[0];
-    for (const char* w : {"Results", "Measured Value", "Framed", "Protocol1 / Customer Line / V3.07", "ID-4711"})
+    for (const char* w :
+         {"Results", "Measured Value", "Framed", "Protocol1 / Customer Line / V3.07", "ID-4711"})
         EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
     // The title sits above the page's first control.
     EXPECT_LT(text.find("Results"), text.find("Measured Value"));

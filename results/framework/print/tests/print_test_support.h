@@ -28,8 +28,8 @@ namespace tk = qx::testkit;
 class TestPage {
 public:
     TestPage(int width = 600, int height = 400) {
-        EXPECT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), u"page", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                                 nullptr, nullptr));
+        EXPECT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), u"page", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                                 height, nullptr, nullptr));
     }
     ~TestPage() {
         grids.clear();
@@ -58,7 +58,8 @@ public:
         for (int c = 0; c < columns; ++c) {
             g->SetItemText(0, c, qx::FromUtf8(prefix + "H" + std::to_string(c)).c_str());
             for (int r = 1; r < rows; ++r)
-                g->SetItemText(r, c, qx::FromUtf8(prefix + "r" + std::to_string(r) + "c" + std::to_string(c)).c_str());
+                g->SetItemText(
+                    r, c, qx::FromUtf8(prefix + "r" + std::to_string(r) + "c" + std::to_string(c)).c_str());
         }
         grids.push_back(std::move(g));
         return *grids.back();
@@ -134,7 +135,8 @@ inline int Count(const std::string& text, const std::string& word) {
     int n = 0;
     for (size_t at = 0; (at = text.find(word, at)) != std::string::npos; at += word.size())
         // Whole words only: "g1r1c0" is not "g1r10c0".
-        if ((at + word.size() == text.size() || !isalnum(static_cast<unsigned char>(text[at + word.size()]))) &&
+        if ((at + word.size() == text.size() ||
+             !isalnum(static_cast<unsigned char>(text[at + word.size()]))) &&
             (at == 0 || !isalnum(static_cast<unsigned char>(text[at - 1]))))
             ++n;
     return n;
