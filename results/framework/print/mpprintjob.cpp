@@ -9,6 +9,7 @@
 #include "measprotdoc.h"
 #include "mpentry.h"
 #include "print/printcapture.h"
+#include "print/prnmpdlgsubclass.h"
 
 #include <afxdlgs.h>
 #include <mfc/view_print.h>
@@ -229,7 +230,14 @@ BOOL CMeasProtView::OnPreparePrinting(CPrintInfo* pInfo) {
     pInfo->m_pPD->m_pd.Flags &= ~PD_NOSELECTION;
     if (rfc) pInfo->m_pPD->m_pd.Flags |= PD_SELECTION;
     m_bPrintAttachment = FALSE;
-    if (!DoPreparePrinting(pInfo)) return FALSE;
+    if (pInfo->m_bDirect || pInfo->m_bPreview) {
+        if (!DoPreparePrinting(pInfo)) return FALSE;
+    } else {
+        CPrintDialog* pd = pInfo->m_pPD;
+        pd->m_pParentWnd = this;
+        if (CPrnMPDlgSubclass::DoPrintDialog(pd, m_vecPrintParts, m_bPrintAttachment) != IDOK) return FALSE;
+        if (!pd->GetPrinterDC() && !pd->CreatePrinterDC()) return FALSE;
+    }
 
     SetResourceModule(TRUE);
     m_printLists.RemoveAll();

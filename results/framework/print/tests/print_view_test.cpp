@@ -8,9 +8,11 @@
 
 #include "measprotview.h"
 #include "mfc/view_print.h"
+#include "print/prnmpdlgsubclass.h"
 #include "ui/cdlg_print.h"
 
 #include <fstream>
+#include <map>
 
 namespace print_view_test {
 namespace {
@@ -54,6 +56,28 @@ public:
     }
     CSpreadSheet m_grid;
 };
+
+enum { IDD_TONE_TEST_PAGE = 7913 };
+const qx::DialogItem kTonePageItems[] = {
+    qx::LText(u"tone page text", 7914, 4, 4, 200, 10),
+    qx::LText(u"bits table", 7483, 4, 20, 200, 10),
+};
+const qx::DialogTemplate kTonePage{
+    .style = DS_SETFONT | WS_CHILD, .cx = 300, .cy = 60, .items = kTonePageItems};
+QX_DIALOG(IDD_TONE_TEST_PAGE, kTonePage);
+
+// A page holding a per-tone table, printed in the attachment only.
+class CToneTestPage : public CMDlgView {
+public:
+    explicit CToneTestPage(CWnd* parent) : CMDlgView(IDD_TONE_TEST_PAGE, parent) {}
+    static CMDlgView* Create(CWnd* parent, tagMpRecord* record, CHmp5* container, MpGroupSlot slot) {
+        return MpCreatePage<CToneTestPage>(parent, record, container, slot);
+    }
+};
+
+HWND PanelItem(HWND printDialog, int id) {
+    return qx::testkit::Find(qx::testkit::Query{.id = id}, printDialog);
+}
 
 class PrintView : public pagestest::PagesHost {
 protected:
@@ -164,6 +188,129 @@ TEST_F(PrintView, TheRfcSummaryPreselectsTheSelectionAndCancelCapturesNothing) {
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_TRUE(view->m_printLists.IsEmpty());
     EXPECT_TRUE(view->m_printPages.empty());
+}
+
+TEST_F(PrintView, ThePanelChoosesThePartsAndTheAttachment) {
+    MpScopedPageClass tones{"CX31Enl", CToneTestPage::Create, MpPlainFilter, nullptr};
+    ASSERT_NE(Open(6, {RecV6(337, 0, Bytes{1, 0}), RecV6(357, 0, Bytes{1, 2}), RecV6(350, 0, Bytes{1, 2}),
+                       RecV6(61, 0, Bytes{1, 2})}),
+              nullptr);
+    const fs::path pdf = tmp / "panel.pdf";
+    std::vector<std::u16string> listed;
+    bool enabledAtFirst = false, disabledByAll = true, enabledBySelection = false;
+    qx::testkit::OnNextModal([&](HWND dlg) {
+        HWND list = PanelItem(dlg, IDC_MP_PRINT_PARTS);
+        ASSERT_NE(list, nullptr);
+        const int count = int(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            WCHAR text[128] = {};
+            ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            listed.push_back(text);
+        }
+        enabledAtFirst = ::IsWindowEnabled(list);
+        ::SendMessageW(::GetDlgItem(dlg, rad1), BM_CLICK, 0, 0);
+        EXPECT_EQ(qx::testkit::CheckState(::GetDlgItem(dlg, rad1)), BST_CHECKED);
+        disabledByAll = !::IsWindowEnabled(list);
+        ::SendMessageW(::GetDlgItem(dlg, rad2), BM_CLICK, 0, 0);
+        enabledBySelection = ::IsWindowEnabled(list);
+        // The tone page and the frame-loss part (table order) instead of
+        // the RFC parts.
+        ::SendMessageW(list, LB_SETSEL, FALSE, -1);
+        ::SendMessageW(list, LB_SETSEL, TRUE, 0);
+        ::SendMessageW(list, LB_SETSEL, TRUE, 1);
+        qx::testkit::Click(PanelItem(dlg, IDC_MP_PRINT_ATTACHMENT));
+        ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(pdf.string()).c_str());
+        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+    });
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(listed.size(), 4u);
+    EXPECT_TRUE(enabledAtFirst);
+    EXPECT_TRUE(disabledByAll);
+    EXPECT_TRUE(enabledBySelection);
+    EXPECT_TRUE(view->m_bPrintAttachment);
+    ASSERT_TRUE(fs::exists(pdf));
+    const auto pages = PdfPages(pdf);
+    const std::string all = All(pages);
+    EXPECT_NE(all.find("grid page 337"), std::string::npos);
+    EXPECT_EQ(all.find("type 357"), std::string::npos);
+    EXPECT_EQ(all.find("type 350"), std::string::npos);
+    // The tone table is left out of its page and printed in the attachment,
+    // on a page after the signature.
+    EXPECT_EQ(printtest::Count(all, "tone page text"), 1);
+    EXPECT_EQ(all.find("bits table"), all.rfind("bits table"));
+    EXPECT_GT(all.find("bits table"), all.find("Place, Date, Signature:"));
+    EXPECT_EQ(pages.back().find("Place, Date, Signature:"), std::string::npos);
+}
+
+TEST_F(PrintView, AnAttachmentWithoutToneTablesIsNotPrinted) {
+    ASSERT_NE(Open(6, {RecV6(357, 0, Bytes{1, 2})}), nullptr);
+    auto print = [&](bool attachment) {
+        const fs::path pdf = tmp / (attachment ? "with.pdf" : "without.pdf");
+        qx::testkit::OnNextModal([&](HWND dlg) {
+            if (attachment) qx::testkit::Click(PanelItem(dlg, IDC_MP_PRINT_ATTACHMENT));
+            ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(pdf.string()).c_str());
+            qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+        });
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        EXPECT_EQ(bool(view->m_bPrintAttachment), attachment);
+        return PdfPages(pdf);
+    };
+    const auto without = print(false), with = print(true);
+    ASSERT_FALSE(without.empty());
+    EXPECT_EQ(with.size(), without.size());
+    EXPECT_NE(with.back().find("Place, Date, Signature:"), std::string::npos);
+}
+
+TEST_F(PrintView, PreviewPagesDrawnInAnyOrderMatchAndPrintTheSameText) {
+    ASSERT_NE(Open(6, {RecV6(337, 0, Bytes{1, 0}), RecV6(999, 0, Bytes{1, 2, 3})}), nullptr);
+    CMDIChildWnd* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame());
+    ASSERT_NE(child, nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    auto* preview = dynamic_cast<CPreviewView*>(
+        CWnd::FromHandlePermanent(::GetDlgItem(child->m_hWnd, AFX_IDW_PANE_FIRST)));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_GE(preview->GetPageCount(), 3u);
+    const CRect rc(0, 0, 620, 877);
+    auto render = [&](UINT page) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.Width(), -rc.Height(), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bmp = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc.m_hDC, bmp);
+        preview->DrawPage(&dc, rc, page);
+        ::GdiFlush();
+        const auto* p = static_cast<const DWORD*>(bits);
+        std::vector<DWORD> pixels(p, p + rc.Width() * rc.Height());
+        ::SelectObject(dc.m_hDC, old);
+        ::DeleteObject(bmp);
+        return pixels;
+    };
+    std::map<UINT, std::vector<DWORD>> first;
+    for (UINT page : {1u, 2u, 1u, 3u, 2u}) {
+        auto pixels = render(page);
+        if (first.count(page))
+            EXPECT_TRUE(first[page] == pixels) << "page " << page << " differs when drawn again";
+        else
+            first[page] = pixels;
+    }
+    EXPECT_FALSE(first[2] == first[3]);
+    // Printing from the preview gives the text of a direct print.
+    const fs::path chosen = tmp / "preview.pdf";
+    qx::testkit::OnNextModal([&](HWND dlg) {
+        ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(chosen.string()).c_str());
+        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+    });
+    preview->PrintFromPreview();
+    qx::testkit::Pump();
+    ASSERT_TRUE(fs::exists(chosen));
+    const std::string fromPreview = All(PdfPages(chosen));
+    const fs::path direct = tmp / "docs" / "print.pdf";
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(fs::exists(direct));
+    EXPECT_EQ(All(PdfPages(direct)), fromPreview);
+    EXPECT_NE(fromPreview.find("fr199"), std::string::npos);
 }
 
 } // namespace
