@@ -6,11 +6,14 @@
 #include "pages_host.h"
 #include "print_test_support.h"
 
+#include "hmp5.h"
+#include "measprot.h"
 #include "measprotview.h"
 #include "mfc/view_print.h"
 #include "print/prnmpdlgsubclass.h"
 #include "ui/cdlg_print.h"
 
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -72,6 +75,24 @@ public:
     explicit CToneTestPage(CWnd* parent) : CMDlgView(IDD_TONE_TEST_PAGE, parent) {}
     static CMDlgView* Create(CWnd* parent, tagMpRecord* record, CHmp5* container, MpGroupSlot slot) {
         return MpCreatePage<CToneTestPage>(parent, record, container, slot);
+    }
+};
+
+// Pages of the older layout: one with data, one without.
+class COlderTestPage : public CMDlgView {
+public:
+    explicit COlderTestPage(CWnd* parent) : CMDlgView(IDD_TONE_TEST_PAGE, parent) {}
+    BOOL HasData(CMeasureProtocol* protocol) override { return protocol != nullptr; }
+    static CMDlgView* Create(CWnd* parent, tagMpRecord* record, CHmp5* container, MpGroupSlot slot) {
+        return MpCreatePage<COlderTestPage>(parent, record, container, slot);
+    }
+};
+class CEmptyOlderPage : public CGridTestPage {
+public:
+    using CGridTestPage::CGridTestPage;
+    BOOL HasData(CMeasureProtocol*) override { return FALSE; }
+    static CMDlgView* Create(CWnd* parent, tagMpRecord* record, CHmp5* container, MpGroupSlot slot) {
+        return MpCreatePage<CEmptyOlderPage>(parent, record, container, slot);
     }
 };
 
@@ -311,6 +332,64 @@ TEST_F(PrintView, PreviewPagesDrawnInAnyOrderMatchAndPrintTheSameText) {
     ASSERT_TRUE(fs::exists(direct));
     EXPECT_EQ(All(PdfPages(direct)), fromPreview);
     EXPECT_NE(fromPreview.find("fr199"), std::string::npos);
+}
+
+TEST_F(PrintView, AnOlderProtocolPrintsItsPagesWithDataOrTheHeaderAndThePageOnScreen) {
+    MpScopedPageClass volt{"CVoltDlg", COlderTestPage::Create, MpPlainFilter, nullptr};
+    MpScopedPageClass access{"CAccess", COlderTestPage::Create, MpPlainFilter, nullptr};
+    MpScopedPageClass errors{"CErrDlg", CEmptyOlderPage::Create, MpPlainFilter, nullptr};
+    Bytes file(320, 0);
+    std::memcpy(file.data(), "Old customer", 12);
+    Bytes image = {2, 5, 1, 2, 26, 11, 5, 14, 30};
+    image.resize(413, 0);
+    file.insert(file.end(), image.begin(), image.end());
+    viewerhost::WriteFile(tmp / "old2.hmp", file);
+    doc = OpenDocument(tmp / "old2.hmp");
+    view = doc ? ViewOf(doc) : nullptr;
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(doc->m_pProtocol, nullptr);
+    auto print = [&](bool selection) {
+        const fs::path pdf = tmp / (selection ? "old_selection.pdf" : "old_all.pdf");
+        size_t listed = 99;
+        qx::testkit::OnNextModal([&](HWND dlg) {
+            listed = size_t(::SendMessageW(PanelItem(dlg, IDC_MP_PRINT_PARTS), LB_GETCOUNT, 0, 0));
+            if (selection) ::SendMessageW(::GetDlgItem(dlg, rad2), BM_CLICK, 0, 0);
+            ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(pdf.string()).c_str());
+            qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+        });
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        EXPECT_EQ(listed, 0u) << "an older protocol lists no parts";
+        return All(PdfPages(pdf));
+    };
+    const std::string all = print(false);
+    EXPECT_NE(all.find("Old customer"), std::string::npos) << all;
+    EXPECT_EQ(printtest::Count(all, "tone page text"), 2) << all;
+    EXPECT_EQ(all.find("grid page"), std::string::npos);
+    EXPECT_NE(all.find("Place, Date, Signature:"), std::string::npos);
+    const std::string chosen = print(true);
+    EXPECT_NE(chosen.find("Old customer"), std::string::npos);
+    EXPECT_EQ(printtest::Count(chosen, "tone page text"), 1) << chosen;
+    EXPECT_EQ(chosen.find("Place, Date, Signature:"), std::string::npos);
+}
+
+TEST_F(PrintView, TheHostPrintsAContainerItKeeps) {
+    const fs::path file = tmp / "received.hmp";
+    viewerhost::WriteFile(file, viewerhost::HmpFile(6, {RecV6(357, 0, Bytes{1, 2})}));
+    CHmp5 container;
+    ASSERT_TRUE(container.LoadFromFile(file.string().c_str()));
+    CMeasProtDoc* fresh = NewDocument();
+    ASSERT_NE(fresh, nullptr);
+    const fs::path pdf = tmp / "host.pdf";
+    qx::testkit::OnNextModal([&](HWND dlg) {
+        ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(pdf.string()).c_str());
+        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+    });
+    EXPECT_TRUE(fresh->PrintContainer(&container));
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_NE(All(PdfPages(pdf)).find("type 357"), std::string::npos);
+    // Still the caller's: the document let go of it, its records are intact.
+    EXPECT_EQ(fresh->m_pContainer, nullptr);
+    EXPECT_NE(container.FindRecord(357, 0), nullptr);
 }
 
 } // namespace
