@@ -3,6 +3,10 @@
 // that print the same whatever order they are drawn in.
 #include "print_test_support.h"
 
+#include "adslgraphic.h"
+#include "pages/mpdiagram.h"
+#include "zoomgraph.h"
+
 #include <map>
 
 using namespace printtest;
@@ -133,6 +137,67 @@ TEST_F(PrintPdfTest, OnlyTwoGridsResumeTheThirdStartsAgain) {
     EXPECT_EQ(Count(pages[1], "g0r1c0"), 0);
     EXPECT_EQ(Count(pages[1], "g2r1c0"), 1); // the third grid from its start
     EXPECT_EQ(Count(pages[0], "g0" + next), 0);
+}
+
+TEST_F(PrintPdfTest, GraphsAndTheDiagramPrintThemselvesZoomGraphsAreLeftOut) {
+    TestPage page(600, 500);
+    for (int i = 0; i < 3; ++i) // placeholders, as a dialog template makes them
+        ::CreateWindowExW(
+            0, u"Static", u"", WS_CHILD | WS_VISIBLE, 0, 20 + 130 * i, 580, 120, page.wnd.m_hWnd,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(i == 2 ? 7618 : 1001 + i)), nullptr, nullptr);
+    CADSLGraphic overview;
+    CZoomGraph zoom;
+    CMPInfoDiagram diagram;
+    ASSERT_TRUE(overview.SubclassDlgItem(1001, &page.wnd));
+    ASSERT_TRUE(zoom.SubclassDlgItem(1002, &page.wnd));
+    ASSERT_TRUE(diagram.SubclassDlgItem(7618, &page.wnd));
+    RECT rc{0, 20, 580, 140};
+    overview.SetScale(0, 15, 256, &rc, nullptr, 3, 1, 4.3125f);
+    overview.m_strCaption = u"Bits/Tone";
+    for (UINT k = 0; k < 256; ++k)
+        overview.AddValue(5, k < 128 ? 0 : 1, 0);
+    RECT zr{0, 150, 580, 270};
+    zoom.SetScale(512, 256, 0, 15, &zr, 1, 4.3125f);
+    zoom.m_strCaption = u"ZoomCaption";
+    diagram.SetGrid(1, 2);
+    diagram.AddElementAt(0, 0, u"Interface", 1);
+    Add(page.wnd);
+    const auto pages = PrintAll("graphs");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("Bits/Tone"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("Upstream"), std::string::npos);
+    EXPECT_NE(pages[0].find("Interface"), std::string::npos);
+    EXPECT_EQ(pages[0].find("ZoomCaption"), std::string::npos);
+}
+
+TEST_F(PrintPdfTest, BadShapesPrintWithoutEndlessLoops) {
+    TestPage page;
+    page.Text(u"", 1001, CRect(0, 0, 10, 10)).SetWindowText(CString(u'x', 3000));
+    page.Grid(1010, CRect(0, 20, 300, 40), 0, 0, "e");
+    page.Grid(1011, CRect(0, 50, 300, 70), 3, 0, "e");
+    CSpreadSheet& long_ = page.Grid(1012, CRect(0, 80, 590, 390), 2, 1, "l");
+    long_.SetItemText(1, 0, CString(u'y', 1500));
+    Add(page.wnd);
+    TestPage tall;
+    tall.Grid(1013, CRect(0, 0, 590, 390), 2000, 1, "t");
+    Add(tall.wnd);
+    TestPage bare; // no controls at all
+    Add(bare.wnd);
+    const auto pages = PrintAll("bad");
+    ASSERT_GT(pages.size(), 10u);
+    std::string all;
+    for (const std::string& p : pages)
+        all += p;
+    EXPECT_EQ(Count(all, "tr1999c0"), 1);
+    // A grid whose window is gone is skipped.
+    lists.RemoveAll();
+    TestPage gone;
+    gone.Grid(1014, CRect(0, 0, 300, 100), 10, 1, "gone");
+    Add(gone.wnd);
+    gone.grids.clear();
+    const auto after = PrintAll("gone");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].find("gonear1c0"), std::string::npos);
 }
 
 // Pages drawn into bitmaps: each page's pixels, whatever was drawn before.
