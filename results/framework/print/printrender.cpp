@@ -95,11 +95,13 @@ void CMpPrinter::BeginJob(CDC* pDC) {
     m_pen.DeleteObject();
     m_pen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
     m_resumeAtPage.clear();
+    m_gridLayouts.clear();
 }
 
 void CMpPrinter::EndJob() {
     m_pen.DeleteObject();
     m_resumeAtPage.clear();
+    m_gridLayouts.clear();
 }
 
 void CMpPrinter::PageToDevice(RECT& rect) const {
@@ -231,30 +233,50 @@ void CMpPrinter::DrawLogo(CDC* pDC, const RECT& rect) {
     ::DeleteObject(bitmap);
 }
 
-int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* measured, BOOL measure) {
+const CMpPrinter::GridLayout& CMpPrinter::LayoutOf(CDC* pDC, CGridCtrl* grid, const RECT& rect, CSize wi) {
+    LOGFONTW lf{};
+    if (CFont* current = pDC->GetCurrentFont()) current->GetLogFont(&lf);
+    const GridLayoutKey key{grid->GetSafeHwnd(), m_dPrintScale, lf.lfHeight,
+                            lf.lfWeight,         rect.left,     rect.right};
+    auto known = m_gridLayouts.find(key);
+    if (known != m_gridLayouts.end()) return known->second;
     const int rows = grid->GetRowCount(), columns = grid->GetColumnCount();
-    const CSize wi = pDC->GetTextExtent(CString(u"Wi"));
-    const int rowHeight = Trunc(wi.cy / m_dPrintScale + 1.0);
-    const int firstTop = rect.top + rowHeight / 4;
-    // Column widths and bands.
-    std::vector<int> left(columns), width(columns), band(columns);
-    int sum = 0, x = rect.left, bands = columns > 0 ? 1 : 0;
+    GridLayout layout;
+    layout.left.resize(columns);
+    layout.width.resize(columns);
+    layout.band.resize(columns);
+    int sum = 0, x = rect.left;
+    layout.bands = columns > 0 ? 1 : 0;
     const double limit = rect.right - 200 / m_dPrintScale;
     for (int c = 0; c < columns; ++c) {
         int widest = 0;
         for (int r = 0; r < rows; ++r)
             widest = std::max(widest, static_cast<int>(pDC->GetTextExtent(grid->GetItemText(r, c)).cx));
-        width[c] = Trunc((widest + wi.cx) / m_dPrintScale + 0.5);
-        sum += width[c];
+        layout.width[c] = Trunc((widest + wi.cx) / m_dPrintScale + 0.5);
+        sum += layout.width[c];
         if (sum > limit && c > 0) {
-            ++bands;
+            ++layout.bands;
             x = rect.left;
             sum = 0;
         }
-        left[c] = x;
-        band[c] = bands - 1;
-        x += width[c];
+        layout.left[c] = x;
+        layout.band[c] = layout.bands - 1;
+        x += layout.width[c];
     }
+    return m_gridLayouts.emplace(key, std::move(layout)).first->second;
+}
+
+int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* measured, BOOL measure) {
+    const int rows = grid->GetRowCount(), columns = grid->GetColumnCount();
+    const CSize wi = pDC->GetTextExtent(CString(u"Wi"));
+    const int rowHeight = Trunc(wi.cy / m_dPrintScale + 1.0);
+    const int firstTop = rect.top + rowHeight / 4;
+    // Column widths and bands; measured once per grid, scale and font in a job.
+    const GridLayout& layout = LayoutOf(pDC, grid, rect, wi);
+    const std::vector<int>& left = layout.left;
+    const std::vector<int>& width = layout.width;
+    const std::vector<int>& band = layout.band;
+    const int bands = layout.bands;
     if (measure) {
         *measured = (rows + 2) * rowHeight * bands;
         return firstTop + (rows + 2) * rowHeight * bands;

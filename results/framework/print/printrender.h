@@ -11,6 +11,8 @@
 #include "printobject.h"
 
 #include <map>
+#include <tuple>
+#include <vector>
 
 #pragma GCC visibility push(default)
 
@@ -87,7 +89,15 @@ private:
     void DrawLogo(CDC* pDC, const RECT& rect);
     void DrawPageLists(CDC* pDC, CListOfPrintList& lists, int page);
 
+    struct GridLayout {
+        std::vector<int> left, width, band;
+        int bands = 0;
+    };
+    using GridLayoutKey = std::tuple<HWND, double, LONG, LONG, LONG, LONG>;
+    const GridLayout& LayoutOf(CDC* pDC, CGridCtrl* grid, const RECT& rect, CSize wi);
+
     CPen m_pen;
+    std::map<GridLayoutKey, GridLayout> m_gridLayouts;
     bool m_bNoOutput = false; // lays grids out without drawing
     std::map<int, MpGridResumeSlots> m_resumeAtPage;
 };

@@ -64,9 +64,15 @@ TEST_F(CaptureTest, ControlsBecomeObjectsByKindAndMode) {
             ++grids;
             EXPECT_EQ(o->m_window.Resolve(), page.grids[0].get());
         }
-        if (o->m_strText == u"small print") EXPECT_EQ(o->m_nPointSize, 7);
-        if (o->m_strText == u"big value") EXPECT_EQ(o->m_nPointSize, 14);
-        if (o->m_strText == u"Line A value") EXPECT_EQ(o->m_nPointSize, 0);
+        if (o->m_strText == u"small print") {
+            EXPECT_EQ(o->m_nPointSize, 7);
+        }
+        if (o->m_strText == u"big value") {
+            EXPECT_EQ(o->m_nPointSize, 14);
+        }
+        if (o->m_strText == u"Line A value") {
+            EXPECT_EQ(o->m_nPointSize, 0);
+        }
     }
     EXPECT_EQ(grids, 1);
     // The extent reaches the lowest and rightmost captured control.

@@ -226,7 +226,9 @@ std::map<int, std::vector<DWORD>> Render(CMpPrinter& printer, CListOfPrintList& 
         std::vector<DWORD> pixels(p, p + width * height);
         ::SelectObject(dc.m_hDC, old);
         ::DeleteObject(bmp);
-        if (out.count(page)) EXPECT_EQ(out[page], pixels) << "page " << page << " drawn again";
+        if (out.count(page)) {
+            EXPECT_EQ(out[page], pixels) << "page " << page << " drawn again";
+        }
         out[page] = pixels;
     }
     printer.EndJob();
