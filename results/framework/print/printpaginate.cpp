@@ -2,15 +2,13 @@
 // of one page and the footer.
 #include "printrender.h"
 
+#include "graph_scaling.h"
+
 #include <algorithm>
 #include <map>
 
 namespace printpaginate {
 namespace {
-
-int Trunc(double v) {
-    return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9));
-}
 
 // Index of the object at which the list crosses the page height.
 size_t CrossingObject(const CPrintList& list, double scale, int pageHeight) {
@@ -20,7 +18,7 @@ size_t CrossingObject(const CPrintList& list, double scale, int pageHeight) {
         if (o.m_nType == MP_PRINT_GRID)
             depth += o.m_nPrintedHeight;
         else
-            depth = Trunc(o.m_rect.bottom * scale);
+            depth = TruncCoord(o.m_rect.bottom * scale);
         if (depth >= pageHeight) return i;
     }
     return list.m_objects.size() - 1;
@@ -60,7 +58,7 @@ int CMpPrinter::SplitList(CListOfPrintList& lists, size_t index, int pageHeight,
             next = i + 1;
             const int remaining = part->m_objects.size() == 1 ? crossingRemaining : o.m_nPrintedHeight;
             if (o.m_nType == MP_PRINT_GRID &&
-                Trunc(copy.m_rect.top * m_dPrintScale) + remaining > pageHeight) {
+                TruncCoord(copy.m_rect.top * m_dPrintScale) + remaining > pageHeight) {
                 next = i; // the grid goes on in the next part
                 break;
             }
@@ -176,7 +174,7 @@ void CMpPrinter::PrintFooter(CDC* pDC, const MpFooterTexts& texts, int page) {
     const int h = GetPrintLineHeight(pDC);
     CRect line(200, m_rectDraw.bottom + h, m_rectDraw.right, m_rectDraw.bottom + 2 * h);
     LOGFONTW lf = m_logFont;
-    lf.lfHeight = Trunc(m_nBaseFontHeight * 0.8);
+    lf.lfHeight = TruncCoord(m_nBaseFontHeight * 0.8);
     lf.lfWeight = 300;
     lf.lfItalic = 0;
     lf.lfUnderline = 0;

@@ -1,5 +1,7 @@
 #include "printrender.h"
 
+#include "graph_scaling.h"
+
 #include "adslgraphic.h"
 #include "bargraph.h"
 #include "cabletestgraph.h"
@@ -22,11 +24,6 @@ constexpr int kLeftMargin = 200;
 constexpr int kTopMargin = 180;
 constexpr int kGridCutPixel = 800;
 constexpr int kCableGraphLess = 75;
-
-int Trunc(double v) {
-    // Page geometry stays far inside int; clamp so that no conversion overflows.
-    return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9));
-}
 
 class FontScope {
 public:
@@ -105,10 +102,10 @@ void CMpPrinter::EndJob() {
 }
 
 void CMpPrinter::PageToDevice(RECT& rect) const {
-    rect.left = Trunc(rect.left * m_dPrintScale) + kLeftMargin;
-    rect.right = Trunc(rect.right * m_dPrintScale) + kLeftMargin;
-    rect.top = m_nPrintY + kTopMargin + Trunc(rect.top * m_dPrintScale);
-    rect.bottom = m_nPrintY + kTopMargin + Trunc(rect.bottom * m_dPrintScale);
+    rect.left = TruncCoord(rect.left * m_dPrintScale) + kLeftMargin;
+    rect.right = TruncCoord(rect.right * m_dPrintScale) + kLeftMargin;
+    rect.top = m_nPrintY + kTopMargin + TruncCoord(rect.top * m_dPrintScale);
+    rect.bottom = m_nPrintY + kTopMargin + TruncCoord(rect.bottom * m_dPrintScale);
 }
 
 int CMpPrinter::GetPrintLineHeight(CDC* pDC) {
@@ -133,8 +130,9 @@ int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
         lf.lfItalic = (object->m_nFlags & MP_PRINT_ITALIC) ? 1 : 0;
         lf.lfUnderline = (object->m_nFlags & MP_PRINT_UNDERLINE) ? 1 : 0;
         if (object->m_nPointSize)
-            lf.lfHeight = Trunc(static_cast<float>(object->m_nPointSize) /
-                                static_cast<float>(m_nRefPointSize) * static_cast<float>(m_nBaseFontHeight));
+            lf.lfHeight =
+                TruncCoord(static_cast<float>(object->m_nPointSize) / static_cast<float>(m_nRefPointSize) *
+                           static_cast<float>(m_nBaseFontHeight));
         FontScope font(pDC, lf);
         CRect position(object->m_rect);
         if (position.top > previousBottom) position.OffsetRect(0, shift);
@@ -143,7 +141,7 @@ int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
         lowestBottom = std::max(lowestBottom, bottom);
         previousBottom = object->m_rect.bottom;
     }
-    return Trunc((lowestBottom + 20) * m_dPrintScale);
+    return TruncCoord((lowestBottom + 20) * m_dPrintScale);
 }
 
 void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom,
@@ -182,7 +180,7 @@ void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos
         const int newBottom = PrintGrid(pDC, grid, pagePos, &measured, measure);
         *shift += newBottom - pagePos.bottom;
         *bottom = newBottom;
-        if (measure) object.m_nPrintedHeight = Trunc(measured * m_dPrintScale);
+        if (measure) object.m_nPrintedHeight = TruncCoord(measured * m_dPrintScale);
         break;
     }
     case MP_PRINT_LOGO:
@@ -252,7 +250,7 @@ const CMpPrinter::GridLayout& CMpPrinter::LayoutOf(CDC* pDC, CGridCtrl* grid, co
         int widest = 0;
         for (int r = 0; r < rows; ++r)
             widest = std::max(widest, static_cast<int>(pDC->GetTextExtent(grid->GetItemText(r, c)).cx));
-        layout.width[c] = Trunc((widest + wi.cx) / m_dPrintScale + 0.5);
+        layout.width[c] = TruncCoord((widest + wi.cx) / m_dPrintScale + 0.5);
         sum += layout.width[c];
         if (sum > limit && c > 0) {
             ++layout.bands;
@@ -269,7 +267,7 @@ const CMpPrinter::GridLayout& CMpPrinter::LayoutOf(CDC* pDC, CGridCtrl* grid, co
 int CMpPrinter::PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* measured, BOOL measure) {
     const int rows = grid->GetRowCount(), columns = grid->GetColumnCount();
     const CSize wi = pDC->GetTextExtent(CString(u"Wi"));
-    const int rowHeight = Trunc(wi.cy / m_dPrintScale + 1.0);
+    const int rowHeight = TruncCoord(wi.cy / m_dPrintScale + 1.0);
     const int firstTop = rect.top + rowHeight / 4;
     // Column widths and bands; measured once per grid, scale and font in a job.
     const GridLayout& layout = LayoutOf(pDC, grid, rect, wi);

@@ -65,9 +65,7 @@ TEST_F(PrintPdfTest, ALongGridGoesOnFromTheNextRowWithHeadingsOnlyOnTheFirstPage
     Add(page.wnd, 60197, u"Table");
     const auto pages = PrintAll("long");
     ASSERT_GE(pages.size(), 3u);
-    std::string all;
-    for (const std::string& p : pages)
-        all += p;
+    const std::string all = JoinPages(pages);
     // Every row exactly once, in order, the heading once.
     EXPECT_EQ(Count(all, "tH0"), 1);
     // The grid's page does not fit below the header form: it starts page 2.
@@ -185,9 +183,7 @@ TEST_F(PrintPdfTest, BadShapesPrintWithoutEndlessLoops) {
     Add(bare.wnd);
     const auto pages = PrintAll("bad");
     ASSERT_GT(pages.size(), 10u);
-    std::string all;
-    for (const std::string& p : pages)
-        all += p;
+    const std::string all = JoinPages(pages);
     EXPECT_EQ(Count(all, "tr1999c0"), 1);
     // A grid whose window is gone is skipped.
     lists.RemoveAll();

@@ -79,6 +79,26 @@ inline std::unique_ptr<CPrintList> Capture(CWnd& page, int mode = MP_CAPTURE_PAG
     return list;
 }
 
+// The text of every page of a PDF file (pages apart by form feeds).
+inline std::vector<std::string> PdfTextPages(const std::string& path) {
+    std::string text;
+    tk::RunProgram({"pdftotext", "-layout", path, "-"}, text);
+    std::vector<std::string> pages;
+    size_t at = 0, ff;
+    while ((ff = text.find('\f', at)) != std::string::npos) {
+        pages.push_back(text.substr(at, ff - at));
+        at = ff + 1;
+    }
+    return pages;
+}
+
+inline std::string JoinPages(const std::vector<std::string>& pages) {
+    std::string all;
+    for (const std::string& p : pages)
+        all += p;
+    return all;
+}
+
 // A multi-page PDF printout on A4 at 600 dots per inch.
 class PdfJob {
 public:
@@ -111,18 +131,9 @@ public:
         ::DeleteDC(hdc_);
         hdc_ = nullptr;
     }
-    // The text of every page (pages apart by form feeds).
     std::vector<std::string> Pages() {
         Finish();
-        std::string text;
-        tk::RunProgram({"pdftotext", "-layout", path_, "-"}, text);
-        std::vector<std::string> pages;
-        size_t at = 0, ff;
-        while ((ff = text.find('\f', at)) != std::string::npos) {
-            pages.push_back(text.substr(at, ff - at));
-            at = ff + 1;
-        }
-        return pages;
+        return PdfTextPages(path_);
     }
     CDC dc;
 

@@ -126,23 +126,10 @@ protected:
         else
             setenv("XDG_DOCUMENTS_DIR", oldDocs.c_str(), 1);
     }
-    std::vector<std::string> PdfPages(const fs::path& pdf) {
-        std::string text;
-        qx::testkit::RunProgram({"pdftotext", "-layout", pdf.string(), "-"}, text);
-        std::vector<std::string> pages;
-        size_t at = 0, ff;
-        while ((ff = text.find('\f', at)) != std::string::npos) {
-            pages.push_back(text.substr(at, ff - at));
-            at = ff + 1;
-        }
-        return pages;
+    static std::vector<std::string> PdfPages(const fs::path& pdf) {
+        return printtest::PdfTextPages(pdf.string());
     }
-    static std::string All(const std::vector<std::string>& pages) {
-        std::string all;
-        for (const std::string& p : pages)
-            all += p;
-        return all;
-    }
+    static std::string All(const std::vector<std::string>& pages) { return printtest::JoinPages(pages); }
     std::string oldPath, oldDocs;
     MpScopedPageClass frameLoss{"CRfc2544FrameLoss", CGridTestPage::Create, MpPlainFilter, nullptr};
     MpScopedPageClass summary{"CRfc2544Common", viewerhost::CTestPage::Create, MpPlainFilter, nullptr};
