@@ -353,11 +353,14 @@ void CMeasProtView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
 
 void CMeasProtView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     if (!pDC || !pInfo) return;
-    CRect draw(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    // The page's area as the print loop or the preview gives it; the
+    // preview maps the paper onto its window, so only paper keeps the text
+    // mapping mode.
+    CRect draw(pInfo->m_rectDraw);
     m_printer.AdjustPrintArea(pDC, draw);
     m_printer.m_rectDraw = draw;
     const int saved = pDC->SaveDC();
-    pDC->SetMapMode(MM_TEXT);
+    if (!pInfo->m_bPreview) pDC->SetMapMode(MM_TEXT);
     pDC->SetTextColor(RGB(0, 0, 0));
     m_printer.PrintPage(pDC, m_printLists, static_cast<int>(pInfo->m_nCurPage));
     CommitHeader();

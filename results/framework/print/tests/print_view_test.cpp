@@ -304,6 +304,13 @@ TEST_F(PrintView, PreviewPagesDrawnInAnyOrderMatchAndPrintTheSameText) {
             first[page] = pixels;
     }
     EXPECT_FALSE(first[2] == first[3]);
+    // The paper is scaled onto the preview: the footer line stands in the
+    // page's last tenth.
+    int footerInk = 0;
+    for (int y = rc.Height() * 9 / 10; y < rc.Height(); ++y)
+        for (int x = 0; x < rc.Width(); ++x)
+            footerInk += (first[1][size_t(y * rc.Width() + x)] & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(footerInk, 20);
     // Printing from the preview gives the text of a direct print.
     const fs::path chosen = tmp / "preview.pdf";
     qx::testkit::OnNextModal([&](HWND dlg) {
