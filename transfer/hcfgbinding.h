@@ -3,15 +3,8 @@
 #pragma once
 
 #include "dyndll.h"
+#include "hcfgexports.h"
 
-typedef LRESULT(WINAPI* HCFG_WRITE_CALLBACK)(void* context, DWORD size, const BYTE* image);
-typedef LRESULT(WINAPI* HCFG_REREAD_CALLBACK)(void* context);
-
-typedef void*(WINAPI* PFN_HcfgCreateDlg)(void* context, HCFG_WRITE_CALLBACK write,
-                                         HCFG_REREAD_CALLBACK reread);
-typedef BOOL(WINAPI* PFN_HcfgDestroyDlg)(void* editor);
-typedef int(WINAPI* PFN_HcfgDoModal)(void* editor);
-typedef BOOL(WINAPI* PFN_HcfgSetCurrentConfig)(void* editor, int kind, const BYTE* image, LPCSTR name);
 typedef int(WINAPI* PFN_IsConvertNeeded)(const BYTE* image, const BYTE* deviceInfo);
 typedef int(WINAPI* PFN_ConvertCfg)(const BYTE* image, BYTE* target, BYTE* report);
 

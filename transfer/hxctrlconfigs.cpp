@@ -477,7 +477,7 @@ BOOL CHxctrlConfigs::EditFile(LPCWSTR file) {
     return TRUE;
 }
 
-LRESULT WINAPI CHxctrlConfigs::HcfgWriteCallback(void* context, DWORD size, const BYTE* image) {
+int WINAPI CHxctrlConfigs::HcfgWriteCallback(void* context, DWORD size, const BYTE* image) {
     auto* self = static_cast<CHxctrlConfigs*>(context);
     // The image must be exactly what its length word says, or it is refused.
     if (!self || !image || size < 4 || size_t(ImageLengthWord(image)) + 4 != size) return 0;
@@ -490,7 +490,7 @@ LRESULT WINAPI CHxctrlConfigs::HcfgWriteCallback(void* context, DWORD size, cons
     return 0;
 }
 
-LRESULT WINAPI CHxctrlConfigs::HcfgRereadCallback(void* context) {
+int WINAPI CHxctrlConfigs::HcfgRereadCallback(void* context) {
     auto* self = static_cast<CHxctrlConfigs*>(context);
     if (!self || !self->m_pEditor || !self->m_pEditorDlg) return 0;
     self->m_pEditor->HcfgSetCurrentConfig(self->m_pEditorDlg, HCFG_CONFIG_KIND, self->m_fileImage.GetBody(),

@@ -68,8 +68,8 @@ public:
 
     // The editor: runs it on a configuration file.
     virtual BOOL EditFile(LPCWSTR file);
-    static LRESULT WINAPI HcfgWriteCallback(void* context, DWORD size, const BYTE* image);
-    static LRESULT WINAPI HcfgRereadCallback(void* context);
+    static int WINAPI HcfgWriteCallback(void* context, DWORD size, const BYTE* image);
+    static int WINAPI HcfgRereadCallback(void* context);
 
     int GetControlState() const { return m_nControlState; }
     int GetTransferState() const { return m_nTransferState; }

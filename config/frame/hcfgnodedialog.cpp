@@ -26,6 +26,11 @@ BOOL CHcfgNodeDialog::PreTranslateMessage(MSG* pMsg) {
         if (HWND target = GetLeaveWindow()) ::SetFocus(target);
         return TRUE;
     }
+    // Ctrl+key goes to the window around the pane first (its accelerators,
+    // Ctrl+S among them), which the page's own dialog handling would end.
+    if (pMsg->message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0)
+        if (CWnd* top = GetTopLevelParent(); top && top != this && top->PreTranslateMessage(pMsg))
+            return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
 }
 

@@ -179,6 +179,8 @@ BOOL CHcfgTreeCtrl::BuildTree(const CHxcfgConfigWrap* pImage, BOOL bLive) {
     if (bLive) m_hLiveRoot = hRoot;
 
     m_bUnknownRubric = FALSE;
+    // One repaint for the whole root instead of one per item.
+    SetRedraw(FALSE);
     RootBuild build(*this, root, hRoot, bLive);
     const CStructFile& work = root->m_WorkConfig;
     const CStructFile& ref = root->m_RefConfig;
@@ -200,6 +202,8 @@ BOOL CHcfgTreeCtrl::BuildTree(const CHxcfgConfigWrap* pImage, BOOL bLive) {
                                  Loaded(HcfgFirstLevelGroups[first].nStringId));
         if (HTREEITEM placed = build.Place(parent, pRef, pWork)) build.Add(placed, pRef, pWork);
     }
+    SetRedraw(TRUE);
+    Invalidate();
     if (m_bUnknownRubric) AfxMessageBox(Loaded(IDS_UNKNOWN_RUBRICS), MB_OK);
     return complete;
 }

@@ -27,7 +27,13 @@ CHcfgConfigNode* CHcfgTreeCtrl::RootNodeOf(HTREEITEM hItem) const {
 }
 
 void CHcfgTreeCtrl::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult) {
-    ShowItemPage(reinterpret_cast<NMTREEVIEW*>(pNMHDR)->itemNew.hItem);
+    HTREEITEM item = reinterpret_cast<NMTREEVIEW*>(pNMHDR)->itemNew.hItem;
+    if (!item) {
+        ShowDefaultPage(TRUE);
+        m_strPath.Empty();
+    } else {
+        ShowItemPage(item);
+    }
     *pResult = -1;
 }
 
@@ -50,6 +56,7 @@ void CHcfgTreeCtrl::ShowItemPage(HTREEITEM hItem) {
     CHcfgTreeNode* node = NodeOf(hItem);
     if (hItem && !node) return;
     CloseItemPage();
+    ShowDefaultPage(FALSE);
     if (!node || !m_pPane) return;
     m_pCurPage = node->CreatePage(TRUE, m_pPane);
     if (!m_pCurPage) return;
@@ -75,6 +82,10 @@ void CHcfgTreeCtrl::RefreshLabels(HTREEITEM hFrom) {
         if (HTREEITEM child = GetChildItem(item)) RefreshLabels(child);
         RefreshLabel(item);
     }
+}
+
+void CHcfgTreeCtrl::SaveShownPage() {
+    if (m_pCurNode) m_pCurNode->UpdatePage(TRUE);
 }
 
 BOOL CHcfgTreeCtrl::IsAnyModified() {
@@ -168,6 +179,8 @@ void CHcfgTreeCtrl::OnApply() {
     CHcfgTreeNode* node = NodeOf(item);
     CHcfgConfigNode* root = RootNodeOf(item);
     if (!node || !root) return;
+    // What the shown page holds is applied too.
+    SaveShownPage();
     RefreshLabels(GetRootOf(item));
     if (GetRootOf(item) == m_hLiveRoot) {
         node->Apply();

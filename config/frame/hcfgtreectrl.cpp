@@ -2,12 +2,27 @@
 
 BEGIN_MESSAGE_MAP(CHcfgTreeCtrl, CTreeCtrl)
 ON_WM_DESTROY()
+ON_WM_CONTEXTMENU()
 ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
+ON_MESSAGE(CHcfgTreeCtrl::WM_HCFG_NEW_DIRECTORY, OnNewDirectory)
+ON_MESSAGE(CHcfgTreeCtrl::WM_HCFG_NEW_TREE_OPTION, OnNewTreeOption)
+ON_MESSAGE(CHcfgTreeCtrl::WM_HCFG_SELECT_NODE, OnSelectNode)
+ON_COMMAND(CHcfgTreeCtrl::ID_MENU_SAVE, OnMenuSave)
+ON_COMMAND(CHcfgTreeCtrl::ID_MENU_SAVE_AS, OnMenuSaveAs)
+ON_COMMAND(CHcfgTreeCtrl::ID_MENU_DISCARD, OnMenuDiscard)
+ON_COMMAND(CHcfgTreeCtrl::ID_MENU_EXPAND, OnMenuExpand)
+ON_COMMAND(CHcfgTreeCtrl::ID_MENU_COLLAPSE, OnMenuCollapse)
+ON_COMMAND(CHcfgTreeCtrl::ID_MENU_COLLAPSE_BRANCH, OnMenuCollapseBranch)
+ON_COMMAND(CHcfgTreeCtrl::ID_MENU_EXPAND_ALL, OnMenuExpandAll)
+ON_COMMAND(CHcfgTreeCtrl::ID_MENU_COLLAPSE_ALL, OnMenuCollapseAll)
 END_MESSAGE_MAP()
 
 CHcfgTreeCtrl::~CHcfgTreeCtrl() = default;
 
 void CHcfgTreeCtrl::OnDestroy() {
+    ShowDefaultPage(FALSE);
+    if (m_ContextMenu.GetSafeHmenu()) m_ContextMenu.DestroyMenu();
     DeleteAllRoots();
     CTreeCtrl::OnDestroy();
 }

@@ -4,14 +4,12 @@
 // children first.
 #pragma once
 
+#include "hcfgexports.h"
 #include "hcfgtreenode.h"
 
 #include <afxcmn.h>
 
-// The host's callbacks: write an image (its u32 length word, then the
-// body) and ask for the live configuration again.
-using HcfgWriteCallback = int (*)(void* pContext, DWORD nSize, const BYTE* pImage);
-using HcfgRereadCallback = int (*)(void* pContext);
+class CHcfgDefaultDlg;
 
 class CHcfgTreeCtrl : public CTreeCtrl {
 public:
@@ -60,6 +58,8 @@ public:
     // That root's subtree and the roots after it.
     void RefreshLabels(HTREEITEM hFrom);
     BOOL IsAnyModified();
+    // The shown node page writes what it holds into its block.
+    void SaveShownPage();
 
     void ReloadLive();
     // Deletes the roots (the live one only with tree option 1) and shows
@@ -90,6 +90,35 @@ public:
     // Asks, then hands the image to the write callback. FALSE on Cancel.
     BOOL WriteToTester(CHxcfgConfigWrap& config);
 
+    // ---- the editor dialog's side ----
+    // Context menu, images, then the live configuration from the host.
+    void InitTree();
+    // TRUE: the options page in the pane (a shown node page saves and goes);
+    // FALSE: the options page goes.
+    void ShowDefaultPage(BOOL bShow);
+    // The directory of the options page, tree option 2, first root expanded,
+    // then Rescan.
+    void InitialFill();
+    void OnConfigure();
+    void OnDiscardAll();
+    // Saves m_hCmdItem's configuration under a name the user chooses.
+    void OnSaveAs();
+    // Drops the live root and rescans.
+    void OnReloadAll();
+    void OnExpand();
+    void OnCollapse();
+    void OnCollapseBranch();
+    void OnExpandAll();
+    void OnCollapseAll();
+    // Saves every modified root to its recorded path (the live root's is the
+    // host's name) before anything is rescanned; FALSE when one fails.
+    BOOL SaveModifiedRoots();
+    // Selects a node's item (when it still exists) and focuses its page:
+    // posted by a group page, which the selection destroys.
+    void PostSelectNode(CHcfgTreeNode* pNode);
+    // The item whose node is pNode, searched in the whole tree; null if none.
+    HTREEITEM FindNodeItem(CHcfgTreeNode* pNode) const;
+
     CWnd* m_pPane = nullptr; // the pane the pages go in
     CString m_strPath;
     CString m_strConfigDir; // ends with its separator
@@ -104,10 +133,45 @@ public:
     HTREEITEM m_hCurItem = nullptr;
     HTREEITEM m_hLiveRoot = nullptr;
     BOOL m_bUnknownRubric = FALSE;
+    CHcfgDefaultDlg* m_pDefaultPage = nullptr;
+    CMenu m_ContextMenu;
+    CImageList m_ImageList;
+
+    // Commands of the context menu.
+    enum : UINT {
+        ID_MENU_EXPAND_ALL = 32771,
+        ID_MENU_COLLAPSE_ALL = 32775,
+        ID_MENU_DISCARD = 32780,
+        ID_MENU_COLLAPSE_BRANCH = 32783,
+        ID_MENU_EXPAND = 32785,
+        ID_MENU_COLLAPSE = 32786,
+        ID_MENU_SAVE_AS = 32790,
+        ID_MENU_SAVE = 32805,
+    };
+    // Messages of the options page and the group pages.
+    enum : UINT {
+        WM_HCFG_NEW_DIRECTORY = WM_USER + 1,
+        WM_HCFG_NEW_TREE_OPTION = WM_USER + 2,
+        WM_HCFG_SELECT_NODE = WM_USER + 3,
+    };
 
 protected:
     afx_msg void OnDestroy();
     afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg LRESULT OnNewDirectory(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNewTreeOption(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSelectNode(WPARAM wParam, LPARAM lParam);
+    // Commands of the context menu.
+    afx_msg void OnMenuSave();
+    afx_msg void OnMenuSaveAs();
+    afx_msg void OnMenuDiscard();
+    afx_msg void OnMenuExpand();
+    afx_msg void OnMenuCollapse();
+    afx_msg void OnMenuCollapseBranch();
+    afx_msg void OnMenuExpandAll();
+    afx_msg void OnMenuCollapseAll();
     CHcfgConfigNode* RootNodeOf(HTREEITEM hItem) const;
     // Saves a root's working copy to the path it was loaded from or last
     // saved to; FALSE (with the error beep) when that fails.

@@ -176,6 +176,9 @@ void CHcfgConfigNode::GetText(CString& text) {
 
 void CHcfgConfigNode::UpdatePage(BOOL bSave) {
     TransferPage(bSave);
+    // A stored comment changes the text item's length, which moves every
+    // record of the working copy.
+    if (bSave && m_pPage) RepointBlockNodes();
 }
 
 void CHcfgConfigNode::Discard() {
@@ -199,13 +202,24 @@ int CHcfgConfigNode::IsModified() {
 
 void CHcfgConfigNode::AddBlockNode(CHcfgBlockNode* pNode) {
     if (!pNode) return;
+    const BYTE* target = reinterpret_cast<const BYTE*>(pNode->m_pBlock);
     int position = 0;
     const BYTE* record = m_WorkConfig.NextRecord(nullptr);
-    while (record && record != reinterpret_cast<const BYTE*>(pNode->m_pBlock)) {
+    // Records lie in ascending order in the body: one behind the last added
+    // is searched from there.
+    if (m_pLastAdded && target > m_pLastAdded) {
+        record = m_pLastAdded;
+        position = m_nLastAdded;
+    }
+    while (record && record != target) {
         record = m_WorkConfig.NextRecord(record);
         ++position;
     }
     pNode->m_nRecord = record ? position : -1;
+    if (record) {
+        m_pLastAdded = record;
+        m_nLastAdded = position;
+    }
     pNode->m_pRoot = this;
     m_BlockNodes.AddTail(pNode);
 }
@@ -215,6 +229,8 @@ void CHcfgConfigNode::RemoveBlockNode(CHcfgBlockNode* pNode) {
 }
 
 void CHcfgConfigNode::RepointBlockNodes() {
+    m_pLastAdded = nullptr;
+    m_nLastAdded = -1;
     for (POSITION pos = m_BlockNodes.GetHeadPosition(); pos;)
         m_BlockNodes.GetNext(pos)->Repoint(m_RefConfig, m_WorkConfig);
 }

@@ -152,6 +152,11 @@ public:
 
 private:
     CList<CHcfgBlockNode*, CHcfgBlockNode*> m_BlockNodes{10};
+    // The record the last node was added at and its position: the build
+    // adds nodes in record order, so each search goes on from there. Reset
+    // whenever the bodies change.
+    const BYTE* m_pLastAdded = nullptr;
+    int m_nLastAdded = -1;
 };
 
 // The pages of roots and groups, made by the editor's dialogs: a page for

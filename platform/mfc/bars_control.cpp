@@ -65,7 +65,10 @@ BOOL CControlBar::PreTranslateMessage(MSG* pMsg) {
     // Fly-by help: the prompt of the button under the mouse in the frame's
     // message line.
     if (pMsg->message == WM_MOUSEMOVE && (m_dwStyle & CBRS_FLYBY) && pMsg->hwnd == m_hWnd) {
-        CFrameWnd* pFrame = GetTopLevelFrame();
+        // A bar of a frame prompts in the frame's message line; a bar of a
+        // dialog asks its owner (the dialog) to show the prompt.
+        CWnd* pFrame = GetTopLevelFrame();
+        if (!pFrame) pFrame = GetOwner();
         if (pFrame) {
             POINT pt{GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)};
             int index = (int)::SendMessageW(m_hWnd, TB_HITTEST, 0, (LPARAM)&pt);

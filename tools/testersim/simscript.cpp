@@ -1,5 +1,7 @@
 #include "simscript.h"
 
+#include "simdisplay.h"
+
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -101,8 +103,8 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
         return number(it->second, max, v);
     };
     for (const auto& kv : a.opts) {
-        static const char* known[] = {"clock",   "flag",  "count", "timeout", "first",
-                                      "version", "value", "type",  "struct"};
+        static const char* known[] = {"clock", "flag", "count",  "timeout", "first", "version",
+                                      "value", "type", "struct", "n",       "rect",  "block"};
         bool ok = false;
         for (const char* k : known)
             ok = ok || kv.first == k;
@@ -331,6 +333,69 @@ bool ScriptRunner::ExecuteRemote(const std::string& cmd, const std::vector<std::
     if (cmd == "protocol-kind5") {
         if (!hexFrom(0, &data)) return fail("usage: protocol-kind5 [HEX...]");
         if (run) remote_.SendRecords(SplitKind5Protocol(data, data.size()));
+        return true;
+    }
+    if (cmd == "text") {
+        if (rest.empty() || !ParseNumber(rest[0], 0xFF, &a)) return fail("usage: text LINE [WORDS...]");
+        std::string text;
+        for (size_t i = 1; i < rest.size(); ++i)
+            text += (i > 1 ? " " : "") + rest[i];
+        if (run) sim_.Send(TextLinesRecord({{uint8_t(a), text}}));
+        return true;
+    }
+    if (cmd == "led" || cmd == "cursor") {
+        if (rest.size() != 2 || !ParseNumber(rest[0], 0xFF, &a) || !ParseNumber(rest[1], 0xFF, &b))
+            return fail("usage: " + cmd + " N VALUE");
+        if (run)
+            sim_.Send(cmd == "led" ? LedRecord(uint8_t(a), uint8_t(b))
+                                   : CursorRecord(uint8_t(a), uint8_t(b)));
+        return true;
+    }
+    if (cmd == "picture") {
+        if (rest.size() != 2 || !ParseNumber(rest[0], 2048, &a) || !ParseNumber(rest[1], 256, &b) || a < 2 ||
+            b < 2 || !option("n", 0xFFFF, 0, &c))
+            return fail("usage: picture WIDTH HEIGHT [n=N]");
+        if (run) remote_.SendRecords(MonoPictureRecords(DemoMonoPicture(int(a), int(b), int(c))));
+        return true;
+    }
+    if (cmd == "palette") {
+        if (!rest.empty()) return fail("usage: palette");
+        if (run) sim_.Send(PaletteRecord(DemoPalette()));
+        return true;
+    }
+    if (cmd == "screen") {
+        // A full screen, or with rect= a rectangle in blocks of block= bytes.
+        unsigned long long n = 0, block = 0;
+        if (rest.size() > 2 || (rest.size() >= 1 && !ParseNumber(rest[0], 0xFF, &a)) ||
+            (rest.size() == 2 && rest[1] != "last") || !option("n", 0xFFFF, 0, &n) ||
+            !option("block", 2000, 1024, &block) || block < 1)
+            return fail("usage: screen [LANGUAGE [last]] [n=N] [rect=X0,Y0,X1,Y1] [block=N]");
+        ScreenHeader header;
+        header.language = uint8_t(rest.empty() ? 0 : a);
+        header.last = rest.size() == 2;
+        auto rect = opts.find("rect");
+        if (rect != opts.end()) {
+            unsigned v[4] = {};
+            if (sscanf(rect->second.c_str(), "%u,%u,%u,%u", &v[0], &v[1], &v[2], &v[3]) != 4 || v[2] > 320 ||
+                v[3] > 240 || v[0] >= v[2] || v[1] >= v[3])
+                return fail("rect=X0,Y0,X1,Y1 within 320 x 240");
+            header.x0 = uint16_t(v[0]);
+            header.y0 = uint16_t(v[1]);
+            header.x1 = uint16_t(v[2]);
+            header.y1 = uint16_t(v[3]);
+            if (run) remote_.SendRecords(RectangleRecords(DemoColorPicture(int(n)), header, size_t(block)));
+            return true;
+        }
+        if (run) remote_.SendRecords(FullScreenRecords(DemoColorPicture(int(n)), header));
+        return true;
+    }
+    if (cmd == "screens") {
+        // A series of language screens 0 to N-1, the last one marked.
+        if (rest.size() != 1 || !ParseNumber(rest[0], 16, &a) || a < 1) return fail("usage: screens N");
+        if (!run) return true;
+        for (unsigned long long i = 0; i < a; ++i)
+            remote_.SendRecords(FullScreenRecords(DemoColorPicture(int(i)),
+                                                  ScreenHeader{0, 0, 320, 240, uint8_t(i), i + 1 == a}));
         return true;
     }
     if (cmd == "expect-key") {

@@ -33,6 +33,13 @@
 //   protocol-old KIND N              old-layout protocol of N body bytes (first block, blocks <= 1024)
 //   protocol-kind5 [HEX...]          kind-5 protocol with this record stream in its first block
 //   expect-key CODE [timeout=MS]     wait for the PC's key {0, 5, CODE}
+//   text LINE [WORDS...]             display text line (answer code 0)
+//   led N STATE                      LED state, N 255: all (code 1)
+//   cursor N POS                     cursor position (code 2)
+//   picture WIDTH HEIGHT [n=N]       a monochrome picture in bands (codes 16, 17)
+//   palette                          the colour palette (0x96)
+//   screen [LANG [last]] [n=N] [rect=X0,Y0,X1,Y1] [block=N]   a colour full screen or rectangle (0x96)
+//   screens N                        language screens 0 to N-1, the last one marked
 #pragma once
 
 #include "simremote.h"

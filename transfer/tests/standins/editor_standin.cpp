@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-typedef LRESULT(WINAPI* WriteCallback)(void* context, DWORD size, const BYTE* image);
-typedef LRESULT(WINAPI* RereadCallback)(void* context);
+#include "hcfgexports.h"
+
+using WriteCallback = HcfgWriteCallback;
+using RereadCallback = HcfgRereadCallback;
 
 namespace {
 

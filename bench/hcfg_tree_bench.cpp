@@ -1,0 +1,112 @@
+// Configuration tree benchmark, headless: a 2,500-block configuration (32
+// access profiles and the VoIP, virtual-line and RFC 2544 profile kinds, every
+// block of a registered type) built into the tree, against a plain walk of
+// its records; selecting another block (the shown page saved, labels
+// refreshed, the next page made); IsAnyModified over ten such roots. Prints
+// the median of 20 runs of each.
+#include "hcfg_config_builder.h"
+#include "hcfgtreectrl.h"
+#include "rubricregistry.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+template <class F> double MedianMs(int runs, F&& f) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = Clock::now();
+        f();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    return Median(times);
+}
+
+// The registered ids of a table (its unknown and terminator rows left out).
+std::vector<WORD> Known(const RUBRIC_TABLE& table) {
+    std::vector<WORD> ids;
+    for (int r = 1; r + 1 < table.nRows; ++r)
+        ids.push_back((WORD)table.pRows[r].dwRubricId);
+    return ids;
+}
+
+HcfgConfigBuilder LargeConfiguration() {
+    HcfgConfigBuilder b;
+    const std::vector<BYTE> payload(24, 'a');
+    int blocks = 0;
+    const auto profiles = [&](WORD container, const RUBRIC_TABLE& table, int count, int each) {
+        const std::vector<WORD> ids = Known(table);
+        for (int p = 0; p < count; ++p)
+            for (int i = 0; i < each; ++i, ++blocks)
+                b.SubBlock(container, (BYTE)p, ids[(size_t)i % ids.size()], payload);
+    };
+    profiles(RUBRIC_ACCESS_PROFILE, RubricTables[1], 32, 60);
+    profiles(RUBRIC_VOIP_PROFILE, RubricTables[2], 10, 20);
+    profiles(RUBRIC_VIRTUAL_LINE, RubricTables[3], 20, 10);
+    profiles(RUBRIC_RFC2544_PROFILE, RubricTables[4], 50, 3);
+    const std::vector<WORD> main = Known(RubricTables[0]);
+    for (size_t i = 0; blocks < 2500; ++i, ++blocks)
+        b.Block(main[i % main.size()], payload);
+    return b;
+}
+
+} // namespace
+
+int main() {
+    CWnd frame, pane;
+    CHcfgTreeCtrl tree;
+    frame.CreateEx(0, AfxRegisterWndClass(0), u"bench", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
+                   nullptr);
+    tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 700), &frame, 1000);
+    pane.CreateEx(0, AfxRegisterWndClass(0), u"", WS_CHILD | WS_VISIBLE, 305, 0, 690, 700, frame.m_hWnd,
+                  nullptr);
+    tree.m_pPane = &pane;
+
+    CHxcfgConfigWrap image;
+    if (!LargeConfiguration().Build(image)) return 1;
+    image.m_strName = u"Bench";
+    std::printf("configuration: %d records, %u bytes\n", image.GetRecordCount(),
+                (unsigned)image.GetBodyLength());
+
+    const double walk = MedianMs(20, [&] {
+        volatile unsigned sum = 0;
+        for (const BYTE* r = image.NextRecord(nullptr); r; r = image.NextRecord(r))
+            sum = sum + r[2];
+    });
+    const double build = MedianMs(20, [&] { tree.BuildTree(&image, TRUE); });
+    std::printf("build 2,500 blocks:        %8.3f ms (plain record walk %.3f ms, %.0fx)\n", build, walk,
+                walk > 0 ? build / walk : 0.0);
+
+    // Every block item, to select in turn.
+    std::vector<HTREEITEM> blocks;
+    for (HTREEITEM item = tree.GetRootItem(); item;) {
+        if (dynamic_cast<CHcfgBlockNode*>(tree.NodeOf(item))) blocks.push_back(item);
+        HTREEITEM next = tree.GetChildItem(item);
+        while (!next && item) {
+            next = tree.GetNextSiblingItem(item);
+            if (!next) item = tree.GetParentItem(item);
+        }
+        item = next;
+    }
+    size_t at = 0;
+    const double select = MedianMs(20, [&] { tree.SelectItem(blocks[(at += 97) % blocks.size()]); });
+    std::printf("select another block:      %8.3f ms\n", select);
+
+    for (int i = 0; i < 9; ++i)
+        tree.BuildTree(&image, FALSE);
+    volatile BOOL any = FALSE;
+    const double modified = MedianMs(20, [&] { any = tree.IsAnyModified(); });
+    std::printf("IsAnyModified, 10 roots:   %8.3f ms\n", modified);
+    tree.DestroyWindow();
+    frame.DestroyWindow();
+    return 0;
+}

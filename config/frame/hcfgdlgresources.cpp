@@ -1,0 +1,216 @@
+// Resources of the editor's dialogs: the main dialog with its toolbar,
+// accelerators and icon, the options page, the configuration page, the
+// copy-profile dialog, the tree's context menu and images, and their texts.
+#include "copyprofiledialog.h"
+#include "hcfgdefaultdlg.h"
+#include "hcfgnodeconfigdialog.h"
+
+#include "ui/res_tables.h"
+
+#include <commctrl.h>
+#include <windows.h>
+
+namespace {
+
+enum : UINT {
+    IDD_HCFG_MAIN = 102,
+    IDI_HCFG_MAIN = 128,
+    IDR_TREE_MENU = 134,
+    IDB_TREE_IMAGES = 135,
+    IDI_BROWSE = 140,
+    IDR_HCFG_TOOLBAR = 147,
+    IDR_HCFG_ACCEL = 164,
+};
+
+// ---- main dialog ----
+
+constexpr DWORD kHidden = WS_CHILD | WS_TABSTOP;
+const qx::DialogItem kMainItems[] = {
+    qx::Control(u"", 1000, WC_TREEVIEW,
+                WS_BORDER | WS_HSCROLL | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_INFOTIP |
+                    TVS_SHOWSELALWAYS,
+                21, 6, 179, 428),
+    qx::Control(u"", 1009, u"Button", BS_GROUPBOX | BS_NOTIFY, 207, 6, 534, 428),
+    qx::DialogItem{u"Button", u"Close", IDOK, kHidden, 651, 444, 90, 26},
+    qx::DialogItem{u"Button", u"Cancel", IDCANCEL, kHidden, 3, 444, 90, 26},
+    qx::DialogItem{u"Button", u"Save", 32797, kHidden, 411, 444, 90, 26},
+    qx::DialogItem{u"Button", u"Discard all", 32802, kHidden, 133, 444, 90, 26},
+};
+const qx::DialogTemplate kMain{
+    .exStyle = WS_EX_APPWINDOW,
+    .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
+    .cx = 747,
+    .cy = 471,
+    .caption = u"Zodov Configuration",
+    .items = kMainItems,
+};
+QX_DIALOG(IDD_HCFG_MAIN, kMain);
+
+// Save, save as, discard all, copy profile, import IPTV | close.
+const WORD kToolbarButtons[] = {32797, 33048, 32802, 33044, 33049, 0, IDOK};
+constexpr COLORREF kButtonColors[] = {RGB(80, 120, 200), RGB(90, 160, 220),  RGB(200, 90, 60),
+                                      RGB(60, 170, 80),  RGB(150, 110, 200), RGB(160, 160, 160)};
+void PaintToolbar(HDC dc, int, int height) {
+    for (int i = 0; i < 6; ++i) {
+        RECT outer{i * 17 + 2, 2, i * 17 + 15, height - 2};
+        HBRUSH face = ::CreateSolidBrush(kButtonColors[i]);
+        ::FillRect(dc, &outer, face);
+        ::DeleteObject(face);
+        RECT mark{i * 17 + 6, 6, i * 17 + 11, height - 6};
+        ::FillRect(dc, &mark, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    }
+}
+const qx::ImageResource kToolbarImage{
+    .width = 17 * 6, .height = 16, .paint = PaintToolbar, .transparent = RGB(192, 192, 192)};
+QX_TOOLBAR(IDR_HCFG_TOOLBAR, 17, 16, kToolbarButtons);
+QX_BITMAP(IDR_HCFG_TOOLBAR, kToolbarImage);
+
+const ACCEL kAccel[] = {{FVIRTKEY | FCONTROL, 'S', 33045}};
+QX_ACCELERATORS(IDR_HCFG_ACCEL, kAccel);
+
+// The dialog's icon (a configuration sheet) and the browse button's (a folder).
+const char* const kMainIconRows[] = {
+    "................", "..BBBBBBBBBBB...", "..BWWWWWWWWWBB..", "..BWKKKWKKWWBWB.",
+    "..BWWWWWWWWWBBBB", "..BWKKWKKKKWWWWB", "..BWWWWWWWWWWWWB", "..BWKKKKWKKKWWWB",
+    "..BWWWWWWWWWWWWB", "..BWKKWKKKKKWWWB", "..BWWWWWWWWWWWWB", "..BWGGGGGGGGGWWB",
+    "..BWGGGGGGGGGWWB", "..BWWWWWWWWWWWWB", "..BBBBBBBBBBBBBB", "................",
+};
+const char* const kFolderIconRows[] = {
+    "................", "................", ".YYYYY..........", "YOOOOOY.........",
+    "YOOOOOOYYYYYYYY.", "YOOOOOOOOOOOOOY.", "YOOOOOOOOOOOOOY.", "YOOOOOOOOOOOOOY.",
+    "YOOOOOOOOOOOOOY.", "YOOOOOOOOOOOOOY.", "YOOOOOOOOOOOOOY.", "YOOOOOOOOOOOOOY.",
+    "YYYYYYYYYYYYYYY.", "................", "................", "................",
+};
+const qx::PixelColor kIconColors[] = {{'.', 0x00000000}, {'B', 0xFF1C3C78}, {'W', 0xFFFFFFFF},
+                                      {'K', 0xFF404040}, {'G', 0xFF3C9C50}, {'Y', 0xFF8C6414},
+                                      {'O', 0xFFF0C850}};
+const qx::ImageResource kMainIcon{.width = 16, .height = 16, .rows = kMainIconRows, .palette = kIconColors};
+const qx::ImageResource kFolderIcon{
+    .width = 16, .height = 16, .rows = kFolderIconRows, .palette = kIconColors};
+QX_ICON(IDI_HCFG_MAIN, kMainIcon);
+QX_ICON(IDI_BROWSE, kFolderIcon);
+
+// ---- tree ----
+
+// Ten 16-pixel images in pairs (normal, selected): file root, live root,
+// spare, live block, file block... group; a sheet for roots, a square for
+// blocks, a folder for groups, the live ones green, the files blue.
+void PaintTreeImages(HDC dc, int, int height) {
+    for (int i = 0; i < 10; ++i) {
+        const int pair = i / 2;
+        const bool selected = i % 2 == 1;
+        const bool live = pair == 0 ? false : pair == 1 || pair == 2;
+        COLORREF color = live ? RGB(60, 160, 80) : RGB(70, 110, 200);
+        if (pair == 4) color = RGB(220, 180, 70);
+        if (selected) color = RGB(GetRValue(color) / 2, GetGValue(color) / 2, GetBValue(color) / 2);
+        RECT r = pair == 2 || pair == 3 ? RECT{i * 16 + 4, 4, i * 16 + 12, height - 4}
+                                        : RECT{i * 16 + 2, 2, i * 16 + 14, height - 2};
+        HBRUSH brush = ::CreateSolidBrush(color);
+        ::FillRect(dc, &r, brush);
+        ::DeleteObject(brush);
+    }
+}
+const qx::ImageResource kTreeImages{.width = 16 * 10, .height = 16, .paint = PaintTreeImages};
+QX_BITMAP(IDB_TREE_IMAGES, kTreeImages);
+
+const qx::MenuEntry kTreeMenu[] = {
+    qx::Popup(u"Tree"),
+    qx::Item(u"&Save", 32805),
+    qx::Item(u"Save &As", 32790),
+    qx::Item(u"&Discard Changes", 32780),
+    qx::Separator(),
+    qx::Item(u"&Collapse", 32786),
+    qx::Item(u"C&ollapse Branch", 32783),
+    qx::Item(u"&Expand", 32785),
+    qx::Separator(),
+    qx::Item(u"Co&llapse All", 32775),
+    qx::Item(u"E&xpand All", 32771),
+    qx::EndPopup(),
+};
+QX_MENU(IDR_TREE_MENU, kTreeMenu);
+
+// ---- options page ----
+
+const qx::DialogItem kOptionsItems[] = {
+    qx::GroupBox(u"Configuration tree options:", IDC_STATIC, 7, 7, 202, 52),
+    qx::ComboBox(CHcfgDefaultDlg::IDC_TREE_OPTION, 17, 28, 166, 53, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP),
+    qx::GroupBox(u"Zodov configuration directory:", IDC_STATIC, 7, 68, 202, 52),
+    qx::ComboBox(CHcfgDefaultDlg::IDC_DIRECTORY, 15, 92, 166, 54, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP,
+                 WS_EX_ACCEPTFILES),
+    qx::PushButton(u"", CHcfgDefaultDlg::IDC_BROWSE, 184, 90, 19, 16, WS_TABSTOP),
+};
+const qx::DialogTemplate kOptions{
+    .style = DS_CONTROL | WS_CHILD,
+    .cx = 216,
+    .cy = 138,
+    .items = kOptionsItems,
+};
+QX_DIALOG(CHcfgDefaultDlg::IDD, kOptions);
+
+// ---- configuration page ----
+
+const qx::DialogItem kConfigItems[] = {
+    qx::Control(u"", CHcfgNodeConfigDialog::IDC_INFO_GRID, u"MFCGridCtrl", WS_TABSTOP, 7, 6, 313, 122),
+    qx::LText(u"Comment:", IDC_STATIC, 7, 138, 43, 8),
+    qx::EditText(CHcfgNodeConfigDialog::IDC_COMMENT, 7, 149, 313, 32,
+                 ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_TABSTOP),
+};
+const qx::DialogTemplate kConfig{
+    .style = DS_CONTROL | WS_CHILD,
+    .cx = 327,
+    .cy = 190,
+    .items = kConfigItems,
+};
+QX_DIALOG(CHcfgNodeConfigDialog::IDD, kConfig);
+
+// ---- copy-profile dialog ----
+
+const qx::DialogItem kCopyItems[] = {
+    qx::LText(u"Profile type:", IDC_STATIC, 35, 18, 57, 8),
+    qx::ComboBox(CCopyProfile::IDC_TYPE, 96, 16, 122, 59, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    qx::LText(u"From  (Source):", IDC_STATIC, 35, 52, 103, 8),
+    qx::ComboBox(CCopyProfile::IDC_SOURCE, 43, 64, 175, 73, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    qx::LText(u"To  (Destination):", IDC_STATIC, 35, 94, 97, 8),
+    qx::ComboBox(CCopyProfile::IDC_DESTINATION, 43, 106, 175, 71, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    qx::DefPushButton(u"Copy", IDOK, 180, 148, 55, 15, WS_TABSTOP),
+    qx::PushButton(u"Cancel", IDCANCEL, 24, 148, 55, 15, WS_TABSTOP),
+};
+const qx::DialogTemplate kCopy{
+    .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    .cx = 260,
+    .cy = 170,
+    .caption = u"Copy profile",
+    .typeface = u"MS Shell Dlg",
+    .items = kCopyItems,
+};
+QX_DIALOG(CCopyProfile::IDD, kCopy);
+
+// ---- texts ----
+
+const qx::StringTableEntry kDialogStrings[] = {
+    {2, u"Zodov Configuration (*.hcn)\n*.hcn\n"},
+    {61, u"VoIP"},
+    {62, u"Profiles"},
+    {63, u"Unknown"},
+    {472, u"Virtual line"},
+    {728, u"RFC2544 test"},
+    {32984, u"HW device:"},
+    {32985, u"Serial number:"},
+    {32987, u"SW version:"},
+    {32988, u"Country:"},
+    {32999, u"unknown"},
+    {33000, u"File name:"},
+    {33001, u"File size:"},
+    {33002, u"File date:"},
+    {57345, u"Ready"},
+    {1, u"Close the configuration editor\nExits the application"},
+    {32797, u"Save the configuration\nSave"},
+    {32802, u"Discard all changes of the current configuration\nDiscard all changes"},
+    {33044, u"Copy one profile onto another\nCopy profile"},
+    {33045, u"Save the configuration"},
+    {33048, u"Save the configuration under another name\nSave as ..."},
+    {33049, u"Import an IPTV channel list\nImport IPTV"},
+};
+QX_STRING_TABLE(kDialogStrings);
+
+} // namespace

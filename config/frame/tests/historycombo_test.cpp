@@ -1,0 +1,224 @@
+// The history combo boxes of the options page against a private registry
+// store and real folders: the ten-entry history, loading and saving under
+// HKEY_LOCAL_MACHINE with entries of the wrong type or size, the owner's
+// notification, dropped files, folders and links, an unwritable hive.
+#include "historycombo.h"
+
+#include "testkit/testkit.h"
+#include "ui/shell_api.h"
+#include "win/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tk = qx::testkit;
+namespace fs = std::filesystem;
+
+namespace {
+
+const WCHAR kKey[] = u"SOFTWARE\\Test\\History";
+const WCHAR kBase[] = u"Combo.m_Path";
+
+CString Wide(const fs::path& p) {
+    return CString(qx::WinPath(p.string()).c_str());
+}
+
+// Records the notify messages it gets.
+class CNotifyTarget : public CWnd {
+public:
+    std::vector<std::pair<CString, int>> seen;
+    static constexpr UINT kMessage = WM_USER + 1;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kMessage) {
+            seen.emplace_back(CString(reinterpret_cast<LPCWSTR>(wParam)), (int)lParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+struct HistoryFixture : ::testing::Test {
+    fs::path dir;
+    CNotifyTarget host;
+    CFileDropComboBox paths;
+    CStringDropComboBox strings;
+
+    void SetUp() override {
+        tk::Reset();
+        dir = fs::temp_directory_path() / ("hcfg-history-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "registry");
+        setenv("QX_REGISTRY_DIR", (dir / "registry").c_str(), 1);
+        ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), u"host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200,
+                                  nullptr, nullptr));
+        ASSERT_TRUE(
+            paths.Create(CBS_DROPDOWN | WS_VSCROLL | WS_VISIBLE, CRect(10, 10, 300, 200), &host, 1011));
+        ASSERT_TRUE(
+            strings.Create(CBS_DROPDOWN | WS_VSCROLL | WS_VISIBLE, CRect(10, 60, 300, 200), &host, 1004));
+        paths.m_pNotifyWnd = &host;
+        paths.m_nNotifyMessage = CNotifyTarget::kMessage;
+    }
+    void TearDown() override {
+        host.DestroyWindow();
+        tk::Pump();
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    fs::path Folder(const char* name) {
+        fs::create_directories(dir / name);
+        return dir / name;
+    }
+    static std::vector<CString> Entries(const CComboBox& combo) {
+        std::vector<CString> out;
+        for (int i = 0; i < combo.GetCount(); ++i) {
+            CString text;
+            combo.GetLBText(i, text);
+            out.push_back(text);
+        }
+        return out;
+    }
+    static void SetValue(HKEY key, const CString& name, DWORD type, const void* data, DWORD size) {
+        ASSERT_EQ(::RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+    }
+    static void SetString(HKEY key, const CString& name, const CString& text) {
+        SetValue(key, name, REG_SZ, static_cast<LPCWSTR>(text),
+                 (DWORD)((text.GetLength() + 1) * sizeof(WCHAR)));
+    }
+    static void SetDword(HKEY key, const CString& name, DWORD value) {
+        SetValue(key, name, REG_DWORD, &value, sizeof value);
+    }
+    static DWORD ReadDword(const CString& name) {
+        HKEY key = nullptr;
+        DWORD value = 0xDEAD, size = sizeof value;
+        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+            ::RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+            ::RegCloseKey(key);
+        }
+        return value;
+    }
+};
+
+} // namespace
+
+TEST_F(HistoryFixture, KeepsTenDistinctEntriesNewestFirst) {
+    for (int i = 0; i < 11; ++i) {
+        CString text;
+        text.Format(u"entry %d", i);
+        strings.AddToHistory(text);
+    }
+    const std::vector<CString> entries = Entries(strings);
+    ASSERT_EQ(entries.size(), 10u);
+    EXPECT_EQ(entries.front(), CString(u"entry 10"));
+    EXPECT_EQ(entries.back(), CString(u"entry 1"));
+    // Another letter case finds the entry that is there.
+    EXPECT_EQ(strings.AddString(u"ENTRY 4"), strings.FindExact(u"entry 4"));
+    EXPECT_EQ(strings.GetCount(), 10);
+}
+
+TEST_F(HistoryFixture, LoadingSkipsWhatCannotBeAnEntry) {
+    const CString a = Wide(Folder("a")) + u"\\", c = Wide(Folder("c")) + u"\\";
+    const CString gone = Wide(dir / "gone") + u"\\";
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    SetDword(key, CString(kBase) + u"(number entries)", 6);
+    SetString(key, CString(kBase) + u"_0", a);
+    SetString(key, CString(kBase) + u"_1", gone);
+    SetString(key, CString(kBase) + u"_2", CString(u'x', 300));
+    SetDword(key, CString(kBase) + u"_3", 7);
+    SetString(key, CString(kBase) + u"_4", c);
+    SetString(key, CString(kBase) + u"_5", CString(u'y', 259));
+    SetDword(key, CString(kBase) + u"(selection)", 1);
+    ::RegCloseKey(key);
+
+    struct Case {
+        CExDropComboBox* combo;
+        std::vector<CString> expected;
+        int selected;
+    };
+    for (const Case& t : {Case{&paths, {a, c}, 1}, Case{&strings, {a, gone, c, CString(u'y', 259)}, 1}}) {
+        ASSERT_TRUE(t.combo->LoadHistory(kKey, kBase));
+        EXPECT_EQ(Entries(*t.combo), t.expected);
+        EXPECT_EQ(t.combo->GetCurSel(), t.selected);
+    }
+    EXPECT_FALSE(paths.LoadHistory(kKey, u"Other.m_Path")) << "no count stored";
+}
+
+TEST_F(HistoryFixture, SavesNewestFirstWithTheSelectionOrTheTypedEntry) {
+    const CString folders[] = {Wide(Folder("one")), Wide(Folder("two")), Wide(Folder("three"))};
+    for (const CString& f : folders)
+        paths.SetHistoryPath(f);
+    // Each chosen folder went to the owner with its backslash, as entry 0.
+    ASSERT_EQ(host.seen.size(), 3u);
+    EXPECT_EQ(host.seen[2].first, folders[2] + u"\\");
+    EXPECT_EQ(host.seen[2].second, 0);
+    ASSERT_TRUE(paths.SaveHistory(kKey, kBase));
+    EXPECT_EQ(ReadDword(CString(kBase) + u"(number entries)"), 3u);
+    EXPECT_EQ(ReadDword(CString(kBase) + u"(selection)"), 0u);
+    CFileDropComboBox reloaded;
+    ASSERT_TRUE(reloaded.Create(CBS_DROPDOWN | WS_VISIBLE, CRect(0, 100, 200, 300), &host, 1));
+    ASSERT_TRUE(reloaded.LoadHistory(kKey, kBase));
+    EXPECT_EQ(Entries(reloaded),
+              (std::vector<CString>{folders[2] + u"\\", folders[1] + u"\\", folders[0] + u"\\"}));
+
+    // Nothing selected: the entry equal to the typed text, else none.
+    struct Case {
+        CString typed;
+        DWORD stored;
+    };
+    for (const Case& t : {Case{folders[0] + u"\\", 2}, Case{u"elsewhere", 0xFFFFFFFFu}}) {
+        paths.SetCurSel(-1);
+        paths.SetWindowText(t.typed);
+        ASSERT_TRUE(paths.SaveHistory(kKey, kBase));
+        EXPECT_EQ(ReadDword(CString(kBase) + u"(selection)"), t.stored);
+    }
+    CFileDropComboBox none;
+    ASSERT_TRUE(none.Create(CBS_DROPDOWN | WS_VISIBLE, CRect(0, 100, 200, 300), &host, 2));
+    ASSERT_TRUE(none.LoadHistory(kKey, kBase));
+    EXPECT_EQ(none.GetCurSel(), CB_ERR);
+}
+
+TEST_F(HistoryFixture, DropsTakeFoldersAndLinkTargetsOnly) {
+    paths.m_bAcceptFiles = FALSE;
+    const fs::path folder = Folder("dropped");
+    const fs::path file = dir / "plain.hcn";
+    { std::ofstream(file) << "x"; }
+    const fs::path link = dir / "link";
+    fs::create_directory_symlink(folder, link);
+    struct Case {
+        fs::path dropped;
+        CString shown;
+    };
+    for (const Case& t : {Case{file, u""}, Case{folder, Wide(folder)}, Case{link, Wide(folder)}}) {
+        SCOPED_TRACE(t.dropped.string());
+        paths.SetWindowText(u"");
+        RECT r;
+        paths.GetWindowRect(&r);
+        ASSERT_TRUE(qx::ui::InjectDropFiles(paths.m_hWnd, {qx::WinPath(t.dropped.string())},
+                                            POINT{r.left + 5, r.top + 5}));
+        tk::Pump();
+        CString text;
+        paths.GetWindowText(text);
+        EXPECT_EQ(text, t.shown);
+    }
+    EXPECT_EQ(qx::ui::LiveDropCount(), 0u);
+}
+
+TEST_F(HistoryFixture, AnUnwritableHiveLeavesTheComboAsItIs) {
+    paths.SetHistoryPath(Wide(Folder("kept")));
+    ASSERT_TRUE(paths.SaveHistory(kKey, kBase));
+    for (const auto& entry : fs::directory_iterator(dir / "registry"))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    paths.SetHistoryPath(Wide(Folder("new")));
+    EXPECT_FALSE(paths.SaveHistory(kKey, kBase));
+    EXPECT_EQ(paths.GetCount(), 2);
+    for (const auto& entry : fs::directory_iterator(dir / "registry"))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+}

@@ -1,0 +1,518 @@
+// The editor library hcfg.so loaded by name and driven as the transfer
+// library drives it (through the hcfghost core), on real configuration
+// files, its windows rendered headless.
+#include "hcfg_config_builder.h"
+#include "hcfghost.h"
+
+#include "testkit/test_environment.h"
+#include "testkit/testkit.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace tk = qx::testkit;
+namespace fs = std::filesystem;
+
+namespace {
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new tk::PrivateFoldersEnvironment("hcfg_editor_test", QX_TEST_BIN_DIR));
+
+constexpr int kTree = 1000, kPlaceHolder = 1009, kHexView = 1010;
+constexpr UINT kApply = 32777, kSave = 32797, kDiscardAll = 32802;
+
+std::vector<BYTE> ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::u16string ItemText(HWND tree, HTREEITEM item) {
+    WCHAR text[300] = {};
+    TVITEMW tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = 300;
+    ::SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)&tv);
+    return text;
+}
+
+HTREEITEM RootItem(HWND tree) {
+    return (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+}
+
+// What a user does inside the editor, one step per idle turn of its modal
+// loop: the input of a step is handled once the step has returned.
+using Step = std::function<void(HWND dlg)>;
+void RunSteps(std::vector<Step> steps, size_t first = 0) {
+    if (first >= steps.size()) return;
+    tk::OnNextModal([steps, first](HWND dlg) {
+        steps[first](dlg);
+        RunSteps(steps, first + 1);
+        // The loop looks for the next step only when it wakes.
+        ::PostMessageW(dlg, WM_NULL, 0, 0);
+    });
+}
+
+struct EditorFixture : ::testing::Test {
+    CHcfgHost host;
+    fs::path dir;
+    fs::path file;
+    std::vector<BYTE> original;
+
+    void SetUp() override {
+        tk::Reset();
+        ASSERT_TRUE(host.m_Editor.Load());
+        dir = fs::temp_directory_path() / ("hcfg-editor-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        file = dir / "tester.hcn";
+        HcfgConfigBuilder b;
+        b.Block(0x10, {1, 2, 3, 4}).Block(0x06, {0x11, 0x22, 0x33, 0x44, 0x55});
+        ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+        original = ReadAll(file);
+    }
+    void TearDown() override {
+        fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+        tk::DestroyThreadWindows();
+        EXPECT_TRUE(tk::TakeProblems().empty());
+    }
+    int Edit() { return host.Edit(CString(file.u16string().c_str())); }
+
+    // The steps that show the page of the unknown block and type two bytes
+    // into its hexadecimal view (the instance byte and the first payload byte).
+    static std::vector<Step> EditUnknownBlock() {
+        return {
+            [](HWND dlg) {
+                HWND tree = tk::FindControl(dlg, kTree);
+                ASSERT_NE(tree, nullptr);
+                ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree)), u"0x06"}), nullptr);
+            },
+            [](HWND dlg) {
+                HWND hex = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kHexView);
+                ASSERT_NE(hex, nullptr);
+                ::SetFocus(hex);
+                tk::TypeText(u"abcd");
+            },
+        };
+    }
+    static std::vector<Step> Then(std::vector<Step> steps, std::initializer_list<Step> more) {
+        steps.insert(steps.end(), more);
+        return steps;
+    }
+    static void Close(HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0); }
+    // The offsets where the file differs from what it was.
+    std::vector<size_t> ChangedOffsets() const {
+        const std::vector<BYTE> now = ReadAll(file);
+        std::vector<size_t> changed;
+        if (now.size() != original.size()) return {SIZE_MAX};
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] != original[i]) changed.push_back(i);
+        return changed;
+    }
+};
+
+} // namespace
+
+TEST(HcfgExports, AnswerAsTheHostExpects) {
+    CHcfgEditorDLL dll;
+    ASSERT_TRUE(dll.Load());
+    EXPECT_EQ(dll.Version(), 196652u);
+    EXPECT_EQ(dll.HcfgDestroyDlg(nullptr), 0);
+    EXPECT_EQ(dll.HcfgDoModal(nullptr), 0);
+    const BYTE image[8] = {4, 0, 0, 0};
+    EXPECT_EQ(dll.HcfgSetCurrentConfig(nullptr, 29, image, "x"), 0);
+    void* editor = dll.HcfgCreateDlg(nullptr, nullptr, nullptr);
+    ASSERT_NE(editor, nullptr);
+    // Outside the modal run there is no window and no tree to build into.
+    EXPECT_EQ(dll.HcfgSetCurrentConfig(editor, 29, image, "x"), 0);
+    EXPECT_EQ(dll.HcfgDestroyDlg(editor), 1);
+}
+
+TEST_F(EditorFixture, HexEditsSavedWithCtrlSChangeExactlyThoseBytes) {
+    tk::AnswerMessageBox(IDOK); // unknown blocks are reported once
+    RunSteps(Then(EditUnknownBlock(), {[](HWND) { tk::PressKey('S', tk::kCtrl); }, Close}));
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(host.m_nRereads, 1);
+    const std::vector<size_t> changed = ChangedOffsets();
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[1], changed[0] + 1);
+    const std::vector<BYTE> now = ReadAll(file);
+    EXPECT_EQ(now[changed[0]], 0xAB);
+    EXPECT_EQ(now[changed[1]], 0xCD);
+    CHxcfgConfigWrap again;
+    ASSERT_TRUE(again.LoadFile(CString(file.u16string().c_str())));
+    const BYTE* block = again.FindRecord(0x06, 0xAB);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[0], 10); // its length kept
+    EXPECT_EQ(block[4], 0xAB);
+    EXPECT_EQ(block[5], 0xCD);
+}
+
+TEST_F(EditorFixture, ApplyOnTheLiveRootAsksThenWritesThroughTheHost) {
+    tk::AnswerMessageBox(IDOK);
+    tk::MessageBoxSeen question;
+    RunSteps(Then(EditUnknownBlock(), {[&](HWND dlg) {
+                                           tk::AnswerMessageBox(IDOK, &question);
+                                           ::PostMessageW(dlg, WM_COMMAND, kApply, 0);
+                                       },
+                                       Close}));
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_TRUE(question.seen);
+    EXPECT_EQ(question.text, u"<" + fs::path(file).u16string() + u"> will be written to Zodov");
+    EXPECT_EQ(host.m_nWrites, 1);
+    EXPECT_EQ(ChangedOffsets().size(), 2u);
+}
+
+TEST_F(EditorFixture, ClosingWithChangesAsksFirst) {
+    struct Case {
+        int answer;
+        size_t changedBytes;
+    };
+    for (const Case c : {Case{IDNO, 0}, Case{IDYES, 2}}) {
+        SCOPED_TRACE(c.answer);
+        std::ofstream(file, std::ios::binary)
+            .write((const char*)original.data(), (std::streamsize)original.size());
+        tk::AnswerMessageBox(IDOK);
+        tk::MessageBoxSeen seen, again;
+        bool openAfterCancel = false;
+        RunSteps(Then(EditUnknownBlock(), {[&](HWND dlg) {
+                                               // Cancel keeps the editor open with its edits.
+                                               tk::AnswerMessageBox(IDCANCEL, &seen);
+                                               Close(dlg);
+                                           },
+                                           [&](HWND dlg) {
+                                               openAfterCancel = ::IsWindowVisible(dlg);
+                                               tk::AnswerMessageBox(c.answer, &again);
+                                               Close(dlg);
+                                           }}));
+        EXPECT_EQ(Edit(), IDOK);
+        EXPECT_TRUE(openAfterCancel);
+        EXPECT_EQ(seen.text, u"Would you like to save the changes?");
+        EXPECT_EQ(seen.caption, u"Zodov Configuration");
+        EXPECT_TRUE(again.seen);
+        EXPECT_EQ(ChangedOffsets().size(), c.changedBytes);
+        EXPECT_EQ(tk::PendingAnswers(), 0u);
+    }
+}
+
+TEST_F(EditorFixture, AFailedSaveKeepsTheEditorOpen) {
+    tk::AnswerMessageBox(IDOK);
+    bool openAfterFailure = false;
+    RunSteps(Then(EditUnknownBlock(),
+                  {[&](HWND dlg) {
+                       fs::permissions(
+                           file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                           fs::perm_options::remove);
+                       tk::AnswerMessageBox(IDYES);
+                       Close(dlg);
+                   },
+                   [&](HWND dlg) {
+                       openAfterFailure = ::IsWindowVisible(dlg);
+                       fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+                       tk::AnswerMessageBox(IDNO);
+                       Close(dlg);
+                   }}));
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_TRUE(ChangedOffsets().empty());
+}
+
+TEST_F(EditorFixture, ToolbarButtonsAct) {
+    tk::AnswerMessageBox(IDOK);
+    std::vector<size_t> afterDiscard, afterSave;
+    const auto click = [](UINT command) {
+        return [command](HWND dlg) {
+            HWND toolbar = tk::FindControl(dlg, 0xE800);
+            ASSERT_NE(toolbar, nullptr);
+            const int index = (int)::SendMessageW(toolbar, TB_COMMANDTOINDEX, command, 0);
+            RECT r{};
+            ASSERT_TRUE(::SendMessageW(toolbar, TB_GETITEMRECT, (WPARAM)index, (LPARAM)&r));
+            ASSERT_TRUE(tk::ClickAt(toolbar, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        };
+    };
+    std::vector<Step> steps = EditUnknownBlock();
+    steps = Then(steps, {click(kDiscardAll), click(kSave), [&](HWND) { afterDiscard = ChangedOffsets(); }});
+    for (const Step& s : EditUnknownBlock())
+        steps.push_back(s);
+    steps = Then(steps, {click(kSave), [&](HWND) { afterSave = ChangedOffsets(); }, click(IDOK)});
+    RunSteps(steps);
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_TRUE(afterDiscard.empty());
+    EXPECT_EQ(afterSave.size(), 2u);
+}
+
+TEST_F(EditorFixture, WithoutARereadCallbackThereIsNoLiveRoot) {
+    host.m_bGiveReread = false;
+    int roots = -1;
+    RunSteps({[&](HWND dlg) { roots = (int)::SendMessageW(tk::FindControl(dlg, kTree), TVM_GETCOUNT, 0, 0); },
+              Close});
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(host.m_nRereads, 0);
+    EXPECT_EQ(roots, 0);
+}
+
+TEST_F(EditorFixture, ASecondRereadReplacesTheLiveRoot) {
+    tk::AnswerMessageBox(IDOK);
+    int items = -1;
+    RunSteps({[&](HWND dlg) {
+                  // The host answers the reload from an image it frees right after.
+                  HcfgConfigBuilder b;
+                  b.Block(0x10, {9, 9});
+                  auto* fresh = new CHxcfgConfigWrap;
+                  ASSERT_TRUE(b.Build(*fresh));
+                  host.m_File = *fresh;
+                  delete fresh;
+                  ::PostMessageW(dlg, WM_COMMAND, 32803, 0); // reload
+              },
+              [&](HWND dlg) {
+                  items = (int)::SendMessageW(tk::FindControl(dlg, kTree), TVM_GETCOUNT, 0, 0);
+                  Close(dlg);
+              }});
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(host.m_nRereads, 2);
+    EXPECT_EQ(items, 3); // the root, the BERT group and its block
+}
+
+TEST_F(EditorFixture, TheEditorRendersWithAGridPage) {
+    tk::AnswerMessageBox(IDOK);
+    const std::string png = (dir / "editor.png").string();
+    bool rendered = false;
+    RunSteps({[](HWND dlg) {
+                  HWND tree = tk::FindControl(dlg, kTree);
+                  ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree))}), nullptr);
+              },
+              [&](HWND dlg) {
+                  EXPECT_NE(tk::FindByClass(u"MFCGridCtrl", tk::FindControl(dlg, kPlaceHolder)), nullptr);
+                  rendered = tk::RenderToPng(dlg, png);
+              },
+              Close});
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_TRUE(rendered);
+    EXPECT_GT(fs::file_size(png), 1000u);
+}
+
+namespace {
+
+CRect ClientRectOf(HWND h) {
+    RECT r{};
+    ::GetClientRect(h, &r);
+    return r;
+}
+CRect WindowRectOf(HWND h) {
+    RECT r{};
+    ::GetWindowRect(h, &r);
+    return r;
+}
+int BarHeights(HWND dlg) {
+    return WindowRectOf(tk::FindControl(dlg, 0xE800)).Height() +
+           WindowRectOf(tk::FindControl(dlg, 0xE801)).Height();
+}
+
+} // namespace
+
+TEST_F(EditorFixture, PanesKeepTheirMinimaAndGrowthGoesToThePage) {
+    tk::AnswerMessageBox(IDOK);
+    struct Sizing {
+        int edge, dx, dy;
+    };
+    std::vector<Step> steps;
+    int treeWidthBefore = 0, pageWidthBefore = 0, treeAfterGrow = 0, pageAfterGrow = 0;
+    steps.push_back([&](HWND dlg) {
+        treeWidthBefore = WindowRectOf(tk::FindControl(dlg, kTree)).Width();
+        pageWidthBefore = WindowRectOf(tk::FindControl(dlg, kPlaceHolder)).Width();
+        EXPECT_TRUE(tk::DragBorder(dlg, WMSZ_RIGHT, 120, 0));
+    });
+    steps.push_back([&](HWND dlg) {
+        treeAfterGrow = WindowRectOf(tk::FindControl(dlg, kTree)).Width();
+        pageAfterGrow = WindowRectOf(tk::FindControl(dlg, kPlaceHolder)).Width();
+    });
+    // The split bar dragged far to either side stops 105 pixels from the edge.
+    const auto dragBar = [](int toX) {
+        return [toX](HWND dlg) {
+            const CRect tree = WindowRectOf(tk::FindControl(dlg, kTree));
+            CPoint bar(tree.right + 2, tree.CenterPoint().y);
+            ::ScreenToClient(dlg, &bar);
+            EXPECT_TRUE(tk::Drag(dlg, bar, CPoint(toX, bar.y)));
+        };
+    };
+    int leftmost = 0, rightmostPage = 0;
+    steps.push_back(dragBar(-400));
+    steps.push_back([&](HWND dlg) { leftmost = WindowRectOf(tk::FindControl(dlg, kTree)).Width(); });
+    steps.push_back(dragBar(5000));
+    steps.push_back(
+        [&](HWND dlg) { rightmostPage = WindowRectOf(tk::FindControl(dlg, kPlaceHolder)).Width(); });
+    // Sizing the dialog down at every edge and corner stops at the minimum.
+    std::vector<CRect> clients;
+    for (const Sizing s : {Sizing{WMSZ_LEFT, 3000, 0}, Sizing{WMSZ_RIGHT, -3000, 0},
+                           Sizing{WMSZ_TOP, 0, 3000}, Sizing{WMSZ_BOTTOM, 0, -3000},
+                           Sizing{WMSZ_TOPLEFT, 3000, 3000}, Sizing{WMSZ_BOTTOMRIGHT, -3000, -3000}}) {
+        steps.push_back([s](HWND dlg) { EXPECT_TRUE(tk::DragBorder(dlg, s.edge, s.dx, s.dy)); });
+        steps.push_back([&](HWND dlg) { clients.push_back(ClientRectOf(dlg)); });
+    }
+    int bars = 0;
+    steps.push_back([&](HWND dlg) { bars = BarHeights(dlg); });
+    steps.push_back(Close);
+    RunSteps(steps);
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(treeAfterGrow, treeWidthBefore);
+    EXPECT_EQ(pageAfterGrow, pageWidthBefore + 120);
+    EXPECT_EQ(leftmost, 105);
+    EXPECT_EQ(rightmostPage, 105);
+    ASSERT_EQ(clients.size(), 6u);
+    for (const CRect& c : clients) {
+        EXPECT_GE(c.Width(), 215);
+        EXPECT_GE(c.Height(), 110 + bars);
+    }
+}
+
+TEST_F(EditorFixture, StatusBarPromptsFallBackOnTheirTimer) {
+    tk::AnswerMessageBox(IDOK);
+    std::vector<std::u16string> texts;
+    const auto status = [](HWND dlg) { return tk::FindControl(dlg, 0xE801); };
+    const auto record = [&](HWND dlg) { texts.push_back(tk::Text(status(dlg))); };
+    RunSteps({
+        [&](HWND dlg) {
+            // A prompt for a toolbar button, then a new default text from
+            // the tree: the prompt stays until its timer ends.
+            ::SendMessageW(dlg, WM_SETMESSAGESTRING, 33044, 0);
+            record(dlg);
+            HWND tree = tk::FindControl(dlg, kTree);
+            tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree)), u"0x06"});
+        },
+        [&](HWND dlg) {
+            record(dlg);
+            ::SendMessageW(status(dlg), WM_TIMER, 1, 0);
+            record(dlg);
+            // A timer that is not the fall-back's changes nothing.
+            ::SendMessageW(status(dlg), WM_TIMER, 7, 0);
+            record(dlg);
+        },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], u"Copy one profile onto another");
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_NE(texts[2].find(u"0x06\\"), std::u16string::npos);
+    EXPECT_EQ(texts[3], texts[2]);
+}
+
+TEST_F(EditorFixture, ToolTipsAreTheTextAfterTheNewlineInBothForms) {
+    tk::AnswerMessageBox(IDOK);
+    struct Case {
+        UINT id;
+        std::u16string tip;
+    };
+    // A command without a string leaves the buffer alone.
+    const Case cases[] = {{33044, u"Copy profile"},
+                          {33048, u"Save as ..."},
+                          {1, u"Exits the application"},
+                          {33045, u""},
+                          {4242, u"?"}};
+    std::vector<std::u16string> wide, narrow;
+    RunSteps({[&](HWND dlg) {
+                  HWND toolbar = tk::FindControl(dlg, 0xE800);
+                  for (const Case& c : cases) {
+                      NMTTDISPINFOW w{};
+                      w.hdr = {toolbar, c.id, TTN_NEEDTEXTW};
+                      w.szText[0] = u'?';
+                      ::SendMessageW(dlg, WM_NOTIFY, c.id, (LPARAM)&w);
+                      wide.push_back(w.szText);
+                      NMTTDISPINFOA a{};
+                      a.hdr = {toolbar, c.id, TTN_NEEDTEXTA};
+                      a.szText[0] = '?';
+                      ::SendMessageW(dlg, WM_NOTIFY, c.id, (LPARAM)&a);
+                      narrow.push_back(std::u16string(a.szText, a.szText + strlen(a.szText)));
+                  }
+              },
+              Close});
+    EXPECT_EQ(Edit(), IDOK);
+    ASSERT_EQ(wide.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        EXPECT_EQ(wide[i], cases[i].tip);
+        EXPECT_EQ(narrow[i], cases[i].tip);
+    }
+}
+
+TEST_F(EditorFixture, YesSavesEveryModifiedConfigurationBeforeClosing) {
+    // The options page's history names the folder; the user then asks for
+    // files and the current configuration.
+    const fs::path other = dir / "other.hcf";
+    HcfgConfigBuilder b;
+    b.Block(0x06, {0x61, 0x62, 0x63});
+    ASSERT_TRUE(b.SaveAs(CString(other.u16string().c_str())));
+    const std::vector<BYTE> otherBefore = ReadAll(other);
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                                u"SOFTWARE\\Tarvo GmbH Vornel\\Quorix(Plovex)\\3.44.0\\CHcfgDefaultDlg", 0,
+                                nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const CString folder = CString(dir.u16string().c_str()) + u"\\";
+    const DWORD one = 1, zero = 0;
+    ::RegSetValueExW(key, u"CHcfgDefaultDlg.m_Path(number entries)", 0, REG_DWORD, (const BYTE*)&one, 4);
+    ::RegSetValueExW(key, u"CHcfgDefaultDlg.m_Path_0", 0, REG_SZ, (const BYTE*)static_cast<LPCWSTR>(folder),
+                     (DWORD)((folder.GetLength() + 1) * 2));
+    ::RegSetValueExW(key, u"CHcfgDefaultDlg.m_Path(selection)", 0, REG_DWORD, (const BYTE*)&zero, 4);
+    ::RegCloseKey(key);
+
+    tk::AnswerMessageBox(IDOK); // the live configuration's unknown block
+    std::vector<std::u16string> roots;
+    const auto editBlock = [](int rootIndex) {
+        return [rootIndex](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            HTREEITEM root = RootItem(tree);
+            for (int i = 0; i < rootIndex; ++i)
+                root = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)root);
+            // Roots have no button (a user opens one with a double click).
+            ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)root);
+            ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, root), u"0x06"}), nullptr);
+        };
+    };
+    const auto type = [](HWND dlg) {
+        HWND hex = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kHexView);
+        ASSERT_NE(hex, nullptr);
+        ::SetFocus(hex);
+        tk::TypeText(u"ef");
+    };
+    RunSteps({
+        [](HWND dlg) {
+            tk::AnswerMessageBox(IDOK); // the file's unknown block
+            HWND options = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1004);
+            ASSERT_NE(options, nullptr);
+            ::SendMessageW(options, CB_SETCURSEL, 0, 0);
+            ::PostMessageW(::GetParent(options), WM_COMMAND, MAKEWPARAM(1004, CBN_SELCHANGE),
+                           (LPARAM)options);
+        },
+        [&](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            for (HTREEITEM r = RootItem(tree); r;
+                 r = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)r))
+                roots.push_back(ItemText(tree, r));
+        },
+        editBlock(0),
+        type,
+        editBlock(1),
+        type,
+        [](HWND dlg) {
+            tk::AnswerMessageBox(IDYES);
+            Close(dlg);
+        },
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[1], u"other.hcf");
+    EXPECT_EQ(ChangedOffsets().size(), 1u);
+    const std::vector<BYTE> otherAfter = ReadAll(other);
+    ASSERT_EQ(otherAfter.size(), otherBefore.size());
+    int differing = 0;
+    for (size_t i = 0; i < otherAfter.size(); ++i)
+        differing += otherAfter[i] != otherBefore[i];
+    EXPECT_EQ(differing, 1);
+}
