@@ -4,6 +4,8 @@
 
 using namespace filtertest;
 
+namespace v5_address_pages_test {
+
 namespace {
 
 constexpr int kLinkAddressPage = 1290;
@@ -96,3 +98,5 @@ TEST_F(VerdictHost, V5AddressPageKeepsValuesAndTheMiddleWord) {
         EXPECT_EQ(+bcc.addr[i].value, 0xFFFFFFF0u + DWORD(i));
     }
 }
+
+} // namespace v5_address_pages_test

@@ -4,6 +4,8 @@
 
 using namespace filtertest;
 
+namespace v5_message_pages_test {
+
 namespace {
 
 constexpr int kPstnMesPage = 1276;
@@ -165,3 +167,5 @@ TEST_F(VerdictHost, V5LinkElementPageHasOneRow) {
     EXPECT_EQ(+rec->v5[V5EF_LINK].variable[49], 1u); // unlisted: kept
     EXPECT_EQ(+rec->v5[V5EF_LINK].ieActive, 1u);
 }
+
+} // namespace v5_message_pages_test
