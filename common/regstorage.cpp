@@ -12,12 +12,12 @@ constexpr ULONG kMaxStringBytes = 254;
 
 // ---- keys ---------------------------------------------------------------------------------
 
-BOOL CRegStorage::Open(BOOL bReadOnly) {
+BOOL CRegStorage::Open(BOOL bReadOnly, BOOL bQuiet) {
     REGSAM sam = bReadOnly ? KEY_READ : (KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY);
     CRegKey key;
     LONG err = key.Create(HKEY_CURRENT_USER, QX_REG_VERSION_KEY, nullptr, REG_OPTION_NON_VOLATILE, sam);
     if (err != ERROR_SUCCESS) {
-        if (err == ERROR_ACCESS_DENIED)
+        if (err == ERROR_ACCESS_DENIED && !bQuiet)
             AfxMessageBox(u"Current user have not enough access rights to the registry!", MB_OK);
         return FALSE;
     }

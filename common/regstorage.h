@@ -55,8 +55,8 @@ public:
 
     // Creates or opens the version key, for reading only or for reading and
     // writing, then looks for an older version's key. Access denied shows a
-    // message; every error gives FALSE.
-    BOOL Open(BOOL bReadOnly);
+    // message unless bQuiet; every error gives FALSE.
+    BOOL Open(BOOL bReadOnly, BOOL bQuiet = FALSE);
     // Reopens the version key (full access, not created) as the current key,
     // and the older version's key the same way.
     BOOL OpenVersionKey();

@@ -1,5 +1,7 @@
 #include "hxctrlapp.h"
 
+#include "menudlg.h"
+
 #include "qxserialimport.h"
 #include "remotekey.h"
 #include "resource.h"
@@ -31,7 +33,12 @@ BOOL CHxctrlApp::InitInstance() {
     return FALSE;
 }
 
-void CHxctrlApp::RunMainWindow(CZodovComm&) {}
+void CHxctrlApp::RunMainWindow(CZodovComm& link) {
+    std::unique_ptr<CMenuWindow> window = MakeMainWindow(GetSystemMetrics(SM_CYSCREEN));
+    m_pMainWnd = window.get();
+    window->DoModalWithLink(&link);
+    m_pMainWnd = nullptr;
+}
 
 BOOL CHxctrlApp::LoadSavePort(BOOL save) {
     HKEY key = OpenRemoteKey();

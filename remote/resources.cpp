@@ -144,4 +144,7 @@ QX_STRING_TABLE(kStrings);
 
 // Referenced by the application so that the linker keeps this file's
 // registrations when the program is linked from the static library.
-void ZodovRemoteResourcesLinked() {}
+void ZodovPanelResourcesLinked();
+void ZodovRemoteResourcesLinked() {
+    ZodovPanelResourcesLinked();
+}

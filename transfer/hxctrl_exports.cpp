@@ -26,7 +26,14 @@ std::mutex g_lock; // the mode, the link table and the live set
 std::condition_variable g_idle;
 BYTE g_mode = 0;
 CZodovCommXfer* g_links[kLinkSlots] = {};
-std::map<CHxctrlConfigs*, int> g_live; // dialog -> records being handed to it
+// A dialog that takes records: how many are being handed to it, and whether
+// it is being destroyed (then it takes no new ones, so that a steady stream
+// of records cannot keep the host waiting).
+struct LiveDialog {
+    int inFlight = 0;
+    bool leaving = false;
+};
+std::map<CHxctrlConfigs*, LiveDialog> g_live;
 
 } // namespace
 
@@ -66,7 +73,7 @@ extern "C" QX_EXPORT int WINAPI HxCtrl_NotModal(void* dialog, CWnd* parent, HWND
     const BOOL created = dlg->CreateModeless(IDD_HXCTRL_CONFIGS, parent, host, devId, link, folder, further);
     if (link) {
         std::lock_guard<std::mutex> lock(g_lock);
-        g_live.emplace(dlg, 0);
+        g_live.emplace(dlg, LiveDialog{});
     }
     return created;
 }
@@ -79,8 +86,8 @@ extern "C" QX_EXPORT BOOL WINAPI HxCtrl_Filter(void* dialog, const _STRACE* rec)
     {
         std::lock_guard<std::mutex> lock(g_lock);
         auto it = g_live.find(dlg);
-        if (it == g_live.end()) return answer;
-        ++it->second;
+        if (it == g_live.end() || it->second.leaving) return answer;
+        ++it->second.inFlight;
     }
     try {
         dlg->OnTraceRecord(rec);
@@ -89,7 +96,7 @@ extern "C" QX_EXPORT BOOL WINAPI HxCtrl_Filter(void* dialog, const _STRACE* rec)
     {
         std::lock_guard<std::mutex> lock(g_lock);
         auto it = g_live.find(dlg);
-        if (it != g_live.end() && --it->second == 0) g_idle.notify_all();
+        if (it != g_live.end() && --it->second.inFlight == 0) g_idle.notify_all();
     }
     return answer;
 }
@@ -117,7 +124,8 @@ extern "C" QX_EXPORT BOOL WINAPI HxCtrl_DestroyDlg(void* dialog) {
         std::unique_lock<std::mutex> lock(g_lock);
         auto it = g_live.find(dlg);
         if (it != g_live.end()) {
-            g_idle.wait(lock, [&] { return it->second == 0; });
+            it->second.leaving = true;
+            g_idle.wait(lock, [&] { return it->second.inFlight == 0; });
             g_live.erase(it);
         }
         for (CZodovCommXfer*& slot : g_links)

@@ -13,15 +13,6 @@ namespace {
 // Guards every dialog's event queue.
 std::mutex g_eventLock;
 
-// The template the dialog is made from; its controls come with the window.
-const qx::DialogTemplate kConfigsTemplate{
-    .style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
-    .cx = 460,
-    .cy = 300,
-    .caption = u"Gestión de Configuración",
-};
-QX_DIALOG(IDD_HXCTRL_CONFIGS, kConfigsTemplate);
-
 DWORD ImageLengthWord(const BYTE* image) {
     return DWORD(image[0]) | DWORD(image[1]) << 8 | DWORD(image[2]) << 16 | DWORD(image[3]) << 24;
 }
@@ -86,6 +77,7 @@ BOOL CHxctrlConfigs::CreateModeless(UINT templateId, CWnd* parent, HWND host, DE
     m_strFolder = folder ? folder : u"";
     if (!m_strFolder.IsEmpty() && m_strFolder.Right(1) != u"\\" && m_strFolder.Right(1) != u"/")
         m_strFolder += u"\\";
+    m_recentDirs.Add(m_strFolder);
     return Create(templateId, parent);
 }
 
@@ -110,6 +102,7 @@ BOOL CHxctrlConfigs::OnInitDialog() {
         if (m_pLink->GetIdentity(identity)) UpdateDeviceInfo(identity, sizeof identity);
         if (m_pLink->IsRemoteOn()) SetControlState(kControlsIdle);
     }
+    SetupControls();
     LoadBindings();
     return TRUE;
 }
@@ -229,10 +222,6 @@ void CHxctrlConfigs::UpdateDeviceInfo(const BYTE* identity, DWORD length) {
     memset(info + 8, 0, 4);
     info[30] = 0;
     memcpy(m_abDeviceInfo, info, sizeof info);
-}
-
-void CHxctrlConfigs::SetControlState(int state) {
-    m_nControlState = state;
 }
 
 void CHxctrlConfigs::RestoreControls() {
@@ -402,7 +391,10 @@ void CHxctrlConfigs::SendNextPacket() {
     }
     OnDownloadAdvanced();
     m_packets.pop_front();
-    if (m_packets.empty()) KillTimer(XFER_PACE_TIMER);
+    if (m_packets.empty()) {
+        KillTimer(XFER_PACE_TIMER);
+        OnDownloadAllSent();
+    }
 }
 
 void CHxctrlConfigs::OnTimer(UINT_PTR id) {
@@ -437,7 +429,9 @@ LRESULT CHxctrlConfigs::OnTakenOver(WPARAM, LPARAM) {
 
 LRESULT CHxctrlConfigs::OnUploadCancelled(WPARAM, LPARAM) {
     m_bUploadOpen = false;
-    m_nTransferState = kXferNone;
+    OnUploadProgress(false);
+    // The controls come back too: a window left busy could not be closed.
+    EndTransfer();
     return 0;
 }
 
@@ -455,10 +449,19 @@ void CHxctrlConfigs::OnDestroy() {
     KillTimer(XFER_PACE_TIMER);
     if (m_pLink) m_pLink->SetEventCallback(nullptr, 0);
     CRegStorage reg;
+    if (m_grid.GetSafeHwnd()) {
+        m_dwSortCol = DWORD(std::max(m_grid.GetSortColumn(), 0));
+        m_dwSortAsc = m_grid.GetSortAscending() ? 1 : 0;
+    }
     if (reg.Open(FALSE) && reg.OpenSubKey(u"HxCtrl")) {
         reg.WriteDword(u"SortCol", m_dwSortCol);
         reg.WriteDword(u"SortAsc", m_dwSortAsc);
     }
+    if (m_bModal) SaveRecentDirectories();
+    m_pUploadWnd.reset();
+    m_pWaitWnd.reset();
+    if (m_hAccel) DestroyAcceleratorTable(m_hAccel);
+    m_hAccel = nullptr;
     CScrollDialog::OnDestroy();
 }
 

@@ -9,7 +9,9 @@
 
 #include "configpacket.h"
 #include "configreceiver.h"
+#include "filestogrid.h"
 #include "hcfgbinding.h"
+#include "xferdialogs.h"
 #include "zodovcommxfer.h"
 #include "zodovloadconf.h"
 
@@ -51,6 +53,10 @@ public:
     // closing separator) as the current one and creates the window.
     BOOL CreateModeless(UINT templateId, CWnd* parent, HWND host, DEVICE_ID devId, CZodovCommXfer* link,
                         LPCWSTR folder, void* unused);
+    // Modal use with the recent folders of the settings (HcnSaveDir1 to 5,
+    // HcnLastSelDir); without any, the folder "Hcn" beside the library.
+    INT_PTR DoModalWithLink(CZodovCommXfer* link);
+    BOOL PreTranslateMessage(MSG* msg) override;
     // A record of the tester, on the thread that delivered it.
     BOOL OnTraceRecord(const _STRACE* rec);
     // The link's event callback: a copy of the event goes into the queue.
@@ -80,6 +86,8 @@ public:
     const CString& GetFolder() const { return m_strFolder; }
     CHxCfgDLL* GetEditor() const { return m_pEditor.get(); }
     CHCfgConvDLL* GetConverter() const { return m_pConverter.get(); }
+    CFilesToGrid& GetGrid() { return m_grid; }
+    const CStringArray& GetRecentDirectories() const { return m_recentDirs; }
 
     // Settings (key HxCtrl of the suite's settings).
     DWORD m_dwAllowDownConverting = 0;
@@ -96,24 +104,44 @@ protected:
     afx_msg LRESULT OnUploadCancelled(WPARAM, LPARAM);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnDestroy();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     DECLARE_MESSAGE_MAP()
 
-    // ---- the windows shown on the way (defaults: answered without one)
+    // ---- the windows shown on the way
     // 1 every block, 20 with the selection map; anything else stops.
-    virtual int AskDownloadSelection() { return 1; }
-    virtual void OnUploadProgress(bool open) {}
-    virtual void OnDownloadProgress(int packets) {}
-    virtual void OnDownloadAdvanced() {}
-    virtual void OnDownloadProgressClosed() {}
+    virtual int AskDownloadSelection();
+    virtual void OnUploadProgress(bool open);
+    virtual void OnDownloadProgress(int packets);
+    virtual void OnDownloadAdvanced();
+    virtual void OnDownloadAllSent();
+    virtual void OnDownloadProgressClosed();
     // The tester's refusal report (108 bytes) when its first byte is 0.
     virtual void OnRefusalReport(const BYTE* report) {}
     // The converter's report when it names blocks left unconverted.
     virtual void OnNotConverted(const BYTE* report) {}
     // After a conversion: 0 cancel, 1 save under file (may change it), 2 do not save.
-    virtual int AskSaveConverted(CString& file) { return 2; }
-    // A message box of the library's texts; derived dialogs may answer.
+    virtual int AskSaveConverted(CString& file);
+    // A message box of the library's texts.
     virtual int Message(UINT textId, UINT captionId, UINT style);
-    virtual void OnFilesChanged() {}
+    // Lists the folder again, selecting the file (or the first row).
+    virtual void OnFilesChanged() { RefreshFiles(CString()); }
+
+    // ---- the window's own controls and commands
+    void SetupControls();
+    void RefreshFiles(const CString& selectName);
+    void ShowMoreTransfers(bool show);
+    bool IsControlEnabled(int id) const;
+    void OnReceiveCommand(int kind);
+    void OnWriteCommand(int kind, BOOL replaceBackup);
+    void OnEditCommand();
+    void OnRenameCommand();
+    void OnDeleteCommand();
+    void OnDirectoryCommand();
+    void OnRecentDirectoryChosen();
+    void OnResyncCommand();
+    void SetDirectory(const CString& folder);
+    void SaveRecentDirectories();
 
     void SetControlState(int state);
     void RestoreControls();
@@ -156,4 +184,12 @@ private:
     std::unique_ptr<CHxCfgDLL> m_pEditor;
     std::unique_ptr<CHCfgConvDLL> m_pConverter;
     void* m_pEditorDlg = nullptr;
+
+    CFilesToGrid m_grid;
+    HACCEL m_hAccel = nullptr;
+    bool m_bModal = false; // modal use: the recent folders in list 1009
+    CStringArray m_recentDirs;
+    DWORD m_dwLastSelDir = 0;
+    std::unique_ptr<CConfUpload> m_pUploadWnd;
+    std::unique_ptr<CConfWait> m_pWaitWnd;
 };

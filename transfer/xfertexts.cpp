@@ -30,6 +30,30 @@ const qx::StringTableEntry kStrings[] = {
      u"El archivo seleccionado debe ser convertido antes de su descarga. (la conversión está habilitada)"},
     {IDS_XFER_CONVERT_FIRST, u"Hay que convertir el fichero seleccionado antes de bajarlo."},
     {IDS_XFER_VERSION_CONFLICT, u"¡Hay un conflicto de versión entre el software de Zodov y el PC!"},
+    {IDS_XFER_FILES_CAPTION, u"Ficheros de configuración"},
+    {IDS_XFER_RENAME_NONE, u"Seleccione fichero a renombrar."},
+    {IDS_XFER_OTHER_FAMILY,
+     u"El fichero es de otra familia de equipos ZODOV y no se puede abrir con este programa."},
+    {IDS_XFER_GRID_NAME, u"Nombre del fichero:"},
+    {IDS_XFER_GRID_TIME, u"A cerca de..."},
+    {IDS_XFER_DIR_CAPTION, u"Directorio de Configuraciones de ZODOV"},
+    {IDS_XFER_DIR_PROMPT,
+     u"Por favor, seleccione el directorio para los ficheros de configuración de ZODOV."},
+    {IDS_XFER_FILE_EXISTS, u"¡El fichero ya existe!\n¿Quiere sobreescribirlo?"},
+    {IDS_XFER_DELETE_QUESTION, u"¿Realmente desea borrar este fichero?"},
+    {IDS_XFER_DELETE_FAILED,
+     u"¡El fichero no se puede borrar!\nPosiblemente está protegido contra escritura."},
+    {IDS_XFER_DELETE_NONE, u"Por favor, seleccione el fichero que quiere borrar."},
+    {IDS_XFER_OVERWRITE_TESTER,
+     u"¡Ahora se sobreescribe la configuración actual del ZODOV con el fichero '%s'!"},
+    {IDS_XFER_WRITE_NONE, u"¡Por favor, seleccione una configuración para descargar!"},
+    {IDS_XFER_WARNING, u"A d v e r t e n c i a !"},
+    {IDS_XFER_REPLACE_BACKUP,
+     u"¿Quieres remplazar el backup de las configuraciones en el ZODOV?\n\n Nota: ¡Los "
+     u"ajustes actuales serán también remplazados!"},
+    {IDS_XFER_RECEIVING, u"Guardando configuración de ZODOV. Espere ..."},
+    {IDS_XFER_SENDING, u"Enviando configuracion al ZODOV, espere!"},
+    {IDS_XFER_AWAITING, u"Esperando confirmacion de ZODOV..."},
 };
 QX_STRING_TABLE(kStrings);
 
@@ -39,6 +63,10 @@ CString XferString(UINT id) {
     const WCHAR* text = nullptr;
     const int length = LoadStringW(qx::ModuleFromAddress(kStrings), id, reinterpret_cast<LPWSTR>(&text), 0);
     return length > 0 && text ? CString(text, length) : CString();
+}
+
+int XferMessageText(HWND owner, const CString& text, UINT captionId, UINT style) {
+    return MessageBoxW(owner, text, XferString(captionId), style);
 }
 
 int XferMessage(HWND owner, UINT textId, UINT captionId, UINT style) {

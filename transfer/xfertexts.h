@@ -24,9 +24,29 @@ enum : UINT {
     IDS_XFER_CONVERT_ALLOWED = 323,
     IDS_XFER_CONVERT_FIRST = 58087,
     IDS_XFER_VERSION_CONFLICT = 57853,
+    IDS_XFER_FILES_CAPTION = 335,
+    IDS_XFER_RENAME_NONE = 202,
+    IDS_XFER_OTHER_FAMILY = 466,
+    IDS_XFER_GRID_NAME = 57667,
+    IDS_XFER_GRID_TIME = 57668,
+    IDS_XFER_DIR_CAPTION = 57670,
+    IDS_XFER_DIR_PROMPT = 57673,
+    IDS_XFER_FILE_EXISTS = 57836,
+    IDS_XFER_DELETE_QUESTION = 57837,
+    IDS_XFER_DELETE_FAILED = 57838,
+    IDS_XFER_DELETE_NONE = 57839,
+    IDS_XFER_OVERWRITE_TESTER = 57843,
+    IDS_XFER_WRITE_NONE = 57844,
+    IDS_XFER_WARNING = 338,
+    IDS_XFER_REPLACE_BACKUP = 339,
+    IDS_XFER_RECEIVING = 58291,
+    IDS_XFER_SENDING = 57969,
+    IDS_XFER_AWAITING = 57970,
 };
 
 // A string of the library's own table (empty when there is none).
 CString XferString(UINT id);
 // A message box with a text and a caption of the table.
 int XferMessage(HWND owner, UINT textId, UINT captionId, UINT style);
+// The same with a text made by the caller.
+int XferMessageText(HWND owner, const CString& text, UINT captionId, UINT style);

@@ -12,6 +12,29 @@ BYTE CZodovCommXfer::NextSequence() {
     return next;
 }
 
+namespace {
+
+// Whether the tester answers the operation with an acknowledgement that the
+// link waits for.
+bool AwaitsAnswer(const ZODOV_CONFIG_TYPE& packet) {
+    switch (packet.bOperation) {
+    case CFG_OP_SEND_CURRENT:
+    case CFG_OP_DOWNLOAD:
+    case CFG_OP_SEND_FACTORY:
+    case CFG_OP_PREPARE:
+    case CFG_OP_SEND_BACKUP:
+    case CFG_OP_DOWNLOAD_BACKUP:
+    case CFG_OP_SEND_MAXIMUM:
+        return true;
+    case CFG_OP_CLOSE:
+        return packet.bLast != 0;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 BOOL CZodovCommXfer::SendConfigPacket(const ZODOV_CONFIG_TYPE& packet) {
     std::lock_guard<std::mutex> lock(m_stateLock);
     const DWORD state = m_dwTransferState.load();
@@ -22,22 +45,13 @@ BOOL CZodovCommXfer::SendConfigPacket(const ZODOV_CONFIG_TYPE& packet) {
     PutConfigWord(data + 2, CONFIG_PACKET_SIZE);
     memcpy(data + 4, &packet, CONFIG_PACKET_SIZE);
     data[4] = NextSequence();
-    if (!SendRecord(STRACE_REMOTE_CMD, data, sizeof data)) return 0;
-    switch (packet.bOperation) {
-    case CFG_OP_SEND_CURRENT:
-    case CFG_OP_DOWNLOAD:
-    case CFG_OP_SEND_FACTORY:
-    case CFG_OP_PREPARE:
-    case CFG_OP_SEND_BACKUP:
-    case CFG_OP_DOWNLOAD_BACKUP:
-    case CFG_OP_SEND_MAXIMUM:
-        m_dwTransferState = kTransferWaiting;
-        break;
-    case CFG_OP_CLOSE:
-        if (packet.bLast) m_dwTransferState = kTransferWaiting;
-        break;
-    default:
-        break;
+    // The link waits before the packet leaves: the tester may answer on the
+    // reader thread before SendRecord returns, and an answer that finds the
+    // link idle is dropped.
+    if (AwaitsAnswer(packet)) m_dwTransferState = kTransferWaiting;
+    if (!SendRecord(STRACE_REMOTE_CMD, data, sizeof data)) {
+        m_dwTransferState = state;
+        return 0;
     }
     return 1;
 }

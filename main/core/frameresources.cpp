@@ -58,8 +58,7 @@ QX_BITMAP(IDB_PROTOCOL_BAR, kProtocolImage);
 // fill them.
 const qx::DialogTemplate kDeviceControl{.style = WS_CHILD | DS_CONTROL, .cx = 120, .cy = 160};
 QX_DIALOG(IDD_DEVICE_CONTROL, kDeviceControl);
-const qx::DialogTemplate kGraphToolbar{.style = WS_CHILD | DS_CONTROL, .cx = 320, .cy = 40};
-QX_DIALOG(IDD_GRAPH_TOOLBAR, kGraphToolbar);
+// The graph tool bar's template (IDD_GRAPH_TOOLBAR) comes with the graphs.
 
 const qx::DialogItem kInstallerItems[] = {
     qx::LText(u"Veuillez enregistrer l'adresse de votre socièté ici. Celle ci sera affichée automatiquement "

@@ -123,9 +123,12 @@ void HoldModifiers(UINT modifiers, bool down) {
     // Pressed Ctrl, Shift, Alt; released the other way round.
     const UINT order[] = {kCtrl, kShift, kAlt};
     const UINT keys[] = {VK_CONTROL, VK_SHIFT, VK_MENU};
+    // A release reaches the asynchronous key state only when the program
+    // takes it, after the input queued while the key was held: code that
+    // reads GetAsyncKeyState while it handles a click sees the modifier.
     for (int i = 0; i < 3; ++i) {
         int k = down ? i : 2 - i;
-        if (modifiers & order[k]) Key(keys[k], down);
+        if (modifiers & order[k]) qx::ui::InjectKey(keys[k], down, 0, 0, !down);
     }
 }
 

@@ -309,6 +309,7 @@ bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
     bool viaActive = false;
     {
         UserLock l(UserMutex());
+        if (raw.asyncWhenTaken && raw.kind == RawInput::Key) Press(G().asyncKeys, raw.vk, raw.down);
         if (Find(q.focus)) {
             target = q.focus;
         } else if (Find(q.active)) {
@@ -487,7 +488,7 @@ bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD key
     return true;
 }
 
-bool InjectKey(UINT vk, bool down, WCHAR ch, DWORD time) {
+bool InjectKey(UINT vk, bool down, WCHAR ch, DWORD time, bool asyncWhenTaken) {
     if (vk == 0 || vk > 0xFE) return false;
     QueuedInput in;
     RawInput& raw = in.raw;
@@ -502,8 +503,11 @@ bool InjectKey(UINT vk, bool down, WCHAR ch, DWORD time) {
         auto& g = G();
         raw.pt = g.cursorPos;
         raw.wasDown = (g.asyncKeys[raw.vk] & 0x80) != 0;
-        Press(g.asyncKeys, vk, down);
-        if (raw.vk != vk) Press(g.asyncKeys, raw.vk, down);
+        raw.asyncWhenTaken = asyncWhenTaken;
+        if (!asyncWhenTaken) {
+            Press(g.asyncKeys, vk, down);
+            if (raw.vk != vk) Press(g.asyncKeys, raw.vk, down);
+        }
         raw.mk = MkFromAsync(g.asyncKeys) | ((g.asyncKeys[VK_MENU] & 0x80) ? kRawAltDown : 0);
         Wnd* fg = Find(g.foreground);
         if (!fg || !fg->queue) return false;

@@ -24,8 +24,11 @@ bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD key
 // A key going down or up. ch is the character the key gives with the
 // current modifiers, when the caller knows it (0: TranslateMessage derives
 // it from the key and the shift state with a US layout). False when no
-// thread has an active window to take it.
-bool InjectKey(UINT vk, bool down, WCHAR ch = 0, DWORD time = 0);
+// thread has an active window to take it. asyncWhenTaken: the state
+// GetAsyncKeyState reports changes only when the receiving thread takes the
+// key from its queue, as for a user who holds a modifier until the input
+// queued before its release was handled (the test kit's modifiers).
+bool InjectKey(UINT vk, bool down, WCHAR ch = 0, DWORD time = 0, bool asyncWhenTaken = false);
 
 // A typed character without a key (text input); arrives as WM_CHAR.
 bool InjectChar(WCHAR ch);

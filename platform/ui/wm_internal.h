@@ -167,6 +167,7 @@ struct RawInput {
     UINT vk = 0;
     bool down = false;
     bool wasDown = false;
+    bool asyncWhenTaken = false; // the key's asynchronous state changes when the thread takes it
     WCHAR ch = 0;
     DWORD time = 0;
 };

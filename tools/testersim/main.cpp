@@ -3,7 +3,8 @@
 //
 //   testersim [--port PATH [--baud N]] [--com N [--name TEXT]]
 //             [--script FILE | --replay FILE.qtf [--direct]] [--verbose]
-//             [--remote [--type N] [--remote-version N]]
+//             [--remote [--type N] [--remote-version N] [--display text|led|color]]
+//             [--config FILE.hcn]
 //
 // Without --port it opens a pseudo-terminal and prints "port PATH". --com
 // puts that line under a COM number for the PC programs of this machine.
@@ -11,7 +12,14 @@
 // replay it sets up the link, sends the file's records and ends; otherwise
 // it answers the PC until it is stopped, printing what the PC sends. With
 // --remote it is a remote-operation tester: it sends its identity (type code
-// N) whenever the link comes up and answers remote-on and remote-off.
+// N) whenever the link comes up and answers remote-on and remote-off; each
+// key the PC presses changes its display (--display: a 97 x 32 text
+// display, a 128 x 64 LED-family display or the 320 x 240 colour display).
+// With --config it holds that configuration file and answers the PC's
+// configuration packets (receiving, writing, refusal report); scripts use
+// their "config" command instead.
+#include "simconfig.h"
+#include "simdisplay.h"
 #include "simremote.h"
 #include "simscript.h"
 
@@ -32,13 +40,14 @@ void OnSignal(int) {
 int Usage() {
     fprintf(stderr, "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]]\n"
                     "                 [--script FILE | --replay FILE.qtf [--direct]] [--verbose]\n"
-                    "                 [--remote [--type N] [--remote-version N]]\n");
+                    "                 [--remote [--type N] [--remote-version N] [--display text|led|color]]\n"
+                    "                 [--config FILE.hcn]\n");
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string port, script, replay, name = "Tester simulator";
+    std::string port, script, replay, configFile, name = "Tester simulator", display = "led";
     unsigned long baud = 19200, com = 0, typeCode = 13, remoteVersion = 4;
     bool direct = false, verbose = false, remote = false;
     for (int i = 1; i < argc; ++i) {
@@ -65,14 +74,29 @@ int main(int argc, char** argv) {
             remote = true;
         else if (a == "--type" && (v = next()))
             typeCode = strtoul(v, nullptr, 0);
+        else if (a == "--display" && (v = next()))
+            display = v;
         else if (a == "--remote-version" && (v = next()))
             remoteVersion = strtoul(v, nullptr, 0);
+        else if (a == "--config" && (v = next()))
+            configFile = v;
         else
             return Usage();
     }
     if (com > 255 || baud == 0 || (!script.empty() && !replay.empty()) || typeCode > 0xFFFF ||
-        remoteVersion > 255)
+        remoteVersion > 255 || (display != "text" && display != "led" && display != "color") ||
+        (!configFile.empty() && (!script.empty() || !replay.empty())))
         return Usage();
+    const int displayWidth = display == "text" ? 97 : display == "led" ? 128 : 320;
+    const int displayHeight = display == "text" ? 32 : display == "led" ? 64 : 240;
+    std::vector<testersim::Bytes> configRecords;
+    if (!configFile.empty()) {
+        std::string error;
+        if (!testersim::LoadConfigFile(configFile, &configRecords, &error)) {
+            fprintf(stderr, "testersim: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
     testersim::TesterSim sim;
     bool opened = port.empty() ? sim.OpenPty() : sim.OpenPort(port, uint32_t(baud));
@@ -97,6 +121,11 @@ int main(int argc, char** argv) {
         tester.version = uint8_t(remoteVersion);
         tester.AnswerOnItsOwn(true);
     }
+    testersim::ConfigTester config(sim, tester);
+    if (!configFile.empty()) {
+        config.records = configRecords;
+        config.AnswerOnItsOwn(true);
+    }
     signal(SIGINT, OnSignal);
     signal(SIGTERM, OnSignal);
 
@@ -120,6 +149,7 @@ int main(int argc, char** argv) {
         }
     } else {
         size_t shown = 0;
+        int keys = 0;
         bool wasUp = false;
         while (!g_stop) {
             sim.WaitRecords(shown + 1, 200);
@@ -130,6 +160,11 @@ int main(int argc, char** argv) {
             wasUp = up;
             std::vector<testersim::PcRecord> recs = sim.Records();
             for (; shown < recs.size(); ++shown) {
+                const testersim::PcRecord& rec = recs[shown];
+                if (remote && rec.type == 0xFD && rec.data.size() >= 3 && rec.data[0] == 0 &&
+                    rec.data[1] == 5)
+                    tester.SendRecords(
+                        testersim::DemoDisplayRecords(displayWidth, displayHeight, rec.data[2], ++keys));
                 printf("rx %02X", recs[shown].type);
                 for (uint8_t b : recs[shown].data)
                     printf(" %02X", b);

@@ -1,5 +1,7 @@
 #include "simconfig.h"
 
+#include "hxcfgconfigwrap.h"
+
 #include <algorithm>
 #include <map>
 
@@ -241,6 +243,30 @@ namespace testersim {
 
 ConfigTester::~ConfigTester() {
     if (answering_) sim_.SetPcRecordHook(nullptr);
+}
+
+bool LoadConfigFile(const std::string& path, std::vector<Bytes>* records, std::string* error) {
+    CHxcfgConfigWrap file;
+    if (file.LoadFile(path.c_str()) != 1) {
+        *error = "cannot read the configuration file " + path;
+        return false;
+    }
+    records->clear();
+    for (const BYTE* rec = file.NextRecord(nullptr); rec; rec = file.NextRecord(rec))
+        records->emplace_back(rec, rec + Word(rec));
+    return true;
+}
+
+bool SaveConfigFile(const std::string& path, const std::vector<Bytes>& records) {
+    CHxcfgConfigWrap file;
+    for (const Bytes& rec : records)
+        if (rec.size() < 5 || !file.AddRecords(rec.data(), 1)) return false;
+    return file.Save(path.c_str()) != FALSE;
+}
+
+void ConfigTester::Update(const std::function<void(ConfigTester&)>& change) {
+    std::lock_guard<std::mutex> g(m_);
+    change(*this);
 }
 
 void ConfigTester::AnswerOnItsOwn(bool on) {

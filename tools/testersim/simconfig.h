@@ -11,7 +11,9 @@
 
 #include "simremote.h"
 
+#include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace testersim {
@@ -37,6 +39,12 @@ std::vector<Bytes> CutUpload(const std::vector<Bytes>& records, uint8_t operatio
 // A record {u16 5 + payload, u16 id, u8 instance, payload}.
 Bytes MakeConfigRecord(uint16_t id, uint8_t instance, const Bytes& payload);
 
+// The records of a configuration file (.hcn); false with a reason when it
+// cannot be read.
+bool LoadConfigFile(const std::string& path, std::vector<Bytes>* records, std::string* error);
+// Writes records into a configuration file.
+bool SaveConfigFile(const std::string& path, const std::vector<Bytes>& records);
+
 // A tester that holds a configuration and answers the PC's configuration
 // packets (command 12); other records go to the remote-operation tester.
 //
@@ -51,6 +59,9 @@ public:
     ConfigTester& operator=(const ConfigTester&) = delete;
 
     void AnswerOnItsOwn(bool on);
+    bool IsAnswering() const { return answering_; }
+    // Changes the fields below while the tester may be answering.
+    void Update(const std::function<void(ConfigTester&)>& change);
 
     // Set before the PC asks.
     std::vector<Bytes> records;  // the tester's configuration

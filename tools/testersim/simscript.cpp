@@ -1,5 +1,8 @@
 #include "simscript.h"
 
+#include "simdisplay.h"
+
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -101,8 +104,12 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
         return number(it->second, max, v);
     };
     for (const auto& kv : a.opts) {
-        static const char* known[] = {"clock",   "flag",  "count", "timeout", "first",
-                                      "version", "value", "type",  "struct"};
+        static const char* known[] = {"clock",  "flag",    "count",         "timeout",
+                                      "first",  "version", "value",         "type",
+                                      "struct", "n",       "rect",          "block",
+                                      "ack",    "pace",    "refuse-upload", "refuse-download",
+                                      "stale",  "damage",  "stopped",       "accepted",
+                                      "refused"};
         bool ok = false;
         for (const char* k : known)
             ok = ok || kv.first == k;
@@ -262,22 +269,32 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
     return ExecuteRemote(cmd, rest, a.opts, run, reason);
 }
 
+namespace {
+
+bool Fail(std::string* reason, const std::string& why) {
+    *reason = why;
+    return false;
+}
+
+// The number of an option, or its default when the line does not give it.
+bool NumberOption(const std::map<std::string, std::string>& opts, const char* key, unsigned long long max,
+                  unsigned long long def, unsigned long long* v) {
+    auto it = opts.find(key);
+    if (it == opts.end()) {
+        *v = def;
+        return true;
+    }
+    return ParseNumber(it->second, max, v);
+}
+
+} // namespace
+
 bool ScriptRunner::ExecuteRemote(const std::string& cmd, const std::vector<std::string>& rest,
                                  const std::map<std::string, std::string>& opts, bool run,
                                  std::string* reason) {
-    auto fail = [&](const std::string& why) {
-        *reason = why;
-        return false;
-    };
+    auto fail = [&](const std::string& why) { return Fail(reason, why); };
     auto option = [&](const char* key, unsigned long long max, unsigned long long def,
-                      unsigned long long* v) {
-        auto it = opts.find(key);
-        if (it == opts.end()) {
-            *v = def;
-            return true;
-        }
-        return ParseNumber(it->second, max, v);
-    };
+                      unsigned long long* v) { return NumberOption(opts, key, max, def, v); };
     auto hexFrom = [&](size_t first, Bytes* data) {
         for (size_t i = first; i < rest.size(); ++i)
             if (!ParseHex(rest[i], *data)) return false;
@@ -293,6 +310,8 @@ bool ScriptRunner::ExecuteRemote(const std::string& cmd, const std::vector<std::
         remote_.version = uint8_t(a);
         remote_.startValue = b > 0xFF ? -1 : int(b);
         remote_.AnswerOnItsOwn(rest[0] == "on");
+        // The configuration side answers first and hands the rest on.
+        if (config_.IsAnswering()) config_.AnswerOnItsOwn(true);
         return true;
     }
     if (cmd == "identity") {
@@ -333,6 +352,69 @@ bool ScriptRunner::ExecuteRemote(const std::string& cmd, const std::vector<std::
         if (run) remote_.SendRecords(SplitKind5Protocol(data, data.size()));
         return true;
     }
+    if (cmd == "text") {
+        if (rest.empty() || !ParseNumber(rest[0], 0xFF, &a)) return fail("usage: text LINE [WORDS...]");
+        std::string text;
+        for (size_t i = 1; i < rest.size(); ++i)
+            text += (i > 1 ? " " : "") + rest[i];
+        if (run) sim_.Send(TextLinesRecord({{uint8_t(a), text}}));
+        return true;
+    }
+    if (cmd == "led" || cmd == "cursor") {
+        if (rest.size() != 2 || !ParseNumber(rest[0], 0xFF, &a) || !ParseNumber(rest[1], 0xFF, &b))
+            return fail("usage: " + cmd + " N VALUE");
+        if (run)
+            sim_.Send(cmd == "led" ? LedRecord(uint8_t(a), uint8_t(b))
+                                   : CursorRecord(uint8_t(a), uint8_t(b)));
+        return true;
+    }
+    if (cmd == "picture") {
+        if (rest.size() != 2 || !ParseNumber(rest[0], 2048, &a) || !ParseNumber(rest[1], 256, &b) || a < 2 ||
+            b < 2 || !option("n", 0xFFFF, 0, &c))
+            return fail("usage: picture WIDTH HEIGHT [n=N]");
+        if (run) remote_.SendRecords(MonoPictureRecords(DemoMonoPicture(int(a), int(b), int(c))));
+        return true;
+    }
+    if (cmd == "palette") {
+        if (!rest.empty()) return fail("usage: palette");
+        if (run) sim_.Send(PaletteRecord(DemoPalette()));
+        return true;
+    }
+    if (cmd == "screen") {
+        // A full screen, or with rect= a rectangle in blocks of block= bytes.
+        unsigned long long n = 0, block = 0;
+        if (rest.size() > 2 || (rest.size() >= 1 && !ParseNumber(rest[0], 0xFF, &a)) ||
+            (rest.size() == 2 && rest[1] != "last") || !option("n", 0xFFFF, 0, &n) ||
+            !option("block", 2000, 1024, &block) || block < 1)
+            return fail("usage: screen [LANGUAGE [last]] [n=N] [rect=X0,Y0,X1,Y1] [block=N]");
+        ScreenHeader header;
+        header.language = uint8_t(rest.empty() ? 0 : a);
+        header.last = rest.size() == 2;
+        auto rect = opts.find("rect");
+        if (rect != opts.end()) {
+            unsigned v[4] = {};
+            if (sscanf(rect->second.c_str(), "%u,%u,%u,%u", &v[0], &v[1], &v[2], &v[3]) != 4 || v[2] > 320 ||
+                v[3] > 240 || v[0] >= v[2] || v[1] >= v[3])
+                return fail("rect=X0,Y0,X1,Y1 within 320 x 240");
+            header.x0 = uint16_t(v[0]);
+            header.y0 = uint16_t(v[1]);
+            header.x1 = uint16_t(v[2]);
+            header.y1 = uint16_t(v[3]);
+            if (run) remote_.SendRecords(RectangleRecords(DemoColorPicture(int(n)), header, size_t(block)));
+            return true;
+        }
+        if (run) remote_.SendRecords(FullScreenRecords(DemoColorPicture(int(n)), header));
+        return true;
+    }
+    if (cmd == "screens") {
+        // A series of language screens 0 to N-1, the last one marked.
+        if (rest.size() != 1 || !ParseNumber(rest[0], 16, &a) || a < 1) return fail("usage: screens N");
+        if (!run) return true;
+        for (unsigned long long i = 0; i < a; ++i)
+            remote_.SendRecords(FullScreenRecords(DemoColorPicture(int(i)),
+                                                  ScreenHeader{0, 0, 320, 240, uint8_t(i), i + 1 == a}));
+        return true;
+    }
     if (cmd == "expect-key") {
         if (rest.size() != 1 || !ParseNumber(rest[0], 0xFF, &a) || !option("timeout", 3600000, 3000, &b))
             return fail("usage: expect-key CODE [timeout=MS]");
@@ -345,7 +427,7 @@ bool ScriptRunner::ExecuteRemote(const std::string& cmd, const std::vector<std::
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    return fail("unknown command " + cmd);
+    return ExecuteConfig(cmd, rest, opts, run, reason);
 }
 
 bool ScriptRunner::Check(const std::string& text, std::string* error) {
@@ -361,6 +443,92 @@ bool ScriptRunner::Check(const std::string& text, std::string* error) {
         }
     }
     return true;
+}
+
+bool ScriptRunner::ExecuteConfig(const std::string& cmd, const std::vector<std::string>& rest,
+                                 const std::map<std::string, std::string>& opts, bool run,
+                                 std::string* reason) {
+    auto fail = [&](const std::string& why) { return Fail(reason, why); };
+    auto option = [&](const char* key, unsigned long long max, unsigned long long def,
+                      unsigned long long* v) { return NumberOption(opts, key, max, def, v); };
+    if (cmd == "config") {
+        if (rest.size() != 1) return fail("usage: config FILE.hcn");
+        if (!run) return true;
+        std::vector<Bytes> records;
+        std::string why;
+        if (!LoadConfigFile(rest[0], &records, &why)) return fail(why);
+        config_.Update([&](ConfigTester& c) { c.records = std::move(records); });
+        config_.AnswerOnItsOwn(true);
+        return true;
+    }
+    if (cmd == "config-set") {
+        unsigned long long ack, pace, refuseUp, refuseDown, stale, damage;
+        if (!rest.empty() || !option("ack", 0xFF, 136, &ack) || (ack != 136 && ack != 138) ||
+            !option("pace", 1, 1, &pace) || !option("refuse-upload", 1, 0, &refuseUp) ||
+            !option("refuse-download", 1, 0, &refuseDown) || !option("stale", 1, 0, &stale) ||
+            !option("damage", 1, 0, &damage))
+            return fail(
+                "usage: config-set [ack=136|138] [pace=0|1] [refuse-upload=0|1] [refuse-download=0|1] "
+                "[stale=0|1] [damage=0|1]");
+        if (run)
+            config_.Update([&](ConfigTester& c) {
+                c.ackCode = uint8_t(ack);
+                c.pace = pace != 0;
+                c.refuseUpload = refuseUp != 0;
+                c.refuseDownload = refuseDown != 0;
+                c.staleAck = stale != 0;
+                c.damagePiece = damage != 0;
+            });
+        return true;
+    }
+    if (cmd == "config-report") {
+        unsigned long long stopped, accepted, refused, word;
+        if (!option("stopped", 0xFF, 0, &stopped) || !option("accepted", 0xFFFF, 0, &accepted) ||
+            !option("refused", 0xFFFF, 0, &refused) || rest.size() > 50)
+            return fail(
+                "usage: config-report [stopped=0|1] [accepted=N] [refused=N] [WORD...] (at most 50 words)");
+        // {status 0, 0, count, 50 words, stopped, accepted, refused}
+        Bytes report(108, 0);
+        report[2] = uint8_t(rest.size());
+        for (size_t i = 0; i < rest.size(); ++i) {
+            if (!ParseNumber(rest[i], 0xFFFF, &word))
+                return fail("config-report: a word is not a 16-bit number");
+            report[3 + 2 * i] = uint8_t(word);
+            report[4 + 2 * i] = uint8_t(word >> 8);
+        }
+        report[103] = uint8_t(stopped);
+        report[104] = uint8_t(accepted);
+        report[105] = uint8_t(accepted >> 8);
+        report[106] = uint8_t(refused);
+        report[107] = uint8_t(refused >> 8);
+        if (run) config_.Update([&](ConfigTester& c) { c.refusalReport = report; });
+        return true;
+    }
+    if (cmd == "expect-config") {
+        unsigned long long op, count, timeout;
+        if (rest.size() != 1 || !ParseNumber(rest[0], 0xFF, &op) || !option("count", 1 << 20, 1, &count) ||
+            !option("timeout", 3600000, 3000, &timeout))
+            return fail("usage: expect-config OP [count=N] [timeout=MS]");
+        if (!run) return true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+        for (;;) {
+            const std::vector<uint8_t> ops = config_.Operations();
+            if (static_cast<unsigned long long>(std::count(ops.begin(), ops.end(), uint8_t(op))) >= count)
+                return true;
+            if (std::chrono::steady_clock::now() >= until)
+                return fail("expected configuration packet not received");
+            sim_.WaitRecords(sim_.Records().size() + 1, 20);
+        }
+    }
+    if (cmd == "config-save") {
+        if (rest.size() != 1) return fail("usage: config-save FILE.hcn");
+        if (!run) return true;
+        const ConfigJoin join = JoinDownload(config_.Downloaded());
+        if (join.damaged) return fail("the downloads do not join into whole records");
+        if (!SaveConfigFile(rest[0], join.records)) return fail("cannot write " + rest[0]);
+        return true;
+    }
+    return fail("unknown command " + cmd);
 }
 
 bool ScriptRunner::Run(const std::string& text, std::string* error) {

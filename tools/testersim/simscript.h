@@ -33,8 +33,21 @@
 //   protocol-old KIND N              old-layout protocol of N body bytes (first block, blocks <= 1024)
 //   protocol-kind5 [HEX...]          kind-5 protocol with this record stream in its first block
 //   expect-key CODE [timeout=MS]     wait for the PC's key {0, 5, CODE}
+//   text LINE [WORDS...]             display text line (answer code 0)
+//   led N STATE                      LED state, N 255: all (code 1)
+//   cursor N POS                     cursor position (code 2)
+//   picture WIDTH HEIGHT [n=N]       a monochrome picture in bands (codes 16, 17)
+//   palette                          the colour palette (0x96)
+//   screen [LANG [last]] [n=N] [rect=X0,Y0,X1,Y1] [block=N]   a colour full screen or rectangle (0x96)
+//   screens N                        language screens 0 to N-1, the last one marked
+//   config FILE.hcn                  hold the file's configuration and answer configuration packets
+//   config-set [ack=N] [pace=0|1] [refuse-upload=0|1] [refuse-download=0|1] [stale=0|1] [damage=0|1]
+//   config-report [stopped=0|1] [accepted=N] [refused=N] [WORD...]   refusal report after a download
+//   expect-config OP [count=N] [timeout=MS]   wait for configuration packets of the operation
+//   config-save FILE.hcn             the records of the downloads so far, joined, into a file
 #pragma once
 
+#include "simconfig.h"
 #include "simremote.h"
 #include "testersim.h"
 
@@ -63,8 +76,11 @@ private:
     bool Execute(const std::string& line, bool run, std::string* reason);
     bool ExecuteRemote(const std::string& cmd, const std::vector<std::string>& rest,
                        const std::map<std::string, std::string>& opts, bool run, std::string* reason);
+    bool ExecuteConfig(const std::string& cmd, const std::vector<std::string>& rest,
+                       const std::map<std::string, std::string>& opts, bool run, std::string* reason);
     TesterSim& sim_;
     RemoteTester remote_{sim_};
+    ConfigTester config_{sim_, remote_};
 };
 
 } // namespace testersim

@@ -62,7 +62,7 @@ TEST_F(BindingTest, WithoutTheEditorTheDialogStillTransfers) {
     // Edit loads the file and does nothing more.
     EXPECT_TRUE(dlg.load()->EditFile(SaveFile(File("a.hcn"), {Record(1, 0, 10)}).c_str()));
     TakeRemote();
-    config.records = tester;
+    config.Update([&](testersim::ConfigTester& c) { c.records = tester; });
     dlg.load()->ReceiveInto(CHxctrlConfigs::kUploadCurrent, File("b.hcn").c_str());
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder + "/b.hcn"); }));
 }
@@ -79,8 +79,9 @@ TEST_F(BindingTest, ConverterOfAnotherVersionIsDropped) {
     EXPECT_EQ(dlg.load()->GetConverter(), nullptr);
     // The download goes out unconverted: op 10 first.
     TakeRemote();
+    qx::testkit::AnswerDialog(IDOK); // every block
     dlg.load()->WriteFile(SaveFile(File("d.hcn"), tester).c_str(), 1, FALSE);
-    ASSERT_TRUE(WaitOps(1));
+    ASSERT_TRUE(WaitFor([] { return qx::testkit::PendingAnswers() == 0; }));
     EXPECT_EQ(config.Operations().front(), CFG_OP_PREPARE);
 }
 
@@ -112,6 +113,9 @@ TEST_P(ConvertTable, DownloadAfterTheConversionCheck) {
     TakeRemote();
     qx::testkit::MessageBoxSeen box;
     if (c.expectText) qx::testkit::AnswerMessageBox(IDOK, &box);
+    // A converted configuration goes out without being saved; every block is written.
+    if (c.ops.size() > 1) qx::testkit::AnswerDialog(IDC_XFER_WITHOUT_SAVING);
+    if (!c.ops.empty()) qx::testkit::AnswerDialog(IDOK);
     const std::vector<Bytes> file = {Record(3, 0, 50), Record(255, 0, 12)};
     dlg.load()->WriteFile(SaveFile(File("w.hcn"), file).c_str(), 1, FALSE);
     if (c.ops.empty()) {

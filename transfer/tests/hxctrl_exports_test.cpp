@@ -88,6 +88,7 @@ TEST_F(ExportsTest, FilterWhileTheDialogIsDestroyed) {
         std::atomic<void*> target{dlg};
         std::atomic<bool> stop{false};
         std::atomic<int> handed{0};
+        std::atomic<bool> paused{false};
         // Remote on and off in turn: each raises an event the dialog queues.
         std::thread reader([&] {
             _STRACE on = AnswerRecord(), off = AnswerRecord();
@@ -97,11 +98,15 @@ TEST_F(ExportsTest, FilterWhileTheDialogIsDestroyed) {
             off.abData[1] = 7;
             off.wLen = 2;
             for (int i = 0; !stop; ++i)
-                if (api.Filter(target.load(), i % 2 ? &off : &on)) ++handed;
+                if (!paused && api.Filter(target.load(), i % 2 ? &off : &on)) ++handed;
         });
         while (handed < 20)
             std::this_thread::yield();
+        // The queued events handled with the reader held (else the queue
+        // never empties), then destroyed while it feeds again.
+        paused = true;
         qx::testkit::Pump();
+        paused = false;
         EXPECT_TRUE(api.DestroyDlg(dlg));
         const int after = handed;
         while (handed < after + 20)

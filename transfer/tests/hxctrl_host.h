@@ -93,6 +93,9 @@ protected:
     }
     void TearDown() override {
         CloseDialog();
+        // Answers a test left unused must not answer the next test's windows.
+        EXPECT_EQ(qx::testkit::PendingAnswers(), 0u);
+        qx::testkit::Reset();
         if (deviceOpen) QxSerialImport::Get().CloseDevice(devId);
         config.AnswerOnItsOwn(false);
         qx::RemoveComPort(com);
@@ -111,9 +114,12 @@ protected:
 
     // The host's steps: create, show, open the device with the filter.
     void OpenDialog() {
+        // What the test set on the tester so far reaches the simulator's
+        // thread through the tester's lock.
+        config.Update([](testersim::ConfigTester&) {});
         dlg = static_cast<CHxctrlConfigs*>(api.CreateDlg(nullptr, 1));
         ASSERT_NE(dlg, nullptr);
-        ASSERT_EQ(api.NotModal(dlg, nullptr, nullptr, devId, WideFolder().c_str(), nullptr), TRUE);
+        ASSERT_EQ(api.NotModal(dlg, nullptr, hostWnd, devId, WideFolder().c_str(), nullptr), TRUE);
         ASSERT_TRUE(
             QxSerialImport::Get().CreateDevice(devId, reinterpret_cast<DWORD_PTR>(this), OnRecord, OnRecord));
         deviceOpen = true;
@@ -147,5 +153,6 @@ protected:
     DWORD com = 0;
     DEVICE_ID devId = 0;
     bool deviceOpen = false;
+    HWND hostWnd = nullptr; // the host window the dialog reports to (none when null)
     std::atomic<CHxctrlConfigs*> dlg{nullptr};
 };

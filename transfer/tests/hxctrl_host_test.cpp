@@ -62,9 +62,9 @@ TEST_F(HostTest, DamagedUploadIsNotSaved) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/damaged.hcn"));
 }
 
-// Disabled: about one run in ten the refusal never reaches the dialog
-// (nothing within 5 s); the lost answer is still to be found.
-TEST_F(HostTest, DISABLED_RefusedUploadTellsTheUser) {
+// The tester refuses at once: its answer may arrive before the request's
+// send returns, and must still reach the user.
+TEST_F(HostTest, RefusedUploadTellsTheUser) {
     config.refuseUpload = true;
     OpenDialog();
     TakeRemote();
@@ -91,6 +91,7 @@ protected:
     testersim::ConfigJoin Download(const std::vector<Bytes>& records, DWORD timeoutMs) {
         OpenDialog();
         TakeRemote();
+        qx::testkit::AnswerDialog(IDOK); // every block
         dlg.load()->WriteFile(WriteConfigFile(records).c_str(), 1, FALSE);
         EXPECT_TRUE(WaitFor(
             [&] {

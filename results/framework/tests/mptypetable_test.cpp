@@ -109,6 +109,7 @@ BOOL NoCsv(const MpCsvTarget&, tagMpRecord*, CHmp5*, int*) {
 
 TEST(MpTypeTable, FaultyRegistrationsAreRecorded) {
     size_t before = MpRegistrationErrors().size();
+    const MpCreatePageFn bound8 = Row(8).pfnCreate, bound421 = Row(421).pfnCreate;
     struct Case {
         const char* cls;
         MpCsvExportFn csv;
@@ -124,9 +125,9 @@ TEST(MpTypeTable, FaultyRegistrationsAreRecorded) {
         EXPECT_NE(CStringA(MpRegistrationErrors().back()).Find(c.what), -1) << c.cls;
         before = MpRegistrationErrors().size();
     }
-    // A scoped binding is gone with its scope.
-    EXPECT_EQ(Row(8).pfnCreate, nullptr);
-    EXPECT_EQ(Row(421).pfnCreate, nullptr);
+    // A scoped binding is gone with its scope: what was bound before is back.
+    EXPECT_EQ(Row(8).pfnCreate, bound8);
+    EXPECT_EQ(Row(421).pfnCreate, bound421);
 }
 
 } // namespace

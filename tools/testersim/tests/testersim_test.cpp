@@ -33,7 +33,9 @@ TEST(SimScript, ChecksEveryLineBeforeRunning) {
     std::string error;
     EXPECT_TRUE(runner.Check("# comment\n\nrecord 0x50 clock=900 0102 03\nmeasprot 0xFE 00\n"
                              "timeref 2024-02-29 23:59:59.999 clock=5\ntimeref pc\nsrcmap first=1 5 6 7\n"
-                             "rate 5\nexpect 0xFD count=2 timeout=100\nexpect-frame DISC\nmute on\ndrop 2\n",
+                             "rate 5\nexpect 0xFD count=2 timeout=100\nexpect-frame DISC\nmute on\ndrop 2\n"
+                             "text 1 Hello tester\nled 255 0x15\ncursor 0 12\npicture 128 64 n=3\npalette\n"
+                             "screen 2 last n=1\nscreen rect=0,10,320,20 block=500\nscreens 3\n",
                              &error))
         << error;
     struct Case {
@@ -49,6 +51,9 @@ TEST(SimScript, ChecksEveryLineBeforeRunning) {
         {"timeref 2024-01-01\n",
          "line 1: usage: timeref YYYY-MM-DD HH:MM:SS[.mmm] [clock=N] | timeref pc [clock=N]"},
         {"fly away\n", "line 1: unknown command fly"},
+        {"screen rect=0,0,330,20\n", "line 1: rect=X0,Y0,X1,Y1 within 320 x 240"},
+        {"screens 17\n", "line 1: usage: screens N"},
+        {"led 1\n", "line 1: usage: led N VALUE"},
     };
     for (const Case& c : bad) {
         EXPECT_FALSE(runner.Run(c.text, &error)) << c.text;

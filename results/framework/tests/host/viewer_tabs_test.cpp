@@ -535,6 +535,13 @@ TEST_F(ViewerTabs, OlderLayoutGetsTheTabsOfItsPageTable) {
     MpScopedPageClass volt{"CVoltDlg", COlderPage::Create, MpPlainFilter, WriteNothing};
     MpScopedPageClass access{"CAccess", COlderPage::Create, MpPlainFilter, nullptr};
     MpScopedPageClass errors{"CErrDlg", CTestPage::Create, MpPlainFilter, WriteNothing}; // never has data
+    // The other pages of the older layout's list never have data here.
+    MpScopedPageClass channels{"CBChannelDlg", CTestPage::Create, MpPlainFilter, WriteNothing};
+    MpScopedPageClass diversions{"CCfStateDlg4", CTestPage::Create, MpPlainFilter, WriteNothing};
+    MpScopedPageClass services{"CServiceDlg4", CTestPage::Create, MpPlainFilter, WriteNothing};
+    MpScopedPageClass features{"CSupplServiceDlg4", CTestPage::Create, MpPlainFilter, WriteNothing};
+    MpScopedPageClass x31{"CX31Dlg", CTestPage::Create, MpPlainFilter, WriteNothing};
+    MpScopedPageClass bert{"CBertDlg4", CTestPage::Create, MpPlainFilter, nullptr};
     // A version-2 file: customer and installer lines, then the fixed image
     // (device 5, firmware 1.2, a date of 26-11-05 14:30).
     Bytes file(320, 0);

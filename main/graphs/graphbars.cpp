@@ -1,0 +1,252 @@
+// The walk over a series' samples that decides its bars.
+#include "graphbars.h"
+
+#include "graphtools.h"
+
+#include <algorithm>
+#include <climits>
+
+using namespace graphtools;
+
+namespace {
+
+// The pixel column the walk is in: runs of rows sorted by top, disjoint.
+class ActiveColumn {
+public:
+    explicit ActiveColumn(std::vector<GraphBarStep>& steps) : steps_(steps) {}
+
+    void Paint(int x, int top, int bottom, GraphBarColour colour) {
+        if (x != x_) {
+            Emit();
+            x_ = x;
+        }
+        // Bars rising from one base line share their bottom: the runs at
+        // the end that start at or below the new top go, the one above is
+        // cut short.
+        if (!runs_.empty() && runs_.back().bottom == bottom) {
+            while (!runs_.empty() && runs_.back().top >= top)
+                runs_.pop_back();
+            if (!runs_.empty() && runs_.back().bottom > top) runs_.back().bottom = top;
+            runs_.push_back({top, bottom, colour});
+            return;
+        }
+        PaintAnywhere(top, bottom, colour);
+    }
+
+    // Writes the column's runs as fills, neighbours of one colour as one.
+    void Emit() {
+        for (size_t i = 0; i < runs_.size();) {
+            size_t j = i + 1;
+            while (j < runs_.size() && runs_[j].colour == runs_[i].colour &&
+                   runs_[j].top == runs_[j - 1].bottom)
+                ++j;
+            steps_.push_back({x_, runs_[i].top, x_ + 1, runs_[j - 1].bottom, runs_[i].colour, true});
+            i = j;
+        }
+        runs_.clear();
+        x_ = -1;
+    }
+
+private:
+    struct Run {
+        int top, bottom;
+        GraphBarColour colour;
+    };
+
+    void PaintAnywhere(int top, int bottom, GraphBarColour colour) {
+        std::vector<Run> kept;
+        kept.reserve(runs_.size() + 2);
+        bool placed = false;
+        for (const Run& r : runs_) {
+            if (r.bottom <= top || r.top >= bottom) {
+                if (!placed && r.top >= bottom) {
+                    kept.push_back({top, bottom, colour});
+                    placed = true;
+                }
+                kept.push_back(r);
+                continue;
+            }
+            if (r.top < top) kept.push_back({r.top, top, r.colour});
+            if (!placed) {
+                kept.push_back({top, bottom, colour});
+                placed = true;
+            }
+            if (r.bottom > bottom) kept.push_back({bottom, r.bottom, r.colour});
+        }
+        if (!placed) kept.push_back({top, bottom, colour});
+        runs_.swap(kept);
+    }
+
+    std::vector<GraphBarStep>& steps_;
+    std::vector<Run> runs_;
+    int x_ = -1;
+};
+
+} // namespace
+
+namespace {
+
+// One sample's bar before the same-column rule: where it is, how high and in
+// which colour; nothing when its value draws no bar or it lies outside.
+struct Bar {
+    int x, y0, y1, top, width;
+    GraphBarColour colour;
+};
+
+class BarWalk {
+public:
+    BarWalk(const CGraphPointList& pts, const GraphBarLayout& l) : pts_(pts), l_(l) {
+        const int ph = l.plotHeight;
+        const int64_t range = l.maximum - l.minimum;
+        scale_ = (double)(l.kind == 2 ? ph - ph / 10 : ph - ph / 20) / (range == 0 ? 1.0 : (double)range);
+    }
+
+    bool At(int i, Bar& bar) const {
+        const int kind = l_.kind, ph = l_.plotHeight, base = l_.base;
+        const int64_t minimum = l_.minimum;
+        const int64_t v = kind == 0 ? pts_[i].GetValue() : pts_[i - 1].GetValue();
+        bool down = false;
+        int height;
+        if (kind == 2) {
+            const bool missing32 = IsMissing32Signed(v);
+            if (v == minimum && !missing32) return false;
+            down = v < minimum && !missing32;
+            height = Coord((down ? (double)(minimum - v) : (double)(v - minimum)) * scale_);
+            if (!down && v > minimum && height < 4) height = 4;
+            bar.colour = v < l_.threshold ? kBarRed : kBarGreen;
+            if (missing32 || IsMissing16(v)) {
+                if (v > minimum || missing32) height = ph;
+                down = false;
+                bar.colour = kBarHatch;
+            }
+        } else {
+            if (v <= minimum) return false;
+            height = Coord((double)(v - minimum) * scale_);
+            if (height < 4) height = 4;
+            bar.colour = v < l_.threshold ? kBarRed : kBarGreen;
+            if (IsMissingValue(v)) {
+                bar.colour = kBarHatch;
+                height = ph;
+            }
+        }
+        if (height > ph) height = ph;
+        const int xi = pts_[i].GetX();
+        const double p = l_.pixelsPerSecond;
+        bar.x = l_.left + Coord((double)xi * p) + 1;
+        if (!(l_.left < bar.x - 1 && bar.x - 1 <= l_.left + l_.plotWidth)) return false;
+        bar.top = down ? base + 1 : base - height;
+        // The width: one second for kind 0 (for a missing value after a
+        // missing one, the time since it), the time since the previous
+        // sample for the others.
+        double d = p;
+        if (kind != 0 || (bar.colour == kBarHatch && i > 0 && IsMissingValue(pts_[i - 1].GetValue())))
+            d = (double)((int64_t)xi - pts_[i - 1].GetX()) * p;
+        bar.width = d < 1.0 ? 1 : Coord(d + 1.5);
+        bar.y0 = down ? base + height : base - height;
+        bar.y1 = down ? base + 1 : base - 1;
+        return true;
+    }
+    int First() const { return l_.kind == 0 ? 0 : 1; }
+
+private:
+    const CGraphPointList& pts_;
+    const GraphBarLayout& l_;
+    double scale_;
+};
+
+} // namespace
+
+namespace {
+
+// Upward one-pixel bars of one column, all ending on the base line, in the
+// order of their samples. Read back to front, a bar shows in the rows above
+// every later bar: the runs come out at no more cost than the bars went in.
+class RisingColumn {
+public:
+    explicit RisingColumn(std::vector<GraphBarStep>& steps) : steps_(steps) {}
+    bool Empty() const { return bars_.empty(); }
+    int X() const { return x_; }
+    void Add(int x, int top, int bottom, GraphBarColour colour, bool visible) {
+        if (bars_.empty()) {
+            x_ = x;
+            bottom_ = bottom;
+        }
+        // A hidden bar shows nowhere: below every row.
+        bars_.push_back({visible ? top : INT_MAX, colour});
+    }
+    void Emit() {
+        int covered = bottom_; // rows from here down are taken by later bars
+        int runBottom = bottom_;
+        int runColour = -1;
+        for (size_t i = bars_.size(); i-- > 0;) {
+            const Entry& e = bars_[i];
+            if (e.top >= covered) continue;
+            if (e.colour != runColour) {
+                if (runColour >= 0)
+                    steps_.push_back({x_, covered, x_ + 1, runBottom, (GraphBarColour)runColour, true});
+                runBottom = covered;
+                runColour = e.colour;
+            }
+            covered = e.top;
+        }
+        if (runColour >= 0)
+            steps_.push_back({x_, covered, x_ + 1, runBottom, (GraphBarColour)runColour, true});
+        bars_.clear();
+    }
+
+private:
+    struct Entry {
+        int top;
+        GraphBarColour colour;
+    };
+    std::vector<GraphBarStep>& steps_;
+    std::vector<Entry> bars_;
+    int x_ = 0, bottom_ = 0;
+};
+
+} // namespace
+
+void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
+                        bool literal, std::vector<GraphBarStep>& steps) {
+    steps.clear();
+    const BarWalk walk(pts, layout);
+    begin = std::max(begin, walk.First());
+    if (begin >= end) return;
+    // The same-column rule compares with the bar before: find it.
+    int prevX = 0, prevTop = 0;
+    Bar bar;
+    for (int j = begin - 1; j >= walk.First(); --j)
+        if (walk.At(j, bar)) {
+            prevX = bar.x;
+            prevTop = bar.top;
+            break;
+        }
+    // Bars go to one of two column keepers, never both at once, so that
+    // their steps keep the order of the bars.
+    ActiveColumn column(steps);
+    RisingColumn rising(steps);
+    const int risingBottom = layout.base - 1;
+    for (int i = begin; i < end; ++i) {
+        if (!walk.At(i, bar)) continue;
+        const bool visible = !(bar.x == prevX && bar.top <= prevTop);
+        prevX = bar.x;
+        prevTop = bar.top;
+        if (!literal && bar.width == 1 && bar.y1 == risingBottom && bar.y0 < bar.y1) {
+            if (!rising.Empty() && rising.X() != bar.x - 1) rising.Emit();
+            if (rising.Empty()) column.Emit();
+            rising.Add(bar.x - 1, bar.y0, bar.y1, bar.colour, visible);
+            continue;
+        }
+        if (!visible) continue;
+        if (!rising.Empty()) rising.Emit();
+        const int rowTop = std::min(bar.y0, bar.y1), rowBottom = std::max(bar.y0, bar.y1);
+        if (!literal && bar.width == 1 && rowTop < rowBottom) {
+            column.Paint(bar.x - 1, rowTop, rowBottom, bar.colour);
+            continue;
+        }
+        column.Emit();
+        steps.push_back({bar.x - bar.width, bar.y0, bar.x, bar.y1, bar.colour, false});
+    }
+    rising.Emit();
+    column.Emit();
+}

@@ -1,0 +1,43 @@
+// The bars of one series as a list of drawing steps, computed apart from
+// the device context so that series can be walked in parallel and the
+// steps replayed in order.
+//
+// Dense series put hundreds of one-pixel bars into one pixel column, and
+// the later ones cover the earlier. The walk keeps the column it is in as
+// what painting its bars in order would leave (disjoint runs of rows, each
+// in the colour of the last bar over it) and writes those runs as fills
+// when it moves on: the same pixels as drawing every bar, in a fraction of
+// the steps. Wider bars stay rectangles of their own.
+#pragma once
+
+#include "graphdata.h"
+
+#include <cstdint>
+#include <vector>
+
+// Where and how a series' bars go: its screen layout and scale.
+struct GraphBarLayout {
+    int left = 0, base = 0, plotHeight = 0, plotWidth = 0;
+    double pixelsPerSecond = 0;
+    int kind = 0;
+    int64_t minimum = 0, maximum = 0;
+    int threshold = 0;
+};
+
+// The colour slots of the bars (BarObjects' kinds).
+enum GraphBarColour : uint8_t { kBarRed, kBarGreen, kBarHatch };
+
+struct GraphBarStep {
+    // A fill covers [left, right) × [top, bottom) with the solid colour;
+    // a rectangle is drawn with the colour's brush and pen between the
+    // corners as given.
+    int left, top, right, bottom;
+    GraphBarColour colour;
+    bool fill;
+};
+
+// The steps of the bars of points [begin, end); literal: one rectangle per
+// bar. The steps of consecutive ranges, replayed one after the other, are
+// those of the whole range.
+void BuildGraphBarSteps(const CGraphPointList& points, int begin, int end, const GraphBarLayout& layout,
+                        bool literal, std::vector<GraphBarStep>& steps);

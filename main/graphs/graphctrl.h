@@ -1,0 +1,76 @@
+// The drawing engine of the main program's time graphs: a stack of value
+// graphs (series) above a stack of state rows (signals) over one time axis,
+// with axes, labels, titles and a time cursor, on screen and on a printed
+// page with a footer; and the way back from window points to times and
+// value ranges for zooming and clicking. Each graph family derives its
+// control from this one and replaces some of the virtual drawing routines.
+//
+// The control is no window: the graph window calls Draw from its paint
+// handler and PrintPage when printing.
+#pragma once
+
+#include "graph.h"
+#include "graphbars.h"
+#include "graphtools.h"
+
+struct CPrintInfo;
+
+class CGraphCtrl : public CGraph {
+public:
+    CGraphCtrl();
+    ~CGraphCtrl() override;
+
+    // The whole screen picture, in the client rectangle of the window that
+    // owns the device context (a memory DC: its clip box).
+    virtual void Draw(CDC* pDC);
+    virtual void DrawGraph(CDC* pDC, const CRect& rcClient);
+    virtual void DrawSeries(CDC* pDC, const CRect& rcClient);
+    virtual void DrawCursor(CDC* pDC, const CRect& rcClient);
+    virtual void DrawAxes(CDC* pDC);
+    virtual void DrawSignals(CDC* pDC);
+    // Removes and deletes the first series with this id, giving its scale.
+    virtual void RemoveSeries(int nId, int* pMax, int* pMin);
+    virtual void AddSignal(CGraphSignal* pSignal);
+    virtual void RemoveSignal(int nId);
+    // A rectangle in window pixels → time window and value window.
+    virtual BOOL GetRangeAt(int x1, int y1, int x2, int y2, int* pMin, int* pMax, CTime* pFrom, CTime* pTo);
+    // A window point → time; the cursor moves one second after it.
+    virtual BOOL GetTimeAt(int x, int y, CTime* pTime);
+    virtual void SetCursorTime(const CTime& time);
+    virtual BOOL UpdateCursorPos();
+    virtual void PrintPage(CDC* pDC, CPrintInfo* pInfo);
+    virtual void PrintGraph(CDC* pDC);
+    virtual void PrintSeries(CDC* pDC);
+    virtual void PrintAxes(CDC* pDC);
+    virtual void PrintSignals(CDC* pDC);
+    virtual void PrintFooter(CDC* pDC, CPrintInfo* pInfo);
+    virtual void SetPrintTitle(CString title) { m_strPrintTitle = title; }
+    virtual CString GetPrintTitle() { return m_strPrintTitle; }
+
+    CString m_strPrintTitle;
+    int m_nPageBottom = 0;
+    int m_nCursorX = 0;
+    CTime m_tCursor;
+    // Draws every bar as its own rectangle; off, one-pixel bars of dense
+    // series are summed up per pixel column first (the same pixels).
+    bool m_bLiteralBars = false;
+
+protected:
+    // Pixels (or twips) per second over a plot width: the span counts as
+    // one second when it is 0.
+    double UnitsPerSecond(int plotWidth) const;
+
+private:
+    // Lays out the series and signals for a client size; false when the
+    // window is too small and the message has replaced the picture.
+    bool LayoutScreen(CDC* pDC, int W, int H);
+    void DrawSeriesBars(CDC* pDC, graphtools::BarObjects& objects, const std::vector<GraphBarStep>& steps);
+    void DrawThreshold(CDC* pDC, const CGraphSeries& s);
+    void DrawSeriesAxes(CDC* pDC, CGraphSeries& s, bool last);
+    // A state row's bars between rows y0 and y1; an entry in the column of
+    // the one before moves sameXStep units right.
+    static void DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,
+                              int y1);
+    void PrintSeriesBars(CDC* pDC, const CGraphSeries& s);
+    void PrintSeriesAxes(CDC* pDC, const CGraphSeries& s, bool last);
+};

@@ -1,0 +1,252 @@
+// The screen picture of the graph control: layout, bars, state rows and
+// cursor.
+#include "graphctrl.h"
+
+#include "graphstrings.h"
+#include "graphtools.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+using namespace graphtools;
+
+CGraphCtrl::CGraphCtrl() : CGraph(1) {}
+
+CGraphCtrl::~CGraphCtrl() = default;
+
+double CGraphCtrl::UnitsPerSecond(int plotWidth) const {
+    return (double)plotWidth / (double)(m_nTimeSpan == 0 ? 1u : m_nTimeSpan);
+}
+
+void CGraphCtrl::Draw(CDC* pDC) {
+    if (!pDC) return;
+    CRect client;
+    if (CWnd* wnd = pDC->GetWindow())
+        wnd->GetClientRect(&client);
+    else
+        pDC->GetClipBox(&client);
+    {
+        CBrush white;
+        white.CreateSolidBrush(kWhite);
+        CBrush* old = pDC->SelectObject(&white);
+        pDC->Rectangle(0, 0, client.Width(), client.Height());
+        pDC->SelectObject(old);
+    }
+    if (!LayoutScreen(pDC, client.Width(), client.Height())) return;
+    DrawGraph(pDC, client);
+    DrawSignals(pDC);
+    UpdateCursorPos();
+    DrawCursor(pDC, client);
+    m_bNoValueTicks = FALSE;
+    DrawAxes(pDC);
+}
+
+bool CGraphCtrl::LayoutScreen(CDC* pDC, int W, int H) {
+    const int nS = m_nSignalCount;
+    int signalLeft = 60;
+    int i = 0;
+    pDC->SetTextColor(kBlack);
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
+        CGraphSeries& s = *m_pSeriesList->GetNext(pos);
+        ++i;
+        int Ha = H - 35 * nS - (nS == 0 ? 20 : 0);
+        if (m_nGraphCount > 1) Ha /= m_nGraphCount;
+        const int Wa = W - 35;
+        if (Ha < 50 || Wa < 100) {
+            ScopedFont font(pDC, u"Arial", 10, 500);
+            pDC->TextOut(10, 10, CString(MAKEINTRESOURCE(IDS_GRAPH_TOO_MANY_SCREEN)));
+            return false;
+        }
+        int margin = 0;
+        if (!m_strYAxisTitle.IsEmpty()) {
+            const bool wide = Wa > Ha;
+            const int h =
+                FitTitleHeight((wide ? m_strYAxisTitle : m_strXAxisTitle).GetLength(), 12, wide ? Ha : Wa);
+            ScopedFont font(pDC, u"Arial", h, FW_BOLD, 900);
+            margin = font.Height() + 10;
+        }
+        const int left = 7 * (m_nValueFontSize / 2) + 40;
+        m_nPlotWidth = Wa - left - 5;
+        const bool twoSided = s.m_nBarKind == 2;
+        const int plotHeight = twoSided ? (Ha - margin) / 2 : Ha - margin;
+        s.m_nAreaHeight = Ha;
+        s.m_nAreaWidth = Wa;
+        s.m_nLeft = left;
+        s.m_nPlotHeight = plotHeight;
+        s.m_nBottom = twoSided ? Ha * i - plotHeight - 5 : Ha * i - 5;
+        {
+            const bool wide = Wa > Ha;
+            const int h = FitTitleHeight((wide ? m_strYAxisTitle : m_strXAxisTitle).GetLength(), 14,
+                                         twoSided ? 2 * plotHeight : plotHeight);
+            ScopedFont font(pDC, u"Arial", h, FW_BOLD);
+            pDC->TextOut(left + m_nPlotWidth - s.m_strTitle.GetLength() * font.AveCharWidth() - 10,
+                         s.m_nBottom - plotHeight - 13, s.m_strTitle);
+        }
+        signalLeft = std::max(signalLeft, left);
+    }
+    int k = 0;
+    for (POSITION pos = m_pSignalList->GetHeadPosition(); pos; ++k) {
+        CGraphSignal& g = *m_pSignalList->GetNext(pos);
+        g.m_nAreaHeight = 25;
+        g.m_nLeft = signalLeft;
+        g.m_nAreaWidth = W - 35;
+        g.m_nPlotHeight = 7;
+        g.m_nBottom = H - 35 * k - 23;
+        m_nPlotWidth = g.m_nAreaWidth - signalLeft - 5;
+        ScopedFont font(pDC, u"Arial", 14, FW_BOLD);
+        pDC->TextOut(7, g.m_nBottom - 7, g.m_strName);
+    }
+    return true;
+}
+
+void CGraphCtrl::DrawGraph(CDC* pDC, const CRect& rcClient) {
+    if (m_nGraphType == 1) DrawSeries(pDC, rcClient);
+}
+
+void CGraphCtrl::DrawSeries(CDC* pDC, const CRect&) {
+    // Each series' samples are cut into pieces walked apart (on a few
+    // threads when there are many); the pieces' steps, replayed in order,
+    // draw the bars.
+    constexpr int kPiece = 131072;
+    struct Piece {
+        const CGraphSeries* series;
+        GraphBarLayout layout;
+        int begin, end;
+        std::vector<GraphBarStep> steps;
+    };
+    std::vector<Piece> pieces;
+    std::vector<const CGraphSeries*> series;
+    int64_t samples = 0;
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
+        const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
+        series.push_back(&s);
+        GraphBarLayout layout;
+        layout.left = s.m_nLeft;
+        layout.base = s.m_nBottom;
+        layout.plotHeight = s.m_nPlotHeight;
+        layout.plotWidth = m_nPlotWidth;
+        layout.pixelsPerSecond = UnitsPerSecond(m_nPlotWidth);
+        layout.kind = s.m_nBarKind;
+        layout.minimum = s.m_nMin;
+        layout.maximum = s.m_nMax;
+        layout.threshold = s.m_nThreshold;
+        const int count = std::min(s.m_nPoints, s.GetCount());
+        samples += std::max(count, 0);
+        for (int begin = 0; begin < count || begin == 0; begin += kPiece)
+            pieces.push_back({&s, layout, begin, std::min(count, begin + kPiece), {}});
+    }
+    auto walk = [&](size_t i) {
+        Piece& piece = pieces[i];
+        BuildGraphBarSteps(piece.series->Points(), piece.begin, piece.end, piece.layout, m_bLiteralBars,
+                           piece.steps);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads =
+        samples < 50000 ? 1 : (unsigned)std::min<size_t>({(size_t)4, (size_t)cores, pieces.size()});
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < pieces.size();)
+                walk(i);
+        });
+    for (size_t i; (i = next++) < pieces.size();)
+        walk(i);
+    for (std::thread& t : pool)
+        t.join();
+    size_t at = 0;
+    for (const CGraphSeries* s : series) {
+        BarObjects objects(pDC, s->m_crColor);
+        for (; at < pieces.size() && pieces[at].series == s; ++at)
+            DrawSeriesBars(pDC, objects, pieces[at].steps);
+        DrawThreshold(pDC, *s);
+    }
+}
+
+void CGraphCtrl::DrawSeriesBars(CDC* pDC, BarObjects& objects, const std::vector<GraphBarStep>& steps) {
+    CBrush* const* fills = objects.Fills();
+    const BarObjects::Kind kinds[] = {BarObjects::Red, BarObjects::Green, BarObjects::Hatch};
+    for (const GraphBarStep& step : steps) {
+        if (step.fill) {
+            const RECT r{step.left, step.top, step.right, step.bottom};
+            pDC->FillRect(&r, fills[kinds[step.colour]]);
+        } else {
+            objects.Select(kinds[step.colour]);
+            pDC->Rectangle(step.left, step.top, step.right, step.bottom);
+        }
+    }
+}
+
+void CGraphCtrl::DrawThreshold(CDC* pDC, const CGraphSeries& s) {
+    if (s.m_nThreshold == 0) return;
+    const int ph = s.m_nPlotHeight;
+    const int64_t range = (int64_t)s.m_nMax - s.m_nMin;
+    const int e = Coord((double)((int64_t)s.m_nThreshold - s.m_nMin) * (double)(ph - ph / 20) /
+                        (range == 0 ? 1.0 : (double)range));
+    if (s.m_nBottom - e > 0 && e <= ph) {
+        ScopedPen pen(pDC, kBlue, 2);
+        Line(pDC, s.m_nLeft, s.m_nBottom - e, s.m_nLeft + m_nPlotWidth, s.m_nBottom - e);
+    }
+}
+
+void CGraphCtrl::DrawSignals(CDC* pDC) {
+    const __time64_t* seriesStart = nullptr;
+    __time64_t seriesFirst = 0;
+    if (!m_pSeriesList->IsEmpty() && m_pSeriesList->GetHead()->GetCount() > 0) {
+        seriesFirst = m_pSeriesList->GetHead()->Points()[0].GetTime();
+        seriesStart = &seriesFirst;
+    }
+    const double p = UnitsPerSecond(m_nPlotWidth);
+    int k = 0;
+    for (POSITION pos = m_pSignalList->GetHeadPosition(); pos && k < m_nSignalCount; ++k) {
+        const CGraphSignal& g = *m_pSignalList->GetNext(pos);
+        const int base = g.m_nBottom, left = g.m_nLeft, ph = g.m_nPlotHeight;
+        {
+            ScopedPen pen(pDC, kBlack, 1);
+            Line(pDC, left, base, left, base - ph);
+            Line(pDC, left, base, left + m_nPlotWidth, base);
+            ScopedFont font(pDC, u"Arial", m_nTimeFontSize, FW_BOLD);
+            const auto [n, q] = MakeTimeTicks(m_nTimeSpan, m_nPlotWidth, font.AveCharWidth());
+            const bool haveRef = seriesStart || g.GetCount() > 0;
+            const __time64_t ref =
+                seriesStart ? *seriesStart : (g.GetCount() > 0 ? g.Points()[0].GetTime() : 0);
+            for (int j = 0; j <= n; ++j) {
+                const int x = left + j * (m_nPlotWidth / n);
+                Line(pDC, x, base, x, base + 3);
+                if (k != 0 || !haveRef) continue;
+                const __time64_t t = ref + (__time64_t)(j * q);
+                if (t < 0) continue;
+                const CString label = FormatTimeLabel(t, m_nTimeSpan, false);
+                pDC->TextOut(x - label.GetLength() * font.AveCharWidth() / 2, base + 4, label);
+                m_nLastTickX = x;
+            }
+        }
+        DrawStateBars(pDC, g, left, p, 1, base - ph, base);
+    }
+}
+
+void CGraphCtrl::DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,
+                               int y1) {
+    const CGraphPointList& pts = g.Points();
+    const int count = std::min(g.m_nPoints, pts.GetCount());
+    if (count <= 0) return;
+    BarObjects objects(pDC, g.m_crColor);
+    int prevX = left;
+    int64_t state = 0;
+    for (int e = 0; e < count; ++e) {
+        int x = left + Coord((double)pts[e].GetX() * p);
+        if (g.m_nBarKind != 1) state = pts[e].GetValue();
+        if (x == prevX) x += sameXStep;
+        if (state != 0) {
+            objects.Select(IsMissingState(state) ? BarObjects::Hatch : BarObjects::Own);
+            pDC->Rectangle(prevX, y0, x, y1);
+        }
+        state = pts[e].GetValue();
+        prevX = x;
+    }
+}
+
+void CGraphCtrl::DrawCursor(CDC* pDC, const CRect& rcClient) {
+    if (m_nCursorX != 0) Line(pDC, m_nCursorX, rcClient.bottom - 5, m_nCursorX, rcClient.top + 5);
+}

@@ -1,0 +1,263 @@
+// The printed page of the graph control: layout in twips (y upward),
+// series, axes, state rows and the footer.
+#include "graphctrl.h"
+
+#include "graphstrings.h"
+#include "graphtools.h"
+#include "utilities.h"
+
+#include <afxext.h>
+
+#include <algorithm>
+
+using namespace graphtools;
+
+namespace {
+
+CString MaximumLabel(const CGraphSeries& s) {
+    CString text;
+    if (s.m_nLabelDivisor < 2)
+        text.Format(u"%d", s.m_nMax);
+    else
+        text.Format(u"%.2f", (double)s.m_nMax);
+    return text;
+}
+
+} // namespace
+
+void CGraphCtrl::PrintPage(CDC* pDC, CPrintInfo* pInfo) {
+    if (!pDC) return;
+    pDC->SetMapMode(MM_TWIPS);
+    const int L = m_rcPrint.left, T = m_rcPrint.top, R = m_rcPrint.right;
+    m_nPageBottom = m_rcPrint.bottom;
+    const int nS = m_nSignalCount;
+    int runningLeft = 300;
+    int i = 0;
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
+        CGraphSeries& s = *m_pSeriesList->GetNext(pos);
+        ++i;
+        int h = (T - 450 * nS - m_rcPrint.bottom) - 60;
+        if (m_nGraphCount > 1) h /= m_nGraphCount;
+        const int w = (R - L) - 50;
+        if (h < 1500) {
+            AfxMessageBox(IDS_GRAPH_TOO_MANY_PRINT, MB_OK);
+            return;
+        }
+        if (h > 5500) {
+            h = 5500;
+            m_rcPrint.bottom =
+                m_nGraphCount < 2 ? T - 450 * nS - 5560 : T - 60 - 5500 * m_nGraphCount - 450 * nS;
+        }
+        const bool tall = h < w;
+        const int size =
+            FitTitleHeight((tall ? s.m_strYTitle : m_strXAxisTitle).GetLength(), 12, tall ? h : w);
+        int left = runningLeft;
+        int margin = 0;
+        {
+            ScopedFont font(pDC, u"Arial", 16 * size, FW_BOLD, 900);
+            margin = m_strXAxisTitle.IsEmpty() ? 0 : font.Height() + 50;
+            left = std::max(runningLeft, MaximumLabel(s).GetLength() * font.AveCharWidth() + L + 100);
+        }
+        runningLeft = std::max(runningLeft, left);
+        const bool twoSided = s.m_nBarKind == 2;
+        const int plotWidth = w - left - 100;
+        const int plotHeight = twoSided ? (h - (2 * margin + 500)) / 2 : h - (2 * margin + 500);
+        s.m_nPrintAreaHeight = h;
+        s.m_nPrintAreaWidth = w;
+        s.m_nPrintLeft = left;
+        s.m_nPrintPlotHeight = plotHeight;
+        s.m_nPrintPlotWidth = plotWidth;
+        s.m_nPrintBottom = 2 * margin - h * i + T + (twoSided ? plotHeight : 0);
+        ScopedFont titleFont(pDC, u"Times New Roman", -200, FW_BOLD);
+        pDC->SetTextColor(kBlack);
+        pDC->TextOut(left + plotWidth - s.m_strTitle.GetLength() * titleFont.AveCharWidth() - 25,
+                     s.m_nPrintBottom + plotHeight + titleFont.Height(), s.m_strTitle);
+    }
+    int k = 0;
+    for (POSITION pos = m_pSignalList->GetHeadPosition(); pos; ++k) {
+        CGraphSignal& g = *m_pSignalList->GetNext(pos);
+        g.m_nPrintAreaHeight = 400;
+        g.m_nPrintLeft = runningLeft;
+        g.m_nPrintAreaWidth = (R - L) - 50;
+        g.m_nPrintBottom = m_nGraphCount != 0 ? m_rcPrint.bottom + 350 + 450 * k : T - 450 * k - 200;
+        g.m_nPrintPlotHeight = 100;
+        g.m_nPrintPlotWidth = g.m_nPrintAreaWidth - runningLeft - 100;
+        ScopedFont font(pDC, u"Arial", 168, FW_BOLD);
+        pDC->TextOut(runningLeft - g.m_strName.GetLength() * font.AveCharWidth() - 150,
+                     g.m_nPrintBottom + 100, g.m_strName);
+    }
+    PrintAxes(pDC);
+    PrintGraph(pDC);
+    PrintSignals(pDC);
+    PrintFooter(pDC, pInfo);
+}
+
+void CGraphCtrl::PrintGraph(CDC* pDC) {
+    if (m_nGraphType == 1) PrintSeries(pDC);
+}
+
+void CGraphCtrl::PrintSeries(CDC* pDC) {
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;)
+        PrintSeriesBars(pDC, *m_pSeriesList->GetNext(pos));
+}
+
+void CGraphCtrl::PrintSeriesBars(CDC* pDC, const CGraphSeries& s) {
+    const CGraphPointList& pts = s.Points();
+    const int count = std::min(s.m_nPoints, pts.GetCount());
+    const int left = s.m_nPrintLeft, base = s.m_nPrintBottom, ph = s.m_nPrintPlotHeight,
+              pw = s.m_nPrintPlotWidth;
+    const double p = UnitsPerSecond(pw);
+    const int64_t range = (int64_t)s.m_nMax - s.m_nMin;
+    const double rangeD = range == 0 ? 1.0 : (double)range;
+    const int kind = s.m_nBarKind;
+    const double scale = (double)(kind == 2 ? ph - ph / 10 : ph - ph / 20) / rangeD;
+    const int64_t minimum = s.m_nMin;
+    {
+        BarObjects objects(pDC, s.m_crColor);
+        for (int i = 0; i < count; ++i) {
+            if (kind != 0 && i == 0) continue;
+            const int64_t v = kind == 0 ? pts[i].GetValue() : pts[i - 1].GetValue();
+            bool down = false;
+            BarObjects::Kind colour = v < s.m_nThreshold ? BarObjects::Red : BarObjects::Green;
+            int h = 0;
+            if (kind == 2) {
+                if (v == minimum) continue;
+                down = v < minimum;
+                h = Coord((down ? (double)(minimum - v) : (double)(v - minimum)) * scale);
+                if (!down && h < 4) h = 4;
+                if (IsMissing16(v)) {
+                    colour = BarObjects::Hatch;
+                    down = false;
+                }
+            } else {
+                if (v <= minimum) continue;
+                h = std::max(Coord((double)(v - minimum) * scale), 4);
+                if (IsMissingValue(v)) {
+                    colour = BarObjects::Hatch;
+                    h = ph;
+                }
+            }
+            h = std::min(h, ph);
+            const int xi = pts[i].GetX();
+            const int x = left + Coord((double)xi * p) + 1;
+            double d = p;
+            if (kind != 0) d = (double)((int64_t)xi - pts[i - 1].GetX()) * p;
+            const int width = d < 3.0 ? 3 : Coord(d + 5.5);
+            objects.Select(colour);
+            if (!down) {
+                if (left < x && x <= left + pw) pDC->Rectangle(x - width, base + h, x, base + 7);
+            } else if (left < x - 1 && x - 1 <= left + pw) {
+                pDC->Rectangle(x - width, base - h, x, base - 7);
+            }
+        }
+    }
+    if (s.m_nThreshold != 0) {
+        const int e = Coord((double)((int64_t)s.m_nThreshold - s.m_nMin) * (double)(ph - ph / 20) / rangeD);
+        if (e <= ph) {
+            ScopedPen pen(pDC, kBlue, 2);
+            Line(pDC, left, base + e, left + pw, base + e);
+        }
+    }
+}
+
+void CGraphCtrl::PrintAxes(CDC* pDC) {
+    pDC->SetTextColor(kBlack);
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
+        const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
+        PrintSeriesAxes(pDC, s, pos == nullptr);
+    }
+}
+
+void CGraphCtrl::PrintSeriesAxes(CDC* pDC, const CGraphSeries& s, bool last) {
+    ScopedPen pen(pDC, kBlack, 2);
+    const int L = m_rcPrint.left;
+    const int left = s.m_nPrintLeft, base = s.m_nPrintBottom, ph = s.m_nPrintPlotHeight,
+              pw = s.m_nPrintPlotWidth;
+    const bool twoSided = s.m_nBarKind == 2;
+    Line(pDC, left, twoSided ? base - ph : base, left, base + ph);
+    const bool wide = s.m_nPrintAreaWidth > s.m_nPrintAreaHeight;
+    const int size =
+        FitTitleHeight((wide ? s.m_strYTitle : m_strXAxisTitle).GetLength(), 12, twoSided ? 2 * ph : ph);
+    ScopedFont titleFont(pDC, u"Arial", 16 * size, FW_NORMAL, 2700);
+    const int cw = titleFont.AveCharWidth();
+    pDC->TextOut(L + 10, base + ph / 2 - s.m_strYTitle.GetLength() * cw / 2, s.m_strYTitle);
+    {
+        ScopedFont valueFont(pDC, u"Arial", 12 * m_nValueFontSize, FW_NORMAL);
+        const int ticks = s.m_nTicks;
+        const double step = ticks <= 0 ? 0.0 : (double)(twoSided ? ph - 50 : ph - 100) / (double)ticks;
+        auto tick = [&](int y, int64_t value, int j) {
+            Line(pDC, left - 50, y, left, y);
+            if (m_bGridLines && j > 0) {
+                ScopedPen grey(pDC, kGrey, 2);
+                Line(pDC, left, y, left + pw, y);
+            }
+            const CString label = FormatValueLabel(value + s.m_nLabelOffset, s.m_nLabelDivisor);
+            pDC->TextOut(left - (label.GetLength() * (m_nValueFontSize / 2) + 10) * 12, y + 120, label);
+        };
+        for (int j = 0; j <= std::max(ticks, 0); ++j) {
+            const int64_t offset = (int64_t)j * s.m_nStep;
+            tick(base + Coord(j * step), s.m_nMin + offset, j);
+            if (twoSided) tick(base - Coord(j * step), s.m_nMin - offset, j);
+        }
+    }
+    const auto [n, q] = MakeTimeTicks(m_nTimeSpan, pw, cw);
+    const bool labels = last && m_pSignalList->IsEmpty() && s.GetCount() > 0;
+    const __time64_t first = s.GetCount() > 0 ? s.Points()[0].GetTime() : 0;
+    ScopedFont timeFont(pDC, u"Arial", 12 * m_nTimeFontSize, FW_NORMAL);
+    for (int j = 0; j <= n; ++j) {
+        const int x = left + j * (pw / n);
+        Line(pDC, x, base - 50, x, base);
+        if (!labels) continue;
+        const CString label = FormatTimeLabel(first + (__time64_t)(j * q), m_nTimeSpan, true);
+        pDC->TextOut(x - label.GetLength() * timeFont.AveCharWidth() / 2, base - 80, label);
+    }
+}
+
+void CGraphCtrl::PrintSignals(CDC* pDC) {
+    int k = 0;
+    for (POSITION pos = m_pSignalList->GetHeadPosition(); pos && k < m_nSignalCount; ++k) {
+        const CGraphSignal& g = *m_pSignalList->GetNext(pos);
+        const bool lastRow = pos == nullptr || k + 1 == m_nSignalCount;
+        const int base = g.m_nPrintBottom, left = g.m_nPrintLeft, ph = g.m_nPrintPlotHeight,
+                  pw = g.m_nPrintPlotWidth;
+        const CGraphPointList& pts = g.Points();
+        {
+            ScopedPen pen(pDC, kBlack, 2);
+            Line(pDC, left, base, left, base + ph);
+            Line(pDC, left, base, left + pw, base);
+            ScopedFont font(pDC, u"Arial", 12 * m_nTimeFontSize, FW_NORMAL);
+            const auto [n, q] = MakeTimeTicks(m_nTimeSpan, pw, font.AveCharWidth());
+            for (int j = 0; j <= n; ++j) {
+                const int x = left + j * (pw / n);
+                Line(pDC, x, base - 50, x, base);
+                if (!lastRow || pts.GetCount() == 0) continue;
+                const CString label =
+                    FormatTimeLabel(pts[0].GetTime() + (__time64_t)(j * q), m_nTimeSpan, false);
+                pDC->TextOut(x - label.GetLength() * font.AveCharWidth() / 2, base - 80, label);
+                m_nLastTickX = x;
+            }
+        }
+        DrawStateBars(pDC, g, left, UnitsPerSecond(pw), 3, base, base + ph);
+    }
+}
+
+void CGraphCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
+    const int L = m_rcPrint.left, R = m_rcPrint.right;
+    pDC->SetTextColor(kBlack);
+    Line(pDC, L, m_nPageBottom + 50, R, m_nPageBottom + 50);
+    ScopedFont font(pDC, u"Arial", 160, FW_NORMAL);
+    const int cw = font.AveCharWidth();
+    int major = 0, minor = 0, build = 0;
+    GetModuleFileVersion(&major, &minor, &build);
+    CString version;
+    version.Format(u"%s Ver.: %d.%.2d.%.6d", u"Quorix ", major, minor, build);
+    pDC->TextOut(L, m_nPageBottom, version);
+    CString page;
+    page.Format(u"-%d-", pInfo ? (int)pInfo->m_nCurPage : 1);
+    pDC->TextOut((R - L) / 2 - page.GetLength() * cw / 2, m_nPageBottom, page);
+    const CTime now = CTime::GetCurrentTime();
+    CString right;
+    right.Format(u"%s  /  %.2d.%.2d.%.2d, %.2d:%.2d", (LPCWSTR)GetPrintTitle(), now.GetDay(), now.GetMonth(),
+                 now.GetYear(), now.GetHour(), now.GetMinute());
+    pDC->TextOut(R - right.GetLength() * cw - 200, m_nPageBottom, right);
+}

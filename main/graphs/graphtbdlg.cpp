@@ -1,0 +1,269 @@
+// The graph tool bar: trace slots, selection, record intake.
+#include "graphtbdlg.h"
+
+#include "graphseldlg.h"
+#include "graphstrings.h"
+
+#include <afxext.h>
+
+#include <cstring>
+
+BEGIN_MESSAGE_MAP(CGraphTbDlg, CDialog)
+ON_WM_SIZE()
+ON_BN_CLICKED(IDC_GRAPH_ZOOM_OUT, OnZoomOut)
+ON_BN_CLICKED(IDC_GRAPH_ZOOM_BTN, OnZoom)
+ON_BN_CLICKED(IDC_GRAPH_SHIFT_LEFT, OnShiftLeft)
+ON_BN_CLICKED(IDC_GRAPH_SHIFT_RIGHT, OnShiftRight)
+ON_BN_CLICKED(IDC_GRAPH_AUTO_SHIFT, OnAutoZoomShift)
+ON_BN_CLICKED(IDC_GRAPH_SELECTION, OnSelection)
+END_MESSAGE_MAP()
+
+CGraphTbDlg::CGraphTbDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+CGraphTbDlg::~CGraphTbDlg() = default;
+
+void CGraphTbDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_GRAPH_AUTO_SHIFT, m_btnAutoZoomShift);
+    DDX_Control(pDX, IDC_GRAPH_ZOOM_BTN, m_btnZoom);
+    DDX_Control(pDX, IDC_GRAPH_ZOOM_OUT, m_btnZoomOut);
+    DDX_Control(pDX, IDC_GRAPH_SHIFT_RIGHT, m_btnShiftRight);
+    DDX_Control(pDX, IDC_GRAPH_SHIFT_LEFT, m_btnShiftLeft);
+    DDX_Control(pDX, IDC_GRAPH_SELECTION, m_btnSelection);
+    DDX_Control(pDX, IDC_GRAPH_AREA, m_wndGraph);
+}
+
+BOOL CGraphTbDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    struct {
+        CButtonST& button;
+        int icon, tip;
+    } buttons[] = {
+        {m_btnZoom, IDI_GRAPH_ZOOM, IDS_GRAPH_TIP_ZOOM},
+        {m_btnZoomOut, IDI_GRAPH_ZOOM_OUT, IDS_GRAPH_TIP_ZOOM_OUT},
+        {m_btnShiftLeft, IDI_GRAPH_SHIFT_LEFT, IDS_GRAPH_TIP_SHIFT_LEFT},
+        {m_btnShiftRight, IDI_GRAPH_SHIFT_RIGHT, IDS_GRAPH_TIP_SHIFT_RIGHT},
+        {m_btnAutoZoomShift, 0, IDS_GRAPH_TIP_AUTO_SHIFT},
+        {m_btnSelection, IDI_GRAPH_SELECTION, IDS_GRAPH_TIP_SELECTION},
+    };
+    for (auto& b : buttons) {
+        b.button.SetFlat(FALSE);
+        if (b.icon) b.button.SetIcon(b.icon);
+        b.button.SetTooltipText(b.tip);
+    }
+    return TRUE;
+}
+
+void CGraphTbDlg::Repaint() {
+    if (!m_wndGraph.m_hWnd) return;
+    m_wndGraph.Invalidate(TRUE);
+    m_wndGraph.UpdateWindow();
+}
+
+void CGraphTbDlg::ClearGraph() {
+    m_wndGraph.Clear();
+}
+
+void CGraphTbDlg::ResetZoomButtons() {
+    if (m_wndGraph.m_bZoomMode) m_wndGraph.ToggleZoomMode();
+    if (m_btnZoom.m_hWnd) m_btnZoom.SetCheck(0);
+    for (CButtonST* b : {&m_btnShiftLeft, &m_btnShiftRight, &m_btnAutoZoomShift})
+        if (b->m_hWnd) b->EnableWindow(FALSE);
+}
+
+void CGraphTbDlg::ApplyToCurrent() {
+    CWaitCursor wait;
+    if (!ApplySelection(m_pDoc[m_nCurSlot], m_pTableView[m_nCurSlot], m_pDecodeView[m_nCurSlot]))
+        m_Selection = GRAPH_SIGNAL_SELECTION{};
+}
+
+void CGraphTbDlg::SetActiveTrace(CGraphTraceSource* pDoc, CGraphTableTarget* pTable,
+                                 CGraphDecodeTarget* pDecode, BOOL bActivate) {
+    if (!bActivate && (m_nCurSlot < 0 || m_pDoc[m_nCurSlot] != pDoc)) return;
+    if (m_nCurSlot >= 0) ClearGraph();
+    int slot = -1;
+    for (int i = 0; i < kSlots && slot < 0; ++i)
+        if (pDoc && m_pDoc[i] == pDoc) slot = i;
+    for (int i = 0; i < kSlots && slot < 0; ++i)
+        if (!m_pDoc[i]) {
+            slot = i;
+            m_pDoc[i] = pDoc;
+            m_pTableView[i] = pTable;
+            m_pDecodeView[i] = pDecode;
+            m_nTaken[i] = 0;
+        }
+    if (slot >= 0) m_nCurSlot = slot;
+    if (m_nCurSlot < 0 || IsSelectionEmpty(m_Selection)) return;
+    ApplyToCurrent();
+}
+
+void CGraphTbDlg::ReleaseActiveTrace(CGraphTraceSource* pDoc) {
+    int slot = m_nCurSlot;
+    if (pDoc) {
+        slot = -1;
+        for (int i = 0; i < kSlots && slot < 0; ++i)
+            if (m_pDoc[i] == pDoc) slot = i;
+    }
+    if (slot >= 0) {
+        m_pDoc[slot] = nullptr;
+        m_pTableView[slot] = nullptr;
+        m_pDecodeView[slot] = nullptr;
+        m_nTaken[slot] = 0;
+    }
+    // A background trace closing leaves the shown graph alone.
+    if (!pDoc || slot == m_nCurSlot) {
+        m_nCurSlot = -1;
+        ClearGraph();
+        ResetZoomButtons();
+    }
+    if (!m_pDoc[0]) m_Selection = GRAPH_SIGNAL_SELECTION{};
+}
+
+BOOL CGraphTbDlg::SelectionWantsRecord(const _STRACE* pRecord) {
+    return pRecord && SelectionWantsType(m_Selection, pRecord->bType);
+}
+
+namespace {
+
+bool IsGraphType(BYTE type) {
+    return type == 0xCC || type == 0xE5 || type == 0xE7 || type == 0xF1;
+}
+
+} // namespace
+
+int CGraphTbDlg::ApplySelection(CGraphTraceSource* pDoc, CGraphTableTarget* pTable,
+                                CGraphDecodeTarget* pDecode) {
+    if (m_nCurSlot >= 0) {
+        if (!pTable) pTable = m_pTableView[m_nCurSlot];
+        if (!pDecode) pDecode = m_pDecodeView[m_nCurSlot];
+    }
+    if (!pDoc) return 0;
+    const UINT count = pDoc->GetRecordCount();
+    if (count < 2) return 0;
+    _STRACE record{};
+    for (UINT n = 1; pDoc->ReadRecord(n, &record, STRACE_BUFFER_SIZE); ++n) {
+        if (!IsGraphType(record.bType) || !SelectionWantsRecord(&record)) continue;
+        // Data byte 3 of a layer-1 record says whether it carries a state.
+        if (record.bType == 0xF1 && (record.wLen <= 3 || record.abData[3] != 1)) continue;
+        const int started = m_wndGraph.StartGraph((int)n, pDoc, this, pTable, pDecode);
+        if (m_wndGraph.m_hWnd) {
+            m_wndGraph.ShowWindow(SW_SHOW);
+            m_wndGraph.SetForegroundWindow();
+        }
+        m_bAutoShiftAllowed = record.bType == 0xE5 || record.bType == 0xE7;
+        if (!started) break;
+        // The family read the trace as it stands: later records come one by one.
+        for (int i = 0; i < kSlots; ++i)
+            if (m_pDoc[i] == pDoc) m_nTaken[i] = pDoc->GetRecordCount();
+        Repaint();
+        return started;
+    }
+    ClearGraph();
+    return 0;
+}
+
+BOOL CGraphTbDlg::OnTraceRecord(int nRecord, CGraphTraceSource* pDoc) {
+    if (IsSelectionEmpty(m_Selection)) return TRUE;
+    // Without a current trace no graph takes records.
+    if (m_nCurSlot < 0) return TRUE;
+    if (pDoc != m_pDoc[m_nCurSlot]) return FALSE;
+    if (nRecord < 0 || (UINT)nRecord < m_nTaken[m_nCurSlot]) return TRUE;
+    _STRACE record{};
+    if (!pDoc || !pDoc->ReadRecord((UINT)nRecord, &record, STRACE_BUFFER_SIZE)) return TRUE;
+    m_nTaken[m_nCurSlot] = (UINT)nRecord + 1;
+    if (IsGraphType(record.bType) && m_wndGraph.AddTraceRecord(nRecord, pDoc, this, record.bType)) {
+        // One paint for a burst of records.
+        if (m_wndGraph.m_hWnd) m_wndGraph.Invalidate(TRUE);
+    }
+    return TRUE;
+}
+
+BOOL CGraphTbDlg::SetCursor(int nRecord, const CTime* pTime) {
+    return m_wndGraph.SetCursor(nRecord, pTime);
+}
+
+BOOL CGraphTbDlg::Print(CGraphTraceSource* pDoc, CPrintInfo* pInfo) {
+    return m_wndGraph.Print(pDoc, pInfo);
+}
+
+int CGraphTbDlg::ExportSamples() {
+    return m_wndGraph.ExportSamples();
+}
+
+void CGraphTbDlg::OnSize(UINT nType, int cx, int cy) {
+    if (cx <= 430) return;
+    CDialog::OnSize(nType, cx, cy);
+    if (!m_wndGraph.m_hWnd || cx == 0 || cy == 0) return;
+    CWnd* zoom = GetDlgItem(IDC_GRAPH_ZOOM_BTN);
+    CWnd* autoShift = GetDlgItem(IDC_GRAPH_AUTO_SHIFT);
+    if (!zoom || !autoShift) return;
+    WINDOWPLACEMENT zp{}, ap{}, gp{};
+    zp.length = ap.length = gp.length = sizeof(WINDOWPLACEMENT);
+    zoom->GetWindowPlacement(&zp);
+    autoShift->GetWindowPlacement(&ap);
+    m_wndGraph.GetWindowPlacement(&gp);
+    if (m_nButtonColumnWidth == 0)
+        m_nButtonColumnWidth = ap.rcNormalPosition.right - zp.rcNormalPosition.left + 43;
+    CRect graph = gp.rcNormalPosition;
+    const int oldRight = graph.right;
+    graph.bottom = graph.top + cy - 10;
+    graph.right = graph.left + cx - m_nButtonColumnWidth;
+    const int d = oldRight - graph.right;
+    m_wndGraph.MoveWindow(&graph, TRUE);
+    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (child->m_hWnd == m_wndGraph.m_hWnd) continue;
+        WINDOWPLACEMENT cp{};
+        cp.length = sizeof cp;
+        child->GetWindowPlacement(&cp);
+        CRect r = cp.rcNormalPosition;
+        r.OffsetRect(-d, 0);
+        child->MoveWindow(&r, TRUE);
+    }
+    m_wndGraph.ShowWindow(SW_SHOW);
+    m_wndGraph.SetForegroundWindow();
+}
+
+void CGraphTbDlg::OnZoom() {
+    if (m_nCurSlot < 0 || !m_pDoc[m_nCurSlot]) {
+        m_btnZoom.SetCheck(0);
+        return;
+    }
+    const BOOL zoom = m_wndGraph.ToggleZoomMode();
+    m_btnZoom.SetCheck(zoom ? 1 : 0);
+    m_btnShiftLeft.EnableWindow(zoom);
+    m_btnShiftRight.EnableWindow(zoom);
+    m_btnAutoZoomShift.EnableWindow(zoom && m_bAutoShiftAllowed);
+}
+
+void CGraphTbDlg::OnZoomOut() {
+    m_wndGraph.ZoomReset();
+}
+
+void CGraphTbDlg::OnShiftLeft() {
+    m_wndGraph.ShiftLeft();
+}
+
+void CGraphTbDlg::OnShiftRight() {
+    m_wndGraph.ShiftRight();
+}
+
+void CGraphTbDlg::OnAutoZoomShift() {
+    // The check shows the view's own flag.
+    m_btnAutoZoomShift.SetCheck(m_wndGraph.ToggleAutoShift() ? 1 : 0);
+}
+
+void CGraphTbDlg::OnSelection() {
+    GRAPH_SIGNAL_SELECTION before = m_Selection;
+    if (RunSelectionDialog(m_Selection.nFlag, &m_SelDlgState) == IDCANCEL) return;
+    if (std::memcmp(&before, &m_Selection, sizeof before) == 0) return;
+    if (m_nCurSlot < 0 || !m_pDoc[m_nCurSlot]) {
+        m_Selection = GRAPH_SIGNAL_SELECTION{};
+        return;
+    }
+    ApplyToCurrent();
+}
+
+INT_PTR CGraphTbDlg::RunSelectionDialog(int* pSelection, int* pTabState) {
+    CGraphSelDlg dlg(this);
+    return dlg.DoModal(pSelection, pTabState);
+}

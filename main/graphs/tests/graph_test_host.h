@@ -1,0 +1,138 @@
+// A window that paints a graph control, for the engine's tests: headless,
+// in a time zone with daylight saving; a snapshot of its pixels; series and
+// signals made from tables of (x, value) points.
+#pragma once
+
+#include "graphctrl.h"
+
+#include "testkit/drawrecorder.h"
+#include "testkit/test_windows.h"
+#include "testkit/testkit.h"
+#include "ui/render.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <initializer_list>
+#include <utility>
+
+namespace graphtest {
+
+namespace tk = qx::testkit;
+
+inline const bool kLocalZone = [] {
+    setenv("TZ", "Europe/Paris", 1);
+    setenv("QX_DISPLAY", "headless", 1);
+    tzset();
+    return true;
+}();
+
+class GraphHostWnd : public CWnd {
+public:
+    CGraphCtrl* ctrl = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND) return 1;
+        if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
+        CPaintDC dc(this);
+        if (ctrl) ctrl->Draw(&dc);
+        return 0;
+    }
+};
+
+// The rendered pixels of a window at one moment.
+class Pixels {
+public:
+    explicit Pixels(HWND hwnd) {
+        ::UpdateWindow(hwnd);
+        surface_ = qx::ui::RenderWindowToSurface(hwnd);
+        if (surface_) cairo_surface_flush(surface_);
+    }
+    ~Pixels() {
+        if (surface_) cairo_surface_destroy(surface_);
+    }
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+    int Width() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
+    int Height() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
+    COLORREF At(int x, int y) const {
+        if (!surface_ || x < 0 || y < 0 || x >= Width() || y >= Height()) return CLR_INVALID;
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(surface_) +
+                                      (size_t)y * cairo_image_surface_get_stride(surface_));
+        const uint32_t v = row[x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    // Pixels of colour c in the rectangle [x0, x1) × [y0, y1).
+    int Count(int x0, int y0, int x1, int y1, COLORREF c) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += At(x, y) == c;
+        return n;
+    }
+
+private:
+    cairo_surface_t* surface_ = nullptr;
+};
+
+// A control in a host window of W × H pixels with the graph window's
+// configuration: no label angle, "Time" and "Errors", grid lines.
+class GraphTest : public ::testing::Test {
+protected:
+    void Host(int W, int H) {
+        host.ctrl = &ctrl;
+        ASSERT_TRUE(host.CreateEx(0, AFX_WND, u"graph", WS_POPUP | WS_VISIBLE, 0, 0, W, H, nullptr, nullptr));
+        tk::Pump();
+    }
+    void SetUp() override {
+        ctrl.SetTickLabelAngle(0);
+        ctrl.SetXAxisTitle(u"Time");
+        ctrl.SetYAxisTitle(u"Errors");
+        ctrl.SetGridLines(TRUE);
+    }
+    void TearDown() override {
+        if (host.m_hWnd) host.DestroyWindow();
+    }
+    void Repaint() {
+        host.Invalidate();
+        ::UpdateWindow(host.m_hWnd);
+    }
+
+    // A series from (x, value) points one second per unit of x after t0.
+    static CGraphSeries* MakeSeries(int kind, int minimum, int maximum, int threshold,
+                                    std::initializer_list<std::pair<int, int64_t>> points, __time64_t t0) {
+        auto* s = new CGraphSeries;
+        s->m_nBarKind = kind;
+        s->SetScale(minimum, maximum, 5);
+        s->m_nThreshold = threshold;
+        s->m_strTitle = u"Series";
+        s->m_strYTitle = u"Errors";
+        int record = 0;
+        for (auto [x, v] : points) {
+            const __time64_t t = t0 + x;
+            s->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), (DWORD)v, (DWORD)((uint64_t)v >> 32), x,
+                        record++);
+        }
+        return s;
+    }
+    static CGraphSignal* MakeSignal(int kind, COLORREF colour,
+                                    std::initializer_list<std::pair<int, int>> points, __time64_t t0) {
+        auto* g = new CGraphSignal;
+        g->m_nBarKind = kind;
+        g->m_crColor = colour;
+        g->SetName(u"LOS");
+        for (auto [x, state] : points) {
+            const __time64_t t = t0 + x;
+            g->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), state, x);
+        }
+        return g;
+    }
+
+    GraphHostWnd host;
+    CGraphCtrl ctrl;
+};
+
+} // namespace graphtest

@@ -1,0 +1,75 @@
+// Dense series: bars summed up per pixel column give exactly the pixels of
+// drawing every bar in order, whatever the order of the samples in a column.
+#include "graph_test_host.h"
+
+#include <random>
+
+namespace graphtest {
+namespace {
+
+const __time64_t kDenseT0 = CTime(2026, 10, 25, 0, 0, 0).GetTime();
+
+std::vector<uint32_t> Snapshot(HWND hwnd) {
+    Pixels px(hwnd);
+    std::vector<uint32_t> out;
+    for (int y = 0; y < px.Height(); ++y)
+        for (int x = 0; x < px.Width(); ++x)
+            out.push_back(px.At(x, y));
+    return out;
+}
+
+// Series of every kind, with missing values, values below the minimum and a
+// threshold, over random times that are mostly dense, sometimes sparse.
+void FillRandom(CGraphCtrl& ctrl, std::mt19937& rng, int samples, unsigned span) {
+    const int kinds[] = {0, 1, 2};
+    int id = 0;
+    for (int kind : kinds) {
+        auto* s = new CGraphSeries;
+        s->m_nId = id++;
+        s->m_nBarKind = kind;
+        s->SetScale(kind == 2 ? 0 : 10, 1000, 5);
+        s->m_nThreshold = 500;
+        std::uniform_int_distribution<int> value(-1200, 1200), gap(0, 20), pick(0, 30);
+        int x = 0;
+        for (int i = 0; i < samples; ++i) {
+            x += pick(rng) == 0 ? gap(rng) * 10 : (gap(rng) < 15 ? 0 : 1);
+            int64_t v = value(rng);
+            const int special = pick(rng);
+            if (special == 1) v = 0xFFFFFFFBLL + pick(rng) % 5;
+            if (special == 2) v = -32768 + pick(rng) % 5;
+            if (special == 3) v = -2147483648LL;
+            const __time64_t t = kDenseT0 + x;
+            s->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), (DWORD)v, (DWORD)((uint64_t)v >> 32), x, i);
+        }
+        ctrl.AddSeries(s);
+    }
+    ctrl.m_nGraphCount = 3;
+    ctrl.m_nTimeSpan = span;
+}
+
+TEST_F(GraphTest, ColumnSummariesDrawTheLiteralPicture) {
+    Host(900, 600);
+    std::mt19937 rng(20261025);
+    for (unsigned span : {200u, 3000u, 40000u}) {
+        for (int kind = 0; kind < 3; ++kind)
+            ctrl.RemoveSeries(kind, nullptr, nullptr);
+        FillRandom(ctrl, rng, 20000, span);
+        ctrl.m_bLiteralBars = true;
+        Repaint();
+        const auto literal = Snapshot(host.m_hWnd);
+        ctrl.m_bLiteralBars = false;
+        Repaint();
+        const auto summed = Snapshot(host.m_hWnd);
+        ASSERT_EQ(literal.size(), summed.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < literal.size(); ++i)
+            differing += literal[i] != summed[i];
+        EXPECT_EQ(differing, 0u) << "span " << span;
+        // The picture is not empty: bars of both colours and hatches.
+        EXPECT_GT(std::count(summed.begin(), summed.end(), RGB(255, 0, 0)), 1000) << span;
+        EXPECT_GT(std::count(summed.begin(), summed.end(), RGB(0, 255, 0)), 1000) << span;
+    }
+}
+
+} // namespace
+} // namespace graphtest

@@ -1,0 +1,41 @@
+// Control ids of the configuration management dialog and its accelerators.
+#pragma once
+
+#include <windows.h>
+
+#define IDR_HXCTRL_ACCEL 278
+#define IDI_CFG_TESTER 298
+
+// The window's accelerator table (Ctrl with a letter).
+HACCEL LoadConfigsAccelerators();
+
+enum : int {
+    IDC_CFG_FILEGRID = 1252,
+    IDC_CFG_DIRECTORY_TEXT = 1289,
+    IDC_CFG_DIRECTORY = 1410,
+    IDC_CFG_RECENT_DIRS = 1009,
+    IDC_CFG_EDIT = 1266,
+    IDC_CFG_RENAME = 1267,
+    IDC_CFG_DELETE = 1282,
+    IDC_CFG_SAVE_AS = 1283,
+    IDC_CFG_RESYNC = 1413,
+    IDC_CFG_WRITE = 1459,
+    IDC_CFG_RECEIVE_CURRENT = 1411,
+    IDC_CFG_WRITE_REPLACE_BACKUP = 1415,
+    IDC_CFG_RECEIVE_BACKUP = 1414,
+    IDC_CFG_RECEIVE_FACTORY = 1412,
+    IDC_CFG_RECEIVE_MAXIMUM = 1416,
+    IDC_CFG_WRITE_MAXIMUM = 1461,
+    IDC_CFG_MORE = 1432,
+    IDC_CFG_TEXT_FRAME = 1444,
+    IDC_CFG_HEAD_CURRENT = 1443,
+    IDC_CFG_HEAD_BACKUP = 1442,
+    IDC_CFG_HEAD_FACTORY = 1441,
+    IDC_CFG_HEAD_MAXIMUM = 1445,
+    IDC_CFG_TEXT_CURRENT = 1438,
+    IDC_CFG_TEXT_BACKUP = 1439,
+    IDC_CFG_TEXT_FACTORY = 1440,
+    IDC_CFG_TEXT_MAXIMUM = 1446,
+    IDC_CFG_ICON = 1433,
+    IDC_CFG_UNKNOWN_RUBRIC = 1447,
+};
