@@ -8,7 +8,6 @@
 using namespace filtertest;
 
 namespace element_pages_test {
-namespace {
 
 constexpr int kQ931Page = 1231, k1tr6N0Page = 1225, kQ931Codeset0 = 1232, k1tr6N0Codeset0 = 1248;
 constexpr BYTE kQ931 = 0x08, kSetupType = 0x05;
@@ -59,8 +58,6 @@ void PrintTo(const ElementCase& c, std::ostream* os) {
 }
 
 class ElementPages : public VerdictHost, public ::testing::WithParamInterface<ElementCase> {};
-
-} // namespace
 
 TEST_P(ElementPages, SavedFilterGivesThePageVerdicts) {
     const ElementCase& c = GetParam();

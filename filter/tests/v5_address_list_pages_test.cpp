@@ -6,7 +6,6 @@
 using namespace filtertest;
 
 namespace v5_address_list_pages_test {
-namespace {
 
 constexpr int kEfPage = 1275, kControlPage = 1287;
 constexpr int kPstn = 8176, kControl = 8177, kBcc = 8178;
@@ -59,8 +58,6 @@ void PrintTo(const ListCase& c, std::ostream* os) {
 }
 
 class AddressListPages : public VerdictHost, public ::testing::WithParamInterface<ListCase> {};
-
-} // namespace
 
 TEST_P(AddressListPages, SavedFilterGivesThePageVerdicts) {
     const ListCase& c = GetParam();

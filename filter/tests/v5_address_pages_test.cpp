@@ -6,8 +6,6 @@ using namespace filtertest;
 
 namespace v5_address_pages_test {
 
-namespace {
-
 constexpr int kLinkAddressPage = 1290;
 constexpr int kLink = 8180, kBcc = 8178;
 constexpr BYTE kLinkMessage = 0x30;
@@ -28,8 +26,6 @@ void Entry(HWND page, int check, int edit, const char16_t* value) {
     kit::Click(kit::FindControl(page, check));
     SetDlgItemTextW(page, edit, value);
 }
-
-} // namespace
 
 // Every frame built here carries link id 3.
 TEST_P(V5AddressPages, SavedFilterGivesThePageVerdicts) {

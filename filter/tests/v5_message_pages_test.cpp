@@ -6,8 +6,6 @@ using namespace filtertest;
 
 namespace v5_message_pages_test {
 
-namespace {
-
 constexpr int kPstnMesPage = 1276;
 constexpr int kPstn = 8176, kBcc = 8178;
 constexpr BYTE kStatusEnquiry = 12, kEstablish = 0;
@@ -30,8 +28,6 @@ NodePath PstnMessages() {
 }
 
 class V5MessagePages : public VerdictHost, public ::testing::WithParamInterface<V5MessageCase> {};
-
-} // namespace
 
 TEST_P(V5MessagePages, SavedFilterGivesThePageVerdicts) {
     const V5MessageCase& c = GetParam();
