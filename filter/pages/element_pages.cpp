@@ -98,6 +98,7 @@ void CFiltCodesetPage::AfterLoad(FILTER_SETTINGS* s) {
 BEGIN_MESSAGE_MAP(CFiltElementPage, CFilterActivePage)
 ON_BN_CLICKED(IDC_PAGE_ACTIVE, OnActive)
 ON_NOTIFY(TCN_SELCHANGE, IDC_P1112, OnTabChange)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CFiltElementPage::~CFiltElementPage() = default;
@@ -166,6 +167,13 @@ BOOL CFiltElementPage::ShowCodesetPage(int codeset) {
     }
     m_pCodeset->ShowWindow(SW_SHOW);
     return TRUE;
+}
+
+// The codeset page goes with the page's window, without a further store:
+// its object is deleted while its window handle is still its own.
+void CFiltElementPage::OnDestroy() {
+    DropCodesetPage();
+    CFilterActivePage::OnDestroy();
 }
 
 void CFiltElementPage::OnTabChange(NMHDR*, LRESULT* pResult) {

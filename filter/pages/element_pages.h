@@ -79,6 +79,7 @@ protected:
     BOOL OnInitDialog() override;
     afx_msg void OnActive();
     afx_msg void OnTabChange(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
