@@ -653,55 +653,79 @@ BOOL CTraceFile::Repair(LPCTSTR lpszPath) {
 }
 
 BOOL CTraceFile::SaveCopy(LPCTSTR lpszNewPath) {
-    CSingleLock lock(&m_lock, TRUE);
-    if (m_hRead == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (!lpszNewPath || !*lpszNewPath) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+    CopySource src;
+    {
+        // Only what the copy needs is taken under the lock: the bytes below
+        // the write position do not change while records are appended.
+        CSingleLock lock(&m_lock, TRUE);
+        if (m_hRead == INVALID_HANDLE_VALUE) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (!lpszNewPath || !*lpszNewPath) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        if (!TakeCopySource(src)) return FALSE;
     }
     // The copy replaces the target only when it is complete, keeping the
     // target's mode, owner and links.
-    return qx::ReplaceFileContents(lpszNewPath, [this](HANDLE out) { return WriteCopy(out) != FALSE; });
+    BOOL ok = qx::ReplaceFileContents(lpszNewPath, [&](HANDLE out) { return WriteCopy(src, out) != FALSE; });
+    DWORD err = GetLastError();
+    CloseHandle(src.in);
+    SetLastError(err);
+    return ok;
 }
 
-BOOL CTraceFile::WriteCopy(HANDLE out) {
+BOOL CTraceFile::TakeCopySource(CopySource& src) {
     // The bytes of the file as they stand: all of a closed file, the header,
     // devices and records of one being written.
     const bool writing = !m_bReadOnly && m_hWrite != INVALID_HANDLE_VALUE;
-    HANDLE in = CreateFileW(m_strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-    if (in == INVALID_HANDLE_VALUE) return FALSE;
+    src.in = CreateFileW(m_strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+    if (src.in == INVALID_HANDLE_VALUE) return FALSE;
     // A file repaired in memory (it may not be written) is copied up to
     // its last whole record and completed like one being written.
     STraceFileHeader disk;
-    bool complete = writing;
-    UINT64 size = m_qwWritePos;
-    BOOL ok = writing || (ReadExact(in, &disk, TRACEFILE_HEADER_SIZE) && Tell(in, &size, FILE_END));
+    src.complete = writing;
+    src.size = m_qwWritePos;
+    BOOL ok = writing || (ReadExact(src.in, &disk, TRACEFILE_HEADER_SIZE) && Tell(src.in, &src.size, FILE_END));
     if (ok && !writing && disk.qwMarkers == 0 && m_header.qwMarkers != 0) {
-        complete = true;
-        size = m_header.qwMarkers;
+        src.complete = true;
+        src.size = m_header.qwMarkers;
     }
-    if (ok) ok = SeekTo(in, 0);
+    if (ok && src.complete) {
+        src.header = m_header;
+        src.markers.assign(m_index.GetData(), m_index.GetData() + m_index.GetSize());
+    }
+    if (!ok) {
+        DWORD err = GetLastError();
+        CloseHandle(src.in);
+        src.in = INVALID_HANDLE_VALUE;
+        SetLastError(err);
+    }
+    return ok;
+}
+
+BOOL CTraceFile::WriteCopy(const CopySource& src, HANDLE out) {
+    BOOL ok = SeekTo(src.in, 0);
     std::vector<BYTE> block(1 << 16);
-    for (UINT64 done = 0; ok && done < size;) {
-        DWORD chunk = DWORD(std::min<UINT64>(block.size(), size - done));
-        ok = ReadExact(in, block.data(), chunk) && WriteExact(out, block.data(), chunk);
+    for (UINT64 done = 0; ok && done < src.size;) {
+        DWORD chunk = DWORD(std::min<UINT64>(block.size(), src.size - done));
+        ok = ReadExact(src.in, block.data(), chunk) && WriteExact(out, block.data(), chunk);
         done += chunk;
     }
-    DWORD err = GetLastError();
-    CloseHandle(in);
-    if (!ok) {
-        SetLastError(err);
-        return FALSE;
-    }
-    if (!complete) return TRUE;
+    if (!ok) return FALSE;
+    if (!src.complete) return TRUE;
     // Completed as Close completes the file: the marker table, then the
     // whole header.
-    STraceFileHeader header = m_header;
-    header.qwMarkers = WriteMarkerTable(out) ? size : 0;
+    STraceFileHeader header = src.header;
+    STraceFileMarkerHead head{TRACEFILE_MARKER_START, DWORD(src.markers.size()), TRACEFILE_MARKER_END};
+    std::vector<BYTE> table(sizeof head + src.markers.size() * sizeof(_SMarkerEntry));
+    std::memcpy(table.data(), &head, sizeof head);
+    if (!src.markers.empty())
+        std::memcpy(table.data() + sizeof head, src.markers.data(), src.markers.size() * sizeof(_SMarkerEntry));
+    header.qwMarkers = WriteExact(out, table.data(), DWORD(table.size())) ? src.size : 0;
     return SeekTo(out, 0) && WriteExact(out, &header, TRACEFILE_HEADER_SIZE);
 }
 

@@ -14,6 +14,8 @@
 #include "mfc/cstring.h"
 #include "mfc/sync.h"
 
+#include <vector>
+
 #pragma pack(push, 1)
 
 #define TRACEFILE_HEADER_SIZE 72
@@ -180,8 +182,19 @@ private:
     BOOL ScanRecords(UINT64 fileSize, UINT64* pEnd, bool* pTableFollows);
     bool IsClosingTableAt(UINT64 at, UINT64 fileSize, DWORD nRecords);
     BOOL RepairInMemory();
-    // The complete, closed copy of the file into out (SaveCopy).
-    BOOL WriteCopy(HANDLE out);
+    // What SaveCopy copies, taken under the lock: a handle of its own on the
+    // file, the bytes to copy, and for a file to complete its header and
+    // markers as they stood.
+    struct CopySource {
+        HANDLE in = INVALID_HANDLE_VALUE;
+        UINT64 size = 0;
+        bool complete = false;
+        STraceFileHeader header{};
+        std::vector<_SMarkerEntry> markers;
+    };
+    BOOL TakeCopySource(CopySource& src);
+    // The complete, closed copy of the file into out, outside the lock.
+    static BOOL WriteCopy(const CopySource& src, HANDLE out);
 
     CCriticalSection m_lock;
     HANDLE m_hRead;

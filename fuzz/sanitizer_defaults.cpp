@@ -10,12 +10,16 @@
 // line is replaced). LeakSanitizer would report them at exit, and libFuzzer
 // would save the input of the run as a leak. The constructor's frame reads
 // "CommandLine::CommandLine" from clang and "CommandLine" from gcc, whose
-// runtime (shared) needs the function visible.
+// runtime (shared) needs the function visible. The font cache too: faces made
+// once per family and style, and fontconfig's configuration (as in
+// tools/check/lsan.supp).
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
     return "leak:CommandLine::CommandLine\n"
            "leak:^CommandLine$\n"
            "leak:qx::SetCommandLine\n"
-           "leak:InitCommandLine\n";
+           "leak:InitCommandLine\n"
+           "leak:FaceFor\n"
+           "leak:libfontconfig.so\n";
 }
 
 #ifdef QX_FUZZ_ARTIFACT_DIR

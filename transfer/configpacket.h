@@ -14,8 +14,6 @@
 #define CONFIG_PIECE_BYTES 267 // bytes of a long record per piece record
 #define CONFIG_PIECE_BLOCK 215 // block id of a piece record
 #define CONFIG_PACKET_COMMAND 12
-#define CONFIG_REPORT_ENTRIES 4096 // entries of the converter's report list
-#define CONFIG_REPORT_ENTRY 8
 
 #pragma pack(push, 1)
 struct ZODOV_CONFIG_TYPE {

@@ -3,10 +3,8 @@
 #pragma once
 
 #include "dyndll.h"
+#include "hcfgconvapi.h"
 #include "hcfgexports.h"
-
-typedef int(WINAPI* PFN_IsConvertNeeded)(const BYTE* image, const BYTE* deviceInfo);
-typedef int(WINAPI* PFN_ConvertCfg)(const BYTE* image, BYTE* target, BYTE* report);
 
 #define HCFG_CONFIG_KIND 29 // what the editor is given with HcfgSetCurrentConfig
 

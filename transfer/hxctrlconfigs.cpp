@@ -37,10 +37,10 @@ bool IsUnconvertedBlock(WORD id) {
 // Whether the report (room for 4096 entries of 8 bytes) names a block it
 // left unconverted; read up to an all-zero entry or the last one.
 bool ReportNamesUnconverted(const BYTE* report) {
-    static const BYTE kZero[CONFIG_REPORT_ENTRY] = {};
-    for (int i = 0; i < CONFIG_REPORT_ENTRIES; ++i) {
-        const BYTE* entry = report + size_t(i) * CONFIG_REPORT_ENTRY;
-        if (memcmp(entry, kZero, CONFIG_REPORT_ENTRY) == 0) return false;
+    static const BYTE kZero[HCFG_CONV_REPORT_ENTRY] = {};
+    for (int i = 0; i < HCFG_CONV_REPORT_ENTRIES; ++i) {
+        const BYTE* entry = report + size_t(i) * HCFG_CONV_REPORT_ENTRY;
+        if (memcmp(entry, kZero, HCFG_CONV_REPORT_ENTRY) == 0) return false;
         if (IsUnconvertedBlock(ConfigWord(entry + 2))) return true;
     }
     return false;
@@ -283,7 +283,7 @@ void CHxctrlConfigs::OnConfigReceived(const BYTE* packet, size_t size) {
 }
 
 void CHxctrlConfigs::ConvertAndDownload() {
-    std::vector<BYTE> report(size_t(CONFIG_REPORT_ENTRIES) * CONFIG_REPORT_ENTRY, 0);
+    std::vector<BYTE> report(size_t(HCFG_CONV_REPORT_ENTRIES) * HCFG_CONV_REPORT_ENTRY, 0);
     std::vector<BYTE> target(m_receiveImage.GetBodyLength() + 4);
     const bool copied = m_receiveImage.CopyBody(target.data(), DWORD(target.size()));
     const int result = m_pConverter && copied && m_fileImage.GetBody()

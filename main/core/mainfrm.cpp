@@ -6,6 +6,7 @@
 #include "zodovmdi.h"
 
 void ZodovMDIFrameResourcesLinked();
+void ZodovMDIDeviceResourcesLinked();
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
@@ -47,9 +48,9 @@ ON_UPDATE_COMMAND_UI(ID_IMPORT_WINDOW_SET, OnUpdateGreyed)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_MP_FOLDER, OnUpdateGreyed)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame()
-    : m_strProductName(u"Quorix"), m_dlgDevCtrl(IDD_DEVICE_CONTROL), m_dlgGraphTb(IDD_GRAPH_TOOLBAR) {
+CMainFrame::CMainFrame() : m_strProductName(u"Quorix"), m_dlgGraphTb(IDD_GRAPH_TOOLBAR) {
     ZodovMDIFrameResourcesLinked();
+    ZodovMDIDeviceResourcesLinked();
     m_tray.cbSize = kTrayRecordSize;
     m_tray.uID = kTrayIconId;
     m_tray.uCallbackMessage = WM_TRAY_NOTIFY;
@@ -76,6 +77,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     CZodovMDIApp* app = ZodovApp();
     LoadFrameLayout(app ? (int)app->m_dwSetNo : 0);
     m_pModuleState = AfxGetModuleState();
+    RegisterInstance(TRUE);
     if (app && app->m_dwAutoConnectZodov) SetTimer(kAutoConnectTimer, 10000, nullptr);
     return 0;
 }
@@ -85,12 +87,21 @@ void CMainFrame::OnDestroy() {
     KillTimer(kAutoSaveTimer);
     KillTimer(kAutoConnectTimer);
     UpdateTrayIcon(kTrayDelete);
+    RemoveDeviceDLLs(0, (int)m_devDlls.GetSize());
+    RegisterInstance(FALSE);
 }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
-    // The auto-save and auto-connect work comes with the trace documents
-    // and the device connection; the timers are the frame's.
-    CMDIFrameWnd::OnTimer(nIDEvent);
+    switch (nIDEvent) {
+    case kAutoSaveTimer:
+        OnAutoSaveTimer();
+        return;
+    case kAutoConnectTimer:
+        if (CZodovMDIApp* app = ZodovApp()) app->AutoConnect();
+        return;
+    default:
+        CMDIFrameWnd::OnTimer(nIDEvent);
+    }
 }
 
 BOOL CMainFrame::OnEraseBkgnd(CDC* pDC) {
@@ -106,6 +117,9 @@ CChildFrame* CMainFrame::ActiveChildFrame() const {
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    BOOL handled = FALSE;
+    const LRESULT result = OnDeviceMessage(message, wParam, lParam, &handled);
+    if (handled) return result;
     switch (message) {
     case WM_SETTEXT: {
         // The caption placeholder becomes the product name.
@@ -181,5 +195,3 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CMainFrame::CreateSearchDialog() {}
-
-void CMainFrame::LoadDeviceDLLs() {}

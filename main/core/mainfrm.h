@@ -8,8 +8,10 @@
 
 #include "binders.h"
 #include "installerdlg.h"
+#include "intakelist.h"
 #include "protbar.h"
 #include "regstorage.h"
+#include "testerdlgs.h"
 #include "virtualstatusbar.h"
 
 #include <CoolDialogBar.h>
@@ -19,8 +21,33 @@
 #include <shellapi.h>
 
 #include <array>
+#include <deque>
+#include <mutex>
+#include <vector>
 
 class CChildFrame;
+class CBaseCtrlDlg;
+class CDeviceCtrl;
+class CTraceMDIDoc;
+typedef struct _DEVICE_ENTRY DEVICE_ENTRY;
+
+// The loaded device link libraries; byte 0 of a device id is a library's
+// index. Slots may be empty (a removed library leaves its slot).
+class CDevLineArray : public CArray<CDeviceDLL*, CDeviceDLL*> {
+public:
+    // Closes every device of each library still in it and deletes it.
+    ~CDevLineArray();
+};
+
+// The record of WM_ADD_DEVCTRL_PAGE (valid during the call).
+struct DevCtrlPage {
+    CBaseCtrlDlg** ppDialog;
+    WCHAR szCaption[32];
+    CDeviceCtrl* pKey;
+    BOOL bAdd;
+    BOOL bDestroy;
+    BOOL bShowBar;
+};
 
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -59,9 +86,56 @@ public:
     void OpenOfflineLinkset();
 
     void CreateSearchDialog();
-    void LoadDeviceDLLs();
+
+    // ---- device link libraries and connection ----
+    // The frame window of the running program (set while it exists).
+    static CMainFrame* Instance();
+    BOOL LoadDeviceDLLs();
+    int AddDeviceDLL(CDeviceDLL* pDll);
     // TRUE once a device link library was loaded at start-up.
-    BOOL HasDeviceDLLs() const { return FALSE; }
+    BOOL HasDeviceDLLs() const { return m_bDeviceDllsLoaded; }
+    // The library of a slot; none for an empty slot or an index outside.
+    CDeviceDLL* DeviceDLLAt(int index) const;
+    int DeviceDLLCount() const { return (int)m_devDlls.GetSize(); }
+    CDeviceDLL* SerialDLL() const { return DeviceDLLAt(m_nSerialIndex); }
+    int SerialDLLIndex() const { return m_nSerialIndex; }
+    BOOL ConnectDevice(DEVICE_ID id);
+    void ReconnectDevice(DEVICE_ID id);
+    UINT ChooseDevices(DEVICE_ENTRY* out, UINT max);
+    int OnTraceSignal(DEVICE_ID id, const _STRACE* rec);
+    int OnMeasProtSignal(DEVICE_ID id, const void* block);
+    LRESULT OnCloseDevice(DEVICE_ID id, int action);
+    void RemoveDeviceDLL(DEVICE_ID id);
+    void RemoveDeviceDLLs(int index, int count);
+    static void WINAPI TraceSignalProc(DWORD_PTR ctx, DWORD id, const _STRACE* rec);
+    static void WINAPI MeasProtSignalProc(DWORD_PTR ctx, DWORD id, const _STRACE* block);
+    // (Re)arms the auto-save timer from the settings.
+    void ArmAutoSaveTimer();
+    // The period of the first auto-save expiry, in ms, from the settings and
+    // the local time now.
+    static UINT64 AutoSavePeriod(DWORD day, DWORD hour, const DWORD time[2], const SYSTEMTIME& now);
+    UINT64 AutoSaveDueIn() const;
+
+    // ---- recording documents ----
+    void JoinIntake(CTraceMDIDoc* pDoc);
+    void LeaveIntake(CTraceMDIDoc* pDoc);
+    BOOL IsInIntake(CTraceMDIDoc* pDoc);
+    // Whether another live document than pDoc has the device.
+    BOOL IsRecordedElsewhere(CTraceMDIDoc* pDoc, DEVICE_ID id);
+    // Closes the device unless another live document still records it.
+    void ReleaseDevice(CTraceMDIDoc* pDoc, DEVICE_ID id);
+    void SetConnectButton(BOOL bOn);
+    BOOL IsConnectButtonPressed();
+
+    // ---- device control bar ----
+    void AddDevCtrlPage(CBaseCtrlDlg* pDlg, CDeviceCtrl* pKey, const CString& caption, BOOL bShowBar);
+    void RemoveDevCtrlPage(CBaseCtrlDlg* pDlg, CDeviceCtrl* pKey);
+    BOOL PostDevCtrlPage(CBaseCtrlDlg** ppDialog, CDeviceCtrl* pKey, const CString& caption, BOOL bAdd,
+                         BOOL bDestroy, BOOL bShowBar);
+    LRESULT OnAddDevCtrlPage(DevCtrlPage* pPage);
+    // Asks the user-interface thread to show the errors of an automatic save.
+    void PostAutoSaveErrors(CTraceMDIDoc* pDoc);
+    CDevCtrlDlg& DeviceControlDialog() { return m_dlgDevCtrl; }
 
     // Position of the popup just before the Window popup of the frame's
     // current menu: -1 without a menu or when the Window popup is the first
@@ -95,7 +169,6 @@ public:
     CString m_strProductName;
     CString m_strOwnPopupCaption; // the frame's popup before Window, known after the first merge
     CString m_strInstaller[kInstallerLines];
-    CCriticalSection m_csRecordIntake;
     AFX_MODULE_STATE* m_pModuleState = nullptr;
 
 protected:
@@ -156,7 +229,7 @@ private:
     CProtBar m_wndProtBar;
     CCoolDialogBar m_wndDevBar;
     CCoolDialogBar m_wndGraphBar;
-    CDialog m_dlgDevCtrl;
+    CDevCtrlDlg m_dlgDevCtrl;
     CDialog m_dlgGraphTb;
     CHxCtrlDLL* m_pOfflineLinkset = nullptr;
     void* m_hOfflineDlg = nullptr;
@@ -170,4 +243,20 @@ private:
     BOOL m_bGraphBarVisible = FALSE;
     // The installer dialog opens at most once per run from the layout.
     BOOL m_bInstallerAsked = FALSE;
+
+    // ---- devices ----
+    void RegisterInstance(BOOL bOn);
+    LRESULT OnDeviceMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL* pHandled);
+    void DrainResultBlocks();
+    void OnAutoSaveTimer();
+    void SyncDeviceControl(CTraceMDIDoc* pDoc, DEVICE_ID id);
+    CDevLineArray m_devDlls;
+    int m_nSerialIndex = -1;
+    BOOL m_bDeviceDllsLoaded = FALSE;
+    CIntakeList<CTraceMDIDoc> m_intakeDocs;
+    std::mutex m_resultLock;
+    std::deque<std::pair<DWORD, std::vector<BYTE>>> m_results;
+    // The instant the auto-save timer is due (GetTickCount64 scale), 0 none.
+    UINT64 m_qwAutoSaveDue = 0;
+    BOOL m_bAutoSaveRearmed = FALSE;
 };

@@ -31,6 +31,7 @@
 #define ID_NEW_TRACE_WINDOW 1074
 #define ID_DECODE_HORIZONTAL 32878
 #define ID_OFFLINE_CONFIG 32896
+#define ID_CLOSE_AND_NEW 32857
 
 // Commands of the main frame and the child frame
 #define ID_SAVE_WINDOW_SET 1091

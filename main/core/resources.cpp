@@ -62,6 +62,7 @@ const qx::MenuEntry kTraceMenu[] = {
         qx::Item(u"Ouvrir une &trace...", ID_FILE_OPEN_TRACE),
         qx::Item(u"Ouvrir un &protocole de mesure...", ID_FILE_OPEN_HMP),
         qx::Item(u"&Fermer", ID_FILE_CLOSE),
+        qx::Item(u"Fermer et &nouvelle trace", ID_CLOSE_AND_NEW),
         qx::Item(u"&Enregistrer\tCtrl+S", ID_FILE_SAVE),
         qx::Item(u"Enregistrer &sous...", ID_FILE_SAVE_AS),
         qx::Separator(),

@@ -1,3 +1,318 @@
 #include "tracemdidoc.h"
 
+#include "childfrm.h"
+#include "mainfrm.h"
+#include "resource.h"
+#include "tracemdiview.h"
+#include "utilities.h"
+#include "zodovmdi.h"
+
+#include <afxdlgs.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 IMPLEMENT_DYNCREATE(CTraceMDIDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CTraceMDIDoc, CDocument)
+ON_COMMAND(ID_CLOSE_AND_NEW, OnCloseAndNew)
+ON_UPDATE_COMMAND_UI(ID_CLOSE_AND_NEW, OnUpdateCloseAndNew)
+ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Recording documents that keep the system awake; the state is per thread,
+// and every switch runs on the user-interface thread.
+int g_nSystemRequired = 0;
+
+// The devices as the trace file takes them (pointers into descs).
+std::vector<_STraceDevice*> Pointers(std::vector<_STraceDevice>& descs) {
+    std::vector<_STraceDevice*> out;
+    for (auto& d : descs)
+        out.push_back(&d);
+    return out;
+}
+
+} // namespace
+
+CTraceMDIDoc::CTraceMDIDoc() {
+    auto* binder = new CHxCtrlDLL;
+    if (binder->Load())
+        m_pHxCtrl = binder;
+    else
+        delete binder;
+}
+
+CTraceMDIDoc::~CTraceMDIDoc() {
+    m_devices.DeleteAll();
+    delete m_pHxCtrl;
+}
+
+// ---- reading ----------------------------------------------------------------------------------
+
+BOOL CTraceMDIDoc::ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) {
+    return m_file.ReadRecord(nRecord, pBuffer, dwBufferSize);
+}
+
+DWORD CTraceMDIDoc::GetRecordCount() {
+    return m_file.GetRecordCount();
+}
+
+// ---- devices ----------------------------------------------------------------------------------
+
+std::vector<_STraceDevice> CTraceMDIDoc::DeviceDescriptions() const {
+    std::vector<_STraceDevice> out;
+    for (INT_PTR i = 0; i < m_devices.GetSize(); ++i)
+        if (CDeviceCtrl* c = m_devices[i]) out.push_back(c->Desc());
+    return out;
+}
+
+BOOL CTraceMDIDoc::GetDeviceName(DEVICE_ID id, LPSTR buffer, int length) {
+    const _STraceDevice* desc = m_devices.FindDeviceDesc(id);
+    if (!desc || !buffer || length <= 0) return FALSE;
+    const int n = std::min<int>(length - 1, (int)strnlen(desc->szName, STRACE_DEVICE_NAME_SIZE));
+    memcpy(buffer, desc->szName, (size_t)n);
+    buffer[n] = 0;
+    return TRUE;
+}
+
+CDeviceDLL* CTraceMDIDoc::GetDeviceDLL(DEVICE_ID id) {
+    CMainFrame* frame = CMainFrame::Instance();
+    return frame ? frame->DeviceDLLAt(DeviceIdByte(id, 0)) : nullptr;
+}
+
+BOOL CTraceMDIDoc::StopDevice(DEVICE_ID id) {
+    if (!m_bLive || !m_devices.FindDevice(id)) return FALSE;
+    if (IsRecording()) SetConnect(FALSE);
+    m_bLive = FALSE;
+    return TRUE;
+}
+
+BOOL CTraceMDIDoc::SetDevices(const TRACE_DEVICE_ENTRY* list, int count) {
+    if (count < 0 || count > TRACEFILE_MAX_DEVICES || (count && !list)) return FALSE;
+    m_devices.DeleteAll();
+    m_devices.SetSize(count);
+    CZodovMDIApp* app = ZodovApp();
+    for (int i = 0; i < count; ++i) {
+        CDeviceDLL* dll = GetDeviceDLL(list[i].dwDevId);
+        if (!dll || !dll->m_pfnGetDevName) return FALSE;
+        _STraceDevice desc{};
+        desc.dwDevId = list[i].dwDevId;
+        WCHAR name[STRACE_DEVICE_NAME_SIZE + 1] = {};
+        dll->m_pfnGetDevName(desc.dwDevId, name, STRACE_DEVICE_NAME_SIZE);
+        name[STRACE_DEVICE_NAME_SIZE] = 0;
+        CStringA ansi(CW2A(name, CP_THREAD_ACP));
+        memcpy(desc.szName, ansi.GetString(), std::min<size_t>(ansi.GetLength(), STRACE_DEVICE_NAME_SIZE));
+        CString line;
+        line.Format(u"Line %d", int(DeviceIdByte(desc.dwDevId, 3)));
+        CStringA lineA(CW2A(line, CP_THREAD_ACP));
+        memcpy(desc.szLine, lineA.GetString(), std::min<size_t>(lineA.GetLength(), STRACE_DEVICE_NAME_SIZE));
+        m_devices.SetDevice(i, desc, this);
+        m_devices[i]->CaptureFile().SetDirectory(app ? app->m_strAutoSavePath.GetString() : u"");
+        if (list[i].dwParam2) OpenConfigurationDialog(m_devices[i], 1, desc.dwDevId);
+    }
+    if (CTraceMDIView* view = FirstTableView()) view->InitFilterSettings();
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        if (auto* frame = dynamic_cast<CChildFrame*>(GetNextView(pos)->GetParentFrame())) {
+            std::vector<TraceDirSource> sources;
+            for (INT_PTR i = 0; i < m_devices.GetSize(); ++i)
+                sources.push_back(
+                    {m_devices[i]->Id(), m_devices[i]->Desc().szName, m_devices[i]->Desc().szLine});
+            frame->FillDirectionTable(sources);
+            break;
+        }
+    return TRUE;
+}
+
+// ---- the intake -------------------------------------------------------------------------------
+
+BOOL CTraceMDIDoc::OnTraceSignal(const _STRACE* rec) {
+    if (!rec || !IsRecording()) return FALSE;
+    CSingleLock intake(&RecordIntakeLock(), TRUE);
+    CDeviceCtrl* ctrl = m_devices.FindDevice(rec->dwDevId);
+    if (!ctrl) return FALSE;
+    if (ctrl->OnRecord(rec)) return TRUE;
+    CZodovMDIApp* app = ZodovApp();
+    if (m_pHxCtrl && m_pHxCtrl->m_pfnFilter && ctrl->m_hConfigDlg) {
+        const BOOL claimed = m_pHxCtrl->m_pfnFilter(ctrl->m_hConfigDlg, rec);
+        if (claimed && app && app->m_dwShowRemSignals == 0) return TRUE;
+    }
+    if (rec->bType == STRACE_BINARY) {
+        DWORD segments = 0;
+        const int answer = ctrl->CaptureFile().OnRecord(rec, &segments);
+        if (answer == BINFILE_NOTHING) return TRUE;
+        // Without a table view the upload is kept on disk and not announced.
+        CTraceMDIView* view = FirstTableView();
+        if (!view || !view->m_hWnd) return TRUE;
+        if (answer == BINFILE_STARTED) {
+            view->PostMessage(WM_TRACE_BINROW, segments, (LPARAM)&ctrl->CaptureFile());
+        } else {
+            const BYTE target = rec->wLen > STRACE_BIN_TARGET ? rec->abData[STRACE_BIN_TARGET] : 0;
+            const BYTE kind = rec->wLen > STRACE_BIN_KIND ? rec->abData[STRACE_BIN_KIND] : 0;
+            auto* path = new CString(ctrl->CaptureFile().GetSlotPath(target));
+            if (!view->PostMessage(WM_TRACE_BINDATA, (WPARAM)path, (LPARAM)(kind << 8 | target))) delete path;
+        }
+        return TRUE;
+    }
+    // A copy as long as the record says, at most 2048 data bytes.
+    auto copy = std::make_unique<_STRACE>();
+    const WORD len = std::min<WORD>(rec->wLen, STRACE_MAX_DATA);
+    memcpy(copy.get(), rec, STRACE_HEADER_SIZE + (size_t)len);
+    copy->wLen = len;
+    if (copy->bFlag == 0) copy->bFlag = 255;
+    if (app && app->m_dwAutoSaveFrameEnable && m_file.GetRecordCount() >= app->m_dwAutoSaveFrameNo)
+        AutoSave();
+    if (!m_file.AppendRecord(copy.get())) return FALSE;
+    for (CTraceMDIView* view : m_tableViews.Locked())
+        view->OnNewRecord(copy.get());
+    m_bRecordedUnsaved = true;
+    return TRUE;
+}
+
+BOOL CTraceMDIDoc::IsModified() {
+    return CDocument::IsModified() || m_bRecordedUnsaved.load();
+}
+
+void CTraceMDIDoc::SetModifiedFlag(BOOL bModified) {
+    CDocument::SetModifiedFlag(bModified);
+    if (!bModified) m_bRecordedUnsaved = false;
+}
+
+void CTraceMDIDoc::SetConnect(BOOL bOn) {
+    const bool was = m_lRecording.exchange(bOn ? 1 : 0) != 0;
+    if (bOn && !was && g_nSystemRequired++ == 0)
+        ::SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED);
+    CMainFrame* frame = CMainFrame::Instance();
+    for (INT_PTR i = m_devices.GetSize() - 1; i >= 0; --i) {
+        const DEVICE_ID id = m_devices[i]->Id();
+        // A line another trace still records keeps tracing.
+        if (!bOn && frame && frame->IsRecordedElsewhere(this, id)) continue;
+        CDeviceDLL* dll = GetDeviceDLL(id);
+        if (dll && dll->m_pfnEnableTracing) dll->m_pfnEnableTracing(id, bOn);
+    }
+    if (!bOn && was && --g_nSystemRequired == 0) ::SetThreadExecutionState(ES_CONTINUOUS);
+    if (frame) {
+        frame->SetConnectButton(bOn);
+        if (bOn != was) frame->AddTrayUser(bOn);
+    }
+}
+
+int CTraceMDIDoc::SystemRequiredUsers() {
+    return g_nSystemRequired;
+}
+
+// ---- table views ------------------------------------------------------------------------------
+
+void CTraceMDIDoc::AttachTableView(CTraceMDIView* pView) {
+    m_tableViews.Join(pView);
+}
+
+void CTraceMDIDoc::DetachTableView(CTraceMDIView* pView) {
+    m_tableViews.Leave(pView);
+}
+
+CTraceMDIView* CTraceMDIDoc::FirstTableView() {
+    return m_tableViews.First();
+}
+
+void CTraceMDIDoc::ResetTableViews() {
+    CSingleLock intake(&RecordIntakeLock(), TRUE);
+    for (CTraceMDIView* view : m_tableViews.Locked())
+        if (view->m_hWnd) view->PostMessage(WM_TRACE_RESET);
+}
+
+// ---- framework --------------------------------------------------------------------------------
+
+BOOL CTraceMDIDoc::OnNewDocument() {
+    if (!CDocument::OnNewDocument()) return FALSE;
+    m_bLive = TRUE;
+    if (CZodovMDIApp* app = ZodovApp()) m_nWindowSet = (int)app->m_dwSetNo;
+    return TRUE;
+}
+
+BOOL CTraceMDIDoc::OnOpenDocument(LPCTSTR lpszPathName) {
+    if (!CDocument::OnOpenDocument(lpszPathName)) return FALSE;
+    CWaitCursor wait;
+    if (CZodovMDIApp* app = ZodovApp()) m_nWindowSet = (int)app->m_dwSetNo;
+    CString path(lpszPathName);
+    const CString ext = path.Right(3);
+    BOOL repair = FALSE;
+    if (ext.CompareNoCase(u"tmp") == 0)
+        repair = TRUE;
+    else if (ext.CompareNoCase(u"qtf") != 0)
+        return FALSE;
+    std::vector<_STraceDevice> descs(TRACEFILE_MAX_DEVICES);
+    std::vector<_STraceDevice*> slots = Pointers(descs);
+    int n = TRACEFILE_MAX_DEVICES;
+    if (!m_file.Open(path, slots.data(), &n, TRUE, FALSE, repair)) return FALSE;
+    m_devices.DeleteAll();
+    m_devices.SetSize(n);
+    for (int i = 0; i < n; ++i)
+        m_devices.SetDevice(i, descs[i], this);
+    if (repair) SetModifiedFlag(TRUE);
+    return TRUE;
+}
+
+BOOL CTraceMDIDoc::OnSaveDocument(LPCTSTR lpszPathName) {
+    // The trace file writes a complete copy itself, also while recording.
+    if (!m_file.SaveCopy(lpszPathName)) {
+        CFileException e(CFileException::hardIO, (LONG)::GetLastError(), lpszPathName);
+        ReportSaveLoadException(lpszPathName, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CTraceMDIDoc::OnFileSave() {
+    if (m_file.IsRepaired()) {
+        // A recovered recording is always saved under a new name.
+        CString title;
+        if (CDocTemplate* t = GetDocTemplate()) t->GetDocString(title, CDocTemplate::docName);
+        m_strPathName.Empty();
+        SetTitle(title.IsEmpty() ? CString(u"Untitled") : title);
+    }
+    DoFileSave();
+}
+
+void CTraceMDIDoc::OnUpdateFileSave(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(IsModified() && (m_bLive || m_file.IsRepaired()));
+}
+
+void CTraceMDIDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
+    if (m_file.IsOpen() && m_file.IsTemporary()) bAddToMRU = FALSE;
+    CDocument::SetPathName(lpszPathName, bAddToMRU);
+}
+
+void CTraceMDIDoc::OnCloseDocument() {
+    // Linkset dialogs first, each handle taken out of the intake's reach.
+    for (INT_PTR i = 0; i < m_devices.GetSize(); ++i)
+        DestroyConfigurationDialog(m_devices[i]->Id());
+    CMainFrame* frame = CMainFrame::Instance();
+    if (m_bLive) {
+        m_bClosing = TRUE;
+        if (IsRecording()) SetConnect(FALSE);
+        for (INT_PTR i = 0; i < m_devices.GetSize(); ++i)
+            if (frame) frame->ReleaseDevice(this, m_devices[i]->Id());
+    }
+    // Out of the intake before anything of it goes.
+    if (frame) frame->LeaveIntake(this);
+    for (INT_PTR i = 0; i < m_devices.GetSize(); ++i)
+        m_devices[i]->DestroyDialog();
+    if (frame) frame->SaveFrameLayout(m_nWindowSet);
+    {
+        CSingleLock lock(&m_file.GetLock(), TRUE);
+        const BOOL temporary = m_file.IsOpen() && m_file.IsTemporary();
+        const CString path = m_file.GetPath();
+        m_file.Close();
+        if (temporary) {
+            ::DeleteFileW(path);
+            UnregisterTmpFile(path);
+        }
+    }
+    CDocument::OnCloseDocument();
+}

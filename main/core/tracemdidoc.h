@@ -1,12 +1,142 @@
-// CTraceMDIDoc: the document of one trace (its recording and file come with
-// the trace document's own work).
+// CTraceMDIDoc: one trace, either a recording of one or more testers that
+// runs now or a trace file opened from disk. It owns the trace file, the
+// controls of its devices and a binder of the configuration-transfer
+// library. A recording goes into a temporary file registered under the
+// settings' "TmpFile" subkey, so that a crash leaves a file the next start
+// offers to recover.
+//
+// Locks: the intake runs on a device link library's thread under the main
+// frame's intake lock and takes the trace file's lock beneath it. The
+// user-interface thread takes them in the same order and never holds either
+// while it calls a link library or the Linkset, shows a message or runs a
+// modal loop.
 #pragma once
 
+#include "binders.h"
+#include "devicectrl.h"
+#include "intakelist.h"
+#include "tracefile.h"
+
 #include <afxwin.h>
+
+#include <atomic>
+#include <vector>
+
+class CTraceMDIView;
+
+// One element of a device list between the main frame, the application and
+// the trace document: the device id (byte 0 the library's index), a word
+// passed through, and the configuration flag (open the device's
+// configuration-transfer dialog).
+typedef DEVICE_ENTRY TRACE_DEVICE_ENTRY;
+
+#define IDS_SAVE_CHANGES 40050
+#define IDS_NO_LINKSET 61455
+#define TMPFILE_VALUES 254
 
 class CTraceMDIDoc : public CDocument {
     DECLARE_DYNCREATE(CTraceMDIDoc)
 
 public:
-    CTraceMDIDoc() = default;
+    CTraceMDIDoc();
+    ~CTraceMDIDoc() override;
+
+    // ---- recording ----
+    // The intake: one record of a device (valid during the call); TRUE when
+    // it was taken (stored or consumed).
+    BOOL OnTraceSignal(const _STRACE* rec);
+    void SetConnect(BOOL bOn);
+    BOOL SetDevices(const TRACE_DEVICE_ENTRY* list, int count);
+    BOOL CreateTempTraceFile();
+    // Saves the recording so far under an automatic name and records on into
+    // a fresh file. Errors are shown at once on the user-interface thread
+    // and collected on any other (ReportAutoSaveErrors shows them later).
+    BOOL AutoSave();
+    // Shows the errors an automatic save on a link thread collected.
+    void ReportAutoSaveErrors();
+    BOOL StopDevice(DEVICE_ID id);
+    BOOL IsRecording() const { return m_lRecording.load() != 0; }
+    // How many recording documents keep the system awake.
+    static int SystemRequiredUsers();
+    // Where automatic saving takes its names (CTraceFile::MakeAutoSaveName
+    // unless replaced; null restores it).
+    typedef CString (*PFN_AUTOSAVE_NAME)();
+    static void SetAutoSaveNameSource(PFN_AUTOSAVE_NAME pfn);
+    BOOL IsLive() const { return m_bLive; }
+    BOOL IsClosing() const { return m_bClosing; }
+
+    // ---- reading ----
+    BOOL ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize);
+    DWORD GetRecordCount();
+    CTraceFile& TraceFile() { return m_file; }
+
+    // ---- devices ----
+    CDevNameArray& Devices() { return m_devices; }
+    int GetDeviceCount() const { return (int)m_devices.GetSize(); }
+    BOOL GetDeviceName(DEVICE_ID id, LPSTR buffer, int length);
+    CDeviceDLL* GetDeviceDLL(DEVICE_ID id);
+    // The devices' descriptions in list order.
+    std::vector<_STraceDevice> DeviceDescriptions() const;
+
+    // ---- configuration-transfer dialogs ----
+    BOOL OpenConfigurationDialog(CDeviceCtrl* pEntry, BYTE mode, DEVICE_ID id);
+    void RefreshConfigurationDialog(DEVICE_ID id, BYTE mode);
+    void DestroyConfigurationDialog(DEVICE_ID id);
+    BOOL PreTranslateConfigurationDialogs(MSG* pMsg);
+    void* GetFirstConfigurationDialog();
+    CHxCtrlDLL* Linkset() const { return m_pHxCtrl; }
+
+    // ---- trace table views (joined under the intake lock) ----
+    void AttachTableView(CTraceMDIView* pView);
+    void DetachTableView(CTraceMDIView* pView);
+    CTraceMDIView* FirstTableView();
+    void ClearDecodeViews() {}
+
+    // ---- "TmpFile" bookkeeping ----
+    CString TmpValueName() const { return m_strTmpValue; }
+    int WindowSet() const { return m_nWindowSet; }
+
+    // ---- framework ----
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    void OnCloseDocument() override;
+    void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+    // Records taken by the intake count as a change too.
+    BOOL IsModified() override;
+    void SetModifiedFlag(BOOL bModified = TRUE) override;
+    // Close and new: offers to save, then starts the trace anew.
+    void CloseAndNew();
+
+protected:
+    afx_msg void OnCloseAndNew();
+    afx_msg void OnUpdateCloseAndNew(CCmdUI* pCmdUI);
+    afx_msg void OnFileSave();
+    afx_msg void OnUpdateFileSave(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void RegisterTmpFile(const CString& path);
+    void UnregisterTmpFile(const CString& path);
+    // A new temporary trace file name ("qtf*.tmp"); empty when none.
+    CString MakeTempName();
+    BOOL OpenRecordingFile(const CString& path);
+    // The saved tester information records of the devices, last first.
+    std::vector<std::vector<BYTE>> FetchSavedInfo();
+    void ResetTableViews();
+    void ReportError(LPCWSTR context, DWORD code);
+
+    CTraceFile m_file;
+    CDevNameArray m_devices;
+    CHxCtrlDLL* m_pHxCtrl = nullptr;
+    std::atomic<LONG> m_lRecording{0};
+    BOOL m_bLive = FALSE;
+    BOOL m_bClosing = FALSE;
+    BOOL m_bSystemRequired = FALSE;
+    int m_nWindowSet = 0;
+    CString m_strTmpValue;
+    CIntakeList<CTraceMDIView> m_tableViews;
+    std::atomic<bool> m_bRecordedUnsaved{false};
+    CCriticalSection m_errorLock;
+    std::vector<std::pair<CString, DWORD>> m_pendingErrors;
 };

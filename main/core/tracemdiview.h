@@ -1,13 +1,66 @@
-// CTraceMDIView: the trace table view (its table comes with the view's own
-// work).
+// CTraceMDIView: the trace table view. The document announces new records
+// to it from any thread (OnNewRecord only counts them); its repaint timer
+// reads them back from the trace file on the user-interface thread.
 #pragma once
 
+#include "strace.h"
+
 #include <afxwin.h>
+
+#include <atomic>
+
+// Posted to a view by the document: empty the table, the file was replaced.
+#define WM_TRACE_RESET (WM_APP + 0x122)
+
+class CTraceMDIDoc;
 
 class CTraceMDIView : public CView {
     DECLARE_DYNCREATE(CTraceMDIView)
 
 public:
+    static constexpr UINT_PTR kRepaintTimer = 1029;
+
     CTraceMDIView() = default;
     void OnDraw(CDC* pDC) override;
+    void OnInitialUpdate() override;
+    CTraceMDIDoc* GetTraceDoc() const;
+
+    // Counts one more record to read back (any thread).
+    void OnNewRecord(const _STRACE* rec);
+    // Stops reading back until the table is reset (any thread).
+    void StopRepaintTimer() { m_bStopped = true; }
+    // Empties the table: it refills from record 0 of the current file.
+    void ResetContents();
+    void InitFilterSettings() {}
+    // Reads the pending records back; the number read.
+    DWORD TakePending();
+
+    DWORD PendingRecords() const { return m_nPending.load(); }
+    DWORD RowCount() const { return m_nRows; }
+    // The capture file of the upload running now (from WM_TRACE_BINROW).
+    void* UploadFile() const { return m_pUpload; }
+    CString LastUploadPath() const { return m_strUpload; }
+    LPARAM LastUploadKind() const { return m_lUploadKind; }
+    HWND ProgressWindow() const { return m_hProgress; }
+    // The window that gets an upload's progress; none by default.
+    void SetProgressTarget(HWND hWnd) { m_hProgress = hWnd; }
+
+protected:
+    void PostNcDestroy() override;
+    afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnBinRow(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnBinData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReset(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::atomic<DWORD> m_nPending{0};
+    std::atomic<bool> m_bStopped{false};
+    DWORD m_nRows = 0;
+    void* m_pUpload = nullptr;
+    CString m_strUpload;
+    LPARAM m_lUploadKind = 0;
+    HWND m_hProgress = nullptr;
+    bool m_bAttached = false;
 };

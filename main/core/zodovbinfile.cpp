@@ -40,7 +40,7 @@ CZodovBinFile::~CZodovBinFile() {
 }
 
 void CZodovBinFile::SetPostProc(PFN_BINFILE_POST pfn) {
-    g_post = pfn;
+    g_post = pfn ? pfn : DefaultPost;
 }
 
 void CZodovBinFile::SetDirectory(LPCTSTR lpszFolder) {
@@ -51,6 +51,12 @@ void CZodovBinFile::SetDirectory(LPCTSTR lpszFolder) {
 void CZodovBinFile::SetProgressWnd(HWND hWnd) {
     CSingleLock lock(&m_lock, TRUE);
     m_hProgress = hWnd;
+    if (!hWnd) return;
+    // What the upload reported before its window was known.
+    for (; m_nUnpostedSteps; --m_nUnpostedSteps)
+        Post(WM_PROGRESS_STEP, 0, 0);
+    if (m_nPendingEnd) Post(m_nPendingEnd, m_wPendingEnd, m_lPendingEnd);
+    m_nPendingEnd = 0;
 }
 
 HWND CZodovBinFile::GetProgressWnd() {
@@ -70,7 +76,19 @@ DWORD CZodovBinFile::GetWriteError() {
 
 void CZodovBinFile::Post(UINT msg, WPARAM wParam, LPARAM lParam) {
     PFN_BINFILE_POST post = g_post;
-    if (m_hProgress && post) post(m_hProgress, msg, wParam, lParam);
+    if (m_hProgress) {
+        if (post) post(m_hProgress, msg, wParam, lParam);
+        return;
+    }
+    // Kept for the progress window that the trace view hands over later.
+    if (m_bStop && msg != WM_PROGRESS_MISSING) return;
+    if (msg == WM_PROGRESS_STEP) {
+        ++m_nUnpostedSteps;
+    } else {
+        m_nPendingEnd = msg;
+        m_wPendingEnd = wParam;
+        m_lPendingEnd = lParam;
+    }
 }
 
 void CZodovBinFile::CloseFile() {
@@ -90,6 +108,8 @@ void CZodovBinFile::CancelUpload() {
     CSingleLock lock(&m_lock, TRUE);
     m_bStop = TRUE;
     m_hProgress = nullptr;
+    m_nUnpostedSteps = 0;
+    m_nPendingEnd = 0;
     CloseFile();
     for (CString& path : m_strPath)
         if (!path.IsEmpty()) DeleteFileW(path);
@@ -192,6 +212,8 @@ int CZodovBinFile::FailUpload() {
 
 int CZodovBinFile::StartUpload(const Segment& s) {
     m_bStop = FALSE;
+    m_nUnpostedSteps = 0;
+    m_nPendingEnd = 0;
     m_dwWriteError = 0;
     CloseFile();
     // A nominal size of 0 gives no number of segments: such a first segment

@@ -47,6 +47,8 @@ public:
     // The folder for new capture files ("AutoSavePath"); the temporary
     // folder when it is empty or a file cannot be made there.
     void SetDirectory(LPCTSTR lpszFolder);
+    // The upload's progress window; the steps and the end the running
+    // upload reported before it was set are posted to it now.
     void SetProgressWnd(HWND hWnd);
     HWND GetProgressWnd();
     // The path of the slot that an upload target selects: 1 the first slot,
@@ -57,8 +59,8 @@ public:
     // is deleted and the progress window gets WM_PROGRESS_MISSING.
     DWORD GetWriteError();
 
-    // How the messages to the progress window are posted (PostMessage
-    // where windows exist). Null drops them.
+    // How the messages to the progress window are posted; null restores
+    // the default, PostMessage.
     static void SetPostProc(PFN_BINFILE_POST pfn);
 
 private:
@@ -80,6 +82,11 @@ private:
     BYTE m_bNominal = 0;
     int m_nSlot = 0; // slot of the running upload
     HWND m_hProgress = nullptr;
+    // Reported while no progress window was set: steps, and the end message.
+    DWORD m_nUnpostedSteps = 0;
+    UINT m_nPendingEnd = 0;
+    WPARAM m_wPendingEnd = 0;
+    LPARAM m_lPendingEnd = 0;
     CString m_strPath[2];
     CString m_strFolder;
     DWORD m_dwWriteError = 0;

@@ -50,6 +50,10 @@ ON_COMMAND(ID_DECODE_HORIZONTAL, OnDecodeHorizontal)
 ON_UPDATE_COMMAND_UI(ID_DECODE_HORIZONTAL, OnUpdateDecodeHorizontal)
 ON_UPDATE_COMMAND_UI(ID_AUTOSAVE_SETTINGS, OnUpdateAutoSaveSettings)
 ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+ON_COMMAND(ID_FILE_NEW, OnFileNewTrace)
+ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateFileNewTrace)
+ON_COMMAND(ID_CONFIG_MANAGEMENT, OnConfigManagement)
+ON_COMMAND(ID_CONFIG_MANAGEMENT2, OnConfigManagement)
 ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, CWinApp::OnOpenRecentFile)
 END_MESSAGE_MAP()
 
@@ -162,6 +166,13 @@ BOOL CZodovMDIApp::InitInstance() {
 
     // 16. Not for a start by the shell's DDE.
     if (!m_bDdeStart) {
+        RecoverTmpFiles();
+        if (m_switches.bWT) NewTrace();
+        if (m_switches.bSerialPreselect) {
+            m_options.dwSerialPreselect = 1;
+            NewTrace();
+        }
+        if (m_dwAutoConnectZodov) AutoConnect();
         if (m_dwAutoSaveMPToXML) pFrame->ShowWindow(SW_MINIMIZE);
         pFrame->SetFocus();
     }

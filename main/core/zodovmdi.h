@@ -6,14 +6,18 @@
 #pragma once
 
 #include "binders.h"
+#include "devlink.h"
 #include "regstorage.h"
 #include "startswitches.h"
 
 #include <afxwin.h>
 
+#include <vector>
+
 class CMultiDocTemplate;
 class CMainFrame;
 class CSetDocument;
+class CTraceMDIDoc;
 
 // The number of window sets whose names the application keeps.
 constexpr int kMaxWindowSets = 16;
@@ -34,6 +38,20 @@ public:
     void UnregisterShellFileTypes();
     void RefreshShellIcons();
     void SetActiveWindowSet(int n);
+
+    // ---- traces of the testers ----
+    // A new recording document of these devices with its temporary file;
+    // none when either fails (the new document then stays open).
+    CTraceMDIDoc* NewTraceDocument(const DEVICE_ENTRY* list, int count);
+    // A new trace of the devices the main frame chooses, connected and
+    // recording.
+    void NewTrace();
+    // The open trace documents, in the template's order.
+    std::vector<CTraceMDIDoc*> TraceDocuments() const;
+    // Connects the serial testers that came since the last scan.
+    void AutoConnect();
+    // Offers the recordings that a crash left ("TmpFile").
+    void RecoverTmpFiles();
 
     // ---- result documents ----
     CDocTemplate* GetResultTemplate() const { return m_pMessDll ? m_pResultTemplate : nullptr; }
@@ -84,6 +102,9 @@ protected:
     afx_msg void OnUpdateDecodeHorizontal(CCmdUI* pCmdUI);
     afx_msg void OnUpdateAutoSaveSettings(CCmdUI* pCmdUI);
     afx_msg void OnFilePrintSetup();
+    afx_msg void OnFileNewTrace();
+    afx_msg void OnUpdateFileNewTrace(CCmdUI* pCmdUI);
+    afx_msg void OnConfigManagement();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -107,6 +128,9 @@ private:
     BOOL m_bDdeStart = FALSE;
     StartSwitches m_switches;
     QX_OPTION_BLOCK m_options{};
+    // The previous auto-connect scan: its count and its devices.
+    DWORD m_nAutoConnectCount = 0;
+    DEVICE_ENTRY m_autoConnectList[64] = {};
 };
 
 CZodovMDIApp* ZodovApp();

@@ -5,11 +5,14 @@
 #pragma once
 
 #include "mpdlgarray.h"
+#include "print/mpprintparts.h"
+#include "print/printrender.h"
 
 #include <afxcmn.h>
 #include <afxext.h>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -98,7 +101,22 @@ public:
     tagAdslPrintCache m_adslPrint;
     CBitmap m_bmpLogo, m_bmpLogoMask;
 
+    // Printing: the parts of the protocol, the captured pages in printing
+    // order, and the pages kept alive for their grids, graphs or diagram.
+    void BuildPrintParts();
+    // Captures a page (null: the header form) into a new print list.
+    BOOL ScanPageForPrint(CMDlgView* page, int mode, UINT titleId, const CString& title);
+    std::vector<tagPrintPart> m_vecPrintParts;
+    BOOL m_bPrintAttachment = FALSE;
+    CListOfPrintList m_printLists;
+    std::vector<std::unique_ptr<CMDlgView>> m_printPages;
+    CMpPrinter m_printer;
+
 protected:
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void DoDataExchange(CDataExchange* pDX) override;
     // Draws the logo transparently at the place of its hidden static.
     void OnDraw(CDC* pDC) override;
@@ -123,6 +141,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void CapturePrintJob(BOOL selection);
+    void CapturePart(const tagPrintPart& part, int mode);
+    void CaptureOlderProtocol(BOOL selection);
     // The header fields into the view, the customer lines into the protocol.
     void CommitHeader();
     void HeaderFromContainer(CHmp5* container);

@@ -48,12 +48,13 @@ protected:
 };
 
 TEST_F(BindingTest, WithoutTheEditorTheDialogStillTransfers) {
-    if (std::filesystem::exists(std::string(QX_TEST_BIN_DIR) + "/hcfg.so"))
-        GTEST_SKIP() << "an editor is built";
-    UseStandIns(StandIn("converter"));
+    // While the dialog binds its libraries only the converter's folder is
+    // searched, so the built editor is not found.
+    setenv("QX_DLL_PATH", StandIn("converter").c_str(), 1);
     qx::testkit::MessageBoxSeen box;
     qx::testkit::AnswerMessageBox(IDOK, &box);
     OpenDialog();
+    UseStandIns(StandIn("converter"));
     EXPECT_TRUE(box.seen);
     EXPECT_EQ(box.text, u"¡No se puede cargar 'Hcfg.dll'!\nNo es posible la configuración del Zodov.");
     EXPECT_EQ(qx::testkit::PendingAnswers(), 0u);

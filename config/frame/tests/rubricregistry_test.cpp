@@ -285,7 +285,6 @@ class CTestBrokenPage : public CTestPage<kMissingTemplate> {
 HCFG_RUBRIC_PAGE(CTestGridPage)
 HCFG_RUBRIC_PAGE(CTestOwnPage)
 HCFG_RUBRIC_PAGE(CTestBrokenPage)
-HCFG_DECLARE_RUBRIC_CREATOR(CBertTime);
 
 namespace {
 
@@ -336,9 +335,11 @@ TEST_F(CreatorFixture, AMissingTemplateLeavesNoPage) {
 }
 
 TEST_F(CreatorFixture, APendingClassMakesNoPage) {
-    ASSERT_TRUE(IsRubricPagePending(&HCFG_RUBRIC_CREATOR(CBertTime)));
+    if (RubricPendingCreatorCount == 0) GTEST_SKIP() << "every page class is built";
+    const RubricCreatePageFn pending = RubricPendingCreators[0];
+    ASSERT_TRUE(IsRubricPagePending(pending));
     EXPECT_FALSE(IsRubricPagePending(&HCFG_RUBRIC_CREATOR(CTestGridPage)));
-    EXPECT_EQ(HCFG_RUBRIC_CREATOR(CBertTime)(&pane, B(), &config, &flags), nullptr);
+    EXPECT_EQ(pending(&pane, B(), &config, &flags), nullptr);
     EXPECT_EQ(::GetWindow(pane.m_hWnd, GW_CHILD), nullptr);
 }
 

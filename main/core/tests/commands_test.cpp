@@ -4,6 +4,8 @@
 #include "resource.h"
 #include "setdocument.h"
 #include "startup_fixture.h"
+#include "trace_files.h"
+#include "trace_files.h"
 
 #include "ui/commdlg.h"
 
@@ -41,7 +43,7 @@ void AnswerFileDialog(const std::u16string& name, FileDialogSeen* seen) {
 TEST_F(StartupFixture, TheOpenDialogsOfferTheProgramsTypesFromTheirDirectories) {
     ASSERT_TRUE(Start());
     const fs::path qtfDir = docs_ / "Quorix(Plovex)" / "Qtf";
-    std::ofstream(qtfDir / "t.qtf") << "trace";
+    ASSERT_TRUE(trace_files::Write(qtfDir / "t.qtf", {{0x50, {1, 2}}}));
     const std::vector<std::u16string> types{u"Trace files (*.qtf)", u"Fichier test log (*.hmp)",
                                             u"Types de fichier ZODOV(*.qtf,*.hmp)", u"All Files (*.*)"};
 
@@ -124,7 +126,7 @@ namespace {
 
 TEST_F(StartupFixture, SavingATraceStartsInQtfDirThenInTheLastDirectoryChosen) {
     fs::path trace = root_ / "in.qtf";
-    std::ofstream(trace) << "trace";
+    ASSERT_TRUE(trace_files::Write(trace, {{0x50, {1, 2}}}));
     ASSERT_TRUE(Start({trace.string()}));
     ASSERT_EQ(app_->GetOpenDocumentCount(), 1);
     const fs::path qtfDir = docs_ / "Quorix(Plovex)" / "Qtf";

@@ -2,6 +2,7 @@
 // migration from an older version, and the starts that fail or go on
 // without a library.
 #include "startup_fixture.h"
+#include "trace_files.h"
 
 #include <fstream>
 
@@ -219,8 +220,16 @@ TEST_F(StartupFixture, WithoutDocumentsFolderTheBaseIsBesideTheProgram) {
 
 TEST_F(StartupFixture, AFileOnTheCommandLineIsOpenedBesideTheSwitches) {
     fs::path trace = root_ / "a.qtf";
-    std::ofstream(trace) << "trace";
+    ASSERT_TRUE(trace_files::Write(trace, {{0x50, {1, 2}}}));
+    // /WT and then /RC each open the source selection; both are cancelled.
+    int selections = 0;
+    for (int i = 0; i < 2; ++i)
+        qx::testkit::OnNextModal([&selections](HWND dlg) {
+            if (::GetDlgItem(dlg, 1056)) ++selections;
+            ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+        });
     ASSERT_TRUE(Start({"/WT:213", trace.string(), "/rc"}));
+    EXPECT_EQ(selections, 2);
     EXPECT_EQ(app_->GetOpenDocumentCount(), 1);
     const StartSwitches& sw = app_->GetStartSwitches();
     EXPECT_TRUE(sw.bWT);
@@ -230,7 +239,8 @@ TEST_F(StartupFixture, AFileOnTheCommandLineIsOpenedBesideTheSwitches) {
     EXPECT_EQ(block.dwNewTrace, 0u);
     EXPECT_EQ(block.dwFreeDevices, 0u);
     EXPECT_EQ(block.dwSingleShot, 0u);
-    EXPECT_EQ(block.dwSerialPreselect, 1u);
+    // The source selection took the serial preselection (it acts once).
+    EXPECT_EQ(block.dwSerialPreselect, 0u);
 }
 
 } // namespace

@@ -26,7 +26,8 @@ extern "C" QX_EXPORT int WINAPI HxCtrl_DoModal(BYTE) {
     return 0;
 }
 
-extern "C" QX_EXPORT BOOL WINAPI HxCtrl_DestroyDlg(void*) {
+extern "C" QX_EXPORT BOOL WINAPI HxCtrl_DestroyDlg(void* dlg) {
+    if (dlg == &g_dialog) ++g_record.destroyedOnline;
     return TRUE;
 }
 
@@ -37,8 +38,11 @@ extern "C" QX_EXPORT void* WINAPI HxCtrl_CreateDlg(void* owner, BYTE mode) {
     return &g_dialog;
 }
 
-extern "C" QX_EXPORT BOOL WINAPI HxCtrl_Filter(void*, const void*) {
-    return FALSE;
+// Claims the remote-control records (type 0xFC), as the real library does.
+extern "C" QX_EXPORT BOOL WINAPI HxCtrl_Filter(void* dlg, const void* rec) {
+    if (dlg != &g_dialog || !rec) return FALSE;
+    ++g_record.filtered;
+    return static_cast<const BYTE*>(rec)[16] == 0xFC;
 }
 
 extern "C" QX_EXPORT int WINAPI HxCtrl_NotModal(void* dlg, void* parent, HWND host, DWORD devId,

@@ -21,6 +21,8 @@ struct OfflineLinksetRecord {
     bool directoryBufferWritable = false;
     std::vector<std::pair<UINT, WPARAM>> translated; // message, key
     int destroyed = 0;
+    int destroyedOnline = 0; // HxCtrl_DestroyDlg
+    int filtered = 0;        // records handed to HxCtrl_Filter
 };
 
 typedef OfflineLinksetRecord*(WINAPI* PFN_HxCtrlTest_Record)();

@@ -1,0 +1,76 @@
+// Arbitrary bytes as a block of each type of the access, interface and ISDN
+// pages: the block is exactly as long as its length word (at least its
+// 4-byte head, at most the input), in a buffer of that size, so that any
+// read behind it is the page's. Each page is created headless through its
+// table row, shown again and saved, and the block must come out unchanged.
+#include "hcfgnodedialog.h"
+#include "rubricregistry.h"
+#include "structfile.h"
+
+#include "testkit/testkit.h"
+
+#include <afxwin.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::set<std::string> kFamily = {
+    "CBertChanSel",      "CBertHRX",        "CBertPattern",    "CBertPatternS2m",
+    "CBertPatternShdsl", "CBertPatternX21", "CBertThres",      "CBertTime",
+    "CBertTime2",        "CBriAlertMode",   "CBriAoc",         "CBriCallAccept",
+    "CBriCallParam",     "CBriCugIndex",    "CBriKeyInfoKind", "CBriKeypad",
+    "CBriL1ClockMode",   "CBriL1Mode",      "CBriMsnNo",       "CBriMsnNo2",
+    "CBriPrefix",        "CBriProto",       "CBriResistor",    "CBriSubAddresses",
+    "CBriUserServ",      "CBriUuInfo",      "CBriUuInfo2",     "CHcfgNodeInterfacesDialog",
+    "CInterface",        "CPotsAocMode",    "CPotsClipMode",   "CPotsDialMode",
+    "CPotsDtmfParam",    "CPotsFlashTime",  "CPriABit",        "CPriCrc4Mode",
+    "CPriHaulMode",      "CPriMonitor",     "CPriResistor",    "CPriSa5Bit",
+    "CPriSa6Bit",        "CUProto",         "CX31Config",      "CX31Config02",
+    "CX31Config03",      "CX31ConfigShort", "CX31Facility",    "CX31UserDataAsc",
+    "CX31UserDataHex",
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        setenv("QX_DISPLAY", "headless", 1);
+        qx::testkit::SetUnansweredTimeout(1);
+        return true;
+    }();
+    (void)ready;
+    if (size < 4) return 0;
+    const size_t length = std::min<size_t>(size, std::max<size_t>(4, size_t(data[0] | data[1] << 8)));
+
+    CWnd pane;
+    if (!pane.CreateEx(0, AfxRegisterWndClass(0), u"pane", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr))
+        return 0;
+    const RUBRIC_TABLE& main = RubricTables[0];
+    for (int r = 1; r < main.nRows - 1; ++r) {
+        if (!kFamily.count(main.ppszPageClass[r])) continue;
+        std::vector<BYTE> block(data, data + length);
+        block[0] = BYTE(length);
+        block[1] = BYTE(length >> 8);
+        block[2] = BYTE(main.pRows[r].dwRubricId);
+        block[3] = BYTE(main.pRows[r].dwRubricId >> 8);
+        const std::vector<BYTE> before = block;
+        auto* rubric = reinterpret_cast<tagSTF_RUBRIC*>(block.data());
+        CHxcfgConfigWrap* config = nullptr;
+        CHcfgRbrcNodeDialog* page = main.pRows[r].pfnCreatePage(&pane, rubric, config, nullptr);
+        if (!page) continue;
+        page->Transfer(FALSE);
+        page->Transfer(TRUE);
+        page->DestroyWindow();
+        delete page;
+        if (block != before) abort();
+    }
+    pane.DestroyWindow();
+    qx::testkit::TakeProblems();
+    return 0;
+}

@@ -1,0 +1,504 @@
+// The main frame's device link libraries: the start-up scan, connecting and
+// reconnecting devices, the intake of trace records into the recording
+// documents, result blocks handed to the result documents, removing a
+// library, and the auto-save timer armed by a connection.
+//
+// Nothing on a link library's thread waits for the user-interface thread:
+// result blocks are copied into a queue that a posted message drains, and
+// the device controls' dialog requests are posted.
+#include "framemessages.h"
+#include "resource.h"
+#include "mainfrm.h"
+#include "choosedevdlg.h"
+#include "setdocument.h"
+#include "tracemdidoc.h"
+#include "zodovmdi.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <ctime>
+
+#define WM_AUTOSAVE_ERRORS (WM_APP + 0x123)
+
+namespace {
+
+std::atomic<CMainFrame*> g_frame{nullptr};
+
+// The largest period a timer takes (about 24.8 days).
+constexpr UINT64 kTimerStepMax = 0x7FFFFFFF;
+constexpr UINT64 kDayMs = 86400000ull;
+constexpr DWORD kCardPropertyDefault[3] = {8, 0x3002C, 2};
+
+} // namespace
+
+// The lock under which every trace record is handed to the recording
+// documents, and under which documents and views join and leave them.
+CCriticalSection& RecordIntakeLock() {
+    static CCriticalSection lock;
+    return lock;
+}
+
+CDevLineArray::~CDevLineArray() {
+    for (INT_PTR i = 0; i < GetSize(); ++i)
+        if (CDeviceDLL* dll = GetAt(i)) {
+            if (dll->m_pfnCloseDevice) dll->m_pfnCloseDevice(DEVICE_ID_ALL);
+            delete dll;
+        }
+    RemoveAll();
+}
+
+CMainFrame* CMainFrame::Instance() {
+    return g_frame.load();
+}
+
+void CMainFrame::RegisterInstance(BOOL bOn) {
+    if (bOn)
+        g_frame = this;
+    else if (g_frame.load() == this)
+        g_frame = nullptr;
+}
+
+// ---- the list ---------------------------------------------------------------------------------
+
+CDeviceDLL* CMainFrame::DeviceDLLAt(int index) const {
+    return index >= 0 && index < m_devDlls.GetSize() ? m_devDlls[index] : nullptr;
+}
+
+int CMainFrame::AddDeviceDLL(CDeviceDLL* pDll) {
+    if (!pDll) return -1;
+    if (!pDll->Load()) {
+        delete pDll;
+        return -1;
+    }
+    return (int)m_devDlls.Add(pDll);
+}
+
+BOOL CMainFrame::LoadDeviceDLLs() {
+    CZodovMDIApp* app = ZodovApp();
+    QX_OPTION_BLOCK* options = app ? &app->GetOptionBlock() : nullptr;
+    BOOL property = FALSE;
+    if (options) {
+        CRegStorage reg;
+        if (reg.Open(FALSE)) {
+            UINT n = reg.ReadBinary(u"QxcardProperty", options->property, sizeof options->property);
+            if (n == 0) {
+                memcpy(options->property, kCardPropertyDefault, sizeof kCardPropertyDefault);
+                reg.WriteBinary(u"QxcardProperty", kCardPropertyDefault, sizeof kCardPropertyDefault);
+                n = sizeof kCardPropertyDefault;
+            }
+            options->dwPropertyLength = n;
+            property = TRUE;
+        }
+    }
+    auto* card = new CDriverDevWdmDLL;
+    if (AddDeviceDLL(card) >= 0 && property && card->m_pfnSetDevProperty)
+        card->m_pfnSetDevProperty(options, sizeof *options);
+    AddDeviceDLL(new CSerialV0DevDLL);
+    m_nSerialIndex = AddDeviceDLL(new CSerialDevDLL);
+    m_bDeviceDllsLoaded = m_devDlls.GetSize() > 0;
+    return TRUE;
+}
+
+void CMainFrame::RemoveDeviceDLL(DEVICE_ID id) {
+    if (CZodovMDIApp* app = ZodovApp())
+        for (CTraceMDIDoc* doc : app->TraceDocuments())
+            doc->StopDevice(id);
+    // The slot stays, empty, so that the ids of open documents keep naming
+    // their libraries.
+    const int index = DeviceIdByte(id, 0);
+    CDeviceDLL* dll = DeviceDLLAt(index);
+    if (!dll) return;
+    m_devDlls[index] = nullptr;
+    if (index == m_nSerialIndex) m_nSerialIndex = -1;
+    if (dll->m_pfnCloseDevice) dll->m_pfnCloseDevice(DEVICE_ID_ALL);
+    delete dll;
+}
+
+void CMainFrame::RemoveDeviceDLLs(int index, int count) {
+    if (index < 0 || count < 0 || index + count > m_devDlls.GetSize()) AfxThrowInvalidArgException();
+    for (int i = index; i < index + count; ++i)
+        if (CDeviceDLL* dll = m_devDlls[i]) {
+            if (dll->m_pfnCloseDevice) dll->m_pfnCloseDevice(DEVICE_ID_ALL);
+            delete dll;
+        }
+    m_devDlls.RemoveAt(index, count);
+    if (m_nSerialIndex >= index)
+        m_nSerialIndex = m_nSerialIndex < index + count ? -1 : m_nSerialIndex - count;
+}
+
+LRESULT CMainFrame::OnCloseDevice(DEVICE_ID id, int action) {
+    CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
+    if (!dll) return 0;
+    if (action == -2) return dll->m_pfnCloseDevice ? dll->m_pfnCloseDevice(id) : 0;
+    if (action == -1) {
+        RemoveDeviceDLL(id);
+        return 1;
+    }
+    return 0;
+}
+
+// ---- connection -------------------------------------------------------------------------------
+
+BOOL CMainFrame::ConnectDevice(DEVICE_ID id) {
+    CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
+    if (!dll || !dll->m_pfnCreateDevice) return FALSE;
+    CZodovMDIApp* app = ZodovApp();
+    if (app && app->m_dwAutoSaveTimeEnabled) ArmAutoSaveTimer();
+    const int kind = dll->GetKind();
+    if (kind >= 1 && kind <= 3)
+        return dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc) != 0;
+    return dll->m_pfnCreateDevice(id, (DWORD_PTR)m_hWnd, (TraceSignalCallback)(UINT_PTR)WM_TRACE_SIGNAL,
+                                  (MeasProtSignalCallback)(UINT_PTR)WM_MEASPROT_SIGNAL) != 0;
+}
+
+void CMainFrame::ReconnectDevice(DEVICE_ID id) {
+    CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
+    if (!dll || !dll->m_pfnCloseDevice || !dll->m_pfnCreateDevice) return;
+    dll->m_pfnCloseDevice(id);
+    ::Sleep(500);
+    dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc);
+}
+
+BOOL CMainFrame::IsRecordedElsewhere(CTraceMDIDoc* pDoc, DEVICE_ID id) {
+    CZodovMDIApp* app = ZodovApp();
+    if (!app) return FALSE;
+    for (CTraceMDIDoc* doc : app->TraceDocuments())
+        if (doc != pDoc && doc->IsLive() && !doc->IsClosing() && doc->Devices().FindDevice(id)) return TRUE;
+    return FALSE;
+}
+
+void CMainFrame::ReleaseDevice(CTraceMDIDoc* pDoc, DEVICE_ID id) {
+    CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
+    if (!dll || !dll->m_pfnCloseDevice || IsRecordedElsewhere(pDoc, id)) return;
+    dll->m_pfnCloseDevice(id);
+}
+
+UINT CMainFrame::ChooseDevices(DEVICE_ENTRY* out, UINT max) {
+    CZodovMDIApp* app = ZodovApp();
+    if (!app || !out || !max) return 0;
+    int live = 0;
+    for (CTraceMDIDoc* doc : app->TraceDocuments())
+        live += doc->IsLive() ? 1 : 0;
+    QX_OPTION_BLOCK& options = app->GetOptionBlock();
+    if (options.dwAutoSelect) {
+        DEVICE_ENTRY table[TRACEFILE_MAX_DEVICES] = {};
+        DWORD used = 0;
+        int usable = 0;
+        DEVICE_ENTRY last{};
+        for (int i = 0; i < m_devDlls.GetSize() && used < TRACEFILE_MAX_DEVICES; ++i) {
+            CDeviceDLL* dll = m_devDlls[i];
+            if (!dll || !dll->m_pfnGetDevices) continue;
+            const DWORD n = std::min<DWORD>(dll->m_pfnGetDevices(table + used, TRACEFILE_MAX_DEVICES - used),
+                                            TRACEFILE_MAX_DEVICES - used);
+            for (DWORD k = used; k < used + n; ++k) {
+                table[k].dwDevId = SetDeviceDllIndex(table[k].dwDevId, (BYTE)i);
+                if (dll->CheckDevice(table[k].dwDevId, 1)) {
+                    ++usable;
+                    last = table[k];
+                }
+            }
+            used += n;
+        }
+        if (usable == 1) {
+            if (options.dwSingleShot) options.dwNewTrace = options.dwFreeDevices = 0;
+            out[0] = last;
+            return 1;
+        }
+    }
+    CChooseDevDlg dlg(&m_reg, live + 1, this);
+    dlg.SetDllList(&m_devDlls);
+    dlg.SetOutput(out, (int)max);
+    if (dlg.DoModal() != IDOK) return 0;
+    const UINT count = (UINT)dlg.Written();
+    return count == 0 || count >= max ? 0 : count;
+}
+
+// ---- the intake -------------------------------------------------------------------------------
+
+void WINAPI CMainFrame::TraceSignalProc(DWORD_PTR ctx, DWORD id, const _STRACE* rec) {
+    auto* frame = reinterpret_cast<CMainFrame*>(ctx);
+    if (!frame || !rec) return;
+    AFX_MANAGE_STATE(frame->m_pModuleState);
+    frame->OnTraceSignal(id, rec);
+}
+
+int CMainFrame::OnTraceSignal(DEVICE_ID, const _STRACE* rec) {
+    if (!rec || rec->bType == STRACE_NOTIFY) return 0;
+    CSingleLock intake(&RecordIntakeLock(), TRUE);
+    for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
+        doc->OnTraceSignal(rec);
+    return 0;
+}
+
+void CMainFrame::JoinIntake(CTraceMDIDoc* pDoc) {
+    m_intakeDocs.Join(pDoc);
+}
+
+void CMainFrame::LeaveIntake(CTraceMDIDoc* pDoc) {
+    m_intakeDocs.Leave(pDoc);
+}
+
+BOOL CMainFrame::IsInIntake(CTraceMDIDoc* pDoc) {
+    return m_intakeDocs.Contains(pDoc);
+}
+
+void CMainFrame::SyncDeviceControl(CTraceMDIDoc* pDoc, DEVICE_ID id) {
+    // The document may have closed since the request was posted.
+    if (!IsInIntake(pDoc)) return;
+    if (CDeviceCtrl* ctrl = pDoc->Devices().FindDevice(id)) ctrl->SyncDialog();
+}
+
+// ---- result blocks ----------------------------------------------------------------------------
+
+void WINAPI CMainFrame::MeasProtSignalProc(DWORD_PTR ctx, DWORD id, const _STRACE* block) {
+    auto* frame = reinterpret_cast<CMainFrame*>(ctx);
+    if (!frame || !block || block->wLen > STRACE_MAX_DATA) return;
+    const BYTE* p = reinterpret_cast<const BYTE*>(block);
+    {
+        std::lock_guard<std::mutex> lock(frame->m_resultLock);
+        frame->m_results.emplace_back(id, std::vector<BYTE>(p, p + STRACE_HEADER_SIZE + block->wLen));
+    }
+    ::PostMessageW(frame->m_hWnd, WM_MEASPROT_SIGNAL, 0, 0);
+}
+
+void CMainFrame::DrainResultBlocks() {
+    for (;;) {
+        std::pair<DWORD, std::vector<BYTE>> next;
+        {
+            std::lock_guard<std::mutex> lock(m_resultLock);
+            if (m_results.empty()) return;
+            next = std::move(m_results.front());
+            m_results.pop_front();
+        }
+        OnMeasProtSignal(next.first, next.second.data());
+    }
+}
+
+int CMainFrame::OnMeasProtSignal(DEVICE_ID id, const void* block) {
+    CZodovMDIApp* app = ZodovApp();
+    CDocTemplate* results = app ? app->GetResultTemplate() : nullptr;
+    if (!results || !block) return 0;
+    const BYTE* frame = static_cast<const BYTE*>(block);
+    const int mode = m_nDownloadMode;
+    CSetDocument* target = nullptr;
+    for (POSITION pos = results->GetFirstDocPosition(); pos && !target;) {
+        auto* doc = dynamic_cast<CSetDocument*>(results->GetNextDoc(pos));
+        if (doc && doc->AcceptsBlock(id, frame)) target = doc;
+    }
+    if (!target) {
+        target = dynamic_cast<CSetDocument*>(app->NewResultDocument());
+        if (!target) return 0;
+        for (int i = 0; i < 4; ++i)
+            target->m_astrInstaller[i] = m_strInstaller[i];
+    }
+    const int r = target->ReceiveBlock(id, frame, mode);
+    if (mode != 0 && r == 2) {
+        if (mode != 1) target->OnCloseDocument();
+        m_nDownloadMode = m_nDefaultDownloadMode;
+        CSingleLock intake(&RecordIntakeLock(), TRUE);
+        for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
+            if (CDeviceCtrl* ctrl = doc->Devices().FindDevice(id)) ctrl->NotifyProtocolTaken();
+    }
+    return r;
+}
+
+// ---- connect button ---------------------------------------------------------------------------
+
+void CMainFrame::SetConnectButton(BOOL bOn) {
+    // The decoder bar shows the button with a trace view's tool bar; the
+    // standard bar has it always.
+    for (CToolBar* bar : {&m_wndDecoderBar, &m_wndToolBar})
+        if (bar->m_hWnd && bar->CommandToIndex(ID_CONNECT_BUTTON) >= 0)
+            bar->GetToolBarCtrl().PressButton(ID_CONNECT_BUTTON, bOn);
+}
+
+BOOL CMainFrame::IsConnectButtonPressed() {
+    for (CToolBar* bar : {&m_wndDecoderBar, &m_wndToolBar})
+        if (bar->m_hWnd && bar->CommandToIndex(ID_CONNECT_BUTTON) >= 0)
+            return bar->GetToolBarCtrl().IsButtonPressed(ID_CONNECT_BUTTON);
+    return FALSE;
+}
+
+// ---- the auto-save timer ----------------------------------------------------------------------
+
+UINT64 CMainFrame::AutoSavePeriod(DWORD day, DWORD hour, const DWORD time[2], const SYSTEMTIME& now) {
+    if (day == 0) return UINT64(hour) * 3600000ull;
+    INT64 stored = INT64(UINT64(time[0]) | UINT64(time[1]) << 32);
+    int H = -1, M = -1, S = -1;
+    const std::time_t t = (std::time_t)stored;
+    std::tm local{};
+    if (stored >= 0 && localtime_r(&t, &local)) {
+        H = local.tm_hour;
+        M = local.tm_min;
+        S = local.tm_sec;
+    }
+    const int h = now.wHour, m = now.wMinute, s = now.wSecond;
+    INT64 d = day;
+    if (S < s) {
+        M -= 1;
+        S += 60;
+    }
+    if (M < m) {
+        M += 60;
+        H -= 1;
+    }
+    if (H < h) {
+        H += 24;
+        d -= 1;
+    }
+    const INT64 ms = d * INT64(kDayMs) + (INT64(H - h) * 3600 + INT64(M - m) * 60 + (S - s)) * 1000;
+    return ms > 0 ? UINT64(ms) : 0;
+}
+
+void CMainFrame::ArmAutoSaveTimer() {
+    CZodovMDIApp* app = ZodovApp();
+    if (!app) return;
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    const UINT64 period =
+        AutoSavePeriod(app->m_dwAutoSaveTimeDay, app->m_dwAutoSaveTimeHour, app->m_dwAutoSaveTime, now);
+    // The due instant is kept; the timer goes in steps the timer layer takes.
+    m_qwAutoSaveDue = ::GetTickCount64() + period;
+    SetTimer(kAutoSaveTimer, (UINT)std::clamp<UINT64>(period, 1, kTimerStepMax), nullptr);
+}
+
+UINT64 CMainFrame::AutoSaveDueIn() const {
+    if (!m_qwAutoSaveDue) return 0;
+    const UINT64 now = ::GetTickCount64();
+    return m_qwAutoSaveDue > now ? m_qwAutoSaveDue - now : 0;
+}
+
+void CMainFrame::OnAutoSaveTimer() {
+    const UINT64 left = AutoSaveDueIn();
+    if (left > 0) {
+        SetTimer(kAutoSaveTimer, (UINT)std::min(left, kTimerStepMax), nullptr);
+        return;
+    }
+    CZodovMDIApp* app = ZodovApp();
+    if (!app) return;
+    const UINT64 period = app->m_dwAutoSaveTimeDay ? UINT64(app->m_dwAutoSaveTimeDay) * kDayMs
+                                                   : UINT64(app->m_dwAutoSaveTimeHour) * 3600000ull;
+    m_qwAutoSaveDue = ::GetTickCount64() + period;
+    SetTimer(kAutoSaveTimer, (UINT)std::clamp<UINT64>(period, 1, kTimerStepMax), nullptr);
+    for (CTraceMDIDoc* doc : app->TraceDocuments())
+        if (doc->IsLive()) doc->AutoSave();
+}
+
+// ---- the device control bar -------------------------------------------------------------------
+
+BOOL CMainFrame::PostDevCtrlPage(CBaseCtrlDlg** ppDialog, CDeviceCtrl* pKey, const CString& caption,
+                                 BOOL bAdd, BOOL bDestroy, BOOL bShowBar) {
+    DevCtrlPage page{};
+    page.ppDialog = ppDialog;
+    lstrcpynW(page.szCaption, caption, 32);
+    page.pKey = pKey;
+    page.bAdd = bAdd;
+    page.bDestroy = bDestroy;
+    page.bShowBar = bShowBar;
+    return (BOOL)SendMessage(WM_ADD_DEVCTRL_PAGE, 0, (LPARAM)&page);
+}
+
+void CMainFrame::AddDevCtrlPage(CBaseCtrlDlg* pDlg, CDeviceCtrl* pKey, const CString& caption,
+                                BOOL bShowBar) {
+    CBaseCtrlDlg* dlg = pDlg;
+    PostDevCtrlPage(&dlg, pKey, caption, TRUE, FALSE, bShowBar);
+}
+
+void CMainFrame::RemoveDevCtrlPage(CBaseCtrlDlg* pDlg, CDeviceCtrl* pKey) {
+    CBaseCtrlDlg* dlg = pDlg;
+    if (!m_hWnd || !PostDevCtrlPage(&dlg, pKey, CString(), FALSE, TRUE, FALSE)) delete dlg;
+}
+
+LRESULT CMainFrame::OnAddDevCtrlPage(DevCtrlPage* page) {
+    if (!page || !page->ppDialog || !*page->ppDialog) return 0;
+    CBaseCtrlDlg* dlg = *page->ppDialog;
+    CTabCtrl& tabs = m_dlgDevCtrl.Tabs();
+    if (!tabs.m_hWnd) return 0;
+    if (page->bAdd) {
+        const int index = tabs.GetItemCount();
+        tabs.InsertItem(TCIF_TEXT | TCIF_PARAM, index, page->szCaption, 0, (LPARAM)page->pKey);
+        if (!dlg->m_hWnd) {
+            dlg->SetDeviceCtrl(page->pKey);
+            dlg->m_pDll = DeviceDLLAt(DeviceIdByte(dlg->m_dwDevId, 0));
+            dlg->CreateChild(&tabs);
+        }
+        CRect rc;
+        tabs.GetClientRect(&rc);
+        rc.DeflateRect(3, 25, 3, 5);
+        if (dlg->m_hWnd) dlg->MoveWindow(&rc);
+        if (index == 0) {
+            tabs.SetCurSel(0);
+            m_dlgDevCtrl.SetShown(page->pKey);
+            if (dlg->m_hWnd) dlg->ShowWindow(SW_SHOW);
+        }
+        if (page->bShowBar) {
+            ShowBar(m_wndDevBar, TRUE, &m_bDevBarVisible);
+            m_wndDevBar.RedrawWindow();
+        }
+    } else {
+        if (page->bDestroy) {
+            if (dlg->m_hWnd) dlg->DestroyWindow();
+            delete dlg;
+            *page->ppDialog = nullptr;
+        } else if (dlg->m_hWnd) {
+            dlg->ShowWindow(SW_HIDE);
+        }
+        for (int i = 0; i < tabs.GetItemCount(); ++i) {
+            TCITEM item{};
+            item.mask = TCIF_PARAM;
+            if (!tabs.GetItem(i, &item) || (CDeviceCtrl*)item.lParam != page->pKey) continue;
+            const bool selected = tabs.GetCurSel() == i;
+            tabs.DeleteItem(i);
+            if (m_dlgDevCtrl.ShownControl() == page->pKey) m_dlgDevCtrl.SetShown(nullptr);
+            if (selected && tabs.GetItemCount() > 0) {
+                m_dlgDevCtrl.SetShown(nullptr);
+                tabs.SetCurSel(0);
+                m_dlgDevCtrl.OnSelectionChanged();
+            }
+            break;
+        }
+        m_dlgDevCtrl.RedrawWindow();
+    }
+    return TRUE;
+}
+
+// ---- messages ---------------------------------------------------------------------------------
+
+LRESULT CMainFrame::OnDeviceMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL* pHandled) {
+    *pHandled = TRUE;
+    switch (message) {
+    case WM_TRACE_SIGNAL:
+        return OnTraceSignal((DEVICE_ID)wParam, reinterpret_cast<const _STRACE*>(lParam));
+    case WM_MEASPROT_SIGNAL:
+        // Without a block: the queue the result callback filled.
+        if (!lParam) {
+            DrainResultBlocks();
+            return 0;
+        }
+        return OnMeasProtSignal((DEVICE_ID)wParam, reinterpret_cast<const void*>(lParam));
+    case WM_ADD_DEVCTRL_PAGE:
+        return OnAddDevCtrlPage(reinterpret_cast<DevCtrlPage*>(lParam));
+    case WM_PROCESS_DEVDATA: {
+        CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte((DEVICE_ID)wParam, 0));
+        return dll && dll->m_pfnProcessDevData ? dll->m_pfnProcessDevData() : 0;
+    }
+    case WM_CLOSE_DEVICE:
+        return OnCloseDevice((DEVICE_ID)wParam, (int)lParam);
+    case WM_DEVCTRL_SYNC:
+        SyncDeviceControl(reinterpret_cast<CTraceMDIDoc*>(wParam), (DEVICE_ID)lParam);
+        return 0;
+    case WM_AUTOSAVE_ERRORS: {
+        auto* doc = reinterpret_cast<CTraceMDIDoc*>(wParam);
+        if (IsInIntake(doc)) doc->ReportAutoSaveErrors();
+        return 0;
+    }
+    default:
+        *pHandled = FALSE;
+        return 0;
+    }
+}
+
+void CMainFrame::PostAutoSaveErrors(CTraceMDIDoc* pDoc) {
+    if (m_hWnd) ::PostMessageW(m_hWnd, WM_AUTOSAVE_ERRORS, (WPARAM)pDoc, 0);
+}

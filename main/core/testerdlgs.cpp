@@ -1,0 +1,181 @@
+#include "testerdlgs.h"
+
+#include "mainfrm.h"
+#include "tracemdidoc.h"
+#include "zodovmdi.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+// ---- CBaseCtrlDlg ---------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CBaseCtrlDlg, CDialog)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+BOOL CBaseCtrlDlg::SendToDevice(BYTE type, const void* data, WORD length) {
+    if (length > STRACE_MAX_DATA) length = STRACE_MAX_DATA;
+    auto rec = std::make_unique<_STRACE>();
+    rec->dwDevId = m_dwDevId;
+    rec->dwNr = 0xFFFFFFFF;
+    memset(&rec->stTime, 0xFF, sizeof rec->stTime);
+    rec->bType = type;
+    rec->bFlag = 0;
+    rec->wLen = length;
+    if (data && length) memcpy(rec->abData, data, length);
+    if (m_pDll && m_pDll->m_pfnSndSignal) m_pDll->m_pfnSndSignal(rec.get());
+    return TRUE;
+}
+
+void CBaseCtrlDlg::OnSize(UINT nType, int cx, int cy) {
+    CDialog::OnSize(nType, cx, cy);
+    CenterControls();
+}
+
+void CBaseCtrlDlg::CenterControls() {
+    if (!m_hWnd) return;
+    CRect bounds;
+    bool any = false;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CRect rc;
+        ::GetWindowRect(child, &rc);
+        ScreenToClient(&rc);
+        if (!any)
+            bounds = rc;
+        else
+            bounds.UnionRect(&bounds, &rc);
+        any = true;
+    }
+    if (!any) return;
+    CRect client;
+    GetClientRect(&client);
+    // Offsets rounded toward zero.
+    const int dx = (client.Width() - bounds.Width()) / 2 - bounds.left;
+    const int dy = (client.Height() - bounds.Height()) / 2 - bounds.top;
+    if (!dx && !dy) return;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CRect rc;
+        ::GetWindowRect(child, &rc);
+        ScreenToClient(&rc);
+        ::SetWindowPos(child, nullptr, rc.left + dx, rc.top + dy, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// ---- CZodovDlg ------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CZodovDlg, CBaseCtrlDlg)
+ON_MESSAGE(WM_DEVICE_UPDATE, OnDeviceUpdateMsg)
+ON_BN_CLICKED(IDC_ZODOV_CONFIG, OnConfigZodov)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The part of an ANSI device name before its first "[" (the whole name when
+// it has none), at most 7 characters.
+CString ShortDeviceName(const char* name) {
+    CString text(CA2W(CStringA(name, (int)strnlen(name, STRACE_DEVICE_NAME_SIZE)), CP_THREAD_ACP));
+    const int bracket = text.Find(u'[');
+    if (bracket >= 0) text = text.Left(bracket);
+    return text.Left(7);
+}
+
+WORD U16(const BYTE* p) {
+    return WORD(p[0] | p[1] << 8);
+}
+
+} // namespace
+
+BOOL CZodovDlg::OnInitDialog() {
+    CBaseCtrlDlg::OnInitDialog();
+    if (m_pCtrl) {
+        const _STraceDevice& desc = m_pCtrl->Desc();
+        CString line(
+            CA2W(CStringA(desc.szLine, (int)strnlen(desc.szLine, STRACE_DEVICE_NAME_SIZE)), CP_THREAD_ACP));
+        m_strDevice.Format(u"%s / %s", ShortDeviceName(desc.szName).GetString(), line.GetString());
+        SetDlgItemText(IDC_ZODOV_DEVICE, m_strDevice);
+    }
+    // The program and Linkset controls are never shown here.
+    for (UINT id : {IDC_ZODOV_PROGRAM, IDC_ZODOV_PROGRAM_GROUP, IDC_ZODOV_LINKSET, IDC_ZODOV_CONFIG})
+        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
+    m_btnConfig.SubclassDlgItem(IDC_ZODOV_CONFIG, this);
+    if (m_pDll && m_pDll->GetKind() == 2) {
+        m_btnConfig.SetIcon(IDI_ZODOV_CONFIG);
+        m_btnConfig.ShowWindow(SW_SHOW);
+    }
+    return TRUE;
+}
+
+LRESULT CZodovDlg::OnDeviceUpdateMsg(WPARAM, LPARAM) {
+    // One refresh for all the updates queued meanwhile.
+    MSG pending;
+    while (::PeekMessageW(&pending, m_hWnd, WM_DEVICE_UPDATE, WM_DEVICE_UPDATE, PM_REMOVE)) {
+    }
+    return OnDeviceUpdate();
+}
+
+BOOL CZodovDlg::OnDeviceUpdate() {
+    if (!m_pCtrl) return TRUE;
+    const DeviceState state = m_pCtrl->State();
+    if (memcmp(&state, &m_shown, sizeof state) != 0) {
+        m_shown = state;
+        ++m_nRefreshes;
+        const BYTE* info = state.abInfo;
+        m_strFirmware.Format(u"%d.%02d.%02d", U16(info + 12), U16(info + 14), U16(info + 18));
+        const bool noBaud = state.dwBaud == DWORD(-1);
+        if (!noBaud) m_strBaud.Format(u"%d", (int)state.dwBaud);
+        DWORD serial;
+        memcpy(&serial, info + 2, 4);
+        m_strSerial.Format(u"%lu", (unsigned long)serial);
+        if (m_hWnd) {
+            for (UINT id : {IDC_ZODOV_BAUD_LABEL, IDC_ZODOV_BAUD})
+                if (CWnd* w = GetDlgItem(id)) w->ShowWindow(noBaud ? SW_HIDE : SW_SHOW);
+        }
+    }
+    if (m_hWnd) {
+        SetDlgItemText(IDC_ZODOV_FIRMWARE, m_strFirmware);
+        SetDlgItemText(IDC_ZODOV_BAUD, m_strBaud);
+        SetDlgItemText(IDC_ZODOV_SERIAL, m_strSerial);
+        SetDlgItemText(IDC_ZODOV_DEVICE, m_strDevice);
+    }
+    return TRUE;
+}
+
+BOOL CZodovDlg::OnDeviceRecord(const _STRACE* rec) {
+    CZodovMDIApp* app = ZodovApp();
+    return rec && rec->bType == STRACE_REMOTE && app && app->m_dwShowRemSignals == 0;
+}
+
+void CZodovDlg::OnConfigZodov() {
+    if (m_pCtrl && m_pCtrl->Document()) m_pCtrl->Document()->RefreshConfigurationDialog(m_dwDevId, 1);
+}
+
+// ---- CDevCtrlDlg ----------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CDevCtrlDlg, CDialog)
+ON_NOTIFY(TCN_SELCHANGE, IDC_DEVCTRL_TAB, OnTabChange)
+END_MESSAGE_MAP()
+
+BOOL CDevCtrlDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_tabs.SubclassDlgItem(IDC_DEVCTRL_TAB, this);
+    return TRUE;
+}
+
+void CDevCtrlDlg::OnTabChange(NMHDR*, LRESULT* pResult) {
+    OnSelectionChanged();
+    if (pResult) *pResult = 0;
+}
+
+void CDevCtrlDlg::OnSelectionChanged() {
+    const int sel = m_tabs.m_hWnd ? m_tabs.GetCurSel() : -1;
+    if (sel < 0) return;
+    TCITEM item{};
+    item.mask = TCIF_PARAM;
+    if (!m_tabs.GetItem(sel, &item)) return;
+    auto* next = reinterpret_cast<CDeviceCtrl*>(item.lParam);
+    if (next) next->ShowControlDialog(TRUE);
+    if (m_pShown && m_pShown != next) m_pShown->ShowControlDialog(FALSE);
+    m_pShown = next;
+}

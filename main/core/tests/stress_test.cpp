@@ -1,0 +1,108 @@
+// The link's thread and the user-interface thread at once: the simulator
+// floods records, tester information, result blocks, uploads and lost links
+// while the user-interface thread sends to the tester and closes and
+// reopens its trace. Nothing may wait for the other thread: the run ends
+// within the watchdog's time.
+#include "testersim.h"
+#include "trace_fixture.h"
+
+#include "win/comm_map.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace trace_test;
+
+namespace stress_test {
+
+namespace {
+
+class StressTest : public SimulatorFixture {
+protected:
+    StressTest() : SimulatorFixture(kCom, u"Zodov Stress Port") {}
+    CTraceMDIDoc* OpenTrace() {
+        DEVICE_ENTRY port{DWORD(Frame()->SerialDLLIndex()) | kCom << 8 | 0x01000000u, 0, 0};
+        CTraceMDIDoc* doc = app_->NewTraceDocument(&port, 1);
+        if (!doc) return nullptr;
+        Frame()->ConnectDevice(port.dwDevId);
+        doc->SetConnect(TRUE);
+        return doc;
+    }
+    static constexpr DWORD kCom = 44;
+};
+
+TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
+    ASSERT_TRUE(Start());
+    CTraceMDIDoc* doc = OpenTrace();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(sim.Connect());
+
+    std::atomic<bool> done{false};
+    // A hang ends the program with a message instead of hanging the run.
+    std::thread watchdog([&done] {
+        for (int i = 0; i < 600 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            fprintf(stderr, "stress: the threads waited for each other\n");
+            std::_Exit(3);
+        }
+    });
+    std::thread tester([&] {
+        std::vector<BYTE> info(61, 0);
+        info[0] = 2;
+        for (int i = 0; !done; ++i) {
+            info[2] = BYTE(i); // a new serial number: a new dialog
+            sim.SendRecord(STRACE_TRACE_INFO, info, 1000);
+            sim.SendRecord(STRACE_DCH_TN, {BYTE(i), 1, 2}, 1000);
+            if (i % 4 == 0) sim.SendMeasProt(STRACE_MEASPROT, {0, BYTE(i), 3});
+            std::vector<BYTE> seg(STRACE_BIN_SIZE, 0);
+            seg[STRACE_BIN_VALID] = 1;
+            seg[STRACE_BIN_TOTAL] = 0x58; // 600 bytes
+            seg[STRACE_BIN_TOTAL + 1] = 0x02;
+            seg[STRACE_BIN_INDEX] = BYTE(i % 3);
+            seg[STRACE_BIN_NOMINAL] = 255;
+            seg[STRACE_BIN_COUNT] = 255;
+            sim.SendRecord(STRACE_BINARY, seg, 1000);
+            if (i % 10 == 9) {
+                sim.Disconnect(300);
+                sim.Connect(300);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int reopened = 0, sent = 0;
+    std::vector<BYTE> out(STRACE_HEADER_SIZE + 4);
+    auto* rec = reinterpret_cast<_STRACE*>(out.data());
+    rec->dwDevId = DWORD(Frame()->SerialDLLIndex()) | kCom << 8 | 0x01000000u;
+    rec->bType = STRACE_REMOTE_CMD;
+    rec->wLen = 4;
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+        if (CDeviceDLL* serial = Frame()->SerialDLL()) {
+            serial->m_pfnSndSignal(rec);
+            ++sent;
+        }
+        qx::testkit::Pump();
+        if (i % 50 == 49) {
+            doc->SetModifiedFlag(FALSE);
+            doc->OnCloseDocument();
+            qx::testkit::Pump();
+            doc = OpenTrace();
+            ASSERT_NE(doc, nullptr);
+            ++reopened;
+        }
+    }
+    done = true;
+    tester.join();
+    watchdog.join();
+    EXPECT_GT(reopened, 0);
+    EXPECT_GT(sent, 0);
+    EXPECT_TRUE(doc->IsRecording());
+    doc->SetModifiedFlag(FALSE);
+}
+
+} // namespace
+
+} // namespace stress_test

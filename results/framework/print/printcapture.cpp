@@ -1,0 +1,201 @@
+#include "printcapture.h"
+
+#include "adslgraphic.h"
+#include "bargraph.h"
+#include "cabletestgraph.h"
+#include "graphicline.h"
+#include "pages/mpdiagram.h"
+#include "pages/mppageresource.h"
+#include "mpresource.h"
+#include "poetestgraph.h"
+#include "pointlinegraph.h"
+#include "xdslgraphs.h"
+#include "xdslgraphslegend.h"
+#include "zoomgraph.h"
+#include "zoomgraphline.h"
+
+#include "GridCtrl.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Zoom and scroll buttons, tone cursor fields, the header's "..." button and
+// other controls that only make sense on screen.
+constexpr int kScreenOnlyIds[] = {7485, 7608, 7387, 7385, 7386, 7388, 7390, 7439, 7474, 7392,
+                                  7393, 7471, 7469, 7457, 7458, 7456, 7455, 7454, 7453, 7452,
+                                  7451, 7440, 7441, 7470, 7472, 7460, 7389, 7494, 7473, 7495,
+                                  7660, 7651, 7652, 7653, 7654, 7655, 7656, 7657, 7658};
+
+constexpr int kToneTableIds[] = {7483, 7484};
+constexpr int kMovedUpId = 7484;
+constexpr int kMovedUpBy = 190;
+constexpr int kSmallPrintId = 7449;
+constexpr int kLargePrintIds[] = {7664, 7666};
+
+template <size_t N> bool Contains(const int (&ids)[N], int id) {
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+// The graph widgets printed by class, in the order they are tried.
+CRuntimeClass* const* GraphClasses() {
+    static CRuntimeClass* const classes[] = {RUNTIME_CLASS(CADSLGraphic),      RUNTIME_CLASS(CBarGraph),
+                                             RUNTIME_CLASS(CPointLineGraph),   RUNTIME_CLASS(CXdslGraphs),
+                                             RUNTIME_CLASS(CXdslGraphsLegend), RUNTIME_CLASS(CCableTestGraph),
+                                             RUNTIME_CLASS(CPoeTestGraph),     nullptr};
+    return classes;
+}
+
+CRuntimeClass* GraphClassOf(CWnd* wnd) {
+    if (!wnd) return nullptr;
+    for (CRuntimeClass* const* c = GraphClasses(); *c; ++c)
+        if (wnd->IsKindOf(*c)) return *c;
+    return nullptr;
+}
+
+bool ClassIs(HWND hWnd, const char16_t* name) {
+    WCHAR cls[64] = {};
+    ::GetClassNameW(hWnd, cls, 64);
+    return ::lstrcmpiW(cls, name) == 0;
+}
+
+CString StrippedText(HWND hWnd) {
+    WCHAR text[1025] = {};
+    ::GetWindowTextW(hWnd, text, 1025);
+    CString out;
+    for (const WCHAR* p = text; *p; ++p) {
+        if (*p == u'&') continue;
+        out += *p == u'\t' ? u' ' : *p;
+    }
+    return out;
+}
+
+bool Visible(HWND hWnd) {
+    return (::GetWindowLongW(hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+struct CaptureChild {
+    HWND hWnd;
+    int kind;
+    CRect rect; // screen coordinates, adjusted
+};
+
+// The accepted children of the page in z-order, their rectangles adjusted
+// for the scroll shift and the moved tone table.
+std::vector<CaptureChild> AcceptedChildren(CWnd* page, int mode, const CRect& pageRect) {
+    std::vector<CaptureChild> out;
+    int shift = 0;
+    bool shiftFound = false;
+    for (HWND h = ::GetWindow(page->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        CWnd* child = CWnd::FromHandle(h);
+        const int kind = MpClassifyPrintChild(child, mode);
+        if (kind == MP_KIND_REFUSED) continue;
+        CRect rect;
+        ::GetWindowRect(h, &rect);
+        if (!shiftFound && rect.top < pageRect.top) {
+            shift = pageRect.top - rect.top;
+            shiftFound = true;
+        }
+        if (::GetDlgCtrlID(h) == kMovedUpId) rect.OffsetRect(0, -kMovedUpBy);
+        rect.top += shift;
+        rect.bottom += shift;
+        out.push_back({h, kind, rect});
+    }
+    return out;
+}
+
+void AddTitle(CPrintList& list) {
+    if (list.m_nTitleId == 0) return;
+    const RECT& e = list.m_rectExtent;
+    CPrintObject* title =
+        list.AddObject(list.m_strTitle, RECT{e.left, e.top, e.right, e.top + 15}, MP_PRINT_TEXT);
+    title->m_nFlags = MP_PRINT_BOLD | MP_PRINT_ITALIC | MP_PRINT_UNDERLINE;
+}
+
+void AddObjectFor(CPrintList& list, const CaptureChild& c, const RECT& rect, MpCaptureResult& result) {
+    CWnd* wnd = CWnd::FromHandle(c.hWnd);
+    const int id = ::GetDlgCtrlID(c.hWnd);
+    auto addRef = [&](int type, CRuntimeClass* cls) {
+        CPrintObject* o = list.AddObject(CString(), rect, type);
+        o->m_window = {c.hWnd, cls};
+    };
+    switch (c.kind) {
+    case MP_KIND_TEXT: {
+        const bool group = (::GetWindowLongW(c.hWnd, GWL_STYLE) & 7) == 7;
+        CPrintObject* o =
+            list.AddObject(StrippedText(c.hWnd), rect, group ? MP_PRINT_GROUPBOX : MP_PRINT_TEXT);
+        if (!group && id == kSmallPrintId) o->m_nPointSize = 7;
+        if (!group && Contains(kLargePrintIds, id)) o->m_nPointSize = 14;
+        break;
+    }
+    case MP_KIND_GRID:
+        addRef(MP_PRINT_GRID, RUNTIME_CLASS(CGridCtrl));
+        result.bGrid = true;
+        break;
+    case MP_KIND_GRAPH:
+        addRef(MP_PRINT_GRAPH, GraphClassOf(wnd));
+        result.bKeepAlive = true;
+        break;
+    case MP_KIND_LINEGRAPH:
+        addRef(MP_PRINT_LINEGRAPH, RUNTIME_CLASS(CGraphicLine));
+        result.bKeepAlive = true;
+        break;
+    case MP_KIND_DIAGRAM:
+        addRef(MP_PRINT_DIAGRAM, RUNTIME_CLASS(CMPInfoDiagram));
+        result.bKeepAlive = true;
+        break;
+    case MP_KIND_LOGO:
+        addRef(MP_PRINT_LOGO, RUNTIME_CLASS(CWnd));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+int MpClassifyPrintChild(CWnd* child, int mode) {
+    if (!child || !child->GetSafeHwnd()) return MP_KIND_REFUSED;
+    const HWND h = child->m_hWnd;
+    const int id = ::GetDlgCtrlID(h);
+    if (mode == MP_CAPTURE_PAGE && Contains(kToneTableIds, id)) return MP_KIND_REFUSED;
+    if (mode == MP_CAPTURE_TONE_TABLES && !Contains(kToneTableIds, id)) return MP_KIND_REFUSED;
+    if (id == IDC_MP_LOGO) return MP_KIND_LOGO;
+    if (!Visible(h) || Contains(kScreenOnlyIds, id)) return MP_KIND_REFUSED;
+    CWnd* wnd = CWnd::FromHandlePermanent(h);
+    if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CZoomGraph))) return MP_KIND_REFUSED;
+    if (id == IDC_MP_DIAGRAM) return MP_KIND_DIAGRAM;
+    if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CGraphicLine))) return MP_KIND_LINEGRAPH;
+    if (GraphClassOf(wnd)) return MP_KIND_GRAPH;
+    if (ClassIs(h, u"Edit") || ClassIs(h, u"Static") || ClassIs(h, u"Button")) return MP_KIND_TEXT;
+    if (ClassIs(h, u"MFCGridCtrl")) return MP_KIND_GRID;
+    return MP_KIND_OTHER;
+}
+
+MpCaptureResult MpCapturePage(CWnd* page, int mode, CPrintList& list) {
+    MpCaptureResult result;
+    if (!page || !page->GetSafeHwnd()) return result;
+    result.bCaptured = true;
+    CRect pageRect;
+    page->GetWindowRect(&pageRect);
+    const std::vector<CaptureChild> children = AcceptedChildren(page, mode, pageRect);
+    CRect extent(pageRect.left, pageRect.top, pageRect.left, pageRect.top);
+    for (const CaptureChild& c : children) {
+        extent.right = std::max(extent.right, c.rect.right);
+        extent.bottom = std::max(extent.bottom, c.rect.bottom);
+    }
+    list.SetExtent(RECT{0, 0, extent.right - pageRect.left, extent.bottom - pageRect.top});
+    AddTitle(list);
+    for (const CaptureChild& c : children) {
+        const RECT rect{std::abs(c.rect.left - pageRect.left), std::abs(c.rect.top - pageRect.top),
+                        std::abs(c.rect.right - pageRect.left), std::abs(c.rect.bottom - pageRect.top)};
+        AddObjectFor(list, c, rect, result);
+    }
+    return result;
+}
+
+BOOL CALLBACK HideChildWindowProc(HWND hWnd, LPARAM) {
+    ::ShowWindow(hWnd, SW_HIDE);
+    return TRUE;
+}

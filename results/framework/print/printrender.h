@@ -1,0 +1,108 @@
+// Rendering of print lists on a printer (or preview) device context:
+// page pixels to printer units, fonts per object, texts, frames, the logo,
+// graphs, the diagram and grids, the division of the lists into printed
+// pages and the footer line.
+//
+// Drawing leaves the lists as they are, and the state that carries a grid
+// over to a later page is kept per printed page, so any page can be drawn
+// any number of times and in any order (the print preview does so).
+#pragma once
+
+#include "printobject.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+class CGridCtrl;
+
+// A grid that continues on a later printed page.
+struct tagGridResume {
+    BOOL bUsed = FALSE;
+    int nRow = 0;
+    HWND hGrid = nullptr;
+};
+
+struct MpGridResumeSlots {
+    tagGridResume slots[2];
+};
+
+// Title id of the attachment heading; it always starts a printed page.
+constexpr int kMpAttachmentTitleId = 914;
+
+// The texts of the footer line.
+struct MpFooterTexts {
+    CString strDocTitle;
+    CString strCustomer; // the first customer line
+    int nMajor = 0, nMinor = 0;
+    CString strIdent;
+};
+
+// "title / customer / Vmajor.minor", the customer cut to 50 - title length
+// characters ("-" when empty).
+CString MpFooterLeftText(const MpFooterTexts& texts);
+// Whether the logo bitmap is copied at its natural size (else stretched).
+bool MpLogoAtNaturalSize(const CRect& rect, int bitmapWidth, int bitmapHeight);
+
+class CMpPrinter {
+public:
+    // Fonts and pen for a job; m_rectDraw must hold the page's area.
+    void BeginJob(CDC* pDC);
+    void EndJob();
+
+    void PageToDevice(RECT& rect) const;
+    // Margins: left by PHYSICALOFFSETX + 200, bottom up by 180 +
+    // PHYSICALOFFSETY + the line height.
+    void AdjustPrintArea(CDC* pDC, CRect& draw);
+    static int GetPrintLineHeight(CDC* pDC);
+
+    // Draws (measure FALSE) or measures one list at m_nPrintY; returns its
+    // height in printer units.
+    int PrintList(CDC* pDC, CPrintList& list, BOOL measure);
+    // Returns the grid's bottom in page pixels.
+    int PrintGrid(CDC* pDC, CGridCtrl* grid, const RECT& rect, int* measured, BOOL measure);
+
+    // Measures every list, gives each its printed page and splits lists
+    // taller than a page; returns the number of printed pages.
+    int Paginate(CDC* pDC, CListOfPrintList& lists);
+    // Draws the lists of one printed page (the footer apart).
+    void PrintPage(CDC* pDC, CListOfPrintList& lists, int page);
+    void PrintFooter(CDC* pDC, const MpFooterTexts& texts, int page);
+
+    double m_dPrintScale = 1.0;
+    int m_nPrintY = 0;
+    int m_nRefPointSize = 10;
+    int m_nBaseFontHeight = -10;
+    LOGFONTW m_logFont{};
+    CRect m_rectDraw;
+    HWND m_hLogoPlace = nullptr; // the only window a logo object may name
+    CString m_strLogoFile;       // "MP_Logo_Print.bmp" beside the program
+    MpGridResumeSlots m_resume;
+
+private:
+    int AddGridPages(CDC* pDC, CListOfPrintList& lists, int pages);
+    int SplitList(CListOfPrintList& lists, size_t index, int pageHeight, int* page);
+    void DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom,
+                    int* shift);
+    void DrawLogo(CDC* pDC, const RECT& rect);
+    void DrawPageLists(CDC* pDC, CListOfPrintList& lists, int page);
+
+    struct GridLayout {
+        std::vector<int> left, width, band;
+        int bands = 0;
+    };
+    using GridLayoutKey = std::tuple<HWND, double, LONG, LONG, LONG, LONG>;
+    const GridLayout& LayoutOf(CDC* pDC, CGridCtrl* grid, const RECT& rect, CSize wi);
+
+    CPen m_pen;
+    std::map<GridLayoutKey, GridLayout> m_gridLayouts;
+    bool m_bNoOutput = false; // lays grids out without drawing
+    std::map<int, MpGridResumeSlots> m_resumeAtPage;
+};
+
+// A closed frame with the current pen.
+void DrawFrameRect(CDC* pDC, const RECT& rect);
+
+#pragma GCC visibility pop

@@ -1,0 +1,264 @@
+// Captured pages printed on the PDF printer: texts and frames, grids that
+// continue over printed pages, grids in bands, the resume slots, and pages
+// that print the same whatever order they are drawn in.
+#include "print_test_support.h"
+
+#include "adslgraphic.h"
+#include "pages/mpdiagram.h"
+#include "zoomgraph.h"
+
+#include <map>
+
+using namespace printtest;
+
+namespace print_pdf_test {
+namespace {
+
+class PrintPdfTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (PdfToolsMissing()) GTEST_SKIP() << "poppler tools missing";
+    }
+    // Paginates the lists and prints every page in order with its footer.
+    std::vector<std::string> PrintAll(const std::string& name) {
+        PdfJob job(name);
+        BeginOn(printer, &job.dc);
+        const int pages = printer.Paginate(&job.dc, lists);
+        for (int p = 1; p <= pages; ++p)
+            job.Page([&](CDC* dc) {
+                printer.PrintPage(dc, lists, p);
+                printer.PrintFooter(dc, footer, p);
+            });
+        printer.EndJob();
+        return job.Pages();
+    }
+    void Add(CWnd& page, int titleId = 0, const char16_t* title = u"") {
+        lists.AddTail(Capture(page, MP_CAPTURE_PAGE, titleId, title));
+    }
+    CMpPrinter printer;
+    CListOfPrintList lists;
+    MpFooterTexts footer{u"Protocol1", u"Customer Line", 3, 7, u"ID-4711"};
+};
+
+TEST_F(PrintPdfTest, TextsTitlesAndFooterArePrinted) {
+    TestPage page;
+    page.Text(u"Measured &Value", 1001, CRect(10, 20, 300, 40));
+    page.GroupBox(u"Framed", 1003, CRect(5, 50, 400, 150));
+    Add(page.wnd, 60197, u"Results");
+    const auto pages = PrintAll("texts");
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& text = pages[0];
+    for (const char* w :
+         {"Results", "Measured Value", "Framed", "Protocol1 / Customer Line / V3.07", "ID-4711"})
+        EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
+    // The title sits above the page's first control.
+    EXPECT_LT(text.find("Results"), text.find("Measured Value"));
+}
+
+TEST_F(PrintPdfTest, ALongGridGoesOnFromTheNextRowWithHeadingsOnlyOnTheFirstPage) {
+    TestPage header;
+    header.Text(u"Header form", 1001, CRect(10, 10, 300, 30));
+    Add(header.wnd);
+    TestPage page;
+    page.Text(u"Above the grid", 1001, CRect(10, 10, 300, 30));
+    page.Grid(1010, CRect(10, 40, 590, 390), 200, 3, "t");
+    Add(page.wnd, 60197, u"Table");
+    const auto pages = PrintAll("long");
+    ASSERT_GE(pages.size(), 3u);
+    const std::string all = JoinPages(pages);
+    // Every row exactly once, in order, the heading once.
+    EXPECT_EQ(Count(all, "tH0"), 1);
+    // The grid's page does not fit below the header form: it starts page 2.
+    EXPECT_NE(pages[1].find("tH0"), std::string::npos);
+    size_t last = 0;
+    for (int r = 1; r < 200; ++r) {
+        const std::string cell = "tr" + std::to_string(r) + "c2";
+        EXPECT_EQ(Count(all, cell), 1) << cell;
+        const size_t at = all.find(cell);
+        EXPECT_GT(at, last) << cell;
+        last = at;
+    }
+    // Page numbers in the footers.
+    for (size_t p = 0; p < pages.size(); ++p)
+        EXPECT_NE(pages[p].find("Protocol1 / Customer Line / V3.07"), std::string::npos) << p;
+}
+
+TEST_F(PrintPdfTest, AWideGridPrintsInBandsOneUnderTheOther) {
+    TestPage page(900, 300);
+    CSpreadSheet& grid = page.Grid(1010, CRect(0, 0, 300, 200), 4, 12, "w");
+    for (int c = 0; c < 12; ++c)
+        grid.SetItemText(1, c, qx::FromUtf8("widecolumnvalue" + std::to_string(c) + "xxxxxxxxxxxx").c_str());
+    Add(page.wnd);
+    const auto pages = PrintAll("bands");
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& text = pages[0];
+    for (int c = 0; c < 12; ++c)
+        EXPECT_EQ(Count(text, "wH" + std::to_string(c)), 1) << c;
+    // The last heading is printed in a band below the first one's rows.
+    EXPECT_GT(text.find("wH11"), text.find("wr3c0"));
+}
+
+TEST_F(PrintPdfTest, OnlyTwoGridsResumeTheThirdStartsAgain) {
+    TestPage page;
+    for (int g = 0; g < 3; ++g)
+        page.Grid(1010 + g, CRect(0, 0, 300, 100), 120, 1, "g" + std::to_string(g));
+    PdfJob job("resume");
+    BeginOn(printer, &job.dc);
+    printer.m_dPrintScale = 4.0;
+    LOGFONTW lf = printer.m_logFont;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    job.Page([&](CDC* dc) {
+        CFont* old = dc->SelectObject(&font);
+        int measured = 0;
+        for (auto& grid : page.grids)
+            printer.PrintGrid(dc, grid.get(), RECT{0, 0, 300, 100}, &measured, FALSE);
+        dc->SelectObject(old);
+    });
+    EXPECT_TRUE(printer.m_resume.slots[0].bUsed);
+    EXPECT_TRUE(printer.m_resume.slots[1].bUsed);
+    EXPECT_EQ(printer.m_resume.slots[0].hGrid, page.grids[0]->m_hWnd);
+    EXPECT_EQ(printer.m_resume.slots[1].hGrid, page.grids[1]->m_hWnd);
+    const int resumeRow = printer.m_resume.slots[0].nRow;
+    EXPECT_GT(resumeRow, 5);
+    job.Page([&](CDC* dc) {
+        CFont* old = dc->SelectObject(&font);
+        int measured = 0;
+        for (auto& grid : page.grids)
+            printer.PrintGrid(dc, grid.get(), RECT{0, 0, 300, 100}, &measured, FALSE);
+        dc->SelectObject(old);
+    });
+    const auto pages = job.Pages();
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string next = "r" + std::to_string(resumeRow) + "c0";
+    EXPECT_EQ(Count(pages[1], "g0" + next), 1);
+    EXPECT_EQ(Count(pages[1], "g0r1c0"), 0);
+    EXPECT_EQ(Count(pages[1], "g2r1c0"), 1); // the third grid from its start
+    EXPECT_EQ(Count(pages[0], "g0" + next), 0);
+}
+
+TEST_F(PrintPdfTest, GraphsAndTheDiagramPrintThemselvesZoomGraphsAreLeftOut) {
+    TestPage page(600, 500);
+    for (int i = 0; i < 3; ++i) // placeholders, as a dialog template makes them
+        ::CreateWindowExW(
+            0, u"Static", u"", WS_CHILD | WS_VISIBLE, 0, 20 + 130 * i, 580, 120, page.wnd.m_hWnd,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(i == 2 ? 7618 : 1001 + i)), nullptr, nullptr);
+    CADSLGraphic overview;
+    CZoomGraph zoom;
+    CMPInfoDiagram diagram;
+    ASSERT_TRUE(overview.SubclassDlgItem(1001, &page.wnd));
+    ASSERT_TRUE(zoom.SubclassDlgItem(1002, &page.wnd));
+    ASSERT_TRUE(diagram.SubclassDlgItem(7618, &page.wnd));
+    RECT rc{0, 20, 580, 140};
+    overview.SetScale(0, 15, 256, &rc, nullptr, 3, 1, 4.3125f);
+    overview.m_strCaption = u"Bits/Tone";
+    for (UINT k = 0; k < 256; ++k)
+        overview.AddValue(5, k < 128 ? 0 : 1, 0);
+    RECT zr{0, 150, 580, 270};
+    zoom.SetScale(512, 256, 0, 15, &zr, 1, 4.3125f);
+    zoom.m_strCaption = u"ZoomCaption";
+    diagram.SetGrid(1, 2);
+    diagram.AddElementAt(0, 0, u"Interface", 1);
+    Add(page.wnd);
+    const auto pages = PrintAll("graphs");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("Bits/Tone"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("Upstream"), std::string::npos);
+    EXPECT_NE(pages[0].find("Interface"), std::string::npos);
+    EXPECT_EQ(pages[0].find("ZoomCaption"), std::string::npos);
+}
+
+TEST_F(PrintPdfTest, BadShapesPrintWithoutEndlessLoops) {
+    TestPage page;
+    page.Text(u"", 1001, CRect(0, 0, 10, 10)).SetWindowText(CString(u'x', 3000));
+    page.Grid(1010, CRect(0, 20, 300, 40), 0, 0, "e");
+    page.Grid(1011, CRect(0, 50, 300, 70), 3, 0, "e");
+    CSpreadSheet& long_ = page.Grid(1012, CRect(0, 80, 590, 390), 2, 1, "l");
+    long_.SetItemText(1, 0, CString(u'y', 1500));
+    Add(page.wnd);
+    TestPage tall;
+    tall.Grid(1013, CRect(0, 0, 590, 390), 2000, 1, "t");
+    Add(tall.wnd);
+    TestPage bare; // no controls at all
+    Add(bare.wnd);
+    const auto pages = PrintAll("bad");
+    ASSERT_GT(pages.size(), 10u);
+    const std::string all = JoinPages(pages);
+    EXPECT_EQ(Count(all, "tr1999c0"), 1);
+    // A grid whose window is gone is skipped.
+    lists.RemoveAll();
+    TestPage gone;
+    gone.Grid(1014, CRect(0, 0, 300, 100), 10, 1, "gone");
+    Add(gone.wnd);
+    gone.grids.clear();
+    const auto after = PrintAll("gone");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].find("gonear1c0"), std::string::npos);
+}
+
+// Pages drawn into bitmaps: each page's pixels, whatever was drawn before.
+std::map<int, std::vector<DWORD>> Render(CMpPrinter& printer, CListOfPrintList& lists,
+                                         const std::vector<int>& order, int* count) {
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    const int width = 1240, height = 1754; // A4 at 150 dots per inch
+    std::map<int, std::vector<DWORD>> out;
+    printer.m_rectDraw = CRect(0, 0, width, height);
+    printer.BeginJob(&screen);
+    printer.AdjustPrintArea(&screen, printer.m_rectDraw);
+    *count = printer.Paginate(&screen, lists);
+    for (int page : order) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bmp = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc.m_hDC, bmp);
+        dc.PatBlt(0, 0, width, height, WHITENESS);
+        printer.PrintPage(&dc, lists, page);
+        ::GdiFlush();
+        const auto* p = static_cast<const DWORD*>(bits);
+        std::vector<DWORD> pixels(p, p + width * height);
+        ::SelectObject(dc.m_hDC, old);
+        ::DeleteObject(bmp);
+        if (out.count(page)) {
+            EXPECT_EQ(out[page], pixels) << "page " << page << " drawn again";
+        }
+        out[page] = pixels;
+    }
+    printer.EndJob();
+    return out;
+}
+
+TEST(PrintOrder, PagesRenderTheSameInAnyOrder) {
+    TestPage page;
+    page.Text(u"Above", 1001, CRect(10, 10, 300, 30));
+    page.Grid(1010, CRect(10, 40, 590, 390), 300, 2, "o");
+    auto capture = [&] {
+        CListOfPrintList lists;
+        lists.AddTail(Capture(page.wnd));
+        return lists;
+    };
+    CMpPrinter once, mixed;
+    CListOfPrintList first = capture(), second = capture();
+    int pages = 0;
+    const auto inOrder = Render(once, first, {1, 2, 3}, &pages);
+    ASSERT_GE(pages, 3);
+    const auto shuffled = Render(mixed, second, {1, 2, 1, 3, 2}, &pages);
+    for (int p = 1; p <= 3; ++p) {
+        ASSERT_TRUE(shuffled.count(p));
+        EXPECT_TRUE(inOrder.at(p) == shuffled.at(p)) << "page " << p;
+        EXPECT_NE(std::count(inOrder.at(p).begin(), inOrder.at(p).end(), 0xFFFFFFFFu),
+                  static_cast<long>(inOrder.at(p).size()))
+            << "page " << p << " is blank";
+    }
+    // Page 3 first: the grid rows carried over from pages 1 and 2 are found.
+    CMpPrinter late;
+    CListOfPrintList third = capture();
+    const auto lateFirst = Render(late, third, {3}, &pages);
+    EXPECT_TRUE(lateFirst.at(3) == inOrder.at(3));
+}
+
+} // namespace
+} // namespace print_pdf_test
