@@ -112,3 +112,25 @@ void CFilterChDlg::RebuildPassFlags(const RecordWords& flags, BOOL hide, CCheckL
     for (int i = 0; i < extras; ++i)
         if (extraOn[i] && unsigned(extraValue[i]) < count) flags.Set(unsigned(extraValue[i]), hide ? 0 : 1);
 }
+
+void CFilterChDlg::FillElementList(CCheckListBox& list, const qx::filter::IeEntry* entries,
+                                   const std::function<BOOL(unsigned)>& check) {
+    list.ResetContent();
+    if (!entries) return;
+    WCHAR name[kDecoderStringUnits];
+    for (int i = 0; i < qx::filter::kMaxListRows && entries[i].stringId != qx::filter::kListEnd; ++i) {
+        const unsigned code = entries[i].key;
+        LoadDecoderString(name, entries[i].stringId);
+        CString row;
+        row.Format(u" %3d   %s", int(code), name);
+        const int index = list.AddString(row);
+        if (index < 0) continue;
+        list.SetItemData(index, code);
+        list.SetCheck(index, check(code) ? 1 : 0);
+    }
+}
+
+void CFilterChDlg::StoreRowFlags(const RecordWords& flags, CCheckListBox& list) {
+    for (int row = 0, n = list.GetCount(); row < n; ++row)
+        flags.Set(list.GetItemData(row), list.GetCheck(row) ? 1 : 0);
+}

@@ -67,6 +67,9 @@ public:
     BOOL LoadDecoderString(LPWSTR buffer, UINT id) const;
     static void SetAllChecks(CCheckListBox& list, int state);
     static void InvertChecks(CCheckListBox& list);
+    // Writes each row's check state (0 or 1) into the flag of its code; the
+    // flags of codes no row shows, and codes outside the array, are left.
+    static void StoreRowFlags(const RecordWords& flags, CCheckListBox& list);
     // Enables the control exactly when the check box is set.
     void EnableByCheck(int checkId, int controlId);
     // The enabling rule of an information-element codeset page: with G the
@@ -91,6 +94,11 @@ protected:
     // At most maxRows rows.
     void FillCodeList(CCheckListBox& list, const qx::filter::CodeText* codes, BOOL withCode, int maxRows,
                       const std::function<BOOL(unsigned)>& check);
+    // Empties a check list and adds one row " %3d   %s" per entry of a
+    // variable-length element list, in list order; the identifier is the
+    // row's item data, and the row is checked by check(identifier).
+    void FillElementList(CCheckListBox& list, const qx::filter::IeEntry* entries,
+                         const std::function<BOOL(unsigned)>& check);
     // Rebuilds a pass-flag array from a code list and up to n extra values:
     // show mode clears every flag and sets the checked rows' and the ticked
     // extras'; hide mode sets every flag and clears them. Codes and values

@@ -2,12 +2,14 @@
 #include "filter_page_table.h"
 
 #include "pages/device_page.h"
+#include "pages/element_pages.h"
 #include "pages/layer2_pages.h"
 #include "pages/layer3_pages.h"
 #include "pages/message_pages.h"
 #include "pages/option_pages.h"
 #include "pages/range_pages.h"
 #include "pages/switch_pages.h"
+#include "pages/v5_address_list_pages.h"
 #include "pages/v5_address_pages.h"
 #include "pages/v5_element_pages.h"
 #include "pages/v5_message_pages.h"
@@ -21,8 +23,6 @@ template <class Page> CFilterChDlg* Make() {
 
 } // namespace
 
-// Rows without a creator are the ISDN element pages, the EF page and the
-// Control address page; their nodes show no page.
 const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_FRAMENO, Make<CFilt_FrameNo>},
     {IDS_TITLE_DEVICE, Make<CFilt_Equi>},
@@ -34,7 +34,7 @@ const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_FRAME, Make<CFilt_Frame>},
     {IDS_TITLE_LAYER1, Make<CFilt_L1>},
     {IDS_TITLE_LAYER2, Make<CFilt_L2>},
-    {IDS_TITLE_L2_EF, nullptr},
+    {IDS_TITLE_L2_EF, Make<CFilt_L2_EF>},
     {IDS_TITLE_SAPI, Make<CFilt_SAPI>},
     {IDS_TITLE_SAPI_ISDN, Make<CFilt_SAPI>},
     {IDS_TITLE_TYPE, Make<CFilt_Type>},
@@ -50,10 +50,10 @@ const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_Q931_MES + 2, Make<CFilt_1TR6_N1_Mes>},
     {IDS_TITLE_Q931_MES + 3, Make<CFilt_Cornet_Mes>},
     {IDS_TITLE_IE, Make<CFilt_IE>},
-    {IDS_TITLE_Q931_IE + 0, nullptr},
-    {IDS_TITLE_Q931_IE + 1, nullptr},
-    {IDS_TITLE_Q931_IE + 2, nullptr},
-    {IDS_TITLE_Q931_IE + 3, nullptr},
+    {IDS_TITLE_Q931_IE + 0, Make<CFilt_Q931_IE>},
+    {IDS_TITLE_Q931_IE + 1, Make<CFilt_1TR6_N0_IE>},
+    {IDS_TITLE_Q931_IE + 2, Make<CFilt_1TR6_N1_IE>},
+    {IDS_TITLE_Q931_IE + 3, Make<CFilt_Cornet_IE>},
     {IDS_TITLE_ISDN, Make<CFilt_ISDN>},
     {IDS_TITLE_V5, Make<CFilt_V5>},
     {IDS_TITLE_V5_FIRST + 0, Make<CFilt_V5_PSTN>},
@@ -61,7 +61,7 @@ const FilterPageEntry kFilterPages[kFilterPageCount] = {
     {IDS_TITLE_V5_FIRST + 2, Make<CFilt_V5_PSTN_Mes>},
     {IDS_TITLE_V5_FIRST + 3, Make<CFilt_V5_PSTN_IE>},
     {IDS_TITLE_V5_FIRST + 4, Make<CFilt_V5_Cont>},
-    {IDS_TITLE_V5_FIRST + 5, nullptr},
+    {IDS_TITLE_V5_FIRST + 5, Make<CFilt_V5_Cont_Add>},
     {IDS_TITLE_V5_FIRST + 6, Make<CFilt_V5_Cont_Mes>},
     {IDS_TITLE_V5_FIRST + 7, Make<CFilt_V5_Cont_IE>},
     {IDS_TITLE_V5_FIRST + 8, Make<CFilt_V5_BCC>},

@@ -40,6 +40,11 @@
 #define IDS_TITLE_ISDN 61554
 #define IDS_TITLE_V5 61555
 #define IDS_TITLE_V5_FIRST 61556 // 61556..61575: four nodes per V5 protocol
+// Titles of the codeset page table (not shown), eight per protocol.
+#define IDS_CODESET_1TR6_N0 61518
+#define IDS_CODESET_1TR6_N1 61526
+#define IDS_CODESET_CORNET 61534
+#define IDS_CODESET_Q931 61542
 
 // The editor.
 #define IDD_FILTER 174
@@ -95,6 +100,17 @@
 #define IDD_PAGE_V5_BCC_ADDR 1288
 #define IDD_PAGE_V5_PROTECTION_ADDR 1289
 #define IDD_PAGE_V5_LINK_ADDR 1290
+#define IDD_PAGE_L2_EF 1275
+#define IDD_PAGE_V5_CONTROL_ADDR 1287
+#define IDD_PAGE_Q931_IE 1231
+#define IDD_PAGE_1TR6_N0_IE 1225
+#define IDD_PAGE_1TR6_N1_IE 1227
+#define IDD_PAGE_CORNET_IE 1229
+// The codeset pages: eight identical templates per protocol, codeset order.
+#define IDD_CODESET_Q931 1232
+#define IDD_CODESET_CORNET 1240
+#define IDD_CODESET_1TR6_N0 1248
+#define IDD_CODESET_1TR6_N1 1256
 
 // Controls of the pages. Most pages reuse the same small set of ids.
 #define IDC_PAGE_ACTIVE 1039   // "filter active" on every page but the device page
@@ -142,3 +158,4 @@
 #define IDC_P1123 1123
 #define IDC_P1124 1124
 #define IDC_P1110 1110
+#define IDC_P1112 1112

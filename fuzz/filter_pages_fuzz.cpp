@@ -1,9 +1,11 @@
 // Arbitrary bytes as the editor's working copy (63891 bytes, missing ones
 // zero), then every page of both tree shapes created headless, loaded from
-// it and stored into it: no crash, no access outside the record. Refused
-// values make the framework's range messages, which the test kit closes.
+// it and stored into it, every codeset tab of the information-element pages
+// shown in turn: no crash, no access outside the record. Refused values make
+// the framework's range messages, which the test kit closes.
 #include "../filter/filter_dlg.h"
 #include "../filter/filter_page_table.h"
+#include "../filter/pages/element_pages.h"
 #include "../filter/resource.h"
 
 #include "testkit/testkit.h"
@@ -32,6 +34,9 @@ void RunPages(const FILTER_SETTINGS& input, BYTE protocol) {
         std::unique_ptr<CFilterChDlg> page(entry.create());
         if (!page->CreatePage(&editor)) continue;
         page->LoadFromSettings(&editor.Working(), input.recordCount, tFilterInfo);
+        if (auto* elements = dynamic_cast<CFiltElementPage*>(page.get()))
+            for (int codeset = 1; codeset <= CFiltElementPage::kCodesets; ++codeset)
+                elements->ShowCodesetPage(codeset % CFiltElementPage::kCodesets);
         page->StoreToSettings(&editor.Working());
         page->LoadFromSettings(&editor.Working(), input.recordCount, tFilterInfo);
         page->DestroyWindow();

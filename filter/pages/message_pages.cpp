@@ -23,8 +23,11 @@ const IsdnProtocol kIsdn1tr6N1{FILTER_PROT_1TR6_N1, qx::filter::kInfo1tr6N1, {0x
 const IsdnProtocol kIsdnCornet{FILTER_PROT_CORNET, qx::filter::kInfoCornet, {0x0B, 0x0C}};
 
 BOOL IsdnProtocol::GateOpen(const FILTER_SETTINGS* s) const {
-    return s->sapiPass[0] != 0 && s->iPass[0] != 0 && s->pdPass[discriminators[0]] != 0 &&
-           s->pdPass[discriminators[1]] != 0;
+    return s->sapiPass[0] != 0 && s->iPass[0] != 0 && DiscriminatorsPass(s);
+}
+
+DWORD IsdnProtocol::DiscriminatorsPass(const FILTER_SETTINGS* s) const {
+    return s->pdPass[discriminators[0]] != 0 && s->pdPass[discriminators[1]] != 0 ? 1 : 0;
 }
 
 const ProtTables* IsdnProtocol::Tables(const void* const* info) const {

@@ -13,6 +13,8 @@ struct IsdnProtocol {
 
     // SAPI 0, I frames and every discriminator of the protocol pass.
     BOOL GateOpen(const FILTER_SETTINGS* settings) const;
+    // Every discriminator of the protocol passes: 1, else 0.
+    DWORD DiscriminatorsPass(const FILTER_SETTINGS* settings) const;
     // The decoder's tables of the protocol, or null.
     const qx::filter::ProtTables* Tables(const void* const* info) const;
 };

@@ -347,4 +347,79 @@ QX_V5_ADDRESS_PAGE(IDD_PAGE_V5_PROTECTION_ADDR, kV5ProtectionAddr, u"Logical C c
 QX_V5_ADDRESS_PAGE(IDD_PAGE_V5_LINK_ADDR, kV5LinkAddr, u"Link ID filter active:", u"Show selected link ID",
                    u"Hide selected link ID", u"Link ID:", 1132, 1133, 1134, 1135, 1136, 1137);
 
+// ---- ISDN information elements ---------------------------------------------------------------
+
+#define QX_ELEMENT_PAGE(id, name, box)                                                                       \
+    const DialogItem name[] = {                                                                              \
+        AutoCheckBox(box, IDC_PAGE_ACTIVE, 10, 7, 230, 10),                                                  \
+        Control(u"", IDC_P1112, WC_TABCONTROL, WS_TABSTOP | WS_CLIPSIBLINGS, 10, 22, 230, 198),              \
+    };                                                                                                       \
+    QX_PAGE(id, name)
+
+QX_ELEMENT_PAGE(IDD_PAGE_Q931_IE, kQ931Ie, u"Q.931 (+ DSS1, QSIG) Info element filter active");
+QX_ELEMENT_PAGE(IDD_PAGE_1TR6_N0_IE, k1tr6N0Ie, u"1TR6 N0 Info element filter active");
+QX_ELEMENT_PAGE(IDD_PAGE_1TR6_N1_IE, k1tr6N1Ie, u"1TR6 N1 Info element filter active");
+QX_ELEMENT_PAGE(IDD_PAGE_CORNET_IE, kCornetIe, u"CorNet Info element filter active");
+
+// One codeset page, placed on the tab control of its element page.
+const DialogItem kCodeset[] = {
+    LText(u"Single octet:", IDC_STATIC, 5, 2, 100, 8),
+    ListBox(IDC_P1093, 5, 11, 210, 40, kCheckList | WS_GROUP),
+    PushButton(u"All", IDC_P1051, 5, 53, 50, 12),
+    PushButton(u"None", IDC_P1052, 60, 53, 50, 12),
+    PushButton(u"Invers", IDC_P1053, 115, 53, 50, 12),
+    AutoCheckBox(u"Single Octet:", IDC_P1063, 5, 69, 80, 10),
+    EditText(IDC_P1092, 90, 67, 30, 12, ES_NUMBER),
+    LText(u"Variable:", IDC_STATIC, 5, 83, 100, 8),
+    ListBox(IDC_P1103, 5, 92, 210, 40, kCheckList | WS_GROUP),
+    PushButton(u"All", IDC_P1085, 5, 134, 50, 12),
+    PushButton(u"None", IDC_P1086, 60, 134, 50, 12),
+    PushButton(u"Invers", IDC_P1087, 115, 134, 50, 12),
+    AutoCheckBox(u"Variable:", IDC_P1064, 5, 150, 80, 10),
+    EditText(IDC_P1049, 90, 148, 30, 12, ES_NUMBER),
+};
+const DialogTemplate kCodesetPage{
+    .style = DS_SETFONT | DS_CONTROL | WS_CHILD, .cx = 220, .cy = 164, .items = kCodeset};
+#define QX_CODESET_DIALOGS(first)                                                                            \
+    QX_DIALOG(first + 0, kCodesetPage);                                                                      \
+    QX_DIALOG(first + 1, kCodesetPage);                                                                      \
+    QX_DIALOG(first + 2, kCodesetPage);                                                                      \
+    QX_DIALOG(first + 3, kCodesetPage);                                                                      \
+    QX_DIALOG(first + 4, kCodesetPage);                                                                      \
+    QX_DIALOG(first + 5, kCodesetPage);                                                                      \
+    QX_DIALOG(first + 6, kCodesetPage);                                                                      \
+    QX_DIALOG(first + 7, kCodesetPage)
+QX_CODESET_DIALOGS(IDD_CODESET_Q931);
+QX_CODESET_DIALOGS(IDD_CODESET_CORNET);
+QX_CODESET_DIALOGS(IDD_CODESET_1TR6_N0);
+QX_CODESET_DIALOGS(IDD_CODESET_1TR6_N1);
+
+// ---- V5 address lists -----------------------------------------------------------------------
+
+#define QX_ADDRESS_ROWS(entry, y, c0, c1, c2, e0, e1, e2)                                                    \
+    AutoCheckBox(entry, c0, 20, y, 110, 10), EditText(e0, 135, y - 2, 60, 12, ES_NUMBER),                    \
+        AutoCheckBox(entry, c1, 20, y + 16, 110, 10), EditText(e1, 135, y + 14, 60, 12, ES_NUMBER),          \
+        AutoCheckBox(entry, c2, 20, y + 32, 110, 10), EditText(e2, 135, y + 30, 60, 12, ES_NUMBER)
+
+const DialogItem kL2Ef[] = {
+    AutoCheckBox(u"Envelope function address filter active:", IDC_PAGE_ACTIVE, 10, 7, 220, 10),
+    AutoRadioButton(u"Show selected EF address", IDC_P1106, 20, 22, 210, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton(u"Hide selected EF address", IDC_P1107, 20, 36, 210, 10),
+    ListBox(IDC_P1093, 20, 52, 210, 80, kCheckList | WS_GROUP),
+    PushButton(u"Invers", IDC_P1051, 180, 134, 50, 14),
+    QX_ADDRESS_ROWS(u"ISDN function address:", 156, 1125, 1126, 1127, 1128, 1129, 1130),
+};
+QX_PAGE(IDD_PAGE_L2_EF, kL2Ef);
+
+const DialogItem kV5ControlAddr[] = {
+    AutoCheckBox(u"Control address filter active:", IDC_PAGE_ACTIVE, 10, 7, 220, 10),
+    AutoRadioButton(u"Show selected control addresses", IDC_P1106, 20, 22, 210, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton(u"Hide selected control addresses", IDC_P1107, 20, 36, 210, 10),
+    ListBox(IDC_P1093, 20, 52, 210, 40, kCheckList | WS_GROUP),
+    PushButton(u"Invers", IDC_P1051, 180, 94, 50, 14),
+    QX_ADDRESS_ROWS(u"ISDN control address:", 114, 1125, 1126, 1127, 1128, 1129, 1130),
+    QX_ADDRESS_ROWS(u"PSTN control address:", 166, 1043, 1131, 1045, 1096, 1097, 1098),
+};
+QX_PAGE(IDD_PAGE_V5_CONTROL_ADDR, kV5ControlAddr);
+
 } // namespace

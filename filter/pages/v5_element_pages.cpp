@@ -15,8 +15,7 @@ RecordWords Flags(BYTE* block, size_t offset) {
 // Only the listed codes and a ticked extra code are written; the flags of
 // other codes keep their values.
 void StoreListedFlags(const RecordWords& flags, CCheckListBox& list, int extraOn, UINT extraCode) {
-    for (int row = 0, n = list.GetCount(); row < n; ++row)
-        flags.Set(list.GetItemData(row), list.GetCheck(row) ? 1 : 0);
+    CFilterChDlg::StoreRowFlags(flags, list);
     if (extraOn) flags.Set(extraCode, 1);
 }
 
@@ -59,22 +58,6 @@ void CFiltV5ElementPage::Enable(BOOL active) {
     EnableControls({IDC_P1124}, on && IsDlgButtonChecked(IDC_P1122));
 }
 
-void CFiltV5ElementPage::FillElementList(const qx::filter::IeEntry* entries, const RecordWords& flags) {
-    m_variable.ResetContent();
-    if (!entries) return;
-    WCHAR name[kDecoderStringUnits];
-    for (int i = 0; i < qx::filter::kMaxListRows && entries[i].stringId != qx::filter::kListEnd; ++i) {
-        const unsigned code = entries[i].key;
-        LoadDecoderString(name, entries[i].stringId);
-        CString row;
-        row.Format(u" %3d   %s", int(code), name);
-        const int index = m_variable.AddString(row);
-        if (index < 0) continue;
-        m_variable.SetItemData(index, code);
-        m_variable.SetCheck(index, flags.Get(code) ? 1 : 0);
-    }
-}
-
 BOOL CFiltV5ElementPage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* const* info) {
     BYTE* block = Block(s);
     m_bGate = s->ef.pass[m_efClass] != 0;
@@ -87,8 +70,9 @@ BOOL CFiltV5ElementPage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void*
     const qx::filter::ProtTables* tables = qx::filter::V5Tables(info, m_efClass);
     FillCodeList(m_single, tables && tables->singleOctetNames ? tables->singleOctetNames[0] : nullptr, TRUE,
                  int(kCodes), [&](unsigned code) { return single.Get(code) != 0; });
-    FillElementList(tables && tables->variable ? tables->variable[0] : nullptr,
-                    Flags(block, offsetof(FILTER_V5_PROTOCOL, variable)));
+    const RecordWords variable = Flags(block, offsetof(FILTER_V5_PROTOCOL, variable));
+    FillElementList(m_variable, tables && tables->variable ? tables->variable[0] : nullptr,
+                    [&](unsigned code) { return variable.Get(code) != 0; });
     UpdateData(FALSE);
     Enable(m_bActive);
     return TRUE;

@@ -26,8 +26,6 @@ protected:
 private:
     void Enable(BOOL active);
     BYTE* Block(FILTER_SETTINGS* settings) const;
-    // Fills the variable-length list from an element list of the decoder.
-    void FillElementList(const qx::filter::IeEntry* entries, const RecordWords& flags);
 
     const int m_efClass;
     BOOL m_bGate = FALSE;

@@ -7,7 +7,7 @@
 
 using namespace filtertest;
 
-namespace {
+namespace editor_test {
 
 constexpr int kTree = 1081, kLoad = 1051, kSave = 1052, kDefault = 1053;
 
@@ -26,8 +26,6 @@ std::vector<std::u16string> ListRows(HWND list) {
         rows.push_back(ListRow(list, i));
     return rows;
 }
-
-} // namespace
 
 // OK without selecting a node: the working copy, with version 2 and the
 // host's protocol byte, replaces the record, and the tree state is saved in
@@ -98,9 +96,17 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
             {BasicCall(v5, {u"Messages", u"1TR6_N1"}), 1226},
             {BasicCall(v5, {u"Messages", u"CorNet"}), 1228},
             {BasicCall(v5, {u"Info elements"}), 1265},
+            // Not in tree order: two clicks in a row on one spot of the
+            // scrolled tree would be a double click.
+            {BasicCall(v5, {u"Info elements", u"Q.931 "}), 1231},
+            {BasicCall(v5, {u"Info elements", u"1TR6_N1 "}), 1227},
+            {BasicCall(v5, {u"Info elements", u"1TR6_N0 "}), 1225},
+            {BasicCall(v5, {u"Info elements", u"CorNet "}), 1229},
             {IsdnPath({u"Data", u"Other"}), 1215},
         };
         if (v5) {
+            nodes.emplace_back(IsdnPath({u"Data", u"Protocol oriented", u"Frame oriented", u"Layer 2 EF"}),
+                               1275);
             const std::pair<const char16_t*, int> protocols[] = {
                 {u"ISDN protocol", 1291}, {u"PSTN protocol", 1270},       {u"Control protocol", 1271},
                 {u"BCC protocol", 1272},  {u"Protection protocol", 1273}, {u"Link protocol", 1274}};
@@ -113,7 +119,7 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
             // titles have one more trailing blank.
             const int messagePages[] = {1276, 1277, 1279, 1281, 1283};
             const int elementPages[] = {1285, 1278, 1280, 1282, 1284};
-            const int addressPages[] = {1286, 0, 1288, 1289, 1290};
+            const int addressPages[] = {1286, 1287, 1288, 1289, 1290};
             for (int i = 0; i < 5; ++i) {
                 NodePath path = kLayer3;
                 path.push_back(protocols[i + 1].first);
@@ -121,10 +127,8 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
                 nodes.emplace_back(path, messagePages[i]);
                 path.back() = u"Info elements" + std::u16string(size_t(i + 1), u' ');
                 nodes.emplace_back(path, elementPages[i]);
-                if (addressPages[i]) {
-                    path.back() = u"Address" + std::u16string(size_t(i), u' ');
-                    nodes.emplace_back(path, addressPages[i]);
-                }
+                path.back() = u"Address" + std::u16string(size_t(i), u' ');
+                nodes.emplace_back(path, addressPages[i]);
             }
         }
         std::vector<int> opened;
@@ -139,9 +143,6 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
                 if (templateId == 1212) uRows = ListRows(kit::FindControl(page, 1105));
             });
         }
-        // A node whose page this library does not build shows none.
-        Select(BasicCall(v5, {u"Info elements", u"Q.931 "}));
-        Step([&](HWND dlg) { EXPECT_EQ(kit::FindAll({.className = u"#32770"}, dlg).size(), 0u); });
         PressButton(IDCANCEL);
         ASSERT_EQ(Edit(), IDCANCEL);
         std::vector<int> expected;
@@ -157,8 +158,6 @@ TEST_F(EditorHost, EveryNodeOpensItsPageInBothShapes) {
 
 // ---- buttons -------------------------------------------------------------------------------
 
-namespace {
-
 // A filter file of another trace: another extent and record count, the
 // layer-1 level on, slot names that start like this trace's.
 void WriteOtherTraceFilter(const FILTER_SETTINGS& current, const std::string& path) {
@@ -171,8 +170,6 @@ void WriteOtherTraceFilter(const FILTER_SETTINGS& current, const std::string& pa
     other->crcErrorPass = 0;
     WriteBytes(path, other.get(), sizeof *other);
 }
-
-} // namespace
 
 class EditorButtons : public EditorHost {
 protected:
@@ -277,3 +274,5 @@ TEST_F(EditorHost, NarrowLayoutKeepsTheButtonsUsable) {
     EXPECT_EQ(rects[3].left, split + 7);
     EXPECT_EQ(rects[3].right, x - 7);
 }
+
+} // namespace editor_test

@@ -11,7 +11,7 @@
 
 using namespace filtertest;
 
-namespace {
+namespace filter_eval_test {
 
 // A trace record with the given type, flag and frame octets (after the
 // line byte).
@@ -86,8 +86,6 @@ protected:
         s->basicCallActive = 1;
     }
 };
-
-} // namespace
 
 TEST_F(Evaluation, NothingIsJudgedUnlessBothProtocolSwitchesAreOn) {
     s->layer1Active = 1;
@@ -517,3 +515,5 @@ TEST_F(Evaluation, TruncatedFramesAreJudgedOnWhatTheyHave) {
     s->infoElementsActive = 0;
     EXPECT_EQ(qx::EvaluateParsedFilter(*s, info, 0), 1);
 }
+
+} // namespace filter_eval_test

@@ -12,7 +12,7 @@
 
 using namespace filtertest;
 
-namespace {
+namespace filter_exports_test {
 
 using VersionFn = DWORD (*)();
 using ResDataFn = void (*)(FILTER_SETTINGS*, const void* const*, HWND);
@@ -47,8 +47,6 @@ std::unique_ptr<FILTER_SETTINGS> Garbage() {
 }
 
 constexpr DWORD kGarbage = 0xA5A5A5A5;
-
-} // namespace
 
 TEST_F(FilterLibrary, VersionIsTheSuiteInterfaceVersion) {
     EXPECT_EQ(version_(), 0x3002Cu);
@@ -241,3 +239,5 @@ TEST_F(FilterLibrary, LoadFiltConvertsAnOlderFileWithoutTheEditor) {
     loadFilt_(s.get(), nullptr);
     EXPECT_EQ(std::memcmp(s.get(), before.get(), sizeof *s), 0);
 }
+
+} // namespace filter_exports_test

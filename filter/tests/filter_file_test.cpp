@@ -11,7 +11,7 @@
 
 using namespace filtertest;
 
-namespace {
+namespace filter_file_test {
 
 // Prompts with scripted answers that record what was asked.
 class ScriptedPrompts : public qx::FilterFilePrompts {
@@ -65,8 +65,6 @@ protected:
 
     std::u16string Path(const std::string& name) { return Wide(folder.File(name)); }
 };
-
-} // namespace
 
 TEST_F(FilterFiles, ARecordRoundTripsThroughAFileWithoutQuestions) {
     auto saved = PatternRecord();
@@ -355,3 +353,5 @@ TEST_F(FilterFiles, DeviceQuestion) {
         EXPECT_EQ(std::memcmp(&s->rangeActive, &saved->rangeActive, kFilterSettingsSize - 8467), 0);
     }
 }
+
+} // namespace filter_file_test

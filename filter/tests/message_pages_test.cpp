@@ -7,7 +7,7 @@
 
 using namespace filtertest;
 
-namespace {
+namespace message_pages_test {
 
 constexpr int kQ931Page = 1230, k1tr6N0Page = 1224, kCornetPage = 1228;
 constexpr BYTE kQ931 = 0x08, k1tr6N0 = 0x40;
@@ -38,8 +38,6 @@ void PrintTo(const MessageCase& c, std::ostream* os) {
 }
 
 class MessagePages : public VerdictHost, public ::testing::WithParamInterface<MessageCase> {};
-
-} // namespace
 
 // Each filter, edited on its page, saved, and loaded into a fresh record,
 // gives the verdicts the page showed; the record handed back on OK gives
@@ -200,3 +198,5 @@ TEST_F(VerdictHost, CornetPageGreyedWhileItsSecondDiscriminatorIsOff) {
         std::fill(bytes->begin() + 4, bytes->begin() + 12, 0);
     EXPECT_EQ(before, after);
 }
+
+} // namespace message_pages_test

@@ -5,7 +5,7 @@
 
 using namespace filtertest;
 
-namespace {
+namespace page_test {
 
 constexpr int kActive = 1039;
 
@@ -38,8 +38,6 @@ std::vector<unsigned> Passing(const void* flags, unsigned count) {
 }
 
 const NodePath kSapi = Layer2Child(u"SAPI"), kTei = Layer2Child(u"TEI"), kType = Layer2Child(u"Type");
-
-} // namespace
 
 // ---- SAPI ----------------------------------------------------------------------------------
 
@@ -456,3 +454,5 @@ TEST_F(EditorHost, TimePageRoundTrips) {
     else
         unsetenv("TZ");
 }
+
+} // namespace page_test

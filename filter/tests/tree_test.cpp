@@ -9,14 +9,12 @@
 
 using namespace filtertest;
 
-namespace {
+namespace tree_test {
 
 // A level by the offset of its active word in the record.
 using Word = size_t;
 
 const NodePath kFrame = {u"Filter", u"Data", u"Protocol oriented", u"Frame oriented"};
-
-} // namespace
 
 TEST_F(EditorHost, ActiveBoxesPropagateThroughTheTree) {
     struct Case {
@@ -183,3 +181,5 @@ TEST_F(EditorHost, TreeShapesRenderWithDistinctMarks) {
         EXPECT_NE(marked, unmarked) << int(protocol);
     }
 }
+
+} // namespace tree_test

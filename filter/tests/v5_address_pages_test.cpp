@@ -4,7 +4,7 @@
 
 using namespace filtertest;
 
-namespace {
+namespace v5_address_pages_test {
 
 constexpr int kLinkAddressPage = 1290;
 constexpr int kLink = 8180, kBcc = 8178;
@@ -26,8 +26,6 @@ void Entry(HWND page, int check, int edit, const char16_t* value) {
     kit::Click(kit::FindControl(page, check));
     SetDlgItemTextW(page, edit, value);
 }
-
-} // namespace
 
 // Every frame built here carries link id 3.
 TEST_P(V5AddressPages, SavedFilterGivesThePageVerdicts) {
@@ -96,3 +94,5 @@ TEST_F(VerdictHost, V5AddressPageKeepsValuesAndTheMiddleWord) {
         EXPECT_EQ(+bcc.addr[i].value, 0xFFFFFFF0u + DWORD(i));
     }
 }
+
+} // namespace v5_address_pages_test

@@ -4,7 +4,7 @@
 
 using namespace filtertest;
 
-namespace {
+namespace v5_message_pages_test {
 
 constexpr int kPstnMesPage = 1276;
 constexpr int kPstn = 8176, kBcc = 8178;
@@ -28,8 +28,6 @@ NodePath PstnMessages() {
 }
 
 class V5MessagePages : public VerdictHost, public ::testing::WithParamInterface<V5MessageCase> {};
-
-} // namespace
 
 TEST_P(V5MessagePages, SavedFilterGivesThePageVerdicts) {
     const V5MessageCase& c = GetParam();
@@ -165,3 +163,5 @@ TEST_F(VerdictHost, V5LinkElementPageHasOneRow) {
     EXPECT_EQ(+rec->v5[V5EF_LINK].variable[49], 1u); // unlisted: kept
     EXPECT_EQ(+rec->v5[V5EF_LINK].ieActive, 1u);
 }
+
+} // namespace v5_message_pages_test

@@ -5,7 +5,7 @@
 
 using namespace filtertest;
 
-namespace {
+namespace v5_switch_test {
 
 constexpr int kActive = 1039;
 
@@ -25,8 +25,6 @@ NodePath V5Node(const char16_t* title) {
     path.push_back(title);
     return path;
 }
-
-} // namespace
 
 // PSTN and Protection deselected on layer 2 EF (Protection by a flag of 2,
 // which counts as set): PSTN's stored "on" stays, greyed; every open switch
@@ -73,3 +71,5 @@ TEST_F(EditorHost, V5TraceLayerThreeWords) {
     EXPECT_EQ(+rec->v5Layer3Active, 1u);
     EXPECT_EQ(+rec->layer3Active, 1u);
 }
+
+} // namespace v5_switch_test

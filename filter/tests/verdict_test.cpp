@@ -5,7 +5,7 @@
 
 using namespace filtertest;
 
-namespace {
+namespace verdict_test {
 
 // I frame SAPI 0 TEI 64 with a Q.931 SETUP, call reference 5.
 const Bytes kSetup = {0x00, 0x81, 0x00, 0x02, 0x08, 0x01, 0x05, 0x05, 0xA1};
@@ -15,8 +15,6 @@ const Bytes kTeiRequest = {0xFC, 0xFF, 0x03, 0x0F, 0x12, 0x34, 0x01, 0xFF};
 const Bytes k1tr6 = {0x00, 0x81, 0x00, 0x02, 0x41, 0x01, 0x05, 0x05};
 
 using Verdicts = VerdictHost;
-
-} // namespace
 
 TEST_F(Verdicts, FramesPassAsThePagesShowed) {
     // PD page: hide mode, extra PD 0x41 (while SAPI 0 still passes, so that
@@ -68,3 +66,5 @@ TEST_F(Verdicts, FramesPassAsThePagesShowed) {
     EXPECT_EQ(Judge(*rec, kSetup), 1u);
     EXPECT_EQ(Judge(*rec, k1tr6), 0u);
 }
+
+} // namespace verdict_test

@@ -98,6 +98,13 @@ HTREEITEM ChooseTreeItem(HWND tree, const std::vector<std::u16string>& path) {
     HTREEITEM item = OpenPath(tree, path);
     RECT label;
     if (!item || !LabelRect(tree, item, label)) return nullptr;
+    RECT client;
+    GetClientRect(tree, &client);
+    if (label.top < client.top || label.bottom > client.bottom) {
+        // Scrolled wholly into view, as the user would with the scroll bar.
+        SendMessageW(tree, TVM_ENSUREVISIBLE, 0, (LPARAM)item);
+        if (!LabelRect(tree, item, label)) return nullptr;
+    }
     ClickAt(tree, (label.left + label.right) / 2, (label.top + label.bottom) / 2);
     return item;
 }
