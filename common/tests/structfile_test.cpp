@@ -358,7 +358,9 @@ TEST(StructFile, InsertingIntoARecordMovesWhatFollows) {
     const WORD room = WORD(0x50000 - listBytes);
     EXPECT_EQ(f.InsertRecordBytes(f.NextRecord(nullptr), 5, WORD(room + 1)), nullptr);
     EXPECT_EQ(BodyOf(f), full);
-    if (room > 0) EXPECT_NE(f.InsertRecordBytes(f.NextRecord(nullptr), 5, room), nullptr);
+    if (room > 0) {
+        EXPECT_NE(f.InsertRecordBytes(f.NextRecord(nullptr), 5, room), nullptr);
+    }
 }
 
 TEST(StructFile, FindAndReplaceRecords) {

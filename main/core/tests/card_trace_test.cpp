@@ -43,7 +43,9 @@ TEST_F(TraceFixture, ACardLineRecordsIntoATraceFile) {
     ASSERT_EQ(CountType(recs, STRACE_DCH_NT), 1u);
     ASSERT_EQ(CountType(recs, STRACE_DCH_TN), 1u);
     for (auto& r : recs) {
-        if (r.type == STRACE_DCH_NT) EXPECT_EQ(r.data, (std::vector<BYTE>{5, 0x02, 0x01, 0x7F}));
+        if (r.type == STRACE_DCH_NT) {
+            EXPECT_EQ(r.data, (std::vector<BYTE>{5, 0x02, 0x01, 0x7F}));
+        }
         EXPECT_EQ(r.flag, 255) << "a flag of 0 is stored as 255";
     }
     EXPECT_TRUE(doc->IsModified());

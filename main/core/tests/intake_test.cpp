@@ -35,8 +35,8 @@ TEST_F(IntakeTest, WhatIsStoredAndHow) {
         const char* what;
         std::vector<BYTE> record;
         bool stored;
-        BYTE flag;
-        size_t len;
+        BYTE flag = 0;
+        size_t len = 0;
     };
     std::vector<BYTE> big(3000, 0x41);
     const Case cases[] = {
