@@ -20,13 +20,16 @@ CString BuildCsvLine(int indent, const CString& c1, const CString& c2, const CSt
 BOOL WriteCsvLine(int indent, CString c1, CString c2, CString c3, CString c4, CString c5, HANDLE file,
                   BOOL newline) {
     CString line = BuildCsvLine(indent, c1, c2, c3, c4, c5, newline);
-    if (line.IsEmpty()) return TRUE;
+    return WriteUtf16Le(file, line.GetString(), size_t(line.GetLength()));
+}
+
+BOOL WriteUtf16Le(HANDLE file, const WCHAR* text, size_t length) {
+    if (length == 0) return TRUE;
     // UTF-16LE whatever the host's byte order.
-    std::vector<BYTE> bytes(size_t(line.GetLength()) * 2);
-    for (int i = 0; i < line.GetLength(); ++i) {
-        WCHAR ch = line[i];
-        bytes[2 * size_t(i)] = BYTE(ch);
-        bytes[2 * size_t(i) + 1] = BYTE(ch >> 8);
+    std::vector<BYTE> bytes(length * 2);
+    for (size_t i = 0; i < length; ++i) {
+        bytes[2 * i] = BYTE(text[i]);
+        bytes[2 * i + 1] = BYTE(text[i] >> 8);
     }
     DWORD written = 0;
     if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr)) return FALSE;

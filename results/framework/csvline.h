@@ -21,6 +21,10 @@ CString BuildCsvLine(int indent, const CString& c1, const CString& c2, const CSt
 BOOL WriteCsvLine(int indent, CString c1, CString c2, CString c3, CString c4, CString c5, HANDLE file,
                   BOOL newline);
 
+// Writes the characters to the open file as UTF-16LE in one write, with the
+// same result as WriteCsvLine (no characters write nothing and succeed).
+BOOL WriteUtf16Le(HANDLE file, const WCHAR* text, size_t length);
+
 WORD SwapWord(WORD value);
 DWORD SwapDword(DWORD value);
 // Byte-swaps the 16-bit field at the pointer (which need not be aligned).

@@ -7,7 +7,6 @@
 
 #include <afxdlgs.h>
 
-#include <bit>
 #include <vector>
 
 namespace {
@@ -33,25 +32,6 @@ BOOL WriteHeader(HANDLE file, const MpCsvHeader& h) {
            WriteCsvLine(0, MpLoadTitle(IDS_MP_CSV_INSTALLER), h.astrInstaller[0], h.astrInstaller[1],
                         h.astrInstaller[2], h.astrInstaller[3], file, TRUE) &&
            WriteCsvLine(0, none, none, none, none, none, file, TRUE);
-}
-
-BOOL WriteText(HANDLE file, const std::u16string& text) {
-    std::vector<BYTE> bytes(text.size() * 2);
-    if constexpr (std::endian::native == std::endian::little) {
-        if (!text.empty()) memcpy(bytes.data(), text.data(), bytes.size());
-    } else {
-        for (size_t i = 0; i < text.size(); ++i) {
-            bytes[2 * i] = BYTE(text[i]);
-            bytes[2 * i + 1] = BYTE(text[i] >> 8);
-        }
-    }
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr)) return FALSE;
-    if (written != bytes.size()) {
-        SetLastError(ERROR_WRITE_FAULT);
-        return FALSE;
-    }
-    return TRUE;
 }
 
 struct ToneTableRecord {
@@ -128,7 +108,8 @@ BOOL MpExportProtocolCsv(HANDLE file, CHmp5* container, const MpCsvHeader& heade
         if (t.entry->pfnCsv) t.entry->pfnCsv(MpCsvTarget{nullptr, &tones}, t.record, container, &toneCount);
     }
     const CString none;
-    return WriteCsvLine(0, none, none, none, none, none, file, TRUE) && WriteText(file, tones.GetText());
+    return WriteCsvLine(0, none, none, none, none, none, file, TRUE) &&
+           WriteUtf16Le(file, tones.GetText().data(), tones.GetText().size());
 }
 
 BOOL MpExportProtocolCsvFile(LPCTSTR path, CHmp5* container, const MpCsvHeader& header,
