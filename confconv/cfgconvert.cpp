@@ -1,5 +1,6 @@
 #include "cfgconvert.h"
 
+#include "cfgselectionmap.h"
 #include "hxcfgconfigwrap.h"
 
 #include <algorithm>
@@ -15,12 +16,8 @@ WORD ReadWord(const BYTE* p) {
     return WORD(p[0] | p[1] << 8);
 }
 
-// Container blocks carry a sub-block id at offset 5; two containers of the
+// Profile containers carry a sub-block id at offset 5; two containers of the
 // same id, instance and length are different blocks when their sub ids differ.
-bool IsContainer(WORD id) {
-    return id == 0xa5 || id == 0xa0 || id == 0xf9 || id == 0x10d;
-}
-
 constexpr DWORD kSubIdOffset = 5;
 
 // A block's pairing key: length, id, instance and (containers) sub id.
@@ -28,7 +25,8 @@ uint64_t BlockKey(const BYTE* record, WORD length) {
     const WORD id = ReadWord(record + 2);
     const BYTE instance = length > 4 ? record[4] : 0;
     uint64_t key = uint64_t(length) << 48 | uint64_t(id) << 32 | uint64_t(instance) << 24;
-    if (IsContainer(id) && length >= kSubIdOffset + 2) key |= 1u << 16 | ReadWord(record + kSubIdOffset);
+    if (CHxcfgSelection::IsProfileContainer(id) && length >= kSubIdOffset + 2)
+        key |= 1u << 16 | ReadWord(record + kSubIdOffset);
     return key;
 }
 

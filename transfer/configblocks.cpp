@@ -2,6 +2,8 @@
 
 #include "configpacket.h"
 
+#include "cfgselectionmap.h"
+
 #include <iterator>
 
 namespace {
@@ -70,8 +72,7 @@ int TableEntryCount(const TableBlockRule& rule, const BYTE* record, DWORD length
 bool IsKnownConfigBlock(const BYTE* record, DWORD length) {
     if (length < 4) return false;
     const WORD id = ConfigWord(record + 2);
-    const bool container = id == 160 || id == 165 || id == 249 || id == 269;
-    if (!container) return InRanges(kKnownIds, id);
+    if (!CHxcfgSelection::IsProfileContainer(id)) return InRanges(kKnownIds, id);
     if (length < 7) return false;
     const WORD sub = ConfigWord(record + 5);
     switch (id) {

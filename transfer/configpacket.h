@@ -58,5 +58,11 @@ inline void PutConfigWord(BYTE* p, WORD value) {
     p[0] = BYTE(value);
     p[1] = BYTE(value >> 8);
 }
+// The five-byte record header: length, block id, instance.
+inline void PutConfigHeader(BYTE* at, DWORD length, WORD id, BYTE instance) {
+    PutConfigWord(at, WORD(length));
+    PutConfigWord(at + 2, id);
+    at[4] = instance;
+}
 // A fresh packet: marker 0xFF, the operation, the last flag, zero data.
 ZODOV_CONFIG_TYPE MakeConfigPacket(BYTE operation, BYTE last);

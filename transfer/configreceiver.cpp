@@ -19,12 +19,6 @@ const PreparedRule kPreparedRules[] = {
 constexpr BYTE kFixedLastIndex = 2;
 constexpr BYTE kBlock171LastIndex = 5;
 
-void PutHeader(BYTE* at, DWORD length, WORD id, BYTE instance) {
-    PutConfigWord(at, WORD(length));
-    PutConfigWord(at + 2, id);
-    at[4] = instance;
-}
-
 const PreparedRule* FindPreparedRule(WORD id) {
     for (const PreparedRule& rule : kPreparedRules)
         if (rule.id == id) return &rule;
@@ -45,7 +39,7 @@ CConfigReceiver::CConfigReceiver()
       m_list274{274, 0, 323, MaxElements(323), {}} {
     for (const PreparedRule& rule : kPreparedRules) {
         Prepared block{rule.id, std::vector<BYTE>(rule.stored)};
-        PutHeader(block.record.data(), rule.stored, rule.id, 0);
+        PutConfigHeader(block.record.data(), rule.stored, rule.id, 0);
         m_prepared.push_back(std::move(block));
     }
     m_join.resize(kJoinArea);
@@ -246,16 +240,16 @@ void CConfigReceiver::Complete(CHxcfgConfigWrap& image, const BYTE* deviceInfo, 
         if (list.dwStoredBytes) { // fixed-size block: n entries, rest zero
             record.assign(list.dwStoredBytes, 0);
             if (&list == &m_list251) {
-                PutHeader(record.data(), list.dwStoredBytes, id, BYTE(n * 10));
+                PutConfigHeader(record.data(), list.dwStoredBytes, id, BYTE(n * 10));
                 for (int i = 0; i < n; ++i)
                     memcpy(record.data() + 5 + size_t(i) * 210, list.bytes.data() + size_t(i) * 215 + 5, 210);
             } else {
-                PutHeader(record.data(), list.dwStoredBytes, id, BYTE(n - 1));
+                PutConfigHeader(record.data(), list.dwStoredBytes, id, BYTE(n - 1));
                 memcpy(record.data() + 5, list.bytes.data(), list.bytes.size());
             }
         } else {
             record.assign(5 + list.bytes.size(), 0);
-            PutHeader(record.data(), DWORD(record.size()), id, BYTE(n));
+            PutConfigHeader(record.data(), DWORD(record.size()), id, BYTE(n));
             memcpy(record.data() + 5, list.bytes.data(), list.bytes.size());
         }
         image.AddRecords(record.data(), 1);

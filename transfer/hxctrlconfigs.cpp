@@ -233,6 +233,12 @@ void CHxctrlConfigs::EndTransfer() {
     RestoreControls();
 }
 
+void CHxctrlConfigs::SetUploadOpen(bool open) {
+    if (m_bUploadOpen == open) return;
+    m_bUploadOpen = open;
+    OnUploadProgress(open);
+}
+
 // ---- receiving
 
 void CHxctrlConfigs::ReceiveInto(int kind, LPCWSTR targetFile) {
@@ -246,10 +252,7 @@ void CHxctrlConfigs::RequestUpload(int kind, BYTE value) {
     static const BYTE kOps[] = {CFG_OP_SEND_CURRENT, CFG_OP_SEND_FACTORY, CFG_OP_SEND_BACKUP,
                                 CFG_OP_SEND_MAXIMUM};
     if (kind < 0 || kind > 3) return;
-    if (!m_bUploadOpen) {
-        m_bUploadOpen = true;
-        OnUploadProgress(true);
-    }
+    SetUploadOpen(true);
     SetControlState(kControlsBusy);
     m_receiver.Reset();
     ZODOV_CONFIG_TYPE packet = MakeConfigPacket(kOps[kind], 1);
@@ -259,10 +262,7 @@ void CHxctrlConfigs::RequestUpload(int kind, BYTE value) {
 
 void CHxctrlConfigs::OnConfigReceived(const BYTE* packet, size_t size) {
     if (!m_receiver.OnPacket(packet, size, m_receiveImage, m_abDeviceInfo, LINK_IDENTITY_SIZE)) return;
-    if (m_bUploadOpen) {
-        m_bUploadOpen = false;
-        OnUploadProgress(false);
-    }
+    SetUploadOpen(false);
     const bool damaged = m_receiver.Damage() > 0;
     if (damaged && m_nTransferState != kXferNone) {
         Message(IDS_XFER_DAMAGED, IDS_XFER_DAMAGED_CAPTION, MB_OK | MB_ICONERROR);
@@ -411,10 +411,7 @@ LRESULT CHxctrlConfigs::OnSendNext(WPARAM, LPARAM) {
 
 LRESULT CHxctrlConfigs::OnNotReady(WPARAM, LPARAM) {
     if (m_nTransferState == kXferNone) return 0;
-    if (m_bUploadOpen) {
-        m_bUploadOpen = false;
-        OnUploadProgress(false);
-    }
+    SetUploadOpen(false);
     EndTransfer();
     Message(IDS_XFER_NOT_READY, IDS_XFER_NOT_READY_CAPTION, MB_OK | MB_ICONERROR);
     return 0;

@@ -159,6 +159,8 @@ private:
     };
     void HandleEvent(const QueuedEvent& queued);
     void EndTransfer();
+    // Opens or closes the upload progress window once for each change.
+    void SetUploadOpen(bool open);
 
     CZodovCommXfer* m_pLink = nullptr;
     HWND m_hHost = nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 struct CZodovLoadConf::Writer {
     CConfigPacketQueue& queue;
@@ -19,13 +20,15 @@ struct CZodovLoadConf::Writer {
     // A sub-record of k bytes: a packet that would pass the fill limit is
     // closed first.
     BYTE* Reserve(DWORD k) {
+        if (used + k > CONFIG_PACKET_FILL) Close();
         used += k;
-        if (used > CONFIG_PACKET_FILL) {
-            queue.push_back(packet);
-            memset(packet.abData, 0, sizeof packet.abData);
-            used = k;
-        }
         return packet.abData + (used - k);
+    }
+    // A sub-record with the given header and body bytes.
+    void PutRecord(WORD id, BYTE instance, const BYTE* body, DWORD bytes) {
+        BYTE* at = Reserve(bytes + 5);
+        PutConfigHeader(at, bytes + 5, id, instance);
+        memcpy(at + 5, body, bytes);
     }
 };
 
@@ -39,11 +42,6 @@ WORD RecordId(const BYTE* record) {
 }
 BYTE RecordInstance(const BYTE* record) {
     return RecordLength(record) >= 5 ? record[4] : 0;
-}
-void PutHeader(BYTE* at, DWORD length, WORD id, BYTE instance) {
-    PutConfigWord(at, WORD(length));
-    PutConfigWord(at + 2, id);
-    at[4] = instance;
 }
 
 const BYTE* FindBlock255(const CStructFile& config) {
@@ -151,21 +149,16 @@ void CZodovLoadConf::ReadProfileUse(const BYTE* record, DWORD length) {
 
 void CZodovLoadConf::PackTable(const BYTE* record, DWORD length, Writer& out) {
     const TableBlockRule& rule = *FindTableBlockRule(RecordId(record));
-    m_tableCopy.assign(record, record + length);
-    const BYTE* payload = m_tableCopy.data() + 5;
-    const int entries = TableEntryCount(rule, m_tableCopy.data(), length);
+    const BYTE* payload = record + 5;
+    const int entries = TableEntryCount(rule, record, length);
     const DWORD entryBytes = rule.wEntryBytes;
     for (int i = 0; i < entries; ++i) {
         const BYTE* entry = payload + size_t(i) * entryBytes;
         switch (rule.kind) {
         case TableKind::TwoParts: {
-            const DWORD second = entryBytes - TABLE_FIRST_PART;
-            BYTE* at = out.Reserve(TABLE_FIRST_PART + 5);
-            PutHeader(at, TABLE_FIRST_PART + 5, rule.wFirstPartId, BYTE(i));
-            memcpy(at + 5, entry, TABLE_FIRST_PART);
-            at = out.Reserve(second + 5);
-            PutHeader(at, second + 5, rule.wSecondPartId, BYTE(i));
-            memcpy(at + 5, entry + TABLE_FIRST_PART, second);
+            out.PutRecord(rule.wFirstPartId, BYTE(i), entry, TABLE_FIRST_PART);
+            out.PutRecord(rule.wSecondPartId, BYTE(i), entry + TABLE_FIRST_PART,
+                          entryBytes - TABLE_FIRST_PART);
             break;
         }
         case TableKind::LongEntries: {
@@ -173,17 +166,14 @@ void CZodovLoadConf::PackTable(const BYTE* record, DWORD length, Writer& out) {
             // closed, and the piece path closes one more.
             out.Reserve(entryBytes + 5);
             std::vector<BYTE> entryRecord(entryBytes + 5);
-            PutHeader(entryRecord.data(), entryBytes + 5, rule.wBlockId, BYTE(i));
+            PutConfigHeader(entryRecord.data(), entryBytes + 5, rule.wBlockId, BYTE(i));
             memcpy(entryRecord.data() + 5, entry, entryBytes);
             SplitLongBlock(entryRecord.data(), DWORD(entryRecord.size()), out);
             break;
         }
-        default: {
-            BYTE* at = out.Reserve(entryBytes + 5);
-            PutHeader(at, entryBytes + 5, rule.wBlockId, BYTE(i));
-            memcpy(at + 5, entry, entryBytes);
+        default:
+            out.PutRecord(rule.wBlockId, BYTE(i), entry, entryBytes);
             break;
-        }
         }
     }
 }
@@ -193,7 +183,7 @@ void CZodovLoadConf::SplitLongBlock(const BYTE* record, DWORD length, Writer& ou
     BYTE piece = 1;
     for (DWORD offset = 0; offset < length; offset += CONFIG_PIECE_BYTES, ++piece) {
         const DWORD bytes = std::min<DWORD>(CONFIG_PIECE_BYTES, length - offset);
-        PutHeader(out.packet.abData, bytes + 5, CONFIG_PIECE_BLOCK, piece);
+        PutConfigHeader(out.packet.abData, bytes + 5, CONFIG_PIECE_BLOCK, piece);
         memcpy(out.packet.abData + 5, record + offset, bytes);
         out.Close();
     }

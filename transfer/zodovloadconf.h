@@ -9,8 +9,6 @@
 #include "cfgselectionmap.h"
 #include "structfile.h"
 
-#include <vector>
-
 class CZodovLoadConf {
 public:
     // Fills the queue; 1 on success, 0 when nothing was left to send (after
@@ -42,7 +40,6 @@ private:
     void SplitLongBlock(const BYTE* record, DWORD length, Writer& out);
     void ReadProfileUse(const BYTE* record, DWORD length);
 
-    std::vector<BYTE> m_tableCopy; // the table block being split
     int m_nHighestProfile = -1;
     BOOL m_bUnlisted = FALSE;
 };
