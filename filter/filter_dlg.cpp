@@ -74,9 +74,7 @@ BOOL CFilterDlg::OnInitDialog() {
     if (!m_tree.Build(m_work.get())) return TRUE;
     // The marks of the last OK, unless the record switches the filter on
     // and no state was ever saved.
-    if (m_work->filterActive == 0)
-        m_tree.ApplyState();
-    else if (!m_tree.HasSavedState())
+    if (m_work->filterActive != 0 && !m_tree.HasSavedState())
         m_tree.ChecksFromSettings();
     else
         m_tree.ApplyState();

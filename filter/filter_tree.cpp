@@ -80,7 +80,7 @@ BOOL CFilterTreeCtrl::Build(FILTER_SETTINGS* s) {
     }
     if (v5) {
         for (int p = 0; p < V5_PROTOCOLS; ++p) {
-            BYTE* b = QX_AT(v5) + p * sizeof(FILTER_V5_PROTOCOL);
+            BYTE* b = V5ProtocolBlock(s, p);
 #define QX_V5(member) b + offsetof(FILTER_V5_PROTOCOL, member)
             const UINT id = IDS_TITLE_V5_FIRST + 4 * p;
             HTREEITEM node = add(layer3, id, TRUE, QX_V5(active), QX_V5(treeItem));

@@ -53,6 +53,11 @@ private:
 #define QX_RECORD_WORDS(settings, member)                                                                    \
     RecordWords(QX_RECORD_AT(settings, member), unsigned(sizeof(FILTER_SETTINGS::member) / sizeof(DWORD)))
 
+// The block of V5 protocol class `protocol` (0 to V5_PROTOCOLS - 1).
+inline BYTE* V5ProtocolBlock(FILTER_SETTINGS* settings, int protocol) {
+    return QX_RECORD_AT(settings, v5) + size_t(protocol) * sizeof(FILTER_V5_PROTOCOL);
+}
+
 // A NUL-terminated text field of `units` UTF-16 units, read within the
 // field (NUL or not) and up to maxChars characters.
 inline CString ReadRecordText(const void* at, int units, int maxChars) {

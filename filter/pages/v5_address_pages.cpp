@@ -34,7 +34,7 @@ ON_CONTROL_RANGE(BN_CLICKED, 1138, 1140, OnEntry)
 END_MESSAGE_MAP()
 
 BYTE* CFiltV5AddressPage::Block(FILTER_SETTINGS* s) const {
-    return QX_RECORD_AT(s, v5) + size_t(m_kind.efClass) * sizeof(FILTER_V5_PROTOCOL);
+    return V5ProtocolBlock(s, m_kind.efClass);
 }
 
 // The active box, the entries' boxes, their values, then the mode.

@@ -34,7 +34,7 @@ ON_BN_CLICKED(IDC_P1087, OnVariableInvers)
 END_MESSAGE_MAP()
 
 BYTE* CFiltV5ElementPage::Block(FILTER_SETTINGS* s) const {
-    return QX_RECORD_AT(s, v5) + size_t(m_efClass) * sizeof(FILTER_V5_PROTOCOL);
+    return V5ProtocolBlock(s, m_efClass);
 }
 
 void CFiltV5ElementPage::DoDataExchange(CDataExchange* pDX) {

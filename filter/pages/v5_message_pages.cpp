@@ -18,7 +18,7 @@ ON_BN_CLICKED(IDC_P1053, OnInvers)
 END_MESSAGE_MAP()
 
 BYTE* CFiltV5MessagePage::Block(FILTER_SETTINGS* s) const {
-    return QX_RECORD_AT(s, v5) + size_t(m_efClass) * sizeof(FILTER_V5_PROTOCOL);
+    return V5ProtocolBlock(s, m_efClass);
 }
 
 // The list, the active box, the extra, then the mode: a refused extra
