@@ -16,14 +16,16 @@ function(qx_precompile target)
   endif()
 endfunction()
 
-# qx_test_sources(<sources...>): the test drivers' own sources take
+# qx_test_options(<target>): a test program's own sources take
 # QX_TEST_OPT_FLAGS in the default build. The libraries they test stay
 # optimised as shipped; GoogleTest bodies at -O3 cost about twice their -Og
-# compile time and are most of a cold build (bench/README.md).
-function(qx_test_sources)
+# compile time and are most of a cold build (bench/README.md). The options
+# are the target's, not the sources': sources with their own options would
+# be left out of unity batches.
+function(qx_test_options target)
   if(QX_TEST_OPT_FLAGS)
     separate_arguments(_flags UNIX_COMMAND "${QX_TEST_OPT_FLAGS}")
-    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo>:${_flags}>")
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${_flags}>")
   endif()
 endfunction()
 
@@ -42,12 +44,7 @@ function(qx_add_tests name dir)
   add_executable(${name} ${_tests} ${ARG_SOURCES})
   # A test source spends most of its compile time parsing GoogleTest and the
   # platform headers; a unity build parses them once per batch of sources.
-  # The options are the target's, not the sources': sources with their own
-  # options would be left out of the batches.
-  if(QX_TEST_OPT_FLAGS)
-    separate_arguments(_flags UNIX_COMMAND "${QX_TEST_OPT_FLAGS}")
-    target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${_flags}>")
-  endif()
+  qx_test_options(${name})
   if(QX_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QX_UNITY_TESTS})
     # GCC takes a source included into a unit for a header and warns that a

@@ -88,65 +88,42 @@ void CScrollDialog::ScrollBy(int bar, int step, int& pos, int range, int unit) {
     SetScrollPos(bar, pos, TRUE);
 }
 
-void CScrollDialog::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    int step = 0;
+namespace {
+
+// The units a scroll-bar request moves the position by; the horizontal and
+// vertical codes share their values (SB_LINELEFT is SB_LINEUP, and so on).
+int ScrollStep(UINT nSBCode, UINT nPos, int pos, int range, int page) {
     switch (nSBCode) {
-    case SB_LINELEFT:
-        step = -1;
-        break;
-    case SB_LINERIGHT:
-        step = 1;
-        break;
-    case SB_PAGELEFT:
-        step = -8;
-        break;
-    case SB_PAGERIGHT:
-        step = 8;
-        break;
+    case SB_LINEUP:
+        return -1;
+    case SB_LINEDOWN:
+        return 1;
+    case SB_PAGEUP:
+        return -page;
+    case SB_PAGEDOWN:
+        return page;
     case SB_THUMBTRACK:
-        step = int(nPos) - m_nHorzPos;
-        break;
-    case SB_LEFT:
-        step = -m_nHorzPos;
-        break;
-    case SB_RIGHT:
-        step = m_nHorzRange - m_nHorzPos;
-        break;
+        return int(nPos) - pos;
+    case SB_TOP:
+        return -pos;
+    case SB_BOTTOM:
+        return range - pos;
     default:
-        break;
+        return 0;
     }
+}
+
+} // namespace
+
+void CScrollDialog::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    const int step = ScrollStep(nSBCode, nPos, m_nHorzPos, m_nHorzRange, 8);
     ScrollBy(SB_HORZ, step, m_nHorzPos, m_nHorzRange, SCROLLDIALOG_UNIT_X);
     CDialog::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
 void CScrollDialog::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     const int page = m_nVertOverflow > 0 ? m_nVertOverflow : 1;
-    int step = 0;
-    switch (nSBCode) {
-    case SB_LINEUP:
-        step = -1;
-        break;
-    case SB_LINEDOWN:
-        step = 1;
-        break;
-    case SB_PAGEUP:
-        step = -page;
-        break;
-    case SB_PAGEDOWN:
-        step = page;
-        break;
-    case SB_THUMBTRACK:
-        step = int(nPos) - m_nVertPos;
-        break;
-    case SB_TOP:
-        step = -m_nVertPos;
-        break;
-    case SB_BOTTOM:
-        step = m_nVertRange - m_nVertPos;
-        break;
-    default:
-        break;
-    }
+    const int step = ScrollStep(nSBCode, nPos, m_nVertPos, m_nVertRange, page);
     ScrollBy(SB_VERT, step, m_nVertPos, m_nVertRange, SCROLLDIALOG_UNIT_Y);
     CDialog::OnVScroll(nSBCode, nPos, pScrollBar);
 }

@@ -496,14 +496,16 @@ BOOL CTraceFile::AppendRecord(_STRACE* pRecord) {
     return TRUE;
 }
 
-BOOL CTraceFile::WriteMarkerTable(HANDLE h) {
-    STraceFileMarkerHead head{TRACEFILE_MARKER_START, DWORD(m_index.GetSize()), TRACEFILE_MARKER_END};
-    std::vector<BYTE> out(sizeof head + size_t(m_index.GetSize()) * sizeof(_SMarkerEntry));
+BOOL CTraceFile::WriteMarkerTable(HANDLE h, const _SMarkerEntry* entries, size_t count) {
+    STraceFileMarkerHead head{TRACEFILE_MARKER_START, DWORD(count), TRACEFILE_MARKER_END};
+    std::vector<BYTE> out(sizeof head + count * sizeof(_SMarkerEntry));
     std::memcpy(out.data(), &head, sizeof head);
-    if (m_index.GetSize())
-        std::memcpy(out.data() + sizeof head, m_index.GetData(),
-                    size_t(m_index.GetSize()) * sizeof(_SMarkerEntry));
+    if (count) std::memcpy(out.data() + sizeof head, entries, count * sizeof(_SMarkerEntry));
     return WriteExact(h, out.data(), DWORD(out.size()));
+}
+
+BOOL CTraceFile::WriteMarkerTable(HANDLE h) {
+    return WriteMarkerTable(h, m_index.GetData(), size_t(m_index.GetSize()));
 }
 
 BOOL CTraceFile::Close() {
@@ -681,15 +683,16 @@ BOOL CTraceFile::TakeCopySource(CopySource& src) {
     // The bytes of the file as they stand: all of a closed file, the header,
     // devices and records of one being written.
     const bool writing = !m_bReadOnly && m_hWrite != INVALID_HANDLE_VALUE;
-    src.in = CreateFileW(m_strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
+    src.in = CreateFileW(m_strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
     if (src.in == INVALID_HANDLE_VALUE) return FALSE;
     // A file repaired in memory (it may not be written) is copied up to
     // its last whole record and completed like one being written.
     STraceFileHeader disk;
     src.complete = writing;
     src.size = m_qwWritePos;
-    BOOL ok = writing || (ReadExact(src.in, &disk, TRACEFILE_HEADER_SIZE) && Tell(src.in, &src.size, FILE_END));
+    BOOL ok =
+        writing || (ReadExact(src.in, &disk, TRACEFILE_HEADER_SIZE) && Tell(src.in, &src.size, FILE_END));
     if (ok && !writing && disk.qwMarkers == 0 && m_header.qwMarkers != 0) {
         src.complete = true;
         src.size = m_header.qwMarkers;
@@ -720,12 +723,7 @@ BOOL CTraceFile::WriteCopy(const CopySource& src, HANDLE out) {
     // Completed as Close completes the file: the marker table, then the
     // whole header.
     STraceFileHeader header = src.header;
-    STraceFileMarkerHead head{TRACEFILE_MARKER_START, DWORD(src.markers.size()), TRACEFILE_MARKER_END};
-    std::vector<BYTE> table(sizeof head + src.markers.size() * sizeof(_SMarkerEntry));
-    std::memcpy(table.data(), &head, sizeof head);
-    if (!src.markers.empty())
-        std::memcpy(table.data() + sizeof head, src.markers.data(), src.markers.size() * sizeof(_SMarkerEntry));
-    header.qwMarkers = WriteExact(out, table.data(), DWORD(table.size())) ? src.size : 0;
+    header.qwMarkers = WriteMarkerTable(out, src.markers.data(), src.markers.size()) ? src.size : 0;
     return SeekTo(out, 0) && WriteExact(out, &header, TRACEFILE_HEADER_SIZE);
 }
 

@@ -174,7 +174,9 @@ private:
     BOOL LoadMarkers();
     void SeekRecord(DWORD nRecord);
     BOOL PositionRead(UINT64 offset);
+    // The closing marker table: the index's entries, or the given ones.
     BOOL WriteMarkerTable(HANDLE h);
+    static BOOL WriteMarkerTable(HANDLE h, const _SMarkerEntry* entries, size_t count);
     void CloseHandles();
     void ResetIndex();
     // Repair's scan from the first record: index, count, the end of the last

@@ -86,7 +86,6 @@ inline Output AllExportsGuarded(const Record& rec, BYTE protocol = 0) {
     return out;
 }
 
-// The record with its data cut to n bytes.
 // Little-endian values written into a record body at a byte offset.
 inline void Put16(Bytes& d, size_t at, unsigned v) {
     d[at] = static_cast<BYTE>(v);
@@ -98,6 +97,7 @@ inline void Put32(Bytes& d, size_t at, unsigned v) {
     Put16(d, at + 2, v >> 16);
 }
 
+// The record with its data cut to n bytes.
 inline Record Cut(const Record& rec, size_t n) {
     Record r = rec;
     r.data.resize(n);
