@@ -37,6 +37,13 @@ std::vector<_STraceDevice*> Pointers(std::vector<_STraceDevice>& descs) {
     return out;
 }
 
+// Text into a fixed field of a device description, in the thread's code
+// page, cut at the field's size (the field is not terminated when full).
+template <size_t N> void CopyAnsiField(char (&field)[N], LPCWSTR text) {
+    const CStringA ansi(CW2A(text, CP_THREAD_ACP));
+    memcpy(field, ansi.GetString(), std::min<size_t>(ansi.GetLength(), N));
+}
+
 } // namespace
 
 CTraceMDIDoc::CTraceMDIDoc() {
@@ -105,12 +112,10 @@ BOOL CTraceMDIDoc::SetDevices(const TRACE_DEVICE_ENTRY* list, int count) {
         WCHAR name[STRACE_DEVICE_NAME_SIZE + 1] = {};
         dll->m_pfnGetDevName(desc.dwDevId, name, STRACE_DEVICE_NAME_SIZE);
         name[STRACE_DEVICE_NAME_SIZE] = 0;
-        CStringA ansi(CW2A(name, CP_THREAD_ACP));
-        memcpy(desc.szName, ansi.GetString(), std::min<size_t>(ansi.GetLength(), STRACE_DEVICE_NAME_SIZE));
+        CopyAnsiField(desc.szName, name);
         CString line;
         line.Format(u"Line %d", int(DeviceIdByte(desc.dwDevId, 3)));
-        CStringA lineA(CW2A(line, CP_THREAD_ACP));
-        memcpy(desc.szLine, lineA.GetString(), std::min<size_t>(lineA.GetLength(), STRACE_DEVICE_NAME_SIZE));
+        CopyAnsiField(desc.szLine, line);
         m_devices.SetDevice(i, desc, this);
         m_devices[i]->CaptureFile().SetDirectory(app ? app->m_strAutoSavePath.GetString() : u"");
         if (list[i].dwParam2) OpenConfigurationDialog(m_devices[i], 1, desc.dwDevId);
