@@ -29,14 +29,6 @@ namespace {
 // and every switch runs on the user-interface thread.
 int g_nSystemRequired = 0;
 
-// The devices as the trace file takes them (pointers into descs).
-std::vector<_STraceDevice*> Pointers(std::vector<_STraceDevice>& descs) {
-    std::vector<_STraceDevice*> out;
-    for (auto& d : descs)
-        out.push_back(&d);
-    return out;
-}
-
 // Text into a fixed field of a device description, in the thread's code
 // page, cut at the field's size (the field is not terminated when full).
 template <size_t N> void CopyAnsiField(char (&field)[N], LPCWSTR text) {
@@ -57,6 +49,13 @@ CTraceMDIDoc::CTraceMDIDoc() {
 CTraceMDIDoc::~CTraceMDIDoc() {
     m_devices.DeleteAll();
     delete m_pHxCtrl;
+}
+
+std::vector<_STraceDevice*> CTraceMDIDoc::DevicePointers(std::vector<_STraceDevice>& descs) {
+    std::vector<_STraceDevice*> out;
+    for (auto& d : descs)
+        out.push_back(&d);
+    return out;
 }
 
 // ---- reading ----------------------------------------------------------------------------------
@@ -251,7 +250,7 @@ BOOL CTraceMDIDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     else if (ext.CompareNoCase(u"qtf") != 0)
         return FALSE;
     std::vector<_STraceDevice> descs(TRACEFILE_MAX_DEVICES);
-    std::vector<_STraceDevice*> slots = Pointers(descs);
+    std::vector<_STraceDevice*> slots = DevicePointers(descs);
     int n = TRACEFILE_MAX_DEVICES;
     if (!m_file.Open(path, slots.data(), &n, TRUE, FALSE, repair)) return FALSE;
     m_devices.DeleteAll();
