@@ -105,7 +105,11 @@ BOOL CTraceMDIDoc::SetDevices(const TRACE_DEVICE_ENTRY* list, int count) {
     CZodovMDIApp* app = ZodovApp();
     for (int i = 0; i < count; ++i) {
         CDeviceDLL* dll = GetDeviceDLL(list[i].dwDevId);
-        if (!dll || !dll->m_pfnGetDevName) return FALSE;
+        if (!dll || !dll->m_pfnGetDevName) {
+            // Only the devices set so far stay: no slot is left empty.
+            m_devices.SetSize(i);
+            return FALSE;
+        }
         _STraceDevice desc{};
         desc.dwDevId = list[i].dwDevId;
         WCHAR name[STRACE_DEVICE_NAME_SIZE + 1] = {};
