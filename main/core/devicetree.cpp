@@ -41,7 +41,7 @@ HTREEITEM CDeviceTree::Insert(LPCWSTR text, HTREEITEM parent, const ItemRecord& 
 }
 
 BOOL CDeviceTree::AddDeviceDLL(CDeviceDLL* dll, BYTE index) {
-    if (!dll || !dll->m_pfnGetDevices || !dll->m_pfnGetBitmap) return FALSE;
+    if (!dll || !dll->m_pfnGetDevices || !dll->m_pfnGetDevName || !dll->m_pfnGetBitmap) return FALSE;
     CZodovMDIApp* app = ZodovApp();
     QX_OPTION_BLOCK* options = app ? &app->GetOptionBlock() : nullptr;
     DWORD preselect = 0;

@@ -249,6 +249,8 @@ private:
     LRESULT OnDeviceMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL* pHandled);
     void DrainResultBlocks();
     void OnAutoSaveTimer();
+    // Arms the auto-save timer to fall due after period ms.
+    void StartAutoSaveTimer(UINT64 period);
     void SyncDeviceControl(CTraceMDIDoc* pDoc, DEVICE_ID id);
     CDevLineArray m_devDlls;
     int m_nSerialIndex = -1;
@@ -258,5 +260,4 @@ private:
     std::deque<std::pair<DWORD, std::vector<BYTE>>> m_results;
     // The instant the auto-save timer is due (GetTickCount64 scale), 0 none.
     UINT64 m_qwAutoSaveDue = 0;
-    BOOL m_bAutoSaveRearmed = FALSE;
 };

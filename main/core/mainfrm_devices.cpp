@@ -30,6 +30,13 @@ constexpr UINT64 kTimerStepMax = 0x7FFFFFFF;
 constexpr UINT64 kDayMs = 86400000ull;
 constexpr DWORD kCardPropertyDefault[3] = {8, 0x3002C, 2};
 
+// Closes every device of a library and unloads it.
+void CloseAndDelete(CDeviceDLL* dll) {
+    if (!dll) return;
+    if (dll->m_pfnCloseDevice) dll->m_pfnCloseDevice(DEVICE_ID_ALL);
+    delete dll;
+}
+
 } // namespace
 
 // The lock under which every trace record is handed to the recording
@@ -41,10 +48,7 @@ CCriticalSection& RecordIntakeLock() {
 
 CDevLineArray::~CDevLineArray() {
     for (INT_PTR i = 0; i < GetSize(); ++i)
-        if (CDeviceDLL* dll = GetAt(i)) {
-            if (dll->m_pfnCloseDevice) dll->m_pfnCloseDevice(DEVICE_ID_ALL);
-            delete dll;
-        }
+        CloseAndDelete(GetAt(i));
     RemoveAll();
 }
 
@@ -111,17 +115,13 @@ void CMainFrame::RemoveDeviceDLL(DEVICE_ID id) {
     if (!dll) return;
     m_devDlls[index] = nullptr;
     if (index == m_nSerialIndex) m_nSerialIndex = -1;
-    if (dll->m_pfnCloseDevice) dll->m_pfnCloseDevice(DEVICE_ID_ALL);
-    delete dll;
+    CloseAndDelete(dll);
 }
 
 void CMainFrame::RemoveDeviceDLLs(int index, int count) {
     if (index < 0 || count < 0 || index + count > m_devDlls.GetSize()) AfxThrowInvalidArgException();
     for (int i = index; i < index + count; ++i)
-        if (CDeviceDLL* dll = m_devDlls[i]) {
-            if (dll->m_pfnCloseDevice) dll->m_pfnCloseDevice(DEVICE_ID_ALL);
-            delete dll;
-        }
+        CloseAndDelete(m_devDlls[i]);
     m_devDlls.RemoveAt(index, count);
     if (m_nSerialIndex >= index)
         m_nSerialIndex = m_nSerialIndex < index + count ? -1 : m_nSerialIndex - count;
@@ -358,6 +358,10 @@ void CMainFrame::ArmAutoSaveTimer() {
     ::GetLocalTime(&now);
     const UINT64 period =
         AutoSavePeriod(app->m_dwAutoSaveTimeDay, app->m_dwAutoSaveTimeHour, app->m_dwAutoSaveTime, now);
+    StartAutoSaveTimer(period);
+}
+
+void CMainFrame::StartAutoSaveTimer(UINT64 period) {
     // The due instant is kept; the timer goes in steps the timer layer takes.
     m_qwAutoSaveDue = ::GetTickCount64() + period;
     SetTimer(kAutoSaveTimer, (UINT)std::clamp<UINT64>(period, 1, kTimerStepMax), nullptr);
@@ -379,8 +383,7 @@ void CMainFrame::OnAutoSaveTimer() {
     if (!app) return;
     const UINT64 period = app->m_dwAutoSaveTimeDay ? UINT64(app->m_dwAutoSaveTimeDay) * kDayMs
                                                    : UINT64(app->m_dwAutoSaveTimeHour) * 3600000ull;
-    m_qwAutoSaveDue = ::GetTickCount64() + period;
-    SetTimer(kAutoSaveTimer, (UINT)std::clamp<UINT64>(period, 1, kTimerStepMax), nullptr);
+    StartAutoSaveTimer(period);
     for (CTraceMDIDoc* doc : app->TraceDocuments())
         if (doc->IsLive()) doc->AutoSave();
 }

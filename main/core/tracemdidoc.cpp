@@ -29,12 +29,11 @@ namespace {
 // and every switch runs on the user-interface thread.
 int g_nSystemRequired = 0;
 
-// The devices as the trace file takes them (pointers into descs).
-std::vector<_STraceDevice*> Pointers(std::vector<_STraceDevice>& descs) {
-    std::vector<_STraceDevice*> out;
-    for (auto& d : descs)
-        out.push_back(&d);
-    return out;
+// Text into a fixed field of a device description, in the thread's code
+// page, cut at the field's size (the field is not terminated when full).
+template <size_t N> void CopyAnsiField(char (&field)[N], LPCWSTR text) {
+    const CStringA ansi(CW2A(text, CP_THREAD_ACP));
+    memcpy(field, ansi.GetString(), std::min<size_t>(ansi.GetLength(), N));
 }
 
 } // namespace
@@ -50,6 +49,13 @@ CTraceMDIDoc::CTraceMDIDoc() {
 CTraceMDIDoc::~CTraceMDIDoc() {
     m_devices.DeleteAll();
     delete m_pHxCtrl;
+}
+
+std::vector<_STraceDevice*> CTraceMDIDoc::DevicePointers(std::vector<_STraceDevice>& descs) {
+    std::vector<_STraceDevice*> out;
+    for (auto& d : descs)
+        out.push_back(&d);
+    return out;
 }
 
 // ---- reading ----------------------------------------------------------------------------------
@@ -99,18 +105,20 @@ BOOL CTraceMDIDoc::SetDevices(const TRACE_DEVICE_ENTRY* list, int count) {
     CZodovMDIApp* app = ZodovApp();
     for (int i = 0; i < count; ++i) {
         CDeviceDLL* dll = GetDeviceDLL(list[i].dwDevId);
-        if (!dll || !dll->m_pfnGetDevName) return FALSE;
+        if (!dll || !dll->m_pfnGetDevName) {
+            // Only the devices set so far stay: no slot is left empty.
+            m_devices.SetSize(i);
+            return FALSE;
+        }
         _STraceDevice desc{};
         desc.dwDevId = list[i].dwDevId;
         WCHAR name[STRACE_DEVICE_NAME_SIZE + 1] = {};
         dll->m_pfnGetDevName(desc.dwDevId, name, STRACE_DEVICE_NAME_SIZE);
         name[STRACE_DEVICE_NAME_SIZE] = 0;
-        CStringA ansi(CW2A(name, CP_THREAD_ACP));
-        memcpy(desc.szName, ansi.GetString(), std::min<size_t>(ansi.GetLength(), STRACE_DEVICE_NAME_SIZE));
+        CopyAnsiField(desc.szName, name);
         CString line;
         line.Format(u"Line %d", int(DeviceIdByte(desc.dwDevId, 3)));
-        CStringA lineA(CW2A(line, CP_THREAD_ACP));
-        memcpy(desc.szLine, lineA.GetString(), std::min<size_t>(lineA.GetLength(), STRACE_DEVICE_NAME_SIZE));
+        CopyAnsiField(desc.szLine, line);
         m_devices.SetDevice(i, desc, this);
         m_devices[i]->CaptureFile().SetDirectory(app ? app->m_strAutoSavePath.GetString() : u"");
         if (list[i].dwParam2) OpenConfigurationDialog(m_devices[i], 1, desc.dwDevId);
@@ -246,7 +254,7 @@ BOOL CTraceMDIDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     else if (ext.CompareNoCase(u"qtf") != 0)
         return FALSE;
     std::vector<_STraceDevice> descs(TRACEFILE_MAX_DEVICES);
-    std::vector<_STraceDevice*> slots = Pointers(descs);
+    std::vector<_STraceDevice*> slots = DevicePointers(descs);
     int n = TRACEFILE_MAX_DEVICES;
     if (!m_file.Open(path, slots.data(), &n, TRUE, FALSE, repair)) return FALSE;
     m_devices.DeleteAll();

@@ -121,6 +121,8 @@ private:
     // A new temporary trace file name ("qtf*.tmp"); empty when none.
     CString MakeTempName();
     BOOL OpenRecordingFile(const CString& path);
+    // The devices as the trace file takes them (pointers into descs).
+    static std::vector<_STraceDevice*> DevicePointers(std::vector<_STraceDevice>& descs);
     // The saved tester information records of the devices, last first.
     std::vector<std::vector<BYTE>> FetchSavedInfo();
     void ResetTableViews();

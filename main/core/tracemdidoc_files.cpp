@@ -29,13 +29,6 @@ CString AutoSaveFolder() {
     return app ? app->m_strAutoSavePath : CString();
 }
 
-std::vector<_STraceDevice*> Pointers(std::vector<_STraceDevice>& descs) {
-    std::vector<_STraceDevice*> out;
-    for (auto& d : descs)
-        out.push_back(&d);
-    return out;
-}
-
 CTraceMDIDoc::PFN_AUTOSAVE_NAME g_autoSaveName = nullptr;
 
 bool OnUiThread() {
@@ -67,7 +60,7 @@ BOOL CTraceMDIDoc::OpenRecordingFile(const CString& path) {
     m_file.SetParams(app ? (int)app->m_dwAutoSaveFrameNo : -1, app ? (int)app->m_dwAutoSaveFrameFlush : -1,
                      -1);
     std::vector<_STraceDevice> descs = DeviceDescriptions();
-    std::vector<_STraceDevice*> ptrs = Pointers(descs);
+    std::vector<_STraceDevice*> ptrs = DevicePointers(descs);
     int n = (int)descs.size();
     return m_file.Open(path, ptrs.data(), &n, FALSE, TRUE, FALSE);
 }

@@ -55,9 +55,7 @@ BOOL CGraphTbDlg::OnInitDialog() {
 }
 
 void CGraphTbDlg::Repaint() {
-    if (!m_wndGraph.m_hWnd) return;
-    m_wndGraph.Invalidate(TRUE);
-    m_wndGraph.UpdateWindow();
+    m_wndGraph.Repaint();
 }
 
 void CGraphTbDlg::ClearGraph() {

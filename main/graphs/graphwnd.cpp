@@ -14,6 +14,48 @@ ON_WM_MOUSEMOVE()
 ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
+namespace {
+
+using Family = CGraphWnd::Family;
+
+// The record types that start a graph: the family that shows them and the
+// kind the family starts in.
+struct RecordKind {
+    BYTE type;
+    Family family;
+    int kind;
+};
+constexpr RecordKind kRecordKinds[] = {{0xCC, CGraphWnd::kSarnic, kGraphSarnic},
+                                       {0xF1, CGraphWnd::kL1, kGraphL1},
+                                       {0xE5, CGraphWnd::kIpTv, kGraphIpTv},
+                                       {0xE7, CGraphWnd::kXdsl, kGraphAdsl}};
+
+const RecordKind* KindOfRecord(BYTE type) {
+    for (const RecordKind& k : kRecordKinds)
+        if (k.type == type) return &k;
+    return nullptr;
+}
+
+// The family that shows a graph kind; kFamilyCount for none.
+Family FamilyOfKind(int kind) {
+    switch (kind) {
+    case kGraphSarnic:
+        return CGraphWnd::kSarnic;
+    case kGraphAdsl:
+    case kGraphVdsl:
+    case kGraphShdsl:
+        return CGraphWnd::kXdsl;
+    case kGraphL1:
+        return CGraphWnd::kL1;
+    case kGraphIpTv:
+        return CGraphWnd::kIpTv;
+    default:
+        return CGraphWnd::kFamilyCount;
+    }
+}
+
+} // namespace
+
 CGraphWnd::CGraphWnd() = default;
 
 CGraphWnd::~CGraphWnd() = default;
@@ -34,20 +76,8 @@ void CGraphWnd::SetFamily(Family family, std::unique_ptr<CGraphFamilyView> view)
 }
 
 CGraphFamilyView* CGraphWnd::Current() const {
-    switch (m_nKind) {
-    case kGraphSarnic:
-        return m_families[kSarnic].get();
-    case kGraphAdsl:
-    case kGraphVdsl:
-    case kGraphShdsl:
-        return m_families[kXdsl].get();
-    case kGraphL1:
-        return m_families[kL1].get();
-    case kGraphIpTv:
-        return m_families[kIpTv].get();
-    default:
-        return nullptr;
-    }
+    const Family family = FamilyOfKind(m_nKind);
+    return family < kFamilyCount ? m_families[family].get() : nullptr;
 }
 
 void CGraphWnd::Repaint() {
@@ -61,33 +91,13 @@ int CGraphWnd::StartGraph(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBa
     if (nRecord < 1 || !pDoc) return 0;
     _STRACE record{};
     if (!pDoc->ReadRecord((UINT)nRecord, &record, STRACE_BUFFER_SIZE)) return 0;
-    Family family;
-    int kind;
-    switch (record.bType) {
-    case 0xCC:
-        family = kSarnic;
-        kind = kGraphSarnic;
-        break;
-    case 0xF1:
-        family = kL1;
-        kind = kGraphL1;
-        break;
-    case 0xE5:
-        family = kIpTv;
-        kind = kGraphIpTv;
-        break;
-    case 0xE7:
-        family = kXdsl;
-        kind = kGraphAdsl;
-        break;
-    default:
-        return 0;
-    }
+    const RecordKind* started = KindOfRecord(record.bType);
+    if (!started) return 0;
+    const Family family = started->family;
+    const int kind = started->kind;
     CGraphFamilyView* view = m_families[family].get();
     if (!view) return 0;
-    const bool xdsl = family == kXdsl;
-    const bool wasKind =
-        xdsl ? (m_nKind == kGraphAdsl || m_nKind == kGraphVdsl || m_nKind == kGraphShdsl) : m_nKind == kind;
+    const bool wasKind = FamilyOfKind(m_nKind) == family;
     if (m_pCurCtrl != view->Ctrl()) m_pCurCtrl = view->Ctrl();
     if (!wasKind) {
         m_nKind = kind;
@@ -111,10 +121,8 @@ int CGraphWnd::StartGraph(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBa
 }
 
 int CGraphWnd::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar, BYTE bType) {
-    const bool fits =
-        (bType == 0xE7 && (m_nKind == kGraphAdsl || m_nKind == kGraphVdsl || m_nKind == kGraphShdsl)) ||
-        (bType == 0xE5 && m_nKind == kGraphIpTv) || (bType == 0xCC && m_nKind == kGraphSarnic) ||
-        (bType == 0xF1 && m_nKind == kGraphL1);
+    const RecordKind* added = KindOfRecord(bType);
+    const bool fits = added && added->family == FamilyOfKind(m_nKind);
     CGraphFamilyView* view = fits ? Current() : nullptr;
     return view ? view->AddTraceRecord(nRecord, pDoc, pBar) : 0;
 }

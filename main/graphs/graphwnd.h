@@ -26,6 +26,8 @@ public:
                    CGraphDecodeTarget* pDecode);
     int AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar, BYTE bType);
     BOOL Clear();
+    // Invalidates the window and paints it now.
+    void Repaint();
     BOOL SetCursor(int nRecord, const CTime* pTime);
     BOOL ToggleZoomMode();
     BOOL ToggleAutoShift();
@@ -57,7 +59,6 @@ protected:
 private:
     // The view of the current kind, or null.
     CGraphFamilyView* Current() const;
-    void Repaint();
 
     std::unique_ptr<CGraphFamilyView> m_families[kFamilyCount];
 };

@@ -79,6 +79,21 @@ TEST_F(LifecycleTest, CloseAndNewStartsWithTheTestersSavedInformation) {
     qx::testkit::Pump();
 }
 
+TEST_F(LifecycleTest, ADeviceOfAnUnknownLibraryLeavesNoEmptySlot) {
+    const DEVICE_ENTRY list[2] = {{kCard, 0, 0}, {SetDeviceDllIndex(kCard, 0x7F), 0, 0}};
+    InstallCards(1);
+    ASSERT_TRUE(Start({}));
+    const size_t before = Traces().size();
+    EXPECT_EQ(app_->NewTraceDocument(list, 2), nullptr);
+    // The document stays open with the devices it could take.
+    ASSERT_EQ(Traces().size(), before + 1);
+    CTraceMDIDoc* doc = Traces().back();
+    ASSERT_EQ(doc->Devices().GetSize(), 1);
+    EXPECT_NE(doc->Devices()[0], nullptr);
+    // Closing walks every slot.
+    doc->OnCloseDocument();
+}
+
 TEST_F(LifecycleTest, TwoDocumentsRecordingOneLine) {
     CTraceMDIDoc* first = StartRecordingCard();
     ASSERT_NE(first, nullptr);
