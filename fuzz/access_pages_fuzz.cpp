@@ -20,20 +20,14 @@
 
 namespace {
 
+// The family's page classes, as its own lists name them.
 const std::set<std::string> kFamily = {
-    "CBertChanSel",      "CBertHRX",        "CBertPattern",    "CBertPatternS2m",
-    "CBertPatternShdsl", "CBertPatternX21", "CBertThres",      "CBertTime",
-    "CBertTime2",        "CBriAlertMode",   "CBriAoc",         "CBriCallAccept",
-    "CBriCallParam",     "CBriCugIndex",    "CBriKeyInfoKind", "CBriKeypad",
-    "CBriL1ClockMode",   "CBriL1Mode",      "CBriMsnNo",       "CBriMsnNo2",
-    "CBriPrefix",        "CBriProto",       "CBriResistor",    "CBriSubAddresses",
-    "CBriUserServ",      "CBriUuInfo",      "CBriUuInfo2",     "CHcfgNodeInterfacesDialog",
-    "CInterface",        "CPotsAocMode",    "CPotsClipMode",   "CPotsDialMode",
-    "CPotsDtmfParam",    "CPotsFlashTime",  "CPriABit",        "CPriCrc4Mode",
-    "CPriHaulMode",      "CPriMonitor",     "CPriResistor",    "CPriSa5Bit",
-    "CPriSa6Bit",        "CUProto",         "CX31Config",      "CX31Config02",
-    "CX31Config03",      "CX31ConfigShort", "CX31Facility",    "CX31UserDataAsc",
-    "CX31UserDataHex",
+#define ACCESS_GRID_PAGE(cls) #cls,
+#include "accessgridpages.inc"
+#undef ACCESS_GRID_PAGE
+#define ACCESS_VIEW_PAGE(cls, templateId) #cls,
+#include "accessviewpages.inc"
+#undef ACCESS_VIEW_PAGE
 };
 
 } // namespace

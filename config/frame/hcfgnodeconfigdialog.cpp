@@ -1,6 +1,7 @@
 #include "hcfgnodeconfigdialog.h"
 
 #include "hcfgframeresource.h"
+#include "hcfgpagehelpers.h"
 #include "hxcfgconfigwrap.h"
 #include "hxcfgdeviceinfo.h"
 
@@ -20,12 +21,6 @@ enum : UINT {
     IDS_FILE_SIZE = 33001,
     IDS_FILE_DATE = 33002,
 };
-
-CString Loaded(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 } // namespace
 

@@ -36,3 +36,9 @@ int IntPower(int base, int exp) {
         power *= (uint32_t)base;
     return (int)power;
 }
+
+CString Loaded(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}

@@ -1,5 +1,5 @@
 // Small helpers that many configuration pages share: byte strings as
-// hexadecimal text and an integer power.
+// hexadecimal text, an integer power and resource strings.
 #pragma once
 
 #include <afxwin.h>
@@ -13,3 +13,5 @@ CString FormatHexBytes(const BYTE* pBytes, int nCount);
 void ParseHexBytes(CString strText, BYTE* pBytes, BYTE* pCount, int nMax);
 // base to the power exp in wrapping 32-bit arithmetic; exp below 0 gives base.
 int IntPower(int base, int exp);
+// The string resource id; empty where there is none.
+CString Loaded(UINT id);

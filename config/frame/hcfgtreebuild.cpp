@@ -2,6 +2,7 @@
 // keeps (groups, profile slots, the accesses item) belongs to the root being
 // built, so every root's blocks go below that root's own groups.
 #include "hcfgtreectrl.h"
+#include "hcfgpagehelpers.h"
 #include "hcfgtreeplacement.h"
 
 #include <algorithm>
@@ -14,12 +15,6 @@ constexpr int kRootTextMax = 42, kRootTextTail = 39;
 constexpr int kAccessSlots = 32, kVoipSlots = 10, kVLSlots = 20, kRfcSlots = 50;
 constexpr UINT IDS_UNKNOWN_RUBRICS = 58288, IDS_VOIP_PROFILES = 58213, IDS_VL_PROFILES = 268,
                IDS_RFC_PROFILES = 696, IDS_ACCESS_PROFILE_N = 57906, IDS_VL_N = 269, IDS_RFC_N = 697;
-
-CString Loaded(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 // A name of width characters from offset of the block, read only inside the
 // block, ended by a zero byte, without trailing white space.

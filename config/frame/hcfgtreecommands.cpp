@@ -2,6 +2,7 @@
 // the live configuration from the host, configuration files of the
 // directory, apply, discard, save and write.
 #include "hcfgtreectrl.h"
+#include "hcfgpagehelpers.h"
 
 #include <vector>
 
@@ -9,12 +10,6 @@ namespace {
 
 constexpr int kRootTextMax = 42, kRootTextTail = 39;
 constexpr UINT IDS_SAVE_CHANGES = 58034, IDS_WILL_BE_WRITTEN = 32804, IDS_SAVE_WITHOUT_PROMPT = 32805;
-
-CString Loaded(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 bool EndsWithHcf(const CString& name) {
     return name.GetLength() >= 4 && name.Right(4).CompareNoCase(u".hcf") == 0;

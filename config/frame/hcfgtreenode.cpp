@@ -2,18 +2,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 int BlockLength(const tagSTF_RUBRIC* pBlock) {
     return pBlock ? pBlock->wLength : 0;
 }
-// The record at a position of a record list; null beyond its end.
-BYTE* RecordAt(const CStructFile& file, int position) {
-    BYTE* record = position >= 0 ? file.NextRecord(nullptr) : nullptr;
-    for (int i = 0; record && i < position; ++i)
-        record = file.NextRecord(record);
-    return record;
+// The records of a record list, in order.
+std::vector<tagSTF_RUBRIC*> Records(const CStructFile& file) {
+    std::vector<tagSTF_RUBRIC*> records;
+    for (BYTE* record = file.NextRecord(nullptr); record; record = file.NextRecord(record))
+        records.push_back(reinterpret_cast<tagSTF_RUBRIC*>(record));
+    return records;
+}
+// The record at a position; null beyond the list's end.
+tagSTF_RUBRIC* RecordAt(const std::vector<tagSTF_RUBRIC*>& records, int position) {
+    return position >= 0 && (size_t)position < records.size() ? records[(size_t)position] : nullptr;
 }
 // memcmp's sign as -1, 0 or 1.
 int Compare(const void* a, const void* b, size_t n) {
@@ -88,9 +93,9 @@ int CHcfgBlockNode::IsModified() {
     return Compare(m_pBlock, m_pRefBlock, (size_t)length);
 }
 
-void CHcfgBlockNode::Repoint(const CStructFile& reference, const CStructFile& working) {
-    m_pRefBlock = reinterpret_cast<tagSTF_RUBRIC*>(RecordAt(reference, m_nRecord));
-    m_pBlock = reinterpret_cast<tagSTF_RUBRIC*>(RecordAt(working, m_nRecord));
+void CHcfgBlockNode::Repoint(tagSTF_RUBRIC* pRefBlock, tagSTF_RUBRIC* pBlock) {
+    m_pRefBlock = pRefBlock;
+    m_pBlock = pBlock;
     if (auto* page = dynamic_cast<CHcfgRbrcNodeDialog*>(m_pPage)) page->m_pBlock = m_pBlock;
 }
 
@@ -231,6 +236,10 @@ void CHcfgConfigNode::RemoveBlockNode(CHcfgBlockNode* pNode) {
 void CHcfgConfigNode::RepointBlockNodes() {
     m_pLastAdded = nullptr;
     m_nLastAdded = -1;
-    for (POSITION pos = m_BlockNodes.GetHeadPosition(); pos;)
-        m_BlockNodes.GetNext(pos)->Repoint(m_RefConfig, m_WorkConfig);
+    // Each list is walked once, not once a node.
+    const std::vector<tagSTF_RUBRIC*> reference = Records(m_RefConfig), working = Records(m_WorkConfig);
+    for (POSITION pos = m_BlockNodes.GetHeadPosition(); pos;) {
+        CHcfgBlockNode* node = m_BlockNodes.GetNext(pos);
+        node->Repoint(RecordAt(reference, node->m_nRecord), RecordAt(working, node->m_nRecord));
+    }
 }

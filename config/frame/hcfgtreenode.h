@@ -64,9 +64,9 @@ public:
     void Apply() override;
     int IsModified() override;
 
-    // Points the node (and its page) to the records at its position in the
-    // two copies; a position the copies no longer hold leaves it without block.
-    void Repoint(const CStructFile& reference, const CStructFile& working);
+    // Points the node (and its page) to its records in the two copies: those
+    // at its position, null where a copy no longer holds that position.
+    void Repoint(tagSTF_RUBRIC* pRefBlock, tagSTF_RUBRIC* pBlock);
 
     tagSTF_RUBRIC* m_pRefBlock;
     tagSTF_RUBRIC* m_pBlock;

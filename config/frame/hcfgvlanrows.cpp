@@ -1,5 +1,6 @@
 // The VLAN rows of the grid pages.
 #include "hcfgframeresource.h"
+#include "hcfgpagehelpers.h"
 #include "hcfggridbasicdialog.h"
 
 #include "grid/GridCellCombo.h"
@@ -18,11 +19,6 @@ struct Option {
 constexpr Option kModeOptions[] = {{IDS_HCFG_VLAN_NONE, 0}, {IDS_HCFG_VLAN_1, 1}, {IDS_HCFG_VLAN_1_2, 2}};
 constexpr Option kTpidOptions[] = {{IDS_HCFG_TPID_8100, 0}, {IDS_HCFG_TPID_88A8, 1}};
 
-CString Loaded(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 CString Numbered(UINT formatId, int n) {
     CString text;
     text.Format(Loaded(formatId), n);

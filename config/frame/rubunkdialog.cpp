@@ -21,21 +21,21 @@ BYTE* BehindHead(tagSTF_RUBRIC* pBlock) {
     return reinterpret_cast<BYTE*>(pBlock) + kHeadBytes;
 }
 
-const qx::DialogItem kUnknownPageItems[] = {
+const qx::DialogItem kBlockBytesPageItems[] = {
     qx::LText(u"", CRubUnkDialog::IDC_CAPTION, 4, 18, 247, 8),
     qx::LText(u"Content:", IDC_STATIC, 4, 35, 44, 8),
     qx::Control(u"", CRubUnkDialog::IDC_HEXVIEW, HEXEDIT_CLASSNAME, WS_TABSTOP | WS_BORDER | WS_VSCROLL, 0,
                 47, 239, 122),
 };
-const qx::DialogTemplate kUnknownPage{
+} // namespace
+
+const qx::DialogTemplate kBlockBytesPage{
     .style = DS_CONTROL | WS_CHILD,
     .cx = 264,
     .cy = 169,
-    .items = kUnknownPageItems,
+    .items = kBlockBytesPageItems,
 };
-QX_DIALOG(CRubUnkDialog::IDD, kUnknownPage);
-
-} // namespace
+QX_DIALOG(CRubUnkDialog::IDD, kBlockBytesPage);
 
 HCFG_RUBRIC_PAGE(CRubUnkDialog)
 
@@ -61,7 +61,9 @@ BEGIN_MESSAGE_MAP(CRubUnkDialog, CHcfgRbrcNodeDialog)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CRubUnkDialog::CRubUnkDialog(CWnd* pParent) : CHcfgRbrcNodeDialog(IDD, pParent) {}
+CRubUnkDialog::CRubUnkDialog(CWnd* pParent) : CRubUnkDialog(IDD, pParent) {}
+
+CRubUnkDialog::CRubUnkDialog(UINT nIDTemplate, CWnd* pParent) : CHcfgRbrcNodeDialog(nIDTemplate, pParent) {}
 
 void CRubUnkDialog::DoDataExchange(CDataExchange* pDX) {
     CHcfgRbrcNodeDialog::DoDataExchange(pDX);
@@ -72,13 +74,17 @@ void CRubUnkDialog::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CRubUnkDialog::OnInitDialog() {
     CHcfgRbrcNodeDialog::OnInitDialog();
+    ShowBlock();
+    return FALSE;
+}
+
+void CRubUnkDialog::ShowBlock() {
     if (m_pBlock) {
         m_strCaption.Format(u"Block 0x%.2X, total length %u bytes", (unsigned)m_pBlock->wBlockId,
                             (unsigned)m_pBlock->wLength);
         ShowBlockBytes(m_HexView, m_pBlock);
     }
     UpdateData(FALSE);
-    return FALSE;
 }
 
 void CRubUnkDialog::Transfer(BOOL bSave) {

@@ -8,6 +8,14 @@
 
 #include "kits/hex_edit.h"
 
+namespace qx {
+struct DialogTemplate;
+}
+
+// The layout of a page showing a block's bytes: caption line, "Content:",
+// the hexadecimal view. Every page that derives from CRubUnkDialog uses it.
+extern const qx::DialogTemplate kBlockBytesPage;
+
 // The hexadecimal view of a block, for any page that shows one: the bytes
 // behind the head (length − 4 of them; none for a block of four bytes or
 // fewer), 4 address digits, address and character columns, 8 bytes a row.
@@ -30,6 +38,11 @@ public:
     CString m_strCaption;
 
 protected:
+    CRubUnkDialog(UINT nIDTemplate, CWnd* pParent);
+
+    // The caption line and the view from the block.
+    void ShowBlock();
+
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
