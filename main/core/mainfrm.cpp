@@ -39,12 +39,12 @@ ON_CBN_SELCHANGE(IDC_PROTOCOL_COMBO, OnProtocolComboChange)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_GRAPH_CSV, OnUpdateExportGraphCsv)
 ON_COMMAND(ID_EXPORT_MP_CSV, OnExportMpCsv)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_MP_CSV, OnUpdateExportMpCsv)
-// The window-set dialogs and the protocol folder export come with their
-// own dialogs; until then their commands stay greyed.
-ON_UPDATE_COMMAND_UI(ID_SAVE_WINDOW_SET, OnUpdateGreyed)
-ON_UPDATE_COMMAND_UI(ID_LOAD_WINDOW_SET, OnUpdateGreyed)
-ON_UPDATE_COMMAND_UI(ID_EXPORT_WINDOW_SET, OnUpdateGreyed)
-ON_UPDATE_COMMAND_UI(ID_IMPORT_WINDOW_SET, OnUpdateGreyed)
+ON_COMMAND(ID_SAVE_WINDOW_SET, OnSaveWindowSet)
+ON_COMMAND(ID_LOAD_WINDOW_SET, OnLoadWindowSet)
+ON_COMMAND(ID_EXPORT_WINDOW_SET, OnExportWindowSet)
+ON_COMMAND(ID_IMPORT_WINDOW_SET, OnImportWindowSet)
+// The protocol folder export comes with its own dialogs; until then its
+// command stays greyed.
 ON_UPDATE_COMMAND_UI(ID_EXPORT_MP_FOLDER, OnUpdateGreyed)
 END_MESSAGE_MAP()
 

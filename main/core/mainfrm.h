@@ -69,6 +69,9 @@ public:
     // ---- window sets ----
     void LoadFrameLayout(int nSet);
     void SaveFrameLayout(int nSet);
+    // The set the window-set dialogs preselect: the active trace's, else
+    // the application's current one.
+    int PreselectedWindowSet();
 
     // ---- protocol bar ----
     BOOL SelectDecodeProtocol(BYTE proto) { return m_wndProtBar.SelectProtocol(proto); }
@@ -192,6 +195,11 @@ protected:
     afx_msg void OnUpdateExportMpCsv(CCmdUI* pCmdUI);
     afx_msg void OnExportMpCsv();
     afx_msg void OnUpdateGreyed(CCmdUI* pCmdUI);
+    // The window-set dialogs (mainfrm_winsets.cpp).
+    afx_msg void OnSaveWindowSet();
+    afx_msg void OnLoadWindowSet();
+    afx_msg void OnExportWindowSet();
+    afx_msg void OnImportWindowSet();
     DECLARE_MESSAGE_MAP()
 
 private:

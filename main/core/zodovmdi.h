@@ -105,6 +105,10 @@ protected:
     afx_msg void OnFileNewTrace();
     afx_msg void OnUpdateFileNewTrace(CCmdUI* pCmdUI);
     afx_msg void OnConfigManagement();
+    // The option dialogs and the about box (appoptions.cpp).
+    afx_msg void OnAutoSaveSettings();
+    afx_msg void OnStandardDirectories();
+    afx_msg void OnAppAbout();
     DECLARE_MESSAGE_MAP()
 
 private:
