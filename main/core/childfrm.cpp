@@ -13,9 +13,8 @@ IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
 ON_MESSAGE(WM_SAVE_CHILD_LAYOUT, OnSaveChildLayout)
 ON_MESSAGE(WM_LOAD_CHILD_LAYOUT, OnLoadChildLayout)
-// The trace-wide commands act on the split view's panes, the trace's
-// recording and the change-direction dialog; until they are there the
-// commands stay greyed.
+// The trace-wide commands act on the split view's panes and the trace's
+// recording; until they are there the commands stay greyed.
 ON_UPDATE_COMMAND_UI(ID_CONNECT_BUTTON, OnUpdateNeedsSplitView)
 ON_UPDATE_COMMAND_UI(ID_CONNECT, OnUpdateNeedsSplitView)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateNeedsSplitView)
@@ -24,7 +23,7 @@ ON_UPDATE_COMMAND_UI(ID_ENLARGE_TRACE, OnUpdateNeedsSplitView)
 ON_UPDATE_COMMAND_UI(ID_TRACE_AND_DECODE, OnUpdateNeedsSplitView)
 ON_UPDATE_COMMAND_UI(ID_SWITCH_PANE, OnUpdateNeedsSplitView)
 ON_UPDATE_COMMAND_UI(ID_SPLIT_TABLE, OnUpdateNeedsSplitView)
-ON_UPDATE_COMMAND_UI(ID_CHANGE_DIRECTION, OnUpdateNeedsSplitView)
+ON_COMMAND(ID_CHANGE_DIRECTION, OnChangeDirection)
 ON_UPDATE_COMMAND_UI(ID_SEGMENTED_MESSAGES, OnUpdateNeedsSplitView)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_TRACE_DATA, OnUpdateNeedsSplitView)
 ON_UPDATE_COMMAND_UI(ID_FILTER_ON_OFF, OnUpdateNeedsSplitView)

@@ -75,6 +75,8 @@ protected:
     afx_msg LRESULT OnSaveChildLayout(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLoadChildLayout(WPARAM wParam, LPARAM lParam);
     afx_msg void OnUpdateNeedsSplitView(CCmdUI* pCmdUI);
+    // The change-direction dialog on the direction table (changetracedir.cpp).
+    afx_msg void OnChangeDirection();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -86,6 +86,9 @@ public:
     DWORD m_dwAutoSaveTimeHour = 24;
     DWORD m_dwAutoSaveTimeDay = 0;
     DWORD m_dwAutoSaveTime[2] = {126000, 0};
+    // The filter file chosen in the open dialog's panel for the file being
+    // opened (empty for none).
+    CString m_strOpenFilterPath;
 
 protected:
     // ---- commands ----
