@@ -16,9 +16,9 @@ const qx::DialogItem kItems[] = {
     qx::AutoCheckBox(u"Activez sauvegarder automatique après un temps spécial", IDC_AS_TIME_ENABLE, 7, 40, 230,
                      10, WS_TABSTOP),
     qx::AutoRadioButton(u"Savuvegarder tous", IDC_AS_MODE_HOURS, 17, 55, 80, 10, WS_GROUP | WS_TABSTOP),
-    qx::EditText(IDC_AS_HOURS, 100, 53, 40, 12, ES_NUMBER | WS_TABSTOP),
-    qx::LText(u"heures", IDC_AS_HOURS_LABEL, 145, 55, 40, 8),
     qx::AutoRadioButton(u"Savuvergarder chacun", IDC_AS_MODE_DAYS, 17, 71, 80, 10),
+    qx::EditText(IDC_AS_HOURS, 100, 53, 40, 12, ES_NUMBER | WS_GROUP | WS_TABSTOP),
+    qx::LText(u"heures", IDC_AS_HOURS_LABEL, 145, 55, 40, 8),
     qx::EditText(IDC_AS_DAYS, 100, 69, 40, 12, ES_NUMBER | WS_TABSTOP),
     qx::LText(u"days at", IDC_AS_DAYS_LABEL, 145, 71, 30, 8),
     qx::Control(u"", IDC_AS_TIME, DATETIMEPICK_CLASSW, DTS_TIMEFORMAT | DTS_UPDOWN | WS_TABSTOP, 177, 69, 50, 12),
@@ -41,8 +41,8 @@ QX_DIALOG(IDD_AUTOSAVE, kTemplate);
 BEGIN_MESSAGE_MAP(CTrcASaveDlg, CDialog)
 ON_BN_CLICKED(IDC_AS_FRAME_ENABLE, OnFrameEnable)
 ON_BN_CLICKED(IDC_AS_TIME_ENABLE, OnTimeEnable)
-ON_BN_CLICKED(IDC_AS_MODE_HOURS, OnMode)
-ON_BN_CLICKED(IDC_AS_MODE_DAYS, OnMode)
+ON_BN_CLICKED(IDC_AS_MODE_HOURS, OnModeHours)
+ON_BN_CLICKED(IDC_AS_MODE_DAYS, OnModeDays)
 ON_BN_CLICKED(IDC_AS_BROWSE, OnBrowse)
 END_MESSAGE_MAP()
 
@@ -91,7 +91,13 @@ void CTrcASaveDlg::OnTimeEnable() {
     ApplyEnabling();
 }
 
-void CTrcASaveDlg::OnMode() {
+void CTrcASaveDlg::OnModeHours() {
+    CheckRadioButton(IDC_AS_MODE_HOURS, IDC_AS_MODE_DAYS, IDC_AS_MODE_HOURS);
+    ApplyEnabling();
+}
+
+void CTrcASaveDlg::OnModeDays() {
+    CheckRadioButton(IDC_AS_MODE_HOURS, IDC_AS_MODE_DAYS, IDC_AS_MODE_DAYS);
     ApplyEnabling();
 }
 

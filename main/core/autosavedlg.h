@@ -25,7 +25,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnFrameEnable();
     afx_msg void OnTimeEnable();
-    afx_msg void OnMode();
+    afx_msg void OnModeHours();
+    afx_msg void OnModeDays();
     afx_msg void OnBrowse();
     DECLARE_MESSAGE_MAP()
 
