@@ -11,6 +11,8 @@ namespace winsetdlgs_test {
 namespace {
 
 namespace tk = qx::testkit;
+namespace fs = std::filesystem;
+using startup_test::WinPath;
 
 std::u16string SetKey(int n) {
     return startup_test::kVersionKey + u"\\" + qx::FromUtf8(std::to_string(n)) + u"\\Window";

@@ -13,6 +13,8 @@ using namespace frame_test;
 namespace winsetfile_test {
 namespace {
 
+namespace fs = std::filesystem;
+using startup_test::WinPath;
 using Bytes = std::vector<BYTE>;
 
 std::u16string SetKey(int n) {
