@@ -3,6 +3,7 @@
 // a single value, so that a damaged file leaves the set as it was.
 #include "winsetfile.h"
 
+#include "programversion.h"
 #include "regstorage.h"
 
 #include "win/file_replace.h"
@@ -69,14 +70,8 @@ void PutText(BYTE* field, UINT maxUnits, LPCWSTR text) {
 // The program's own file version (major, minor, build).
 void ProgramVersion(int& major, int& minor, int& build) {
     major = minor = build = 0;
-    WCHAR name[520];
-    DWORD n = ::GetModuleFileNameW(nullptr, name, 520);
-    if (n == 0 || n >= 520) return;
-    DWORD handle = 0;
-    DWORD size = ::GetFileVersionInfoSizeW(name, &handle);
-    if (!size) return;
-    std::vector<BYTE> block(size);
-    if (!::GetFileVersionInfoW(name, 0, size, block.data())) return;
+    std::vector<BYTE> block = ReadProgramVersionBlock();
+    if (block.empty()) return;
     VS_FIXEDFILEINFO* info = nullptr;
     UINT len = 0;
     if (!::VerQueryValueW(block.data(), u"\\", (LPVOID*)&info, &len) || !info || len < sizeof *info) return;
@@ -144,13 +139,13 @@ BOOL CRegStorage::SaveSetFile(LPCWSTR pszPath) {
 
 BOOL CRegStorage::LoadSetFile(LPCWSTR pszPath, LPCWSTR pszSetName) {
     if (!pszPath || !*pszPath) return FALSE;
-    HANDLE file = ::CreateFileW(pszPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        ::CreateFileW(pszPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FALSE;
     BYTE header[kHeaderSize];
     std::vector<BYTE> records(kRecordCount * kRecordSize);
     bool ok = ReadExactly(file, header, kHeaderSize) && GetU32(header + kVersionOffset) == kVersion &&
-              GetU32(header + kSizeOffset) >= kHeaderSize &&
-              Seek(file, GetU32(header + kSizeOffset)) &&
+              GetU32(header + kSizeOffset) >= kHeaderSize && Seek(file, GetU32(header + kSizeOffset)) &&
               ReadExactly(file, records.data(), (DWORD)records.size());
     ::CloseHandle(file);
     if (!ok) return FALSE;
@@ -158,7 +153,8 @@ BOOL CRegStorage::LoadSetFile(LPCWSTR pszPath, LPCWSTR pszSetName) {
     // The whole file is checked before anything is written.
     for (int i = 0; i < kRecordCount; ++i) {
         const BYTE* record = records.data() + i * kRecordSize;
-        if (GetU32(record + kTypeOffset) == kBinary && GetU32(record + kCountOffset) > kValueBytes) return FALSE;
+        if (GetU32(record + kTypeOffset) == kBinary && GetU32(record + kCountOffset) > kValueBytes)
+            return FALSE;
     }
     BOOL written = TRUE;
     for (int i = 0; i < kRecordCount; ++i) {

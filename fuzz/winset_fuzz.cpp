@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!row) __builtin_trap();
         const auto it = before.find(valueName);
         if (it != before.end() && it->second == value) continue;
-        if (row->type == winset::kDword && (value.type != REG_DWORD || value.bytes.size() != 4)) __builtin_trap();
+        if (row->type == winset::kDword && (value.type != REG_DWORD || value.bytes.size() != 4))
+            __builtin_trap();
         if (row->type == winset::kBinary && (value.type != REG_BINARY || value.bytes.size() > 256))
             __builtin_trap();
     }

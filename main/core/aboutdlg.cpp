@@ -2,10 +2,12 @@
 
 #include "loadedmodules.h"
 #include "optiondlg_ids.h"
+#include "programversion.h"
 #include "resource.h"
 
 #include <shellapi.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -43,7 +45,8 @@ const qx::StringTableEntry kStrings[] = {
 QX_STRING_TABLE(kStrings);
 // clang-format on
 
-const char16_t kThanksLine[] = u"Merci aux auteurs des composants libres sur lesquels la grille de trace repose.";
+const char16_t kThanksLine[] =
+    u"Merci aux auteurs des composants libres sur lesquels la grille de trace repose.";
 // "Version information" in Japanese, after the product name.
 const char16_t kJapaneseCaptionSuffix[] = u" バージョン情報";
 constexpr WORD kJapanese = 0x11;
@@ -87,25 +90,32 @@ BOOL AddModule(LPCWSTR pszFileName, void* pContext) {
 } // namespace
 
 CString CAboutDlg::EditionName(DWORD productType) {
-    switch (productType) {
-    case 1: case 28: case 71: return u"Ultimate";
-    case 2: case 5: case 67: return u"Home Basic";
-    case 3: case 26: case 68: return u"Home Premium";
-    case 4: case 10: case 27: case 70: return u"Enterprise";
-    case 6: case 16: return u"Business";
-    case 7: return u"Standard";
-    case 8: return u"Datacenter";
-    case 9: return u"Small Business Server";
-    case 11: case 47: case 66: return u"Starter";
-    case 12: return u"Datacenter (core installation)";
-    case 13: return u"Standard (core installation)";
-    case 14: return u"Enterprise (core installation)";
-    case 15: return u"Enterprise (Itanium-based)";
-    case 17: return u"Web Server";
-    case 18: return u"Cluster Server";
-    case 25: return u"Small Business Server Premium";
-    case 48: case 49: case 69: return u"Professional";
-    }
+    struct Edition {
+        std::initializer_list<DWORD> types;
+        LPCWSTR name;
+    };
+    static const Edition kEditions[] = {
+        {{1, 28, 71}, u"Ultimate"},
+        {{2, 5, 67}, u"Home Basic"},
+        {{3, 26, 68}, u"Home Premium"},
+        {{4, 10, 27, 70}, u"Enterprise"},
+        {{6, 16}, u"Business"},
+        {{7}, u"Standard"},
+        {{8}, u"Datacenter"},
+        {{9}, u"Small Business Server"},
+        {{11, 47, 66}, u"Starter"},
+        {{12}, u"Datacenter (core installation)"},
+        {{13}, u"Standard (core installation)"},
+        {{14}, u"Enterprise (core installation)"},
+        {{15}, u"Enterprise (Itanium-based)"},
+        {{17}, u"Web Server"},
+        {{18}, u"Cluster Server"},
+        {{25}, u"Small Business Server Premium"},
+        {{48, 49, 69}, u"Professional"},
+    };
+    for (const Edition& e : kEditions)
+        for (DWORD type : e.types)
+            if (type == productType) return e.name;
     return CString();
 }
 
@@ -121,8 +131,8 @@ CString CAboutDlg::SystemText(const OSVERSIONINFOEXW& v, DWORD productType) {
             text.Format(u"Microsoft Windows 2000 %s (Build: %u)", servicePack.GetString(), build);
         else if (minor == 1)
             text.Format(u"Microsoft Windows XP %s %s (Build: %u)",
-                        v.wSuiteMask == VER_SUITE_PERSONAL ? u"Home" : u"Professional", servicePack.GetString(),
-                        build);
+                        v.wSuiteMask == VER_SUITE_PERSONAL ? u"Home" : u"Professional",
+                        servicePack.GetString(), build);
         else if (minor == 2)
             text.Format(u"Microsoft Windows Server 2003 %s (Build: %u)", servicePack.GetString(), build);
         else
@@ -135,8 +145,8 @@ CString CAboutDlg::SystemText(const OSVERSIONINFOEXW& v, DWORD productType) {
         if (!workstation)
             text.Format(f.server, edition.GetString(), servicePack.GetString(), build);
         else if (major == 10)
-            text.Format(f.workstation, build >= 22000 ? u"11" : u"10", edition.GetString(), servicePack.GetString(),
-                        build);
+            text.Format(f.workstation, build >= 22000 ? u"11" : u"10", edition.GetString(),
+                        servicePack.GetString(), build);
         else
             text.Format(f.workstation, edition.GetString(), servicePack.GetString(), build);
         return text;
@@ -199,14 +209,8 @@ BOOL CAboutDlg::OnInitDialog() {
 }
 
 void CAboutDlg::ReadVersionBlock(CString& caption, CString& versionText) {
-    WCHAR name[520];
-    DWORD n = ::GetModuleFileNameW(nullptr, name, 520);
-    if (n == 0 || n >= 520) return;
-    DWORD handle = 0;
-    DWORD size = ::GetFileVersionInfoSizeW(name, &handle);
-    if (!size) return;
-    std::vector<BYTE> block(size);
-    if (!::GetFileVersionInfoW(name, 0, size, block.data())) return;
+    std::vector<BYTE> block = ReadProgramVersionBlock();
+    if (block.empty()) return;
     const CString prefix = LoadText(IDS_VERSION_PREFIX);
     auto query = [&](LPCWSTR value, CString& out) {
         LPVOID text = nullptr;

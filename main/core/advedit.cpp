@@ -65,5 +65,6 @@ BOOL CAdvEdit::AcceptsCharacter(UINT ch) const {
 
 void CAdvEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     // Backspace, form feed and 16 always reach the control.
-    if (nChar == 8 || nChar == 12 || nChar == 16 || AcceptsCharacter(nChar)) CEdit::OnChar(nChar, nRepCnt, nFlags);
+    if (nChar == 8 || nChar == 12 || nChar == 16 || AcceptsCharacter(nChar))
+        CEdit::OnChar(nChar, nRepCnt, nFlags);
 }

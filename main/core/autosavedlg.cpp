@@ -3,7 +3,6 @@
 #include "dirsettingsdlg.h"
 #include "optiondlg_ids.h"
 
-
 namespace {
 
 // clang-format off

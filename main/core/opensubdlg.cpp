@@ -63,7 +63,8 @@ UINT_PTR CALLBACK COpenSubDlg::HookProc(HWND hWnd, UINT message, WPARAM wParam, 
     } else {
         panel = static_cast<COpenSubDlg*>(::GetPropW(hWnd, kPanelProperty));
     }
-    UINT_PTR result = panel && panel->m_pfnSavedHook ? panel->m_pfnSavedHook(hWnd, message, wParam, lParam) : 0;
+    UINT_PTR result =
+        panel && panel->m_pfnSavedHook ? panel->m_pfnSavedHook(hWnd, message, wParam, lParam) : 0;
     if (message == WM_INITDIALOG && panel) panel->Attach(::GetParent(hWnd));
     if (message == WM_DESTROY) ::RemovePropW(hWnd, kPanelProperty);
     return result;
@@ -128,7 +129,8 @@ void COpenSubDlg::OnDestroy() {
     // A folder line ("[name]") is no filter file.
     if (line != LB_ERR && line != 0) {
         filters->GetText(line, m_strFilter);
-        if (m_strFilter.GetLength() >= 2 && m_strFilter[0] == u'[' && m_strFilter[m_strFilter.GetLength() - 1] == u']')
+        if (m_strFilter.GetLength() >= 2 && m_strFilter[0] == u'[' &&
+            m_strFilter[m_strFilter.GetLength() - 1] == u']')
             m_strFilter.Empty();
     }
     CDialog::OnDestroy();

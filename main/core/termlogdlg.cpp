@@ -184,8 +184,8 @@ void CHlxTermLogDlg::Layout(int cx, int cy) {
         GetDlgItem(ids[i])->SetWindowPos(nullptr, x, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         x += rects[i].Width() + kButtonGap;
     }
-    m_edit.SetWindowPos(nullptr, kMargin, kMargin, std::max(0, cx - 2 * kMargin), std::max(0, top - 2 * kMargin),
-                        SWP_NOZORDER | SWP_NOACTIVATE);
+    m_edit.SetWindowPos(nullptr, kMargin, kMargin, std::max(0, cx - 2 * kMargin),
+                        std::max(0, top - 2 * kMargin), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CHlxTermLogDlg::SaveLog(LPCWSTR pszPath) const {

@@ -225,7 +225,8 @@ int CImpWinSet::Run(int& set, CRegStorage& reg, BOOL& reload) {
     // A refused file changes neither the set nor its name.
     if (!reg.LoadSetFile(m_strFile, m_strName)) return result;
     CZodovMDIApp* app = ZodovApp();
-    if (app && !m_strName.IsEmpty() && m_nSet >= 0 && m_nSet < kMaxWindowSets) app->m_strSetNames[m_nSet] = m_strName;
+    if (app && !m_strName.IsEmpty() && m_nSet >= 0 && m_nSet < kMaxWindowSets)
+        app->m_strSetNames[m_nSet] = m_strName;
     set = m_nSet;
     if (m_nSet == passed) reload = TRUE;
     return result;

@@ -2,6 +2,7 @@
 // the box run from its command with its caption, version lines, pages and
 // web button.
 #include "aboutdlg.h"
+#include "listbox_lines.h"
 #include "optiondlg_ids.h"
 #include "startup_fixture.h"
 
@@ -52,7 +53,8 @@ TEST(AboutSystemText, DescribesTheWindowsVersion) {
          u"Microsoft Windows XP Home Service Pack 3 (Build: 2600)"},
         {Version(5, 1, 2600, kWorkstation, VER_SUITE_PERSONAL | 0x100, u"Service Pack 3"), 0,
          u"Microsoft Windows XP Professional Service Pack 3 (Build: 2600)"},
-        {Version(5, 0, 2195, kServer, 0, u"Service Pack 4"), 0, u"Microsoft Windows 2000 Service Pack 4 (Build: 2195)"},
+        {Version(5, 0, 2195, kServer, 0, u"Service Pack 4"), 0,
+         u"Microsoft Windows 2000 Service Pack 4 (Build: 2195)"},
         {Version(5, 2, 3790, kServer, 0, u"Service Pack 2"), 0,
          u"Microsoft Windows Server 2003 Service Pack 2 (Build: 3790)"},
         {Version(6, 4, 9800, kWorkstation), 48, u"Unknown Microsoft Windows OS [6.4]"},
@@ -62,17 +64,28 @@ TEST(AboutSystemText, DescribesTheWindowsVersion) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::u16string(CAboutDlg::SystemText(c.version, c.product)), c.expected)
-            << c.version.dwMajorVersion << "." << c.version.dwMinorVersion << " build " << c.version.dwBuildNumber;
+            << c.version.dwMajorVersion << "." << c.version.dwMinorVersion << " build "
+            << c.version.dwBuildNumber;
 }
 
 TEST(AboutSystemText, NamesEditionsByProductType) {
     const std::pair<DWORD, const char16_t*> cases[] = {
-        {28, u"Ultimate"},       {67, u"Home Basic"},         {26, u"Home Premium"}, {70, u"Enterprise"},
-        {16, u"Business"},       {7, u"Standard"},            {9, u"Small Business Server"},
-        {66, u"Starter"},        {12, u"Datacenter (core installation)"},
-        {13, u"Standard (core installation)"},                {15, u"Enterprise (Itanium-based)"},
-        {18, u"Cluster Server"}, {25, u"Small Business Server Premium"},
-        {49, u"Professional"},   {0, u""},                    {72, u""},
+        {28, u"Ultimate"},
+        {67, u"Home Basic"},
+        {26, u"Home Premium"},
+        {70, u"Enterprise"},
+        {16, u"Business"},
+        {7, u"Standard"},
+        {9, u"Small Business Server"},
+        {66, u"Starter"},
+        {12, u"Datacenter (core installation)"},
+        {13, u"Standard (core installation)"},
+        {15, u"Enterprise (Itanium-based)"},
+        {18, u"Cluster Server"},
+        {25, u"Small Business Server Premium"},
+        {49, u"Professional"},
+        {0, u""},
+        {72, u""},
     };
     for (auto [type, name] : cases)
         EXPECT_EQ(std::u16string(CAboutDlg::EditionName(type)), name) << type;
@@ -86,15 +99,7 @@ struct AboutSeen {
     int moduleExtent = 0, contactExtent = 0;
 };
 
-std::vector<std::u16string> Lines(HWND list) {
-    std::vector<std::u16string> out;
-    for (int i = 0, n = (int)::SendMessageW(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
-        std::u16string s((size_t)::SendMessageW(list, LB_GETTEXTLEN, (WPARAM)i, 0), u'\0');
-        ::SendMessageW(list, LB_GETTEXT, (WPARAM)i, (LPARAM)s.data());
-        out.push_back(s);
-    }
-    return out;
-}
+using listbox_lines::Lines;
 
 // Runs the about box from its command and notes what it shows while
 // stepping through the pages with its commands.
@@ -159,25 +164,26 @@ TEST_F(StartupFixture, TheWebButtonOpensTheAddressOrShowsIt) {
     const fs::path log = root_ / "shell.log";
     setenv("QX_SHELL_EXECUTE_LOG", log.c_str(), 1);
     ASSERT_TRUE(Start());
-    auto clickWeb = [&] {
-        tk::OnNextModal([](HWND dlg) {
-            ::SendMessageW(tk::FindControl(dlg, IDC_ABOUT_WEB), BM_CLICK, 0, 0);
-            tk::Click(tk::FindControl(dlg, IDOK));
-        });
+    auto clickWeb = [&](tk::MessageBoxSeen* box) {
+        tk::OnNextModal([](HWND dlg) { tk::Click(tk::FindControl(dlg, IDC_ABOUT_WEB)); });
+        if (box) tk::AnswerMessageBox(IDOK, box);
+        tk::AnswerDialog(IDOK);
         app_->m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_ABOUT);
     };
-    clickWeb();
+    clickWeb(nullptr);
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str().substr(0, text.str().find('\t', 5)), "open\thttps://www.example.com/quorix/");
-    EXPECT_TRUE(Boxes().empty());
 
     // The shell refuses: the address is shown instead.
     setenv("QX_SHELL_EXECUTE_LOG", (root_ / "missing" / "shell.log").c_str(), 1);
-    clickWeb();
+    tk::MessageBoxSeen box;
+    clickWeb(&box);
     unsetenv("QX_SHELL_EXECUTE_LOG");
-    EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"https://www.example.com/quorix/"});
+    EXPECT_TRUE(box.seen);
+    EXPECT_EQ(box.caption, u"Unsere Internetadresse:");
+    EXPECT_EQ(box.text, u"https://www.example.com/quorix/");
 }
 
 } // namespace

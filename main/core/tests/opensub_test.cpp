@@ -2,6 +2,7 @@
 // commands, and the change-direction dialog of a trace window.
 #include "changetracedir.h"
 #include "frame_fixture.h"
+#include "listbox_lines.h"
 #include "optiondlg_ids.h"
 #include "resource.h"
 #include "trace_files.h"
@@ -20,15 +21,7 @@ namespace tk = qx::testkit;
 namespace fs = std::filesystem;
 using startup_test::WinPath;
 
-std::vector<std::u16string> Lines(HWND list) {
-    std::vector<std::u16string> out;
-    for (int i = 0, n = (int)::SendMessageW(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
-        std::u16string s((size_t)::SendMessageW(list, LB_GETTEXTLEN, (WPARAM)i, 0), u'\0');
-        ::SendMessageW(list, LB_GETTEXT, (WPARAM)i, (LPARAM)s.data());
-        out.push_back(s);
-    }
-    return out;
-}
+using listbox_lines::Lines;
 
 // The panel among the file dialog's children.
 HWND Panel(HWND fileDlg) {
@@ -71,7 +64,8 @@ void Choose(HWND dlg, int set, const std::u16string& filter) {
     ::SendMessageW(::GetDlgItem(panel, IDC_OPEN_SETS), LB_SETCURSEL, (WPARAM)set, 0);
     HWND filters = ::GetDlgItem(panel, IDC_OPEN_FILTERS);
     ::SendMessageW(filters, LB_SETCURSEL,
-                   (WPARAM)::SendMessageW(filters, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)filter.c_str()), 0);
+                   (WPARAM)::SendMessageW(filters, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)filter.c_str()),
+                   0);
 }
 
 class OpenPanelTest : public FrameFixture {
@@ -180,7 +174,8 @@ TEST_F(FrameFixture, TheDirectionDialogShowsOneBoxPerSourceAndWritesTheFlags) {
     StartFrame();
     CChildFrame* child = NewTrace();
     ASSERT_NE(child, nullptr);
-    child->FillDirectionTable({{0x0101, "Zodov 1", "S0-A"}, {0x0202, "Zodov 2", "S0-B"}, {0x0303, "Zodov 3", "U"}});
+    child->FillDirectionTable(
+        {{0x0101, "Zodov 1", "S0-A"}, {0x0202, "Zodov 2", "S0-B"}, {0x0303, "Zodov 3", "U"}});
     std::vector<std::u16string> captions;
     int visible = 0;
     tk::OnNextModal([&](HWND dlg) {
@@ -196,7 +191,8 @@ TEST_F(FrameFixture, TheDirectionDialogShowsOneBoxPerSourceAndWritesTheFlags) {
     });
     child->SendMessage(WM_COMMAND, ID_CHANGE_DIRECTION);
     EXPECT_EQ(visible, 3) << "twelve hidden";
-    EXPECT_EQ(captions, (std::vector<std::u16string>{u"Zodov 1 \\ S0-A", u"Zodov 2 \\ S0-B", u"Zodov 3 \\ U"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::u16string>{u"Zodov 1 \\ S0-A", u"Zodov 2 \\ S0-B", u"Zodov 3 \\ U"}));
     const auto& table = child->DirectionTable();
     EXPECT_EQ(table[0].dwFlags, 0u);
     EXPECT_EQ(table[1].dwFlags, 1u);

@@ -198,7 +198,8 @@ TEST_F(StartupFixture, AdvancedEditFiltersAndLimitsTypedCharacters) {
     };
     for (const Case& c : cases) {
         CAdvEdit edit;
-        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 200, 24), app_->m_pMainWnd, 4711));
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 200, 24),
+                                app_->m_pMainWnd, 4711));
         edit.SetFilter(c.filter);
         edit.SetLengthLimit(c.limit);
         edit.SetWindowText(c.start);

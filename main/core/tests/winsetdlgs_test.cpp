@@ -2,6 +2,7 @@
 // listed, the preselection, double-click, the stored current set, the name
 // edit, and export and import through files with the reload rule.
 #include "frame_fixture.h"
+#include "listbox_lines.h"
 #include "optiondlg_ids.h"
 #include "resource.h"
 
@@ -27,11 +28,7 @@ struct ListSeen {
 
 void Note(HWND dlg, ListSeen* seen) {
     HWND list = tk::FindControl(dlg, IDC_WINSET_LIST);
-    for (int i = 0, n = (int)::SendMessageW(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
-        WCHAR buf[256] = {};
-        ::SendMessageW(list, LB_GETTEXT, (WPARAM)i, (LPARAM)buf);
-        seen->lines.push_back(buf);
-    }
+    seen->lines = listbox_lines::Lines(list);
     seen->selected = (int)::SendMessageW(list, LB_GETCURSEL, 0, 0);
     seen->itemHeight = (int)::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
     if (HWND name = tk::FindControl(dlg, IDC_WINSET_NAME)) seen->name = tk::Text(name);
@@ -66,7 +63,8 @@ TEST_F(WinSetDialogTest, LoadListsTheSetsAndADoubleClickLoadsOne) {
         tk::DoubleClickAt(list, line.left + 5, (line.top + line.bottom) / 2);
     });
     Frame()->SendMessage(WM_COMMAND, ID_LOAD_WINDOW_SET);
-    EXPECT_EQ(seen.lines, (std::vector<std::u16string>{u"Standard", u"User defined 1", u"Atelier", u"User defined 3"}));
+    EXPECT_EQ(seen.lines,
+              (std::vector<std::u16string>{u"Standard", u"User defined 1", u"Atelier", u"User defined 3"}));
     EXPECT_EQ(seen.selected, 1) << "the current set";
     EXPECT_EQ(seen.itemHeight, 15);
     EXPECT_EQ(app_->m_dwSetNo, 3u);

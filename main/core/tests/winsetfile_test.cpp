@@ -64,8 +64,8 @@ protected:
 
     static void PutBinary(int set, const char16_t* name, const Bytes& data) {
         HKEY k = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, SetKey(set).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &k, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, SetKey(set).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &k, nullptr),
                   ERROR_SUCCESS);
         RegSetValueExW(k, name, 0, REG_BINARY, data.data(), (DWORD)data.size());
         RegCloseKey(k);
