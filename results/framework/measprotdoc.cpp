@@ -172,8 +172,8 @@ CString CMeasProtDoc::GetAutoSaveName(CString extension) {
     if (m_pContainer) {
         if (const BYTE* record = m_pContainer->FindRecord(153, 0)) {
             size_t length = 0;
-            const BYTE* body =
-                MpRecordBody(reinterpret_cast<const tagMpRecord*>(record), m_pContainer->GetVersion(), &length);
+            const BYTE* body = MpRecordBody(reinterpret_cast<const tagMpRecord*>(record),
+                                            m_pContainer->GetVersion(), &length);
             char text[26] = {};
             std::memcpy(text, body, std::min<size_t>(25, length));
             CString raw(text);
