@@ -1,6 +1,7 @@
 #include "termlogdlg.h"
 
 #include "optiondlg_ids.h"
+#include "tracereader.h"
 
 #include <afxdlgs.h>
 #include <win/file_replace.h>
@@ -103,6 +104,25 @@ void CHlxTermLogDlg::Clear() {
         ++m_nGeneration;
     }
     PostRefresh();
+}
+
+int CHlxTermLogDlg::FillFromTrace(CTraceFile& file) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_strLog.Empty();
+        ++m_nGeneration;
+    }
+    int texts = 0;
+    CTraceBlockReader reader;
+    if (reader.Open(file, CTraceBlockReader::Forward)) {
+        while (const _STRACE* rec = reader.Next()) {
+            if (rec->bType != STRACE_INFO_TEXT) continue;
+            AppendText(reinterpret_cast<const char*>(rec->abData), rec->wLen, FALSE);
+            ++texts;
+        }
+    }
+    PostRefresh();
+    return texts;
 }
 
 void CHlxTermLogDlg::PostRefresh() {

@@ -18,6 +18,8 @@
 // Posted to the log window to bring the control up to date.
 #define WM_TERMLOG_REFRESH (WM_USER + 34)
 
+class CTraceFile;
+
 class CHlxTermLogDlg : public CDialog {
 public:
     CHlxTermLogDlg();
@@ -32,6 +34,10 @@ public:
     BOOL AppendText(const char* text, BOOL bRefresh);
     // Empties the log and posts a refresh. Any thread.
     void Clear();
+    // Puts the texts of the information records that the trace file holds
+    // into the emptied log, in record order, with one refresh; the number of
+    // texts. Reads with a reader of its own.
+    int FillFromTrace(CTraceFile& file);
     // Posts one refresh unless one is already on its way. Any thread.
     void PostRefresh();
     // Shows the window when hidden, hides it when shown.

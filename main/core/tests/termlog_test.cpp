@@ -5,6 +5,8 @@
 #include "optiondlg_ids.h"
 #include "startup_fixture.h"
 #include "termlogdlg.h"
+#include "trace_files.h"
+#include "tracefile.h"
 
 #include "ui/commdlg.h"
 
@@ -176,6 +178,26 @@ TEST_F(TermLogTest, SavesUtf16WithoutByteOrderMark) {
     log_.SendMessage(WM_COMMAND, IDC_TERMLOG_SAVE);
     EXPECT_EQ(Boxes(), std::vector<std::u16string>{
                            u"Le fichier ne peut etre ouvert, il est probablement protege en ecriture."});
+}
+
+TEST_F(TermLogTest, FillsFromTheInformationRecordsOfATrace) {
+    const fs::path path = root_ / "t.qtf";
+    ASSERT_TRUE(trace_files::Write(path, {{STRACE_INFO_TEXT, {'a', 'b', '\r', '\n'}},
+                                          {0x50, {1, 2, 3}},
+                                          {STRACE_INFO_TEXT, {'c', 'd', 0, 'z'}},
+                                          {STRACE_INFO_TEXT, {'e'}}}));
+    log_.AppendText("live text before the first show", TRUE);
+    CTraceFile file;
+    _STraceDevice devices[TRACEFILE_MAX_DEVICES];
+    _STraceDevice* slots[TRACEFILE_MAX_DEVICES];
+    for (int i = 0; i < TRACEFILE_MAX_DEVICES; ++i)
+        slots[i] = &devices[i];
+    int count = TRACEFILE_MAX_DEVICES;
+    ASSERT_TRUE(file.Open(WinPath(path).c_str(), slots, &count, TRUE, FALSE, FALSE));
+    EXPECT_EQ(log_.FillFromTrace(file), 3);
+    tk::Pump();
+    EXPECT_EQ(EditText(log_), u"ab\r\ncde") << "each text with its length, up to a NUL";
+    file.Close();
 }
 
 // ---- the advanced edit control --------------------------------------------------------------
