@@ -89,7 +89,7 @@ protected:
 
     // Opens the trace through the command with the panel set by choose.
     void OpenTrace(const std::function<void(HWND)>& choose, PanelSeen* seen) {
-        tk::OnNextModal([=](HWND dlg) {
+        tk::OnNextModal([=, this](HWND dlg) {
             Note(dlg, seen);
             choose(dlg);
             ::SetDlgItemTextW(dlg, edt1, WinPath(trace_).c_str());
