@@ -48,7 +48,7 @@ ON_UPDATE_COMMAND_UI(ID_IMPORT_WINDOW_SET, OnUpdateGreyed)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_MP_FOLDER, OnUpdateGreyed)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() : m_strProductName(u"Quorix"), m_dlgGraphTb(IDD_GRAPH_TOOLBAR) {
+CMainFrame::CMainFrame() : m_strProductName(u"Quorix") {
     ZodovMDIFrameResourcesLinked();
     ZodovMDIDeviceResourcesLinked();
     m_tray.cbSize = kTrayRecordSize;
