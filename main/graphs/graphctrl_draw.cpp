@@ -222,8 +222,12 @@ void CGraphCtrl::DrawSignals(CDC* pDC) {
                 m_nLastTickX = x;
             }
         }
-        DrawStateBars(pDC, g, left, p, 1, base - ph, base);
+        DrawStateMarks(pDC, g, left, p, base - ph, base, false);
     }
+}
+
+void CGraphCtrl::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1, bool print) {
+    DrawStateBars(pDC, g, left, p, print ? 3 : 1, y0, y1);
 }
 
 void CGraphCtrl::DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,

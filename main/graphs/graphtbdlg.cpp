@@ -3,6 +3,7 @@
 
 #include "graphseldlg.h"
 #include "graphstrings.h"
+#include "graphviewsr.h"
 
 #include <afxext.h>
 
@@ -18,7 +19,9 @@ ON_BN_CLICKED(IDC_GRAPH_AUTO_SHIFT, OnAutoZoomShift)
 ON_BN_CLICKED(IDC_GRAPH_SELECTION, OnSelection)
 END_MESSAGE_MAP()
 
-CGraphTbDlg::CGraphTbDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+CGraphTbDlg::CGraphTbDlg(CWnd* pParent) : CDialog(IDD, pParent) {
+    m_wndGraph.SetFamily(CGraphWnd::kSarnic, std::make_unique<CGraphViewSR>());
+}
 
 CGraphTbDlg::~CGraphTbDlg() = default;
 
