@@ -156,6 +156,8 @@ public:
     CCoolDialogBar& DeviceBar() { return m_wndDevBar; }
     CCoolDialogBar& GraphBar() { return m_wndGraphBar; }
     CGraphTbDlg& GraphDialog() { return m_dlgGraphTb; }
+    // Writes the samples of the graph shown to a CSV file the user chooses.
+    BOOL ExportGraphCsv();
     HWND OfflineLinksetDialog() const { return (HWND)m_hOfflineDlg; }
     int TrayUsers() const { return m_nTrayUsers; }
     const NOTIFYICONDATAW& TrayRecord() const { return m_tray; }
@@ -190,6 +192,7 @@ protected:
     afx_msg void OnUpdateProtocolCommand(CCmdUI* pCmdUI);
     afx_msg void OnProtocolComboChange();
     afx_msg void OnUpdateExportGraphCsv(CCmdUI* pCmdUI);
+    afx_msg void OnExportGraphCsv();
     afx_msg void OnUpdateExportMpCsv(CCmdUI* pCmdUI);
     afx_msg void OnExportMpCsv();
     afx_msg void OnUpdateGreyed(CCmdUI* pCmdUI);

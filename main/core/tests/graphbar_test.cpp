@@ -1,7 +1,10 @@
 // The frame's graph tool bar and the trace documents it reads: documents
-// opened from files bound to the bar's slots as their views bind them, and
-// closing one that the bar holds.
+// opened from files bound to the bar's slots as their views bind them,
+// closing one that the bar holds, and the graph's CSV export command.
+#include "resource.h"
 #include "trace_fixture.h"
+
+#include <fstream>
 
 using namespace trace_test;
 
@@ -62,6 +65,49 @@ TEST_F(GraphBarTest, DocumentsReadThroughTheBarsInterfaceAndLeaveItsSlotsWhenClo
     second->OnCloseDocument();
     EXPECT_EQ(SlotOf(bar, second), -1);
     EXPECT_EQ(bar.m_nCurSlot, -1);
+}
+
+// A Sarnic BERT start record (51 data bytes, format version 2).
+trace_files::Rec BertStart() {
+    trace_files::Rec r{0xCC, std::vector<BYTE>(51, 0)};
+    r.data[1] = 2;
+    r.time = TRACE_TIME{};
+    SYSTEMTIME st{};
+    st.wYear = 2026;
+    st.wMonth = 3;
+    st.wDay = 2;
+    st.wHour = 8;
+    PackTraceTime(&r.time, st);
+    return r;
+}
+
+TEST_F(GraphBarTest, TheCsvCommandExportsTheShownGraphWhileTheBarIsVisible) {
+    ASSERT_TRUE(Start());
+    const HWND frame = Frame()->m_hWnd;
+    CGraphTbDlg& bar = Frame()->GraphDialog();
+    CTraceMDIDoc* doc = OpenTrace("bert.qtf", {{STRACE_DCH_TN, {1}}, BertStart()});
+    ASSERT_NE(doc, nullptr);
+    bar.m_Selection.nFlag[0] = 1;
+    bar.SetActiveTrace(doc, nullptr, nullptr);
+
+    if (Frame()->GraphBar().IsVisible()) ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_BAR_GRAPH));
+    EXPECT_FALSE(qx::testkit::ChooseMenu(frame, ID_EXPORT_GRAPH_CSV)) << "greyed with the bar hidden";
+    ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_BAR_GRAPH));
+
+    const fs::path csv = root_ / "bert.csv";
+    qx::testkit::OnNextModal([&csv](HWND dlg) {
+        ::SetDlgItemTextW(dlg, edt1, WinPath(csv).c_str());
+        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+    });
+    ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_EXPORT_GRAPH_CSV));
+    std::ifstream in(csv, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string expected;
+    for (char c :
+         std::string("No;Date/Time;Bit Error;Crc Error;E-Bit Count;Code Error;Frame Error;Signal;CRC4;FAS;"
+                     "A-Bit;AIS\n1;2.3.2026 8:0:0;0;0;0;0;0;0;0;0;0;0\n"))
+        expected += {c, '\0'};
+    EXPECT_EQ(bytes, expected);
 }
 
 } // namespace
