@@ -5,6 +5,7 @@
 #include "graphcsv.h"
 #include "graphstrings.h"
 #include "graphtbdlg.h"
+#include "graphzoom.h"
 
 #include <algorithm>
 #include <climits>
@@ -423,23 +424,16 @@ void CGraphViewSR::SetZoom(__time64_t from, __time64_t to) {
     m_tZoomTo = to;
 }
 
+void CGraphViewSR::SetZoom(graphzoom::Window w) {
+    SetZoom(w.from, w.to);
+}
+
 void CGraphViewSR::OnLButtonDown(UINT, CPoint point, BOOL* pBand, POINT* pAnchor, POINT* pCorner) {
-    if (!m_bZoomMode) return;
-    *pAnchor = *pCorner = m_ptLastCorner = point;
-    *pBand = TRUE;
+    if (m_bZoomMode) graphzoom::BandDown(point, pBand, pAnchor, pCorner, &m_ptLastCorner);
 }
 
 void CGraphViewSR::OnMouseMove(UINT, CPoint point, RECT* pDirty, POINT* pAnchor, POINT* pCorner) {
-    if (!m_bZoomMode) return;
-    *pCorner = point;
-    CRect before(*pAnchor, m_ptLastCorner), after(*pAnchor, point);
-    before.NormalizeRect();
-    after.NormalizeRect();
-    CRect dirty;
-    dirty.UnionRect(&before, &after);
-    dirty.InflateRect(2, 2);
-    *pDirty = dirty;
-    m_ptLastCorner = point;
+    if (m_bZoomMode) *pDirty = graphzoom::BandMoved(point, *pAnchor, pCorner, &m_ptLastCorner);
 }
 
 int CGraphViewSR::OnLButtonUp(UINT, CPoint point, BOOL* pBand, POINT* pAnchor, POINT* pCorner) {
@@ -449,57 +443,39 @@ int CGraphViewSR::OnLButtonUp(UINT, CPoint point, BOOL* pBand, POINT* pAnchor, P
     }
     *pBand = FALSE;
     *pCorner = point;
-    const int left = std::min<int>(pAnchor->x, point.x), right = std::max<int>(pAnchor->x, point.x);
-    const int top = std::min<int>(pAnchor->y, point.y), bottom = std::max<int>(pAnchor->y, point.y);
+    const CRect band = graphzoom::BandRect(*pAnchor, point);
     int lo = 0, hi = 0;
     CTime from, to;
-    if (!m_ctrl.GetRangeAt(left, bottom, right, top, &lo, &hi, &from, &to)) return TRUE;
-    __time64_t zf = 0, zt = 0;
-    if (right - left < 10 && bottom - top < 10) {
-        // A click: 60 % of the current width around the clicked time.
+    if (!m_ctrl.GetRangeAt(band.left, band.bottom, band.right, band.top, &lo, &hi, &from, &to)) return TRUE;
+    if (graphzoom::IsClick(band)) {
         const int64_t width = Zoomed() ? m_tZoomTo - m_tZoomFrom : m_nLastX;
-        const int64_t d = (int64_t)(0.3 * (double)width);
-        zf = std::max(from.GetTime() - d, m_tStart);
-        zt = std::min(from.GetTime() + d, m_tEnd);
+        SetZoom(graphzoom::AroundClick(from.GetTime(), width, m_tStart, m_tEnd));
         m_nValueMin = m_nValueMax = 0;
     } else {
-        zf = from.GetTime();
-        zt = to.GetTime();
+        SetZoom(graphzoom::NotEmpty({from.GetTime(), to.GetTime()}, m_tEnd));
         m_nValueMin = lo;
         m_nValueMax = hi;
     }
-    if (zf >= zt) {
-        if (zf < m_tEnd)
-            zt = zf + 1;
-        else
-            zf = m_tEnd - 1, zt = std::max(zt, zf + 1);
-    }
-    SetZoom(zf, zt);
     Rebuild();
     return TRUE;
 }
 
 int CGraphViewSR::OnRButtonUp(UINT, CPoint) {
     if (!m_bZoomMode || !Zoomed()) return FALSE;
-    const __time64_t d = std::max<__time64_t>(1, (m_tZoomTo - m_tZoomFrom) / 3);
-    SetZoom(std::max(m_tZoomFrom - d, m_tStart), std::min(m_tZoomTo + d, m_tEnd));
+    SetZoom(graphzoom::Widened({m_tZoomFrom, m_tZoomTo}, m_tStart, m_tEnd));
     Rebuild();
     return TRUE;
 }
 
 void CGraphViewSR::ShiftLeft() {
     if (!m_bZoomMode || !Zoomed() || m_tZoomFrom <= m_tStart) return;
-    const __time64_t w = m_tZoomTo - m_tZoomFrom, d = std::max<__time64_t>(1, w / 10);
-    const __time64_t from = std::max(m_tZoomFrom - d, m_tStart);
-    SetZoom(from, from + w);
+    SetZoom(graphzoom::ShiftedLeft({m_tZoomFrom, m_tZoomTo}, m_tStart));
     Rebuild();
 }
 
 void CGraphViewSR::ShiftRight() {
     if (!m_bZoomMode || !Zoomed() || m_tZoomTo >= m_tEnd) return;
-    const __time64_t w = m_tZoomTo - m_tZoomFrom, d = std::max<__time64_t>(1, w / 10);
-    const __time64_t to = std::min(m_tZoomTo + d, m_tEnd);
-    SetZoom(to - w, to);
+    SetZoom(graphzoom::ShiftedRight({m_tZoomFrom, m_tZoomTo}, m_tEnd));
     Rebuild();
 }
 

@@ -7,6 +7,7 @@
 #include "graphfamily.h"
 #include "graphsarnicdata.h"
 #include "graphselection.h"
+#include "graphzoom.h"
 
 #include <vector>
 
@@ -71,6 +72,7 @@ private:
     // Samples in [from, to] when the list is in time order; else all.
     std::pair<size_t, size_t> SamplesWithin(__time64_t from, __time64_t to) const;
     void SetZoom(__time64_t from, __time64_t to);
+    void SetZoom(graphzoom::Window w);
     void AppendSample(const sarnic::Sample& sample);
     bool Selected(int flag) const;
 
