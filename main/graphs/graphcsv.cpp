@@ -6,6 +6,8 @@
 
 #include <afxdlgs.h>
 
+#include <ctime>
+
 namespace graphcsv {
 
 bool AskPath(CWnd* pOwner, CString* pPath) {
@@ -24,6 +26,18 @@ bool WriteFile(const CString& path, const std::u16string& text) {
     if (qx::ReplaceFileContents(path, bytes.data(), bytes.size())) return true;
     AfxMessageBox(IDS_GRAPH_FILE_PROTECTED);
     return false;
+}
+
+CString DateTimeText(__time64_t t) {
+    const time_t tt = (time_t)t;
+    struct tm tm {};
+    CString text;
+    if (localtime_r(&tt, &tm))
+        text.Format(u"%d.%d.%d %d:%d:%d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour, tm.tm_min,
+                    tm.tm_sec);
+    else
+        text = u"0.0.0 -1:-1:-1";
+    return text;
 }
 
 void AppendLine(std::u16string& out, const CString& line) {

@@ -17,6 +17,10 @@ bool AskPath(CWnd* pOwner, CString* pPath);
 // whole contents; false, after message 40038, when it cannot be written.
 bool WriteFile(const CString& path, const std::u16string& text);
 
+// "day.month.year hour:minute:second" of local time without leading
+// zeros; "0.0.0 -1:-1:-1" for a time local time cannot show.
+CString DateTimeText(__time64_t t);
+
 // Appends a formatted line and its LF.
 void AppendLine(std::u16string& out, const CString& line);
 

@@ -3,6 +3,7 @@
 
 #include "graphseldlg.h"
 #include "graphstrings.h"
+#include "graphviewadsl.h"
 #include "graphviewsr.h"
 
 #include <afxext.h>
@@ -21,6 +22,7 @@ END_MESSAGE_MAP()
 
 CGraphTbDlg::CGraphTbDlg(CWnd* pParent) : CDialog(IDD, pParent) {
     m_wndGraph.SetFamily(CGraphWnd::kSarnic, std::make_unique<CGraphViewSR>());
+    m_wndGraph.SetFamily(CGraphWnd::kXdsl, std::make_unique<CGraphViewADSL>());
 }
 
 CGraphTbDlg::~CGraphTbDlg() = default;

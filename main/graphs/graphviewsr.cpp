@@ -2,6 +2,7 @@
 // and the sample export.
 #include "graphviewsr.h"
 
+#include "graphclick.h"
 #include "graphcsv.h"
 #include "graphstrings.h"
 #include "graphtbdlg.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <ctime>
 
 using namespace sarnic;
 
@@ -307,12 +307,7 @@ void CGraphViewSR::Clear() {
 // ---- building the items --------------------------------------------------------------------
 
 std::pair<size_t, size_t> CGraphViewSR::SamplesWithin(__time64_t from, __time64_t to) const {
-    if (!m_bTimeOrdered) return {0, m_samples.size()};
-    auto lo = std::lower_bound(m_samples.begin(), m_samples.end(), from,
-                               [](const Sample& s, __time64_t t) { return s.time < t; });
-    auto hi =
-        std::upper_bound(lo, m_samples.end(), to, [](__time64_t t, const Sample& s) { return t < s.time; });
-    return {(size_t)(lo - m_samples.begin()), (size_t)(hi - m_samples.begin())};
+    return graphclick::Within(m_samples, from, to, m_bTimeOrdered);
 }
 
 bool CGraphViewSR::AddItem(const Item& item) {
@@ -488,28 +483,8 @@ void CGraphViewSR::ZoomReset() {
 void CGraphViewSR::SelectAt(int x, int y) {
     CTime clicked;
     if (!m_ctrl.GetTimeAt(x, y, &clicked)) return;
-    const __time64_t t = clicked.GetTime();
-    // A bar covers the second before its sample: the first sample after the click.
-    const Sample* chosen = nullptr;
-    if (m_bTimeOrdered) {
-        auto it = std::upper_bound(m_samples.begin(), m_samples.end(), t,
-                                   [](__time64_t v, const Sample& s) { return v < s.time; });
-        if (it != m_samples.end()) chosen = &*it;
-    } else {
-        for (const Sample& s : m_samples)
-            if (s.time > t) {
-                chosen = &s;
-                break;
-            }
-    }
-    if (!chosen) return;
-    const int r = chosen->record;
-    if (m_pTable) {
-        m_pTable->SelectRow(r + 1, 0);
-        m_pTable->SetCurrentRow(r + 1);
-    }
-    if (m_pWnd) m_pWnd->Repaint();
-    if (m_pDecode && m_pDecode->GetShownRecord() != (UINT)r) m_pDecode->ShowRecord((UINT)r);
+    if (const Sample* chosen = graphclick::FirstLaterThan(m_samples, clicked.GetTime(), m_bTimeOrdered))
+        graphclick::SelectRecord(m_pTable, m_pDecode, m_pWnd, chosen->record);
 }
 
 // ---- export --------------------------------------------------------------------------------
@@ -521,16 +496,9 @@ std::u16string CGraphViewSR::SamplesCsv() const {
                          u"FAS;A-Bit;AIS");
     int n = 0;
     for (const Sample& s : m_samples) {
-        const time_t t = (time_t)s.time;
-        struct tm tm {};
-        int day = 0, month = 0, year = 0, hour = -1, minute = -1, second = -1;
-        if (localtime_r(&t, &tm)) {
-            day = tm.tm_mday, month = tm.tm_mon + 1, year = tm.tm_year + 1900;
-            hour = tm.tm_hour, minute = tm.tm_min, second = tm.tm_sec;
-        }
         CString line;
-        line.Format(u"%d;%d.%d.%d %d:%d:%d;%u;%u;%u;%u;%u;%d;%d;%d;%d;%d", ++n, day, month, year, hour,
-                    minute, second, s.counters[kBitErrors], s.counters[kCrcErrors], s.counters[kEBitErrors],
+        line.Format(u"%d;%s;%u;%u;%u;%u;%u;%d;%d;%d;%d;%d", ++n, (LPCWSTR)graphcsv::DateTimeText(s.time),
+                    s.counters[kBitErrors], s.counters[kCrcErrors], s.counters[kEBitErrors],
                     s.counters[kCodeErrors], s.counters[kFrameErrors], s.states[kSignal], s.states[kCrc4],
                     s.states[kFas], s.states[kABit], s.states[kAis]);
         graphcsv::AppendLine(out, line);

@@ -420,8 +420,7 @@ TEST_F(SarnicGraph, ZoomWindowsFollowTheMouseAndTheShifts) {
         const auto before = window();
         s.act();
         EXPECT_EQ(window().first, before.first + s.dFrom);
-        if (std::string(s.what).rfind("left shift", 0) != 0)
-            EXPECT_EQ(window().second, before.second + s.dTo);
+        EXPECT_EQ(window().second, before.second + s.dTo);
     }
     // At the start a left shift does nothing.
     while (View().ZoomFrom() > t0)
