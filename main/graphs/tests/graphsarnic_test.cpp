@@ -1,17 +1,12 @@
 // The Sarnic BERT graph on real trace files: where a measurement starts,
 // what it loads, live records, zoom windows, clicks, the state marks and
 // the sample export.
-#include "graph_test_host.h"
-#include "graph_trace_fixture.h"
+#include "graph_family_fixture.h"
 
 #include "graphstrings.h"
 #include "graphviewsr.h"
 
-#include <afxext.h>
-
 #include <array>
-#include <fstream>
-#include <sys/stat.h>
 
 namespace graphsarnic_test {
 namespace {
@@ -19,7 +14,7 @@ namespace {
 using namespace graphtest;
 using namespace sarnic;
 
-constexpr DWORD kDev = 0x01000100u;
+constexpr DWORD kDev = kFamilyDev;
 constexpr DWORD kOtherDev = 0x01000200u;
 
 // A BERT record; stamp in seconds after 2026-06-01 12:00:00 local time.
@@ -39,58 +34,36 @@ struct Bert {
     bool badStamp = false;
 };
 
-void Put32(BYTE* p, DWORD v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = (BYTE)(v >> (8 * i));
-}
-
-void Stamp(_STRACE& r, int seconds, bool bad = false) {
-    SYSTEMTIME st{};
-    st.wYear = 2026;
-    st.wMonth = bad ? 13 : 6;
-    st.wDay = 1;
-    st.wHour = (WORD)(12 + seconds / 3600);
-    st.wMinute = (WORD)(seconds / 60 % 60);
-    st.wSecond = (WORD)(seconds % 60);
-    PackTraceTime(&r.stTime, st);
-}
-
 _STRACE Make(const Bert& b) {
     _STRACE r{};
     r.dwDevId = b.device;
     r.bType = kRecordType;
     r.wLen = b.len;
-    Stamp(r, b.stamp, b.badStamp);
+    StampRecord(r, b.stamp, b.badStamp);
     BYTE* d = r.abData;
     d[1] = b.version;
     d[2] = b.info;
     d[3] = b.instance;
-    Put32(d + 4, b.startRef);
+    PutU32(d + 4, b.startRef);
     d[12] = b.channel;
-    Put32(d + 13, 0xFFFFFFFEu);
+    PutU32(d + 13, 0xFFFFFFFEu);
     d[17] = (BYTE)(b.elapsed % 60);
     d[18] = (BYTE)(b.elapsed / 60 % 60);
     d[19] = (BYTE)(b.elapsed / 3600);
     d[20] = (BYTE)(b.elapsed / 3600 >> 8);
     d[21] = b.status;
     std::memcpy(d + 22, b.states.data(), kStateCount);
-    Put32(d + 27, b.counters[kBitErrors]);
-    Put32(d + 31, 2048);
-    Put32(d + 35, b.counters[kCrcErrors]);
-    Put32(d + 39, b.counters[kEBitErrors]);
-    Put32(d + 43, b.counters[kCodeErrors]);
-    Put32(d + 47, b.counters[kFrameErrors]);
+    PutU32(d + 27, b.counters[kBitErrors]);
+    PutU32(d + 31, 2048);
+    PutU32(d + 35, b.counters[kCrcErrors]);
+    PutU32(d + 39, b.counters[kEBitErrors]);
+    PutU32(d + 43, b.counters[kCodeErrors]);
+    PutU32(d + 47, b.counters[kFrameErrors]);
     return r;
 }
 
-// A D-channel record: not for the graph.
 _STRACE Dch(int stamp = 0) {
-    _STRACE r{};
-    r.dwDevId = kDev;
-    r.bType = 0x10;
-    r.wLen = 3;
-    Stamp(r, stamp);
-    return r;
+    return DchRecord(stamp);
 }
 
 Bert Start(int stamp = 0) {
@@ -113,70 +86,11 @@ std::vector<int> SampleRecords(const CGraphViewSR& view) {
     return out;
 }
 
-class SarnicGraph : public ::testing::Test {
+class SarnicGraph : public FamilyGraph {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(
-            host.CreateEx(0, AFX_WND, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 1400, 520, nullptr, nullptr));
-        ASSERT_TRUE(bar.Create(CGraphTbDlg::IDD, &host));
-        bar.ShowWindow(SW_SHOW);
-        bar.MoveWindow(0, 0, 1400, 520);
-        tk::Pump();
-    }
-    void TearDown() override {
-        if (bar.m_hWnd) bar.DestroyWindow();
-        if (host.m_hWnd) host.DestroyWindow();
-        EXPECT_TRUE(tk::TakeProblems().empty());
-    }
+    CGraphCtrl& Ctrl() override { return *View().Ctrl(); }
     CGraphViewSR& View() { return *static_cast<CGraphViewSR*>(bar.m_wndGraph.GetFamily(CGraphWnd::kSarnic)); }
-    CGraphCtrl& Ctrl() { return *View().Ctrl(); }
-    std::unique_ptr<QtfTrace> Trace(const std::vector<_STRACE>& records) {
-        auto t = std::make_unique<QtfTrace>("sarnic");
-        EXPECT_TRUE(t->Opened());
-        for (const _STRACE& r : records)
-            t->AppendRaw(r);
-        return t;
-    }
-    int StartAt(QtfTrace& t, int n) { return bar.m_wndGraph.StartGraph(n, &t, &bar, &table, &decode); }
-    void SelectAll() {
-        for (int f : {0, 1, 2, 3, 4, 231, 232, 233, 234, 235, 236})
-            bar.m_Selection.nFlag[f] = 1;
-    }
-    std::vector<int> SeriesIds() {
-        std::vector<int> ids;
-        for (POSITION pos = Ctrl().m_pSeriesList->GetHeadPosition(); pos;)
-            ids.push_back(Ctrl().m_pSeriesList->GetNext(pos)->m_nId);
-        return ids;
-    }
-    std::vector<int> SignalIds() {
-        std::vector<int> ids;
-        for (POSITION pos = Ctrl().m_pSignalList->GetHeadPosition(); pos;)
-            ids.push_back(Ctrl().m_pSignalList->GetNext(pos)->m_nId);
-        return ids;
-    }
-    CGraphSeries& FirstSeries() { return *Ctrl().m_pSeriesList->GetHead(); }
-    // The window x of a time of the zoomed or whole graph, after a paint.
-    int XAt(__time64_t t) {
-        CGraphSeries& s = FirstSeries();
-        const __time64_t first = s.Points()[0].GetTime();
-        const double p = (double)Ctrl().m_nPlotWidth / (double)std::max(1u, Ctrl().m_nTimeSpan);
-        return s.m_nLeft + (int)((double)(t - first) * p);
-    }
-    int PlotY() {
-        CGraphSeries& s = FirstSeries();
-        return s.m_nBottom - s.m_nPlotHeight / 2;
-    }
-    void Paint() {
-        bar.m_wndGraph.Invalidate(TRUE);
-        bar.m_wndGraph.UpdateWindow();
-        tk::Pump();
-    }
-    __time64_t T0() const { return CTime(2026, 6, 1, 12, 0, 0).GetTime(); }
-
-    CWnd host;
-    CGraphTbDlg bar;
-    TableStub table;
-    DecodeStub decode;
+    void SelectAll() { Select({0, 1, 2, 3, 4, 231, 232, 233, 234, 235, 236}); }
 };
 
 TEST_F(SarnicGraph, WhereAMeasurementStartsAndWhatItLoads) {
@@ -478,48 +392,7 @@ TEST_F(SarnicGraph, StateRowsShowAlarmsAndEventMarks) {
     EXPECT_EQ(px.Count(x(6) - w / 2 + 1, y, x(7), y + 1, green), 0);
 }
 
-class SarnicExport : public SarnicGraph {
-protected:
-    void SetUp() override {
-        SarnicGraph::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("sarnic_csv_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::permissions(dir / "locked.csv", std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(dir, ec);
-        SarnicGraph::TearDown();
-    }
-    // Runs the export, choosing path in the save dialog (empty: Cancel);
-    // seen receives the message box that follows.
-    int Export(const std::filesystem::path& path, tk::MessageBoxSeen* seen = nullptr) {
-        tk::OnNextModal([path](HWND dlg) {
-            if (path.empty()) {
-                tk::Click(::GetDlgItem(dlg, IDCANCEL));
-                return;
-            }
-            const std::string s = path.string();
-            ::SetDlgItemTextW(dlg, edt1, std::u16string(s.begin(), s.end()).c_str());
-            tk::Click(::GetDlgItem(dlg, IDOK));
-        });
-        if (seen) tk::AnswerMessageBox(IDOK, seen);
-        return bar.ExportSamples();
-    }
-    static std::string Bytes(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static std::string Utf16(const std::string& ascii) {
-        std::string out;
-        for (char c : ascii) {
-            out.push_back(c);
-            out.push_back('\0');
-        }
-        return out;
-    }
-    std::filesystem::path dir;
-};
+using SarnicExport = SarnicGraph;
 
 TEST_F(SarnicExport, EverySampleWhateverTheZoomByteForByte) {
     bar.m_Selection.nFlag[0] = 1;
