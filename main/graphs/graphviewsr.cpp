@@ -1,12 +1,9 @@
-// The Sarnic BERT graph: loading a measurement, live intake, zoom, clicks
-// and the sample export.
+// The Sarnic BERT graph: the event marks of its state rows, finding and
+// loading a measurement, live intake and the sample export.
 #include "graphviewsr.h"
 
-#include "graphclick.h"
 #include "graphcsv.h"
 #include "graphstrings.h"
-#include "graphtbdlg.h"
-#include "graphzoom.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,10 +12,8 @@ using namespace sarnic;
 
 namespace {
 
-using Item = CGraphViewSR::Item;
-
 // In the order the graph lists them; unframed channels show the first three.
-constexpr Item kItems[] = {
+constexpr CounterItem kItems[] = {
     {kBitErrors, 0, false, RGB(255, 0, 0), false},
     {kSignal, 231, true, RGB(24, 114, 40), false},
     {5, 236, true, RGB(255, 0, 0), false},
@@ -34,28 +29,6 @@ constexpr Item kItems[] = {
 constexpr int kSyncId = 5;
 // Every series' threshold: the screen draws all bars in the alarm colour.
 constexpr int kThreshold = 2100000000;
-
-int StateOf(const Sample& s, int signalId) {
-    if (signalId == kSyncId) return s.status == kStatusNotSynchronous ? 1 : 0;
-    return s.states[signalId];
-}
-
-CString ItemName(const Item& item) {
-    return CString((LPCWSTR)GraphSignalNames[(size_t)item.flag].data());
-}
-
-void AddSeriesPoint(CGraphSeries* s, __time64_t t, DWORD value, int x, int record) {
-    s->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), value, 0, x, record);
-}
-
-void AddSignalPoint(CGraphSignal* g, __time64_t t, int state, int x) {
-    g->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), state, x);
-}
-
-// x of a time within a window of at most a few years: never wraps.
-int XOf(__time64_t t, __time64_t from) {
-    return (int)std::clamp<__time64_t>(t - from, INT_MIN, INT_MAX);
-}
 
 bool IsAlarm(int state) {
     return state == 1 || state == 3;
@@ -128,17 +101,19 @@ void CGraphCtrlSR::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, dou
 
 // ---- start and intake ----------------------------------------------------------------------
 
-bool CGraphViewSR::Selected(int flag) const {
-    return m_pSelection && flag >= 0 && flag < GRAPH_SIGNAL_COUNT && m_pSelection->nFlag[flag] != 0;
+CGraphViewSR::CGraphViewSR() : CCounterGraphView(m_ctrlSR, kThreshold, 0) {}
+
+DWORD CGraphViewSR::CounterOf(const Sample& s, int id) const {
+    return id >= 0 && id < kCounterCount ? s.counters[id] : 0;
+}
+
+int CGraphViewSR::StateOf(const Sample& s, int id) const {
+    if (id == kSyncId) return s.status == kStatusNotSynchronous ? 1 : 0;
+    return id >= 0 && id < kStateCount ? s.states[id] : 0;
 }
 
 int CGraphViewSR::Init(const CGraphStart& start) {
-    m_pTable = start.pTable;
-    m_pDecode = start.pDecode;
-    m_pWnd = start.pWnd;
-    m_pSelection = start.pBar ? &start.pBar->m_Selection : nullptr;
-    m_bStopped = FALSE;
-    m_bBound = false;
+    Bind(start);
     RecordFields current;
     if (!start.pRecord || !start.pDoc || !ReadRecordFields(*start.pRecord, &current)) return 0;
     int result = 0;
@@ -146,10 +121,7 @@ int CGraphViewSR::Init(const CGraphStart& start) {
         result = LoadFromTrace(start, current);
     } else if (current.sample.version == 3) {
         // This version's measurement grows from the records that come.
-        m_samples.clear();
-        RemoveAllItems();
-        SetZoom(0, 0);
-        m_bTimeOrdered = true;
+        StartList();
         result = 2;
     } else {
         CString text;
@@ -160,12 +132,9 @@ int CGraphViewSR::Init(const CGraphStart& start) {
     }
     if (result == 0) return 0;
     m_bBound = true;
-    m_items.clear();
-    for (const Item& item : kItems) {
-        if (!Selected(item.flag) || (item.framedOnly && current.sample.channel == kChannelUnframed)) continue;
-        m_items.push_back(&item);
-        AddItem(item);
-    }
+    const bool unframed = current.sample.channel == kChannelUnframed;
+    ListItems(kItems, std::size(kItems),
+              [unframed](const CounterItem& item) { return !(item.framedOnly && unframed); });
     return result;
 }
 
@@ -198,15 +167,11 @@ int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& cu
     if (t0 <= 0) return 0;
 
     if (!m_samples.empty() && m_samples.front().time == t0 &&
-        SameMeasurement(m_samples.front(), first.sample) && (!doc->IsLive() || Zoomed())) {
+        SameMeasurement(m_samples.front(), first.sample) && (!doc->IsLive() || m_zoom.IsSet())) {
         RemoveAllItems();
         return 1;
     }
-    m_samples.clear();
-    RemoveAllItems();
-    SetZoom(0, 0);
-    m_nValueMin = m_nValueMax = 0;
-    m_bTimeOrdered = true;
+    StartList();
     first.sample.record = (int)s;
     first.sample.time = t0;
     first.sample.x = 0;
@@ -234,11 +199,6 @@ int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& cu
     return 2;
 }
 
-void CGraphViewSR::AppendSample(const Sample& sample) {
-    if (!m_samples.empty() && sample.time < m_samples.back().time) m_bTimeOrdered = false;
-    m_samples.push_back(sample);
-}
-
 int CGraphViewSR::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar) {
     if (!m_bBound || m_bStopped || !pDoc || nRecord < 0) return 0;
     if (!m_pSelection && pBar) m_pSelection = &pBar->m_Selection;
@@ -264,227 +224,11 @@ int CGraphViewSR::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbD
     AppendSample(f.sample);
     m_nLastX = x;
     m_tEnd = t;
-    if (Zoomed()) return 0;
-    for (const Item* item : m_items) {
-        if (item->framedOnly && f.sample.channel == kChannelUnframed) continue;
-        bool added = false;
-        if (!item->signal) {
-            for (POSITION pos = m_ctrl.m_pSeriesList->GetHeadPosition(); pos && !added;) {
-                CGraphSeries* s = m_ctrl.m_pSeriesList->GetNext(pos);
-                if (s->m_nId != item->id) continue;
-                AddSeriesPoint(s, t, f.sample.counters[item->id], x, nRecord);
-                ++s->m_nPoints;
-                added = true;
-            }
-        } else {
-            for (POSITION pos = m_ctrl.m_pSignalList->GetHeadPosition(); pos && !added;) {
-                CGraphSignal* g = m_ctrl.m_pSignalList->GetNext(pos);
-                if (g->m_nId != item->id) continue;
-                AddSignalPoint(g, t, StateOf(f.sample, item->id), x);
-                ++g->m_nPoints;
-                added = true;
-            }
-        }
-        // An item listed before there were samples is built with the first.
-        if (!added) AddItem(*item);
-    }
-    m_ctrl.m_nTimeSpan = (unsigned)x;
-    return 2;
-}
-
-void CGraphViewSR::Clear() {
-    m_samples.clear();
-    RemoveAllItems();
-    m_items.clear();
-    SetZoom(0, 0);
-    m_nValueMin = m_nValueMax = 0;
-    m_bBound = false;
-    m_bStopped = FALSE;
-    m_pTable = nullptr;
-    m_pDecode = nullptr;
-}
-
-// ---- building the items --------------------------------------------------------------------
-
-std::pair<size_t, size_t> CGraphViewSR::SamplesWithin(__time64_t from, __time64_t to) const {
-    return graphclick::Within(m_samples, from, to, m_bTimeOrdered);
-}
-
-bool CGraphViewSR::AddItem(const Item& item) {
-    return item.signal ? AddStateSignal(item) : AddCounterSeries(item);
-}
-
-bool CGraphViewSR::AddCounterSeries(const Item& item) {
-    if (m_samples.empty()) return false;
-    auto* s = new CGraphSeries;
-    s->m_nId = item.id;
-    s->m_strTitle = ItemName(item);
-    s->m_nThreshold = kThreshold;
-    if (Zoomed()) {
-        AddSeriesPoint(s, m_tZoomFrom, 0, 0, 0);
-        const auto [lo, hi] = SamplesWithin(m_tZoomFrom, m_tZoomTo);
-        for (size_t i = lo; i < hi; ++i) {
-            const Sample& smp = m_samples[i];
-            if (smp.time < m_tZoomFrom || smp.time > m_tZoomTo) continue;
-            AddSeriesPoint(s, smp.time, smp.counters[item.id], XOf(smp.time, m_tZoomFrom), smp.record);
-        }
-        m_ctrl.m_nTimeSpan = (unsigned)XOf(m_tZoomTo, m_tZoomFrom);
-        if (m_nValueMin != 0 || m_nValueMax != 0) {
-            m_nRangeMin = m_nValueMin;
-            m_nRangeMax = m_nValueMax;
-        }
-        s->SetScale(m_nRangeMin, m_nRangeMax, 5);
-    } else {
-        DWORD largest = 0;
-        for (const Sample& smp : m_samples) {
-            AddSeriesPoint(s, smp.time, smp.counters[item.id], smp.x, smp.record);
-            largest = std::max(largest, smp.counters[item.id]);
-        }
-        m_ctrl.m_nTimeSpan = (unsigned)m_nLastX;
-        const int maximum = (int)std::min<unsigned>(RoundAxisMax(largest), INT_MAX);
-        s->SetScale(0, maximum, 5);
-        if (maximum != 0) {
-            m_nRangeMin = 0;
-            m_nRangeMax = maximum;
-        }
-    }
-    s->m_crColor = item.colour;
-    m_ctrl.AddSeries(s);
-    m_ctrl.m_nGraphCount = (int)m_ctrl.m_pSeriesList->GetCount();
-    return true;
-}
-
-bool CGraphViewSR::AddStateSignal(const Item& item) {
-    if (m_samples.empty()) return false;
-    auto* g = new CGraphSignal;
-    g->m_nId = item.id;
-    g->SetName(ItemName(item));
-    if (Zoomed()) {
-        const auto [lo, hi] = SamplesWithin(m_tZoomFrom, m_tZoomTo);
-        // The state the window starts in: the last sample's before it.
-        int carried = 0;
-        if (m_bTimeOrdered) {
-            if (lo > 0) carried = StateOf(m_samples[lo - 1], item.id);
-        } else {
-            for (const Sample& smp : m_samples)
-                if (smp.time < m_tZoomFrom) carried = StateOf(smp, item.id);
-        }
-        AddSignalPoint(g, m_tZoomFrom, carried, 0);
-        int last = carried;
-        for (size_t i = lo; i < hi; ++i) {
-            const Sample& smp = m_samples[i];
-            if (smp.time < m_tZoomFrom || smp.time > m_tZoomTo) continue;
-            last = StateOf(smp, item.id);
-            AddSignalPoint(g, smp.time, last, XOf(smp.time, m_tZoomFrom));
-        }
-        if (IsAlarm(last)) AddSignalPoint(g, m_tZoomTo, last, XOf(m_tZoomTo, m_tZoomFrom));
-        m_ctrl.m_nTimeSpan = (unsigned)XOf(m_tZoomTo, m_tZoomFrom);
-    } else {
-        for (const Sample& smp : m_samples)
-            AddSignalPoint(g, smp.time, StateOf(smp, item.id), smp.x);
-        m_ctrl.m_nTimeSpan = (unsigned)m_nLastX;
-    }
-    g->m_crColor = item.colour;
-    m_ctrl.AddSignal(g);
-    m_ctrl.m_nSignalCount = (int)m_ctrl.m_pSignalList->GetCount();
-    return true;
-}
-
-void CGraphViewSR::RemoveItem(const Item& item) {
-    if (item.signal) {
-        m_ctrl.RemoveSignal(item.id);
-        m_ctrl.m_nSignalCount = (int)m_ctrl.m_pSignalList->GetCount();
-    } else {
-        m_ctrl.RemoveSeries(item.id, &m_nRangeMax, &m_nRangeMin);
-        m_ctrl.m_nGraphCount = (int)m_ctrl.m_pSeriesList->GetCount();
-    }
-}
-
-void CGraphViewSR::RemoveAllItems() {
-    for (const Item& item : kItems)
-        RemoveItem(item);
-}
-
-void CGraphViewSR::Rebuild() {
-    for (const Item* item : m_items) {
-        RemoveItem(*item);
-        AddItem(*item);
-    }
-}
-
-// ---- zoom and clicks -----------------------------------------------------------------------
-
-void CGraphViewSR::SetZoom(__time64_t from, __time64_t to) {
-    m_tZoomFrom = from;
-    m_tZoomTo = to;
-}
-
-void CGraphViewSR::SetZoom(graphzoom::Window w) {
-    SetZoom(w.from, w.to);
-}
-
-void CGraphViewSR::OnLButtonDown(UINT, CPoint point, BOOL* pBand, POINT* pAnchor, POINT* pCorner) {
-    if (m_bZoomMode) graphzoom::BandDown(point, pBand, pAnchor, pCorner, &m_ptLastCorner);
-}
-
-void CGraphViewSR::OnMouseMove(UINT, CPoint point, RECT* pDirty, POINT* pAnchor, POINT* pCorner) {
-    if (m_bZoomMode) *pDirty = graphzoom::BandMoved(point, *pAnchor, pCorner, &m_ptLastCorner);
-}
-
-int CGraphViewSR::OnLButtonUp(UINT, CPoint point, BOOL* pBand, POINT* pAnchor, POINT* pCorner) {
-    if (!m_bZoomMode) {
-        SelectAt(point.x, point.y);
-        return FALSE;
-    }
-    *pBand = FALSE;
-    *pCorner = point;
-    const CRect band = graphzoom::BandRect(*pAnchor, point);
-    int lo = 0, hi = 0;
-    CTime from, to;
-    if (!m_ctrl.GetRangeAt(band.left, band.bottom, band.right, band.top, &lo, &hi, &from, &to)) return TRUE;
-    if (graphzoom::IsClick(band)) {
-        const int64_t width = Zoomed() ? m_tZoomTo - m_tZoomFrom : m_nLastX;
-        SetZoom(graphzoom::AroundClick(from.GetTime(), width, m_tStart, m_tEnd));
-        m_nValueMin = m_nValueMax = 0;
-    } else {
-        SetZoom(graphzoom::NotEmpty({from.GetTime(), to.GetTime()}, m_tEnd));
-        m_nValueMin = lo;
-        m_nValueMax = hi;
-    }
-    Rebuild();
-    return TRUE;
-}
-
-int CGraphViewSR::OnRButtonUp(UINT, CPoint) {
-    if (!m_bZoomMode || !Zoomed()) return FALSE;
-    SetZoom(graphzoom::Widened({m_tZoomFrom, m_tZoomTo}, m_tStart, m_tEnd));
-    Rebuild();
-    return TRUE;
-}
-
-void CGraphViewSR::ShiftLeft() {
-    if (!m_bZoomMode || !Zoomed() || m_tZoomFrom <= m_tStart) return;
-    SetZoom(graphzoom::ShiftedLeft({m_tZoomFrom, m_tZoomTo}, m_tStart));
-    Rebuild();
-}
-
-void CGraphViewSR::ShiftRight() {
-    if (!m_bZoomMode || !Zoomed() || m_tZoomTo >= m_tEnd) return;
-    SetZoom(graphzoom::ShiftedRight({m_tZoomFrom, m_tZoomTo}, m_tEnd));
-    Rebuild();
-}
-
-void CGraphViewSR::ZoomReset() {
-    SetZoom(0, 0);
-    m_nValueMin = m_nValueMax = 0;
-    Rebuild();
-}
-
-void CGraphViewSR::SelectAt(int x, int y) {
-    CTime clicked;
-    if (!m_ctrl.GetTimeAt(x, y, &clicked)) return;
-    if (const Sample* chosen = graphclick::FirstLaterThan(m_samples, clicked.GetTime(), m_bTimeOrdered))
-        graphclick::SelectRecord(m_pTable, m_pDecode, m_pWnd, chosen->record);
+    const bool unframed = f.sample.channel == kChannelUnframed;
+    return AddLivePoints(f.sample,
+                         [unframed](const CounterItem& item) { return !(item.framedOnly && unframed); })
+               ? 2
+               : 0;
 }
 
 // ---- export --------------------------------------------------------------------------------
