@@ -4,6 +4,7 @@
 #include "graphseldlg.h"
 #include "graphstrings.h"
 #include "graphviewadsl.h"
+#include "graphviewl1.h"
 #include "graphviewsr.h"
 
 #include <afxext.h>
@@ -23,6 +24,7 @@ END_MESSAGE_MAP()
 CGraphTbDlg::CGraphTbDlg(CWnd* pParent) : CDialog(IDD, pParent) {
     m_wndGraph.SetFamily(CGraphWnd::kSarnic, std::make_unique<CGraphViewSR>());
     m_wndGraph.SetFamily(CGraphWnd::kXdsl, std::make_unique<CGraphViewADSL>());
+    m_wndGraph.SetFamily(CGraphWnd::kL1, std::make_unique<CGraphViewL1>());
 }
 
 CGraphTbDlg::~CGraphTbDlg() = default;

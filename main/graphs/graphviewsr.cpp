@@ -2,6 +2,7 @@
 // loading a measurement, live intake and the sample export.
 #include "graphviewsr.h"
 
+#include "graphalarmmarks.h"
 #include "graphcsv.h"
 #include "graphstrings.h"
 
@@ -43,60 +44,36 @@ bool IsEvent(int state) {
 
 void CGraphCtrlSR::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
                                   bool print) {
+    if (print) {
+        DrawAlarmBlocks(pDC, g, left, p, y0, y1, 3);
+        return;
+    }
+    // On screen: the alarm up to its end, a mark in the second before an event.
     const CGraphPointList& pts = g.Points();
     const int count = std::min(g.m_nPoints, pts.GetCount());
     if (count <= 0) return;
-    CPen pen;
-    pen.CreatePen(PS_SOLID, 1, g.m_crColor);
-    CBrush solid, hatch;
-    solid.CreateSolidBrush(g.m_crColor);
-    hatch.CreateHatchBrush(HS_DIAGCROSS, g.m_crColor);
-    CPen* oldPen = pDC->SelectObject(&pen);
-    CBrush* oldBrush = pDC->SelectObject(&solid);
-    auto block = [&](CBrush& brush, int from, int to) {
-        pDC->SelectObject(&brush);
-        pDC->Rectangle(from, y0, to, y1);
-    };
+    graphtools::BarObjects objects(pDC, g.m_crColor);
+    objects.Select(graphtools::BarObjects::Own);
     const int w = graphtools::Coord(p);
     int prevState = 0, prevX = left;
     for (int e = 0; e < count; ++e) {
         int x = left + graphtools::Coord((double)pts[e].GetX() * p);
         const int state = (int)pts[e].GetValue();
-        int nextPrevX = x;
-        if (!print) {
-            if (IsAlarm(prevState)) {
-                if (x == prevX) nextPrevX = x = x + 1;
-                block(solid, prevX, x);
-            }
-            if (IsEvent(state)) {
-                if (w >= 2)
-                    block(solid, x - w, x - w / 2);
-                else if (state == 2)
-                    block(solid, x - 1, x);
-                else
-                    block(solid, x - w - 2, x);
-            }
-        } else if (IsAlarm(prevState) && !IsEvent(state)) {
-            if (prevX >= left) {
-                const int to = x == prevX ? x + 3 : x;
-                block(solid, prevX, to);
-                nextPrevX = to;
-            }
-        } else if (IsAlarm(prevState)) {
-            if (x - w >= left) {
-                if (x - w > prevX) block(solid, prevX, x - w);
-                const int to = x == prevX ? x + 3 : x;
-                block(hatch, x - w, to);
-                nextPrevX = to;
-            }
-        } else if (IsEvent(state) && x - w >= left) {
-            block(hatch, w == 0 ? x - 3 : x - w, x);
+        if (IsAlarm(prevState)) {
+            if (x == prevX) ++x;
+            pDC->Rectangle(prevX, y0, x, y1);
+        }
+        if (IsEvent(state)) {
+            if (w >= 2)
+                pDC->Rectangle(x - w, y0, x - w / 2, y1);
+            else if (state == 2)
+                pDC->Rectangle(x - 1, y0, x, y1);
+            else
+                pDC->Rectangle(x - w - 2, y0, x, y1);
         }
         prevState = state;
-        prevX = nextPrevX;
+        prevX = x;
     }
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
 }
 
 // ---- start and intake ----------------------------------------------------------------------
