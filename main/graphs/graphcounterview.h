@@ -114,6 +114,11 @@ protected:
     virtual int StateOf(const Sample& s, int id) const = 0;
     // The time axis' span without a zoom window.
     virtual unsigned FullSpan() const = 0;
+    // Whether a sample's count may raise the value axis: missing values
+    // never do.
+    virtual bool RaisesAxis(const Sample& s, int id) const {
+        return !graphtools::IsMissingValue(CounterOf(s, id));
+    }
 
     // Keeps the trace's windows and the tool bar's selection.
     void Bind(const CGraphStart& start) {
@@ -268,8 +273,7 @@ private:
             for (const Sample& smp : m_samples) {
                 const DWORD v = CounterOf(smp, item.id);
                 add(smp.time, v, smp.x, smp.record);
-                // Missing values and fallen counters never raise the axis.
-                if (!graphtools::IsMissingValue(v)) largest = std::max(largest, v);
+                if (RaisesAxis(smp, item.id)) largest = std::max(largest, v);
             }
             m_ctrl.m_nTimeSpan = FullSpan();
             const int maximum = (int)std::min<unsigned>(RoundAxisMax(largest), INT_MAX);

@@ -35,6 +35,7 @@ struct Sample {
     __time64_t time = 0;
     int x = 0; // seconds since the first sample
     DWORD deltas[kCounterCount] = {};
+    BYTE fell = 0; // bit k: counter k went down since the report before
     BYTE states[kStateCount] = {};
 };
 

@@ -69,6 +69,11 @@ DWORD CGraphViewL1::CounterOf(const Sample& s, int id) const {
     return k >= 0 && k < kCounterCount ? s.deltas[k] : 0;
 }
 
+bool CGraphViewL1::RaisesAxis(const Sample& s, int id) const {
+    const int k = id - kFirstSeriesId;
+    return k >= 0 && k < kCounterCount && !(s.fell & (1 << k)) && !graphtools::IsMissingValue(s.deltas[k]);
+}
+
 int CGraphViewL1::StateOf(const Sample& s, int id) const {
     const int k = id - kFirstSignalId;
     return k >= 0 && k < kStateCount ? s.states[k] : 0;
@@ -85,6 +90,7 @@ void CGraphViewL1::Append(const Report& r, int record, __time64_t t, int x) {
     // never raise the value axis.
     for (int i = 0; i < kCounterCount; ++i) {
         s.deltas[i] = m_samples.empty() ? 0 : r.counters[i] - m_totals[i];
+        if (!m_samples.empty() && r.counters[i] < m_totals[i]) s.fell |= (BYTE)(1 << i);
         m_totals[i] = r.counters[i];
     }
     std::copy(std::begin(r.states), std::end(r.states), s.states);

@@ -23,6 +23,8 @@ protected:
     DWORD CounterOf(const l1::Sample& s, int id) const override;
     int StateOf(const l1::Sample& s, int id) const override;
     unsigned FullSpan() const override { return m_nSpan; }
+    // The increment of a counter that went down is no count.
+    bool RaisesAxis(const l1::Sample& s, int id) const override;
 
 private:
     int LoadFromTrace(const CGraphStart& start);
