@@ -106,7 +106,7 @@ public:
 
 protected:
     // threshold: every series'; closingState: the state that closes an
-    // alarm row at a zoom window's end (0: the alarm's own state).
+    // alarm row at a zoom window's end (0: the alarm's own state, -1: none).
     CCounterGraphView(CGraphCtrl& ctrl, int threshold, int closingState)
         : m_ctrl(ctrl), m_nThreshold(threshold), m_nClosingState(closingState) {}
 
@@ -114,6 +114,9 @@ protected:
     virtual int StateOf(const Sample& s, int id) const = 0;
     // The time axis' span without a zoom window.
     virtual unsigned FullSpan() const = 0;
+    // A series' threshold and value divisor.
+    virtual int ThresholdOf(const CounterItem&) const { return m_nThreshold; }
+    virtual int DivisorOf(const CounterItem&) const { return 1; }
     // Whether a sample's count may raise the value axis: missing values
     // never do.
     virtual bool RaisesAxis(const Sample& s, int id) const {
@@ -214,7 +217,6 @@ protected:
     // Between Init and Clear: records are taken.
     bool m_bBound = false;
 
-private:
     CGraphSeries* FindSeries(int id) const {
         for (POSITION pos = m_ctrl.m_pSeriesList->GetHeadPosition(); pos;) {
             CGraphSeries* s = m_ctrl.m_pSeriesList->GetNext(pos);
@@ -229,6 +231,8 @@ private:
         }
         return nullptr;
     }
+
+private:
     static int XOf(__time64_t t, __time64_t from) {
         return (int)std::clamp<__time64_t>(t - from, INT_MIN, INT_MAX);
     }
@@ -250,7 +254,7 @@ private:
         auto* s = new CGraphSeries;
         s->m_nId = item.id;
         s->m_strTitle = NameOf(item);
-        s->m_nThreshold = m_nThreshold;
+        s->m_nThreshold = ThresholdOf(item);
         auto add = [s](__time64_t t, DWORD v, int x, int record) {
             s->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), v, 0, x, record);
         };
@@ -283,6 +287,7 @@ private:
                 m_nRangeMax = maximum;
             }
         }
+        s->SetLabelScale(0, DivisorOf(item));
         s->m_crColor = item.colour;
         m_ctrl.AddSeries(s);
     }
@@ -311,7 +316,7 @@ private:
                 last = StateOf(smp, item.id);
                 add(smp.time, last, XOf(smp.time, m_zoom.from));
             }
-            if (last == 1 || last == 3)
+            if (m_nClosingState >= 0 && (last == 1 || last == 3))
                 add(m_zoom.to, m_nClosingState ? m_nClosingState : last, XOf(m_zoom.to, m_zoom.from));
             m_ctrl.m_nTimeSpan = (unsigned)std::max(XOf(m_zoom.to, m_zoom.from), 0);
         } else {

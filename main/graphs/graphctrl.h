@@ -62,7 +62,11 @@ protected:
     // A state row's marks between rows y0 and y1 (y0 < y1) at p units a
     // second from x = left, on screen or on the page; families whose rows
     // show more than the state replace it.
-    virtual void DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1, bool print);
+    virtual void DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
+                                bool print);
+    // Whether a bar above its series' threshold is the alarm (red); the
+    // base's alarm is below it.
+    virtual bool AlarmAboveThreshold() const { return false; }
 
 private:
     // Lays out the series and signals for a client size; false when the

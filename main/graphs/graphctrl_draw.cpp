@@ -131,6 +131,7 @@ void CGraphCtrl::DrawSeries(CDC* pDC, const CRect&) {
         layout.minimum = s.m_nMin;
         layout.maximum = s.m_nMax;
         layout.threshold = s.m_nThreshold;
+        layout.alarmAbove = AlarmAboveThreshold();
         const int count = std::min(s.m_nPoints, s.GetCount());
         samples += std::max(count, 0);
         for (int begin = 0; begin < count || begin == 0; begin += kPiece)
@@ -226,7 +227,8 @@ void CGraphCtrl::DrawSignals(CDC* pDC) {
     }
 }
 
-void CGraphCtrl::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1, bool print) {
+void CGraphCtrl::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
+                                bool print) {
     DrawStateBars(pDC, g, left, p, print ? 3 : 1, y0, y1);
 }
 

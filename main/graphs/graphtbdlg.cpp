@@ -4,6 +4,7 @@
 #include "graphseldlg.h"
 #include "graphstrings.h"
 #include "graphviewadsl.h"
+#include "graphviewiptv.h"
 #include "graphviewl1.h"
 #include "graphviewsr.h"
 
@@ -25,6 +26,7 @@ CGraphTbDlg::CGraphTbDlg(CWnd* pParent) : CDialog(IDD, pParent) {
     m_wndGraph.SetFamily(CGraphWnd::kSarnic, std::make_unique<CGraphViewSR>());
     m_wndGraph.SetFamily(CGraphWnd::kXdsl, std::make_unique<CGraphViewADSL>());
     m_wndGraph.SetFamily(CGraphWnd::kL1, std::make_unique<CGraphViewL1>());
+    m_wndGraph.SetFamily(CGraphWnd::kIpTv, std::make_unique<CGraphViewIpTv>());
 }
 
 CGraphTbDlg::~CGraphTbDlg() = default;
