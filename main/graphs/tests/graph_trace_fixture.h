@@ -56,7 +56,7 @@ public:
         PackTraceTime(&r.stTime, st);
         r.bType = type;
         r.wLen = (WORD)data.size();
-        std::memcpy(r.abData, data.data(), data.size());
+        if (!data.empty()) std::memcpy(r.abData, data.data(), data.size());
         EXPECT_TRUE(file_.AppendRecord(&r));
     }
     // Appends a record as it is given (device, stamp and all).
