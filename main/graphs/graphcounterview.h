@@ -13,7 +13,7 @@
 #include "graphfamily.h"
 #include "graphselection.h"
 #include "graphtbdlg.h"
-#include "graphzoom.h"
+#include "graphzoomview.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,81 +27,23 @@ struct CounterItem {
     bool framedOnly; // a family's filter: not shown on unframed lines
 };
 
-template <typename Sample> class CCounterGraphView : public CGraphFamilyView {
+template <typename Sample> class CCounterGraphView : public CZoomedFamilyView {
 public:
     CGraphCtrl* Ctrl() override { return &m_ctrl; }
-    BOOL ToggleZoomMode() override { return m_bZoomMode = !m_bZoomMode; }
-    void SetZoomMode(BOOL bZoom) override { m_bZoomMode = bZoom; }
     BOOL SetCursor(int, const CTime*) override { return FALSE; }
 
     void Clear() override {
         m_samples.clear();
         RemoveAllItems();
         m_items.clear();
-        m_zoom = {};
-        m_nValueMin = m_nValueMax = 0;
+        ClearZoom();
         m_bBound = false;
         m_bStopped = FALSE;
         m_pTable = nullptr;
         m_pDecode = nullptr;
     }
 
-    void OnLButtonDown(UINT, CPoint point, BOOL* pBand, POINT* pAnchor, POINT* pCorner) override {
-        if (m_bZoomMode) graphzoom::BandDown(point, pBand, pAnchor, pCorner, &m_ptLastCorner);
-    }
-    void OnMouseMove(UINT, CPoint point, RECT* pDirty, POINT* pAnchor, POINT* pCorner) override {
-        if (m_bZoomMode) *pDirty = graphzoom::BandMoved(point, *pAnchor, pCorner, &m_ptLastCorner);
-    }
-    int OnLButtonUp(UINT, CPoint point, BOOL* pBand, POINT* pAnchor, POINT* pCorner) override {
-        if (!m_bZoomMode) {
-            SelectAt(point.x, point.y);
-            return FALSE;
-        }
-        *pBand = FALSE;
-        *pCorner = point;
-        const CRect band = graphzoom::BandRect(*pAnchor, point);
-        int lo = 0, hi = 0;
-        CTime from, to;
-        if (!m_ctrl.GetRangeAt(band.left, band.bottom, band.right, band.top, &lo, &hi, &from, &to))
-            return TRUE;
-        if (graphzoom::IsClick(band)) {
-            const int64_t width = m_zoom.IsSet() ? m_zoom.Width() : (int64_t)FullSpan();
-            m_zoom = graphzoom::AroundClick(from.GetTime(), width, m_tStart, m_tEnd);
-            m_nValueMin = m_nValueMax = 0;
-        } else {
-            m_zoom = graphzoom::NotEmpty({from.GetTime(), to.GetTime()}, m_tEnd);
-            m_nValueMin = lo;
-            m_nValueMax = hi;
-        }
-        Rebuild();
-        return TRUE;
-    }
-    int OnRButtonUp(UINT, CPoint) override {
-        if (!m_bZoomMode || !m_zoom.IsSet()) return FALSE;
-        m_zoom = graphzoom::Widened(m_zoom, m_tStart, m_tEnd);
-        Rebuild();
-        return TRUE;
-    }
-    void ShiftLeft() override {
-        if (!m_bZoomMode || !m_zoom.IsSet() || m_zoom.from <= m_tStart) return;
-        m_zoom = graphzoom::ShiftedLeft(m_zoom, m_tStart);
-        Rebuild();
-    }
-    void ShiftRight() override {
-        if (!m_bZoomMode || !m_zoom.IsSet() || m_zoom.to >= m_tEnd) return;
-        m_zoom = graphzoom::ShiftedRight(m_zoom, m_tEnd);
-        Rebuild();
-    }
-    void ZoomReset() override {
-        m_zoom = {};
-        m_nValueMin = m_nValueMax = 0;
-        Rebuild();
-    }
-
     const std::vector<Sample>& Samples() const { return m_samples; }
-    graphzoom::Window Zoom() const { return m_zoom; }
-    __time64_t MeasurementStart() const { return m_tStart; }
-    __time64_t MeasurementEnd() const { return m_tEnd; }
     BOOL IsStopped() const { return m_bStopped; }
 
 protected:
@@ -147,8 +89,7 @@ protected:
     void StartList() {
         m_samples.clear();
         RemoveAllItems();
-        m_zoom = {};
-        m_nValueMin = m_nValueMax = 0;
+        ClearZoom();
         m_bTimeOrdered = true;
     }
     void AppendSample(const Sample& sample) {
@@ -188,7 +129,7 @@ protected:
         m_ctrl.m_nGraphCount = 0;
         m_ctrl.m_nSignalCount = 0;
     }
-    void Rebuild() {
+    void Rebuild() override {
         for (const CounterItem* item : m_items) {
             if (item->signal)
                 m_ctrl.RemoveSignal(item->id);
@@ -208,11 +149,7 @@ protected:
     std::vector<Sample> m_samples;
     bool m_bTimeOrdered = true;
     std::vector<const CounterItem*> m_items;
-    __time64_t m_tStart = 0, m_tEnd = 0;
-    graphzoom::Window m_zoom;
-    int m_nValueMin = 0, m_nValueMax = 0; // the value window of a zoom rectangle
     int m_nRangeMin = 0, m_nRangeMax = 0; // the value range last applied
-    BOOL m_bZoomMode = FALSE;
     BOOL m_bStopped = FALSE;
     // Between Init and Clear: records are taken.
     bool m_bBound = false;
@@ -327,7 +264,8 @@ private:
         g->m_crColor = item.colour;
         m_ctrl.AddSignal(g);
     }
-    void SelectAt(int x, int y) {
+    int64_t UnzoomedWidth() const override { return FullSpan(); }
+    void SelectAt(int x, int y) override {
         CTime clicked;
         if (m_samples.empty() || !m_ctrl.GetTimeAt(x, y, &clicked)) return;
         if (const Sample* chosen = graphclick::FirstLaterThan(m_samples, clicked.GetTime(), m_bTimeOrdered))
@@ -336,5 +274,4 @@ private:
 
     const int m_nThreshold;
     const int m_nClosingState;
-    POINT m_ptLastCorner{0, 0};
 };

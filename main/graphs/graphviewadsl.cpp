@@ -110,8 +110,7 @@ int CGraphViewADSL::Init(const CGraphStart& start) {
     if (result == 0) return 0;
     if (start.pKind) *start.pKind = m_iface == kVdsl ? kGraphVdsl : kGraphAdsl;
     m_bBound = true;
-    SetZoom({});
-    m_nValueMin = m_nValueMax = 0;
+    ClearZoom();
     m_items.clear();
     int count = 0;
     const Item* items = Items(m_iface, &count);
@@ -193,10 +192,7 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
         smp.elapsed = (DWORD)(t - t0);
         if (r.traceType == kResult) {
             smp.sync = r.byte7;
-            if (m_iface == kVdsl)
-                std::memcpy(smp.vdsl, r.data + kBlockStart, kVdslBlock);
-            else
-                std::memcpy(smp.adsl, r.data + kBlockStart, kAdslBlock);
+            TakeBlock(r, m_iface, &smp);
         }
         AppendSample(smp);
         last = t;
@@ -239,12 +235,7 @@ int CGraphViewADSL::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphT
     work.record = nRecord;
     work.elapsed = elapsed;
     work.sync = r.byte7;
-    if (r.traceType == kResult) {
-        if (m_iface == kVdsl)
-            std::memcpy(work.vdsl, r.data + kBlockStart, kVdslBlock);
-        else
-            std::memcpy(work.adsl, r.data + kBlockStart, kAdslBlock);
-    }
+    if (r.traceType == kResult) TakeBlock(r, m_iface, &work);
     AppendSample(work);
     m_tEnd = t;
     m_lastElapsed = elapsed;
@@ -301,8 +292,7 @@ void CGraphViewADSL::Clear() {
     RemoveAllItems();
     m_items.clear();
     m_bSignal = false;
-    SetZoom({});
-    m_nValueMin = m_nValueMax = 0;
+    ClearZoom();
     m_bBound = false;
     m_bStopped = FALSE;
     m_pTable = nullptr;
@@ -445,19 +435,15 @@ void CGraphViewADSL::Rebuild() {
 
 // ---- zoom, shifts and clicks ---------------------------------------------------------------
 
-void CGraphViewADSL::SetZoom(graphzoom::Window w) {
-    m_zoom = w;
-}
-
 BOOL CGraphViewADSL::ToggleAutoShift() {
     m_bAutoShift = !m_bAutoShift;
     if (!m_bAutoShift) return FALSE;
     if (m_zoom.IsSet()) {
         const int64_t w = m_zoom.Width();
-        SetZoom({m_tEnd - w, m_tEnd});
+        m_zoom = {m_tEnd - w, m_tEnd};
         Rebuild();
     } else {
-        SetZoom({m_tStart, m_tEnd});
+        m_zoom = {m_tStart, m_tEnd};
     }
     return TRUE;
 }
@@ -465,63 +451,6 @@ BOOL CGraphViewADSL::ToggleAutoShift() {
 BOOL CGraphViewADSL::SetCursor(int, const CTime* pTime) {
     if (pTime) m_ctrl.SetCursorTime(*pTime);
     return TRUE;
-}
-
-void CGraphViewADSL::OnLButtonDown(UINT, CPoint point, BOOL* pBand, POINT* pAnchor, POINT* pCorner) {
-    if (m_bZoomMode) graphzoom::BandDown(point, pBand, pAnchor, pCorner, &m_ptLastCorner);
-}
-
-void CGraphViewADSL::OnMouseMove(UINT, CPoint point, RECT* pDirty, POINT* pAnchor, POINT* pCorner) {
-    if (m_bZoomMode) *pDirty = graphzoom::BandMoved(point, *pAnchor, pCorner, &m_ptLastCorner);
-}
-
-int CGraphViewADSL::OnLButtonUp(UINT, CPoint point, BOOL* pBand, POINT* pAnchor, POINT* pCorner) {
-    if (!m_bZoomMode) {
-        SelectAt(point.x, point.y);
-        return FALSE;
-    }
-    *pBand = FALSE;
-    *pCorner = point;
-    const CRect band = graphzoom::BandRect(*pAnchor, point);
-    int lo = 0, hi = 0;
-    CTime from, to;
-    if (!m_ctrl.GetRangeAt(band.left, band.bottom, band.right, band.top, &lo, &hi, &from, &to)) return TRUE;
-    if (graphzoom::IsClick(band)) {
-        const int64_t width = m_zoom.IsSet() ? m_zoom.Width() : m_lastElapsed;
-        SetZoom(graphzoom::AroundClick(from.GetTime(), width, m_tStart, m_tEnd));
-        m_nValueMin = m_nValueMax = 0;
-    } else {
-        SetZoom(graphzoom::NotEmpty({from.GetTime(), to.GetTime()}, m_tEnd));
-        m_nValueMin = lo;
-        m_nValueMax = hi;
-    }
-    Rebuild();
-    return TRUE;
-}
-
-int CGraphViewADSL::OnRButtonUp(UINT, CPoint) {
-    if (!m_bZoomMode || !m_zoom.IsSet()) return FALSE;
-    SetZoom(graphzoom::Widened(m_zoom, m_tStart, m_tEnd));
-    Rebuild();
-    return TRUE;
-}
-
-void CGraphViewADSL::ShiftLeft() {
-    if (!m_bZoomMode || !m_zoom.IsSet() || m_zoom.from <= m_tStart) return;
-    SetZoom(graphzoom::ShiftedLeft(m_zoom, m_tStart));
-    Rebuild();
-}
-
-void CGraphViewADSL::ShiftRight() {
-    if (!m_bZoomMode || !m_zoom.IsSet() || m_zoom.to >= m_tEnd) return;
-    SetZoom(graphzoom::ShiftedRight(m_zoom, m_tEnd));
-    Rebuild();
-}
-
-void CGraphViewADSL::ZoomReset() {
-    SetZoom({});
-    m_nValueMin = m_nValueMax = 0;
-    Rebuild();
 }
 
 void CGraphViewADSL::SelectAt(int x, int y) {

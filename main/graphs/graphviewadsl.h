@@ -3,37 +3,26 @@
 // series and a "Not Sync." state row, drawn by the base control.
 #pragma once
 
-#include "graphfamily.h"
 #include "graphselection.h"
 #include "graphxdsldata.h"
-#include "graphzoom.h"
+#include "graphzoomview.h"
 
 #include <vector>
 
-class CGraphViewADSL : public CGraphFamilyView {
+class CGraphViewADSL : public CZoomedFamilyView {
 public:
     CGraphCtrl* Ctrl() override { return &m_ctrl; }
     int Init(const CGraphStart& start) override;
     int AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar) override;
     void Clear() override;
-    BOOL ToggleZoomMode() override { return m_bZoomMode = !m_bZoomMode; }
-    void SetZoomMode(BOOL bZoom) override { m_bZoomMode = bZoom; }
     BOOL ToggleAutoShift() override;
     BOOL SetCursor(int nRecord, const CTime* pTime) override;
-    void OnLButtonDown(UINT nFlags, CPoint point, BOOL* pBand, POINT* pAnchor, POINT* pCorner) override;
-    int OnLButtonUp(UINT nFlags, CPoint point, BOOL* pBand, POINT* pAnchor, POINT* pCorner) override;
-    void OnMouseMove(UINT nFlags, CPoint point, RECT* pDirty, POINT* pAnchor, POINT* pCorner) override;
-    int OnRButtonUp(UINT nFlags, CPoint point) override;
-    void ShiftLeft() override;
-    void ZoomReset() override;
-    void ShiftRight() override;
     int ExportSamples() override;
 
     // The CSV text of every sample in the line's layout.
     std::u16string SamplesCsv() const;
 
     const std::vector<xdsl::Sample>& Samples() const { return m_samples; }
-    graphzoom::Window Zoom() const { return m_zoom; }
     BYTE Interface() const { return m_iface; }
     BOOL IsStopped() const { return m_bStopped; }
     // The version message is shown once a run; tests start a new run.
@@ -44,9 +33,9 @@ private:
     bool AddValueSeries(const xdsl::Item& item);
     bool AddStateSignal();
     void RemoveAllItems();
-    void Rebuild();
-    void SelectAt(int x, int y);
-    void SetZoom(graphzoom::Window w);
+    void Rebuild() override;
+    void SelectAt(int x, int y) override;
+    int64_t UnzoomedWidth() const override { return m_lastElapsed; }
     bool Selected(int flag) const;
     void AppendSample(const xdsl::Sample& sample);
     int SignalFlag() const;
@@ -65,16 +54,11 @@ private:
     bool m_bSignal = false;
     BYTE m_iface = xdsl::kAdsl;
     DWORD m_ratedDown = 0, m_ratedUp = 0;
-    __time64_t m_tStart = 0, m_tEnd = 0;
     DWORD m_lastElapsed = 0;
-    graphzoom::Window m_zoom;
-    int m_nValueMin = 0, m_nValueMax = 0;
     int m_nRangeMin = 0, m_nRangeMax = 0;
     std::vector<xdsl::Sample> m_samples;
     bool m_bTimeOrdered = true;
-    BOOL m_bZoomMode = FALSE;
     BOOL m_bAutoShift = FALSE;
     BOOL m_bStopped = FALSE;
     bool m_bBound = false;
-    POINT m_ptLastCorner{0, 0};
 };

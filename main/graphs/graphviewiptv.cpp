@@ -63,8 +63,7 @@ int CGraphViewIpTv::Init(const CGraphStart& start) {
         AddShiftedPoints(m_samples.back());
         return 3;
     }
-    m_zoom = {};
-    m_nValueMin = m_nValueMax = 0;
+    ClearZoom();
     ListItems(kItems, std::size(kItems), ShowsAll);
     return result;
 }

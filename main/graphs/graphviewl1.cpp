@@ -103,8 +103,7 @@ int CGraphViewL1::Init(const CGraphStart& start) {
     const int result = LoadFromTrace(start);
     if (result == 0) return 0;
     m_bBound = true;
-    m_zoom = {};
-    m_nValueMin = m_nValueMax = 0;
+    ClearZoom();
     ListItems(kItems, std::size(kItems), ShowsAll);
     return result;
 }

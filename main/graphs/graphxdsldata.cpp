@@ -3,6 +3,7 @@
 
 #include "graphtools.h"
 
+#include <cstring>
 #include <iterator>
 
 namespace xdsl {
@@ -70,6 +71,13 @@ bool ReadLineRecord(const _STRACE& record, LineRecord* out) {
 bool HasBlock(const LineRecord& r, BYTE iface) {
     return r.traceType == kResult && (iface == kAdsl || iface == kVdsl) &&
            r.length >= NeededLength(kResult, iface);
+}
+
+void TakeBlock(const LineRecord& r, BYTE iface, Sample* sample) {
+    if (iface == kVdsl)
+        std::memcpy(sample->vdsl, r.data + kBlockStart, kVdslBlock);
+    else
+        std::memcpy(sample->adsl, r.data + kBlockStart, kAdslBlock);
 }
 
 void RatedRates(const LineRecord& start, BYTE iface, DWORD* pDown, DWORD* pUp) {

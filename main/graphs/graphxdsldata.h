@@ -48,6 +48,9 @@ struct LineRecord {
 bool ReadLineRecord(const _STRACE& record, LineRecord* out);
 // Whether a result record holds the value block of that interface.
 bool HasBlock(const LineRecord& r, BYTE iface);
+// A result record's value block of that interface into the sample (the
+// record holds it: HasBlock).
+void TakeBlock(const LineRecord& r, BYTE iface, Sample* sample);
 // The start record's rated bit rates (65535: unrated); 0 when it is too short.
 void RatedRates(const LineRecord& start, BYTE iface, DWORD* pDown, DWORD* pUp);
 
