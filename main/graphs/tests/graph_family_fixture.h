@@ -110,6 +110,19 @@ protected:
         CGraphSeries& s = FirstSeries();
         return s.m_nBottom - s.m_nPlotHeight / 2;
     }
+    // The first state row after a paint: its middle row of pixels and the
+    // x of a second of the graph.
+    struct Row {
+        int y;
+        double p;
+        int left;
+        int X(int second) const { return left + (int)(second * p); }
+    };
+    Row FirstRow() {
+        const CGraphSignal& g = *Ctrl().m_pSignalList->GetHead();
+        return {g.m_nBottom - g.m_nPlotHeight / 2, (double)Ctrl().m_nPlotWidth / Ctrl().m_nTimeSpan,
+                g.m_nLeft};
+    }
     void Paint() {
         bar.m_wndGraph.Invalidate(TRUE);
         bar.m_wndGraph.UpdateWindow();

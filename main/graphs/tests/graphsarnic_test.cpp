@@ -377,10 +377,10 @@ TEST_F(SarnicGraph, StateRowsShowAlarmsAndEventMarks) {
     auto t = Trace(records);
     bar.SetActiveTrace(t.get(), &table, &decode);
     Paint();
-    const CGraphSignal& g = *Ctrl().m_pSignalList->GetHead();
-    const double p = (double)Ctrl().m_nPlotWidth / Ctrl().m_nTimeSpan;
-    const int y = g.m_nBottom - g.m_nPlotHeight / 2;
-    auto x = [&](int e) { return g.m_nLeft + (int)(e * p); };
+    const Row row = FirstRow();
+    const int y = row.y;
+    const double p = row.p;
+    auto x = [&row](int e) { return row.X(e); };
     Pixels px(bar.m_wndGraph.m_hWnd);
     const COLORREF green = RGB(24, 114, 40);
     // The alarm of sample 2 lasts until sample 3.
