@@ -221,6 +221,7 @@ std::vector<SimRecord> ProtocolStore::Answer(const PcRecord& rec) {
     std::lock_guard<std::mutex> g(m_);
     requests_.push_back(rec.data);
     cv_.notify_all();
+    if (onRequest) onRequest(rec.data);
     if (faults.silent) return out;
     if (faults.streamFirst >= 0) out = DownloadLocked(uint16_t(faults.streamFirst));
     const uint8_t seq = rec.data[4];

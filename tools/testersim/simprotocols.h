@@ -88,6 +88,8 @@ public:
     std::vector<StoredProtocol> protocols;
     ProtocolFaults faults;
     ProtocolCut cut;
+    // Told each protocol-list request before it is answered (reader thread).
+    std::function<void(const Bytes& request)> onRequest;
 
     // The list requests the PC sent (their 142 data bytes), in order.
     std::vector<Bytes> Requests();
