@@ -15,7 +15,7 @@ namespace {
 
 // A child control created hidden and disabled.
 constexpr qx::DialogItem HiddenButton(LPCWSTR text, int id, int x, int y, int cx, int cy) {
-    return qx::DialogItem{u"Button", text, id, WS_CHILD | WS_TABSTOP | WS_DISABLED, (short)x, (short)y,
+    return qx::DialogItem{u"Button", text,      id, WS_CHILD | WS_TABSTOP | WS_DISABLED, (short)x, (short)y,
                           (short)cx, (short)cy, 0};
 }
 

@@ -21,7 +21,8 @@
 
 class CProgressWindowBase : public CDialog {
 public:
-    CProgressWindowBase(UINT nTemplate, UINT nStatusText) : m_nTemplate(nTemplate), m_nStatusText(nStatusText) {}
+    CProgressWindowBase(UINT nTemplate, UINT nStatusText)
+        : m_nTemplate(nTemplate), m_nStatusText(nStatusText) {}
 
     // Creates the window modeless.
     BOOL Create(CWnd* pParent);

@@ -33,8 +33,8 @@ BOOL CFolderCsvExport::IsProtocolName(const CString& name) {
 }
 
 BOOL CFolderCsvExport::FolderIdentity(const CString& path, FolderId* id) {
-    HANDLE h = ::CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = ::CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return FALSE;
     BY_HANDLE_FILE_INFORMATION info{};
     const BOOL ok = ::GetFileInformationByHandle(h, &info);
@@ -54,8 +54,8 @@ void CFolderCsvExport::Walk(const CString& source, const CString& destination, i
     WalkFolder(source, destination, count, subfolders, countOnly);
 }
 
-void CFolderCsvExport::WalkFolder(const CString& source, const CString& destination, int* count, BOOL subfolders,
-                                  BOOL countOnly) {
+void CFolderCsvExport::WalkFolder(const CString& source, const CString& destination, int* count,
+                                  BOOL subfolders, BOOL countOnly) {
     const CString pattern = Joined(source, u"*");
     WIN32_FIND_DATAW found{};
     HANDLE find = pattern.GetLength() < kPathBound ? ::FindFirstFileW(pattern, &found) : INVALID_HANDLE_VALUE;
@@ -100,7 +100,8 @@ void CFolderCsvExport::WalkFolder(const CString& source, const CString& destinat
         if (m_pProgress) m_pProgress->Step();
     } while (::FindNextFileW(find, &found));
     const DWORD error = ::GetLastError();
-    if (error != ERROR_NO_MORE_FILES) ReportToStdErr("FindNextFile died for some reason; path = \"%s\"\n", lastPath);
+    if (error != ERROR_NO_MORE_FILES)
+        ReportToStdErr("FindNextFile died for some reason; path = \"%s\"\n", lastPath);
     if (!::FindClose(find)) fprintf(stderr, "FindClose failed\n");
 }
 

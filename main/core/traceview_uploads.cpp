@@ -69,7 +69,8 @@ LRESULT CTraceMDIView::OnBinData(WPARAM wParam, LPARAM lParam) {
     std::unique_ptr<CString> received(reinterpret_cast<CString*>(wParam));
     DestroyUploadProgress();
     if (!received || received->IsEmpty()) return 0;
-    CFileDialog dialog(FALSE, u"pcap", nullptr, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
+    CFileDialog dialog(FALSE, u"pcap", nullptr,
+                       OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN,
                        u"pcap Files (*.pcap)|*.pcap|All Files (*.*)|*.*||", this);
     CZodovMDIApp* app = ZodovApp();
     const CString folder = app ? app->m_strQtfDir : CString();

@@ -130,7 +130,8 @@ BOOL CZodovDlgMP::OnDeviceRecord(const _STRACE* rec) {
     if (ParseMpListReply(rec->abData, std::min<WORD>(rec->wLen, STRACE_MAX_DATA), &reply)) {
         std::lock_guard<std::mutex> lock(m_replyLock);
         if (m_replies.size() < kMaxQueuedReplies) m_replies.push_back(reply);
-        if (!m_bWakePosted && m_hWnd) m_bWakePosted = ::PostMessageW(m_hWnd, WM_MPLIST_REPLIES, 0, 0) != FALSE;
+        if (!m_bWakePosted && m_hWnd)
+            m_bWakePosted = ::PostMessageW(m_hWnd, WM_MPLIST_REPLIES, 0, 0) != FALSE;
     }
     // With the remote signals shown the record is stored in the trace too.
     CZodovMDIApp* app = ZodovApp();
@@ -216,8 +217,8 @@ LRESULT CZodovDlgMP::OnSetStateMsg(WPARAM wParam, LPARAM) {
 
 void CZodovDlgMP::UpdateControls() {
     const BOOL ready = m_nState == kReady;
-    for (UINT id : {IDC_MP_MARK_ALL, IDC_MP_LIST, IDC_MP_LOAD_SHOW, IDC_MP_LOAD_SAVE, IDC_MP_LOAD_CSV, IDC_MP_RENAME,
-                    IDC_MP_DELETE})
+    for (UINT id : {IDC_MP_MARK_ALL, IDC_MP_LIST, IDC_MP_LOAD_SHOW, IDC_MP_LOAD_SAVE, IDC_MP_LOAD_CSV,
+                    IDC_MP_RENAME, IDC_MP_DELETE})
         if (CWnd* w = GetDlgItem(id)) w->EnableWindow(ready);
 }
 
@@ -273,7 +274,8 @@ int CZodovDlgMP::Box(UINT textId, UINT captionId, UINT style) {
 // ---- requests ----------------------------------------------------------------------------------
 
 void CZodovDlgMP::Send(BYTE command, WORD number, BYTE lastDeletion, const char* name, int nameBytes) {
-    const std::vector<BYTE> request = BuildMpListRequest(m_bSequence++, command, number, lastDeletion, name, nameBytes);
+    const std::vector<BYTE> request =
+        BuildMpListRequest(m_bSequence++, command, number, lastDeletion, name, nameBytes);
     Touch();
     SendToDevice(STRACE_REMOTE_CMD, request.data(), (WORD)request.size());
 }
@@ -351,8 +353,8 @@ void CZodovDlgMP::OnProtocolTaken() {
 
 LRESULT CZodovDlgMP::OnLoadAnswer(WPARAM, LPARAM lParam) {
     if (LOWORD(lParam) == MPLIST_REFUSED)
-        Box(HIWORD(lParam) == MPLIST_REASON_IN_USE ? IDS_MP_LOAD_IN_USE : IDS_MP_LOAD_FAILED, IDS_MP_LOAD_CAPTION,
-            MB_ICONEXCLAMATION);
+        Box(HIWORD(lParam) == MPLIST_REASON_IN_USE ? IDS_MP_LOAD_IN_USE : IDS_MP_LOAD_FAILED,
+            IDS_MP_LOAD_CAPTION, MB_ICONEXCLAMATION);
     m_queue.clear();
     SetState(kReady);
     return 0;
@@ -362,7 +364,9 @@ void CZodovDlgMP::OnDelete() {
     if (m_nState != kCreated && m_nState != kReady) return;
     std::vector<WORD> numbers = SelectedNumbers();
     if (numbers.empty()) return;
-    if (Box(IDS_MP_DELETE_QUESTION, IDS_MP_DELETE_CAPTION, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO) return;
+    if (Box(IDS_MP_DELETE_QUESTION, IDS_MP_DELETE_CAPTION, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+        IDNO)
+        return;
     m_queue = std::move(numbers);
     SetState(kDeleting);
     RequestNextDelete();

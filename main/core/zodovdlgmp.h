@@ -114,7 +114,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Send(BYTE command, WORD number, BYTE lastDeletion = 0, const char* name = nullptr, int nameBytes = 0);
+    void Send(BYTE command, WORD number, BYTE lastDeletion = 0, const char* name = nullptr,
+              int nameBytes = 0);
     void ApplyReply(const MpListReply& reply);
     void StartDownload(int state, BYTE mode);
     // The protocol numbers of the selected items, in list order.

@@ -55,7 +55,8 @@ Bytes Record(int version, uint16_t type, const Bytes& body) {
 bool ReadHmpRecords(const Bytes& image, std::vector<Bytes>* records, int* version) {
     records->clear();
     if (image.size() < kFileHeader + kListCountAt + 2 || Get16(image, 0) != 42) return false;
-    const std::string name(reinterpret_cast<const char*>(image.data() + 6), strnlen((const char*)image.data() + 6, 36));
+    const std::string name(reinterpret_cast<const char*>(image.data() + 6),
+                           strnlen((const char*)image.data() + 6, 36));
     if (name.size() < 2) return false;
     const std::string tail = name.substr(name.size() - 2);
     if (tail != "V5" && tail != "V6") return false;
@@ -74,7 +75,8 @@ bool ReadHmpRecords(const Bytes& image, std::vector<Bytes>* records, int* versio
     return true;
 }
 
-bool StoredProtocol::FromHmp(const Bytes& image, const std::string& name, uint16_t number, StoredProtocol* out) {
+bool StoredProtocol::FromHmp(const Bytes& image, const std::string& name, uint16_t number,
+                             StoredProtocol* out) {
     std::vector<Bytes> records;
     int version = 0;
     if (!ReadHmpRecords(image, &records, &version)) return false;

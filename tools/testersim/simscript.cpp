@@ -104,14 +104,15 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
         return number(it->second, max, v);
     };
     for (const auto& kv : a.opts) {
-        static const char* known[] = {"clock",  "flag",    "count",         "timeout",
-                                      "first",  "version", "value",         "type",
-                                      "struct", "n",       "rect",          "block",
-                                      "ack",    "pace",    "refuse-upload", "refuse-download",
-                                      "stale",  "damage",  "stopped",       "accepted",
-                                      "refused", "number", "silent", "layout", "cut", "namelen",
-                                      "refuse-load", "refuse-delete", "refuse-rename", "stream",
-                                      "nominal", "kind", "target", "drop"};
+        static const char* known[] = {"clock",         "flag",    "count",         "timeout",
+                                      "first",         "version", "value",         "type",
+                                      "struct",        "n",       "rect",          "block",
+                                      "ack",           "pace",    "refuse-upload", "refuse-download",
+                                      "stale",         "damage",  "stopped",       "accepted",
+                                      "refused",       "number",  "silent",        "layout",
+                                      "cut",           "namelen", "refuse-load",   "refuse-delete",
+                                      "refuse-rename", "stream",  "nominal",       "kind",
+                                      "target",        "drop"};
         bool ok = false;
         for (const char* k : known)
             ok = ok || kv.first == k;
@@ -578,14 +579,15 @@ bool ScriptRunner::ExecuteProtocols(const std::string& cmd, const std::vector<st
             !option("namelen", 0xFF, kOff, &namelen) || !option("refuse-load", 0xFF, kOff, &load) ||
             !option("refuse-delete", 0xFF, kOff, &del) || !option("refuse-rename", 0xFF, kOff, &ren) ||
             !option("stream", 0xFFFF, kOff, &stream))
-            return fail("usage: mp-fault [silent=0|1] [layout=N] [count=N] [cut=N] [namelen=N] [refuse-load=R] "
-                        "[refuse-delete=R] [refuse-rename=R] [stream=NUMBER]");
+            return fail(
+                "usage: mp-fault [silent=0|1] [layout=N] [count=N] [cut=N] [namelen=N] [refuse-load=R] "
+                "[refuse-delete=R] [refuse-rename=R] [stream=NUMBER]");
         auto given = [](unsigned long long x) { return x == kOff ? -1 : int(x); };
         if (run)
             store_.Update([&](ProtocolStore& s) {
-                s.faults = ProtocolFaults{silent != 0,      uint8_t(layout), given(count),  size_t(cut),
-                                          given(namelen),   given(load),     given(del),    given(ren),
-                                          given(stream)};
+                s.faults =
+                    ProtocolFaults{silent != 0, uint8_t(layout), given(count), size_t(cut),  given(namelen),
+                                   given(load), given(del),      given(ren),   given(stream)};
             });
         return true;
     }
@@ -599,8 +601,8 @@ bool ScriptRunner::ExecuteProtocols(const std::string& cmd, const std::vector<st
     }
     if (cmd == "expect-mp") {
         unsigned long long command, count, timeout;
-        if (rest.size() != 1 || !ParseNumber(rest[0], 0xFF, &command) || !option("count", 1 << 20, 1, &count) ||
-            !option("timeout", 3600000, 3000, &timeout))
+        if (rest.size() != 1 || !ParseNumber(rest[0], 0xFF, &command) ||
+            !option("count", 1 << 20, 1, &count) || !option("timeout", 3600000, 3000, &timeout))
             return fail("usage: expect-mp CMD [count=N] [timeout=MS]");
         if (!run) return true;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
@@ -609,7 +611,8 @@ bool ScriptRunner::ExecuteProtocols(const std::string& cmd, const std::vector<st
             const auto seen = std::count_if(requests.begin(), requests.end(),
                                             [&](const Bytes& r) { return r.size() > 5 && r[5] == command; });
             if (static_cast<unsigned long long>(seen) >= count) return true;
-            if (std::chrono::steady_clock::now() >= until) return fail("expected protocol-list request not received");
+            if (std::chrono::steady_clock::now() >= until)
+                return fail("expected protocol-list request not received");
             store_.WaitRequests(requests.size() + 1, 20);
         }
     }

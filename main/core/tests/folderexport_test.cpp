@@ -124,7 +124,8 @@ TEST_F(FolderExportTest, TheFolderButtonsSetTheFolders) {
     // dialog, the folder dialog its button opened, the export dialog again.
     auto press = [](int button) {
         return [button](HWND dlg) {
-            ::PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)::GetDlgItem(dlg, button));
+            ::PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                           (LPARAM)::GetDlgItem(dlg, button));
         };
     };
     auto choose = [](const fs::path& folder) {

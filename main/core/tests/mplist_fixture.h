@@ -41,8 +41,9 @@ protected:
         for (int i = 0; i < n; ++i) {
             testersim::StoredProtocol p;
             const std::string letter(1, char('A' + i));
-            ASSERT_TRUE(testersim::StoredProtocol::FromHmp(protocol_files::Protocol(version, "Proto " + letter),
-                                                           "Mesure " + letter, uint16_t(first + i), &p));
+            ASSERT_TRUE(
+                testersim::StoredProtocol::FromHmp(protocol_files::Protocol(version, "Proto " + letter),
+                                                   "Mesure " + letter, uint16_t(first + i), &p));
             p.stamp[0] = uint8_t(i);
             store.protocols.push_back(p);
         }

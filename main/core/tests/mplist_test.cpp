@@ -52,7 +52,8 @@ protected:
         Click(dlg, button);
         EXPECT_NE(dlg->GetState(), CZodovDlgMP::kReady);
         EXPECT_TRUE(WaitUntil([&] {
-            return dlg->GetState() == CZodovDlgMP::kReady && RequestsOf(MPLIST_CMD_DOWNLOAD).size() == before + 3;
+            return dlg->GetState() == CZodovDlgMP::kReady &&
+                   RequestsOf(MPLIST_CMD_DOWNLOAD).size() == before + 3;
         }));
         WaitUntil([] { return false; }, 300);
         store.Update([](testersim::ProtocolStore& s) { s.onRequest = nullptr; });
@@ -117,9 +118,10 @@ TEST_F(MpListTest, RefusalsDeletionsAndRenames) {
         int reason;
         std::u16string text;
     };
-    for (const Refusal& r : {Refusal{1, u"Résultat de test actuellement utilisé!"},
-                             Refusal{7, u"Echec de la réception du résultat de test!\nVeuillez arrêter tous les "
-                                        u"tests ZODOV."}}) {
+    for (const Refusal& r :
+         {Refusal{1, u"Résultat de test actuellement utilisé!"},
+          Refusal{7, u"Echec de la réception du résultat de test!\nVeuillez arrêter tous les "
+                     u"tests ZODOV."}}) {
         store.Update([&](testersim::ProtocolStore& s) { s.faults.refuseDownload = r.reason; });
         auto box = AnswerBox();
         Click(dlg, IDC_MP_MARK_ALL);
@@ -197,7 +199,8 @@ TEST_F(MpListTest, RefusalsDeletionsAndRenames) {
     auto renames = RequestsOf(MPLIST_CMD_RENAME);
     ASSERT_EQ(renames.size(), renamesBefore + 1);
     EXPECT_EQ(NumberOf(renames.back()), 12);
-    EXPECT_EQ(std::string(renames.back().begin() + 8, renames.back().begin() + 17), std::string("Nouveau\0\0", 9))
+    EXPECT_EQ(std::string(renames.back().begin() + 8, renames.back().begin() + 17),
+              std::string("Nouveau\0\0", 9))
         << "cut to the 8 bytes of the name field, trailing blanks removed";
 
     // A refused rename.
@@ -264,7 +267,8 @@ TEST_F(MpListTest, HostileRepliesAndASilentTester) {
     sim.SendRecord(STRACE_REMOTE, layout3);
     sim.SendRecord(STRACE_REMOTE, {0, 0x8A, 0, 0, 1, 4, 0xFF, 0xFF, 1}); // a rename answer out of turn
     ASSERT_TRUE(sim.WaitAcknowledged(5000));
-    ASSERT_TRUE(WaitUntil([&] { return qx::testkit::Text(::GetDlgItem(dlg->m_hWnd, IDC_MP_COUNT)) == u"7/50"; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return qx::testkit::Text(::GetDlgItem(dlg->m_hWnd, IDC_MP_COUNT)) == u"7/50"; }));
     EXPECT_EQ(Items(dlg), std::vector<std::u16string>{u"Mesure A"});
     EXPECT_EQ(dlg->GetState(), CZodovDlgMP::kReady);
 
@@ -274,7 +278,10 @@ TEST_F(MpListTest, HostileRepliesAndASilentTester) {
     ASSERT_TRUE(WaitUntil([&] { return Items(dlg).size() == 1 && Items(dlg)[0].size() == 135; }));
     EXPECT_EQ(dlg->NameFieldSize(), 200);
     // Count 0: the list empties.
-    store.Update([](testersim::ProtocolStore& s) { s.faults = {}; s.protocols.clear(); });
+    store.Update([](testersim::ProtocolStore& s) {
+        s.faults = {};
+        s.protocols.clear();
+    });
     dlg->PostMessage(WM_MPLIST_REQUEST);
     ASSERT_TRUE(WaitUntil([&] { return Items(dlg).empty(); }));
     EXPECT_EQ(qx::testkit::Text(::GetDlgItem(dlg->m_hWnd, IDC_MP_COUNT)), u"0/50");
@@ -294,7 +301,8 @@ TEST_F(MpListTest, HostileRepliesAndASilentTester) {
     EXPECT_EQ(dlg->GetState(), CZodovDlgMP::kShowing);
     EXPECT_FALSE(Enabled(dlg, IDC_MP_LIST));
     ASSERT_TRUE(WaitUntil([&] { return box->seen; }, 5000));
-    EXPECT_EQ(box->text, u"Echec de la réception du résultat de test!\nVeuillez arrêter tous les tests ZODOV.");
+    EXPECT_EQ(box->text,
+              u"Echec de la réception du résultat de test!\nVeuillez arrêter tous les tests ZODOV.");
     EXPECT_EQ(dlg->GetState(), CZodovDlgMP::kReady);
     ASSERT_TRUE(WaitUntil([&] { return RequestsOf(MPLIST_CMD_LIST).size() == lists + 1; }));
     WaitUntil([] { return false; }, 600);
@@ -335,7 +343,8 @@ TEST_F(MpListTest, RequestsGoOutWhileAProtocolStreams) {
     // A long protocol (many frames) that the tester sends before every
     // answer: the PC's requests go out while its blocks arrive.
     testersim::StoredProtocol big;
-    ASSERT_TRUE(testersim::StoredProtocol::FromHmp(protocol_files::Protocol(5, "Stream", 30000), "Stream", 99, &big));
+    ASSERT_TRUE(
+        testersim::StoredProtocol::FromHmp(protocol_files::Protocol(5, "Stream", 30000), "Stream", 99, &big));
     store.protocols.push_back(big);
     store.faults.streamFirst = 99;
     CZodovDlgMP* dlg = StartTester();
@@ -349,7 +358,8 @@ TEST_F(MpListTest, RequestsGoOutWhileAProtocolStreams) {
     ASSERT_TRUE(WaitUntil(
         [&] { return dlg->GetState() == CZodovDlgMP::kReady && RequestsOf(MPLIST_CMD_DOWNLOAD).size() == 3; },
         60000));
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(hmpDir_ / "Stream.hmp"); }, 20000)) << "the unasked protocol is taken";
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(hmpDir_ / "Stream.hmp"); }, 20000))
+        << "the unasked protocol is taken";
     EXPECT_TRUE(fs::exists(hmpDir_ / "Proto A.hmp"));
     ASSERT_TRUE(sim.WaitAcknowledged(30000));
     store.Update([](testersim::ProtocolStore& s) {

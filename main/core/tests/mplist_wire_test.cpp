@@ -16,13 +16,25 @@ namespace {
 using Bytes = std::vector<BYTE>;
 
 // An entry reply of layout 1 or 2 with a name.
-Bytes Entry(BYTE layout, WORD capacity, WORD count, WORD number, const std::string& name, int nameLength = -1) {
-    Bytes d = {0, 0x8A, 0, 0, 9, 2, layout, BYTE(capacity), BYTE(capacity >> 8), BYTE(count), BYTE(count >> 8),
-               BYTE(number), BYTE(number >> 8)};
+Bytes Entry(BYTE layout, WORD capacity, WORD count, WORD number, const std::string& name,
+            int nameLength = -1) {
+    Bytes d = {0,
+               0x8A,
+               0,
+               0,
+               9,
+               2,
+               layout,
+               BYTE(capacity),
+               BYTE(capacity >> 8),
+               BYTE(count),
+               BYTE(count >> 8),
+               BYTE(number),
+               BYTE(number >> 8)};
     const size_t nameAt = layout == 1 ? 141 : 143;
     d.resize(nameAt, 0);
     for (size_t i = 13; i < nameAt; ++i)
-        d[i] = BYTE(i); // stamp, attribute and extra bytes: their offsets
+        d[i] = BYTE(i);           // stamp, attribute and extra bytes: their offsets
     d[layout == 1 ? 20 : 22] = 1; // has the extra block
     d.push_back(BYTE(nameLength < 0 ? name.size() : size_t(nameLength)));
     d.insert(d.end(), name.begin(), name.end());

@@ -42,7 +42,8 @@ inline Bytes Image(int version, const std::vector<Bytes>& records) {
     Bytes f;
     Put16(f, 42);
     Put32(f, 0x00030000);
-    std::string type = version == 6 ? "Tarvo GmbH Vorn.- Meas. Protocol V6" : "Tarvo GmbH Vorn.- Meas. Protocol V5";
+    std::string type =
+        version == 6 ? "Tarvo GmbH Vorn.- Meas. Protocol V6" : "Tarvo GmbH Vorn.- Meas. Protocol V5";
     type.resize(36, '\0');
     f.insert(f.end(), type.begin(), type.end());
     Put32(f, uint32_t(25 + list.size()));
@@ -74,7 +75,8 @@ inline Bytes ReadFile(const std::filesystem::path& p) {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 inline void WriteFile(const std::filesystem::path& p, const Bytes& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 // The records of a container file, without those the PC writes itself.

@@ -47,7 +47,9 @@ protected:
         CUploadProgress* p = view_->UploadProgress();
         return p ? p->m_hWnd : nullptr;
     }
-    int ProgressPos() { return (int)::SendDlgItemMessageW(ProgressWindow(), IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0); }
+    int ProgressPos() {
+        return (int)::SendDlgItemMessageW(ProgressWindow(), IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0);
+    }
     static bool Visible(HWND dlg, int id) {
         HWND w = ::GetDlgItem(dlg, id);
         return w && ::IsWindowVisible(w) && ::IsWindowEnabled(w);
@@ -116,9 +118,8 @@ TEST_F(UploadsTest, AnUploadShowsItsProgressAndIsSavedWhereTheUserSays) {
 
 TEST_F(UploadsTest, AMissingSegmentLeavesOnlyAccepter) {
     Send(testersim::UploadSegments(file_, {.nominal = 255, .drop = 1}));
-    ASSERT_TRUE(WaitUntil([&] {
-        return ProgressWindow() && Visible(ProgressWindow(), IDC_PROGRESS_ACCEPT);
-    }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ProgressWindow() && Visible(ProgressWindow(), IDC_PROGRESS_ACCEPT); }));
     HWND window = ProgressWindow();
     EXPECT_FALSE(Visible(window, IDCANCEL));
     EXPECT_EQ(qx::testkit::Text(::GetDlgItem(window, IDC_PROGRESS_ERROR)),
