@@ -40,8 +40,9 @@ void Put32At(Bytes& b, size_t at, uint32_t v) {
         b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
-// A record of the container's layout: u16 length, u16 type, [u16 line], body.
-Bytes Record(int version, uint16_t type, const Bytes& body) {
+} // namespace
+
+Bytes MakeMpRecord(int version, uint16_t type, const Bytes& body) {
     Bytes r;
     Put16(r, uint16_t((version == 6 ? 6 : 4) + body.size()));
     Put16(r, type);
@@ -49,8 +50,6 @@ Bytes Record(int version, uint16_t type, const Bytes& body) {
     r.insert(r.end(), body.begin(), body.end());
     return r;
 }
-
-} // namespace
 
 bool ReadHmpRecords(const Bytes& image, std::vector<Bytes>* records, int* version) {
     records->clear();
@@ -131,7 +130,7 @@ std::vector<SimRecord> CutProtocol(const Bytes& image, const ProtocolCut& cut) {
         const uint8_t more = i + 1 < streams.size() ? 1 : 0;
         Bytes data;
         if (i == 0) data = {uint8_t(version), 0, 0, 0};
-        const Bytes identity = Record(version, kIdentityType, {15, cut.transferId, uint8_t(i), more});
+        const Bytes identity = MakeMpRecord(version, kIdentityType, {15, cut.transferId, uint8_t(i), more});
         data.insert(data.end(), identity.begin(), identity.end());
         data.insert(data.end(), streams[i].begin(), streams[i].end());
         if (i == 0 && version == 5) data.insert(data.end(), {0, 0});

@@ -38,6 +38,10 @@ struct StoredProtocol {
     static bool FromHmp(const Bytes& image, const std::string& name, uint16_t number, StoredProtocol* out);
 };
 
+// A container record: u16 length, u16 type, the u16 line field in version
+// 6, the body.
+Bytes MakeMpRecord(int version, uint16_t type, const Bytes& body);
+
 // A protocol file's bytes; false when it cannot be read.
 bool ReadFileBytes(const std::string& path, Bytes* bytes);
 

@@ -42,13 +42,7 @@ protected:
         });
         Frame()->SendMessage(WM_COMMAND, ID_EXPORT_MP_FOLDER);
     }
-    size_t ResultDocuments() {
-        size_t n = 0;
-        CDocTemplate* t = app_->GetResultTemplate();
-        for (POSITION pos = t ? t->GetFirstDocPosition() : nullptr; pos; ++n)
-            t->GetNextDoc(pos);
-        return n;
-    }
+    size_t ResultDocuments() { return protocol_files::OpenDocuments(app_->GetResultTemplate()); }
     // The viewer's own export of a protocol.
     Bytes ViewerExport(const fs::path& protocol) {
         const fs::path csv = root_ / "viewer.csv";

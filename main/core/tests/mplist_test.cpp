@@ -28,13 +28,7 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    size_t ResultDocuments() {
-        size_t n = 0;
-        CDocTemplate* t = app_->GetResultTemplate();
-        for (POSITION pos = t ? t->GetFirstDocPosition() : nullptr; pos; ++n)
-            t->GetNextDoc(pos);
-        return n;
-    }
+    size_t ResultDocuments() { return protocol_files::OpenDocuments(app_->GetResultTemplate()); }
     // Downloads every item with a button and waits for the dialog to be
     // ready again; the .hmp files that existed at each download request.
     std::vector<size_t> DownloadAll(CZodovDlgMP* dlg, UINT button) {

@@ -4,6 +4,8 @@
 
 #include "simprotocols.h"
 
+#include <afxwin.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -23,14 +25,8 @@ inline void Put32(Bytes& b, uint32_t v) {
         b.push_back(uint8_t(v >> (8 * i)));
 }
 
-// A record: u16 length, u16 type, the line field in version 6, the body.
 inline Bytes Record(int version, uint16_t type, const Bytes& body) {
-    Bytes r;
-    Put16(r, uint16_t((version == 6 ? 6 : 4) + body.size()));
-    Put16(r, type);
-    if (version == 6) Put16(r, 0);
-    r.insert(r.end(), body.begin(), body.end());
-    return r;
+    return testersim::MakeMpRecord(version, type, body);
 }
 
 // The container file of these records.
@@ -77,6 +73,14 @@ inline Bytes ReadFile(const std::filesystem::path& p) {
 inline void WriteFile(const std::filesystem::path& p, const Bytes& b) {
     std::ofstream(p, std::ios::binary)
         .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+// How many documents of a template are open.
+inline size_t OpenDocuments(CDocTemplate* t) {
+    size_t n = 0;
+    for (POSITION pos = t ? t->GetFirstDocPosition() : nullptr; pos; ++n)
+        t->GetNextDoc(pos);
+    return n;
 }
 
 // The records of a container file, without those the PC writes itself.
