@@ -254,6 +254,8 @@ void CZodovDlgMP::GiveUp() {
     case kShowing:
     case kSaving:
     case kExporting:
+        // A protocol that still comes is no longer saved or exported.
+        if (CMainFrame* frame = CMainFrame::Instance()) frame->m_nDownloadMode = frame->m_nDefaultDownloadMode;
         Box(IDS_MP_LOAD_FAILED, IDS_MP_LOAD_CAPTION, MB_ICONEXCLAMATION);
         break;
     case kRenaming:
@@ -401,7 +403,7 @@ void CZodovDlgMP::OnRename() {
     if (input.Run(name, maxLen) != IDOK) return;
     if (!IsNameFree(name)) return;
     SetState(kRenaming);
-    const CStringA ansi(CW2A(name.TrimRight(), CP_THREAD_ACP));
+    const CStringA ansi(CW2A(name, CP_THREAD_ACP));
     Send(MPLIST_CMD_RENAME, WORD(m_list.GetItemData(item)), 0, ansi.GetString(), maxLen);
 }
 

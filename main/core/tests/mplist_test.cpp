@@ -189,13 +189,13 @@ TEST_F(MpListTest, RefusalsDeletionsAndRenames) {
         ::PostMessageW(input, WM_COMMAND, IDOK, 0);
     });
     Click(dlg, IDC_MP_RENAME);
-    ASSERT_TRUE(WaitUntil([&] { return Items(dlg) == std::vector<std::u16string>{u"Nouveau"}; }));
+    ASSERT_TRUE(WaitUntil([&] { return Items(dlg) == std::vector<std::u16string>{u"Nouveau "}; }));
     auto renames = RequestsOf(MPLIST_CMD_RENAME);
     ASSERT_EQ(renames.size(), renamesBefore + 1);
     EXPECT_EQ(NumberOf(renames.back()), 12);
     EXPECT_EQ(std::string(renames.back().begin() + 8, renames.back().begin() + 17),
-              std::string("Nouveau\0\0", 9))
-        << "cut to the 8 bytes of the name field, trailing blanks removed";
+              std::string("Nouveau \0", 9))
+        << "cut to the 8 bytes of the name field";
 
     // A refused rename.
     store.Update([](testersim::ProtocolStore& s) { s.faults.refuseRename = 1; });
