@@ -17,10 +17,8 @@ int CZodovMPInp::Run(CString& name, int maxLen) {
 
 BOOL CZodovMPInp::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (CEdit* edit = static_cast<CEdit*>(GetDlgItem(IDC_MP_INPUT_NAME))) {
-        edit->SetWindowText(m_strName);
-        edit->SetLimitText(UINT(m_nMaxLen));
-    }
+    SetDlgItemText(IDC_MP_INPUT_NAME, m_strName);
+    SendDlgItemMessage(IDC_MP_INPUT_NAME, EM_LIMITTEXT, WPARAM(m_nMaxLen), 0);
     // The date option of the template is not offered.
     for (UINT id : {IDC_MP_INPUT_DATE, IDC_MP_INPUT_PLUS})
         if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
