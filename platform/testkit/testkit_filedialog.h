@@ -3,6 +3,8 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "win/types.h"
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ struct FileDialogSeen {
 // (a full path or one relative to the shown folder) and clicks OK; an empty
 // name clicks Cancel.
 void AnswerFileDialog(const std::u16string& name, FileDialogSeen* seen = nullptr);
+// The same on a file dialog that is open now (inside an answer of the test's
+// own sequence, say).
+void AnswerFileDialogNow(HWND dialog, const std::u16string& name, FileDialogSeen* seen = nullptr);
 
 } // namespace qx::testkit
 
