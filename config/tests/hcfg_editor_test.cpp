@@ -67,9 +67,12 @@ struct EditorFixture : ::testing::Test {
     fs::path dir;
     fs::path file;
     std::vector<BYTE> original;
+    fs::path current;
 
     void SetUp() override {
         tk::Reset();
+        // The file dialogs make the chosen folder current; it goes with dir.
+        current = fs::current_path();
         ASSERT_TRUE(host.m_Editor.Load());
         dir = fs::temp_directory_path() / ("hcfg-editor-" + std::to_string(::getpid()));
         fs::create_directories(dir);
@@ -80,6 +83,7 @@ struct EditorFixture : ::testing::Test {
         original = ReadAll(file);
     }
     void TearDown() override {
+        fs::current_path(current);
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir);
         tk::DestroyThreadWindows();

@@ -56,7 +56,7 @@ struct Written {
 struct CommandFixture : ::testing::Test {
     CWnd frame;
     CHcfgTreeCtrl tree;
-    fs::path dir;
+    fs::path dir, current;
     CHxcfgConfigWrap liveImage;
     Written written;
 
@@ -74,6 +74,8 @@ struct CommandFixture : ::testing::Test {
 
     void SetUp() override {
         tk::Reset();
+        // The file dialog makes the chosen folder current; it goes with dir.
+        current = fs::current_path();
         dir = fs::temp_directory_path() / ("hcfgtree-" + std::to_string(::getpid())) / u8"конфиг";
         fs::create_directories(dir);
         ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), u"editor", WS_POPUP | WS_VISIBLE, 0, 0, 300,
@@ -91,6 +93,7 @@ struct CommandFixture : ::testing::Test {
         tk::Pump();
         EXPECT_TRUE(tk::TakeProblems().empty());
         std::error_code ec;
+        fs::current_path(current, ec);
         fs::remove_all(dir.parent_path(), ec);
     }
     void SaveFile(const char16_t* name, BYTE value) {
