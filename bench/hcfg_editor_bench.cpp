@@ -5,13 +5,12 @@
 // turn of the editor's modal loop, and one step of a split-bar drag
 // (button down on the bar, move, button up: the panes laid out again and
 // both repainted). Prints the median of 20 runs of each.
+#include "bench_timing.h"
 #include "hcfg_large_config.h"
 #include "hcfghost.h"
 
 #include "testkit/testkit.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +20,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
 namespace tk = qx::testkit;
 namespace fs = std::filesystem;
 
@@ -29,12 +29,7 @@ constexpr int kRuns = 20;
 constexpr int kTree = 1000, kPlaceHolder = 1009;
 
 double Ms(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return bench::Ms(to - from);
 }
 
 // One drag of the bar between tree and page to x (dialog client coordinates).
