@@ -36,6 +36,7 @@ ON_COMMAND_EX(ID_PROTOCOL_V5, OnProtocolCommand)
 ON_UPDATE_COMMAND_UI(ID_PROTOCOL_ISDN, OnUpdateProtocolCommand)
 ON_UPDATE_COMMAND_UI(ID_PROTOCOL_V5, OnUpdateProtocolCommand)
 ON_CBN_SELCHANGE(IDC_PROTOCOL_COMBO, OnProtocolComboChange)
+ON_COMMAND(ID_EXPORT_GRAPH_CSV, OnExportGraphCsv)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_GRAPH_CSV, OnUpdateExportGraphCsv)
 ON_COMMAND(ID_EXPORT_MP_CSV, OnExportMpCsv)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_MP_CSV, OnUpdateExportMpCsv)
@@ -43,12 +44,10 @@ ON_COMMAND(ID_SAVE_WINDOW_SET, OnSaveWindowSet)
 ON_COMMAND(ID_LOAD_WINDOW_SET, OnLoadWindowSet)
 ON_COMMAND(ID_EXPORT_WINDOW_SET, OnExportWindowSet)
 ON_COMMAND(ID_IMPORT_WINDOW_SET, OnImportWindowSet)
-// The protocol folder export comes with its own dialogs; until then its
-// command stays greyed.
-ON_UPDATE_COMMAND_UI(ID_EXPORT_MP_FOLDER, OnUpdateGreyed)
+ON_COMMAND(ID_EXPORT_MP_FOLDER, OnExportProtocolFolder)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() : m_strProductName(u"Quorix"), m_dlgGraphTb(IDD_GRAPH_TOOLBAR) {
+CMainFrame::CMainFrame() : m_strProductName(u"Quorix") {
     ZodovMDIFrameResourcesLinked();
     ZodovMDIDeviceResourcesLinked();
     m_tray.cbSize = kTrayRecordSize;

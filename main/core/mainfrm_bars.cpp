@@ -152,8 +152,16 @@ void CMainFrame::OnProtocolComboChange() {
 // ---- exports ------------------------------------------------------------------------------------
 
 void CMainFrame::OnUpdateExportGraphCsv(CCmdUI* pCmdUI) {
-    // The graph export comes with the graph bar's dialog.
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(m_wndGraphBar.IsVisible());
+}
+
+BOOL CMainFrame::ExportGraphCsv() {
+    // The graph shown decides: Sarnic and xDSL graphs export their samples.
+    return m_dlgGraphTb.ExportSamples() != 0;
+}
+
+void CMainFrame::OnExportGraphCsv() {
+    ExportGraphCsv();
 }
 
 CDocument* CMainFrame::ActiveDocument() {
@@ -169,10 +177,6 @@ void CMainFrame::OnUpdateExportMpCsv(CCmdUI* pCmdUI) {
 void CMainFrame::OnExportMpCsv() {
     // Mode 0 with no path: the result document asks for the file.
     if (auto* doc = dynamic_cast<CSetDocument*>(ActiveDocument())) doc->ExportCsv(0, u"");
-}
-
-void CMainFrame::OnUpdateGreyed(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(FALSE);
 }
 
 // ---- decoder tool bar ---------------------------------------------------------------------------
