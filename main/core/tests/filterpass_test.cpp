@@ -78,7 +78,8 @@ struct Receiver {
     std::vector<BYTE> verdicts;
     bool done = false;
     DWORD chunks = 0;
-    DWORD firstChunkStart = 0xFFFFFFFF;
+    // Where the chunks began, in the order they came.
+    std::vector<std::pair<DWORD, DWORD>> arrived;
     DWORD stale = 0;
     std::function<void()> onChunk;
 };
@@ -91,7 +92,8 @@ LRESULT CALLBACK ReceiverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             ++r->stale;
             continue;
         }
-        if (r->chunks++ == 0) r->firstChunkStart = chunk->first;
+        ++r->chunks;
+        r->arrived.emplace_back(chunk->first, DWORD(chunk->verdict.size()));
         for (size_t i = 0; i < chunk->verdict.size() && chunk->first + i < r->verdicts.size(); ++i)
             r->verdicts[chunk->first + i] = chunk->verdict[i];
         r->done = r->done || chunk->last;
@@ -167,6 +169,18 @@ protected:
         return r.verdicts;
     }
 
+    // The rows around the focus come in the first chunk of the first
+    // worker, among the first chunks to arrive.
+    static void ExpectFocusFirst(const Receiver& r, DWORD focus, DWORD count) {
+        const DWORD row = std::min(focus, count - 1);
+        const size_t early = std::min<size_t>(r.arrived.size(), CFilterPass::kMaxWorkers);
+        bool found = false;
+        for (size_t i = 0; i < early; ++i)
+            found = found || (r.arrived[i].first <= row && row < r.arrived[i].first + r.arrived[i].second &&
+                              r.arrived[i].second <= CFilterPass::kFocusRecords);
+        EXPECT_TRUE(found) << "focus " << focus;
+    }
+
     // Settings of the cases, applied on top of the library's defaults.
     static void HostCriteria(FILTER_SETTINGS& s) {
         s.deviceActive = 1;
@@ -231,10 +245,7 @@ TEST_F(FilterPassTest, VerdictsEqualTheChainsForSeveralSettings) {
         Receiver r;
         EXPECT_EQ(RunPass(pass, file, kRecords, c.focus, r), reference);
         EXPECT_EQ(r.stale, 0u);
-        // The rows around the focus come first.
-        const DWORD focus = std::min(c.focus, kRecords);
-        EXPECT_LE(r.firstChunkStart, focus);
-        EXPECT_GE(r.firstChunkStart + CFilterPass::kFocusRecords, std::min(focus + 1, kRecords));
+        ExpectFocusFirst(r, c.focus, kRecords);
         // Shown rows occur, and hidden ones wherever a criterion is on, so
         // the comparison says something.
         EXPECT_GT(std::count(reference.begin(), reference.end(), kVerdictShown), 0);
@@ -292,7 +303,9 @@ TEST_F(FilterPassTest, TargetWindowDestroyedMidway) {
         r.verdicts.assign(kRecords, 0xEE);
         HWND target = MakeReceiverWindow(&r);
         ASSERT_TRUE(pass.Start(target, kVerdictMessage, Snapshot(), file, kRecords, 0));
-        if (when) ASSERT_TRUE(kit::RunUntil([&] { return r.chunks > 0; }, 60000));
+        if (when) {
+            ASSERT_TRUE(kit::RunUntil([&] { return r.chunks > 0; }, 60000));
+        }
         DestroyWindow(target);
         // Nothing is posted to this thread any more: wait without the loop.
         for (int ms = 0; pass.Running() && ms < 60000; ++ms)
@@ -363,6 +376,33 @@ TEST_F(FilterPassTest, DamagedRecordAndNoDecoder) {
     noDecoder.pDecoder = nullptr;
     Settings().protocolActive = 0;
     EXPECT_EQ(JudgeAllRecords(noDecoder, file, kRecords), Reference(file, kRecords));
+}
+
+// A table large enough to be shared among workers: every record judged
+// once, as the chain judges it, and one last chunk, after all others.
+TEST_F(FilterPassTest, SharedAmongWorkersEqualsTheChain) {
+    constexpr DWORD kLarge = 80000;
+    ASSERT_TRUE(trace_files::Write(path_, MixedRecords(kLarge)));
+    CTraceFile file;
+    OpenForRead(file);
+    Apply([](FILTER_SETTINGS& s) { HostCriteria(s), ProtocolCriteria(s); });
+    const std::vector<BYTE> reference = Reference(file, kLarge);
+    for (DWORD focus : {0u, 50000u, kLarge - 5}) {
+        SCOPED_TRACE(focus);
+        CFilterPass pass;
+        Receiver r;
+        DWORD lastAt = 0;
+        r.onChunk = [&] {
+            if (r.done && !lastAt) lastAt = r.chunks;
+        };
+        EXPECT_EQ(RunPass(pass, file, kLarge, focus, r), reference);
+        EXPECT_EQ(lastAt, r.chunks) << "chunks came after the last";
+        DWORD covered = 0;
+        for (const auto& [first, size] : r.arrived)
+            covered += size;
+        EXPECT_EQ(covered, kLarge);
+        ExpectFocusFirst(r, focus, kLarge);
+    }
 }
 
 } // namespace
