@@ -1,0 +1,96 @@
+// CFilterPass: judges a whole trace table through the filter chain on a
+// worker thread, so that refiltering a large trace leaves the user interface
+// free.
+//
+// The pass works on a snapshot of the chain taken when it starts and on the
+// records the trace file held then, read through a bulk reader of its own
+// (its own file handle: the table's reads are not disturbed, and the file's
+// lock is taken only while the reader opens). Records from a little before
+// the focus record to the end are judged first, then the records before
+// them, so the rows on screen are right at once.
+//
+// Verdicts go out in chunks. The worker never sends to or waits on the
+// user-interface thread: it queues a chunk in the pass and posts the target
+// window the message (wParam the generation, lParam 0). The receiver takes
+// the queued chunks with NextVerdicts and applies them; a chunk of an older
+// generation than Generation() is dropped. The chunks stay owned by the
+// pass until taken; Cancel, a new Start and the destructor free the rest, so
+// a message that never arrives (a destroyed window) loses nothing.
+#pragma once
+
+#include "filterall.h"
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class CTraceFile;
+
+// A record's verdict.
+enum : BYTE {
+    kVerdictHidden = 0,
+    kVerdictShown = 1,
+    kVerdictUnreadable = 2, // the record could not be read: keep the row as it is
+};
+
+// The verdicts of records first .. first + verdict.size() - 1.
+struct CFilterVerdicts {
+    DWORD generation = 0;
+    DWORD first = 0;
+    std::vector<BYTE> verdict;
+    bool last = false; // the pass's final chunk: every record has been judged
+};
+
+// Receives the verdict of one record; the synchronous reference's output.
+typedef void (*PFN_RECORD_VERDICT)(DWORD record, BYTE verdict, void* context);
+
+// The verdicts of records 0 .. recordCount - 1, judged in order on the
+// calling thread through the same reader and chain the pass uses.
+std::vector<BYTE> JudgeAllRecords(const CFilterSnapshot& snapshot, CTraceFile& file, DWORD recordCount);
+
+class CFilterPass {
+public:
+    // Records judged before the first chunk goes out, from a little before
+    // the focus; then chunks of kChunkRecords.
+    static constexpr DWORD kFocusRecords = 256;
+    static constexpr DWORD kChunkRecords = 16384;
+
+    CFilterPass() = default;
+    ~CFilterPass();
+    CFilterPass(const CFilterPass&) = delete;
+    CFilterPass& operator=(const CFilterPass&) = delete;
+
+    // Cancels a running pass and starts judging records 0 .. recordCount - 1
+    // of the file, beginning near focusRecord. FALSE when the worker cannot
+    // be started.
+    BOOL Start(HWND target, UINT message, CFilterSnapshot snapshot, CTraceFile& file, DWORD recordCount,
+               DWORD focusRecord);
+    // Stops the worker, waits for it to end and frees the chunks not taken.
+    // Afterwards the pass touches neither the file nor the window.
+    void Cancel();
+    // TRUE while the worker judges.
+    BOOL Running() const { return m_bRunning.load(); }
+    // The generation of the latest Start; chunks of others are stale.
+    DWORD Generation() const { return m_dwGeneration.load(); }
+    // The next chunk queued for the receiver, in the order judged; null when
+    // none is queued.
+    std::unique_ptr<CFilterVerdicts> NextVerdicts();
+
+private:
+    void Run(HWND target, UINT message, DWORD generation, CTraceFile* file, DWORD recordCount,
+             DWORD focusRecord);
+    // Queues a chunk and posts the message; false when the pass is cancelled
+    // or the window is gone.
+    bool Deliver(HWND target, UINT message, std::unique_ptr<CFilterVerdicts> chunk);
+
+    CFilterSnapshot m_snapshot;
+    std::thread m_worker;
+    std::atomic<bool> m_bCancel{false};
+    std::atomic<bool> m_bRunning{false};
+    std::atomic<DWORD> m_dwGeneration{0};
+    std::mutex m_queueLock;
+    std::deque<std::unique_ptr<CFilterVerdicts>> m_queue;
+};
