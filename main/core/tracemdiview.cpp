@@ -168,7 +168,8 @@ void CTraceMDIView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* 
         if (m_pGrid && m_pGrid->m_hWnd) m_pGrid->SetFocus();
         if (m_nLastSelected >= 0) TellSelection(m_nLastSelected, GetFixedColumnCount());
         SetFilterMode(3);
-        if (main && m_menu.GetSafeHmenu()) main->SendMessage(WM_VIEW_MENU, (WPARAM)m_menu.GetSafeHmenu());
+        // The menu as the view answers for it (a subclass may answer otherwise).
+        if (LRESULT menu = SendMessage(WM_VIEW_MENU); main && menu) main->SendMessage(WM_VIEW_MENU, (WPARAM)menu);
     } else if (!bActivate && pDeactiveView == this && main) {
         main->PostMessage(WM_SEARCH_TARGET, 0, 1);
     }
@@ -341,11 +342,18 @@ void CTraceMDIView::ExchangeSettings(CRegStorage& reg, BOOL bWrite) {
     reg.ReadDwordTable(rows, (int)std::size(rows), bWrite);
 }
 
+BOOL CTraceMDIView::ReadColumnArray(CRegStorage& reg) {
+    // One byte more than the value may have, so that a longer value is seen
+    // as longer.
+    std::array<BYTE, kColArrayBytes + 1> raw{};
+    if (reg.ReadBinary(u"ColArray", raw.data(), (UINT)raw.size()) != kColArrayBytes) return FALSE;
+    std::memcpy(m_colArray.data(), raw.data(), kColArrayBytes);
+    return TRUE;
+}
+
 BOOL CTraceMDIView::LoadLayout(CRegStorage& reg, int nSet) {
     if (!reg.OpenNumberedSubKey(u"Window", nSet)) return FALSE;
-    std::array<DWORD, kColumnSlots> stored{};
-    const BOOL valid = reg.ReadBinary(u"ColArray", stored.data(), kColArrayBytes + 1) == kColArrayBytes;
-    if (valid) m_colArray = stored;
+    const BOOL valid = ReadColumnArray(reg);
     ExchangeSettings(reg, FALSE);
     ApplyColumnWidths(valid);
     return TRUE;
@@ -372,8 +380,7 @@ void CTraceMDIView::ApplyColumnWidths(BOOL bValid) {
 
 BOOL CTraceMDIView::SaveLayout(CRegStorage& reg, int nSet) {
     if (!reg.OpenNumberedSubKey(u"Window", nSet)) return FALSE;
-    std::array<DWORD, kColumnSlots> stored{};
-    if (reg.ReadBinary(u"ColArray", stored.data(), kColArrayBytes + 1) == kColArrayBytes) m_colArray = stored;
+    ReadColumnArray(reg);
     const int protocol = std::min<int>(Protocol(), kProtocolSlots - 1);
     for (int i = 0, cols = GetColumnCount(); i < cols; ++i) {
         const int slot = protocol + kProtocolSlots * i;

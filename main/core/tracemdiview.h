@@ -183,6 +183,8 @@ private:
     BOOL OnUiThread() const;
     void ArmRepaintTimer();
     void ApplyColumnWidths(BOOL bValid);
+    // "ColArray" into the column array when it holds exactly 288 bytes.
+    BOOL ReadColumnArray(CRegStorage& reg);
     void CellText(DWORD dwColumn, DWORD dwKind, const char* pszText);
     static void CellTextCallback(void* ctx, DWORD column, DWORD number, DWORD kind, const char* text);
 

@@ -116,7 +116,7 @@ void CTraceMDIView::ApplyVerdicts(const CFilterVerdicts& chunk) {
     if (firstRow >= rows) return;
     const int count = (int)std::min<long>((long)chunk.verdict.size(), rows - firstRow);
     const int shown = GetDefaultRowHeight();
-    std::vector<int> heights(size_t(count));
+    std::vector<int> heights((size_t)count);
     for (int i = 0; i < count; ++i) {
         const BYTE v = chunk.verdict[size_t(i)];
         heights[size_t(i)] = v == kVerdictShown ? shown : v == kVerdictHidden ? 0 : -1;

@@ -100,7 +100,7 @@ int CTraceRichEditView::OnCreate(LPCREATESTRUCT lpcs) {
     SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, (LPARAM)&cf);
     m_nWordWrap = WrapNone;
     WrapChanged();
-    SendMessage(EM_SETOPTIONS, ECOOP_SET, ECO_READONLY | ECO_AUTOHSCROLL | ECO_AUTOVSCROLL | ECO_AUTOWORDSELECTION);
+    GetRichEditCtrl().SetReadOnly(TRUE);
     return 0;
 }
 
@@ -262,6 +262,6 @@ LRESULT CTraceRichEditView::OnViewMenu(WPARAM, LPARAM) {
 void CTraceRichEditView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
     CRichEditView::OnActivateView(bActivate, pActivateView, pDeactiveView);
     if (!bActivate || pActivateView != this) return;
-    if (CMainFrame* frame = CMainFrame::Instance(); frame && m_menu.GetSafeHmenu())
-        frame->SendMessage(WM_VIEW_MENU, (WPARAM)m_menu.GetSafeHmenu());
+    if (CMainFrame* frame = CMainFrame::Instance())
+        if (LRESULT menu = SendMessage(WM_VIEW_MENU)) frame->SendMessage(WM_VIEW_MENU, (WPARAM)menu);
 }

@@ -9,7 +9,7 @@
 #include "decodetext.h"
 #include "strace.h"
 
-#include <afxrich.h>
+#include <afxext.h>
 #include <afxwin.h>
 
 class CChildFrame;
