@@ -10,6 +10,7 @@
 #include "traceviewids.h"
 #include "tracemdidoc.h"
 #include "tracericheditview.h"
+#include "decodetext.h"
 #include "zodovbinfile.h"
 #include "zodovmdi.h"
 
@@ -26,6 +27,9 @@ namespace {
 constexpr UINT WM_ARM_REPAINT = WM_APP + 0x123;
 // A chunk of the background pass's verdicts is queued (wParam generation).
 constexpr UINT WM_FILTER_VERDICTS = WM_APP + 0x124;
+// Chunks of the graph walk and of the rows' text lines are queued.
+constexpr UINT WM_GRAPH_RECORDS = WM_APP + 0x125;
+constexpr UINT WM_ROW_LINES = WM_APP + 0x126;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CTraceMDIView, CGridCtrlView)
@@ -44,6 +48,8 @@ ON_MESSAGE(WM_MP_GET_TOOLBAR, OnGetToolbar)
 ON_MESSAGE(WM_VIEW_MENU, OnViewMenu)
 ON_MESSAGE(WM_REBUILD_TABLE, OnRebuildTable)
 ON_MESSAGE(WM_FILTER_VERDICTS, OnVerdicts)
+ON_MESSAGE(WM_GRAPH_RECORDS, OnGraphRecords)
+ON_MESSAGE(WM_ROW_LINES, OnRowLines)
 ON_MESSAGE(WM_LINKSET_CLOSED, OnLinksetClosed)
 ON_MESSAGE(WM_NEW_RESULT_DOC, OnNewResultDoc)
 ON_MESSAGE(WM_RECONNECT_DEVICE, OnReconnectDevice)
@@ -65,6 +71,8 @@ CTraceMDIView::CTraceMDIView() {
 
 CTraceMDIView::~CTraceMDIView() {
     m_pass.Cancel();
+    m_fitScan.Cancel();
+    m_graphScan.Cancel();
 }
 
 CTraceMDIDoc* CTraceMDIView::GetDocument() const {
@@ -116,7 +124,7 @@ void CTraceMDIView::OnInitialUpdate() {
 }
 
 void CTraceMDIView::OnDestroy() {
-    CancelPass();
+    CancelBackgroundWork();
     KillTimer(kRepaintTimer);
     if (CTraceMDIDoc* doc = GetDocument(); doc && m_bAttached) doc->DetachTableView(this);
     m_bAttached = false;
@@ -290,11 +298,77 @@ void CTraceMDIView::OnAllRowsDefault() {
     SetDefaultRowHeights();
 }
 
+namespace {
+
+// The text lines of a row's decoded cells (the number and source columns
+// hold one line).
+struct RowLines {
+    int lines = 1;
+};
+void CountCellLines(void* ctx, DWORD column, DWORD, DWORD, const char* text) {
+    if (column < 2 || !text) return;
+    const size_t length = std::strlen(text);
+    int feeds = 0;
+    for (size_t i = 0; i + 1 < length; ++i)
+        feeds += text[i] == '\n';
+    auto* row = static_cast<RowLines*>(ctx);
+    row->lines = std::max(row->lines, 1 + feeds);
+}
+
+} // namespace
+
 void CTraceMDIView::OnRowsFitText() {
     CWaitCursor wait;
     CancelPass();
     SetFilterMode(1);
-    FitRowsToText();
+    CTraceMDIDoc* doc = GetDocument();
+    CZodovMDIApp* app = ZodovApp();
+    CDecodeDLL* decoder = app ? app->GetDecoder() : nullptr;
+    const DWORD records = DWORD(std::max(GetRowCount() - GetFixedRowCount(), 0));
+    if (!doc || !decoder || !decoder->m_pfnFillTraceTable || records <= kInlineFilterLimit) {
+        FitRowsToText();
+        return;
+    }
+    // The whole table on the worker: the decoder keeps no state, and the
+    // direction table and protocol are copied now.
+    CChildFrame* frame = TraceWindow();
+    std::vector<TraceDirEntry> directions;
+    if (frame) directions.assign(frame->DirectionTable().begin(), frame->DirectionTable().end());
+    const BYTE protocol = Protocol();
+    auto measure = [decoder, protocol, directions](const _STRACE& rec) {
+        RowLines row;
+        DWORD segment = 0;
+        const tDecodeSettings settings{
+            protocol, DirectionFlagsFor(directions.data(), directions.size(), rec.dwDevId, false), &segment};
+        decoder->m_pfnFillTraceTable(&row, &rec, nullptr, CountCellLines, &settings);
+        return row.lines;
+    };
+    m_bFitting = m_fitScan.Start(m_hWnd, WM_ROW_LINES, doc->TraceFile(), 0, records, measure) != FALSE;
+    if (!m_bFitting) FitRowsToText();
+}
+
+LRESULT CTraceMDIView::OnRowLines(WPARAM, LPARAM) {
+    std::unique_ptr<CTableScanChunk> chunk = m_fitScan.Next();
+    if (!chunk || !m_bFitting || chunk->generation != m_fitScan.Generation()) return 0;
+    const int h = TextLineHeight();
+    const int m = m_pGrid ? m_pGrid->GetDefCellMargin() : 0;
+    const int fixed = GetFixedRowCount();
+    const int count = (int)std::min<long>((long)chunk->values.size(), long(GetRowCount()) - fixed - long(chunk->first));
+    if (count > 0) {
+        std::vector<int> heights((size_t)count);
+        for (int i = 0; i < count; ++i) {
+            const int lines = chunk->values[size_t(i)];
+            heights[size_t(i)] = lines < 0 ? -1 : (h - 2 * m) * lines + 2 * m;
+        }
+        SetRedraw(FALSE);
+        SetRowHeights(fixed + (int)chunk->first, heights.data(), count);
+        SetRedraw(TRUE);
+    }
+    if (chunk->last) {
+        m_bFitting = false;
+        Refresh();
+    }
+    return 0;
 }
 
 void CTraceMDIView::OnEditFind() {

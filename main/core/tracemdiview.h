@@ -12,6 +12,7 @@
 #include "filterpass.h"
 #include "gridctrlview.h"
 #include "strace.h"
+#include "tablescan.h"
 
 #include <afxwin.h>
 
@@ -109,8 +110,13 @@ public:
     // 0 on, 1 off, 2 toggle, 3 unchanged; the tool bar button follows.
     void SetFilterMode(int nMode);
     BOOL IsFiltering() const { return m_pass.Running() || m_bPassApplying; }
-    // Cancels the background pass and forgets its progress.
+    // Cancels the background pass (and a fit of the rows to their text)
+    // and forgets its progress.
     void CancelPass();
+    // Command 1069's fit of every row to its text runs (on the worker).
+    BOOL IsFittingRows() const { return m_bFitting; }
+    // The graph bar is being fed from a walk of the table.
+    BOOL IsFeedingGraphs() const { return m_bFeeding; }
 
     // ---- settings ----
     void ToggleAutoScroll();
@@ -153,6 +159,8 @@ protected:
     afx_msg LRESULT OnViewMenu(WPARAM, LPARAM);
     afx_msg LRESULT OnRebuildTable(WPARAM, LPARAM);
     afx_msg LRESULT OnVerdicts(WPARAM wParam, LPARAM);
+    afx_msg LRESULT OnGraphRecords(WPARAM, LPARAM);
+    afx_msg LRESULT OnRowLines(WPARAM, LPARAM);
     afx_msg LRESULT OnLinksetClosed(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNewResultDoc(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnReconnectDevice(WPARAM wParam, LPARAM lParam);
@@ -180,6 +188,8 @@ private:
     // Moves the focus off a hidden row (or clears the decode panes).
     void MoveFocusOffHiddenRow(const CCellID& focus);
     void FeedGraphBar(DWORD first, DWORD total);
+    // Stops every walk of the table on a worker.
+    void CancelBackgroundWork();
     BOOL OnUiThread() const;
     void ArmRepaintTimer();
     void ApplyColumnWidths(BOOL bValid);
@@ -201,6 +211,10 @@ private:
     std::atomic<bool> m_bStopped{false};
     CFilterAll m_filter;
     CFilterPass m_pass;
+    CTableScan m_graphScan;
+    CTableScan m_fitScan;
+    bool m_bFeeding = false;
+    bool m_bFitting = false;
     // The focus when the whole-table judgement began; the pass's progress.
     CCellID m_passFocus;
     bool m_bPassApplying = false;

@@ -23,7 +23,15 @@ void CTraceMDIView::InitFilterSettings(BOOL bClear) {
     if (CTraceMDIDoc* doc = GetDocument()) m_filter.InitSettingsFromDocument(*doc, bClear);
 }
 
+void CTraceMDIView::CancelBackgroundWork() {
+    CancelPass();
+    m_graphScan.Cancel();
+    m_bFeeding = false;
+}
+
 void CTraceMDIView::CancelPass() {
+    m_fitScan.Cancel();
+    m_bFitting = false;
     m_pass.Cancel();
     if (m_bPassApplying) {
         m_bPassApplying = false;

@@ -75,7 +75,15 @@ void CTraceMDIView::ArmRepaintTimer() {
 }
 
 void CTraceMDIView::StopRepaintTimer() {
-    CancelPass();
+    // Off the user-interface thread only the workers stop (and join); the
+    // table's own state follows with the reset the document posts.
+    if (OnUiThread()) {
+        CancelBackgroundWork();
+    } else {
+        m_pass.Cancel();
+        m_fitScan.Cancel();
+        m_graphScan.Cancel();
+    }
     m_bStopped = true;
     m_dwPending = 0;
     if (OnUiThread()) KillTimer(kRepaintTimer);
@@ -118,27 +126,53 @@ BOOL CTraceMDIView::Repaint(BOOL bGraphs) {
     return TRUE;
 }
 
-void CTraceMDIView::FeedGraphBar(DWORD first, DWORD total) {
+namespace {
+// Whether the graph bar takes records now; its feed.
+CTraceGraphFeed* VisibleGraphFeed() {
     CTraceGraphFeed* feed = TraceGraphFeed();
     CMainFrame* main = CMainFrame::Instance();
+    if (!feed || !main || !main->GraphBar().m_hWnd || !main->GraphBar().IsWindowVisible()) return nullptr;
+    return feed;
+}
+} // namespace
+
+void CTraceMDIView::FeedGraphBar(DWORD first, DWORD total) {
     CTraceMDIDoc* doc = GetDocument();
-    if (!feed || !main || !doc || !main->GraphBar().m_hWnd || !main->GraphBar().IsWindowVisible()) return;
-    // Only the types are needed: one bulk read, not a read per record.
+    CTraceGraphFeed* feed = VisibleGraphFeed();
+    if (!feed || !doc || total <= first) return;
+    if (total - first > kInlineFilterLimit && !m_bFeeding) {
+        // A whole table's types are read on the worker; the graph records
+        // come back in chunks.
+        auto measure = [](const _STRACE& rec) { return IsGraphRecordType(rec.bType) ? 1 : 0; };
+        m_bFeeding = m_graphScan.Start(m_hWnd, WM_APP + 0x125, doc->TraceFile(), first, total, measure) != FALSE;
+        if (m_bFeeding) return;
+    }
+    // A burst: its types in one bulk read from its first record.
     CTraceBlockReader reader;
-    if (!reader.Open(doc->TraceFile(), CTraceBlockReader::Forward)) return;
-    const DWORD end = std::min(total, reader.GetCount());
-    for (DWORD i = 0; i < end; ++i) {
+    if (!reader.OpenAt(doc->TraceFile(), first)) return;
+    for (DWORD i = first; i < total; ++i) {
         const _STRACE* rec = reader.Next();
         if (!rec) break;
-        if (i >= first && IsGraphRecordType(rec->bType)) feed->OnTraceRecord((int)i, doc);
+        if (IsGraphRecordType(rec->bType)) feed->OnTraceRecord((int)i, doc);
     }
+}
+
+LRESULT CTraceMDIView::OnGraphRecords(WPARAM, LPARAM) {
+    std::unique_ptr<CTableScanChunk> chunk = m_graphScan.Next();
+    if (!chunk || !m_bFeeding || chunk->generation != m_graphScan.Generation()) return 0;
+    CTraceMDIDoc* doc = GetDocument();
+    if (CTraceGraphFeed* feed = VisibleGraphFeed(); feed && doc)
+        for (size_t i = 0; i < chunk->values.size(); ++i)
+            if (chunk->values[i] == 1) feed->OnTraceRecord(int(chunk->first + i), doc);
+    if (chunk->last) m_bFeeding = false;
+    return 0;
 }
 
 // ---- building -------------------------------------------------------------------------------
 
 void CTraceMDIView::BuildTable(BOOL bLoad, BOOL bGraphs) {
     if (!m_pGrid) return;
-    CancelPass();
+    CancelBackgroundWork();
     SetRedraw(FALSE);
     m_pGrid->SetRowCount(0);
     m_pGrid->SetColumnCount(0);
@@ -173,7 +207,7 @@ void CTraceMDIView::BuildTable(BOOL bLoad, BOOL bGraphs) {
 }
 
 void CTraceMDIView::ResetContents() {
-    CancelPass();
+    CancelBackgroundWork();
     m_bStopped = false;
     TerminalLogClear();
     if (m_hWnd) SendMessage(WM_REBUILD_TABLE);

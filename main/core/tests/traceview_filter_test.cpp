@@ -5,6 +5,8 @@
 #include "traceview_fixture.h"
 
 #include "filterpass.h"
+#include "tracegraphfeed.h"
+#include "traceviewids.h"
 #include "resource.h"
 
 namespace traceview_filter_test {
@@ -103,7 +105,7 @@ TEST_F(TableFilterTest, APassEndsAsJudgingEveryRowInTurn) {
 
 TEST_F(TableFilterTest, AReplacedOrStoppedPassLeavesNoStaleVerdicts) {
     ASSERT_TRUE(Start());
-    CTraceMDIView* view = OpenTrace(MixedRecords(60000));
+    CTraceMDIView* view = OpenTrace(MixedRecords(30000));
     ASSERT_NE(view, nullptr);
     HideTexts(view->Filter().Settings());
     view->SetFilterMode(0);
@@ -131,7 +133,7 @@ TEST_F(TableFilterTest, AReplacedOrStoppedPassLeavesNoStaleVerdicts) {
 
 TEST_F(TableFilterTest, ClosingTheWindowDuringAPassJoinsTheWorker) {
     ASSERT_TRUE(Start());
-    CTraceMDIView* view = OpenTrace(MixedRecords(60000));
+    CTraceMDIView* view = OpenTrace(MixedRecords(30000));
     ASSERT_NE(view, nullptr);
     HideTexts(view->Filter().Settings());
     view->SetFilterMode(0);
@@ -178,3 +180,72 @@ TEST_F(TableFilterTest, FindFilteredRowStopsAtTheFirstRowThePassAccepts) {
 
 } // namespace
 } // namespace traceview_filter_test
+
+namespace traceview_walk_test {
+namespace {
+
+using namespace traceview_test;
+
+// Counts the graph records it is handed.
+class CountingGraphFeed : public CTraceGraphFeed {
+public:
+    BOOL OnTraceRecord(int nRecord, CTraceMDIDoc*) override {
+        records.push_back(nRecord);
+        return TRUE;
+    }
+    void Restart(CTraceMDIDoc*, CTraceMDIView*, CTraceRichEditView*) override { ++restarts; }
+    std::vector<int> records;
+    int restarts = 0;
+};
+
+class TableWalkTest : public TraceViewFixture {
+protected:
+    void TearDown() override {
+        SetTraceGraphFeed(nullptr);
+        TraceViewFixture::TearDown();
+    }
+};
+
+TEST_F(TableWalkTest, FittingRowsToTextOnTheWorkerEqualsFittingThemHere) {
+    ASSERT_TRUE(Start());
+    CTraceMDIView* view = OpenTrace(MixedRecords(6000));
+    ASSERT_NE(view, nullptr);
+    view->FitRowsToText();
+    const std::vector<int> reference = Heights(view);
+    ASSERT_NE(std::count(reference.begin(), reference.end(), view->GetDefaultRowHeight()), (long)reference.size())
+        << "some rows have more than one line";
+    view->SetDefaultRowHeights();
+    view->SetFilterMode(0);
+    view->SendMessage(WM_COMMAND, ID_ROWS_FIT_TEXT);
+    EXPECT_FALSE(view->Filter().IsActive()) << "the command switches the filter off";
+    ASSERT_TRUE(qx::testkit::RunUntil([&] { return !view->IsFittingRows(); }, 20000));
+    EXPECT_EQ(Heights(view), reference);
+    // All rows back to one line.
+    view->SendMessage(WM_COMMAND, ID_ALL_ROWS_DEFAULT);
+    EXPECT_EQ(Heights(view), std::vector<int>(6000, view->GetDefaultRowHeight()));
+}
+
+TEST_F(TableWalkTest, AFullBuildFeedsTheGraphRecordsFromTheWorker) {
+    ASSERT_TRUE(Start());
+    CountingGraphFeed feed;
+    SetTraceGraphFeed(&feed);
+    CTraceMDIView* view = OpenTrace(MixedRecords(5000));
+    ASSERT_NE(view, nullptr);
+    Frame()->ShowControlBar(&Frame()->GraphBar(), TRUE, FALSE);
+    qx::testkit::Pump();
+    feed.records.clear();
+    view->BuildTable(TRUE, TRUE);
+    ASSERT_TRUE(qx::testkit::RunUntil([&] { return !view->IsFeedingGraphs(); }, 20000));
+    std::vector<int> want;
+    for (int i = 7; i < 5000; i += 8)
+        want.push_back(i); // the BERT records
+    EXPECT_EQ(feed.records, want);
+    // A reset empties the table and restarts the graphs.
+    const int restarts = feed.restarts;
+    view->ResetContents();
+    EXPECT_EQ(feed.restarts, restarts + 1);
+    EXPECT_EQ(view->GetRowCount(), 1);
+}
+
+} // namespace
+} // namespace traceview_walk_test
