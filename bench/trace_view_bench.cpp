@@ -45,12 +45,24 @@ _STRACE Mixed(DWORD i) {
         if (!data.empty()) std::memcpy(rec.abData, data.data(), data.size());
     };
     switch (i % 6) {
-    case 0: put(STRACE_DCH_TN, kSetup); break;
-    case 1: put(STRACE_DCH_NT, kConnect); break;
-    case 2: put(STRACE_INFO_TEXT, {'t', 'e', 'x', 't', 0}); break;
-    case 3: put(STRACE_L1_ON, {}); break;
-    case 4: put(STRACE_DCH_NT, kSetup); break;
-    default: put(STRACE_BERT, {0, 0, 1, 0, 0, 0}); break;
+    case 0:
+        put(STRACE_DCH_TN, kSetup);
+        break;
+    case 1:
+        put(STRACE_DCH_NT, kConnect);
+        break;
+    case 2:
+        put(STRACE_INFO_TEXT, {'t', 'e', 'x', 't', 0});
+        break;
+    case 3:
+        put(STRACE_L1_ON, {});
+        break;
+    case 4:
+        put(STRACE_DCH_NT, kSetup);
+        break;
+    default:
+        put(STRACE_BERT, {0, 0, 1, 0, 0, 0});
+        break;
     }
     return rec;
 }
@@ -189,14 +201,13 @@ int main(int, char** argv) {
         ::UpdateWindow(view->GetGrid()->m_hWnd);
         end.push_back(TimeScroll(view, SB_BOTTOM));
     }
-    std::printf("one-line scroll: %.2f ms, page down: %.2f ms, jump to end: %.2f ms (medians; aim: under 16 ms)\n",
-                Median(line), Median(page), Median(end));
+    std::printf(
+        "one-line scroll: %.2f ms, page down: %.2f ms, jump to end: %.2f ms (medians; aim: under 16 ms)\n",
+        Median(line), Median(page), Median(end));
 
     // ---- a live burst of 100 records on the full table ----
     std::vector<double> bursts;
-    {
-        CSingleLock lock(&doc->TraceFile().GetLock(), TRUE);
-    }
+    { CSingleLock lock(&doc->TraceFile().GetLock(), TRUE); }
     for (int run = 0; run < kRuns; ++run) {
         for (DWORD i = 0; i < 100; ++i) {
             _STRACE rec = Mixed(i);
@@ -227,9 +238,10 @@ int main(int, char** argv) {
         passes.push_back(total);
     }
     const double passRate = rows / (Median(passes) / 1000.0);
-    std::printf("refilter (types): %.0f ms median for %u rows, %.0f records/s; longest stall %.2f ms median (aim: "
-                "under 16 ms)\n",
-                Median(passes), rows, passRate, Median(stalls));
+    std::printf(
+        "refilter (types): %.0f ms median for %u rows, %.0f records/s; longest stall %.2f ms median (aim: "
+        "under 16 ms)\n",
+        Median(passes), rows, passRate, Median(stalls));
 
     // FillTraceTable on the same records, for the ratio.
     CDecodeDLL* decoder = app->GetDecoder();

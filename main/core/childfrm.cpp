@@ -242,12 +242,14 @@ BOOL CChildFrame::OnSelectRecord(CView* pView, int, int nRecord, BOOL) {
     if (!followed) {
         for (POSITION pos = doc->GetFirstViewPosition(); pos && !followed;) {
             CView* view = doc->GetNextView(pos);
-            if (view && view->GetParentFrame() == this && view->IsKindOf(RUNTIME_CLASS(CTraceMDIView))) followed = view;
+            if (view && view->GetParentFrame() == this && view->IsKindOf(RUNTIME_CLASS(CTraceMDIView)))
+                followed = view;
         }
     }
     if (pView != followed) return TRUE;
     CTraceRichEditView* pane = m_wndSplit.DecodeView();
-    if (pane && nRecord > 0 && pane->CurrentRecord() != DWORD(nRecord - 1)) pane->ShowRecord(DWORD(nRecord - 1));
+    if (pane && nRecord > 0 && pane->CurrentRecord() != DWORD(nRecord - 1))
+        pane->ShowRecord(DWORD(nRecord - 1));
     return TRUE;
 }
 
@@ -290,7 +292,8 @@ void CChildFrame::OnTraceAndDecode() {
     CZodovMDIApp* app = ZodovApp();
     CRect rc;
     GetWindowRect(&rc);
-    if (m_reg.OpenNumberedSubKey(u"Window", app ? (int)app->m_dwSetNo : 0)) m_wndSplit.RestorePositions(m_reg, rc);
+    if (m_reg.OpenNumberedSubKey(u"Window", app ? (int)app->m_dwSetNo : 0))
+        m_wndSplit.RestorePositions(m_reg, rc);
 }
 
 void CChildFrame::OnSwitchPane() {

@@ -54,7 +54,8 @@ void CDecodedRowCache::Reset() {
     m_nTotalRows = m_nFirst = m_nEnd = m_nCacheSize = m_nColumns = m_nFixedRows = -1;
 }
 
-BOOL CDecodedRowCache::SetFixedText(int nFixedRow, int nCol, const char* pszText, UINT nFormat, COLORREF crText) {
+BOOL CDecodedRowCache::SetFixedText(int nFixedRow, int nCol, const char* pszText, UINT nFormat,
+                                    COLORREF crText) {
     if (nFixedRow < 0 || nFixedRow >= m_nFixedRows || nCol < 0 || nCol >= m_nColumns) return FALSE;
     while ((int)m_fixed.size() <= nFixedRow)
         m_fixed.push_back(std::make_unique<CDecodedRow>(m_nColumns));
@@ -104,9 +105,12 @@ BOOL CDecodedRowCache::Cache(int nRow) {
         if (nRow >= m_nTotalRows || nRow < fixed) return FALSE;
         const int half = size / 2;
         if (m_nTotalRows > size) {
-            if (nRow <= half) start = fixed;
-            else if (nRow + half > m_nTotalRows) start = m_nTotalRows - size;
-            else start = nRow - half;
+            if (nRow <= half)
+                start = fixed;
+            else if (nRow + half > m_nTotalRows)
+                start = m_nTotalRows - size;
+            else
+                start = nRow - half;
             // Never a heading row: it is no record.
             start = std::max(start, fixed);
         } else {

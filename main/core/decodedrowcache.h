@@ -21,7 +21,9 @@ public:
     BOOL SetCell(int nCol, LPCTSTR pszText, UINT nFormat, COLORREF crText);
     BOOL SetCellA(int nCol, const char* pszText, UINT nFormat, COLORREF crText);
     int ColumnCount() const { return (int)m_items.size(); }
-    const GV_ITEM* Item(int nCol) const { return nCol >= 0 && nCol < ColumnCount() ? &m_items[nCol] : nullptr; }
+    const GV_ITEM* Item(int nCol) const {
+        return nCol >= 0 && nCol < ColumnCount() ? &m_items[nCol] : nullptr;
+    }
 
     int m_nRow = -1;
 

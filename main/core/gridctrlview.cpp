@@ -63,7 +63,8 @@ BOOL CALLBACK CGridCtrlView::GridCallback(GV_DISPINFO* pInfo, LPARAM lParam) {
     if (!pInfo || !view) return TRUE;
     const UINT code = pInfo->hdr.code;
     if (code == GVN_GETDISPINFO || code == 0) {
-        if (!view->m_cache.GetCell(pInfo->item.row, pInfo->item.col, pInfo->item)) pInfo->item.strText.Empty();
+        if (!view->m_cache.GetCell(pInfo->item.row, pInfo->item.col, pInfo->item))
+            pInfo->item.strText.Empty();
     }
     return TRUE;
 }

@@ -22,12 +22,14 @@ BOOL CSplitTraceView::CreateStacked(CCreateContext* pContext, CWnd* pParent) {
 
 BOOL CSplitTraceView::Create(CCreateContext* pContext, CWnd* pParent, int nRows, int nCols, int nLayout) {
     if (!pContext || !pParent || m_wndTrace.m_hWnd) return FALSE;
-    if (!m_wndTrace.CreateStatic(pParent, nRows, nCols, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return FALSE;
+    if (!m_wndTrace.CreateStatic(pParent, nRows, nCols, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+        return FALSE;
     if (!m_wndTable.Create(&m_wndTrace, 2, 1, CSize(kMinPane, kMinPane), pContext,
                            WS_CHILD | WS_VISIBLE | SPLS_DYNAMIC_SPLIT, m_wndTrace.IdFromRowCol(0, 0)))
         return FALSE;
     const int decodeRow = nRows - 1, decodeCol = nCols - 1;
-    if (!m_wndTrace.CreateView(decodeRow, decodeCol, RUNTIME_CLASS(CTraceRichEditView), CSize(0, 0), pContext))
+    if (!m_wndTrace.CreateView(decodeRow, decodeCol, RUNTIME_CLASS(CTraceRichEditView), CSize(0, 0),
+                               pContext))
         return FALSE;
     m_nDecodeRow = decodeRow;
     m_nDecodeCol = decodeCol;
@@ -63,16 +65,20 @@ BOOL CSplitTraceView::CanResizePanes() const {
 
 BOOL CSplitTraceView::ShowDecodeOnly() {
     if (!CanResizePanes()) return FALSE;
-    if (IsSideBySide()) m_wndTrace.SetColumnInfo(0, 0, 0);
-    else m_wndTrace.SetRowInfo(0, 0, 0);
+    if (IsSideBySide())
+        m_wndTrace.SetColumnInfo(0, 0, 0);
+    else
+        m_wndTrace.SetRowInfo(0, 0, 0);
     if (m_wndTrace.IsWindowVisible()) m_wndTrace.RecalcLayout();
     return TRUE;
 }
 
 BOOL CSplitTraceView::ShowTableOnly(const RECT& rcClient) {
     if (!CanResizePanes()) return FALSE;
-    if (IsSideBySide()) m_wndTrace.SetColumnInfo(0, rcClient.right - rcClient.left, 0);
-    else m_wndTrace.SetRowInfo(0, rcClient.bottom - rcClient.top, 0);
+    if (IsSideBySide())
+        m_wndTrace.SetColumnInfo(0, rcClient.right - rcClient.left, 0);
+    else
+        m_wndTrace.SetRowInfo(0, rcClient.bottom - rcClient.top, 0);
     if (m_wndTrace.IsWindowVisible()) m_wndTrace.RecalcLayout();
     return TRUE;
 }
@@ -111,8 +117,10 @@ void CSplitTraceView::SendToSplitter(CSplitterWnd& splitter, UINT message, WPARA
         for (int c = splitter.GetColumnCount() - 1; c >= 0; --c) {
             CWnd* pane = splitter.GetPane(r, c);
             if (!pane || !pane->m_hWnd) continue;
-            if (auto* inner = dynamic_cast<CSplitterWnd*>(pane)) SendToSplitter(*inner, message, wParam, lParam);
-            else pane->SendMessage(message, wParam, lParam);
+            if (auto* inner = dynamic_cast<CSplitterWnd*>(pane))
+                SendToSplitter(*inner, message, wParam, lParam);
+            else
+                pane->SendMessage(message, wParam, lParam);
         }
 }
 
@@ -132,14 +140,16 @@ BOOL CSplitTraceView::RestorePositions(CRegStorage& reg, const RECT& rcWindow) {
     if (!m_wndTrace.m_hWnd) return FALSE;
     float fraction = kDefaultFraction;
     float stored = 0;
-    if (reg.ReadBinary(FractionValueName(), &stored, sizeof(stored)) == sizeof(stored) && std::isfinite(stored) &&
-        stored >= 0.0f && stored <= 1.0f)
+    if (reg.ReadBinary(FractionValueName(), &stored, sizeof(stored)) == sizeof(stored) &&
+        std::isfinite(stored) && stored >= 0.0f && stored <= 1.0f)
         fraction = stored;
     const int extent = IsSideBySide() ? rcWindow.right - rcWindow.left : rcWindow.bottom - rcWindow.top;
     // The fraction lies in 0..1, so the size lies between 0 and the extent.
     const int size = (int)std::lround(double(std::max(extent, 0)) * fraction);
-    if (IsSideBySide()) m_wndTrace.SetColumnInfo(0, size, kMinPane);
-    else m_wndTrace.SetRowInfo(0, size, kMinPane);
+    if (IsSideBySide())
+        m_wndTrace.SetColumnInfo(0, size, kMinPane);
+    else
+        m_wndTrace.SetRowInfo(0, size, kMinPane);
     if (m_wndTrace.IsWindowVisible()) m_wndTrace.RecalcLayout();
     return TRUE;
 }
@@ -147,8 +157,10 @@ BOOL CSplitTraceView::RestorePositions(CRegStorage& reg, const RECT& rcWindow) {
 BOOL CSplitTraceView::SavePositions(CRegStorage& reg, const RECT& rcWindow) {
     if (!m_wndTrace.m_hWnd) return FALSE;
     int current = 0, minimum = 0;
-    if (IsSideBySide()) m_wndTrace.GetColumnInfo(0, current, minimum);
-    else m_wndTrace.GetRowInfo(0, current, minimum);
+    if (IsSideBySide())
+        m_wndTrace.GetColumnInfo(0, current, minimum);
+    else
+        m_wndTrace.GetRowInfo(0, current, minimum);
     const int extent = IsSideBySide() ? rcWindow.right - rcWindow.left : rcWindow.bottom - rcWindow.top;
     const float fraction = extent > 0 ? float(current) / float(extent) : kDefaultFraction;
     reg.WriteBinary(FractionValueName(), &fraction, sizeof(fraction));

@@ -153,7 +153,8 @@ LRESULT CTraceMDIView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
     }
-    if (message == WM_KEYDOWN && m_pGrid && m_pGrid->m_hWnd) return m_pGrid->SendMessage(message, wParam, lParam);
+    if (message == WM_KEYDOWN && m_pGrid && m_pGrid->m_hWnd)
+        return m_pGrid->SendMessage(message, wParam, lParam);
     return CGridCtrlView::WindowProc(message, wParam, lParam);
 }
 
@@ -177,7 +178,8 @@ void CTraceMDIView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* 
         if (m_nLastSelected >= 0) TellSelection(m_nLastSelected, GetFixedColumnCount());
         SetFilterMode(3);
         // The menu as the view answers for it (a subclass may answer otherwise).
-        if (LRESULT menu = SendMessage(WM_VIEW_MENU); main && menu) main->SendMessage(WM_VIEW_MENU, (WPARAM)menu);
+        if (LRESULT menu = SendMessage(WM_VIEW_MENU); main && menu)
+            main->SendMessage(WM_VIEW_MENU, (WPARAM)menu);
     } else if (!bActivate && pDeactiveView == this && main) {
         main->PostMessage(WM_SEARCH_TARGET, 0, 1);
     }
@@ -254,7 +256,8 @@ void CTraceMDIView::ToggleAutoScroll() {
         CToolBarCtrl& bar = main->DecoderBar().GetToolBarCtrl();
         const int state = bar.GetState(ID_AUTO_SCROLL);
         if (state != -1)
-            bar.SetState(ID_AUTO_SCROLL, m_settings[kAutoScroll] ? (state | TBSTATE_CHECKED) : (state & ~TBSTATE_CHECKED));
+            bar.SetState(ID_AUTO_SCROLL,
+                         m_settings[kAutoScroll] ? (state | TBSTATE_CHECKED) : (state & ~TBSTATE_CHECKED));
     }
     if (m_settings[kAutoScroll]) {
         m_settings[kAutoSelectLast] = TRUE;
@@ -280,9 +283,12 @@ void CTraceMDIView::OnFilterOnOff() {
 
 void CTraceMDIView::SetFilterMode(int nMode) {
     FILTER_SETTINGS& s = m_filter.Settings();
-    if (nMode == 0) s.filterActive = 1;
-    else if (nMode == 1) s.filterActive = 0;
-    else if (nMode == 2) s.filterActive = s.filterActive ? 0 : 1;
+    if (nMode == 0)
+        s.filterActive = 1;
+    else if (nMode == 1)
+        s.filterActive = 0;
+    else if (nMode == 2)
+        s.filterActive = s.filterActive ? 0 : 1;
     CMainFrame* main = CMainFrame::Instance();
     if (!main || !main->WindowBar().m_hWnd) return;
     CToolBarCtrl& bar = main->WindowBar().GetToolBarCtrl();
@@ -353,7 +359,8 @@ LRESULT CTraceMDIView::OnRowLines(WPARAM, LPARAM) {
     const int h = TextLineHeight();
     const int m = m_pGrid ? m_pGrid->GetDefCellMargin() : 0;
     const int fixed = GetFixedRowCount();
-    const int count = (int)std::min<long>((long)chunk->values.size(), long(GetRowCount()) - fixed - long(chunk->first));
+    const int count =
+        (int)std::min<long>((long)chunk->values.size(), long(GetRowCount()) - fixed - long(chunk->first));
     if (count > 0) {
         std::vector<int> heights((size_t)count);
         for (int i = 0; i < count; ++i) {
@@ -389,7 +396,8 @@ void CTraceMDIView::SetDefaultSettings() {
     m_settings[kMaxWidth] = 750;
     const int screen = ::GetSystemMetrics(SM_CYSCREEN);
     const int row = GetDefaultRowHeight();
-    m_settings[kCacheRowSize] = screen > 0 && row > 0 ? std::clamp<DWORD>(DWORD(2 * screen / row), 1, 1024) : 80;
+    m_settings[kCacheRowSize] =
+        screen > 0 && row > 0 ? std::clamp<DWORD>(DWORD(2 * screen / row), 1, 1024) : 80;
     m_settings[kPaintDelay] = 100;
     m_settings[kPrintDirectRows] = 8;
     m_settings[kAutoScroll] = 0;
@@ -407,7 +415,8 @@ void CTraceMDIView::ExchangeSettings(CRegStorage& reg, BOOL bWrite) {
         {&m_settings[kDefaultWidth], u"TMDV_DefaultWidth(Pixel)", 50, 5, 200},
         {&m_settings[kMinDefaultWidth], u"TMDV_MinDefaultWidth(Pixel)", 5, 1, 50},
         {&m_settings[kMaxWidth], u"TMDV_MaxWidth(Pixel)", 750, 500, 1000},
-        {&m_settings[kCacheRowSize], u"TMDV_CasheRowSize(Trace)", std::clamp<DWORD>(cacheDefault, 1, 1024), 1, 1024},
+        {&m_settings[kCacheRowSize], u"TMDV_CasheRowSize(Trace)", std::clamp<DWORD>(cacheDefault, 1, 1024), 1,
+         1024},
         {&m_settings[kPaintDelay], u"TMDV_OnPaintDelay(ms)", 100, 0, 10000},
         {&m_settings[kAutoScroll], u"TMDV_AutoScroll(BOOL)", 0, 0, 1},
         {&m_settings[kAutoSelectLast], u"TMDV_AutoSelectLast(BOOL)", 1, 0, 1},
@@ -448,7 +457,8 @@ void CTraceMDIView::ApplyColumnWidths(BOOL bValid) {
     }
     CRect client;
     if (m_hWnd) GetClientRect(&client);
-    if (cols > 0 && sum < client.Width()) SetColumnWidth(cols - 1, GetColumnWidth(cols - 1) + int(client.Width() - sum));
+    if (cols > 0 && sum < client.Width())
+        SetColumnWidth(cols - 1, GetColumnWidth(cols - 1) + int(client.Width() - sum));
     Refresh();
 }
 

@@ -35,7 +35,8 @@ void CTraceMDIView::CancelPass() {
     m_pass.Cancel();
     if (m_bPassApplying) {
         m_bPassApplying = false;
-        if (CMainFrame* main = CMainFrame::Instance(); main && m_bProgress) main->StatusBar().EndProgress(this);
+        if (CMainFrame* main = CMainFrame::Instance(); main && m_bProgress)
+            main->StatusBar().EndProgress(this);
         m_bProgress = false;
     }
 }
@@ -51,8 +52,10 @@ void CTraceMDIView::FilterRowsInline(DWORD first, DWORD total) {
     alignas(_STRACE) BYTE buffer[STRACE_BUFFER_SIZE];
     for (DWORD i = first; i < total; ++i) {
         if (!doc->ReadRecord(i, buffer, sizeof(buffer))) continue;
-        if (!m_filter.Pass(reinterpret_cast<const _STRACE*>(buffer), protocol)) heights[i - first] = 0;
-        else heights[i - first] = shown;
+        if (!m_filter.Pass(reinterpret_cast<const _STRACE*>(buffer), protocol))
+            heights[i - first] = 0;
+        else
+            heights[i - first] = shown;
     }
     if (text) m_filter.ReleaseTextSearch();
     SetRowHeights(fixed + (int)first, heights.data(), (int)heights.size());
@@ -91,7 +94,8 @@ BOOL CTraceMDIView::StartPass() {
     const DWORD focusRecord = focus.row >= fixed ? DWORD(focus.row - fixed) : 0;
     CFilterSnapshot snapshot;
     m_filter.TakeSnapshot(Protocol(), snapshot);
-    if (!m_pass.Start(m_hWnd, WM_FILTER_VERDICTS, std::move(snapshot), doc->TraceFile(), records, focusRecord))
+    if (!m_pass.Start(m_hWnd, WM_FILTER_VERDICTS, std::move(snapshot), doc->TraceFile(), records,
+                      focusRecord))
         return FALSE;
     m_bPassApplying = true;
     m_passFocus = focus;
@@ -134,7 +138,8 @@ void CTraceMDIView::ApplyVerdicts(const CFilterVerdicts& chunk) {
     SetRedraw(TRUE);
     m_dwPassDone += DWORD(count);
     if (CMainFrame* main = CMainFrame::Instance(); main && m_bProgress)
-        main->StatusBar().SetProgressPos(int(std::min<DWORD>(m_dwPassDone / m_dwPassStep, kProgressSteps)), this);
+        main->StatusBar().SetProgressPos(int(std::min<DWORD>(m_dwPassDone / m_dwPassStep, kProgressSteps)),
+                                         this);
 }
 
 void CTraceMDIView::FinishFilter() {

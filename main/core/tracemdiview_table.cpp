@@ -22,8 +22,8 @@ CTraceGraphFeed* g_pGraphFeed = nullptr;
 
 // The palette of the table and the decode pane, and the colour of each row
 // kind in it.
-constexpr COLORREF kPalette[] = {RGB(0, 0, 0),   RGB(255, 0, 0), RGB(0, 150, 0),   RGB(0, 0, 255),
-                                 RGB(128, 0, 0), RGB(0, 75, 0),  RGB(0, 0, 128),   RGB(128, 0, 128),
+constexpr COLORREF kPalette[] = {RGB(0, 0, 0),     RGB(255, 0, 0),    RGB(0, 150, 0), RGB(0, 0, 255),
+                                 RGB(128, 0, 0),   RGB(0, 75, 0),     RGB(0, 0, 128), RGB(128, 0, 128),
                                  RGB(0, 128, 128), RGB(128, 128, 128)};
 constexpr BYTE kRowColour[] = {1, 0, 9, 0, 1, 3, 9, 5, 0, 1, 6, 7, 8, 2, 3, 1, 0, 7, 7, 9, 0};
 
@@ -66,8 +66,10 @@ void CTraceMDIView::OnNewRecord(const _STRACE* rec) {
     // burst finds the word raised.
     DWORD idle = 0;
     if (!m_dwPending.compare_exchange_strong(idle, 1)) return;
-    if (OnUiThread()) ArmRepaintTimer();
-    else if (m_hWnd) ::PostMessageW(m_hWnd, WM_APP + 0x123, 0, 0);
+    if (OnUiThread())
+        ArmRepaintTimer();
+    else if (m_hWnd)
+        ::PostMessageW(m_hWnd, WM_APP + 0x123, 0, 0);
 }
 
 void CTraceMDIView::ArmRepaintTimer() {
@@ -144,7 +146,8 @@ void CTraceMDIView::FeedGraphBar(DWORD first, DWORD total) {
         // A whole table's types are read on the worker; the graph records
         // come back in chunks.
         auto measure = [](const _STRACE& rec) { return IsGraphRecordType(rec.bType) ? 1 : 0; };
-        m_bFeeding = m_graphScan.Start(m_hWnd, WM_APP + 0x125, doc->TraceFile(), first, total, measure) != FALSE;
+        m_bFeeding =
+            m_graphScan.Start(m_hWnd, WM_APP + 0x125, doc->TraceFile(), first, total, measure) != FALSE;
         if (m_bFeeding) return;
     }
     // A burst: its types in one bulk read from its first record.
@@ -181,7 +184,8 @@ void CTraceMDIView::BuildTable(BOOL bLoad, BOOL bGraphs) {
     CDecodeDLL* decoder = app ? app->GetDecoder() : nullptr;
     if (decoder && decoder->m_pfnGetTabInfo) {
         const BYTE protocol = Protocol();
-        const int columns = std::clamp(decoder->m_pfnGetTabInfo(&protocol, TABINFO_COLUMN_COUNT, nullptr, 0), 0, 255);
+        const int columns =
+            std::clamp(decoder->m_pfnGetTabInfo(&protocol, TABINFO_COLUMN_COUNT, nullptr, 0), 0, 255);
         SetColumnCount(columns);
         m_cache.Setup((int)m_settings[kCacheRowSize], columns, this, FillRow);
         SetRowCount(1);
@@ -222,7 +226,8 @@ BOOL CTraceMDIView::FillRow(void* pContext, int nRow, CDecodedRow& row) {
 }
 
 void CTraceMDIView::CellTextCallback(void* ctx, DWORD column, DWORD, DWORD kind, const char* text) {
-    if (auto* row = static_cast<CDecodedRow*>(ctx)) row->SetCellA((int)column, text, kCellFormat, RowKindColour(kind));
+    if (auto* row = static_cast<CDecodedRow*>(ctx))
+        row->SetCellA((int)column, text, kCellFormat, RowKindColour(kind));
 }
 
 BOOL CTraceMDIView::FillRowCells(int nRow, CDecodedRow& row) {

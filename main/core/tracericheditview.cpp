@@ -172,8 +172,8 @@ BOOL CTraceRichEditView::ShowDecoded(const _STRACE* pRecord, const _STraceDevice
     if (result == 1) return FALSE;
     if (result == 2 && !pDevice && m_bSegmented) {
         CWaitCursor wait;
-        if (decoder->DecodeToBuffer(source, pRecord, EffectiveMask(), m_out, FetchDocumentRecord, (UINT_PTR)doc,
-                                    TRUE, &settings) == 1)
+        if (decoder->DecodeToBuffer(source, pRecord, EffectiveMask(), m_out, FetchDocumentRecord,
+                                    (UINT_PTR)doc, TRUE, &settings) == 1)
             return FALSE;
     }
     m_dwCurrent = pRecord->dwNr;
@@ -190,14 +190,17 @@ void CTraceRichEditView::StreamDecoded() {
     while (p && p + 3 <= end) {
         const char* s = reinterpret_cast<const char*>(p + 2);
         const size_t n = strnlen(s, size_t(end - p - 2));
-        if (n == 1 && s[0] == '\n') text += u"\r\n";
-        else text += CString(CStringA(s, (int)n));
+        if (n == 1 && s[0] == '\n')
+            text += u"\r\n";
+        else
+            text += CString(CStringA(s, (int)n));
         p += 2 + n + 1;
     }
     SetWindowText(text);
 }
 
-BOOL CTraceRichEditView::DecodeForSearch(const _STRACE* pRecord, PFN_DECODED_TEXT pfn, void* pContext, DWORD dwMask) {
+BOOL CTraceRichEditView::DecodeForSearch(const _STRACE* pRecord, PFN_DECODED_TEXT pfn, void* pContext,
+                                         DWORD dwMask) {
     CTraceMDIDoc* doc = GetDocument();
     CChildFrame* frame = TraceWindow();
     CZodovMDIApp* app = ZodovApp();

@@ -12,8 +12,8 @@
 #define IDR_DECODE_TOOLBAR 1016
 
 // Messages of the trace views
-#define WM_REPAINT_TABLE 1029   // the table reads back its new records
-#define WM_REBUILD_TABLE 1056   // the table is built again without rows
+#define WM_REPAINT_TABLE 1029    // the table reads back its new records
+#define WM_REBUILD_TABLE 1056    // the table is built again without rows
 #define WM_NEW_RESULT_DOC 1125   // measurement-protocol container to print
 #define WM_RECONNECT_DEVICE 1126 // device id
 

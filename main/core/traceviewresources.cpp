@@ -60,12 +60,12 @@ const WORD kFileButtons[] = {ID_DISCONNECT_BUTTON, ID_ALL_ROWS_DEFAULT, ID_ROWS_
 const WORD kDecodeButtons[] = {ID_DECODE_TITLE,     ID_DECODE_HEX,       ID_DECODE_L2_LEVEL1,
                                ID_DECODE_L2_LEVEL2, ID_DECODE_L3_LEVEL1, ID_DECODE_L3_LEVEL2,
                                ID_DECODE_L3_LEVEL3, ID_DECODE_L3_LEVEL4};
-const qx::ImageResource kLiveImage{.width = 16 * 2, .height = 15, .paint = PaintTraceButtons<2>,
-                                   .transparent = RGB(192, 192, 192)};
-const qx::ImageResource kFileImage{.width = 16 * 3, .height = 15, .paint = PaintTraceButtons<3>,
-                                   .transparent = RGB(192, 192, 192)};
-const qx::ImageResource kDecodeImage{.width = 16 * 8, .height = 15, .paint = PaintTraceButtons<8>,
-                                     .transparent = RGB(192, 192, 192)};
+const qx::ImageResource kLiveImage{
+    .width = 16 * 2, .height = 15, .paint = PaintTraceButtons<2>, .transparent = RGB(192, 192, 192)};
+const qx::ImageResource kFileImage{
+    .width = 16 * 3, .height = 15, .paint = PaintTraceButtons<3>, .transparent = RGB(192, 192, 192)};
+const qx::ImageResource kDecodeImage{
+    .width = 16 * 8, .height = 15, .paint = PaintTraceButtons<8>, .transparent = RGB(192, 192, 192)};
 QX_TOOLBAR(IDR_TRACE_TOOLBAR_LIVE, 16, 15, kLiveButtons);
 QX_BITMAP(IDR_TRACE_TOOLBAR_LIVE, kLiveImage);
 QX_TOOLBAR(IDR_TRACE_TOOLBAR_FILE, 16, 15, kFileButtons);

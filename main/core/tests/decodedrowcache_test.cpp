@@ -24,7 +24,8 @@ struct CountingSource {
             return FALSE;
         }
         for (int c = 0; c < out.ColumnCount(); ++c)
-            out.SetCellA(c, (std::to_string(row) + ":" + std::to_string(c)).c_str(), DT_LEFT, RGB(0, 0, row & 0xFF));
+            out.SetCellA(c, (std::to_string(row) + ":" + std::to_string(c)).c_str(), DT_LEFT,
+                         RGB(0, 0, row & 0xFF));
         return TRUE;
     }
     std::vector<int> Take() { return std::exchange(asked, {}); }
@@ -89,9 +90,9 @@ TEST_F(RowCacheTest, AJumpDecodesAWholeWindowAlignedToTheTable) {
     struct Case {
         int row, first, end;
     } cases[] = {
-        {50, 45, 55},  // centred
+        {50, 45, 55},   // centred
         {100, 91, 101}, // aligned to the end
-        {3, 1, 11},    // aligned to the first record row
+        {3, 1, 11},     // aligned to the first record row
     };
     Make(10, 101);
     for (const Case& c : cases) {

@@ -198,8 +198,8 @@ TEST_F(MainFrameTest, ViewMenusMergeBeforeTheWindowPopup) {
     ASSERT_NE(NewTrace(), nullptr);
     HMENU menu = ::GetMenu(f.m_hWnd);
     // The trace table's own menu is merged before the Window popup.
-    const std::vector<std::u16string> trace{u"&Fichier", u"&Affichage", u"&Options", u"Fenêtre &Trace",
-                                            u"Fe&nêtre", u"&?"};
+    const std::vector<std::u16string> trace{u"&Fichier",       u"&Affichage", u"&Options",
+                                            u"Fenêtre &Trace", u"Fe&nêtre",   u"&?"};
     ASSERT_EQ(Captions(menu), trace);
     EXPECT_EQ(f.OwnPopupPosition(), 3);
 

@@ -26,17 +26,7 @@ LRESULT CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 class SplitViewTest : public TraceViewFixture {
 protected:
-    std::u16string WindowKey(int set) const {
-        return startup_test::kVersionKey + u"\\" + qx::FromUtf8(std::to_string(set)) + u"\\Window";
-    }
-    void PutFloat(int set, const char16_t* name, float value) {
-        HKEY k = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, WindowKey(set).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &k, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueExW(k, name, 0, REG_BINARY, (const BYTE*)&value, 4);
-        RegCloseKey(k);
-    }
+    void PutFloat(int set, const char16_t* name, float value) { PutBinary(WindowKey(set), name, &value, 4); }
     float GetFloat(int set, const char16_t* name) {
         auto raw = Raw(WindowKey(set), name);
         float f = -1;
@@ -46,8 +36,10 @@ protected:
     // The first column's (side by side) or row's (stacked) size.
     int FirstSize(CSplitTraceView& split) {
         int cur = 0, min = 0;
-        if (split.GetLayout() == CSplitTraceView::kSideBySide) split.TraceSplitter().GetColumnInfo(0, cur, min);
-        else split.TraceSplitter().GetRowInfo(0, cur, min);
+        if (split.GetLayout() == CSplitTraceView::kSideBySide)
+            split.TraceSplitter().GetColumnInfo(0, cur, min);
+        else
+            split.TraceSplitter().GetRowInfo(0, cur, min);
         return cur;
     }
 };
@@ -105,7 +97,8 @@ TEST_F(SplitViewTest, EachLayoutKeepsItsFractionOfTheWindow) {
         EXPECT_FLOAT_EQ(GetFloat(c.set + 1, c.value), 0.5f);
         EXPECT_FLOAT_EQ(GetFloat(c.set + 1, c.other), -1.0f) << "the other layout's value is not written";
         // Hostile values fall back to the default.
-        for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -2.0f, 7.5f}) {
+        for (float bad :
+             {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -2.0f, 7.5f}) {
             PutFloat(c.set, c.value, bad);
             ASSERT_TRUE(reg.OpenNumberedSubKey(u"Window", c.set));
             split.RestorePositions(reg, window);

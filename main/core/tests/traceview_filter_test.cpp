@@ -14,6 +14,25 @@ namespace {
 
 using namespace traceview_test;
 
+// Settings that hide some of the mixed records.
+void HideTexts(FILTER_SETTINGS& s) {
+    s.otherActive = 1;
+    s.userToNetPass = s.netToUserPass = 1;
+    s.sarnicStartPass = s.sarnicResultPass = s.sarnicStopPass = 1;
+    s.testerPass = 0;
+}
+void HideNetworkSide(FILTER_SETTINGS& s) {
+    HideTexts(s);
+    s.testerPass = 1;
+    s.netToUserPass = 0;
+}
+void RangeOnly(FILTER_SETTINGS& s) {
+    s.otherActive = 0;
+    s.frameNoActive = 1;
+    s.firstRecord = 30000;
+    s.lastRecord = 30010;
+}
+
 class TableFilterTest : public TraceViewFixture {
 protected:
     // Shown (true) per record, as the synchronous reference judges them.
@@ -42,30 +61,20 @@ protected:
             if (shown[size_t(r - 1)]) return r;
         return -1;
     }
+    // A table of n mixed records with the text records being hidden.
+    CTraceMDIView* OpenFiltering(size_t n) {
+        CTraceMDIView* view = OpenTrace(MixedRecords(n));
+        if (!view) return nullptr;
+        HideTexts(view->Filter().Settings());
+        view->SetFilterMode(0);
+        view->Refilter();
+        return view;
+    }
     void Settle(CTraceMDIView* view) {
         ASSERT_TRUE(qx::testkit::RunUntil([&] { return !view->IsFiltering(); }, 20000));
         qx::testkit::Pump();
     }
 };
-
-// Settings that hide some of the mixed records.
-void HideTexts(FILTER_SETTINGS& s) {
-    s.otherActive = 1;
-    s.userToNetPass = s.netToUserPass = 1;
-    s.sarnicStartPass = s.sarnicResultPass = s.sarnicStopPass = 1;
-    s.testerPass = 0;
-}
-void HideNetworkSide(FILTER_SETTINGS& s) {
-    HideTexts(s);
-    s.testerPass = 1;
-    s.netToUserPass = 0;
-}
-void RangeOnly(FILTER_SETTINGS& s) {
-    s.otherActive = 0;
-    s.frameNoActive = 1;
-    s.firstRecord = 30000;
-    s.lastRecord = 30010;
-}
 
 TEST_F(TableFilterTest, APassEndsAsJudgingEveryRowInTurn) {
     ASSERT_TRUE(Start());
@@ -105,11 +114,8 @@ TEST_F(TableFilterTest, APassEndsAsJudgingEveryRowInTurn) {
 
 TEST_F(TableFilterTest, AReplacedOrStoppedPassLeavesNoStaleVerdicts) {
     ASSERT_TRUE(Start());
-    CTraceMDIView* view = OpenTrace(MixedRecords(30000));
+    CTraceMDIView* view = OpenFiltering(30000);
     ASSERT_NE(view, nullptr);
-    HideTexts(view->Filter().Settings());
-    view->SetFilterMode(0);
-    view->Refilter();
     // Midway the settings change and the table is judged again: the first
     // pass's verdicts must not come through.
     qx::testkit::Pump();
@@ -133,11 +139,8 @@ TEST_F(TableFilterTest, AReplacedOrStoppedPassLeavesNoStaleVerdicts) {
 
 TEST_F(TableFilterTest, ClosingTheWindowDuringAPassJoinsTheWorker) {
     ASSERT_TRUE(Start());
-    CTraceMDIView* view = OpenTrace(MixedRecords(30000));
+    CTraceMDIView* view = OpenFiltering(30000);
     ASSERT_NE(view, nullptr);
-    HideTexts(view->Filter().Settings());
-    view->SetFilterMode(0);
-    view->Refilter();
     ASSERT_TRUE(view->IsFiltering());
     doc_->OnCloseDocument();
     for (int i = 0; i < 10; ++i)
@@ -212,7 +215,8 @@ TEST_F(TableWalkTest, FittingRowsToTextOnTheWorkerEqualsFittingThemHere) {
     ASSERT_NE(view, nullptr);
     view->FitRowsToText();
     const std::vector<int> reference = Heights(view);
-    ASSERT_NE(std::count(reference.begin(), reference.end(), view->GetDefaultRowHeight()), (long)reference.size())
+    ASSERT_NE(std::count(reference.begin(), reference.end(), view->GetDefaultRowHeight()),
+              (long)reference.size())
         << "some rows have more than one line";
     view->SetDefaultRowHeights();
     view->SetFilterMode(0);

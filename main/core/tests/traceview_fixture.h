@@ -23,14 +23,22 @@ constexpr DEVICE_ID kTraceDevice = 0x01000100;
 
 inline trace_files::Rec MixedRecord(size_t i) {
     switch (i % 8) {
-    case 0: return {STRACE_DCH_TN, kSetupFrame, 0, kTraceDevice};
-    case 1: return {STRACE_DCH_NT, kConnectFrame, 0, kTraceDevice};
-    case 2: return {STRACE_DCH_TN, kTeiFrame, 0, kTraceDevice};
-    case 3: return {STRACE_L1_ON, {}, 0, kTraceDevice};
-    case 4: return {STRACE_INFO_TEXT, {'h', 'e', 'l', 'l', 'o', 0}, 0, kTraceDevice};
-    case 5: return {STRACE_DCH_NT, kSetupFrame, 0, kTraceDevice};
-    case 6: return {STRACE_L1_OFF, {}, 0, kTraceDevice};
-    default: return {STRACE_BERT, {0, 0, 1, 0, 0, 0}, 0, kTraceDevice};
+    case 0:
+        return {STRACE_DCH_TN, kSetupFrame, 0, kTraceDevice};
+    case 1:
+        return {STRACE_DCH_NT, kConnectFrame, 0, kTraceDevice};
+    case 2:
+        return {STRACE_DCH_TN, kTeiFrame, 0, kTraceDevice};
+    case 3:
+        return {STRACE_L1_ON, {}, 0, kTraceDevice};
+    case 4:
+        return {STRACE_INFO_TEXT, {'h', 'e', 'l', 'l', 'o', 0}, 0, kTraceDevice};
+    case 5:
+        return {STRACE_DCH_NT, kSetupFrame, 0, kTraceDevice};
+    case 6:
+        return {STRACE_L1_OFF, {}, 0, kTraceDevice};
+    default:
+        return {STRACE_BERT, {0, 0, 1, 0, 0, 0}, 0, kTraceDevice};
     }
 }
 
@@ -63,6 +71,19 @@ protected:
         return child_ ? child_->SplitView().TableView() : nullptr;
     }
     CTraceRichEditView* Pane() const { return child_ ? child_->SplitView().DecodeView() : nullptr; }
+
+    // The key of window set n's "Window" values.
+    static std::u16string WindowKey(int set) {
+        return startup_test::kVersionKey + u"\\" + qx::FromUtf8(std::to_string(set)) + u"\\Window";
+    }
+    static void PutBinary(const std::u16string& key, const char16_t* name, const void* data, DWORD size) {
+        HKEY k = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(k, name, 0, REG_BINARY, (const BYTE*)data, size);
+        RegCloseKey(k);
+    }
 
     // Row heights of the record rows.
     static std::vector<int> Heights(CTraceMDIView* view) {

@@ -110,13 +110,15 @@ TEST_F(TraceTableTest, RowKindsAreDrawnInTheirColours) {
             auto darkness = [](COLORREF c) { return 765 - GetRValue(c) - GetGValue(c) - GetBValue(c); };
             for (int y = rc.top; y < rc.bottom; ++y)
                 for (int x = rc.left; x < rc.right; ++x)
-                    if (COLORREF p = qx::testkit::PixelAt(grid->m_hWnd, x, y); darkness(p) > darkness(strongest))
+                    if (COLORREF p = qx::testkit::PixelAt(grid->m_hWnd, x, y);
+                        darkness(p) > darkness(strongest))
                         strongest = p;
             int nearest = -1;
             long best = LONG_MAX;
             for (int i = 0; i < 10; ++i) {
                 const COLORREF c = CTraceMDIView::PaletteColour(i);
-                const long dr = long(GetRValue(c)) - GetRValue(strongest), dg = long(GetGValue(c)) - GetGValue(strongest),
+                const long dr = long(GetRValue(c)) - GetRValue(strongest),
+                           dg = long(GetGValue(c)) - GetGValue(strongest),
                            db = long(GetBValue(c)) - GetBValue(strongest);
                 if (dr * dr + dg * dg + db * db < best) best = dr * dr + dg * dg + db * db, nearest = i;
             }
@@ -150,7 +152,8 @@ TEST_F(TraceTableTest, LiveRecordsAreReadBackInOneRepaintPerBurst) {
     qx::testkit::Pump();
     EXPECT_EQ(view->RepaintCount(), before + 1);
     EXPECT_EQ(view->GetRowCount(), rows + 3);
-    EXPECT_EQ(view->GetSetting(CTraceMDIView::kAutoSelectLast), 1u) << "a pending word of 1 trips no threshold";
+    EXPECT_EQ(view->GetSetting(CTraceMDIView::kAutoSelectLast), 1u)
+        << "a pending word of 1 trips no threshold";
 
     // With no delay the timer fires as soon as the loop runs.
     view->SetSetting(CTraceMDIView::kPaintDelay, 0);
@@ -201,16 +204,6 @@ TEST_F(TraceTableTest, LoadingAFileSwitchesAutoScrollAndSelectOff) {
 
 class TableSettingsTest : public TraceViewFixture {
 protected:
-    std::u16string WindowKey(int set) const {
-        return startup_test::kVersionKey + u"\\" + qx::FromUtf8(std::to_string(set)) + u"\\Window";
-    }
-    void PutBinary(const std::u16string& key, const char16_t* name, const void* data, DWORD size) {
-        HKEY k = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueExW(k, name, 0, REG_BINARY, (const BYTE*)data, size);
-        RegCloseKey(k);
-    }
     void Load(CTraceMDIView* view, int set) {
         CRegStorage reg;
         ASSERT_TRUE(reg.Open(FALSE));
@@ -313,8 +306,10 @@ TEST_F(TableSettingsTest, StoredValuesOutOfRangeTakeTheirDefaults) {
         PutDword(WindowKey(4), c.name, c.stored);
         Load(view, 4);
         const DWORD got = view->GetSetting(c.setting);
-        if (c.want == 0xFFFFFFFF) EXPECT_TRUE(got >= 1 && got <= 1024) << got;
-        else EXPECT_EQ(got, c.want);
+        if (c.want == 0xFFFFFFFF)
+            EXPECT_TRUE(got >= 1 && got <= 1024) << got;
+        else
+            EXPECT_EQ(got, c.want);
     }
 }
 
