@@ -53,16 +53,18 @@ BOOL DecodeRecordText(CDecodeDLL* decoder, const _STRACE* rec, const _STraceDevi
     // Entries: {u16 code, NUL-terminated text}; a line end is the text "\n".
     const BYTE* p = scratch.out.m_pData;
     const BYTE* end = p + scratch.out.m_dwUsed;
+    // The text is never longer than the entries.
     std::vector<WCHAR>& text = scratch.text;
-    text.clear();
+    if (text.size() < size_t(end - p) + 1) text.resize(size_t(end - p) + 1);
+    WCHAR* to = text.data();
     while (end - p > 2) {
         const char* s = reinterpret_cast<const char*>(p + 2);
         const size_t n = strnlen(s, size_t(end - p - 2));
         if (!(n == 1 && s[0] == '\n'))
             for (size_t i = 0; i < n; ++i)
-                text.push_back(WCHAR(BYTE(s[i])));
+                *to++ = WCHAR(BYTE(s[i]));
         p += 2 + n + 1;
     }
-    text.push_back(0);
+    *to = 0;
     return callback(text.data(), context);
 }

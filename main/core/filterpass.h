@@ -1,6 +1,6 @@
-// CFilterPass: judges a whole trace table through the filter chain on a
-// worker thread, so that refiltering a large trace leaves the user interface
-// free.
+// CFilterPass: judges a whole trace table through the filter chain on
+// worker threads, so that refiltering a large trace leaves the user
+// interface free.
 //
 // The pass works on a snapshot of the chain taken when it starts and on the
 // records the trace file held then, read through a bulk reader of its own
@@ -9,7 +9,7 @@
 // the focus record to the end are judged first, then the records before
 // them, so the rows on screen are right at once.
 //
-// Verdicts go out in chunks. The worker never sends to or waits on the
+// Verdicts go out in chunks. A worker never sends to or waits on the
 // user-interface thread: it queues a chunk in the pass and posts the target
 // window the message (wParam the generation, lParam 0). The receiver takes
 // the queued chunks with NextVerdicts and applies them; a chunk of an older
@@ -21,6 +21,7 @@
 #include "filterall.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,9 @@ public:
     // the focus; then chunks of kChunkRecords.
     static constexpr DWORD kFocusRecords = 256;
     static constexpr DWORD kChunkRecords = 16384;
+    // A large table is shared among up to this many workers, each with a
+    // reader of its own; the first takes the records from the focus on.
+    static constexpr unsigned kMaxWorkers = 4;
 
     CFilterPass() = default;
     ~CFilterPass();
@@ -64,15 +68,15 @@ public:
     CFilterPass& operator=(const CFilterPass&) = delete;
 
     // Cancels a running pass and starts judging records 0 .. recordCount - 1
-    // of the file, beginning near focusRecord. FALSE when the worker cannot
-    // be started.
+    // of the file, beginning near focusRecord. FALSE when no worker can be
+    // started.
     BOOL Start(HWND target, UINT message, CFilterSnapshot snapshot, CTraceFile& file, DWORD recordCount,
                DWORD focusRecord);
-    // Stops the worker, waits for it to end and frees the chunks not taken.
-    // Afterwards the pass touches neither the file nor the window.
+    // Stops the workers, waits for them to end and frees the chunks not
+    // taken. Afterwards the pass touches neither the file nor the window.
     void Cancel();
-    // TRUE while the worker judges.
-    BOOL Running() const { return m_bRunning.load(); }
+    // TRUE while a worker judges.
+    BOOL Running() const { return m_nRunning.load() > 0; }
     // The generation of the latest Start; chunks of others are stale.
     DWORD Generation() const { return m_dwGeneration.load(); }
     // The next chunk queued for the receiver, in the order judged; null when
@@ -80,17 +84,29 @@ public:
     std::unique_ptr<CFilterVerdicts> NextVerdicts();
 
 private:
-    void Run(HWND target, UINT message, DWORD generation, CTraceFile* file, DWORD recordCount,
-             DWORD focusRecord);
+    // What one worker judges, in order: up to two runs of records.
+    struct Piece {
+        DWORD from[2] = {0, 0};
+        DWORD to[2] = {0, 0};
+    };
+    void Run(HWND target, UINT message, DWORD generation, CTraceFile* file, Piece piece, bool bFocusWorker);
     // Queues a chunk and posts the message; false when the pass is cancelled
-    // or the window is gone.
-    bool Deliver(HWND target, UINT message, std::unique_ptr<CFilterVerdicts> chunk);
+    // or the window is gone. The other workers queue nothing before the
+    // focus worker's first chunk. A worker's final chunk is the pass's last
+    // when every other worker has queued its own.
+    bool Deliver(HWND target, UINT message, std::unique_ptr<CFilterVerdicts> chunk, bool bFocusWorker,
+                 bool bWorkersFinal);
+    // Stops every worker (a cancel, or the window is gone).
+    void StopWorkers();
 
     CFilterSnapshot m_snapshot;
-    std::thread m_worker;
+    std::vector<std::thread> m_workers;
     std::atomic<bool> m_bCancel{false};
-    std::atomic<bool> m_bRunning{false};
+    std::atomic<int> m_nRunning{0};
     std::atomic<DWORD> m_dwGeneration{0};
     std::mutex m_queueLock;
     std::deque<std::unique_ptr<CFilterVerdicts>> m_queue;
+    int m_nUnfinished = 0;       // workers that have not queued their final chunk (under m_queueLock)
+    bool m_bFocusQueued = false; // the focus worker's first chunk is queued (under m_queueLock)
+    std::condition_variable m_focusQueued;
 };

@@ -23,6 +23,7 @@ struct Rec {
 inline _STRACE MakeRecord(const Rec& r) {
     _STRACE rec{};
     rec.dwDevId = r.devId;
+    rec.stTime = r.time;
     rec.bType = r.type;
     rec.bFlag = r.flag;
     rec.wLen = WORD(r.data.size());
