@@ -161,7 +161,7 @@ int main(int, char** argv) {
     std::vector<double> opens;
     long before = 0, after = 0;
     for (int run = 0; run < kRuns; ++run) {
-        before = ResidentKiB();
+        if (run == 0) before = ResidentKiB();
         const auto t0 = Clock::now();
         CDocument* doc = app->GetTraceTemplate()->OpenDocumentFile(path.c_str());
         CTraceMDIView* view = doc ? TableOf(frame) : nullptr;
@@ -173,7 +173,7 @@ int main(int, char** argv) {
         ::UpdateWindow(frame->m_hWnd);
         PaintNow(view->GetGrid()->m_hWnd);
         opens.push_back(Ms(Clock::now() - t0));
-        after = ResidentKiB();
+        if (run == 0) after = ResidentKiB();
         if (run + 1 < kRuns) {
             doc->OnCloseDocument();
             qx::testkit::Pump();
@@ -184,7 +184,7 @@ int main(int, char** argv) {
     std::printf("rows: %d, grid %dx%d\n", view->GetRowCount(), view->GetGrid()->GetColumnCount(),
                 view->GetGrid()->GetRowCount());
     std::printf("open to first screen: %.1f ms median (aim: under 100 ms)\n", Median(opens));
-    std::printf("memory with the table open: %.1f bytes per record (resident growth of the last open)\n",
+    std::printf("memory with the table open: %.1f bytes per record (resident growth of the first open)\n",
                 double(after - before) * 1024.0 / kRecords);
 
     // ---- scrolling ----

@@ -216,6 +216,11 @@ void CTraceMDIView::ResetContents() {
     TerminalLogClear();
     if (m_hWnd) SendMessage(WM_REBUILD_TABLE);
     if (CTraceGraphFeed* feed = TraceGraphFeed()) feed->Restart(GetDocument(), this, DecodePane());
+    // Records that came between the stop and this reset are in the new
+    // file already: their announcement was taken while reading was stopped.
+    CTraceMDIDoc* doc = GetDocument();
+    m_dwPending = 0;
+    if (doc && doc->GetRecordCount() > 0) OnNewRecord(nullptr);
 }
 
 // ---- rows -----------------------------------------------------------------------------------
