@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 void TraceViewResourcesLinked();
 
@@ -110,9 +111,16 @@ void CTraceMDIView::OnInitialUpdate() {
     SetDefaultSettings();
     CTraceMDIDoc* doc = GetDocument();
     if (CChildFrame* frame = TraceWindow(); frame && doc) {
+        // The names as terminated texts that live through the call.
+        const std::vector<_STraceDevice> devices = doc->DeviceDescriptions();
+        std::vector<std::string> names;
+        names.reserve(2 * devices.size());
         std::vector<TraceDirSource> sources;
-        for (const _STraceDevice& d : doc->DeviceDescriptions())
-            sources.push_back({d.dwDevId, d.szName, d.szLine});
+        for (const _STraceDevice& d : devices) {
+            names.emplace_back(d.szName, strnlen(d.szName, sizeof(d.szName)));
+            names.emplace_back(d.szLine, strnlen(d.szLine, sizeof(d.szLine)));
+            sources.push_back({d.dwDevId, names[names.size() - 2].c_str(), names.back().c_str()});
+        }
         frame->FillDirectionTable(sources);
     }
     InitFilterSettings(TRUE);
