@@ -26,6 +26,7 @@ inline _STRACE MakeRecord(const Rec& r) {
     rec.stTime = r.time;
     rec.bType = r.type;
     rec.bFlag = r.flag;
+    rec.stTime = r.time;
     rec.wLen = WORD(r.data.size());
     if (!r.data.empty()) memcpy(rec.abData, r.data.data(), r.data.size());
     return rec;
