@@ -8,7 +8,8 @@
 //     here) and its synchronous form (JudgeAllRecords);
 // for host and protocol criteria, and for the text criterion.
 //
-//   filter_pass_bench [records] [--repeat N]
+//   filter_pass_bench [records] [--repeat N] [--only host|text]
+#include "bench_timing.h"
 #include "decodetext.h"
 #include "filterall.h"
 #include "filterpass.h"
@@ -19,7 +20,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +31,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<BYTE>;
 constexpr UINT kVerdictMessage = WM_USER + 300;
 constexpr DEVICE_ID kDevices[] = {0x01000100, 0x01000200, 0x01020100};
@@ -94,15 +93,12 @@ Bytes MakeRecord(std::mt19937& rnd, DWORD n) {
     return r;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Median;
 
 double Seconds(const std::function<void()>& f) {
-    const auto t0 = Clock::now();
+    const auto t0 = bench::Clock::now();
     f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    return bench::Ms(bench::Clock::now() - t0) / 1000;
 }
 
 // The trace window the chain reads: two devices and a decode pane.
@@ -169,9 +165,12 @@ void SetTextCriterion(FILTER_SETTINGS& s) {
 int main(int argc, char** argv) {
     DWORD count = 1000000;
     int repeat = 5;
+    const char* only = "";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
             repeat = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
         else
             count = DWORD(std::strtoul(argv[i], nullptr, 10));
     }
@@ -251,15 +250,17 @@ int main(int argc, char** argv) {
                                   nullptr, nullptr);
 
     const struct {
+        const char* key;
         const char* name;
         void (*set)(FILTER_SETTINGS&);
         double base;
         const char* baseName;
     } kinds[] = {
-        {"host and protocol criteria", SetHostAndProtocolCriteria, fillRate, "FillTraceTable"},
-        {"text criterion", SetTextCriterion, decodeRate, "decode"},
+        {"host", "host and protocol criteria", SetHostAndProtocolCriteria, fillRate, "FillTraceTable"},
+        {"text", "text criterion", SetTextCriterion, decodeRate, "decode"},
     };
     for (const auto& kind : kinds) {
+        if (*only && std::strcmp(only, kind.key) != 0) continue;
         std::memset(&chain.Settings(), 0, sizeof(FILTER_SETTINGS));
         chain.ResetFilter();
         kind.set(chain.Settings());

@@ -5,6 +5,7 @@
 
 #include "decodetext.h"
 #include "filterall.h"
+#include "trace_files.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +45,8 @@ struct RecordSpec {
 };
 
 inline _STRACE MakeRecord(const RecordSpec& r) {
-    _STRACE rec{};
-    rec.dwDevId = r.dev;
+    _STRACE rec = trace_files::MakeRecord({r.type, r.data, r.flag, r.dev, r.time});
     rec.dwNr = r.number;
-    rec.stTime = r.time;
-    rec.bType = r.type;
-    rec.bFlag = r.flag;
-    rec.wLen = WORD(r.data.size());
-    if (!r.data.empty()) std::memcpy(rec.abData, r.data.data(), r.data.size());
     return rec;
 }
 

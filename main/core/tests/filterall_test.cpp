@@ -4,6 +4,11 @@
 // and hostile settings.
 #include "filter_fixture.h"
 
+#include "testkit/testkit.h"
+#include "testkit/testkit_controls.h"
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -11,6 +16,8 @@ using namespace filter_fixture;
 
 namespace filterall_test {
 namespace {
+
+namespace kit = qx::testkit;
 
 struct Case {
     const char* name;
@@ -315,10 +322,34 @@ TEST_F(FilterChain, DecodedTextJoinsEntriesWithoutLineEnds) {
 // ids, every word set. Nothing crashes, and the verdicts stay those of the
 // rules.
 TEST_F(FilterChain, HostileSettingsAreJudgedSafely) {
+    // Loaded from a file: all ones, the text field 'x' to its end.
+    std::vector<BYTE> bytes(kFilterSettingsSize, 0xFF);
+    for (size_t i = 0; i < sizeof(FILTER_SETTINGS::text); i += 2) {
+        bytes[offsetof(FILTER_SETTINGS, text) + i] = 'x';
+        bytes[offsetof(FILTER_SETTINGS, text) + i + 1] = 0;
+    }
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("qx_hostile_" + std::to_string(getpid()) + ".flt"))
+            .string();
+    // This trace's layout and protocol, so that the loader asks at most
+    // whether to take the file's sources; it is told yes.
+    bytes[offsetof(FILTER_SETTINGS, version)] = 2;
+    bytes[offsetof(FILTER_SETTINGS, version) + 1] = 0;
+    bytes[offsetof(FILTER_SETTINGS, protocol)] = 0;
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    kit::Reset();
+    kit::AnswerMessageBox(IDOK);
+    ASSERT_TRUE(chain_->LoadFilter(CString(std::u16string(path.begin(), path.end()).c_str())));
+    for (const std::string& problem : kit::TakeProblems())
+        ADD_FAILURE() << problem;
+    kit::Reset();
+    std::filesystem::remove(path);
     FILTER_SETTINGS& s = Settings();
-    std::memset(&s, 0xFF, sizeof s);
-    for (WCHAR& c : s.text)
-        c = u'x';
+    ASSERT_EQ(+s.textActive, 0xFFFFFFFFu);
+    ASSERT_EQ(s.text[127], u'x');
     const _STRACE rec = MakeRecord(RecordSpec{});
     // A range from record 0xFFFFFFFF rejects record 0.
     EXPECT_FALSE(Judge(rec));
@@ -329,6 +360,99 @@ TEST_F(FilterChain, HostileSettingsAreJudgedSafely) {
     // both forms agree (Judge checks).
     s.textActive = 0;
     Judge(rec);
+}
+
+// A filter file saved by the filter editor, opened through the chain's
+// EditFilter, is judged by a chain that loads it as the editor showed it:
+// with "CRC ok" cleared on the layer-1 page, frames without a CRC error are
+// hidden and frames with one shown.
+TEST_F(FilterChain, FilterFileSavedByTheEditorIsJudgedAsShown) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qx_filterall_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string saved = (dir / "saved.flt").string();
+    kit::Reset();
+    FILTER_SETTINGS& s = Settings();
+    s.protocolActive = s.frameActive = s.layer1Active = 1;
+    s.crcOkPass = s.crcErrorPass = 1;
+    auto step = [](std::function<void(HWND)> f) {
+        kit::OnNextModal([f = std::move(f)](HWND modal) {
+            f(modal);
+            PostMessageW(modal, WM_NULL, 0, 0);
+        });
+    };
+    step([](HWND dlg) {
+        EXPECT_NE(kit::ChooseTreeItem(kit::FindControl(dlg, 1081), {u"Filter", u"Data", u"Protocol oriented",
+                                                                    u"Frame oriented", u"Layer 1"}),
+                  nullptr);
+    });
+    step([](HWND dlg) {
+        kit::Query q;
+        q.templateId = 1210;
+        kit::Click(kit::FindControl(kit::Find(q, dlg), 1062)); // CRC ok off
+    });
+    step([](HWND dlg) { kit::Click(kit::FindControl(dlg, 1052)); }); // Save
+    step([&saved](HWND fileDialog) {
+        const std::u16string wide(saved.begin(), saved.end());
+        SetDlgItemTextW(fileDialog, edt1, wide.c_str());
+        kit::Click(GetDlgItem(fileDialog, IDOK));
+    });
+    step([](HWND dlg) { kit::Click(kit::FindControl(dlg, IDCANCEL)); });
+    EXPECT_EQ(chain_->EditFilter(nullptr), IDCANCEL);
+    EXPECT_EQ(kit::PendingAnswers(), 0u);
+    for (const std::string& problem : kit::TakeProblems())
+        ADD_FAILURE() << problem;
+    EXPECT_EQ(+Settings().crcOkPass, 1u); // cancelled: this chain's settings stay
+
+    CFilterAll loaded;
+    loaded.SetHost(&window_);
+    ASSERT_TRUE(loaded.LoadFilter(CString(std::u16string(saved.begin(), saved.end()).c_str())));
+    EXPECT_EQ(+loaded.Settings().crcOkPass, 0u);
+    RecordSpec crcError;
+    crcError.flag = 1;
+    const _STRACE ok = MakeRecord(RecordSpec{}), bad = MakeRecord(crcError);
+    EXPECT_FALSE(loaded.Pass(&ok, 0));
+    EXPECT_TRUE(loaded.Pass(&bad, 0));
+    std::filesystem::remove_all(dir);
+}
+
+// Without the libraries: message 1273 at construction, 40043 when the
+// filter is edited or loaded; the host criteria still judge and nothing
+// else is called.
+TEST(FilterChainWithoutLibraries, ReportsAndJudgesTheHostCriteria) {
+    unsetenv("QX_DLL_PATH");
+    setenv("QX_DISPLAY", "headless", 1);
+    kit::Reset();
+    kit::MessageBoxSeen missing, menu, load;
+    kit::AnswerMessageBox(IDOK, &missing);
+    CFilterAll chain;
+    EXPECT_TRUE(missing.seen);
+    EXPECT_NE(missing.text.find(u"QXFILTER.DLL"), std::u16string::npos);
+    ASSERT_FALSE(chain.HasFilterLibrary());
+    kit::AnswerMessageBox(IDOK, &menu);
+    EXPECT_EQ(chain.EditFilter(nullptr), -1);
+    EXPECT_NE(menu.text.find(u"qxfilter.dll"), std::u16string::npos);
+    kit::AnswerMessageBox(IDOK, &load);
+    EXPECT_FALSE(chain.LoadFilter(u"/nonexistent.flt"));
+    EXPECT_TRUE(load.seen);
+    chain.ResetFilter(); // nothing to reset with
+
+    TestWindow window;
+    chain.SetHost(&window);
+    FILTER_SETTINGS& s = chain.Settings();
+    s.protocolActive = s.frameActive = s.layer1Active = 1; // no decoder: not judged
+    s.deviceActive = 1;
+    s.sources[0] = {kDevB, {}, 0};
+    const _STRACE fromA = MakeRecord(FromDevice(kDevA)), fromB = MakeRecord(FromDevice(kDevB));
+    EXPECT_TRUE(chain.Pass(&fromA, 0));
+    EXPECT_FALSE(chain.Pass(&fromB, 0));
+    CFilterSnapshot snap;
+    chain.TakeSnapshot(0, snap);
+    EXPECT_EQ(snap.pDecoder, nullptr);
+    EXPECT_TRUE(CFilterAll::PassSnapshot(snap, &fromA, nullptr));
+    EXPECT_EQ(kit::PendingAnswers(), 0u);
+    for (const std::string& problem : kit::TakeProblems())
+        ADD_FAILURE() << problem;
 }
 
 } // namespace

@@ -128,15 +128,7 @@ protected:
         FilterLibraries::TearDown();
         fs::remove_all(dir_);
     }
-    void OpenForRead(CTraceFile& file) {
-        std::vector<_STraceDevice> devs(TRACEFILE_MAX_DEVICES);
-        std::vector<_STraceDevice*> ptrs;
-        for (auto& d : devs)
-            ptrs.push_back(&d);
-        int n = TRACEFILE_MAX_DEVICES;
-        const std::u16string wide = qx::FromUtf8(path_.string());
-        ASSERT_TRUE(file.Open(wide.c_str(), ptrs.data(), &n, TRUE, FALSE, FALSE));
-    }
+    void OpenForRead(CTraceFile& file) { ASSERT_TRUE(trace_files::OpenForRead(path_, file)); }
     // The chain's synchronous verdicts: each record read alone and judged
     // by Pass, an unreadable one marked as such.
     std::vector<BYTE> Reference(CTraceFile& file, DWORD count) {
@@ -158,11 +150,16 @@ protected:
         return snap;
     }
     // Runs a pass to its end and gives what the receiver applied.
-    std::vector<BYTE> RunPass(CFilterPass& pass, CTraceFile& file, DWORD count, DWORD focus, Receiver& r) {
+    // Starts a pass that posts to a new receiver window; the window.
+    HWND StartPass(CFilterPass& pass, CTraceFile& file, DWORD count, DWORD focus, Receiver& r) {
         r.pass = &pass;
         r.verdicts.assign(count, 0xEE);
         HWND target = MakeReceiverWindow(&r);
         EXPECT_TRUE(pass.Start(target, kVerdictMessage, Snapshot(), file, count, focus));
+        return target;
+    }
+    std::vector<BYTE> RunPass(CFilterPass& pass, CTraceFile& file, DWORD count, DWORD focus, Receiver& r) {
+        HWND target = StartPass(pass, file, count, focus, r);
         EXPECT_TRUE(kit::RunUntil([&] { return r.done; }, 60000));
         pass.Cancel();
         DestroyWindow(target);
@@ -262,10 +259,7 @@ TEST_F(FilterPassTest, CancelMidwayThenAnotherPass) {
     Apply(TextCriterion);
     CFilterPass pass;
     Receiver r;
-    r.pass = &pass;
-    r.verdicts.assign(kRecords, 0xEE);
-    HWND target = MakeReceiverWindow(&r);
-    ASSERT_TRUE(pass.Start(target, kVerdictMessage, Snapshot(), file, kRecords, 5000));
+    HWND target = StartPass(pass, file, kRecords, 5000, r);
     ASSERT_TRUE(kit::RunUntil([&] { return r.chunks > 0; }, 60000));
     pass.Cancel();
     EXPECT_FALSE(pass.Running());
@@ -299,10 +293,7 @@ TEST_F(FilterPassTest, TargetWindowDestroyedMidway) {
         SCOPED_TRACE(when ? "after the first chunk" : "before any chunk");
         CFilterPass pass;
         Receiver r;
-        r.pass = &pass;
-        r.verdicts.assign(kRecords, 0xEE);
-        HWND target = MakeReceiverWindow(&r);
-        ASSERT_TRUE(pass.Start(target, kVerdictMessage, Snapshot(), file, kRecords, 0));
+        HWND target = StartPass(pass, file, kRecords, 0, r);
         if (when) {
             ASSERT_TRUE(kit::RunUntil([&] { return r.chunks > 0; }, 60000));
         }
