@@ -109,8 +109,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     // ---- the windows shown on the way
-    // 1 every block, 20 with the selection map; anything else stops.
+    // 1 every block, 20 with the selection map, 21 blocks chosen in the
+    // selection dialog; anything else stops.
     virtual int AskDownloadSelection();
+    // The selection dialog on a configuration and the selection map; true
+    // when it ended with OK (the map then holds the blocks left out).
+    virtual bool ChooseBlocks(CStructFile& config);
     virtual void OnUploadProgress(bool open);
     virtual void OnDownloadProgress(int packets);
     virtual void OnDownloadAdvanced();
@@ -137,6 +141,7 @@ protected:
     void OnEditCommand();
     void OnRenameCommand();
     void OnDeleteCommand();
+    void OnSaveAsCommand();
     void OnDirectoryCommand();
     void OnRecentDirectoryChosen();
     void OnResyncCommand();
@@ -151,6 +156,8 @@ protected:
     void StartDownload();
     void ConvertAndDownload();
     void LoadBindings();
+    // The map "default.cmf" of the current folder (empty when there is none).
+    void LoadDefaultSelection();
 
 private:
     struct QueuedEvent {
