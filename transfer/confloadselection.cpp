@@ -78,6 +78,14 @@ CString FileNamePart(const CString& path) {
     return path.Mid(slash + 1);
 }
 
+// Whether two paths name the same map: exact, case included, with either
+// separator (the file dialog gives backslashes, a folder may hold slashes).
+bool SameMapPath(CString a, CString b) {
+    a.Replace(u'/', u'\\');
+    b.Replace(u'/', u'\\');
+    return a == b;
+}
+
 } // namespace
 
 CConfLoadSelection::CConfLoadSelection(CWnd* parent) : CDialog(IDD_CONF_LOAD_SELECTION, parent) {
@@ -184,7 +192,7 @@ void CConfLoadSelection::OnMakeMap() {
     if (dialog.DoModal() != IDOK) return;
     const CString path = dialog.GetPathName();
     m_ownMap.Save(static_cast<LPCWSTR>(path));
-    if (path == m_pMap->GetPathW()) {
+    if (SameMapPath(path, m_pMap->GetPathW())) {
         m_builder.SetAllLeaves(0);
         m_pMap->Load(static_cast<LPCWSTR>(path));
         m_builder.MarkFromMap(*m_pConfig, *m_pMap);
