@@ -121,9 +121,10 @@ protected:
     virtual void OnDownloadAllSent();
     virtual void OnDownloadProgressClosed();
     // The tester's refusal report (108 bytes) when its first byte is 0.
-    virtual void OnRefusalReport(const BYTE* report) {}
-    // The converter's report when it names blocks left unconverted.
-    virtual void OnNotConverted(const BYTE* report) {}
+    virtual void OnRefusalReport(const BYTE* report);
+    // The converter's report (room for 4096 entries) when it names blocks
+    // left unconverted.
+    virtual void OnNotConverted(const BYTE* report);
     // After a conversion: 0 cancel, 1 save under file (may change it), 2 do not save.
     virtual int AskSaveConverted(CString& file);
     // A message box of the library's texts.

@@ -3,6 +3,7 @@
 // commands with their questions, the recent folders of modal use, and the
 // progress windows.
 #include "confloadselection.h"
+#include "confnotok.h"
 #include "hxctrlconfigs.h"
 #include "hxctrlconfigs_ids.h"
 #include "xfertexts.h"
@@ -245,6 +246,16 @@ int CHxctrlConfigs::AskSaveConverted(CString& file) {
     default:
         return 0;
     }
+}
+
+void CHxctrlConfigs::OnRefusalReport(const BYTE* report) {
+    CInfoConfNotOk notice(this);
+    notice.DoModal(report, nullptr);
+}
+
+void CHxctrlConfigs::OnNotConverted(const BYTE* report) {
+    CInfoConfNotOk notice(this);
+    notice.DoModal(nullptr, report, HCFG_CONV_REPORT_ENTRIES);
 }
 
 void CHxctrlConfigs::OnUploadProgress(bool open) {

@@ -66,7 +66,7 @@ public:
     // Set before the PC asks.
     std::vector<Bytes> records;  // the tester's configuration
     uint8_t ackCode = 136;       // 136 or 138
-    bool pace = true;            // 0x86 after each data packet
+    bool pace = true;            // 0x86 after each data packet but the last
     bool refuseUpload = false;   // status 1 to a request
     bool refuseDownload = false; // status 1 to op 10
     bool staleAck = false;       // acknowledgements echo the sequence number before

@@ -178,8 +178,9 @@ TEST_F(SelectionDialogTest, SavingUnderTheMapInUseReloadsIt) {
     });
     dialog.DoModal(&config, &map, CString(Folder().c_str()));
     EXPECT_EQ(listedBefore, std::vector<std::u16string>{u"* [0x0044]"});
-    EXPECT_EQ(listedAfter, (std::vector<std::u16string>{u"Protocolo", u"Protocolo", u"Modo xDSL- XDSL Profile 1",
-                                                        u"Nombre- XDSL Profile 1", u"Tiem."}));
+    EXPECT_EQ(listedAfter,
+              (std::vector<std::u16string>{u"Protocolo", u"Protocolo", u"Modo xDSL- XDSL Profile 1",
+                                           u"Nombre- XDSL Profile 1", u"Tiem."}));
     EXPECT_FALSE(noticeAfter);
     CHxcfgSelection saved;
     ASSERT_TRUE(saved.Load(Path("default.cmf").c_str()));
