@@ -68,8 +68,8 @@ void CFilesToGrid::InitGrid() {
 BOOL CFilesToGrid::ScanFiles(const CString& directory, const CString& pattern, std::vector<CString>& paths,
                              std::vector<CString>& names, std::vector<FILETIME>* times) {
     // The wide search: names outside the narrow code page stay whole. The
-    // search's own attributes and times serve; each file is opened once to
-    // see that it can be read.
+    // search's own attributes and times serve; each file is only checked
+    // for read access.
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW(directory + pattern, &found);
     if (search == INVALID_HANDLE_VALUE) {
@@ -80,10 +80,7 @@ BOOL CFilesToGrid::ScanFiles(const CString& directory, const CString& pattern, s
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         const CString path = directory + found.cFileName;
-        const HANDLE probe = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, 0, nullptr);
-        if (probe == INVALID_HANDLE_VALUE) continue;
-        CloseHandle(probe);
+        if (_waccess(path, 4) != 0) continue; // readable
         paths.push_back(path);
         names.push_back(found.cFileName);
         if (times) times->push_back(found.ftLastWriteTime);
