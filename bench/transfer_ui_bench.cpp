@@ -4,6 +4,7 @@
 // selection tree of a 3,000-block configuration built and marked from a
 // 300-record map (bound: 200 ms). Prints the figures and whether they keep
 // their bounds; the exit code is 1 when one does not.
+#include "bench_timing.h"
 #include "filestogrid.h"
 #include "selectiontree.h"
 
@@ -21,10 +22,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 double Ms(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    return bench::Ms(Clock::now() - t0);
 }
 
 std::vector<BYTE> Block(WORD id, BYTE instance, size_t size, WORD sub = 0) {

@@ -17,7 +17,11 @@
 
 #include "cfgselectionmap.h"
 #include "hxcfgconfigwrap.h"
+#include "kits/btnst.h"
+#include "kits/label.h"
 #include "scrolldialog.h"
+
+#include <array>
 
 #include <deque>
 #include <memory>
@@ -134,6 +138,9 @@ protected:
 
     // ---- the window's own controls and commands
     void SetupControls();
+    // Icon buttons with their fonts, and the headings on the info-tip colour.
+    void SetupLook();
+    void ShowMoreIcon(bool shown);
     void RefreshFiles(const CString& selectName);
     void ShowMoreTransfers(bool show);
     bool IsControlEnabled(int id) const;
@@ -200,6 +207,9 @@ private:
     bool m_bModal = false; // modal use: the recent folders in list 1009
     CStringArray m_recentDirs;
     DWORD m_dwLastSelDir = 0;
+    std::vector<std::unique_ptr<CButtonST>> m_iconButtons;
+    std::array<CLabel, 4> m_headings;
+    CFont m_fileFont, m_transferFont;
     std::unique_ptr<CConfUpload> m_pUploadWnd;
     std::unique_ptr<CConfWait> m_pWaitWnd;
 };

@@ -78,6 +78,7 @@ void CHxctrlConfigs::SetupControls() {
         }
     }
     if (m_grid.SubclassDlgItem(IDC_CFG_FILEGRID, this)) m_grid.InitGrid();
+    SetupLook();
     SetControlState(m_nControlState);
     RefreshFiles(CString());
 }
@@ -101,6 +102,7 @@ bool CHxctrlConfigs::IsControlEnabled(int id) const {
 void CHxctrlConfigs::ShowMoreTransfers(bool show) {
     for (int id : kMoreControls)
         if (CWnd* control = GetDlgItem(id)) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    ShowMoreIcon(show);
     CWnd* frame = GetDlgItem(IDC_CFG_TEXT_FRAME);
     if (!frame) return;
     CRect rect;
