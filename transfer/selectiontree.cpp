@@ -304,6 +304,19 @@ bool CSelectionTree::IsBelow(HTREEITEM item, HTREEITEM ancestor) const {
     return false;
 }
 
+HTREEITEM CSelectionTree::Profile(HTREEITEM& slot, HTREEITEM under, const ProfileName& name,
+                                  const CString& numbered) {
+    if (slot) return slot;
+    const WORD sub = RecordWord(name.block, name.size, 5);
+    CString text = numbered;
+    if (sub == name.shortNameSub)
+        text = StoredBlockName(name.block, name.size, name.offset, 15);
+    else if (sub == name.longNameSub)
+        text = StoredBlockName(name.block, name.size, name.offset, 24);
+    slot = AddGroup(text, under);
+    return slot;
+}
+
 HTREEITEM CSelectionTree::PlaceBlock(const BYTE* block, size_t size, HTREEITEM parent, CString& text) {
     const WORD id = RecordWord(block, size, 2);
     const int p = RecordByte(block, size, 4);
@@ -314,12 +327,8 @@ HTREEITEM CSelectionTree::PlaceBlock(const BYTE* block, size_t size, HTREEITEM p
     case kBlockXdslProfile: {
         // Only 32 xDSL profiles have items.
         if (p >= kXdslProfiles) return nullptr;
-        HTREEITEM& profile = m_xdsl[size_t(p)];
-        if (!profile)
-            profile = AddGroup(sub == 1      ? stored(9, 15)
-                               : sub == 0x80 ? stored(9, 24)
-                                             : Numbered(IDS_SEL_PROFILE_N, p + 1),
-                               parent);
+        HTREEITEM profile =
+            Profile(m_xdsl[size_t(p)], parent, {block, size, 1, 0x80, 9}, Numbered(IDS_SEL_PROFILE_N, p + 1));
         const int row = RowOf(kXdslSubGroupRows, sub);
         if (row < 0) return profile;
         HTREEITEM& subGroup = m_xdslSubGroups[size_t(row)][size_t(p)];
@@ -329,18 +338,9 @@ HTREEITEM CSelectionTree::PlaceBlock(const BYTE* block, size_t size, HTREEITEM p
     case kBlockVoipProfile: {
         HTREEITEM group = Family(kFamilyVoip, parent);
         if (p >= kVoipProfiles) return nullptr;
-        HTREEITEM& profile = m_voip[size_t(p)];
-        if (!profile) {
-            CString name;
-            if (sub == 0x12)
-                name = stored(7, 15);
-            else if (sub == 0x23)
-                name = stored(7, 24);
-            else
-                name.Format(u"Voip Profile %d", p + 1);
-            profile = AddGroup(name, group);
-        }
-        return profile;
+        CString numbered;
+        numbered.Format(u"Voip Profile %d", p + 1);
+        return Profile(m_voip[size_t(p)], group, {block, size, 0x12, 0x23, 7}, numbered);
     }
     case 0xae:
     case 0xaf:
@@ -359,20 +359,14 @@ HTREEITEM CSelectionTree::PlaceBlock(const BYTE* block, size_t size, HTREEITEM p
     case kBlockVirtualLine: {
         HTREEITEM group = Family(kFamilyVirtualLine, parent);
         if (p >= kVirtualLineProfiles) return nullptr;
-        HTREEITEM& profile = m_virtualLine[size_t(p)];
-        if (!profile)
-            profile = AddGroup(sub == 0x0f   ? stored(7, 15)
-                               : sub == 0x11 ? stored(7, 24)
-                                             : Numbered(IDS_SEL_VL_N, p + 1),
-                               group);
-        return profile;
+        return Profile(m_virtualLine[size_t(p)], group, {block, size, 0x0f, 0x11, 7},
+                       Numbered(IDS_SEL_VL_N, p + 1));
     }
     case kBlockRfc2544: {
         HTREEITEM group = Family(kFamilyRfc, parent);
         if (p >= kRfcProfiles) return nullptr;
-        HTREEITEM& profile = m_rfc[size_t(p)];
-        if (!profile) profile = AddGroup(sub == 5 ? stored(7, 24) : Numbered(IDS_SEL_RFC_N, p + 1), group);
-        return profile;
+        return Profile(m_rfc[size_t(p)], group, {block, size, kNoSubBlock, 5, 7},
+                       Numbered(IDS_SEL_RFC_N, p + 1));
     }
     case 0x102:
     case 0x10b:

@@ -70,6 +70,18 @@ private:
     HTREEITEM AddGroup(const CString& text, HTREEITEM parent);
     HTREEITEM MainGroup(int row);
     HTREEITEM Family(int family, HTREEITEM parent);
+    // Where a profile block's first block names its profile: the sub-blocks
+    // holding a name of 15 and of 24 characters at offset.
+    static constexpr WORD kNoSubBlock = 0xFFFF;
+    struct ProfileName {
+        const BYTE* block;
+        size_t size;
+        WORD shortNameSub, longNameSub;
+        size_t offset;
+    };
+    // The profile item of a cache slot, made below `under` at first need:
+    // named by the block, else the numbered text.
+    HTREEITEM Profile(HTREEITEM& slot, HTREEITEM under, const ProfileName& name, const CString& numbered);
     // The parent of a block's leaf after the profile and family rules;
     // null when the block gets no leaf. text may be replaced.
     HTREEITEM PlaceBlock(const BYTE* block, size_t size, HTREEITEM parent, CString& text);

@@ -28,17 +28,6 @@ Bytes Container(WORD id, BYTE instance, WORD sub) {
     return testersim::MakeConfigRecord(id, instance, payload);
 }
 
-std::vector<std::u16string> ListTexts(HWND list) {
-    std::vector<std::u16string> texts;
-    const int count = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        WCHAR text[256] = {};
-        SendMessageW(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
-        texts.emplace_back(text);
-    }
-    return texts;
-}
-
 class SelectionDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,7 +103,7 @@ TEST_F(SelectionDialogTest, AnEmptyMapChecksNothing) {
             checked = Checked(dialog.GetTree());
             HTREEITEM root = dialog.GetTree().GetRootItem();
             rootOpen = dialog.GetTree().GetItemState(root, TVIS_EXPANDED) & TVIS_EXPANDED;
-            listed = ListTexts(GetDlgItem(modal, IDC_SEL_MAP_RECORDS)).size();
+            listed = ListBoxTexts(GetDlgItem(modal, IDC_SEL_MAP_RECORDS)).size();
             notice = Shown(modal, IDC_SEL_NOT_FOUND);
         },
         IDCANCEL);
@@ -138,7 +127,7 @@ TEST_F(SelectionDialogTest, AnotherMapChosenStaysInTheCallersMapOnCancel) {
             before = Checked(dialog.GetTree());
             ChooseMap(modal, u"other.cmf");
             after = Checked(dialog.GetTree());
-            listed = ListTexts(GetDlgItem(modal, IDC_SEL_MAP_RECORDS));
+            listed = ListBoxTexts(GetDlgItem(modal, IDC_SEL_MAP_RECORDS));
             notice = Shown(modal, IDC_SEL_NOT_FOUND);
         },
         IDCANCEL);
@@ -161,7 +150,7 @@ TEST_F(SelectionDialogTest, SavingUnderTheMapInUseReloadsIt) {
     bool noticeAfter = true;
     CConfLoadSelection dialog;
     qx::testkit::OnNextModal([&](HWND modal) {
-        listedBefore = ListTexts(GetDlgItem(modal, IDC_SEL_MAP_RECORDS));
+        listedBefore = ListBoxTexts(GetDlgItem(modal, IDC_SEL_MAP_RECORDS));
         Press(modal, IDC_SEL_ALL);
         // The save dialog, then the selection dialog again.
         qx::testkit::OnNextModal([&](HWND save) {
@@ -169,7 +158,7 @@ TEST_F(SelectionDialogTest, SavingUnderTheMapInUseReloadsIt) {
             qx::testkit::Click(GetDlgItem(save, IDOK));
         });
         qx::testkit::OnNextModal([&](HWND again) {
-            listedAfter = ListTexts(GetDlgItem(again, IDC_SEL_MAP_RECORDS));
+            listedAfter = ListBoxTexts(GetDlgItem(again, IDC_SEL_MAP_RECORDS));
             noticeAfter = Shown(again, IDC_SEL_NOT_FOUND);
             PostMessageW(again, WM_COMMAND, IDCANCEL, 0);
         });

@@ -33,16 +33,6 @@ std::vector<std::u16string> Texts(const std::vector<CString>& lines) {
         out.emplace_back(static_cast<LPCWSTR>(line));
     return out;
 }
-std::vector<std::u16string> ListTexts(HWND list) {
-    std::vector<std::u16string> texts;
-    const int count = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        WCHAR text[256] = {};
-        SendMessageW(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
-        texts.emplace_back(text);
-    }
-    return texts;
-}
 bool Shown(HWND dialog, int id) {
     return (GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
 }
@@ -109,7 +99,7 @@ struct Details {
 void ReadDetails(Details& seen, std::function<void()> after = nullptr) {
     qx::testkit::OnNextModal([&seen, after](HWND notice) {
         qx::testkit::OnNextModal([&seen](HWND details) {
-            seen.lines = ListTexts(GetDlgItem(details, IDC_NOTOK_LIST));
+            seen.lines = ListBoxTexts(GetDlgItem(details, IDC_NOTOK_LIST));
             seen.accepted = qx::testkit::Text(GetDlgItem(details, IDC_NOTOK_ACCEPTED));
             seen.refused = qx::testkit::Text(GetDlgItem(details, IDC_NOTOK_REFUSED));
             seen.moreShown = Shown(details, IDC_NOTOK_MORE_REFUSED);
