@@ -235,6 +235,16 @@ size_t RecordSize(const BYTE* record) {
     return record ? size_t(record[0] | record[1] << 8) : 0;
 }
 
+// The records of a block file in order, walked once.
+std::vector<BYTE*> RecordsOf(const CStructFile& file) {
+    std::vector<BYTE*> records;
+    const int count = file.GetRecordCount();
+    BYTE* record = nullptr;
+    for (int i = 0; i < count && (record = file.NextRecord(record)) != nullptr; ++i)
+        records.push_back(record);
+    return records;
+}
+
 } // namespace
 
 bool IsNamedProfileBlock(WORD blockId) {
@@ -395,7 +405,7 @@ void CSelectionTree::Build(const CStructFile& config, CHxcfgSelection& map) {
     m_root = AddGroup(SelectionRootText(config.GetPathW()), nullptr);
     const int count = config.GetRecordCount();
     m_leaves.assign(size_t(count) + 1, nullptr);
-    const int mapCount = map.GetRecordCount();
+    const std::vector<BYTE*> mapRecords = RecordsOf(map);
     const BYTE* block = nullptr;
     for (int n = 1; n <= count && (block = config.NextRecord(block)) != nullptr; ++n) {
         const size_t size = RecordSize(block);
@@ -411,8 +421,7 @@ void CSelectionTree::Build(const CStructFile& config, CHxcfgSelection& map) {
         m_tree.SetItemData(leaf, DWORD_PTR(n));
         m_tree.SetCheck(leaf, FALSE);
         m_leaves[size_t(n)] = leaf;
-        BYTE* record = nullptr;
-        for (int i = 0; i < mapCount && (record = map.NextRecord(record)) != nullptr; ++i) {
+        for (BYTE* record : mapRecords) {
             const size_t mapSize = RecordSize(record);
             if (!MapRecordMatches(record, mapSize, block, size)) continue;
             m_tree.SetCheck(leaf, TRUE);
@@ -421,7 +430,7 @@ void CSelectionTree::Build(const CStructFile& config, CHxcfgSelection& map) {
             break;
         }
     }
-    if (mapCount == 0) m_tree.Expand(m_root, TVE_EXPAND);
+    if (mapRecords.empty()) m_tree.Expand(m_root, TVE_EXPAND);
 }
 
 HTREEITEM CSelectionTree::LeafOf(int blockIndex) const {
@@ -430,14 +439,12 @@ HTREEITEM CSelectionTree::LeafOf(int blockIndex) const {
 
 void CSelectionTree::MarkFromMap(const CStructFile& config, CHxcfgSelection& map) {
     std::vector<HTREEITEM> marked;
-    const int mapCount = map.GetRecordCount();
-    const int count = config.GetRecordCount();
-    BYTE* record = nullptr;
-    for (int i = 0; i < mapCount && (record = map.NextRecord(record)) != nullptr; ++i) {
+    const std::vector<BYTE*> blocks = RecordsOf(config);
+    for (BYTE* record : RecordsOf(map)) {
         const size_t mapSize = RecordSize(record);
-        const BYTE* block = nullptr;
-        for (int n = 1; n <= count && (block = config.NextRecord(block)) != nullptr; ++n) {
-            HTREEITEM leaf = LeafOf(n);
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            HTREEITEM leaf = LeafOf(int(i) + 1);
+            const BYTE* block = blocks[i];
             if (!leaf || !MapRecordMatches(record, mapSize, block, RecordSize(block))) continue;
             m_tree.SetCheck(leaf, TRUE);
             marked.push_back(leaf);
@@ -452,11 +459,7 @@ void CSelectionTree::MarkFromMap(const CStructFile& config, CHxcfgSelection& map
 
 void CSelectionTree::WriteMap(const CStructFile& config, CStructFile& map) {
     map.Clear();
-    std::vector<const BYTE*> blocks;
-    const int count = config.GetRecordCount();
-    const BYTE* block = nullptr;
-    for (int n = 1; n <= count && (block = config.NextRecord(block)) != nullptr; ++n)
-        blocks.push_back(block);
+    const std::vector<BYTE*> blocks = RecordsOf(config);
     WalkAll([&](HTREEITEM item) {
         if (!m_tree.GetCheck(item)) return;
         const DWORD_PTR n = m_tree.GetItemData(item);
