@@ -1,6 +1,7 @@
 #include "changetracedir.h"
 
 #include "optiondlg_ids.h"
+#include "tracemdiview.h"
 
 const int CChangeTraceDir::kBoxIds[kBoxes] = {1275, 1277, 1300, 1301, 1302, 1308, 1278, 1279,
                                               1281, 1310, 1283, 1284, 1294, 1295, 1296};
@@ -60,5 +61,9 @@ void CChildFrame::OnChangeDirection() {
     CChangeTraceDir dlg(this);
     if (dlg.Run(m_directions.data()) != IDOK) return;
     // The table's views judge their records again with the new directions.
-    if (CDocument* doc = GetActiveDocument()) doc->UpdateAllViews(nullptr);
+    CDocument* doc = GetActiveDocument();
+    for (POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr; pos;)
+        if (auto* view = dynamic_cast<CTraceMDIView*>(doc->GetNextView(pos));
+            view && view->GetParentFrame() == this)
+            view->Refilter();
 }

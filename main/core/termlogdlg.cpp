@@ -225,3 +225,20 @@ void CHlxTermLogDlg::OnSaveLog() {
     if (dlg.DoModal() != IDOK) return;
     if (!SaveLog(dlg.GetPathName())) AfxMessageBox(IDS_FILE_NOT_WRITABLE, MB_OK | MB_ICONEXCLAMATION);
 }
+
+// ---- the holder -----------------------------------------------------------------------------
+
+CTermLogHolder::CTermLogHolder() : m_pLog(std::make_unique<CHlxTermLogDlg>()) {
+    m_pLog->Create(AfxGetMainWnd());
+}
+
+CTermLogHolder::~CTermLogHolder() = default;
+
+void CTermLogHolder::Toggle(CTraceFile* pTrace) {
+    if (!m_pLog->m_hWnd) return;
+    if (!m_bFilled && !m_pLog->IsShown() && pTrace) {
+        m_pLog->FillFromTrace(*pTrace);
+        m_bFilled = true;
+    }
+    m_pLog->ToggleVisible();
+}

@@ -13,6 +13,7 @@
 #include <afxwin.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 // Posted to the log window to bring the control up to date.
@@ -77,4 +78,24 @@ private:
     unsigned m_nShownGeneration = 0;
     CAdvEdit m_edit;
     BOOL m_bVisible = FALSE;
+};
+
+// The terminal log window of a trace table view: created hidden with its
+// owner (on the user-interface thread), destroyed with it, and filled from
+// the trace the first time it is shown.
+class CTermLogHolder {
+public:
+    CTermLogHolder();
+    ~CTermLogHolder();
+    CTermLogHolder(const CTermLogHolder&) = delete;
+    CTermLogHolder& operator=(const CTermLogHolder&) = delete;
+
+    CHlxTermLogDlg& Log() { return *m_pLog; }
+    // Shows or hides the window; the first time it is shown the log is
+    // filled from the information records the trace holds.
+    void Toggle(CTraceFile* pTrace);
+
+private:
+    std::unique_ptr<CHlxTermLogDlg> m_pLog;
+    bool m_bFilled = false;
 };

@@ -517,13 +517,3 @@ BOOL CTraceMDIView::FilterDecodePane(DWORD* pStoredMask, CDecodeDLL** ppDecoder)
     return TRUE;
 }
 
-// ---- Terminal log hooks ---------------------------------------------------------------------
-// The terminal log window fills these: a live information text (any
-// thread, the text with its length, not terminated), the log emptied with
-// the table, and command 32886.
-
-void CTraceMDIView::TerminalLogAppend(const char*, size_t) {}
-
-void CTraceMDIView::TerminalLogClear() {}
-
-void CTraceMDIView::TerminalLogShow() {}

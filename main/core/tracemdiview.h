@@ -13,6 +13,7 @@
 #include "gridctrlview.h"
 #include "strace.h"
 #include "tablescan.h"
+#include "termlogdlg.h"
 
 #include <afxwin.h>
 
@@ -239,4 +240,12 @@ private:
     BOOL IsOwnCaptureFile(const CZodovBinFile* file) const;
     void DestroyUploadProgress();
     CUploadProgress* m_pUploadProgress = nullptr;
+
+    // Terminal log
+public:
+    CHlxTermLogDlg& TerminalLog() { return m_termLog.Log(); }
+
+private:
+    // The log window of this view (traceview_termlog.cpp).
+    CTermLogHolder m_termLog;
 };
