@@ -147,3 +147,52 @@ struct LimitedStream {
 };
 
 } // namespace decode_fixture
+
+#include "decodedisplay.h"
+#include "tracefile.h"
+
+#include <filesystem>
+
+namespace decode_fixture {
+
+// A closed .qtf file read through CTraceFile as a record source.
+class FileSource : public CDecodeRecordSource {
+public:
+    explicit FileSource(const std::filesystem::path& path) {
+        m_devices.resize(TRACEFILE_MAX_DEVICES);
+        std::vector<_STraceDevice*> ptrs;
+        for (auto& d : m_devices)
+            ptrs.push_back(&d);
+        int n = TRACEFILE_MAX_DEVICES;
+        const std::u16string wide = qx::FromUtf8(path.string());
+        m_open = m_file.Open(wide.c_str(), ptrs.data(), &n, TRUE, FALSE, FALSE);
+        m_devices.resize(m_open ? size_t(n) : 0);
+        m_title = qx::FromUtf8(path.filename().string()).c_str();
+    }
+    bool IsOpen() const { return m_open; }
+    DWORD RecordCount() override { return m_open ? m_file.GetRecordCount() : 0; }
+    BOOL ReadRecord(DWORD n, void* buffer, DWORD size) override {
+        return m_open && m_file.ReadRecord(n, buffer, size);
+    }
+    const _STraceDevice* FindDevice(DEVICE_ID id) override {
+        for (const auto& d : m_devices)
+            if (IsSameDevice(d.dwDevId, id)) return &d;
+        return nullptr;
+    }
+    CString Title() override { return m_title; }
+
+private:
+    CTraceFile m_file;
+    std::vector<_STraceDevice> m_devices;
+    bool m_open = false;
+    CString m_title;
+};
+
+// A private folder removed with the fixture.
+inline std::filesystem::path TempFolder(const char* prefix) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+    const char* made = mkdtemp(tmpl.data());
+    return made ? std::filesystem::path(made) : std::filesystem::path();
+}
+
+} // namespace decode_fixture
