@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -97,8 +98,7 @@ TEST_F(TracePrint, HundredOneLineRowsPutNinetyFourOnTheFirstPage) {
         EXPECT_TRUE(Has(page, "Info"));
     }
     // Footers: version, page number and title.
-    ASSERT_NE(pages[0].find("Ver.: 0.00.000000"), std::string::npos);
-    EXPECT_LT(pages[0].find("Quorix"), pages[0].find("Ver.: "));
+    EXPECT_TRUE(std::regex_search(pages[0], std::regex("Quorix +Ver\\.: [0-9]+\\.[0-9]{2}\\.[0-9]{6}")));
     EXPECT_NE(pages[0].find("-1-"), std::string::npos);
     EXPECT_NE(pages[1].find("-2-"), std::string::npos);
     EXPECT_NE(pages[1].find("\"trace.qtf\""), std::string::npos);
