@@ -60,8 +60,13 @@ DWORD DirectionFlagsOf(const TraceDirEntry* table, size_t count, DEVICE_ID id) {
     return 0;
 }
 
+void AllowLongDecodeText(HWND hRichEdit) {
+    if (hRichEdit) ::SendMessageW(hRichEdit, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+}
+
 BOOL StreamDecodeRtf(HWND hRichEdit, const BYTE* entries, DWORD used) {
     if (!hRichEdit) return FALSE;
+    AllowLongDecodeText(hRichEdit);
     CDecodeRtfWriter writer;
     writer.Reset(entries, used);
     EDITSTREAM es{};

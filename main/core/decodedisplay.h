@@ -62,8 +62,12 @@ int DecodeForDisplay(CDecodeDLL& decoder, const DecodeDisplayRequest& req, CDeco
 struct TraceDirEntry;
 DWORD DirectionFlagsOf(const TraceDirEntry* table, size_t count, DEVICE_ID id);
 
-// Replaces a rich edit control's text with the entries as RTF (EM_STREAMIN).
+// Replaces a rich edit control's text with the entries as RTF (EM_STREAMIN),
+// after lifting the control's text limit (a decoding can be far longer
+// than the default 32767 characters).
 BOOL StreamDecodeRtf(HWND hRichEdit, const BYTE* entries, DWORD used);
+// Lifts a rich edit control's text limit for decodings.
+void AllowLongDecodeText(HWND hRichEdit);
 
 // The device entry of records typed in by hand.
 const _STraceDevice& ManualInputDevice();

@@ -103,6 +103,7 @@ public:
     RichEdit() {
         m_hWnd = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, 400, 300,
                                  nullptr, nullptr, nullptr, nullptr);
+        SendMessageW(m_hWnd, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
     }
     ~RichEdit() {
         if (m_hWnd) DestroyWindow(m_hWnd);

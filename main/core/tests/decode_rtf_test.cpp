@@ -113,6 +113,23 @@ TEST(DecodeRtf, TinyDestinationsSplitUnitsAndNeverGiveAnEmptyCall) {
     EXPECT_EQ(StreamAll(entries, 4096), whole);
 }
 
+TEST(DecodeRtf, DecodingsLongerThanTheDefaultTextLimitShowWhole) {
+    std::vector<Entry> list;
+    for (int i = 0; i < 3000; ++i) {
+        list.push_back({4, "  line " + std::to_string(i) + " of a long decoding"});
+        list.push_back({4, "\n"});
+    }
+    const auto entries = Entries(list);
+    // A control as the dialogs create it, with the default limit.
+    HWND re = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE, 0, 0, 300, 200, nullptr, nullptr,
+                              nullptr, nullptr);
+    ASSERT_TRUE(StreamDecodeRtf(re, entries.data(), DWORD(entries.size())));
+    const std::string expected = DecodeEntriesToText(entries.data(), DWORD(entries.size()));
+    ASSERT_GT(expected.size(), 65536u);
+    EXPECT_EQ(GetWindowTextLengthW(re), int(expected.size()));
+    DestroyWindow(re);
+}
+
 class DecodeRtfRecords : public DecoderTest {};
 
 TEST_F(DecodeRtfRecords, SameTextForDestinationSizes7And64And4096) {
