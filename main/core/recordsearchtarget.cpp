@@ -67,14 +67,17 @@ BOOL CRecordSearchTarget::DecodedText(DWORD record, CString& text) {
     req.swapDirection = DirectionFlagsOf(m_pDirections, m_nDirections, rec->dwDevId);
     if (DecodeForDisplay(m_decoder, req, m_buffer) != 0) return FALSE;
     // Each byte one character of the same value, no separators.
-    std::u16string wide;
-    wide.reserve(m_buffer.m_dwUsed);
+    size_t length = 0;
+    ForEachDecodeEntry(m_buffer.m_pData, m_buffer.m_dwUsed, [&](const DecodeEntry& e) {
+        if (!e.IsLineEnd()) length += e.length;
+    });
+    LPWSTR out = text.GetBuffer(int(length));
     ForEachDecodeEntry(m_buffer.m_pData, m_buffer.m_dwUsed, [&](const DecodeEntry& e) {
         if (e.IsLineEnd()) return;
         for (size_t i = 0; i < e.length; ++i)
-            wide += char16_t(static_cast<unsigned char>(e.text[i]));
+            *out++ = WCHAR(static_cast<unsigned char>(e.text[i]));
     });
-    text = CString(wide.c_str());
+    text.ReleaseBuffer(int(length));
     return TRUE;
 }
 

@@ -44,8 +44,12 @@ BOOL CSearchPattern::Match(LPCWSTR lpszLine) {
     const int n = m_strPattern.GetLength();
     if (!lpszLine || n == 0 || !m_pfnEqual) return FALSE;
     LPCWSTR p = m_strPattern.GetString();
+    // The first character is looked for in a tight loop: the pattern's own
+    // and, without match case, the lower-case form of its letter.
+    const WCHAR first = p[0];
+    const WCHAR other = (!m_bMatchCase && first >= u'A' && first <= u'Z') ? WCHAR(first - u'A' + u'a') : first;
     for (LPCWSTR start = lpszLine; *start;) {
-        if (!m_pfnEqual(p[0], *start)) {
+        if (*start != first && *start != other) {
             ++start;
             continue;
         }
