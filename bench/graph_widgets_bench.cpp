@@ -13,6 +13,8 @@
 
 #include "gdi/gdi_qx.h"
 
+#include "bench_timing.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,14 +27,7 @@ constexpr int kRounds = 21;
 const RECT kPlaceholder{10, 20, 587, 132}; // 577 pixels wide
 
 double MedianMs(const std::function<void()>& f, int rounds = kRounds) {
-    std::vector<double> t;
-    for (int i = 0; i < rounds; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return bench::MedianMs(f, rounds);
 }
 
 class Host : public CWnd {};

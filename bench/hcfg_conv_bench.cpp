@@ -6,6 +6,7 @@
 // passes against 10 ms.
 //
 //   build/bin/hcfg_conv_bench [passes]
+#include "bench_timing.h"
 #include "hcfgconvapi.h"
 #include "hxcfgconfigwrap.h"
 
@@ -58,10 +59,7 @@ Bytes Configuration(int seed, bool changeLengths, bool reversed) {
     return Bytes(config.GetBody(), config.GetBody() + config.GetBodyLength() + 4);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Median;
 
 } // namespace
 

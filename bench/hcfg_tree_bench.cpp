@@ -4,6 +4,7 @@
 // its records; selecting another block (the shown page saved, labels
 // refreshed, the next page made); IsAnyModified over ten such roots. Prints
 // the median of 20 runs of each.
+#include "bench_timing.h"
 #include "hcfg_config_builder.h"
 #include "hcfgtreectrl.h"
 #include "rubricregistry.h"
@@ -17,18 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 template <class F> double MedianMs(int runs, F&& f) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    return Median(times);
+    return bench::MedianMs(f, runs);
 }
 
 // The registered ids of a table (its unknown and terminator rows left out).

@@ -4,6 +4,7 @@
 // that the start asks for none, and the median of the runs.
 #pragma once
 
+#include "bench_timing.h"
 #include "installerdlg.h"
 #include "regstorage.h"
 
@@ -20,17 +21,6 @@
 #include <unistd.h>
 
 namespace bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-inline double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Sets the environment up for the program's start-up, without a splash
 // delay; the folder goes with the object.

@@ -8,6 +8,8 @@
 #include "displaycontrols.h"
 #include "remoteinfo.h"
 
+#include "bench_timing.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,14 +23,7 @@ namespace {
 constexpr int kRounds = 31;
 
 double MedianMs(const std::function<void()>& f) {
-    std::vector<double> t;
-    for (int i = 0; i < kRounds; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return bench::MedianMs(f, kRounds);
 }
 
 void Repaint(HWND h) {

@@ -171,10 +171,11 @@ CString CMeasProtDoc::GetAutoSaveName(CString extension) {
     CString name = u"AutoSave";
     if (m_pContainer) {
         if (const BYTE* record = m_pContainer->FindRecord(153, 0)) {
-            const size_t offset = MpBodyOffset(m_pContainer->GetVersion());
-            const WORD length = reinterpret_cast<const tagMpRecord*>(record)->wLength;
+            size_t length = 0;
+            const BYTE* body = MpRecordBody(reinterpret_cast<const tagMpRecord*>(record),
+                                            m_pContainer->GetVersion(), &length);
             char text[26] = {};
-            if (length > offset) std::memcpy(text, record + offset, std::min<size_t>(25, length - offset));
+            std::memcpy(text, body, std::min<size_t>(25, length));
             CString raw(text);
             raw.TrimRight();
             name = PlainProtocolName(raw);

@@ -33,19 +33,16 @@ std::map<UINT, MpCursorStepFn>& TitleCursorSteps() {
     return steps;
 }
 
-// ANSI text of at most n bytes, ending at the first NUL.
 CString AnsiText(const BYTE* p, int n) {
-    int len = 0;
-    while (len < n && p[len])
-        ++len;
-    return CString(CStringA(reinterpret_cast<const char*>(p), len));
+    return MpAnsiText(p, n > 0 ? size_t(n) : 0);
 }
 
 // The record's body and its length by the container's version.
 const BYTE* RecordBody(const CHmp5* container, const tagMpRecord* record, int* length) {
-    const size_t offset = MpBodyOffset(container->GetVersion());
-    *length = record->wLength > offset ? static_cast<int>(record->wLength - offset) : 0;
-    return reinterpret_cast<const BYTE*>(record) + offset;
+    size_t size = 0;
+    const BYTE* body = MpRecordBody(record, container->GetVersion(), &size);
+    *length = static_cast<int>(size);
+    return body;
 }
 
 // The message format's insert %1 (also written %1!s!) replaced by text,

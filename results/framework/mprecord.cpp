@@ -49,13 +49,16 @@ const BYTE* CMpRecordReader::GetBytes(size_t offset, size_t count) const {
     return Has(offset, count) ? m_pBody + offset : nullptr;
 }
 
+CString MpAnsiText(const BYTE* text, size_t maxLength) {
+    size_t n = 0;
+    while (n < maxLength && text[n])
+        ++n;
+    return CString(reinterpret_cast<const char*>(text), int(n));
+}
+
 CString CMpRecordReader::GetText(size_t offset, size_t maxLength) const {
     if (!m_pBody || offset >= m_nBodySize) return CString();
-    size_t room = std::min(maxLength, m_nBodySize - offset), n = 0;
-    const char* chars = reinterpret_cast<const char*>(m_pBody + offset);
-    while (n < room && chars[n])
-        ++n;
-    return CString(chars, int(n));
+    return MpAnsiText(m_pBody + offset, std::min(maxLength, m_nBodySize - offset));
 }
 
 // ---- swaps ----------------------------------------------------------------------

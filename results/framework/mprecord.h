@@ -58,6 +58,18 @@ inline size_t MpBodyOffset(BYTE version) {
     return version == 5 ? 4 : 6;
 }
 
+// A record's body and its length in a container of that version byte; a
+// record no longer than its header has an empty body. Null for no record.
+inline const BYTE* MpRecordBody(const tagMpRecord* record, BYTE version, size_t* length) {
+    const size_t offset = MpBodyOffset(version);
+    *length = record && record->wLength > offset ? record->wLength - offset : 0;
+    return record ? reinterpret_cast<const BYTE*>(record) + offset : nullptr;
+}
+
+// 8-bit text of at most maxLength bytes, ending at the first NUL, converted
+// from the ANSI code page.
+CString MpAnsiText(const BYTE* text, size_t maxLength);
+
 // Little-endian fields of records, read and written through bytes, so that
 // unaligned places are fine.
 inline WORD MpGetWord(const BYTE* p) {

@@ -133,11 +133,7 @@ CString CMeasProtView::TabText(UINT title, const tagMpRecord* record) const {
     if (title == 5867) return RfcPortText(record ? RecordByte(record, 6) : -1);
     if (title == 6911) {
         if (!record || (record->wType & MP_TYPE_MASK) != 455 || record->wLength <= 6) return CString();
-        const BYTE* text = reinterpret_cast<const BYTE*>(record) + 6;
-        int n = 0;
-        while (n < record->wLength - 6 && text[n])
-            ++n;
-        return CString(CStringA(reinterpret_cast<const char*>(text), n));
+        return MpAnsiText(reinterpret_cast<const BYTE*>(record) + 6, record->wLength - 6u);
     }
     if (title == 5678) {
         const WORD type = record ? (record->wType & MP_TYPE_MASK) : 0;
@@ -323,9 +319,9 @@ BOOL CMeasProtView::RebuildFromContainer(CHmp5* c, LPARAM hint) {
         } else {
             GroupTab(row, r, c);
         }
-        const size_t offset = MpBodyOffset(c->GetVersion());
-        const int n = r->wLength > offset ? static_cast<int>(r->wLength - offset) : 0;
-        TakeAdslPrintData(r, reinterpret_cast<const BYTE*>(r) + offset, n);
+        size_t n = 0;
+        const BYTE* body = MpRecordBody(r, c->GetVersion(), &n);
+        TakeAdslPrintData(r, body, static_cast<int>(n));
     });
     const MpCreatePageFn diagnostic = MpFindCreator("CMPDiagnosticDlg");
     for (tagMpRecord* r : m_vecWork) {
@@ -436,9 +432,9 @@ void CMeasProtView::GetPartTitle(CString& title, UINT id, int* counter, tagMpRec
     }
     CMeasProtDoc* doc = GetDocument();
     const CHmp5* c = doc ? doc->m_pContainer : nullptr;
-    const size_t offset = MpBodyOffset(c ? c->GetVersion() : 6);
-    const BYTE* body = r ? reinterpret_cast<const BYTE*>(r) + offset : nullptr;
-    const int bodyLength = r && r->wLength > offset ? static_cast<int>(r->wLength - offset) : 0;
+    size_t bodySize = 0;
+    const BYTE* body = MpRecordBody(r, c ? c->GetVersion() : 6, &bodySize);
+    const int bodyLength = static_cast<int>(bodySize);
 
     if (id == 7537) {
         title.Format(ListText(7537), counter ? *counter : 0);

@@ -27,9 +27,7 @@ WORD TypeOf(const tagMpRecord* record) {
 
 // The record's body and its length by the container's version.
 const BYTE* Body(const CHmp5* container, const tagMpRecord* record, size_t* length) {
-    const size_t offset = MpBodyOffset(container ? container->GetVersion() : 6);
-    *length = record && record->wLength > offset ? record->wLength - offset : 0;
-    return record ? reinterpret_cast<const BYTE*>(record) + offset : nullptr;
+    return MpRecordBody(record, container ? container->GetVersion() : 6, length);
 }
 
 // Copies count body bytes from first on into dest, zeros where the body

@@ -162,9 +162,9 @@ void CMeasProtView::BuildPrintParts() {
             m_vecPrintParts.push_back(more);
         }
         // One frame-loss page per sub-result.
-        const size_t offset = MpBodyOffset(c->GetVersion());
-        const BYTE* body = reinterpret_cast<const BYTE*>(r) + offset;
-        const int bodyLength = r->wLength > offset ? static_cast<int>(r->wLength - offset) : 0;
+        size_t bodySize = 0;
+        const BYTE* body = MpRecordBody(r, c->GetVersion(), &bodySize);
+        const int bodyLength = static_cast<int>(bodySize);
         int first = -1, count = 0;
         if (type == 337 && bodyLength > 0) first = 1, count = body[0];
         if ((type == 353 || type == 364 || type == 404 || type == 507 || type == 620) && bodyLength > 1)
