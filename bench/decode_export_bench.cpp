@@ -11,6 +11,7 @@
 //     user interface would wait).
 //
 //   build/bin/decode_export_bench [records] [--rounds n]
+#include "bench_timing.h"
 #include "decodeexport.h"
 #include "recordsearchtarget.h"
 #include "tablesearch.h"
@@ -32,7 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 using Bytes = std::vector<BYTE>;
 
 constexpr DEVICE_ID kDevice = 0x01000100;
@@ -124,12 +125,7 @@ private:
 template <class F> double Seconds(F f) {
     const auto t0 = Clock::now();
     f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return bench::Ms(Clock::now() - t0) / 1000.0;
 }
 
 } // namespace
@@ -211,7 +207,7 @@ int main(int argc, char** argv) {
         auto last = Clock::now();
         auto yield = [&](int) {
             const auto now = Clock::now();
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+            longest = std::max(longest, bench::Ms(now - last));
             last = Clock::now();
             return true;
         };
@@ -231,15 +227,15 @@ int main(int argc, char** argv) {
         decodedRate.push_back(exported / Seconds([&] { FindTextInTable(target, decoded, pos2, yield); }));
         stall.push_back(longest);
     }
-    const double d = Median(decodeRate), e = Median(exportRate), f = Median(fillRate), c = Median(cellRate),
-                 s = Median(decodedRate);
+    const double d = bench::Median(decodeRate), e = bench::Median(exportRate), f = bench::Median(fillRate),
+                 c = bench::Median(cellRate), s = bench::Median(decodedRate);
     printf("%-34s %12s %8s\n", "pass", "per second", "ratio");
     printf("%-34s %12.0f %8s\n", "decode (pane's mask)", d, "1.00");
     printf("%-34s %12.0f %8.2f  (need >= 0.25 x decode)\n", "export of 100,000 records", e, e / d);
     printf("%-34s %12.0f %8s\n", "FillTraceTable, all rows", f, "1.00");
     printf("%-34s %12.0f %8.2f  (need >= 0.5 x FillTraceTable)\n", "cell search, all rows", c, c / f);
     printf("%-34s %12.0f %8.2f  (need >= 0.5 x decode)\n", "decoded-text search", s, s / d);
-    printf("%-34s %12.1f ms      (need < 16 ms)\n", "longest stretch between yields", Median(stall));
+    printf("%-34s %12.1f ms      (need < 16 ms)\n", "longest stretch between yields", bench::Median(stall));
     DestroyWindow(window);
     fs::remove_all(dir);
     return 0;
