@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "the trace cannot be opened\n");
         return 1;
     }
-    HWND window = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND window =
+        CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     DecodeTextOptions options;
     options.mask = kPaneMask;
     std::vector<DWORD> numbers(exported);
@@ -172,17 +173,17 @@ int main(int argc, char** argv) {
         CDecodeBuffer buffer;
         buffer.Reserve(4096);
         decodeRate.push_back(exported / Seconds([&] {
-            alignas(4) BYTE raw[STRACE_BUFFER_SIZE];
-            for (DWORD i = 0; i < exported; ++i) {
-                source.ReadRecord(i, raw, sizeof raw);
-                const auto* rec = reinterpret_cast<const _STRACE*>(raw);
-                DecodeDisplayRequest req;
-                req.source = source.FindDevice(rec->dwDevId);
-                req.record = rec;
-                req.mask = kPaneMask;
-                DecodeForDisplay(decoder, req, buffer);
-            }
-        }));
+                                 alignas(4) BYTE raw[STRACE_BUFFER_SIZE];
+                                 for (DWORD i = 0; i < exported; ++i) {
+                                     source.ReadRecord(i, raw, sizeof raw);
+                                     const auto* rec = reinterpret_cast<const _STRACE*>(raw);
+                                     DecodeDisplayRequest req;
+                                     req.source = source.FindDevice(rec->dwDevId);
+                                     req.record = rec;
+                                     req.mask = kPaneMask;
+                                     DecodeForDisplay(decoder, req, buffer);
+                                 }
+                             }));
         const std::u16string out = qx::FromUtf8((dir / "export.txt").string());
         exportRate.push_back(
             exported / Seconds([&] { WriteDecodeExport(out.c_str(), decoder, source, options, numbers); }));
@@ -191,15 +192,16 @@ int main(int argc, char** argv) {
         target.m_dwDecodeMask = kPaneMask;
         const int rows = target.RowCount();
         fillRate.push_back((rows - 1) / Seconds([&] {
-            alignas(4) BYTE raw[STRACE_BUFFER_SIZE];
-            DWORD segment = 0;
-            tDecodeSettings settings{0, 0, &segment};
-            for (int r = 1; r < rows; ++r) {
-                source.ReadRecord(DWORD(r - 1), raw, sizeof raw);
-                decoder.m_pfnFillTraceTable(nullptr, reinterpret_cast<const _STRACE*>(raw), nullptr,
-                                            [](void*, DWORD, DWORD, DWORD, const char*) {}, &settings);
-            }
-        }));
+                               alignas(4) BYTE raw[STRACE_BUFFER_SIZE];
+                               DWORD segment = 0;
+                               tDecodeSettings settings{0, 0, &segment};
+                               for (int r = 1; r < rows; ++r) {
+                                   source.ReadRecord(DWORD(r - 1), raw, sizeof raw);
+                                   decoder.m_pfnFillTraceTable(
+                                       nullptr, reinterpret_cast<const _STRACE*>(raw), nullptr,
+                                       [](void*, DWORD, DWORD, DWORD, const char*) {}, &settings);
+                               }
+                           }));
 
         CSearchPattern absent;
         absent.Set(u"no such text anywhere", FALSE);

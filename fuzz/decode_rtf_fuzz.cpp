@@ -63,8 +63,8 @@ struct Stream {
 };
 
 HWND RichEdit() {
-    static HWND hwnd = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, 300,
-                                       200, nullptr, nullptr, nullptr, nullptr);
+    static HWND hwnd = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0,
+                                       300, 200, nullptr, nullptr, nullptr, nullptr);
     AllowLongDecodeText(hwnd);
     return hwnd;
 }

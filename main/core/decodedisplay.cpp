@@ -52,6 +52,23 @@ int DecodeForDisplay(CDecodeDLL& decoder, const DecodeDisplayRequest& req, CDeco
     return 0;
 }
 
+SourceDecode DecodeSourceRecord(CDecodeDLL& decoder, CDecodeRecordSource& records,
+                                const DecodeTextOptions& options, DWORD nRecord,
+                                BYTE (&raw)[STRACE_BUFFER_SIZE], CDecodeBuffer& out) {
+    if (!records.ReadRecord(nRecord, raw, sizeof raw)) return SourceDecode::Unreadable;
+    const auto* rec = reinterpret_cast<const _STRACE*>(raw);
+    DecodeDisplayRequest req;
+    req.source = records.FindDevice(rec->dwDevId);
+    if (!req.source) return SourceDecode::NotShown;
+    req.record = rec;
+    req.mask = options.mask;
+    req.protocol = options.protocol;
+    req.swapDirection = DirectionFlagsOf(options.directions, options.directionCount, rec->dwDevId);
+    req.records = &records;
+    req.reassemble = options.segmented;
+    return DecodeForDisplay(decoder, req, out) == 0 ? SourceDecode::Decoded : SourceDecode::NotShown;
+}
+
 DWORD DirectionFlagsOf(const TraceDirEntry* table, size_t count, DEVICE_ID id) {
     for (size_t i = 0; table && i < count; ++i) {
         if (table[i].dwDeviceId == TraceDirEntry::kEmptyId) break;

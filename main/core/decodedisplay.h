@@ -43,7 +43,7 @@ struct DecodeDisplayRequest {
     const _STraceDevice* source = nullptr; // the record's device
     const _STRACE* record = nullptr;
     DWORD mask = 0;
-    BYTE protocol = 0;      // 0 ISDN D channel, 1 V5
+    BYTE protocol = 0; // 0 ISDN D channel, 1 V5
     DWORD swapDirection = 0;
     CDecodeRecordSource* records = nullptr; // for reassembly
     // Decode a segment again, reassembled (the pane's segmented option,
@@ -57,9 +57,27 @@ struct DecodeDisplayRequest {
 int DecodeForDisplay(CDecodeDLL& decoder, const DecodeDisplayRequest& req, CDecodeBuffer& out,
                      int* pPasses = nullptr);
 
+// How the records of a trace window are decoded: as its decode pane shows them.
+struct TraceDirEntry;
+struct DecodeTextOptions {
+    DWORD mask = 0; // the pane's effective mask
+    BYTE protocol = 0;
+    const TraceDirEntry* directions = nullptr;
+    size_t directionCount = 0;
+    BOOL segmented = FALSE; // reassemble segments
+};
+
+enum class SourceDecode { Decoded, NotShown, Unreadable };
+
+// Reads record n (0-based) into raw and decodes it into out with the
+// options: Unreadable when it cannot be read, NotShown when its device is
+// unknown or the decoder fails (out then holds nothing to show).
+SourceDecode DecodeSourceRecord(CDecodeDLL& decoder, CDecodeRecordSource& records,
+                                const DecodeTextOptions& options, DWORD nRecord,
+                                BYTE (&raw)[STRACE_BUFFER_SIZE], CDecodeBuffer& out);
+
 // The direction flags of a device in a direction table (entries up to the
 // first empty one, matched on bytes 0, 1 and 3 of the id); 0 when absent.
-struct TraceDirEntry;
 DWORD DirectionFlagsOf(const TraceDirEntry* table, size_t count, DEVICE_ID id);
 
 // Replaces a rich edit control's text with the entries as RTF (EM_STREAMIN),

@@ -14,8 +14,8 @@ CDecodeDlg::CDecodeDlg(CDecodeDLL& decoder, CDecodeRecordSource& records, CWnd* 
     m_buffer.Reserve(4096);
 }
 
-int CDecodeDlg::Run(int currentRow, int fixedRows, int rowCount, BYTE protocol, const TraceDirEntry* directions,
-                    size_t directionCount) {
+int CDecodeDlg::Run(int currentRow, int fixedRows, int rowCount, BYTE protocol,
+                    const TraceDirEntry* directions, size_t directionCount) {
     m_nPosition = currentRow - fixedRows;
     m_nLower = fixedRows;
     m_nUpper = rowCount - fixedRows - 1;
@@ -59,18 +59,14 @@ void CDecodeDlg::OnNext() {
 void CDecodeDlg::ShowPosition() {
     if (m_bBusy || m_nPosition < 0) return;
     alignas(4) BYTE raw[STRACE_BUFFER_SIZE];
-    if (!m_records.ReadRecord(DWORD(m_nPosition), raw, sizeof raw)) return;
-    const auto* rec = reinterpret_cast<const _STRACE*>(raw);
-    DecodeDisplayRequest req;
-    req.source = m_records.FindDevice(rec->dwDevId);
-    if (!req.source) return;
-    req.record = rec;
-    req.mask = kMask;
-    req.protocol = m_byProtocol;
-    req.swapDirection = DirectionFlagsOf(m_pDirections, m_nDirections, rec->dwDevId);
-    req.records = &m_records;
+    DecodeTextOptions options;
+    options.mask = kMask;
+    options.protocol = m_byProtocol;
+    options.directions = m_pDirections;
+    options.directionCount = m_nDirections;
     m_bBusy = TRUE;
-    if (DecodeForDisplay(m_decoder, req, m_buffer) == 0) {
+    if (DecodeSourceRecord(m_decoder, m_records, options, DWORD(m_nPosition), raw, m_buffer) ==
+        SourceDecode::Decoded) {
         StreamDecodeRtf(::GetDlgItem(m_hWnd, IDC_DECODE_TEXT), m_buffer.m_pData, m_buffer.m_dwUsed);
         m_nShown = m_nPosition;
     }

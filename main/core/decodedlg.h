@@ -18,8 +18,8 @@ public:
     // Position = currentRow - fixedRows, bounds fixedRows and rowCount -
     // fixedRows - 1; decodes as the trace window does (its protocol and the
     // direction flags of the record's source). The dialog's result.
-    int Run(int currentRow, int fixedRows, int rowCount, BYTE protocol, const TraceDirEntry* directions = nullptr,
-            size_t directionCount = 0);
+    int Run(int currentRow, int fixedRows, int rowCount, BYTE protocol,
+            const TraceDirEntry* directions = nullptr, size_t directionCount = 0);
 
     int Position() const { return m_nPosition; }
     // The record shown last (-1 none).

@@ -48,18 +48,9 @@ std::vector<DWORD> DecodeExportRecords(const std::vector<DWORD>& list, int first
 BOOL AppendDecodedRecordText(std::string& out, CDecodeDLL& decoder, CDecodeRecordSource& records,
                              const DecodeTextOptions& options, DWORD nRecord, CDecodeBuffer& buffer) {
     alignas(4) BYTE raw[STRACE_BUFFER_SIZE];
-    if (!records.ReadRecord(nRecord, raw, sizeof raw)) return FALSE;
-    const auto* rec = reinterpret_cast<const _STRACE*>(raw);
-    DecodeDisplayRequest req;
-    req.source = records.FindDevice(rec->dwDevId);
-    if (!req.source) return TRUE;
-    req.record = rec;
-    req.mask = options.mask;
-    req.protocol = options.protocol;
-    req.swapDirection = DirectionFlagsOf(options.directions, options.directionCount, rec->dwDevId);
-    req.records = &records;
-    req.reassemble = options.segmented;
-    if (DecodeForDisplay(decoder, req, buffer) != 0) return TRUE;
+    const SourceDecode decoded = DecodeSourceRecord(decoder, records, options, nRecord, raw, buffer);
+    if (decoded == SourceDecode::Unreadable) return FALSE;
+    if (decoded == SourceDecode::NotShown) return TRUE;
     AppendDecodeEntriesText(out, buffer.m_pData, buffer.m_dwUsed);
     out += "\r\n\r\n";
     return TRUE;
@@ -81,8 +72,8 @@ UINT WriteDecodeExport(LPCWSTR path, CDecodeDLL& decoder, CDecodeRecordSource& r
         text = DecodeExportHeader(major, minor, build, now, records.Title());
         auto flush = [&]() {
             DWORD done = 0;
-            if (!text.empty() && (!::WriteFile(file, text.data(), DWORD(text.size()), &done, nullptr) ||
-                                  done != text.size()))
+            if (!text.empty() &&
+                (!::WriteFile(file, text.data(), DWORD(text.size()), &done, nullptr) || done != text.size()))
                 written = false;
             text.clear();
             return written;
@@ -113,6 +104,7 @@ BOOL RunDecodeExport(CWnd* pOwner, CDecodeDLL& decoder, CDecodeRecordSource& rec
         CWaitCursor wait;
         message = WriteDecodeExport(save.GetPathName(), decoder, records, options, numbers);
     }
-    AfxMessageBox(message, message == IDS_EXPORT_DONE ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(message,
+                  message == IDS_EXPORT_DONE ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
 }

@@ -10,17 +10,6 @@
 #include <string>
 #include <vector>
 
-struct TraceDirEntry;
-
-// How the records are decoded: as the decode pane shows them.
-struct DecodeTextOptions {
-    DWORD mask = 0; // the pane's effective mask
-    BYTE protocol = 0;
-    const TraceDirEntry* directions = nullptr;
-    size_t directionCount = 0;
-    BOOL segmented = FALSE; // reassemble segments
-};
-
 // The header lines (ANSI, CR LF each, three empty lines after).
 std::string DecodeExportHeader(int major, int minor, int build, const SYSTEMTIME& now, const CString& title);
 

@@ -31,15 +31,8 @@ BOOL PrintDecodedRecords(const DecodePrintJob& job, CDecodeDLL& decoder, CDecode
                          const DecodeTextOptions& options) {
     HDC hdc = job.hdc;
     if (!hdc || !job.richEdit) return FALSE;
-    SetMapMode(hdc, MM_TEXT);
     const CString title = records.Title();
-    DOCINFOW info{};
-    info.cbSize = sizeof info;
-    info.lpszDocName = title;
-    if (StartDocW(hdc, &info) <= 0) {
-        AbortDoc(hdc);
-        return FALSE;
-    }
+    if (!BeginPrintDocument(hdc, title)) return FALSE;
     const int saved = SaveDC(hdc);
     const int paperWidth = TwipsOf(GetDeviceCaps(hdc, PHYSICALWIDTH), GetDeviceCaps(hdc, LOGPIXELSX));
     const int paperHeight = TwipsOf(GetDeviceCaps(hdc, PHYSICALHEIGHT), GetDeviceCaps(hdc, LOGPIXELSY));
@@ -72,17 +65,10 @@ BOOL PrintDecodedRecords(const DecodePrintJob& job, CDecodeDLL& decoder, CDecode
     for (DWORD i = 0; i < count && !aborted; ++i) {
         const DWORD n = job.list ? (*job.list)[i] : i + 1;
         alignas(4) BYTE raw[STRACE_BUFFER_SIZE];
-        if (n == 0 || !records.ReadRecord(n - 1, raw, sizeof raw)) break;
-        const auto* rec = reinterpret_cast<const _STRACE*>(raw);
-        DecodeDisplayRequest req;
-        req.source = records.FindDevice(rec->dwDevId);
-        req.record = rec;
-        req.mask = options.mask;
-        req.protocol = options.protocol;
-        req.swapDirection = DirectionFlagsOf(options.directions, options.directionCount, rec->dwDevId);
-        req.records = &records;
-        req.reassemble = options.segmented;
-        if (!req.source || DecodeForDisplay(decoder, req, buffer) != 0) continue;
+        if (n == 0) break;
+        const SourceDecode decoded = DecodeSourceRecord(decoder, records, options, n - 1, raw, buffer);
+        if (decoded == SourceDecode::Unreadable) break;
+        if (decoded == SourceDecode::NotShown) continue;
         StreamDecodeRtf(job.richEdit, buffer.m_pData, buffer.m_dwUsed);
         SetPrintFont(job.richEdit, job.faceName);
         GETTEXTLENGTHEX len{GTL_DEFAULT, 1200};

@@ -10,8 +10,8 @@
 class CPrnPagesDlg;
 
 struct DecodePrintJob {
-    HDC hdc = nullptr;         // the printer
-    HWND richEdit = nullptr;   // the control that holds and formats the text
+    HDC hdc = nullptr;          // the printer
+    HWND richEdit = nullptr;    // the control that holds and formats the text
     HWND abortTarget = nullptr; // gets WM_PRINT_ABORTED from the progress window
     CString faceName = u"SANS SERIF";
     const std::vector<DWORD>* list = nullptr; // 1-based records; null: all

@@ -31,7 +31,8 @@ constexpr size_t kColourSize = 5; // "\cfN "
 
 const char CDecodeRtfWriter::kHeader[] =
     "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fmodern Courier New;}}\n"
-    "{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green150\\blue0;\\red0\\green0\\blue255;"
+    "{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green150\\blue0;"
+    "\\red0\\green0\\blue255;"
     "\\red128\\green0\\blue0;\\red0\\green75\\blue0;\\red0\\green0\\blue128;\\red128\\green0\\blue128;"
     "\\red0\\green128\\blue128;\\red128\\green128\\blue128;}\n"
     "\\deflang1033\\pard\\plain\\f1\\fs16 ";
@@ -168,7 +169,8 @@ LONG CDecodeRtfWriter::Read(BYTE* dest, LONG cb) {
         if (rtf.empty() && !whole) {
             // Not even the colour and one byte fit: split that unit.
             std::string unit;
-            if (DecodeEntryColour(m_entry.code) != callColour) AppendColour(unit, DecodeEntryColour(m_entry.code));
+            if (DecodeEntryColour(m_entry.code) != callColour)
+                AppendColour(unit, DecodeEntryColour(m_entry.code));
             AppendRtfEscaped(unit, static_cast<unsigned char>(m_entry.text[m_textAt++]));
             colour = DecodeEntryColour(m_entry.code);
             splitUnit(unit);

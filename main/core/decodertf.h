@@ -76,8 +76,8 @@ private:
     DWORD m_entryAt = 0;  // offset of the current entry
     DecodeEntry m_entry{};
     bool m_haveEntry = false;
-    size_t m_textAt = 0;  // bytes of the current entry's text already written
-    std::string m_carry;  // the rest of a unit that did not fit a tiny call
+    size_t m_textAt = 0; // bytes of the current entry's text already written
+    std::string m_carry; // the rest of a unit that did not fit a tiny call
 };
 
 // The RTF of one byte of entry text (1, 2 or 4 bytes).

@@ -2,7 +2,6 @@
 
 #include "decoderesource.h"
 
-
 BEGIN_MESSAGE_MAP(CExportSubDlg, CDialog)
 ON_EN_CHANGE(IDC_EXPORT_FIRST, OnRangeEdited)
 ON_EN_CHANGE(IDC_EXPORT_LAST, OnRangeEdited)

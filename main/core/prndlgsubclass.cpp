@@ -90,7 +90,8 @@ BOOL CPrnDlgSubclass::OnInitDialog() {
     text.Format(u"%d", m_nLast);
     SetDlgItemText(IDC_PRINT_LAST, text);
     m_nMode = m_bDecode ? 1 : 0;
-    CheckRadioButton(IDC_PRINT_TABLE_ONLY, IDC_PRINT_GRAPH, m_bDecode ? IDC_PRINT_WITH_DECODE : IDC_PRINT_TABLE_ONLY);
+    CheckRadioButton(IDC_PRINT_TABLE_ONLY, IDC_PRINT_GRAPH,
+                     m_bDecode ? IDC_PRINT_WITH_DECODE : IDC_PRINT_TABLE_ONLY);
     if (CWnd* w = GetDlgItem(IDC_PRINT_WITH_DECODE)) w->EnableWindow(m_bDecode);
     EnableSlider(m_bDecode);
     if (CWnd* w = GetDlgItem(IDC_PRINT_GRAPH)) w->EnableWindow(m_bGraph);

@@ -15,7 +15,8 @@ public:
     // panel is active. The dialog's flags gain PD_NOPAGENUMS, PD_RETURNDC,
     // PD_ENABLEPRINTHOOK, PD_ENABLESETUPHOOK, PD_USEDEVMODECOPIES and
     // PD_HIDEPRINTTOFILE.
-    int Run(CPrintDialog& dlg, int selectedCount, int first, int last, BOOL decodeAvailable, BOOL graphAvailable);
+    int Run(CPrintDialog& dlg, int selectedCount, int first, int last, BOOL decodeAvailable,
+            BOOL graphAvailable);
     int GetRecordsPerPage() const { return m_nPerPage; }
     int GetPrintMode() const { return m_nMode; }
 

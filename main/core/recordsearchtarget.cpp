@@ -56,16 +56,13 @@ BOOL CRecordSearchTarget::RowTexts(int row, std::vector<CString>& cells) {
 }
 
 BOOL CRecordSearchTarget::DecodedText(DWORD record, CString& text) {
-    if (!m_records.ReadRecord(record, m_raw, sizeof m_raw)) return FALSE;
-    const auto* rec = reinterpret_cast<const _STRACE*>(m_raw);
-    DecodeDisplayRequest req;
-    req.source = m_records.FindDevice(rec->dwDevId);
-    if (!req.source) return FALSE;
-    req.record = rec;
-    req.mask = m_dwDecodeMask;
-    req.protocol = m_byProtocol;
-    req.swapDirection = DirectionFlagsOf(m_pDirections, m_nDirections, rec->dwDevId);
-    if (DecodeForDisplay(m_decoder, req, m_buffer) != 0) return FALSE;
+    DecodeTextOptions options;
+    options.mask = m_dwDecodeMask;
+    options.protocol = m_byProtocol;
+    options.directions = m_pDirections;
+    options.directionCount = m_nDirections;
+    if (DecodeSourceRecord(m_decoder, m_records, options, record, m_raw, m_buffer) != SourceDecode::Decoded)
+        return FALSE;
     // Each byte one character of the same value, no separators.
     size_t length = 0;
     ForEachDecodeEntry(m_buffer.m_pData, m_buffer.m_dwUsed, [&](const DecodeEntry& e) {

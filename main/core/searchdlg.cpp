@@ -47,7 +47,8 @@ BOOL CTraceSearch::OnInitDialog() {
     Enable(IDC_SEARCH_COLUMN, FALSE);
     Enable(IDC_SEARCH_FROM, FALSE);
     Enable(IDC_SEARCH_TO, FALSE);
-    const DWORD spinStyle = WS_CHILD | WS_VISIBLE | UDS_WRAP | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
+    const DWORD spinStyle =
+        WS_CHILD | WS_VISIBLE | UDS_WRAP | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
     m_spinFrom.Create(spinStyle, CRect(0, 0, 0, 0), this, IDC_SEARCH_FROM_SPIN);
     m_spinFrom.SetBuddy(GetDlgItem(IDC_SEARCH_FROM));
     m_spinTo.Create(spinStyle, CRect(0, 0, 0, 0), this, IDC_SEARCH_TO_SPIN);
@@ -104,7 +105,8 @@ void CTraceSearch::AddToHistory(const CString& text) {
 
 BOOL CTraceSearch::Open(CTraceSearchTarget* target) {
     if (!GetSafeHwnd()) return FALSE;
-    if (CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(IDC_SEARCH_TEXT)); combo && combo->GetCount() > 0)
+    if (CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(IDC_SEARCH_TEXT));
+        combo && combo->GetCount() > 0)
         combo->SetCurSel(0);
     if (!SetTarget(target)) return FALSE;
     ShowWindow(SW_SHOW);

@@ -47,7 +47,8 @@ BOOL CSearchPattern::Match(LPCWSTR lpszLine) {
     // The first character is looked for in a tight loop: the pattern's own
     // and, without match case, the lower-case form of its letter.
     const WCHAR first = p[0];
-    const WCHAR other = (!m_bMatchCase && first >= u'A' && first <= u'Z') ? WCHAR(first - u'A' + u'a') : first;
+    const WCHAR other =
+        (!m_bMatchCase && first >= u'A' && first <= u'Z') ? WCHAR(first - u'A' + u'a') : first;
     for (LPCWSTR start = lpszLine; *start;) {
         if (*start != first && *start != other) {
             ++start;

@@ -16,7 +16,8 @@ int Scale(int value, int num, int den) {
 class TwipMapper {
 public:
     explicit TwipMapper(HDC hdc)
-        : m_dpiX(std::max(1, GetDeviceCaps(hdc, LOGPIXELSX))), m_dpiY(std::max(1, GetDeviceCaps(hdc, LOGPIXELSY))) {}
+        : m_dpiX(std::max(1, GetDeviceCaps(hdc, LOGPIXELSX))),
+          m_dpiY(std::max(1, GetDeviceCaps(hdc, LOGPIXELSY))) {}
     int X(int twips) const { return Scale(twips, m_dpiX, 1440); }
     int Y(int twips) const { return Scale(twips, m_dpiY, 1440); }
     RECT Rect(int l, int t, int r, int b) const { return RECT{X(l), Y(t), X(r), Y(b)}; }
@@ -37,8 +38,9 @@ void Text(HDC hdc, const CString& text, RECT rc, UINT format) {
 HFONT CreateTableFont(HDC hdc) {
     const int height = -Scale(6, GetDeviceCaps(hdc, LOGPIXELSY), 72);
     for (LPCWSTR face : {u"SANSERIF", u"ARIAL"}) {
-        HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+        HFONT font =
+            CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
         if (font) return font;
     }
     return nullptr;
@@ -152,7 +154,8 @@ int TraceRowLines(const std::vector<CString>& cells) {
     return lines;
 }
 
-void DrawPrintFooter(HDC hdc, int left, int right, int ruleY, int bandBottom, int page, const CString& title) {
+void DrawPrintFooter(HDC hdc, int left, int right, int ruleY, int bandBottom, int page,
+                     const CString& title) {
     const TwipMapper m(hdc);
     Rule(hdc, m, left, ruleY, right, ruleY);
     int major = 0, minor = 0, build = 0;
@@ -167,16 +170,19 @@ void DrawPrintFooter(HDC hdc, int left, int right, int ruleY, int bandBottom, in
     Text(hdc, quoted, band, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
 }
 
-BOOL PrintTraceTable(HDC hdc, CTraceRowSource& rows, const CString& title, const std::vector<int>* gridRows) {
+BOOL BeginPrintDocument(HDC hdc, const CString& title) {
     if (!hdc) return FALSE;
     SetMapMode(hdc, MM_TEXT);
     DOCINFOW info{};
     info.cbSize = sizeof info;
     info.lpszDocName = title;
-    if (StartDocW(hdc, &info) <= 0) {
-        AbortDoc(hdc);
-        return FALSE;
-    }
+    if (StartDocW(hdc, &info) > 0) return TRUE;
+    AbortDoc(hdc);
+    return FALSE;
+}
+
+BOOL PrintTraceTable(HDC hdc, CTraceRowSource& rows, const CString& title, const std::vector<int>* gridRows) {
+    if (!BeginPrintDocument(hdc, title)) return FALSE;
     TablePrinter printer(hdc, rows, title);
     if (!printer.Body(gridRows)) {
         AbortDoc(hdc);

@@ -41,6 +41,10 @@ int TraceRowLines(const std::vector<CString>& cells);
 // title (right) in the band down to bandBottom (all in twips).
 void DrawPrintFooter(HDC hdc, int left, int right, int ruleY, int bandBottom, int page, const CString& title);
 
+// Starts a print document named after the title (text mapping); FALSE,
+// with the document aborted, when it cannot be started.
+BOOL BeginPrintDocument(HDC hdc, const CString& title);
+
 // Prints the table on a printer device context as one document named after
 // the title: all rows, or the given grid rows in their order. FALSE (the
 // document aborted) when the document cannot be started or the body fails.

@@ -51,12 +51,12 @@ TEST(DecodeExport, RangeRules) {
         std::vector<DWORD> expected;
     };
     const Case cases[] = {
-        {{}, 0, 0, 3, {1, 2, 3}},        // nothing given: the whole trace
+        {{}, 0, 0, 3, {1, 2, 3}}, // nothing given: the whole trace
         {{2, 5}, 0, 0, 6, {1, 2, 3, 4, 5, 6}},
-        {{2, 5}, 2, 5, 6, {2, 5}},       // the list's own range keeps the list
-        {{2, 5}, 2, 4, 6, {2, 3, 4}},    // another range replaces it
-        {{}, -3, 2, 6, {1, 2}},          // clamped to the first record
-        {{}, 5, 99, 6, {5, 6}},          // and to the record count
+        {{2, 5}, 2, 5, 6, {2, 5}},    // the list's own range keeps the list
+        {{2, 5}, 2, 4, 6, {2, 3, 4}}, // another range replaces it
+        {{}, -3, 2, 6, {1, 2}},       // clamped to the first record
+        {{}, 5, 99, 6, {5, 6}},       // and to the record count
         {{}, 4, 2, 6, {}},
     };
     for (const Case& c : cases)

@@ -51,7 +51,8 @@ inline std::vector<BYTE> Record(BYTE type, const std::vector<BYTE>& data, DEVICE
 // A Q.931 SETUP in an I frame, user to network, with a display element
 // holding `display` before the called party number "123".
 inline std::vector<BYTE> SetupWithDisplay(const std::string& display, DEVICE_ID dev = 0x01000100) {
-    std::vector<BYTE> d = {0x00, 0x02, 0x01, 0x00, 0x00, 0x08, 0x01, 0x05, 0x05, 0x04, 0x03, 0x80, 0x90, 0xA3};
+    std::vector<BYTE> d = {0x00, 0x02, 0x01, 0x00, 0x00, 0x08, 0x01,
+                           0x05, 0x05, 0x04, 0x03, 0x80, 0x90, 0xA3};
     d.push_back(0x28);
     d.push_back(BYTE(display.size()));
     d.insert(d.end(), display.begin(), display.end());
@@ -89,7 +90,8 @@ protected:
         tDecodeSettings settings{};
         settings.protocol = protocol;
         settings.segmentFlag = &segment;
-        EXPECT_NE(m_decoder.DecodeToBuffer(&dev, AsRecord(rec), mask, m_buffer, nullptr, 0, FALSE, &settings), 1);
+        EXPECT_NE(m_decoder.DecodeToBuffer(&dev, AsRecord(rec), mask, m_buffer, nullptr, 0, FALSE, &settings),
+                  1);
         return std::vector<BYTE>(m_buffer.m_pData, m_buffer.m_pData + m_buffer.m_dwUsed);
     }
 
@@ -101,8 +103,8 @@ protected:
 class RichEdit {
 public:
     RichEdit() {
-        m_hWnd = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, 400, 300,
-                                 nullptr, nullptr, nullptr, nullptr);
+        m_hWnd = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, 400,
+                                 300, nullptr, nullptr, nullptr, nullptr);
         SendMessageW(m_hWnd, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
     }
     ~RichEdit() {
@@ -152,6 +154,8 @@ struct LimitedStream {
 #include "decodedisplay.h"
 #include "tracefile.h"
 
+#include "testkit/testkit.h"
+
 #include <filesystem>
 
 namespace decode_fixture {
@@ -188,6 +192,19 @@ private:
     bool m_open = false;
     CString m_title;
 };
+
+// The text of every page of a PDF file, read with pdftotext.
+inline std::vector<std::string> PdfPages(const std::string& path) {
+    std::string text;
+    qx::testkit::RunProgram({"pdftotext", "-layout", path, "-"}, text);
+    std::vector<std::string> pages;
+    size_t at = 0, ff;
+    while ((ff = text.find('\f', at)) != std::string::npos) {
+        pages.push_back(text.substr(at, ff - at));
+        at = ff + 1;
+    }
+    return pages;
+}
 
 // A private folder removed with the fixture.
 inline std::filesystem::path TempFolder(const char* prefix) {

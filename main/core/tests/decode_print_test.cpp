@@ -22,18 +22,6 @@ namespace kit = qx::testkit;
 namespace decode_print_test {
 namespace {
 
-std::vector<std::string> PdfPages(const std::string& path) {
-    std::string text;
-    kit::RunProgram({"pdftotext", "-layout", path, "-"}, text);
-    std::vector<std::string> pages;
-    size_t at = 0, ff;
-    while ((ff = text.find('\f', at)) != std::string::npos) {
-        pages.push_back(text.substr(at, ff - at));
-        at = ff + 1;
-    }
-    return pages;
-}
-
 // The view that receives the abort: it ends the job as the decode pane does.
 struct AbortReceiver {
     static inline int s_received = 0;
@@ -45,8 +33,7 @@ struct AbortReceiver {
         }
         if (msg == WM_APP) {
             // The user presses Escape in the page window.
-            if (HWND pages = kit::FindDialog(IDD_PRINT_PAGES))
-                PostMessageW(pages, WM_KEYDOWN, VK_ESCAPE, 0);
+            if (HWND pages = kit::FindDialog(IDD_PRINT_PAGES)) PostMessageW(pages, WM_KEYDOWN, VK_ESCAPE, 0);
             return 0;
         }
         return DefWindowProcW(h, msg, wp, lp);
@@ -56,7 +43,8 @@ struct AbortReceiver {
         wc.lpfnWndProc = &Proc;
         wc.lpszClassName = u"QxAbortReceiver";
         RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, u"QxAbortReceiver", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        hwnd = CreateWindowExW(0, u"QxAbortReceiver", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                               nullptr);
     }
     ~AbortReceiver() { DestroyWindow(hwnd); }
     HWND hwnd = nullptr;

@@ -76,8 +76,9 @@ TEST(DecodeRtf, NastyTextsReadBackUnchanged) {
     for (int c = 1; c < 256; ++c)
         everyByte += char(c);
     const std::vector<std::string> texts = {
-        "}",          "{",         "\\",           "}{\\",      "\\par ", "\\line",    "{\\rtf1 x}",
-        "\\'41\\u66?", "a\\\\b{c}d", "{\\*\\x hidden}", "\\cf1 red", "\r",     "two\r\nrows", everyByte,
+        "}",         "{",          "\\",          "}{\\",       "\\par ",
+        "\\line",    "{\\rtf1 x}", "\\'41\\u66?", "a\\\\b{c}d", "{\\*\\x hidden}",
+        "\\cf1 red", "\r",         "two\r\nrows", everyByte,
     };
     for (const std::string& t : texts) {
         SCOPED_TRACE(t.size() < 40 ? t : std::string("every byte"));
@@ -121,8 +122,8 @@ TEST(DecodeRtf, DecodingsLongerThanTheDefaultTextLimitShowWhole) {
     }
     const auto entries = Entries(list);
     // A control as the dialogs create it, with the default limit.
-    HWND re = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE, 0, 0, 300, 200, nullptr, nullptr,
-                              nullptr, nullptr);
+    HWND re = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE, 0, 0, 300, 200, nullptr,
+                              nullptr, nullptr, nullptr);
     ASSERT_TRUE(StreamDecodeRtf(re, entries.data(), DWORD(entries.size())));
     const std::string expected = DecodeEntriesToText(entries.data(), DWORD(entries.size()));
     ASSERT_GT(expected.size(), 65536u);

@@ -190,7 +190,8 @@ TEST_F(DecodeWindow, TheTraceWindowsProtocolIsUsed) {
         });
         CDecodeDlg dlg(m_decoder, source);
         dlg.Run(1, 1, 2, protocol);
-        EXPECT_NE(s.text.find(protocol ? "--- V5.1/V5.2 C channel ---" : "--- ISDN-D-Kanal ---"), std::string::npos);
+        EXPECT_NE(s.text.find(protocol ? "--- V5.1/V5.2 C channel ---" : "--- ISDN-D-Kanal ---"),
+                  std::string::npos);
     }
 }
 

@@ -1,6 +1,7 @@
 // Printing the trace table to PDF files, read back with pdftotext: rows per
 // page, the heading again on every page, list order, rows of several lines,
 // footers.
+#include "decode_fixture.h"
 #include "traceprint.h"
 
 #include "gdi/gdi_qx.h"
@@ -51,8 +52,9 @@ class TracePrint : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!kit::ProgramInPath("pdftotext")) GTEST_SKIP() << "pdftotext is missing";
-        m_path = (std::filesystem::temp_directory_path() / ("traceprint_" + std::to_string(getpid()) + ".pdf"))
-                     .string();
+        m_path =
+            (std::filesystem::temp_directory_path() / ("traceprint_" + std::to_string(getpid()) + ".pdf"))
+                .string();
     }
     void TearDown() override {
         std::error_code ec;
@@ -64,19 +66,12 @@ protected:
         EXPECT_NE(hdc, nullptr);
         EXPECT_TRUE(PrintTraceTable(hdc, rows, u"trace.qtf", list));
         DeleteDC(hdc);
-        std::string text;
-        kit::RunProgram({"pdftotext", "-layout", m_path, "-"}, text);
-        std::vector<std::string> pages;
-        size_t at = 0, ff;
-        while ((ff = text.find('\f', at)) != std::string::npos) {
-            pages.push_back(text.substr(at, ff - at));
-            at = ff + 1;
-        }
-        return pages;
+        return decode_fixture::PdfPages(m_path);
     }
     static bool Has(const std::string& page, const std::string& word) {
         for (size_t at = page.find(word); at != std::string::npos; at = page.find(word, at + 1))
-            if (at + word.size() == page.size() || !isalnum(static_cast<unsigned char>(page[at + word.size()])))
+            if (at + word.size() == page.size() ||
+                !isalnum(static_cast<unsigned char>(page[at + word.size()])))
                 return true;
         return false;
     }

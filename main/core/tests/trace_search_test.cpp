@@ -184,7 +184,8 @@ protected:
 
 TEST_F(RecordSearch, CellsAndDecodedTextsOfATrace) {
     FileSource source(m_trace);
-    HWND window = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND window =
+        CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     CRecordSearchTarget target(m_decoder, source, window);
     target.m_dwDecodeMask = 0x6020C;
     EXPECT_EQ(target.RowCount(), 31);
@@ -204,7 +205,10 @@ TEST_F(RecordSearch, CellsAndDecodedTextsOfATrace) {
     TableSearchRequest req;
     req.pattern = &p;
     TraceSearchPosition pos;
-    auto run = [&](bool forward) { req.forward = forward; return FindTextInTable(target, req, pos, [](int) { return true; }); };
+    auto run = [&](bool forward) {
+        req.forward = forward;
+        return FindTextInTable(target, req, pos, [](int) { return true; });
+    };
     EXPECT_EQ(run(true), TableSearchResult::Found);
     EXPECT_EQ(target.m_nShown, 8);
     EXPECT_EQ(run(true), TableSearchResult::Found);
