@@ -3,6 +3,7 @@
 // and real decodings through the decoder library.
 #include "decode_fixture.h"
 #include "decodedisplay.h"
+#include "childfrm.h"
 #include "decodertf.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,100 @@ TEST_F(DecodeRtfRecords, DisplayElementWithBracesKeepsEveryLaterLine) {
     EXPECT_EQ(lines(text), lines(plainText));
     EXPECT_NE(text.find("123"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 40), plainText.substr(plainText.size() - 40));
+}
+
+} // namespace
+} // namespace decode_rtf_test
+
+namespace decode_rtf_test {
+namespace {
+
+// A record source over records held in memory.
+class MemorySource : public CDecodeRecordSource {
+public:
+    std::vector<std::vector<BYTE>> records;
+    _STraceDevice device = Device();
+    int reads = 0;
+    DWORD RecordCount() override { return DWORD(records.size()); }
+    BOOL ReadRecord(DWORD n, void* buffer, DWORD size) override {
+        ++reads;
+        if (n >= records.size() || records[n].size() > size) return FALSE;
+        memcpy(buffer, records[n].data(), records[n].size());
+        return TRUE;
+    }
+    const _STraceDevice* FindDevice(DEVICE_ID id) override {
+        return IsSameDevice(id, device.dwDevId) ? &device : nullptr;
+    }
+    CString Title() override { return u"memory"; }
+};
+
+// A SEGMENT message (first of two segments of a SETUP) in an I frame.
+std::vector<BYTE> SegmentRecord(DWORD nr) {
+    return Record(STRACE_DCH_TN,
+                  {0x00, 0x02, 0x01, 0x00, 0x00, 0x08, 0x01, 0x05, 0x60, 0x00, 0x02, 0x81, 0x05, 0x04, 0x03,
+                   0x80, 0x90, 0xA3},
+                  0x01000100, nr);
+}
+
+class DecodeSteps : public DecoderTest {};
+
+TEST_F(DecodeSteps, SegmentsAreDecodedAgainReassembledOnlyWhenAsked) {
+    MemorySource source;
+    source.records = {SegmentRecord(0), SegmentRecord(1)};
+    DecodeDisplayRequest req;
+    req.source = &source.device;
+    req.record = AsRecord(source.records[0]);
+    req.mask = 0x6020C;
+    req.records = &source;
+    int passes = 0;
+    // From the table with the segmented option on: decoded twice.
+    req.reassemble = TRUE;
+    EXPECT_EQ(DecodeForDisplay(m_decoder, req, m_buffer, &passes), 0);
+    EXPECT_EQ(passes, 2);
+    // With a device entry the caller gave (manual input), or the option off: once.
+    req.reassemble = FALSE;
+    EXPECT_EQ(DecodeForDisplay(m_decoder, req, m_buffer, &passes), 0);
+    EXPECT_EQ(passes, 1);
+    // A frame that is no segment is decoded once whatever the option.
+    const auto setup = SetupWithDisplay("x");
+    req.record = AsRecord(setup);
+    req.reassemble = TRUE;
+    EXPECT_EQ(DecodeForDisplay(m_decoder, req, m_buffer, &passes), 0);
+    EXPECT_EQ(passes, 1);
+}
+
+TEST_F(DecodeSteps, ARecordOfAnUnknownDeviceIsNotShown) {
+    MemorySource source;
+    source.records = {SetupWithDisplay("known"), SetupWithDisplay("stranger", 0x02000300)};
+    DecodeTextOptions options;
+    options.mask = 0x6020C;
+    alignas(4) BYTE raw[STRACE_BUFFER_SIZE];
+    EXPECT_EQ(DecodeSourceRecord(m_decoder, source, options, 0, raw, m_buffer), SourceDecode::Decoded);
+    EXPECT_EQ(DecodeSourceRecord(m_decoder, source, options, 1, raw, m_buffer), SourceDecode::NotShown);
+    EXPECT_EQ(DecodeSourceRecord(m_decoder, source, options, 2, raw, m_buffer), SourceDecode::Unreadable);
+}
+
+TEST_F(DecodeSteps, TheDirectionTableSwapsTheRecordsDirection) {
+    TraceDirEntry table[3];
+    table[0].dwDeviceId = 0x02000300;
+    table[1].dwDeviceId = 0x01FF0100; // byte 2 is no part of the device
+    table[1].dwFlags = 1;
+    EXPECT_EQ(DirectionFlagsOf(table, 3, 0x01000100), 1u);
+    EXPECT_EQ(DirectionFlagsOf(table, 3, 0x05000100), 0u);
+    MemorySource source;
+    source.records = {SetupWithDisplay("x")};
+    DecodeTextOptions options;
+    options.mask = 0x6020C;
+    alignas(4) BYTE raw[STRACE_BUFFER_SIZE];
+    ASSERT_EQ(DecodeSourceRecord(m_decoder, source, options, 0, raw, m_buffer), SourceDecode::Decoded);
+    const std::string plain = DecodeEntriesToText(m_buffer.m_pData, m_buffer.m_dwUsed);
+    options.directions = table;
+    options.directionCount = 3;
+    ASSERT_EQ(DecodeSourceRecord(m_decoder, source, options, 0, raw, m_buffer), SourceDecode::Decoded);
+    const std::string swapped = DecodeEntriesToText(m_buffer.m_pData, m_buffer.m_dwUsed);
+    EXPECT_NE(plain, swapped);
+    EXPECT_NE(plain.find("User -> Net"), std::string::npos);
+    EXPECT_NE(swapped.find("Net -> User"), std::string::npos);
 }
 
 } // namespace
