@@ -13,6 +13,7 @@
 #include "testkit/testkit.h"
 
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -61,15 +62,24 @@ public:
     }
     DWORD FilterActiveWord() override { return 0; }
     void SetFilterActiveWord(DWORD) override {}
-    BOOL EditFilter() override { return FALSE; }
+    BOOL EditFilter() override { return editorAnswer; }
     BOOL LoadFilter(LPCWSTR) override { return FALSE; }
     BOOL PrepareTextSearch() override { return FALSE; }
     void ReleaseTextSearch() override {}
-    BOOL FindFilteredRow(int*, int, int, BOOL) override {
+    BOOL FindFilteredRow(int* row, int, int, BOOL forward) override {
         ++filterSearches;
+        filterStarts.push_back(*row);
+        for (int r = *row; r >= 1 && r <= m_rows; r += forward ? 1 : -1)
+            if (passing.count(r)) {
+                *row = r;
+                return TRUE;
+            }
         return FALSE;
     }
 
+    BOOL editorAnswer = FALSE;
+    std::set<int> passing; // rows the filter lets through
+    std::vector<int> filterStarts;
     std::map<int, CString> extra;        // grid row -> last cell
     std::map<int, CString> decodedExtra; // record -> decoded text
     std::vector<int> shown;
@@ -256,6 +266,28 @@ TEST_F(SearchDialog, FilterSearchWithoutAFilterShowsTheMessage) {
     EXPECT_NE(seen.text.find(u"You must load at first"), std::u16string::npos);
     EXPECT_EQ(t.filterSearches, 0);
     EXPECT_TRUE(t.shown.empty());
+}
+
+TEST_F(SearchDialog, FilterSearchFromTheEditorsFilter) {
+    TableTarget t(20);
+    t.editorAnswer = TRUE;
+    t.passing = {6, 15};
+    ASSERT_TRUE(m_dlg.Open(&t));
+    Click(IDC_SEARCH_FILTER_NEW);
+    EXPECT_EQ(m_dlg.m_strFilterName, u"defined");
+    EXPECT_EQ(IsDlgButtonChecked(m_dlg.GetSafeHwnd(), IDC_SEARCH_FILTER), BST_CHECKED);
+    Click(IDC_SEARCH_NEXT);
+    Click(IDC_SEARCH_NEXT);
+    EXPECT_EQ(t.shown, (std::vector<int>{6, 15}));
+    EXPECT_EQ(t.filterStarts, (std::vector<int>{1, 7}));
+    // Nothing further: message 2030 and the step undone.
+    kit::MessageBoxSeen seen;
+    kit::AnswerMessageBox(IDOK, &seen);
+    Click(IDC_SEARCH_NEXT);
+    EXPECT_EQ(seen.text, u"To the defined filter no data record could be found.");
+    EXPECT_EQ(SharedSearchPosition().filterRow, 15);
+    Click(IDC_SEARCH_PREVIOUS);
+    EXPECT_EQ(t.shown.back(), 6);
 }
 
 TEST_F(SearchDialog, RowAndColumnOnlySelect) {
