@@ -8,6 +8,7 @@
 #include "trace_files.h"
 
 #include "testkit/testkit.h"
+#include "ui/commdlg.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,34 @@ TEST_F(DecodeExportFile, StopsAtTheFirstRecordThatCannotBeRead) {
     const std::string text = ReadAll(out);
     EXPECT_NE(text.find("ZODOV-Trace-Informationstext"), std::string::npos);
     EXPECT_EQ(text.find("ISDN-D-Kanal"), std::string::npos) << "record 1 comes after the unreadable 7";
+}
+
+TEST_F(DecodeExportFile, TheUsersExportAsksForAFileAndTheRecordsThenReports) {
+    FileSource source(m_trace);
+    const fs::path out = m_dir / "chosen.txt";
+    kit::MessageBoxSeen seen;
+    bool optionsShown = false;
+    kit::OnNextModal([&](HWND files) {
+        SetDlgItemTextW(files, edt1, qx::FromUtf8(out.string()).c_str());
+        kit::OnNextModal([&](HWND options) {
+            optionsShown = kit::Text(options) == u"Exportfunction";
+            // Records 2 to 3 instead of the single marked one.
+            SetDlgItemTextW(options, IDC_EXPORT_FIRST, u"2");
+            SetDlgItemTextW(options, IDC_EXPORT_LAST, u"3");
+            kit::AnswerMessageBox(IDOK, &seen);
+            PostMessageW(options, WM_COMMAND, IDOK, 0);
+        });
+        kit::Click(GetDlgItem(files, IDOK));
+    });
+    const std::vector<DWORD> list = {1};
+    EXPECT_TRUE(RunDecodeExport(nullptr, m_decoder, source, Options(), &list));
+    EXPECT_TRUE(optionsShown);
+    EXPECT_EQ(seen.text, u"Fichier cree sans erreur.");
+    const std::string text = ReadAll(out);
+    EXPECT_EQ(text.find("Nr.   : 1 "), std::string::npos);
+    EXPECT_NE(text.find("Nr.   : 2 "), std::string::npos);
+    EXPECT_NE(text.find("Nr.   : 3 "), std::string::npos);
+    EXPECT_TRUE(kit::TakeProblems().empty());
 }
 
 TEST_F(DecodeExportFile, UnwritableTargetsGiveTheOpenMessage) {
