@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     for (DWORD i = 0; i < exported; ++i)
         numbers[i] = i + 1;
 
-    std::vector<double> decodeRate, exportRate, fillRate, cellRate, decodedRate, stall;
+    std::vector<double> decodeRate, exportRate, fillRate, cellRate, decodedRate, cellStall, decodedStall;
     for (int round = 0; round < rounds; ++round) {
         CDecodeBuffer buffer;
         buffer.Reserve(4096);
@@ -219,6 +219,8 @@ int main(int argc, char** argv) {
         TraceSearchPosition pos;
         last = Clock::now();
         cellRate.push_back((rows - 1) / Seconds([&] { FindTextInTable(target, cells, pos, yield); }));
+        cellStall.push_back(longest);
+        longest = 0;
 
         TableSearchRequest decoded;
         decoded.pattern = &absent;
@@ -227,7 +229,7 @@ int main(int argc, char** argv) {
         TraceSearchPosition pos2;
         last = Clock::now();
         decodedRate.push_back(exported / Seconds([&] { FindTextInTable(target, decoded, pos2, yield); }));
-        stall.push_back(longest);
+        decodedStall.push_back(longest);
     }
     const double d = bench::Median(decodeRate), e = bench::Median(exportRate), f = bench::Median(fillRate),
                  c = bench::Median(cellRate), s = bench::Median(decodedRate);
@@ -237,7 +239,8 @@ int main(int argc, char** argv) {
     printf("%-34s %12.0f %8s\n", "FillTraceTable, all rows", f, "1.00");
     printf("%-34s %12.0f %8.2f  (need >= 0.5 x FillTraceTable)\n", "cell search, all rows", c, c / f);
     printf("%-34s %12.0f %8.2f  (need >= 0.5 x decode)\n", "decoded-text search", s, s / d);
-    printf("%-34s %12.1f ms      (need < 16 ms)\n", "longest stretch between yields", bench::Median(stall));
+    printf("%-34s %12.1f ms      (need < 16 ms)\n", "longest stretch, cell search", bench::Median(cellStall));
+    printf("%-34s %12.1f ms      (need < 16 ms)\n", "longest stretch, decoded search", bench::Median(decodedStall));
     DestroyWindow(window);
     fs::remove_all(dir);
     return 0;

@@ -257,6 +257,11 @@ protected:
 TEST_F(SearchDialog, FilterSearchWithoutAFilterShowsTheMessage) {
     TableTarget t(10);
     ASSERT_TRUE(m_dlg.Open(&t));
+    // The search targets cannot be unchecked.
+    Click(IDC_SEARCH_TABLE);
+    Click(IDC_SEARCH_DECODED);
+    EXPECT_EQ(IsDlgButtonChecked(m_dlg.GetSafeHwnd(), IDC_SEARCH_TABLE), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(m_dlg.GetSafeHwnd(), IDC_SEARCH_DECODED), BST_CHECKED);
     Click(IDC_SEARCH_FILTER);
     EXPECT_FALSE(IsWindowEnabled(Item(IDC_SEARCH_TEXT)));
     kit::MessageBoxSeen seen;
