@@ -71,43 +71,46 @@ int CTraceSearch::ReadNumber(int id) const {
 
 // ---- history ----
 
+LRESULT CTraceSearch::Combo(int id, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::SendDlgItemMessageW(m_hWnd, id, message, wParam, lParam);
+}
+
 void CTraceSearch::ReadHistory() {
-    CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(IDC_SEARCH_TEXT));
-    if (!combo || !m_pHistory || !m_pHistory->OpenSubKey(u"Search")) return;
+    if (!m_pHistory || !m_pHistory->OpenSubKey(u"Search")) return;
     for (int i = 0; i < kHistory; ++i) {
         CString name, value;
         name.Format(u"SearchStr%d", i);
         if (!m_pHistory->ReadString(name, value)) continue;
-        combo->AddString(value);
-        if (combo->GetCount() == 1) combo->SetWindowText(value);
+        Combo(IDC_SEARCH_TEXT, CB_ADDSTRING, 0, (LPARAM)(LPCWSTR)value);
+        if (Combo(IDC_SEARCH_TEXT, CB_GETCOUNT) == 1) SetDlgItemText(IDC_SEARCH_TEXT, value);
     }
 }
 
 void CTraceSearch::WriteHistory() {
-    CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(IDC_SEARCH_TEXT));
-    if (!combo || !m_pHistory || !m_pHistory->OpenSubKey(u"Search")) return;
-    for (int i = 0; i < kHistory && i < combo->GetCount(); ++i) {
+    if (!m_pHistory || !m_pHistory->OpenSubKey(u"Search")) return;
+    const int count = int(Combo(IDC_SEARCH_TEXT, CB_GETCOUNT));
+    for (int i = 0; i < kHistory && i < count; ++i) {
+        const int length = int(Combo(IDC_SEARCH_TEXT, CB_GETLBTEXTLEN, i));
+        if (length <= 0) continue;
         CString text, name;
-        combo->GetLBText(i, text);
-        if (text.IsEmpty()) continue;
+        Combo(IDC_SEARCH_TEXT, CB_GETLBTEXT, i, (LPARAM)text.GetBuffer(length));
+        text.ReleaseBuffer(length);
         name.Format(u"SearchStr%d", i);
         m_pHistory->WriteString(name, text);
     }
 }
 
 void CTraceSearch::AddToHistory(const CString& text) {
-    CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(IDC_SEARCH_TEXT));
-    if (!combo || text.IsEmpty() || combo->FindStringExact(-1, text) >= 0) return;
-    combo->InsertString(0, text);
+    if (text.IsEmpty() || Combo(IDC_SEARCH_TEXT, CB_FINDSTRINGEXACT, WPARAM(-1), (LPARAM)(LPCWSTR)text) >= 0)
+        return;
+    Combo(IDC_SEARCH_TEXT, CB_INSERTSTRING, 0, (LPARAM)(LPCWSTR)text);
 }
 
 // ---- target ----
 
 BOOL CTraceSearch::Open(CTraceSearchTarget* target) {
     if (!GetSafeHwnd()) return FALSE;
-    if (CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(IDC_SEARCH_TEXT));
-        combo && combo->GetCount() > 0)
-        combo->SetCurSel(0);
+    if (Combo(IDC_SEARCH_TEXT, CB_GETCOUNT) > 0) Combo(IDC_SEARCH_TEXT, CB_SETCURSEL, 0);
     if (!SetTarget(target)) return FALSE;
     ShowWindow(SW_SHOW);
     return TRUE;
@@ -132,10 +135,10 @@ BOOL CTraceSearch::SetTarget(CTraceSearchTarget* target) {
     SetDlgItemText(IDC_SEARCH_FILTER_NAME, m_strFilterName);
     CheckDlgButton(IDC_SEARCH_FILTER, BST_UNCHECKED);
     UpdateFilterMode();
-    if (CComboBox* columns = static_cast<CComboBox*>(GetDlgItem(IDC_SEARCH_COLUMN))) {
-        columns->ResetContent();
-        for (int c = 0; c < target->ColumnCount(); ++c)
-            if (columns->AddString(target->Heading(c)) < 0) break;
+    Combo(IDC_SEARCH_COLUMN, CB_RESETCONTENT);
+    for (int c = 0; c < target->ColumnCount(); ++c) {
+        const CString heading = target->Heading(c);
+        if (Combo(IDC_SEARCH_COLUMN, CB_ADDSTRING, 0, (LPARAM)(LPCWSTR)heading) < 0) break;
     }
     return TRUE;
 }
@@ -287,8 +290,7 @@ void CTraceSearch::TextSearch(BOOL forward) {
         }
     }
     if (Checked(IDC_SEARCH_ONE_COLUMN)) {
-        const CComboBox* columns = static_cast<CComboBox*>(GetDlgItem(IDC_SEARCH_COLUMN));
-        req.column = columns ? columns->GetCurSel() : -1;
+        req.column = int(Combo(IDC_SEARCH_COLUMN, CB_GETCURSEL));
     }
     CString text;
     GetDlgItemText(IDC_SEARCH_TEXT, text);
