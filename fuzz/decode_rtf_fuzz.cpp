@@ -62,12 +62,19 @@ struct Stream {
     }
 };
 
-HWND RichEdit() {
-    static HWND hwnd = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0,
-                                       300, 200, nullptr, nullptr, nullptr, nullptr);
-    AllowLongDecodeText(hwnd);
-    return hwnd;
-}
+// A rich edit control for one input.
+class RichEdit {
+public:
+    RichEdit() {
+        m_hWnd = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, 300,
+                                 200, nullptr, nullptr, nullptr, nullptr);
+        AllowLongDecodeText(m_hWnd);
+    }
+    ~RichEdit() {
+        if (m_hWnd) DestroyWindow(m_hWnd);
+    }
+    HWND m_hWnd = nullptr;
+};
 
 } // namespace
 
@@ -107,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in, size_t size) {
         out.resize(out.size() + 4096);
     }
 
-    HWND hwnd = RichEdit();
+    RichEdit control;
+    HWND hwnd = control.m_hWnd;
     if (!hwnd) Fail(__LINE__);
     Stream s;
     s.seed = uint32_t(in[6] | (in[7] << 8)) + 1;
