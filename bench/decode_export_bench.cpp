@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -122,6 +123,12 @@ private:
     bool m_open = false;
 };
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 template <class F> double Seconds(F f) {
     const auto t0 = Clock::now();
     f();
@@ -168,7 +175,8 @@ int main(int argc, char** argv) {
     for (DWORD i = 0; i < exported; ++i)
         numbers[i] = i + 1;
 
-    std::vector<double> decodeRate, exportRate, fillRate, cellRate, decodedRate, cellStall, decodedStall;
+    std::vector<double> decodeRate, exportRate, fillRate, cellRate, decodedRate, cellStall, decodedStall,
+        cellStallCpu, decodedStallCpu;
     for (int round = 0; round < rounds; ++round) {
         CDecodeBuffer buffer;
         buffer.Reserve(4096);
@@ -205,12 +213,17 @@ int main(int argc, char** argv) {
 
         CSearchPattern absent;
         absent.Set(u"no such text anywhere", FALSE);
-        double longest = 0;
+        // The longest stretch between yields, by the clock and by the
+        // thread's CPU time (on a loaded machine the clock also counts the
+        // time other programs had the processor).
+        double longest = 0, longestCpu = 0;
         auto last = Clock::now();
+        double lastCpu = ThreadCpuMs();
         auto yield = [&](int) {
-            const auto now = Clock::now();
-            longest = std::max(longest, bench::Ms(now - last));
+            longest = std::max(longest, bench::Ms(Clock::now() - last));
+            longestCpu = std::max(longestCpu, ThreadCpuMs() - lastCpu);
             last = Clock::now();
+            lastCpu = ThreadCpuMs();
             return true;
         };
         TableSearchRequest cells;
@@ -218,9 +231,11 @@ int main(int argc, char** argv) {
         cells.decoded = false;
         TraceSearchPosition pos;
         last = Clock::now();
+        lastCpu = ThreadCpuMs();
         cellRate.push_back((rows - 1) / Seconds([&] { FindTextInTable(target, cells, pos, yield); }));
         cellStall.push_back(longest);
-        longest = 0;
+        cellStallCpu.push_back(longestCpu);
+        longest = longestCpu = 0;
 
         TableSearchRequest decoded;
         decoded.pattern = &absent;
@@ -228,8 +243,10 @@ int main(int argc, char** argv) {
         decoded.to = int(exported);
         TraceSearchPosition pos2;
         last = Clock::now();
+        lastCpu = ThreadCpuMs();
         decodedRate.push_back(exported / Seconds([&] { FindTextInTable(target, decoded, pos2, yield); }));
         decodedStall.push_back(longest);
+        decodedStallCpu.push_back(longestCpu);
     }
     const double d = bench::Median(decodeRate), e = bench::Median(exportRate), f = bench::Median(fillRate),
                  c = bench::Median(cellRate), s = bench::Median(decodedRate);
@@ -239,8 +256,10 @@ int main(int argc, char** argv) {
     printf("%-34s %12.0f %8s\n", "FillTraceTable, all rows", f, "1.00");
     printf("%-34s %12.0f %8.2f  (need >= 0.5 x FillTraceTable)\n", "cell search, all rows", c, c / f);
     printf("%-34s %12.0f %8.2f  (need >= 0.5 x decode)\n", "decoded-text search", s, s / d);
-    printf("%-34s %12.1f ms      (need < 16 ms)\n", "longest stretch, cell search", bench::Median(cellStall));
-    printf("%-34s %12.1f ms      (need < 16 ms)\n", "longest stretch, decoded search", bench::Median(decodedStall));
+    printf("%-34s %9.1f ms by clock, %.1f ms of CPU  (need < 16 ms)\n", "longest stretch, cell search",
+           bench::Median(cellStall), bench::Median(cellStallCpu));
+    printf("%-34s %9.1f ms by clock, %.1f ms of CPU  (need < 16 ms)\n", "longest stretch, decoded search",
+           bench::Median(decodedStall), bench::Median(decodedStallCpu));
     DestroyWindow(window);
     fs::remove_all(dir);
     return 0;
