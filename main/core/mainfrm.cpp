@@ -36,6 +36,7 @@ ON_COMMAND_EX(ID_PROTOCOL_V5, OnProtocolCommand)
 ON_UPDATE_COMMAND_UI(ID_PROTOCOL_ISDN, OnUpdateProtocolCommand)
 ON_UPDATE_COMMAND_UI(ID_PROTOCOL_V5, OnUpdateProtocolCommand)
 ON_CBN_SELCHANGE(IDC_PROTOCOL_COMBO, OnProtocolComboChange)
+ON_COMMAND(ID_EXPORT_GRAPH_CSV, OnExportGraphCsv)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_GRAPH_CSV, OnUpdateExportGraphCsv)
 ON_COMMAND(ID_EXPORT_MP_CSV, OnExportMpCsv)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_MP_CSV, OnUpdateExportMpCsv)
@@ -45,10 +46,10 @@ ON_UPDATE_COMMAND_UI(ID_SAVE_WINDOW_SET, OnUpdateGreyed)
 ON_UPDATE_COMMAND_UI(ID_LOAD_WINDOW_SET, OnUpdateGreyed)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_WINDOW_SET, OnUpdateGreyed)
 ON_UPDATE_COMMAND_UI(ID_IMPORT_WINDOW_SET, OnUpdateGreyed)
-ON_UPDATE_COMMAND_UI(ID_EXPORT_MP_FOLDER, OnUpdateGreyed)
+ON_COMMAND(ID_EXPORT_MP_FOLDER, OnExportProtocolFolder)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() : m_strProductName(u"Quorix"), m_dlgGraphTb(IDD_GRAPH_TOOLBAR) {
+CMainFrame::CMainFrame() : m_strProductName(u"Quorix") {
     ZodovMDIFrameResourcesLinked();
     ZodovMDIDeviceResourcesLinked();
     m_tray.cbSize = kTrayRecordSize;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "binders.h"
+#include "graphtbdlg.h"
 #include "installerdlg.h"
 #include "intakelist.h"
 #include "protbar.h"
@@ -154,7 +155,9 @@ public:
     CProtBar& ProtocolBar() { return m_wndProtBar; }
     CCoolDialogBar& DeviceBar() { return m_wndDevBar; }
     CCoolDialogBar& GraphBar() { return m_wndGraphBar; }
-    CDialog& GraphDialog() { return m_dlgGraphTb; }
+    CGraphTbDlg& GraphDialog() { return m_dlgGraphTb; }
+    // Writes the samples of the graph shown to a CSV file the user chooses.
+    BOOL ExportGraphCsv();
     HWND OfflineLinksetDialog() const { return (HWND)m_hOfflineDlg; }
     int TrayUsers() const { return m_nTrayUsers; }
     const NOTIFYICONDATAW& TrayRecord() const { return m_tray; }
@@ -189,8 +192,11 @@ protected:
     afx_msg void OnUpdateProtocolCommand(CCmdUI* pCmdUI);
     afx_msg void OnProtocolComboChange();
     afx_msg void OnUpdateExportGraphCsv(CCmdUI* pCmdUI);
+    afx_msg void OnExportGraphCsv();
     afx_msg void OnUpdateExportMpCsv(CCmdUI* pCmdUI);
     afx_msg void OnExportMpCsv();
+    // Exports a folder of protocols to CSV files (folderexport.cpp).
+    afx_msg void OnExportProtocolFolder();
     afx_msg void OnUpdateGreyed(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
@@ -230,7 +236,7 @@ private:
     CCoolDialogBar m_wndDevBar;
     CCoolDialogBar m_wndGraphBar;
     CDevCtrlDlg m_dlgDevCtrl;
-    CDialog m_dlgGraphTb;
+    CGraphTbDlg m_dlgGraphTb;
     CHxCtrlDLL* m_pOfflineLinkset = nullptr;
     void* m_hOfflineDlg = nullptr;
     int m_nTrayUsers = 0;

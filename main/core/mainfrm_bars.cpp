@@ -152,8 +152,16 @@ void CMainFrame::OnProtocolComboChange() {
 // ---- exports ------------------------------------------------------------------------------------
 
 void CMainFrame::OnUpdateExportGraphCsv(CCmdUI* pCmdUI) {
-    // The graph export comes with the graph bar's dialog.
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(m_wndGraphBar.IsVisible());
+}
+
+BOOL CMainFrame::ExportGraphCsv() {
+    // The graph shown decides: Sarnic and xDSL graphs export their samples.
+    return m_dlgGraphTb.ExportSamples() != 0;
+}
+
+void CMainFrame::OnExportGraphCsv() {
+    ExportGraphCsv();
 }
 
 CDocument* CMainFrame::ActiveDocument() {

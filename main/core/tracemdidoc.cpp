@@ -64,6 +64,10 @@ BOOL CTraceMDIDoc::ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) 
     return m_file.ReadRecord(nRecord, pBuffer, dwBufferSize);
 }
 
+BOOL CTraceMDIDoc::ReadRecord(UINT nRecord, _STRACE* pRecord, UINT nBufferSize) {
+    return m_file.ReadRecord(nRecord, pRecord, nBufferSize);
+}
+
 DWORD CTraceMDIDoc::GetRecordCount() {
     return m_file.GetRecordCount();
 }
@@ -307,8 +311,9 @@ void CTraceMDIDoc::OnCloseDocument() {
         for (INT_PTR i = 0; i < m_devices.GetSize(); ++i)
             if (frame) frame->ReleaseDevice(this, m_devices[i]->Id());
     }
-    // Out of the intake before anything of it goes.
+    // Out of the intake before anything of it goes, and out of the graph bar's slots.
     if (frame) frame->LeaveIntake(this);
+    if (frame) frame->GraphDialog().ReleaseActiveTrace(this);
     for (INT_PTR i = 0; i < m_devices.GetSize(); ++i)
         m_devices[i]->DestroyDialog();
     if (frame) frame->SaveFrameLayout(m_nWindowSet);

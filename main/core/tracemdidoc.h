@@ -14,6 +14,7 @@
 
 #include "binders.h"
 #include "devicectrl.h"
+#include "graphtrace.h"
 #include "intakelist.h"
 #include "tracefile.h"
 
@@ -34,7 +35,7 @@ typedef DEVICE_ENTRY TRACE_DEVICE_ENTRY;
 #define IDS_NO_LINKSET 61455
 #define TMPFILE_VALUES 254
 
-class CTraceMDIDoc : public CDocument {
+class CTraceMDIDoc : public CDocument, public CGraphTraceSource {
     DECLARE_DYNCREATE(CTraceMDIDoc)
 
 public:
@@ -63,11 +64,16 @@ public:
     typedef CString (*PFN_AUTOSAVE_NAME)();
     static void SetAutoSaveNameSource(PFN_AUTOSAVE_NAME pfn);
     BOOL IsLive() const { return m_bLive; }
+    BOOL IsLive() override { return m_bLive; }
     BOOL IsClosing() const { return m_bClosing; }
 
     // ---- reading ----
     BOOL ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize);
-    DWORD GetRecordCount();
+    // The graphs read through CGraphTraceSource.
+    BOOL ReadRecord(UINT nRecord, _STRACE* pRecord, UINT nBufferSize) override;
+    DWORD GetRecordCount() override;
+    using CDocument::GetTitle;
+    CString GetTitle() override { return CDocument::GetTitle(); }
     CTraceFile& TraceFile() { return m_file; }
 
     // ---- devices ----

@@ -113,7 +113,7 @@ public:
             down = v < minimum && !missing32;
             height = Coord((down ? (double)(minimum - v) : (double)(v - minimum)) * scale_);
             if (!down && v > minimum && height < 4) height = 4;
-            bar.colour = v < l_.threshold ? kBarRed : kBarGreen;
+            bar.colour = (l_.alarmAbove ? v > l_.threshold : v < l_.threshold) ? kBarRed : kBarGreen;
             if (missing32 || IsMissing16(v)) {
                 if (v > minimum || missing32) height = ph;
                 down = false;
@@ -123,7 +123,7 @@ public:
             if (v <= minimum) return false;
             height = Coord((double)(v - minimum) * scale_);
             if (height < 4) height = 4;
-            bar.colour = v < l_.threshold ? kBarRed : kBarGreen;
+            bar.colour = (l_.alarmAbove ? v > l_.threshold : v < l_.threshold) ? kBarRed : kBarGreen;
             if (IsMissingValue(v)) {
                 bar.colour = kBarHatch;
                 height = ph;

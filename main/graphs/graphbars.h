@@ -22,6 +22,8 @@ struct GraphBarLayout {
     int kind = 0;
     int64_t minimum = 0, maximum = 0;
     int threshold = 0;
+    // Bars above the threshold are the alarm (else those below it).
+    bool alarmAbove = false;
 };
 
 // The colour slots of the bars (BarObjects' kinds).

@@ -59,6 +59,14 @@ protected:
     // Pixels (or twips) per second over a plot width: the span counts as
     // one second when it is 0.
     double UnitsPerSecond(int plotWidth) const;
+    // A state row's marks between rows y0 and y1 (y0 < y1) at p units a
+    // second from x = left, on screen or on the page; families whose rows
+    // show more than the state replace it.
+    virtual void DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
+                                bool print);
+    // Whether a bar above its series' threshold is the alarm (red); the
+    // base's alarm is below it.
+    virtual bool AlarmAboveThreshold() const { return false; }
 
 private:
     // Lays out the series and signals for a client size; false when the

@@ -131,6 +131,7 @@ void CGraphCtrl::DrawSeries(CDC* pDC, const CRect&) {
         layout.minimum = s.m_nMin;
         layout.maximum = s.m_nMax;
         layout.threshold = s.m_nThreshold;
+        layout.alarmAbove = AlarmAboveThreshold();
         const int count = std::min(s.m_nPoints, s.GetCount());
         samples += std::max(count, 0);
         for (int begin = 0; begin < count || begin == 0; begin += kPiece)
@@ -222,8 +223,13 @@ void CGraphCtrl::DrawSignals(CDC* pDC) {
                 m_nLastTickX = x;
             }
         }
-        DrawStateBars(pDC, g, left, p, 1, base - ph, base);
+        DrawStateMarks(pDC, g, left, p, base - ph, base, false);
     }
+}
+
+void CGraphCtrl::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
+                                bool print) {
+    DrawStateBars(pDC, g, left, p, print ? 3 : 1, y0, y1);
 }
 
 void CGraphCtrl::DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,

@@ -237,7 +237,7 @@ void CGraphCtrl::PrintSignals(CDC* pDC) {
                 m_nLastTickX = x;
             }
         }
-        DrawStateBars(pDC, g, left, UnitsPerSecond(pw), 3, base, base + ph);
+        DrawStateMarks(pDC, g, left, UnitsPerSecond(pw), base, base + ph, true);
     }
 }
 

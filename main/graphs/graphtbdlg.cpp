@@ -3,6 +3,10 @@
 
 #include "graphseldlg.h"
 #include "graphstrings.h"
+#include "graphviewadsl.h"
+#include "graphviewiptv.h"
+#include "graphviewl1.h"
+#include "graphviewsr.h"
 
 #include <afxext.h>
 
@@ -18,7 +22,12 @@ ON_BN_CLICKED(IDC_GRAPH_AUTO_SHIFT, OnAutoZoomShift)
 ON_BN_CLICKED(IDC_GRAPH_SELECTION, OnSelection)
 END_MESSAGE_MAP()
 
-CGraphTbDlg::CGraphTbDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+CGraphTbDlg::CGraphTbDlg(CWnd* pParent) : CDialog(IDD, pParent) {
+    m_wndGraph.SetFamily(CGraphWnd::kSarnic, std::make_unique<CGraphViewSR>());
+    m_wndGraph.SetFamily(CGraphWnd::kXdsl, std::make_unique<CGraphViewADSL>());
+    m_wndGraph.SetFamily(CGraphWnd::kL1, std::make_unique<CGraphViewL1>());
+    m_wndGraph.SetFamily(CGraphWnd::kIpTv, std::make_unique<CGraphViewIpTv>());
+}
 
 CGraphTbDlg::~CGraphTbDlg() = default;
 

@@ -25,6 +25,7 @@ inline _STRACE MakeRecord(const Rec& r) {
     rec.dwDevId = r.devId;
     rec.bType = r.type;
     rec.bFlag = r.flag;
+    rec.stTime = r.time;
     rec.wLen = WORD(r.data.size());
     if (!r.data.empty()) memcpy(rec.abData, r.data.data(), r.data.size());
     return rec;

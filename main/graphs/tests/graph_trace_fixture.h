@@ -56,15 +56,18 @@ public:
         PackTraceTime(&r.stTime, st);
         r.bType = type;
         r.wLen = (WORD)data.size();
-        std::memcpy(r.abData, data.data(), data.size());
+        if (!data.empty()) std::memcpy(r.abData, data.data(), data.size());
         EXPECT_TRUE(file_.AppendRecord(&r));
     }
+    // Appends a record as it is given (device, stamp and all).
+    void AppendRaw(_STRACE r) { EXPECT_TRUE(file_.AppendRecord(&r)); }
+    void SetLive(bool live) { live_ = live; }
     BOOL ReadRecord(UINT nRecord, _STRACE* buf, UINT bufSize) override {
         ++reads;
         return file_.ReadRecord(nRecord, buf, bufSize);
     }
     UINT GetRecordCount() override { return file_.GetRecordCount(); }
-    BOOL IsLive() override { return TRUE; }
+    BOOL IsLive() override { return live_; }
     CString GetTitle() override { return title_; }
 
     int reads = 0;
@@ -73,6 +76,7 @@ private:
     std::filesystem::path path_;
     CTraceFile file_;
     bool opened_ = false;
+    bool live_ = true;
     CString title_;
     int seconds_ = 0;
 };

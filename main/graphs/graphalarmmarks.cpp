@@ -1,0 +1,61 @@
+// Alarm blocks of state rows.
+#include "graphalarmmarks.h"
+
+#include "graphtools.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsAlarm(int state) {
+    return state == 1 || state == 3;
+}
+bool IsEvent(int state) {
+    return state == 2 || state == 3;
+}
+
+} // namespace
+
+void DrawAlarmBlocks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1, int widen) {
+    const CGraphPointList& pts = g.Points();
+    const int count = std::min(g.m_nPoints, pts.GetCount());
+    if (count <= 0) return;
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, g.m_crColor);
+    CBrush solid, hatch;
+    solid.CreateSolidBrush(g.m_crColor);
+    hatch.CreateHatchBrush(HS_DIAGCROSS, g.m_crColor);
+    CPen* oldPen = pDC->SelectObject(&pen);
+    CBrush* oldBrush = pDC->SelectObject(&solid);
+    auto block = [&](CBrush& brush, int from, int to) {
+        pDC->SelectObject(&brush);
+        pDC->Rectangle(from, y0, to, y1);
+    };
+    const int w = graphtools::Coord(p);
+    int prevState = 0, prevX = left;
+    for (int e = 0; e < count; ++e) {
+        const int x = left + graphtools::Coord((double)pts[e].GetX() * p);
+        const int state = (int)pts[e].GetValue();
+        int nextPrevX = x;
+        if (IsAlarm(prevState) && !IsEvent(state)) {
+            if (prevX >= left) {
+                const int to = x == prevX ? x + widen : x;
+                block(solid, prevX, to);
+                nextPrevX = to;
+            }
+        } else if (IsAlarm(prevState)) {
+            if (x - w >= left) {
+                if (x - w > prevX) block(solid, prevX, x - w);
+                const int to = x == prevX ? x + widen : x;
+                block(hatch, x - w, to);
+                nextPrevX = to;
+            }
+        } else if (IsEvent(state) && x - w >= left) {
+            block(hatch, w == 0 ? x - widen : x - w, x);
+        }
+        prevState = state;
+        prevX = nextPrevX;
+    }
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+}

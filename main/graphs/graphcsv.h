@@ -1,0 +1,38 @@
+// The sample export of the graph families: a save dialog for a CSV file
+// and the file written as UTF-16LE text without byte-order mark, whole or
+// not at all (a failed write leaves an existing file as it was).
+#pragma once
+
+#include <afxwin.h>
+
+#include <string>
+
+namespace graphcsv {
+
+// The save dialog: default extension "csv", the CSV filter, no overwrite
+// question. False when cancelled.
+bool AskPath(CWnd* pOwner, CString* pPath);
+
+// Writes text (UTF-16 code units, stored little-endian) as the file's
+// whole contents; false, after message 40038, when it cannot be written.
+bool WriteFile(const CString& path, const std::u16string& text);
+
+// "day.month.year hour:minute:second" of local time without leading
+// zeros; "0.0.0 -1:-1:-1" for a time local time cannot show.
+CString DateTimeText(__time64_t t);
+
+// Appends a formatted line and its LF.
+void AppendLine(std::u16string& out, const CString& line);
+
+// Asks for a file and writes the lines that build produces: 1 when written
+// with samples; 0 when cancelled, when the write failed, or when there are
+// no samples (then the file is left empty).
+template <typename Build> int Export(CWnd* pOwner, bool hasSamples, Build&& build) {
+    CString path;
+    if (!AskPath(pOwner, &path)) return 0;
+    std::u16string text;
+    if (hasSamples) build(text);
+    return WriteFile(path, text) && hasSamples ? 1 : 0;
+}
+
+} // namespace graphcsv

@@ -1,0 +1,64 @@
+// The xDSL line graph (kinds 2 ADSL and 3 VDSL): one line trace of one
+// line of a tester, its bit rates, margins, powers and error counts as
+// series and a "Not Sync." state row, drawn by the base control.
+#pragma once
+
+#include "graphselection.h"
+#include "graphxdsldata.h"
+#include "graphzoomview.h"
+
+#include <vector>
+
+class CGraphViewADSL : public CZoomedFamilyView {
+public:
+    CGraphCtrl* Ctrl() override { return &m_ctrl; }
+    int Init(const CGraphStart& start) override;
+    int AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar) override;
+    void Clear() override;
+    BOOL ToggleAutoShift() override;
+    BOOL SetCursor(int nRecord, const CTime* pTime) override;
+    int ExportSamples() override;
+
+    // The CSV text of every sample in the line's layout.
+    std::u16string SamplesCsv() const;
+
+    const std::vector<xdsl::Sample>& Samples() const { return m_samples; }
+    BYTE Interface() const { return m_iface; }
+    BOOL IsStopped() const { return m_bStopped; }
+    // The version message is shown once a run; tests start a new run.
+    static void ForgetVersionMessage();
+
+private:
+    int LoadFromTrace(const CGraphStart& start, const xdsl::LineRecord& current);
+    bool AddValueSeries(const xdsl::Item& item);
+    bool AddStateSignal();
+    void RemoveAllItems();
+    void Rebuild() override;
+    void SelectAt(int x, int y) override;
+    int64_t UnzoomedWidth() const override { return m_lastElapsed; }
+    bool Selected(int flag) const;
+    void AppendSample(const xdsl::Sample& sample);
+    int SignalFlag() const;
+    int SignalId() const { return m_iface == xdsl::kVdsl ? 14 : 13; }
+    int Threshold(const xdsl::Item& item) const;
+    CGraphSeries* FindSeries(int id) const;
+    CGraphSignal* FindSignal() const;
+    static int Divisions(const xdsl::Item& item) { return item.barKind == 2 ? 3 : 5; }
+
+    CGraphCtrl m_ctrl;
+    CGraphWnd* m_pWnd = nullptr;
+    CGraphTableTarget* m_pTable = nullptr;
+    CGraphDecodeTarget* m_pDecode = nullptr;
+    const GRAPH_SIGNAL_SELECTION* m_pSelection = nullptr;
+    std::vector<const xdsl::Item*> m_items;
+    bool m_bSignal = false;
+    BYTE m_iface = xdsl::kAdsl;
+    DWORD m_ratedDown = 0, m_ratedUp = 0;
+    DWORD m_lastElapsed = 0;
+    int m_nRangeMin = 0, m_nRangeMax = 0;
+    std::vector<xdsl::Sample> m_samples;
+    bool m_bTimeOrdered = true;
+    BOOL m_bAutoShift = FALSE;
+    BOOL m_bStopped = FALSE;
+    bool m_bBound = false;
+};

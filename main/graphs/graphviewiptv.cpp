@@ -1,0 +1,215 @@
+// The IPTV graph: finding and loading a test, re-applying on a live test,
+// live intake and the automatic shift.
+#include "graphviewiptv.h"
+
+#include <climits>
+#include <iterator>
+
+using namespace iptv;
+
+namespace {
+
+constexpr int kPcrId = 10, kCcId = 12;
+constexpr CounterItem kItems[] = {
+    {kPcrId, 10, false, RGB(0, 255, 0), false},
+    {kCcId, 12, false, RGB(0, 255, 0), false},
+    {12, 243, true, RGB(24, 114, 40), false},
+};
+
+auto ShowsAll = [](const CounterItem&) { return true; };
+
+} // namespace
+
+CGraphViewIpTv::CGraphViewIpTv() : CCounterGraphView(m_ctrlIpTv, 0, -1) {}
+
+DWORD CGraphViewIpTv::CounterOf(const Sample& s, int id) const {
+    return id == kPcrId ? s.pcrJitter : id == kCcId ? s.ccError : 0;
+}
+
+int CGraphViewIpTv::ThresholdOf(const CounterItem& item) const {
+    return (int)(item.id == kPcrId ? m_pcrLimit : m_ccLimit);
+}
+
+int CGraphViewIpTv::DivisorOf(const CounterItem& item) const {
+    // The continuity errors are held in tenths of a percent.
+    return item.id == kCcId ? 10 : 1;
+}
+
+bool CGraphViewIpTv::Matches(const Report& r) const {
+    return IsSameDevice(r.device, m_device) && r.instance == m_instance;
+}
+
+void CGraphViewIpTv::AppendReport(const Report& r, int record, __time64_t t, int x) {
+    Sample s;
+    s.record = record;
+    s.time = t;
+    s.x = x;
+    s.signal = r.status == kStatusOk ? 1 : 0;
+    s.pcrJitter = r.pcrJitter;
+    s.ccError = r.ccError;
+    AppendSample(s);
+}
+
+int CGraphViewIpTv::Init(const CGraphStart& start) {
+    Bind(start);
+    Report current;
+    if (!start.pRecord || !start.pDoc || !ReadReport(*start.pRecord, &current) ||
+        current.version != kStructureVersion)
+        return 0;
+    const int result = LoadFromTrace(start, current);
+    if (result == 0) return 0;
+    m_bBound = true;
+    if (result == 3) {
+        AddShiftedPoints(m_samples.back());
+        return 3;
+    }
+    ClearZoom();
+    ListItems(kItems, std::size(kItems), ShowsAll);
+    return result;
+}
+
+int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const Report& current) {
+    CGraphTraceSource* doc = start.pDoc;
+    const UINT count = doc->GetRecordCount();
+    _STRACE record{};
+    Report first = current;
+    UINT s = (UINT)start.nRecord;
+    __time64_t stamp = GraphRecordTime(*start.pRecord).GetTime();
+    auto same = [&current](const Report& r) {
+        return IsSameDevice(r.device, current.device) && r.instance == current.instance;
+    };
+    if (current.reference != 0) {
+        s = current.reference;
+        if (s >= count || !doc->ReadRecord(s, &record, sizeof record) || !ReadReport(record, &first) ||
+            first.info != kStart)
+            return 0;
+        stamp = GraphRecordTime(record).GetTime();
+    } else {
+        for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
+            Report r;
+            if (!doc->ReadRecord(n, &record, sizeof record) || !ReadReport(record, &r) || !same(r)) continue;
+            first = r;
+            s = n;
+            stamp = GraphRecordTime(record).GetTime();
+            if (r.info == kStart) break;
+        }
+    }
+    if (stamp <= 0) return 0;
+    // The test started its minutes and seconds before the start report.
+    const __time64_t t0 = stamp - (first.minutes * 60 + first.seconds);
+
+    if (!m_samples.empty() && m_samples.front().time == t0 && Matches(current)) {
+        if (!doc->IsLive()) {
+            RemoveAllItems();
+            return 1;
+        }
+        if (!start.bNewKind) {
+            // The same live test again: only the newest report joins.
+            Report last;
+            const UINT n = count == 0 ? 0 : count - 1;
+            if (count == 0 || !doc->ReadRecord(n, &record, sizeof record) || !ReadReport(record, &last) ||
+                !Matches(last) || last.reference != m_reference) {
+                RemoveAllItems();
+                return 1;
+            }
+            if (last.info != kStop && (int)n > m_samples.back().record && last.TestTime() <= INT_MAX) {
+                AppendReport(last, (int)n, t0 + last.TestTime(), (int)last.TestTime());
+                m_tEnd = m_samples.back().time;
+                m_nSpan = (unsigned)m_samples.back().x;
+            }
+            if (!m_zoom.IsSet()) {
+                RemoveAllItems();
+                return 2;
+            }
+            if (!m_bAutoShift) {
+                RemoveAllItems();
+                return 1;
+            }
+            m_zoom = {m_zoom.from + 1, m_zoom.to + 1};
+            return 3;
+        }
+    }
+    StartList();
+    m_device = first.device;
+    m_instance = first.instance;
+    m_reference = first.reference;
+    m_pcrLimit = first.pcrJitter;
+    m_ccLimit = first.ccError;
+    Sample zero;
+    zero.record = (int)s;
+    zero.time = t0;
+    AppendSample(zero);
+    m_tStart = t0;
+    for (UINT n = s + 1; n < count && doc->ReadRecord(n, &record, sizeof record); ++n) {
+        Report r;
+        if (!ReadReport(record, &r) || !Matches(r)) continue;
+        if (r.info == kStop) break;
+        const int64_t e = r.TestTime();
+        if (t0 + e < m_samples.back().time || e > INT_MAX) break;
+        AppendReport(r, (int)n, t0 + e, (int)e);
+    }
+    const bool added = m_samples.size() > 1;
+    m_tEnd = added ? m_samples.back().time : t0 + 1;
+    m_nSpan = added ? (unsigned)std::max(m_samples.back().x, 0) : 1u;
+    return 2;
+}
+
+int CGraphViewIpTv::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar) {
+    if (!m_pSelection && pBar) m_pSelection = &pBar->m_Selection;
+    if (!m_bBound || m_bStopped || !pDoc || nRecord < 0 || m_samples.empty()) return 0;
+    _STRACE record{};
+    Report r;
+    if (!pDoc->ReadRecord((UINT)nRecord, &record, sizeof record) || !ReadReport(record, &r) || !Matches(r))
+        return 0;
+    const __time64_t t = GraphRecordTime(record).GetTime();
+    const Sample& head = m_samples.front();
+    if (t <= 0 || t < head.time || t - head.time > INT_MAX) return 0;
+    const int x = (int)(t - head.time);
+    // A stop ends the test: its points carry the first sample's zero values.
+    Sample shown = head;
+    shown.record = nRecord;
+    shown.time = t;
+    shown.x = x;
+    if (r.info == kStop) {
+        m_bStopped = TRUE;
+    } else {
+        AppendReport(r, nRecord, t, x);
+        shown = m_samples.back();
+    }
+    m_tEnd = t;
+    m_nSpan = (unsigned)x;
+    if (!m_zoom.IsSet()) return AddLivePoints(shown, ShowsAll) ? 2 : 0;
+    if (!m_bAutoShift) return 0;
+    m_zoom = {m_zoom.from + 1, m_zoom.to + 1};
+    AddShiftedPoints(shown);
+    return 3;
+}
+
+void CGraphViewIpTv::AddShiftedPoints(const Sample& s) {
+    const __time64_t t = s.time;
+    const unsigned w = (unsigned)std::clamp<__time64_t>(t - m_zoom.from, 0, UINT_MAX);
+    for (const CounterItem* item : m_items) {
+        if (!item->signal) {
+            if (CGraphSeries* series = FindSeries(item->id))
+                series->AddPointRolling((DWORD)t, (DWORD)((uint64_t)t >> 32), CounterOf(s, item->id), 0, w, 1,
+                                        s.record);
+        } else if (CGraphSignal* g = FindSignal(item->id)) {
+            g->AddPointRolling((DWORD)t, (DWORD)((uint64_t)t >> 32), s.signal, w, 1);
+        }
+    }
+}
+
+BOOL CGraphViewIpTv::ToggleAutoShift() {
+    m_bAutoShift = !m_bAutoShift;
+    if (m_bAutoShift) {
+        const int64_t width = m_zoom.Width() != 0 ? m_zoom.Width() : (int64_t)m_nSpan;
+        m_zoom = {m_tEnd - width, m_tEnd};
+        Rebuild();
+    }
+    return m_bAutoShift;
+}
+
+BOOL CGraphViewIpTv::SetCursor(int, const CTime* pTime) {
+    if (pTime) m_ctrl.SetCursorTime(*pTime);
+    return TRUE;
+}

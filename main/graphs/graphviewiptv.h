@@ -1,0 +1,47 @@
+// The IPTV graph (kind 5): one IPTV stream test of a tester, its PCR
+// jitter and continuity-error rate against the limits the tester
+// announced, and the stream status as a state row. Built like the S2M
+// graph; its bars alarm above their limits, and it follows a live test with
+// the automatic shift.
+#pragma once
+
+#include "graphcounterview.h"
+#include "graphiptvdata.h"
+
+class CGraphCtrlIpTv : public CGraphCtrl {
+protected:
+    bool AlarmAboveThreshold() const override { return true; }
+};
+
+class CGraphViewIpTv : public CCounterGraphView<iptv::Sample> {
+public:
+    CGraphViewIpTv();
+    int Init(const CGraphStart& start) override;
+    int AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar) override;
+    BOOL ToggleAutoShift() override;
+    BOOL SetCursor(int nRecord, const CTime* pTime) override;
+    BOOL IsAutoShift() const { return m_bAutoShift; }
+
+protected:
+    DWORD CounterOf(const iptv::Sample& s, int id) const override;
+    int StateOf(const iptv::Sample& s, int) const override { return s.signal; }
+    unsigned FullSpan() const override { return m_nSpan; }
+    int ThresholdOf(const CounterItem& item) const override;
+    int DivisorOf(const CounterItem& item) const override;
+    bool RaisesAxis(const iptv::Sample&, int) const override { return true; }
+
+private:
+    int LoadFromTrace(const CGraphStart& start, const iptv::Report& current);
+    bool Matches(const iptv::Report& r) const;
+    void AppendReport(const iptv::Report& r, int record, __time64_t t, int x);
+    // One sliding point per shown item at the window's end.
+    void AddShiftedPoints(const iptv::Sample& s);
+
+    CGraphCtrlIpTv m_ctrlIpTv;
+    DEVICE_ID m_device = 0;
+    BYTE m_instance = 0;
+    DWORD m_reference = 0;
+    DWORD m_pcrLimit = 0, m_ccLimit = 0;
+    unsigned m_nSpan = 0;
+    BOOL m_bAutoShift = FALSE;
+};

@@ -1,0 +1,199 @@
+// The S2M layer-1 graph: alarm blocks, finding and loading a measurement,
+// live intake.
+#include "graphviewl1.h"
+
+#include "graphalarmmarks.h"
+
+#include <climits>
+#include <iterator>
+
+using namespace l1;
+
+namespace {
+
+// In the order the graph lists them. Series ids 5 to 8, row ids 6 to 11.
+constexpr CounterItem kItems[] = {
+    {6, 237, true, RGB(24, 114, 40), false}, {5, 5, false, RGB(0, 255, 0), false},
+    {6, 6, false, RGB(0, 0, 255), false},    {7, 7, false, RGB(0, 0, 0), false},
+    {8, 8, false, RGB(0, 255, 255), false},  {7, 238, true, RGB(0, 255, 0), false},
+    {8, 239, true, RGB(0, 0, 0), false},     {9, 240, true, RGB(0, 255, 255), false},
+    {10, 241, true, RGB(0, 0, 255), false},  {11, 242, true, RGB(255, 0, 0), false},
+};
+constexpr int kFirstSeriesId = 5, kFirstSignalId = 6;
+// Records whose time can end a measurement.
+constexpr BYTE kLineTypes[] = {0x50, 0x52, 0x60, 0x62, 0x66, 0x67, 0xF1};
+
+bool IsLineType(BYTE type) {
+    for (BYTE t : kLineTypes)
+        if (t == type) return true;
+    return false;
+}
+
+bool Matches(const Report& r, const Report& ref) {
+    return IsSameDevice(r.device, ref.device) && r.direction == ref.direction;
+}
+
+auto ShowsAll = [](const CounterItem&) { return true; };
+
+} // namespace
+
+void CGraphCtrlL1::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
+                                  bool print) {
+    if (!print) {
+        DrawAlarmBlocks(pDC, g, left, p, y0, y1, 1);
+        return;
+    }
+    // The page: solid blocks only.
+    const CGraphPointList& pts = g.Points();
+    const int count = std::min(g.m_nPoints, pts.GetCount());
+    if (count <= 0) return;
+    graphtools::BarObjects objects(pDC, g.m_crColor);
+    objects.Select(graphtools::BarObjects::Own);
+    const int w = graphtools::Coord(p), half = graphtools::Coord(p / 2);
+    int prevState = 0, prevX = left;
+    for (int e = 0; e < count; ++e) {
+        const int x = left + graphtools::Coord((double)pts[e].GetX() * p);
+        const int state = (int)pts[e].GetValue();
+        if (prevState == 1) pDC->Rectangle(prevX, y0, x == prevX ? x + 3 : x, y1);
+        if ((state == 2 || state == 3) && x - w >= left)
+            pDC->Rectangle(x - w, y0, std::max(x - half, x - w + 1), y1);
+        prevState = state;
+        prevX = x;
+    }
+}
+
+CGraphViewL1::CGraphViewL1() : CCounterGraphView(m_ctrlL1, 0, 1) {}
+
+DWORD CGraphViewL1::CounterOf(const Sample& s, int id) const {
+    const int k = id - kFirstSeriesId;
+    return k >= 0 && k < kCounterCount ? s.deltas[k] : 0;
+}
+
+bool CGraphViewL1::RaisesAxis(const Sample& s, int id) const {
+    const int k = id - kFirstSeriesId;
+    return k >= 0 && k < kCounterCount && !(s.fell & (1 << k)) && !graphtools::IsMissingValue(s.deltas[k]);
+}
+
+int CGraphViewL1::StateOf(const Sample& s, int id) const {
+    const int k = id - kFirstSignalId;
+    return k >= 0 && k < kStateCount ? s.states[k] : 0;
+}
+
+void CGraphViewL1::Append(const Report& r, int record, __time64_t t, int x) {
+    Sample s;
+    s.device = r.device;
+    s.direction = r.direction;
+    s.record = record;
+    s.time = t;
+    s.x = x;
+    // Counters that fell give large increments (32-bit arithmetic); they
+    // never raise the value axis.
+    for (int i = 0; i < kCounterCount; ++i) {
+        s.deltas[i] = m_samples.empty() ? 0 : r.counters[i] - m_totals[i];
+        if (!m_samples.empty() && r.counters[i] < m_totals[i]) s.fell |= (BYTE)(1 << i);
+        m_totals[i] = r.counters[i];
+    }
+    std::copy(std::begin(r.states), std::end(r.states), s.states);
+    AppendSample(s);
+}
+
+int CGraphViewL1::Init(const CGraphStart& start) {
+    Bind(start);
+    if (!start.pRecord || !start.pDoc) return 0;
+    const int result = LoadFromTrace(start);
+    if (result == 0) return 0;
+    m_bBound = true;
+    ClearZoom();
+    ListItems(kItems, std::size(kItems), ShowsAll);
+    return result;
+}
+
+int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
+    CGraphTraceSource* doc = start.pDoc;
+    Report ref;
+    if (!ReadReport(*start.pRecord, &ref)) return 0;
+    _STRACE record{};
+    // The measurement's first report, or the earliest one of the line.
+    Report first = ref;
+    UINT s = (UINT)start.nRecord;
+    __time64_t t0 = GraphRecordTime(*start.pRecord).GetTime();
+    for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
+        Report r;
+        if (!doc->ReadRecord(n, &record, sizeof record) || !ReadReport(record, &r) || !Matches(r, ref))
+            continue;
+        first = r;
+        s = n;
+        t0 = GraphRecordTime(record).GetTime();
+        if (r.IsFirstOfMeasurement()) break;
+    }
+    // A start without a usable time stamp has no time axis.
+    if (t0 <= 0) return 0;
+    if (!m_samples.empty() && m_samples.front().time == t0 &&
+        IsSameDevice(m_samples.front().device, first.device) &&
+        m_samples.front().direction == first.direction && (!doc->IsLive() || m_zoom.IsSet())) {
+        RemoveAllItems();
+        return 1;
+    }
+    StartList();
+    Append(first, (int)s, t0, 0);
+    m_tStart = t0;
+    const UINT count = doc->GetRecordCount();
+    UINT lookFrom = count == 0 ? 0 : count - 1;
+    for (UINT n = s + 1; n < count; ++n) {
+        if (!doc->ReadRecord(n, &record, sizeof record)) {
+            lookFrom = n - 1;
+            break;
+        }
+        Report r;
+        if (!ReadReport(record, &r) || !Matches(r, first)) continue;
+        if (r.IsFirstOfMeasurement()) {
+            lookFrom = n;
+            break;
+        }
+        const __time64_t t = GraphRecordTime(record).GetTime();
+        if (t <= 0) continue;
+        if (t < m_samples.back().time || t - t0 > INT_MAX) {
+            lookFrom = n - 1;
+            break;
+        }
+        Append(r, (int)n, t, (int)(t - t0));
+    }
+    m_tEnd = EndTime(doc, lookFrom);
+    if (m_tEnd == t0) ++m_tEnd;
+    m_nSpan = (unsigned)(m_tEnd - t0);
+    return 2;
+}
+
+__time64_t CGraphViewL1::EndTime(CGraphTraceSource* doc, UINT from) const {
+    const Sample& last = m_samples.back();
+    _STRACE record{};
+    for (UINT n = from; n > (UINT)last.record; --n) {
+        if (!doc->ReadRecord(n, &record, sizeof record)) break;
+        if (!IsLineType(record.bType)) continue;
+        const __time64_t t = GraphRecordTime(record).GetTime();
+        return t >= last.time ? t : last.time;
+    }
+    return last.time;
+}
+
+int CGraphViewL1::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar) {
+    if (!m_pSelection && pBar) m_pSelection = &pBar->m_Selection;
+    if (!m_bBound || m_bStopped || !pDoc || nRecord < 0 || m_samples.empty()) return 0;
+    _STRACE record{};
+    Report r;
+    if (!pDoc->ReadRecord((UINT)nRecord, &record, sizeof record) || !ReadReport(record, &r)) return 0;
+    const Sample& head = m_samples.front();
+    if (!IsSameDevice(r.device, head.device)) return 0;
+    if (r.IsFirstOfMeasurement()) {
+        // The tester started the next measurement: this one is finished.
+        m_bStopped = TRUE;
+        return 0;
+    }
+    const __time64_t t = GraphRecordTime(record).GetTime();
+    if (t <= 0 || t < head.time || t - head.time > INT_MAX) return 0;
+    const int x = (int)(t - head.time);
+    Append(r, nRecord, t, x);
+    m_tEnd = t;
+    m_nSpan = (unsigned)x;
+    return AddLivePoints(m_samples.back(), ShowsAll) ? 2 : 0;
+}

@@ -1,0 +1,39 @@
+// The S2M layer-1 graph (kind 4): one layer-1 measurement of a primary-rate
+// line, the growth of its error counters from report to report as bars
+// and its alarm states as state rows. CGraphViewL1 finds and reads the
+// measurement, CGraphCtrlL1 draws the alarm blocks of the rows.
+#pragma once
+
+#include "graphcounterview.h"
+#include "graphl1data.h"
+
+class CGraphCtrlL1 : public CGraphCtrl {
+protected:
+    void DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
+                        bool print) override;
+};
+
+class CGraphViewL1 : public CCounterGraphView<l1::Sample> {
+public:
+    CGraphViewL1();
+    int Init(const CGraphStart& start) override;
+    int AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar) override;
+
+protected:
+    DWORD CounterOf(const l1::Sample& s, int id) const override;
+    int StateOf(const l1::Sample& s, int id) const override;
+    unsigned FullSpan() const override { return m_nSpan; }
+    // The increment of a counter that went down is no count.
+    bool RaisesAxis(const l1::Sample& s, int id) const override;
+
+private:
+    int LoadFromTrace(const CGraphStart& start);
+    // The end of a loaded measurement: the newest line record after its last
+    // report, from record `from` down.
+    __time64_t EndTime(CGraphTraceSource* doc, UINT from) const;
+    void Append(const l1::Report& r, int record, __time64_t t, int x);
+
+    CGraphCtrlL1 m_ctrlL1;
+    DWORD m_totals[l1::kCounterCount] = {};
+    unsigned m_nSpan = 0;
+};

@@ -1,0 +1,232 @@
+// The Sarnic BERT graph: the event marks of its state rows, finding and
+// loading a measurement, live intake and the sample export.
+#include "graphviewsr.h"
+
+#include "graphalarmmarks.h"
+#include "graphcsv.h"
+#include "graphstrings.h"
+
+#include <algorithm>
+#include <climits>
+
+using namespace sarnic;
+
+namespace {
+
+// In the order the graph lists them; unframed channels show the first three.
+constexpr CounterItem kItems[] = {
+    {kBitErrors, 0, false, RGB(255, 0, 0), false},
+    {kSignal, 231, true, RGB(24, 114, 40), false},
+    {5, 236, true, RGB(255, 0, 0), false},
+    {kCrcErrors, 1, false, RGB(0, 255, 0), true},
+    {kEBitErrors, 2, false, RGB(0, 0, 255), true},
+    {kCodeErrors, 3, false, RGB(0, 0, 0), true},
+    {kFrameErrors, 4, false, RGB(0, 255, 255), true},
+    {kCrc4, 232, true, RGB(0, 255, 0), true},
+    {kFas, 233, true, RGB(0, 0, 0), true},
+    {kABit, 234, true, RGB(0, 255, 255), true},
+    {kAis, 235, true, RGB(0, 0, 255), true},
+};
+constexpr int kSyncId = 5;
+// Every series' threshold: the screen draws all bars in the alarm colour.
+constexpr int kThreshold = 2100000000;
+
+bool IsAlarm(int state) {
+    return state == 1 || state == 3;
+}
+bool IsEvent(int state) {
+    return state == 2 || state == 3;
+}
+
+} // namespace
+
+// ---- the control ---------------------------------------------------------------------------
+
+void CGraphCtrlSR::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
+                                  bool print) {
+    if (print) {
+        DrawAlarmBlocks(pDC, g, left, p, y0, y1, 3);
+        return;
+    }
+    // On screen: the alarm up to its end, a mark in the second before an event.
+    const CGraphPointList& pts = g.Points();
+    const int count = std::min(g.m_nPoints, pts.GetCount());
+    if (count <= 0) return;
+    graphtools::BarObjects objects(pDC, g.m_crColor);
+    objects.Select(graphtools::BarObjects::Own);
+    const int w = graphtools::Coord(p);
+    int prevState = 0, prevX = left;
+    for (int e = 0; e < count; ++e) {
+        int x = left + graphtools::Coord((double)pts[e].GetX() * p);
+        const int state = (int)pts[e].GetValue();
+        if (IsAlarm(prevState)) {
+            if (x == prevX) ++x;
+            pDC->Rectangle(prevX, y0, x, y1);
+        }
+        if (IsEvent(state)) {
+            if (w >= 2)
+                pDC->Rectangle(x - w, y0, x - w / 2, y1);
+            else if (state == 2)
+                pDC->Rectangle(x - 1, y0, x, y1);
+            else
+                pDC->Rectangle(x - w - 2, y0, x, y1);
+        }
+        prevState = state;
+        prevX = x;
+    }
+}
+
+// ---- start and intake ----------------------------------------------------------------------
+
+CGraphViewSR::CGraphViewSR() : CCounterGraphView(m_ctrlSR, kThreshold, 0) {}
+
+DWORD CGraphViewSR::CounterOf(const Sample& s, int id) const {
+    return id >= 0 && id < kCounterCount ? s.counters[id] : 0;
+}
+
+int CGraphViewSR::StateOf(const Sample& s, int id) const {
+    if (id == kSyncId) return s.status == kStatusNotSynchronous ? 1 : 0;
+    return id >= 0 && id < kStateCount ? s.states[id] : 0;
+}
+
+int CGraphViewSR::Init(const CGraphStart& start) {
+    Bind(start);
+    RecordFields current;
+    if (!start.pRecord || !start.pDoc || !ReadRecordFields(*start.pRecord, &current)) return 0;
+    int result = 0;
+    if (current.sample.version == kLoadedVersion) {
+        result = LoadFromTrace(start, current);
+    } else if (current.sample.version == 3) {
+        // This version's measurement grows from the records that come.
+        StartList();
+        result = 2;
+    } else {
+        CString text;
+        text.Format(CString(MAKEINTRESOURCE(IDS_GRAPH_WRONG_SIGNAL_VERSION)), (int)kLoadedVersion,
+                    (int)current.sample.version);
+        AfxMessageBox(text);
+        return 0;
+    }
+    if (result == 0) return 0;
+    m_bBound = true;
+    const bool unframed = current.sample.channel == kChannelUnframed;
+    ListItems(kItems, std::size(kItems),
+              [unframed](const CounterItem& item) { return !(item.framedOnly && unframed); });
+    return result;
+}
+
+int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& current) {
+    CGraphTraceSource* doc = start.pDoc;
+    const UINT count = doc->GetRecordCount();
+    _STRACE record{};
+    RecordFields first = current;
+    UINT s = (UINT)start.nRecord;
+    __time64_t t0 = GraphRecordTime(*start.pRecord).GetTime();
+    if (current.startRecord != 0) {
+        s = current.startRecord;
+        if (s >= count || !doc->ReadRecord(s, &record, sizeof record) || !ReadRecordFields(record, &first) ||
+            first.infoType != kStartInfo)
+            return 0;
+        t0 = GraphRecordTime(record).GetTime();
+    } else {
+        for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
+            RecordFields f;
+            if (!doc->ReadRecord(n, &record, sizeof record) || !ReadRecordFields(record, &f) ||
+                f.infoType != kStartInfo || !SameMeasurement(f.sample, current.sample))
+                continue;
+            first = f;
+            s = n;
+            t0 = GraphRecordTime(record).GetTime();
+            break;
+        }
+    }
+    // A start without a usable time stamp has no time axis.
+    if (t0 <= 0) return 0;
+
+    if (!m_samples.empty() && m_samples.front().time == t0 &&
+        SameMeasurement(m_samples.front(), first.sample) && (!doc->IsLive() || m_zoom.IsSet())) {
+        RemoveAllItems();
+        return 1;
+    }
+    StartList();
+    first.sample.record = (int)s;
+    first.sample.time = t0;
+    first.sample.x = 0;
+    AppendSample(first.sample);
+    m_tStart = t0;
+    for (UINT n = s + 1; doc->ReadRecord(n, &record, sizeof record); ++n) {
+        RecordFields f;
+        if (!ReadRecordFields(record, &f) || !SameMeasurement(f.sample, first.sample)) continue;
+        f.sample.record = (int)n;
+        f.sample.time = t0 + f.Elapsed();
+        f.sample.x = (int)f.Elapsed();
+        AppendSample(f.sample);
+        if (f.infoType == kStopInfo) {
+            m_bStopped = TRUE;
+            break;
+        }
+    }
+    if (m_samples.size() == 1) {
+        m_tEnd = t0 + 1;
+        m_nLastX = 1;
+    } else {
+        m_tEnd = m_samples.back().time;
+        m_nLastX = m_samples.back().x;
+    }
+    return 2;
+}
+
+int CGraphViewSR::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar) {
+    if (!m_bBound || m_bStopped || !pDoc || nRecord < 0) return 0;
+    if (!m_pSelection && pBar) m_pSelection = &pBar->m_Selection;
+    _STRACE record{};
+    RecordFields f;
+    if (!pDoc->ReadRecord((UINT)nRecord, &record, sizeof record) || !ReadRecordFields(record, &f)) return 0;
+    const __time64_t t = GraphRecordTime(record).GetTime();
+    if (t <= 0) return 0;
+    int x = 0;
+    if (!m_samples.empty()) {
+        const Sample& head = m_samples.front();
+        // Another measurement, or a stamp before this one's start (a clock
+        // set back): not part of this graph.
+        if (!SameMeasurement(head, f.sample) || t < head.time || t - head.time > INT_MAX) return 0;
+        x = (int)(t - head.time);
+    } else {
+        m_tStart = t;
+    }
+    f.sample.record = nRecord;
+    f.sample.time = t;
+    f.sample.x = x;
+    if (f.infoType == kStopInfo) m_bStopped = TRUE;
+    AppendSample(f.sample);
+    m_nLastX = x;
+    m_tEnd = t;
+    const bool unframed = f.sample.channel == kChannelUnframed;
+    return AddLivePoints(f.sample,
+                         [unframed](const CounterItem& item) { return !(item.framedOnly && unframed); })
+               ? 2
+               : 0;
+}
+
+// ---- export --------------------------------------------------------------------------------
+
+std::u16string CGraphViewSR::SamplesCsv() const {
+    std::u16string out;
+    graphcsv::AppendLine(out,
+                         u"No;Date/Time;Bit Error;Crc Error;E-Bit Count;Code Error;Frame Error;Signal;CRC4;"
+                         u"FAS;A-Bit;AIS");
+    int n = 0;
+    for (const Sample& s : m_samples) {
+        CString line;
+        line.Format(u"%d;%s;%u;%u;%u;%u;%u;%d;%d;%d;%d;%d", ++n, (LPCWSTR)graphcsv::DateTimeText(s.time),
+                    s.counters[kBitErrors], s.counters[kCrcErrors], s.counters[kEBitErrors],
+                    s.counters[kCodeErrors], s.counters[kFrameErrors], s.states[kSignal], s.states[kCrc4],
+                    s.states[kFas], s.states[kABit], s.states[kAis]);
+        graphcsv::AppendLine(out, line);
+    }
+    return out;
+}
+
+int CGraphViewSR::ExportSamples() {
+    return graphcsv::Export(m_pWnd, !m_samples.empty(), [this](std::u16string& out) { out = SamplesCsv(); });
+}

@@ -1,0 +1,44 @@
+// The Sarnic BERT graph (kind 1): one BERT measurement of a tester over
+// time, five error counters as bars and six line states as state rows.
+// CGraphViewSR finds and reads the measurement, CGraphCtrlSR draws the
+// states' event marks.
+#pragma once
+
+#include "graphcounterview.h"
+#include "graphsarnicdata.h"
+
+class CGraphCtrlSR : public CGraphCtrl {
+protected:
+    // A state of 2 or 3 also marks an alarm within the reporting interval:
+    // a mark just before its point (hatched on the page).
+    void DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
+                        bool print) override;
+};
+
+class CGraphViewSR : public CCounterGraphView<sarnic::Sample> {
+public:
+    // The record format version whose measurements load from the trace.
+    static constexpr BYTE kLoadedVersion = 2;
+
+    CGraphViewSR();
+    int Init(const CGraphStart& start) override;
+    int AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar) override;
+    int ExportSamples() override;
+
+    // The CSV text of every sample, whatever the zoom window.
+    std::u16string SamplesCsv() const;
+
+    __time64_t ZoomFrom() const { return m_zoom.from; }
+    __time64_t ZoomTo() const { return m_zoom.to; }
+
+protected:
+    DWORD CounterOf(const sarnic::Sample& s, int id) const override;
+    int StateOf(const sarnic::Sample& s, int id) const override;
+    unsigned FullSpan() const override { return (unsigned)m_nLastX; }
+
+private:
+    int LoadFromTrace(const CGraphStart& start, const sarnic::RecordFields& current);
+
+    CGraphCtrlSR m_ctrlSR;
+    int m_nLastX = 0;
+};
