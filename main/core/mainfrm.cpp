@@ -3,6 +3,9 @@
 #include "childfrm.h"
 #include "framemessages.h"
 #include "resource.h"
+#include "searchdlg.h"
+#include "tracemdiview.h"
+#include "traceviewadapters.h"
 #include "zodovmdi.h"
 
 void ZodovMDIFrameResourcesLinked();
@@ -82,6 +85,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CMainFrame::OnDestroy() {
+    if (m_pSearch && m_pSearch->GetSafeHwnd()) m_pSearch->DestroyWindow();
+    m_pSearch.reset();
+    m_pSearchTarget.reset();
     CMDIFrameWnd::OnDestroy();
     KillTimer(kAutoSaveTimer);
     KillTimer(kAutoConnectTimer);
@@ -149,9 +155,18 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnSearchTarget(WPARAM wParam, LPARAM lParam) {
     if (lParam != 1) return 0;
-    // The search dialog comes with the trace search; without one a view
-    // cannot be searched, and hiding it is done.
-    return wParam ? FALSE : TRUE;
+    auto* view = reinterpret_cast<CTraceMDIView*>(wParam);
+    if (!view || !::IsWindow(view->GetSafeHwnd()) || CWnd::FromHandlePermanent(view->m_hWnd) != view) {
+        // No view to search (the active one went away): the dialog hides
+        // and stops what it runs.
+        if (m_pSearch && m_pSearch->GetSafeHwnd() && m_pSearch->IsWindowVisible()) m_pSearch->CloseSearch();
+        return TRUE;
+    }
+    if (!m_pSearch || !m_pSearch->GetSafeHwnd()) CreateSearchDialog();
+    if (!m_pSearch || !m_pSearch->GetSafeHwnd() || m_pSearch->IsSearching()) return FALSE;
+    if (!m_pSearchTarget || &m_pSearchTarget->View() != view || !m_pSearchTarget->Window())
+        m_pSearchTarget = std::make_unique<CTraceViewSearchTarget>(*view);
+    return m_pSearch->Open(m_pSearchTarget.get());
 }
 
 // ---- offline configuration dialog -----------------------------------------------------------
@@ -193,4 +208,9 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
-void CMainFrame::CreateSearchDialog() {}
+void CMainFrame::CreateSearchDialog() {
+    if (m_pSearch && m_pSearch->GetSafeHwnd()) return;
+    m_pSearch = std::make_unique<CTraceSearch>(&m_reg);
+    if (CZodovMDIApp* app = ZodovApp()) m_pSearch->m_strFilterFolder = app->m_strFltDir;
+    if (!m_pSearch->Create(this)) m_pSearch.reset();
+}

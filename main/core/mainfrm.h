@@ -23,6 +23,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -89,7 +90,9 @@ public:
     // Shows the offline configuration dialog, loading its library first.
     void OpenOfflineLinkset();
 
+    // The one search dialog of the trace windows (hidden until a view asks).
     void CreateSearchDialog();
+    class CTraceSearch* SearchDialog() const { return m_pSearch.get(); }
 
     // ---- device link libraries and connection ----
     // The frame window of the running program (set while it exists).
@@ -170,6 +173,9 @@ public:
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
 
     CRegStorage m_reg;
+    // The search dialog and the view it searches.
+    std::unique_ptr<class CTraceSearch> m_pSearch;
+    std::unique_ptr<class CTraceViewSearchTarget> m_pSearchTarget;
     BYTE m_nDefaultDownloadMode = 0;
     BYTE m_nDownloadMode = 0;
     CString m_strProductName;

@@ -172,6 +172,11 @@ protected:
     afx_msg void OnUpdateAutoScroll(CCmdUI* pCmdUI);
     afx_msg void OnFilterSettings();
     afx_msg void OnFilterOnOff();
+    // Printing and the decode window (traceview_print.cpp).
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintDirect();
+    afx_msg void OnDecodeWindow();
+    afx_msg void OnUpdateDecodeWindow(CCmdUI* pCmdUI);
     afx_msg void OnAllRowsDefault();
     afx_msg void OnRowsFitText();
     afx_msg void OnEditFind();

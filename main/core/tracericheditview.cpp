@@ -1,6 +1,12 @@
 #include "tracericheditview.h"
 
 #include "childfrm.h"
+#include "decodedisplay.h"
+#include "decodeexport.h"
+#include "decodeprint.h"
+#include "manhexedit.h"
+#include "prnpagesdlg.h"
+#include "traceprintroute.h"
 #include "framemessages.h"
 #include "mainfrm.h"
 #include "regstorage.h"
@@ -37,6 +43,14 @@ ON_UPDATE_COMMAND_UI(ID_DECODE_L3_LEVEL1, OnUpdateCategory)
 ON_UPDATE_COMMAND_UI(ID_DECODE_L3_LEVEL2, OnUpdateCategory)
 ON_UPDATE_COMMAND_UI(ID_DECODE_L3_LEVEL3, OnUpdateCategory)
 ON_UPDATE_COMMAND_UI(ID_DECODE_L3_LEVEL4, OnUpdateCategory)
+ON_COMMAND(ID_DECODE_MANUAL_INPUT, OnManualInput)
+ON_COMMAND(ID_DECODE_WORD_WRAP, OnWordWrap)
+ON_UPDATE_COMMAND_UI(ID_DECODE_WORD_WRAP, OnUpdateWordWrap)
+ON_COMMAND(ID_EXPORT_TRACE_DATA, OnExportCurrent)
+ON_COMMAND(ID_FILE_PRINT, OnPrintCurrent)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrintCurrent)
+ON_MESSAGE(WM_PRINT_ABORTED, OnPrintAborted)
+ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -182,21 +196,7 @@ BOOL CTraceRichEditView::ShowDecoded(const _STRACE* pRecord, const _STraceDevice
 }
 
 void CTraceRichEditView::StreamDecoded() {
-    if (!m_hWnd) return;
-    // The entries' texts, a line end for each line-end entry.
-    CString text;
-    const BYTE* p = m_out.m_pData;
-    const BYTE* end = p ? p + m_out.m_dwUsed : nullptr;
-    while (p && p + 3 <= end) {
-        const char* s = reinterpret_cast<const char*>(p + 2);
-        const size_t n = strnlen(s, size_t(end - p - 2));
-        if (n == 1 && s[0] == '\n')
-            text += u"\r\n";
-        else
-            text += CString(CStringA(s, (int)n));
-        p += 2 + n + 1;
-    }
-    SetWindowText(text);
+    if (m_hWnd) StreamDecodeRtf(m_hWnd, m_out.m_pData, m_out.m_dwUsed);
 }
 
 BOOL CTraceRichEditView::DecodeForSearch(const _STRACE* pRecord, PFN_DECODED_TEXT pfn, void* pContext,
@@ -220,7 +220,7 @@ void CTraceRichEditView::Refresh() {
 void CTraceRichEditView::ClearDecode() {
     m_dwCurrent = kNoRecord;
     m_out.m_dwUsed = 0;
-    if (m_hWnd) SetWindowText(u"");
+    StreamDecoded();
 }
 
 // ---- settings -------------------------------------------------------------------------------
@@ -267,4 +267,92 @@ void CTraceRichEditView::OnActivateView(BOOL bActivate, CView* pActivateView, CV
     if (!bActivate || pActivateView != this) return;
     if (CMainFrame* frame = CMainFrame::Instance())
         if (LRESULT menu = SendMessage(WM_VIEW_MENU)) frame->SendMessage(WM_VIEW_MENU, (WPARAM)menu);
+}
+
+// ---- manual input, export, printing ---------------------------------------------------------
+
+DecodeTextOptions CTraceRichEditView::PaneOptions() const {
+    DecodeTextOptions options;
+    options.mask = EffectiveMask();
+    options.segmented = m_bSegmented;
+    if (CChildFrame* frame = TraceWindow()) {
+        options.protocol = frame->m_byProtocol;
+        options.directions = frame->DirectionTable().data();
+        options.directionCount = frame->DirectionTable().size();
+    }
+    return options;
+}
+
+void CTraceRichEditView::OnWordWrap() {
+    m_nWordWrap = m_nWordWrap == WrapNone ? WrapToWindow : WrapNone;
+    WrapChanged();
+}
+
+void CTraceRichEditView::OnUpdateWordWrap(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_nWordWrap != WrapNone);
+}
+
+void CTraceRichEditView::OnManualInput() {
+    CManHexEdit dlg(this);
+    if (dlg.DoModal() != IDOK) return;
+    alignas(4) BYTE raw[STRACE_BUFFER_SIZE];
+    auto* rec = reinterpret_cast<_STRACE*>(raw);
+    if (dlg.BuildRecord(rec)) ShowDecoded(rec, &ManualInputDevice());
+}
+
+BOOL CTraceRichEditView::ExportText(const std::vector<DWORD>* list) {
+    CTraceMDIDoc* doc = GetDocument();
+    CZodovMDIApp* app = ZodovApp();
+    CDecodeDLL* decoder = app ? app->GetDecoder() : nullptr;
+    if (!doc || !decoder) return FALSE;
+    CDocRecordSource records(*doc);
+    return RunDecodeExport(this, *decoder, records, PaneOptions(), list);
+}
+
+void CTraceRichEditView::OnExportCurrent() {
+    if (m_dwCurrent == kNoRecord) return;
+    const std::vector<DWORD> list = {m_dwCurrent + 1};
+    ExportText(&list);
+}
+
+BOOL CTraceRichEditView::PrintDecode(HDC hdc, const std::vector<DWORD>* list, BOOL bSegmented) {
+    CTraceMDIDoc* doc = GetDocument();
+    CZodovMDIApp* app = ZodovApp();
+    CDecodeDLL* decoder = app ? app->GetDecoder() : nullptr;
+    if (!doc || !decoder || !m_hWnd) return FALSE;
+    const BOOL saved = m_bSegmented;
+    m_bSegmented = bSegmented;
+    CDocRecordSource records(*doc);
+    DecodePrintJob job;
+    job.hdc = hdc;
+    job.richEdit = m_hWnd;
+    job.abortTarget = m_hWnd;
+    job.list = list;
+    const BOOL ok = PrintDecodedRecords(job, *decoder, records, PaneOptions());
+    m_bSegmented = saved;
+    return ok;
+}
+
+void CTraceRichEditView::OnPrintCurrent() {
+    CChildFrame* frame = TraceWindow();
+    if (!frame || m_dwCurrent == kNoRecord) return;
+    PrintTraceWindow(*frame, {m_dwCurrent + 1}, TRUE);
+}
+
+void CTraceRichEditView::OnUpdatePrintCurrent(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_dwCurrent != kNoRecord);
+}
+
+LRESULT CTraceRichEditView::OnPrintAborted(WPARAM wParam, LPARAM lParam) {
+    AbortPrintJob(reinterpret_cast<HDC>(wParam), int(lParam));
+    return 0;
+}
+
+void CTraceRichEditView::OnRButtonDown(UINT nFlags, CPoint point) {
+    if (CMainFrame* main = CMainFrame::Instance()) {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        main->SendMessage(WM_CONTEXTMENU, (WPARAM)m_hWnd, MAKELPARAM(screen.x, screen.y));
+    }
+    CRichEditView::OnRButtonDown(nFlags, point);
 }

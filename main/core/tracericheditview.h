@@ -6,11 +6,14 @@
 #pragma once
 
 #include "binders.h"
+#include "decodedisplay.h"
 #include "decodetext.h"
 #include "strace.h"
 
 #include <afxext.h>
 #include <afxwin.h>
+
+#include <vector>
 
 class CChildFrame;
 class CTraceMDIDoc;
@@ -63,6 +66,16 @@ public:
     // The entries of the last decoding.
     const CDecodeBuffer& Output() const { return m_out; }
 
+    // ---- export and printing ----
+    // Writes the decodings of the records (1-based; null: the whole trace)
+    // to a text file the user names.
+    BOOL ExportText(const std::vector<DWORD>* list);
+    // Prints the decodings of the records on the printer with the segmented
+    // option given; the pane shows each record as it prints.
+    BOOL PrintDecode(HDC hdc, const std::vector<DWORD>* list, BOOL bSegmented);
+    // How the pane decodes: its mask, its window's protocol and direction table.
+    DecodeTextOptions PaneOptions() const;
+
     // ---- settings ----
     DWORD OutputSize() const { return m_dwOutSize; }
     DWORD SearchTextSize() const { return m_dwStrOutSize; }
@@ -88,6 +101,14 @@ protected:
     afx_msg void OnToggleHex();
     afx_msg BOOL OnLevel(UINT nID);
     afx_msg void OnUpdateCategory(CCmdUI* pCmdUI);
+    afx_msg void OnManualInput();
+    afx_msg void OnWordWrap();
+    afx_msg void OnUpdateWordWrap(CCmdUI* pCmdUI);
+    afx_msg void OnExportCurrent();
+    afx_msg void OnPrintCurrent();
+    afx_msg void OnUpdatePrintCurrent(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnPrintAborted(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
     CDecodeBuffer m_out;
