@@ -67,6 +67,8 @@ protected:
     // Whether a bar above its series' threshold is the alarm (red); the
     // base's alarm is below it.
     virtual bool AlarmAboveThreshold() const { return false; }
+    // The value label whose width the page reserves left of a series.
+    virtual CString PrintedMaximumLabel(const CGraphSeries& s) const;
 
 private:
     // Lays out the series and signals for a client size; false when the

@@ -25,6 +25,10 @@ CString MaximumLabel(const CGraphSeries& s) {
 
 } // namespace
 
+CString CGraphCtrl::PrintedMaximumLabel(const CGraphSeries& s) const {
+    return MaximumLabel(s);
+}
+
 void CGraphCtrl::PrintPage(CDC* pDC, CPrintInfo* pInfo) {
     if (!pDC) return;
     pDC->SetMapMode(MM_TWIPS);
@@ -56,7 +60,7 @@ void CGraphCtrl::PrintPage(CDC* pDC, CPrintInfo* pInfo) {
         {
             ScopedFont font(pDC, u"Arial", 16 * size, FW_BOLD, 900);
             margin = m_strXAxisTitle.IsEmpty() ? 0 : font.Height() + 50;
-            left = std::max(runningLeft, MaximumLabel(s).GetLength() * font.AveCharWidth() + L + 100);
+            left = std::max(runningLeft, PrintedMaximumLabel(s).GetLength() * font.AveCharWidth() + L + 100);
         }
         runningLeft = std::max(runningLeft, left);
         const bool twoSided = s.m_nBarKind == 2;

@@ -78,18 +78,18 @@ CString FormatTimeLabel(__time64_t t, unsigned span, bool allowDate) {
     return text;
 }
 
-int TimeIntervals(unsigned span, int plotWidth, int charWidth) {
+int TimeIntervals(unsigned span, int plotWidth, int charWidth, int intervals) {
     const int64_t cw = charWidth < 1 ? 1 : charWidth;
-    int64_t n = 10;
-    if (span < 720 && plotWidth < 90 * cw)
+    int64_t n = intervals;
+    if (span < 720 && plotWidth < 9 * intervals * cw)
         n = plotWidth / (9 * cw);
-    else if (span >= 720 && plotWidth < 60 * cw)
+    else if (span >= 720 && plotWidth < 6 * intervals * cw)
         n = plotWidth / (6 * cw);
     return n < 1 ? 1 : (int)n;
 }
 
-TimeTicks MakeTimeTicks(unsigned span, int plotWidth, int charWidth) {
-    TimeTicks t{TimeIntervals(span, plotWidth, charWidth), 0.0};
+TimeTicks MakeTimeTicks(unsigned span, int plotWidth, int charWidth, int intervals) {
+    TimeTicks t{TimeIntervals(span, plotWidth, charWidth, intervals), 0.0};
     t.q = (double)span / t.n;
     if (t.q < 1) {
         t.q = 1;

@@ -110,8 +110,9 @@ int FitTitleHeight(int length, int startHeight, int room);
 CString FormatTimeLabel(__time64_t t, unsigned span, bool allowDate);
 
 // Number of time intervals for a plot width, span and character width:
-// 10, fewer when the labels would not fit, at least 1.
-int TimeIntervals(unsigned span, int plotWidth, int charWidth);
+// `intervals`, fewer when the labels would not fit (9 characters a label
+// below 720 s of span, 6 above), at least 1.
+int TimeIntervals(unsigned span, int plotWidth, int charWidth, int intervals = 10);
 
 // The time axis' intervals: n of them, q seconds each (at least one second:
 // then as many as the span has seconds, 1 for a span of 0).
@@ -119,7 +120,7 @@ struct TimeTicks {
     int n;
     double q;
 };
-TimeTicks MakeTimeTicks(unsigned span, int plotWidth, int charWidth);
+TimeTicks MakeTimeTicks(unsigned span, int plotWidth, int charWidth, int intervals = 10);
 
 // A value label: "%d" of value with a divisor up to 1, else "%.2f" of
 // value / divisor in single precision.

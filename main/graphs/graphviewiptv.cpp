@@ -20,6 +20,32 @@ auto ShowsAll = [](const CounterItem&) { return true; };
 
 } // namespace
 
+CGraphCtrlIpTv::CGraphCtrlIpTv()
+    : CCounterGraphCtrl({.screenAxes = true,
+                         .seriesTitle = true,
+                         .scaledScreenLabels = true,
+                         .screenLabelGap = 7,
+                         .screenDates = false,
+                         .printTimeTitle = false}) {}
+
+void CGraphCtrlIpTv::PrintPage(CDC* pDC, CPrintInfo* pInfo) {
+    m_nFooterY = m_rcPrint.bottom;
+    CCounterGraphCtrl::PrintPage(pDC, pInfo);
+}
+
+void CGraphCtrlIpTv::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
+    const int pageBottom = m_nPageBottom;
+    m_nPageBottom = m_nFooterY;
+    CCounterGraphCtrl::PrintFooter(pDC, pInfo);
+    m_nPageBottom = pageBottom;
+}
+
+CString CGraphCtrlIpTv::PrintedMaximumLabel(const CGraphSeries& s) const {
+    CString text;
+    text.Format(u"%d", s.m_nMax);
+    return text;
+}
+
 CGraphViewIpTv::CGraphViewIpTv() : CCounterGraphView(m_ctrlIpTv, 0, -1) {}
 
 DWORD CGraphViewIpTv::CounterOf(const Sample& s, int id) const {

@@ -5,12 +5,25 @@
 // the automatic shift.
 #pragma once
 
+#include "graphcounteraxes.h"
 #include "graphcounterview.h"
 #include "graphiptvdata.h"
 
-class CGraphCtrlIpTv : public CGraphCtrl {
+class CGraphCtrlIpTv : public CCounterGraphCtrl {
+public:
+    CGraphCtrlIpTv();
+    // The footer stays at the bottom of the printable area the page began
+    // with.
+    void PrintPage(CDC* pDC, CPrintInfo* pInfo) override;
+    void PrintFooter(CDC* pDC, CPrintInfo* pInfo) override;
+
 protected:
     bool AlarmAboveThreshold() const override { return true; }
+    // The page reserves room for the undivided maximum.
+    CString PrintedMaximumLabel(const CGraphSeries& s) const override;
+
+private:
+    int m_nFooterY = 0;
 };
 
 class CGraphViewIpTv : public CCounterGraphView<iptv::Sample> {

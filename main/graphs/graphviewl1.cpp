@@ -37,6 +37,9 @@ auto ShowsAll = [](const CounterItem&) { return true; };
 
 } // namespace
 
+CGraphCtrlL1::CGraphCtrlL1()
+    : CCounterGraphCtrl({.screenAxes = true, .screenPenWidth = 2, .screenLabelGap = 10}) {}
+
 void CGraphCtrlL1::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
                                   bool print) {
     if (!print) {

@@ -4,10 +4,14 @@
 // measurement, CGraphCtrlL1 draws the alarm blocks of the rows.
 #pragma once
 
+#include "graphcounteraxes.h"
 #include "graphcounterview.h"
 #include "graphl1data.h"
 
-class CGraphCtrlL1 : public CGraphCtrl {
+class CGraphCtrlL1 : public CCounterGraphCtrl {
+public:
+    CGraphCtrlL1();
+
 protected:
     void DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
                         bool print) override;

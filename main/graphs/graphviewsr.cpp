@@ -42,6 +42,8 @@ bool IsEvent(int state) {
 
 // ---- the control ---------------------------------------------------------------------------
 
+CGraphCtrlSR::CGraphCtrlSR() : CCounterGraphCtrl({.fitTitleToArea = true}) {}
+
 void CGraphCtrlSR::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
                                   bool print) {
     if (print) {

@@ -4,10 +4,14 @@
 // states' event marks.
 #pragma once
 
+#include "graphcounteraxes.h"
 #include "graphcounterview.h"
 #include "graphsarnicdata.h"
 
-class CGraphCtrlSR : public CGraphCtrl {
+class CGraphCtrlSR : public CCounterGraphCtrl {
+public:
+    CGraphCtrlSR();
+
 protected:
     // A state of 2 or 3 also marks an alarm within the reporting interval:
     // a mark just before its point (hatched on the page).

@@ -5,18 +5,22 @@
 
 #include "graphctrl.h"
 
+#include "gdi/gdi_qx.h"
 #include "testkit/drawrecorder.h"
 #include "testkit/test_windows.h"
 #include "testkit/testkit.h"
 #include "ui/render.h"
 
+#include <afxext.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace graphtest {
 
@@ -77,6 +81,44 @@ public:
 private:
     cairo_surface_t* surface_ = nullptr;
 };
+
+// One A4 page of the control on the PDF printer at path, as the graph
+// window prints it; the page's drawing calls are appended to calls.
+inline void PrintPageToPdf(CGraphCtrl& ctrl, const std::string& path, std::vector<tk::DrawCall>& calls) {
+    HDC hdc = qx::gdi::CreatePdfPrinterDC(path.c_str(), 2100, 2970, false);
+    ASSERT_NE(hdc, nullptr);
+    DOCINFOW doc{};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = u"Trace7";
+    ASSERT_GT(::StartDocW(hdc, &doc), 0);
+    ::StartPage(hdc);
+    CDC dc;
+    dc.Attach(hdc);
+    CPrintInfo info;
+    info.m_nCurPage = 1;
+    ctrl.SetPrintArea(-720, -15120, 720, 10800);
+    const DWORD objects = tk::GdiObjectCount();
+    {
+        tk::DrawRecorder rec;
+        ctrl.PrintPage(&dc, &info);
+        rec.Stop();
+        // Only the page's calls: a message box paints on this thread too.
+        for (const auto& c : rec.Calls())
+            if (c.dc == hdc) calls.push_back(c);
+    }
+    EXPECT_EQ(tk::GdiObjectCount(), objects);
+    dc.Detach();
+    ::EndPage(hdc);
+    ::EndDoc(hdc);
+    ::DeleteDC(hdc);
+}
+
+// The text of a PDF file as pdftotext lays it out.
+inline std::string PdfText(const std::string& path) {
+    std::string out;
+    tk::RunProgram({"pdftotext", "-layout", path, "-"}, out);
+    return out;
+}
 
 // A control in a host window of W × H pixels with the graph window's
 // configuration: no label angle, "Time" and "Errors", grid lines.

@@ -3,10 +3,6 @@
 // room.
 #include "graph_test_host.h"
 
-#include "gdi/gdi_qx.h"
-
-#include <afxext.h>
-
 #include <filesystem>
 #include <unistd.h>
 
@@ -30,39 +26,8 @@ protected:
         GraphTest::TearDown();
     }
     // One page, as the graph window prints it; the calls are kept.
-    void PrintOnePage() {
-        HDC hdc = qx::gdi::CreatePdfPrinterDC(path_.c_str(), 2100, 2970, false);
-        ASSERT_NE(hdc, nullptr);
-        DOCINFOW doc{};
-        doc.cbSize = sizeof doc;
-        doc.lpszDocName = u"Trace7";
-        ASSERT_GT(::StartDocW(hdc, &doc), 0);
-        ::StartPage(hdc);
-        CDC dc;
-        dc.Attach(hdc);
-        CPrintInfo info;
-        info.m_nCurPage = 1;
-        ctrl.SetPrintArea(-720, -15120, 720, 10800);
-        const DWORD objects = tk::GdiObjectCount();
-        {
-            tk::DrawRecorder rec;
-            ctrl.PrintPage(&dc, &info);
-            rec.Stop();
-            // Only the page's calls: a message box paints on this thread too.
-            for (const auto& c : rec.Calls())
-                if (c.dc == hdc) calls.push_back(c);
-        }
-        EXPECT_EQ(tk::GdiObjectCount(), objects);
-        dc.Detach();
-        ::EndPage(hdc);
-        ::EndDoc(hdc);
-        ::DeleteDC(hdc);
-    }
-    std::string Text() const {
-        std::string out;
-        tk::RunProgram({"pdftotext", "-layout", path_, "-"}, out);
-        return out;
-    }
+    void PrintOnePage() { PrintPageToPdf(ctrl, path_, calls); }
+    std::string Text() const { return PdfText(path_); }
     const tk::DrawCall* TextCall(const std::u16string& text) const {
         for (const auto& c : calls)
             if (c.op == tk::DrawOp::Text && c.text == text) return &c;
