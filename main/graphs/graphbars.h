@@ -43,3 +43,15 @@ struct GraphBarStep {
 // those of the whole range.
 void BuildGraphBarSteps(const CGraphPointList& points, int begin, int end, const GraphBarLayout& layout,
                         bool literal, std::vector<GraphBarStep>& steps);
+
+// One series' bars to build: its first count points under a layout.
+struct GraphBarJob {
+    const CGraphPointList* points = nullptr;
+    int count = 0;
+    GraphBarLayout layout;
+    std::vector<GraphBarStep> steps;
+};
+
+// The steps of every job, the samples cut into pieces walked on a few
+// threads when there are many; each job's steps are those of one walk.
+void BuildGraphBarJobs(std::vector<GraphBarJob>& jobs, bool literal);
