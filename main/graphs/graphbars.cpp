@@ -263,7 +263,8 @@ void BuildGraphBarJobs(std::vector<GraphBarJob>& jobs, bool literal) {
     std::vector<Piece> pieces;
     int64_t samples = 0;
     for (size_t j = 0; j < jobs.size(); ++j) {
-        const int count = jobs[j].points ? std::max(std::min(jobs[j].count, jobs[j].points->GetCount()), 0) : 0;
+        const int count =
+            jobs[j].points ? std::max(std::min(jobs[j].count, jobs[j].points->GetCount()), 0) : 0;
         samples += count;
         for (int begin = 0; begin < count; begin += kPiece)
             pieces.push_back({j, begin, std::min(count, begin + kPiece), {}});
@@ -287,8 +288,11 @@ void BuildGraphBarJobs(std::vector<GraphBarJob>& jobs, bool literal) {
         walk(i);
     for (std::thread& t : pool)
         t.join();
-    for (GraphBarJob& job : jobs)
+    for (GraphBarJob& job : jobs) {
         job.steps.clear();
+        job.revision = job.points ? job.points->Revision() : 0;
+        job.literal = literal;
+    }
     for (Piece& piece : pieces) {
         std::vector<GraphBarStep>& steps = jobs[piece.job].steps;
         if (steps.empty())
@@ -296,4 +300,24 @@ void BuildGraphBarJobs(std::vector<GraphBarJob>& jobs, bool literal) {
         else
             steps.insert(steps.end(), piece.steps.begin(), piece.steps.end());
     }
+}
+
+void BuildGraphBarJobsKept(std::vector<GraphBarJob>& jobs, bool literal, std::vector<GraphBarJob>& kept) {
+    std::vector<GraphBarJob> stale;
+    std::vector<size_t> staleAt;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        GraphBarJob& job = jobs[i];
+        job.revision = job.points ? job.points->Revision() : 0;
+        job.literal = literal;
+        if (i < kept.size() && job.SameBars(kept[i])) {
+            job.steps.swap(kept[i].steps);
+            continue;
+        }
+        staleAt.push_back(i);
+        stale.push_back(std::move(job));
+    }
+    BuildGraphBarJobs(stale, literal);
+    for (size_t k = 0; k < stale.size(); ++k)
+        jobs[staleAt[k]] = std::move(stale[k]);
+    kept.swap(jobs);
 }

@@ -82,5 +82,9 @@ private:
     static void DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,
                               int y1);
     void PrintThreshold(CDC* pDC, const CGraphSeries& s);
+
+    // The screen's bar steps of the last paint, kept while points and
+    // layout stay.
+    std::vector<GraphBarJob> m_screenBars;
     void PrintSeriesAxes(CDC* pDC, const CGraphSeries& s, bool last);
 };

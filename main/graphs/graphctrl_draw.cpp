@@ -112,13 +112,13 @@ void CGraphCtrl::DrawSeries(CDC* pDC, const CRect&) {
         job.layout = BarLayout(s, s.m_nLeft, s.m_nBottom, s.m_nPlotHeight, m_nPlotWidth);
         jobs.push_back(std::move(job));
     }
-    BuildGraphBarJobs(jobs, m_bLiteralBars);
+    BuildGraphBarJobsKept(jobs, m_bLiteralBars, m_screenBars);
     size_t at = 0;
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos; ++at) {
         const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
         {
             BarObjects objects(pDC, s.m_crColor);
-            DrawSeriesBars(pDC, objects, jobs[at].steps);
+            DrawSeriesBars(pDC, objects, m_screenBars[at].steps);
         }
         DrawThreshold(pDC, s);
     }
@@ -143,14 +143,21 @@ GraphBarLayout CGraphCtrl::BarLayout(const CGraphSeries& s, int left, int base, 
 void CGraphCtrl::DrawSeriesBars(CDC* pDC, BarObjects& objects, const std::vector<GraphBarStep>& steps) {
     CBrush* const* fills = objects.Fills();
     const BarObjects::Kind kinds[] = {BarObjects::Red, BarObjects::Green, BarObjects::Hatch};
-    for (const GraphBarStep& step : steps) {
-        if (step.fill) {
-            const RECT r{step.left, step.top, step.right, step.bottom};
-            pDC->FillRect(&r, fills[kinds[step.colour]]);
-        } else {
+    for (size_t i = 0; i < steps.size();) {
+        const GraphBarStep& step = steps[i];
+        if (!step.fill) {
             objects.Select(kinds[step.colour]);
             pDC->Rectangle(step.left, step.top, step.right, step.bottom);
+            ++i;
+            continue;
         }
+        // Neighbouring fills of one colour and rows are one rectangle.
+        RECT r{step.left, step.top, step.right, step.bottom};
+        for (++i; i < steps.size() && steps[i].fill && steps[i].colour == step.colour &&
+                  steps[i].top == r.top && steps[i].bottom == r.bottom && steps[i].left == r.right;
+             ++i)
+            r.right = steps[i].right;
+        pDC->FillRect(&r, fills[kinds[step.colour]]);
     }
 }
 
