@@ -5,7 +5,7 @@
 // refreshed, the next page made); IsAnyModified over ten such roots. Prints
 // the median of 20 runs of each.
 #include "bench_timing.h"
-#include "hcfg_config_builder.h"
+#include "hcfg_large_config.h"
 #include "hcfgtreectrl.h"
 #include "rubricregistry.h"
 
@@ -22,34 +22,6 @@ template <class F> double MedianMs(int runs, F&& f) {
     return bench::MedianMs(f, runs);
 }
 
-// The registered ids of a table (its unknown and terminator rows left out).
-std::vector<WORD> Known(const RUBRIC_TABLE& table) {
-    std::vector<WORD> ids;
-    for (int r = 1; r + 1 < table.nRows; ++r)
-        ids.push_back((WORD)table.pRows[r].dwRubricId);
-    return ids;
-}
-
-HcfgConfigBuilder LargeConfiguration() {
-    HcfgConfigBuilder b;
-    const std::vector<BYTE> payload(24, 'a');
-    int blocks = 0;
-    const auto profiles = [&](WORD container, const RUBRIC_TABLE& table, int count, int each) {
-        const std::vector<WORD> ids = Known(table);
-        for (int p = 0; p < count; ++p)
-            for (int i = 0; i < each; ++i, ++blocks)
-                b.SubBlock(container, (BYTE)p, ids[(size_t)i % ids.size()], payload);
-    };
-    profiles(RUBRIC_ACCESS_PROFILE, RubricTables[1], 32, 60);
-    profiles(RUBRIC_VOIP_PROFILE, RubricTables[2], 10, 20);
-    profiles(RUBRIC_VIRTUAL_LINE, RubricTables[3], 20, 10);
-    profiles(RUBRIC_RFC2544_PROFILE, RubricTables[4], 50, 3);
-    const std::vector<WORD> main = Known(RubricTables[0]);
-    for (size_t i = 0; blocks < 2500; ++i, ++blocks)
-        b.Block(main[i % main.size()], payload);
-    return b;
-}
-
 } // namespace
 
 int main() {
@@ -63,7 +35,7 @@ int main() {
     tree.m_pPane = &pane;
 
     CHxcfgConfigWrap image;
-    if (!LargeConfiguration().Build(image)) return 1;
+    if (!hcfg_bench::LargeConfiguration().Build(image)) return 1;
     image.m_strName = u"Bench";
     std::printf("configuration: %d records, %u bytes\n", image.GetRecordCount(),
                 (unsigned)image.GetBodyLength());

@@ -2,6 +2,8 @@
 // version block.
 #include "hxctrlapp.h"
 
+#include "display/display.h"
+
 #include <windows.h>
 
 CHxctrlApp theApp;
@@ -19,5 +21,7 @@ QX_VERSION_INFO({
 });
 
 int main(int argc, char** argv) {
+    // On a desktop the windows show through SDL2; headless otherwise.
+    qx::display::ChooseBackend();
     return AfxWinMain(argc, argv);
 }

@@ -208,7 +208,7 @@ void CMenuWindow::HandleEvent(const LINK_EVENT& event) {
     case LINK_EV_MONO_BAND:
     case LINK_EV_MONO_DONE:
         if (m_nFamily == FAMILY_TEXT || m_nFamily == FAMILY_LED) {
-            m_panels[m_nFamily]->OnLinkEvent(&event);
+            if (CZodovRemotePanel* panel = ActivePanel()) panel->OnLinkEvent(&event);
             if (auto* big = m_bigDisplays[m_nFamily].get()) big->OnLinkEvent(&event);
         }
         break;
@@ -269,15 +269,16 @@ void CMenuWindow::OnTesterInfo(const LINK_EVENT& event) {
     WINDOWPLACEMENT wp = {sizeof wp};
     m_frame.GetWindowPlacement(&wp);
     frame = wp.rcNormalPosition;
-    CZodovRemotePanel& panel = *m_panels[family];
-    if (panel.GetSafeHwnd()) return;
-    if (!panel.CreateWithLink(m_layout.panelTemplates[family], this, m_pLink)) return;
+    // Panels exist only once the window runs with a link.
+    CZodovRemotePanel* panel = m_panels[family].get();
+    if (!panel || panel->GetSafeHwnd()) return;
+    if (!panel->CreateWithLink(m_layout.panelTemplates[family], this, m_pLink)) return;
     if (family == FAMILY_TEXT && m_layout.insetTextPanel) {
         frame.left += 25;
         frame.top += 15;
     }
-    panel.MoveWindow(&frame, TRUE);
-    panel.SetDisplayParams(&FamilyDisplayParams(family));
+    panel->MoveWindow(&frame, TRUE);
+    panel->SetDisplayParams(&FamilyDisplayParams(family));
     m_nFamily = family;
     if (family == FAMILY_COLOR)
         for (int id : kColorRowControls)
@@ -315,7 +316,7 @@ void CMenuWindow::OnOnlyDisplay() {
         big = std::make_unique<CZodovBigDisplay>();
     else
         big = std::make_unique<CZodovLedBigDisplay>();
-    big->Create(this, m_nRemoteState, m_panels[m_nFamily].get());
+    big->Create(this, m_nRemoteState, ActivePanel());
 }
 
 LRESULT CMenuWindow::OnBigDisplayClosed(WPARAM, LPARAM) {
@@ -355,9 +356,9 @@ void CMenuWindow::OnNumberChanged() {
 }
 
 LRESULT CMenuWindow::OnLanguageScreen(WPARAM wParam, LPARAM) {
-    CZodovRemotePanel& colour = *m_panels[FAMILY_COLOR];
+    CZodovRemotePanel* colour = m_panels[FAMILY_COLOR].get();
     LanguageScreen screen;
-    if (!colour.TakeLanguageScreen(&screen)) return 0;
+    if (!colour || !colour->TakeLanguageScreen(&screen)) return 0;
     // The screen names its own language; wParam repeats it.
     (void)wParam;
     const LanguageTarget target = LanguageScreenTarget(screen.language, m_screens);

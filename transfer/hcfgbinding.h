@@ -4,19 +4,7 @@
 
 #include "dyndll.h"
 #include "hcfgconvapi.h"
-#include "hcfgexports.h"
-
-#define HCFG_CONFIG_KIND 29 // what the editor is given with HcfgSetCurrentConfig
-
-class CHxCfgDLL : public CDynDLL {
-public:
-    BOOL Load() override;
-
-    PFN_HcfgCreateDlg HcfgCreateDlg = nullptr;
-    PFN_HcfgDestroyDlg HcfgDestroyDlg = nullptr;
-    PFN_HcfgDoModal HcfgDoModal = nullptr;
-    PFN_HcfgSetCurrentConfig HcfgSetCurrentConfig = nullptr;
-};
+#include "hcfgeditorbinding.h"
 
 class CHCfgConvDLL : public CDynDLL {
 public:

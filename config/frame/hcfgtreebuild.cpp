@@ -12,22 +12,8 @@
 namespace {
 
 constexpr int kRootTextMax = 42, kRootTextTail = 39;
-constexpr int kAccessSlots = 32, kVoipSlots = 10, kVLSlots = 20, kRfcSlots = 50;
 constexpr UINT IDS_UNKNOWN_RUBRICS = 58288, IDS_VOIP_PROFILES = 58213, IDS_VL_PROFILES = 268,
                IDS_RFC_PROFILES = 696, IDS_ACCESS_PROFILE_N = 57906, IDS_VL_N = 269, IDS_RFC_N = 697;
-
-// A name of width characters from offset of the block, read only inside the
-// block, ended by a zero byte, without trailing white space.
-CString NameFromBlock(const tagSTF_RUBRIC* pBlock, int offset, int width) {
-    const int avail = std::clamp((int)pBlock->wLength - offset, 0, width);
-    const char* text = reinterpret_cast<const char*>(pBlock) + offset;
-    const int length = (int)(std::find(text, text + avail, '\0') - text);
-    WCHAR wide[64] = {};
-    const int n = length ? MultiByteToWideChar(CP_ACP, 0, text, length, wide, 63) : 0;
-    CString name(wide, std::clamp(n, 0, 63));
-    name.TrimRight();
-    return name;
-}
 
 CString Numbered(const CString& format, int n) {
     CString text;
@@ -47,20 +33,21 @@ struct RootBuild {
     std::array<HTREEITEM, 13> firstLevel{};
     std::array<HTREEITEM, 15> fixed{};
     HTREEITEM voipGroup = nullptr, vlGroup = nullptr, rfcGroup = nullptr, accesses = nullptr;
-    std::array<HTREEITEM, kAccessSlots> access{};
-    std::array<HTREEITEM, kVoipSlots> voip{};
-    std::array<HTREEITEM, kVLSlots> vl{};
-    std::array<HTREEITEM, kRfcSlots> rfc{};
+    HcfgProfileSlots& slots = root->m_ProfileSlots;
+    int record = 0;                                     // position of the block being placed
     std::map<std::pair<int, int>, HTREEITEM> accessSub; // (sub-group, profile index)
 
     HTREEITEM Group(HTREEITEM& item, HTREEITEM parent, const CString& name) {
         if (!item) item = tree.AddGroupNode(parent, name, &root->m_WorkConfig, bLive);
         return item;
     }
-    // The profile group of slot p, made with the name the block gives.
+    // The profile group of slot p, made with the name the block gives; the
+    // slot records the block that made it.
     template <size_t N>
-    HTREEITEM Profile(std::array<HTREEITEM, N>& slots, int p, HTREEITEM parent, const CString& name) {
-        return Group(slots[(size_t)p], parent, name);
+    HTREEITEM Profile(std::array<HcfgProfileSlot, N>& kind, int p, HTREEITEM parent, const CString& name) {
+        HcfgProfileSlot& slot = kind[(size_t)p];
+        if (!slot.hGroup) slot.nRecord = record;
+        return Group(slot.hGroup, parent, name);
     }
     // The parent a block goes below; null when the block gets no item.
     HTREEITEM Place(HTREEITEM parent, tagSTF_RUBRIC* pRef, tagSTF_RUBRIC* pWork);
@@ -73,36 +60,37 @@ HTREEITEM RootBuild::Place(HTREEITEM parent, tagSTF_RUBRIC* pRef, tagSTF_RUBRIC*
     const WORD subId = RubricBlockWord(pWork, 5);
     switch (id) {
     case RUBRIC_ACCESS_PROFILE: {
-        if (p >= kAccessSlots) return nullptr;
-        const CString name = subId == 0x01   ? NameFromBlock(pWork, 9, 15)
-                             : subId == 0x80 ? NameFromBlock(pWork, 9, 24)
+        if (p >= (int)slots.access.size()) return nullptr;
+        const CString name = subId == 0x01   ? HcfgNameFromBlock(pWork, 9, 15)
+                             : subId == 0x80 ? HcfgNameFromBlock(pWork, 9, 24)
                                              : Numbered(Loaded(IDS_ACCESS_PROFILE_N), p + 1);
-        HTREEITEM profile = Profile(access, p, parent, name);
+        HTREEITEM profile = Profile(slots.access, p, parent, name);
         const int sub = FindAccessSubGroup(subId);
         if (sub < 0) return profile;
         return Group(accessSub[{sub, p}], profile, Loaded(HcfgAccessSubGroups[sub].nStringId));
     }
     case RUBRIC_VOIP_PROFILE: {
         HTREEITEM group = Group(voipGroup, parent, Loaded(IDS_VOIP_PROFILES));
-        if (p >= kVoipSlots) return nullptr;
-        const CString name = subId == 0x12   ? NameFromBlock(pWork, 7, 15)
-                             : subId == 0x23 ? NameFromBlock(pWork, 7, 24)
+        if (p >= (int)slots.voip.size()) return nullptr;
+        const CString name = subId == 0x12   ? HcfgNameFromBlock(pWork, 7, 15)
+                             : subId == 0x23 ? HcfgNameFromBlock(pWork, 7, 24)
                                              : Numbered(u"Voip Profile %d", p + 1);
-        return Profile(voip, p, group, name);
+        return Profile(slots.voip, p, group, name);
     }
     case RUBRIC_VIRTUAL_LINE: {
         HTREEITEM group = Group(vlGroup, parent, Loaded(IDS_VL_PROFILES));
-        if (p >= kVLSlots) return nullptr;
-        const CString name = subId == 0x0f   ? NameFromBlock(pWork, 7, 15)
-                             : subId == 0x11 ? NameFromBlock(pWork, 7, 24)
+        if (p >= (int)slots.virtualLine.size()) return nullptr;
+        const CString name = subId == 0x0f   ? HcfgNameFromBlock(pWork, 7, 15)
+                             : subId == 0x11 ? HcfgNameFromBlock(pWork, 7, 24)
                                              : Numbered(Loaded(IDS_VL_N), p + 1);
-        return Profile(vl, p, group, name);
+        return Profile(slots.virtualLine, p, group, name);
     }
     case RUBRIC_RFC2544_PROFILE: {
         HTREEITEM group = Group(rfcGroup, parent, Loaded(IDS_RFC_PROFILES));
-        if (p >= kRfcSlots) return nullptr;
-        const CString name = subId == 0x05 ? NameFromBlock(pWork, 7, 24) : Numbered(Loaded(IDS_RFC_N), p + 1);
-        return Profile(rfc, p, group, name);
+        if (p >= (int)slots.rfc2544.size()) return nullptr;
+        const CString name =
+            subId == 0x05 ? HcfgNameFromBlock(pWork, 7, 24) : Numbered(Loaded(IDS_RFC_N), p + 1);
+        return Profile(slots.rfc2544, p, group, name);
     }
     case 0xae:
     case 0xaf:
@@ -110,8 +98,9 @@ HTREEITEM RootBuild::Place(HTREEITEM parent, tagSTF_RUBRIC* pRef, tagSTF_RUBRIC*
     case 0xbc:
     case 0xbf: {
         HTREEITEM group = Group(voipGroup, parent, Loaded(IDS_VOIP_PROFILES));
-        if (p >= kVoipSlots) return nullptr;
-        return Profile(voip, p, group, NameFromBlock(pWork, id == 0xae || id == 0xaf ? 98 : 148, 15));
+        if (p >= (int)slots.voip.size()) return nullptr;
+        return Profile(slots.voip, p, group,
+                       HcfgNameFromBlock(pWork, id == 0xae || id == 0xaf ? 98 : 148, 15));
     }
     default:
         break;
@@ -181,7 +170,8 @@ BOOL CHcfgTreeCtrl::BuildTree(const CHxcfgConfigWrap* pImage, BOOL bLive) {
     const CStructFile& ref = root->m_RefConfig;
     BOOL complete = TRUE;
     BYTE* r = ref.NextRecord(nullptr);
-    for (BYTE* w = work.NextRecord(nullptr); w; w = work.NextRecord(w), r = ref.NextRecord(r)) {
+    for (BYTE* w = work.NextRecord(nullptr); w;
+         w = work.NextRecord(w), r = ref.NextRecord(r), ++build.record) {
         if (!r) {
             complete = FALSE;
             break;

@@ -4,6 +4,7 @@
 #include "hcfgtreectrl.h"
 #include "hcfgpagehelpers.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -200,6 +201,26 @@ void CHcfgTreeCtrl::OnDiscard() {
     RefreshLabels(GetRootOf(item));
 }
 
+void CHcfgTreeCtrl::RenameProfileGroups(CHcfgConfigNode* pRoot, BOOL bAllKinds) {
+    if (!pRoot) return;
+    const std::vector<tagSTF_RUBRIC*> records = pRoot->WorkRecords();
+    const auto rename = [&](HcfgProfileKind kind, const auto& slots) {
+        for (size_t p = 0; p < slots.size(); ++p) {
+            auto* group = dynamic_cast<CHcfgGroupNode*>(NodeOf(slots[p].hGroup));
+            if (!group) continue;
+            const int at = slots[p].nRecord;
+            tagSTF_RUBRIC* block = at >= 0 && (size_t)at < records.size() ? records[(size_t)at] : nullptr;
+            if (std::optional<CString> name = HcfgRenamedProfile(kind, (int)p, block)) group->SetName(*name);
+        }
+    };
+    const HcfgProfileSlots& slots = pRoot->m_ProfileSlots;
+    rename(HcfgProfileKind::Access, slots.access);
+    rename(HcfgProfileKind::Voip, slots.voip);
+    if (!bAllKinds) return;
+    rename(HcfgProfileKind::VirtualLine, slots.virtualLine);
+    rename(HcfgProfileKind::Rfc2544, slots.rfc2544);
+}
+
 void CHcfgTreeCtrl::OnSave() {
     HTREEITEM item = m_hCmdItem ? GetRootOf(m_hCmdItem) : GetRootItem();
     m_hCmdItem = nullptr;
@@ -207,13 +228,18 @@ void CHcfgTreeCtrl::OnSave() {
     if (!root) return;
     root->UpdatePage(TRUE);
     if (m_pCurNode && RootNodeOf(m_hCurItem) == root) m_pCurNode->UpdatePage(TRUE);
+    RenameProfileGroups(root, TRUE);
     if (auto* live = dynamic_cast<CHcfgConfigNode*>(NodeOf(m_hLiveRoot)); live && live->IsModified()) {
         live->Apply();
         RefreshLabels(GetRootItem());
     }
-    if (!SaveRoot(root)) return;
+    if (!SaveRoot(root)) {
+        RefreshLabels(item);
+        return;
+    }
     // What is on disk now is no edit to offer for saving again.
     root->Apply();
+    RefreshLabels(item);
     // The file's directory becomes the configuration directory.
     CString path = root->m_WorkConfig.GetPathW();
     const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));

@@ -75,6 +75,10 @@ public:
     // Saves the configuration of m_hCmdItem (or the first root) to its
     // recorded path, applying the live configuration too.
     void OnSave();
+    // Names the root's profile groups again from the blocks that made them:
+    // the access and VoIP profiles, and with bAllKinds the virtual lines and
+    // RFC 2544 profiles too. The items show it at their next label refresh.
+    void RenameProfileGroups(CHcfgConfigNode* pRoot, BOOL bAllKinds);
     // Writes the configuration of m_hCmdItem to the tester; a file's is
     // first built as the live configuration.
     void OnWriteConfig();

@@ -233,6 +233,10 @@ void CHcfgConfigNode::RemoveBlockNode(CHcfgBlockNode* pNode) {
     if (POSITION pos = m_BlockNodes.Find(pNode)) m_BlockNodes.RemoveAt(pos);
 }
 
+std::vector<tagSTF_RUBRIC*> CHcfgConfigNode::WorkRecords() const {
+    return Records(m_WorkConfig);
+}
+
 void CHcfgConfigNode::RepointBlockNodes() {
     m_pLastAdded = nullptr;
     m_nLastAdded = -1;

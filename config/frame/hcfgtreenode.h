@@ -7,12 +7,15 @@
 
 #include "configarray.h"
 #include "hcfgnodedialog.h"
+#include "hcfgprofilenames.h"
 #include "hxcfgconfigwrap.h"
 #include "rubricregistry.h"
 
 #include "mfc/coll_list.h"
 
 #include <afxcmn.h>
+
+#include <vector>
 
 class CHcfgTreeCtrl;
 class CHcfgGroupNode;
@@ -143,12 +146,16 @@ public:
     void RemoveBlockNode(CHcfgBlockNode* pNode);
     // Points every block node to the records at its position in both copies.
     void RepointBlockNodes();
+    // The records of the working copy, in order.
+    std::vector<tagSTF_RUBRIC*> WorkRecords() const;
 
     CHxcfgConfigWrap m_RefConfig;
     CHxcfgConfigWrap m_WorkConfig;
     // What the tester of this configuration offers; its block nodes and
     // pages read these.
     CONFIG_FEATURE_FLAGS m_Flags{};
+    // The profile groups the build made below this root.
+    HcfgProfileSlots m_ProfileSlots;
 
 private:
     CList<CHcfgBlockNode*, CHcfgBlockNode*> m_BlockNodes{10};

@@ -253,6 +253,8 @@ void CHcfgTreeCtrl::OnSaveAs() {
     if (dialog.DoModal() != IDOK) return;
     root->UpdatePage(TRUE);
     if (m_pCurNode && m_hCurItem && GetRootOf(m_hCurItem) == GetRootOf(item)) m_pCurNode->UpdatePage(TRUE);
+    RenameProfileGroups(root, FALSE);
+    RefreshLabels(GetRootOf(item));
     const CString path = dialog.GetPathName();
     if (!root->m_WorkConfig.Save(static_cast<LPCWSTR>(path))) {
         MessageBeep(MB_ICONHAND);

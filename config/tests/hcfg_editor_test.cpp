@@ -6,6 +6,9 @@
 
 #include "testkit/test_environment.h"
 #include "testkit/testkit.h"
+#include "testkit/testkit_filedialog.h"
+#include "ui/commdlg.h"
+#include "win/paths.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -64,9 +67,12 @@ struct EditorFixture : ::testing::Test {
     fs::path dir;
     fs::path file;
     std::vector<BYTE> original;
+    fs::path current;
 
     void SetUp() override {
         tk::Reset();
+        // The file dialogs make the chosen folder current; it goes with dir.
+        current = fs::current_path();
         ASSERT_TRUE(host.m_Editor.Load());
         dir = fs::temp_directory_path() / ("hcfg-editor-" + std::to_string(::getpid()));
         fs::create_directories(dir);
@@ -77,6 +83,7 @@ struct EditorFixture : ::testing::Test {
         original = ReadAll(file);
     }
     void TearDown() override {
+        fs::current_path(current);
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir);
         tk::DestroyThreadWindows();
@@ -120,7 +127,7 @@ struct EditorFixture : ::testing::Test {
 } // namespace
 
 TEST(HcfgExports, AnswerAsTheHostExpects) {
-    CHcfgEditorDLL dll;
+    CHxCfgDLL dll;
     ASSERT_TRUE(dll.Load());
     EXPECT_EQ(dll.Version(), 196652u);
     EXPECT_EQ(dll.HcfgDestroyDlg(nullptr), 0);
@@ -515,4 +522,172 @@ TEST_F(EditorFixture, YesSavesEveryModifiedConfigurationBeforeClosing) {
     for (size_t i = 0; i < otherAfter.size(); ++i)
         differing += otherAfter[i] != otherBefore[i];
     EXPECT_EQ(differing, 1);
+}
+
+namespace {
+
+constexpr UINT kConfigure = 32779, kSaveAs = 33048, kMenuDiscard = 32780;
+constexpr int kBrowse = 1006, kTreeOption = 1004, kDirectory = 1011;
+
+std::vector<std::u16string> RootTexts(HWND tree) {
+    std::vector<std::u16string> roots;
+    for (HTREEITEM r = RootItem(tree); r;
+         r = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)r))
+        roots.push_back(ItemText(tree, r));
+    return roots;
+}
+
+// Right-clicks an item's label and chooses the command from the context menu.
+void ChooseFromContextMenu(HWND tree, HTREEITEM item, UINT command) {
+    RECT label{};
+    *reinterpret_cast<HTREEITEM*>(&label) = item;
+    ASSERT_TRUE(::SendMessageW(tree, TVM_GETITEMRECT, TRUE, (LPARAM)&label));
+    tk::AnswerPopupMenu(command);
+    ASSERT_TRUE(tk::RightClickAt(tree, label.left + 3, (label.top + label.bottom) / 2));
+}
+
+} // namespace
+
+TEST_F(EditorFixture, SaveAsWritesTheEditsToTheChosenFileOnly) {
+    tk::AnswerMessageBox(IDOK);
+    const fs::path copy = dir / "copy.hcn";
+    tk::FileDialogSeen seen;
+    RunSteps(Then(EditUnknownBlock(), {[&](HWND dlg) {
+                                           tk::AnswerFileDialog(copy.u16string(), &seen);
+                                           ::PostMessageW(dlg, WM_COMMAND, kSaveAs, 0);
+                                       },
+                                       [](HWND dlg) {
+                                           // The edits are still unsaved in the editor.
+                                           tk::AnswerMessageBox(IDNO);
+                                           Close(dlg);
+                                       }}));
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_TRUE(seen.seen);
+    EXPECT_EQ(seen.types, std::vector<std::u16string>{u"Zodov Configuration (*.hcn)"});
+    EXPECT_TRUE(ChangedOffsets().empty());
+    const std::vector<BYTE> saved = ReadAll(copy);
+    ASSERT_EQ(saved.size(), original.size());
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < saved.size(); ++i)
+        if (saved[i] != original[i]) changed.push_back(i);
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(saved[changed[0]], 0xAB);
+    EXPECT_EQ(saved[changed[1]], 0xCD);
+}
+
+TEST_F(EditorFixture, BrowseChoosesTheFolderWhoseFilesTheTreeShows) {
+    tk::AnswerMessageBox(IDOK);
+    const fs::path folder = dir / "files";
+    fs::create_directories(folder);
+    HcfgConfigBuilder b;
+    b.Block(0x10, {1, 2});
+    ASSERT_TRUE(b.SaveAs(CString((folder / "a.hcf").u16string().c_str())));
+    std::vector<std::u16string> before, after;
+    std::u16string shown;
+    RunSteps({
+        [](HWND dlg) {
+            // Files and the current configuration.
+            HWND options = tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kTreeOption);
+            ASSERT_NE(options, nullptr);
+            ::SendMessageW(options, CB_SETCURSEL, 0, 0);
+            ::PostMessageW(::GetParent(options), WM_COMMAND, MAKEWPARAM(kTreeOption, CBN_SELCHANGE),
+                           (LPARAM)options);
+        },
+        [&](HWND dlg) {
+            before = RootTexts(tk::FindControl(dlg, kTree));
+            tk::OnNextModal([&](HWND browse) {
+                ::SetDlgItemTextW(browse, edt1, qx::WinPath(folder.string()).c_str());
+                tk::Click(tk::FindControl(browse, IDOK));
+            });
+            tk::Click(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kBrowse));
+        },
+        [&](HWND dlg) {
+            after = RootTexts(tk::FindControl(dlg, kTree));
+            shown = tk::Text(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), kDirectory));
+        },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    ASSERT_EQ(before.size(), 1u); // no "*.hcf" beside the file
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], u"a.hcf");
+    EXPECT_EQ(shown, qx::WinPath(folder.string()) + u"\\");
+}
+
+TEST_F(EditorFixture, ConfigureShowsTheOptionsPageInsteadOfTheBlockPage) {
+    tk::AnswerMessageBox(IDOK);
+    bool hexShown = false, optionsShown = false, hexGone = false;
+    HTREEITEM selected = (HTREEITEM)1;
+    RunSteps(Then(EditUnknownBlock(), {[&](HWND dlg) {
+                                           hexShown = tk::FindControl(dlg, kHexView) != nullptr;
+                                           ::PostMessageW(dlg, WM_COMMAND, kConfigure, 0);
+                                       },
+                                       [&](HWND dlg) {
+                                           HWND pane = tk::FindControl(dlg, kPlaceHolder);
+                                           optionsShown =
+                                               ::IsWindowVisible(tk::FindControl(pane, kTreeOption));
+                                           hexGone = tk::FindControl(pane, kHexView) == nullptr;
+                                           selected = (HTREEITEM)::SendMessageW(
+                                               tk::FindControl(dlg, kTree), TVM_GETNEXTITEM, TVGN_CARET, 0);
+                                           // The typed bytes went into the block when its page went.
+                                           tk::AnswerMessageBox(IDNO);
+                                           Close(dlg);
+                                       }}));
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_TRUE(hexShown);
+    EXPECT_TRUE(optionsShown);
+    EXPECT_TRUE(hexGone);
+    EXPECT_EQ(selected, nullptr);
+    EXPECT_EQ(tk::PendingAnswers(), 0u) << "closing asked about the edits";
+}
+
+TEST_F(EditorFixture, DiscardFromTheContextMenuDropsTheEditsOfItsItem) {
+    tk::AnswerMessageBox(IDOK);
+    std::u16string rootEdited, rootAfterBlock, rootAfterRoot;
+    // The edit reaches the block once its page goes: the root is chosen.
+    const Step chooseRoot = [](HWND dlg) {
+        HWND tree = tk::FindControl(dlg, kTree);
+        ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree))}), nullptr);
+    };
+    const auto unknownBlock = [](HWND tree) {
+        HTREEITEM item = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)RootItem(tree));
+        while (item && ItemText(tree, item).rfind(u"0x06", 0) != 0)
+            item = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item);
+        return item;
+    };
+    std::vector<Step> steps = Then(EditUnknownBlock(), {chooseRoot});
+    steps = Then(steps, {[&](HWND dlg) {
+                             HWND tree = tk::FindControl(dlg, kTree);
+                             rootEdited = ItemText(tree, RootItem(tree));
+                             HTREEITEM block = unknownBlock(tree);
+                             ASSERT_NE(block, nullptr);
+                             ChooseFromContextMenu(tree, block, kMenuDiscard);
+                         },
+                         [&](HWND dlg) {
+                             HWND tree = tk::FindControl(dlg, kTree);
+                             rootAfterBlock = ItemText(tree, RootItem(tree));
+                         }});
+    for (const Step& s : EditUnknownBlock())
+        steps.push_back(s);
+    steps = Then(steps, {chooseRoot,
+                         [&](HWND dlg) {
+                             // The live root itself: built again from the host, its
+                             // unknown block reported again.
+                             HWND tree = tk::FindControl(dlg, kTree);
+                             ChooseFromContextMenu(tree, RootItem(tree), kMenuDiscard);
+                             tk::AnswerMessageBox(IDOK);
+                         },
+                         [&](HWND dlg) {
+                             HWND tree = tk::FindControl(dlg, kTree);
+                             rootAfterRoot = ItemText(tree, RootItem(tree));
+                         },
+                         Close});
+    RunSteps(steps);
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_NE(rootEdited.find(u" *"), std::u16string::npos);
+    EXPECT_EQ(rootAfterBlock + u" *", rootEdited) << "the block's edit went";
+    EXPECT_EQ(rootAfterRoot, rootAfterBlock);
+    EXPECT_EQ(host.m_nRereads, 2);
+    EXPECT_TRUE(ChangedOffsets().empty());
 }

@@ -4,6 +4,7 @@
 #include "mainfrm.h"
 #include "testerdlgs.h"
 #include "tracemdidoc.h"
+#include "zodovdlgmp.h"
 
 #include <cstring>
 
@@ -136,8 +137,8 @@ void CDeviceCtrl::Request() {
 }
 
 CBaseCtrlDlg* CDeviceCtrl::CreateDialogFor(int key) {
-    // Only the plain testers' dialog is known here; other keys get none.
     if (key == DEVCTRL_KEY_ZODOV) return new CZodovDlg;
+    if (key == DEVCTRL_KEY_ZODOV_MP) return new CZodovDlgMP;
     return nullptr;
 }
 
@@ -184,6 +185,10 @@ void CDeviceCtrl::DestroyDialog() {
 
 void CDeviceCtrl::NotifyProtocolTaken() {
     if (CBaseCtrlDlg* dlg = Dialog()) dlg->OnProtocolTaken();
+}
+
+void CDeviceCtrl::NotifyProtocolBlock() {
+    if (CBaseCtrlDlg* dlg = Dialog()) dlg->OnProtocolBlock();
 }
 
 void CDeviceCtrl::ShowControlDialog(BOOL bShow) {

@@ -63,6 +63,8 @@ public:
     // Removes the dialog's tab and destroys the dialog. UI thread.
     void DestroyDialog();
     void NotifyProtocolTaken();
+    // A result block of the device arrived. UI thread.
+    void NotifyProtocolBlock();
     void ShowControlDialog(BOOL bShow);
 
     const _STraceDevice& Desc() const { return m_desc; }

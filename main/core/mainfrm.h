@@ -195,6 +195,8 @@ protected:
     afx_msg void OnExportGraphCsv();
     afx_msg void OnUpdateExportMpCsv(CCmdUI* pCmdUI);
     afx_msg void OnExportMpCsv();
+    // Exports a folder of protocols to CSV files (folderexport.cpp).
+    afx_msg void OnExportProtocolFolder();
     afx_msg void OnUpdateGreyed(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 

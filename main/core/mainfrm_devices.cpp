@@ -293,12 +293,18 @@ int CMainFrame::OnMeasProtSignal(DEVICE_ID id, const void* block) {
             target->m_astrInstaller[i] = m_strInstaller[i];
     }
     const int r = target->ReceiveBlock(id, frame, mode);
+    // The device's dialog hears of every block it takes, and of the end.
+    auto notifyDevice = [&](void (CDeviceCtrl::*notify)()) {
+        CSingleLock intake(&RecordIntakeLock(), TRUE);
+        for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
+            if (CDeviceCtrl* ctrl = doc->Devices().FindDevice(id)) (ctrl->*notify)();
+    };
     if (mode != 0 && r == 2) {
         if (mode != 1) target->OnCloseDocument();
         m_nDownloadMode = m_nDefaultDownloadMode;
-        CSingleLock intake(&RecordIntakeLock(), TRUE);
-        for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
-            if (CDeviceCtrl* ctrl = doc->Devices().FindDevice(id)) ctrl->NotifyProtocolTaken();
+        notifyDevice(&CDeviceCtrl::NotifyProtocolTaken);
+    } else if (r != 0) {
+        notifyDevice(&CDeviceCtrl::NotifyProtocolBlock);
     }
     return r;
 }

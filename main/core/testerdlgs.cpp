@@ -72,28 +72,51 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The part of an ANSI device name before its first "[" (the whole name when
-// it has none), at most 7 characters.
-CString ShortDeviceName(const char* name) {
-    CString text(CA2W(CStringA(name, (int)strnlen(name, STRACE_DEVICE_NAME_SIZE)), CP_THREAD_ACP));
-    const int bracket = text.Find(u'[');
-    if (bracket >= 0) text = text.Left(bracket);
-    return text.Left(7);
-}
-
 WORD U16(const BYTE* p) {
     return WORD(p[0] | p[1] << 8);
 }
 
+CString AnsiField(const char* text) {
+    return CString(CA2W(CStringA(text, (int)strnlen(text, STRACE_DEVICE_NAME_SIZE)), CP_THREAD_ACP));
+}
+
 } // namespace
+
+TesterHeaderTexts FormatTesterHeader(const DeviceState& state) {
+    TesterHeaderTexts t;
+    const BYTE* info = state.abInfo;
+    t.strFirmware.Format(u"%d.%02d.%02d", U16(info + 12), U16(info + 14), U16(info + 18));
+    t.bNoBaud = state.dwBaud == DWORD(-1);
+    if (!t.bNoBaud) t.strBaud.Format(u"%d", (int)state.dwBaud);
+    DWORD serial;
+    memcpy(&serial, info + 2, 4);
+    t.strSerial.Format(u"%lu", (unsigned long)serial);
+    return t;
+}
+
+CString TesterDeviceText(const _STraceDevice& desc) {
+    CString port = AnsiField(desc.szName);
+    const int bracket = port.Find(u'[');
+    if (bracket >= 0) port = port.Left(bracket);
+    CString text;
+    text.Format(u"%s / %s", port.Left(7).GetString(), AnsiField(desc.szLine).GetString());
+    return text;
+}
+
+void ShowTesterHeader(CWnd& dlg, const TesterHeaderTexts& texts, const CString& device) {
+    if (!dlg.m_hWnd) return;
+    for (UINT id : {IDC_ZODOV_BAUD_LABEL, IDC_ZODOV_BAUD})
+        if (CWnd* w = dlg.GetDlgItem(id)) w->ShowWindow(texts.bNoBaud ? SW_HIDE : SW_SHOW);
+    dlg.SetDlgItemText(IDC_ZODOV_FIRMWARE, texts.strFirmware);
+    dlg.SetDlgItemText(IDC_ZODOV_BAUD, texts.strBaud);
+    dlg.SetDlgItemText(IDC_ZODOV_SERIAL, texts.strSerial);
+    dlg.SetDlgItemText(IDC_ZODOV_DEVICE, device);
+}
 
 BOOL CZodovDlg::OnInitDialog() {
     CBaseCtrlDlg::OnInitDialog();
     if (m_pCtrl) {
-        const _STraceDevice& desc = m_pCtrl->Desc();
-        CString line(
-            CA2W(CStringA(desc.szLine, (int)strnlen(desc.szLine, STRACE_DEVICE_NAME_SIZE)), CP_THREAD_ACP));
-        m_strDevice.Format(u"%s / %s", ShortDeviceName(desc.szName).GetString(), line.GetString());
+        m_strDevice = TesterDeviceText(m_pCtrl->Desc());
         SetDlgItemText(IDC_ZODOV_DEVICE, m_strDevice);
     }
     // The program and Linkset controls are never shown here.
@@ -121,24 +144,14 @@ BOOL CZodovDlg::OnDeviceUpdate() {
     if (memcmp(&state, &m_shown, sizeof state) != 0) {
         m_shown = state;
         ++m_nRefreshes;
-        const BYTE* info = state.abInfo;
-        m_strFirmware.Format(u"%d.%02d.%02d", U16(info + 12), U16(info + 14), U16(info + 18));
-        const bool noBaud = state.dwBaud == DWORD(-1);
-        if (!noBaud) m_strBaud.Format(u"%d", (int)state.dwBaud);
-        DWORD serial;
-        memcpy(&serial, info + 2, 4);
-        m_strSerial.Format(u"%lu", (unsigned long)serial);
-        if (m_hWnd) {
-            for (UINT id : {IDC_ZODOV_BAUD_LABEL, IDC_ZODOV_BAUD})
-                if (CWnd* w = GetDlgItem(id)) w->ShowWindow(noBaud ? SW_HIDE : SW_SHOW);
-        }
+        const TesterHeaderTexts header = FormatTesterHeader(state);
+        m_strFirmware = header.strFirmware;
+        // Without a baud rate the line is hidden and keeps its last text.
+        if (!header.bNoBaud) m_strBaud = header.strBaud;
+        m_strSerial = header.strSerial;
+        m_bNoBaud = header.bNoBaud;
     }
-    if (m_hWnd) {
-        SetDlgItemText(IDC_ZODOV_FIRMWARE, m_strFirmware);
-        SetDlgItemText(IDC_ZODOV_BAUD, m_strBaud);
-        SetDlgItemText(IDC_ZODOV_SERIAL, m_strSerial);
-        SetDlgItemText(IDC_ZODOV_DEVICE, m_strDevice);
-    }
+    ShowTesterHeader(*this, {m_strFirmware, m_strBaud, m_strSerial, m_bNoBaud}, m_strDevice);
     return TRUE;
 }
 

@@ -23,6 +23,8 @@ public:
     virtual BOOL OnDeviceRecord(const _STRACE* rec) = 0;
     virtual void SetDeviceCtrl(CDeviceCtrl* pCtrl) = 0;
     virtual void OnProtocolTaken() = 0;
+    // A result block of the device arrived (user-interface thread).
+    virtual void OnProtocolBlock() {}
 
     // Sends a record of that type with up to 2048 data bytes to the device.
     BOOL SendToDevice(BYTE type, const void* data, WORD length);
@@ -38,6 +40,18 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 };
+
+// The header texts of a tester's dialog from its device's state.
+struct TesterHeaderTexts {
+    CString strFirmware, strBaud, strSerial;
+    bool bNoBaud = false; // the link has no baud rate: its line is hidden
+};
+TesterHeaderTexts FormatTesterHeader(const DeviceState& state);
+// "port / line": the device name up to its first "[" (at most 7
+// characters) and the line name.
+CString TesterDeviceText(const _STraceDevice& desc);
+// Shows or hides the baud rate line and writes the header texts.
+void ShowTesterHeader(CWnd& dlg, const TesterHeaderTexts& texts, const CString& device);
 
 #define IDD_ZODOV_DLG 1129
 #define IDC_ZODOV_FIRMWARE 1338
@@ -74,6 +88,7 @@ protected:
 
 private:
     DeviceState m_shown{};
+    bool m_bNoBaud = false;
     CButtonST m_btnConfig;
 };
 

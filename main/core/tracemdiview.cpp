@@ -38,6 +38,7 @@ void CTraceMDIView::OnInitialUpdate() {
 
 void CTraceMDIView::OnDestroy() {
     KillTimer(kRepaintTimer);
+    DestroyUploadProgress();
     if (CTraceMDIDoc* doc = GetTraceDoc(); doc && m_bAttached) doc->DetachTableView(this);
     m_bAttached = false;
     CView::OnDestroy();
@@ -84,21 +85,6 @@ void CTraceMDIView::OnTimer(UINT_PTR nIDEvent) {
         return;
     }
     CView::OnTimer(nIDEvent);
-}
-
-LRESULT CTraceMDIView::OnBinRow(WPARAM, LPARAM lParam) {
-    auto* file = reinterpret_cast<CZodovBinFile*>(lParam);
-    m_pUpload = file;
-    if (file) file->SetProgressWnd(m_hProgress);
-    return (LRESULT)m_hProgress;
-}
-
-LRESULT CTraceMDIView::OnBinData(WPARAM wParam, LPARAM lParam) {
-    std::unique_ptr<CString> path(reinterpret_cast<CString*>(wParam));
-    if (path) m_strUpload = *path;
-    m_lUploadKind = lParam;
-    m_pUpload = nullptr;
-    return 0;
 }
 
 LRESULT CTraceMDIView::OnReset(WPARAM, LPARAM) {

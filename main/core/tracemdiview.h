@@ -13,6 +13,8 @@
 #define WM_TRACE_RESET (WM_APP + 0x122)
 
 class CTraceMDIDoc;
+class CUploadProgress;
+class CZodovBinFile;
 
 class CTraceMDIView : public CView {
     DECLARE_DYNCREATE(CTraceMDIView)
@@ -37,13 +39,6 @@ public:
 
     DWORD PendingRecords() const { return m_nPending.load(); }
     DWORD RowCount() const { return m_nRows; }
-    // The capture file of the upload running now (from WM_TRACE_BINROW).
-    void* UploadFile() const { return m_pUpload; }
-    CString LastUploadPath() const { return m_strUpload; }
-    LPARAM LastUploadKind() const { return m_lUploadKind; }
-    HWND ProgressWindow() const { return m_hProgress; }
-    // The window that gets an upload's progress; none by default.
-    void SetProgressTarget(HWND hWnd) { m_hProgress = hWnd; }
 
 protected:
     void PostNcDestroy() override;
@@ -58,9 +53,16 @@ private:
     std::atomic<DWORD> m_nPending{0};
     std::atomic<bool> m_bStopped{false};
     DWORD m_nRows = 0;
-    void* m_pUpload = nullptr;
-    CString m_strUpload;
-    LPARAM m_lUploadKind = 0;
-    HWND m_hProgress = nullptr;
     bool m_bAttached = false;
+
+    // Uploads
+public:
+    // The progress window of the running upload; none before the first.
+    CUploadProgress* UploadProgress() const { return m_pUploadProgress; }
+
+private:
+    // Whether file is the capture file of a device of this view's document.
+    BOOL IsOwnCaptureFile(const CZodovBinFile* file) const;
+    void DestroyUploadProgress();
+    CUploadProgress* m_pUploadProgress = nullptr;
 };

@@ -68,6 +68,8 @@ public:
     const StartSwitches& GetStartSwitches() const { return m_switches; }
     QX_OPTION_BLOCK& GetOptionBlock() { return m_options; }
     BOOL WasDdeStart() const { return m_bDdeStart; }
+    // Message 1273: the installation lacks a library of the suite.
+    static void ReportMissingLibrary(LPCWSTR pszName);
 
     // ---- settings (names as stored) ----
     DWORD m_dwDecHori = 0;
@@ -115,7 +117,6 @@ private:
     void ShowSplash(BOOL bShow);
     // The open dialog for one row of the file-type table (40044, 1026, 40055).
     void OpenWithDialog(UINT nFilterId);
-    static void ReportMissingLibrary(LPCWSTR pszName);
     // Reads a DWORD with migration; a missing one gets its default, written.
     static void ReadDwordOrWrite(CRegStorage& reg, LPCWSTR pszName, DWORD& dwValue, DWORD dwDefault);
 

@@ -159,6 +159,19 @@ std::vector<MappedObject> MappedObjects() {
     return objects;
 }
 
+// The program's own handle. The program is mapped once and never moves, so
+// the first lookup is kept: resource loading without a module asks for it
+// on every string, and walking the mapped objects each time is costly.
+// Initialised once under the compiler's thread-safe static guard.
+HMODULE ProgramModule() {
+    static const HMODULE program = [] {
+        std::vector<MappedObject> objects;
+        dl_iterate_phdr(CollectObject, &objects);
+        return objects.empty() ? HMODULE(nullptr) : objects[0].base;
+    }();
+    return program;
+}
+
 std::optional<MappedObject> FindMapped(HMODULE h) {
     for (auto& o : MappedObjects())
         if (o.base == h) return o;
@@ -413,8 +426,8 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
 }
 
 HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
+    if (!lpModuleName) return ProgramModule();
     auto objects = MappedObjects();
-    if (!lpModuleName) return objects.empty() ? nullptr : objects[0].base;
     std::u16string_view name(lpModuleName);
     if (IsSystemLibraryName(name)) return qx::PlatformModule();
     std::string dir, file;

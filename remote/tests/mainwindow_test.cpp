@@ -10,6 +10,7 @@
 #include "simdisplay.h"
 
 #include "testkit/testkit.h"
+#include "testkit/testkit_filedialog.h"
 #include "win/comm_map.h"
 #include "win/paths.h"
 
@@ -34,13 +35,33 @@ bool Await(const std::function<bool()>& pred, int ms = 5000) {
     return true;
 }
 
+// The modal window the current step runs on (a file dialog, say).
+HWND g_stepModal = nullptr;
+
 // An answer for the next idle modal loop; a message posted after it wakes
 // the loop for the answer after it even when nothing else happens.
 void Then(std::function<void(HWND)> step) {
     tk::OnNextModal([step](HWND modal) {
+        g_stepModal = modal;
         step(modal);
         ::PostMessageW(modal, WM_NULL, 0, 0);
     });
+}
+
+// A bit of a saved monochrome picture: rows bottom-up after the 62-byte
+// header, stride bytes each, the leftmost pixel in the top bit.
+bool MonoBit(const std::vector<uint8_t>& file, int stride, int row, int x) {
+    const size_t at = 62 + size_t(row) * size_t(stride) + size_t(x / 8);
+    return at < file.size() && (file[at] & (0x80 >> (x % 8))) != 0;
+}
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+int SavedDword(const std::vector<uint8_t>& file, size_t at) {
+    return at + 3 < file.size() ? file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24 : -1;
 }
 
 HWND Item(CWnd& window, int id) {
@@ -435,6 +456,194 @@ TEST_F(MainWindowTest, VersionConflictEndsTheProgramWithExitCodeZero) {
             exit(7);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MainWindowTest, SaveDisplayAsWritesTheShownPictureOfEachFamily) {
+    testersim::MonoPicture led(128, 64), text(97, 32);
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y)
+            led.Set(x, y);
+    text.Set(10, 0);
+    testersim::ColorPicture colour;
+    colour.Set(0, 0, 5);
+    colour.Set(1, 0, 9);
+    colour.Set(319, 239, 3);
+    const struct {
+        uint16_t typeCode;
+        std::vector<testersim::SimRecord> records;
+        size_t size;
+        int width, height;
+        std::function<void(const std::vector<uint8_t>&)> check;
+    } cases[] = {
+        {0x24, testersim::MonoPictureRecords(led), 62 + 2048, 134, 70,
+         [](const std::vector<uint8_t>& f) {
+             // Upright, moved right by 3 pixels: source (x, y) is row 66 - y, bit x + 3.
+             EXPECT_TRUE(MonoBit(f, 20, 66, 3));
+             EXPECT_TRUE(MonoBit(f, 20, 51, 18));
+             EXPECT_FALSE(MonoBit(f, 20, 50, 3));
+             EXPECT_FALSE(MonoBit(f, 20, 66, 19));
+         }},
+        {0x25, testersim::MonoPictureRecords(text), 62 + 2048, 102, 38,
+         [](const std::vector<uint8_t>& f) {
+             // The framed display (from x 8, y 2) moved left by 6 pixels:
+             // source (10, 0) is row 34, bit 12.
+             EXPECT_TRUE(MonoBit(f, 16, 34, 12));
+             EXPECT_FALSE(MonoBit(f, 16, 33, 12));
+             EXPECT_FALSE(MonoBit(f, 16, 34, 13));
+         }},
+        {0x3B, testersim::RectangleRecords(colour, {0, 0, 320, 240}, 1000), 118 + 39688, 322, 242,
+         [](const std::vector<uint8_t>& f) {
+             const uint8_t* top = f.data() + 118 + 240 * 164;
+             EXPECT_EQ(0x05, top[0]);
+             EXPECT_EQ(0x90, top[1]);
+             EXPECT_EQ(0x30, f[118 + 164 + 160]);
+         }},
+    };
+    // The file dialog makes the chosen folder current, and the fixture
+    // removes that folder.
+    const std::filesystem::path current = std::filesystem::current_path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typeCode);
+        const std::filesystem::path saved = folder / ("saved_" + std::to_string(c.typeCode) + ".bmp");
+        tk::FileDialogSeen seen;
+        CMenuDlg window;
+        Run(window, c.typeCode,
+            {
+                [&](CMenuWindow& w) { Deliver(w, c.records); },
+                [&](CMenuWindow& w) {
+                    EXPECT_FALSE(w.ActivePanel() && w.ActivePanel()->Display().ShowsDefaultPicture());
+                    EXPECT_TRUE(tk::ChooseMenu(w.GetSafeHwnd(), ID_SAVE_DISPLAY_AS));
+                },
+                [&](CMenuWindow&) {
+                    tk::AnswerFileDialogNow(g_stepModal, qx::WinPath(saved.string()), &seen);
+                },
+            });
+        EXPECT_TRUE(seen.seen);
+        EXPECT_EQ(std::vector<std::u16string>({u"Bmp Files (*.bmp)", u"All Files (*.*)"}), seen.types);
+        const std::vector<uint8_t> file = FileBytes(saved);
+        ASSERT_EQ(c.size, file.size());
+        EXPECT_EQ(c.width, SavedDword(file, 18));
+        EXPECT_EQ(c.height, SavedDword(file, 22));
+        c.check(file);
+        // The next tester starts with the first one's window gone.
+        Await([&] { return !link->IsRemoteOn(); });
+    }
+    std::filesystem::current_path(current);
+}
+
+TEST_F(MainWindowTest, LedBigDisplayTakesOverPictureAndLedsAndClosesByEscAndByClose) {
+    CMenuDlg window;
+    testersim::MonoPicture picture(128, 64);
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y)
+            picture.Set(x, y);
+    auto records = testersim::MonoPictureRecords(picture);
+    records.push_back(testersim::LedRecord(0, 0x15));
+    records.push_back(testersim::LedRecord(3, 1));
+    const auto open = [](CMenuWindow& w) { tk::Click(Item(w, IDC_ONLY_DISPLAY)); };
+    Run(window, 0x24,
+        {
+            [&](CMenuWindow& w) { Deliver(w, records); },
+            open,
+            [&](CMenuWindow& w) {
+                CZodovBigDisplayBase* big = w.BigDisplay(FAMILY_LED);
+                ASSERT_NE(nullptr, big);
+                EXPECT_EQ(1u, tk::FindAll({.templateId = IDD_BIGDISPLAY_LED}).size());
+                // What the panel showed before it opened: picture and LEDs.
+                EXPECT_FALSE(big->Display().ShowsDefaultPicture());
+                HWND display = big->Display().GetSafeHwnd();
+                EXPECT_EQ(RGB(64, 64, 64), tk::PixelAt(display, 8 * 8 + 4, 8 * 8 + 4));
+                EXPECT_EQ(RGB(223, 223, 223), tk::PixelAt(display, 8 * 100 + 4, 8 * 40 + 4));
+                EXPECT_TRUE(big->LedAt(0).m_bBlinking);
+                EXPECT_EQ(UINT(ID_LED_ON), big->LedAt(3).GetLedMode());
+                EXPECT_EQ(UINT(ID_LED_OFF), big->LedAt(1).GetLedMode());
+                big->SetFocus();
+                tk::PressKey(VK_ESCAPE);
+            },
+            [&](CMenuWindow& w) {
+                EXPECT_EQ(nullptr, w.BigDisplay(FAMILY_LED));
+                EXPECT_TRUE(tk::FindAll({.templateId = IDD_BIGDISPLAY_LED}).empty());
+                // Esc in the enlarged display never reached the main window.
+                EXPECT_TRUE(w.IsWindowVisible());
+                open(w);
+            },
+            [&](CMenuWindow& w) {
+                CZodovBigDisplayBase* big = w.BigDisplay(FAMILY_LED);
+                ASSERT_NE(nullptr, big);
+                tk::Click(::GetDlgItem(big->GetSafeHwnd(), IDOK)); // "Close"
+            },
+            [&](CMenuWindow& w) {
+                EXPECT_EQ(nullptr, w.BigDisplay(FAMILY_LED));
+                EXPECT_TRUE(tk::FindAll({.templateId = IDD_BIGDISPLAY_LED}).empty());
+                EXPECT_TRUE(w.IsWindowVisible());
+            },
+        });
+}
+
+TEST_F(MainWindowTest, DamagedStoredPlacementLeavesTheWindowWhereItsTemplatePutsIt) {
+    const auto run = [&](CRect* placed) {
+        CMenuDlg window;
+        tk::AnswerDialog(IDC_START_WITHOUT_TESTER);
+        Then([&](HWND) {
+            window.GetWindowRect(placed);
+            window.PostMessage(WM_COMMAND, IDCANCEL);
+        });
+        window.DoModalWithLink(link.get());
+    };
+    CRect plain;
+    run(&plain);
+    ASSERT_FALSE(plain.IsRectEmpty());
+    // MenuDlg[4..7]: bottom, left, right, top of the normal rectangle.
+    const struct {
+        const char* what;
+        std::vector<long> values; // MenuDlg[0..7]; fewer: the rest missing
+    } cases[] = {
+        {"empty", {0, 0, 0, 0, 300, 500, 500, 100}},
+        {"upside down", {0, 0, 0, 0, 100, 100, 600, 300}},
+        {"off every screen", {0, 0, 0, 0, 20300, 20000, 20600, 20000}},
+        {"wrapped negative", {0, 0, 0, 0, -2147483647L - 1, 2147483647L, -2147483647L - 1, 2147483647L}},
+        {"values missing", {0, 0, 0, 0, 400, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, ZODOV_REMOTE_KEY);
+        HKEY key = OpenRemoteKey();
+        ASSERT_NE(nullptr, key);
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            const std::u16string name = u"MenuDlg[" + qx::FromUtf8(std::to_string(i)) + u"]";
+            ASSERT_TRUE(WriteRemoteDword(key, name.c_str(), DWORD(c.values[i])));
+        }
+        RegCloseKey(key);
+        CRect placed;
+        run(&placed);
+        EXPECT_EQ(plain, placed);
+    }
+}
+
+TEST_F(MainWindowTest, WithoutALinkTheWindowMakesNoPanelForEvents) {
+    // DoModal alone: no panels. An identity and a language screen reach
+    // the window all the same and must find nothing to act on.
+    CMenuDlg window;
+    tk::AnswerDialog(IDC_START_WITHOUT_TESTER);
+    Then([&](HWND) {
+        BYTE identity[ZODOV_ID_SIZE] = {1, 0};
+        identity[31] = 0x24;
+        LINK_EVENT event{};
+        event.dwEvent = LINK_EV_IDENTITY;
+        event.dwParam = reinterpret_cast<DWORD_PTR>(identity);
+        event.dwPayloadLen = ZODOV_ID_SIZE;
+        window.Queue()->Append(event);
+        window.PostMessage(WM_LANGUAGE_SCREEN, 0, 0);
+        window.PostMessage(WM_COMMAND, IDC_ONLY_DISPLAY);
+        window.PostMessage(WM_COMMAND, ID_SAVE_DISPLAY_AS);
+    });
+    Then([&](HWND) {
+        EXPECT_EQ(FAMILY_NONE, window.Family());
+        EXPECT_EQ(nullptr, window.ActivePanel());
+        EXPECT_EQ(nullptr, window.BigDisplay(FAMILY_LED));
+        window.PostMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, window.DoModal());
 }
 
 } // namespace

@@ -2,13 +2,6 @@
 
 #include "win/file_replace.h"
 
-BOOL CHcfgEditorDLL::Load() {
-    return LoadLibrary(u"hcfg.dll") && CheckVersion(HCFG_INTERFACE_VERSION) &&
-           BindExport(Version, "Version") && BindExport(HcfgCreateDlg, "HcfgCreateDlg") &&
-           BindExport(HcfgDestroyDlg, "HcfgDestroyDlg") && BindExport(HcfgDoModal, "HcfgDoModal") &&
-           BindExport(HcfgSetCurrentConfig, "HcfgSetCurrentConfig");
-}
-
 int CHcfgHost::Edit(LPCWSTR path) {
     if (!m_Editor.HcfgCreateDlg || !path || !m_File.LoadFile(path)) return -1;
     m_strPath = path;
@@ -24,7 +17,7 @@ int WINAPI CHcfgHost::Reread(void* context) {
     auto* self = static_cast<CHcfgHost*>(context);
     if (!self || !self->m_pEditorDlg) return 0;
     ++self->m_nRereads;
-    self->m_Editor.HcfgSetCurrentConfig(self->m_pEditorDlg, 29, self->m_File.GetBody(),
+    self->m_Editor.HcfgSetCurrentConfig(self->m_pEditorDlg, HCFG_CONFIG_KIND, self->m_File.GetBody(),
                                         self->m_File.GetPath());
     if (self->m_OnReread) self->m_OnReread(*self);
     return 0;

@@ -5,22 +5,10 @@
 // the image it gets over the file (temporary file and rename).
 #pragma once
 
-#include "dyndll.h"
-#include "hcfgexports.h"
+#include "hcfgeditorbinding.h"
 #include "hxcfgconfigwrap.h"
 
 #include <functional>
-
-class CHcfgEditorDLL : public CDynDLL {
-public:
-    BOOL Load() override;
-
-    PFN_HcfgVersion Version = nullptr;
-    PFN_HcfgCreateDlg HcfgCreateDlg = nullptr;
-    PFN_HcfgDestroyDlg HcfgDestroyDlg = nullptr;
-    PFN_HcfgDoModal HcfgDoModal = nullptr;
-    PFN_HcfgSetCurrentConfig HcfgSetCurrentConfig = nullptr;
-};
 
 class CHcfgHost {
 public:
@@ -28,7 +16,7 @@ public:
     // is not bound or the file cannot be loaded.
     int Edit(LPCWSTR path);
 
-    CHcfgEditorDLL m_Editor;
+    CHxCfgDLL m_Editor;
     CHxcfgConfigWrap m_File;
     CString m_strPath;
     void* m_pEditorDlg = nullptr;

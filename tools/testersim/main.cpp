@@ -4,7 +4,7 @@
 //   testersim [--port PATH [--baud N]] [--com N [--name TEXT]]
 //             [--script FILE | --replay FILE.qtf [--direct]] [--verbose]
 //             [--remote [--type N] [--remote-version N] [--display text|led|color]]
-//             [--config FILE.hcn]
+//             [--config FILE.hcn] [--protocols FOLDER [--capacity N]]
 //
 // Without --port it opens a pseudo-terminal and prints "port PATH". --com
 // puts that line under a COM number for the PC programs of this machine.
@@ -17,18 +17,24 @@
 // display, a 128 x 64 LED-family display or the 320 x 240 colour display).
 // With --config it holds that configuration file and answers the PC's
 // configuration packets (receiving, writing, refusal report); scripts use
-// their "config" command instead.
+// their "config" command instead. With --protocols every .hmp file of the
+// folder is a protocol stored in the tester (named after the file, numbered
+// from 1 in name order), listed, downloaded, renamed and deleted as the PC
+// asks; scripts use "mp-store".
 #include "simconfig.h"
 #include "simdisplay.h"
+#include "simprotocols.h"
 #include "simremote.h"
 #include "simscript.h"
 
 #include "win/comm_map.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -41,14 +47,14 @@ int Usage() {
     fprintf(stderr, "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]]\n"
                     "                 [--script FILE | --replay FILE.qtf [--direct]] [--verbose]\n"
                     "                 [--remote [--type N] [--remote-version N] [--display text|led|color]]\n"
-                    "                 [--config FILE.hcn]\n");
+                    "                 [--config FILE.hcn] [--protocols FOLDER [--capacity N]]\n");
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string port, script, replay, configFile, name = "Tester simulator", display = "led";
-    unsigned long baud = 19200, com = 0, typeCode = 13, remoteVersion = 4;
+    std::string port, script, replay, configFile, protocolFolder, name = "Tester simulator", display = "led";
+    unsigned long baud = 19200, com = 0, typeCode = 13, remoteVersion = 4, capacity = 50;
     bool direct = false, verbose = false, remote = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -80,12 +86,17 @@ int main(int argc, char** argv) {
             remoteVersion = strtoul(v, nullptr, 0);
         else if (a == "--config" && (v = next()))
             configFile = v;
+        else if (a == "--protocols" && (v = next()))
+            protocolFolder = v;
+        else if (a == "--capacity" && (v = next()))
+            capacity = strtoul(v, nullptr, 0);
         else
             return Usage();
     }
     if (com > 255 || baud == 0 || (!script.empty() && !replay.empty()) || typeCode > 0xFFFF ||
         remoteVersion > 255 || (display != "text" && display != "led" && display != "color") ||
-        (!configFile.empty() && (!script.empty() || !replay.empty())))
+        (!configFile.empty() && (!script.empty() || !replay.empty())) || capacity > 0xFFFF ||
+        (!protocolFolder.empty() && (!script.empty() || !replay.empty() || !configFile.empty())))
         return Usage();
     const int displayWidth = display == "text" ? 97 : display == "led" ? 128 : 320;
     const int displayHeight = display == "text" ? 32 : display == "led" ? 64 : 240;
@@ -125,6 +136,26 @@ int main(int argc, char** argv) {
     if (!configFile.empty()) {
         config.records = configRecords;
         config.AnswerOnItsOwn(true);
+    }
+    testersim::ProtocolStore store(sim, &tester);
+    if (!protocolFolder.empty()) {
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(protocolFolder, ec))
+            if (entry.path().extension() == ".hmp") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        store.capacity = uint16_t(capacity);
+        for (const auto& file : files) {
+            testersim::Bytes image;
+            testersim::StoredProtocol p;
+            if (testersim::ReadFileBytes(file.string(), &image) &&
+                testersim::StoredProtocol::FromHmp(image, file.stem().string(),
+                                                   uint16_t(store.protocols.size() + 1), &p))
+                store.protocols.push_back(p);
+            else
+                fprintf(stderr, "testersim: %s is no protocol container\n", file.c_str());
+        }
+        store.AnswerOnItsOwn(true);
     }
     signal(SIGINT, OnSignal);
     signal(SIGTERM, OnSignal);

@@ -104,12 +104,15 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
         return number(it->second, max, v);
     };
     for (const auto& kv : a.opts) {
-        static const char* known[] = {"clock",  "flag",    "count",         "timeout",
-                                      "first",  "version", "value",         "type",
-                                      "struct", "n",       "rect",          "block",
-                                      "ack",    "pace",    "refuse-upload", "refuse-download",
-                                      "stale",  "damage",  "stopped",       "accepted",
-                                      "refused"};
+        static const char* known[] = {"clock",         "flag",    "count",         "timeout",
+                                      "first",         "version", "value",         "type",
+                                      "struct",        "n",       "rect",          "block",
+                                      "ack",           "pace",    "refuse-upload", "refuse-download",
+                                      "stale",         "damage",  "stopped",       "accepted",
+                                      "refused",       "number",  "silent",        "layout",
+                                      "cut",           "namelen", "refuse-load",   "refuse-delete",
+                                      "refuse-rename", "stream",  "nominal",       "kind",
+                                      "target",        "drop"};
         bool ok = false;
         for (const char* k : known)
             ok = ok || kv.first == k;
@@ -266,6 +269,8 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
         if (!sim_.ReplayTraceFile(rest[0], rest.size() == 2, &why)) return fail(why);
         return true;
     }
+    if (cmd.rfind("mp-", 0) == 0 || cmd == "expect-mp" || cmd == "upload")
+        return ExecuteProtocols(cmd, rest, a.opts, run, reason);
     return ExecuteRemote(cmd, rest, a.opts, run, reason);
 }
 
@@ -526,6 +531,104 @@ bool ScriptRunner::ExecuteConfig(const std::string& cmd, const std::vector<std::
         const ConfigJoin join = JoinDownload(config_.Downloaded());
         if (join.damaged) return fail("the downloads do not join into whole records");
         if (!SaveConfigFile(rest[0], join.records)) return fail("cannot write " + rest[0]);
+        return true;
+    }
+    return fail("unknown command " + cmd);
+}
+
+bool ScriptRunner::ExecuteProtocols(const std::string& cmd, const std::vector<std::string>& rest,
+                                    const std::map<std::string, std::string>& opts, bool run,
+                                    std::string* reason) {
+    auto fail = [&](const std::string& why) { return Fail(reason, why); };
+    auto option = [&](const char* key, unsigned long long max, unsigned long long def,
+                      unsigned long long* v) { return NumberOption(opts, key, max, def, v); };
+    unsigned long long v = 0;
+    if (cmd == "mp-store") {
+        unsigned long long number;
+        if (rest.size() < 2 || !option("number", 0xFFFF, 0x10000, &number))
+            return fail("usage: mp-store FILE.hmp NAME... [number=N]");
+        if (!run) return true;
+        Bytes image;
+        if (!ReadFileBytes(rest[0], &image)) return fail("cannot read " + rest[0]);
+        std::string name = rest[1];
+        for (size_t i = 2; i < rest.size(); ++i)
+            name += " " + rest[i];
+        bool ok = true;
+        store_.Update([&](ProtocolStore& s) {
+            uint16_t next = 1;
+            for (const StoredProtocol& p : s.protocols)
+                next = std::max<uint16_t>(next, uint16_t(p.number + 1));
+            StoredProtocol p;
+            ok = StoredProtocol::FromHmp(image, name, number > 0xFFFF ? next : uint16_t(number), &p);
+            if (ok) s.protocols.push_back(p);
+        });
+        if (!ok) return fail(rest[0] + " is no protocol container");
+        store_.AnswerOnItsOwn(true);
+        return true;
+    }
+    if (cmd == "mp-capacity") {
+        if (rest.size() != 1 || !ParseNumber(rest[0], 0xFFFF, &v)) return fail("usage: mp-capacity N");
+        if (run) store_.Update([&](ProtocolStore& s) { s.capacity = uint16_t(v); });
+        return true;
+    }
+    if (cmd == "mp-fault") {
+        unsigned long long silent, layout, count, cut, namelen, load, del, ren, stream;
+        constexpr unsigned long long kOff = 0x10000;
+        if (!rest.empty() || !option("silent", 1, 0, &silent) || !option("layout", 0xFF, 2, &layout) ||
+            !option("count", 0xFFFF, kOff, &count) || !option("cut", 0xFFFF, 0, &cut) ||
+            !option("namelen", 0xFF, kOff, &namelen) || !option("refuse-load", 0xFF, kOff, &load) ||
+            !option("refuse-delete", 0xFF, kOff, &del) || !option("refuse-rename", 0xFF, kOff, &ren) ||
+            !option("stream", 0xFFFF, kOff, &stream))
+            return fail(
+                "usage: mp-fault [silent=0|1] [layout=N] [count=N] [cut=N] [namelen=N] [refuse-load=R] "
+                "[refuse-delete=R] [refuse-rename=R] [stream=NUMBER]");
+        auto given = [](unsigned long long x) { return x == kOff ? -1 : int(x); };
+        if (run)
+            store_.Update([&](ProtocolStore& s) {
+                s.faults =
+                    ProtocolFaults{silent != 0, uint8_t(layout), given(count), size_t(cut),  given(namelen),
+                                   given(load), given(del),      given(ren),   given(stream)};
+            });
+        return true;
+    }
+    if (cmd == "mp-send") {
+        if (rest.size() != 1 || !ParseNumber(rest[0], 0xFFFF, &v)) return fail("usage: mp-send NUMBER");
+        if (!run) return true;
+        const std::vector<SimRecord> records = store_.Download(uint16_t(v));
+        if (records.empty()) return fail("no stored protocol " + rest[0]);
+        remote_.SendRecords(records);
+        return true;
+    }
+    if (cmd == "expect-mp") {
+        unsigned long long command, count, timeout;
+        if (rest.size() != 1 || !ParseNumber(rest[0], 0xFF, &command) ||
+            !option("count", 1 << 20, 1, &count) || !option("timeout", 3600000, 3000, &timeout))
+            return fail("usage: expect-mp CMD [count=N] [timeout=MS]");
+        if (!run) return true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+        for (;;) {
+            const std::vector<Bytes> requests = store_.Requests();
+            const auto seen = std::count_if(requests.begin(), requests.end(),
+                                            [&](const Bytes& r) { return r.size() > 5 && r[5] == command; });
+            if (static_cast<unsigned long long>(seen) >= count) return true;
+            if (std::chrono::steady_clock::now() >= until)
+                return fail("expected protocol-list request not received");
+            store_.WaitRequests(requests.size() + 1, 20);
+        }
+    }
+    if (cmd == "upload") {
+        unsigned long long nominal, kind, target, drop, clock;
+        if (rest.size() != 1 || !option("nominal", 0xFF, 255, &nominal) || nominal == 0 ||
+            !option("kind", 0xFF, 0, &kind) || !option("target", 0xFF, 1, &target) ||
+            !option("drop", 0xFFFFFFFF, 0x100000000ull, &drop) || !option("clock", 0xFFFFFFFF, 1000, &clock))
+            return fail("usage: upload FILE [nominal=N] [kind=N] [target=N] [drop=INDEX] [clock=N]");
+        if (!run) return true;
+        Bytes file;
+        if (!ReadFileBytes(rest[0], &file)) return fail("cannot read " + rest[0]);
+        const UploadCut cut{uint8_t(nominal), uint8_t(kind), uint8_t(target),
+                            drop > 0x7FFFFFFF ? -1 : int(drop)};
+        for (const SimRecord& r : UploadSegments(file, cut))
+            sim_.SendRecord(r.type, r.data, uint32_t(clock));
         return true;
     }
     return fail("unknown command " + cmd);

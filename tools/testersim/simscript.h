@@ -45,9 +45,18 @@
 //   config-report [stopped=0|1] [accepted=N] [refused=N] [WORD...]   refusal report after a download
 //   expect-config OP [count=N] [timeout=MS]   wait for configuration packets of the operation
 //   config-save FILE.hcn             the records of the downloads so far, joined, into a file
+//   mp-store FILE.hmp NAME... [number=N]     hold a protocol (number: the next free one) and answer
+//                                    the PC's protocol-list requests
+//   mp-capacity N                    how many protocols the tester says it can hold
+//   mp-fault [silent=0|1] [layout=N] [count=N] [cut=N] [namelen=N] [refuse-load=R]
+//            [refuse-delete=R] [refuse-rename=R] [stream=NUMBER]   (mp-fault alone: no faults)
+//   mp-send NUMBER                   send a stored protocol unasked
+//   expect-mp CMD [count=N] [timeout=MS]     wait for protocol-list requests of the command (4-7)
+//   upload FILE [nominal=N] [kind=N] [target=N] [drop=INDEX] [clock=N]   the file in 0xE4 segments
 #pragma once
 
 #include "simconfig.h"
+#include "simprotocols.h"
 #include "simremote.h"
 #include "testersim.h"
 
@@ -78,9 +87,12 @@ private:
                        const std::map<std::string, std::string>& opts, bool run, std::string* reason);
     bool ExecuteConfig(const std::string& cmd, const std::vector<std::string>& rest,
                        const std::map<std::string, std::string>& opts, bool run, std::string* reason);
+    bool ExecuteProtocols(const std::string& cmd, const std::vector<std::string>& rest,
+                          const std::map<std::string, std::string>& opts, bool run, std::string* reason);
     TesterSim& sim_;
     RemoteTester remote_{sim_};
     ConfigTester config_{sim_, remote_};
+    ProtocolStore store_{sim_, &remote_};
 };
 
 } // namespace testersim

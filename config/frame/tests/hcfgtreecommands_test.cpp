@@ -5,6 +5,7 @@
 #include "profilecopy.h"
 
 #include "testkit/testkit.h"
+#include "testkit/testkit_filedialog.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ struct Written {
 struct CommandFixture : ::testing::Test {
     CWnd frame;
     CHcfgTreeCtrl tree;
-    fs::path dir;
+    fs::path dir, current;
     CHxcfgConfigWrap liveImage;
     Written written;
 
@@ -73,6 +74,8 @@ struct CommandFixture : ::testing::Test {
 
     void SetUp() override {
         tk::Reset();
+        // The file dialog makes the chosen folder current; it goes with dir.
+        current = fs::current_path();
         dir = fs::temp_directory_path() / ("hcfgtree-" + std::to_string(::getpid())) / u8"конфиг";
         fs::create_directories(dir);
         ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), u"editor", WS_POPUP | WS_VISIBLE, 0, 0, 300,
@@ -90,6 +93,7 @@ struct CommandFixture : ::testing::Test {
         tk::Pump();
         EXPECT_TRUE(tk::TakeProblems().empty());
         std::error_code ec;
+        fs::current_path(current, ec);
         fs::remove_all(dir.parent_path(), ec);
     }
     void SaveFile(const char16_t* name, BYTE value) {
@@ -330,6 +334,107 @@ TEST_F(CommandFixture, CopyProfileCopiesInsideTheLiveConfiguration) {
     EXPECT_EQ(values, (std::vector<BYTE>{12, 11, 12}));
     EXPECT_EQ(FirstBlock(fileRoot)[5], 1); // the file is not touched
     EXPECT_TRUE(live->IsModified());
+}
+
+namespace {
+// A block of that id and profile index, length bytes long, with a name at
+// nameOffset and the sub-block id (for containers) at offset 5.
+std::vector<BYTE> ProfileBlock(WORD id, BYTE index, WORD subId, size_t length, const char* name = "",
+                               size_t nameOffset = 7) {
+    std::vector<BYTE> r(length, 0);
+    r[0] = (BYTE)length;
+    r[1] = (BYTE)(length >> 8);
+    r[2] = (BYTE)id;
+    r[3] = (BYTE)(id >> 8);
+    r[4] = index;
+    r[5] = (BYTE)subId;
+    r[6] = (BYTE)(subId >> 8);
+    std::copy(name, name + strlen(name), r.begin() + (long)nameOffset);
+    return r;
+}
+void Rename(BYTE* block, size_t offset, const char* name, size_t width) {
+    std::fill(block + offset, block + offset + width, 0);
+    std::copy(name, name + strlen(name), block + offset);
+}
+} // namespace
+
+TEST_F(CommandFixture, SavesNameProfileGroupsAgainFromTheBlocksThatMadeThem) {
+    // Each profile's first block made its group; the later name block of
+    // access profile 1 did not.
+    const std::vector<std::vector<BYTE>> blocks = {
+        ProfileBlock(0xa5, 0, 0x01, 24, "Home", 9),  // 0: access 0
+        ProfileBlock(0xa5, 1, 0x02, 8),              // 1: access 1, "Profil 2"
+        ProfileBlock(0xa5, 1, 0x01, 24, "Later", 9), // 2
+        ProfileBlock(0xa0, 0, 0x12, 22, "Voice"),    // 3: VoIP 0
+        ProfileBlock(0xaf, 1, 0, 120, "Old", 98),    // 4: VoIP 1
+        ProfileBlock(0xf9, 2, 0x01, 8),              // 5: virtual line 2, "VL 3"
+        ProfileBlock(0xf9, 3, 0x11, 31, "Line"),     // 6: virtual line 3
+        ProfileBlock(0x10d, 0, 0x05, 31, "Rfc"),     // 7: RFC 2544 profile 0
+        ProfileBlock(0x10d, 1, 0x01, 8),             // 8: RFC 2544 profile 1, "RFC2544 2"
+    };
+    const struct {
+        bool saveAs;
+        std::vector<std::string> names; // access 0, 1, VoIP 0, 1, VL 2, 3, RFC 0, 1
+    } cases[] = {
+        {false,
+         {"Office", "Profil 2", "Phone", "Voip Profile 2", "VL Profile 3", "Trunk", "Bench",
+          "Rfc Profile 2"}},
+        {true, {"Office", "Profil 2", "Phone", "Voip Profile 2", "VL 3", "Line", "Rfc", "RFC2544 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saveAs ? "save as" : "save");
+        CHxcfgConfigWrap image;
+        MakeImage(image, u"Tester", 1);
+        for (const auto& b : blocks)
+            ASSERT_TRUE(image.AddRecords(b.data(), 1));
+        image.SetPath(static_cast<LPCWSTR>(Wide(dir / "live.hcn")));
+        liveImage = image;
+        tree.m_nTreeOption = 2;
+        tree.OnReloadAll();
+        CHcfgConfigNode* live = Root(tree.m_hLiveRoot);
+        ASSERT_NE(live, nullptr);
+        const HcfgProfileSlots& slots = live->m_ProfileSlots;
+        const HTREEITEM groups[] = {slots.access[0].hGroup,      slots.access[1].hGroup,
+                                    slots.voip[0].hGroup,        slots.voip[1].hGroup,
+                                    slots.virtualLine[2].hGroup, slots.virtualLine[3].hGroup,
+                                    slots.rfc2544[0].hGroup,     slots.rfc2544[1].hGroup};
+        std::vector<std::string> built;
+        for (HTREEITEM g : groups)
+            built.push_back(Narrow(tree.GetItemText(g)));
+        EXPECT_EQ(built, (std::vector<std::string>{"Home", "Profil 2", "Voice", "Old", "VL 3", "Line", "Rfc",
+                                                   "RFC2544 2"}));
+
+        // A longer comment moves every record before the names are edited.
+        ASSERT_TRUE(live->m_WorkConfig.SetText("A comment that moves the records"));
+        live->RepointBlockNodes();
+        std::vector<tagSTF_RUBRIC*> records = live->WorkRecords();
+        ASSERT_EQ(records.size(), blocks.size() + 1);
+        const auto at = [&](int i) { return reinterpret_cast<BYTE*>(records[(size_t)i + 1]); };
+        Rename(at(0), 9, "Office", 15);
+        Rename(at(2), 9, "Not the first", 15);
+        Rename(at(3), 7, "Phone", 15);
+        Rename(at(4), 98, "Newer", 15);
+        Rename(at(6), 7, "Trunk", 24);
+        Rename(at(7), 7, "Bench", 24);
+        if (c.saveAs) {
+            tk::FileDialogSeen seen;
+            tk::AnswerFileDialog(Wide(dir / "copy.hcn").GetString(), &seen);
+            tree.m_hCmdItem = tree.m_hLiveRoot;
+            tree.OnSaveAs();
+            EXPECT_EQ(seen.proposedName, u"Tester");
+            EXPECT_TRUE(fs::exists(dir / "copy.hcn"));
+        } else {
+            tree.OnSave();
+            EXPECT_TRUE(fs::exists(dir / "live.hcn"));
+        }
+        std::vector<std::string> renamed;
+        for (HTREEITEM g : groups) {
+            std::string text = Narrow(tree.GetItemText(g));
+            if (text.size() > 2 && text.substr(text.size() - 2) == " *") text.resize(text.size() - 2);
+            renamed.push_back(text);
+        }
+        EXPECT_EQ(renamed, c.names);
+    }
 }
 
 } // namespace hcfgtreecommands_test

@@ -113,7 +113,8 @@ TEST_F(ModulesTest, ConcurrentLoadsAndFreesKeepTheCountRight) {
             }
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(GetModuleHandleW(u"QxTestLib.dll"), nullptr) << "references left over";
 }
@@ -198,6 +199,18 @@ TEST_F(ModulesTest, HandlesOfTheProgramThePlatformAndLoadedLibrariesAgree) {
     std::string exeName = exe.substr(exe.rfind('/') + 1);
     EXPECT_EQ(GetModuleHandleW(Wide(exeName + ".exe").c_str()), program);
     EXPECT_EQ(qx::ModuleFromAddress(&exe), nullptr) << "a stack address belongs to no module";
+    // The program's handle is kept after the first lookup; every thread
+    // gets the same one, and strings without a module still come from it.
+    std::vector<std::thread> threads;
+    std::atomic<int> agreeing{0};
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&] {
+            WCHAR text[64];
+            if (GetModuleHandleW(nullptr) == program && LoadStringW(nullptr, 100, text, 64) == 18) ++agreeing;
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(agreeing.load(), 4);
 
     // The platform, linked as an ordinary dependency and named by the
     // Windows system libraries.

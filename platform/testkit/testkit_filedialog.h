@@ -1,0 +1,31 @@
+// The test kit's answer to the open and save file dialogs of the layer:
+// what the dialog offered, then a name typed and OK clicked, as a user would.
+#pragma once
+#pragma GCC visibility push(default)
+
+#include "win/types.h"
+
+#include <string>
+#include <vector>
+
+namespace qx::testkit {
+
+struct FileDialogSeen {
+    bool seen = false;
+    std::u16string title;
+    std::u16string proposedName;       // the name box as the dialog opened
+    std::vector<std::u16string> types; // the "Files of type" entries
+    int selectedType = -1;
+};
+
+// Answers the next modal loop, which must be a file dialog: types the name
+// (a full path or one relative to the shown folder) and clicks OK; an empty
+// name clicks Cancel.
+void AnswerFileDialog(const std::u16string& name, FileDialogSeen* seen = nullptr);
+// The same on a file dialog that is open now (inside an answer of the test's
+// own sequence, say).
+void AnswerFileDialogNow(HWND dialog, const std::u16string& name, FileDialogSeen* seen = nullptr);
+
+} // namespace qx::testkit
+
+#pragma GCC visibility pop

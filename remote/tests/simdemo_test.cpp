@@ -1,0 +1,143 @@
+// The simulator program in its remote demonstration mode, as a person tries
+// the remote program with it: a separate testersim process on a
+// pseudo-terminal under its own COM number, reached through the real
+// QXSerial. It identifies itself, takes remote mode and answers every key
+// with another display.
+#include "remote_fixture.h"
+#include "remotepanel.h"
+
+#include "win/comm_map.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+extern char** environ;
+
+namespace simdemo_test {
+namespace {
+
+// The simulator program running until Stop; its first lines of output
+// (the port and the COM number) read by Start.
+class DemoProcess {
+public:
+    ~DemoProcess() { Stop(); }
+
+    bool Start(const std::vector<std::string>& args) {
+        int out[2];
+        if (pipe(out) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (rc != 0) {
+            pid_ = -1;
+            close(out[0]);
+            return false;
+        }
+        output_ = fdopen(out[0], "r");
+        return output_ != nullptr;
+    }
+    std::string Line() {
+        char line[256] = {};
+        if (!output_ || !fgets(line, sizeof line, output_)) return {};
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+    // Ends the process as Ctrl+C would; its exit status, -1 if none.
+    int Stop() {
+        int status = -1;
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int raw = 0;
+            if (waitpid(pid_, &raw, 0) == pid_ && WIFEXITED(raw)) status = WEXITSTATUS(raw);
+            pid_ = -1;
+        }
+        if (output_) fclose(output_);
+        output_ = nullptr;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* output_ = nullptr;
+};
+
+// The band events of one key's picture, their payloads joined.
+Bytes PictureAfter(EventRecorder& events, size_t doneBefore) {
+    Bytes picture;
+    size_t done = 0;
+    for (const SeenEvent& e : events.All()) {
+        if (e.event == LINK_EV_MONO_DONE && ++done > doneBefore) break;
+        if (e.event == LINK_EV_MONO_BAND && done == doneBefore)
+            picture.insert(picture.end(), e.payload.begin(), e.payload.end());
+    }
+    return picture;
+}
+
+TEST(SimulatorDemo, RemoteDemoIdentifiesItselfAndAnswersEveryKeyWithAnotherDisplay) {
+    const struct {
+        const char* display;
+        const char* type;
+        DWORD pictureDone; // the event that ends one key's answer
+    } cases[] = {
+        {"led", "0x24", LINK_EV_MONO_DONE},
+        {"text", "0x25", LINK_EV_MONO_DONE},
+        {"color", "0x3B", LINK_EV_COLOR_DATA},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        const DWORD com = NextTestComPort();
+        DemoProcess demo;
+        ASSERT_TRUE(demo.Start({std::string(QX_TEST_BIN_DIR) + "/testersim", "--remote", "--type", c.type,
+                                "--display", c.display, "--com", std::to_string(com)}));
+        EXPECT_EQ(demo.Line().rfind("port /dev/", 0), 0u);
+        ASSERT_EQ(demo.Line(), "COM" + std::to_string(com));
+
+        EventRecorder events;
+        auto link = std::make_unique<CZodovComm>(int(com), nullptr, 0, nullptr, 3);
+        link->SetEventCallback(EventRecorder::OnEvent, events.User());
+        // The tester comes up by itself, identifies itself and takes remote mode.
+        ASSERT_TRUE(events.WaitEvent(LINK_EV_REMOTE, 1, 10000));
+        ASSERT_TRUE(events.WaitEvent(LINK_EV_IDENTITY));
+        EXPECT_TRUE(link->IsRemoteOn());
+        const Bytes identity = events.OfEvent(LINK_EV_IDENTITY).front().payload;
+        ASSERT_EQ(identity.size(), size_t(LINK_IDENTITY_SIZE));
+        EXPECT_EQ(DeviceTypeOfIdentity(identity.data()), int(strtoul(c.type, nullptr, 0)));
+
+        for (BYTE key : {0x31, 0x32}) {
+            const size_t before = events.OfEvent(c.pictureDone).size();
+            const BYTE press[] = {0, 5, key};
+            ASSERT_TRUE(link->SendRecord(0xFD, press, 3));
+            ASSERT_TRUE(events.WaitEvent(c.pictureDone, before + 1, 10000)) << int(key);
+        }
+        if (c.pictureDone == LINK_EV_MONO_DONE) {
+            // A text line and a LED for each key, and two pictures that differ.
+            EXPECT_EQ(events.OfEvent(LINK_EV_TEXT_LINES).size(), 2u);
+            EXPECT_EQ(events.OfEvent(LINK_EV_LEDS).size(), 2u);
+            const Bytes first = PictureAfter(events, 0), second = PictureAfter(events, 1);
+            EXPECT_FALSE(first.empty());
+            EXPECT_NE(first, second);
+        }
+        link.reset();
+        EXPECT_EQ(demo.Stop(), 0);
+        // The simulator took its COM number away again.
+        EXPECT_FALSE(qx::RemoveComPort(com));
+    }
+}
+
+} // namespace
+} // namespace simdemo_test
