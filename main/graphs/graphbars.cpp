@@ -4,7 +4,9 @@
 #include "graphtools.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <thread>
 
 using namespace graphtools;
 
@@ -249,4 +251,73 @@ void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const Gr
     }
     rising.Emit();
     column.Emit();
+}
+
+void BuildGraphBarJobs(std::vector<GraphBarJob>& jobs, bool literal) {
+    constexpr int kPiece = 131072;
+    struct Piece {
+        size_t job;
+        int begin, end;
+        std::vector<GraphBarStep> steps;
+    };
+    std::vector<Piece> pieces;
+    int64_t samples = 0;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        const int count =
+            jobs[j].points ? std::max(std::min(jobs[j].count, jobs[j].points->GetCount()), 0) : 0;
+        samples += count;
+        for (int begin = 0; begin < count; begin += kPiece)
+            pieces.push_back({j, begin, std::min(count, begin + kPiece), {}});
+    }
+    auto walk = [&](size_t i) {
+        Piece& piece = pieces[i];
+        const GraphBarJob& job = jobs[piece.job];
+        BuildGraphBarSteps(*job.points, piece.begin, piece.end, job.layout, literal, piece.steps);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads =
+        samples < 50000 ? 1 : (unsigned)std::min<size_t>({(size_t)4, (size_t)cores, pieces.size()});
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < pieces.size();)
+                walk(i);
+        });
+    for (size_t i; (i = next++) < pieces.size();)
+        walk(i);
+    for (std::thread& t : pool)
+        t.join();
+    for (GraphBarJob& job : jobs) {
+        job.steps.clear();
+        job.revision = job.points ? job.points->Revision() : 0;
+        job.literal = literal;
+    }
+    for (Piece& piece : pieces) {
+        std::vector<GraphBarStep>& steps = jobs[piece.job].steps;
+        if (steps.empty())
+            steps.swap(piece.steps);
+        else
+            steps.insert(steps.end(), piece.steps.begin(), piece.steps.end());
+    }
+}
+
+void BuildGraphBarJobsKept(std::vector<GraphBarJob>& jobs, bool literal, std::vector<GraphBarJob>& kept) {
+    std::vector<GraphBarJob> stale;
+    std::vector<size_t> staleAt;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        GraphBarJob& job = jobs[i];
+        job.revision = job.points ? job.points->Revision() : 0;
+        job.literal = literal;
+        if (i < kept.size() && job.SameBars(kept[i])) {
+            job.steps.swap(kept[i].steps);
+            continue;
+        }
+        staleAt.push_back(i);
+        stale.push_back(std::move(job));
+    }
+    BuildGraphBarJobs(stale, literal);
+    for (size_t k = 0; k < stale.size(); ++k)
+        jobs[staleAt[k]] = std::move(stale[k]);
+    kept.swap(jobs);
 }

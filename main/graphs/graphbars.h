@@ -24,6 +24,8 @@ struct GraphBarLayout {
     int threshold = 0;
     // Bars above the threshold are the alarm (else those below it).
     bool alarmAbove = false;
+
+    bool operator==(const GraphBarLayout&) const = default;
 };
 
 // The colour slots of the bars (BarObjects' kinds).
@@ -43,3 +45,29 @@ struct GraphBarStep {
 // those of the whole range.
 void BuildGraphBarSteps(const CGraphPointList& points, int begin, int end, const GraphBarLayout& layout,
                         bool literal, std::vector<GraphBarStep>& steps);
+
+// One series' bars to build: its first count points under a layout.
+struct GraphBarJob {
+    const CGraphPointList* points = nullptr;
+    int count = 0;
+    GraphBarLayout layout;
+    std::vector<GraphBarStep> steps;
+    // The points' revision and the literal flag the steps were built from.
+    uint64_t revision = 0;
+    bool literal = false;
+
+    // Whether the steps built for other stand for this job's.
+    bool SameBars(const GraphBarJob& other) const {
+        return points == other.points && count == other.count && revision == other.revision &&
+               literal == other.literal && layout == other.layout;
+    }
+};
+
+// The steps of every job, the samples cut into pieces walked on a few
+// threads when there are many; each job's steps are those of one walk.
+void BuildGraphBarJobs(std::vector<GraphBarJob>& jobs, bool literal);
+
+// Builds the jobs' steps, taking those of the job in the same place of kept
+// whose points, revision and layout are the same; kept becomes the built
+// jobs (jobs is left with what kept held).
+void BuildGraphBarJobsKept(std::vector<GraphBarJob>& jobs, bool literal, std::vector<GraphBarJob>& kept);

@@ -74,6 +74,8 @@ private:
     // Lays out the series and signals for a client size; false when the
     // window is too small and the message has replaced the picture.
     bool LayoutScreen(CDC* pDC, int W, int H);
+    // A series' bar layout over a plot, in the units the bars are drawn in.
+    GraphBarLayout BarLayout(const CGraphSeries& s, int left, int base, int plotHeight, int plotWidth) const;
     void DrawSeriesBars(CDC* pDC, graphtools::BarObjects& objects, const std::vector<GraphBarStep>& steps);
     void DrawThreshold(CDC* pDC, const CGraphSeries& s);
     void DrawSeriesAxes(CDC* pDC, CGraphSeries& s, bool last);
@@ -81,6 +83,10 @@ private:
     // the one before moves sameXStep units right.
     static void DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,
                               int y1);
-    void PrintSeriesBars(CDC* pDC, const CGraphSeries& s);
+    void PrintThreshold(CDC* pDC, const CGraphSeries& s);
+
+    // The screen's bar steps of the last paint, kept while points and
+    // layout stay.
+    std::vector<GraphBarJob> m_screenBars;
     void PrintSeriesAxes(CDC* pDC, const CGraphSeries& s, bool last);
 };

@@ -6,8 +6,6 @@
 #include "graphtools.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 using namespace graphtools;
 
@@ -105,77 +103,61 @@ void CGraphCtrl::DrawGraph(CDC* pDC, const CRect& rcClient) {
 }
 
 void CGraphCtrl::DrawSeries(CDC* pDC, const CRect&) {
-    // Each series' samples are cut into pieces walked apart (on a few
-    // threads when there are many); the pieces' steps, replayed in order,
-    // draw the bars.
-    constexpr int kPiece = 131072;
-    struct Piece {
-        const CGraphSeries* series;
-        GraphBarLayout layout;
-        int begin, end;
-        std::vector<GraphBarStep> steps;
-    };
-    std::vector<Piece> pieces;
-    std::vector<const CGraphSeries*> series;
-    int64_t samples = 0;
+    std::vector<GraphBarJob> jobs;
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
         const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
-        series.push_back(&s);
-        GraphBarLayout layout;
-        layout.left = s.m_nLeft;
-        layout.base = s.m_nBottom;
-        layout.plotHeight = s.m_nPlotHeight;
-        layout.plotWidth = m_nPlotWidth;
-        layout.pixelsPerSecond = UnitsPerSecond(m_nPlotWidth);
-        layout.kind = s.m_nBarKind;
-        layout.minimum = s.m_nMin;
-        layout.maximum = s.m_nMax;
-        layout.threshold = s.m_nThreshold;
-        layout.alarmAbove = AlarmAboveThreshold();
-        const int count = std::min(s.m_nPoints, s.GetCount());
-        samples += std::max(count, 0);
-        for (int begin = 0; begin < count || begin == 0; begin += kPiece)
-            pieces.push_back({&s, layout, begin, std::min(count, begin + kPiece), {}});
+        GraphBarJob job;
+        job.points = &s.Points();
+        job.count = s.m_nPoints;
+        job.layout = BarLayout(s, s.m_nLeft, s.m_nBottom, s.m_nPlotHeight, m_nPlotWidth);
+        jobs.push_back(std::move(job));
     }
-    auto walk = [&](size_t i) {
-        Piece& piece = pieces[i];
-        BuildGraphBarSteps(piece.series->Points(), piece.begin, piece.end, piece.layout, m_bLiteralBars,
-                           piece.steps);
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned threads =
-        samples < 50000 ? 1 : (unsigned)std::min<size_t>({(size_t)4, (size_t)cores, pieces.size()});
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t)
-        pool.emplace_back([&] {
-            for (size_t i; (i = next++) < pieces.size();)
-                walk(i);
-        });
-    for (size_t i; (i = next++) < pieces.size();)
-        walk(i);
-    for (std::thread& t : pool)
-        t.join();
+    BuildGraphBarJobsKept(jobs, m_bLiteralBars, m_screenBars);
     size_t at = 0;
-    for (const CGraphSeries* s : series) {
-        BarObjects objects(pDC, s->m_crColor);
-        for (; at < pieces.size() && pieces[at].series == s; ++at)
-            DrawSeriesBars(pDC, objects, pieces[at].steps);
-        DrawThreshold(pDC, *s);
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos; ++at) {
+        const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
+        {
+            BarObjects objects(pDC, s.m_crColor);
+            DrawSeriesBars(pDC, objects, m_screenBars[at].steps);
+        }
+        DrawThreshold(pDC, s);
     }
+}
+
+GraphBarLayout CGraphCtrl::BarLayout(const CGraphSeries& s, int left, int base, int plotHeight,
+                                     int plotWidth) const {
+    GraphBarLayout layout;
+    layout.left = left;
+    layout.base = base;
+    layout.plotHeight = plotHeight;
+    layout.plotWidth = plotWidth;
+    layout.pixelsPerSecond = UnitsPerSecond(plotWidth);
+    layout.kind = s.m_nBarKind;
+    layout.minimum = s.m_nMin;
+    layout.maximum = s.m_nMax;
+    layout.threshold = s.m_nThreshold;
+    layout.alarmAbove = AlarmAboveThreshold();
+    return layout;
 }
 
 void CGraphCtrl::DrawSeriesBars(CDC* pDC, BarObjects& objects, const std::vector<GraphBarStep>& steps) {
     CBrush* const* fills = objects.Fills();
     const BarObjects::Kind kinds[] = {BarObjects::Red, BarObjects::Green, BarObjects::Hatch};
-    for (const GraphBarStep& step : steps) {
-        if (step.fill) {
-            const RECT r{step.left, step.top, step.right, step.bottom};
-            pDC->FillRect(&r, fills[kinds[step.colour]]);
-        } else {
+    for (size_t i = 0; i < steps.size();) {
+        const GraphBarStep& step = steps[i];
+        if (!step.fill) {
             objects.Select(kinds[step.colour]);
             pDC->Rectangle(step.left, step.top, step.right, step.bottom);
+            ++i;
+            continue;
         }
+        // Neighbouring fills of one colour and rows are one rectangle.
+        RECT r{step.left, step.top, step.right, step.bottom};
+        for (++i; i < steps.size() && steps[i].fill && steps[i].colour == step.colour &&
+                  steps[i].top == r.top && steps[i].bottom == r.bottom && steps[i].left == r.right;
+             ++i)
+            r.right = steps[i].right;
+        pDC->FillRect(&r, fills[kinds[step.colour]]);
     }
 }
 

@@ -101,66 +101,51 @@ void CGraphCtrl::PrintGraph(CDC* pDC) {
 }
 
 void CGraphCtrl::PrintSeries(CDC* pDC) {
-    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;)
-        PrintSeriesBars(pDC, *m_pSeriesList->GetNext(pos));
+    // The bars are the screen's, built and drawn in the printer's device
+    // pixels: dense series are summed per device column, so the page costs
+    // its columns rather than its samples.
+    std::vector<GraphBarJob> jobs;
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
+        const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
+        POINT corners[2] = {{s.m_nPrintLeft, s.m_nPrintBottom},
+                            {s.m_nPrintLeft + s.m_nPrintPlotWidth, s.m_nPrintBottom + s.m_nPrintPlotHeight}};
+        pDC->LPtoDP(corners, 2);
+        GraphBarJob job;
+        job.points = &s.Points();
+        job.count = s.m_nPoints;
+        job.layout = BarLayout(s, corners[0].x, corners[0].y, std::max(corners[0].y - corners[1].y, 0),
+                               std::max(corners[1].x - corners[0].x, 0));
+        jobs.push_back(std::move(job));
+    }
+    BuildGraphBarJobs(jobs, m_bLiteralBars);
+    size_t at = 0;
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos; ++at) {
+        const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
+        {
+            const int saved = pDC->SaveDC();
+            pDC->SetMapMode(MM_TEXT);
+            pDC->SetWindowOrg(0, 0);
+            pDC->SetViewportOrg(0, 0);
+            {
+                BarObjects objects(pDC, s.m_crColor);
+                DrawSeriesBars(pDC, objects, jobs[at].steps);
+            }
+            pDC->RestoreDC(saved);
+        }
+        PrintThreshold(pDC, s);
+    }
 }
 
-void CGraphCtrl::PrintSeriesBars(CDC* pDC, const CGraphSeries& s) {
-    const CGraphPointList& pts = s.Points();
-    const int count = std::min(s.m_nPoints, pts.GetCount());
-    const int left = s.m_nPrintLeft, base = s.m_nPrintBottom, ph = s.m_nPrintPlotHeight,
-              pw = s.m_nPrintPlotWidth;
-    const double p = UnitsPerSecond(pw);
+void CGraphCtrl::PrintThreshold(CDC* pDC, const CGraphSeries& s) {
+    if (s.m_nThreshold == 0) return;
+    const int ph = s.m_nPrintPlotHeight;
     const int64_t range = (int64_t)s.m_nMax - s.m_nMin;
-    const double rangeD = range == 0 ? 1.0 : (double)range;
-    const int kind = s.m_nBarKind;
-    const double scale = (double)(kind == 2 ? ph - ph / 10 : ph - ph / 20) / rangeD;
-    const int64_t minimum = s.m_nMin;
-    {
-        BarObjects objects(pDC, s.m_crColor);
-        for (int i = 0; i < count; ++i) {
-            if (kind != 0 && i == 0) continue;
-            const int64_t v = kind == 0 ? pts[i].GetValue() : pts[i - 1].GetValue();
-            bool down = false;
-            BarObjects::Kind colour = v < s.m_nThreshold ? BarObjects::Red : BarObjects::Green;
-            int h = 0;
-            if (kind == 2) {
-                if (v == minimum) continue;
-                down = v < minimum;
-                h = Coord((down ? (double)(minimum - v) : (double)(v - minimum)) * scale);
-                if (!down && h < 4) h = 4;
-                if (IsMissing16(v)) {
-                    colour = BarObjects::Hatch;
-                    down = false;
-                }
-            } else {
-                if (v <= minimum) continue;
-                h = std::max(Coord((double)(v - minimum) * scale), 4);
-                if (IsMissingValue(v)) {
-                    colour = BarObjects::Hatch;
-                    h = ph;
-                }
-            }
-            h = std::min(h, ph);
-            const int xi = pts[i].GetX();
-            const int x = left + Coord((double)xi * p) + 1;
-            double d = p;
-            if (kind != 0) d = (double)((int64_t)xi - pts[i - 1].GetX()) * p;
-            const int width = d < 3.0 ? 3 : Coord(d + 5.5);
-            objects.Select(colour);
-            if (!down) {
-                if (left < x && x <= left + pw) pDC->Rectangle(x - width, base + h, x, base + 7);
-            } else if (left < x - 1 && x - 1 <= left + pw) {
-                pDC->Rectangle(x - width, base - h, x, base - 7);
-            }
-        }
-    }
-    if (s.m_nThreshold != 0) {
-        const int e = Coord((double)((int64_t)s.m_nThreshold - s.m_nMin) * (double)(ph - ph / 20) / rangeD);
-        if (e <= ph) {
-            ScopedPen pen(pDC, kBlue, 2);
-            Line(pDC, left, base + e, left + pw, base + e);
-        }
+    const int e = Coord((double)((int64_t)s.m_nThreshold - s.m_nMin) * (double)(ph - ph / 20) /
+                        (range == 0 ? 1.0 : (double)range));
+    if (e <= ph) {
+        ScopedPen pen(pDC, kBlue, 2);
+        Line(pDC, s.m_nPrintLeft, s.m_nPrintBottom + e, s.m_nPrintLeft + s.m_nPrintPlotWidth,
+             s.m_nPrintBottom + e);
     }
 }
 

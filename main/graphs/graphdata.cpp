@@ -1,7 +1,16 @@
 // The graph data objects: point lists, rolling windows, scales.
 #include "graphdata.h"
 
+#include <atomic>
+
+void CGraphPointList::Touch() {
+    // One counter for all lists, so that no two lists' states share a number.
+    static std::atomic<uint64_t> next{0};
+    revision_ = ++next;
+}
+
 void CGraphPointList::RemoveHead() {
+    Touch();
     ++head_;
     // Compact once the dropped head outweighs the live points, so that a
     // rolling window keeps its memory bounded.
@@ -12,6 +21,7 @@ void CGraphPointList::RemoveHead() {
 }
 
 void CGraphPointList::ShiftAll(unsigned d) {
+    Touch();
     for (size_t i = head_; i < points_.size(); ++i)
         points_[i].ShiftX(d);
 }

@@ -39,18 +39,32 @@ class CGraphPointList {
 public:
     int GetCount() const { return (int)(points_.size() - head_); }
     const CGraphDataSet& operator[](int n) const { return points_[head_ + (size_t)n]; }
-    CGraphDataSet& operator[](int n) { return points_[head_ + (size_t)n]; }
-    void Append(const CGraphDataSet& point) { points_.push_back(point); }
+    CGraphDataSet& operator[](int n) {
+        Touch();
+        return points_[head_ + (size_t)n];
+    }
+    void Append(const CGraphDataSet& point) {
+        Touch();
+        points_.push_back(point);
+    }
     void RemoveHead();
     void ShiftAll(unsigned d);
     void RemoveAll() {
+        Touch();
         points_.clear();
         head_ = 0;
     }
+    // Changes with every change of the points (and every writable access),
+    // never the same for two lists' states: pictures built from the points
+    // are kept while it stays.
+    uint64_t Revision() const { return revision_; }
 
 private:
+    void Touch();
+
     std::vector<CGraphDataSet> points_;
     size_t head_ = 0;
+    uint64_t revision_ = 0;
 };
 
 // A sliding window over n points: appends a point at time t, drops the

@@ -71,5 +71,27 @@ TEST_F(GraphTest, ColumnSummariesDrawTheLiteralPicture) {
     }
 }
 
+// The bars are kept between paints only while points and layout stay: a
+// value changed in place, the same count of points, redraws its bar.
+TEST_F(GraphTest, KeptBarsFollowPointsChangedInPlace) {
+    Host(900, 600);
+    CGraphSeries* s = MakeSeries(0, 0, 100, 0, {{0, 20}, {1800, 90}, {3600, 50}}, kDenseT0);
+    ctrl.AddSeries(s);
+    ctrl.m_nGraphCount = 1;
+    ctrl.m_nTimeSpan = 3600;
+    auto green = [&] {
+        Repaint();
+        Pixels px(host.m_hWnd);
+        return px.Count(0, 0, px.Width(), px.Height(), RGB(0, 255, 0));
+    };
+    const int tall = green();
+    EXPECT_EQ(green(), tall) << "an unchanged repaint";
+    s->m_points[1].SetValue(10, 0);
+    const int low = green();
+    EXPECT_LT(low, tall / 2) << "the changed bar is lower";
+    s->m_points[1].SetValue(90, 0);
+    EXPECT_EQ(green(), tall);
+}
+
 } // namespace
 } // namespace graphtest

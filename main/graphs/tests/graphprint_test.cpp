@@ -3,7 +3,13 @@
 // room.
 #include "graph_test_host.h"
 
+#include "gdi/gdi_qx.h"
+
+#include <afxext.h>
+
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 namespace graphtest {
@@ -112,6 +118,53 @@ TEST_F(GraphPrint, SignalRowsPrintTheirNamesAndTimes) {
     EXPECT_NE(text.find("AIS"), std::string::npos);
     EXPECT_NE(text.find("09:00"), std::string::npos) << "time labels under the last row";
     EXPECT_EQ(text.find("14.07.2026"), std::string::npos) << "state rows never show dates";
+}
+
+// A dense series (40 samples a device column at 600 dpi) prints as few
+// column fills as the page has columns, at the heights and colours the bar
+// of each sample had: 800 green in the first half, 200 red in the second.
+TEST_F(GraphPrint, DenseSeriesPrintsPerDeviceColumn) {
+    const int n = 150000;
+    auto* s = new CGraphSeries;
+    s->SetScale(0, 1000, 5);
+    s->m_nThreshold = 300;
+    s->m_strTitle = u"Dense";
+    for (int i = 0; i < n; ++i) {
+        const __time64_t t = kPrintT0 + i;
+        s->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), i < n / 2 ? 800 : 200, 0, i, i);
+    }
+    ctrl.AddSeries(s);
+    ctrl.m_nGraphCount = 1;
+    ctrl.m_nTimeSpan = n;
+    PrintOnePage();
+    // Twips to the printer's pixels (MM_TWIPS: y upward, origin unmoved).
+    auto deviceX = [](int x) { return (int)std::lround(x * 600.0 / 1440.0); };
+    auto deviceY = [](int y) { return (int)std::lround(-y * 600.0 / 1440.0); };
+    const int left = deviceX(s->m_nPrintLeft), right = deviceX(s->m_nPrintLeft + s->m_nPrintPlotWidth);
+    const int ph = s->m_nPrintPlotHeight;
+    auto barTop = [&](int v) { return deviceY(s->m_nPrintBottom + v * (ph - ph / 20) / 1000); };
+    std::map<int, std::pair<int, COLORREF>> columns; // x → highest top, colour there
+    size_t bars = 0;
+    for (const auto& c : calls) {
+        if (c.mapMode != MM_TEXT || (c.op != tk::DrawOp::FillRect && c.op != tk::DrawOp::Rectangle)) continue;
+        ++bars;
+        for (int x = c.points[0].x; x < c.points[1].x; ++x) {
+            auto [it, added] = columns.try_emplace(x, c.points[0].y, c.brush.lbColor);
+            if (!added && c.points[0].y < it->second.first) it->second = {c.points[0].y, c.brush.lbColor};
+        }
+    }
+    const size_t pageColumns = (size_t)(right - left);
+    EXPECT_LE(bars, 2 * pageColumns) << "bounded by the columns, not the " << n << " samples";
+    EXPECT_GE(columns.size(), pageColumns - 2);
+    const int middle = (left + right) / 2;
+    for (const auto& [x, top] : columns) {
+        ASSERT_GT(x, left);
+        ASSERT_LE(x, right);
+        if (std::abs(x - middle) < 2) continue;
+        const bool first = x < middle;
+        EXPECT_NEAR(top.first, barTop(first ? 800 : 200), 2) << "column " << x;
+        EXPECT_EQ(top.second, first ? RGB(0, 255, 0) : RGB(255, 0, 0)) << "column " << x;
+    }
 }
 
 TEST_F(GraphPrint, NoRoomAsksAndLeavesThePageEmpty) {
