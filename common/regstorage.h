@@ -82,6 +82,14 @@ public:
     int ReadDwordTable(const REG_DWORD_ROW* pRows, int nCount, BOOL bWrite);
     int ReadStringTable(const REG_STRING_ROW* pRows, int nCount, BOOL bWrite);
 
+    // Window-set files (winsetfile.h): exports the set whose key is the
+    // current key, reading with migration; imports a file into it, checked
+    // whole before anything is written, and names the set when pszSetName
+    // is not empty. FALSE for a file that cannot be written or read or is
+    // refused.
+    BOOL SaveSetFile(LPCWSTR pszPath);
+    BOOL LoadSetFile(LPCWSTR pszPath, LPCWSTR pszSetName);
+
     BOOL IsOlderVersionFound() const { return m_bOlderFound; }
     // The path of the older version's key ("" when none was found).
     const CString& OlderVersionPath() const { return m_old.m_strPath; }

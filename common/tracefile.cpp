@@ -362,8 +362,7 @@ BOOL CTraceFile::PositionRead(UINT64 offset) {
     return TRUE;
 }
 
-void CTraceFile::SeekRecord(DWORD nRecord) {
-    if (m_index.m_nCursor == INT64(nRecord)) return;
+void CTraceFile::MarkerBefore(DWORD nRecord, UINT64* pOffset, DWORD* pRecord) {
     // The last marker below nRecord, by bisection.
     const _SMarkerEntry* e = m_index.GetData();
     INT_PTR lo = 0, hi = m_index.GetSize();
@@ -376,8 +375,26 @@ void CTraceFile::SeekRecord(DWORD nRecord) {
     }
     // Packed fields are read by value: a conditional of two of them would
     // be a reference to a misaligned 64-bit field.
-    UINT64 offset = lo == 0 ? UINT64(m_header.qwFirst) : UINT64(e[lo - 1].qwOffset);
-    INT64 cursor = lo == 0 ? 0 : INT64(e[lo - 1].dwRecord) + 1;
+    *pOffset = lo == 0 ? UINT64(m_header.qwFirst) : UINT64(e[lo - 1].qwOffset);
+    *pRecord = lo == 0 ? 0 : e[lo - 1].dwRecord + 1;
+}
+
+BOOL CTraceFile::FindRecordStart(DWORD nRecord, UINT64* pOffset, DWORD* pRecord) {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_hRead == INVALID_HANDLE_VALUE || !pOffset || !pRecord) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    MarkerBefore(nRecord, pOffset, pRecord);
+    return TRUE;
+}
+
+void CTraceFile::SeekRecord(DWORD nRecord) {
+    if (m_index.m_nCursor == INT64(nRecord)) return;
+    UINT64 offset = 0;
+    DWORD first = 0;
+    MarkerBefore(nRecord, &offset, &first);
+    INT64 cursor = INT64(first);
     // Already between that marker and the record: reading on is shorter.
     if (m_index.m_nCursor >= cursor && m_index.m_nCursor < INT64(nRecord)) return;
     if (PositionRead(offset)) m_index.m_nCursor = cursor;

@@ -165,6 +165,10 @@ public:
     BOOL IsTemporary() const { return m_bTemporary; }
     BOOL IsRepaired() const { return m_bRepaired; }
     CCriticalSection& GetLock() { return m_lock; }
+    // Where a reader may start to reach record nRecord: the offset and number
+    // of the last record at or before it that the marker index knows (the
+    // first record when none). FALSE when the file is not open.
+    BOOL FindRecordStart(DWORD nRecord, UINT64* pOffset, DWORD* pRecord);
     int GetDeviceCount() const { return m_header.wDevices; }
 
 private:
@@ -173,6 +177,8 @@ private:
     BOOL ReadHeaderAndDevices(HANDLE h, int nSlots);
     BOOL LoadMarkers();
     void SeekRecord(DWORD nRecord);
+    // The last marker below nRecord (the first record when none), under the lock.
+    void MarkerBefore(DWORD nRecord, UINT64* pOffset, DWORD* pRecord);
     BOOL PositionRead(UINT64 offset);
     // The closing marker table: the index's entries, or the given ones.
     BOOL WriteMarkerTable(HANDLE h);

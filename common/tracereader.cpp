@@ -92,6 +92,33 @@ BOOL CTraceBlockReader::Open(CTraceFile& file, Direction direction) {
     return TRUE;
 }
 
+BOOL CTraceBlockReader::OpenAt(CTraceFile& file, DWORD nRecord) {
+    if (!Open(file, Forward)) return FALSE;
+    if (nRecord == 0 || m_nCount == 0) return TRUE;
+    if (nRecord >= m_nCount) {
+        m_nNext = m_nCount;
+        return TRUE;
+    }
+    UINT64 offset = 0;
+    DWORD first = 0;
+    if (!file.FindRecordStart(nRecord, &offset, &first)) {
+        DWORD err = GetLastError();
+        Close();
+        SetLastError(err);
+        return FALSE;
+    }
+    // A marker outside the record area or past the record is not used; the
+    // records read from it are checked as any others.
+    if (first <= nRecord && offset >= m_qwFirst && offset < m_qwLimit) {
+        m_qwBufferAt = offset;
+        m_nNext = first;
+    }
+    m_nAt = m_nLength = 0;
+    while (m_nNext < nRecord)
+        if (!NextForward()) return TRUE; // Next repeats the failure
+    return TRUE;
+}
+
 const _STRACE* CTraceBlockReader::Fail(DWORD error) {
     m_dwFailure = error;
     SetLastError(error);

@@ -39,6 +39,11 @@ public:
     // FALSE with the error set when the file cannot be opened or its header
     // is not a trace file's.
     BOOL Open(CTraceFile& file, Direction direction);
+    // Opens for forward reading from record nRecord on (through the file's
+    // marker index, so the records before it are not read); the reader
+    // still covers the records the file holds now, and GetCount says how
+    // many. A reading from a record at or past the count ends at once.
+    BOOL OpenAt(CTraceFile& file, DWORD nRecord);
     void Close();
 
     // The next record in the reading direction: 20 + wLen bytes, valid until

@@ -46,6 +46,15 @@ const TableBlockRule* FindTableBlockRule(WORD blockId) {
     return nullptr;
 }
 
+std::span<const TableBlockRule> TableBlockRules() {
+    return kRules;
+}
+
+DWORD FixedTableBlockBytes(const TableBlockRule& rule) {
+    const bool fixed = rule.kind == TableKind::FixedCount || rule.kind == TableKind::TwoParts;
+    return fixed && rule.bFixedCount ? 5 + DWORD(rule.bFixedCount) * rule.wEntryBytes : 0;
+}
+
 int TableEntryCount(const TableBlockRule& rule, const BYTE* record, DWORD length) {
     if (length < 5) return 0;
     const BYTE instance = record[4];

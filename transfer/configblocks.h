@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <span>
+
 enum class TableKind : BYTE {
     FixedCount,    // a fixed number of entries
     InstancePlus1, // instance byte + 1 entries
@@ -25,6 +27,11 @@ struct TableBlockRule {
 
 // The rule of a table block, or null.
 const TableBlockRule* FindTableBlockRule(WORD blockId);
+// Every rule, in table order.
+std::span<const TableBlockRule> TableBlockRules();
+// Bytes of a block whose rule gives a fixed count (header and entries);
+// 0 when its count depends on the record.
+DWORD FixedTableBlockBytes(const TableBlockRule& rule);
 
 // Entries a record of the rule holds: the count its rule gives, bounded by
 // the entries its payload really carries.

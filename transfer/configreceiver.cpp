@@ -7,22 +7,13 @@
 
 namespace {
 
-struct PreparedRule {
-    WORD id;
-    DWORD stored;
-    DWORD entryBytes;
-};
-const PreparedRule kPreparedRules[] = {
-    {146, 56, 17},  {147, 56, 17},   {150, 104, 33},   {168, 245, 80},
-    {169, 245, 80}, {170, 701, 232}, {171, 1751, 291},
-};
 constexpr BYTE kFixedLastIndex = 2;
 constexpr BYTE kBlock171LastIndex = 5;
 
-const PreparedRule* FindPreparedRule(WORD id) {
-    for (const PreparedRule& rule : kPreparedRules)
-        if (rule.id == id) return &rule;
-    return nullptr;
+// The table blocks of a fixed size, which are filled entry by entry.
+const TableBlockRule* FindPreparedRule(WORD id) {
+    const TableBlockRule* rule = FindTableBlockRule(id);
+    return rule && FixedTableBlockBytes(*rule) ? rule : nullptr;
 }
 
 } // namespace
@@ -37,9 +28,11 @@ CConfigReceiver::CConfigReceiver()
       m_list185{185, 0, 291, MaxElements(291), {}}, m_list244{244, 0, 292, MaxElements(292), {}},
       m_list259{259, 0, 298, MaxElements(298), {}}, m_list264{264, 0, 308, MaxElements(308), {}},
       m_list274{274, 0, 323, MaxElements(323), {}} {
-    for (const PreparedRule& rule : kPreparedRules) {
-        Prepared block{rule.id, std::vector<BYTE>(rule.stored)};
-        PutConfigHeader(block.record.data(), rule.stored, rule.id, 0);
+    for (const TableBlockRule& rule : TableBlockRules()) {
+        const DWORD stored = FixedTableBlockBytes(rule);
+        if (!stored) continue;
+        Prepared block{rule.wBlockId, std::vector<BYTE>(stored)};
+        PutConfigHeader(block.record.data(), stored, rule.wBlockId, 0);
         m_prepared.push_back(std::move(block));
     }
     m_join.resize(kJoinArea);
@@ -112,14 +105,14 @@ void CConfigReceiver::OnRecord(const BYTE* rec, DWORD length, CHxcfgConfigWrap& 
         return false;
     };
 
-    if (const PreparedRule* rule = FindPreparedRule(id); rule && id != 171) {
-        if (!entryFits(rule->entryBytes)) return;
+    if (const TableBlockRule* rule = FindPreparedRule(id); rule && id != 171) {
+        if (!entryFits(rule->wEntryBytes)) return;
         if (index > kFixedLastIndex) {
             ++m_nDamage;
             return;
         }
         Prepared& block = *FindPrepared(id);
-        memcpy(block.record.data() + 5 + size_t(index) * rule->entryBytes, body, rule->entryBytes);
+        memcpy(block.record.data() + 5 + size_t(index) * rule->wEntryBytes, body, rule->wEntryBytes);
         block.record[4] = index;
         if (index == kFixedLastIndex) image.AddRecords(block.record.data(), 1);
         return;

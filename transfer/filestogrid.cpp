@@ -66,8 +66,10 @@ void CFilesToGrid::InitGrid() {
 }
 
 BOOL CFilesToGrid::ScanFiles(const CString& directory, const CString& pattern, std::vector<CString>& paths,
-                             std::vector<CString>& names) {
-    // The wide search: names outside the narrow code page stay whole.
+                             std::vector<CString>& names, std::vector<FILETIME>* times) {
+    // The wide search: names outside the narrow code page stay whole. The
+    // search's own attributes and times serve; each file is only checked
+    // for read access.
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW(directory + pattern, &found);
     if (search == INVALID_HANDLE_VALUE) {
@@ -76,16 +78,12 @@ BOOL CFilesToGrid::ScanFiles(const CString& directory, const CString& pattern, s
         return FALSE;
     }
     do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         const CString path = directory + found.cFileName;
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const HANDLE probe = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, 0, nullptr);
-        if (probe == INVALID_HANDLE_VALUE) continue;
-        CloseHandle(probe);
+        if (_waccess(path, 4) != 0) continue; // readable
         paths.push_back(path);
         names.push_back(found.cFileName);
+        if (times) times->push_back(found.ftLastWriteTime);
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return TRUE;
@@ -94,10 +92,14 @@ BOOL CFilesToGrid::ScanFiles(const CString& directory, const CString& pattern, s
 CString CFilesToGrid::FormatFileTime(const CString& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return CString();
+    return FormatFileTime(data.ftLastWriteTime);
+}
+
+CString CFilesToGrid::FormatFileTime(const FILETIME& lastWrite) {
     FILETIME local{};
     SYSTEMTIME t{};
     int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
-    if (FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) && FileTimeToSystemTime(&local, &t)) {
+    if (FileTimeToLocalFileTime(&lastWrite, &local) && FileTimeToSystemTime(&local, &t)) {
         year = t.wYear;
         month = t.wMonth;
         day = t.wDay;
@@ -112,18 +114,23 @@ CString CFilesToGrid::FormatFileTime(const CString& path) {
 
 BOOL CFilesToGrid::ListFiles(const CString& directory, const CString& pattern, const CString& selectName) {
     std::vector<CString> paths, names;
+    std::vector<FILETIME> times;
+    std::vector<CString> timeTexts;
     try {
-        ScanFiles(directory, pattern, paths, names);
+        ScanFiles(directory, pattern, paths, names, &times);
+        for (const FILETIME& time : times)
+            timeTexts.push_back(FormatFileTime(time));
         if (!selectName.IsEmpty()) {
             for (size_t i = 0; i < names.size(); ++i) {
                 if (names[i].CompareNoCase(selectName) == 0) {
                     names.erase(names.begin() + std::ptrdiff_t(i));
-                    paths.erase(paths.begin() + std::ptrdiff_t(i));
+                    timeTexts.erase(timeTexts.begin() + std::ptrdiff_t(i));
                     break;
                 }
             }
+            // The name as given, which another case may not find.
             names.insert(names.begin(), selectName);
-            paths.insert(paths.begin(), directory + selectName);
+            timeTexts.insert(timeTexts.begin(), FormatFileTime(directory + selectName));
         }
         SetRedraw(FALSE);
         const BOOL sized = SetRowCount(int(names.size()) + 1);
@@ -134,7 +141,7 @@ BOOL CFilesToGrid::ListFiles(const CString& directory, const CString& pattern, c
     }
     for (size_t i = 0; i < names.size(); ++i) {
         SetItemText(int(i) + 1, 0, names[i]);
-        SetItemText(int(i) + 1, 1, FormatFileTime(paths[i]));
+        SetItemText(int(i) + 1, 1, timeTexts[i]);
     }
     if (!names.empty()) {
         SelectRow(1);

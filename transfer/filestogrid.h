@@ -25,12 +25,14 @@ public:
     // Selects the row whose full path equals the path exactly (case too).
     BOOL SelectPath(const CString& path);
     // The regular, readable files of the folder matching the pattern, in
-    // the order the search finds them; FALSE when none.
+    // the order the search finds them, with their last-change times when
+    // asked; FALSE when none.
     BOOL ScanFiles(const CString& directory, const CString& pattern, std::vector<CString>& paths,
-                   std::vector<CString>& names);
+                   std::vector<CString>& names, std::vector<FILETIME>* times = nullptr);
     // "yyyy/mm/dd  hh:mm:ss" of the file's last change in local time; empty
     // when the file cannot be looked at.
     static CString FormatFileTime(const CString& path);
+    static CString FormatFileTime(const FILETIME& lastWrite);
 
     // Row heights from the client height: rows fill it as evenly as whole
     // pixels allow; what is left is taken off the window, half at the top

@@ -90,7 +90,7 @@ BOOL CHxctrlConfigs::OnInitDialog() {
         reg.ReadDword(u"SortAsc", m_dwSortAsc);
     }
     SetControlState(kControlsNoTester);
-    m_selection.LoadDefault(CStringA(m_strFolder));
+    LoadDefaultSelection();
     if (m_pLink) {
         {
             std::lock_guard<std::mutex> lock(g_eventLock);
@@ -347,6 +347,13 @@ void CHxctrlConfigs::WriteFile(LPCWSTR file, int kind, BOOL replaceBackup) {
     StartPrepare();
 }
 
+void CHxctrlConfigs::LoadDefaultSelection() {
+    // The folder by its wide name: an 8-bit path cannot reach every folder.
+    m_selection.Clear();
+    if (!m_selection.Load(static_cast<LPCWSTR>(m_strFolder + CString(CHxcfgSelection::kDefaultFileName))))
+        m_selection.Clear();
+}
+
 void CHxctrlConfigs::StartPrepare() {
     m_nTransferState = kXferWaitReady;
     if (m_pLink) m_pLink->SendConfigPacket(MakeConfigPacket(CFG_OP_PREPARE, 0));
@@ -354,17 +361,17 @@ void CHxctrlConfigs::StartPrepare() {
 
 void CHxctrlConfigs::StartDownload() {
     m_nTransferState = kXferSending;
-    m_selection.Clear();
-    m_selection.LoadDefault(CStringA(m_strFolder));
-    const int choice = AskDownloadSelection();
-    if (choice != 1 && choice != 20) {
+    LoadDefaultSelection();
+    int choice = AskDownloadSelection();
+    if (choice == kWriteChosen) choice = ChooseBlocks(m_receiveImage) ? kWriteWithMap : 0;
+    if (choice != kWriteEverything && choice != kWriteWithMap) {
         m_nTransferState = kXferNone;
         return;
     }
     m_packets.clear();
     const BYTE op = m_bReplaceBackup ? CFG_OP_DOWNLOAD_BACKUP : CFG_OP_DOWNLOAD;
-    if (!m_packer.BuildPackets(GetSafeHwnd(), m_receiveImage, choice == 20 ? &m_selection : nullptr,
-                               m_packets, 1, op)) {
+    if (!m_packer.BuildPackets(GetSafeHwnd(), m_receiveImage,
+                               choice == kWriteWithMap ? &m_selection : nullptr, m_packets, 1, op)) {
         m_nTransferState = kXferNone;
         return;
     }

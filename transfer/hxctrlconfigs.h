@@ -17,7 +17,11 @@
 
 #include "cfgselectionmap.h"
 #include "hxcfgconfigwrap.h"
+#include "kits/btnst.h"
+#include "kits/label.h"
 #include "scrolldialog.h"
+
+#include <array>
 
 #include <deque>
 #include <memory>
@@ -109,17 +113,22 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     // ---- the windows shown on the way
-    // 1 every block, 20 with the selection map; anything else stops.
+    // 1 every block, 20 with the selection map, 21 blocks chosen in the
+    // selection dialog; anything else stops.
     virtual int AskDownloadSelection();
+    // The selection dialog on a configuration and the selection map; true
+    // when it ended with OK (the map then holds the blocks left out).
+    virtual bool ChooseBlocks(CStructFile& config);
     virtual void OnUploadProgress(bool open);
     virtual void OnDownloadProgress(int packets);
     virtual void OnDownloadAdvanced();
     virtual void OnDownloadAllSent();
     virtual void OnDownloadProgressClosed();
     // The tester's refusal report (108 bytes) when its first byte is 0.
-    virtual void OnRefusalReport(const BYTE* report) {}
-    // The converter's report when it names blocks left unconverted.
-    virtual void OnNotConverted(const BYTE* report) {}
+    virtual void OnRefusalReport(const BYTE* report);
+    // The converter's report (room for 4096 entries) when it names blocks
+    // left unconverted.
+    virtual void OnNotConverted(const BYTE* report);
     // After a conversion: 0 cancel, 1 save under file (may change it), 2 do not save.
     virtual int AskSaveConverted(CString& file);
     // A message box of the library's texts.
@@ -129,6 +138,9 @@ protected:
 
     // ---- the window's own controls and commands
     void SetupControls();
+    // Icon buttons with their fonts, and the headings on the info-tip colour.
+    void SetupLook();
+    void ShowMoreIcon(bool shown);
     void RefreshFiles(const CString& selectName);
     void ShowMoreTransfers(bool show);
     bool IsControlEnabled(int id) const;
@@ -137,6 +149,7 @@ protected:
     void OnEditCommand();
     void OnRenameCommand();
     void OnDeleteCommand();
+    void OnSaveAsCommand();
     void OnDirectoryCommand();
     void OnRecentDirectoryChosen();
     void OnResyncCommand();
@@ -151,6 +164,8 @@ protected:
     void StartDownload();
     void ConvertAndDownload();
     void LoadBindings();
+    // The map "default.cmf" of the current folder (empty when there is none).
+    void LoadDefaultSelection();
 
 private:
     struct QueuedEvent {
@@ -192,6 +207,9 @@ private:
     bool m_bModal = false; // modal use: the recent folders in list 1009
     CStringArray m_recentDirs;
     DWORD m_dwLastSelDir = 0;
+    std::vector<std::unique_ptr<CButtonST>> m_iconButtons;
+    std::array<CLabel, 4> m_headings;
+    CFont m_fileFont, m_transferFont;
     std::unique_ptr<CConfUpload> m_pUploadWnd;
     std::unique_ptr<CConfWait> m_pWaitWnd;
 };

@@ -2,6 +2,8 @@
 // by control state, the file list, the file commands, the transfer
 // commands with their questions, the recent folders of modal use, and the
 // progress windows.
+#include "confloadselection.h"
+#include "confnotok.h"
 #include "hxctrlconfigs.h"
 #include "hxctrlconfigs_ids.h"
 #include "xfertexts.h"
@@ -63,9 +65,6 @@ void CHxctrlConfigs::SetupControls() {
     m_hAccel = LoadConfigsAccelerators();
     if (CWnd* resync = GetDlgItem(IDC_CFG_RESYNC)) resync->ShowWindow(ResyncWanted() ? SW_SHOW : SW_HIDE);
     if (CWnd* rubric = GetDlgItem(IDC_CFG_UNKNOWN_RUBRIC)) rubric->ShowWindow(SW_HIDE);
-    // Save as chooses blocks in the selection dialog, which this window
-    // does not offer yet.
-    if (CWnd* saveAs = GetDlgItem(IDC_CFG_SAVE_AS)) saveAs->EnableWindow(FALSE);
     for (int id : kMoreControls)
         if (CWnd* control = GetDlgItem(id)) control->ShowWindow(SW_HIDE);
     CheckDlgButton(IDC_CFG_MORE, BST_UNCHECKED);
@@ -79,6 +78,7 @@ void CHxctrlConfigs::SetupControls() {
         }
     }
     if (m_grid.SubclassDlgItem(IDC_CFG_FILEGRID, this)) m_grid.InitGrid();
+    SetupLook();
     SetControlState(m_nControlState);
     RefreshFiles(CString());
 }
@@ -102,6 +102,7 @@ bool CHxctrlConfigs::IsControlEnabled(int id) const {
 void CHxctrlConfigs::ShowMoreTransfers(bool show) {
     for (int id : kMoreControls)
         if (CWnd* control = GetDlgItem(id)) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    ShowMoreIcon(show);
     CWnd* frame = GetDlgItem(IDC_CFG_TEXT_FRAME);
     if (!frame) return;
     CRect rect;
@@ -169,6 +170,9 @@ BOOL CHxctrlConfigs::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_CFG_DELETE:
         OnDeleteCommand();
         return TRUE;
+    case IDC_CFG_SAVE_AS:
+        OnSaveAsCommand();
+        return TRUE;
     case IDC_CFG_DIRECTORY:
         OnDirectoryCommand();
         return TRUE;
@@ -229,6 +233,11 @@ int CHxctrlConfigs::AskDownloadSelection() {
     return int(question.DoModal());
 }
 
+bool CHxctrlConfigs::ChooseBlocks(CStructFile& config) {
+    CConfLoadSelection dialog(this);
+    return dialog.DoModal(&config, &m_selection, m_strFolder) == IDOK;
+}
+
 int CHxctrlConfigs::AskSaveConverted(CString& file) {
     CConfSaveConverted dialog(this);
     switch (dialog.DoModal(file)) {
@@ -239,6 +248,16 @@ int CHxctrlConfigs::AskSaveConverted(CString& file) {
     default:
         return 0;
     }
+}
+
+void CHxctrlConfigs::OnRefusalReport(const BYTE* report) {
+    CInfoConfNotOk notice(this);
+    notice.DoModal(report, nullptr);
+}
+
+void CHxctrlConfigs::OnNotConverted(const BYTE* report) {
+    CInfoConfNotOk notice(this);
+    notice.DoModal(nullptr, report, HCFG_CONV_REPORT_ENTRIES);
 }
 
 void CHxctrlConfigs::OnUploadProgress(bool open) {
@@ -321,6 +340,40 @@ void CHxctrlConfigs::OnDeleteCommand() {
         const int keep = std::min(row, last);
         m_grid.SetSelectedRange(keep, 0, keep, m_grid.GetColumnCount() - 1, TRUE);
     }
+}
+
+void CHxctrlConfigs::OnSaveAsCommand() {
+    CString path;
+    if (!m_grid.GetSelectedPath(path)) {
+        Message(IDS_XFER_RENAME_NONE, IDS_XFER_FILES_CAPTION, MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (!m_fileImage.LoadFile(static_cast<LPCWSTR>(path))) return;
+    m_receiveImage.Clear();
+    if (!ChooseBlocks(m_fileImage)) return;
+    // The blocks the map leaves in, the source's device information and
+    // an empty comment.
+    int index = 0;
+    const int count = m_fileImage.GetRecordCount();
+    int copied = 0;
+    for (const BYTE* record = m_packer.NextRecordToSend(m_fileImage, &m_selection, nullptr, index, count);
+         record; record = m_packer.NextRecordToSend(m_fileImage, &m_selection, record, index, count)) {
+        m_receiveImage.AddRecords(record, 1);
+        ++copied;
+        ++index;
+    }
+    if (!copied) {
+        Message(IDS_XFER_SAVE_AS_NOTHING, IDS_XFER_SAVE_AS_CAPTION, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    int infoLength = 0;
+    if (const BYTE* info = m_fileImage.GetDeviceInfo(&infoLength)) m_receiveImage.SetData(info, infoLength);
+    m_receiveImage.SetText("-");
+    CString target = path;
+    CConfRename rename(this);
+    if (rename.DoModal(target) != IDOK) return;
+    m_receiveImage.Save(static_cast<LPCWSTR>(target));
+    RefreshFiles(target.Mid(m_strFolder.GetLength()));
 }
 
 // ---- folders

@@ -168,13 +168,6 @@ CString WithHcnExtension(const CString& name) {
 
 // ---- the question before a write
 
-BOOL CConfDownQuestion::OnInitDialog() {
-    CDialog::OnInitDialog();
-    // The manual choice opens the selection dialog, which is not offered yet.
-    if (CWnd* manual = GetDlgItem(IDC_XFER_MANUAL)) manual->EnableWindow(FALSE);
-    return TRUE;
-}
-
 BOOL CConfDownQuestion::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
     case IDOK:

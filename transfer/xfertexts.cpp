@@ -9,6 +9,8 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_XFER_CONVERTED, u"Configuración convertida"},
     {IDS_XFER_SEND_CAPTION, u"Enviar configuración a ZODOV"},
     {IDS_XFER_NOTHING_SELECTED, u"No hay nada seleccionado para escribir en el ZODOV."},
+    {IDS_XFER_SAVE_AS_CAPTION, u"Guardar config. en nuevo archivo"},
+    {IDS_XFER_SAVE_AS_NOTHING, u"No se seleccionó nada para escribir en nuevo archivo."},
     {IDS_XFER_UNKNOWN_BLOCKS,
      u"En la configuración de archivo seleccionada hay rúbricas desconocidas. Por favor "
      u"actualiza tu versión de Quorix. ¿Carga en cualquier caso?"},

@@ -239,4 +239,35 @@ TEST_F(TraceReaderTest, ADamagedRecordEndsTheReading) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_BAD_FORMAT));
 }
 
+// Reading from a record on: the first record handed out is that one, then
+// the rest in order, for a closed file (markers from its table) and one
+// being written (markers in memory); from the count on the reading ends at
+// once.
+TEST_F(TraceReaderTest, OpenAtStartsAtTheRecordGiven) {
+    constexpr DWORD kCount = 20000;
+    auto readFrom = [](CTraceFile& file, DWORD from) {
+        CTraceBlockReader reader(64 * 1024);
+        EXPECT_TRUE(reader.OpenAt(file, from));
+        DWORD n = from;
+        while (const _STRACE* rec = reader.Next()) {
+            if (!Same(rec, n)) {
+                ADD_FAILURE() << "record " << n << " read wrong from " << from;
+                return n;
+            }
+            ++n;
+        }
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_HANDLE_EOF)) << "from " << from;
+        return n;
+    };
+    CTraceFile writer;
+    Write(writer, kCount);
+    for (DWORD from : {0u, 1u, 49u, 50u, 51u, 12345u, kCount - 1, kCount, kCount + 7})
+        EXPECT_EQ(readFrom(writer, from), std::max(from, kCount)) << from;
+    ASSERT_TRUE(writer.Close());
+    CTraceFile file;
+    ASSERT_TRUE(OpenForRead(file));
+    for (DWORD from : {0u, 99u, 100u, 101u, 19999u})
+        EXPECT_EQ(readFrom(file, from), kCount) << from;
+}
+
 } // namespace

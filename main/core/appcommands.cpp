@@ -2,6 +2,7 @@
 // types, the result documents, the manual, the decode pane's orientation.
 #include "hmdidocmanager.h"
 #include "mainfrm.h"
+#include "opensubdlg.h"
 #include "pathtext.h"
 #include "resource.h"
 #include "setdocument.h"
@@ -38,7 +39,11 @@ void CZodovMDIApp::OpenWithDialog(UINT nFilterId) {
     dlg.m_ofn.lpstrFilter = filter.GetString();
     dlg.m_ofn.nFilterIndex = (DWORD)selected;
     dlg.m_ofn.lpstrInitialDir = startDir.GetString();
-    if (dlg.DoModal() != IDOK) return;
+    // Trace files get the panel with the window set and the filter file.
+    const bool withPanel = nFilterId == IDS_FILTER_QTF || nFilterId == IDS_FILTER_ALL_TYPES;
+    COpenSubDlg panel;
+    m_strOpenFilterPath.Empty();
+    if ((withPanel ? panel.Run(dlg, m_strFltDir, m_strOpenFilterPath) : (int)dlg.DoModal()) != IDOK) return;
     CString path = dlg.GetPathName();
     if (!OpenDocumentFile(path)) return;
     CString dir = DirectoryOf(path);

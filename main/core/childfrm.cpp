@@ -3,7 +3,10 @@
 #include "framemessages.h"
 #include "mainfrm.h"
 #include "resource.h"
+#include "decodetext.h"
+#include "tracemdidoc.h"
 #include "tracemdiview.h"
+#include "tracericheditview.h"
 #include "zodovmdi.h"
 
 #include <algorithm>
@@ -13,22 +16,27 @@ IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
 ON_MESSAGE(WM_SAVE_CHILD_LAYOUT, OnSaveChildLayout)
 ON_MESSAGE(WM_LOAD_CHILD_LAYOUT, OnLoadChildLayout)
-// The trace-wide commands act on the split view's panes, the trace's
-// recording and the change-direction dialog; until they are there the
-// commands stay greyed.
-ON_UPDATE_COMMAND_UI(ID_CONNECT_BUTTON, OnUpdateNeedsSplitView)
-ON_UPDATE_COMMAND_UI(ID_CONNECT, OnUpdateNeedsSplitView)
-ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateNeedsSplitView)
-ON_UPDATE_COMMAND_UI(ID_ENLARGE_DECODE, OnUpdateNeedsSplitView)
-ON_UPDATE_COMMAND_UI(ID_ENLARGE_TRACE, OnUpdateNeedsSplitView)
-ON_UPDATE_COMMAND_UI(ID_TRACE_AND_DECODE, OnUpdateNeedsSplitView)
-ON_UPDATE_COMMAND_UI(ID_SWITCH_PANE, OnUpdateNeedsSplitView)
-ON_UPDATE_COMMAND_UI(ID_SPLIT_TABLE, OnUpdateNeedsSplitView)
-ON_UPDATE_COMMAND_UI(ID_CHANGE_DIRECTION, OnUpdateNeedsSplitView)
-ON_UPDATE_COMMAND_UI(ID_SEGMENTED_MESSAGES, OnUpdateNeedsSplitView)
+ON_COMMAND(ID_CONNECT_BUTTON, OnConnect)
+ON_COMMAND(ID_CONNECT, OnConnect)
+ON_UPDATE_COMMAND_UI(ID_CONNECT, OnUpdateConnect)
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+ON_COMMAND(ID_ENLARGE_DECODE, OnEnlargeDecode)
+ON_UPDATE_COMMAND_UI(ID_ENLARGE_DECODE, OnUpdateCanResize)
+ON_COMMAND(ID_ENLARGE_TRACE, OnEnlargeTrace)
+ON_COMMAND(ID_TRACE_AND_DECODE, OnTraceAndDecode)
+ON_UPDATE_COMMAND_UI(ID_TRACE_AND_DECODE, OnUpdateCanResize)
+ON_COMMAND(ID_SWITCH_PANE, OnSwitchPane)
+ON_UPDATE_COMMAND_UI(ID_SWITCH_PANE, OnUpdateCanResize)
+ON_COMMAND(ID_SPLIT_TABLE, OnSplitTable)
+ON_UPDATE_COMMAND_UI(ID_SPLIT_TABLE, OnUpdateSplitTable)
+ON_COMMAND(ID_SEGMENTED_MESSAGES, OnSegmentedMessages)
+ON_UPDATE_COMMAND_UI(ID_SEGMENTED_MESSAGES, OnUpdateSegmentedMessages)
+ON_UPDATE_COMMAND_UI(ID_FILTER_ON_OFF, OnUpdateCanResize)
+ON_UPDATE_COMMAND_UI(ID_FILTER_SETTINGS, OnUpdateCanResize)
+ON_COMMAND(ID_CHANGE_DIRECTION, OnChangeDirection)
+// The export comes with its own work; until then it stays greyed.
 ON_UPDATE_COMMAND_UI(ID_EXPORT_TRACE_DATA, OnUpdateNeedsSplitView)
-ON_UPDATE_COMMAND_UI(ID_FILTER_ON_OFF, OnUpdateNeedsSplitView)
-ON_UPDATE_COMMAND_UI(ID_FILTER_SETTINGS, OnUpdateNeedsSplitView)
 END_MESSAGE_MAP()
 
 CChildFrame::CChildFrame() = default;
@@ -47,10 +55,12 @@ BOOL CChildFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) 
     m_pDecoder = decoder;
     CWnd* pMain = AfxGetMainWnd();
     if (m_pDecoder->m_pfnInit) m_pDecoder->m_pfnInit((UINT_PTR)qx::SafeHwnd(pMain));
+    CZodovMDIApp* app = ZodovApp();
+    const BOOL created = app && app->m_dwDecHori ? m_wndSplit.CreateStacked(pContext, this)
+                                                 : m_wndSplit.CreateSideBySide(pContext, this);
     if (auto* pFrame = dynamic_cast<CMainFrame*>(pMain)) m_byProtocol = pFrame->GetDecodeProtocol();
-    // The template's view fills the client until the split view holds the
-    // trace table and the decode pane.
-    return CMDIChildWnd::OnCreateClient(lpcs, pContext);
+    (void)lpcs;
+    return created;
 }
 
 void CChildFrame::ActivateFrame(int nCmdShow) {
@@ -149,7 +159,10 @@ BOOL CChildFrame::LoadLayout(int nSet) {
         next.rcNormalPosition.bottom = current.rcNormalPosition.top + height;
         SetWindowPlacement(&next);
     }
-    // The panes restore their own settings with the split view.
+    m_wndSplit.SendToPanes(WM_LOAD_CHILD_LAYOUT, (WPARAM)&m_reg, (LPARAM)nSet);
+    CRect rc;
+    GetWindowRect(&rc);
+    if (m_reg.OpenNumberedSubKey(u"Window", nSet)) m_wndSplit.RestorePositions(m_reg, rc);
     return TRUE;
 }
 
@@ -157,9 +170,13 @@ BOOL CChildFrame::SaveLayout(int nSet) {
     CMDIFrameWnd* pFrame = GetMDIFrame();
     if (!pFrame || pFrame->MDIGetActive() != this) return FALSE;
     if (!m_reg.OpenNumberedSubKey(u"Window", nSet)) return TRUE;
+    CRect rc;
+    GetWindowRect(&rc);
+    if (m_wndSplit.CanResizePanes()) m_wndSplit.SavePositions(m_reg, rc);
     WINDOWPLACEMENT wp{};
     wp.length = sizeof(wp);
     if (GetWindowPlacement(&wp)) m_reg.WriteBinary(u"TCFstate", &wp, kPlacementSize);
+    m_wndSplit.SendToPanes(WM_SAVE_CHILD_LAYOUT, (WPARAM)&m_reg, (LPARAM)nSet);
     return TRUE;
 }
 
@@ -204,4 +221,107 @@ BOOL CChildFrame::IsGraphCursorDate(int nYear, int nMonth, int nDay) {
 
 void CChildFrame::OnUpdateNeedsSplitView(CCmdUI* pCmdUI) {
     pCmdUI->Enable(FALSE);
+}
+
+DWORD CChildFrame::DirectionFlags(DEVICE_ID id) const {
+    return DirectionFlagsFor(m_directions.data(), m_directions.size(), id, false);
+}
+
+// ---- panes ------------------------------------------------------------------------------------
+
+CView* CChildFrame::ActiveTableView() {
+    CView* view = GetActiveView();
+    return view && view->m_hWnd && view->IsKindOf(RUNTIME_CLASS(CTraceMDIView)) ? view : nullptr;
+}
+
+BOOL CChildFrame::OnSelectRecord(CView* pView, int, int nRecord, BOOL) {
+    CDocument* doc = GetActiveDocument();
+    if (!doc || !CMainFrame::Instance()) return FALSE;
+    CView* followed = ActiveTableView();
+    if (!followed) {
+        for (POSITION pos = doc->GetFirstViewPosition(); pos && !followed;) {
+            CView* view = doc->GetNextView(pos);
+            if (view && view->GetParentFrame() == this && view->IsKindOf(RUNTIME_CLASS(CTraceMDIView)))
+                followed = view;
+        }
+    }
+    if (pView != followed) return TRUE;
+    CTraceRichEditView* pane = m_wndSplit.DecodeView();
+    if (pane && nRecord > 0 && pane->CurrentRecord() != DWORD(nRecord - 1))
+        pane->ShowRecord(DWORD(nRecord - 1));
+    return TRUE;
+}
+
+void CChildFrame::OnUpdateCanResize(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_wndSplit.CanResizePanes());
+}
+
+void CChildFrame::OnConnect() {
+    if (auto* doc = dynamic_cast<CTraceMDIDoc*>(GetActiveDocument())) doc->SetConnect(!doc->IsRecording());
+}
+
+void CChildFrame::OnUpdateConnect(CCmdUI* pCmdUI) {
+    auto* doc = dynamic_cast<CTraceMDIDoc*>(GetActiveDocument());
+    pCmdUI->Enable(doc && doc->IsLive());
+    pCmdUI->SetCheck(doc && doc->IsRecording());
+}
+
+void CChildFrame::OnEditCopy() {
+    if (CView* view = ActiveTableView()) view->SendMessage(WM_COMMAND, ID_EDIT_COPY, (LPARAM)m_hWnd);
+}
+
+void CChildFrame::OnUpdateEditCopy(CCmdUI* pCmdUI) {
+    auto* view = static_cast<CTraceMDIView*>(ActiveTableView());
+    pCmdUI->Enable(view && view->HasSelection());
+}
+
+void CChildFrame::OnEnlargeDecode() {
+    if (!m_wndSplit.ShowDecodeOnly()) return;
+    if (CView* pane = m_wndSplit.DecodeView()) SetActiveView(pane);
+}
+
+void CChildFrame::OnEnlargeTrace() {
+    CRect rc;
+    GetWindowRect(&rc);
+    if (!m_wndSplit.ShowTableOnly(rc)) return;
+    if (CView* table = m_wndSplit.TableView()) SetActiveView(table);
+}
+
+void CChildFrame::OnTraceAndDecode() {
+    CZodovMDIApp* app = ZodovApp();
+    CRect rc;
+    GetWindowRect(&rc);
+    if (m_reg.OpenNumberedSubKey(u"Window", app ? (int)app->m_dwSetNo : 0))
+        m_wndSplit.RestorePositions(m_reg, rc);
+}
+
+void CChildFrame::OnSwitchPane() {
+    if (m_wndSplit.NextPane()) return;
+    if (CView* table = m_wndSplit.TableView()) SetActiveView(table);
+}
+
+void CChildFrame::OnSplitTable() {
+    CView* table = ActiveTableView();
+    if (!table) return;
+    CWnd* lower = nullptr;
+    if (m_wndSplit.ToggleTableSplit(table, &lower) && lower && lower->m_hWnd)
+        lower->SendMessage(WM_LOAD_CHILD_LAYOUT, (WPARAM)&m_reg, 0);
+}
+
+void CChildFrame::OnUpdateSplitTable(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(ActiveTableView() != nullptr);
+    pCmdUI->SetCheck(m_wndSplit.IsTableSplit());
+}
+
+void CChildFrame::OnSegmentedMessages() {
+    CTraceRichEditView* pane = m_wndSplit.DecodeView();
+    if (!pane) return;
+    pane->SetSegmented(!pane->IsSegmented());
+    pane->Refresh();
+}
+
+void CChildFrame::OnUpdateSegmentedMessages(CCmdUI* pCmdUI) {
+    CTraceRichEditView* pane = m_wndSplit.DecodeView();
+    pCmdUI->Enable(pane != nullptr);
+    pCmdUI->SetCheck(pane && pane->IsSegmented());
 }

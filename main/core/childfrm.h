@@ -7,6 +7,7 @@
 
 #include "binders.h"
 #include "regstorage.h"
+#include "splittraceview.h"
 
 #include <afxtempl.h>
 #include <afxwin.h>
@@ -59,6 +60,16 @@ public:
     void FillDirectionTable(const std::vector<TraceDirSource>& devices);
     const std::array<TraceDirEntry, kDirectionEntries>& DirectionTable() const { return m_directions; }
 
+    // The direction flags of a device in the direction table (bytes 0, 1
+    // and 3 of the id), else 0.
+    DWORD DirectionFlags(DEVICE_ID id) const;
+
+    // A trace table view's selection changed to record (from 1; -1 none):
+    // the decode pane shows it. Only the active table view (or the first
+    // one while another pane is active) is followed.
+    BOOL OnSelectRecord(CView* pView, int nColumn, int nRecord, BOOL bDecode);
+    CSplitTraceView& SplitView() { return m_wndSplit; }
+
     // Whether a record's time stamp can place the graph cursor.
     static BOOL IsGraphCursorDate(int nYear, int nMonth, int nDay);
 
@@ -75,9 +86,27 @@ protected:
     afx_msg LRESULT OnSaveChildLayout(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLoadChildLayout(WPARAM wParam, LPARAM lParam);
     afx_msg void OnUpdateNeedsSplitView(CCmdUI* pCmdUI);
+    // The change-direction dialog on the direction table (changetracedir.cpp).
+    afx_msg void OnChangeDirection();
+    afx_msg void OnUpdateCanResize(CCmdUI* pCmdUI);
+    afx_msg void OnConnect();
+    afx_msg void OnUpdateConnect(CCmdUI* pCmdUI);
+    afx_msg void OnEditCopy();
+    afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    afx_msg void OnEnlargeDecode();
+    afx_msg void OnEnlargeTrace();
+    afx_msg void OnTraceAndDecode();
+    afx_msg void OnSwitchPane();
+    afx_msg void OnSplitTable();
+    afx_msg void OnUpdateSplitTable(CCmdUI* pCmdUI);
+    afx_msg void OnSegmentedMessages();
+    afx_msg void OnUpdateSegmentedMessages(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The active view when it is a trace table view of this frame.
+    CView* ActiveTableView();
+    CSplitTraceView m_wndSplit;
     CList<DWORD, DWORD> m_selection{10};
     std::array<TraceDirEntry, kDirectionEntries> m_directions{};
 };

@@ -3,6 +3,9 @@
 #include "childfrm.h"
 #include "framemessages.h"
 #include "resource.h"
+#include "searchdlg.h"
+#include "tracemdiview.h"
+#include "traceviewadapters.h"
 #include "zodovmdi.h"
 
 void ZodovMDIFrameResourcesLinked();
@@ -40,12 +43,10 @@ ON_COMMAND(ID_EXPORT_GRAPH_CSV, OnExportGraphCsv)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_GRAPH_CSV, OnUpdateExportGraphCsv)
 ON_COMMAND(ID_EXPORT_MP_CSV, OnExportMpCsv)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_MP_CSV, OnUpdateExportMpCsv)
-// The window-set dialogs and the protocol folder export come with their
-// own dialogs; until then their commands stay greyed.
-ON_UPDATE_COMMAND_UI(ID_SAVE_WINDOW_SET, OnUpdateGreyed)
-ON_UPDATE_COMMAND_UI(ID_LOAD_WINDOW_SET, OnUpdateGreyed)
-ON_UPDATE_COMMAND_UI(ID_EXPORT_WINDOW_SET, OnUpdateGreyed)
-ON_UPDATE_COMMAND_UI(ID_IMPORT_WINDOW_SET, OnUpdateGreyed)
+ON_COMMAND(ID_SAVE_WINDOW_SET, OnSaveWindowSet)
+ON_COMMAND(ID_LOAD_WINDOW_SET, OnLoadWindowSet)
+ON_COMMAND(ID_EXPORT_WINDOW_SET, OnExportWindowSet)
+ON_COMMAND(ID_IMPORT_WINDOW_SET, OnImportWindowSet)
 ON_COMMAND(ID_EXPORT_MP_FOLDER, OnExportProtocolFolder)
 END_MESSAGE_MAP()
 
@@ -84,6 +85,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CMainFrame::OnDestroy() {
+    if (m_pSearch && m_pSearch->GetSafeHwnd()) m_pSearch->DestroyWindow();
+    m_pSearch.reset();
+    m_pSearchTarget.reset();
     CMDIFrameWnd::OnDestroy();
     KillTimer(kAutoSaveTimer);
     KillTimer(kAutoConnectTimer);
@@ -151,9 +155,18 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnSearchTarget(WPARAM wParam, LPARAM lParam) {
     if (lParam != 1) return 0;
-    // The search dialog comes with the trace search; without one a view
-    // cannot be searched, and hiding it is done.
-    return wParam ? FALSE : TRUE;
+    auto* view = reinterpret_cast<CTraceMDIView*>(wParam);
+    if (!view || !::IsWindow(view->GetSafeHwnd()) || CWnd::FromHandlePermanent(view->m_hWnd) != view) {
+        // No view to search (the active one went away): the dialog hides
+        // and stops what it runs.
+        if (m_pSearch && m_pSearch->GetSafeHwnd() && m_pSearch->IsWindowVisible()) m_pSearch->CloseSearch();
+        return TRUE;
+    }
+    if (!m_pSearch || !m_pSearch->GetSafeHwnd()) CreateSearchDialog();
+    if (!m_pSearch || !m_pSearch->GetSafeHwnd() || m_pSearch->IsSearching()) return FALSE;
+    if (!m_pSearchTarget || &m_pSearchTarget->View() != view || !m_pSearchTarget->Window())
+        m_pSearchTarget = std::make_unique<CTraceViewSearchTarget>(*view);
+    return m_pSearch->Open(m_pSearchTarget.get());
 }
 
 // ---- offline configuration dialog -----------------------------------------------------------
@@ -195,4 +208,9 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
-void CMainFrame::CreateSearchDialog() {}
+void CMainFrame::CreateSearchDialog() {
+    if (m_pSearch && m_pSearch->GetSafeHwnd()) return;
+    m_pSearch = std::make_unique<CTraceSearch>(&m_reg);
+    if (CZodovMDIApp* app = ZodovApp()) m_pSearch->m_strFilterFolder = app->m_strFltDir;
+    if (!m_pSearch->Create(this)) m_pSearch.reset();
+}

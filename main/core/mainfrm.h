@@ -23,6 +23,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -70,6 +71,9 @@ public:
     // ---- window sets ----
     void LoadFrameLayout(int nSet);
     void SaveFrameLayout(int nSet);
+    // The set the window-set dialogs preselect: the active trace's, else
+    // the application's current one.
+    int PreselectedWindowSet();
 
     // ---- protocol bar ----
     BOOL SelectDecodeProtocol(BYTE proto) { return m_wndProtBar.SelectProtocol(proto); }
@@ -86,7 +90,9 @@ public:
     // Shows the offline configuration dialog, loading its library first.
     void OpenOfflineLinkset();
 
+    // The one search dialog of the trace windows (hidden until a view asks).
     void CreateSearchDialog();
+    class CTraceSearch* SearchDialog() const { return m_pSearch.get(); }
 
     // ---- device link libraries and connection ----
     // The frame window of the running program (set while it exists).
@@ -167,6 +173,9 @@ public:
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
 
     CRegStorage m_reg;
+    // The search dialog and the view it searches.
+    std::unique_ptr<class CTraceSearch> m_pSearch;
+    std::unique_ptr<class CTraceViewSearchTarget> m_pSearchTarget;
     BYTE m_nDefaultDownloadMode = 0;
     BYTE m_nDownloadMode = 0;
     CString m_strProductName;
@@ -197,7 +206,11 @@ protected:
     afx_msg void OnExportMpCsv();
     // Exports a folder of protocols to CSV files (folderexport.cpp).
     afx_msg void OnExportProtocolFolder();
-    afx_msg void OnUpdateGreyed(CCmdUI* pCmdUI);
+    // The window-set dialogs (mainfrm_winsets.cpp).
+    afx_msg void OnSaveWindowSet();
+    afx_msg void OnLoadWindowSet();
+    afx_msg void OnExportWindowSet();
+    afx_msg void OnImportWindowSet();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -179,10 +179,6 @@ void CMainFrame::OnExportMpCsv() {
     if (auto* doc = dynamic_cast<CSetDocument*>(ActiveDocument())) doc->ExportCsv(0, u"");
 }
 
-void CMainFrame::OnUpdateGreyed(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(FALSE);
-}
-
 // ---- decoder tool bar ---------------------------------------------------------------------------
 
 void CMainFrame::UpdateDecoderToolbar(BOOL bShow) {

@@ -44,8 +44,13 @@ BOOL CSearchPattern::Match(LPCWSTR lpszLine) {
     const int n = m_strPattern.GetLength();
     if (!lpszLine || n == 0 || !m_pfnEqual) return FALSE;
     LPCWSTR p = m_strPattern.GetString();
+    // The characters that match the pattern's first one: itself and, without
+    // match case, the lower-case form of a folded letter.
+    const WCHAR first = p[0];
+    const WCHAR firstOther =
+        !m_bMatchCase && first >= u'A' && first <= u'Z' ? WCHAR(first - u'A' + u'a') : first;
     for (LPCWSTR start = lpszLine; *start;) {
-        if (!m_pfnEqual(p[0], *start)) {
+        if (*start != first && *start != firstOther) {
             ++start;
             continue;
         }

@@ -68,6 +68,8 @@ public:
     const StartSwitches& GetStartSwitches() const { return m_switches; }
     QX_OPTION_BLOCK& GetOptionBlock() { return m_options; }
     BOOL WasDdeStart() const { return m_bDdeStart; }
+    // Message 1273: the installation lacks a library of the suite.
+    static void ReportMissingLibrary(LPCWSTR pszName);
 
     // ---- settings (names as stored) ----
     DWORD m_dwDecHori = 0;
@@ -86,6 +88,9 @@ public:
     DWORD m_dwAutoSaveTimeHour = 24;
     DWORD m_dwAutoSaveTimeDay = 0;
     DWORD m_dwAutoSaveTime[2] = {126000, 0};
+    // The filter file chosen in the open dialog's panel for the file being
+    // opened (empty for none).
+    CString m_strOpenFilterPath;
 
 protected:
     // ---- commands ----
@@ -105,6 +110,10 @@ protected:
     afx_msg void OnFileNewTrace();
     afx_msg void OnUpdateFileNewTrace(CCmdUI* pCmdUI);
     afx_msg void OnConfigManagement();
+    // The option dialogs and the about box (appoptions.cpp).
+    afx_msg void OnAutoSaveSettings();
+    afx_msg void OnStandardDirectories();
+    afx_msg void OnAppAbout();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -115,7 +124,6 @@ private:
     void ShowSplash(BOOL bShow);
     // The open dialog for one row of the file-type table (40044, 1026, 40055).
     void OpenWithDialog(UINT nFilterId);
-    static void ReportMissingLibrary(LPCWSTR pszName);
     // Reads a DWORD with migration; a missing one gets its default, written.
     static void ReadDwordOrWrite(CRegStorage& reg, LPCWSTR pszName, DWORD& dwValue, DWORD dwDefault);
 

@@ -19,6 +19,11 @@ public:
         m_nValid = std::min(m_nValid, std::max(nIndex, 0));
         if (m_bTotalKnown) m_nTotal += long(nNew) - nOld;
     }
+    // Sizes from item nIndex on changed, by nDelta in sum.
+    void ChangedFrom(int nIndex, long nDelta) {
+        m_nValid = std::min(m_nValid, std::max(nIndex, 0));
+        if (m_bTotalKnown) m_nTotal += nDelta;
+    }
     // Where item n starts (n clamped to 0..count; count gives the total).
     long Offset(const std::vector<int>& sizes, int n) {
         Fit(sizes);

@@ -127,6 +127,11 @@ public:
     // ---- sizes ----
     int GetRowHeight(int nRow) const;
     BOOL SetRowHeight(int row, int height);
+    // Heights of nCount rows from nFirstRow at once (a negative height keeps
+    // that row's); one layout update for all, so that setting the heights of
+    // many rows costs one walk, not one per row. FALSE when the rows are not
+    // all in the grid.
+    BOOL SetRowHeights(int nFirstRow, const int* pHeights, int nCount);
     int GetColumnWidth(int nCol) const;
     BOOL SetColumnWidth(int col, int width);
     int GetFixedRowHeight() const;

@@ -36,6 +36,29 @@ BOOL CGridCtrl::SetRowHeight(int row, int height) {
     return TRUE;
 }
 
+BOOL CGridCtrl::SetRowHeights(int nFirstRow, const int* pHeights, int nCount) {
+    if (nCount <= 0) return nCount == 0;
+    if (!pHeights || nFirstRow < 0 || nFirstRow > m_nRows - nCount) return FALSE;
+    long delta = 0;
+    int firstChanged = -1;
+    for (int i = 0; i < nCount; ++i) {
+        const int height = pHeights[i];
+        int& current = m_arRowHeights[size_t(nFirstRow + i)];
+        if (height < 0 || height == current) continue;
+        if (firstChanged < 0) firstChanged = nFirstRow + i;
+        delta += long(height) - current;
+        current = height;
+    }
+    if (firstChanged < 0) return TRUE;
+    // One change that starts at the first row changed and carries the sum.
+    m_rowAxis.ChangedFrom(firstChanged, delta);
+    if (GetSafeHwnd() && m_bAllowDraw) {
+        ResetScrollBars();
+        Invalidate();
+    }
+    return TRUE;
+}
+
 int CGridCtrl::GetColumnWidth(int nCol) const {
     return nCol >= 0 && nCol < m_nCols ? m_arColWidths[nCol] : -1;
 }

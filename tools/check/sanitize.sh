@@ -64,6 +64,8 @@ elif [ "$mode" = thread ]; then
   done)
   suites+=" CTimer CPollTrread CardDriver CardSimFile ComMap ComPort Events Mutexes Semaphores Waits"
   suites+=" NamedObjects CriticalSections Interlocked Threads MfcSync MfcThread"
+  # The terminal log takes texts from a link thread while its window refreshes.
+  suites+=" TermLogTest"
   selection=(-R "^($(echo $suites | tr ' ' '|'))\\.|^WinApp\\.UserInterfaceThreads")
 else
   selection=()

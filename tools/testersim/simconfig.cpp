@@ -331,7 +331,9 @@ std::vector<SimRecord> ConfigTester::Answer(const PcRecord& rec) {
     case 5:
     case 13:
         downloaded_.push_back(packet);
-        if (pace) out.push_back(Ack(seq, 0x86));
+        // The last data packet is not paced: the link still waits when
+        // the closing packet follows, so the final 0x81 reaches the PC.
+        if (pace && !packet[2]) out.push_back(Ack(seq, 0x86));
         break;
     case 1:
         downloaded_.push_back(packet);

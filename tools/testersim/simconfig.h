@@ -51,6 +51,12 @@ bool SaveConfigFile(const std::string& path, const std::vector<Bytes>& records);
 //   testersim::ConfigTester config(sim, remote);
 //   config.records = {...};
 //   config.AnswerOnItsOwn(true);
+inline Bytes DefaultRefusalReport() {
+    Bytes report(108, 0);
+    report[0] = 1;
+    return report;
+}
+
 class ConfigTester {
 public:
     ConfigTester(TesterSim& sim, RemoteTester& remote) : sim_(sim), remote_(remote) {}
@@ -66,12 +72,14 @@ public:
     // Set before the PC asks.
     std::vector<Bytes> records;  // the tester's configuration
     uint8_t ackCode = 136;       // 136 or 138
-    bool pace = true;            // 0x86 after each data packet
+    bool pace = true;            // 0x86 after each data packet but the last
     bool refuseUpload = false;   // status 1 to a request
     bool refuseDownload = false; // status 1 to op 10
     bool staleAck = false;       // acknowledgements echo the sequence number before
     bool damagePiece = false;    // the second piece record of an upload gets piece number 0
-    Bytes refusalReport = Bytes(108, 0);
+    // After the closing packet (status 0x81); a first byte of 0 asks the PC
+    // to show it, so the default (1) reports nothing refused.
+    Bytes refusalReport = DefaultRefusalReport();
 
     // What the PC sent: the data packets and closing packet of downloads,
     // and every packet's operation in order.

@@ -58,6 +58,18 @@ inline std::vector<Bytes> ToBytes(const CConfigPacketQueue& queue) {
     return out;
 }
 
+// The lines of a list box.
+inline std::vector<std::u16string> ListBoxTexts(HWND list) {
+    std::vector<std::u16string> texts;
+    const int count = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        WCHAR text[256] = {};
+        SendMessageW(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
 // A test name from a case's description: letters and digits kept, the rest '_'.
 struct CaseName {
     template <typename Info> std::string operator()(const Info& info) const {

@@ -2,6 +2,7 @@
 // by name (the editor is still the stand-in), and a download that needs a
 // conversion through the tester simulator.
 #include "config_records.h"
+#include "confnotok.h"
 #include "hxctrl_host.h"
 
 #include "xfertexts.h"
@@ -54,6 +55,12 @@ TEST_F(RealConverterTest, DownloadNeedingConversionSendsTheConvertedImage) {
 
     qx::testkit::MessageBoxSeen question;
     qx::testkit::AnswerMessageBox(IDOK, &question);
+    // Blocks the converter set to their defaults are reported first.
+    bool notice = false;
+    qx::testkit::OnNextModal([&notice](HWND modal) {
+        notice = qx::testkit::FindControl(modal, IDC_NOTOK_DETAILS) != nullptr;
+        PostMessageW(modal, WM_COMMAND, IDOK, 0);
+    });
     qx::testkit::AnswerDialog(IDC_XFER_WITHOUT_SAVING); // the converted image is not kept in a file
     qx::testkit::AnswerDialog(IDOK);                    // the whole configuration is written
     dlg.load()->WriteFile(path.c_str(), 1, FALSE);
@@ -66,6 +73,7 @@ TEST_F(RealConverterTest, DownloadNeedingConversionSendsTheConvertedImage) {
     EXPECT_TRUE(question.seen);
     EXPECT_EQ(question.text, std::u16string(static_cast<LPCWSTR>(XferString(58087))));
     EXPECT_EQ(config.Operations().front(), CFG_OP_SEND_FACTORY);
+    EXPECT_TRUE(notice);
 
     std::vector<Bytes> sent;
     for (const Bytes& r : testersim::JoinDownload(config.Downloaded()).records)

@@ -466,3 +466,50 @@ TEST_F(WindowTest, ModalUseOpensTheRecentFolderChosenLast) {
 }
 
 } // namespace
+
+namespace hxctrl_window_test {
+namespace {
+
+LOGFONTW FontOf(HWND control) {
+    LOGFONTW font{};
+    const HFONT handle = HFONT(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (handle) GetObjectW(handle, sizeof font, &font);
+    return font;
+}
+
+} // namespace
+} // namespace hxctrl_window_test
+
+TEST_F(WindowTest, ButtonsShowIconsAndTheirFontsAndHeadingsTheInfoColour) {
+    using hxctrl_window_test::FontOf;
+    OpenDialog();
+    ShowWindow(dlg.load()->GetSafeHwnd(), SW_SHOW);
+    // The file buttons: drawn by the button kit, bold Arial of 18 points.
+    for (int id : {int(IDC_CFG_EDIT), int(IDC_CFG_DELETE), IDCANCEL, int(IDC_CFG_DIRECTORY)}) {
+        EXPECT_EQ(GetWindowLongW(Control(id), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << id;
+        const LOGFONTW font = FontOf(Control(id));
+        EXPECT_EQ(std::u16string(font.lfFaceName), u"Arial") << id;
+        EXPECT_EQ(font.lfWeight, FW_BOLD) << id;
+        EXPECT_EQ(font.lfHeight, -24) << id;
+    }
+    // The transfer buttons: Calibri of 16 points.
+    for (int id : {IDC_CFG_WRITE, IDC_CFG_RECEIVE_CURRENT}) {
+        EXPECT_EQ(GetWindowLongW(Control(id), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << id;
+        EXPECT_EQ(std::u16string(FontOf(Control(id)).lfFaceName), u"Calibri") << id;
+    }
+    // The check box shows another icon once the hidden transfers show.
+    const LRESULT hiddenIcon = SendMessageW(Control(IDC_CFG_MORE), BM_GETIMAGE, IMAGE_ICON, 0);
+    CheckDlgButton(dlg.load()->GetSafeHwnd(), IDC_CFG_MORE, BST_CHECKED);
+    Command(IDC_CFG_MORE);
+    const LRESULT shownIcon = SendMessageW(Control(IDC_CFG_MORE), BM_GETIMAGE, IMAGE_ICON, 0);
+    EXPECT_NE(hiddenIcon, 0);
+    EXPECT_NE(shownIcon, 0);
+    EXPECT_NE(hiddenIcon, shownIcon);
+    // A heading's background is the info-tip colour.
+    RECT heading{};
+    GetClientRect(Control(IDC_CFG_HEAD_CURRENT), &heading);
+    EXPECT_EQ(qx::testkit::PixelAt(Control(IDC_CFG_HEAD_CURRENT), heading.right - 2, heading.bottom - 2),
+              GetSysColor(COLOR_INFOBK));
+    // The window's icon static holds the tester icon.
+    EXPECT_NE(SendMessageW(Control(IDC_CFG_ICON), STM_GETICON, 0, 0), 0);
+}

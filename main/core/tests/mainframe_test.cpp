@@ -1,6 +1,7 @@
 // The started main frame: its bars and panes, the bar commands, the
 // protocol selection, the caption, view menus and the context menu.
 #include "frame_fixture.h"
+#include "tracemdidoc.h"
 #include "framemessages.h"
 #include "resource.h"
 #include "testkit/test_windows.h"
@@ -196,9 +197,11 @@ TEST_F(MainFrameTest, ViewMenusMergeBeforeTheWindowPopup) {
 
     ASSERT_NE(NewTrace(), nullptr);
     HMENU menu = ::GetMenu(f.m_hWnd);
-    const std::vector<std::u16string> trace{u"&Fichier", u"&Affichage", u"&Options", u"Fe&nêtre", u"&?"};
+    // The trace table's own menu is merged before the Window popup.
+    const std::vector<std::u16string> trace{u"&Fichier",       u"&Affichage", u"&Options",
+                                            u"Fenêtre &Trace", u"Fe&nêtre",   u"&?"};
     ASSERT_EQ(Captions(menu), trace);
-    EXPECT_EQ(f.OwnPopupPosition(), 2);
+    EXPECT_EQ(f.OwnPopupPosition(), 3);
 
     f.SendMessage(WM_VIEW_MENU, (WPARAM)results);
     f.SendMessage(WM_VIEW_MENU, (WPARAM)results);
@@ -234,14 +237,18 @@ TEST_F(MainFrameTest, ContextMenuShowsThePopupBeforeWindow) {
     StartFrame();
     CMainFrame& f = *Frame();
     ASSERT_NE(NewTrace(), nullptr);
-    // Position 2 is "&Options", which holds the decode placement command.
-    const DWORD before = app_->m_dwDecHori;
+    // Position 3 is the trace table's own popup, whose "&Connexion" starts
+    // and stops the recording.
+    auto* doc = dynamic_cast<CTraceMDIDoc*>(f.MDIGetActive()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    const BOOL before = doc->IsRecording();
     bool chosen = false;
-    qx::testkit::OnNextModal([&](HWND) { chosen = qx::testkit::ChoosePopupItem(ID_DECODE_HORIZONTAL); });
+    qx::testkit::OnNextModal([&](HWND) { chosen = qx::testkit::ChoosePopupItem(ID_CONNECT); });
     f.SendMessage(WM_CONTEXTMENU, (WPARAM)f.m_hWnd, MAKELPARAM(200, 150));
     qx::testkit::Pump();
     EXPECT_TRUE(chosen);
-    EXPECT_NE(app_->m_dwDecHori, before);
+    EXPECT_NE(doc->IsRecording(), before);
+    doc->SetConnect(FALSE);
 }
 
 // The active view answers the tool bar question with this id.

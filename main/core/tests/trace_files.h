@@ -23,6 +23,7 @@ struct Rec {
 inline _STRACE MakeRecord(const Rec& r) {
     _STRACE rec{};
     rec.dwDevId = r.devId;
+    rec.stTime = r.time;
     rec.bType = r.type;
     rec.bFlag = r.flag;
     rec.stTime = r.time;
@@ -50,19 +51,26 @@ inline bool Write(const std::filesystem::path& path, const std::vector<Rec>& rec
     return file.Close();
 }
 
-// The records of a trace file: {type, flag, data}.
-inline std::vector<Rec> Read(const std::filesystem::path& path,
-                             std::vector<_STraceDevice>* devices = nullptr) {
-    CTraceFile file;
+// Opens a trace file for reading; its devices into *devices when asked.
+inline bool OpenForRead(const std::filesystem::path& path, CTraceFile& file,
+                        std::vector<_STraceDevice>* devices = nullptr) {
     std::vector<_STraceDevice> descs(TRACEFILE_MAX_DEVICES);
     std::vector<_STraceDevice*> ptrs;
     for (auto& d : descs)
         ptrs.push_back(&d);
     int n = TRACEFILE_MAX_DEVICES;
     const std::u16string wide = qx::FromUtf8(path.string());
-    std::vector<Rec> out;
-    if (!file.Open(wide.c_str(), ptrs.data(), &n, TRUE, FALSE, FALSE)) return out;
+    if (!file.Open(wide.c_str(), ptrs.data(), &n, TRUE, FALSE, FALSE)) return false;
     if (devices) devices->assign(descs.begin(), descs.begin() + n);
+    return true;
+}
+
+// The records of a trace file: {type, flag, data}.
+inline std::vector<Rec> Read(const std::filesystem::path& path,
+                             std::vector<_STraceDevice>* devices = nullptr) {
+    CTraceFile file;
+    std::vector<Rec> out;
+    if (!OpenForRead(path, file, devices)) return out;
     std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
     for (DWORD i = 0; i < file.GetRecordCount(); ++i) {
         if (!file.ReadRecord(i, buffer.data(), STRACE_BUFFER_SIZE)) break;

@@ -1,0 +1,102 @@
+// Imports arbitrary bytes as a window-set file into a window set of a
+// registry in a temporary folder. A refused file must leave every value of
+// the set as it was; an accepted one writes only the table's values with
+// the table's types, binary values of at most 256 bytes.
+#include "input_file.h"
+#include "regstorage.h"
+#include "winsetfile.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char16_t kSetKey[] = u"SOFTWARE\\Tarvo GmbH Vornel\\Quorix(Plovex)\\3.44.0\\0\\Window";
+
+struct Value {
+    DWORD type = 0;
+    std::vector<BYTE> bytes;
+    bool operator==(const Value&) const = default;
+};
+
+// Every value of the set's key by name.
+std::map<std::u16string, Value> Snapshot() {
+    std::map<std::u16string, Value> out;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSetKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return out;
+    for (DWORD i = 0;; ++i) {
+        WCHAR name[300];
+        DWORD nameLen = 300, type = 0, size = 0;
+        if (RegEnumValueW(key, i, name, &nameLen, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) break;
+        Value v;
+        v.type = type;
+        v.bytes.resize(size);
+        RegQueryValueExW(key, name, nullptr, &type, v.bytes.data(), &size);
+        out[std::u16string(name, nameLen)] = v;
+    }
+    RegCloseKey(key);
+    return out;
+}
+
+// A registry of its own, and a set with one value of each kind.
+void Prepare() {
+    // Removed again when the process ends.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::path(qx::TempFolder()) / ("qx_winset_fuzz_reg_" + std::to_string(getpid()));
+        Folder() {
+            std::filesystem::create_directories(path);
+            setenv("QX_REGISTRY_DIR", path.c_str(), 1);
+            qx::ResetRegistryStoreForTests();
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Folder folder;
+    RegDeleteTreeW(HKEY_CURRENT_USER, kSetKey);
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, kSetKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    const BYTE frame[44] = {1, 2, 3};
+    const DWORD delay = 100;
+    RegSetValueExW(key, u"FrameRC", 0, REG_BINARY, frame, sizeof frame);
+    RegSetValueExW(key, u"TMDV_OnPaintDelay(ms)", 0, REG_DWORD, (const BYTE*)&delay, 4);
+    RegSetValueExW(key, u"SetName", 0, REG_SZ, (const BYTE*)u"Avant", 12);
+    RegCloseKey(key);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Prepare();
+    const FuzzInputFile input("winset_fuzz", ".reg", data, size);
+    if (input.WinPath().empty()) return 0;
+    const auto before = Snapshot();
+    CRegStorage reg;
+    if (!reg.Open(FALSE, TRUE) || !reg.OpenNumberedSubKey(u"Window", 0)) return 0;
+    const char16_t* name = size % 2 ? u"Importé" : u"";
+    if (!reg.LoadSetFile(input.WinPath().c_str(), name)) {
+        if (Snapshot() != before) __builtin_trap();
+        return 0;
+    }
+    for (const auto& [valueName, value] : Snapshot()) {
+        if (valueName == u"SetName") continue;
+        const winset::ValueRow* row = nullptr;
+        for (const winset::ValueRow& r : winset::kWinSetValues)
+            if (valueName == r.name) row = &r;
+        if (!row) __builtin_trap();
+        const auto it = before.find(valueName);
+        if (it != before.end() && it->second == value) continue;
+        if (row->type == winset::kDword && (value.type != REG_DWORD || value.bytes.size() != 4))
+            __builtin_trap();
+        if (row->type == winset::kBinary && (value.type != REG_BINARY || value.bytes.size() > 256))
+            __builtin_trap();
+    }
+    return 0;
+}

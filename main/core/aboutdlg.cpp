@@ -1,0 +1,283 @@
+#include "aboutdlg.h"
+
+#include "loadedmodules.h"
+#include "optiondlg_ids.h"
+#include "programversion.h"
+#include "resource.h"
+
+#include <shellapi.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+// clang-format off
+const qx::DialogItem kItems[] = {
+    qx::Control(u"", IDC_STATIC, u"Static", SS_ICON, 7, 7, 20, 20),
+    qx::LText(u"", IDC_ABOUT_VERSION, 35, 7, 200, 40),
+    qx::LText(u"", IDC_ABOUT_SYSTEM, 35, 50, 200, 18),
+    qx::DefPushButton(u"OK", IDOK, 245, 7, 50, 14),
+    qx::PushButton(u"Internet", IDC_ABOUT_WEB, 245, 25, 50, 14),
+    qx::Control(u"", IDC_ABOUT_TABS, WC_TABCONTROLW, WS_TABSTOP | WS_CLIPSIBLINGS, 7, 72, 288, 100),
+};
+const qx::DialogTemplate kTemplate{
+    .style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    .cx = 302, .cy = 180, .caption = u"About", .items = kItems,
+};
+QX_DIALOG(IDD_ABOUT, kTemplate);
+
+const qx::StringTableEntry kStrings[] = {
+    {IDS_ABOUT_COMMON, u"Commun"},
+    {IDS_ABOUT_FILES, u"Fichiers"},
+    {IDS_ABOUT_THANKS, u"Merci"},
+    {IDS_ABOUT_CAPTION, u"About "},
+    {IDS_VERSION_PREFIX, u"\\StringFileInfo\\040704b0\\"},
+    {IDS_ABOUT_WEB_ADDRESS, u"https://www.example.com/quorix/"},
+    {2007, u"Quorix(Plovex) - support"},
+    {2008, u"Assistance technique: support@example.com"},
+    {2009, u"Ventes: sales@example.com"},
+    {2010, u"Téléchargements: https://www.example.com/quorix/downloads/"},
+    {2011, u"Merci de citer la version du programme dans vos demandes."},
+    {ID_ABOUT_NEXT_PAGE, u"Page suiva&nte"},
+    {ID_ABOUT_PREV_PAGE, u"&Page précédente"},
+};
+QX_STRING_TABLE(kStrings);
+// clang-format on
+
+const char16_t kThanksLine[] =
+    u"Merci aux auteurs des composants libres sur lesquels la grille de trace repose.";
+// "Version information" in Japanese, after the product name.
+const char16_t kJapaneseCaptionSuffix[] = u" バージョン情報";
+constexpr WORD kJapanese = 0x11;
+constexpr int kMaxModules = 100;
+constexpr int kExtentMargin = 10;
+
+CString LoadText(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+// The workstation and server formats of a major.minor version; null for an
+// unknown minor.
+struct VersionFormats {
+    DWORD major, minor;
+    LPCWSTR workstation, server;
+};
+const VersionFormats kFormats[] = {
+    {10, 0, u"Microsoft Windows %s %s %s (Build: %u)", u"Microsoft Windows Server 2016 %s %s (Build: %u)"},
+    {6, 0, u"Microsoft Windows Vista %s %s (Build: %u)", u"Microsoft Windows Server 2008 %s %s (Build: %u)"},
+    {6, 1, u"Microsoft Windows 7 %s %s (Build: %u)", u"Microsoft Windows Server 2008 R2 %s %s (Build: %u)"},
+    {6, 2, u"Microsoft Windows 8 %s %s (Build: %u)", u"Microsoft Windows Server 2012 %s %s (Build: %u)"},
+    {6, 3, u"Microsoft Windows 8.1 %s %s (Build: %u)", u"Microsoft Windows Server 2012 R2 %s %s (Build: %u)"},
+};
+
+// The length of a text of at most max units that need not be terminated.
+int BoundedLength(const WCHAR* text, size_t max) {
+    size_t n = 0;
+    while (n < max && text[n])
+        ++n;
+    return (int)n;
+}
+
+BOOL AddModule(LPCWSTR pszFileName, void* pContext) {
+    auto* names = static_cast<std::vector<CString>*>(pContext);
+    names->push_back(pszFileName ? pszFileName : u"");
+    return names->size() < (size_t)kMaxModules;
+}
+
+} // namespace
+
+CString CAboutDlg::EditionName(DWORD productType) {
+    struct Edition {
+        std::initializer_list<DWORD> types;
+        LPCWSTR name;
+    };
+    static const Edition kEditions[] = {
+        {{1, 28, 71}, u"Ultimate"},
+        {{2, 5, 67}, u"Home Basic"},
+        {{3, 26, 68}, u"Home Premium"},
+        {{4, 10, 27, 70}, u"Enterprise"},
+        {{6, 16}, u"Business"},
+        {{7}, u"Standard"},
+        {{8}, u"Datacenter"},
+        {{9}, u"Small Business Server"},
+        {{11, 47, 66}, u"Starter"},
+        {{12}, u"Datacenter (core installation)"},
+        {{13}, u"Standard (core installation)"},
+        {{14}, u"Enterprise (core installation)"},
+        {{15}, u"Enterprise (Itanium-based)"},
+        {{17}, u"Web Server"},
+        {{18}, u"Cluster Server"},
+        {{25}, u"Small Business Server Premium"},
+        {{48, 49, 69}, u"Professional"},
+    };
+    for (const Edition& e : kEditions)
+        for (DWORD type : e.types)
+            if (type == productType) return e.name;
+    return CString();
+}
+
+CString CAboutDlg::SystemText(const OSVERSIONINFOEXW& v, DWORD productType) {
+    const DWORD major = v.dwMajorVersion, minor = v.dwMinorVersion, build = v.dwBuildNumber;
+    if (major != 5 && major != 6 && major != 10) return CString();
+    // szCSDVersion need not be terminated.
+    const CString servicePack(v.szCSDVersion, BoundedLength(v.szCSDVersion, std::size(v.szCSDVersion)));
+    const bool workstation = v.wProductType == VER_NT_WORKSTATION;
+    CString text;
+    if (major == 5) {
+        if (minor == 0)
+            text.Format(u"Microsoft Windows 2000 %s (Build: %u)", servicePack.GetString(), build);
+        else if (minor == 1)
+            text.Format(u"Microsoft Windows XP %s %s (Build: %u)",
+                        v.wSuiteMask == VER_SUITE_PERSONAL ? u"Home" : u"Professional",
+                        servicePack.GetString(), build);
+        else if (minor == 2)
+            text.Format(u"Microsoft Windows Server 2003 %s (Build: %u)", servicePack.GetString(), build);
+        else
+            text.Format(u"Unknown Microsoft Windows OS [%u.%u]", major, minor);
+        return text;
+    }
+    const CString edition = EditionName(productType);
+    for (const VersionFormats& f : kFormats) {
+        if (f.major != major || f.minor != minor) continue;
+        if (!workstation)
+            text.Format(f.server, edition.GetString(), servicePack.GetString(), build);
+        else if (major == 10)
+            text.Format(f.workstation, build >= 22000 ? u"11" : u"10", edition.GetString(),
+                        servicePack.GetString(), build);
+        else
+            text.Format(f.workstation, edition.GetString(), servicePack.GetString(), build);
+        return text;
+    }
+    text.Format(u"Unknown Microsoft Windows OS [%u.%u]", major, minor);
+    return text;
+}
+
+CString CAboutDlg::RunningSystemText() {
+    OSVERSIONINFOEXW v{};
+    v.dwOSVersionInfoSize = sizeof v;
+    if (::RtlGetVersion(reinterpret_cast<PRTL_OSVERSIONINFOW>(&v)) != 0) return u"Unknown OS";
+    DWORD productType = 0;
+    if (v.dwMajorVersion == 6 || v.dwMajorVersion == 10)
+        ::GetProductInfo(v.dwMajorVersion, v.dwMinorVersion, v.wServicePackMajor, v.wServicePackMinor,
+                         &productType);
+    return SystemText(v, productType);
+}
+
+BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
+ON_NOTIFY(TCN_SELCHANGE, IDC_ABOUT_TABS, OnTabChange)
+ON_COMMAND(ID_ABOUT_NEXT_PAGE, OnNextPage)
+ON_COMMAND(ID_ABOUT_PREV_PAGE, OnPreviousPage)
+ON_BN_CLICKED(IDC_ABOUT_WEB, OnWebButton)
+END_MESSAGE_MAP()
+
+CAboutDlg::CAboutDlg(CWnd* pParent) : CDialog(IDD_ABOUT, pParent) {}
+
+BOOL CAboutDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_tabs.SubclassDlgItem(IDC_ABOUT_TABS, this);
+    const UINT pages[kPageCount] = {IDS_ABOUT_COMMON, IDS_ABOUT_FILES, IDS_ABOUT_THANKS};
+    for (UINT id : pages) {
+        CString caption = LoadText(id);
+        TCITEM item{};
+        item.mask = TCIF_TEXT | TCIF_PARAM;
+        item.pszText = caption.GetBuffer();
+        item.lParam = (LPARAM)id;
+        m_tabs.InsertItem(m_nTabs++, &item);
+        caption.ReleaseBuffer();
+    }
+    CRect area;
+    m_tabs.GetWindowRect(&area);
+    ScreenToClient(&area);
+    m_tabs.AdjustRect(FALSE, &area);
+    m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL, area, this, IDC_ABOUT_LIST);
+    m_list.SetFont(GetFont());
+    m_list.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_nInitialExtent = m_list.GetHorizontalExtent();
+    FillPage(0);
+
+    if (CWinApp* app = AfxGetApp())
+        SendDlgItemMessage(IDC_STATIC, STM_SETICON, (WPARAM)app->LoadIcon(IDR_MAINFRAME));
+    CString caption, versionText;
+    ReadVersionBlock(caption, versionText);
+    if (!caption.IsEmpty()) SetWindowText(caption);
+    SetDlgItemText(IDC_ABOUT_VERSION, versionText);
+    SetDlgItemText(IDC_ABOUT_SYSTEM, RunningSystemText());
+    return TRUE;
+}
+
+void CAboutDlg::ReadVersionBlock(CString& caption, CString& versionText) {
+    std::vector<BYTE> block = ReadProgramVersionBlock();
+    if (block.empty()) return;
+    const CString prefix = LoadText(IDS_VERSION_PREFIX);
+    auto query = [&](LPCWSTR value, CString& out) {
+        LPVOID text = nullptr;
+        UINT chars = 0;
+        if (!::VerQueryValueW(block.data(), prefix + value, &text, &chars) || !text) return false;
+        const WCHAR* p = static_cast<const WCHAR*>(text);
+        out = CString(p, BoundedLength(p, chars));
+        return true;
+    };
+    CString product;
+    if (query(u"ProductName", product)) {
+        if (PRIMARYLANGID(::GetUserDefaultUILanguage()) == kJapanese)
+            caption = product + kJapaneseCaptionSuffix;
+        else
+            caption = LoadText(IDS_ABOUT_CAPTION) + product;
+    }
+    for (LPCWSTR value : {u"CompanyName", u"FileDescription", u"LegalCopyright", u"FileVersion"}) {
+        CString text;
+        if (query(value, text) && !text.IsEmpty()) versionText += text + u"\n";
+    }
+}
+
+void CAboutDlg::FillPage(int page) {
+    m_list.ResetContent();
+    if (page == 1) {
+        std::vector<CString> modules;
+        EnumLoadedModules(AddModule, &modules);
+        CClientDC dc(&m_list);
+        CFont* old = dc.SelectObject(m_list.GetFont());
+        m_nWidest = 0;
+        for (const CString& module : modules) {
+            m_list.AddString(module);
+            m_nWidest = std::max(m_nWidest, (int)dc.GetTextExtent(module).cx);
+        }
+        dc.SelectObject(old);
+        m_list.SetHorizontalExtent(m_nWidest + kExtentMargin);
+        return;
+    }
+    if (page == 0) {
+        for (UINT id = IDS_ABOUT_CONTACT_FIRST; id <= IDS_ABOUT_CONTACT_LAST; ++id)
+            m_list.AddString(LoadText(id));
+    } else {
+        m_list.AddString(kThanksLine);
+    }
+    m_list.SetHorizontalExtent(m_nInitialExtent);
+}
+
+void CAboutDlg::ShowPage(int page) {
+    m_tabs.SetCurSel(page);
+    FillPage(page);
+}
+
+void CAboutDlg::OnTabChange(NMHDR*, LRESULT* pResult) {
+    FillPage(m_tabs.GetCurSel());
+    *pResult = 0;
+}
+
+void CAboutDlg::OnNextPage() {
+    if (m_nTabs > 0) ShowPage((m_tabs.GetCurSel() + 1) % m_nTabs);
+}
+
+void CAboutDlg::OnPreviousPage() {
+    if (m_nTabs > 0) ShowPage((m_tabs.GetCurSel() + m_nTabs - 1) % m_nTabs);
+}
+
+void CAboutDlg::OnWebButton() {
+    const CString address = LoadText(IDS_ABOUT_WEB_ADDRESS);
+    HINSTANCE result = ::ShellExecuteW(m_hWnd, u"open", address, nullptr, nullptr, SW_SHOWNORMAL);
+    if ((INT_PTR)result <= 32) MessageBox(address, u"Unsere Internetadresse:", MB_OK);
+}

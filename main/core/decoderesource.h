@@ -1,0 +1,72 @@
+// Resource ids of the decode display, export, print and search dialogs.
+#pragma once
+
+// ---- export options ----
+#define IDD_EXPORT_SUB 1128
+#define IDC_EXPORT_ALL 1271
+#define IDC_EXPORT_MARKED 1272
+#define IDC_EXPORT_RANGE 1328
+#define IDC_EXPORT_FIRST 1318
+#define IDC_EXPORT_LAST 1287
+
+// ---- print panel and page progress ----
+#define IDD_PRINT_PANEL 1023
+#define IDC_PRINT_TABLE_ONLY 1326
+#define IDC_PRINT_WITH_DECODE 1330
+#define IDC_PRINT_GRAPH 1449
+#define IDC_PRINT_COUNT_LABEL 1333
+#define IDC_PRINT_COUNT 1062
+#define IDC_PRINT_FIRST 1336
+#define IDC_PRINT_LAST 1335
+#define IDC_PRINT_PER_PAGE_LABEL 1334
+#define IDC_PRINT_PER_PAGE 1063
+#define IDD_PRINT_PAGES 220
+#define IDC_PRINT_PAGE 1376
+
+// ---- search ----
+#define IDD_TRACE_SEARCH 1032
+#define IDC_SEARCH_PREVIOUS 1033
+#define IDC_SEARCH_CLOSE 1034
+#define IDC_SEARCH_TEXT 1035
+#define IDC_SEARCH_MATCH_CASE 1036
+#define IDC_SEARCH_COLUMN 1037
+#define IDC_SEARCH_FROM 1038
+#define IDC_SEARCH_ROWS 1040
+#define IDC_SEARCH_ONE_COLUMN 1041
+#define IDC_SEARCH_NEXT 1042
+#define IDC_SEARCH_TO 1043
+#define IDC_SEARCH_OPTIONS 1046
+#define IDC_SEARCH_OPTIONS_GROUP 1047
+#define IDC_SEARCH_FROM_CURSOR 1048
+#define IDC_SEARCH_TABLE 1052
+#define IDC_SEARCH_DECODED 1053
+#define IDC_SEARCH_FILTER 1275
+#define IDC_SEARCH_FILTER_OPEN 1362
+#define IDC_SEARCH_FILTER_NEW 1364
+#define IDC_SEARCH_FILTER_NAME 1365
+#define IDC_SEARCH_ROW_SHOWN 1489
+#define IDC_SEARCH_FROM_SPIN 1490
+#define IDC_SEARCH_TO_SPIN 1491
+#define IDB_SEARCH_MORE 1050
+#define IDB_SEARCH_LESS 1049
+
+// ---- decode window and manual input ----
+#define IDD_DECODE_WINDOW 218
+#define IDC_DECODE_PREVIOUS 1289
+#define IDC_DECODE_NEXT 1291
+#define IDC_DECODE_TEXT 1375
+#define IDD_MANUAL_INPUT 1021
+#define IDC_MANUAL_TEXT 1059
+#define IDC_MANUAL_NU 1060
+#define IDC_MANUAL_UN 1061
+
+// ---- messages ----
+#define IDS_EXPORT_DONE 40035
+#define IDS_EXPORT_FAILED 40036
+#define IDS_EXPORT_CANNOT_OPEN 40038
+#define IDS_SEARCH_NOT_FOUND 61447
+#define IDS_SEARCH_NO_FILTER 61448
+#define IDS_SEARCH_FILTER_NOT_FOUND 2030
+
+// Makes sure the resources are linked into a program that uses the dialogs.
+void ZodovMDIDecodeResourcesLinked();

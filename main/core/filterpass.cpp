@@ -1,0 +1,163 @@
+#include "filterpass.h"
+
+#include "tracereader.h"
+
+#include <algorithm>
+
+namespace {
+
+// Judges records from .. to - 1 into out[0 ..]. Reads on from the reader,
+// which stands at `from`; when the reader fails, each further record is
+// read alone through the file, so a damaged stretch costs speed, not
+// verdicts. False when cancelled.
+bool JudgeSpan(const CFilterSnapshot& snapshot, CSearchPattern* pattern, CTraceFile& file,
+               CTraceBlockReader& reader, DWORD from, DWORD to, BYTE* out, const std::atomic<bool>* cancel) {
+    bool bulk = true;
+    std::vector<BYTE> single;
+    for (DWORD n = from; n < to; ++n) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) return false;
+        const _STRACE* rec = bulk ? reader.Next() : nullptr;
+        if (!rec) {
+            bulk = false;
+            single.resize(STRACE_BUFFER_SIZE);
+            if (file.ReadRecord(n, single.data(), STRACE_BUFFER_SIZE))
+                rec = reinterpret_cast<const _STRACE*>(single.data());
+        }
+        out[n - from] = !rec                                               ? kVerdictUnreadable
+                        : CFilterAll::PassSnapshot(snapshot, rec, pattern) ? kVerdictShown
+                                                                           : kVerdictHidden;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<BYTE> JudgeAllRecords(const CFilterSnapshot& snapshot, CTraceFile& file, DWORD recordCount) {
+    std::vector<BYTE> verdicts(recordCount, kVerdictUnreadable);
+    const std::unique_ptr<CSearchPattern> pattern = CFilterAll::MakeTextPattern(snapshot.settings);
+    CTraceBlockReader reader;
+    reader.OpenAt(file, 0);
+    JudgeSpan(snapshot, pattern.get(), file, reader, 0, recordCount, verdicts.data(), nullptr);
+    return verdicts;
+}
+
+CFilterPass::~CFilterPass() {
+    Cancel();
+}
+
+BOOL CFilterPass::Start(HWND target, UINT message, CFilterSnapshot snapshot, CTraceFile& file,
+                        DWORD recordCount, DWORD focusRecord) {
+    Cancel();
+    m_snapshot = std::move(snapshot);
+    const DWORD generation = m_dwGeneration.fetch_add(1) + 1;
+    m_bCancel.store(false);
+
+    // The judging order: from a little before the focus to the end, then
+    // the records before that; cut into one piece per worker.
+    const DWORD focus = std::min(focusRecord, recordCount);
+    const DWORD start = focus > kFocusRecords / 2 ? focus - kFocusRecords / 2 : 0;
+    const DWORD firstRun = recordCount - start;
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency() / 2);
+    const unsigned workers = recordCount < 4 * kChunkRecords ? 1 : std::min(kMaxWorkers, hardware);
+    std::vector<Piece> pieces(workers);
+    for (unsigned k = 0; k < workers; ++k) {
+        const DWORD a = DWORD(UINT64(recordCount) * k / workers);
+        const DWORD b = DWORD(UINT64(recordCount) * (k + 1) / workers);
+        Piece& piece = pieces[k];
+        if (b <= firstRun) {
+            piece.from[0] = start + a, piece.to[0] = start + b;
+        } else if (a >= firstRun) {
+            piece.from[0] = a - firstRun, piece.to[0] = b - firstRun;
+        } else {
+            piece.from[0] = start + a, piece.to[0] = recordCount;
+            piece.from[1] = 0, piece.to[1] = b - firstRun;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_nUnfinished = int(workers);
+        m_bFocusQueued = false;
+    }
+    for (const Piece& piece : pieces) {
+        m_nRunning.fetch_add(1);
+        try {
+            m_workers.emplace_back(&CFilterPass::Run, this, target, message, generation, &file, piece,
+                                   m_workers.empty());
+        } catch (const std::system_error&) {
+            m_nRunning.fetch_sub(1);
+            Cancel();
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+void CFilterPass::StopWorkers() {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    m_bCancel.store(true);
+    m_focusQueued.notify_all();
+}
+
+void CFilterPass::Cancel() {
+    StopWorkers();
+    for (std::thread& worker : m_workers)
+        if (worker.joinable()) worker.join();
+    m_workers.clear();
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    m_queue.clear();
+}
+
+std::unique_ptr<CFilterVerdicts> CFilterPass::NextVerdicts() {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    if (m_queue.empty()) return nullptr;
+    std::unique_ptr<CFilterVerdicts> chunk = std::move(m_queue.front());
+    m_queue.pop_front();
+    return chunk;
+}
+
+bool CFilterPass::Deliver(HWND target, UINT message, std::unique_ptr<CFilterVerdicts> chunk,
+                          bool bFocusWorker, bool bWorkersFinal) {
+    const WPARAM generation = chunk->generation;
+    {
+        std::unique_lock<std::mutex> lock(m_queueLock);
+        if (!bFocusWorker) m_focusQueued.wait(lock, [this] { return m_bFocusQueued || m_bCancel.load(); });
+        if (m_bCancel.load()) return false;
+        if (bWorkersFinal) chunk->last = --m_nUnfinished == 0;
+        m_queue.push_back(std::move(chunk));
+        if (bFocusWorker && !m_bFocusQueued) {
+            m_bFocusQueued = true;
+            m_focusQueued.notify_all();
+        }
+    }
+    if (::PostMessage(target, message, generation, 0)) return true;
+    StopWorkers(); // the window is gone
+    return false;
+}
+
+void CFilterPass::Run(HWND target, UINT message, DWORD generation, CTraceFile* file, Piece piece,
+                      bool bFocusWorker) {
+    const std::unique_ptr<CSearchPattern> pattern = CFilterAll::MakeTextPattern(m_snapshot.settings);
+    const int runs = piece.to[1] > piece.from[1] ? 2 : 1;
+    bool ok = true;
+    CTraceBlockReader reader;
+    for (int run = 0; ok && run < runs; ++run) {
+        const DWORD from = piece.from[run], to = piece.to[run];
+        reader.OpenAt(*file, from);
+        DWORD size = kFocusRecords;
+        // An empty piece still sends its final chunk, empty.
+        for (DWORD at = from; ok && (at < to || (at == from && run == runs - 1));
+             at += size, size = kChunkRecords) {
+            auto chunk = std::make_unique<CFilterVerdicts>();
+            chunk->generation = generation;
+            chunk->first = at;
+            chunk->verdict.resize(std::min(size, to - at));
+            const DWORD end = at + DWORD(chunk->verdict.size());
+            const bool final = run == runs - 1 && end == to;
+            ok = JudgeSpan(m_snapshot, pattern.get(), *file, reader, at, end, chunk->verdict.data(),
+                           &m_bCancel) &&
+                 Deliver(target, message, std::move(chunk), bFocusWorker, final);
+            if (final) break;
+        }
+    }
+    m_nRunning.fetch_sub(1);
+}

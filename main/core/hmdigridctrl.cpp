@@ -1,0 +1,3 @@
+#include "hmdigridctrl.h"
+
+IMPLEMENT_DYNCREATE(CHmdiGridCtrl, CGridCtrl)

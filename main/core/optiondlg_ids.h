@@ -1,0 +1,81 @@
+// Resource ids of the window-set dialogs, the option dialogs, the
+// directories and auto-save dialogs, the terminal log and the about box.
+#pragma once
+
+// Window sets
+#define IDD_SAVE_WINSET 211
+#define IDD_LOAD_WINSET 1367
+#define IDD_EXPORT_WINSET 1368
+#define IDD_IMPORT_WINSET 1369
+#define IDC_WINSET_LIST 1319
+#define IDC_WINSET_NAME 1316
+#define IDC_WINSET_FILE 1363
+#define IDC_WINSET_BROWSE 1289
+#define IDS_SELECT_EXPORT_FILE 61449
+#define IDS_SELECT_IMPORT_FILE 61450
+
+// The open dialog's panel
+#define IDD_OPEN_SUB 1366
+#define IDC_OPEN_FOLDER 1363
+#define IDC_OPEN_BROWSE 1362
+#define IDC_OPEN_SETS 1319
+#define IDC_OPEN_FILTERS 1103
+
+// The change-direction dialog
+#define IDD_CHANGE_DIRECTION 1126
+
+// Standard directories
+#define IDD_STANDARD_DIRS 180
+#define IDC_DIR_QTF 1116
+#define IDC_DIR_QTF_BROWSE 1115
+#define IDC_DIR_HMP 1118
+#define IDC_DIR_HMP_BROWSE 1117
+#define IDC_DIR_HCN 1122
+#define IDC_DIR_HCN_BROWSE 1121
+#define IDC_DIR_FLT 1332
+#define IDC_DIR_FLT_BROWSE 1113
+
+// Automatic saving
+#define IDD_AUTOSAVE 173
+#define IDC_AS_FRAME_ENABLE 2035
+#define IDC_AS_FRAME_NO 2034
+#define IDC_AS_EVERY 1090
+#define IDC_AS_TRACE_POINTS 1323
+#define IDC_AS_TIME_ENABLE 1276
+#define IDC_AS_MODE_HOURS 1327
+#define IDC_AS_MODE_DAYS 1331
+#define IDC_AS_HOURS 1317
+#define IDC_AS_HOURS_LABEL 1324
+#define IDC_AS_DAYS 1286
+#define IDC_AS_DAYS_LABEL 1325
+#define IDC_AS_TIME 1305
+#define IDC_AS_TIME_LABEL 1361
+#define IDC_AS_PATH 2037
+#define IDC_AS_BROWSE 2036
+
+// The terminal log
+#define IDD_TERMINAL_LOG 232
+#define IDC_TERMLOG_EDIT 1316
+#define IDC_TERMLOG_AUTOSCROLL 1275
+#define IDC_TERMLOG_SAVE 1415
+#define IDS_FILE_NOT_WRITABLE 40038
+#define ID_TERMINAL_LOG 32886
+
+// The about box
+#define IDD_ABOUT 1002
+#define IDI_ABOUT 1009
+#define IDC_ABOUT_VERSION 2028
+#define IDC_ABOUT_SYSTEM 2029
+#define IDC_ABOUT_WEB 1054
+#define IDC_ABOUT_TABS 1058
+#define IDC_ABOUT_LIST 1057
+#define IDS_ABOUT_COMMON 1027
+#define IDS_ABOUT_FILES 1028
+#define IDS_ABOUT_THANKS 1029
+#define IDS_ABOUT_CAPTION 1018
+#define IDS_ABOUT_WEB_ADDRESS 2006
+#define IDS_ABOUT_CONTACT_FIRST 2007
+#define IDS_ABOUT_CONTACT_LAST 2011
+#define IDS_VERSION_PREFIX 40034
+#define ID_ABOUT_NEXT_PAGE 1087
+#define ID_ABOUT_PREV_PAGE 1088

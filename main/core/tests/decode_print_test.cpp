@@ -1,0 +1,186 @@
+// Printing decodings to PDF files read back with pdftotext (records in
+// order, page numbers), aborting through the page window, and the print
+// dialog's option panel.
+#include "decode_fixture.h"
+#include "decodeprint.h"
+#include "decoderesource.h"
+#include "prndlgsubclass.h"
+#include "prnpagesdlg.h"
+#include "trace_files.h"
+
+#include "gdi/gdi_qx.h"
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace decode_fixture;
+namespace fs = std::filesystem;
+namespace kit = qx::testkit;
+
+namespace decode_print_test {
+namespace {
+
+// The view that receives the abort: it ends the job as the decode pane does.
+struct AbortReceiver {
+    static inline int s_received = 0;
+    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == WM_PRINT_ABORTED) {
+            ++s_received;
+            AbortPrintJob(reinterpret_cast<HDC>(wp), int(lp));
+            return 0;
+        }
+        if (msg == WM_APP) {
+            // The user presses Escape in the page window.
+            if (HWND pages = kit::FindDialog(IDD_PRINT_PAGES)) PostMessageW(pages, WM_KEYDOWN, VK_ESCAPE, 0);
+            return 0;
+        }
+        return DefWindowProcW(h, msg, wp, lp);
+    }
+    AbortReceiver() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &Proc;
+        wc.lpszClassName = u"QxAbortReceiver";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(0, u"QxAbortReceiver", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                               nullptr);
+    }
+    ~AbortReceiver() { DestroyWindow(hwnd); }
+    HWND hwnd = nullptr;
+};
+
+class DecodePrint : public DecoderTest {
+protected:
+    void SetUp() override {
+        if (!kit::ProgramInPath("pdftotext")) GTEST_SKIP() << "pdftotext is missing";
+        DecoderTest::SetUp();
+        m_dir = TempFolder("qxdecprint");
+        m_trace = m_dir / "print.qtf";
+        std::vector<trace_files::Rec> recs;
+        for (int i = 0; i < 3; ++i) {
+            const auto r = SetupWithDisplay("display" + std::to_string(i + 1));
+            recs.push_back({STRACE_DCH_TN, std::vector<BYTE>(r.begin() + 20, r.end()), 0, 0x01000100});
+        }
+        ASSERT_TRUE(trace_files::Write(m_trace, recs));
+        m_pdf = (m_dir / "out.pdf").string();
+        m_options.mask = 0x10041C | DCAT_L2 | DCAT_L3 | DCAT_IE | DCAT_IE_HEX;
+    }
+    void TearDown() override {
+        fs::remove_all(m_dir);
+        DecoderTest::TearDown();
+    }
+    fs::path m_dir, m_trace;
+    std::string m_pdf;
+    DecodeTextOptions m_options;
+};
+
+TEST_F(DecodePrint, ThreeRecordsInOrderWithPageNumbers) {
+    FileSource source(m_trace);
+    RichEdit re;
+    HDC hdc = qx::gdi::CreatePdfPrinterDC(m_pdf.c_str(), 2100, 2970, false);
+    ASSERT_NE(hdc, nullptr);
+    DecodePrintJob job;
+    job.hdc = hdc;
+    job.richEdit = re.Handle();
+    job.showProgress = FALSE;
+    EXPECT_TRUE(PrintDecodedRecords(job, m_decoder, source, m_options));
+    DeleteDC(hdc);
+    const auto pages = PdfPages(m_pdf);
+    ASSERT_GE(pages.size(), 3u) << "each decoding is longer than a page";
+    std::string all;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_NE(pages[i].find("-" + std::to_string(i + 1) + "-"), std::string::npos) << "page " << i + 1;
+        EXPECT_NE(pages[i].find("\"print.qtf\""), std::string::npos);
+        all += pages[i];
+    }
+    const size_t a = all.find("display1"), b = all.find("display2"), c = all.find("display3");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(c, std::string::npos);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+}
+
+TEST_F(DecodePrint, EscapeInThePageWindowLeavesNoFinishedJob) {
+    FileSource source(m_trace);
+    RichEdit re;
+    AbortReceiver receiver;
+    AbortReceiver::s_received = 0;
+    HDC hdc = qx::gdi::CreatePdfPrinterDC(m_pdf.c_str(), 2100, 2970, false);
+    ASSERT_NE(hdc, nullptr);
+    DecodePrintJob job;
+    job.hdc = hdc;
+    job.richEdit = re.Handle();
+    job.abortTarget = receiver.hwnd;
+    PostMessageW(receiver.hwnd, WM_APP, 0, 0);
+    EXPECT_FALSE(PrintDecodedRecords(job, m_decoder, source, m_options));
+    // The program's message loop delivers the abort to the view.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    EXPECT_EQ(AbortReceiver::s_received, 1);
+    EXPECT_EQ(kit::FindDialog(IDD_PRINT_PAGES), nullptr);
+    EXPECT_LE(EndDoc(hdc), 0) << "the document was aborted";
+    DeleteDC(hdc);
+    EXPECT_FALSE(fs::exists(m_pdf));
+}
+
+class PrintPanel : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_TRUE(kit::TakeProblems().empty()); }
+};
+
+TEST_F(PrintPanel, WithoutDecodingStartsInTableModeAndRefusesASecondPanel) {
+    CPrintDialog dlg(FALSE);
+    CPrnDlgSubclass panel;
+    int second = 0;
+    bool tableChecked = false, sliderOff = false, decodeOff = false, below = false;
+    kit::OnNextModal([&](HWND print) {
+        HWND p = panel.GetSafeHwnd();
+        ASSERT_NE(p, nullptr);
+        tableChecked = IsDlgButtonChecked(p, IDC_PRINT_TABLE_ONLY) == BST_CHECKED;
+        sliderOff = !IsWindowEnabled(GetDlgItem(p, IDC_PRINT_PER_PAGE));
+        decodeOff = !IsWindowEnabled(GetDlgItem(p, IDC_PRINT_WITH_DECODE));
+        RECT panelRect, cancelRect;
+        GetWindowRect(p, &panelRect);
+        GetWindowRect(GetDlgItem(print, IDCANCEL), &cancelRect);
+        below = panelRect.bottom + 5 <= cancelRect.top;
+        CPrintDialog other(FALSE);
+        CPrnDlgSubclass again;
+        second = again.Run(other, 0, 0, 0, TRUE, TRUE);
+        PostMessageW(print, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(panel.Run(dlg, 2, 4, 9, FALSE, FALSE), IDCANCEL);
+    EXPECT_TRUE(tableChecked);
+    EXPECT_TRUE(sliderOff);
+    EXPECT_TRUE(decodeOff);
+    EXPECT_TRUE(below);
+    EXPECT_EQ(second, IDCANCEL);
+    EXPECT_EQ(panel.GetPrintMode(), 0);
+    EXPECT_EQ(dlg.m_pd.Flags & CPrnDlgSubclass::kFlags, CPrnDlgSubclass::kFlags);
+}
+
+TEST_F(PrintPanel, ModesSwitchTheSlider) {
+    CPrintDialog dlg(FALSE);
+    CPrnDlgSubclass panel;
+    bool startsWithDecode = false, sliderAfterTable = true, sliderAfterDecode = false;
+    kit::OnNextModal([&](HWND print) {
+        HWND p = panel.GetSafeHwnd();
+        ASSERT_NE(p, nullptr);
+        startsWithDecode = IsDlgButtonChecked(p, IDC_PRINT_WITH_DECODE) == BST_CHECKED;
+        SendMessageW(GetDlgItem(p, IDC_PRINT_TABLE_ONLY), BM_CLICK, 0, 0);
+        sliderAfterTable = IsWindowEnabled(GetDlgItem(p, IDC_PRINT_PER_PAGE));
+        SendMessageW(GetDlgItem(p, IDC_PRINT_WITH_DECODE), BM_CLICK, 0, 0);
+        sliderAfterDecode = IsWindowEnabled(GetDlgItem(p, IDC_PRINT_PER_PAGE));
+        PostMessageW(print, WM_COMMAND, IDCANCEL, 0);
+    });
+    panel.Run(dlg, 0, 0, 0, TRUE, FALSE);
+    EXPECT_TRUE(startsWithDecode);
+    EXPECT_FALSE(sliderAfterTable);
+    EXPECT_TRUE(sliderAfterDecode);
+    EXPECT_EQ(panel.GetPrintMode(), 1);
+    EXPECT_EQ(panel.GetRecordsPerPage(), 3);
+}
+
+} // namespace
+} // namespace decode_print_test
