@@ -88,13 +88,17 @@ protected:
     }
 
     // Opens the trace through the command with the panel set by choose.
-    void OpenTrace(const std::function<void(HWND)>& choose, PanelSeen* seen) {
+    // loaded: answers the box the filter library shows for the test's
+    // filter files, which are not of the current format.
+    void OpenTrace(const std::function<void(HWND)>& choose, PanelSeen* seen,
+                   tk::MessageBoxSeen* loaded = nullptr) {
         tk::OnNextModal([=, this](HWND dlg) {
             Note(dlg, seen);
             choose(dlg);
             ::SetDlgItemTextW(dlg, edt1, WinPath(trace_).c_str());
             tk::Click(::GetDlgItem(dlg, IDOK));
         });
+        if (loaded) tk::AnswerMessageBox(IDOK, loaded);
         Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN_TRACE);
     }
 
@@ -103,7 +107,8 @@ protected:
 
 TEST_F(OpenPanelTest, ThePanelOffersSetsAndFiltersAndGivesTheChoice) {
     PanelSeen seen;
-    OpenTrace([](HWND dlg) { Choose(dlg, 3, u"a.flt"); }, &seen);
+    tk::MessageBoxSeen loaded;
+    OpenTrace([](HWND dlg) { Choose(dlg, 3, u"a.flt"); }, &seen, &loaded);
     ASSERT_TRUE(seen.found);
     EXPECT_TRUE(seen.besideTheList) << "the dialog is widened for the panel at its right";
     EXPECT_EQ(seen.sets.size(), 10u);
@@ -117,7 +122,10 @@ TEST_F(OpenPanelTest, ThePanelOffersSetsAndFiltersAndGivesTheChoice) {
     EXPECT_NE(seen.cwd, filters_) << "the folder is listed by its full pattern";
 
     EXPECT_EQ(app_->GetOpenDocumentCount(), 1);
-    EXPECT_EQ(std::u16string(app_->m_strOpenFilterPath), std::u16string(app_->m_strFltDir) + u"\\a.flt");
+    // The chosen file went to the opened trace's view, which loaded it.
+    EXPECT_TRUE(loaded.seen);
+    EXPECT_NE(loaded.text.find(u"filter"), std::u16string::npos);
+    EXPECT_EQ(std::u16string(app_->m_strOpenFilterPath), u"");
     EXPECT_EQ(app_->m_dwSetNo, 3u);
     EXPECT_EQ(Dword(startup_test::kVersionKey, u"SetNo"), 3u);
 }
@@ -150,12 +158,15 @@ TEST_F(OpenPanelTest, AnotherFolderRefillsTheFiltersAndAMissingOneHasNone) {
         ::SetDlgItemTextW(dlg, edt1, WinPath(trace_).c_str());
         tk::Click(::GetDlgItem(dlg, IDOK));
     });
+    tk::MessageBoxSeen loaded;
+    tk::AnswerMessageBox(IDOK, &loaded);
     Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN_TRACE);
     EXPECT_EQ(before.filters.size(), 5u);
     EXPECT_EQ(after.filters, (std::vector<std::u16string>{u"--- no filter ---", u"[..]", u"c.flt"}));
     EXPECT_EQ(after.folder, WinPath(other));
     EXPECT_NE(after.cwd, other);
-    EXPECT_EQ(std::u16string(app_->m_strOpenFilterPath), WinPath(other) + u"\\c.flt");
+    EXPECT_TRUE(loaded.seen) << "the chosen filter file was loaded";
+    EXPECT_EQ(std::u16string(app_->m_strOpenFilterPath), u"");
 
     // A filter folder that does not exist: only "--- no filter ---".
     app_->m_strFltDir = WinPath(root_ / "nowhere").c_str();
