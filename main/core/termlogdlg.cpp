@@ -139,11 +139,12 @@ CString CHlxTermLogDlg::LogText() const {
 // ---- the window -----------------------------------------------------------------------------
 
 LRESULT CHlxTermLogDlg::OnRefresh(WPARAM, LPARAM) {
-    // Texts appended from here on post a new refresh.
-    m_bRefreshPending = false;
+    // Refreshes still queued are covered by this one. Only then may texts
+    // appended from here on post a new refresh: one they post must stay.
     MSG queued;
     while (::PeekMessageW(&queued, m_hWnd, WM_TERMLOG_REFRESH, WM_TERMLOG_REFRESH, PM_REMOVE)) {
     }
+    m_bRefreshPending = false;
     CString added;
     bool grew = false;
     {
