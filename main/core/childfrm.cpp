@@ -79,6 +79,9 @@ void CChildFrame::OnUpdateFrameMenu(BOOL bActive, CWnd* pActivateWnd, HMENU hMen
         return;
     }
     pFrame->SelectDecodeProtocol(m_byProtocol);
+    if (CTraceMDIView* table = m_wndSplit.TableView())
+        if (CTraceMDIDoc* doc = table->GetDocument())
+            pFrame->GraphDialog().SetActiveTrace(doc, table, m_wndSplit.DecodeView());
     CView* view = GetActiveView();
     if (!view || !view->m_hWnd) return;
     if (LRESULT menu = view->SendMessage(WM_VIEW_MENU, 0)) pFrame->SendMessage(WM_VIEW_MENU, (WPARAM)menu);

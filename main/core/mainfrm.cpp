@@ -62,6 +62,7 @@ CMainFrame::CMainFrame() : m_strProductName(u"Quorix") {
 }
 
 CMainFrame::~CMainFrame() {
+    if (TraceGraphFeed() == &m_graphFeed) SetTraceGraphFeed(nullptr);
     UpdateTrayIcon(kTrayDelete);
     if (m_pOfflineLinkset) {
         if (m_hOfflineDlg && m_pOfflineLinkset->m_pfnDestroyDlgOffline)
@@ -76,6 +77,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     // Settings failures give defaults; the frame works without the store.
     m_reg.Open(FALSE);
     if (!CreateBars()) return -1;
+    SetTraceGraphFeed(&m_graphFeed);
     CZodovMDIApp* app = ZodovApp();
     LoadFrameLayout(app ? (int)app->m_dwSetNo : 0);
     m_pModuleState = AfxGetModuleState();
@@ -85,6 +87,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CMainFrame::OnDestroy() {
+    if (TraceGraphFeed() == &m_graphFeed) SetTraceGraphFeed(nullptr);
     if (m_pSearch && m_pSearch->GetSafeHwnd()) m_pSearch->DestroyWindow();
     m_pSearch.reset();
     m_pSearchTarget.reset();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "binders.h"
+#include "graphbarfeed.h"
 #include "graphtbdlg.h"
 #include "installerdlg.h"
 #include "intakelist.h"
@@ -250,6 +251,8 @@ private:
     CCoolDialogBar m_wndGraphBar;
     CDevCtrlDlg m_dlgDevCtrl;
     CGraphTbDlg m_dlgGraphTb;
+    // Installed while the frame's window exists.
+    CGraphBarFeed m_graphFeed{m_dlgGraphTb};
     CHxCtrlDLL* m_pOfflineLinkset = nullptr;
     void* m_hOfflineDlg = nullptr;
     int m_nTrayUsers = 0;

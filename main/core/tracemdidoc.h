@@ -74,6 +74,7 @@ public:
     DWORD GetRecordCount() override;
     using CDocument::GetTitle;
     CString GetTitle() override { return CDocument::GetTitle(); }
+    CTraceFile* BulkFile() override { return &m_file; }
     CTraceFile& TraceFile() { return m_file; }
 
     // ---- devices ----

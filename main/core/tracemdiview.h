@@ -10,6 +10,7 @@
 
 #include "filterall.h"
 #include "filterpass.h"
+#include "graphtrace.h"
 #include "gridctrlview.h"
 #include "strace.h"
 #include "tablescan.h"
@@ -31,10 +32,13 @@ class CTraceRichEditView;
 class CUploadProgress;
 class CZodovBinFile;
 
-class CTraceMDIView : public CGridCtrlView, public IFilterHost {
+class CTraceMDIView : public CGridCtrlView, public IFilterHost, public CGraphTableTarget {
     DECLARE_DYNCREATE(CTraceMDIView)
 
 public:
+    // The graph bar moves the table to a clicked graph's record.
+    void SetCurrentRow(int nRow) override;
+    BOOL SelectRow(int nRow, int nCol) override { return CGridCtrlView::SelectRow(nRow, nCol); }
     static constexpr UINT_PTR kRepaintTimer = 1029;
     // The pending word of a full rebuild: every record is new.
     static constexpr DWORD kWholeTable = 0xFFFFFFFF;

@@ -160,6 +160,14 @@ void CTraceMDIView::FeedGraphBar(DWORD first, DWORD total) {
     }
 }
 
+void CTraceMDIView::SetCurrentRow(int nRow) {
+    if (!m_pGrid || nRow < GetFixedRowCount() || nRow >= GetRowCount()) return;
+    const CCellID focus = GetFocusCell();
+    const int column = focus.col >= GetFixedColumnCount() ? focus.col : GetFixedColumnCount();
+    m_pGrid->SetFocusCell(nRow, column);
+    m_pGrid->EnsureVisible(nRow, column);
+}
+
 LRESULT CTraceMDIView::OnGraphRecords(WPARAM, LPARAM) {
     std::unique_ptr<CTableScanChunk> chunk = m_graphScan.Next();
     if (!chunk || !m_bFeeding || chunk->generation != m_graphScan.Generation()) return 0;

@@ -8,6 +8,7 @@
 #include "binders.h"
 #include "decodedisplay.h"
 #include "decodetext.h"
+#include "graphtrace.h"
 #include "strace.h"
 
 #include <afxext.h>
@@ -18,7 +19,7 @@
 class CChildFrame;
 class CTraceMDIDoc;
 
-class CTraceRichEditView : public CRichEditView {
+class CTraceRichEditView : public CRichEditView, public CGraphDecodeTarget {
     DECLARE_DYNCREATE(CTraceRichEditView)
 
 public:
@@ -51,7 +52,7 @@ public:
 
     // ---- decoding ----
     // Decodes record n of the document and shows it; FALSE when it cannot.
-    BOOL ShowRecord(DWORD nRecord);
+    BOOL ShowRecord(DWORD nRecord) override;
     // Decodes the record with the device entry given (by default the
     // document's entry of its device) and shows it.
     BOOL ShowDecoded(const _STRACE* pRecord, const _STraceDevice* pDevice = nullptr);
@@ -60,6 +61,7 @@ public:
     // Forgets the current record and empties the pane.
     void ClearDecode();
     DWORD CurrentRecord() const { return m_dwCurrent; }
+    UINT GetShownRecord() override { return m_dwCurrent; }
     // The record decoded into one wide text (entries' texts, no line ends,
     // no separators) handed to pfn; FALSE when nothing could be decoded.
     BOOL DecodeForSearch(const _STRACE* pRecord, PFN_DECODED_TEXT pfn, void* pContext, DWORD dwMask);

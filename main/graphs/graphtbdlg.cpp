@@ -1,6 +1,7 @@
 // The graph tool bar: trace slots, selection, record intake.
 #include "graphtbdlg.h"
 
+#include "graphrecordwalk.h"
 #include "graphseldlg.h"
 #include "graphstrings.h"
 #include "graphviewadsl.h"
@@ -147,8 +148,10 @@ int CGraphTbDlg::ApplySelection(CGraphTraceSource* pDoc, CGraphTableTarget* pTab
     if (!pDoc) return 0;
     const UINT count = pDoc->GetRecordCount();
     if (count < 2) return 0;
-    _STRACE record{};
-    for (UINT n = 1; pDoc->ReadRecord(n, &record, STRACE_BUFFER_SIZE); ++n) {
+    CGraphRecordWalk walk(*pDoc, 1);
+    UINT n = 0;
+    while (const _STRACE* pRecord = walk.Next(&n)) {
+        const _STRACE& record = *pRecord;
         if (!IsGraphType(record.bType) || !SelectionWantsRecord(&record)) continue;
         // Data byte 3 of a layer-1 record says whether it carries a state.
         if (record.bType == 0xF1 && (record.wLen <= 3 || record.abData[3] != 1)) continue;

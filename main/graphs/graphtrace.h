@@ -9,6 +9,8 @@
 
 #include <afxwin.h>
 
+class CTraceFile;
+
 class CGraphTraceSource {
 public:
     virtual ~CGraphTraceSource() = default;
@@ -19,6 +21,9 @@ public:
     // Recording from connected testers.
     virtual BOOL IsLive() = 0;
     virtual CString GetTitle() = 0;
+    // The trace file behind the records, for reading many of them in one
+    // pass; null when records are read only one by one.
+    virtual CTraceFile* BulkFile() { return nullptr; }
 };
 
 class CGraphTableTarget {

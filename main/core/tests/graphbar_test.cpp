@@ -3,6 +3,8 @@
 // closing one that the bar holds, and the graph's CSV export command.
 #include "resource.h"
 #include "trace_fixture.h"
+#include "tracemdiview.h"
+#include "tracericheditview.h"
 
 #include <fstream>
 
@@ -90,7 +92,9 @@ TEST_F(GraphBarTest, TheCsvCommandExportsTheShownGraphWhileTheBarIsVisible) {
     bar.m_Selection.nFlag[0] = 1;
     bar.SetActiveTrace(doc, nullptr, nullptr);
 
-    if (Frame()->GraphBar().IsVisible()) ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_BAR_GRAPH));
+    if (Frame()->GraphBar().IsVisible()) {
+        ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_BAR_GRAPH));
+    }
     EXPECT_FALSE(qx::testkit::ChooseMenu(frame, ID_EXPORT_GRAPH_CSV)) << "greyed with the bar hidden";
     ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_BAR_GRAPH));
 
@@ -108,6 +112,44 @@ TEST_F(GraphBarTest, TheCsvCommandExportsTheShownGraphWhileTheBarIsVisible) {
                      "A-Bit;AIS\n1;2.3.2026 8:0:0;0;0;0;0;0;0;0;0;0;0\n"))
         expected += {c, '\0'};
     EXPECT_EQ(bytes, expected);
+}
+
+TEST_F(GraphBarTest, TheTraceTableFeedsTheVisibleBarAndItsResetRestartsTheGraph) {
+    ASSERT_TRUE(Start());
+    CGraphTbDlg& bar = Frame()->GraphDialog();
+    // BERT records at 1 and 3, none after 3.
+    CTraceMDIDoc* doc = OpenTrace(
+        "feed.qtf",
+        {{STRACE_DCH_TN, {1}}, BertStart(), {STRACE_DCH_TN, {2}}, BertStart(), {STRACE_DCH_NT, {3}}});
+    ASSERT_NE(doc, nullptr);
+    qx::testkit::Pump();
+    CTraceMDIView* view = doc->FirstTableView();
+    ASSERT_NE(view, nullptr);
+    // Activating the trace window bound the trace with its panes.
+    const int slot = bar.m_nCurSlot;
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(bar.m_pDoc[slot], static_cast<CGraphTraceSource*>(doc));
+    EXPECT_EQ(bar.m_pTableView[slot], static_cast<CGraphTableTarget*>(view));
+    EXPECT_EQ(bar.m_pDecodeView[slot], static_cast<CGraphDecodeTarget*>(view->DecodePane()));
+    EXPECT_EQ(bar.m_nTaken[slot], 0u) << "no selection: nothing taken";
+
+    bar.m_Selection.nFlag[0] = 1;
+    Frame()->ShowControlBar(&Frame()->GraphBar(), FALSE, FALSE);
+    qx::testkit::Pump();
+    view->BuildTable(TRUE, TRUE);
+    EXPECT_EQ(bar.m_nTaken[slot], 0u) << "a hidden bar is not fed";
+
+    Frame()->ShowControlBar(&Frame()->GraphBar(), TRUE, FALSE);
+    qx::testkit::Pump();
+    view->BuildTable(TRUE, TRUE);
+    ASSERT_TRUE(qx::testkit::RunUntil([&] { return !view->IsFeedingGraphs(); }, 20000));
+    EXPECT_EQ(bar.m_nTaken[slot], 4u) << "the table handed the bar its BERT records";
+
+    // A reset starts the graph again from the trace.
+    view->ResetContents();
+    EXPECT_EQ(bar.m_nCurSlot, slot);
+    EXPECT_EQ(bar.m_wndGraph.m_nKind, (int)kGraphSarnic);
+    EXPECT_EQ(bar.m_nTaken[slot], doc->GetRecordCount());
 }
 
 } // namespace

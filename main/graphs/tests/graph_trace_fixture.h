@@ -69,8 +69,11 @@ public:
     UINT GetRecordCount() override { return file_.GetRecordCount(); }
     BOOL IsLive() override { return live_; }
     CString GetTitle() override { return title_; }
+    CTraceFile* BulkFile() override { return bulk ? &file_ : nullptr; }
 
     int reads = 0;
+    // Offers the trace file for block reading.
+    bool bulk = false;
 
 private:
     std::filesystem::path path_;

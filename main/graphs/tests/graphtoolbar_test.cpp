@@ -118,26 +118,51 @@ TEST_F(GraphBar, TheStartScanSkipsWhatCannotStartAGraph) {
          CGraphWnd::kL1},
         {"xDSL flag", {{0x10, {}}, {0xCC, {1}}, {0xE7, {1}}}, 244, 2, CGraphWnd::kXdsl},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QtfTrace t(c.name);
-        for (const auto& [type, data] : c.records)
-            t.Append(type, data);
-        for (TestFamily* f : families)
-            f->inits.clear();
-        bar.m_Selection = GRAPH_SIGNAL_SELECTION{};
-        Select(c.flag);
-        bar.SetActiveTrace(&t, &table, &decode);
-        if (c.startedAt < 0) {
+    for (const bool bulk : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (bulk ? ", in blocks" : ", one by one"));
+            QtfTrace t(c.name);
+            t.bulk = bulk;
+            for (const auto& [type, data] : c.records)
+                t.Append(type, data);
             for (TestFamily* f : families)
-                EXPECT_TRUE(f->inits.empty());
-            EXPECT_TRUE(IsSelectionEmpty(bar.m_Selection));
-        } else {
-            EXPECT_EQ(families[c.family]->inits, std::vector<int>{c.startedAt});
-            EXPECT_FALSE(IsSelectionEmpty(bar.m_Selection));
+                f->inits.clear();
+            bar.m_Selection = GRAPH_SIGNAL_SELECTION{};
+            Select(c.flag);
+            bar.SetActiveTrace(&t, &table, &decode);
+            if (c.startedAt < 0) {
+                for (TestFamily* f : families)
+                    EXPECT_TRUE(f->inits.empty());
+                EXPECT_TRUE(IsSelectionEmpty(bar.m_Selection));
+            } else {
+                EXPECT_EQ(families[c.family]->inits, std::vector<int>{c.startedAt});
+                EXPECT_FALSE(IsSelectionEmpty(bar.m_Selection));
+            }
+            bar.ReleaseActiveTrace(&t);
         }
+}
+
+TEST_F(GraphBar, AStartScanOfATraceFileReadsItInBlocks) {
+    // ReadRecord calls of the scan to a start at record 500 and of the start.
+    int reads[2] = {};
+    for (const bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk ? "in blocks" : "one by one");
+        QtfTrace t(bulk ? "blocks" : "single");
+        for (int i = 0; i < 500; ++i)
+            t.Append(0x10, {BYTE(i)});
+        t.Append(0xCC, {7});
+        t.Append(0x10, {1});
+        t.bulk = bulk;
+        Sarnic().inits.clear();
+        Select(0);
+        // The scripted family reads the whole trace once when it starts.
+        bar.SetActiveTrace(&t, &table, &decode);
+        reads[bulk] = t.reads;
+        EXPECT_EQ(Sarnic().inits, std::vector<int>{500});
+        EXPECT_EQ(bar.m_nTaken[bar.m_nCurSlot], 502u);
         bar.ReleaseActiveTrace(&t);
     }
+    EXPECT_EQ(reads[false] - reads[true], 500) << "the records before the start come in blocks";
 }
 
 TEST_F(GraphBar, ARefusingFamilyClearsTheSelection) {

@@ -1,0 +1,17 @@
+// The main frame's graph tool bar as the trace tables' graph feed: records
+// go to the bar's intake, a table reset restarts the bar for that trace.
+#pragma once
+
+#include "tracegraphfeed.h"
+
+class CGraphTbDlg;
+
+class CGraphBarFeed : public CTraceGraphFeed {
+public:
+    explicit CGraphBarFeed(CGraphTbDlg& bar) : m_bar(bar) {}
+    BOOL OnTraceRecord(int nRecord, CTraceMDIDoc* pDoc) override;
+    void Restart(CTraceMDIDoc* pDoc, CTraceMDIView* pView, CTraceRichEditView* pPane) override;
+
+private:
+    CGraphTbDlg& m_bar;
+};
