@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,17 +50,28 @@ bool Glob(const char16_t* p, const char16_t* n) {
 
 // Windows' wildcard rules: '*' and '?' without regard to case, a trailing
 // ".*" also matches names without a dot (so "*.*" matches everything), and
-// a trailing "." asks for names without one.
-bool MatchesPattern(const std::u16string& pattern, const std::u16string& name) {
-    if (Glob(pattern.c_str(), name.c_str())) return true;
-    bool hasDot = name.find(u'.') != std::u16string::npos;
-    size_t n = pattern.size();
-    if (n >= 2 && pattern.compare(n - 2, 2, u".*") == 0 && !hasDot)
-        return Glob(pattern.substr(0, n - 2).c_str(), name.c_str());
-    if (n >= 1 && pattern.back() == u'.' && pattern != u"." && pattern != u".." && !hasDot)
-        return Glob(pattern.substr(0, n - 1).c_str(), name.c_str());
-    return false;
-}
+// a trailing "." asks for names without one. The pattern is taken apart
+// once per search, not once per name.
+class Pattern {
+public:
+    explicit Pattern(std::u16string pattern) : whole_(std::move(pattern)) {
+        size_t n = whole_.size();
+        if (n >= 2 && whole_.compare(n - 2, 2, u".*") == 0)
+            withoutDot_ = whole_.substr(0, n - 2);
+        else if (n >= 1 && whole_.back() == u'.' && whole_ != u"." && whole_ != u"..")
+            withoutDot_ = whole_.substr(0, n - 1);
+    }
+
+    bool Matches(const std::u16string& name) const {
+        if (Glob(whole_.c_str(), name.c_str())) return true;
+        return withoutDot_ && name.find(u'.') == std::u16string::npos &&
+               Glob(withoutDot_->c_str(), name.c_str());
+    }
+
+private:
+    std::u16string whole_;
+    std::optional<std::u16string> withoutDot_; // the form names without a dot also match
+};
 
 struct FindObject : qx::KernelObject {
     std::vector<WIN32_FIND_DATAW> entries;
@@ -66,29 +79,54 @@ struct FindObject : qx::KernelObject {
     qx::KernelType Type() const override { return qx::KernelType::Find; }
 };
 
-bool FillEntry(const std::string& folder, const std::string& name, WIN32_FIND_DATAW& data) {
-    std::string full = folder == "/" ? "/" + name : folder + "/" + name;
+// Fills an entry from the folder's open descriptor; a link that leads
+// nowhere is reported as the link itself.
+bool FillEntry(int folderFd, const char* name, const std::u16string& wideName, WIN32_FIND_DATAW& data) {
+    if (wideName.size() >= MAX_PATH) return false;
     struct stat st;
-    if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
+    if (fstatat(folderFd, name, &st, 0) != 0 && fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
     std::memset(&data, 0, sizeof data);
-    data.dwFileAttributes = qx::AttributesFromStat(st, name.c_str());
+    data.dwFileAttributes = qx::AttributesFromStat(st, name);
     data.ftCreationTime = qx::FileTimeFromTimespec(st.st_mtim);
     data.ftLastAccessTime = qx::FileTimeFromTimespec(st.st_atim);
     data.ftLastWriteTime = qx::FileTimeFromTimespec(st.st_mtim);
     uint64_t size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
     data.nFileSizeHigh = DWORD(size >> 32);
     data.nFileSizeLow = DWORD(size);
-    std::u16string wide = qx::WinPath(name);
-    if (wide.size() >= MAX_PATH) return false;
-    std::copy(wide.begin(), wide.end(), data.cFileName);
+    std::copy(wideName.begin(), wideName.end(), data.cFileName);
     return true;
 }
 
-std::u16string FoldedName(const WCHAR* s) {
-    std::u16string out;
-    for (; *s; ++s)
-        out += Fold(*s);
+std::u16string FoldedName(const std::u16string& s) {
+    std::u16string out(s);
+    for (char16_t& c : out)
+        c = Fold(c);
     return out;
+}
+
+// A match before sorting: its place in the entries and its sort keys.
+struct SortKey {
+    std::u16string folded;
+    std::u16string name;
+    size_t index;
+};
+
+// Puts the entries in Windows' order: "." and ".." first, then the names
+// without regard to case (ties in their exact order).
+void SortEntries(std::vector<WIN32_FIND_DATAW>& entries, std::vector<SortKey>& keys) {
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        bool aDot = a.name == u"." || a.name == u"..", bDot = b.name == u"." || b.name == u"..";
+        if (aDot != bDot) return aDot;
+        if (aDot) return a.name.size() < b.name.size();
+        if (a.folded != b.folded) return a.folded < b.folded;
+        return a.name < b.name;
+    });
+    std::vector<WIN32_FIND_DATAW> sorted;
+    sorted.reserve(entries.size());
+    for (const SortKey& key : keys)
+        sorted.push_back(entries[key.index]);
+    entries.swap(sorted);
 }
 
 HANDLE StartSearch(LPCWSTR pattern, LPWIN32_FIND_DATAW out) {
@@ -110,29 +148,24 @@ HANDLE StartSearch(LPCWSTR pattern, LPWIN32_FIND_DATAW out) {
         SetLastError(err == ENOENT || err == ENOTDIR ? ERROR_PATH_NOT_FOUND : qx::Win32ErrorFromErrno(err));
         return INVALID_HANDLE_VALUE;
     }
-    std::u16string wanted = qx::WinPath(namePart);
+    const int folderFd = dirfd(dir);
+    const Pattern wanted(qx::WinPath(namePart));
+    const bool isRoot = folder == "/";
     auto search = std::make_shared<FindObject>();
-    std::vector<WIN32_FIND_DATAW> dots;
+    std::vector<SortKey> keys;
     while (struct dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        bool isDot = name == "." || name == "..";
-        if (isDot && folder == "/") continue; // the root has neither
-        if (!MatchesPattern(wanted, qx::WinPath(name))) continue;
+        const char* name = e->d_name;
+        bool isDot = std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+        if (isDot && isRoot) continue;           // the root has neither
+        std::u16string wide = qx::WinPath(name); // a name holds no '/', so this is its plain UTF-16 form
+        if (!wanted.Matches(wide)) continue;
         WIN32_FIND_DATAW data;
-        if (!FillEntry(folder, name, data)) continue;
-        (isDot ? dots : search->entries).push_back(data);
+        if (!FillEntry(folderFd, name, wide, data)) continue;
+        keys.push_back({FoldedName(wide), std::move(wide), search->entries.size()});
+        search->entries.push_back(data);
     }
     closedir(dir);
-    std::sort(dots.begin(), dots.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
-        return a.cFileName[1] < b.cFileName[1];
-    });
-    std::sort(search->entries.begin(), search->entries.end(),
-              [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
-                  std::u16string fa = FoldedName(a.cFileName), fb = FoldedName(b.cFileName);
-                  if (fa != fb) return fa < fb;
-                  return std::u16string(a.cFileName) < std::u16string(b.cFileName);
-              });
-    search->entries.insert(search->entries.begin(), dots.begin(), dots.end());
+    SortEntries(search->entries, keys);
     if (search->entries.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
