@@ -249,6 +249,8 @@ template <class Info> int CrtFindNext(intptr_t handle, Info* info) {
 }
 
 int CrtAccess(const std::string& path, int mode) {
+    if ((mode & 2) == 0) // existence or reading: one call, errno as stat's or EACCES
+        return access(path.c_str(), (mode & 4) ? R_OK : F_OK) == 0 ? 0 : -1;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return -1; // errno from stat
     if ((mode & 2) &&
