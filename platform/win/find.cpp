@@ -73,60 +73,74 @@ private:
     std::optional<std::u16string> withoutDot_; // the form names without a dot also match
 };
 
+// One match, kept small: the search hands out the full find data, which
+// is large, only as each entry is asked for.
+struct FoundEntry {
+    DWORD attributes = 0;
+    FILETIME created{}, accessed{}, written{};
+    uint64_t size = 0;
+    std::u16string name;
+};
+
 struct FindObject : qx::KernelObject {
-    std::vector<WIN32_FIND_DATAW> entries;
+    std::vector<FoundEntry> entries;
     size_t next = 0;
     qx::KernelType Type() const override { return qx::KernelType::Find; }
 };
 
-// Fills an entry from the folder's open descriptor; a link that leads
+// Reads an entry from the folder's open descriptor; a link that leads
 // nowhere is reported as the link itself.
-bool FillEntry(int folderFd, const char* name, const std::u16string& wideName, WIN32_FIND_DATAW& data) {
+bool ReadEntry(int folderFd, const char* name, std::u16string wideName, FoundEntry& entry) {
     if (wideName.size() >= MAX_PATH) return false;
     struct stat st;
     if (fstatat(folderFd, name, &st, 0) != 0 && fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    std::memset(&data, 0, sizeof data);
-    data.dwFileAttributes = qx::AttributesFromStat(st, name);
-    data.ftCreationTime = qx::FileTimeFromTimespec(st.st_mtim);
-    data.ftLastAccessTime = qx::FileTimeFromTimespec(st.st_atim);
-    data.ftLastWriteTime = qx::FileTimeFromTimespec(st.st_mtim);
-    uint64_t size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
-    data.nFileSizeHigh = DWORD(size >> 32);
-    data.nFileSizeLow = DWORD(size);
-    std::copy(wideName.begin(), wideName.end(), data.cFileName);
+    entry.attributes = qx::AttributesFromStat(st, name);
+    entry.created = qx::FileTimeFromTimespec(st.st_mtim);
+    entry.accessed = qx::FileTimeFromTimespec(st.st_atim);
+    entry.written = qx::FileTimeFromTimespec(st.st_mtim);
+    entry.size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
+    entry.name = std::move(wideName);
     return true;
 }
 
-std::u16string FoldedName(const std::u16string& s) {
-    std::u16string out(s);
-    for (char16_t& c : out)
-        c = Fold(c);
-    return out;
+void ToFindData(const FoundEntry& entry, WIN32_FIND_DATAW& data) {
+    std::memset(&data, 0, sizeof data);
+    data.dwFileAttributes = entry.attributes;
+    data.ftCreationTime = entry.created;
+    data.ftLastAccessTime = entry.accessed;
+    data.ftLastWriteTime = entry.written;
+    data.nFileSizeHigh = DWORD(entry.size >> 32);
+    data.nFileSizeLow = DWORD(entry.size);
+    std::copy(entry.name.begin(), entry.name.end(), data.cFileName);
 }
 
-// A match before sorting: its place in the entries and its sort keys.
-struct SortKey {
-    std::u16string folded;
-    std::u16string name;
-    size_t index;
-};
+// The order of two names without regard to case, as if both were folded
+// first.
+int CompareFolded(const std::u16string& a, const std::u16string& b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const char16_t fa = Fold(a[i]), fb = Fold(b[i]);
+        if (fa != fb) return fa < fb ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// "." first, ".." second, every other name after them.
+int DotRank(const std::u16string& name) {
+    return name == u"." ? 0 : name == u".." ? 1 : 2;
+}
 
 // Puts the entries in Windows' order: "." and ".." first, then the names
 // without regard to case (ties in their exact order).
-void SortEntries(std::vector<WIN32_FIND_DATAW>& entries, std::vector<SortKey>& keys) {
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-        bool aDot = a.name == u"." || a.name == u"..", bDot = b.name == u"." || b.name == u"..";
-        if (aDot != bDot) return aDot;
-        if (aDot) return a.name.size() < b.name.size();
-        if (a.folded != b.folded) return a.folded < b.folded;
+void SortEntries(std::vector<FoundEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const FoundEntry& a, const FoundEntry& b) {
+        const int rankA = DotRank(a.name), rankB = DotRank(b.name);
+        if (rankA != rankB) return rankA < rankB;
+        const int folded = CompareFolded(a.name, b.name);
+        if (folded != 0) return folded < 0;
         return a.name < b.name;
     });
-    std::vector<WIN32_FIND_DATAW> sorted;
-    sorted.reserve(entries.size());
-    for (const SortKey& key : keys)
-        sorted.push_back(entries[key.index]);
-    entries.swap(sorted);
 }
 
 HANDLE StartSearch(LPCWSTR pattern, LPWIN32_FIND_DATAW out) {
@@ -152,25 +166,22 @@ HANDLE StartSearch(LPCWSTR pattern, LPWIN32_FIND_DATAW out) {
     const Pattern wanted(qx::WinPath(namePart));
     const bool isRoot = folder == "/";
     auto search = std::make_shared<FindObject>();
-    std::vector<SortKey> keys;
     while (struct dirent* e = readdir(dir)) {
         const char* name = e->d_name;
         bool isDot = std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
         if (isDot && isRoot) continue;           // the root has neither
         std::u16string wide = qx::WinPath(name); // a name holds no '/', so this is its plain UTF-16 form
         if (!wanted.Matches(wide)) continue;
-        WIN32_FIND_DATAW data;
-        if (!FillEntry(folderFd, name, wide, data)) continue;
-        keys.push_back({FoldedName(wide), std::move(wide), search->entries.size()});
-        search->entries.push_back(data);
+        FoundEntry entry;
+        if (ReadEntry(folderFd, name, std::move(wide), entry)) search->entries.push_back(std::move(entry));
     }
     closedir(dir);
-    SortEntries(search->entries, keys);
+    SortEntries(search->entries);
     if (search->entries.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    *out = search->entries[0];
+    ToFindData(search->entries[0], *out);
     search->next = 1;
     HANDLE h = qx::AddHandle(std::move(search));
     if (!h) return INVALID_HANDLE_VALUE;
@@ -295,7 +306,7 @@ BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    *lpFindFileData = search->entries[search->next++];
+    ToFindData(search->entries[search->next++], *lpFindFileData);
     return TRUE;
 }
 
