@@ -2,6 +2,8 @@
 // version block.
 #include "zodovmdi.h"
 
+#include "display/display.h"
+
 #include <windows.h>
 
 CZodovMDIApp theApp;
@@ -19,5 +21,8 @@ QX_VERSION_INFO({
 });
 
 int main(int argc, char** argv) {
+    // On a desktop the windows show through SDL2; headless otherwise
+    // (QX_DISPLAY=headless keeps a run headless on a desktop too).
+    qx::display::ChooseBackend();
     return AfxWinMain(argc, argv);
 }

@@ -3,6 +3,7 @@
 
 #include "childfrm.h"
 #include "decodertf.h"
+#include "decodetext.h"
 #include "tracemdidoc.h"
 
 #include <cstring>
@@ -63,18 +64,10 @@ SourceDecode DecodeSourceRecord(CDecodeDLL& decoder, CDecodeRecordSource& record
     req.record = rec;
     req.mask = options.mask;
     req.protocol = options.protocol;
-    req.swapDirection = DirectionFlagsOf(options.directions, options.directionCount, rec->dwDevId);
+    req.swapDirection = DirectionFlagsFor(options.directions, options.directionCount, rec->dwDevId, true);
     req.records = &records;
     req.reassemble = options.segmented;
     return DecodeForDisplay(decoder, req, out) == 0 ? SourceDecode::Decoded : SourceDecode::NotShown;
-}
-
-DWORD DirectionFlagsOf(const TraceDirEntry* table, size_t count, DEVICE_ID id) {
-    for (size_t i = 0; table && i < count; ++i) {
-        if (table[i].dwDeviceId == TraceDirEntry::kEmptyId) break;
-        if (IsSameDevice(table[i].dwDeviceId, id)) return table[i].dwFlags;
-    }
-    return 0;
 }
 
 void AllowLongDecodeText(HWND hRichEdit) {

@@ -76,10 +76,6 @@ SourceDecode DecodeSourceRecord(CDecodeDLL& decoder, CDecodeRecordSource& record
                                 const DecodeTextOptions& options, DWORD nRecord,
                                 BYTE (&raw)[STRACE_BUFFER_SIZE], CDecodeBuffer& out);
 
-// The direction flags of a device in a direction table (entries up to the
-// first empty one, matched on bytes 0, 1 and 3 of the id); 0 when absent.
-DWORD DirectionFlagsOf(const TraceDirEntry* table, size_t count, DEVICE_ID id);
-
 // Replaces a rich edit control's text with the entries as RTF (EM_STREAMIN),
 // after lifting the control's text limit (a decoding can be far longer
 // than the default 32767 characters).

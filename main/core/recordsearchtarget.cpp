@@ -1,6 +1,7 @@
 #include "recordsearchtarget.h"
 
 #include "decodertf.h"
+#include "decodetext.h"
 
 #include <cstring>
 
@@ -42,7 +43,7 @@ BOOL CRecordSearchTarget::RowTexts(int row, std::vector<CString>& cells) {
     DWORD segment = 0;
     tDecodeSettings settings{};
     settings.protocol = m_byProtocol;
-    settings.swapDirection = DirectionFlagsOf(m_pDirections, m_nDirections, rec->dwDevId);
+    settings.swapDirection = DirectionFlagsFor(m_pDirections, m_nDirections, rec->dwDevId, true);
     settings.segmentFlag = &segment;
     m_pCells = &cells;
     m_decoder.m_pfnFillTraceTable(this, rec, nullptr, &CellText, &settings);

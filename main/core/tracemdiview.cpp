@@ -133,6 +133,15 @@ void CTraceMDIView::OnInitialUpdate() {
         m_bAttached = true;
     }
     BuildTable(TRUE, TRUE);
+    // The filter file chosen in the open dialog's panel goes to the first
+    // view of the opened file only.
+    if (CZodovMDIApp* app = ZodovApp(); app && !app->m_strOpenFilterPath.IsEmpty()) {
+        const CString path = app->m_strOpenFilterPath;
+        app->m_strOpenFilterPath.Empty();
+        m_filter.LoadFilter(path);
+        SetFilterMode(3);
+        Refilter();
+    }
 }
 
 void CTraceMDIView::OnDestroy() {
@@ -520,4 +529,3 @@ BOOL CTraceMDIView::FilterDecodePane(DWORD* pStoredMask, CDecodeDLL** ppDecoder)
     if (ppDecoder) *ppDecoder = app ? app->GetDecoder() : nullptr;
     return TRUE;
 }
-

@@ -50,6 +50,13 @@ void CreateHook(HWND hwnd, const CREATESTRUCTW* cs, void* context) {
     if (ctx->previous.hook) ctx->previous.hook(hwnd, cs, ctx->previous.context);
 }
 
+// Gives a window whose object lets go of it its procedure from before the
+// object subclassed it, unless someone subclassed it again since.
+void RestoreProcedure(HWND hWnd, WNDPROC super) {
+    if (super && hWnd && (WNDPROC)::GetWindowLongPtrW(hWnd, GWLP_WNDPROC) == AfxWndProc)
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)super);
+}
+
 } // namespace
 
 namespace qx {
@@ -108,7 +115,13 @@ CWnd::~CWnd() {
         // are gone, so their OnDestroy and PostNcDestroy do not run).
         HWND h = m_hWnd;
         ::DestroyWindow(h);
-        if (m_hWnd) Detach();
+        // A window that lives on (another thread's) keeps working without
+        // its object: its own procedure gets its messages again.
+        if (m_hWnd) {
+            RestoreProcedure(m_hWnd, m_pfnSuper);
+            m_pfnSuper = nullptr;
+            Detach();
+        }
     }
 }
 
@@ -476,8 +489,7 @@ void CWnd::OnNcDestroy() {
 }
 
 void CWnd::FinishNcDestroy() {
-    if (m_pfnSuper && m_hWnd && (WNDPROC)::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == AfxWndProc)
-        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_pfnSuper);
+    RestoreProcedure(m_hWnd, m_pfnSuper);
     Detach();
     m_pfnSuper = nullptr;
     PostNcDestroy();

@@ -52,6 +52,26 @@ int RunProgram(const std::vector<std::string>& argv, std::string& output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string AsanOptionsWithoutLeakCheck() {
+    const char* options = getenv("ASAN_OPTIONS");
+    return options && *options ? std::string(options) + ":detect_leaks=0" : "detect_leaks=0";
+}
+
+ChildrenSkipLeakCheck::ChildrenSkipLeakCheck() {
+    if (const char* options = getenv("ASAN_OPTIONS")) {
+        had_ = true;
+        saved_ = options;
+    }
+    setenv("ASAN_OPTIONS", AsanOptionsWithoutLeakCheck().c_str(), 1);
+}
+
+ChildrenSkipLeakCheck::~ChildrenSkipLeakCheck() {
+    if (had_)
+        setenv("ASAN_OPTIONS", saved_.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+}
+
 XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter) {
     XvfbChildRun run;
     char self[4096];
@@ -68,8 +88,7 @@ XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter) {
     // what the X libraries leak: SDL loads and unloads them, so no frame is
     // left to suppress by name. The child skips the leak check; the parent
     // keeps it.
-    if (const char* asan = getenv("ASAN_OPTIONS"))
-        command.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+    command.push_back("ASAN_OPTIONS=" + AsanOptionsWithoutLeakCheck());
     command.insert(command.end(),
                    {self, "--gtest_also_run_disabled_tests", std::string("--gtest_filter=") + gtestFilter});
     run.status = RunProgram(command, run.output);

@@ -172,6 +172,25 @@ bool ProgramInPath(const char* program);
 // output and error in output.
 int RunProgram(const std::vector<std::string>& argv, std::string& output);
 
+// ASAN_OPTIONS as this process has it, with LeakSanitizer's check at exit
+// turned off: for a child that ends with objects alive on purpose.
+std::string AsanOptionsWithoutLeakCheck();
+
+// While it lives, every process this one starts (a death test's child, say)
+// skips LeakSanitizer's check at its exit; this process keeps its own, read
+// at its start. Without the sanitizers the option is ignored.
+class ChildrenSkipLeakCheck {
+public:
+    ChildrenSkipLeakCheck();
+    ~ChildrenSkipLeakCheck();
+    ChildrenSkipLeakCheck(const ChildrenSkipLeakCheck&) = delete;
+    ChildrenSkipLeakCheck& operator=(const ChildrenSkipLeakCheck&) = delete;
+
+private:
+    bool had_ = false;
+    std::string saved_;
+};
+
 // The test program run again on a virtual X server (xvfb-run, QX_DISPLAY=sdl)
 // with only the disabled tests gtestFilter names. started is false when no X
 // server could be started (output says why); passed when the child ran one

@@ -28,8 +28,8 @@ void FinalDestroy(HWND h) {
         if (!w) return;
         for (Wnd* c : w->children)
             kids.push_back(c->handle);
-        sendDestroy = !w->destroying; // created during WM_DESTROY of an ancestor
-        w->destroying = true;
+        sendDestroy = !w->destroySent; // created during WM_DESTROY of an ancestor
+        w->destroySent = w->destroyUnderWay = true;
     }
     if (sendDestroy) SendMessageW(h, WM_DESTROY, 0, 0);
     for (HWND k : kids)
@@ -233,7 +233,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         {
             // Never created: WM_NCDESTROY only.
             UserLock l(UserMutex());
-            if (Wnd* w = Find(hwnd)) w->destroying = true;
+            if (Wnd* w = Find(hwnd)) w->destroySent = true;
         }
         FinalDestroy(hwnd);
         return nullptr;
@@ -294,7 +294,10 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
         }
-        if (w->destroying) return TRUE;
+        // Only a window whose own destruction is under way is left alone: a
+        // child of a dying window (destroyed from its parent's WM_DESTROY, or
+        // by the destructor of its object) goes at once, as on Windows.
+        if (w->destroyUnderWay) return TRUE;
         child = w->IsChild();
         visible = w->Visible();
         id = w->id;
@@ -320,14 +323,21 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     {
         UserLock l(UserMutex());
         Wnd* w = Find(hWnd);
-        if (!w) return TRUE;
-        if (w->destroying) return TRUE;
+        if (!w || w->destroyUnderWay) return TRUE;
+        w->destroyUnderWay = true;
         PreOrder(w, order);
-        for (HWND h : order)
-            Find(h)->destroying = true;
     }
-    for (HWND h : order)
+    for (HWND h : order) {
+        {
+            // Each window gets one WM_DESTROY, also when a handler destroyed
+            // part of the subtree first.
+            UserLock l(UserMutex());
+            Wnd* w = Find(h);
+            if (!w || w->destroySent) continue;
+            w->destroySent = true;
+        }
         SendMessageW(h, WM_DESTROY, 0, 0);
+    }
     FinalDestroy(hWnd);
     return TRUE;
 }

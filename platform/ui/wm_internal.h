@@ -114,7 +114,8 @@ struct Wnd {
     DWORD tid = 0;
     std::shared_ptr<Queue> queue;
 
-    bool destroying = false;
+    bool destroySent = false;     // WM_DESTROY sent (or never due)
+    bool destroyUnderWay = false; // its own DestroyWindow or final step began
     bool destroyed = false;
 
     // placement

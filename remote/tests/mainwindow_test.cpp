@@ -443,6 +443,9 @@ TEST_F(MainWindowTest, SmallScreenTwinEndsOnOkWithoutStoringItsPosition) {
 
 TEST_F(MainWindowTest, VersionConflictEndsTheProgramWithExitCodeZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The program ends with its windows alive, as ExitProcess leaves them:
+    // no leak report of the child may change its exit code.
+    const tk::ChildrenSkipLeakCheck windowsLeftAlive;
     EXPECT_EXIT(
         {
             tester.version = 3;

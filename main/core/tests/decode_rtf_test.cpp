@@ -5,6 +5,7 @@
 #include "decodedisplay.h"
 #include "childfrm.h"
 #include "decodertf.h"
+#include "decodetext.h"
 
 #include <gtest/gtest.h>
 
@@ -248,8 +249,8 @@ TEST_F(DecodeSteps, TheDirectionTableSwapsTheRecordsDirection) {
     table[0].dwDeviceId = 0x02000300;
     table[1].dwDeviceId = 0x01FF0100; // byte 2 is no part of the device
     table[1].dwFlags = 1;
-    EXPECT_EQ(DirectionFlagsOf(table, 3, 0x01000100), 1u);
-    EXPECT_EQ(DirectionFlagsOf(table, 3, 0x05000100), 0u);
+    EXPECT_EQ(DirectionFlagsFor(table, 3, 0x01000100, true), 1u);
+    EXPECT_EQ(DirectionFlagsFor(table, 3, 0x05000100, true), 0u);
     MemorySource source;
     source.records = {SetupWithDisplay("x")};
     DecodeTextOptions options;

@@ -9,6 +9,9 @@
 #include "traceviewids.h"
 #include "resource.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace traceview_filter_test {
 namespace {
 
@@ -110,6 +113,38 @@ TEST_F(TableFilterTest, APassEndsAsJudgingEveryRowInTurn) {
     view->SendMessage(WM_COMMAND, ID_FILTER_ON_OFF);
     Settle(view);
     EXPECT_EQ(Shown(view), std::vector<bool>(40000, true));
+}
+
+TEST_F(TableFilterTest, AFilterFileChosenWhenOpeningGoesToTheFirstViewOnly) {
+    ASSERT_TRUE(Start());
+    CTraceMDIView* first = OpenTrace(MixedRecords(50), "first.qtf");
+    ASSERT_NE(first, nullptr);
+    // A filter file of this layout showing records 2 and 3 only.
+    FILTER_SETTINGS settings = first->Filter().Settings();
+    settings.filterActive = 1;
+    RangeOnly(settings);
+    settings.firstRecord = 2;
+    settings.lastRecord = 3;
+    const std::filesystem::path flt = root_ / "range.flt";
+    {
+        std::ofstream out(flt, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&settings), sizeof settings);
+    }
+    qx::testkit::AnswerMessageBox(IDOK); // take the file's sources, if asked
+    app_->m_strOpenFilterPath = startup_test::WinPath(flt).c_str();
+    CTraceMDIView* view = OpenTrace(MixedRecords(50), "second.qtf");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(app_->m_strOpenFilterPath.IsEmpty());
+    EXPECT_NE(view->Filter().Settings().filterActive, 0u);
+    Settle(view);
+    std::vector<bool> expected(50, false);
+    expected[1] = expected[2] = true;
+    EXPECT_EQ(Shown(view), expected);
+    // The next file opens unfiltered.
+    CTraceMDIView* third = OpenTrace(MixedRecords(50), "third.qtf");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->Filter().Settings().filterActive, 0u);
+    EXPECT_EQ(Shown(third), std::vector<bool>(50, true));
 }
 
 TEST_F(TableFilterTest, AReplacedOrStoppedPassLeavesNoStaleVerdicts) {

@@ -96,6 +96,14 @@ inline CString TextOf(HWND h) {
 }
 
 struct ControlState {
+    // How many test controls are alive: a control whose WM_NCDESTROY never
+    // reached its own procedure stays counted.
+    static inline int live = 0;
+    ControlState() { ++live; }
+    ~ControlState() { --live; }
+    ControlState(const ControlState&) = delete;
+    ControlState& operator=(const ControlState&) = delete;
+
     int check = 0;
     std::vector<CString> items;
     int cursel = -1;

@@ -227,6 +227,57 @@ TEST(Wnd, SubclassingPutsTheMapBeforeTheOriginalProcedure) {
     parent.DestroyWindow();
 }
 
+namespace wnd_test {
+namespace {
+
+// A page window that keeps an object on one of its controls.
+struct CPageWithControl : CWnd {
+    CWnd m_Control;
+};
+
+// Deletes its page (and so the page's control object) when it is destroyed,
+// as a frame deletes the pages it made.
+class CPageHolder : public CWnd {
+public:
+    CPageWithControl* m_pPage = nullptr;
+
+protected:
+    afx_msg void OnDestroy() {
+        delete m_pPage;
+        m_pPage = nullptr;
+        CWnd::OnDestroy();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPageHolder, CWnd)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+} // namespace
+} // namespace wnd_test
+
+TEST(Wnd, ObjectsDeletedWhileTheirParentIsDestroyedEndTheirControls) {
+    using wnd_test::CPageHolder;
+    const int before = ControlState::live;
+    CPageHolder holder;
+    ASSERT_TRUE(holder.CreateEx(0, AfxRegisterWndClass(0), u"holder", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200,
+                                nullptr, nullptr));
+    holder.m_pPage = new wnd_test::CPageWithControl;
+    CWnd& page = *holder.m_pPage;
+    ASSERT_TRUE(page.CreateEx(0, AfxRegisterWndClass(0), u"page", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200,
+                              holder.m_hWnd, (HMENU)1));
+    HWND control = MakeControl(&page, u"TestEdit", IDC_OTHER);
+    ASSERT_TRUE(holder.m_pPage->m_Control.SubclassWindow(control));
+    EXPECT_EQ(ControlState::live, before + 1);
+
+    ASSERT_TRUE(holder.DestroyWindow());
+    EXPECT_EQ(holder.m_pPage, nullptr);
+    EXPECT_FALSE(IsWindow(control));
+    // The control's own procedure saw its WM_NCDESTROY and freed its state.
+    EXPECT_EQ(ControlState::live, before);
+}
+
 TEST(Wnd, ControlNotificationsAreReflectedToTheirControl) {
     CTrackWnd parent;
     MakeTop(&parent);

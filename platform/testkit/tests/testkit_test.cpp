@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace kit = qx::testkit;
@@ -234,4 +236,25 @@ TEST_F(KitTest, ClicksWithModifiersAndDragsCarryTheKeysAndTheButton) {
     });
     EXPECT_TRUE(movedHeld);
     SetWindowLongPtrW(a, GWLP_WNDPROC, (LONG_PTR)&RecordProc);
+}
+
+TEST(KitPrograms, ChildrenStartedInTheScopeSkipTheLeakCheckOnly) {
+    const char* had = getenv("ASAN_OPTIONS");
+    const std::string before = had ? had : "";
+    setenv("ASAN_OPTIONS", "halt_on_error=1", 1);
+    std::string inside, after;
+    {
+        const kit::ChildrenSkipLeakCheck scope;
+        ASSERT_EQ(kit::RunProgram({"sh", "-c", "printf %s \"$ASAN_OPTIONS\""}, inside), 0);
+    }
+    ASSERT_EQ(kit::RunProgram({"sh", "-c", "printf %s \"$ASAN_OPTIONS\""}, after), 0);
+    EXPECT_EQ(inside, "halt_on_error=1:detect_leaks=0");
+    EXPECT_EQ(after, "halt_on_error=1");
+    unsetenv("ASAN_OPTIONS");
+    {
+        const kit::ChildrenSkipLeakCheck scope;
+        EXPECT_STREQ(getenv("ASAN_OPTIONS"), "detect_leaks=0");
+    }
+    EXPECT_EQ(getenv("ASAN_OPTIONS"), nullptr);
+    if (had) setenv("ASAN_OPTIONS", before.c_str(), 1);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 
 using namespace uitest;
@@ -128,6 +129,103 @@ TEST(Windows, DestroyGoesParentFirstThenFreesChildrenFirst) {
     for (HWND h : {top, c1, g, c2, owned})
         EXPECT_NE(again, h);
     DestroyWindow(again);
+}
+
+TEST(Windows, AWindowDestroyedWhileItsParentDiesGoesAtOnce) {
+    // top has the children c1 (with its child g) and c2; during the
+    // destruction of top, one handler destroys a window.
+    using Order = std::vector<std::pair<const char*, UINT>>;
+    struct Case {
+        const char* name;
+        const char* handler; // the window whose message does it
+        UINT when;
+        const char* victim;
+        Order expected;
+    } cases[] = {
+        {"a child before its WM_DESTROY",
+         "top",
+         WM_DESTROY,
+         "c1",
+         {{"top", WM_DESTROY},
+          {"c1", WM_DESTROY},
+          {"g", WM_DESTROY},
+          {"g", WM_NCDESTROY},
+          {"c1", WM_NCDESTROY},
+          {"c2", WM_DESTROY},
+          {"c2", WM_NCDESTROY},
+          {"top", WM_NCDESTROY}}},
+        {"a sibling after its WM_DESTROY",
+         "c2",
+         WM_DESTROY,
+         "c1",
+         {{"top", WM_DESTROY},
+          {"c1", WM_DESTROY},
+          {"g", WM_DESTROY},
+          {"c2", WM_DESTROY},
+          {"g", WM_NCDESTROY},
+          {"c1", WM_NCDESTROY},
+          {"c2", WM_NCDESTROY},
+          {"top", WM_NCDESTROY}}},
+        {"the dying window itself",
+         "top",
+         WM_DESTROY,
+         "top",
+         {{"top", WM_DESTROY},
+          {"c1", WM_DESTROY},
+          {"g", WM_DESTROY},
+          {"c2", WM_DESTROY},
+          {"g", WM_NCDESTROY},
+          {"c1", WM_NCDESTROY},
+          {"c2", WM_NCDESTROY},
+          {"top", WM_NCDESTROY}}},
+        {"a parent from its child's WM_NCDESTROY",
+         "g",
+         WM_NCDESTROY,
+         "c1",
+         {{"top", WM_DESTROY},
+          {"c1", WM_DESTROY},
+          {"g", WM_DESTROY},
+          {"c2", WM_DESTROY},
+          {"g", WM_NCDESTROY},
+          {"c1", WM_NCDESTROY},
+          {"c2", WM_NCDESTROY},
+          {"top", WM_NCDESTROY}}},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, HWND> w;
+        w["top"] = MakeTop(WS_POPUP | WS_VISIBLE);
+        w["c1"] = MakeChild(w["top"], 1, {0, 0, 50, 50});
+        w["g"] = MakeChild(w["c1"], 11, {0, 0, 10, 10});
+        w["c2"] = MakeChild(w["top"], 2, {60, 0, 90, 50});
+        bool called = false, result = false, goneAtOnce = false;
+        Hook() = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (h == w[c.handler] && m == c.when && !called) {
+                called = true;
+                result = DestroyWindow(w[c.victim]);
+                goneAtOnce = !IsWindow(w[c.victim]);
+            }
+            return std::nullopt;
+        };
+        ClearLog();
+        ASSERT_TRUE(DestroyWindow(w["top"])) << c.name;
+        Hook() = nullptr;
+        Order order;
+        for (auto& e : Log())
+            if (e.msg == WM_DESTROY || e.msg == WM_NCDESTROY)
+                for (auto& [name, h] : w)
+                    if (h == e.hwnd) order.emplace_back(name.c_str(), e.msg);
+        EXPECT_TRUE(called && result) << c.name;
+        // Only a window whose own destruction is under way waits for it.
+        const bool underWay = std::string(c.victim) == "top" || c.when == WM_NCDESTROY;
+        EXPECT_EQ(goneAtOnce, !underWay) << c.name;
+        ASSERT_EQ(order.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < order.size(); ++i) {
+            EXPECT_STREQ(order[i].first, c.expected[i].first) << c.name << " #" << i;
+            EXPECT_EQ(order[i].second, c.expected[i].second) << c.name << " #" << i;
+        }
+        for (auto& [name, h] : w)
+            EXPECT_FALSE(IsWindow(h)) << c.name << " " << name;
+    }
 }
 
 TEST(Windows, ClassRegistry) {
