@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <utility>
 
 BEGIN_MESSAGE_MAP(CFilesToGrid, CGridCtrl)
 ON_WM_SETFOCUS()
@@ -80,10 +81,10 @@ BOOL CFilesToGrid::ScanFiles(const CString& directory, const CString& pattern, s
     }
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const CString path = directory + found.cFileName;
+        CString path = directory + found.cFileName;
         if (_waccess(path, 4) != 0) continue; // readable
-        paths.push_back(path);
-        names.push_back(found.cFileName);
+        paths.push_back(std::move(path));
+        names.emplace_back(found.cFileName);
         if (times) times->push_back(found.ftLastWriteTime);
     } while (FindNextFileW(search, &found));
     FindClose(search);
