@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <utility>
 
 BEGIN_MESSAGE_MAP(CFilesToGrid, CGridCtrl)
 ON_WM_SETFOCUS()
@@ -79,10 +81,10 @@ BOOL CFilesToGrid::ScanFiles(const CString& directory, const CString& pattern, s
     }
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const CString path = directory + found.cFileName;
+        CString path = directory + found.cFileName;
         if (_waccess(path, 4) != 0) continue; // readable
-        paths.push_back(path);
-        names.push_back(found.cFileName);
+        paths.push_back(std::move(path));
+        names.emplace_back(found.cFileName);
         if (times) times->push_back(found.ftLastWriteTime);
     } while (FindNextFileW(search, &found));
     FindClose(search);
@@ -95,11 +97,14 @@ CString CFilesToGrid::FormatFileTime(const CString& path) {
     return FormatFileTime(data.ftLastWriteTime);
 }
 
-CString CFilesToGrid::FormatFileTime(const FILETIME& lastWrite) {
-    FILETIME local{};
+namespace {
+
+// "yyyy/mm/dd  hh:mm:ss" of a time already in local time; zeros and -1 for
+// a time out of range.
+CString FormatLocalTime(const FILETIME* local) {
     SYSTEMTIME t{};
     int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
-    if (FileTimeToLocalFileTime(&lastWrite, &local) && FileTimeToSystemTime(&local, &t)) {
+    if (local && FileTimeToSystemTime(local, &t)) {
         year = t.wYear;
         month = t.wMonth;
         day = t.wDay;
@@ -112,14 +117,52 @@ CString CFilesToGrid::FormatFileTime(const FILETIME& lastWrite) {
     return CString(text);
 }
 
+uint64_t Ticks(const FILETIME& time) {
+    return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+}
+
+// The texts of many times: the local offset, which the conversion takes
+// from the present moment, is looked up once for all of them.
+std::vector<CString> FormatFileTimes(const std::vector<FILETIME>& times) {
+    std::vector<CString> texts;
+    texts.reserve(times.size());
+    std::optional<int64_t> shift;
+    for (const FILETIME& time : times) {
+        FILETIME local{};
+        if (!shift) {
+            if (FileTimeToLocalFileTime(&time, &local)) shift = int64_t(Ticks(local) - Ticks(time));
+            texts.push_back(FormatLocalTime(shift ? &local : nullptr));
+            continue;
+        }
+        const uint64_t ticks = Ticks(time);
+        const bool outOfRange =
+            *shift < 0 ? ticks < uint64_t(-*shift) : ticks > UINT64_MAX - uint64_t(*shift);
+        if (outOfRange) {
+            texts.push_back(CFilesToGrid::FormatFileTime(time));
+            continue;
+        }
+        const uint64_t shifted = ticks + uint64_t(*shift);
+        local.dwLowDateTime = DWORD(shifted);
+        local.dwHighDateTime = DWORD(shifted >> 32);
+        texts.push_back(FormatLocalTime(&local));
+    }
+    return texts;
+}
+
+} // namespace
+
+CString CFilesToGrid::FormatFileTime(const FILETIME& lastWrite) {
+    FILETIME local{};
+    return FormatLocalTime(FileTimeToLocalFileTime(&lastWrite, &local) ? &local : nullptr);
+}
+
 BOOL CFilesToGrid::ListFiles(const CString& directory, const CString& pattern, const CString& selectName) {
     std::vector<CString> paths, names;
     std::vector<FILETIME> times;
     std::vector<CString> timeTexts;
     try {
         ScanFiles(directory, pattern, paths, names, &times);
-        for (const FILETIME& time : times)
-            timeTexts.push_back(FormatFileTime(time));
+        timeTexts = FormatFileTimes(times);
         if (!selectName.IsEmpty()) {
             for (size_t i = 0; i < names.size(); ++i) {
                 if (names[i].CompareNoCase(selectName) == 0) {

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,47 +50,97 @@ bool Glob(const char16_t* p, const char16_t* n) {
 
 // Windows' wildcard rules: '*' and '?' without regard to case, a trailing
 // ".*" also matches names without a dot (so "*.*" matches everything), and
-// a trailing "." asks for names without one.
-bool MatchesPattern(const std::u16string& pattern, const std::u16string& name) {
-    if (Glob(pattern.c_str(), name.c_str())) return true;
-    bool hasDot = name.find(u'.') != std::u16string::npos;
-    size_t n = pattern.size();
-    if (n >= 2 && pattern.compare(n - 2, 2, u".*") == 0 && !hasDot)
-        return Glob(pattern.substr(0, n - 2).c_str(), name.c_str());
-    if (n >= 1 && pattern.back() == u'.' && pattern != u"." && pattern != u".." && !hasDot)
-        return Glob(pattern.substr(0, n - 1).c_str(), name.c_str());
-    return false;
-}
+// a trailing "." asks for names without one. The pattern is taken apart
+// once per search, not once per name.
+class Pattern {
+public:
+    explicit Pattern(std::u16string pattern) : whole_(std::move(pattern)) {
+        size_t n = whole_.size();
+        if (n >= 2 && whole_.compare(n - 2, 2, u".*") == 0)
+            withoutDot_ = whole_.substr(0, n - 2);
+        else if (n >= 1 && whole_.back() == u'.' && whole_ != u"." && whole_ != u"..")
+            withoutDot_ = whole_.substr(0, n - 1);
+    }
+
+    bool Matches(const std::u16string& name) const {
+        if (Glob(whole_.c_str(), name.c_str())) return true;
+        return withoutDot_ && name.find(u'.') == std::u16string::npos &&
+               Glob(withoutDot_->c_str(), name.c_str());
+    }
+
+private:
+    std::u16string whole_;
+    std::optional<std::u16string> withoutDot_; // the form names without a dot also match
+};
+
+// One match, kept small: the search hands out the full find data, which
+// is large, only as each entry is asked for.
+struct FoundEntry {
+    DWORD attributes = 0;
+    FILETIME created{}, accessed{}, written{};
+    uint64_t size = 0;
+    std::u16string name;
+};
 
 struct FindObject : qx::KernelObject {
-    std::vector<WIN32_FIND_DATAW> entries;
+    std::vector<FoundEntry> entries;
     size_t next = 0;
     qx::KernelType Type() const override { return qx::KernelType::Find; }
 };
 
-bool FillEntry(const std::string& folder, const std::string& name, WIN32_FIND_DATAW& data) {
-    std::string full = folder == "/" ? "/" + name : folder + "/" + name;
+// Reads an entry from the folder's open descriptor; a link that leads
+// nowhere is reported as the link itself.
+bool ReadEntry(int folderFd, const char* name, std::u16string wideName, FoundEntry& entry) {
+    if (wideName.size() >= MAX_PATH) return false;
     struct stat st;
-    if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
-    std::memset(&data, 0, sizeof data);
-    data.dwFileAttributes = qx::AttributesFromStat(st, name.c_str());
-    data.ftCreationTime = qx::FileTimeFromTimespec(st.st_mtim);
-    data.ftLastAccessTime = qx::FileTimeFromTimespec(st.st_atim);
-    data.ftLastWriteTime = qx::FileTimeFromTimespec(st.st_mtim);
-    uint64_t size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
-    data.nFileSizeHigh = DWORD(size >> 32);
-    data.nFileSizeLow = DWORD(size);
-    std::u16string wide = qx::WinPath(name);
-    if (wide.size() >= MAX_PATH) return false;
-    std::copy(wide.begin(), wide.end(), data.cFileName);
+    if (fstatat(folderFd, name, &st, 0) != 0 && fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    entry.attributes = qx::AttributesFromStat(st, name);
+    entry.created = qx::FileTimeFromTimespec(st.st_mtim);
+    entry.accessed = qx::FileTimeFromTimespec(st.st_atim);
+    entry.written = qx::FileTimeFromTimespec(st.st_mtim);
+    entry.size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
+    entry.name = std::move(wideName);
     return true;
 }
 
-std::u16string FoldedName(const WCHAR* s) {
-    std::u16string out;
-    for (; *s; ++s)
-        out += Fold(*s);
-    return out;
+void ToFindData(const FoundEntry& entry, WIN32_FIND_DATAW& data) {
+    std::memset(&data, 0, sizeof data);
+    data.dwFileAttributes = entry.attributes;
+    data.ftCreationTime = entry.created;
+    data.ftLastAccessTime = entry.accessed;
+    data.ftLastWriteTime = entry.written;
+    data.nFileSizeHigh = DWORD(entry.size >> 32);
+    data.nFileSizeLow = DWORD(entry.size);
+    std::copy(entry.name.begin(), entry.name.end(), data.cFileName);
+}
+
+// The order of two names without regard to case, as if both were folded
+// first.
+int CompareFolded(const std::u16string& a, const std::u16string& b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const char16_t fa = Fold(a[i]), fb = Fold(b[i]);
+        if (fa != fb) return fa < fb ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// "." first, ".." second, every other name after them.
+int DotRank(const std::u16string& name) {
+    return name == u"." ? 0 : name == u".." ? 1 : 2;
+}
+
+// Puts the entries in Windows' order: "." and ".." first, then the names
+// without regard to case (ties in their exact order).
+void SortEntries(std::vector<FoundEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const FoundEntry& a, const FoundEntry& b) {
+        const int rankA = DotRank(a.name), rankB = DotRank(b.name);
+        if (rankA != rankB) return rankA < rankB;
+        const int folded = CompareFolded(a.name, b.name);
+        if (folded != 0) return folded < 0;
+        return a.name < b.name;
+    });
 }
 
 HANDLE StartSearch(LPCWSTR pattern, LPWIN32_FIND_DATAW out) {
@@ -110,34 +162,26 @@ HANDLE StartSearch(LPCWSTR pattern, LPWIN32_FIND_DATAW out) {
         SetLastError(err == ENOENT || err == ENOTDIR ? ERROR_PATH_NOT_FOUND : qx::Win32ErrorFromErrno(err));
         return INVALID_HANDLE_VALUE;
     }
-    std::u16string wanted = qx::WinPath(namePart);
+    const int folderFd = dirfd(dir);
+    const Pattern wanted(qx::WinPath(namePart));
+    const bool isRoot = folder == "/";
     auto search = std::make_shared<FindObject>();
-    std::vector<WIN32_FIND_DATAW> dots;
     while (struct dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        bool isDot = name == "." || name == "..";
-        if (isDot && folder == "/") continue; // the root has neither
-        if (!MatchesPattern(wanted, qx::WinPath(name))) continue;
-        WIN32_FIND_DATAW data;
-        if (!FillEntry(folder, name, data)) continue;
-        (isDot ? dots : search->entries).push_back(data);
+        const char* name = e->d_name;
+        bool isDot = std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+        if (isDot && isRoot) continue;           // the root has neither
+        std::u16string wide = qx::WinPath(name); // a name holds no '/', so this is its plain UTF-16 form
+        if (!wanted.Matches(wide)) continue;
+        FoundEntry entry;
+        if (ReadEntry(folderFd, name, std::move(wide), entry)) search->entries.push_back(std::move(entry));
     }
     closedir(dir);
-    std::sort(dots.begin(), dots.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
-        return a.cFileName[1] < b.cFileName[1];
-    });
-    std::sort(search->entries.begin(), search->entries.end(),
-              [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
-                  std::u16string fa = FoldedName(a.cFileName), fb = FoldedName(b.cFileName);
-                  if (fa != fb) return fa < fb;
-                  return std::u16string(a.cFileName) < std::u16string(b.cFileName);
-              });
-    search->entries.insert(search->entries.begin(), dots.begin(), dots.end());
+    SortEntries(search->entries);
     if (search->entries.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    *out = search->entries[0];
+    ToFindData(search->entries[0], *out);
     search->next = 1;
     HANDLE h = qx::AddHandle(std::move(search));
     if (!h) return INVALID_HANDLE_VALUE;
@@ -216,6 +260,8 @@ template <class Info> int CrtFindNext(intptr_t handle, Info* info) {
 }
 
 int CrtAccess(const std::string& path, int mode) {
+    if ((mode & 2) == 0) // existence or reading: one call, errno as stat's or EACCES
+        return access(path.c_str(), (mode & 4) ? R_OK : F_OK) == 0 ? 0 : -1;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return -1; // errno from stat
     if ((mode & 2) &&
@@ -260,7 +306,7 @@ BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    *lpFindFileData = search->entries[search->next++];
+    ToFindData(search->entries[search->next++], *lpFindFileData);
     return TRUE;
 }
 

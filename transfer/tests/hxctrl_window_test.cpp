@@ -10,8 +10,11 @@
 #include "win/codepage.h"
 #include "win/registry.h"
 
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <set>
+#include <sys/stat.h>
 
 using namespace xfertest;
 
@@ -289,6 +292,41 @@ TEST_F(WindowTest, ListingLeavesOutFoldersAndShowsTheNameToSelectFirst) {
     ASSERT_TRUE(grid.ListFiles((WideFolder() + u"empty/").c_str(), u"*.hcn", u""));
     EXPECT_EQ(grid.GetRowCount(), 1);
     EXPECT_EQ(Selected(), u"");
+}
+
+// The time column of a listing shows each file's last change in local
+// time, here a zone five hours east of UTC without summer time, for a
+// file's own text and for the whole listing alike.
+TEST_F(WindowTest, ListingShowsLastChangesInLocalTime) {
+    struct Case {
+        const char* name;
+        std::time_t stamp;
+        const char16_t* text;
+    } cases[] = {{"a.hcn", 315662400, u"1980/01/02  17:00:00"},
+                 {"b.hcn", 1767500000, u"2026/01/04  09:13:20"},
+                 {"c.hcn", 1783000000, u"2026/07/02  18:46:40"}};
+    for (const Case& c : cases) {
+        Touch(c.name);
+        const struct timespec times[2] = {{c.stamp, 0}, {c.stamp, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/" + c.name).c_str(), times, 0), 0);
+    }
+    const char* zone = getenv("TZ");
+    const std::string oldZone = zone ? zone : "";
+    setenv("TZ", "XST-5", 1);
+    OpenDialog();
+    CFilesToGrid& grid = dlg.load()->GetGrid();
+    const bool listed = grid.ListFiles(WideFolder().c_str(), u"*.hcn", u"");
+    std::vector<std::u16string> shown, own;
+    for (int row = 1; row < grid.GetRowCount(); ++row) {
+        shown.emplace_back(static_cast<LPCWSTR>(grid.GetItemText(row, 1)));
+        own.emplace_back(static_cast<LPCWSTR>(
+            CFilesToGrid::FormatFileTime(CString(WideFolder().c_str()) + grid.GetItemText(row, 0))));
+    }
+    zone ? setenv("TZ", oldZone.c_str(), 1) : unsetenv("TZ");
+    ASSERT_TRUE(listed);
+    const std::vector<std::u16string> wanted = {cases[0].text, cases[1].text, cases[2].text};
+    EXPECT_EQ(shown, wanted);
+    EXPECT_EQ(own, wanted);
 }
 
 TEST(FilesToGrid, RowsFillTheClientHeight) {

@@ -599,4 +599,37 @@ TEST_F(FilesTest, FindMatchesWildcardsAsWindows) {
     EXPECT_EQ(errno, ENOENT);
 }
 
+// _access answers existence and reading with one call and writing from the
+// file's read-only state: each mode on a missing, a plain, a read-only file
+// and a folder.
+TEST_F(FilesTest, AccessChecksEachModeAsTheRunTime) {
+    Put("plain.txt", "x");
+    Put("locked.txt", "x");
+    fs::permissions(L("locked.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directory(L("folder"));
+    struct Case {
+        const char* name;
+        int mode;
+        int errnoWanted; // 0 for success
+    } cases[] = {
+        {"missing", 0, ENOENT},    {"missing", 4, ENOENT},    {"missing", 2, ENOENT},
+        {"missing/x", 4, ENOENT},  {"plain.txt", 0, 0},       {"plain.txt", 4, 0},
+        {"plain.txt", 6, 0},       {"locked.txt", 0, 0},      {"locked.txt", 4, 0},
+        {"locked.txt", 2, EACCES}, {"locked.txt", 6, EACCES}, {"folder", 0, 0},
+        {"folder", 4, 0},          {"folder", 2, 0},
+    };
+    for (const Case& c : cases) {
+        errno = 0;
+        const std::string narrow = qx::PathToAnsi(P(c.name));
+        EXPECT_EQ(_access(narrow.c_str(), c.mode), c.errnoWanted ? -1 : 0) << c.name << " " << c.mode;
+        if (c.errnoWanted) {
+            EXPECT_EQ(errno, c.errnoWanted) << c.name << " " << c.mode;
+        }
+        const std::u16string wide = P(c.name);
+        EXPECT_EQ(_waccess(wide.c_str(), c.mode), c.errnoWanted ? -1 : 0) << c.name << " " << c.mode;
+    }
+    EXPECT_EQ(_access(nullptr, 0), -1);
+    EXPECT_EQ(errno, EINVAL);
+}
+
 } // namespace
