@@ -118,19 +118,21 @@ const IconButton kTransferButtons[] = {{IDC_CFG_WRITE, IDI_CFG_WRITE},
 const int kHeadings[] = {IDC_CFG_HEAD_CURRENT, IDC_CFG_HEAD_BACKUP, IDC_CFG_HEAD_FACTORY,
                          IDC_CFG_HEAD_MAXIMUM};
 
-HICON OwnIcon(int id) {
-    return HICON(
-        LoadImageW(qx::ModuleFromAddress(&kIconIDI_CFG_EDIT), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
+HICON OwnIcon(int id, UINT load = 0) {
+    return HICON(LoadImageW(qx::ModuleFromAddress(&kIconIDI_CFG_EDIT), MAKEINTRESOURCEW(id), IMAGE_ICON, 16,
+                            16, load));
 }
 
 } // namespace
 
 void CHxctrlConfigs::ShowMoreIcon(bool shown) {
     // The check box keeps its own button: its icon tells what a click does.
+    // The button does not own the image, so each toggle reuses the shared
+    // icon instead of loading a new one.
     if (CWnd* more = GetDlgItem(IDC_CFG_MORE))
         more->SendMessage(
             BM_SETIMAGE, IMAGE_ICON,
-            reinterpret_cast<LPARAM>(OwnIcon(shown ? IDI_CFG_MORE_SHOWN : IDI_CFG_MORE_HIDDEN)));
+            reinterpret_cast<LPARAM>(OwnIcon(shown ? IDI_CFG_MORE_SHOWN : IDI_CFG_MORE_HIDDEN, LR_SHARED)));
 }
 
 void CHxctrlConfigs::SetupLook() {

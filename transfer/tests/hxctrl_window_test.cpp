@@ -543,6 +543,10 @@ TEST_F(WindowTest, ButtonsShowIconsAndTheirFontsAndHeadingsTheInfoColour) {
     EXPECT_NE(hiddenIcon, 0);
     EXPECT_NE(shownIcon, 0);
     EXPECT_NE(hiddenIcon, shownIcon);
+    // Toggling back reuses the icon rather than loading another.
+    CheckDlgButton(dlg.load()->GetSafeHwnd(), IDC_CFG_MORE, BST_UNCHECKED);
+    Command(IDC_CFG_MORE);
+    EXPECT_EQ(SendMessageW(Control(IDC_CFG_MORE), BM_GETIMAGE, IMAGE_ICON, 0), hiddenIcon);
     // A heading's background is the info-tip colour.
     RECT heading{};
     GetClientRect(Control(IDC_CFG_HEAD_CURRENT), &heading);
