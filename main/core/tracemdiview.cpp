@@ -23,16 +23,6 @@ void TraceViewResourcesLinked();
 
 IMPLEMENT_DYNCREATE(CTraceMDIView, CGridCtrlView)
 
-namespace {
-// Asks the user-interface thread to arm the repaint timer.
-constexpr UINT WM_ARM_REPAINT = WM_APP + 0x123;
-// A chunk of the background pass's verdicts is queued (wParam generation).
-constexpr UINT WM_FILTER_VERDICTS = WM_APP + 0x124;
-// Chunks of the graph walk and of the rows' text lines are queued.
-constexpr UINT WM_GRAPH_RECORDS = WM_APP + 0x125;
-constexpr UINT WM_ROW_LINES = WM_APP + 0x126;
-} // namespace
-
 BEGIN_MESSAGE_MAP(CTraceMDIView, CGridCtrlView)
 ON_WM_CREATE()
 ON_WM_DESTROY()
@@ -274,13 +264,8 @@ void CTraceMDIView::OnUpdateAutoScroll(CCmdUI* pCmdUI) {
 
 void CTraceMDIView::ToggleAutoScroll() {
     m_settings[kAutoScroll] = !m_settings[kAutoScroll];
-    if (CMainFrame* main = CMainFrame::Instance(); main && main->DecoderBar().m_hWnd) {
-        CToolBarCtrl& bar = main->DecoderBar().GetToolBarCtrl();
-        const int state = bar.GetState(ID_AUTO_SCROLL);
-        if (state != -1)
-            bar.SetState(ID_AUTO_SCROLL,
-                         m_settings[kAutoScroll] ? (state | TBSTATE_CHECKED) : (state & ~TBSTATE_CHECKED));
-    }
+    if (CMainFrame* main = CMainFrame::Instance(); main && main->DecoderBar().m_hWnd)
+        main->DecoderBar().GetToolBarCtrl().CheckButton(ID_AUTO_SCROLL, m_settings[kAutoScroll] != 0);
     if (m_settings[kAutoScroll]) {
         m_settings[kAutoSelectLast] = TRUE;
         GoToEnd(TRUE);
@@ -313,10 +298,7 @@ void CTraceMDIView::SetFilterMode(int nMode) {
         s.filterActive = s.filterActive ? 0 : 1;
     CMainFrame* main = CMainFrame::Instance();
     if (!main || !main->WindowBar().m_hWnd) return;
-    CToolBarCtrl& bar = main->WindowBar().GetToolBarCtrl();
-    const int state = bar.GetState(ID_FILTER_ON_OFF);
-    if (state == -1) return;
-    bar.SetState(ID_FILTER_ON_OFF, s.filterActive ? (state | TBSTATE_CHECKED) : (state & ~TBSTATE_CHECKED));
+    main->WindowBar().GetToolBarCtrl().CheckButton(ID_FILTER_ON_OFF, s.filterActive != 0);
 }
 
 void CTraceMDIView::OnAllRowsDefault() {

@@ -28,6 +28,14 @@ class CTraceRichEditView;
 
 // Posted to a view by the document: empty the table, the file was replaced.
 #define WM_TRACE_RESET (WM_APP + 0x122)
+// The view's own messages, posted to itself by its workers and other threads.
+// Asks the user-interface thread to arm the repaint timer.
+constexpr UINT WM_ARM_REPAINT = WM_APP + 0x123;
+// A chunk of the background pass's verdicts is queued (wParam generation).
+constexpr UINT WM_FILTER_VERDICTS = WM_APP + 0x124;
+// Chunks of the graph walk and of the rows' text lines are queued.
+constexpr UINT WM_GRAPH_RECORDS = WM_APP + 0x125;
+constexpr UINT WM_ROW_LINES = WM_APP + 0x126;
 
 class CUploadProgress;
 class CZodovBinFile;

@@ -15,7 +15,6 @@
 #include <vector>
 
 namespace {
-constexpr UINT WM_FILTER_VERDICTS = WM_APP + 0x124;
 constexpr short kProgressSteps = 15;
 } // namespace
 
@@ -52,10 +51,7 @@ void CTraceMDIView::FilterRowsInline(DWORD first, DWORD total) {
     alignas(_STRACE) BYTE buffer[STRACE_BUFFER_SIZE];
     for (DWORD i = first; i < total; ++i) {
         if (!doc->ReadRecord(i, buffer, sizeof(buffer))) continue;
-        if (!m_filter.Pass(reinterpret_cast<const _STRACE*>(buffer), protocol))
-            heights[i - first] = 0;
-        else
-            heights[i - first] = shown;
+        heights[i - first] = m_filter.Pass(reinterpret_cast<const _STRACE*>(buffer), protocol) ? shown : 0;
     }
     if (text) m_filter.ReleaseTextSearch();
     SetRowHeights(fixed + (int)first, heights.data(), (int)heights.size());
@@ -71,7 +67,6 @@ void CTraceMDIView::Refilter() {
         // Every row shows: one bulk change of the heights.
         std::vector<int> heights(size_t(std::max(rows - fixed, 0)), GetDefaultRowHeight());
         SetRowHeights(fixed, heights.data(), (int)heights.size());
-        Refresh();
         FinishFilter();
         return;
     }
@@ -81,7 +76,6 @@ void CTraceMDIView::Refilter() {
         CWaitCursor wait;
         FilterRowsInline(0, DWORD(std::max(rows - fixed, 0)));
     }
-    Refresh();
     FinishFilter();
 }
 

@@ -69,7 +69,7 @@ void CTraceMDIView::OnNewRecord(const _STRACE* rec) {
     if (OnUiThread())
         ArmRepaintTimer();
     else if (m_hWnd)
-        ::PostMessageW(m_hWnd, WM_APP + 0x123, 0, 0);
+        ::PostMessageW(m_hWnd, WM_ARM_REPAINT, 0, 0);
 }
 
 void CTraceMDIView::ArmRepaintTimer() {
@@ -147,7 +147,7 @@ void CTraceMDIView::FeedGraphBar(DWORD first, DWORD total) {
         // come back in chunks.
         auto measure = [](const _STRACE& rec) { return IsGraphRecordType(rec.bType) ? 1 : 0; };
         m_bFeeding =
-            m_graphScan.Start(m_hWnd, WM_APP + 0x125, doc->TraceFile(), first, total, measure) != FALSE;
+            m_graphScan.Start(m_hWnd, WM_GRAPH_RECORDS, doc->TraceFile(), first, total, measure) != FALSE;
         if (m_bFeeding) return;
     }
     // A burst: its types in one bulk read from its first record.

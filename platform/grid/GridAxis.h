@@ -15,10 +15,7 @@ public:
         m_bTotalKnown = false;
     }
     // The size of item nIndex went from nOld to nNew.
-    void Changed(int nIndex, int nOld, int nNew) {
-        m_nValid = std::min(m_nValid, std::max(nIndex, 0));
-        if (m_bTotalKnown) m_nTotal += long(nNew) - nOld;
-    }
+    void Changed(int nIndex, int nOld, int nNew) { ChangedFrom(nIndex, long(nNew) - nOld); }
     // Sizes from item nIndex on changed, by nDelta in sum.
     void ChangedFrom(int nIndex, long nDelta) {
         m_nValid = std::min(m_nValid, std::max(nIndex, 0));
