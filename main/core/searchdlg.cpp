@@ -135,6 +135,8 @@ BOOL CTraceSearch::SetTarget(CTraceSearchTarget* target) {
     m_pTarget = target;
     m_dwFilterWord = target->FilterActiveWord();
     ResetRowRanges();
+    // A new target is searched from its start.
+    SharedSearchPosition() = TraceSearchPosition{};
     SharedSearchPosition().filterRow = target->FixedRowCount() - 1;
     m_strFilterName.Empty();
     SetDlgItemText(IDC_SEARCH_FILTER_NAME, m_strFilterName);
