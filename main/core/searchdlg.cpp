@@ -60,6 +60,11 @@ void CTraceSearch::Enable(int id, BOOL enable) {
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(enable);
 }
 
+BOOL CTraceSearch::IsEnabled(int id) const {
+    const CWnd* w = GetDlgItem(id);
+    return w && w->IsWindowEnabled();
+}
+
 int CTraceSearch::ReadNumber(int id) const {
     CString text;
     GetDlgItemText(id, text);
@@ -130,6 +135,8 @@ BOOL CTraceSearch::SetTarget(CTraceSearchTarget* target) {
     m_pTarget = target;
     m_dwFilterWord = target->FilterActiveWord();
     ResetRowRanges();
+    // A new target is searched from its start.
+    SharedSearchPosition() = TraceSearchPosition{};
     SharedSearchPosition().filterRow = target->FixedRowCount() - 1;
     m_strFilterName.Empty();
     SetDlgItemText(IDC_SEARCH_FILTER_NAME, m_strFilterName);
@@ -157,7 +164,7 @@ void CTraceSearch::UpdateFilterMode() {
         Enable(id, !filter);
     if (filter) {
         m_bSavedOneColumn = Checked(IDC_SEARCH_ONE_COLUMN);
-        m_bSavedDecoded = GetDlgItem(IDC_SEARCH_DECODED) && GetDlgItem(IDC_SEARCH_DECODED)->IsWindowEnabled();
+        m_bSavedDecoded = IsEnabled(IDC_SEARCH_DECODED);
         Enable(IDC_SEARCH_COLUMN, FALSE);
         Enable(IDC_SEARCH_DECODED, FALSE);
     } else {
@@ -303,7 +310,7 @@ void CTraceSearch::TextSearch(BOOL forward) {
     req.pattern = &pattern;
     req.fromCursor = Checked(IDC_SEARCH_FROM_CURSOR);
     req.cells = Checked(IDC_SEARCH_TABLE);
-    req.decoded = Checked(IDC_SEARCH_DECODED) && GetDlgItem(IDC_SEARCH_DECODED)->IsWindowEnabled();
+    req.decoded = Checked(IDC_SEARCH_DECODED) && IsEnabled(IDC_SEARCH_DECODED);
     m_bSearching = TRUE;
     m_bStop = FALSE;
     TableSearchResult result;

@@ -71,6 +71,7 @@ private:
     int ReadNumber(int id) const;
     BOOL Checked(int id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
     void Enable(int id, BOOL enable);
+    BOOL IsEnabled(int id) const;
     LRESULT Combo(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Handles queued messages between slices; false when the search is to stop.
     bool Yield(int shownRow);
