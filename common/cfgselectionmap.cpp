@@ -1,17 +1,14 @@
 #include "cfgselectionmap.h"
+#include "lebytes.h"
 
 namespace {
 
 const WCHAR kUnknownName[] = u"unknown";
 
-WORD ReadU16(const BYTE* p) {
-    return (WORD)(p[0] | (p[1] << 8));
-}
-
 // The bytes of a record as far as its own length and the bytes at hand allow.
 size_t RecordBytes(const BYTE* record, size_t size) {
     if (!record || size < sizeof(tagSTF_RUBRIC)) return 0;
-    size_t length = ReadU16(record);
+    size_t length = LeWord(record);
     return length < size ? length : size;
 }
 
@@ -56,7 +53,7 @@ bool CHxcfgSelection::IsProfileContainer(WORD id) {
 BOOL CHxcfgSelection::Excludes(const BYTE* record, size_t size) const {
     const size_t have = RecordBytes(record, size);
     if (have < sizeof(tagSTF_RUBRIC)) return FALSE;
-    const WORD id = ReadU16(record + 2);
+    const WORD id = LeWord(record + 2);
     const BYTE instance = record[4];
     const bool byInstance = IsInstanceBlock(id);
     const bool bySubBlock = IsProfileContainer(id);
@@ -65,13 +62,13 @@ BOOL CHxcfgSelection::Excludes(const BYTE* record, size_t size) const {
     const int count = GetRecordCount();
     const BYTE* map = nullptr;
     for (int i = 0; i < count && (map = NextRecord(map)) != nullptr; ++i) {
-        const size_t mapHave = ReadU16(map);
-        const WORD mapId = ReadU16(map + 2);
+        const size_t mapHave = LeWord(map);
+        const WORD mapId = LeWord(map + 2);
         if (id == 256 && (mapId == 258 || mapId == 267 || mapId == 336)) return TRUE;
         if (mapId != id) continue;
         if (byInstance || bySubBlock) {
             if (mapHave < sizeof(tagSTF_RUBRIC) || map[4] != instance) continue;
-            if (bySubBlock && (mapHave < 7 || ReadU16(map + 5) != ReadU16(record + 5))) continue;
+            if (bySubBlock && (mapHave < 7 || LeWord(map + 5) != LeWord(record + 5))) continue;
         }
         return TRUE;
     }

@@ -1,4 +1,5 @@
 #include "structfile.h"
+#include "lebytes.h"
 
 #include "structfile_io.h"
 
@@ -8,12 +9,6 @@
 
 namespace {
 
-inline WORD RdW(const BYTE* p) {
-    return WORD(p[0] | (p[1] << 8));
-}
-inline DWORD RdD(const BYTE* p) {
-    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
-}
 inline void WrW(BYTE* p, WORD v) {
     p[0] = BYTE(v);
     p[1] = BYTE(v >> 8);
@@ -87,21 +82,21 @@ BOOL CStructFile::MakeEmptyBody() {
 }
 
 DWORD CStructFile::GetBodyLength() const {
-    return m_pBody ? RdD(m_pBody) : 0;
+    return m_pBody ? LeDword(m_pBody) : 0;
 }
 
 BOOL CStructFile::SetBody(const BYTE* bodyImage) {
     if (!bodyImage) return SetBody(nullptr, 0);
-    return SetBody(bodyImage, size_t(RdD(bodyImage)) + 4);
+    return SetBody(bodyImage, size_t(LeDword(bodyImage)) + 4);
 }
 
 BOOL CStructFile::SetBody(const BYTE* bodyImage, size_t size) {
-    if (!bodyImage || size < 4 || RdD(bodyImage) < kMinBodyImage) {
+    if (!bodyImage || size < 4 || LeDword(bodyImage) < kMinBodyImage) {
         BOOL ok = MakeEmptyBody();
         m_bModified = TRUE;
         return ok;
     }
-    size_t n = RdD(bodyImage);
+    size_t n = LeDword(bodyImage);
     if (n > size - 4 || n + 4 > kMaxImage) return FALSE;
     // The image may lie inside our own buffer (SetBody(GetBody())).
     std::vector<BYTE> copy;
@@ -118,7 +113,7 @@ BOOL CStructFile::SetBody(const BYTE* bodyImage, size_t size) {
 }
 
 BOOL CStructFile::SetBodyVersion1(const BYTE* bodyImage, size_t size) {
-    if (!bodyImage || size < 4 || size_t(RdD(bodyImage)) > size - 4) return FALSE;
+    if (!bodyImage || size < 4 || size_t(LeDword(bodyImage)) > size - 4) return FALSE;
     // Read the old image through a second object, which checks every item.
     CStructFile old;
     if (!old.SetBody(bodyImage, size)) return FALSE;
@@ -154,7 +149,7 @@ BYTE* CStructFile::GetItem(DWORD offset) const {
 }
 
 DWORD CStructFile::BodyOffsetField(size_t fieldPos) const {
-    return RdD(BodyBytes() + fieldPos);
+    return LeDword(BodyBytes() + fieldPos);
 }
 
 void CStructFile::SetBodyOffsetField(size_t fieldPos, DWORD value) {
@@ -166,7 +161,7 @@ bool CStructFile::DataExtent(DWORD& offset, DWORD& size) const {
     DWORD n = GetBodyLength();
     DWORD off = BodyOffsetField(kDataField);
     if (off < kBodyHeadLength || n < 2 || off > n - 2) return false;
-    DWORD total = DWORD(RdW(BodyBytes() + off)) + 2;
+    DWORD total = DWORD(LeWord(BodyBytes() + off)) + 2;
     if (total > n - off) return false;
     offset = off;
     size = total;
@@ -178,7 +173,7 @@ bool CStructFile::TextExtent(DWORD& offset, DWORD& size) const {
     DWORD n = GetBodyLength();
     DWORD off = BodyOffsetField(kTextField);
     if (off < kBodyHeadLength || n < 2 || off > n - 2) return false;
-    DWORD total = DWORD(RdW(BodyBytes() + off)) + 2;
+    DWORD total = DWORD(LeWord(BodyBytes() + off)) + 2;
     if (total > n - off) return false;
     offset = off;
     size = total;
@@ -191,14 +186,14 @@ bool CStructFile::ListFirst(DWORD& countOffset, DWORD& count) const {
     DWORD off = BodyOffsetField(kListField);
     if (off < kBodyHeadLength || n < 2 || off > n - 2) return false;
     countOffset = off;
-    count = RdW(BodyBytes() + off);
+    count = LeWord(BodyBytes() + off);
     return true;
 }
 
 DWORD CStructFile::RecordFitsAt(DWORD offset) const {
     DWORD n = GetBodyLength();
     if (!m_pBody || n < kMinRecordLength || offset > n - kMinRecordLength) return 0;
-    DWORD length = RdW(BodyBytes() + offset);
+    DWORD length = LeWord(BodyBytes() + offset);
     if (length < kMinRecordLength || length > n - offset) return 0;
     return length;
 }
@@ -337,17 +332,17 @@ BYTE* CStructFile::FindRecord(WORD blockId, BYTE instance) const {
     for (int i = 0; i < count; ++i) {
         record = NextRecord(record);
         if (!record) break;
-        if (RdW(record + 2) != blockId) continue;
-        if (instance == 0 || (RdW(record) >= 5 && record[4] == instance)) return record;
+        if (LeWord(record + 2) != blockId) continue;
+        if (instance == 0 || (LeWord(record) >= 5 && record[4] == instance)) return record;
     }
     return nullptr;
 }
 
 BOOL CStructFile::ReplaceRecord(const BYTE* record) {
     if (!record) return FALSE;
-    WORD length = RdW(record);
-    BYTE* found = FindRecord(RdW(record + 2), 0);
-    if (!found || RdW(found) != length) return FALSE;
+    WORD length = LeWord(record);
+    BYTE* found = FindRecord(LeWord(record + 2), 0);
+    if (!found || LeWord(found) != length) return FALSE;
     memmove(found, record, length);
     m_bModified = TRUE;
     return TRUE;
@@ -358,7 +353,7 @@ BOOL CStructFile::AddRecords(const BYTE* records, int count) {
     size_t sum = 0;
     const BYTE* p = records;
     for (int i = 0; i < count; ++i) {
-        WORD length = RdW(p);
+        WORD length = LeWord(p);
         if (length < kMinRecordLength) return FALSE;
         sum += length;
         p += length;
@@ -386,7 +381,7 @@ BOOL CStructFile::AddRecords(const BYTE* records, int count) {
     for (int i = 0; i < existing; ++i) {
         r = NextRecord(r);
         if (!r) return FALSE;
-        old += RdW(r);
+        old += LeWord(r);
     }
     if (old + sum > kMaxRecordBytes) return FALSE;
     std::vector<BYTE> all;
@@ -413,9 +408,9 @@ BYTE* CStructFile::InsertRecordBytes(const BYTE* record, WORD offset, WORD count
     const BYTE* r = nullptr;
     for (int i = 0, n = GetRecordCount(); i < n && (r = NextRecord(r)) != nullptr; ++i) {
         found = found || r == record;
-        listBytes += RdW(r);
+        listBytes += LeWord(r);
     }
-    const DWORD length = found ? RdW(record) : 0;
+    const DWORD length = found ? LeWord(record) : 0;
     if (!found || offset > length || length + count > 0xFFFF || listBytes + count > kMaxRecordBytes)
         return nullptr;
     const DWORD at = DWORD(record - BodyBytes());

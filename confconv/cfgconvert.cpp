@@ -1,4 +1,5 @@
 #include "cfgconvert.h"
+#include "lebytes.h"
 
 #include "cfgselectionmap.h"
 #include "hxcfgconfigwrap.h"
@@ -12,21 +13,17 @@ namespace hcfgconv {
 
 namespace {
 
-WORD ReadWord(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
-
 // Profile containers carry a sub-block id at offset 5; two containers of the
 // same id, instance and length are different blocks when their sub ids differ.
 constexpr DWORD kSubIdOffset = 5;
 
 // A block's pairing key: length, id, instance and (containers) sub id.
 uint64_t BlockKey(const BYTE* record, WORD length) {
-    const WORD id = ReadWord(record + 2);
+    const WORD id = LeWord(record + 2);
     const BYTE instance = length > 4 ? record[4] : 0;
     uint64_t key = uint64_t(length) << 48 | uint64_t(id) << 32 | uint64_t(instance) << 24;
     if (CHxcfgSelection::IsProfileContainer(id) && length >= kSubIdOffset + 2)
-        key |= 1u << 16 | ReadWord(record + kSubIdOffset);
+        key |= 1u << 16 | LeWord(record + kSubIdOffset);
     return key;
 }
 
@@ -40,7 +37,7 @@ struct Block {
 bool ListBlocks(const CStructFile& file, std::vector<Block>& blocks) {
     const BYTE* list = file.GetRecordList();
     if (!list) return false;
-    const int stored = ReadWord(list);
+    const int stored = LeWord(list);
     blocks.clear();
     blocks.reserve(size_t(stored));
     const BYTE* image = file.GetBody();
@@ -48,7 +45,7 @@ bool ListBlocks(const CStructFile& file, std::vector<Block>& blocks) {
     for (int i = 0; i < stored; ++i) {
         record = file.NextRecord(record);
         if (!record) return false;
-        blocks.push_back({DWORD(record - image), ReadWord(record)});
+        blocks.push_back({DWORD(record - image), LeWord(record)});
     }
     return true;
 }

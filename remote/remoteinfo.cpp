@@ -1,13 +1,10 @@
 #include "remoteinfo.h"
+#include "lebytes.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-WORD Word(const BYTE* p) {
-    return WORD(p[0] | (p[1] << 8));
-}
 
 // Bytes of the event-14 head before the body.
 constexpr DWORD kColorHeadSize = 4;
@@ -113,8 +110,8 @@ BOOL CRemoteInfo::SetPalette(const BYTE* body, DWORD length) {
 
 REMOTE_COLOR_HEADER CRemoteInfo::ColorHeader() const {
     const BYTE* h = m_colorHeader;
-    return REMOTE_COLOR_HEADER{Word(h), Word(h + 2), Word(h + 4),  Word(h + 6),
-                               h[8],    h[9],        Word(h + 10), h[12]};
+    return REMOTE_COLOR_HEADER{LeWord(h), LeWord(h + 2), LeWord(h + 4),  LeWord(h + 6),
+                               h[8],      h[9],          LeWord(h + 10), h[12]};
 }
 
 void CRemoteInfo::StoreColorBytes(int64_t offset, const BYTE* data, size_t count) {
@@ -156,10 +153,10 @@ int CRemoteInfo::OnColourData(const BYTE* payload, DWORD length) {
         return COLOR_DATA_TAKEN;
     }
     // A picture block: its stated length is cut to what arrived.
-    const DWORD stated = Word(payload + 1);
+    const DWORD stated = LeWord(payload + 1);
     const DWORD blockLength = std::min(stated, bodyLength);
     if (blockLength < 2) return COLOR_DATA_REJECTED;
-    m_nCurrentBlock = Word(body);
+    m_nCurrentBlock = LeWord(body);
     const BYTE* data = body + 2;
     const size_t count = blockLength - 2;
     const REMOTE_COLOR_HEADER header = ColorHeader();

@@ -1,4 +1,5 @@
 #include "remotepanel.h"
+#include "lebytes.h"
 
 #include "resource.h"
 #include "zodovcomm_common.h"
@@ -118,10 +119,6 @@ static_assert(kTextAccel.size() == 30);
 constexpr int kLedFamilyTypes[] = {0x19, 0x1A, 0x1C, 0x24, 0x26};
 constexpr int kColorFamilyTypes[] = {0x27, 0x28, 0x2A, 0x2D, 0x2E, 0x2F, 0x30, 0x32, 0x36, 0x39, 0x3A, 0x3B};
 
-WORD Le16(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
-
 } // namespace
 
 RemoteFamily FamilyOfDeviceType(int type) {
@@ -135,12 +132,12 @@ RemoteFamily FamilyOfDeviceType(int type) {
 
 int DeviceTypeOfIdentity(const BYTE* identity) {
     if (!identity) return 0;
-    switch (Le16(identity)) {
+    switch (LeWord(identity)) {
     case 1:
     case 2:
         return identity[33];
     case 3:
-        return Le16(identity + 29);
+        return LeWord(identity + 29);
     default:
         return 0;
     }

@@ -80,10 +80,10 @@ int TableEntryCount(const TableBlockRule& rule, const BYTE* record, DWORD length
 
 bool IsKnownConfigBlock(const BYTE* record, DWORD length) {
     if (length < 4) return false;
-    const WORD id = ConfigWord(record + 2);
+    const WORD id = LeWord(record + 2);
     if (!CHxcfgSelection::IsProfileContainer(id)) return InRanges(kKnownIds, id);
     if (length < 7) return false;
-    const WORD sub = ConfigWord(record + 5);
+    const WORD sub = LeWord(record + 5);
     switch (id) {
     case 165:
         return InRanges(kKnown165, sub);

@@ -3,6 +3,8 @@
 // operations and answer statuses the transfer uses.
 #pragma once
 
+#include "lebytes.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -51,9 +53,6 @@ enum : BYTE {
 #define CONFIG_REFUSAL_REPORT 108
 
 // Reads and writes of the little-endian record header fields.
-inline WORD ConfigWord(const BYTE* p) {
-    return WORD(p[0] | (p[1] << 8));
-}
 inline void PutConfigWord(BYTE* p, WORD value) {
     p[0] = BYTE(value);
     p[1] = BYTE(value >> 8);

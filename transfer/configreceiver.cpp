@@ -70,7 +70,7 @@ bool CConfigReceiver::OnPacket(const BYTE* packet, size_t size, CHxcfgConfigWrap
 void CConfigReceiver::Walk(const BYTE* data, CHxcfgConfigWrap& image) {
     DWORD pos = 0;
     while (pos + 2 <= CONFIG_PACKET_DATA) {
-        const DWORD length = ConfigWord(data + pos);
+        const DWORD length = LeWord(data + pos);
         if (length == 0) return;
         if (length < 5 || pos + length > CONFIG_PACKET_DATA) {
             ++m_nDamage;
@@ -94,7 +94,7 @@ bool CConfigReceiver::PutElement(EntryList& list, DWORD index, DWORD offset, con
 }
 
 void CConfigReceiver::OnRecord(const BYTE* rec, DWORD length, CHxcfgConfigWrap& image) {
-    const WORD id = ConfigWord(rec + 2);
+    const WORD id = LeWord(rec + 2);
     const BYTE index = rec[4];
     const BYTE* body = rec + 5;
     const DWORD bodyBytes = length - 5;
@@ -179,7 +179,7 @@ void CConfigReceiver::OnPiece(const BYTE* rec, DWORD length, CHxcfgConfigWrap& i
             return;
         }
         if (m_dwReceived) ++m_nDamage; // the long record before it never ended
-        m_dwExpected = ConfigWord(rec + 5);
+        m_dwExpected = LeWord(rec + 5);
         m_dwPieceSize = bytes;
         m_dwReceived = m_dwJoinEnd = 0;
     }
@@ -204,7 +204,7 @@ void CConfigReceiver::OnPiece(const BYTE* rec, DWORD length, CHxcfgConfigWrap& i
 }
 
 void CConfigReceiver::OnJoined(const BYTE* rec, DWORD length, CHxcfgConfigWrap& image) {
-    const WORD id = ConfigWord(rec + 2);
+    const WORD id = LeWord(rec + 2);
     EntryList* list = id == 259                  ? &m_list259
                       : (id == 264 || id == 270) ? &m_list264
                       : id == 274                ? &m_list274

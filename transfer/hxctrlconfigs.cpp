@@ -1,4 +1,5 @@
 #include "hxctrlconfigs.h"
+#include "lebytes.h"
 
 #include "xfertexts.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 // Guards every dialog's event queue.
 std::mutex g_eventLock;
-
-DWORD ImageLengthWord(const BYTE* image) {
-    return DWORD(image[0]) | DWORD(image[1]) << 8 | DWORD(image[2]) << 16 | DWORD(image[3]) << 24;
-}
 
 // Converter report entries whose blocks need no conversion.
 bool IsUnconvertedBlock(WORD id) {
@@ -41,7 +38,7 @@ bool ReportNamesUnconverted(const BYTE* report) {
     for (int i = 0; i < HCFG_CONV_REPORT_ENTRIES; ++i) {
         const BYTE* entry = report + size_t(i) * HCFG_CONV_REPORT_ENTRY;
         if (memcmp(entry, kZero, HCFG_CONV_REPORT_ENTRY) == 0) return false;
-        if (IsUnconvertedBlock(ConfigWord(entry + 2))) return true;
+        if (IsUnconvertedBlock(LeWord(entry + 2))) return true;
     }
     return false;
 }
@@ -201,7 +198,7 @@ void CHxctrlConfigs::HandleEvent(const QueuedEvent& queued) {
 
 void CHxctrlConfigs::UpdateDeviceInfo(const BYTE* identity, DWORD length) {
     if (!identity || length < 2) return;
-    const WORD version = ConfigWord(identity);
+    const WORD version = LeWord(identity);
     if (version == 3) {
         if (length >= LINK_IDENTITY_SIZE) memcpy(m_abDeviceInfo, identity, LINK_IDENTITY_SIZE);
         return;
@@ -487,7 +484,7 @@ BOOL CHxctrlConfigs::EditFile(LPCWSTR file) {
 int WINAPI CHxctrlConfigs::HcfgWriteCallback(void* context, DWORD size, const BYTE* image) {
     auto* self = static_cast<CHxctrlConfigs*>(context);
     // The image must be exactly what its length word says, or it is refused.
-    if (!self || !image || size < 4 || size_t(ImageLengthWord(image)) + 4 != size) return 0;
+    if (!self || !image || size < 4 || size_t(LeDword(image)) + 4 != size) return 0;
     self->m_fileImage.SetImage(image, size);
     if (!self->m_strTarget.IsEmpty()) {
         const std::vector<BYTE> bytes = self->m_fileImage.BuildFileImage();

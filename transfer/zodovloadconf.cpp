@@ -35,10 +35,10 @@ struct CZodovLoadConf::Writer {
 namespace {
 
 DWORD RecordLength(const BYTE* record) {
-    return ConfigWord(record);
+    return LeWord(record);
 }
 WORD RecordId(const BYTE* record) {
-    return ConfigWord(record + 2);
+    return LeWord(record + 2);
 }
 BYTE RecordInstance(const BYTE* record) {
     return RecordLength(record) >= 5 ? record[4] : 0;

@@ -42,7 +42,7 @@ inline void Fill(CStructFile& config, const std::vector<Bytes>& records) {
 inline std::vector<Bytes> RecordsOf(const CStructFile& config) {
     std::vector<Bytes> out;
     for (const BYTE* rec = config.NextRecord(nullptr); rec; rec = config.NextRecord(rec))
-        out.emplace_back(rec, rec + ConfigWord(rec));
+        out.emplace_back(rec, rec + LeWord(rec));
     return out;
 }
 inline std::vector<Bytes> Sorted(std::vector<Bytes> records) {

@@ -28,7 +28,7 @@ TEST_F(HostTest, RemoteOnEnablesTheExtendedControls) {
     OpenDialog();
     EXPECT_EQ(dlg.load()->GetControlState(), CHxctrlConfigs::kControlsNoTester);
     TakeRemote();
-    EXPECT_EQ(ConfigWord(dlg.load()->GetDeviceInfo()), 3);
+    EXPECT_EQ(LeWord(dlg.load()->GetDeviceInfo()), 3);
 }
 
 TEST_F(HostTest, UploadSavesTheTestersBlocks) {

@@ -77,7 +77,7 @@ TEST_F(RealConverterTest, DownloadNeedingConversionSendsTheConvertedImage) {
 
     std::vector<Bytes> sent;
     for (const Bytes& r : testersim::JoinDownload(config.Downloaded()).records)
-        if (ConfigWord(r.data() + 2) != 255) sent.push_back(r);
+        if (LeWord(r.data() + 2) != 255) sent.push_back(r);
     EXPECT_EQ(Sorted(sent), Sorted({fileBlock1, Record(2, 0, 40), Record(3, 0, 20)}));
 }
 

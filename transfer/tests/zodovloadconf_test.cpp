@@ -97,12 +97,12 @@ TEST(Packer, PacketBoundaries) {
     const Packed packed =
         Pack({Record(100, 0, 267), Record(101, 0, 268), Record(102, 0, 269), Record(3, 0, 10)});
     ASSERT_GE(packed.queue.size(), 4u);
-    auto firstLength = [&](size_t i, size_t at = 0) { return ConfigWord(packed.queue[i].abData + at); };
+    auto firstLength = [&](size_t i, size_t at = 0) { return LeWord(packed.queue[i].abData + at); };
     EXPECT_EQ(firstLength(0), 267);
     EXPECT_EQ(firstLength(0, 267), 0);
     EXPECT_EQ(firstLength(1), 268);
     EXPECT_EQ(firstLength(2), 272); // piece 1: 267 bytes of the record
-    EXPECT_EQ(ConfigWord(packed.queue[2].abData + 2), CONFIG_PIECE_BLOCK);
+    EXPECT_EQ(LeWord(packed.queue[2].abData + 2), CONFIG_PIECE_BLOCK);
     EXPECT_EQ(packed.queue[2].abData[4], 1);
     EXPECT_EQ(firstLength(3), 7); // piece 2: the last 2 bytes
     EXPECT_EQ(packed.queue[3].abData[4], 2);
