@@ -217,3 +217,17 @@ const _STRACE* CTraceBlockReader::NextBackward() {
     m_starts.pop_back();
     return reinterpret_cast<const _STRACE*>(m_buffer.data() + at);
 }
+
+CTraceRecordCursor::CTraceRecordCursor(CTraceFile& file, DWORD nFirst) : m_file(file) {
+    m_bBulk = m_reader.OpenAt(file, nFirst) != FALSE;
+}
+
+const _STRACE* CTraceRecordCursor::Read(DWORD nRecord) {
+    if (m_bBulk) {
+        if (const _STRACE* rec = m_reader.Next()) return rec;
+        m_bBulk = false;
+    }
+    m_single.resize(STRACE_BUFFER_SIZE);
+    if (!m_file.ReadRecord(nRecord, m_single.data(), STRACE_BUFFER_SIZE)) return nullptr;
+    return reinterpret_cast<const _STRACE*>(m_single.data());
+}

@@ -90,3 +90,20 @@ private:
     size_t m_nMark = 0; // the block loaded is m_marks[m_nMark - 1]
     std::vector<size_t> m_starts;
 };
+
+// Records from a place on, in order: in blocks while the block reader gives
+// them, then one at a time through the file, so that a damaged stretch or a
+// record appended after the start costs only that record.
+class CTraceRecordCursor {
+public:
+    CTraceRecordCursor(CTraceFile& file, DWORD nFirst);
+    // Record nRecord, the one after the previous call's (the first: nFirst);
+    // valid until the next call. Null when it cannot be read.
+    const _STRACE* Read(DWORD nRecord);
+
+private:
+    CTraceFile& m_file;
+    CTraceBlockReader m_reader;
+    bool m_bBulk;
+    std::vector<BYTE> m_single;
+};

@@ -270,4 +270,20 @@ TEST_F(TraceReaderTest, OpenAtStartsAtTheRecordGiven) {
         EXPECT_EQ(readFrom(file, from), kCount) << from;
 }
 
+// The cursor reads in blocks what the reader covers and the rest one by
+// one: records appended after it started are read too.
+TEST_F(TraceReaderTest, ACursorGoesOnPastTheRecordsHeldAtItsStart) {
+    CTraceFile writer;
+    Write(writer, 1000);
+    CTraceRecordCursor cursor(writer, 990);
+    Append(writer, 1000, 1020);
+    for (DWORD n = 990; n < 1020; ++n) {
+        const _STRACE* rec = cursor.Read(n);
+        ASSERT_NE(rec, nullptr) << n;
+        EXPECT_TRUE(Same(rec, n)) << n;
+    }
+    EXPECT_EQ(cursor.Read(1020), nullptr);
+    EXPECT_TRUE(writer.Close());
+}
+
 } // namespace

@@ -10,19 +10,11 @@ namespace {
 // which stands at `from`; when the reader fails, each further record is
 // read alone through the file, so a damaged stretch costs speed, not
 // verdicts. False when cancelled.
-bool JudgeSpan(const CFilterSnapshot& snapshot, CSearchPattern* pattern, CTraceFile& file,
-               CTraceBlockReader& reader, DWORD from, DWORD to, BYTE* out, const std::atomic<bool>* cancel) {
-    bool bulk = true;
-    std::vector<BYTE> single;
+bool JudgeSpan(const CFilterSnapshot& snapshot, CSearchPattern* pattern, CTraceRecordCursor& cursor,
+               DWORD from, DWORD to, BYTE* out, const std::atomic<bool>* cancel) {
     for (DWORD n = from; n < to; ++n) {
         if (cancel && cancel->load(std::memory_order_relaxed)) return false;
-        const _STRACE* rec = bulk ? reader.Next() : nullptr;
-        if (!rec) {
-            bulk = false;
-            single.resize(STRACE_BUFFER_SIZE);
-            if (file.ReadRecord(n, single.data(), STRACE_BUFFER_SIZE))
-                rec = reinterpret_cast<const _STRACE*>(single.data());
-        }
+        const _STRACE* rec = cursor.Read(n);
         out[n - from] = !rec                                               ? kVerdictUnreadable
                         : CFilterAll::PassSnapshot(snapshot, rec, pattern) ? kVerdictShown
                                                                            : kVerdictHidden;
@@ -35,9 +27,8 @@ bool JudgeSpan(const CFilterSnapshot& snapshot, CSearchPattern* pattern, CTraceF
 std::vector<BYTE> JudgeAllRecords(const CFilterSnapshot& snapshot, CTraceFile& file, DWORD recordCount) {
     std::vector<BYTE> verdicts(recordCount, kVerdictUnreadable);
     const std::unique_ptr<CSearchPattern> pattern = CFilterAll::MakeTextPattern(snapshot.settings);
-    CTraceBlockReader reader;
-    reader.OpenAt(file, 0);
-    JudgeSpan(snapshot, pattern.get(), file, reader, 0, recordCount, verdicts.data(), nullptr);
+    CTraceRecordCursor cursor(file, 0);
+    JudgeSpan(snapshot, pattern.get(), cursor, 0, recordCount, verdicts.data(), nullptr);
     return verdicts;
 }
 
@@ -139,10 +130,9 @@ void CFilterPass::Run(HWND target, UINT message, DWORD generation, CTraceFile* f
     const std::unique_ptr<CSearchPattern> pattern = CFilterAll::MakeTextPattern(m_snapshot.settings);
     const int runs = piece.to[1] > piece.from[1] ? 2 : 1;
     bool ok = true;
-    CTraceBlockReader reader;
     for (int run = 0; ok && run < runs; ++run) {
         const DWORD from = piece.from[run], to = piece.to[run];
-        reader.OpenAt(*file, from);
+        CTraceRecordCursor cursor(*file, from);
         DWORD size = kFocusRecords;
         // An empty piece still sends its final chunk, empty.
         for (DWORD at = from; ok && (at < to || (at == from && run == runs - 1));
@@ -153,8 +143,7 @@ void CFilterPass::Run(HWND target, UINT message, DWORD generation, CTraceFile* f
             chunk->verdict.resize(std::min(size, to - at));
             const DWORD end = at + DWORD(chunk->verdict.size());
             const bool final = run == runs - 1 && end == to;
-            ok = JudgeSpan(m_snapshot, pattern.get(), *file, reader, at, end, chunk->verdict.data(),
-                           &m_bCancel) &&
+            ok = JudgeSpan(m_snapshot, pattern.get(), cursor, at, end, chunk->verdict.data(), &m_bCancel) &&
                  Deliver(target, message, std::move(chunk), bFocusWorker, final);
             if (final) break;
         }

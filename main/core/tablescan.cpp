@@ -41,17 +41,15 @@ std::unique_ptr<CTableScanChunk> CTableScan::Next() {
 }
 
 void CTableScan::Run(HWND target, UINT message, DWORD generation, CTraceFile* file, DWORD first, DWORD end) {
-    CTraceBlockReader reader;
-    const bool open = reader.OpenAt(*file, first) != FALSE;
-    bool readable = open;
+    CTraceRecordCursor cursor(*file, first);
+    DWORD n = first;
     for (DWORD at = first; !m_bCancel.load() && (at < end || at == first); at += kChunkRecords) {
         auto chunk = std::make_unique<CTableScanChunk>();
         chunk->generation = generation;
         chunk->first = at;
         chunk->values.resize(std::min<DWORD>(kChunkRecords, end - at));
         for (int& value : chunk->values) {
-            const _STRACE* rec = readable ? reader.Next() : nullptr;
-            readable = rec != nullptr;
+            const _STRACE* rec = cursor.Read(n++);
             value = rec ? m_measure(*rec) : -1;
         }
         chunk->last = at + DWORD(chunk->values.size()) >= end;

@@ -151,12 +151,10 @@ void CTraceMDIView::FeedGraphBar(DWORD first, DWORD total) {
         if (m_bFeeding) return;
     }
     // A burst: its types in one bulk read from its first record.
-    CTraceBlockReader reader;
-    if (!reader.OpenAt(doc->TraceFile(), first)) return;
+    CTraceRecordCursor cursor(doc->TraceFile(), first);
     for (DWORD i = first; i < total; ++i) {
-        const _STRACE* rec = reader.Next();
-        if (!rec) break;
-        if (IsGraphRecordType(rec->bType)) feed->OnTraceRecord((int)i, doc);
+        const _STRACE* rec = cursor.Read(i);
+        if (rec && IsGraphRecordType(rec->bType)) feed->OnTraceRecord((int)i, doc);
     }
 }
 
