@@ -100,10 +100,12 @@ public:
     BarWalk(const CGraphPointList& pts, const GraphBarLayout& l) : pts_(pts), l_(l) {
         const int ph = l.plotHeight;
         const int64_t range = l.maximum - l.minimum;
-        scale_ = (double)(l.kind == 2 ? ph - ph / 10 : ph - ph / 20) / (range == 0 ? 1.0 : (double)range);
+        range_ = range == 0 ? 1.0 : (double)range;
+        scale_ = (double)(l.kind == 2 ? ph - ph / 10 : ph - ph / 20) / range_;
     }
 
     bool At(int i, Bar& bar) const {
+        if (l_.style == GraphBarStyle::kLimit) return LimitAt(i, bar);
         const int kind = l_.kind, ph = l_.plotHeight, base = l_.base;
         const int64_t minimum = l_.minimum;
         const int64_t v = kind == 0 ? pts_[i].GetValue() : pts_[i - 1].GetValue();
@@ -148,11 +150,38 @@ public:
         bar.y1 = down ? base + 1 : base - 1;
         return true;
     }
-    int First() const { return l_.kind == 0 ? 0 : 1; }
+    int First() const { return l_.kind == 0 || l_.style == GraphBarStyle::kLimit ? 0 : 1; }
+    // Whether a bar in the column of the one before is drawn only when its
+    // top lies lower.
+    bool SameColumnRule() const { return l_.style == GraphBarStyle::kBase; }
+    // The row one-pixel bars end above (their rectangles' bottom).
+    int Bottom() const { return l_.style == GraphBarStyle::kLimit ? l_.base : l_.base - 1; }
 
 private:
+    // A bar against a limit: from x - width to x, x on the sample's column,
+    // up from the base line.
+    bool LimitAt(int i, Bar& bar) const {
+        const int ph = l_.plotHeight, base = l_.base;
+        const int64_t v = pts_[i].GetValue();
+        if (v <= l_.minimum) return false;
+        const double p = l_.pixelsPerSecond;
+        bar.x = l_.left + Coord((double)pts_[i].GetX() * p);
+        if (!(l_.left < bar.x && bar.x <= l_.left + l_.plotWidth)) return false;
+        // (value - minimum) × (height - height / 20) / range: the product
+        // first, so that a height that is whole comes out whole.
+        int height = Coord(((double)v - (double)l_.minimum) * (double)(ph - ph / 20) / range_);
+        if (height < 4) height = 4;
+        if (height > ph) height = ph;
+        bar.colour = IsMissingValue(v) ? kBarHatch : v > l_.threshold ? kBarRed : kBarOwn;
+        bar.width = p < 1.0 ? 1 : Coord(p);
+        bar.top = bar.y0 = base - height;
+        bar.y1 = base;
+        return true;
+    }
+
     const CGraphPointList& pts_;
     const GraphBarLayout& l_;
+    double range_;
     double scale_;
 };
 
@@ -217,7 +246,7 @@ void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const Gr
     // The same-column rule compares with the bar before: find it.
     int prevX = 0, prevTop = 0;
     Bar bar;
-    for (int j = begin - 1; j >= walk.First(); --j)
+    for (int j = begin - 1; walk.SameColumnRule() && j >= walk.First(); --j)
         if (walk.At(j, bar)) {
             prevX = bar.x;
             prevTop = bar.top;
@@ -227,10 +256,10 @@ void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const Gr
     // their steps keep the order of the bars.
     ActiveColumn column(steps);
     RisingColumn rising(steps);
-    const int risingBottom = layout.base - 1;
+    const int risingBottom = walk.Bottom();
     for (int i = begin; i < end; ++i) {
         if (!walk.At(i, bar)) continue;
-        const bool visible = !(bar.x == prevX && bar.top <= prevTop);
+        const bool visible = !(walk.SameColumnRule() && bar.x == prevX && bar.top <= prevTop);
         prevX = bar.x;
         prevTop = bar.top;
         if (!literal && bar.width == 1 && bar.y1 == risingBottom && bar.y0 < bar.y1) {
