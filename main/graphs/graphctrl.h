@@ -69,6 +69,8 @@ protected:
     virtual bool AlarmAboveThreshold() const { return false; }
     // The value label whose width the page reserves left of a series.
     virtual CString PrintedMaximumLabel(const CGraphSeries& s) const;
+    // Replays bar steps with the objects' brushes and pens.
+    void DrawSeriesBars(CDC* pDC, graphtools::BarObjects& objects, const std::vector<GraphBarStep>& steps);
 
 private:
     // Lays out the series and signals for a client size; false when the
@@ -76,7 +78,6 @@ private:
     bool LayoutScreen(CDC* pDC, int W, int H);
     // A series' bar layout over a plot, in the units the bars are drawn in.
     GraphBarLayout BarLayout(const CGraphSeries& s, int left, int base, int plotHeight, int plotWidth) const;
-    void DrawSeriesBars(CDC* pDC, graphtools::BarObjects& objects, const std::vector<GraphBarStep>& steps);
     void DrawThreshold(CDC* pDC, const CGraphSeries& s);
     void DrawSeriesAxes(CDC* pDC, CGraphSeries& s, bool last);
     // A state row's bars between rows y0 and y1; an entry in the column of

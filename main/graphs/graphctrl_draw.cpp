@@ -142,7 +142,7 @@ GraphBarLayout CGraphCtrl::BarLayout(const CGraphSeries& s, int left, int base, 
 
 void CGraphCtrl::DrawSeriesBars(CDC* pDC, BarObjects& objects, const std::vector<GraphBarStep>& steps) {
     CBrush* const* fills = objects.Fills();
-    const BarObjects::Kind kinds[] = {BarObjects::Red, BarObjects::Green, BarObjects::Hatch};
+    const BarObjects::Kind kinds[] = {BarObjects::Red, BarObjects::Green, BarObjects::Hatch, BarObjects::Own};
     for (size_t i = 0; i < steps.size();) {
         const GraphBarStep& step = steps[i];
         if (!step.fill) {
