@@ -180,8 +180,10 @@ TEST_F(CounterPrint, BarsPerDeviceColumnArePixelsOfEveryBarInTheSeriesColour) {
         const std::vector<uint32_t> fast = page.Print(ctrl, &calls);
         ctrl.m_bLiteralBars = true;
         const std::vector<uint32_t> literal = page.Print(ctrl);
+        // Everything above the footer, whose clock may have moved on.
+        const size_t above = (size_t)PageBitmap::kW * (size_t)((3720 - 50) * 600 / 1440 - 5);
         size_t differ = 0;
-        for (size_t i = 0; i < fast.size(); ++i)
+        for (size_t i = 0; i < above; ++i)
             differ += fast[i] != literal[i];
         EXPECT_EQ(differ, 0u);
         // Inside the plot only white, the series' colour and the grey grid.
