@@ -237,9 +237,113 @@ private:
 
 } // namespace
 
+int GraphDeviceMap::X(int x) const {
+    if (xs.empty()) return x;
+    return xs[(size_t)std::clamp<int64_t>((int64_t)x - x0, 0, (int64_t)xs.size() - 1)];
+}
+
+int GraphDeviceMap::Y(int y) const {
+    if (ys.empty()) return y;
+    return ys[(size_t)std::clamp<int64_t>((int64_t)y - y0, 0, (int64_t)ys.size() - 1)];
+}
+
+bool CounterBarAt(const CGraphPointList& pts, int i, const GraphBarLayout& l, RECT* bar) {
+    const int64_t v = pts[i].GetValue();
+    if (v <= l.minimum) return false;
+    const double u = l.pixelsPerSecond;
+    const int x = l.left + Coord((double)pts[i].GetX() * u);
+    if (!(l.left < x && x <= l.left + l.plotWidth)) return false;
+    const int64_t range = l.maximum - l.minimum;
+    const double scale = (double)(l.plotHeight - 100) / (range == 0 ? 1.0 : (double)range);
+    int h = Coord((double)(v - l.minimum) * scale);
+    if (h < 1) h = Coord(scale);
+    if (h > l.plotHeight) h = l.plotHeight;
+    *bar = RECT{Coord((double)x - std::max(u, 3.0)), l.base + h, x, l.base};
+    return true;
+}
+
+namespace {
+
+// Device columns of one colour's bars on one bottom row: each column keeps
+// its highest top until no later bar can reach it, then runs of columns of
+// one top go out as one fill. Bars that come before columns already written
+// or pending (time running backwards) are fills of their own: the union is
+// the same.
+class Skyline {
+public:
+    Skyline(std::vector<GraphBarStep>& steps, int bottom) : steps_(steps), bottom_(bottom) {}
+
+    void Add(int left, int right, int top) {
+        if (left < written_ || (!tops_.empty() && left < first_)) {
+            steps_.push_back({left, top, right, bottom_, kBarOwn, true});
+            return;
+        }
+        if (tops_.empty()) first_ = left;
+        if (left > first_) Write(left);
+        if (tops_.empty()) first_ = left;
+        const size_t need = (size_t)(right - first_);
+        if (tops_.size() < need) tops_.resize(need, INT_MAX);
+        for (int c = left; c < right; ++c)
+            tops_[(size_t)(c - first_)] = std::min(tops_[(size_t)(c - first_)], top);
+    }
+    // Writes the columns left of `upTo` (all of them by default).
+    void Write(int upTo = INT_MAX) {
+        const size_t n = (size_t)std::min<int64_t>((int64_t)upTo - first_, (int64_t)tops_.size());
+        for (size_t c = 0; c < n;) {
+            size_t d = c + 1;
+            while (d < n && tops_[d] == tops_[c])
+                ++d;
+            if (tops_[c] != INT_MAX)
+                steps_.push_back({first_ + (int)c, tops_[c], first_ + (int)d, bottom_, kBarOwn, true});
+            c = d;
+        }
+        tops_.erase(tops_.begin(), tops_.begin() + (ptrdiff_t)n);
+        first_ += (int)n;
+        written_ = std::max(written_, first_);
+    }
+
+private:
+    std::vector<GraphBarStep>& steps_;
+    const int bottom_;
+    std::vector<int> tops_; // from column first_; INT_MAX: no bar
+    int first_ = 0;
+    int written_ = INT_MIN;
+};
+
+// The counter bars of points [begin, end) in device pixels.
+void BuildCounterBarSteps(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
+                          bool literal, std::vector<GraphBarStep>& steps) {
+    static const GraphDeviceMap kSame;
+    const GraphDeviceMap& map = layout.device ? *layout.device : kSame;
+    const int bottom = map.Y(layout.base);
+    Skyline skyline(steps, bottom);
+    RECT bar;
+    for (int i = std::max(begin, 0); i < end; ++i) {
+        if (!CounterBarAt(pts, i, layout, &bar)) continue;
+        const int x0 = map.X(bar.left), x1 = map.X(bar.right);
+        const int y0 = map.Y(bar.top), y1 = map.Y(bar.bottom);
+        const int left = std::min(x0, x1), right = std::max(x0, x1);
+        const int top = std::min(y0, y1), bot = std::max(y0, y1);
+        if (left == right || top == bot) continue;
+        if (literal || bot != bottom) {
+            skyline.Write();
+            steps.push_back({left, top, right, bot, kBarOwn, true});
+            continue;
+        }
+        skyline.Add(left, right, top);
+    }
+    skyline.Write();
+}
+
+} // namespace
+
 void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
                         bool literal, std::vector<GraphBarStep>& steps) {
     steps.clear();
+    if (layout.style == GraphBarStyle::kCounter) {
+        BuildCounterBarSteps(pts, begin, end, layout, literal, steps);
+        return;
+    }
     const BarWalk walk(pts, layout);
     begin = std::max(begin, walk.First());
     if (begin >= end) return;

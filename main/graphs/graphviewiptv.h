@@ -21,6 +21,11 @@ public:
 
 protected:
     bool AlarmAboveThreshold() const override { return true; }
+    // On the page every report whose state is not 0 gets a block over the
+    // second before it (at least one unit), red for state 2; the screen's
+    // rows are the base's.
+    void DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
+                        bool print) override;
     // The page reserves room for the undivided maximum.
     CString PrintedMaximumLabel(const CGraphSeries& s) const override;
 

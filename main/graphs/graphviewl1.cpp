@@ -52,14 +52,14 @@ void CGraphCtrlL1::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, dou
     if (count <= 0) return;
     graphtools::BarObjects objects(pDC, g.m_crColor);
     objects.Select(graphtools::BarObjects::Own);
+    SolidBlockRun run(pDC, y0, y1, [](int) {});
     const int w = graphtools::Coord(p), half = graphtools::Coord(p / 2);
     int prevState = 0, prevX = left;
     for (int e = 0; e < count; ++e) {
         const int x = left + graphtools::Coord((double)pts[e].GetX() * p);
         const int state = (int)pts[e].GetValue();
-        if (prevState == 1) pDC->Rectangle(prevX, y0, x == prevX ? x + 3 : x, y1);
-        if ((state == 2 || state == 3) && x - w >= left)
-            pDC->Rectangle(x - w, y0, std::max(x - half, x - w + 1), y1);
+        if (prevState == 1) run.Add(0, prevX, x == prevX ? x + 3 : x);
+        if ((state == 2 || state == 3) && x - w >= left) run.Add(0, x - w, std::max(x - half, x - w + 1));
         prevState = state;
         prevX = x;
     }

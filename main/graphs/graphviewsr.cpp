@@ -42,7 +42,8 @@ bool IsEvent(int state) {
 
 // ---- the control ---------------------------------------------------------------------------
 
-CGraphCtrlSR::CGraphCtrlSR() : CCounterGraphCtrl({.fitTitleToArea = true}) {}
+CGraphCtrlSR::CGraphCtrlSR()
+    : CCounterGraphCtrl({.fitTitleToArea = true, .printRowIntervals = 12, .printRowPenWidth = 2}) {}
 
 void CGraphCtrlSR::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
                                   bool print) {
