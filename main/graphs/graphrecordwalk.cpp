@@ -22,3 +22,13 @@ const _STRACE* CGraphRecordWalk::Next(UINT* pNumber) {
     *pNumber = m_nNext++;
     return &m_record;
 }
+
+CGraphRecordWalkBack::CGraphRecordWalkBack(CGraphTraceSource& source) : m_source(source) {
+    if (CTraceFile* file = source.BulkFile()) m_cursor = std::make_unique<CTraceBackwardCursor>(*file);
+}
+
+const _STRACE* CGraphRecordWalkBack::Read(UINT nRecord) {
+    if (m_cursor) return m_cursor->Read(nRecord);
+    if (!m_source.ReadRecord(nRecord, &m_record, STRACE_BUFFER_SIZE)) return nullptr;
+    return &m_record;
+}

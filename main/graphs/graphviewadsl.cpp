@@ -4,6 +4,7 @@
 
 #include "graphclick.h"
 #include "graphcsv.h"
+#include "graphrecordwalk.h"
 #include "graphstrings.h"
 #include "graphtbdlg.h"
 #include "graphtools.h"
@@ -138,11 +139,15 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
             return 0;
         t0 = GraphRecordTime(record).GetTime();
     } else {
+        CGraphRecordWalkBack back(*doc);
         for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
             LineRecord r;
-            if (!doc->ReadRecord(n, &record, sizeof record) || !ReadLineRecord(record, &r) ||
-                r.traceType != kStart || !IsSameDevice(r.device, current.device) || r.line != current.line)
+            const _STRACE* rec = back.Read(n);
+            if (!rec || !ReadLineRecord(*rec, &r) || r.traceType != kStart ||
+                !IsSameDevice(r.device, current.device) || r.line != current.line)
                 continue;
+            // The walk's buffer moves on: the start record is kept here.
+            std::memcpy(&record, rec, STRACE_HEADER_SIZE + rec->wLen);
             first = r;
             s = n;
             t0 = GraphRecordTime(record).GetTime();
@@ -176,10 +181,12 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
     AppendSample(head);
     m_tStart = t0;
     __time64_t last = t0;
-    for (UINT n = s + 1; doc->ReadRecord(n, &record, sizeof record); ++n) {
+    CGraphRecordWalk walk(*doc, s + 1);
+    UINT n = 0;
+    while (const _STRACE* rec = walk.Next(&n)) {
         LineRecord r;
-        if (!ReadLineRecord(record, &r) || !SameLine(head, r)) continue;
-        const __time64_t t = GraphRecordTime(record).GetTime();
+        if (!ReadLineRecord(*rec, &r) || !SameLine(head, r)) continue;
+        const __time64_t t = GraphRecordTime(*rec).GetTime();
         // A stamp that is no time, or one before the start, has no place.
         if (t < t0 || t - t0 > (__time64_t)UINT_MAX) continue;
         if (r.traceType == kResult && !HasBlock(r, m_iface)) continue;

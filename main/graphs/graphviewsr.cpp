@@ -4,6 +4,7 @@
 
 #include "graphalarmmarks.h"
 #include "graphcsv.h"
+#include "graphrecordwalk.h"
 #include "graphstrings.h"
 
 #include <algorithm>
@@ -131,14 +132,16 @@ int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& cu
             return 0;
         t0 = GraphRecordTime(record).GetTime();
     } else {
+        CGraphRecordWalkBack back(*doc);
         for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
             RecordFields f;
-            if (!doc->ReadRecord(n, &record, sizeof record) || !ReadRecordFields(record, &f) ||
-                f.infoType != kStartInfo || !SameMeasurement(f.sample, current.sample))
+            const _STRACE* rec = back.Read(n);
+            if (!rec || !ReadRecordFields(*rec, &f) || f.infoType != kStartInfo ||
+                !SameMeasurement(f.sample, current.sample))
                 continue;
             first = f;
             s = n;
-            t0 = GraphRecordTime(record).GetTime();
+            t0 = GraphRecordTime(*rec).GetTime();
             break;
         }
     }
@@ -156,9 +159,11 @@ int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& cu
     first.sample.x = 0;
     AppendSample(first.sample);
     m_tStart = t0;
-    for (UINT n = s + 1; doc->ReadRecord(n, &record, sizeof record); ++n) {
+    CGraphRecordWalk walk(*doc, s + 1);
+    UINT n = 0;
+    while (const _STRACE* rec = walk.Next(&n)) {
         RecordFields f;
-        if (!ReadRecordFields(record, &f) || !SameMeasurement(f.sample, first.sample)) continue;
+        if (!ReadRecordFields(*rec, &f) || !SameMeasurement(f.sample, first.sample)) continue;
         f.sample.record = (int)n;
         f.sample.time = t0 + f.Elapsed();
         f.sample.x = (int)f.Elapsed();
