@@ -134,12 +134,14 @@ void CTraceFile::ResetIndex() {
     INT_PTR grow = m_index.m_nExpected / m_nMarker;
     m_index.SetSize(0, grow > 0 ? grow : -1);
     m_index.m_nCursor = -1;
+    m_nLastRead = -1;
 }
 
 void CTraceFile::CloseHandles() {
     CloseValid(m_hWrite);
     CloseValid(m_hRead);
     m_index.m_nCursor = -1;
+    m_nLastRead = -1;
 }
 
 BOOL CTraceFile::IsOpen() {
@@ -432,6 +434,12 @@ BOOL CTraceFile::FindRecordSpan(DWORD nRecord, UINT64 qwBytes, STraceRecordSpan*
 
 void CTraceFile::SeekRecord(DWORD nRecord) {
     if (m_index.m_nCursor == INT64(nRecord)) return;
+    // The record read last, read again (the graph tool bar and its family
+    // each read a new record).
+    if (m_nLastRead == INT64(nRecord)) {
+        if (PositionRead(m_qwLastReadAt)) m_index.m_nCursor = INT64(nRecord);
+        return;
+    }
     UINT64 offset = 0;
     DWORD first = 0;
     MarkerBefore(nRecord, &offset, &first);
@@ -470,6 +478,7 @@ BOOL CTraceFile::ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) {
     BYTE* out = static_cast<BYTE*>(pBuffer);
     for (;;) {
         _STRACE head;
+        const UINT64 at = m_qwReadPos;
         if (m_qwReadPos + STRACE_HEADER_SIZE > limit || !ReadExact(m_hRead, &head, STRACE_HEADER_SIZE)) break;
         m_qwReadPos += STRACE_HEADER_SIZE;
         if (m_qwReadPos + head.wLen > limit) {
@@ -496,7 +505,11 @@ BOOL CTraceFile::ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) {
         }
         m_qwReadPos += head.wLen;
         m_index.m_nCursor = INT64(head.dwNr) + 1;
-        if (head.dwNr == nRecord) return TRUE;
+        if (head.dwNr == nRecord) {
+            m_nLastRead = INT64(nRecord);
+            m_qwLastReadAt = at;
+            return TRUE;
+        }
     }
     m_index.m_nCursor = -1;
     return FALSE;

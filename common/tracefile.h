@@ -248,4 +248,8 @@ private:
     // that appending and consecutive reads need no seek.
     UINT64 m_qwWritePos = 0;
     UINT64 m_qwReadPos = 0;
+    // The record the last successful ReadRecord gave and where it starts, so
+    // that reading it again costs a seek (-1: none).
+    INT64 m_nLastRead = -1;
+    UINT64 m_qwLastReadAt = 0;
 };

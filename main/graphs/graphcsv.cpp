@@ -40,6 +40,48 @@ CString DateTimeText(__time64_t t) {
     return text;
 }
 
+void AppendNumber(std::u16string& out, int64_t value) {
+    char16_t digits[24];
+    int n = 0;
+    uint64_t v = value < 0 ? 0 - (uint64_t)value : (uint64_t)value;
+    do {
+        digits[n++] = (char16_t)(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (value < 0) out.push_back(u'-');
+    while (n)
+        out.push_back(digits[--n]);
+}
+
+void AppendDateTime(std::u16string& out, __time64_t t) {
+    // The broken-down local time of the minute last asked for.
+    thread_local __time64_t minute = INT64_MIN;
+    thread_local struct tm minuteTm {};
+    thread_local bool known = false;
+    const __time64_t m = t / 60 - (t % 60 < 0 ? 1 : 0);
+    if (m != minute) {
+        minute = m;
+        const time_t start = (time_t)(m * 60);
+        known = localtime_r(&start, &minuteTm) != nullptr;
+    }
+    if (!known) {
+        out += u"0.0.0 -1:-1:-1";
+        return;
+    }
+    const int second = (int)(t - minute * 60);
+    AppendNumber(out, minuteTm.tm_mday);
+    out.push_back(u'.');
+    AppendNumber(out, minuteTm.tm_mon + 1);
+    out.push_back(u'.');
+    AppendNumber(out, minuteTm.tm_year + 1900);
+    out.push_back(u' ');
+    AppendNumber(out, minuteTm.tm_hour);
+    out.push_back(u':');
+    AppendNumber(out, minuteTm.tm_min);
+    out.push_back(u':');
+    AppendNumber(out, minuteTm.tm_sec + second);
+}
+
 void AppendLine(std::u16string& out, const CString& line) {
     out.append((const char16_t*)(LPCWSTR)line, (size_t)line.GetLength());
     out.push_back(u'\n');

@@ -24,6 +24,12 @@ CString DateTimeText(__time64_t t);
 // Appends a formatted line and its LF.
 void AppendLine(std::u16string& out, const CString& line);
 
+// Appends a number in decimal ("%d" of a signed, "%u" of an unsigned one).
+void AppendNumber(std::u16string& out, int64_t value);
+// Appends DateTimeText of a time; the local time is looked up once a
+// minute, so that a long export does not consult the time zone per line.
+void AppendDateTime(std::u16string& out, __time64_t t);
+
 // Asks for a file and writes the lines that build produces: 1 when written
 // with samples; 0 when cancelled, when the write failed, or when there are
 // no samples (then the file is left empty).

@@ -222,14 +222,23 @@ std::u16string CGraphViewSR::SamplesCsv() const {
     graphcsv::AppendLine(out,
                          u"No;Date/Time;Bit Error;Crc Error;E-Bit Count;Code Error;Frame Error;Signal;CRC4;"
                          u"FAS;A-Bit;AIS");
+    // "%d;%s;%u;%u;%u;%u;%u;%d;%d;%d;%d;%d" a sample, without a formatting call.
+    out.reserve(out.size() + m_samples.size() * 64);
     int n = 0;
     for (const Sample& s : m_samples) {
-        CString line;
-        line.Format(u"%d;%s;%u;%u;%u;%u;%u;%d;%d;%d;%d;%d", ++n, (LPCWSTR)graphcsv::DateTimeText(s.time),
-                    s.counters[kBitErrors], s.counters[kCrcErrors], s.counters[kEBitErrors],
-                    s.counters[kCodeErrors], s.counters[kFrameErrors], s.states[kSignal], s.states[kCrc4],
-                    s.states[kFas], s.states[kABit], s.states[kAis]);
-        graphcsv::AppendLine(out, line);
+        graphcsv::AppendNumber(out, ++n);
+        out.push_back(u';');
+        graphcsv::AppendDateTime(out, s.time);
+        for (DWORD c : {s.counters[kBitErrors], s.counters[kCrcErrors], s.counters[kEBitErrors],
+                        s.counters[kCodeErrors], s.counters[kFrameErrors]}) {
+            out.push_back(u';');
+            graphcsv::AppendNumber(out, c);
+        }
+        for (BYTE state : {s.states[kSignal], s.states[kCrc4], s.states[kFas], s.states[kABit], s.states[kAis]}) {
+            out.push_back(u';');
+            graphcsv::AppendNumber(out, state);
+        }
+        out.push_back(u'\n');
     }
     return out;
 }
