@@ -23,6 +23,9 @@ private:
     CTraceBlockReader m_reader;
     bool m_bBulk = false;
     UINT m_nNext;
+    // The source's count at the start: records from there on come through
+    // ReadRecord, which may stop short of the file's end.
+    UINT m_nBulkEnd;
     _STRACE m_record{};
 };
 
@@ -39,5 +42,6 @@ public:
 private:
     CGraphTraceSource& m_source;
     std::unique_ptr<CTraceBackwardCursor> m_cursor;
+    UINT m_nBulkEnd; // as for the forward walk
     _STRACE m_record{};
 };
