@@ -178,5 +178,38 @@ TEST_F(WalkBack, EveryFamilyFindsWhatReadingOneByOneFinds) {
     }
 }
 
+// Applying the selection: the scan, the start search and the load of the
+// trace as it stood at the start all read the file in blocks.
+TEST_F(WalkBack, ApplyingTheSelectionReadsTheFileInBlocks) {
+    for (const bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk ? "in blocks" : "one by one");
+        bar.m_wndGraph.Clear();
+        FileTrace t;
+        ASSERT_TRUE(t.opened);
+        int n = 0;
+        for (; n < 40; ++n)
+            t.Append(rec::Dch(n, 300));
+        t.Append(rec::IpTv(iptv::kStart, n++, 0, 50, 20));
+        for (int i = 1; i <= 60; ++i) {
+            for (int k = 0; k < 20; ++k, ++n)
+                t.Append(rec::Dch(n, 300));
+            t.Append(rec::IpTv(iptv::kResult, n, n - 40));
+            ++n;
+        }
+        t.bulk = bulk;
+        t.reads = 0;
+        std::memset(&bar.m_Selection, 0, sizeof bar.m_Selection);
+        Select({10});
+        ASSERT_EQ(bar.ApplySelection(&t, &table, &decode), 2);
+        auto& view = *static_cast<CGraphViewIpTv*>(bar.m_wndGraph.GetFamily(CGraphWnd::kIpTv));
+        EXPECT_EQ(view.Samples().size(), 61u);
+        if (bulk) {
+            EXPECT_LE(t.reads, 2) << "the start record alone";
+        } else {
+            EXPECT_GT(t.reads, n);
+        }
+    }
+}
+
 } // namespace
 } // namespace graphwalk_test
