@@ -6,6 +6,7 @@
 
 #include <afxdlgs.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace graphcsv {
@@ -18,12 +19,34 @@ bool AskPath(CWnd* pOwner, CString* pPath) {
 }
 
 bool WriteFile(const CString& path, const std::u16string& text) {
-    std::string bytes(text.size() * 2, '\0');
+    return WriteFile(path, [&text](Sink& sink) { sink.text = text; });
+}
+
+void Sink::Flush(bool bAll) {
+    constexpr size_t kSlice = 1 << 17; // code units written at a time
+    if (!bAll && text.size() < kSlice) return;
+    m_bytes.resize(text.size() * 2);
     for (size_t i = 0; i < text.size(); ++i) {
-        bytes[2 * i] = (char)(text[i] & 0xFF);
-        bytes[2 * i + 1] = (char)(text[i] >> 8);
+        m_bytes[2 * i] = (char)(text[i] & 0xFF);
+        m_bytes[2 * i + 1] = (char)(text[i] >> 8);
     }
-    if (qx::ReplaceFileContents(path, bytes.data(), bytes.size())) return true;
+    text.clear();
+    for (size_t at = 0; m_bOk && at < m_bytes.size();) {
+        DWORD put = 0;
+        const DWORD chunk = (DWORD)std::min<size_t>(m_bytes.size() - at, 1u << 30);
+        m_bOk = ::WriteFile(m_out, m_bytes.data() + at, chunk, &put, nullptr) && put == chunk;
+        at += chunk;
+    }
+}
+
+bool WriteFile(const CString& path, const std::function<void(Sink&)>& produce) {
+    if (qx::ReplaceFileContents(path, [&produce](HANDLE out) {
+            Sink sink(out);
+            produce(sink);
+            sink.Flush(true);
+            return sink.Ok();
+        }))
+        return true;
     AfxMessageBox(IDS_GRAPH_FILE_PROTECTED);
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include <afxwin.h>
 
+#include <functional>
 #include <string>
 
 namespace graphcsv {
@@ -16,6 +17,27 @@ bool AskPath(CWnd* pOwner, CString* pPath);
 // Writes text (UTF-16 code units, stored little-endian) as the file's
 // whole contents; false, after message 40038, when it cannot be written.
 bool WriteFile(const CString& path, const std::u16string& text);
+
+// Text on its way into a file: lines are appended to text, and Flush
+// writes it out a slice at a time, so that a long export never holds
+// the whole file in memory.
+class Sink {
+public:
+    explicit Sink(HANDLE out) : m_out(out) {}
+    std::u16string text;
+    // Writes the text out once it has grown large; always with bAll.
+    void Flush(bool bAll = false);
+    bool Ok() const { return m_bOk; }
+
+private:
+    HANDLE m_out;
+    bool m_bOk = true;
+    std::string m_bytes;
+};
+
+// Writes what produce appends to a sink as the file's whole contents (the
+// old file stays when it fails); false, after message 40038, then.
+bool WriteFile(const CString& path, const std::function<void(Sink&)>& produce);
 
 // "day.month.year hour:minute:second" of local time without leading
 // zeros; "0.0.0 -1:-1:-1" for a time local time cannot show.
@@ -36,9 +58,10 @@ void AppendDateTime(std::u16string& out, __time64_t t);
 template <typename Build> int Export(CWnd* pOwner, bool hasSamples, Build&& build) {
     CString path;
     if (!AskPath(pOwner, &path)) return 0;
-    std::u16string text;
-    if (hasSamples) build(text);
-    return WriteFile(path, text) && hasSamples ? 1 : 0;
+    const bool written = WriteFile(path, [&](Sink& sink) {
+        if (hasSamples) build(sink);
+    });
+    return written && hasSamples ? 1 : 0;
 }
 
 } // namespace graphcsv

@@ -514,8 +514,8 @@ CString VdslLine(int n, const Sample& s) {
 
 } // namespace
 
-std::u16string CGraphViewADSL::SamplesCsv() const {
-    std::u16string out;
+void CGraphViewADSL::SamplesCsv(graphcsv::Sink& sink) const {
+    std::u16string& out = sink.text;
     const bool vdsl = m_iface == kVdsl;
     if (vdsl)
         graphcsv::AppendLine(
@@ -529,16 +529,15 @@ std::u16string CGraphViewADSL::SamplesCsv() const {
             out, u"No;Date/Time;Bitrate down;Bitrate up;NoiseMargin down;NoiseMargin up;OutputPower "
                  u"down;OutputPower up;CRC near;CRC far;FEC near;FEC far;HEC near;HEC far;Sync.");
     int n = 0;
-    if (!vdsl) out.reserve(out.size() + m_samples.size() * 96);
     for (const Sample& s : m_samples) {
         if (vdsl)
             graphcsv::AppendLine(out, VdslLine(++n, s));
         else
             AppendAdslLine(out, ++n, s);
+        sink.Flush();
     }
-    return out;
 }
 
 int CGraphViewADSL::ExportSamples() {
-    return graphcsv::Export(m_pWnd, !m_samples.empty(), [this](std::u16string& out) { out = SamplesCsv(); });
+    return graphcsv::Export(m_pWnd, !m_samples.empty(), [this](graphcsv::Sink& sink) { SamplesCsv(sink); });
 }

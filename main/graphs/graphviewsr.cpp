@@ -217,13 +217,12 @@ int CGraphViewSR::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbD
 
 // ---- export --------------------------------------------------------------------------------
 
-std::u16string CGraphViewSR::SamplesCsv() const {
-    std::u16string out;
+void CGraphViewSR::SamplesCsv(graphcsv::Sink& sink) const {
+    std::u16string& out = sink.text;
     graphcsv::AppendLine(out,
                          u"No;Date/Time;Bit Error;Crc Error;E-Bit Count;Code Error;Frame Error;Signal;CRC4;"
                          u"FAS;A-Bit;AIS");
     // "%d;%s;%u;%u;%u;%u;%u;%d;%d;%d;%d;%d" a sample, without a formatting call.
-    out.reserve(out.size() + m_samples.size() * 64);
     int n = 0;
     for (const Sample& s : m_samples) {
         graphcsv::AppendNumber(out, ++n);
@@ -239,10 +238,10 @@ std::u16string CGraphViewSR::SamplesCsv() const {
             graphcsv::AppendNumber(out, state);
         }
         out.push_back(u'\n');
+        sink.Flush();
     }
-    return out;
 }
 
 int CGraphViewSR::ExportSamples() {
-    return graphcsv::Export(m_pWnd, !m_samples.empty(), [this](std::u16string& out) { out = SamplesCsv(); });
+    return graphcsv::Export(m_pWnd, !m_samples.empty(), [this](graphcsv::Sink& sink) { SamplesCsv(sink); });
 }

@@ -6,6 +6,7 @@
 
 #include "graphcounteraxes.h"
 #include "graphcounterview.h"
+#include "graphcsv.h"
 #include "graphsarnicdata.h"
 
 class CGraphCtrlSR : public CCounterGraphCtrl {
@@ -30,7 +31,7 @@ public:
     int ExportSamples() override;
 
     // The CSV text of every sample, whatever the zoom window.
-    std::u16string SamplesCsv() const;
+    void SamplesCsv(graphcsv::Sink& sink) const;
 
     __time64_t ZoomFrom() const { return m_zoom.from; }
     __time64_t ZoomTo() const { return m_zoom.to; }
