@@ -24,7 +24,7 @@ bool WriteFile(const CString& path, const std::u16string& text) {
 
 void Sink::Flush(bool bAll) {
     constexpr size_t kSlice = 1 << 17; // code units written at a time
-    if (!bAll && text.size() < kSlice) return;
+    if (m_out == INVALID_HANDLE_VALUE || (!bAll && text.size() < kSlice)) return;
     m_bytes.resize(text.size() * 2);
     for (size_t i = 0; i < text.size(); ++i) {
         m_bytes[2 * i] = (char)(text[i] & 0xFF);

@@ -20,10 +20,10 @@ bool WriteFile(const CString& path, const std::u16string& text);
 
 // Text on its way into a file: lines are appended to text, and Flush
 // writes it out a slice at a time, so that a long export never holds
-// the whole file in memory.
+// the whole file in memory. Without a file the text stays whole.
 class Sink {
 public:
-    explicit Sink(HANDLE out) : m_out(out) {}
+    explicit Sink(HANDLE out = INVALID_HANDLE_VALUE) : m_out(out) {}
     std::u16string text;
     // Writes the text out once it has grown large; always with bAll.
     void Flush(bool bAll = false);

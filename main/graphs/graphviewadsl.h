@@ -22,6 +22,11 @@ public:
 
     // The CSV text of every sample in the line's layout.
     void SamplesCsv(graphcsv::Sink& sink) const;
+    std::u16string SamplesCsv() const {
+        graphcsv::Sink whole;
+        SamplesCsv(whole);
+        return std::move(whole.text);
+    }
 
     const std::vector<xdsl::Sample>& Samples() const { return m_samples; }
     BYTE Interface() const { return m_iface; }

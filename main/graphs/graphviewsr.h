@@ -32,6 +32,11 @@ public:
 
     // The CSV text of every sample, whatever the zoom window.
     void SamplesCsv(graphcsv::Sink& sink) const;
+    std::u16string SamplesCsv() const {
+        graphcsv::Sink whole;
+        SamplesCsv(whole);
+        return std::move(whole.text);
+    }
 
     __time64_t ZoomFrom() const { return m_zoom.from; }
     __time64_t ZoomTo() const { return m_zoom.to; }
