@@ -150,6 +150,8 @@ public:
     UINT GetRecordCount() override { return std::min(m_nCount, m_source.GetRecordCount()); }
     BOOL IsLive() override { return m_source.IsLive(); }
     CString GetTitle() override { return m_source.GetTitle(); }
+    // The walks over the file read no record at or past the count.
+    CTraceFile* BulkFile() override { return m_source.BulkFile(); }
 
 private:
     CGraphTraceSource& m_source;

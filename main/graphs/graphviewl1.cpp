@@ -3,6 +3,7 @@
 #include "graphviewl1.h"
 
 #include "graphalarmmarks.h"
+#include "graphrecordwalk.h"
 
 #include <climits>
 #include <iterator>
@@ -115,19 +116,21 @@ int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
     CGraphTraceSource* doc = start.pDoc;
     Report ref;
     if (!ReadReport(*start.pRecord, &ref)) return 0;
-    _STRACE record{};
     // The measurement's first report, or the earliest one of the line.
     Report first = ref;
     UINT s = (UINT)start.nRecord;
     __time64_t t0 = GraphRecordTime(*start.pRecord).GetTime();
-    for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
-        Report r;
-        if (!doc->ReadRecord(n, &record, sizeof record) || !ReadReport(record, &r) || !Matches(r, ref))
-            continue;
-        first = r;
-        s = n;
-        t0 = GraphRecordTime(record).GetTime();
-        if (r.IsFirstOfMeasurement()) break;
+    {
+        CGraphRecordWalkBack back(*doc);
+        for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
+            Report r;
+            const _STRACE* rec = back.Read(n);
+            if (!rec || !ReadReport(*rec, &r) || !Matches(r, ref)) continue;
+            first = r;
+            s = n;
+            t0 = GraphRecordTime(*rec).GetTime();
+            if (r.IsFirstOfMeasurement()) break;
+        }
     }
     // A start without a usable time stamp has no time axis.
     if (t0 <= 0) return 0;
@@ -142,11 +145,15 @@ int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
     m_tStart = t0;
     const UINT count = doc->GetRecordCount();
     UINT lookFrom = count == 0 ? 0 : count - 1;
+    CGraphRecordWalk walk(*doc, s + 1);
     for (UINT n = s + 1; n < count; ++n) {
-        if (!doc->ReadRecord(n, &record, sizeof record)) {
+        UINT got = 0;
+        const _STRACE* rec = walk.Next(&got);
+        if (!rec) {
             lookFrom = n - 1;
             break;
         }
+        const _STRACE& record = *rec;
         Report r;
         if (!ReadReport(record, &r) || !Matches(r, first)) continue;
         if (r.IsFirstOfMeasurement()) {
@@ -169,11 +176,13 @@ int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
 
 __time64_t CGraphViewL1::EndTime(CGraphTraceSource* doc, UINT from) const {
     const Sample& last = m_samples.back();
-    _STRACE record{};
+    // The tail, newest first, a buffer at a time.
+    CGraphRecordWalkBack back(*doc);
     for (UINT n = from; n > (UINT)last.record; --n) {
-        if (!doc->ReadRecord(n, &record, sizeof record)) break;
-        if (!IsLineType(record.bType)) continue;
-        const __time64_t t = GraphRecordTime(record).GetTime();
+        const _STRACE* rec = back.Read(n);
+        if (!rec) break;
+        if (!IsLineType(rec->bType)) continue;
+        const __time64_t t = GraphRecordTime(*rec).GetTime();
         return t >= last.time ? t : last.time;
     }
     return last.time;
