@@ -1,11 +1,13 @@
-// Records of a graph trace source in order from a given one: in blocks from
-// the source's trace file where it offers one, one by one through ReadRecord
-// where it does not and past the records the block reader covers (those
-// appended since it opened).
+// Records of a graph trace source in order from a given one: through a
+// record cursor on the source's trace file where it offers one (in blocks,
+// then one by one past what the blocks cover), else one by one through the
+// source's ReadRecord.
 #pragma once
 
 #include "graphtrace.h"
 #include "tracereader.h"
+
+#include <optional>
 
 class CGraphRecordWalk {
 public:
@@ -17,8 +19,7 @@ public:
 
 private:
     CGraphTraceSource& m_source;
-    CTraceBlockReader m_reader;
-    bool m_bBulk = false;
+    std::optional<CTraceRecordCursor> m_cursor;
     UINT m_nNext;
     _STRACE m_record{};
 };
