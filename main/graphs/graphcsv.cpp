@@ -1,6 +1,7 @@
 // The graph families' CSV files.
 #include "graphcsv.h"
 #include "graphstrings.h"
+#include "sharedstrings.h"
 
 #include "win/file_replace.h"
 
@@ -24,7 +25,7 @@ bool WriteFile(const CString& path, const std::u16string& text) {
         bytes[2 * i + 1] = (char)(text[i] >> 8);
     }
     if (qx::ReplaceFileContents(path, bytes.data(), bytes.size())) return true;
-    AfxMessageBox(IDS_GRAPH_FILE_PROTECTED);
+    AfxMessageBox(IDS_FILE_NOT_WRITABLE);
     return false;
 }
 

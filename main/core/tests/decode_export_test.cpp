@@ -5,6 +5,7 @@
 #include "decodeexport.h"
 #include "decoderesource.h"
 #include "exportsubdlg.h"
+#include "sharedstrings.h"
 #include "trace_files.h"
 
 #include "testkit/testkit.h"
@@ -206,7 +207,7 @@ TEST_F(DecodeExportFile, UnwritableTargetsGiveTheOpenMessage) {
     const fs::path notAFolder = m_trace / "out.txt";
     for (const fs::path& p : {locked, notAFolder}) {
         EXPECT_EQ(WriteDecodeExport(qx::FromUtf8(p.string()).c_str(), m_decoder, source, Options(), {1}),
-                  UINT(IDS_EXPORT_CANNOT_OPEN))
+                  UINT(IDS_FILE_NOT_WRITABLE))
             << p;
     }
     EXPECT_EQ(ReadAll(locked), "old");
