@@ -8,7 +8,8 @@
 // until taken; Cancel, a new Start and the destructor free the rest, so a
 // message that never arrives (a destroyed window) loses nothing.
 //
-// Start and Cancel may come from different threads: they are serialised.
+// Start and Cancel may come from different threads: they are serialised,
+// and after Halt no walk starts until Resume.
 #pragma once
 
 #include <windows.h>
@@ -35,11 +36,12 @@ public:
 
     // Cancels the running walk and starts the next: launch(generation)
     // starts each worker with Launch. FALSE, with no worker running, when
-    // a worker cannot be started.
+    // halted or when a worker cannot be started.
     template <class Launcher>
     BOOL Start(Launcher launch) {
         std::lock_guard<std::mutex> control(m_control);
         CancelLocked();
+        if (m_bHalted) return FALSE;
         m_bCancel.store(false);
         try {
             launch(m_dwGeneration.fetch_add(1) + 1);
@@ -68,6 +70,16 @@ public:
     void Cancel() {
         std::lock_guard<std::mutex> control(m_control);
         CancelLocked();
+    }
+    // Cancels, and refuses every Start until Resume.
+    void Halt() {
+        std::lock_guard<std::mutex> control(m_control);
+        m_bHalted = true;
+        CancelLocked();
+    }
+    void Resume() {
+        std::lock_guard<std::mutex> control(m_control);
+        m_bHalted = false;
     }
     // Tells every worker to stop, without waiting (a worker may call it).
     void Stop() {
@@ -121,7 +133,8 @@ private:
         m_queue.clear();
     }
 
-    std::mutex m_control; // Start and Cancel; then m_queueLock
+    std::mutex m_control; // Start, Cancel, Halt and Resume; then m_queueLock
+    bool m_bHalted = false;
     std::vector<std::thread> m_workers;
     std::atomic<bool> m_bCancel{false};
     std::atomic<int> m_nRunning{0};

@@ -67,6 +67,9 @@ public:
     // Stops the workers, waits for them to end and frees the chunks not
     // taken. Afterwards the pass touches neither the file nor the window.
     void Cancel() { m_workers.Cancel(); }
+    // Cancels, and refuses to start until Resume (from any thread).
+    void Halt() { m_workers.Halt(); }
+    void Resume() { m_workers.Resume(); }
     // TRUE while a worker judges.
     BOOL Running() const { return m_workers.Running(); }
     // The generation of the latest Start; chunks of others are stale.

@@ -39,6 +39,9 @@ public:
     BOOL Start(HWND target, UINT message, CTraceFile& file, DWORD first, DWORD end, Measure measure);
     // Stops the worker, waits for it and frees the chunks not taken.
     void Cancel() { m_workers.Cancel(); }
+    // Cancels, and refuses to start until Resume (from any thread).
+    void Halt() { m_workers.Halt(); }
+    void Resume() { m_workers.Resume(); }
     BOOL Running() const { return m_workers.Running(); }
     DWORD Generation() const { return m_workers.Generation(); }
     std::unique_ptr<CTableScanChunk> Next() { return m_workers.Next(); }
