@@ -126,6 +126,8 @@ protected:
         return o;
     }
 
+    // The export's file dialog changes it, to a folder that goes.
+    qx::testkit::WorkingDirectoryKeeper m_cwd;
     fs::path m_dir, m_trace;
 };
 
