@@ -29,7 +29,8 @@ template <class Chunk>
 class CChunkWorkers {
 public:
     CChunkWorkers() = default;
-    // The owner cancels first: its workers use the owner's members.
+    // A class built on it cancels in its own destructor: its workers use
+    // that class's members.
     ~CChunkWorkers() { Cancel(); }
     CChunkWorkers(const CChunkWorkers&) = delete;
     CChunkWorkers& operator=(const CChunkWorkers&) = delete;

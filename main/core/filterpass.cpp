@@ -38,7 +38,7 @@ CFilterPass::~CFilterPass() {
 
 BOOL CFilterPass::Start(HWND target, UINT message, CFilterSnapshot snapshot, CTraceFile& file,
                         DWORD recordCount, DWORD focusRecord) {
-    return m_workers.Start([&](DWORD generation) {
+    return CChunkWorkers::Start([&](DWORD generation) {
         m_snapshot = std::move(snapshot);
 
         // The judging order: from a little before the focus to the end, then
@@ -62,14 +62,14 @@ BOOL CFilterPass::Start(HWND target, UINT message, CFilterSnapshot snapshot, CTr
                 piece.from[0] = start + a, piece.to[0] = recordCount;
                 piece.from[1] = 0, piece.to[1] = b - firstRun;
             }
-            m_workers.Launch([=, this, file = &file] { Run(target, message, generation, file, piece, k == 0); });
+            Launch([=, this, file = &file] { Run(target, message, generation, file, piece, k == 0); });
         }
     });
 }
 
 bool CFilterPass::Deliver(HWND target, UINT message, std::unique_ptr<CFilterVerdicts> chunk,
                           bool bFocusWorker, bool bWorkersFinal) {
-    return m_workers.Deliver(
+    return CChunkWorkers::Deliver(
         target, message, std::move(chunk), [&] { return bFocusWorker || m_bFocusQueued; },
         [&](CFilterVerdicts& queued) {
             if (bWorkersFinal) queued.last = --m_nUnfinished == 0;
@@ -96,7 +96,7 @@ void CFilterPass::Run(HWND target, UINT message, DWORD generation, CTraceFile* f
             const DWORD end = at + DWORD(chunk->verdict.size());
             const bool final = run == runs - 1 && end == to;
             ok = JudgeSpan(m_snapshot, pattern.get(), cursor, at, end, chunk->verdict.data(),
-                           &m_workers.CancelFlag()) &&
+                           &CancelFlag()) &&
                  Deliver(target, message, std::move(chunk), bFocusWorker, final);
             if (final) break;
         }

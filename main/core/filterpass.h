@@ -44,7 +44,7 @@ typedef void (*PFN_RECORD_VERDICT)(DWORD record, BYTE verdict, void* context);
 // calling thread through the same reader and chain the pass uses.
 std::vector<BYTE> JudgeAllRecords(const CFilterSnapshot& snapshot, CTraceFile& file, DWORD recordCount);
 
-class CFilterPass {
+class CFilterPass : private CChunkWorkers<CFilterVerdicts> {
 public:
     // Records judged before the first chunk goes out, from a little before
     // the focus; then chunks of kChunkRecords.
@@ -64,19 +64,14 @@ public:
     // started.
     BOOL Start(HWND target, UINT message, CFilterSnapshot snapshot, CTraceFile& file, DWORD recordCount,
                DWORD focusRecord);
-    // Stops the workers, waits for them to end and frees the chunks not
-    // taken. Afterwards the pass touches neither the file nor the window.
-    void Cancel() { m_workers.Cancel(); }
-    // Cancels, and refuses to start until Resume (from any thread).
-    void Halt() { m_workers.Halt(); }
-    void Resume() { m_workers.Resume(); }
-    // TRUE while a worker judges.
-    BOOL Running() const { return m_workers.Running(); }
-    // The generation of the latest Start; chunks of others are stale.
-    DWORD Generation() const { return m_workers.Generation(); }
+    // Cancel, Halt, Resume, Running (TRUE while a worker judges) and
+    // Generation (of the latest Start; chunks of others are stale): see
+    // CChunkWorkers.
+    using CChunkWorkers::Cancel, CChunkWorkers::Halt, CChunkWorkers::Resume, CChunkWorkers::Running,
+        CChunkWorkers::Generation;
     // The next chunk queued for the receiver, in the order judged; null when
     // none is queued.
-    std::unique_ptr<CFilterVerdicts> NextVerdicts() { return m_workers.Next(); }
+    std::unique_ptr<CFilterVerdicts> NextVerdicts() { return Next(); }
 
 private:
     // What one worker judges, in order: up to two runs of records.
@@ -96,5 +91,4 @@ private:
     // Both under the queue lock (within Deliver) once the workers run:
     int m_nUnfinished = 0;       // workers that have not queued their final chunk
     bool m_bFocusQueued = false; // the focus worker's first chunk is queued
-    CChunkWorkers<CFilterVerdicts> m_workers;
 };

@@ -13,14 +13,14 @@ BOOL CTableScan::Start(HWND target, UINT message, CTraceFile& file, DWORD first,
         Cancel();
         return FALSE;
     }
-    return m_workers.Start([&](DWORD generation) {
+    return CChunkWorkers::Start([&](DWORD generation) {
         m_measure = std::move(measure);
-        m_workers.Launch([=, this, file = &file] { Run(target, message, generation, file, first, end); });
+        Launch([=, this, file = &file] { Run(target, message, generation, file, first, end); });
     });
 }
 
 void CTableScan::Run(HWND target, UINT message, DWORD generation, CTraceFile* file, DWORD first, DWORD end) {
-    const std::atomic<bool>& cancel = m_workers.CancelFlag();
+    const std::atomic<bool>& cancel = CancelFlag();
     CTraceRecordCursor cursor(*file, first);
     DWORD n = first;
     for (DWORD at = first; !cancel.load() && (at < end || at == first); at += kChunkRecords) {
@@ -33,7 +33,7 @@ void CTableScan::Run(HWND target, UINT message, DWORD generation, CTraceFile* fi
             value = rec ? m_measure(*rec) : -1;
         }
         chunk->last = at + DWORD(chunk->values.size()) >= end;
-        if (!m_workers.Deliver(target, message, std::move(chunk))) break;
+        if (!CChunkWorkers::Deliver(target, message, std::move(chunk))) break;
         if (at + kChunkRecords >= end) break;
     }
 }

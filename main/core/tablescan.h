@@ -23,7 +23,7 @@ struct CTableScanChunk {
     bool last = false;
 };
 
-class CTableScan {
+class CTableScan : private CChunkWorkers<CTableScanChunk> {
 public:
     // Called on the worker for each record; must touch nothing the
     // user-interface thread changes.
@@ -37,18 +37,12 @@ public:
 
     // Cancels a running walk and starts one over records first .. end - 1.
     BOOL Start(HWND target, UINT message, CTraceFile& file, DWORD first, DWORD end, Measure measure);
-    // Stops the worker, waits for it and frees the chunks not taken.
-    void Cancel() { m_workers.Cancel(); }
-    // Cancels, and refuses to start until Resume (from any thread).
-    void Halt() { m_workers.Halt(); }
-    void Resume() { m_workers.Resume(); }
-    BOOL Running() const { return m_workers.Running(); }
-    DWORD Generation() const { return m_workers.Generation(); }
-    std::unique_ptr<CTableScanChunk> Next() { return m_workers.Next(); }
+    // See CChunkWorkers.
+    using CChunkWorkers::Cancel, CChunkWorkers::Halt, CChunkWorkers::Resume, CChunkWorkers::Running,
+        CChunkWorkers::Generation, CChunkWorkers::Next;
 
 private:
     void Run(HWND target, UINT message, DWORD generation, CTraceFile* file, DWORD first, DWORD end);
 
     Measure m_measure;
-    CChunkWorkers<CTableScanChunk> m_workers;
 };
