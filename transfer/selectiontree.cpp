@@ -156,10 +156,12 @@ struct NamedBlock {
     int inMainGroup; // -1: below the block's own parent
     WORD width;      // 0: the leaf keeps the block name
     WORD offset;
+    // A configuration holds several, told apart by their instance byte.
+    bool profiles = true;
 };
 const NamedBlock kNamedBlocks[] = {
-    {{0xad}, kFamilyIptv, -1, 14, 238},
-    {{0xd0}, kFamilyIptv, -1, 14, 162},
+    {{0xad}, kFamilyIptv, -1, 14, 238, false},
+    {{0xd0}, kFamilyIptv, -1, 14, 162, false},
     {{0xf5}, kFamilyIptv, -1, 14, 163},
     {{0xfd}, kFamilyIptv, -1, 14, 47},
     {{0xda}, kFamilyIptv, -1, 24, 47},
@@ -193,18 +195,12 @@ const NamedBlock kNamedBlocks[] = {
     {{0x135}, kFamilyCloudServer, kGroupCloud, 25, 177},
     {{0x141}, kFamilyManagement, kGroupRemoteAccess, 25, 159},
     {{0x14a}, kFamilyManagement, kGroupRemoteAccess, 25, 424},
-    {{0x14b}, kFamilyOokla, -1, 25, 60},
-    {{0x152}, kFamilyPortcheck, -1, 25, 349},
-    {{0x155}, kFamilyPortchecks, -1, 25, 368},
-    {{0x156}, kFamilyTruepace, -1, 25, 168},
-    {{0xb0, 0x11d, 0x125, 0x12b, 0x153}, kFamilyVoip, -1, 0, 0},
+    {{0x14b}, kFamilyOokla, -1, 25, 60, false},
+    {{0x152}, kFamilyPortcheck, -1, 25, 349, false},
+    {{0x155}, kFamilyPortchecks, -1, 25, 368, false},
+    {{0x156}, kFamilyTruepace, -1, 25, 168, false},
+    {{0xb0, 0x11d, 0x125, 0x12b, 0x153}, kFamilyVoip, -1, 0, 0, false},
 };
-
-// Block ids told apart by their instance byte alone.
-const WORD kNamedProfileIds[] = {0x95,  0x97,  0xbd,  0xd6,  0xd9,  0xda,  0xdb,  0xf5,  0xf8,  0xfc,
-                                 0xfd,  0xfe,  0x104, 0x107, 0x10f, 0x110, 0x113, 0x114, 0x117, 0x118,
-                                 0x11b, 0x11c, 0x11e, 0x11f, 0x121, 0x129, 0x12c, 0x12f, 0x132, 0x135,
-                                 0x138, 0x139, 0x13c, 0x13f, 0x141, 0x144, 0x145, 0x149, 0x14a, 0x14e};
 
 bool Contains(std::initializer_list<WORD> ids, WORD id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -248,7 +244,8 @@ std::vector<BYTE*> RecordsOf(const CStructFile& file) {
 } // namespace
 
 bool IsNamedProfileBlock(WORD blockId) {
-    return Contains(kNamedProfileIds, blockId);
+    const NamedBlock* named = FindNamedBlock(blockId);
+    return named && named->profiles;
 }
 
 bool MapRecordMatches(const BYTE* mapRecord, size_t mapSize, const BYTE* block, size_t blockSize) {
@@ -421,16 +418,21 @@ void CSelectionTree::Build(const CStructFile& config, CHxcfgSelection& map) {
         m_tree.SetItemData(leaf, DWORD_PTR(n));
         m_tree.SetCheck(leaf, FALSE);
         m_leaves[size_t(n)] = leaf;
-        for (BYTE* record : mapRecords) {
-            const size_t mapSize = RecordSize(record);
-            if (!MapRecordMatches(record, mapSize, block, size)) continue;
-            m_tree.SetCheck(leaf, TRUE);
-            m_tree.EnsureVisible(leaf);
-            if (mapSize >= 8) record[7] = 2;
-            break;
-        }
+        for (BYTE* record : mapRecords)
+            if (CheckIfMatches(leaf, record, block)) {
+                m_tree.EnsureVisible(leaf);
+                break;
+            }
     }
     if (mapRecords.empty()) m_tree.Expand(m_root, TVE_EXPAND);
+}
+
+bool CSelectionTree::CheckIfMatches(HTREEITEM leaf, BYTE* mapRecord, const BYTE* block) {
+    const size_t mapSize = RecordSize(mapRecord);
+    if (!MapRecordMatches(mapRecord, mapSize, block, RecordSize(block))) return false;
+    m_tree.SetCheck(leaf, TRUE);
+    if (mapSize >= 8) mapRecord[7] = 2;
+    return true;
 }
 
 HTREEITEM CSelectionTree::LeafOf(int blockIndex) const {
@@ -440,18 +442,12 @@ HTREEITEM CSelectionTree::LeafOf(int blockIndex) const {
 void CSelectionTree::MarkFromMap(const CStructFile& config, CHxcfgSelection& map) {
     std::vector<HTREEITEM> marked;
     const std::vector<BYTE*> blocks = RecordsOf(config);
-    for (BYTE* record : RecordsOf(map)) {
-        const size_t mapSize = RecordSize(record);
-        for (size_t i = 0; i < blocks.size(); ++i) {
-            HTREEITEM leaf = LeafOf(int(i) + 1);
-            const BYTE* block = blocks[i];
-            if (!leaf || !MapRecordMatches(record, mapSize, block, RecordSize(block))) continue;
-            m_tree.SetCheck(leaf, TRUE);
-            marked.push_back(leaf);
-            if (mapSize >= 8) record[7] = 2;
-            break;
-        }
-    }
+    for (BYTE* record : RecordsOf(map))
+        for (size_t i = 0; i < blocks.size(); ++i)
+            if (HTREEITEM leaf = LeafOf(int(i) + 1); leaf && CheckIfMatches(leaf, record, blocks[i])) {
+                marked.push_back(leaf);
+                break;
+            }
     CollapseGroupsBelowRoot();
     for (HTREEITEM leaf : marked)
         m_tree.EnsureVisible(leaf);

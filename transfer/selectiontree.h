@@ -86,6 +86,9 @@ private:
     // null when the block gets no leaf. text may be replaced.
     HTREEITEM PlaceBlock(const BYTE* block, size_t size, HTREEITEM parent, CString& text);
     void ClearCaches();
+    // When the map record names the block: checks the block's leaf, sets
+    // the record's state to 2 and says so.
+    bool CheckIfMatches(HTREEITEM leaf, BYTE* mapRecord, const BYTE* block);
 
     CTreeCtrl& m_tree;
     HTREEITEM m_root = nullptr;

@@ -3,6 +3,7 @@
 #include "decoderesource.h"
 #include "decodertf.h"
 #include "exportsubdlg.h"
+#include "sharedstrings.h"
 #include "utilities.h"
 
 #include "win/codepage.h"
@@ -85,7 +86,7 @@ UINT WriteDecodeExport(LPCWSTR path, CDecodeDLL& decoder, CDecodeRecordSource& r
         return flush();
     });
     if (ok) return IDS_EXPORT_DONE;
-    return created ? IDS_EXPORT_FAILED : IDS_EXPORT_CANNOT_OPEN;
+    return created ? IDS_EXPORT_FAILED : IDS_FILE_NOT_WRITABLE;
 }
 
 BOOL RunDecodeExport(CWnd* pOwner, CDecodeDLL& decoder, CDecodeRecordSource& records,

@@ -26,7 +26,7 @@ BOOL AppendDecodedRecordText(std::string& out, CDecodeDLL& decoder, CDecodeRecor
 
 // Writes the export file: the header, then the records (1-based) until the
 // first that cannot be read. Result: the message to show, IDS_EXPORT_DONE,
-// IDS_EXPORT_FAILED or IDS_EXPORT_CANNOT_OPEN.
+// IDS_EXPORT_FAILED or IDS_FILE_NOT_WRITABLE.
 UINT WriteDecodeExport(LPCWSTR path, CDecodeDLL& decoder, CDecodeRecordSource& records,
                        const DecodeTextOptions& options, const std::vector<DWORD>& recordNumbers);
 

@@ -117,7 +117,6 @@ QX_DIALOG(IDD_MANUAL_INPUT, kManual);
 const qx::StringTableEntry kDecodeStrings[] = {
     {IDS_EXPORT_DONE, u"Fichier cree sans erreur."},
     {IDS_EXPORT_FAILED, u"Une erreur est intervenue durant exportation."},
-    {IDS_EXPORT_CANNOT_OPEN, u"Le fichier ne peut etre ouvert, il est probablement protege en ecriture."},
     {IDS_SEARCH_NOT_FOUND, u"Cannot find the string  '%s'."},
     {IDS_SEARCH_NO_FILTER, u"You must load at first an available filter or define a new filter before you can "
                            u"search for it."},

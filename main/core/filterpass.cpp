@@ -38,91 +38,43 @@ CFilterPass::~CFilterPass() {
 
 BOOL CFilterPass::Start(HWND target, UINT message, CFilterSnapshot snapshot, CTraceFile& file,
                         DWORD recordCount, DWORD focusRecord) {
-    Cancel();
-    m_snapshot = std::move(snapshot);
-    const DWORD generation = m_dwGeneration.fetch_add(1) + 1;
-    m_bCancel.store(false);
+    return CChunkWorkers::Start([&](DWORD generation) {
+        m_snapshot = std::move(snapshot);
 
-    // The judging order: from a little before the focus to the end, then
-    // the records before that; cut into one piece per worker.
-    const DWORD focus = std::min(focusRecord, recordCount);
-    const DWORD start = focus > kFocusRecords / 2 ? focus - kFocusRecords / 2 : 0;
-    const DWORD firstRun = recordCount - start;
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency() / 2);
-    const unsigned workers = recordCount < 4 * kChunkRecords ? 1 : std::min(kMaxWorkers, hardware);
-    std::vector<Piece> pieces(workers);
-    for (unsigned k = 0; k < workers; ++k) {
-        const DWORD a = DWORD(UINT64(recordCount) * k / workers);
-        const DWORD b = DWORD(UINT64(recordCount) * (k + 1) / workers);
-        Piece& piece = pieces[k];
-        if (b <= firstRun) {
-            piece.from[0] = start + a, piece.to[0] = start + b;
-        } else if (a >= firstRun) {
-            piece.from[0] = a - firstRun, piece.to[0] = b - firstRun;
-        } else {
-            piece.from[0] = start + a, piece.to[0] = recordCount;
-            piece.from[1] = 0, piece.to[1] = b - firstRun;
-        }
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_queueLock);
+        // The judging order: from a little before the focus to the end, then
+        // the records before that; cut into one piece per worker.
+        const DWORD focus = std::min(focusRecord, recordCount);
+        const DWORD start = focus > kFocusRecords / 2 ? focus - kFocusRecords / 2 : 0;
+        const DWORD firstRun = recordCount - start;
+        const unsigned hardware = std::max(1u, std::thread::hardware_concurrency() / 2);
+        const unsigned workers = recordCount < 4 * kChunkRecords ? 1 : std::min(kMaxWorkers, hardware);
         m_nUnfinished = int(workers);
         m_bFocusQueued = false;
-    }
-    for (const Piece& piece : pieces) {
-        m_nRunning.fetch_add(1);
-        try {
-            m_workers.emplace_back(&CFilterPass::Run, this, target, message, generation, &file, piece,
-                                   m_workers.empty());
-        } catch (const std::system_error&) {
-            m_nRunning.fetch_sub(1);
-            Cancel();
-            return FALSE;
+        for (unsigned k = 0; k < workers; ++k) {
+            const DWORD a = DWORD(UINT64(recordCount) * k / workers);
+            const DWORD b = DWORD(UINT64(recordCount) * (k + 1) / workers);
+            Piece piece;
+            if (b <= firstRun) {
+                piece.from[0] = start + a, piece.to[0] = start + b;
+            } else if (a >= firstRun) {
+                piece.from[0] = a - firstRun, piece.to[0] = b - firstRun;
+            } else {
+                piece.from[0] = start + a, piece.to[0] = recordCount;
+                piece.from[1] = 0, piece.to[1] = b - firstRun;
+            }
+            Launch([=, this, file = &file] { Run(target, message, generation, file, piece, k == 0); });
         }
-    }
-    return TRUE;
-}
-
-void CFilterPass::StopWorkers() {
-    std::lock_guard<std::mutex> lock(m_queueLock);
-    m_bCancel.store(true);
-    m_focusQueued.notify_all();
-}
-
-void CFilterPass::Cancel() {
-    StopWorkers();
-    for (std::thread& worker : m_workers)
-        if (worker.joinable()) worker.join();
-    m_workers.clear();
-    std::lock_guard<std::mutex> lock(m_queueLock);
-    m_queue.clear();
-}
-
-std::unique_ptr<CFilterVerdicts> CFilterPass::NextVerdicts() {
-    std::lock_guard<std::mutex> lock(m_queueLock);
-    if (m_queue.empty()) return nullptr;
-    std::unique_ptr<CFilterVerdicts> chunk = std::move(m_queue.front());
-    m_queue.pop_front();
-    return chunk;
+    });
 }
 
 bool CFilterPass::Deliver(HWND target, UINT message, std::unique_ptr<CFilterVerdicts> chunk,
                           bool bFocusWorker, bool bWorkersFinal) {
-    const WPARAM generation = chunk->generation;
-    {
-        std::unique_lock<std::mutex> lock(m_queueLock);
-        if (!bFocusWorker) m_focusQueued.wait(lock, [this] { return m_bFocusQueued || m_bCancel.load(); });
-        if (m_bCancel.load()) return false;
-        if (bWorkersFinal) chunk->last = --m_nUnfinished == 0;
-        m_queue.push_back(std::move(chunk));
-        if (bFocusWorker && !m_bFocusQueued) {
+    return CChunkWorkers::Deliver(
+        target, message, std::move(chunk), [&] { return bFocusWorker || m_bFocusQueued; },
+        [&](CFilterVerdicts& queued) {
+            if (bWorkersFinal) queued.last = --m_nUnfinished == 0;
             m_bFocusQueued = true;
-            m_focusQueued.notify_all();
-        }
-    }
-    if (::PostMessage(target, message, generation, 0)) return true;
-    StopWorkers(); // the window is gone
-    return false;
+        });
 }
 
 void CFilterPass::Run(HWND target, UINT message, DWORD generation, CTraceFile* file, Piece piece,
@@ -143,10 +95,10 @@ void CFilterPass::Run(HWND target, UINT message, DWORD generation, CTraceFile* f
             chunk->verdict.resize(std::min(size, to - at));
             const DWORD end = at + DWORD(chunk->verdict.size());
             const bool final = run == runs - 1 && end == to;
-            ok = JudgeSpan(m_snapshot, pattern.get(), cursor, at, end, chunk->verdict.data(), &m_bCancel) &&
+            ok = JudgeSpan(m_snapshot, pattern.get(), cursor, at, end, chunk->verdict.data(),
+                           &CancelFlag()) &&
                  Deliver(target, message, std::move(chunk), bFocusWorker, final);
             if (final) break;
         }
     }
-    m_nRunning.fetch_sub(1);
 }

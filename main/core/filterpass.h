@@ -9,23 +9,15 @@
 // the focus record to the end are judged first, then the records before
 // them, so the rows on screen are right at once.
 //
-// Verdicts go out in chunks. A worker never sends to or waits on the
-// user-interface thread: it queues a chunk in the pass and posts the target
-// window the message (wParam the generation, lParam 0). The receiver takes
-// the queued chunks with NextVerdicts and applies them; a chunk of an older
-// generation than Generation() is dropped. The chunks stay owned by the
-// pass until taken; Cancel, a new Start and the destructor free the rest, so
-// a message that never arrives (a destroyed window) loses nothing.
+// Verdicts go out in chunks (see CChunkWorkers): a message per chunk, taken
+// with NextVerdicts; a chunk of an older generation than Generation() is
+// dropped.
 #pragma once
 
+#include "chunkworkers.h"
 #include "filterall.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 class CTraceFile;
@@ -52,7 +44,7 @@ typedef void (*PFN_RECORD_VERDICT)(DWORD record, BYTE verdict, void* context);
 // calling thread through the same reader and chain the pass uses.
 std::vector<BYTE> JudgeAllRecords(const CFilterSnapshot& snapshot, CTraceFile& file, DWORD recordCount);
 
-class CFilterPass {
+class CFilterPass : private CChunkWorkers<CFilterVerdicts> {
 public:
     // Records judged before the first chunk goes out, from a little before
     // the focus; then chunks of kChunkRecords.
@@ -72,16 +64,14 @@ public:
     // started.
     BOOL Start(HWND target, UINT message, CFilterSnapshot snapshot, CTraceFile& file, DWORD recordCount,
                DWORD focusRecord);
-    // Stops the workers, waits for them to end and frees the chunks not
-    // taken. Afterwards the pass touches neither the file nor the window.
-    void Cancel();
-    // TRUE while a worker judges.
-    BOOL Running() const { return m_nRunning.load() > 0; }
-    // The generation of the latest Start; chunks of others are stale.
-    DWORD Generation() const { return m_dwGeneration.load(); }
+    // Cancel, Halt, Resume, Running (TRUE while a worker judges) and
+    // Generation (of the latest Start; chunks of others are stale): see
+    // CChunkWorkers.
+    using CChunkWorkers::Cancel, CChunkWorkers::Halt, CChunkWorkers::Resume, CChunkWorkers::Running,
+        CChunkWorkers::Generation;
     // The next chunk queued for the receiver, in the order judged; null when
     // none is queued.
-    std::unique_ptr<CFilterVerdicts> NextVerdicts();
+    std::unique_ptr<CFilterVerdicts> NextVerdicts() { return Next(); }
 
 private:
     // What one worker judges, in order: up to two runs of records.
@@ -96,17 +86,9 @@ private:
     // when every other worker has queued its own.
     bool Deliver(HWND target, UINT message, std::unique_ptr<CFilterVerdicts> chunk, bool bFocusWorker,
                  bool bWorkersFinal);
-    // Stops every worker (a cancel, or the window is gone).
-    void StopWorkers();
 
     CFilterSnapshot m_snapshot;
-    std::vector<std::thread> m_workers;
-    std::atomic<bool> m_bCancel{false};
-    std::atomic<int> m_nRunning{0};
-    std::atomic<DWORD> m_dwGeneration{0};
-    std::mutex m_queueLock;
-    std::deque<std::unique_ptr<CFilterVerdicts>> m_queue;
-    int m_nUnfinished = 0;       // workers that have not queued their final chunk (under m_queueLock)
-    bool m_bFocusQueued = false; // the focus worker's first chunk is queued (under m_queueLock)
-    std::condition_variable m_focusQueued;
+    // Both under the queue lock (within Deliver) once the workers run:
+    int m_nUnfinished = 0;       // workers that have not queued their final chunk
+    bool m_bFocusQueued = false; // the focus worker's first chunk is queued
 };

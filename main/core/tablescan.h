@@ -1,22 +1,15 @@
 // CTableScan: a walk over a run of a trace's records on a worker thread,
 // giving one number per record (a graph record or not, a row's text lines),
 // for the whole-table work of the trace table that is not filtering. It
-// reads through a bulk reader of its own and never sends to or waits on the
-// user-interface thread: it queues chunks of results and posts the target
-// window a message (wParam the generation) per chunk; the receiver takes
-// them with Next and drops chunks of an older generation.
+// reads through a bulk reader of its own and hands its results over in
+// chunks (see CChunkWorkers): a message per chunk, taken with Next.
 #pragma once
 
+#include "chunkworkers.h"
 #include "strace.h"
 
-#include <windows.h>
-
-#include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 class CTraceFile;
@@ -30,7 +23,7 @@ struct CTableScanChunk {
     bool last = false;
 };
 
-class CTableScan {
+class CTableScan : private CChunkWorkers<CTableScanChunk> {
 public:
     // Called on the worker for each record; must touch nothing the
     // user-interface thread changes.
@@ -44,20 +37,12 @@ public:
 
     // Cancels a running walk and starts one over records first .. end - 1.
     BOOL Start(HWND target, UINT message, CTraceFile& file, DWORD first, DWORD end, Measure measure);
-    // Stops the worker, waits for it and frees the chunks not taken.
-    void Cancel();
-    BOOL Running() const { return m_bRunning.load(); }
-    DWORD Generation() const { return m_dwGeneration.load(); }
-    std::unique_ptr<CTableScanChunk> Next();
+    // See CChunkWorkers.
+    using CChunkWorkers::Cancel, CChunkWorkers::Halt, CChunkWorkers::Resume, CChunkWorkers::Running,
+        CChunkWorkers::Generation, CChunkWorkers::Next;
 
 private:
     void Run(HWND target, UINT message, DWORD generation, CTraceFile* file, DWORD first, DWORD end);
 
     Measure m_measure;
-    std::thread m_worker;
-    std::atomic<bool> m_bCancel{false};
-    std::atomic<bool> m_bRunning{false};
-    std::atomic<DWORD> m_dwGeneration{0};
-    std::mutex m_queueLock;
-    std::deque<std::unique_ptr<CTableScanChunk>> m_queue;
 };

@@ -1,6 +1,7 @@
 #include "termlogdlg.h"
 
 #include "optiondlg_ids.h"
+#include "sharedstrings.h"
 #include "tracereader.h"
 
 #include <afxdlgs.h>
@@ -24,10 +25,6 @@ const qx::DialogTemplate kTemplate{
 };
 QX_DIALOG(IDD_TERMINAL_LOG, kTemplate);
 
-const qx::StringTableEntry kStrings[] = {
-    {IDS_FILE_NOT_WRITABLE, u"Le fichier ne peut etre ouvert, il est probablement protege en ecriture."},
-};
-QX_STRING_TABLE(kStrings);
 // clang-format on
 
 constexpr int kMargin = 5;

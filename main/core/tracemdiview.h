@@ -89,8 +89,8 @@ public:
     // records of the burst change nothing. An information text goes to the
     // terminal log with its length; the record is not written to.
     void OnNewRecord(const _STRACE* rec);
-    // Cancels the background pass, empties the pending word and stops
-    // reading back until the table is reset.
+    // Cancels the background pass and walks, empties the pending word and
+    // stops reading back and starting walks until the table is reset.
     void StopRepaintTimer();
     // Reads back the new records: row count, filter, graph bar, auto-scroll.
     // TRUE when the trace window was told the selected row.

@@ -77,15 +77,13 @@ void CTraceMDIView::ArmRepaintTimer() {
 }
 
 void CTraceMDIView::StopRepaintTimer() {
-    // Off the user-interface thread only the workers stop (and join); the
+    // The workers stop (and join) and start no more until the reset: the
+    // file goes. Off the user-interface thread nothing else is touched; the
     // table's own state follows with the reset the document posts.
-    if (OnUiThread()) {
-        CancelBackgroundWork();
-    } else {
-        m_pass.Cancel();
-        m_fitScan.Cancel();
-        m_graphScan.Cancel();
-    }
+    m_pass.Halt();
+    m_fitScan.Halt();
+    m_graphScan.Halt();
+    if (OnUiThread()) CancelBackgroundWork();
     m_bStopped = true;
     m_dwPending = 0;
     if (OnUiThread()) KillTimer(kRepaintTimer);
@@ -218,6 +216,9 @@ void CTraceMDIView::BuildTable(BOOL bLoad, BOOL bGraphs) {
 
 void CTraceMDIView::ResetContents() {
     CancelBackgroundWork();
+    m_pass.Resume();
+    m_fitScan.Resume();
+    m_graphScan.Resume();
     m_bStopped = false;
     TerminalLogClear();
     if (m_hWnd) SendMessage(WM_REBUILD_TABLE);

@@ -1,6 +1,7 @@
 // The graph families' CSV files.
 #include "graphcsv.h"
 #include "graphstrings.h"
+#include "sharedstrings.h"
 
 #include "win/file_replace.h"
 
@@ -47,7 +48,7 @@ bool WriteFile(const CString& path, const std::function<void(Sink&)>& produce) {
             return sink.Ok();
         }))
         return true;
-    AfxMessageBox(IDS_GRAPH_FILE_PROTECTED);
+    AfxMessageBox(IDS_FILE_NOT_WRITABLE);
     return false;
 }
 

@@ -3,25 +3,16 @@
 
 CGraphRecordWalk::CGraphRecordWalk(CGraphTraceSource& source, UINT nFirst)
     : m_source(source), m_nNext(nFirst), m_nBulkEnd(source.GetRecordCount()) {
-    CTraceFile* file = source.BulkFile();
-    m_bBulk = file && nFirst < m_nBulkEnd && m_reader.OpenAt(*file, nFirst);
+    if (CTraceFile* file = source.BulkFile()) m_cursor.emplace(*file, nFirst);
 }
 
 const _STRACE* CGraphRecordWalk::Next(UINT* pNumber) {
-    if (m_bBulk) {
-        const _STRACE* record = m_nNext < m_nBulkEnd ? m_reader.Next() : nullptr;
-        if (record) {
-            *pNumber = m_nNext++;
-            return record;
-        }
-        // The end of what the reader covers, or a record it cannot read:
-        // one by one from there.
-        m_bBulk = false;
-        m_reader.Close();
-    }
-    if (!m_source.ReadRecord(m_nNext, &m_record, STRACE_BUFFER_SIZE)) return nullptr;
+    const _STRACE* record = m_cursor && m_nNext < m_nBulkEnd ? m_cursor->Read(m_nNext)
+                            : m_source.ReadRecord(m_nNext, &m_record, STRACE_BUFFER_SIZE) ? &m_record
+                                                                                          : nullptr;
+    if (!record) return nullptr;
     *pNumber = m_nNext++;
-    return &m_record;
+    return record;
 }
 
 CGraphRecordWalkBack::CGraphRecordWalkBack(CGraphTraceSource& source)

@@ -1,14 +1,15 @@
-// Records of a graph trace source in order from a given one: in blocks from
-// the source's trace file where it offers one, one by one through ReadRecord
-// where it does not and past the records the block reader covers (those
-// appended since it opened). And records from a given one back towards
-// record 0, a buffer at a time from the trace file where there is one.
+// Records of a graph trace source in order from a given one: through a
+// record cursor on the source's trace file where it offers one (in blocks,
+// then one by one past what the blocks cover), else one by one through the
+// source's ReadRecord. And records from a given one back towards record 0,
+// a buffer at a time from the trace file where there is one.
 #pragma once
 
 #include "graphtrace.h"
 #include "tracereader.h"
 
 #include <memory>
+#include <optional>
 
 class CGraphRecordWalk {
 public:
@@ -20,8 +21,7 @@ public:
 
 private:
     CGraphTraceSource& m_source;
-    CTraceBlockReader m_reader;
-    bool m_bBulk = false;
+    std::optional<CTraceRecordCursor> m_cursor;
     UINT m_nNext;
     // The source's count at the start: records from there on come through
     // ReadRecord, which may stop short of the file's end.

@@ -136,7 +136,6 @@ const DialogTemplate kIptv{.style = WS_CHILD | DS_CONTROL | DS_SETFONT, .cx = 29
 QX_DIALOG(IDD_GRAPH_SEL_IPTV, kIptv);
 
 const StringTableEntry kGraphStrings[] = {
-    {IDS_GRAPH_FILE_PROTECTED, u"Le fichier ne peut etre ouvert, il est probablement protege en ecriture."},
     {IDS_GRAPH_WRONG_SIGNAL_VERSION, u"Wrong signal version!\nCould not create the Sarnic graphic!\n( Quorix supports "
                                      u"signal version: '%d'; the Zodov software supports signal version '%d' )"},
     {IDS_GRAPH_WRONG_LINE_VERSION, u"Mauvais signal!\nImpossible de créer le graphique!\n( Quorix supporte la version: "

@@ -29,6 +29,7 @@
 #include "ui/messages.h"
 
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -96,6 +97,25 @@ bool ChooseMenu(HWND window, UINT commandId);
 // Chooses an item of the open popup menu (and its submenus) with the
 // keyboard; for use in an answer. False when there is none or it is disabled.
 bool ChoosePopupItem(UINT commandId);
+
+// ---- the working directory -------------------------------------------------------------
+
+// Puts back, when it goes, the working directory that was current when it
+// was made. File dialogs change it; a test that leaves it in a folder it
+// deletes breaks the tests after it in the same process. A fixture member.
+class WorkingDirectoryKeeper {
+public:
+    WorkingDirectoryKeeper() : dir_(std::filesystem::current_path()) {}
+    ~WorkingDirectoryKeeper() {
+        std::error_code ec;
+        std::filesystem::current_path(dir_, ec);
+    }
+    WorkingDirectoryKeeper(const WorkingDirectoryKeeper&) = delete;
+    WorkingDirectoryKeeper& operator=(const WorkingDirectoryKeeper&) = delete;
+
+private:
+    std::filesystem::path dir_;
+};
 
 // ---- answering modal loops -------------------------------------------------------------
 

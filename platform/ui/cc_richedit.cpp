@@ -458,13 +458,8 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        Paint(h, *e, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { Paint(h, *e, dc); });
     case WM_SETFONT: {
         // The font becomes the default character format of all the text.
         e->font = (HFONT)wp;
@@ -674,34 +669,10 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COPY:
         Copy(h, *e);
         return 0;
-    case WM_VSCROLL: {
-        int page = VisibleLines(h, *e);
-        switch (LOWORD(wp)) {
-        case SB_LINEUP:
-            ScrollTo(h, *e, e->firstLine - 1);
-            break;
-        case SB_LINEDOWN:
-            ScrollTo(h, *e, e->firstLine + 1);
-            break;
-        case SB_PAGEUP:
-            ScrollTo(h, *e, e->firstLine - page);
-            break;
-        case SB_PAGEDOWN:
-            ScrollTo(h, *e, e->firstLine + page);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            ScrollTo(h, *e, HIWORD(wp));
-            break;
-        case SB_TOP:
-            ScrollTo(h, *e, 0);
-            break;
-        case SB_BOTTOM:
-            ScrollTo(h, *e, 1 << 30);
-            break;
-        }
+    case WM_VSCROLL:
+        if (int line; cc::VScrollTarget(wp, e->firstLine, VisibleLines(h, *e), 1 << 30, line))
+            ScrollTo(h, *e, line);
         return 0;
-    }
     case WM_MOUSEWHEEL:
         ScrollTo(h, *e, e->firstLine - (GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA) * 3);
         return 0;

@@ -183,13 +183,8 @@ LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return (LRESULT)sb->font;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        Paint(h, *sb, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { Paint(h, *sb, dc); });
     case WM_NCHITTEST:
         if (HasGrip(h)) {
             POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};

@@ -333,13 +333,8 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return (LRESULT)tb->font;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        Paint(h, *tb, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { Paint(h, *tb, dc); });
     case WM_NOTIFYFORMAT:
         // The owner answers the tooltip's question, as it answers the text.
         if (lp == NF_QUERY) return SendMessageW(Target(h, *tb), WM_NOTIFYFORMAT, (WPARAM)h, NF_QUERY);

@@ -504,20 +504,13 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        Paint(h, *t, dc);
-        EndPaint(h, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { Paint(h, *t, dc); });
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        InvalidateRect(h, nullptr, TRUE);
-        cc::NotifySimple(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-        return 0;
+        return cc::FocusChanged(h, msg);
     case WM_KEYDOWN:
         Key(h, *t, (UINT)wp);
         return 0;
@@ -531,34 +524,10 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEWHEEL:
         Scroll(h, *t, t->top - (GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA) * 3);
         return 0;
-    case WM_VSCROLL: {
-        int page = std::max(1, VisibleCount(h, *t));
-        switch (LOWORD(wp)) {
-        case SB_LINEUP:
-            Scroll(h, *t, t->top - 1);
-            break;
-        case SB_LINEDOWN:
-            Scroll(h, *t, t->top + 1);
-            break;
-        case SB_PAGEUP:
-            Scroll(h, *t, t->top - page);
-            break;
-        case SB_PAGEDOWN:
-            Scroll(h, *t, t->top + page);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            Scroll(h, *t, HIWORD(wp));
-            break;
-        case SB_TOP:
-            Scroll(h, *t, 0);
-            break;
-        case SB_BOTTOM:
-            Scroll(h, *t, 1 << 20);
-            break;
-        }
+    case WM_VSCROLL:
+        if (int top; cc::VScrollTarget(wp, t->top, std::max(1, VisibleCount(h, *t)), 1 << 20, top))
+            Scroll(h, *t, top);
         return 0;
-    }
 
     case TVM_INSERTITEMW:
         return lp ? (LRESULT)Insert(h, *t, *(const TVINSERTSTRUCTW*)lp) : 0;

@@ -1,5 +1,6 @@
 // Small helpers shared by the view controls (toolbar, status bar, tooltip,
-// tree view, list view, rich edit): per-window state, notifications, text.
+// tree view, list view, rich edit): per-window state, notifications, text,
+// painting and scrolling; PaintWith serves the control classes too.
 #pragma once
 
 #include "windows.h"
@@ -59,4 +60,58 @@ inline HFONT ControlFont(HFONT own) {
     return own ? own : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
 }
 
+// WM_SETFOCUS and WM_KILLFOCUS of a view: redrawn, and the parent told
+// (NM_SETFOCUS, NM_KILLFOCUS); the answer, 0.
+inline LRESULT FocusChanged(HWND h, UINT msg) {
+    InvalidateRect(h, nullptr, TRUE);
+    NotifySimple(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+    return 0;
+}
+
+// The first line a WM_VSCROLL request (wp) asks for, from the first line
+// shown now, a page of lines and a line past the end; false for a request
+// that moves nothing.
+inline bool VScrollTarget(WPARAM wp, int top, int page, int bottom, int& target) {
+    switch (LOWORD(wp)) {
+    case SB_LINEUP:
+        target = top - 1;
+        return true;
+    case SB_LINEDOWN:
+        target = top + 1;
+        return true;
+    case SB_PAGEUP:
+        target = top - page;
+        return true;
+    case SB_PAGEDOWN:
+        target = top + page;
+        return true;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        target = HIWORD(wp);
+        return true;
+    case SB_TOP:
+        target = 0;
+        return true;
+    case SB_BOTTOM:
+        target = bottom;
+        return true;
+    }
+    return false;
+}
+
 } // namespace qx::ui::cc
+
+namespace qx::ui {
+
+// A window's WM_PAINT: draw(dc) between BeginPaint and EndPaint; the
+// answer, 0.
+template <class Draw> LRESULT PaintWith(HWND h, Draw draw) {
+    PAINTSTRUCT ps;
+    if (HDC dc = BeginPaint(h, &ps)) {
+        draw(dc);
+        EndPaint(h, &ps);
+    }
+    return 0;
+}
+
+} // namespace qx::ui

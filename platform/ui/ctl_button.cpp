@@ -391,9 +391,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         SetStateOf(h, new ButtonState);
         return DefWindowProcW(h, msg, wp, lp);
     case WM_NCDESTROY:
-        delete s;
-        SetStateOf(h, nullptr);
-        return 0;
+        return FreeState(h, s);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:

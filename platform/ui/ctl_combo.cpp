@@ -468,19 +468,11 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         c->list = nullptr;
         return 0;
     case WM_NCDESTROY:
-        delete c;
-        SetStateOf(h, nullptr);
-        return 0;
+        return FreeState(h, c);
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC dc = BeginPaint(h, &ps)) {
-            PaintField(*c, dc);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { PaintField(*c, dc); });
     case WM_WINDOWPOSCHANGING: {
         auto* wpos = (WINDOWPOS*)lp;
         if (!c->resizing && !c->Simple() && wpos && !(wpos->flags & SWP_NOSIZE)) {

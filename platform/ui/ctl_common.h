@@ -5,6 +5,7 @@
 #pragma GCC visibility push(default)
 
 #include "gdi/gdi.h"
+#include "ui/cc_util.h"
 #include "ui/commctrl_basic.h"
 #include "ui/controls.h"
 #include "ui/ui.h"
@@ -12,6 +13,7 @@
 #include "win/tstring.h"
 
 #include <string>
+#include <utility>
 
 namespace qx::ui::ctl {
 
@@ -25,6 +27,20 @@ template <class T> T* StateOf(HWND h) {
 }
 inline void SetStateOf(HWND h, void* p) {
     SetWindowLongPtrW(h, 0, (LONG_PTR)p);
+}
+// The state for the window procedure: null until WM_NCCREATE has made it
+// (new T(args...)) and after WM_NCDESTROY; the message then goes to
+// DefWindowProcW.
+template <class T, class... Args> T* StateMadeAtCreate(HWND h, UINT msg, Args&&... args) {
+    T* state = StateOf<T>(h);
+    if (!state && msg == WM_NCCREATE) SetStateOf(h, new T(std::forward<Args>(args)...));
+    return state;
+}
+// WM_NCDESTROY: frees the state; the answer, 0.
+template <class T> LRESULT FreeState(HWND h, T* state) {
+    delete state;
+    SetStateOf(h, nullptr);
+    return 0;
 }
 
 // Registers a built-in class with a state pointer of extra bytes.

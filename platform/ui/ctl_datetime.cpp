@@ -491,19 +491,11 @@ LRESULT CALLBACK PickerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         p->cal = nullptr;
         return 0;
     case WM_NCDESTROY:
-        delete p;
-        SetStateOf(h, nullptr);
-        return 0;
+        return FreeState(h, p);
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC dc = BeginPaint(h, &ps)) {
-            Paint(h, dc, *p);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { Paint(h, dc, *p); });
     case WM_SETFONT:
         p->font = (HFONT)wp;
         if (LOWORD(lp)) InvalidateRect(h, nullptr, TRUE);

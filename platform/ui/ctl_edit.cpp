@@ -295,9 +295,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     switch (msg) {
     case WM_NCDESTROY:
-        delete e;
-        SetStateOf(h, nullptr);
-        return 0;
+        return FreeState(h, e);
     case WM_CREATE: {
         auto* cs = (CREATESTRUCTW*)lp;
         e->inCombo = IsComboParent(h);
@@ -309,14 +307,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC dc = BeginPaint(h, &ps)) {
-            e->Paint(dc);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { e->Paint(dc); });
     case WM_SIZE:
         e->UpdateFormatRect();
         e->Layout();

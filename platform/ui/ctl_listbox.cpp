@@ -13,10 +13,6 @@
 
 namespace qx::ui::ctl {
 
-ListBox* ListBoxOf(HWND h) {
-    return StateOf<ListBox>(h);
-}
-
 UINT ComboListDoneMessage() {
     static const UINT msg = RegisterWindowMessageW(u"QxComboListDone");
     return msg;
@@ -506,16 +502,11 @@ LRESULT Mouse(ListBox& lb, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    ListBox* lb = ListBoxOf(h);
-    if (!lb) {
-        if (msg == WM_NCCREATE) SetStateOf(h, new ListBox(h));
-        return DefWindowProcW(h, msg, wp, lp);
-    }
+    ListBox* lb = StateMadeAtCreate<ListBox>(h, msg, h);
+    if (!lb) return DefWindowProcW(h, msg, wp, lp);
     switch (msg) {
     case WM_NCDESTROY:
-        delete lb;
-        SetStateOf(h, nullptr);
-        return 0;
+        return FreeState(h, lb);
     case WM_CREATE: {
         DWORD st = lb->Style();
         lb->wantVScroll = (st & WS_VSCROLL) != 0;
@@ -536,14 +527,8 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC dc = BeginPaint(h, &ps)) {
-            lb->Paint(dc);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { lb->Paint(dc); });
     case WM_SIZE:
         lb->FitIntegralHeight();
         lb->top = std::clamp(lb->top, 0, lb->MaxTop());

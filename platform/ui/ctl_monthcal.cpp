@@ -196,19 +196,11 @@ LRESULT CALLBACK MonthCalProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     switch (msg) {
     case WM_NCDESTROY:
-        delete c;
-        SetStateOf(h, nullptr);
-        return 0;
+        return FreeState(h, c);
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC dc = BeginPaint(h, &ps)) {
-            Paint(h, dc, *c);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { Paint(h, dc, *c); });
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
     case WM_MOUSEACTIVATE:

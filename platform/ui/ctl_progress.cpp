@@ -16,10 +16,6 @@ struct Progress {
     COLORREF back = CLR_DEFAULT;
 };
 
-Progress* P(HWND h) {
-    return StateOf<Progress>(h);
-}
-
 int SetPos(HWND h, Progress& p, int pos) {
     int old = p.pos;
     p.pos = p.hi >= p.lo ? std::clamp(pos, p.lo, p.hi) : p.lo;
@@ -68,26 +64,15 @@ void Paint(HWND h, HDC dc, const Progress& p) {
 }
 
 LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    Progress* p = P(h);
-    if (!p) {
-        if (msg == WM_NCCREATE) SetStateOf(h, new Progress);
-        return DefWindowProcW(h, msg, wp, lp);
-    }
+    Progress* p = StateMadeAtCreate<Progress>(h, msg);
+    if (!p) return DefWindowProcW(h, msg, wp, lp);
     switch (msg) {
     case WM_NCDESTROY:
-        delete p;
-        SetStateOf(h, nullptr);
-        return 0;
+        return FreeState(h, p);
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC dc = BeginPaint(h, &ps)) {
-            Paint(h, dc, *p);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { Paint(h, dc, *p); });
     case WM_SIZE:
         InvalidateRect(h, nullptr, FALSE);
         return 0;

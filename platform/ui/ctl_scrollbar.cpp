@@ -191,22 +191,14 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     switch (msg) {
     case WM_NCDESTROY:
-        delete b;
-        SetStateOf(h, nullptr);
-        return 0;
+        return FreeState(h, b);
     case WM_CREATE:
         Align(h, (const CREATESTRUCTW*)lp);
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC dc = BeginPaint(h, &ps)) {
-            Paint(h, dc);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { Paint(h, dc); });
     case WM_ENABLE:
         Redraw(h);
         return 0;

@@ -225,9 +225,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_NCDESTROY:
-        delete s;
-        SetStateOf(h, nullptr);
-        return 0;
+        return FreeState(h, s);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:

@@ -44,10 +44,6 @@ struct Tabs {
     int itemH = 19;
 };
 
-Tabs* T(HWND h) {
-    return StateOf<Tabs>(h);
-}
-
 bool Bottom(HWND h) {
     return (StyleOf(h) & TCS_BOTTOM) != 0;
 }
@@ -255,26 +251,15 @@ void SetFields(TabItem& x, const TCITEMW* it) {
 }
 
 LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    Tabs* t = T(h);
-    if (!t) {
-        if (msg == WM_NCCREATE) SetStateOf(h, new Tabs);
-        return DefWindowProcW(h, msg, wp, lp);
-    }
+    Tabs* t = StateMadeAtCreate<Tabs>(h, msg);
+    if (!t) return DefWindowProcW(h, msg, wp, lp);
     switch (msg) {
     case WM_NCDESTROY:
-        delete t;
-        SetStateOf(h, nullptr);
-        return 0;
+        return FreeState(h, t);
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC dc = BeginPaint(h, &ps)) {
-            Paint(h, dc, *t);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { Paint(h, dc, *t); });
     case WM_SIZE:
     case WM_ENABLE:
     case WM_SETFOCUS:

@@ -33,10 +33,6 @@ struct Track {
     bool keyDown = false;
 };
 
-Track* T(HWND h) {
-    return StateOf<Track>(h);
-}
-
 bool Vertical(HWND h) {
     return (StyleOf(h) & TBS_VERT) != 0;
 }
@@ -242,26 +238,15 @@ void SetRange(HWND h, Track& t, int lo, int hi, bool redraw) {
 }
 
 LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    Track* t = T(h);
-    if (!t) {
-        if (msg == WM_NCCREATE) SetStateOf(h, new Track);
-        return DefWindowProcW(h, msg, wp, lp);
-    }
+    Track* t = StateMadeAtCreate<Track>(h, msg);
+    if (!t) return DefWindowProcW(h, msg, wp, lp);
     switch (msg) {
     case WM_NCDESTROY:
-        delete t;
-        SetStateOf(h, nullptr);
-        return 0;
+        return FreeState(h, t);
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC dc = BeginPaint(h, &ps)) {
-            Paint(h, dc, *t);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { Paint(h, dc, *t); });
     case WM_SIZE:
     case WM_ENABLE:
     case WM_SETFOCUS:

@@ -33,10 +33,6 @@ struct UpDown {
     bool aligned = false;
 };
 
-UpDown* U(HWND h) {
-    return StateOf<UpDown>(h);
-}
-
 bool Horizontal(HWND h) {
     return (StyleOf(h) & UDS_HORZ) != 0;
 }
@@ -265,11 +261,8 @@ void Paint(HWND h, HDC dc, const UpDown& u) {
 }
 
 LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    UpDown* u = U(h);
-    if (!u) {
-        if (msg == WM_NCCREATE) SetStateOf(h, new UpDown);
-        return DefWindowProcW(h, msg, wp, lp);
-    }
+    UpDown* u = StateMadeAtCreate<UpDown>(h, msg);
+    if (!u) return DefWindowProcW(h, msg, wp, lp);
     switch (msg) {
     case WM_CREATE:
         if (StyleOf(h) & UDS_AUTOBUDDY) SetBuddy(h, *u, GetWindow(h, GW_HWNDPREV));
@@ -278,19 +271,11 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         Unhook(h, *u);
         return 0;
     case WM_NCDESTROY:
-        delete u;
-        SetStateOf(h, nullptr);
-        return 0;
+        return FreeState(h, u);
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC dc = BeginPaint(h, &ps)) {
-            Paint(h, dc, *u);
-            EndPaint(h, &ps);
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintWith(h, [&](HDC dc) { Paint(h, dc, *u); });
     case WM_ENABLE:
         InvalidateRect(h, nullptr, FALSE);
         return 0;

@@ -295,6 +295,23 @@ HANDLE Fail(DWORD code) {
     return INVALID_HANDLE_VALUE;
 }
 
+// The file behind a handle and its status, for a call that fills `out`;
+// null, with the error set, when the handle is no file, out is null or the
+// status cannot be read.
+std::shared_ptr<FileObject> StatFile(HANDLE h, const void* out, struct stat& st) {
+    auto file = LookupFile(h);
+    if (!file) return nullptr;
+    if (!out) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (fstat(file->fd, &st) != 0) {
+        SetLastErrorFromErrno();
+        return nullptr;
+    }
+    return file;
+}
+
 } // namespace
 } // namespace qx
 
@@ -517,17 +534,8 @@ BOOL WINAPI SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARG
 }
 
 BOOL WINAPI GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize) {
-    auto file = qx::LookupFile(hFile);
-    if (!file) return FALSE;
-    if (!lpFileSize) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
     struct stat st;
-    if (fstat(file->fd, &st) != 0) {
-        qx::SetLastErrorFromErrno();
-        return FALSE;
-    }
+    if (!qx::StatFile(hFile, lpFileSize, st)) return FALSE;
     lpFileSize->QuadPart = st.st_size;
     return TRUE;
 }
@@ -655,17 +663,9 @@ DWORD WINAPI GetFileType(HANDLE hFile) {
 }
 
 BOOL WINAPI GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation) {
-    auto file = qx::LookupFile(hFile);
-    if (!file) return FALSE;
-    if (!lpFileInformation) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
     struct stat st;
-    if (fstat(file->fd, &st) != 0) {
-        qx::SetLastErrorFromErrno();
-        return FALSE;
-    }
+    auto file = qx::StatFile(hFile, lpFileInformation, st);
+    if (!file) return FALSE;
     BY_HANDLE_FILE_INFORMATION& info = *lpFileInformation;
     size_t slash = file->path.find_last_of('/');
     std::string name = slash == std::string::npos ? file->path : file->path.substr(slash + 1);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "afx.h"
+#include "lebytes.h"
 
 #include <cstddef>
 
@@ -73,10 +74,10 @@ CString MpAnsiText(const BYTE* text, size_t maxLength);
 // Little-endian fields of records, read and written through bytes, so that
 // unaligned places are fine.
 inline WORD MpGetWord(const BYTE* p) {
-    return WORD(p[0] | (p[1] << 8));
+    return LeWord(p);
 }
 inline DWORD MpGetDword(const BYTE* p) {
-    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
+    return LeDword(p);
 }
 inline void MpPutWord(BYTE* p, WORD v) {
     p[0] = BYTE(v);

@@ -172,6 +172,29 @@ TEST(SelectionRootText, LongPathsKeepTheirEnd) {
     EXPECT_EQ(SelectionRootText(sixtyOne), u"..." + sixty.Right(57));
 }
 
+TEST(MapRecordMatch, NamedProfilesAreToldApartByInstance) {
+    const WORD profiles[] = {0x95,  0x97,  0xbd,  0xd6,  0xd9,  0xda,  0xdb,  0xf5,  0xf8,  0xfc,
+                             0xfd,  0xfe,  0x104, 0x107, 0x10f, 0x110, 0x113, 0x114, 0x117, 0x118,
+                             0x11b, 0x11c, 0x11e, 0x11f, 0x121, 0x129, 0x12c, 0x12f, 0x132, 0x135,
+                             0x138, 0x139, 0x13c, 0x13f, 0x141, 0x144, 0x145, 0x149, 0x14a, 0x14e};
+    // Named by a field of theirs, but every block of the id matches.
+    const WORD others[] = {0xad, 0xd0, 0x14b, 0x152, 0x155, 0x156, 0xb0, 0x153, 0x01, 0x102};
+    for (WORD id : profiles) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(IsNamedProfileBlock(id));
+        const Bytes block = Block(id, 3, 40), map = MapRecord(id, 2);
+        EXPECT_FALSE(MapRecordMatches(map.data(), map.size(), block.data(), block.size()));
+        const Bytes same = MapRecord(id, 3, RecordWord(block.data(), block.size(), 5));
+        EXPECT_TRUE(MapRecordMatches(same.data(), same.size(), block.data(), block.size()));
+    }
+    for (WORD id : others) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(IsNamedProfileBlock(id));
+        const Bytes block = Block(id, 3, 40), map = MapRecord(id, 2, 0x1234);
+        EXPECT_TRUE(MapRecordMatches(map.data(), map.size(), block.data(), block.size()));
+    }
+}
+
 TEST(BlockNames, TablesAndUnknownIds) {
     const struct {
         Bytes block;

@@ -5,6 +5,7 @@
 #include "decodeexport.h"
 #include "decoderesource.h"
 #include "exportsubdlg.h"
+#include "sharedstrings.h"
 #include "trace_files.h"
 
 #include "testkit/testkit.h"
@@ -125,6 +126,8 @@ protected:
         return o;
     }
 
+    // The export's file dialog changes it, to a folder that goes.
+    qx::testkit::WorkingDirectoryKeeper m_cwd;
     fs::path m_dir, m_trace;
 };
 
@@ -206,7 +209,7 @@ TEST_F(DecodeExportFile, UnwritableTargetsGiveTheOpenMessage) {
     const fs::path notAFolder = m_trace / "out.txt";
     for (const fs::path& p : {locked, notAFolder}) {
         EXPECT_EQ(WriteDecodeExport(qx::FromUtf8(p.string()).c_str(), m_decoder, source, Options(), {1}),
-                  UINT(IDS_EXPORT_CANNOT_OPEN))
+                  UINT(IDS_FILE_NOT_WRITABLE))
             << p;
     }
     EXPECT_EQ(ReadAll(locked), "old");

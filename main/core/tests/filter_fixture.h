@@ -7,6 +7,8 @@
 #include "filterall.h"
 #include "trace_files.h"
 
+#include "testkit/testkit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -116,6 +118,8 @@ protected:
         return direct;
     }
 
+    // The filter editor's file dialogs change it.
+    qx::testkit::WorkingDirectoryKeeper cwd_;
     CDecodeDLL paneDecoder_;
     TestWindow window_;
     std::unique_ptr<CFilterAll> chain_;

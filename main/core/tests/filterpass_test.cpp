@@ -282,6 +282,40 @@ TEST_F(FilterPassTest, CancelMidwayThenAnotherPass) {
     pass.Cancel();
 }
 
+// Halted from another thread (the link's, before the file goes) while this
+// thread keeps starting passes: once Halt returns no worker runs and none
+// starts until Resume.
+TEST_F(FilterPassTest, HaltFromAnotherThreadRefusesStartsUntilResumed) {
+    ASSERT_TRUE(trace_files::Write(path_, MixedRecords(kRecords)));
+    CTraceFile file;
+    OpenForRead(file);
+    Apply(HostCriteria);
+    const std::vector<BYTE> reference = Reference(file, kRecords);
+    CFilterPass pass;
+    Receiver r;
+    HWND target = StartPass(pass, file, kRecords, 0, r);
+    std::atomic<bool> halted{false};
+    std::thread link([&] {
+        pass.Halt();
+        halted = true;
+    });
+    for (DWORD focus = 0; !halted; focus = (focus + 7000) % kRecords)
+        pass.Start(target, kVerdictMessage, Snapshot(), file, kRecords, focus);
+    link.join();
+    EXPECT_FALSE(pass.Running());
+    EXPECT_FALSE(pass.Start(target, kVerdictMessage, Snapshot(), file, kRecords, 0));
+    EXPECT_FALSE(pass.Running());
+    EXPECT_EQ(pass.NextVerdicts(), nullptr);
+
+    pass.Resume();
+    r.done = false;
+    r.verdicts.assign(kRecords, 0xEE);
+    ASSERT_TRUE(pass.Start(target, kVerdictMessage, Snapshot(), file, kRecords, 0));
+    ASSERT_TRUE(kit::RunUntil([&] { return r.done; }, 60000));
+    EXPECT_EQ(r.verdicts, reference);
+    pass.Cancel();
+}
+
 // The target window goes away midway: the worker stops at its next chunk,
 // Cancel joins at once, and nothing is left behind.
 TEST_F(FilterPassTest, TargetWindowDestroyedMidway) {

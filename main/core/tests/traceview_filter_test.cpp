@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace traceview_filter_test {
 namespace {
@@ -170,6 +171,21 @@ TEST_F(TableFilterTest, AReplacedOrStoppedPassLeavesNoStaleVerdicts) {
     for (int i = 0; i < 20; ++i)
         qx::testkit::Pump();
     EXPECT_EQ(Heights(view), frozen);
+}
+
+// Stopped from the link's thread (its file is about to go): no pass starts
+// until the table is reset; a refilter meanwhile judges the rows here.
+TEST_F(TableFilterTest, AStopFromAnotherThreadHoldsOffPassesUntilTheReset) {
+    ASSERT_TRUE(Start());
+    CTraceMDIView* view = OpenFiltering(30000);
+    ASSERT_NE(view, nullptr);
+    Settle(view);
+    std::thread([view] { view->StopRepaintTimer(); }).join();
+    HideNetworkSide(view->Filter().Settings());
+    const std::vector<bool> reference = Reference(view);
+    view->Refilter();
+    EXPECT_FALSE(view->IsFiltering());
+    EXPECT_EQ(Shown(view), reference);
 }
 
 TEST_F(TableFilterTest, ClosingTheWindowDuringAPassJoinsTheWorker) {

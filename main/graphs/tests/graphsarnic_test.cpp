@@ -480,6 +480,9 @@ TEST_F(SarnicExport, CancelNoSamplesAndAnUnwritableFile) {
     EXPECT_EQ(Export(locked, &seen), 0);
     EXPECT_TRUE(seen.seen);
     EXPECT_EQ(seen.text, u"Le fichier ne peut etre ouvert, il est probablement protege en ecriture.");
+    CString registered;
+    EXPECT_TRUE(registered.LoadString(40038));
+    EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(registered)), seen.text) << "one registration, linked here";
     EXPECT_EQ(Bytes(locked), "old") << "a failed write keeps the old file";
 
     View().Clear();
