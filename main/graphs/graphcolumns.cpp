@@ -80,8 +80,7 @@ void GraphColumnIndex::Add(int16_t key, bool bar) {
 void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout& layout) {
     const Vertical v = VerticalOf(layout);
     if (!Current(points, v)) Reset(points, v);
-    // Heights are kept in 16 bits.
-    if (layout.plotHeight > INT16_MAX) return;
+    if (layout.plotHeight > kHighest) return;
     const int count = points.GetCount();
     const double scale = ValueScale(layout);
     if (keys_.empty()) {
@@ -110,12 +109,12 @@ void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout&
         haveLast_ = true;
         lastTop_ = top;
         if (s.height <= 1) thin_.push_back(e);
-        Add(shown ? (int16_t)(s.down ? -s.height : s.height) : 0, true);
+        Add(shown ? (int16_t)KeyOf(s.height, s.colour, s.down) : 0, true);
     }
 }
 
 bool GraphColumnIndex::Serves(const CGraphPointList& points, const GraphBarLayout& layout) const {
-    if (layout.plotHeight > INT16_MAX || !Current(points, VerticalOf(layout))) return false;
+    if (layout.plotHeight > kHighest || !Current(points, VerticalOf(layout))) return false;
     if (base_ + (int64_t)keys_.size() != points.Dropped() + points.GetCount()) return false;
     // The pairs of points still in the list are in order.
     return unsorted_ <= Entry(points, 0);
@@ -127,6 +126,17 @@ size_t GraphColumnIndex::Bytes() const {
     for (int k = 0; k < kLevels; ++k)
         n += (max_[k].capacity() + min_[k].capacity()) * sizeof(int16_t);
     return n;
+}
+
+void GraphColumnIndex::Prefetch(int64_t lo, int64_t hi) const {
+    lo = std::max<int64_t>(lo, 0);
+    hi = std::min<int64_t>(hi, (int64_t)keys_.size());
+    if (lo >= hi) return;
+    for (int64_t e = lo & ~int64_t{31}; e < hi; e += 32)
+        __builtin_prefetch(&keys_[(size_t)e]);
+    __builtin_prefetch(&keys_[(size_t)hi - 1]);
+    __builtin_prefetch(&max_[0][(size_t)(hi - 1) >> 5]);
+    __builtin_prefetch(&bars_[(size_t)lo >> 6]);
 }
 
 int64_t GraphColumnIndex::FirstBar(int64_t lo, int64_t hi) const {
@@ -146,61 +156,10 @@ bool GraphColumnIndex::HasThin(int64_t lo, int64_t hi) const {
     return it != thin_.end() && *it < hi;
 }
 
-template <bool kUp> int64_t GraphColumnIndex::Last(int64_t lo, int64_t hi, int bound) const {
-    auto hit = [bound](int v) { return kUp ? v > bound : v < bound; };
-    auto level = [this](int k) -> const std::vector<int16_t>& {
-        return k == 0 ? keys_ : (kUp ? max_[k - 1] : min_[k - 1]);
-    };
-    // From an entry of level k that holds a hit to the last key under it
-    // that does.
-    auto descend = [&](int k, int64_t i) {
-        for (; k > 0; --k) {
-            const std::vector<int16_t>& below = level(k - 1);
-            int64_t j = std::min<int64_t>((i + 1) << 5, (int64_t)below.size());
-            do
-                --j;
-            while (!hit(below[(size_t)j]));
-            i = j;
-        }
-        return i;
-    };
-    // Going up, the entries right of the first whole block are searched at
-    // each level; those left of it wait for the levels above.
-    struct Part {
-        int k;
-        int64_t from, to;
-    };
-    Part left[kLevels + 1];
-    int parts = 0;
-    int k = 0;
-    for (int64_t l = lo, h = hi; l < h;) {
-        const std::vector<int16_t>& v = level(k);
-        if (k == kLevels) {
-            for (int64_t i = h; i-- > l;)
-                if (hit(v[(size_t)i])) return descend(k, i);
-            break;
-        }
-        int64_t i = h;
-        while (i > l && (i & 31) != 0)
-            if (hit(v[(size_t)--i])) return descend(k, i);
-        if (i <= l) break;
-        const int64_t whole = (l + 31) >> 5;
-        left[parts++] = {k, l, whole << 5};
-        l = whole;
-        h = i >> 5;
-        ++k;
-    }
-    while (parts-- > 0) {
-        const std::vector<int16_t>& v = level(left[parts].k);
-        for (int64_t i = left[parts].to; i-- > left[parts].from;)
-            if (hit(v[(size_t)i])) return descend(left[parts].k, i);
-    }
-    return -1;
-}
-
 bool GraphColumnsFit(const GraphBarJob& job, bool literal) {
     const GraphBarLayout& l = job.layout;
-    if (literal || !job.points || l.left < 0 || l.plotHeight < 2 || l.plotHeight > INT16_MAX) return false;
+    if (literal || !job.points || l.left < 0 || l.plotHeight < 2 || l.plotHeight > GraphColumnIndex::kHighest)
+        return false;
     const int count = std::min(job.count, job.points->GetCount());
     if (count <= l.plotWidth) return false;
     const double p = l.pixelsPerSecond;
@@ -229,6 +188,9 @@ public:
     // The steps of points [a, b), the samples of column c.
     void Column(int a, int b, int c) {
         const int64_t e0 = index_.Entry(pts_, a), e1 = index_.Entry(pts_, b);
+        // The next column is likely as wide as this one.
+        index_.Prefetch(e1, e1 + (b - a));
+        if ((int64_t)b + (b - a) < pts_.GetCount()) __builtin_prefetch(&pts_[b + (b - a)]);
         // A column whose bars are not all one pixel wide past its first, or
         // holds a bar of one row or none, is walked bar by bar.
         if (index_.HasThin(e0, e1) ||
@@ -249,15 +211,17 @@ public:
         up_.clear();
         down_.clear();
         int upper = 1, lower = 1;
-        for (int64_t hi = e1, e; (e = index_.LastAbove(lo, hi, upper)) >= 0; hi = e) {
-            upper = index_.Key(e);
-            up_.push_back({upper, ColourOf(e)});
-        }
+        index_.StairsAbove(lo, e1, [&](int64_t e) {
+            const int key = index_.Key(e);
+            upper = GraphColumnIndex::HeightOf(key);
+            up_.push_back({upper, GraphColumnIndex::ColourOf(key)});
+        });
         if (l_.kind == 2)
-            for (int64_t hi = e1, e; (e = index_.LastBelow(lo, hi, -lower)) >= 0; hi = e) {
-                lower = -index_.Key(e);
-                down_.push_back({lower, ColourOf(e)});
-            }
+            index_.StairsBelow(lo, e1, [&](int64_t e) {
+                const int key = index_.Key(e);
+                lower = GraphColumnIndex::HeightOf(key);
+                down_.push_back({lower, GraphColumnIndex::ColourOf(key)});
+            });
         // The column's first bar is shown whatever came before it; it is
         // the earliest, so it shows only above (below) all the rest.
         if (fromFirst) {
@@ -288,12 +252,6 @@ public:
     }
 
 private:
-    GraphBarColour ColourOf(int64_t e) const {
-        Shape s;
-        walk_.ShapeAt(index_.PointOf(pts_, e), s);
-        return s.colour;
-    }
-
     const CGraphPointList& pts_;
     const GraphColumnIndex& index_;
     const GraphBarLayout& l_;
@@ -321,25 +279,47 @@ void BuildGraphColumnSteps(const CGraphPointList& points, int count, const Graph
         else
             hi = mid;
     }
+    // The column's end is looked for where the one before would put it,
+    // then by steps that double, then by halving.
+    int64_t size = 1;
     for (int n = lo; n < count;) {
         const int c = walk.ColumnOf(n);
         if (c >= c1) break;
-        // The column's end, by doubling steps and then halving.
-        int64_t known = n + 1, probe = n + 1, step = 1;
-        while (probe < count && walk.ColumnOf((int)probe) <= c) {
-            known = probe + 1;
-            step *= 2;
-            probe = n + step;
+        auto inside = [&](int64_t m) { return walk.ColumnOf((int)m) <= c; };
+        // Samples [n, below) lie in the column, [above, count) past it.
+        int64_t below = n + 1, above = count;
+        int64_t step = 1;
+        const int64_t guess = n + size;
+        if (guess < count) {
+            if (inside(guess)) {
+                below = guess + 1;
+                for (int64_t probe; (probe = below - 1 + step) < above; step *= 2) {
+                    if (!inside(probe)) {
+                        above = probe;
+                        break;
+                    }
+                    below = probe + 1;
+                }
+            } else {
+                above = guess;
+                for (int64_t probe; (probe = above - step) >= below; step *= 2) {
+                    if (inside(probe)) {
+                        below = probe + 1;
+                        break;
+                    }
+                    above = probe;
+                }
+            }
         }
-        int a = (int)known, b = (int)std::min<int64_t>(probe, count);
-        while (a < b) {
-            const int mid = a + (b - a) / 2;
-            if (walk.ColumnOf(mid) <= c)
-                a = mid + 1;
+        while (below < above) {
+            const int64_t mid = below + (above - below) / 2;
+            if (inside(mid))
+                below = mid + 1;
             else
-                b = mid;
+                above = mid;
         }
-        walk.Column(n, a, c);
-        n = a;
+        walk.Column(n, (int)below, c);
+        size = below - n;
+        n = (int)below;
     }
 }

@@ -8,15 +8,17 @@
 // bar before it and reaches as high or higher; bars rising from the base
 // line therefore leave a staircase: the last shown bar, then the last shown
 // one before it that is taller, and so on (for two-sided series the same
-// below the line). The index keeps, for each point, the height of its bar
-// when it is shorter than the bar before it (it is then shown, should that
-// one be in the same column), and the largest and smallest of those over
-// blocks of 32, 1,024, ... points; a column's first bar is shown whatever
-// came before, so it is looked at on its own.
+// below the line). The index keeps, for each point, the height and colour
+// of its bar when it is shorter than the bar before it (it is then shown,
+// should that one be in the same column), and the largest and smallest of
+// those over blocks of 32, 1,024, ... points; a column's first bar is shown
+// whatever came before, so it is looked at on its own.
 #pragma once
 
 #include "graphbars.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -37,12 +39,28 @@ public:
     // Point n's entry, and an entry's point.
     int64_t Entry(const CGraphPointList& points, int n) const { return points.Dropped() + n - base_; }
     int PointOf(const CGraphPointList& points, int64_t e) const { return (int)(e + base_ - points.Dropped()); }
-    // Height of the entry's bar, negative for one below the line, when it is
-    // shorter than the bar before it; else 0.
+    // The entry's bar when it is shorter than the bar before it: its height
+    // times 4 plus its colour, negative for a bar below the line; else 0.
+    // Heights are kept up to kHighest.
+    static constexpr int kHighest = INT16_MAX / 4;
     int Key(int64_t e) const { return keys_[(size_t)e]; }
-    // The last entry in [lo, hi) with a key above (below) bound, or -1.
-    int64_t LastAbove(int64_t lo, int64_t hi, int bound) const { return Last<true>(lo, hi, bound); }
-    int64_t LastBelow(int64_t lo, int64_t hi, int bound) const { return Last<false>(lo, hi, bound); }
+    static int KeyOf(int height, GraphBarColour colour, bool down) {
+        return down ? -(height * 4 + colour) : height * 4 + colour;
+    }
+    static int HeightOf(int key) { return (key < 0 ? -key : key) / 4; }
+    static GraphBarColour ColourOf(int key) { return (GraphBarColour)((key < 0 ? -key : key) % 4); }
+    // The staircase of entries [lo, hi): from hi - 1 back to lo, each entry
+    // whose bar rises above (for Below: hangs below) the height reached so
+    // far, which starts at 1 row and becomes that bar's; stair(e) is called
+    // with each, last entry first.
+    template <class F> void StairsAbove(int64_t lo, int64_t hi, F&& stair) const {
+        Stairs<true>(lo, hi, stair);
+    }
+    template <class F> void StairsBelow(int64_t lo, int64_t hi, F&& stair) const {
+        Stairs<false>(lo, hi, stair);
+    }
+    // Asks the memory for the keys of entries [lo, hi) ahead of their use.
+    void Prefetch(int64_t lo, int64_t hi) const;
     // The first entry in [lo, hi) with a bar, or -1.
     int64_t FirstBar(int64_t lo, int64_t hi) const;
     // Whether an entry in [lo, hi) has a bar of one row or none (drawn as
@@ -62,7 +80,7 @@ private:
     bool Current(const CGraphPointList& points, const Vertical& v) const;
     void Reset(const CGraphPointList& points, const Vertical& v);
     void Add(int16_t key, bool bar);
-    template <bool kUp> int64_t Last(int64_t lo, int64_t hi, int bound) const;
+    template <bool kUp, class F> void Stairs(int64_t lo, int64_t hi, F& stair) const;
 
     const CGraphPointList* list_ = nullptr;
     uint64_t lineage_ = 0;
@@ -80,6 +98,57 @@ private:
     bool haveLast_ = false;
     int lastTop_ = 0;
 };
+
+template <bool kUp, class F> void GraphColumnIndex::Stairs(int64_t lo, int64_t hi, F& stair) const {
+    // Keys past bound hit: for heights above h, beyond h * 4 + 3.
+    int bound = kUp ? 7 : -7;
+    auto hit = [&bound](int v) { return kUp ? v > bound : v < bound; };
+    auto level = [this](int k) -> const std::vector<int16_t>& {
+        return k == 0 ? keys_ : (kUp ? max_[k - 1] : min_[k - 1]);
+    };
+    // Entry i of level k and, when it holds a hit, what lies under it,
+    // right to left.
+    auto visit = [&](auto& self, int k, int64_t i) -> void {
+        const std::vector<int16_t>& v = level(k);
+        if (!hit(v[(size_t)i])) return;
+        if (k == 0) {
+            stair(i);
+            bound = kUp ? (v[(size_t)i] | 3) : -(-v[(size_t)i] | 3);
+            return;
+        }
+        const int64_t first = i << 5;
+        for (int64_t j = std::min<int64_t>(first + 32, (int64_t)level(k - 1).size()); j-- > first;)
+            self(self, k - 1, j);
+    };
+    // Right to left: going up, the entries right of the first whole block
+    // of each level; those left of it after the levels above.
+    struct Part {
+        int k;
+        int64_t from, to;
+    };
+    Part left[kLevels + 1];
+    int parts = 0;
+    int k = 0;
+    for (int64_t l = lo, h = hi; l < h;) {
+        if (k == kLevels) {
+            for (int64_t i = h; i-- > l;)
+                visit(visit, k, i);
+            break;
+        }
+        int64_t i = h;
+        while (i > l && (i & 31) != 0)
+            visit(visit, k, --i);
+        if (i <= l) break;
+        const int64_t whole = (l + 31) >> 5;
+        left[parts++] = {k, l, whole << 5};
+        l = whole;
+        h = i >> 5;
+        ++k;
+    }
+    while (parts-- > 0)
+        for (int64_t i = left[parts].to; i-- > left[parts].from;)
+            visit(visit, left[parts].k, i);
+}
 
 // Whether a job's bars are built column by column from an index: a series
 // denser than its columns, not drawn bar by bar, and not one whose every bar
