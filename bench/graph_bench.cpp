@@ -1,5 +1,7 @@
 // The main program's graph engine, headless, in a 1900 × 1000 window:
 // - 86,400 samples in 19 series with one state row (the VDSL page's items);
+// - a day of IPTV reports (86,400 samples in 2 series against their limits,
+//   one state row), repainted as it is and with every bar rebuilt;
 // - 1,000,000 samples in 5 series with 6 state rows, repainted as they are,
 //   and after live bursts (60 records, each rescaling the time axis) against
 //   the same with 100,000 samples;
@@ -9,6 +11,7 @@
 // repaint at most 1.5 × the one with 100,000, intake under 20 µs, the print
 // under 3 s and its file under 10 MB.
 #include "graphctrl.h"
+#include "graphviewiptv.h"
 
 #include "gdi/gdi_qx.h"
 
@@ -119,6 +122,31 @@ int main() {
                         ctrl.m_bLiteralBars = false;
                         return ms;
                     }());
+        host.DestroyWindow();
+    }
+    {
+        Host host;
+        CGraphCtrlIpTv ctrl;
+        host.ctrl = &ctrl;
+        host.CreateEx(0, AFX_WND, u"graph", WS_POPUP | WS_VISIBLE, 0, 0, 1900, 1000, nullptr, nullptr);
+        Fill(ctrl, 2, 86400, 1);
+        for (POSITION pos = ctrl.m_pSeriesList->GetHeadPosition(); pos;) {
+            CGraphSeries& s = *ctrl.m_pSeriesList->GetNext(pos);
+            s.m_nBarKind = 0;
+            s.m_crColor = RGB(0, 255, 0);
+        }
+        // A span that changes every time rebuilds every bar.
+        auto rebuilt = [&] {
+            ctrl.m_nTimeSpan = ctrl.m_nTimeSpan == 86400 ? 86401 : 86400;
+            Repaint(host);
+        };
+        const double kept = MedianMs([&] { Repaint(host); });
+        const double built = MedianMs(rebuilt);
+        ctrl.m_bLiteralBars = true;
+        const double literal = MedianMs(rebuilt, 3);
+        std::printf(
+            "  IPTV, 86,400 samples, 2 series, 1 row: repaint %.2f ms, rebuilt %.2f ms (literal %.2f ms)\n",
+            kept, built, literal);
         host.DestroyWindow();
     }
     double burst100k = 0;

@@ -143,17 +143,17 @@ namespace {
 
 // Appends the steps of the bars of points [begin, end), the bar before them
 // at (prevX, prevTop).
-void WalkBars(const BarWalk& walk, int begin, int end, int prevX, int prevTop, int base, bool literal,
+void WalkBars(const BarWalk& walk, int begin, int end, int prevX, int prevTop, bool literal,
               std::vector<GraphBarStep>& steps) {
     // Bars go to one of two column keepers, never both at once, so that
     // their steps keep the order of the bars.
     ActiveColumn column(steps);
     RisingColumn rising(steps);
-    const int risingBottom = base - 1;
+    const int risingBottom = walk.Bottom();
     Bar bar;
     for (int i = begin; i < end; ++i) {
         if (!walk.At(i, bar)) continue;
-        const bool visible = !(bar.x == prevX && bar.top <= prevTop);
+        const bool visible = !(walk.SameColumnRule() && bar.x == prevX && bar.top <= prevTop);
         prevX = bar.x;
         prevTop = bar.top;
         if (!literal && bar.width == 1 && bar.y1 == risingBottom && bar.y0 < bar.y1) {
@@ -187,13 +187,13 @@ void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const Gr
     // The same-column rule compares with the bar before: find it.
     int prevX = 0, prevTop = 0;
     Bar bar;
-    for (int j = begin - 1; j >= walk.First(); --j)
+    for (int j = begin - 1; walk.SameColumnRule() && j >= walk.First(); --j)
         if (walk.At(j, bar)) {
             prevX = bar.x;
             prevTop = bar.top;
             break;
         }
-    WalkBars(walk, begin, end, prevX, prevTop, layout.base, literal, steps);
+    WalkBars(walk, begin, end, prevX, prevTop, literal, steps);
 }
 
 void AppendGraphColumnBars(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
@@ -201,7 +201,7 @@ void AppendGraphColumnBars(const CGraphPointList& pts, int begin, int end, const
     const BarWalk walk(pts, layout);
     begin = std::max(begin, walk.First());
     // The bar before lies in another column: it hides none of these.
-    if (begin < end) WalkBars(walk, begin, end, INT_MIN, 0, layout.base, false, steps);
+    if (begin < end) WalkBars(walk, begin, end, INT_MIN, 0, false, steps);
 }
 
 namespace {

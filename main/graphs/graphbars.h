@@ -18,6 +18,19 @@
 
 class GraphColumnIndex;
 
+// How a series' bars stand and are coloured.
+enum class GraphBarStyle : uint8_t {
+    // The control's own: by kind, right edge one pixel after the sample's
+    // column, red or green by the threshold, full-height missing values, a
+    // bar in the column of the one before drawn only when it is lower.
+    kBase,
+    // Against a limit (IPTV): every point's own value whatever the kind,
+    // right edge on the sample's column and a second wide, standing on the
+    // base line; red above the threshold, else the series' colour; a
+    // missing value is hatched at its scaled height; every bar is drawn.
+    kLimit,
+};
+
 // Where and how a series' bars go: its screen layout and scale.
 struct GraphBarLayout {
     int left = 0, base = 0, plotHeight = 0, plotWidth = 0;
@@ -27,12 +40,14 @@ struct GraphBarLayout {
     int threshold = 0;
     // Bars above the threshold are the alarm (else those below it).
     bool alarmAbove = false;
+    GraphBarStyle style = GraphBarStyle::kBase;
 
     bool operator==(const GraphBarLayout&) const = default;
 };
 
-// The colour slots of the bars (BarObjects' kinds).
-enum GraphBarColour : uint8_t { kBarRed, kBarGreen, kBarHatch };
+// The colour slots of the bars (BarObjects' kinds); kBarOwn is the series'
+// colour.
+enum GraphBarColour : uint8_t { kBarRed, kBarGreen, kBarHatch, kBarOwn };
 
 struct GraphBarStep {
     // A fill covers [left, right) × [top, bottom) with the solid colour;

@@ -75,13 +75,17 @@ struct Bar {
 
 class BarWalk {
 public:
-    BarWalk(const CGraphPointList& pts, const GraphBarLayout& l) : pts_(pts), l_(l), scale_(ValueScale(l)) {}
+    BarWalk(const CGraphPointList& pts, const GraphBarLayout& l) : pts_(pts), l_(l), scale_(ValueScale(l)) {
+        const int64_t range = l.maximum - l.minimum;
+        range_ = range == 0 ? 1.0 : (double)range;
+    }
 
     // The value sample i draws (the one before it for kinds 1 and 2).
     int64_t ValueOf(int i) const { return l_.kind == 0 ? pts_[i].GetValue() : pts_[i - 1].GetValue(); }
     bool ShapeAt(int i, Shape& s) const { return ShapeOf(ValueOf(i), l_, scale_, s); }
 
     bool At(int i, Bar& bar) const {
+        if (l_.style == GraphBarStyle::kLimit) return LimitAt(i, bar);
         Shape s;
         if (!ShapeAt(i, s)) return false;
         const int kind = l_.kind, base = l_.base;
@@ -103,12 +107,40 @@ public:
         bar.y1 = s.down ? base + 1 : base - 1;
         return true;
     }
-    int First() const { return l_.kind == 0 ? 0 : 1; }
+    int First() const { return l_.kind == 0 || l_.style == GraphBarStyle::kLimit ? 0 : 1; }
+    // Whether a bar in the column of the one before is drawn only when its
+    // top lies lower.
+    bool SameColumnRule() const { return l_.style == GraphBarStyle::kBase; }
+    // The row one-pixel bars end above (their rectangles' bottom).
+    int Bottom() const { return l_.style == GraphBarStyle::kLimit ? l_.base : l_.base - 1; }
 
 private:
+    // A bar against a limit: from x - width to x, x on the sample's column,
+    // up from the base line.
+    bool LimitAt(int i, Bar& bar) const {
+        using graphtools::Coord;
+        const int ph = l_.plotHeight, base = l_.base;
+        const int64_t v = pts_[i].GetValue();
+        if (v <= l_.minimum) return false;
+        const double p = l_.pixelsPerSecond;
+        bar.x = l_.left + Coord((double)pts_[i].GetX() * p);
+        if (!(l_.left < bar.x && bar.x <= l_.left + l_.plotWidth)) return false;
+        // (value - minimum) × (height - height / 20) / range: the product
+        // first, so that a height that is whole comes out whole.
+        int height = Coord(((double)v - (double)l_.minimum) * (double)(ph - ph / 20) / range_);
+        if (height < 4) height = 4;
+        if (height > ph) height = ph;
+        bar.colour = graphtools::IsMissingValue(v) ? kBarHatch : v > l_.threshold ? kBarRed : kBarOwn;
+        bar.width = p < 1.0 ? 1 : Coord(p);
+        bar.top = bar.y0 = base - height;
+        bar.y1 = base;
+        return true;
+    }
+
     const CGraphPointList& pts_;
     const GraphBarLayout& l_;
     double scale_;
+    double range_;
 };
 
 } // namespace graphbars

@@ -158,7 +158,8 @@ bool GraphColumnIndex::HasThin(int64_t lo, int64_t hi) const {
 
 bool GraphColumnsFit(const GraphBarJob& job, bool literal) {
     const GraphBarLayout& l = job.layout;
-    if (literal || !job.points || l.left < 0 || l.plotHeight < 2 || l.plotHeight > GraphColumnIndex::kHighest)
+    if (literal || !job.points || l.style != GraphBarStyle::kBase || l.left < 0 || l.plotHeight < 2 ||
+        l.plotHeight > GraphColumnIndex::kHighest)
         return false;
     const int count = std::min(job.count, job.points->GetCount());
     if (count <= l.plotWidth) return false;

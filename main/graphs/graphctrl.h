@@ -70,6 +70,11 @@ protected:
     virtual bool AlarmAboveThreshold() const { return false; }
     // The value label whose width the page reserves left of a series.
     virtual CString PrintedMaximumLabel(const CGraphSeries& s) const;
+    // Builds the screen bars of every series in a style, after the layout
+    // of a paint (kept between paints while points and layout stay), and
+    // draws those of the series at a place of the list.
+    void BuildScreenBars(GraphBarStyle style);
+    void DrawScreenBars(CDC* pDC, size_t at, const CGraphSeries& s);
 
 private:
     // Lays out the series and signals for a client size; false when the

@@ -12,6 +12,8 @@
 class CGraphCtrlIpTv : public CCounterGraphCtrl {
 public:
     CGraphCtrlIpTv();
+    // Each series' bars against its limit, then the limit's line.
+    void DrawSeries(CDC* pDC, const CRect& rcClient) override;
     // The footer stays at the bottom of the printable area the page began
     // with.
     void PrintPage(CDC* pDC, CPrintInfo* pInfo) override;
@@ -23,6 +25,8 @@ protected:
     CString PrintedMaximumLabel(const CGraphSeries& s) const override;
 
 private:
+    void DrawLimitLine(CDC* pDC, const CGraphSeries& s);
+
     int m_nFooterY = 0;
 };
 
