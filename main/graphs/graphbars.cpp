@@ -1,6 +1,8 @@
 // The walk over a series' samples that decides its bars.
 #include "graphbars.h"
 
+#include "graphbarshape.h"
+#include "graphcolumns.h"
 #include "graphtools.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <thread>
 
 using namespace graphtools;
+using namespace graphbars;
 
 namespace {
 
@@ -88,107 +91,6 @@ private:
 
 namespace {
 
-// One sample's bar before the same-column rule: where it is, how high and in
-// which colour; nothing when its value draws no bar or it lies outside.
-struct Bar {
-    int x, y0, y1, top, width;
-    GraphBarColour colour;
-};
-
-class BarWalk {
-public:
-    BarWalk(const CGraphPointList& pts, const GraphBarLayout& l) : pts_(pts), l_(l) {
-        const int ph = l.plotHeight;
-        const int64_t range = l.maximum - l.minimum;
-        range_ = range == 0 ? 1.0 : (double)range;
-        scale_ = (double)(l.kind == 2 ? ph - ph / 10 : ph - ph / 20) / range_;
-    }
-
-    bool At(int i, Bar& bar) const {
-        if (l_.style == GraphBarStyle::kLimit) return LimitAt(i, bar);
-        const int kind = l_.kind, ph = l_.plotHeight, base = l_.base;
-        const int64_t minimum = l_.minimum;
-        const int64_t v = kind == 0 ? pts_[i].GetValue() : pts_[i - 1].GetValue();
-        bool down = false;
-        int height;
-        if (kind == 2) {
-            const bool missing32 = IsMissing32Signed(v);
-            if (v == minimum && !missing32) return false;
-            down = v < minimum && !missing32;
-            height = Coord((down ? (double)(minimum - v) : (double)(v - minimum)) * scale_);
-            if (!down && v > minimum && height < 4) height = 4;
-            bar.colour = (l_.alarmAbove ? v > l_.threshold : v < l_.threshold) ? kBarRed : kBarGreen;
-            if (missing32 || IsMissing16(v)) {
-                if (v > minimum || missing32) height = ph;
-                down = false;
-                bar.colour = kBarHatch;
-            }
-        } else {
-            if (v <= minimum) return false;
-            height = Coord((double)(v - minimum) * scale_);
-            if (height < 4) height = 4;
-            bar.colour = (l_.alarmAbove ? v > l_.threshold : v < l_.threshold) ? kBarRed : kBarGreen;
-            if (IsMissingValue(v)) {
-                bar.colour = kBarHatch;
-                height = ph;
-            }
-        }
-        if (height > ph) height = ph;
-        const int xi = pts_[i].GetX();
-        const double p = l_.pixelsPerSecond;
-        bar.x = l_.left + Coord((double)xi * p) + 1;
-        if (!(l_.left < bar.x - 1 && bar.x - 1 <= l_.left + l_.plotWidth)) return false;
-        bar.top = down ? base + 1 : base - height;
-        // The width: one second for kind 0 (for a missing value after a
-        // missing one, the time since it), the time since the previous
-        // sample for the others.
-        double d = p;
-        if (kind != 0 || (bar.colour == kBarHatch && i > 0 && IsMissingValue(pts_[i - 1].GetValue())))
-            d = (double)((int64_t)xi - pts_[i - 1].GetX()) * p;
-        bar.width = d < 1.0 ? 1 : Coord(d + 1.5);
-        bar.y0 = down ? base + height : base - height;
-        bar.y1 = down ? base + 1 : base - 1;
-        return true;
-    }
-    int First() const { return l_.kind == 0 || l_.style == GraphBarStyle::kLimit ? 0 : 1; }
-    // Whether a bar in the column of the one before is drawn only when its
-    // top lies lower.
-    bool SameColumnRule() const { return l_.style == GraphBarStyle::kBase; }
-    // The row one-pixel bars end above (their rectangles' bottom).
-    int Bottom() const { return l_.style == GraphBarStyle::kLimit ? l_.base : l_.base - 1; }
-
-private:
-    // A bar against a limit: from x - width to x, x on the sample's column,
-    // up from the base line.
-    bool LimitAt(int i, Bar& bar) const {
-        const int ph = l_.plotHeight, base = l_.base;
-        const int64_t v = pts_[i].GetValue();
-        if (v <= l_.minimum) return false;
-        const double p = l_.pixelsPerSecond;
-        bar.x = l_.left + Coord((double)pts_[i].GetX() * p);
-        if (!(l_.left < bar.x && bar.x <= l_.left + l_.plotWidth)) return false;
-        // (value - minimum) × (height - height / 20) / range: the product
-        // first, so that a height that is whole comes out whole.
-        int height = Coord(((double)v - (double)l_.minimum) * (double)(ph - ph / 20) / range_);
-        if (height < 4) height = 4;
-        if (height > ph) height = ph;
-        bar.colour = IsMissingValue(v) ? kBarHatch : v > l_.threshold ? kBarRed : kBarOwn;
-        bar.width = p < 1.0 ? 1 : Coord(p);
-        bar.top = bar.y0 = base - height;
-        bar.y1 = base;
-        return true;
-    }
-
-    const CGraphPointList& pts_;
-    const GraphBarLayout& l_;
-    double range_;
-    double scale_;
-};
-
-} // namespace
-
-namespace {
-
 // Upward one-pixel bars of one column, all ending on the base line, in the
 // order of their samples. Read back to front, a bar shows in the rows above
 // every later bar: the runs come out at no more cost than the bars went in.
@@ -253,9 +155,10 @@ bool CounterBarAt(const CGraphPointList& pts, int i, const GraphBarLayout& l, RE
     const double u = l.pixelsPerSecond;
     const int x = l.left + Coord((double)pts[i].GetX() * u);
     if (!(l.left < x && x <= l.left + l.plotWidth)) return false;
-    const int64_t range = l.maximum - l.minimum;
-    const double scale = (double)(l.plotHeight - 100) / (range == 0 ? 1.0 : (double)range);
-    int h = Coord((double)(v - l.minimum) * scale);
+    // In doubles: the difference of two 64-bit values may not fit in one.
+    const double range = (double)l.maximum - (double)l.minimum;
+    const double scale = (double)(l.plotHeight - 100) / (range == 0 ? 1.0 : range);
+    int h = Coord(((double)v - (double)l.minimum) * scale);
     if (h < 1) h = Coord(scale);
     if (h > l.plotHeight) h = l.plotHeight;
     *bar = RECT{Coord((double)x - std::max(u, 3.0)), l.base + h, x, l.base};
@@ -337,30 +240,18 @@ void BuildCounterBarSteps(const CGraphPointList& pts, int begin, int end, const 
 
 } // namespace
 
-void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
-                        bool literal, std::vector<GraphBarStep>& steps) {
-    steps.clear();
-    if (layout.style == GraphBarStyle::kCounter) {
-        BuildCounterBarSteps(pts, begin, end, layout, literal, steps);
-        return;
-    }
-    const BarWalk walk(pts, layout);
-    begin = std::max(begin, walk.First());
-    if (begin >= end) return;
-    // The same-column rule compares with the bar before: find it.
-    int prevX = 0, prevTop = 0;
-    Bar bar;
-    for (int j = begin - 1; walk.SameColumnRule() && j >= walk.First(); --j)
-        if (walk.At(j, bar)) {
-            prevX = bar.x;
-            prevTop = bar.top;
-            break;
-        }
+namespace {
+
+// Appends the steps of the bars of points [begin, end), the bar before them
+// at (prevX, prevTop).
+void WalkBars(const BarWalk& walk, int begin, int end, int prevX, int prevTop, bool literal,
+              std::vector<GraphBarStep>& steps) {
     // Bars go to one of two column keepers, never both at once, so that
     // their steps keep the order of the bars.
     ActiveColumn column(steps);
     RisingColumn rising(steps);
     const int risingBottom = walk.Bottom();
+    Bar bar;
     for (int i = begin; i < end; ++i) {
         if (!walk.At(i, bar)) continue;
         const bool visible = !(walk.SameColumnRule() && bar.x == prevX && bar.top <= prevTop);
@@ -386,41 +277,113 @@ void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const Gr
     column.Emit();
 }
 
+} // namespace
+
+void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
+                        bool literal, std::vector<GraphBarStep>& steps) {
+    steps.clear();
+    if (layout.style == GraphBarStyle::kCounter) {
+        BuildCounterBarSteps(pts, begin, end, layout, literal, steps);
+        return;
+    }
+    const BarWalk walk(pts, layout);
+    begin = std::max(begin, walk.First());
+    if (begin >= end) return;
+    // The same-column rule compares with the bar before: find it.
+    int prevX = 0, prevTop = 0;
+    Bar bar;
+    for (int j = begin - 1; walk.SameColumnRule() && j >= walk.First(); --j)
+        if (walk.At(j, bar)) {
+            prevX = bar.x;
+            prevTop = bar.top;
+            break;
+        }
+    WalkBars(walk, begin, end, prevX, prevTop, literal, steps);
+}
+
+void AppendGraphColumnBars(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
+                           std::vector<GraphBarStep>& steps) {
+    const BarWalk walk(pts, layout);
+    begin = std::max(begin, walk.First());
+    // The bar before lies in another column: it hides none of these.
+    if (begin < end) WalkBars(walk, begin, end, INT_MIN, 0, false, steps);
+}
+
+namespace {
+
+// Runs f(0) ... f(tasks - 1) on this thread and up to threads - 1 others.
+template <class F> void RunTasks(size_t tasks, unsigned threads, const F& f) {
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads && t < tasks; ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < tasks;)
+                f(i);
+        });
+    for (size_t i; (i = next++) < tasks;)
+        f(i);
+    for (std::thread& t : pool)
+        t.join();
+}
+
+unsigned ThreadsFor(int64_t work, size_t tasks) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return work < 50000 ? 1 : (unsigned)std::min<size_t>({(size_t)4, (size_t)cores, tasks});
+}
+
+} // namespace
+
 void BuildGraphBarJobs(std::vector<GraphBarJob>& jobs, bool literal) {
     constexpr int kPiece = 131072;
+    // A column costs about as much as this many samples walked.
+    constexpr int kColumnWork = 64;
+    // The column indexes first, brought up to their points.
+    std::vector<size_t> indexed;
+    int64_t pending = 0;
+    for (size_t j = 0; j < jobs.size(); ++j)
+        if (jobs[j].index && GraphColumnsFit(jobs[j], literal)) {
+            indexed.push_back(j);
+            pending += jobs[j].index->Pending(*jobs[j].points, jobs[j].layout);
+        }
+    RunTasks(indexed.size(), ThreadsFor(pending, indexed.size()), [&](size_t i) {
+        GraphBarJob& job = jobs[indexed[i]];
+        job.index->Sync(*job.points, job.layout);
+    });
     struct Piece {
         size_t job;
+        // Samples [begin, end), or columns when the job is built by columns.
         int begin, end;
         std::vector<GraphBarStep> steps;
     };
     std::vector<Piece> pieces;
-    int64_t samples = 0;
+    std::vector<bool> byColumns(jobs.size());
+    int64_t work = 0;
+    for (size_t j : indexed)
+        byColumns[j] = jobs[j].index->Serves(*jobs[j].points, jobs[j].layout);
     for (size_t j = 0; j < jobs.size(); ++j) {
         const int count =
             jobs[j].points ? std::max(std::min(jobs[j].count, jobs[j].points->GetCount()), 0) : 0;
-        samples += count;
+        if (byColumns[j]) {
+            const int columns = jobs[j].layout.plotWidth;
+            work += (int64_t)columns * kColumnWork;
+            const int piece = std::max(256, (columns + 3) / 4);
+            for (int begin = 1; begin <= columns; begin += piece)
+                pieces.push_back({j, begin, std::min(columns + 1, begin + piece), {}});
+            continue;
+        }
+        work += count;
         for (int begin = 0; begin < count; begin += kPiece)
             pieces.push_back({j, begin, std::min(count, begin + kPiece), {}});
     }
-    auto walk = [&](size_t i) {
+    RunTasks(pieces.size(), ThreadsFor(work, pieces.size()), [&](size_t i) {
         Piece& piece = pieces[i];
         const GraphBarJob& job = jobs[piece.job];
-        BuildGraphBarSteps(*job.points, piece.begin, piece.end, job.layout, literal, piece.steps);
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned threads =
-        samples < 50000 ? 1 : (unsigned)std::min<size_t>({(size_t)4, (size_t)cores, pieces.size()});
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t)
-        pool.emplace_back([&] {
-            for (size_t i; (i = next++) < pieces.size();)
-                walk(i);
-        });
-    for (size_t i; (i = next++) < pieces.size();)
-        walk(i);
-    for (std::thread& t : pool)
-        t.join();
+        if (byColumns[piece.job])
+            BuildGraphColumnSteps(*job.points, job.count, *job.index, job.layout, piece.begin, piece.end,
+                                  piece.steps);
+        else
+            BuildGraphBarSteps(*job.points, piece.begin, piece.end, job.layout, literal, piece.steps);
+    });
     for (GraphBarJob& job : jobs) {
         job.steps.clear();
         job.revision = job.points ? job.points->Revision() : 0;
@@ -442,6 +405,8 @@ void BuildGraphBarJobsKept(std::vector<GraphBarJob>& jobs, bool literal, std::ve
         GraphBarJob& job = jobs[i];
         job.revision = job.points ? job.points->Revision() : 0;
         job.literal = literal;
+        if (i < kept.size() && kept[i].points == job.points) job.index = std::move(kept[i].index);
+        if (!job.index) job.index = std::make_shared<GraphColumnIndex>();
         if (i < kept.size() && job.SameBars(kept[i])) {
             job.steps.swap(kept[i].steps);
             continue;

@@ -13,7 +13,10 @@
 #include "graphdata.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class GraphColumnIndex;
 
 // The device pixels of a page's twips, for bars laid out in twips and drawn
 // in the printer's pixels: twip x maps to xs[x - x0], twip y to ys[y - y0]
@@ -93,6 +96,9 @@ struct GraphBarJob {
     // The points' revision and the literal flag the steps were built from.
     uint64_t revision = 0;
     bool literal = false;
+    // Kept between paints for a dense series (graphcolumns.h): its bars are
+    // then built column by column.
+    std::shared_ptr<GraphColumnIndex> index;
 
     // Whether the steps built for other stand for this job's.
     bool SameBars(const GraphBarJob& other) const {
@@ -106,6 +112,7 @@ struct GraphBarJob {
 void BuildGraphBarJobs(std::vector<GraphBarJob>& jobs, bool literal);
 
 // Builds the jobs' steps, taking those of the job in the same place of kept
-// whose points, revision and layout are the same; kept becomes the built
-// jobs (jobs is left with what kept held).
+// whose points, revision and layout are the same, and its column index when
+// it drew the same points; kept becomes the built jobs (jobs is left with
+// what kept held).
 void BuildGraphBarJobsKept(std::vector<GraphBarJob>& jobs, bool literal, std::vector<GraphBarJob>& kept);

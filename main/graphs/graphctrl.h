@@ -51,8 +51,9 @@ public:
     int m_nPageBottom = 0;
     int m_nCursorX = 0;
     CTime m_tCursor;
-    // Draws every bar as its own rectangle; off, one-pixel bars of dense
-    // series are summed up per pixel column first (the same pixels).
+    // Draws every bar (of series and state rows) as its own rectangle; off,
+    // one-pixel bars of dense series and rows are summed up per pixel
+    // column first (the same pixels).
     bool m_bLiteralBars = false;
 
 protected:
@@ -86,9 +87,10 @@ private:
     void DrawThreshold(CDC* pDC, const CGraphSeries& s);
     void DrawSeriesAxes(CDC* pDC, CGraphSeries& s, bool last);
     // A state row's bars between rows y0 and y1; an entry in the column of
-    // the one before moves sameXStep units right.
+    // the one before moves sameXStep units right. Summed (screen pixels):
+    // bars one pixel wide go out as fills of the columns where they show.
     static void DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,
-                              int y1);
+                              int y1, bool summed = false);
     void PrintThreshold(CDC* pDC, const CGraphSeries& s);
 
     // The screen's bar steps of the last paint, kept while points and

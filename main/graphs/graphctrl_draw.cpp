@@ -6,6 +6,8 @@
 #include "graphtools.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 using namespace graphtools;
 
@@ -219,15 +221,31 @@ void CGraphCtrl::DrawSignals(CDC* pDC) {
 
 void CGraphCtrl::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
                                 bool print) {
-    DrawStateBars(pDC, g, left, p, print ? 3 : 1, y0, y1);
+    DrawStateBars(pDC, g, left, p, print ? 3 : 1, y0, y1, !print && !m_bLiteralBars);
 }
 
 void CGraphCtrl::DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,
-                               int y1) {
+                               int y1, bool summed) {
     const CGraphPointList& pts = g.Points();
     const int count = std::min(g.m_nPoints, pts.GetCount());
     if (count <= 0) return;
     BarObjects objects(pDC, g.m_crColor);
+    // Summed: a bar one pixel wide is all pen and covers the row's height
+    // in its column, so only the last one of a column shows. They wait,
+    // the last of each column kept, and go out as fills of neighbouring
+    // columns of one kind; a wider bar first sends out those it overlaps.
+    std::map<int, BarObjects::Kind> waiting;
+    auto send = [&](std::map<int, BarObjects::Kind>::iterator from, std::map<int, BarObjects::Kind>::iterator to) {
+        CBrush* const* fills = objects.Fills();
+        while (from != to) {
+            auto next = std::next(from);
+            RECT r{from->first, y0, from->first + 1, y1};
+            for (; next != to && next->first == r.right && next->second == from->second; ++next)
+                ++r.right;
+            pDC->FillRect(&r, fills[from->second]);
+            from = next;
+        }
+    };
     int prevX = left;
     int64_t state = 0;
     for (int e = 0; e < count; ++e) {
@@ -235,12 +253,24 @@ void CGraphCtrl::DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double
         if (g.m_nBarKind != 1) state = pts[e].GetValue();
         if (x == prevX) x += sameXStep;
         if (state != 0) {
-            objects.Select(IsMissingState(state) ? BarObjects::Hatch : BarObjects::Own);
-            pDC->Rectangle(prevX, y0, x, y1);
+            const BarObjects::Kind kind = IsMissingState(state) ? BarObjects::Hatch : BarObjects::Own;
+            const int l = std::min(prevX, x), r = std::max(prevX, x);
+            if (summed && y0 < y1 && (int64_t)r - l == 1) {
+                waiting[l] = kind;
+            } else {
+                if (!waiting.empty()) {
+                    const auto from = waiting.lower_bound(l), to = waiting.lower_bound(r);
+                    send(from, to);
+                    waiting.erase(from, to);
+                }
+                objects.Select(kind);
+                pDC->Rectangle(prevX, y0, x, y1);
+            }
         }
         state = pts[e].GetValue();
         prevX = x;
     }
+    send(waiting.begin(), waiting.end());
 }
 
 void CGraphCtrl::DrawCursor(CDC* pDC, const CRect& rcClient) {

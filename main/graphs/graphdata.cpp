@@ -3,15 +3,16 @@
 
 #include <atomic>
 
-void CGraphPointList::Touch() {
+uint64_t CGraphPointList::NextStamp() {
     // One counter for all lists, so that no two lists' states share a number.
     static std::atomic<uint64_t> next{0};
-    revision_ = ++next;
+    return ++next;
 }
 
 void CGraphPointList::RemoveHead() {
     Touch();
     ++head_;
+    ++dropped_;
     // Compact once the dropped head outweighs the live points, so that a
     // rolling window keeps its memory bounded.
     if (head_ >= 1024 && head_ * 2 >= points_.size()) {
@@ -22,15 +23,21 @@ void CGraphPointList::RemoveHead() {
 
 void CGraphPointList::ShiftAll(unsigned d) {
     Touch();
-    for (size_t i = head_; i < points_.size(); ++i)
+    // The shift keeps the order of times from 0 up; a negative one may wrap.
+    bool negative = false;
+    for (size_t i = head_; i < points_.size(); ++i) {
+        negative |= points_[i].GetX() < 0;
         points_[i].ShiftX(d);
+    }
+    if (negative && d != 0) Edit();
 }
 
 int AddPointRollingTo(CGraphPointList& list, const CGraphDataSet& point, unsigned w, int x0) {
+    const CGraphPointList& points = list;
     unsigned shift = 0;
-    if (list.GetCount() >= 3 && point.m_Time - (__time64_t)w >= list[0].m_Time) {
+    if (points.GetCount() >= 3 && point.m_Time - (__time64_t)w >= points[0].m_Time) {
         list.RemoveHead();
-        shift = (unsigned)list[0].GetX();
+        shift = (unsigned)points[0].GetX();
         list.ShiftAll(shift);
     }
     CGraphDataSet added = point;

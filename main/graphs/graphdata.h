@@ -37,10 +37,22 @@ static_assert(sizeof(CGraphDataSet) <= 32);
 // amortised time (a sliding window keeps an offset into the array).
 class CGraphPointList {
 public:
+    CGraphPointList() = default;
+    // A copy is a lineage of its own.
+    CGraphPointList(const CGraphPointList& other) : points_(other.points_), head_(other.head_) {}
+    CGraphPointList& operator=(const CGraphPointList& other) {
+        if (this != &other) {
+            points_ = other.points_;
+            head_ = other.head_;
+            Edit();
+        }
+        return *this;
+    }
+
     int GetCount() const { return (int)(points_.size() - head_); }
     const CGraphDataSet& operator[](int n) const { return points_[head_ + (size_t)n]; }
     CGraphDataSet& operator[](int n) {
-        Touch();
+        Edit();
         return points_[head_ + (size_t)n];
     }
     void Append(const CGraphDataSet& point) {
@@ -54,7 +66,7 @@ public:
     void RemoveHead();
     void ShiftAll(unsigned d);
     void RemoveAll() {
-        Touch();
+        Edit();
         points_.clear();
         head_ = 0;
     }
@@ -62,13 +74,29 @@ public:
     // never the same for two lists' states: pictures built from the points
     // are kept while it stays.
     uint64_t Revision() const { return revision_; }
+    // Changes with every change but appending points, dropping the oldest
+    // and shifting times that keeps their order; never the same for two
+    // lists. Whatever was derived from the points of one lineage stays
+    // true of those that remain.
+    uint64_t Lineage() const { return lineage_; }
+    // The oldest points dropped in this lineage: point n is its point
+    // Dropped() + n.
+    int64_t Dropped() const { return dropped_; }
 
 private:
-    void Touch();
+    static uint64_t NextStamp();
+    void Touch() { revision_ = NextStamp(); }
+    void Edit() {
+        Touch();
+        lineage_ = NextStamp();
+        dropped_ = 0;
+    }
 
     std::vector<CGraphDataSet> points_;
     size_t head_ = 0;
-    uint64_t revision_ = 0;
+    uint64_t revision_ = NextStamp();
+    uint64_t lineage_ = NextStamp();
+    int64_t dropped_ = 0;
 };
 
 // A sliding window over n points: appends a point at time t, drops the

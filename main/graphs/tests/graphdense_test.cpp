@@ -71,6 +71,86 @@ TEST_F(GraphTest, ColumnSummariesDrawTheLiteralPicture) {
     }
 }
 
+// Live bursts on dense series in time order: each record adds a sample to
+// every series and widens the time axis by a second. The bars come from
+// the kept column indexes, extended and read at each new scale, and give
+// the literal picture.
+TEST_F(GraphTest, LiveBurstsDrawTheLiteralPicture) {
+    Host(900, 600);
+    std::mt19937 rng(1214);
+    FillRandom(ctrl, rng, 30000, 60000);
+    std::uniform_int_distribution<int> value(-1200, 1200), pick(0, 30);
+    for (int burst = 0; burst < 4; ++burst) {
+        for (int r = 0; r < 60; ++r) {
+            for (POSITION pos = ctrl.m_pSeriesList->GetHeadPosition(); pos;) {
+                CGraphSeries& s = *ctrl.m_pSeriesList->GetNext(pos);
+                const int x = s.GetX(s.GetCount() - 1) + (pick(rng) < 10 ? 1 : 0);
+                int64_t v = value(rng);
+                if (pick(rng) == 1) v = s.m_nBarKind == 2 ? -32768 : 0xFFFFFFFFLL;
+                const __time64_t t = kDenseT0 + x;
+                s.AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), (DWORD)v, (DWORD)((uint64_t)v >> 32), x,
+                           s.GetCount());
+                s.m_nPoints = s.GetCount();
+            }
+            ++ctrl.m_nTimeSpan;
+        }
+        Repaint();
+        const auto summed = Snapshot(host.m_hWnd);
+        ctrl.m_bLiteralBars = true;
+        Repaint();
+        const auto literal = Snapshot(host.m_hWnd);
+        ctrl.m_bLiteralBars = false;
+        ASSERT_EQ(literal.size(), summed.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < literal.size(); ++i)
+            differing += literal[i] != summed[i];
+        EXPECT_EQ(differing, 0u) << "burst " << burst;
+        EXPECT_GT(std::count(summed.begin(), summed.end(), RGB(255, 0, 0)), 1000) << burst;
+    }
+}
+
+// Dense state rows: entries many to a pixel, in runs and with gaps wider
+// than a column, states 0, set and missing, both kinds; the summed rows
+// draw the literal ones' pixels.
+TEST_F(GraphTest, DenseStateRowsDrawTheLiteralPicture) {
+    Host(900, 600);
+    std::mt19937 rng(1215);
+    std::uniform_int_distribution<int> pick(0, 99);
+    for (int k = 0; k < 4; ++k) {
+        auto* g = new CGraphSignal;
+        g->m_nId = k;
+        g->m_nBarKind = k % 2;
+        g->m_crColor = RGB(200, 0, 200);
+        g->SetName(u"LOS");
+        int x = 0, state = 1;
+        for (int i = 0; i < 40000; ++i) {
+            const int step = pick(rng);
+            x += step < 2 ? 40 + pick(rng) * 3 : (step < 70 ? 0 : 1);
+            if (pick(rng) < 20) state = pick(rng) < 40 ? 0 : (pick(rng) < 15 ? 0xFB + pick(rng) % 5 : 1);
+            const __time64_t t = kDenseT0 + x;
+            g->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), state, x);
+        }
+        ctrl.AddSignal(g);
+    }
+    ctrl.m_nSignalCount = 4;
+    for (unsigned span : {300u, 5000u, 60000u}) {
+        ctrl.m_nTimeSpan = span;
+        ctrl.m_bLiteralBars = true;
+        Repaint();
+        const auto literal = Snapshot(host.m_hWnd);
+        ctrl.m_bLiteralBars = false;
+        Repaint();
+        const auto summed = Snapshot(host.m_hWnd);
+        ASSERT_EQ(literal.size(), summed.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < literal.size(); ++i)
+            differing += literal[i] != summed[i];
+        EXPECT_EQ(differing, 0u) << "span " << span;
+        EXPECT_GT(std::count(summed.begin(), summed.end(), RGB(200, 0, 200)), 500) << span;
+        EXPECT_GT(std::count(summed.begin(), summed.end(), RGB(192, 192, 192)), 100) << span;
+    }
+}
+
 // The bars are kept between paints only while points and layout stay: a
 // value changed in place, the same count of points, redraws its bar.
 TEST_F(GraphTest, KeptBarsFollowPointsChangedInPlace) {

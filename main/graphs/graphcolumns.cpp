@@ -1,0 +1,326 @@
+// The column index of a dense series and the column walk that reads it.
+#include "graphcolumns.h"
+
+#include "graphbarshape.h"
+#include "graphtools.h"
+
+#include <algorithm>
+#include <climits>
+
+using namespace graphtools;
+using namespace graphbars;
+
+GraphColumnIndex::Vertical GraphColumnIndex::VerticalOf(const GraphBarLayout& layout) {
+    Vertical v;
+    v.kind = layout.kind;
+    v.plotHeight = layout.plotHeight;
+    v.minimum = layout.minimum;
+    v.maximum = layout.maximum;
+    v.threshold = layout.threshold;
+    v.alarmAbove = layout.alarmAbove;
+    return v;
+}
+
+bool GraphColumnIndex::Current(const CGraphPointList& points, const Vertical& v) const {
+    if (list_ != &points || lineage_ != points.Lineage() || !(vertical_ == v)) return false;
+    // Entries of dropped points are given back once they outweigh the rest.
+    const int64_t dead = points.Dropped() - base_;
+    return dead >= 0 && (dead < 4096 || dead <= (int64_t)keys_.size() / 2);
+}
+
+int64_t GraphColumnIndex::Pending(const CGraphPointList& points, const GraphBarLayout& layout) const {
+    const int64_t end = points.Dropped() + points.GetCount();
+    if (!Current(points, VerticalOf(layout))) return points.GetCount();
+    return std::max<int64_t>(end - (base_ + (int64_t)keys_.size()), 0);
+}
+
+void GraphColumnIndex::Reset(const CGraphPointList& points, const Vertical& v) {
+    list_ = &points;
+    lineage_ = points.Lineage();
+    vertical_ = v;
+    base_ = points.Dropped();
+    keys_.clear();
+    keys_.shrink_to_fit();
+    for (int k = 0; k < kLevels; ++k) {
+        max_[k].clear();
+        max_[k].shrink_to_fit();
+        min_[k].clear();
+        min_[k].shrink_to_fit();
+    }
+    bars_.clear();
+    bars_.shrink_to_fit();
+    thin_.clear();
+    unsorted_ = -1;
+    haveLast_ = false;
+    lastTop_ = 0;
+}
+
+void GraphColumnIndex::Add(int16_t key, bool bar) {
+    const int64_t e = (int64_t)keys_.size();
+    keys_.push_back(key);
+    if ((e & 63) == 0) bars_.push_back(0);
+    if (bar) bars_.back() |= uint64_t{1} << (e & 63);
+    const bool twoSided = vertical_.kind == 2;
+    for (int k = 0; k < kLevels; ++k) {
+        const int shift = 5 * (k + 1);
+        if ((e & ((int64_t{1} << shift) - 1)) == 0) {
+            max_[k].push_back(key);
+            if (twoSided) min_[k].push_back(key);
+            continue;
+        }
+        int16_t& high = max_[k].back();
+        high = std::max(high, key);
+        if (twoSided) {
+            int16_t& low = min_[k].back();
+            low = std::min(low, key);
+        }
+    }
+}
+
+void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout& layout) {
+    const Vertical v = VerticalOf(layout);
+    if (!Current(points, v)) Reset(points, v);
+    if (layout.plotHeight > kHighest) return;
+    const int count = points.GetCount();
+    const double scale = ValueScale(layout);
+    if (keys_.empty()) {
+        const size_t n = (size_t)std::max(count, 0);
+        keys_.reserve(n);
+        bars_.reserve(n / 64 + 1);
+        for (int k = 0; k < kLevels; ++k)
+            max_[k].reserve((n >> (5 * (k + 1))) + 1);
+        if (v.kind == 2)
+            for (int k = 0; k < kLevels; ++k)
+                min_[k].reserve((n >> (5 * (k + 1))) + 1);
+    }
+    for (int n = (int)(base_ + (int64_t)keys_.size() - points.Dropped()); n < count; ++n) {
+        const int64_t e = (int64_t)keys_.size();
+        if (n > 0 && points[n].GetX() < points[n - 1].GetX()) unsorted_ = e;
+        const int vi = v.kind == 0 ? n : n - 1;
+        Shape s;
+        if (vi < 0 || !ShapeOf(points[vi].GetValue(), layout, scale, s)) {
+            Add(0, false);
+            continue;
+        }
+        // Shown after the bar before it in the same column only when its
+        // top lies lower.
+        const int top = s.down ? 1 : -s.height;
+        const bool shown = !haveLast_ || top > lastTop_;
+        haveLast_ = true;
+        lastTop_ = top;
+        if (s.height <= 1) thin_.push_back(e);
+        Add(shown ? (int16_t)KeyOf(s.height, s.colour, s.down) : 0, true);
+    }
+}
+
+bool GraphColumnIndex::Serves(const CGraphPointList& points, const GraphBarLayout& layout) const {
+    if (layout.plotHeight > kHighest || !Current(points, VerticalOf(layout))) return false;
+    if (base_ + (int64_t)keys_.size() != points.Dropped() + points.GetCount()) return false;
+    // The pairs of points still in the list are in order.
+    return unsorted_ <= Entry(points, 0);
+}
+
+size_t GraphColumnIndex::Bytes() const {
+    size_t n = keys_.capacity() * sizeof(int16_t) + bars_.capacity() * sizeof(uint64_t) +
+               thin_.capacity() * sizeof(int64_t);
+    for (int k = 0; k < kLevels; ++k)
+        n += (max_[k].capacity() + min_[k].capacity()) * sizeof(int16_t);
+    return n;
+}
+
+void GraphColumnIndex::Prefetch(int64_t lo, int64_t hi) const {
+    lo = std::max<int64_t>(lo, 0);
+    hi = std::min<int64_t>(hi, (int64_t)keys_.size());
+    if (lo >= hi) return;
+    for (int64_t e = lo & ~int64_t{31}; e < hi; e += 32)
+        __builtin_prefetch(&keys_[(size_t)e]);
+    __builtin_prefetch(&keys_[(size_t)hi - 1]);
+    __builtin_prefetch(&max_[0][(size_t)(hi - 1) >> 5]);
+    __builtin_prefetch(&bars_[(size_t)lo >> 6]);
+}
+
+int64_t GraphColumnIndex::FirstBar(int64_t lo, int64_t hi) const {
+    for (int64_t e = lo; e < hi;) {
+        const uint64_t word = bars_[(size_t)(e >> 6)] >> (e & 63);
+        if (word != 0) {
+            const int64_t f = e + __builtin_ctzll(word);
+            return f < hi ? f : -1;
+        }
+        e = (e | 63) + 1;
+    }
+    return -1;
+}
+
+bool GraphColumnIndex::HasThin(int64_t lo, int64_t hi) const {
+    const auto it = std::lower_bound(thin_.begin(), thin_.end(), lo);
+    return it != thin_.end() && *it < hi;
+}
+
+bool GraphColumnsFit(const GraphBarJob& job, bool literal) {
+    const GraphBarLayout& l = job.layout;
+    if (literal || !job.points || l.style != GraphBarStyle::kBase || l.left < 0 || l.plotHeight < 2 ||
+        l.plotHeight > GraphColumnIndex::kHighest)
+        return false;
+    const int count = std::min(job.count, job.points->GetCount());
+    if (count <= l.plotWidth) return false;
+    const double p = l.pixelsPerSecond;
+    // Every kind 0 bar is a second wide: at a column or more a second, none
+    // is summed up.
+    return p > 0 && (l.kind != 0 || p < 1.0) && p < (double)(1 << 28);
+}
+
+namespace {
+
+// A column's stair: a bar's height from the base line and its colour.
+struct Stair {
+    int height;
+    GraphBarColour colour;
+};
+
+class ColumnWalk {
+public:
+    ColumnWalk(const CGraphPointList& pts, const GraphColumnIndex& index, const GraphBarLayout& l,
+               std::vector<GraphBarStep>& steps)
+        : pts_(pts), index_(index), l_(l), walk_(pts, l), steps_(steps) {}
+
+    int ColumnOf(int n) const { return Coord((double)pts_[n].GetX() * l_.pixelsPerSecond); }
+    int First() const { return walk_.First(); }
+
+    // The steps of points [a, b), the samples of column c.
+    void Column(int a, int b, int c) {
+        const int64_t e0 = index_.Entry(pts_, a), e1 = index_.Entry(pts_, b);
+        // The next column is likely as wide as this one.
+        index_.Prefetch(e1, e1 + (b - a));
+        if ((int64_t)b + (b - a) < pts_.GetCount()) __builtin_prefetch(&pts_[b + (b - a)]);
+        // A column whose bars are not all one pixel wide past its first, or
+        // holds a bar of one row or none, is walked bar by bar.
+        if (index_.HasThin(e0, e1) ||
+            (double)((int64_t)pts_[b - 1].GetX() - pts_[a].GetX()) * l_.pixelsPerSecond >= 1.0) {
+            AppendGraphColumnBars(pts_, a, b, l_, steps_);
+            return;
+        }
+        const int x = l_.left + c + 1, base = l_.base;
+        int64_t lo = e0;
+        Bar bar;
+        bool fromFirst = true;
+        // The first sample's bar may span the time since an earlier column.
+        if (walk_.At(a, bar) && bar.width > 1) {
+            steps_.push_back({bar.x - bar.width, bar.y0, bar.x, bar.y1, bar.colour, false});
+            ++lo;
+            fromFirst = false;
+        }
+        up_.clear();
+        down_.clear();
+        int upper = 1, lower = 1;
+        index_.StairsAbove(lo, e1, [&](int64_t e) {
+            const int key = index_.Key(e);
+            upper = GraphColumnIndex::HeightOf(key);
+            up_.push_back({upper, GraphColumnIndex::ColourOf(key)});
+        });
+        if (l_.kind == 2)
+            index_.StairsBelow(lo, e1, [&](int64_t e) {
+                const int key = index_.Key(e);
+                lower = GraphColumnIndex::HeightOf(key);
+                down_.push_back({lower, GraphColumnIndex::ColourOf(key)});
+            });
+        // The column's first bar is shown whatever came before it; it is
+        // the earliest, so it shows only above (below) all the rest.
+        if (fromFirst) {
+            const int64_t f = index_.FirstBar(lo, e1);
+            Shape s;
+            if (f >= 0 && index_.Key(f) == 0 && walk_.ShapeAt(index_.PointOf(pts_, f), s)) {
+                if (!s.down && s.height > upper) up_.push_back({s.height, s.colour});
+                if (s.down && s.height > lower) down_.push_back({s.height, s.colour});
+            }
+        }
+        // Top down, neighbours of one colour as one fill.
+        for (size_t k = up_.size(); k > 0;) {
+            size_t j = k - 1;
+            while (j > 0 && up_[j - 1].colour == up_[k - 1].colour)
+                --j;
+            steps_.push_back({x - 1, base - up_[k - 1].height, x, base - (j == 0 ? 1 : up_[j - 1].height),
+                              up_[k - 1].colour, true});
+            k = j;
+        }
+        for (size_t k = 0; k < down_.size();) {
+            size_t j = k + 1;
+            while (j < down_.size() && down_[j].colour == down_[k].colour)
+                ++j;
+            steps_.push_back({x - 1, base + (k == 0 ? 1 : down_[k - 1].height), x, base + down_[j - 1].height,
+                              down_[k].colour, true});
+            k = j;
+        }
+    }
+
+private:
+    const CGraphPointList& pts_;
+    const GraphColumnIndex& index_;
+    const GraphBarLayout& l_;
+    const BarWalk walk_;
+    std::vector<GraphBarStep>& steps_;
+    std::vector<Stair> up_, down_;
+};
+
+} // namespace
+
+void BuildGraphColumnSteps(const CGraphPointList& points, int count, const GraphColumnIndex& index,
+                           const GraphBarLayout& layout, int c0, int c1, std::vector<GraphBarStep>& steps) {
+    steps.clear();
+    ColumnWalk walk(points, index, layout, steps);
+    c0 = std::max(c0, 1);
+    c1 = std::min(c1, layout.plotWidth + 1);
+    count = std::min(count, points.GetCount());
+    if (c0 >= c1) return;
+    // The first sample of column c0 or later: columns grow with the times.
+    int lo = walk.First(), hi = count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (walk.ColumnOf(mid) < c0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    // The column's end is looked for where the one before would put it,
+    // then by steps that double, then by halving.
+    int64_t size = 1;
+    for (int n = lo; n < count;) {
+        const int c = walk.ColumnOf(n);
+        if (c >= c1) break;
+        auto inside = [&](int64_t m) { return walk.ColumnOf((int)m) <= c; };
+        // Samples [n, below) lie in the column, [above, count) past it.
+        int64_t below = n + 1, above = count;
+        int64_t step = 1;
+        const int64_t guess = n + size;
+        if (guess < count) {
+            if (inside(guess)) {
+                below = guess + 1;
+                for (int64_t probe; (probe = below - 1 + step) < above; step *= 2) {
+                    if (!inside(probe)) {
+                        above = probe;
+                        break;
+                    }
+                    below = probe + 1;
+                }
+            } else {
+                above = guess;
+                for (int64_t probe; (probe = above - step) >= below; step *= 2) {
+                    if (inside(probe)) {
+                        below = probe + 1;
+                        break;
+                    }
+                    above = probe;
+                }
+            }
+        }
+        while (below < above) {
+            const int64_t mid = below + (above - below) / 2;
+            if (inside(mid))
+                below = mid + 1;
+            else
+                above = mid;
+        }
+        walk.Column(n, (int)below, c);
+        size = below - n;
+        n = (int)below;
+    }
+}
