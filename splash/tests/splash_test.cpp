@@ -45,6 +45,10 @@ void WriteBmp(const fs::path& path, int w, int h, COLORREF colour) {
     std::ofstream(path, std::ios::binary).write((const char*)f.data(), (std::streamsize)f.size());
 }
 
+// Long enough that the first idle of the dialog, on a loaded machine, still
+// comes while the start picture is shown (half the time).
+constexpr DWORD kShowMs = 2000;
+
 class Splash : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,7 +121,7 @@ TEST_F(Splash, ShortTimesShowNothing) {
 TEST_F(Splash, TheStartPictureThenTheProductPictureThenItCloses) {
     Seen seen;
     Watch(&seen);
-    EXPECT_TRUE(show_(nullptr, 100, u"Quorix 3.44", TRUE));
+    EXPECT_TRUE(show_(nullptr, kShowMs, u"Quorix 3.44", TRUE));
     ASSERT_TRUE(seen.dialog);
     EXPECT_EQ(seen.text, u"Quorix 3.44");
     EXPECT_EQ(seen.first, kStartBlue);
@@ -130,7 +134,7 @@ TEST_F(Splash, PictureFilesReplaceTheBuiltInOnesUnlessDamaged) {
     std::ofstream(dir_ / "sp_qx.bmp") << "BM damaged";
     Seen seen;
     Watch(&seen);
-    EXPECT_TRUE(show_(nullptr, 100, u"", TRUE));
+    EXPECT_TRUE(show_(nullptr, kShowMs, u"", TRUE));
     ASSERT_TRUE(seen.dialog);
     EXPECT_EQ(seen.first, RGB(0, 200, 0));
     EXPECT_EQ(seen.second, kProductRed) << "a damaged file falls back to the built-in picture";
