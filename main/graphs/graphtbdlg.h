@@ -27,8 +27,8 @@ public:
     // A trace window's table view or decode pane (either may be null) is
     // going: every slot and family that keeps it takes the replacement
     // instead, another live view of the same trace or null.
-    void ForgetViews(CGraphTableTarget* pTable, CGraphDecodeTarget* pDecode, CGraphTableTarget* pNewTable = nullptr,
-                     CGraphDecodeTarget* pNewDecode = nullptr);
+    void ForgetViews(CGraphTableTarget* pTable, CGraphDecodeTarget* pDecode,
+                     CGraphTableTarget* pNewTable = nullptr, CGraphDecodeTarget* pNewDecode = nullptr);
     BOOL OnTraceRecord(int nRecord, CGraphTraceSource* pDoc);
     BOOL SetCursor(int nRecord, const CTime* pTime);
     BOOL Print(CGraphTraceSource* pDoc, CPrintInfo* pInfo);

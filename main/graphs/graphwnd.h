@@ -39,8 +39,8 @@ public:
     int ExportSamples();
     // A trace window's view is going: every family that keeps it takes the
     // replacement (null: none).
-    void ReplaceTargets(CGraphTableTarget* pOldTable, CGraphTableTarget* pNewTable, CGraphDecodeTarget* pOldDecode,
-                        CGraphDecodeTarget* pNewDecode);
+    void ReplaceTargets(CGraphTableTarget* pOldTable, CGraphTableTarget* pNewTable,
+                        CGraphDecodeTarget* pOldDecode, CGraphDecodeTarget* pNewDecode);
 
     CGraphCtrl* m_pCurCtrl = nullptr;
     int m_nKind = kGraphNone;

@@ -20,8 +20,8 @@ public:
     void ShiftLeft() override;
     void ShiftRight() override;
     void ZoomReset() override;
-    void ReplaceTargets(CGraphTableTarget* pOldTable, CGraphTableTarget* pNewTable, CGraphDecodeTarget* pOldDecode,
-                        CGraphDecodeTarget* pNewDecode) override {
+    void ReplaceTargets(CGraphTableTarget* pOldTable, CGraphTableTarget* pNewTable,
+                        CGraphDecodeTarget* pOldDecode, CGraphDecodeTarget* pNewDecode) override {
         if (pOldTable && m_pTable == pOldTable) m_pTable = pNewTable;
         if (pOldDecode && m_pDecode == pOldDecode) m_pDecode = pNewDecode;
     }
