@@ -1,14 +1,20 @@
 // The main program's graph engine, headless, in a 1900 × 1000 window:
 // - 86,400 samples in 19 series with one state row (the VDSL page's items);
+// - a day of IPTV reports (86,400 samples in 2 series against their limits,
+//   one state row), repainted as it is and with every bar rebuilt;
 // - 1,000,000 samples in 5 series with 6 state rows, repainted as they are,
 //   and after live bursts (60 records, each rescaling the time axis) against
 //   the same with 100,000 samples;
 // - the intake of one sample (append and rescale);
-// - the million-sample graph printed on a PDF printer, and the file's size.
+// - the million-sample graph printed on a PDF printer, and the file's size,
+//   through the base control and through the three counter families'.
 // Medians of repeated runs. Targets: every repaint under 16 ms, the burst
 // repaint at most 1.5 × the one with 100,000, intake under 20 µs, the print
 // under 3 s and its file under 10 MB.
 #include "graphctrl.h"
+#include "graphviewiptv.h"
+#include "graphviewl1.h"
+#include "graphviewsr.h"
 
 #include "gdi/gdi_qx.h"
 
@@ -21,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -101,6 +108,32 @@ double BurstMs(CGraphCtrl& ctrl, Host& host) {
     });
 }
 
+// One A4 page of the graph on the PDF printer: its time and file size.
+void PrintPdf(CGraphCtrl& ctrl, const char* what) {
+    const char* path = "/tmp/graph_bench.pdf";
+    auto p0 = std::chrono::steady_clock::now();
+    HDC hdc = qx::gdi::CreatePdfPrinterDC(path, 2100, 2970, false);
+    DOCINFOW doc{};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = u"bench";
+    ::StartDocW(hdc, &doc);
+    ::StartPage(hdc);
+    CDC dc;
+    dc.Attach(hdc);
+    CPrintInfo info;
+    info.m_nCurPage = 1;
+    ctrl.SetPrintArea(-720, -15120, 720, 10800);
+    ctrl.PrintPage(&dc, &info);
+    dc.Detach();
+    ::EndPage(hdc);
+    ::EndDoc(hdc);
+    ::DeleteDC(hdc);
+    std::printf("  print of 1,000,000 samples (%s): %.0f ms, %.2f MB\n", what,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p0).count(),
+                (double)std::filesystem::file_size(path) / 1e6);
+    std::filesystem::remove(path);
+}
+
 } // namespace
 
 int main() {
@@ -119,6 +152,31 @@ int main() {
                         ctrl.m_bLiteralBars = false;
                         return ms;
                     }());
+        host.DestroyWindow();
+    }
+    {
+        Host host;
+        CGraphCtrlIpTv ctrl;
+        host.ctrl = &ctrl;
+        host.CreateEx(0, AFX_WND, u"graph", WS_POPUP | WS_VISIBLE, 0, 0, 1900, 1000, nullptr, nullptr);
+        Fill(ctrl, 2, 86400, 1);
+        for (POSITION pos = ctrl.m_pSeriesList->GetHeadPosition(); pos;) {
+            CGraphSeries& s = *ctrl.m_pSeriesList->GetNext(pos);
+            s.m_nBarKind = 0;
+            s.m_crColor = RGB(0, 255, 0);
+        }
+        // A span that changes every time rebuilds every bar.
+        auto rebuilt = [&] {
+            ctrl.m_nTimeSpan = ctrl.m_nTimeSpan == 86400 ? 86401 : 86400;
+            Repaint(host);
+        };
+        const double kept = MedianMs([&] { Repaint(host); });
+        const double built = MedianMs(rebuilt);
+        ctrl.m_bLiteralBars = true;
+        const double literal = MedianMs(rebuilt, 3);
+        std::printf(
+            "  IPTV, 86,400 samples, 2 series, 1 row: repaint %.2f ms, rebuilt %.2f ms (literal %.2f ms)\n",
+            kept, built, literal);
         host.DestroyWindow();
     }
     double burst100k = 0;
@@ -155,28 +213,18 @@ int main() {
                     std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
                         n);
         if (getenv("GRAPH_BENCH_NO_PRINT")) return 0;
-        const char* path = "/tmp/graph_bench.pdf";
-        auto p0 = std::chrono::steady_clock::now();
-        HDC hdc = qx::gdi::CreatePdfPrinterDC(path, 2100, 2970, false);
-        DOCINFOW doc{};
-        doc.cbSize = sizeof doc;
-        doc.lpszDocName = u"bench";
-        ::StartDocW(hdc, &doc);
-        ::StartPage(hdc);
-        CDC dc;
-        dc.Attach(hdc);
-        CPrintInfo info;
-        info.m_nCurPage = 1;
-        ctrl.SetPrintArea(-720, -15120, 720, 10800);
-        ctrl.PrintPage(&dc, &info);
-        dc.Detach();
-        ::EndPage(hdc);
-        ::EndDoc(hdc);
-        ::DeleteDC(hdc);
-        std::printf("  print of 1,000,000 samples: %.0f ms, %.2f MB\n",
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p0).count(),
-                    (double)std::filesystem::file_size(path) / 1e6);
-        std::filesystem::remove(path);
+        PrintPdf(ctrl, "base control");
+        // The counter families print the same samples with their own bars
+        // and rows (one colour a series, alarm blocks).
+        const std::pair<std::function<std::unique_ptr<CGraphCtrl>()>, const char*> families[] = {
+            {[] { return std::make_unique<CGraphCtrlSR>(); }, "Sarnic"},
+            {[] { return std::make_unique<CGraphCtrlL1>(); }, "S2M layer 1"},
+            {[] { return std::make_unique<CGraphCtrlIpTv>(); }, "IPTV"}};
+        for (const auto& [make, name] : families) {
+            std::unique_ptr<CGraphCtrl> family = make();
+            Fill(*family, 5, 1000000, 6);
+            PrintPdf(*family, name);
+        }
         host.DestroyWindow();
     }
     return 0;

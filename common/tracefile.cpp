@@ -134,12 +134,14 @@ void CTraceFile::ResetIndex() {
     INT_PTR grow = m_index.m_nExpected / m_nMarker;
     m_index.SetSize(0, grow > 0 ? grow : -1);
     m_index.m_nCursor = -1;
+    m_nLastRead = -1;
 }
 
 void CTraceFile::CloseHandles() {
     CloseValid(m_hWrite);
     CloseValid(m_hRead);
     m_index.m_nCursor = -1;
+    m_nLastRead = -1;
 }
 
 BOOL CTraceFile::IsOpen() {
@@ -389,8 +391,55 @@ BOOL CTraceFile::FindRecordStart(DWORD nRecord, UINT64* pOffset, DWORD* pRecord)
     return TRUE;
 }
 
+BOOL CTraceFile::FindRecordSpan(DWORD nRecord, UINT64 qwBytes, STraceRecordSpan* pSpan) {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_hRead == INVALID_HANDLE_VALUE || !pSpan) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (m_header.dwRecords == 0 || m_header.qwFirst < TRACEFILE_HEADER_SIZE) {
+        SetLastError(ERROR_HANDLE_EOF);
+        return FALSE;
+    }
+    const bool writing = m_hWrite != INVALID_HANDLE_VALUE;
+    pSpan->dwCount = m_header.dwRecords;
+    pSpan->qwLimit = !writing && m_header.qwMarkers != 0 ? UINT64(m_header.qwMarkers) : UINT64_MAX;
+    // The interval of nRecord is the one after the last marker below it.
+    const _SMarkerEntry* e = m_index.GetData();
+    INT_PTR lo = 0, hi = m_index.GetSize();
+    while (lo < hi) {
+        INT_PTR mid = lo + (hi - lo) / 2;
+        if (e[mid].dwRecord < nRecord)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < m_index.GetSize())
+        pSpan->qwEnd = e[lo].qwOffset;
+    else
+        pSpan->qwEnd = writing ? m_qwWritePos : UINT64(m_header.qwMarkers);
+    pSpan->starts.clear();
+    // Marker k starts the interval of record e[k].dwRecord + 1; the first
+    // interval starts at the first record.
+    for (INT_PTR k = lo; k >= 0; --k) {
+        const STraceRecordPlace start = k == 0 ? STraceRecordPlace{m_header.qwFirst, 0}
+                                               : STraceRecordPlace{e[k - 1].qwOffset, e[k - 1].dwRecord + 1};
+        if (!pSpan->starts.empty() && (start.qwOffset > pSpan->qwEnd || pSpan->qwEnd - start.qwOffset > qwBytes))
+            break;
+        pSpan->starts.push_back(start);
+    }
+    std::reverse(pSpan->starts.begin(), pSpan->starts.end());
+    return TRUE;
+}
+
 void CTraceFile::SeekRecord(DWORD nRecord) {
     if (m_index.m_nCursor == INT64(nRecord)) return;
+    // The record read last, read again (the graph tool bar and its family
+    // each read a new record).
+    if (m_nLastRead == INT64(nRecord)) {
+        if (PositionRead(m_qwLastReadAt)) m_index.m_nCursor = INT64(nRecord);
+        return;
+    }
     UINT64 offset = 0;
     DWORD first = 0;
     MarkerBefore(nRecord, &offset, &first);
@@ -429,6 +478,7 @@ BOOL CTraceFile::ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) {
     BYTE* out = static_cast<BYTE*>(pBuffer);
     for (;;) {
         _STRACE head;
+        const UINT64 at = m_qwReadPos;
         if (m_qwReadPos + STRACE_HEADER_SIZE > limit || !ReadExact(m_hRead, &head, STRACE_HEADER_SIZE)) break;
         m_qwReadPos += STRACE_HEADER_SIZE;
         if (m_qwReadPos + head.wLen > limit) {
@@ -455,7 +505,11 @@ BOOL CTraceFile::ReadRecord(DWORD nRecord, void* pBuffer, DWORD dwBufferSize) {
         }
         m_qwReadPos += head.wLen;
         m_index.m_nCursor = INT64(head.dwNr) + 1;
-        if (head.dwNr == nRecord) return TRUE;
+        if (head.dwNr == nRecord) {
+            m_nLastRead = INT64(nRecord);
+            m_qwLastReadAt = at;
+            return TRUE;
+        }
     }
     m_index.m_nCursor = -1;
     return FALSE;

@@ -70,6 +70,29 @@ static_assert(sizeof(STraceFileMarkerHead) == 6);
 
 #pragma pack(pop)
 
+// A place in the record area: record dwRecord starts at qwOffset.
+struct STraceRecordPlace {
+    UINT64 qwOffset;
+    DWORD dwRecord;
+};
+
+// Where the records up to one of them lie, for reading them backward a
+// buffer at a time (CTraceFile::FindRecordSpan).
+struct STraceRecordSpan {
+    // Starts of marker intervals, oldest first; the last is the start of the
+    // interval that holds the record asked for (the place from which
+    // ReadRecord reads to it).
+    std::vector<STraceRecordPlace> starts;
+    // Where that interval ends: the next interval's start, or the end of the
+    // records (the marker table of a closed file, the write position of one
+    // being written).
+    UINT64 qwEnd = 0;
+    // What ReadRecord reads: records below dwCount, bytes below qwLimit
+    // (UINT64_MAX while the file is written).
+    DWORD dwCount = 0;
+    UINT64 qwLimit = 0;
+};
+
 // The marker index in memory, sorted by record number, with the reader's
 // cursor and the expected number of records that sets how the index grows.
 class CHeadArray : public CArray<_SMarkerEntry, const _SMarkerEntry&> {
@@ -169,6 +192,11 @@ public:
     // of the last record at or before it that the marker index knows (the
     // first record when none). FALSE when the file is not open.
     BOOL FindRecordStart(DWORD nRecord, UINT64* pOffset, DWORD* pRecord);
+    // The span of record nRecord: the start of its marker interval and
+    // those of the intervals before it that end no more than qwBytes before
+    // its interval ends, all taken under the lock at once. FALSE when the
+    // file is not open or holds no record.
+    BOOL FindRecordSpan(DWORD nRecord, UINT64 qwBytes, STraceRecordSpan* pSpan);
     int GetDeviceCount() const { return m_header.wDevices; }
 
 private:
@@ -220,4 +248,8 @@ private:
     // that appending and consecutive reads need no seek.
     UINT64 m_qwWritePos = 0;
     UINT64 m_qwReadPos = 0;
+    // The record the last successful ReadRecord gave and where it starts, so
+    // that reading it again costs a seek (-1: none).
+    INT64 m_nLastRead = -1;
+    UINT64 m_qwLastReadAt = 0;
 };

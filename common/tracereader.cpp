@@ -231,3 +231,144 @@ const _STRACE* CTraceRecordCursor::Read(DWORD nRecord) {
     if (!m_file.ReadRecord(nRecord, m_single.data(), STRACE_BUFFER_SIZE)) return nullptr;
     return reinterpret_cast<const _STRACE*>(m_single.data());
 }
+
+CTraceBackwardCursor::CTraceBackwardCursor(CTraceFile& file, DWORD nBlockSize)
+    : m_file(file), m_hFile(INVALID_HANDLE_VALUE), m_nBlock(std::max(nBlockSize, kMinBlock)) {}
+
+CTraceBackwardCursor::~CTraceBackwardCursor() {
+    if (m_hFile != INVALID_HANDLE_VALUE) CloseHandle(m_hFile);
+}
+
+bool CTraceBackwardCursor::OpenHandle() {
+    if (!m_bOpenTried) {
+        m_bOpenTried = true;
+        CSingleLock lock(&m_file.GetLock(), TRUE);
+        if (m_file.IsOpen())
+            m_hFile = CreateFileW(m_file.GetPath(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        m_buffer.resize(size_t(m_nBlock) + STRACE_MAX_SIZE);
+    }
+    return m_hFile != INVALID_HANDLE_VALUE;
+}
+
+const _STRACE* CTraceBackwardCursor::Read(DWORD nRecord) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (nRecord >= m_nLow && nRecord - m_nLow < m_at.size()) {
+            const UINT32 at = m_at[nRecord - m_nLow];
+            if (at == kUnknown) break;
+            return reinterpret_cast<const _STRACE*>(m_buffer.data() + at);
+        }
+        if (attempt == 0 && !Load(nRecord)) break;
+    }
+    return Single(nRecord);
+}
+
+const _STRACE* CTraceBackwardCursor::Single(DWORD nRecord) {
+    m_single.resize(STRACE_BUFFER_SIZE);
+    if (!m_file.ReadRecord(nRecord, m_single.data(), STRACE_BUFFER_SIZE)) return nullptr;
+    return reinterpret_cast<const _STRACE*>(m_single.data());
+}
+
+size_t CTraceBackwardCursor::ReadBytes(UINT64 offset, UINT64 end) {
+    if (end <= offset) return 0;
+    const DWORD size = DWORD(std::min<UINT64>(end - offset, m_buffer.size()));
+    DWORD got = 0;
+    if (!ReadAt(m_hFile, offset, m_buffer.data(), size, &got)) return 0;
+    return got;
+}
+
+const _STRACE* CTraceBackwardCursor::RecordAt(size_t at, size_t n, UINT64 base, UINT64 limit,
+                                              DWORD nRecord) const {
+    if (at > n || n - at < STRACE_HEADER_SIZE) return nullptr;
+    const auto* rec = reinterpret_cast<const _STRACE*>(m_buffer.data() + at);
+    const size_t size = STRACE_HEADER_SIZE + rec->wLen;
+    if (rec->dwNr != nRecord || rec->wLen > STRACE_MAX_DATA || n - at < size) return nullptr;
+    const UINT64 end = base + at + size;
+    return end <= limit ? rec : nullptr;
+}
+
+bool CTraceBackwardCursor::Load(DWORD nRecord) {
+    m_at.clear();
+    if (!OpenHandle()) return false;
+    STraceRecordSpan span;
+    if (!m_file.FindRecordSpan(nRecord, m_nBlock, &span) || nRecord >= span.dwCount || span.starts.empty())
+        return false;
+    // Records read end before the next interval, and where ReadRecord stops.
+    const UINT64 limit = std::min(span.qwEnd, span.qwLimit);
+    // No more records than a buffer can hold: a marker index that says
+    // otherwise is not believed.
+    const DWORD most = DWORD(m_buffer.size() / STRACE_HEADER_SIZE);
+    const STraceRecordPlace start = span.starts.back();
+    std::vector<Segment> segments;
+    if (start.qwOffset <= span.qwEnd && span.qwEnd - start.qwOffset <= m_nBlock && start.dwRecord <= nRecord &&
+        nRecord - start.dwRecord < most) {
+        // Whole intervals, each read from its start on as ReadRecord reads
+        // it; the last up to the record asked for.
+        for (size_t i = 0; i < span.starts.size(); ++i) {
+            const STraceRecordPlace& from = span.starts[i];
+            if (nRecord - from.dwRecord >= most) continue;
+            const DWORD last = i + 1 < span.starts.size() ? span.starts[i + 1].dwRecord - 1 : nRecord;
+            if (last >= from.dwRecord) segments.push_back({from, last});
+        }
+    } else {
+        STraceRecordPlace from{};
+        if (!FindInLongInterval(start, limit, nRecord, &from)) return false;
+        segments.push_back({from, nRecord});
+    }
+    if (segments.empty()) return false;
+    const UINT64 base = segments.front().from.qwOffset;
+    const size_t length = ReadBytes(base, std::min(limit, base + m_buffer.size()));
+    m_nLow = segments.front().from.dwRecord;
+    m_at.assign(size_t(nRecord - m_nLow) + 1, kUnknown);
+    for (const Segment& segment : segments) {
+        // A place before the buffer (an index out of order) is not read.
+        if (segment.from.dwRecord < m_nLow || segment.from.qwOffset < base ||
+            segment.from.qwOffset - base > length)
+            continue;
+        size_t at = size_t(segment.from.qwOffset - base);
+        for (DWORD n = segment.from.dwRecord; n <= segment.dwLast; ++n) {
+            const _STRACE* rec = RecordAt(at, length, base, limit, n);
+            // Damaged or cut short: ReadRecord decides about the rest.
+            if (!rec) break;
+            m_at[n - m_nLow] = UINT32(at);
+            at += STRACE_HEADER_SIZE + rec->wLen;
+            if (n == segment.dwLast) break;
+        }
+    }
+    return true;
+}
+
+bool CTraceBackwardCursor::FindInLongInterval(const STraceRecordPlace& start, UINT64 limit, DWORD nRecord,
+                                              STraceRecordPlace* pFrom) {
+    if (m_longStart.qwOffset != start.qwOffset || m_longStart.dwRecord != start.dwRecord) {
+        m_longStart = start;
+        m_longPlaces.assign(1, start);
+        m_qwLongAt = start.qwOffset;
+        m_nLongNext = start.dwRecord;
+        m_bLongDamaged = false;
+    }
+    // Walk on from where the last walk stopped, noting a place whenever a
+    // buffer's worth of bytes lies behind the last one.
+    while (!m_bLongDamaged && m_nLongNext <= nRecord) {
+        const size_t length = ReadBytes(m_qwLongAt, std::min(limit, m_qwLongAt + m_buffer.size()));
+        size_t at = 0;
+        bool moved = false;
+        while (m_nLongNext <= nRecord) {
+            const _STRACE* rec = RecordAt(at, length, m_qwLongAt, limit, m_nLongNext);
+            if (!rec) break;
+            if (m_qwLongAt + at - m_longPlaces.back().qwOffset >= m_nBlock)
+                m_longPlaces.push_back({m_qwLongAt + at, m_nLongNext});
+            at += STRACE_HEADER_SIZE + rec->wLen;
+            ++m_nLongNext;
+            moved = true;
+        }
+        // A record that does not fit a fresh buffer is damaged.
+        if (!moved) m_bLongDamaged = true;
+        m_qwLongAt += at;
+    }
+    if (nRecord >= m_nLongNext) return false;
+    auto place = std::upper_bound(m_longPlaces.begin(), m_longPlaces.end(), nRecord,
+                                  [](DWORD n, const STraceRecordPlace& p) { return n < p.dwRecord; });
+    *pFrom = *(place - 1);
+    return true;
+}

@@ -107,3 +107,68 @@ private:
     bool m_bBulk;
     std::vector<BYTE> m_single;
 };
+
+// Records from a place back towards record 0, newest first: the records of
+// a buffer that ends with the one asked for are read at once (the places
+// from the file's marker index, the bytes through a handle of the cursor's
+// own, the file's lock held only to look the places up), then those of the
+// buffer before it, and so on. Every record handed out is the one
+// ReadRecord gives for its number; a record the buffer cannot vouch for (a
+// damaged stretch, one at or past the count the file held when the buffer
+// was read) is read through ReadRecord itself.
+class CTraceBackwardCursor {
+public:
+    // nBlockSize: bytes read at a time (at least 64 KiB).
+    explicit CTraceBackwardCursor(CTraceFile& file, DWORD nBlockSize = 256 * 1024);
+    ~CTraceBackwardCursor();
+    CTraceBackwardCursor(const CTraceBackwardCursor&) = delete;
+    CTraceBackwardCursor& operator=(const CTraceBackwardCursor&) = delete;
+
+    // Record nRecord, valid until the next call; null when it cannot be read
+    // (where ReadRecord with a 2069-byte buffer fails). Any number may be
+    // asked; asking them from high to low reads each buffer once.
+    const _STRACE* Read(DWORD nRecord);
+
+private:
+    static constexpr UINT32 kUnknown = UINT32_MAX;
+    // A stretch of records parsed from a place of the marker index on.
+    struct Segment {
+        STraceRecordPlace from;
+        DWORD dwLast;
+    };
+
+    // Reads the buffer that ends with record nRecord; FALSE when none can be read.
+    bool Load(DWORD nRecord);
+    // Places inside a marker interval too long for one buffer, found by one
+    // forward walk through it: FALSE when nRecord lies beyond a damaged
+    // stretch of the interval.
+    bool FindInLongInterval(const STraceRecordPlace& start, UINT64 limit, DWORD nRecord,
+                            STraceRecordPlace* pFrom);
+    // Reads bytes [offset, end) into the buffer; the length read, short at
+    // the end of the file; 0 when nothing could be read.
+    size_t ReadBytes(UINT64 offset, UINT64 end);
+    // Where the record numbered nRecord lies at m_buffer[at] whole, within
+    // n bytes read from file offset base and below limit.
+    const _STRACE* RecordAt(size_t at, size_t n, UINT64 base, UINT64 limit, DWORD nRecord) const;
+    bool OpenHandle();
+    const _STRACE* Single(DWORD nRecord);
+
+    CTraceFile& m_file;
+    HANDLE m_hFile;
+    bool m_bOpenTried = false;
+    DWORD m_nBlock;
+    std::vector<BYTE> m_buffer;
+    // The records of the buffer: [m_nLow, m_nLow + m_at.size()), each at
+    // its offset in m_buffer or kUnknown.
+    DWORD m_nLow = 0;
+    std::vector<UINT32> m_at;
+    // A long interval walked through: its start, the places found in it
+    // (a buffer apart), and the first record not reached (the walk stopped
+    // there at a damaged record when m_bLongDamaged).
+    STraceRecordPlace m_longStart{UINT64_MAX, 0};
+    std::vector<STraceRecordPlace> m_longPlaces;
+    UINT64 m_qwLongAt = 0;
+    DWORD m_nLongNext = 0;
+    bool m_bLongDamaged = false;
+    std::vector<BYTE> m_single;
+};

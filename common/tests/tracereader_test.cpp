@@ -286,4 +286,217 @@ TEST_F(TraceReaderTest, ACursorGoesOnPastTheRecordsHeldAtItsStart) {
     EXPECT_TRUE(writer.Close());
 }
 
+// Walks back from record from to record 0 (after asking for those of the
+// three above it that lie at or past count, which must fail); every record
+// must be the one written. Returns how many came.
+DWORD WalkBack(CTraceFile& file, DWORD from, DWORD count, DWORD block = 64 * 1024) {
+    CTraceBackwardCursor cursor(file, block);
+    for (DWORD n = from + 3; n > from; --n) {
+        if (n >= count) {
+            EXPECT_EQ(cursor.Read(n), nullptr) << n;
+        }
+    }
+    DWORD got = 0;
+    for (DWORD n = from + 1; n-- > 0;) {
+        const _STRACE* rec = cursor.Read(n);
+        if (!Same(rec, n)) {
+            ADD_FAILURE() << "record " << n << " read wrong walking back from " << from;
+            return got;
+        }
+        ++got;
+    }
+    return got;
+}
+
+// The backward cursor against ReadRecord of another object on the same
+// file, from past the count down to record 0: the same records, the same
+// failures.
+void ExpectAsReadRecord(CTraceFile& file, CTraceFile& reference, DWORD from, DWORD to = 0) {
+    CTraceBackwardCursor cursor(file, 64 * 1024);
+    Bytes want(STRACE_BUFFER_SIZE);
+    int mismatches = 0;
+    for (DWORD n = from + 1; n-- > to && mismatches < 5;) {
+        const _STRACE* got = cursor.Read(n);
+        const BOOL ok = reference.ReadRecord(n, want.data(), STRACE_BUFFER_SIZE);
+        const auto* w = reinterpret_cast<const _STRACE*>(want.data());
+        const bool same = ok ? got && std::memcmp(got, w, STRACE_HEADER_SIZE + w->wLen) == 0 : !got;
+        if (!same) {
+            ++mismatches;
+            ADD_FAILURE() << "record " << n << ": ReadRecord " << (ok ? "reads it" : "fails") << ", the cursor "
+                          << (got ? "gives a record" : "fails");
+        }
+    }
+}
+
+TEST_F(TraceReaderTest, WalkingBackGivesEveryRecordFromAnyPlace) {
+    constexpr DWORD kCount = 30000;
+    CTraceFile writer;
+    Write(writer, kCount);
+    // Being written (markers in memory, the end at the write position) and
+    // closed (markers from the table); buffers of 64 KiB cut the trace into
+    // many; one record of a buffer, the first and the last.
+    for (DWORD from : {kCount - 1, 12345u, 50u, 49u, 1u, 0u})
+        EXPECT_EQ(WalkBack(writer, from, kCount), from + 1) << from;
+    ASSERT_TRUE(writer.Close());
+    CTraceFile file;
+    ASSERT_TRUE(OpenForRead(file));
+    for (DWORD from : {kCount - 1, 20000u, 0u})
+        EXPECT_EQ(WalkBack(file, from, kCount), from + 1) << from;
+    EXPECT_EQ(WalkBack(file, kCount - 1, kCount, 1 << 20), kCount);
+    // Past the count there is nothing, as for ReadRecord.
+    CTraceBackwardCursor cursor(file);
+    EXPECT_EQ(cursor.Read(kCount), nullptr);
+    EXPECT_EQ(cursor.Read(UINT32_MAX), nullptr);
+    EXPECT_TRUE(Same(cursor.Read(7), 7));
+    // A file with no record, and no file.
+    path = qx::WinPath((dir / "empty.qtf").string());
+    WriteClosed(0);
+    CTraceFile empty;
+    ASSERT_TRUE(OpenForRead(empty));
+    CTraceBackwardCursor none(empty);
+    EXPECT_EQ(none.Read(0), nullptr);
+    CTraceFile closed;
+    CTraceBackwardCursor nothing(closed);
+    EXPECT_EQ(nothing.Read(0), nullptr);
+}
+
+// One marker interval longer than a buffer (a file written with few
+// markers): the cursor walks through it once and still reads it a buffer
+// at a time from the back.
+TEST_F(TraceReaderTest, WalkingBackThroughAnIntervalLongerThanABuffer) {
+    constexpr DWORD kCount = 6000;
+    {
+        CTraceFile w;
+        _STraceDevice dev{};
+        _STraceDevice* devs[] = {&dev};
+        int n = 1;
+        w.SetParams(-1, 0, 2500); // two markers: intervals of 2,500 records
+        ASSERT_TRUE(w.Open(path.c_str(), devs, &n, FALSE, FALSE, FALSE));
+        Append(w, 0, kCount);
+        for (DWORD from : {kCount - 1, 2500u, 2499u, 100u})
+            EXPECT_EQ(WalkBack(w, from, kCount), from + 1) << from;
+        ASSERT_TRUE(w.Close());
+    }
+    CTraceFile file;
+    ASSERT_TRUE(OpenForRead(file));
+    EXPECT_EQ(WalkBack(file, kCount - 1, kCount), kCount);
+    // Asked out of order: from the middle of the interval up, then down.
+    CTraceBackwardCursor cursor(file, 64 * 1024);
+    for (DWORD n : {3000u, 4999u, 2501u, 5000u, 5999u, 0u, 4000u})
+        EXPECT_TRUE(Same(cursor.Read(n), n)) << n;
+}
+
+// Damaged records and a damaged marker index: what the buffers cannot
+// vouch for is read through ReadRecord, so walking back gives exactly what
+// ReadRecord gives, before, inside and after the damage.
+TEST_F(TraceReaderTest, WalkingBackOverDamagedStretchesAsReadRecord) {
+    constexpr DWORD kCount = 3000;
+    const UINT64 first = TRACEFILE_HEADER_SIZE + TRACEFILE_DEVICE_SIZE;
+    auto offsetOf = [&](DWORD n) {
+        UINT64 at = first;
+        for (DWORD i = 0; i < n; ++i)
+            at += Record(i).size();
+        return at;
+    };
+    const UINT64 at = offsetOf(2000), last = offsetOf(kCount - 1);
+    const WORD len2000 = WORD(Record(2000).size() - STRACE_HEADER_SIZE);
+    struct Case {
+        const char* what;
+        int marker; // the marker interval the file is written with
+        UINT64 offset;
+        Bytes bytes;
+        DWORD from, to; // the records compared with ReadRecord, from down to
+    };
+    const Case cases[] = {
+        {"length beyond 2048", 50, at + 18, {0x01, 0x08}, kCount + 2, 1900},
+        {"number out of order", 50, at + 4, {0x07, 0x00, 0x00, 0x00}, kCount + 2, 1900},
+        {"a shorter length: the records behind it out of step", 50, at + 18, {BYTE(len2000 - 1), 0},
+         kCount + 2, 1900},
+        {"a number one ahead", 50, at + 4, {0xD1, 0x07, 0x00, 0x00}, kCount + 2, 1900},
+        {"last record running into the marker table", 50, last + 18, {60, 0}, kCount + 2, 1900},
+        // One interval of the whole file: ReadRecord reads it from record 0.
+        {"length beyond 2048 in a long interval", 100000, offsetOf(2990) + 18, {0x01, 0x08}, kCount + 1,
+         2980},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            CTraceFile w;
+            _STraceDevice dev{};
+            _STraceDevice* devs[] = {&dev};
+            int n = 1;
+            w.SetParams(-1, 0, c.marker);
+            ASSERT_TRUE(w.Open(path.c_str(), devs, &n, FALSE, FALSE, FALSE));
+            Append(w, 0, kCount);
+            ASSERT_TRUE(w.Close());
+        }
+        {
+            std::fstream f(dir / "t.qtf", std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(std::streamoff(c.offset));
+            f.write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        }
+        CTraceFile file, reference;
+        ASSERT_TRUE(OpenForRead(file));
+        ASSERT_TRUE(OpenForRead(reference));
+        ExpectAsReadRecord(file, reference, c.from, c.to);
+        // The records before the damage are the ones written.
+        EXPECT_EQ(WalkBack(file, 1999, kCount), 2000u);
+    }
+    // A marker that points into the middle of a record: the records of its
+    // interval are read as ReadRecord reads them from there.
+    WriteClosed(kCount);
+    {
+        CTraceFile probe;
+        ASSERT_TRUE(OpenForRead(probe));
+        const UINT64 markers = probe.GetHeader().qwMarkers;
+        std::fstream f(dir / "t.qtf", std::ios::in | std::ios::out | std::ios::binary);
+        // Entry 39 (record 2000 + 1 starts there) moved 3 bytes on.
+        const UINT64 entry = markers + sizeof(STraceFileMarkerHead) + 39 * sizeof(_SMarkerEntry);
+        UINT64 offset = 0;
+        f.seekg(std::streamoff(entry));
+        f.read(reinterpret_cast<char*>(&offset), 8);
+        offset += 3;
+        f.seekp(std::streamoff(entry));
+        f.write(reinterpret_cast<const char*>(&offset), 8);
+    }
+    CTraceFile file, reference;
+    ASSERT_TRUE(OpenForRead(file));
+    ASSERT_TRUE(OpenForRead(reference));
+    ExpectAsReadRecord(file, reference, kCount + 2, 1900);
+    EXPECT_EQ(WalkBack(file, 1999, kCount), 2000u);
+}
+
+// A file being appended to by another thread while the cursor walks back:
+// the records the walk reaches were written before it, every one comes
+// whole, and records appended after the walk began are read too.
+TEST_F(TraceReaderTest, WalkingBackWhileAnotherAppends) {
+    constexpr DWORD kStart = 200000, kMore = 200000;
+    CTraceFile writer;
+    Write(writer, kStart);
+    std::atomic<bool> done{false};
+    std::thread appender([&] {
+        Append(writer, kStart, kStart + kMore);
+        done = true;
+    });
+    int duringAppend = 0;
+    CTraceBackwardCursor late(writer, 64 * 1024);
+    for (int round = 0; round < 3; ++round) {
+        const bool appending = !done;
+        // Records past the count may come meanwhile: none is asked to fail.
+        const DWORD count = writer.GetRecordCount();
+        EXPECT_EQ(WalkBack(writer, count - 1, UINT32_MAX), count);
+        duringAppend += appending;
+        // The newest record now, and the one after it, which is not there yet
+        // or has come meanwhile.
+        const DWORD newest = writer.GetRecordCount() - 1;
+        EXPECT_TRUE(Same(late.Read(newest), newest)) << newest;
+    }
+    appender.join();
+    EXPECT_GT(duringAppend, 0) << "the appender ended before any walk began";
+    EXPECT_TRUE(Same(late.Read(kStart + kMore - 1), kStart + kMore - 1));
+    EXPECT_EQ(late.Read(kStart + kMore), nullptr);
+    EXPECT_EQ(WalkBack(writer, kStart + kMore - 1, kStart + kMore), kStart + kMore);
+    EXPECT_TRUE(writer.Close());
+}
+
 } // namespace

@@ -27,34 +27,39 @@ void DrawAlarmBlocks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0
     hatch.CreateHatchBrush(HS_DIAGCROSS, g.m_crColor);
     CPen* oldPen = pDC->SelectObject(&pen);
     CBrush* oldBrush = pDC->SelectObject(&solid);
-    auto block = [&](CBrush& brush, int from, int to) {
-        pDC->SelectObject(&brush);
-        pDC->Rectangle(from, y0, to, y1);
-    };
-    const int w = graphtools::Coord(p);
-    int prevState = 0, prevX = left;
-    for (int e = 0; e < count; ++e) {
-        const int x = left + graphtools::Coord((double)pts[e].GetX() * p);
-        const int state = (int)pts[e].GetValue();
-        int nextPrevX = x;
-        if (IsAlarm(prevState) && !IsEvent(state)) {
-            if (prevX >= left) {
-                const int to = x == prevX ? x + widen : x;
-                block(solid, prevX, to);
-                nextPrevX = to;
+    {
+        // Both blocks share the pen; only the brush changes.
+        SolidBlockRun run(pDC, y0, y1, [&](int) { pDC->SelectObject(&solid); });
+        auto hatched = [&](int from, int to) {
+            run.Flush();
+            pDC->SelectObject(&hatch);
+            pDC->Rectangle(from, y0, to, y1);
+        };
+        const int w = graphtools::Coord(p);
+        int prevState = 0, prevX = left;
+        for (int e = 0; e < count; ++e) {
+            const int x = left + graphtools::Coord((double)pts[e].GetX() * p);
+            const int state = (int)pts[e].GetValue();
+            int nextPrevX = x;
+            if (IsAlarm(prevState) && !IsEvent(state)) {
+                if (prevX >= left) {
+                    const int to = x == prevX ? x + widen : x;
+                    run.Add(0, prevX, to);
+                    nextPrevX = to;
+                }
+            } else if (IsAlarm(prevState)) {
+                if (x - w >= left) {
+                    if (x - w > prevX) run.Add(0, prevX, x - w);
+                    const int to = x == prevX ? x + widen : x;
+                    hatched(x - w, to);
+                    nextPrevX = to;
+                }
+            } else if (IsEvent(state) && x - w >= left) {
+                hatched(w == 0 ? x - widen : x - w, x);
             }
-        } else if (IsAlarm(prevState)) {
-            if (x - w >= left) {
-                if (x - w > prevX) block(solid, prevX, x - w);
-                const int to = x == prevX ? x + widen : x;
-                block(hatch, x - w, to);
-                nextPrevX = to;
-            }
-        } else if (IsEvent(state) && x - w >= left) {
-            block(hatch, w == 0 ? x - widen : x - w, x);
+            prevState = state;
+            prevX = nextPrevX;
         }
-        prevState = state;
-        prevX = nextPrevX;
     }
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);

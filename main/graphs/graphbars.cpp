@@ -100,10 +100,12 @@ public:
     BarWalk(const CGraphPointList& pts, const GraphBarLayout& l) : pts_(pts), l_(l) {
         const int ph = l.plotHeight;
         const int64_t range = l.maximum - l.minimum;
-        scale_ = (double)(l.kind == 2 ? ph - ph / 10 : ph - ph / 20) / (range == 0 ? 1.0 : (double)range);
+        range_ = range == 0 ? 1.0 : (double)range;
+        scale_ = (double)(l.kind == 2 ? ph - ph / 10 : ph - ph / 20) / range_;
     }
 
     bool At(int i, Bar& bar) const {
+        if (l_.style == GraphBarStyle::kLimit) return LimitAt(i, bar);
         const int kind = l_.kind, ph = l_.plotHeight, base = l_.base;
         const int64_t minimum = l_.minimum;
         const int64_t v = kind == 0 ? pts_[i].GetValue() : pts_[i - 1].GetValue();
@@ -148,11 +150,38 @@ public:
         bar.y1 = down ? base + 1 : base - 1;
         return true;
     }
-    int First() const { return l_.kind == 0 ? 0 : 1; }
+    int First() const { return l_.kind == 0 || l_.style == GraphBarStyle::kLimit ? 0 : 1; }
+    // Whether a bar in the column of the one before is drawn only when its
+    // top lies lower.
+    bool SameColumnRule() const { return l_.style == GraphBarStyle::kBase; }
+    // The row one-pixel bars end above (their rectangles' bottom).
+    int Bottom() const { return l_.style == GraphBarStyle::kLimit ? l_.base : l_.base - 1; }
 
 private:
+    // A bar against a limit: from x - width to x, x on the sample's column,
+    // up from the base line.
+    bool LimitAt(int i, Bar& bar) const {
+        const int ph = l_.plotHeight, base = l_.base;
+        const int64_t v = pts_[i].GetValue();
+        if (v <= l_.minimum) return false;
+        const double p = l_.pixelsPerSecond;
+        bar.x = l_.left + Coord((double)pts_[i].GetX() * p);
+        if (!(l_.left < bar.x && bar.x <= l_.left + l_.plotWidth)) return false;
+        // (value - minimum) × (height - height / 20) / range: the product
+        // first, so that a height that is whole comes out whole.
+        int height = Coord(((double)v - (double)l_.minimum) * (double)(ph - ph / 20) / range_);
+        if (height < 4) height = 4;
+        if (height > ph) height = ph;
+        bar.colour = IsMissingValue(v) ? kBarHatch : v > l_.threshold ? kBarRed : kBarOwn;
+        bar.width = p < 1.0 ? 1 : Coord(p);
+        bar.top = bar.y0 = base - height;
+        bar.y1 = base;
+        return true;
+    }
+
     const CGraphPointList& pts_;
     const GraphBarLayout& l_;
+    double range_;
     double scale_;
 };
 
@@ -208,16 +237,120 @@ private:
 
 } // namespace
 
+int GraphDeviceMap::X(int x) const {
+    if (xs.empty()) return x;
+    return xs[(size_t)std::clamp<int64_t>((int64_t)x - x0, 0, (int64_t)xs.size() - 1)];
+}
+
+int GraphDeviceMap::Y(int y) const {
+    if (ys.empty()) return y;
+    return ys[(size_t)std::clamp<int64_t>((int64_t)y - y0, 0, (int64_t)ys.size() - 1)];
+}
+
+bool CounterBarAt(const CGraphPointList& pts, int i, const GraphBarLayout& l, RECT* bar) {
+    const int64_t v = pts[i].GetValue();
+    if (v <= l.minimum) return false;
+    const double u = l.pixelsPerSecond;
+    const int x = l.left + Coord((double)pts[i].GetX() * u);
+    if (!(l.left < x && x <= l.left + l.plotWidth)) return false;
+    const int64_t range = l.maximum - l.minimum;
+    const double scale = (double)(l.plotHeight - 100) / (range == 0 ? 1.0 : (double)range);
+    int h = Coord((double)(v - l.minimum) * scale);
+    if (h < 1) h = Coord(scale);
+    if (h > l.plotHeight) h = l.plotHeight;
+    *bar = RECT{Coord((double)x - std::max(u, 3.0)), l.base + h, x, l.base};
+    return true;
+}
+
+namespace {
+
+// Device columns of one colour's bars on one bottom row: each column keeps
+// its highest top until no later bar can reach it, then runs of columns of
+// one top go out as one fill. Bars that come before columns already written
+// or pending (time running backwards) are fills of their own: the union is
+// the same.
+class Skyline {
+public:
+    Skyline(std::vector<GraphBarStep>& steps, int bottom) : steps_(steps), bottom_(bottom) {}
+
+    void Add(int left, int right, int top) {
+        if (left < written_ || (!tops_.empty() && left < first_)) {
+            steps_.push_back({left, top, right, bottom_, kBarOwn, true});
+            return;
+        }
+        if (tops_.empty()) first_ = left;
+        if (left > first_) Write(left);
+        if (tops_.empty()) first_ = left;
+        const size_t need = (size_t)(right - first_);
+        if (tops_.size() < need) tops_.resize(need, INT_MAX);
+        for (int c = left; c < right; ++c)
+            tops_[(size_t)(c - first_)] = std::min(tops_[(size_t)(c - first_)], top);
+    }
+    // Writes the columns left of `upTo` (all of them by default).
+    void Write(int upTo = INT_MAX) {
+        const size_t n = (size_t)std::min<int64_t>((int64_t)upTo - first_, (int64_t)tops_.size());
+        for (size_t c = 0; c < n;) {
+            size_t d = c + 1;
+            while (d < n && tops_[d] == tops_[c])
+                ++d;
+            if (tops_[c] != INT_MAX)
+                steps_.push_back({first_ + (int)c, tops_[c], first_ + (int)d, bottom_, kBarOwn, true});
+            c = d;
+        }
+        tops_.erase(tops_.begin(), tops_.begin() + (ptrdiff_t)n);
+        first_ += (int)n;
+        written_ = std::max(written_, first_);
+    }
+
+private:
+    std::vector<GraphBarStep>& steps_;
+    const int bottom_;
+    std::vector<int> tops_; // from column first_; INT_MAX: no bar
+    int first_ = 0;
+    int written_ = INT_MIN;
+};
+
+// The counter bars of points [begin, end) in device pixels.
+void BuildCounterBarSteps(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
+                          bool literal, std::vector<GraphBarStep>& steps) {
+    static const GraphDeviceMap kSame;
+    const GraphDeviceMap& map = layout.device ? *layout.device : kSame;
+    const int bottom = map.Y(layout.base);
+    Skyline skyline(steps, bottom);
+    RECT bar;
+    for (int i = std::max(begin, 0); i < end; ++i) {
+        if (!CounterBarAt(pts, i, layout, &bar)) continue;
+        const int x0 = map.X(bar.left), x1 = map.X(bar.right);
+        const int y0 = map.Y(bar.top), y1 = map.Y(bar.bottom);
+        const int left = std::min(x0, x1), right = std::max(x0, x1);
+        const int top = std::min(y0, y1), bot = std::max(y0, y1);
+        if (left == right || top == bot) continue;
+        if (literal || bot != bottom) {
+            skyline.Write();
+            steps.push_back({left, top, right, bot, kBarOwn, true});
+            continue;
+        }
+        skyline.Add(left, right, top);
+    }
+    skyline.Write();
+}
+
+} // namespace
+
 void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
                         bool literal, std::vector<GraphBarStep>& steps) {
     steps.clear();
+    if (layout.style == GraphBarStyle::kCounter) {
+        BuildCounterBarSteps(pts, begin, end, layout, literal, steps);
+        return;
+    }
     const BarWalk walk(pts, layout);
     begin = std::max(begin, walk.First());
     if (begin >= end) return;
     // The same-column rule compares with the bar before: find it.
     int prevX = 0, prevTop = 0;
     Bar bar;
-    for (int j = begin - 1; j >= walk.First(); --j)
+    for (int j = begin - 1; walk.SameColumnRule() && j >= walk.First(); --j)
         if (walk.At(j, bar)) {
             prevX = bar.x;
             prevTop = bar.top;
@@ -227,10 +360,10 @@ void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const Gr
     // their steps keep the order of the bars.
     ActiveColumn column(steps);
     RisingColumn rising(steps);
-    const int risingBottom = layout.base - 1;
+    const int risingBottom = walk.Bottom();
     for (int i = begin; i < end; ++i) {
         if (!walk.At(i, bar)) continue;
-        const bool visible = !(bar.x == prevX && bar.top <= prevTop);
+        const bool visible = !(walk.SameColumnRule() && bar.x == prevX && bar.top <= prevTop);
         prevX = bar.x;
         prevTop = bar.top;
         if (!literal && bar.width == 1 && bar.y1 == risingBottom && bar.y0 < bar.y1) {

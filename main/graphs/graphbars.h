@@ -15,6 +15,34 @@
 #include <cstdint>
 #include <vector>
 
+// The device pixels of a page's twips, for bars laid out in twips and drawn
+// in the printer's pixels: twip x maps to xs[x - x0], twip y to ys[y - y0]
+// (coordinates beyond the tables take the nearest end).
+struct GraphDeviceMap {
+    int x0 = 0, y0 = 0;
+    std::vector<int> xs, ys;
+
+    int X(int x) const;
+    int Y(int y) const;
+};
+
+// How a series' bars stand and are coloured.
+enum class GraphBarStyle : uint8_t {
+    // The control's own: by kind, right edge one pixel after the sample's
+    // column, red or green by the threshold, full-height missing values, a
+    // bar in the column of the one before drawn only when it is lower.
+    kBase,
+    // Against a limit (IPTV): every point's own value whatever the kind,
+    // right edge on the sample's column and a second wide, standing on the
+    // base line; red above the threshold, else the series' colour; a
+    // missing value is hatched at its scaled height; every bar is drawn.
+    kLimit,
+    // The counter graphs' printed bars, laid out in twips: one bar per
+    // sample above the minimum in the series' own colour, max(3, units a
+    // second) wide, ending at the sample's x.
+    kCounter,
+};
+
 // Where and how a series' bars go: its screen layout and scale.
 struct GraphBarLayout {
     int left = 0, base = 0, plotHeight = 0, plotWidth = 0;
@@ -24,12 +52,16 @@ struct GraphBarLayout {
     int threshold = 0;
     // Bars above the threshold are the alarm (else those below it).
     bool alarmAbove = false;
+    GraphBarStyle style = GraphBarStyle::kBase;
+    // Counter bars: the page's device pixels (the layout is in twips).
+    const GraphDeviceMap* device = nullptr;
 
     bool operator==(const GraphBarLayout&) const = default;
 };
 
-// The colour slots of the bars (BarObjects' kinds).
-enum GraphBarColour : uint8_t { kBarRed, kBarGreen, kBarHatch };
+// The colour slots of the bars (BarObjects' kinds); kBarOwn is the series'
+// colour.
+enum GraphBarColour : uint8_t { kBarRed, kBarGreen, kBarHatch, kBarOwn };
 
 struct GraphBarStep {
     // A fill covers [left, right) × [top, bottom) with the solid colour;
@@ -41,10 +73,16 @@ struct GraphBarStep {
 };
 
 // The steps of the bars of points [begin, end); literal: one rectangle per
-// bar. The steps of consecutive ranges, replayed one after the other, are
-// those of the whole range.
+// bar. The steps of consecutive ranges, replayed one after the other, paint
+// the pixels of the whole range. Counter bars come out in device pixels,
+// one fill per run of device columns of one height: bars of one colour on
+// one base line paint their union, whatever their order.
 void BuildGraphBarSteps(const CGraphPointList& points, int begin, int end, const GraphBarLayout& layout,
                         bool literal, std::vector<GraphBarStep>& steps);
+
+// The twip rectangle of sample i's counter bar (left, top = base + height,
+// right = x, bottom = base); false when the sample draws no bar.
+bool CounterBarAt(const CGraphPointList& points, int i, const GraphBarLayout& layout, RECT* bar);
 
 // One series' bars to build: its first count points under a layout.
 struct GraphBarJob {

@@ -1,7 +1,9 @@
 // The axes of the counter graphs (Sarnic BERT, S2M layer 1, IPTV): on the
 // page every value graph gets its own time labels, undivided "%d" value
 // labels and 12 time intervals; on screen (S2M and IPTV) the titles and
-// labels differ from the base's as each family's style says.
+// labels differ from the base's as each family's style says. Their printed
+// bars are one colour each (graphcounterprint.cpp), and every printed state
+// row carries its own time labels.
 #pragma once
 
 #include "graphctrl.h"
@@ -23,6 +25,11 @@ struct CounterAxesStyle {
     // The printed title size is fitted to the printed area (height against
     // the screen area's width) rather than to the value axis.
     bool fitTitleToArea = false;
+    // Time intervals under a printed state row (before the labels' fit).
+    int printRowIntervals = 10;
+    // Width of the black pen of a printed row's axis lines and ticks; 0:
+    // the page's current pen.
+    int printRowPenWidth = 0;
 };
 
 class CCounterGraphCtrl : public CGraphCtrl {
@@ -31,6 +38,13 @@ public:
 
     void DrawAxes(CDC* pDC) override;
     void PrintAxes(CDC* pDC) override;
+    // Every sample above the minimum a bar in the series' colour, ending at
+    // the sample's x, max(3, twips a second) wide; built per device column
+    // (m_bLiteralBars draws every bar in twips).
+    void PrintSeries(CDC* pDC) override;
+    // Axis lines, time ticks and labels under every row, then the family's
+    // marks (DrawStateMarks).
+    void PrintSignals(CDC* pDC) override;
 
 protected:
     CString VerticalTitle(const CGraphSeries& s) const {
@@ -40,6 +54,7 @@ protected:
 private:
     void DrawCounterAxes(CDC* pDC, const CGraphSeries& s, bool last);
     void PrintCounterAxes(CDC* pDC, const CGraphSeries& s);
+    GraphBarLayout PrintedBarLayout(const CGraphSeries& s) const;
 
     CounterAxesStyle m_style;
 };

@@ -209,6 +209,7 @@ private:
             s->SetScale(m_nRangeMin, m_nRangeMax, 5);
         } else {
             DWORD largest = 0;
+            s->ReservePoints((int)std::min<size_t>(m_samples.size(), INT_MAX));
             for (const Sample& smp : m_samples) {
                 const DWORD v = CounterOf(smp, item.id);
                 add(smp.time, v, smp.x, smp.record);
@@ -255,6 +256,7 @@ private:
                 add(m_zoom.to, m_nClosingState ? m_nClosingState : last, XOf(m_zoom.to, m_zoom.from));
             m_ctrl.m_nTimeSpan = (unsigned)std::max(XOf(m_zoom.to, m_zoom.from), 0);
         } else {
+            g->ReservePoints((int)std::min<size_t>(m_samples.size(), INT_MAX));
             for (const Sample& smp : m_samples)
                 add(smp.time, StateOf(smp, item.id), smp.x);
             m_ctrl.m_nTimeSpan = FullSpan();

@@ -5,6 +5,7 @@
 
 #include <afxwin.h>
 
+#include <functional>
 #include <string>
 
 namespace graphcsv {
@@ -17,6 +18,27 @@ bool AskPath(CWnd* pOwner, CString* pPath);
 // whole contents; false, after message 40038, when it cannot be written.
 bool WriteFile(const CString& path, const std::u16string& text);
 
+// Text on its way into a file: lines are appended to text, and Flush
+// writes it out a slice at a time, so that a long export never holds
+// the whole file in memory. Without a file the text stays whole.
+class Sink {
+public:
+    explicit Sink(HANDLE out = INVALID_HANDLE_VALUE) : m_out(out) {}
+    std::u16string text;
+    // Writes the text out once it has grown large; always with bAll.
+    void Flush(bool bAll = false);
+    bool Ok() const { return m_bOk; }
+
+private:
+    HANDLE m_out;
+    bool m_bOk = true;
+    std::string m_bytes;
+};
+
+// Writes what produce appends to a sink as the file's whole contents (the
+// old file stays when it fails); false, after message 40038, then.
+bool WriteFile(const CString& path, const std::function<void(Sink&)>& produce);
+
 // "day.month.year hour:minute:second" of local time without leading
 // zeros; "0.0.0 -1:-1:-1" for a time local time cannot show.
 CString DateTimeText(__time64_t t);
@@ -24,15 +46,22 @@ CString DateTimeText(__time64_t t);
 // Appends a formatted line and its LF.
 void AppendLine(std::u16string& out, const CString& line);
 
+// Appends a number in decimal ("%d" of a signed, "%u" of an unsigned one).
+void AppendNumber(std::u16string& out, int64_t value);
+// Appends DateTimeText of a time; the local time is looked up once a
+// minute, so that a long export does not consult the time zone per line.
+void AppendDateTime(std::u16string& out, __time64_t t);
+
 // Asks for a file and writes the lines that build produces: 1 when written
 // with samples; 0 when cancelled, when the write failed, or when there are
 // no samples (then the file is left empty).
 template <typename Build> int Export(CWnd* pOwner, bool hasSamples, Build&& build) {
     CString path;
     if (!AskPath(pOwner, &path)) return 0;
-    std::u16string text;
-    if (hasSamples) build(text);
-    return WriteFile(path, text) && hasSamples ? 1 : 0;
+    const bool written = WriteFile(path, [&](Sink& sink) {
+        if (hasSamples) build(sink);
+    });
+    return written && hasSamples ? 1 : 0;
 }
 
 } // namespace graphcsv

@@ -69,6 +69,13 @@ protected:
     virtual bool AlarmAboveThreshold() const { return false; }
     // The value label whose width the page reserves left of a series.
     virtual CString PrintedMaximumLabel(const CGraphSeries& s) const;
+    // Builds the screen bars of every series in a style, after the layout
+    // of a paint (kept between paints while points and layout stay), and
+    // draws those of the series at a place of the list.
+    void BuildScreenBars(GraphBarStyle style);
+    void DrawScreenBars(CDC* pDC, size_t at, const CGraphSeries& s);
+    // Replays bar steps with the objects' brushes and pens.
+    void DrawSeriesBars(CDC* pDC, graphtools::BarObjects& objects, const std::vector<GraphBarStep>& steps);
 
 private:
     // Lays out the series and signals for a client size; false when the
@@ -76,7 +83,6 @@ private:
     bool LayoutScreen(CDC* pDC, int W, int H);
     // A series' bar layout over a plot, in the units the bars are drawn in.
     GraphBarLayout BarLayout(const CGraphSeries& s, int left, int base, int plotHeight, int plotWidth) const;
-    void DrawSeriesBars(CDC* pDC, graphtools::BarObjects& objects, const std::vector<GraphBarStep>& steps);
     void DrawThreshold(CDC* pDC, const CGraphSeries& s);
     void DrawSeriesAxes(CDC* pDC, CGraphSeries& s, bool last);
     // A state row's bars between rows y0 and y1; an entry in the column of

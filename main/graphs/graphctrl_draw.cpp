@@ -103,6 +103,16 @@ void CGraphCtrl::DrawGraph(CDC* pDC, const CRect& rcClient) {
 }
 
 void CGraphCtrl::DrawSeries(CDC* pDC, const CRect&) {
+    BuildScreenBars(GraphBarStyle::kBase);
+    size_t at = 0;
+    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos; ++at) {
+        const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
+        DrawScreenBars(pDC, at, s);
+        DrawThreshold(pDC, s);
+    }
+}
+
+void CGraphCtrl::BuildScreenBars(GraphBarStyle style) {
     std::vector<GraphBarJob> jobs;
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
         const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
@@ -110,18 +120,16 @@ void CGraphCtrl::DrawSeries(CDC* pDC, const CRect&) {
         job.points = &s.Points();
         job.count = s.m_nPoints;
         job.layout = BarLayout(s, s.m_nLeft, s.m_nBottom, s.m_nPlotHeight, m_nPlotWidth);
+        job.layout.style = style;
         jobs.push_back(std::move(job));
     }
     BuildGraphBarJobsKept(jobs, m_bLiteralBars, m_screenBars);
-    size_t at = 0;
-    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos; ++at) {
-        const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
-        {
-            BarObjects objects(pDC, s.m_crColor);
-            DrawSeriesBars(pDC, objects, m_screenBars[at].steps);
-        }
-        DrawThreshold(pDC, s);
-    }
+}
+
+void CGraphCtrl::DrawScreenBars(CDC* pDC, size_t at, const CGraphSeries& s) {
+    if (at >= m_screenBars.size()) return;
+    BarObjects objects(pDC, s.m_crColor);
+    DrawSeriesBars(pDC, objects, m_screenBars[at].steps);
 }
 
 GraphBarLayout CGraphCtrl::BarLayout(const CGraphSeries& s, int left, int base, int plotHeight,
@@ -142,7 +150,7 @@ GraphBarLayout CGraphCtrl::BarLayout(const CGraphSeries& s, int left, int base, 
 
 void CGraphCtrl::DrawSeriesBars(CDC* pDC, BarObjects& objects, const std::vector<GraphBarStep>& steps) {
     CBrush* const* fills = objects.Fills();
-    const BarObjects::Kind kinds[] = {BarObjects::Red, BarObjects::Green, BarObjects::Hatch};
+    const BarObjects::Kind kinds[] = {BarObjects::Red, BarObjects::Green, BarObjects::Hatch, BarObjects::Own};
     for (size_t i = 0; i < steps.size();) {
         const GraphBarStep& step = steps[i];
         if (!step.fill) {

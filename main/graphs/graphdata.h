@@ -47,6 +47,10 @@ public:
         Touch();
         points_.push_back(point);
     }
+    // Room for n points in all, so that appending them moves none.
+    void Reserve(int n) {
+        if (n > 0) points_.reserve(head_ + (size_t)n);
+    }
     void RemoveHead();
     void ShiftAll(unsigned d);
     void RemoveAll() {
@@ -82,6 +86,7 @@ public:
                         int record);
     void SetScale(int minimum, int maximum, int divisions);
     int SetLabelScale(int offset, int divisor);
+    void ReservePoints(int n) { m_points.Reserve(n); }
     int GetCount() const { return m_points.GetCount(); }
     // Members of point n; on an empty list GetRecord, GetTime and GetValue
     // give 0. n must lie below GetCount otherwise.
@@ -120,6 +125,7 @@ public:
 
     void AddPoint(DWORD timeLow, DWORD timeHigh, int state, int x);
     int AddPointRolling(DWORD timeLow, DWORD timeHigh, int state, unsigned w, int x0);
+    void ReservePoints(int n) { m_points.Reserve(n); }
     void SetName(const CString& name) { m_strName = name; }
     CString GetName() const { return m_strName; }
     int GetCount() const { return m_points.GetCount(); }

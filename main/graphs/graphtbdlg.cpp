@@ -11,6 +11,7 @@
 
 #include <afxext.h>
 
+#include <algorithm>
 #include <cstring>
 
 BEGIN_MESSAGE_MAP(CGraphTbDlg, CDialog)
@@ -146,6 +147,26 @@ bool IsGraphType(BYTE type) {
     return type == 0xCC || type == 0xE5 || type == 0xE7 || type == 0xF1;
 }
 
+// A recording trace as it stood when its graph started: the family loads
+// the records below the count and the bar takes every later one, so that a
+// record arriving while the family loads is neither lost nor taken twice.
+class CTraceUpTo : public CGraphTraceSource {
+public:
+    CTraceUpTo(CGraphTraceSource& source, UINT nCount) : m_source(source), m_nCount(nCount) {}
+    BOOL ReadRecord(UINT nRecord, _STRACE* buf, UINT bufSize) override {
+        return nRecord < m_nCount && m_source.ReadRecord(nRecord, buf, bufSize);
+    }
+    UINT GetRecordCount() override { return std::min(m_nCount, m_source.GetRecordCount()); }
+    BOOL IsLive() override { return m_source.IsLive(); }
+    CString GetTitle() override { return m_source.GetTitle(); }
+    // The walks over the file read no record at or past the count.
+    CTraceFile* BulkFile() override { return m_source.BulkFile(); }
+
+private:
+    CGraphTraceSource& m_source;
+    UINT m_nCount;
+};
+
 } // namespace
 
 int CGraphTbDlg::ApplySelection(CGraphTraceSource* pDoc, CGraphTableTarget* pTable,
@@ -164,16 +185,18 @@ int CGraphTbDlg::ApplySelection(CGraphTraceSource* pDoc, CGraphTableTarget* pTab
         if (!IsGraphType(record.bType) || !SelectionWantsRecord(&record)) continue;
         // Data byte 3 of a layer-1 record says whether it carries a state.
         if (record.bType == 0xF1 && (record.wLen <= 3 || record.abData[3] != 1)) continue;
-        const int started = m_wndGraph.StartGraph((int)n, pDoc, this, pTable, pDecode);
+        const UINT upTo = pDoc->GetRecordCount();
+        CTraceUpTo trace(*pDoc, upTo);
+        const int started = m_wndGraph.StartGraph((int)n, &trace, this, pTable, pDecode);
         if (m_wndGraph.m_hWnd) {
             m_wndGraph.ShowWindow(SW_SHOW);
             m_wndGraph.SetForegroundWindow();
         }
         m_bAutoShiftAllowed = record.bType == 0xE5 || record.bType == 0xE7;
         if (!started) break;
-        // The family read the trace as it stands: later records come one by one.
+        // The family read the trace up to there: later records come one by one.
         for (int i = 0; i < kSlots; ++i)
-            if (m_pDoc[i] == pDoc) m_nTaken[i] = pDoc->GetRecordCount();
+            if (m_pDoc[i] == pDoc) m_nTaken[i] = upTo;
         Repaint();
         return started;
     }

@@ -4,6 +4,7 @@
 
 #include "graphclick.h"
 #include "graphcsv.h"
+#include "graphrecordwalk.h"
 #include "graphstrings.h"
 #include "graphtbdlg.h"
 #include "graphtools.h"
@@ -138,11 +139,15 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
             return 0;
         t0 = GraphRecordTime(record).GetTime();
     } else {
+        CGraphRecordWalkBack back(*doc);
         for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
             LineRecord r;
-            if (!doc->ReadRecord(n, &record, sizeof record) || !ReadLineRecord(record, &r) ||
-                r.traceType != kStart || !IsSameDevice(r.device, current.device) || r.line != current.line)
+            const _STRACE* rec = back.Read(n);
+            if (!rec || !ReadLineRecord(*rec, &r) || r.traceType != kStart ||
+                !IsSameDevice(r.device, current.device) || r.line != current.line)
                 continue;
+            // The walk's buffer moves on: the start record is kept here.
+            std::memcpy(&record, rec, STRACE_HEADER_SIZE + rec->wLen);
             first = r;
             s = n;
             t0 = GraphRecordTime(record).GetTime();
@@ -176,10 +181,12 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
     AppendSample(head);
     m_tStart = t0;
     __time64_t last = t0;
-    for (UINT n = s + 1; doc->ReadRecord(n, &record, sizeof record); ++n) {
+    CGraphRecordWalk walk(*doc, s + 1);
+    UINT n = 0;
+    while (const _STRACE* rec = walk.Next(&n)) {
         LineRecord r;
-        if (!ReadLineRecord(record, &r) || !SameLine(head, r)) continue;
-        const __time64_t t = GraphRecordTime(record).GetTime();
+        if (!ReadLineRecord(*rec, &r) || !SameLine(head, r)) continue;
+        const __time64_t t = GraphRecordTime(*rec).GetTime();
         // A stamp that is no time, or one before the start, has no place.
         if (t < t0 || t - t0 > (__time64_t)UINT_MAX) continue;
         if (r.traceType == kResult && !HasBlock(r, m_iface)) continue;
@@ -311,6 +318,7 @@ bool CGraphViewADSL::AddValueSeries(const Item& item) {
     const int divisions = Divisions(item);
     if (!m_zoom.IsSet()) {
         int64_t m = 0;
+        s->ReservePoints((int)std::min<size_t>(m_samples.size(), INT_MAX));
         for (const Sample& smp : m_samples) {
             const int64_t v = ValueOf(smp, item);
             if (!IsMissing(item, v)) m = std::max(m, Magnitude(v));
@@ -377,6 +385,7 @@ bool CGraphViewADSL::AddStateSignal() {
     // A state covers the time since the point before.
     g->m_nBarKind = 0;
     if (!m_zoom.IsSet()) {
+        g->ReservePoints((int)std::min<size_t>(m_samples.size(), INT_MAX));
         for (const Sample& smp : m_samples)
             AddSignalPoint(g, smp.time, StateOf(smp), (int)std::min<DWORD>(smp.elapsed, INT_MAX));
         m_ctrl.m_nTimeSpan = m_lastElapsed;
@@ -474,14 +483,21 @@ int I16At(const BYTE* block, int dataOffset) {
     return (int16_t)(p[0] | p[1] << 8);
 }
 
-CString AdslLine(int n, const Sample& s) {
+// "%d;%s;%u;%u;%d;%d;%d;%d;%u;%u;%u;%u;%u;%u;%d" and its LF, without a
+// formatting call.
+void AppendAdslLine(std::u16string& out, int n, const Sample& s) {
     const BYTE* b = s.adsl;
-    CString line;
-    line.Format(u"%d;%s;%u;%u;%d;%d;%d;%d;%u;%u;%u;%u;%u;%u;%d", n, (LPCWSTR)graphcsv::DateTimeText(s.time),
-                U32At(b, 9), U32At(b, 17), I16At(b, 13), I16At(b, 21), I16At(b, 15), I16At(b, 23),
-                U32At(b, 25), U32At(b, 37), U32At(b, 29), U32At(b, 41), U32At(b, 33), U32At(b, 45),
-                (int)s.sync);
-    return line;
+    graphcsv::AppendNumber(out, n);
+    out.push_back(u';');
+    graphcsv::AppendDateTime(out, s.time);
+    for (int64_t v : {(int64_t)U32At(b, 9), (int64_t)U32At(b, 17), (int64_t)I16At(b, 13), (int64_t)I16At(b, 21),
+                      (int64_t)I16At(b, 15), (int64_t)I16At(b, 23), (int64_t)U32At(b, 25), (int64_t)U32At(b, 37),
+                      (int64_t)U32At(b, 29), (int64_t)U32At(b, 41), (int64_t)U32At(b, 33), (int64_t)U32At(b, 45),
+                      (int64_t)s.sync}) {
+        out.push_back(u';');
+        graphcsv::AppendNumber(out, v);
+    }
+    out.push_back(u'\n');
 }
 
 CString VdslLine(int n, const Sample& s) {
@@ -498,8 +514,8 @@ CString VdslLine(int n, const Sample& s) {
 
 } // namespace
 
-std::u16string CGraphViewADSL::SamplesCsv() const {
-    std::u16string out;
+void CGraphViewADSL::SamplesCsv(graphcsv::Sink& sink) const {
+    std::u16string& out = sink.text;
     const bool vdsl = m_iface == kVdsl;
     if (vdsl)
         graphcsv::AppendLine(
@@ -513,11 +529,15 @@ std::u16string CGraphViewADSL::SamplesCsv() const {
             out, u"No;Date/Time;Bitrate down;Bitrate up;NoiseMargin down;NoiseMargin up;OutputPower "
                  u"down;OutputPower up;CRC near;CRC far;FEC near;FEC far;HEC near;HEC far;Sync.");
     int n = 0;
-    for (const Sample& s : m_samples)
-        graphcsv::AppendLine(out, vdsl ? VdslLine(++n, s) : AdslLine(++n, s));
-    return out;
+    for (const Sample& s : m_samples) {
+        if (vdsl)
+            graphcsv::AppendLine(out, VdslLine(++n, s));
+        else
+            AppendAdslLine(out, ++n, s);
+        sink.Flush();
+    }
 }
 
 int CGraphViewADSL::ExportSamples() {
-    return graphcsv::Export(m_pWnd, !m_samples.empty(), [this](std::u16string& out) { out = SamplesCsv(); });
+    return graphcsv::Export(m_pWnd, !m_samples.empty(), [this](graphcsv::Sink& sink) { SamplesCsv(sink); });
 }

@@ -3,6 +3,7 @@
 // series and a "Not Sync." state row, drawn by the base control.
 #pragma once
 
+#include "graphcsv.h"
 #include "graphselection.h"
 #include "graphxdsldata.h"
 #include "graphzoomview.h"
@@ -20,7 +21,12 @@ public:
     int ExportSamples() override;
 
     // The CSV text of every sample in the line's layout.
-    std::u16string SamplesCsv() const;
+    void SamplesCsv(graphcsv::Sink& sink) const;
+    std::u16string SamplesCsv() const {
+        graphcsv::Sink whole;
+        SamplesCsv(whole);
+        return std::move(whole.text);
+    }
 
     const std::vector<xdsl::Sample>& Samples() const { return m_samples; }
     BYTE Interface() const { return m_iface; }

@@ -2,6 +2,8 @@
 // live intake and the automatic shift.
 #include "graphviewiptv.h"
 
+#include "graphrecordwalk.h"
+
 #include <climits>
 #include <iterator>
 
@@ -111,12 +113,14 @@ int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const Report& curren
             return 0;
         stamp = GraphRecordTime(record).GetTime();
     } else {
+        CGraphRecordWalkBack back(*doc);
         for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
             Report r;
-            if (!doc->ReadRecord(n, &record, sizeof record) || !ReadReport(record, &r) || !same(r)) continue;
+            const _STRACE* rec = back.Read(n);
+            if (!rec || !ReadReport(*rec, &r) || !same(r)) continue;
             first = r;
             s = n;
-            stamp = GraphRecordTime(record).GetTime();
+            stamp = GraphRecordTime(*rec).GetTime();
             if (r.info == kStart) break;
         }
     }
@@ -166,9 +170,12 @@ int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const Report& curren
     zero.time = t0;
     AppendSample(zero);
     m_tStart = t0;
-    for (UINT n = s + 1; n < count && doc->ReadRecord(n, &record, sizeof record); ++n) {
+    CGraphRecordWalk walk(*doc, s + 1);
+    UINT n = 0;
+    while (const _STRACE* rec = walk.Next(&n)) {
+        if (n >= count) break;
         Report r;
-        if (!ReadReport(record, &r) || !Matches(r)) continue;
+        if (!ReadReport(*rec, &r) || !Matches(r)) continue;
         if (r.info == kStop) break;
         const int64_t e = r.TestTime();
         if (t0 + e < m_samples.back().time || e > INT_MAX) break;

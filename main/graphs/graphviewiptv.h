@@ -12,6 +12,8 @@
 class CGraphCtrlIpTv : public CCounterGraphCtrl {
 public:
     CGraphCtrlIpTv();
+    // Each series' bars against its limit, then the limit's line.
+    void DrawSeries(CDC* pDC, const CRect& rcClient) override;
     // The footer stays at the bottom of the printable area the page began
     // with.
     void PrintPage(CDC* pDC, CPrintInfo* pInfo) override;
@@ -19,10 +21,17 @@ public:
 
 protected:
     bool AlarmAboveThreshold() const override { return true; }
+    // On the page every report whose state is not 0 gets a block over the
+    // second before it (at least one unit), red for state 2; the screen's
+    // rows are the base's.
+    void DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
+                        bool print) override;
     // The page reserves room for the undivided maximum.
     CString PrintedMaximumLabel(const CGraphSeries& s) const override;
 
 private:
+    void DrawLimitLine(CDC* pDC, const CGraphSeries& s);
+
     int m_nFooterY = 0;
 };
 

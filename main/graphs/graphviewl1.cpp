@@ -3,6 +3,7 @@
 #include "graphviewl1.h"
 
 #include "graphalarmmarks.h"
+#include "graphrecordwalk.h"
 
 #include <climits>
 #include <iterator>
@@ -52,14 +53,14 @@ void CGraphCtrlL1::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, dou
     if (count <= 0) return;
     graphtools::BarObjects objects(pDC, g.m_crColor);
     objects.Select(graphtools::BarObjects::Own);
+    SolidBlockRun run(pDC, y0, y1, [](int) {});
     const int w = graphtools::Coord(p), half = graphtools::Coord(p / 2);
     int prevState = 0, prevX = left;
     for (int e = 0; e < count; ++e) {
         const int x = left + graphtools::Coord((double)pts[e].GetX() * p);
         const int state = (int)pts[e].GetValue();
-        if (prevState == 1) pDC->Rectangle(prevX, y0, x == prevX ? x + 3 : x, y1);
-        if ((state == 2 || state == 3) && x - w >= left)
-            pDC->Rectangle(x - w, y0, std::max(x - half, x - w + 1), y1);
+        if (prevState == 1) run.Add(0, prevX, x == prevX ? x + 3 : x);
+        if ((state == 2 || state == 3) && x - w >= left) run.Add(0, x - w, std::max(x - half, x - w + 1));
         prevState = state;
         prevX = x;
     }
@@ -115,19 +116,21 @@ int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
     CGraphTraceSource* doc = start.pDoc;
     Report ref;
     if (!ReadReport(*start.pRecord, &ref)) return 0;
-    _STRACE record{};
     // The measurement's first report, or the earliest one of the line.
     Report first = ref;
     UINT s = (UINT)start.nRecord;
     __time64_t t0 = GraphRecordTime(*start.pRecord).GetTime();
-    for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
-        Report r;
-        if (!doc->ReadRecord(n, &record, sizeof record) || !ReadReport(record, &r) || !Matches(r, ref))
-            continue;
-        first = r;
-        s = n;
-        t0 = GraphRecordTime(record).GetTime();
-        if (r.IsFirstOfMeasurement()) break;
+    {
+        CGraphRecordWalkBack back(*doc);
+        for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
+            Report r;
+            const _STRACE* rec = back.Read(n);
+            if (!rec || !ReadReport(*rec, &r) || !Matches(r, ref)) continue;
+            first = r;
+            s = n;
+            t0 = GraphRecordTime(*rec).GetTime();
+            if (r.IsFirstOfMeasurement()) break;
+        }
     }
     // A start without a usable time stamp has no time axis.
     if (t0 <= 0) return 0;
@@ -142,11 +145,15 @@ int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
     m_tStart = t0;
     const UINT count = doc->GetRecordCount();
     UINT lookFrom = count == 0 ? 0 : count - 1;
+    CGraphRecordWalk walk(*doc, s + 1);
     for (UINT n = s + 1; n < count; ++n) {
-        if (!doc->ReadRecord(n, &record, sizeof record)) {
+        UINT got = 0;
+        const _STRACE* rec = walk.Next(&got);
+        if (!rec) {
             lookFrom = n - 1;
             break;
         }
+        const _STRACE& record = *rec;
         Report r;
         if (!ReadReport(record, &r) || !Matches(r, first)) continue;
         if (r.IsFirstOfMeasurement()) {
@@ -169,11 +176,13 @@ int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
 
 __time64_t CGraphViewL1::EndTime(CGraphTraceSource* doc, UINT from) const {
     const Sample& last = m_samples.back();
-    _STRACE record{};
+    // The tail, newest first, a buffer at a time.
+    CGraphRecordWalkBack back(*doc);
     for (UINT n = from; n > (UINT)last.record; --n) {
-        if (!doc->ReadRecord(n, &record, sizeof record)) break;
-        if (!IsLineType(record.bType)) continue;
-        const __time64_t t = GraphRecordTime(record).GetTime();
+        const _STRACE* rec = back.Read(n);
+        if (!rec) break;
+        if (!IsLineType(rec->bType)) continue;
+        const __time64_t t = GraphRecordTime(*rec).GetTime();
         return t >= last.time ? t : last.time;
     }
     return last.time;

@@ -4,6 +4,7 @@
 
 #include "graphalarmmarks.h"
 #include "graphcsv.h"
+#include "graphrecordwalk.h"
 #include "graphstrings.h"
 
 #include <algorithm>
@@ -42,7 +43,8 @@ bool IsEvent(int state) {
 
 // ---- the control ---------------------------------------------------------------------------
 
-CGraphCtrlSR::CGraphCtrlSR() : CCounterGraphCtrl({.fitTitleToArea = true}) {}
+CGraphCtrlSR::CGraphCtrlSR()
+    : CCounterGraphCtrl({.fitTitleToArea = true, .printRowIntervals = 12, .printRowPenWidth = 2}) {}
 
 void CGraphCtrlSR::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, double p, int y0, int y1,
                                   bool print) {
@@ -131,14 +133,16 @@ int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& cu
             return 0;
         t0 = GraphRecordTime(record).GetTime();
     } else {
+        CGraphRecordWalkBack back(*doc);
         for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
             RecordFields f;
-            if (!doc->ReadRecord(n, &record, sizeof record) || !ReadRecordFields(record, &f) ||
-                f.infoType != kStartInfo || !SameMeasurement(f.sample, current.sample))
+            const _STRACE* rec = back.Read(n);
+            if (!rec || !ReadRecordFields(*rec, &f) || f.infoType != kStartInfo ||
+                !SameMeasurement(f.sample, current.sample))
                 continue;
             first = f;
             s = n;
-            t0 = GraphRecordTime(record).GetTime();
+            t0 = GraphRecordTime(*rec).GetTime();
             break;
         }
     }
@@ -156,9 +160,11 @@ int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& cu
     first.sample.x = 0;
     AppendSample(first.sample);
     m_tStart = t0;
-    for (UINT n = s + 1; doc->ReadRecord(n, &record, sizeof record); ++n) {
+    CGraphRecordWalk walk(*doc, s + 1);
+    UINT n = 0;
+    while (const _STRACE* rec = walk.Next(&n)) {
         RecordFields f;
-        if (!ReadRecordFields(record, &f) || !SameMeasurement(f.sample, first.sample)) continue;
+        if (!ReadRecordFields(*rec, &f) || !SameMeasurement(f.sample, first.sample)) continue;
         f.sample.record = (int)n;
         f.sample.time = t0 + f.Elapsed();
         f.sample.x = (int)f.Elapsed();
@@ -212,23 +218,31 @@ int CGraphViewSR::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbD
 
 // ---- export --------------------------------------------------------------------------------
 
-std::u16string CGraphViewSR::SamplesCsv() const {
-    std::u16string out;
+void CGraphViewSR::SamplesCsv(graphcsv::Sink& sink) const {
+    std::u16string& out = sink.text;
     graphcsv::AppendLine(out,
                          u"No;Date/Time;Bit Error;Crc Error;E-Bit Count;Code Error;Frame Error;Signal;CRC4;"
                          u"FAS;A-Bit;AIS");
+    // "%d;%s;%u;%u;%u;%u;%u;%d;%d;%d;%d;%d" a sample, without a formatting call.
     int n = 0;
     for (const Sample& s : m_samples) {
-        CString line;
-        line.Format(u"%d;%s;%u;%u;%u;%u;%u;%d;%d;%d;%d;%d", ++n, (LPCWSTR)graphcsv::DateTimeText(s.time),
-                    s.counters[kBitErrors], s.counters[kCrcErrors], s.counters[kEBitErrors],
-                    s.counters[kCodeErrors], s.counters[kFrameErrors], s.states[kSignal], s.states[kCrc4],
-                    s.states[kFas], s.states[kABit], s.states[kAis]);
-        graphcsv::AppendLine(out, line);
+        graphcsv::AppendNumber(out, ++n);
+        out.push_back(u';');
+        graphcsv::AppendDateTime(out, s.time);
+        for (DWORD c : {s.counters[kBitErrors], s.counters[kCrcErrors], s.counters[kEBitErrors],
+                        s.counters[kCodeErrors], s.counters[kFrameErrors]}) {
+            out.push_back(u';');
+            graphcsv::AppendNumber(out, c);
+        }
+        for (BYTE state : {s.states[kSignal], s.states[kCrc4], s.states[kFas], s.states[kABit], s.states[kAis]}) {
+            out.push_back(u';');
+            graphcsv::AppendNumber(out, state);
+        }
+        out.push_back(u'\n');
+        sink.Flush();
     }
-    return out;
 }
 
 int CGraphViewSR::ExportSamples() {
-    return graphcsv::Export(m_pWnd, !m_samples.empty(), [this](std::u16string& out) { out = SamplesCsv(); });
+    return graphcsv::Export(m_pWnd, !m_samples.empty(), [this](graphcsv::Sink& sink) { SamplesCsv(sink); });
 }

@@ -6,6 +6,7 @@
 
 #include "graphcounteraxes.h"
 #include "graphcounterview.h"
+#include "graphcsv.h"
 #include "graphsarnicdata.h"
 
 class CGraphCtrlSR : public CCounterGraphCtrl {
@@ -30,7 +31,12 @@ public:
     int ExportSamples() override;
 
     // The CSV text of every sample, whatever the zoom window.
-    std::u16string SamplesCsv() const;
+    void SamplesCsv(graphcsv::Sink& sink) const;
+    std::u16string SamplesCsv() const {
+        graphcsv::Sink whole;
+        SamplesCsv(whole);
+        return std::move(whole.text);
+    }
 
     __time64_t ZoomFrom() const { return m_zoom.from; }
     __time64_t ZoomTo() const { return m_zoom.to; }

@@ -80,7 +80,9 @@ public:
                 byId_.erase(SDL_GetWindowID(win));
                 windows_.erase(it);
             }
+            const bool hadFocus = SDL_GetKeyboardFocus() == win;
             SDL_DestroyWindow(win);
+            if (hadFocus) GiveFocusToForeground(top);
         });
     }
 
@@ -90,9 +92,15 @@ public:
             SDL_Window* win = WindowOf(top);
             if (!win) return;
             if (!show) {
+                showEcho_.erase(top);
+                const bool hadFocus = SDL_GetKeyboardFocus() == win;
                 SDL_HideWindow(win);
+                if (hadFocus) GiveFocusToForeground(top);
                 return;
             }
+            // Without a window manager SDL gives every window it shows the
+            // input focus; that focus is no activation of the user's.
+            showEcho_[top] = SDL_GetTicks64();
             SDL_ShowWindow(win);
             if (activate) SDL_RaiseWindow(win);
         });
@@ -244,6 +252,15 @@ private:
         }
         std::lock_guard<std::mutex> g(lock_);
         pending_.push_back(std::move(f));
+    }
+
+    // The keyboard focus left with a window that went away: without a
+    // window manager nobody would take it, so the active window gets it.
+    void GiveFocusToForeground(HWND leaving) {
+        HWND fg = GetForegroundWindow();
+        if (!fg || fg == leaving) return;
+        SDL_Window* win = WindowOf(fg);
+        if (win && (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN)) SDL_SetWindowInputFocus(win);
     }
 
     void RunPending() {
@@ -400,6 +417,11 @@ private:
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (auto echo = showEcho_.find(top); echo != showEcho_.end()) {
+                const bool fresh = SDL_GetTicks64() - echo->second < kShowEchoMs;
+                showEcho_.erase(echo);
+                if (fresh) break;
+            }
             if (GetWindowThreadProcessId(top, nullptr) == tid_ && IsWindowEnabled(top) &&
                 !(GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) && GetForegroundWindow() != top)
                 SetForegroundWindow(top);
@@ -484,6 +506,10 @@ private:
     std::vector<std::function<void()>> pending_;
     std::vector<std::u16string> dropped_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+    // When each window was last shown (SDL thread only): the focus SDL
+    // gives it right after is not taken as activation.
+    std::unordered_map<HWND, Uint64> showEcho_;
+    static constexpr Uint64 kShowEchoMs = 2000;
     std::u16string clip_;
 };
 
@@ -496,6 +522,10 @@ bool InstallSdlBackend() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window images are plain memory: a GL-backed window surface would
+    // make SDL recreate a window on its first paint, where it loses the
+    // position it was moved to while hidden (a drop-down list at 0,0).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_Rect bounds{0, 0, 1920, 1080};
     SDL_GetDisplayBounds(0, &bounds);

@@ -76,15 +76,17 @@ int OpenExclusive(const char* path, DWORD* error) {
         *error = ERROR_FILE_NOT_FOUND;
         return -1;
     }
-    // Someone else holds it: exclusive mode set by another descriptor (root
-    // opens it anyway), or the lock of another port object or process.
+    // Someone else holds it: exclusive mode set by another program (root
+    // opens it anyway), or the lock of another port object or process. The
+    // hold itself is the lock only: it ends with the descriptor, also when
+    // the process is killed, as a Windows handle does; an exclusive mode
+    // would stay on the tty and shut everyone out after such a death.
     int exclusive = 0;
     if ((ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         *error = ERROR_ACCESS_DENIED;
         return -1;
     }
-    ioctl(fd, TIOCEXCL);
     // Raw bytes both ways, as a Windows port always is; software flow control
     // starts off as in a fresh Windows DCB. Rate and framing stay as they were.
     t.c_iflag &=
@@ -101,7 +103,6 @@ int OpenExclusive(const char* path, DWORD* error) {
 
 void CloseExclusive(int fd) {
     if (fd < 0) return;
-    ioctl(fd, TIOCNXCL);
     close(fd);
 }
 

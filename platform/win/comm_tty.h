@@ -10,11 +10,13 @@
 namespace qx::tty {
 
 // Opens path for reading and writing without becoming its controlling
-// terminal, non-blocking, and takes it exclusively: a tty that another
-// descriptor holds exclusively or locked fails with ERROR_ACCESS_DENIED.
-// Sets raw mode. Returns the descriptor, or -1 with *error set.
+// terminal, non-blocking, and takes it exclusively with a lock that ends
+// with the descriptor (also in a process that dies): a tty that another
+// descriptor holds locked, or another program set to exclusive mode, fails
+// with ERROR_ACCESS_DENIED. Sets raw mode. Returns the descriptor, or -1
+// with *error set.
 int OpenExclusive(const char* path, DWORD* error);
-// Gives up the exclusive hold and closes the descriptor.
+// Closes the descriptor, which ends the exclusive hold.
 void CloseExclusive(int fd);
 
 // The DCB that describes the tty's current settings.

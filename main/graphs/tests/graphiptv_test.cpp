@@ -1,74 +1,14 @@
 // The IPTV graph on real trace files: the test's start and its time, the
 // limits' colours, live reports and the stop, re-applying on a live test
 // and the automatic shift.
-#include "graph_family_fixture.h"
-
-#include "graphviewiptv.h"
+#include "graph_iptv_fixture.h"
 
 namespace graphiptv_test {
 namespace {
 
 using namespace graphtest;
+using namespace graphtest::iptvrec;
 using namespace iptv;
-
-// A report; stamp in seconds after noon, test time in seconds.
-struct Rep {
-    BYTE info = kResult;
-    int stamp = 0;
-    int testTime = 0;
-    WORD pcr = 0, cc = 0;
-    BYTE status = kStatusOk;
-    DWORD reference = 0;
-    BYTE version = kStructureVersion;
-    BYTE instance = 1;
-};
-
-_STRACE Make(const Rep& r) {
-    _STRACE rec{};
-    rec.dwDevId = kFamilyDev;
-    rec.bType = kRecordType;
-    rec.wLen = r.info == kStop ? kStopBytes : kReportBytes;
-    StampRecord(rec, r.stamp);
-    BYTE* d = rec.abData;
-    d[0] = r.version;
-    d[1] = r.instance;
-    PutU32(d + 2, r.reference);
-    d[8] = r.info;
-    d[9] = r.status;
-    d[10] = (BYTE)(r.testTime % 60);
-    d[11] = (BYTE)(r.testTime / 60 % 60);
-    d[12] = (BYTE)(r.testTime / 3600);
-    d[14] = (BYTE)r.pcr;
-    d[15] = (BYTE)(r.pcr >> 8);
-    d[16] = (BYTE)r.cc;
-    d[17] = (BYTE)(r.cc >> 8);
-    return rec;
-}
-
-Rep StartRep(int stamp, int testTime, WORD pcrLimit = 50, WORD ccLimit = 20) {
-    Rep r;
-    r.info = kStart;
-    r.stamp = stamp;
-    r.testTime = testTime;
-    r.pcr = pcrLimit;
-    r.cc = ccLimit;
-    return r;
-}
-Rep ResultRep(int testTime, WORD pcr = 0, int stampOffset = 100) {
-    Rep r;
-    r.stamp = stampOffset + testTime;
-    r.testTime = testTime;
-    r.pcr = pcr;
-    return r;
-}
-
-class IpTvGraph : public FamilyGraph {
-protected:
-    CGraphCtrl& Ctrl() override { return *View().Ctrl(); }
-    CGraphViewIpTv& View() {
-        return *static_cast<CGraphViewIpTv*>(bar.m_wndGraph.GetFamily(CGraphWnd::kIpTv));
-    }
-};
 
 TEST_F(IpTvGraph, WhereATestStartsAndWhenItStarted) {
     Rep refersResult = ResultRep(3);

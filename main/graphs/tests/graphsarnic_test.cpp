@@ -276,6 +276,56 @@ TEST_F(SarnicGraph, LiveRecordsJoinOnlyTheirOwnMeasurement) {
     EXPECT_EQ(View().Samples().back().counters[kBitErrors], 0u);
 }
 
+// A recording trace into which one record arrives while the graph starts:
+// when the start record is read again (the scan found it, the graph starts
+// from it), or when a read finds the end of the trace.
+class ArrivingTrace : public QtfTrace {
+public:
+    enum When { kAtStartRecord, kAtEnd };
+    ArrivingTrace(When when, UINT startRecord, _STRACE arriving)
+        : QtfTrace("arriving"), when_(when), start_(startRecord), arriving_(arriving) {}
+    BOOL ReadRecord(UINT nRecord, _STRACE* buf, UINT bufSize) override {
+        const BOOL ok = QtfTrace::ReadRecord(nRecord, buf, bufSize);
+        if (nRecord == start_) ++startReads_;
+        if (!arrived && ((when_ == kAtStartRecord && startReads_ == 2) || (when_ == kAtEnd && !ok))) {
+            arrived = true;
+            AppendRaw(arriving_);
+        }
+        return ok;
+    }
+    bool arrived = false;
+
+private:
+    When when_;
+    UINT start_;
+    int startReads_ = 0;
+    _STRACE arriving_;
+};
+
+TEST_F(SarnicGraph, ARecordArrivingWhileTheGraphStartsIsTakenOnce) {
+    for (auto when : {ArrivingTrace::kAtStartRecord, ArrivingTrace::kAtEnd}) {
+        SCOPED_TRACE(when == ArrivingTrace::kAtEnd ? "at the end" : "at the start record");
+        bar.m_Selection = GRAPH_SIGNAL_SELECTION{};
+        bar.m_Selection.nFlag[0] = 1;
+        ArrivingTrace t(when, 1, Make(Result(2, 7)));
+        for (const _STRACE& r : {Dch(), Make(Start()), Make(Result(1))})
+            t.AppendRaw(r);
+        bar.SetActiveTrace(&t, &table, &decode);
+        ASSERT_EQ(bar.m_wndGraph.m_nKind, kGraphSarnic);
+        // The trace table hands the bar every record it has not seen.
+        for (UINT n = 0; n < t.GetRecordCount(); ++n)
+            bar.OnTraceRecord((int)n, &t);
+        t.arrived = true; // nothing more arrives
+        std::vector<int> bert;
+        _STRACE r{};
+        for (UINT n = 0; t.ReadRecord(n, &r, sizeof r); ++n)
+            if (r.bType == kRecordType) bert.push_back((int)n);
+        EXPECT_EQ(SampleRecords(View()), bert);
+        EXPECT_EQ(FirstSeries().m_nPoints, (int)bert.size());
+        bar.ReleaseActiveTrace(&t);
+    }
+}
+
 TEST_F(SarnicGraph, AfterClearNothingIsTaken) {
     bar.m_Selection.nFlag[0] = 1;
     auto t = Trace({Dch(), Make(Start())});

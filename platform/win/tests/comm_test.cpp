@@ -13,6 +13,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <random>
+#include <csignal>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -178,6 +180,40 @@ TEST_F(ComPort, OpenIsExclusiveWithinAndAcrossProcesses) {
 
     Close(first);
     EXPECT_NE(Open(), INVALID_HANDLE_VALUE);
+}
+
+// A program that is killed while it holds the port leaves it free, as on
+// Windows; a port another program set to exclusive mode stays refused.
+TEST_F(ComPort, KilledHolderLeavesThePortFreeButForeignExclusiveModeHolds) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HANDLE h =
+            CreateFileW(u"\\\\.\\COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        char held = h != INVALID_HANDLE_VALUE ? 1 : 0;
+        if (write(ready[1], &held, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(Open(0), INVALID_HANDLE_VALUE); // held by the child
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    HANDLE h = Open(0);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE) << "the dead holder's hold outlived it";
+    if (h != INVALID_HANDLE_VALUE) Close(h);
+
+    ASSERT_EQ(ioctl(slave_, TIOCEXCL), 0);
+    EXPECT_EQ(Open(0), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    ASSERT_EQ(ioctl(slave_, TIOCNXCL), 0);
+    EXPECT_NE(Open(0), INVALID_HANDLE_VALUE);
 }
 
 TEST_F(ComPort, UnknownPortsAndWrongHandles) {

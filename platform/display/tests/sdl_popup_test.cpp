@@ -1,0 +1,120 @@
+// A combo box's drop-down list under the SDL2 backend on a real X server
+// without a window manager (xvfb-run): a click through SDL's event path drops
+// the list where the window manager put it, the focus X gives the shown
+// list does not take activation from the window, and the keyboard focus
+// comes back to that window when the list closes. Skipped when xvfb-run or
+// SDL2 is not there.
+#include "windows.h"
+#include "display/display.h"
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#ifdef QX_HAVE_SDL2
+#include "display/sdl_backend.h"
+#include <SDL.h>
+#endif
+
+namespace sdl_popup_test {
+namespace {
+
+#ifdef QX_HAVE_SDL2
+void PushButton(SDL_Window* win, Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(win);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+#endif
+
+} // namespace
+} // namespace sdl_popup_test
+
+TEST(SdlPopup, ComboListUnderXvfb) {
+    if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
+    if (!qx::testkit::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    qx::testkit::XvfbChildRun run = qx::testkit::RunSelfUnderXvfb("SdlPopupChild.*");
+    if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.passed) << run.output;
+}
+
+// Run by the test above inside xvfb-run.
+TEST(SdlPopupChild, DISABLED_ComboList) {
+#ifndef QX_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#else
+    using namespace sdl_popup_test;
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
+    wc.lpszClassName = u"PopupTestFrame";
+    ASSERT_TRUE(RegisterClassExW(&wc));
+    HWND frame = CreateWindowExW(0, u"PopupTestFrame", u"Ports", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 200,
+                                 150, 340, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(frame, nullptr);
+    HWND combo = CreateWindowExW(0, u"ComboBox", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, 10,
+                                 10, 200, 120, frame, (HMENU)100, nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    for (const char16_t* item : {u"COM1", u"COM7", u"COM9"})
+        SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)item);
+    SDL_Window* frameWin = qx::display::SdlWindowOf(frame);
+    ASSERT_NE(frameWin, nullptr);
+    // The shown frame holds the keyboard focus (SDL gives it without a window manager).
+    ASSERT_TRUE(qx::testkit::RunUntil([&] { return SDL_GetKeyboardFocus() == frameWin; }, 5000));
+    ASSERT_EQ(GetForegroundWindow(), frame);
+
+    // A click on the combo box, as SDL reports it, drops the list.
+    RECT wr, cr;
+    GetWindowRect(frame, &wr);
+    GetWindowRect(combo, &cr);
+    const int x = (cr.left + cr.right) / 2 - wr.left, y = (cr.top + cr.bottom) / 2 - wr.top;
+    PushButton(frameWin, SDL_MOUSEBUTTONDOWN, x, y);
+    ASSERT_TRUE(qx::testkit::RunUntil([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
+    HWND list = FindWindowW(u"ComboLBox", nullptr);
+    ASSERT_NE(list, nullptr);
+    SDL_Window* listWin = qx::display::SdlWindowOf(list);
+    ASSERT_NE(listWin, nullptr);
+    // X focuses the shown list; the frame stays the active window and the list stays down.
+    ASSERT_TRUE(qx::testkit::RunUntil([&] { return SDL_GetKeyboardFocus() == listWin; }, 5000));
+    PushButton(frameWin, SDL_MOUSEBUTTONUP, x, y);
+    qx::testkit::Pump();
+    EXPECT_EQ(GetForegroundWindow(), frame);
+    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_NE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+
+    // The list shows below the field, where the window manager has it, after being painted.
+    RECT lr;
+    GetWindowRect(list, &lr);
+    EXPECT_EQ(lr.top, cr.bottom);
+    int lx = -1, ly = -1;
+    EXPECT_TRUE(qx::testkit::RunUntil(
+        [&] {
+            SDL_GetWindowPosition(listWin, &lx, &ly);
+            return lx == lr.left && ly == lr.top;
+        },
+        3000))
+        << lx << "," << ly << " for " << lr.left << "," << lr.top;
+
+    // A click on the second item, through SDL on the list's own window, chooses it.
+    const int itemHeight = (int)SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
+    PushButton(listWin, SDL_MOUSEBUTTONDOWN, 5, itemHeight + itemHeight / 2 + 1);
+    PushButton(listWin, SDL_MOUSEBUTTONUP, 5, itemHeight + itemHeight / 2 + 1);
+    EXPECT_TRUE(qx::testkit::RunUntil([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+
+    // The keyboard focus went with the list; the active frame has it again.
+    EXPECT_TRUE(qx::testkit::RunUntil([&] { return SDL_GetKeyboardFocus() == frameWin; }, 5000));
+    EXPECT_EQ(GetForegroundWindow(), frame);
+    DestroyWindow(frame);
+    qx::display::UninstallSdlBackend();
+#endif
+}
