@@ -291,7 +291,9 @@ BOOL CFilterAll::InitSettingsFromDocument(CTraceMDIDoc& doc, BOOL bClear) {
     for (size_t k = 0; k < count; ++k) {
         FILTER_SOURCE& slot = m_settings.sources[k];
         slot.devId = devices[k].dwDevId;
-        lstrcpynW(slot.name, SourceName(devices[k]), int(std::size(slot.name)));
+        decltype(FILTER_SOURCE::name) name{}; // the slot's own may lie unaligned
+        lstrcpynW(name, SourceName(devices[k]), int(std::size(name)));
+        std::memcpy(slot.name, name, sizeof name);
         slot.selected = 1;
     }
     return TRUE;

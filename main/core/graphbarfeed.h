@@ -15,3 +15,8 @@ public:
 private:
     CGraphTbDlg& m_bar;
 };
+
+// A trace window's table view or decode pane (either may be null) is going:
+// the frame's graph bar forgets it and keeps another live window of the
+// same trace in its place, when there is one.
+void ForgetGraphViews(CTraceMDIDoc* pDoc, CTraceMDIView* pTable, CTraceRichEditView* pPane);

@@ -4,6 +4,7 @@
 
 #include "childfrm.h"
 #include "framemessages.h"
+#include "graphbarfeed.h"
 #include "mainfrm.h"
 #include "protocolprint.h"
 #include "regstorage.h"
@@ -140,6 +141,7 @@ void CTraceMDIView::OnDestroy() {
     DestroyUploadProgress();
     if (CTraceMDIDoc* doc = GetDocument(); doc && m_bAttached) doc->DetachTableView(this);
     m_bAttached = false;
+    ForgetGraphViews(GetDocument(), this, nullptr);
     CGridCtrlView::OnDestroy();
 }
 

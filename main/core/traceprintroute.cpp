@@ -1,6 +1,7 @@
 #include "traceprintroute.h"
 
 #include "childfrm.h"
+#include "graphtbdlg.h"
 #include "mainfrm.h"
 #include "prndlgsubclass.h"
 #include "splittraceview.h"
@@ -8,6 +9,8 @@
 #include "tracemdiview.h"
 #include "tracericheditview.h"
 #include "traceviewadapters.h"
+
+#include <afxext.h>
 
 BOOL PrintTraceWindow(CChildFrame& frame, const std::vector<DWORD>& selection, BOOL all) {
     CTraceMDIView* view = frame.SplitView().TableView();
@@ -35,6 +38,16 @@ BOOL PrintTraceWindow(CChildFrame& frame, const std::vector<DWORD>& selection, B
         break;
     case 1:
         if (pane) ok = pane->PrintDecode(hdc, useSelection ? &selection : nullptr, pane->IsSegmented());
+        break;
+    case 2:
+        // The graph bar prints its graph as a job of its own on the chosen printer.
+        if (main && doc && hdc) {
+            CPrintInfo info;
+            info.m_pPD->m_pd.Flags |= PD_RETURNDC;
+            info.m_pPD->m_pd.hDC = hdc;
+            ok = main->GraphDialog().Print(doc, &info);
+            info.m_pPD->m_pd.hDC = nullptr; // the dialog's DC, deleted below
+        }
         break;
     default:
         break;

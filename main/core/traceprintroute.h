@@ -1,5 +1,6 @@
 // The trace window's print routine: the print dialog with its option panel,
-// then the table, or the table's records with their decodings.
+// then the table, the table's records with their decodings, or the graph
+// bar's graph.
 #pragma once
 
 #include <afxwin.h>

@@ -8,6 +8,7 @@
 #include "prnpagesdlg.h"
 #include "traceprintroute.h"
 #include "framemessages.h"
+#include "graphbarfeed.h"
 #include "mainfrm.h"
 #include "regstorage.h"
 #include "traceviewids.h"
@@ -23,6 +24,7 @@ IMPLEMENT_DYNCREATE(CTraceRichEditView, CRichEditView)
 
 BEGIN_MESSAGE_MAP(CTraceRichEditView, CRichEditView)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_MESSAGE(WM_SAVE_CHILD_LAYOUT, OnSaveLayout)
 ON_MESSAGE(WM_LOAD_CHILD_LAYOUT, OnLoadLayout)
 ON_MESSAGE(WM_MP_GET_TOOLBAR, OnGetToolbar)
@@ -116,6 +118,11 @@ int CTraceRichEditView::OnCreate(LPCREATESTRUCT lpcs) {
     WrapChanged();
     GetRichEditCtrl().SetReadOnly(TRUE);
     return 0;
+}
+
+void CTraceRichEditView::OnDestroy() {
+    ForgetGraphViews(GetDocument(), nullptr, this);
+    CRichEditView::OnDestroy();
 }
 
 // ---- categories -----------------------------------------------------------------------------

@@ -95,6 +95,7 @@ protected:
     virtual void StreamDecoded();
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnDestroy();
     afx_msg LRESULT OnSaveLayout(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLoadLayout(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetToolbar(WPARAM, LPARAM);

@@ -143,8 +143,6 @@ protected:
 
     CGraphCtrl& m_ctrl;
     CGraphWnd* m_pWnd = nullptr;
-    CGraphTableTarget* m_pTable = nullptr;
-    CGraphDecodeTarget* m_pDecode = nullptr;
     const GRAPH_SIGNAL_SELECTION* m_pSelection = nullptr;
     std::vector<Sample> m_samples;
     bool m_bTimeOrdered = true;

@@ -59,4 +59,9 @@ public:
     virtual void ShiftRight() = 0;
     // Families without a sample export answer 0.
     virtual int ExportSamples() { return 0; }
+    // A trace window's table view or decode pane is going: a family that
+    // keeps it (a non-null old one) takes the replacement, another live
+    // view of the same trace or null.
+    virtual void ReplaceTargets(CGraphTableTarget* /*pOldTable*/, CGraphTableTarget* /*pNewTable*/,
+                                CGraphDecodeTarget* /*pOldDecode*/, CGraphDecodeTarget* /*pNewDecode*/) {}
 };

@@ -128,6 +128,15 @@ void CGraphTbDlg::ReleaseActiveTrace(CGraphTraceSource* pDoc) {
     if (!m_pDoc[0]) m_Selection = GRAPH_SIGNAL_SELECTION{};
 }
 
+void CGraphTbDlg::ForgetViews(CGraphTableTarget* pTable, CGraphDecodeTarget* pDecode,
+                              CGraphTableTarget* pNewTable, CGraphDecodeTarget* pNewDecode) {
+    for (int i = 0; i < kSlots; ++i) {
+        if (pTable && m_pTableView[i] == pTable) m_pTableView[i] = pNewTable;
+        if (pDecode && m_pDecodeView[i] == pDecode) m_pDecodeView[i] = pNewDecode;
+    }
+    m_wndGraph.ReplaceTargets(pTable, pNewTable, pDecode, pNewDecode);
+}
+
 BOOL CGraphTbDlg::SelectionWantsRecord(const _STRACE* pRecord) {
     return pRecord && SelectionWantsType(m_Selection, pRecord->bType);
 }

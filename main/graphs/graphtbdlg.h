@@ -24,6 +24,11 @@ public:
     // Empties the slot of a closing document (without one: the current
     // slot); the graph is cleared only when that slot was current.
     void ReleaseActiveTrace(CGraphTraceSource* pDoc = nullptr);
+    // A trace window's table view or decode pane (either may be null) is
+    // going: every slot and family that keeps it takes the replacement
+    // instead, another live view of the same trace or null.
+    void ForgetViews(CGraphTableTarget* pTable, CGraphDecodeTarget* pDecode,
+                     CGraphTableTarget* pNewTable = nullptr, CGraphDecodeTarget* pNewDecode = nullptr);
     BOOL OnTraceRecord(int nRecord, CGraphTraceSource* pDoc);
     BOOL SetCursor(int nRecord, const CTime* pTime);
     BOOL Print(CGraphTraceSource* pDoc, CPrintInfo* pInfo);

@@ -53,8 +53,6 @@ private:
 
     CGraphCtrl m_ctrl;
     CGraphWnd* m_pWnd = nullptr;
-    CGraphTableTarget* m_pTable = nullptr;
-    CGraphDecodeTarget* m_pDecode = nullptr;
     const GRAPH_SIGNAL_SELECTION* m_pSelection = nullptr;
     std::vector<const xdsl::Item*> m_items;
     bool m_bSignal = false;

@@ -180,6 +180,13 @@ int CGraphWnd::ExportSamples() {
     return view ? view->ExportSamples() : 0;
 }
 
+void CGraphWnd::ReplaceTargets(CGraphTableTarget* pOldTable, CGraphTableTarget* pNewTable,
+                               CGraphDecodeTarget* pOldDecode, CGraphDecodeTarget* pNewDecode) {
+    // Not only the current family: another keeps what its last start gave it.
+    for (auto& family : m_families)
+        if (family) family->ReplaceTargets(pOldTable, pNewTable, pOldDecode, pNewDecode);
+}
+
 BOOL CGraphWnd::Print(CGraphTraceSource* pDoc, CPrintInfo* pInfo) {
     HDC hdc = pInfo && pInfo->m_pPD ? pInfo->m_pPD->GetPrinterDC() : nullptr;
     CDC dc;

@@ -37,6 +37,10 @@ public:
     BOOL Print(CGraphTraceSource* pDoc, CPrintInfo* pInfo);
     BOOL PrintGraph(CDC* pDC, CPrintInfo* pInfo, CGraphTraceSource* pDoc);
     int ExportSamples();
+    // A trace window's view is going: every family that keeps it takes the
+    // replacement (null: none).
+    void ReplaceTargets(CGraphTableTarget* pOldTable, CGraphTableTarget* pNewTable,
+                        CGraphDecodeTarget* pOldDecode, CGraphDecodeTarget* pNewDecode);
 
     CGraphCtrl* m_pCurCtrl = nullptr;
     int m_nKind = kGraphNone;

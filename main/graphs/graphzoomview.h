@@ -20,6 +20,11 @@ public:
     void ShiftLeft() override;
     void ShiftRight() override;
     void ZoomReset() override;
+    void ReplaceTargets(CGraphTableTarget* pOldTable, CGraphTableTarget* pNewTable,
+                        CGraphDecodeTarget* pOldDecode, CGraphDecodeTarget* pNewDecode) override {
+        if (pOldTable && m_pTable == pOldTable) m_pTable = pNewTable;
+        if (pOldDecode && m_pDecode == pOldDecode) m_pDecode = pNewDecode;
+    }
 
     graphzoom::Window Zoom() const { return m_zoom; }
     __time64_t MeasurementStart() const { return m_tStart; }
@@ -41,6 +46,9 @@ protected:
     graphzoom::Window m_zoom;
     __time64_t m_tStart = 0, m_tEnd = 0;
     int m_nValueMin = 0, m_nValueMax = 0; // the value window of a zoom rectangle
+    // The trace's table and decode pane that a click selects the record in.
+    CGraphTableTarget* m_pTable = nullptr;
+    CGraphDecodeTarget* m_pDecode = nullptr;
 
 private:
     POINT m_ptLastCorner{0, 0};

@@ -1,6 +1,10 @@
 // The frame's graph tool bar and the trace documents it reads: documents
 // opened from files bound to the bar's slots as their views bind them,
-// closing one that the bar holds, and the graph's CSV export command.
+// closing one that the bar holds, the graph's CSV export command, printing
+// the graph from a trace window and closing one of two windows of a trace.
+#include "childfrm.h"
+#include "decoderesource.h"
+#include "graphsarnicdata.h"
 #include "resource.h"
 #include "trace_fixture.h"
 #include "tracemdiview.h"
@@ -150,6 +154,195 @@ TEST_F(GraphBarTest, TheTraceTableFeedsTheVisibleBarAndItsResetRestartsTheGraph)
     EXPECT_EQ(bar.m_nCurSlot, slot);
     EXPECT_EQ(bar.m_wndGraph.m_nKind, (int)kGraphSarnic);
     EXPECT_EQ(bar.m_nTaken[slot], doc->GetRecordCount());
+}
+
+// One BERT measurement of one tester: its start, then a result each second
+// up to `seconds`, each with one bit error; a D-channel record first.
+std::vector<trace_files::Rec> BertRun(int seconds) {
+    constexpr DWORD kDev = 0x01000100; // the trace file's device
+    std::vector<trace_files::Rec> out{{STRACE_DCH_TN, {1}, 0, kDev}};
+    for (int e = 0; e <= seconds; ++e) {
+        trace_files::Rec r{sarnic::kRecordType, std::vector<BYTE>(sarnic::kRecordBytes, 0)};
+        r.devId = kDev;
+        r.data[1] = 2; // format version
+        r.data[2] = e == 0 ? sarnic::kStartInfo : sarnic::kResultInfo;
+        r.data[17] = BYTE(e % 60); // elapsed seconds, minutes
+        r.data[18] = BYTE(e / 60);
+        r.data[27] = e == 0 ? 0 : 1; // bit errors
+        SYSTEMTIME st{};
+        st.wYear = 2026;
+        st.wMonth = 3;
+        st.wDay = 2;
+        st.wHour = 8;
+        st.wMinute = WORD(e / 60);
+        st.wSecond = WORD(e % 60);
+        PackTraceTime(&r.time, st);
+        out.push_back(r);
+    }
+    return out;
+}
+
+// A descendant window with this id that is not a direct child of top (the
+// print panel's buttons, not the print dialog's own).
+HWND FindInPanel(HWND top, int id) {
+    for (HWND child = ::GetWindow(top, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        for (HWND inner = ::GetWindow(child, GW_CHILD); inner; inner = ::GetWindow(inner, GW_HWNDNEXT))
+            if (::GetDlgCtrlID(inner) == id) return inner;
+    return nullptr;
+}
+
+// Printing through the trace window's print dialog, onto a PDF file; CUPS
+// lists no printer here, so the dialog offers the PDF file only.
+class GraphBarPrint : public GraphBarTest {
+protected:
+    void SetUp() override {
+        GraphBarTest::SetUp();
+        if (!qx::testkit::ProgramInPath("pdftotext")) GTEST_SKIP() << "pdftotext is missing";
+        fs::create_directories(root_ / "bin");
+        std::ofstream(root_ / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
+        fs::permissions(root_ / "bin" / "lpstat", fs::perms::owner_all);
+        const char* path = getenv("PATH");
+        oldPath_ = path ? path : "/usr/bin:/bin";
+        setenv("PATH", ((root_ / "bin").string() + ":" + oldPath_).c_str(), 1);
+    }
+    void TearDown() override {
+        if (!oldPath_.empty()) setenv("PATH", oldPath_.c_str(), 1);
+        GraphBarTest::TearDown();
+    }
+    struct Printed {
+        bool graphOffered = false; // "Imprimer Graphe" enabled
+        std::string text;          // the PDF's text, empty without one
+    };
+    // The print command of the table view; the dialog prints to pdf with the
+    // graph chosen when it is offered, else it is cancelled.
+    Printed PrintGraph(CTraceMDIView* view, const fs::path& pdf) {
+        Printed out;
+        qx::testkit::OnNextModal([&](HWND dlg) {
+            HWND graph = FindInPanel(dlg, IDC_PRINT_GRAPH);
+            out.graphOffered = graph && ::IsWindowEnabled(graph);
+            if (!out.graphOffered) {
+                qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+                return;
+            }
+            qx::testkit::Click(graph);
+            ::SetDlgItemTextW(dlg, 0x0483 /* the PDF file's name */, WinPath(pdf).c_str());
+            qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+        });
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        qx::testkit::Pump();
+        if (fs::exists(pdf)) qx::testkit::RunProgram({"pdftotext", "-layout", pdf.string(), "-"}, out.text);
+        return out;
+    }
+    // Clicks into the middle of the first graph's plot.
+    static bool ClickIntoGraph(CGraphTbDlg& bar) {
+        CGraphWnd& wnd = bar.m_wndGraph;
+        wnd.Invalidate(TRUE);
+        wnd.UpdateWindow();
+        qx::testkit::Pump();
+        if (!wnd.m_pCurCtrl || wnd.m_pCurCtrl->m_pSeriesList->IsEmpty()) {
+            ADD_FAILURE() << "no graph: kind " << wnd.m_nKind << " slot " << bar.m_nCurSlot;
+            return false;
+        }
+        const CGraphSeries& s = *wnd.m_pCurCtrl->m_pSeriesList->GetHead();
+        // The button's messages themselves: the bar may lie outside the
+        // headless screen, where no click lands.
+        const LPARAM at =
+            MAKELPARAM(s.m_nLeft + wnd.m_pCurCtrl->m_nPlotWidth / 2, s.m_nBottom - s.m_nPlotHeight / 2);
+        wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        wnd.SendMessage(WM_LBUTTONUP, 0, at);
+        qx::testkit::Pump();
+        return true;
+    }
+    std::string oldPath_;
+};
+
+TEST_F(GraphBarPrint, TheGraphPrintsFromTheTraceWindowWhileTheBarIsVisible) {
+    ASSERT_TRUE(Start());
+    CGraphTbDlg& bar = Frame()->GraphDialog();
+    CTraceMDIDoc* doc = OpenTrace("bert.qtf", BertRun(20));
+    ASSERT_NE(doc, nullptr);
+    qx::testkit::Pump();
+    CTraceMDIView* view = doc->FirstTableView();
+    ASSERT_NE(view, nullptr);
+    bar.m_Selection.nFlag[0] = 1; // bit errors
+    bar.m_Selection.nFlag[1] = 1; // CRC errors
+    bar.SetActiveTrace(doc, nullptr, nullptr);
+    ASSERT_EQ(bar.m_wndGraph.m_nKind, (int)kGraphSarnic);
+
+    const fs::path hiddenPdf = root_ / "hidden.pdf";
+    Frame()->ShowControlBar(&Frame()->GraphBar(), FALSE, FALSE);
+    qx::testkit::Pump();
+    EXPECT_FALSE(PrintGraph(view, hiddenPdf).graphOffered) << "no graph to print with the bar hidden";
+    EXPECT_FALSE(fs::exists(hiddenPdf));
+
+    Frame()->ShowControlBar(&Frame()->GraphBar(), TRUE, FALSE);
+    qx::testkit::Pump();
+    const fs::path pdf = root_ / "graph.pdf";
+    const Printed printed = PrintGraph(view, pdf);
+    ASSERT_TRUE(printed.graphOffered);
+    ASSERT_FALSE(printed.text.empty()) << "no PDF written";
+    const std::string title = qx::ToUtf8(std::u16string(doc->CDocument::GetTitle()));
+    EXPECT_NE(printed.text.find(title + " / "), std::string::npos) << "the trace's title in the footer\n"
+                                                                   << printed.text;
+    EXPECT_NE(printed.text.find("Bitfehler"), std::string::npos) << printed.text;
+    EXPECT_NE(printed.text.find("CRC"), std::string::npos) << printed.text;
+    EXPECT_NE(printed.text.find("-1-"), std::string::npos) << printed.text;
+    EXPECT_EQ(printed.text.find("Trame"), std::string::npos) << "the graph, not the table";
+    std::string info;
+    qx::testkit::RunProgram({"pdfinfo", pdf.string()}, info);
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+}
+
+TEST_F(GraphBarPrint, ClosingTheWindowTheBarHoldsHandsItTheTracesOtherWindow) {
+    ASSERT_TRUE(Start());
+    CGraphTbDlg& bar = Frame()->GraphDialog();
+    CTraceMDIDoc* doc = OpenTrace("two.qtf", BertRun(20));
+    ASSERT_NE(doc, nullptr);
+    qx::testkit::Pump();
+    CTraceMDIView* first = doc->FirstTableView();
+    ASSERT_NE(first, nullptr);
+    CChildFrame* firstFrame = first->TraceWindow();
+    ASSERT_NE(firstFrame, nullptr);
+    Frame()->ShowControlBar(&Frame()->GraphBar(), TRUE, FALSE);
+    bar.m_Selection.nFlag[0] = 1;
+    bar.SetActiveTrace(doc, nullptr, nullptr);
+
+    // Window > New Window: a second trace window of the same trace.
+    Frame()->SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+    qx::testkit::Pump();
+    auto* secondFrame = dynamic_cast<CChildFrame*>(Frame()->MDIGetActive());
+    ASSERT_NE(secondFrame, nullptr);
+    ASSERT_NE(secondFrame, firstFrame);
+    CTraceMDIView* second = secondFrame->SplitView().TableView();
+    CTraceRichEditView* secondPane = secondFrame->SplitView().DecodeView();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(secondPane, nullptr);
+    const int slot = bar.m_nCurSlot;
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(bar.m_pTableView[slot], static_cast<CGraphTableTarget*>(first)) << "the slot keeps its views";
+    ASSERT_EQ(bar.m_wndGraph.m_nKind, (int)kGraphSarnic);
+
+    firstFrame->SendMessage(WM_CLOSE);
+    qx::testkit::Pump();
+    ASSERT_EQ(Traces().size(), 1u) << "the trace stays open in its other window";
+    EXPECT_EQ(bar.m_pDoc[slot], static_cast<CGraphTraceSource*>(doc));
+    EXPECT_EQ(bar.m_pTableView[slot], static_cast<CGraphTableTarget*>(second));
+    EXPECT_EQ(bar.m_pDecodeView[slot], static_cast<CGraphDecodeTarget*>(secondPane));
+
+    // A click into the graph selects its record in the remaining window.
+    secondPane->ClearDecode();
+    ASSERT_TRUE(ClickIntoGraph(bar));
+    const UINT shown = secondPane->GetShownRecord();
+    ASSERT_NE(shown, CTraceRichEditView::kNoRecord);
+    _STRACE rec{};
+    ASSERT_TRUE(doc->ReadRecord(shown, &rec, sizeof rec));
+    EXPECT_EQ(rec.bType, sarnic::kRecordType);
+    EXPECT_EQ(second->GetFocusCell().row, int(shown) + 1);
+
+    const Printed printed = PrintGraph(second, root_ / "two.pdf");
+    ASSERT_TRUE(printed.graphOffered);
+    EXPECT_NE(printed.text.find("Bitfehler"), std::string::npos) << printed.text;
+    EXPECT_NE(printed.text.find("-1-"), std::string::npos) << printed.text;
 }
 
 } // namespace

@@ -414,6 +414,45 @@ TEST_F(SarnicGraph, AClickSelectsTheNextSamplesRowAndDecoding) {
     EXPECT_EQ(decode.shown, 13u);
 }
 
+TEST_F(SarnicGraph, AGoneTraceWindowLeavesTheSlotAndTheClickTarget) {
+    bar.m_Selection.nFlag[0] = 1;
+    std::vector<_STRACE> records{Dch(), Make(Start())};
+    for (int e = 1; e <= 20; ++e) {
+        records.push_back(Dch(e));
+        records.push_back(Make(Result(e, 1)));
+    }
+    auto t = Trace(records);
+    bar.SetActiveTrace(t.get(), &table, &decode);
+    Paint();
+    const int slot = bar.m_nCurSlot;
+    ASSERT_GE(slot, 0);
+    // The window goes; the trace's other window takes its place.
+    TableStub other;
+    DecodeStub otherDecode;
+    bar.ForgetViews(&table, &decode, &other, &otherDecode);
+    EXPECT_EQ(bar.m_pTableView[slot], &other);
+    EXPECT_EQ(bar.m_pDecodeView[slot], &otherDecode);
+    ASSERT_TRUE(tk::ClickAt(bar.m_wndGraph.m_hWnd, XAt(T0() + 5), PlotY()));
+    tk::Pump();
+    EXPECT_EQ(other.selected, 14);
+    EXPECT_EQ(otherDecode.shown, 13u);
+    EXPECT_EQ(table.selected, -1) << "the gone window is not called";
+    EXPECT_EQ(decode.shown, 0u);
+
+    // The last window goes: the click selects nowhere.
+    bar.ForgetViews(&other, nullptr);
+    bar.ForgetViews(nullptr, &otherDecode);
+    EXPECT_EQ(bar.m_pTableView[slot], nullptr);
+    EXPECT_EQ(bar.m_pDecodeView[slot], nullptr);
+    other.selected = -1;
+    otherDecode.shown = 0;
+    ASSERT_TRUE(tk::ClickAt(bar.m_wndGraph.m_hWnd, XAt(T0() + 8), PlotY()));
+    tk::Pump();
+    EXPECT_EQ(other.selected, -1);
+    EXPECT_EQ(otherDecode.shown, 0u);
+    EXPECT_EQ(bar.m_pDoc[slot], t.get()) << "the trace keeps its slot";
+}
+
 TEST_F(SarnicGraph, StateRowsShowAlarmsAndEventMarks) {
     bar.m_Selection.nFlag[0] = 1;
     bar.m_Selection.nFlag[231] = 1;
