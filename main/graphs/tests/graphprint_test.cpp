@@ -208,7 +208,9 @@ TEST_F(GraphPrint, BarsPerDeviceColumnArePixelsOfEveryBarInOrder) {
              std::mt19937 rng(9);
              for (int i = 0; i < 3000; ++i) {
                  const int x = i < 1000 ? i : 1000 + (i - 1000) / 20 * 40;
-                 AddPoint(s, x, i % 50 == 0 ? 0xFFFFFFFFLL : (int64_t)(rng() % 1001));
+                 // Before a jump a missing value makes a wide hatched bar.
+                 const bool missing = i < 1000 ? i % 50 == 0 : i % 40 == 19;
+                 AddPoint(s, x, missing ? 0xFFFFFFFFLL : (int64_t)(rng() % 1001));
              }
          }},
     };
