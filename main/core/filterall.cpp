@@ -216,7 +216,7 @@ std::unique_ptr<CSearchPattern> CFilterAll::MakeTextPattern(const FILTER_SETTING
     if (!settings.textActive) return nullptr;
     // The text field may come from a file without its NUL: it ends at the
     // field's end.
-    WCHAR text[std::size(settings.text) + 1] = {};
+    WCHAR text[sizeof settings.text / sizeof(WCHAR) + 1] = {};
     std::memcpy(text, settings.text, sizeof settings.text);
     auto pattern = std::make_unique<CSearchPattern>();
     if (!pattern->Set(text, settings.textMatchCase)) return nullptr;
@@ -224,7 +224,7 @@ std::unique_ptr<CSearchPattern> CFilterAll::MakeTextPattern(const FILTER_SETTING
 }
 
 BOOL CFilterAll::PrepareTextSearch() {
-    WCHAR text[std::size(m_settings.text) + 1] = {};
+    WCHAR text[sizeof m_settings.text / sizeof(WCHAR) + 1] = {};
     std::memcpy(text, m_settings.text, sizeof m_settings.text);
     m_pPattern = std::make_unique<CSearchPattern>();
     return m_pPattern->Set(text, m_settings.textMatchCase);

@@ -87,28 +87,28 @@ BOOL COpenSubDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_folder.SubclassDlgItem(IDC_OPEN_FOLDER, this);
     m_folder.SetPath(m_strFolder);
-    auto* sets = static_cast<CListBox*>(GetDlgItem(IDC_OPEN_SETS));
+    m_sets.SubclassDlgItem(IDC_OPEN_SETS, this);
+    m_filters.SubclassDlgItem(IDC_OPEN_FILTERS, this);
     CZodovMDIApp* app = ZodovApp();
     const int count = app ? (int)std::min<DWORD>(app->m_dwMaxSet, kMaxWindowSets) : 0;
     for (int n = 0; n < count; ++n)
-        sets->AddString(app->m_strSetNames[n]);
-    sets->SetCurSel(m_nSet);
-    sets->SetItemHeight(0, kSetLineHeight);
+        m_sets.AddString(app->m_strSetNames[n]);
+    m_sets.SetCurSel(m_nSet);
+    m_sets.SetItemHeight(0, kSetLineHeight);
     FillFilters();
     return TRUE;
 }
 
 void COpenSubDlg::FillFilters() {
-    auto* filters = static_cast<CListBox*>(GetDlgItem(IDC_OPEN_FILTERS));
-    if (!filters) return;
-    filters->ResetContent();
-    filters->AddString(kNoFilter);
+    if (!m_filters.m_hWnd) return;
+    m_filters.ResetContent();
+    m_filters.AddString(kNoFilter);
     // The folder by full pattern: the process's current directory stays.
     const DWORD attributes = ::GetFileAttributesW(m_strFolder);
     if (!m_strFolder.IsEmpty() && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        filters->Dir(DDL_DIRECTORY, m_strFolder + u"\\*.flt");
-    filters->SetCurSel(0);
+        m_filters.Dir(DDL_DIRECTORY, m_strFolder + u"\\*.flt");
+    m_filters.SetCurSel(0);
 }
 
 void COpenSubDlg::OnBrowse() {
@@ -120,15 +120,13 @@ void COpenSubDlg::OnBrowse() {
 }
 
 void COpenSubDlg::OnDestroy() {
-    auto* sets = static_cast<CListBox*>(GetDlgItem(IDC_OPEN_SETS));
-    int set = sets ? sets->GetCurSel() : LB_ERR;
+    int set = m_sets.m_hWnd ? m_sets.GetCurSel() : LB_ERR;
     if (set != LB_ERR) m_nSet = set;
-    auto* filters = static_cast<CListBox*>(GetDlgItem(IDC_OPEN_FILTERS));
-    int line = filters ? filters->GetCurSel() : LB_ERR;
+    int line = m_filters.m_hWnd ? m_filters.GetCurSel() : LB_ERR;
     m_strFilter.Empty();
     // A folder line ("[name]") is no filter file.
     if (line != LB_ERR && line != 0) {
-        filters->GetText(line, m_strFilter);
+        m_filters.GetText(line, m_strFilter);
         if (m_strFilter.GetLength() >= 2 && m_strFilter[0] == u'[' &&
             m_strFilter[m_strFilter.GetLength() - 1] == u']')
             m_strFilter.Empty();

@@ -34,6 +34,7 @@ private:
     void Attach(HWND hFileDlg);
 
     CPathStatic m_folder;
+    CListBox m_sets, m_filters;
     CString m_strFolder;
     int m_nSet = 0;
     CString m_strFilter;

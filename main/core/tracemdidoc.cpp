@@ -172,7 +172,7 @@ BOOL CTraceMDIDoc::OnTraceSignal(const _STRACE* rec) {
     }
     // A copy as long as the record says, at most 2048 data bytes.
     auto copy = std::make_unique<_STRACE>();
-    const WORD len = std::min<WORD>(rec->wLen, STRACE_MAX_DATA);
+    const WORD len = std::min<WORD>(WORD{rec->wLen}, STRACE_MAX_DATA);
     memcpy(copy.get(), rec, STRACE_HEADER_SIZE + (size_t)len);
     copy->wLen = len;
     if (copy->bFlag == 0) copy->bFlag = 255;

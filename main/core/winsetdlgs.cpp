@@ -94,20 +94,18 @@ END_MESSAGE_MAP()
 
 BOOL CWinSetListDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    auto* list = static_cast<CListBox*>(GetDlgItem(IDC_WINSET_LIST));
-    if (!list) return TRUE;
+    if (!m_list.SubclassDlgItem(IDC_WINSET_LIST, this)) return TRUE;
     for (int n = 0; n < SetCount(); ++n)
-        list->AddString(SetName(n));
-    list->SetItemHeight(0, kSetLineHeight);
-    list->SetCurSel(m_nSet);
+        m_list.AddString(SetName(n));
+    m_list.SetItemHeight(0, kSetLineHeight);
+    m_list.SetCurSel(m_nSet);
     m_bHasNameEdit = GetDlgItem(IDC_WINSET_NAME) != nullptr;
     if (m_bHasNameEdit) SetDlgItemText(IDC_WINSET_NAME, SetName(m_nSet));
     return TRUE;
 }
 
 int CWinSetListDlg::SelectedSet() {
-    auto* list = static_cast<CListBox*>(GetDlgItem(IDC_WINSET_LIST));
-    int sel = list ? list->GetCurSel() : LB_ERR;
+    int sel = m_list.m_hWnd ? m_list.GetCurSel() : LB_ERR;
     return sel == LB_ERR ? m_nSet : sel;
 }
 

@@ -21,6 +21,7 @@ protected:
     afx_msg void OnSelChange();
 
     int m_nSet = 0;
+    CListBox m_list;
     BOOL m_bHasNameEdit = FALSE;
     CString m_strName;
     DECLARE_MESSAGE_MAP()

@@ -7,6 +7,7 @@
 #include "testkit/testkit.h"
 #include "testkit/testkit_controls.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,7 +49,9 @@ void Types(FILTER_SETTINGS& s, DWORD FILTER_SETTINGS::*off) {
     s.otherActive = 1;
     s.userToNetPass = s.netToUserPass = s.testerPass = 1;
     s.sarnicStartPass = s.sarnicResultPass = s.sarnicStopPass = 1;
-    if (off) s.*off = 0;
+    // The settings are packed: the field may lie on any address.
+    const DWORD zero = 0;
+    if (off) std::memcpy(reinterpret_cast<char*>(&(s.*off)), &zero, sizeof zero);
 }
 
 void Window(FILTER_SETTINGS& s, TRACE_TIME from, TRACE_TIME to) {
@@ -349,7 +352,7 @@ TEST_F(FilterChain, HostileSettingsAreJudgedSafely) {
     std::filesystem::remove(path);
     FILTER_SETTINGS& s = Settings();
     ASSERT_EQ(+s.textActive, 0xFFFFFFFFu);
-    ASSERT_EQ(s.text[127], u'x');
+    ASSERT_EQ(char16_t{s.text[127]}, u'x');
     const _STRACE rec = MakeRecord(RecordSpec{});
     // A range from record 0xFFFFFFFF rejects record 0.
     EXPECT_FALSE(Judge(rec));
