@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <deque>
 #include <thread>
 
 using namespace graphtools;
@@ -240,6 +241,98 @@ void BuildCounterBarSteps(const CGraphPointList& pts, int begin, int end, const 
 
 } // namespace
 
+bool PrintedBarAt(const CGraphPointList& pts, int i, const GraphBarLayout& l, RECT* bar,
+                  GraphBarColour* colour) {
+    const int kind = l.kind;
+    if (i < (kind == 0 ? 0 : 1) || i >= pts.GetCount()) return false;
+    Shape s;
+    if (!ShapeOf(kind == 0 ? pts[i].GetValue() : pts[i - 1].GetValue(), l, ValueScale(l), s)) return false;
+    const double u = l.pixelsPerSecond;
+    const int xi = pts[i].GetX();
+    const int x = l.left + Coord((double)xi * u) + 1;
+    // A hanging bar is placed by its x - 1, as on screen; a rising one by x.
+    const int at = s.down ? x - 1 : x;
+    if (!(l.left < at && at <= l.left + l.plotWidth)) return false;
+    double d = u;
+    if (kind != 0 || (s.colour == kBarHatch && i > 0 && IsMissingValue(pts[i - 1].GetValue())))
+        d = (double)((int64_t)xi - pts[i - 1].GetX()) * u;
+    const int width = d < 3.0 ? 3 : Coord(d + 5.5);
+    const int base = l.base;
+    *bar = s.down ? RECT{x - width, base - 7, x, base - s.height}
+                  : RECT{x - width, base + s.height, x, base + 7};
+    *colour = s.colour;
+    return true;
+}
+
+namespace {
+
+// The device columns a run of printed bars is painting, one ActiveColumn
+// each, from the leftmost column a bar still reaches. Bars move right with
+// time: a column left of a new bar is written out; a bar left of the
+// window (time running back) writes out the window first. Either way the
+// columns' fills, replayed in order, paint what the bars would.
+class ColumnWindow {
+public:
+    explicit ColumnWindow(std::vector<GraphBarStep>& steps) : steps_(steps) {}
+
+    void Paint(int left, int right, int top, int bottom, GraphBarColour colour) {
+        if (left < first_) Emit();
+        while (!columns_.empty() && first_ < left) {
+            columns_.front().Emit();
+            columns_.pop_front();
+            ++first_;
+        }
+        if (columns_.empty()) first_ = left;
+        while (first_ + (int)columns_.size() < right)
+            columns_.emplace_back(steps_);
+        for (int c = left; c < right; ++c)
+            columns_[(size_t)(c - first_)].Paint(c, top, bottom, colour);
+    }
+    void Emit() {
+        for (ActiveColumn& c : columns_)
+            c.Emit();
+        columns_.clear();
+        first_ = INT_MIN;
+    }
+
+private:
+    std::vector<GraphBarStep>& steps_;
+    std::deque<ActiveColumn> columns_;
+    int first_ = INT_MIN;
+};
+
+// The printed bars of points [begin, end) in device pixels; literal: one
+// rectangle each.
+void BuildPrintBarSteps(const CGraphPointList& pts, int begin, int end, const GraphBarLayout& layout,
+                        bool literal, std::vector<GraphBarStep>& steps) {
+    // Bars wider than this many columns are fills of their own.
+    constexpr int kWideBar = 64;
+    static const GraphDeviceMap kSame;
+    const GraphDeviceMap& map = layout.device ? *layout.device : kSame;
+    ColumnWindow window(steps);
+    RECT bar;
+    GraphBarColour colour;
+    for (int i = std::max(begin, 0); i < end; ++i) {
+        if (!PrintedBarAt(pts, i, layout, &bar, &colour)) continue;
+        const int x0 = map.X(bar.left), x1 = map.X(bar.right);
+        const int y0 = map.Y(bar.top), y1 = map.Y(bar.bottom);
+        const int left = std::min(x0, x1), right = std::max(x0, x1);
+        const int top = std::min(y0, y1), bot = std::max(y0, y1);
+        if (left == right || top == bot) continue;
+        // A hatched bar within two pixels either way is all pen: solid grey.
+        const bool hatched = colour == kBarHatch && right - left > 2 && bot - top > 2;
+        if (literal || hatched || right - left > kWideBar) {
+            window.Emit();
+            steps.push_back({left, top, right, bot, colour, !literal && !hatched});
+            continue;
+        }
+        window.Paint(left, right, top, bot, colour);
+    }
+    window.Emit();
+}
+
+} // namespace
+
 namespace {
 
 // Appends the steps of the bars of points [begin, end), the bar before them
@@ -284,6 +377,10 @@ void BuildGraphBarSteps(const CGraphPointList& pts, int begin, int end, const Gr
     steps.clear();
     if (layout.style == GraphBarStyle::kCounter) {
         BuildCounterBarSteps(pts, begin, end, layout, literal, steps);
+        return;
+    }
+    if (layout.style == GraphBarStyle::kPrint) {
+        BuildPrintBarSteps(pts, begin, end, layout, literal, steps);
         return;
     }
     const BarWalk walk(pts, layout);

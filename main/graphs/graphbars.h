@@ -44,6 +44,10 @@ enum class GraphBarStyle : uint8_t {
     // sample above the minimum in the series' own colour, max(3, units a
     // second) wide, ending at the sample's x.
     kCounter,
+    // The control's own on paper, laid out in twips (y upward): by kind, red
+    // or green by the threshold, at least 3 twips wide, standing 7 twips off
+    // the base line; every bar is drawn, a later one over the earlier.
+    kPrint,
 };
 
 // Where and how a series' bars go: its screen layout and scale.
@@ -56,7 +60,8 @@ struct GraphBarLayout {
     // Bars above the threshold are the alarm (else those below it).
     bool alarmAbove = false;
     GraphBarStyle style = GraphBarStyle::kBase;
-    // Counter bars: the page's device pixels (the layout is in twips).
+    // Counter and printed bars: the page's device pixels (the layout is in
+    // twips).
     const GraphDeviceMap* device = nullptr;
 
     bool operator==(const GraphBarLayout&) const = default;
@@ -79,13 +84,21 @@ struct GraphBarStep {
 // bar. The steps of consecutive ranges, replayed one after the other, paint
 // the pixels of the whole range. Counter bars come out in device pixels,
 // one fill per run of device columns of one height: bars of one colour on
-// one base line paint their union, whatever their order.
+// one base line paint their union, whatever their order. Printed bars come
+// out in device pixels too, each device column kept as what painting its
+// bars in order leaves; hatched bars wider than the pen stay rectangles.
 void BuildGraphBarSteps(const CGraphPointList& points, int begin, int end, const GraphBarLayout& layout,
                         bool literal, std::vector<GraphBarStep>& steps);
 
 // The twip rectangle of sample i's counter bar (left, top = base + height,
 // right = x, bottom = base); false when the sample draws no bar.
 bool CounterBarAt(const CGraphPointList& points, int i, const GraphBarLayout& layout, RECT* bar);
+
+// The twip rectangle of sample i's printed bar (rising: top = base + h,
+// bottom = base + 7; hanging: top = base - 7, bottom = base - h) and its
+// colour; false when the sample draws no bar.
+bool PrintedBarAt(const CGraphPointList& points, int i, const GraphBarLayout& layout, RECT* bar,
+                  GraphBarColour* colour);
 
 // One series' bars to build: its first count points under a layout.
 struct GraphBarJob {

@@ -39,7 +39,8 @@ inline bool ShapeOf(int64_t v, const GraphBarLayout& l, double scale, Shape& s) 
     bool down = false;
     int height;
     if (kind == 2) {
-        const bool missing32 = IsMissing32Signed(v);
+        // On paper only the 16-bit codes are missing values.
+        const bool missing32 = l.style != GraphBarStyle::kPrint && IsMissing32Signed(v);
         if (v == minimum && !missing32) return false;
         down = v < minimum && !missing32;
         height = Coord((down ? Difference(minimum, v) : Difference(v, minimum)) * scale);

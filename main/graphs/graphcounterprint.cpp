@@ -17,28 +17,12 @@ namespace {
 // base line to the plot's top (or a bar's lowest top when the scale fell
 // below zero).
 GraphDeviceMap DeviceMapOf(CDC* pDC, const GraphBarLayout& l) {
-    GraphDeviceMap map;
     const int reach = Coord(std::ceil(std::max(l.pixelsPerSecond, 3.0))) + 1;
-    const int xCount = std::max(l.plotWidth, 0) + reach + 2;
     const int64_t range = l.maximum - l.minimum;
     const double scale = (double)(l.plotHeight - 100) / (range == 0 ? 1.0 : (double)range);
     const int yLow = std::min(0, Coord(scale)), yHigh = std::max(l.plotHeight, 0);
-    const int yCount = yHigh - yLow + 1;
-    map.x0 = l.left - reach;
-    map.y0 = l.base + yLow;
-    std::vector<POINT> pts((size_t)xCount + (size_t)yCount);
-    for (int i = 0; i < xCount; ++i)
-        pts[(size_t)i] = POINT{map.x0 + i, l.base};
-    for (int i = 0; i < yCount; ++i)
-        pts[(size_t)xCount + (size_t)i] = POINT{l.left, map.y0 + i};
-    pDC->LPtoDP(pts.data(), (int)pts.size());
-    map.xs.resize((size_t)xCount);
-    map.ys.resize((size_t)yCount);
-    for (int i = 0; i < xCount; ++i)
-        map.xs[(size_t)i] = pts[(size_t)i].x;
-    for (int i = 0; i < yCount; ++i)
-        map.ys[(size_t)i] = pts[(size_t)xCount + (size_t)i].y;
-    return map;
+    return GraphDeviceMapOver(pDC, l.left - reach, l.left + std::max(l.plotWidth, 0) + 1, l.base + yLow,
+                              l.base + yHigh, l.base, l.left);
 }
 
 } // namespace
@@ -66,7 +50,8 @@ void CCounterGraphCtrl::PrintSeries(CDC* pDC) {
             const int count = std::min(s.m_nPoints, s.Points().GetCount());
             RECT bar;
             for (int i = 0; i < count; ++i)
-                if (CounterBarAt(s.Points(), i, l, &bar)) pDC->Rectangle(bar.left, bar.top, bar.right, bar.bottom);
+                if (CounterBarAt(s.Points(), i, l, &bar))
+                    pDC->Rectangle(bar.left, bar.top, bar.right, bar.bottom);
         }
         return;
     }
@@ -119,7 +104,8 @@ void CCounterGraphCtrl::PrintSignals(CDC* pDC) {
                 const int x = left + j * (pw / n);
                 Line(pDC, x, base, x, base - 50);
                 if (pts.GetCount() == 0) continue;
-                const CString label = FormatTimeLabel(pts[0].GetTime() + (__time64_t)(j * q), m_nTimeSpan, false);
+                const CString label =
+                    FormatTimeLabel(pts[0].GetTime() + (__time64_t)(j * q), m_nTimeSpan, false);
                 pDC->TextOut(x - label.GetLength() * cw / 2, base - 80, label);
                 m_nLastTickX = x;
             }

@@ -15,6 +15,10 @@
 
 struct CPrintInfo;
 
+// The device pixels of a DC's logical x in [xFrom, xTo] (on row yAtX) and
+// y in [yFrom, yTo] (on column xAtY).
+GraphDeviceMap GraphDeviceMapOver(CDC* pDC, int xFrom, int xTo, int yFrom, int yTo, int yAtX, int xAtY);
+
 class CGraphCtrl : public CGraph {
 public:
     CGraphCtrl();
@@ -92,6 +96,8 @@ private:
     static void DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,
                               int y1, bool summed = false);
     void PrintThreshold(CDC* pDC, const CGraphSeries& s);
+    // A series' printed bar layout in twips.
+    GraphBarLayout PrintBarLayout(const CGraphSeries& s) const;
 
     // The screen's bar steps of the last paint, kept while points and
     // layout stay.

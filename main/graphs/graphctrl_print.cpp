@@ -9,6 +9,7 @@
 #include <afxext.h>
 
 #include <algorithm>
+#include <deque>
 
 using namespace graphtools;
 
@@ -100,24 +101,78 @@ void CGraphCtrl::PrintGraph(CDC* pDC) {
     if (m_nGraphType == 1) PrintSeries(pDC);
 }
 
+GraphDeviceMap GraphDeviceMapOver(CDC* pDC, int xFrom, int xTo, int yFrom, int yTo, int yAtX, int xAtY) {
+    GraphDeviceMap map;
+    const int xCount = std::max(xTo - xFrom + 1, 1), yCount = std::max(yTo - yFrom + 1, 1);
+    map.x0 = xFrom;
+    map.y0 = yFrom;
+    std::vector<POINT> pts((size_t)xCount + (size_t)yCount);
+    for (int i = 0; i < xCount; ++i)
+        pts[(size_t)i] = POINT{xFrom + i, yAtX};
+    for (int i = 0; i < yCount; ++i)
+        pts[(size_t)xCount + (size_t)i] = POINT{xAtY, yFrom + i};
+    pDC->LPtoDP(pts.data(), (int)pts.size());
+    map.xs.resize((size_t)xCount);
+    map.ys.resize((size_t)yCount);
+    for (int i = 0; i < xCount; ++i)
+        map.xs[(size_t)i] = pts[(size_t)i].x;
+    for (int i = 0; i < yCount; ++i)
+        map.ys[(size_t)i] = pts[(size_t)xCount + (size_t)i].y;
+    return map;
+}
+
+GraphBarLayout CGraphCtrl::PrintBarLayout(const CGraphSeries& s) const {
+    GraphBarLayout l =
+        BarLayout(s, s.m_nPrintLeft, s.m_nPrintBottom, s.m_nPrintPlotHeight, s.m_nPrintPlotWidth);
+    l.style = GraphBarStyle::kPrint;
+    return l;
+}
+
 void CGraphCtrl::PrintSeries(CDC* pDC) {
-    // The bars are the screen's, built and drawn in the printer's device
-    // pixels: dense series are summed per device column, so the page costs
-    // its columns rather than its samples.
+    const BarObjects::Kind kinds[] = {BarObjects::Red, BarObjects::Green, BarObjects::Hatch, BarObjects::Own};
+    if (m_bLiteralBars) {
+        // Every bar as its own rectangle, in twips.
+        for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
+            const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
+            const GraphBarLayout l = PrintBarLayout(s);
+            {
+                BarObjects objects(pDC, s.m_crColor);
+                const int count = std::min(s.m_nPoints, s.Points().GetCount());
+                RECT bar;
+                GraphBarColour colour;
+                for (int i = 0; i < count; ++i)
+                    if (PrintedBarAt(s.Points(), i, l, &bar, &colour)) {
+                        objects.Select(kinds[colour]);
+                        pDC->Rectangle(bar.left, bar.top, bar.right, bar.bottom);
+                    }
+            }
+            PrintThreshold(pDC, s);
+        }
+        return;
+    }
+    // The bars in the printer's pixels, each device column as its bars in
+    // order leave it: the page costs its columns rather than its samples.
+    std::deque<GraphDeviceMap> maps;
     std::vector<GraphBarJob> jobs;
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
         const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
-        POINT corners[2] = {{s.m_nPrintLeft, s.m_nPrintBottom},
-                            {s.m_nPrintLeft + s.m_nPrintPlotWidth, s.m_nPrintBottom + s.m_nPrintPlotHeight}};
-        pDC->LPtoDP(corners, 2);
         GraphBarJob job;
         job.points = &s.Points();
         job.count = s.m_nPoints;
-        job.layout = BarLayout(s, corners[0].x, corners[0].y, std::max(corners[0].y - corners[1].y, 0),
-                               std::max(corners[1].x - corners[0].x, 0));
+        job.layout = PrintBarLayout(s);
+        const GraphBarLayout& l = job.layout;
+        // x from where the page's device pixels begin (a wider bar is cut
+        // off there) to a bar's last right edge; y over both halves.
+        POINT pageLeft{-2, 0};
+        pDC->DPtoLP(&pageLeft, 1);
+        const int reach = std::clamp(l.left - pageLeft.x + 4, 8, std::max(l.plotWidth, 0) + 20000);
+        const int rows = std::max(l.plotHeight, 7) + 1;
+        maps.push_back(GraphDeviceMapOver(pDC, l.left - reach, l.left + std::max(l.plotWidth, 0) + 2,
+                                          l.base - rows, l.base + rows, l.base, l.left));
+        job.layout.device = &maps.back();
         jobs.push_back(std::move(job));
     }
-    BuildGraphBarJobs(jobs, m_bLiteralBars);
+    BuildGraphBarJobs(jobs, false);
     size_t at = 0;
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos; ++at) {
         const CGraphSeries& s = *m_pSeriesList->GetNext(pos);

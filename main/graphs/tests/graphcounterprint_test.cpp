@@ -2,7 +2,7 @@
 // IPTV): the bars per device column against every bar drawn in twips on a
 // 600-dpi page bitmap, their twips, the rows' time labels (recorded calls,
 // pdftotext) and the rows' marks.
-#include "graph_test_host.h"
+#include "graph_page_bitmap.h"
 
 #include "graphviewiptv.h"
 #include "graphviewl1.h"
@@ -38,63 +38,6 @@ void AddPoint(CGraphSeries& s, int x, int64_t v) {
     s.AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), (DWORD)v, (DWORD)((uint64_t)v >> 32), x, s.GetCount());
     s.m_nPoints = s.GetCount();
 }
-
-// A page of the printer's resolution (600 dpi) drawn into a bitmap: the
-// print area's top left 2500 × 1700 device pixels.
-class PageBitmap {
-public:
-    static constexpr int kW = 2500, kH = 1700;
-    explicit PageBitmap(const std::string& path) {
-        printer_ = qx::gdi::CreatePdfPrinterDC(path.c_str(), 2100, 2970, false);
-        mem_ = ::CreateCompatibleDC(printer_);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = kW;
-        bi.bmiHeader.biHeight = -kH;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        dib_ = ::CreateDIBSection(mem_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = (const uint32_t*)bits;
-        old_ = ::SelectObject(mem_, dib_);
-    }
-    ~PageBitmap() {
-        ::SelectObject(mem_, old_);
-        ::DeleteObject(dib_);
-        ::DeleteDC(mem_);
-        ::DeleteDC(printer_);
-    }
-    // The control's page on white; the calls drawn are kept.
-    std::vector<uint32_t> Print(CGraphCtrl& ctrl, std::vector<tk::DrawCall>* calls = nullptr) {
-        ::SetMapMode(mem_, MM_TEXT);
-        ::PatBlt(mem_, 0, 0, kW, kH, WHITENESS);
-        CDC dc;
-        dc.Attach(mem_);
-        CPrintInfo info;
-        info.m_nCurPage = 1;
-        ctrl.SetPrintArea(-720, -3720, 720, 5720);
-        {
-            tk::DrawRecorder rec;
-            ctrl.PrintPage(&dc, &info);
-            rec.Stop();
-            if (calls) *calls = rec.Calls();
-        }
-        dc.Detach();
-        ::GdiFlush();
-        return std::vector<uint32_t>(bits_, bits_ + (size_t)kW * kH);
-    }
-    static COLORREF At(const std::vector<uint32_t>& px, int x, int y) {
-        const uint32_t v = px[(size_t)y * kW + (size_t)x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-
-private:
-    HDC printer_ = nullptr, mem_ = nullptr;
-    HBITMAP dib_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    const uint32_t* bits_ = nullptr;
-};
 
 class CounterPrint : public GraphTest {
 protected:
@@ -204,7 +147,8 @@ TEST_F(CounterPrint, BarsPerDeviceColumnArePixelsOfEveryBarInTheSeriesColour) {
         // Few fills: bounded by the page's columns, not by the samples.
         size_t fills = 0;
         for (const auto& call : calls)
-            fills += call.mapMode == MM_TEXT && (call.op == tk::DrawOp::FillRect || call.op == tk::DrawOp::Rectangle);
+            fills += call.mapMode == MM_TEXT &&
+                     (call.op == tk::DrawOp::FillRect || call.op == tk::DrawOp::Rectangle);
         EXPECT_LE(fills, (size_t)(x1 - x0) + 16);
     }
 }
@@ -219,8 +163,13 @@ TEST_F(CounterPrint, BarTwipsFollowTheSamples) {
         CGraphCtrl& ctrl = Control(Family::L1, span);
         CGraphSeries& s = AddSeries(ctrl, 1000, RGB(0, 0, 255));
         const int64_t big = span == 100 ? 1000 : 3;
-        const std::pair<int, int64_t> points[] = {
-            {0, 500}, {10, 0}, {20, big}, {30, 0xFFFFFFFBLL}, {40, 1}, {(int)span, 7}, {(int)(span + span / 50 + 20), 9}};
+        const std::pair<int, int64_t> points[] = {{0, 500},
+                                                  {10, 0},
+                                                  {20, big},
+                                                  {30, 0xFFFFFFFBLL},
+                                                  {40, 1},
+                                                  {(int)span, 7},
+                                                  {(int)(span + span / 50 + 20), 9}};
         for (auto [x, v] : points)
             AddPoint(s, x, v);
         ctrl.m_bLiteralBars = true;
@@ -272,10 +221,8 @@ TEST_F(CounterPrint, EveryRowHasItsOwnTimeLabels) {
         const char16_t* second; // the second label of a row
         bool widePen;
     } cases[] = {
-        {Family::Sarnic, 3600, 12, u"09:05", true},
-        {Family::L1, 3600, 10, u"09:06", false},
-        {Family::IpTv, 3600, 10, u"09:06", false},
-        {Family::L1, 600, 10, u"09:01:00", false},
+        {Family::Sarnic, 3600, 12, u"09:05", true},   {Family::L1, 3600, 10, u"09:06", false},
+        {Family::IpTv, 3600, 10, u"09:06", false},    {Family::L1, 600, 10, u"09:01:00", false},
         {Family::Sarnic, 172800, 12, u"13:00", true},
     };
     for (const Case& c : cases) {
@@ -285,7 +232,8 @@ TEST_F(CounterPrint, EveryRowHasItsOwnTimeLabels) {
         AddPoint(s, 0, 20);
         AddPoint(s, (int)c.span, 40);
         for (int k = 0; k < 2; ++k)
-            ctrl.AddSignal(MakeSignal(0, RGB(0, 0, 255), {{0, 0}, {(int)c.span / 2, 1}, {(int)c.span, 0}}, kT0));
+            ctrl.AddSignal(
+                MakeSignal(0, RGB(0, 0, 255), {{0, 0}, {(int)c.span / 2, 1}, {(int)c.span, 0}}, kT0));
         ctrl.m_nSignalCount = 2;
         std::vector<tk::DrawCall> calls;
         PrintPageToPdf(ctrl, path_, calls);
@@ -313,8 +261,8 @@ TEST_F(CounterPrint, EveryRowHasItsOwnTimeLabels) {
         if (c.span == 3600) {
             const std::string text = PdfText(path_);
             size_t rows = 0;
-            for (size_t at = 0; (at = text.find(c.family == Family::Sarnic ? "09:05" : "09:06", at)) !=
-                                std::string::npos;
+            for (size_t at = 0;
+                 (at = text.find(c.family == Family::Sarnic ? "09:05" : "09:06", at)) != std::string::npos;
                  ++at)
                 ++rows;
             EXPECT_GE(rows, 2u) << "on paper under both rows";
