@@ -8,6 +8,7 @@
 #include <afxdlgs.h>
 
 #include <algorithm>
+#include <bit>
 #include <ctime>
 
 namespace graphcsv {
@@ -26,18 +27,25 @@ bool WriteFile(const CString& path, const std::u16string& text) {
 void Sink::Flush(bool bAll) {
     constexpr size_t kSlice = 1 << 17; // code units written at a time
     if (m_out == INVALID_HANDLE_VALUE || (!bAll && text.size() < kSlice)) return;
-    m_bytes.resize(text.size() * 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        m_bytes[2 * i] = (char)(text[i] & 0xFF);
-        m_bytes[2 * i + 1] = (char)(text[i] >> 8);
+    // The file is little-endian: on such a machine the text's own bytes go
+    // out as they are, elsewhere through a swapped copy.
+    const char* bytes = reinterpret_cast<const char*>(text.data());
+    if constexpr (std::endian::native != std::endian::little) {
+        m_bytes.resize(text.size() * 2);
+        for (size_t i = 0; i < text.size(); ++i) {
+            m_bytes[2 * i] = (char)(text[i] & 0xFF);
+            m_bytes[2 * i + 1] = (char)(text[i] >> 8);
+        }
+        bytes = m_bytes.data();
     }
-    text.clear();
-    for (size_t at = 0; m_bOk && at < m_bytes.size();) {
+    const size_t size = text.size() * 2;
+    for (size_t at = 0; m_bOk && at < size;) {
         DWORD put = 0;
-        const DWORD chunk = (DWORD)std::min<size_t>(m_bytes.size() - at, 1u << 30);
-        m_bOk = ::WriteFile(m_out, m_bytes.data() + at, chunk, &put, nullptr) && put == chunk;
+        const DWORD chunk = (DWORD)std::min<size_t>(size - at, 1u << 30);
+        m_bOk = ::WriteFile(m_out, bytes + at, chunk, &put, nullptr) && put == chunk;
         at += chunk;
     }
+    text.clear();
 }
 
 bool WriteFile(const CString& path, const std::function<void(Sink&)>& produce) {
@@ -64,46 +72,67 @@ CString DateTimeText(__time64_t t) {
     return text;
 }
 
-void AppendNumber(std::u16string& out, int64_t value) {
-    char16_t digits[24];
+char16_t* PutNumber(char16_t* p, int64_t value) {
+    char16_t digits[20];
     int n = 0;
     uint64_t v = value < 0 ? 0 - (uint64_t)value : (uint64_t)value;
     do {
         digits[n++] = (char16_t)(u'0' + v % 10);
         v /= 10;
     } while (v);
-    if (value < 0) out.push_back(u'-');
+    if (value < 0) *p++ = u'-';
     while (n)
-        out.push_back(digits[--n]);
+        *p++ = digits[--n];
+    return p;
 }
 
-void AppendDateTime(std::u16string& out, __time64_t t) {
-    // The broken-down local time of the minute last asked for.
+void AppendNumber(std::u16string& out, int64_t value) {
+    char16_t text[kNumberRoom];
+    out.append(text, (size_t)(PutNumber(text, value) - text));
+}
+
+char16_t* PutDateTime(char16_t* p, __time64_t t) {
+    // The text up to the seconds of the minute last asked for, and the
+    // seconds local time gives for its start.
     thread_local __time64_t minute = INT64_MIN;
-    thread_local struct tm minuteTm {};
-    thread_local bool known = false;
+    thread_local char16_t head[kDateTimeRoom];
+    thread_local int headLength = -1; // -1: local time cannot show the minute
+    thread_local int startSecond = 0;
     const __time64_t m = t / 60 - (t % 60 < 0 ? 1 : 0);
     if (m != minute) {
         minute = m;
         const time_t start = (time_t)(m * 60);
-        known = localtime_r(&start, &minuteTm) != nullptr;
+        struct tm tm {};
+        headLength = -1;
+        if (localtime_r(&start, &tm)) {
+            char16_t* h = head;
+            h = PutNumber(h, tm.tm_mday);
+            *h++ = u'.';
+            h = PutNumber(h, tm.tm_mon + 1);
+            *h++ = u'.';
+            h = PutNumber(h, tm.tm_year + 1900);
+            *h++ = u' ';
+            h = PutNumber(h, tm.tm_hour);
+            *h++ = u':';
+            h = PutNumber(h, tm.tm_min);
+            *h++ = u':';
+            headLength = (int)(h - head);
+            startSecond = tm.tm_sec;
+        }
     }
-    if (!known) {
-        out += u"0.0.0 -1:-1:-1";
-        return;
+    if (headLength < 0) {
+        static constexpr char16_t kUnknown[] = u"0.0.0 -1:-1:-1";
+        constexpr size_t kLength = sizeof kUnknown / sizeof kUnknown[0] - 1;
+        std::copy(kUnknown, kUnknown + kLength, p);
+        return p + kLength;
     }
-    const int second = (int)(t - minute * 60);
-    AppendNumber(out, minuteTm.tm_mday);
-    out.push_back(u'.');
-    AppendNumber(out, minuteTm.tm_mon + 1);
-    out.push_back(u'.');
-    AppendNumber(out, minuteTm.tm_year + 1900);
-    out.push_back(u' ');
-    AppendNumber(out, minuteTm.tm_hour);
-    out.push_back(u':');
-    AppendNumber(out, minuteTm.tm_min);
-    out.push_back(u':');
-    AppendNumber(out, minuteTm.tm_sec + second);
+    p = std::copy(head, head + headLength, p);
+    return PutNumber(p, startSecond + (int)(t - minute * 60));
+}
+
+void AppendDateTime(std::u16string& out, __time64_t t) {
+    char16_t text[kDateTimeRoom];
+    out.append(text, (size_t)(PutDateTime(text, t) - text));
 }
 
 void AppendLine(std::u16string& out, const CString& line) {

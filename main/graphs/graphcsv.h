@@ -52,6 +52,13 @@ void AppendNumber(std::u16string& out, int64_t value);
 // minute, so that a long export does not consult the time zone per line.
 void AppendDateTime(std::u16string& out, __time64_t t);
 
+// The same texts written at p, for lines built in a buffer; each returns
+// the end of what it wrote, which takes at most the room given here.
+constexpr int kNumberRoom = 20;
+constexpr int kDateTimeRoom = 6 * kNumberRoom + 5;
+char16_t* PutNumber(char16_t* p, int64_t value);
+char16_t* PutDateTime(char16_t* p, __time64_t t);
+
 // Asks for a file and writes the lines that build produces: 1 when written
 // with samples; 0 when cancelled, when the write failed, or when there are
 // no samples (then the file is left empty).
