@@ -310,6 +310,8 @@ TEST_F(GraphPrint, BarTwipsOfEachKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        for (POSITION pos = ctrl.m_pSeriesList->GetHeadPosition(); pos;)
+            delete ctrl.m_pSeriesList->GetNext(pos);
         ctrl.m_pSeriesList->RemoveAll();
         auto* s = new CGraphSeries;
         s->m_nBarKind = c.kind;
