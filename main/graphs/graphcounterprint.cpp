@@ -71,16 +71,7 @@ void CCounterGraphCtrl::PrintSeries(CDC* pDC) {
     BuildGraphBarJobs(jobs, false);
     size_t at = 0;
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos; ++at) {
-        const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
-        const int saved = pDC->SaveDC();
-        pDC->SetMapMode(MM_TEXT);
-        pDC->SetWindowOrg(0, 0);
-        pDC->SetViewportOrg(0, 0);
-        {
-            BarObjects objects(pDC, s.m_crColor);
-            DrawSeriesBars(pDC, objects, jobs[at].steps);
-        }
-        pDC->RestoreDC(saved);
+        DrawDeviceBars(pDC, *m_pSeriesList->GetNext(pos), jobs[at].steps);
     }
 }
 

@@ -81,6 +81,8 @@ protected:
     void DrawScreenBars(CDC* pDC, size_t at, const CGraphSeries& s);
     // Replays bar steps with the objects' brushes and pens.
     void DrawSeriesBars(CDC* pDC, graphtools::BarObjects& objects, const std::vector<GraphBarStep>& steps);
+    // Replays a series' bar steps built in the page's device pixels.
+    void DrawDeviceBars(CDC* pDC, const CGraphSeries& s, const std::vector<GraphBarStep>& steps);
 
 private:
     // Lays out the series and signals for a client size; false when the

@@ -176,19 +176,21 @@ void CGraphCtrl::PrintSeries(CDC* pDC) {
     size_t at = 0;
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos; ++at) {
         const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
-        {
-            const int saved = pDC->SaveDC();
-            pDC->SetMapMode(MM_TEXT);
-            pDC->SetWindowOrg(0, 0);
-            pDC->SetViewportOrg(0, 0);
-            {
-                BarObjects objects(pDC, s.m_crColor);
-                DrawSeriesBars(pDC, objects, jobs[at].steps);
-            }
-            pDC->RestoreDC(saved);
-        }
+        DrawDeviceBars(pDC, s, jobs[at].steps);
         PrintThreshold(pDC, s);
     }
+}
+
+void CGraphCtrl::DrawDeviceBars(CDC* pDC, const CGraphSeries& s, const std::vector<GraphBarStep>& steps) {
+    const int saved = pDC->SaveDC();
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+    {
+        BarObjects objects(pDC, s.m_crColor);
+        DrawSeriesBars(pDC, objects, steps);
+    }
+    pDC->RestoreDC(saved);
 }
 
 void CGraphCtrl::PrintThreshold(CDC* pDC, const CGraphSeries& s) {
