@@ -364,8 +364,7 @@ BOOL CTraceFile::PositionRead(UINT64 offset) {
     return TRUE;
 }
 
-void CTraceFile::MarkerBefore(DWORD nRecord, UINT64* pOffset, DWORD* pRecord) {
-    // The last marker below nRecord, by bisection.
+INT_PTR CTraceFile::FirstMarkerFrom(DWORD nRecord) const {
     const _SMarkerEntry* e = m_index.GetData();
     INT_PTR lo = 0, hi = m_index.GetSize();
     while (lo < hi) {
@@ -375,6 +374,13 @@ void CTraceFile::MarkerBefore(DWORD nRecord, UINT64* pOffset, DWORD* pRecord) {
         else
             hi = mid;
     }
+    return lo;
+}
+
+void CTraceFile::MarkerBefore(DWORD nRecord, UINT64* pOffset, DWORD* pRecord) {
+    // The last marker below nRecord.
+    const _SMarkerEntry* e = m_index.GetData();
+    const INT_PTR lo = FirstMarkerFrom(nRecord);
     // Packed fields are read by value: a conditional of two of them would
     // be a reference to a misaligned 64-bit field.
     *pOffset = lo == 0 ? UINT64(m_header.qwFirst) : UINT64(e[lo - 1].qwOffset);
@@ -406,14 +412,7 @@ BOOL CTraceFile::FindRecordSpan(DWORD nRecord, UINT64 qwBytes, STraceRecordSpan*
     pSpan->qwLimit = !writing && m_header.qwMarkers != 0 ? UINT64(m_header.qwMarkers) : UINT64_MAX;
     // The interval of nRecord is the one after the last marker below it.
     const _SMarkerEntry* e = m_index.GetData();
-    INT_PTR lo = 0, hi = m_index.GetSize();
-    while (lo < hi) {
-        INT_PTR mid = lo + (hi - lo) / 2;
-        if (e[mid].dwRecord < nRecord)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    const INT_PTR lo = FirstMarkerFrom(nRecord);
     if (lo < m_index.GetSize())
         pSpan->qwEnd = e[lo].qwOffset;
     else

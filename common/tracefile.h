@@ -205,6 +205,8 @@ private:
     BOOL ReadHeaderAndDevices(HANDLE h, int nSlots);
     BOOL LoadMarkers();
     void SeekRecord(DWORD nRecord);
+    // The first marker entry of a record at or after nRecord (by bisection).
+    INT_PTR FirstMarkerFrom(DWORD nRecord) const;
     // The last marker below nRecord (the first record when none), under the lock.
     void MarkerBefore(DWORD nRecord, UINT64* pOffset, DWORD* pRecord);
     BOOL PositionRead(UINT64 offset);
