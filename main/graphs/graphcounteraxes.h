@@ -54,7 +54,7 @@ protected:
 private:
     void DrawCounterAxes(CDC* pDC, const CGraphSeries& s, bool last);
     void PrintCounterAxes(CDC* pDC, const CGraphSeries& s);
-    GraphBarLayout PrintedBarLayout(const CGraphSeries& s) const;
+    GraphBarLayout PrintBarLayout(const CGraphSeries& s) const override;
 
     CounterAxesStyle m_style;
 };

@@ -5,29 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <optional>
 
 using namespace graphtools;
 
-namespace {
-
-// The page's device pixels of every twip a series' bars can reach: x from
-// the widest bar's left end before the plot to its right edge, y from the
-// base line to the plot's top (or a bar's lowest top when the scale fell
-// below zero).
-GraphDeviceMap DeviceMapOf(CDC* pDC, const GraphBarLayout& l) {
-    const int reach = Coord(std::ceil(std::max(l.pixelsPerSecond, 3.0))) + 1;
-    const int64_t range = l.maximum - l.minimum;
-    const double scale = (double)(l.plotHeight - 100) / (range == 0 ? 1.0 : (double)range);
-    const int yLow = std::min(0, Coord(scale)), yHigh = std::max(l.plotHeight, 0);
-    return GraphDeviceMapOver(pDC, l.left - reach, l.left + std::max(l.plotWidth, 0) + 1, l.base + yLow,
-                              l.base + yHigh, l.base, l.left);
-}
-
-} // namespace
-
-GraphBarLayout CCounterGraphCtrl::PrintedBarLayout(const CGraphSeries& s) const {
+GraphBarLayout CCounterGraphCtrl::PrintBarLayout(const CGraphSeries& s) const {
     GraphBarLayout l;
     l.style = GraphBarStyle::kCounter;
     l.left = s.m_nPrintLeft;
@@ -41,38 +23,8 @@ GraphBarLayout CCounterGraphCtrl::PrintedBarLayout(const CGraphSeries& s) const 
 }
 
 void CCounterGraphCtrl::PrintSeries(CDC* pDC) {
-    if (m_bLiteralBars) {
-        // Every bar as its own rectangle, in twips.
-        for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
-            const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
-            const GraphBarLayout l = PrintedBarLayout(s);
-            BarObjects objects(pDC, s.m_crColor);
-            const int count = std::min(s.m_nPoints, s.Points().GetCount());
-            RECT bar;
-            for (int i = 0; i < count; ++i)
-                if (CounterBarAt(s.Points(), i, l, &bar))
-                    pDC->Rectangle(bar.left, bar.top, bar.right, bar.bottom);
-        }
-        return;
-    }
-    // The bars in the printer's pixels: one fill per run of device columns.
-    std::deque<GraphDeviceMap> maps;
-    std::vector<GraphBarJob> jobs;
-    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
-        const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
-        GraphBarJob job;
-        job.points = &s.Points();
-        job.count = s.m_nPoints;
-        job.layout = PrintedBarLayout(s);
-        maps.push_back(DeviceMapOf(pDC, job.layout));
-        job.layout.device = &maps.back();
-        jobs.push_back(std::move(job));
-    }
-    BuildGraphBarJobs(jobs, false);
-    size_t at = 0;
-    for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos; ++at) {
-        DrawDeviceBars(pDC, *m_pSeriesList->GetNext(pos), jobs[at].steps);
-    }
+    // Bars in the series' own colour, without a threshold line.
+    PrintBars(pDC, false);
 }
 
 void CCounterGraphCtrl::PrintSignals(CDC* pDC) {

@@ -81,8 +81,13 @@ protected:
     void DrawScreenBars(CDC* pDC, size_t at, const CGraphSeries& s);
     // Replays bar steps with the objects' brushes and pens.
     void DrawSeriesBars(CDC* pDC, graphtools::BarObjects& objects, const std::vector<GraphBarStep>& steps);
-    // Replays a series' bar steps built in the page's device pixels.
-    void DrawDeviceBars(CDC* pDC, const CGraphSeries& s, const std::vector<GraphBarStep>& steps);
+    // A series' printed bar layout in twips.
+    virtual GraphBarLayout PrintBarLayout(const CGraphSeries& s) const;
+    // Prints every series' bars as PrintBarLayout lays them out, each
+    // device column of the page as its bars in order leave it (literal: each
+    // bar its own rectangle in twips); with thresholds, each series'
+    // threshold line after its bars.
+    void PrintBars(CDC* pDC, bool thresholds);
 
 private:
     // Lays out the series and signals for a client size; false when the
@@ -98,8 +103,6 @@ private:
     static void DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double p, int sameXStep, int y0,
                               int y1, bool summed = false);
     void PrintThreshold(CDC* pDC, const CGraphSeries& s);
-    // A series' printed bar layout in twips.
-    GraphBarLayout PrintBarLayout(const CGraphSeries& s) const;
 
     // The screen's bar steps of the last paint, kept while points and
     // layout stay.

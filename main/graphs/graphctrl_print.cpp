@@ -9,6 +9,7 @@
 #include <afxext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 using namespace graphtools;
@@ -129,9 +130,46 @@ GraphBarLayout CGraphCtrl::PrintBarLayout(const CGraphSeries& s) const {
 }
 
 void CGraphCtrl::PrintSeries(CDC* pDC) {
+    PrintBars(pDC, true);
+}
+
+namespace {
+
+// A printed bar in twips and its colour slot, by the layout's style.
+bool PrintBarAt(const CGraphPointList& pts, int i, const GraphBarLayout& l, RECT* bar, GraphBarColour* colour) {
+    if (l.style != GraphBarStyle::kCounter) return PrintedBarAt(pts, i, l, bar, colour);
+    *colour = kBarOwn;
+    return CounterBarAt(pts, i, l, bar);
+}
+
+// The page's device pixels of every twip a series' bars can reach.
+GraphDeviceMap PrintDeviceMap(CDC* pDC, const GraphBarLayout& l) {
+    if (l.style == GraphBarStyle::kCounter) {
+        // x from the widest bar's left end before the plot to its right
+        // edge, y from the base line to the plot's top (or a bar's lowest
+        // top when the scale fell below zero).
+        const int reach = Coord(std::ceil(std::max(l.pixelsPerSecond, 3.0))) + 1;
+        const double range = (double)l.maximum - (double)l.minimum;
+        const double scale = (double)(l.plotHeight - 100) / (range == 0 ? 1.0 : range);
+        const int yLow = std::min(0, Coord(scale)), yHigh = std::max(l.plotHeight, 0);
+        return GraphDeviceMapOver(pDC, l.left - reach, l.left + std::max(l.plotWidth, 0) + 1, l.base + yLow,
+                                  l.base + yHigh, l.base, l.left);
+    }
+    // x from where the page's device pixels begin (a wider bar is cut off
+    // there) to a bar's last right edge; y over both halves.
+    POINT pageLeft{-2, 0};
+    pDC->DPtoLP(&pageLeft, 1);
+    const int reach = std::clamp(l.left - pageLeft.x + 4, 8, std::max(l.plotWidth, 0) + 20000);
+    const int rows = std::max(l.plotHeight, 7) + 1;
+    return GraphDeviceMapOver(pDC, l.left - reach, l.left + std::max(l.plotWidth, 0) + 2, l.base - rows,
+                              l.base + rows, l.base, l.left);
+}
+
+} // namespace
+
+void CGraphCtrl::PrintBars(CDC* pDC, bool thresholds) {
     const BarObjects::Kind kinds[] = {BarObjects::Red, BarObjects::Green, BarObjects::Hatch, BarObjects::Own};
     if (m_bLiteralBars) {
-        // Every bar as its own rectangle, in twips.
         for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
             const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
             const GraphBarLayout l = PrintBarLayout(s);
@@ -141,17 +179,16 @@ void CGraphCtrl::PrintSeries(CDC* pDC) {
                 RECT bar;
                 GraphBarColour colour;
                 for (int i = 0; i < count; ++i)
-                    if (PrintedBarAt(s.Points(), i, l, &bar, &colour)) {
+                    if (PrintBarAt(s.Points(), i, l, &bar, &colour)) {
                         objects.Select(kinds[colour]);
                         pDC->Rectangle(bar.left, bar.top, bar.right, bar.bottom);
                     }
             }
-            PrintThreshold(pDC, s);
+            if (thresholds) PrintThreshold(pDC, s);
         }
         return;
     }
-    // The bars in the printer's pixels, each device column as its bars in
-    // order leave it: the page costs its columns rather than its samples.
+    // The page costs its device columns rather than its samples.
     std::deque<GraphDeviceMap> maps;
     std::vector<GraphBarJob> jobs;
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos;) {
@@ -160,15 +197,7 @@ void CGraphCtrl::PrintSeries(CDC* pDC) {
         job.points = &s.Points();
         job.count = s.m_nPoints;
         job.layout = PrintBarLayout(s);
-        const GraphBarLayout& l = job.layout;
-        // x from where the page's device pixels begin (a wider bar is cut
-        // off there) to a bar's last right edge; y over both halves.
-        POINT pageLeft{-2, 0};
-        pDC->DPtoLP(&pageLeft, 1);
-        const int reach = std::clamp(l.left - pageLeft.x + 4, 8, std::max(l.plotWidth, 0) + 20000);
-        const int rows = std::max(l.plotHeight, 7) + 1;
-        maps.push_back(GraphDeviceMapOver(pDC, l.left - reach, l.left + std::max(l.plotWidth, 0) + 2,
-                                          l.base - rows, l.base + rows, l.base, l.left));
+        maps.push_back(PrintDeviceMap(pDC, job.layout));
         job.layout.device = &maps.back();
         jobs.push_back(std::move(job));
     }
@@ -176,21 +205,17 @@ void CGraphCtrl::PrintSeries(CDC* pDC) {
     size_t at = 0;
     for (POSITION pos = m_pSeriesList->GetHeadPosition(); pos; ++at) {
         const CGraphSeries& s = *m_pSeriesList->GetNext(pos);
-        DrawDeviceBars(pDC, s, jobs[at].steps);
-        PrintThreshold(pDC, s);
+        const int saved = pDC->SaveDC();
+        pDC->SetMapMode(MM_TEXT);
+        pDC->SetWindowOrg(0, 0);
+        pDC->SetViewportOrg(0, 0);
+        {
+            BarObjects objects(pDC, s.m_crColor);
+            DrawSeriesBars(pDC, objects, jobs[at].steps);
+        }
+        pDC->RestoreDC(saved);
+        if (thresholds) PrintThreshold(pDC, s);
     }
-}
-
-void CGraphCtrl::DrawDeviceBars(CDC* pDC, const CGraphSeries& s, const std::vector<GraphBarStep>& steps) {
-    const int saved = pDC->SaveDC();
-    pDC->SetMapMode(MM_TEXT);
-    pDC->SetWindowOrg(0, 0);
-    pDC->SetViewportOrg(0, 0);
-    {
-        BarObjects objects(pDC, s.m_crColor);
-        DrawSeriesBars(pDC, objects, steps);
-    }
-    pDC->RestoreDC(saved);
 }
 
 void CGraphCtrl::PrintThreshold(CDC* pDC, const CGraphSeries& s) {
