@@ -2,6 +2,7 @@
 // drawing every bar in order, whatever the order of the samples in a column.
 #include "graph_test_host.h"
 
+#include <functional>
 #include <random>
 
 namespace graphtest {
@@ -16,6 +17,23 @@ std::vector<uint32_t> Snapshot(HWND hwnd) {
         for (int x = 0; x < px.Width(); ++x)
             out.push_back(px.At(x, y));
     return out;
+}
+
+// Paints the control as it is (summed, from what it keeps), then every bar
+// literally: the summed picture, and how many pixels the two differ in.
+size_t DifferingFromLiteral(CGraphCtrl& ctrl, HWND hwnd, const std::function<void()>& repaint,
+                            std::vector<uint32_t>* summed) {
+    repaint();
+    *summed = Snapshot(hwnd);
+    ctrl.m_bLiteralBars = true;
+    repaint();
+    const auto literal = Snapshot(hwnd);
+    ctrl.m_bLiteralBars = false;
+    if (literal.size() != summed->size()) return SIZE_MAX;
+    size_t differing = 0;
+    for (size_t i = 0; i < literal.size(); ++i)
+        differing += literal[i] != (*summed)[i];
+    return differing;
 }
 
 // Series of every kind, with missing values, values below the minimum and a
@@ -54,16 +72,8 @@ TEST_F(GraphTest, ColumnSummariesDrawTheLiteralPicture) {
         for (int kind = 0; kind < 3; ++kind)
             ctrl.RemoveSeries(kind, nullptr, nullptr);
         FillRandom(ctrl, rng, 20000, span);
-        ctrl.m_bLiteralBars = true;
-        Repaint();
-        const auto literal = Snapshot(host.m_hWnd);
-        ctrl.m_bLiteralBars = false;
-        Repaint();
-        const auto summed = Snapshot(host.m_hWnd);
-        ASSERT_EQ(literal.size(), summed.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < literal.size(); ++i)
-            differing += literal[i] != summed[i];
+        std::vector<uint32_t> summed;
+        const size_t differing = DifferingFromLiteral(ctrl, host.m_hWnd, [this] { Repaint(); }, &summed);
         EXPECT_EQ(differing, 0u) << "span " << span;
         // The picture is not empty: bars of both colours and hatches.
         EXPECT_GT(std::count(summed.begin(), summed.end(), RGB(255, 0, 0)), 1000) << span;
@@ -94,16 +104,8 @@ TEST_F(GraphTest, LiveBurstsDrawTheLiteralPicture) {
             }
             ++ctrl.m_nTimeSpan;
         }
-        Repaint();
-        const auto summed = Snapshot(host.m_hWnd);
-        ctrl.m_bLiteralBars = true;
-        Repaint();
-        const auto literal = Snapshot(host.m_hWnd);
-        ctrl.m_bLiteralBars = false;
-        ASSERT_EQ(literal.size(), summed.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < literal.size(); ++i)
-            differing += literal[i] != summed[i];
+        std::vector<uint32_t> summed;
+        const size_t differing = DifferingFromLiteral(ctrl, host.m_hWnd, [this] { Repaint(); }, &summed);
         EXPECT_EQ(differing, 0u) << "burst " << burst;
         EXPECT_GT(std::count(summed.begin(), summed.end(), RGB(255, 0, 0)), 1000) << burst;
     }
@@ -135,16 +137,8 @@ TEST_F(GraphTest, DenseStateRowsDrawTheLiteralPicture) {
     ctrl.m_nSignalCount = 4;
     for (unsigned span : {300u, 5000u, 60000u}) {
         ctrl.m_nTimeSpan = span;
-        ctrl.m_bLiteralBars = true;
-        Repaint();
-        const auto literal = Snapshot(host.m_hWnd);
-        ctrl.m_bLiteralBars = false;
-        Repaint();
-        const auto summed = Snapshot(host.m_hWnd);
-        ASSERT_EQ(literal.size(), summed.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < literal.size(); ++i)
-            differing += literal[i] != summed[i];
+        std::vector<uint32_t> summed;
+        const size_t differing = DifferingFromLiteral(ctrl, host.m_hWnd, [this] { Repaint(); }, &summed);
         EXPECT_EQ(differing, 0u) << "span " << span;
         EXPECT_GT(std::count(summed.begin(), summed.end(), RGB(200, 0, 200)), 500) << span;
         EXPECT_GT(std::count(summed.begin(), summed.end(), RGB(192, 192, 192)), 100) << span;
