@@ -191,7 +191,7 @@ public:
         const int64_t e0 = index_.Entry(pts_, a), e1 = index_.Entry(pts_, b);
         // The next column is likely as wide as this one.
         index_.Prefetch(e1, e1 + (b - a));
-        if ((int64_t)b + (b - a) < pts_.GetCount()) __builtin_prefetch(&pts_[b + (b - a)]);
+        if ((int64_t)b + (b - a) < pts_.GetCount()) pts_.Prefetch(b + (b - a));
         // A column whose bars are not all one pixel wide past its first, or
         // holds a bar of one row or none, is walked bar by bar.
         if (index_.HasThin(e0, e1) ||

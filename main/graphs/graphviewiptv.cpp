@@ -211,7 +211,7 @@ int CGraphViewIpTv::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphT
     }
     m_tEnd = t;
     m_nSpan = (unsigned)x;
-    if (!m_zoom.IsSet()) return AddLivePoints(shown, ShowsAll) ? 2 : 0;
+    if (!m_zoom.IsSet()) return AddLivePoints(shown, ShowsAll, r.info != kStop) ? 2 : 0;
     if (!m_bAutoShift) return 0;
     m_zoom = {m_zoom.from + 1, m_zoom.to + 1};
     AddShiftedPoints(shown);
