@@ -115,7 +115,10 @@ public:
     // Changes with every change of the points (and every writable access),
     // never the same for two lists' states: pictures built from the points
     // are kept while it stays.
-    uint64_t Revision() const { return revision_; }
+    uint64_t Revision() const {
+        if (revision_ == 0) revision_ = NextStamp();
+        return revision_;
+    }
     // Changes with every change but appending points, dropping the oldest
     // and shifting times that keeps their order; never the same for two
     // lists that could come to differ. Whatever was derived from the points
@@ -127,7 +130,8 @@ public:
 
 private:
     static uint64_t NextStamp() { return NextGraphStamp(); }
-    void Touch() { revision_ = NextStamp(); }
+    // A new revision is drawn when it is next asked for.
+    void Touch() { revision_ = 0; }
     void Edit() {
         Touch();
         lineage_ = NextStamp();
@@ -145,7 +149,7 @@ private:
     std::shared_ptr<const CGraphPointStore> store_;
     int column_ = 0;
     int shared_ = 0;
-    uint64_t revision_ = NextStamp();
+    mutable uint64_t revision_ = 0;
     uint64_t lineage_ = NextStamp();
     int64_t dropped_ = 0;
 };

@@ -130,6 +130,7 @@ int CGraphViewADSL::Init(const CGraphStart& start) {
 
 int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& current) {
     CGraphTraceSource* doc = start.pDoc;
+    m_kept.Begin();
     const UINT count = doc->GetRecordCount();
     _STRACE record{};
     LineRecord first = current;
@@ -142,7 +143,7 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
             return 0;
         t0 = GraphRecordTime(record).GetTime();
     } else {
-        CGraphRecordWalkBack back(*doc);
+        CGraphRecordWalkBack back(*doc, &m_kept);
         for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
             LineRecord r;
             const _STRACE* rec = back.Read(n);
@@ -185,7 +186,7 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
     AppendSample(head);
     m_tStart = t0;
     __time64_t last = t0;
-    CGraphRecordWalk walk(*doc, s + 1);
+    CGraphRecordWalk walk(*doc, s + 1, &m_kept);
     UINT n = 0;
     while (const _STRACE* rec = walk.Next(&n)) {
         LineRecord r;

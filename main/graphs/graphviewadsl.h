@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphcsv.h"
+#include "graphrecordwalk.h"
 #include "graphselection.h"
 #include "graphxdsldata.h"
 #include "graphzoomview.h"
@@ -82,4 +83,6 @@ private:
     BOOL m_bAutoShift = FALSE;
     BOOL m_bStopped = FALSE;
     bool m_bBound = false;
+    // The records the start search read back, for the load that follows.
+    CGraphKeptRecords m_kept{xdsl::kRecordType};
 };
