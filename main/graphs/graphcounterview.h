@@ -199,8 +199,11 @@ private:
         if (RaisesAxis(smp, item.id)) largest = std::max<int64_t>(largest, v);
         return v;
     }
+    // An item's column in the store (series and state rows have ids of
+    // their own).
+    static int ColumnKey(const CounterItem& item) { return item.id * 2 + (item.signal ? 1 : 0); }
     int ColumnOf(const CounterItem& item) {
-        const int c = m_store->Column(item.id * 2 + (item.signal ? 1 : 0), false);
+        const int c = m_store->Column(ColumnKey(item), false);
         if ((size_t)c >= m_largest.size()) m_largest.resize((size_t)c + 1, 0);
         return c;
     }
@@ -227,7 +230,7 @@ private:
     // item's column and holds every sample before it.
     bool TakeRow(CGraphPointList& points, const CounterItem& item, size_t row) {
         if (!points.IsShared() || (size_t)points.GetCount() != row) return false;
-        const int c = m_store->FindColumn(item.id * 2 + (item.signal ? 1 : 0));
+        const int c = m_store->FindColumn(ColumnKey(item));
         if (c < 0) return false;
         if (m_store->Filled(c) + 1 == m_samples.size())
             // Only the new sample's value is missing.
