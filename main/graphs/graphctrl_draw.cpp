@@ -246,11 +246,12 @@ void CGraphCtrl::DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double
             from = next;
         }
     };
+    const CGraphPointSpan span(pts);
     int prevX = left;
     int64_t state = 0;
     for (int e = 0; e < count; ++e) {
-        int x = left + Coord((double)pts[e].GetX() * p);
-        if (g.m_nBarKind != 1) state = pts[e].GetValue();
+        int x = left + Coord((double)span.X(e) * p);
+        if (g.m_nBarKind != 1) state = span.Value(e);
         if (x == prevX) x += sameXStep;
         if (state != 0) {
             const BarObjects::Kind kind = IsMissingState(state) ? BarObjects::Hatch : BarObjects::Own;
@@ -267,7 +268,7 @@ void CGraphCtrl::DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double
                 pDC->Rectangle(prevX, y0, x, y1);
             }
         }
-        state = pts[e].GetValue();
+        state = span.Value(e);
         prevX = x;
     }
     send(waiting.begin(), waiting.end());

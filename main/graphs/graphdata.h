@@ -129,6 +129,7 @@ public:
     int64_t Dropped() const { return store_ ? 0 : dropped_; }
 
 private:
+    friend class CGraphPointSpan;
     static uint64_t NextStamp() { return NextGraphStamp(); }
     // A new revision is drawn when it is next asked for.
     void Touch() { revision_ = 0; }
@@ -152,6 +153,34 @@ private:
     mutable uint64_t revision_ = 0;
     uint64_t lineage_ = NextStamp();
     int64_t dropped_ = 0;
+};
+
+// The x and values of a list's points as plain arrays, for a loop over
+// many of them that changes neither the list nor its store meanwhile.
+class CGraphPointSpan {
+public:
+    explicit CGraphPointSpan(const CGraphPointList& list) {
+        if (list.store_) {
+            shared_ = true;
+            x_ = list.store_->XData();
+            values_ = list.store_->ValueData(list.column_);
+            signed_ = list.store_->IsSigned(list.column_);
+        } else {
+            own_ = list.points_.data() + list.head_;
+        }
+    }
+    int X(int n) const { return shared_ ? x_[n] : own_[n].m_nX; }
+    int64_t Value(int n) const {
+        if (!shared_) return own_[n].m_nValue;
+        return signed_ ? (int64_t)(int32_t)values_[n] : (int64_t)values_[n];
+    }
+
+private:
+    bool shared_ = false;
+    const CGraphDataSet* own_ = nullptr;
+    const int* x_ = nullptr;
+    const uint32_t* values_ = nullptr;
+    bool signed_ = false;
 };
 
 // A sliding window over n points: appends a point at time t, drops the

@@ -55,6 +55,11 @@ public:
     }
     uint64_t Lineage(int column) const { return columns_[(size_t)column].lineage; }
 
+    // The rows' x and a column's values as arrays, for loops over many.
+    const int* XData() const { return xs_.data(); }
+    const uint32_t* ValueData(int column) const { return columns_[(size_t)column].values.data(); }
+    bool IsSigned(int column) const { return columns_[(size_t)column].isSigned; }
+
     __time64_t Time(size_t row) const { return times_[row]; }
     int X(size_t row) const { return xs_[row]; }
     int Record(size_t row) const { return records_[row]; }
