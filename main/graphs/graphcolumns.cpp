@@ -117,12 +117,13 @@ void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout&
                 min_[k].reserve((n >> (5 * (k + 1))) + 1);
     }
     const int64_t added = (int64_t)keys_.size();
+    const CGraphPointSpan pts(points);
     for (int n = (int)(base_ + (int64_t)keys_.size() - points.Dropped()); n < count; ++n) {
         const int64_t e = (int64_t)keys_.size();
-        if (n > 0 && points[n].GetX() < points[n - 1].GetX()) unsorted_ = e;
+        if (n > 0 && pts.X(n) < pts.X(n - 1)) unsorted_ = e;
         const int vi = v.kind == 0 ? n : n - 1;
         Shape s;
-        if (vi < 0 || !ShapeOf(points[vi].GetValue(), layout, scale, s)) {
+        if (vi < 0 || !ShapeOf(pts.Value(vi), layout, scale, s)) {
             Add(0, false);
             continue;
         }
