@@ -247,10 +247,37 @@ void CGraphCtrl::DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double
         }
     };
     const CGraphPointSpan span(pts);
+    auto columnOf = [&](int e) { return left + Coord((double)span.X(e) * p); };
+    // Summed, with states of their own points and one-pixel steps, a run
+    // of points in one column draws one-pixel bars in it alone (see below):
+    // a column then costs a search, not a walk over its points. The search
+    // needs the points in time order.
+    bool byColumns = summed && y0 < y1 && sameXStep == 1 && g.m_nBarKind != 1 && p > 0;
+    for (int e = 1; byColumns && e < count; ++e)
+        byColumns = span.X(e) >= span.X(e - 1);
+    // The first point after from whose column lies right of column c.
+    auto columnEnd = [&](int from, int c) {
+        int64_t lo = from, hi = from, step = 1;
+        while (hi < count && columnOf((int)hi) <= c) {
+            lo = hi + 1;
+            hi += step;
+            step *= 2;
+        }
+        hi = std::min<int64_t>(hi, count);
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            if (columnOf((int)mid) <= c)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return (int)lo;
+    };
     int prevX = left;
     int64_t state = 0;
     for (int e = 0; e < count; ++e) {
-        int x = left + Coord((double)span.X(e) * p);
+        const int column = columnOf(e);
+        int x = column;
         if (g.m_nBarKind != 1) state = span.Value(e);
         if (x == prevX) x += sameXStep;
         if (state != 0) {
@@ -270,6 +297,21 @@ void CGraphCtrl::DrawStateBars(CDC* pDC, const CGraphSignal& g, int left, double
         }
         state = span.Value(e);
         prevX = x;
+        if (!byColumns) continue;
+        // The column's later points: each starts where the one before
+        // ended (the column or the next), so each bar is the column's one
+        // pixel and the last one not 0 shows; the left edge flips between
+        // the column and the next with each of them.
+        const int end = columnEnd(e + 1, column);
+        if (end <= e + 1) continue;
+        for (int j = end - 1; j > e; --j) {
+            const int64_t v = span.Value(j);
+            if (v == 0) continue;
+            waiting[column] = IsMissingState(v) ? BarObjects::Hatch : BarObjects::Own;
+            break;
+        }
+        if ((end - 1 - e) % 2 == 1) prevX = prevX == column ? column + 1 : column;
+        e = end - 1;
     }
     send(waiting.begin(), waiting.end());
 }

@@ -25,6 +25,13 @@ void CGraphKeptRecords::Saw(UINT n, const _STRACE* record) {
     m_nLow = n;
     if (record->bType != m_type) return;
     const size_t size = STRACE_HEADER_SIZE + (size_t)record->wLen;
+    if (m_bytes.size() + size > kMaxBytes) {
+        // A long stretch of the type is read again rather than held.
+        m_bValid = false;
+        m_bytes = {};
+        m_kept = {};
+        return;
+    }
     m_kept.push_back({n, m_bytes.size()});
     m_bytes.insert(m_bytes.end(), (const BYTE*)record, (const BYTE*)record + size);
 }

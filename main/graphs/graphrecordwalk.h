@@ -33,6 +33,10 @@ public:
     size_t CountFrom(UINT nFirst) const;
     const _STRACE* At(size_t i, UINT* pNumber) const;
 
+    // The most record bytes held: a longer stretch of the type is left to
+    // the forward walk.
+    static constexpr size_t kMaxBytes = 16u << 20;
+
 private:
     const BYTE m_type;
     bool m_bStarted = false, m_bValid = false;
