@@ -18,6 +18,7 @@ GraphColumnIndex::Vertical GraphColumnIndex::VerticalOf(const GraphBarLayout& la
     v.maximum = layout.maximum;
     v.threshold = layout.threshold;
     v.alarmAbove = layout.alarmAbove;
+    v.style = layout.style;
     return v;
 }
 
@@ -60,7 +61,7 @@ void GraphColumnIndex::Add(int16_t key, bool bar) {
     keys_.push_back(key);
     if ((e & 63) == 0) bars_.push_back(0);
     if (bar) bars_.back() |= uint64_t{1} << (e & 63);
-    const bool twoSided = vertical_.kind == 2;
+    const bool twoSided = vertical_.TwoSided();
     for (int k = 0; k < kLevels; ++k) {
         const int shift = 5 * (k + 1);
         if ((e & ((int64_t{1} << shift) - 1)) == 0) {
@@ -82,30 +83,32 @@ void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout&
     if (!Current(points, v)) Reset(points, v);
     if (layout.plotHeight > kHighest) return;
     const int count = points.GetCount();
-    const double scale = ValueScale(layout);
+    const double scale = ValueScale(layout), range = RangeOf(layout);
+    const bool limit = v.style == GraphBarStyle::kLimit;
     if (keys_.empty()) {
         const size_t n = (size_t)std::max(count, 0);
         keys_.reserve(n);
         bars_.reserve(n / 64 + 1);
         for (int k = 0; k < kLevels; ++k)
             max_[k].reserve((n >> (5 * (k + 1))) + 1);
-        if (v.kind == 2)
+        if (v.TwoSided())
             for (int k = 0; k < kLevels; ++k)
                 min_[k].reserve((n >> (5 * (k + 1))) + 1);
     }
     for (int n = (int)(base_ + (int64_t)keys_.size() - points.Dropped()); n < count; ++n) {
         const int64_t e = (int64_t)keys_.size();
         if (n > 0 && points[n].GetX() < points[n - 1].GetX()) unsorted_ = e;
-        const int vi = v.kind == 0 ? n : n - 1;
+        const int vi = v.kind == 0 || limit ? n : n - 1;
         Shape s;
-        if (vi < 0 || !ShapeOf(points[vi].GetValue(), layout, scale, s)) {
+        if (vi < 0 || !(limit ? LimitShapeOf(points[vi].GetValue(), layout, range, s)
+                              : ShapeOf(points[vi].GetValue(), layout, scale, s))) {
             Add(0, false);
             continue;
         }
         // Shown after the bar before it in the same column only when its
-        // top lies lower.
+        // top lies lower; against a limit every bar is shown.
         const int top = s.down ? 1 : -s.height;
-        const bool shown = !haveLast_ || top > lastTop_;
+        const bool shown = limit || !haveLast_ || top > lastTop_;
         haveLast_ = true;
         lastTop_ = top;
         if (s.height <= 1) thin_.push_back(e);
@@ -158,15 +161,16 @@ bool GraphColumnIndex::HasThin(int64_t lo, int64_t hi) const {
 
 bool GraphColumnsFit(const GraphBarJob& job, bool literal) {
     const GraphBarLayout& l = job.layout;
-    if (literal || !job.points || l.style != GraphBarStyle::kBase || l.left < 0 || l.plotHeight < 2 ||
-        l.plotHeight > GraphColumnIndex::kHighest)
+    const bool limit = l.style == GraphBarStyle::kLimit;
+    if (literal || !job.points || (l.style != GraphBarStyle::kBase && !limit) || l.left < 0 ||
+        l.plotHeight < 2 || l.plotHeight > GraphColumnIndex::kHighest)
         return false;
     const int count = std::min(job.count, job.points->GetCount());
     if (count <= l.plotWidth) return false;
     const double p = l.pixelsPerSecond;
-    // Every kind 0 bar is a second wide: at a column or more a second, none
-    // is summed up.
-    return p > 0 && (l.kind != 0 || p < 1.0) && p < (double)(1 << 28);
+    // Every kind 0 bar and every bar against a limit is a second wide: at a
+    // column or more a second, none is summed up.
+    return p > 0 && ((l.kind != 0 && !limit) || p < 1.0) && p < (double)(1 << 28);
 }
 
 namespace {
@@ -199,10 +203,15 @@ public:
             AppendGraphColumnBars(pts_, a, b, l_, steps_);
             return;
         }
-        const int x = l_.left + c + 1, base = l_.base;
+        // A bar against a limit ends on its sample's column, the others a
+        // pixel after it; the lowest stair ends where the bars do.
+        const int x = l_.style == GraphBarStyle::kLimit ? l_.left + c : l_.left + c + 1, base = l_.base;
+        const int bottom = walk_.Bottom();
         int64_t lo = e0;
         Bar bar;
-        bool fromFirst = true;
+        // With the same-column rule, the first sample's bar is looked at on
+        // its own.
+        bool fromFirst = walk_.SameColumnRule();
         // The first sample's bar may span the time since an earlier column.
         if (walk_.At(a, bar) && bar.width > 1) {
             steps_.push_back({bar.x - bar.width, bar.y0, bar.x, bar.y1, bar.colour, false});
@@ -217,7 +226,7 @@ public:
             upper = GraphColumnIndex::HeightOf(key);
             up_.push_back({upper, GraphColumnIndex::ColourOf(key)});
         });
-        if (l_.kind == 2)
+        if (l_.kind == 2 && l_.style == GraphBarStyle::kBase)
             index_.StairsBelow(lo, e1, [&](int64_t e) {
                 const int key = index_.Key(e);
                 lower = GraphColumnIndex::HeightOf(key);
@@ -238,7 +247,7 @@ public:
             size_t j = k - 1;
             while (j > 0 && up_[j - 1].colour == up_[k - 1].colour)
                 --j;
-            steps_.push_back({x - 1, base - up_[k - 1].height, x, base - (j == 0 ? 1 : up_[j - 1].height),
+            steps_.push_back({x - 1, base - up_[k - 1].height, x, j == 0 ? bottom : base - up_[j - 1].height,
                               up_[k - 1].colour, true});
             k = j;
         }
