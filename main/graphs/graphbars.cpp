@@ -3,6 +3,7 @@
 
 #include "graphbarshape.h"
 #include "graphcolumns.h"
+#include "graphtasks.h"
 #include "graphtools.h"
 
 #include <algorithm>
@@ -406,30 +407,6 @@ void AppendGraphColumnBars(const CGraphPointList& pts, int begin, int end, const
     if (begin < end) WalkBars(walk, begin, end, INT_MIN, 0, false, steps);
 }
 
-namespace {
-
-// Runs f(0) ... f(tasks - 1) on this thread and up to threads - 1 others.
-template <class F> void RunTasks(size_t tasks, unsigned threads, const F& f) {
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads && t < tasks; ++t)
-        pool.emplace_back([&] {
-            for (size_t i; (i = next++) < tasks;)
-                f(i);
-        });
-    for (size_t i; (i = next++) < tasks;)
-        f(i);
-    for (std::thread& t : pool)
-        t.join();
-}
-
-unsigned ThreadsFor(int64_t work, size_t tasks) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return work < 50000 ? 1 : (unsigned)std::min<size_t>({(size_t)4, (size_t)cores, tasks});
-}
-
-} // namespace
-
 void BuildGraphBarJobs(std::vector<GraphBarJob>& jobs, bool literal) {
     constexpr int kPiece = 131072;
     // A column costs about as much as this many samples walked.
@@ -442,7 +419,7 @@ void BuildGraphBarJobs(std::vector<GraphBarJob>& jobs, bool literal) {
             indexed.push_back(j);
             pending += jobs[j].index->Pending(*jobs[j].points, jobs[j].layout);
         }
-    RunTasks(indexed.size(), ThreadsFor(pending, indexed.size()), [&](size_t i) {
+    RunGraphTasks(indexed.size(), GraphThreadsFor(pending, indexed.size()), [&](size_t i) {
         GraphBarJob& job = jobs[indexed[i]];
         job.index->Sync(*job.points, job.layout);
     });
@@ -472,7 +449,7 @@ void BuildGraphBarJobs(std::vector<GraphBarJob>& jobs, bool literal) {
         for (int begin = 0; begin < count; begin += kPiece)
             pieces.push_back({j, begin, std::min(count, begin + kPiece), {}});
     }
-    RunTasks(pieces.size(), ThreadsFor(work, pieces.size()), [&](size_t i) {
+    RunGraphTasks(pieces.size(), GraphThreadsFor(work, pieces.size()), [&](size_t i) {
         Piece& piece = pieces[i];
         const GraphBarJob& job = jobs[piece.job];
         if (byColumns[piece.job])

@@ -61,19 +61,42 @@ void GraphColumnIndex::Add(int16_t key, bool bar) {
     keys_.push_back(key);
     if ((e & 63) == 0) bars_.push_back(0);
     if (bar) bars_.back() |= uint64_t{1} << (e & 63);
+    // The first level follows every entry; those above are settled at the
+    // end of the sync.
     const bool twoSided = vertical_.TwoSided();
-    for (int k = 0; k < kLevels; ++k) {
-        const int shift = 5 * (k + 1);
-        if ((e & ((int64_t{1} << shift) - 1)) == 0) {
-            max_[k].push_back(key);
-            if (twoSided) min_[k].push_back(key);
-            continue;
+    if ((e & 31) == 0) {
+        max_[0].push_back(key);
+        if (twoSided) min_[0].push_back(key);
+        return;
+    }
+    int16_t& high = max_[0].back();
+    high = std::max(high, key);
+    if (twoSided) {
+        int16_t& low = min_[0].back();
+        low = std::min(low, key);
+    }
+}
+
+void GraphColumnIndex::Settle(int64_t from) {
+    if (from >= (int64_t)keys_.size()) return;
+    const bool twoSided = vertical_.TwoSided();
+    // Blocks [lo, hi] of the level below changed.
+    int64_t lo = from >> 5, hi = ((int64_t)keys_.size() - 1) >> 5;
+    for (int k = 1; k < kLevels; ++k) {
+        const size_t below = max_[k - 1].size();
+        lo >>= 5;
+        hi >>= 5;
+        if ((int64_t)max_[k].size() <= hi) {
+            max_[k].resize((size_t)hi + 1);
+            if (twoSided) min_[k].resize((size_t)hi + 1);
         }
-        int16_t& high = max_[k].back();
-        high = std::max(high, key);
-        if (twoSided) {
-            int16_t& low = min_[k].back();
-            low = std::min(low, key);
+        for (int64_t j = lo; j <= hi; ++j) {
+            const size_t first = (size_t)j << 5, last = std::min(first + 32, below);
+            max_[k][(size_t)j] = *std::max_element(max_[k - 1].begin() + (std::ptrdiff_t)first,
+                                                   max_[k - 1].begin() + (std::ptrdiff_t)last);
+            if (twoSided)
+                min_[k][(size_t)j] = *std::min_element(min_[k - 1].begin() + (std::ptrdiff_t)first,
+                                                       min_[k - 1].begin() + (std::ptrdiff_t)last);
         }
     }
 }
@@ -95,6 +118,7 @@ void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout&
             for (int k = 0; k < kLevels; ++k)
                 min_[k].reserve((n >> (5 * (k + 1))) + 1);
     }
+    const int64_t added = (int64_t)keys_.size();
     for (int n = (int)(base_ + (int64_t)keys_.size() - points.Dropped()); n < count; ++n) {
         const int64_t e = (int64_t)keys_.size();
         if (n > 0 && points[n].GetX() < points[n - 1].GetX()) unsorted_ = e;
@@ -114,6 +138,7 @@ void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout&
         if (s.height <= 1) thin_.push_back(e);
         Add(shown ? (int16_t)KeyOf(s.height, s.colour, s.down) : 0, true);
     }
+    Settle(added);
 }
 
 bool GraphColumnIndex::Serves(const CGraphPointList& points, const GraphBarLayout& layout) const {
@@ -195,7 +220,7 @@ public:
         const int64_t e0 = index_.Entry(pts_, a), e1 = index_.Entry(pts_, b);
         // The next column is likely as wide as this one.
         index_.Prefetch(e1, e1 + (b - a));
-        if ((int64_t)b + (b - a) < pts_.GetCount()) __builtin_prefetch(&pts_[b + (b - a)]);
+        if ((int64_t)b + (b - a) < pts_.GetCount()) pts_.Prefetch(b + (b - a));
         // A column whose bars are not all one pixel wide past its first, or
         // holds a bar of one row or none, is walked bar by bar.
         if (index_.HasThin(e0, e1) ||

@@ -86,6 +86,8 @@ private:
     bool Current(const CGraphPointList& points, const Vertical& v) const;
     void Reset(const CGraphPointList& points, const Vertical& v);
     void Add(int16_t key, bool bar);
+    // Brings the levels above the first up to the entries from `from` on.
+    void Settle(int64_t from);
     template <bool kUp, class F> void Stairs(int64_t lo, int64_t hi, F& stair) const;
 
     const CGraphPointList* list_ = nullptr;

@@ -12,11 +12,13 @@
 #include "graphclick.h"
 #include "graphfamily.h"
 #include "graphselection.h"
+#include "graphtasks.h"
 #include "graphtbdlg.h"
 #include "graphzoomview.h"
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <vector>
 
 struct CounterItem {
@@ -33,8 +35,9 @@ public:
     BOOL SetCursor(int, const CTime*) override { return FALSE; }
 
     void Clear() override {
-        m_samples.clear();
         RemoveAllItems();
+        m_samples.clear();
+        ResetStore();
         m_items.clear();
         ClearZoom();
         m_bBound = false;
@@ -80,39 +83,45 @@ protected:
     // Lists the selected items of the table that show and builds them.
     template <typename Shows> void ListItems(const CounterItem* items, size_t count, Shows&& shows) {
         m_items.clear();
-        for (size_t i = 0; i < count; ++i) {
-            if (!Selected(items[i].flag) || !shows(items[i])) continue;
-            m_items.push_back(&items[i]);
-            AddItem(items[i]);
-        }
+        for (size_t i = 0; i < count; ++i)
+            if (Selected(items[i].flag) && shows(items[i])) m_items.push_back(&items[i]);
+        FillColumns(m_items.data(), m_items.size());
+        for (const CounterItem* item : m_items)
+            AddItem(*item);
     }
     void StartList() {
-        m_samples.clear();
         RemoveAllItems();
+        m_samples.clear();
+        ResetStore();
         ClearZoom();
         m_bTimeOrdered = true;
     }
     void AppendSample(const Sample& sample) {
         if (!m_samples.empty() && sample.time < m_samples.back().time) m_bTimeOrdered = false;
         m_samples.push_back(sample);
+        m_store->AppendRow(sample.time, sample.x, sample.record);
     }
     // A new sample's points on every listed item that shows it; an item
     // listed before there were samples is built now. Nothing while zoomed.
-    template <typename Shows> bool AddLivePoints(const Sample& s, Shows&& shows) {
+    // listed: s is the sample list's last sample (not a point of its own).
+    template <typename Shows> bool AddLivePoints(const Sample& s, Shows&& shows, bool listed = true) {
         if (m_zoom.IsSet()) return false;
         const __time64_t t = s.time;
+        const size_t row = m_samples.size() - 1;
         for (const CounterItem* item : m_items) {
             if (!shows(*item)) continue;
             bool added = false;
             if (!item->signal) {
                 if (CGraphSeries* series = FindSeries(item->id)) {
-                    series->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), CounterOf(s, item->id), 0, s.x,
-                                     s.record);
+                    if (!(listed && TakeRow(series->m_points, *item, row)))
+                        series->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), CounterOf(s, item->id), 0, s.x,
+                                         s.record);
                     ++series->m_nPoints;
                     added = true;
                 }
             } else if (CGraphSignal* g = FindSignal(item->id)) {
-                g->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), StateOf(s, item->id), s.x);
+                if (!(listed && TakeRow(g->m_points, *item, row)))
+                    g->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), StateOf(s, item->id), s.x);
                 ++g->m_nPoints;
                 added = true;
             }
@@ -142,6 +151,10 @@ protected:
     }
 
     CGraphCtrl& m_ctrl;
+    // The samples' points, viewed by the items built over all of them.
+    std::shared_ptr<CGraphPointStore> m_store = std::make_shared<CGraphPointStore>();
+    // Per store column: the largest value that raises the value axis.
+    std::vector<int64_t> m_largest;
     CGraphWnd* m_pWnd = nullptr;
     const GRAPH_SIGNAL_SELECTION* m_pSelection = nullptr;
     std::vector<Sample> m_samples;
@@ -174,6 +187,55 @@ private:
     static CString NameOf(const CounterItem& item) {
         return CString((LPCWSTR)GraphSignalNames[(size_t)item.flag].data());
     }
+    void ResetStore() {
+        CGraphPointStore::Renew(m_store);
+        m_largest.assign(m_largest.size(), 0);
+    }
+    // An item's value of a sample; largest takes a count that raises the
+    // value axis.
+    DWORD ItemValue(const Sample& smp, const CounterItem& item, int64_t& largest) const {
+        if (item.signal) return (DWORD)StateOf(smp, item.id);
+        const DWORD v = CounterOf(smp, item.id);
+        if (RaisesAxis(smp, item.id)) largest = std::max<int64_t>(largest, v);
+        return v;
+    }
+    int ColumnOf(const CounterItem& item) {
+        const int c = m_store->Column(item.id * 2 + (item.signal ? 1 : 0), false);
+        if ((size_t)c >= m_largest.size()) m_largest.resize((size_t)c + 1, 0);
+        return c;
+    }
+    // Gives the items' store columns a value for every sample.
+    void FillColumns(const CounterItem* const* items, size_t n) {
+        std::vector<int> columns(n);
+        std::vector<int64_t> largest(n);
+        for (size_t k = 0; k < n; ++k) {
+            columns[k] = ColumnOf(*items[k]);
+            largest[k] = m_largest[(size_t)columns[k]];
+        }
+        FillGraphColumns(*m_store, m_samples.size(), columns.data(), n, largest.data(),
+                         [&](size_t k, size_t row, int64_t& top) { return ItemValue(m_samples[row], *items[k], top); });
+        for (size_t k = 0; k < n; ++k)
+            m_largest[(size_t)columns[k]] = largest[k];
+    }
+    // The store column of an item, holding a value for every sample.
+    int FilledColumn(const CounterItem& item) {
+        const CounterItem* one = &item;
+        FillColumns(&one, 1);
+        return ColumnOf(item);
+    }
+    // Sample row's point taken from the store by a list that views the
+    // item's column and holds every sample before it.
+    bool TakeRow(CGraphPointList& points, const CounterItem& item, size_t row) {
+        if (!points.IsShared() || (size_t)points.GetCount() != row) return false;
+        const int c = m_store->FindColumn(item.id * 2 + (item.signal ? 1 : 0));
+        if (c < 0) return false;
+        if (m_store->Filled(c) + 1 == m_samples.size())
+            // Only the new sample's value is missing.
+            m_store->AppendValue(c, ItemValue(m_samples.back(), item, m_largest[(size_t)c]));
+        else
+            FilledColumn(item);
+        return points.TakeSharedRow();
+    }
     // Builds one item on the control from the samples; false without samples.
     bool AddItem(const CounterItem& item) {
         if (m_samples.empty()) return false;
@@ -194,8 +256,9 @@ private:
             s->AddPoint((DWORD)t, (DWORD)((uint64_t)t >> 32), v, 0, x, record);
         };
         if (m_zoom.IsSet()) {
-            add(m_zoom.from, 0, 0, 0);
             const auto [lo, hi] = graphclick::Within(m_samples, m_zoom.from, m_zoom.to, m_bTimeOrdered);
+            s->ReservePoints((int)std::min<size_t>(hi - lo + 1, INT_MAX));
+            add(m_zoom.from, 0, 0, 0);
             for (size_t i = lo; i < hi; ++i) {
                 const Sample& smp = m_samples[i];
                 if (smp.time < m_zoom.from || smp.time > m_zoom.to) continue;
@@ -208,13 +271,9 @@ private:
             }
             s->SetScale(m_nRangeMin, m_nRangeMax, 5);
         } else {
-            DWORD largest = 0;
-            s->ReservePoints((int)std::min<size_t>(m_samples.size(), INT_MAX));
-            for (const Sample& smp : m_samples) {
-                const DWORD v = CounterOf(smp, item.id);
-                add(smp.time, v, smp.x, smp.record);
-                if (RaisesAxis(smp, item.id)) largest = std::max(largest, v);
-            }
+            const int c = FilledColumn(item);
+            s->m_points.Share(m_store, c, m_samples.size());
+            const DWORD largest = (DWORD)m_largest[(size_t)c];
             m_ctrl.m_nTimeSpan = FullSpan();
             const int maximum = (int)std::min<unsigned>(RoundAxisMax(largest), INT_MAX);
             s->SetScale(0, maximum, 5);
@@ -236,6 +295,7 @@ private:
         };
         if (m_zoom.IsSet()) {
             const auto [lo, hi] = graphclick::Within(m_samples, m_zoom.from, m_zoom.to, m_bTimeOrdered);
+            g->ReservePoints((int)std::min<size_t>(hi - lo + 2, INT_MAX));
             // The state the window starts in: the last sample's before it.
             int carried = 0;
             if (m_bTimeOrdered) {
@@ -256,9 +316,7 @@ private:
                 add(m_zoom.to, m_nClosingState ? m_nClosingState : last, XOf(m_zoom.to, m_zoom.from));
             m_ctrl.m_nTimeSpan = (unsigned)std::max(XOf(m_zoom.to, m_zoom.from), 0);
         } else {
-            g->ReservePoints((int)std::min<size_t>(m_samples.size(), INT_MAX));
-            for (const Sample& smp : m_samples)
-                add(smp.time, StateOf(smp, item.id), smp.x);
+            g->m_points.Share(m_store, FilledColumn(item), m_samples.size());
             m_ctrl.m_nTimeSpan = FullSpan();
         }
         g->m_crColor = item.colour;

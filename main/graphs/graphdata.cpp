@@ -1,15 +1,52 @@
 // The graph data objects: point lists, rolling windows, scales.
 #include "graphdata.h"
 
-#include <atomic>
+#include <algorithm>
+#include <climits>
 
-uint64_t CGraphPointList::NextStamp() {
-    // One counter for all lists, so that no two lists' states share a number.
-    static std::atomic<uint64_t> next{0};
-    return ++next;
+void CGraphPointList::Share(std::shared_ptr<const CGraphPointStore> store, int column, size_t count) {
+    points_.clear();
+    points_.shrink_to_fit();
+    head_ = 0;
+    dropped_ = 0;
+    store_ = std::move(store);
+    column_ = column;
+    shared_ = store_ ? (int)std::min<size_t>({count, store_->Filled(column), (size_t)INT_MAX}) : 0;
+    Touch();
+}
+
+bool CGraphPointList::TakeSharedRow() {
+    if (!store_ || (size_t)shared_ >= store_->Filled(column_) || shared_ == INT_MAX) return false;
+    ++shared_;
+    Touch();
+    return true;
+}
+
+int CGraphPointList::NextNonZero(int from, int end) const {
+    end = std::min(end, GetCount());
+    if (from >= end) return end;
+    if (store_) return (int)store_->NextNonZero(column_, (size_t)from, (size_t)end);
+    for (int n = from; n < end; ++n)
+        if (points_[head_ + (size_t)n].GetValue() != 0) return n;
+    return end;
+}
+
+void CGraphPointList::Materialise() {
+    std::vector<CGraphDataSet> own;
+    own.reserve((size_t)shared_ + 1);
+    const CGraphPointList& self = *this;
+    for (int n = 0; n < shared_; ++n)
+        own.push_back(self[n]);
+    points_.swap(own);
+    head_ = 0;
+    store_.reset();
+    shared_ = 0;
+    lineage_ = NextStamp();
+    dropped_ = 0;
 }
 
 void CGraphPointList::RemoveHead() {
+    Own();
     Touch();
     ++head_;
     ++dropped_;
@@ -22,6 +59,7 @@ void CGraphPointList::RemoveHead() {
 }
 
 void CGraphPointList::ShiftAll(unsigned d) {
+    Own();
     Touch();
     // The shift keeps the order of times from 0 up; a negative one may wrap.
     bool negative = false;

@@ -3,13 +3,17 @@
 // drawn as a state row (CGraphSignal). A family fills them from trace
 // records and hands them to its control, which owns and deletes them.
 //
-// Points are held by value in one contiguous array, so an index reaches its
-// point at once and a paint over a million points walks memory in order.
+// Points are held by value in one contiguous array, or viewed in a family's
+// point store, so an index reaches its point at once and a paint over a
+// million points walks memory in order.
 #pragma once
+
+#include "graphpointstore.h"
 
 #include <afxwin.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CGraphDataSet {
@@ -34,67 +38,118 @@ public:
 static_assert(sizeof(CGraphDataSet) <= 32);
 
 // Points in the order they were added; the oldest can be dropped in O(1)
-// amortised time (a sliding window keeps an offset into the array).
+// amortised time (a sliding window keeps an offset into the array). A list
+// may instead view a column of a family's point store (Share): it then
+// holds no copies, follows the store's rows as they come (TakeSharedRow)
+// and makes its own copy only when it is changed otherwise.
 class CGraphPointList {
 public:
     CGraphPointList() = default;
-    // A copy is a lineage of its own.
-    CGraphPointList(const CGraphPointList& other) : points_(other.points_), head_(other.head_) {}
+    // A copy is a lineage of its own (one viewing a store shares the
+    // column's, whose points only grow).
+    CGraphPointList(const CGraphPointList& other)
+        : points_(other.points_), head_(other.head_), store_(other.store_), column_(other.column_),
+          shared_(other.shared_) {}
     CGraphPointList& operator=(const CGraphPointList& other) {
         if (this != &other) {
             points_ = other.points_;
             head_ = other.head_;
+            store_ = other.store_;
+            column_ = other.column_;
+            shared_ = other.shared_;
             Edit();
         }
         return *this;
     }
 
-    int GetCount() const { return (int)(points_.size() - head_); }
-    const CGraphDataSet& operator[](int n) const { return points_[head_ + (size_t)n]; }
-    CGraphDataSet& operator[](int n) {
+    int GetCount() const { return store_ ? shared_ : (int)(points_.size() - head_); }
+    CGraphDataSet operator[](int n) const {
+        if (!store_) return points_[head_ + (size_t)n];
+        CGraphDataSet p;
+        p.m_Time = store_->Time((size_t)n);
+        p.m_nValue = store_->Value(column_, (size_t)n);
+        p.m_nX = store_->X((size_t)n);
+        p.m_nRecord = store_->Record((size_t)n);
+        return p;
+    }
+    // The first point in [from, end) whose value is not 0, or end.
+    int NextNonZero(int from, int end) const;
+    // Asks the memory for point n ahead of its use.
+    void Prefetch(int n) const {
+        if (!store_)
+            __builtin_prefetch(&points_[head_ + (size_t)n]);
+        else
+            store_->Prefetch(column_, (size_t)n);
+    }
+    // Point n, to be changed in place.
+    CGraphDataSet& PointToChange(int n) {
+        Own();
         Edit();
         return points_[head_ + (size_t)n];
     }
     void Append(const CGraphDataSet& point) {
+        Own();
         Touch();
         points_.push_back(point);
     }
     // Room for n points in all, so that appending them moves none.
     void Reserve(int n) {
-        if (n > 0) points_.reserve(head_ + (size_t)n);
+        if (n > 0 && !store_) points_.reserve(head_ + (size_t)n);
     }
     void RemoveHead();
     void ShiftAll(unsigned d);
     void RemoveAll() {
+        store_.reset();
+        shared_ = 0;
         Edit();
         points_.clear();
         head_ = 0;
     }
+    // Views the first count values of a store's column (as many as it
+    // holds at most) in place of the points held.
+    void Share(std::shared_ptr<const CGraphPointStore> store, int column, size_t count);
+    // Takes the store's next value of the column: false when the list views
+    // no store or the store holds no more.
+    bool TakeSharedRow();
+    bool IsShared() const { return store_ != nullptr; }
     // Changes with every change of the points (and every writable access),
     // never the same for two lists' states: pictures built from the points
     // are kept while it stays.
-    uint64_t Revision() const { return revision_; }
+    uint64_t Revision() const {
+        if (revision_ == 0) revision_ = NextStamp();
+        return revision_;
+    }
     // Changes with every change but appending points, dropping the oldest
     // and shifting times that keeps their order; never the same for two
-    // lists. Whatever was derived from the points of one lineage stays
-    // true of those that remain.
-    uint64_t Lineage() const { return lineage_; }
+    // lists that could come to differ. Whatever was derived from the points
+    // of one lineage stays true of those that remain.
+    uint64_t Lineage() const { return store_ ? store_->Lineage(column_) : lineage_; }
     // The oldest points dropped in this lineage: point n is its point
     // Dropped() + n.
-    int64_t Dropped() const { return dropped_; }
+    int64_t Dropped() const { return store_ ? 0 : dropped_; }
 
 private:
-    static uint64_t NextStamp();
-    void Touch() { revision_ = NextStamp(); }
+    static uint64_t NextStamp() { return NextGraphStamp(); }
+    // A new revision is drawn when it is next asked for.
+    void Touch() { revision_ = 0; }
     void Edit() {
         Touch();
         lineage_ = NextStamp();
         dropped_ = 0;
     }
+    // Copies the viewed points into the list's own array, on a lineage of
+    // its own from then on.
+    void Own() {
+        if (store_) Materialise();
+    }
+    void Materialise();
 
     std::vector<CGraphDataSet> points_;
     size_t head_ = 0;
-    uint64_t revision_ = NextStamp();
+    std::shared_ptr<const CGraphPointStore> store_;
+    int column_ = 0;
+    int shared_ = 0;
+    mutable uint64_t revision_ = 0;
     uint64_t lineage_ = NextStamp();
     int64_t dropped_ = 0;
 };

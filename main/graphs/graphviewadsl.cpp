@@ -115,18 +115,22 @@ int CGraphViewADSL::Init(const CGraphStart& start) {
     m_items.clear();
     int count = 0;
     const Item* items = Items(m_iface, &count);
-    for (int i = 0; i < count; ++i) {
-        if (!Selected(items[i].index)) continue;
-        m_items.push_back(&items[i]);
-        AddValueSeries(items[i]);
-    }
+    for (int i = 0; i < count; ++i)
+        if (Selected(items[i].index)) m_items.push_back(&items[i]);
     m_bSignal = Selected(SignalFlag());
+    // Every item's values in one pass over the samples (null: the state row).
+    std::vector<const Item*> filled = m_items;
+    if (m_bSignal) filled.push_back(nullptr);
+    FillColumns(filled.data(), filled.size());
+    for (const Item* item : m_items)
+        AddValueSeries(*item);
     if (m_bSignal) AddStateSignal();
     return result;
 }
 
 int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& current) {
     CGraphTraceSource* doc = start.pDoc;
+    m_kept.Begin();
     const UINT count = doc->GetRecordCount();
     _STRACE record{};
     LineRecord first = current;
@@ -139,7 +143,7 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
             return 0;
         t0 = GraphRecordTime(record).GetTime();
     } else {
-        CGraphRecordWalkBack back(*doc);
+        CGraphRecordWalkBack back(*doc, &m_kept);
         for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
             LineRecord r;
             const _STRACE* rec = back.Read(n);
@@ -165,8 +169,9 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
         RemoveAllItems();
         return 1;
     }
-    m_samples.clear();
     RemoveAllItems();
+    m_samples.clear();
+    ResetStore();
     // SHDSL lines (and unknown interfaces) are not drawn.
     if (iface != kAdsl && iface != kVdsl) return 0;
     m_iface = iface;
@@ -181,7 +186,7 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
     AppendSample(head);
     m_tStart = t0;
     __time64_t last = t0;
-    CGraphRecordWalk walk(*doc, s + 1);
+    CGraphRecordWalk walk(*doc, s + 1, &m_kept);
     UINT n = 0;
     while (const _STRACE* rec = walk.Next(&n)) {
         LineRecord r;
@@ -213,6 +218,55 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
 void CGraphViewADSL::AppendSample(const Sample& sample) {
     if (!m_samples.empty() && sample.time < m_samples.back().time) m_bTimeOrdered = false;
     m_samples.push_back(sample);
+    m_store->AppendRow(sample.time, (int)std::min<DWORD>(sample.elapsed, INT_MAX), sample.record);
+}
+
+void CGraphViewADSL::ResetStore() {
+    CGraphPointStore::Renew(m_store);
+    m_largest.assign(m_largest.size(), 0);
+}
+
+uint32_t CGraphViewADSL::ColumnValue(const Sample& s, const Item* item, int64_t& largest) {
+    if (!item) return (DWORD)StateOf(s);
+    const int64_t v = ValueOf(s, *item);
+    if (!IsMissing(*item, v)) largest = std::max(largest, Magnitude(v));
+    return (DWORD)v;
+}
+
+int CGraphViewADSL::ColumnOf(const Item* item) {
+    const int c = item ? m_store->Column(item->index * 2, item->field != Field::U32)
+                       : m_store->Column(SignalId() * 2 + 1, false);
+    if ((size_t)c >= m_largest.size()) m_largest.resize((size_t)c + 1, 0);
+    return c;
+}
+
+void CGraphViewADSL::FillColumns(const Item* const* items, size_t n) {
+    std::vector<int> columns(n);
+    std::vector<int64_t> largest(n);
+    for (size_t k = 0; k < n; ++k) {
+        columns[k] = ColumnOf(items[k]);
+        largest[k] = m_largest[(size_t)columns[k]];
+    }
+    FillGraphColumns(*m_store, m_samples.size(), columns.data(), n, largest.data(),
+                     [&](size_t k, size_t row, int64_t& top) { return ColumnValue(m_samples[row], items[k], top); });
+    for (size_t k = 0; k < n; ++k)
+        m_largest[(size_t)columns[k]] = largest[k];
+}
+
+int CGraphViewADSL::FilledColumn(const Item* item) {
+    FillColumns(&item, 1);
+    return ColumnOf(item);
+}
+
+bool CGraphViewADSL::TakeRow(CGraphPointList& points, const Item* item) {
+    if (!points.IsShared() || (size_t)points.GetCount() + 1 != m_samples.size()) return false;
+    const int c = ColumnOf(item);
+    if (m_store->Filled(c) + 1 == m_samples.size())
+        // Only the new sample's value is missing.
+        m_store->AppendValue(c, ColumnValue(m_samples.back(), item, m_largest[(size_t)c]));
+    else
+        FilledColumn(item);
+    return points.TakeSharedRow();
 }
 
 int CGraphViewADSL::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphTbDlg* pBar) {
@@ -253,12 +307,12 @@ int CGraphViewADSL::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphT
             if (!s) continue;
             const int64_t v = ValueOf(work, *item);
             const int64_t m = IsMissing(*item, v) ? 0 : Magnitude(v);
-            AddSeriesPoint(s, t, v, x, nRecord);
+            if (!TakeRow(s->m_points, item)) AddSeriesPoint(s, t, v, x, nRecord);
             ++s->m_nPoints;
             if (m > s->m_nMax) s->SetScale(0, AxisMax(m), Divisions(*item));
         }
         if (CGraphSignal* g = m_bSignal ? FindSignal() : nullptr) {
-            AddSignalPoint(g, t, StateOf(work), x);
+            if (!TakeRow(g->m_points, nullptr)) AddSignalPoint(g, t, StateOf(work), x);
             ++g->m_nPoints;
         }
         m_ctrl.m_nTimeSpan = elapsed;
@@ -295,8 +349,9 @@ int CGraphViewADSL::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphT
 }
 
 void CGraphViewADSL::Clear() {
-    m_samples.clear();
     RemoveAllItems();
+    m_samples.clear();
+    ResetStore();
     m_items.clear();
     m_bSignal = false;
     ClearZoom();
@@ -317,15 +372,10 @@ bool CGraphViewADSL::AddValueSeries(const Item& item) {
     s->m_nBarKind = item.barKind;
     const int divisions = Divisions(item);
     if (!m_zoom.IsSet()) {
-        int64_t m = 0;
-        s->ReservePoints((int)std::min<size_t>(m_samples.size(), INT_MAX));
-        for (const Sample& smp : m_samples) {
-            const int64_t v = ValueOf(smp, item);
-            if (!IsMissing(item, v)) m = std::max(m, Magnitude(v));
-            AddSeriesPoint(s, smp.time, v, (int)std::min<DWORD>(smp.elapsed, INT_MAX), smp.record);
-        }
+        const int c = FilledColumn(&item);
+        s->m_points.Share(m_store, c, m_samples.size());
         m_ctrl.m_nTimeSpan = m_lastElapsed;
-        const int maximum = AxisMax(m);
+        const int maximum = AxisMax(m_largest[(size_t)c]);
         s->SetScale(0, maximum, divisions);
         if (maximum != 0) {
             m_nRangeMin = 0;
@@ -385,9 +435,7 @@ bool CGraphViewADSL::AddStateSignal() {
     // A state covers the time since the point before.
     g->m_nBarKind = 0;
     if (!m_zoom.IsSet()) {
-        g->ReservePoints((int)std::min<size_t>(m_samples.size(), INT_MAX));
-        for (const Sample& smp : m_samples)
-            AddSignalPoint(g, smp.time, StateOf(smp), (int)std::min<DWORD>(smp.elapsed, INT_MAX));
+        g->m_points.Share(m_store, FilledColumn(nullptr), m_samples.size());
         m_ctrl.m_nTimeSpan = m_lastElapsed;
     } else {
         const __time64_t from = m_zoom.from, to = m_zoom.to;

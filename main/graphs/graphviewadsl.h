@@ -4,10 +4,12 @@
 #pragma once
 
 #include "graphcsv.h"
+#include "graphrecordwalk.h"
 #include "graphselection.h"
 #include "graphxdsldata.h"
 #include "graphzoomview.h"
 
+#include <memory>
 #include <vector>
 
 class CGraphViewADSL : public CZoomedFamilyView {
@@ -44,6 +46,18 @@ private:
     int64_t UnzoomedWidth() const override { return m_lastElapsed; }
     bool Selected(int flag) const;
     void AppendSample(const xdsl::Sample& sample);
+    void ResetStore();
+    // The store column of an item (null: the state row); filled, holding a
+    // value for every sample.
+    int ColumnOf(const xdsl::Item* item);
+    // An item's (null: the state row's) value of a sample in its column; a
+    // value that is not missing may raise largest.
+    static uint32_t ColumnValue(const xdsl::Sample& s, const xdsl::Item* item, int64_t& largest);
+    void FillColumns(const xdsl::Item* const* items, size_t n);
+    int FilledColumn(const xdsl::Item* item);
+    // The last sample's point taken from the store by a list that views the
+    // item's column and holds every sample before it.
+    bool TakeRow(CGraphPointList& points, const xdsl::Item* item);
     int SignalFlag() const;
     int SignalId() const { return m_iface == xdsl::kVdsl ? 14 : 13; }
     int Threshold(const xdsl::Item& item) const;
@@ -61,8 +75,14 @@ private:
     DWORD m_lastElapsed = 0;
     int m_nRangeMin = 0, m_nRangeMax = 0;
     std::vector<xdsl::Sample> m_samples;
+    // The samples' points, viewed by the items built over all of them, and
+    // per column the largest magnitude that raises the value axis.
+    std::shared_ptr<CGraphPointStore> m_store = std::make_shared<CGraphPointStore>();
+    std::vector<int64_t> m_largest;
     bool m_bTimeOrdered = true;
     BOOL m_bAutoShift = FALSE;
     BOOL m_bStopped = FALSE;
     bool m_bBound = false;
+    // The records the start search read back, for the load that follows.
+    CGraphKeptRecords m_kept{xdsl::kRecordType};
 };

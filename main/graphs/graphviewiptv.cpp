@@ -98,6 +98,7 @@ int CGraphViewIpTv::Init(const CGraphStart& start) {
 
 int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const Report& current) {
     CGraphTraceSource* doc = start.pDoc;
+    m_kept.Begin();
     const UINT count = doc->GetRecordCount();
     _STRACE record{};
     Report first = current;
@@ -113,7 +114,7 @@ int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const Report& curren
             return 0;
         stamp = GraphRecordTime(record).GetTime();
     } else {
-        CGraphRecordWalkBack back(*doc);
+        CGraphRecordWalkBack back(*doc, &m_kept);
         for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
             Report r;
             const _STRACE* rec = back.Read(n);
@@ -170,7 +171,7 @@ int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const Report& curren
     zero.time = t0;
     AppendSample(zero);
     m_tStart = t0;
-    CGraphRecordWalk walk(*doc, s + 1);
+    CGraphRecordWalk walk(*doc, s + 1, &m_kept);
     UINT n = 0;
     while (const _STRACE* rec = walk.Next(&n)) {
         if (n >= count) break;
@@ -211,7 +212,7 @@ int CGraphViewIpTv::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphT
     }
     m_tEnd = t;
     m_nSpan = (unsigned)x;
-    if (!m_zoom.IsSet()) return AddLivePoints(shown, ShowsAll) ? 2 : 0;
+    if (!m_zoom.IsSet()) return AddLivePoints(shown, ShowsAll, r.info != kStop) ? 2 : 0;
     if (!m_bAutoShift) return 0;
     m_zoom = {m_zoom.from + 1, m_zoom.to + 1};
     AddShiftedPoints(shown);

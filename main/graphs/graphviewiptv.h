@@ -8,6 +8,7 @@
 #include "graphcounteraxes.h"
 #include "graphcounterview.h"
 #include "graphiptvdata.h"
+#include "graphrecordwalk.h"
 
 class CGraphCtrlIpTv : public CCounterGraphCtrl {
 public:
@@ -66,4 +67,6 @@ private:
     DWORD m_pcrLimit = 0, m_ccLimit = 0;
     unsigned m_nSpan = 0;
     BOOL m_bAutoShift = FALSE;
+    // The records the start search read back, for the load that follows.
+    CGraphKeptRecords m_kept{iptv::kRecordType};
 };

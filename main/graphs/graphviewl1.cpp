@@ -114,6 +114,7 @@ int CGraphViewL1::Init(const CGraphStart& start) {
 
 int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
     CGraphTraceSource* doc = start.pDoc;
+    m_kept.Begin();
     Report ref;
     if (!ReadReport(*start.pRecord, &ref)) return 0;
     // The measurement's first report, or the earliest one of the line.
@@ -121,7 +122,7 @@ int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
     UINT s = (UINT)start.nRecord;
     __time64_t t0 = GraphRecordTime(*start.pRecord).GetTime();
     {
-        CGraphRecordWalkBack back(*doc);
+        CGraphRecordWalkBack back(*doc, &m_kept);
         for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
             Report r;
             const _STRACE* rec = back.Read(n);
@@ -145,12 +146,13 @@ int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
     m_tStart = t0;
     const UINT count = doc->GetRecordCount();
     UINT lookFrom = count == 0 ? 0 : count - 1;
-    CGraphRecordWalk walk(*doc, s + 1);
-    for (UINT n = s + 1; n < count; ++n) {
-        UINT got = 0;
-        const _STRACE* rec = walk.Next(&got);
-        if (!rec) {
-            lookFrom = n - 1;
+    CGraphRecordWalk walk(*doc, s + 1, &m_kept);
+    for (;;) {
+        UINT n = 0;
+        const _STRACE* rec = walk.Next(&n);
+        if (!rec || n >= count) {
+            // An unreadable record ends the measurement's records before it.
+            if (!rec && walk.NextNumber() < count) lookFrom = walk.NextNumber() - 1;
             break;
         }
         const _STRACE& record = *rec;

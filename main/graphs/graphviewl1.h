@@ -7,6 +7,7 @@
 #include "graphcounteraxes.h"
 #include "graphcounterview.h"
 #include "graphl1data.h"
+#include "graphrecordwalk.h"
 
 class CGraphCtrlL1 : public CCounterGraphCtrl {
 public:
@@ -40,4 +41,6 @@ private:
     CGraphCtrlL1 m_ctrlL1;
     DWORD m_totals[l1::kCounterCount] = {};
     unsigned m_nSpan = 0;
+    // The records the start search read back, for the load that follows.
+    CGraphKeptRecords m_kept{l1::kRecordType};
 };

@@ -77,6 +77,14 @@ void CGraphCtrlSR::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, dou
         }
         prevState = state;
         prevX = x;
+        // Points of state 0 after one only move the left edge on.
+        if (state == 0) {
+            const int next = pts.NextNonZero(e + 1, count);
+            if (next > e + 1) {
+                prevX = left + graphtools::Coord((double)pts[next - 1].GetX() * p);
+                e = next - 1;
+            }
+        }
     }
 }
 
@@ -121,6 +129,7 @@ int CGraphViewSR::Init(const CGraphStart& start) {
 
 int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& current) {
     CGraphTraceSource* doc = start.pDoc;
+    m_kept.Begin();
     const UINT count = doc->GetRecordCount();
     _STRACE record{};
     RecordFields first = current;
@@ -133,7 +142,7 @@ int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& cu
             return 0;
         t0 = GraphRecordTime(record).GetTime();
     } else {
-        CGraphRecordWalkBack back(*doc);
+        CGraphRecordWalkBack back(*doc, &m_kept);
         for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
             RecordFields f;
             const _STRACE* rec = back.Read(n);
@@ -160,7 +169,7 @@ int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& cu
     first.sample.x = 0;
     AppendSample(first.sample);
     m_tStart = t0;
-    CGraphRecordWalk walk(*doc, s + 1);
+    CGraphRecordWalk walk(*doc, s + 1, &m_kept);
     UINT n = 0;
     while (const _STRACE* rec = walk.Next(&n)) {
         RecordFields f;

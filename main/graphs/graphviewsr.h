@@ -7,6 +7,7 @@
 #include "graphcounteraxes.h"
 #include "graphcounterview.h"
 #include "graphcsv.h"
+#include "graphrecordwalk.h"
 #include "graphsarnicdata.h"
 
 class CGraphCtrlSR : public CCounterGraphCtrl {
@@ -51,4 +52,6 @@ private:
 
     CGraphCtrlSR m_ctrlSR;
     int m_nLastX = 0;
+    // The records the start search read back, for the load that follows.
+    CGraphKeptRecords m_kept{sarnic::kRecordType};
 };

@@ -99,6 +99,28 @@ protected:
         return nullptr;
     }
     CGraphSeries& FirstSeries() { return *Ctrl().m_pSeriesList->GetHead(); }
+    // Every point on the control: per series, then per state row, its id
+    // and each point's time, x, value and (for series) record.
+    std::vector<std::vector<int64_t>> AllPoints() {
+        std::vector<std::vector<int64_t>> all;
+        auto add = [&all](int id, const CGraphPointList& pts, int count, bool records) {
+            std::vector<int64_t> one{id, count};
+            for (int n = 0; n < std::min(count, pts.GetCount()); ++n) {
+                const CGraphDataSet p = pts[n];
+                one.insert(one.end(), {p.GetTime(), p.GetX(), p.GetValue(), records ? p.GetRecord() : 0});
+            }
+            all.push_back(std::move(one));
+        };
+        for (POSITION pos = Ctrl().m_pSeriesList->GetHeadPosition(); pos;) {
+            const CGraphSeries* s = Ctrl().m_pSeriesList->GetNext(pos);
+            add(s->m_nId, s->Points(), s->m_nPoints, true);
+        }
+        for (POSITION pos = Ctrl().m_pSignalList->GetHeadPosition(); pos;) {
+            const CGraphSignal* g = Ctrl().m_pSignalList->GetNext(pos);
+            add(g->m_nId, g->Points(), g->m_nPoints, false);
+        }
+        return all;
+    }
     // The window x of a time of the graph shown, after a paint.
     int XAt(__time64_t t) {
         CGraphSeries& s = FirstSeries();

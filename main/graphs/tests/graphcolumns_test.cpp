@@ -237,7 +237,7 @@ TEST(GraphColumns, IndexFollowsChangedPoints) {
         check("style back", true);
         for (int i = 0; i < 200; ++i) {
             const int n = (int)(rng() % (unsigned)list.GetCount());
-            list[n].m_nValue = RandomValue(rng, kind, lo, hi);
+            list.PointToChange(n).m_nValue = RandomValue(rng, kind, lo, hi);
         }
         check("edited", true);
         c.layout.maximum += 700;
@@ -256,9 +256,9 @@ TEST(GraphColumns, IndexFollowsChangedPoints) {
             }
         }
         check("rolled", true);
-        std::swap(list[100], list[9000]);
+        std::swap(list.PointToChange(100), list.PointToChange(9000));
         check("out of order", false);
-        std::swap(list[100], list[9000]);
+        std::swap(list.PointToChange(100), list.PointToChange(9000));
         check("in order again", true);
     }
 }

@@ -160,10 +160,10 @@ TEST_F(GraphTest, KeptBarsFollowPointsChangedInPlace) {
     };
     const int tall = green();
     EXPECT_EQ(green(), tall) << "an unchanged repaint";
-    s->m_points[1].SetValue(10, 0);
+    s->m_points.PointToChange(1).SetValue(10, 0);
     const int low = green();
     EXPECT_LT(low, tall / 2) << "the changed bar is lower";
-    s->m_points[1].SetValue(90, 0);
+    s->m_points.PointToChange(1).SetValue(90, 0);
     EXPECT_EQ(green(), tall);
 }
 

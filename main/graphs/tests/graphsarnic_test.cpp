@@ -274,6 +274,11 @@ TEST_F(SarnicGraph, LiveRecordsJoinOnlyTheirOwnMeasurement) {
     EXPECT_EQ(FirstSeries().GetValue(2), 9);
     // The stop sample carries no counts.
     EXPECT_EQ(View().Samples().back().counters[kBitErrors], 0u);
+    // The points taken live are those a build over the same samples gives.
+    const auto live = AllPoints();
+    ASSERT_EQ(live.size(), 2u);
+    bar.m_wndGraph.ZoomReset();
+    EXPECT_EQ(AllPoints(), live);
 }
 
 // A recording trace into which one record arrives while the graph starts:

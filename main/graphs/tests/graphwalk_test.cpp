@@ -9,6 +9,7 @@
 #include "graphviewiptv.h"
 #include "graphviewl1.h"
 #include "graphviewsr.h"
+#include "graphrecordwalk.h"
 
 #include <functional>
 
@@ -70,7 +71,7 @@ public:
     void Append(_STRACE r) { EXPECT_TRUE(file_.AppendRecord(&r)); }
     BOOL ReadRecord(UINT n, _STRACE* buf, UINT size) override {
         ++reads;
-        return file_.ReadRecord(n, buf, size);
+        return n != unreadable && file_.ReadRecord(n, buf, size);
     }
     UINT GetRecordCount() override { return file_.GetRecordCount(); }
     BOOL IsLive() override { return FALSE; }
@@ -79,6 +80,7 @@ public:
 
     bool opened = false, bulk = false;
     int reads = 0;
+    UINT unreadable = UINT_MAX; // read one by one, this record fails
 
 private:
     std::filesystem::path path_;
@@ -208,6 +210,65 @@ TEST_F(WalkBack, ApplyingTheSelectionReadsTheFileInBlocks) {
         } else {
             EXPECT_GT(t.reads, n);
         }
+    }
+}
+
+// The records a start search read back stand in for the load's reads of
+// the same stretch: the forward walk then gives what it gives without them
+// (records of other types left out), and reads the trace from the top of
+// the stretch on. A stretch with a gap or an unreadable record stands for
+// nothing.
+TEST_F(WalkBack, KeptRecordsGiveWhatTheForwardWalkGives) {
+    FileTrace t;
+    ASSERT_TRUE(t.opened);
+    for (int n = 0; n < 300; ++n)
+        t.Append(n % 3 == 0 ? rec::Sarnic(sarnic::kResultInfo, n, n, n) : rec::Dch(n, 200));
+    // Numbers and bytes of the kept type's records from the forward walk
+    // starting at first.
+    auto forward = [&t](UINT first, const CGraphKeptRecords* kept) {
+        std::vector<std::pair<UINT, std::string>> got;
+        CGraphRecordWalk walk(t, first, kept);
+        UINT n = 0;
+        while (const _STRACE* r = walk.Next(&n))
+            if (r->bType == sarnic::kRecordType)
+                got.push_back({n, std::string((const char*)r, STRACE_HEADER_SIZE + r->wLen)});
+        return got;
+    };
+    const struct {
+        const char* what;
+        bool bulk;
+        UINT top, low; // the stretch read back: top down to low
+        UINT skip;     // a number the backward walk passes over (UINT_MAX: none)
+        UINT unreadable;
+        UINT first; // where the forward walk starts
+        bool covered;
+    } cases[] = {
+        {"in blocks", true, 250, 30, UINT_MAX, UINT_MAX, 31, true},
+        {"one by one", false, 250, 30, UINT_MAX, UINT_MAX, 31, true},
+        {"from the stretch's top", true, 250, 30, UINT_MAX, UINT_MAX, 251, true},
+        {"below the stretch", true, 250, 30, UINT_MAX, UINT_MAX, 20, false},
+        {"a gap", true, 250, 30, 99, UINT_MAX, 31, false},
+        {"an unreadable record", false, 250, 30, UINT_MAX, 120, 31, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.bulk = c.bulk;
+        t.unreadable = UINT_MAX;
+        const auto plain = forward(c.first, nullptr);
+        ASSERT_GT(plain.size(), 10u);
+        t.unreadable = c.unreadable;
+        CGraphKeptRecords kept(sarnic::kRecordType);
+        {
+            CGraphRecordWalkBack back(t, &kept);
+            for (UINT n = c.top + 1; n-- > c.low;)
+                if (n != c.skip) back.Read(n);
+        }
+        EXPECT_EQ(kept.Covers(c.first), c.covered);
+        t.unreadable = UINT_MAX;
+        t.reads = 0;
+        EXPECT_EQ(forward(c.first, &kept), plain);
+        if (c.covered && !c.bulk)
+            EXPECT_EQ(t.reads, (int)(300 - c.top)) << "the stretch is not read again";
     }
 }
 

@@ -195,6 +195,10 @@ TEST_F(XdslGraph, ANegativePowerHangsBelowTheCentreLineLiveAndZoomed) {
         t->AppendRaw(Make(r));
         bar.OnTraceRecord(e + 1, t.get());
     }
+    // The points taken live are those a build over the same samples gives.
+    const auto taken = AllPoints();
+    bar.m_wndGraph.ZoomReset();
+    EXPECT_EQ(AllPoints(), taken);
     CGraphSeries& s = *SeriesById(22);
     ASSERT_EQ(s.GetCount(), 21);
     EXPECT_EQ(s.GetValue(10), -15);

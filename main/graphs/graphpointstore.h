@@ -1,0 +1,125 @@
+// The points of one family's sample list, kept once for all the series and
+// state rows drawn from it: a row per sample (time, x, record) and a column
+// of 32-bit values per item, filled when the item is first built and
+// extended as samples come. Point lists (graphdata.h) view a column instead
+// of holding copies, so building an item over a million samples, or
+// building it again after a zoom window, copies nothing.
+//
+// Rows and values are only ever appended; Clear starts a new list and gives
+// each column a new lineage, so that whatever was derived from the old
+// points is not taken for the new ones.
+#pragma once
+
+#include "graphtasks.h"
+
+#include <afxwin.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A number no other list, column or state of one was given.
+uint64_t NextGraphStamp();
+
+class CGraphPointStore {
+public:
+    // Empties the store, or gives a new one in its place while a list still
+    // views it (its points must stay as they are).
+    static void Renew(std::shared_ptr<CGraphPointStore>& store);
+    void Clear();
+    void AppendRow(__time64_t time, int x, int record) {
+        times_.push_back(time);
+        xs_.push_back(x);
+        records_.push_back(record);
+    }
+    // Room for n rows, so that appending them moves none.
+    void Reserve(size_t n);
+    size_t Rows() const { return times_.size(); }
+
+    // The column of key, made (empty) when there is none; isSigned says how
+    // its values widen to 64 bits (one kind for a key's values while they
+    // are held).
+    int Column(int key, bool isSigned);
+    // The column of key, or -1.
+    int FindColumn(int key) const;
+    // Values held by a column: a prefix of the rows.
+    size_t Filled(int column) const { return columns_[(size_t)column].values.size(); }
+    void AppendValue(int column, uint32_t v) { columns_[(size_t)column].values.push_back(v); }
+    // Grows a column to n values (the new ones 0) and gives them to be
+    // written.
+    uint32_t* Grow(int column, size_t n) {
+        std::vector<uint32_t>& v = columns_[(size_t)column].values;
+        if (v.size() < n) v.resize(n);
+        return v.data();
+    }
+    uint64_t Lineage(int column) const { return columns_[(size_t)column].lineage; }
+
+    __time64_t Time(size_t row) const { return times_[row]; }
+    int X(size_t row) const { return xs_[row]; }
+    int Record(size_t row) const { return records_[row]; }
+    int64_t Value(int column, size_t row) const {
+        const Column_& c = columns_[(size_t)column];
+        const uint32_t v = c.values[row];
+        return c.isSigned ? (int64_t)(int32_t)v : (int64_t)v;
+    }
+
+    // The first row in [from, end) whose value is not 0, or end.
+    size_t NextNonZero(int column, size_t from, size_t end) const;
+    void Prefetch(int column, size_t row) const {
+        __builtin_prefetch(&xs_[row]);
+        __builtin_prefetch(&columns_[(size_t)column].values[row]);
+    }
+
+private:
+    struct Column_ {
+        int key = 0;
+        bool isSigned = false;
+        uint64_t lineage = 0;
+        std::vector<uint32_t> values;
+    };
+    std::vector<__time64_t> times_;
+    std::vector<int> xs_;
+    std::vector<int> records_;
+    std::vector<Column_> columns_;
+};
+
+// Gives columns[0 .. n) of the store a value for each of its first rows,
+// the rows read once, in pieces on a few threads: value(k, row, top) is
+// column k's value of a row and may raise top, which starts at largest[k]
+// and ends as the largest top over all the pieces.
+template <class Value>
+void FillGraphColumns(CGraphPointStore& store, size_t rows, const int* columns, size_t n, int64_t* largest,
+                      const Value& value) {
+    struct Fill {
+        size_t k, from;
+        uint32_t* values;
+    };
+    std::vector<Fill> fills;
+    size_t from = rows;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t filled = store.Filled(columns[k]);
+        if (filled >= rows) continue;
+        fills.push_back({k, filled, store.Grow(columns[k], rows)});
+        from = std::min(from, filled);
+    }
+    if (fills.empty()) return;
+    constexpr size_t kPiece = 65536;
+    const size_t pieces = (rows - from + kPiece - 1) / kPiece;
+    std::vector<int64_t> tops(pieces * fills.size());
+    for (size_t p = 0; p < pieces; ++p)
+        for (size_t f = 0; f < fills.size(); ++f)
+            tops[p * fills.size() + f] = largest[fills[f].k];
+    RunGraphTasks(pieces, GraphThreadsFor((int64_t)((rows - from) * fills.size()), pieces), [&](size_t p) {
+        const size_t begin = from + p * kPiece, end = std::min(rows, begin + kPiece);
+        for (size_t f = 0; f < fills.size(); ++f) {
+            const Fill& fill = fills[f];
+            int64_t& top = tops[p * fills.size() + f];
+            for (size_t row = std::max(begin, fill.from); row < end; ++row)
+                fill.values[row] = value(fill.k, row, top);
+        }
+    });
+    for (size_t p = 0; p < pieces; ++p)
+        for (size_t f = 0; f < fills.size(); ++f)
+            largest[fills[f].k] = std::max(largest[fills[f].k], tops[p * fills.size() + f]);
+}

@@ -1,0 +1,34 @@
+// Work split over a few threads: the bar walks of a paint and the filling
+// of the point store's columns.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+// Runs f(0) ... f(tasks - 1) on this thread and up to threads - 1 others.
+template <class F> void RunGraphTasks(size_t tasks, unsigned threads, const F& f) {
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads && t < tasks; ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < tasks;)
+                f(i);
+        });
+    for (size_t i; (i = next++) < tasks;)
+        f(i);
+    for (std::thread& t : pool)
+        t.join();
+}
+
+// Threads worth starting for work (about samples walked) in tasks: one
+// below 50,000, else up to four.
+inline unsigned GraphThreadsFor(int64_t work, size_t tasks) {
+    if (work < 50000) return 1;
+    // Asking for the cores reads a file: once is enough.
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return (unsigned)std::min<size_t>({(size_t)4, (size_t)cores, tasks});
+}
