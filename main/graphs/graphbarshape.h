@@ -67,6 +67,29 @@ inline bool ShapeOf(int64_t v, const GraphBarLayout& l, double scale, Shape& s) 
     return true;
 }
 
+// The bar of value v against a limit: (v - minimum) x (height - height / 20)
+// / range rows (the product first, so that a height that is whole comes out
+// whole), at least 4 and at most the plot's height; red above the
+// threshold, else the series' colour, missing values hatched. False when v
+// lies at or below the minimum.
+inline bool LimitShapeOf(int64_t v, const GraphBarLayout& l, double range, Shape& s) {
+    if (v <= l.minimum) return false;
+    const int ph = l.plotHeight;
+    int height = graphtools::Coord(((double)v - (double)l.minimum) * (double)(ph - ph / 20) / range);
+    if (height < 4) height = 4;
+    if (height > ph) height = ph;
+    s.height = height;
+    s.down = false;
+    s.colour = graphtools::IsMissingValue(v) ? kBarHatch : v > l.threshold ? kBarRed : kBarOwn;
+    return true;
+}
+
+// The value range of a layout, 1 for none.
+inline double RangeOf(const GraphBarLayout& l) {
+    const int64_t range = l.maximum - l.minimum;
+    return range == 0 ? 1.0 : (double)range;
+}
+
 // One sample's bar before the same-column rule: where it is, how high and in
 // which colour; nothing when its value draws no bar or it lies outside.
 struct Bar {
@@ -76,14 +99,19 @@ struct Bar {
 
 class BarWalk {
 public:
-    BarWalk(const CGraphPointList& pts, const GraphBarLayout& l) : pts_(pts), l_(l), scale_(ValueScale(l)) {
-        const int64_t range = l.maximum - l.minimum;
-        range_ = range == 0 ? 1.0 : (double)range;
-    }
+    BarWalk(const CGraphPointList& pts, const GraphBarLayout& l)
+        : pts_(pts), l_(l), scale_(ValueScale(l)), range_(RangeOf(l)) {}
 
-    // The value sample i draws (the one before it for kinds 1 and 2).
-    int64_t ValueOf(int i) const { return l_.kind == 0 ? pts_[i].GetValue() : pts_[i - 1].GetValue(); }
-    bool ShapeAt(int i, Shape& s) const { return ShapeOf(ValueOf(i), l_, scale_, s); }
+    // The value sample i draws (the one before it for kinds 1 and 2, but
+    // against a limit its own).
+    int64_t ValueOf(int i) const {
+        const bool own = l_.kind == 0 || l_.style == GraphBarStyle::kLimit;
+        return own ? pts_[i].GetValue() : pts_[i - 1].GetValue();
+    }
+    bool ShapeAt(int i, Shape& s) const {
+        if (l_.style == GraphBarStyle::kLimit) return LimitShapeOf(ValueOf(i), l_, range_, s);
+        return ShapeOf(ValueOf(i), l_, scale_, s);
+    }
 
     bool At(int i, Bar& bar) const {
         if (l_.style == GraphBarStyle::kLimit) return LimitAt(i, bar);
@@ -120,21 +148,15 @@ private:
     // up from the base line.
     bool LimitAt(int i, Bar& bar) const {
         using graphtools::Coord;
-        const int ph = l_.plotHeight, base = l_.base;
-        const int64_t v = pts_[i].GetValue();
-        if (v <= l_.minimum) return false;
+        Shape s;
+        if (!ShapeAt(i, s)) return false;
         const double p = l_.pixelsPerSecond;
         bar.x = l_.left + Coord((double)pts_[i].GetX() * p);
         if (!(l_.left < bar.x && bar.x <= l_.left + l_.plotWidth)) return false;
-        // (value - minimum) × (height - height / 20) / range: the product
-        // first, so that a height that is whole comes out whole.
-        int height = Coord(((double)v - (double)l_.minimum) * (double)(ph - ph / 20) / range_);
-        if (height < 4) height = 4;
-        if (height > ph) height = ph;
-        bar.colour = graphtools::IsMissingValue(v) ? kBarHatch : v > l_.threshold ? kBarRed : kBarOwn;
+        bar.colour = s.colour;
         bar.width = p < 1.0 ? 1 : Coord(p);
-        bar.top = bar.y0 = base - height;
-        bar.y1 = base;
+        bar.top = bar.y0 = l_.base - s.height;
+        bar.y1 = l_.base;
         return true;
     }
 

@@ -18,6 +18,7 @@ GraphColumnIndex::Vertical GraphColumnIndex::VerticalOf(const GraphBarLayout& la
     v.maximum = layout.maximum;
     v.threshold = layout.threshold;
     v.alarmAbove = layout.alarmAbove;
+    v.style = layout.style;
     return v;
 }
 
@@ -62,7 +63,7 @@ void GraphColumnIndex::Add(int16_t key, bool bar) {
     if (bar) bars_.back() |= uint64_t{1} << (e & 63);
     // The first level follows every entry; those above are settled at the
     // end of the sync.
-    const bool twoSided = vertical_.kind == 2;
+    const bool twoSided = vertical_.TwoSided();
     if ((e & 31) == 0) {
         max_[0].push_back(key);
         if (twoSided) min_[0].push_back(key);
@@ -78,7 +79,7 @@ void GraphColumnIndex::Add(int16_t key, bool bar) {
 
 void GraphColumnIndex::Settle(int64_t from) {
     if (from >= (int64_t)keys_.size()) return;
-    const bool twoSided = vertical_.kind == 2;
+    const bool twoSided = vertical_.TwoSided();
     // Blocks [lo, hi] of the level below changed.
     int64_t lo = from >> 5, hi = ((int64_t)keys_.size() - 1) >> 5;
     for (int k = 1; k < kLevels; ++k) {
@@ -105,14 +106,15 @@ void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout&
     if (!Current(points, v)) Reset(points, v);
     if (layout.plotHeight > kHighest) return;
     const int count = points.GetCount();
-    const double scale = ValueScale(layout);
+    const double scale = ValueScale(layout), range = RangeOf(layout);
+    const bool limit = v.style == GraphBarStyle::kLimit;
     if (keys_.empty()) {
         const size_t n = (size_t)std::max(count, 0);
         keys_.reserve(n);
         bars_.reserve(n / 64 + 1);
         for (int k = 0; k < kLevels; ++k)
             max_[k].reserve((n >> (5 * (k + 1))) + 1);
-        if (v.kind == 2)
+        if (v.TwoSided())
             for (int k = 0; k < kLevels; ++k)
                 min_[k].reserve((n >> (5 * (k + 1))) + 1);
     }
@@ -121,16 +123,17 @@ void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout&
     for (int n = (int)(base_ + (int64_t)keys_.size() - points.Dropped()); n < count; ++n) {
         const int64_t e = (int64_t)keys_.size();
         if (n > 0 && pts.X(n) < pts.X(n - 1)) unsorted_ = e;
-        const int vi = v.kind == 0 ? n : n - 1;
+        const int vi = v.kind == 0 || limit ? n : n - 1;
         Shape s;
-        if (vi < 0 || !ShapeOf(pts.Value(vi), layout, scale, s)) {
+        if (vi < 0 || !(limit ? LimitShapeOf(pts.Value(vi), layout, range, s)
+                              : ShapeOf(pts.Value(vi), layout, scale, s))) {
             Add(0, false);
             continue;
         }
         // Shown after the bar before it in the same column only when its
-        // top lies lower.
+        // top lies lower; against a limit every bar is shown.
         const int top = s.down ? 1 : -s.height;
-        const bool shown = !haveLast_ || top > lastTop_;
+        const bool shown = limit || !haveLast_ || top > lastTop_;
         haveLast_ = true;
         lastTop_ = top;
         if (s.height <= 1) thin_.push_back(e);
@@ -184,15 +187,16 @@ bool GraphColumnIndex::HasThin(int64_t lo, int64_t hi) const {
 
 bool GraphColumnsFit(const GraphBarJob& job, bool literal) {
     const GraphBarLayout& l = job.layout;
-    if (literal || !job.points || l.style != GraphBarStyle::kBase || l.left < 0 || l.plotHeight < 2 ||
-        l.plotHeight > GraphColumnIndex::kHighest)
+    const bool limit = l.style == GraphBarStyle::kLimit;
+    if (literal || !job.points || (l.style != GraphBarStyle::kBase && !limit) || l.left < 0 ||
+        l.plotHeight < 2 || l.plotHeight > GraphColumnIndex::kHighest)
         return false;
     const int count = std::min(job.count, job.points->GetCount());
     if (count <= l.plotWidth) return false;
     const double p = l.pixelsPerSecond;
-    // Every kind 0 bar is a second wide: at a column or more a second, none
-    // is summed up.
-    return p > 0 && (l.kind != 0 || p < 1.0) && p < (double)(1 << 28);
+    // Every kind 0 bar and every bar against a limit is a second wide: at a
+    // column or more a second, none is summed up.
+    return p > 0 && ((l.kind != 0 && !limit) || p < 1.0) && p < (double)(1 << 28);
 }
 
 namespace {
@@ -225,10 +229,15 @@ public:
             AppendGraphColumnBars(pts_, a, b, l_, steps_);
             return;
         }
-        const int x = l_.left + c + 1, base = l_.base;
+        // A bar against a limit ends on its sample's column, the others a
+        // pixel after it; the lowest stair ends where the bars do.
+        const int x = l_.style == GraphBarStyle::kLimit ? l_.left + c : l_.left + c + 1, base = l_.base;
+        const int bottom = walk_.Bottom();
         int64_t lo = e0;
         Bar bar;
-        bool fromFirst = true;
+        // With the same-column rule, the first sample's bar is looked at on
+        // its own.
+        bool fromFirst = walk_.SameColumnRule();
         // The first sample's bar may span the time since an earlier column.
         if (walk_.At(a, bar) && bar.width > 1) {
             steps_.push_back({bar.x - bar.width, bar.y0, bar.x, bar.y1, bar.colour, false});
@@ -243,7 +252,7 @@ public:
             upper = GraphColumnIndex::HeightOf(key);
             up_.push_back({upper, GraphColumnIndex::ColourOf(key)});
         });
-        if (l_.kind == 2)
+        if (l_.kind == 2 && l_.style == GraphBarStyle::kBase)
             index_.StairsBelow(lo, e1, [&](int64_t e) {
                 const int key = index_.Key(e);
                 lower = GraphColumnIndex::HeightOf(key);
@@ -264,7 +273,7 @@ public:
             size_t j = k - 1;
             while (j > 0 && up_[j - 1].colour == up_[k - 1].colour)
                 --j;
-            steps_.push_back({x - 1, base - up_[k - 1].height, x, base - (j == 0 ? 1 : up_[j - 1].height),
+            steps_.push_back({x - 1, base - up_[k - 1].height, x, j == 0 ? bottom : base - up_[j - 1].height,
                               up_[k - 1].colour, true});
             k = j;
         }

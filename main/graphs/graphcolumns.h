@@ -12,7 +12,9 @@
 // of its bar when it is shorter than the bar before it (it is then shown,
 // should that one be in the same column), and the largest and smallest of
 // those over blocks of 32, 1,024, ... points; a column's first bar is shown
-// whatever came before, so it is looked at on its own.
+// whatever came before, so it is looked at on its own. Bars against a limit
+// (GraphBarStyle::kLimit) are all shown: the index keeps every one, and
+// the staircase from the right is what painting them in order leaves.
 #pragma once
 
 #include "graphbars.h"
@@ -39,8 +41,9 @@ public:
     // Point n's entry, and an entry's point.
     int64_t Entry(const CGraphPointList& points, int n) const { return points.Dropped() + n - base_; }
     int PointOf(const CGraphPointList& points, int64_t e) const { return (int)(e + base_ - points.Dropped()); }
-    // The entry's bar when it is shorter than the bar before it: its height
-    // times 4 plus its colour, negative for a bar below the line; else 0.
+    // The entry's bar when it is shorter than the bar before it (against a
+    // limit: any bar): its height times 4 plus its colour, negative for a
+    // bar below the line; else 0.
     // Heights are kept up to kHighest.
     static constexpr int kHighest = INT16_MAX / 4;
     int Key(int64_t e) const { return keys_[(size_t)e]; }
@@ -74,7 +77,10 @@ private:
         int64_t minimum = 0, maximum = 0;
         int threshold = 0;
         bool alarmAbove = false;
+        GraphBarStyle style = GraphBarStyle::kBase;
         bool operator==(const Vertical&) const = default;
+        // Bars hang below the base line as well as rise above it.
+        bool TwoSided() const { return kind == 2 && style == GraphBarStyle::kBase; }
     };
     static Vertical VerticalOf(const GraphBarLayout& layout);
     bool Current(const CGraphPointList& points, const Vertical& v) const;
@@ -153,8 +159,8 @@ template <bool kUp, class F> void GraphColumnIndex::Stairs(int64_t lo, int64_t h
 }
 
 // Whether a job's bars are built column by column from an index: a series
-// denser than its columns, not drawn bar by bar, and not one whose every bar
-// is wider than a column.
+// of the control's own or limit style, denser than its columns, not drawn
+// bar by bar, and not one whose every bar is wider than a column.
 bool GraphColumnsFit(const GraphBarJob& job, bool literal);
 
 // The steps of the bars of the first count points in columns [c0, c1) of

@@ -1,6 +1,7 @@
 // Bars built column by column from the column index against every bar drawn
 // in order, on random dense series in time order: through live appends and
-// rescales, edits in place, dropped and shifted points.
+// rescales, edits in place, dropped and shifted points; the control's own
+// bars and bars against a limit.
 #include "graphbars.h"
 #include "graphcolumns.h"
 
@@ -150,60 +151,90 @@ void ExpectSame(const Canvas& literal, const Canvas& built, const char* what, in
     EXPECT_EQ(n, 0u) << what << " round " << round << ": first at (" << x << ", " << y << ")";
 }
 
+// The styles the column index serves, each with its own random rounds. Bars
+// against a limit take their own value whatever the kind, so their series
+// have the values of a one-sided one; some of their plots are lower than
+// the 4-row least bar.
+struct StyleRounds {
+    const char* what;
+    GraphBarStyle style;
+    unsigned seed;
+    int rounds;
+};
+const StyleRounds kStyles[] = {
+    {"base", GraphBarStyle::kBase, 20261214, 60},
+    {"limit", GraphBarStyle::kLimit, 20261215, 45},
+};
+
 TEST(GraphColumns, RandomDenseSeriesDrawTheLiteralPicture) {
-    std::mt19937 rng(20261214);
-    int byColumns = 0, rounds = 0;
-    for (int round = 0; round < 60; ++round) {
-        const int kind = round % 3;
-        CGraphPointList list;
-        std::uniform_int_distribution<int> size(2000, 30000);
-        // The axis first, then values around it and a span that shows a
-        // part of them or all.
-        Case c = RandomCase(rng, kind);
-        int x = AppendRandom(list, rng, size(rng), 0, kind, (int)c.layout.minimum, (int)c.layout.maximum);
-        c.span = std::max(1, x / (1 + (int)(rng() % 6))) + (int)(rng() % 50);
-        c.layout.pixelsPerSecond = (double)c.layout.plotWidth / c.span;
-        std::vector<GraphBarJob> kept;
-        Canvas built(kWidth, kHeight);
-        byColumns += BuildKept(kept, list, c.layout, built);
-        ++rounds;
-        const Canvas literal = Literal(list, c.layout);
-        ASSERT_GT(literal.Painted(), 0u) << round;
-        ExpectSame(literal, built, "whole", round);
-        // Live: a few samples at a time, the time axis widened with each.
-        for (int burst = 0; burst < 4; ++burst) {
-            x = AppendRandom(list, rng, 1 + (int)(rng() % 80), x, kind, (int)c.layout.minimum,
-                             (int)c.layout.maximum);
-            c.span += 1 + (int)(rng() % 60);
+    for (const StyleRounds& st : kStyles) {
+        SCOPED_TRACE(st.what);
+        const bool limit = st.style == GraphBarStyle::kLimit;
+        std::mt19937 rng(st.seed);
+        int byColumns = 0, rounds = 0;
+        for (int round = 0; round < st.rounds; ++round) {
+            const int kind = round % 3, values = limit ? 0 : kind;
+            CGraphPointList list;
+            std::uniform_int_distribution<int> size(2000, 30000);
+            // The axis first, then values around it and a span that shows a
+            // part of them or all.
+            Case c = RandomCase(rng, kind);
+            c.layout.style = st.style;
+            if (limit && round % 9 == 8) c.layout.plotHeight = 2 + round % 2;
+            const int lo = (int)c.layout.minimum, hi = (int)c.layout.maximum;
+            int x = AppendRandom(list, rng, size(rng), 0, values, lo, hi);
+            c.span = std::max(1, x / (1 + (int)(rng() % 6))) + (int)(rng() % 50);
             c.layout.pixelsPerSecond = (double)c.layout.plotWidth / c.span;
-            Canvas again(kWidth, kHeight);
-            byColumns += BuildKept(kept, list, c.layout, again);
+            std::vector<GraphBarJob> kept;
+            Canvas built(kWidth, kHeight);
+            byColumns += BuildKept(kept, list, c.layout, built);
             ++rounds;
-            ExpectSame(Literal(list, c.layout), again, "burst", round);
+            const Canvas literal = Literal(list, c.layout);
+            ASSERT_GT(literal.Painted(), 0u) << round;
+            ExpectSame(literal, built, "whole", round);
+            // Live: a few samples at a time, the time axis widened with each.
+            for (int burst = 0; burst < 4; ++burst) {
+                x = AppendRandom(list, rng, 1 + (int)(rng() % 80), x, values, lo, hi);
+                c.span += 1 + (int)(rng() % 60);
+                c.layout.pixelsPerSecond = (double)c.layout.plotWidth / c.span;
+                Canvas again(kWidth, kHeight);
+                byColumns += BuildKept(kept, list, c.layout, again);
+                ++rounds;
+                ExpectSame(Literal(list, c.layout), again, "burst", round);
+            }
         }
+        // Most of them were built by columns, not by the walk.
+        EXPECT_GT(byColumns, rounds * 3 / 4);
     }
-    // Most of them were built by columns, not by the walk.
-    EXPECT_GT(byColumns, rounds * 3 / 4);
 }
 
 // The index follows the points: values changed in place, a new vertical
-// layout, the oldest points dropped and the times shifted as a rolling
-// window does, and times out of order (the walk then draws).
+// layout, the other bar style, the oldest points dropped and the times
+// shifted as a rolling window does, and times out of order (the walk then
+// draws).
 TEST(GraphColumns, IndexFollowsChangedPoints) {
     std::mt19937 rng(77);
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int at = 0; at < 6; ++at) {
+        const int kind = at % 3;
+        const GraphBarStyle style = at < 3 ? GraphBarStyle::kBase : GraphBarStyle::kLimit;
+        const GraphBarStyle other = at < 3 ? GraphBarStyle::kLimit : GraphBarStyle::kBase;
         CGraphPointList list;
         Case c = RandomCase(rng, kind);
+        c.layout.style = style;
         const int lo = (int)c.layout.minimum, hi = (int)c.layout.maximum;
         int x = AppendRandom(list, rng, 20000, 0, kind, lo, hi);
         c.layout.pixelsPerSecond = (double)c.layout.plotWidth / std::max(1, x / 3);
         std::vector<GraphBarJob> kept;
         auto check = [&](const char* what, bool columns) {
             Canvas built(kWidth, kHeight);
-            EXPECT_EQ(BuildKept(kept, list, c.layout, built), columns) << what << " kind " << kind;
-            ExpectSame(Literal(list, c.layout), built, what, kind);
+            EXPECT_EQ(BuildKept(kept, list, c.layout, built), columns) << what << " case " << at;
+            ExpectSame(Literal(list, c.layout), built, what, at);
         };
         check("start", true);
+        c.layout.style = other;
+        check("other style", true);
+        c.layout.style = style;
+        check("style back", true);
         for (int i = 0; i < 200; ++i) {
             const int n = (int)(rng() % (unsigned)list.GetCount());
             list.PointToChange(n).m_nValue = RandomValue(rng, kind, lo, hi);

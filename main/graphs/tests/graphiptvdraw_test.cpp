@@ -384,5 +384,65 @@ TEST_F(IpTvBars, ColumnSummariesDrawTheLiteralPicture) {
     }
 }
 
+// Live bursts on dense series in time order, as a followed test adds them:
+// each report a sample and a second more on the time axis. The bars come
+// from column indexes kept between paints, extended by the new samples and
+// read at each new scale: limit crossings, missing values, values at and
+// below the minimum and one-pixel columns at the plot's right edge give
+// the pixels of drawing every bar in order.
+TEST_F(IpTvBars, LiveBurstsDrawTheLiteralPicture) {
+    std::mt19937 rng(20261215);
+    CGraphSeries* series[] = {&AddSeries(10, 10, 1000, 500, kOwn), &AddSeries(12, 0, 1000, 0, kGreen)};
+    std::uniform_int_distribution<int> value(-50, 1200), pick(0, 30);
+    auto next = [&](int64_t last) -> int64_t {
+        switch (pick(rng)) {
+        case 0: return 0xFFFFFFFBLL + pick(rng) % 5;
+        case 1: return 10;
+        case 2: return 500;
+        case 3: return last;
+        default: return value(rng);
+        }
+    };
+    int x = 0;
+    for (int i = 0; i < 40000; ++i) {
+        x += pick(rng) < 20 ? 0 : 1;
+        for (CGraphSeries* s : series)
+            AddPoint(*s, x, next(s->GetCount() ? s->GetValue(s->GetCount() - 1) : 0));
+    }
+    ctrl.m_nTimeSpan = (unsigned)x;
+    for (int burst = 0; burst < 5; ++burst) {
+        SCOPED_TRACE(burst);
+        // The last second on the plot's right edge.
+        for (int r = 0; r < 60; ++r) {
+            ++x;
+            for (CGraphSeries* s : series)
+                AddPoint(*s, x, next(s->GetValue(s->GetCount() - 1)));
+            ctrl.m_nTimeSpan = (unsigned)x;
+        }
+        ctrl.m_bLiteralBars = false;
+        Repaint();
+        Pixels summed(host.m_hWnd);
+        ctrl.m_bLiteralBars = true;
+        Repaint();
+        Pixels literal(host.m_hWnd);
+        ASSERT_EQ(literal.Width(), summed.Width());
+        int differing = 0;
+        for (int y = 0; y < literal.Height(); ++y)
+            for (int px = 0; px < literal.Width(); ++px)
+                differing += literal.At(px, y) != summed.At(px, y);
+        EXPECT_EQ(differing, 0);
+        const int w = summed.Width(), h = summed.Height();
+        EXPECT_GT(summed.Count(0, 0, w, h, kRed), 1000);
+        EXPECT_GT(summed.Count(0, 0, w, h, kOwn), 100);
+        // The rightmost column holds the last second's bars; missing values
+        // and values above the axis reach the plot's top row.
+        const CGraphSeries& s = *series[0];
+        ClientPixels px(host.m_hWnd);
+        const int topRow = s.m_nBottom - s.m_nPlotHeight;
+        EXPECT_GT(px.Count(s.m_nLeft, topRow, s.m_nLeft + ctrl.m_nPlotWidth, topRow + 1, kGrey), 50);
+        EXPECT_NE(px.At(s.m_nLeft + ctrl.m_nPlotWidth - 1, s.m_nBottom - 1), kWhite);
+    }
+}
+
 } // namespace
 } // namespace graphiptvdraw_test

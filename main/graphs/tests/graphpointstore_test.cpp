@@ -127,8 +127,9 @@ TEST(GraphPointStore, ColumnsAreFilledInPiecesWithTheirLargestValues) {
         store.AppendValue(columns[1], 1);
     int64_t largest[] = {0, 500000, 0};
     auto value = [](size_t k, size_t row, int64_t& top) -> uint32_t {
-        const uint32_t v = k == 0 ? (uint32_t)(row % 1000) : k == 1 ? (uint32_t)(row == 250001 ? 700000 : 3)
-                                                                    : (uint32_t)-(int)(row % 7);
+        const uint32_t v = k == 0   ? (uint32_t)(row % 1000)
+                           : k == 1 ? (uint32_t)(row == 250001 ? 700000 : 3)
+                                    : (uint32_t) - (int)(row % 7);
         top = std::max<int64_t>(top, k == 2 ? -(int64_t)(int32_t)v : v);
         return v;
     };
