@@ -103,7 +103,7 @@ struct Decode : CGraphDecodeTarget {
 struct Family {
     const char* name;
     CGraphWnd::Family family;
-    std::vector<int> flags; // every item of the family
+    std::vector<int> flags; // the items selected: every one the bar can show
     // The family's record stamped seconds into the day, elapsed seconds
     // into its measurement (0: the start).
     std::function<_STRACE(int seconds, int elapsed)> make;
@@ -126,7 +126,9 @@ const Family kFamilies[] = {
      false},
     {"xDSL",
      CGraphWnd::kXdsl,
-     {19, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32, 244},
+     // Six series of the three bar kinds and the state row: all twelve
+     // would not fit the bar's height and leave only the "too many" text.
+     {19, 21, 23, 25, 28, 31, 244},
      [](int s, int e) { return rec::Xdsl(e == 0 ? xdsl::kStart : xdsl::kResult, s, (DWORD)(e % 1000)); },
      true},
     {"IPTV",
