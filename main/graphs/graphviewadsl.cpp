@@ -534,7 +534,7 @@ int I16At(const BYTE* block, int dataOffset) {
 // "%d;%s;%u;%u;%d;%d;%d;%d;%u;%u;%u;%u;%u;%u;%d" and its LF, without a
 // formatting call.
 void AppendAdslLine(std::u16string& out, int n, const Sample& s) {
-    const BYTE* b = s.adsl;
+    const BYTE* b = s.block;
     char16_t line[graphcsv::kNumberRoom + graphcsv::kDateTimeRoom + 14 * (graphcsv::kNumberRoom + 1)];
     char16_t* p = graphcsv::PutNumber(line, n);
     *p++ = u';';
@@ -551,7 +551,7 @@ void AppendAdslLine(std::u16string& out, int n, const Sample& s) {
 }
 
 CString VdslLine(int n, const Sample& s) {
-    const BYTE* b = s.vdsl;
+    const BYTE* b = s.block;
     CString line;
     line.Format(u"%d;%s;%u;%u;%u;%u;%d;%d;%d;%d;%d;%d;%d;%d;%d;%d;%s;%s;%u;%u;%u;%u;%d", n,
                 (LPCWSTR)graphcsv::DateTimeText(s.time), U32At(b, 13), U32At(b, 35), U32At(b, 27),

@@ -75,9 +75,9 @@ bool HasBlock(const LineRecord& r, BYTE iface) {
 
 void TakeBlock(const LineRecord& r, BYTE iface, Sample* sample) {
     if (iface == kVdsl)
-        std::memcpy(sample->vdsl, r.data + kBlockStart, kVdslBlock);
+        std::memcpy(sample->block, r.data + kBlockStart, kVdslBlock);
     else
-        std::memcpy(sample->adsl, r.data + kBlockStart, kAdslBlock);
+        std::memcpy(sample->block, r.data + kBlockStart, kAdslBlock);
 }
 
 void RatedRates(const LineRecord& start, BYTE iface, DWORD* pDown, DWORD* pUp) {
@@ -98,7 +98,7 @@ const Item* Items(BYTE iface, int* pCount) {
 }
 
 int64_t ValueOf(const Sample& s, const Item& item) {
-    const BYTE* p = (item.iface == kVdsl ? s.vdsl : s.adsl) + (item.offset - kBlockStart);
+    const BYTE* p = s.block + (item.offset - kBlockStart);
     switch (item.field) {
     case Field::U32:
         return U32(p);

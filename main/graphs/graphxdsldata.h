@@ -28,8 +28,9 @@ struct Sample {
     DWORD elapsed = 0;
     BYTE line = 0;
     BYTE sync = 0;
-    BYTE adsl[kAdslBlock] = {};
-    BYTE vdsl[kVdslBlock] = {};
+    // The last result's value block: a line is ADSL or VDSL throughout, so
+    // one block serves both (an ADSL one fills its first kAdslBlock bytes).
+    BYTE block[kVdslBlock] = {};
 };
 
 struct LineRecord {
