@@ -11,8 +11,8 @@
 
 #include "graphclick.h"
 #include "graphfamily.h"
+#include "graphpointfill.h"
 #include "graphselection.h"
-#include "graphtasks.h"
 #include "graphtbdlg.h"
 #include "graphzoomview.h"
 

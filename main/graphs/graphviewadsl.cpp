@@ -4,6 +4,7 @@
 
 #include "graphclick.h"
 #include "graphcsv.h"
+#include "graphpointfill.h"
 #include "graphrecordwalk.h"
 #include "graphstrings.h"
 #include "graphtbdlg.h"

@@ -2,6 +2,7 @@
 // lists that follow it and copy themselves when changed, lineages, the
 // columns filled in pieces, and the search for states that are not 0.
 #include "graphdata.h"
+#include "graphpointfill.h"
 
 #include <gtest/gtest.h>
 
