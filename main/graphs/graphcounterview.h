@@ -37,7 +37,7 @@ public:
     void Clear() override {
         RemoveAllItems();
         m_samples.clear();
-        ResetStore();
+        CGraphPointStore::Renew(m_store);
         m_items.clear();
         ClearZoom();
         m_bBound = false;
@@ -92,7 +92,7 @@ protected:
     void StartList() {
         RemoveAllItems();
         m_samples.clear();
-        ResetStore();
+        CGraphPointStore::Renew(m_store);
         ClearZoom();
         m_bTimeOrdered = true;
     }
@@ -153,8 +153,6 @@ protected:
     CGraphCtrl& m_ctrl;
     // The samples' points, viewed by the items built over all of them.
     std::shared_ptr<CGraphPointStore> m_store = std::make_shared<CGraphPointStore>();
-    // Per store column: the largest value that raises the value axis.
-    std::vector<int64_t> m_largest;
     CGraphWnd* m_pWnd = nullptr;
     const GRAPH_SIGNAL_SELECTION* m_pSelection = nullptr;
     std::vector<Sample> m_samples;
@@ -187,10 +185,6 @@ private:
     static CString NameOf(const CounterItem& item) {
         return CString((LPCWSTR)GraphSignalNames[(size_t)item.flag].data());
     }
-    void ResetStore() {
-        CGraphPointStore::Renew(m_store);
-        m_largest.assign(m_largest.size(), 0);
-    }
     // An item's value of a sample; largest takes a count that raises the
     // value axis.
     DWORD ItemValue(const Sample& smp, const CounterItem& item, int64_t& largest) const {
@@ -201,42 +195,27 @@ private:
     }
     // An item's column in the store (series and state rows have ids of
     // their own).
-    static int ColumnKey(const CounterItem& item) { return item.id * 2 + (item.signal ? 1 : 0); }
-    int ColumnOf(const CounterItem& item) {
-        const int c = m_store->Column(ColumnKey(item), false);
-        if ((size_t)c >= m_largest.size()) m_largest.resize((size_t)c + 1, 0);
-        return c;
-    }
+    int ColumnOf(const CounterItem& item) { return m_store->Column(item.id * 2 + (item.signal ? 1 : 0), false); }
     // Gives the items' store columns a value for every sample.
     void FillColumns(const CounterItem* const* items, size_t n) {
         std::vector<int> columns(n);
-        std::vector<int64_t> largest(n);
-        for (size_t k = 0; k < n; ++k) {
-            columns[k] = ColumnOf(*items[k]);
-            largest[k] = m_largest[(size_t)columns[k]];
-        }
-        FillGraphColumns(*m_store, m_samples.size(), columns.data(), n, largest.data(),
-                         [&](size_t k, size_t row, int64_t& top) { return ItemValue(m_samples[row], *items[k], top); });
         for (size_t k = 0; k < n; ++k)
-            m_largest[(size_t)columns[k]] = largest[k];
+            columns[k] = ColumnOf(*items[k]);
+        FillGraphColumns(*m_store, m_samples.size(), columns.data(), n,
+                         [&](size_t k, size_t row, int64_t& top) { return ItemValue(m_samples[row], *items[k], top); });
     }
     // The store column of an item, holding a value for every sample.
     int FilledColumn(const CounterItem& item) {
-        const CounterItem* one = &item;
-        FillColumns(&one, 1);
-        return ColumnOf(item);
+        const int c = ColumnOf(item);
+        FillGraphColumns(*m_store, m_samples.size(), &c, 1,
+                         [&](size_t, size_t row, int64_t& top) { return ItemValue(m_samples[row], item, top); });
+        return c;
     }
     // Sample row's point taken from the store by a list that views the
     // item's column and holds every sample before it.
     bool TakeRow(CGraphPointList& points, const CounterItem& item, size_t row) {
         if (!points.IsShared() || (size_t)points.GetCount() != row) return false;
-        const int c = m_store->FindColumn(ColumnKey(item));
-        if (c < 0) return false;
-        if (m_store->Filled(c) + 1 == m_samples.size())
-            // Only the new sample's value is missing.
-            m_store->AppendValue(c, ItemValue(m_samples.back(), item, m_largest[(size_t)c]));
-        else
-            FilledColumn(item);
+        FilledColumn(item);
         return points.TakeSharedRow();
     }
     // Builds one item on the control from the samples; false without samples.
@@ -276,7 +255,7 @@ private:
         } else {
             const int c = FilledColumn(item);
             s->m_points.Share(m_store, c, m_samples.size());
-            const DWORD largest = (DWORD)m_largest[(size_t)c];
+            const DWORD largest = (DWORD)m_store->Largest(c);
             m_ctrl.m_nTimeSpan = FullSpan();
             const int maximum = (int)std::min<unsigned>(RoundAxisMax(largest), INT_MAX);
             s->SetScale(0, maximum, 5);

@@ -24,6 +24,7 @@ void CGraphPointStore::Clear() {
     // Columns keep their memory for the next list, under a new lineage.
     for (Column_& c : columns_) {
         c.values.clear();
+        c.largest = 0;
         c.lineage = NextGraphStamp();
     }
 }
@@ -44,7 +45,7 @@ int CGraphPointStore::Column(int key, bool isSigned) {
     int at = FindColumn(key);
     if (at < 0) {
         at = (int)columns_.size();
-        columns_.push_back({key, isSigned, NextGraphStamp(), {}});
+        columns_.push_back({key, isSigned, NextGraphStamp(), 0, {}});
     } else if (columns_[(size_t)at].values.empty()) {
         // A column kept from an earlier list takes this one's kind.
         columns_[(size_t)at].isSigned = isSigned;

@@ -51,6 +51,10 @@ public:
         return v.data();
     }
     uint64_t Lineage(int column) const { return columns_[(size_t)column].lineage; }
+    // The largest figure the filler of a column reported for its values
+    // (the family's axis maximum), 0 for an empty one.
+    int64_t Largest(int column) const { return columns_[(size_t)column].largest; }
+    void SetLargest(int column, int64_t v) { columns_[(size_t)column].largest = v; }
 
     // The rows' x and a column's values as arrays, for loops over many.
     const int* XData() const { return xs_.data(); }
@@ -78,6 +82,7 @@ private:
         int key = 0;
         bool isSigned = false;
         uint64_t lineage = 0;
+        int64_t largest = 0;
         std::vector<uint32_t> values;
     };
     std::vector<__time64_t> times_;

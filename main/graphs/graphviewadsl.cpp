@@ -172,7 +172,7 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
     }
     RemoveAllItems();
     m_samples.clear();
-    ResetStore();
+    CGraphPointStore::Renew(m_store);
     // SHDSL lines (and unknown interfaces) are not drawn.
     if (iface != kAdsl && iface != kVdsl) return 0;
     m_iface = iface;
@@ -222,11 +222,6 @@ void CGraphViewADSL::AppendSample(const Sample& sample) {
     m_store->AppendRow(sample.time, (int)std::min<DWORD>(sample.elapsed, INT_MAX), sample.record);
 }
 
-void CGraphViewADSL::ResetStore() {
-    CGraphPointStore::Renew(m_store);
-    m_largest.assign(m_largest.size(), 0);
-}
-
 uint32_t CGraphViewADSL::ColumnValue(const Sample& s, const Item* item, int64_t& largest) {
     if (!item) return (DWORD)StateOf(s);
     const int64_t v = ValueOf(s, *item);
@@ -235,38 +230,28 @@ uint32_t CGraphViewADSL::ColumnValue(const Sample& s, const Item* item, int64_t&
 }
 
 int CGraphViewADSL::ColumnOf(const Item* item) {
-    const int c = item ? m_store->Column(item->index * 2, item->field != Field::U32)
-                       : m_store->Column(SignalId() * 2 + 1, false);
-    if ((size_t)c >= m_largest.size()) m_largest.resize((size_t)c + 1, 0);
-    return c;
+    return item ? m_store->Column(item->index * 2, item->field != Field::U32)
+                : m_store->Column(SignalId() * 2 + 1, false);
 }
 
 void CGraphViewADSL::FillColumns(const Item* const* items, size_t n) {
     std::vector<int> columns(n);
-    std::vector<int64_t> largest(n);
-    for (size_t k = 0; k < n; ++k) {
-        columns[k] = ColumnOf(items[k]);
-        largest[k] = m_largest[(size_t)columns[k]];
-    }
-    FillGraphColumns(*m_store, m_samples.size(), columns.data(), n, largest.data(),
-                     [&](size_t k, size_t row, int64_t& top) { return ColumnValue(m_samples[row], items[k], top); });
     for (size_t k = 0; k < n; ++k)
-        m_largest[(size_t)columns[k]] = largest[k];
+        columns[k] = ColumnOf(items[k]);
+    FillGraphColumns(*m_store, m_samples.size(), columns.data(), n,
+                     [&](size_t k, size_t row, int64_t& top) { return ColumnValue(m_samples[row], items[k], top); });
 }
 
 int CGraphViewADSL::FilledColumn(const Item* item) {
-    FillColumns(&item, 1);
-    return ColumnOf(item);
+    const int c = ColumnOf(item);
+    FillGraphColumns(*m_store, m_samples.size(), &c, 1,
+                     [&](size_t, size_t row, int64_t& top) { return ColumnValue(m_samples[row], item, top); });
+    return c;
 }
 
 bool CGraphViewADSL::TakeRow(CGraphPointList& points, const Item* item) {
     if (!points.IsShared() || (size_t)points.GetCount() + 1 != m_samples.size()) return false;
-    const int c = ColumnOf(item);
-    if (m_store->Filled(c) + 1 == m_samples.size())
-        // Only the new sample's value is missing.
-        m_store->AppendValue(c, ColumnValue(m_samples.back(), item, m_largest[(size_t)c]));
-    else
-        FilledColumn(item);
+    FilledColumn(item);
     return points.TakeSharedRow();
 }
 
@@ -352,7 +337,7 @@ int CGraphViewADSL::AddTraceRecord(int nRecord, CGraphTraceSource* pDoc, CGraphT
 void CGraphViewADSL::Clear() {
     RemoveAllItems();
     m_samples.clear();
-    ResetStore();
+    CGraphPointStore::Renew(m_store);
     m_items.clear();
     m_bSignal = false;
     ClearZoom();
@@ -376,7 +361,7 @@ bool CGraphViewADSL::AddValueSeries(const Item& item) {
         const int c = FilledColumn(&item);
         s->m_points.Share(m_store, c, m_samples.size());
         m_ctrl.m_nTimeSpan = m_lastElapsed;
-        const int maximum = AxisMax(m_largest[(size_t)c]);
+        const int maximum = AxisMax(m_store->Largest(c));
         s->SetScale(0, maximum, divisions);
         if (maximum != 0) {
             m_nRangeMin = 0;

@@ -46,7 +46,6 @@ private:
     int64_t UnzoomedWidth() const override { return m_lastElapsed; }
     bool Selected(int flag) const;
     void AppendSample(const xdsl::Sample& sample);
-    void ResetStore();
     // The store column of an item (null: the state row); filled, holding a
     // value for every sample.
     int ColumnOf(const xdsl::Item* item);
@@ -75,10 +74,9 @@ private:
     DWORD m_lastElapsed = 0;
     int m_nRangeMin = 0, m_nRangeMax = 0;
     std::vector<xdsl::Sample> m_samples;
-    // The samples' points, viewed by the items built over all of them, and
-    // per column the largest magnitude that raises the value axis.
+    // The samples' points, viewed by the items built over all of them (per
+    // column its largest magnitude that raises the value axis).
     std::shared_ptr<CGraphPointStore> m_store = std::make_shared<CGraphPointStore>();
-    std::vector<int64_t> m_largest;
     bool m_bTimeOrdered = true;
     BOOL m_bAutoShift = FALSE;
     BOOL m_bStopped = FALSE;

@@ -107,12 +107,14 @@ TEST(GraphPointStore, RenewLeavesViewedPointsAloneAndGivesNewLineages) {
     store->AppendRow(1, 1, 1);
     const int c2 = store->Column(3, false);
     store->AppendValue(c2, 1);
+    store->SetLargest(c2, 1);
     const uint64_t lineage = store->Lineage(c2);
     CGraphPointStore* kept = store.get();
     CGraphPointStore::Renew(store);
     EXPECT_EQ(store.get(), kept) << "a store nobody views is emptied in place";
     EXPECT_EQ(store->Rows(), 0u);
     EXPECT_EQ(store->Filled(c2), 0u);
+    EXPECT_EQ(store->Largest(c2), 0);
     EXPECT_NE(store->Lineage(c2), lineage);
 }
 
@@ -126,7 +128,7 @@ TEST(GraphPointStore, ColumnsAreFilledInPiecesWithTheirLargestValues) {
     const int columns[] = {store.Column(0, false), store.Column(1, false), store.Column(2, true)};
     for (size_t r = 0; r < rows / 2; ++r)
         store.AppendValue(columns[1], 1);
-    int64_t largest[] = {0, 500000, 0};
+    store.SetLargest(columns[1], 500000);
     auto value = [](size_t k, size_t row, int64_t& top) -> uint32_t {
         const uint32_t v = k == 0   ? (uint32_t)(row % 1000)
                            : k == 1 ? (uint32_t)(row == 250001 ? 700000 : 3)
@@ -134,12 +136,12 @@ TEST(GraphPointStore, ColumnsAreFilledInPiecesWithTheirLargestValues) {
         top = std::max<int64_t>(top, k == 2 ? -(int64_t)(int32_t)v : v);
         return v;
     };
-    FillGraphColumns(store, rows, columns, 3, largest, value);
+    FillGraphColumns(store, rows, columns, 3, value);
     for (int k = 0; k < 3; ++k)
         ASSERT_EQ(store.Filled(columns[k]), rows) << k;
-    EXPECT_EQ(largest[0], 999);
-    EXPECT_EQ(largest[1], 700000);
-    EXPECT_EQ(largest[2], 6);
+    EXPECT_EQ(store.Largest(columns[0]), 999);
+    EXPECT_EQ(store.Largest(columns[1]), 700000);
+    EXPECT_EQ(store.Largest(columns[2]), 6);
     EXPECT_EQ(store.Value(columns[0], 123456), 456);
     EXPECT_EQ(store.Value(columns[1], 10), 1) << "values held are not written again";
     EXPECT_EQ(store.Value(columns[1], rows / 2), 3);
