@@ -77,14 +77,9 @@ void CGraphCtrlSR::DrawStateMarks(CDC* pDC, const CGraphSignal& g, int left, dou
         }
         prevState = state;
         prevX = x;
-        // Points of state 0 after one only move the left edge on.
-        if (state == 0) {
-            const int next = pts.NextNonZero(e + 1, count);
-            if (next > e + 1) {
-                prevX = left + graphtools::Coord((double)pts[next - 1].GetX() * p);
-                e = next - 1;
-            }
-        }
+        // Points of state 0 after one draw nothing, and the point after them
+        // uses no left edge.
+        if (state == 0) e = pts.NextNonZero(e + 1, count) - 1;
     }
 }
 
