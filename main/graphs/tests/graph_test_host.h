@@ -15,8 +15,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -122,6 +124,33 @@ inline std::string PdfText(const std::string& path) {
 
 // A control in a host window of W × H pixels with the graph window's
 // configuration: no label angle, "Time" and "Errors", grid lines.
+// A window's rendered pixels, row by row.
+inline std::vector<uint32_t> Snapshot(HWND hwnd) {
+    Pixels px(hwnd);
+    std::vector<uint32_t> out;
+    for (int y = 0; y < px.Height(); ++y)
+        for (int x = 0; x < px.Width(); ++x)
+            out.push_back(px.At(x, y));
+    return out;
+}
+
+// Paints the control as it is (summed, from what it keeps), then every bar
+// literally: the summed picture, and how many pixels the two differ in.
+inline size_t DifferingFromLiteral(CGraphCtrl& ctrl, HWND hwnd, const std::function<void()>& repaint,
+                            std::vector<uint32_t>* summed) {
+    repaint();
+    *summed = Snapshot(hwnd);
+    ctrl.m_bLiteralBars = true;
+    repaint();
+    const auto literal = Snapshot(hwnd);
+    ctrl.m_bLiteralBars = false;
+    if (literal.size() != summed->size()) return SIZE_MAX;
+    size_t differing = 0;
+    for (size_t i = 0; i < literal.size(); ++i)
+        differing += literal[i] != (*summed)[i];
+    return differing;
+}
+
 class GraphTest : public ::testing::Test {
 protected:
     void Host(int W, int H) {

@@ -10,32 +10,6 @@ namespace {
 
 const __time64_t kDenseT0 = CTime(2026, 10, 25, 0, 0, 0).GetTime();
 
-std::vector<uint32_t> Snapshot(HWND hwnd) {
-    Pixels px(hwnd);
-    std::vector<uint32_t> out;
-    for (int y = 0; y < px.Height(); ++y)
-        for (int x = 0; x < px.Width(); ++x)
-            out.push_back(px.At(x, y));
-    return out;
-}
-
-// Paints the control as it is (summed, from what it keeps), then every bar
-// literally: the summed picture, and how many pixels the two differ in.
-size_t DifferingFromLiteral(CGraphCtrl& ctrl, HWND hwnd, const std::function<void()>& repaint,
-                            std::vector<uint32_t>* summed) {
-    repaint();
-    *summed = Snapshot(hwnd);
-    ctrl.m_bLiteralBars = true;
-    repaint();
-    const auto literal = Snapshot(hwnd);
-    ctrl.m_bLiteralBars = false;
-    if (literal.size() != summed->size()) return SIZE_MAX;
-    size_t differing = 0;
-    for (size_t i = 0; i < literal.size(); ++i)
-        differing += literal[i] != (*summed)[i];
-    return differing;
-}
-
 // Series of every kind, with missing values, values below the minimum and a
 // threshold, over random times that are mostly dense, sometimes sparse.
 void FillRandom(CGraphCtrl& ctrl, std::mt19937& rng, int samples, unsigned span) {

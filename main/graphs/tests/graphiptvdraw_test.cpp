@@ -4,6 +4,7 @@
 // every bar drawn in order.
 #include "graph_iptv_fixture.h"
 
+#include <algorithm>
 #include <climits>
 #include <random>
 
@@ -365,22 +366,11 @@ TEST_F(IpTvBars, ColumnSummariesDrawTheLiteralPicture) {
             }
         }
         ctrl.m_nTimeSpan = span;
-        ctrl.m_bLiteralBars = true;
-        Repaint();
-        Pixels literal(host.m_hWnd);
-        ctrl.m_bLiteralBars = false;
-        Repaint();
-        Pixels summed(host.m_hWnd);
-        ASSERT_EQ(literal.Width(), summed.Width());
-        int differing = 0;
-        for (int y = 0; y < literal.Height(); ++y)
-            for (int x = 0; x < literal.Width(); ++x)
-                differing += literal.At(x, y) != summed.At(x, y);
-        EXPECT_EQ(differing, 0);
-        const int w = summed.Width(), h = summed.Height();
-        EXPECT_GT(summed.Count(0, 0, w, h, kRed), 1000);
-        EXPECT_GT(summed.Count(0, 0, w, h, kOwn), 1000);
-        EXPECT_GT(summed.Count(0, 0, w, h, kGreen), 0);
+        std::vector<uint32_t> summed;
+        EXPECT_EQ(DifferingFromLiteral(ctrl, host.m_hWnd, [this] { Repaint(); }, &summed), 0u);
+        EXPECT_GT(std::count(summed.begin(), summed.end(), kRed), 1000);
+        EXPECT_GT(std::count(summed.begin(), summed.end(), kOwn), 1000);
+        EXPECT_GT(std::count(summed.begin(), summed.end(), kGreen), 0);
     }
 }
 
@@ -419,21 +409,10 @@ TEST_F(IpTvBars, LiveBurstsDrawTheLiteralPicture) {
                 AddPoint(*s, x, next(s->GetValue(s->GetCount() - 1)));
             ctrl.m_nTimeSpan = (unsigned)x;
         }
-        ctrl.m_bLiteralBars = false;
-        Repaint();
-        Pixels summed(host.m_hWnd);
-        ctrl.m_bLiteralBars = true;
-        Repaint();
-        Pixels literal(host.m_hWnd);
-        ASSERT_EQ(literal.Width(), summed.Width());
-        int differing = 0;
-        for (int y = 0; y < literal.Height(); ++y)
-            for (int px = 0; px < literal.Width(); ++px)
-                differing += literal.At(px, y) != summed.At(px, y);
-        EXPECT_EQ(differing, 0);
-        const int w = summed.Width(), h = summed.Height();
-        EXPECT_GT(summed.Count(0, 0, w, h, kRed), 1000);
-        EXPECT_GT(summed.Count(0, 0, w, h, kOwn), 100);
+        std::vector<uint32_t> summed;
+        EXPECT_EQ(DifferingFromLiteral(ctrl, host.m_hWnd, [this] { Repaint(); }, &summed), 0u);
+        EXPECT_GT(std::count(summed.begin(), summed.end(), kRed), 1000);
+        EXPECT_GT(std::count(summed.begin(), summed.end(), kOwn), 100);
         // The rightmost column holds the last second's bars; missing values
         // and values above the axis reach the plot's top row.
         const CGraphSeries& s = *series[0];
