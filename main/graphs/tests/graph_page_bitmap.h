@@ -15,6 +15,9 @@ namespace graphtest {
 class PageBitmap {
 public:
     static constexpr int kW = 2500, kH = 1700;
+    // The pixels above the footer, which Print puts 3720 twips down (its
+    // clock may move on between two prints).
+    static constexpr size_t kAboveFooter = (size_t)kW * (size_t)((3720 - 50) * 600 / 1440 - 5);
     explicit PageBitmap(const std::string& path) {
         printer_ = qx::gdi::CreatePdfPrinterDC(path.c_str(), 2100, 2970, false);
         mem_ = ::CreateCompatibleDC(printer_);

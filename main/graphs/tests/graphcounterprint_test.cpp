@@ -2,11 +2,8 @@
 // IPTV): the bars per device column against every bar drawn in twips on a
 // 600-dpi page bitmap, their twips, the rows' time labels (recorded calls,
 // pdftotext) and the rows' marks.
+#include "graph_family_controls.h"
 #include "graph_page_bitmap.h"
-
-#include "graphviewiptv.h"
-#include "graphviewl1.h"
-#include "graphviewsr.h"
 
 #include <filesystem>
 #include <functional>
@@ -19,19 +16,6 @@ namespace graphcounterprint_test {
 namespace {
 
 const __time64_t kT0 = CTime(2026, 7, 14, 9, 0, 0).GetTime();
-
-enum class Family { Sarnic, L1, IpTv };
-
-std::unique_ptr<CGraphCtrl> MakeControl(Family f) {
-    switch (f) {
-    case Family::Sarnic:
-        return std::make_unique<CGraphCtrlSR>();
-    case Family::L1:
-        return std::make_unique<CGraphCtrlL1>();
-    default:
-        return std::make_unique<CGraphCtrlIpTv>();
-    }
-}
 
 void AddPoint(CGraphSeries& s, int x, int64_t v) {
     const __time64_t t = kT0 + x;
@@ -123,8 +107,7 @@ TEST_F(CounterPrint, BarsPerDeviceColumnArePixelsOfEveryBarInTheSeriesColour) {
         const std::vector<uint32_t> fast = page.Print(ctrl, &calls);
         ctrl.m_bLiteralBars = true;
         const std::vector<uint32_t> literal = page.Print(ctrl);
-        // Everything above the footer, whose clock may have moved on.
-        const size_t above = (size_t)PageBitmap::kW * (size_t)((3720 - 50) * 600 / 1440 - 5);
+        const size_t above = PageBitmap::kAboveFooter;
         size_t differ = 0;
         for (size_t i = 0; i < above; ++i)
             differ += fast[i] != literal[i];

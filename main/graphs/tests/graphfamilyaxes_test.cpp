@@ -1,11 +1,8 @@
 // The counter graphs' own axes: the S2M and IPTV screen axes (pixels and
 // labels), the printed axes of Sarnic, S2M and IPTV and the IPTV page
 // (pdftotext and the recorded calls).
+#include "graph_family_controls.h"
 #include "graph_test_host.h"
-
-#include "graphviewiptv.h"
-#include "graphviewl1.h"
-#include "graphviewsr.h"
 
 #include <filesystem>
 #include <memory>
@@ -16,21 +13,6 @@ namespace graphfamilyaxes_test {
 namespace {
 
 const __time64_t kT0 = CTime(2026, 7, 14, 9, 0, 0).GetTime();
-
-enum class Family { Base, Sarnic, L1, IpTv };
-
-std::unique_ptr<CGraphCtrl> MakeControl(Family f) {
-    switch (f) {
-    case Family::Sarnic:
-        return std::make_unique<CGraphCtrlSR>();
-    case Family::L1:
-        return std::make_unique<CGraphCtrlL1>();
-    case Family::IpTv:
-        return std::make_unique<CGraphCtrlIpTv>();
-    default:
-        return std::make_unique<CGraphCtrl>();
-    }
-}
 
 class FamilyAxes : public GraphTest {
 protected:

@@ -232,8 +232,7 @@ TEST_F(GraphPrint, BarsPerDeviceColumnArePixelsOfEveryBarInOrder) {
         const std::vector<uint32_t> fast = page.Print(ctrl, &fastCalls);
         ctrl.m_bLiteralBars = true;
         const std::vector<uint32_t> literal = page.Print(ctrl);
-        // Everything above the footer, whose clock may have moved on.
-        const size_t above = (size_t)PageBitmap::kW * (size_t)((3720 - 50) * 600 / 1440 - 5);
+        const size_t above = PageBitmap::kAboveFooter;
         size_t differ = 0, red = 0, green = 0, grey = 0;
         for (size_t i = 0; i < above; ++i) {
             differ += fast[i] != literal[i];
