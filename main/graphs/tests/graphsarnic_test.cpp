@@ -91,6 +91,20 @@ protected:
     CGraphCtrl& Ctrl() override { return *View().Ctrl(); }
     CGraphViewSR& View() { return *static_cast<CGraphViewSR*>(bar.m_wndGraph.GetFamily(CGraphWnd::kSarnic)); }
     void SelectAll() { Select({0, 1, 2, 3, 4, 231, 232, 233, 234, 235, 236}); }
+    // Bit errors over a start and 20 results, each after a D-channel
+    // record, shown and painted.
+    std::unique_ptr<QtfTrace> ShowTwentyResults() {
+        bar.m_Selection.nFlag[0] = 1;
+        std::vector<_STRACE> records{Dch(), Make(Start())};
+        for (int e = 1; e <= 20; ++e) {
+            records.push_back(Dch(e));
+            records.push_back(Make(Result(e, 1)));
+        }
+        auto t = Trace(records);
+        bar.SetActiveTrace(t.get(), &table, &decode);
+        Paint();
+        return t;
+    }
 };
 
 TEST_F(SarnicGraph, WhereAMeasurementStartsAndWhatItLoads) {
@@ -401,15 +415,7 @@ TEST_F(SarnicGraph, ZoomWindowsFollowTheMouseAndTheShifts) {
 }
 
 TEST_F(SarnicGraph, AClickSelectsTheNextSamplesRowAndDecoding) {
-    bar.m_Selection.nFlag[0] = 1;
-    std::vector<_STRACE> records{Dch(), Make(Start())};
-    for (int e = 1; e <= 20; ++e) {
-        records.push_back(Dch(e));
-        records.push_back(Make(Result(e, 1)));
-    }
-    auto t = Trace(records);
-    bar.SetActiveTrace(t.get(), &table, &decode);
-    Paint();
+    auto t = ShowTwentyResults();
     // Exactly on sample 5's time: its bar covers the second before, so the
     // click belongs to sample 6, record 13 (row 14).
     ASSERT_TRUE(tk::ClickAt(bar.m_wndGraph.m_hWnd, XAt(T0() + 5), PlotY()));
@@ -420,15 +426,7 @@ TEST_F(SarnicGraph, AClickSelectsTheNextSamplesRowAndDecoding) {
 }
 
 TEST_F(SarnicGraph, AGoneTraceWindowLeavesTheSlotAndTheClickTarget) {
-    bar.m_Selection.nFlag[0] = 1;
-    std::vector<_STRACE> records{Dch(), Make(Start())};
-    for (int e = 1; e <= 20; ++e) {
-        records.push_back(Dch(e));
-        records.push_back(Make(Result(e, 1)));
-    }
-    auto t = Trace(records);
-    bar.SetActiveTrace(t.get(), &table, &decode);
-    Paint();
+    auto t = ShowTwentyResults();
     const int slot = bar.m_nCurSlot;
     ASSERT_GE(slot, 0);
     // The window goes; the trace's other window takes its place.
