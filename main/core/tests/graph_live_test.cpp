@@ -213,6 +213,15 @@ protected:
         size_t samples;           // in the graph after the phase
         std::u16string lastLabel; // the time axis' last label after the phase
     };
+    // What the family of view type View shows now.
+    template <class View> std::function<Shown()> ShownBy(CGraphWnd::Family family) {
+        return [this, family] {
+            auto& view = *static_cast<View*>(Frame()->GraphDialog().m_wndGraph.GetFamily(family));
+            CGraphCtrl& ctrl = *view.Ctrl();
+            const int points = ctrl.m_pSeriesList->IsEmpty() ? 0 : ctrl.m_pSeriesList->GetHead()->m_nPoints;
+            return Shown{view.Samples().size(), points};
+        };
+    }
     void RunLive(BYTE type, std::initializer_list<int> flags, const std::vector<Phase>& phases,
                  const std::function<Shown()>& shown, int kind, const std::string& liveCsv,
                  const std::string& loadedCsv) {
@@ -318,13 +327,7 @@ TEST_F(GraphLiveTest, ABertTestGrowsWithItsRecordsAndExportsStampsLiveElapsedTim
                                         "5;20.11.2025 10:0:38;0;0;0;0;0;0;0;0;0;0\n"
                                         "6;20.11.2025 11:0:3;1;0;0;0;0;0;0;0;0;2\n"
                                         "7;20.11.2025 11:0:8;0;0;0;0;0;0;0;0;0;0\n";
-    auto shown = [this] {
-        auto& view =
-            *static_cast<CGraphViewSR*>(Frame()->GraphDialog().m_wndGraph.GetFamily(CGraphWnd::kSarnic));
-        CGraphCtrl& ctrl = *view.Ctrl();
-        const int points = ctrl.m_pSeriesList->IsEmpty() ? 0 : ctrl.m_pSeriesList->GetHead()->m_nPoints;
-        return Shown{view.Samples().size(), points};
-    };
+    const auto shown = ShownBy<CGraphViewSR>(CGraphWnd::kSarnic);
     RunLive(0xCC, {0, 231}, phases, shown, kGraphSarnic, Utf16(live), Utf16(loaded));
 }
 
@@ -391,13 +394,7 @@ TEST_F(GraphLiveTest, AVdslLineTraceGrowsWithItsRecordsAndItsStopSampleDiffersLi
     const std::string loaded =
         header + results +
         "6;21.11.2025 14:0:11;99000;39000;119000;44000;58;59;60;61;62;58;57;56;55;54;145;60;1;0;0;0;1\n";
-    auto shown = [this] {
-        auto& view =
-            *static_cast<CGraphViewADSL*>(Frame()->GraphDialog().m_wndGraph.GetFamily(CGraphWnd::kXdsl));
-        CGraphCtrl& ctrl = *view.Ctrl();
-        const int points = ctrl.m_pSeriesList->IsEmpty() ? 0 : ctrl.m_pSeriesList->GetHead()->m_nPoints;
-        return Shown{view.Samples().size(), points};
-    };
+    const auto shown = ShownBy<CGraphViewADSL>(CGraphWnd::kXdsl);
     std::initializer_list<int> flags = {61, 245};
     RunLive(0xE7, flags, phases, shown, kGraphVdsl, Utf16(live), Utf16(loaded));
 }
