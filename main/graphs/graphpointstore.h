@@ -30,6 +30,17 @@ public:
         xs_.push_back(x);
         records_.push_back(record);
     }
+    // n rows, the new ones to be set (each by one thread only).
+    void ResizeRows(size_t n) {
+        times_.resize(n);
+        xs_.resize(n);
+        records_.resize(n);
+    }
+    void SetRow(size_t row, __time64_t time, int x, int record) {
+        times_[row] = time;
+        xs_[row] = x;
+        records_[row] = record;
+    }
     // Room for n rows, so that appending them moves none.
     void Reserve(size_t n);
     size_t Rows() const { return times_.size(); }

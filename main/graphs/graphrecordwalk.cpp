@@ -74,6 +74,16 @@ const _STRACE* CGraphRecordWalk::Next(UINT* pNumber) {
     return record;
 }
 
+CGraphPieceReader::CGraphPieceReader(CGraphTraceSource& source, CTraceFile* file, UINT nFirst, UINT nBulkEnd)
+    : m_source(source), m_nBulkEnd(nBulkEnd) {
+    if (file && nFirst < nBulkEnd) m_cursor.emplace(*file, nFirst);
+}
+
+const _STRACE* CGraphPieceReader::Read(UINT nRecord) {
+    if (m_cursor && nRecord < m_nBulkEnd) return m_cursor->Read(nRecord);
+    return m_source.ReadRecord(nRecord, &m_record, STRACE_BUFFER_SIZE) ? &m_record : nullptr;
+}
+
 CGraphRecordWalkBack::CGraphRecordWalkBack(CGraphTraceSource& source, CGraphKeptRecords* keep)
     : m_source(source), m_keep(keep), m_nBulkEnd(source.GetRecordCount()) {
     if (CTraceFile* file = source.BulkFile()) m_cursor = std::make_unique<CTraceBackwardCursor>(*file);

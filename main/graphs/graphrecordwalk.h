@@ -70,6 +70,27 @@ private:
     _STRACE m_record{};
 };
 
+// The records of one piece of a trace in order, for a thread of its own:
+// through a cursor of its own on the source's trace file (file, null when
+// it has none) for those below nBulkEnd (the count the source had when the
+// pieces were cut), else through the source's ReadRecord, which only the
+// source's own thread may call. A record that cannot be read gives null,
+// and the reading goes on.
+class CGraphPieceReader {
+public:
+    CGraphPieceReader(CGraphTraceSource& source, CTraceFile* file, UINT nFirst, UINT nBulkEnd);
+
+    // Record nRecord, the one after the previous call's (the first:
+    // nFirst); valid until the next call.
+    const _STRACE* Read(UINT nRecord);
+
+private:
+    CGraphTraceSource& m_source;
+    std::optional<CTraceRecordCursor> m_cursor;
+    UINT m_nBulkEnd;
+    _STRACE m_record{};
+};
+
 // Reading backward: any record may be asked for, and asking from high to
 // low reads the trace file's records a buffer at a time; each record is
 // the one ReadRecord gives (null where it fails).

@@ -3,7 +3,6 @@
 #include "graphviewl1.h"
 
 #include "graphalarmmarks.h"
-#include "graphrecordwalk.h"
 
 #include <climits>
 #include <iterator>
@@ -28,10 +27,6 @@ bool IsLineType(BYTE type) {
     for (BYTE t : kLineTypes)
         if (t == type) return true;
     return false;
-}
-
-bool Matches(const Report& r, const Report& ref) {
-    return IsSameDevice(r.device, ref.device) && r.direction == ref.direction;
 }
 
 auto ShowsAll = [](const CounterItem&) { return true; };
@@ -83,22 +78,58 @@ int CGraphViewL1::StateOf(const Sample& s, int id) const {
     return k >= 0 && k < kStateCount ? s.states[k] : 0;
 }
 
-void CGraphViewL1::Append(const Report& r, int record, __time64_t t, int x) {
+// The increments of a report's counters over the ones before; counters
+// that fell give large increments (32-bit arithmetic) and never raise the
+// value axis.
+static void TakeCounts(const Report& r, const DWORD* before, Sample* s) {
+    for (int i = 0; i < kCounterCount; ++i) {
+        s->deltas[i] = r.counters[i] - before[i];
+        if (r.counters[i] < before[i]) s->fell |= (BYTE)(1 << i);
+    }
+}
+
+static Sample SampleOf(const Report& r, int record, __time64_t t, int x) {
     Sample s;
     s.device = r.device;
     s.direction = r.direction;
     s.record = record;
     s.time = t;
     s.x = x;
-    // Counters that fell give large increments (32-bit arithmetic); they
-    // never raise the value axis.
-    for (int i = 0; i < kCounterCount; ++i) {
-        s.deltas[i] = m_samples.empty() ? 0 : r.counters[i] - m_totals[i];
-        if (!m_samples.empty() && r.counters[i] < m_totals[i]) s.fell |= (BYTE)(1 << i);
-        m_totals[i] = r.counters[i];
-    }
     std::copy(std::begin(r.states), std::end(r.states), s.states);
+    return s;
+}
+
+void CGraphViewL1::Append(const Report& r, int record, __time64_t t, int x) {
+    Sample s = SampleOf(r, record, t, x);
+    if (!m_samples.empty()) TakeCounts(r, m_totals, &s);
+    std::copy(std::begin(r.counters), std::end(r.counters), m_totals);
     AppendSample(s);
+}
+
+bool CGraphViewL1::Rules::Read(const _STRACE& record, UINT n, Entry* e) const {
+    if (!ReadReport(record, &e->report) || !IsSameDevice(e->report.device, device) ||
+        e->report.direction != direction)
+        return false;
+    e->record = n;
+    e->time = GraphRecordTime(record).GetTime();
+    return true;
+}
+
+GraphTake CGraphViewL1::Rules::Own(const Entry& e) const {
+    // The tester started the next measurement.
+    if (e.report.IsFirstOfMeasurement()) return GraphTake::kStopBefore;
+    if (e.time <= 0) return GraphTake::kPass;
+    return e.time - t0 > INT_MAX ? GraphTake::kStopBefore : GraphTake::kTake;
+}
+
+bool CGraphViewL1::Rules::Follows(const Entry& e, const Entry* previous) const {
+    // A report stamped before the one before ends the measurement.
+    return e.time >= (previous ? previous->time : t0);
+}
+
+void CGraphViewL1::Rules::Make(const Entry& e, const Entry* previous, const Entry*, Sample* s) const {
+    *s = SampleOf(e.report, (int)e.record, e.time, (int)(e.time - t0));
+    TakeCounts(e.report, previous ? previous->report.counters : counters, s);
 }
 
 int CGraphViewL1::Init(const CGraphStart& start) {
@@ -114,24 +145,19 @@ int CGraphViewL1::Init(const CGraphStart& start) {
 
 int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
     CGraphTraceSource* doc = start.pDoc;
-    m_kept.Begin();
     Report ref;
     if (!ReadReport(*start.pRecord, &ref)) return 0;
+    Rules rules;
+    rules.device = ref.device;
+    rules.direction = ref.direction;
     // The measurement's first report, or the earliest one of the line.
     Report first = ref;
     UINT s = (UINT)start.nRecord;
     __time64_t t0 = GraphRecordTime(*start.pRecord).GetTime();
-    {
-        CGraphRecordWalkBack back(*doc, &m_kept);
-        for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
-            Report r;
-            const _STRACE* rec = back.Read(n);
-            if (!rec || !ReadReport(*rec, &r) || !Matches(r, ref)) continue;
-            first = r;
-            s = n;
-            t0 = GraphRecordTime(*rec).GetTime();
-            if (r.IsFirstOfMeasurement()) break;
-        }
+    Rules::Entry found;
+    if (m_scan.FindStart(*doc, (UINT)start.nRecord, rules, true, &s, &found)) {
+        first = found.report;
+        t0 = found.time;
     }
     // A start without a usable time stamp has no time axis.
     if (t0 <= 0) return 0;
@@ -144,31 +170,24 @@ int CGraphViewL1::LoadFromTrace(const CGraphStart& start) {
     StartList();
     Append(first, (int)s, t0, 0);
     m_tStart = t0;
+    rules.t0 = t0;
+    std::copy(std::begin(first.counters), std::end(first.counters), rules.counters);
     const UINT count = doc->GetRecordCount();
+    const auto end = m_scan.Load(*doc, s + 1, rules, m_samples, *m_store, m_bTimeOrdered, false);
+    if (const Rules::Entry* last = m_scan.LastTaken())
+        std::copy(std::begin(last->report.counters), std::end(last->report.counters), m_totals);
+    // Where the newest line record is looked for.
     UINT lookFrom = count == 0 ? 0 : count - 1;
-    CGraphRecordWalk walk(*doc, s + 1, &m_kept);
-    for (;;) {
-        UINT n = 0;
-        const _STRACE* rec = walk.Next(&n);
-        if (!rec || n >= count) {
-            // An unreadable record ends the measurement's records before it.
-            if (!rec && walk.NextNumber() < count) lookFrom = walk.NextNumber() - 1;
-            break;
-        }
-        const _STRACE& record = *rec;
-        Report r;
-        if (!ReadReport(record, &r) || !Matches(r, first)) continue;
-        if (r.IsFirstOfMeasurement()) {
-            lookFrom = n;
-            break;
-        }
-        const __time64_t t = GraphRecordTime(record).GetTime();
-        if (t <= 0) continue;
-        if (t < m_samples.back().time || t - t0 > INT_MAX) {
-            lookFrom = n - 1;
-            break;
-        }
-        Append(r, (int)n, t, (int)(t - t0));
+    switch (end.kind) {
+    case decltype(end)::kStopBefore:
+        lookFrom = end.entry->report.IsFirstOfMeasurement() ? end.record : end.record - 1;
+        break;
+    case decltype(end)::kUnreadable:
+        // An unreadable record ends the measurement's records before it.
+        lookFrom = end.record - 1;
+        break;
+    default:
+        break;
     }
     m_tEnd = EndTime(doc, lookFrom);
     if (m_tEnd == t0) ++m_tEnd;

@@ -7,7 +7,7 @@
 #include "graphcounteraxes.h"
 #include "graphcounterview.h"
 #include "graphl1data.h"
-#include "graphrecordwalk.h"
+#include "graphmeasurementscan.h"
 
 class CGraphCtrlL1 : public CCounterGraphCtrl {
 public:
@@ -32,6 +32,28 @@ protected:
     bool RaisesAxis(const l1::Sample& s, int id) const override;
 
 private:
+    // How the reports of one line are found and taken (graphmeasurementscan.h).
+    struct Rules {
+        struct Entry {
+            UINT record;
+            l1::Report report;
+            __time64_t time;
+        };
+        DEVICE_ID device = 0;
+        BYTE direction = 0;
+        // The first sample's time and counters.
+        __time64_t t0 = 0;
+        DWORD counters[l1::kCounterCount] = {};
+
+        bool Read(const _STRACE& record, UINT n, Entry* e) const;
+        bool Opens(const Entry& e) const { return e.report.IsFirstOfMeasurement(); }
+        GraphTake Own(const Entry& e) const;
+        bool Follows(const Entry& e, const Entry* previous) const;
+        bool Carries(const Entry&) const { return true; }
+        void Make(const Entry& e, const Entry* previous, const Entry*, l1::Sample* s) const;
+        GraphRow RowOf(const l1::Sample& s) const { return {s.time, s.x, s.record}; }
+    };
+
     int LoadFromTrace(const CGraphStart& start);
     // The end of a loaded measurement: the newest line record after its last
     // report, from record `from` down.
@@ -41,6 +63,5 @@ private:
     CGraphCtrlL1 m_ctrlL1;
     DWORD m_totals[l1::kCounterCount] = {};
     unsigned m_nSpan = 0;
-    // The records the start search read back, for the load that follows.
-    CGraphKeptRecords m_kept{l1::kRecordType};
+    CGraphMeasurementScan<Rules, l1::Sample> m_scan;
 };

@@ -1,0 +1,364 @@
+// Finding and loading one measurement's records in pieces of the trace that
+// a few threads read at once, each through a cursor of its own on the trace
+// file; what depends on the order of the records (a stop, the time order,
+// values carried from one sample to the next) is settled between the
+// pieces afterwards, so the result is the one a walk record by record
+// gives.
+//
+// A family describes its measurement with Rules:
+//   struct Entry { UINT record; ... };           what a record of it holds
+//   bool Read(const _STRACE&, UINT n, Entry*) const;   the record belongs
+//   bool Opens(const Entry&) const;              it starts the measurement
+//   GraphTake Own(const Entry&) const;           taken, passed over, or a stop
+//   bool Follows(const Entry&, const Entry* previous) const;
+//       may come after the previous taken entry (null: the first sample)
+//   bool Carries(const Entry&) const;            later samples carry its values
+//   void Make(const Entry&, const Entry* previous, const Entry* carried,
+//             Sample*) const;                    the entry's sample
+//   GraphRow RowOf(const Sample&) const;         the sample's row in the store
+// Read runs on several threads at once, and so do Own, Follows and Make.
+// Entries seen by a search serve the load that follows it, so the rules of
+// both must read records alike.
+#pragma once
+
+#include "graphpointstore.h"
+#include "graphrecordwalk.h"
+#include "graphtasks.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <vector>
+
+enum class GraphTake { kTake, kPass, kStopBefore, kTakeAndStop };
+
+struct GraphRow {
+    __time64_t time;
+    int x;
+    int record;
+};
+
+template <class Rules, class Sample> class CGraphMeasurementScan {
+public:
+    using Entry = typename Rules::Entry;
+
+    // How a load ended.
+    struct End {
+        enum Kind {
+            kTraceEnd,   // every record was read
+            kStopBefore, // at entry, which is not taken
+            kStopAfter,  // at entry, the last taken
+            kUnreadable  // at record, which could not be read
+        } kind = kTraceEnd;
+        UINT record = 0;
+        const Entry* entry = nullptr; // valid until the next search or load
+    };
+
+    // The record that opens the measurement, searched from record top back
+    // to record 0: the highest one that Opens, else (orLowest) the lowest
+    // one that belongs; records that cannot be read are passed over. False
+    // when there is none. The entries read above the one found stay for a
+    // load from the record after it.
+    bool FindStart(CGraphTraceSource& source, UINT top, const Rules& rules, bool orLowest, UINT* pStart,
+                   Entry* pEntry) {
+        Reset(source);
+        UINT low = top + 1; // the records [low, top] are read
+        const Entry* lowest = nullptr;
+        size_t lowestPiece = 0;
+        for (size_t batch = 0; low > 0; ++batch) {
+            // The batch's pieces, from the highest down.
+            const size_t first = m_used;
+            for (size_t k = 0, n = PiecesIn(batch); k < n && low > 0; ++k) {
+                const UINT size = PieceRecords(batch);
+                const UINT from = low > size ? low - size : 0;
+                Piece& p = NewPiece(from, low);
+                p.searching = true;
+                low = from;
+            }
+            ScanPieces(first, m_used, rules, false);
+            for (size_t i = first; i < m_used; ++i) {
+                const std::vector<Entry>& entries = m_pool[i].entries;
+                for (size_t e = entries.size(); e-- > 0;) {
+                    if (!rules.Opens(entries[e])) continue;
+                    // Found: the pieces below it are of no use.
+                    *pStart = entries[e].record;
+                    *pEntry = entries[e];
+                    m_used = i + 1;
+                    m_pool[i].begin = e + 1;
+                    Ordered();
+                    return true;
+                }
+                if (!entries.empty()) {
+                    lowest = &entries.front();
+                    lowestPiece = i;
+                }
+            }
+        }
+        if (!lowest || !orLowest) {
+            m_used = 0;
+            return false;
+        }
+        *pStart = lowest->record;
+        *pEntry = *lowest;
+        m_used = lowestPiece + 1;
+        m_pool[lowestPiece].begin = 1;
+        Ordered();
+        return true;
+    }
+
+    // The measurement's samples from record from on, appended to samples
+    // (which hold its first) and to the store's rows. pastCount: records
+    // beyond the count the source had at the start are read too, until
+    // one cannot be. timeOrdered turns false when a sample is earlier than
+    // the one before it.
+    End Load(CGraphTraceSource& source, UINT from, const Rules& rules, std::vector<Sample>& samples,
+             CGraphPointStore& store, bool& timeOrdered, bool pastCount) {
+        const size_t kept = m_bulkEnd == source.GetRecordCount() ? KeptFrom(from) : 0;
+        if (kept == 0) Reset(source);
+        m_used = kept;
+        m_prev = m_carried = nullptr;
+        End end;
+        // The pieces the search left, then batches of new ones.
+        size_t begin = 0;
+        UINT next = kept ? m_pool[kept - 1].end : from;
+        bool done = false;
+        for (size_t batch = 0; !done; ++batch) {
+            const size_t first = m_used;
+            if (batch > 0 || kept == 0) {
+                if (next >= m_bulkEnd) break;
+                for (size_t k = 0, n = PiecesIn(batch); k < n && next < m_bulkEnd; ++k) {
+                    const UINT to = (UINT)std::min<uint64_t>((uint64_t)next + PieceRecords(batch), m_bulkEnd);
+                    NewPiece(next, to);
+                    next = to;
+                }
+                ScanPieces(first, m_used, rules, true);
+            }
+            done = Take(begin, m_used, rules, samples, store, timeOrdered, end);
+            begin = m_used;
+        }
+        if (!done && pastCount) {
+            // Records the source gained since: one by one on this thread,
+            // up to the first that cannot be read, which ends the trace.
+            const size_t tail = m_used;
+            NewPiece(std::max(next, m_bulkEnd), UINT_MAX);
+            ScanPieces(tail, m_used, rules, true);
+            if (Take(tail, m_used, rules, samples, store, timeOrdered, end) && end.kind == End::kUnreadable)
+                end = End{};
+        }
+        return end;
+    }
+
+    // The last entry the load took; null when it took none.
+    const Entry* LastTaken() const { return m_prev; }
+
+private:
+    struct Piece {
+        UINT first = 0, end = 0;    // records [first, end)
+        UINT unreadable = UINT_MAX; // the first record that could not be read
+        bool searching = false;     // read on past unreadable records
+        std::vector<Entry> entries; // the records that belong, in order
+        size_t begin = 0;           // entries before it are not the load's
+        // What the load takes: entries [firstTaken, cut) less those passed
+        // over, taken of them, the last one and the last that carries.
+        size_t firstTaken = 0, cut = 0, taken = 0;
+        const Entry *last = nullptr, *lastCarried = nullptr;
+        bool ends = false; // the load ends in this piece, as ending says
+        End ending;
+        // Where its samples go, the entries taken before it and whether
+        // its samples fall back in time.
+        size_t offset = 0;
+        const Entry *prevIn = nullptr, *carriedIn = nullptr;
+        bool unordered = false;
+    };
+
+    // Pieces of a batch: a small first one, then a few full ones, growing,
+    // so that a measurement near the start record costs little.
+    static size_t PiecesIn(size_t batch) { return batch == 0 ? 1 : std::min<size_t>(4u << (batch - 1), 64); }
+    static UINT PieceRecords(size_t batch) { return batch == 0 ? 4096 : 32768; }
+
+    void Reset(CGraphTraceSource& source) {
+        m_source = &source;
+        m_bulkEnd = source.GetRecordCount();
+        m_file = source.BulkFile();
+        m_threaded = m_file != nullptr;
+        m_used = 0;
+    }
+
+    Piece& NewPiece(UINT first, UINT end) {
+        if (m_used == m_pool.size()) m_pool.emplace_back();
+        Piece& p = m_pool[m_used++];
+        p.first = first;
+        p.end = end;
+        p.unreadable = UINT_MAX;
+        p.searching = false;
+        p.begin = 0;
+        p.entries.clear();
+        return p;
+    }
+
+    // The search made its pieces from the top down: the load takes them in
+    // record order.
+    void Ordered() { std::reverse(m_pool.begin(), m_pool.begin() + (ptrdiff_t)m_used); }
+
+    // How many of the pieces a search left serve a load from record from.
+    size_t KeptFrom(UINT from) const {
+        if (m_used == 0) return 0;
+        const Piece& low = m_pool[0];
+        if (!low.searching || low.begin == 0 || low.begin > low.entries.size()) return 0;
+        // The load starts right after the entry found.
+        const UINT found = low.entries[low.begin - 1].record;
+        return found + 1 == from ? m_used : 0;
+    }
+
+    void ScanPieces(size_t first, size_t end, const Rules& rules, bool stopAtUnreadable) {
+        int64_t records = 0;
+        bool threaded = m_threaded;
+        for (size_t i = first; i < end; ++i) {
+            records += (int64_t)m_pool[i].end - m_pool[i].first;
+            // Records past the count are read through the source itself.
+            if (m_pool[i].end > m_bulkEnd) threaded = false;
+        }
+        const unsigned threads = threaded ? GraphThreadsFor(records, end - first) : 1;
+        RunGraphTasks(end - first, threads, [&](size_t k) {
+            Piece& p = m_pool[first + k];
+            CGraphPieceReader reader(*m_source, m_file, p.first, m_bulkEnd);
+            Entry e;
+            for (UINT n = p.first; n < p.end; ++n) {
+                const _STRACE* record = reader.Read(n);
+                if (!record) {
+                    if (p.unreadable == UINT_MAX) p.unreadable = n;
+                    if (stopAtUnreadable) break;
+                    continue;
+                }
+                if (rules.Read(*record, n, &e)) p.entries.push_back(e);
+            }
+        });
+    }
+
+    // What piece p takes, as far as its own entries tell.
+    static void Settle(Piece& p, const Rules& rules) {
+        p.taken = 0;
+        p.last = p.lastCarried = nullptr;
+        p.ends = false;
+        p.ending = End{};
+        size_t limit = p.entries.size();
+        if (p.unreadable != UINT_MAX)
+            limit = (size_t)(std::lower_bound(p.entries.begin(), p.entries.end(), p.unreadable,
+                                              [](const Entry& e, UINT n) { return e.record < n; }) -
+                             p.entries.begin());
+        p.firstTaken = p.cut = limit;
+        for (size_t i = std::min(p.begin, limit); i < limit; ++i) {
+            const Entry& e = p.entries[i];
+            const GraphTake take = rules.Own(e);
+            if (take == GraphTake::kPass) continue;
+            if (p.firstTaken == limit) p.firstTaken = i;
+            if (take == GraphTake::kStopBefore || (p.last && !rules.Follows(e, p.last))) {
+                p.cut = i;
+                p.ends = true;
+                p.ending = {End::kStopBefore, e.record, &e};
+                return;
+            }
+            ++p.taken;
+            p.last = &e;
+            if (rules.Carries(e)) p.lastCarried = &e;
+            if (take == GraphTake::kTakeAndStop) {
+                p.cut = i + 1;
+                p.ends = true;
+                p.ending = {End::kStopAfter, e.record, &e};
+                return;
+            }
+        }
+        if (p.unreadable != UINT_MAX) {
+            p.ends = true;
+            p.ending = {End::kUnreadable, p.unreadable, nullptr};
+        }
+    }
+
+    // Takes the pieces [first, end) in order after the samples so far;
+    // true when the load ends in them.
+    bool Take(size_t first, size_t end, const Rules& rules, std::vector<Sample>& samples, CGraphPointStore& store,
+              bool& timeOrdered, End& result) {
+        RunGraphTasks(end - first, m_threaded ? GraphThreadsFor(Entries(first, end), end - first) : 1,
+                      [&](size_t k) { Settle(m_pool[first + k], rules); });
+        // Between the pieces: the first entry each takes must follow the
+        // last one taken before it.
+        size_t total = samples.size(), last = first;
+        bool ends = false;
+        for (size_t i = first; i < end && !ends; ++i) {
+            Piece& p = m_pool[i];
+            last = i + 1;
+            p.offset = total;
+            p.prevIn = m_prev;
+            p.carriedIn = m_carried;
+            if (p.taken > 0 && !rules.Follows(p.entries[p.firstTaken], m_prev)) {
+                const Entry& e = p.entries[p.firstTaken];
+                p.taken = 0;
+                p.cut = p.firstTaken;
+                p.ends = true;
+                p.ending = {End::kStopBefore, e.record, &e};
+            }
+            if (p.taken > 0) {
+                m_prev = p.last;
+                if (p.lastCarried) m_carried = p.lastCarried;
+            }
+            total += p.taken;
+            if (p.ends) {
+                ends = true;
+                result = p.ending;
+            }
+        }
+        const size_t before = samples.size();
+        if (total > before) {
+            samples.resize(total);
+            store.ResizeRows(total);
+            RunGraphTasks(last - first, m_threaded ? GraphThreadsFor((int64_t)(total - before), last - first) : 1,
+                          [&](size_t k) { Write(m_pool[first + k], rules, samples, store); });
+            for (size_t i = first; i < last; ++i) {
+                const Piece& p = m_pool[i];
+                if (!p.taken) continue;
+                // Within a piece Write looked; here, where pieces meet.
+                if (p.offset > 0 && samples[p.offset].time < samples[p.offset - 1].time) timeOrdered = false;
+                if (p.unordered) timeOrdered = false;
+            }
+        }
+        return ends;
+    }
+
+    static void Write(Piece& p, const Rules& rules, std::vector<Sample>& samples, CGraphPointStore& store) {
+        p.unordered = false;
+        if (p.taken == 0) return;
+        const Entry *prev = p.prevIn, *carried = p.carriedIn;
+        size_t at = p.offset;
+        for (size_t i = p.firstTaken; i < p.cut; ++i) {
+            const Entry& e = p.entries[i];
+            if (rules.Own(e) == GraphTake::kPass) continue;
+            Sample& s = samples[at];
+            rules.Make(e, prev, carried, &s);
+            const GraphRow row = rules.RowOf(s);
+            store.SetRow(at, row.time, row.x, row.record);
+            if (at > p.offset && s.time < samples[at - 1].time) p.unordered = true;
+            ++at;
+            prev = &e;
+            if (rules.Carries(e)) carried = &e;
+        }
+    }
+
+    int64_t Entries(size_t first, size_t end) const {
+        int64_t n = 0;
+        for (size_t i = first; i < end; ++i)
+            n += (int64_t)m_pool[i].entries.size();
+        return n;
+    }
+
+    CGraphTraceSource* m_source = nullptr;
+    CTraceFile* m_file = nullptr;
+    UINT m_bulkEnd = 0;
+    bool m_threaded = false;
+    // The pieces [0, m_used) in use, in record order (a search's from the
+    // top down until it ends); the others kept with their entries' memory
+    // for the next search or load.
+    std::vector<Piece> m_pool;
+    size_t m_used = 0;
+    // The last entry taken so far and the last that carries.
+    const Entry *m_prev = nullptr, *m_carried = nullptr;
+};
