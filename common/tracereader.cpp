@@ -218,8 +218,15 @@ const _STRACE* CTraceBlockReader::NextBackward() {
     return reinterpret_cast<const _STRACE*>(m_buffer.data() + at);
 }
 
-CTraceRecordCursor::CTraceRecordCursor(CTraceFile& file, DWORD nFirst) : m_file(file) {
+void CTraceRecordCursor::Restart(CTraceFile& file, DWORD nFirst) {
+    m_file = &file;
     m_bBulk = m_reader.OpenAt(file, nFirst) != FALSE;
+}
+
+void CTraceRecordCursor::Close() {
+    m_reader.Close();
+    m_file = nullptr;
+    m_bBulk = false;
 }
 
 const _STRACE* CTraceRecordCursor::Read(DWORD nRecord) {
@@ -227,8 +234,9 @@ const _STRACE* CTraceRecordCursor::Read(DWORD nRecord) {
         if (const _STRACE* rec = m_reader.Next()) return rec;
         m_bBulk = false;
     }
+    if (!m_file) return nullptr;
     m_single.resize(STRACE_BUFFER_SIZE);
-    if (!m_file.ReadRecord(nRecord, m_single.data(), STRACE_BUFFER_SIZE)) return nullptr;
+    if (!m_file->ReadRecord(nRecord, m_single.data(), STRACE_BUFFER_SIZE)) return nullptr;
     return reinterpret_cast<const _STRACE*>(m_single.data());
 }
 

@@ -96,15 +96,21 @@ private:
 // record appended after the start costs only that record.
 class CTraceRecordCursor {
 public:
-    CTraceRecordCursor(CTraceFile& file, DWORD nFirst);
+    CTraceRecordCursor() = default;
+    CTraceRecordCursor(CTraceFile& file, DWORD nFirst) { Restart(file, nFirst); }
+    // Reads from nFirst on, of this file or another, keeping the memory of
+    // the reading before.
+    void Restart(CTraceFile& file, DWORD nFirst);
+    // Lets go of the file (Read gives null until the next Restart).
+    void Close();
     // Record nRecord, the one after the previous call's (the first: nFirst);
     // valid until the next call. Null when it cannot be read.
     const _STRACE* Read(DWORD nRecord);
 
 private:
-    CTraceFile& m_file;
+    CTraceFile* m_file = nullptr;
     CTraceBlockReader m_reader;
-    bool m_bBulk;
+    bool m_bBulk = false;
     std::vector<BYTE> m_single;
 };
 

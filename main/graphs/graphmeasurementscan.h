@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 enum class GraphTake { kTake, kPass, kStopBefore, kTakeAndStop };
@@ -77,14 +78,14 @@ public:
             }
             ScanPieces(first, m_used, rules, false);
             for (size_t i = first; i < m_used; ++i) {
-                const std::vector<Entry>& entries = m_pool[i].entries;
+                const std::vector<Entry>& entries = At(i).entries;
                 for (size_t e = entries.size(); e-- > 0;) {
                     if (!rules.Opens(entries[e])) continue;
                     // Found: the pieces below it are of no use.
                     *pStart = entries[e].record;
                     *pEntry = entries[e];
                     m_used = i + 1;
-                    m_pool[i].begin = e + 1;
+                    At(i).begin = e + 1;
                     Ordered();
                     return true;
                 }
@@ -101,7 +102,7 @@ public:
         *pStart = lowest->record;
         *pEntry = *lowest;
         m_used = lowestPiece + 1;
-        m_pool[lowestPiece].begin = 1;
+        At(lowestPiece).begin = 1;
         Ordered();
         return true;
     }
@@ -120,7 +121,7 @@ public:
         End end;
         // The pieces the search left, then batches of new ones.
         size_t begin = 0;
-        UINT next = kept ? m_pool[kept - 1].end : from;
+        UINT next = kept ? At(kept - 1).end : from;
         bool done = false;
         for (size_t batch = 0; !done; ++batch) {
             const size_t first = m_used;
@@ -186,7 +187,10 @@ private:
     }
 
     Piece& NewPiece(UINT first, UINT end) {
+        // Slots [0, m_used) are in use: the next one is free.
         if (m_used == m_pool.size()) m_pool.emplace_back();
+        m_order.resize(m_used + 1);
+        m_order[m_used] = m_used;
         Piece& p = m_pool[m_used++];
         p.first = first;
         p.end = end;
@@ -198,14 +202,18 @@ private:
         return p;
     }
 
+    // The i-th piece in record order.
+    Piece& At(size_t i) { return m_pool[m_order[i]]; }
+    const Piece& At(size_t i) const { return m_pool[m_order[i]]; }
+
     // The search made its pieces from the top down: the load takes them in
     // record order.
-    void Ordered() { std::reverse(m_pool.begin(), m_pool.begin() + (ptrdiff_t)m_used); }
+    void Ordered() { std::reverse(m_order.begin(), m_order.begin() + (ptrdiff_t)m_used); }
 
     // How many of the pieces a search left serve a load from record from.
     size_t KeptFrom(UINT from) const {
         if (m_used == 0) return 0;
-        const Piece& low = m_pool[0];
+        const Piece& low = At(0);
         if (!low.searching || low.begin == 0 || low.begin > low.entries.size()) return 0;
         // The load starts right after the entry found.
         const UINT found = low.entries[low.begin - 1].record;
@@ -218,14 +226,17 @@ private:
         int64_t records = 0;
         bool threaded = m_threaded;
         for (size_t i = first; i < end; ++i) {
-            records += (int64_t)m_pool[i].end - m_pool[i].first;
+            records += (int64_t)At(i).end - At(i).first;
             // Records past the count are read through the source itself.
-            if (m_pool[i].end > m_bulkEnd) threaded = false;
+            if (At(i).end > m_bulkEnd) threaded = false;
         }
         const unsigned threads = threaded ? GraphThreadsFor(records, end - first) : 1;
-        RunGraphTasks(end - first, threads, [&](size_t k) {
-            Piece& p = m_pool[first + k];
-            CGraphPieceReader reader(*m_source, m_file, p.first, m_bulkEnd);
+        while (m_readers.size() < threads)
+            m_readers.push_back(std::make_unique<CGraphPieceReader>());
+        RunGraphTasksOn(end - first, threads, [&](size_t k, unsigned worker) {
+            Piece& p = At(first + k);
+            CGraphPieceReader& reader = *m_readers[worker];
+            reader.Start(*m_source, m_file, p.first, m_bulkEnd);
             Entry e;
             for (UINT n = p.first; n < p.end; ++n) {
                 const _STRACE* record = reader.Read(n);
@@ -238,6 +249,8 @@ private:
             }
             if (loading) Settle(p, rules);
         });
+        for (const auto& reader : m_readers)
+            reader->Close();
     }
 
     // What piece p takes, as far as its own entries tell.
@@ -288,14 +301,14 @@ private:
         // measurement's start.
         RunGraphTasks(end - first, m_threaded ? GraphThreadsFor(Entries(first, end), end - first) : 1,
                       [&](size_t k) {
-                          if (!m_pool[first + k].settled) Settle(m_pool[first + k], rules);
+                          if (!At(first + k).settled) Settle(At(first + k), rules);
                       });
         // Between the pieces: the first entry each takes must follow the
         // last one taken before it.
         size_t total = samples.size(), last = first;
         bool ends = false;
         for (size_t i = first; i < end && !ends; ++i) {
-            Piece& p = m_pool[i];
+            Piece& p = At(i);
             last = i + 1;
             p.offset = total;
             p.prevIn = m_prev;
@@ -322,9 +335,9 @@ private:
             samples.resize(total);
             store.ResizeRows(total);
             RunGraphTasks(last - first, m_threaded ? GraphThreadsFor((int64_t)(total - before), last - first) : 1,
-                          [&](size_t k) { Write(m_pool[first + k], rules, samples, store); });
+                          [&](size_t k) { Write(At(first + k), rules, samples, store); });
             for (size_t i = first; i < last; ++i) {
-                const Piece& p = m_pool[i];
+                const Piece& p = At(i);
                 if (!p.taken) continue;
                 // Within a piece Write looked; here, where pieces meet.
                 if (p.offset > 0 && samples[p.offset].time < samples[p.offset - 1].time) timeOrdered = false;
@@ -356,7 +369,7 @@ private:
     int64_t Entries(size_t first, size_t end) const {
         int64_t n = 0;
         for (size_t i = first; i < end; ++i)
-            n += (int64_t)m_pool[i].entries.size();
+            n += (int64_t)At(i).entries.size();
         return n;
     }
 
@@ -364,11 +377,16 @@ private:
     CTraceFile* m_file = nullptr;
     UINT m_bulkEnd = 0;
     bool m_threaded = false;
-    // The pieces [0, m_used) in use, in record order (a search's from the
-    // top down until it ends); the others kept with their entries' memory
-    // for the next search or load.
+    // The pieces: slots [0, m_used) in use, in record order through
+    // m_order (a search's from the top down until it ends); the others kept
+    // with their entries' memory for the next search or load. Slots stay
+    // in the order they were first taken in, so that a search or load
+    // finds each one with the room its piece needs.
     std::vector<Piece> m_pool;
+    std::vector<size_t> m_order;
     size_t m_used = 0;
+    // A reader for each thread, kept with its buffers.
+    std::vector<std::unique_ptr<CGraphPieceReader>> m_readers;
     // The last entry taken so far and the last that carries.
     const Entry *m_prev = nullptr, *m_carried = nullptr;
 };

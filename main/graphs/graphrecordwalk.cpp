@@ -15,14 +15,22 @@ const _STRACE* CGraphRecordWalk::Next(UINT* pNumber) {
     return record;
 }
 
-CGraphPieceReader::CGraphPieceReader(CGraphTraceSource& source, CTraceFile* file, UINT nFirst, UINT nBulkEnd)
-    : m_source(source), m_nBulkEnd(nBulkEnd) {
-    if (file && nFirst < nBulkEnd) m_cursor.emplace(*file, nFirst);
+void CGraphPieceReader::Start(CGraphTraceSource& source, CTraceFile* file, UINT nFirst, UINT nBulkEnd) {
+    m_source = &source;
+    m_nBulkEnd = nBulkEnd;
+    m_bCursor = file && nFirst < nBulkEnd;
+    if (m_bCursor) m_cursor.Restart(*file, nFirst);
+}
+
+void CGraphPieceReader::Close() {
+    m_cursor.Close();
+    m_bCursor = false;
+    m_source = nullptr;
 }
 
 const _STRACE* CGraphPieceReader::Read(UINT nRecord) {
-    if (m_cursor && nRecord < m_nBulkEnd) return m_cursor->Read(nRecord);
-    return m_source.ReadRecord(nRecord, &m_record, STRACE_BUFFER_SIZE) ? &m_record : nullptr;
+    if (m_bCursor && nRecord < m_nBulkEnd) return m_cursor.Read(nRecord);
+    return m_source && m_source->ReadRecord(nRecord, &m_record, STRACE_BUFFER_SIZE) ? &m_record : nullptr;
 }
 
 CGraphRecordWalkBack::CGraphRecordWalkBack(CGraphTraceSource& source)

@@ -33,24 +33,28 @@ private:
     _STRACE m_record{};
 };
 
-// The records of one piece of a trace in order, for a thread of its own:
+// The records of pieces of a trace in order, for a thread of its own:
 // through a cursor of its own on the source's trace file (file, null when
 // it has none) for those below nBulkEnd (the count the source had when the
 // pieces were cut), else through the source's ReadRecord, which only the
 // source's own thread may call. A record that cannot be read gives null,
-// and the reading goes on.
+// and the reading goes on. One reader serves piece after piece, keeping its
+// buffers.
 class CGraphPieceReader {
 public:
-    CGraphPieceReader(CGraphTraceSource& source, CTraceFile* file, UINT nFirst, UINT nBulkEnd);
+    void Start(CGraphTraceSource& source, CTraceFile* file, UINT nFirst, UINT nBulkEnd);
+    // Lets go of the trace file until the next Start.
+    void Close();
 
     // Record nRecord, the one after the previous call's (the first:
     // nFirst); valid until the next call.
     const _STRACE* Read(UINT nRecord);
 
 private:
-    CGraphTraceSource& m_source;
-    std::optional<CTraceRecordCursor> m_cursor;
-    UINT m_nBulkEnd;
+    CGraphTraceSource* m_source = nullptr;
+    CTraceRecordCursor m_cursor;
+    bool m_bCursor = false;
+    UINT m_nBulkEnd = 0;
     _STRACE m_record{};
 };
 

@@ -9,19 +9,26 @@
 #include <thread>
 #include <vector>
 
-// Runs f(0) ... f(tasks - 1) on this thread and up to threads - 1 others.
-template <class F> void RunGraphTasks(size_t tasks, unsigned threads, const F& f) {
+// Runs f(0, w) ... f(tasks - 1, w) on this thread (w 0) and up to
+// threads - 1 others (w 1, 2, ...): w says which, for what a thread keeps
+// from one task to the next.
+template <class F> void RunGraphTasksOn(size_t tasks, unsigned threads, const F& f) {
     std::atomic<size_t> next{0};
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads && t < tasks; ++t)
-        pool.emplace_back([&] {
+        pool.emplace_back([&, t] {
             for (size_t i; (i = next++) < tasks;)
-                f(i);
+                f(i, t);
         });
     for (size_t i; (i = next++) < tasks;)
-        f(i);
+        f(i, 0u);
     for (std::thread& t : pool)
         t.join();
+}
+
+// Runs f(0) ... f(tasks - 1) on this thread and up to threads - 1 others.
+template <class F> void RunGraphTasks(size_t tasks, unsigned threads, const F& f) {
+    RunGraphTasksOn(tasks, threads, [&f](size_t i, unsigned) { f(i); });
 }
 
 // Threads worth starting for work (about samples walked) in tasks: one
