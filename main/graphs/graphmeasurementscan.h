@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -79,8 +80,7 @@ public:
             ScanPieces(first, m_used, rules, false);
             for (size_t i = first; i < m_used; ++i) {
                 const std::vector<Entry>& entries = At(i).entries;
-                for (size_t e = entries.size(); e-- > 0;) {
-                    if (!rules.Opens(entries[e])) continue;
+                if (const size_t e = At(i).opens; e != kNone) {
                     // Found: the pieces below it are of no use.
                     *pStart = entries[e].record;
                     *pEntry = entries[e];
@@ -153,10 +153,12 @@ public:
     const Entry* LastTaken() const { return m_prev; }
 
 private:
+    static constexpr size_t kNone = SIZE_MAX;
     struct Piece {
         UINT first = 0, end = 0;    // records [first, end)
         UINT unreadable = UINT_MAX; // the first record that could not be read
         bool searching = false;     // read on past unreadable records
+        size_t opens = kNone;       // a search's: its last entry that Opens
         bool settled = false;       // what the load takes of it is known
         std::vector<Entry> entries; // the records that belong, in order
         size_t begin = 0;           // entries before it are not the load's
@@ -196,6 +198,7 @@ private:
         p.end = end;
         p.unreadable = UINT_MAX;
         p.searching = false;
+        p.opens = kNone;
         p.settled = false;
         p.begin = 0;
         p.entries.clear();
@@ -245,7 +248,9 @@ private:
                     if (loading) break;
                     continue;
                 }
-                if (rules.Read(*record, n, &e)) p.entries.push_back(e);
+                if (!rules.Read(*record, n, &e)) continue;
+                if (!loading && rules.Opens(e)) p.opens = p.entries.size();
+                p.entries.push_back(e);
             }
             if (loading) Settle(p, rules);
         });
