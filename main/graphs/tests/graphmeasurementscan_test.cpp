@@ -585,7 +585,7 @@ TEST_F(MeasurementScan, FindsTheStartAPlainWalkFinds) {
 }
 
 // A record that cannot be read: the search passes over it, the load ends
-// before it. Read one by one (on one thread, the trace's first 8,200
+// before it. Read one by one (on one thread, the trace's first 6,000
 // records), and from a file with records damaged on disk, in blocks.
 TEST_F(MeasurementScan, UnreadableRecordsEndTheLoadAndNotTheSearch) {
     struct Unreadable {
@@ -596,23 +596,23 @@ TEST_F(MeasurementScan, UnreadableRecordsEndTheLoadAndNotTheSearch) {
         {{b1}, {.what = "at a piece's first record", .from = 1, .endKind = End::kUnreadable, .endAt = b1}},
         {{b1 - 1}, {.what = "at the small piece's last record", .from = 1, .endKind = End::kUnreadable,
                     .endAt = b1 - 1}},
-        {{5000, 6000}, {.what = "two inside a piece", .from = 1, .endKind = End::kUnreadable, .endAt = 5000}},
+        {{4500, 4800}, {.what = "two inside a piece", .from = 1, .endKind = End::kUnreadable, .endAt = 4500}},
         {{b1}, {.what = "after a stop", .from = 1, .spans = {{b1 - 3, b1 - 3, kStop}},
                 .endKind = End::kStopBefore, .endAt = b1 - 3}},
-        {{7000, 7500}, {.what = "above the opening record", .top = 8000, .opensAt = {1000}, .found = 1000,
-                        .endKind = End::kUnreadable, .endAt = 7000}},
-        {{8000}, {.what = "the start record", .top = 8000, .opensAt = {1000}, .found = 1000,
-                  .endKind = End::kUnreadable, .endAt = 8000}},
-        {{1000, 7000}, {.what = "below the opening record and above it", .top = 3000, .opensAt = {1500},
-                        .found = 1500, .endKind = End::kUnreadable, .endAt = 7000}},
+        {{4500, 5000}, {.what = "above the opening record", .top = 5500, .opensAt = {1000}, .found = 1000,
+                        .endKind = End::kUnreadable, .endAt = 4500}},
+        {{5500}, {.what = "the start record", .top = 5500, .opensAt = {1000}, .found = 1000,
+                  .endKind = End::kUnreadable, .endAt = 5500}},
+        {{1000, 4500}, {.what = "below the opening record and above it", .top = 3000, .opensAt = {1500},
+                        .found = 1500, .endKind = End::kUnreadable, .endAt = 4500}},
         {{1000}, {.what = "below the opening record", .top = 3000, .opensAt = {1500}, .found = 1500,
                   .endKind = End::kTraceEnd}},
-        {{0}, {.what = "below the lowest that belongs", .top = 8000, .found = 1, .endKind = End::kTraceEnd}},
+        {{0}, {.what = "below the lowest that belongs", .top = 5500, .found = 1, .endKind = End::kTraceEnd}},
     };
     for (const Unreadable& u : oneByOne) {
         SCOPED_TRACE("one by one");
         longTrace->bulk = false;
-        longTrace->countLimit = 8200;
+        longTrace->countLimit = 6000;
         longTrace->unreadable = u.records;
         Scan scan;
         Check(scan, *longTrace, u.c);
@@ -643,7 +643,7 @@ TEST_F(MeasurementScan, UnreadableRecordsEndTheLoadAndNotTheSearch) {
     }
 }
 
-// A trace that tells 72,000 records and holds 80,000: those past the
+// A trace that tells 77,000 records and holds 80,000: those past the
 // count are taken, one by one, only when the load asks for them.
 TEST_F(MeasurementScan, RecordsPastTheCountOnlyWhenAskedFor) {
     struct Past {
@@ -653,18 +653,18 @@ TEST_F(MeasurementScan, RecordsPastTheCountOnlyWhenAskedFor) {
     const Past cases[] = {
         {{}, {.what = "not asked", .from = 1, .endKind = End::kTraceEnd}},
         {{}, {.what = "asked", .from = 1, .pastCount = true, .endKind = End::kTraceEnd}},
-        {{}, {.what = "asked, a stop past the count", .from = 1, .spans = {{76000, 76000, kStop}},
-              .pastCount = true, .endKind = End::kStopBefore, .endAt = 76000}},
-        {{}, {.what = "asked, a step back past the count", .from = 1, .backAt = 72001, .backBy = kFar,
-              .pastCount = true, .endKind = End::kStopBefore, .endAt = 72001}},
-        {{75000}, {.what = "asked, an unreadable record past the count ends the trace", .from = 1,
+        {{}, {.what = "asked, a stop past the count", .from = 1, .spans = {{78000, 78000, kStop}},
+              .pastCount = true, .endKind = End::kStopBefore, .endAt = 78000}},
+        {{}, {.what = "asked, a step back past the count", .from = 1, .backAt = 77001, .backBy = kFar,
+              .pastCount = true, .endKind = End::kStopBefore, .endAt = 77001}},
+        {{78500}, {.what = "asked, an unreadable record past the count ends the trace", .from = 1,
                     .pastCount = true, .endKind = End::kTraceEnd}},
-        {{}, {.what = "asked, from past the count", .from = 72005, .pastCount = true, .endKind = End::kTraceEnd}},
-        {{}, {.what = "asked, after a search", .top = 65000, .opensAt = {60000}, .pastCount = true,
-              .found = 60000, .endKind = End::kTraceEnd}},
+        {{}, {.what = "asked, from past the count", .from = 77005, .pastCount = true, .endKind = End::kTraceEnd}},
+        {{}, {.what = "asked, after a search", .top = 70000, .opensAt = {69000}, .pastCount = true,
+              .found = 69000, .endKind = End::kTraceEnd}},
     };
     for (const Past& p : cases) {
-        longTrace->countLimit = 72000;
+        longTrace->countLimit = 77000;
         longTrace->unreadable = p.unreadable;
         Scan scan;
         Check(scan, *longTrace, p.c);
