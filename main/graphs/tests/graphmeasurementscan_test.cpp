@@ -137,8 +137,8 @@ class ScanTrace : public CGraphTraceSource {
 public:
     ScanTrace(const std::string& name, UINT records, int variant) : written_(records), variant_(variant) {
         static int serial = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("mscan_" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + "_" + name + ".qtf");
+        path_ = std::filesystem::temp_directory_path() / ("mscan_" + std::to_string(::getpid()) + "_" +
+                                                          std::to_string(serial++) + "_" + name + ".qtf");
         _STraceDevice dev{};
         dev.dwDevId = kDevice;
         _STraceDevice* devs[] = {&dev};
@@ -168,7 +168,8 @@ public:
             std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
             for (UINT n : records) {
                 // Every record is 20 + 12 bytes long.
-                const std::streamoff at = (std::streamoff)(first + (UINT64)n * (STRACE_HEADER_SIZE + kDataBytes) + 4);
+                const std::streamoff at =
+                    (std::streamoff)(first + (UINT64)n * (STRACE_HEADER_SIZE + kDataBytes) + 4);
                 BYTE nr[4];
                 f.seekg(at);
                 f.read((char*)nr, 4);
@@ -333,7 +334,8 @@ std::string Diff(const Result& got, const Result& want) {
         o << "end " << got.kind << " at " << got.record << " (entry " << got.entry << "), want " << want.kind
           << " at " << want.record << " (entry " << want.entry << "); ";
     if (got.last != want.last) o << "last taken " << got.last << ", want " << want.last << "; ";
-    if (got.timeOrdered != want.timeOrdered) o << "time ordered " << got.timeOrdered << ", want " << want.timeOrdered << "; ";
+    if (got.timeOrdered != want.timeOrdered)
+        o << "time ordered " << got.timeOrdered << ", want " << want.timeOrdered << "; ";
     if (got.samples.size() != want.samples.size())
         o << got.samples.size() << " samples, want " << want.samples.size() << "; ";
     for (size_t i = 0; i < std::min(got.samples.size(), want.samples.size()); ++i)
@@ -347,8 +349,8 @@ std::string Diff(const Result& got, const Result& want) {
         if (!(got.rows[i] == Row{s.time, s.x, s.record})) break;
     }
     if (i < got.rows.size() || i < want.samples.size())
-        o << "store rows differ from row " << i << " (" << got.rows.size() << " rows, want " << want.samples.size()
-          << "); ";
+        o << "store rows differ from row " << i << " (" << got.rows.size() << " rows, want "
+          << want.samples.size() << "); ";
     return o.str();
 }
 
@@ -377,7 +379,8 @@ struct Case {
     bool unordered = false; // a sample falls back in time
 };
 
-constexpr GraphTake kStop = GraphTake::kStopBefore, kTakeStop = GraphTake::kTakeAndStop, kPass = GraphTake::kPass;
+constexpr GraphTake kStop = GraphTake::kStopBefore, kTakeStop = GraphTake::kTakeAndStop,
+                    kPass = GraphTake::kPass;
 // A step back in time that no rule lets pass, and one within the slack.
 constexpr __time64_t kFar = 10'000'000, kNear = 5;
 
@@ -430,7 +433,8 @@ void Check(Scan& scan, ScanTrace& t, const Case& c) {
     EXPECT_EQ(Diff(ScanLoad(scan, t, from, rules, head, c.pastCount), want), "");
     if (c.top != kNoSearch) {
         Scan fresh;
-        EXPECT_EQ(Diff(ScanLoad(fresh, t, from, rules, head, c.pastCount), want), "") << "with no search before";
+        EXPECT_EQ(Diff(ScanLoad(fresh, t, from, rules, head, c.pastCount), want), "")
+            << "with no search before";
     }
 }
 
@@ -472,20 +476,21 @@ bool MeasurementScan::damagedOk = false;
 constexpr UINT b1 = 1 + kFirstPiece, b2 = b1 + kPiece, b3 = b2 + kPiece;
 
 TEST_F(MeasurementScan, LoadsWhatAPlainWalkLoads) {
+    // clang-format off
     const Case cases[] = {
         {.what = "to the end", .from = 1, .endKind = End::kTraceEnd},
-        {.what = "a stop before the last record of the small piece", .from = 1, .spans = {{b1 - 1, b1 - 1, kStop}},
-         .endKind = End::kStopBefore, .endAt = b1 - 1},
+        {.what = "a stop before the last record of the small piece", .from = 1,
+         .spans = {{b1 - 1, b1 - 1, kStop}}, .endKind = End::kStopBefore, .endAt = b1 - 1},
         {.what = "a stop before the first record of a piece", .from = 1, .spans = {{b1, b1, kStop}},
          .endKind = End::kStopBefore, .endAt = b1},
         {.what = "a stop before the second record of a piece", .from = 1, .spans = {{b1 + 1, b1 + 1, kStop}},
          .endKind = End::kStopBefore, .endAt = b1 + 1},
-        {.what = "a stop after the last record of the small piece", .from = 1, .spans = {{b1 - 1, b1 - 1, kTakeStop}},
-         .endKind = End::kStopAfter, .endAt = b1 - 1},
+        {.what = "a stop after the last record of the small piece", .from = 1,
+         .spans = {{b1 - 1, b1 - 1, kTakeStop}}, .endKind = End::kStopAfter, .endAt = b1 - 1},
         {.what = "a stop after the first record of a piece", .from = 1, .spans = {{b1, b1, kTakeStop}},
          .endKind = End::kStopAfter, .endAt = b1},
-        {.what = "a stop after the second record of a piece", .from = 1, .spans = {{b1 + 1, b1 + 1, kTakeStop}},
-         .endKind = End::kStopAfter, .endAt = b1 + 1},
+        {.what = "a stop after the second record of a piece", .from = 1,
+         .spans = {{b1 + 1, b1 + 1, kTakeStop}}, .endKind = End::kStopAfter, .endAt = b1 + 1},
         {.what = "a stop before, where two full pieces meet", .from = 1, .spans = {{b2, b2, kStop}},
          .endKind = End::kStopBefore, .endAt = b2},
         {.what = "a stop after, the last record before two full pieces meet", .from = 1,
@@ -495,28 +500,30 @@ TEST_F(MeasurementScan, LoadsWhatAPlainWalkLoads) {
         {.what = "two stops in one piece: the first", .from = 1,
          .spans = {{b2 + 10, b2 + 10, kStop}, {b2 + 5, b2 + 5, kTakeStop}}, .endKind = End::kStopAfter,
          .endAt = b2 + 5},
-        {.what = "a stop at the load's first record", .from = 1, .spans = {{1, 1, kStop}}, .endKind = End::kStopBefore,
-         .endAt = 1},
+        {.what = "a stop at the load's first record", .from = 1, .spans = {{1, 1, kStop}},
+         .endKind = End::kStopBefore, .endAt = 1},
         {.what = "a stop after the trace's last record of the measurement", .from = 1,
          .spans = {{kLong - 2, kLong - 2, kTakeStop}}, .endKind = End::kStopAfter, .endAt = kLong - 2},
         {.what = "a step back in time at a piece's first record", .from = 1, .backAt = b1, .backBy = kFar,
          .endKind = End::kStopBefore, .endAt = b1},
-        {.what = "a step back in time at a piece's first record, taken", .from = 1, .backAt = b1, .backBy = kNear,
-         .endKind = End::kTraceEnd, .unordered = true},
+        {.what = "a step back in time at a piece's first record, taken", .from = 1, .backAt = b1,
+         .backBy = kNear, .endKind = End::kTraceEnd, .unordered = true},
         {.what = "a step back in time inside a piece", .from = 1, .backAt = 5000, .backBy = kFar,
          .endKind = End::kStopBefore, .endAt = 5000},
         {.what = "a step back in time inside a piece, taken", .from = 1, .backAt = 5000, .backBy = kNear,
          .endKind = End::kTraceEnd, .unordered = true},
-        {.what = "a step back in time where two full pieces meet, taken", .from = 1, .backAt = b2, .backBy = kNear,
-         .endKind = End::kTraceEnd, .unordered = true},
+        {.what = "a step back in time where two full pieces meet, taken", .from = 1, .backAt = b2,
+         .backBy = kNear, .endKind = End::kTraceEnd, .unordered = true},
         {.what = "a step back at the first taken record after passed-over ones", .from = 1,
          .spans = {{b2, b2 + 20, kPass}}, .backAt = b2 + 21, .backBy = kFar, .endKind = End::kStopBefore,
          .endAt = b2 + 21},
-        {.what = "a step back at a record that stops after", .from = 1, .spans = {{b1, b1, kTakeStop}}, .backAt = b1,
-         .backBy = kFar, .endKind = End::kStopBefore, .endAt = b1},
+        {.what = "a step back at a record that stops after", .from = 1, .spans = {{b1, b1, kTakeStop}},
+         .backAt = b1, .backBy = kFar, .endKind = End::kStopBefore, .endAt = b1},
         {.what = "records passed over at a piece's start", .from = 1, .spans = {{b1, b1 + 40, kPass}},
          .endKind = End::kTraceEnd},
         {.what = "whole pieces with nothing taken", .from = 1, .spans = {{b1, b1 + 2 * kPiece + 3, kPass}},
+         .endKind = End::kTraceEnd},
+        {.what = "a piece that takes none that carries", .from = 1, .spans = {{b1 + 3, b2 - 1, kPass}},
          .endKind = End::kTraceEnd},
         {.what = "whole pieces with nothing taken, then a step back", .from = 1,
          .spans = {{b1, b1 + 2 * kPiece + 3, kPass}}, .backAt = b1 + 2 * kPiece + 4, .backBy = kFar,
@@ -524,13 +531,16 @@ TEST_F(MeasurementScan, LoadsWhatAPlainWalkLoads) {
         {.what = "whole pieces with nothing taken, then a stop", .from = 1,
          .spans = {{b3 + 2, b3 + 2, kTakeStop}, {b1, b3 + 1, kPass}}, .endKind = End::kStopAfter,
          .endAt = b3 + 2},
-        {.what = "a measurement with stretches of none of its records", .from = 8, .id = 2, .endKind = End::kTraceEnd},
+        {.what = "a measurement with stretches of none of its records", .from = 8, .id = 2,
+         .endKind = End::kTraceEnd},
         {.what = "a measurement with none after its first", .from = 1, .id = 9, .endKind = End::kTraceEnd},
-        {.what = "from the middle", .from = 50001, .spans = {{50001 + kFirstPiece, 50001 + kFirstPiece, kStop}},
-         .endKind = End::kStopBefore, .endAt = 50001 + kFirstPiece},
+        {.what = "from the middle", .from = 50001,
+         .spans = {{50001 + kFirstPiece, 50001 + kFirstPiece, kStop}}, .endKind = End::kStopBefore,
+         .endAt = 50001 + kFirstPiece},
         {.what = "from the last record", .from = kLong - 1, .endKind = End::kTraceEnd},
         {.what = "from past the end", .from = kLong, .endKind = End::kTraceEnd},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Scan scan;
         Check(scan, *longTrace, c);
@@ -543,18 +553,20 @@ TEST_F(MeasurementScan, LoadsWhatAPlainWalkLoads) {
 // there is checked too.
 TEST_F(MeasurementScan, FindsTheStartAPlainWalkFinds) {
     constexpr UINT top = 70000, low0 = top + 1 - kFirstPiece;
+    // clang-format off
     const Case cases[] = {
         {.what = "an opening record in the small piece", .top = top, .opensAt = {69000}, .found = 69000,
          .endKind = End::kTraceEnd},
-        {.what = "the start record opens", .top = top, .opensAt = {top}, .found = top, .endKind = End::kTraceEnd},
+        {.what = "the start record opens", .top = top, .opensAt = {top}, .found = top,
+         .endKind = End::kTraceEnd},
         {.what = "the small piece's lowest record opens", .top = top, .opensAt = {low0}, .found = low0,
          .endKind = End::kTraceEnd},
-        {.what = "the record below the small piece opens", .top = top, .opensAt = {low0 - 1}, .found = low0 - 1,
-         .endKind = End::kTraceEnd},
+        {.what = "the record below the small piece opens", .top = top, .opensAt = {low0 - 1},
+         .found = low0 - 1, .endKind = End::kTraceEnd},
         {.what = "an opening record far down", .top = top, .opensAt = {10}, .found = 10,
          .endKind = End::kTraceEnd},
-        {.what = "the higher of two", .top = top, .opensAt = {10, 50000}, .found = 50000,
-         .endKind = End::kTraceEnd},
+        {.what = "the highest of three, two in one piece", .top = top, .opensAt = {10, 50000, 50500},
+         .found = 50500, .endKind = End::kTraceEnd},
         {.what = "an opening record of another measurement is none", .top = top, .opensAt = {5000, 68999},
          .found = 5000, .endKind = End::kTraceEnd},
         {.what = "none opens: the lowest that belongs", .top = top, .found = 0, .endKind = End::kTraceEnd},
@@ -568,16 +580,18 @@ TEST_F(MeasurementScan, FindsTheStartAPlainWalkFinds) {
         {.what = "a stop in the piece the search read", .top = top, .opensAt = {69000},
          .spans = {{69500, 69500, kStop}}, .found = 69000, .endKind = End::kStopBefore, .endAt = 69500},
         {.what = "a stop at the first record the search did not read", .top = top, .opensAt = {69000},
-         .spans = {{top + 1, top + 1, kTakeStop}}, .found = 69000, .endKind = End::kStopAfter, .endAt = top + 1},
+         .spans = {{top + 1, top + 1, kTakeStop}}, .found = 69000, .endKind = End::kStopAfter,
+         .endAt = top + 1},
         {.what = "a step back at the first record the search did not read", .top = top, .opensAt = {69000},
          .backAt = top + 1, .backBy = kFar, .found = 69000, .endKind = End::kStopBefore, .endAt = top + 1},
-        {.what = "a step back in a piece the search read, taken", .top = top, .opensAt = {10},
-         .backAt = low0, .backBy = kNear, .found = 10, .endKind = End::kTraceEnd, .unordered = true},
+        {.what = "a step back in a piece the search read, taken", .top = top, .opensAt = {10}, .backAt = low0,
+         .backBy = kNear, .found = 10, .endKind = End::kTraceEnd, .unordered = true},
         {.what = "records passed over across the search's pieces", .top = top, .opensAt = {10},
          .spans = {{20, top + 5, kPass}}, .found = 10, .endKind = End::kTraceEnd},
         {.what = "a load from elsewhere after a search", .top = top, .opensAt = {69000}, .from = 50001,
          .found = 69000, .endKind = End::kTraceEnd},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Scan scan;
         Check(scan, *longTrace, c);
@@ -592,6 +606,7 @@ TEST_F(MeasurementScan, UnreadableRecordsEndTheLoadAndNotTheSearch) {
         std::set<UINT> records;
         Case c;
     };
+    // clang-format off
     const Unreadable oneByOne[] = {
         {{b1}, {.what = "at a piece's first record", .from = 1, .endKind = End::kUnreadable, .endAt = b1}},
         {{b1 - 1}, {.what = "at the small piece's last record", .from = 1, .endKind = End::kUnreadable,
@@ -609,6 +624,7 @@ TEST_F(MeasurementScan, UnreadableRecordsEndTheLoadAndNotTheSearch) {
                   .endKind = End::kTraceEnd}},
         {{0}, {.what = "below the lowest that belongs", .top = 5500, .found = 1, .endKind = End::kTraceEnd}},
     };
+    // clang-format on
     for (const Unreadable& u : oneByOne) {
         SCOPED_TRACE("one by one");
         longTrace->bulk = false;
@@ -623,6 +639,7 @@ TEST_F(MeasurementScan, UnreadableRecordsEndTheLoadAndNotTheSearch) {
     _STRACE r;
     ASSERT_FALSE(damagedTrace->ReadRecord(5097, &r, sizeof r));
     ASSERT_TRUE(damagedTrace->ReadRecord(5098, &r, sizeof r));
+    // clang-format off
     const Case damaged[] = {
         {.what = "from the start", .from = 1, .endKind = End::kUnreadable, .endAt = 1000},
         {.what = "at a piece's first record", .from = 1001, .endKind = End::kUnreadable, .endAt = 5097},
@@ -636,6 +653,7 @@ TEST_F(MeasurementScan, UnreadableRecordsEndTheLoadAndNotTheSearch) {
         {.what = "all passed over: the lowest that belongs", .top = 9000, .found = 0,
          .endKind = End::kUnreadable, .endAt = 1000},
     };
+    // clang-format on
     for (const Case& c : damaged) {
         SCOPED_TRACE("damaged on disk");
         Scan scan;
@@ -650,6 +668,7 @@ TEST_F(MeasurementScan, RecordsPastTheCountOnlyWhenAskedFor) {
         std::set<UINT> unreadable;
         Case c;
     };
+    // clang-format off
     const Past cases[] = {
         {{}, {.what = "not asked", .from = 1, .endKind = End::kTraceEnd}},
         {{}, {.what = "asked", .from = 1, .pastCount = true, .endKind = End::kTraceEnd}},
@@ -658,11 +677,13 @@ TEST_F(MeasurementScan, RecordsPastTheCountOnlyWhenAskedFor) {
         {{}, {.what = "asked, a step back past the count", .from = 1, .backAt = 77001, .backBy = kFar,
               .pastCount = true, .endKind = End::kStopBefore, .endAt = 77001}},
         {{78500}, {.what = "asked, an unreadable record past the count ends the trace", .from = 1,
-                    .pastCount = true, .endKind = End::kTraceEnd}},
-        {{}, {.what = "asked, from past the count", .from = 77005, .pastCount = true, .endKind = End::kTraceEnd}},
+                   .pastCount = true, .endKind = End::kTraceEnd}},
+        {{}, {.what = "asked, from past the count", .from = 77005, .pastCount = true,
+              .endKind = End::kTraceEnd}},
         {{}, {.what = "asked, after a search", .top = 70000, .opensAt = {69000}, .pastCount = true,
               .found = 69000, .endKind = End::kTraceEnd}},
     };
+    // clang-format on
     for (const Past& p : cases) {
         longTrace->countLimit = 77000;
         longTrace->unreadable = p.unreadable;
@@ -682,19 +703,24 @@ TEST_F(MeasurementScan, OneScanServesRunAfterRun) {
     };
     ScanTrace* const l = longTrace;
     ScanTrace* const d = damagedTrace;
+    // clang-format off
     const Run runs[] = {
-        {l, UINT_MAX, {.what = "a long search and load", .top = 79000, .opensAt = {10}, .found = 10}},
+        {l, UINT_MAX, {.what = "a long search and load", .top = 79000, .opensAt = {10}, .found = 10,
+                       .endKind = End::kTraceEnd}},
         {d, UINT_MAX, {.what = "then the shorter trace", .top = 35000, .opensAt = {34000}, .found = 34000,
                        .endKind = End::kTraceEnd}},
-        {l, UINT_MAX, {.what = "a load alone", .from = 1, .spans = {{b2, b2, kStop}}, .endKind = End::kStopBefore,
-                       .endAt = b2}},
-        {d, UINT_MAX, {.what = "a load alone on the shorter trace", .from = 30001, .endKind = End::kTraceEnd}},
+        {l, UINT_MAX, {.what = "a load alone", .from = 1, .spans = {{b2, b2, kStop}},
+                       .endKind = End::kStopBefore, .endAt = b2}},
+        {d, UINT_MAX, {.what = "a load alone on the shorter trace", .from = 30001,
+                       .endKind = End::kTraceEnd}},
         {l, UINT_MAX, {.what = "a search that finds none", .top = 79000, .id = 9}},
         {d, UINT_MAX, {.what = "a load after it", .from = 5098, .endKind = End::kUnreadable, .endAt = 30000}},
         {l, 72001, {.what = "a search and a load past the count", .top = 72000, .opensAt = {71000},
                     .pastCount = true, .found = 71000, .endKind = End::kTraceEnd}},
-        {l, 72001, {.what = "the same load again, not past the count", .from = 71001, .endKind = End::kTraceEnd}},
-        {l, 72001, {.what = "and past it again", .from = 71001, .pastCount = true, .endKind = End::kTraceEnd}},
+        {l, 72001, {.what = "the same load again, not past the count", .from = 71001,
+                    .endKind = End::kTraceEnd}},
+        {l, 72001, {.what = "and past it again", .from = 71001, .pastCount = true,
+                    .endKind = End::kTraceEnd}},
         {l, UINT_MAX, {.what = "a search and its load", .top = 70000, .opensAt = {69000},
                        .spans = {{69500, 69500, kStop}}, .found = 69000, .endKind = End::kStopBefore,
                        .endAt = 69500}},
@@ -703,6 +729,7 @@ TEST_F(MeasurementScan, OneScanServesRunAfterRun) {
         {l, UINT_MAX, {.what = "the same load again, another measurement", .from = 69001, .id = 3,
                        .endKind = End::kTraceEnd}},
     };
+    // clang-format on
     Scan scan;
     for (const Run& r : runs) {
         r.trace->countLimit = r.countLimit;
