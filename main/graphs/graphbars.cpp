@@ -419,10 +419,17 @@ void BuildGraphBarJobs(std::vector<GraphBarJob>& jobs, bool literal) {
             indexed.push_back(j);
             pending += jobs[j].index->Pending(*jobs[j].points, jobs[j].layout);
         }
-    RunGraphTasks(indexed.size(), GraphThreadsFor(pending, indexed.size()), [&](size_t i) {
-        GraphBarJob& job = jobs[indexed[i]];
-        job.index->Sync(*job.points, job.layout);
-    });
+    // Their pieces, all on the same few threads.
+    std::vector<std::pair<GraphColumnIndex*, size_t>> syncs;
+    for (size_t j : indexed) {
+        GraphColumnIndex* index = jobs[j].index.get();
+        for (size_t i = 0, n = index->BeginSync(*jobs[j].points, jobs[j].layout); i < n; ++i)
+            syncs.push_back({index, i});
+    }
+    RunGraphTasks(syncs.size(), GraphThreadsFor(pending, syncs.size()),
+                  [&](size_t i) { syncs[i].first->SyncPiece(syncs[i].second); });
+    for (size_t j : indexed)
+        jobs[j].index->EndSync();
     struct Piece {
         size_t job;
         // Samples [begin, end), or columns when the job is built by columns.

@@ -102,12 +102,28 @@ void GraphColumnIndex::Settle(int64_t from) {
 }
 
 void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout& layout) {
+    for (size_t i = 0, n = BeginSync(points, layout); i < n; ++i)
+        SyncPiece(i);
+    EndSync();
+}
+
+namespace {
+
+// Points read in a piece of a sync, and the fewest worth splitting.
+constexpr int kSyncPiece = 16384;
+
+} // namespace
+
+size_t GraphColumnIndex::BeginSync(const CGraphPointList& points, const GraphBarLayout& layout) {
     const Vertical v = VerticalOf(layout);
     if (!Current(points, v)) Reset(points, v);
-    if (layout.plotHeight > kHighest) return;
+    pieces_.clear();
+    syncPoints_ = nullptr;
+    syncFrom_ = (int64_t)keys_.size();
+    if (layout.plotHeight > kHighest) return 0;
+    syncPoints_ = &points;
+    syncLayout_ = layout;
     const int count = points.GetCount();
-    const double scale = ValueScale(layout), range = RangeOf(layout);
-    const bool limit = v.style == GraphBarStyle::kLimit;
     if (keys_.empty()) {
         const size_t n = (size_t)std::max(count, 0);
         keys_.reserve(n);
@@ -118,9 +134,32 @@ void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout&
             for (int k = 0; k < kLevels; ++k)
                 min_[k].reserve((n >> (5 * (k + 1))) + 1);
     }
-    const int64_t added = (int64_t)keys_.size();
-    const CGraphPointSpan pts(points);
-    for (int n = (int)(base_ + (int64_t)keys_.size() - points.Dropped()); n < count; ++n) {
+    const int first = (int)(base_ + (int64_t)keys_.size() - points.Dropped());
+    if (count - first < 2 * kSyncPiece) {
+        AddPoints(first, count);
+        return 0;
+    }
+    // In order up to a whole word of bars, then pieces that start on one.
+    const int head = first + (int)((64 - (int64_t)keys_.size() % 64) % 64);
+    AddPoints(first, head);
+    const int64_t e0 = (int64_t)keys_.size();
+    const int64_t total = e0 + (count - head);
+    keys_.resize((size_t)total);
+    bars_.resize((size_t)((total + 63) / 64));
+    max_[0].resize((size_t)((total + 31) / 32));
+    if (v.TwoSided()) min_[0].resize((size_t)((total + 31) / 32));
+    for (int n = head; n < count; n += kSyncPiece)
+        pieces_.push_back({n, std::min(count, n + kSyncPiece), e0 + (n - head), -1, 0, false, 0, -1, {}});
+    return pieces_.size();
+}
+
+void GraphColumnIndex::AddPoints(int from, int to) {
+    const GraphBarLayout& layout = syncLayout_;
+    const Vertical& v = vertical_;
+    const double scale = ValueScale(layout), range = RangeOf(layout);
+    const bool limit = v.style == GraphBarStyle::kLimit;
+    const CGraphPointSpan pts(*syncPoints_);
+    for (int n = from; n < to; ++n) {
         const int64_t e = (int64_t)keys_.size();
         if (n > 0 && pts.X(n) < pts.X(n - 1)) unsorted_ = e;
         const int vi = v.kind == 0 || limit ? n : n - 1;
@@ -139,7 +178,82 @@ void GraphColumnIndex::Sync(const CGraphPointList& points, const GraphBarLayout&
         if (s.height <= 1) thin_.push_back(e);
         Add(shown ? (int16_t)KeyOf(s.height, s.colour, s.down) : 0, true);
     }
-    Settle(added);
+}
+
+void GraphColumnIndex::SyncPiece(size_t i) {
+    Piece& piece = pieces_[i];
+    const GraphBarLayout& layout = syncLayout_;
+    const Vertical& v = vertical_;
+    const double scale = ValueScale(layout), range = RangeOf(layout);
+    const bool limit = v.style == GraphBarStyle::kLimit, twoSided = v.TwoSided();
+    const CGraphPointSpan pts(*syncPoints_);
+    int lastTop = 0;
+    bool any = false;
+    int16_t high = 0, low = 0;
+    for (int n = piece.from; n < piece.to; ++n) {
+        const int64_t e = piece.firstEntry + (n - piece.from);
+        if (n > 0 && pts.X(n) < pts.X(n - 1)) piece.unsorted = e;
+        const int vi = v.kind == 0 || limit ? n : n - 1;
+        Shape s;
+        int16_t key = 0;
+        if (vi >= 0 && (limit ? LimitShapeOf(pts.Value(vi), layout, range, s)
+                              : ShapeOf(pts.Value(vi), layout, scale, s))) {
+            const int top = s.down ? 1 : -s.height;
+            // The piece's first bar is taken as shown: EndSync looks at the
+            // bar before it.
+            const bool shown = limit || !any || top > lastTop;
+            if (!any) {
+                piece.firstBar = e;
+                piece.firstTop = top;
+            }
+            any = true;
+            lastTop = top;
+            if (s.height <= 1) piece.thin.push_back(e);
+            if (shown) key = (int16_t)KeyOf(s.height, s.colour, s.down);
+            bars_[(size_t)(e >> 6)] |= uint64_t{1} << (e & 63);
+        }
+        keys_[(size_t)e] = key;
+        if ((e & 31) == 0) {
+            high = low = key;
+        } else {
+            high = std::max(high, key);
+            low = std::min(low, key);
+        }
+        if ((e & 31) == 31 || n + 1 == piece.to) {
+            max_[0][(size_t)(e >> 5)] = high;
+            if (twoSided) min_[0][(size_t)(e >> 5)] = low;
+        }
+    }
+    piece.anyBar = any;
+    piece.lastTop = lastTop;
+}
+
+void GraphColumnIndex::SettleBlock(int64_t b) {
+    const size_t first = (size_t)b << 5, last = std::min(first + 32, keys_.size());
+    max_[0][(size_t)b] = *std::max_element(keys_.begin() + (std::ptrdiff_t)first, keys_.begin() + (std::ptrdiff_t)last);
+    if (vertical_.TwoSided())
+        min_[0][(size_t)b] = *std::min_element(keys_.begin() + (std::ptrdiff_t)first, keys_.begin() + (std::ptrdiff_t)last);
+}
+
+void GraphColumnIndex::EndSync() {
+    const bool limit = vertical_.style == GraphBarStyle::kLimit;
+    for (Piece& piece : pieces_) {
+        // The piece's first bar is hidden by the bar before it when that one
+        // reaches as high.
+        if (piece.firstBar >= 0 && !limit && haveLast_ && !(piece.firstTop > lastTop_)) {
+            keys_[(size_t)piece.firstBar] = 0;
+            SettleBlock(piece.firstBar >> 5);
+        }
+        if (piece.anyBar) {
+            haveLast_ = true;
+            lastTop_ = piece.lastTop;
+        }
+        if (piece.unsorted >= 0) unsorted_ = piece.unsorted;
+        thin_.insert(thin_.end(), piece.thin.begin(), piece.thin.end());
+    }
+    pieces_.clear();
+    syncPoints_ = nullptr;
+    Settle(syncFrom_);
 }
 
 bool GraphColumnIndex::Serves(const CGraphPointList& points, const GraphBarLayout& layout) const {

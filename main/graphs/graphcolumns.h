@@ -30,6 +30,14 @@ public:
     // built anew when that or the points' lineage changed, else extended by
     // the points appended since (dropped ones are forgotten in time).
     void Sync(const CGraphPointList& points, const GraphBarLayout& layout);
+    // The same in steps, so that the pieces of many indexes share a few
+    // threads: BeginSync reads what must be read in order and gives the
+    // number of pieces left, SyncPiece reads each of them once (on any
+    // thread, all at the same time), EndSync joins them. The points and
+    // layout stay as they are until then.
+    size_t BeginSync(const CGraphPointList& points, const GraphBarLayout& layout);
+    void SyncPiece(size_t i);
+    void EndSync();
     // The points Sync would have to read.
     int64_t Pending(const CGraphPointList& points, const GraphBarLayout& layout) const;
     // Whether the bars of the points can be read column by column: the index
@@ -86,6 +94,23 @@ private:
     bool Current(const CGraphPointList& points, const Vertical& v) const;
     void Reset(const CGraphPointList& points, const Vertical& v);
     void Add(int16_t key, bool bar);
+    // Entries for points [from, to), in order.
+    void AddPoints(int from, int to);
+    // A stretch of points read on its own (its first entry on a word of
+    // bars_): what it leaves for the stretches after it.
+    struct Piece {
+        int from, to;
+        int64_t firstEntry;
+        // Its first bar, taken as shown, and its top; the top of its last.
+        int64_t firstBar = -1;
+        int firstTop = 0;
+        bool anyBar = false;
+        int lastTop = 0;
+        int64_t unsorted = -1;
+        std::vector<int64_t> thin;
+    };
+    // The largest and smallest key of block b of entries (of 32).
+    void SettleBlock(int64_t b);
     // Brings the levels above the first up to the entries from `from` on.
     void Settle(int64_t from);
     template <bool kUp, class F> void Stairs(int64_t lo, int64_t hi, F& stair) const;
@@ -105,6 +130,12 @@ private:
     // The top of the last bar (relative to the base line), if any.
     bool haveLast_ = false;
     int lastTop_ = 0;
+    // A sync in steps: its points and layout, the entries it began at, and
+    // its pieces.
+    const CGraphPointList* syncPoints_ = nullptr;
+    GraphBarLayout syncLayout_{};
+    int64_t syncFrom_ = 0;
+    std::vector<Piece> pieces_;
 };
 
 template <bool kUp, class F> void GraphColumnIndex::Stairs(int64_t lo, int64_t hi, F& stair) const {

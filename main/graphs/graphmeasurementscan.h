@@ -154,6 +154,7 @@ private:
         UINT first = 0, end = 0;    // records [first, end)
         UINT unreadable = UINT_MAX; // the first record that could not be read
         bool searching = false;     // read on past unreadable records
+        bool settled = false;       // what the load takes of it is known
         std::vector<Entry> entries; // the records that belong, in order
         size_t begin = 0;           // entries before it are not the load's
         // What the load takes: entries [firstTaken, cut) less those passed
@@ -190,6 +191,7 @@ private:
         p.end = end;
         p.unreadable = UINT_MAX;
         p.searching = false;
+        p.settled = false;
         p.begin = 0;
         p.entries.clear();
         return p;
@@ -222,7 +224,9 @@ private:
         return found + 1 == from ? m_used : 0;
     }
 
-    void ScanPieces(size_t first, size_t end, const Rules& rules, bool stopAtUnreadable) {
+    // Reads the pieces [first, end) on a few threads; a load's (loading)
+    // stop at their first unreadable record and are settled at once.
+    void ScanPieces(size_t first, size_t end, const Rules& rules, bool loading) {
         int64_t records = 0;
         bool threaded = m_threaded;
         for (size_t i = first; i < end; ++i) {
@@ -239,16 +243,18 @@ private:
                 const _STRACE* record = reader.Read(n);
                 if (!record) {
                     if (p.unreadable == UINT_MAX) p.unreadable = n;
-                    if (stopAtUnreadable) break;
+                    if (loading) break;
                     continue;
                 }
                 if (rules.Read(*record, n, &e)) p.entries.push_back(e);
             }
+            if (loading) Settle(p, rules);
         });
     }
 
     // What piece p takes, as far as its own entries tell.
     static void Settle(Piece& p, const Rules& rules) {
+        p.settled = true;
         p.taken = 0;
         p.last = p.lastCarried = nullptr;
         p.ends = false;
@@ -290,8 +296,12 @@ private:
     // true when the load ends in them.
     bool Take(size_t first, size_t end, const Rules& rules, std::vector<Sample>& samples, CGraphPointStore& store,
               bool& timeOrdered, End& result) {
+        // The pieces a search read are settled now that the rules know the
+        // measurement's start.
         RunGraphTasks(end - first, m_threaded ? GraphThreadsFor(Entries(first, end), end - first) : 1,
-                      [&](size_t k) { Settle(m_pool[first + k], rules); });
+                      [&](size_t k) {
+                          if (!m_pool[first + k].settled) Settle(m_pool[first + k], rules);
+                      });
         // Between the pieces: the first entry each takes must follow the
         // last one taken before it.
         size_t total = samples.size(), last = first;

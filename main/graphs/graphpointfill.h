@@ -56,11 +56,17 @@ void FillGraphColumns(CGraphPointStore& store, size_t rows, const int* columns, 
             tops[p * fills.size() + f] = store.Largest(fills[f].column);
     RunGraphTasks(pieces, GraphThreadsFor((int64_t)((rows - from) * fills.size()), pieces), [&](size_t p) {
         const size_t begin = from + p * kPiece, end = std::min(rows, begin + kPiece);
-        for (size_t f = 0; f < fills.size(); ++f) {
-            const Fill& fill = fills[f];
-            int64_t& top = tops[p * fills.size() + f];
-            for (size_t row = std::max(begin, fill.from); row < end; ++row)
-                fill.values[row] = value(fill.k, row, top);
+        // A few rows at a time for every column, so that each row is
+        // fetched from memory once.
+        constexpr size_t kRun = 512;
+        for (size_t run = begin; run < end; run += kRun) {
+            const size_t runEnd = std::min(end, run + kRun);
+            for (size_t f = 0; f < fills.size(); ++f) {
+                const Fill& fill = fills[f];
+                int64_t& top = tops[p * fills.size() + f];
+                for (size_t row = std::max(run, fill.from); row < runEnd; ++row)
+                    fill.values[row] = value(fill.k, row, top);
+            }
         }
     });
     for (size_t p = 0; p < pieces; ++p)

@@ -54,7 +54,7 @@ int CGraphPointStore::Column(int key, bool isSigned) {
 }
 
 size_t CGraphPointStore::NextNonZero(int column, size_t from, size_t end) const {
-    const std::vector<uint32_t>& values = columns_[(size_t)column].values;
+    const GraphUnsetVector<uint32_t>& values = columns_[(size_t)column].values;
     end = std::min(end, values.size());
     const uint32_t* v = values.data();
     size_t i = from;

@@ -14,10 +14,28 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 // A number no other list, column or state of one was given.
 uint64_t NextGraphStamp();
+
+// Leaves what a resize adds unset: the store writes every row and value it
+// grows by before any is read, and zeroing a million of them first costs
+// as much as writing them.
+template <class T> struct GraphUnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = GraphUnsetAllocator<U>;
+    };
+    GraphUnsetAllocator() = default;
+    template <class U> GraphUnsetAllocator(const GraphUnsetAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new ((void*)p) U; }
+    template <class U, class... A> void construct(U* p, A&&... args) {
+        ::new ((void*)p) U(std::forward<A>(args)...);
+    }
+};
+template <class T> using GraphUnsetVector = std::vector<T, GraphUnsetAllocator<T>>;
 
 class CGraphPointStore {
 public:
@@ -30,7 +48,8 @@ public:
         xs_.push_back(x);
         records_.push_back(record);
     }
-    // n rows, the new ones to be set (each by one thread only).
+    // n rows, every new one to be set (each by one thread only) before
+    // any is read.
     void ResizeRows(size_t n) {
         times_.resize(n);
         xs_.resize(n);
@@ -54,10 +73,10 @@ public:
     // Values held by a column: a prefix of the rows.
     size_t Filled(int column) const { return columns_[(size_t)column].values.size(); }
     void AppendValue(int column, uint32_t v) { columns_[(size_t)column].values.push_back(v); }
-    // Grows a column to n values (the new ones 0) and gives them to be
-    // written.
+    // Grows a column to n values and gives them to be written (every new
+    // one, before any is read).
     uint32_t* Grow(int column, size_t n) {
-        std::vector<uint32_t>& v = columns_[(size_t)column].values;
+        GraphUnsetVector<uint32_t>& v = columns_[(size_t)column].values;
         if (v.size() < n) v.resize(n);
         return v.data();
     }
@@ -94,10 +113,10 @@ private:
         bool isSigned = false;
         uint64_t lineage = 0;
         int64_t largest = 0;
-        std::vector<uint32_t> values;
+        GraphUnsetVector<uint32_t> values;
     };
-    std::vector<__time64_t> times_;
-    std::vector<int> xs_;
-    std::vector<int> records_;
+    GraphUnsetVector<__time64_t> times_;
+    GraphUnsetVector<int> xs_;
+    GraphUnsetVector<int> records_;
     std::vector<Column_> columns_;
 };

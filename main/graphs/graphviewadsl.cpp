@@ -5,7 +5,6 @@
 #include "graphclick.h"
 #include "graphcsv.h"
 #include "graphpointfill.h"
-#include "graphrecordwalk.h"
 #include "graphstrings.h"
 #include "graphtbdlg.h"
 #include "graphtools.h"
@@ -129,39 +128,73 @@ int CGraphViewADSL::Init(const CGraphStart& start) {
     return result;
 }
 
+bool CGraphViewADSL::Rules::Read(const _STRACE& record, UINT n, Entry* e) const {
+    LineRecord r;
+    if (!ReadLineRecord(record, &r) || !IsSameDevice(r.device, device) || r.line != line) return false;
+    e->record = n;
+    e->time = GraphRecordTime(record).GetTime();
+    e->fields = r;
+    e->fields.data = nullptr;
+    const size_t held = std::min<size_t>(r.length, sizeof e->data);
+    std::memcpy(e->data, r.data, held);
+    std::memset(e->data + held, 0, sizeof e->data - held);
+    return true;
+}
+
+GraphTake CGraphViewADSL::Rules::Own(const Entry& e) const {
+    // A stamp that is no time, or one before the start, has no place.
+    if (e.time < t0 || e.time - t0 > (__time64_t)UINT_MAX) return GraphTake::kPass;
+    const LineRecord& r = e.fields;
+    if (r.traceType == kResult && !HasBlock(r, iface)) return GraphTake::kPass;
+    // A start of the other interface ends this line trace.
+    return r.traceType == kStart && r.byte7 != iface ? GraphTake::kTakeAndStop : GraphTake::kTake;
+}
+
+void CGraphViewADSL::Rules::Make(const Entry& e, const Entry*, const Entry* carried, Sample* s) const {
+    Sample smp;
+    if (const Entry* block = Carries(e) ? &e : carried) {
+        smp.sync = block->fields.byte7;
+        TakeBlock(block->Fields(), iface, &smp);
+    }
+    smp.version = e.fields.version;
+    smp.line = e.fields.line;
+    smp.device = e.fields.device;
+    smp.time = e.time;
+    smp.record = (int)e.record;
+    smp.elapsed = (DWORD)(e.time - t0);
+    *s = smp;
+}
+
+GraphRow CGraphViewADSL::Rules::RowOf(const Sample& s) const {
+    return {s.time, (int)std::min<DWORD>(s.elapsed, INT_MAX), s.record};
+}
+
 int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& current) {
     CGraphTraceSource* doc = start.pDoc;
-    m_kept.Begin();
     const UINT count = doc->GetRecordCount();
-    _STRACE record{};
+    _STRACE record = *start.pRecord;
     LineRecord first = current;
+    // first reads the start record's values from here.
+    first.data = record.abData;
     UINT s = (UINT)start.nRecord;
-    __time64_t t0 = GraphRecordTime(*start.pRecord).GetTime();
+    Rules rules;
+    rules.device = current.device;
+    rules.line = current.line;
+    Rules::Entry found;
+    bool searched = false;
     if (current.startRecord != 0) {
         s = current.startRecord;
         if (s >= count || !doc->ReadRecord(s, &record, sizeof record) || !ReadLineRecord(record, &first) ||
             first.traceType != kStart)
             return 0;
-        t0 = GraphRecordTime(record).GetTime();
-    } else {
-        CGraphRecordWalkBack back(*doc, &m_kept);
-        for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
-            LineRecord r;
-            const _STRACE* rec = back.Read(n);
-            if (!rec || !ReadLineRecord(*rec, &r) || r.traceType != kStart ||
-                !IsSameDevice(r.device, current.device) || r.line != current.line)
-                continue;
-            // The walk's buffer moves on: the start record is kept here.
-            std::memcpy(&record, rec, STRACE_HEADER_SIZE + rec->wLen);
-            first = r;
-            s = n;
-            t0 = GraphRecordTime(record).GetTime();
-            break;
-        }
+        rules.device = first.device;
+        rules.line = first.line;
+    } else if (m_scan.FindStart(*doc, (UINT)start.nRecord, rules, false, &s, &found)) {
+        // The line's latest start at or before the start record.
+        first = found.Fields();
+        searched = true;
     }
-    // The start record's values are read through first.data: keep the record.
-    _STRACE startRecord = s == (UINT)start.nRecord && current.startRecord == 0 ? *start.pRecord : record;
-    first.data = startRecord.abData;
+    const __time64_t t0 = searched ? found.time : GraphRecordTime(record).GetTime();
     if (t0 <= 0) return 0;
     const BYTE iface = first.iface;
 
@@ -186,31 +219,10 @@ int CGraphViewADSL::LoadFromTrace(const CGraphStart& start, const LineRecord& cu
     head.time = t0;
     AppendSample(head);
     m_tStart = t0;
-    __time64_t last = t0;
-    CGraphRecordWalk walk(*doc, s + 1, &m_kept);
-    UINT n = 0;
-    while (const _STRACE* rec = walk.Next(&n)) {
-        LineRecord r;
-        if (!ReadLineRecord(*rec, &r) || !SameLine(head, r)) continue;
-        const __time64_t t = GraphRecordTime(*rec).GetTime();
-        // A stamp that is no time, or one before the start, has no place.
-        if (t < t0 || t - t0 > (__time64_t)UINT_MAX) continue;
-        if (r.traceType == kResult && !HasBlock(r, m_iface)) continue;
-        Sample smp = m_samples.back();
-        smp.version = r.version;
-        smp.line = r.line;
-        smp.device = r.device;
-        smp.time = t;
-        smp.record = (int)n;
-        smp.elapsed = (DWORD)(t - t0);
-        if (r.traceType == kResult) {
-            smp.sync = r.byte7;
-            TakeBlock(r, m_iface, &smp);
-        }
-        AppendSample(smp);
-        last = t;
-        if (r.traceType == kStart && r.byte7 != m_iface) break;
-    }
+    rules.iface = iface;
+    rules.t0 = t0;
+    m_scan.Load(*doc, s + 1, rules, m_samples, *m_store, m_bTimeOrdered, true);
+    const __time64_t last = m_samples.size() > 1 ? m_samples.back().time : t0;
     m_tEnd = last == t0 ? t0 + 1 : last;
     m_lastElapsed = m_samples.size() == 1 ? 1 : m_samples.back().elapsed;
     return 2;

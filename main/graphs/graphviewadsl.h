@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphcsv.h"
-#include "graphrecordwalk.h"
+#include "graphmeasurementscan.h"
 #include "graphselection.h"
 #include "graphxdsldata.h"
 #include "graphzoomview.h"
@@ -37,6 +37,36 @@ public:
     static void ForgetVersionMessage();
 
 private:
+    // How the records of one line are found and taken (graphmeasurementscan.h).
+    struct Rules {
+        struct Entry {
+            UINT record;
+            __time64_t time;
+            xdsl::LineRecord fields; // data: null, the bytes are in data
+            BYTE data[xdsl::kBlockStart + xdsl::kVdslBlock];
+            // The record as ReadLineRecord gave it, reading data.
+            xdsl::LineRecord Fields() const {
+                xdsl::LineRecord r = fields;
+                r.data = data;
+                return r;
+            }
+        };
+        DEVICE_ID device = 0;
+        BYTE line = 0;
+        // The line's interface and the measurement's start.
+        BYTE iface = xdsl::kAdsl;
+        __time64_t t0 = 0;
+
+        bool Read(const _STRACE& record, UINT n, Entry* e) const;
+        bool Opens(const Entry& e) const { return e.fields.traceType == xdsl::kStart; }
+        GraphTake Own(const Entry& e) const;
+        bool Follows(const Entry&, const Entry*) const { return true; }
+        // A result's value block and sync state stay with the samples after it.
+        bool Carries(const Entry& e) const { return e.fields.traceType == xdsl::kResult; }
+        void Make(const Entry& e, const Entry*, const Entry* carried, xdsl::Sample* s) const;
+        GraphRow RowOf(const xdsl::Sample& s) const;
+    };
+
     int LoadFromTrace(const CGraphStart& start, const xdsl::LineRecord& current);
     bool AddValueSeries(const xdsl::Item& item);
     bool AddStateSignal();
@@ -81,6 +111,5 @@ private:
     BOOL m_bAutoShift = FALSE;
     BOOL m_bStopped = FALSE;
     bool m_bBound = false;
-    // The records the start search read back, for the load that follows.
-    CGraphKeptRecords m_kept{xdsl::kRecordType};
+    CGraphMeasurementScan<Rules, xdsl::Sample> m_scan;
 };

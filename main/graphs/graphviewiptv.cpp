@@ -2,7 +2,6 @@
 // live intake and the automatic shift.
 #include "graphviewiptv.h"
 
-#include "graphrecordwalk.h"
 
 #include <climits>
 #include <iterator>
@@ -67,7 +66,7 @@ bool CGraphViewIpTv::Matches(const Report& r) const {
     return IsSameDevice(r.device, m_device) && r.instance == m_instance;
 }
 
-void CGraphViewIpTv::AppendReport(const Report& r, int record, __time64_t t, int x) {
+static Sample SampleOf(const Report& r, int record, __time64_t t, int x) {
     Sample s;
     s.record = record;
     s.time = t;
@@ -75,7 +74,36 @@ void CGraphViewIpTv::AppendReport(const Report& r, int record, __time64_t t, int
     s.signal = r.status == kStatusOk ? 1 : 0;
     s.pcrJitter = r.pcrJitter;
     s.ccError = r.ccError;
-    AppendSample(s);
+    return s;
+}
+
+void CGraphViewIpTv::AppendReport(const Report& r, int record, __time64_t t, int x) {
+    AppendSample(SampleOf(r, record, t, x));
+}
+
+bool CGraphViewIpTv::Rules::Read(const _STRACE& record, UINT n, Entry* e) const {
+    if (!ReadReport(record, &e->report) || !IsSameDevice(e->report.device, device) ||
+        e->report.instance != instance)
+        return false;
+    e->record = n;
+    e->stamp = GraphRecordTime(record).GetTime();
+    return true;
+}
+
+GraphTake CGraphViewIpTv::Rules::Own(const Entry& e) const {
+    // The stop report ends the test and draws nothing.
+    if (e.report.info == kStop || e.report.TestTime() > INT_MAX) return GraphTake::kStopBefore;
+    return GraphTake::kTake;
+}
+
+bool CGraphViewIpTv::Rules::Follows(const Entry& e, const Entry* previous) const {
+    // A report timed before the one before ends the test's reports.
+    return e.report.TestTime() >= (previous ? previous->report.TestTime() : 0);
+}
+
+void CGraphViewIpTv::Rules::Make(const Entry& e, const Entry*, const Entry*, Sample* s) const {
+    const int64_t elapsed = e.report.TestTime();
+    *s = SampleOf(e.report, (int)e.record, t0 + elapsed, (int)elapsed);
 }
 
 int CGraphViewIpTv::Init(const CGraphStart& start) {
@@ -98,31 +126,28 @@ int CGraphViewIpTv::Init(const CGraphStart& start) {
 
 int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const Report& current) {
     CGraphTraceSource* doc = start.pDoc;
-    m_kept.Begin();
     const UINT count = doc->GetRecordCount();
     _STRACE record{};
     Report first = current;
     UINT s = (UINT)start.nRecord;
     __time64_t stamp = GraphRecordTime(*start.pRecord).GetTime();
-    auto same = [&current](const Report& r) {
-        return IsSameDevice(r.device, current.device) && r.instance == current.instance;
-    };
+    Rules rules;
+    rules.device = current.device;
+    rules.instance = current.instance;
     if (current.reference != 0) {
         s = current.reference;
         if (s >= count || !doc->ReadRecord(s, &record, sizeof record) || !ReadReport(record, &first) ||
             first.info != kStart)
             return 0;
         stamp = GraphRecordTime(record).GetTime();
+        rules.device = first.device;
+        rules.instance = first.instance;
     } else {
-        CGraphRecordWalkBack back(*doc, &m_kept);
-        for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
-            Report r;
-            const _STRACE* rec = back.Read(n);
-            if (!rec || !ReadReport(*rec, &r) || !same(r)) continue;
-            first = r;
-            s = n;
-            stamp = GraphRecordTime(*rec).GetTime();
-            if (r.info == kStart) break;
+        // The test's start report, or its earliest report.
+        Rules::Entry found;
+        if (m_scan.FindStart(*doc, (UINT)start.nRecord, rules, true, &s, &found)) {
+            first = found.report;
+            stamp = found.stamp;
         }
     }
     if (stamp <= 0) return 0;
@@ -171,17 +196,8 @@ int CGraphViewIpTv::LoadFromTrace(const CGraphStart& start, const Report& curren
     zero.time = t0;
     AppendSample(zero);
     m_tStart = t0;
-    CGraphRecordWalk walk(*doc, s + 1, &m_kept);
-    UINT n = 0;
-    while (const _STRACE* rec = walk.Next(&n)) {
-        if (n >= count) break;
-        Report r;
-        if (!ReadReport(*rec, &r) || !Matches(r)) continue;
-        if (r.info == kStop) break;
-        const int64_t e = r.TestTime();
-        if (t0 + e < m_samples.back().time || e > INT_MAX) break;
-        AppendReport(r, (int)n, t0 + e, (int)e);
-    }
+    rules.t0 = t0;
+    m_scan.Load(*doc, s + 1, rules, m_samples, *m_store, m_bTimeOrdered, false);
     const bool added = m_samples.size() > 1;
     m_tEnd = added ? m_samples.back().time : t0 + 1;
     m_nSpan = added ? (unsigned)std::max(m_samples.back().x, 0) : 1u;

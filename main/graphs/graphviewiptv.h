@@ -8,7 +8,7 @@
 #include "graphcounteraxes.h"
 #include "graphcounterview.h"
 #include "graphiptvdata.h"
-#include "graphrecordwalk.h"
+#include "graphmeasurementscan.h"
 
 class CGraphCtrlIpTv : public CCounterGraphCtrl {
 public:
@@ -54,6 +54,27 @@ protected:
     bool RaisesAxis(const iptv::Sample&, int) const override { return true; }
 
 private:
+    // How the reports of one test are found and taken (graphmeasurementscan.h).
+    struct Rules {
+        struct Entry {
+            UINT record;
+            __time64_t stamp;
+            iptv::Report report;
+        };
+        DEVICE_ID device = 0;
+        BYTE instance = 0;
+        // The test's start: its reports are stamped with the time since.
+        __time64_t t0 = 0;
+
+        bool Read(const _STRACE& record, UINT n, Entry* e) const;
+        bool Opens(const Entry& e) const { return e.report.info == iptv::kStart; }
+        GraphTake Own(const Entry& e) const;
+        bool Follows(const Entry& e, const Entry* previous) const;
+        bool Carries(const Entry&) const { return false; }
+        void Make(const Entry& e, const Entry*, const Entry*, iptv::Sample* s) const;
+        GraphRow RowOf(const iptv::Sample& s) const { return {s.time, s.x, s.record}; }
+    };
+
     int LoadFromTrace(const CGraphStart& start, const iptv::Report& current);
     bool Matches(const iptv::Report& r) const;
     void AppendReport(const iptv::Report& r, int record, __time64_t t, int x);
@@ -67,6 +88,5 @@ private:
     DWORD m_pcrLimit = 0, m_ccLimit = 0;
     unsigned m_nSpan = 0;
     BOOL m_bAutoShift = FALSE;
-    // The records the start search read back, for the load that follows.
-    CGraphKeptRecords m_kept{iptv::kRecordType};
+    CGraphMeasurementScan<Rules, iptv::Sample> m_scan;
 };

@@ -4,7 +4,6 @@
 
 #include "graphalarmmarks.h"
 #include "graphcsv.h"
-#include "graphrecordwalk.h"
 #include "graphstrings.h"
 
 #include <algorithm>
@@ -122,32 +121,42 @@ int CGraphViewSR::Init(const CGraphStart& start) {
     return result;
 }
 
+bool CGraphViewSR::Rules::Read(const _STRACE& record, UINT n, Entry* e) const {
+    if (!ReadRecordFields(record, &e->fields) || !SameMeasurement(e->fields.sample, measurement)) return false;
+    e->record = n;
+    e->stamp = GraphRecordTime(record).GetTime();
+    return true;
+}
+
+void CGraphViewSR::Rules::Make(const Entry& e, const Entry*, const Entry*, Sample* s) const {
+    *s = e.fields.sample;
+    s->record = (int)e.record;
+    s->time = t0 + e.fields.Elapsed();
+    s->x = (int)e.fields.Elapsed();
+}
+
 int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& current) {
     CGraphTraceSource* doc = start.pDoc;
-    m_kept.Begin();
     const UINT count = doc->GetRecordCount();
     _STRACE record{};
     RecordFields first = current;
     UINT s = (UINT)start.nRecord;
     __time64_t t0 = GraphRecordTime(*start.pRecord).GetTime();
+    Rules rules;
+    rules.measurement = current.sample;
     if (current.startRecord != 0) {
         s = current.startRecord;
         if (s >= count || !doc->ReadRecord(s, &record, sizeof record) || !ReadRecordFields(record, &first) ||
             first.infoType != kStartInfo)
             return 0;
         t0 = GraphRecordTime(record).GetTime();
+        rules.measurement = first.sample;
     } else {
-        CGraphRecordWalkBack back(*doc, &m_kept);
-        for (UINT n = (UINT)start.nRecord + 1; n-- > 0;) {
-            RecordFields f;
-            const _STRACE* rec = back.Read(n);
-            if (!rec || !ReadRecordFields(*rec, &f) || f.infoType != kStartInfo ||
-                !SameMeasurement(f.sample, current.sample))
-                continue;
-            first = f;
-            s = n;
-            t0 = GraphRecordTime(*rec).GetTime();
-            break;
+        // The measurement's start info at or before the start record.
+        Rules::Entry found;
+        if (m_scan.FindStart(*doc, (UINT)start.nRecord, rules, false, &s, &found)) {
+            first = found.fields;
+            t0 = found.stamp;
         }
     }
     // A start without a usable time stamp has no time axis.
@@ -164,20 +173,9 @@ int CGraphViewSR::LoadFromTrace(const CGraphStart& start, const RecordFields& cu
     first.sample.x = 0;
     AppendSample(first.sample);
     m_tStart = t0;
-    CGraphRecordWalk walk(*doc, s + 1, &m_kept);
-    UINT n = 0;
-    while (const _STRACE* rec = walk.Next(&n)) {
-        RecordFields f;
-        if (!ReadRecordFields(*rec, &f) || !SameMeasurement(f.sample, first.sample)) continue;
-        f.sample.record = (int)n;
-        f.sample.time = t0 + f.Elapsed();
-        f.sample.x = (int)f.Elapsed();
-        AppendSample(f.sample);
-        if (f.infoType == kStopInfo) {
-            m_bStopped = TRUE;
-            break;
-        }
-    }
+    rules.t0 = t0;
+    const auto end = m_scan.Load(*doc, s + 1, rules, m_samples, *m_store, m_bTimeOrdered, true);
+    if (end.kind == decltype(end)::kStopAfter) m_bStopped = TRUE;
     if (m_samples.size() == 1) {
         m_tEnd = t0 + 1;
         m_nLastX = 1;

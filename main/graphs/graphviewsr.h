@@ -7,7 +7,7 @@
 #include "graphcounteraxes.h"
 #include "graphcounterview.h"
 #include "graphcsv.h"
-#include "graphrecordwalk.h"
+#include "graphmeasurementscan.h"
 #include "graphsarnicdata.h"
 
 class CGraphCtrlSR : public CCounterGraphCtrl {
@@ -48,10 +48,33 @@ protected:
     unsigned FullSpan() const override { return (unsigned)m_nLastX; }
 
 private:
+    // How the records of one measurement are found and taken
+    // (graphmeasurementscan.h).
+    struct Rules {
+        struct Entry {
+            UINT record;
+            __time64_t stamp;
+            sarnic::RecordFields fields;
+        };
+        // The measurement's device and instance, and its start.
+        sarnic::Sample measurement;
+        __time64_t t0 = 0;
+
+        bool Read(const _STRACE& record, UINT n, Entry* e) const;
+        bool Opens(const Entry& e) const { return e.fields.infoType == sarnic::kStartInfo; }
+        // A stop info ends the measurement with its own sample.
+        GraphTake Own(const Entry& e) const {
+            return e.fields.infoType == sarnic::kStopInfo ? GraphTake::kTakeAndStop : GraphTake::kTake;
+        }
+        bool Follows(const Entry&, const Entry*) const { return true; }
+        bool Carries(const Entry&) const { return false; }
+        void Make(const Entry& e, const Entry*, const Entry*, sarnic::Sample* s) const;
+        GraphRow RowOf(const sarnic::Sample& s) const { return {s.time, s.x, s.record}; }
+    };
+
     int LoadFromTrace(const CGraphStart& start, const sarnic::RecordFields& current);
 
     CGraphCtrlSR m_ctrlSR;
     int m_nLastX = 0;
-    // The records the start search read back, for the load that follows.
-    CGraphKeptRecords m_kept{sarnic::kRecordType};
+    CGraphMeasurementScan<Rules, sarnic::Sample> m_scan;
 };

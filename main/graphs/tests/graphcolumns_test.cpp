@@ -263,6 +263,69 @@ TEST(GraphColumns, IndexFollowsChangedPoints) {
     }
 }
 
+// A long series is indexed in pieces on several threads; the index must be
+// the one that following the points a few at a time builds: every key (a
+// piece's first bar hidden by the bar before the piece, or not), the thin
+// bars, the order of the times and the blocks' extremes the column walk
+// reads, for each kind and both styles.
+TEST(GraphColumns, IndexBuiltInPiecesEqualsOneBuiltAFewPointsAtATime) {
+    std::mt19937 rng(31);
+    for (int at = 0; at < 6; ++at) {
+        const int kind = at % 3;
+        const GraphBarStyle style = at < 3 ? GraphBarStyle::kBase : GraphBarStyle::kLimit;
+        Case c = RandomCase(rng, kind);
+        c.layout.style = style;
+        const int lo = (int)c.layout.minimum, hi = (int)c.layout.maximum;
+        CGraphPointList list;
+        int x = AppendRandom(list, rng, 150000, 0, style == GraphBarStyle::kLimit ? 0 : kind, lo, hi);
+        // Times out of order right where a piece begins, in one case.
+        if (at == 1) std::swap(list.PointToChange(16384 * 3), list.PointToChange(16384 * 3 - 1));
+        c.layout.pixelsPerSecond = (double)c.layout.plotWidth / std::max(1, x);
+        GraphColumnIndex whole;
+        whole.Sync(list, c.layout);
+        // The same points, followed a burst at a time.
+        CGraphPointList growing;
+        GraphColumnIndex stepwise;
+        const CGraphPointList& points = list;
+        for (int n = 0; n < points.GetCount();) {
+            const int burst = std::min(points.GetCount() - n, 1 + (int)(rng() % 9000));
+            for (int k = 0; k < burst; ++k, ++n)
+                AddPoint(growing, points[n].GetX(), points[n].m_nValue);
+            stepwise.Sync(growing, c.layout);
+        }
+        ASSERT_EQ(whole.Serves(list, c.layout), stepwise.Serves(growing, c.layout)) << at;
+        EXPECT_EQ(whole.Serves(list, c.layout), at != 1) << at;
+        int differing = 0, bars = 0;
+        for (int64_t e = 0; e < points.GetCount(); ++e) {
+            differing += whole.Key(e) != stepwise.Key(e);
+            bars += whole.Key(e) != 0;
+        }
+        EXPECT_EQ(differing, 0) << at;
+        EXPECT_GT(bars, points.GetCount() / 20) << at;
+        for (int64_t e = 0; e < points.GetCount(); e += 997) {
+            EXPECT_EQ(whole.HasThin(e, e + 997), stepwise.HasThin(e, e + 997)) << at << " at " << e;
+            EXPECT_EQ(whole.FirstBar(e, e + 997), stepwise.FirstBar(e, e + 997)) << at << " at " << e;
+        }
+        // The walk over the blocks: every column's staircase alike.
+        for (int64_t e = 0; e + 5000 <= points.GetCount(); e += 4999) {
+            std::vector<int64_t> a, b;
+            whole.StairsAbove(e, e + 5000, [&a](int64_t i) { a.push_back(i); });
+            stepwise.StairsAbove(e, e + 5000, [&b](int64_t i) { b.push_back(i); });
+            if (kind == 2 && style == GraphBarStyle::kBase) {
+                whole.StairsBelow(e, e + 5000, [&a](int64_t i) { a.push_back(-i); });
+                stepwise.StairsBelow(e, e + 5000, [&b](int64_t i) { b.push_back(-i); });
+            }
+            ASSERT_EQ(a, b) << at << " at " << e;
+        }
+        if (at != 1) {
+            std::vector<GraphBarJob> kept;
+            Canvas built(kWidth, kHeight);
+            EXPECT_TRUE(BuildKept(kept, list, c.layout, built)) << at;
+            ExpectSame(Literal(list, c.layout), built, "in pieces", at);
+        }
+    }
+}
+
 // A dense series costs its index a few bytes a point.
 TEST(GraphColumns, IndexMemoryIsAFewBytesAPoint) {
     std::mt19937 rng(5);
