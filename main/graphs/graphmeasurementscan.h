@@ -59,8 +59,8 @@ public:
     // The record that opens the measurement, searched from record top back
     // to record 0: the highest one that Opens, else (orLowest) the lowest
     // one that belongs; records that cannot be read are passed over. False
-    // when there is none. The entries read above the one found stay for a
-    // load from the record after it.
+    // when there is none. The entries read above the one found stay for the
+    // next load, when it starts at the record after it.
     bool FindStart(CGraphTraceSource& source, UINT top, const Rules& rules, bool orLowest, UINT* pStart,
                    Entry* pEntry) {
         Reset(source);
@@ -84,9 +84,7 @@ public:
                     // Found: the pieces below it are of no use.
                     *pStart = entries[e].record;
                     *pEntry = entries[e];
-                    m_used = i + 1;
-                    At(i).begin = e + 1;
-                    Ordered();
+                    Keep(i, e + 1);
                     return true;
                 }
                 if (!entries.empty()) {
@@ -101,9 +99,7 @@ public:
         }
         *pStart = lowest->record;
         *pEntry = *lowest;
-        m_used = lowestPiece + 1;
-        At(lowestPiece).begin = 1;
-        Ordered();
+        Keep(lowestPiece, 1);
         return true;
     }
 
@@ -114,7 +110,9 @@ public:
     // the one before it.
     End Load(CGraphTraceSource& source, UINT from, const Rules& rules, std::vector<Sample>& samples,
              CGraphPointStore& store, bool& timeOrdered, bool pastCount) {
-        const size_t kept = m_bulkEnd == source.GetRecordCount() ? KeptFrom(from) : 0;
+        const size_t kept = m_found && m_bulkEnd == source.GetRecordCount() ? KeptFrom(from) : 0;
+        // What a search left serves one load.
+        m_found = false;
         if (kept == 0) Reset(source);
         m_used = kept;
         m_prev = m_carried = nullptr;
@@ -186,6 +184,7 @@ private:
         m_file = source.BulkFile();
         m_threaded = m_file != nullptr;
         m_used = 0;
+        m_found = false;
     }
 
     Piece& NewPiece(UINT first, UINT end) {
@@ -209,9 +208,22 @@ private:
     Piece& At(size_t i) { return m_pool[m_order[i]]; }
     const Piece& At(size_t i) const { return m_pool[m_order[i]]; }
 
-    // The search made its pieces from the top down: the load takes them in
-    // record order.
-    void Ordered() { std::reverse(m_order.begin(), m_order.begin() + (ptrdiff_t)m_used); }
+    // Keeps the search's pieces from piece i (the entry found before its
+    // entry begin) up, in record order, for a load from the record after
+    // the one found. A piece that read on past an unreadable record below
+    // the one found does not tell the first above it: none are kept then.
+    void Keep(size_t i, size_t begin) {
+        Piece& p = At(i);
+        if (p.unreadable < p.entries[begin - 1].record) {
+            m_used = 0;
+            return;
+        }
+        p.begin = begin;
+        m_used = i + 1;
+        // The search made its pieces from the top down.
+        std::reverse(m_order.begin(), m_order.begin() + (ptrdiff_t)m_used);
+        m_found = true;
+    }
 
     // How many of the pieces a search left serve a load from record from.
     size_t KeptFrom(UINT from) const {
@@ -390,6 +402,8 @@ private:
     std::vector<Piece> m_pool;
     std::vector<size_t> m_order;
     size_t m_used = 0;
+    // The pieces in use are a search's, kept for the load that follows it.
+    bool m_found = false;
     // A reader for each thread, kept with its buffers.
     std::vector<std::unique_ptr<CGraphPieceReader>> m_readers;
     // The last entry taken so far and the last that carries.
