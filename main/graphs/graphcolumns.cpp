@@ -190,6 +190,8 @@ void GraphColumnIndex::SyncPiece(size_t i) {
     int lastTop = 0;
     bool any = false;
     int16_t high = 0, low = 0;
+    // The bars of the current word of bars_ (the piece owns whole words).
+    uint64_t word = 0;
     for (int n = piece.from; n < piece.to; ++n) {
         const int64_t e = piece.firstEntry + (n - piece.from);
         if (n > 0 && pts.X(n) < pts.X(n - 1)) piece.unsorted = e;
@@ -210,9 +212,13 @@ void GraphColumnIndex::SyncPiece(size_t i) {
             lastTop = top;
             if (s.height <= 1) piece.thin.push_back(e);
             if (shown) key = (int16_t)KeyOf(s.height, s.colour, s.down);
-            bars_[(size_t)(e >> 6)] |= uint64_t{1} << (e & 63);
+            word |= uint64_t{1} << (e & 63);
         }
         keys_[(size_t)e] = key;
+        if ((e & 63) == 63 || n + 1 == piece.to) {
+            bars_[(size_t)(e >> 6)] = word;
+            word = 0;
+        }
         if ((e & 31) == 0) {
             high = low = key;
         } else {

@@ -32,10 +32,10 @@ template <class F> void RunGraphTasks(size_t tasks, unsigned threads, const F& f
 }
 
 // Threads worth starting for work (about samples walked) in tasks: one
-// below 50,000, else up to four.
+// below 50,000, else one a core, up to eight.
 inline unsigned GraphThreadsFor(int64_t work, size_t tasks) {
     if (work < 50000) return 1;
     // Asking for the cores reads a file: once is enough.
     static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return (unsigned)std::min<size_t>({(size_t)4, (size_t)cores, tasks});
+    return (unsigned)std::min<size_t>({(size_t)8, (size_t)cores, tasks});
 }

@@ -42,11 +42,6 @@ constexpr Item kVdslItems[] = {
     {80, kVdsl, 57, Field::U32, 1, 0, 0},  {79, kVdsl, 61, Field::U32, 1, 0, 0},
 };
 
-int64_t PowerValue(DWORD v) {
-    if (v >= 0x80000000u && v <= 0x80000004u) return (int64_t)(int32_t)v;
-    return (int16_t)(v & 0xFFFF);
-}
-
 } // namespace
 
 bool ReadLineRecord(const _STRACE& record, LineRecord* out) {
@@ -95,31 +90,6 @@ const Item* Items(BYTE iface, int* pCount) {
     }
     *pCount = (int)std::size(kAdslItems);
     return kAdslItems;
-}
-
-int64_t ValueOf(const Sample& s, const Item& item) {
-    const BYTE* p = s.block + (item.offset - kBlockStart);
-    switch (item.field) {
-    case Field::U32:
-        return U32(p);
-    case Field::I16:
-        return (int16_t)(p[0] | p[1] << 8);
-    case Field::Power32:
-        return PowerValue(U32(p));
-    }
-    return 0;
-}
-
-bool IsMissing(const Item& item, int64_t v) {
-    switch (item.field) {
-    case Field::U32:
-        return graphtools::IsMissingValue(v);
-    case Field::I16:
-        return graphtools::IsMissing16(v);
-    case Field::Power32:
-        return graphtools::IsMissing32Signed(v);
-    }
-    return false;
 }
 
 CString PowerText(const BYTE* block, int offset) {

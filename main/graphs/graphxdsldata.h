@@ -3,6 +3,7 @@
 // value of a sample each series shows and how.
 #pragma once
 
+#include "graphtools.h"
 #include "strace.h"
 
 #include <afxwin.h>
@@ -69,10 +70,33 @@ struct Item {
 const Item* Items(BYTE iface, int* pCount);
 // A sample's value of an item: u32 unsigned, i16 signed; the VDSL output
 // power is the signed low half of its u32, or the u32 missing code as a
-// signed 32-bit number.
-int64_t ValueOf(const Sample& s, const Item& item);
+// signed 32-bit number. (Here, as a million of them are read at a time.)
+inline int64_t ValueOf(const Sample& s, const Item& item) {
+    const BYTE* p = s.block + (item.offset - kBlockStart);
+    const DWORD u32 = (DWORD)p[0] | (DWORD)p[1] << 8 | (DWORD)p[2] << 16 | (DWORD)p[3] << 24;
+    switch (item.field) {
+    case Field::U32:
+        return u32;
+    case Field::I16:
+        return (int16_t)(p[0] | p[1] << 8);
+    case Field::Power32:
+        if (u32 >= 0x80000000u && u32 <= 0x80000004u) return (int64_t)(int32_t)u32;
+        return (int16_t)(u32 & 0xFFFF);
+    }
+    return 0;
+}
 // Whether an item's value marks a missing measurement.
-bool IsMissing(const Item& item, int64_t v);
+inline bool IsMissing(const Item& item, int64_t v) {
+    switch (item.field) {
+    case Field::U32:
+        return graphtools::IsMissingValue(v);
+    case Field::I16:
+        return graphtools::IsMissing16(v);
+    case Field::Power32:
+        return graphtools::IsMissing32Signed(v);
+    }
+    return false;
+}
 // The VDSL output power as the CSV shows it: signed tenths, a missing code
 // as its unsigned number.
 CString PowerText(const BYTE* block, int offset);
