@@ -21,15 +21,20 @@ inline void PutU32(BYTE* p, DWORD v) {
         p[i] = (BYTE)(v >> (8 * i));
 }
 
-inline void Stamp(_STRACE& r, int seconds) {
+inline void StampAt(_STRACE& r, int year, int month, int day, int hour, int minute, int second) {
     SYSTEMTIME st{};
-    st.wYear = 2026;
-    st.wMonth = 6;
-    st.wDay = (WORD)(1 + seconds / 86400);
-    st.wHour = (WORD)(seconds / 3600 % 24);
-    st.wMinute = (WORD)(seconds / 60 % 60);
-    st.wSecond = (WORD)(seconds % 60);
+    st.wYear = (WORD)year;
+    st.wMonth = (WORD)month;
+    st.wDay = (WORD)day;
+    st.wHour = (WORD)hour;
+    st.wMinute = (WORD)minute;
+    st.wSecond = (WORD)second;
     PackTraceTime(&r.stTime, st);
+}
+
+// seconds after the first of June 2026 began.
+inline void Stamp(_STRACE& r, int seconds) {
+    StampAt(r, 2026, 6, 1 + seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
 }
 
 // A D-channel frame, of 12 bytes unless told.

@@ -2,6 +2,7 @@
 // looks the time zone up once an hour (or a minute where the clock changes
 // within the hour), and must give what converting each stamp on its own
 // gives.
+#include "graph_family_records.h"
 #include "graph_test_host.h"
 #include "graphtrace.h"
 
@@ -31,14 +32,7 @@ private:
 
 _STRACE Stamped(int year, int month, int day, int hour, int minute, int second) {
     _STRACE r{};
-    SYSTEMTIME st{};
-    st.wYear = (WORD)year;
-    st.wMonth = (WORD)month;
-    st.wDay = (WORD)day;
-    st.wHour = (WORD)hour;
-    st.wMinute = (WORD)minute;
-    st.wSecond = (WORD)second;
-    PackTraceTime(&r.stTime, st);
+    graphrecords::StampAt(r, year, month, day, hour, minute, second);
     return r;
 }
 
