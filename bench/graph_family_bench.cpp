@@ -314,13 +314,16 @@ void RunTrace(Bar& b, const Family& f, int records, bool dayOnly) {
     // The sample export against plain writes of the same bytes.
     if (f.exports) {
         const fs::path csv = path.string() + ".csv";
-        tk::OnNextModal([&](HWND dlg) {
-            ::SetDlgItemTextW(dlg, edt1, Wide(csv.string()).c_str());
-            tk::Click(::GetDlgItem(dlg, IDOK));
-        });
-        auto e0 = Clock::now();
-        const int exported = b.bar.ExportSamples();
-        const double exportMs = MsSince(e0);
+        int exported = 0;
+        const double exportMs = bench::MedianMs(
+            [&] {
+                tk::OnNextModal([&](HWND dlg) {
+                    ::SetDlgItemTextW(dlg, edt1, Wide(csv.string()).c_str());
+                    tk::Click(::GetDlgItem(dlg, IDOK));
+                });
+                exported = b.bar.ExportSamples();
+            },
+            3);
         std::ifstream in(csv, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         const fs::path plain = path.string() + ".plain";

@@ -135,6 +135,19 @@ void AppendDateTime(std::u16string& out, __time64_t t) {
     out.append(text, (size_t)(PutDateTime(text, t) - text));
 }
 
+void AppendSampleLine(std::u16string& out, int n, __time64_t t, const int64_t* values, size_t count) {
+    char16_t line[kNumberRoom + kDateTimeRoom + kLineValues * (kNumberRoom + 1) + 2];
+    char16_t* p = PutNumber(line, n);
+    *p++ = u';';
+    p = PutDateTime(p, t);
+    for (size_t i = 0; i < std::min(count, kLineValues); ++i) {
+        *p++ = u';';
+        p = PutNumber(p, values[i]);
+    }
+    *p++ = u'\n';
+    out.append(line, (size_t)(p - line));
+}
+
 void AppendLine(std::u16string& out, const CString& line) {
     out.append((const char16_t*)(LPCWSTR)line, (size_t)line.GetLength());
     out.push_back(u'\n');

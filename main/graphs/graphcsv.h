@@ -51,6 +51,10 @@ void AppendNumber(std::u16string& out, int64_t value);
 // Appends DateTimeText of a time; the local time is looked up once a
 // minute, so that a long export does not consult the time zone per line.
 void AppendDateTime(std::u16string& out, __time64_t t);
+// Appends a sample's line "n;date/time;v0;v1;...", its LF included, built
+// in a buffer (at most kLineValues values).
+constexpr size_t kLineValues = 16;
+void AppendSampleLine(std::u16string& out, int n, __time64_t t, const int64_t* values, size_t count);
 
 // The same texts written at p, for lines built in a buffer; each returns
 // the end of what it wrote, which takes at most the room given here.

@@ -173,9 +173,10 @@ private:
         bool unordered = false;
     };
 
-    // Pieces of a batch: a small first one, then a few full ones, growing,
-    // so that a measurement near the start record costs little.
-    static size_t PiecesIn(size_t batch) { return batch == 0 ? 1 : std::min<size_t>(8u << (2 * (batch - 1)), 64); }
+    // Pieces of a batch: a small first one, so that a measurement near the
+    // start record costs little, then many full ones, so that a long one
+    // takes few batches.
+    static size_t PiecesIn(size_t batch) { return batch == 0 ? 1 : batch == 1 ? 32 : 64; }
     static UINT PieceRecords(size_t batch) { return batch == 0 ? 4096 : 32768; }
 
     void Reset(CGraphTraceSource& source) {

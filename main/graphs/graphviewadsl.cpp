@@ -533,19 +533,10 @@ int I16At(const BYTE* block, int dataOffset) {
 // formatting call.
 void AppendAdslLine(std::u16string& out, int n, const Sample& s) {
     const BYTE* b = s.block;
-    char16_t line[graphcsv::kNumberRoom + graphcsv::kDateTimeRoom + 14 * (graphcsv::kNumberRoom + 1)];
-    char16_t* p = graphcsv::PutNumber(line, n);
-    *p++ = u';';
-    p = graphcsv::PutDateTime(p, s.time);
     const int64_t values[] = {U32At(b, 9),  U32At(b, 17), I16At(b, 13), I16At(b, 21), I16At(b, 15),
                               I16At(b, 23), U32At(b, 25), U32At(b, 37), U32At(b, 29), U32At(b, 41),
                               U32At(b, 33), U32At(b, 45), (int64_t)s.sync};
-    for (int64_t v : values) {
-        *p++ = u';';
-        p = graphcsv::PutNumber(p, v);
-    }
-    *p++ = u'\n';
-    out.append(line, (size_t)(p - line));
+    graphcsv::AppendSampleLine(out, n, s.time, values, std::size(values));
 }
 
 CString VdslLine(int n, const Sample& s) {

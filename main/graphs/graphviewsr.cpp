@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 using namespace sarnic;
 
@@ -228,19 +229,11 @@ void CGraphViewSR::SamplesCsv(graphcsv::Sink& sink) const {
     // "%d;%s;%u;%u;%u;%u;%u;%d;%d;%d;%d;%d" a sample, without a formatting call.
     int n = 0;
     for (const Sample& s : m_samples) {
-        graphcsv::AppendNumber(out, ++n);
-        out.push_back(u';');
-        graphcsv::AppendDateTime(out, s.time);
-        for (DWORD c : {s.counters[kBitErrors], s.counters[kCrcErrors], s.counters[kEBitErrors],
-                        s.counters[kCodeErrors], s.counters[kFrameErrors]}) {
-            out.push_back(u';');
-            graphcsv::AppendNumber(out, c);
-        }
-        for (BYTE state : {s.states[kSignal], s.states[kCrc4], s.states[kFas], s.states[kABit], s.states[kAis]}) {
-            out.push_back(u';');
-            graphcsv::AppendNumber(out, state);
-        }
-        out.push_back(u'\n');
+        const int64_t values[] = {s.counters[kBitErrors], s.counters[kCrcErrors], s.counters[kEBitErrors],
+                                  s.counters[kCodeErrors], s.counters[kFrameErrors], s.states[kSignal],
+                                  s.states[kCrc4],         s.states[kFas],          s.states[kABit],
+                                  s.states[kAis]};
+        graphcsv::AppendSampleLine(out, ++n, s.time, values, std::size(values));
         sink.Flush();
     }
 }
