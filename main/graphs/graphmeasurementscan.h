@@ -147,7 +147,8 @@ public:
         return end;
     }
 
-    // The last entry the load took; null when it took none.
+    // The last entry the load took (until the next search or load); null
+    // when it took none.
     const Entry* LastTaken() const { return m_prev; }
 
 private:
@@ -186,6 +187,8 @@ private:
         m_threaded = m_file != nullptr;
         m_used = 0;
         m_found = false;
+        // Entries of the pieces before are about to be overwritten.
+        m_prev = m_carried = nullptr;
     }
 
     Piece& NewPiece(UINT first, UINT end) {
