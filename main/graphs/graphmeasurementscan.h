@@ -110,7 +110,11 @@ public:
     // the one before it.
     End Load(CGraphTraceSource& source, UINT from, const Rules& rules, std::vector<Sample>& samples,
              CGraphPointStore& store, bool& timeOrdered, bool pastCount) {
-        const size_t kept = m_found && m_bulkEnd == source.GetRecordCount() ? KeptFrom(from) : 0;
+        // Only a load of the trace the search read, as long as it is.
+        const size_t kept = m_found && m_source == &source && m_file == source.BulkFile() &&
+                                    m_bulkEnd == source.GetRecordCount()
+                                ? KeptFrom(from)
+                                : 0;
         // What a search left serves one load.
         m_found = false;
         if (kept == 0) Reset(source);
@@ -316,8 +320,8 @@ private:
 
     // Takes the pieces [first, end) in order after the samples so far;
     // true when the load ends in them.
-    bool Take(size_t first, size_t end, const Rules& rules, std::vector<Sample>& samples, CGraphPointStore& store,
-              bool& timeOrdered, End& result) {
+    bool Take(size_t first, size_t end, const Rules& rules, std::vector<Sample>& samples,
+              CGraphPointStore& store, bool& timeOrdered, End& result) {
         // The pieces a search read are settled now that the rules know the
         // measurement's start.
         RunGraphTasks(end - first, m_threaded ? GraphThreadsFor(Entries(first, end), end - first) : 1,
@@ -355,7 +359,8 @@ private:
         if (total > before) {
             samples.resize(total);
             store.ResizeRows(total);
-            RunGraphTasks(last - first, m_threaded ? GraphThreadsFor((int64_t)(total - before), last - first) : 1,
+            RunGraphTasks(last - first,
+                          m_threaded ? GraphThreadsFor((int64_t)(total - before), last - first) : 1,
                           [&](size_t k) { Write(At(first + k), rules, samples, store); });
             for (size_t i = first; i < last; ++i) {
                 const Piece& p = At(i);

@@ -737,5 +737,28 @@ TEST_F(MeasurementScan, OneScanServesRunAfterRun) {
     }
 }
 
+// What a search read serves a load of the trace it read only: a load of
+// another trace that tells as many records, from the record after the one
+// found, reads that trace (the search's caller may have loaded nothing).
+TEST_F(MeasurementScan, ASearchServesNoLoadOfAnotherTrace) {
+    longTrace->countLimit = damagedTrace->Count();
+    Rules rules;
+    rules.opensAt = {34000};
+    Scan scan;
+    UINT start = 0;
+    Entry first{};
+    ASSERT_TRUE(scan.FindStart(*longTrace, 35000, rules, false, &start, &first));
+    ASSERT_EQ(start, 34000u);
+    _STRACE r;
+    ASSERT_TRUE(damagedTrace->Truth(start, r) && rules.Read(r, start, &first));
+    rules.t0 = first.time;
+    Sample s;
+    rules.Make(first, nullptr, nullptr, &s);
+    const std::vector<Sample> head = {s};
+    const Result want = PlainLoad(*damagedTrace, start + 1, rules, head, false);
+    ASSERT_EQ(want.kind, End::kTraceEnd) << "the case's trace";
+    EXPECT_EQ(Diff(ScanLoad(scan, *damagedTrace, start + 1, rules, head, false), want), "");
+}
+
 } // namespace
 } // namespace graphmeasurementscan_test
