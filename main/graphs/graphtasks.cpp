@@ -17,8 +17,11 @@ public:
     // Runs the job on the caller and helpers - 1 of the pool's threads;
     // false when the pool is busy with another job.
     bool Run(size_t tasks, unsigned helpers, void (*call)(const void*, size_t, unsigned), const void* context) {
+        // A forked child has none of the threads, and its copy of the
+        // mutex may have been held by one of them at the fork.
+        if (m_pid != ::getpid()) return false;
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_busy || m_pid != ::getpid()) return false;
+        if (m_busy) return false;
         m_busy = true;
         while (m_threads.size() + 1 < helpers) {
             const unsigned w = (unsigned)m_threads.size() + 1;
@@ -68,7 +71,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_start, m_done;
     std::vector<std::thread> m_threads;
-    // A forked child has none of the parent's threads.
     const pid_t m_pid = ::getpid();
     bool m_busy = false;
     uint64_t m_job = 0;
