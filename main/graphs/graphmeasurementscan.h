@@ -113,7 +113,7 @@ public:
         // Only a load of the trace the search read, as long as it is.
         const size_t kept = m_found && m_source == &source && m_file == source.BulkFile() &&
                                     m_bulkEnd == source.GetRecordCount()
-                                ? KeptFrom(from)
+                                ? KeptBelowCount(KeptFrom(from))
                                 : 0;
         // What a search left serves one load.
         m_found = false;
@@ -241,6 +241,25 @@ private:
         // The load starts right after the entry found.
         const UINT found = low.entries[low.begin - 1].record;
         return found + 1 == from ? m_used : 0;
+    }
+
+    // The kept pieces cut at the count (those past it left empty, in their
+    // slots): records past it are read after all the others (when at all)
+    // and there the first that cannot be read ends the trace. None when
+    // the entry found lies past it.
+    size_t KeptBelowCount(size_t kept) {
+        if (kept == 0 || At(0).entries[At(0).begin - 1].record >= m_bulkEnd) return 0;
+        for (size_t i = 0; i < kept; ++i) {
+            Piece& p = At(i);
+            if (p.end <= m_bulkEnd) continue;
+            p.first = std::min(p.first, m_bulkEnd);
+            p.end = m_bulkEnd;
+            if (p.unreadable >= m_bulkEnd) p.unreadable = UINT_MAX;
+            p.entries.erase(std::lower_bound(p.entries.begin(), p.entries.end(), m_bulkEnd,
+                                             [](const Entry& e, UINT r) { return e.record < r; }),
+                            p.entries.end());
+        }
+        return kept;
     }
 
     // Reads the pieces [first, end) on a few threads; a load's (loading)
