@@ -20,8 +20,6 @@ public:
     // The next record (valid until the next call) and its number; null at
     // the end.
     const _STRACE* Next(UINT* pNumber);
-    // The number of the record Next reads (or failed to read) next.
-    UINT NextNumber() const { return m_nNext; }
 
 private:
     CGraphTraceSource& m_source;
