@@ -12,8 +12,8 @@ class CGraphWnd;
 
 namespace graphclick {
 
-template <typename Sample>
-const Sample* FirstLaterThan(const std::vector<Sample>& samples, __time64_t t, bool timeOrdered) {
+template <typename Sample, typename Allocator>
+const Sample* FirstLaterThan(const std::vector<Sample, Allocator>& samples, __time64_t t, bool timeOrdered) {
     if (timeOrdered) {
         auto it = std::upper_bound(samples.begin(), samples.end(), t,
                                    [](__time64_t v, const Sample& s) { return v < s.time; });
@@ -30,8 +30,8 @@ void SelectRecord(CGraphTableTarget* pTable, CGraphDecodeTarget* pDecode, CGraph
 
 // The samples within [from, to] of a list in time order (all of them
 // otherwise), as an index range.
-template <typename Sample>
-std::pair<size_t, size_t> Within(const std::vector<Sample>& samples, __time64_t from, __time64_t to,
+template <typename Sample, typename Allocator>
+std::pair<size_t, size_t> Within(const std::vector<Sample, Allocator>& samples, __time64_t from, __time64_t to,
                                  bool timeOrdered) {
     if (!timeOrdered) return {0, samples.size()};
     auto lo = std::lower_bound(samples.begin(), samples.end(), from,

@@ -46,7 +46,7 @@ public:
         m_pDecode = nullptr;
     }
 
-    const std::vector<Sample>& Samples() const { return m_samples; }
+    const GraphSampleVector<Sample>& Samples() const { return m_samples; }
     BOOL IsStopped() const { return m_bStopped; }
 
 protected:
@@ -155,7 +155,7 @@ protected:
     std::shared_ptr<CGraphPointStore> m_store = std::make_shared<CGraphPointStore>();
     CGraphWnd* m_pWnd = nullptr;
     const GRAPH_SIGNAL_SELECTION* m_pSelection = nullptr;
-    std::vector<Sample> m_samples;
+    GraphSampleVector<Sample> m_samples;
     bool m_bTimeOrdered = true;
     std::vector<const CounterItem*> m_items;
     int m_nRangeMin = 0, m_nRangeMax = 0; // the value range last applied

@@ -21,6 +21,7 @@
 // both must read records alike.
 #pragma once
 
+#include "graphmemory.h"
 #include "graphpointstore.h"
 #include "graphrecordwalk.h"
 #include "graphtasks.h"
@@ -79,7 +80,7 @@ public:
             }
             ScanPieces(first, m_used, rules, false);
             for (size_t i = first; i < m_used; ++i) {
-                const std::vector<Entry>& entries = At(i).entries;
+                const auto& entries = At(i).entries;
                 if (const size_t e = At(i).opens; e != kNone) {
                     // Found: the pieces below it are of no use.
                     *pStart = entries[e].record;
@@ -108,7 +109,7 @@ public:
     // beyond the count the source had at the start are read too, until
     // one cannot be. timeOrdered turns false when a sample is earlier than
     // the one before it.
-    End Load(CGraphTraceSource& source, UINT from, const Rules& rules, std::vector<Sample>& samples,
+    End Load(CGraphTraceSource& source, UINT from, const Rules& rules, GraphSampleVector<Sample>& samples,
              CGraphPointStore& store, bool& timeOrdered, bool pastCount) {
         // Only a load of the trace the search read, as long as it is.
         const size_t kept = m_found && m_source == &source && m_file == source.BulkFile() &&
@@ -163,7 +164,7 @@ private:
         bool searching = false;     // read on past unreadable records
         size_t opens = kNone;       // a search's: its last entry that Opens
         bool settled = false;       // what the load takes of it is known
-        std::vector<Entry> entries; // the records that belong, in order
+        std::vector<Entry, GraphMemoryAllocator<Entry>> entries; // the records that belong, in order
         size_t begin = 0;           // entries before it are not the load's
         // What the load takes: entries [firstTaken, cut) less those passed
         // over, taken of them, the last one and the last that carries.
@@ -339,8 +340,8 @@ private:
 
     // Takes the pieces [first, end) in order after the samples so far;
     // true when the load ends in them.
-    bool Take(size_t first, size_t end, const Rules& rules, std::vector<Sample>& samples,
-              CGraphPointStore& store, bool& timeOrdered, End& result) {
+    bool Take(size_t first, size_t end, const Rules& rules, GraphSampleVector<Sample>& samples, CGraphPointStore& store,
+              bool& timeOrdered, End& result) {
         // The pieces a search read are settled now that the rules know the
         // measurement's start.
         RunGraphTasks(end - first, m_threaded ? GraphThreadsFor(Entries(first, end), end - first) : 1,
@@ -392,7 +393,7 @@ private:
         return ends;
     }
 
-    static void Write(Piece& p, const Rules& rules, std::vector<Sample>& samples, CGraphPointStore& store) {
+    static void Write(Piece& p, const Rules& rules, GraphSampleVector<Sample>& samples, CGraphPointStore& store) {
         p.unordered = false;
         if (p.taken == 0) return;
         const Entry *prev = p.prevIn, *carried = p.carriedIn;

@@ -10,6 +10,8 @@
 // points is not taken for the new ones.
 #pragma once
 
+#include "graphmemory.h"
+
 #include <afxwin.h>
 
 #include <cstdint>
@@ -24,7 +26,7 @@ uint64_t NextGraphStamp();
 // Leaves what a resize adds unset: the store writes every row and value it
 // grows by before any is read, and zeroing a million of them first costs
 // as much as writing them.
-template <class T> struct GraphUnsetAllocator : std::allocator<T> {
+template <class T> struct GraphUnsetAllocator : GraphMemoryAllocator<T> {
     template <class U> struct rebind {
         using other = GraphUnsetAllocator<U>;
     };

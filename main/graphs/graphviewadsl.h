@@ -30,7 +30,7 @@ public:
         return std::move(whole.text);
     }
 
-    const std::vector<xdsl::Sample>& Samples() const { return m_samples; }
+    const GraphSampleVector<xdsl::Sample>& Samples() const { return m_samples; }
     BYTE Interface() const { return m_iface; }
     BOOL IsStopped() const { return m_bStopped; }
     // The version message is shown once a run; tests start a new run.
@@ -103,7 +103,7 @@ private:
     DWORD m_ratedDown = 0, m_ratedUp = 0;
     DWORD m_lastElapsed = 0;
     int m_nRangeMin = 0, m_nRangeMax = 0;
-    std::vector<xdsl::Sample> m_samples;
+    GraphSampleVector<xdsl::Sample> m_samples;
     // The samples' points, viewed by the items built over all of them (per
     // column its largest magnitude that raises the value axis).
     std::shared_ptr<CGraphPointStore> m_store = std::make_shared<CGraphPointStore>();

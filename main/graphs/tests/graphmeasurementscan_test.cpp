@@ -304,7 +304,7 @@ Result PlainLoad(const ScanTrace& t, UINT from, const Rules& rules, const std::v
 Result ScanLoad(Scan& scan, ScanTrace& t, UINT from, const Rules& rules, const std::vector<Sample>& head,
                 bool pastCount) {
     Result out;
-    std::vector<Sample> samples = head;
+    GraphSampleVector<Sample> samples(head.begin(), head.end());
     CGraphPointStore store;
     for (const Sample& s : head)
         store.AppendRow(s.time, s.x, s.record);
@@ -313,7 +313,7 @@ Result ScanLoad(Scan& scan, ScanTrace& t, UINT from, const Rules& rules, const s
     out.record = end.record;
     out.entry = end.entry ? (int)end.entry->record : -1;
     out.last = scan.LastTaken() ? (int)scan.LastTaken()->record : -1;
-    out.samples = std::move(samples);
+    out.samples.assign(samples.begin(), samples.end());
     out.rows.resize(store.Rows());
     for (size_t i = 0; i < store.Rows(); ++i)
         out.rows[i] = {store.Time(i), store.X(i), store.Record(i)};

@@ -171,5 +171,34 @@ TEST(GraphPointStore, NextStateNotZeroInSharedAndOwnLists) {
     }
 }
 
+// Sample lists small and large (the large ones in blocks of whole huge
+// pages): every element is there through growth and copies, zeroed when
+// the list grows by value.
+TEST(GraphPointStore, SampleListsSmallAndLargeHoldEveryElement) {
+    struct Big {
+        int64_t a = 0;
+        int b[6] = {};
+    };
+    for (const size_t n : {size_t{10}, size_t{100000}, size_t{400000}}) {
+        GraphSampleVector<Big> v;
+        v.resize(n / 2);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i].a = (int64_t)i;
+        v.resize(n);
+        EXPECT_EQ(v[n - 1].a, 0) << n;
+        EXPECT_EQ(v[n - 1].b[5], 0) << n;
+        for (size_t i = n / 2; i < n; ++i)
+            v[i].a = (int64_t)i * 3;
+        const GraphSampleVector<Big> copy = v;
+        size_t wrong = 0;
+        for (size_t i = 0; i < n; ++i)
+            wrong += copy[i].a != (int64_t)(i < n / 2 ? i : i * 3);
+        EXPECT_EQ(wrong, 0u) << n;
+        if (n * sizeof(Big) >= (size_t{4} << 20)) {
+            EXPECT_EQ((uintptr_t)v.data() % (size_t{2} << 20), 0u) << "a large list starts on a huge page";
+        }
+    }
+}
+
 } // namespace
 } // namespace graphpointstore_test
