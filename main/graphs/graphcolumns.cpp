@@ -236,9 +236,11 @@ void GraphColumnIndex::SyncPiece(size_t i) {
 
 void GraphColumnIndex::SettleBlock(int64_t b) {
     const size_t first = (size_t)b << 5, last = std::min(first + 32, keys_.size());
-    max_[0][(size_t)b] = *std::max_element(keys_.begin() + (std::ptrdiff_t)first, keys_.begin() + (std::ptrdiff_t)last);
+    max_[0][(size_t)b] =
+        *std::max_element(keys_.begin() + (std::ptrdiff_t)first, keys_.begin() + (std::ptrdiff_t)last);
     if (vertical_.TwoSided())
-        min_[0][(size_t)b] = *std::min_element(keys_.begin() + (std::ptrdiff_t)first, keys_.begin() + (std::ptrdiff_t)last);
+        min_[0][(size_t)b] =
+            *std::min_element(keys_.begin() + (std::ptrdiff_t)first, keys_.begin() + (std::ptrdiff_t)last);
 }
 
 void GraphColumnIndex::EndSync() {

@@ -159,13 +159,13 @@ public:
 private:
     static constexpr size_t kNone = SIZE_MAX;
     struct Piece {
-        UINT first = 0, end = 0;    // records [first, end)
-        UINT unreadable = UINT_MAX; // the first record that could not be read
-        bool searching = false;     // read on past unreadable records
-        size_t opens = kNone;       // a search's: its last entry that Opens
-        bool settled = false;       // what the load takes of it is known
+        UINT first = 0, end = 0;                                 // records [first, end)
+        UINT unreadable = UINT_MAX;                              // the first record that could not be read
+        bool searching = false;                                  // read on past unreadable records
+        size_t opens = kNone;                                    // a search's: its last entry that Opens
+        bool settled = false;                                    // what the load takes of it is known
         std::vector<Entry, GraphMemoryAllocator<Entry>> entries; // the records that belong, in order
-        size_t begin = 0;           // entries before it are not the load's
+        size_t begin = 0;                                        // entries before it are not the load's
         // What the load takes: entries [firstTaken, cut) less those passed
         // over, taken of them, the last one and the last that carries.
         size_t firstTaken = 0, cut = 0, taken = 0;
@@ -340,8 +340,8 @@ private:
 
     // Takes the pieces [first, end) in order after the samples so far;
     // true when the load ends in them.
-    bool Take(size_t first, size_t end, const Rules& rules, GraphSampleVector<Sample>& samples, CGraphPointStore& store,
-              bool& timeOrdered, End& result) {
+    bool Take(size_t first, size_t end, const Rules& rules, GraphSampleVector<Sample>& samples,
+              CGraphPointStore& store, bool& timeOrdered, End& result) {
         // The pieces a search read are settled now that the rules know the
         // measurement's start.
         RunGraphTasks(end - first, m_threaded ? GraphThreadsFor(Entries(first, end), end - first) : 1,
@@ -393,7 +393,8 @@ private:
         return ends;
     }
 
-    static void Write(Piece& p, const Rules& rules, GraphSampleVector<Sample>& samples, CGraphPointStore& store) {
+    static void Write(Piece& p, const Rules& rules, GraphSampleVector<Sample>& samples,
+                      CGraphPointStore& store) {
         p.unordered = false;
         if (p.taken == 0) return;
         const Entry *prev = p.prevIn, *carried = p.carriedIn;

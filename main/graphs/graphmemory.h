@@ -14,9 +14,7 @@ void* AllocateGraphMemory(size_t bytes);
 void FreeGraphMemory(void* p, size_t bytes);
 
 template <class T> struct GraphMemoryAllocator : std::allocator<T> {
-    template <class U> struct rebind {
-        using other = GraphMemoryAllocator<U>;
-    };
+    template <class U> struct rebind { using other = GraphMemoryAllocator<U>; };
     GraphMemoryAllocator() = default;
     template <class U> GraphMemoryAllocator(const GraphMemoryAllocator<U>&) noexcept {}
     T* allocate(size_t n) {

@@ -27,9 +27,7 @@ uint64_t NextGraphStamp();
 // grows by before any is read, and zeroing a million of them first costs
 // as much as writing them.
 template <class T> struct GraphUnsetAllocator : GraphMemoryAllocator<T> {
-    template <class U> struct rebind {
-        using other = GraphUnsetAllocator<U>;
-    };
+    template <class U> struct rebind { using other = GraphUnsetAllocator<U>; };
     GraphUnsetAllocator() = default;
     template <class U> GraphUnsetAllocator(const GraphUnsetAllocator<U>&) noexcept {}
     template <class U> void construct(U* p) noexcept { ::new ((void*)p) U; }

@@ -16,7 +16,8 @@ class TaskPool {
 public:
     // Runs the job on the caller and helpers - 1 of the pool's threads;
     // false when the pool is busy with another job.
-    bool Run(size_t tasks, unsigned helpers, void (*call)(const void*, size_t, unsigned), const void* context) {
+    bool Run(size_t tasks, unsigned helpers, void (*call)(const void*, size_t, unsigned),
+             const void* context) {
         // A forked child has none of the threads, and its copy of the
         // mutex may have been held by one of them at the fork.
         if (m_pid != ::getpid()) return false;

@@ -2,7 +2,6 @@
 // live intake and the automatic shift.
 #include "graphviewiptv.h"
 
-
 #include <climits>
 #include <iterator>
 

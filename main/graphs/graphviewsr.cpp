@@ -123,7 +123,8 @@ int CGraphViewSR::Init(const CGraphStart& start) {
 }
 
 bool CGraphViewSR::Rules::Read(const _STRACE& record, UINT n, Entry* e) const {
-    if (!ReadRecordFields(record, &e->fields) || !SameMeasurement(e->fields.sample, measurement)) return false;
+    if (!ReadRecordFields(record, &e->fields) || !SameMeasurement(e->fields.sample, measurement))
+        return false;
     e->record = n;
     e->stamp = GraphRecordTime(record).GetTime();
     return true;
@@ -229,9 +230,9 @@ void CGraphViewSR::SamplesCsv(graphcsv::Sink& sink) const {
     // "%d;%s;%u;%u;%u;%u;%u;%d;%d;%d;%d;%d" a sample, without a formatting call.
     int n = 0;
     for (const Sample& s : m_samples) {
-        const int64_t values[] = {s.counters[kBitErrors], s.counters[kCrcErrors], s.counters[kEBitErrors],
+        const int64_t values[] = {s.counters[kBitErrors],  s.counters[kCrcErrors],   s.counters[kEBitErrors],
                                   s.counters[kCodeErrors], s.counters[kFrameErrors], s.states[kSignal],
-                                  s.states[kCrc4],         s.states[kFas],          s.states[kABit],
+                                  s.states[kCrc4],         s.states[kFas],           s.states[kABit],
                                   s.states[kAis]};
         graphcsv::AppendSampleLine(out, ++n, s.time, values, std::size(values));
         sink.Flush();

@@ -39,7 +39,8 @@ TEST(GraphTasks, EachTaskRunsOnceAndAWorkerIsOneThreadAtATime) {
     } cases[] = {{0, 4}, {1, 4}, {3, 8}, {1000, 1}, {1000, 2}, {1000, 8}, {37, 3}};
     for (int round = 0; round < 3; ++round)
         for (const auto& c : cases)
-            EXPECT_TRUE(RunsEachTaskOnce(c.tasks, c.threads)) << c.tasks << " tasks, " << c.threads << " threads";
+            EXPECT_TRUE(RunsEachTaskOnce(c.tasks, c.threads))
+                << c.tasks << " tasks, " << c.threads << " threads";
 }
 
 TEST(GraphTasks, JobsStartedFromATaskOrAnotherThreadFinish) {
