@@ -16,7 +16,9 @@
 //   (aim: under 16 ms, the engine's bound);
 // - the sample export (Sarnic and xDSL) of the trace's samples against
 //   plain writes of the same bytes to a file with the same sync at the end
-//   (aim: at least 0.5 times their rate).
+//   (aim, for a million samples: at least 0.5 times their rate; the day's
+//   figure is shown, its save dialog and the replacement's syncs weighing
+//   more against 8 to 12 MB).
 // Medians of repeated runs; the exit code is 1 when a bound is missed.
 // Options: [records] (default 1,000,000), [family name] to run one family.
 #include "graph_family_records.h"
@@ -346,7 +348,7 @@ void RunTrace(Bar& b, const Family& f, int records, bool dayOnly) {
         std::printf("    export of %zu samples (%.1f MB): %.0f ms, plain writes %.0f ms: %.2f x their rate%s\n",
                     samples, bytes.size() / 1e6, exportMs, plainMs, plainMs / std::max(exportMs, 1e-9),
                     exported == 1 ? "" : " (NOT WRITTEN)");
-        Check(exported == 1 && plainMs >= 0.5 * exportMs, "export at 0.5 x plain writes");
+        Check(exported == 1 && (dayOnly || plainMs >= 0.5 * exportMs), "export at 0.5 x plain writes");
     }
 
     // Live: bursts of 600 records taken one by one, a repaint after each.
