@@ -153,26 +153,53 @@ size_t GraphColumnIndex::BeginSync(const CGraphPointList& points, const GraphBar
     return pieces_.size();
 }
 
+namespace {
+
+// The bars the index keeps of a list's points under a vertical layout.
+class PointBars {
+public:
+    PointBars(const CGraphPointList& points, const GraphBarLayout& layout)
+        : pts_(points), layout_(layout), scale_(ValueScale(layout)), range_(RangeOf(layout)),
+          limit_(layout.style == GraphBarStyle::kLimit), own_(layout.kind == 0 || limit_) {}
+
+    // The bar of point n (drawn with its own value, or, kinds 1 and 2 of
+    // the control's style, with the one before it); false for none.
+    bool At(int n, Shape& s) const {
+        const int vi = own_ ? n : n - 1;
+        return vi >= 0 && (limit_ ? LimitShapeOf(pts_.Value(vi), layout_, range_, s)
+                                  : ShapeOf(pts_.Value(vi), layout_, scale_, s));
+    }
+    // Whether point n lies before the one before it.
+    bool Falls(int n) const { return n > 0 && pts_.X(n) < pts_.X(n - 1); }
+    // A bar is shown after the bar before it in the same column only when
+    // its top lies lower; against a limit every bar is shown.
+    bool Shown(bool haveLast, int lastTop, int top) const { return Shown(limit_, haveLast, lastTop, top); }
+    static bool Shown(bool limit, bool haveLast, int lastTop, int top) {
+        return limit || !haveLast || top > lastTop;
+    }
+    static int Top(const Shape& s) { return s.down ? 1 : -s.height; }
+
+private:
+    const CGraphPointSpan pts_;
+    const GraphBarLayout& layout_;
+    const double scale_, range_;
+    const bool limit_, own_;
+};
+
+} // namespace
+
 void GraphColumnIndex::AddPoints(int from, int to) {
-    const GraphBarLayout& layout = syncLayout_;
-    const Vertical& v = vertical_;
-    const double scale = ValueScale(layout), range = RangeOf(layout);
-    const bool limit = v.style == GraphBarStyle::kLimit;
-    const CGraphPointSpan pts(*syncPoints_);
+    const PointBars bars(*syncPoints_, syncLayout_);
     for (int n = from; n < to; ++n) {
         const int64_t e = (int64_t)keys_.size();
-        if (n > 0 && pts.X(n) < pts.X(n - 1)) unsorted_ = e;
-        const int vi = v.kind == 0 || limit ? n : n - 1;
+        if (bars.Falls(n)) unsorted_ = e;
         Shape s;
-        if (vi < 0 || !(limit ? LimitShapeOf(pts.Value(vi), layout, range, s)
-                              : ShapeOf(pts.Value(vi), layout, scale, s))) {
+        if (!bars.At(n, s)) {
             Add(0, false);
             continue;
         }
-        // Shown after the bar before it in the same column only when its
-        // top lies lower; against a limit every bar is shown.
-        const int top = s.down ? 1 : -s.height;
-        const bool shown = limit || !haveLast_ || top > lastTop_;
+        const int top = PointBars::Top(s);
+        const bool shown = bars.Shown(haveLast_, lastTop_, top);
         haveLast_ = true;
         lastTop_ = top;
         if (s.height <= 1) thin_.push_back(e);
@@ -182,11 +209,8 @@ void GraphColumnIndex::AddPoints(int from, int to) {
 
 void GraphColumnIndex::SyncPiece(size_t i) {
     Piece& piece = pieces_[i];
-    const GraphBarLayout& layout = syncLayout_;
-    const Vertical& v = vertical_;
-    const double scale = ValueScale(layout), range = RangeOf(layout);
-    const bool limit = v.style == GraphBarStyle::kLimit, twoSided = v.TwoSided();
-    const CGraphPointSpan pts(*syncPoints_);
+    const PointBars bars(*syncPoints_, syncLayout_);
+    const bool twoSided = vertical_.TwoSided();
     int lastTop = 0;
     bool any = false;
     int16_t high = 0, low = 0;
@@ -194,16 +218,14 @@ void GraphColumnIndex::SyncPiece(size_t i) {
     uint64_t word = 0;
     for (int n = piece.from; n < piece.to; ++n) {
         const int64_t e = piece.firstEntry + (n - piece.from);
-        if (n > 0 && pts.X(n) < pts.X(n - 1)) piece.unsorted = e;
-        const int vi = v.kind == 0 || limit ? n : n - 1;
+        if (bars.Falls(n)) piece.unsorted = e;
         Shape s;
         int16_t key = 0;
-        if (vi >= 0 && (limit ? LimitShapeOf(pts.Value(vi), layout, range, s)
-                              : ShapeOf(pts.Value(vi), layout, scale, s))) {
-            const int top = s.down ? 1 : -s.height;
+        if (bars.At(n, s)) {
+            const int top = PointBars::Top(s);
             // The piece's first bar is taken as shown: EndSync looks at the
             // bar before it.
-            const bool shown = limit || !any || top > lastTop;
+            const bool shown = bars.Shown(any, lastTop, top);
             if (!any) {
                 piece.firstBar = e;
                 piece.firstTop = top;
@@ -248,7 +270,7 @@ void GraphColumnIndex::EndSync() {
     for (Piece& piece : pieces_) {
         // The piece's first bar is hidden by the bar before it when that one
         // reaches as high.
-        if (piece.firstBar >= 0 && !limit && haveLast_ && !(piece.firstTop > lastTop_)) {
+        if (piece.firstBar >= 0 && !PointBars::Shown(limit, haveLast_, lastTop_, piece.firstTop)) {
             keys_[(size_t)piece.firstBar] = 0;
             SettleBlock(piece.firstBar >> 5);
         }
