@@ -86,11 +86,6 @@ char16_t* PutNumber(char16_t* p, int64_t value) {
     return p;
 }
 
-void AppendNumber(std::u16string& out, int64_t value) {
-    char16_t text[kNumberRoom];
-    out.append(text, (size_t)(PutNumber(text, value) - text));
-}
-
 char16_t* PutDateTime(char16_t* p, __time64_t t) {
     // The text up to the seconds of the minute last asked for, and the
     // seconds local time gives for its start.
@@ -128,11 +123,6 @@ char16_t* PutDateTime(char16_t* p, __time64_t t) {
     }
     p = std::copy(head, head + headLength, p);
     return PutNumber(p, startSecond + (int)(t - minute * 60));
-}
-
-void AppendDateTime(std::u16string& out, __time64_t t) {
-    char16_t text[kDateTimeRoom];
-    out.append(text, (size_t)(PutDateTime(text, t) - text));
 }
 
 void AppendSampleLine(std::u16string& out, int n, __time64_t t, const int64_t* values, size_t count) {

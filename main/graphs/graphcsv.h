@@ -46,18 +46,16 @@ CString DateTimeText(__time64_t t);
 // Appends a formatted line and its LF.
 void AppendLine(std::u16string& out, const CString& line);
 
-// Appends a number in decimal ("%d" of a signed, "%u" of an unsigned one).
-void AppendNumber(std::u16string& out, int64_t value);
-// Appends DateTimeText of a time; the local time is looked up once a
-// minute, so that a long export does not consult the time zone per line.
-void AppendDateTime(std::u16string& out, __time64_t t);
 // Appends a sample's line "n;date/time;v0;v1;...", its LF included, built
 // in a buffer (at most kLineValues values).
 constexpr size_t kLineValues = 16;
 void AppendSampleLine(std::u16string& out, int n, __time64_t t, const int64_t* values, size_t count);
 
-// The same texts written at p, for lines built in a buffer; each returns
-// the end of what it wrote, which takes at most the room given here.
+// A number in decimal ("%d" of a signed, "%u" of an unsigned one), and
+// DateTimeText of a time (the local time looked up once a minute, so that
+// a long export does not consult the time zone per line), written at p for
+// lines built in a buffer; each returns the end of what it wrote, which
+// takes at most the room given here.
 constexpr int kNumberRoom = 20;
 constexpr int kDateTimeRoom = 6 * kNumberRoom + 5;
 char16_t* PutNumber(char16_t* p, int64_t value);

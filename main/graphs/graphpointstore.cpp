@@ -29,12 +29,6 @@ void CGraphPointStore::Clear() {
     }
 }
 
-void CGraphPointStore::Reserve(size_t n) {
-    times_.reserve(n);
-    xs_.reserve(n);
-    records_.reserve(n);
-}
-
 int CGraphPointStore::FindColumn(int key) const {
     for (size_t i = 0; i < columns_.size(); ++i)
         if (columns_[i].key == key) return (int)i;

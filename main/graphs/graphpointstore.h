@@ -60,8 +60,6 @@ public:
         xs_[row] = x;
         records_[row] = record;
     }
-    // Room for n rows, so that appending them moves none.
-    void Reserve(size_t n);
     size_t Rows() const { return times_.size(); }
 
     // The column of key, made (empty) when there is none; isSigned says how
