@@ -1,20 +1,6 @@
 // Walking a graph trace source's records in order, and back.
 #include "graphrecordwalk.h"
 
-CGraphRecordWalk::CGraphRecordWalk(CGraphTraceSource& source, UINT nFirst)
-    : m_source(source), m_nNext(nFirst), m_nBulkEnd(source.GetRecordCount()) {
-    if (CTraceFile* file = source.BulkFile()) m_cursor.emplace(*file, m_nNext);
-}
-
-const _STRACE* CGraphRecordWalk::Next(UINT* pNumber) {
-    const _STRACE* record = m_cursor && m_nNext < m_nBulkEnd ? m_cursor->Read(m_nNext)
-                            : m_source.ReadRecord(m_nNext, &m_record, STRACE_BUFFER_SIZE) ? &m_record
-                                                                                          : nullptr;
-    if (!record) return nullptr;
-    *pNumber = m_nNext++;
-    return record;
-}
-
 void CGraphPieceReader::Start(CGraphTraceSource& source, CTraceFile* file, UINT nFirst, UINT nBulkEnd) {
     m_source = &source;
     m_nBulkEnd = nBulkEnd;
@@ -31,6 +17,17 @@ void CGraphPieceReader::Close() {
 const _STRACE* CGraphPieceReader::Read(UINT nRecord) {
     if (m_bCursor && nRecord < m_nBulkEnd) return m_cursor.Read(nRecord);
     return m_source && m_source->ReadRecord(nRecord, &m_record, STRACE_BUFFER_SIZE) ? &m_record : nullptr;
+}
+
+CGraphRecordWalk::CGraphRecordWalk(CGraphTraceSource& source, UINT nFirst) : m_nNext(nFirst) {
+    m_reader.Start(source, source.BulkFile(), nFirst, source.GetRecordCount());
+}
+
+const _STRACE* CGraphRecordWalk::Next(UINT* pNumber) {
+    const _STRACE* record = m_reader.Read(m_nNext);
+    if (!record) return nullptr;
+    *pNumber = m_nNext++;
+    return record;
 }
 
 CGraphRecordWalkBack::CGraphRecordWalkBack(CGraphTraceSource& source)

@@ -11,25 +11,6 @@
 #include "tracereader.h"
 
 #include <memory>
-#include <optional>
-
-class CGraphRecordWalk {
-public:
-    CGraphRecordWalk(CGraphTraceSource& source, UINT nFirst);
-
-    // The next record (valid until the next call) and its number; null at
-    // the end.
-    const _STRACE* Next(UINT* pNumber);
-
-private:
-    CGraphTraceSource& m_source;
-    std::optional<CTraceRecordCursor> m_cursor;
-    UINT m_nNext;
-    // The source's count at the start: records from there on come through
-    // ReadRecord, which may stop short of the file's end.
-    UINT m_nBulkEnd;
-    _STRACE m_record{};
-};
 
 // The records of pieces of a trace in order, for a thread of its own:
 // through a cursor of its own on the source's trace file (file, null when
@@ -54,6 +35,22 @@ private:
     bool m_bCursor = false;
     UINT m_nBulkEnd = 0;
     _STRACE m_record{};
+};
+
+class CGraphRecordWalk {
+public:
+    CGraphRecordWalk(CGraphTraceSource& source, UINT nFirst);
+
+    // The next record (valid until the next call) and its number; null at
+    // the end.
+    const _STRACE* Next(UINT* pNumber);
+
+private:
+    // Through the source's file up to the count it had at the start;
+    // records from there on come through ReadRecord, which may stop short
+    // of the file's end.
+    CGraphPieceReader m_reader;
+    UINT m_nNext;
 };
 
 // Reading backward: any record may be asked for, and asking from high to
