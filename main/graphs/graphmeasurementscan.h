@@ -74,8 +74,7 @@ public:
             for (size_t k = 0, n = PiecesIn(batch); k < n && low > 0; ++k) {
                 const UINT size = PieceRecords(batch);
                 const UINT from = low > size ? low - size : 0;
-                Piece& p = NewPiece(from, low);
-                p.searching = true;
+                NewPiece(from, low);
                 low = from;
             }
             ScanPieces(first, m_used, rules, false);
@@ -161,7 +160,6 @@ private:
     struct Piece {
         UINT first = 0, end = 0;                                 // records [first, end)
         UINT unreadable = UINT_MAX;                              // the first record that could not be read
-        bool searching = false;                                  // read on past unreadable records
         size_t opens = kNone;                                    // a search's: its last entry that Opens
         bool settled = false;                                    // what the load takes of it is known
         std::vector<Entry, GraphMemoryAllocator<Entry>> entries; // the records that belong, in order
@@ -205,7 +203,6 @@ private:
         p.first = first;
         p.end = end;
         p.unreadable = UINT_MAX;
-        p.searching = false;
         p.opens = kNone;
         p.settled = false;
         p.begin = 0;
@@ -238,7 +235,7 @@ private:
     size_t KeptFrom(UINT from) const {
         if (m_used == 0) return 0;
         const Piece& low = At(0);
-        if (!low.searching || low.begin == 0 || low.begin > low.entries.size()) return 0;
+        if (low.begin == 0 || low.begin > low.entries.size()) return 0;
         // The load starts right after the entry found.
         const UINT found = low.entries[low.begin - 1].record;
         return found + 1 == from ? m_used : 0;
