@@ -1,0 +1,103 @@
+// The Ethernet result pages' fills and CSV exporters on arbitrary records:
+// a body of any length under a chosen type of the family, flagged or not,
+// in the layout of container version 5 or 6. The fills run on grids without
+// windows; every run must leave the record as it was.
+//
+// Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
+// (bits 2 to 7, modulo the table); the rest is the body.
+#include "lacp_data.h"
+#include "lldp_data.h"
+#include "mprecord.h"
+#include "rfcconfig_data.h"
+#include "rfcdatarate_data.h"
+#include "rfcsummary_data.h"
+#include "spreadsheet.h"
+#include "trafficgen_data.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const WORD kTypes[] = {334, 356, 350, 361, 373, 401, 524, 446, 461, 475, 503, 623,
+                       357, 360, 504, 625, 523, 441, 460, 474, 624, 447, 448};
+
+struct Output {
+    std::string path;
+    Output() {
+        char name[] = "/tmp/ethernet_pages_fuzz_XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd >= 0) close(fd);
+        path = name;
+    }
+    ~Output() { std::remove(path.c_str()); }
+};
+
+HANDLE OpenOutput() {
+    static Output output;
+    return CreateFileW(CString(output.path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+void Grid(CSpreadSheet& grid, int columns) {
+    grid.SetFixedRowCount(1);
+    grid.SetColumnCount(columns);
+}
+
+void ShowAndExport(const tagMpRecord* record, BYTE version) {
+    CSpreadSheet a, b, c, d, e, f, g, h;
+    for (CSpreadSheet* grid : {&a, &b, &c, &e, &f, &h})
+        Grid(*grid, 2);
+    Grid(d, 7);
+    Grid(g, 3);
+    bool hide = false;
+    FillRfcCommonCfg(record, version, a, b, &hide);
+    RfcVerdictLabel verdict;
+    CString runtime;
+    FillRfcSummary(record, version, c, &verdict, &runtime);
+    FillRfcDataRates(record, version, d);
+    FillTrafficGen(record, version, e, f, g, h);
+    CSpreadSheet lacp, neighbours, capabilities;
+    Grid(lacp, 2);
+    Grid(neighbours, 6);
+    Grid(capabilities, 1);
+    FillLacp(record, version, lacp);
+    FillLldp(record, version, neighbours, capabilities);
+
+    HANDLE file = OpenOutput();
+    if (file == INVALID_HANDLE_VALUE) return;
+    ExportRfcCommonCfgCsv(file, record, version);
+    ExportRfcSummaryCsv(file, record, version);
+    ExportTrafficGenCsv(file, record, version);
+    ExportLacpCsv(file, record, version);
+    ExportLldpCsv(file, record, version);
+    CloseHandle(file);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const BYTE version = (data[0] & 1) ? 6 : 5;
+    const bool flagged = (data[0] & 2) != 0;
+    const WORD type = kTypes[(data[0] >> 2) % (sizeof kTypes / sizeof kTypes[0])];
+    const size_t head = MpBodyOffset(version);
+    const size_t bodySize = std::min<size_t>(size - 1, 0xFFFF - head);
+    // The record in a buffer of its own length, so that a read past its end
+    // is a read outside the allocation.
+    std::vector<BYTE> record(head + bodySize, 0);
+    record[0] = BYTE(record.size());
+    record[1] = BYTE(record.size() >> 8);
+    const WORD stored = flagged ? WORD(0x8000 | type) : type;
+    record[2] = BYTE(stored);
+    record[3] = BYTE(stored >> 8);
+    std::copy(data + 1, data + 1 + bodySize, record.begin() + long(head));
+    const std::vector<BYTE> before = record;
+    ShowAndExport(reinterpret_cast<const tagMpRecord*>(record.data()), version);
+    if (record != before) abort();
+    return 0;
+}
