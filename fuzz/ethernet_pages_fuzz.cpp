@@ -5,6 +5,7 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7, modulo the table); the rest is the body.
+#include "input_file.h"
 #include "lacp_data.h"
 #include "lldp_data.h"
 #include "mprecord.h"
@@ -15,33 +16,14 @@
 #include "trafficgen_data.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 const WORD kTypes[] = {334, 356, 350, 361, 373, 401, 524, 446, 461, 475, 503, 623,
                        357, 360, 504, 625, 523, 441, 460, 474, 624, 447, 448};
-
-struct Output {
-    std::string path;
-    Output() {
-        char name[] = "/tmp/ethernet_pages_fuzz_XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        path = name;
-    }
-    ~Output() { std::remove(path.c_str()); }
-};
-
-HANDLE OpenOutput() {
-    static Output output;
-    return CreateFileW(CString(output.path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-}
 
 void Grid(CSpreadSheet& grid, int columns) {
     grid.SetFixedRowCount(1);
@@ -68,7 +50,10 @@ void ShowAndExport(const tagMpRecord* record, BYTE version) {
     FillLacp(record, version, lacp);
     FillLldp(record, version, neighbours, capabilities);
 
-    HANDLE file = OpenOutput();
+    const FuzzInputFile output("ethernet_pages_fuzz", ".csv", nullptr, 0);
+    if (output.WinPath().empty()) return;
+    HANDLE file = CreateFileW(output.WinPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     ExportRfcCommonCfgCsv(file, record, version);
     ExportRfcSummaryCsv(file, record, version);

@@ -39,12 +39,9 @@ const qx::DialogTemplate kDataRates{.style = kPageStyle, .cx = 398, .cy = 282, .
 QX_DIALOG(IDD_RFC_DATA_RATES, kDataRates);
 
 const qx::DialogItem kTrafficGenItems[] = {
-    qx::LText(u"Configuration:", -1, 10, 10, 77, 8),
-    Grid(IDC_TG_CONFIG_GRID, 10, 21, 378, 91),
-    qx::LText(u"Result:", -1, 10, 116, 77, 8),
-    Grid(IDC_TG_COMMON_GRID, 10, 126, 378, 47),
-    Grid(IDC_TG_STATISTICS_GRID, 10, 176, 378, 58),
-    Grid(IDC_TG_CONNECTION_GRID, 10, 237, 378, 47),
+    qx::LText(u"Configuration:", -1, 10, 10, 77, 8), Grid(IDC_TG_CONFIG_GRID, 10, 21, 378, 91),
+    qx::LText(u"Result:", -1, 10, 116, 77, 8),       Grid(IDC_TG_COMMON_GRID, 10, 126, 378, 47),
+    Grid(IDC_TG_STATISTICS_GRID, 10, 176, 378, 58),  Grid(IDC_TG_CONNECTION_GRID, 10, 237, 378, 47),
 };
 const qx::DialogTemplate kTrafficGen{.style = kPageStyle, .cx = 398, .cy = 288, .items = kTrafficGenItems};
 QX_DIALOG(IDD_ETH_TRAFFIC_GEN, kTrafficGen);

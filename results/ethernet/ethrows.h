@@ -50,8 +50,8 @@ EthRow EthValueRow(const CString& label, const CString& value, EthShow show = Et
 
 // The shared result blocks (resultblocks.h) at a body offset.
 enum class EthBlockKind {
-    VlanSettings,   // prefix: "L2 - " on screen
-    VlanTag,        // the 4-byte tag of the oldest set-up
+    VlanSettings, // prefix: "L2 - " on screen
+    VlanTag,      // the 4-byte tag of the oldest set-up
     Dhcpv6Basic,
     Dhcpv6Settings,
     BgpSettings,    // prefix: "L3 - " on screen

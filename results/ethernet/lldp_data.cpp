@@ -35,7 +35,8 @@ CString LldpValueText(BYTE kind, const BYTE value[16]) {
     case 0:
         return u"Reserved";
     case 1:
-        text.Format(u"%02x:%02x:%02x:%02x:%02x:%02x", value[0], value[1], value[2], value[3], value[4], value[5]);
+        text.Format(u"%02x:%02x:%02x:%02x:%02x:%02x", value[0], value[1], value[2], value[3], value[4],
+                    value[5]);
         return text;
     case 2:
         text.Format(u"%d.%d.%d.%d", value[3], value[2], value[1], value[0]);
@@ -63,8 +64,14 @@ CString LldpValueText(BYTE kind, const BYTE value[16]) {
 }
 
 CString LldpCapabilityName(int bit) {
-    static const LPCWSTR kNames[] = {u"Other",  u"Repeater",  u"Bridge",  u"WLAN access point",
-                                     u"Router", u"Telephone", u"DOCSIS cable device", u"Station"};
+    static const LPCWSTR kNames[] = {u"Other",
+                                     u"Repeater",
+                                     u"Bridge",
+                                     u"WLAN access point",
+                                     u"Router",
+                                     u"Telephone",
+                                     u"DOCSIS cable device",
+                                     u"Station"};
     return bit >= 0 && size_t(bit) < std::size(kNames) ? CString(kNames[bit]) : CString();
 }
 
@@ -142,7 +149,7 @@ void FillLldp(const tagMpRecord* record, BYTE version, CSpreadSheet& neighbours,
             capabilities.m_nCol = column;
             capabilities.SetCellTextColor(state == LldpCapability::Enabled     ? RGB(50, 50, 220)
                                           : state == LldpCapability::Supported ? RGB(0, 0, 0)
-                                                                                : RGB(102, 102, 102));
+                                                                               : RGB(102, 102, 102));
             capabilities.SetItemText(b + 1, column, LldpCapabilityText(state));
         }
     }

@@ -26,7 +26,7 @@ struct LldpNeighbour {
 // The neighbours of a record of stored type 448, the count clamped to the
 // entries the body holds; none for another type word.
 std::vector<LldpNeighbour> DecodeLldp(const CMpRecordReader& record);
-CString LldpCapabilityName(int bit);     // "Other" ... "Station"
+CString LldpCapabilityName(int bit);              // "Other" ... "Station"
 CString LldpCapabilityText(LldpCapability state); // "Enabled", "Supported", "Unsupported"
 
 BOOL ExportLldpCsv(HANDLE file, const tagMpRecord* record, BYTE version);

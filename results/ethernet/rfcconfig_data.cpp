@@ -78,8 +78,9 @@ CString Ipv4(const CMpRecordReader& r, int at) {
 void AddFrameRows(const RfcConfigLayout& l, const CMpRecordReader& r, EthRows& rows) {
     if (l.frameList >= 0)
         rows.push_back(EthValueRow(u"Frame sizes:", RfcFrameSizesText(r, size_t(At(l, l.frameList)),
-                                                                     At(l, l.frameTable), l.frameEntry)));
-    if (l.rate >= 0) rows.push_back(EthValueRow(u"Max. data rate:", RfcRateSettingText(r, size_t(At(l, l.rate)))));
+                                                                      At(l, l.frameTable), l.frameEntry)));
+    if (l.rate >= 0)
+        rows.push_back(EthValueRow(u"Max. data rate:", RfcRateSettingText(r, size_t(At(l, l.rate)))));
     rows.push_back(EthValueRow(u"Layer:", CodeText(RfcByte(r, At(l, l.layer)), RfcLayerText)));
 }
 
@@ -102,17 +103,21 @@ bool RfcHasDirectionHead(const RfcConfigLayout& layout) {
 }
 
 bool RfcSetupShowsTestError(const RfcConfigLayout& layout, const CMpRecordReader& record) {
-    return layout.type == 350 && RfcByte(record, 1) == BYTE(0) && RfcByte(record, kType350TestError) == BYTE(0);
+    return layout.type == 350 && RfcByte(record, 1) == BYTE(0) &&
+           RfcByte(record, kType350TestError) == BYTE(0);
 }
 
 EthRows RfcL2AddressRows(const CMpRecordReader& r, const RfcL2Fields& f, bool markers) {
     EthRows rows;
     if (const auto check = Optional(r, f.ownMacCheck, markers))
         rows.push_back(EthValueRow(u"Own MAC check:", RfcOwnMacCheckText(*check)));
-    rows.push_back(EthValueRow(u"L2 - Destination MAC:", f.dstMac < 0 ? CString() : RfcMacText(r, size_t(f.dstMac))));
-    if (const auto vpi = Optional(r, f.vpi, markers)) rows.push_back(EthValueRow(u"L2 - VPI:", Number(*vpi, u"%d")));
+    rows.push_back(
+        EthValueRow(u"L2 - Destination MAC:", f.dstMac < 0 ? CString() : RfcMacText(r, size_t(f.dstMac))));
+    if (const auto vpi = Optional(r, f.vpi, markers))
+        rows.push_back(EthValueRow(u"L2 - VPI:", Number(*vpi, u"%d")));
     const auto vci = RfcWord(r, f.vci);
-    if (vci && (!markers || *vci != kRfcAbsentU16)) rows.push_back(EthValueRow(u"L2 - VCI:", Number(*vci, u"%d")));
+    if (vci && (!markers || *vci != kRfcAbsentU16))
+        rows.push_back(EthValueRow(u"L2 - VCI:", Number(*vci, u"%d")));
     return rows;
 }
 
@@ -124,7 +129,8 @@ EthRows RfcL3AddressRows(const CMpRecordReader& r, const RfcL3AddressFields& f, 
         rows.push_back(EthValueRow(u"L3 - IP version:", CodeText(RfcByte(r, f.ipVersion), RfcIpVersionText)));
     rows.push_back(EthValueRow(u"L3 - Own IPv4:", Ipv4(r, f.ownIpv4)));
     rows.push_back(EthValueRow(u"L3 - Destination IPv4:", Ipv4(r, f.dstIpv4)));
-    if (f.dstIpv6 >= 0) rows.push_back(EthValueRow(u"L3 - Destination IPv6:", RfcIpv6Text(r, size_t(f.dstIpv6))));
+    if (f.dstIpv6 >= 0)
+        rows.push_back(EthValueRow(u"L3 - Destination IPv6:", RfcIpv6Text(r, size_t(f.dstIpv6))));
     if (f.netMask >= 0) rows.push_back(EthValueRow(u"L3 - Net mask:", Ipv4(r, f.netMask)));
     if (f.gateway >= 0) rows.push_back(EthValueRow(u"L3 - Gateway:", Ipv4(r, f.gateway)));
     if (const auto arp = Optional(r, f.arp, markers))
@@ -174,16 +180,17 @@ void PlaceRfcConfig(const RfcConfigLayout& l, EthSink& sink) {
         return;
     }
     const RfcL4PortFields ports{At(l, l.ownUdp), At(l, l.dstUdp)};
-    const EthRow profile =
-        EthValueRow(u"Profile name:", l.profile < 0 ? CString() : r.GetText(size_t(At(l, l.profile)), l.profileLength));
+    const EthRow profile = EthValueRow(
+        u"Profile name:", l.profile < 0 ? CString() : r.GetText(size_t(At(l, l.profile)), l.profileLength));
     EthRows rows;
     AddFrameRows(l, r, rows);
     sink.Rows(rows);
     sink.Rows(RfcL2AddressRows(r, {At(l, l.ownMacCheck), At(l, l.dstMac), At(l, l.vpi), At(l, l.vci)}, true));
     const bool v6 = l.ipVersion >= 0;
-    const RfcL3AddressFields address{At(l, l.ipMode),  At(l, l.ipProtocol), At(l, l.ipVersion),
-                                     At(l, l.ownIpv4), At(l, l.dstIpv4),    At(l, l.dstIpv6),
-                                     v6 ? -1 : At(l, l.netMask), v6 ? -1 : At(l, l.gateway), v6 ? -1 : At(l, l.arp)};
+    const RfcL3AddressFields address{
+        At(l, l.ipMode),       At(l, l.ipProtocol), At(l, l.ipVersion),         At(l, l.ownIpv4),
+        At(l, l.dstIpv4),      At(l, l.dstIpv6),    v6 ? -1 : At(l, l.netMask), v6 ? -1 : At(l, l.gateway),
+        v6 ? -1 : At(l, l.arp)};
     if (!v6) {
         sink.Rows(RfcL3AddressRows(r, address, true));
         sink.Rows(RfcL4PortRows(r, ports));
@@ -198,7 +205,8 @@ void PlaceRfcConfig(const RfcConfigLayout& l, EthSink& sink) {
     // after the UDP ports.
     sink.Block(BlockAt(EthBlockKind::VlanSettings, At(l, l.vlan), EthShow::Screen, true));
     sink.Rows(RfcL3AddressRows(r, address, true));
-    sink.Block(BlockAt(l.dhcpv6Basic ? EthBlockKind::Dhcpv6Basic : EthBlockKind::Dhcpv6Settings, At(l, l.dhcpv6)));
+    sink.Block(
+        BlockAt(l.dhcpv6Basic ? EthBlockKind::Dhcpv6Basic : EthBlockKind::Dhcpv6Settings, At(l, l.dhcpv6)));
     sink.Rows(RfcL3OptionRows(r, {At(l, l.netMask), At(l, l.gateway), At(l, l.arp), At(l, l.ndp),
                                   At(l, l.trafficClass), At(l, l.flowLabel)}));
     if (l.bgp >= 0) sink.Block(BlockAt(EthBlockKind::BgpSettings, At(l, l.bgp), EthShow::Both, true));
@@ -211,9 +219,10 @@ void PlaceRfcResult(const RfcConfigLayout& l, EthSink& sink) {
     const CMpRecordReader& r = sink.Record();
     if (l.type == 350) {
         if (!RfcSetupShowsTestError(l, r))
-            sink.Row(EthValueRow(u"Max. speed:", l.resultAt >= 0 && r.Has(size_t(l.resultAt), 4)
-                                                   ? SpeedMbit(r.GetDword(size_t(l.resultAt)))
-                                                   : CString(),
+            sink.Row(EthValueRow(u"Max. speed:",
+                                 l.resultAt >= 0 && r.Has(size_t(l.resultAt), 4)
+                                     ? SpeedMbit(r.GetDword(size_t(l.resultAt)))
+                                     : CString(),
                                  EthShow::Screen));
         return;
     }
@@ -227,7 +236,10 @@ void PlaceRfcResult(const RfcConfigLayout& l, EthSink& sink) {
         rows.push_back({u"Result:", {verdict ? EthVerdictCell(*verdict != 0) : EthCell{}}});
     } else {
         CString text;
-        if (state) text = *state == 0 ? CString(u"Active") : *state == 1 ? CString(u"Aborted") : RfcUnknownValueText();
+        if (state)
+            text = *state == 0   ? CString(u"Active")
+                   : *state == 1 ? CString(u"Aborted")
+                                 : RfcUnknownValueText();
         rows.push_back(EthValueRow(u"Global state:", text));
     }
     static const LPCWSTR kTests[] = {u"Throughput:", u"Latency:", u"Frame loss:"};
@@ -248,7 +260,8 @@ void PlaceRfcResult(const RfcConfigLayout& l, EthSink& sink) {
     rows.push_back(EthValueRow(u"Max. speed:", speed));
     sink.Rows(rows);
 
-    EthBlock port{g.shortPorts ? EthBlockKind::PortSettingsV4 : EthBlockKind::PortSettings, size_t(base + g.ownPort)};
+    EthBlock port{g.shortPorts ? EthBlockKind::PortSettingsV4 : EthBlockKind::PortSettings,
+                  size_t(base + g.ownPort)};
     port.gatewayType = g.gatewayType;
     port.screenWithoutVlan = true;
     sink.Block(port);

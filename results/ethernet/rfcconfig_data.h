@@ -26,7 +26,7 @@ struct RfcConfigLayout {
     short dhcpv6;
     bool dhcpv6Basic;
     short ndp, trafficClass, flowLabel, bgp;
-    short resultAt;   // body offset of the result block
+    short resultAt;    // body offset of the result block
     BYTE resultLayout; // 1 to 4; 0: none
 };
 

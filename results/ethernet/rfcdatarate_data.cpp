@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kColumns = 6;   // throughput rate, threshold, latency rate, threshold, frame-loss rate, threshold
+constexpr int kColumns = 6; // throughput rate, threshold, latency rate, threshold, frame-loss rate, threshold
 constexpr int kTimeColumn = 3; // the latency threshold, in microseconds
 constexpr size_t kListAt = 2, kTableAt = 18;
 
@@ -24,10 +24,24 @@ struct RfcDataRateLayout {
     BYTE entryValue[kColumns]; // offsets inside a table entry (its u16 size at 0)
 };
 const RfcDataRateLayout kLayouts[] = {
-    {504, false, {226, 234, 239, 247, 254, 262}, {227, 240, 255}, {228, 235, 241, 248, 256, 263}, {232, 245, 260},
-     252, 26, {2, 6, 10, 14, 18, 22}},
-    {625, true, {266, 275, 281, 290, 297, 306}, {267, 282, 298}, {269, 277, 284, 291, 300, 308}, {273, 288, 304},
-     295, 31, {3, 8, 13, 17, 22, 27}},
+    {504,
+     false,
+     {226, 234, 239, 247, 254, 262},
+     {227, 240, 255},
+     {228, 235, 241, 248, 256, 263},
+     {232, 245, 260},
+     252,
+     26,
+     {2, 6, 10, 14, 18, 22}},
+    {625,
+     true,
+     {266, 275, 281, 290, 297, 306},
+     {267, 282, 298},
+     {269, 277, 284, 291, 300, 308},
+     {273, 288, 304},
+     295,
+     31,
+     {3, 8, 13, 17, 22, 27}},
 };
 
 CString Percent(const CMpRecordReader& r, int at) {

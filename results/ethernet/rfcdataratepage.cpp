@@ -13,8 +13,9 @@ void CRfc2544DataRate::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CRfc2544DataRate::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    SetUpEthGrid(m_grid, {u"", u"Throughput test data rate:", u"Throughput thresholds:", u"Latency test data rate:",
-                          u"Latency thresholds:", u"Frame loss test data rate:", u"Frame loss thresholds:"});
+    SetUpEthGrid(m_grid,
+                 {u"", u"Throughput test data rate:", u"Throughput thresholds:", u"Latency test data rate:",
+                  u"Latency thresholds:", u"Frame loss test data rate:", u"Frame loss thresholds:"});
     if (m_pContainer && m_pRecord) FillRfcDataRates(m_pRecord, m_pContainer->GetVersion(), m_grid);
     m_grid.SetRowHeights(18);
     m_grid.AutoSizeColumns(TRUE);

@@ -21,8 +21,8 @@ struct RfcPortTest {
     bool ok = false;
 };
 struct RfcPortSummary {
-    CString state; // "Active", "OK", "FAIL", the unknown-value text; empty when not held
-    int stateKind = 0; // 0 uncoloured, 1 OK, 2 FAIL
+    CString state;        // "Active", "OK", "FAIL", the unknown-value text; empty when not held
+    int stateKind = 0;    // 0 uncoloured, 1 OK, 2 FAIL
     RfcPortTest tests[3]; // throughput, latency, frame loss
 };
 struct RfcSummary {

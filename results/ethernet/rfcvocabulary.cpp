@@ -88,7 +88,8 @@ CString RfcIpVersionText(int code) {
 }
 
 CString RfcOwnMacCheckText(int code) {
-    static const LPCWSTR kTexts[] = {u"No check", u"In source", u"In destination", u"In source or destination"};
+    static const LPCWSTR kTexts[] = {u"No check", u"In source", u"In destination",
+                                     u"In source or destination"};
     return TableText(kTexts, std::size(kTexts), code);
 }
 

@@ -26,10 +26,27 @@ const TrafficGenLayout kLayouts[] = {
 
 // Result block offsets.
 enum : int {
-    kStatus = 0, kTxOk = 1, kTxOther = 5, kTxPause = 9, kTestTime = 13, kTxLineRate = 17, kTxFrameRate = 21,
-    kRxLineRate = 25, kRxOk = 29, kRxOther = 33, kRxError = 37, kMacNok = 41, kFcs = 45, kPayload = 49,
-    kRxPause = 53, kLossAbsolute = 57, kLossRelative = 61, kRxFrameRate = 63, kOwnPort = 67,
-    kRemotePortShort = 108, kRemotePort = 125,
+    kStatus = 0,
+    kTxOk = 1,
+    kTxOther = 5,
+    kTxPause = 9,
+    kTestTime = 13,
+    kTxLineRate = 17,
+    kTxFrameRate = 21,
+    kRxLineRate = 25,
+    kRxOk = 29,
+    kRxOther = 33,
+    kRxError = 37,
+    kMacNok = 41,
+    kFcs = 45,
+    kPayload = 49,
+    kRxPause = 53,
+    kLossAbsolute = 57,
+    kLossRelative = 61,
+    kRxFrameRate = 63,
+    kOwnPort = 67,
+    kRemotePortShort = 108,
+    kRemotePort = 125,
 };
 
 int At(short offset) {
@@ -70,7 +87,8 @@ EthRows GeneratorRows(const TrafficGenLayout& l, const CMpRecordReader& r) {
     }
     const auto mode = RfcByte(r, At(l.mode));
     rows.push_back(EthValueRow(u"Mode:", mode ? ModeText(*mode) : CString()));
-    if (mode == BYTE(0)) rows.push_back(EthValueRow(u"Duration:", RfcDurationText(r, size_t(At(l.duration)))));
+    if (mode == BYTE(0))
+        rows.push_back(EthValueRow(u"Duration:", RfcDurationText(r, size_t(At(l.duration)))));
     if (mode == BYTE(1)) rows.push_back(EthValueRow(u"Number of frames:", Count(RfcDword(r, At(l.frames)))));
     const auto size = RfcWord(r, At(l.frameSize));
     rows.push_back(EthRow(u"Frame size:", {size ? EthCell(Small(*size, u"%lu"), u"Byte") : EthCell()}));
@@ -86,7 +104,8 @@ EthRows StatisticsRows(const CMpRecordReader& r, int base) {
     const auto errorRow = [&](LPCWSTR label, int at) { return EthRow(label, {EthCell(u"-"), counter(at)}); };
     EthRows rows{
         EthRow(u"", {EthCell(u"Tx"), EthCell(u"Rx")}, EthShow::Csv),
-        EthRow(u"Line rate:", {RateCell(RfcDword(r, base + kTxLineRate)), RateCell(RfcDword(r, base + kRxLineRate))}),
+        EthRow(u"Line rate:",
+               {RateCell(RfcDword(r, base + kTxLineRate)), RateCell(RfcDword(r, base + kRxLineRate))}),
         EthRow(u"Frame rate:",
                {RateCell(RfcDword(r, base + kTxFrameRate)), RateCell(RfcDword(r, base + kRxFrameRate))}),
         EthRow(u"Frames OK:", {counter(kTxOk), counter(kRxOk)}),
@@ -100,8 +119,9 @@ EthRows StatisticsRows(const CMpRecordReader& r, int base) {
     // their texts.
     const auto macNok = RfcDword(r, base + kMacNok);
     if (macNok != DWORD(0xFFFFFFFB))
-        rows.push_back(EthRow(u"Frame error - MAC NOK/different:",
-                              {EthCell(u"-"), EthCell(macNok ? FormatScaledU32(*macNok, CString(), 0, TRUE) : CString())}));
+        rows.push_back(EthRow(
+            u"Frame error - MAC NOK/different:",
+            {EthCell(u"-"), EthCell(macNok ? FormatScaledU32(*macNok, CString(), 0, TRUE) : CString())}));
     return rows;
 }
 
@@ -152,10 +172,11 @@ void PlaceTrafficGen(const TrafficGenLayout& l, EthSink& config, EthSink& common
     EthBlock vlan(EthBlockKind::VlanSettings, size_t(At(l.vlan)), EthShow::Screen);
     vlan.prefix = true;
     if (v6) config.Block(vlan);
-    config.Rows(RfcL3AddressRows(r,
-                                 {At(l.ipMode), At(l.ipProtocol), At(l.ipVersion), At(l.ownIpv4), At(l.dstIpv4),
-                                  At(l.dstIpv6), v6 ? -1 : At(l.netMask), v6 ? -1 : At(l.gateway), -1},
-                                 false));
+    config.Rows(
+        RfcL3AddressRows(r,
+                         {At(l.ipMode), At(l.ipProtocol), At(l.ipVersion), At(l.ownIpv4), At(l.dstIpv4),
+                          At(l.dstIpv6), v6 ? -1 : At(l.netMask), v6 ? -1 : At(l.gateway), -1},
+                         false));
     if (v6) {
         config.Block(EthBlock(l.dhcpv6Basic ? EthBlockKind::Dhcpv6Basic : EthBlockKind::Dhcpv6Settings,
                               size_t(At(l.dhcpv6))));
@@ -183,7 +204,8 @@ void PlaceTrafficGen(const TrafficGenLayout& l, EthSink& config, EthSink& common
     common.Rows(CommonRows(r, base));
     statistics.Rows(StatisticsRows(r, base));
     connection.Row(StatusRow(r, base));
-    EthBlock port(l.shortPorts ? EthBlockKind::PortSettingsV4 : EthBlockKind::PortSettings, size_t(base + kOwnPort));
+    EthBlock port(l.shortPorts ? EthBlockKind::PortSettingsV4 : EthBlockKind::PortSettings,
+                  size_t(base + kOwnPort));
     port.gatewayType = l.gatewayType;
     connection.Block(port);
     port.offset = size_t(base + (l.shortPorts ? kRemotePortShort : kRemotePort));

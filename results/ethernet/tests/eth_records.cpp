@@ -63,7 +63,8 @@ std::u16string CsvOf(const std::function<BOOL(HANDLE)>& write, BOOL* ok) {
     char name[] = "/tmp/eth-csv-XXXXXX";
     const int fd = mkstemp(name);
     if (fd >= 0) close(fd);
-    HANDLE file = CreateFileW(CString(name), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(CString(name), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(file, INVALID_HANDLE_VALUE);
     const BOOL result = write(file);
     if (ok) *ok = result;

@@ -44,8 +44,8 @@ TEST_P(RfcDataRates, NoUsedFrameSizeGivesTheSixFixedRows) {
     SetW(b, 252, 2500);
     const Rows rows = Show(504, b);
     EXPECT_EQ(rows, (Rows{kHeader,
-                          {u"Get values from:", u"!!! Unknown value !!!", u"from common", u"from throughput result",
-                           u"from common", u"from common", u"from common"},
+                          {u"Get values from:", u"!!! Unknown value !!!", u"from common",
+                           u"from throughput result", u"from common", u"from common", u"from common"},
                           {u"Value type:", u"", u"", u"Absolute", u"", u"Relative", u""},
                           {u"Absolute value:", u"1000.000 Mbit/s", u"*", u"0.000 Mbit/s", u"1.500 ms",
                            u"0.000 Mbit/s", u"0.000 Mbit/s"},
@@ -91,11 +91,11 @@ TEST_P(RfcDataRates, PrefixedRatesOfTheSecondVersion) {
     SetD(b, entry1 + 8, 0xFFFFFFFD);
     const Rows rows = Show(625, b);
     ASSERT_EQ(rows.size(), 7u);
-    EXPECT_EQ(rows[3], (std::vector<std::u16string>{u"Absolute value:", u"100.000 MBit/s", u"100.000  Bit/s",
-                                                    u"100.000 Bit/s", u"2.000 ms", u"0.000  Bit/s",
-                                                    u"0.000  Bit/s"}));
-    EXPECT_EQ(rows[5], (std::vector<std::u16string>{u"128", u"1.500 GBit/s", u"*", u"0.000  Bit/s", u"0.000 ms",
-                                                    u"0.000  Bit/s", u"0.000  Bit/s"}));
+    EXPECT_EQ(rows[3],
+              (std::vector<std::u16string>{u"Absolute value:", u"100.000 MBit/s", u"100.000  Bit/s",
+                                           u"100.000 Bit/s", u"2.000 ms", u"0.000  Bit/s", u"0.000  Bit/s"}));
+    EXPECT_EQ(rows[5], (std::vector<std::u16string>{u"128", u"1.500 GBit/s", u"*", u"0.000  Bit/s",
+                                                    u"0.000 ms", u"0.000  Bit/s", u"0.000  Bit/s"}));
 }
 
 TEST_P(RfcDataRates, FlaggedRecordShowsTheHeaderOnly) {

@@ -63,18 +63,19 @@ TEST_P(RfcSetup, OldestLayoutShowsConfigurationOnly) {
     EXPECT_FALSE(Visible(IDC_RFC_RESULT_GRID));
     EXPECT_FALSE(Visible(IDC_RFC_RESULT_LABEL));
     // The CSV writes the priority line even for "no priority".
-    EXPECT_EQ(CsvSection(ExportCsv(), u"RFC2544 Summary"),
-              u"RFC2544 Summary;\n;Frame sizes:;1518, 64 Byte;\n;Max. data rate:;1000.000 Mbit/s;\n;Layer:;L3;\n"
-              u";L2 - Destination MAC:;00:1a:3c:4d:5e:6f;\n;L3 - IP mode:;Static IP;\n;L3 - Own IPv4:;192.0.0.10;\n"
-              u";L3 - Destination IPv4:;192.168.0.1;\n;L3 - Net mask:;255.255.255.0;\n"
-              u";L3 - Gateway:;192.168.0.254;\n;L4 - Own UDP port:;5001;\n;L4 - Destination UDP port:;5000;\n"
-              u";VLAN ID:;100;\n;VLAN priority:;251;\n;Profile name:;Profile A;\n");
+    EXPECT_EQ(
+        CsvSection(ExportCsv(), u"RFC2544 Summary"),
+        u"RFC2544 Summary;\n;Frame sizes:;1518, 64 Byte;\n;Max. data rate:;1000.000 Mbit/s;\n;Layer:;L3;\n"
+        u";L2 - Destination MAC:;00:1a:3c:4d:5e:6f;\n;L3 - IP mode:;Static IP;\n;L3 - Own IPv4:;192.0.0.10;\n"
+        u";L3 - Destination IPv4:;192.168.0.1;\n;L3 - Net mask:;255.255.255.0;\n"
+        u";L3 - Gateway:;192.168.0.254;\n;L4 - Own UDP port:;5001;\n;L4 - Destination UDP port:;5000;\n"
+        u";VLAN ID:;100;\n;VLAN priority:;251;\n;Profile name:;Profile A;\n");
 }
 
 TEST_P(RfcSetup, RateInPercentAndPlainVlanSettings) {
     const int version = GetParam();
     Bytes b = ZeroBody(356);
-    SetW(b, 5, 10000);   // mode 0: 100.00 %
+    SetW(b, 5, 10000);                          // mode 0: 100.00 %
     SetBytes(b, 26, {1, 42, 0, 3, 0x00, 0x81}); // VLAN 1: id 42, priority 3, TPID 0x8100
     ASSERT_NE(OpenProtocol(version, {Rec(version, 356, b)}), nullptr);
     ASSERT_NE(SelectTab(u"RFC2544 Summary"), nullptr);
@@ -123,10 +124,11 @@ TEST_P(RfcSetup, TwoPortRecordShowsResultInItsGroup) {
     ASSERT_NE(page, nullptr);
     const Rows config = GridTexts(PageGrid(page, IDC_RFC_GRID));
     ASSERT_GE(config.size(), 9u);
-    EXPECT_EQ(Rows(config.begin() + 3, config.begin() + 7), (Rows{{u"Own MAC check:", u"In source or destination"},
-                                                                  {u"L2 - Destination MAC:", u"00:00:00:00:00:00"},
-                                                                  {u"L2 - VPI:", u"0"},
-                                                                  {u"L3 - IP mode:", u"Static IP"}}));
+    EXPECT_EQ(Rows(config.begin() + 3, config.begin() + 7),
+              (Rows{{u"Own MAC check:", u"In source or destination"},
+                    {u"L2 - Destination MAC:", u"00:00:00:00:00:00"},
+                    {u"L2 - VPI:", u"0"},
+                    {u"L3 - IP mode:", u"Static IP"}}));
     EXPECT_EQ(config[2], (std::vector<std::u16string>{u"Layer:", u"L4"}));
     for (const auto& row : config)
         EXPECT_NE(row[0], u"L3 - Use destination ARP:");
@@ -145,9 +147,10 @@ TEST_P(RfcSetup, TwoPortRecordShowsResultInItsGroup) {
     EXPECT_EQ(result->GetItemBkColour(2, 1), result->GetItemBkColour(3, 1));
     const std::u16string csv = CsvSection(ExportCsv(), u"RFC Port2>1 Common");
     EXPECT_EQ(csv, before);
-    EXPECT_NE(csv.find(u";Own MAC check:;In source or destination;\n;L2 - Destination MAC:;00:00:00:00:00:00;\n"
-                       u";L2 - VPI:;0;\n;L3 - IP mode:;"),
-              std::u16string::npos);
+    EXPECT_NE(
+        csv.find(u";Own MAC check:;In source or destination;\n;L2 - Destination MAC:;00:00:00:00:00:00;\n"
+                 u";L2 - VPI:;0;\n;L3 - IP mode:;"),
+        std::u16string::npos);
     EXPECT_NE(csv.find(u";Profile name:;\n;Result:;FAIL;\n;Throughput:;OK;\n;Max. speed:;1000.0 Mbit/s;\n"
                        u";Own port - Interface:;LAN1;\n;Own port - Layer:;L3;\n"
                        u";Own port - MAC address:;01:02:03:04:05:06;\n;Own port - VLAN mode:;VLAN 1;\n"
@@ -233,32 +236,76 @@ TEST_P(RfcSetup, LaterLayoutsPlaceVlanAndBgpByMedium) {
     std::vector<std::u16string> labels;
     for (const auto& row : rows)
         labels.push_back(row[0]);
-    const std::vector<std::u16string> expected = {
-        u"Parameter", u"Frame sizes:", u"Layer:", u"L2 - Destination MAC:", u"L2 - VLAN mode:", u"L2 - VLAN1 ID:",
-        u"L2 - VLAN1 TPID:", u"L3 - IP mode:", u"L3 - IP protocol:", u"L3 - IP version:", u"L3 - Own IPv4:",
-        u"L3 - Destination IPv4:", u"L3 - Destination IPv6:", u"L3 - Net mask:", u"L3 - Gateway:",
-        u"L3 - Use destination ARP:", u"L3 - Use destination NDP:", u"L3 - Traffic class:", u"L3 - Flow label:",
-        u"L3 - BGP - mode:", u"L3 - BGP - AS number ZODOV:", u"L3 - BGP - AS number neighbor router:",
-        u"L3 - BGP - IPv4 address neighbor router:", u"L3 - BGP - Multihop (TTL):", u"L3 - BGP - Connect timeout:",
-        u"L4 - Own UDP port:", u"L4 - Destination UDP port:", u"Profile name:"};
+    const std::vector<std::u16string> expected = {u"Parameter",
+                                                  u"Frame sizes:",
+                                                  u"Layer:",
+                                                  u"L2 - Destination MAC:",
+                                                  u"L2 - VLAN mode:",
+                                                  u"L2 - VLAN1 ID:",
+                                                  u"L2 - VLAN1 TPID:",
+                                                  u"L3 - IP mode:",
+                                                  u"L3 - IP protocol:",
+                                                  u"L3 - IP version:",
+                                                  u"L3 - Own IPv4:",
+                                                  u"L3 - Destination IPv4:",
+                                                  u"L3 - Destination IPv6:",
+                                                  u"L3 - Net mask:",
+                                                  u"L3 - Gateway:",
+                                                  u"L3 - Use destination ARP:",
+                                                  u"L3 - Use destination NDP:",
+                                                  u"L3 - Traffic class:",
+                                                  u"L3 - Flow label:",
+                                                  u"L3 - BGP - mode:",
+                                                  u"L3 - BGP - AS number ZODOV:",
+                                                  u"L3 - BGP - AS number neighbor router:",
+                                                  u"L3 - BGP - IPv4 address neighbor router:",
+                                                  u"L3 - BGP - Multihop (TTL):",
+                                                  u"L3 - BGP - Connect timeout:",
+                                                  u"L4 - Own UDP port:",
+                                                  u"L4 - Destination UDP port:",
+                                                  u"Profile name:"};
     EXPECT_EQ(labels, expected);
     EXPECT_EQ(rows[8][1], u"0x11");
     EXPECT_EQ(rows[12][1], u"0000::0000");
     EXPECT_EQ(rows.back()[1], u"Forty");
-    const std::vector<std::u16string> csv = viewerhost::CsvLines(CsvSection(ExportCsv(), u"RFC Port1>2 Common"));
+    const std::vector<std::u16string> csv =
+        viewerhost::CsvLines(CsvSection(ExportCsv(), u"RFC Port1>2 Common"));
     std::vector<std::u16string> csvLabels;
     for (const auto& line : csv)
         csvLabels.push_back(line.substr(0, line.find(u';', 1) + 1));
-    const std::vector<std::u16string> expectedCsv = {
-        u"RFC Port1>2 Common;", u";Frame sizes:;", u";Layer:;", u";L2 - Destination MAC:;", u";L3 - IP mode:;",
-        u";L3 - IP protocol:;", u";L3 - IP version:;", u";L3 - Own IPv4:;", u";L3 - Destination IPv4:;",
-        u";L3 - Destination IPv6:;", u";L3 - Net mask:;", u";L3 - Gateway:;", u";L3 - Use destination ARP:;",
-        u";L3 - Use destination NDP:;", u";L3 - Traffic class:;", u";L3 - Flow label:;", u";BGP - mode:;",
-        u";IPv4 address:;", u";BGP - AS number ZODOV:;", u";BGP - AS number neighbor router:;",
-        u";BGP - Multihop (TTL):;", u";BGP - Connect timeout:;", u";L4 - Own UDP port:;",
-        u";L4 - Destination UDP port:;", u";VLAN mode:;", u";VLAN1 ID:;", u";VLAN1 TPID:;", u";Profile name:;",
-        u";Global state:;", u";Max. speed:;", u";Own port - Interface:;", u";Own port - Layer:;",
-        u";Own port - MAC address:;"};
+    const std::vector<std::u16string> expectedCsv = {u"RFC Port1>2 Common;",
+                                                     u";Frame sizes:;",
+                                                     u";Layer:;",
+                                                     u";L2 - Destination MAC:;",
+                                                     u";L3 - IP mode:;",
+                                                     u";L3 - IP protocol:;",
+                                                     u";L3 - IP version:;",
+                                                     u";L3 - Own IPv4:;",
+                                                     u";L3 - Destination IPv4:;",
+                                                     u";L3 - Destination IPv6:;",
+                                                     u";L3 - Net mask:;",
+                                                     u";L3 - Gateway:;",
+                                                     u";L3 - Use destination ARP:;",
+                                                     u";L3 - Use destination NDP:;",
+                                                     u";L3 - Traffic class:;",
+                                                     u";L3 - Flow label:;",
+                                                     u";BGP - mode:;",
+                                                     u";IPv4 address:;",
+                                                     u";BGP - AS number ZODOV:;",
+                                                     u";BGP - AS number neighbor router:;",
+                                                     u";BGP - Multihop (TTL):;",
+                                                     u";BGP - Connect timeout:;",
+                                                     u";L4 - Own UDP port:;",
+                                                     u";L4 - Destination UDP port:;",
+                                                     u";VLAN mode:;",
+                                                     u";VLAN1 ID:;",
+                                                     u";VLAN1 TPID:;",
+                                                     u";Profile name:;",
+                                                     u";Global state:;",
+                                                     u";Max. speed:;",
+                                                     u";Own port - Interface:;",
+                                                     u";Own port - Layer:;",
+                                                     u";Own port - MAC address:;"};
     EXPECT_EQ(csvLabels, expectedCsv);
 }
 
@@ -283,7 +330,8 @@ TEST_P(RfcSetup, NewestLayoutPrefixedSpeedAndRemotePort) {
     EXPECT_EQ(rows[1], (std::vector<std::u16string>{u"Global state:", u"Aborted"}));
     EXPECT_EQ(rows[2], (std::vector<std::u16string>{u"Max. speed:", u"100.000 MBit/s"}));
     EXPECT_EQ(rows.back(), (std::vector<std::u16string>{u"Remote port - Gateway:", u"0.0.0.0"}));
-    EXPECT_EQ(rows[rows.size() - 2], (std::vector<std::u16string>{u"Remote port - Gateway type:", u"Standard"}));
+    EXPECT_EQ(rows[rows.size() - 2],
+              (std::vector<std::u16string>{u"Remote port - Gateway type:", u"Standard"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, RfcSetup, ::testing::Values(5, 6));

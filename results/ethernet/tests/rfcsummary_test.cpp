@@ -61,7 +61,8 @@ protected:
 };
 
 TEST_P(RfcSummaryPage, RunTimeInFull) {
-    for (auto [body, text] : {std::pair{Runtime(3, 2, 1), u"1:02:03"}, std::pair{Runtime(0, 0, 100), u"100:00:00"}}) {
+    for (auto [body, text] :
+         {std::pair{Runtime(3, 2, 1), u"1:02:03"}, std::pair{Runtime(0, 0, 100), u"100:00:00"}}) {
         CRfc2544Common* page = Show(357, body);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(GridTexts(Grid(IDC_RFC_GRID)), (Rows{{u"Parameter", u"Value"}, {u"Total time:", text}}));
@@ -80,29 +81,33 @@ TEST_P(RfcSummaryPage, RunTimeTestErrorTakesTheTestTableOnScreenOnly) {
     EXPECT_EQ(GridTexts(Grid(IDC_RFC_GRID)),
               (Rows{{u"Parameter", u"Value"},
                     {u"Exit status:", u"Data rate from not activated throughput-test at port 1 used"}}));
-    EXPECT_EQ(CsvSection(ExportCsv(), u"RFC2544 Summary"),
-              u"RFC2544 Summary;\n;Exit status:;Fatal error such as system call failing, running out of virtual "
-              u"memory;\n");
+    EXPECT_EQ(
+        CsvSection(ExportCsv(), u"RFC2544 Summary"),
+        u"RFC2544 Summary;\n;Exit status:;Fatal error such as system call failing, running out of virtual "
+        u"memory;\n");
 }
 
 TEST_P(RfcSummaryPage, OnePortPassed) {
     CRfc2544Common* page = Show(360, Summary(0, 2, 1, Entry(1, 8, {1, 1, 8}), Entry(2, 8, {1, 0, 1})));
     ASSERT_NE(page, nullptr);
     CSpreadSheet* grid = Grid(IDC_RFC_GRID);
-    EXPECT_EQ(GridTexts(grid), (Rows{{u"", u"Port1"}, {u"Connection:", u"OK"}, {u"Throughput:", u"8/8       OK"}}));
+    EXPECT_EQ(GridTexts(grid),
+              (Rows{{u"", u"Port1"}, {u"Connection:", u"OK"}, {u"Throughput:", u"8/8       OK"}}));
     EXPECT_EQ(BkColours(grid)[1][1], kGreen);
     EXPECT_EQ(BkColours(grid)[2][1], kGreen);
     EXPECT_EQ(Text(IDC_RFC_VERDICT), CString(u"OK"));
     EXPECT_EQ(page->m_wndVerdict.GetBkColor(), kGreen);
     EXPECT_EQ(Text(IDC_RFC_RUNTIME), CString(u"2:04:05"));
     EXPECT_EQ(CsvSection(ExportCsv(), u"RFC2544 Summary"),
-              u"RFC2544 Summary;\n;Result:;OK;\n;Connection:;OK;\n;Throughput:;8/8     OK;\n;Total time:;2:04:05;\n");
+              u"RFC2544 Summary;\n;Result:;OK;\n;Connection:;OK;\n;Throughput:;8/8     OK;\n;Total "
+              u"time:;2:04:05;\n");
 }
 
 TEST_P(RfcSummaryPage, OnlyThePortThatRanATestFillsItsRow) {
     // Port 2 alone ran the frame-loss test; its state 4 is "FAIL", port 1's
     // state 3 is "Active". The overall state 1 is "Aborted".
-    CRfc2544Common* page = Show(360, Summary(1, 1, 0, Entry(3, 8, {}), Entry(4, 8, {0, 0, 0, 0, 0, 0, 1, 1, 3})));
+    CRfc2544Common* page =
+        Show(360, Summary(1, 1, 0, Entry(3, 8, {}), Entry(4, 8, {0, 0, 0, 0, 0, 0, 1, 1, 3})));
     ASSERT_NE(page, nullptr);
     CSpreadSheet* grid = Grid(IDC_RFC_GRID);
     EXPECT_EQ(GridTexts(grid), (Rows{{u"", u"Port1", u"Port2"},
@@ -113,8 +118,9 @@ TEST_P(RfcSummaryPage, OnlyThePortThatRanATestFillsItsRow) {
     EXPECT_NE(BkColours(grid)[1][1], kGreen);
     EXPECT_NE(BkColours(grid)[1][1], kRed);
     EXPECT_EQ(Text(IDC_RFC_VERDICT), CString(u"Aborted"));
-    EXPECT_EQ(CsvSection(ExportCsv(), u"RFC2544 Summary"),
-              u"RFC2544 Summary;\n;Connection:;Active;FAIL;\n;Frame loss:;;3/8     OK;\n;Total time:;2:04:05;\n");
+    EXPECT_EQ(
+        CsvSection(ExportCsv(), u"RFC2544 Summary"),
+        u"RFC2544 Summary;\n;Connection:;Active;FAIL;\n;Frame loss:;;3/8     OK;\n;Total time:;2:04:05;\n");
 }
 
 TEST_P(RfcSummaryPage, FailedVerdictUnknownStateAndClampedEntryIndex) {
@@ -145,7 +151,8 @@ TEST_P(RfcSummaryPage, SummaryTestErrorStandsInForEverything) {
     EXPECT_EQ(rows[1][0], u"Test Error:");
     EXPECT_EQ(Text(IDC_RFC_VERDICT), CString(u"---"));
     EXPECT_EQ(Text(IDC_RFC_RUNTIME), CString());
-    const std::vector<std::u16string> lines = viewerhost::CsvLines(CsvSection(ExportCsv(), u"RFC2544 Summary"));
+    const std::vector<std::u16string> lines =
+        viewerhost::CsvLines(CsvSection(ExportCsv(), u"RFC2544 Summary"));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind(u";Test Error:;", 0), 0u);
 }

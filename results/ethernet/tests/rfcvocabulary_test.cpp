@@ -57,7 +57,8 @@ TEST(RfcVocabulary, RateSettingByMode) {
         SetD(body, 1, c.kbits);
         SetW(body, 5, c.hundredths);
         const Bytes record = RecordBytes(5, 334, body);
-        EXPECT_EQ(std::u16string(RfcRateSettingText(CMpRecordReader(record.data(), 5), 0).GetString()), c.text);
+        EXPECT_EQ(std::u16string(RfcRateSettingText(CMpRecordReader(record.data(), 5), 0).GetString()),
+                  c.text);
     }
     // A setting the record does not hold wholly shows nothing.
     const Bytes shortRecord = RecordBytes(6, 334, Bytes(6, 1));

@@ -15,8 +15,8 @@ namespace short_records_test {
 
 using namespace ethtest;
 
-const WORD kTypes[] = {334, 356, 350, 361, 373, 401, 524, 446, 461, 475, 503, 623, 357, 360,
-                       504, 625, 523, 441, 460, 474, 624, 447, 448};
+const WORD kTypes[] = {334, 356, 350, 361, 373, 401, 524, 446, 461, 475, 503, 623,
+                       357, 360, 504, 625, 523, 441, 460, 474, 624, 447, 448};
 
 struct Shown {
     std::u16string csv;
@@ -44,8 +44,8 @@ Shown Show(const Bytes& record, int version) {
     FillLldp(r, v, j.grid, k.grid);
     for (TestGrid* t : {&a, &b, &c, &d, &e, &f, &g, &h, &i, &j, &k})
         shown.grids.push_back(t->Texts());
-    for (auto exporter : {ExportRfcCommonCfgCsv, ExportRfcSummaryCsv, ExportTrafficGenCsv, ExportLacpCsv,
-                          ExportLldpCsv})
+    for (auto exporter :
+         {ExportRfcCommonCfgCsv, ExportRfcSummaryCsv, ExportTrafficGenCsv, ExportLacpCsv, ExportLldpCsv})
         shown.csv += CsvOf([&](HANDLE file) { return exporter(file, r, v); });
     return shown;
 }
@@ -62,9 +62,11 @@ TEST(ShortRecords, ShowOnlyWhatTheRecordHolds) {
             // lost, so the bytes are 0x11 here.
             Bytes body(BodyLength(type) + (type == 448 ? 2 * 143 : 0), 0x11);
             if (type == 448) body[0] = 2;
-            for (size_t cut : {size_t(0), size_t(1), size_t(3), body.size() / 3, body.size() / 2, body.size() - 1}) {
+            for (size_t cut :
+                 {size_t(0), size_t(1), size_t(3), body.size() / 3, body.size() / 2, body.size() - 1}) {
                 SCOPED_TRACE(testing::Message() << "type " << type << " v" << version << " cut " << cut);
-                const Bytes record = RecordBytes(version, type, Bytes(body.begin(), body.begin() + long(cut)));
+                const Bytes record =
+                    RecordBytes(version, type, Bytes(body.begin(), body.begin() + long(cut)));
                 const Bytes before = record;
                 const Shown shown = Show(record, version);
                 EXPECT_FALSE(MadeUp(shown.csv));

@@ -70,27 +70,26 @@ TEST_P(TrafficGen, FailedTestShowsConfigurationAndItsError) {
     b[4] = 1; // exit status present
     b[5] = 2; // configuration check text 2
     ASSERT_TRUE(Show(523, b));
-    EXPECT_EQ(GridTexts(Grid(IDC_TG_CONFIG_GRID)),
-              (Rows{{u"Parameter", u"Value"},
-                    {u"Layer:", u"L1"},
-                    {u"Bandwidth:", u"5 Mbit/s"},
-                    {u"Mode:", u"Time"},
-                    {u"Duration:", u"1:02:03"},
-                    {u"Frame size:", u"512 Byte"},
-                    {u"Own MAC check:", u"No check"},
-                    {u"L2 - Destination MAC:", u"00:00:00:00:00:00"},
-                    {u"L2 - VPI:", u"0"},
-                    {u"L2 - VCI:", u"0"},
-                    {u"L3 - IP mode:", u"Static IP"},
-                    {u"L3 - IP protocol:", u"0x11"},
-                    {u"L3 - Own IPv4:", u"192.0.0.10"},
-                    {u"L3 - Destination IPv4:", u"0.0.0.0"},
-                    {u"L3 - Net mask:", u"0.0.0.0"},
-                    {u"L3 - Gateway:", u"0.0.0.0"},
-                    {u"L4 - Own UDP port:", u"0"},
-                    {u"L4 - Destination UDP port:", u"0"},
-                    {u"Follow-up time:", u"0 s"},
-                    {u"TTL:", u"0"}}));
+    EXPECT_EQ(GridTexts(Grid(IDC_TG_CONFIG_GRID)), (Rows{{u"Parameter", u"Value"},
+                                                         {u"Layer:", u"L1"},
+                                                         {u"Bandwidth:", u"5 Mbit/s"},
+                                                         {u"Mode:", u"Time"},
+                                                         {u"Duration:", u"1:02:03"},
+                                                         {u"Frame size:", u"512 Byte"},
+                                                         {u"Own MAC check:", u"No check"},
+                                                         {u"L2 - Destination MAC:", u"00:00:00:00:00:00"},
+                                                         {u"L2 - VPI:", u"0"},
+                                                         {u"L2 - VCI:", u"0"},
+                                                         {u"L3 - IP mode:", u"Static IP"},
+                                                         {u"L3 - IP protocol:", u"0x11"},
+                                                         {u"L3 - Own IPv4:", u"192.0.0.10"},
+                                                         {u"L3 - Destination IPv4:", u"0.0.0.0"},
+                                                         {u"L3 - Net mask:", u"0.0.0.0"},
+                                                         {u"L3 - Gateway:", u"0.0.0.0"},
+                                                         {u"L4 - Own UDP port:", u"0"},
+                                                         {u"L4 - Destination UDP port:", u"0"},
+                                                         {u"Follow-up time:", u"0 s"},
+                                                         {u"TTL:", u"0"}}));
     const Rows statistics = GridTexts(Grid(IDC_TG_STATISTICS_GRID));
     ASSERT_EQ(statistics.size(), 3u);
     EXPECT_EQ(statistics[1][0], u"Test Error:");
@@ -169,12 +168,14 @@ TEST_P(TrafficGen, RatesLossAndMacNokWithDecimalCommaInTheCsv) {
                                                          {u"Frame loss absolute:", u"7"},
                                                          {u"Frame loss relative:", u"123.45 %"}}));
     const std::u16string csv = Csv();
-    EXPECT_NE(csv.find(u";Test time:;3:04:05;\n;Frame loss absolute:;7;\n;Frame loss relative:;123,45;%;\n"
-                       u";Tx;Rx;\n;Line rate:;1,000;Mbit/s;12,345;Mbit/s;\n;Frame rate:;1,000;Mbit/s;1,000;Mbit/s;\n"
-                       u";Frames OK:;0;4000000000;\n;Frames other:;0;0;\n;Frames pause:;0;0;\n"
-                       u";Frames error:;-;0;\n;Frame error - ethernet FCS:;-;0;\n;Frame error - payload:;-;0;\n"
-                       u";Frame error - MAC NOK/different:;-;Not received (n/r);\n;Destination reached:;Yes;\n"),
-              std::u16string::npos);
+    EXPECT_NE(
+        csv.find(
+            u";Test time:;3:04:05;\n;Frame loss absolute:;7;\n;Frame loss relative:;123,45;%;\n"
+            u";Tx;Rx;\n;Line rate:;1,000;Mbit/s;12,345;Mbit/s;\n;Frame rate:;1,000;Mbit/s;1,000;Mbit/s;\n"
+            u";Frames OK:;0;4000000000;\n;Frames other:;0;0;\n;Frames pause:;0;0;\n"
+            u";Frames error:;-;0;\n;Frame error - ethernet FCS:;-;0;\n;Frame error - payload:;-;0;\n"
+            u";Frame error - MAC NOK/different:;-;Not received (n/r);\n;Destination reached:;Yes;\n"),
+        std::u16string::npos);
     // Addresses keep their points.
     EXPECT_NE(csv.find(u";L3 - Own IPv4:;192.0.0.10;\n"), std::u16string::npos);
 
