@@ -224,6 +224,27 @@ TEST_P(TrafficGen, FlaggedRecordShowsHeadersAndExportsItsTitle) {
     EXPECT_EQ(Csv(), u"Traffic gen.;\n");
 }
 
+TEST_P(TrafficGen, ShortRecordShowsTheFieldsItHolds) {
+    // Cut inside the result block: the counters it holds show, the rest of
+    // the statistics stays empty and no port block is shown.
+    Bytes b = Body(460);
+    const size_t r = ResultAt(460);
+    SetD(b, r + 1, 11);
+    SetD(b, r + 29, 22);
+    b.resize(r + 33);
+    ASSERT_TRUE(Show(460, b));
+    EXPECT_EQ(Cell(IDC_TG_CONFIG_GRID, 2, 1), u"5 Mbit/s");
+    const Rows statistics = GridTexts(Grid(IDC_TG_STATISTICS_GRID));
+    ASSERT_EQ(statistics.size(), 10u);
+    EXPECT_EQ(statistics[3], (std::vector<std::u16string>{u"Frames OK:", u"11", u"22"}));
+    EXPECT_EQ(statistics[4], (std::vector<std::u16string>{u"Frames other:", u"0", u""}));
+    EXPECT_EQ(statistics[9], (std::vector<std::u16string>{u"Frame error - MAC NOK/different:", u"-", u""}));
+    EXPECT_EQ(GridTexts(Grid(IDC_TG_COMMON_GRID))[3],
+              (std::vector<std::u16string>{u"Frame loss relative:", u""}));
+    EXPECT_EQ(GridTexts(Grid(IDC_TG_CONNECTION_GRID)).size(), 2u);
+    EXPECT_EQ(Csv().find(u"Not received"), std::u16string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, TrafficGen, ::testing::Values(5, 6));
 
 } // namespace trafficgen_test
