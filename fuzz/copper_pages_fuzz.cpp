@@ -12,32 +12,19 @@
 #include "rating_data.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
 const WORD kTypes[] = {419, 455, 214, 200, 202, 203, 201, 421};
 
-struct Output {
-    std::string path;
-    Output() {
-        char name[] = "/tmp/copper_pages_fuzz_XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        path = name;
-    }
-    ~Output() { std::remove(path.c_str()); }
-};
-
+// The exporters write to the null device: every write succeeds and is
+// dropped.
 HANDLE OpenOutput() {
-    static Output output;
-    return CreateFileW(CString(output.path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
 void DecodeAndExport(const BYTE* record, BYTE version) {

@@ -18,15 +18,18 @@ CString Termination203(BYTE code) {
     return CopperText(code < 5 ? kTerminations[code] : kCopperUnknownValue);
 }
 
-KelValueParts PartsOfTagValue(const BYTE* value) {
+// The number, then decimals, prefix and qualifier in the three bytes at
+// tail.
+CString FormatKelForm(float asFloat, const CString& integer, const BYTE* tail, BOOL valid, BOOL withPrefix,
+                      BYTE* qualifier) {
     KelValueParts parts;
-    const LONG number = LONG(MpGetDword(value + 1));
-    parts.asFloat = float(number);
-    parts.integer.Format(u"%ld", number);
-    parts.decimals = value[5];
-    parts.prefix = value[6];
-    parts.qualifier = value[7];
-    return parts;
+    parts.asFloat = asFloat;
+    parts.integer = integer;
+    parts.decimals = tail[0];
+    parts.prefix = tail[1];
+    parts.qualifier = tail[2];
+    if (qualifier) *qualifier = parts.qualifier;
+    return FormatKelParts(parts, valid, withPrefix);
 }
 
 } // namespace
@@ -66,32 +69,25 @@ CString FormatKelParts(const KelValueParts& parts, BOOL valid, BOOL withPrefix) 
 
 CString FormatKelValue200Short(const BYTE* value, bool isSigned, BOOL valid, BOOL withPrefix,
                                BYTE* qualifier) {
-    KelValueParts parts;
     const WORD raw = MpGetWord(value);
     const int number = isSigned ? int(SHORT(raw)) : int(raw);
-    parts.asFloat = float(number);
-    parts.integer.Format(u"%d", number);
-    parts.decimals = value[2];
-    parts.prefix = value[3];
-    parts.qualifier = value[4];
-    if (qualifier) *qualifier = parts.qualifier;
-    return FormatKelParts(parts, valid, withPrefix);
+    CString integer;
+    integer.Format(u"%d", number);
+    return FormatKelForm(float(number), integer, value + 2, valid, withPrefix, qualifier);
 }
 
 CString FormatKelValue200Long(const BYTE* value, BOOL valid, BOOL withPrefix, BYTE* qualifier) {
-    KelValueParts parts;
     const DWORD number = MpGetDword(value);
-    parts.asFloat = float(number);
-    parts.integer.Format(u"%lu", number);
-    parts.decimals = value[4];
-    parts.prefix = value[5];
-    parts.qualifier = value[6];
-    if (qualifier) *qualifier = parts.qualifier;
-    return FormatKelParts(parts, valid, withPrefix);
+    CString integer;
+    integer.Format(u"%lu", number);
+    return FormatKelForm(float(number), integer, value + 4, valid, withPrefix, qualifier);
 }
 
 CString FormatKelValue202(const BYTE* value, BOOL valid, BOOL withPrefix) {
-    return FormatKelParts(PartsOfTagValue(value), valid, withPrefix);
+    const LONG number = LONG(MpGetDword(value + 1));
+    CString integer;
+    integer.Format(u"%ld", number);
+    return FormatKelForm(float(number), integer, value + 5, valid, withPrefix, nullptr);
 }
 
 CString FormatKelValue203(const BYTE* value, BOOL valid, BOOL withPrefix) {

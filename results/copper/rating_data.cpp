@@ -27,33 +27,28 @@ size_t EntryCount(const CMpRecordReader& r) {
 } // namespace
 
 KelRatingLook KelRatingOf(int code) {
+    struct Row {
+        UINT text;
+        COLORREF labelBk, labelText, cellBk, cellText;
+    };
+    static const Row kRows[] = {
+        {6926, kGrey, CLR_DEFAULT, kGrey, CLR_DEFAULT},       // 1 "n/a"
+        {6922, CLR_DEFAULT, CLR_DEFAULT, kGrey, CLR_DEFAULT}, // 2 "--"
+        {6923, kGreen, CLR_DEFAULT, kGreen, CLR_DEFAULT},     // 3 "OK"
+        {6925, kYellow, CLR_DEFAULT, kYellow, CLR_DEFAULT},   // 4 "?"
+        {6924, kRed, kWhite, kRed, kWhite},                   // 5 "FAIL"
+    };
     KelRatingLook look;
-    switch (code) {
-    case 1:
-        look.text = CopperText(6926);
-        look.labelBk = look.cellBk = kGrey;
-        break;
-    case 2:
-        look.text = CopperText(6922);
-        look.cellBk = kGrey;
-        break;
-    case 3:
-        look.text = CopperText(6923);
-        look.labelBk = look.cellBk = kGreen;
-        break;
-    case 4:
-        look.text = CopperText(6925);
-        look.labelBk = look.cellBk = kYellow;
-        break;
-    case 5:
-        look.text = CopperText(6924);
-        look.labelBk = look.cellBk = kRed;
-        look.labelText = look.cellText = kWhite;
-        break;
-    default:
+    if (code < 1 || code > 5) {
         look.text = CopperText(kCopperUnknownValue);
-        break;
+        return look;
     }
+    const Row& row = kRows[code - 1];
+    look.text = CopperText(row.text);
+    look.labelBk = row.labelBk;
+    look.labelText = row.labelText;
+    look.cellBk = row.cellBk;
+    look.cellText = row.cellText;
     return look;
 }
 
