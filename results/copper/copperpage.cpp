@@ -1,10 +1,17 @@
 #include "copperpage.h"
 
 #include "hmp5.h"
+#include "spreadsheet.h"
 
 CMpRecordReader CopperPageRecord(const CMDlgView& page) {
     if (!page.m_pContainer || !page.m_pRecord) return CMpRecordReader(nullptr, 5);
     return CMpRecordReader(reinterpret_cast<const BYTE*>(page.m_pRecord), page.m_pContainer->GetVersion());
+}
+
+void SizeLabelValueGrid(CSpreadSheet& grid, int valueWidth) {
+    grid.SetRowHeights(18);
+    grid.SetColWidth(0, 150);
+    grid.SetColWidth(1, valueWidth);
 }
 
 RECT CopperControlArea(CWnd& control) {

@@ -8,9 +8,15 @@
 
 #pragma GCC visibility push(default)
 
+class CSpreadSheet;
+
 // The page's record by its container's version; holds nothing without a
 // container (an older protocol) or a record.
 CMpRecordReader CopperPageRecord(const CMDlgView& page);
+
+// Rows of 18 pixels, the label column 150 pixels wide and the value column
+// as wide as given.
+void SizeLabelValueGrid(CSpreadSheet& grid, int valueWidth);
 
 // The window rectangle of a control in its own client coordinates.
 RECT CopperControlArea(CWnd& control);

@@ -18,9 +18,7 @@ void CKelVersion::DoDataExchange(CDataExchange* pDX) {
 BOOL CKelVersion::OnInitDialog() {
     CMDlgView::OnInitDialog();
     FillIsdnGrid(m_wndGrid, DecodeKelVersion(CopperPageRecord(*this)));
-    m_wndGrid.SetRowHeights(18);
-    m_wndGrid.SetColWidth(0, 150);
-    m_wndGrid.SetColWidth(1, 367);
+    SizeLabelValueGrid(m_wndGrid, 367);
     UpdateData(FALSE);
     return TRUE;
 }

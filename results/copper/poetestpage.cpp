@@ -1,6 +1,7 @@
 #include "poetestpage.h"
 
 #include "../isdn/isdnpage.h"
+#include "copperpage.h"
 #include "copperresource.h"
 #include "mptypes.h"
 #include "poetest_data.h"
@@ -35,9 +36,7 @@ BOOL CPoeTest::OnInitDialog() {
             if (view.wireStates[n] >= 0) m_wndGraph.SetWireState(n + 1, BYTE(view.wireStates[n]));
         if (view.hasError) m_wndGraph.SetErrorText(view.errorText);
     }
-    m_wndGrid.SetRowHeights(18);
-    m_wndGrid.SetColWidth(0, 150);
-    m_wndGrid.SetColWidth(1, 397);
+    SizeLabelValueGrid(m_wndGrid, 397);
     UpdateData(FALSE);
     return TRUE;
 }

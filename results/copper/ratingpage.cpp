@@ -28,9 +28,7 @@ BOOL CKelATRating::OnInitDialog() {
         m_wndValue.SetText(look.text, FALSE);
     }
     FillIsdnGrid(m_wndGrid, view.grid);
-    m_wndGrid.SetRowHeights(18);
-    m_wndGrid.SetColWidth(0, 150);
-    m_wndGrid.SetColWidth(1, 367);
+    SizeLabelValueGrid(m_wndGrid, 367);
     UpdateData(FALSE);
     return TRUE;
 }
