@@ -71,6 +71,19 @@ TEST_P(KelAutoTest, ThePageShowsTheLargestElementCountTheCsvEachTestsOwn) {
                                u";U~;0.1 V;0.2 V;0.3 V;0.4 V;\n\n");
 }
 
+TEST_P(KelAutoTest, CsvColumnsFollowTheFirstTestAndRowsTheirOwnElements) {
+    // Kinds 3 and 5 with one and three elements, no settings: the heading
+    // has the first test's one column, the capacitance row three cells.
+    const KelTestEntry r = Entry(3, 1, {Slot(1, 0, LongValue(470, 1, 'k', 1))});
+    const KelTestEntry c =
+        Entry(5, 3,
+              {Slot(1, 2, LongValue(10, 0, 'n', 1, 0xFB)), Slot(1, 4, LongValue(20, 0, 'n', 1, 0xFB)),
+               Slot(1, 6, LongValue(30, 0, 'n', 1, 5))});
+    ASSERT_NE(Open({{200, KelAutoBody(200, 1, 2, {r, c})}}), nullptr);
+    EXPECT_EQ(Csv(u"Kelvane"), u"Kelvane;\n;Test:;R;C;\n\n;;a1/T1-b1/R1;\n;R;47.0 kOhm;\n"
+                               u";C;10 nF;20 nF;30 nF (@1000 Hz);\n\n");
+}
+
 TEST_P(KelAutoTest, ValueTextsOfType200) {
     const struct {
         BYTE kind;
