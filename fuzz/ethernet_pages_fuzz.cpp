@@ -9,6 +9,7 @@
 #include "lacp_data.h"
 #include "lldp_data.h"
 #include "mprecord.h"
+#include "record_input.h"
 #include "rfcconfig_data.h"
 #include "rfcdatarate_data.h"
 #include "rfcsummary_data.h"
@@ -16,7 +17,6 @@
 #include "trafficgen_data.h"
 
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -66,23 +66,10 @@ void ShowAndExport(const tagMpRecord* record, BYTE version) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    const BYTE version = (data[0] & 1) ? 6 : 5;
-    const bool flagged = (data[0] & 2) != 0;
-    const WORD type = kTypes[(data[0] >> 2) % (sizeof kTypes / sizeof kTypes[0])];
-    const size_t head = MpBodyOffset(version);
-    const size_t bodySize = std::min<size_t>(size - 1, 0xFFFF - head);
-    // The record in a buffer of its own length, so that a read past its end
-    // is a read outside the allocation.
-    std::vector<BYTE> record(head + bodySize, 0);
-    record[0] = BYTE(record.size());
-    record[1] = BYTE(record.size() >> 8);
-    const WORD stored = flagged ? WORD(0x8000 | type) : type;
-    record[2] = BYTE(stored);
-    record[3] = BYTE(stored >> 8);
-    std::copy(data + 1, data + 1 + bodySize, record.begin() + long(head));
-    const std::vector<BYTE> before = record;
-    ShowAndExport(reinterpret_cast<const tagMpRecord*>(record.data()), version);
-    if (record != before) abort();
+    FuzzRecord record;
+    if (!MakeFuzzRecord(data, size, kTypes, record)) return 0;
+    const std::vector<BYTE> before = record.bytes;
+    ShowAndExport(record.Record(), record.version);
+    if (record.bytes != before) abort();
     return 0;
 }
