@@ -47,10 +47,6 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzRecord record;
-    if (!MakeFuzzRecord(data, size, kTypes, record)) return 0;
-    const std::vector<BYTE> before = record.bytes;
-    DecodeAndExport(record.bytes.data(), record.version);
-    if (record.bytes != before) std::abort();
-    return 0;
+    return RunOnFuzzRecord(data, size, kTypes,
+                           [](const FuzzRecord& r) { DecodeAndExport(r.bytes.data(), r.version); });
 }

@@ -66,10 +66,6 @@ void ShowAndExport(const tagMpRecord* record, BYTE version) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzRecord record;
-    if (!MakeFuzzRecord(data, size, kTypes, record)) return 0;
-    const std::vector<BYTE> before = record.bytes;
-    ShowAndExport(record.Record(), record.version);
-    if (record.bytes != before) abort();
-    return 0;
+    return RunOnFuzzRecord(data, size, kTypes,
+                           [](const FuzzRecord& r) { ShowAndExport(r.Record(), r.version); });
 }

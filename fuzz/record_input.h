@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 struct FuzzRecord {
@@ -32,4 +33,16 @@ bool MakeFuzzRecord(const uint8_t* data, size_t size, const WORD (&types)[N], Fu
     MpPutWord(out.bytes.data() + 2, stored);
     std::copy(data + 1, data + 1 + body, out.bytes.begin() + long(head));
     return true;
+}
+
+// Makes the record, runs the target's readers on it and stops the run when
+// they changed it.
+template <size_t N, class Readers>
+int RunOnFuzzRecord(const uint8_t* data, size_t size, const WORD (&types)[N], Readers readers) {
+    FuzzRecord record;
+    if (!MakeFuzzRecord(data, size, types, record)) return 0;
+    const std::vector<BYTE> before = record.bytes;
+    readers(record);
+    if (record.bytes != before) std::abort();
+    return 0;
 }
