@@ -1,0 +1,28 @@
+// Dialog templates and controls of the Ethernet result pages.
+#pragma once
+
+// Templates.
+#define IDD_RFC_SUMMARY 8032
+#define IDD_RFC_SETUP 8033
+#define IDD_ETH_TRAFFIC_GEN 8043
+#define IDD_ETH_LACP 8053
+#define IDD_ETH_LLDP 8054
+#define IDD_RFC_DATA_RATES 8064
+
+// RFC 2544 set-up, summary and data rates.
+#define IDC_RFC_RESULT_LABEL 7663
+#define IDC_RFC_HEADLINE 7664
+#define IDC_RFC_GRID 7665
+#define IDC_RFC_RESULT_GRID 7666 // set-up page
+#define IDC_RFC_VERDICT 7666     // summary page
+#define IDC_RFC_RUNTIME 7667
+
+// Traffic generator.
+#define IDC_TG_CONFIG_GRID 7634
+#define IDC_TG_COMMON_GRID 7684
+#define IDC_TG_STATISTICS_GRID 7685
+#define IDC_TG_CONNECTION_GRID 7686
+
+// LACP and LLDP.
+#define IDC_ETH_RESULT_GRID 7404
+#define IDC_LLDP_CAPABILITY_GRID 7690
