@@ -12,6 +12,7 @@
 #include "diversions_data.h"
 #include "features_data.h"
 #include "hmp5.h"
+#include "output_file.h"
 #include "l1status_data.h"
 #include "measprot.h"
 #include "msn_data.h"
@@ -33,21 +34,9 @@ namespace {
 const WORD kTypes[] = {2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 14, 16, 17, 18, 19,  20,
                        21, 22, 24, 26, 27, 28, 30, 32, 33, 34, 37, 52, 54, 61, 99, 193, 197};
 
-struct Output {
-    std::string path;
-    Output() {
-        char name[] = "/tmp/isdn_pages_fuzz_XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        path = name;
-    }
-    ~Output() { std::remove(path.c_str()); }
-};
-
 HANDLE OpenOutput() {
-    static Output output;
-    return CreateFileW(CString(output.path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    static FuzzOutputFile output("isdn_pages_fuzz");
+    return output.Open();
 }
 
 void PutW(std::vector<BYTE>& b, WORD v) {

@@ -7,10 +7,6 @@
 
 namespace {
 
-BOOL WriteRecordCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    return WriteDownloadCsv(file, DownloadRecordData(record, version), IpWholeType(record));
-}
-
 const IpTwoGridSource kSource{MP_DOWNLOAD_DATA_TYPE, DownloadRecordData, DecodeDownload};
 
 } // namespace
@@ -20,7 +16,8 @@ CDownload::CDownload(CWnd* pParent)
                      kSource) {}
 
 BOOL CDownload::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
-    return IpCsvExport<WriteRecordCsv>(target, record, container, toneCount);
+    return IpCsvExport<IpRecordCsv<DownloadRecordData, WriteDownloadCsv>>(target, record, container,
+                                                                          toneCount);
 }
 
 BOOL CDownload::ExportDownloadConfig(IpBytes config, HANDLE file) {

@@ -103,14 +103,6 @@ void IpItems::Add(const CString& label, const CString& value, const CString& uni
     m_items.push_back(item);
 }
 
-void IpItems::AddIpAddress(IpBytes b, size_t offset) {
-    if (!b.Has(offset, MP_IP_ADDRESS_BLOCK)) return;
-    IpItem item;
-    item.kind = IpItem::IpAddress;
-    item.block = b.data + offset;
-    m_items.push_back(item);
-}
-
 void IpItems::AddEmptyRow() {
     if (!IsGrid()) return;
     IpItem item;
@@ -118,21 +110,25 @@ void IpItems::AddEmptyRow() {
     m_items.push_back(item);
 }
 
-void IpItems::AddTestError(IpBytes b, size_t offset, BYTE kind) {
-    if (!b.Has(offset, MP_TEST_STATUS_HEADER)) return;
+void IpItems::AddBlock(int kind, IpBytes b, size_t offset, size_t size, BYTE errorKind) {
+    if (!b.Has(offset, size)) return;
     IpItem item;
-    item.kind = IpItem::TestError;
+    item.kind = IpItem::Kind(kind);
     item.block = b.data + offset;
-    item.errorKind = kind;
+    item.errorKind = errorKind;
     m_items.push_back(item);
 }
 
+void IpItems::AddTestError(IpBytes b, size_t offset, BYTE kind) {
+    AddBlock(IpItem::TestError, b, offset, MP_TEST_STATUS_HEADER, kind);
+}
+
 void IpItems::AddDnsLookup(IpBytes b, size_t offset) {
-    if (!b.Has(offset, MP_DNS_LOOKUP_BLOCK)) return;
-    IpItem item;
-    item.kind = IpItem::DnsLookup;
-    item.block = b.data + offset;
-    m_items.push_back(item);
+    AddBlock(IpItem::DnsLookup, b, offset, MP_DNS_LOOKUP_BLOCK, 0);
+}
+
+void IpItems::AddIpAddress(IpBytes b, size_t offset) {
+    AddBlock(IpItem::IpAddress, b, offset, MP_IP_ADDRESS_BLOCK, 0);
 }
 
 void FillIpGrid(CGridCtrl* grid, const IpItems& items, int firstColumn) {

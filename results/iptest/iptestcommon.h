@@ -110,6 +110,8 @@ public:
     std::vector<IpItem>& Items() { return m_items; }
 
 private:
+    // A shared block's item when the view holds all of it.
+    void AddBlock(int kind, IpBytes bytes, size_t offset, size_t size, BYTE errorKind);
     IpOut m_out;
     std::vector<IpItem> m_items;
 };

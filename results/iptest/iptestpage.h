@@ -20,6 +20,14 @@ BOOL IpCsvExport(const MpCsvTarget& target, tagMpRecord* record, CHmp5* containe
     return Writer(target.file, record, container ? container->GetVersion() : 5);
 }
 
+// A writer from the bytes a page reads of a record and a family exporter
+// of those bytes under the record's whole type word.
+template <IpBytes (*Data)(const void* record, BYTE version),
+          BOOL (*Write)(HANDLE file, IpBytes data, WORD type)>
+BOOL IpRecordCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
+    return Write(file, Data(record, version), IpWholeType(record));
+}
+
 // Where a two-grid page takes its rows from.
 struct IpTwoGridSource {
     int oldType; // the older protocol's block of the page

@@ -6,10 +6,6 @@
 
 namespace {
 
-BOOL WriteRecordCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    return WritePing02Csv(file, IpRecordBody(record, version), IpWholeType(record));
-}
-
 const IpTwoGridSource kPing02Source{MP_PING_02_DATA_TYPE, IpRecordBody, DecodePing02};
 
 // The result band's labels and values, hidden when the test gave no result.
@@ -27,7 +23,7 @@ CPing02::CPing02(CWnd* pParent)
                      kPing02Source) {}
 
 BOOL CPing02::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
-    return IpCsvExport<WriteRecordCsv>(target, record, container, toneCount);
+    return IpCsvExport<IpRecordCsv<IpRecordBody, WritePing02Csv>>(target, record, container, toneCount);
 }
 
 CPing::CPing(CWnd* pParent) : CMDlgView(IDD_IP_PING, pParent) {}

@@ -6,10 +6,6 @@
 
 namespace {
 
-BOOL WriteRecordCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    return WriteUploadCsv(file, UploadRecordData(record, version), IpWholeType(record));
-}
-
 const IpTwoGridSource kSource{MP_UPLOAD_DATA_TYPE, UploadRecordData, DecodeUpload};
 
 } // namespace
@@ -19,7 +15,7 @@ CUpload::CUpload(CWnd* pParent)
                      kSource) {}
 
 BOOL CUpload::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
-    return IpCsvExport<WriteRecordCsv>(target, record, container, toneCount);
+    return IpCsvExport<IpRecordCsv<UploadRecordData, WriteUploadCsv>>(target, record, container, toneCount);
 }
 
 MP_PAGE_CLASS(CUpload, MpCreatePage<CUpload>, MpPlainFilter, CUpload::ExportCsv);

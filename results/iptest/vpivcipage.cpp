@@ -4,14 +4,6 @@
 #include "measprot.h"
 #include "vpivci_data.h"
 
-namespace {
-
-BOOL WriteRecordCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
-    return WriteVpiVciScanCsv(file, IpRecordBody(record, version), IpWholeType(record));
-}
-
-} // namespace
-
 CVpiVciScan::CVpiVciScan(CWnd* pParent) : CMDlgView(IDD_IP_VPIVCI, pParent) {}
 
 BOOL CVpiVciScan::HasData(CMeasureProtocol* pProtocol) {
@@ -76,7 +68,7 @@ BOOL CVpiVciScan::OnInitDialog() {
 
 BOOL CVpiVciScan::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container,
                             int* toneCount) {
-    return IpCsvExport<WriteRecordCsv>(target, record, container, toneCount);
+    return IpCsvExport<IpRecordCsv<IpRecordBody, WriteVpiVciScanCsv>>(target, record, container, toneCount);
 }
 
 MP_PAGE_CLASS(CVpiVciScan, MpCreatePage<CVpiVciScan>, MpPlainFilter, CVpiVciScan::ExportCsv);
