@@ -28,26 +28,16 @@ namespace {
 const WORD kTypes[] = {38,  43,  44,  45,  46,  49,  59,  66,  137, 141, 163, 257, 258,
                        259, 263, 271, 296, 323, 326, 327, 370, 371, 389, 390, 393, 400};
 
-HANDLE OpenOutput() {
-    static FuzzOutputFile output("iptest_pages_fuzz");
-    return output.Open();
-}
-
-void PutW(std::vector<BYTE>& b, WORD v) {
-    b.push_back(BYTE(v));
-    b.push_back(BYTE(v >> 8));
-}
-
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
 std::vector<BYTE> Stream(int version, WORD type, const uint8_t* body, size_t size) {
     const size_t head = version == 6 ? 6 : 4;
     size = std::min(size, size_t(0xFFFF - head));
+    const WORD length = WORD(head + size);
     std::vector<BYTE> stream;
     for (WORD t : {WORD(44), type, WORD(45)}) {
-        PutW(stream, WORD(head + size));
-        PutW(stream, t);
-        if (version == 6) PutW(stream, 0);
+        const BYTE header[6] = {BYTE(length), BYTE(length >> 8), BYTE(t), BYTE(t >> 8), 0, 0};
+        stream.insert(stream.end(), header, header + head);
         stream.insert(stream.end(), body, body + size);
     }
     return stream;
@@ -128,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         container.AddReceivedV5(stream.data(), int(stream.size()));
     container.SetVersion(BYTE(version));
-    HANDLE file = OpenOutput();
+    static const FuzzOutputFile output("iptest_pages_fuzz");
+    HANDLE file = output.Open();
     BYTE* record = nullptr;
     for (int i = 0, n = container.GetRecordCount(); i < n; ++i) {
         record = container.NextRecord(record);

@@ -319,6 +319,30 @@ TEST_P(IpTestVersions, FlaggedOlderDownloadRecordsAreConvertedAtIntake) {
     EXPECT_EQ(result66[2][1], u"00:00:00:999");
 }
 
+TEST_P(IpTestVersions, DownloadRowsLeftOutByTheirCodes) {
+    const int version = GetParam();
+    // No sum (0xFFFFFFFB), no IP version (251), no DNS lookup: neither row.
+    Bytes b = Download389(false, 1, 0, 20);
+    PutLittleD(b, 301, 0xFFFFFFFB);
+    b[326] = 251;
+    b[327] = 0;
+    // Type 66 with service 0: the basic rows, not the server block.
+    Bytes d66(415, 0);
+    d66[1] = 2;
+    PutText(d66, 2, "basic");
+    PutText(d66, 155, "server");
+    ASSERT_NE(OpenProtocol(version, {Rec(version, 389, b), RecFrom4(version, 66, d66)}), nullptr);
+    ASSERT_NE(SelectTab(u"Download", 1), nullptr) << "tabs follow the type table: 66 first";
+    const Cells rows = Rows(GridTexts(Grid(kResult)));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[2][0], u"Avg. time per probe:");
+    EXPECT_EQ(rows[3][0], u"Used number of parallel up-/downloads:");
+    EXPECT_EQ(rows[4][0], u"Test Error:");
+    ASSERT_NE(SelectTab(u"Download", 0), nullptr);
+    EXPECT_EQ(Rows(GridTexts(Grid(kConfig))),
+              (Cells{{u"Source:", u"basic"}, {u"Number of downloads:", u"0"}, {u"Service:", u"HTTP"}}));
+}
+
 TEST_F(IpTestPages, OlderProtocolOffersTheDownloadPageOnlyWithItsBlock) {
     Bytes block = Download46(2, 5);
     block[0] = 46;
