@@ -1,6 +1,5 @@
 #include "ping_data.h"
 
-#include "errortexts.h"
 #include "mprecord.h"
 
 namespace {
@@ -138,15 +137,18 @@ Ping38Texts DecodePing38(IpBytes b, IpItems& config) {
                 *fields[i] = items[i].value;
         }
     } else {
-        CErrors errors;
-        t.testError = errors.GetIpTestErrorText(b.data[167]);
-        if (b.Has(168, 2) && b.data[168]) {
-            t.showPppdExit = true;
-            t.pppdExit = errors.GetPppExitText(b.data[169]);
-        }
-        if (b.Has(170, 2) && b.data[170]) {
-            t.showScriptExit = true;
-            t.scriptExit = IpUnsigned(b.data[171]);
+        IpItems exits(IpOut::Grid);
+        AddExitStatusItems(exits, b, 167);
+        for (const IpItem& item : exits.Items()) {
+            if (item.label == IpText(IDS_IP_TEST_ERROR)) {
+                t.testError = item.value;
+            } else if (item.label == IpText(IDS_IP_PPPD_EXIT)) {
+                t.showPppdExit = true;
+                t.pppdExit = item.value;
+            } else {
+                t.showScriptExit = true;
+                t.scriptExit = item.value;
+            }
         }
     }
     return t;
