@@ -9,6 +9,7 @@
 #include "download_data.h"
 #include "hmp5.h"
 #include "output_file.h"
+#include "record_choice.h"
 #include "iptestcommon.h"
 #include "measprot.h"
 #include "ping_data.h"
@@ -104,11 +105,9 @@ void OlderProtocol(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const int version = (data[0] & 1) ? 6 : 5;
-    const bool flagged = (data[0] & 2) != 0;
-    const WORD type = kTypes[(data[0] >> 2) % (sizeof kTypes / sizeof kTypes[0])];
-    const uint8_t* body = data + 1;
-    const size_t bodySize = size - 1;
+    const auto [version, flagged, typeIndex, body, bodySize] =
+        ChooseFuzzRecord(data, size, sizeof kTypes / sizeof kTypes[0]);
+    const WORD type = kTypes[typeIndex];
     DecodeEverything({body, bodySize}, type, {IpBytes{body, bodySize}});
 
     std::vector<BYTE> stream = Stream(version, WORD(flagged ? 0x8000 | type : type), body, bodySize);

@@ -13,6 +13,7 @@
 #include "features_data.h"
 #include "hmp5.h"
 #include "output_file.h"
+#include "record_choice.h"
 #include "l1status_data.h"
 #include "measprot.h"
 #include "msn_data.h"
@@ -177,11 +178,9 @@ void OlderProtocol(const uint8_t* data, size_t size, BYTE format) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const int version = (data[0] & 1) ? 6 : 5;
-    const bool flagged = (data[0] & 2) != 0;
-    const WORD type = kTypes[(data[0] >> 2) % (sizeof kTypes / sizeof kTypes[0])];
-    const uint8_t* body = data + 1;
-    const size_t bodySize = size - 1;
+    const auto [version, flagged, typeIndex, body, bodySize] =
+        ChooseFuzzRecord(data, size, sizeof kTypes / sizeof kTypes[0]);
+    const WORD type = kTypes[typeIndex];
     DecodeEverything({body, bodySize}, type);
 
     const std::vector<BYTE> image = HmpImage(version, WORD(flagged ? 0x8000 | type : type), body, bodySize);

@@ -166,65 +166,49 @@ TEST_P(IpTestVersions, DownloadNewestLayoutsByStateServiceAndTime) {
         u"Download;",        u";Service:;DOREV;", u";Source;srv;",     u";File name;f;",
         u";Probes;Endless;", u";User name;user;", u";Password;*****;", u";Number of parallel downloads:;1;",
         u";Profile name;P;"};
+    using Lines = std::vector<std::u16string>;
+    const Cells head = {{u"Probes:", u"1"},
+                        {u"Downloaded file size:", u"5000 Byte"},
+                        {u"Sum downloaded size:", u"12.345 MByte"}};
+    const Lines headLines = {u";Probes:;1;", u";Downloaded file size:;5000;",
+                             u";Sum downloaded size:;12.345 MByte;"};
+    const Cells dns = {{u"DNS lookup destination:", u"host"}, {u"DNS lookup IPv4 address:", u"10.0.0.1"}};
+    const Lines dnsLines = {u";DNS lookup destination:;host;", u";DNS lookup IPv4 address:;10.0.0.1;"};
+    const Cells tail = {{u"Used number of parallel up-/downloads:", u"3"},
+                        {u"IP version:", u"!!! Unknown value !!!"}};
+    const Lines tailLines = {u";Used number of parallel up-/downloads:;3;",
+                             u";IP version:;!!! Unknown value !!!;"};
+    const Cells error = {{u"Test Error:", testError}};
+    const Lines errorLines = {u";Test Error:;" + testError + u";"};
     struct Case {
         const char* name;
         bool v3;
         BYTE state;
         DWORD time;
         Cells result;
-        std::vector<std::u16string> csv; // after the configuration lines
+        Lines csv; // after the configuration lines
     } cases[] = {
-        {"393 with results and both rates",
-         true,
-         2,
-         20000,
-         {{u"Probes:", u"1"},
-          {u"Downloaded file size:", u"5000 Byte"},
-          {u"Sum downloaded size:", u"12.345 MByte"},
-          {u"Avg. time per probe:", u"00:00:20:000"},
-          {u"Avg. transfer rate:", u"1000.00 kbit/s"},
-          {u"Avg. DOREV rate:", u"2.00 Mbit/s"},
-          {u"Used number of parallel up-/downloads:", u"3"},
-          {u"IP version:", u"!!! Unknown value !!!"},
-          {u"DNS lookup destination:", u"host"},
-          {u"DNS lookup IPv4 address:", u"10.0.0.1"},
-          {u"Test Error:", testError}},
-         {u";Probes:;1;", u";Downloaded file size:;5000;", u";Sum downloaded size:;12.345 MByte;",
-          u";Avg. time per probe:;00:00:20:000;", u";Avg. transfer rate:;1000000;Bit/s;",
-          u";Avg. DOREV rate:;2000000;Bit/s;", u";Used number of parallel up-/downloads:;3;",
-          u";IP version:;!!! Unknown value !!!;", u";DNS lookup destination:;host;",
-          u";DNS lookup IPv4 address:;10.0.0.1;"}},
-        {"393 without results: DNS rows on the page only",
-         true,
-         0,
-         20000,
-         {{u"DNS lookup destination:", u"host"},
-          {u"DNS lookup IPv4 address:", u"10.0.0.1"},
-          {u"Test Error:", testError}},
-         {u";Test Error:;" + testError + u";"}},
-        {"389 at exactly 10000 ms: no rate",
-         false,
-         1,
-         10000,
-         {{u"Probes:", u"1"},
-          {u"Downloaded file size:", u"5000 Byte"},
-          {u"Sum downloaded size:", u"12.345 MByte"},
-          {u"Avg. time per probe:", u"00:00:10:000"},
-          {u"Used number of parallel up-/downloads:", u"3"},
-          {u"IP version:", u"!!! Unknown value !!!"},
-          {u"DNS lookup destination:", u"host"},
-          {u"DNS lookup IPv4 address:", u"10.0.0.1"},
-          {u"Test Error:", testError}},
-         {u";Probes:;1;", u";Downloaded file size:;5000;", u";Sum downloaded size:;12.345 MByte;",
-          u";Avg. time per probe:;00:00:10:000;", u";Used number of parallel up-/downloads:;3;",
-          u";IP version:;!!! Unknown value !!!;", u";DNS lookup destination:;host;",
-          u";DNS lookup IPv4 address:;10.0.0.1;", u";Test Error:;" + testError + u";"}},
-        {"389 without results: no DNS rows",
-         false,
-         0,
-         20000,
-         {{u"Test Error:", testError}},
-         {u";Test Error:;" + testError + u";"}},
+        {"393 with results and both rates", true, 2, 20000,
+         Concat<Cells::value_type>({head,
+                                    {{u"Avg. time per probe:", u"00:00:20:000"},
+                                     {u"Avg. transfer rate:", u"1000.00 kbit/s"},
+                                     {u"Avg. DOREV rate:", u"2.00 Mbit/s"}},
+                                    tail,
+                                    dns,
+                                    error}),
+         Concat<std::u16string>(
+             {headLines,
+              {u";Avg. time per probe:;00:00:20:000;", u";Avg. transfer rate:;1000000;Bit/s;",
+               u";Avg. DOREV rate:;2000000;Bit/s;"},
+              tailLines,
+              dnsLines})},
+        {"393 without results: DNS rows on the page only", true, 0, 20000,
+         Concat<Cells::value_type>({dns, error}), errorLines},
+        {"389 at exactly 10000 ms: no rate", false, 1, 10000,
+         Concat<Cells::value_type>({head, {{u"Avg. time per probe:", u"00:00:10:000"}}, tail, dns, error}),
+         Concat<std::u16string>(
+             {headLines, {u";Avg. time per probe:;00:00:10:000;"}, tailLines, dnsLines, errorLines})},
+        {"389 without results: no DNS rows", false, 0, 20000, error, errorLines},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,6 +28,17 @@ using Cells = std::vector<std::vector<std::u16string>>;
 inline std::u16string U16(const CString& s) {
     return s.GetString();
 }
+// The lists one after the other.
+template <class T> std::vector<T> Concat(std::initializer_list<std::vector<T>> parts) {
+    std::vector<T> all;
+    for (const std::vector<T>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+template <class T> std::vector<T> Plus(std::vector<T> a, const std::vector<T>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 // Text into a field at a byte offset (no terminating zero is added).
 inline void PutText(Bytes& b, size_t at, const char* text) {
     std::memcpy(b.data() + at, text, std::strlen(text));

@@ -50,11 +50,6 @@ const std::vector<std::u16string> kResultLines = {u";Sent:;10;",
                                                   u";Maximum Time:;12345,678;ms;",
                                                   u";Average Time:;3,000;ms;"};
 
-template <class T> std::vector<T> Plus(std::vector<T> a, const std::vector<T>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST_P(IpTestVersions, PingType43ConfigurationResultAndExitBlock) {
     const int version = GetParam();
     struct Case {

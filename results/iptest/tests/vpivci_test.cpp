@@ -40,11 +40,6 @@ const std::vector<std::u16string> kConfigLines = {u"VPI/VCI Scan;",
                                                   u";Answer timeout:;300;ms;",
                                                   u";Count of pings:;3000000000;"};
 
-std::vector<std::u16string> Plus(std::vector<std::u16string> a, const std::vector<std::u16string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST_P(IpTestVersions, VpiVciScanShowsItsPairsAsColumns) {
     const int version = GetParam();
     std::vector<std::pair<BYTE, WORD>> full(500, {1, 35});
