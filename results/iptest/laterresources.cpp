@@ -1,4 +1,5 @@
-// Dialog templates of the Ethernet pages of the IP test family.
+// Dialog templates of the IP test pages joined after the family's base:
+// Ethernet link and PPP trace.
 #include "iptestresource.h"
 
 #include <windows.h>
@@ -18,5 +19,12 @@ const qx::DialogItem kEthernetLinkItems[] = {
 const qx::DialogTemplate kEthernetLink{
     .style = kPageStyle, .cx = 391, .cy = 267, .items = kEthernetLinkItems};
 QX_DIALOG(IDD_IP_ETHERNET_LINK, kEthernetLink);
+
+const qx::DialogItem kPppTraceItems[] = {
+    qx::CText(u"Attention: Only ... !", IDC_PPPTRACE_NOTICE, 3, 4, 385, 9),
+    qx::Control(u"", IDC_PPPTRACE_GRID, u"MFCGridCtrl", kGridStyle, 3, 16, 385, 246),
+};
+const qx::DialogTemplate kPppTrace{.style = kPageStyle, .cx = 391, .cy = 267, .items = kPppTraceItems};
+QX_DIALOG(IDD_IP_PPP_TRACE, kPppTrace);
 
 } // namespace
