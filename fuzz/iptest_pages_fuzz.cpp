@@ -7,12 +7,14 @@
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body, and also the older protocol image.
 #include "download_data.h"
+#include "ethlink_data.h"
 #include "hmp5.h"
 #include "output_file.h"
 #include "record_choice.h"
 #include "iptestcommon.h"
 #include "measprot.h"
 #include "ping_data.h"
+#include "ppptrace_data.h"
 #include "traceroute_data.h"
 #include "transferblocks.h"
 #include "upload_data.h"
@@ -27,7 +29,9 @@
 namespace {
 
 const WORD kTypes[] = {38,  43,  44,  45,  46,  49,  59,  66,  137, 141, 163, 257, 258,
-                       259, 263, 271, 296, 323, 326, 327, 370, 371, 389, 390, 393, 400};
+                       259, 263, 271, 296, 323, 326, 327, 370, 371, 389, 390, 393, 400,
+                       // Ethernet link, PPP trace.
+                       267, 290, 315, 442, 466, 493, 551, 142, 280, 228, 491, 558};
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -53,7 +57,9 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
         DecodeTraceRoute(body, type, hops, out);
         DecodeVpiVciScan(body, type, config, result);
         AddDownloadConfigV2Items(config, body, 0);
+        DecodeEthernetLink(body, type, out, config, result);
     }
+    DecodePppTrace(body, type);
     IpItems config;
     DecodePing38(body, config);
     const int width = body.Has(0, 2) ? body.Word(0) - 0x8000 : 0;
@@ -83,6 +89,8 @@ void ExportEverything(HANDLE file, const void* record, CHmp5& container) {
     WriteTraceRouteCsv(file, body, type, hops);
     WriteVpiVciScanCsv(file, body, type);
     WriteCsvExitStatus(body, file);
+    WriteEthernetLinkCsv(file, body, type);
+    WritePppTraceCsv(file, body, type);
     DecodeEverything(body, type, hops);
     DecodeEverything(IpRecordData4(record), type, hops);
 }
