@@ -11,6 +11,7 @@
 #include "hmp5.h"
 #include "output_file.h"
 #include "record_choice.h"
+#include "interop_data.h"
 #include "iptestcommon.h"
 #include "measprot.h"
 #include "ping_data.h"
@@ -28,10 +29,10 @@
 
 namespace {
 
-const WORD kTypes[] = {38,  43,  44,  45,  46,  49,  59,  66,  137, 141, 163, 257, 258,
-                       259, 263, 271, 296, 323, 326, 327, 370, 371, 389, 390, 393, 400,
-                       // Ethernet link, PPP trace.
-                       267, 290, 315, 442, 466, 493, 551, 142, 280, 228, 491, 558};
+const WORD kTypes[] = {38, 43, 44, 45, 46, 49, 59, 66, 137, 141, 163, 257, 258, 259, 263, 271, 296, 323, 326,
+                       327, 370, 371, 389, 390, 393, 400,
+                       // Ethernet link, PPP trace, interoperability switches.
+                       267, 290, 315, 442, 466, 493, 551, 142, 280, 228, 491, 558, 151};
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -60,6 +61,7 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
         DecodeEthernetLink(body, type, out, config, result);
     }
     DecodePppTrace(body, type);
+    DecodeInteropBits(body, type);
     IpItems config;
     DecodePing38(body, config);
     const int width = body.Has(0, 2) ? body.Word(0) - 0x8000 : 0;

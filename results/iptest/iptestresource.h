@@ -62,3 +62,7 @@
 #define IDD_IP_PPP_TRACE 7562
 #define IDC_PPPTRACE_NOTICE 7339
 #define IDC_PPPTRACE_GRID 7336
+
+// Interoperability switches.
+#define IDD_IP_INTEROP 7568
+#define IDC_INTEROP_GRID 7475

@@ -1,5 +1,5 @@
 // Dialog templates of the IP test pages joined after the family's base:
-// Ethernet link and PPP trace.
+// Ethernet link, PPP trace and interoperability switches.
 #include "iptestresource.h"
 
 #include <windows.h>
@@ -26,5 +26,12 @@ const qx::DialogItem kPppTraceItems[] = {
 };
 const qx::DialogTemplate kPppTrace{.style = kPageStyle, .cx = 391, .cy = 267, .items = kPppTraceItems};
 QX_DIALOG(IDD_IP_PPP_TRACE, kPppTrace);
+
+const qx::DialogItem kInteropItems[] = {
+    qx::LText(u"Interop bits:", -1, 5, 9, 380, 8),
+    qx::Control(u"", IDC_INTEROP_GRID, u"MFCGridCtrl", kGridStyle, 4, 20, 383, 147),
+};
+const qx::DialogTemplate kInterop{.style = kPageStyle, .cx = 393, .cy = 267, .items = kInteropItems};
+QX_DIALOG(IDD_IP_INTEROP, kInterop);
 
 } // namespace
