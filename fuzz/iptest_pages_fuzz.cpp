@@ -9,6 +9,7 @@
 #include "download_data.h"
 #include "ethlink_data.h"
 #include "hmp5.h"
+#include "ifstats_data.h"
 #include "output_file.h"
 #include "record_choice.h"
 #include "interop_data.h"
@@ -31,8 +32,9 @@ namespace {
 
 const WORD kTypes[] = {38, 43, 44, 45, 46, 49, 59, 66, 137, 141, 163, 257, 258, 259, 263, 271, 296, 323, 326,
                        327, 370, 371, 389, 390, 393, 400,
-                       // Ethernet link, PPP trace, interoperability switches.
-                       267, 290, 315, 442, 466, 493, 551, 142, 280, 228, 491, 558, 151};
+                       // Ethernet link, PPP trace, interoperability switches,
+                       // interface statistics.
+                       267, 290, 315, 442, 466, 493, 551, 142, 280, 228, 491, 558, 151, 273, 287, 621, 622};
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -62,6 +64,7 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
     }
     DecodePppTrace(body, type);
     DecodeInteropBits(body, type);
+    DecodeIfStatistics(body, type);
     IpItems config;
     DecodePing38(body, config);
     const int width = body.Has(0, 2) ? body.Word(0) - 0x8000 : 0;
@@ -93,6 +96,7 @@ void ExportEverything(HANDLE file, const void* record, CHmp5& container) {
     WriteCsvExitStatus(body, file);
     WriteEthernetLinkCsv(file, body, type);
     WritePppTraceCsv(file, body, type);
+    WriteIfStatisticsCsv(file, body, type);
     DecodeEverything(body, type, hops);
     DecodeEverything(IpRecordData4(record), type, hops);
 }

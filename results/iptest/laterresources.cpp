@@ -1,5 +1,5 @@
 // Dialog templates of the IP test pages joined after the family's base:
-// Ethernet link, PPP trace and interoperability switches.
+// Ethernet link, PPP trace, interoperability switches, interface statistics.
 #include "iptestresource.h"
 
 #include <windows.h>
@@ -33,5 +33,18 @@ const qx::DialogItem kInteropItems[] = {
 };
 const qx::DialogTemplate kInterop{.style = kPageStyle, .cx = 393, .cy = 267, .items = kInteropItems};
 QX_DIALOG(IDD_IP_INTEROP, kInterop);
+
+// The IP label and grid lie over the Ethernet ones, hidden.
+const qx::DialogItem kIfStatisticsItems[] = {
+    qx::DialogItem{u"Static", u"IP:", IDC_IFSTATS_IP_LABEL, WS_CHILD, 8, 11, 181, 8, 0},
+    qx::LText(u"Ethernet:", IDC_IFSTATS_ETHERNET_LABEL, 7, 12, 181, 8),
+    qx::DialogItem{u"MFCGridCtrl", u"", IDC_IFSTATS_IP_GRID, WS_CHILD | kGridStyle, 5, 21, 379, 102, 0},
+    qx::Control(u"", IDC_IFSTATS_ETHERNET_GRID, u"MFCGridCtrl", kGridStyle, 5, 21, 379, 102),
+    qx::DialogItem{u"Static", u"PPP:", IDC_IFSTATS_PPP_LABEL, WS_CHILD, 7, 136, 177, 8, 0},
+    qx::DialogItem{u"MFCGridCtrl", u"", IDC_IFSTATS_PPP_GRID, WS_CHILD | kGridStyle, 5, 145, 379, 102, 0},
+};
+const qx::DialogTemplate kIfStatistics{
+    .style = kPageStyle, .cx = 393, .cy = 267, .items = kIfStatisticsItems};
+QX_DIALOG(IDD_IP_IF_STATISTICS, kIfStatistics);
 
 } // namespace
