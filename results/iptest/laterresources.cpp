@@ -1,5 +1,6 @@
 // Dialog templates of the IP test pages joined after the family's base:
-// Ethernet link, PPP trace, interoperability switches, interface statistics.
+// older Ethernet, Ethernet link, PPP trace, interoperability switches,
+// interface statistics.
 #include "iptestresource.h"
 
 #include <windows.h>
@@ -19,6 +20,15 @@ const qx::DialogItem kEthernetLinkItems[] = {
 const qx::DialogTemplate kEthernetLink{
     .style = kPageStyle, .cx = 391, .cy = 267, .items = kEthernetLinkItems};
 QX_DIALOG(IDD_IP_ETHERNET_LINK, kEthernetLink);
+
+const qx::DialogItem kEthernetItems[] = {
+    qx::LText(u"Results:", -1, 3, 11, 77, 8),
+    qx::Control(u"", IDC_ETHERNET_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 3, 21, 381, 113),
+    qx::LText(u"Link Partner Ability:", IDC_ETHERNET_PARTNER_LABEL, 3, 142, 149, 8),
+    qx::Control(u"", IDC_ETHERNET_PARTNER_GRID, u"MFCGridCtrl", kGridStyle, 3, 152, 381, 92),
+};
+const qx::DialogTemplate kEthernet{.style = kPageStyle, .cx = 391, .cy = 267, .items = kEthernetItems};
+QX_DIALOG(IDD_IP_ETHERNET, kEthernet);
 
 const qx::DialogItem kPppTraceItems[] = {
     qx::CText(u"Attention: Only ... !", IDC_PPPTRACE_NOTICE, 3, 4, 385, 9),
