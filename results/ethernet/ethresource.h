@@ -26,3 +26,9 @@
 // LACP and LLDP.
 #define IDC_ETH_RESULT_GRID 7404
 #define IDC_LLDP_CAPABILITY_GRID 7690
+
+// RFC 2544 throughput and latency (one template).
+#define IDD_RFC_BAR_GRAPH 8026
+#define IDC_RFC_GRAPHIC 7466
+#define IDC_RFC_TABLE_GRID 7648
+#define IDC_RFC_SETUP_GRID 7649

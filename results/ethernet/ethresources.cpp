@@ -61,4 +61,12 @@ const qx::DialogItem kLldpItems[] = {
 const qx::DialogTemplate kLldp{.style = kPageStyle, .cx = 391, .cy = 267, .items = kLldpItems};
 QX_DIALOG(IDD_ETH_LLDP, kLldp);
 
+const qx::DialogItem kBarGraphItems[] = {
+    qx::CText(u"Graphic", IDC_RFC_GRAPHIC, 8, 16, 380, 79),
+    Grid(IDC_RFC_TABLE_GRID, 8, 99, 381, 113),
+    Grid(IDC_RFC_SETUP_GRID, 8, 215, 381, 47),
+};
+const qx::DialogTemplate kBarGraph{.style = kPageStyle, .cx = 398, .cy = 274, .items = kBarGraphItems};
+QX_DIALOG(IDD_RFC_BAR_GRAPH, kBarGraph);
+
 } // namespace

@@ -1,0 +1,61 @@
+#include "rfcresulttable.h"
+
+#include "rfcvocabulary.h"
+#include "spreadsheet.h"
+
+CString RfcMinutesSecondsText(const CMpRecordReader& record, int secondsAt, int minutesAt) {
+    const auto seconds = RfcByte(record, secondsAt);
+    const auto minutes = RfcByte(record, minutesAt);
+    CString text;
+    if (seconds && minutes) text.Format(u"%.02d:%.02d", int(*minutes), int(*seconds));
+    return text;
+}
+
+RfcVerdictText RfcVerdictOk() {
+    return {u"OK", RGB(0, 255, 0), RGB(0, 0, 0)};
+}
+
+RfcVerdictText RfcVerdictFail() {
+    return {u"FAIL", RGB(255, 0, 0), RGB(255, 255, 255)};
+}
+
+RfcVerdictText RfcVerdictNone() {
+    return {u"---", std::nullopt, std::nullopt};
+}
+
+void SetRfcVerdictCell(CSpreadSheet& grid, int row, int column, const RfcVerdictText& verdict) {
+    grid.m_nRow = row;
+    grid.m_nCol = column;
+    if (verdict.bkColor) grid.SetCellBkColor(*verdict.bkColor);
+    if (verdict.textColor) grid.SetCellTextColor(*verdict.textColor);
+    grid.SetText(verdict.text);
+}
+
+void SetRfcResultColumns(CSpreadSheet& grid, int fixedRows, const std::vector<int>& widths) {
+    grid.SetColumnCount(int(widths.size()));
+    grid.SetFixedRowCount(fixedRows);
+    int column = 0;
+    for (int width : widths)
+        grid.SetColWidth(column++, width);
+}
+
+void SetRfcHeaderRow(CSpreadSheet& grid, int row, std::initializer_list<const char16_t*> texts) {
+    int column = 0;
+    for (const char16_t* text : texts) {
+        if (text) grid.SetItemText(row, column, text);
+        ++column;
+    }
+}
+
+CString RfcDirectionCaption(const CMpRecordReader& record, const CString& title) {
+    const auto direction = RfcByte(record, 0);
+    if (!direction || *direction == RFC_SINGLE_PORT) return title;
+    return RfcPortDirectionText(*direction) + u" " + title;
+}
+
+RECT RfcGraphArea(CWnd& graph, CWnd& page) {
+    CRect rect;
+    graph.GetWindowRect(&rect);
+    page.ScreenToClient(&rect);
+    return rect;
+}
