@@ -3,12 +3,44 @@
 #include "rfcvocabulary.h"
 #include "spreadsheet.h"
 
+#include <algorithm>
+
 CString RfcMinutesSecondsText(const CMpRecordReader& record, int secondsAt, int minutesAt) {
     const auto seconds = RfcByte(record, secondsAt);
     const auto minutes = RfcByte(record, minutesAt);
     CString text;
     if (seconds && minutes) text.Format(u"%.02d:%.02d", int(*minutes), int(*seconds));
     return text;
+}
+
+CString RfcRateText(DWORD kbits) {
+    CString text;
+    text.Format(u"%.3f", double(float(kbits) / 1000.0f));
+    return text;
+}
+
+CString RfcPercentText(WORD hundredths) {
+    CString text;
+    text.Format(u"%.2f", double(float(hundredths) / 100.0f));
+    return text;
+}
+
+CString RfcCountText(ULONGLONG count, bool wide) {
+    CString text;
+    if (wide)
+        text.Format(u"%llu", static_cast<unsigned long long>(count));
+    else
+        text.Format(u"%lu", static_cast<unsigned long>(count));
+    return text;
+}
+
+int RfcUsedSlots(const CMpRecordReader& record, int countAt, size_t firstAt, size_t slotLength) {
+    constexpr int kMaxSlots = 8;
+    const int count = std::min<int>(RfcByte(record, countAt).value_or(0), kMaxSlots);
+    int held = 0;
+    while (held < count && record.Has(firstAt + size_t(held) * slotLength, slotLength))
+        ++held;
+    return held;
 }
 
 RfcVerdictText RfcVerdictOk() {

@@ -19,6 +19,33 @@ class CWnd;
 // does not hold them.
 CString RfcMinutesSecondsText(const CMpRecordReader& record, int secondsAt, int minutesAt);
 
+// Table numbers: a rate in kbit/s as "%.3f" of Mbit/s and a percentage in
+// hundredths as "%.2f", both divided in single precision; a count "%lu",
+// or "%llu" when the layout stores 64 bits.
+CString RfcRateText(DWORD kbits);
+CString RfcPercentText(WORD hundredths);
+CString RfcCountText(ULONGLONG count, bool wide);
+
+// Fields of one table slot that the record holds whole; an offset of -1
+// (the layout has no such field) reads 0.
+struct RfcSlotReader {
+    const CMpRecordReader& record;
+    size_t at;
+    BYTE Byte(short offset) const { return offset < 0 ? BYTE(0) : record.GetByte(at + size_t(offset)); }
+    WORD Word(short offset) const { return offset < 0 ? WORD(0) : record.GetWord(at + size_t(offset)); }
+    DWORD Dword(short offset) const { return offset < 0 ? DWORD(0) : record.GetDword(at + size_t(offset)); }
+    // A count of 32 or 64 bits.
+    ULONGLONG Count(short offset, bool wide) const {
+        return offset < 0 ? 0
+               : wide     ? record.GetQword(at + size_t(offset))
+                          : record.GetDword(at + size_t(offset));
+    }
+};
+// The number of used slots to read: the count byte (0 when the record does
+// not hold it), at most eight, and no more than the whole slots the record
+// holds from the first.
+int RfcUsedSlots(const CMpRecordReader& record, int countAt, size_t firstAt, size_t slotLength);
+
 // A verdict cell: the grid's current cell moves to it and takes the colours
 // (when given) before the text.
 struct RfcVerdictText {

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kMaxSlots = 8;
-
 enum class SetupKind { S1, S2, S3, S4, S5, S6, S7 };
 enum class EntryKind { E1, E2, E3, E4, E5, E6 };
 
@@ -90,24 +88,6 @@ CString FmtU(const char16_t* format, unsigned long value) {
     text.Format(format, value);
     return text;
 }
-CString Rate(DWORD v) {
-    return Fmt(u"%.3f", double(float(v) / 1000.0f));
-}
-CString Percent(WORD v) {
-    return Fmt(u"%.2f", double(float(v) / 100.0f));
-}
-CString Count(ULONGLONG v, bool wide) {
-    CString text;
-    if (wide)
-        text.Format(u"%llu", static_cast<unsigned long long>(v));
-    else
-        text.Format(u"%lu", static_cast<unsigned long>(v));
-    return text;
-}
-CString YesNo(BYTE v) {
-    return v ? u"Yes" : u"No";
-}
-
 // ---- Set-up ----------------------------------------------------------------
 
 // A rate setting; S1 writes absolute rates with one decimal and the
@@ -128,7 +108,7 @@ CString PrefixedRateSetting(const CMpRecordReader& r, int at) {
     case 1:
         return FormatPrefixedValue(r.GetByte(size_t(at) + 1), r.GetDword(size_t(at) + 2), 1000, FALSE);
     case 0:
-        return Fmt(u"%.2f %%", double(float(r.GetWord(size_t(at) + 6)) / 100.0f));
+        return RfcPercentText(r.GetWord(size_t(at) + 6)) + u" %";
     default:
         return RfcUnknownValueText();
     }
@@ -152,7 +132,7 @@ CString ProcedureText(int code) {
 // CSV's plain "%.3f Mbit/s".
 void ThresholdRows(EthRows& rows, const CString& label, DWORD threshold) {
     rows.push_back(EthValueRow(label, FormatScaledU32(threshold, u" Mbit/s", 3, TRUE), EthShow::Screen));
-    rows.push_back(EthValueRow(label, Fmt(u"%.3f Mbit/s", double(float(threshold) / 1000.0f)), EthShow::Csv));
+    rows.push_back(EthValueRow(label, RfcRateText(threshold) + u" Mbit/s", EthShow::Csv));
 }
 
 std::optional<BYTE> ThresholdMode(const CMpRecordReader& r, const TypeLayout& t) {
@@ -219,18 +199,13 @@ Table ReadTable(const CMpRecordReader& r, const TypeLayout& t) {
     table.layout = &e;
     const size_t first = size_t(t.slotsAt);
     if (e.prefix >= 0) table.firstPrefix = RfcByte(r, int(first) + e.prefix);
-    const int count = std::min<int>(RfcByte(r, t.countAt).value_or(0), kMaxSlots);
+    const int count = RfcUsedSlots(r, t.countAt, first, e.slotLength);
     for (int i = 0; i < count; ++i) {
-        const size_t at = first + size_t(i) * e.slotLength;
-        if (!r.Has(at, e.slotLength)) break;
-        const auto w = [&](short o) { return o < 0 ? WORD(0) : r.GetWord(at + size_t(o)); };
-        const auto d = [&](short o) { return o < 0 ? DWORD(0) : r.GetDword(at + size_t(o)); };
-        const auto b = [&](short o) { return o < 0 ? BYTE(0) : r.GetByte(at + size_t(o)); };
-        const auto q = [&](short o) {
-            return o < 0          ? ULONGLONG(0)
-                   : e.wideCounts ? r.GetQword(at + size_t(o))
-                                  : ULONGLONG(r.GetDword(at + size_t(o)));
-        };
+        const RfcSlotReader slot{r, first + size_t(i) * e.slotLength};
+        const auto w = [&](short o) { return slot.Word(o); };
+        const auto d = [&](short o) { return slot.Dword(o); };
+        const auto b = [&](short o) { return slot.Byte(o); };
+        const auto q = [&](short o) { return slot.Count(o, e.wideCounts); };
         Slot s;
         s.frameSize = w(e.frameSize);
         s.rxFrameSize = w(e.rxFrameSize);
@@ -336,34 +311,44 @@ void FillRow(CSpreadSheet& grid, int row, EntryKind k, const Slot& s, bool bitEr
     const bool wide = k == EntryKind::E6;
     switch (k) {
     case EntryKind::E1:
-        cells = {FrameSize(s.frameSize),         Count(s.theoreticalTp, false), Count(s.reachedTp, false),
-                 Percent(s.reachedRate) + u" %", Rate(s.txRate) + u" Mbit/s",   YesNo(s.succeeded)};
+        cells = {FrameSize(s.frameSize),
+                 RfcCountText(s.theoreticalTp, false),
+                 RfcCountText(s.reachedTp, false),
+                 RfcPercentText(s.reachedRate) + u" %",
+                 RfcRateText(s.txRate) + u" Mbit/s",
+                 RfcYesNoText(s.succeeded)};
         break;
     case EntryKind::E2:
-        cells = {FrameSize(s.frameSize),      Count(s.theoreticalTp, false),  Count(s.reachedTp, false),
-                 Rate(s.txRate) + u" Mbit/s", Percent(s.reachedRate) + u" %", YesNo(s.paused),
-                 YesNo(s.succeeded)};
+        cells = {FrameSize(s.frameSize),
+                 RfcCountText(s.theoreticalTp, false),
+                 RfcCountText(s.reachedTp, false),
+                 RfcRateText(s.txRate) + u" Mbit/s",
+                 RfcPercentText(s.reachedRate) + u" %",
+                 RfcYesNoText(s.paused),
+                 RfcYesNoText(s.succeeded)};
         break;
     case EntryKind::E3:
-        cells = {FrameSize(s.frameSize), CString(),           Rate(s.targetTx), Percent(s.targetPercent),
-                 Rate(s.txRate),         Count(s.fps, false), Rate(s.rxRate),   FrameSize(s.rxFrameSize)};
+        cells = {FrameSize(s.frameSize),  CString(),
+                 RfcRateText(s.targetTx), RfcPercentText(s.targetPercent),
+                 RfcRateText(s.txRate),   RfcCountText(s.fps, false),
+                 RfcRateText(s.rxRate),   FrameSize(s.rxFrameSize)};
         break;
     default: {
         const BYTE v = KnownVerdict(k, s.verdict);
         const CString dash = u"---";
         if (v == 4)
-            cells = {FrameSize(s.frameSize),   CString(), Rate(s.targetTx),
-                     Percent(s.targetPercent), dash,      dash,
-                     FrameSize(s.rxFrameSize), dash,      dash};
+            cells = {FrameSize(s.frameSize),          CString(), RfcRateText(s.targetTx),
+                     RfcPercentText(s.targetPercent), dash,      dash,
+                     FrameSize(s.rxFrameSize),        dash,      dash};
         else if (v == 3)
             cells = {FrameSize(s.frameSize),   CString(), CString(), dash, dash, dash,
                      FrameSize(s.rxFrameSize), dash,      CString()};
         else
-            cells = {FrameSize(s.frameSize),   CString(),
-                     Rate(s.targetTx),         Percent(s.targetPercent),
-                     Rate(s.txRate),           Count(s.fps, false),
-                     FrameSize(s.rxFrameSize), Count(s.pause, wide),
-                     Count(s.bitErrors, wide)};
+            cells = {FrameSize(s.frameSize),         CString(),
+                     RfcRateText(s.targetTx),        RfcPercentText(s.targetPercent),
+                     RfcRateText(s.txRate),          RfcCountText(s.fps, false),
+                     FrameSize(s.rxFrameSize),       RfcCountText(s.pause, wide),
+                     RfcCountText(s.bitErrors, wide)};
         if (!bitErrorColumn) cells.resize(8);
         break;
     }
@@ -430,12 +415,14 @@ void CsvTable(EthCsvSink& sink, const Table& table, std::optional<BYTE> procedur
                        u"Tx rate", u"Reached rate", u"Paused", u"Succeeded"});
         for (const Slot& s : table.slots) {
             if (k == EntryKind::E1)
-                sink.Line({FrameSize(s.frameSize), Count(s.theoreticalTp, false), Count(s.reachedTp, false),
-                           Percent(s.reachedRate) + u" %", Rate(s.txRate) + u" Mbit/s", YesNo(s.succeeded)});
+                sink.Line({FrameSize(s.frameSize), RfcCountText(s.theoreticalTp, false),
+                           RfcCountText(s.reachedTp, false), RfcPercentText(s.reachedRate) + u" %",
+                           RfcRateText(s.txRate) + u" Mbit/s", RfcYesNoText(s.succeeded)});
             else
-                sink.Line({FrameSize(s.frameSize), Count(s.theoreticalTp, false), Count(s.reachedTp, false),
-                           Rate(s.txRate) + u" Mbit/s", Percent(s.reachedRate) + u" %", YesNo(s.paused),
-                           YesNo(s.succeeded)});
+                sink.Line({FrameSize(s.frameSize), RfcCountText(s.theoreticalTp, false),
+                           RfcCountText(s.reachedTp, false), RfcRateText(s.txRate) + u" Mbit/s",
+                           RfcPercentText(s.reachedRate) + u" %", RfcYesNoText(s.paused),
+                           RfcYesNoText(s.succeeded)});
         }
         return;
     }
@@ -456,15 +443,20 @@ void CsvTable(EthCsvSink& sink, const Table& table, std::optional<BYTE> procedur
             continue;
         }
         if (Late(k) && s.verdict == 4) {
-            sink.Line(
-                {size, u"FAIL", Rate(s.targetTx), Percent(s.targetPercent), dash, dash, dash, rx, dash});
+            sink.Line({size, u"FAIL", RfcRateText(s.targetTx), RfcPercentText(s.targetPercent), dash, dash,
+                       dash, rx, dash});
             continue;
         }
-        std::vector<CString> line{
-            size,           CsvVerdict(k, s.verdict), Rate(s.targetTx), Percent(s.targetPercent),
-            Rate(s.txRate), Count(s.fps, false),      Rate(s.rxRate),   rx};
-        if (k != EntryKind::E3) line.push_back(Count(s.pause, wide));
-        if (bitErrors) line.push_back(Count(s.bitErrors, wide));
+        std::vector<CString> line{size,
+                                  CsvVerdict(k, s.verdict),
+                                  RfcRateText(s.targetTx),
+                                  RfcPercentText(s.targetPercent),
+                                  RfcRateText(s.txRate),
+                                  RfcCountText(s.fps, false),
+                                  RfcRateText(s.rxRate),
+                                  rx};
+        if (k != EntryKind::E3) line.push_back(RfcCountText(s.pause, wide));
+        if (bitErrors) line.push_back(RfcCountText(s.bitErrors, wide));
         sink.Line(line);
     }
 }

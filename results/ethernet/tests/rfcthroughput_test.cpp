@@ -6,7 +6,7 @@
 
 #include "ethresource.h"
 #include "rfcthroughput_data.h"
-#include "rfcthroughputpage.h"
+#include "rfcbargraphpage.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +19,6 @@ using viewerhost::GridTexts;
 using viewerhost::Rec;
 using Rows = std::vector<std::vector<std::u16string>>;
 using Lines = std::vector<std::u16string>;
-
-struct Bar {
-    double value;
-    UINT label;
-    int colour;
-    int mark;
-    double second;
-    bool operator==(const Bar&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Bar& b) {
-    return os << "{" << b.value << ", " << b.label << ", " << b.colour << ", " << b.mark << ", " << b.second
-              << "}";
-}
-
-std::vector<Bar> Bars(const CBarGraph& g) {
-    std::vector<Bar> bars;
-    for (int i = 0; i < g.m_aBars.GetSize(); ++i) {
-        const tagGraphBar& b = g.m_aBars[i];
-        bars.push_back({b.value, b.label, b.colour, b.markSecond, b.secondValue});
-    }
-    return bars;
-}
 
 // A slot at body offset `at`: its frame size at sizeAt, dwords at their
 // offsets in the slot.
@@ -82,8 +60,8 @@ TEST_P(Throughput, OwnTabOfTheOldestRecordWithWholePercentBars) {
                     {u"64", u"2000", u"1000", u"99.99 %", u"99.990 Mbit/s", u"Yes"},
                     {u"128", u"0", u"0", u"50.00 %", u"0.000 Mbit/s", u"No"},
                     {u"256", u"0", u"0", u"100.00 %", u"0.000 Mbit/s", u"No"}}));
-    EXPECT_EQ(Bars(page->m_graph),
-              (std::vector<Bar>{{99, 64, 0, 0, 0}, {50, 128, 0, 0, 0}, {100, 256, 0, 0, 0}}));
+    EXPECT_EQ(GraphBars(page->m_graph),
+              (std::vector<GraphBar>{{99, 64, 0, 0, 0}, {50, 128, 0, 0, 0}, {100, 256, 0, 0, 0}}));
     EXPECT_EQ(page->m_graph.m_fYMax, 100.0f);
     EXPECT_EQ(page->m_graph.m_nCount, 8u);
     EXPECT_FALSE(page->m_graph.m_bSecondValue);
@@ -120,7 +98,7 @@ TEST_P(Throughput, TwoPortRecordWithUnitRowAndLinesOnTheAxis) {
                     {u"(Bytes)", u"(Frames/s)", u"(Frames/s)", u"", u"", u"", u""},
                     {u"1518", u"8127", u"812", u"500.000 Mbit/s", u"10.00 %", u"Yes", u"No"}}));
     EXPECT_TRUE(page->m_graph.m_bSecondValue);
-    EXPECT_EQ(Bars(page->m_graph), (std::vector<Bar>{{10, 1518, 0, 50, 0}}));
+    EXPECT_EQ(GraphBars(page->m_graph), (std::vector<GraphBar>{{10, 1518, 0, 50, 0}}));
     EXPECT_EQ(
         Csv(u"RFC Port1>2 Throughput"),
         (Lines{u"RFC Port1>2 Throughput;", u";Duration [mm:ss];00:00;", u";Result accuracy:;50.50 %;",
@@ -148,7 +126,7 @@ TEST_P(Throughput, ThresholdRowsOfBothModes) {
         // The export replaces the page: everything of the page is read first.
         const Rows setup = GridTexts(&page->m_gridSetup);
         const Rows result = GridTexts(&page->m_gridResult);
-        const std::vector<Bar> bars = Bars(page->m_graph);
+        const std::vector<GraphBar> bars = GraphBars(page->m_graph);
         const float yMax = page->m_graph.m_fYMax;
         const BOOL second = page->m_graph.m_bSecondValue;
         const Lines csv = Csv(u"RFC Port1>2 Throughput");
@@ -171,7 +149,7 @@ TEST_P(Throughput, ThresholdRowsOfBothModes) {
             EXPECT_EQ(csv[1], u";Threshold value:;4294967.500 Mbit/s;");
         }
         EXPECT_EQ(yMax, 100.0f); // threshold 95500 of a verdict slot
-        EXPECT_EQ(bars, (std::vector<Bar>{{80, 64, 1, 0, 60}, {90, 128, 2, 1, 95.5}}));
+        EXPECT_EQ(bars, (std::vector<GraphBar>{{80, 64, 1, 0, 60}, {90, 128, 2, 1, 95.5}}));
         EXPECT_FALSE(second);
         ASSERT_EQ(result.size(), 4u);
         EXPECT_EQ(result[1], (std::vector<std::u16string>{u"[Bytes]", u"", u"[Mbit/s]", u"[%]", u"[Mbit/s]",
@@ -225,8 +203,8 @@ TEST_P(Throughput, VerdictsOfTheFourthLayout) {
     EXPECT_EQ(page->m_graph.m_fYMax, 105.0f);
     EXPECT_EQ(page->m_graph.m_strYUnit, u"Mbit/s");
     EXPECT_TRUE(page->m_graph.m_bSecondValue);
-    EXPECT_EQ(Bars(page->m_graph),
-              (std::vector<Bar>{{100.001, 64, 1, 1, 90}, {0, 512, 0, 1, 60}, {30, 1024, 2, 1, 20}}));
+    EXPECT_EQ(GraphBars(page->m_graph),
+              (std::vector<GraphBar>{{100.001, 64, 1, 1, 90}, {0, 512, 0, 1, 60}, {30, 1024, 2, 1, 20}}));
     EXPECT_EQ(Csv(u"RFC Port1>2 Throughput"),
               (Lines{
                   u"RFC Port1>2 Throughput;",
@@ -279,7 +257,7 @@ TEST_P(Throughput, BitErrorColumnFollowsTheProcedure) {
         EXPECT_EQ(bk[3][1], RGB(255, 150, 0));
         EXPECT_EQ(fg[3][1], RGB(0, 0, 0));
         EXPECT_EQ(bk[2][1], bk[2][0]);
-        EXPECT_EQ(Bars(page->m_graph), (std::vector<Bar>{{0, 512, 0, 1, 50}, {64, 1024, 5, 1, 0}}));
+        EXPECT_EQ(GraphBars(page->m_graph), (std::vector<GraphBar>{{0, 512, 0, 1, 50}, {64, 1024, 5, 1, 0}}));
         EXPECT_EQ(page->m_graph.m_fYMax, 65.0f); // 64000, and the threshold 50000 of the verdict 3 slot
         const Lines csv = Csv(u"RFC Port1>2 Throughput");
         ASSERT_GE(csv.size(), 5u);
@@ -355,7 +333,7 @@ TEST_P(Throughput, FirstSlotWithoutVerdictDrawsNoThresholdLines) {
     CRfc2544Throughput* page = Show(505, b);
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->m_graph.m_bSecondValue);
-    EXPECT_EQ(Bars(page->m_graph), (std::vector<Bar>{{1, 64, 0, 0, 0.5}, {0.999, 128, 2, 1, 2}}));
+    EXPECT_EQ(GraphBars(page->m_graph), (std::vector<GraphBar>{{1, 64, 0, 0, 0.5}, {0.999, 128, 2, 1, 2}}));
     EXPECT_EQ(page->m_graph.m_fYMax, 5.0f);
 }
 
@@ -387,7 +365,7 @@ TEST_P(Throughput, CountsBoundedBySlotsAndRecord) {
     page = Show(527, b);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->m_gridResult.GetRowCount(), 2 + 2);
-    EXPECT_EQ(Bars(page->m_graph).size(), 2u);
+    EXPECT_EQ(GraphBars(page->m_graph).size(), 2u);
 }
 
 // A flagged record gets its tab, shows the defaults and exports nothing.
