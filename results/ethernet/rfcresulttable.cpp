@@ -1,5 +1,6 @@
 #include "rfcresulttable.h"
 
+#include "formatters.h"
 #include "rfcvocabulary.h"
 #include "spreadsheet.h"
 
@@ -32,6 +33,33 @@ CString RfcCountText(ULONGLONG count, bool wide) {
     else
         text.Format(u"%lu", static_cast<unsigned long>(count));
     return text;
+}
+
+CString RfcStyledRateSettingText(const CMpRecordReader& r, int at, bool oneDecimal, bool wholePercent) {
+    if (at < 0 || !r.Has(size_t(at), kRfcRateSettingSize)) return CString();
+    const BYTE mode = r.GetByte(size_t(at));
+    CString text;
+    if (mode == 1 && oneDecimal) {
+        text.Format(u"%.1f Mbit/s", double(float(r.GetDword(size_t(at) + 1)) / 1000.0f));
+        return text;
+    }
+    if (mode == 0 && wholePercent) {
+        text.Format(u"%d %%", int(r.GetWord(size_t(at) + 5) / 100u));
+        return text;
+    }
+    return RfcRateSettingText(r, size_t(at));
+}
+
+CString RfcPrefixedRateSettingText(const CMpRecordReader& r, int at) {
+    if (at < 0 || !r.Has(size_t(at), 8)) return CString();
+    switch (r.GetByte(size_t(at))) {
+    case 1:
+        return FormatPrefixedValue(r.GetByte(size_t(at) + 1), r.GetDword(size_t(at) + 2), 1000, FALSE);
+    case 0:
+        return RfcPercentText(r.GetWord(size_t(at) + 6)) + u" %";
+    default:
+        return RfcUnknownValueText();
+    }
 }
 
 int RfcUsedSlots(const CMpRecordReader& record, int countAt, size_t firstAt, size_t slotLength) {

@@ -26,6 +26,15 @@ CString RfcRateText(DWORD kbits);
 CString RfcPercentText(WORD hundredths);
 CString RfcCountText(ULONGLONG count, bool wide);
 
+// A rate setting (RfcRateSetting) in the oldest records' style when asked:
+// absolute rates with one decimal, percentages as whole percent (truncated).
+// Empty when the offset is negative or the record does not hold it; the
+// unknown-value text for a mode other than 0 and 1.
+CString RfcStyledRateSettingText(const CMpRecordReader& record, int at, bool oneDecimal, bool wholePercent);
+// The prefixed rate setting, 8 bytes: u8 mode, u8 unit prefix, u32 rate in
+// thousandths of the prefixed bit rate, u16 hundredths of a percent.
+CString RfcPrefixedRateSettingText(const CMpRecordReader& record, int at);
+
 // Fields of one table slot that the record holds whole; an offset of -1
 // (the layout has no such field) reads 0.
 struct RfcSlotReader {

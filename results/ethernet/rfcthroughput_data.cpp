@@ -78,41 +78,7 @@ const EntryLayout& EntryOf(EntryKind kind) {
     return kEntries[int(kind)];
 }
 
-CString Fmt(const char16_t* format, double value) {
-    CString text;
-    text.Format(format, value);
-    return text;
-}
-CString FmtU(const char16_t* format, unsigned long value) {
-    CString text;
-    text.Format(format, value);
-    return text;
-}
 // ---- Set-up ----------------------------------------------------------------
-
-// A rate setting; S1 writes absolute rates with one decimal and the
-// user-defined percentage as whole percent.
-CString RateSetting(const CMpRecordReader& r, int at, bool oneDecimal, bool wholePercent) {
-    if (at < 0 || !r.Has(size_t(at), kRfcRateSettingSize)) return CString();
-    const BYTE mode = r.GetByte(size_t(at));
-    if (mode == 1 && oneDecimal)
-        return Fmt(u"%.1f Mbit/s", double(float(r.GetDword(size_t(at) + 1)) / 1000.0f));
-    if (mode == 0 && wholePercent) return FmtU(u"%lu %%", r.GetWord(size_t(at) + 5) / 100u);
-    return RfcRateSettingText(r, size_t(at));
-}
-
-// The prefixed rate setting of S7: u8 mode, u8 prefix, u32 rate, u16 percentage.
-CString PrefixedRateSetting(const CMpRecordReader& r, int at) {
-    if (!r.Has(size_t(at), 8)) return CString();
-    switch (r.GetByte(size_t(at))) {
-    case 1:
-        return FormatPrefixedValue(r.GetByte(size_t(at) + 1), r.GetDword(size_t(at) + 2), 1000, FALSE);
-    case 0:
-        return RfcPercentText(r.GetWord(size_t(at) + 6)) + u" %";
-    default:
-        return RfcUnknownValueText();
-    }
-}
 
 CString Enumerated(const CMpRecordReader& r, int at, CString (*text)(int)) {
     const auto v = RfcByte(r, at);
@@ -151,18 +117,20 @@ EthRows SetupRows(const CMpRecordReader& r, const TypeLayout& t) {
     rows.push_back(
         EthValueRow(u"Duration [mm:ss]", RfcMinutesSecondsText(r, at + kSecondsAt, at + kMinutesAt)));
     const bool s1 = s.kind == SetupKind::S1;
-    rows.push_back(EthValueRow(u"Result accuracy:", s.kind == SetupKind::S7
-                                                        ? PrefixedRateSetting(r, at + kAccuracyAt)
-                                                        : RateSetting(r, at + kAccuracyAt, s1, false)));
+    rows.push_back(
+        EthValueRow(u"Result accuracy:", s.kind == SetupKind::S7
+                                             ? RfcPrefixedRateSettingText(r, at + kAccuracyAt)
+                                             : RfcStyledRateSettingText(r, at + kAccuracyAt, s1, false)));
     if (s.maxRateMode >= 0) {
         const auto mode = RfcByte(r, field(s.maxRateMode));
         rows.push_back(EthValueRow(u"Max. data rate:", mode ? RfcRateSourceText(*mode) : CString()));
         if (mode == 1)
-            rows.push_back(
-                EthValueRow(u"User def. max. data rate:", RateSetting(r, field(s.userMaxRate), s1, s1)));
+            rows.push_back(EthValueRow(u"User def. max. data rate:",
+                                       RfcStyledRateSettingText(r, field(s.userMaxRate), s1, s1)));
     }
     if (s.testRate >= 0)
-        rows.push_back(EthValueRow(u"Test data rate:", RateSetting(r, field(s.testRate), false, false)));
+        rows.push_back(
+            EthValueRow(u"Test data rate:", RfcStyledRateSettingText(r, field(s.testRate), false, false)));
     if (s.method >= 0)
         rows.push_back(EthValueRow(u"Test method:", Enumerated(r, field(s.method), MethodText)));
     if (s.procedure >= 0)
@@ -241,7 +209,7 @@ BYTE KnownVerdict(EntryKind k, BYTE v) {
 }
 
 CString FrameSize(WORD v) {
-    return FmtU(u"%lu", v);
+    return RfcCountText(v, false);
 }
 CString UnitPrefix(const Table& t) {
     return t.firstPrefix ? PrefixText(*t.firstPrefix) : CString();
