@@ -101,10 +101,8 @@ void SetRfcResultColumns(CSpreadSheet& grid, int fixedRows, const std::vector<in
 
 void SetRfcHeaderRow(CSpreadSheet& grid, int row, std::initializer_list<const char16_t*> texts) {
     int column = 0;
-    for (const char16_t* text : texts) {
-        if (text) grid.SetItemText(row, column, text);
-        ++column;
-    }
+    for (const char16_t* text : texts)
+        grid.SetItemText(row, column++, text ? text : u"");
 }
 
 CString RfcDirectionCaption(const CMpRecordReader& record, const CString& title) {

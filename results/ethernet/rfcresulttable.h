@@ -69,7 +69,7 @@ void SetRfcVerdictCell(CSpreadSheet& grid, int row, int column, const RfcVerdict
 
 // Fixed rows, the column count and the widths of a result table.
 void SetRfcResultColumns(CSpreadSheet& grid, int fixedRows, const std::vector<int>& widths);
-// Header texts of one row from column 0; a null text leaves its cell empty.
+// Header texts of one row from column 0; a null text empties its cell.
 void SetRfcHeaderRow(CSpreadSheet& grid, int row, std::initializer_list<const char16_t*> texts);
 
 // The caption of a two-port record's CSV: the direction text, a blank and
