@@ -8,10 +8,15 @@
 #include "rfcthroughput_data.h"
 #include "rfcbargraphpage.h"
 
+#include "testkit/testkit.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace rfcthroughput_test {
 
+namespace fs = std::filesystem;
 using namespace ethtest;
 using viewerhost::CsvLines;
 using viewerhost::CsvSection;
@@ -379,6 +384,34 @@ TEST_P(Throughput, FlaggedRecordShowsDefaults) {
     EXPECT_EQ(page->m_graph.m_fYMax, 15.0f);
     EXPECT_EQ(page->m_graph.m_aBars.GetSize(), 0);
     EXPECT_EQ(ExportCsv().find(u"Throughput"), std::u16string::npos);
+}
+
+// The page rendered: a green and a red bar, and the orange threshold line
+// above the red one.
+TEST_P(Throughput, RenderedBarsAndThresholdLine) {
+    Bytes b = ZeroBody(402);
+    b[0] = 1, b[1] = 2;
+    SetSlot(b, 28, 6, 64, {{26, 60000}, {42, 30000}});
+    b[28 + 41] = 2;
+    SetSlot(b, 74, 6, 128, {{26, 40000}, {42, 80000}});
+    b[74 + 41] = 1;
+    CRfc2544Throughput* page = Show(402, b);
+    ASSERT_TRUE(page);
+    const fs::path png = fs::temp_directory_path() / "rfc-throughput.png";
+    ASSERT_TRUE(qx::testkit::RenderToPng(page->GetSafeHwnd(), png.string()));
+    EXPECT_GT(fs::file_size(png), 0u);
+    fs::remove(png);
+    const CBarGraph& g = page->m_graph;
+    ASSERT_EQ(g.m_fYMax, 80.0f);
+    const HWND hwnd = g.GetSafeHwnd();
+    const auto x = [&](double slots) { return g.m_nPlotLeft + int(slots * double(g.m_fSlotWidth)); };
+    const auto y = [&](double value) { return g.m_nPlotHeight - int(value * g.m_dYScale); };
+    EXPECT_EQ(qx::testkit::PixelAt(hwnd, x(0.5), y(30)), RGB(61, 156, 76));
+    EXPECT_EQ(qx::testkit::PixelAt(hwnd, x(1.5), y(20)), RGB(201, 0, 49));
+    bool orange = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        orange = orange || qx::testkit::PixelAt(hwnd, x(1.1), y(80) + dy) == RGB(253, 117, 17);
+    EXPECT_TRUE(orange);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, Throughput, ::testing::Values(5, 6));
