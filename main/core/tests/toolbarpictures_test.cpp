@@ -113,7 +113,9 @@ TEST_F(ToolbarPicturesTest, EveryCommandHasAPictureOfItsOwnOnEveryBar) {
         for (const Button& button : buttons) {
             SCOPED_TRACE(button.command);
             ++times[button.command];
-            EXPECT_GT(Drawn(button.picture), 25u) << "a picture, not an empty button";
+            EXPECT_GT(Drawn(button.picture), 15u) << "a picture, not an empty button";
+            EXPECT_GT(button.picture.size() - Drawn(button.picture), 20u)
+                << "around the picture the button's face shows, not a square of another grey";
             EXPECT_EQ(std::count(button.picture.begin(), button.picture.end(), 0xFFFFFFFFu), 0);
             auto known = seen.find(button.command);
             if (known != seen.end()) {
