@@ -39,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -107,6 +108,11 @@ int main(int argc, char** argv) {
         return Usage();
     const int displayWidth = display == "text" ? 97 : display == "led" ? 128 : 320;
     const int displayHeight = display == "text" ? 32 : display == "led" ? 64 : 240;
+    // A trace that cannot be read is told at once, not once the PC answered.
+    if (!replay.empty() && !std::ifstream(replay)) {
+        fprintf(stderr, "testersim: cannot open %s\n", replay.c_str());
+        return 1;
+    }
     std::vector<testersim::Bytes> configRecords;
     if (!configFile.empty()) {
         std::string error;

@@ -136,14 +136,30 @@ TEST_F(SimProgramTest, ScriptConnectAndAnsweringModeWaitForALatePc) {
     }
 }
 
-TEST_F(SimProgramTest, GivingUpSaysHowLongTheLinkWasOffered) {
+TEST_F(SimProgramTest, WithoutAPcTheReplayEndsAndSaysWhy) {
     const std::string path = LogFolder() + "/unread.qtf";
     ASSERT_TRUE(WriteTrace(path, {{STRACE_DCH_TN, {1}}}));
-    const auto started = std::chrono::steady_clock::now();
-    StartSim({"--replay", path, "--wait", "2"});
-    EXPECT_EQ(sim.Wait(10000), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    EXPECT_NE(sim.Rest(1000).find("the PC did not answer; the link was offered for 2."), std::string::npos);
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--replay", path, "--wait", "2"}, "the PC did not answer; the link was offered for 2."},
+        // Told before the link is offered, which would last until stopped.
+        {{"--replay", path + ".missing"}, "cannot open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(sim.Start([&] {
+            std::vector<std::string> args = {std::string(QX_TEST_BIN_DIR) + "/testersim"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            return args;
+        }()));
+        EXPECT_EQ(sim.Wait(10000), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_NE(sim.Rest(1000).find(c.says), std::string::npos);
+        sim.Stop();
+    }
 }
 
 } // namespace
