@@ -227,14 +227,14 @@ bool TesterSim::Connect(int timeoutMs) {
 
 bool TesterSim::OfferLink(int waitMs, const std::function<bool()>& stopped) {
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(waitMs);
-    for (;;) {
+    for (bool first = true;; first = false) {
         {
             std::lock_guard<std::mutex> g(m_);
             if (link_.State() == LinkState::Up) return true;
             // A new cycle once the last one gave up; a set-up at a new rate
             // that is due comes first.
             if (link_.State() == LinkState::Down && !reconnectDue_) {
-                DropUnreadLocked();
+                if (!first) DropUnreadLocked();
                 link_.Connect();
             }
         }
@@ -257,8 +257,9 @@ std::string NoAnswerText(Clock::duration offered) {
 }
 
 void TesterSim::DropUnreadLocked() {
-    // Nobody read the earlier offers: on a pseudo-terminal they would pile
-    // up until writes block, so they go before the next one.
+    // A whole cycle went unanswered, so nobody reads the port: on a
+    // pseudo-terminal the offers would pile up until writes block, so what
+    // is unread goes before the next one.
     if (isPty_ && fd_ >= 0) tcflush(fd_, TCOFLUSH);
 }
 
