@@ -174,13 +174,14 @@ int main(int argc, char** argv) {
     signal(SIGTERM, OnSignal);
     const int waitMs = int(waitSeconds * 1000);
     const auto stopped = [] { return g_stop != 0; };
-    // Offers the link until the PC answers; false, with the time it was
-    // offered, when it did not.
+    // Offers the link until the PC answers; false when it did not, told with
+    // the time it was offered unless the simulator was stopped.
     const auto offer = [&] {
         const testersim::Clock::time_point started = testersim::Clock::now();
         if (sim.OfferLink(waitMs, stopped)) return true;
-        fprintf(stderr, "testersim: %s\n",
-                testersim::NoAnswerText(testersim::Clock::now() - started).c_str());
+        if (!g_stop)
+            fprintf(stderr, "testersim: %s\n",
+                    testersim::NoAnswerText(testersim::Clock::now() - started).c_str());
         return false;
     };
 
