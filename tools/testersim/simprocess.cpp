@@ -113,8 +113,16 @@ int SimProcess::Stop() {
     int status = -1;
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
-        status = Reap(true);
-        if (status == -2) status = -1;
+        // A simulator that does not end within a few seconds is killed, so
+        // that a test fails rather than waits for ever.
+        const Steady::time_point until = Steady::now() + std::chrono::seconds(5);
+        while ((status = Reap(false)) == -2 && MsLeft(until) > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (status == -2) {
+            kill(pid_, SIGKILL);
+            Reap(true);
+            status = -1;
+        }
         pid_ = -1;
     }
     if (out_ >= 0) close(out_);

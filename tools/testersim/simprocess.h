@@ -32,7 +32,8 @@ public:
     // Its exit status once it ended on its own; -1 when it did not within
     // the time (it is then stopped).
     int Wait(int timeoutMs);
-    // Ends it as Ctrl+C would; its exit status, -1 if none.
+    // Ends it as Ctrl+C would; its exit status, -1 if none (it is killed
+    // when it has not ended 5 s later).
     int Stop();
 
 private:
