@@ -335,19 +335,12 @@ void PaintLevel(HDC dc, int left, const LevelPicture& p) {
     }
 }
 
-// Paints the command's picture at left; false for a command without one.
-bool PaintPicture(HDC dc, int left, UINT command) {
+// Paints the command's picture at left (nothing for a command without one).
+void PaintPicture(HDC dc, int left, UINT command) {
     for (const Picture& p : kPictures)
-        if (p.command == command) {
-            PaintRows(dc, left, 0, p.rows, kHeight);
-            return true;
-        }
+        if (p.command == command) return PaintRows(dc, left, 0, p.rows, kHeight);
     for (const LevelPicture& p : kLevels)
-        if (p.command == command) {
-            PaintLevel(dc, left, p);
-            return true;
-        }
-    return false;
+        if (p.command == command) return PaintLevel(dc, left, p);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // command, drawn by code. Every tool bar that holds a command shows the same
 // picture for it.
 //
-//   const WORD kButtons[] = {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_FILE_PRINT};
-//   const qx::ImageResource kImage = ToolbarPictures<kButtons>();
+//   constexpr WORD kButtons[] = {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_FILE_PRINT};
+//   constexpr qx::ImageResource kImage = ToolbarPictures<kButtons>();
 //   QX_TOOLBAR(IDR_..., 16, 15, kButtons);
 //   QX_BITMAP(IDR_..., kImage);
 #pragma once
