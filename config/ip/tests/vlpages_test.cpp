@@ -455,13 +455,142 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
         Show(c.subId, c.payload, c.more);
         const Bytes block = PageBlock();
         c.act(*this);
-        if (!c.shown.empty()) EXPECT_EQ(Shown(), c.shown);
+        if (!c.shown.empty()) {
+            EXPECT_EQ(Shown(), c.shown);
+        }
         Bytes expected = block;
         for (const auto& [offset, bytes] : c.patches)
             expected = Patched(expected, offset, bytes);
         Save();
         EXPECT_EQ(Saved(c.subId), expected);
     }
+}
+
+TEST_F(VlPages, LengthRulesCutWithTheirOwnBox) {
+    const std::string acs60(60, 'a'), url79(79, 'u'), name30 = "abcdefghijklmnopqrstuvwxyz0123";
+    const struct {
+        const char* name;
+        WORD subId;
+        Bytes payload;
+        int row;
+        std::string typed;
+        const char16_t* message; // null: no box
+        bool noted;              // "Please note" rather than the editor's box
+        std::vector<std::pair<size_t, Bytes>> patches;
+    } cases[] = {
+        {"AFTR address",
+         0x14,
+         Join({Padded("", 80, 'Q'), {0}}),
+         1,
+         std::string(100, 'a'),
+         u"Only the first 79 characters are used.",
+         false,
+         {{7, Join({Padded("", 79, 'a'), {0}})}}},
+        {"ACS address",
+         0x16,
+         Join({{0, 0}, Padded("", 50, 'Q')}),
+         3,
+         acs60,
+         u"Only the first 49 characters are used.",
+         false,
+         {{9, Join({Padded("", 49, 'a'), {0}})}}},
+        {"shorter ACS keeps the old tail",
+         0x19,
+         Join({{0, 0}, Padded("abcdefgh", 50, 0), Padded("", 80, 0)}),
+         3,
+         "xy",
+         nullptr,
+         false,
+         {{9, Ascii(std::string("xy\0d", 4))}}},
+        {"URL of exactly 79",
+         0x19,
+         Join({{0, 0}, Padded("", 50, 0), Padded("", 80, 'Q')}),
+         4,
+         url79,
+         nullptr,
+         false,
+         {{59, Join({Ascii(url79), {0}})}}},
+        {"24-character name",
+         0x11,
+         Padded("", 24, ' '),
+         1,
+         name30,
+         u"Only the first 24 characters are used.",
+         true,
+         {{7, Ascii(name30.substr(0, 24))}}},
+        {"15-character name",
+         0x0F,
+         Padded("", 15, ' '),
+         1,
+         name30.substr(0, 16),
+         u"Only the first 15 characters are used.",
+         false,
+         {{7, Ascii(name30.substr(0, 15))}}},
+        {"DHCP option text",
+         0x0A,
+         Join({{0}, Padded("", 40, 'Q'), {0}, Zeros(32)}),
+         2,
+         std::string(45, 'o'),
+         u"Only the first 39 characters are used.",
+         false,
+         {{8, Join({Padded("", 39, 'o'), {0}})}}},
+        {"DHCP domain",
+         0x0D,
+         Join({Zeros(8), Padded("", 50, 'Q'), Le32(3600)}),
+         3,
+         std::string(60, 'd'),
+         u"Only the first 49 characters are used.",
+         false,
+         {{15, Join({Padded("", 49, 'd'), {0}})}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(c.subId, c.payload);
+        Bytes expected = PageBlock();
+        tk::MessageBoxSeen seen;
+        if (c.message) AnswerBox(IDOK, &seen);
+        Type(c.row, std::u16string(c.typed.begin(), c.typed.end()));
+        EXPECT_EQ(seen.seen, c.message != nullptr);
+        if (c.message) {
+            EXPECT_EQ(seen.text, c.message);
+            EXPECT_EQ(seen.caption == u"Please note", c.noted);
+            EXPECT_TRUE(seen.style & MB_ICONEXCLAMATION);
+        }
+        for (const auto& [offset, bytes] : c.patches)
+            expected = Patched(expected, offset, bytes);
+        EXPECT_EQ(PageBlock(), expected);
+        Save();
+        EXPECT_EQ(Saved(c.subId), expected);
+    }
+}
+
+// A page that found other blocks keeps no pointer into them: Discard and a
+// stored comment copy or move the whole body under it, and its next save
+// and fill look again.
+TEST_F(VlPages, LookupPagesOutliveDiscardAndAStoredComment) {
+    const auto profiles = [](HcfgConfigBuilder& b) {
+        b.Block(0x13F, Join({Zeros(159), Padded("first", 24, 0)}), 0);
+        b.Block(0x13F, Join({Zeros(159), Padded("second", 24, 0)}), 1);
+    };
+    Show(0x1D, {0, 0}, profiles);
+    EXPECT_EQ(Value(2), u"first");
+    ASSERT_TRUE(Choose(2, u"second"));
+    EXPECT_EQ(PageBlock()[8], 1);
+
+    Discard();
+    ASSERT_EQ(tree.m_pCurPage, page);
+    EXPECT_EQ(PageBlock()[8], 0);
+    page->Transfer(FALSE);
+    EXPECT_EQ(Value(2), u"first");
+
+    auto* root = dynamic_cast<CHcfgConfigNode*>(tree.NodeOf(tree.GetRootItem()));
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->m_WorkConfig.SetText("a comment long enough to move every record of the body"));
+    root->RepointBlockNodes();
+    ASSERT_TRUE(Choose(2, u"second"));
+    ASSERT_TRUE(Choose(1, u"Yes"));
+    Save();
+    EXPECT_EQ(Saved(0x1D), Block(0x1D, {1, 1}));
 }
 
 } // namespace vlpages_test
