@@ -56,19 +56,7 @@ CVLProtocol::CVLProtocol(CWnd* pParent) : CHcfgRowTablePage(pParent, kProtocolRo
 CVLAtm::CVLAtm(CWnd* pParent) : CHcfgRowTablePage(pParent, kAtmRows, kAtmLimits) {}
 CVLVLAN::CVLVLAN(CWnd* pParent) : CHcfgRowTablePage(pParent, kVlanRows, kVlanLimits) {}
 
-CVLVLAN02::CVLVLAN02(CWnd* pParent) : CHcfgGridBasicDialog(pParent) {}
-
-void CVLVLAN02::Transfer(BOOL bSave) {
-    CHcfgGridBasicDialog::Transfer(bSave);
-    if (bSave)
-        SaveGrid();
-    else
-        FillGrid();
-}
-
-void CVLVLAN02::InitGrid() {
-    InitStandardGrid();
-}
+CVLVLAN02::CVLVLAN02(CWnd* pParent) : CHcfgFillSavePage(pParent) {}
 
 // The frame's rows read the record and bytes behind it: they get a copy of
 // what the block holds there (zeroes past its end), and only the record's

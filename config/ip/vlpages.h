@@ -45,18 +45,12 @@ HCFG_VL_TABLE_PAGE(CVLDataLog)
 // The two-VLAN record at block offset 7 through the frame's VLAN rows. An ID
 // or priority edit is only limited; any other edit saves and refills, so a
 // new mode shows its VLANs' rows.
-class CVLVLAN02 : public CHcfgGridBasicDialog {
+class CVLVLAN02 : public CHcfgFillSavePage {
 public:
     explicit CVLVLAN02(CWnd* pParent);
-    void Transfer(BOOL bSave) override;
-    void InitGrid() override;
     void OnEndEditCell(int nRow, int nCol) override;
-    void FillGrid();
-    void SaveGrid();
-
-protected:
-    void OnOK() override {}
-    void OnCancel() override {}
+    void FillGrid() override;
+    void SaveGrid() override;
 };
 
 // The DHCP server range: an end below the start becomes the start, then the

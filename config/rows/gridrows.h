@@ -61,6 +61,9 @@ std::string HcfgToAnsi(const CString& text, int maxChars);
 // At most n bytes up to the first NUL, from the ANSI code page.
 CString HcfgFromAnsi(const BYTE* pBytes, int n);
 
+// The value of a hexadecimal digit; -1 for any other character.
+int HcfgHexDigit(WCHAR c);
+
 // ---- numbers -----------------------------------------------------------------------------
 
 // The leading integer of a text as _wtoi reads it: blanks, an optional sign,

@@ -8,12 +8,6 @@
 
 namespace {
 
-int HexDigit(WCHAR c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
 bool IsBlank(WCHAR c) {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
@@ -23,8 +17,8 @@ DWORD ReadHex(const CString& text) {
     while (i < text.GetLength() && IsBlank(text[i]))
         ++i;
     DWORD value = 0;
-    for (; i < text.GetLength() && HexDigit(text[i]) >= 0; ++i)
-        value = value << 4 | DWORD(HexDigit(text[i]));
+    for (; i < text.GetLength() && HcfgHexDigit(text[i]) >= 0; ++i)
+        value = value << 4 | DWORD(HcfgHexDigit(text[i]));
     return value;
 }
 

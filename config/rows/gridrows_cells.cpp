@@ -29,6 +29,13 @@ void HcfgSetField(HcfgBytes bytes, int offset, int width, DWORD value) {
         bytes.pData[offset + i] = BYTE(value >> (8 * i));
 }
 
+int HcfgHexDigit(WCHAR c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
 void HcfgSetRowCount(CGridCtrl& grid, int rows) {
     if (grid.GetRowCount() != rows) grid.SetRowCount(rows);
 }

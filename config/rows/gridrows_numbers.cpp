@@ -18,6 +18,29 @@ bool IsDigit(WCHAR c) {
     return c >= u'0' && c <= u'9';
 }
 
+// Blanks, then an optional sign: whether it was "-". Moves i past them.
+bool SkipBlanksAndSign(const CString& text, int& i) {
+    while (i < text.GetLength() && IsBlank(text[i]))
+        ++i;
+    if (i < text.GetLength() && (text[i] == u'+' || text[i] == u'-')) return text[i++] == u'-';
+    return false;
+}
+// value times a positive scale, saturating just past the 32-bit range.
+long long Saturated(long long value, long long scale) {
+    const long long limit = kHighest + 1;
+    if (value > limit / scale) return limit;
+    if (value < -limit / scale) return -limit;
+    return value * scale;
+}
+// The decimal digits from i on times unit, saturating just past the 32-bit
+// range. Moves i past them.
+long long ReadDigits(const CString& text, int& i, long long unit) {
+    long long whole = 0;
+    for (; i < text.GetLength() && IsDigit(text[i]); ++i)
+        whole = std::min(whole * 10 + (text[i] - u'0'), kHighest + 1);
+    return Saturated(whole, unit);
+}
+
 CString Formatted(LPCWSTR pszFormat, DWORD value) {
     CString text;
     text.Format(pszFormat, value);
@@ -32,14 +55,8 @@ LPCWSTR NumberFormat(LPCWSTR pszFormat, int width) {
 
 long long HcfgReadInteger(const CString& text) {
     int i = 0;
-    const int n = text.GetLength();
-    while (i < n && IsBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < n && IsDigit(text[i]); ++i)
-        value = std::min(value * 10 + (text[i] - u'0'), kHighest + 1);
+    const bool negative = SkipBlanksAndSign(text, i);
+    const long long value = ReadDigits(text, i, 1);
     return std::clamp(negative ? -value : value, kLowest, kHighest);
 }
 
@@ -71,26 +88,21 @@ void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
     const CString text = HcfgCellText(grid, row);
     // An untouched row keeps what it shows in whole units only.
     if (text == Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale))) return;
-    HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(text) * scale));
+    HcfgSetField(bytes, offset, width, DWORD(Saturated(HcfgReadInteger(text), scale)));
 }
 
 long long HcfgReadScaledDecimal(const CString& text, int scale, bool bComma) {
     int i = 0;
-    const int n = text.GetLength();
-    while (i < n && IsBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    const long long limit = kHighest + 1;
-    long long whole = 0;
-    for (; i < n && IsDigit(text[i]); ++i)
-        whole = std::min(whole * 10 + (text[i] - u'0'), limit);
-    long long value = std::min(whole * std::max(scale, 1), limit);
-    if (i < n && (text[i] == u'.' || (bComma && text[i] == u','))) {
+    const bool negative = SkipBlanksAndSign(text, i);
+    const int unit = std::max(scale, 1);
+    long long value = ReadDigits(text, i, unit);
+    if (i < text.GetLength() && (text[i] == u'.' || (bComma && text[i] == u','))) {
         ++i;
         // Digits down to the scale's resolution count; further ones are cut.
-        for (long long unit = std::max(scale, 1) / 10; i < n && IsDigit(text[i]); ++i, unit /= 10)
-            value = std::min(value + (text[i] - u'0') * unit, limit);
+        for (int place = unit / 10; place > 0 && i < text.GetLength() && IsDigit(text[i]); place /= 10, ++i)
+            value = std::min(value + (text[i] - u'0') * place, kHighest + 1);
+        while (i < text.GetLength() && IsDigit(text[i]))
+            ++i;
     }
     return std::clamp(negative ? -value : value, kLowest, kHighest);
 }

@@ -1,24 +1,18 @@
 #include "passwordscramble.h"
 
+#include "gridrows.h"
 #include "hcfgeditorsettings.h"
 
 #include <optional>
 
 namespace {
 
-int HexDigit(WCHAR c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 // Exactly 2 * N hexadecimal digits as N bytes.
 template <size_t N> std::optional<std::array<BYTE, N>> HexBytes(const CString& text) {
     if (text.GetLength() != int(2 * N)) return std::nullopt;
     std::array<BYTE, N> out{};
     for (size_t i = 0; i < N; ++i) {
-        const int high = HexDigit(text[int(2 * i)]), low = HexDigit(text[int(2 * i + 1)]);
+        const int high = HcfgHexDigit(text[int(2 * i)]), low = HcfgHexDigit(text[int(2 * i + 1)]);
         if (high < 0 || low < 0) return std::nullopt;
         out[i] = BYTE(high << 4 | low);
     }

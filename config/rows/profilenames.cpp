@@ -26,19 +26,7 @@ void HcfgSaveOneNumberU8(CGridCtrl& grid, HcfgBytes block) {
 }
 
 CHcfgProfileNamePage::CHcfgProfileNamePage(CWnd* pParent, int width, bool bNoted)
-    : CHcfgGridBasicDialog(pParent), m_nWidth(width), m_bNoted(bNoted) {}
-
-void CHcfgProfileNamePage::Transfer(BOOL bSave) {
-    CHcfgGridBasicDialog::Transfer(bSave);
-    if (bSave)
-        SaveGrid();
-    else
-        FillGrid();
-}
-
-void CHcfgProfileNamePage::InitGrid() {
-    InitStandardGrid();
-}
+    : CHcfgFillSavePage(pParent), m_nWidth(width), m_bNoted(bNoted) {}
 
 void CHcfgProfileNamePage::FillGrid() {
     HcfgFillProfileName(m_Grid, HcfgBlockBytes(m_pBlock), m_nWidth);

@@ -7,6 +7,7 @@
 // kinds with the same layout derive from them.
 #pragma once
 
+#include "fillsavepage.h"
 #include "gridrows.h"
 
 // The grid of a profile-name page: the header and row 1.
@@ -20,19 +21,15 @@ void HcfgSaveProfileName(CGridCtrl& grid, HcfgBytes block, int width);
 void HcfgSaveOneNumberU16(CGridCtrl& grid, HcfgBytes block);
 void HcfgSaveOneNumberU8(CGridCtrl& grid, HcfgBytes block);
 
-class CHcfgProfileNamePage : public CHcfgGridBasicDialog {
+class CHcfgProfileNamePage : public CHcfgFillSavePage {
 public:
-    void Transfer(BOOL bSave) override;
-    void InitGrid() override;
     // The length rule on row 1, whichever cell was edited, then SaveGrid.
     void OnEndEditCell(int nRow, int nCol) override;
-    void FillGrid();
-    void SaveGrid();
+    void FillGrid() override;
+    void SaveGrid() override;
 
 protected:
     CHcfgProfileNamePage(CWnd* pParent, int width, bool bNoted);
-    void OnOK() override {}
-    void OnCancel() override {}
 
     int m_nWidth;
     bool m_bNoted;

@@ -142,22 +142,10 @@ void HcfgFillGrid(const HcfgRowContext& ctx, std::span<const HcfgRow> rows) {
 
 CHcfgRowTablePage::CHcfgRowTablePage(CWnd* pParent, std::span<const HcfgRow> rows,
                                      std::span<const HcfgLimit> limits, std::span<const HcfgLength> lengths)
-    : CHcfgGridBasicDialog(pParent), m_Rows(rows), m_Limits(limits), m_Lengths(lengths) {}
+    : CHcfgFillSavePage(pParent), m_Rows(rows), m_Limits(limits), m_Lengths(lengths) {}
 
 HcfgRowContext CHcfgRowTablePage::Context() {
     return {m_Grid, HcfgBlockBytes(m_pBlock), m_pConfig, CString()};
-}
-
-void CHcfgRowTablePage::Transfer(BOOL bSave) {
-    CHcfgGridBasicDialog::Transfer(bSave);
-    if (bSave)
-        SaveGrid();
-    else
-        FillGrid();
-}
-
-void CHcfgRowTablePage::InitGrid() {
-    InitStandardGrid();
 }
 
 void CHcfgRowTablePage::FillGrid() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "blocklookups.h"
+#include "fillsavepage.h"
 #include "gridrows.h"
 
 enum class HcfgRowKind {
@@ -91,24 +92,20 @@ struct HcfgLength {
     bool bNoted = false;
 };
 
-class CHcfgRowTablePage : public CHcfgGridBasicDialog {
+class CHcfgRowTablePage : public CHcfgFillSavePage {
 public:
     CHcfgRowTablePage(CWnd* pParent, std::span<const HcfgRow> rows, std::span<const HcfgLimit> limits = {},
                       std::span<const HcfgLength> lengths = {});
 
-    void Transfer(BOOL bSave) override;
-    void InitGrid() override;
     // The limits, then the lengths, each on its rows whichever cell was
     // edited, then SaveGrid.
     void OnEndEditCell(int nRow, int nCol) override;
-    void FillGrid();
-    void SaveGrid();
+    void FillGrid() override;
+    void SaveGrid() override;
 
 protected:
     HcfgRowContext Context();
     void ApplyLengths();
-    void OnOK() override {}
-    void OnCancel() override {}
 
     std::span<const HcfgRow> m_Rows;
     std::span<const HcfgLimit> m_Limits;

@@ -37,7 +37,7 @@ HcfgBytes WholeRecord(const tagBGP_CFG_TYPE* pRecord) {
 
 } // namespace
 
-CVLBgp01::CVLBgp01(CWnd* pParent) : CHcfgGridBasicDialog(pParent) {}
+CVLBgp01::CVLBgp01(CWnd* pParent) : CHcfgFillSavePage(pParent) {}
 
 void CVLBgp01::FillBgpRows(HcfgBytes record, LPCWSTR pszPrefix, int* pRow, CGridCtrl* pGrid) {
     HcfgFillRows({*pGrid, record, nullptr, pszPrefix ? pszPrefix : u""}, kBgpRows, pRow);
@@ -58,18 +58,6 @@ void CVLBgp01::ReadBgpRows(tagBGP_CFG_TYPE* pRecord, int* pRow, CGridCtrl* pGrid
 void CVLBgp01::LimitBgpRow(int* pRow, int*, CGridCtrl* pGrid) {
     for (const HcfgLimit& limit : kBgpLimits)
         if (HcfgLimitApplies(*pGrid, *pRow, limit)) HcfgApplyLimit(*pGrid, *pRow, limit);
-}
-
-void CVLBgp01::Transfer(BOOL bSave) {
-    CHcfgGridBasicDialog::Transfer(bSave);
-    if (bSave)
-        SaveGrid();
-    else
-        FillGrid();
-}
-
-void CVLBgp01::InitGrid() {
-    InitStandardGrid();
 }
 
 // The record starts at block offset 7.

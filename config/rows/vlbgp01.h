@@ -3,6 +3,7 @@
 // record in their own blocks call them on their own grid without a page.
 #pragma once
 
+#include "fillsavepage.h"
 #include "gridrows.h"
 
 #pragma pack(push, 1)
@@ -19,7 +20,7 @@ struct tagBGP_CFG_TYPE {
 #pragma pack(pop)
 static_assert(sizeof(tagBGP_CFG_TYPE) == 33);
 
-class CVLBgp01 : public CHcfgGridBasicDialog {
+class CVLBgp01 : public CHcfgFillSavePage {
 public:
     explicit CVLBgp01(CWnd* pParent);
 
@@ -35,13 +36,7 @@ public:
     // (the AS numbers 1 to 65534, TTL 1 to 255, connect timeout 1 to 300 s).
     static void LimitBgpRow(int* pRow, int* pCol, CGridCtrl* pGrid);
 
-    void Transfer(BOOL bSave) override;
-    void InitGrid() override;
     void OnEndEditCell(int nRow, int nCol) override;
-    void FillGrid();
-    void SaveGrid();
-
-protected:
-    void OnOK() override {}
-    void OnCancel() override {}
+    void FillGrid() override;
+    void SaveGrid() override;
 };

@@ -41,6 +41,17 @@
 #include <string>
 #include <vector>
 
+// Writes an editor setting (a string value of the editor's key).
+inline void HcfgWriteEditorSetting(const char16_t* name, const std::u16string& value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kHcfgEditorSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                  DWORD((value.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(key);
+}
+
 struct HcfgPageFixture : ::testing::Test {
     using Bytes = std::vector<BYTE>;
 
@@ -108,15 +119,7 @@ struct HcfgPageFixture : ::testing::Test {
         }
         return {};
     }
-    void Setting(const char16_t* name, const std::u16string& value) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kHcfgEditorSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                 nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                      DWORD((value.size() + 1) * sizeof(char16_t)));
-        RegCloseKey(key);
-    }
+    void Setting(const char16_t* name, const std::u16string& value) { HcfgWriteEditorSetting(name, value); }
 
     // ---- the tree and the page -----------------------------------------------------------
 

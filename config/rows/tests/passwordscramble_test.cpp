@@ -3,6 +3,7 @@
 // password rows.
 #include "gridcelltypes.h"
 #include "gridrows.h"
+#include "hcfg_page_fixture.h"
 #include "hcfgeditorsettings.h"
 #include "passwordscramble.h"
 
@@ -37,15 +38,7 @@ struct ScrambleFixture : ::testing::Test {
         fs::remove_all(registryDir, ec);
         qx::ResetRegistryStoreForTests();
     }
-    void Set(const char16_t* name, const std::u16string& value) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kHcfgEditorSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                 nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                      DWORD((value.size() + 1) * sizeof(char16_t)));
-        RegCloseKey(key);
-    }
+    void Set(const char16_t* name, const std::u16string& value) { HcfgWriteEditorSetting(name, value); }
     static Bytes Scrambled(const char* clear, int n) {
         Bytes field(size_t(n), 0);
         for (int i = 0; clear[i] && i < n; ++i)
