@@ -1,5 +1,7 @@
 #include "rowtable.h"
 
+#include "configarray.h"
+
 #include <algorithm>
 
 bool HcfgRowShown(HcfgBytes bytes, const HcfgRow& row) {
@@ -17,9 +19,13 @@ int HcfgShownRows(HcfgBytes bytes, std::span<const HcfgRow> rows) {
 
 namespace {
 
-DWORD Offered(HcfgBytes bytes, const HcfgRow& desc) {
-    if (desc.nGateOffset < 0) return kHcfgAllOffered;
-    return HcfgGetField(bytes, desc.nGateOffset, 1);
+DWORD Offered(const HcfgRowContext& ctx, const HcfgRow& desc) {
+    if (desc.nGateFeature >= 0)
+        return ctx.pFlags && desc.nGateFeature < CONFIG_FEATURE_COUNT && (*ctx.pFlags)[desc.nGateFeature]
+                   ? kHcfgAllOffered
+                   : 0;
+    if (desc.nGateOffset >= 0) return HcfgGetField(ctx.bytes, desc.nGateOffset, 1);
+    return kHcfgAllOffered;
 }
 
 std::optional<std::vector<CString>> Lookup(const HcfgRowContext& ctx, const HcfgRow& desc) {
@@ -47,7 +53,7 @@ void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     switch (desc.kind) {
     case HcfgRowKind::Choice:
         return HcfgFillChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.options,
-                                 Offered(bytes, desc));
+                                 Offered(ctx, desc));
     case HcfgRowKind::Number:
         return HcfgFillNumberRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszFormat);
     case HcfgRowKind::Scaled:
@@ -145,7 +151,7 @@ CHcfgRowTablePage::CHcfgRowTablePage(CWnd* pParent, std::span<const HcfgRow> row
     : CHcfgFillSavePage(pParent), m_Rows(rows), m_Limits(limits), m_Lengths(lengths) {}
 
 HcfgRowContext CHcfgRowTablePage::Context() {
-    return {m_Grid, HcfgBlockBytes(m_pBlock), m_pConfig, CString()};
+    return {m_Grid, HcfgBlockBytes(m_pBlock), m_pConfig, CString(), m_pFlags};
 }
 
 void CHcfgRowTablePage::FillGrid() {

@@ -14,8 +14,11 @@
 #include "fillsavepage.h"
 #include "gridrows.h"
 
+struct CONFIG_FEATURE_FLAGS;
+
 enum class HcfgRowKind {
-    Choice,    // options; nGateOffset: the byte whose bits offer gated entries
+    Choice,    // options; gated entries offered by the bits of the byte at nGateOffset,
+               // or all of them while feature nGateFeature is offered
     Number,    // pszFormat (default "%d" or "%lu"); nReadLast, nStoredBits
     Scaled,    // pszFormat, nScale
     Decimal,   // pszFormat, nScale, bComma
@@ -49,6 +52,7 @@ struct HcfgRow {
     int nWidth = 1;
     std::span<const HcfgOption> options = {};
     int nGateOffset = -1;
+    int nGateFeature = -1;
     const char16_t* pszFormat = nullptr;
     int nScale = 1;
     bool bComma = false;
@@ -70,7 +74,8 @@ struct HcfgRowContext {
     CGridCtrl& grid;
     HcfgBytes bytes;
     const CHxcfgConfigWrap* pConfig = nullptr;
-    CString prefix; // put in front of every label
+    CString prefix;                               // put in front of every label
+    const CONFIG_FEATURE_FLAGS* pFlags = nullptr; // none: no feature offered
 };
 
 bool HcfgRowShown(HcfgBytes bytes, const HcfgRow& row);
