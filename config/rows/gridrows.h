@@ -201,7 +201,8 @@ enum class HcfgText {
     BlankPadded, // shown up to a NUL, trailing white space trimmed; saved over blanks, no NUL
 };
 void HcfgFillTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind);
-// At most maxChars characters (terminated: also at most width - 1).
+// At most maxChars characters (0: no limit of its own; terminated: also at
+// most width - 1).
 void HcfgSaveTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind,
                      int maxChars);
 

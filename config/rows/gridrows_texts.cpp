@@ -38,6 +38,7 @@ void HcfgFillTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int 
 void HcfgSaveTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind,
                      int maxChars) {
     if (!bytes.Has(offset, width) || width <= 0) return;
+    if (maxChars <= 0) maxChars = width; // as many as the form holds
     BYTE* field = bytes.pData + offset;
     switch (kind) {
     case HcfgText::Terminated: {
