@@ -2,16 +2,16 @@
 // real tree and the real in-place editors, headless.
 //
 //   struct VlPages : HcfgPageFixture {};
-//   TEST_F(VlPages, ProtocolIsChosen) {
+//   TEST_F(VlPages, AddressIsTyped) {
 //       HcfgConfigBuilder b;
-//       b.SubBlock(0xf9, 0, 0x01, {0});
+//       b.SubBlock(0xf9, 0, 0x06, std::vector<BYTE>(13, 0));  // virtual line, IP
 //       WriteFile(b);                          // profile.hcf in the test's folder
-//       ASSERT_TRUE(OpenPage(0xf9, 0x01));     // tree built, the block's page shown
-//       EXPECT_EQ(Value(1), u"IP");
-//       Choose(1, u"PPTP");                    // an entry picked in the drop-down list
+//       ASSERT_TRUE(OpenPage(0xf9, 0x06));     // tree built, the block's page shown
+//       EXPECT_EQ(Value(1), u"Static IP");
+//       Choose(1, u"DHCP client");             // an entry picked in the drop-down list
 //       Type(2, u"10.0.0.1");                  // typed into the cell's editor, Enter
 //       Save();                                // the tree's Save of the file's root
-//       EXPECT_EQ(SavedBlock(0xf9, 0x01), (Bytes{...}));
+//       EXPECT_EQ(SavedBlock(0xf9, 0x06)[7], 1);
 //   }
 //
 // Each test has its own folder for files and its own registry (Setting()
@@ -19,6 +19,9 @@
 // before the step that shows them; an unanswered box fails the test.
 // Blocks are found by id: the main-table id, or a container id and the sub
 // id at offset 5 (with a profile index where several profiles exist).
+// OpenPage builds the tree on its first call; a test that writes further
+// files calls tree.Rescan() before opening their pages. Save scans the
+// folder again, so no page is shown after it.
 #pragma once
 
 #include "hcfg_config_builder.h"
