@@ -132,8 +132,13 @@ CString CMeasProtView::TabText(UINT title, const tagMpRecord* record) const {
     }
     if (title == 5867) return RfcPortText(record ? RecordByte(record, 6) : -1);
     if (title == 6911) {
-        if (!record || (record->wType & MP_TYPE_MASK) != 455 || record->wLength <= 6) return CString();
-        return MpAnsiText(reinterpret_cast<const BYTE*>(record) + 6, record->wLength - 6u);
+        // The cable's name: the 26-byte field at the start of the body.
+        if (!record || (record->wType & MP_TYPE_MASK) != 455) return CString();
+        const CMeasProtDoc* doc = GetDocument();
+        const CHmp5* c = doc ? doc->m_pContainer : nullptr;
+        size_t bodySize = 0;
+        const BYTE* body = MpRecordBody(record, c ? c->GetVersion() : 6, &bodySize);
+        return MpAnsiText(body, std::min<size_t>(bodySize, 26));
     }
     if (title == 5678) {
         const WORD type = record ? (record->wType & MP_TYPE_MASK) : 0;

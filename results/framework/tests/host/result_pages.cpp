@@ -1,14 +1,14 @@
-#include "isdn_host.h"
+#include "result_pages.h"
 
 #include "mpresource.h"
 #include "testkit/testkit.h"
 
 #include <cstring>
 
-namespace isdntest {
+namespace viewerhost {
 
 Bytes Rec(int version, WORD type, const Bytes& body) {
-    return version == 6 ? viewerhost::RecV6(type, 0, body) : viewerhost::RecV5(type, body);
+    return version == 6 ? RecV6(type, 0, body) : RecV5(type, body);
 }
 
 Bytes Body(BYTE type, const Bytes& rest) {
@@ -34,9 +34,19 @@ void PutLittleD(Bytes& b, size_t at, DWORD v) {
         b.at(at + size_t(i)) = BYTE(v >> (8 * i));
 }
 
+namespace {
+
+// Four customer and four installer lines of 40 bytes each.
+Bytes AddressLines() {
+    Bytes lines(320, 0);
+    std::memcpy(lines.data(), "Customer", 8);
+    return lines;
+}
+
+} // namespace
+
 Bytes OldProtocolFile(const OldHeaderParts& parts) {
-    Bytes file(320, 0);
-    std::memcpy(file.data(), "Customer", 8);
+    Bytes file = AddressLines();
     Bytes image = {parts.format, 5, 1, 2, 26, 11, 5, 14, 30};
     auto put = [&](const Bytes& part, size_t size) {
         Bytes p = part;
@@ -58,66 +68,38 @@ Bytes OldProtocolFile(const OldHeaderParts& parts) {
     return file;
 }
 
+Bytes OldBlockProtocolFile(const std::vector<Bytes>& blocks) {
+    Bytes file = AddressLines();
+    const Bytes header = {4, 5, 1, 2};
+    file.insert(file.end(), header.begin(), header.end());
+    for (const Bytes& block : blocks)
+        file.insert(file.end(), block.begin(), block.end());
+    return file;
+}
+
+Bytes OldBlock(BYTE type, size_t size, const Bytes& rest) {
+    Bytes block = Body(type, rest);
+    block.resize(size, 0);
+    return block;
+}
+
 std::u16string CsvSection(const std::u16string& csv, const std::u16string& title) {
     const size_t at = csv.find(u"\n" + title + u";\n");
     return at == std::u16string::npos ? std::u16string() : csv.substr(at + 1);
 }
 
-void IsdnPages::SetUp() {
-    ViewerHost::SetUp();
-    StartHost();
-}
-
-CMeasProtView* IsdnPages::OpenProtocol(int version, const std::vector<Bytes>& records) {
-    return OpenFile(viewerhost::HmpFile(version, records));
-}
-
-CMeasProtView* IsdnPages::OpenFile(const Bytes& file) {
-    const std::filesystem::path path = tmp / ("p" + std::to_string(++files) + ".hmp");
-    viewerhost::WriteFile(path, file);
-    doc = OpenDocument(path);
-    view = doc ? ViewOf(doc) : nullptr;
-    return view;
-}
-
-CMDlgView* IsdnPages::SelectTab(const std::u16string& title, int nth) {
-    if (!view) return nullptr;
-    const std::vector<std::u16string> tabs = TabTexts(view);
-    for (size_t i = 0; i < tabs.size(); ++i) {
-        if (tabs[i] != title || nth-- > 0) continue;
-        view->m_wndTabs.SetCurSel(int(i));
-        NMHDR notify{view->m_wndTabs.GetSafeHwnd(), IDC_MP_TABS, UINT(TCN_SELCHANGE)};
-        view->SendMessage(WM_NOTIFY, IDC_MP_TABS, reinterpret_cast<LPARAM>(&notify));
-        qx::testkit::Pump();
-        return view->m_pPage;
+std::vector<std::u16string> CsvLines(const std::u16string& csv) {
+    std::vector<std::u16string> lines;
+    size_t start = 0;
+    while (start < csv.size()) {
+        size_t end = csv.find(u'\n', start);
+        if (end == std::u16string::npos) end = csv.size();
+        std::u16string line = csv.substr(start, end - start);
+        if (!line.empty() && line.back() == u'\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
     }
-    return nullptr;
-}
-
-CString IsdnPages::Text(int id) const {
-    CString text;
-    if (view && view->m_pPage) view->m_pPage->GetDlgItemText(id, text);
-    return text;
-}
-
-bool IsdnPages::Visible(int id) const {
-    CWnd* item = view && view->m_pPage ? view->m_pPage->GetDlgItem(id) : nullptr;
-    return item && (item->GetStyle() & WS_VISIBLE) != 0;
-}
-
-CSpreadSheet* IsdnPages::Grid(int id) const {
-    CWnd* item = view && view->m_pPage ? view->m_pPage->GetDlgItem(id) : nullptr;
-    return dynamic_cast<CSpreadSheet*>(item);
-}
-
-std::u16string IsdnPages::ExportCsv() {
-    const std::filesystem::path path = tmp / ("export" + std::to_string(++files) + ".csv");
-    view->ExportMPinCSV(3, CString(path.u16string().c_str()));
-    const Bytes bytes = viewerhost::ReadFile(path);
-    std::u16string text(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    return text;
+    return lines;
 }
 
 std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid) {
@@ -131,4 +113,61 @@ std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid) {
     return rows;
 }
 
-} // namespace isdntest
+void ResultPages::SetUp() {
+    ViewerHost::SetUp();
+    StartHost();
+}
+
+CMeasProtView* ResultPages::OpenProtocol(int version, const std::vector<Bytes>& records) {
+    return OpenFile(HmpFile(version, records));
+}
+
+CMeasProtView* ResultPages::OpenFile(const Bytes& file) {
+    const std::filesystem::path path = tmp / ("p" + std::to_string(++files) + ".hmp");
+    WriteFile(path, file);
+    doc = OpenDocument(path);
+    view = doc ? ViewOf(doc) : nullptr;
+    return view;
+}
+
+CMDlgView* ResultPages::SelectTab(const std::u16string& title, int nth) {
+    if (!view) return nullptr;
+    const std::vector<std::u16string> tabs = TabTexts(view);
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        if (tabs[i] != title || nth-- > 0) continue;
+        view->m_wndTabs.SetCurSel(int(i));
+        NMHDR notify{view->m_wndTabs.GetSafeHwnd(), IDC_MP_TABS, UINT(TCN_SELCHANGE)};
+        view->SendMessage(WM_NOTIFY, IDC_MP_TABS, reinterpret_cast<LPARAM>(&notify));
+        qx::testkit::Pump();
+        return view->m_pPage;
+    }
+    return nullptr;
+}
+
+CString ResultPages::Text(int id) const {
+    CString text;
+    if (view && view->m_pPage) view->m_pPage->GetDlgItemText(id, text);
+    return text;
+}
+
+bool ResultPages::Visible(int id) const {
+    CWnd* item = view && view->m_pPage ? view->m_pPage->GetDlgItem(id) : nullptr;
+    return item && (item->GetStyle() & WS_VISIBLE) != 0;
+}
+
+CSpreadSheet* ResultPages::Grid(int id) const {
+    CWnd* item = view && view->m_pPage ? view->m_pPage->GetDlgItem(id) : nullptr;
+    return dynamic_cast<CSpreadSheet*>(item);
+}
+
+std::u16string ResultPages::ExportCsv() {
+    const std::filesystem::path path = tmp / ("export" + std::to_string(++files) + ".csv");
+    view->ExportMPinCSV(3, CString(path.u16string().c_str()));
+    const Bytes bytes = ReadFile(path);
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return text;
+}
+
+} // namespace viewerhost

@@ -1,0 +1,67 @@
+// The copper result pages' decoders and CSV exporters on arbitrary records:
+// a body of any length under a chosen copper type, flagged or not, in a
+// container of version 5 or 6. The record is an exact heap copy of its
+// bytes, so a read past its end is caught; it must come out unchanged.
+//
+// Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
+// (bits 2 to 7); the rest is the body.
+#include "cabletest_data.h"
+#include "kelautotest_data.h"
+#include "kelversion_data.h"
+#include "poetest_data.h"
+#include "rating_data.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const WORD kTypes[] = {419, 455, 214, 200, 202, 203, 201, 421};
+
+// The exporters write to the null device: every write succeeds and is
+// dropped.
+HANDLE OpenOutput() {
+    return CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+void DecodeAndExport(const BYTE* record, BYTE version) {
+    const CMpRecordReader reader(record, version);
+    DecodeCableTest(reader);
+    DecodeKelRating(reader);
+    DecodeKelAutoTest(reader);
+    DecodeKelVersion(reader);
+    DecodePoeTest(reader);
+    HANDLE file = OpenOutput();
+    if (file == INVALID_HANDLE_VALUE) return;
+    const auto* r = reinterpret_cast<const tagMpRecord*>(record);
+    ExportKelRatingCsv(file, r, version);
+    ExportKelAutoTestCsv(file, r, version);
+    ExportKelVersionCsv(file, r, version);
+    ExportPoeTestCsv(file, r, version);
+    CloseHandle(file);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const BYTE version = (data[0] & 1) ? 6 : 5;
+    const bool flagged = (data[0] & 2) != 0;
+    const WORD type = kTypes[(data[0] >> 2) % (sizeof kTypes / sizeof kTypes[0])];
+    const size_t head = MpBodyOffset(version);
+    const size_t bodySize = std::min<size_t>(size - 1, 0xFFFF - head);
+    const size_t length = head + bodySize;
+    auto record = std::make_unique<BYTE[]>(length);
+    MpPutWord(record.get(), WORD(length));
+    MpPutWord(record.get() + 2, WORD(flagged ? 0x8000 | type : type));
+    if (version == 6) MpPutWord(record.get() + 4, 0);
+    std::memcpy(record.get() + head, data + 1, bodySize);
+    const auto before = std::make_unique<BYTE[]>(length);
+    std::memcpy(before.get(), record.get(), length);
+    DecodeAndExport(record.get(), version);
+    if (std::memcmp(before.get(), record.get(), length) != 0) std::abort();
+    return 0;
+}

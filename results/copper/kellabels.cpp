@@ -1,0 +1,56 @@
+#include "kellabels.h"
+
+#include "mpstrings.h"
+
+namespace {
+
+constexpr UINT kLineKinds[] = {5564, 5565, 5566, 5567, 5568, 5569, 5570, 5713, 5924,
+                               5925, 5926, 6202, 6203, 6309, 6310, 6323, 6692};
+constexpr UINT kPairs[] = {8038, 8039, 8040, 8041, 8042, 6204, 6205, 6206, 6207, 6208};
+constexpr UINT kFrequencies[] = {5571, 5572, 5573, 5574, 5575, 5576};
+constexpr UINT kIsoRanges[] = {5577, 5578, 5579, 5580};
+constexpr UINT kCommands[] = {5918, 5919, 5920, 5921, 5922, 6684, 6685,
+                              6686, 6687, 6688, 6689, 6690, 6691, 7595};
+constexpr UINT kKindUnits[] = {5883, 5884, 5885, 5886, 5887, 5888, 5889, 5890};
+
+template <size_t N> constexpr KelLabelTable Table(const UINT (&ids)[N], UINT pastEnd) {
+    return KelLabelTable{ids, N, pastEnd};
+}
+
+} // namespace
+
+CString CopperText(UINT id) {
+    return MpLoadString(id);
+}
+
+const KelLabelTable KelLineKindNames = Table(kLineKinds, kCopperUnknownValue);
+const KelLabelTable KelPairNames = Table(kPairs, kCopperUnknownValue);
+const KelLabelTable KelFrequencyNames = Table(kFrequencies, kCopperUnknownValue);
+const KelLabelTable KelIsoRangeNames = Table(kIsoRanges, kCopperUnknownValue);
+const KelLabelTable KelCommandNames = Table(kCommands, kCopperUnknownValue);
+const KelLabelTable KelKindUnitNames = Table(kKindUnits, 0);
+
+const KelUnitRow KelUnitTable[KEL_UNIT_COUNT] = {
+    {kCopperUnknownValue, 5927},
+    {6323, 8060},
+    {5566, 5885},
+    {5567, 5886},
+    {5569, 5888},
+    {5570, 5889},
+    {5713, 5890},
+    {5924, 5927},
+    {5925, 5927},
+    {6325, 8054},
+    {6309, 6324},
+    {5564, 5883},
+    {5565, 8061},
+    {5565, 8062},
+};
+
+CString KelUnitName(int code) {
+    return CopperText(code >= 0 && code < KEL_UNIT_COUNT ? KelUnitTable[code].nameId : kCopperUnknownValue);
+}
+
+CString KelUnitText(int code) {
+    return CopperText(code >= 0 && code < KEL_UNIT_COUNT ? KelUnitTable[code].unitId : kCopperUnknownValue);
+}

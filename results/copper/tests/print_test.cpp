@@ -1,0 +1,116 @@
+// A protocol with a cable and a PoE record printed through the view to the
+// PDF printer, and the wire map rendered to PNG.
+#include "copper_host.h"
+
+#include "cabletestpage.h"
+#include "copperresource.h"
+#include "testkit/testkit.h"
+#include "ui/render.h"
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace coppertest {
+namespace print_test {
+
+namespace fs = std::filesystem;
+namespace tk = qx::testkit;
+
+// No printer system: the default printer is the file print.pdf in the
+// documents folder.
+class PdfPrinter {
+public:
+    explicit PdfPrinter(const fs::path& dir) : docs(dir / "docs") {
+        fs::create_directories(dir / "bin");
+        fs::create_directories(docs);
+        std::ofstream(dir / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
+        fs::permissions(dir / "bin" / "lpstat", fs::perms::owner_all);
+        Save("PATH", oldPath);
+        Save("XDG_DOCUMENTS_DIR", oldDocs);
+        setenv("PATH", ((dir / "bin").string() + ":" + (oldPath.empty() ? "/usr/bin:/bin" : oldPath)).c_str(),
+               1);
+        setenv("XDG_DOCUMENTS_DIR", docs.string().c_str(), 1);
+    }
+    ~PdfPrinter() {
+        Restore("PATH", oldPath);
+        Restore("XDG_DOCUMENTS_DIR", oldDocs);
+    }
+    PdfPrinter(const PdfPrinter&) = delete;
+    PdfPrinter& operator=(const PdfPrinter&) = delete;
+    std::string Text() const {
+        std::string text;
+        tk::RunProgram({"pdftotext", "-layout", (docs / "print.pdf").string(), "-"}, text);
+        return text;
+    }
+    fs::path docs;
+
+private:
+    static void Save(const char* name, std::string& to) {
+        const char* v = getenv(name);
+        to = v ? v : "";
+    }
+    static void Restore(const char* name, const std::string& value) {
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
+    }
+    std::string oldPath, oldDocs;
+};
+
+class CopperPrint : public CopperPages {};
+
+Bytes StraightCable(WORD probe) {
+    return CableBlock(probe, {0x001, 0x002, 0x004, 0x008, 0x010, 0x020, 0x040, 0x080, 0x100}, {}, 2);
+}
+
+TEST_P(CopperPrint, CableAndPoeResultsArePrinted) {
+    if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    PdfPrinter printer(tmp);
+    Bytes poe(21, 0);
+    poe[10] = 3; // Class 2
+    ASSERT_NE(Open({{455, MultiCableBody("Desk 4", 7, 9, 5, 3, 2021, StraightCable(7))}, {421, poe}}),
+              nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(fs::exists(printer.docs / "print.pdf"));
+    const std::string text = printer.Text();
+    for (const char* word :
+         {"LAN Probe [07]", "Date: 05.03.2021 9:07", "Error: No LAN probe found!", "Class 2"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+}
+
+TEST_P(CopperPrint, TheWireMapRendersItsErrorInRed) {
+    ASSERT_NE(Open({{419, StraightCable(1)}}), nullptr);
+    auto* page = dynamic_cast<CCableTest*>(SelectTab(u"Cable test"));
+    ASSERT_NE(page, nullptr);
+    const fs::path png = tmp / "wiremap.png";
+    ASSERT_TRUE(tk::RenderToPng(page->GetSafeHwnd(), png.string()));
+    EXPECT_GT(fs::file_size(png), 0u);
+    // The error text stands at the bottom right of the map, in the error
+    // red; the wires' colours make up the rest.
+    cairo_surface_t* image = qx::ui::RenderWindowToSurface(page->m_wndGraph.GetSafeHwnd());
+    ASSERT_NE(image, nullptr);
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int redLeft = width, redTop = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t v = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x];
+            if ((v & 0xFFFFFF) == 0xC90031) {
+                redLeft = std::min(redLeft, x);
+                redTop = std::min(redTop, y);
+            }
+        }
+    cairo_surface_destroy(image);
+    ASSERT_LT(redLeft, width) << "no error text";
+    EXPECT_GT(redLeft, width / 2);
+    EXPECT_GT(redTop, height * 3 / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, CopperPrint, ::testing::Values(6));
+
+} // namespace print_test
+} // namespace coppertest

@@ -1,0 +1,81 @@
+// The fixture every result page family tests through: protocol files written
+// byte by byte (records of both container versions, older protocol files with
+// their fixed header or with typed blocks), opened through the library loaded
+// by name, tabs selected as a user selects them, controls and grid cells read
+// by id and the CSV export read back.
+#pragma once
+
+#include "viewer_host.h"
+
+#include "spreadsheet.h"
+
+#include <string>
+#include <vector>
+
+namespace viewerhost {
+
+// A record of the version's layout (line 0 in version 6).
+Bytes Rec(int version, WORD type, const Bytes& body);
+// A body: its type code, then the bytes given.
+Bytes Body(BYTE type, const Bytes& rest);
+// Fields at a byte offset: big-endian for flagged records, little-endian for
+// records in host order.
+void PutBigW(Bytes& b, size_t at, WORD v);
+void PutBigD(Bytes& b, size_t at, DWORD v);
+void PutLittleW(Bytes& b, size_t at, WORD v);
+void PutLittleD(Bytes& b, size_t at, DWORD v);
+
+// An older protocol file: four customer and four installer lines, then the
+// image of header format 2 or 3 (device 5, firmware 1.2, a date) with the
+// fixed parts the test gives.
+struct OldHeaderParts {
+    BYTE format = 2;
+    Bytes numbers;  // 52 bytes, or none
+    Bytes access;   // 4 bytes
+    Bytes voltages; // 12 bytes
+    Bytes services; // count, then entries
+    Bytes features; // count, then entries
+    Bytes bert;     // 35 bytes
+    Bytes x31;      // 6 bytes
+    Bytes cfStates; // the rest of the image
+    size_t imageSize = 413;
+};
+Bytes OldProtocolFile(const OldHeaderParts& parts);
+
+// An older protocol file of image version 4: the address lines, the four
+// image header bytes (version 4, device 5, firmware 1.2), then the typed
+// blocks as given (each starts with its type byte and has its type's size).
+Bytes OldBlockProtocolFile(const std::vector<Bytes>& blocks);
+// A typed block of an older protocol: the type byte, then the bytes given,
+// zero-filled to the size (type byte included).
+Bytes OldBlock(BYTE type, size_t size, const Bytes& rest = {});
+
+// CSV text of the export from the title line of the section on.
+std::u16string CsvSection(const std::u16string& csv, const std::u16string& title);
+// The lines of a CSV text, without their line ends.
+std::vector<std::u16string> CsvLines(const std::u16string& csv);
+
+// Grid contents for comparisons, row by row.
+std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid);
+
+class ResultPages : public ViewerHost {
+protected:
+    void SetUp() override;
+
+    CMeasProtView* OpenProtocol(int version, const std::vector<Bytes>& records);
+    CMeasProtView* OpenFile(const Bytes& file);
+    // Selects the tab with that text (the n-th of that text) as a click
+    // does; the page shown, or null.
+    CMDlgView* SelectTab(const std::u16string& title, int nth = 0);
+    CString Text(int id) const;
+    bool Visible(int id) const;
+    CSpreadSheet* Grid(int id) const;
+    // The view's CSV export (UTF-16 little-endian on disk) as text.
+    std::u16string ExportCsv();
+
+    CMeasProtDoc* doc = nullptr;
+    CMeasProtView* view = nullptr;
+    int files = 0;
+};
+
+} // namespace viewerhost
