@@ -11,6 +11,7 @@
 #include "ui/dlg_modal.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <unistd.h>
@@ -54,6 +55,14 @@ uint32_t ShownPixel(SDL_Window* win, POINT at) {
     Uint8 r, g, b;
     SDL_GetRGB(v, s->format, &r, &g, &b);
     return ((uint32_t)r << 16) | ((uint32_t)g << 8) | b;
+}
+
+// Waits for a state of X's that no message announces (the keyboard focus),
+// looking again every 20 ms.
+bool SoonTrue(const std::function<bool()>& cond) {
+    for (int i = 0; i < 250; ++i)
+        if (qx::testkit::RunUntil(cond, 20)) return true;
+    return false;
 }
 
 // Waits until SDL shows the frame's MDI client in its colour: the frame is drawn.
@@ -233,6 +242,9 @@ TEST_F(ZodovMDIFirstStartChild, DISABLED_FirstStart) {
         },
         5000))
         << "SDL window " << x << "," << y << " " << w << "x" << h;
+    // The installer dialog gone, the frame is active and X gives it the keys.
+    EXPECT_EQ(::GetForegroundWindow(), f.m_hWnd);
+    EXPECT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
 
     // The bars are laid out inside the client area and drawn where they are;
     // the MDI client shows its colour between them.
