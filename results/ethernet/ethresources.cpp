@@ -61,4 +61,38 @@ const qx::DialogItem kLldpItems[] = {
 const qx::DialogTemplate kLldp{.style = kPageStyle, .cx = 391, .cy = 267, .items = kLldpItems};
 QX_DIALOG(IDD_ETH_LLDP, kLldp);
 
+const qx::DialogItem kBarGraphItems[] = {
+    qx::CText(u"Graphic", IDC_RFC_GRAPHIC, 8, 16, 380, 79),
+    Grid(IDC_RFC_TABLE_GRID, 8, 99, 381, 113),
+    Grid(IDC_RFC_SETUP_GRID, 8, 215, 381, 47),
+};
+const qx::DialogTemplate kBarGraph{.style = kPageStyle, .cx = 398, .cy = 274, .items = kBarGraphItems};
+QX_DIALOG(IDD_RFC_BAR_GRAPH, kBarGraph);
+
+// Push-like radio buttons of one group and the graph's placeholder, all
+// hidden until the page shows them.
+constexpr DWORD kFrameButtonStyle = WS_CHILD | WS_TABSTOP | BS_AUTORADIOBUTTON | BS_PUSHLIKE;
+constexpr qx::DialogItem FrameButton(LPCWSTR text, int i) {
+    return qx::DialogItem{
+        u"Button", text, IDC_RFC_FRAME_BUTTON_FIRST + i, kFrameButtonStyle, short(55 + 34 * i), 10, 29,
+        12,        0};
+}
+const qx::DialogItem kFrameLossItems[] = {
+    qx::DialogItem{u"Button", u"Summary", IDC_RFC_SUMMARY_BUTTON, kFrameButtonStyle | WS_GROUP, 13, 10, 38,
+                   12, 0},
+    FrameButton(u"64", 0),
+    FrameButton(u"128", 1),
+    FrameButton(u"256", 2),
+    FrameButton(u"512", 3),
+    FrameButton(u"768", 4),
+    FrameButton(u"1024", 5),
+    FrameButton(u"1280", 6),
+    FrameButton(u"1518", 7),
+    qx::DialogItem{u"Static", u"Graphic", IDC_RFC_LOSS_GRAPHIC, WS_CHILD | SS_CENTER, 8, 30, 380, 79, 0},
+    Grid(IDC_RFC_TABLE_GRID, 8, 111, 381, 103),
+    Grid(IDC_RFC_SETUP_GRID, 8, 216, 381, 47),
+};
+const qx::DialogTemplate kFrameLoss{.style = kPageStyle, .cx = 398, .cy = 271, .items = kFrameLossItems};
+QX_DIALOG(IDD_RFC_FRAME_LOSS, kFrameLoss);
+
 } // namespace

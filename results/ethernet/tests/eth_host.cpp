@@ -24,4 +24,18 @@ std::vector<std::vector<COLORREF>> TextColours(CSpreadSheet* grid) {
     return Colours(grid, false);
 }
 
+std::ostream& operator<<(std::ostream& os, const GraphBar& b) {
+    return os << "{" << b.value << ", " << b.label << ", " << b.colour << ", " << b.mark << ", " << b.second
+              << "}";
+}
+
+std::vector<GraphBar> GraphBars(const CBarGraph& graph) {
+    std::vector<GraphBar> bars;
+    for (int i = 0; i < graph.m_aBars.GetSize(); ++i) {
+        const tagGraphBar& b = graph.m_aBars[i];
+        bars.push_back({b.value, b.label, b.colour, b.markSecond, b.secondValue});
+    }
+    return bars;
+}
+
 } // namespace ethtest

@@ -6,8 +6,14 @@
 #include "lldp_data.h"
 #include "rfcconfig_data.h"
 #include "rfcdatarate_data.h"
+#include "rfcframeloss_data.h"
+#include "rfclatency_data.h"
 #include "rfcsummary_data.h"
+#include "rfcthroughput_data.h"
 #include "trafficgen_data.h"
+
+#include "bargraph.h"
+#include "pointlinegraph.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +21,9 @@ namespace short_records_test {
 
 using namespace ethtest;
 
-const WORD kTypes[] = {334, 356, 350, 361, 373, 401, 524, 446, 461, 475, 503, 623,
-                       357, 360, 504, 625, 523, 441, 460, 474, 624, 447, 448};
+const WORD kTypes[] = {334, 356, 350, 361, 373, 401, 524, 446, 461, 475, 503, 623, 357, 360, 504,
+                       625, 523, 441, 460, 474, 624, 447, 448, 335, 351, 362, 402, 527, 499, 505,
+                       510, 618, 336, 352, 363, 403, 483, 506, 619, 337, 353, 364, 404, 507, 620};
 
 struct Shown {
     std::u16string csv;
@@ -42,10 +49,23 @@ Shown Show(const Bytes& record, int version) {
     FillTrafficGen(r, v, e.grid, f.grid, g.grid, h.grid);
     FillLacp(r, v, i.grid);
     FillLldp(r, v, j.grid, k.grid);
-    for (TestGrid* t : {&a, &b, &c, &d, &e, &f, &g, &h, &i, &j, &k})
+    // The graph pages: throughput and latency, then frame loss in its
+    // summary and in the steps of every frame size.
+    TestGrid l({u"Parameter", u"Value"}), m({u"", u""}), n({u"Parameter", u"Value"}), o({u"", u""}),
+        p({u"Parameter", u"Value"}), q({});
+    CBarGraph throughput, latency;
+    CPointLineGraph loss;
+    hide = false;
+    FillRfcThroughput(r, v, l.grid, m.grid, throughput, RECT{}, nullptr, &hide);
+    FillRfcLatency(r, v, n.grid, o.grid, latency, RECT{}, nullptr, &hide);
+    FillRfcFrameLossSetup(r, v, p.grid);
+    ShowRfcLossSummary(r, v, q.grid);
+    for (int frame = 0; frame < 8; ++frame)
+        ShowRfcLossSteps(r, v, frame, q.grid, loss, RECT{}, nullptr);
+    for (TestGrid* t : {&a, &b, &c, &d, &e, &f, &g, &h, &i, &j, &k, &l, &m, &n, &o, &p, &q})
         shown.grids.push_back(t->Texts());
-    for (auto exporter :
-         {ExportRfcCommonCfgCsv, ExportRfcSummaryCsv, ExportTrafficGenCsv, ExportLacpCsv, ExportLldpCsv})
+    for (auto exporter : {ExportRfcCommonCfgCsv, ExportRfcSummaryCsv, ExportTrafficGenCsv, ExportLacpCsv,
+                          ExportLldpCsv, ExportRfcThroughputCsv, ExportRfcLatencyCsv, ExportRfcFrameLossCsv})
         shown.csv += CsvOf([&](HANDLE file) { return exporter(file, r, v); });
     return shown;
 }
