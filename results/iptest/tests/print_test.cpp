@@ -64,4 +64,23 @@ TEST_F(DownloadPrint, TheDownloadRowsArePrinted) {
         EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
 }
 
+// The Ethernet link page's three grids, the wire pairs among them.
+TEST_F(DownloadPrint, TheEthernetLinkGridsArePrinted) {
+    Bytes b(48, 0);
+    b[1] = 2;             // autonegotiation with the speed selection
+    b[5] = 0, b[6] = 1;   // 1000 MBit full duplex advertised
+    b[27] = 3, b[35] = 1; // link active, pair data
+    const BYTE pairs[10] = {12, 7, 3, 0, 0, 1, 0, 1, 255, 0};
+    std::copy(pairs, pairs + 10, b.begin() + 36);
+    ASSERT_NE(OpenProtocol(5, {Rec(5, 466, b)}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    const fs::path pdf = tmp / "docs" / "print.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    std::string text;
+    qx::testkit::RunProgram({"pdftotext", "-layout", pdf.string(), "-"}, text);
+    for (const char* row : {"Autoneg. speed selection:", "1000 MBit full duplex", "Link active",
+                            "Pair of wires", "Opposite side", "Not received (n/r)", "12 ns", "MAC address:"})
+        EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+}
+
 } // namespace iptest::print_test
