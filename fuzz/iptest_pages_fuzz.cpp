@@ -12,6 +12,7 @@
 #include "record_choice.h"
 #include "iptestcommon.h"
 #include "measprot.h"
+#include "pesq_data.h"
 #include "ping_data.h"
 #include "traceroute_data.h"
 #include "transferblocks.h"
@@ -26,8 +27,10 @@
 
 namespace {
 
-const WORD kTypes[] = {38,  43,  44,  45,  46,  49,  59,  66,  137, 141, 163, 257, 258,
-                       259, 263, 271, 296, 323, 326, 327, 370, 371, 389, 390, 393, 400};
+const WORD kTypes[] = {38, 43, 44, 45, 46, 49, 59, 66, 137, 141, 163, 257, 258, 259, 263, 271, 296, 323, 326,
+                       327, 370, 371, 389, 390, 393, 400,
+                       // End of service, Ethernet loop, traffic generator, PESQ.
+                       103, 158};
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -53,6 +56,7 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
         DecodeTraceRoute(body, type, hops, out);
         DecodeVpiVciScan(body, type, config, result);
         AddDownloadConfigV2Items(config, body, 0);
+        DecodePesq(body, type, result);
     }
     IpItems config;
     DecodePing38(body, config);
@@ -63,7 +67,7 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
     std::vector<BYTE> copy(body.data, body.data + body.size);
     CMpByteSwapper swapper(copy.data(), copy.size());
     for (auto convert : {SwapDownloadRecord46, SwapDownloadRecord66, SwapUploadRecord59, SwapPingRecord43,
-                         SwapTraceRouteRecord44, SwapTraceRouteHop, SwapVpiVciRecord49})
+                         SwapTraceRouteRecord44, SwapTraceRouteHop, SwapVpiVciRecord49, SwapPesqRecord103})
         convert(swapper);
     const size_t offset = body.size ? body.data[0] : 0;
     for (auto convert : {SwapTransferSummary, SwapExitStatusBlock, SwapUploadSettings1}) {
@@ -83,6 +87,7 @@ void ExportEverything(HANDLE file, const void* record, CHmp5& container) {
     WriteTraceRouteCsv(file, body, type, hops);
     WriteVpiVciScanCsv(file, body, type);
     WriteCsvExitStatus(body, file);
+    WritePesqCsv(file, body, type);
     DecodeEverything(body, type, hops);
     DecodeEverything(IpRecordData4(record), type, hops);
 }

@@ -50,3 +50,8 @@
 #define IDC_VPIVCI_CONFIG_GRID 7389
 #define IDC_VPIVCI_ERROR 7354
 #define IDC_VPIVCI_RESULT_GRID 7606
+
+// Pages of the later IP tests (end of service, Ethernet loop, traffic
+// generator, PESQ).
+#define IDD_IP_PESQ 7543
+#define IDC_PESQ_GRID 7442

@@ -82,4 +82,11 @@ const qx::DialogItem kVpiVciItems[] = {
 const qx::DialogTemplate kVpiVci{.style = kPageStyle, .cx = 398, .cy = 282, .items = kVpiVciItems};
 QX_DIALOG(IDD_IP_VPIVCI, kVpiVci);
 
+// Later IP test pages.
+const qx::DialogItem kPesqItems[] = {
+    qx::Control(u"", IDC_PESQ_GRID, u"MFCGridCtrl", kGridStyle, 10, 12, 381, 95),
+};
+const qx::DialogTemplate kPesq{.style = kPageStyle, .cx = 398, .cy = 285, .items = kPesqItems};
+QX_DIALOG(IDD_IP_PESQ, kPesq);
+
 } // namespace
