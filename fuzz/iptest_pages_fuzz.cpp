@@ -14,6 +14,7 @@
 #include "measprot.h"
 #include "pesq_data.h"
 #include "ping_data.h"
+#include "serviceend_data.h"
 #include "traceroute_data.h"
 #include "transferblocks.h"
 #include "upload_data.h"
@@ -30,7 +31,7 @@ namespace {
 const WORD kTypes[] = {38, 43, 44, 45, 46, 49, 59, 66, 137, 141, 163, 257, 258, 259, 263, 271, 296, 323, 326,
                        327, 370, 371, 389, 390, 393, 400,
                        // End of service, Ethernet loop, traffic generator, PESQ.
-                       103, 158};
+                       103, 158, 269, 278, 279, 311, 321, 453, 481, 576};
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -57,6 +58,7 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
         DecodeVpiVciScan(body, type, config, result);
         AddDownloadConfigV2Items(config, body, 0);
         DecodePesq(body, type, result);
+        DecodeServiceEnd(body, type, result);
     }
     IpItems config;
     DecodePing38(body, config);
@@ -88,6 +90,7 @@ void ExportEverything(HANDLE file, const void* record, CHmp5& container) {
     WriteVpiVciScanCsv(file, body, type);
     WriteCsvExitStatus(body, file);
     WritePesqCsv(file, body, type);
+    WriteServiceEndCsv(file, body, type);
     DecodeEverything(body, type, hops);
     DecodeEverything(IpRecordData4(record), type, hops);
 }

@@ -131,6 +131,10 @@ void IpItems::AddIpAddress(IpBytes b, size_t offset) {
     AddBlock(IpItem::IpAddress, b, offset, MP_IP_ADDRESS_BLOCK, 0);
 }
 
+void IpItems::AddServiceState(IpBytes b, size_t offset) {
+    AddBlock(IpItem::ServiceState, b, offset, MP_SERVICE_STATE_BLOCK, 0);
+}
+
 void FillIpGrid(CGridCtrl* grid, const IpItems& items, int firstColumn) {
     if (!grid) return;
     for (const IpItem& item : items.Items()) {
@@ -154,6 +158,9 @@ void FillIpGrid(CGridCtrl* grid, const IpItems& items, int firstColumn) {
         case IpItem::DnsLookup:
             FillGridDnsLookup(item.block, grid, &row);
             break;
+        case IpItem::ServiceState:
+            CMDlgView::FillGridServiceState(item.block, grid, &row, FALSE);
+            break;
         }
     }
 }
@@ -176,6 +183,9 @@ BOOL WriteIpCsv(HANDLE file, const IpItems& items) {
             break;
         case IpItem::IpAddress:
             ok = WriteCsvIpAddress(item.block, kIpv4Label, kIpv6Label, kNameLabel, file);
+            break;
+        case IpItem::ServiceState:
+            ok = WriteCsvServiceState(item.block, file, TRUE);
             break;
         }
         if (!ok) return FALSE;

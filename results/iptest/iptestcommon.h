@@ -75,7 +75,7 @@ CString IpCodeText(int code, std::initializer_list<const char16_t*> texts);
 // One row of a page: a label, its value and (CSV only) a unit column; or
 // an empty grid row; or a shared result block written where it stands.
 struct IpItem {
-    enum Kind { Line, EmptyRow, TestError, DnsLookup, IpAddress } kind = Line;
+    enum Kind { Line, EmptyRow, TestError, DnsLookup, IpAddress, ServiceState } kind = Line;
     CString label, value, unit;
     const BYTE* block = nullptr; // TestError, DnsLookup, IpAddress: the whole block
     BYTE errorKind = 0;          // TestError: the exit-status table
@@ -105,6 +105,9 @@ public:
     // The IP address block (type, then IPv4, IPv6 or a name of 80 bytes) as
     // one row labelled "IPv4 address:", "IPv6 address:" or "Name".
     void AddIpAddress(IpBytes bytes, size_t offset);
+    // The service state block at offset: without its "Name:" row in a grid,
+    // with its "Name:" line in CSV.
+    void AddServiceState(IpBytes bytes, size_t offset);
 
     const std::vector<IpItem>& Items() const { return m_items; }
     std::vector<IpItem>& Items() { return m_items; }

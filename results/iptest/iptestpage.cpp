@@ -37,3 +37,24 @@ BOOL CIpTwoGridPage::OnInitDialog() {
     UpdateData(FALSE);
     return TRUE;
 }
+
+CIpOneGridPage::CIpOneGridPage(UINT nTemplateId, CWnd* pParent, int gridId, int column1Width, Decoder decode)
+    : CMDlgView(nTemplateId, pParent), m_nGridId(gridId), m_nColumn1Width(column1Width), m_decode(decode) {}
+
+void CIpOneGridPage::DoDataExchange(CDataExchange* pDX) {
+    CMDlgView::DoDataExchange(pDX);
+    DDX_Control(pDX, m_nGridId, m_grid);
+}
+
+BOOL CIpOneGridPage::OnInitDialog() {
+    CMDlgView::OnInitDialog();
+    SetupIpGrid(m_grid, {IpText(IDS_IP_PARAMETER), IpText(IDS_IP_VALUE)});
+    if (m_pContainer) {
+        IpItems items(IpOut::Grid);
+        m_decode(IpRecordBody(m_pRecord, m_pContainer->GetVersion()), IpWholeType(m_pRecord), items);
+        FillIpGrid(&m_grid, items);
+    }
+    FinishIpGrid(m_grid, 150, m_nColumn1Width);
+    UpdateData(FALSE);
+    return TRUE;
+}

@@ -58,4 +58,22 @@ private:
     const IpTwoGridSource& m_source;
 };
 
+// The page of one "Parameter" / "Value" grid filled from a record body by a
+// decoder of the whole type word; nothing before the container is set.
+class CIpOneGridPage : public CMDlgView {
+public:
+    typedef void (*Decoder)(IpBytes body, WORD wholeType, IpItems& items);
+    CIpOneGridPage(UINT nTemplateId, CWnd* pParent, int gridId, int column1Width, Decoder decode);
+
+    CSpreadSheet m_grid;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+private:
+    int m_nGridId, m_nColumn1Width;
+    Decoder m_decode;
+};
+
 #pragma GCC visibility pop

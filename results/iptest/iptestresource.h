@@ -55,3 +55,5 @@
 // generator, PESQ).
 #define IDD_IP_PESQ 7543
 #define IDC_PESQ_GRID 7442
+#define IDD_IP_SERVICE_END 8006
+#define IDC_SERVICE_END_GRID 7623

@@ -89,4 +89,10 @@ const qx::DialogItem kPesqItems[] = {
 const qx::DialogTemplate kPesq{.style = kPageStyle, .cx = 398, .cy = 285, .items = kPesqItems};
 QX_DIALOG(IDD_IP_PESQ, kPesq);
 
+const qx::DialogItem kServiceEndItems[] = {
+    qx::Control(u"", IDC_SERVICE_END_GRID, u"MFCGridCtrl", kGridStyle, 10, 12, 378, 101),
+};
+const qx::DialogTemplate kServiceEnd{.style = kPageStyle, .cx = 398, .cy = 282, .items = kServiceEndItems};
+QX_DIALOG(IDD_IP_SERVICE_END, kServiceEnd);
+
 } // namespace

@@ -3,25 +3,7 @@
 #include "iptestresource.h"
 #include "pesq_data.h"
 
-CPesq::CPesq(CWnd* pParent) : CMDlgView(IDD_IP_PESQ, pParent) {}
-
-void CPesq::DoDataExchange(CDataExchange* pDX) {
-    CMDlgView::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_PESQ_GRID, m_grid);
-}
-
-BOOL CPesq::OnInitDialog() {
-    CMDlgView::OnInitDialog();
-    SetupIpGrid(m_grid, {IpText(IDS_IP_PARAMETER), IpText(IDS_IP_VALUE)});
-    if (m_pContainer) {
-        IpItems items(IpOut::Grid);
-        DecodePesq(IpRecordBody(m_pRecord, m_pContainer->GetVersion()), IpWholeType(m_pRecord), items);
-        FillIpGrid(&m_grid, items);
-    }
-    FinishIpGrid(m_grid, 150, 402);
-    UpdateData(FALSE);
-    return TRUE;
-}
+CPesq::CPesq(CWnd* pParent) : CIpOneGridPage(IDD_IP_PESQ, pParent, IDC_PESQ_GRID, 402, DecodePesq) {}
 
 BOOL CPesq::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
     return IpCsvExport<IpRecordCsv<IpRecordBody, WritePesqCsv>>(target, record, container, toneCount);

@@ -5,16 +5,10 @@
 
 #pragma GCC visibility push(default)
 
-class CPesq : public CMDlgView {
+class CPesq : public CIpOneGridPage {
 public:
     explicit CPesq(CWnd* pParent = nullptr);
     static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
-
-    CSpreadSheet m_grid;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
 };
 
 #pragma GCC visibility pop
