@@ -7,6 +7,7 @@
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body, and also the older protocol image.
 #include "download_data.h"
+#include "ethloop_data.h"
 #include "hmp5.h"
 #include "output_file.h"
 #include "record_choice.h"
@@ -31,7 +32,8 @@ namespace {
 const WORD kTypes[] = {38, 43, 44, 45, 46, 49, 59, 66, 137, 141, 163, 257, 258, 259, 263, 271, 296, 323, 326,
                        327, 370, 371, 389, 390, 393, 400,
                        // End of service, Ethernet loop, traffic generator, PESQ.
-                       103, 158, 269, 278, 279, 311, 321, 453, 481, 576};
+                       103, 158, 269, 278, 279, 311, 321, 453, 481, 576, 120, 174, 285, 333, 354, 384, 409,
+                       440, 459, 473, 626};
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -59,6 +61,7 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
         AddDownloadConfigV2Items(config, body, 0);
         DecodePesq(body, type, result);
         DecodeServiceEnd(body, type, result);
+        DecodeEthLoop(body, type, config, result);
     }
     IpItems config;
     DecodePing38(body, config);
@@ -91,6 +94,7 @@ void ExportEverything(HANDLE file, const void* record, CHmp5& container) {
     WriteCsvExitStatus(body, file);
     WritePesqCsv(file, body, type);
     WriteServiceEndCsv(file, body, type);
+    WriteEthLoopCsv(file, body, type);
     DecodeEverything(body, type, hops);
     DecodeEverything(IpRecordData4(record), type, hops);
 }

@@ -8,7 +8,7 @@ CIpTwoGridPage::CIpTwoGridPage(UINT nTemplateId, CWnd* pParent, int configGridId
       m_nColumn0Width(column0Width), m_nColumn1Width(column1Width), m_source(source) {}
 
 BOOL CIpTwoGridPage::HasData(CMeasureProtocol* pProtocol) {
-    return pProtocol && pProtocol->GetBlock(m_source.oldType) != nullptr;
+    return pProtocol && m_source.oldType != kIpNoOldType && pProtocol->GetBlock(m_source.oldType) != nullptr;
 }
 
 void CIpTwoGridPage::DoDataExchange(CDataExchange* pDX) {
@@ -24,7 +24,8 @@ BOOL CIpTwoGridPage::OnInitDialog() {
     SetupIpGrid(m_gridResult, headings);
     IpItems config(IpOut::Grid), result(IpOut::Grid);
     if (s_pMeasureProtocol) {
-        const IpBytes block = IpOldBlock(s_pMeasureProtocol, m_source.oldType);
+        const IpBytes block =
+            m_source.oldType == kIpNoOldType ? IpBytes{} : IpOldBlock(s_pMeasureProtocol, m_source.oldType);
         if (block.data) m_source.decode(block, WORD(m_source.oldType), config, result);
     } else if (m_pContainer) {
         m_source.decode(m_source.recordData(m_pRecord, m_pContainer->GetVersion()), IpWholeType(m_pRecord),

@@ -28,9 +28,12 @@ BOOL IpRecordCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     return Write(file, Data(record, version), IpWholeType(record));
 }
 
+// A page shown for container records only.
+constexpr int kIpNoOldType = -1;
+
 // Where a two-grid page takes its rows from.
 struct IpTwoGridSource {
-    int oldType; // the older protocol's block of the page
+    int oldType; // the older protocol's block of the page; kIpNoOldType for none
     // The bytes the page reads of a container record.
     IpBytes (*recordData)(const void* record, BYTE version);
     // The rows of data of a whole type word (the older block is read as

@@ -95,4 +95,13 @@ const qx::DialogItem kServiceEndItems[] = {
 const qx::DialogTemplate kServiceEnd{.style = kPageStyle, .cx = 398, .cy = 282, .items = kServiceEndItems};
 QX_DIALOG(IDD_IP_SERVICE_END, kServiceEnd);
 
+const qx::DialogItem kEthLoopItems[] = {
+    qx::Control(u"", IDC_ETH_LOOP_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 10, 139, 378, 136),
+    qx::Control(u"", IDC_ETH_LOOP_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 10, 21, 378, 103),
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8),
+    qx::LText(u"Result:", -1, 10, 129, 77, 8),
+};
+const qx::DialogTemplate kEthLoop{.style = kPageStyle, .cx = 398, .cy = 282, .items = kEthLoopItems};
+QX_DIALOG(IDD_IP_ETH_LOOP, kEthLoop);
+
 } // namespace
