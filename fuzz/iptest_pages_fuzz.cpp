@@ -17,6 +17,7 @@
 #include "ping_data.h"
 #include "serviceend_data.h"
 #include "traceroute_data.h"
+#include "trafficgen_data.h"
 #include "transferblocks.h"
 #include "upload_data.h"
 #include "vpivci_data.h"
@@ -33,7 +34,7 @@ const WORD kTypes[] = {38, 43, 44, 45, 46, 49, 59, 66, 137, 141, 163, 257, 258, 
                        327, 370, 371, 389, 390, 393, 400,
                        // End of service, Ethernet loop, traffic generator, PESQ.
                        103, 158, 269, 278, 279, 311, 321, 453, 481, 576, 120, 174, 285, 333, 354, 384, 409,
-                       440, 459, 473, 626};
+                       440, 459, 473, 626, 289, 332, 355, 383, 405, 410};
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -62,6 +63,8 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
         DecodePesq(body, type, result);
         DecodeServiceEnd(body, type, result);
         DecodeEthLoop(body, type, config, result);
+        TrafficGenRows traffic(out);
+        DecodeTrafficGen(body, type, traffic);
     }
     IpItems config;
     DecodePing38(body, config);
@@ -95,6 +98,7 @@ void ExportEverything(HANDLE file, const void* record, CHmp5& container) {
     WritePesqCsv(file, body, type);
     WriteServiceEndCsv(file, body, type);
     WriteEthLoopCsv(file, body, type);
+    WriteTrafficGenCsv(file, body, type);
     DecodeEverything(body, type, hops);
     DecodeEverything(IpRecordData4(record), type, hops);
 }

@@ -104,4 +104,14 @@ const qx::DialogItem kEthLoopItems[] = {
 const qx::DialogTemplate kEthLoop{.style = kPageStyle, .cx = 398, .cy = 282, .items = kEthLoopItems};
 QX_DIALOG(IDD_IP_ETH_LOOP, kEthLoop);
 
+const qx::DialogItem kTrafficGenItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8),
+    qx::Control(u"", IDC_TRAFFIC_GEN_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 10, 22, 378, 102),
+    qx::LText(u"Result:", -1, 10, 131, 77, 8),
+    qx::Control(u"", IDC_TRAFFIC_GEN_TXRX_GRID, u"MFCGridCtrl", kGridStyle, 10, 141, 378, 58),
+    qx::Control(u"", IDC_TRAFFIC_GEN_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 9, 206, 378, 69),
+};
+const qx::DialogTemplate kTrafficGen{.style = kPageStyle, .cx = 398, .cy = 282, .items = kTrafficGenItems};
+QX_DIALOG(IDD_IP_TRAFFIC_GEN, kTrafficGen);
+
 } // namespace
