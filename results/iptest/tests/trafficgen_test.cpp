@@ -7,6 +7,7 @@
 #include "iptest_host.h"
 
 #include "iptestresource.h"
+#include "mfc/afxres.h"
 
 namespace iptest::trafficgen_test {
 
@@ -288,6 +289,32 @@ TEST_P(IpTestVersions, TrafficGenTestErrorFlaggedAndShortRecords) {
     ASSERT_EQ(first.size(), 1u + 11u + 3u);
     EXPECT_EQ(first[12].substr(0, 13), u";Test Error:;");
     EXPECT_EQ(Section(csv, u"Traffic gen.", 2), (std::vector<std::u16string>{u"Traffic gen.;"}));
+}
+
+TEST_F(IpPagePrint, TheTrafficGeneratorRowsArePrinted) {
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 410, TrafficBody(kLayouts[5]))}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    const std::string text = PrintedText();
+    for (const char* row : {"Frame rate:", "123.456 Mbit/s", "Line rate:", "Frames OK:", "3000000000",
+                            "Frames error:", "Destination reached:", "L2 - VPI:"})
+        EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+}
+
+TEST_F(IpTestPages, TheDestinationCellIsRenderedGreen) {
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 410, TrafficBody(kLayouts[5]))}), nullptr);
+    CMDlgView* page = SelectTab(u"Traffic gen.");
+    ASSERT_NE(page, nullptr);
+    const std::filesystem::path png = tmp / "trafficgen410.png";
+    ASSERT_TRUE(qx::testkit::RenderToPng(page->GetSafeHwnd(), png.string()));
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+    CSpreadSheet* grid = Grid(kResult);
+    ASSERT_NE(grid, nullptr);
+    CRect cell;
+    ASSERT_TRUE(grid->GetCellRect(1, 1, &cell));
+    // The middle of the cell's right half lies beyond the text "OK".
+    const int x = cell.left + cell.Width() * 3 / 4, y = cell.top + cell.Height() / 2;
+    EXPECT_EQ(qx::testkit::PixelAt(grid->GetSafeHwnd(), x, y), RGB(0, 255, 0));
+    EXPECT_NE(qx::testkit::PixelAt(grid->GetSafeHwnd(), x, y + cell.Height()), RGB(0, 255, 0));
 }
 
 } // namespace iptest::trafficgen_test
