@@ -13,33 +13,7 @@ namespace iptest::print_test {
 
 namespace fs = std::filesystem;
 
-class DownloadPrint : public IpTestPages {
-protected:
-    void SetUp() override {
-        if (!qx::testkit::ProgramInPath("pdftotext")) GTEST_SKIP() << "pdftotext missing";
-        IpTestPages::SetUp();
-        // No printer system: the default printer is a PDF file in Documents.
-        fs::create_directories(tmp / "bin");
-        fs::create_directories(tmp / "docs");
-        std::ofstream(tmp / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
-        fs::permissions(tmp / "bin" / "lpstat", fs::perms::owner_all);
-        const char* path = getenv("PATH");
-        oldPath = path ? path : "/usr/bin:/bin";
-        setenv("PATH", ((tmp / "bin").string() + ":" + oldPath).c_str(), 1);
-        const char* docs = getenv("XDG_DOCUMENTS_DIR");
-        oldDocs = docs ? docs : "";
-        setenv("XDG_DOCUMENTS_DIR", (tmp / "docs").string().c_str(), 1);
-    }
-    void TearDown() override {
-        IpTestPages::TearDown();
-        if (!oldPath.empty()) setenv("PATH", oldPath.c_str(), 1);
-        if (oldDocs.empty())
-            unsetenv("XDG_DOCUMENTS_DIR");
-        else
-            setenv("XDG_DOCUMENTS_DIR", oldDocs.c_str(), 1);
-    }
-    std::string oldPath, oldDocs;
-};
+using DownloadPrint = IpPagePrint;
 
 TEST_F(DownloadPrint, TheDownloadRowsArePrinted) {
     Bytes b(295, 0);
