@@ -54,6 +54,15 @@ protected:
     BOOL Save(const std::string& name, const std::string& text) const {
         return qx::ReplaceFileContents(P(name).c_str(), text.data(), text.size());
     }
+    // A writer that writes a little and then gives up with the error.
+    static qx::FileContentWriter FailingWriter(DWORD error) {
+        return [error](HANDLE file) {
+            DWORD n = 0;
+            WriteFile(file, "partial", 7, &n, nullptr);
+            SetLastError(error);
+            return false;
+        };
+    }
     mode_t Mode(const std::string& name) const {
         struct stat st {};
         lstat(L(name).c_str(), &st);
@@ -151,13 +160,7 @@ TEST_F(FileReplaceTest, RefusalsLeaveTheOldFile) {
     EXPECT_EQ(Get("open.qtf"), "held open");
 
     Put("w.bin", "old");
-    qx::FileContentWriter failing = [](HANDLE file) {
-        DWORD n = 0;
-        WriteFile(file, "partial", 7, &n, nullptr);
-        SetLastError(ERROR_DISK_FULL);
-        return false;
-    };
-    EXPECT_FALSE(qx::ReplaceFileContents(P("w.bin").c_str(), failing));
+    EXPECT_FALSE(qx::ReplaceFileContents(P("w.bin").c_str(), FailingWriter(ERROR_DISK_FULL)));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
     EXPECT_EQ(Get("w.bin"), "old");
     EXPECT_EQ(Others({"ro.hcn", "folder", "open.qtf", "w.bin", "loop-a", "loop-b"}),
@@ -235,13 +238,7 @@ TEST_F(FileReplaceTest, HardLinkedNamesBothSeeTheSave) {
     ASSERT_TRUE(Save("h2.flt", "cut"));
     EXPECT_EQ(Get("h1.flt"), "cut");
 
-    qx::FileContentWriter failing = [](HANDLE file) {
-        DWORD n = 0;
-        WriteFile(file, "partial", 7, &n, nullptr);
-        SetLastError(ERROR_CANCELLED);
-        return false;
-    };
-    EXPECT_FALSE(qx::ReplaceFileContents(P("h1.flt").c_str(), failing));
+    EXPECT_FALSE(qx::ReplaceFileContents(P("h1.flt").c_str(), FailingWriter(ERROR_CANCELLED)));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_CANCELLED));
     EXPECT_EQ(Get("h1.flt"), "cut");
     EXPECT_EQ(Get("h2.flt"), "cut");
