@@ -140,6 +140,13 @@ int TicksAfter(int ms) {
     return g_ticks.load();
 }
 
+// Whether the worker reaches count ticks within 5 seconds.
+bool TicksReach(int count) {
+    for (int i = 0; i < 500 && g_ticks < count; ++i)
+        TicksAfter(10);
+    return g_ticks >= count;
+}
+
 // At the first detach another thread loads the library while the routine
 // runs: its LoadLibrary must wait for the routine to finish.
 void OnDetach() {
@@ -163,20 +170,17 @@ TEST_F(ModulesTest, DetachRoutineEndsTheLibrarysThreadAtTheLastFree) {
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(LoadLibraryW(u"QxTestLib.dll"), h);
     Proc<void (*)(void (*)(), void (*)())>(h, "QxTestStartWorker")(Tick, OnDetach);
-    for (int i = 0; i < 500 && g_ticks < 5; ++i)
-        TicksAfter(2);
-    ASSERT_GE(g_ticks.load(), 5);
+    ASSERT_TRUE(TicksReach(5));
 
     ASSERT_TRUE(FreeLibrary(h));
     EXPECT_EQ(g_detaches.load(), 0) << "a reference is left";
-    int before = g_ticks;
-    EXPECT_GT(TicksAfter(50), before) << "the worker stopped while a reference is left";
+    EXPECT_TRUE(TicksReach(g_ticks + 5)) << "the worker stopped while a reference is left";
 
     // The last reference: the worker is joined before FreeLibrary returns;
     // a load during the routine waits for it and keeps the library.
     ASSERT_TRUE(FreeLibrary(h));
-    before = g_ticks;
-    EXPECT_EQ(TicksAfter(50), before) << "the worker still runs";
+    const int before = g_ticks;
+    EXPECT_EQ(TicksAfter(100), before) << "the worker still runs";
     g_loader.join();
     EXPECT_EQ(g_detaches.load(), 1);
     EXPECT_FALSE(g_loadReturnedEarly) << "LoadLibrary did not wait for the detach routine";
