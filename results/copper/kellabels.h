@@ -32,6 +32,11 @@ extern const KelLabelTable KelFrequencyNames; // measuring frequencies, 0 to 5
 extern const KelLabelTable KelIsoRangeNames;  // isolation ranges, 0 to 3
 extern const KelLabelTable KelCommandNames;   // commands, 0 to 13
 extern const KelLabelTable KelKindUnitNames;  // unit by measurement kind, 0 to 7
+extern const KelLabelTable KelWiringNames;          // wirings of a test line, 0 to 7
+extern const KelLabelTable KelLineOptNames;         // line options (polarity), 0 and 1
+extern const KelLabelTable KelVoltageNames;         // test voltages, 0 to 5
+extern const KelLabelTable KelSusceptibilityNames;  // 0 and 1
+extern const KelLabelTable KelInputResistanceNames; // 0 and 1
 
 // The unit codes 0 to 13 of a measured value: quantity name and unit text.
 struct KelUnitRow {

@@ -1,0 +1,316 @@
+// The CSV section of the second-generation Kelvane auto tests, written by
+// the library's exporter into a file on disk from records built byte by
+// byte, in both container versions.
+#include "copper_host.h"
+
+#include "kelautotest2_data.h"
+
+namespace coppertest {
+namespace kelautotest2_csv_test {
+
+// Where the fields of a record type lie, as the record layouts give them.
+struct Shape {
+    size_t countAt, firstLine, lineSize, flagsAt, itemsAt, itemSize, valueAt, markerAt, lengthAt, bzAt,
+        detailAt, minMaxAt, errorAt;
+    bool twoRows;
+};
+Shape ShapeOf(WORD type) {
+    switch (type) {
+    case 204: return {8, 57, 187, 7, 9, 16, 2, 10, 11, 0, 89, 0, 0, false};
+    case 207: return {8, 57, 193, 9, 11, 15, 2, 10, 11, 0, 86, 0, 0, false};
+    case 208: return {8, 57, 269, 10, 12, 15, 2, 10, 11, 0, 162, 0, 0, true};
+    case 210: return {9, 109, 276, 17, 19, 15, 2, 10, 11, 0, 169, 0, 0, true};
+    case 211: return {9, 109, 338, 17, 19, 15, 2, 10, 11, 0, 169, 276, 0, true};
+    case 213: return {9, 151, 489, 103, 107, 18, 4, 12, 14, 0, 287, 415, 0, true};
+    case 220: return {9, 153, 531, 103, 107, 20, 4, 12, 14, 18, 307, 449, 0, true};
+    case 222: return {9, 153, 619, 103, 111, 24, 4, 12, 18, 22, 351, 521, 107, true};
+    }
+    ADD_FAILURE() << "no shape for " << type;
+    return {};
+}
+
+struct Item {
+    BYTE present = 1, pair = 0;
+    Bytes value; // TagValue
+    BYTE marker = 0;
+    DWORD length = 0xFFFFFFFB; // or frequency and its flag
+    WORD bz = 0xFFFB;
+};
+
+void Put(Bytes& b, size_t at, const Bytes& what) {
+    std::copy(what.begin(), what.end(), b.begin() + long(at));
+}
+
+void PutItem(Bytes& b, size_t at, const Shape& s, const Item& item) {
+    b[at] = item.present;
+    b[at + 1] = item.pair;
+    Put(b, at + s.valueAt, item.value);
+    b[at + s.markerAt] = item.marker;
+    PutLittleD(b, at + s.lengthAt, item.length);
+    if (s.bzAt) PutLittleW(b, at + s.bzAt, item.bz);
+}
+
+// One test line of a type; settings as the caller pokes them.
+class Line {
+public:
+    explicit Line(WORD type) : s(ShapeOf(type)), bytes(s.lineSize, 0) {}
+    Line& At(size_t at, std::initializer_list<BYTE> values) {
+        for (BYTE v : values)
+            bytes[at++] = v;
+        return *this;
+    }
+    Line& Word(size_t at, WORD v) {
+        PutLittleW(bytes, at, v);
+        return *this;
+    }
+    Line& Flags(BYTE f) { return At(s.flagsAt, {f}); }
+    Line& ItemAt(size_t j, size_t k, const Item& item) {
+        PutItem(bytes, s.itemsAt + (s.twoRows ? (2 * j + k) : j) * s.itemSize, s, item);
+        return *this;
+    }
+    Line& Detail(BYTE presence, std::vector<std::pair<size_t, Item>> rows) {
+        bytes[s.detailAt] = presence;
+        for (const auto& [r, item] : rows)
+            PutItem(bytes, s.detailAt + 2 + r * s.itemSize, s, item);
+        return *this;
+    }
+    Line& MinMax(size_t k, const Item& min, const Item& max) {
+        const size_t at = s.minMaxAt + k * (1 + 2 * s.itemSize);
+        bytes[at] = 1;
+        PutItem(bytes, at + 1, s, min);
+        PutItem(bytes, at + 1 + s.itemSize, s, max);
+        return *this;
+    }
+    // Settings of types 210 on: flags, kind, wiring, pairs; nothing set.
+    Line& Settings(BYTE flags, BYTE kind, BYTE wiring, BYTE pairs) {
+        At(0, {flags, kind, wiring, pairs});
+        Word(4, 0xFFFB);
+        return At(6, {0xFB, 0xFB, 0xFB, 0xFB, 0xFB});
+    }
+    Shape s;
+    Bytes bytes;
+};
+
+Bytes Body(WORD type, BYTE count, const std::vector<Line>& lines, size_t heldLines = size_t(-1)) {
+    const Shape s = ShapeOf(type);
+    const size_t held = std::min(heldLines, lines.size());
+    Bytes b(s.firstLine + held * s.lineSize, 0);
+    b[0] = 1;
+    b[s.countAt] = count;
+    for (size_t i = 0; i < held; ++i)
+        Put(b, s.firstLine + i * s.lineSize, lines[i].bytes);
+    return b;
+}
+
+Bytes V(BYTE unit, LONG value, BYTE decimals, BYTE prefix = ' ', BYTE qualifier = 1) {
+    return TagValue(unit, value, decimals, prefix, qualifier);
+}
+
+// The exporter's text for the record in one container version; the record
+// is checked unchanged.
+std::u16string ExportIn(int version, WORD type, const Bytes& body) {
+    const Bytes record = Rec(version, type, body);
+    Bytes copy = record;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kel2_" + std::to_string(::getpid()) + ".csv");
+    HANDLE file = CreateFileW(CString(path.u16string().c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(ExportKelAutoTest2Csv(file, reinterpret_cast<const tagMpRecord*>(copy.data()), BYTE(version)));
+    CloseHandle(file);
+    EXPECT_EQ(copy, record) << "the record was changed";
+    const Bytes bytes = viewerhost::ReadFile(path);
+    std::filesystem::remove(path);
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return text;
+}
+
+// The text of version 6, checked equal to that of version 5.
+std::u16string Export(WORD type, const Bytes& body) {
+    const std::u16string v6 = ExportIn(6, type, body);
+    EXPECT_EQ(ExportIn(5, type, body), v6);
+    return v6;
+}
+
+size_t Count(const std::u16string& text, const std::u16string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(KelAutoTest2Csv, OtherTypesFlaggedRecordsAndTestsThatDidNotRunWriteTheHeadingOrTheErrorLines) {
+    Bytes ran = Body(213, 0, {});
+    EXPECT_EQ(Export(205, ran), u"Kelvane;\n");
+    EXPECT_EQ(Export(221, ran), u"Kelvane;\n");
+    EXPECT_EQ(Export(kFlagged | 213, ran), u"Kelvane;\n");
+    Bytes notRun = ran;
+    notRun[0] = 0;
+    EXPECT_EQ(Export(213, notRun), u"Kelvane;\n");
+    notRun[3] = 1;
+    const std::u16string error = Export(222, notRun);
+    EXPECT_EQ(error.rfind(u"Kelvane;\n;Test Error:;", 0), 0u) << std::string(error.begin(), error.end());
+    EXPECT_EQ(Count(error, u"\n"), 2u);
+    EXPECT_EQ(Export(213, Bytes(1, 1)), u"Kelvane;\n;;Min;Max;Remark:;\n\n\n;Test:;Lines:;Configuration:;\n");
+}
+
+TEST(KelAutoTest2Csv, Type204SettingsColumnsResultColumnsFrequencyRemarkAndUnsignedLineLength) {
+    Line c(204), iso(204);
+    c.At(0, {5, 2}).Word(2, 0xFFFB).At(4, {3, 0xFB, 0xFB}).Flags(0x03);
+    c.ItemAt(0, 0, {1, 3, V(4, 47, 0, 'n')}).ItemAt(1, 0, {0, 0, V(4, 1, 0)});
+    PutLittleD(c.bytes, 9 + 12, 0x80000000u); // the first item's line length
+    c.bytes[9 + 11] = 2;                         // measured at 20 Hz, the line at 100 Hz
+    c.Detail(0x01, {{0, {1, 0, V(4, 10, 1, 'u', 13)}}});
+    iso.At(0, {4, 1}).Word(2, 250).At(4, {0xFB, 2, 0}).Flags(0);
+    iso.ItemAt(0, 0, {1, 0, V(3, 5, 0, 'M', 2)});
+    EXPECT_EQ(Export(204, Body(204, 2, {c, iso})),
+              u"Kelvane;\n"
+              u";Test:;Time between tests:;Frequency:;Isolation resistance range:;Command:;\n"
+              u";C;65531 ms;100 Hz;---;---;\n"
+              u";ISO;250 ms;---;100 MOhm;Short circuit a/T-b/R;\n"
+              u"\n"
+              u";;b1/R1-GND;a1/T1-b1/R1;\n"
+              u";C;47 nF (@20 Hz);\n"
+              u";ISO;;>5 MOhm;\n"
+              u";C a/T-b/R:;1.0 uF;\n"
+              u";Line length:;2147483648 m;\n"
+              u"\n");
+}
+
+TEST(KelAutoTest2Csv, Type208RowsPerHalfWithVoltageLabelsAndSusceptibility) {
+    Line u(208), r(208);
+    u.At(0, {15, 1, 1}).Word(3, 0xFFFB).At(5, {0xFB, 0xFB, 0xFB, 0xFB, 1}).Flags(0);
+    Item dc{1, 0, V(11, 120, 0)};
+    dc.marker = 2;
+    u.ItemAt(0, 0, dc);
+    r.At(0, {3, 0, 1}).Word(3, 0xFFFB).At(5, {0xFB, 0xFB, 0xFB, 0xFB, 4}).Flags(0);
+    r.ItemAt(0, 0, {0, 0, V(3, 9, 0)}).ItemAt(0, 1, {1, 5, V(3, 1, 0, 'k')});
+    EXPECT_EQ(Export(208, Body(208, 2, {u, r})),
+              u"Kelvane;\n"
+              u";Test:;Lines:;Susceptibility:;\n"
+              u";U;a1/T1-GND;Insecure (fast);\n"
+              u";R;a1/T1-b1/R1;!!! Unknown value !!!;\n"
+              u"\n"
+              u";;a1/T1-b1/R1;\n"
+              u";U=;120 V (U!);\n"
+              u";R;1 kOhm;\n");
+}
+
+TEST(KelAutoTest2Csv, Type211ColumnsGapsMinMaxPolarityLengthDetailAndSettings) {
+    Line iso(211), volts(211), cap(211);
+    iso.Settings(0x03, 4, 3, 3).At(7, {1}).At(10, {1}).Word(11, 0xFFFB).Word(14, 0xFFFB).Flags(0x01);
+    iso.ItemAt(0, 0, {1, 2, V(3, 100, 0, 'M')})
+        .ItemAt(1, 0, {0, 0, V(3, 7, 0, 'M')})
+        .ItemAt(2, 0, {1, 1, V(3, 200, 0, 'M')});
+    iso.ItemAt(0, 1, {1, 7, V(3, 50, 0, 'M'), 0, 0xFFFFFFFE});
+    iso.MinMax(0, {1, 0, V(3, 1, 0, 'M')}, {1, 0, V(3, 300, 0, 'M')});
+    volts.Settings(0, 15, 0, 1).At(6, {14}).Word(11, 100).At(13, {'k'}).Word(14, 2).At(16, {'M'});
+    volts.ItemAt(0, 0, {1, 0, V(11, 120, 0)}).ItemAt(0, 1, {1, 0, V(12, 2300, 1), 0, 500 | (2u << 16)});
+    cap.Settings(0, 5, 7, 1).Flags(0x02);
+    cap.ItemAt(0, 0, {0, 9, V(4, 1, 0)});
+    cap.MinMax(0, {1, 0, V(4, 1, 0)}, {1, 0, V(4, 2, 0)}); // no present item: left out
+    Item cm{1, 0, V(4, 3, 0, 'n', 6), 0, 1234};
+    cap.Detail(0x09, {{0, {1, 0, V(4, 470, 0, 'n')}}, {3, cm}});
+    EXPECT_EQ(Export(211, Body(211, 3, {iso, volts, cap})),
+              u"Kelvane;\n"
+              u";;a1/T1-opt.;a1/T1-b1/R1;a1/T1-GND;Min;Max;Remark:;\n"
+              u";ISO;100 MOhm;;200 MOhm;1 MOhm;300 MOhm;Polarity: Inverse;\n"
+              u";ISO;50 MOhm;;;;;Line length: Not available (n/a);\n"
+              u";U=;;120 V;\n"
+              u";U~;;230.0 V (>50.0 Hz);\n"
+              u"\n"
+              u";C a/T-b/R:;470 nF;\n"
+              u";Cm (mutual capacitance):;Earth ok?;\n"
+              u";Line length:;1234 m;\n"
+              u"\n"
+              u"\n"
+              u";Test:;Lines:;Configuration:;\n"
+              u";ISO;a1/T1-b1/R1-GND;Range: Automatic (to --- Ohm);\n"
+              u"; ; ;Polarity: Inverse;\n"
+              u"; ; ;Input resistance: 167 kOhm load;\n"
+              u";U;a1/T1-b1/R1;Command: !!! Unknown value !!!;\n"
+              u";C;a1/T1-b1/R1-opt.;\n");
+}
+
+TEST(KelAutoTest2Csv, Type210WritesPolarityAndLengthInOneRowAndTheValueWithoutFrequency) {
+    Line iso(210);
+    iso.Settings(0x02, 4, 0, 1).Word(11, 100).At(13, {0x01}).Word(14, 2).At(16, {'M'}).Flags(0x01);
+    iso.ItemAt(0, 0, {1, 0, V(3, 5, 0, 'M'), 0, 999}).ItemAt(0, 1, {1, 0, V(12, 2305, 1), 2, 500 | (1u << 16)});
+    EXPECT_EQ(Export(210, Body(210, 1, {iso})),
+              u"Kelvane;\n"
+              u";;a1/T1-b1/R1;Remark:;\n"
+              u";ISO;5 MOhm;Polarity: Inverse;Line length: 999 m;\n"
+              u";ISO;230.5 V (U!);Polarity: Inverse;\n"
+              u"\n\n"
+              u";Test:;Lines:;Configuration:;\n"
+              u";ISO;a1/T1-b1/R1;Range: 100 Ohm to 2 MOhm;\n");
+}
+
+TEST(KelAutoTest2Csv, Type222CableParamsTemperatureBzLinesAndInternalErrors) {
+    Line r(222), rem(222);
+    r.Settings(0, 3, 0, 2).Word(4, 250).At(8, {5}).Flags(0x05);
+    r.ItemAt(0, 0, {1, 0, V(3, 12345, 2, 'k'), 0, 999}).ItemAt(1, 0, {1, 3, V(3, 5, 0, ' ', 4)});
+    Item unstable{1, 5, V(1, 2305, 1)};
+    unstable.marker = 2;
+    r.ItemAt(0, 1, unstable);
+    r.MinMax(0, {1, 0, V(3, 100, 0)}, {1, 0, V(3, 200, 0)});
+    Item row0{1, 0, V(3, 50, 1)}, row1{0, 0, V(3, 0, 0)}, rs{1, 0, V(3, 2468, 1), 0, 1000};
+    row0.bz = 1234;
+    r.Detail(0x41, {{0, row0}, {1, row1}, {6, rs}});
+    rem.Settings(0, 8, 1, 1).ItemAt(0, 0, {1, 1, V(1, 1, 0)});
+    PutLittleD(rem.bytes, 107, 0x1A2B);
+    Bytes body = Body(222, 2, {r, rem});
+    Put(body, 10, Fields({{1, 0x0F}, {1, 0}, {2, 6700}, {1, 1}, {2, 1234}, {2, 520}}));
+    Put(body, 19, Bytes(40, 'P'));
+    Put(body, 59, Bytes{'H', 'i'});
+    PutLittleW(body, 109, WORD(-7));
+    const std::u16string profile(40, u'P');
+    const std::u16string expected = u"Kelvane;\n"
+                                    u";;a1/T1-b1/R1;b1/R1-GND;a1/T1-GND;Min;Max;Remark:;\n"
+                                    u";R;123.45 kOhm;5 Ohm;;100 Ohm;200 Ohm;Line length: 999 m;\n"
+                                    u";R;(U!)  230.5 V;\n"
+                                    u"\n"
+                                    u";R a/T:;5.0 Ohm;\n"
+                                    u";Rs (Loop resistance):;246.8 Ohm;\n"
+                                    u";Line length:;1000 m;\n"
+                                    u";BZ1:;12.34 ;\n"
+                                    u";BZ2:;---;\n"
+                                    u"\n"
+                                    u"Internal measurement error:;0x00001a2b;\n"
+                                    u";VOP:;67.0 %;\n"
+                                    u";Loop resistance:;246 Ohm/km;\n"
+                                    u";Specific capacity:;52.0 nF/km;\n"
+                                    u";Profile name:;" +
+                                    profile +
+                                    u";\n"
+                                    u";Notice:;Hi;\n"
+                                    u";Temperature;-7 \u00B0C;\n"
+                                    u"\n"
+                                    u";Test:;Lines:;Configuration:;\n"
+                                    u";R;a1/T1-b1/R1;Time between tests: 250 ms;\n"
+                                    u"; ; ;Voltage: 105 V;\n"
+                                    u";Rem.;a1/T1-GND;\n";
+    EXPECT_EQ(Export(222, body), expected);
+
+    // Temperature not given, then not used.
+    PutLittleW(body, 109, 0x8004);
+    EXPECT_EQ(Count(Export(222, body), u"Temperature"), 0u);
+    PutLittleW(body, 109, 0x8002);
+    EXPECT_EQ(Count(Export(222, body), u";Temperature;Not used (n/u);\n"), 1u);
+}
+
+TEST(KelAutoTest2Csv, CountsPastTwentyAndShortRecordsReadOnlyTheLinesHeld) {
+    Line volts(207);
+    volts.At(0, {1, 0, 1}).Word(3, 0xFFFB).At(5, {0xFB, 0xFB, 0xFB, 0xFB}).ItemAt(0, 0, {1, 0, V(1, 1, 0)});
+    const std::vector<Line> lines(21, volts);
+    const std::u16string full = Export(207, Body(207, 25, lines));
+    EXPECT_EQ(Count(full, u";U~;a1/T1-b1/R1;\n"), 20u);
+    EXPECT_EQ(Count(full, u";U~;1 V;\n"), 20u);
+    const std::u16string shortRecord = Export(207, Body(207, 3, lines, 1));
+    EXPECT_EQ(shortRecord, u"Kelvane;\n;Test:;Lines:;\n;U~;a1/T1-b1/R1;\n\n;;a1/T1-b1/R1;\n;U~;1 V;\n");
+}
+
+} // namespace kelautotest2_csv_test
+} // namespace coppertest
