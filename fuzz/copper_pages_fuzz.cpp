@@ -6,6 +6,7 @@
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
 #include "cabletest_data.h"
+#include "kelautotest2_data.h"
 #include "kelautotest_data.h"
 #include "kelversion_data.h"
 #include "poetest_data.h"
@@ -18,7 +19,9 @@
 
 namespace {
 
-const WORD kTypes[] = {419, 455, 214, 200, 202, 203, 201, 421};
+// The later types are appended, so the older seeds keep their types.
+const WORD kTypes[] = {419, 455, 214, 200, 202, 203, 201, 421, 204, 206,
+                       207, 208, 209, 210, 211, 212, 213, 217, 220, 222};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -34,6 +37,7 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     DecodeKelAutoTest(reader);
     DecodeKelVersion(reader);
     DecodePoeTest(reader);
+    ReadKelAutoTest2(reader);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     const auto* r = reinterpret_cast<const tagMpRecord*>(record);
@@ -41,6 +45,7 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     ExportKelAutoTestCsv(file, r, version);
     ExportKelVersionCsv(file, r, version);
     ExportPoeTestCsv(file, r, version);
+    ExportKelAutoTest2Csv(file, r, version);
     CloseHandle(file);
 }
 
