@@ -17,10 +17,8 @@ namespace {
 constexpr BYTE kNotSet = 0xFB;
 constexpr WORD kNotSetWord = 0xFFFB;
 constexpr DWORD kNoLength = 0xFFFFFFFB;
-constexpr WORD kTemperatureNotGiven = 0x8004, kTemperatureNotUsed = 0x8002;
 constexpr BYTE kKindIso = 4, kKindCapacitance = 5, kKindNoResults = 8, kKindVoltage = 15;
 constexpr BYTE kUnitDcVoltage = 11;
-constexpr size_t kCableParamsAt = 8, kCableParamsSize = 101;
 
 // Writes after the first failed one do nothing; Ok() tells whether all went.
 class CsvOut {
@@ -343,39 +341,8 @@ void WriteNewResults(CsvOut& out, const KelAutoTest2Record& rec) {
 }
 
 void WriteCableParams(CsvOut& out, const CMpRecordReader& record, const KelRecordLayout& layout) {
-    if (const BYTE* c = record.GetBytes(kCableParamsAt, kCableParamsSize)) {
-        const BYTE bits = c[2];
-        CString value;
-        if (bits & 0x01) {
-            const double velocity = double(float(MpGetWord(c + 4)) / 100.0f);
-            if (c[3] == 1) value.Format(u"%.1f m/\u00B5s", velocity);
-            else if (c[3] == 0) value.Format(u"%.1f %%", velocity);
-            else value = CopperText(kCopperUnknownValue);
-            out.Line(1, {CopperText(c[3] == 1 ? 6055 : 6054), value});
-        }
-        if (bits & 0x02) {
-            const WORD resistance = MpGetWord(c + 7);
-            if (c[6] == 0) value.Format(u"%.1f Ohm/km", double(float(resistance) / 10.0f));
-            else if (c[6] == 1) value.Format(u"%d Ohm/km", int(resistance) * 2 / 10);
-            else value = u"Unknown resistance type!";
-            out.Line(1, {CopperText(c[6] == 1 ? 6410 : 6409), value});
-        }
-        if (bits & 0x04) {
-            value.Format(u"%.1f nF/km", double(float(MpGetWord(c + 9)) / 10.0f));
-            out.Line(1, {CopperText(6057), value});
-        }
-        if (bits & 0x08) out.Line(1, {CopperText(6058), record.GetText(kCableParamsAt + 11, 40)});
-        const CString notice = record.GetText(kCableParamsAt + 51, 50);
-        if (!notice.IsEmpty()) out.Line(1, {CopperText(6408), notice});
-    }
-    if (layout.temperatureAt && record.Has(layout.temperatureAt, 2)) {
-        const WORD temperature = record.GetWord(layout.temperatureAt);
-        if (temperature != kTemperatureNotGiven) {
-            CString value = MpLoadString(IDS_MP_NOT_USED);
-            if (temperature != kTemperatureNotUsed) value.Format(u"%d \u00B0C", int(SHORT(temperature)));
-            out.Line(1, {CopperText(7397), value});
-        }
-    }
+    for (const KelCableRow& row : KelCableRows(record, layout))
+        out.Line(1, {row.label, row.value});
     out.End();
 }
 

@@ -1,5 +1,8 @@
 #include "kelautotest2_data.h"
 
+#include "kellabels.h"
+#include "mpstrings.h"
+
 #include <iterator>
 
 namespace {
@@ -20,17 +23,18 @@ template <size_t N> constexpr KelRecordLayout Old(WORD type, size_t firstLine, s
                                                   size_t items, bool twoRows, const KelItemForm& item,
                                                   size_t detail, size_t detailRows, KelValueForm form,
                                                   const KelSettingField (&settings)[N]) {
-    return KelRecordLayout{type,    8,       firstLine, lineSize, 0,       wiring,  pairCount,
-                           flags,   items,   twoRows,   item,     detail,  detailRows, kKelNone,
-                           kKelNone, kKelNone, form,    settings, N,       type == 206};
+    return KelRecordLayout{type,     8,        firstLine, lineSize,   0,           wiring,
+                           pairCount, flags,   items,     twoRows,    item,        detail,
+                           detailRows, kKelNone, kKelNone, kKelNone, 9,          type != 209,
+                           type == 209 ? 58u : kKelNone, form, settings, N, type == 206};
 }
 
 constexpr KelRecordLayout New(WORD type, size_t firstLine, size_t lineSize, size_t flags, size_t items,
                               const KelItemForm& item, size_t detail, size_t minMax, size_t error,
                               size_t temperature, KelValueForm form) {
-    return KelRecordLayout{type,   9,      firstLine, lineSize, 1,           2,    3,       flags,
-                           items,  true,   item,      detail,   7,           minMax, error, temperature,
-                           form,   nullptr, 0,        false};
+    return KelRecordLayout{type,  9,      firstLine, lineSize, 1,     2,           3,     flags,
+                           items, true,   item,      detail,   7,     minMax,      error, temperature,
+                           10,    false,  59,        form,     nullptr, 0,         false};
 }
 
 using F = KelValueForm;
@@ -87,4 +91,68 @@ KelAutoTest2Record ReadKelAutoTest2(const CMpRecordReader& record) {
         rec.lines.emplace_back(*rec.layout, line);
     }
     return rec;
+}
+
+namespace {
+
+constexpr WORD kTemperatureNotGiven = 0x8004, kTemperatureNotUsed = 0x8002;
+constexpr size_t kProfileLength = 40, kNoticeLength = 50;
+
+CString Decimal(const char16_t* format, float value) {
+    CString text;
+    text.Format(format, double(value));
+    return text;
+}
+
+CString Whole(const char16_t* format, int value) {
+    CString text;
+    text.Format(format, value);
+    return text;
+}
+
+} // namespace
+
+std::vector<KelCableRow> KelCableRows(const CMpRecordReader& record, const KelRecordLayout& layout) {
+    std::vector<KelCableRow> rows;
+    const size_t at = layout.cableAt;
+    // The old form: bits, velocity kind, velocity, resistor, capacity, name;
+    // the block: bits, velocity kind, velocity, resistance kind, resistance,
+    // capacity, name.
+    const size_t nameAt = at + (layout.oldCable ? 8 : 9);
+    if (record.Has(at, nameAt + kProfileLength - at)) {
+        const BYTE bits = record.GetByte(at);
+        if (bits & 0x01) {
+            const BYTE kind = record.GetByte(at + 1);
+            const float velocity = float(record.GetWord(at + 2)) / 100.0f;
+            if (kind == 1) rows.push_back({CopperText(6055), Decimal(u"%.1f m/\u00B5s", velocity)});
+            else if (kind == 0) rows.push_back({CopperText(6054), Decimal(u"%.1f %%", velocity)});
+            else rows.push_back({CopperText(6054), CopperText(kCopperUnknownValue)});
+        }
+        if (layout.oldCable) {
+            if (bits & 0x02) rows.push_back({u"Specific resistor:", Whole(u"%d Ohm/km", record.GetWord(at + 4))});
+            if (bits & 0x04) rows.push_back({CopperText(6057), Whole(u"%d nF/m", record.GetWord(at + 6))});
+        } else {
+            if (bits & 0x02) {
+                const BYTE kind = record.GetByte(at + 4);
+                const WORD resistance = record.GetWord(at + 5);
+                if (kind == 0) rows.push_back({CopperText(6409), Decimal(u"%.1f Ohm/km", float(resistance) / 10.0f)});
+                else if (kind == 1) rows.push_back({CopperText(6410), Whole(u"%d Ohm/km", int(resistance) * 2 / 10)});
+                else rows.push_back({CopperText(6409), u"Unknown resistance type!"});
+            }
+            if (bits & 0x04)
+                rows.push_back({CopperText(6057), Decimal(u"%.1f nF/km", float(record.GetWord(at + 7)) / 10.0f)});
+        }
+        if (bits & 0x08) rows.push_back({CopperText(6058), record.GetText(nameAt, kProfileLength)});
+    }
+    if (layout.noticeAt && record.Has(layout.noticeAt, kNoticeLength)) {
+        const CString notice = record.GetText(layout.noticeAt, kNoticeLength);
+        if (!notice.IsEmpty() || layout.type == 209) rows.push_back({CopperText(6408), notice});
+    }
+    if (layout.temperatureAt && record.Has(layout.temperatureAt, 2)) {
+        const WORD temperature = record.GetWord(layout.temperatureAt);
+        if (temperature == kTemperatureNotUsed) rows.push_back({CopperText(7397), MpLoadString(IDS_MP_NOT_USED)});
+        else if (temperature != kTemperatureNotGiven)
+            rows.push_back({CopperText(7397), Whole(u"%d \u00B0C", SHORT(temperature))});
+    }
+    return rows;
 }

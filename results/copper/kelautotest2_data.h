@@ -42,6 +42,12 @@ struct KelRecordLayout {
     size_t minMaxAt;  // kKelNone: no minimum and maximum
     size_t errorAt;   // kKelNone: no internal measurement error code
     size_t temperatureAt; // body byte; kKelNone: no cable temperature
+    // Cable parameters: the body byte of their presence bits, whether they
+    // are the old form (204 to 208: whole units, no kinds of resistance),
+    // and the body byte of the notice (kKelNone: none).
+    size_t cableAt;
+    bool oldCable;
+    size_t noticeAt;
     KelValueForm valueForm;
     // Types before 210: the settings fields of the line, in column order.
     const KelSettingField* settings;
@@ -88,6 +94,16 @@ struct KelAutoTest2Record {
     std::vector<KelLine> lines; // at most 20, only lines wholly held
 };
 KelAutoTest2Record ReadKelAutoTest2(const CMpRecordReader& record);
+
+// The cable parameter rows of a record, label and value: velocity,
+// resistance, capacity and profile name as the presence bits ask, the
+// notice when it is not empty (type 209: always), the temperature unless
+// it is not given. Fields the record does not hold give no row.
+struct KelCableRow {
+    CString label;
+    CString value;
+};
+std::vector<KelCableRow> KelCableRows(const CMpRecordReader& record, const KelRecordLayout& layout);
 
 BOOL ExportKelAutoTest2Csv(HANDLE file, const tagMpRecord* record, BYTE version);
 

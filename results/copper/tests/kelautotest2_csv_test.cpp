@@ -314,3 +314,49 @@ TEST(KelAutoTest2Csv, CountsPastTwentyAndShortRecordsReadOnlyTheLinesHeld) {
 
 } // namespace kelautotest2_csv_test
 } // namespace coppertest
+
+namespace coppertest {
+namespace kelautotest2_csv_test {
+
+using CableRows = std::vector<std::pair<std::u16string, std::u16string>>;
+
+CableRows CableOf(WORD type, const Bytes& body) {
+    CableRows rows;
+    for (int version : {5, 6}) {
+        const Bytes record = Rec(version, type, body);
+        const KelRecordLayout* layout = KelLayoutOf(type);
+        if (!layout) return {};
+        CableRows these;
+        for (const KelCableRow& row : KelCableRows(CMpRecordReader(record.data(), BYTE(version)), *layout))
+            these.emplace_back(row.label.GetString(), row.value.GetString());
+        if (version == 6) {
+            EXPECT_EQ(these, rows);
+        }
+        rows = these;
+    }
+    return rows;
+}
+
+TEST(KelAutoTest2Cable, OldFormNoticeOfType209AndTemperatureRowsOfThePage) {
+    Bytes old(57, 0);
+    Put(old, 9, Fields({{1, 0x0F}, {1, 1}, {2, 250}, {2, 48}, {2, 50}}));
+    Put(old, 17, Bytes{'C', 'a', 'b', 'l', 'e'});
+    EXPECT_EQ(CableOf(204, old), (CableRows{{u"V/2:", u"2.5 m/\u00B5s"},
+                                           {u"Specific resistor:", u"48 Ohm/km"},
+                                           {u"Specific capacity:", u"50 nF/m"},
+                                           {u"Profile name:", u"Cable"}}));
+    Bytes b209(109, 0);
+    Put(b209, 9, Fields({{1, 0x05}, {1, 2}, {2, 0}, {1, 0}, {2, 0}, {2, 520}}));
+    EXPECT_EQ(CableOf(209, b209), (CableRows{{u"VOP:", u"!!! Unknown value !!!"},
+                                            {u"Specific capacity:", u"52.0 nF/km"},
+                                            {u"Notice:", u""}}));
+    Bytes b220(153, 0);
+    Put(b220, 10, Fields({{1, 0x02}, {1, 0}, {2, 0}, {1, 0}, {2, 123}}));
+    PutLittleW(b220, 109, 0xFFF6);
+    EXPECT_EQ(CableOf(220, b220), (CableRows{{u"Resistance:", u"12.3 Ohm/km"}, {u"Temperature", u"-10 \u00B0C"}}));
+    // A body that ends inside the block shows no parameter rows.
+    EXPECT_EQ(CableOf(220, Bytes(40, 0x0F)), CableRows{});
+}
+
+} // namespace kelautotest2_csv_test
+} // namespace coppertest
