@@ -346,48 +346,14 @@ void WriteCableParams(CsvOut& out, const CMpRecordReader& record, const KelRecor
     out.End();
 }
 
-// A range bound's prefix: the character as it stands; a control byte adds
-// nothing.
-CString RangePrefix(BYTE prefix) {
-    return prefix == ' ' ? CString(u" ") : KelPrefixText(prefix);
-}
-
-CString RangeText(const BYTE* settings) {
-    const WORD lower = MpGetWord(settings + 11), upper = MpGetWord(settings + 14);
-    const bool automatic = lower == kNotSetWord;
-    CString text;
-    if (automatic) text = CopperText(6516);
-    else text.Format(u"%d %sOhm ", int(lower), RangePrefix(settings[13]).GetString());
-    text += CopperText(6980);
-    CString bound = u"--- Ohm";
-    if (upper != kNotSetWord)
-        bound.Format(u"%d %sOhm", int(upper), RangePrefix(settings[16]).GetString());
-    text += bound;
-    if (automatic) text += u")";
-    return text;
-}
-
 void WriteLineSettings(CsvOut& out, const KelLine& line) {
-    const BYTE* s = line.Data();
-    out.Cells(1, {KelLineKindNames[s[1]], KelWiringNames[s[2]]});
+    out.Cells(1, {KelLineKindNames[line.Kind()], KelWiringNames[line.Wiring()]});
     bool pending = true;
-    auto put = [&](const CString& text) {
+    for (const CString& text : KelLineSettingTexts(line)) {
         if (!pending) out.Cells(1, {u" ", u" "});
         pending = false;
         out.Line(0, {text});
-    };
-    const WORD time = MpGetWord(s + 4);
-    if (time != kNotSetWord) {
-        CString value;
-        value.Format(u"%d ms", int(time));
-        put(Labelled(5561, value));
     }
-    if ((s[0] & 0x02) && s[1] == kKindIso) put(Labelled(6508, RangeText(s)));
-    if (s[6] != kNotSet) put(Labelled(5917, KelCommandNames[s[6]]));
-    if (s[7] != kNotSet) put(Labelled(6520, KelLineOptNames[s[7]]));
-    if (s[8] != kNotSet) put(Labelled(6228, KelVoltageNames[s[8]]));
-    if (s[9] != kNotSet) put(Labelled(6320, KelSusceptibilityNames[s[9]]));
-    if ((s[0] & 0x01) && s[10] != kNotSet) put(Labelled(6476, KelInputResistanceNames[s[10]]));
     if (pending) out.End();
 }
 

@@ -1,6 +1,7 @@
 #include "kelautotest2_data.h"
 
 #include "kellabels.h"
+#include "kelvalue.h"
 #include "mpstrings.h"
 
 #include <iterator>
@@ -155,4 +156,50 @@ std::vector<KelCableRow> KelCableRows(const CMpRecordReader& record, const KelRe
             rows.push_back({CopperText(7397), Whole(u"%d \u00B0C", SHORT(temperature))});
     }
     return rows;
+}
+
+namespace {
+
+constexpr BYTE kNotSet = 0xFB;
+constexpr WORD kNotSetWord = 0xFFFB;
+constexpr BYTE kKindIso = 4;
+
+// A range bound's prefix: the character as it stands; a control byte adds
+// nothing.
+CString RangePrefix(BYTE prefix) {
+    return prefix == ' ' ? CString(u" ") : KelPrefixText(prefix);
+}
+
+CString RangeText(const BYTE* settings) {
+    const WORD lower = MpGetWord(settings + 11), upper = MpGetWord(settings + 14);
+    const bool automatic = lower == kNotSetWord;
+    CString text;
+    if (automatic) text = CopperText(6516);
+    else text.Format(u"%d %sOhm ", int(lower), RangePrefix(settings[13]).GetString());
+    text += CopperText(6980);
+    CString bound = u"--- Ohm";
+    if (upper != kNotSetWord) bound.Format(u"%d %sOhm", int(upper), RangePrefix(settings[16]).GetString());
+    text += bound;
+    if (automatic) text += u")";
+    return text;
+}
+
+CString Labelled(UINT label, const CString& value) {
+    return CopperText(label) + u" " + value;
+}
+
+} // namespace
+
+std::vector<CString> KelLineSettingTexts(const KelLine& line) {
+    const BYTE* s = line.Data();
+    std::vector<CString> texts;
+    const WORD time = MpGetWord(s + 4);
+    if (time != kNotSetWord) texts.push_back(Labelled(5561, Whole(u"%d ms", time)));
+    if ((s[0] & 0x02) && s[1] == kKindIso) texts.push_back(Labelled(6508, RangeText(s)));
+    if (s[6] != kNotSet) texts.push_back(Labelled(5917, KelCommandNames[s[6]]));
+    if (s[7] != kNotSet) texts.push_back(Labelled(6520, KelLineOptNames[s[7]]));
+    if (s[8] != kNotSet) texts.push_back(Labelled(6228, KelVoltageNames[s[8]]));
+    if (s[9] != kNotSet) texts.push_back(Labelled(6320, KelSusceptibilityNames[s[9]]));
+    if ((s[0] & 0x01) && s[10] != kNotSet) texts.push_back(Labelled(6476, KelInputResistanceNames[s[10]]));
+    return texts;
 }

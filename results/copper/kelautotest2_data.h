@@ -105,6 +105,11 @@ struct KelCableRow {
 };
 std::vector<KelCableRow> KelCableRows(const CMpRecordReader& record, const KelRecordLayout& layout);
 
+// The settings of a line of types 210 on, each "label value": time, range
+// (isolation lines), command, polarity, voltage, susceptibility, input
+// resistance, as far as they are set.
+std::vector<CString> KelLineSettingTexts(const KelLine& line);
+
 BOOL ExportKelAutoTest2Csv(HANDLE file, const tagMpRecord* record, BYTE version);
 
 #pragma GCC visibility pop
