@@ -8,6 +8,7 @@
 #include "cabletest_data.h"
 #include "kelautotest2_data.h"
 #include "kelautotest_data.h"
+#include "kelsteps_data.h"
 #include "kelversion_data.h"
 #include "poetest_data.h"
 #include "rating_data.h"
@@ -37,7 +38,9 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     DecodeKelAutoTest(reader);
     DecodeKelVersion(reader);
     DecodePoeTest(reader);
-    ReadKelAutoTest2(reader);
+    const KelAutoTest2Record kel2 = ReadKelAutoTest2(reader);
+    KelStepsGrid(kel2);
+    if (kel2.layout) KelCableRows(reader, *kel2.layout);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     const auto* r = reinterpret_cast<const tagMpRecord*>(record);

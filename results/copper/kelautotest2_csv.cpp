@@ -181,20 +181,6 @@ void WriteDetailOf(CsvOut& out, const KelRecordLayout& layout, const KelLine& li
 
 // ---- Types 204 to 209 ----
 
-constexpr UINT SettingTitle(KelSetting setting) {
-    switch (setting) {
-    case KelSetting::Time: return 5561;
-    case KelSetting::Frequency: return 5562;
-    case KelSetting::IsoRange: return 5563;
-    case KelSetting::Command: return 5917;
-    case KelSetting::LineOpt: return 6198;
-    case KelSetting::Voltage: return 6228;
-    case KelSetting::Susceptibility: return 6320;
-    case KelSetting::InputResistance: return 6476;
-    }
-    return 0;
-}
-
 bool SettingSet(const KelLine& line, const KelSettingField& field) {
     if (field.setting == KelSetting::Time) return MpGetWord(line.Data() + field.at) != kNotSetWord;
     return line.Data()[field.at] != kNotSet;
@@ -209,17 +195,16 @@ CString SettingCell(const KelRecordLayout& layout, const KelLine& line, const Ke
         text.Format(u"%d ms", int(MpGetWord(line.Data() + field.at)));
         return text;
     }
-    case KelSetting::Frequency: return line.Kind() == kKindCapacitance ? KelFrequencyNames[code] : none;
-    case KelSetting::IsoRange: return line.Kind() == kKindIso ? KelIsoRangeNames[code] : none;
+    case KelSetting::Frequency:
+        return line.Kind() == kKindCapacitance ? KelSettingName(field.setting, code) : none;
+    case KelSetting::IsoRange: return line.Kind() == kKindIso ? KelSettingName(field.setting, code) : none;
     case KelSetting::LineOpt:
-        if (layout.lineOptForCapacitanceOnly) return line.Kind() == kKindCapacitance ? KelLineOptNames[code] : none;
-        return code == kNotSet ? none : KelLineOptNames[code];
-    case KelSetting::Command: return code == kNotSet ? none : KelCommandNames[code];
-    case KelSetting::Voltage: return code == kNotSet ? none : KelVoltageNames[code];
-    case KelSetting::Susceptibility: return code == kNotSet ? none : KelSusceptibilityNames[code];
-    case KelSetting::InputResistance: return code == kNotSet ? none : KelInputResistanceNames[code];
+        if (layout.lineOptForCapacitanceOnly)
+            return line.Kind() == kKindCapacitance ? KelSettingName(field.setting, code) : none;
+        break;
+    default: break;
     }
-    return none;
+    return code == kNotSet ? none : KelSettingName(field.setting, code);
 }
 
 void WriteSettingsTable(CsvOut& out, const KelAutoTest2Record& rec) {
@@ -232,7 +217,7 @@ void WriteSettingsTable(CsvOut& out, const KelAutoTest2Record& rec) {
     std::vector<CString> heading{CopperText(5559)};
     if (layout.wiringAt) heading.push_back(CopperText(6243));
     for (const KelSettingField* field : columns)
-        heading.push_back(CopperText(SettingTitle(field->setting)));
+        heading.push_back(CopperText(KelSettingTitle(field->setting)));
     out.Line(1, heading);
     for (const KelLine& line : rec.lines) {
         std::vector<CString> cells{KelLineKindNames[line.Kind()]};

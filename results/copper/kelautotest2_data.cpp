@@ -27,7 +27,8 @@ template <size_t N> constexpr KelRecordLayout Old(WORD type, size_t firstLine, s
     return KelRecordLayout{type,     8,        firstLine, lineSize,   0,           wiring,
                            pairCount, flags,   items,     twoRows,    item,        detail,
                            detailRows, kKelNone, kKelNone, kKelNone, 9,          type != 209,
-                           type == 209 ? 58u : kKelNone, form, settings, N, type == 206};
+                           type == 209 ? 58u : kKelNone, type == 209, kKelNone, kKelNone,
+                           form, settings, N, type == 206};
 }
 
 constexpr KelRecordLayout New(WORD type, size_t firstLine, size_t lineSize, size_t flags, size_t items,
@@ -35,7 +36,8 @@ constexpr KelRecordLayout New(WORD type, size_t firstLine, size_t lineSize, size
                               size_t temperature, KelValueForm form) {
     return KelRecordLayout{type,  9,      firstLine, lineSize, 1,     2,           3,     flags,
                            items, true,   item,      detail,   7,     minMax,      error, temperature,
-                           10,    false,  59,        form,     nullptr, 0,         false};
+                           10,    false,  59,        false,    type >= 212 ? 17u : kKelNone,
+                           type >= 213 ? 18u : kKelNone, form, nullptr, 0, false};
 }
 
 using F = KelValueForm;
@@ -202,4 +204,32 @@ std::vector<CString> KelLineSettingTexts(const KelLine& line) {
     if (s[9] != kNotSet) texts.push_back(Labelled(6320, KelSusceptibilityNames[s[9]]));
     if ((s[0] & 0x01) && s[10] != kNotSet) texts.push_back(Labelled(6476, KelInputResistanceNames[s[10]]));
     return texts;
+}
+
+UINT KelSettingTitle(KelSetting setting) {
+    switch (setting) {
+    case KelSetting::Time: return 5561;
+    case KelSetting::Frequency: return 5562;
+    case KelSetting::IsoRange: return 5563;
+    case KelSetting::Command: return 5917;
+    case KelSetting::LineOpt: return 6198;
+    case KelSetting::Voltage: return 6228;
+    case KelSetting::Susceptibility: return 6320;
+    case KelSetting::InputResistance: return 6476;
+    }
+    return 0;
+}
+
+CString KelSettingName(KelSetting setting, BYTE code) {
+    switch (setting) {
+    case KelSetting::Time: break;
+    case KelSetting::Frequency: return KelFrequencyNames[code];
+    case KelSetting::IsoRange: return KelIsoRangeNames[code];
+    case KelSetting::Command: return KelCommandNames[code];
+    case KelSetting::LineOpt: return KelLineOptNames[code];
+    case KelSetting::Voltage: return KelVoltageNames[code];
+    case KelSetting::Susceptibility: return KelSusceptibilityNames[code];
+    case KelSetting::InputResistance: return KelInputResistanceNames[code];
+    }
+    return {};
 }

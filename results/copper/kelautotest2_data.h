@@ -48,6 +48,12 @@ struct KelRecordLayout {
     size_t cableAt;
     bool oldCable;
     size_t noticeAt;
+    // Type 209: the line's setting flags (bit 0: input resistance applies)
+    // are the byte before it. Types 212 on: the remote unit code at line
+    // byte 17; 213 on: the thresholds flag at 18, then seven thresholds.
+    bool flagsBeforeLine;
+    size_t remoteAt;
+    size_t thresholdsAt;
     KelValueForm valueForm;
     // Types before 210: the settings fields of the line, in column order.
     const KelSettingField* settings;
@@ -104,6 +110,11 @@ struct KelCableRow {
     CString value;
 };
 std::vector<KelCableRow> KelCableRows(const CMpRecordReader& record, const KelRecordLayout& layout);
+
+// Title of a settings column and the label table of its codes (the time
+// has none).
+UINT KelSettingTitle(KelSetting setting);
+CString KelSettingName(KelSetting setting, BYTE code);
 
 // The settings of a line of types 210 on, each "label value": time, range
 // (isolation lines), command, polarity, voltage, susceptibility, input

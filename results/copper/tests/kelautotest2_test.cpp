@@ -1,12 +1,13 @@
-// The CSV section of the second-generation Kelvane auto tests, written by
-// the library's exporter into a file on disk from records built byte by
-// byte, in both container versions.
+// The second-generation Kelvane auto tests on records built byte by byte,
+// in both container versions: the CSV section, written by the library's
+// exporter into a file on disk, the cable rows and the steps grid.
 #include "copper_host.h"
 
 #include "kelautotest2_data.h"
+#include "kelsteps_data.h"
 
 namespace coppertest {
-namespace kelautotest2_csv_test {
+namespace kelautotest2_test {
 
 // Where the fields of a record type lie, as the record layouts give them.
 struct Shape {
@@ -18,6 +19,7 @@ Shape ShapeOf(WORD type) {
     switch (type) {
     case 204: return {8, 57, 187, 7, 9, 16, 2, 10, 11, 0, 89, 0, 0, false};
     case 207: return {8, 57, 193, 9, 11, 15, 2, 10, 11, 0, 86, 0, 0, false};
+    case 209: return {8, 109, 271, 11, 13, 15, 2, 10, 11, 0, 163, 0, 0, true};
     case 208: return {8, 57, 269, 10, 12, 15, 2, 10, 11, 0, 162, 0, 0, true};
     case 210: return {9, 109, 276, 17, 19, 15, 2, 10, 11, 0, 169, 0, 0, true};
     case 211: return {9, 109, 338, 17, 19, 15, 2, 10, 11, 0, 169, 276, 0, true};
@@ -312,11 +314,11 @@ TEST(KelAutoTest2Csv, CountsPastTwentyAndShortRecordsReadOnlyTheLinesHeld) {
     EXPECT_EQ(shortRecord, u"Kelvane;\n;Test:;Lines:;\n;U~;a1/T1-b1/R1;\n\n;;a1/T1-b1/R1;\n;U~;1 V;\n");
 }
 
-} // namespace kelautotest2_csv_test
+} // namespace kelautotest2_test
 } // namespace coppertest
 
 namespace coppertest {
-namespace kelautotest2_csv_test {
+namespace kelautotest2_test {
 
 using CableRows = std::vector<std::pair<std::u16string, std::u16string>>;
 
@@ -358,5 +360,82 @@ TEST(KelAutoTest2Cable, OldFormNoticeOfType209AndTemperatureRowsOfThePage) {
     EXPECT_EQ(CableOf(220, Bytes(40, 0x0F)), CableRows{});
 }
 
-} // namespace kelautotest2_csv_test
+} // namespace kelautotest2_test
+} // namespace coppertest
+
+namespace coppertest {
+namespace kelautotest2_test {
+
+// The steps grid of the record, checked alike in both versions.
+Rows StepsOf(WORD type, const Bytes& body) {
+    Rows rows[2];
+    for (int version : {5, 6}) {
+        const Bytes record = Rec(version, type, body);
+        const IsdnGrid grid = KelStepsGrid(ReadKelAutoTest2(CMpRecordReader(record.data(), BYTE(version))));
+        for (const auto& row : grid.rows) {
+            std::vector<std::u16string> texts;
+            for (const IsdnCell& cell : row)
+                texts.emplace_back(cell.text.GetString());
+            rows[version - 5].push_back(texts);
+        }
+    }
+    EXPECT_EQ(rows[0], rows[1]);
+    return rows[1];
+}
+
+TEST(KelAutoTest2Steps, Type204HasAColumnPerSettingAnyLineSets) {
+    Line c(204), iso(204);
+    c.At(0, {5, 2}).Word(2, 0xFFFB).At(4, {3, 0xFB, 0xFB});
+    iso.At(0, {4, 1}).Word(2, 250).At(4, {0xFB, 2, 0});
+    EXPECT_EQ(StepsOf(204, Body(204, 2, {c, iso})),
+              (Rows{{u"Test:", u"Time between tests:", u"Frequency:", u"Isolation resistance range:", u"Command:"},
+                    {u"C", u"---", u"100 Hz", u"---", u"---"},
+                    {u"ISO", u"250 ms", u"---", u"100 MOhm", u"Short circuit a/T-b/R"}}));
+}
+
+TEST(KelAutoTest2Steps, Type209RowsPerSettingWithTheFlagsByteBeforeEachLine) {
+    Line iso(209), r(209), bare(209);
+    iso.At(0, {4, 3, 0}).Word(3, 0xFFFB).At(5, {1, 0xFB, 0xFB, 5, 0xFB, 1});
+    iso.bytes[270] = 0x01; // the flags of the next line
+    r.At(0, {3, 0, 0}).Word(3, 0xFFFB).At(5, {0xFB, 0xFB, 0xFB, 0xFB, 0xFB, 0});
+    bare.At(0, {1, 0, 0}).Word(3, 0xFFFB).At(5, {0xFB, 0xFB, 0xFB, 0xFB, 0xFB, 0xFB});
+    Bytes body = Body(209, 3, {iso, r, bare});
+    body[108] = 0x00; // line 0: no input resistance
+    EXPECT_EQ(StepsOf(209, body), (Rows{{u"Test:", u"Lines:", u"Configuration:"},
+                                        {u"ISO", u"a1/T1-b1/R1-GND", u"Isolation resistance range: 10 MOhm"},
+                                        {u"", u"", u"Voltage: 105 V"},
+                                        {u"R", u"a1/T1-b1/R1", u"Input resistance: High-resistance"}}));
+}
+
+TEST(KelAutoTest2Steps, Type213RemoteUnitAndThresholdsFollowTheSettingsFromTheLinesOwnRow) {
+    Line sym(213), r(213);
+    sym.Settings(0, 11, 0, 0).At(17, {0xFB, 1});
+    for (size_t i = 0; i < 7; ++i) {
+        const size_t at = 19 + 12 * i;
+        PutLittleD(sym.bytes, at, i == 4 ? 0xF0000000u : 1250);
+        sym.At(at + 4, {2, 'k'});
+        PutLittleD(sym.bytes, at + 6, DWORD(-3));
+    }
+    r.Settings(0, 3, 1, 0).Word(4, 250).At(17, {1, 1});
+    PutLittleD(r.bytes, 19, DWORD(-5));
+    PutLittleD(r.bytes, 31, 5);
+    r.At(31 + 4, {0, 0x01});
+    PutLittleD(r.bytes, 31 + 6, 7);
+    PutLittleD(r.bytes, 43, DWORD(-5));
+    const Rows steps = StepsOf(213, Body(213, 2, {sym, r}));
+    ASSERT_EQ(steps.size(), 19u);
+    EXPECT_EQ(steps[1], (std::vector<std::u16string>{u"R (sym.)", u"a1/T1-b1/R1",
+                                                     u"Threshold: R sym Rs OK value: 12.50 kOhm"}));
+    EXPECT_EQ(steps[2], (std::vector<std::u16string>{u"", u"", u"Threshold: R sym Rs FAIL value: *"}));
+    EXPECT_EQ(steps[9][2], u"Threshold: R sym delta R abs. OK value: #");
+    EXPECT_EQ(steps[11][2], u"Threshold: R sym delta R rel. OK value: 12.50 %");
+    EXPECT_EQ(steps[14][2], u"Threshold: R sym WUmax. FAIL value: *");
+    EXPECT_EQ(Rows(steps.begin() + 15, steps.end()),
+              (Rows{{u"R", u"a1/T1-GND", u"Time between tests: 250 ms"},
+                    {u"", u"", u"Remote kit: Remote unit 1"},
+                    {u"", u"", u"Threshold: R a1/T1-GND OK value: 5 Ohm"},
+                    {u"", u"", u"Threshold: R a1/T1-GND FAIL value: 7 Ohm"}}));
+}
+
+} // namespace kelautotest2_test
 } // namespace coppertest
