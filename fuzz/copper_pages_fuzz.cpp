@@ -8,6 +8,7 @@
 #include "cabletest_data.h"
 #include "kelautotest2_data.h"
 #include "kelautotest_data.h"
+#include "kelresults_data.h"
 #include "kelsteps_data.h"
 #include "kelversion_data.h"
 #include "poetest_data.h"
@@ -40,6 +41,7 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     DecodePoeTest(reader);
     const KelAutoTest2Record kel2 = ReadKelAutoTest2(reader);
     KelStepsGrid(kel2);
+    KelResultHeading(KelResultColumnsOf(kel2));
     if (kel2.layout) KelCableRows(reader, *kel2.layout);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;

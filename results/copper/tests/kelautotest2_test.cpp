@@ -4,6 +4,7 @@
 #include "copper_host.h"
 
 #include "kelautotest2_data.h"
+#include "kelresults_data.h"
 #include "kelsteps_data.h"
 
 namespace coppertest {
@@ -435,6 +436,63 @@ TEST(KelAutoTest2Steps, Type213RemoteUnitAndThresholdsFollowTheSettingsFromTheLi
                     {u"", u"", u"Remote kit: Remote unit 1"},
                     {u"", u"", u"Threshold: R a1/T1-GND OK value: 5 Ohm"},
                     {u"", u"", u"Threshold: R a1/T1-GND FAIL value: 7 Ohm"}}));
+}
+
+} // namespace kelautotest2_test
+} // namespace coppertest
+
+namespace coppertest {
+namespace kelautotest2_test {
+
+// The results grid's pair ids and heading, checked alike in both versions.
+std::pair<std::vector<BYTE>, std::vector<std::u16string>> ColumnsOf(WORD type, const Bytes& body) {
+    std::pair<std::vector<BYTE>, std::vector<std::u16string>> result[2];
+    for (int version : {5, 6}) {
+        const Bytes record = Rec(version, type, body);
+        const KelResultColumns columns =
+            KelResultColumnsOf(ReadKelAutoTest2(CMpRecordReader(record.data(), BYTE(version))));
+        result[version - 5].first = columns.pairIds;
+        for (const CString& text : KelResultHeading(columns))
+            result[version - 5].second.emplace_back(text.GetString());
+    }
+    EXPECT_EQ(result[0], result[1]);
+    return result[1];
+}
+
+TEST(KelAutoTest2Results, PairColumnsByTheRuleOfEachType) {
+    Line a(210), b(210);
+    a.Settings(0, 3, 0, 1).ItemAt(0, 0, {0, 7, V(3, 1, 0)}).ItemAt(0, 1, {0, 8, V(3, 1, 0)});
+    b.Settings(0, 3, 0, 1).ItemAt(0, 0, {1, 0, V(3, 1, 0)});
+    EXPECT_EQ(ColumnsOf(210, Body(210, 2, {a, b})).second,
+              (std::vector<std::u16string>{u"", u"a1/T1-opt.", u"a1/T1-b1/R1"}));
+
+    Line r(213);
+    Item plain{1, 0, V(3, 1, 0)}, rated{1, 6, V(3, 1, 0)};
+    r.Settings(0, 3, 0, 2).ItemAt(0, 0, plain).ItemAt(1, 0, rated);
+    r.bytes[107 + 2 * 18 + 13] = 3; // the rating of slot 1, row 0
+    EXPECT_EQ(ColumnsOf(213, Body(213, 1, {r})).second,
+              (std::vector<std::u16string>{u"", u"a1/T1-b1/R1", u"a1/T1-GND", u"Rating:"}));
+
+    // Every line is read to the largest pair count, at most five pairs.
+    Line one(204), many(204);
+    one.At(0, {3, 1}).ItemAt(0, 0, {1, 3, V(3, 1, 0)}).ItemAt(1, 0, {0, 12, V(3, 1, 0)});
+    many.At(0, {3, 9});
+    for (size_t j = 0; j < 5; ++j)
+        many.ItemAt(j, 0, {1, BYTE(j), V(3, 1, 0)});
+    const auto wide = ColumnsOf(204, Body(204, 2, {one, many}));
+    EXPECT_EQ(wide.first, (std::vector<BYTE>{3, 12, 0, 1, 2, 4}));
+    EXPECT_EQ(wide.second[2], u"!!! Unknown value !!!");
+}
+
+TEST(KelAutoTest2Results, PageColumnsAndCsvHeadingReadTheSamePairIdsOfType209) {
+    // The page counts the steps of type 209 from the flags byte before each
+    // line; the pair ids must come from the same bytes as the CSV's.
+    Line line(209);
+    line.At(0, {3, 0, 2}).Word(3, 0xFFFB).At(5, {0xFB, 0xFB, 0xFB, 0xFB, 0xFB, 0xFB});
+    line.ItemAt(0, 0, {1, 3, V(3, 1, 0)}).ItemAt(1, 0, {1, 0, V(3, 2, 0)});
+    const Bytes body = Body(209, 1, {line});
+    EXPECT_EQ(ColumnsOf(209, body).first, (std::vector<BYTE>{3, 0}));
+    EXPECT_EQ(Count(Export(209, body), u"\n;;b1/R1-GND;a1/T1-b1/R1;\n;R;1 Ohm;2 Ohm;\n"), 1u);
 }
 
 } // namespace kelautotest2_test
