@@ -10,6 +10,7 @@
 #include "kelautotest_data.h"
 #include "kelresults_data.h"
 #include "kelsteps_data.h"
+#include "kelsymmetry_data.h"
 #include "kelversion_data.h"
 #include "poetest_data.h"
 #include "rating_data.h"
@@ -41,6 +42,7 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     DecodePoeTest(reader);
     const KelAutoTest2Record kel2 = ReadKelAutoTest2(reader);
     KelStepsGrid(kel2);
+    KelSymmetryGrid(kel2, true);
     KelResultHeading(KelResultColumnsOf(kel2));
     if (kel2.layout) KelCableRows(reader, *kel2.layout);
     HANDLE file = OpenOutput();

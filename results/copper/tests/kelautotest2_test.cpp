@@ -6,6 +6,7 @@
 #include "kelautotest2_data.h"
 #include "kelresults_data.h"
 #include "kelsteps_data.h"
+#include "kelsymmetry_data.h"
 
 namespace coppertest {
 namespace kelautotest2_test {
@@ -493,6 +494,75 @@ TEST(KelAutoTest2Results, PageColumnsAndCsvHeadingReadTheSamePairIdsOfType209) {
     const Bytes body = Body(209, 1, {line});
     EXPECT_EQ(ColumnsOf(209, body).first, (std::vector<BYTE>{3, 0}));
     EXPECT_EQ(Count(Export(209, body), u"\n;;b1/R1-GND;a1/T1-b1/R1;\n;R;1 Ohm;2 Ohm;\n"), 1u);
+}
+
+} // namespace kelautotest2_test
+} // namespace coppertest
+
+namespace coppertest {
+namespace kelautotest2_test {
+
+IsdnGrid SymmetryOf(WORD type, const Bytes& body, bool showRating) {
+    IsdnGrid grids[2];
+    for (int version : {5, 6}) {
+        const Bytes record = Rec(version, type, body);
+        grids[version - 5] =
+            KelSymmetryGrid(ReadKelAutoTest2(CMpRecordReader(record.data(), BYTE(version))), showRating);
+    }
+    EXPECT_EQ(grids[0].rows.size(), grids[1].rows.size());
+    return grids[1];
+}
+
+Rows TextsOf(const IsdnGrid& grid) {
+    Rows rows;
+    for (const auto& row : grid.rows) {
+        std::vector<std::u16string> texts;
+        for (const IsdnCell& cell : row)
+            texts.emplace_back(cell.text.GetString());
+        rows.push_back(texts);
+    }
+    return rows;
+}
+
+TEST(KelAutoTest2Symmetry, TwoTablesShareRowsInTheirOwnOrderWithLengthsInKilometres) {
+    Line cap(213), res(213);
+    cap.Settings(0, 5, 0, 1).Flags(0x02).ItemAt(0, 0, {1, 0, V(4, 1, 0, 'n')});
+    cap.Detail(0x09, {{0, {1, 0, V(4, 470, 0, 'p', 6)}}, {3, {1, 0, V(4, 50, 0, 'n'), 0, 1000}}});
+    res.Settings(0, 3, 0, 1).Flags(0x04).ItemAt(0, 0, {1, 0, V(3, 1, 0)});
+    res.Detail(0x47, {{0, {1, 0, V(3, 1, 0)}},
+                      {1, {1, 0, V(3, 2, 0)}},
+                      {2, {0, 0, V(3, 3, 0)}},
+                      {6, {1, 0, V(3, 2468, 1), 0, 999}}});
+    EXPECT_EQ(TextsOf(SymmetryOf(213, Body(213, 2, {cap, res}), true)),
+              (Rows{{u"C-sym (capacitive symmetry):", u"", u"R-sym (resistance symmetry):", u""},
+                    {u"Cm (mutual capacitance):", u"50 nF", u"Rs (Loop resistance):", u"246.8 Ohm"},
+                    {u"C a/T-b/R:", u"Earth ok?", u"R a/T:", u"1 Ohm"},
+                    {u"C line length:", u"1.000 km", u"R b/R:", u"2 Ohm"},
+                    {u"", u"", u"R GND:", u"--- Ohm"},
+                    {u"", u"", u"R line length:", u"999 m"}}));
+}
+
+TEST(KelAutoTest2Symmetry, Type222ErrorBeforeAnyTableWarningsAndRatingValuesBySetting) {
+    Line volts(222), res(222);
+    volts.Settings(0, 1, 0, 0);
+    PutLittleD(volts.bytes, 107, 0x1234);
+    res.Settings(0, 3, 0, 1).Flags(0x04).ItemAt(0, 0, {1, 0, V(3, 1, 0)});
+    Item first{1, 0, V(3, 50, 1)}, second{1, 0, V(3, 60, 1)};
+    first.bz = 1234;
+    res.Detail(0x03, {{0, first}, {1, second}});
+    PutLittleW(res.bytes, 351 + 2 + 24 + 2, 0x0002); // warning flags of item 1
+    const Bytes body = Body(222, 2, {volts, res});
+    const IsdnGrid on = SymmetryOf(222, body, true);
+    EXPECT_EQ(TextsOf(on), (Rows{{u"", u"", u"R-sym (resistance symmetry):", u""},
+                                 {u"Internal measurement error:", u"0x00001234", u"R a/T:", u"5.0 Ohm"},
+                                 {u"", u"", u"R b/R:", u"! 6.0 Ohm"},
+                                 {u"", u"", u"", u"Measurement may be inaccurate!"},
+                                 {u"", u"", u"BZ1:", u"12.34 "},
+                                 {u"", u"", u"BZ2:", u"--- (Rating value too big!)"}}));
+    EXPECT_EQ(on.rows[1][3].textColor, COLORREF(CLR_DEFAULT));
+    EXPECT_EQ(on.rows[2][3].textColor, kKelWarningText);
+    EXPECT_EQ(on.rows[3][3].textColor, kKelWarningText);
+    EXPECT_EQ(SymmetryOf(222, body, false).rows.size(), 4u);
 }
 
 } // namespace kelautotest2_test
