@@ -43,7 +43,7 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     const KelAutoTest2Record kel2 = ReadKelAutoTest2(reader);
     KelStepsGrid(kel2);
     KelSymmetryGrid(kel2, true);
-    KelResultHeading(KelResultColumnsOf(kel2));
+    KelResultsGrid(kel2);
     if (kel2.layout) KelCableRows(reader, *kel2.layout);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;

@@ -25,6 +25,7 @@ Shape ShapeOf(WORD type) {
     case 208: return {8, 57, 269, 10, 12, 15, 2, 10, 11, 0, 162, 0, 0, true};
     case 210: return {9, 109, 276, 17, 19, 15, 2, 10, 11, 0, 169, 0, 0, true};
     case 211: return {9, 109, 338, 17, 19, 15, 2, 10, 11, 0, 169, 276, 0, true};
+    case 212: return {9, 109, 339, 18, 20, 15, 2, 10, 11, 0, 170, 277, 0, true};
     case 213: return {9, 151, 489, 103, 107, 18, 4, 12, 14, 0, 287, 415, 0, true};
     case 220: return {9, 153, 531, 103, 107, 20, 4, 12, 14, 18, 307, 449, 0, true};
     case 222: return {9, 153, 619, 103, 111, 24, 4, 12, 18, 22, 351, 521, 107, true};
@@ -563,6 +564,68 @@ TEST(KelAutoTest2Symmetry, Type222ErrorBeforeAnyTableWarningsAndRatingValuesBySe
     EXPECT_EQ(on.rows[2][3].textColor, kKelWarningText);
     EXPECT_EQ(on.rows[3][3].textColor, kKelWarningText);
     EXPECT_EQ(SymmetryOf(222, body, false).rows.size(), 4u);
+}
+
+} // namespace kelautotest2_test
+} // namespace coppertest
+
+namespace coppertest {
+namespace kelautotest2_test {
+
+IsdnGrid ResultsOf(WORD type, const Bytes& body) {
+    IsdnGrid grids[2];
+    for (int version : {5, 6}) {
+        const Bytes record = Rec(version, type, body);
+        grids[version - 5] = KelResultsGrid(ReadKelAutoTest2(CMpRecordReader(record.data(), BYTE(version))));
+    }
+    EXPECT_EQ(TextsOf(grids[0]), TextsOf(grids[1]));
+    return grids[1];
+}
+
+TEST(KelAutoTest2Results, Type213RatingsPolarityMinMaxAndLengthRemarksWithColours) {
+    Line iso(213), r(213);
+    iso.Settings(0, 4, 0, 2).At(8, {3});
+    Item a{1, 0, V(3, 5, 0, 'M')}, b{1, 6, V(3, 7, 0, 'M')};
+    a.marker = 1;
+    iso.ItemAt(0, 0, a).ItemAt(1, 0, b);
+    iso.bytes[107 + 13] = 3;          // rating of slot 0
+    iso.bytes[107 + 2 * 18 + 13] = 5; // rating of slot 1
+    iso.MinMax(0, {1, 0, V(3, 1, 0, 'M')}, {1, 0, V(3, 9, 0, 'M')});
+    r.Settings(0, 3, 0, 1).Flags(0x01).ItemAt(0, 0, {1, 0, V(3, 1, 0), 0, 1000});
+    r.MinMax(1, {1, 0, V(3, 1, 0)}, {1, 0, V(3, 2, 0)}); // no present item in pass 1: left out
+    const IsdnGrid grid = ResultsOf(213, Body(213, 2, {iso, r}));
+    EXPECT_EQ(TextsOf(grid),
+              (Rows{{u"", u"a1/T1-b1/R1", u"Rating:", u"a1/T1-GND", u"Rating:", u"Remark:", u"Min", u"Max"},
+                    {u"ISO", u"5 MOhm", u"OK", u"7 MOhm", u"FAIL", u"Polarity: Standard [-10 V]", u"1 MOhm",
+                     u"9 MOhm"},
+                    {u"R", u"1 Ohm", u"", u"", u"", u"Line length: 1.000 km", u"", u""}}));
+    EXPECT_EQ(grid.rows[1][1].bkColor, kKelStateRed213);
+    EXPECT_EQ(grid.rows[1][1].textColor, kIsdnWhite);
+    EXPECT_EQ(grid.rows[1][2].bkColor, kKelRatingGreen);
+    EXPECT_EQ(grid.rows[1][3].bkColor, COLORREF(CLR_DEFAULT));
+    EXPECT_EQ(grid.rows[1][4].bkColor, kKelStateRed213);
+}
+
+TEST(KelAutoTest2Results, Type212LoadRemarkAndAnItemWithoutColumnIsLeftOut) {
+    Line u(212);
+    u.Settings(0, 15, 0, 1).At(10, {1});
+    Item dc{1, 0, V(11, 12, 0)}, ac{1, 5, V(12, 2300, 1), 0, 500 | (1u << 16)};
+    dc.marker = 1;
+    u.ItemAt(0, 0, dc).ItemAt(0, 1, ac);
+    const IsdnGrid grid = ResultsOf(212, Body(212, 1, {u}));
+    EXPECT_EQ(TextsOf(grid), (Rows{{u"", u"a1/T1-b1/R1", u"Remark:"},
+                                   {u"U=", u"12 V", u"Ri = 167 kOhm load"},
+                                   {u"U~", u"", u"Ri = 167 kOhm load"}}));
+    EXPECT_EQ(grid.rows[1][1].bkColor, kKelStateRed);
+}
+
+TEST(KelAutoTest2Results, Type204GivesEveryPresentItemARowOfItsOwn) {
+    Line c(204), iso(204);
+    c.At(0, {5, 2, 0, 0, 3}).ItemAt(0, 0, {1, 3, V(4, 47, 0, 'n')}).ItemAt(1, 0, {0, 0, V(4, 1, 0)});
+    c.bytes[9 + 11] = 2;
+    iso.At(0, {4, 1}).ItemAt(0, 0, {1, 0, V(3, 5, 0, 'M', 2)});
+    EXPECT_EQ(TextsOf(ResultsOf(204, Body(204, 2, {c, iso}))),
+              (Rows{{u"", u"b1/R1-GND", u"a1/T1-b1/R1"}, {u"", u"47 nF (@20 Hz)", u""}, {u"", u"", u">5 MOhm"}}));
 }
 
 } // namespace kelautotest2_test
