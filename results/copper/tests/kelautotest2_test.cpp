@@ -139,6 +139,39 @@ std::u16string Export(WORD type, const Bytes& body) {
     return v6;
 }
 
+Rows TextsOf(const IsdnGrid& grid) {
+    Rows rows;
+    for (const auto& row : grid.rows) {
+        std::vector<std::u16string> texts;
+        for (const IsdnCell& cell : row)
+            texts.emplace_back(cell.text.GetString());
+        rows.push_back(texts);
+    }
+    return rows;
+}
+
+// A grid model of the record in version 6, checked to have the texts of
+// version 5.
+template <class Make> IsdnGrid GridOf(WORD type, const Bytes& body, Make make) {
+    IsdnGrid grids[2];
+    for (int version : {5, 6}) {
+        const Bytes record = Rec(version, type, body);
+        grids[version - 5] = make(ReadKelAutoTest2(CMpRecordReader(record.data(), BYTE(version))));
+    }
+    EXPECT_EQ(TextsOf(grids[0]), TextsOf(grids[1]));
+    return grids[1];
+}
+
+Rows StepsOf(WORD type, const Bytes& body) {
+    return TextsOf(GridOf(type, body, KelStepsGrid));
+}
+IsdnGrid SymmetryOf(WORD type, const Bytes& body, bool showRating) {
+    return GridOf(type, body, [&](const KelAutoTest2Record& rec) { return KelSymmetryGrid(rec, showRating); });
+}
+IsdnGrid ResultsOf(WORD type, const Bytes& body) {
+    return GridOf(type, body, KelResultsGrid);
+}
+
 size_t Count(const std::u16string& text, const std::u16string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + 1))
@@ -369,23 +402,6 @@ TEST(KelAutoTest2Cable, OldFormNoticeOfType209AndTemperatureRowsOfThePage) {
 namespace coppertest {
 namespace kelautotest2_test {
 
-// The steps grid of the record, checked alike in both versions.
-Rows StepsOf(WORD type, const Bytes& body) {
-    Rows rows[2];
-    for (int version : {5, 6}) {
-        const Bytes record = Rec(version, type, body);
-        const IsdnGrid grid = KelStepsGrid(ReadKelAutoTest2(CMpRecordReader(record.data(), BYTE(version))));
-        for (const auto& row : grid.rows) {
-            std::vector<std::u16string> texts;
-            for (const IsdnCell& cell : row)
-                texts.emplace_back(cell.text.GetString());
-            rows[version - 5].push_back(texts);
-        }
-    }
-    EXPECT_EQ(rows[0], rows[1]);
-    return rows[1];
-}
-
 TEST(KelAutoTest2Steps, Type204HasAColumnPerSettingAnyLineSets) {
     Line c(204), iso(204);
     c.At(0, {5, 2}).Word(2, 0xFFFB).At(4, {3, 0xFB, 0xFB});
@@ -503,28 +519,6 @@ TEST(KelAutoTest2Results, PageColumnsAndCsvHeadingReadTheSamePairIdsOfType209) {
 namespace coppertest {
 namespace kelautotest2_test {
 
-IsdnGrid SymmetryOf(WORD type, const Bytes& body, bool showRating) {
-    IsdnGrid grids[2];
-    for (int version : {5, 6}) {
-        const Bytes record = Rec(version, type, body);
-        grids[version - 5] =
-            KelSymmetryGrid(ReadKelAutoTest2(CMpRecordReader(record.data(), BYTE(version))), showRating);
-    }
-    EXPECT_EQ(grids[0].rows.size(), grids[1].rows.size());
-    return grids[1];
-}
-
-Rows TextsOf(const IsdnGrid& grid) {
-    Rows rows;
-    for (const auto& row : grid.rows) {
-        std::vector<std::u16string> texts;
-        for (const IsdnCell& cell : row)
-            texts.emplace_back(cell.text.GetString());
-        rows.push_back(texts);
-    }
-    return rows;
-}
-
 TEST(KelAutoTest2Symmetry, TwoTablesShareRowsInTheirOwnOrderWithLengthsInKilometres) {
     Line cap(213), res(213);
     cap.Settings(0, 5, 0, 1).Flags(0x02).ItemAt(0, 0, {1, 0, V(4, 1, 0, 'n')});
@@ -571,16 +565,6 @@ TEST(KelAutoTest2Symmetry, Type222ErrorBeforeAnyTableWarningsAndRatingValuesBySe
 
 namespace coppertest {
 namespace kelautotest2_test {
-
-IsdnGrid ResultsOf(WORD type, const Bytes& body) {
-    IsdnGrid grids[2];
-    for (int version : {5, 6}) {
-        const Bytes record = Rec(version, type, body);
-        grids[version - 5] = KelResultsGrid(ReadKelAutoTest2(CMpRecordReader(record.data(), BYTE(version))));
-    }
-    EXPECT_EQ(TextsOf(grids[0]), TextsOf(grids[1]));
-    return grids[1];
-}
 
 TEST(KelAutoTest2Results, Type213RatingsPolarityMinMaxAndLengthRemarksWithColours) {
     Line iso(213), r(213);
