@@ -2,9 +2,10 @@
 // opened as a document, its tabs built and its first page shown; the
 // container load of the same file alone for comparison; then "next page"
 // onto pages that hold a 1,000-row grid (median of 50). Every row of the
-// record-type table is bound to the grid page. Prints each time and the
-// ratios the view is held to: tab build within 5x the container load, 10x
-// the records within 12x the time, next page under 16 ms.
+// record-type table is bound to the grid page. Then switches onto the real
+// Kelvane auto-test page of a 20-line type-222 record. Prints each time and
+// the ratios the view is held to: tab build within 5x the container load,
+// 10x the records within 12x the time, next page under 16 ms.
 #include "hmp5.h"
 #include "measprotdoc.h"
 #include "measprotview.h"
@@ -70,6 +71,24 @@ void PutW(std::vector<BYTE>& b, WORD v) {
     b.push_back(BYTE(v >> 8));
 }
 
+// A version-6 file around a record list (count, then the records).
+void WriteContainer(const std::filesystem::path& path, const std::vector<BYTE>& body) {
+    std::vector<BYTE> file;
+    PutW(file, 42);
+    for (BYTE b : {0, 0, 3, 0})
+        file.push_back(b);
+    std::string name = "Tarvo GmbH Vorn.- Meas. Protocol V6";
+    name.resize(36, '\0');
+    file.insert(file.end(), name.begin(), name.end());
+    const DWORD length = DWORD(body.size());
+    for (int i = 0; i < 4; ++i)
+        file.push_back(BYTE(length >> (8 * i)));
+    file.insert(file.end(), body.begin(), body.end());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+}
+
+
 // A version-6 file: the records cycle through the table's types, lines
 // spread over a few groups.
 void WriteProtocol(const std::filesystem::path& path, int count, bool unknownTypes = false) {
@@ -90,19 +109,7 @@ void WriteProtocol(const std::filesystem::path& path, int count, bool unknownTyp
         PutW(body, WORD(i % 4));
         body.insert(body.end(), 16, BYTE(i));
     }
-    std::vector<BYTE> file;
-    PutW(file, 42);
-    for (BYTE b : {0, 0, 3, 0})
-        file.push_back(b);
-    std::string name = "Tarvo GmbH Vorn.- Meas. Protocol V6";
-    name.resize(36, '\0');
-    file.insert(file.end(), name.begin(), name.end());
-    const DWORD length = DWORD(body.size());
-    for (int i = 0; i < 4; ++i)
-        file.push_back(BYTE(length >> (8 * i)));
-    file.insert(file.end(), body.begin(), body.end());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    WriteContainer(path, body);
 }
 
 struct Result {
@@ -143,6 +150,89 @@ Result Measure(CDocTemplate* pTemplate, const std::filesystem::path& path) {
     return r;
 }
 
+// A type-222 record of 20 lines with thresholds and both symmetry tables
+// (capacitive on even lines, resistive on odd ones).
+std::vector<BYTE> Kelvane222Body() {
+    constexpr size_t kFirst = 153, kLine = 619, kItems = 111, kItem = 24, kDetail = 351;
+    std::vector<BYTE> b(kFirst + 20 * kLine, 0);
+    b[0] = 1;
+    b[9] = 20;
+    b[10] = 0x0F;
+    for (size_t i = 0; i < 20; ++i) {
+        BYTE* line = b.data() + kFirst + i * kLine;
+        const bool cap = i % 2 == 0;
+        line[1] = cap ? 5 : 3; // kind
+        line[3] = 5;           // pairs
+        line[4] = line[5] = 0xFB;
+        for (size_t s = 6; s <= 10; ++s)
+            line[s] = 0xFB;
+        line[17] = 1;    // remote unit
+        line[18] = 1;    // thresholds
+        line[103] = cap ? 0x03 : 0x05;
+        for (size_t t = 0; t < 7; ++t)
+            line[19 + 12 * t] = BYTE(10 + t);
+        for (size_t j = 0; j < 10; ++j) {
+            BYTE* item = line + kItems + j * kItem;
+            item[0] = 1;
+            item[1] = BYTE(j / 2);
+            item[4] = cap ? 4 : 3;
+            item[5] = BYTE(100 + j);
+            item[9] = 1;
+            item[10] = 'k';
+            item[11] = 1;
+            item[13] = BYTE(1 + j % 5);
+        }
+        line[kDetail] = 0x7F;
+        for (size_t r = 0; r < 7; ++r) {
+            BYTE* row = line + kDetail + 2 + r * kItem;
+            row[0] = 1;
+            row[4] = cap ? 4 : 3;
+            row[5] = BYTE(r);
+            row[11] = 1;
+        }
+        line[kItems - 4] = BYTE(i); // internal error code
+        line[521] = line[521 + 49] = 1;
+    }
+    return b;
+}
+
+// Switches from a grid page onto a 20-line type-222 Kelvane page shown by
+// its own class (median of 50).
+void MeasureKelvane(CDocTemplate* pTemplate, const std::filesystem::path& dir, MpCreatePageFn kelvane) {
+    MpRegisterPageClass("CKelAutoTest2", kelvane, MpPlainFilter, nullptr);
+    std::vector<BYTE> list(25, 0);
+    list[9] = 25;
+    PutW(list, 2);
+    const std::vector<BYTE> kel = Kelvane222Body();
+    PutW(list, WORD(6 + kel.size()));
+    PutW(list, 222);
+    PutW(list, 0);
+    list.insert(list.end(), kel.begin(), kel.end());
+    PutW(list, 6 + 16);
+    PutW(list, 214);
+    PutW(list, 0);
+    list.insert(list.end(), 16, BYTE(1));
+    const std::filesystem::path path = dir / "kelvane.hmp";
+    WriteContainer(path, list);
+    CDocument* doc = pTemplate->OpenDocumentFile(CString(path.u16string().c_str()));
+    auto* measDoc = dynamic_cast<CMeasProtDoc*>(doc);
+    POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
+    auto* view = pos ? dynamic_cast<CMeasProtView*>(doc->GetNextView(pos)) : nullptr;
+    if (!measDoc || !view) return;
+    view->RebuildFromContainer(measDoc->m_pContainer, 1);
+    std::vector<double> onto;
+    for (int i = 0; i < 50; ++i) {
+        view->ShowPage(1);
+        const auto t0 = Clock::now();
+        view->ShowPage(0);
+        onto.push_back(Ms(t0));
+    }
+    std::sort(onto.begin(), onto.end());
+    std::printf("switch onto a 20-line type-222 Kelvane page: median %.2f ms (target < 16)\n",
+                onto[onto.size() / 2]);
+    doc->OnCloseDocument();
+}
+
 } // namespace
 
 int main() {
@@ -156,6 +246,7 @@ int main() {
     auto* frame = new CMDIFrameWnd;
     frame->Create(nullptr, u"bench");
     app.m_pMainWnd = frame;
+    const MpCreatePageFn kelvane = MpFindClassCreator("CKelAutoTest2");
     static std::set<std::string> names;
     for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i)
         names.insert(MpTypeTable()[i].pszClass);
@@ -185,6 +276,7 @@ int main() {
         std::printf("  tab build %.1f ms (%.1fx the 10,000-record build for 8x the records, target <= 9.6x)\n",
                     unknown.build, unknown.build / std::max(results[0].build, 0.001));
     }
+    if (kelvane) MeasureKelvane(pTemplate, dir, kelvane);
     const double growth = results[1].build / std::max(results[0].build, 0.001);
     const double scale = double(counts[1]) / counts[0];
     std::printf("tab build grows %.1fx for %.1fx the records (target <= %.1fx)\n", growth, scale,
