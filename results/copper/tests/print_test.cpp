@@ -81,6 +81,47 @@ TEST_P(CopperPrint, CableAndPoeResultsArePrinted) {
         EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
 }
 
+// A type-213 record of 20 resistance lines, each with its own time between
+// tests, the last with a resistive symmetry row.
+Bytes Kelvane213(size_t lines) {
+    constexpr size_t kFirst = 151, kLine = 489, kItems = 107, kDetail = 287;
+    Bytes body(kFirst + lines * kLine, 0);
+    body[0] = 1;
+    body[9] = BYTE(lines);
+    body[10] = 0x04;
+    PutLittleW(body, 17, 520);
+    for (size_t i = 0; i < lines; ++i) {
+        BYTE* line = body.data() + kFirst + i * kLine;
+        line[1] = 3;
+        line[3] = 1;
+        line[4] = BYTE(100 + i);
+        std::fill(line + 6, line + 11, BYTE(0xFB));
+        line[17] = 0xFB;
+        line[103] = i + 1 == lines ? 0x04 : 0;
+        line[kItems] = 1;
+        const Bytes value = TagValue(3, LONG(10 + i), 0, 'k', 1);
+        std::copy(value.begin(), value.end(), line + kItems + 4);
+        line[kDetail] = 0x01;
+        line[kDetail + 2] = 1;
+        std::copy(value.begin(), value.end(), line + kDetail + 2 + 4);
+    }
+    return body;
+}
+
+TEST_P(CopperPrint, AKelvaneAutoTestPrintsAllFourGridsWholly) {
+    if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    PdfPrinter printer(tmp);
+    ASSERT_NE(Open({{213, Kelvane213(20)}}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(fs::exists(printer.docs / "print.pdf"));
+    const std::string text = printer.Text();
+    // Results, symmetry, cable and steps grids; the steps grid's last row
+    // lies below the page's visible 455 pixels.
+    for (const char* word : {"a1/T1-b1/R1", "29 kOhm", "R-sym (resistance symmetry):", "Specific capacity:",
+                             "52.0 nF/km", "Time between tests: 100 ms", "Time between tests: 119 ms"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+}
+
 TEST_P(CopperPrint, TheWireMapRendersItsErrorInRed) {
     ASSERT_NE(Open({{419, StraightCable(1)}}), nullptr);
     auto* page = dynamic_cast<CCableTest*>(SelectTab(u"Cable test"));
