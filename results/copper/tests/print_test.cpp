@@ -3,6 +3,7 @@
 #include "copper_host.h"
 
 #include "cabletestpage.h"
+#include "kelautotest2page.h"
 #include "copperresource.h"
 #include "testkit/testkit.h"
 #include "ui/render.h"
@@ -120,6 +121,36 @@ TEST_P(CopperPrint, AKelvaneAutoTestPrintsAllFourGridsWholly) {
     for (const char* word : {"a1/T1-b1/R1", "29 kOhm", "R-sym (resistance symmetry):", "Specific capacity:",
                              "52.0 nF/km", "Time between tests: 100 ms", "Time between tests: 119 ms"})
         EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+}
+
+// Whether the window's rendering holds the colour (0xRRGGBB).
+bool RendersColour(HWND window, uint32_t colour) {
+    cairo_surface_t* image = qx::ui::RenderWindowToSurface(window);
+    if (!image) return false;
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    bool found = false;
+    for (int y = 0; y < height && !found; ++y)
+        for (int x = 0; x < width && !found; ++x)
+            found = (reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x] & 0xFFFFFF) == colour;
+    cairo_surface_destroy(image);
+    return found;
+}
+
+TEST_P(CopperPrint, TheKelvaneResultsGridRendersStateAndRatingColours) {
+    Bytes body = Kelvane213(1);
+    body[151 + 107 + 12] = 1; // state 1
+    body[151 + 107 + 13] = 3; // rating OK
+    ASSERT_NE(Open({{213, body}}), nullptr);
+    auto* page = dynamic_cast<CKelAutoTest2*>(SelectTab(u"Kelvane"));
+    ASSERT_NE(page, nullptr);
+    const fs::path png = tmp / "kelvane_results.png";
+    ASSERT_TRUE(tk::RenderToPng(page->m_gridResults.GetSafeHwnd(), png.string()));
+    EXPECT_GT(fs::file_size(png), 0u);
+    EXPECT_TRUE(RendersColour(page->m_gridResults.GetSafeHwnd(), 0xC90031)); // the item's state red
+    EXPECT_TRUE(RendersColour(page->m_gridResults.GetSafeHwnd(), 0x3D9C4C)); // the rating green
+    EXPECT_FALSE(RendersColour(page->m_gridResults.GetSafeHwnd(), 0xF2F100)); // no other rating
 }
 
 TEST_P(CopperPrint, TheWireMapRendersItsErrorInRed) {
