@@ -88,7 +88,6 @@ void WriteContainer(const std::filesystem::path& path, const std::vector<BYTE>& 
         .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }
 
-
 // A version-6 file: the records cycle through the table's types, lines
 // spread over a few groups.
 void WriteProtocol(const std::filesystem::path& path, int count, bool unknownTypes = false) {
@@ -166,8 +165,8 @@ std::vector<BYTE> Kelvane222Body() {
         line[4] = line[5] = 0xFB;
         for (size_t s = 6; s <= 10; ++s)
             line[s] = 0xFB;
-        line[17] = 1;    // remote unit
-        line[18] = 1;    // thresholds
+        line[17] = 1; // remote unit
+        line[18] = 1; // thresholds
         line[103] = cap ? 0x03 : 0x05;
         for (size_t t = 0; t < 7; ++t)
             line[19 + 12 * t] = BYTE(10 + t);

@@ -13,7 +13,8 @@ BOOL WriteCopperCsvCells(HANDLE file, int indent, const std::vector<CString>& ce
 
 BOOL WriteCopperCsvLine(HANDLE file, int indent, const std::vector<CString>& cells) {
     const CString none;
-    return WriteCopperCsvCells(file, indent, cells) && WriteCsvLine(0, none, none, none, none, none, file, TRUE);
+    return WriteCopperCsvCells(file, indent, cells) &&
+           WriteCsvLine(0, none, none, none, none, none, file, TRUE);
 }
 
 BOOL WriteCopperCsvTitle(HANDLE file, UINT titleId) {

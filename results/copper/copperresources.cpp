@@ -56,7 +56,8 @@ const qx::DialogItem kAutoTest2Items[] = {
     Grid(IDC_KEL2_CABLE_GRID, 10, 74, 378, 10),
     Grid(IDC_KEL2_STEPS_GRID, 10, 87, 378, 22),
 };
-const qx::DialogTemplate kAutoTest2{.style = kPage | WS_VSCROLL, .cx = 398, .cy = 268, .items = kAutoTest2Items};
+const qx::DialogTemplate kAutoTest2{
+    .style = kPage | WS_VSCROLL, .cx = 398, .cy = 268, .items = kAutoTest2Items};
 QX_DIALOG(IDD_KEL_AUTOTEST2, kAutoTest2);
 
 } // namespace

@@ -164,7 +164,8 @@ void WriteDetail(CsvOut& out, const KelRecordLayout& layout, const KelLine& line
         const WORD bz1 = MpGetWord(line.DetailRow(0) + layout.item.bzAt);
         if (bz1 != kNotSetWord) {
             out.Line(1, {CopperText(7343), FormatScaledU16(bz1, u"", 2)});
-            out.Line(1, {CopperText(7345), FormatScaledU16(MpGetWord(line.DetailRow(1) + layout.item.bzAt), u"", 2)});
+            out.Line(1, {CopperText(7345),
+                         FormatScaledU16(MpGetWord(line.DetailRow(1) + layout.item.bzAt), u"", 2)});
         }
     }
     out.End();
@@ -197,12 +198,14 @@ CString SettingCell(const KelRecordLayout& layout, const KelLine& line, const Ke
     }
     case KelSetting::Frequency:
         return line.Kind() == kKindCapacitance ? KelSettingName(field.setting, code) : none;
-    case KelSetting::IsoRange: return line.Kind() == kKindIso ? KelSettingName(field.setting, code) : none;
+    case KelSetting::IsoRange:
+        return line.Kind() == kKindIso ? KelSettingName(field.setting, code) : none;
     case KelSetting::LineOpt:
         if (layout.lineOptForCapacitanceOnly)
             return line.Kind() == kKindCapacitance ? KelSettingName(field.setting, code) : none;
         break;
-    default: break;
+    default:
+        break;
     }
     return code == kNotSet ? none : KelSettingName(field.setting, code);
 }
@@ -233,8 +236,9 @@ void WriteSettingsTable(CsvOut& out, const KelAutoTest2Record& rec) {
 // line's names its own.
 CString FrequencyRemark(const KelRecordLayout& layout, const KelLine& line, const BYTE* item) {
     if (!layout.item.frequencyCodeAt || UnitOf(layout, item) != kKelUnitCapacitance) return {};
-    const auto field = std::find_if(layout.settings, layout.settings + layout.settingCount,
-                                    [](const KelSettingField& f) { return f.setting == KelSetting::Frequency; });
+    const auto field =
+        std::find_if(layout.settings, layout.settings + layout.settingCount,
+                     [](const KelSettingField& f) { return f.setting == KelSetting::Frequency; });
     const BYTE code = item[layout.item.frequencyCodeAt];
     if (field == layout.settings + layout.settingCount || code == line.Data()[field->at]) return {};
     return u" (@" + KelFrequencyNames[code] + u")";
@@ -256,8 +260,8 @@ void WriteOldResults(CsvOut& out, const KelAutoTest2Record& rec) {
             for (size_t j = 0; j < line.Pairs(); ++j) {
                 const BYTE* item = line.Item(j, k);
                 if (Present(item))
-                    row.Put(columns.Of(item[1]), FormatKelItem(item, layout.item, itemText) +
-                                                     FrequencyRemark(layout, line, item));
+                    row.Put(columns.Of(item[1]),
+                            FormatKelItem(item, layout.item, itemText) + FrequencyRemark(layout, line, item));
             }
             row.End();
         }
@@ -301,7 +305,8 @@ void WriteNewResults(CsvOut& out, const KelAutoTest2Record& rec) {
             }
             if (minMax && line.MinMax(k)[0]) {
                 row.Put(minColumn, FormatKelItem(line.MinMax(k) + 1, layout.item, itemText));
-                row.Put(maxColumn, FormatKelItem(line.MinMax(k) + 1 + layout.item.size, layout.item, itemText));
+                row.Put(maxColumn,
+                        FormatKelItem(line.MinMax(k) + 1 + layout.item.size, layout.item, itemText));
             }
             const BYTE* lead = line.Item(0, k);
             const bool polarity = line.Kind() == kKindIso && Present(lead) && lead[1] < 5;

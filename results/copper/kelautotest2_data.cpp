@@ -9,35 +9,79 @@
 namespace {
 
 using S = KelSetting;
-constexpr KelSettingField kSettings204[] = {{S::Time, 2}, {S::Frequency, 4}, {S::IsoRange, 5}, {S::Command, 6}};
+constexpr KelSettingField kSettings204[] = {
+    {S::Time, 2}, {S::Frequency, 4}, {S::IsoRange, 5}, {S::Command, 6}};
 constexpr KelSettingField kSettings206[] = {{S::Time, 2}, {S::IsoRange, 4}, {S::Command, 5}, {S::LineOpt, 6}};
 constexpr KelSettingField kSettings207[] = {
     {S::Time, 3}, {S::IsoRange, 5}, {S::Command, 6}, {S::LineOpt, 7}, {S::Voltage, 8}};
 constexpr KelSettingField kSettings208[] = {{S::Time, 3},    {S::IsoRange, 5}, {S::Command, 6},
                                             {S::LineOpt, 7}, {S::Voltage, 8},  {S::Susceptibility, 9}};
-constexpr KelSettingField kSettings209[] = {{S::Time, 3},    {S::IsoRange, 5},       {S::Command, 6},
-                                            {S::LineOpt, 7}, {S::Voltage, 8},        {S::Susceptibility, 9},
-                                            {S::InputResistance, 10}};
+constexpr KelSettingField kSettings209[] = {
+    {S::Time, 3},    {S::IsoRange, 5},       {S::Command, 6},         {S::LineOpt, 7},
+    {S::Voltage, 8}, {S::Susceptibility, 9}, {S::InputResistance, 10}};
 
-template <size_t N> constexpr KelRecordLayout Old(WORD type, size_t firstLine, size_t lineSize,
-                                                  size_t wiring, size_t pairCount, size_t flags,
-                                                  size_t items, bool twoRows, const KelItemForm& item,
-                                                  size_t detail, size_t detailRows, KelValueForm form,
-                                                  const KelSettingField (&settings)[N]) {
-    return KelRecordLayout{type,     8,        firstLine, lineSize,   0,           wiring,
-                           pairCount, flags,   items,     twoRows,    item,        detail,
-                           detailRows, kKelNone, kKelNone, kKelNone, 9,          type != 209,
-                           type == 209 ? 58u : kKelNone, type == 209, kKelNone, kKelNone,
-                           form, settings, N, type == 206};
+template <size_t N>
+constexpr KelRecordLayout Old(WORD type, size_t firstLine, size_t lineSize, size_t wiring, size_t pairCount,
+                              size_t flags, size_t items, bool twoRows, const KelItemForm& item,
+                              size_t detail, size_t detailRows, KelValueForm form,
+                              const KelSettingField (&settings)[N]) {
+    return KelRecordLayout{type,
+                           8,
+                           firstLine,
+                           lineSize,
+                           0,
+                           wiring,
+                           pairCount,
+                           flags,
+                           items,
+                           twoRows,
+                           item,
+                           detail,
+                           detailRows,
+                           kKelNone,
+                           kKelNone,
+                           kKelNone,
+                           9,
+                           type != 209,
+                           type == 209 ? 58u : kKelNone,
+                           type == 209,
+                           kKelNone,
+                           kKelNone,
+                           form,
+                           settings,
+                           N,
+                           type == 206};
 }
 
 constexpr KelRecordLayout New(WORD type, size_t firstLine, size_t lineSize, size_t flags, size_t items,
                               const KelItemForm& item, size_t detail, size_t minMax, size_t error,
                               size_t temperature, KelValueForm form) {
-    return KelRecordLayout{type,  9,      firstLine, lineSize, 1,     2,           3,     flags,
-                           items, true,   item,      detail,   7,     minMax,      error, temperature,
-                           10,    false,  59,        false,    type >= 212 ? 17u : kKelNone,
-                           type >= 213 ? 18u : kKelNone, form, nullptr, 0, false};
+    return KelRecordLayout{type,
+                           9,
+                           firstLine,
+                           lineSize,
+                           1,
+                           2,
+                           3,
+                           flags,
+                           items,
+                           true,
+                           item,
+                           detail,
+                           7,
+                           minMax,
+                           error,
+                           temperature,
+                           10,
+                           false,
+                           59,
+                           false,
+                           type >= 212 ? 17u : kKelNone,
+                           type >= 213 ? 18u : kKelNone,
+                           form,
+                           nullptr,
+                           0,
+                           false};
 }
 
 using F = KelValueForm;
@@ -88,8 +132,8 @@ KelAutoTest2Record ReadKelAutoTest2(const CMpRecordReader& record) {
     rec.storedCount = record.GetByte(rec.layout->countAt);
     const size_t count = rec.storedCount < kKelMaxLines ? rec.storedCount : kKelMaxLines;
     for (size_t i = 0; i < count; ++i) {
-        const BYTE* line = record.GetBytes(rec.layout->firstLineAt + i * rec.layout->lineSize,
-                                           rec.layout->lineSize);
+        const BYTE* line =
+            record.GetBytes(rec.layout->firstLineAt + i * rec.layout->lineSize, rec.layout->lineSize);
         if (!line) break;
         rec.lines.emplace_back(*rec.layout, line);
     }
@@ -127,23 +171,31 @@ std::vector<KelCableRow> KelCableRows(const CMpRecordReader& record, const KelRe
         if (bits & 0x01) {
             const BYTE kind = record.GetByte(at + 1);
             const float velocity = float(record.GetWord(at + 2)) / 100.0f;
-            if (kind == 1) rows.push_back({CopperText(6055), Decimal(u"%.1f m/\u00B5s", velocity)});
-            else if (kind == 0) rows.push_back({CopperText(6054), Decimal(u"%.1f %%", velocity)});
-            else rows.push_back({CopperText(6054), CopperText(kCopperUnknownValue)});
+            if (kind == 1)
+                rows.push_back({CopperText(6055), Decimal(u"%.1f m/\u00B5s", velocity)});
+            else if (kind == 0)
+                rows.push_back({CopperText(6054), Decimal(u"%.1f %%", velocity)});
+            else
+                rows.push_back({CopperText(6054), CopperText(kCopperUnknownValue)});
         }
         if (layout.oldCable) {
-            if (bits & 0x02) rows.push_back({u"Specific resistor:", Whole(u"%d Ohm/km", record.GetWord(at + 4))});
+            if (bits & 0x02)
+                rows.push_back({u"Specific resistor:", Whole(u"%d Ohm/km", record.GetWord(at + 4))});
             if (bits & 0x04) rows.push_back({CopperText(6057), Whole(u"%d nF/m", record.GetWord(at + 6))});
         } else {
             if (bits & 0x02) {
                 const BYTE kind = record.GetByte(at + 4);
                 const WORD resistance = record.GetWord(at + 5);
-                if (kind == 0) rows.push_back({CopperText(6409), Decimal(u"%.1f Ohm/km", float(resistance) / 10.0f)});
-                else if (kind == 1) rows.push_back({CopperText(6410), Whole(u"%d Ohm/km", int(resistance) * 2 / 10)});
-                else rows.push_back({CopperText(6409), u"Unknown resistance type!"});
+                if (kind == 0)
+                    rows.push_back({CopperText(6409), Decimal(u"%.1f Ohm/km", float(resistance) / 10.0f)});
+                else if (kind == 1)
+                    rows.push_back({CopperText(6410), Whole(u"%d Ohm/km", int(resistance) * 2 / 10)});
+                else
+                    rows.push_back({CopperText(6409), u"Unknown resistance type!"});
             }
             if (bits & 0x04)
-                rows.push_back({CopperText(6057), Decimal(u"%.1f nF/km", float(record.GetWord(at + 7)) / 10.0f)});
+                rows.push_back(
+                    {CopperText(6057), Decimal(u"%.1f nF/km", float(record.GetWord(at + 7)) / 10.0f)});
         }
         if (bits & 0x08) rows.push_back({CopperText(6058), record.GetText(nameAt, kProfileLength)});
     }
@@ -153,7 +205,8 @@ std::vector<KelCableRow> KelCableRows(const CMpRecordReader& record, const KelRe
     }
     if (layout.temperatureAt && record.Has(layout.temperatureAt, 2)) {
         const WORD temperature = record.GetWord(layout.temperatureAt);
-        if (temperature == kTemperatureNotUsed) rows.push_back({CopperText(7397), MpLoadString(IDS_MP_NOT_USED)});
+        if (temperature == kTemperatureNotUsed)
+            rows.push_back({CopperText(7397), MpLoadString(IDS_MP_NOT_USED)});
         else if (temperature != kTemperatureNotGiven)
             rows.push_back({CopperText(7397), Whole(u"%d \u00B0C", SHORT(temperature))});
     }
@@ -176,8 +229,10 @@ CString RangeText(const BYTE* settings) {
     const WORD lower = MpGetWord(settings + 11), upper = MpGetWord(settings + 14);
     const bool automatic = lower == kNotSetWord;
     CString text;
-    if (automatic) text = CopperText(6516);
-    else text.Format(u"%d %sOhm ", int(lower), RangePrefix(settings[13]).GetString());
+    if (automatic)
+        text = CopperText(6516);
+    else
+        text.Format(u"%d %sOhm ", int(lower), RangePrefix(settings[13]).GetString());
     text += CopperText(6980);
     CString bound = u"--- Ohm";
     if (upper != kNotSetWord) bound.Format(u"%d %sOhm", int(upper), RangePrefix(settings[16]).GetString());
@@ -208,28 +263,44 @@ std::vector<CString> KelLineSettingTexts(const KelLine& line) {
 
 UINT KelSettingTitle(KelSetting setting) {
     switch (setting) {
-    case KelSetting::Time: return 5561;
-    case KelSetting::Frequency: return 5562;
-    case KelSetting::IsoRange: return 5563;
-    case KelSetting::Command: return 5917;
-    case KelSetting::LineOpt: return 6198;
-    case KelSetting::Voltage: return 6228;
-    case KelSetting::Susceptibility: return 6320;
-    case KelSetting::InputResistance: return 6476;
+    case KelSetting::Time:
+        return 5561;
+    case KelSetting::Frequency:
+        return 5562;
+    case KelSetting::IsoRange:
+        return 5563;
+    case KelSetting::Command:
+        return 5917;
+    case KelSetting::LineOpt:
+        return 6198;
+    case KelSetting::Voltage:
+        return 6228;
+    case KelSetting::Susceptibility:
+        return 6320;
+    case KelSetting::InputResistance:
+        return 6476;
     }
     return 0;
 }
 
 CString KelSettingName(KelSetting setting, BYTE code) {
     switch (setting) {
-    case KelSetting::Time: break;
-    case KelSetting::Frequency: return KelFrequencyNames[code];
-    case KelSetting::IsoRange: return KelIsoRangeNames[code];
-    case KelSetting::Command: return KelCommandNames[code];
-    case KelSetting::LineOpt: return KelLineOptNames[code];
-    case KelSetting::Voltage: return KelVoltageNames[code];
-    case KelSetting::Susceptibility: return KelSusceptibilityNames[code];
-    case KelSetting::InputResistance: return KelInputResistanceNames[code];
+    case KelSetting::Time:
+        break;
+    case KelSetting::Frequency:
+        return KelFrequencyNames[code];
+    case KelSetting::IsoRange:
+        return KelIsoRangeNames[code];
+    case KelSetting::Command:
+        return KelCommandNames[code];
+    case KelSetting::LineOpt:
+        return KelLineOptNames[code];
+    case KelSetting::Voltage:
+        return KelVoltageNames[code];
+    case KelSetting::Susceptibility:
+        return KelSusceptibilityNames[code];
+    case KelSetting::InputResistance:
+        return KelInputResistanceNames[code];
     }
     return {};
 }

@@ -18,7 +18,16 @@ constexpr size_t kKelNone = 0; // an offset of a field the type lacks
 
 // The settings of a line in the types before 210, each a column of the CSV
 // settings table.
-enum class KelSetting { Time, Frequency, IsoRange, Command, LineOpt, Voltage, Susceptibility, InputResistance };
+enum class KelSetting {
+    Time,
+    Frequency,
+    IsoRange,
+    Command,
+    LineOpt,
+    Voltage,
+    Susceptibility,
+    InputResistance
+};
 struct KelSettingField {
     KelSetting setting;
     size_t at; // line byte
@@ -39,8 +48,8 @@ struct KelRecordLayout {
     KelItemForm item;
     size_t detailAt;
     size_t detailRows;
-    size_t minMaxAt;  // kKelNone: no minimum and maximum
-    size_t errorAt;   // kKelNone: no internal measurement error code
+    size_t minMaxAt;      // kKelNone: no minimum and maximum
+    size_t errorAt;       // kKelNone: no internal measurement error code
     size_t temperatureAt; // body byte; kKelNone: no cable temperature
     // Cable parameters: the body byte of their presence bits, whether they
     // are the old form (204 to 208: whole units, no kinds of resistance),

@@ -182,12 +182,23 @@ void CKelAutoTest2::OnWheelDelta(int delta) {
 void CKelAutoTest2::OnVScrollCode(int code, int thumbPosition) {
     const int range = Range(), o = m_nScrollOffset;
     switch (code) {
-    case SB_LINEUP: ScrollTo(o - std::min(range / 20, o)); break;
-    case SB_LINEDOWN: ScrollTo(o + std::min(range / 20, range - o)); break;
-    case SB_PAGEUP: ScrollTo(o - std::min(range / 5, o)); break;
-    case SB_PAGEDOWN: ScrollTo(o + std::min(range / 5, range - o)); break;
-    case SB_THUMBTRACK: ScrollTo(int(float(thumbPosition & 0xFFFF) * m_fScrollScale)); break;
-    default: break;
+    case SB_LINEUP:
+        ScrollTo(o - std::min(range / 20, o));
+        break;
+    case SB_LINEDOWN:
+        ScrollTo(o + std::min(range / 20, range - o));
+        break;
+    case SB_PAGEUP:
+        ScrollTo(o - std::min(range / 5, o));
+        break;
+    case SB_PAGEDOWN:
+        ScrollTo(o + std::min(range / 5, range - o));
+        break;
+    case SB_THUMBTRACK:
+        ScrollTo(int(float(thumbPosition & 0xFFFF) * m_fScrollScale));
+        break;
+    default:
+        break;
     }
 }
 
@@ -197,4 +208,5 @@ LRESULT CKelAutoTest2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CMDlgView::WindowProc(message, wParam, lParam);
 }
 
-MP_PAGE_CLASS(CKelAutoTest2, MpCreatePage<CKelAutoTest2>, MpPlainFilter, IsdnCsvExport<ExportKelAutoTest2Csv>);
+MP_PAGE_CLASS(CKelAutoTest2, MpCreatePage<CKelAutoTest2>, MpPlainFilter,
+              IsdnCsvExport<ExportKelAutoTest2Csv>);

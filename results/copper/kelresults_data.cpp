@@ -175,7 +175,8 @@ IsdnGrid KelResultsGrid(const KelAutoTest2Record& rec) {
     int c = 1;
     for (BYTE id : columns.pairIds) {
         pairColumn[id] = c++;
-        if (std::find(columns.ratedPairIds.begin(), columns.ratedPairIds.end(), id) != columns.ratedPairIds.end())
+        if (std::find(columns.ratedPairIds.begin(), columns.ratedPairIds.end(), id) !=
+            columns.ratedPairIds.end())
             ratingColumn[id] = c++;
     }
 
@@ -192,7 +193,8 @@ IsdnGrid KelResultsGrid(const KelAutoTest2Record& rec) {
         }
         if (line.Kind() == kKindNoResults) continue;
         const BYTE polarity = SettingOf(layout, line, KelSetting::Voltage, 8);
-        const bool loaded = layout.type >= 212 && SettingOf(layout, line, KelSetting::InputResistance, 10) == 1;
+        const bool loaded =
+            layout.type >= 212 && SettingOf(layout, line, KelSetting::InputResistance, 10) == 1;
         size_t lastRow = 0;
         for (size_t p = 0; p < 2; ++p) {
             const BYTE* first = nullptr;
@@ -237,7 +239,8 @@ IsdnGrid KelResultsGrid(const KelAutoTest2Record& rec) {
                 grid.AddMinMax();
                 const BYTE* block = line.MinMax(p);
                 grid.Cell(row, grid.Min()).text = FormatKelItem(block + 1, layout.item, itemText);
-                grid.Cell(row, grid.Max()).text = FormatKelItem(block + 1 + layout.item.size, layout.item, itemText);
+                grid.Cell(row, grid.Max()).text =
+                    FormatKelItem(block + 1 + layout.item.size, layout.item, itemText);
             }
         }
         const BYTE* lead = line.Item(0, 0);

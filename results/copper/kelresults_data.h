@@ -31,7 +31,7 @@ KelItemText KelPageItemText(const KelRecordLayout& layout);
 // test error rows.
 IsdnGrid KelResultsGrid(const KelAutoTest2Record& record);
 
-constexpr COLORREF kKelStateRed = RGB(255, 0, 0);    // state 1, types 204 to 212
+constexpr COLORREF kKelStateRed = RGB(255, 0, 0);     // state 1, types 204 to 212
 constexpr COLORREF kKelStateRed213 = RGB(201, 0, 49); // state 1 and rating 5, 213 on
 constexpr COLORREF kKelRatingGreen = RGB(61, 156, 76);
 constexpr COLORREF kKelRatingYellow = RGB(242, 241, 0);

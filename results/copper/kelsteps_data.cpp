@@ -60,8 +60,12 @@ IsdnGrid ColumnsPerSetting(const KelAutoTest2Record& rec) {
             case KelSetting::Frequency:
                 cell = line.Kind() == kKindCapacitance ? KelSettingName(f.setting, code) : none;
                 break;
-            case KelSetting::IsoRange: cell = line.Kind() == kKindIso ? KelSettingName(f.setting, code) : none; break;
-            default: cell = code == kNotSet ? none : KelSettingName(f.setting, code); break;
+            case KelSetting::IsoRange:
+                cell = line.Kind() == kKindIso ? KelSettingName(f.setting, code) : none;
+                break;
+            default:
+                cell = code == kNotSet ? none : KelSettingName(f.setting, code);
+                break;
             }
         }
     }
@@ -111,12 +115,20 @@ std::vector<ThresholdItem> ThresholdItems(BYTE kind) {
             items.push_back({Joined(Joined(threshold, name), KelWiringNames[wiring]), unit, false});
     };
     switch (kind) {
-    case 2: lines(kindText, u"A"); break;
+    case 2:
+        lines(kindText, u"A");
+        break;
     case 3:
-    case 4: lines(kindText, u"Ohm"); break;
-    case 5: lines(kindText, u"F"); break;
+    case 4:
+        lines(kindText, u"Ohm");
+        break;
+    case 5:
+        lines(kindText, u"F");
+        break;
     case 6:
-    case 7: items.push_back({Joined(Joined(threshold, kindText), KelWiringNames[3]), u"dB", false}); break;
+    case 7:
+        items.push_back({Joined(Joined(threshold, kindText), KelWiringNames[3]), u"dB", false});
+        break;
     case 11:
         for (const char16_t* name : {u"R sym Rs", u"R sym R a1/T1", u"R sym R b1/R1", u"R sym R GND",
                                      u"R sym delta R abs.", u"R sym delta R rel.", u"R sym WUmax."})
@@ -124,8 +136,8 @@ std::vector<ThresholdItem> ThresholdItems(BYTE kind) {
         items[5].percent = true;
         break;
     case 12:
-        for (const char16_t* name : {u"C sym Cm", u"C sym C ab / TR", u"C sym C aE / TGND", u"C sym C bE / RGND",
-                                     u"C sym delta C abs.", u"C sym delta C rel."})
+        for (const char16_t* name : {u"C sym Cm", u"C sym C ab / TR", u"C sym C aE / TGND",
+                                     u"C sym C bE / RGND", u"C sym delta C abs.", u"C sym delta C rel."})
             items.push_back({Joined(threshold, name), u"F", false});
         items[5].percent = true;
         break;
@@ -133,7 +145,8 @@ std::vector<ThresholdItem> ThresholdItems(BYTE kind) {
         lines(CopperText(5564), u"V");
         lines(CopperText(5565), u"V");
         break;
-    default: break;
+    default:
+        break;
     }
     return items;
 }

@@ -58,7 +58,8 @@ void AddTable(SymmetryGrid& grid, const KelRecordLayout& layout, const KelLine& 
     const size_t* order = capacitance ? (oldest ? kCap204 : kCap) : (oldest ? kRes204 : kRes);
     const size_t count = capacitance ? 6 : (oldest ? 6 : 7);
     const BYTE presence = line.Detail()[0];
-    const size_t c = grid.AddTable(capacitance ? u"C-sym (capacitive symmetry):" : u"R-sym (resistance symmetry):");
+    const size_t c =
+        grid.AddTable(capacitance ? u"C-sym (capacitive symmetry):" : u"R-sym (resistance symmetry):");
     size_t row = 1;
     auto put = [&](const CString& label, const CString& value, COLORREF colour = CLR_DEFAULT) {
         grid.Cell(row, c).text = label;
@@ -76,7 +77,8 @@ void AddTable(SymmetryGrid& grid, const KelRecordLayout& layout, const KelLine& 
         CString value = RowValue(layout, line.DetailRow(r));
         const bool warned = r < 2 && warningOf(r) != 0;
         if (warned) value = u"! " + value;
-        put(CopperText(capacitance ? kCapLabels[r] : kResLabels[r]), value, warned ? kKelWarningText : CLR_DEFAULT);
+        put(CopperText(capacitance ? kCapLabels[r] : kResLabels[r]), value,
+            warned ? kKelWarningText : CLR_DEFAULT);
     }
     if (oldest) {
         // The first item's line length, when the line flags it.
@@ -89,7 +91,8 @@ void AddTable(SymmetryGrid& grid, const KelRecordLayout& layout, const KelLine& 
         const size_t lengthRow = capacitance ? 3 : 6;
         if (presence & (1u << lengthRow)) {
             const DWORD length = MpGetDword(line.DetailRow(lengthRow) + layout.item.lengthAt);
-            if (length != kNoLength) put(capacitance ? u"C line length:" : u"R line length:", KelLengthText(length));
+            if (length != kNoLength)
+                put(capacitance ? u"C line length:" : u"R line length:", KelLengthText(length));
         }
     }
     if (!warnings) return;
@@ -116,7 +119,8 @@ IsdnGrid KelSymmetryGrid(const KelAutoTest2Record& rec, bool showRating) {
     for (const KelLine& line : rec.lines) {
         if (layout.type >= 208 && line.Kind() == kKindNoResults) continue;
         const BYTE unit = line.FirstUnit();
-        if (unit == kKelUnitCapacitance && (line.Flags() & kKelFlagCapDetail)) AddTable(grid, layout, line, true, showRating);
+        if (unit == kKelUnitCapacitance && (line.Flags() & kKelFlagCapDetail))
+            AddTable(grid, layout, line, true, showRating);
         else if (unit == kKelUnitResistance && (line.Flags() & kKelFlagResDetail))
             AddTable(grid, layout, line, false, showRating);
         if (const DWORD error = line.ErrorCode()) {

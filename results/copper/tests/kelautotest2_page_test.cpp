@@ -27,9 +27,22 @@ protected:
 Bytes Line213(BYTE kind, BYTE flags, const Bytes& value0, const Bytes& value1, BYTE presence,
               const Bytes& detailValue) {
     Bytes line(489, 0);
-    const Bytes settings = Fields({{1, 0}, {1, kind}, {1, 0}, {1, 1}, {2, 250}, {1, 0xFB}, {1, 0xFB},
-                                   {1, 0xFB}, {1, 0xFB}, {1, 0xFB}, {2, 0xFFFB}, {1, ' '}, {2, 0xFFFB},
-                                   {1, ' '}, {1, 0xFB}, {1, 0}});
+    const Bytes settings = Fields({{1, 0},
+                                   {1, kind},
+                                   {1, 0},
+                                   {1, 1},
+                                   {2, 250},
+                                   {1, 0xFB},
+                                   {1, 0xFB},
+                                   {1, 0xFB},
+                                   {1, 0xFB},
+                                   {1, 0xFB},
+                                   {2, 0xFFFB},
+                                   {1, ' '},
+                                   {2, 0xFFFB},
+                                   {1, ' '},
+                                   {1, 0xFB},
+                                   {1, 0}});
     std::copy(settings.begin(), settings.end(), line.begin());
     line[103] = flags;
     line[107] = 1;
@@ -63,7 +76,8 @@ TEST_P(KelAutoTest2Page, ShowsTheFourGridsAndExportsTheSameCsvAsTheExporter) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Texts(IDC_KEL2_RESULTS_GRID),
               (Rows{{u"", u"a1/T1-b1/R1"}, {u"R", u"12 kOhm"}, {u"R", u"13 kOhm"}}));
-    EXPECT_EQ(Texts(IDC_KEL2_SYMMETRY_GRID), (Rows{{u"R-sym (resistance symmetry):", u""}, {u"R a/T:", u"5.0 Ohm"}}));
+    EXPECT_EQ(Texts(IDC_KEL2_SYMMETRY_GRID),
+              (Rows{{u"R-sym (resistance symmetry):", u""}, {u"R a/T:", u"5.0 Ohm"}}));
     EXPECT_EQ(Texts(IDC_KEL2_CABLE_GRID), (Rows{{u"Specific capacity:", u"52.0 nF/km"}}));
     EXPECT_EQ(Texts(IDC_KEL2_STEPS_GRID), (Rows{{u"Test:", u"Lines:", u"Configuration:"},
                                                 {u"R", u"a1/T1-b1/R1", u"Time between tests: 250 ms"}}));
@@ -126,7 +140,8 @@ TEST_P(KelAutoTest2Page, AShortPageDoesNotScroll) {
     ASSERT_NE(page, nullptr);
     EXPECT_LE(page->m_rcClient.bottom - page->m_rcClient.top, 455);
     const int top = Top(page, IDC_KEL2_STEPS_GRID);
-    for (const WPARAM code : {WPARAM(SB_LINEDOWN), WPARAM(SB_PAGEDOWN), WPARAM(MAKEWPARAM(SB_THUMBTRACK, 50))})
+    for (const WPARAM code :
+         {WPARAM(SB_LINEDOWN), WPARAM(SB_PAGEDOWN), WPARAM(MAKEWPARAM(SB_THUMBTRACK, 50))})
         page->SendMessage(WM_VSCROLL, code, 0);
     page->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(SHORT(-120))), 0);
     EXPECT_EQ(page->m_nScrollOffset, 0);

@@ -19,16 +19,26 @@ struct Shape {
 };
 Shape ShapeOf(WORD type) {
     switch (type) {
-    case 204: return {8, 57, 187, 7, 9, 16, 2, 10, 11, 0, 89, 0, 0, false};
-    case 207: return {8, 57, 193, 9, 11, 15, 2, 10, 11, 0, 86, 0, 0, false};
-    case 209: return {8, 109, 271, 11, 13, 15, 2, 10, 11, 0, 163, 0, 0, true};
-    case 208: return {8, 57, 269, 10, 12, 15, 2, 10, 11, 0, 162, 0, 0, true};
-    case 210: return {9, 109, 276, 17, 19, 15, 2, 10, 11, 0, 169, 0, 0, true};
-    case 211: return {9, 109, 338, 17, 19, 15, 2, 10, 11, 0, 169, 276, 0, true};
-    case 212: return {9, 109, 339, 18, 20, 15, 2, 10, 11, 0, 170, 277, 0, true};
-    case 213: return {9, 151, 489, 103, 107, 18, 4, 12, 14, 0, 287, 415, 0, true};
-    case 220: return {9, 153, 531, 103, 107, 20, 4, 12, 14, 18, 307, 449, 0, true};
-    case 222: return {9, 153, 619, 103, 111, 24, 4, 12, 18, 22, 351, 521, 107, true};
+    case 204:
+        return {8, 57, 187, 7, 9, 16, 2, 10, 11, 0, 89, 0, 0, false};
+    case 207:
+        return {8, 57, 193, 9, 11, 15, 2, 10, 11, 0, 86, 0, 0, false};
+    case 209:
+        return {8, 109, 271, 11, 13, 15, 2, 10, 11, 0, 163, 0, 0, true};
+    case 208:
+        return {8, 57, 269, 10, 12, 15, 2, 10, 11, 0, 162, 0, 0, true};
+    case 210:
+        return {9, 109, 276, 17, 19, 15, 2, 10, 11, 0, 169, 0, 0, true};
+    case 211:
+        return {9, 109, 338, 17, 19, 15, 2, 10, 11, 0, 169, 276, 0, true};
+    case 212:
+        return {9, 109, 339, 18, 20, 15, 2, 10, 11, 0, 170, 277, 0, true};
+    case 213:
+        return {9, 151, 489, 103, 107, 18, 4, 12, 14, 0, 287, 415, 0, true};
+    case 220:
+        return {9, 153, 531, 103, 107, 20, 4, 12, 14, 18, 307, 449, 0, true};
+    case 222:
+        return {9, 153, 619, 103, 111, 24, 4, 12, 18, 22, 351, 521, 107, true};
     }
     ADD_FAILURE() << "no shape for " << type;
     return {};
@@ -121,7 +131,8 @@ std::u16string ExportIn(int version, WORD type, const Bytes& body) {
     HANDLE file = CreateFileW(CString(path.u16string().c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(file, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(ExportKelAutoTest2Csv(file, reinterpret_cast<const tagMpRecord*>(copy.data()), BYTE(version)));
+    EXPECT_TRUE(
+        ExportKelAutoTest2Csv(file, reinterpret_cast<const tagMpRecord*>(copy.data()), BYTE(version)));
     CloseHandle(file);
     EXPECT_EQ(copy, record) << "the record was changed";
     const Bytes bytes = viewerhost::ReadFile(path);
@@ -166,7 +177,8 @@ Rows StepsOf(WORD type, const Bytes& body) {
     return TextsOf(GridOf(type, body, KelStepsGrid));
 }
 IsdnGrid SymmetryOf(WORD type, const Bytes& body, bool showRating) {
-    return GridOf(type, body, [&](const KelAutoTest2Record& rec) { return KelSymmetryGrid(rec, showRating); });
+    return GridOf(type, body,
+                  [&](const KelAutoTest2Record& rec) { return KelSymmetryGrid(rec, showRating); });
 }
 IsdnGrid ResultsOf(WORD type, const Bytes& body) {
     return GridOf(type, body, KelResultsGrid);
@@ -199,7 +211,7 @@ TEST(KelAutoTest2Csv, Type204SettingsColumnsResultColumnsFrequencyRemarkAndUnsig
     c.At(0, {5, 2}).Word(2, 0xFFFB).At(4, {3, 0xFB, 0xFB}).Flags(0x03);
     c.ItemAt(0, 0, {1, 3, V(4, 47, 0, 'n')}).ItemAt(1, 0, {0, 0, V(4, 1, 0)});
     PutLittleD(c.bytes, 9 + 12, 0x80000000u); // the first item's line length
-    c.bytes[9 + 11] = 2;                         // measured at 20 Hz, the line at 100 Hz
+    c.bytes[9 + 11] = 2;                      // measured at 20 Hz, the line at 100 Hz
     c.Detail(0x01, {{0, {1, 0, V(4, 10, 1, 'u', 13)}}});
     iso.At(0, {4, 1}).Word(2, 250).At(4, {0xFB, 2, 0}).Flags(0);
     iso.ItemAt(0, 0, {1, 0, V(3, 5, 0, 'M', 2)});
@@ -225,15 +237,14 @@ TEST(KelAutoTest2Csv, Type208RowsPerHalfWithVoltageLabelsAndSusceptibility) {
     u.ItemAt(0, 0, dc);
     r.At(0, {3, 0, 1}).Word(3, 0xFFFB).At(5, {0xFB, 0xFB, 0xFB, 0xFB, 4}).Flags(0);
     r.ItemAt(0, 0, {0, 0, V(3, 9, 0)}).ItemAt(0, 1, {1, 5, V(3, 1, 0, 'k')});
-    EXPECT_EQ(Export(208, Body(208, 2, {u, r})),
-              u"Kelvane;\n"
-              u";Test:;Lines:;Susceptibility:;\n"
-              u";U;a1/T1-GND;Insecure (fast);\n"
-              u";R;a1/T1-b1/R1;!!! Unknown value !!!;\n"
-              u"\n"
-              u";;a1/T1-b1/R1;\n"
-              u";U=;120 V (U!);\n"
-              u";R;1 kOhm;\n");
+    EXPECT_EQ(Export(208, Body(208, 2, {u, r})), u"Kelvane;\n"
+                                                 u";Test:;Lines:;Susceptibility:;\n"
+                                                 u";U;a1/T1-GND;Insecure (fast);\n"
+                                                 u";R;a1/T1-b1/R1;!!! Unknown value !!!;\n"
+                                                 u"\n"
+                                                 u";;a1/T1-b1/R1;\n"
+                                                 u";U=;120 V (U!);\n"
+                                                 u";R;1 kOhm;\n");
 }
 
 TEST(KelAutoTest2Csv, Type211ColumnsGapsMinMaxPolarityLengthDetailAndSettings) {
@@ -275,15 +286,15 @@ TEST(KelAutoTest2Csv, Type211ColumnsGapsMinMaxPolarityLengthDetailAndSettings) {
 TEST(KelAutoTest2Csv, Type210WritesPolarityAndLengthInOneRowAndTheValueWithoutFrequency) {
     Line iso(210);
     iso.Settings(0x02, 4, 0, 1).Word(11, 100).At(13, {0x01}).Word(14, 2).At(16, {'M'}).Flags(0x01);
-    iso.ItemAt(0, 0, {1, 0, V(3, 5, 0, 'M'), 0, 999}).ItemAt(0, 1, {1, 0, V(12, 2305, 1), 2, 500 | (1u << 16)});
-    EXPECT_EQ(Export(210, Body(210, 1, {iso})),
-              u"Kelvane;\n"
-              u";;a1/T1-b1/R1;Remark:;\n"
-              u";ISO;5 MOhm;Polarity: Inverse;Line length: 999 m;\n"
-              u";ISO;230.5 V (U!);Polarity: Inverse;\n"
-              u"\n\n"
-              u";Test:;Lines:;Configuration:;\n"
-              u";ISO;a1/T1-b1/R1;Range: 100 Ohm to 2 MOhm;\n");
+    iso.ItemAt(0, 0, {1, 0, V(3, 5, 0, 'M'), 0, 999})
+        .ItemAt(0, 1, {1, 0, V(12, 2305, 1), 2, 500 | (1u << 16)});
+    EXPECT_EQ(Export(210, Body(210, 1, {iso})), u"Kelvane;\n"
+                                                u";;a1/T1-b1/R1;Remark:;\n"
+                                                u";ISO;5 MOhm;Polarity: Inverse;Line length: 999 m;\n"
+                                                u";ISO;230.5 V (U!);Polarity: Inverse;\n"
+                                                u"\n\n"
+                                                u";Test:;Lines:;Configuration:;\n"
+                                                u";ISO;a1/T1-b1/R1;Range: 100 Ohm to 2 MOhm;\n");
 }
 
 TEST(KelAutoTest2Csv, Type222CableParamsTemperatureBzLinesAndInternalErrors) {
@@ -380,18 +391,19 @@ TEST(KelAutoTest2Cable, OldFormNoticeOfType209AndTemperatureRowsOfThePage) {
     Put(old, 9, Fields({{1, 0x0F}, {1, 1}, {2, 250}, {2, 48}, {2, 50}}));
     Put(old, 17, Bytes{'C', 'a', 'b', 'l', 'e'});
     EXPECT_EQ(CableOf(204, old), (CableRows{{u"V/2:", u"2.5 m/\u00B5s"},
-                                           {u"Specific resistor:", u"48 Ohm/km"},
-                                           {u"Specific capacity:", u"50 nF/m"},
-                                           {u"Profile name:", u"Cable"}}));
+                                            {u"Specific resistor:", u"48 Ohm/km"},
+                                            {u"Specific capacity:", u"50 nF/m"},
+                                            {u"Profile name:", u"Cable"}}));
     Bytes b209(109, 0);
     Put(b209, 9, Fields({{1, 0x05}, {1, 2}, {2, 0}, {1, 0}, {2, 0}, {2, 520}}));
     EXPECT_EQ(CableOf(209, b209), (CableRows{{u"VOP:", u"!!! Unknown value !!!"},
-                                            {u"Specific capacity:", u"52.0 nF/km"},
-                                            {u"Notice:", u""}}));
+                                             {u"Specific capacity:", u"52.0 nF/km"},
+                                             {u"Notice:", u""}}));
     Bytes b220(153, 0);
     Put(b220, 10, Fields({{1, 0x02}, {1, 0}, {2, 0}, {1, 0}, {2, 123}}));
     PutLittleW(b220, 109, 0xFFF6);
-    EXPECT_EQ(CableOf(220, b220), (CableRows{{u"Resistance:", u"12.3 Ohm/km"}, {u"Temperature", u"-10 \u00B0C"}}));
+    EXPECT_EQ(CableOf(220, b220),
+              (CableRows{{u"Resistance:", u"12.3 Ohm/km"}, {u"Temperature", u"-10 \u00B0C"}}));
     // A body that ends inside the block shows no parameter rows.
     EXPECT_EQ(CableOf(220, Bytes(40, 0x0F)), CableRows{});
 }
@@ -406,10 +418,11 @@ TEST(KelAutoTest2Steps, Type204HasAColumnPerSettingAnyLineSets) {
     Line c(204), iso(204);
     c.At(0, {5, 2}).Word(2, 0xFFFB).At(4, {3, 0xFB, 0xFB});
     iso.At(0, {4, 1}).Word(2, 250).At(4, {0xFB, 2, 0});
-    EXPECT_EQ(StepsOf(204, Body(204, 2, {c, iso})),
-              (Rows{{u"Test:", u"Time between tests:", u"Frequency:", u"Isolation resistance range:", u"Command:"},
-                    {u"C", u"---", u"100 Hz", u"---", u"---"},
-                    {u"ISO", u"250 ms", u"---", u"100 MOhm", u"Short circuit a/T-b/R"}}));
+    EXPECT_EQ(
+        StepsOf(204, Body(204, 2, {c, iso})),
+        (Rows{{u"Test:", u"Time between tests:", u"Frequency:", u"Isolation resistance range:", u"Command:"},
+              {u"C", u"---", u"100 Hz", u"---", u"---"},
+              {u"ISO", u"250 ms", u"---", u"100 MOhm", u"Short circuit a/T-b/R"}}));
 }
 
 TEST(KelAutoTest2Steps, Type209RowsPerSettingWithTheFlagsByteBeforeEachLine) {
@@ -608,8 +621,9 @@ TEST(KelAutoTest2Results, Type204GivesEveryPresentItemARowOfItsOwn) {
     c.At(0, {5, 2, 0, 0, 3}).ItemAt(0, 0, {1, 3, V(4, 47, 0, 'n')}).ItemAt(1, 0, {0, 0, V(4, 1, 0)});
     c.bytes[9 + 11] = 2;
     iso.At(0, {4, 1}).ItemAt(0, 0, {1, 0, V(3, 5, 0, 'M', 2)});
-    EXPECT_EQ(TextsOf(ResultsOf(204, Body(204, 2, {c, iso}))),
-              (Rows{{u"", u"b1/R1-GND", u"a1/T1-b1/R1"}, {u"", u"47 nF (@20 Hz)", u""}, {u"", u"", u">5 MOhm"}}));
+    EXPECT_EQ(
+        TextsOf(ResultsOf(204, Body(204, 2, {c, iso}))),
+        (Rows{{u"", u"b1/R1-GND", u"a1/T1-b1/R1"}, {u"", u"47 nF (@20 Hz)", u""}, {u"", u"", u">5 MOhm"}}));
 }
 
 } // namespace kelautotest2_test

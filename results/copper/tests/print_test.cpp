@@ -133,7 +133,8 @@ bool RendersColour(HWND window, uint32_t colour) {
     bool found = false;
     for (int y = 0; y < height && !found; ++y)
         for (int x = 0; x < width && !found; ++x)
-            found = (reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x] & 0xFFFFFF) == colour;
+            found = (reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x] & 0xFFFFFF) ==
+                    colour;
     cairo_surface_destroy(image);
     return found;
 }
@@ -148,8 +149,8 @@ TEST_P(CopperPrint, TheKelvaneResultsGridRendersStateAndRatingColours) {
     const fs::path png = tmp / "kelvane_results.png";
     ASSERT_TRUE(tk::RenderToPng(page->m_gridResults.GetSafeHwnd(), png.string()));
     EXPECT_GT(fs::file_size(png), 0u);
-    EXPECT_TRUE(RendersColour(page->m_gridResults.GetSafeHwnd(), 0xC90031)); // the item's state red
-    EXPECT_TRUE(RendersColour(page->m_gridResults.GetSafeHwnd(), 0x3D9C4C)); // the rating green
+    EXPECT_TRUE(RendersColour(page->m_gridResults.GetSafeHwnd(), 0xC90031));  // the item's state red
+    EXPECT_TRUE(RendersColour(page->m_gridResults.GetSafeHwnd(), 0x3D9C4C));  // the rating green
     EXPECT_FALSE(RendersColour(page->m_gridResults.GetSafeHwnd(), 0xF2F100)); // no other rating
 }
 
