@@ -109,6 +109,17 @@ TEST_P(KelAutoTest2Page, AFlaggedRecordShowsHeaderRowsOnlyAndATestThatDidNotRunI
     EXPECT_EQ(Texts(IDC_KEL2_STEPS_GRID), (Rows{{u"", u""}}));
     EXPECT_FALSE(Visible(IDC_KEL2_CABLE_GRID));
     EXPECT_EQ(Csv(u"Kelvane"), u"Kelvane;\n");
+
+    body[0] = 0; // the test did not run: its error rows, nothing else
+    body[3] = 1;
+    ASSERT_NE(Open({{213, body}}), nullptr);
+    ASSERT_NE(Show(), nullptr);
+    const Rows results = Texts(IDC_KEL2_RESULTS_GRID);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1][0], u"Test Error:");
+    EXPECT_EQ(Texts(IDC_KEL2_STEPS_GRID), (Rows{{u"", u""}}));
+    EXPECT_FALSE(Visible(IDC_KEL2_CABLE_GRID));
+    EXPECT_FALSE(Visible(IDC_KEL2_SYMMETRY_GRID));
 }
 
 TEST_P(KelAutoTest2Page, ScrollsByLinesPagesWheelAndThumbWithinTheRange) {
