@@ -7,6 +7,7 @@
 #include "kelresults_data.h"
 #include "kelsteps_data.h"
 #include "kelsymmetry_data.h"
+#include "copperresource.h"
 
 namespace coppertest {
 namespace kelautotest2_test {
@@ -35,6 +36,10 @@ Shape ShapeOf(WORD type) {
         return {9, 109, 339, 18, 20, 15, 2, 10, 11, 0, 170, 277, 0, true};
     case 213:
         return {9, 151, 489, 103, 107, 18, 4, 12, 14, 0, 287, 415, 0, true};
+    case 206:
+        return {8, 57, 191, 7, 9, 15, 2, 10, 11, 0, 84, 0, 0, false};
+    case 217:
+        return {9, 151, 531, 103, 107, 20, 4, 12, 14, 18, 307, 449, 0, true};
     case 220:
         return {9, 153, 531, 103, 107, 20, 4, 12, 14, 18, 307, 449, 0, true};
     case 222:
@@ -625,6 +630,57 @@ TEST(KelAutoTest2Results, Type204GivesEveryPresentItemARowOfItsOwn) {
         TextsOf(ResultsOf(204, Body(204, 2, {c, iso}))),
         (Rows{{u"", u"b1/R1-GND", u"a1/T1-b1/R1"}, {u"", u"47 nF (@20 Hz)", u""}, {u"", u"", u">5 MOhm"}}));
 }
+
+} // namespace kelautotest2_test
+} // namespace coppertest
+
+namespace coppertest {
+namespace kelautotest2_test {
+
+class KelAutoTest2Types : public CopperPages {};
+
+// One resistance line of 12 kOhm on pair 0, nothing set, in any type.
+Bytes OneLineBody(WORD type) {
+    Line line(type);
+    if (type < 210) {
+        const size_t wiring = (type == 204 || type == 206) ? 0 : 1;
+        line.At(0, {3});
+        line.bytes[1 + wiring] = 1;
+        const size_t from = 2 + wiring;
+        line.Word(from, 0xFFFB);
+        for (size_t b = from + 2; b < line.s.flagsAt; ++b)
+            line.bytes[b] = 0xFB;
+    } else {
+        line.Settings(0, 3, 0, 1);
+        if (type >= 212) line.At(17, {0xFB});
+    }
+    line.ItemAt(0, 0, {1, 0, V(3, 12, 0, 'k')});
+    return Body(type, 1, {line});
+}
+
+TEST_P(KelAutoTest2Types, EveryTypeShowsItsPageAndExportsItsSectionThroughTheView) {
+    for (WORD type : {204, 206, 207, 208, 209, 210, 211, 212, 213, 217, 220, 222}) {
+        SCOPED_TRACE(type);
+        const Bytes body = OneLineBody(type);
+        ASSERT_NE(Open({{type, body}}), nullptr);
+        ASSERT_NE(SelectTab(u"Kelvane"), nullptr);
+        const Rows results = GridTexts(Grid(IDC_KEL2_RESULTS_GRID));
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(results[0][1], u"a1/T1-b1/R1");
+        EXPECT_EQ(results[1][0], type < 208 ? u"" : u"R");
+        EXPECT_EQ(results[1][1], u"12 kOhm");
+        const Rows steps = GridTexts(Grid(IDC_KEL2_STEPS_GRID));
+        if (type <= 206)
+            EXPECT_EQ(steps, (Rows{{u"Test:"}, {u"R"}}));
+        else if (type < 210)
+            EXPECT_EQ(steps, (Rows{{u"Test:", u"Lines:", u"Configuration:"}}));
+        else
+            EXPECT_EQ(steps, (Rows{{u"Test:", u"Lines:", u"Configuration:"}, {u"R", u"a1/T1-b1/R1", u""}}));
+        EXPECT_EQ(Csv(u"Kelvane"), ExportIn(Version(), type, body));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, KelAutoTest2Types, ::testing::Values(5, 6));
 
 } // namespace kelautotest2_test
 } // namespace coppertest
