@@ -680,6 +680,25 @@ TEST_P(KelAutoTest2Types, EveryTypeShowsItsPageAndExportsItsSectionThroughTheVie
     }
 }
 
+TEST_P(KelAutoTest2Types, TheViewsSettingSwitchesTheRatingValueRows) {
+    Line res(222);
+    res.Settings(0, 3, 0, 1).At(17, {0xFB}).Flags(0x04).ItemAt(0, 0, {1, 0, V(3, 1, 0)});
+    Item first{1, 0, V(3, 50, 1)};
+    first.bz = 1234;
+    res.Detail(0x01, {{0, first}});
+    ASSERT_NE(Open({{222, Body(222, 1, {res})}}), nullptr);
+    for (BOOL on : {FALSE, TRUE}) {
+        view->m_bShowKelRSymRating = on;
+        ASSERT_NE(SelectTab(u"Kelvane"), nullptr);
+        Rows expected{{u"R-sym (resistance symmetry):", u""}, {u"R a/T:", u"5.0 Ohm"}};
+        if (on) {
+            expected.push_back({u"BZ1:", u"12.34 "});
+            expected.push_back({u"BZ2:", u"0.00 "}); // row 1 left zero
+        }
+        EXPECT_EQ(GridTexts(Grid(IDC_KEL2_SYMMETRY_GRID)), expected) << on;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, KelAutoTest2Types, ::testing::Values(5, 6));
 
 } // namespace kelautotest2_test
