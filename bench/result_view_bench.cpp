@@ -2,10 +2,12 @@
 // opened as a document, its tabs built and its first page shown; the
 // container load of the same file alone for comparison; then "next page"
 // onto pages that hold a 1,000-row grid (median of 50). Every row of the
-// record-type table is bound to the grid page. Then switches onto the real
-// Kelvane auto-test page of a 20-line type-222 record. Prints each time and
-// the ratios the view is held to: tab build within 5x the container load,
-// 10x the records within 12x the time, next page under 16 ms.
+// record-type table is bound to the grid page. Prints each time and the
+// ratios the view is held to: tab build within 5x the container load, 10x
+// the records within 12x the time, next page under 16 ms. Last, "next page"
+// onto the real VPI/VCI scan page with 500 entries (501 grid columns), and
+// onto the real Kelvane auto-test page of a 20-line type-222 record, under
+// the same 16 ms.
 #include "hmp5.h"
 #include "measprotdoc.h"
 #include "measprotview.h"
@@ -71,8 +73,8 @@ void PutW(std::vector<BYTE>& b, WORD v) {
     b.push_back(BYTE(v >> 8));
 }
 
-// A version-6 file around a record list (count, then the records).
-void WriteContainer(const std::filesystem::path& path, const std::vector<BYTE>& body) {
+// A version-6 file around a record-list body.
+void WriteFileOfBody(const std::filesystem::path& path, const std::vector<BYTE>& body) {
     std::vector<BYTE> file;
     PutW(file, 42);
     for (BYTE b : {0, 0, 3, 0})
@@ -108,7 +110,53 @@ void WriteProtocol(const std::filesystem::path& path, int count, bool unknownTyp
         PutW(body, WORD(i % 4));
         body.insert(body.end(), 16, BYTE(i));
     }
-    WriteContainer(path, body);
+    WriteFileOfBody(path, body);
+}
+
+// A version-6 file of scan records (type 271) of 500 entries each.
+void WriteScanProtocol(const std::filesystem::path& path, int count) {
+    std::vector<BYTE> scan(1523, 0);
+    scan[0] = 1; // results present
+    for (int i = 0; i < 500; ++i) {
+        scan[21 + 3 * i] = BYTE(i % 256);
+        scan[21 + 3 * i + 1] = BYTE(32 + i % 200);
+    }
+    scan[1521] = BYTE(500 & 0xFF);
+    scan[1522] = BYTE(500 >> 8);
+    std::vector<BYTE> body(25, 0);
+    body[9] = 25;
+    PutW(body, WORD(count));
+    for (int i = 0; i < count; ++i) {
+        PutW(body, WORD(6 + scan.size()));
+        PutW(body, 271);
+        PutW(body, 0);
+        body.insert(body.end(), scan.begin(), scan.end());
+    }
+    WriteFileOfBody(path, body);
+}
+
+// The median of 50 "next page" switches between scan pages.
+void MeasureScanPages(CDocTemplate* pTemplate, const std::filesystem::path& path) {
+    CDocument* doc = pTemplate->OpenDocumentFile(CString(path.u16string().c_str()));
+    POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
+    auto* view = pos ? dynamic_cast<CMeasProtView*>(doc->GetNextView(pos)) : nullptr;
+    if (!view) return;
+    view->ShowPage(0);
+    // The scan page's result grid holds a column per entry besides its labels.
+    CWnd* grid = view->m_pPage ? view->m_pPage->GetDlgItem(7606) : nullptr;
+    auto* sheet = dynamic_cast<CSpreadSheet*>(grid);
+    std::printf("  %d tabs, result grid of %d columns\n", view->m_wndTabs.GetItemCount(),
+                sheet ? sheet->GetColumnCount() : 0);
+    std::vector<double> next;
+    for (int i = 0; i < 50; ++i) {
+        const auto t0 = Clock::now();
+        view->NextPage();
+        next.push_back(Ms(t0));
+    }
+    std::sort(next.begin(), next.end());
+    std::printf("  next page onto a VPI/VCI scan page of 500 entries: median %.2f ms (target < 16)\n",
+                next[next.size() / 2]);
+    doc->OnCloseDocument();
 }
 
 struct Result {
@@ -197,8 +245,7 @@ std::vector<BYTE> Kelvane222Body() {
 
 // Switches from a grid page onto a 20-line type-222 Kelvane page shown by
 // its own class (median of 50).
-void MeasureKelvane(CDocTemplate* pTemplate, const std::filesystem::path& dir, MpCreatePageFn kelvane) {
-    MpRegisterPageClass("CKelAutoTest2", kelvane, MpPlainFilter, nullptr);
+void MeasureKelvane(CDocTemplate* pTemplate, const std::filesystem::path& dir) {
     std::vector<BYTE> list(25, 0);
     list[9] = 25;
     PutW(list, 2);
@@ -212,7 +259,7 @@ void MeasureKelvane(CDocTemplate* pTemplate, const std::filesystem::path& dir, M
     PutW(list, 0);
     list.insert(list.end(), 16, BYTE(1));
     const std::filesystem::path path = dir / "kelvane.hmp";
-    WriteContainer(path, list);
+    WriteFileOfBody(path, list);
     CDocument* doc = pTemplate->OpenDocumentFile(CString(path.u16string().c_str()));
     auto* measDoc = dynamic_cast<CMeasProtDoc*>(doc);
     POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
@@ -245,6 +292,8 @@ int main() {
     auto* frame = new CMDIFrameWnd;
     frame->Create(nullptr, u"bench");
     app.m_pMainWnd = frame;
+    // The real scan page, bound again for the last measurement.
+    const MpCreatePageFn scanPage = MpFindClassCreator("CVpiVciScan");
     const MpCreatePageFn kelvane = MpFindClassCreator("CKelAutoTest2");
     static std::set<std::string> names;
     for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i)
@@ -272,14 +321,25 @@ int main() {
         WriteProtocol(path, 80000, true);
         std::printf("80000 records of unknown types\n");
         const Result unknown = Measure(pTemplate, path);
-        std::printf("  tab build %.1f ms (%.1fx the 10,000-record build for 8x the records, target <= 9.6x)\n",
-                    unknown.build, unknown.build / std::max(results[0].build, 0.001));
+        std::printf(
+            "  tab build %.1f ms (%.1fx the 10,000-record build for 8x the records, target <= 9.6x)\n",
+            unknown.build, unknown.build / std::max(results[0].build, 0.001));
     }
-    if (kelvane) MeasureKelvane(pTemplate, dir, kelvane);
     const double growth = results[1].build / std::max(results[0].build, 0.001);
     const double scale = double(counts[1]) / counts[0];
     std::printf("tab build grows %.1fx for %.1fx the records (target <= %.1fx)\n", growth, scale,
                 scale * 1.2);
+    if (scanPage) {
+        MpScopedPageClass scan("CVpiVciScan", scanPage, MpPlainFilter, nullptr);
+        const std::filesystem::path path = dir / "scan.hmp";
+        WriteScanProtocol(path, 4);
+        std::printf("VPI/VCI scan pages\n");
+        MeasureScanPages(pTemplate, path);
+    }
+    if (kelvane) {
+        MpScopedPageClass kel("CKelAutoTest2", kelvane, MpPlainFilter, nullptr);
+        MeasureKelvane(pTemplate, dir);
+    }
     frame->DestroyWindow();
     std::filesystem::remove_all(dir);
     return 0;

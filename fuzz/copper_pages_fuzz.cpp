@@ -14,11 +14,11 @@
 #include "kelversion_data.h"
 #include "poetest_data.h"
 #include "rating_data.h"
+#include "record_input.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -59,21 +59,6 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    const BYTE version = (data[0] & 1) ? 6 : 5;
-    const bool flagged = (data[0] & 2) != 0;
-    const WORD type = kTypes[(data[0] >> 2) % (sizeof kTypes / sizeof kTypes[0])];
-    const size_t head = MpBodyOffset(version);
-    const size_t bodySize = std::min<size_t>(size - 1, 0xFFFF - head);
-    const size_t length = head + bodySize;
-    auto record = std::make_unique<BYTE[]>(length);
-    MpPutWord(record.get(), WORD(length));
-    MpPutWord(record.get() + 2, WORD(flagged ? 0x8000 | type : type));
-    if (version == 6) MpPutWord(record.get() + 4, 0);
-    std::memcpy(record.get() + head, data + 1, bodySize);
-    const auto before = std::make_unique<BYTE[]>(length);
-    std::memcpy(before.get(), record.get(), length);
-    DecodeAndExport(record.get(), version);
-    if (std::memcmp(before.get(), record.get(), length) != 0) std::abort();
-    return 0;
+    return RunOnFuzzRecord(data, size, kTypes,
+                           [](const FuzzRecord& r) { DecodeAndExport(r.bytes.data(), r.version); });
 }

@@ -12,6 +12,8 @@
 #include "diversions_data.h"
 #include "features_data.h"
 #include "hmp5.h"
+#include "output_file.h"
+#include "record_choice.h"
 #include "l1status_data.h"
 #include "measprot.h"
 #include "msn_data.h"
@@ -33,21 +35,9 @@ namespace {
 const WORD kTypes[] = {2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 14, 16, 17, 18, 19,  20,
                        21, 22, 24, 26, 27, 28, 30, 32, 33, 34, 37, 52, 54, 61, 99, 193, 197};
 
-struct Output {
-    std::string path;
-    Output() {
-        char name[] = "/tmp/isdn_pages_fuzz_XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        path = name;
-    }
-    ~Output() { std::remove(path.c_str()); }
-};
-
 HANDLE OpenOutput() {
-    static Output output;
-    return CreateFileW(CString(output.path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    static FuzzOutputFile output("isdn_pages_fuzz");
+    return output.Open();
 }
 
 void PutW(std::vector<BYTE>& b, WORD v) {
@@ -188,11 +178,9 @@ void OlderProtocol(const uint8_t* data, size_t size, BYTE format) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const int version = (data[0] & 1) ? 6 : 5;
-    const bool flagged = (data[0] & 2) != 0;
-    const WORD type = kTypes[(data[0] >> 2) % (sizeof kTypes / sizeof kTypes[0])];
-    const uint8_t* body = data + 1;
-    const size_t bodySize = size - 1;
+    const auto [version, flagged, typeIndex, body, bodySize] =
+        ChooseFuzzRecord(data, size, sizeof kTypes / sizeof kTypes[0]);
+    const WORD type = kTypes[typeIndex];
     DecodeEverything({body, bodySize}, type);
 
     const std::vector<BYTE> image = HmpImage(version, WORD(flagged ? 0x8000 | type : type), body, bodySize);

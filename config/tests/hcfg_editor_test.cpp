@@ -4,6 +4,8 @@
 #include "hcfg_config_builder.h"
 #include "hcfghost.h"
 
+#include "grid/GridCtrl.h"
+
 #include "testkit/test_environment.h"
 #include "testkit/testkit.h"
 #include "testkit/testkit_filedialog.h"
@@ -690,4 +692,52 @@ TEST_F(EditorFixture, DiscardFromTheContextMenuDropsTheEditsOfItsItem) {
     EXPECT_EQ(rootAfterRoot, rootAfterBlock);
     EXPECT_EQ(host.m_nRereads, 2);
     EXPECT_TRUE(ChangedOffsets().empty());
+}
+
+// A virtual-line page inside the library: its tree node selected, a value
+// typed into its grid, the file saved by the toolbar's command.
+TEST_F(EditorFixture, AVirtualLinePageEditReachesTheFile) {
+    HcfgConfigBuilder b;
+    std::vector<BYTE> name = {'O', 'f', 'f', 'i', 'c', 'e'};
+    name.resize(24, ' ');
+    b.SubBlock(0xF9, 0, 0x11, name).SubBlock(0xF9, 0, 0x05, {1, 2, 3, 4});
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::u16string shown;
+    RunSteps({
+        [](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = RootItem(tree);
+            for (const char16_t* text : {u"Virtual line profiles", u"Office", u"PPTP"}) {
+                item = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item);
+                while (item && ItemText(tree, item) != text)
+                    item = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item);
+                ASSERT_NE(item, nullptr);
+            }
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        },
+        [&](HWND dlg) {
+            auto* grid = dynamic_cast<CGridCtrl*>(
+                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+            ASSERT_NE(grid, nullptr);
+            const CString value = grid->GetItemText(1, 1);
+            shown.assign(static_cast<LPCWSTR>(value), size_t(value.GetLength()));
+            grid->SetFocus();
+            grid->SetFocusCell(1, 1);
+            tk::TypeText(u"192.168.1.10");
+            tk::PressKey(VK_RETURN);
+        },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(shown, u"4.3.2.1");
+    // The PPTP block is the file's last: its four address bytes end it.
+    const std::vector<size_t> changed = ChangedOffsets();
+    const std::vector<BYTE> saved = ReadAll(file);
+    ASSERT_EQ(changed.size(), 4u);
+    EXPECT_EQ(changed.front(), saved.size() - 4);
+    EXPECT_EQ(std::vector<BYTE>(saved.end() - 4, saved.end()), (std::vector<BYTE>{10, 1, 168, 192}));
 }

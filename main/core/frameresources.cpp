@@ -1,6 +1,7 @@
 // The main frame's resources: the tool bars and their pictures, the dialog
 // bars' templates, the installer address dialog and the frame's strings.
 #include "resource.h"
+#include "toolbarpictures.h"
 
 #include <windows.h>
 
@@ -8,50 +9,23 @@ void ZodovMDIFrameResourcesLinked() {}
 
 namespace {
 
-// A row of 16 x 15 button pictures: a frame in the button's colour with a
-// darker mark, one colour per button, so that buttons tell apart.
-template <const COLORREF* Colors, int N> void PaintButtons(HDC dc, int, int height) {
-    for (int i = 0; i < N; ++i) {
-        RECT outer{i * 16 + 2, 2, i * 16 + 14, height - 2};
-        HBRUSH face = ::CreateSolidBrush(Colors[i]);
-        ::FillRect(dc, &outer, face);
-        ::DeleteObject(face);
-        RECT mark{i * 16 + 5, 5, i * 16 + 11, height - 5};
-        HBRUSH dark = ::CreateSolidBrush(
-            RGB(GetRValue(Colors[i]) / 3, GetGValue(Colors[i]) / 3, GetBValue(Colors[i]) / 3));
-        ::FillRect(dc, &mark, dark);
-        ::DeleteObject(dark);
-    }
-}
-
 // Standard tool bar: new, open, save | print | connect, auto scroll.
-const WORD kStandardButtons[] = {ID_FILE_NEW, ID_FILE_OPEN,      ID_FILE_SAVE,  0, ID_FILE_PRINT,
-                                 0,           ID_CONNECT_BUTTON, ID_AUTO_SCROLL};
-constexpr COLORREF kStandardColors[] = {RGB(240, 240, 240), RGB(230, 200, 90), RGB(80, 120, 200),
-                                        RGB(160, 160, 160), RGB(60, 170, 80),  RGB(200, 90, 60)};
-const qx::ImageResource kStandardImage{.width = 16 * 6,
-                                       .height = 15,
-                                       .paint = PaintButtons<kStandardColors, 6>,
-                                       .transparent = RGB(192, 192, 192)};
+constexpr WORD kStandardButtons[] = {ID_FILE_NEW, ID_FILE_OPEN,      ID_FILE_SAVE,  0, ID_FILE_PRINT,
+                                     0,           ID_CONNECT_BUTTON, ID_AUTO_SCROLL};
+constexpr qx::ImageResource kStandardImage = ToolbarPictures<kStandardButtons>();
 QX_TOOLBAR(IDR_MAINFRAME, 16, 15, kStandardButtons);
 QX_BITMAP(IDR_MAINFRAME, kStandardImage);
 
-// Window tool bar: cascade, tile | graph window.
-const WORD kWindowButtons[] = {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, 0, ID_GRAPH_BUTTON};
-constexpr COLORREF kWindowColors[] = {RGB(120, 160, 220), RGB(120, 200, 200), RGB(220, 120, 160)};
-const qx::ImageResource kWindowImage{.width = 16 * 3,
-                                     .height = 15,
-                                     .paint = PaintButtons<kWindowColors, 3>,
-                                     .transparent = RGB(192, 192, 192)};
+// Window tool bar: cascade, tile | filter on/off | graph window.
+constexpr WORD kWindowButtons[] = {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, 0, ID_FILTER_ON_OFF, 0,
+                                   ID_GRAPH_BUTTON};
+constexpr qx::ImageResource kWindowImage = ToolbarPictures<kWindowButtons>();
 QX_TOOLBAR(IDR_WINDOW_TOOLBAR, 16, 15, kWindowButtons);
 QX_BITMAP(IDR_WINDOW_TOOLBAR, kWindowImage);
 
-// Protocol bar: the combo box's place, then segmented messages.
-constexpr COLORREF kProtocolColors[] = {RGB(240, 240, 240), RGB(150, 110, 200)};
-const qx::ImageResource kProtocolImage{.width = 16 * 2,
-                                       .height = 15,
-                                       .paint = PaintButtons<kProtocolColors, 2>,
-                                       .transparent = RGB(192, 192, 192)};
+// Protocol bar: the combo box's place (no picture), then segmented messages.
+constexpr WORD kProtocolButtons[] = {IDC_PROTOCOL_BUTTON, ID_SEGMENTED_MESSAGES};
+constexpr qx::ImageResource kProtocolImage = ToolbarPictures<kProtocolButtons>();
 QX_BITMAP(IDB_PROTOCOL_BAR, kProtocolImage);
 
 // The dialog bars' templates; their controls come with the dialogs that

@@ -1,5 +1,6 @@
 // The resources of the trace window's panes: the table view's and the
 // decode pane's menus and tool bars.
+#include "toolbarpictures.h"
 #include "traceviewids.h"
 
 #include <windows.h>
@@ -7,16 +8,6 @@
 void TraceViewResourcesLinked() {}
 
 namespace {
-
-// A row of 16 x 15 button pictures, one shade per button.
-template <int N> void PaintTraceButtons(HDC dc, int, int height) {
-    for (int i = 0; i < N; ++i) {
-        RECT face{i * 16 + 2, 2, i * 16 + 14, height - 2};
-        HBRUSH brush = ::CreateSolidBrush(RGB(60 + 40 * i, 140, 220 - 30 * i));
-        ::FillRect(dc, &face, brush);
-        ::DeleteObject(brush);
-    }
-}
 
 // clang-format off
 const qx::MenuEntry kTraceViewMenu[] = {
@@ -55,17 +46,14 @@ const qx::MenuEntry kDecodeMenu[] = {
 QX_MENU(IDR_DECODE_MENU, kDecodeMenu);
 // clang-format on
 
-const WORD kLiveButtons[] = {ID_CONNECT_BUTTON, ID_AUTO_SCROLL};
-const WORD kFileButtons[] = {ID_DISCONNECT_BUTTON, ID_ALL_ROWS_DEFAULT, ID_ROWS_FIT_TEXT};
-const WORD kDecodeButtons[] = {ID_DECODE_TITLE,     ID_DECODE_HEX,       ID_DECODE_L2_LEVEL1,
-                               ID_DECODE_L2_LEVEL2, ID_DECODE_L3_LEVEL1, ID_DECODE_L3_LEVEL2,
-                               ID_DECODE_L3_LEVEL3, ID_DECODE_L3_LEVEL4};
-const qx::ImageResource kLiveImage{
-    .width = 16 * 2, .height = 15, .paint = PaintTraceButtons<2>, .transparent = RGB(192, 192, 192)};
-const qx::ImageResource kFileImage{
-    .width = 16 * 3, .height = 15, .paint = PaintTraceButtons<3>, .transparent = RGB(192, 192, 192)};
-const qx::ImageResource kDecodeImage{
-    .width = 16 * 8, .height = 15, .paint = PaintTraceButtons<8>, .transparent = RGB(192, 192, 192)};
+constexpr WORD kLiveButtons[] = {ID_CONNECT_BUTTON, ID_AUTO_SCROLL};
+constexpr WORD kFileButtons[] = {ID_DISCONNECT_BUTTON, ID_ALL_ROWS_DEFAULT, ID_ROWS_FIT_TEXT};
+constexpr WORD kDecodeButtons[] = {ID_DECODE_TITLE,     ID_DECODE_HEX,       ID_DECODE_L2_LEVEL1,
+                                   ID_DECODE_L2_LEVEL2, ID_DECODE_L3_LEVEL1, ID_DECODE_L3_LEVEL2,
+                                   ID_DECODE_L3_LEVEL3, ID_DECODE_L3_LEVEL4};
+constexpr qx::ImageResource kLiveImage = ToolbarPictures<kLiveButtons>();
+constexpr qx::ImageResource kFileImage = ToolbarPictures<kFileButtons>();
+constexpr qx::ImageResource kDecodeImage = ToolbarPictures<kDecodeButtons>();
 QX_TOOLBAR(IDR_TRACE_TOOLBAR_LIVE, 16, 15, kLiveButtons);
 QX_BITMAP(IDR_TRACE_TOOLBAR_LIVE, kLiveImage);
 QX_TOOLBAR(IDR_TRACE_TOOLBAR_FILE, 16, 15, kFileButtons);

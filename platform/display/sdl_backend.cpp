@@ -82,7 +82,7 @@ public:
             }
             const bool hadFocus = SDL_GetKeyboardFocus() == win;
             SDL_DestroyWindow(win);
-            if (hadFocus) GiveFocusToForeground(top);
+            if (hadFocus) HandFocusOn(top);
         });
     }
 
@@ -95,7 +95,7 @@ public:
                 showEcho_.erase(top);
                 const bool hadFocus = SDL_GetKeyboardFocus() == win;
                 SDL_HideWindow(win);
-                if (hadFocus) GiveFocusToForeground(top);
+                if (hadFocus) HandFocusOn(top);
                 return;
             }
             // Without a window manager SDL gives every window it shows the
@@ -256,6 +256,14 @@ private:
 
     // The keyboard focus left with a window that went away: without a
     // window manager nobody would take it, so the active window gets it.
+    // A window that was itself the active one (a dialog closing) hands the
+    // activation on only after the back end hid it, so the focus follows at
+    // the next look at the events.
+    void HandFocusOn(HWND leaving) {
+        std::lock_guard<std::mutex> g(lock_);
+        pending_.push_back([this, leaving] { GiveFocusToForeground(leaving); });
+    }
+
     void GiveFocusToForeground(HWND leaving) {
         HWND fg = GetForegroundWindow();
         if (!fg || fg == leaving) return;

@@ -211,6 +211,10 @@ void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
 BOOL CToolBar::LoadBitmap(LPCTSTR lpszResourceName) {
     HINSTANCE hInst = AfxFindResourceHandle(lpszResourceName, RT_BITMAP);
     TBADDBITMAP tbab{hInst, (UINT_PTR)lpszResourceName};
+    // The new bitmap replaces the pictures of an earlier one: the buttons
+    // number their pictures from 0 again (a bar loaded anew, as the one
+    // that takes the active view's buttons).
+    if (HIMAGELIST previous = (HIMAGELIST)SendMessage(TB_GETIMAGELIST)) ImageList_Remove(previous, -1);
     int n = 0;
     for (int i = 0; i < (int)m_nCount; ++i)
         if (!(GetButton(i).fsStyle & TBSTYLE_SEP)) ++n;

@@ -120,8 +120,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     // The menu may be missing (a frame without one); the title may be too.
     HMENU hMenu = ::LoadMenuW(hInst, MAKEINTRESOURCEW(nIDResource));
     m_strTitle = strTitle;
-    if (!CreateEx(0, nullptr, strTitle, dwDefaultStyle, rectDefault.left, rectDefault.top, rectDefault.right,
-                  rectDefault.bottom, qx::SafeHwnd(pParentWnd), hMenu, (LPVOID)pContext)) {
+    if (!CreateEx(0, nullptr, strTitle, dwDefaultStyle, rectDefault.left, rectDefault.top,
+                  qx::CreationWidth(rectDefault), qx::CreationHeight(rectDefault), qx::SafeHwnd(pParentWnd),
+                  hMenu, (LPVOID)pContext)) {
         if (hMenu) ::DestroyMenu(hMenu);
         return FALSE;
     }

@@ -159,6 +159,8 @@ int HitTest(const Toolbar& tb, POINT p) {
     return -(int)tb.buttons.size() - 1;
 }
 
+constexpr COLORREF kClassicButtonFace = RGB(192, 192, 192);
+
 HIMAGELIST AddBitmap(Toolbar& tb, const TBADDBITMAP* ab, int& first) {
     HBITMAP bmp = nullptr;
     bool owned = false;
@@ -169,8 +171,11 @@ HIMAGELIST AddBitmap(Toolbar& tb, const TBADDBITMAP* ab, int& first) {
         owned = true;
     }
     if (!bmp) return nullptr;
-    if (!tb.own) tb.own = ImageList_Create(tb.bitmap.cx, tb.bitmap.cy, ILC_COLOR32, 4, 4);
-    first = ImageList_Add(tb.own, bmp, nullptr);
+    if (!tb.own) tb.own = ImageList_Create(tb.bitmap.cx, tb.bitmap.cy, ILC_COLOR32 | ILC_MASK, 4, 4);
+    // A module's tool bar bitmap draws on the classic button grey, which
+    // shows the button's own face; a bitmap handed over is drawn as it is.
+    first =
+        owned ? ImageList_AddMasked(tb.own, bmp, kClassicButtonFace) : ImageList_Add(tb.own, bmp, nullptr);
     if (owned) DeleteObject(bmp);
     if (!tb.images) tb.images = tb.own;
     return first < 0 ? nullptr : tb.own;

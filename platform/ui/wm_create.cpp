@@ -207,10 +207,6 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 
     CreateHookSlot hook = queue->createHook;
     if (hook.hook) hook.hook(hwnd, &cs, hook.context);
-    if (topLevel) {
-        RECT r = RECT{X, Y, X + nWidth, Y + nHeight};
-        CurrentBackend().CreateNativeWindow(hwnd, r, dwStyle, dwExStyle);
-    }
 
     if ((dwStyle & WS_THICKFRAME) || !(dwStyle & (WS_POPUP | WS_CHILD))) {
         MINMAXINFO mmi = QueryMinMax(hwnd);
@@ -227,6 +223,18 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
             cs.cy = cy;
             if (IsTopLevel(w)) EnsureSurface(w);
         }
+    }
+    // The native window comes with the size the limits left, so that it
+    // matches the window from the start.
+    if (topLevel) {
+        RECT r{};
+        {
+            UserLock l(UserMutex());
+            Wnd* w = Find(hwnd);
+            if (!w) return nullptr;
+            r = w->window;
+        }
+        CurrentBackend().CreateNativeWindow(hwnd, r, dwStyle, dwExStyle);
     }
 
     if (!SendMessageW(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) {

@@ -258,7 +258,9 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     }
     if (nativeTop) {
         Backend& b = CurrentBackend();
-        if (!(wp.flags & SWP_NOMOVE) || !(wp.flags & SWP_NOSIZE)) b.MoveNativeWindow(hWnd, screenRect);
+        // A window being shown takes its rectangle along, whatever changed it while hidden.
+        if (!(wp.flags & SWP_NOMOVE) || !(wp.flags & SWP_NOSIZE) || (wp.flags & SWP_SHOWWINDOW))
+            b.MoveNativeWindow(hWnd, screenRect);
         if (wp.flags & SWP_SHOWWINDOW) b.ShowNativeWindow(hWnd, true);
         if (wp.flags & SWP_HIDEWINDOW) b.ShowNativeWindow(hWnd, false);
     }

@@ -6,75 +6,13 @@
 #include "remote_fixture.h"
 #include "remotepanel.h"
 
+#include "simprocess.h"
 #include "win/comm_map.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
-
-extern char** environ;
 
 namespace simdemo_test {
 namespace {
-
-// The simulator program running until Stop; its first lines of output
-// (the port and the COM number) read by Start.
-class DemoProcess {
-public:
-    ~DemoProcess() { Stop(); }
-
-    bool Start(const std::vector<std::string>& args) {
-        int out[2];
-        if (pipe(out) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (rc != 0) {
-            pid_ = -1;
-            close(out[0]);
-            return false;
-        }
-        output_ = fdopen(out[0], "r");
-        return output_ != nullptr;
-    }
-    std::string Line() {
-        char line[256] = {};
-        if (!output_ || !fgets(line, sizeof line, output_)) return {};
-        std::string text(line);
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    }
-    // Ends the process as Ctrl+C would; its exit status, -1 if none.
-    int Stop() {
-        int status = -1;
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int raw = 0;
-            if (waitpid(pid_, &raw, 0) == pid_ && WIFEXITED(raw)) status = WEXITSTATUS(raw);
-            pid_ = -1;
-        }
-        if (output_) fclose(output_);
-        output_ = nullptr;
-        return status;
-    }
-
-private:
-    pid_t pid_ = -1;
-    FILE* output_ = nullptr;
-};
 
 // The band events of one key's picture, their payloads joined.
 Bytes PictureAfter(EventRecorder& events, size_t doneBefore) {
@@ -101,7 +39,7 @@ TEST(SimulatorDemo, RemoteDemoIdentifiesItselfAndAnswersEveryKeyWithAnotherDispl
     for (const auto& c : cases) {
         SCOPED_TRACE(c.display);
         const DWORD com = NextTestComPort();
-        DemoProcess demo;
+        testersim::SimProcess demo;
         ASSERT_TRUE(demo.Start({std::string(QX_TEST_BIN_DIR) + "/testersim", "--remote", "--type", c.type,
                                 "--display", c.display, "--com", std::to_string(com)}));
         EXPECT_EQ(demo.Line().rfind("port /dev/", 0), 0u);

@@ -158,6 +158,8 @@ private:
     void TakeAdslPrintData(const tagMpRecord* record, const BYTE* body, int bodyLength);
     void GroupTab(const tagMpTypeEntry& row, tagMpRecord* record, CHmp5* container);
     CString TabText(UINT title, const tagMpRecord* record) const;
+    // Body byte 0 of a two-port RFC 2544 record, or -1.
+    int RfcDirection(const tagMpRecord* record) const;
     // The group tabs built so far: the first tab of each line and of each
     // port direction, and the largest index, per group.
     struct GroupTabIndex {

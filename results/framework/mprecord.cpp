@@ -96,9 +96,13 @@ size_t CMpByteSwapper::Dwords(size_t offset, size_t count) {
 // ---- converter table ----------------------------------------------------------------
 
 namespace {
+struct ByteOrderEntry {
+    MpByteOrderFn convert = nullptr;
+    bool fromByte4 = false; // the converter gets the bytes from record byte 4
+};
 struct ByteOrderTable {
     std::mutex lock;
-    std::unordered_map<WORD, MpByteOrderFn> entries;
+    std::unordered_map<WORD, ByteOrderEntry> entries;
 };
 // Created on first use, so that registrations from static objects of any
 // source file find it.
@@ -111,15 +115,22 @@ ByteOrderTable& Table() {
 void MpRegisterByteOrder(WORD type, MpByteOrderFn convert) {
     ByteOrderTable& t = Table();
     std::lock_guard<std::mutex> guard(t.lock);
-    t.entries[WORD(type & MP_TYPE_MASK)] = convert;
+    t.entries[WORD(type & MP_TYPE_MASK)] = {convert, false};
 }
 
-bool MpFindByteOrder(WORD type, MpByteOrderFn* convert) {
+void MpRegisterByteOrderFromByte4(WORD type, MpByteOrderFn convert) {
+    ByteOrderTable& t = Table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.entries[WORD(type & MP_TYPE_MASK)] = {convert, true};
+}
+
+bool MpFindByteOrder(WORD type, MpByteOrderFn* convert, bool* fromByte4) {
     ByteOrderTable& t = Table();
     std::lock_guard<std::mutex> guard(t.lock);
     auto it = t.entries.find(WORD(type & MP_TYPE_MASK));
     if (it == t.entries.end()) return false;
-    if (convert) *convert = it->second;
+    if (convert) *convert = it->second.convert;
+    if (fromByte4) *fromByte4 = it->second.fromByte4;
     return true;
 }
 
@@ -129,7 +140,9 @@ bool MpRecordToHostOrder(BYTE* record, size_t recordSize, size_t bodyOffset) {
     WORD type = MpGetWord(record + 2);
     if (!(type & MP_TYPE_BIG_ENDIAN) || length < 4 || length > recordSize) return false;
     MpByteOrderFn convert = nullptr;
-    if (!MpFindByteOrder(type, &convert)) return false;
+    bool fromByte4 = false;
+    if (!MpFindByteOrder(type, &convert, &fromByte4)) return false;
+    if (fromByte4) bodyOffset = 4;
     if (convert && length > bodyOffset) {
         CMpByteSwapper body(record + bodyOffset, length - bodyOffset);
         convert(body);

@@ -11,12 +11,12 @@
 //
 // Page families register their converters beside their pages:
 //
-//   static void ConvertPing02(CMpByteSwapper& body) {
+//   static void ConvertCounters(CMpByteSwapper& body) {
 //       body.Dword(0);          // fields outside the body are left alone
 //       body.Words(8, 12);
 //   }
-//   MP_BYTE_ORDER(43, ConvertPing02);
-//   MP_BYTE_ORDER(38, nullptr);     // body needs no swap: only clear bit 15
+//   MP_BYTE_ORDER(kCounterType, ConvertCounters);
+//   MP_BYTE_ORDER(kPlainType, nullptr);   // body needs no swap: only clear bit 15
 #pragma once
 
 #include "afx.h"
@@ -146,8 +146,12 @@ typedef void (*MpByteOrderFn)(CMpByteSwapper& body);
 // function means the body needs no swap and only bit 15 is cleared. A later
 // registration of the same type replaces the earlier one.
 void MpRegisterByteOrder(WORD type, MpByteOrderFn convert);
-// Whether a type has a registration, and its function.
-bool MpFindByteOrder(WORD type, MpByteOrderFn* convert);
+// The same for the older types whose data starts at record byte 4 in either
+// container version (where version 6 keeps the line number): the converter
+// gets the bytes from record byte 4 to the record's end.
+void MpRegisterByteOrderFromByte4(WORD type, MpByteOrderFn convert);
+// Whether a type has a registration, its function and where its bytes start.
+bool MpFindByteOrder(WORD type, MpByteOrderFn* convert, bool* fromByte4 = nullptr);
 
 // Brings one record to host order when bit 15 is set and its type is
 // registered: the body (from bodyOffset to the record's length) is converted
@@ -163,6 +167,15 @@ struct MpByteOrderRegistration {
 #define MP_BO_CONCAT(a, b) MP_BO_CONCAT2(a, b)
 #define MP_BYTE_ORDER(type, fn)                                                                              \
     static const MpByteOrderRegistration MP_BO_CONCAT(mp_byteOrder_, __LINE__) {                             \
+        type, fn                                                                                             \
+    }
+struct MpByteOrderFromByte4Registration {
+    MpByteOrderFromByte4Registration(WORD type, MpByteOrderFn convert) {
+        MpRegisterByteOrderFromByte4(type, convert);
+    }
+};
+#define MP_BYTE_ORDER_FROM_BYTE4(type, fn)                                                                   \
+    static const MpByteOrderFromByte4Registration MP_BO_CONCAT(mp_byteOrder4_, __LINE__) {                   \
         type, fn                                                                                             \
     }
 

@@ -124,13 +124,21 @@ const OlderPage kOlderPages[] = {
 
 } // namespace
 
+int CMeasProtView::RfcDirection(const tagMpRecord* record) const {
+    // The port direction is the first body byte of the two-port RFC 2544
+    // records, wherever the container version puts the body.
+    const CMeasProtDoc* doc = GetDocument();
+    const CHmp5* c = doc ? doc->m_pContainer : nullptr;
+    return RecordByte(record, int(MpBodyOffset(c ? c->GetVersion() : 6)));
+}
+
 CString CMeasProtView::TabText(UINT title, const tagMpRecord* record) const {
     if (m_pOverview && record) {
         if (title == 363) return OverviewLabel(MpInterfaceName, RecordByte(record, 4), 48, 59490);
         if (title == 5039) return OverviewLabel(MpServiceName, RecordByte(record, 6), 15, 61777);
         if (title == 5080) return OverviewLabel(MpVirtualLineName, RecordByte(record, 4), 30, 61777);
     }
-    if (title == 5867) return RfcPortText(record ? RecordByte(record, 6) : -1);
+    if (title == 5867) return RfcPortText(record ? RfcDirection(record) : -1);
     if (title == 6911) {
         // The cable's name: the 26-byte field at the start of the body.
         if (!record || (record->wType & MP_TYPE_MASK) != 455) return CString();
@@ -427,7 +435,7 @@ void CMeasProtView::GetPartTitle(CString& title, UINT id, int* counter, tagMpRec
         else if (id == 5039)
             prefix = OverviewLabel(MpServiceName, RecordByte(r, 6), 15, 61777);
         else if (group == 7)
-            prefix = RfcPortText(RecordByte(r, 6));
+            prefix = RfcPortText(RfcDirection(r));
         else
             prefixed = false;
         if (prefixed) {

@@ -8,10 +8,10 @@
 // of the tabs, of the CSV file and of printing. A family binds its class
 // with one line beside the class (see README.md):
 //
-//   MP_PAGE_CLASS(CPing02, MpCreatePage<CPing02>, MpPlainFilter, ExportPing02Csv);
+//   MP_PAGE_CLASS(CUpload, MpCreatePage<CUpload>, MpPlainFilter, CUpload::ExportCsv);
 //
 // which sets the creator, filter and CSV function of every row the table
-// gives "CPing02" (the CSV function only on the rows that export CSV). Until
+// gives "CUpload" (the CSV function only on the rows that export CSV). Until
 // a family is bound, its rows have no creator: the view treats their records
 // as taken by no row.
 //

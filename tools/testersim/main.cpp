@@ -1,16 +1,20 @@
 // testersim: a tester on the other end of a pseudo-terminal (or a real
 // port), for trying the PC programs without a tester.
 //
-//   testersim [--port PATH [--baud N]] [--com N [--name TEXT]]
+//   testersim [--port PATH [--baud N]] [--com N [--name TEXT]] [--wait SECONDS]
 //             [--script FILE | --replay FILE.qtf [--direct]] [--verbose]
 //             [--remote [--type N] [--remote-version N] [--display text|led|color]]
 //             [--config FILE.hcn] [--protocols FOLDER [--capacity N]]
 //
 // Without --port it opens a pseudo-terminal and prints "port PATH". --com
 // puts that line under a COM number for the PC programs of this machine.
-// With a script it runs it and ends (status 1 when a line fails); with a
-// replay it sets up the link, sends the file's records and ends; otherwise
-// it answers the PC until it is stopped, printing what the PC sends. With
+// As a tester does, it offers the link (SABME and its repeats, cycle after
+// cycle) until the PC answers, for --wait seconds at most (default: until
+// it is stopped): the PC never starts the link itself. With a script it
+// runs it and ends (status 1 when a line fails; "connect" offers the link);
+// with a replay it sets up the link, sends the file's records and ends;
+// otherwise it answers the PC until it is stopped, printing what the PC
+// sends, and offers the link again whenever the PC released it. With
 // --remote it is a remote-operation tester: it sends its identity (type code
 // N) whenever the link comes up and answers remote-on and remote-off; each
 // key the PC presses changes its display (--display: a 97 x 32 text
@@ -35,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -44,7 +49,7 @@ void OnSignal(int) {
     g_stop = 1;
 }
 int Usage() {
-    fprintf(stderr, "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]]\n"
+    fprintf(stderr, "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]] [--wait SECONDS]\n"
                     "                 [--script FILE | --replay FILE.qtf [--direct]] [--verbose]\n"
                     "                 [--remote [--type N] [--remote-version N] [--display text|led|color]]\n"
                     "                 [--config FILE.hcn] [--protocols FOLDER [--capacity N]]\n");
@@ -54,7 +59,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     std::string port, script, replay, configFile, protocolFolder, name = "Tester simulator", display = "led";
-    unsigned long baud = 19200, com = 0, typeCode = 13, remoteVersion = 4, capacity = 50;
+    unsigned long baud = 19200, com = 0, typeCode = 13, remoteVersion = 4, capacity = 50, waitSeconds = 0;
     bool direct = false, verbose = false, remote = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -68,6 +73,8 @@ int main(int argc, char** argv) {
             com = strtoul(v, nullptr, 10);
         else if (a == "--name" && (v = next()))
             name = v;
+        else if (a == "--wait" && (v = next()))
+            waitSeconds = strtoul(v, nullptr, 10);
         else if (a == "--script" && (v = next()))
             script = v;
         else if (a == "--replay" && (v = next()))
@@ -93,13 +100,19 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (com > 255 || baud == 0 || (!script.empty() && !replay.empty()) || typeCode > 0xFFFF ||
-        remoteVersion > 255 || (display != "text" && display != "led" && display != "color") ||
+    if (com > 255 || baud == 0 || waitSeconds > 86400 || (!script.empty() && !replay.empty()) ||
+        typeCode > 0xFFFF || remoteVersion > 255 ||
+        (display != "text" && display != "led" && display != "color") ||
         (!configFile.empty() && (!script.empty() || !replay.empty())) || capacity > 0xFFFF ||
         (!protocolFolder.empty() && (!script.empty() || !replay.empty() || !configFile.empty())))
         return Usage();
     const int displayWidth = display == "text" ? 97 : display == "led" ? 128 : 320;
     const int displayHeight = display == "text" ? 32 : display == "led" ? 64 : 240;
+    // A trace that cannot be read is told at once, not once the PC answered.
+    if (!replay.empty() && !std::ifstream(replay)) {
+        fprintf(stderr, "testersim: cannot open %s\n", replay.c_str());
+        return 1;
+    }
     std::vector<testersim::Bytes> configRecords;
     if (!configFile.empty()) {
         std::string error;
@@ -159,10 +172,24 @@ int main(int argc, char** argv) {
     }
     signal(SIGINT, OnSignal);
     signal(SIGTERM, OnSignal);
+    const int waitMs = int(waitSeconds * 1000);
+    const auto stopped = [] { return g_stop != 0; };
+    // Offers the link until the PC answers; false when it did not, told with
+    // the time it was offered unless the simulator was stopped.
+    const auto offer = [&] {
+        const testersim::Clock::time_point started = testersim::Clock::now();
+        if (sim.OfferLink(waitMs, stopped)) return true;
+        if (!g_stop)
+            fprintf(stderr, "testersim: %s\n",
+                    testersim::NoAnswerText(testersim::Clock::now() - started).c_str());
+        return false;
+    };
 
     int status = 0;
     if (!script.empty()) {
         testersim::ScriptRunner runner(sim);
+        runner.connectWaitMs = waitMs;
+        runner.stopped = stopped;
         if (verbose) runner.trace = [](const std::string& line) { fprintf(stderr, "> %s\n", line.c_str()); };
         std::string error;
         if (!runner.RunFile(script, &error)) {
@@ -171,8 +198,7 @@ int main(int argc, char** argv) {
         }
     } else if (!replay.empty()) {
         std::string error;
-        if (!sim.Connect(30000)) {
-            fprintf(stderr, "testersim: the PC did not answer\n");
+        if (!offer()) {
             status = 1;
         } else if (!sim.ReplayTraceFile(replay, direct, &error) || !sim.WaitAcknowledged(60000)) {
             fprintf(stderr, "testersim: %s\n", error.empty() ? "the PC did not acknowledge" : error.c_str());
@@ -184,8 +210,11 @@ int main(int argc, char** argv) {
         bool wasUp = false;
         while (!g_stop) {
             sim.WaitRecords(shown + 1, 200);
-            // A remote tester sets the link up itself once the PC opened its port.
-            if (remote && sim.State() == testersim::LinkState::Down) sim.Connect(500);
+            // The link is offered again whenever the PC released it.
+            if (sim.State() == testersim::LinkState::Down && !offer()) {
+                if (!g_stop) status = 1;
+                break;
+            }
             bool up = sim.State() == testersim::LinkState::Up;
             if (remote && up && !wasUp) tester.SendIdentity();
             wasUp = up;

@@ -139,12 +139,15 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
     uint8_t type = 0;
     Bytes data;
     if (cmd == "connect" || cmd == "disconnect" || cmd == "wait-link" || cmd == "wait-ack") {
-        if (rest.size() > 1 || !waitMs(0, 3000, &v)) return fail("usage: " + cmd + " [MS]");
+        const unsigned long long def = cmd == "connect" ? unsigned(std::max(connectWaitMs, 0)) : 3000;
+        if (rest.size() > 1 || !waitMs(0, def, &v)) return fail("usage: " + cmd + " [MS]");
         if (!run) return true;
-        bool ok = cmd == "connect"      ? sim_.Connect(int(v))
+        const Clock::time_point started = Clock::now();
+        bool ok = cmd == "connect"      ? sim_.OfferLink(int(v), stopped)
                   : cmd == "disconnect" ? sim_.Disconnect(int(v))
                   : cmd == "wait-link"  ? sim_.WaitLinkUp(int(v))
                                         : sim_.WaitAcknowledged(int(v));
+        if (!ok && cmd == "connect") return fail(NoAnswerText(Clock::now() - started));
         return ok ? true : fail(cmd + " timed out");
     }
     if (cmd == "record" || cmd == "direct") {

@@ -2,7 +2,9 @@
 // comment. Numbers are decimal or 0x-hex; data bytes are hex pairs, several
 // pairs may share a token ("01 02ff"). Options are key=value.
 //
-//   connect [MS]                     SABME, wait for UA (default 3000 ms)
+//   connect [MS]                     offer the link (SABME and its repeats, cycle after cycle)
+//                                    until the PC answers or MS runs out (default
+//                                    connectWaitMs; 0: until stopped)
 //   disconnect [MS]                  DISC, wait for the answer
 //   wait-link [MS]                   wait until the link is up
 //   record TYPE [clock=N] [flag=N] [HEX...]    trace record in an I-frame
@@ -80,6 +82,10 @@ public:
 
     // Told every command as it runs (for a verbose program).
     std::function<void(const std::string& line)> trace;
+    // How long a "connect" without MS offers the link (0: until stopped).
+    int connectWaitMs = 3000;
+    // Asked while "connect" offers the link; true ends the offer.
+    std::function<bool()> stopped;
 
 private:
     bool Execute(const std::string& line, bool run, std::string* reason);

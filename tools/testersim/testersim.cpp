@@ -4,6 +4,7 @@
 
 #include "win/codepage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -222,6 +223,44 @@ bool TesterSim::Connect(int timeoutMs) {
         link_.Connect();
     }
     return WaitLinkUp(timeoutMs);
+}
+
+bool TesterSim::OfferLink(int waitMs, const std::function<bool()>& stopped) {
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(waitMs);
+    for (bool first = true;; first = false) {
+        {
+            std::lock_guard<std::mutex> g(m_);
+            if (link_.State() == LinkState::Up) return true;
+            // A new cycle once the last one gave up; a set-up at a new rate
+            // that is due comes first.
+            if (link_.State() == LinkState::Down && !reconnectDue_) {
+                if (!first) DropUnreadLocked();
+                link_.Connect();
+            }
+        }
+        if (stopped && stopped()) return false;
+        int slice = 100;
+        if (waitMs > 0) {
+            const Clock::time_point now = Clock::now();
+            if (now >= until) return State() == LinkState::Up;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
+            slice = int(std::min<long long>(slice, left));
+        }
+        if (WaitLinkUp(slice)) return true;
+    }
+}
+
+std::string NoAnswerText(Clock::duration offered) {
+    const long long tenths = std::chrono::duration_cast<std::chrono::milliseconds>(offered).count() / 100;
+    return "the PC did not answer; the link was offered for " + std::to_string(tenths / 10) + "." +
+           std::to_string(tenths % 10) + " s";
+}
+
+void TesterSim::DropUnreadLocked() {
+    // A whole cycle went unanswered, so nobody reads the port: on a
+    // pseudo-terminal the offers would pile up until writes block, so what
+    // is unread goes before the next one.
+    if (isPty_ && fd_ >= 0) tcflush(fd_, TCOFLUSH);
 }
 
 bool TesterSim::Disconnect(int timeoutMs) {

@@ -84,6 +84,11 @@ public:
     // ---- the link
     // SABME and wait for the PC's UA.
     bool Connect(int timeoutMs = 3000);
+    // Offers the link as a tester does: SABME and its N2 repeats, cycle
+    // after cycle, until the PC answers (true), waitMs runs out (0: no
+    // limit) or stopped() says so. A PC that opens its port late still
+    // finds the link offered.
+    bool OfferLink(int waitMs, const std::function<bool()>& stopped = {});
     // DISC and wait for the answer.
     bool Disconnect(int timeoutMs = 3000);
     bool WaitLinkUp(int timeoutMs);
@@ -150,6 +155,7 @@ public:
 private:
     void Start();
     void ReaderLoop();
+    void DropUnreadLocked();
     void WriteBytes(const Bytes& bytes);
     void SendFrameLocked(const Bytes& frame);
     void OnRecordFromPc(const Bytes& info);
@@ -176,6 +182,9 @@ private:
     bool reconnectDue_ = false;
     Clock::time_point reconnectAt_;
 };
+
+// What a tester that gave up offering the link says: how long it offered it.
+std::string NoAnswerText(Clock::duration offered);
 
 // Rate of a tty (the slave's for a pty master), custom rates included; 0
 // when it cannot be read. Sets a rate; false when it cannot.

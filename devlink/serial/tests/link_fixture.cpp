@@ -73,7 +73,7 @@ void LinkTest::OpenAndConnect(const char16_t* commandLine) {
     ASSERT_TRUE(rec.WaitUntil([&] { return !rec.OfType(0x66).empty(); }));
 }
 
-std::vector<BYTE> LinkTest::MakeSendRecord(DWORD id, BYTE type, const Bytes& data) {
+std::vector<BYTE> MakeSendRecord(DWORD id, BYTE type, const Bytes& data) {
     std::vector<BYTE> buf(STRACE_HEADER_SIZE + data.size());
     _STRACE head{};
     head.dwDevId = id;

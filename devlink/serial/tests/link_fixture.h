@@ -169,8 +169,6 @@ protected:
     // Open, then the tester sets up the link and sends one record, after
     // which the link status is 1.
     void OpenAndConnect(const char16_t* commandLine = u"ZodovMDI.exe");
-    // A record built as the PC builds one for sending.
-    static std::vector<BYTE> MakeSendRecord(DWORD devId, BYTE type, const Bytes& data);
     BOOL Send(BYTE type, const Bytes& data);
     // Another recorder for CreateDevice; it lives until after TearDown has
     // closed the device, whichever way the test ends.
@@ -185,6 +183,9 @@ protected:
 private:
     std::list<Recorder> others_;
 };
+
+// A record built as the PC builds one for sending.
+std::vector<BYTE> MakeSendRecord(DWORD devId, BYTE type, const Bytes& data);
 
 // The private folder of the link's log files.
 std::string LogFolder();

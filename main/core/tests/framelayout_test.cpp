@@ -6,17 +6,12 @@
 
 using namespace frame_test;
 
+namespace framelayout_test {
 namespace {
 
-using FrameLayoutTest = FrameFixture;
-
-TEST_F(FrameLayoutTest, BarsTileTheClientArea) {
-    StartFrame();
-    CMainFrame& f = *Frame();
-    f.ShowWindow(SW_RESTORE);
-    f.MoveWindow(0, 0, 900, 650);
-    qx::testkit::Pump();
-    const std::string png = (root_ / "frame.png").string();
+// The bars tile the frame's client area at the size it has now.
+void ExpectBarsTile(CMainFrame& f, const std::filesystem::path& folder) {
+    const std::string png = (folder / "frame.png").string();
     ASSERT_TRUE(qx::testkit::RenderToPng(f.m_hWnd, png));
     EXPECT_GT(std::filesystem::file_size(png), 0u);
     if (const char* keep = getenv("QX_KEEP_FRAME_PNG"))
@@ -77,6 +72,36 @@ TEST_F(FrameLayoutTest, BarsTileTheClientArea) {
     for (const CRect& bar : {top[0], graph, device, status}) {
         CPoint inside(bar.left + 3, bar.top + 3);
         EXPECT_NE(pixel(inside), workspace) << "a bar is drawn at " << inside.x << "," << inside.y;
+    }
+}
+
+} // namespace
+} // namespace framelayout_test
+
+namespace {
+
+using FrameLayoutTest = FrameFixture;
+using framelayout_test::ExpectBarsTile;
+
+TEST_F(FrameLayoutTest, BarsTileTheClientArea) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    {
+        SCOPED_TRACE("as the first start shows it");
+        // No layout stored: the frame has the default size, three quarters of the screen.
+        CRect frameRect;
+        f.GetWindowRect(&frameRect);
+        EXPECT_TRUE(f.IsWindowVisible());
+        EXPECT_EQ(frameRect.Width(), GetSystemMetrics(SM_CXSCREEN) * 3 / 4);
+        EXPECT_EQ(frameRect.Height(), GetSystemMetrics(SM_CYSCREEN) * 3 / 4);
+        ExpectBarsTile(f, root_);
+    }
+    {
+        SCOPED_TRACE("after a resize");
+        f.ShowWindow(SW_RESTORE);
+        f.MoveWindow(0, 0, 900, 650);
+        qx::testkit::Pump();
+        ExpectBarsTile(f, root_);
     }
 }
 

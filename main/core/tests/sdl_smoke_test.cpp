@@ -1,9 +1,18 @@
-// The program on a real X server: the test runs itself again under xvfb-run,
-// where the started program's frame is an SDL window titled "Quorix" and the
-// menu's exit ends it cleanly. Skipped without xvfb-run or SDL2.
+// The program on a real X server: the tests run themselves again under
+// xvfb-run, where the started program's frame is an SDL window titled
+// "Quorix" and the menu's exit ends it cleanly, where the first start
+// (nothing stored, the installer address asked) shows a frame of the default
+// size with its bars drawn, and where a menu opened from the menu bar leaves
+// the bars drawn around it. Skipped without xvfb-run or SDL2.
 #include "startup_fixture.h"
 
 #include "display/display.h"
+#include "resource.h"
+#include "ui/dlg_modal.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -11,27 +20,168 @@
 #include "display/sdl_backend.h"
 #include <SDL.h>
 #endif
+#ifdef QX_HAVE_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 using namespace startup_test;
 
+namespace sdl_smoke_test {
 namespace {
 
-TEST(ZodovMDISdl, TheFrameIsAnSdlWindowAndTheMenuEndsIt) {
+// Runs the child tests of this filter under xvfb-run.
+void RunChildUnderXvfb(const char* filter) {
     if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
     if (!qx::testkit::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    qx::testkit::XvfbChildRun run = qx::testkit::RunSelfUnderXvfb("ZodovMDISdlChild.*");
+    qx::testkit::XvfbChildRun run = qx::testkit::RunSelfUnderXvfb(filter);
     if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.passed) << run.output;
 }
 
-// Run by the test above inside xvfb-run.
+#ifdef QX_HAVE_SDL2
+uint32_t Rgb(COLORREF c) {
+    return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
+}
+
+// The colour SDL shows at a point of a window, 0x00RRGGBB.
+uint32_t ShownPixel(SDL_Window* win, POINT at) {
+    SDL_Surface* s = SDL_GetWindowSurface(win);
+    if (!s || at.x < 0 || at.y < 0 || at.x >= s->w || at.y >= s->h) return 0xFFFFFFFF;
+    SDL_LockSurface(s);
+    uint32_t v = *(const uint32_t*)((const char*)s->pixels + (size_t)at.y * s->pitch + (size_t)at.x * 4);
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return ((uint32_t)r << 16) | ((uint32_t)g << 8) | b;
+}
+
+// Waits for a state of X's that no message announces (the keyboard focus),
+// looking again every 20 ms.
+bool SoonTrue(const std::function<bool()>& cond) {
+    for (int i = 0; i < 250; ++i)
+        if (qx::testkit::RunUntil(cond, 20)) return true;
+    return false;
+}
+
+// Waits until SDL shows the frame's MDI client in its colour: the frame is drawn.
+bool WaitForFrameShown(CMainFrame& f, SDL_Window* win) {
+    CRect frame, mdi;
+    f.GetWindowRect(&frame);
+    ::GetWindowRect(f.m_hWndMDIClient, &mdi);
+    const POINT at{mdi.CenterPoint().x - frame.left, mdi.CenterPoint().y - frame.top};
+    return qx::testkit::RunUntil(
+        [&] { return ShownPixel(win, at) == Rgb(::GetSysColor(COLOR_APPWORKSPACE)); }, 5000);
+}
+#endif
+
+#if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
+// Pixels of a screen area, 0x00RRGGBB, row by row.
+struct Picture {
+    RECT area{};
+    std::vector<uint32_t> px;
+    uint32_t At(int x, int y) const {
+        return px[(size_t)(y - area.top) * (size_t)(area.right - area.left) + (size_t)(x - area.left)];
+    }
+};
+
+// What the X server shows in a screen area: the windows as they are composed
+// on the screen, the menu's own window among them.
+Picture ScreenPicture(const RECT& area) {
+    Picture p;
+    p.area = area;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return p;
+    XSync(d, False);
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    XImage* img =
+        XGetImage(d, DefaultRootWindow(d), area.left, area.top, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+    if (img) {
+        p.px.resize((size_t)w * (size_t)h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                p.px[(size_t)y * (size_t)w + (size_t)x] = (uint32_t)XGetPixel(img, x, y) & 0xFFFFFFu;
+        XDestroyImage(img);
+    }
+    XCloseDisplay(d);
+    return p;
+}
+
+// What the frame's SDL window holds: the frame as the window manager
+// presented it, without the windows above it.
+Picture PresentedPicture(SDL_Window* win, const RECT& area) {
+    Picture p;
+    p.area = area;
+    SDL_Surface* s = SDL_GetWindowSurface(win);
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    if (!s || s->w != w || s->h != h) return p;
+    p.px.resize((size_t)w * (size_t)h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(*(const uint32_t*)((const char*)s->pixels + (size_t)y * s->pitch + (size_t)x * 4),
+                       s->format, &r, &g, &b);
+            p.px[(size_t)y * (size_t)w + (size_t)x] = ((uint32_t)r << 16) | ((uint32_t)g << 8) | b;
+        }
+    SDL_UnlockSurface(s);
+    return p;
+}
+
+// The points of the rectangles, outside the excluded ones, that differ
+// between two pictures of the same area; -1 when the areas differ.
+int ChangedPixels(const Picture& before, const Picture& after, const std::vector<CRect>& areas,
+                  const std::vector<CRect>& excluded) {
+    if (!::EqualRect(&before.area, &after.area) || before.px.size() != after.px.size() ||
+        before.px.size() !=
+            (size_t)(before.area.right - before.area.left) * (before.area.bottom - before.area.top))
+        return -1;
+    int changed = 0;
+    for (const CRect& whole : areas) {
+        CRect a;
+        if (!a.IntersectRect(&whole, &before.area)) continue;
+        for (int y = a.top; y < a.bottom; ++y)
+            for (int x = a.left; x < a.right; ++x) {
+                if (std::any_of(excluded.begin(), excluded.end(), [&](const CRect& e) {
+                        return e.PtInRect({x, y});
+                    }))
+                    continue;
+                if (before.At(x, y) != after.At(x, y)) ++changed;
+            }
+    }
+    return changed;
+}
+#endif
+
+} // namespace
+} // namespace sdl_smoke_test
+
+namespace {
+
+// Run with QX_DISPLAY=sdl by the tests below inside xvfb-run.
 class ZodovMDISdlChild : public StartupFixture {
+protected:
     void SetUp() override {
         StartupFixture::SetUp();
         setenv("QX_DISPLAY", "sdl", 1);
     }
 };
+
+// The first start: the registry store holds nothing.
+class ZodovMDIFirstStartChild : public ZodovMDISdlChild {
+protected:
+    void SetUp() override {
+        ZodovMDISdlChild::SetUp();
+        ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE"), ERROR_SUCCESS);
+    }
+};
+
+using ZodovMDIMenuChild = ZodovMDISdlChild;
+
+TEST(ZodovMDISdl, TheFrameIsAnSdlWindowAndTheMenuEndsIt) {
+    sdl_smoke_test::RunChildUnderXvfb("ZodovMDISdlChild.*");
+}
 
 TEST_F(ZodovMDISdlChild, DISABLED_StartAndExitByTheMenu) {
 #ifndef QX_HAVE_SDL2
@@ -46,6 +196,167 @@ TEST_F(ZodovMDISdlChild, DISABLED_StartAndExitByTheMenu) {
     EXPECT_TRUE(qx::testkit::ChooseMenu(frame, ID_APP_EXIT));
     EXPECT_TRUE(qx::testkit::RunUntil([&] { return !::IsWindow(frame); }, 5000));
     EXPECT_EQ(qx::display::SdlWindowOf(frame), nullptr);
+    qx::display::UninstallSdlBackend();
+#endif
+}
+
+TEST(ZodovMDISdl, TheFirstStartShowsTheFrameAtTheDefaultSize) {
+    sdl_smoke_test::RunChildUnderXvfb("ZodovMDIFirstStartChild.*");
+}
+
+TEST_F(ZodovMDIFirstStartChild, DISABLED_FirstStart) {
+#ifndef QX_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#else
+    using namespace sdl_smoke_test;
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    int asked = 0;
+    qx::testkit::OnNextModal([&](HWND dlg) {
+        ++asked;
+        EXPECT_EQ(qx::testkit::Text(dlg), u"Installer Adresse");
+        ::SetWindowTextW(qx::testkit::FindControl(dlg, IDC_INSTALLER_LINE0), u"Soci\u00e9t\u00e9 Vornel");
+        qx::testkit::Click(qx::testkit::FindControl(dlg, IDOK));
+    });
+    // The splash screen a first start shows, closed at once.
+    qx::testkit::OnNextModal([](HWND splash) { ::EndDialog(splash, IDOK); });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(asked, 1);
+    CMainFrame& f = *Frame();
+    ASSERT_TRUE(f.IsWindowVisible());
+    EXPECT_FALSE(f.IsIconic());
+
+    // The frame has the default size, and X shows it so.
+    CRect frame;
+    f.GetWindowRect(&frame);
+    EXPECT_EQ(frame.Width(), GetSystemMetrics(SM_CXSCREEN) * 3 / 4);
+    EXPECT_EQ(frame.Height(), GetSystemMetrics(SM_CYSCREEN) * 3 / 4);
+    SDL_Window* win = qx::display::SdlWindowOf(f.m_hWnd);
+    ASSERT_NE(win, nullptr);
+    int x = 0, y = 0, w = 0, h = 0;
+    EXPECT_TRUE(qx::testkit::RunUntil(
+        [&] {
+            SDL_GetWindowPosition(win, &x, &y);
+            SDL_GetWindowSize(win, &w, &h);
+            return (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN) && x == frame.left && y == frame.top &&
+                   w == frame.Width() && h == frame.Height();
+        },
+        5000))
+        << "SDL window " << x << "," << y << " " << w << "x" << h;
+    // The installer dialog gone, the frame is active and X gives it the keys.
+    EXPECT_EQ(::GetForegroundWindow(), f.m_hWnd);
+    EXPECT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
+
+    // The bars are laid out inside the client area and drawn where they are;
+    // the MDI client shows its colour between them.
+    CRect client;
+    f.GetClientRect(&client);
+    f.ClientToScreen(&client);
+    auto shownAt = [&](const CRect& screenRect) {
+        return ShownPixel(win, POINT{screenRect.left + 3 - frame.left, screenRect.top + 3 - frame.top});
+    };
+    CRect mdi;
+    ::GetWindowRect(f.m_hWndMDIClient, &mdi);
+    EXPECT_GT(mdi.Width(), client.Width() / 2);
+    EXPECT_GT(mdi.Height(), client.Height() / 4);
+    EXPECT_TRUE(WaitForFrameShown(f, win));
+    const uint32_t workspace = Rgb(::GetSysColor(COLOR_APPWORKSPACE));
+    const std::pair<const char*, CControlBar*> bars[] = {
+        {"standard", &f.StandardBar()}, {"window", &f.WindowBar()}, {"protocol", &f.ProtocolBar()},
+        {"device", &f.DeviceBar()},     {"graph", &f.GraphBar()},   {"status", &f.StatusBar()},
+    };
+    for (const auto& [name, bar] : bars) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(bar->IsWindowVisible());
+        CRect rc;
+        bar->GetWindowRect(&rc);
+        EXPECT_GT(rc.Width(), 10);
+        EXPECT_GT(rc.Height(), 10);
+        CRect inside;
+        EXPECT_TRUE(inside.IntersectRect(&rc, &client) && inside == rc) << "within the client area";
+        EXPECT_NE(shownAt(rc), workspace);
+    }
+    qx::display::UninstallSdlBackend();
+#endif
+}
+
+TEST(ZodovMDISdl, AMenuOverTheBarsLeavesThemDrawn) {
+    sdl_smoke_test::RunChildUnderXvfb("ZodovMDIMenuChild.*");
+}
+
+TEST_F(ZodovMDIMenuChild, DISABLED_FileMenuOverTheBars) {
+#if !defined(QX_HAVE_SDL2) || !defined(QX_HAVE_X11)
+    GTEST_SKIP() << "built without SDL2 or Xlib";
+#else
+    using namespace sdl_smoke_test;
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    ASSERT_TRUE(Start());
+    CMainFrame& f = *Frame();
+    SDL_Window* win = qx::display::SdlWindowOf(f.m_hWnd);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(WaitForFrameShown(f, win));
+    CRect frame;
+    f.GetWindowRect(&frame);
+    std::vector<CRect> bars;
+    for (CControlBar* bar :
+         {(CControlBar*)&f.StandardBar(), (CControlBar*)&f.WindowBar(), (CControlBar*)&f.ProtocolBar(),
+          (CControlBar*)&f.DeviceBar(), (CControlBar*)&f.GraphBar()}) {
+        CRect rc;
+        bar->GetWindowRect(&rc);
+        bars.push_back(rc);
+    }
+    const Picture shownBefore = ScreenPicture(frame);
+    const Picture presentedBefore = PresentedPicture(win, frame);
+    ASSERT_EQ(shownBefore.px.size(), (size_t)frame.Width() * frame.Height())
+        << "the screen could not be read";
+
+    // "Fichier", the menu bar's first item, clicked as SDL reports a click.
+    HMENU bar = ::GetMenu(f.m_hWnd);
+    WCHAR title[32] = {};
+    ::GetMenuStringW(bar, 0, title, 32, MF_BYPOSITION);
+    EXPECT_EQ(std::u16string(title), u"&Fichier");
+    CRect item;
+    ASSERT_TRUE(::GetMenuItemRect(f.m_hWnd, bar, 0, &item));
+    CRect popup;
+    Picture shownOpen, presentedOpen, menuShown, menuPresented;
+    bool opened = false;
+    qx::testkit::OnNextModal([&](HWND menu) {
+        opened = true;
+        ::GetWindowRect(menu, &popup);
+        shownOpen = ScreenPicture(frame);
+        presentedOpen = PresentedPicture(win, frame);
+        menuShown = ScreenPicture(popup);
+        if (SDL_Window* menuWin = qx::display::SdlWindowOf(menu))
+            menuPresented = PresentedPicture(menuWin, popup);
+        qx::testkit::PressKey(VK_ESCAPE);
+    });
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(win);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = item.CenterPoint().x - frame.left;
+        e.button.y = item.CenterPoint().y - frame.top;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    ASSERT_TRUE(qx::testkit::RunUntil([&] { return opened && qx::ui::ThreadModalLoops().empty(); }, 5000));
+    ASSERT_EQ(shownOpen.px.size(), shownBefore.px.size());
+
+    // The menu lies over the bars; around it the bars are as they were on
+    // the screen, and the frame's own image kept them whole beneath it.
+    EXPECT_TRUE(std::any_of(bars.begin(), bars.end(), [&](const CRect& b) {
+        CRect both;
+        return both.IntersectRect(&b, &popup) != FALSE;
+    }));
+    EXPECT_EQ(ChangedPixels(shownBefore, shownOpen, bars, {popup}), 0);
+    EXPECT_EQ(ChangedPixels(presentedBefore, presentedOpen, bars, {}), 0);
+    // The menu shows on the screen where its window is.
+    EXPECT_EQ(ChangedPixels(menuPresented, menuShown, {popup}, {}), 0);
+
+    // Closed, it leaves the frame as it was.
+    qx::testkit::Pump();
+    const Picture shownAfter = ScreenPicture(frame);
+    EXPECT_EQ(ChangedPixels(shownBefore, shownAfter, {frame}, {}), 0);
     qx::display::UninstallSdlBackend();
 #endif
 }

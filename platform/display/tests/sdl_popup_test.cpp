@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #ifdef QX_HAVE_SDL2
 #include "display/sdl_backend.h"
@@ -30,6 +31,14 @@ void PushButton(SDL_Window* win, Uint32 type, int x, int y) {
     e.button.x = x;
     e.button.y = y;
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// Waits for a state of X's that no message announces (the keyboard focus),
+// looking again every 20 ms.
+bool SoonTrue(const std::function<bool()>& cond) {
+    for (int i = 0; i < 250; ++i)
+        if (qx::testkit::RunUntil(cond, 20)) return true;
+    return false;
 }
 #endif
 
@@ -114,6 +123,61 @@ TEST(SdlPopupChild, DISABLED_ComboList) {
     // The keyboard focus went with the list; the active frame has it again.
     EXPECT_TRUE(qx::testkit::RunUntil([&] { return SDL_GetKeyboardFocus() == frameWin; }, 5000));
     EXPECT_EQ(GetForegroundWindow(), frame);
+    DestroyWindow(frame);
+    qx::display::UninstallSdlBackend();
+#endif
+}
+
+// Without a window manager nobody gives X's keyboard focus back when an
+// active window closes: the window activated after it takes it, so keys
+// reach the frame again once a dialog over it is gone.
+TEST(SdlPopup, AClosedDialogGivesTheKeyboardBackUnderXvfb) {
+    if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
+    if (!qx::testkit::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    qx::testkit::XvfbChildRun run = qx::testkit::RunSelfUnderXvfb("SdlDialogFocusChild.*");
+    if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.passed) << run.output;
+}
+
+// Run by the test above inside xvfb-run.
+TEST(SdlDialogFocusChild, DISABLED_DialogClosed) {
+#ifndef QX_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#else
+    using namespace sdl_popup_test;
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
+    wc.lpszClassName = u"FocusTestFrame";
+    ASSERT_TRUE(RegisterClassExW(&wc));
+    HWND frame = CreateWindowExW(0, u"FocusTestFrame", u"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80,
+                                 400, 300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(frame, nullptr);
+    SDL_Window* frameWin = qx::display::SdlWindowOf(frame);
+    ASSERT_NE(frameWin, nullptr);
+    ASSERT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == frameWin; }));
+
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        HWND dlg = CreateWindowExW(WS_EX_DLGMODALFRAME, u"FocusTestFrame", u"Dialog",
+                                   WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 150, 120, 250, 150, frame,
+                                   nullptr, nullptr, nullptr);
+        ASSERT_NE(dlg, nullptr);
+        SDL_Window* dlgWin = qx::display::SdlWindowOf(dlg);
+        ASSERT_NE(dlgWin, nullptr);
+        ASSERT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == dlgWin; }));
+        ASSERT_EQ(GetForegroundWindow(), dlg);
+        if (destroy)
+            DestroyWindow(dlg);
+        else
+            ShowWindow(dlg, SW_HIDE);
+        EXPECT_EQ(GetForegroundWindow(), frame);
+        EXPECT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == frameWin; }));
+        if (!destroy) DestroyWindow(dlg);
+    }
     DestroyWindow(frame);
     qx::display::UninstallSdlBackend();
 #endif

@@ -88,7 +88,6 @@ protected:
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME));
         app->m_pMainWnd = main = frame;
         frame->ShowWindow(SW_SHOW);
-        frame->MoveWindow(0, 0, 800, 600);
         Pump();
     }
     CRect RectInFrame(HWND h) const {
@@ -111,6 +110,11 @@ protected:
 };
 
 TEST_F(Bars, TheBarsTakeTheirSidesAndFollowTheCommandState) {
+    // LoadFrame gives the frame the default size, three quarters of the screen.
+    CRect window;
+    frame->GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), GetSystemMetrics(SM_CXSCREEN) * 3 / 4);
+    EXPECT_EQ(window.Height(), GetSystemMetrics(SM_CYSCREEN) * 3 / 4);
     CRect client;
     frame->GetClientRect(&client);
     CRect tb = RectInFrame(frame->m_wndToolBar.m_hWnd);

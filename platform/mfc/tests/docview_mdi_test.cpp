@@ -111,7 +111,6 @@ void SampleFixture::SetUp() {
     ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME));
     app->m_pMainWnd = main;
     main->ShowWindow(SW_SHOW);
-    main->MoveWindow(0, 0, 800, 600);
 }
 
 void SampleFixture::TearDown() {

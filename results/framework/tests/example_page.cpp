@@ -19,15 +19,15 @@ CString Count(const CMpRecordReader& record, size_t offset) {
 }
 } // namespace
 
-CString CPing02::SentText(const CMpRecordReader& record) {
+CString CExamplePing::SentText(const CMpRecordReader& record) {
     return Count(record, kSent);
 }
 
-CString CPing02::ReceivedText(const CMpRecordReader& record) {
+CString CExamplePing::ReceivedText(const CMpRecordReader& record) {
     return Count(record, kReceived);
 }
 
-BOOL CPing02::OnInitDialog() {
+BOOL CExamplePing::OnInitDialog() {
     CMDlgView::OnInitDialog();
     if (!m_pContainer) return TRUE;
     CMpRecordReader record(reinterpret_cast<const BYTE*>(m_pRecord), m_pContainer->GetVersion());
@@ -36,20 +36,12 @@ BOOL CPing02::OnInitDialog() {
     return TRUE;
 }
 
-BOOL ExportPing02Csv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
+BOOL ExportExamplePingCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
     if (!container) return TRUE;
     CMpRecordReader r(reinterpret_cast<const BYTE*>(record), container->GetVersion());
     const CString none;
     return WriteCsvLine(0, u"Ping", none, none, none, none, target.file, TRUE) &&
            WriteCsvTestError(r, 0, target.file, kPingErrors) &&
-           WriteCsvLine(1, u"Sent:", CPing02::SentText(r), none, none, none, target.file, TRUE) &&
-           WriteCsvLine(1, u"Received:", CPing02::ReceivedText(r), none, none, none, target.file, TRUE);
+           WriteCsvLine(1, u"Sent:", CExamplePing::SentText(r), none, none, none, target.file, TRUE) &&
+           WriteCsvLine(1, u"Received:", CExamplePing::ReceivedText(r), none, none, none, target.file, TRUE);
 }
-
-// Big-endian ping records: the two counters.
-static void ConvertPing02(CMpByteSwapper& body) {
-    body.Words(kSent, 2);
-}
-
-MP_PAGE_CLASS(CPing02, MpCreatePage<CPing02>, MpPlainFilter, ExportPing02Csv);
-MP_BYTE_ORDER(43, ConvertPing02);

@@ -1,15 +1,17 @@
-// The worked example of results/framework/README.md: a result page family
-// with one class and one registration line. The framework tests use it as
-// their family.
+// A small result page for the framework's own tests: the ping rows (43,
+// 257, 296) bound to it for a test's scope, so that the tests do not depend
+// on the IP test family's page:
+//
+//   MpScopedPageClass example("CPing02", MpCreatePage<CExamplePing>, MpPlainFilter, ExportExamplePingCsv);
 #pragma once
 
 #include "mdlgview.h"
 #include "mptypes.h"
 
-class CPing02 : public CMDlgView {
+class CExamplePing : public CMDlgView {
 public:
     enum { IDD = 7509 };
-    explicit CPing02(CWnd* pParent = nullptr) : CMDlgView(IDD, pParent) {}
+    explicit CExamplePing(CWnd* pParent = nullptr) : CMDlgView(IDD, pParent) {}
 
     // What the page shows: the packets sent and received, from its record.
     static CString SentText(const CMpRecordReader& record);
@@ -19,4 +21,4 @@ protected:
     BOOL OnInitDialog() override;
 };
 
-BOOL ExportPing02Csv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
+BOOL ExportExamplePingCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);

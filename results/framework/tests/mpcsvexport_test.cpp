@@ -80,6 +80,7 @@ Bytes Ping(WORD sent, WORD received) {
 
 class CsvExport : public ::testing::Test {
 protected:
+    MpScopedPageClass ping{"CPing02", MpCreatePage<CExamplePing>, MpPlainFilter, ExportExamplePingCsv};
     MpScopedPageClass lineResult{"CXdslPhysConfig", MpCreatePage<CTestPage>, MpPlainFilter, ExportToneCount};
     MpScopedPageClass bits{"CAdslBits", MpCreatePage<CTestPage>, MpPlainFilter, ExportToneColumn<kBits>};
     MpScopedPageClass snr{"CAdslSnr", MpCreatePage<CTestPage>, MpPlainFilter, ExportToneColumn<kSnr>};

@@ -58,6 +58,9 @@ BOOL NoLines(const MpCsvTarget&, tagMpRecord*, CHmp5*, int*) {
 }
 
 TEST(MpFactory, WalksRecordsIntoTabsAndSlots) {
+    MpScopedPageClass example("CPing02", MpCreatePage<CExamplePing>, MpPlainFilter, ExportExamplePingCsv);
+    // A row whose class is not bound takes nothing.
+    MpScopedPageClass unbound("CPing", nullptr, nullptr, nullptr);
     MpScopedPageClass traceRoute("CTraceRoute", MpCreatePage<CTestPage>, FilterTraceRoute, NoLines);
     MpScopedPageClass statistics("CStatistics", MpCreatePage<CTestPage>, FilterStatistics, NoLines);
     const Bytes body(12, 0x11);

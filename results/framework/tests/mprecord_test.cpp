@@ -65,4 +65,14 @@ TEST(MpRecord, SwapsAndRegistrations) {
     EXPECT_EQ(rec, RecV5(7100, {2, 1, 3}));
     EXPECT_FALSE(MpRecordToHostOrder(rec.data(), rec.size(), 4)) << "bit 15 is gone: nothing more to do";
     EXPECT_FALSE(MpFindByteOrder(7101, nullptr));
+
+    // The older types whose data starts at record byte 4 in either version:
+    // in version 6 the converter gets the line number's bytes first.
+    MpRegisterByteOrderFromByte4(7102, [](CMpByteSwapper& b) { b.Word(0); });
+    bool fromByte4 = false;
+    ASSERT_TRUE(MpFindByteOrder(7102, nullptr, &fromByte4));
+    EXPECT_TRUE(fromByte4);
+    Bytes v6 = RecV6(0x8000 | 7102, 0x0201, {3, 4});
+    EXPECT_TRUE(MpRecordToHostOrder(v6.data(), v6.size(), 6));
+    EXPECT_EQ(v6, RecV6(7102, 0x0102, {3, 4}));
 }

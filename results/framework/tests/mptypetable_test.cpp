@@ -97,8 +97,9 @@ TEST(MpTypeTable, RegistrationBindsOnlyTheClassRows) {
         EXPECT_EQ(e.pfnCsv != nullptr, e.bExportsCsv) << e.dwType;
     }
     EXPECT_EQ(rowsOf["CPing02"], 3);
-    EXPECT_EQ(Row(43).pfnCsv, &ExportPing02Csv);
-    EXPECT_EQ(Row(38).pfnCreate, nullptr) << "CPing is no class of ours";
+    EXPECT_NE(Row(43).pfnCsv, nullptr);
+    EXPECT_NE(Row(38).pfnCreate, nullptr);
+    EXPECT_EQ(Row(38).pfnCsv, nullptr) << "the older ping page exports nothing";
     EXPECT_EQ(rowsOf["CDate"], 2);
     EXPECT_EQ(Row(17).pfnCsv, nullptr);
 }
@@ -120,7 +121,7 @@ TEST(MpTypeTable, FaultyRegistrationsAreRecorded) {
         {"CPoeTest", nullptr, "no CSV export"},        // type 421 exports CSV
     };
     for (const Case& c : cases) {
-        MpScopedPageClass binding(c.cls, MpCreatePage<CPing02>, MpPlainFilter, c.csv);
+        MpScopedPageClass binding(c.cls, MpCreatePage<CExamplePing>, MpPlainFilter, c.csv);
         ASSERT_EQ(MpRegistrationErrors().size(), before + 1) << c.cls;
         EXPECT_NE(CStringA(MpRegistrationErrors().back()).Find(c.what), -1) << c.cls;
         before = MpRegistrationErrors().size();

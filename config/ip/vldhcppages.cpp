@@ -1,0 +1,102 @@
+// Virtual-line DHCP client, server and option pages.
+#include "vlpages.h"
+
+namespace {
+
+const HcfgOption kDhcpMode[] = {{u"Default", 0}, {u"Freebox mode", 1}};
+const HcfgOption kDataType[] = {{u"ASCII", 0}, {u"HEX", 1}};
+
+// The client's timeout is the one-number save of a u16 at offset 7.
+const HcfgRow kClientRows[] = {
+    {.kind = HcfgRowKind::Number,
+     .pszLabel = u"Timeout:",
+     .nOffset = 7,
+     .nWidth = 2,
+     .pszFormat = u"%d Sec."},
+};
+// Byte 7 says which rows the tester offers; the page never writes it.
+const HcfgRow kClient02Rows[] = {
+    {.kind = HcfgRowKind::Number,
+     .pszLabel = u"Timeout:",
+     .nOffset = 8,
+     .nWidth = 2,
+     .pszFormat = u"%d Sec.",
+     .show = {.nOffset = 7, .bMask = 0x01}},
+    {.kind = HcfgRowKind::Choice,
+     .pszLabel = u"DHCP mode:",
+     .nOffset = 10,
+     .options = kDhcpMode,
+     .show = {.nOffset = 7, .bMask = 0x02}},
+};
+
+const char16_t kReserveTime[] = u"Reserve time:";
+const HcfgRow kServerRows[] = {
+    {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Start IP:", .nOffset = 7},
+    {.kind = HcfgRowKind::Ipv4, .pszLabel = u"End IP:", .nOffset = 11},
+    {.kind = HcfgRowKind::Text, .pszLabel = u"Domain name:", .nOffset = 15, .nWidth = 50, .nMaxChars = 49},
+    {.kind = HcfgRowKind::Scaled,
+     .pszLabel = kReserveTime,
+     .nOffset = 65,
+     .nWidth = 4,
+     .pszFormat = u"%d Hours",
+     .nScale = 3600},
+};
+const HcfgLimit kServerLimits[] = {{HcfgLimitMatch::Label, 0, kReserveTime, 1, 99999, u" Hours"}};
+const HcfgLength kServerLengths[] = {{u"Domain name:", 49}};
+
+// The option pages: type, text and hex data from `at` on (7, or 8 behind
+// the option number).
+#define HCFG_DHCP_OPTION_ROWS(typeLabel, at)                                                                 \
+    {.kind = HcfgRowKind::Choice, .pszLabel = typeLabel, .nOffset = (at), .options = kDataType},             \
+        {.kind = HcfgRowKind::Text,                                                                          \
+         .pszLabel = u"ASCII-Data:",                                                                         \
+         .nOffset = (at) + 1,                                                                                \
+         .nWidth = 40,                                                                                       \
+         .text = HcfgText::ZeroFilled,                                                                       \
+         .nMaxChars = 39},                                                                                   \
+    {                                                                                                        \
+        .kind = HcfgRowKind::HexBytes, .pszLabel = u"HEX-Data:", .nOffset = (at) + 41, .nMaxChars = 32,      \
+        .nAux = (at) + 42                                                                                    \
+    }
+
+const HcfgRow kVendorIdRows[] = {HCFG_DHCP_OPTION_ROWS(u"Vendor ID type:", 7)};
+const HcfgRow kVendorInfoRows[] = {HCFG_DHCP_OPTION_ROWS(u"Vendor info type:", 7)};
+const HcfgRow kUserClassRows[] = {HCFG_DHCP_OPTION_ROWS(u"User class type:", 7)};
+const HcfgRow kUserOptionRows[] = {
+    {.kind = HcfgRowKind::Number, .pszLabel = u"Number:", .nOffset = 7},
+    HCFG_DHCP_OPTION_ROWS(u"Vendor info type:", 8),
+};
+#undef HCFG_DHCP_OPTION_ROWS
+const HcfgLength kOptionLengths[] = {{u"ASCII-Data:", 39}};
+
+} // namespace
+
+CVLIPDhcpClient::CVLIPDhcpClient(CWnd* pParent) : CHcfgRowTablePage(pParent, kClientRows) {}
+CVLIPDhcpClient02::CVLIPDhcpClient02(CWnd* pParent) : CHcfgRowTablePage(pParent, kClient02Rows) {}
+CVLIPDhcpVendorID::CVLIPDhcpVendorID(CWnd* pParent)
+    : CHcfgRowTablePage(pParent, kVendorIdRows, {}, kOptionLengths) {}
+CVLIPDhcpVendorInfo::CVLIPDhcpVendorInfo(CWnd* pParent)
+    : CHcfgRowTablePage(pParent, kVendorInfoRows, {}, kOptionLengths) {}
+CVLIPDhcpUserClassInfo::CVLIPDhcpUserClassInfo(CWnd* pParent)
+    : CHcfgRowTablePage(pParent, kUserClassRows, {}, kOptionLengths) {}
+CVLIPDhcpUserdefOption::CVLIPDhcpUserdefOption(CWnd* pParent)
+    : CHcfgRowTablePage(pParent, kUserOptionRows, {}, kOptionLengths) {}
+
+CVLIPDhcpServer::CVLIPDhcpServer(CWnd* pParent)
+    : CHcfgRowTablePage(pParent, kServerRows, kServerLimits, kServerLengths) {}
+
+// An end address below the start (compared from the first dotted number on)
+// becomes the start.
+void CVLIPDhcpServer::OnEndEditCell(int nRow, int nCol) {
+    if (m_Grid.GetRowCount() > 2) {
+        BYTE start[4], end[4];
+        HcfgParseIpv4(HcfgCellText(m_Grid, 1), start);
+        HcfgParseIpv4(HcfgCellText(m_Grid, 2), end);
+        for (int i = 3; i >= 0; --i) {
+            if (start[i] == end[i]) continue;
+            if (end[i] < start[i]) HcfgSetCellText(m_Grid, 2, HcfgFormatIpv4(start));
+            break;
+        }
+    }
+    CHcfgRowTablePage::OnEndEditCell(nRow, nCol);
+}

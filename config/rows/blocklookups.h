@@ -1,0 +1,55 @@
+// Lookups of other blocks of the edited configuration. Each walk visits at
+// most GetRecordCount records through NextRecord and reads every block only
+// inside its length. Nothing found is kept: the configuration's body may be
+// copied or moved between two calls (Apply, Discard, a stored comment), so
+// a page looks again at every fill and every save.
+#pragma once
+
+#include "hxcfgconfigwrap.h"
+
+#include <afxwin.h>
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Calls visit with every record (and its length) in list order until it
+// returns false. A null configuration has no records.
+void HcfgForEachRecord(const CHxcfgConfigWrap* pConfig, const std::function<bool(const BYTE*, int)>& visit);
+// The block id at offset 2 and, for sub-blocks, the sub id at offset 5;
+// 0xFFFF... when the record is too short to hold it.
+WORD HcfgRecordId(const BYTE* pRecord, int length);
+WORD HcfgRecordSubId(const BYTE* pRecord, int length);
+
+// A profile block type and where its name lies.
+struct HcfgProfileSource {
+    WORD wBlockId;
+    int nNameOffset;
+    int nNameWidth;
+};
+struct HcfgProfileLookup {
+    std::span<const HcfgProfileSource> sources;
+    int nSlots;
+    bool bFirstKeeps = false; // a later block of the same number leaves the slot alone
+};
+// The numbered choice: one text per slot, the name of the block in it (up
+// to its NUL, blanks kept) or "[%d]" with the slot number plus 1; nullopt
+// when no block of the ids exists at all (the row is then a plain number).
+std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pConfig,
+                                                     const HcfgProfileLookup& lookup);
+
+// An IP address table: its entries start at nFirstEntry; nEntries of them,
+// or (nEntries < 0) the block's byte 4 plus 1; 55- or 71-byte entries.
+struct HcfgIpTableSource {
+    WORD wBlockId;
+    int nFirstEntry;
+    int nEntries;
+    int nEntrySize;
+};
+// The entry texts of the first table block in list order whose id is one
+// of the sources (the address for type 0, the IPv6 address for type 1 of a
+// 71-byte entry, the name otherwise), as many as the block holds; nullopt
+// without such a block.
+std::optional<std::vector<CString>> HcfgFindIpTable(const CHxcfgConfigWrap* pConfig,
+                                                    std::span<const HcfgIpTableSource> sources);

@@ -1,0 +1,258 @@
+// The row kinds of the configuration grid pages: small functions that show
+// one field of a block in a value cell (column 1) and read it back.
+//
+// Every function works on an HcfgBytes view (a block, or a record inside
+// one) and touches nothing outside it: a field that does not lie wholly
+// inside the view shows an empty grey read-only cell and is never written.
+// Fills set the cell's kind each time (plain, drop-down list, password,
+// IPv6), so a grid refilled with other rows keeps no old kind.
+//
+// Saves may run after every end of an edit, changed or not: each one is
+// idempotent. Rows whose text loses precision (scaled numbers, decimals)
+// keep their bytes while the cell still shows what a fill would show.
+#pragma once
+
+#include "hcfggridbasicdialog.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+// The bytes a page may touch.
+struct HcfgBytes {
+    BYTE* pData = nullptr;
+    int nLength = 0;
+
+    bool Has(int offset, int width) const {
+        return pData && offset >= 0 && width >= 0 && offset <= nLength - width;
+    }
+    // The view from offset on (empty when offset lies outside).
+    HcfgBytes From(int offset) const;
+};
+// A block: its bytes up to its length word.
+HcfgBytes HcfgBlockBytes(tagSTF_RUBRIC* pBlock);
+
+// Little-endian unsigned field of 1, 2 or 4 bytes; 0 outside the view.
+DWORD HcfgGetField(HcfgBytes bytes, int offset, int width);
+// Stores the low bits of value; nothing outside the view.
+void HcfgSetField(HcfgBytes bytes, int offset, int width, DWORD value);
+
+// ---- cells -------------------------------------------------------------------------------
+
+// Sets the row count (the header included) only when it differs.
+void HcfgSetRowCount(CGridCtrl& grid, int rows);
+void HcfgSetLabel(CGridCtrl& grid, int row, const CString& label);
+// Makes the value cell a plain editable cell with the default colours.
+void HcfgPlainCell(CGridCtrl& grid, int row);
+// The value cell: read-only, grey (RGB 200, 200, 200).
+void HcfgSetReadOnly(CGridCtrl& grid, int row);
+// Shows an absent field: empty, read-only and grey.
+void HcfgAbsentCell(CGridCtrl& grid, int row);
+// The background of entry n (from 1) of a multi-entry table page.
+COLORREF HcfgEntryColour(int entry);
+// The text of the value cell of row (empty outside the grid).
+CString HcfgCellText(CGridCtrl& grid, int row);
+void HcfgSetCellText(CGridCtrl& grid, int row, const CString& text);
+
+// ---- texts of 8-bit fields ---------------------------------------------------------------
+
+// Text to the ANSI code page, one byte per character, at most maxChars.
+std::string HcfgToAnsi(const CString& text, int maxChars);
+// At most n bytes up to the first NUL, from the ANSI code page.
+CString HcfgFromAnsi(const BYTE* pBytes, int n);
+
+// The value of a hexadecimal digit; -1 for any other character.
+int HcfgHexDigit(WCHAR c);
+
+// ---- numbers -----------------------------------------------------------------------------
+
+// The leading integer of a text as _wtoi reads it: blanks, an optional sign,
+// the digits up to the first other character; 0 without digits. Values past
+// 32 bits saturate at -2^31 and 2^32 - 1, so a u32 shown with "%lu" comes
+// back whole; callers store the low bits.
+long long HcfgReadInteger(const CString& text);
+// As HcfgReadInteger, limited to the signed 32-bit range (what _wtoi gives).
+int HcfgReadInt(const CString& text);
+
+// "%d" of a u8 or u16, "%lu" of a u32, or a format with a unit ("%d s").
+void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                       LPCWSTR pszFormat = nullptr);
+// The leading integer's low bits.
+void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width);
+
+// A number shown divided by scale (rounded down, "%d Hours" of seconds) and
+// stored multiplied by it.
+void HcfgFillScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
+                       LPCWSTR pszFormat);
+void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
+                       LPCWSTR pszFormat);
+
+// A decimal: the stored integer divided by scale in single precision, shown
+// with the format ("%.3f Mbit/s"). Saving reads the typed digits exactly and
+// truncates only what lies beyond the scale's resolution (2.01 Mbit/s is
+// 2010 kbit/s); with bComma a comma counts as the decimal point.
+void HcfgFillDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
+                        LPCWSTR pszFormat);
+void HcfgSaveDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
+                        LPCWSTR pszFormat, bool bComma = false);
+// The leading decimal number of a text times scale, truncated toward zero,
+// saturated as HcfgReadInteger.
+long long HcfgReadScaledDecimal(const CString& text, int scale, bool bComma);
+
+// A duration "h:mm:ss" of three fields: hours (u8 or u16), minutes and
+// seconds (u8). Saving: hours before the first ":", minutes from the at most
+// two characters behind it, seconds behind the next ":"; low 8 bits each
+// (the hours field too).
+void HcfgFillDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOffset, int hoursWidth,
+                         int minutesOffset, int secondsOffset);
+void HcfgSaveDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOffset, int hoursWidth,
+                         int minutesOffset, int secondsOffset);
+
+// ---- limits of the end of an edit --------------------------------------------------------
+
+enum class HcfgLimitMatch {
+    Row,           // the row with that number, while the grid has it
+    Label,         // every row whose label equals the text
+    LabelContains, // every row whose label contains the text
+};
+enum class HcfgStar {
+    None,      // "*" reads as a number like any text
+    ToMinimum, // a text starting with "*" becomes the minimum
+    Keep,      // a text starting with "*" stays "*" (the row allows the marker)
+};
+struct HcfgLimit {
+    HcfgLimitMatch match = HcfgLimitMatch::Row;
+    int nRow = 0;
+    const char16_t* pszLabel = nullptr;
+    long long nMin = 0;
+    long long nMax = 0;
+    const char16_t* pszUnit = u""; // written behind the number: "%d%s"
+    HcfgStar star = HcfgStar::None;
+};
+// Clamps the value of one row and writes it back as "%d%s". Silent.
+void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit);
+// Every entry on every row it applies to.
+void HcfgApplyLimits(CGridCtrl& grid, std::span<const HcfgLimit> limits);
+// Whether the limit applies to the row.
+bool HcfgLimitApplies(CGridCtrl& grid, int row, const HcfgLimit& limit);
+
+// The decimal form: the number read (commas as points where bComma), then
+// clamped and written back with the format.
+struct HcfgDecimalLimit {
+    const char16_t* pszLabel = nullptr;
+    double dMin = 0;
+    double dMax = 0;
+    const char16_t* pszFormat = u"%.1f";
+    HcfgStar star = HcfgStar::None;
+    bool bComma = false;
+};
+void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit);
+
+// Length of a text row: longer than nMax shows "Only the first %d
+// characters are used." in a box with the caption "Please note" and the
+// exclamation icon, and cuts the cell. TRUE when it cut. (The editor's own
+// box is CHcfgGridBasicDialog::KeepCellLength.)
+BOOL HcfgKeepCellLengthNoted(CGridCtrl& grid, int row, int nMax);
+
+// ---- choices -----------------------------------------------------------------------------
+
+// One entry of a drop-down list: its text and the value stored for it. An
+// entry with a gate is offered only when the page's offered mask has one of
+// its bits.
+struct HcfgOption {
+    const char16_t* pszText;
+    DWORD dwValue;
+    DWORD dwGate = 0;
+};
+constexpr DWORD kHcfgAllOffered = ~DWORD(0);
+inline bool HcfgOffered(const HcfgOption& option, DWORD offered) {
+    return option.dwGate == 0 || (option.dwGate & offered) != 0;
+}
+
+// The value cell becomes a drop-down list of the texts showing entry
+// selected (none: the cell is emptied).
+void HcfgFillListCell(CGridCtrl& grid, int row, const std::vector<CString>& texts, int selected);
+// The index of the first (or last) text equal to the cell; -1 for none.
+int HcfgFindCellText(CGridCtrl& grid, int row, const std::vector<CString>& texts, bool bLast = false);
+
+// Offered entries only; the one whose value equals the field is shown (the
+// last of equal ones). A field matching none shows an empty cell.
+void HcfgFillChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                       std::span<const HcfgOption> options, DWORD offered = kHcfgAllOffered);
+// The value of the last entry, offered or not, whose text equals the cell;
+// no equal entry leaves the field unchanged.
+void HcfgSaveChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                       std::span<const HcfgOption> options);
+
+// A numbered choice of other blocks (HcfgFindProfiles, HcfgFindIpTable):
+// with texts, a list whose entry number is the field; without (null), a
+// plain cell holding the field plus 1, read back minus 1 in the field's
+// width.
+void HcfgFillListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                           const std::vector<CString>* pTexts);
+void HcfgSaveListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                           const std::vector<CString>* pTexts, bool bLastWins = false);
+
+// ---- texts -------------------------------------------------------------------------------
+
+enum class HcfgText {
+    Terminated,  // shown up to the NUL; saved as the text and one NUL, the field's tail kept
+    ZeroFilled,  // shown up to the NUL; saved over zeroes, the whole field written
+    BlankPadded, // shown up to a NUL, trailing white space trimmed; saved over blanks, no NUL
+};
+void HcfgFillTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind);
+// At most maxChars characters (0: no limit of its own; terminated: also at
+// most width - 1).
+void HcfgSaveTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind,
+                     int maxChars);
+
+// ---- passwords ---------------------------------------------------------------------------
+
+// What a password cell shows for a stored password.
+extern const char16_t kHcfgPasswordMask[]; // "*****"
+
+// Scrambled: the cell always shows the mask; another text is cut to width -
+// 1 characters, zero-filled, scrambled over the whole field and stored.
+void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width);
+void HcfgSaveScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width);
+// Clear text under a mask: the mask for a stored password, "" for none; a
+// text other than that is stored as a text row of the kind.
+void HcfgFillMaskedRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, bool bPasswordCell);
+void HcfgSaveMaskedRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind,
+                       int maxChars);
+
+// ---- addresses ---------------------------------------------------------------------------
+
+// IPv4: four bytes, the first number of "%d.%d.%d.%d" at the highest.
+CString HcfgFormatIpv4(const BYTE* pAddress);
+// From the right: the last number to byte 0, ...; what is left in front of
+// the third "." from the right to byte 3; missing numbers give 0.
+void HcfgParseIpv4(const CString& text, BYTE* pAddress);
+void HcfgFillIpv4Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+void HcfgSaveIpv4Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+
+// Colon groups from the right, each from at most its first five characters
+// read as hexadecimal (blanks skipped); a group without a digit and a
+// missing leading group give 0. groupWidth 1 (MAC) or 2 (IPv6, little-endian).
+void HcfgParseColonGroups(const CString& text, BYTE* pOut, int groups, int groupWidth);
+CString HcfgFormatMac(const BYTE* pMac);
+CString HcfgFormatIpv6(const BYTE* pAddress);
+void HcfgFillMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+void HcfgSaveMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+// An IPv6 cell (CGridCellIPv6).
+void HcfgFillIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+
+// ---- hexadecimal -------------------------------------------------------------------------
+
+// One byte as "0x%.02x"; read back from the first four characters, an "0x"
+// prefix accepted; no number stores 0.
+void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+void HcfgSaveHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+// A byte string with a count byte, FormatHexBytes/ParseHexBytes, at most
+// nMax bytes (and what the view holds). A stored count above nMax is
+// lowered in the block when it is shown.
+void HcfgFillHexBytesRow(CGridCtrl& grid, int row, HcfgBytes bytes, int countOffset, int dataOffset,
+                         int nMax);
+void HcfgSaveHexBytesRow(CGridCtrl& grid, int row, HcfgBytes bytes, int countOffset, int dataOffset,
+                         int nMax);

@@ -1,0 +1,158 @@
+// IPv4, MAC and IPv6 rows, and the hexadecimal rows.
+#include "gridrows.h"
+
+#include "gridcelltypes.h"
+#include "hcfgpagehelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsBlank(WCHAR c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+// Hexadecimal digits from the start of text (blanks skipped); 0 for none.
+DWORD ReadHex(const CString& text) {
+    int i = 0;
+    while (i < text.GetLength() && IsBlank(text[i]))
+        ++i;
+    DWORD value = 0;
+    for (; i < text.GetLength() && HcfgHexDigit(text[i]) >= 0; ++i)
+        value = value << 4 | DWORD(HcfgHexDigit(text[i]));
+    return value;
+}
+
+} // namespace
+
+CString HcfgFormatIpv4(const BYTE* pAddress) {
+    CString text;
+    text.Format(u"%d.%d.%d.%d", pAddress[3], pAddress[2], pAddress[1], pAddress[0]);
+    return text;
+}
+
+void HcfgParseIpv4(const CString& text, BYTE* pAddress) {
+    CString rest = text;
+    for (int i = 0; i < 4; ++i) {
+        const int dot = i < 3 ? rest.ReverseFind(u'.') : -1;
+        if (dot < 0) {
+            // The rest is this number; the ones in front of it are missing.
+            pAddress[i] = BYTE(HcfgReadInteger(rest));
+            for (int j = i + 1; j < 4; ++j)
+                pAddress[j] = 0;
+            return;
+        }
+        pAddress[i] = BYTE(HcfgReadInteger(rest.Mid(dot + 1)));
+        rest = rest.Left(dot);
+    }
+}
+
+void HcfgFillIpv4Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+    if (!bytes.Has(offset, 4)) return HcfgAbsentCell(grid, row);
+    HcfgPlainCell(grid, row);
+    grid.SetItemText(row, 1, HcfgFormatIpv4(bytes.pData + offset));
+}
+
+void HcfgSaveIpv4Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+    if (!bytes.Has(offset, 4)) return;
+    HcfgParseIpv4(HcfgCellText(grid, row), bytes.pData + offset);
+}
+
+void HcfgParseColonGroups(const CString& text, BYTE* pOut, int groups, int groupWidth) {
+    CString rest = text;
+    bool more = true;
+    for (int g = groups - 1; g >= 0; --g) {
+        DWORD value = 0;
+        if (more) {
+            const int colon = rest.ReverseFind(u':');
+            value = ReadHex((colon < 0 ? rest : rest.Mid(colon + 1)).Left(5));
+            if (colon < 0) more = false;
+            rest = colon < 0 ? CString() : rest.Left(colon);
+        }
+        for (int b = 0; b < groupWidth; ++b)
+            pOut[g * groupWidth + b] = BYTE(value >> (8 * b));
+    }
+}
+
+CString HcfgFormatMac(const BYTE* pMac) {
+    CString text;
+    text.Format(u"%.02X:%.02X:%.02X:%.02X:%.02X:%.02X", pMac[0], pMac[1], pMac[2], pMac[3], pMac[4], pMac[5]);
+    return text;
+}
+
+CString HcfgFormatIpv6(const BYTE* pAddress) {
+    CString text;
+    for (int g = 0; g < 8; ++g) {
+        CString group;
+        group.Format(g ? u":%.04x" : u"%.04x", pAddress[2 * g] | pAddress[2 * g + 1] << 8);
+        text += group;
+    }
+    return text;
+}
+
+void HcfgFillMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+    if (!bytes.Has(offset, 6)) return HcfgAbsentCell(grid, row);
+    HcfgPlainCell(grid, row);
+    grid.SetItemText(row, 1, HcfgFormatMac(bytes.pData + offset));
+}
+
+void HcfgSaveMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+    if (!bytes.Has(offset, 6)) return;
+    HcfgParseColonGroups(HcfgCellText(grid, row), bytes.pData + offset, 6, 1);
+}
+
+void HcfgFillIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+    if (!bytes.Has(offset, 16)) return HcfgAbsentCell(grid, row);
+    HcfgPlainCell(grid, row);
+    grid.SetCellType(row, 1, RUNTIME_CLASS(CGridCellIPv6));
+    grid.SetItemText(row, 1, HcfgFormatIpv6(bytes.pData + offset));
+}
+
+void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+    if (!bytes.Has(offset, 16)) return;
+    HcfgParseColonGroups(HcfgCellText(grid, row), bytes.pData + offset, 8, 2);
+}
+
+void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+    if (!bytes.Has(offset, 1)) return HcfgAbsentCell(grid, row);
+    HcfgPlainCell(grid, row);
+    CString text;
+    text.Format(u"0x%.02x", bytes.pData[offset]);
+    grid.SetItemText(row, 1, text);
+}
+
+void HcfgSaveHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+    if (!bytes.Has(offset, 1)) return;
+    CString text = HcfgCellText(grid, row).Left(4);
+    CString digits = text;
+    digits.TrimLeft();
+    if (digits.GetLength() >= 2 && digits[0] == u'0' && (digits[1] == u'x' || digits[1] == u'X'))
+        digits = digits.Mid(2);
+    bytes.pData[offset] = BYTE(ReadHex(digits));
+}
+
+namespace {
+
+// The bytes the data field may hold: nMax, and no more than the view has.
+int HexRoom(HcfgBytes bytes, int dataOffset, int nMax) {
+    if (!bytes.Has(dataOffset, 0)) return 0;
+    return std::clamp(std::min(nMax, bytes.nLength - dataOffset), 0, 255);
+}
+
+} // namespace
+
+void HcfgFillHexBytesRow(CGridCtrl& grid, int row, HcfgBytes bytes, int countOffset, int dataOffset,
+                         int nMax) {
+    if (!bytes.Has(countOffset, 1) || !bytes.Has(dataOffset, 0)) return HcfgAbsentCell(grid, row);
+    const int room = HexRoom(bytes, dataOffset, nMax);
+    BYTE& count = bytes.pData[countOffset];
+    if (count > nMax) count = BYTE(std::clamp(nMax, 0, 255));
+    HcfgPlainCell(grid, row);
+    grid.SetItemText(row, 1, FormatHexBytes(bytes.pData + dataOffset, std::min<int>(count, room)));
+}
+
+void HcfgSaveHexBytesRow(CGridCtrl& grid, int row, HcfgBytes bytes, int countOffset, int dataOffset,
+                         int nMax) {
+    if (!bytes.Has(countOffset, 1) || !bytes.Has(dataOffset, 0)) return;
+    ParseHexBytes(HcfgCellText(grid, row), bytes.pData + dataOffset, bytes.pData + countOffset,
+                  HexRoom(bytes, dataOffset, nMax));
+}

@@ -1,0 +1,76 @@
+// Drop-down rows: fixed entries, and numbered choices of other blocks.
+#include "gridrows.h"
+
+#include "grid/GridCellCombo.h"
+
+void HcfgFillListCell(CGridCtrl& grid, int row, const std::vector<CString>& texts, int selected) {
+    if (!grid.GetCell(row, 1)) return;
+    HcfgPlainCell(grid, row);
+    grid.SetCellType(row, 1, RUNTIME_CLASS(CGridCellCombo));
+    auto* cell = dynamic_cast<CGridCellCombo*>(grid.GetCell(row, 1));
+    if (cell) {
+        CStringArray options;
+        for (const CString& text : texts)
+            options.Add(text);
+        cell->SetOptions(options);
+        cell->SetStyle(CBS_DROPDOWNLIST);
+    }
+    // A value without an entry shows nothing rather than another row's text.
+    grid.SetItemText(row, 1,
+                     selected >= 0 && size_t(selected) < texts.size() ? texts[size_t(selected)] : CString());
+}
+
+int HcfgFindCellText(CGridCtrl& grid, int row, const std::vector<CString>& texts, bool bLast) {
+    const CString text = HcfgCellText(grid, row);
+    int found = -1;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] != text) continue;
+        found = int(i);
+        if (!bLast) break;
+    }
+    return found;
+}
+
+void HcfgFillChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                       std::span<const HcfgOption> options, DWORD offered) {
+    if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
+    const DWORD value = HcfgGetField(bytes, offset, width);
+    std::vector<CString> texts;
+    int selected = -1;
+    for (const HcfgOption& option : options) {
+        if (!HcfgOffered(option, offered)) continue;
+        if (option.dwValue == value) selected = int(texts.size());
+        texts.emplace_back(option.pszText);
+    }
+    HcfgFillListCell(grid, row, texts, selected);
+}
+
+void HcfgSaveChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                       std::span<const HcfgOption> options) {
+    if (!bytes.Has(offset, width)) return;
+    const CString text = HcfgCellText(grid, row);
+    for (const HcfgOption& option : options)
+        if (text == option.pszText) HcfgSetField(bytes, offset, width, option.dwValue);
+}
+
+void HcfgFillListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                           const std::vector<CString>* pTexts) {
+    if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
+    const DWORD value = HcfgGetField(bytes, offset, width);
+    if (pTexts) return HcfgFillListCell(grid, row, *pTexts, value < pTexts->size() ? int(value) : -1);
+    HcfgPlainCell(grid, row);
+    CString text;
+    text.Format(u"%d", int(value) + 1);
+    grid.SetItemText(row, 1, text);
+}
+
+void HcfgSaveListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                           const std::vector<CString>* pTexts, bool bLastWins) {
+    if (!bytes.Has(offset, width)) return;
+    if (!pTexts) {
+        HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(HcfgCellText(grid, row)) - 1));
+        return;
+    }
+    const int found = HcfgFindCellText(grid, row, *pTexts, bLastWins);
+    if (found >= 0) HcfgSetField(bytes, offset, width, DWORD(found));
+}

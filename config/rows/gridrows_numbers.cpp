@@ -1,0 +1,223 @@
+// Number, scaled, decimal and duration rows, and the limits of the end of
+// an edit.
+#include "gridrows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr long long kLowest = -(1LL << 31), kHighest = (1LL << 32) - 1;
+
+bool IsBlank(WCHAR c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+bool IsDigit(WCHAR c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Blanks, then an optional sign: whether it was "-". Moves i past them.
+bool SkipBlanksAndSign(const CString& text, int& i) {
+    while (i < text.GetLength() && IsBlank(text[i]))
+        ++i;
+    if (i < text.GetLength() && (text[i] == u'+' || text[i] == u'-')) return text[i++] == u'-';
+    return false;
+}
+// value times a positive scale, saturating just past the 32-bit range.
+long long Saturated(long long value, long long scale) {
+    const long long limit = kHighest + 1;
+    if (value > limit / scale) return limit;
+    if (value < -limit / scale) return -limit;
+    return value * scale;
+}
+// The decimal digits from i on times unit, saturating just past the 32-bit
+// range. Moves i past them.
+long long ReadDigits(const CString& text, int& i, long long unit) {
+    long long whole = 0;
+    for (; i < text.GetLength() && IsDigit(text[i]); ++i)
+        whole = std::min(whole * 10 + (text[i] - u'0'), kHighest + 1);
+    return Saturated(whole, unit);
+}
+
+CString Formatted(LPCWSTR pszFormat, DWORD value) {
+    CString text;
+    text.Format(pszFormat, value);
+    return text;
+}
+LPCWSTR NumberFormat(LPCWSTR pszFormat, int width) {
+    if (pszFormat) return pszFormat;
+    return width == 4 ? u"%lu" : u"%d";
+}
+
+} // namespace
+
+long long HcfgReadInteger(const CString& text) {
+    int i = 0;
+    const bool negative = SkipBlanksAndSign(text, i);
+    const long long value = ReadDigits(text, i, 1);
+    return std::clamp(negative ? -value : value, kLowest, kHighest);
+}
+
+int HcfgReadInt(const CString& text) {
+    return int(std::clamp<long long>(HcfgReadInteger(text), kLowest, (1LL << 31) - 1));
+}
+
+void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat) {
+    if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
+    HcfgPlainCell(grid, row);
+    grid.SetItemText(row, 1, Formatted(NumberFormat(pszFormat, width), HcfgGetField(bytes, offset, width)));
+}
+
+void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width) {
+    if (!bytes.Has(offset, width)) return;
+    HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(HcfgCellText(grid, row))));
+}
+
+void HcfgFillScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
+                       LPCWSTR pszFormat) {
+    if (!bytes.Has(offset, width) || scale <= 0) return HcfgAbsentCell(grid, row);
+    HcfgPlainCell(grid, row);
+    grid.SetItemText(row, 1, Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale)));
+}
+
+void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
+                       LPCWSTR pszFormat) {
+    if (!bytes.Has(offset, width) || scale <= 0) return;
+    const CString text = HcfgCellText(grid, row);
+    // An untouched row keeps what it shows in whole units only.
+    if (text == Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale))) return;
+    HcfgSetField(bytes, offset, width, DWORD(Saturated(HcfgReadInteger(text), scale)));
+}
+
+long long HcfgReadScaledDecimal(const CString& text, int scale, bool bComma) {
+    int i = 0;
+    const bool negative = SkipBlanksAndSign(text, i);
+    const int unit = std::max(scale, 1);
+    long long value = ReadDigits(text, i, unit);
+    if (i < text.GetLength() && (text[i] == u'.' || (bComma && text[i] == u','))) {
+        ++i;
+        // Digits down to the scale's resolution count; further ones are cut.
+        for (int place = unit / 10; place > 0 && i < text.GetLength() && IsDigit(text[i]); place /= 10, ++i)
+            value = std::min(value + (text[i] - u'0') * place, kHighest + 1);
+        while (i < text.GetLength() && IsDigit(text[i]))
+            ++i;
+    }
+    return std::clamp(negative ? -value : value, kLowest, kHighest);
+}
+
+void HcfgFillDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
+                        LPCWSTR pszFormat) {
+    if (!bytes.Has(offset, width) || scale <= 0) return HcfgAbsentCell(grid, row);
+    HcfgPlainCell(grid, row);
+    CString text;
+    text.Format(pszFormat, double(float(HcfgGetField(bytes, offset, width)) / float(scale)));
+    grid.SetItemText(row, 1, text);
+}
+
+void HcfgSaveDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
+                        LPCWSTR pszFormat, bool bComma) {
+    if (!bytes.Has(offset, width) || scale <= 0) return;
+    const CString text = HcfgCellText(grid, row);
+    CString shown;
+    shown.Format(pszFormat, double(float(HcfgGetField(bytes, offset, width)) / float(scale)));
+    if (text == shown) return;
+    HcfgSetField(bytes, offset, width, DWORD(HcfgReadScaledDecimal(text, scale, bComma)));
+}
+
+void HcfgFillDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOffset, int hoursWidth,
+                         int minutesOffset, int secondsOffset) {
+    if (!bytes.Has(hoursOffset, hoursWidth) || !bytes.Has(minutesOffset, 1) || !bytes.Has(secondsOffset, 1))
+        return HcfgAbsentCell(grid, row);
+    HcfgPlainCell(grid, row);
+    CString text;
+    text.Format(u"%d:%.02d:%.02d", int(HcfgGetField(bytes, hoursOffset, hoursWidth)),
+                int(bytes.pData[minutesOffset]), int(bytes.pData[secondsOffset]));
+    grid.SetItemText(row, 1, text);
+}
+
+void HcfgSaveDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOffset, int hoursWidth,
+                         int minutesOffset, int secondsOffset) {
+    if (!bytes.Has(hoursOffset, hoursWidth) || !bytes.Has(minutesOffset, 1) || !bytes.Has(secondsOffset, 1))
+        return;
+    const CString text = HcfgCellText(grid, row);
+    const int first = text.Find(u':');
+    const long long hours = HcfgReadInteger(first < 0 ? text : text.Left(first));
+    long long minutes = 0, seconds = 0;
+    if (first >= 0) {
+        minutes = HcfgReadInteger(text.Mid(first + 1, 2));
+        const int second = text.Find(u':', first + 1);
+        if (second >= 0) seconds = HcfgReadInteger(text.Mid(second + 1));
+    }
+    HcfgSetField(bytes, hoursOffset, hoursWidth, DWORD(hours) & 0xFF);
+    bytes.pData[minutesOffset] = BYTE(minutes);
+    bytes.pData[secondsOffset] = BYTE(seconds);
+}
+
+bool HcfgLimitApplies(CGridCtrl& grid, int row, const HcfgLimit& limit) {
+    if (row < 1 || row >= grid.GetRowCount()) return false;
+    switch (limit.match) {
+    case HcfgLimitMatch::Row:
+        return row == limit.nRow;
+    case HcfgLimitMatch::Label:
+        return limit.pszLabel && grid.GetItemText(row, 0) == limit.pszLabel;
+    case HcfgLimitMatch::LabelContains:
+        return limit.pszLabel && grid.GetItemText(row, 0).Find(limit.pszLabel) >= 0;
+    }
+    return false;
+}
+
+void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit) {
+    if (row < 1 || row >= grid.GetRowCount()) return;
+    const CString text = grid.GetItemText(row, 1);
+    if (!text.IsEmpty() && text[0] == u'*') {
+        if (limit.star == HcfgStar::Keep) {
+            HcfgSetCellText(grid, row, u"*");
+            return;
+        }
+    }
+    long long value = HcfgReadInteger(text);
+    if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum) value = limit.nMin;
+    value = std::clamp(value, limit.nMin, std::max(limit.nMin, limit.nMax));
+    CString out;
+    out.Format(u"%I64d%s", value, limit.pszUnit ? limit.pszUnit : u"");
+    HcfgSetCellText(grid, row, out);
+}
+
+void HcfgApplyLimits(CGridCtrl& grid, std::span<const HcfgLimit> limits) {
+    for (const HcfgLimit& limit : limits) {
+        if (limit.match == HcfgLimitMatch::Row) {
+            if (HcfgLimitApplies(grid, limit.nRow, limit)) HcfgApplyLimit(grid, limit.nRow, limit);
+            continue;
+        }
+        for (int row = 1; row < grid.GetRowCount(); ++row)
+            if (HcfgLimitApplies(grid, row, limit)) HcfgApplyLimit(grid, row, limit);
+    }
+}
+
+void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit) {
+    if (row < 1 || row >= grid.GetRowCount()) return;
+    CString text = grid.GetItemText(row, 1);
+    if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::Keep) {
+        HcfgSetCellText(grid, row, u"*");
+        return;
+    }
+    if (limit.bComma) text.Replace(u',', u'.');
+    std::string narrow;
+    int i = 0;
+    while (i < text.GetLength() && IsBlank(text[i]))
+        ++i;
+    for (; i < text.GetLength() && narrow.size() < 64; ++i) {
+        const WCHAR c = text[i];
+        if (!(IsDigit(c) || c == u'.' || c == u'+' || c == u'-' || c == u'e' || c == u'E')) break;
+        narrow += char(c);
+    }
+    double value = std::strtod(narrow.c_str(), nullptr);
+    if (!std::isfinite(value)) value = limit.dMax;
+    if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum) value = limit.dMin;
+    value = std::clamp(value, limit.dMin, std::max(limit.dMin, limit.dMax));
+    CString out;
+    out.Format(limit.pszFormat, value);
+    HcfgSetCellText(grid, row, out);
+}

@@ -1,0 +1,114 @@
+// Text and password rows, and the noted length check.
+#include "gridrows.h"
+
+#include "gridcelltypes.h"
+#include "hcfgframeresource.h"
+#include "passwordscramble.h"
+
+#include <algorithm>
+#include <vector>
+
+const char16_t kHcfgPasswordMask[] = u"*****";
+
+namespace {
+
+bool IsTrailingSpace(WCHAR c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+CString FieldText(HcfgBytes bytes, int offset, int width, HcfgText kind) {
+    CString text = HcfgFromAnsi(bytes.pData + offset, width);
+    if (kind == HcfgText::BlankPadded) {
+        int n = text.GetLength();
+        while (n > 0 && IsTrailingSpace(text[n - 1]))
+            --n;
+        text = text.Left(n);
+    }
+    return text;
+}
+
+} // namespace
+
+void HcfgFillTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind) {
+    if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
+    HcfgPlainCell(grid, row);
+    grid.SetItemText(row, 1, FieldText(bytes, offset, width, kind));
+}
+
+void HcfgSaveTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind,
+                     int maxChars) {
+    if (!bytes.Has(offset, width) || width <= 0) return;
+    if (maxChars <= 0) maxChars = width; // as many as the form holds
+    BYTE* field = bytes.pData + offset;
+    switch (kind) {
+    case HcfgText::Terminated: {
+        const std::string text = HcfgToAnsi(HcfgCellText(grid, row), std::min(maxChars, width - 1));
+        std::copy(text.begin(), text.end(), field);
+        field[text.size()] = 0;
+        break;
+    }
+    case HcfgText::ZeroFilled:
+    case HcfgText::BlankPadded: {
+        const std::string text = HcfgToAnsi(HcfgCellText(grid, row), std::min(maxChars, width));
+        std::fill(field, field + width, kind == HcfgText::ZeroFilled ? 0 : ' ');
+        std::copy(text.begin(), text.end(), field);
+        break;
+    }
+    }
+}
+
+BOOL HcfgKeepCellLengthNoted(CGridCtrl& grid, int row, int nMax) {
+    const CString text = HcfgCellText(grid, row);
+    if (text.GetLength() <= nMax) return FALSE;
+    CString format, message;
+    format.LoadString(IDS_HCFG_ONLY_FIRST);
+    message.Format(format, nMax);
+    CWnd* owner = grid.GetSafeHwnd() ? grid.GetParent() : nullptr;
+    ::MessageBoxW(owner ? owner->GetSafeHwnd() : nullptr, message, u"Please note",
+                  MB_OK | MB_ICONEXCLAMATION);
+    HcfgSetCellText(grid, row, text.Left(nMax));
+    return TRUE;
+}
+
+void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width) {
+    if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
+    HcfgPlainCell(grid, row);
+    grid.SetCellType(row, 1, RUNTIME_CLASS(CGridCellPassword));
+    grid.SetItemText(row, 1, kHcfgPasswordMask);
+}
+
+void HcfgSaveScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width) {
+    if (!bytes.Has(offset, width) || width <= 0) return;
+    const CString text = HcfgCellText(grid, row);
+    if (text == kHcfgPasswordMask) return;
+    std::vector<BYTE> field(size_t(width), 0);
+    const std::string clear = HcfgToAnsi(text, width - 1);
+    std::copy(clear.begin(), clear.end(), field.begin());
+    HcfgScramblePassword(field.data(), width);
+    std::copy(field.begin(), field.end(), bytes.pData + offset);
+}
+
+namespace {
+
+// The mask for a stored password; "" when the field holds none (only NULs
+// or blanks before its first NUL).
+CString MaskFor(HcfgBytes bytes, int offset, int width) {
+    return FieldText(bytes, offset, width, HcfgText::BlankPadded).IsEmpty() ? CString()
+                                                                            : CString(kHcfgPasswordMask);
+}
+
+} // namespace
+
+void HcfgFillMaskedRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, bool bPasswordCell) {
+    if (!bytes.Has(offset, width) || width <= 0) return HcfgAbsentCell(grid, row);
+    HcfgPlainCell(grid, row);
+    if (bPasswordCell) grid.SetCellType(row, 1, RUNTIME_CLASS(CGridCellPassword));
+    grid.SetItemText(row, 1, MaskFor(bytes, offset, width));
+}
+
+void HcfgSaveMaskedRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind,
+                       int maxChars) {
+    if (!bytes.Has(offset, width) || width <= 0) return;
+    if (HcfgCellText(grid, row) == MaskFor(bytes, offset, width)) return;
+    HcfgSaveTextRow(grid, row, bytes, offset, width, kind, maxChars);
+}

@@ -1,0 +1,181 @@
+#include "rowtable.h"
+
+#include "configarray.h"
+
+#include <algorithm>
+
+bool HcfgRowShown(HcfgBytes bytes, const HcfgRow& row) {
+    const HcfgShowIf& show = row.show;
+    if (show.nOffset < 0) return true;
+    if (!bytes.Has(show.nOffset, 1)) return false;
+    const BYTE value = bytes.pData[show.nOffset];
+    return show.bNotMarker ? value != kHcfgAbsentSetting : (value & show.bMask) != 0;
+}
+
+int HcfgShownRows(HcfgBytes bytes, std::span<const HcfgRow> rows) {
+    return int(
+        std::count_if(rows.begin(), rows.end(), [&](const HcfgRow& r) { return HcfgRowShown(bytes, r); }));
+}
+
+namespace {
+
+DWORD Offered(const HcfgRowContext& ctx, const HcfgRow& desc) {
+    if (desc.nGateFeature >= 0)
+        return ctx.pFlags && desc.nGateFeature < CONFIG_FEATURE_COUNT && (*ctx.pFlags)[desc.nGateFeature]
+                   ? kHcfgAllOffered
+                   : 0;
+    if (desc.nGateOffset >= 0) return HcfgGetField(ctx.bytes, desc.nGateOffset, 1);
+    return kHcfgAllOffered;
+}
+
+std::optional<std::vector<CString>> Lookup(const HcfgRowContext& ctx, const HcfgRow& desc) {
+    if (desc.kind == HcfgRowKind::Profiles)
+        return desc.pProfiles ? HcfgFindProfiles(ctx.pConfig, *desc.pProfiles) : std::nullopt;
+    return HcfgFindIpTable(ctx.pConfig, desc.ipTables);
+}
+
+// A number row that reads only the last characters, or keeps fewer bits.
+void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
+    if (!ctx.bytes.Has(desc.nOffset, desc.nWidth)) return;
+    CString text = HcfgCellText(ctx.grid, row);
+    if (desc.nReadLast > 0) text = text.Right(desc.nReadLast);
+    DWORD value = DWORD(HcfgReadInteger(text));
+    if (desc.nStoredBits > 0 && desc.nStoredBits < 32) value &= (DWORD(1) << desc.nStoredBits) - 1;
+    HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, value);
+}
+
+} // namespace
+
+void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
+    CGridCtrl& grid = ctx.grid;
+    const HcfgBytes bytes = ctx.bytes;
+    HcfgSetLabel(grid, row, ctx.prefix + desc.pszLabel);
+    switch (desc.kind) {
+    case HcfgRowKind::Choice:
+        return HcfgFillChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.options,
+                                 Offered(ctx, desc));
+    case HcfgRowKind::Number:
+        return HcfgFillNumberRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszFormat);
+    case HcfgRowKind::Scaled:
+        return HcfgFillScaledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat);
+    case HcfgRowKind::Decimal:
+        return HcfgFillDecimalRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat);
+    case HcfgRowKind::Duration:
+        return HcfgFillDurationRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nAux, desc.nAux2);
+    case HcfgRowKind::Text:
+        return HcfgFillTextRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text);
+    case HcfgRowKind::Scrambled:
+        return HcfgFillScrambledRow(grid, row, bytes, desc.nOffset, desc.nWidth);
+    case HcfgRowKind::Masked:
+        return HcfgFillMaskedRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.bPasswordCell);
+    case HcfgRowKind::Ipv4:
+        return HcfgFillIpv4Row(grid, row, bytes, desc.nOffset);
+    case HcfgRowKind::Mac:
+        return HcfgFillMacRow(grid, row, bytes, desc.nOffset);
+    case HcfgRowKind::Ipv6:
+        return HcfgFillIpv6Row(grid, row, bytes, desc.nOffset);
+    case HcfgRowKind::HexByte:
+        return HcfgFillHexByteRow(grid, row, bytes, desc.nOffset);
+    case HcfgRowKind::HexBytes:
+        return HcfgFillHexBytesRow(grid, row, bytes, desc.nOffset, desc.nAux, desc.nMaxChars);
+    case HcfgRowKind::Profiles:
+    case HcfgRowKind::IpTable: {
+        const auto texts = Lookup(ctx, desc);
+        return HcfgFillListChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, texts ? &*texts : nullptr);
+    }
+    }
+}
+
+void HcfgSaveRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
+    CGridCtrl& grid = ctx.grid;
+    const HcfgBytes bytes = ctx.bytes;
+    switch (desc.kind) {
+    case HcfgRowKind::Choice:
+        return HcfgSaveChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.options);
+    case HcfgRowKind::Number:
+        return SaveNumber(ctx, row, desc);
+    case HcfgRowKind::Scaled:
+        return HcfgSaveScaledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat);
+    case HcfgRowKind::Decimal:
+        return HcfgSaveDecimalRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat,
+                                  desc.bComma);
+    case HcfgRowKind::Duration:
+        return HcfgSaveDurationRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nAux, desc.nAux2);
+    case HcfgRowKind::Text:
+        return HcfgSaveTextRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text, desc.nMaxChars);
+    case HcfgRowKind::Scrambled:
+        return HcfgSaveScrambledRow(grid, row, bytes, desc.nOffset, desc.nWidth);
+    case HcfgRowKind::Masked:
+        return HcfgSaveMaskedRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text, desc.nMaxChars);
+    case HcfgRowKind::Ipv4:
+        return HcfgSaveIpv4Row(grid, row, bytes, desc.nOffset);
+    case HcfgRowKind::Mac:
+        return HcfgSaveMacRow(grid, row, bytes, desc.nOffset);
+    case HcfgRowKind::Ipv6:
+        return HcfgSaveIpv6Row(grid, row, bytes, desc.nOffset);
+    case HcfgRowKind::HexByte:
+        return HcfgSaveHexByteRow(grid, row, bytes, desc.nOffset);
+    case HcfgRowKind::HexBytes:
+        return HcfgSaveHexBytesRow(grid, row, bytes, desc.nOffset, desc.nAux, desc.nMaxChars);
+    case HcfgRowKind::Profiles:
+    case HcfgRowKind::IpTable: {
+        const auto texts = Lookup(ctx, desc);
+        return HcfgSaveListChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, texts ? &*texts : nullptr,
+                                     desc.bLastWins);
+    }
+    }
+}
+
+void HcfgFillRows(const HcfgRowContext& ctx, std::span<const HcfgRow> rows, int* pRow) {
+    for (const HcfgRow& desc : rows) {
+        if (!HcfgRowShown(ctx.bytes, desc)) continue;
+        HcfgFillRow(ctx, (*pRow)++, desc);
+    }
+}
+
+void HcfgSaveRows(const HcfgRowContext& ctx, std::span<const HcfgRow> rows, int* pRow) {
+    for (const HcfgRow& desc : rows) {
+        if (!HcfgRowShown(ctx.bytes, desc)) continue;
+        HcfgSaveRow(ctx, (*pRow)++, desc);
+    }
+}
+
+void HcfgFillGrid(const HcfgRowContext& ctx, std::span<const HcfgRow> rows) {
+    HcfgSetRowCount(ctx.grid, 1 + HcfgShownRows(ctx.bytes, rows));
+    int row = 1;
+    HcfgFillRows(ctx, rows, &row);
+}
+
+CHcfgRowTablePage::CHcfgRowTablePage(CWnd* pParent, std::span<const HcfgRow> rows,
+                                     std::span<const HcfgLimit> limits, std::span<const HcfgLength> lengths)
+    : CHcfgFillSavePage(pParent), m_Rows(rows), m_Limits(limits), m_Lengths(lengths) {}
+
+HcfgRowContext CHcfgRowTablePage::Context() {
+    return {m_Grid, HcfgBlockBytes(m_pBlock), m_pConfig, CString(), m_pFlags};
+}
+
+void CHcfgRowTablePage::FillGrid() {
+    HcfgFillGrid(Context(), m_Rows);
+}
+
+void CHcfgRowTablePage::SaveGrid() {
+    int row = 1;
+    HcfgSaveRows(Context(), m_Rows, &row);
+}
+
+void CHcfgRowTablePage::ApplyLengths() {
+    for (const HcfgLength& length : m_Lengths)
+        for (int row = 1; row < m_Grid.GetRowCount(); ++row) {
+            if (m_Grid.GetItemText(row, 0) != length.pszLabel) continue;
+            if (length.bNoted)
+                HcfgKeepCellLengthNoted(m_Grid, row, length.nMax);
+            else
+                KeepCellLength(row, 1, 0, length.nMax);
+        }
+}
+
+void CHcfgRowTablePage::OnEndEditCell(int, int) {
+    HcfgApplyLimits(m_Grid, m_Limits);
+    ApplyLengths();
+    SaveGrid();
+}

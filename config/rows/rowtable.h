@@ -1,0 +1,118 @@
+// Pages as tables of rows. A row names its kind, label and field; a page
+// lists its rows in grid order, and one set of functions fills a grid from
+// the block, reads it back and counts the rows shown. CHcfgRowTablePage is
+// a whole grid page made of such a table, its limits and its length rules.
+//
+//   const HcfgOption kYesNo[] = {{u"No", 0}, {u"Yes", 1}};
+//   const HcfgRow kRows[] = {
+//       {.kind = HcfgRowKind::Choice, .pszLabel = u"Use TR-069:", .nOffset = 7, .options = kYesNo},
+//       {.kind = HcfgRowKind::Text, .pszLabel = u"ACS:", .nOffset = 9, .nWidth = 50, .nMaxChars = 49},
+//   };
+#pragma once
+
+#include "blocklookups.h"
+#include "fillsavepage.h"
+#include "gridrows.h"
+
+struct CONFIG_FEATURE_FLAGS;
+
+enum class HcfgRowKind {
+    Choice,    // options; gated entries offered by the bits of the byte at nGateOffset,
+               // or all of them while feature nGateFeature is offered
+    Number,    // pszFormat (default "%d" or "%lu"); nReadLast, nStoredBits
+    Scaled,    // pszFormat, nScale
+    Decimal,   // pszFormat, nScale, bComma
+    Duration,  // hours at nOffset (nWidth), minutes at nAux, seconds at nAux2
+    Text,      // text, nMaxChars
+    Scrambled, // password stored scrambled
+    Masked,    // password in clear under the mask: text, nMaxChars, bPasswordCell
+    Ipv4,
+    Mac,
+    Ipv6,
+    HexByte,
+    HexBytes, // count byte at nOffset, data at nAux, at most nMaxChars bytes
+    Profiles, // numbered choice of pProfiles; bLastWins
+    IpTable,  // entry of the first table of ipTables; bLastWins
+};
+
+// When a row is shown: always (nOffset < 0); while the byte at nOffset is
+// not the absent-setting marker 251 (bNotMarker); or while it has a bit of
+// bMask. A condition byte outside the block hides the row.
+struct HcfgShowIf {
+    int nOffset = -1;
+    BYTE bMask = 0;
+    bool bNotMarker = false;
+};
+constexpr BYTE kHcfgAbsentSetting = 251;
+
+struct HcfgRow {
+    HcfgRowKind kind = HcfgRowKind::Number;
+    const char16_t* pszLabel = u"";
+    int nOffset = 0;
+    int nWidth = 1;
+    std::span<const HcfgOption> options = {};
+    int nGateOffset = -1;
+    int nGateFeature = -1;
+    const char16_t* pszFormat = nullptr;
+    int nScale = 1;
+    bool bComma = false;
+    HcfgText text = HcfgText::Terminated;
+    int nMaxChars = 0;
+    bool bPasswordCell = false;
+    int nAux = 0;
+    int nAux2 = 0;
+    int nReadLast = 0;   // number: only the text's last characters are read
+    int nStoredBits = 0; // number: fewer bits than the field's are kept
+    const HcfgProfileLookup* pProfiles = nullptr;
+    std::span<const HcfgIpTableSource> ipTables = {};
+    bool bLastWins = false;
+    HcfgShowIf show = {};
+};
+
+// What the rows of one fill or save work on.
+struct HcfgRowContext {
+    CGridCtrl& grid;
+    HcfgBytes bytes;
+    const CHxcfgConfigWrap* pConfig = nullptr;
+    CString prefix;                               // put in front of every label
+    const CONFIG_FEATURE_FLAGS* pFlags = nullptr; // none: no feature offered
+};
+
+bool HcfgRowShown(HcfgBytes bytes, const HcfgRow& row);
+int HcfgShownRows(HcfgBytes bytes, std::span<const HcfgRow> rows);
+void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc);
+void HcfgSaveRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc);
+// The shown rows from *pRow on, moving *pRow past them; the grid must have
+// the rows.
+void HcfgFillRows(const HcfgRowContext& ctx, std::span<const HcfgRow> rows, int* pRow);
+void HcfgSaveRows(const HcfgRowContext& ctx, std::span<const HcfgRow> rows, int* pRow);
+// The whole grid: the header and the shown rows.
+void HcfgFillGrid(const HcfgRowContext& ctx, std::span<const HcfgRow> rows);
+
+// A length rule of the end of an edit: the row with the label, at most nMax
+// characters, reported in the editor's box or (bNoted) in "Please note".
+struct HcfgLength {
+    const char16_t* pszLabel;
+    int nMax;
+    bool bNoted = false;
+};
+
+class CHcfgRowTablePage : public CHcfgFillSavePage {
+public:
+    CHcfgRowTablePage(CWnd* pParent, std::span<const HcfgRow> rows, std::span<const HcfgLimit> limits = {},
+                      std::span<const HcfgLength> lengths = {});
+
+    // The limits, then the lengths, each on its rows whichever cell was
+    // edited, then SaveGrid.
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+
+protected:
+    HcfgRowContext Context();
+    void ApplyLengths();
+
+    std::span<const HcfgRow> m_Rows;
+    std::span<const HcfgLimit> m_Limits;
+    std::span<const HcfgLength> m_Lengths;
+};

@@ -1,0 +1,423 @@
+// The row kinds on a grid without a window: one table of cases per kind,
+// each filled from and saved into a byte view of its own.
+#include "gridcelltypes.h"
+#include "gridrows.h"
+
+#include "grid/GridCellCombo.h"
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gridrows_test {
+
+namespace tk = qx::testkit;
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+struct RowsFixture : ::testing::Test {
+    CGridCtrl grid;
+    Bytes data = Bytes(16, 0);
+
+    void SetUp() override {
+        tk::Reset();
+        grid.SetColumnCount(2);
+        grid.SetRowCount(3);
+    }
+    void TearDown() override { EXPECT_TRUE(tk::TakeProblems().empty()); }
+    HcfgBytes View() { return {data.data(), int(data.size())}; }
+    CString Cell(int row = 1) { return grid.GetItemText(row, 1); }
+    void Type(const char16_t* text, int row = 1) { grid.SetItemText(row, 1, text); }
+    bool ReadOnlyGrey(int row = 1) {
+        return (grid.GetItemState(row, 1) & GVIS_READONLY) &&
+               grid.GetItemBkColour(row, 1) == RGB(200, 200, 200);
+    }
+};
+
+} // namespace
+
+TEST(ReadInteger, FollowsTheLeadingDigitsAndSaturatesPast32Bits) {
+    const struct {
+        const char16_t* text;
+        long long value;
+    } cases[] = {
+        {u"12 ms", 12},
+        {u"letters", 0},
+        {u"", 0},
+        {u"  -5x", -5},
+        {u"+7", 7},
+        {u"4000000000", 4000000000LL},
+        {u"99999999999999999999", 4294967295LL},
+        {u"-99999999999", -2147483648LL},
+        {u"3 000", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::u16string(c.text).size());
+        EXPECT_EQ(HcfgReadInteger(c.text), c.value);
+    }
+    EXPECT_EQ(HcfgReadInt(u"4000000000"), 2147483647);
+}
+
+TEST_F(RowsFixture, NumberRowsStoreTheLowBitsAndShowTheirFormat) {
+    const struct {
+        int width;
+        const char16_t* format;
+        const char16_t* typed;
+        DWORD stored;
+        const char16_t* shown;
+    } cases[] = {
+        {2, nullptr, u"70000", 4464, u"4464"},
+        {1, nullptr, u"300", 44, u"44"},
+        {2, u"%d ms", u"12 ms", 12, u"12 ms"},
+        {1, u"%d s", u"", 0, u"0 s"},
+        {4, nullptr, u"4000000000", 4000000000u, u"4000000000"},
+        {4, nullptr, u"-1", 0xFFFFFFFFu, u"4294967295"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        data.assign(16, 0xEE);
+        Type(c.typed);
+        HcfgSaveNumberRow(grid, 1, View(), 3, c.width);
+        EXPECT_EQ(HcfgGetField(View(), 3, c.width), c.stored);
+        EXPECT_EQ(data[2], 0xEE);
+        EXPECT_EQ(data[3 + c.width], 0xEE);
+        HcfgFillNumberRow(grid, 1, View(), 3, c.width, c.format);
+        EXPECT_EQ(Cell(), CString(c.shown));
+    }
+}
+
+TEST_F(RowsFixture, LossyRowsKeepUntouchedValuesAndReadTypedDigitsExactly) {
+    // Hours of seconds: 5400 s shows one hour and stays 5400 until edited.
+    HcfgSetField(View(), 4, 4, 5400);
+    HcfgFillScaledRow(grid, 1, View(), 4, 4, 3600, u"%d Hours");
+    EXPECT_EQ(Cell(), CString(u"1 Hours"));
+    HcfgSaveScaledRow(grid, 1, View(), 4, 4, 3600, u"%d Hours");
+    EXPECT_EQ(HcfgGetField(View(), 4, 4), 5400u);
+    Type(u"2 Hours");
+    HcfgSaveScaledRow(grid, 1, View(), 4, 4, 3600, u"%d Hours");
+    EXPECT_EQ(HcfgGetField(View(), 4, 4), 7200u);
+
+    const struct {
+        const char16_t* typed;
+        int scale;
+        bool comma;
+        DWORD stored;
+    } decimals[] = {
+        {u"2.01", 1000, false, 2010}, {u"12,5", 10, true, 125},
+        {u"12,5", 10, false, 120},    {u"1.23456 Mbit/s", 1000, false, 1234},
+        {u"0.1", 1000, false, 100},   {u"7", 100, false, 700},
+        {u"", 1000, false, 0},
+    };
+    for (const auto& c : decimals) {
+        SCOPED_TRACE(c.stored);
+        Type(c.typed);
+        HcfgSaveDecimalRow(grid, 1, View(), 4, 4, c.scale, u"%.3f Mbit/s", c.comma);
+        EXPECT_EQ(HcfgGetField(View(), 4, 4), c.stored);
+    }
+    // A thousandth that one decimal cannot show survives a save of its text.
+    HcfgSetField(View(), 4, 4, 2345);
+    HcfgFillDecimalRow(grid, 1, View(), 4, 4, 1000, u"%.1f Mbit/s");
+    EXPECT_EQ(Cell(), CString(u"2.3 Mbit/s"));
+    HcfgSaveDecimalRow(grid, 1, View(), 4, 4, 1000, u"%.1f Mbit/s");
+    EXPECT_EQ(HcfgGetField(View(), 4, 4), 2345u);
+}
+
+TEST_F(RowsFixture, DurationsSplitAtTheColons) {
+    const struct {
+        const char16_t* typed;
+        DWORD hours;
+        BYTE minutes, seconds;
+    } cases[] = {
+        {u"1:02:03", 1, 2, 3},  {u"300:5:7", 44, 5, 7}, {u"12", 12, 0, 0},
+        {u"0:123:9", 0, 12, 9}, {u"", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hours);
+        Type(c.typed);
+        HcfgSaveDurationRow(grid, 1, View(), 2, 2, 1, 0);
+        EXPECT_EQ(HcfgGetField(View(), 2, 2), c.hours);
+        EXPECT_EQ(data[1], c.minutes);
+        EXPECT_EQ(data[0], c.seconds);
+    }
+    HcfgSetField(View(), 2, 2, 1);
+    data[1] = 2;
+    data[0] = 3;
+    HcfgFillDurationRow(grid, 1, View(), 2, 2, 1, 0);
+    EXPECT_EQ(Cell(), CString(u"1:02:03"));
+}
+
+TEST_F(RowsFixture, LimitsFindTheirRowsClampAndWriteTheUnit) {
+    grid.SetRowCount(4);
+    grid.SetItemText(1, 0, u"TTL:");
+    grid.SetItemText(2, 0, u"L3 - BGP - TTL:");
+    grid.SetItemText(3, 0, u"Timeout:");
+    const struct {
+        HcfgLimit limit;
+        int row;
+        const char16_t* typed;
+        const char16_t* shown;
+    } cases[] = {
+        {{HcfgLimitMatch::Label, 0, u"TTL:", 1, 255}, 1, u"300", u"255"},
+        {{HcfgLimitMatch::LabelContains, 0, u"TTL:", 1, 255}, 2, u"0", u"1"},
+        {{HcfgLimitMatch::Row, 3, nullptr, 1, 300, u" s"}, 3, u"500 s", u"300 s"},
+        {{HcfgLimitMatch::Row, 3, nullptr, 5, 60, u"", HcfgStar::ToMinimum}, 3, u"*", u"5"},
+        {{HcfgLimitMatch::Row, 3, nullptr, 5, 60, u"", HcfgStar::Keep}, 3, u"*x", u"*"},
+        {{HcfgLimitMatch::Row, 3, nullptr, -10, 10}, 3, u"-70000", u"-10"},
+        {{HcfgLimitMatch::Row, 3, nullptr, 0, 4095}, 3, u"letters", u"0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Type(c.typed, c.row);
+        const HcfgLimit table[] = {c.limit};
+        HcfgApplyLimits(grid, table);
+        EXPECT_EQ(Cell(c.row), CString(c.shown));
+    }
+    // The exact label does not take the prefixed row; a row beyond the grid is no row.
+    Type(u"999", 2);
+    const HcfgLimit exact[] = {{HcfgLimitMatch::Label, 0, u"TTL:", 1, 255},
+                               {HcfgLimitMatch::Row, 9, nullptr, 1, 2}};
+    HcfgApplyLimits(grid, exact);
+    EXPECT_EQ(Cell(2), CString(u"999"));
+
+    const HcfgDecimalLimit rate{u"Rate:", 0.1, 1000.0, u"%.3f Mbit/s", HcfgStar::None, true};
+    Type(u"0,05", 1);
+    HcfgApplyDecimalLimit(grid, 1, rate);
+    EXPECT_EQ(Cell(1), CString(u"0.100 Mbit/s"));
+    Type(u"12,5", 1);
+    HcfgApplyDecimalLimit(grid, 1, rate);
+    EXPECT_EQ(Cell(1), CString(u"12.500 Mbit/s"));
+}
+
+TEST_F(RowsFixture, ChoicesShowTheFieldsEntryAndStoreTheChosenOne) {
+    const HcfgOption options[] = {{u"Off", 0}, {u"On", 1}, {u"Extra", 4, 0x01}};
+    const struct {
+        BYTE stored;
+        DWORD offered;
+        const char16_t* shown;
+        int entries;
+    } fills[] = {
+        {1, kHcfgAllOffered, u"On", 3},
+        {4, 0, u"", 2},
+        {4, 1, u"Extra", 3},
+        {7, kHcfgAllOffered, u"", 3},
+    };
+    for (const auto& c : fills) {
+        SCOPED_TRACE(c.stored);
+        Type(u"text of another row");
+        data[5] = c.stored;
+        HcfgFillChoiceRow(grid, 1, View(), 5, 1, options, c.offered);
+        EXPECT_EQ(Cell(), CString(c.shown));
+        auto* combo = dynamic_cast<CGridCellCombo*>(grid.GetCell(1, 1));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->GetOptions().GetSize(), c.entries);
+        EXPECT_EQ(combo->GetStyle(), DWORD(CBS_DROPDOWNLIST));
+    }
+    const struct {
+        const char16_t* typed;
+        BYTE stored;
+    } saves[] = {{u"On", 1}, {u"on", 1}, {u"Extra", 4}, {u"", 4}, {u"Off", 0}};
+    for (const auto& c : saves) {
+        SCOPED_TRACE(c.stored);
+        Type(c.typed);
+        HcfgSaveChoiceRow(grid, 1, View(), 5, 1, options);
+        EXPECT_EQ(data[5], c.stored);
+    }
+}
+
+TEST_F(RowsFixture, ListChoicesFallBackToTheNumberPlusOne) {
+    const std::vector<CString> texts = {u"alpha", u"[2]", u"alpha"};
+    const struct {
+        const std::vector<CString>* texts;
+        BYTE stored;
+        const char16_t* shown;
+        const char16_t* typed;
+        bool last;
+        BYTE saved;
+    } cases[] = {
+        {nullptr, 0, u"1", u"3", false, 2},      {nullptr, 0, u"1", u"0", false, 255},
+        {&texts, 1, u"[2]", u"alpha", false, 0}, {&texts, 1, u"[2]", u"alpha", true, 2},
+        {&texts, 9, u"", u"missing", false, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        data[2] = c.stored;
+        HcfgFillListChoiceRow(grid, 1, View(), 2, 1, c.texts);
+        EXPECT_EQ(Cell(), CString(c.shown));
+        Type(c.typed);
+        HcfgSaveListChoiceRow(grid, 1, View(), 2, 1, c.texts, c.last);
+        EXPECT_EQ(data[2], c.saved);
+    }
+}
+
+TEST_F(RowsFixture, TextFormsCutAtTheirWidthsAndKeepOrFillTheTail) {
+    const struct {
+        HcfgText kind;
+        int maxChars;
+        const char16_t* typed;
+        const char* field; // 6 bytes from offset 2
+        const char16_t* shown;
+    } cases[] = {
+        {HcfgText::Terminated, 5, u"ab", "ab\0XXX", u"ab"},
+        {HcfgText::Terminated, 5, u"abcdefgh", "abcde\0", u"abcde"},
+        {HcfgText::Terminated, 3, u"abcdefgh", "abc\0XX", u"abc"},
+        {HcfgText::ZeroFilled, 5, u"ab", "ab\0\0\0\0", u"ab"},
+        {HcfgText::ZeroFilled, 6, u"abcdefgh", "abcdef", u"abcdef"},
+        {HcfgText::BlankPadded, 6, u"ab", "ab    ", u"ab"},
+        {HcfgText::BlankPadded, 6, u"  ab   ", "  ab  ", u"  ab"},
+        {HcfgText::BlankPadded, 6, u"\u00e9t\u00e9", "\xe9t\xe9   ", u"\u00e9t\u00e9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field, 6));
+        data.assign(16, 'X');
+        Type(c.typed);
+        HcfgSaveTextRow(grid, 1, View(), 2, 6, c.kind, c.maxChars);
+        EXPECT_EQ(std::string(data.begin() + 2, data.begin() + 8), std::string(c.field, 6));
+        EXPECT_EQ(data[8], 'X');
+        HcfgFillTextRow(grid, 1, View(), 2, 6, c.kind);
+        EXPECT_EQ(Cell(), CString(c.shown));
+    }
+}
+
+TEST_F(RowsFixture, AddressesReadFromTheRightAndNoGroupSpoilsAnother) {
+    const struct {
+        const char16_t* typed;
+        BYTE bytes[4];
+    } ipv4[] = {
+        {u"10.1", {1, 10, 0, 0}},      {u"192.168.1.10", {10, 1, 168, 192}},
+        {u"1.2.300.4", {4, 44, 2, 1}}, {u"1.2.3.4.5", {5, 4, 3, 1}},
+        {u"", {0, 0, 0, 0}},           {u"a.b.c.d", {0, 0, 0, 0}},
+    };
+    for (const auto& c : ipv4) {
+        SCOPED_TRACE(c.bytes[0]);
+        Type(c.typed);
+        HcfgSaveIpv4Row(grid, 1, View(), 0);
+        EXPECT_EQ(Bytes(data.begin(), data.begin() + 4), Bytes(c.bytes, c.bytes + 4));
+    }
+    Type(u"192.168.1.10");
+    HcfgSaveIpv4Row(grid, 1, View(), 0);
+    HcfgFillIpv4Row(grid, 1, View(), 0);
+    EXPECT_EQ(Cell(), CString(u"192.168.1.10"));
+
+    const struct {
+        const char16_t* typed;
+        BYTE mac[6];
+    } macs[] = {
+        {u"01:02:03:0a:0B:ff", {1, 2, 3, 10, 11, 255}},
+        {u"1A2B3C", {0, 0, 0, 0, 0, 0xB3}},
+        {u"5G", {0, 0, 0, 0, 0, 5}},
+        {u"11:zz:33", {0, 0, 0, 0x11, 0, 0x33}},
+        {u" 7:123", {0, 0, 0, 0, 7, 0x23}},
+    };
+    for (const auto& c : macs) {
+        SCOPED_TRACE(c.mac[5]);
+        Type(c.typed);
+        HcfgSaveMacRow(grid, 1, View(), 0);
+        EXPECT_EQ(Bytes(data.begin(), data.begin() + 6), Bytes(c.mac, c.mac + 6));
+    }
+    HcfgFillMacRow(grid, 1, View(), 0);
+    EXPECT_EQ(Cell(), CString(u"00:00:00:00:07:23"));
+
+    const struct {
+        const char16_t* typed;
+        WORD groups[8];
+    } ipv6[] = {
+        {u"2001:0db8:0000:0000:0000:0000:0000:0001", {0x2001, 0xdb8, 0, 0, 0, 0, 0, 1}},
+        {u"2001:db8::1", {0, 0, 0, 0, 0x2001, 0xdb8, 0, 1}},
+        {u"::1", {0, 0, 0, 0, 0, 0, 0, 1}},
+        {u"12345:x:ff", {0, 0, 0, 0, 0, 0x2345, 0, 0xff}},
+    };
+    for (const auto& c : ipv6) {
+        SCOPED_TRACE(c.groups[7]);
+        Type(c.typed);
+        HcfgSaveIpv6Row(grid, 1, View(), 0);
+        for (int g = 0; g < 8; ++g)
+            EXPECT_EQ(HcfgGetField(View(), 2 * g, 2), c.groups[g]) << g;
+    }
+    Type(u"2001:0db8:0000:0000:0000:0000:0000:0001");
+    HcfgSaveIpv6Row(grid, 1, View(), 0);
+    EXPECT_EQ(data[0], 0x01);
+    EXPECT_EQ(data[1], 0x20);
+    HcfgFillIpv6Row(grid, 1, View(), 0);
+    EXPECT_EQ(Cell(), CString(u"2001:0db8:0000:0000:0000:0000:0000:0001"));
+    EXPECT_NE(dynamic_cast<CGridCellIPv6*>(grid.GetCell(1, 1)), nullptr);
+}
+
+TEST_F(RowsFixture, HexRowsReadTheirDigits) {
+    const struct {
+        const char16_t* typed;
+        BYTE stored;
+    } cases[] = {{u"0x11", 0x11}, {u"11", 0x11},     {u"", 0},       {u"0x", 0},
+                 {u"zz", 0},      {u"abcdef", 0xcd}, {u"0XfF", 0xff}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        data[3] = 0x77;
+        Type(c.typed);
+        HcfgSaveHexByteRow(grid, 1, View(), 3);
+        EXPECT_EQ(data[3], c.stored);
+    }
+    HcfgFillHexByteRow(grid, 1, View(), 3);
+    EXPECT_EQ(Cell(), CString(u"0xff"));
+
+    // A count past the most is lowered when shown; the data stops at the view.
+    data.assign(16, 0xAA);
+    data[0] = 40;
+    HcfgFillHexBytesRow(grid, 1, View(), 0, 1, 32);
+    EXPECT_EQ(data[0], 32);
+    EXPECT_EQ(Cell().GetLength(), 15 * 3);
+    Type(u"01 02 03");
+    HcfgSaveHexBytesRow(grid, 1, View(), 0, 1, 32);
+    EXPECT_EQ(Bytes(data.begin(), data.begin() + 5), (Bytes{3, 1, 2, 3, 0xAA}));
+    Type(u"");
+    HcfgSaveHexBytesRow(grid, 1, View(), 0, 1, 32);
+    EXPECT_EQ(Bytes(data.begin(), data.begin() + 5), (Bytes{0, 1, 2, 3, 0xAA}));
+}
+
+TEST_F(RowsFixture, FieldsBeyondTheViewShowGreyAndAreNeverWritten) {
+    const HcfgOption options[] = {{u"Off", 0}};
+    const auto fills = {
+        +[](CGridCtrl& g, HcfgBytes b) { HcfgFillNumberRow(g, 1, b, 14, 4); },
+        +[](CGridCtrl& g, HcfgBytes b) { HcfgFillTextRow(g, 1, b, 10, 7, HcfgText::Terminated); },
+        +[](CGridCtrl& g, HcfgBytes b) { HcfgFillIpv6Row(g, 1, b, 1); },
+        +[](CGridCtrl& g, HcfgBytes b) { HcfgFillScrambledRow(g, 1, b, 12, 5); },
+        +[](CGridCtrl& g, HcfgBytes b) { HcfgFillHexBytesRow(g, 1, b, 16, 17, 4); },
+    };
+    for (auto fill : fills) {
+        Type(u"old");
+        fill(grid, View());
+        EXPECT_EQ(Cell(), CString());
+        EXPECT_TRUE(ReadOnlyGrey());
+    }
+    data.assign(16, 0x5A);
+    Type(u"1.2.3.4");
+    HcfgSaveNumberRow(grid, 1, View(), 14, 4);
+    HcfgSaveTextRow(grid, 1, View(), 10, 7, HcfgText::ZeroFilled, 7);
+    HcfgSaveIpv4Row(grid, 1, View(), 13);
+    HcfgSaveMacRow(grid, 1, View(), 11);
+    HcfgSaveIpv6Row(grid, 1, View(), 1);
+    HcfgSaveScrambledRow(grid, 1, View(), 12, 5);
+    HcfgSaveChoiceRow(grid, 1, View(), 16, 1, options);
+    HcfgSaveDurationRow(grid, 1, View(), 15, 2, 0, 1);
+    EXPECT_EQ(data, Bytes(16, 0x5A));
+    // A refill of the row as an ordinary field makes it editable again.
+    HcfgFillNumberRow(grid, 1, View(), 0, 1);
+    EXPECT_FALSE(grid.GetItemState(1, 1) & GVIS_READONLY);
+    EXPECT_EQ(Cell(), CString(u"90"));
+}
+
+TEST_F(RowsFixture, TheNotedLengthBoxCutsWithItsOwnCaption) {
+    Type(u"abcdefghij");
+    tk::MessageBoxSeen seen;
+    tk::AnswerMessageBox(IDOK, &seen);
+    EXPECT_TRUE(HcfgKeepCellLengthNoted(grid, 1, 4));
+    EXPECT_TRUE(seen.seen);
+    EXPECT_EQ(seen.caption, u"Please note");
+    EXPECT_EQ(seen.text, u"Only the first 4 characters are used.");
+    EXPECT_TRUE(seen.style & MB_ICONEXCLAMATION);
+    EXPECT_EQ(Cell(), CString(u"abcd"));
+    EXPECT_FALSE(HcfgKeepCellLengthNoted(grid, 1, 4));
+}
+
+} // namespace gridrows_test

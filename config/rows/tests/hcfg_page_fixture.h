@@ -1,0 +1,259 @@
+// The test fixture of the configuration page families: real files, the
+// real tree and the real in-place editors, headless.
+//
+//   struct VlPages : HcfgPageFixture {};
+//   TEST_F(VlPages, AddressIsTyped) {
+//       HcfgConfigBuilder b;
+//       b.SubBlock(0xf9, 0, 0x06, std::vector<BYTE>(13, 0));  // virtual line, IP
+//       WriteFile(b);                          // profile.hcf in the test's folder
+//       ASSERT_TRUE(OpenPage(0xf9, 0x06));     // tree built, the block's page shown
+//       EXPECT_EQ(Value(1), u"Static IP");
+//       Choose(1, u"DHCP client");             // an entry picked in the drop-down list
+//       Type(2, u"10.0.0.1");                  // typed into the cell's editor, Enter
+//       Save();                                // the tree's Save of the file's root
+//       EXPECT_EQ(SavedBlock(0xf9, 0x06)[7], 1);
+//   }
+//
+// Each test has its own folder for files and its own registry (Setting()
+// writes an editor setting). Message boxes are answered with AnswerBox
+// before the step that shows them; an unanswered box fails the test.
+// Blocks are found by id: the main-table id, or a container id and the sub
+// id at offset 5 (with a profile index where several profiles exist).
+// OpenPage builds the tree on its first call; a test that writes further
+// files calls tree.Rescan() before opening their pages. Save scans the
+// folder again, so no page is shown after it.
+#pragma once
+
+#include "hcfg_config_builder.h"
+#include "hcfggridbasicdialog.h"
+#include "hcfgeditorsettings.h"
+#include "hcfgtreectrl.h"
+#include "hcfgtreenode.h"
+#include "rubricregistry.h"
+
+#include "grid/GridCellCombo.h"
+#include "testkit/testkit.h"
+#include "win/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// Writes an editor setting (a string value of the editor's key).
+inline void HcfgWriteEditorSetting(const char16_t* name, const std::u16string& value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kHcfgEditorSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                  DWORD((value.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(key);
+}
+
+struct HcfgPageFixture : ::testing::Test {
+    using Bytes = std::vector<BYTE>;
+
+    CWnd frame, pane;
+    CHcfgTreeCtrl tree;
+    std::filesystem::path dir;  // the test's files
+    std::filesystem::path file; // the file WriteFile wrote last
+    std::string registryDir;    // the test's registry
+    HTREEITEM item = nullptr;   // the item whose page OpenPage showed
+    CHcfgGridBasicDialog* page = nullptr;
+
+    void SetUp() override {
+        qx::testkit::Reset();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "hcfgpages-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        registryDir = (dir / "registry").string();
+        setenv("QX_REGISTRY_DIR", registryDir.c_str(), 1);
+        qx::ResetRegistryStoreForTests();
+        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), u"editor", WS_POPUP | WS_VISIBLE, 0, 0, 900,
+                                   600, nullptr, nullptr));
+        ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 600), &frame, 1000));
+        ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), u"", WS_CHILD | WS_VISIBLE, 300, 0, 600, 600,
+                                  frame.m_hWnd, nullptr));
+        tree.m_pPane = &pane;
+        tree.m_nTreeOption = 1; // the files only
+        tree.m_strConfigDir = CString(dir.u16string().c_str()) + u"/";
+        // The editor's loop gives every message to the windows' PreTranslateMessage.
+        qx::testkit::SetPreTranslate(
+            [this](MSG& m) { return CWnd::WalkPreTranslateTree(frame.m_hWnd, &m) != FALSE; });
+    }
+    void TearDown() override {
+        qx::testkit::SetPreTranslate(nullptr);
+        tree.DestroyWindow();
+        pane.DestroyWindow();
+        frame.DestroyWindow();
+        qx::testkit::Pump();
+        EXPECT_TRUE(qx::testkit::TakeProblems().empty());
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        qx::ResetRegistryStoreForTests();
+    }
+
+    // ---- files and settings --------------------------------------------------------------
+
+    void WriteFile(const HcfgConfigBuilder& b, const std::string& name = "profile.hcf") {
+        file = dir / name;
+        ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    }
+    Bytes FileBytes() const {
+        std::ifstream in(file, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The bytes of a block of the file on disk, as it is now; empty when
+    // the file has no such block.
+    Bytes SavedBlock(WORD id, int subId = -1, int profile = -1) const {
+        CHxcfgConfigWrap config;
+        if (!config.LoadFile(static_cast<LPCWSTR>(CString(file.u16string().c_str())))) return {};
+        const BYTE* record = nullptr;
+        for (int i = 0, n = config.GetRecordCount(); i < n; ++i) {
+            record = config.NextRecord(record);
+            if (!record) break;
+            const int length = record[0] | record[1] << 8;
+            if (Matches(record, length, id, subId, profile)) return Bytes(record, record + length);
+        }
+        return {};
+    }
+    void Setting(const char16_t* name, const std::u16string& value) { HcfgWriteEditorSetting(name, value); }
+
+    // ---- the tree and the page -----------------------------------------------------------
+
+    // Builds the tree from the folder (once) and shows the page of the first
+    // block that matches; the grid page, or null.
+    CHcfgGridBasicDialog* OpenPage(WORD id, int subId = -1, int profile = -1) {
+        if (!tree.GetRootItem()) tree.Rescan();
+        item = FindItem(tree.GetRootItem(), id, subId, profile);
+        if (!item) return page = nullptr;
+        tree.ShowItemPage(item);
+        qx::testkit::Pump();
+        return page = dynamic_cast<CHcfgGridBasicDialog*>(tree.m_pCurPage);
+    }
+    CHcfgBlockNode* Node() const { return dynamic_cast<CHcfgBlockNode*>(tree.NodeOf(item)); }
+    // The shown page's block in the working copy.
+    Bytes PageBlock() const {
+        const CHcfgBlockNode* node = Node();
+        if (!node || !node->m_pBlock) return {};
+        const BYTE* b = reinterpret_cast<const BYTE*>(node->m_pBlock);
+        return Bytes(b, b + node->m_pBlock->wLength);
+    }
+    CGridCtrl& Grid() { return page->m_Grid; }
+    int Rows() { return page ? Grid().GetRowCount() : 0; }
+    std::u16string Label(int row) { return Text(row, 0); }
+    std::u16string Value(int row) { return Text(row, 1); }
+    std::u16string Text(int row, int col) {
+        if (!page || row >= Grid().GetRowCount()) return u"";
+        const CString text = Grid().GetItemText(row, col);
+        return std::u16string(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
+    }
+    // The labels and values of every row below the header.
+    std::vector<std::pair<std::u16string, std::u16string>> Shown() {
+        std::vector<std::pair<std::u16string, std::u16string>> rows;
+        for (int r = 1; r < Rows(); ++r)
+            rows.emplace_back(Label(r), Value(r));
+        return rows;
+    }
+
+    // ---- what a user does ------------------------------------------------------------------
+
+    // Types text into the value cell of row through its in-place editor and
+    // ends the edit with the key.
+    void Type(int row, std::u16string_view text, UINT key = VK_RETURN) {
+        Grid().SetFocus();
+        Grid().SetFocusCell(row, 1);
+        if (text.empty()) {
+            qx::testkit::PressKey(VK_F2);
+            HWND edit = qx::testkit::FindByClass(u"Edit", Grid().m_hWnd);
+            if (edit) ::SetWindowTextW(edit, u"");
+        } else {
+            qx::testkit::TypeText(text);
+        }
+        qx::testkit::PressKey(key);
+        qx::testkit::Pump();
+    }
+    // Opens the drop-down list of row, picks the entry with the text and
+    // ends the edit with Enter. False when the list has no such entry.
+    bool Choose(int row, std::u16string_view entry) {
+        Grid().SetFocus();
+        Grid().SetFocusCell(row, 1);
+        qx::testkit::PressKey(VK_F2);
+        HWND list = qx::testkit::FindByClass(u"ComboBox", Grid().m_hWnd);
+        if (!list) return false;
+        const std::u16string text(entry);
+        const LRESULT index = ::SendMessageW(list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(text.c_str()));
+        if (index != CB_ERR) ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
+        qx::testkit::PressKey(VK_RETURN);
+        qx::testkit::Pump();
+        return index != CB_ERR;
+    }
+    // Ends an edit without typing (the page's end-of-edit rules run on an
+    // unchanged text too).
+    void Touch(int row) {
+        Grid().SetFocus();
+        Grid().SetFocusCell(row, 1);
+        qx::testkit::PressKey(VK_F2);
+        qx::testkit::PressKey(VK_RETURN);
+        qx::testkit::Pump();
+    }
+    // The entries the drop-down list of row offers.
+    std::vector<std::u16string> Entries(int row) {
+        std::vector<std::u16string> out;
+        auto* combo = page ? dynamic_cast<CGridCellCombo*>(Grid().GetCell(row, 1)) : nullptr;
+        if (!combo) return out;
+        for (INT_PTR i = 0; i < combo->GetOptions().GetSize(); ++i) {
+            const CString& text = combo->GetOptions()[i];
+            out.emplace_back(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
+        }
+        return out;
+    }
+    static void AnswerBox(int button = IDOK, qx::testkit::MessageBoxSeen* seen = nullptr) {
+        qx::testkit::AnswerMessageBox(button, seen);
+    }
+
+    // ---- the tree's commands on the shown page's root --------------------------------------
+
+    void Apply() {
+        AnswerBox(IDOK); // "save without asking?"
+        tree.m_hCmdItem = item;
+        tree.OnApply();
+        qx::testkit::Pump();
+    }
+    void Discard() {
+        tree.m_hCmdItem = tree.GetRootItem();
+        tree.OnDiscard();
+        qx::testkit::Pump();
+    }
+    // Saves the root to its file; the tree is scanned again, so no page is shown after it.
+    void Save() {
+        tree.m_hCmdItem = item;
+        tree.OnSave();
+        qx::testkit::Pump();
+        item = nullptr;
+        page = nullptr;
+    }
+
+    static bool Matches(const BYTE* record, int length, WORD id, int subId, int profile) {
+        if (length < 4 || WORD(record[2] | record[3] << 8) != id) return false;
+        if (subId >= 0 && (length < 7 || (record[5] | record[6] << 8) != subId)) return false;
+        return profile < 0 || (length > 4 && record[4] == profile);
+    }
+
+private:
+    HTREEITEM FindItem(HTREEITEM from, WORD id, int subId, int profile) {
+        for (HTREEITEM h = from; h; h = tree.GetNextSiblingItem(h)) {
+            if (auto* node = dynamic_cast<CHcfgBlockNode*>(tree.NodeOf(h)); node && node->m_pBlock) {
+                const BYTE* b = reinterpret_cast<const BYTE*>(node->m_pBlock);
+                if (Matches(b, node->m_pBlock->wLength, id, subId, profile)) return h;
+            }
+            if (HTREEITEM found = FindItem(tree.GetChildItem(h), id, subId, profile)) return found;
+        }
+        return nullptr;
+    }
+};

@@ -1,0 +1,157 @@
+// The configuration page families on configurations made of arbitrary
+// bytes. The input gives the other blocks of the configuration, the edited
+// block (the last record of the body, so the body ends with it), the
+// feature flags and the texts typed into the rows. Every page of the
+// families' lists is created headless through its table row, filled, given
+// a text and an end of edit on every row, and saved. The other blocks and
+// the edited block's head (length, container, profile, sub id) must come
+// out unchanged.
+//
+// Input: u16 edited block length, u8 profile index, then the edited block's
+// bytes from offset 7; what follows is a list of records (u16 length, then
+// the record's bytes behind its length word) and, behind them, the texts.
+#include "configarray.h"
+#include "hcfggridbasicdialog.h"
+#include "hxcfgconfigwrap.h"
+#include "rubricregistry.h"
+
+#include "testkit/testkit.h"
+
+#include <afxwin.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The families' page classes, as their own lists name them.
+const std::set<std::string> kFamilies = {
+#define VIRTUAL_LINE_PAGE(cls) #cls,
+#include "vlpagelist.inc"
+#undef VIRTUAL_LINE_PAGE
+};
+
+struct Input {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    size_t Take(size_t n) {
+        const size_t from = std::min(at, size);
+        at = std::min(size, from + n);
+        return from;
+    }
+    unsigned Byte() {
+        const size_t from = Take(1);
+        return from < size ? data[from] : 0;
+    }
+    unsigned Word() { return Byte() | Byte() << 8; }
+};
+
+CString TextOf(const uint8_t* data, size_t size, size_t seed) {
+    CString text;
+    if (!size) return text;
+    const size_t length = data[seed % size] % 100;
+    for (size_t i = 0; i < length; ++i)
+        text += WCHAR(data[(seed * 7 + i) % size]);
+    return text;
+}
+
+// The edited block is the last record: every other record lies in front.
+const BYTE* LastRecord(const CHxcfgConfigWrap& config) {
+    const BYTE* record = nullptr;
+    for (int i = 0, n = config.GetRecordCount(); i < n; ++i)
+        if (const BYTE* next = config.NextRecord(record))
+            record = next;
+        else
+            break;
+    return record;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        setenv("QX_DISPLAY", "headless", 1);
+        qx::testkit::SetUnansweredTimeout(1);
+        return true;
+    }();
+    (void)ready;
+    Input in{data, size};
+    const size_t length = std::clamp<size_t>(in.Word(), 7, 600);
+    const BYTE profile = BYTE(in.Byte());
+    std::vector<BYTE> edited(length, 0);
+    const size_t body = in.Take(length - 7);
+    std::copy(data + body, data + in.at, edited.begin() + 7);
+    std::vector<std::vector<BYTE>> others;
+    for (int n = 0; n < 16 && in.at + 2 <= size; ++n) {
+        const size_t recordLength = std::clamp<size_t>(in.Word(), 4, 400);
+        std::vector<BYTE> record(recordLength, 0);
+        const size_t from = in.Take(recordLength - 2);
+        std::copy(data + from, data + in.at, record.begin() + 2);
+        record[0] = BYTE(recordLength);
+        record[1] = BYTE(recordLength >> 8);
+        others.push_back(std::move(record));
+    }
+    const uint8_t* texts = data + in.at;
+    const size_t textBytes = size - in.at;
+    CONFIG_FEATURE_FLAGS flags{};
+    for (size_t i = 0; i < sizeof flags.abFlag && i < size; ++i)
+        flags.abFlag[i] = data[i] & 1;
+
+    CWnd pane;
+    if (!pane.CreateEx(0, AfxRegisterWndClass(0), u"pane", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr))
+        return 0;
+    for (const RUBRIC_TABLE& table : RubricTables) {
+        for (int r = 1; r < table.nRows - 1; ++r) {
+            if (!kFamilies.count(table.ppszPageClass[r])) continue;
+            const WORD id = WORD(table.pRows[r].dwRubricId);
+            const WORD container = table.wContainerId;
+            edited[0] = BYTE(length);
+            edited[1] = BYTE(length >> 8);
+            edited[2] = BYTE(container ? container : id);
+            edited[3] = BYTE((container ? container : id) >> 8);
+            edited[4] = profile;
+            if (container) {
+                edited[5] = BYTE(id);
+                edited[6] = BYTE(id >> 8);
+            }
+            CHxcfgConfigWrap config;
+            const BYTE info[76] = {1};
+            if (!config.SetData(info, int(sizeof info))) continue;
+            for (const auto& record : others)
+                config.AddRecords(record.data(), 1);
+            if (!config.AddRecords(edited.data(), 1)) continue;
+            auto* block = const_cast<BYTE*>(LastRecord(config));
+            if (!block || std::memcmp(block, edited.data(), length) != 0) abort();
+            const std::vector<BYTE> before(config.GetBody(), config.GetBody() + config.GetBodyLength() + 4);
+            const size_t blockAt = size_t(block - config.GetBody());
+
+            CHcfgRbrcNodeDialog* page =
+                table.pRows[r].pfnCreatePage(&pane, reinterpret_cast<tagSTF_RUBRIC*>(block), &config, &flags);
+            if (!page) continue;
+            if (auto* grid = dynamic_cast<CHcfgGridBasicDialog*>(page)) {
+                // Rows may come and go with each edit; a row past the grid is none.
+                for (int row = 1; row < 64 && row < grid->m_Grid.GetRowCount(); ++row) {
+                    grid->m_Grid.SetItemText(row, 1, TextOf(texts, textBytes, size_t(row) + r));
+                    grid->OnEndEditCell(row, 1);
+                }
+            }
+            page->Transfer(TRUE);
+            page->DestroyWindow();
+            delete page;
+
+            const BYTE* after = config.GetBody();
+            if (config.GetBodyLength() + 4 != before.size()) abort();
+            // The records in front of the edited block and its head are untouched.
+            if (std::memcmp(after, before.data(), blockAt + 7) != 0) abort();
+        }
+    }
+    pane.DestroyWindow();
+    qx::testkit::TakeProblems();
+    return 0;
+}

@@ -1,0 +1,132 @@
+// The IP test result pages' decoders, converters and CSV exporters on
+// arbitrary records: a body of any length under a chosen IP test type,
+// flagged or not, in a container of version 5 or 6 (behind it a hop record
+// and before it a trace route record made of the same bytes), the byte-order
+// converters on a copy, and older protocol blocks of any length.
+//
+// Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
+// (bits 2 to 7); the rest is the body, and also the older protocol image.
+#include "download_data.h"
+#include "hmp5.h"
+#include "output_file.h"
+#include "record_choice.h"
+#include "iptestcommon.h"
+#include "measprot.h"
+#include "ping_data.h"
+#include "traceroute_data.h"
+#include "transferblocks.h"
+#include "upload_data.h"
+#include "vpivci_data.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const WORD kTypes[] = {38,  43,  44,  45,  46,  49,  59,  66,  137, 141, 163, 257, 258,
+                       259, 263, 271, 296, 323, 326, 327, 370, 371, 389, 390, 393, 400};
+
+// A received record stream: a trace route record, the record, a hop record,
+// all of the same bytes.
+std::vector<BYTE> Stream(int version, WORD type, const uint8_t* body, size_t size) {
+    const size_t head = version == 6 ? 6 : 4;
+    size = std::min(size, size_t(0xFFFF - head));
+    const WORD length = WORD(head + size);
+    std::vector<BYTE> stream;
+    for (WORD t : {WORD(44), type, WORD(45)}) {
+        const BYTE header[6] = {BYTE(length), BYTE(length >> 8), BYTE(t), BYTE(t >> 8), 0, 0};
+        stream.insert(stream.end(), header, header + head);
+        stream.insert(stream.end(), body, body + size);
+    }
+    return stream;
+}
+
+void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops) {
+    for (IpOut out : {IpOut::Grid, IpOut::Csv}) {
+        IpItems config(out), result(out);
+        DecodeDownload(body, type, config, result);
+        DecodeUpload(body, type, config, result);
+        DecodePing02(body, type, config, result);
+        DecodeTraceRoute(body, type, hops, out);
+        DecodeVpiVciScan(body, type, config, result);
+        AddDownloadConfigV2Items(config, body, 0);
+    }
+    IpItems config;
+    DecodePing38(body, config);
+    const int width = body.Has(0, 2) ? body.Word(0) - 0x8000 : 0;
+    VpiVciColumnWidths(width, int(body.ByteOr(2, 0)) * 3);
+    // The converters, on a copy, and the block converters at offsets the
+    // input chooses.
+    std::vector<BYTE> copy(body.data, body.data + body.size);
+    CMpByteSwapper swapper(copy.data(), copy.size());
+    for (auto convert : {SwapDownloadRecord46, SwapDownloadRecord66, SwapUploadRecord59, SwapPingRecord43,
+                         SwapTraceRouteRecord44, SwapTraceRouteHop, SwapVpiVciRecord49})
+        convert(swapper);
+    const size_t offset = body.size ? body.data[0] : 0;
+    for (auto convert : {SwapTransferSummary, SwapExitStatusBlock, SwapUploadSettings1}) {
+        convert(swapper, offset);
+        convert(swapper, size_t(-1) - offset);
+    }
+}
+
+void ExportEverything(HANDLE file, const void* record, CHmp5& container) {
+    const BYTE version = container.GetVersion();
+    const WORD type = IpWholeType(record);
+    const std::vector<IpBytes> hops = TraceRouteHopsBehind(container, record);
+    WriteDownloadCsv(file, DownloadRecordData(record, version), type);
+    WriteUploadCsv(file, UploadRecordData(record, version), type);
+    const IpBytes body = IpRecordBody(record, version);
+    WritePing02Csv(file, body, type);
+    WriteTraceRouteCsv(file, body, type, hops);
+    WriteVpiVciScanCsv(file, body, type);
+    WriteCsvExitStatus(body, file);
+    DecodeEverything(body, type, hops);
+    DecodeEverything(IpRecordData4(record), type, hops);
+}
+
+// An older protocol of typed blocks, its blocks and hop table read as the
+// pages read them.
+void OlderProtocol(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    std::vector<BYTE> image(data, data + size);
+    image[0] = 4;
+    CMeasureProtocol protocol;
+    protocol.SetFirstBlock(image.data(), int(image.size()));
+    protocol.AddSecondBlock(image.data(), int(image.size() / 2));
+    const std::vector<IpBytes> hops = TraceRouteOldHops(&protocol);
+    for (WORD type : {38, 43, 44, 46, 49, 59})
+        DecodeEverything(IpOldBlock(&protocol, type), type, hops);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const auto [version, flagged, typeIndex, body, bodySize] =
+        ChooseFuzzRecord(data, size, sizeof kTypes / sizeof kTypes[0]);
+    const WORD type = kTypes[typeIndex];
+    DecodeEverything({body, bodySize}, type, {IpBytes{body, bodySize}});
+
+    std::vector<BYTE> stream = Stream(version, WORD(flagged ? 0x8000 | type : type), body, bodySize);
+    CHmp5 container;
+    if (version == 6)
+        container.AddReceivedV6(stream.data(), int(stream.size()));
+    else
+        container.AddReceivedV5(stream.data(), int(stream.size()));
+    container.SetVersion(BYTE(version));
+    static const FuzzOutputFile output("iptest_pages_fuzz");
+    HANDLE file = output.Open();
+    BYTE* record = nullptr;
+    for (int i = 0, n = container.GetRecordCount(); i < n; ++i) {
+        record = container.NextRecord(record);
+        if (!record) break;
+        if (file != INVALID_HANDLE_VALUE) ExportEverything(file, record, container);
+    }
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    OlderProtocol(data, size);
+    qx::TakeRecordedBeeps();
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "traceroutepage.h"
+
+#include "iptestresource.h"
+#include "measprot.h"
+#include "mpfilters.h"
+#include "traceroute_data.h"
+
+CTraceRoute::CTraceRoute(CWnd* pParent) : CMDlgView(IDD_IP_TRACEROUTE, pParent) {}
+
+BOOL CTraceRoute::HasData(CMeasureProtocol* pProtocol) {
+    return pProtocol && pProtocol->GetBlock(MP_TRACE_ROUTE_DATA_TYPE) != nullptr;
+}
+
+void CTraceRoute::DoDataExchange(CDataExchange* pDX) {
+    CMDlgView::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TRACEROUTE_CONFIG_GRID, m_gridConfig);
+    DDX_Control(pDX, IDC_TRACEROUTE_HOP_GRID, m_gridHops);
+}
+
+BOOL CTraceRoute::OnInitDialog() {
+    CMDlgView::OnInitDialog();
+    SetupIpGrid(m_gridConfig, {IpText(IDS_IP_PARAMETER), IpText(IDS_IP_VALUE)});
+    SetupIpGrid(m_gridHops, {u"No.", u"IP-Address", u"Name"});
+    m_gridHops.SetFixedColumnCount(1);
+    WORD type = 0;
+    IpBytes body;
+    std::vector<IpBytes> hops;
+    if (s_pMeasureProtocol) {
+        body = IpOldBlock(s_pMeasureProtocol, MP_TRACE_ROUTE_DATA_TYPE);
+        if (body.data) type = MP_TRACE_ROUTE_DATA_TYPE;
+        hops = TraceRouteOldHops(s_pMeasureProtocol);
+    } else if (m_pContainer) {
+        type = IpWholeType(m_pRecord);
+        body = IpRecordBody(m_pRecord, m_pContainer->GetVersion());
+        if (type == MP_TRACE_ROUTE_DATA_TYPE) hops = TraceRouteHopsBehind(*m_pContainer, m_pRecord);
+    }
+    const TraceRouteRows rows = DecodeTraceRoute(body, type, hops, IpOut::Grid);
+    FillIpGrid(&m_gridConfig, rows.config);
+    if (!rows.hopHeader.empty()) {
+        m_gridHops.SetColumnCount(int(rows.hopHeader.size()));
+        for (size_t c = 0; c < rows.hopHeader.size(); ++c)
+            m_gridHops.SetItemText(0, int(c), rows.hopHeader[c]);
+        m_gridHops.SetRowCount(int(rows.hops.size()) + 1);
+        for (size_t r = 0; r < rows.hops.size(); ++r)
+            for (size_t c = 0; c < rows.hops[r].size(); ++c)
+                m_gridHops.SetItemText(int(r) + 1, int(c), rows.hops[r][c]);
+    }
+    // The older layout's exit lines stand in the address and name columns.
+    FillIpGrid(&m_gridHops, rows.after, type == MP_TRACE_ROUTE_DATA_TYPE ? 1 : 0);
+    FinishIpGrid(m_gridConfig, 150, 397);
+    m_gridHops.SetRowHeights(18);
+    m_gridHops.AutoSizeColumns(TRUE);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CTraceRoute::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
+    const BYTE version = container ? container->GetVersion() : 5;
+    const WORD type = IpWholeType(record);
+    std::vector<IpBytes> hops;
+    if (container && type == MP_TRACE_ROUTE_DATA_TYPE) hops = TraceRouteHopsBehind(*container, record);
+    return WriteTraceRouteCsv(target.file, IpRecordBody(record, version), type, hops);
+}
+
+MP_PAGE_CLASS(CTraceRoute, MpCreatePage<CTraceRoute>, FilterTraceRoute, CTraceRoute::ExportCsv);
+MP_BYTE_ORDER(MP_TRACE_ROUTE_DATA_TYPE, SwapTraceRouteRecord44);
+MP_BYTE_ORDER_FROM_BYTE4(MP_TR_HOPS_DATA_TYPE, SwapTraceRouteHop);
