@@ -5,7 +5,8 @@
 // record-type table is bound to the grid page. Prints each time and the
 // ratios the view is held to: tab build within 5x the container load, 10x
 // the records within 12x the time, next page under 16 ms. Last, "next page"
-// onto the real VPI/VCI scan page with 500 entries (501 grid columns), under
+// onto the real VPI/VCI scan page with 500 entries (501 grid columns), and
+// onto the real Kelvane auto-test page of a 20-line type-222 record, under
 // the same 16 ms.
 #include "hmp5.h"
 #include "measprotdoc.h"
@@ -196,6 +197,88 @@ Result Measure(CDocTemplate* pTemplate, const std::filesystem::path& path) {
     return r;
 }
 
+// A type-222 record of 20 lines with thresholds and both symmetry tables
+// (capacitive on even lines, resistive on odd ones).
+std::vector<BYTE> Kelvane222Body() {
+    constexpr size_t kFirst = 153, kLine = 619, kItems = 111, kItem = 24, kDetail = 351;
+    std::vector<BYTE> b(kFirst + 20 * kLine, 0);
+    b[0] = 1;
+    b[9] = 20;
+    b[10] = 0x0F;
+    for (size_t i = 0; i < 20; ++i) {
+        BYTE* line = b.data() + kFirst + i * kLine;
+        const bool cap = i % 2 == 0;
+        line[1] = cap ? 5 : 3; // kind
+        line[3] = 5;           // pairs
+        line[4] = line[5] = 0xFB;
+        for (size_t s = 6; s <= 10; ++s)
+            line[s] = 0xFB;
+        line[17] = 1; // remote unit
+        line[18] = 1; // thresholds
+        line[103] = cap ? 0x03 : 0x05;
+        for (size_t t = 0; t < 7; ++t)
+            line[19 + 12 * t] = BYTE(10 + t);
+        for (size_t j = 0; j < 10; ++j) {
+            BYTE* item = line + kItems + j * kItem;
+            item[0] = 1;
+            item[1] = BYTE(j / 2);
+            item[4] = cap ? 4 : 3;
+            item[5] = BYTE(100 + j);
+            item[9] = 1;
+            item[10] = 'k';
+            item[11] = 1;
+            item[13] = BYTE(1 + j % 5);
+        }
+        line[kDetail] = 0x7F;
+        for (size_t r = 0; r < 7; ++r) {
+            BYTE* row = line + kDetail + 2 + r * kItem;
+            row[0] = 1;
+            row[4] = cap ? 4 : 3;
+            row[5] = BYTE(r);
+            row[11] = 1;
+        }
+        line[kItems - 4] = BYTE(i); // internal error code
+        line[521] = line[521 + 49] = 1;
+    }
+    return b;
+}
+
+// Switches from a grid page onto a 20-line type-222 Kelvane page shown by
+// its own class (median of 50).
+void MeasureKelvane(CDocTemplate* pTemplate, const std::filesystem::path& dir) {
+    std::vector<BYTE> list(25, 0);
+    list[9] = 25;
+    PutW(list, 2);
+    const std::vector<BYTE> kel = Kelvane222Body();
+    PutW(list, WORD(6 + kel.size()));
+    PutW(list, 222);
+    PutW(list, 0);
+    list.insert(list.end(), kel.begin(), kel.end());
+    PutW(list, 6 + 16);
+    PutW(list, 214);
+    PutW(list, 0);
+    list.insert(list.end(), 16, BYTE(1));
+    const std::filesystem::path path = dir / "kelvane.hmp";
+    WriteFileOfBody(path, list);
+    CDocument* doc = pTemplate->OpenDocumentFile(CString(path.u16string().c_str()));
+    auto* measDoc = dynamic_cast<CMeasProtDoc*>(doc);
+    POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
+    auto* view = pos ? dynamic_cast<CMeasProtView*>(doc->GetNextView(pos)) : nullptr;
+    if (!measDoc || !view) return;
+    view->RebuildFromContainer(measDoc->m_pContainer, 1);
+    std::vector<double> onto;
+    for (int i = 0; i < 50; ++i) {
+        view->ShowPage(1);
+        const auto t0 = Clock::now();
+        view->ShowPage(0);
+        onto.push_back(Ms(t0));
+    }
+    std::sort(onto.begin(), onto.end());
+    std::printf("switch onto a 20-line type-222 Kelvane page: median %.2f ms (target < 16)\n",
+                onto[onto.size() / 2]);
+    doc->OnCloseDocument();
+}
+
 } // namespace
 
 int main() {
@@ -211,6 +294,7 @@ int main() {
     app.m_pMainWnd = frame;
     // The real scan page, bound again for the last measurement.
     const MpCreatePageFn scanPage = MpFindClassCreator("CVpiVciScan");
+    const MpCreatePageFn kelvane = MpFindClassCreator("CKelAutoTest2");
     static std::set<std::string> names;
     for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i)
         names.insert(MpTypeTable()[i].pszClass);
@@ -251,6 +335,10 @@ int main() {
         WriteScanProtocol(path, 4);
         std::printf("VPI/VCI scan pages\n");
         MeasureScanPages(pTemplate, path);
+    }
+    if (kelvane) {
+        MpScopedPageClass kel("CKelAutoTest2", kelvane, MpPlainFilter, nullptr);
+        MeasureKelvane(pTemplate, dir);
     }
     frame->DestroyWindow();
     std::filesystem::remove_all(dir);

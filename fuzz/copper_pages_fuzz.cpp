@@ -6,7 +6,11 @@
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
 #include "cabletest_data.h"
+#include "kelautotest2_data.h"
 #include "kelautotest_data.h"
+#include "kelresults_data.h"
+#include "kelsteps_data.h"
+#include "kelsymmetry_data.h"
 #include "kelversion_data.h"
 #include "poetest_data.h"
 #include "rating_data.h"
@@ -18,7 +22,9 @@
 
 namespace {
 
-const WORD kTypes[] = {419, 455, 214, 200, 202, 203, 201, 421};
+// The later types are appended, so the older seeds keep their types.
+const WORD kTypes[] = {419, 455, 214, 200, 202, 203, 201, 421, 204, 206,
+                       207, 208, 209, 210, 211, 212, 213, 217, 220, 222};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -34,6 +40,11 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     DecodeKelAutoTest(reader);
     DecodeKelVersion(reader);
     DecodePoeTest(reader);
+    const KelAutoTest2Record kel2 = ReadKelAutoTest2(reader);
+    KelStepsGrid(kel2);
+    KelSymmetryGrid(kel2, true);
+    KelResultsGrid(kel2);
+    if (kel2.layout) KelCableRows(reader, *kel2.layout);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     const auto* r = reinterpret_cast<const tagMpRecord*>(record);
@@ -41,6 +52,7 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     ExportKelAutoTestCsv(file, r, version);
     ExportKelVersionCsv(file, r, version);
     ExportPoeTestCsv(file, r, version);
+    ExportKelAutoTest2Csv(file, r, version);
     CloseHandle(file);
 }
 

@@ -10,6 +10,8 @@
 #pragma GCC visibility push(default)
 
 BOOL WriteCopperCsvLine(HANDLE file, int indent, const std::vector<CString>& cells);
+// The same without the line feed: the line goes on with the next write.
+BOOL WriteCopperCsvCells(HANDLE file, int indent, const std::vector<CString>& cells);
 // The section's title line: the text of the id and ";".
 BOOL WriteCopperCsvTitle(HANDLE file, UINT titleId);
 

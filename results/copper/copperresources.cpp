@@ -48,4 +48,16 @@ const qx::DialogItem kPoeItems[] = {
 const qx::DialogTemplate kPoe{.style = kPage, .cx = 395, .cy = 267, .items = kPoeItems};
 QX_DIALOG(IDD_POE_TEST, kPoe);
 
+const qx::DialogItem kAutoTest2Items[] = {
+    qx::LText(u"Result:", -1, 10, 9, 77, 8),
+    Grid(IDC_KEL2_RESULTS_GRID, 10, 17, 378, 30),
+    Grid(IDC_KEL2_SYMMETRY_GRID, 10, 51, 378, 10), // hidden until it holds a table
+    qx::LText(u"Configuration:", IDC_KEL2_CONFIGURATION, 10, 65, 77, 8),
+    Grid(IDC_KEL2_CABLE_GRID, 10, 74, 378, 10),
+    Grid(IDC_KEL2_STEPS_GRID, 10, 87, 378, 22),
+};
+const qx::DialogTemplate kAutoTest2{
+    .style = kPage | WS_VSCROLL, .cx = 398, .cy = 268, .items = kAutoTest2Items};
+QX_DIALOG(IDD_KEL_AUTOTEST2, kAutoTest2);
+
 } // namespace

@@ -11,6 +11,11 @@ constexpr UINT kFrequencies[] = {5571, 5572, 5573, 5574, 5575, 5576};
 constexpr UINT kIsoRanges[] = {5577, 5578, 5579, 5580};
 constexpr UINT kCommands[] = {5918, 5919, 5920, 5921, 5922, 6684, 6685,
                               6686, 6687, 6688, 6689, 6690, 6691, 7595};
+constexpr UINT kWirings[] = {6235, 6236, 6237, 6238, 6239, 6240, 6241, 6242};
+constexpr UINT kLineOpts[] = {6199, 6200};
+constexpr UINT kVoltages[] = {6229, 6230, 6231, 6232, 6233, 6234};
+constexpr UINT kSusceptibilities[] = {6321, 6322};
+constexpr UINT kInputResistances[] = {6411, 6412};
 constexpr UINT kKindUnits[] = {5883, 5884, 5885, 5886, 5887, 5888, 5889, 5890};
 
 template <size_t N> constexpr KelLabelTable Table(const UINT (&ids)[N], UINT pastEnd) {
@@ -29,6 +34,11 @@ const KelLabelTable KelFrequencyNames = Table(kFrequencies, kCopperUnknownValue)
 const KelLabelTable KelIsoRangeNames = Table(kIsoRanges, kCopperUnknownValue);
 const KelLabelTable KelCommandNames = Table(kCommands, kCopperUnknownValue);
 const KelLabelTable KelKindUnitNames = Table(kKindUnits, 0);
+const KelLabelTable KelWiringNames = Table(kWirings, kCopperUnknownValue);
+const KelLabelTable KelLineOptNames = Table(kLineOpts, kCopperUnknownValue);
+const KelLabelTable KelVoltageNames = Table(kVoltages, kCopperUnknownValue);
+const KelLabelTable KelSusceptibilityNames = Table(kSusceptibilities, kCopperUnknownValue);
+const KelLabelTable KelInputResistanceNames = Table(kInputResistances, kCopperUnknownValue);
 
 const KelUnitRow KelUnitTable[KEL_UNIT_COUNT] = {
     {kCopperUnknownValue, 5927},

@@ -26,12 +26,17 @@ struct KelLabelTable {
     }
 };
 
-extern const KelLabelTable KelLineKindNames;  // test kinds and test ids, 0 to 16
-extern const KelLabelTable KelPairNames;      // wire-pair codes, 0 to 9
-extern const KelLabelTable KelFrequencyNames; // measuring frequencies, 0 to 5
-extern const KelLabelTable KelIsoRangeNames;  // isolation ranges, 0 to 3
-extern const KelLabelTable KelCommandNames;   // commands, 0 to 13
-extern const KelLabelTable KelKindUnitNames;  // unit by measurement kind, 0 to 7
+extern const KelLabelTable KelLineKindNames;        // test kinds and test ids, 0 to 16
+extern const KelLabelTable KelPairNames;            // wire-pair codes, 0 to 9
+extern const KelLabelTable KelFrequencyNames;       // measuring frequencies, 0 to 5
+extern const KelLabelTable KelIsoRangeNames;        // isolation ranges, 0 to 3
+extern const KelLabelTable KelCommandNames;         // commands, 0 to 13
+extern const KelLabelTable KelKindUnitNames;        // unit by measurement kind, 0 to 7
+extern const KelLabelTable KelWiringNames;          // wirings of a test line, 0 to 7
+extern const KelLabelTable KelLineOptNames;         // line options (polarity), 0 and 1
+extern const KelLabelTable KelVoltageNames;         // test voltages, 0 to 5
+extern const KelLabelTable KelSusceptibilityNames;  // 0 and 1
+extern const KelLabelTable KelInputResistanceNames; // 0 and 1
 
 // The unit codes 0 to 13 of a measured value: quantity name and unit text.
 struct KelUnitRow {

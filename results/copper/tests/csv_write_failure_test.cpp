@@ -1,6 +1,7 @@
 // Every copper exporter stops at the first failed write and reports it.
 #include "copper_host.h"
 
+#include "kelautotest2_data.h"
 #include "kelautotest_data.h"
 #include "kelversion_data.h"
 #include "poetest_data.h"
@@ -33,7 +34,8 @@ TEST(CopperCsvExporters, AFailedWriteIsReportedAndNothingFollows) {
     using Exporter = BOOL (*)(HANDLE, const tagMpRecord*, BYTE);
     const std::pair<WORD, Exporter> exporters[] = {{214, ExportKelRatingCsv},   {200, ExportKelAutoTestCsv},
                                                    {202, ExportKelAutoTestCsv}, {203, ExportKelAutoTestCsv},
-                                                   {201, ExportKelVersionCsv},  {421, ExportPoeTestCsv}};
+                                                   {201, ExportKelVersionCsv},  {421, ExportPoeTestCsv},
+                                                   {213, ExportKelAutoTest2Csv}};
     for (const auto& [type, write] : exporters)
         for (WORD stored : {type, WORD(kFlagged | type)}) {
             const Bytes record = Rec(6, stored, Bytes(300, 1));
