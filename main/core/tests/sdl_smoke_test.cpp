@@ -179,6 +179,7 @@ protected:
 };
 
 using ZodovMDIMenuChild = ZodovMDISdlChild;
+using ZodovMDIKeysChild = ZodovMDISdlChild;
 
 TEST(ZodovMDISdl, TheFrameIsAnSdlWindowAndTheMenuEndsIt) {
     sdl_smoke_test::RunChildUnderXvfb("ZodovMDISdlChild.*");
@@ -203,7 +204,11 @@ TEST_F(ZodovMDISdlChild, DISABLED_StartAndExitByTheMenu) {
 
 // Without a window manager: "S\u00e9lection Source" cancelled, the frame is
 // active again, X gives it the keys, and Ctrl+O opens the file dialog.
-TEST_F(ZodovMDISdlChild, DISABLED_KeysReachTheFrameAfterACancelledSourceSelection) {
+TEST(ZodovMDISdl, KeysReachTheFrameAfterACancelledSourceSelection) {
+    sdl_smoke_test::RunChildUnderXvfb("ZodovMDIKeysChild.*");
+}
+
+TEST_F(ZodovMDIKeysChild, DISABLED_CtrlOAfterACancelledSourceSelection) {
 #ifndef QX_HAVE_SDL2
     GTEST_SKIP() << "built without SDL2";
 #else
@@ -219,6 +224,8 @@ TEST_F(ZodovMDISdlChild, DISABLED_KeysReachTheFrameAfterACancelledSourceSelectio
         selection = kit::Text(dlg);
         kit::Click(kit::FindControl(dlg, IDCANCEL));
     });
+    // The keys pass the program's accelerators, as in its own message loop.
+    kit::SetPreTranslate([](MSG& msg) { return AfxGetApp()->PreTranslateMessage(&msg) != FALSE; });
     EXPECT_TRUE(kit::PressKey('N', kit::kCtrl));
     ASSERT_TRUE(kit::RunUntil([&] { return !selection.empty() && kit::ActiveModal() == nullptr; }, 5000));
     EXPECT_EQ(selection, u"S\u00e9lection Source");
@@ -233,6 +240,7 @@ TEST_F(ZodovMDISdlChild, DISABLED_KeysReachTheFrameAfterACancelledSourceSelectio
     EXPECT_TRUE(kit::PressKey('O', kit::kCtrl));
     EXPECT_TRUE(kit::RunUntil([&] { return opened && kit::ActiveModal() == nullptr; }, 5000))
         << "Ctrl+O did not reach the frame";
+    kit::SetPreTranslate(nullptr);
     qx::display::UninstallSdlBackend();
 #endif
 }
