@@ -94,7 +94,7 @@ bool ActivateWindow(HWND hwnd, int how) {
     return true;
 }
 
-void ActivateOtherWindow(HWND leaving) {
+void ActivateOtherWindow(HWND leaving, bool keepWhenAlone) {
     HWND next = nullptr;
     Queue& q = ThisQueue();
     {
@@ -113,7 +113,7 @@ void ActivateOtherWindow(HWND leaving) {
                     next = w->handle;
                     break;
                 }
-        if (!next && q.active != leaving) return;
+        if (!next && (q.active != leaving || (keepWhenAlone && lw))) return;
     }
     if (next) {
         ActivateWindow(next, WA_ACTIVE);

@@ -318,6 +318,9 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (visible)
         SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    // A hidden window may have kept activation; a dying one passes it on or
+    // leaves the thread without an active window.
+    if (!child && GetActiveWindow() == hWnd) ActivateOtherWindow(hWnd);
     // Focus and capture leave the dying subtree before it gets WM_DESTROY.
     HWND focus = GetFocus();
     if (focus && (focus == hWnd || IsChild(hWnd, focus)))

@@ -417,8 +417,10 @@ void TrackSizing(HWND hwnd, int edge, POINT anchor);
 // ---- focus and activation ------------------------------------------------------------
 // Activates a top-level window of this thread (WM_NCACTIVATE, WM_ACTIVATE).
 bool ActivateWindow(HWND hwnd, int how);
-// Chooses a new active window when the active one goes away.
-void ActivateOtherWindow(HWND leaving);
+// Chooses a new active window when the active one goes away. When no other
+// window of the thread can take activation, a window that is only hidden
+// (keepWhenAlone) stays active, as on Windows; otherwise nothing is active.
+void ActivateOtherWindow(HWND leaving, bool keepWhenAlone = false);
 // Focus, capture and activation bookkeeping of a dying window.
 void ForgetWindowState(Wnd* w);
 

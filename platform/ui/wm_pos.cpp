@@ -267,7 +267,10 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     if (nativeTop && visibleNow && !(wp.flags & SWP_NOACTIVATE) &&
         ((wp.flags & SWP_SHOWWINDOW) || !(wp.flags & SWP_NOZORDER)))
         ActivateWindow(hWnd, WA_ACTIVE);
-    if ((wp.flags & SWP_HIDEWINDOW) && wasActive) ActivateOtherWindow(hWnd);
+    // A hidden window that nothing else can replace stays active: a modal
+    // dialog hidden while its owner is still disabled hands activation back
+    // itself once the owner is enabled again.
+    if ((wp.flags & SWP_HIDEWINDOW) && wasActive) ActivateOtherWindow(hWnd, true);
 
     const UINT none = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
     if ((wp.flags & none) != none || (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)))

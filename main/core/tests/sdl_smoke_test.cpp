@@ -1,6 +1,7 @@
 // The program on a real X server: the tests run themselves again under
 // xvfb-run, where the started program's frame is an SDL window titled
-// "Quorix" and the menu's exit ends it cleanly, where the first start
+// "Quorix" and the menu's exit ends it cleanly, where keys reach the frame
+// after a cancelled source selection, where the first start
 // (nothing stored, the installer address asked) shows a frame of the default
 // size with its bars drawn, and where a menu opened from the menu bar leaves
 // the bars drawn around it. Skipped without xvfb-run or SDL2.
@@ -178,6 +179,7 @@ protected:
 };
 
 using ZodovMDIMenuChild = ZodovMDISdlChild;
+using ZodovMDIKeysChild = ZodovMDISdlChild;
 
 TEST(ZodovMDISdl, TheFrameIsAnSdlWindowAndTheMenuEndsIt) {
     sdl_smoke_test::RunChildUnderXvfb("ZodovMDISdlChild.*");
@@ -196,6 +198,49 @@ TEST_F(ZodovMDISdlChild, DISABLED_StartAndExitByTheMenu) {
     EXPECT_TRUE(qx::testkit::ChooseMenu(frame, ID_APP_EXIT));
     EXPECT_TRUE(qx::testkit::RunUntil([&] { return !::IsWindow(frame); }, 5000));
     EXPECT_EQ(qx::display::SdlWindowOf(frame), nullptr);
+    qx::display::UninstallSdlBackend();
+#endif
+}
+
+// Without a window manager: "S\u00e9lection Source" cancelled, the frame is
+// active again, X gives it the keys, and Ctrl+O opens the file dialog.
+TEST(ZodovMDISdl, KeysReachTheFrameAfterACancelledSourceSelection) {
+    sdl_smoke_test::RunChildUnderXvfb("ZodovMDIKeysChild.*");
+}
+
+TEST_F(ZodovMDIKeysChild, DISABLED_CtrlOAfterACancelledSourceSelection) {
+#ifndef QX_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#else
+    using namespace sdl_smoke_test;
+    namespace kit = qx::testkit;
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    ASSERT_TRUE(Start());
+    CMainFrame& f = *Frame();
+    SDL_Window* win = qx::display::SdlWindowOf(f.m_hWnd);
+    ASSERT_NE(win, nullptr);
+    std::u16string selection;
+    kit::OnNextModal([&](HWND dlg) {
+        selection = kit::Text(dlg);
+        kit::Click(kit::FindControl(dlg, IDCANCEL));
+    });
+    // The keys pass the program's accelerators, as in its own message loop.
+    kit::SetPreTranslate([](MSG& msg) { return AfxGetApp()->PreTranslateMessage(&msg) != FALSE; });
+    EXPECT_TRUE(kit::PressKey('N', kit::kCtrl));
+    ASSERT_TRUE(kit::RunUntil([&] { return !selection.empty() && kit::ActiveModal() == nullptr; }, 5000));
+    EXPECT_EQ(selection, u"S\u00e9lection Source");
+    EXPECT_EQ(::GetActiveWindow(), f.m_hWnd);
+    EXPECT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
+
+    bool opened = false;
+    kit::OnNextModal([&](HWND dlg) {
+        opened = true;
+        kit::Click(kit::FindControl(dlg, IDCANCEL));
+    });
+    EXPECT_TRUE(kit::PressKey('O', kit::kCtrl));
+    EXPECT_TRUE(kit::RunUntil([&] { return opened && kit::ActiveModal() == nullptr; }, 5000))
+        << "Ctrl+O did not reach the frame";
+    kit::SetPreTranslate(nullptr);
     qx::display::UninstallSdlBackend();
 #endif
 }

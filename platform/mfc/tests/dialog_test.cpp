@@ -4,6 +4,7 @@
 // routing from a dialog to its owner.
 #include "mfccore_test_support.h"
 
+#include "afxdlgs.h"
 #include "mfc/dialog.h"
 #include "testkit/testkit.h"
 
@@ -282,6 +283,47 @@ TEST_F(DialogTest, UnansweredDialogIsEndedByTheTestKit) {
     CLineSettingsDlg dlg;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_FALSE(tk::TakeProblems().empty()); // noted as a problem
+}
+
+// Whatever modal window the frame opens, once it is answered the frame is
+// active again and has the keyboard focus, with no window manager to help.
+TEST_F(DialogTest, FrameIsActiveAndFocusedAfterEachModalWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(CFrameWnd*)> run;
+    };
+    const Case cases[] = {
+        {"CDialog::DoModal",
+         [](CFrameWnd* f) {
+             tk::AnswerDialog(IDCANCEL);
+             CLineSettingsDlg dlg(f);
+             EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+         }},
+        {"message box",
+         [](CFrameWnd* f) {
+             tk::AnswerMessageBox(IDOK);
+             EXPECT_EQ(f->MessageBox(u"Saved.", u"Frame", MB_OK), IDOK);
+         }},
+        {"file dialog",
+         [](CFrameWnd* f) {
+             tk::AnswerDialog(IDCANCEL);
+             CFileDialog dlg(TRUE, nullptr, nullptr, OFN_NOCHANGEDIR, nullptr, f);
+             EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* frame = new CFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, u"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+        frame->ShowWindow(SW_SHOW);
+        frame->SetFocus();
+        ASSERT_EQ(GetActiveWindow(), frame->m_hWnd);
+        c.run(frame);
+        EXPECT_EQ(GetActiveWindow(), frame->m_hWnd);
+        EXPECT_EQ(GetFocus(), frame->m_hWnd);
+        EXPECT_TRUE(frame->IsWindowEnabled());
+        frame->DestroyWindow();
+    }
 }
 
 // A page: a child dialog in a window, routing its commands to the owner.
