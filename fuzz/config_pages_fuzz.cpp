@@ -34,6 +34,9 @@ const std::set<std::string> kFamilies = {
 #define VIRTUAL_LINE_PAGE(cls) #cls,
 #include "vlpagelist.inc"
 #undef VIRTUAL_LINE_PAGE
+#define RFC_TEST_PAGE(cls) #cls,
+#include "rfctestpagelist.inc"
+#undef RFC_TEST_PAGE
 };
 
 struct Input {
