@@ -5,8 +5,6 @@
 #include "hcfg_page_fixture.h"
 #include "rfctestpages.h"
 
-#include <cxxabi.h>
-
 #include <functional>
 #include <memory>
 #include <set>
@@ -23,23 +21,9 @@ using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
 using Patches = std::vector<std::pair<size_t, Bytes>>;
 constexpr WORD kRfcProfile = 0x10D;
 
-std::string Demangled(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 ? name.get() : type.name();
-}
-
-Bytes Le16(WORD v) {
-    return {BYTE(v), BYTE(v >> 8)};
-}
-Bytes Le32(DWORD v) {
-    return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
-}
-Bytes Patched(Bytes block, size_t offset, const Bytes& bytes) {
-    std::copy(bytes.begin(), bytes.end(), block.begin() + long(offset));
-    return block;
-}
+using hcfg_page_bytes::Le16;
+using hcfg_page_bytes::Le32;
+using hcfg_page_bytes::Patched;
 // The payload (from block offset 7) of a block ending at end, with fields
 // given by their block offsets. Bytes 9 and 10, which no page shows, hold
 // a pattern that must survive every save.
@@ -84,15 +68,7 @@ Lines Join(std::initializer_list<Lines> parts) {
 
 struct RfcPages : HcfgPageFixture {
     // One file holding the sub-block (profile 0); the tree built anew; its page shown.
-    void Show(WORD subId, const Bytes& payload) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        HcfgConfigBuilder b;
-        b.SubBlock(kRfcProfile, 0, subId, payload);
-        WriteFile(b);
-        tree.Rescan();
-        ASSERT_NE(OpenPage(kRfcProfile, subId), nullptr);
-    }
+    void Show(WORD subId, const Bytes& payload) { ShowSubBlock(kRfcProfile, subId, payload); }
     Bytes Saved(WORD subId) { return SavedBlock(kRfcProfile, subId); }
 };
 
@@ -246,7 +222,7 @@ TEST_F(RfcPages, EveryBlockOpensItsPageWithItsRowsAndSavesUnchanged) {
     for (const PageCase& c : EveryPage()) {
         SCOPED_TRACE(c.cls);
         ASSERT_NE(OpenPage(kRfcProfile, c.subId), nullptr);
-        EXPECT_EQ(Demangled(typeid(*page)), c.cls);
+        EXPECT_EQ(PageClass(), c.cls);
         EXPECT_EQ(Shown(), c.shown);
         classes.insert(c.cls);
     }

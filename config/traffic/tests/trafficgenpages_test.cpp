@@ -5,8 +5,6 @@
 #include "hcfg_page_fixture.h"
 #include "trafficgenpages.h"
 
-#include <cxxabi.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,16 +19,9 @@ using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
 using Patches = std::vector<std::pair<size_t, Bytes>>;
 constexpr WORD kAccessProfile = 0xA5;
 
-Bytes Le16(WORD v) {
-    return {BYTE(v), BYTE(v >> 8)};
-}
-Bytes Le32(DWORD v) {
-    return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
-}
-Bytes Patched(Bytes block, size_t offset, const Bytes& bytes) {
-    std::copy(bytes.begin(), bytes.end(), block.begin() + long(offset));
-    return block;
-}
+using hcfg_page_bytes::Le16;
+using hcfg_page_bytes::Le32;
+using hcfg_page_bytes::Patched;
 // The payload (from block offset 7) of a block ending at end.
 Bytes Layout(size_t end, const Patches& fields) {
     Bytes block(end, 0);
@@ -60,23 +51,8 @@ const Patches kFields06 = {
 };
 
 struct TrafficGenPages : HcfgPageFixture {
-    void Show(WORD subId, const Bytes& payload) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        HcfgConfigBuilder b;
-        b.SubBlock(kAccessProfile, 0, subId, payload);
-        WriteFile(b);
-        tree.Rescan();
-        ASSERT_NE(OpenPage(kAccessProfile, subId), nullptr);
-    }
+    void Show(WORD subId, const Bytes& payload) { ShowSubBlock(kAccessProfile, subId, payload); }
 };
-
-std::string Demangled(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 ? name.get() : type.name();
-}
 
 } // namespace
 
@@ -100,7 +76,7 @@ TEST_F(TrafficGenPages, EveryLayoutOpensWithItsRowsAndSavesUnchanged) {
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.cls);
         ASSERT_NE(OpenPage(kAccessProfile, l.subId), nullptr);
-        EXPECT_EQ(Demangled(typeid(*page)), l.cls);
+        EXPECT_EQ(PageClass(), l.cls);
         EXPECT_EQ(Rows(), l.rows);
         EXPECT_EQ(Label(4), u"Duration:");
         EXPECT_EQ(Label(5), u"Number of frames:");
