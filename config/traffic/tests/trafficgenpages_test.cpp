@@ -226,4 +226,21 @@ TEST_F(TrafficGenPages, EditsAreLimitedAndReachTheFile) {
     }
 }
 
+// A block cut inside the VLAN record: the rows past its end are empty grey
+// cells, and an edit that saves writes nothing behind the block.
+TEST_F(TrafficGenPages, ACutBlockKeepsToItsBytes) {
+    Show(0x94, Layout(47, {{41, {3, 64}}, {43, {1, 100, 0, 3}}}));
+    EXPECT_EQ(Value(15), u"64");
+    EXPECT_EQ(Value(16), u"VLAN 1");
+    EXPECT_EQ(Value(17), u"100");
+    const int gateway = Rows() - 4;
+    EXPECT_EQ(Label(gateway), u"Gateway:");
+    EXPECT_EQ(Value(gateway), u"");
+    EXPECT_TRUE(Grid().GetItemState(gateway, 1) & GVIS_READONLY);
+    const Bytes before = PageBlock();
+    Type(15, u"300");
+    Save();
+    EXPECT_EQ(SavedBlock(kAccessProfile, 0x94), Patched(before, 42, {44}));
+}
+
 } // namespace trafficgenpages_test
