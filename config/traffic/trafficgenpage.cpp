@@ -29,6 +29,11 @@ CTrafficGenPage::CTrafficGenPage(CWnd* pParent, std::span<const HcfgRow> front, 
                                  std::span<const HcfgRow> back, std::span<const HcfgLimit> limits)
     : CHcfgFillSavePage(pParent), m_Front(front), m_nVlanOffset(vlanOffset), m_Back(back), m_Limits(limits) {}
 
+CTrafficGenPage::CTrafficGenPage(CWnd* pParent, std::span<const HcfgRow> front,
+                                 std::span<const HcfgRow> vlanRows, std::span<const HcfgRow> back,
+                                 std::span<const HcfgLimit> limits)
+    : CHcfgFillSavePage(pParent), m_Front(front), m_VlanRows(vlanRows), m_Back(back), m_Limits(limits) {}
+
 HcfgRowContext CTrafficGenPage::Context() {
     return {m_Grid, HcfgBlockBytes(m_pBlock), m_pConfig, CString(), m_pFlags};
 }
@@ -38,7 +43,12 @@ void CTrafficGenPage::FillGrid() {
     HcfgSetRowCount(m_Grid, 1 + HcfgShownRows(ctx.bytes, m_Front));
     int row = 1;
     HcfgFillRows(ctx, m_Front, &row);
-    HcfgFillVlanRecordRows(m_Grid, ctx.bytes, m_nVlanOffset, &row);
+    if (m_nVlanOffset >= 0) {
+        HcfgFillVlanRecordRows(m_Grid, ctx.bytes, m_nVlanOffset, &row);
+    } else {
+        HcfgSetRowCount(m_Grid, row + HcfgShownRows(ctx.bytes, m_VlanRows));
+        HcfgFillRows(ctx, m_VlanRows, &row);
+    }
     HcfgSetRowCount(m_Grid, row + HcfgShownRows(ctx.bytes, m_Back));
     HcfgFillRows(ctx, m_Back, &row);
 }
@@ -47,14 +57,19 @@ void CTrafficGenPage::SaveGrid() {
     const HcfgRowContext ctx = Context();
     int row = 1;
     HcfgSaveRows(ctx, m_Front, &row);
-    HcfgSaveVlanRecordRows(m_Grid, ctx.bytes, m_nVlanOffset, &row);
+    if (m_nVlanOffset >= 0)
+        HcfgSaveVlanRecordRows(m_Grid, ctx.bytes, m_nVlanOffset, &row);
+    else
+        HcfgSaveRows(ctx, m_VlanRows, &row);
     HcfgSaveRows(ctx, m_Back, &row);
 }
 
-// Number of frames, duration, bandwidth, the limit table and the VLAN
-// numbers are only rewritten: their values reach the block with the next
-// save. Any other edit saves and refills from the header, so a new VLAN
-// mode shows its rows and every moved row gets a cell of its own kind.
+// Number of frames and duration are only rewritten: their values reach the
+// block with the next save. Layout 02 limits any other row and saves. From
+// layout 03 on, bandwidth, the limit table and the VLAN numbers are only
+// rewritten too, and any other edit saves and refills from the header, so
+// a new VLAN mode shows its rows and every moved row gets a cell of its own
+// kind.
 void CTrafficGenPage::OnEndEditCell(int nRow, int) {
     if (nRow < 1 || nRow >= m_Grid.GetRowCount()) return;
     if (nRow == kFramesRow) {
@@ -63,6 +78,12 @@ void CTrafficGenPage::OnEndEditCell(int nRow, int) {
     }
     if (nRow == kDurationRow) {
         if (IsZeroDuration(HcfgCellText(m_Grid, nRow))) HcfgSetCellText(m_Grid, nRow, u"0:00:01");
+        return;
+    }
+    if (m_nVlanOffset < 0) {
+        for (const HcfgLimit& limit : m_Limits)
+            if (HcfgLimitApplies(m_Grid, nRow, limit)) HcfgApplyLimit(m_Grid, nRow, limit);
+        SaveGrid();
         return;
     }
     if (m_Grid.GetItemText(nRow, 0) == CString(u"Bandwidth:")) {

@@ -22,15 +22,23 @@ constexpr HcfgRow Choice(const char16_t* label, int offset, std::span<const Hcfg
 
 // The rows in front of the VLAN record; layouts from 04 on hold the IP
 // protocol in front of the own address, which moves the fields behind by one.
-#define TRAFFIC_GEN_FRONT_ROWS(layer, shift, ...)                                                            \
-    Choice(u"Layer:", layer, kLayer),                                                                        \
-        HcfgRow{.kind = HcfgRowKind::Decimal,                                                                \
-                .pszLabel = u"Bandwidth:",                                                                   \
-                .nOffset = 7,                                                                                \
-                .nWidth = 4,                                                                                 \
-                .pszFormat = u"%.03f Mbit/s",                                                                \
-                .nScale = 1000},                                                                             \
-        Choice(u"Mode:", 11, kMode),                                                                         \
+constexpr HcfgRow kDecimalBandwidth = {.kind = HcfgRowKind::Decimal,
+                                       .pszLabel = u"Bandwidth:",
+                                       .nOffset = 7,
+                                       .nWidth = 4,
+                                       .pszFormat = u"%.03f Mbit/s",
+                                       .nScale = 1000};
+// Whole Mbit/s; CAdslTrafficGen02 shows 1 for less than 1000 kbit/s.
+constexpr HcfgRow kWholeBandwidth = {.kind = HcfgRowKind::Scaled,
+                                     .pszLabel = u"Bandwidth:",
+                                     .nOffset = 7,
+                                     .nWidth = 4,
+                                     .pszFormat = u"%d Mbit/s",
+                                     .nScale = 1000};
+constexpr int kBandwidthRow = 2;
+
+#define TRAFFIC_GEN_FRONT_ROWS(layer, bandwidth, shift, ...)                                                 \
+    Choice(u"Layer:", layer, kLayer), bandwidth, Choice(u"Mode:", 11, kMode),                                \
         HcfgRow{.kind = HcfgRowKind::Duration,                                                               \
                 .pszLabel = u"Duration:",                                                                    \
                 .nOffset = 14,                                                                               \
@@ -48,12 +56,27 @@ constexpr HcfgRow Choice(const char16_t* label, int offset, std::span<const Hcfg
         Row(HcfgRowKind::Number, u"Follow-up time:", 40 + shift, 1, u"%d s"),                                \
         Row(HcfgRowKind::Number, u"TTL:", 41 + shift)
 
-const HcfgRow kFront03[] = {TRAFFIC_GEN_FRONT_ROWS(60, 0, )};
-const HcfgRow kFront04[] = {
-    TRAFFIC_GEN_FRONT_ROWS(61, 1, Row(HcfgRowKind::HexByte, u"L3 - IPv4 - IP protocol:", 22), )};
+const HcfgRow kFront02[] = {TRAFFIC_GEN_FRONT_ROWS(55, kWholeBandwidth, 0, )};
+const HcfgRow kFront03[] = {TRAFFIC_GEN_FRONT_ROWS(60, kDecimalBandwidth, 0, )};
+const HcfgRow kFront04[] = {TRAFFIC_GEN_FRONT_ROWS(
+    61, kDecimalBandwidth, 1, Row(HcfgRowKind::HexByte, u"L3 - IPv4 - IP protocol:", 22), )};
 
 #undef TRAFFIC_GEN_FRONT_ROWS
 
+const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
+// Layout 02's 4-byte VLAN record: a priority of 251 means the layout has none.
+const HcfgRow kVlan02[] = {
+    Choice(u"Use VLAN:", 42, kNoYes),
+    Row(HcfgRowKind::Number, u"L2 - VLAN ID:", 43, 2),
+    {.kind = HcfgRowKind::Number,
+     .pszLabel = u"L2 - VLAN priority:",
+     .nOffset = 45,
+     .show = {.nOffset = 45, .bNotMarker = true}},
+};
+const HcfgRow kBack02[] = {
+    Row(HcfgRowKind::Ipv4, u"L3 - IPv4 - Net mask:", 47),
+    Row(HcfgRowKind::Ipv4, u"Gateway:", 51),
+};
 const HcfgRow kBack03[] = {
     Row(HcfgRowKind::Ipv4, u"L3 - IPv4 - Net mask:", 52),
     Row(HcfgRowKind::Ipv4, u"Gateway:", 56),
@@ -72,6 +95,11 @@ constexpr HcfgLimit ByLabel(const char16_t* label, long long min, long long max,
     ByLabel(u"Frame size:", 64, frameMax, u" Bytes"), ByLabel(u"Follow-up time:", 1, 10, u" s"),             \
         ByLabel(u"L2 - VPI:", 0, 255), ByLabel(u"L2 - VCI:", 32, 65535)
 
+const HcfgLimit kLimits02[] = {
+    ByLabel(u"Bandwidth:", 1, 1000, u" Mbit/s"), ByLabel(u"Frame size:", 64, 1518, u" Bytes"),
+    ByLabel(u"Follow-up time:", 1, 10, u" s"),   ByLabel(u"L2 - VLAN ID:", 0, 4095),
+    ByLabel(u"L2 - VLAN priority:", 0, 7),
+};
 const HcfgLimit kLimits03[] = {TRAFFIC_GEN_LIMITS(1522)};
 const HcfgLimit kLimits04[] = {TRAFFIC_GEN_LIMITS(1596)};
 const HcfgLimit kLimits06[] = {TRAFFIC_GEN_LIMITS(4088)};
@@ -81,7 +109,31 @@ const HcfgLimit kLimits07[] = {TRAFFIC_GEN_LIMITS(10232)};
 
 const std::span<const HcfgRow> kAllBack04(kBack04);
 
+CString WholeBandwidth(DWORD kbits) {
+    CString text;
+    text.Format(u"%d Mbit/s", int(kbits < 1000 ? 1 : kbits / 1000));
+    return text;
+}
+
 } // namespace
+
+CAdslTrafficGen02::CAdslTrafficGen02(CWnd* pParent)
+    : CTrafficGenPage(pParent, kFront02, kVlan02, kBack02, kLimits02) {}
+
+void CAdslTrafficGen02::FillGrid() {
+    CTrafficGenPage::FillGrid();
+    const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
+    if (bytes.Has(7, 4)) HcfgSetCellText(m_Grid, kBandwidthRow, WholeBandwidth(HcfgGetField(bytes, 7, 4)));
+}
+
+// A bandwidth still shown as filled keeps its kbit/s (999 stays 999).
+void CAdslTrafficGen02::SaveGrid() {
+    const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
+    const DWORD before = HcfgGetField(bytes, 7, 4);
+    CTrafficGenPage::SaveGrid();
+    if (bytes.Has(7, 4) && HcfgCellText(m_Grid, kBandwidthRow) == WholeBandwidth(before))
+        HcfgSetField(bytes, 7, 4, before);
+}
 
 CAdslTrafficGen03::CAdslTrafficGen03(CWnd* pParent)
     : CTrafficGenPage(pParent, kFront03, 42, kBack03, kLimits03) {}

@@ -15,16 +15,29 @@ public:
     void OnEndEditCell(int nRow, int nCol) override;
 
 protected:
+    // The frame's VLAN rows over the two-VLAN record at vlanOffset.
     CTrafficGenPage(CWnd* pParent, std::span<const HcfgRow> front, int vlanOffset,
                     std::span<const HcfgRow> back, std::span<const HcfgLimit> limits);
-
-private:
+    // The oldest layout: VLAN rows of its own, every limited edit saved and
+    // no refill.
+    CTrafficGenPage(CWnd* pParent, std::span<const HcfgRow> front, std::span<const HcfgRow> vlanRows,
+                    std::span<const HcfgRow> back, std::span<const HcfgLimit> limits);
     HcfgRowContext Context();
 
+private:
     std::span<const HcfgRow> m_Front;
-    int m_nVlanOffset;
+    int m_nVlanOffset = -1;
+    std::span<const HcfgRow> m_VlanRows;
     std::span<const HcfgRow> m_Back;
     std::span<const HcfgLimit> m_Limits;
+};
+
+// Layout 02: the bandwidth in whole Mbit/s, 1 for less than 1000 kbit/s.
+class CAdslTrafficGen02 : public CTrafficGenPage {
+public:
+    explicit CAdslTrafficGen02(CWnd* pParent);
+    void FillGrid() override;
+    void SaveGrid() override;
 };
 
 #define TRAFFIC_GEN_TABLE_PAGE(cls)                                                                          \

@@ -51,6 +51,13 @@ const Patches kFields06 = {
 };
 
 struct TrafficGenPages : HcfgPageFixture {
+    // The block as written: head (length, container, profile, sub id) and payload.
+    static Bytes Block(WORD subId, const Bytes& payload) {
+        const size_t n = payload.size() + 7;
+        Bytes out = {BYTE(n), BYTE(n >> 8), BYTE(kAccessProfile), 0, 0, BYTE(subId), BYTE(subId >> 8)};
+        out.insert(out.end(), payload.begin(), payload.end());
+        return out;
+    }
     void Show(WORD subId, const Bytes& payload) { ShowSubBlock(kAccessProfile, subId, payload); }
 };
 
@@ -224,6 +231,46 @@ TEST_F(TrafficGenPages, EditsAreLimitedAndReachTheFile) {
         Save();
         EXPECT_EQ(SavedBlock(kAccessProfile, c.subId), expected);
     }
+}
+
+// Layout 02: whole Mbit/s, VLAN rows of its own, every limited edit saved.
+TEST_F(TrafficGenPages, Layout02SavesEveryLimitedEdit) {
+    const Patches fields = {{7, Le32(999)}, {14, Le16(2)}, {42, {1, 100, 0, 251}}, {55, {2}}};
+    Show(0x81, Layout(56, fields));
+    EXPECT_EQ(PageClass(), "CAdslTrafficGen02");
+    EXPECT_EQ(Rows(), 19); // no priority row for 251
+    EXPECT_EQ(Value(1), u"L3");
+    EXPECT_EQ(Value(2), u"1 Mbit/s");
+    EXPECT_EQ(Value(4), u"2:00:00");
+    EXPECT_EQ(Label(15), u"Use VLAN:");
+    EXPECT_EQ(Value(16), u"100");
+    EXPECT_EQ(Label(17), u"L3 - IPv4 - Net mask:");
+    Bytes expected = PageBlock();
+    // A bandwidth left as shown keeps its 999 kbit/s through a saving edit.
+    Type(16, u"5000");
+    EXPECT_EQ(Value(16), u"4095");
+    expected = Patched(expected, 43, Le16(4095));
+    EXPECT_EQ(PageBlock(), expected);
+    Type(6, u"20000");
+    EXPECT_EQ(Value(6), u"1518 Bytes");
+    expected = Patched(expected, 20, Le16(1518));
+    Type(2, u"*");
+    EXPECT_EQ(Value(2), u"1 Mbit/s");
+    expected = Patched(expected, 7, Le32(999));
+    Type(2, u"1500");
+    EXPECT_EQ(Value(2), u"1000 Mbit/s");
+    expected = Patched(expected, 7, Le32(1000000));
+    EXPECT_EQ(PageBlock(), expected);
+    Save();
+    EXPECT_EQ(SavedBlock(kAccessProfile, 0x81), expected);
+    Show(0x81, Layout(56, {{7, Le32(5000)}, {42, {0, 7, 0, 3}}}));
+    EXPECT_EQ(Rows(), 20);
+    EXPECT_EQ(Value(17), u"3");
+    Type(17, u"9");
+    Type(2, u"12");
+    Save();
+    EXPECT_EQ(SavedBlock(kAccessProfile, 0x81),
+              Patched(Patched(Block(0x81, Layout(56, {{42, {0, 7, 0, 3}}})), 7, Le32(12000)), 45, {7}));
 }
 
 // A block cut inside the VLAN record: the rows past its end are empty grey
