@@ -56,10 +56,11 @@ void CloseValid(HANDLE& h) {
     h = INVALID_HANDLE_VALUE;
 }
 
-// Repair could not open the file for writing: it is read-only or lies where
-// nothing may be written.
+// Repair could not write the file, which it then left as it was: the file
+// is read-only, lies where nothing may be written, or the disk is full.
 bool IsWriteRefusal(DWORD error) {
-    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_DISK_FULL ||
+           error == ERROR_HANDLE_DISK_FULL;
 }
 
 } // namespace
@@ -694,9 +695,8 @@ BOOL CTraceFile::Repair(LPCTSTR lpszPath) {
     m_hWrite = CreateFileW(lpszPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (m_hWrite == INVALID_HANDLE_VALUE) return FALSE;
     m_hRead = CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    DWORD err = ERROR_SUCCESS;
     auto fail = [&]() {
-        err = GetLastError();
+        DWORD err = GetLastError();
         CloseHandles();
         SetLastError(err);
         return FALSE;
@@ -704,24 +704,39 @@ BOOL CTraceFile::Repair(LPCTSTR lpszPath) {
     if (m_hRead == INVALID_HANDLE_VALUE) return fail();
     // Nothing is written to a file that is not a trace file.
     if (!ReadHeaderAndDevices(m_hRead, TRACEFILE_MAX_DEVICES)) return fail();
+    const STraceFileHeader diskHeader = m_header;
     UINT64 size = 0, end = 0;
     bool tableFollows = false;
     if (!Tell(m_hRead, &size, FILE_END) || !ScanRecords(size, &end, &tableFollows)) return fail();
     // The table goes behind the cut record's bytes; a table that Close left
-    // behind the last record is replaced where it stands.
-    UINT64 at = size;
-    if (tableFollows) {
-        at = end;
-        if (!SeekTo(m_hWrite, at) || !SetEndOfFile(m_hWrite)) return fail();
-    } else if (!SeekTo(m_hWrite, at)) {
+    // behind the last record is replaced where it stands. Those bytes are
+    // kept, so that a repair that cannot be completed (a full disk) puts
+    // the file back as it was.
+    const UINT64 at = tableFollows ? end : size;
+    if (size - at > MAXDWORD) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return fail();
     }
-    m_header.qwMarkers = WriteMarkerTable(m_hWrite) ? at : 0;
-    if (!SeekTo(m_hWrite, 0) || !WriteExact(m_hWrite, &m_header, TRACEFILE_HEADER_SIZE)) return fail();
-    FlushFileBuffers(m_hWrite);
-    CloseHandles();
-    m_bRepaired = TRUE;
-    return TRUE;
+    std::vector<BYTE> replaced(size_t(size - at));
+    if (!replaced.empty() &&
+        (!SeekTo(m_hRead, at) || !ReadExact(m_hRead, replaced.data(), DWORD(replaced.size()))))
+        return fail();
+    m_header.qwMarkers = at;
+    if (SeekTo(m_hWrite, at) && WriteMarkerTable(m_hWrite) && SetEndOfFile(m_hWrite) && SeekTo(m_hWrite, 0) &&
+        WriteExact(m_hWrite, &m_header, TRACEFILE_HEADER_SIZE) && FlushFileBuffers(m_hWrite)) {
+        CloseHandles();
+        m_bRepaired = TRUE;
+        return TRUE;
+    }
+    DWORD err = GetLastError();
+    if (SeekTo(m_hWrite, at) &&
+        (replaced.empty() || WriteExact(m_hWrite, replaced.data(), DWORD(replaced.size()))) &&
+        SetEndOfFile(m_hWrite) && SeekTo(m_hWrite, 0))
+        WriteExact(m_hWrite, &diskHeader, TRACEFILE_HEADER_SIZE);
+    m_header = diskHeader;
+    ResetIndex();
+    SetLastError(err);
+    return fail();
 }
 
 BOOL CTraceFile::SaveCopy(LPCTSTR lpszNewPath) {

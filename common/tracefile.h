@@ -165,8 +165,10 @@ public:
     // disk), and at a well-formed marker table that ends the file (Close cut
     // short before it rewrote the header; the table is rebuilt in its
     // place). FALSE, with the file untouched, for a file that is not a trace
-    // file or may not be written; opening such a file for reading repairs it
-    // in memory only.
+    // file or may not be written; FALSE, with the file put back as it was,
+    // when the repair cannot be completed (no room for the table on a full
+    // disk, a failed sync). Opening a file that may not be written or has no
+    // room for the table for reading repairs it in memory only.
     BOOL Repair(LPCTSTR lpszPath);
     // A closed, complete copy of the file at lpszNewPath, written to a
     // temporary file in the same folder and renamed over the target, so a

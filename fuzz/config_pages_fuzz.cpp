@@ -34,6 +34,9 @@ const std::set<std::string> kFamilies = {
 #define VIRTUAL_LINE_PAGE(cls) #cls,
 #include "vlpagelist.inc"
 #undef VIRTUAL_LINE_PAGE
+#define DEVICE_PAGE(cls) #cls,
+#include "devicepagelist.inc"
+#undef DEVICE_PAGE
 #define RFC_TEST_PAGE(cls) #cls,
 #include "rfctestpagelist.inc"
 #undef RFC_TEST_PAGE
@@ -153,8 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
             const BYTE* after = config.GetBody();
             if (config.GetBodyLength() + 4 != before.size()) abort();
-            // The records in front of the edited block and its head are untouched.
-            if (std::memcmp(after, before.data(), blockAt + 7) != 0) abort();
+            // The records in front of the edited block and its head are
+            // untouched (a main-table block's fields start at +4).
+            const size_t head = container ? 7 : 4;
+            if (std::memcmp(after, before.data(), blockAt + head) != 0) abort();
         }
     }
     pane.DestroyWindow();

@@ -4,16 +4,26 @@
 // and before it a trace route record made of the same bytes), the byte-order
 // converters on a copy, and older protocol blocks of any length.
 //
-// Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
-// (bits 2 to 7); the rest is the body, and also the older protocol image.
+// Input: the version, the flag and the type as record_choice.h reads them
+// (more than 64 types: byte 1 reaches those from index 63 on); the rest is
+// the body. The whole input is also the older protocol image.
 #include "download_data.h"
+#include "ethernet_data.h"
+#include "ethlink_data.h"
+#include "ethloop_data.h"
 #include "hmp5.h"
+#include "ifstats_data.h"
 #include "output_file.h"
 #include "record_choice.h"
+#include "interop_data.h"
 #include "iptestcommon.h"
 #include "measprot.h"
+#include "pesq_data.h"
 #include "ping_data.h"
+#include "ppptrace_data.h"
+#include "serviceend_data.h"
 #include "traceroute_data.h"
+#include "trafficgen_data.h"
 #include "transferblocks.h"
 #include "upload_data.h"
 #include "vpivci_data.h"
@@ -26,8 +36,15 @@
 
 namespace {
 
-const WORD kTypes[] = {38,  43,  44,  45,  46,  49,  59,  66,  137, 141, 163, 257, 258,
-                       259, 263, 271, 296, 323, 326, 327, 370, 371, 389, 390, 393, 400};
+const WORD kTypes[] = {38, 43, 44, 45, 46, 49, 59, 66, 137, 141, 163, 257, 258, 259, 263, 271, 296, 323, 326,
+                       327, 370, 371, 389, 390, 393, 400,
+                       // Ethernet link, PPP trace, interoperability switches,
+                       // interface statistics, older Ethernet.
+                       267, 290, 315, 442, 466, 493, 551, 142, 280, 228, 491, 558, 151, 273, 287, 621, 622,
+                       85, 143,
+                       // End of service, Ethernet loop, traffic generator, PESQ.
+                       103, 158, 269, 278, 279, 311, 321, 453, 481, 576, 120, 174, 285, 333, 354, 384, 409,
+                       440, 459, 473, 626, 289, 332, 355, 383, 405, 410};
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -53,7 +70,17 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
         DecodeTraceRoute(body, type, hops, out);
         DecodeVpiVciScan(body, type, config, result);
         AddDownloadConfigV2Items(config, body, 0);
+        DecodeEthernetLink(body, type, out, config, result);
+        DecodeOlderEthernet(body, type, config, result);
+        DecodePesq(body, type, result);
+        DecodeServiceEnd(body, type, result);
+        DecodeEthLoop(body, type, config, result);
+        TrafficGenRows traffic(out);
+        DecodeTrafficGen(body, type, traffic);
     }
+    DecodePppTrace(body, type);
+    DecodeInteropBits(body, type);
+    DecodeIfStatistics(body, type);
     IpItems config;
     DecodePing38(body, config);
     const int width = body.Has(0, 2) ? body.Word(0) - 0x8000 : 0;
@@ -63,7 +90,8 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
     std::vector<BYTE> copy(body.data, body.data + body.size);
     CMpByteSwapper swapper(copy.data(), copy.size());
     for (auto convert : {SwapDownloadRecord46, SwapDownloadRecord66, SwapUploadRecord59, SwapPingRecord43,
-                         SwapTraceRouteRecord44, SwapTraceRouteHop, SwapVpiVciRecord49})
+                         SwapTraceRouteRecord44, SwapTraceRouteHop, SwapVpiVciRecord49, SwapEthernetRecord85,
+                         SwapPesqRecord103})
         convert(swapper);
     const size_t offset = body.size ? body.data[0] : 0;
     for (auto convert : {SwapTransferSummary, SwapExitStatusBlock, SwapUploadSettings1}) {
@@ -83,6 +111,14 @@ void ExportEverything(HANDLE file, const void* record, CHmp5& container) {
     WriteTraceRouteCsv(file, body, type, hops);
     WriteVpiVciScanCsv(file, body, type);
     WriteCsvExitStatus(body, file);
+    WriteEthernetLinkCsv(file, body, type);
+    WritePppTraceCsv(file, body, type);
+    WriteIfStatisticsCsv(file, body, type);
+    WriteOlderEthernetCsv(file, body, type);
+    WritePesqCsv(file, body, type);
+    WriteServiceEndCsv(file, body, type);
+    WriteEthLoopCsv(file, body, type);
+    WriteTrafficGenCsv(file, body, type);
     DecodeEverything(body, type, hops);
     DecodeEverything(IpRecordData4(record), type, hops);
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "testkit/small_disk.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,8 +101,9 @@ protected:
     }
     std::u16string P(const std::string& name) const { return qx::WinPath(dir_ + "/" + name); }
     std::string L(const std::string& name) const { return dir_ + "/" + name; }
-    std::string Get(const std::string& name) const {
-        std::ifstream in(L(name), std::ios::binary);
+    std::string Get(const std::string& name) const { return ReadPath(L(name)); }
+    static std::string ReadPath(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
@@ -663,6 +666,64 @@ TEST_F(TraceFileTest, ReadOnlyCrashedFileOpensWithoutWriting) {
     EXPECT_EQ(st.st_mode & 0777, 0444u);
 
     ExpectClosed("copy.qtf", n - 1);
+}
+
+// A file that was not closed, opened while the disk is still full: the
+// repair finds no room for its table and puts the file back as it was, and
+// the file opens read-only, repaired in memory. Once there is room, the next
+// open repairs it on disk.
+TEST_F(TraceFileTest, RepairOnAFullDiskLeavesTheFileAsItWas) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const DWORD n = 163;
+    WriteCrashed("crashed.qtf", n);
+    std::string data = Get("crashed.qtf");
+    // Zeros that never reached the disk, up to 10 bytes before the end of a
+    // page: the table (3 markers, 42 bytes) would begin in the page's last
+    // bytes and need one more page.
+    const size_t page = 4096;
+    data.append((2 * page - 10 - data.size() % page) % page, '\0');
+    const std::string path = disk.Path() + "/full.qtf";
+    std::ofstream(path, std::ios::binary) << data;
+    ASSERT_TRUE(disk.Fill());
+    const std::u16string winPath = qx::WinPath(path);
+
+    CTraceFile repair;
+    EXPECT_FALSE(repair.Repair(winPath.c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    EXPECT_TRUE(ReadPath(path) == data) << "the failed repair changed the file";
+
+    for (BOOL repairFirst : {FALSE, TRUE}) {
+        CTraceFile f;
+        for (int i = 0; i < 64; ++i)
+            outPtrs_[i] = &out_[i];
+        count_ = 64;
+        ASSERT_TRUE(f.Open(winPath.c_str(), outPtrs_, &count_, TRUE, FALSE, repairFirst)) << repairFirst;
+        EXPECT_TRUE(f.IsReadOnly());
+        EXPECT_TRUE(f.IsRepaired());
+        EXPECT_EQ(count_, 2);
+        EXPECT_EQ(f.GetRecordCount(), n);
+        ExpectRecord(f, n - 1);
+        ExpectRecord(f, 0);
+        f.Close();
+        EXPECT_TRUE(ReadPath(path) == data) << "opening changed the file; repair first " << repairFirst;
+    }
+
+    disk.Unfill();
+    {
+        CTraceFile f;
+        count_ = 64;
+        ASSERT_TRUE(f.Open(winPath.c_str(), outPtrs_, &count_, TRUE, FALSE, FALSE));
+        EXPECT_TRUE(f.IsRepaired());
+    }
+    const std::string repaired = ReadPath(path);
+    EXPECT_EQ(At<UINT64>(repaired, 50), data.size()) << "the table behind the zeros";
+    EXPECT_EQ(At<DWORD>(repaired, 66), n);
+    CTraceFile again;
+    count_ = 64;
+    ASSERT_TRUE(again.Open(winPath.c_str(), outPtrs_, &count_, TRUE, FALSE, FALSE));
+    EXPECT_FALSE(again.IsRepaired());
+    ExpectRecord(again, n - 1);
 }
 
 // A sync that fails is reported by the append that was due for it, and by

@@ -213,8 +213,11 @@ extern const char16_t kHcfgPasswordMask[]; // "*****"
 
 // Scrambled: the cell always shows the mask; another text is cut to width -
 // 1 characters, zero-filled, scrambled over the whole field and stored.
-void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width);
-void HcfgSaveScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width);
+// Some pages show a mask of their own.
+void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                          const char16_t* pszMask = kHcfgPasswordMask);
+void HcfgSaveScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                          const char16_t* pszMask = kHcfgPasswordMask);
 // Clear text under a mask: the mask for a stored password, "" for none; a
 // text other than that is stored as a text row of the kind.
 void HcfgFillMaskedRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, bool bPasswordCell);

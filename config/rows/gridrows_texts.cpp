@@ -70,17 +70,19 @@ BOOL HcfgKeepCellLengthNoted(CGridCtrl& grid, int row, int nMax) {
     return TRUE;
 }
 
-void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width) {
+void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                          const char16_t* pszMask) {
     if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
     HcfgPlainCell(grid, row);
     grid.SetCellType(row, 1, RUNTIME_CLASS(CGridCellPassword));
-    grid.SetItemText(row, 1, kHcfgPasswordMask);
+    grid.SetItemText(row, 1, pszMask);
 }
 
-void HcfgSaveScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width) {
+void HcfgSaveScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                          const char16_t* pszMask) {
     if (!bytes.Has(offset, width) || width <= 0) return;
     const CString text = HcfgCellText(grid, row);
-    if (text == kHcfgPasswordMask) return;
+    if (text == pszMask) return;
     std::vector<BYTE> field(size_t(width), 0);
     const std::string clear = HcfgToAnsi(text, width - 1);
     std::copy(clear.begin(), clear.end(), field.begin());

@@ -25,6 +25,21 @@ DWORD Offered(const HcfgRowContext& ctx, const HcfgRow& desc) {
                    ? kHcfgAllOffered
                    : 0;
     if (desc.nGateOffset >= 0) return HcfgGetField(ctx.bytes, desc.nGateOffset, 1);
+    if (desc.nGateFirstFeature >= 0) {
+        DWORD offered = 0;
+        for (int i = 0; i < 32 && ctx.pFlags && desc.nGateFirstFeature + i < CONFIG_FEATURE_COUNT; ++i)
+            if ((*ctx.pFlags)[desc.nGateFirstFeature + i]) offered |= DWORD(1) << i;
+        return offered;
+    }
+    if (desc.nGateValuesOffset >= 0) {
+        DWORD offered = 0;
+        for (int i = 0; i < desc.nGateValues; ++i)
+            if (ctx.bytes.Has(desc.nGateValuesOffset + i, 1)) {
+                const DWORD value = HcfgGetField(ctx.bytes, desc.nGateValuesOffset + i, 1);
+                if (value < 32) offered |= DWORD(1) << value;
+            }
+        return offered;
+    }
     return kHcfgAllOffered;
 }
 
@@ -65,7 +80,7 @@ void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     case HcfgRowKind::Text:
         return HcfgFillTextRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text);
     case HcfgRowKind::Scrambled:
-        return HcfgFillScrambledRow(grid, row, bytes, desc.nOffset, desc.nWidth);
+        return HcfgFillScrambledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszMask);
     case HcfgRowKind::Masked:
         return HcfgFillMaskedRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.bPasswordCell);
     case HcfgRowKind::Ipv4:
@@ -104,7 +119,7 @@ void HcfgSaveRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     case HcfgRowKind::Text:
         return HcfgSaveTextRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text, desc.nMaxChars);
     case HcfgRowKind::Scrambled:
-        return HcfgSaveScrambledRow(grid, row, bytes, desc.nOffset, desc.nWidth);
+        return HcfgSaveScrambledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszMask);
     case HcfgRowKind::Masked:
         return HcfgSaveMaskedRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text, desc.nMaxChars);
     case HcfgRowKind::Ipv4:

@@ -24,7 +24,7 @@ enum class HcfgRowKind {
     Decimal,   // pszFormat, nScale, bComma
     Duration,  // hours at nOffset (nWidth), minutes at nAux, seconds at nAux2
     Text,      // text, nMaxChars
-    Scrambled, // password stored scrambled
+    Scrambled, // password stored scrambled, shown as pszMask
     Masked,    // password in clear under the mask: text, nMaxChars, bPasswordCell
     Ipv4,
     Mac,
@@ -53,12 +53,19 @@ struct HcfgRow {
     std::span<const HcfgOption> options = {};
     int nGateOffset = -1;
     int nGateFeature = -1;
+    // Per option: gate bit i offered while feature nGateFirstFeature + i is
+    // set; or gate bit v offered while one of the nGateValues bytes at
+    // nGateValuesOffset holds v.
+    int nGateFirstFeature = -1;
+    int nGateValuesOffset = -1;
+    int nGateValues = 0;
     const char16_t* pszFormat = nullptr;
     int nScale = 1;
     bool bComma = false;
     HcfgText text = HcfgText::Terminated;
     int nMaxChars = 0;
     bool bPasswordCell = false;
+    const char16_t* pszMask = kHcfgPasswordMask;
     int nAux = 0;
     int nAux2 = 0;
     int nReadLast = 0;   // number: only the text's last characters are read

@@ -15,26 +15,16 @@
 CQxCardDLL theApp;
 
 CQxCardDLL::CQxCardDLL()
-    : m_dwPropCount(8), m_dwPropVersion(DEVLINK_VERSION), m_dwPropMode(2), m_pWrapper(NULL),
-      m_hBitmap(NULL), m_hSelf(NULL) {
+    : m_dwPropCount(8), m_dwPropVersion(DEVLINK_VERSION), m_dwPropMode(2), m_pWrapper(NULL), m_hBitmap(NULL) {
     qx::SetModuleAppName(AfxGetStaticModuleState(), QXCARD_APP_NAME);
 }
 
-// Reached with a running link only when the process ends (the link keeps
-// the library loaded): the poll thread is left to the end of the process.
+// Reached with a running link only when the process ends without freeing
+// the library (FreeLibrary ends the link first, see EndLink): the poll thread
+// is left to the end of the process.
 CQxCardDLL::~CQxCardDLL() {}
 
 namespace {
-
-// While the link runs, its poll thread runs this library's code, so the
-// library holds a reference to itself from QxDllInit to CloseDevice of all
-// devices: a host that unloads it without closing leaves it loaded instead
-// of pulling the code from under the thread. (Ending the thread while the
-// library is being unloaded is no way out: that would wait for a thread
-// that needs the loader, which the unloading thread holds.)
-HMODULE KeepLoaded() {
-    return qx::AddModuleReference(qx::ModuleFromAddress(&theApp));
-}
 
 bool IsAllDevices(DEVICE_ID id) {
     return (id & 0xFF00FFFFu) == 0xFF00FFFFu;
@@ -59,6 +49,17 @@ BOOL CheckDriverVersion(CTraceWrapper* pWrapper) {
     if (HIWORD(dwVersion) == wMajor && LOWORD(dwVersion) == wMinor) return TRUE;
     ShowVersionConflict(bVxD, dwVersion);
     return FALSE;
+}
+
+// The driver unregistered and closed and the poll thread ended, which
+// closes every device: CloseDevice for all devices, and FreeLibrary before
+// the library is unmapped (QX_MODULE_DETACH below), since the poll thread
+// runs this library's code.
+void EndLink() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    delete theApp.m_pWrapper;
+    theApp.m_pWrapper = NULL;
+    theApp.m_hBitmap = NULL;
 }
 
 } // namespace
@@ -86,7 +87,6 @@ QX_EXPORT BOOL WINAPI QxDllInit(const DWORD* info, DWORD infoSize) {
         return FALSE;
     }
     theApp.m_pWrapper = pWrapper;
-    theApp.m_hSelf = KeepLoaded();
     return TRUE;
 }
 
@@ -133,16 +133,7 @@ QX_EXPORT BOOL WINAPI CloseDevice(DWORD devId) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!theApp.m_pWrapper) return FALSE;
     theApp.m_pWrapper->CloseDevice(devId);
-    if (IsAllDevices(devId)) {
-        // Unregisters and closes the driver and ends the poll thread.
-        delete theApp.m_pWrapper;
-        theApp.m_pWrapper = NULL;
-        theApp.m_hBitmap = NULL;
-        // The caller holds a reference of its own, so this does not unload
-        // the library under the running export.
-        if (theApp.m_hSelf) FreeLibrary(theApp.m_hSelf);
-        theApp.m_hSelf = NULL;
-    }
+    if (IsAllDevices(devId)) EndLink();
     return TRUE;
 }
 
@@ -199,6 +190,8 @@ QX_DECLARE_ORDINALS({1, "Version"}, {2, "GetDevices"}, {3, "GetDevName"}, {4, "G
                     {5, "GetBitmap"}, {6, "CreateDevice"}, {7, "CloseDevice"}, {8, "EnableTracing"},
                     {9, "ProcessDevData"}, {10, "QxDllInit"}, {11, "SetDevProperty"}, {12, "GetSavedSignal"},
                     {13, "GetDevCfgInfo"}, {14, "SndSignal"});
+
+QX_MODULE_DETACH(EndLink);
 
 QX_VERSION_INFO({
     .fileVersion = {3, 44, 0, 0},

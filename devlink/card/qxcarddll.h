@@ -22,7 +22,6 @@ public:
 
     CTraceWrapper* m_pWrapper;
     HBITMAP m_hBitmap;
-    HMODULE m_hSelf; // the library's reference to itself while the link runs
 };
 
 extern CQxCardDLL theApp;

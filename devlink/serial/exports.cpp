@@ -7,7 +7,6 @@
 #include "mfc/module_state.h"
 #include "ui/res_api.h"
 #include "win/module_exports.h"
-#include "win/modules.h"
 
 #include <cstring>
 #include <string>
@@ -17,14 +16,11 @@
 
 namespace {
 
-// One slot per COM number; an instance stays until CloseDevice deletes it,
-// and the table's destruction at the end of the process deletes what is
-// left. While an instance exists its threads run this library's code, so the
-// library holds a reference to itself from the first instance to the
-// deletion of the last: a host that unloads it with devices open leaves it
-// loaded instead of pulling the code from under the threads. (Ending the
-// threads while the library is being unloaded is no way out: a thread that
-// ends may need the dynamic loader, which the unloading thread holds.)
+// One slot per COM number; an instance stays until CloseDevice deletes it.
+// While an instance exists its threads run this library's code: FreeLibrary
+// runs CloseAllInstances (QX_MODULE_DETACH below) before the library is
+// unmapped, and the table's destruction at the end of the process deletes
+// what is left then.
 class CInstanceArray {
 public:
     ~CInstanceArray() {
@@ -35,10 +31,7 @@ public:
     }
     CSerialWrapper* operator[](BYTE vDev) const { return m_slots[vDev]; }
 
-    void Put(BYTE vDev, CSerialWrapper* p) {
-        m_slots[vDev] = p;
-        if (!m_hSelf) m_hSelf = qx::AddModuleReference(qx::ModuleFromAddress(this));
-    }
+    void Put(BYTE vDev, CSerialWrapper* p) { m_slots[vDev] = p; }
     // Closes and deletes the slot's instance; false when the slot is empty.
     bool CloseAndDelete(BYTE vDev) {
         CSerialWrapper*& p = m_slots[vDev];
@@ -47,18 +40,11 @@ public:
         p->Exit();
         delete p;
         p = nullptr;
-        for (const CSerialWrapper* q : m_slots)
-            if (q) return true;
-        // The caller holds a reference of its own, so this does not unload
-        // the library under the running export.
-        if (m_hSelf) FreeLibrary(m_hSelf);
-        m_hSelf = NULL;
         return true;
     }
 
 private:
     CSerialWrapper* m_slots[256] = {};
-    HMODULE m_hSelf = NULL;
 };
 
 CInstanceArray g_instances;
@@ -71,6 +57,15 @@ void RefillPorts() {
     } catch (...) {
         g_ports.RemoveAll();
     }
+}
+
+// Every instance closed and deleted (link released, callbacks cleared,
+// threads ended, port closed), so that a later CreateDevice opens its port
+// again.
+void CloseAllInstances() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    for (int v = 0; v < 256; ++v)
+        g_instances.CloseAndDelete(BYTE(v));
 }
 
 BOOL IsAllDevices(DWORD devId) {
@@ -171,10 +166,7 @@ QX_EXPORT int WINAPI CreateDevice(DWORD devId, DWORD_PTR ctx, TraceSignalCallbac
 QX_EXPORT BOOL WINAPI CloseDevice(DWORD devId) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (IsAllDevices(devId)) {
-        // Every instance is closed and deleted, so that a later CreateDevice
-        // opens its port again.
-        for (int v = 0; v < 256; ++v)
-            g_instances.CloseAndDelete(BYTE(v));
+        CloseAllInstances();
         return TRUE;
     }
     return g_instances.CloseAndDelete(DeviceIdByte(devId, 1));
@@ -212,6 +204,8 @@ QX_DECLARE_ORDINALS({DEVLINK_ORD_VERSION, "Version"}, {DEVLINK_ORD_GETDEVICES, "
                     {DEVLINK_ORD_CLOSEDEVICE, "CloseDevice"}, {DEVLINK_ORD_ENABLETRACING, "EnableTracing"},
                     {DEVLINK_ORD_PROCESSDEVDATA, "ProcessDevData"}, {DEVLINK_ORD_QXDLLINIT, "QxDllInit"},
                     {DEVLINK_ORD_GETSAVEDSIGNAL, "GetSavedSignal"}, {DEVLINK_ORD_SNDSIGNAL, "SndSignal"});
+
+QX_MODULE_DETACH(CloseAllInstances);
 
 QX_VERSION_INFO({
     .fileVersion = {3, 2, 0, 44},

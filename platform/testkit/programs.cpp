@@ -1,7 +1,9 @@
 // Other programs for tests that run one (xvfb-run and the test itself).
 #include "testkit/testkit.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +52,34 @@ int RunProgram(const std::vector<std::string>& argv, std::string& output) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunSelfCase(const char* gtestFilter, const char* variable, const std::string& value, int timeoutMs) {
+    std::string filter = std::string("--gtest_filter=") + gtestFilter;
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv(variable, value.c_str(), 1);
+        execl("/proc/self/exe", "test-case", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return -1;
+    for (int waited = 0;; waited += 20) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        if (waited >= timeoutMs) break;
+        usleep(20000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+bool IsMappedFile(const char* pathPart) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(pathPart) != std::string::npos) return true;
+    return false;
 }
 
 std::string AsanOptionsWithoutLeakCheck() {

@@ -192,6 +192,16 @@ bool ProgramInPath(const char* program);
 // output and error in output.
 int RunProgram(const std::vector<std::string>& argv, std::string& output);
 
+// This test program run again, with only the tests gtestFilter names and
+// variable=value added to its environment, so that a case runs in a fresh
+// process of its own: its wait status, or -1 when it had not ended after
+// timeoutMs (it is killed then) or could not be started.
+int RunSelfCase(const char* gtestFilter, const char* variable, const std::string& value, int timeoutMs);
+
+// Whether a file whose path contains pathPart is mapped in this process
+// (/proc/self/maps): a library that was unloaded is not.
+bool IsMappedFile(const char* pathPart);
+
 // ASAN_OPTIONS as this process has it, with LeakSanitizer's check at exit
 // turned off: for a child that ends with objects alive on purpose.
 std::string AsanOptionsWithoutLeakCheck();

@@ -4,6 +4,7 @@
 #include "win/file_share.h"
 #include "win/paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -187,21 +188,42 @@ struct Contents {
     }
 };
 
-// The target's folder may not be written: the contents are made complete
-// first (a writer's in a temporary file of the temporary folder), the space
-// they need is reserved, then the file is overwritten, cut and synced.
+// Copies the first size bytes of one descriptor to the start of another;
+// false with errno set.
+bool CopyStart(int from, int to, off_t size) {
+    std::vector<BYTE> block(1 << 16);
+    for (off_t at = 0; at < size;) {
+        ssize_t got = pread(from, block.data(), size_t(std::min<off_t>(off_t(block.size()), size - at)), at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = EIO; // the file ended early
+            return false;
+        }
+        if (!WriteAllAt(to, block.data(), size_t(got), at)) return false;
+        at += got;
+    }
+    return true;
+}
+
+// The file is written where it is, not replaced: its folder may not be
+// written, or other names (hard links) must see the new contents. The new
+// contents are made complete first (a writer's in a temporary file of the
+// temporary folder), a copy of the old ones is kept there, and the space the
+// new ones need is reserved; then the file is overwritten, cut and synced.
+// When that fails the old contents are written back.
 BOOL WriteInPlace(const std::string& path, const struct stat& old, const Contents& contents) {
+    const std::string stagingHead = TempFolder() + "/" + TempHead(NameOf(path));
     TempFile staged;
     off_t size = off_t(contents.size);
     if (contents.writer) {
-        if (!staged.Create(TempFolder() + "/" + TempHead(NameOf(path)))) return FailErrno();
+        if (!staged.Create(stagingHead)) return FailErrno();
         if (!contents.FillInto(staged)) return FALSE;
         struct stat st;
         if (fstat(staged.fd, &st) != 0) return FailErrno();
         size = st.st_size;
     }
     // The layer's handle keeps the share modes of other opens; the
-    // descriptor does the writing.
+    // descriptor does the reading and writing.
     HANDLE shared = CreateFileW(WinPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (shared == INVALID_HANDLE_VALUE) return FALSE;
@@ -213,28 +235,24 @@ BOOL WriteInPlace(const std::string& path, const struct stat& old, const Content
             CloseHandle(h);
         }
     } closer{shared};
-    int fd = closer.fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    int fd = closer.fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     struct stat now;
     if (fd < 0) return FailForPath(path, errno);
     if (fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino)
         return Fail(ERROR_SHARING_VIOLATION); // replaced meanwhile
+    TempFile kept;
+    if (!kept.Create(stagingHead) || !CopyStart(fd, kept.fd, now.st_size)) return FailErrno();
     if (size > now.st_size && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS)
         return FailErrno();
-    if (contents.writer) {
-        std::vector<BYTE> block(1 << 16);
-        for (off_t at = 0; at < size;) {
-            ssize_t got = pread(staged.fd, block.data(), block.size(), at);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) return got == 0 ? Fail(ERROR_HANDLE_EOF) : FailErrno();
-            if (!WriteAllAt(fd, block.data(), size_t(got), at)) return FailErrno();
-            at += got;
-        }
-    } else if (!WriteAllAt(fd, contents.bytes, contents.size, 0)) {
-        return FailErrno();
-    }
-    if (ftruncate(fd, size) != 0 || fsync(fd) != 0) return FailErrno();
-    return TRUE;
+    bool written =
+        contents.writer ? CopyStart(staged.fd, fd, size) : WriteAllAt(fd, contents.bytes, contents.size, 0);
+    if (written && ftruncate(fd, size) == 0 && fsync(fd) == 0) return TRUE;
+    int err = errno;
+    // Best effort: the old contents are still in the kept copy.
+    if (CopyStart(kept.fd, fd, now.st_size) && ftruncate(fd, now.st_size) == 0) fsync(fd);
+    errno = err;
+    return FailErrno();
 }
 
 BOOL Replace(std::string path, const Contents& contents) {
@@ -247,6 +265,10 @@ BOOL Replace(std::string path, const Contents& contents) {
     if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 ||
                    faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
         return Fail(ERROR_ACCESS_DENIED);
+
+    // Every name of a file with hard links must see the new contents: it
+    // is written in place, not replaced by a new file under one name.
+    if (exists && old.st_nlink > 1) return WriteInPlace(path, old, contents);
 
     RemoveStaleReplaceTemporaries(path);
     TempFile temp;

@@ -7,12 +7,15 @@
 //   process may set them, its owner and group (a 0600 file stays 0600);
 //   a new file gets 0666 less the process's umask, as CreateFile gives;
 // - a symbolic link is followed: its target is replaced, the link stays;
-// - a file whose folder may not be written (but the file may) is written in
-//   place: the new contents are complete before the file is touched, the
-//   space is reserved first, then the file is overwritten from the start,
-//   cut to its new length and synced. A crash during that write can leave a
-//   mix of old and new contents; nothing else can be done without a folder
-//   to write in.
+// - a file whose folder may not be written (but the file may), and a file
+//   with more than one name (hard links), whose every name must see the new
+//   contents, are written in place: the new contents are complete before
+//   the file is touched, a copy of the old contents is kept in the temporary
+//   folder, the space is reserved first, then the file is overwritten from
+//   the start, cut to its new length and synced; when that fails, the old
+//   contents are written back. A crash during that write can leave a mix of
+//   old and new contents; nothing else can be done without replacing the
+//   file.
 // A read-only file (no write bit, whoever the user is), a folder or a
 // special file is refused with ERROR_ACCESS_DENIED; an open of the target
 // that does not allow deleting makes the rename fail with

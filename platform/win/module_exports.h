@@ -16,6 +16,7 @@
 //   });
 //
 //   QX_DLL_MAIN(DllMain);   // BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID)
+//   QX_MODULE_DETACH(CloseAllDevices);   // void CloseAllDevices()
 //
 // Exports are extern "C" functions marked QX_EXPORT (the modules are built
 // with hidden visibility; __declspec(dllexport) means nothing here).
@@ -45,6 +46,13 @@ struct OrdinalEntry {
     extern "C" QX_EXPORT                                                                                     \
         __attribute__((used, section(".qx_version"))) constinit const qx::VersionBlock QX_VERSION_BLOCK =    \
             qx::MakeVersionBlock(qx::VersionInfoSource __VA_ARGS__)
+
+// The routine FreeLibrary runs when the last LoadLibrary reference to the
+// module goes, before the module is unmapped (see qx::ModuleDetachRoutine):
+//   void CloseEverything();   // threads stopped and joined, ports closed
+//   QX_MODULE_DETACH(CloseEverything);
+#define QX_MODULE_DETACH(routine)                                                                            \
+    extern "C" QX_EXPORT __attribute__((used)) const qx::ModuleDetachRoutine QX_DETACH_ROUTINE = routine
 
 // DllMain runs with DLL_PROCESS_ATTACH while the module is being loaded
 // (with its static initialisation: it must not rely on static objects of

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -189,10 +190,12 @@ std::string BaseName(const std::string& path) {
 }
 
 // What LoadLibrary holds: one dlopen handle per module and how many
-// LoadLibrary calls it answered (each also counted by the dynamic loader).
+// LoadLibrary calls it answered (each also counted by the dynamic loader);
+// detaching while its detach routine runs.
 struct LoadedLibrary {
     void* dl = nullptr;
     int count = 0;
+    bool detaching = false;
 };
 
 // Serialises LoadLibrary, FreeLibrary and GetProcAddress (each of which
@@ -208,6 +211,25 @@ std::recursive_mutex& LoaderLock() {
 std::map<HMODULE, LoadedLibrary>& Table() {
     static auto* table = new std::map<HMODULE, LoadedLibrary>;
     return *table;
+}
+
+// Told when a detach routine has finished.
+std::condition_variable_any& DetachDone() {
+    static auto* done = new std::condition_variable_any;
+    return *done;
+}
+
+using LoaderGuard = std::unique_lock<std::recursive_mutex>;
+
+// The module's entry of the table once no detach routine of it runs (end()
+// when it has none).
+std::map<HMODULE, LoadedLibrary>::iterator SettledEntry(LoaderGuard& lock, HMODULE module) {
+    auto it = Table().find(module);
+    while (it != Table().end() && it->second.detaching) {
+        DetachDone().wait(lock);
+        it = Table().find(module);
+    }
+    return it;
 }
 
 std::vector<qx::ModuleUnloadListener>& Listeners() {
@@ -243,6 +265,12 @@ void* OpenForLookup(const MappedObject& o) {
 void* OwnSymbol(void* dl, HMODULE module, const char* name) {
     void* p = dlsym(dl, name);
     return p && qx::ModuleFromAddress(p) == module ? p : nullptr;
+}
+
+// The detach routine a module declares (QX_MODULE_DETACH), or null.
+qx::ModuleDetachRoutine DetachRoutineOf(void* dl, HMODULE module) {
+    auto* slot = static_cast<const qx::ModuleDetachRoutine*>(OwnSymbol(dl, module, "QX_DETACH_ROUTINE"));
+    return slot ? *slot : nullptr;
 }
 
 // Copies a file name with the truncation rule of GetModuleFileName.
@@ -288,14 +316,6 @@ HMODULE PlatformModule() {
     return ModuleFromAddress(reinterpret_cast<const void*>(&PlatformModule));
 }
 
-HMODULE AddModuleReference(HMODULE module) {
-    if (!module) return nullptr;
-    WCHAR path[1024];
-    DWORD n = GetModuleFileNameW(module, path, 1024);
-    if (n == 0 || n >= 1024) return nullptr;
-    return LoadLibraryW(path);
-}
-
 void AddModuleUnloadListener(ModuleUnloadListener listener) {
     std::lock_guard<std::recursive_mutex> lock(LoaderLock());
     Listeners().push_back(listener);
@@ -327,7 +347,7 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> lock(LoaderLock());
+    LoaderGuard lock(LoaderLock());
     void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!dl) {
         const char* why = dlerror();
@@ -342,9 +362,12 @@ HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD) {
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
-    LoadedLibrary& entry = Table()[module];
-    entry.dl = dl;
-    ++entry.count;
+    // A module whose detach routine runs is counted once it has finished;
+    // the reference just taken keeps it mapped.
+    auto it = SettledEntry(lock, module);
+    if (it == Table().end()) it = Table().emplace(module, LoadedLibrary{}).first;
+    it->second.dl = dl;
+    ++it->second.count;
     return module;
 }
 
@@ -363,8 +386,25 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
 }
 
 BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
-    std::lock_guard<std::recursive_mutex> lock(LoaderLock());
-    auto it = Table().find(hLibModule);
+    LoaderGuard lock(LoaderLock());
+    auto it = SettledEntry(lock, hLibModule);
+    if (it != Table().end() && it->second.count == 1) {
+        if (qx::ModuleDetachRoutine routine = DetachRoutineOf(it->second.dl, hLibModule)) {
+            // The entry stays, marked, while the routine runs without the
+            // lock: no other thread removes or counts it meanwhile.
+            it->second.detaching = true;
+            lock.unlock();
+            try {
+                routine();
+            } catch (...) {
+                qx::modtext::DebugOutputUtf8("FreeLibrary: the module's detach routine failed\n");
+            }
+            lock.lock();
+            it = Table().find(hLibModule);
+            it->second.detaching = false;
+            DetachDone().notify_all();
+        }
+    }
     if (it == Table().end()) {
         // Modules that LoadLibrary did not load (the program, its linked
         // libraries, the platform) stay; freeing them succeeds as on Windows.

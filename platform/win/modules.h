@@ -17,7 +17,8 @@
 // separated). A name with a folder (either separator) looks only there. The
 // file is opened with dlopen(RTLD_NOW | RTLD_LOCAL). Each LoadLibrary counts
 // one reference and each FreeLibrary releases one; the module is unloaded at
-// the last one (unless something else, e.g. a program linking it, keeps it).
+// the last one (unless something else, e.g. a program linking it, keeps it),
+// after its detach routine (QX_MODULE_DETACH) has run.
 //
 // The names of the Windows system libraries ("kernel32.dll", "ntdll.dll",
 // "user32.dll", "psapi.dll", ...) name the platform library itself, so
@@ -91,10 +92,17 @@ HMODULE ModuleFromAddress(const void* address);
 // The platform library's own module handle.
 HMODULE PlatformModule();
 
-// One more LoadLibrary reference to a loaded module (through its own file),
-// given back with FreeLibrary: a library whose threads run its code keeps
-// itself loaded with it. NULL for a null handle or a module without a file.
-HMODULE AddModuleReference(HMODULE module);
+// Work a library does when FreeLibrary gives back the last reference that
+// LoadLibrary counted, before the module goes to the dynamic loader to be
+// unmapped: ending its threads and closing what they hold, as a DllMain does
+// for DLL_PROCESS_DETACH on Windows before the image goes. Static
+// destructors run inside dlclose, where the loader's own lock is held and a
+// thread that ends may wait for it; the routine runs before that, outside
+// the layer's lock too, so it may wait for threads that call back into the
+// host. While it runs, a LoadLibrary or FreeLibrary of the same module by
+// another thread waits for it. The routine must not free its own module.
+// Declared by QX_MODULE_DETACH (win/module_exports.h).
+using ModuleDetachRoutine = void (*)();
 
 // Called after FreeLibrary has unloaded a module (its file no longer mapped),
 // so that tables keyed by its handle can drop it. Listeners cannot be removed.

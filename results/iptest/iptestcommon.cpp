@@ -131,6 +131,22 @@ void IpItems::AddIpAddress(IpBytes b, size_t offset) {
     AddBlock(IpItem::IpAddress, b, offset, MP_IP_ADDRESS_BLOCK, 0);
 }
 
+void IpItems::AddServiceState(IpBytes b, size_t offset) {
+    AddBlock(IpItem::ServiceState, b, offset, MP_SERVICE_STATE_BLOCK, 0);
+}
+
+void IpItems::AddBlockWriters(IpBytes b, size_t offset, size_t size,
+                              void (*gridWriter)(const BYTE* block, CGridCtrl* grid, int* row),
+                              BOOL (*csvWriter)(const BYTE* block, HANDLE file)) {
+    if (!b.Has(offset, size) || !(IsGrid() ? gridWriter != nullptr : csvWriter != nullptr)) return;
+    IpItem item;
+    item.kind = IpItem::Writers;
+    item.block = b.data + offset;
+    item.gridWriter = gridWriter;
+    item.csvWriter = csvWriter;
+    m_items.push_back(item);
+}
+
 void FillIpGrid(CGridCtrl* grid, const IpItems& items, int firstColumn) {
     if (!grid) return;
     for (const IpItem& item : items.Items()) {
@@ -154,6 +170,12 @@ void FillIpGrid(CGridCtrl* grid, const IpItems& items, int firstColumn) {
         case IpItem::DnsLookup:
             FillGridDnsLookup(item.block, grid, &row);
             break;
+        case IpItem::ServiceState:
+            CMDlgView::FillGridServiceState(item.block, grid, &row, FALSE);
+            break;
+        case IpItem::Writers:
+            if (item.gridWriter) item.gridWriter(item.block, grid, &row);
+            break;
         }
     }
 }
@@ -176,6 +198,12 @@ BOOL WriteIpCsv(HANDLE file, const IpItems& items) {
             break;
         case IpItem::IpAddress:
             ok = WriteCsvIpAddress(item.block, kIpv4Label, kIpv6Label, kNameLabel, file);
+            break;
+        case IpItem::ServiceState:
+            ok = WriteCsvServiceState(item.block, file, TRUE);
+            break;
+        case IpItem::Writers:
+            ok = item.csvWriter ? item.csvWriter(item.block, file) : TRUE;
             break;
         }
         if (!ok) return FALSE;

@@ -75,10 +75,13 @@ CString IpCodeText(int code, std::initializer_list<const char16_t*> texts);
 // One row of a page: a label, its value and (CSV only) a unit column; or
 // an empty grid row; or a shared result block written where it stands.
 struct IpItem {
-    enum Kind { Line, EmptyRow, TestError, DnsLookup, IpAddress } kind = Line;
+    enum Kind { Line, EmptyRow, TestError, DnsLookup, IpAddress, ServiceState, Writers } kind = Line;
     CString label, value, unit;
     const BYTE* block = nullptr; // TestError, DnsLookup, IpAddress: the whole block
     BYTE errorKind = 0;          // TestError: the exit-status table
+    // Writers: the block's own grid or CSV writer.
+    void (*gridWriter)(const BYTE* block, CGridCtrl* grid, int* row) = nullptr;
+    BOOL (*csvWriter)(const BYTE* block, HANDLE file) = nullptr;
 };
 
 // Whether rows are built for a grid (values carry their units) or for CSV
@@ -105,6 +108,15 @@ public:
     // The IP address block (type, then IPv4, IPv6 or a name of 80 bytes) as
     // one row labelled "IPv4 address:", "IPv6 address:" or "Name".
     void AddIpAddress(IpBytes bytes, size_t offset);
+    // The service state block at offset: without its "Name:" row in a grid,
+    // with its "Name:" line in CSV.
+    void AddServiceState(IpBytes bytes, size_t offset);
+    // A block of size bytes at offset that its own writers show: gridWriter
+    // appends its rows to a grid, csvWriter writes its lines. A null writer
+    // for the items' output, or a view without the whole block, adds nothing.
+    void AddBlockWriters(IpBytes bytes, size_t offset, size_t size,
+                         void (*gridWriter)(const BYTE* block, CGridCtrl* grid, int* row),
+                         BOOL (*csvWriter)(const BYTE* block, HANDLE file));
 
     const std::vector<IpItem>& Items() const { return m_items; }
     std::vector<IpItem>& Items() { return m_items; }

@@ -8,7 +8,7 @@ CIpTwoGridPage::CIpTwoGridPage(UINT nTemplateId, CWnd* pParent, int configGridId
       m_nColumn0Width(column0Width), m_nColumn1Width(column1Width), m_source(source) {}
 
 BOOL CIpTwoGridPage::HasData(CMeasureProtocol* pProtocol) {
-    return pProtocol && pProtocol->GetBlock(m_source.oldType) != nullptr;
+    return pProtocol && m_source.oldType != kIpNoOldType && pProtocol->GetBlock(m_source.oldType) != nullptr;
 }
 
 void CIpTwoGridPage::DoDataExchange(CDataExchange* pDX) {
@@ -24,7 +24,8 @@ BOOL CIpTwoGridPage::OnInitDialog() {
     SetupIpGrid(m_gridResult, headings);
     IpItems config(IpOut::Grid), result(IpOut::Grid);
     if (s_pMeasureProtocol) {
-        const IpBytes block = IpOldBlock(s_pMeasureProtocol, m_source.oldType);
+        const IpBytes block =
+            m_source.oldType == kIpNoOldType ? IpBytes{} : IpOldBlock(s_pMeasureProtocol, m_source.oldType);
         if (block.data) m_source.decode(block, WORD(m_source.oldType), config, result);
     } else if (m_pContainer) {
         m_source.decode(m_source.recordData(m_pRecord, m_pContainer->GetVersion()), IpWholeType(m_pRecord),
@@ -34,6 +35,27 @@ BOOL CIpTwoGridPage::OnInitDialog() {
     FillIpGrid(&m_gridResult, result);
     FinishIpGrid(m_gridConfig, m_nColumn0Width, m_nColumn1Width);
     FinishIpGrid(m_gridResult, m_nColumn0Width, m_nColumn1Width);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+CIpOneGridPage::CIpOneGridPage(UINT nTemplateId, CWnd* pParent, int gridId, int column1Width, Decoder decode)
+    : CMDlgView(nTemplateId, pParent), m_nGridId(gridId), m_nColumn1Width(column1Width), m_decode(decode) {}
+
+void CIpOneGridPage::DoDataExchange(CDataExchange* pDX) {
+    CMDlgView::DoDataExchange(pDX);
+    DDX_Control(pDX, m_nGridId, m_grid);
+}
+
+BOOL CIpOneGridPage::OnInitDialog() {
+    CMDlgView::OnInitDialog();
+    SetupIpGrid(m_grid, {IpText(IDS_IP_PARAMETER), IpText(IDS_IP_VALUE)});
+    if (m_pContainer) {
+        IpItems items(IpOut::Grid);
+        m_decode(IpRecordBody(m_pRecord, m_pContainer->GetVersion()), IpWholeType(m_pRecord), items);
+        FillIpGrid(&m_grid, items);
+    }
+    FinishIpGrid(m_grid, 150, m_nColumn1Width);
     UpdateData(FALSE);
     return TRUE;
 }

@@ -28,9 +28,12 @@ BOOL IpRecordCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     return Write(file, Data(record, version), IpWholeType(record));
 }
 
+// A page shown for container records only.
+constexpr int kIpNoOldType = -1;
+
 // Where a two-grid page takes its rows from.
 struct IpTwoGridSource {
-    int oldType; // the older protocol's block of the page
+    int oldType; // the older protocol's block of the page; kIpNoOldType for none
     // The bytes the page reads of a container record.
     IpBytes (*recordData)(const void* record, BYTE version);
     // The rows of data of a whole type word (the older block is read as
@@ -56,6 +59,24 @@ protected:
 private:
     int m_nConfigGridId, m_nResultGridId, m_nColumn0Width, m_nColumn1Width;
     const IpTwoGridSource& m_source;
+};
+
+// The page of one "Parameter" / "Value" grid filled from a record body by a
+// decoder of the whole type word; nothing before the container is set.
+class CIpOneGridPage : public CMDlgView {
+public:
+    typedef void (*Decoder)(IpBytes body, WORD wholeType, IpItems& items);
+    CIpOneGridPage(UINT nTemplateId, CWnd* pParent, int gridId, int column1Width, Decoder decode);
+
+    CSpreadSheet m_grid;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+private:
+    int m_nGridId, m_nColumn1Width;
+    Decoder m_decode;
 };
 
 #pragma GCC visibility pop

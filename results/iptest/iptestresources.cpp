@@ -82,4 +82,36 @@ const qx::DialogItem kVpiVciItems[] = {
 const qx::DialogTemplate kVpiVci{.style = kPageStyle, .cx = 398, .cy = 282, .items = kVpiVciItems};
 QX_DIALOG(IDD_IP_VPIVCI, kVpiVci);
 
+// Later IP test pages.
+const qx::DialogItem kPesqItems[] = {
+    qx::Control(u"", IDC_PESQ_GRID, u"MFCGridCtrl", kGridStyle, 10, 12, 381, 95),
+};
+const qx::DialogTemplate kPesq{.style = kPageStyle, .cx = 398, .cy = 285, .items = kPesqItems};
+QX_DIALOG(IDD_IP_PESQ, kPesq);
+
+const qx::DialogItem kServiceEndItems[] = {
+    qx::Control(u"", IDC_SERVICE_END_GRID, u"MFCGridCtrl", kGridStyle, 10, 12, 378, 101),
+};
+const qx::DialogTemplate kServiceEnd{.style = kPageStyle, .cx = 398, .cy = 282, .items = kServiceEndItems};
+QX_DIALOG(IDD_IP_SERVICE_END, kServiceEnd);
+
+const qx::DialogItem kEthLoopItems[] = {
+    qx::Control(u"", IDC_ETH_LOOP_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 10, 139, 378, 136),
+    qx::Control(u"", IDC_ETH_LOOP_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 10, 21, 378, 103),
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8),
+    qx::LText(u"Result:", -1, 10, 129, 77, 8),
+};
+const qx::DialogTemplate kEthLoop{.style = kPageStyle, .cx = 398, .cy = 282, .items = kEthLoopItems};
+QX_DIALOG(IDD_IP_ETH_LOOP, kEthLoop);
+
+const qx::DialogItem kTrafficGenItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8),
+    qx::Control(u"", IDC_TRAFFIC_GEN_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 10, 22, 378, 102),
+    qx::LText(u"Result:", -1, 10, 131, 77, 8),
+    qx::Control(u"", IDC_TRAFFIC_GEN_TXRX_GRID, u"MFCGridCtrl", kGridStyle, 10, 141, 378, 58),
+    qx::Control(u"", IDC_TRAFFIC_GEN_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 9, 206, 378, 69),
+};
+const qx::DialogTemplate kTrafficGen{.style = kPageStyle, .cx = 398, .cy = 282, .items = kTrafficGenItems};
+QX_DIALOG(IDD_IP_TRAFFIC_GEN, kTrafficGen);
+
 } // namespace

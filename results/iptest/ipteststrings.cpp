@@ -56,6 +56,16 @@ const qx::StringTableEntry kIpTestStrings[] = {
     {59664, u"VPI:"},
     {59665, u"VCI:"},
     {59769, u"Can not be detected"},
+    // End of service.
+    {5462, u"SIP port:"},
+    {7273, u"Quick leave:"},
+    {7744, u"RTSP port:"},
+    {5551, u"IPv6 Firewall:"},
+    {5552, u"On"},
+    {5553, u"Off"},
+    {5554, u"Discard prefix:"},
+    {5555, u"On"},
+    {5556, u"Off"},
 };
 QX_STRING_TABLE(kIpTestStrings);
 } // namespace

@@ -7,6 +7,8 @@
 #include "ui/dialogs.h"
 #include "win/time.h"
 
+#include <sys/wait.h>
+
 using namespace cardtest;
 using qx::card::AddCard;
 using CardSetup = qx::card::Setup;
@@ -375,27 +377,42 @@ TEST_F(CardRecordsTest, WrongDriverVersionIsRefused) {
     }
 }
 
-// The poll thread must not outlive the library's code: a host that unloads
-// the library without closing its devices leaves it loaded and running.
-TEST_F(CardRecordsTest, UnloadingWithoutClosingKeepsTheLink) {
+namespace unload {
+const char kCaseVariable[] = "QX_CARD_UNLOAD_CASE";
+} // namespace unload
+
+// Freeing the library with the link running ends it first (devices closed,
+// driver unregistered, poll thread ended), as closing everything does, and
+// the library goes. Each case runs in a process of its own with a time-out,
+// so that a hang fails it.
+TEST_F(CardRecordsTest, FreeLibraryEndsTheLinkAndUnmaps) {
+    const char* child = getenv(unload::kCaseVariable);
+    if (!child) {
+        for (const char* closeFirst : {"0", "1"}) {
+            int status = qx::testkit::RunSelfCase("CardRecordsTest.FreeLibraryEndsTheLinkAndUnmaps",
+                                                  unload::kCaseVariable, closeFirst, 30000);
+            ASSERT_NE(status, -1) << "close first " << closeFirst << ": the process hangs";
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "close first " << closeFirst;
+        }
+        return;
+    }
     OpenAndEnable(OneLine());
+    ASSERT_TRUE(qx::card::IsRegistered());
+    ASSERT_TRUE(qx::testkit::IsMappedFile("/QXCardWDM.so"));
+    if (child[0] == '1') {
+        ASSERT_TRUE(CloseDevice(0xFFFFFFFFu));
+        rec_.Take();
+    }
     ASSERT_TRUE(FreeLibrary(module_));
     module_ = nullptr;
-    EXPECT_NE(GetModuleHandleW(u"QXCardWDM.dll"), nullptr);
-    EXPECT_TRUE(qx::card::IsRegistered());
+    EXPECT_FALSE(qx::card::IsRegistered());
+    EXPECT_FALSE(qx::testkit::IsMappedFile("/QXCardWDM.so"));
+    EXPECT_EQ(GetModuleHandleW(u"QXCardWDM.dll"), nullptr);
+    // The card still sends; nobody reads it, nothing reaches the host.
+    const size_t delivered = rec_.Count();
     const BYTE frame[] = {0x02, 0x01};
     ASSERT_TRUE(qx::card::PushFrame(5, true, frame, sizeof(frame)));
-    ASSERT_TRUE(rec_.WaitFor(1));
-    EXPECT_EQ(rec_.Take()[0].type(), STRACE_DCH_NT);
-
-    // Bound again, the same library closes everything; the next unload is real.
-    module_ = LoadLibraryW(u"QXCardWDM.dll");
-    ASSERT_NE(module_, nullptr);
-    Bind(CloseDevice, "CloseDevice");
-    Bind(GetDevices, "GetDevices");
-    EXPECT_TRUE(CloseDevice(0xFFFFFFFFu));
-    EXPECT_FALSE(qx::card::IsRegistered());
-    ASSERT_TRUE(FreeLibrary(module_));
-    module_ = nullptr;
-    EXPECT_EQ(GetModuleHandleW(u"QXCardWDM.dll"), nullptr);
+    Sleep(300);
+    EXPECT_EQ(qx::card::PendingRecords(), 1u);
+    EXPECT_EQ(rec_.Count(), delivered);
 }

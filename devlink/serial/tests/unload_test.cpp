@@ -1,10 +1,11 @@
-// Unloading the library while a device is open. Each case runs in a fresh
-// process (this program started again for this test alone), so that the
-// library is loaded there by this case only; a hang fails the case when its
-// time runs out instead of blocking the test run.
+// Unloading the library with devices open or closed. Each case runs in a
+// fresh process (this program started again for this test alone), so that
+// the library is loaded there by this case only; a hang fails the case when
+// its time runs out instead of blocking the test run.
 #include "devlink.h"
 #include "testersim.h"
 
+#include "testkit/testkit.h"
 #include "win/comm_map.h"
 #include "win/modules.h"
 
@@ -12,26 +13,27 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
+#include <climits>
 #include <cstdlib>
+#include <dirent.h>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace unload_test {
 
 const char kCaseVariable[] = "QX_UNLOAD_CASE";
-const DWORD kCom = 61;
+const DWORD kComs[] = {61, 62};
 
 struct UnloadCase {
     const char* name;
-    bool closeFirst;     // CloseDevice for every device before FreeLibrary
-    bool expectUnmapped; // the library is gone after FreeLibrary
+    bool closeFirst; // CloseDevice for every device before FreeLibrary
 };
 const UnloadCase kCases[] = {
-    {"device still open", false, false},
-    {"devices closed first", true, true},
+    {"devices still open", false},
+    {"devices closed first", true},
 };
 
 std::atomic<int> g_records{0};
@@ -45,69 +47,76 @@ bool WaitRecords(int n) {
     return g_records >= n;
 }
 
+// How many descriptors of this process are open on the file.
+int OpenDescriptors(const std::string& path) {
+    int n = 0;
+    DIR* d = opendir("/proc/self/fd");
+    if (!d) return -1;
+    while (const dirent* e = readdir(d)) {
+        char target[PATH_MAX];
+        std::string link = std::string("/proc/self/fd/") + e->d_name;
+        ssize_t len = readlink(link.c_str(), target, sizeof target - 1);
+        if (len > 0 && std::string(target, size_t(len)) == path) ++n;
+    }
+    closedir(d);
+    return n;
+}
+
 // The body of one case, in the child process.
 void RunCase(const UnloadCase& c) {
-    testersim::TesterSim sim;
-    ASSERT_TRUE(sim.OpenPty());
-    ASSERT_TRUE(qx::AddComPort(kCom, sim.PortPath().c_str(), u"Zodov Test Port"));
-    const DWORD devId = 0x01000011u | kCom << 8;
+    std::unique_ptr<testersim::TesterSim> sims[std::size(kComs)];
+    DWORD ids[std::size(kComs)];
+    for (size_t i = 0; i < std::size(kComs); ++i) {
+        sims[i] = std::make_unique<testersim::TesterSim>();
+        ASSERT_TRUE(sims[i]->OpenPty());
+        ASSERT_TRUE(qx::AddComPort(kComs[i], sims[i]->PortPath().c_str(), u"Zodov Test Port"));
+        ASSERT_EQ(OpenDescriptors(sims[i]->PortPath()), 1) << "only the simulator's own end";
+        ids[i] = 0x01000011u | kComs[i] << 8;
+    }
 
     HMODULE h = LoadLibraryW(u"QXSerial.dll");
     ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(qx::testkit::IsMappedFile("/QXSerial.so"));
     auto create = reinterpret_cast<PFN_CreateDevice>(GetProcAddress(h, "CreateDevice"));
     auto close = reinterpret_cast<PFN_CloseDevice>(GetProcAddress(h, "CloseDevice"));
     ASSERT_TRUE(create && close);
-    ASSERT_EQ(create(devId, 0, Count, Count), int(kCom));
-    ASSERT_TRUE(sim.Connect());
-    sim.SendRecord(0x50, {1});
-    ASSERT_TRUE(WaitRecords(1));
+    for (size_t i = 0; i < std::size(kComs); ++i) {
+        ASSERT_EQ(create(ids[i], 0, Count, Count), int(kComs[i]));
+        ASSERT_TRUE(sims[i]->Connect());
+        EXPECT_EQ(OpenDescriptors(sims[i]->PortPath()), 2) << "the port is open";
+        sims[i]->SendRecord(0x50, {1});
+        ASSERT_TRUE(WaitRecords(int(i) + 1));
+    }
 
     if (c.closeFirst) {
         ASSERT_TRUE(close(0xFFFFFFFF));
     }
     ASSERT_TRUE(FreeLibrary(h));
-    EXPECT_EQ(GetModuleHandleW(u"QXSerial.dll") == nullptr, c.expectUnmapped);
-    if (!c.closeFirst) {
-        // The link goes on serving the tester until the process ends.
-        sim.SendRecord(0x50, {2});
-        EXPECT_TRUE(WaitRecords(2));
+    const int delivered = g_records;
+
+    EXPECT_FALSE(qx::testkit::IsMappedFile("/QXSerial.so")) << "the library is still mapped";
+    EXPECT_EQ(GetModuleHandleW(u"QXSerial.dll"), nullptr);
+    for (auto& sim : sims) {
+        EXPECT_TRUE(sim->WaitFromPc(testersim::FrameKind::DISC, 1, 3000)) << "no DISC on " << sim->PortPath();
+        EXPECT_EQ(OpenDescriptors(sim->PortPath()), 1) << "the port is still open";
+        for (int k = 0; k < 20; ++k)
+            sim->SendRecord(0x50, {BYTE(k)});
     }
-    // The process then ends normally, with whatever is left running.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(g_records.load(), delivered) << "callbacks after FreeLibrary returned";
 }
 
-// Starts this program for one case and waits for it, at most timeoutMs.
-// Returns the wait status, or -1 when the child had to be killed.
-int RunChild(size_t index, int timeoutMs) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv(kCaseVariable, std::to_string(index).c_str(), 1);
-        const char* filter = "--gtest_filter=SerialUnload.*";
-        execl("/proc/self/exe", "qxserial_tests", filter, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pid < 0) return -2;
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
-
-TEST(SerialUnload, FreeLibraryNeitherHangsNorPullsTheCode) {
+TEST(SerialUnload, FreeLibraryEndsEveryDeviceAndUnmaps) {
     if (const char* child = getenv(kCaseVariable)) {
         RunCase(kCases[strtoul(child, nullptr, 10) % std::size(kCases)]);
         return;
     }
     for (size_t i = 0; i < std::size(kCases); ++i) {
-        int status = RunChild(i, 30000);
+        int status = qx::testkit::RunSelfCase("SerialUnload.*", kCaseVariable, std::to_string(i), 30000);
         ASSERT_NE(status, -1) << kCases[i].name << ": the process hangs";
-        ASSERT_GE(status, 0) << kCases[i].name;
         EXPECT_FALSE(WIFSIGNALED(status)) << kCases[i].name << ": signal " << WTERMSIG(status);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << kCases[i].name;
     }
 }
 
-} // namespace
+} // namespace unload_test

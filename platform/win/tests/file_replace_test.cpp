@@ -5,6 +5,7 @@
 #include "win/file_share.h"
 
 #include "child_process.h"
+#include "testkit/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+namespace file_replace_test {
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+} // namespace file_replace_test
 
 class FileReplaceTest : public ::testing::Test {
 protected:
@@ -40,14 +50,18 @@ protected:
         std::ofstream(L(name), std::ios::binary | std::ios::trunc) << text;
         chmod(L(name).c_str(), mode);
     }
-    std::string Get(const std::string& name) const {
-        std::ifstream in(L(name), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string Get(const std::string& name) const { return file_replace_test::ReadAll(L(name)); }
     BOOL Save(const std::string& name, const std::string& text) const {
         return qx::ReplaceFileContents(P(name).c_str(), text.data(), text.size());
+    }
+    // A writer that writes a little and then gives up with the error.
+    static qx::FileContentWriter FailingWriter(DWORD error) {
+        return [error](HANDLE file) {
+            DWORD n = 0;
+            WriteFile(file, "partial", 7, &n, nullptr);
+            SetLastError(error);
+            return false;
+        };
     }
     mode_t Mode(const std::string& name) const {
         struct stat st {};
@@ -146,13 +160,7 @@ TEST_F(FileReplaceTest, RefusalsLeaveTheOldFile) {
     EXPECT_EQ(Get("open.qtf"), "held open");
 
     Put("w.bin", "old");
-    qx::FileContentWriter failing = [](HANDLE file) {
-        DWORD n = 0;
-        WriteFile(file, "partial", 7, &n, nullptr);
-        SetLastError(ERROR_DISK_FULL);
-        return false;
-    };
-    EXPECT_FALSE(qx::ReplaceFileContents(P("w.bin").c_str(), failing));
+    EXPECT_FALSE(qx::ReplaceFileContents(P("w.bin").c_str(), FailingWriter(ERROR_DISK_FULL)));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
     EXPECT_EQ(Get("w.bin"), "old");
     EXPECT_EQ(Others({"ro.hcn", "folder", "open.qtf", "w.bin", "loop-a", "loop-b"}),
@@ -207,6 +215,62 @@ TEST_F(FileReplaceTest, UnwritableFolderIsWrittenInPlace) {
     EXPECT_EQ(after.st_mode & 07777, 0666u);
     EXPECT_EQ(Get("locked/ro.hcn"), "read-only");
     EXPECT_EQ(Others({"locked"}), std::vector<std::string>{});
+}
+
+// A file with two names (hard links): a save through either name writes the
+// one file in place, so that both names see it, longer and shorter, by bytes
+// and by a writer; a save that fails leaves both with the old contents.
+TEST_F(FileReplaceTest, HardLinkedNamesBothSeeTheSave) {
+    Put("h1.flt", "old!", 0640);
+    ASSERT_EQ(link(L("h1.flt").c_str(), L("h2.flt").c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(L("h1.flt").c_str(), &before), 0);
+
+    ASSERT_TRUE(Save("h1.flt", "the new filter contents"));
+    EXPECT_EQ(Get("h2.flt"), "the new filter contents");
+    const std::string longer(100000, 'w');
+    qx::FileContentWriter writeLonger = [&](HANDLE file) {
+        DWORD n = 0;
+        return bool(WriteFile(file, longer.data(), DWORD(longer.size()), &n, nullptr));
+    };
+    ASSERT_TRUE(qx::ReplaceFileContents(P("h2.flt").c_str(), writeLonger));
+    EXPECT_EQ(Get("h1.flt"), longer);
+    ASSERT_TRUE(Save("h2.flt", "cut"));
+    EXPECT_EQ(Get("h1.flt"), "cut");
+
+    EXPECT_FALSE(qx::ReplaceFileContents(P("h1.flt").c_str(), FailingWriter(ERROR_CANCELLED)));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_CANCELLED));
+    EXPECT_EQ(Get("h1.flt"), "cut");
+    EXPECT_EQ(Get("h2.flt"), "cut");
+
+    struct stat after {};
+    ASSERT_EQ(stat(L("h2.flt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(Others({"h1.flt", "h2.flt"}), std::vector<std::string>{});
+}
+
+// On a disk without room for the new contents, a file with two names is
+// not touched: the space is reserved before the old contents are
+// overwritten.
+TEST_F(FileReplaceTest, HardLinkedFileOnAFullDiskKeepsItsContents) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const std::string a = disk.Path() + "/a.blk", b = disk.Path() + "/b.blk";
+    std::ofstream(a, std::ios::binary) << "old!";
+    ASSERT_EQ(link(a.c_str(), b.c_str()), 0);
+    ASSERT_TRUE(disk.Fill());
+
+    const std::string bigger(10000, 'n');
+    EXPECT_FALSE(qx::ReplaceFileContentsAt(a, bigger.data(), bigger.size()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    EXPECT_EQ(file_replace_test::ReadAll(a), "old!");
+    EXPECT_EQ(file_replace_test::ReadAll(b), "old!");
+
+    disk.Unfill();
+    ASSERT_TRUE(qx::ReplaceFileContentsAt(b, bigger.data(), bigger.size()));
+    EXPECT_EQ(file_replace_test::ReadAll(a), bigger);
 }
 
 // Temporary files whose writers died are removed by the next save of the

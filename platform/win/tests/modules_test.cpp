@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,82 @@ TEST_F(ModulesTest, ConcurrentLoadsAndFreesKeepTheCountRight) {
         t.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(GetModuleHandleW(u"QxTestLib.dll"), nullptr) << "references left over";
+}
+
+namespace detach {
+std::atomic<int> g_ticks{0};
+std::atomic<int> g_detaches{0};
+std::atomic<bool> g_dllMainFirst{false};
+std::atomic<bool> g_loadReturnedEarly{false};
+std::atomic<bool> g_loaded{false};
+HMODULE g_loadedAgain = nullptr;
+std::thread g_loader;
+
+// The worker's tick calls into the layer, which it could not do if the
+// routine that joins it ran under the layer's lock.
+void Tick() {
+    if (GetProcAddress(qx::PlatformModule(), "GetLastError")) ++g_ticks;
+}
+
+int TicksAfter(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return g_ticks.load();
+}
+
+// Whether the worker reaches count ticks within 5 seconds.
+bool TicksReach(int count) {
+    for (int i = 0; i < 500 && g_ticks < count; ++i)
+        TicksAfter(10);
+    return g_ticks >= count;
+}
+
+// At the first detach another thread loads the library while the routine
+// runs: its LoadLibrary must wait for the routine to finish.
+void OnDetach() {
+    if (getenv("QX_TESTLIB_DETACHED")) g_dllMainFirst = true;
+    if (g_detaches++ != 0) return;
+    g_loader = std::thread([] {
+        g_loadedAgain = LoadLibraryW(u"QxTestLib.dll");
+        g_loaded = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (g_loaded) g_loadReturnedEarly = true;
+}
+} // namespace detach
+
+// A library whose thread runs its code: at the last FreeLibrary its detach
+// routine ends the thread before the library is unmapped, and not before.
+TEST_F(ModulesTest, DetachRoutineEndsTheLibrarysThreadAtTheLastFree) {
+    using namespace detach;
+    unsetenv("QX_TESTLIB_DETACHED");
+    HMODULE h = LoadLibraryW(u"QxTestLib.dll");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(LoadLibraryW(u"QxTestLib.dll"), h);
+    Proc<void (*)(void (*)(), void (*)())>(h, "QxTestStartWorker")(Tick, OnDetach);
+    ASSERT_TRUE(TicksReach(5));
+
+    ASSERT_TRUE(FreeLibrary(h));
+    EXPECT_EQ(g_detaches.load(), 0) << "a reference is left";
+    EXPECT_TRUE(TicksReach(g_ticks + 5)) << "the worker stopped while a reference is left";
+
+    // The last reference: the worker is joined before FreeLibrary returns;
+    // a load during the routine waits for it and keeps the library.
+    ASSERT_TRUE(FreeLibrary(h));
+    const int before = g_ticks;
+    EXPECT_EQ(TicksAfter(100), before) << "the worker still runs";
+    g_loader.join();
+    EXPECT_EQ(g_detaches.load(), 1);
+    EXPECT_FALSE(g_loadReturnedEarly) << "LoadLibrary did not wait for the detach routine";
+    EXPECT_EQ(g_loadedAgain, h);
+    EXPECT_EQ(GetModuleHandleW(u"QxTestLib.dll"), h);
+
+    // The reference taken meanwhile is the last now: the routine runs again,
+    // before DllMain's detach, and the library goes.
+    ASSERT_TRUE(FreeLibrary(h));
+    EXPECT_EQ(g_detaches.load(), 2);
+    EXPECT_FALSE(g_dllMainFirst);
+    EXPECT_EQ(GetModuleHandleW(u"QxTestLib.dll"), nullptr);
+    EXPECT_NE(getenv("QX_TESTLIB_DETACHED"), nullptr);
 }
 
 TEST_F(ModulesTest, LoadsByPathWithEitherSeparator) {

@@ -1,9 +1,5 @@
 #include "eth_host.h"
 
-#include "pages/parcontainers.h"
-
-#include "testkit/testkit.h"
-
 namespace ethtest {
 
 namespace {
@@ -40,25 +36,6 @@ std::vector<GraphBar> GraphBars(const CBarGraph& graph) {
         bars.push_back({b.value, b.label, b.colour, b.markSecond, b.secondValue});
     }
     return bars;
-}
-
-CMDlgView* EthPages::SelectInGroup(const std::u16string& group, WORD type, int nth, int groupNth) {
-    auto* container = dynamic_cast<CMpTabContainer*>(SelectTab(group, groupNth));
-    if (!container) return nullptr;
-    for (int i = 0; i < container->m_arrPages.GetSize(); ++i) {
-        CMDlgView* page = container->m_arrPages[i];
-        if (!page->m_pRecord || page->m_pRecord->wType != type || nth-- > 0) continue;
-        CRect item;
-        if (!container->m_wndTabs.GetItemRect(i, &item)) return nullptr;
-        qx::testkit::ClickAt(container->m_wndTabs.GetSafeHwnd(), item.CenterPoint().x, item.CenterPoint().y);
-        qx::testkit::Pump();
-        return container->m_pActivePage;
-    }
-    return nullptr;
-}
-
-CSpreadSheet* EthPages::PageGrid(CMDlgView* page, int id) const {
-    return page ? dynamic_cast<CSpreadSheet*>(page->GetDlgItem(id)) : nullptr;
 }
 
 } // namespace ethtest

@@ -28,13 +28,7 @@ struct GraphBar {
 std::ostream& operator<<(std::ostream& os, const GraphBar& b);
 std::vector<GraphBar> GraphBars(const CBarGraph& graph);
 
-class EthPages : public viewerhost::ResultPages {
-protected:
-    // Selects the group's tab, then the container's tab of the page whose
-    // record has the type (the nth such page); the page shown, or null.
-    CMDlgView* SelectInGroup(const std::u16string& group, WORD type, int nth = 0, int groupNth = 0);
-    // A grid of the page shown inside a group (or of the page itself).
-    CSpreadSheet* PageGrid(CMDlgView* page, int id) const;
-};
+// SelectInGroup and PageGrid are the shared fixture's.
+class EthPages : public viewerhost::ResultPages {};
 
 } // namespace ethtest

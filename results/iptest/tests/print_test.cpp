@@ -13,33 +13,7 @@ namespace iptest::print_test {
 
 namespace fs = std::filesystem;
 
-class DownloadPrint : public IpTestPages {
-protected:
-    void SetUp() override {
-        if (!qx::testkit::ProgramInPath("pdftotext")) GTEST_SKIP() << "pdftotext missing";
-        IpTestPages::SetUp();
-        // No printer system: the default printer is a PDF file in Documents.
-        fs::create_directories(tmp / "bin");
-        fs::create_directories(tmp / "docs");
-        std::ofstream(tmp / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
-        fs::permissions(tmp / "bin" / "lpstat", fs::perms::owner_all);
-        const char* path = getenv("PATH");
-        oldPath = path ? path : "/usr/bin:/bin";
-        setenv("PATH", ((tmp / "bin").string() + ":" + oldPath).c_str(), 1);
-        const char* docs = getenv("XDG_DOCUMENTS_DIR");
-        oldDocs = docs ? docs : "";
-        setenv("XDG_DOCUMENTS_DIR", (tmp / "docs").string().c_str(), 1);
-    }
-    void TearDown() override {
-        IpTestPages::TearDown();
-        if (!oldPath.empty()) setenv("PATH", oldPath.c_str(), 1);
-        if (oldDocs.empty())
-            unsetenv("XDG_DOCUMENTS_DIR");
-        else
-            setenv("XDG_DOCUMENTS_DIR", oldDocs.c_str(), 1);
-    }
-    std::string oldPath, oldDocs;
-};
+using DownloadPrint = IpPagePrint;
 
 TEST_F(DownloadPrint, TheDownloadRowsArePrinted) {
     Bytes b(295, 0);
@@ -61,6 +35,25 @@ TEST_F(DownloadPrint, TheDownloadRowsArePrinted) {
     qx::testkit::RunProgram({"pdftotext", "-layout", pdf.string(), "-"}, text);
     for (const char* row : {"ftp.example.net", "bigfile.bin", "printuser", "*****", "Avg. time per probe:",
                             "00:00:12:000", "4.00 Mbit/s", "Used number of parallel up-/downloads:"})
+        EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+}
+
+// The Ethernet link page's three grids, the wire pairs among them.
+TEST_F(DownloadPrint, TheEthernetLinkGridsArePrinted) {
+    Bytes b(48, 0);
+    b[1] = 2;             // autonegotiation with the speed selection
+    b[5] = 0, b[6] = 1;   // 1000 MBit full duplex advertised
+    b[27] = 3, b[35] = 1; // link active, pair data
+    const BYTE pairs[10] = {12, 7, 3, 0, 0, 1, 0, 1, 255, 0};
+    std::copy(pairs, pairs + 10, b.begin() + 36);
+    ASSERT_NE(OpenProtocol(5, {Rec(5, 466, b)}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    const fs::path pdf = tmp / "docs" / "print.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    std::string text;
+    qx::testkit::RunProgram({"pdftotext", "-layout", pdf.string(), "-"}, text);
+    for (const char* row : {"Autoneg. speed selection:", "1000 MBit full duplex", "Link active",
+                            "Pair of wires", "Opposite side", "Not received (n/r)", "12 ns", "MAC address:"})
         EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
 }
 

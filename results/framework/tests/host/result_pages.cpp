@@ -1,6 +1,7 @@
 #include "result_pages.h"
 
 #include "mpresource.h"
+#include "pages/parcontainers.h"
 #include "testkit/testkit.h"
 
 #include <cstring>
@@ -168,6 +169,30 @@ std::u16string ResultPages::ExportCsv() {
     for (size_t i = 0; i < text.size(); ++i)
         text[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     return text;
+}
+
+CMDlgView* ResultPages::SelectInGroup(const std::u16string& group, WORD type, int nth, int groupNth) {
+    auto* container = dynamic_cast<CMpTabContainer*>(SelectTab(group, groupNth));
+    if (!container) return nullptr;
+    for (int i = 0; i < container->m_arrPages.GetSize(); ++i) {
+        CMDlgView* page = container->m_arrPages[i];
+        if (!page->m_pRecord || page->m_pRecord->wType != type || nth-- > 0) continue;
+        CRect item;
+        if (!container->m_wndTabs.GetItemRect(i, &item)) return nullptr;
+        qx::testkit::ClickAt(container->m_wndTabs.GetSafeHwnd(), item.CenterPoint().x, item.CenterPoint().y);
+        qx::testkit::Pump();
+        return container->m_pActivePage;
+    }
+    return nullptr;
+}
+
+CSpreadSheet* ResultPages::PageGrid(CMDlgView* page, int id) const {
+    return page ? dynamic_cast<CSpreadSheet*>(page->GetDlgItem(id)) : nullptr;
+}
+
+bool ResultPages::PageVisible(CMDlgView* page, int id) const {
+    CWnd* item = page ? page->GetDlgItem(id) : nullptr;
+    return item && (item->GetStyle() & WS_VISIBLE) != 0;
 }
 
 } // namespace viewerhost

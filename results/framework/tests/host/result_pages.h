@@ -72,6 +72,12 @@ protected:
     CSpreadSheet* Grid(int id) const;
     // The view's CSV export (UTF-16 little-endian on disk) as text.
     std::u16string ExportCsv();
+    // Selects the group's tab, then the container's tab of the page whose
+    // record has the type (the nth such page); the page shown, or null.
+    CMDlgView* SelectInGroup(const std::u16string& group, WORD type, int nth = 0, int groupNth = 0);
+    // A control of the page shown inside a group (or of the page itself).
+    CSpreadSheet* PageGrid(CMDlgView* page, int id) const;
+    bool PageVisible(CMDlgView* page, int id) const;
 
     CMeasProtDoc* doc = nullptr;
     CMeasProtView* view = nullptr;

@@ -1,0 +1,60 @@
+// Dialog templates of the IP test pages joined after the family's base:
+// older Ethernet, Ethernet link, PPP trace, interoperability switches,
+// interface statistics.
+#include "iptestresource.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr DWORD kGridStyle = WS_TABSTOP;
+constexpr DWORD kPageStyle = DS_SETFONT | WS_CHILD;
+
+const qx::DialogItem kEthernetLinkItems[] = {
+    qx::LText(u"Configuration:", -1, 3, 9, 77, 8),
+    qx::Control(u"", IDC_ETHLINK_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 3, 19, 381, 80),
+    qx::LText(u"Result:", IDC_ETHLINK_RESULT_LABEL, 3, 104, 149, 8),
+    qx::Control(u"", IDC_ETHLINK_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 3, 114, 381, 80),
+    qx::Control(u"", IDC_ETHLINK_PAIR_GRID, u"MFCGridCtrl", kGridStyle, 3, 199, 381, 58),
+};
+const qx::DialogTemplate kEthernetLink{
+    .style = kPageStyle, .cx = 391, .cy = 267, .items = kEthernetLinkItems};
+QX_DIALOG(IDD_IP_ETHERNET_LINK, kEthernetLink);
+
+const qx::DialogItem kEthernetItems[] = {
+    qx::LText(u"Results:", -1, 3, 11, 77, 8),
+    qx::Control(u"", IDC_ETHERNET_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 3, 21, 381, 113),
+    qx::LText(u"Link Partner Ability:", IDC_ETHERNET_PARTNER_LABEL, 3, 142, 149, 8),
+    qx::Control(u"", IDC_ETHERNET_PARTNER_GRID, u"MFCGridCtrl", kGridStyle, 3, 152, 381, 92),
+};
+const qx::DialogTemplate kEthernet{.style = kPageStyle, .cx = 391, .cy = 267, .items = kEthernetItems};
+QX_DIALOG(IDD_IP_ETHERNET, kEthernet);
+
+const qx::DialogItem kPppTraceItems[] = {
+    qx::CText(u"Attention: Only ... !", IDC_PPPTRACE_NOTICE, 3, 4, 385, 9),
+    qx::Control(u"", IDC_PPPTRACE_GRID, u"MFCGridCtrl", kGridStyle, 3, 16, 385, 246),
+};
+const qx::DialogTemplate kPppTrace{.style = kPageStyle, .cx = 391, .cy = 267, .items = kPppTraceItems};
+QX_DIALOG(IDD_IP_PPP_TRACE, kPppTrace);
+
+const qx::DialogItem kInteropItems[] = {
+    qx::LText(u"Interop bits:", -1, 5, 9, 380, 8),
+    qx::Control(u"", IDC_INTEROP_GRID, u"MFCGridCtrl", kGridStyle, 4, 20, 383, 147),
+};
+const qx::DialogTemplate kInterop{.style = kPageStyle, .cx = 393, .cy = 267, .items = kInteropItems};
+QX_DIALOG(IDD_IP_INTEROP, kInterop);
+
+// The IP label and grid lie over the Ethernet ones, hidden.
+const qx::DialogItem kIfStatisticsItems[] = {
+    qx::DialogItem{u"Static", u"IP:", IDC_IFSTATS_IP_LABEL, WS_CHILD, 8, 11, 181, 8, 0},
+    qx::LText(u"Ethernet:", IDC_IFSTATS_ETHERNET_LABEL, 7, 12, 181, 8),
+    qx::DialogItem{u"MFCGridCtrl", u"", IDC_IFSTATS_IP_GRID, WS_CHILD | kGridStyle, 5, 21, 379, 102, 0},
+    qx::Control(u"", IDC_IFSTATS_ETHERNET_GRID, u"MFCGridCtrl", kGridStyle, 5, 21, 379, 102),
+    qx::DialogItem{u"Static", u"PPP:", IDC_IFSTATS_PPP_LABEL, WS_CHILD, 7, 136, 177, 8, 0},
+    qx::DialogItem{u"MFCGridCtrl", u"", IDC_IFSTATS_PPP_GRID, WS_CHILD | kGridStyle, 5, 145, 379, 102, 0},
+};
+const qx::DialogTemplate kIfStatistics{
+    .style = kPageStyle, .cx = 393, .cy = 267, .items = kIfStatisticsItems};
+QX_DIALOG(IDD_IP_IF_STATISTICS, kIfStatistics);
+
+} // namespace
