@@ -37,6 +37,12 @@ const std::set<std::string> kFamilies = {
 #define DEVICE_PAGE(cls) #cls,
 #include "devicepagelist.inc"
 #undef DEVICE_PAGE
+#define RFC_TEST_PAGE(cls) #cls,
+#include "rfctestpagelist.inc"
+#undef RFC_TEST_PAGE
+#define TRAFFIC_GEN_PAGE(cls) #cls,
+#include "trafficgenpagelist.inc"
+#undef TRAFFIC_GEN_PAGE
 };
 
 struct Input {

@@ -1,4 +1,5 @@
 // Virtual-line protocol, ATM and VLAN pages.
+#include "vlanrecordrows.h"
 #include "vlpages.h"
 
 #include <algorithm>
@@ -46,9 +47,6 @@ const HcfgLimit kVlanLimits[] = {{HcfgLimitMatch::Row, 2, nullptr, 0, 4095},
                                  {HcfgLimitMatch::Row, 3, nullptr, 0, 7}};
 
 constexpr int kVlanRecord = 7;
-// What the VLAN rows read of the record: its 9 bytes and, for the second
-// VLAN's priority marker, up to record offset 11.
-constexpr int kVlanRecordReach = 12;
 
 } // namespace
 
@@ -58,41 +56,21 @@ CVLVLAN::CVLVLAN(CWnd* pParent) : CHcfgRowTablePage(pParent, kVlanRows, kVlanLim
 
 CVLVLAN02::CVLVLAN02(CWnd* pParent) : CHcfgFillSavePage(pParent) {}
 
-// The frame's rows read the record and bytes behind it: they get a copy of
-// what the block holds there (zeroes past its end), and only the record's
-// bytes inside the block are written back.
 void CVLVLAN02::FillGrid() {
-    const HcfgBytes record = HcfgBlockBytes(m_pBlock).From(kVlanRecord);
-    BYTE copy[kVlanRecordReach] = {};
-    std::memcpy(copy, record.pData ? record.pData : copy,
-                size_t(std::clamp(record.nLength, 0, kVlanRecordReach)));
     HcfgSetRowCount(m_Grid, 1);
     int row = 1;
-    FillVlanRows(reinterpret_cast<const tagL2_VLAN_TYPE*>(copy), &m_Grid, &row);
+    HcfgFillVlanRecordRows(m_Grid, HcfgBlockBytes(m_pBlock), kVlanRecord, &row);
 }
 
 void CVLVLAN02::SaveGrid() {
-    const HcfgBytes record = HcfgBlockBytes(m_pBlock).From(kVlanRecord);
-    if (!record.pData) return;
-    BYTE copy[kVlanRecordReach] = {};
-    std::memcpy(copy, record.pData, size_t(std::clamp(record.nLength, 0, kVlanRecordReach)));
     int row = 1;
-    ReadVlanRows(reinterpret_cast<tagL2_VLAN_TYPE*>(copy), &m_Grid, &row);
-    std::memcpy(record.pData, copy, size_t(std::clamp(record.nLength, 0, int(sizeof(tagL2_VLAN_TYPE)))));
+    HcfgSaveVlanRecordRows(m_Grid, HcfgBlockBytes(m_pBlock), kVlanRecord, &row);
 }
 
+// An ID or priority is only limited: the value reaches the block with the
+// next save.
 void CVLVLAN02::OnEndEditCell(int nRow, int) {
-    const CString label = m_Grid.GetItemText(nRow, 0);
-    for (int n = 1; n <= 2; ++n) {
-        CString id, priority;
-        id.Format(u"L2 - VLAN%d ID:", n);
-        priority.Format(u"L2 - VLAN%d priority:", n);
-        const long long most = label == id ? 4095 : label == priority ? 7 : -1;
-        if (most < 0) continue;
-        // Limited only: the value reaches the block with the next save.
-        HcfgApplyLimit(m_Grid, nRow, {HcfgLimitMatch::Row, nRow, nullptr, 0, most, u"", HcfgStar::ToMinimum});
-        return;
-    }
+    if (HcfgLimitVlanRow(m_Grid, nRow)) return;
     SaveGrid();
     FillGrid();
 }

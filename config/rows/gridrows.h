@@ -101,8 +101,8 @@ long long HcfgReadScaledDecimal(const CString& text, int scale, bool bComma);
 
 // A duration "h:mm:ss" of three fields: hours (u8 or u16), minutes and
 // seconds (u8). Saving: hours before the first ":", minutes from the at most
-// two characters behind it, seconds behind the next ":"; low 8 bits each
-// (the hours field too).
+// two characters behind it, seconds behind the next ":"; the low bits of
+// each field (hours keep 16 bits in a u16: 300 h stay 300 h).
 void HcfgFillDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOffset, int hoursWidth,
                          int minutesOffset, int secondsOffset);
 void HcfgSaveDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOffset, int hoursWidth,

@@ -150,7 +150,7 @@ void HcfgSaveDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOff
         const int second = text.Find(u':', first + 1);
         if (second >= 0) seconds = HcfgReadInteger(text.Mid(second + 1));
     }
-    HcfgSetField(bytes, hoursOffset, hoursWidth, DWORD(hours) & 0xFF);
+    HcfgSetField(bytes, hoursOffset, hoursWidth, DWORD(hours));
     bytes.pData[minutesOffset] = BYTE(minutes);
     bytes.pData[secondsOffset] = BYTE(seconds);
 }

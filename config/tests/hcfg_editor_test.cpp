@@ -741,3 +741,58 @@ TEST_F(EditorFixture, AVirtualLinePageEditReachesTheFile) {
     EXPECT_EQ(changed.front(), saved.size() - 4);
     EXPECT_EQ(std::vector<BYTE>(saved.end() - 4, saved.end()), (std::vector<BYTE>{10, 1, 168, 192}));
 }
+
+namespace {
+
+// The first item from from on (depth first) with the text.
+HTREEITEM FindItemByText(HWND tree, HTREEITEM from, const std::u16string& text) {
+    for (HTREEITEM h = from; h; h = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)h)) {
+        if (ItemText(tree, h) == text) return h;
+        const auto child = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)h);
+        if (HTREEITEM found = FindItemByText(tree, child, text)) return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A traffic generator page inside the library: the IP protocol typed in
+// hexadecimal, the page saved and refilled, the file saved by the toolbar.
+TEST_F(EditorFixture, ATrafficGeneratorPageEditReachesTheFile) {
+    HcfgConfigBuilder b;
+    std::vector<BYTE> payload(59, 0); // layout 06, block offsets 7 to 65
+    payload[42 - 7] = 64;             // TTL
+    b.SubBlock(0xA5, 0, 0x94, payload);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::u16string label;
+    RunSteps({
+        [](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), u"Traffic gen.");
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        },
+        [&](HWND dlg) {
+            auto* grid = dynamic_cast<CGridCtrl*>(
+                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+            ASSERT_NE(grid, nullptr);
+            const CString text = grid->GetItemText(9, 0);
+            label.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
+            grid->SetFocus();
+            grid->SetFocusCell(9, 1);
+            tk::TypeText(u"0x11");
+            tk::PressKey(VK_RETURN);
+        },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(label, u"L3 - IPv4 - IP protocol:");
+    // The block is the file's only record of 66 bytes: the protocol is its byte 22.
+    const std::vector<BYTE> saved = ReadAll(file);
+    ASSERT_EQ(ChangedOffsets(), std::vector<size_t>{saved.size() - 66 + 22});
+    EXPECT_EQ(saved[saved.size() - 66 + 22], 0x11);
+}

@@ -7,8 +7,6 @@
 #include "vlbgp01.h"
 #include "vlpages.h"
 
-#include <cxxabi.h>
-
 #include <functional>
 #include <set>
 #include <memory>
@@ -23,13 +21,6 @@ namespace {
 using Bytes = std::vector<BYTE>;
 using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
 constexpr WORD kVirtualLine = 0xF9;
-
-std::string Demangled(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 ? name.get() : type.name();
-}
 
 Bytes Ascii(const std::string& s) {
     return Bytes(s.begin(), s.end());
@@ -48,14 +39,7 @@ struct VlPages : HcfgPageFixture {
     // One file holding the sub-block (profile 0) and any other blocks; the
     // tree built anew; the sub-block's page shown.
     void Show(WORD subId, const Bytes& payload, const std::function<void(HcfgConfigBuilder&)>& more = {}) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        HcfgConfigBuilder b;
-        b.SubBlock(kVirtualLine, 0, subId, payload);
-        if (more) more(b);
-        WriteFile(b);
-        tree.Rescan();
-        ASSERT_NE(OpenPage(kVirtualLine, subId), nullptr);
+        ShowSubBlock(kVirtualLine, subId, payload, more);
     }
     Bytes Saved(WORD subId) { return SavedBlock(kVirtualLine, subId); }
     // The block as written: head (length, container, profile, sub id) and payload.
@@ -70,21 +54,14 @@ Bytes Padded(const std::string& text, size_t n, BYTE fill) {
     out.resize(n, fill);
     return out;
 }
-Bytes Le16(WORD v) {
-    return {BYTE(v), BYTE(v >> 8)};
-}
-Bytes Le32(DWORD v) {
-    return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
-}
+using hcfg_page_bytes::Le16;
+using hcfg_page_bytes::Le32;
+using hcfg_page_bytes::Patched;
 Bytes Ipv6(std::initializer_list<WORD> groups) {
     Bytes out;
     for (WORD g : groups)
         out = Join({out, Le16(g)});
     return out;
-}
-Bytes Patched(Bytes block, size_t offset, const Bytes& bytes) {
-    std::copy(bytes.begin(), bytes.end(), block.begin() + long(offset));
-    return block;
 }
 
 struct PageCase {
@@ -236,7 +213,7 @@ TEST_F(VlPages, EveryBlockOpensItsPageWithItsRowsAndSavesUnchanged) {
     for (const PageCase& c : EveryPage()) {
         SCOPED_TRACE(c.cls);
         ASSERT_NE(OpenPage(kVirtualLine, c.subId), nullptr);
-        EXPECT_EQ(Demangled(typeid(*page)), c.cls);
+        EXPECT_EQ(PageClass(), c.cls);
         EXPECT_EQ(Node()->m_Table.ppszPageClass[Node()->m_nRow], std::string(c.cls));
         EXPECT_EQ(Shown(), c.shown);
         classes.insert(c.cls);

@@ -37,12 +37,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+// Little-endian fields and block patches for the tables of page tests.
+namespace hcfg_page_bytes {
+inline std::vector<BYTE> Le16(WORD v) {
+    return {BYTE(v), BYTE(v >> 8)};
+}
+inline std::vector<BYTE> Le32(DWORD v) {
+    return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
+}
+// The block with bytes written at offset.
+inline std::vector<BYTE> Patched(std::vector<BYTE> block, size_t offset, const std::vector<BYTE>& bytes) {
+    std::copy(bytes.begin(), bytes.end(), block.begin() + long(offset));
+    return block;
+}
+} // namespace hcfg_page_bytes
 
 // Writes an editor setting (a string value of the editor's key).
 inline void HcfgWriteEditorSetting(const char16_t* name, const std::u16string& value) {
@@ -135,6 +154,27 @@ struct HcfgPageFixture : ::testing::Test {
         tree.ShowItemPage(item);
         qx::testkit::Pump();
         return page = dynamic_cast<CHcfgGridBasicDialog*>(tree.m_pCurPage);
+    }
+    // A file of its own holding one sub-block (profile 0) and whatever more
+    // adds; the tree built anew and the sub-block's page shown.
+    void ShowSubBlock(WORD container, WORD subId, const Bytes& payload,
+                      const std::function<void(HcfgConfigBuilder&)>& more = {}) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        HcfgConfigBuilder b;
+        b.SubBlock(container, 0, subId, payload);
+        if (more) more(b);
+        WriteFile(b);
+        tree.Rescan();
+        ASSERT_NE(OpenPage(container, subId), nullptr);
+    }
+    // The shown page's class name.
+    std::string PageClass() const {
+        if (!page) return {};
+        int status = 0;
+        std::unique_ptr<char, decltype(&std::free)> name(
+            abi::__cxa_demangle(typeid(*page).name(), nullptr, nullptr, &status), &std::free);
+        return status == 0 ? name.get() : typeid(*page).name();
     }
     CHcfgBlockNode* Node() const { return dynamic_cast<CHcfgBlockNode*>(tree.NodeOf(item)); }
     // The shown page's block in the working copy.
