@@ -209,10 +209,7 @@ TEST_F(ViewerHost, ExportCsvPicksThePathByMode) {
 TEST_F(ViewerHost, ExportCsvHeaderKeepsEmptyFields) {
     StartHost();
     Bytes customer(256, 0);
-    const char* lines[4] = {"Kunde A",
-                            "Stra\xDF"
-                            "e 1",
-                            "", "xxx"}; // code page 1252
+    const char* lines[4] = {"Kunde A", "Stra\337e 1", "", "xxx"}; // code page 1252
     for (int i = 0; i < 4; ++i)
         std::memcpy(customer.data() + 64 * i, lines[i], std::strlen(lines[i]));
     const Bytes date = {0, 7, 13, 24, 12, 0xE7, 0x07}; // 24.12.2023 13:07
