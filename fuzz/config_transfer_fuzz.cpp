@@ -67,20 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CHxcfgSelection map;
         const std::vector<BYTE> mapBody = image(data + split, size - split);
         map.SetBody(mapBody.data(), mapBody.size());
-        static HWND parent =
-            CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr, nullptr, nullptr);
-        static CTreeCtrl* tree = [] {
-            auto* made = new CTreeCtrl;
-            made->Create(WS_CHILD | TVS_CHECKBOXES | TVS_HASBUTTONS, CRect(0, 0, 300, 300),
-                         CWnd::FromHandle(parent), 1);
-            return made;
-        }();
-        CSelectionTree builder(*tree);
+        // The tree's windows live for this input only: windows left at the
+        // end of the process would go with the thread, unhandled.
+        CWnd parent;
+        CTreeCtrl tree;
+        if (!parent.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr))
+            break;
+        tree.Create(WS_CHILD | TVS_CHECKBOXES | TVS_HASBUTTONS, CRect(0, 0, 300, 300), &parent, 1);
+        CSelectionTree builder(tree);
         builder.Build(config, map);
         builder.MarkFromMap(config, map);
         builder.SetAllLeaves(2);
         CHxcfgSelection written;
         builder.WriteMap(config, written);
+        tree.DestroyWindow();
+        parent.DestroyWindow();
         break;
     }
     case 4: { // one block record, in a buffer of its own size

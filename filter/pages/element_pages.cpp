@@ -3,6 +3,7 @@
 
 #include "../resource.h"
 
+#include <cstddef>
 #include <cstdio>
 
 using qx::filter::ProtTables;
@@ -12,8 +13,10 @@ namespace {
 constexpr unsigned kCodes = 128;
 constexpr int kButtons[6] = {IDC_P1051, IDC_P1052, IDC_P1053, IDC_P1085, IDC_P1086, IDC_P1087};
 
-RecordWords Flags(DWORD (&flags)[kCodes]) {
-    return RecordWords(reinterpret_cast<BYTE*>(&flags), kCodes);
+// The pass flags at `offset` in a codeset block, read by bytes: the block
+// sits at an odd offset of the packed record.
+RecordWords Flags(FILTER_CODESET* block, size_t offset) {
+    return RecordWords(reinterpret_cast<BYTE*>(block) + offset, kCodes);
 }
 
 // The tab control's placement in the page gives the codeset pages' place.
@@ -62,7 +65,8 @@ BOOL CFiltCodesetPage::LoadFromSettings(FILTER_SETTINGS* s, DWORD, const void* c
     m_extraOn[1] = block->variableExtraOn ? 1 : 0;
     m_extraCode[1] = UINT(block->variableExtraCode);
     const ProtTables* tables = m_protocol.Tables(info);
-    const RecordWords single = Flags(block->singleOctet), variable = Flags(block->variable);
+    const RecordWords single = Flags(block, offsetof(FILTER_CODESET, singleOctet)),
+                      variable = Flags(block, offsetof(FILTER_CODESET, variable));
     FillCodeList(m_single, tables && tables->singleOctetNames ? tables->singleOctetNames[m_codeset] : nullptr,
                  FALSE, int(kCodes), [&](unsigned code) { return single.Get(code) != 0; });
     FillElementList(m_variable, tables && tables->variable ? tables->variable[m_codeset] : nullptr,
@@ -79,8 +83,8 @@ BOOL CFiltCodesetPage::StoreToSettings(FILTER_SETTINGS* s) {
     block->singleOctetExtraCode = DWORD(m_extraCode[0]);
     block->variableExtraOn = DWORD(m_extraOn[1]);
     block->variableExtraCode = DWORD(m_extraCode[1]);
-    StoreRowFlags(Flags(block->singleOctet), m_single);
-    StoreRowFlags(Flags(block->variable), m_variable);
+    StoreRowFlags(Flags(block, offsetof(FILTER_CODESET, singleOctet)), m_single);
+    StoreRowFlags(Flags(block, offsetof(FILTER_CODESET, variable)), m_variable);
     return TRUE;
 }
 

@@ -1,7 +1,9 @@
 #include "win/codepage.h"
 #include "win/errors.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -12,37 +14,25 @@ const char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// Best fit of 1252 for characters it lacks: Latin letters with marks it has
-// no precomposed form for become their base letter ('?': no best fit).
-struct BestFitRange {
-    char16_t first;
-    const char* bases; // one letter for each character from first on
+// Best fits of 1252 for the characters it lacks, from the code page's
+// published best-fit table.
+struct BestFitEntry {
+    char16_t wide;
+    unsigned char byte;
 };
-const BestFitRange kBestFitLetters[] = {
-    {0x0100, "AaAaAaCcCcCcCcDd" // Latin Extended-A, a line for each 16
-             "DdEeEeEeEeEeGgGg"
-             "GgGgHhHhIiIiIiIi"
-             "Ii??JjKk?LlLlLlL"
-             "lLlNnNnNnn??OoOo"
-             "Oo??RrRrRrSsSsSs"
-             "??TtTtTtUuUuUuUu"
-             "UuUuWwYy?ZzZz???"},
-    {0x01CD, "AaIiOoUuUuUuUuUu"}, // with caron, and u with diaeresis and a mark
-    {0x0218, "SsTt"},             // with comma below
+constexpr BestFitEntry kBestFit1252[] = {
+#include "win/bestfit1252_table.inc"
 };
+static_assert(std::is_sorted(std::begin(kBestFit1252), std::end(kBestFit1252),
+                             [](const BestFitEntry& a, const BestFitEntry& b) { return a.wide < b.wide; }),
+              "the best fits are looked up by binary search");
 
 // The best-fit byte of a character that 1252 lacks, or 0 when it has none.
-// Fullwidth forms of ASCII become ASCII.
 char BestFit(char16_t c) {
-    if (c >= 0xFF01 && c <= 0xFF5E) return char(c - 0xFF01 + 0x21);
-    for (const BestFitRange& range : kBestFitLetters) {
-        const size_t count = std::strlen(range.bases);
-        if (c >= range.first && c < range.first + count) {
-            const char base = range.bases[c - range.first];
-            return base == '?' ? 0 : base;
-        }
-    }
-    return 0;
+    const auto* end = std::end(kBestFit1252);
+    const auto* at = std::lower_bound(std::begin(kBestFit1252), end, c,
+                                      [](const BestFitEntry& e, char16_t w) { return e.wide < w; });
+    return at != end && at->wide == c ? char(at->byte) : 0;
 }
 
 enum class Page { Ansi, Utf8, Unknown };

@@ -130,38 +130,6 @@ struct Decimal {
     char At(int k) const { return k >= 0 && k < int(digits.size()) ? digits[size_t(k)] : '0'; }
 };
 
-Decimal ToDecimal(double x) {
-    Decimal d;
-    d.negative = std::signbit(x);
-    if (std::isinf(x)) {
-        d.digits = "1#INF";
-        return d;
-    }
-    if (std::isnan(x)) {
-        uint64_t bits;
-        std::memcpy(&bits, &x, sizeof bits);
-        bool quiet = bits & (uint64_t(1) << 51);
-        uint64_t payload = bits & ((uint64_t(1) << 51) - 1);
-        if (!quiet)
-            d.digits = "1#SNAN";
-        else if (d.negative && payload == 0)
-            d.digits = "1#IND"; // the "indefinite" NaN that 0/0 gives
-        else
-            d.digits = "1#QNAN";
-        return d;
-    }
-    // 17 significant digits, as the old runtime produced before rounding to
-    // the precision asked for.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.16e", std::fabs(x));
-    const char* e = std::strchr(buf, 'e');
-    d.digits.push_back(buf[0]);
-    d.digits.append(buf + 2, size_t(e - (buf + 2)));
-    d.decpt = std::atoi(e + 1) + 1;
-    if (x == 0) d.decpt = 1;
-    return d;
-}
-
 // Keeps n digits, rounding half up on the digit text as the old runtime did
 // (which also "rounds" the letters of special values: 1.#INF at two decimals
 // is 1.#J). n <= 0 keeps nothing.
@@ -184,6 +152,50 @@ void RoundTo(Decimal& d, int n) {
         ++d.decpt;
         if (n == 0) d.digits = "1";
     }
+}
+
+Decimal ToDecimal(double x) {
+    Decimal d;
+    d.negative = std::signbit(x);
+    if (std::isinf(x)) {
+        d.digits = "1#INF";
+        return d;
+    }
+    if (std::isnan(x)) {
+        uint64_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        bool quiet = bits & (uint64_t(1) << 51);
+        uint64_t payload = bits & ((uint64_t(1) << 51) - 1);
+        if (!quiet)
+            d.digits = "1#SNAN";
+        else if (d.negative && payload == 0)
+            d.digits = "1#IND"; // the "indefinite" NaN that 0/0 gives
+        else
+            d.digits = "1#QNAN";
+        return d;
+    }
+    // 17 significant digits rounded half up from the exact value, as the old
+    // runtime produced them before rounding to the precision asked for. The
+    // 18 digits that snprintf rounds correctly give the same result, except
+    // when their last one is a 5: then the value may lie just below that
+    // midpoint, and its exact expansion (a double has at most 767
+    // significant digits) decides.
+    const double magnitude = std::fabs(x);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17e", magnitude);
+    const char* e = std::strchr(buf, 'e');
+    d.digits.push_back(buf[0]);
+    d.digits.append(buf + 2, size_t(e - (buf + 2)));
+    d.decpt = std::atoi(e + 1) + 1;
+    if (d.digits.size() == 18 && d.digits[17] == '5') {
+        char exact[820];
+        std::snprintf(exact, sizeof exact, "%.800e", magnitude);
+        d.digits.assign(1, exact[0]);
+        d.digits.append(exact + 2, 17);
+    }
+    if (x == 0) d.decpt = 1;
+    RoundTo(d, 17);
+    return d;
 }
 
 std::string FixedText(const Decimal& d, int prec, bool alt) {

@@ -171,8 +171,10 @@ CString FormatPrefixedValue(BYTE prefix, DWORD value, int divisor, BOOL bytes) {
 
 CString FormatEngineering(float value, CString unit, int exponent) {
     // Callers pass ratios of counters, which are never negative; a negative
-    // or non-finite value is printed as it is instead of normalised.
-    if (value == 0.0f || !std::isfinite(value) || value < 0.0f) return Fmt(u"%.2f %s", double(value), unit);
+    // value or an infinity, which the normalisation would never finish, is
+    // printed as it is. A NaN passes through both loops unchanged and keeps
+    // its exponent.
+    if (value == 0.0f || std::isinf(value) || value < 0.0f) return Fmt(u"%.2f %s", double(value), unit);
     while (value > 10.0f) {
         value /= 10.0f;
         ++exponent;

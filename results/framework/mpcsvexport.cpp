@@ -7,6 +7,7 @@
 
 #include <afxdlgs.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -21,17 +22,28 @@ bool IsDropped(WORD wholeType) {
     return false;
 }
 
+// A header line: every field followed by ";", empty ones included, so that
+// each header field keeps its column (unlike result lines, which close up).
+BOOL WriteHeaderLine(HANDLE file, std::initializer_list<CString> fields, int lineFeeds = 1) {
+    CString line;
+    for (const CString& field : fields)
+        line += field + u";";
+    for (int i = 0; i < lineFeeds; ++i)
+        line += u'\n';
+    return WriteUtf16Le(file, line.GetString(), size_t(line.GetLength()));
+}
+
 BOOL WriteHeader(HANDLE file, const MpCsvHeader& h) {
-    const CString none;
-    return WriteCsvLine(0, h.strDevice, MpLoadTitle(IDS_MP_CSV_SERIAL), h.strSerial,
-                        MpLoadTitle(IDS_MP_CSV_FIRMWARE), h.strFirmware, file, FALSE) &&
-           WriteCsvLine(0, MpLoadTitle(IDS_MP_CSV_DATE), h.strDate, MpLoadTitle(IDS_MP_CSV_TIME), h.strTime,
-                        none, file, TRUE) &&
-           WriteCsvLine(0, MpLoadTitle(IDS_MP_CSV_CUSTOMER), h.astrCustomer[0], h.astrCustomer[1],
-                        h.astrCustomer[2], h.astrCustomer[3], file, TRUE) &&
-           WriteCsvLine(0, MpLoadTitle(IDS_MP_CSV_INSTALLER), h.astrInstaller[0], h.astrInstaller[1],
-                        h.astrInstaller[2], h.astrInstaller[3], file, TRUE) &&
-           WriteCsvLine(0, none, none, none, none, none, file, TRUE);
+    return WriteHeaderLine(file,
+                           {h.strDevice, MpLoadTitle(IDS_MP_CSV_SERIAL), h.strSerial,
+                            MpLoadTitle(IDS_MP_CSV_FIRMWARE), h.strFirmware, MpLoadTitle(IDS_MP_CSV_DATE),
+                            h.strDate, MpLoadTitle(IDS_MP_CSV_TIME), h.strTime}) &&
+           WriteHeaderLine(file, {MpLoadTitle(IDS_MP_CSV_CUSTOMER), h.astrCustomer[0], h.astrCustomer[1],
+                                  h.astrCustomer[2], h.astrCustomer[3]}) &&
+           WriteHeaderLine(file,
+                           {MpLoadTitle(IDS_MP_CSV_INSTALLER), h.astrInstaller[0], h.astrInstaller[1],
+                            h.astrInstaller[2], h.astrInstaller[3]},
+                           2);
 }
 
 struct ToneTableRecord {

@@ -131,16 +131,16 @@ BOOL ExportDiversionsCsv(HANDLE file, const tagMpRecord* record, const CHmp5* co
     for (UINT id = 7066; id <= 7070; ++id)
         header.push_back(IsdnText(id));
     if (!WriteIsdnCsvRow(file, header)) return FALSE;
-    // The export runs no filter: the list is looked up here, as the page's
-    // rows show it.
+    // The export runs no filter: the list is looked up here. Whatever the
+    // list's limit, the CSV holds at most ten rows and then the note.
     CfSources sources{IsdnRecordBody(record, container->GetVersion()), CfListFromContainer(*container)};
     const CfView view = DecodeDiversions(sources);
     const int count = std::max(sources.own.Byte(2), 0);
     if (sources.list.Present()) {
-        for (int i = 1; i <= view.rows; ++i)
+        for (int i = 1; i <= std::min(view.rows, kTenEntries); ++i)
             if (!WriteIsdnCsvRow(file, CfRowColumns(sources.list, i))) return FALSE;
         if (count == 0 && !WriteIsdnCsvRow(file, {IsdnText(7174)})) return FALSE;
     }
-    const bool further = sources.list.Present() ? view.furtherActive : count > kTenEntries;
+    const bool further = count > kTenEntries;
     return !further || WriteIsdnCsvRow(file, {IsdnText(59167)});
 }

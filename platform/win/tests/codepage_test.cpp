@@ -170,10 +170,18 @@ TEST(CodePage, BestFitCharacters) {
         std::string exact; // WC_NO_BEST_FIT_CHARS
     } cases[] = {
         {u"\u0141\u00f3d\u017a", "L\xF3\x64z", false, "#\xF3\x64#"}, // Latin Extended-A
-        {u"\u0100\u0107\u0111\u0131\u0149\u0167", "Acdint", false, "######"},
-        {u"\u0218tefan \u021A\u01D4", "Stefan Tu", false, "#tefan ##"},               // Extended-B
-        {u"\uFF21\uFF42\uFF13\uFF01\uFF5E", "Ab3!~", false, "#####"},                 // fullwidth ASCII
-        {u"\uFF00\uFF5F\u0138\u4e00", "####", true, "####"},                          // no best fit
+        {u"\u0100\u0107\u0111\u0131\u0167", "Acdit", false, "#####"},
+        {u"\u01D4\u0180\u0218", "ub#", true, "###"}, // Extended-B; U+0218 has no best fit
+        {u"\u02C6\u02DC\u02B9\u02BC", "\x88\x98'\x27", false, "\x88\x98##"},   // modifier letters
+        {u"\u0301\u0327\u03BC\u03C0\u03A9", "\xB4\xB8\xB5pO", false, "#####"}, // combining, Greek
+        {u"\u04BB\u0589\u066A", "h:%", false, "###"},                          // Cyrillic, Armenian, Arabic
+        {u"\u2002\u2011\u2032\u203C", " -'#", true, "####"},                   // punctuation; U+203C none
+        {u"\u2102\u2122\u2205\u2212\u221E\u2264", "C\x99\xD8-8=", false, "#\x99####"}, // letterlike, maths
+        {u"\u2302\u2329\u2500\u2554\u263C\u2758", "\xA6<-+\xA4|", false,
+         "######"},                                                           // technical, box, dingbats
+        {u"\u3000\u3008\u301A", " <[", false, "###"},                         // CJK symbols
+        {u"\uFF21\uFF42\uFF13\uFF01\uFF5E\uFF1F", "Ab3!~?", false, "######"}, // fullwidth ASCII
+        {u"\uFF00\uFF5F\u0138\u0149\u4e00", "#####", true, "#####"},          // no best fit
         {u"\u0152\u0160\u017D\u00e9", "\x8C\x8A\x8E\xE9", false, "\x8C\x8A\x8E\xE9"}, // in 1252
         {u"\u0142\u4e00", "l#", true, "##"},
     };

@@ -133,6 +133,12 @@ TEST(MsvcFormat, FloatingPoint) {
     EXPECT_FMT("1.000e+001|10|100.0", "%.3e|%.0f|%.1f", 9.9996, 9.5, 99.96);
     // Digits beyond the 17th are zeros.
     EXPECT_FMT("0.10000000000000001000", "%.20f", 0.1);
+    // The 17 digits are themselves rounded half up from the exact value: a
+    // value exactly halfway at the 18th digit rounds up (glibc: to even),
+    // one just below it down.
+    EXPECT_FMT("1000000000000000.3|100000000000000.13|1.0000000000000003e+015|152.52562901209293",
+               "%.1f|%.2f|%.16e|%.14f", 1000000000000000.25, 100000000000000.125, 1000000000000000.25,
+               152.52562901209293);
     EXPECT_FMT("1.000000e+300|1.000000e-310", "%e|%e", 1e300, 1e-310);
     EXPECT_FMT("100000000000000000000.000000", "%f", 1e20);
     EXPECT_FMT("-02.5|+2.50|  2.5|-0.0|-0.000000", "%05.1f|%+.2f|% 5.1f|%.1f|%f", -2.5, 2.5, 2.5, -0.04,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace formatters_test {
@@ -67,6 +68,10 @@ TEST(Formatters, ScaledValues) {
         {FormatScaledU32(4000000000u, u"B", 1, TRUE), "400000000.0 B"},
         {FormatScaledU64(12345678901234ULL, u"B", 2, FALSE), "123456789012 B"},
         {FormatScaledU64(12345678901234ULL, u"B", 2, TRUE), "123456789012.34 B"},
+        // Quotients exactly halfway at the 18th significant digit round up
+        // to 17 digits (1000000000000001.25 and 100000000000000.125).
+        {FormatScaledU64(10000000000000012500ULL, u"B", 4, TRUE), "1000000000000001.3000 B"},
+        {FormatScaledU64(10000000000000012500ULL, u"B", 5, TRUE), "100000000000000.13000 B"},
     };
     for (auto& c : cases)
         EXPECT_EQ(U8(c.text), c.expected);
@@ -118,6 +123,11 @@ TEST(Formatters, EngineeringNotation) {
     std::string inf = U8(FormatEngineering(1.0f / 0.0f, u"V", 0));
     EXPECT_EQ(inf.substr(0, 3), "1.#");
     EXPECT_EQ(inf.substr(inf.size() - 2), " V");
+    // A NaN is neither above 10 nor below 1: printed with its exponent.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(U8(FormatEngineering(nan, u"V", 3)), "1.#R E+03 V");
+    EXPECT_EQ(U8(FormatEngineering(-nan, u"V", -2)), "-1.#J E-2 V");
+    EXPECT_EQ(U8(FormatEngineering(nan, u"V", 0)), "1.#R V");
 }
 
 TEST(Formatters, OpticalPowerAndHexWords) {

@@ -66,9 +66,11 @@ MpCsvHeader Header() {
     return h;
 }
 
+// Header fields keep their columns: empty customer and installer lines
+// still end with ";".
 const std::u16string kHeader = u"ZX-1;Serial number:;123;Firmware:;1.0;Date:;13.12.2026;Time:;21:40;\n"
-                               u"Customer:;A;C;\n"
-                               u"Installer:;\n"
+                               u"Customer:;A;;C;;\n"
+                               u"Installer:;;;;;\n"
                                u"\n";
 
 Bytes Ping(WORD sent, WORD received) {

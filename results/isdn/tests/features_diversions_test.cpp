@@ -134,11 +134,12 @@ TEST_P(DiversionPages, CountsAgainstTheListsLimit) {
         Bytes list;
         int rows;
         bool further;
+        int csvRows; // the CSV stops at ten rows and adds the note above ten
         std::u16string tail;
     } cases[] = {
-        {2, CfList(14, 10, entry), 2, false, u""},    {12, CfList(14, 10, entry), 10, true, note},
-        {40, CfList(193, 75, entry), 40, false, u""}, {80, CfList(193, 75, entry), 75, true, note},
-        {5, CfList(14, 3, entry), 3, false, u""}, // a short list: the entries it holds
+        {2, CfList(14, 10, entry), 2, false, 2, u""},      {12, CfList(14, 10, entry), 10, true, 10, note},
+        {40, CfList(193, 75, entry), 40, false, 10, note}, {80, CfList(193, 75, entry), 75, true, 10, note},
+        {5, CfList(14, 3, entry), 3, false, 3, u""}, // a short list: the entries it holds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.count));
@@ -160,7 +161,7 @@ TEST_P(DiversionPages, CountsAgainstTheListsLimit) {
         if (c.further) {
             EXPECT_EQ(Text(IDC_CF_FURTHER), CString(u"Further call diversions are active!"));
         }
-        EXPECT_EQ(CsvSection(ExportCsv(), u"Diversions"), CsvOf(c.rows, row, c.tail));
+        EXPECT_EQ(CsvSection(ExportCsv(), u"Diversions"), CsvOf(c.csvRows, row, c.tail));
     }
 }
 

@@ -204,6 +204,30 @@ TEST_F(ViewerHost, ExportCsvPicksThePathByMode) {
     }
 }
 
+// A protocol without a device record and with gaps in its addresses: the
+// header lines keep every field's column.
+TEST_F(ViewerHost, ExportCsvHeaderKeepsEmptyFields) {
+    StartHost();
+    Bytes customer(256, 0);
+    const char* lines[4] = {"Kunde A", "Stra\337e 1", "", "xxx"}; // code page 1252
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(customer.data() + 64 * i, lines[i], std::strlen(lines[i]));
+    const Bytes date = {0, 7, 13, 24, 12, 0xE7, 0x07}; // 24.12.2023 13:07
+    WriteFile(tmp / "gaps.hmp",
+              HmpFile(6, {RecV6(9, 0, date), RecV6(265, 0, customer), RecV6(266, 0, Bytes(256, 0))}));
+    CMeasProtDoc* doc = OpenDocument(tmp / "gaps.hmp");
+    ASSERT_NE(doc, nullptr);
+    CSetDocument* base = doc;
+    base->ExportCsv(3, CString((tmp / "gaps.csv").u16string().c_str()));
+    doc->OnCloseDocument();
+    const Bytes bytes = ReadFile(tmp / "gaps.csv");
+    const std::u16string text(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
+    EXPECT_EQ(text.substr(0, text.find(u"\n\n") + 2),
+              u";Serial number:;;Firmware:;;Date:;24.12.2023;Time:;13:07;\n"
+              u"Customer:;Kunde A;Stra\u00DFe 1;;xxx;\n"
+              u"Installer:;;;;;\n\n");
+}
+
 TEST_F(ViewerHost, AutoSaveNameWithoutNameRecordIsAutoSave) {
     StartHost();
     CMeasProtDoc* doc = NewDocument();
