@@ -175,17 +175,32 @@ void TesterSim::ReaderLoop() {
     }
 }
 
+namespace {
+constexpr auto kStalledWrite = std::chrono::seconds(2);
+} // namespace
+
 void TesterSim::WriteBytes(const Bytes& bytes) {
     std::lock_guard<std::mutex> g(writeLock_);
     size_t done = 0;
+    Clock::time_point moved = Clock::now();
     while (done < bytes.size() && fd_ >= 0 && !stop_) {
         ssize_t w = write(fd_, bytes.data() + done, bytes.size() - done);
         if (w < 0 && (errno == EINTR || errno == EAGAIN)) {
+            // A serial line sends whether or not anyone listens; a
+            // pseudo-terminal that nobody reads fills up and would hold the
+            // simulator (and its lock) for good. After a while without
+            // progress the unread bytes are dropped, as on a line with
+            // nobody at the other end; the link repeats what mattered.
+            if (isPty_ && Clock::now() - moved > kStalledWrite) {
+                tcflush(fd_, TCOFLUSH);
+                moved = Clock::now();
+            }
             usleep(1000);
             continue;
         }
         if (w <= 0) return;
         done += size_t(w);
+        moved = Clock::now();
     }
 }
 
