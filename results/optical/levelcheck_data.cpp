@@ -8,22 +8,34 @@
 namespace {
 
 constexpr UINT kHeading = 6144; // "GPON"
+constexpr int kNone = -1;
 
-// Where the fields of one record type lie.
+// Where the fields of one record type lie and how they read. With a
+// reference, the flag is at 0 and the level at 1, and "OLT - Ref:" and
+// "Difference:" follow the attenuation at +2 and +4.
 struct LevelCheckLayout {
     WORD type;
-    size_t format, block, attenuation, oltTx, ontRx;
-    int odnClass;       // -1: the type has none
-    bool withReference; // flag at 0, level at 1, then "OLT - Ref:" and "Difference:"
-    bool signedDb;      // attenuation and differences are s16 (0x8004 not measured)
-    bool oltInDbm;      // the grid shows the OLT value in dBm
+    int accessType; // kNone: the type has none
+    size_t format, block, oltTx, ontRx;
+    int odnClass; // kNone: the type has none
+    size_t attenuation;
+    bool withReference;
+    bool signedDb;        // the dB values are s16, 0x8004 not measured
+    bool oltInDbm;        // the grid shows the OLT value in dBm
+    bool ontOpticalPower; // the ONT level shows the optical power codes
+    bool csvAsGrid;       // the CSV writes the grid's texts
+    PonIdReading reading;
+    BYTE lastFormat; // the last PON ID format code accepted
 };
 
+constexpr auto G = PonIdReading::Gpon, X = PonIdReading::XponCounted;
 constexpr LevelCheckLayout kLayouts[] = {
-    {550, 0, 1, 19, 21, 23, -1, false, false, false},
-    {575, 0, 1, 19, 21, 23, 25, false, false, false},
-    {586, 3, 4, 27, 22, 24, 26, true, false, false},
-    {602, 3, 4, 27, 22, 24, 26, true, true, true},
+    {550, kNone, 0, 1, 21, 23, kNone, 19, false, false, false, false, false, G, 3},
+    {575, kNone, 0, 1, 21, 23, 25, 19, false, false, false, false, false, G, 3},
+    {586, kNone, 3, 4, 22, 24, 26, 27, true, false, false, false, false, G, 3},
+    {602, kNone, 3, 4, 22, 24, 26, 27, true, true, true, false, false, G, 3},
+    {591, kNone, 3, 4, 22, 24, 26, 27, true, false, false, false, false, X, 3},
+    {607, 3, 4, 5, 23, 25, 27, 28, true, true, false, true, true, X, 3},
 };
 
 // A value in 0.1 dB of the layout's width; left out at its not-measured
@@ -41,21 +53,30 @@ void AddDb(PonRows& rows, UINT label, const CMpRecordReader& record, size_t offs
 void AddOntRx(PonRows& rows, const CMpRecordReader& record, const LevelCheckLayout& layout, UINT csvLabel) {
     const WORD v = PonS16(record, layout.ontRx);
     if (v == kS16NotPresent) return;
-    const CString text = FormatScaledS16(SHORT(v), u" dBm", 1);
+    const CString text =
+        layout.ontOpticalPower ? FormatOpticalPower(v, 1) : FormatScaledS16(SHORT(v), u" dBm", 1);
     rows.AddSplit(OpticalText(7519), text, OpticalText(csvLabel), text);
 }
 
-// The grid shows the OLT transmit value signed in tenths, the CSV unsigned
-// in mW without decimals.
+// The grid shows the OLT transmit value signed in tenths; the CSV mostly
+// unsigned in mW without decimals.
 void AddOltTx(PonRows& rows, const CMpRecordReader& record, const LevelCheckLayout& layout, UINT csvLabel) {
-    const WORD v = PonS16(record, layout.oltTx);
-    rows.AddSplit(OpticalText(7520), FormatScaledS16(SHORT(v), layout.oltInDbm ? u" dBm" : u" mW", 1),
-                  OpticalText(csvLabel), FormatScaledU16(record.GetWord(layout.oltTx), u" mW", 0));
+    const CString grid =
+        FormatScaledS16(SHORT(PonS16(record, layout.oltTx)), layout.oltInDbm ? u" dBm" : u" mW", 1);
+    if (layout.csvAsGrid)
+        rows.Add(OpticalText(7520), grid);
+    else
+        rows.AddSplit(OpticalText(7520), grid, OpticalText(csvLabel),
+                      FormatScaledU16(record.GetWord(layout.oltTx), u" mW", 0));
 }
 
 void AddOdnClass(PonRows& rows, const CMpRecordReader& record, const LevelCheckLayout& layout) {
-    if (layout.odnClass >= 0 && record.Has(size_t(layout.odnClass), 1))
+    if (layout.odnClass != kNone && record.Has(size_t(layout.odnClass), 1))
         rows.Add(OpticalText(6626), OdnClassText(record.GetByte(size_t(layout.odnClass))));
+}
+
+CString AccessTypeText(BYTE code) {
+    return OpticalText(code == 0 ? 7882 : code == 1 ? 7883 : 59490);
 }
 
 const LevelCheckLayout* FindLayout(const CMpRecordReader& record) {
@@ -67,14 +88,16 @@ const LevelCheckLayout* FindLayout(const CMpRecordReader& record) {
 
 } // namespace
 
-PonLevelCheckView DecodeGponLevelCheck(const CMpRecordReader& record) {
+PonLevelCheckView DecodePonLevelCheck(const CMpRecordReader& record) {
     PonLevelCheckView view;
     const LevelCheckLayout* layout = FindLayout(record);
     if (!layout) return view;
-    AddPonFormatRow(view.config, record, layout->format, 3);
+    if (layout->accessType != kNone && record.Has(size_t(layout->accessType), 1))
+        view.config.Add(OpticalText(7884), AccessTypeText(record.GetByte(size_t(layout->accessType))));
+    AddPonFormatRow(view.config, record, layout->format, layout->lastFormat);
     const BYTE format = record.GetByte(layout->format);
     PonRows& rows = view.result;
-    rows.Append(PonIdRows(record, layout->block, format));
+    rows.Append(PonIdRows(record, layout->block, format, layout->reading));
     if (!layout->withReference) {
         AddDb(rows, 59280, record, layout->attenuation, false);
         AddOltTx(rows, record, *layout, 7477);
@@ -85,16 +108,16 @@ PonLevelCheckView DecodeGponLevelCheck(const CMpRecordReader& record) {
         AddDb(rows, 59280, record, layout->attenuation, layout->signedDb);
         if (record.GetByte(0) != 0)
             rows.Add(OpticalText(7803), FormatScaledS16(SHORT(PonS16(record, 1)), u" dBm", 1));
-        AddDb(rows, 7818, record, 29, layout->signedDb);
-        AddDb(rows, 7804, record, 31, layout->signedDb);
+        AddDb(rows, 7818, record, layout->attenuation + 2, layout->signedDb);
+        AddDb(rows, 7804, record, layout->attenuation + 4, layout->signedDb);
     }
     AddOdnClass(rows, record, *layout);
     return view;
 }
 
-BOOL ExportGponLevelCheckCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
+BOOL ExportPonLevelCheckCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     if (!WritePonCsvHeading(file, kHeading)) return FALSE;
     const PonLevelCheckView view =
-        DecodeGponLevelCheck(CMpRecordReader(reinterpret_cast<const BYTE*>(record), version));
+        DecodePonLevelCheck(CMpRecordReader(reinterpret_cast<const BYTE*>(record), version));
     return WritePonRowsCsv(file, view.config) && WritePonRowsCsv(file, view.result);
 }

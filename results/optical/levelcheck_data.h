@@ -1,7 +1,7 @@
-// Decoding of the GPON PON level check (record types 550, 575, 586, 602):
-// the configuration row (the PON ID format) and the result rows, each with
-// its CSV form, and the CSV block ("GPON;" then the configuration line and
-// the result lines).
+// Decoding of the PON level checks, GPON (record types 550, 575, 586, 602)
+// and XPON (591, 607): the configuration rows (access type, PON ID format)
+// and the result rows, each with its CSV form, and the CSV block ("GPON;"
+// then the configuration lines and the result lines).
 #pragma once
 #include "afx.h"
 #include "mprecord.h"
@@ -14,9 +14,9 @@ struct PonLevelCheckView {
     PonRows result;
 };
 
-// Rows of a record of one of the four types; none for another type word
+// Rows of a record of one of the six types; none for another type word
 // (a record still flagged with bit 15 included).
-PonLevelCheckView DecodeGponLevelCheck(const CMpRecordReader& record);
-BOOL ExportGponLevelCheckCsv(HANDLE file, const tagMpRecord* record, BYTE version);
+PonLevelCheckView DecodePonLevelCheck(const CMpRecordReader& record);
+BOOL ExportPonLevelCheckCsv(HANDLE file, const tagMpRecord* record, BYTE version);
 
 #pragma GCC visibility pop

@@ -4,11 +4,13 @@
 #include "levelcheck_data.h"
 #include "mptypes.h"
 
-BOOL CGponPonFmtSingle::OnInitDialog() {
+BOOL CPonLevelCheckPage::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    const PonLevelCheckView view = DecodeGponLevelCheck(PageRecord());
+    const PonLevelCheckView view = DecodePonLevelCheck(PageRecord());
     return ShowRows(view.config, view.result);
 }
 
 MP_PAGE_CLASS(CGponPonFmtSingle, MpCreatePage<CGponPonFmtSingle>, MpPlainFilter,
-              IsdnCsvExport<ExportGponLevelCheckCsv>);
+              IsdnCsvExport<ExportPonLevelCheckCsv>);
+MP_PAGE_CLASS(CXponPonFmtSingle, MpCreatePage<CXponPonFmtSingle>, MpPlainFilter,
+              IsdnCsvExport<ExportPonLevelCheckCsv>);

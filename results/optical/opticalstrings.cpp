@@ -67,6 +67,9 @@ const qx::StringTableEntry kOpticalStrings[] = {
     {7804, u"Difference:"},
     {7477, u"Power:"},
     {7478, u"Level:"},
+    {7884, u"Access type:"},
+    {7882, u"GPON (1490 nm)"},
+    {7883, u"XGS-PON (1577 nm)"},
 };
 QX_STRING_TABLE(kOpticalStrings);
 

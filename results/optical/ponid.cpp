@@ -17,6 +17,19 @@ CString HexPonId(const CMpRecordReader& record, size_t offset) {
     return FormatHexBytes(bytes, int(kHexIdLength));
 }
 
+// A zero identifier (its first seven bytes) was not received; the count
+// shows no more bytes than the block and the record hold.
+CString CountedHexPonId(const CMpRecordReader& record, size_t offset) {
+    constexpr size_t kMaxBytes = 16;
+    const BYTE* first = record.GetBytes(offset + 1, kHexIdLength);
+    if (!first || std::all_of(first, first + kHexIdLength, [](BYTE b) { return b == 0; }))
+        return OpticalText(kNotReceived);
+    size_t count = std::min<size_t>(record.GetByte(offset), kMaxBytes);
+    while (count > 0 && !record.Has(offset + 1, count))
+        --count;
+    return count ? FormatHexBytes(record.GetBytes(offset + 1, count), int(count)) : CString();
+}
+
 void AddNumber(PonRows& rows, UINT label, const CMpRecordReader& record, size_t offset) {
     if (!record.Has(offset, 1)) return;
     CString value;
@@ -26,11 +39,12 @@ void AddNumber(PonRows& rows, UINT label, const CMpRecordReader& record, size_t 
 
 } // namespace
 
-PonRows PonIdRows(const CMpRecordReader& record, size_t blockOffset, BYTE format) {
+PonRows PonIdRows(const CMpRecordReader& record, size_t blockOffset, BYTE format, PonIdReading reading) {
     PonRows rows;
     const size_t data = blockOffset + 1;
     if (record.GetByte(blockOffset) == 0 || format == 0) {
-        rows.Add(OpticalText(kPonId), HexPonId(record, data));
+        rows.Add(OpticalText(kPonId),
+                 reading == PonIdReading::Gpon ? HexPonId(record, data) : CountedHexPonId(record, data));
     } else if (format == 1) {
         rows.Add(OpticalText(kPonId), record.GetText(data, 7));
     } else if (format == 2) {

@@ -12,7 +12,12 @@
 // The rows of the block at blockOffset of the record's body. Bytes that the
 // record does not hold are not read: hexadecimal identifiers then show
 // "Not received (n/r)", texts end at the record's end, numbers are left out.
-PonRows PonIdRows(const CMpRecordReader& record, size_t blockOffset, BYTE format);
+// The XPON records read the hexadecimal form counted: byte 1 holds the
+// number of identifier bytes (at most the 16 the block holds), byte 2 on the
+// bytes.
+enum class PonIdReading { Gpon, XponCounted };
+PonRows PonIdRows(const CMpRecordReader& record, size_t blockOffset, BYTE format,
+                  PonIdReading reading = PonIdReading::Gpon);
 
 // The rows appended to a grid from *row on (*row advances by 1, 3 or 0),
 // and the same rows as CSV lines.

@@ -25,31 +25,6 @@ Bytes Body550(BYTE format, const Bytes& block, WORD att, WORD olt, WORD ont) {
     return b;
 }
 
-struct Body586Fields {
-    BYTE refFlag = 0;
-    WORD ref = 0;
-    BYTE format = 0;
-    Bytes block = PonIdBlock(1, {1, 2, 3, 4, 5, 6, 7});
-    WORD olt = 25, ont = WORD(-183);
-    BYTE odn = 3;
-    WORD att = 215, oltRef = 12, diff = 7;
-};
-
-Bytes Body586(const Body586Fields& f) {
-    Bytes b(33, 0);
-    b[0] = f.refFlag;
-    PutLittleW(b, 1, f.ref);
-    b[3] = f.format;
-    std::copy(f.block.begin(), f.block.end(), b.begin() + 4);
-    PutLittleW(b, 22, f.olt);
-    PutLittleW(b, 24, f.ont);
-    b[26] = f.odn;
-    PutLittleW(b, 27, f.att);
-    PutLittleW(b, 29, f.oltRef);
-    PutLittleW(b, 31, f.diff);
-    return b;
-}
-
 using LevelCheck = OpticalPages;
 
 TEST_P(LevelCheck, Type550RowsAndItsCsvWithPowerAndLevelLabels) {

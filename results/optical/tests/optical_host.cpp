@@ -31,6 +31,21 @@ Bytes Ascii(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
+Bytes Body586(const Body586Fields& f) {
+    Bytes b(33, 0);
+    b[0] = f.refFlag;
+    PutLittleW(b, 1, f.ref);
+    b[3] = f.format;
+    std::copy(f.block.begin(), f.block.end(), b.begin() + 4);
+    PutLittleW(b, 22, f.olt);
+    PutLittleW(b, 24, f.ont);
+    b[26] = f.odn;
+    PutLittleW(b, 27, f.att);
+    PutLittleW(b, 29, f.oltRef);
+    PutLittleW(b, 31, f.diff);
+    return b;
+}
+
 std::u16string CsvOf(const Rows& rows) {
     std::u16string csv;
     for (const auto& row : rows) {

@@ -37,6 +37,19 @@ Bytes PonIdBlock(BYTE flag, const Bytes& data);
 // Bytes of an 8-bit text.
 Bytes Ascii(const std::string& text);
 
+// The 33-byte level check body of types 586, 602 and 591.
+struct Body586Fields {
+    BYTE refFlag = 0;
+    WORD ref = 0;
+    BYTE format = 0;
+    Bytes block = PonIdBlock(1, {1, 2, 3, 4, 5, 6, 7});
+    WORD olt = 25, ont = WORD(-183);
+    BYTE odn = 3;
+    WORD att = 215, oltRef = 12, diff = 7;
+};
+
+Bytes Body586(const Body586Fields& f);
+
 // The CSV lines of rows (";label;value;\n", the value left out when empty).
 std::u16string CsvOf(const Rows& rows);
 
