@@ -1,0 +1,13 @@
+#include "ponfields.h"
+
+#include "poncodes.h"
+
+WORD PonS16(const CMpRecordReader& record, size_t offset) {
+    return record.Has(offset, 2) ? record.GetWord(offset) : kS16NotReceived;
+}
+
+void AddPonFormatRow(PonRows& rows, const CMpRecordReader& record, size_t offset, BYTE lastCode) {
+    if (!record.Has(offset, 1)) return;
+    const BYTE code = record.GetByte(offset);
+    if (code != kPonFormatNotPresent) rows.Add(OpticalText(7473), PonFormatText(code, lastCode));
+}

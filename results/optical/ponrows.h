@@ -1,0 +1,43 @@
+// A page's rows, built once as labels and value texts, then drawn into a
+// two-column grid or written as CSV lines (indent 1, label, value). A row
+// whose CSV form differs carries it; a row may belong to one side only.
+#pragma once
+#include "afx.h"
+
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+class CSpreadSheet;
+
+struct PonRow {
+    CString label, value;
+    CString csvLabel, csvValue; // the CSV's texts
+    bool inGrid = true, inCsv = true;
+};
+
+struct PonRows {
+    std::vector<PonRow> rows;
+    // The same texts in grid and CSV.
+    void Add(const CString& label, const CString& value);
+    // Differing texts in grid and CSV.
+    void AddSplit(const CString& label, const CString& value, const CString& csvLabel,
+                  const CString& csvValue);
+    void AddGridOnly(const CString& label, const CString& value);
+    void AddCsvOnly(const CString& label, const CString& value);
+    void Append(const PonRows& more) { rows.insert(rows.end(), more.rows.begin(), more.rows.end()); }
+};
+
+// Appends the grid rows, the first at *row, growing the grid by one row for
+// each; *row advances by the rows written. Nothing without a window.
+void DrawPonRows(CSpreadSheet& grid, const PonRows& rows, int* row);
+// The CSV lines; FALSE at the first failed write.
+BOOL WritePonRowsCsv(HANDLE file, const PonRows& rows);
+// The heading line ("text;" and a line feed) of a page's CSV block.
+BOOL WritePonCsvHeading(HANDLE file, UINT textId);
+
+// Two-column grid set-up of the PON pages: list mode, one fixed row, the
+// headers "Parameter" and "Value".
+void SetUpPonGrid(CSpreadSheet& grid);
+
+#pragma GCC visibility pop

@@ -1,0 +1,43 @@
+#include "pontwogridpage.h"
+
+#include "hmp5.h"
+#include "opticalresource.h"
+
+namespace {
+
+void SizePonGrid(CSpreadSheet& grid) {
+    if (!grid.GetSafeHwnd()) return;
+    grid.SetRowHeights(18);
+    grid.SetColWidth(0, 210);
+    grid.SetColWidth(1, 342);
+}
+
+} // namespace
+
+CPonTwoGridPage::CPonTwoGridPage(CWnd* pParent) : CMDlgView(IDD_PON_TWO_GRID, pParent) {}
+
+CPonTwoGridPage::~CPonTwoGridPage() = default;
+
+void CPonTwoGridPage::DoDataExchange(CDataExchange* pDX) {
+    CMDlgView::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PON_CONFIG_GRID, m_gridConfig);
+    DDX_Control(pDX, IDC_PON_RESULT_GRID, m_gridResult);
+}
+
+BOOL CPonTwoGridPage::ShowRows(const PonRows& config, const PonRows& result) {
+    SetUpPonGrid(m_gridConfig);
+    SetUpPonGrid(m_gridResult);
+    int row = 1;
+    DrawPonRows(m_gridConfig, config, &row);
+    row = 1;
+    DrawPonRows(m_gridResult, result, &row);
+    SizePonGrid(m_gridConfig);
+    SizePonGrid(m_gridResult);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+CMpRecordReader CPonTwoGridPage::PageRecord() const {
+    if (!m_pContainer || !m_pRecord) return CMpRecordReader(nullptr, 5);
+    return CMpRecordReader(reinterpret_cast<const BYTE*>(m_pRecord), m_pContainer->GetVersion());
+}
