@@ -158,3 +158,40 @@ std::vector<AdslEvaluationRow> BuildAdslEvaluation(IsdnBytes data, WORD type) {
     }
     return rows;
 }
+
+namespace {
+
+void PutVerdict(const AdslVerdictCell& verdict, IsdnCell& threshold, IsdnCell& result) {
+    if (!verdict.shown) return;
+    threshold.text = verdict.threshold;
+    result.text = verdict.ok ? u"OK" : u"not OK";
+    result.bkColor = verdict.ok ? kIsdnGreen : RGB(255, 0, 0);
+    result.textColor = verdict.ok ? kIsdnBlack : kIsdnWhite;
+}
+
+} // namespace
+
+IsdnGrid AdslEvaluationGrid(const std::vector<AdslEvaluationRow>& rows) {
+    IsdnGrid grid;
+    grid.fixedRows = 2;
+    grid.fixedColumns = 2;
+    grid.columns = 6;
+    auto& heading = grid.AddRow();
+    heading[2].text = u"Down / Near end:";
+    heading[4].text = u"Up / Far end:";
+    auto& names = grid.AddRow();
+    names[1].text = u"Zodov display:";
+    names[2].text = u"Rated / Threshold value";
+    names[3].text = u"Result";
+    names[4].text = u"Rated / Threshold value";
+    names[5].text = u"Result";
+    for (const AdslEvaluationRow& row : rows) {
+        auto& cells = grid.AddRow();
+        cells[0].text = row.label;
+        cells[1].text = row.testerLabel;
+        PutVerdict(row.down, cells[2], cells[3]);
+        PutVerdict(row.up, cells[4], cells[5]);
+    }
+    if (rows.empty()) grid.AddRow()[2].text = u"No reference values!";
+    return grid;
+}

@@ -26,3 +26,13 @@ struct AdslEvaluationRow {
 std::vector<AdslEvaluationRow> BuildAdslEvaluation(IsdnBytes data, WORD type);
 
 #pragma GCC visibility pop
+
+#include "../isdn/isdncommon.h"
+
+#pragma GCC visibility push(default)
+
+// The evaluation grid: two heading rows, then the rows; a row with "No
+// reference values!" when there are none.
+IsdnGrid AdslEvaluationGrid(const std::vector<AdslEvaluationRow>& rows);
+
+#pragma GCC visibility pop

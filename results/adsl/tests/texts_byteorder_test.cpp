@@ -1,7 +1,7 @@
 // The ADSL code tables and the intake of the classic records: each flagged
 // record is brought to host order once, through the framework's intake, with
 // the bytes from where its page reads them.
-#include "result_pages.h"
+#include "adsl_host.h"
 
 #include "adsltexts.h"
 #include "mprecord.h"
@@ -11,21 +11,13 @@
 namespace texts_byteorder_test {
 namespace {
 
+using adsltest::RecordFrom4;
 using viewerhost::Bytes;
 using viewerhost::PutBigD;
 using viewerhost::PutBigW;
 using viewerhost::Rec;
 
 constexpr WORD kFlag = 0x8000;
-
-// A record whose data starts at record byte 4 in either container version.
-Bytes RecordFrom4(int version, WORD type, const Bytes& data) {
-    if (version == 5) return Rec(5, type, data);
-    Bytes rec = Rec(6, type, Bytes(data.begin() + 2, data.end()));
-    rec[4] = data[0];
-    rec[5] = data[1];
-    return rec;
-}
 
 size_t BodyOffset(int version) {
     return version == 5 ? 4 : 6;
