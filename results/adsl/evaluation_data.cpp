@@ -48,6 +48,11 @@ const RowSpec kValueRows[] = {
     {u"SATN:", u"SATN", 13, Kind::Tenths, u"%.1f dB", Test::AtLeast},
 };
 constexpr size_t kRelCapacityRow = 2;
+
+// 114 and 129: the rated ATM bit rates (up, then down) against the ATM bit
+// rates of the result block behind the status part (far end, then near end).
+const RowSpec kAtmRow = {u"ATM bitrate:", u"ATM bitrate", 0, Kind::Dword, u"%lu kbit/s", Test::AtLeast};
+constexpr size_t kResultBlockLatency = 10, kResultLineParams = 24, kResultAtmBitrate = 14;
 constexpr size_t kLatencyPath = 10;
 
 size_t Width(Kind kind) {
@@ -122,7 +127,18 @@ void AddRow(const RowSpec& row, const Sets& sets, const char16_t* label, const c
 std::vector<AdslEvaluationRow> BuildAdslEvaluation(IsdnBytes data, WORD type) {
     std::vector<AdslEvaluationRow> rows;
     const AdslClassicLayout* layout = FindAdslClassicLayout(type);
-    if (!layout || !layout->thresholdUp) return rows;
+    if (!layout || !layout->thresholdDown) return rows;
+    if (layout->lineForm == AdslLineForm::Result114 || layout->lineForm == AdslLineForm::Result129) {
+        const size_t block = layout->lineOffset + (layout->lineForm == AdslLineForm::Result114 ? 11 : 15);
+        const size_t farRate = block + kResultBlockLatency + kResultAtmBitrate;
+        Sets sets;
+        sets.ratedUp = data.Sub(layout->thresholdDown, 4);
+        sets.ratedDown = data.Sub(layout->thresholdDown + 4, 4);
+        sets.valueUp = data.Sub(farRate, 4);
+        sets.valueDown = data.Sub(farRate + kResultLineParams, 4);
+        AddRow(kAtmRow, sets, kAtmRow.label, kAtmRow.testerLabel, rows);
+        return rows;
+    }
     const IsdnBytes line = data.Sub(layout->lineOffset, layout->lineLength);
     const size_t setLength = layout->thresholdLength;
     Sets sets;

@@ -1,5 +1,5 @@
 // The "Result evaluation" grid of the ADSL line result page for the classic
-// records 35 to 112: each rated value of the record judged against the
+// records 35 to 129: each rated value of the record judged against the
 // measured value of the same record, one table of rows per record family.
 #pragma once
 

@@ -138,3 +138,32 @@ TEST(AdslEvaluation, LineValueRows) {
 
 } // namespace
 } // namespace evaluation_test
+
+namespace evaluation_test {
+namespace {
+
+// 114 and 129: one row, the rated rates (up first) against the result
+// block's ATM bit rates (far end first).
+TEST(AdslEvaluation, AtmBitrateOfTheResultBlockTypes) {
+    struct Case {
+        WORD type;
+        size_t size, block, rated;
+    } cases[] = {{114, 216, 40, 208}, {129, 220, 44, 212}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Bytes data(c.size, 0);
+        PutLittleD(data, c.rated, 0xFFFFFFFF);     // up: no rated value
+        PutLittleD(data, c.rated + 4, 8000);       // down: at least 8000
+        PutLittleD(data, c.block + 10 + 14, 100);  // far end
+        PutLittleD(data, c.block + 10 + 24 + 14, 7999); // near end
+        ExpectRows(BuildAdslEvaluation(IsdnBytes{data.data(), data.size()}, c.type),
+                   {{u"ATM bitrate:", u"ATM bitrate", u"8000 kbit/s", false, nullptr, false}});
+        PutLittleD(data, c.rated, 100);
+        PutLittleD(data, c.block + 10 + 24 + 14, 8000);
+        ExpectRows(BuildAdslEvaluation(IsdnBytes{data.data(), data.size()}, c.type),
+                   {{u"ATM bitrate:", u"ATM bitrate", u"8000 kbit/s", true, u"100 kbit/s", true}});
+    }
+}
+
+} // namespace
+} // namespace evaluation_test
