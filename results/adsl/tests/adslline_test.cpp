@@ -88,6 +88,43 @@ TEST_P(AdslLinePage, UnsynchronisedLineHidesTheEvaluation) {
     EXPECT_FALSE(PageVisible(page, IDC_ADSL_DETECTED_MODE));
 }
 
+// 112 reads its body where the container version puts it.
+TEST_P(AdslLinePage, NewerTypeThroughTheContainerBody) {
+    const int version = GetParam();
+    Bytes data(478, 0);
+    data[0] = 8;   // configured mode
+    data[1] = 255; // no target margin
+    data[2] = 1;
+    data[29] = 1;
+    data[31] = 4;
+    data[32] = 1;
+    data[33] = 2;
+    PutBigW(data, 34, 3);
+    data[36] = 19;
+    for (size_t set : {size_t(436), size_t(457)}) {
+        for (size_t at : {size_t(0), size_t(2), size_t(4), size_t(13)})
+            PutBigW(data, set + at, 0x7FFF);
+        viewerhost::PutBigD(data, set + 6, 0xFFFFFFFF);
+        viewerhost::PutBigD(data, set + 15, 0xFFFFFFFF);
+        PutBigW(data, set + 11, 0xFFFF);
+        PutBigW(data, set + 19, 0xFFFF);
+    }
+    PutBigW(data, 436 + 11, 64); // interleave depth at most 64
+    PutBigW(data, 29 + 108 + 11, 128);
+    ASSERT_NE(OpenProtocol(version, {Rec(version, WORD(0x8000 | 112), data)}), nullptr);
+    auto* page = dynamic_cast<CADSL*>(SelectInGroup(u"Line Result", 112));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_strConfiguredMode, CString(u"ADSL2+ ITU-T G.992.5 Annex A"));
+    EXPECT_EQ(page->m_strShutdown, CString(u"Orderly"));
+    EXPECT_FALSE(PageVisible(page, IDC_ADSL_TARGET_MARGIN_LABEL));
+    EXPECT_EQ(page->m_strShowtime, CString(u"3:02:01"));
+    EXPECT_EQ(page->m_strActivation, CString(u"4 Sec."));
+    EXPECT_EQ(page->m_strDetectedMode, CString(u"ADSL2+ ITU-T G.992.5 Annex B"));
+    const auto rows = GridTexts(PageGrid(page, IDC_ADSL_EVALUATION_GRID));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2], (std::vector<std::u16string>{u"Interleave depth:", u"Interl. depth", u"64", u"not OK", u"", u""}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, AdslLinePage, ::testing::Values(5, 6));
 
 } // namespace
