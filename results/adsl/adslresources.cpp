@@ -1,0 +1,36 @@
+// Dialog templates of the ADSL result pages.
+#include "adslresource.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr DWORD kGridStyle = WS_TABSTOP | WS_BORDER;
+
+const qx::DialogItem kLineItems[] = {
+    qx::LText(u"Synchronization:", IDC_ADSL_SYNC_LABEL, 3, 10, 93, 8),
+    qx::LText(u"OK", IDC_ADSL_SYNC, 103, 10, 89, 8),
+    qx::LText(u"Activation time:", IDC_ADSL_ACTIVATION_LABEL, 3, 20, 93, 8),
+    qx::LText(u"5 Sec.", IDC_ADSL_ACTIVATION, 103, 20, 89, 8),
+    qx::LText(u"Showtime:", IDC_ADSL_SHOWTIME_LABEL, 3, 30, 93, 8),
+    qx::LText(u"02:20:11", IDC_ADSL_SHOWTIME, 103, 30, 89, 8),
+    qx::LText(u"Own number:", IDC_ADSL_OWN_NUMBER_LABEL, 3, 40, 93, 8),
+    qx::LText(u"", IDC_ADSL_OWN_NUMBER, 103, 40, 89, 8),
+    qx::LText(u"Target noise margin DS:", IDC_ADSL_TARGET_MARGIN_LABEL, 3, 50, 93, 8),
+    qx::LText(u"", IDC_ADSL_TARGET_MARGIN, 103, 50, 89, 8),
+    qx::LText(u"Shutdown mode:", IDC_ADSL_SHUTDOWN_LABEL, 3, 60, 93, 8),
+    qx::LText(u"", IDC_ADSL_SHUTDOWN, 103, 60, 89, 8),
+    qx::LText(u"Cause:", IDC_ADSL_CAUSE_LABEL, 198, 10, 45, 8),
+    qx::LText(u"Protocol error", IDC_ADSL_CAUSE, 249, 10, 136, 18),
+    qx::LText(u"ADSL mode:", IDC_ADSL_MODE_LABEL, 3, 77, 103, 8),
+    qx::LText(u"setting:", IDC_ADSL_SETTING_LABEL, 7, 87, 63, 8),
+    qx::LText(u"G.Lite", IDC_ADSL_CONFIGURED_MODE, 74, 87, 309, 8),
+    qx::LText(u"detected:", IDC_ADSL_DETECTED_LABEL, 7, 97, 63, 8),
+    qx::LText(u"G.Lite", IDC_ADSL_DETECTED_MODE, 74, 97, 309, 8),
+    qx::LText(u"Result evaluation:", IDC_ADSL_EVALUATION_LABEL, 3, 115, 216, 8),
+    qx::Control(u"", IDC_ADSL_EVALUATION_GRID, u"MFCGridCtrl", kGridStyle, 3, 126, 384, 119),
+};
+const qx::DialogTemplate kLine{.style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 266, .items = kLineItems};
+QX_DIALOG(IDD_ADSL_LINE, kLine);
+
+} // namespace
