@@ -19,47 +19,7 @@ namespace print_test {
 namespace fs = std::filesystem;
 namespace tk = qx::testkit;
 
-// No printer system: the default printer is the file print.pdf in the
-// documents folder.
-class PdfPrinter {
-public:
-    explicit PdfPrinter(const fs::path& dir) : docs(dir / "docs") {
-        fs::create_directories(dir / "bin");
-        fs::create_directories(docs);
-        std::ofstream(dir / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
-        fs::permissions(dir / "bin" / "lpstat", fs::perms::owner_all);
-        Save("PATH", oldPath);
-        Save("XDG_DOCUMENTS_DIR", oldDocs);
-        setenv("PATH", ((dir / "bin").string() + ":" + (oldPath.empty() ? "/usr/bin:/bin" : oldPath)).c_str(),
-               1);
-        setenv("XDG_DOCUMENTS_DIR", docs.string().c_str(), 1);
-    }
-    ~PdfPrinter() {
-        Restore("PATH", oldPath);
-        Restore("XDG_DOCUMENTS_DIR", oldDocs);
-    }
-    PdfPrinter(const PdfPrinter&) = delete;
-    PdfPrinter& operator=(const PdfPrinter&) = delete;
-    std::string Text() const {
-        std::string text;
-        tk::RunProgram({"pdftotext", "-layout", (docs / "print.pdf").string(), "-"}, text);
-        return text;
-    }
-    fs::path docs;
-
-private:
-    static void Save(const char* name, std::string& to) {
-        const char* v = getenv(name);
-        to = v ? v : "";
-    }
-    static void Restore(const char* name, const std::string& value) {
-        if (value.empty())
-            unsetenv(name);
-        else
-            setenv(name, value.c_str(), 1);
-    }
-    std::string oldPath, oldDocs;
-};
+using viewerhost::PdfPrinter;
 
 class CopperPrint : public CopperPages {};
 

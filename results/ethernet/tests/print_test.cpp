@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace print_test {
 
@@ -21,27 +22,13 @@ protected:
     void SetUp() override {
         EthPages::SetUp();
         if (!qx::testkit::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
-        // No printer system: the default printer is a PDF file in Documents.
-        fs::create_directories(tmp / "bin");
-        fs::create_directories(tmp / "docs");
-        std::ofstream(tmp / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
-        fs::permissions(tmp / "bin" / "lpstat", fs::perms::owner_all);
-        const char* path = getenv("PATH");
-        oldPath = path ? path : "/usr/bin:/bin";
-        setenv("PATH", ((tmp / "bin").string() + ":" + oldPath).c_str(), 1);
-        const char* docs = getenv("XDG_DOCUMENTS_DIR");
-        oldDocs = docs ? docs : "";
-        setenv("XDG_DOCUMENTS_DIR", (tmp / "docs").string().c_str(), 1);
+        printer = std::make_unique<viewerhost::PdfPrinter>(tmp);
     }
     void TearDown() override {
         EthPages::TearDown();
-        if (!oldPath.empty()) setenv("PATH", oldPath.c_str(), 1);
-        if (oldDocs.empty())
-            unsetenv("XDG_DOCUMENTS_DIR");
-        else
-            setenv("XDG_DOCUMENTS_DIR", oldDocs.c_str(), 1);
+        printer.reset();
     }
-    std::string oldPath, oldDocs;
+    std::unique_ptr<viewerhost::PdfPrinter> printer;
 };
 
 TEST_F(EthPrint, SetupAndTrafficGeneratorGridsArePrinted) {

@@ -77,7 +77,9 @@ TEST(RfcSetupLayouts, FieldsAtTheirLayoutsOffsets) {
         EXPECT_EQ(Value(rows, u"L3 - Net mask:"), u"255.255.252.0");
         EXPECT_EQ(Value(rows, u"Frame sizes:"),
                   l.list ? (l.entry ? u"1000 Byte" : u"512 Byte") : u"<no row>");
-        if (l.dhcpLabel) EXPECT_EQ(Value(rows, l.dhcpLabel), u"77");
+        if (l.dhcpLabel) {
+            EXPECT_EQ(Value(rows, l.dhcpLabel), u"77");
+        }
         EXPECT_EQ(hide, l.config == 0);
         const std::u16string csv =
             CsvOf([&](HANDLE file) { return ExportRfcCommonCfgCsv(file, AsRecord(record), 6); });

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,36 +85,16 @@ protected:
     void SetUp() override {
         if (!qx::testkit::ProgramInPath("pdftotext")) GTEST_SKIP() << "pdftotext missing";
         IpTestPages::SetUp();
-        // No printer system: the default printer is a PDF file in Documents.
-        std::filesystem::create_directories(tmp / "bin");
-        std::filesystem::create_directories(tmp / "docs");
-        std::ofstream(tmp / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
-        std::filesystem::permissions(tmp / "bin" / "lpstat", std::filesystem::perms::owner_all);
-        const char* path = getenv("PATH");
-        oldPath = path ? path : "/usr/bin:/bin";
-        setenv("PATH", ((tmp / "bin").string() + ":" + oldPath).c_str(), 1);
-        const char* docs = getenv("XDG_DOCUMENTS_DIR");
-        oldDocs = docs ? docs : "";
-        setenv("XDG_DOCUMENTS_DIR", (tmp / "docs").string().c_str(), 1);
+        printer = std::make_unique<viewerhost::PdfPrinter>(tmp);
     }
     void TearDown() override {
         IpTestPages::TearDown();
-        if (!oldPath.empty()) setenv("PATH", oldPath.c_str(), 1);
-        if (oldDocs.empty())
-            unsetenv("XDG_DOCUMENTS_DIR");
-        else
-            setenv("XDG_DOCUMENTS_DIR", oldDocs.c_str(), 1);
+        printer.reset();
     }
-    std::string oldPath, oldDocs;
-
     // The printout's text, laid out; empty without a printout.
-    std::string PrintedText() {
-        const std::filesystem::path pdf = tmp / "docs" / "print.pdf";
-        std::string text;
-        if (std::filesystem::exists(pdf))
-            qx::testkit::RunProgram({"pdftotext", "-layout", pdf.string(), "-"}, text);
-        return text;
-    }
+    std::string PrintedText() { return printer->Text(); }
+
+    std::unique_ptr<viewerhost::PdfPrinter> printer;
 };
 
 class IpTestVersions : public IpTestPages, public ::testing::WithParamInterface<int> {};

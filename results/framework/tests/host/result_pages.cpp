@@ -4,7 +4,9 @@
 #include "pages/parcontainers.h"
 #include "testkit/testkit.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace viewerhost {
 
@@ -112,6 +114,43 @@ std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid) {
             row.emplace_back(grid->GetCellText(c, r).GetString());
     }
     return rows;
+}
+
+namespace {
+
+std::string EnvOr(const char* name, const char* fallback) {
+    const char* v = getenv(name);
+    return v ? v : fallback;
+}
+
+void SetOrUnset(const char* name, const std::string& value) {
+    if (value.empty())
+        unsetenv(name);
+    else
+        setenv(name, value.c_str(), 1);
+}
+
+} // namespace
+
+PdfPrinter::PdfPrinter(const std::filesystem::path& dir)
+    : docs(dir / "docs"), oldPath(EnvOr("PATH", "")), oldDocs(EnvOr("XDG_DOCUMENTS_DIR", "")) {
+    std::filesystem::create_directories(dir / "bin");
+    std::filesystem::create_directories(docs);
+    std::ofstream(dir / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
+    std::filesystem::permissions(dir / "bin" / "lpstat", std::filesystem::perms::owner_all);
+    setenv("PATH", ((dir / "bin").string() + ":" + (oldPath.empty() ? "/usr/bin:/bin" : oldPath)).c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", docs.string().c_str(), 1);
+}
+
+PdfPrinter::~PdfPrinter() {
+    SetOrUnset("PATH", oldPath);
+    SetOrUnset("XDG_DOCUMENTS_DIR", oldDocs);
+}
+
+std::string PdfPrinter::Text() const {
+    std::string text;
+    if (std::filesystem::exists(Pdf())) qx::testkit::RunProgram({"pdftotext", "-layout", Pdf().string(), "-"}, text);
+    return text;
 }
 
 void ResultPages::SetUp() {

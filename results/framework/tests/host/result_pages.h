@@ -58,6 +58,26 @@ std::vector<std::u16string> CsvLines(const std::u16string& csv);
 // Grid contents for comparisons, row by row.
 std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid);
 
+// No printer system while it lives: the default printer is the file
+// print.pdf in a documents folder under the given folder (PATH gets an
+// lpstat that finds no printer, XDG_DOCUMENTS_DIR points to the folder).
+class PdfPrinter {
+public:
+    explicit PdfPrinter(const std::filesystem::path& dir);
+    ~PdfPrinter();
+    PdfPrinter(const PdfPrinter&) = delete;
+    PdfPrinter& operator=(const PdfPrinter&) = delete;
+
+    std::filesystem::path Pdf() const { return docs / "print.pdf"; }
+    // The printout's text laid out by pdftotext; empty without a printout.
+    std::string Text() const;
+
+    std::filesystem::path docs;
+
+private:
+    std::string oldPath, oldDocs;
+};
+
 class ResultPages : public ViewerHost {
 protected:
     void SetUp() override;
