@@ -25,6 +25,7 @@ inline FuzzRecordChoice ChooseFuzzRecord(const uint8_t* data, size_t size, size_
     const bool flagged = (data[0] & 2) != 0;
     const size_t index = size_t(data[0] >> 2);
     if (typeCount > kFuzzDirectTypes + 1 && index == kFuzzDirectTypes && size > 1)
-        return {version, flagged, kFuzzDirectTypes + data[1] % (typeCount - kFuzzDirectTypes), data + 2, size - 2};
+        return {version, flagged, kFuzzDirectTypes + data[1] % (typeCount - kFuzzDirectTypes), data + 2,
+                size - 2};
     return {version, flagged, index % typeCount, data + 1, size - 1};
 }

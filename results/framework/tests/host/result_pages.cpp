@@ -149,7 +149,8 @@ PdfPrinter::~PdfPrinter() {
 
 std::string PdfPrinter::Text() const {
     std::string text;
-    if (std::filesystem::exists(Pdf())) qx::testkit::RunProgram({"pdftotext", "-layout", Pdf().string(), "-"}, text);
+    if (std::filesystem::exists(Pdf()))
+        qx::testkit::RunProgram({"pdftotext", "-layout", Pdf().string(), "-"}, text);
     return text;
 }
 
