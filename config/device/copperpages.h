@@ -14,3 +14,14 @@ HCFG_COPPER_TABLE_PAGE(CEthLedBlinking)
 HCFG_COPPER_TABLE_PAGE(CPoeTestClass)
 
 #undef HCFG_COPPER_TABLE_PAGE
+
+// Line qualifying: one band plan per bandwidth, at +5 + bandwidth, offered
+// by the bandwidth chosen. Every edit saves and fills the page again, so a
+// new bandwidth at once shows its own band plans and stored choice.
+class CLQConfig : public CHcfgFillSavePage {
+public:
+    explicit CLQConfig(CWnd* pParent);
+    void FillGrid() override;
+    void SaveGrid() override;
+    void OnEndEditCell(int nRow, int nCol) override;
+};

@@ -18,7 +18,8 @@ constexpr HcfgRow LedTime(const char16_t* label, int offset) {
             .show = {.nOffset = offset, .bNotMarker = true}};
 }
 const HcfgRow kLedRows[] = {LedTime(u"On time:", 4), LedTime(u"Off time:", 5)};
-const HcfgRow kPoeRows[] = {{.kind = HcfgRowKind::Choice, .pszLabel = u"Power class:", .nOffset = 4, .options = kPowerClass}};
+const HcfgRow kPoeRows[] = {
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Power class:", .nOffset = 4, .options = kPowerClass}};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The copper test unit's LED blinking and PoE pages on files on disk: rows
 // present only for the settings that exist, choices stored byte for byte.
 #include "copperpages.h"
-#include "hcfg_page_fixture.h"
+#include "device_page_fixture.h"
 
 #include <string>
 #include <vector>
@@ -13,22 +13,7 @@ namespace {
 using Bytes = std::vector<BYTE>;
 using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
 
-struct LineTestPages : HcfgPageFixture {
-    // One file holding the block with these fields from +4 on; its page shown.
-    void Show(WORD id, const Bytes& fields) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        HcfgConfigBuilder b;
-        b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
-        WriteFile(b);
-        tree.Rescan();
-        ASSERT_NE(OpenPage(id), nullptr);
-    }
-    Bytes SavedFields(WORD id) {
-        const Bytes block = SavedBlock(id);
-        return block.size() < 4 ? Bytes{} : Bytes(block.begin() + 4, block.end());
-    }
-};
+using LineTestPages = DevicePageFixture;
 
 constexpr WORD kLed = 0xe4;
 constexpr WORD kPoe = 0x12d;
@@ -66,7 +51,8 @@ TEST_F(LineTestPages, LedRowsExistOnlyForSettingsThatExist) {
 }
 
 TEST_F(LineTestPages, PoePowerClassRoundTrips) {
-    const char16_t* const names[] = {u"Automatic", u"Class 0", u"Class 1", u"Class 2", u"Class 3", u"Class 4"};
+    const char16_t* const names[] = {u"Automatic", u"Class 0", u"Class 1",
+                                     u"Class 2",   u"Class 3", u"Class 4"};
     for (BYTE stored = 0; stored < 6; ++stored) {
         SCOPED_TRACE(int(stored));
         Show(kPoe, {stored});
