@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rowtable.h"
+#include "wiretypenames.h"
 
 #define HCFG_COPPER_TABLE_PAGE(cls)                                                                          \
     class cls : public CHcfgRowTablePage {                                                                   \
@@ -24,4 +25,29 @@ public:
     void FillGrid() override;
     void SaveGrid() override;
     void OnEndEditCell(int nRow, int nCol) override;
+};
+
+// The Ethernet cable test: the modes offered by the bits at +4, the wire
+// type at +6.
+class CEthCableTest : public CHcfgFillSavePage {
+public:
+    explicit CEthCableTest(CWnd* pParent);
+    void FillGrid() override;
+    void SaveGrid() override;
+    void OnEndEditCell(int, int) override { SaveGrid(); }
+
+private:
+    CWireTypeChoice m_WireTypes;
+};
+
+// TDR: the wire type at +4.
+class CTDRConfig : public CHcfgFillSavePage {
+public:
+    explicit CTDRConfig(CWnd* pParent);
+    void FillGrid() override;
+    void SaveGrid() override;
+    void OnEndEditCell(int, int) override { SaveGrid(); }
+
+private:
+    CWireTypeChoice m_WireTypes;
 };
