@@ -37,6 +37,9 @@ const std::set<std::string> kFamilies = {
 #define DEVICE_PAGE(cls) #cls,
 #include "devicepagelist.inc"
 #undef DEVICE_PAGE
+#define COPPER_PAGE(cls) #cls,
+#include "copperpagelist.inc"
+#undef COPPER_PAGE
 #define RFC_TEST_PAGE(cls) #cls,
 #include "rfctestpagelist.inc"
 #undef RFC_TEST_PAGE

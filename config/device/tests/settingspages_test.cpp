@@ -2,7 +2,7 @@
 // block opens its page with its rows, choices gated by the device's
 // features or by the block, and the rules of the pages with their own.
 #include "devicepages.h"
-#include "hcfg_page_fixture.h"
+#include "device_page_fixture.h"
 
 #include <functional>
 #include <string>
@@ -16,27 +16,7 @@ using Bytes = std::vector<BYTE>;
 using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
 using Texts = std::vector<std::u16string>;
 
-struct SettingsPages : HcfgPageFixture {
-    // One file holding the block with these fields from +4 on; the tree
-    // built anew; its page shown.
-    void Show(WORD id, const Bytes& fields) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        HcfgConfigBuilder b;
-        b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
-        WriteFile(b);
-        tree.Rescan();
-        ASSERT_NE(OpenPage(id), nullptr);
-    }
-    // The fields of the block as the page holds it, from +4 on.
-    Bytes Fields() {
-        const Bytes block = PageBlock();
-        return Bytes(block.begin() + 4, block.end());
-    }
-    Bytes SavedFields(WORD id) {
-        const Bytes block = SavedBlock(id);
-        return block.size() < 4 ? Bytes{} : Bytes(block.begin() + 4, block.end());
-    }
+struct SettingsPages : DevicePageFixture {
     // The device's features as the page sees them, and the page filled again.
     void Offer(std::initializer_list<int> features) {
         for (int f = 0; f < CONFIG_FEATURE_COUNT; ++f)
