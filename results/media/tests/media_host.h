@@ -1,0 +1,30 @@
+// The VoIP, IPTV and WLAN pages in the framework's test host: the shared
+// result-page fixture run in both container versions.
+#pragma once
+
+#include "result_pages.h"
+
+#include <string>
+#include <vector>
+
+namespace mediatest {
+
+using viewerhost::Bytes;
+using viewerhost::CsvLines;
+using viewerhost::CsvSection;
+using viewerhost::GridTexts;
+using viewerhost::PutLittleW;
+using Rows = std::vector<std::vector<std::u16string>>;
+
+constexpr WORD kFlagged = 0x8000;
+
+class MediaPages : public viewerhost::ResultPages, public ::testing::WithParamInterface<int> {
+protected:
+    CMeasProtView* Open(const std::vector<std::pair<WORD, Bytes>>& records);
+    std::u16string Csv(const std::u16string& title) { return CsvSection(ExportCsv(), title); }
+};
+
+// A cell's background or text colour (CLR_DEFAULT without the cell).
+COLORREF CellColour(CSpreadSheet* grid, int row, int column, bool background);
+
+} // namespace mediatest
