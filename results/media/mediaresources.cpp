@@ -16,4 +16,10 @@ const qx::DialogItem kOverviewItems[] = {
 const qx::DialogTemplate kOverview{.style = kPage, .cx = 398, .cy = 268, .items = kOverviewItems};
 QX_DIALOG(IDD_VOIP_OVERVIEW, kOverview);
 
+const qx::DialogItem kQosResultItems[] = {
+    qx::Control(u"", IDC_VOIP_QOS_RESULT_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 10, 10, 378, 200),
+};
+const qx::DialogTemplate kQosResult{.style = kPage, .cx = 398, .cy = 268, .items = kQosResultItems};
+QX_DIALOG(IDD_VOIP_QOS_RESULT, kQosResult);
+
 } // namespace

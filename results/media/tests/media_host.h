@@ -22,6 +22,14 @@ class MediaPages : public viewerhost::ResultPages, public ::testing::WithParamIn
 protected:
     CMeasProtView* Open(const std::vector<std::pair<WORD, Bytes>>& records);
     std::u16string Csv(const std::u16string& title) { return CsvSection(ExportCsv(), title); }
+    // Shows the nth page of the record type found under the group's tabs
+    // (one or more of that title), clicking as a user does; null if none.
+    CMDlgView* ShowInGroup(const std::u16string& group, WORD type, int nth);
+    // A control's text or grid on the page shown last.
+    CString Text(int id) const;
+    CSpreadSheet* Grid(int id) const { return PageGrid(page, id); }
+
+    CMDlgView* page = nullptr;
 };
 
 // A cell's background or text colour (CLR_DEFAULT without the cell).

@@ -3,7 +3,6 @@
 #include "media_host.h"
 
 #include "formatters.h"
-#include "pages/parcontainers.h"
 #include "mediaresource.h"
 #include "voipoverviewpage.h"
 
@@ -43,31 +42,10 @@ Bytes Body(const Values& v) {
 
 class Overview : public MediaPages {
 protected:
-    // The nth page of the type under the "VoIP call" group tabs, shown.
     CVoIPOverview* Show(int nth = 0, WORD type = 378) {
-        page = nullptr;
-        for (int g = 0;; ++g) {
-            auto* container = dynamic_cast<CMpTabContainer*>(SelectTab(u"VoIP call", g));
-            if (!container) return nullptr;
-            int count = 0;
-            for (int i = 0; i < container->m_arrPages.GetSize(); ++i)
-                count +=
-                    container->m_arrPages[i]->m_pRecord && container->m_arrPages[i]->m_pRecord->wType == type;
-            if (nth < count) {
-                page = dynamic_cast<CVoIPOverview*>(SelectInGroup(u"VoIP call", type, nth, g));
-                return page;
-            }
-            nth -= count;
-        }
+        return dynamic_cast<CVoIPOverview*>(ShowInGroup(u"VoIP call", type, nth));
     }
-    CString Text(int id) const {
-        CString text;
-        if (page) page->GetDlgItemText(id, text);
-        return text;
-    }
-    CSpreadSheet* Grid(int id) const { return PageGrid(page, id); }
-
-    CVoIPOverview* page = nullptr;
+    CVoIPOverview* Page() const { return dynamic_cast<CVoIPOverview*>(page); }
 };
 
 TEST_P(Overview, RatedValuesQosRowsAndTheirCsv) {
@@ -75,7 +53,7 @@ TEST_P(Overview, RatedValuesQosRowsAndTheirCsv) {
     ASSERT_NE(Show(), nullptr);
     EXPECT_EQ(Text(IDC_VOIP_OVERVIEW_CAPTION), CString(u"Common result:"));
     EXPECT_EQ(Text(IDC_VOIP_OVERVIEW_RESULT), CString(u"OK"));
-    EXPECT_EQ(page->m_wndResult.GetBkColor(), kGreen);
+    EXPECT_EQ(Page()->m_wndResult.GetBkColor(), kGreen);
     CSpreadSheet* grid = Grid(IDC_VOIP_OVERVIEW_GRID);
     EXPECT_EQ(GridTexts(grid), (Rows{{u"", u"Rx", u"Tx"},
                                      {u"MOS:", u"4.1 ", u"3.8 "},
@@ -129,9 +107,9 @@ TEST_P(Overview, OverallResultsOnTheLabelAndInTheCsv) {
         SCOPED_TRACE(int(c.result));
         ASSERT_NE(Show(int(i)), nullptr);
         EXPECT_EQ(Text(IDC_VOIP_OVERVIEW_RESULT), CString(c.label));
-        EXPECT_EQ(page->m_wndResult.GetBkColor(), c.bk);
+        EXPECT_EQ(Page()->m_wndResult.GetBkColor(), c.bk);
         if (c.result == 1) {
-            EXPECT_EQ(page->m_wndResult.GetTextColor(), kWhite);
+            EXPECT_EQ(Page()->m_wndResult.GetTextColor(), kWhite);
         }
         while (section < lines.size() && lines[section] != u"Overview;")
             ++section;

@@ -1,0 +1,29 @@
+#include "voipqosresultpage.h"
+
+#include "../copper/copperpage.h"
+#include "../isdn/isdnpage.h"
+#include "mediaresource.h"
+#include "mptypes.h"
+#include "voipqosresult_data.h"
+
+CVoIPQoSRes::CVoIPQoSRes(CWnd* pParent) : CMDlgView(IDD_VOIP_QOS_RESULT, pParent) {}
+
+CVoIPQoSRes::~CVoIPQoSRes() = default;
+
+void CVoIPQoSRes::DoDataExchange(CDataExchange* pDX) {
+    CMDlgView::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_VOIP_QOS_RESULT_GRID, m_wndGrid);
+}
+
+BOOL CVoIPQoSRes::OnInitDialog() {
+    CMDlgView::OnInitDialog();
+    FillIsdnGrid(m_wndGrid, DecodeVoipQosResult(CopperPageRecord(*this)));
+    m_wndGrid.SetRowHeights(18);
+    m_wndGrid.SetColWidth(0, 150);
+    m_wndGrid.SetColWidth(1, 201);
+    m_wndGrid.SetColWidth(2, 201);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+MP_PAGE_CLASS(CVoIPQoSRes, MpCreatePage<CVoIPQoSRes>, MpPlainFilter, IsdnCsvExport<ExportVoipQosResultCsv>);
