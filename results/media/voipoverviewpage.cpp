@@ -2,6 +2,7 @@
 
 #include "../copper/copperpage.h"
 #include "../isdn/isdnpage.h"
+#include "mediapage.h"
 #include "mediaresource.h"
 #include "mptypes.h"
 #include "voipoverview_data.h"
@@ -27,10 +28,7 @@ BOOL CVoIPOverview::OnInitDialog() {
         m_wndResult.SetText(view.resultText, FALSE);
     }
     FillIsdnGrid(m_wndGrid, view.grid);
-    m_wndGrid.SetRowHeights(18);
-    m_wndGrid.SetColWidth(0, 150);
-    m_wndGrid.SetColWidth(1, 130);
-    m_wndGrid.SetColWidth(2, 130);
+    SizeMediaGrid(m_wndGrid, {150, 130, 130});
     UpdateData(FALSE);
     return TRUE;
 }

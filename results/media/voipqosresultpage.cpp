@@ -2,6 +2,7 @@
 
 #include "../copper/copperpage.h"
 #include "../isdn/isdnpage.h"
+#include "mediapage.h"
 #include "mediaresource.h"
 #include "mptypes.h"
 #include "voipqosresult_data.h"
@@ -18,10 +19,7 @@ void CVoIPQoSRes::DoDataExchange(CDataExchange* pDX) {
 BOOL CVoIPQoSRes::OnInitDialog() {
     CMDlgView::OnInitDialog();
     FillIsdnGrid(m_wndGrid, DecodeVoipQosResult(CopperPageRecord(*this)));
-    m_wndGrid.SetRowHeights(18);
-    m_wndGrid.SetColWidth(0, 150);
-    m_wndGrid.SetColWidth(1, 201);
-    m_wndGrid.SetColWidth(2, 201);
+    SizeMediaGrid(m_wndGrid, {150, 201, 201});
     UpdateData(FALSE);
     return TRUE;
 }
