@@ -1,0 +1,10 @@
+#include "mediapage.h"
+
+#include "spreadsheet.h"
+
+void SizeMediaGrid(CSpreadSheet& grid, std::initializer_list<int> widths) {
+    grid.SetRowHeights(18);
+    int column = 0;
+    for (const int width : widths)
+        grid.SetColWidth(column++, width);
+}

@@ -1,0 +1,25 @@
+// Dialog templates of the VoIP, IPTV and WLAN result pages.
+#include "mediaresource.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr DWORD kPage = DS_SETFONT | DS_CONTROL | WS_CHILD;
+
+const qx::DialogItem kOverviewItems[] = {
+    qx::DialogItem{u"Static", u"Result:", -1, WS_CHILD, 10, 11, 77, 8, 0},
+    qx::LText(u"Common result:", IDC_VOIP_OVERVIEW_CAPTION, 11, 20, 131, 13),
+    qx::CText(u"---", IDC_VOIP_OVERVIEW_RESULT, 145, 19, 75, 15),
+    qx::Control(u"", IDC_VOIP_OVERVIEW_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 10, 45, 378, 92),
+};
+const qx::DialogTemplate kOverview{.style = kPage, .cx = 398, .cy = 268, .items = kOverviewItems};
+QX_DIALOG(IDD_VOIP_OVERVIEW, kOverview);
+
+const qx::DialogItem kQosResultItems[] = {
+    qx::Control(u"", IDC_VOIP_QOS_RESULT_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 10, 10, 378, 200),
+};
+const qx::DialogTemplate kQosResult{.style = kPage, .cx = 398, .cy = 268, .items = kQosResultItems};
+QX_DIALOG(IDD_VOIP_QOS_RESULT, kQosResult);
+
+} // namespace

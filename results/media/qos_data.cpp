@@ -1,0 +1,70 @@
+#include "qos_data.h"
+
+#include "../copper/coppercsv.h"
+#include "formatters.h"
+#include "mpstrings.h"
+
+namespace {
+
+CString Hex(BYTE v) {
+    CString s;
+    s.Format(u"0x%.02X", unsigned(v));
+    return s;
+}
+
+// One received/sent pair; 0xFE shows "---", and a pair of differing
+// available values is marked in both cells.
+void AddPairRow(IsdnGrid& grid, const CString& label, BYTE rx, BYTE tx, CString (*format)(BYTE)) {
+    auto& row = grid.AddRow();
+    row[0].text = label;
+    row[1].text = rx == kQosNotAvailable ? CString(u"---") : format(rx);
+    row[2].text = tx == kQosNotAvailable ? CString(u"---") : format(tx);
+    if (rx != tx && rx != kQosNotAvailable && tx != kQosNotAvailable)
+        row[1].bkColor = row[2].bkColor = kQosMismatch;
+}
+
+CString Decimal(BYTE v) {
+    return FormatScaledU8(v, CString(), 0);
+}
+
+} // namespace
+
+void AddQosVlanRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const CString& prefix,
+                    bool showVlanId) {
+    const WORD id = r.GetWord(at);
+    if (id != kQosNoVlanId && showVlanId) {
+        auto& row = grid.AddRow();
+        row[0].text = MpLoadString(6087);
+        row[1].text = row[2].text = FormatScaledU16(id, CString(), 0);
+    }
+    AddPairRow(grid, prefix + MpLoadString(6084), r.GetByte(at + 3), r.GetByte(at + 2), Decimal);
+}
+
+void AddQosMarkingRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const CString& prefix) {
+    if (r.GetByte(at))
+        AddPairRow(grid, prefix + MpLoadString(6085), r.GetByte(at + 2), r.GetByte(at + 1), Hex);
+    if (r.GetByte(at + 3))
+        AddPairRow(grid, prefix + MpLoadString(6086), r.GetByte(at + 5), r.GetByte(at + 4), Hex);
+}
+
+BOOL WriteCsvQosVlan(const CMpRecordReader& r, size_t at, const CString& prefix, HANDLE file) {
+    const WORD id = r.GetWord(at);
+    if (id != kQosNoVlanId) {
+        const CString value = FormatScaledU16(id, CString(), 0);
+        if (!WriteCopperCsvLine(file, 1, {prefix + MpLoadString(6087), value, value})) return FALSE;
+    }
+    return WriteCopperCsvLine(
+        file, 1, {prefix + MpLoadString(6084), Decimal(r.GetByte(at + 3)), Decimal(r.GetByte(at + 2))});
+}
+
+BOOL WriteCsvQosMarking(const CMpRecordReader& r, size_t at, const CString& prefix, HANDLE file) {
+    if (r.GetByte(at) &&
+        !WriteCopperCsvLine(file, 1,
+                            {prefix + MpLoadString(6085), Hex(r.GetByte(at + 2)), Hex(r.GetByte(at + 1))}))
+        return FALSE;
+    if (r.GetByte(at + 3) &&
+        !WriteCopperCsvLine(file, 1,
+                            {prefix + MpLoadString(6086), Hex(r.GetByte(at + 5)), Hex(r.GetByte(at + 4))}))
+        return FALSE;
+    return TRUE;
+}

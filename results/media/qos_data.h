@@ -1,0 +1,26 @@
+// The VLAN part (4 bytes: VLAN ID, sent and received priority) and the
+// marking part (6 bytes: DSCP flag, sent, received; ToS flag, sent,
+// received) of the QoS results, as grid rows and CSV lines.
+#pragma once
+
+#include "../isdn/isdncommon.h"
+#include "afx.h"
+#include "mprecord.h"
+
+#pragma GCC visibility push(default)
+
+constexpr size_t kQosVlanSize = 4, kQosMarkingSize = 6;
+constexpr WORD kQosNoVlanId = 0xFFFB;
+constexpr BYTE kQosNotAvailable = 0xFE;
+constexpr COLORREF kQosMismatch = RGB(255, 150, 0);
+
+// Rows of three columns: label, received, sent. The parts must lie in the
+// record (the callers check the body's size).
+void AddQosVlanRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const CString& prefix,
+                    bool showVlanId);
+void AddQosMarkingRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const CString& prefix);
+
+BOOL WriteCsvQosVlan(const CMpRecordReader& r, size_t at, const CString& prefix, HANDLE file);
+BOOL WriteCsvQosMarking(const CMpRecordReader& r, size_t at, const CString& prefix, HANDLE file);
+
+#pragma GCC visibility pop

@@ -1,0 +1,38 @@
+// The VoIP, IPTV and WLAN pages in the framework's test host: the shared
+// result-page fixture run in both container versions.
+#pragma once
+
+#include "result_pages.h"
+
+#include <string>
+#include <vector>
+
+namespace mediatest {
+
+using viewerhost::Bytes;
+using viewerhost::CsvLines;
+using viewerhost::CsvSection;
+using viewerhost::GridTexts;
+using viewerhost::PutLittleW;
+using Rows = std::vector<std::vector<std::u16string>>;
+
+constexpr WORD kFlagged = 0x8000;
+
+class MediaPages : public viewerhost::ResultPages, public ::testing::WithParamInterface<int> {
+protected:
+    CMeasProtView* Open(const std::vector<std::pair<WORD, Bytes>>& records);
+    std::u16string Csv(const std::u16string& title) { return CsvSection(ExportCsv(), title); }
+    // Shows the nth page of the record type found under the group's tabs
+    // (one or more of that title), clicking as a user does; null if none.
+    CMDlgView* ShowInGroup(const std::u16string& group, WORD type, int nth);
+    // A control's text or grid on the page shown last.
+    CString Text(int id) const;
+    CSpreadSheet* Grid(int id) const { return PageGrid(page, id); }
+
+    CMDlgView* page = nullptr;
+};
+
+// A cell's background or text colour (CLR_DEFAULT without the cell).
+COLORREF CellColour(CSpreadSheet* grid, int row, int column, bool background);
+
+} // namespace mediatest
