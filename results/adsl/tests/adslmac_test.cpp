@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace adslmac_test {
 namespace {
@@ -21,7 +22,9 @@ std::u16string Utf16(const Bytes& bytes) {
 class MacExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        path = std::filesystem::temp_directory_path() / "adsl_mac_export.csv";
+        // Tests run in parallel processes: each its own file.
+        path =
+            std::filesystem::temp_directory_path() / ("adsl_mac_export_" + std::to_string(getpid()) + ".csv");
         std::filesystem::remove(path);
     }
     void TearDown() override { std::filesystem::remove(path); }
@@ -43,7 +46,8 @@ TEST_F(MacExport, TypeAndAddressLines) {
         Bytes block;
         std::u16string csv;
     } cases[] = {
-        {{1, 0x0A, 0x1B, 0xC4, 0xD5, 0xE6, 0xF7}, u";MAC address type:;Dynamic;\n;MAC address:;0a:1b:c4:d5:e6:f7;\n"},
+        {{1, 0x0A, 0x1B, 0xC4, 0xD5, 0xE6, 0xF7},
+         u";MAC address type:;Dynamic;\n;MAC address:;0a:1b:c4:d5:e6:f7;\n"},
         {{0, 0, 0, 0, 0, 0, 0}, u";MAC address type:;Standard;\n;MAC address:;00:00:00:00:00:00;\n"},
         {{2, 1, 2, 3, 4, 5, 6}, u";MAC address type:;User;\n;MAC address:;01:02:03:04:05:06;\n"},
         {{3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},

@@ -397,7 +397,7 @@ TEST_P(Throughput, RenderedBarsAndThresholdLine) {
     b[74 + 41] = 1;
     CRfc2544Throughput* page = Show(402, b);
     ASSERT_TRUE(page);
-    const fs::path png = fs::temp_directory_path() / "rfc-throughput.png";
+    const fs::path png = tmp / "rfc-throughput.png";
     ASSERT_TRUE(qx::testkit::RenderToPng(page->GetSafeHwnd(), png.string()));
     EXPECT_GT(fs::file_size(png), 0u);
     fs::remove(png);
