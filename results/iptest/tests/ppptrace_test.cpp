@@ -152,6 +152,25 @@ TEST_F(IpTestPages, PppTraceWithoutDateStandsAlone) {
 
 // The rate columns come with the authentication entry the rate index
 // names (PAP acknowledge or CHAP success), not with another signal.
+// The rates decoded without a window: the authentication entry the rate
+// index names carries them, a zero index leaves the rate columns out.
+TEST(PppTraceDecode, RatesStandOnTheEntryTheIndexNames) {
+    const std::vector<Entry> entries = {{0, 0, 21}, {10, 1, 22}, {20, 1, 26}};
+    for (WORD index : {1, 2, 0}) {
+        SCOPED_TRACE(index);
+        const Bytes body = Trace(true, kDate, 3, 3, 0, entries, index);
+        const PppTrace trace = DecodePppTrace(IpBytes{body.data(), body.size()}, 558);
+        ASSERT_TRUE(trace.filled);
+        EXPECT_EQ(trace.rateColumns, index != 0);
+        ASSERT_EQ(trace.rows.size(), 3u);
+        if (index == 0) continue;
+        EXPECT_TRUE(trace.rows[index].rates);
+        EXPECT_EQ(trace.rows[index].rateUp, CString(u"1000 kBit/s"));
+        EXPECT_EQ(trace.rows[index].rateDown, CString(u"16000 kBit/s"));
+        EXPECT_FALSE(trace.rows[0].rates);
+    }
+}
+
 // Disabled: about one run in fifteen the grid found through the group tab
 // has no rows and the indexing below crashes; to be found before it runs
 // again.
