@@ -605,5 +605,33 @@ TEST_F(VlanWriters, WriteExactlyTheirLinesFromAForeignBuffer) {
     EXPECT_EQ(viewerhost::CsvLines(text), expected);
 }
 
+TEST_F(VlanWriters, GridFillerAppendsAtTheCounter) {
+    Bytes buffer(300, 0xCC);
+    const size_t ip = 30;
+    std::fill(buffer.begin() + ip, buffer.begin() + ip + 252, 0);
+    buffer[ip] = 0x10 | 0x20 | 0x02;
+    buffer[ip + 1] = 2;
+    PutIp(buffer, ip + 10, 10, 0, 0, 1);
+    PutIp(buffer, ip + 14, 10, 0, 0, 53);
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), u"host", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+    CSpreadSheet grid;
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 380, 280), &host, 100, WS_CHILD | WS_VISIBLE));
+    grid.SetColumnCount(2);
+    grid.SetRowCount(2);
+    grid.SetItemText(0, 0, CString(u"first"));
+    int row = 2;
+    CVLConfig::FillIpSettings(buffer.data() + ip, &grid, &row);
+    EXPECT_EQ(row, 6);
+    EXPECT_EQ(viewerhost::GridTexts(&grid), (Rows{{u"first", u""},
+                                                  {u"", u""},
+                                                  {u"IP mode:", u"DHCP server"},
+                                                  {u"Gateway:", u"10.0.0.1"},
+                                                  {u"Name Server 1 IP:", u"10.0.0.53"},
+                                                  {u"Name Server 2 IP:", u"0.0.0.0"}}));
+    grid.DestroyWindow();
+    host.DestroyWindow();
+}
+
 } // namespace vlan_test
 } // namespace mediatest
