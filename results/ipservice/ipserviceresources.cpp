@@ -17,4 +17,40 @@ const qx::DialogItem kBgpItems[] = {
 const qx::DialogTemplate kBgp{.style = kPage, .cx = 391, .cy = 267, .items = kBgpItems};
 QX_DIALOG(IDD_VL_BGP, kBgp);
 
+// The pages of a settings grid, a result grid and, for some, a third grid
+// below: 398 x 282 units, "Configuration:" and "Result:" above the first two.
+qx::DialogItem Grid(int id, int y, int cy) {
+    return qx::Control(u"", id, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 10, y, 378, cy);
+}
+
+const qx::DialogItem kPathMtuItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8), Grid(IDC_IPS_SETTINGS_GRID, 22, 94),
+    qx::LText(u"Result:", -1, 10, 130, 77, 8),       Grid(IDC_IPS_TEST_RESULT_GRID, 141, 63),
+};
+const qx::DialogTemplate kPathMtu{.style = kPage, .cx = 398, .cy = 282, .items = kPathMtuItems};
+QX_DIALOG(IDD_IPS_PATH_MTU, kPathMtu);
+
+const qx::DialogItem kTextBrowserItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8), Grid(IDC_IPS_SETTINGS_GRID, 22, 25),
+    qx::LText(u"Result:", -1, 10, 52, 77, 8),        Grid(IDC_IPS_TEST_RESULT_GRID, 63, 212),
+};
+const qx::DialogTemplate kTextBrowser{.style = kPage, .cx = 398, .cy = 282, .items = kTextBrowserItems};
+QX_DIALOG(IDD_IPS_TEXT_BROWSER, kTextBrowser);
+
+const qx::DialogItem kPortCheckItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8), Grid(IDC_IPS_SETTINGS_GRID, 22, 69),
+    qx::LText(u"Result:", -1, 10, 95, 77, 8),        Grid(IDC_IPS_TEST_RESULT_GRID, 106, 47),
+    Grid(IDC_IPS_PORT_GRID, 157, 113),
+};
+const qx::DialogTemplate kPortCheck{.style = kPage, .cx = 398, .cy = 282, .items = kPortCheckItems};
+QX_DIALOG(IDD_IPS_PORT_CHECK, kPortCheck);
+
+const qx::DialogItem kTraceRouteItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8), Grid(IDC_IPS_TRACE_CONFIG_GRID, 22, 77),
+    qx::LText(u"Result:", -1, 10, 105, 77, 8),       Grid(IDC_IPS_TRACE_DNS_GRID, 116, 58),
+    Grid(IDC_IPS_TRACE_HOP_GRID, 179, 91),
+};
+const qx::DialogTemplate kTraceRoute{.style = kPage, .cx = 398, .cy = 282, .items = kTraceRouteItems};
+QX_DIALOG(IDD_IPS_TRACEROUTE_V6, kTraceRoute);
+
 } // namespace

@@ -33,7 +33,8 @@ std::vector<std::u16string> Labels(const Rows& rows) {
 }
 
 std::vector<Rows> IpServicePages::Show(WORD type, const Bytes& body, const std::u16string& group,
-                                       std::initializer_list<int> grids, const std::u16string& title) {
+                                       std::initializer_list<int> grids, const std::u16string& title,
+                                       const std::u16string& csvTitle) {
     csv.clear();
     lines.clear();
     const int v = GetParam();
@@ -45,7 +46,7 @@ std::vector<Rows> IpServicePages::Show(WORD type, const Bytes& body, const std::
         out.push_back(viewerhost::GridTexts(PageGrid(page, id)));
     // The export rebuilds the page: the grids are read first.
     csv = ExportCsv();
-    lines = viewerhost::CsvSectionLines(csv, title);
+    lines = viewerhost::CsvSectionLines(csv, csvTitle.empty() ? title : csvTitle);
     return out;
 }
 

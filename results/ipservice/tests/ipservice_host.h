@@ -29,10 +29,12 @@ std::vector<std::u16string> Labels(const Rows& rows);
 class IpServicePages : public viewerhost::ResultPages, public ::testing::WithParamInterface<int> {
 protected:
     // Opens a protocol of the record, shows its page (inside the group tab
-    // when group is given, else the tab titled tab) and reads the grids of
-    // the ids given; then exports, keeping the lines of the section title.
+    // when group is given, else the tab titled title) and reads the grids of
+    // the ids given; then exports, keeping the lines of the section titled
+    // csvTitle (title when none is given).
     std::vector<Rows> Show(WORD type, const Bytes& body, const std::u16string& group,
-                           std::initializer_list<int> grids, const std::u16string& title);
+                           std::initializer_list<int> grids, const std::u16string& title,
+                           const std::u16string& csvTitle = {});
 
     std::u16string csv;
     Lines lines;
