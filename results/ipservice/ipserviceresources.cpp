@@ -53,4 +53,32 @@ const qx::DialogItem kTraceRouteItems[] = {
 const qx::DialogTemplate kTraceRoute{.style = kPage, .cx = 398, .cy = 282, .items = kTraceRouteItems};
 QX_DIALOG(IDD_IPS_TRACEROUTE_V6, kTraceRoute);
 
+qx::DialogItem GridAt(int x, int y, int cy) {
+    return qx::Control(u"", IDC_IPS_TEST_RESULT_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, x, y, 378, cy);
+}
+
+const qx::DialogItem kNetscanInfoItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8), Grid(IDC_IPS_SETTINGS_GRID, 22, 58),
+    qx::LText(u"Result:", -1, 10, 97, 77, 8),        GridAt(10, 107, 69),
+};
+const qx::DialogTemplate kNetscanInfo{.style = kPage, .cx = 398, .cy = 282, .items = kNetscanInfoItems};
+QX_DIALOG(IDD_NETSCAN_INFO, kNetscanInfo);
+
+const qx::DialogItem kNetscanDhcpItems[] = {qx::LText(u"Result:", -1, 10, 9, 77, 8), GridAt(10, 19, 113)};
+const qx::DialogTemplate kNetscanDhcp{.style = kPage, .cx = 398, .cy = 282, .items = kNetscanDhcpItems};
+QX_DIALOG(IDD_NETSCAN_DHCP, kNetscanDhcp);
+
+// The template's own wording of the notice is kept ("activ.").
+const qx::DialogItem kNetscanClientsItems[] = {
+    qx::LText(u"Result:", -1, 9, 9, 77, 8), GridAt(9, 19, 226),
+    qx::DialogItem{u"Static", u"More devices are activ. They are not displayed!", IDC_NETSCAN_MORE_DEVICES, WS_CHILD,
+                   9, 248, 375, 8, 0},
+};
+const qx::DialogTemplate kNetscanClients{.style = kPage, .cx = 398, .cy = 282, .items = kNetscanClientsItems};
+QX_DIALOG(IDD_NETSCAN_CLIENTS, kNetscanClients);
+
+const qx::DialogItem kNetscanServicesItems[] = {qx::LText(u"Result:", -1, 9, 9, 77, 8), GridAt(9, 19, 222)};
+const qx::DialogTemplate kNetscanServices{.style = kPage, .cx = 398, .cy = 282, .items = kNetscanServicesItems};
+QX_DIALOG(IDD_NETSCAN_SERVICES, kNetscanServices);
+
 } // namespace
