@@ -17,6 +17,25 @@ const qx::DialogItem kBgpItems[] = {
 const qx::DialogTemplate kBgp{.style = kPage, .cx = 391, .cy = 267, .items = kBgpItems};
 QX_DIALOG(IDD_VL_BGP, kBgp);
 
+const qx::DialogItem kTr069Items[] = {
+    qx::LText(u"Configuration:", -1, 3, 9, 77, 8),
+    qx::Control(u"", IDC_IPS_CONFIG_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 19, 381, 47),
+    qx::LText(u"Result:", IDC_IPS_RESULT_CAPTION, 3, 75, 149, 8),
+    qx::Control(u"", IDC_IPS_RESULT_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 85, 381, 169),
+};
+const qx::DialogTemplate kTr069{.style = kPage, .cx = 391, .cy = 267, .items = kTr069Items};
+QX_DIALOG(IDD_TR069, kTr069);
+
+const qx::DialogItem kTr069LaterItems[] = {
+    qx::LText(u"Configuration:", -1, 3, 9, 77, 8),
+    qx::Control(u"", IDC_IPS_CONFIG_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 19, 381, 58),
+    qx::LText(u"Result:", IDC_IPS_RESULT_CAPTION, 3, 79, 149, 8),
+    qx::Control(u"", IDC_IPS_RESULT_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 90, 381, 69),
+    qx::Control(u"", IDC_TR069_JSON_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 161, 381, 102),
+};
+const qx::DialogTemplate kTr069Later{.style = kPage, .cx = 391, .cy = 267, .items = kTr069LaterItems};
+QX_DIALOG(IDD_TR069_03, kTr069Later);
+
 // The pages of a settings grid, a result grid and, for some, a third grid
 // below: 398 x 282 units, "Configuration:" and "Result:" above the first two.
 qx::DialogItem Grid(int id, int y, int cy) {
