@@ -2,6 +2,7 @@
 // the IPv6 trace route, on screen and in the CSV export.
 #include "ipservice_host.h"
 
+#include "testkit/testkit.h"
 #include "ui/render.h"
 
 #include <cairo.h>
@@ -172,6 +173,18 @@ TEST_P(IpServicePages, PortCheckStatesAndColours) {
     EXPECT_EQ(grids[1].size(), 5u);
     EXPECT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[7].rfind(u";Test Error:;", 0), 0u);
+}
+
+TEST_P(IpServicePages, PortCheckPrints) {
+    if (!qx::testkit::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    viewerhost::PdfPrinter printer(tmp);
+    const int v = GetParam();
+    ASSERT_NE(OpenProtocol(v, {viewerhost::Rec(v, 600, PortCheck(1, {{2, 1, 3, 4}, {4, 4, 2, 2}}))}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(std::filesystem::exists(printer.Pdf()));
+    const std::string text = printer.Text();
+    for (const char* word : {"Portcheck", "host.example", "8000", "8001", "Outgoing", "Incoming"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
 }
 
 // ---- IPv6 trace route ----
