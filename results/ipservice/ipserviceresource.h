@@ -27,3 +27,8 @@
 #define IDD_TR069 8040
 #define IDD_TR069_03 8086
 #define IDC_TR069_JSON_GRID 7405
+
+#define IDD_SPEEDTEST 8067 // Ookla and Truepace Direct
+#define IDD_IPERF 8068
+#define IDD_TRUEPACE_FORMAL 8069
+#define IDC_IPS_DIRECTION_GRID 7019

@@ -72,6 +72,28 @@ const qx::DialogItem kTraceRouteItems[] = {
 const qx::DialogTemplate kTraceRoute{.style = kPage, .cx = 398, .cy = 282, .items = kTraceRouteItems};
 QX_DIALOG(IDD_IPS_TRACEROUTE_V6, kTraceRoute);
 
+const qx::DialogItem kSpeedtestItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8), Grid(IDC_IPS_SETTINGS_GRID, 22, 58),
+    qx::LText(u"Result:", -1, 10, 84, 77, 8),        Grid(IDC_IPS_TEST_RESULT_GRID, 95, 180),
+};
+const qx::DialogTemplate kSpeedtest{.style = kPage, .cx = 398, .cy = 282, .items = kSpeedtestItems};
+QX_DIALOG(IDD_SPEEDTEST, kSpeedtest);
+
+const qx::DialogItem kIperfItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8), Grid(IDC_IPS_SETTINGS_GRID, 22, 113),
+    qx::LText(u"Result:", -1, 10, 148, 77, 8),       Grid(IDC_IPS_TEST_RESULT_GRID, 159, 102),
+};
+const qx::DialogTemplate kIperf{.style = kPage, .cx = 398, .cy = 282, .items = kIperfItems};
+QX_DIALOG(IDD_IPERF, kIperf);
+
+const qx::DialogItem kTruepaceFormalItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8), Grid(IDC_IPS_SETTINGS_GRID, 22, 80),
+    qx::LText(u"Result:", -1, 10, 107, 77, 8),       Grid(IDC_IPS_TEST_RESULT_GRID, 118, 80),
+    Grid(IDC_IPS_DIRECTION_GRID, 202, 69),
+};
+const qx::DialogTemplate kTruepaceFormal{.style = kPage, .cx = 398, .cy = 282, .items = kTruepaceFormalItems};
+QX_DIALOG(IDD_TRUEPACE_FORMAL, kTruepaceFormal);
+
 qx::DialogItem GridAt(int x, int y, int cy) {
     return qx::Control(u"", IDC_IPS_TEST_RESULT_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, x, y, 378, cy);
 }
