@@ -11,8 +11,10 @@
 #include "output_file.h"
 #include "record_choice.h"
 #include "servicetests_data.h"
+#include "speedtests_data.h"
 #include "tr069_data.h"
 #include "traceroute_data.h"
+#include "updown_data.h"
 #include "vlassign_data.h"
 #include "vlbgp_data.h"
 
@@ -21,8 +23,11 @@
 
 namespace {
 
-const WORD kTypes[] = {306, 329, 562, 227, 298, 392, 465, 585, 435, 490, 526, 600, 299,
-                       422, 423, 424, 425, 415, 434, 574, 584, 596, 632};
+const WORD kTypes[] = {306, 329, 562, 227, 298, 392, 465, 585, 435, 490, 526, 600, 299, 422, 423,
+                       424, 425, 415, 434, 574, 584, 596, 632,
+                       // Speed tests, download and upload with their rate graph.
+                       555, 577, 597, 611, 565, 578, 612, 629, 604, 613, 630, 553, 588, 469, 476,
+                       488, 609, 470, 477, 489, 543, 610};
 
 std::vector<BYTE> Stream(int version, WORD type, const uint8_t* body, size_t size) {
     const size_t head = version == 6 ? 6 : 4;
@@ -51,7 +56,18 @@ void DecodeEverything(IpBytes body, WORD type) {
         DecodeTr069Config(body, type, a);
         DecodeTr069Result(body, type, b);
         DecodeTr069JsonCheck(body, type, b);
+        DecodeIperfSettings(body, type, a);
+        DecodeIperfResults(body, type, out);
+        DecodeIperfAfterResults(body, type, b);
+        DecodeTruepaceFormalSettings(body, type, a);
+        DecodeTruepaceFormalResult(body, type, b);
+        DecodeTruepaceDirect(body, type, a, b);
+        DecodeOokla(body, type, a, b);
+        DecodeUpDown(body, type, a, b);
     }
+    DecodeTruepaceFormalDirections(body, type);
+    RateGraph graph;
+    DecodeRateGraph(body, type, graph);
     DecodeVlBgpRoutes(body);
     PortCheckPorts(body);
     DecodeNetscanProgress(body);
@@ -74,6 +90,11 @@ void ExportEverything(HANDLE file, IpBytes body, WORD type) {
     WriteNetscanClientsCsv(file, body, type);
     WriteNetscanServicesCsv(file, body, type);
     WriteTr069Csv(file, body, type);
+    WriteIperfCsv(file, body, type);
+    WriteTruepaceFormalCsv(file, body, type);
+    WriteTruepaceDirectCsv(file, body, type);
+    WriteOoklaCsv(file, body, type);
+    WriteUpDownCsv(file, body, type);
 }
 
 } // namespace

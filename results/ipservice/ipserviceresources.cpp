@@ -94,6 +94,15 @@ const qx::DialogItem kTruepaceFormalItems[] = {
 const qx::DialogTemplate kTruepaceFormal{.style = kPage, .cx = 398, .cy = 282, .items = kTruepaceFormalItems};
 QX_DIALOG(IDD_TRUEPACE_FORMAL, kTruepaceFormal);
 
+// The rate graph takes over the hidden "Graphic" placeholder.
+const qx::DialogItem kUpDownItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8), Grid(IDC_UPDOWN_CONFIG_GRID, 20, 70),
+    qx::LText(u"Result:", -1, 10, 93, 77, 8),        Grid(IDC_UPDOWN_RESULT_GRID, 102, 70),
+    qx::DialogItem{u"Static", u"Graphic", IDC_UPDOWN_GRAPHIC, WS_CHILD | SS_CENTER, 8, 190, 379, 79, 0},
+};
+const qx::DialogTemplate kUpDown{.style = kPage, .cx = 398, .cy = 282, .items = kUpDownItems};
+QX_DIALOG(IDD_UPDOWN, kUpDown);
+
 qx::DialogItem GridAt(int x, int y, int cy) {
     return qx::Control(u"", IDC_IPS_TEST_RESULT_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, x, y, 378, cy);
 }
