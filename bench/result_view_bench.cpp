@@ -323,8 +323,9 @@ void MeasureRateGraph(CDocTemplate* pTemplate, const std::filesystem::path& dir)
         onto.push_back(Ms(t0));
         auto* page = dynamic_cast<CUpDownGraph*>(view->m_pPage);
         if (!page) continue;
+        // The graph's own paint, whether or not the headless frame shows it.
         t0 = Clock::now();
-        page->m_graph.RedrawWindow();
+        page->m_graph.SendMessage(WM_PAINT);
         repaint.push_back(Ms(t0));
     }
     std::sort(onto.begin(), onto.end());
