@@ -9,3 +9,16 @@
 // Controls.
 #define IDC_PON_CONFIG_GRID 7367
 #define IDC_PON_RESULT_GRID 7377
+
+// The physical-layer pages: six grids (GPON from its fifth layout on, and
+// XPON), three grids (GPON's first layouts).
+#define IDD_PON_PHYSICAL 8065
+#define IDD_GPON_PHYSICAL_FIRST 8037
+
+#define IDC_PON_PL_CONFIG_GRID 7376
+#define IDC_PON_PL_RESULT_GRID 7404
+#define IDC_PON_PL_VLAN_GRID 7405
+#define IDC_PON_PL_OLT_GRID 7695
+#define IDC_PON_PL_ONT_GRID 7696
+#define IDC_PON_PL_CABLE_GRID 7697
+#define IDC_PON_PL_RESULT_LABEL 7468

@@ -14,6 +14,9 @@ struct PonRow {
     CString label, value;
     CString csvLabel, csvValue; // the CSV's texts
     bool inGrid = true, inCsv = true;
+    // A second value (column 2, and the CSV's third column) where the grid
+    // has three columns; empty elsewhere.
+    CString value2, csvValue2;
 };
 
 struct PonRows {
@@ -25,6 +28,8 @@ struct PonRows {
                   const CString& csvValue);
     void AddGridOnly(const CString& label, const CString& value);
     void AddCsvOnly(const CString& label, const CString& value);
+    // Two values beside the label, the same in grid and CSV.
+    void AddPair(const CString& label, const CString& value, const CString& value2);
     void Append(const PonRows& more) { rows.insert(rows.end(), more.rows.begin(), more.rows.end()); }
 };
 

@@ -1,0 +1,36 @@
+// Dialog templates of the PON physical-layer pages.
+#include "opticalresource.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr DWORD kGridStyle = WS_TABSTOP;
+constexpr DWORD kPageStyle = DS_SETFONT | WS_CHILD;
+
+LPCWSTR const kGrid = u"MFCGridCtrl";
+
+const qx::DialogItem kPhysicalItems[] = {
+    qx::LText(u"Configuration:", -1, 3, 9, 77, 8),
+    qx::Control(u"", IDC_PON_PL_CONFIG_GRID, kGrid, kGridStyle, 3, 19, 381, 36),
+    qx::LText(u"Result:", -1, 3, 58, 77, 8),
+    qx::Control(u"", IDC_PON_PL_RESULT_GRID, kGrid, kGridStyle, 3, 66, 381, 58),
+    qx::Control(u"", IDC_PON_PL_VLAN_GRID, kGrid, kGridStyle, 3, 227, 381, 36),
+    qx::Control(u"", IDC_PON_PL_OLT_GRID, kGrid, kGridStyle, 3, 125, 381, 36),
+    qx::Control(u"", IDC_PON_PL_ONT_GRID, kGrid, kGridStyle, 3, 163, 381, 36),
+    qx::Control(u"", IDC_PON_PL_CABLE_GRID, kGrid, kGridStyle, 3, 201, 381, 25),
+};
+const qx::DialogTemplate kPhysical{.style = kPageStyle, .cx = 391, .cy = 267, .items = kPhysicalItems};
+QX_DIALOG(IDD_PON_PHYSICAL, kPhysical);
+
+const qx::DialogItem kPhysicalFirstItems[] = {
+    qx::LText(u"Configuration:", -1, 3, 9, 77, 8),
+    qx::Control(u"", IDC_PON_PL_CONFIG_GRID, kGrid, kGridStyle, 3, 19, 381, 36),
+    qx::LText(u"Result:", IDC_PON_PL_RESULT_LABEL, 3, 60, 77, 8),
+    qx::Control(u"", IDC_PON_PL_RESULT_GRID, kGrid, kGridStyle, 3, 70, 381, 80),
+    qx::Control(u"", IDC_PON_PL_VLAN_GRID, kGrid, kGridStyle, 3, 155, 381, 80),
+};
+const qx::DialogTemplate kPhysicalFirst{.style = kPageStyle, .cx = 391, .cy = 267, .items = kPhysicalFirstItems};
+QX_DIALOG(IDD_GPON_PHYSICAL_FIRST, kPhysicalFirst);
+
+} // namespace
