@@ -6,30 +6,6 @@
 #include "opticalresource.h"
 #include "physicallayer_data.h"
 #include "poncodes.h"
-#include "resultblocks.h"
-
-namespace {
-
-void SetUpGrid(CSpreadSheet& grid, int columns, std::initializer_list<UINT> headers) {
-    if (!grid.GetSafeHwnd()) return;
-    grid.SetListMode(TRUE);
-    grid.SetColumnCount(2);
-    grid.SetRowCount(1);
-    grid.SetFixedRowCount(1);
-    grid.SetColumnCount(columns);
-    int col = 0;
-    for (UINT id : headers)
-        grid.SetItemText(0, col++, OpticalText(id));
-}
-
-void SizeGrid(CSpreadSheet& grid) {
-    if (!grid.GetSafeHwnd()) return;
-    grid.SetRowHeights(18);
-    grid.SetColWidth(0, 210);
-    grid.SetColWidth(1, 342);
-}
-
-} // namespace
 
 CPonPhysicalPage::CPonPhysicalPage(CWnd* pParent) : CMDlgView(IDD_PON_PHYSICAL, pParent) {}
 
@@ -47,29 +23,26 @@ void CPonPhysicalPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CPonPhysicalPage::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    SetUpGrid(m_gridConfig, 2, {59466, 59467});
-    SetUpGrid(m_gridResult, 2, {59466, 59467});
-    SetUpGrid(m_gridVlan, 4, {});
-    SetUpGrid(m_gridOlt, 2, {7474, 6077});
-    SetUpGrid(m_gridOnt, 3, {7475, 6078, 6077});
-    SetUpGrid(m_gridCable, 2, {7476});
+    SetUpPonGrid(m_gridConfig);
+    SetUpPonGrid(m_gridResult);
+    SetUpPonGridColumns(m_gridVlan, 4, {});
+    SetUpPonGridColumns(m_gridOlt, 2, {7474, 6077});
+    SetUpPonGridColumns(m_gridOnt, 3, {7475, 6078, 6077});
+    SetUpPonGridColumns(m_gridCable, 2, {7476});
     if (m_pContainer) {
         const CMpRecordReader record(reinterpret_cast<const BYTE*>(m_pRecord), m_pContainer->GetVersion());
         const PonPhysicalView view = DecodePonPhysical(record);
+        DrawPhysicalGrids({m_gridConfig, m_gridResult, m_gridVlan}, record, view.config, view.result, view.endCause,
+                          view.known ? &view.vlan : nullptr);
         int row = 1;
-        DrawPonRows(m_gridConfig, view.config, &row);
+        DrawPonRows(m_gridOlt, view.olt, &row);
         row = 1;
-        DrawPonRows(m_gridResult, view.result, &row);
-        if (view.endCause >= 0) ::FillGridEndCause(record, size_t(view.endCause), &m_gridResult, &row);
-        for (CSpreadSheet* grid : {&m_gridOlt, &m_gridOnt, &m_gridCable}) {
-            row = 1;
-            const PonRows& rows = grid == &m_gridOlt ? view.olt : grid == &m_gridOnt ? view.ont : view.cable;
-            DrawPonRows(*grid, rows, &row);
-        }
-        if (view.known) FillGridVlanTable(m_gridVlan, view.vlan);
+        DrawPonRows(m_gridOnt, view.ont, &row);
+        row = 1;
+        DrawPonRows(m_gridCable, view.cable, &row);
     }
     for (CSpreadSheet* grid : {&m_gridConfig, &m_gridResult, &m_gridVlan, &m_gridOlt, &m_gridOnt, &m_gridCable})
-        SizeGrid(*grid);
+        SizePonGrid(*grid, 342);
     if (m_gridOnt.GetSafeHwnd()) {
         m_gridOnt.SetColWidth(1, 171);
         m_gridOnt.SetColWidth(2, 171);

@@ -3,6 +3,7 @@
 #include "csvline.h"
 #include "formatters.h"
 #include "poncodes.h"
+#include "resultblocks.h"
 #include "spreadsheet.h"
 
 #include <algorithm>
@@ -128,4 +129,14 @@ BOOL WriteCsvVlanTable(const std::vector<PonVlanRow>& table, HANDLE file) {
             return FALSE;
     }
     return TRUE;
+}
+
+void DrawPhysicalGrids(const PonPhysicalGrids& grids, const CMpRecordReader& record, const PonRows& config,
+                       const PonRows& result, int endCause, const std::vector<PonVlanRow>* vlan) {
+    int row = 1;
+    DrawPonRows(grids.config, config, &row);
+    row = 1;
+    DrawPonRows(grids.result, result, &row);
+    if (endCause >= 0 && grids.result.GetSafeHwnd()) FillGridEndCause(record, size_t(endCause), &grids.result, &row);
+    if (vlan) FillGridVlanTable(grids.vlan, *vlan);
 }

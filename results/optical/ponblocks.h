@@ -50,4 +50,15 @@ void FillGridVlanTable(CSpreadSheet& grid, const std::vector<PonVlanRow>& table)
 // line per entry.
 BOOL WriteCsvVlanTable(const std::vector<PonVlanRow>& table, HANDLE file);
 
+// The grids that the physical-layer pages share: the configuration rows,
+// the result rows followed by the end-cause rows (endCause >= 0: the
+// block's offset) and, when known, the VLAN table.
+struct PonPhysicalGrids {
+    CSpreadSheet& config;
+    CSpreadSheet& result;
+    CSpreadSheet& vlan;
+};
+void DrawPhysicalGrids(const PonPhysicalGrids& grids, const CMpRecordReader& record, const PonRows& config,
+                       const PonRows& result, int endCause, const std::vector<PonVlanRow>* vlan);
+
 #pragma GCC visibility pop

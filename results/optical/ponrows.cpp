@@ -68,11 +68,23 @@ BOOL WritePonCsvHeading(HANDLE file, UINT textId) {
 }
 
 void SetUpPonGrid(CSpreadSheet& grid) {
+    SetUpPonGridColumns(grid, 2, {59466, 59467});
+}
+
+void SetUpPonGridColumns(CSpreadSheet& grid, int columns, std::initializer_list<UINT> headers) {
     if (!grid.GetSafeHwnd()) return;
     grid.SetListMode(TRUE);
-    grid.SetColumnCount(2);
+    grid.SetColumnCount(columns);
     grid.SetRowCount(1);
     grid.SetFixedRowCount(1);
-    grid.SetItemText(0, 0, OpticalText(59466));
-    grid.SetItemText(0, 1, OpticalText(59467));
+    int col = 0;
+    for (UINT id : headers)
+        grid.SetItemText(0, col++, OpticalText(id));
+}
+
+void SizePonGrid(CSpreadSheet& grid, int valueWidth) {
+    if (!grid.GetSafeHwnd()) return;
+    grid.SetRowHeights(18);
+    grid.SetColWidth(0, 210);
+    grid.SetColWidth(1, valueWidth);
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "afx.h"
 
+#include <initializer_list>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -44,5 +45,10 @@ BOOL WritePonCsvHeading(HANDLE file, UINT textId);
 // Two-column grid set-up of the PON pages: list mode, one fixed row, the
 // headers "Parameter" and "Value".
 void SetUpPonGrid(CSpreadSheet& grid);
+// A grid of the physical-layer pages: list mode, one fixed row, the
+// columns and the header texts given (fewer headers leave cells empty).
+void SetUpPonGridColumns(CSpreadSheet& grid, int columns, std::initializer_list<UINT> headers);
+// Rows of 18 pixels, column 0 210 pixels, column 1 valueWidth pixels.
+void SizePonGrid(CSpreadSheet& grid, int valueWidth);
 
 #pragma GCC visibility pop
