@@ -5,7 +5,10 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
+#include "gponfirst_data.h"
+#include "installation_data.h"
 #include "levelcheck_data.h"
+#include "physicallayer_data.h"
 #include "record_input.h"
 
 #include <cstdint>
@@ -14,7 +17,10 @@
 
 namespace {
 
-const WORD kTypes[] = {550, 575, 586, 602, 591, 607};
+// The level checks first (the seeds' type indexes), then the physical
+// layers and the installation records.
+const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594,
+                       382, 417, 426, 445, 541, 545, 549, 568, 593, 603, 605};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -23,11 +29,21 @@ HANDLE OpenOutput() {
                        nullptr);
 }
 
+// Every decoder and exporter sees every record: each must leave a record
+// of another type alone as safely as it reads its own.
 void DecodeAndExport(const BYTE* record, BYTE version) {
-    DecodePonLevelCheck(CMpRecordReader(record, version));
+    const CMpRecordReader reader(record, version);
+    DecodePonLevelCheck(reader);
+    DecodePonPhysical(reader);
+    DecodeGponFirst(reader);
+    DecodePonInstallation(reader);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
-    ExportPonLevelCheckCsv(file, reinterpret_cast<const tagMpRecord*>(record), version);
+    const auto* r = reinterpret_cast<const tagMpRecord*>(record);
+    ExportPonLevelCheckCsv(file, r, version);
+    ExportPonPhysicalCsv(file, r, version);
+    ExportGponFirstCsv(file, r, version);
+    ExportPonInstallationCsv(file, r, version);
     CloseHandle(file);
 }
 
