@@ -18,7 +18,7 @@ struct FirstLayout {
     int rawPonId; // the PON ID as raw bytes (417)
     int olt;      // ODN class, OLT power and the PON ID (426, 445)
     size_t vlan, identity, config;
-    int arp;      // the gratuitous ARP byte (445)
+    int arp; // the gratuitous ARP byte (445)
     size_t endCause;
 };
 
@@ -45,7 +45,8 @@ void AddCode(PonRows& rows, UINT label, const CMpRecordReader& record, size_t of
 void AddRawPonId(PonRows& rows, const CMpRecordReader& record, size_t offset, bool withMarker) {
     const BYTE* id = record.GetBytes(offset, kIdLength);
     const bool zero = id && std::all_of(id, id + kIdLength, [](BYTE b) { return b == 0; });
-    rows.Add(OpticalText(6536), !id || (withMarker && zero) ? OpticalText(526) : FormatHexBytes(id, int(kIdLength)));
+    rows.Add(OpticalText(6536),
+             !id || (withMarker && zero) ? OpticalText(526) : FormatHexBytes(id, int(kIdLength)));
 }
 
 } // namespace
@@ -74,7 +75,8 @@ GponFirstView DecodeGponFirst(const CMpRecordReader& record) {
     }
     rows.Append(IdentityRows(record, layout->identity, true));
     view.vlan = DecodeVlanTable(record, layout->vlan, VlanNumbering::PerEntity);
-    if (record.Has(layout->endCause, 2) && record.GetByte(layout->endCause) == 2) view.endCause = int(layout->endCause);
+    if (record.Has(layout->endCause, 2) && record.GetByte(layout->endCause) == 2)
+        view.endCause = int(layout->endCause);
     return view;
 }
 

@@ -25,8 +25,8 @@ BOOL CGponPL::OnInitDialog() {
     if (m_pContainer) {
         const CMpRecordReader record(reinterpret_cast<const BYTE*>(m_pRecord), m_pContainer->GetVersion());
         const GponFirstView view = DecodeGponFirst(record);
-        DrawPhysicalGrids({m_gridConfig, m_gridResult, m_gridVlan}, record, view.config, view.result, view.endCause,
-                          view.known ? &view.vlan : nullptr);
+        DrawPhysicalGrids({m_gridConfig, m_gridResult, m_gridVlan}, record, view.config, view.result,
+                          view.endCause, view.known ? &view.vlan : nullptr);
     }
     SizePonGrid(m_gridConfig, 342);
     SizePonGrid(m_gridResult, 342);

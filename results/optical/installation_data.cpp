@@ -25,7 +25,7 @@ enum class Kind {
     FiberLength,
     PowerType,
     PonFormat,
-    Splitter,     // 20-byte table; the list of used ports
+    Splitter, // 20-byte table; the list of used ports
     Text8,
     Text26,
 };
@@ -41,25 +41,37 @@ struct Field {
 };
 
 constexpr Field kLayout1[] = {
-    {7494, 0, Kind::U32, true},        {7495, 4, Kind::AccessLevel, true}, {7496, 5, Kind::U32, true},
-    {7497, 9, Kind::U16, true},        {7498, 11, Kind::U16, true},        {7499, 13, Kind::U32, true},
-    {7502, 17, Kind::OntType, true},   {7503, 18, Kind::U8, true},         {7509, 19, Kind::Splitter, true},
-    {7504, 39, Kind::FiberLength, true}, {7510, 40, Kind::Meters, true},   {7511, 44, Kind::TenthsDb, true},
+    {7494, 0, Kind::U32, true},          {7495, 4, Kind::AccessLevel, true}, {7496, 5, Kind::U32, true},
+    {7497, 9, Kind::U16, true},          {7498, 11, Kind::U16, true},        {7499, 13, Kind::U32, true},
+    {7502, 17, Kind::OntType, true},     {7503, 18, Kind::U8, true},         {7509, 19, Kind::Splitter, true},
+    {7504, 39, Kind::FiberLength, true}, {7510, 40, Kind::Meters, true},     {7511, 44, Kind::TenthsDb, true},
 };
 
 constexpr Field kLayout2[] = {
-    {7494, 0, Kind::U32, true},  {7495, 4, Kind::AccessLevel}, {7496, 5, Kind::U32},
-    {7497, 9, Kind::U16},        {7498, 11, Kind::U16},        {7614, 13, Kind::U32},
-    {7615, 17, Kind::U16},       {7616, 19, Kind::U16},        {7499, 21, Kind::U32, true},
-    {7502, 25, Kind::OntType},   {7619, 26, Kind::PowerType},  {7620, 27, Kind::Power},
-    {7621, 29, Kind::U8},        {7503, 30, Kind::U8},         {7509, 31, Kind::Splitter},
-    {7504, 51, Kind::FiberLength}, {7510, 52, Kind::Meters},   {7473, 56, Kind::PonFormat},
+    {7494, 0, Kind::U32, true},
+    {7495, 4, Kind::AccessLevel},
+    {7496, 5, Kind::U32},
+    {7497, 9, Kind::U16},
+    {7498, 11, Kind::U16},
+    {7614, 13, Kind::U32},
+    {7615, 17, Kind::U16},
+    {7616, 19, Kind::U16},
+    {7499, 21, Kind::U32, true},
+    {7502, 25, Kind::OntType},
+    {7619, 26, Kind::PowerType},
+    {7620, 27, Kind::Power},
+    {7621, 29, Kind::U8},
+    {7503, 30, Kind::U8},
+    {7509, 31, Kind::Splitter},
+    {7504, 51, Kind::FiberLength},
+    {7510, 52, Kind::Meters},
+    {7473, 56, Kind::PonFormat},
     {7511, 57, Kind::TenthsDb, true},
 };
 
 constexpr Field kForm0[] = {
-    {7494, 0, Kind::U32, true}, {7499, 4, Kind::U32, true}, {7621, 8, Kind::U8},   {7616, 9, Kind::U16},
-    {7619, 11, Kind::PowerType}, {7620, 12, Kind::Power},   {7615, 14, Kind::U16}, {7614, 16, Kind::U32},
+    {7494, 0, Kind::U32, true},  {7499, 4, Kind::U32, true}, {7621, 8, Kind::U8},   {7616, 9, Kind::U16},
+    {7619, 11, Kind::PowerType}, {7620, 12, Kind::Power},    {7615, 14, Kind::U16}, {7614, 16, Kind::U32},
 };
 
 constexpr Field kForm1[] = {
@@ -71,13 +83,14 @@ constexpr Field kForm1[] = {
 // The Level 3 and Level 4 blocks of form 1 lie at job block offset 6.
 constexpr size_t kLevelBlock = 6;
 constexpr Field kLevel3[] = {
-    {7496, 0, Kind::U32},     {7497, 4, Kind::U16},     {7498, 6, Kind::U16},
-    {7510, 8, Kind::Meters},  {7499, 12, Kind::U32, true}, {7502, 16, Kind::OntType},
-    {7503, 17, Kind::U8},     {7509, 18, Kind::Splitter},
+    {7496, 0, Kind::U32},        {7497, 4, Kind::U16},      {7498, 6, Kind::U16}, {7510, 8, Kind::Meters},
+    {7499, 12, Kind::U32, true}, {7502, 16, Kind::OntType}, {7503, 17, Kind::U8}, {7509, 18, Kind::Splitter},
 };
 constexpr Field kLevel3Texts[] = {{7720, 38, Kind::Text26, true}, {7721, 64, Kind::Text26, true}};
 constexpr Field kLevel4[] = {
-    {7499, 0, Kind::U32, true}, {7719, 4, Kind::Text8, true}, {7720, 12, Kind::Text26, true},
+    {7499, 0, Kind::U32, true},
+    {7719, 4, Kind::Text8, true},
+    {7720, 12, Kind::Text26, true},
     {7721, 38, Kind::Text26, true},
 };
 
@@ -89,17 +102,17 @@ struct InstallationLayout {
     WORD type;
     JobLayout job;
     size_t jobBlock;
-    int settings;     // PON ID settings (-1: none)
+    int settings; // PON ID settings (-1: none)
     size_t fibers;
-    int variant;      // fiber entry variant 1 to 3
-    int formatAt;     // governing PON ID format (-1: always ASCII)
+    int variant;        // fiber entry variant 1 to 3
+    int formatAt;       // governing PON ID format (-1: always ASCII)
     int lengthSelector; // PON ID length selector (-1: none)
 };
 
 constexpr InstallationLayout kLayouts[] = {
-    {541, JobLayout::One, 0, -1, 46, 1, -1, -1},     {545, JobLayout::One, 1, -1, 47, 1, -1, -1},
-    {549, JobLayout::Two, 2, -1, 61, 1, 58, -1},     {568, JobLayout::Three, 2, 72, 75, 2, 72, -1},
-    {593, JobLayout::Four, 2, 98, 101, 2, 98, -1},   {603, JobLayout::Four, 2, 98, 101, 3, 98, -1},
+    {541, JobLayout::One, 0, -1, 46, 1, -1, -1},    {545, JobLayout::One, 1, -1, 47, 1, -1, -1},
+    {549, JobLayout::Two, 2, -1, 61, 1, 58, -1},    {568, JobLayout::Three, 2, 72, 75, 2, 72, -1},
+    {593, JobLayout::Four, 2, 98, 101, 2, 98, -1},  {603, JobLayout::Four, 2, 98, 101, 3, 98, -1},
     {605, JobLayout::Four, 2, 98, 102, 3, 98, 101},
 };
 
@@ -117,11 +130,20 @@ CString CodeText(Kind kind, BYTE code) {
     static const UINT kPowerType[] = {7617, 7618};
     std::span<const UINT> table;
     switch (kind) {
-    case Kind::AccessLevel: table = kAccess; break;
-    case Kind::OntType: table = kOntType; break;
-    case Kind::FiberLength: table = kLength; break;
-    case Kind::PowerType: table = kPowerType; break;
-    default: return PonFormatText(code, 5);
+    case Kind::AccessLevel:
+        table = kAccess;
+        break;
+    case Kind::OntType:
+        table = kOntType;
+        break;
+    case Kind::FiberLength:
+        table = kLength;
+        break;
+    case Kind::PowerType:
+        table = kPowerType;
+        break;
+    default:
+        return PonFormatText(code, 5);
     }
     return OpticalText(code < table.size() ? table[code] : kUnknownValue);
 }
@@ -136,13 +158,19 @@ size_t Width(Kind kind) {
     case Kind::U16:
     case Kind::TenthsDb:
     case Kind::HundredthsDb:
-    case Kind::Power: return 2;
+    case Kind::Power:
+        return 2;
     case Kind::U32:
-    case Kind::Meters: return 4;
-    case Kind::Splitter: return 20;
-    case Kind::Text8: return 8;
-    case Kind::Text26: return 26;
-    default: return 1;
+    case Kind::Meters:
+        return 4;
+    case Kind::Splitter:
+        return 20;
+    case Kind::Text8:
+        return 8;
+    case Kind::Text26:
+        return 26;
+    default:
+        return 1;
     }
 }
 
@@ -221,7 +249,9 @@ void AddFields(PonRows& rows, const CMpRecordReader& record, size_t base, std::s
             if (!f.always && value.IsEmpty()) continue;
             break;
         case Kind::Text8:
-        case Kind::Text26: value = record.GetText(at, Width(f.kind)); break;
+        case Kind::Text26:
+            value = record.GetText(at, Width(f.kind));
+            break;
         }
         rows.Add(label, value);
     }
@@ -230,9 +260,14 @@ void AddFields(PonRows& rows, const CMpRecordReader& record, size_t base, std::s
 void AddJobBlock(PonRows& rows, const CMpRecordReader& record, const InstallationLayout& layout) {
     const size_t b = layout.jobBlock;
     switch (layout.job) {
-    case JobLayout::One: AddFields(rows, record, b, kLayout1, false); return;
-    case JobLayout::Two: AddFields(rows, record, b, kLayout2, true); return;
-    default: break;
+    case JobLayout::One:
+        AddFields(rows, record, b, kLayout1, false);
+        return;
+    case JobLayout::Two:
+        AddFields(rows, record, b, kLayout2, true);
+        return;
+    default:
+        break;
     }
     const BYTE selector = record.GetByte(0);
     if (!record.Has(0, 1) || selector > 1) return;
@@ -278,8 +313,9 @@ void AddFibers(PonRows& rows, const CMpRecordReader& record, const InstallationL
         number.Format(u"%d", fiber[1]);
         rows.Add(OpticalText(7512), number);
         const BYTE* id = fiber + 2;
-        rows.Add(OpticalText(7513), PonIdAsHex(id, format, layout.variant) ? FormatHexBytes(id, shortHex ? 4 : 7)
-                                                                            : record.GetText(at + 2, 12));
+        rows.Add(OpticalText(7513), PonIdAsHex(id, format, layout.variant)
+                                        ? FormatHexBytes(id, shortHex ? 4 : 7)
+                                        : record.GetText(at + 2, 12));
         const WORD att = record.GetWord(at + 14);
         rows.Add(OpticalText(7514), layout.variant == 1   ? Scaled(double(float(att) / 10.0f), u"%.1f dB")
                                     : layout.variant == 2 ? Scaled(double(float(att) / 100.0f), u"%.2f dB")

@@ -30,7 +30,8 @@ const qx::DialogItem kPhysicalFirstItems[] = {
     qx::Control(u"", IDC_PON_PL_RESULT_GRID, kGrid, kGridStyle, 3, 70, 381, 80),
     qx::Control(u"", IDC_PON_PL_VLAN_GRID, kGrid, kGridStyle, 3, 155, 381, 80),
 };
-const qx::DialogTemplate kPhysicalFirst{.style = kPageStyle, .cx = 391, .cy = 267, .items = kPhysicalFirstItems};
+const qx::DialogTemplate kPhysicalFirst{
+    .style = kPageStyle, .cx = 391, .cy = 267, .items = kPhysicalFirstItems};
 QX_DIALOG(IDD_GPON_PHYSICAL_FIRST, kPhysicalFirst);
 
 } // namespace

@@ -30,15 +30,15 @@ struct PhysicalLayout {
     WORD type;
     OntId ontId;
     size_t olt;
-    int aes;             // offset of the AES byte in the OLT block
+    int aes; // offset of the AES byte in the OLT block
     size_t vlan, identity, ontOptical, attenuation;
     bool signedAttenuation;
-    int ponId;           // kNone: the type has no PON identifier block
+    int ponId; // kNone: the type has no PON identifier block
     size_t config;
     const ConfigForm* form;
     size_t endCause;
-    bool xpon;           // counted PON ID with the operators' formats; the
-                         // ONT receive level through the optical power codes
+    bool xpon; // counted PON ID with the operators' formats; the
+               // ONT receive level through the optical power codes
 };
 
 constexpr PhysicalLayout kLayouts[] = {
@@ -123,7 +123,9 @@ PonRows OntRows(const CMpRecordReader& record, const PhysicalLayout& layout) {
     PonRows rows;
     const size_t b = layout.ontOptical;
     if (!record.Has(b, 1) || record.GetByte(b) == 0) return rows;
-    auto s16 = [&](size_t at, const char16_t* unit) { return FormatScaledS16(SHORT(PonS16(record, at)), unit, 2); };
+    auto s16 = [&](size_t at, const char16_t* unit) {
+        return FormatScaledS16(SHORT(PonS16(record, at)), unit, 2);
+    };
     rows.AddPair(OpticalText(7477), s16(b + 3, u"mW"), s16(b + 1, u"mW"));
     const CString rxLevel = layout.xpon ? FormatOpticalPower(PonS16(record, b + 7), 2) : s16(b + 7, u"dBm");
     rows.AddPair(OpticalText(7478), rxLevel, s16(b + 5, u"dBm"));
@@ -164,7 +166,8 @@ PonPhysicalView DecodePonPhysical(const CMpRecordReader& record) {
     view.ont = OntRows(record, *layout);
     view.cable = CableRows(record, *layout);
     view.vlan = DecodeVlanTable(record, layout->vlan, VlanNumbering::OverTable);
-    if (record.Has(layout->endCause, 2) && record.GetByte(layout->endCause) == 2) view.endCause = int(layout->endCause);
+    if (record.Has(layout->endCause, 2) && record.GetByte(layout->endCause) == 2)
+        view.endCause = int(layout->endCause);
     return view;
 }
 
@@ -174,7 +177,7 @@ BOOL ExportPonPhysicalCsv(HANDLE file, const tagMpRecord* record, BYTE version) 
     const PonPhysicalView view = DecodePonPhysical(reader);
     if (!view.known) return TRUE;
     return WritePonRowsCsv(file, view.config) && WritePonRowsCsv(file, view.result) &&
-           WritePonRowsCsv(file, view.olt) && WritePonRowsCsv(file, view.ont) && WritePonRowsCsv(file, view.cable) &&
-           WriteCsvVlanTable(view.vlan, file) &&
+           WritePonRowsCsv(file, view.olt) && WritePonRowsCsv(file, view.ont) &&
+           WritePonRowsCsv(file, view.cable) && WriteCsvVlanTable(view.vlan, file) &&
            (view.endCause < 0 || WriteCsvEndCause(reader, size_t(view.endCause), file));
 }

@@ -32,8 +32,8 @@ BOOL CPonPhysicalPage::OnInitDialog() {
     if (m_pContainer) {
         const CMpRecordReader record(reinterpret_cast<const BYTE*>(m_pRecord), m_pContainer->GetVersion());
         const PonPhysicalView view = DecodePonPhysical(record);
-        DrawPhysicalGrids({m_gridConfig, m_gridResult, m_gridVlan}, record, view.config, view.result, view.endCause,
-                          view.known ? &view.vlan : nullptr);
+        DrawPhysicalGrids({m_gridConfig, m_gridResult, m_gridVlan}, record, view.config, view.result,
+                          view.endCause, view.known ? &view.vlan : nullptr);
         int row = 1;
         DrawPonRows(m_gridOlt, view.olt, &row);
         row = 1;
@@ -41,7 +41,8 @@ BOOL CPonPhysicalPage::OnInitDialog() {
         row = 1;
         DrawPonRows(m_gridCable, view.cable, &row);
     }
-    for (CSpreadSheet* grid : {&m_gridConfig, &m_gridResult, &m_gridVlan, &m_gridOlt, &m_gridOnt, &m_gridCable})
+    for (CSpreadSheet* grid :
+         {&m_gridConfig, &m_gridResult, &m_gridVlan, &m_gridOlt, &m_gridOnt, &m_gridCable})
         SizePonGrid(*grid, 342);
     if (m_gridOnt.GetSafeHwnd()) {
         m_gridOnt.SetColWidth(1, 171);

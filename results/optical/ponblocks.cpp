@@ -36,7 +36,8 @@ void AddSerialRows(PonRows& rows, const CMpRecordReader& record, size_t offset, 
 void AddArpRow(PonRows& rows, const CMpRecordReader& record, size_t offset) {
     if (!record.Has(offset, 1)) return;
     const BYTE code = record.GetByte(offset);
-    if (code != kNotPresent) rows.Add(OpticalText(6797), OpticalText(code == 0 ? 6795 : code == 1 ? 6796 : 59490));
+    if (code != kNotPresent)
+        rows.Add(OpticalText(6797), OpticalText(code == 0 ? 6795 : code == 1 ? 6796 : 59490));
 }
 
 PonRows IdentityRows(const CMpRecordReader& record, size_t offset, bool withVersion) {
@@ -75,7 +76,8 @@ std::vector<PonVlanRow> DecodeVlanTable(const CMpRecordReader& record, size_t of
             if (!record.Has(vlan, kVlanSize)) break;
             number = numbering == VlanNumbering::OverTable ? number + 1 : int(i) + 1;
             table.push_back(PonVlanRow{number, record.GetWord(entity), record.GetByte(entity + 2),
-                                       record.GetWord(vlan + 2), record.GetByte(vlan + 1), record.GetByte(vlan)});
+                                       record.GetWord(vlan + 2), record.GetByte(vlan + 1),
+                                       record.GetByte(vlan)});
         }
     }
     return table;
@@ -113,17 +115,20 @@ void FillGridVlanTable(CSpreadSheet& grid, const std::vector<PonVlanRow>& table)
 
 BOOL WriteCsvVlanTable(const std::vector<PonVlanRow>& table, HANDLE file) {
     const CString none;
-    const bool anyCfi = std::any_of(table.begin(), table.end(), [](const PonVlanRow& v) { return v.cfi != kNotPresent; });
-    const bool anyPcp = std::any_of(table.begin(), table.end(), [](const PonVlanRow& v) { return v.pcp != kNotPresent; });
-    if (!WriteCsvLine(1, OpticalText(7400), OpticalText(7398), OpticalText(7399), OpticalText(7401), none, file,
-                      FALSE) ||
-        !WriteCsvLine(0, anyCfi ? OpticalText(6196) : none, anyPcp ? OpticalText(6197) : none, none, none, none,
-                      file, TRUE))
+    const bool anyCfi =
+        std::any_of(table.begin(), table.end(), [](const PonVlanRow& v) { return v.cfi != kNotPresent; });
+    const bool anyPcp =
+        std::any_of(table.begin(), table.end(), [](const PonVlanRow& v) { return v.pcp != kNotPresent; });
+    if (!WriteCsvLine(1, OpticalText(7400), OpticalText(7398), OpticalText(7399), OpticalText(7401), none,
+                      file, FALSE) ||
+        !WriteCsvLine(0, anyCfi ? OpticalText(6196) : none, anyPcp ? OpticalText(6197) : none, none, none,
+                      none, file, TRUE))
         return FALSE;
     for (const PonVlanRow& v : table) {
         CString fo;
         fo.Format(u"0x%.2x", v.fo);
-        if (!WriteCsvLine(1, Number(unsigned(v.number)), Number(v.meId), fo, Number(v.vlanId), none, file, FALSE) ||
+        if (!WriteCsvLine(1, Number(unsigned(v.number)), Number(v.meId), fo, Number(v.vlanId), none, file,
+                          FALSE) ||
             !WriteCsvLine(0, v.cfi != kNotPresent ? CfiText(v.cfi) : none,
                           v.pcp != kNotPresent ? Number(v.pcp) : none, none, none, none, file, TRUE))
             return FALSE;
@@ -137,6 +142,7 @@ void DrawPhysicalGrids(const PonPhysicalGrids& grids, const CMpRecordReader& rec
     DrawPonRows(grids.config, config, &row);
     row = 1;
     DrawPonRows(grids.result, result, &row);
-    if (endCause >= 0 && grids.result.GetSafeHwnd()) FillGridEndCause(record, size_t(endCause), &grids.result, &row);
+    if (endCause >= 0 && grids.result.GetSafeHwnd())
+        FillGridEndCause(record, size_t(endCause), &grids.result, &row);
     if (vlan) FillGridVlanTable(grids.vlan, *vlan);
 }

@@ -58,7 +58,8 @@ void DrawPonRows(CSpreadSheet& grid, const PonRows& rows, int* row) {
 BOOL WritePonRowsCsv(HANDLE file, const PonRows& rows) {
     const CString none;
     for (const PonRow& r : rows.rows)
-        if (r.inCsv && !WriteCsvLine(1, r.csvLabel, r.csvValue, r.csvValue2, none, none, file, TRUE)) return FALSE;
+        if (r.inCsv && !WriteCsvLine(1, r.csvLabel, r.csvValue, r.csvValue2, none, none, file, TRUE))
+            return FALSE;
     return TRUE;
 }
 

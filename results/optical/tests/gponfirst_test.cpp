@@ -14,10 +14,14 @@ struct Offsets {
 
 Offsets For(WORD type) {
     switch (type) {
-    case 382: return {0, 0, 3, 420, 458, 0, 496, 498};
-    case 417: return {3, 0, 10, 427, 465, 0, 503, 505};
-    case 426: return {0, 3, 14, 431, 469, 0, 507, 509};
-    default: return {0, 3, 14, 431, 469, 507, 508, 510}; // 445
+    case 382:
+        return {0, 0, 3, 420, 458, 0, 496, 498};
+    case 417:
+        return {3, 0, 10, 427, 465, 0, 503, 505};
+    case 426:
+        return {0, 3, 14, 431, 469, 0, 507, 509};
+    default:
+        return {0, 3, 14, 431, 469, 507, 508, 510}; // 445
     }
 }
 
@@ -49,8 +53,9 @@ TEST_P(GponFirst, Type382GridsAndCsv) {
     ASSERT_NE(Open({{382, FirstBody(382, kOneEntity)}}), nullptr);
     CMDlgView* page = ShowLineResult(382);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(GridRows(page, IDC_PON_PL_CONFIG_GRID),
-              (Rows{{u"Parameter", u"Value"}, {u"Serial number:", u"FIRSTSERIAL"}, {u"Password/SLID:", u"*****"}}));
+    EXPECT_EQ(
+        GridRows(page, IDC_PON_PL_CONFIG_GRID),
+        (Rows{{u"Parameter", u"Value"}, {u"Serial number:", u"FIRSTSERIAL"}, {u"Password/SLID:", u"*****"}}));
     const std::u16string version = u"01 A0 00 00 00 00 00 00 00 00 00 00 00 FF ";
     EXPECT_EQ(GridRows(page, IDC_PON_PL_RESULT_GRID), (Rows{{u"Parameter", u"Value"},
                                                             {u"Link state:", u"Link loss"},
@@ -61,10 +66,11 @@ TEST_P(GponFirst, Type382GridsAndCsv) {
                                                             {u"Version:", version}}));
     EXPECT_EQ(GridRows(page, IDC_PON_PL_VLAN_GRID), (Rows{{u"No.", u"ME ID", u"FO", u"VLAN", u"CFI", u"PCP"},
                                                           {u"1", u"257", u"0x10", u"100", u"No", u"0"}}));
-    EXPECT_EQ(Csv(u"GPON"), u"GPON;\n;Serial number:;FIRSTSERIAL;\n;Password/SLID:;*****;\n;Link state:;Link loss;\n"
-                            u";ONT state:;Popup, LOS or LOF alarm (O6);\n;ONT-ID:;251;\n;Vendor ID:;VEND;\n"
-                            u";Equipment ID:;EQUIPMENT-ID-20CHARS;\n;Version:;" +
-                                version + u";\n;No.;ME ID;FO;VLAN;CFI;PCP;\n;1;257;0x10;100;No;0;\n");
+    EXPECT_EQ(Csv(u"GPON"),
+              u"GPON;\n;Serial number:;FIRSTSERIAL;\n;Password/SLID:;*****;\n;Link state:;Link loss;\n"
+              u";ONT state:;Popup, LOS or LOF alarm (O6);\n;ONT-ID:;251;\n;Vendor ID:;VEND;\n"
+              u";Equipment ID:;EQUIPMENT-ID-20CHARS;\n;Version:;" +
+                  version + u";\n;No.;ME ID;FO;VLAN;CFI;PCP;\n;1;257;0x10;100;No;0;\n");
 }
 
 TEST_P(GponFirst, PonIdOltValuesArpAndVendorByType) {
@@ -76,10 +82,16 @@ TEST_P(GponFirst, PonIdOltValuesArpAndVendorByType) {
         std::u16string vendor;
     } cases[] = {
         {417, [](Bytes&, const Offsets&) {}, {}, {{u"PON ID:", u"A1 B2 C3 D4 E5 F6 07 "}}, u"VEND"},
-        {417, [](Bytes& b, const Offsets& o) { PutBytes(b, o.ponId, Bytes(7, 0)); }, {},
-         {{u"PON ID:", u"00 00 00 00 00 00 00 "}}, u"VEND"},
-        {426, [](Bytes&, const Offsets&) {}, {},
-         {{u"ODN class:", u"D"}, {u"OLT Tx power:", u"-3.5 dBm"}, {u"PON ID:", u"09 08 07 06 05 04 03 "}}, u"VEND"},
+        {417,
+         [](Bytes& b, const Offsets& o) { PutBytes(b, o.ponId, Bytes(7, 0)); },
+         {},
+         {{u"PON ID:", u"00 00 00 00 00 00 00 "}},
+         u"VEND"},
+        {426,
+         [](Bytes&, const Offsets&) {},
+         {},
+         {{u"ODN class:", u"D"}, {u"OLT Tx power:", u"-3.5 dBm"}, {u"PON ID:", u"09 08 07 06 05 04 03 "}},
+         u"VEND"},
         {426,
          [](Bytes& b, const Offsets& o) {
              PutLittleW(b, o.olt + 2, 0x8000);
@@ -90,8 +102,11 @@ TEST_P(GponFirst, PonIdOltValuesArpAndVendorByType) {
          {},
          {{u"ODN class:", u"!!! Unknown value !!!"}, {u"OLT Tx power:", nr}, {u"PON ID:", nr}},
          u"-"},
-        {445, [](Bytes&, const Offsets&) {}, {{u"Gratuitous ARP:", u"On"}},
-         {{u"ODN class:", u"D"}, {u"OLT Tx power:", u"-3.5 dBm"}, {u"PON ID:", u"09 08 07 06 05 04 03 "}}, u"VEND"},
+        {445,
+         [](Bytes&, const Offsets&) {},
+         {{u"Gratuitous ARP:", u"On"}},
+         {{u"ODN class:", u"D"}, {u"OLT Tx power:", u"-3.5 dBm"}, {u"PON ID:", u"09 08 07 06 05 04 03 "}},
+         u"VEND"},
         {445,
          [](Bytes& b, const Offsets& o) {
              b[o.arp] = 251;
@@ -101,8 +116,11 @@ TEST_P(GponFirst, PonIdOltValuesArpAndVendorByType) {
          {},
          {{u"ODN class:", u"D"}, {u"OLT Tx power:", u"3.5 dBm"}, {u"PON ID:", u"09 08 07 06 05 04 03 "}},
          u""},
-        {445, [](Bytes& b, const Offsets& o) { b[o.arp] = 7; }, {{u"Gratuitous ARP:", u"!!! Unknown value !!!"}},
-         {{u"ODN class:", u"D"}, {u"OLT Tx power:", u"-3.5 dBm"}, {u"PON ID:", u"09 08 07 06 05 04 03 "}}, u"VEND"},
+        {445,
+         [](Bytes& b, const Offsets& o) { b[o.arp] = 7; },
+         {{u"Gratuitous ARP:", u"!!! Unknown value !!!"}},
+         {{u"ODN class:", u"D"}, {u"OLT Tx power:", u"-3.5 dBm"}, {u"PON ID:", u"09 08 07 06 05 04 03 "}},
+         u"VEND"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " case " << (&c - cases));
@@ -113,14 +131,24 @@ TEST_P(GponFirst, PonIdOltValuesArpAndVendorByType) {
         ASSERT_NE(page, nullptr);
         Rows config = {{u"Serial number:", u"FIRSTSERIAL"}, {u"Password/SLID:", u"*****"}};
         config.insert(config.end(), c.config.begin(), c.config.end());
-        Rows result = {{u"Link state:", u"Link loss"}, {u"ONT state:", u"Popup, LOS or LOF alarm (O6)"}, {u"ONT-ID:", u"251"}};
+        Rows result = {{u"Link state:", u"Link loss"},
+                       {u"ONT state:", u"Popup, LOS or LOF alarm (O6)"},
+                       {u"ONT-ID:", u"251"}};
         result.insert(result.end(), c.between.begin(), c.between.end());
         result.push_back({u"Vendor ID:", c.vendor});
         result.push_back({u"Equipment ID:", u"EQUIPMENT-ID-20CHARS"});
         result.push_back({u"Version:", u"01 A0 00 00 00 00 00 00 00 00 00 00 00 FF "});
         Rows header = {{u"Parameter", u"Value"}};
-        EXPECT_EQ(GridRows(page, IDC_PON_PL_CONFIG_GRID), [&] { Rows r = header; r.insert(r.end(), config.begin(), config.end()); return r; }());
-        EXPECT_EQ(GridRows(page, IDC_PON_PL_RESULT_GRID), [&] { Rows r = header; r.insert(r.end(), result.begin(), result.end()); return r; }());
+        EXPECT_EQ(GridRows(page, IDC_PON_PL_CONFIG_GRID), [&] {
+            Rows r = header;
+            r.insert(r.end(), config.begin(), config.end());
+            return r;
+        }());
+        EXPECT_EQ(GridRows(page, IDC_PON_PL_RESULT_GRID), [&] {
+            Rows r = header;
+            r.insert(r.end(), result.begin(), result.end());
+            return r;
+        }());
         EXPECT_EQ(GridRows(page, IDC_PON_PL_VLAN_GRID), (Rows{{u"No.", u"ME ID", u"FO", u"VLAN"}}));
         EXPECT_EQ(Csv(u"GPON"), u"GPON;\n" + CsvOf(config) + CsvOf(result) + u";No.;ME ID;FO;VLAN;\n");
     }

@@ -81,18 +81,32 @@ protected:
 };
 
 TEST_P(Installation, Layout1AlwaysShowsEveryRowAndReadsPonIdsAsText) {
-    const Rows config = {{u"Job number:", u"4000000001"},   {u"Access/Inhouse:", u"!!! Unknown value !!!"},
-                         {u"Area code:", u"6221"},          {u"Cabinet:", u"12"},
-                         {u"Branch:", u"65531"},            {u"ONT:", u"77"},
-                         {u"ONT type:", u"ONT type 1 from 2022"}, {u"Apartments:", u"251"},
-                         {u"Splitter:", u""},               {u"Length of fiber:", u"to 9 km"},
-                         {u"Branch fiber length:", u"1500 m"}, {u"Target attenuation:", u"21.5 dB"}};
+    const Rows config = {{u"Job number:", u"4000000001"},
+                         {u"Access/Inhouse:", u"!!! Unknown value !!!"},
+                         {u"Area code:", u"6221"},
+                         {u"Cabinet:", u"12"},
+                         {u"Branch:", u"65531"},
+                         {u"ONT:", u"77"},
+                         {u"ONT type:", u"ONT type 1 from 2022"},
+                         {u"Apartments:", u"251"},
+                         {u"Splitter:", u""},
+                         {u"Length of fiber:", u"to 9 km"},
+                         {u"Branch fiber length:", u"1500 m"},
+                         {u"Target attenuation:", u"21.5 dB"}};
     Bytes body = Layout1(2);
-    const Bytes fibers = Fibers({Fiber(3, 1, {0x01, 0x02, 'A', 'B'}, 187, 1), Fiber(1, 2, Ascii("PON-ID-TWELVE"), 0, 9)});
+    const Bytes fibers =
+        Fibers({Fiber(3, 1, {0x01, 0x02, 'A', 'B'}, 187, 1), Fiber(1, 2, Ascii("PON-ID-TWELVE"), 0, 9)});
     body.insert(body.end(), fibers.begin(), fibers.end());
-    const Rows rows = {{u"Splitter:", u"3"},       {u"Fiber:", u"1"},     {u"PON ID:", u"\x01\x02" u"AB"},
-                       {u"Attenuation:", u"18.7 dB"}, {u"Rating:", u"Ok"}, {u"Splitter:", u"1"},
-                       {u"Fiber:", u"2"},           {u"PON ID:", u"PON-ID-TWELV"}, {u"Attenuation:", u"0.0 dB"},
+    const Rows rows = {{u"Splitter:", u"3"},
+                       {u"Fiber:", u"1"},
+                       {u"PON ID:", u"\x01\x02"
+                                    u"AB"},
+                       {u"Attenuation:", u"18.7 dB"},
+                       {u"Rating:", u"Ok"},
+                       {u"Splitter:", u"1"},
+                       {u"Fiber:", u"2"},
+                       {u"PON ID:", u"PON-ID-TWELV"},
+                       {u"Attenuation:", u"0.0 dB"},
                        {u"Rating:", u"!!! Unknown value !!!"}};
     Expect(541, body, config, rows, rows);
     Bytes body545 = {0xEE};
@@ -122,8 +136,9 @@ TEST_P(Installation, Layout2LeavesNotPresentFieldsOut) {
     Bytes sparse = {0, 0};
     sparse.insert(sparse.end(), job.begin(), job.end());
     sparse.push_back(0);
-    Expect(549, sparse, {{u"Job number:", u"17"}, {u"ONT:", u"4294967291"}, {u"Target attenuation:", u"6553.1 dB"}},
-           {}, {});
+    Expect(549, sparse,
+           {{u"Job number:", u"17"}, {u"ONT:", u"4294967291"}, {u"Target attenuation:", u"6553.1 dB"}}, {},
+           {});
 
     job[4] = 0;
     PutLittleW(job, 9, 0xFFFC);
@@ -137,12 +152,15 @@ TEST_P(Installation, Layout2LeavesNotPresentFieldsOut) {
     const Bytes fibers = Fibers({Fiber(2, 5, {0xDE, 0xAD, 0xBE, 0xEF, 0, 0, 1, 0xFF}, 0xFFFB, 3)});
     full.insert(full.end(), fibers.begin(), fibers.end());
     const Rows config = {{u"Job number:", u"17"},         {u"Access/Inhouse:", u"Level 3"},
-                         {u"Cabinet:", u"65532"},          {u"Area code:", u"33"},
-                         {u"ONT:", u"4294967291"},         {u"Transmit power type:", u"Manual"},
-                         {u"Transmit power:", u"2.5 mW"},  {u"Splitter:", u"1, 5, 10"},
-                         {u"PON ID Format:", u"HEX"},      {u"Target attenuation:", u"6553.1 dB"}};
-    const Rows rows = {{u"Splitter:", u"2"}, {u"Fiber:", u"5"}, {u"PON ID:", u"DE AD BE EF 00 00 01 "},
-                       {u"Attenuation:", u"6553.1 dB"}, {u"Rating:", u"Deactivated"}};
+                         {u"Cabinet:", u"65532"},         {u"Area code:", u"33"},
+                         {u"ONT:", u"4294967291"},        {u"Transmit power type:", u"Manual"},
+                         {u"Transmit power:", u"2.5 mW"}, {u"Splitter:", u"1, 5, 10"},
+                         {u"PON ID Format:", u"HEX"},     {u"Target attenuation:", u"6553.1 dB"}};
+    const Rows rows = {{u"Splitter:", u"2"},
+                       {u"Fiber:", u"5"},
+                       {u"PON ID:", u"DE AD BE EF 00 00 01 "},
+                       {u"Attenuation:", u"6553.1 dB"},
+                       {u"Rating:", u"Deactivated"}};
     CMDlgView* page = OpenOne(549, full);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(ConfigRows(page), WithHeader(config));
@@ -210,15 +228,38 @@ TEST_P(Installation, Layouts3And4FormsAndLevelBlocks) {
         Bytes job;
         Rows rows;
     } cases[] = {
-        {568, 0, form0, {{u"Job number:", u"9"}, {u"ONT:", u"10"}, {u"Number of fibers:", u"4"},
-                         {u"Transmit power type:", u"Automatic"}, {u"Transmit power:", u"12.3 mW"}, {u"Cabinet:", u"3"}}},
-        {568, 1, level4, {{u"Job number:", u"9"}, {u"Access/Inhouse:", u"Level 4"}, {u"Length of fiber:", u"to 3 km"},
-                          {u"ONT:", u"555"}, {u"Home ID:", u"HOME-123"}, {u"Description:", u"Hall"}, {u"Others:", u"Other"}}},
+        {568,
+         0,
+         form0,
+         {{u"Job number:", u"9"},
+          {u"ONT:", u"10"},
+          {u"Number of fibers:", u"4"},
+          {u"Transmit power type:", u"Automatic"},
+          {u"Transmit power:", u"12.3 mW"},
+          {u"Cabinet:", u"3"}}},
+        {568,
+         1,
+         level4,
+         {{u"Job number:", u"9"},
+          {u"Access/Inhouse:", u"Level 4"},
+          {u"Length of fiber:", u"to 3 km"},
+          {u"ONT:", u"555"},
+          {u"Home ID:", u"HOME-123"},
+          {u"Description:", u"Hall"},
+          {u"Others:", u"Other"}}},
         {568, 1, noBlock, {{u"Job number:", u"9"}, {u"Length of fiber:", u"to 3 km"}}},
         {568, 7, level4, {}},
-        {593, 1, level3, {{u"Job number:", u"9"}, {u"Access/Inhouse:", u"Level 3"}, {u"Area code:", u"4711"},
-                          {u"Branch:", u"8"}, {u"ONT:", u"556"}, {u"ONT type:", u"ONT type 1"},
-                          {u"Description:", u"Description text of 26 ch!"}, {u"Others:", u"Others"}}},
+        {593,
+         1,
+         level3,
+         {{u"Job number:", u"9"},
+          {u"Access/Inhouse:", u"Level 3"},
+          {u"Area code:", u"4711"},
+          {u"Branch:", u"8"},
+          {u"ONT:", u"556"},
+          {u"ONT type:", u"ONT type 1"},
+          {u"Description:", u"Description text of 26 ch!"},
+          {u"Others:", u"Others"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " selector " << int(c.selector));
@@ -247,31 +288,71 @@ TEST_P(Installation, FiberListsByVariantAndFormat) {
         Bytes fiber;
         Rows rows;
     } cases[] = {
-        {593, 2, 0, Fiber(1, 1, raw, 1234, 0),
-         {{u"Splitter:", u"1"}, {u"Fiber:", u"1"}, {u"PON ID:", u"\x01\x02\x03"}, {u"Attenuation:", u"12.34 dB"},
+        {593,
+         2,
+         0,
+         Fiber(1, 1, raw, 1234, 0),
+         {{u"Splitter:", u"1"},
+          {u"Fiber:", u"1"},
+          {u"PON ID:", u"\x01\x02\x03"},
+          {u"Attenuation:", u"12.34 dB"},
           {u"Rating:", u"Not tested"}}},
-        {603, 2, 0, Fiber(1, 1, raw, WORD(-150), 2),
-         {{u"Splitter:", u"1"}, {u"Fiber:", u"1"}, {u"PON ID:", u"01 02 03 00 00 00 00 "},
-          {u"Attenuation:", u"-1.50  dB"}, {u"Rating:", u"Not Ok"}}},
-        {603, 2, 0, Fiber(0, 4, Ascii("1/23-4"), 0x8001, 1),
-         {{u"Fiber:", u"4"}, {u"PON ID:", u"1/23-4"}, {u"Attenuation:", u"Not available (n/a)"}, {u"Rating:", u"Ok"}}},
-        {603, 2, 0, Fiber(9, 4, Ascii("AB-1-CD"), 0x8000, 1),
-         {{u"Splitter:", u"9"}, {u"Fiber:", u"4"}, {u"PON ID:", u"AB-1-CD"}, {u"Attenuation:", nr}, {u"Rating:", u"Ok"}}},
-        {605, 0, 1, Fiber(2, 2, {0xA, 0xB, 0xC, 0xD, 0xE}, 0, 1),
-         {{u"Splitter:", u"2"}, {u"Fiber:", u"2"}, {u"PON ID:", u"0A 0B 0C 0D "}, {u"Attenuation:", u"0.00  dB"},
+        {603,
+         2,
+         0,
+         Fiber(1, 1, raw, WORD(-150), 2),
+         {{u"Splitter:", u"1"},
+          {u"Fiber:", u"1"},
+          {u"PON ID:", u"01 02 03 00 00 00 00 "},
+          {u"Attenuation:", u"-1.50  dB"},
+          {u"Rating:", u"Not Ok"}}},
+        {603,
+         2,
+         0,
+         Fiber(0, 4, Ascii("1/23-4"), 0x8001, 1),
+         {{u"Fiber:", u"4"},
+          {u"PON ID:", u"1/23-4"},
+          {u"Attenuation:", u"Not available (n/a)"},
           {u"Rating:", u"Ok"}}},
-        {605, 3, 0, Fiber(2, 2, {0xA, 0xB, 0xC, 0xD, 0xE}, 0, 1),
-         {{u"Splitter:", u"2"}, {u"Fiber:", u"2"}, {u"PON ID:", u"0A 0B 0C 0D 0E 00 00 "}, {u"Attenuation:", u"0.00  dB"},
+        {603,
+         2,
+         0,
+         Fiber(9, 4, Ascii("AB-1-CD"), 0x8000, 1),
+         {{u"Splitter:", u"9"},
+          {u"Fiber:", u"4"},
+          {u"PON ID:", u"AB-1-CD"},
+          {u"Attenuation:", nr},
+          {u"Rating:", u"Ok"}}},
+        {605,
+         0,
+         1,
+         Fiber(2, 2, {0xA, 0xB, 0xC, 0xD, 0xE}, 0, 1),
+         {{u"Splitter:", u"2"},
+          {u"Fiber:", u"2"},
+          {u"PON ID:", u"0A 0B 0C 0D "},
+          {u"Attenuation:", u"0.00  dB"},
+          {u"Rating:", u"Ok"}}},
+        {605,
+         3,
+         0,
+         Fiber(2, 2, {0xA, 0xB, 0xC, 0xD, 0xE}, 0, 1),
+         {{u"Splitter:", u"2"},
+          {u"Fiber:", u"2"},
+          {u"PON ID:", u"0A 0B 0C 0D 0E 00 00 "},
+          {u"Attenuation:", u"0.00  dB"},
           {u"Rating:", u"Ok"}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.type << " format " << int(c.format) << " fiber " << int(c.fiber[1]));
+        SCOPED_TRACE(testing::Message()
+                     << c.type << " format " << int(c.format) << " fiber " << int(c.fiber[1]));
         Bytes body = JobBody(c.type, 7, {}, c.format, 100, Fibers({c.fiber}));
         if (c.type == 605) body[101] = c.lengthSelector;
         CMDlgView* page = OpenOne(c.type, body);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(ResultRows(page), WithHeader(c.rows));
-        const Rows config = {{u"PON ID Format:", c.format == 0 ? u"HEX" : c.format == 2 ? u"Telekom" : u"KPN"},
+        const Rows config = {{u"PON ID Format:", c.format == 0   ? u"HEX"
+                                                 : c.format == 2 ? u"Telekom"
+                                                                 : u"KPN"},
                              {u"Target attenuation:", u"1.00 dB"}};
         EXPECT_EQ(Csv(u"GPON"), u"GPON;\n" + CsvOf(config) + CsvOf(c.rows));
     }
@@ -296,7 +377,8 @@ TEST_P(Installation, FiberListsByVariantAndFormat) {
 }
 
 TEST_P(Installation, FlaggedRecordKeepsHeadersAndWritesItsHeadingAlone) {
-    CMDlgView* page = OpenOne(WORD(603 | kFlagged), JobBody(603, 0, {1, 2, 3}, 0, 100, Fibers({Fiber(1, 1, {1}, 1, 1)})));
+    CMDlgView* page =
+        OpenOne(WORD(603 | kFlagged), JobBody(603, 0, {1, 2, 3}, 0, 100, Fibers({Fiber(1, 1, {1}, 1, 1)})));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(ConfigRows(page), kHeaderOnly);
     EXPECT_EQ(ResultRows(page), kHeaderOnly);

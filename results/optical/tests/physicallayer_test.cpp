@@ -16,10 +16,14 @@ struct Offsets {
 
 Offsets For(WORD type) {
     switch (type) {
-    case 539: return {0, 14, 431, 469, 478, 0, 480, 518, 0, 0, 0, 519, 521};
-    case 542: return {0, 14, 431, 469, 478, 480, 498, 536, 537, 0, 0, 538, 540};
-    case 567: return {14, 15, 432, 470, 479, 481, 499, 537, 538, 0, 0, 539, 541};
-    default: return {14, 15, 432, 470, 479, 481, 499, 571, 572, 537, 557, 573, 575}; // 582, 601
+    case 539:
+        return {0, 14, 431, 469, 478, 0, 480, 518, 0, 0, 0, 519, 521};
+    case 542:
+        return {0, 14, 431, 469, 478, 480, 498, 536, 537, 0, 0, 538, 540};
+    case 567:
+        return {14, 15, 432, 470, 479, 481, 499, 537, 538, 0, 0, 539, 541};
+    default:
+        return {14, 15, 432, 470, 479, 481, 499, 571, 572, 537, 557, 573, 575}; // 582, 601
     }
 }
 
@@ -34,8 +38,7 @@ Bytes GponBody(WORD type) {
     b[4] = 3;
     PutLittleW(b, 5, 25);
     if (o.aes) b[o.aes] = 1;
-    PutBytes(b, o.vlan,
-             VlanTable({{0x0101, 0x10, {{0, 0, 100}, {251, 1, 200}, {5, 251, 300}}}}));
+    PutBytes(b, o.vlan, VlanTable({{0x0101, 0x10, {{0, 0, 100}, {251, 1, 200}, {5, 251, 300}}}}));
     PutBytes(b, o.identity, Ascii("ABCDEQUIP-7"));
     b[o.ont] = 1;
     PutLittleW(b, o.ont + 1, 150);
@@ -133,7 +136,8 @@ TEST_P(GponPhysical, LayoutRulesForOntIdAesAndAttenuation) {
         PutLittleW(body, For(c.type).att, c.att);
         CMDlgView* page = OpenOne(c.type, body);
         ASSERT_NE(page, nullptr);
-        Rows result = {{u"Parameter", u"Value"}, {u"Link state:", u"Link active"}, {u"ONT state:", u"Operation (O5)"}};
+        Rows result = {
+            {u"Parameter", u"Value"}, {u"Link state:", u"Link active"}, {u"ONT state:", u"Operation (O5)"}};
         if (!c.gridOntId.empty()) result.push_back({u"ONT-ID:", c.gridOntId});
         result.push_back({u"Vendor ID:", u"ABCD"});
         result.push_back({u"Equipment ID:", u"EQUIP-7"});
@@ -145,7 +149,8 @@ TEST_P(GponPhysical, LayoutRulesForOntIdAesAndAttenuation) {
         EXPECT_EQ(Grid(page, IDC_PON_PL_CABLE_GRID), cable);
         const std::u16string csv = Csv(u"GPON");
         const std::string id = std::to_string(c.ontId);
-        EXPECT_NE(csv.find(u";ONT-ID:;" + std::u16string(id.begin(), id.end()) + u";\n"), std::u16string::npos);
+        EXPECT_NE(csv.find(u";ONT-ID:;" + std::u16string(id.begin(), id.end()) + u";\n"),
+                  std::u16string::npos);
         EXPECT_EQ(csv.find(u"Attenuation:") != std::u16string::npos, !c.attText.empty());
         EXPECT_EQ(csv.find(u";PON ID Format:;") != std::u16string::npos, c.type != 539);
     }
@@ -253,9 +258,18 @@ TEST_P(GponPhysical, VlanTableLimitsAndColumns) {
         Rows first;
         std::u16string csvHeader;
     } cases[] = {
-        {"counts above the limits", full, 97, 4, {{u"No.", u"ME ID", u"FO", u"VLAN"}, {u"1", u"1", u"0x00", u"0"}},
+        {"counts above the limits",
+         full,
+         97,
+         4,
+         {{u"No.", u"ME ID", u"FO", u"VLAN"}, {u"1", u"1", u"0x00", u"0"}},
          u";No.;ME ID;FO;VLAN;\n"},
-        {"entities without VLANs", empty, 1, 4, {{u"No.", u"ME ID", u"FO", u"VLAN"}}, u";No.;ME ID;FO;VLAN;\n"},
+        {"entities without VLANs",
+         empty,
+         1,
+         4,
+         {{u"No.", u"ME ID", u"FO", u"VLAN"}},
+         u";No.;ME ID;FO;VLAN;\n"},
         {"PCP alone, then CFI and PCP",
          columns,
          4,

@@ -67,14 +67,16 @@ TEST_P(XponPhysical, Type594GridsAndCsvUnderTheGponHeading) {
                                                          {u"Power:", u"0.90 mW", u"110.00 mW"},
                                                          {u"Level:", u"< -60 dBm", u"110.00 dBm"}}));
     EXPECT_EQ(GridRows(page, IDC_PON_PL_CABLE_GRID), (Rows{{u"Cable", u""}}));
-    EXPECT_EQ(GridRows(page, IDC_PON_PL_VLAN_GRID), (Rows{{u"No.", u"ME ID", u"FO", u"VLAN"}, {u"1", u"7", u"0x01", u"42"}}));
-    EXPECT_EQ(Csv(u"GPON"), u"GPON;\n;Serial number:;" + serial +
-                                u";\n;Password/SLID:;*****;\n;SW version:;SW-9;\n;Equipment ID:;XEQ;\n"
-                                u";PON ID Format:;HEX;\n;Link state:;Link initialized;\n;ONT state:;Ranging (O4);\n"
-                                u";ONT-ID:;300;\n;Vendor ID:;VNDR;\n;Equipment ID:;EQ-X;\n;PON ID:;0A 0B 0C 0D ;\n"
-                                u";Power:;-0.7 mW;\n;ODN class:;BP;\n;AES:;Off;\n;Power:;0.90 mW;110.00 mW;\n"
-                                u";Level:;< -60 dBm;110.00 dBm;\n;No.;ME ID;FO;VLAN;\n;1;7;0x01;42;\n"
-                                u";Cause:;Error;\n;Origin:;Physical line;\n");
+    EXPECT_EQ(GridRows(page, IDC_PON_PL_VLAN_GRID),
+              (Rows{{u"No.", u"ME ID", u"FO", u"VLAN"}, {u"1", u"7", u"0x01", u"42"}}));
+    EXPECT_EQ(Csv(u"GPON"),
+              u"GPON;\n;Serial number:;" + serial +
+                  u";\n;Password/SLID:;*****;\n;SW version:;SW-9;\n;Equipment ID:;XEQ;\n"
+                  u";PON ID Format:;HEX;\n;Link state:;Link initialized;\n;ONT state:;Ranging (O4);\n"
+                  u";ONT-ID:;300;\n;Vendor ID:;VNDR;\n;Equipment ID:;EQ-X;\n;PON ID:;0A 0B 0C 0D ;\n"
+                  u";Power:;-0.7 mW;\n;ODN class:;BP;\n;AES:;Off;\n;Power:;0.90 mW;110.00 mW;\n"
+                  u";Level:;< -60 dBm;110.00 dBm;\n;No.;ME ID;FO;VLAN;\n;1;7;0x01;42;\n"
+                  u";Cause:;Error;\n;Origin:;Physical line;\n");
 }
 
 TEST_P(XponPhysical, OntIdAndPonIdReadings) {
@@ -91,18 +93,47 @@ TEST_P(XponPhysical, OntIdAndPonIdReadings) {
         std::u16string gridOntId, csvOntId; // empty: no row, no line
         Rows id;
     } cases[] = {
-        {0xFFFF, 1, 0, {8, 1, 2, 3, 4, 5, 6, 7, 8}, nr, u"65535", {{u"PON ID:", u"01 02 03 04 05 06 07 08 "}}},
+        {0xFFFF,
+         1,
+         0,
+         {8, 1, 2, 3, 4, 5, 6, 7, 8},
+         nr,
+         u"65535",
+         {{u"PON ID:", u"01 02 03 04 05 06 07 08 "}}},
         {0xFFFB, 0, 4, {4, 0, 0, 0, 0, 0, 0, 0, 9}, u"", u"", {{u"PON ID:", nr}}},
         {0xFFFC, 1, 0, {0, 1}, u"Overflow (>>>)", u"65532", {{u"PON ID:", u""}}},
-        {0, 1, 0, many, u"0", u"0",
-         {{u"PON ID:", u"A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 "}}},
-        {1, 1, 4, orange, u"1", u"1",
+        {0, 1, 0, many, u"0", u"0", {{u"PON ID:", u"A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 A5 "}}},
+        {1,
+         1,
+         4,
+         orange,
+         u"1",
+         u"1",
          {{u"Constructor:", u"Nokia"}, {u"Frame:", u"4660"}, {u"Card:", u"7"}, {u"Port:", u"9"}}},
-        {1, 1, 4, {0}, u"1", u"1",
-         {{u"Constructor:", u"!!! Unknown value !!!"}, {u"Frame:", u"0"}, {u"Card:", u"0"}, {u"Port:", u"0"}}},
-        {1, 1, 5, netcologne, u"1", u"1",
+        {1,
+         1,
+         4,
+         {0},
+         u"1",
+         u"1",
+         {{u"Constructor:", u"!!! Unknown value !!!"},
+          {u"Frame:", u"0"},
+          {u"Card:", u"0"},
+          {u"Port:", u"0"}}},
+        {1,
+         1,
+         5,
+         netcologne,
+         u"1",
+         u"1",
          {{u"Name:", u"CologneOLT12"}, {u"Constructor:", u"ZTE C650"}, {u"Slot:", u"3"}, {u"Port:", u"4"}}},
-        {1, 1, 2, Ascii("FSZ10512"), u"1", u"1", {{u"OLT-FSZ:", u"FSZ1"}, {u"Slot:", u"05"}, {u"Port:", u"12"}}},
+        {1,
+         1,
+         2,
+         Ascii("FSZ10512"),
+         u"1",
+         u"1",
+         {{u"OLT-FSZ:", u"FSZ1"}, {u"Slot:", u"05"}, {u"Port:", u"12"}}},
         {1, 1, 251, {1, 2}, u"1", u"1", {}},
         {1, 1, 6, {1, 2}, u"1", u"1", {}},
     };
@@ -111,7 +142,9 @@ TEST_P(XponPhysical, OntIdAndPonIdReadings) {
         ASSERT_NE(Open({{594, XponBody(c.ontId, c.format, PonIdBlock(c.flag, c.data))}}), nullptr);
         CMDlgView* page = ShowLineResult(594);
         ASSERT_NE(page, nullptr);
-        Rows result = {{u"Parameter", u"Value"}, {u"Link state:", u"Link initialized"}, {u"ONT state:", u"Ranging (O4)"}};
+        Rows result = {{u"Parameter", u"Value"},
+                       {u"Link state:", u"Link initialized"},
+                       {u"ONT state:", u"Ranging (O4)"}};
         Rows lines = {{u"Link state:", u"Link initialized"}, {u"ONT state:", u"Ranging (O4)"}};
         if (!c.gridOntId.empty()) result.push_back({u"ONT-ID:", c.gridOntId});
         if (!c.csvOntId.empty()) lines.push_back({u"ONT-ID:", c.csvOntId});
