@@ -9,6 +9,7 @@
 #include "installation_data.h"
 #include "levelcheck_data.h"
 #include "physicallayer_data.h"
+#include "ploam_data.h"
 #include "record_input.h"
 
 #include <cstdint>
@@ -18,9 +19,9 @@
 namespace {
 
 // The level checks first (the seeds' type indexes), then the physical
-// layers and the installation records.
-const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594,
-                       382, 417, 426, 445, 541, 545, 549, 568, 593, 603, 605};
+// layers, the installation records and the other optical pages.
+const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594, 382,
+                       417, 426, 445, 541, 545, 549, 568, 593, 603, 605, 416, 579};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -37,6 +38,7 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     DecodePonPhysical(reader);
     DecodeGponFirst(reader);
     DecodePonInstallation(reader);
+    DecodePloamTrace(reader);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     const auto* r = reinterpret_cast<const tagMpRecord*>(record);
@@ -44,6 +46,7 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     ExportPonPhysicalCsv(file, r, version);
     ExportGponFirstCsv(file, r, version);
     ExportPonInstallationCsv(file, r, version);
+    ExportPloamTraceCsv(file, r, version);
     CloseHandle(file);
 }
 

@@ -22,3 +22,7 @@
 #define IDC_PON_PL_ONT_GRID 7696
 #define IDC_PON_PL_CABLE_GRID 7697
 #define IDC_PON_PL_RESULT_LABEL 7468
+
+// The PLOAM trace page: one grid.
+#define IDD_PLOAM_TRACE 8044
+#define IDC_PLOAM_GRID 7665

@@ -1,4 +1,5 @@
-// Dialog templates of the PON physical-layer pages.
+// Dialog templates of the optical pages (7509 is registered with the IP
+// test pages).
 #include "opticalresource.h"
 
 #include <windows.h>
@@ -33,5 +34,12 @@ const qx::DialogItem kPhysicalFirstItems[] = {
 const qx::DialogTemplate kPhysicalFirst{
     .style = kPageStyle, .cx = 391, .cy = 267, .items = kPhysicalFirstItems};
 QX_DIALOG(IDD_GPON_PHYSICAL_FIRST, kPhysicalFirst);
+
+const qx::DialogItem kPloamItems[] = {
+    qx::LText(u"PLOAM trace:", -1, 5, 9, 380, 8),
+    qx::Control(u"", IDC_PLOAM_GRID, kGrid, kGridStyle, 4, 20, 383, 147),
+};
+const qx::DialogTemplate kPloam{.style = kPageStyle, .cx = 393, .cy = 267, .items = kPloamItems};
+QX_DIALOG(IDD_PLOAM_TRACE, kPloam);
 
 } // namespace

@@ -148,6 +148,9 @@ const qx::StringTableEntry kOpticalStrings[] = {
     {7517, u"Ok"},
     {7518, u"Not Ok"},
     {7808, u"Deactivated"},
+    // PLOAM trace.
+    {6538, u"ONT-ID"},
+    {6539, u"Serial number"},
 };
 QX_STRING_TABLE(kOpticalStrings);
 

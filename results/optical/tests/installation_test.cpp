@@ -6,7 +6,6 @@
 namespace opticaltest {
 namespace installation_test {
 
-using viewerhost::CsvLines;
 using viewerhost::PutLittleD;
 
 const Rows kHeaderOnly = {{u"Parameter", u"Value"}};

@@ -11,6 +11,7 @@
 namespace opticaltest {
 
 using viewerhost::Bytes;
+using viewerhost::CsvLines;
 using viewerhost::CsvSection;
 using viewerhost::GridTexts;
 using viewerhost::PutLittleW;
