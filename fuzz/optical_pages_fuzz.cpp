@@ -10,6 +10,7 @@
 #include "levelcheck_data.h"
 #include "physicallayer_data.h"
 #include "ploam_data.h"
+#include "powermeter_data.h"
 #include "record_input.h"
 
 #include <cstdint>
@@ -20,8 +21,8 @@ namespace {
 
 // The level checks first (the seeds' type indexes), then the physical
 // layers, the installation records and the other optical pages.
-const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594, 382,
-                       417, 426, 445, 541, 545, 549, 568, 593, 603, 605, 416, 579};
+const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594, 382, 417, 426,
+                       445, 541, 545, 549, 568, 593, 603, 605, 416, 579, 219, 221, 226, 235};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -39,6 +40,7 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     DecodeGponFirst(reader);
     DecodePonInstallation(reader);
     DecodePloamTrace(reader);
+    DecodeOptPowerMeter(reader);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     const auto* r = reinterpret_cast<const tagMpRecord*>(record);
@@ -47,6 +49,7 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     ExportGponFirstCsv(file, r, version);
     ExportPonInstallationCsv(file, r, version);
     ExportPloamTraceCsv(file, r, version);
+    ExportOptPowerMeterCsv(file, r, version);
     CloseHandle(file);
 }
 

@@ -28,8 +28,8 @@ BOOL CGponPL::OnInitDialog() {
         DrawPhysicalGrids({m_gridConfig, m_gridResult, m_gridVlan}, record, view.config, view.result,
                           view.endCause, view.known ? &view.vlan : nullptr);
     }
-    SizePonGrid(m_gridConfig, 342);
-    SizePonGrid(m_gridResult, 342);
+    SizePonGrid(m_gridConfig);
+    SizePonGrid(m_gridResult);
     if (m_gridVlan.GetSafeHwnd()) {
         m_gridVlan.SetRowHeights(18);
         if (m_gridVlan.GetColumnCount() > 0) m_gridVlan.AutoSizeColumns(TRUE);

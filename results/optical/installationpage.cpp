@@ -7,7 +7,7 @@
 BOOL CGponPonFmt::OnInitDialog() {
     CMDlgView::OnInitDialog();
     const PonInstallationView view = DecodePonInstallation(PageRecord());
-    return ShowRows(view.config, view.result, 337);
+    return ShowRows(view.config, view.result, {210, 337});
 }
 
 MP_PAGE_CLASS(CGponPonFmt, MpCreatePage<CGponPonFmt>, MpPlainFilter, IsdnCsvExport<ExportPonInstallationCsv>);

@@ -151,6 +151,25 @@ const qx::StringTableEntry kOpticalStrings[] = {
     // PLOAM trace.
     {6538, u"ONT-ID"},
     {6539, u"Serial number"},
+    // Optical power meter.
+    {8131, u"Fibre mode:"},
+    {8125, u"Optical Power Meter"},
+    {8126, u"Optical TDR"},
+    {8127, u"Optical Fault Finder"},
+    {8128, u"Fibre Microscope"},
+    {8129, u"Installation"},
+    {8130, u"Optical Loss Test"},
+    {8132, u"Interface:"},
+    {8120, u"USB"},
+    {8121, u"SFP"},
+    {8122, u"SFP1"},
+    {8123, u"SFP 2"},
+    {8124, u"Internal"},
+    {7379, u"Wavelength:"},
+    {7380, u"Level:"},
+    {7740, u"Reference level:"},
+    {7741, u"Attenuation:"},
+    {7850, u"< 0.01 dB"},
 };
 QX_STRING_TABLE(kOpticalStrings);
 

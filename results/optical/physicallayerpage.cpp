@@ -43,7 +43,7 @@ BOOL CPonPhysicalPage::OnInitDialog() {
     }
     for (CSpreadSheet* grid :
          {&m_gridConfig, &m_gridResult, &m_gridVlan, &m_gridOlt, &m_gridOnt, &m_gridCable})
-        SizePonGrid(*grid, 342);
+        SizePonGrid(*grid);
     if (m_gridOnt.GetSafeHwnd()) {
         m_gridOnt.SetColWidth(1, 171);
         m_gridOnt.SetColWidth(2, 171);

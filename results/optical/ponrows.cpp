@@ -83,9 +83,9 @@ void SetUpPonGridColumns(CSpreadSheet& grid, int columns, std::initializer_list<
         grid.SetItemText(0, col++, OpticalText(id));
 }
 
-void SizePonGrid(CSpreadSheet& grid, int valueWidth) {
+void SizePonGrid(CSpreadSheet& grid, PonGridWidths widths) {
     if (!grid.GetSafeHwnd()) return;
     grid.SetRowHeights(18);
-    grid.SetColWidth(0, 210);
-    grid.SetColWidth(1, valueWidth);
+    grid.SetColWidth(0, widths.label);
+    grid.SetColWidth(1, widths.value);
 }

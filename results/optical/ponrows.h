@@ -48,7 +48,11 @@ void SetUpPonGrid(CSpreadSheet& grid);
 // A grid of the physical-layer pages: list mode, one fixed row, the
 // columns and the header texts given (fewer headers leave cells empty).
 void SetUpPonGridColumns(CSpreadSheet& grid, int columns, std::initializer_list<UINT> headers);
-// Rows of 18 pixels, column 0 210 pixels, column 1 valueWidth pixels.
-void SizePonGrid(CSpreadSheet& grid, int valueWidth);
+// Column widths of a two-column grid, in pixels.
+struct PonGridWidths {
+    int label = 210, value = 342;
+};
+// Rows of 18 pixels, columns 0 and 1 as wide as given.
+void SizePonGrid(CSpreadSheet& grid, PonGridWidths widths = {});
 
 #pragma GCC visibility pop

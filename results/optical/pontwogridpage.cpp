@@ -13,15 +13,16 @@ void CPonTwoGridPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_PON_RESULT_GRID, m_gridResult);
 }
 
-BOOL CPonTwoGridPage::ShowRows(const PonRows& config, const PonRows& result, int valueWidth) {
+BOOL CPonTwoGridPage::ShowRows(const PonRows& config, const PonRows& result, PonGridWidths widths) {
     SetUpPonGrid(m_gridConfig);
     SetUpPonGrid(m_gridResult);
     int row = 1;
     DrawPonRows(m_gridConfig, config, &row);
     row = 1;
     DrawPonRows(m_gridResult, result, &row);
-    SizePonGrid(m_gridConfig, valueWidth);
-    SizePonGrid(m_gridResult, valueWidth);
+    if (m_gridResult.GetSafeHwnd()) AppendResultRows(&row);
+    SizePonGrid(m_gridConfig, widths);
+    SizePonGrid(m_gridResult, widths);
     UpdateData(FALSE);
     return TRUE;
 }

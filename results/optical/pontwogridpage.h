@@ -19,9 +19,11 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    // Sets up both grids, draws the rows, sizes the grids (the value column
-    // valueWidth pixels) and transfers the data; returns TRUE.
-    BOOL ShowRows(const PonRows& config, const PonRows& result, int valueWidth = 342);
+    // Sets up both grids, draws the rows (then AppendResultRows), sizes the
+    // grids and transfers the data; returns TRUE.
+    BOOL ShowRows(const PonRows& config, const PonRows& result, PonGridWidths widths = {});
+    // Rows a page adds to the result grid behind its own, from *row on.
+    virtual void AppendResultRows(int* /*row*/) {}
     // The page's record by its container's version; holds nothing without a
     // container or a record.
     CMpRecordReader PageRecord() const;
