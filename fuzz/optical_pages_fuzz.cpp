@@ -5,9 +5,11 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
+#include "faultfinder_data.h"
 #include "gponfirst_data.h"
 #include "installation_data.h"
 #include "levelcheck_data.h"
+#include "opmfreq_data.h"
 #include "physicallayer_data.h"
 #include "ploam_data.h"
 #include "powermeter_data.h"
@@ -21,8 +23,8 @@ namespace {
 
 // The level checks first (the seeds' type indexes), then the physical
 // layers, the installation records and the other optical pages.
-const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594, 382, 417, 426,
-                       445, 541, 545, 549, 568, 593, 603, 605, 416, 579, 219, 221, 226, 235};
+const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594, 382, 417, 426, 445,
+                       541, 545, 549, 568, 593, 603, 605, 416, 579, 219, 221, 226, 235, 554, 498};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -41,6 +43,8 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     DecodePonInstallation(reader);
     DecodePloamTrace(reader);
     DecodeOptPowerMeter(reader);
+    DecodeOpmFreqMeas(reader);
+    DecodeOptFaultFind(reader);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     const auto* r = reinterpret_cast<const tagMpRecord*>(record);
@@ -50,6 +54,8 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     ExportPonInstallationCsv(file, r, version);
     ExportPloamTraceCsv(file, r, version);
     ExportOptPowerMeterCsv(file, r, version);
+    ExportOpmFreqMeasCsv(file, r, version);
+    ExportOptFaultFindCsv(file, r, version);
     CloseHandle(file);
 }
 

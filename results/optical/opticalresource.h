@@ -26,3 +26,17 @@
 // The PLOAM trace page: one grid.
 #define IDD_PLOAM_TRACE 8044
 #define IDC_PLOAM_GRID 7665
+
+// Three grids one above the other (the fault finder fills the first; an
+// xDSL configuration page shows the same template).
+#define IDD_THREE_GRID 7563
+#define IDC_THREE_GRID_FIRST 7376
+#define IDC_THREE_GRID_SECOND 7377
+#define IDC_THREE_GRID_THIRD 7378
+
+// The optical power by wavelength page: configuration, result and light
+// source grids.
+#define IDD_OPM_FREQ 8088
+#define IDC_OPM_CONFIG_GRID 7367
+#define IDC_OPM_RESULT_GRID 7377
+#define IDC_OPM_SOURCE_GRID 7378

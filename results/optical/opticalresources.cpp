@@ -42,4 +42,24 @@ const qx::DialogItem kPloamItems[] = {
 const qx::DialogTemplate kPloam{.style = kPageStyle, .cx = 393, .cy = 267, .items = kPloamItems};
 QX_DIALOG(IDD_PLOAM_TRACE, kPloam);
 
+const qx::DialogItem kThreeGridItems[] = {
+    qx::Control(u"", IDC_THREE_GRID_FIRST, kGrid, kGridStyle, 3, 9, 384, 55),
+    qx::Control(u"", IDC_THREE_GRID_SECOND, kGrid, kGridStyle, 3, 67, 384, 123),
+    qx::LText(u"LAN side:", -1, 4, 192, 77, 8),
+    qx::Control(u"", IDC_THREE_GRID_THIRD, kGrid, kGridStyle, 3, 201, 384, 59),
+};
+const qx::DialogTemplate kThreeGrid{.style = kPageStyle, .cx = 393, .cy = 267, .items = kThreeGridItems};
+QX_DIALOG(IDD_THREE_GRID, kThreeGrid);
+
+const qx::DialogItem kOpmFreqItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8),
+    qx::Control(u"", IDC_OPM_CONFIG_GRID, kGrid, kGridStyle, 10, 22, 378, 58),
+    qx::LText(u"Result:", -1, 10, 90, 77, 8),
+    qx::Control(u"", IDC_OPM_RESULT_GRID, kGrid, kGridStyle, 10, 101, 378, 69),
+    qx::LText(u"Detected OLS:", -1, 10, 177, 77, 8),
+    qx::Control(u"", IDC_OPM_SOURCE_GRID, kGrid, kGridStyle, 10, 189, 378, 47),
+};
+const qx::DialogTemplate kOpmFreq{.style = kPageStyle, .cx = 398, .cy = 282, .items = kOpmFreqItems};
+QX_DIALOG(IDD_OPM_FREQ, kOpmFreq);
+
 } // namespace

@@ -170,6 +170,18 @@ const qx::StringTableEntry kOpticalStrings[] = {
     {7740, u"Reference level:"},
     {7741, u"Attenuation:"},
     {7850, u"< 0.01 dB"},
+    // Optical power by wavelength; the light sources' designations are
+    // neutral ones of the program's own.
+    {5817, u"Wavelength:"},
+    {8152, u"Reference:"},
+    {5715, u"Device:"},
+    {5973, u"Firmware:"},
+    {8149, u"OLS model 1"},
+    {8150, u"OLS model 2"},
+    {8151, u"OLS model 3"},
+    // Optical fault finder.
+    {7364, u"Event:"},
+    {7365, u"Distance:"},
 };
 QX_STRING_TABLE(kOpticalStrings);
 
