@@ -13,6 +13,7 @@
 #include "physicallayer_data.h"
 #include "ploam_data.h"
 #include "powermeter_data.h"
+#include "sff_data.h"
 #include "record_input.h"
 
 #include <cstdint>
@@ -23,8 +24,8 @@ namespace {
 
 // The level checks first (the seeds' type indexes), then the physical
 // layers, the installation records and the other optical pages.
-const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594, 382, 417, 426, 445,
-                       541, 545, 549, 568, 593, 603, 605, 416, 579, 219, 221, 226, 235, 554, 498};
+const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594, 382, 417, 426, 445, 541,
+                       545, 549, 568, 593, 603, 605, 416, 579, 219, 221, 226, 235, 554, 498, 349, 511, 552};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -45,6 +46,7 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     DecodeOptPowerMeter(reader);
     DecodeOpmFreqMeas(reader);
     DecodeOptFaultFind(reader);
+    DecodeSff(reader);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     const auto* r = reinterpret_cast<const tagMpRecord*>(record);
@@ -56,6 +58,7 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     ExportOptPowerMeterCsv(file, r, version);
     ExportOpmFreqMeasCsv(file, r, version);
     ExportOptFaultFindCsv(file, r, version);
+    ExportSffCsv(file, r, version);
     CloseHandle(file);
 }
 

@@ -62,4 +62,30 @@ const qx::DialogItem kOpmFreqItems[] = {
 const qx::DialogTemplate kOpmFreq{.style = kPageStyle, .cx = 398, .cy = 282, .items = kOpmFreqItems};
 QX_DIALOG(IDD_OPM_FREQ, kOpmFreq);
 
+const qx::DialogItem kSffItems[] = {
+    qx::LText(u"HW specific informations:", -1, 3, 10, 150, 8),
+    qx::Control(u"", IDC_SFF_MODULE_GRID, kGrid, kGridStyle, 3, 20, 381, 69),
+    qx::LText(u"Maximum link length:", -1, 3, 93, 150, 8),
+    qx::Control(u"", IDC_SFF_LINK_GRID, kGrid, kGridStyle, 3, 103, 381, 58),
+    qx::LText(u"Diagnostics:", IDC_SFF_DIAG_LABEL, 3, 165, 150, 8),
+    qx::Control(u"", IDC_SFF_DIAG_GRID, kGrid, kGridStyle, 3, 175, 381, 47),
+    qx::Control(u"", IDC_SFF_POWER_GRID, kGrid, kGridStyle, 3, 225, 381, 36),
+};
+const qx::DialogTemplate kSff{.style = kPageStyle, .cx = 391, .cy = 267, .items = kSffItems};
+QX_DIALOG(IDD_SFF8472, kSff);
+
+const qx::DialogItem kSff02Items[] = {
+    qx::LText(u"Manufacturer:", -1, 3, 10, 150, 8),
+    qx::Control(u"", IDC_SFF02_MODULE_GRID, kGrid, kGridStyle, 3, 19, 381, 58),
+    qx::LText(u"Specificaton:", -1, 3, 78, 150, 8),
+    qx::Control(u"", IDC_SFF02_SPEC_GRID, kGrid, kGridStyle, 3, 87, 381, 47),
+    qx::LText(u"Maximum link length:", -1, 3, 134, 150, 8),
+    qx::Control(u"", IDC_SFF_LINK_GRID, kGrid, kGridStyle, 3, 143, 381, 36),
+    qx::LText(u"Diagnostics:", IDC_SFF_DIAG_LABEL, 3, 181, 150, 8),
+    qx::Control(u"", IDC_SFF_DIAG_GRID, kGrid, kGridStyle, 3, 190, 381, 36),
+    qx::Control(u"", IDC_SFF02_POWER_GRID, kGrid, kGridStyle, 3, 227, 381, 36),
+};
+const qx::DialogTemplate kSff02{.style = kPageStyle, .cx = 391, .cy = 267, .items = kSff02Items};
+QX_DIALOG(IDD_SFF8472_02, kSff02);
+
 } // namespace

@@ -182,6 +182,12 @@ const qx::StringTableEntry kOpticalStrings[] = {
     // Optical fault finder.
     {7364, u"Event:"},
     {7365, u"Distance:"},
+    // SFP module.
+    {5866, u"No infos available."},
+    {7622, u"Calibration date:"},
+    {7623, u"not calibrated"},
+    {5140, u"Tx"},
+    {5141, u"Rx"},
 };
 QX_STRING_TABLE(kOpticalStrings);
 
