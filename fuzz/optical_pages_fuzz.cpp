@@ -9,6 +9,8 @@
 #include "gponfirst_data.h"
 #include "installation_data.h"
 #include "levelcheck_data.h"
+#include "lte_data.h"
+#include "ltescan_data.h"
 #include "opmfreq_data.h"
 #include "physicallayer_data.h"
 #include "ploam_data.h"
@@ -24,8 +26,9 @@ namespace {
 
 // The level checks first (the seeds' type indexes), then the physical
 // layers, the installation records and the other optical pages.
-const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594, 382, 417, 426, 445, 541,
-                       545, 549, 568, 593, 603, 605, 416, 579, 219, 221, 226, 235, 554, 498, 349, 511, 552};
+const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594, 382,
+                       417, 426, 445, 541, 545, 549, 568, 593, 603, 605, 416, 579, 219,
+                       221, 226, 235, 554, 498, 349, 511, 552, 396, 515, 398, 522};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -47,6 +50,8 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     DecodeOpmFreqMeas(reader);
     DecodeOptFaultFind(reader);
     DecodeSff(reader);
+    DecodeLte(reader);
+    DecodeLteScan(reader);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     const auto* r = reinterpret_cast<const tagMpRecord*>(record);
@@ -59,6 +64,8 @@ void DecodeAndExport(const BYTE* record, BYTE version) {
     ExportOpmFreqMeasCsv(file, r, version);
     ExportOptFaultFindCsv(file, r, version);
     ExportSffCsv(file, r, version);
+    ExportLteCsv(file, r, version);
+    ExportLteScanCsv(file, r, version);
     CloseHandle(file);
 }
 

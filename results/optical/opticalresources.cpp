@@ -88,4 +88,20 @@ const qx::DialogItem kSff02Items[] = {
 const qx::DialogTemplate kSff02{.style = kPageStyle, .cx = 391, .cy = 267, .items = kSff02Items};
 QX_DIALOG(IDD_SFF8472_02, kSff02);
 
+const qx::DialogItem kLteItems[] = {
+    qx::LText(u"Configuration:", -1, 3, 9, 77, 8),
+    qx::Control(u"", IDC_LTE_CONFIG_GRID, kGrid, kGridStyle, 3, 19, 381, 36),
+    qx::LText(u"Result:", IDC_PON_PL_RESULT_LABEL, 3, 60, 77, 8),
+    qx::Control(u"", IDC_LTE_RESULT_GRID, kGrid, kGridStyle, 3, 70, 381, 135),
+    qx::Control(u"", IDC_LTE_CARRIER_GRID, kGrid, kGridStyle, 3, 211, 381, 47),
+};
+const qx::DialogTemplate kLte{.style = kPageStyle, .cx = 391, .cy = 267, .items = kLteItems};
+QX_DIALOG(IDD_LTE, kLte);
+
+const qx::DialogItem kLteScanItems[] = {
+    qx::Control(u"", IDC_LTE_SCAN_GRID, kGrid, kGridStyle, 10, 12, 381, 201),
+};
+const qx::DialogTemplate kLteScan{.style = kPageStyle, .cx = 398, .cy = 285, .items = kLteScanItems};
+QX_DIALOG(IDD_LTE_SCAN, kLteScan);
+
 } // namespace

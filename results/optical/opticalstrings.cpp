@@ -188,6 +188,9 @@ const qx::StringTableEntry kOpticalStrings[] = {
     {7623, u"not calibrated"},
     {5140, u"Tx"},
     {5141, u"Rx"},
+    // LTE carrier directions.
+    {61701, u"Down"},
+    {61702, u"Up"},
 };
 QX_STRING_TABLE(kOpticalStrings);
 
