@@ -38,19 +38,6 @@ void PutIpv6(Bytes& b, size_t at, std::initializer_list<WORD> groups) {
         PutLittleW(b, at + 2 * g++, w);
 }
 
-// The lines of the CSV section that starts with "title;": up to the next
-// line at column 0.
-Lines Section(const std::u16string& csv, const std::u16string& title, int nth = 0) {
-    Lines out;
-    bool in = false;
-    for (const std::u16string& line : viewerhost::CsvLines(csv)) {
-        if (in && (line.empty() || line[0] != u';')) break;
-        if (!in && line == title + u";" && nth-- == 0) in = true;
-        if (in) out.push_back(line);
-    }
-    return out;
-}
-
 std::vector<std::u16string> Labels(const Rows& rows) {
     std::vector<std::u16string> labels;
     for (const auto& row : rows)
@@ -76,7 +63,7 @@ protected:
         fixedRows = grid->GetFixedRowCount();
         const Rows rows = viewerhost::GridTexts(grid); // read before the export rebuilds the page
         csv = ExportCsv();
-        if (title) lines = Section(csv, title);
+        if (title) lines = viewerhost::CsvSectionLines(csv, title);
         return rows;
     }
 

@@ -56,10 +56,6 @@ const ConfigLayout* ConfigLayoutOf(WORD wholeType) {
 
 constexpr size_t kProfileName = 1, kFlags = 41, kIpVersion = 43;
 
-CString CodeText(int code, std::initializer_list<UINT> ids) {
-    if (code >= 0 && size_t(code) < ids.size()) return IpText(ids.begin()[code]);
-    return IpText(IDS_IP_UNKNOWN);
-}
 
 // The assigned-address layouts: byte 1 is an error code from 305 on, and
 // the blocks move by one.
@@ -82,7 +78,7 @@ const AssignedLayout* AssignedLayoutOf(WORD wholeType) {
 
 CString AssignedErrorText(BYTE code) {
     // Code 0 (no error) is never shown; code 1 is not a known error either.
-    return CodeText(code, {IDS_IP_UNKNOWN, IDS_IP_UNKNOWN, IDS_VL_PPP_TIMEOUT_ERROR, IDS_VL_DHCP_TIMEOUT_ERROR,
+    return IpCodeText(code, {IDS_IP_UNKNOWN, IDS_IP_UNKNOWN, IDS_VL_PPP_TIMEOUT_ERROR, IDS_VL_DHCP_TIMEOUT_ERROR,
                            IDS_VL_PPP_ERROR, IDS_VL_IPV4_NOT_SUPPORTED, IDS_VL_IPV4_CONFIG_ERROR, IDS_VL_NO_AFTR,
                            IDS_VL_AFTR_UNRESOLVED, IDS_VL_DHCP_NAK_RECEIVED});
 }
@@ -125,7 +121,7 @@ void DecodeVlConfig(IpBytes body, WORD wholeType, IpItems& items) {
     const ConfigLayout* layout = ConfigLayoutOf(wholeType);
     if (!layout || !body.Has(0)) return;
     items.Add(items.IsGrid() ? IDS_VL_PROTOCOL : IDS_VL_MODE,
-              CodeText(body.data[0], {IDS_VL_PROTOCOL_IP, IDS_VL_PROTOCOL_PPP, IDS_VL_PROTOCOL_PPTP}));
+              IpCodeText(body.data[0], {IDS_VL_PROTOCOL_IP, IDS_VL_PROTOCOL_PPP, IDS_VL_PROTOCOL_PPTP}));
     CString name = IpFixedText(body, kProfileName, 40);
     name.TrimRight();
     items.Add(IDS_VL_PROFILE_NAME, name);

@@ -30,12 +30,6 @@ CString Ipv6Address(IpBytes b, size_t offset) {
     return FormatIPv6Address(groups);
 }
 
-// The text of a code in a table of string ids, or the unknown-value text.
-CString CodeText(int code, std::initializer_list<UINT> ids) {
-    if (code >= 0 && size_t(code) < ids.size()) return IpText(ids.begin()[code]);
-    return IpText(IDS_IP_UNKNOWN);
-}
-
 CString YesNo(BYTE value, UINT yes, UINT no) {
     return IpText(value ? yes : no);
 }
@@ -82,7 +76,7 @@ void AddVlIpSettings(IpItems& items, IpBytes b, VlIpSettingsForm form) {
     if (!b.Has(0, layout.size)) return;
     const BYTE flags = b.data[0];
     if (flags & 0x10)
-        items.Add(IDS_VL_IP_MODE, CodeText(b.data[1], {IDS_VL_STATIC_IP, IDS_VL_MODE_DHCP_CLIENT,
+        items.Add(IDS_VL_IP_MODE, IpCodeText(b.data[1], {IDS_VL_STATIC_IP, IDS_VL_MODE_DHCP_CLIENT,
                                                       IDS_VL_MODE_DHCP_SERVER, IDS_VL_MODE_AUTOMATIC}));
     if (flags & 0x01) {
         items.Add(IDS_VL_SETTINGS_LOCAL_IP, Address(b, 2));
@@ -110,7 +104,7 @@ void AddVlDhcpClient(IpItems& items, IpBytes b, bool withDhcpMode) {
     if (!b.Has(0, VL_DHCP_CLIENT_BLOCK + shift)) return;
     const BYTE flags = b.data[0];
     if (withDhcpMode && (flags & 0x20))
-        items.Add(IDS_VL_DHCP_MODE, CodeText(b.data[1], {IDS_VL_DHCP_MODE_DEFAULT, IDS_VL_DHCP_MODE_FREEBOX}));
+        items.Add(IDS_VL_DHCP_MODE, IpCodeText(b.data[1], {IDS_VL_DHCP_MODE_DEFAULT, IDS_VL_DHCP_MODE_FREEBOX}));
     if (flags & 0x01) items.Add(IDS_VL_DHCP_TIMEOUT, Seconds(b.Word(1 + shift)));
     for (int option = 0; option < 3; ++option)
         if (flags & (0x02 << option))
@@ -168,7 +162,7 @@ void AddVlAssignedDhcpClient(IpItems& items, IpBytes b) {
     if (!b.Has(0, VL_ASSIGNED_DHCP_BLOCK)) return;
     const bool grid = items.IsGrid();
     items.Add(grid ? IDS_VL_DHCP_CLIENT_INFO : IDS_VL_LAN_DHCP_CLIENT_INFO,
-              CodeText(b.data[1], {IDS_VL_BOUND, IDS_VL_RENEW, IDS_VL_NAK, IDS_VL_DECONFIG, IDS_VL_NO_CONFIG}));
+              IpCodeText(b.data[1], {IDS_VL_BOUND, IDS_VL_RENEW, IDS_VL_NAK, IDS_VL_DECONFIG, IDS_VL_NO_CONFIG}));
     items.Add(grid ? IDS_VL_LOCAL_IP : IDS_VL_LAN_LOCAL_IP, Address(b, 3));
     items.Add(grid ? IDS_VL_NET_MASK : IDS_VL_LAN_NET_MASK, Address(b, 7));
     items.Add(grid ? IDS_VL_GATEWAY_IP : IDS_VL_LAN_GATEWAY_IP, Address(b, 11));
@@ -207,7 +201,7 @@ void AddVlAtm(IpItems& items, IpBytes b) {
     if (!b.Has(0, VL_ATM_BLOCK)) return;
     items.Add(IDS_VL_VPI, Number(b.data[0]));
     items.Add(IDS_VL_VCI, Number(b.Word(1)));
-    items.Add(IDS_VL_ENCAPSULATION, CodeText(b.data[3], {IDS_VL_LLC, IDS_VL_VC_MUX}));
+    items.Add(IDS_VL_ENCAPSULATION, IpCodeText(b.data[3], {IDS_VL_LLC, IDS_VL_VC_MUX}));
     items.Add(IDS_VL_WITH_ETHERNET, YesNo(b.data[4], IDS_VL_YES, IDS_VL_NO));
 }
 
@@ -230,7 +224,7 @@ void AddVlPppSettings(IpItems& items, IpBytes b, VlPppForm form) {
     items.Add(IDS_VL_PPP_PROFILE_NAME, Trimmed(IpFixedText(b, name, 40)));
     if (form.provider)
         items.Add(IDS_VL_PPP_PROVIDER,
-                  CodeText(b.data[provider], {IDS_VL_PROVIDER_MANUAL, IDS_VL_PROVIDER_PRESET1, IDS_VL_PROVIDER_PRESET2}));
+                  IpCodeText(b.data[provider], {IDS_VL_PROVIDER_MANUAL, IDS_VL_PROVIDER_PRESET1, IDS_VL_PROVIDER_PRESET2}));
     if (form.timeout) items.Add(IDS_VL_PPP_TIMEOUT, Seconds(b.Word(timeout)));
 }
 
@@ -263,13 +257,13 @@ void AddVlIpv6Settings(IpItems& items, IpBytes b, int form) {
 
 void AddVlAftr(IpItems& items, IpBytes b) {
     if (!b.Has(0, VL_AFTR_BLOCK)) return;
-    items.Add(IDS_VL_AFTR_MODE, CodeText(b.data[80], {IDS_VL_AUTOMATIC, IDS_VL_STATIC}));
+    items.Add(IDS_VL_AFTR_MODE, IpCodeText(b.data[80], {IDS_VL_AUTOMATIC, IDS_VL_STATIC}));
     items.Add(IDS_VL_AFTR_ADDRESS, IpFixedText(b, 0, 80));
 }
 
 void AddVlIpv6Address(IpItems& items, IpBytes b, BYTE flags) {
     if (!b.Has(0, VL_IPV6_ADDRESS_BLOCK)) return;
-    if (flags & 0x10) items.Add(IDS_VL_IPV6_MODE, CodeText(b.data[0], {IDS_VL_AUTOMATIC, IDS_VL_STATIC}));
+    if (flags & 0x10) items.Add(IDS_VL_IPV6_MODE, IpCodeText(b.data[0], {IDS_VL_AUTOMATIC, IDS_VL_STATIC}));
     items.Add(IDS_VL_LOCAL_IP, Ipv6Address(b, 1));
     items.Add(IDS_VL_PREFIX_LENGTH, Number(b.data[17]));
     if (flags & 0x20) items.Add(IDS_VL_GATEWAY_IP, Ipv6Address(b, 18));
@@ -282,7 +276,7 @@ void AddVlIpv6Dns(IpItems& items, IpBytes b) {
 }
 
 CString VlIpVersionText(int code) {
-    return CodeText(code, {IDS_VL_IPV4, IDS_VL_IPV6, IDS_VL_DUAL_STACK_NATIVE, IDS_VL_DUAL_STACK_LITE});
+    return IpCodeText(code, {IDS_VL_IPV4, IDS_VL_IPV6, IDS_VL_DUAL_STACK_NATIVE, IDS_VL_DUAL_STACK_LITE});
 }
 
 void AddVlVlanSettings(IpItems& items, IpBytes b) {

@@ -13,5 +13,6 @@ const qx::DialogItem kSingleGridItems[] = {
 const qx::DialogTemplate kSingleGrid{.style = kPage, .cx = 393, .cy = 267, .items = kSingleGridItems};
 QX_DIALOG(IDD_VL_ASSIGNED, kSingleGrid);
 QX_DIALOG(IDD_VL_CONFIG, kSingleGrid);
+QX_DIALOG(IDD_VL_BRAS, kSingleGrid);
 
 } // namespace
