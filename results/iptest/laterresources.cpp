@@ -57,4 +57,22 @@ const qx::DialogTemplate kIfStatistics{
     .style = kPageStyle, .cx = 393, .cy = 267, .items = kIfStatisticsItems};
 QX_DIALOG(IDD_IP_IF_STATISTICS, kIfStatistics);
 
+// The IPTV test: configuration and result grids and the one-line totals
+// grid under them; the basic IPTV test: one grid.
+const qx::DialogItem kIpTvTestItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8),
+    qx::Control(u"", IDC_IPTV_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 10, 22, 378, 100),
+    qx::LText(u"Result:", -1, 10, 127, 77, 8),
+    qx::Control(u"", IDC_IPTV_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 10, 138, 378, 90),
+    qx::Control(u"", IDC_IPTV_TOTALS_GRID, u"MFCGridCtrl", kGridStyle, 10, 232, 378, 36),
+};
+const qx::DialogTemplate kIpTvTest{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvTestItems};
+QX_DIALOG(IDD_IP_IPTV_TEST, kIpTvTest);
+
+const qx::DialogItem kIpTvBasicItems[] = {
+    qx::Control(u"", IDC_IPTV_BASIC_GRID, u"MFCGridCtrl", kGridStyle, 10, 10, 378, 260),
+};
+const qx::DialogTemplate kIpTvBasic{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvBasicItems};
+QX_DIALOG(IDD_IP_IPTV_BASIC, kIpTvBasic);
+
 } // namespace

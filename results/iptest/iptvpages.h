@@ -1,0 +1,28 @@
+// The IPTV test page (types 68, 82, 116, 152, 260 and the VoD test 304:
+// configuration, result and totals grids) and the basic IPTV test page
+// (172, 262).
+#pragma once
+
+#include "iptestpage.h"
+
+#pragma GCC visibility push(default)
+
+class CIpTv : public CIpTwoGridPage {
+public:
+    explicit CIpTv(CWnd* pParent = nullptr);
+    static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
+
+    CSpreadSheet m_gridTotals;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+};
+
+class CIpTvBasic : public CIpOneGridPage {
+public:
+    explicit CIpTvBasic(CWnd* pParent = nullptr);
+    static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
+};
+
+#pragma GCC visibility pop
