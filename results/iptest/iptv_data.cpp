@@ -1,5 +1,6 @@
 #include "iptv_data.h"
 
+#include "csvline.h"
 #include "formatters.h"
 
 #include <algorithm>
@@ -378,4 +379,95 @@ BOOL WriteIpTvBasicCsv(HANDLE file, IpBytes body, WORD wholeType) {
     IpItems items(IpOut::Csv);
     DecodeIpTvBasic(body, wholeType, items);
     return WriteIpCsvTitle(file, kIpTvBasicTitle) && WriteIpCsv(file, items);
+}
+
+namespace {
+
+constexpr size_t kStreamEntries = 1, kStreamEntrySize = 32, kStreamStats = 129;
+const char16_t* const kStreamLabels[] = {u"Audio:", u"Video:", u"Data:", u"Unknown:"};
+
+bool IsStreamEx(WORD type) {
+    return type == 81 || type == 310;
+}
+
+} // namespace
+
+bool IsIpTvStreamType(WORD wholeType) {
+    return wholeType == 69 || IsStreamEx(wholeType);
+}
+
+IpTvStreams DecodeIpTvStreams(IpBytes b, WORD wholeType) {
+    IpTvStreams streams;
+    if (!IsIpTvStreamType(wholeType)) return streams;
+    const bool ex = IsStreamEx(wholeType);
+    const size_t statsSize = ex ? kIpTvStreamStatsExSize : kIpTvStreamStatsSize;
+    if (!b.Has(kStreamStats, 4 * statsSize)) return streams;
+    streams.continuityColumn = ex;
+    for (size_t i = 0; i < 4; ++i) {
+        const IpBytes entry = b.Sub(kStreamEntries + kStreamEntrySize * i, kStreamEntrySize);
+        std::vector<CString> row{kStreamLabels[i], Number(entry.Word(30)), IpFixedText(entry, 0, 30)};
+        const std::vector<CString> totals = IpTvStreamTotals(b.Sub(kStreamStats + statsSize * i, statsSize), ex);
+        row.insert(row.end(), totals.begin(), totals.end());
+        streams.rows.push_back(row);
+    }
+    return streams;
+}
+
+void DecodeIpTvStreamErrors(IpBytes b, WORD wholeType, IpItems& items) {
+    if (!IsIpTvStreamType(wholeType)) return;
+    const bool ex = IsStreamEx(wholeType);
+    const size_t at = ex ? 225 : 209;
+    if (!b.Has(at, 9)) return;
+    items.Add(u"Synchronous error:", Number(b.Dword(at)));
+    items.Add(u"Error indication:", b.data[at + 4] ? u"Yes" : u"None");
+    // The older layout's label is kept as the tester writes it.
+    items.Add(ex ? u"PSI continuity error:" : u"Continuity rrror:", Number(b.Dword(at + 5)));
+}
+
+BOOL WriteIpTvStreamCsv(HANDLE file, IpBytes b, WORD wholeType) {
+    BOOL ok = WriteIpCsvTitle(file, u"Stream");
+    if (!IsStreamEx(wholeType)) return ok;
+    const IpTvStreams streams = DecodeIpTvStreams(b, wholeType);
+    if (streams.rows.empty()) return ok;
+    // The heading line leaves the label's column empty.
+    const CString heading = u";;PID;Codec;Packets;Bytes;Avg. bitrate;Min. bitrate;Max. bitrate;Cont. Error;\n";
+    ok = WriteUtf16Le(file, heading.GetString(), size_t(heading.GetLength())) && ok;
+    for (std::vector<CString> row : streams.rows) {
+        // Byte and bit-rate texts get decimal commas.
+        for (size_t c = 4; c <= 7 && c < row.size(); ++c)
+            row[c] = WithComma(row[c]);
+        ok = WriteIpCsvColumns(file, row) && ok;
+    }
+    IpItems errors(IpOut::Csv);
+    DecodeIpTvStreamErrors(b, wholeType, errors);
+    return WriteIpCsv(file, errors) && ok;
+}
+
+namespace {
+
+void SwapStreamRecord(CMpByteSwapper& body, bool ex) {
+    for (size_t at : {31, 63, 95, 127})
+        body.Word(at);
+    const size_t counters = ex ? 225 : 209;
+    body.Dword(counters + 5);
+    body.Dword(counters);
+    body.Word(counters + 11);
+    body.Word(counters + 9);
+    const size_t size = ex ? kIpTvStreamStatsExSize : kIpTvStreamStatsSize;
+    for (size_t i = 0; i < 4; ++i) {
+        if (ex)
+            SwapIpTvStreamStatsEx(body, kStreamStats + size * i);
+        else
+            SwapIpTvStreamStats(body, kStreamStats + size * i);
+    }
+}
+
+} // namespace
+
+void SwapIpTvStreamRecord69(CMpByteSwapper& body) {
+    SwapStreamRecord(body, false);
+}
+
+void SwapIpTvStreamRecord81(CMpByteSwapper& body) {
+    SwapStreamRecord(body, true);
 }

@@ -45,6 +45,20 @@ BOOL WriteIpTvTestCsv(HANDLE file, IpBytes data, WORD wholeType);
 void SwapIpTvRecord68(CMpByteSwapper& data);
 void SwapIpTvRecord82(CMpByteSwapper& data);
 
+// The stream page (69; 81 and 310 with continuity errors per stream): one
+// row a stream kind (label, PID, codec, totals) and the error rows.
+bool IsIpTvStreamType(WORD wholeType);
+struct IpTvStreams {
+    std::vector<std::vector<CString>> rows; // "Audio:" ... with their cells
+    bool continuityColumn = false;
+};
+IpTvStreams DecodeIpTvStreams(IpBytes body, WORD wholeType);
+void DecodeIpTvStreamErrors(IpBytes body, WORD wholeType, IpItems& items);
+// Title "Stream" and, for 81 and 310, the table and error lines.
+BOOL WriteIpTvStreamCsv(HANDLE file, IpBytes body, WORD wholeType);
+void SwapIpTvStreamRecord69(CMpByteSwapper& body);
+void SwapIpTvStreamRecord81(CMpByteSwapper& body);
+
 // The basic IPTV test (172, 262).
 bool IsIpTvBasicType(WORD wholeType);
 void DecodeIpTvBasic(IpBytes body, WORD wholeType, IpItems& items);

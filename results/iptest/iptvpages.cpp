@@ -56,6 +56,47 @@ BOOL CIpTv::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* con
     return IpCsvExport<IpRecordCsv<IpTvRecordData, WriteIpTvTestCsv>>(target, record, container, toneCount);
 }
 
+CIpTvStream::CIpTvStream(CWnd* pParent) : CMDlgView(IDD_IP_IPTV_STREAM, pParent) {}
+
+void CIpTvStream::DoDataExchange(CDataExchange* pDX) {
+    CMDlgView::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_IPTV_STREAM_PID_GRID, m_gridPids);
+    DDX_Control(pDX, IDC_IPTV_STREAM_ERROR_GRID, m_gridErrors);
+}
+
+BOOL CIpTvStream::OnInitDialog() {
+    CMDlgView::OnInitDialog();
+    std::vector<CString> headings{CString(), u"PID", u"Codec", u"Packets", u"Bytes", u"Avg. bitrate",
+                                  u"Min. bitrate", u"Max. bitrate"};
+    SetupIpGrid(m_gridPids, headings);
+    SetupIpGrid(m_gridErrors, {IpText(IDS_IP_PARAMETER), IpText(IDS_IP_VALUE)});
+    const WORD type = m_pContainer ? IpWholeType(m_pRecord) : 0;
+    if (IsIpTvStreamType(type)) {
+        const IpBytes body = IpRecordBody(m_pRecord, m_pContainer->GetVersion());
+        const IpTvStreams streams = DecodeIpTvStreams(body, type);
+        if (streams.continuityColumn) {
+            m_gridPids.SetColumnCount(9);
+            m_gridPids.SetItemText(0, 8, CString(u"Cont. Error"));
+        }
+        m_gridPids.SetRowCount(int(streams.rows.size()) + 1);
+        for (size_t r = 0; r < streams.rows.size(); ++r)
+            for (size_t c = 0; c < streams.rows[r].size() && int(c) < m_gridPids.GetColumnCount(); ++c)
+                m_gridPids.SetItemText(int(r) + 1, int(c), streams.rows[r][c]);
+        IpItems errors(IpOut::Grid);
+        DecodeIpTvStreamErrors(body, type, errors);
+        FillIpGrid(&m_gridErrors, errors);
+    }
+    m_gridPids.SetRowHeights(18);
+    m_gridPids.AutoSizeColumns(TRUE);
+    FinishIpGrid(m_gridErrors, 150, 402);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CIpTvStream::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
+    return IpCsvExport<IpRecordCsv<IpRecordBody, WriteIpTvStreamCsv>>(target, record, container, toneCount);
+}
+
 CIpTvBasic::CIpTvBasic(CWnd* pParent)
     : CIpOneGridPage(IDD_IP_IPTV_BASIC, pParent, IDC_IPTV_BASIC_GRID, 402, DecodeIpTvBasic) {}
 
@@ -64,8 +105,12 @@ BOOL CIpTvBasic::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5
 }
 
 MP_PAGE_CLASS(CIpTv, MpCreatePage<CIpTv>, MpPlainFilter, CIpTv::ExportCsv);
+MP_PAGE_CLASS(CIpTvStream, MpCreatePage<CIpTvStream>, MpPlainFilter, CIpTvStream::ExportCsv);
 MP_PAGE_CLASS(CIpTvBasic, MpCreatePage<CIpTvBasic>, MpPlainFilter, CIpTvBasic::ExportCsv);
 // 68 and 82 come big-endian from the tester; their data starts at record
 // byte 4 in either container version.
 MP_BYTE_ORDER_FROM_BYTE4(MP_IPTV_TEST_TYPE, SwapIpTvRecord68);
 MP_BYTE_ORDER_FROM_BYTE4(MP_IPTV_TEST_02_TYPE, SwapIpTvRecord82);
+// The stream records are read at the container's body offset, and converted there.
+MP_BYTE_ORDER(69, SwapIpTvStreamRecord69);
+MP_BYTE_ORDER(81, SwapIpTvStreamRecord81);

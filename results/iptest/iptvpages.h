@@ -1,6 +1,6 @@
 // The IPTV test page (types 68, 82, 116, 152, 260 and the VoD test 304:
 // configuration, result and totals grids) and the basic IPTV test page
-// (172, 262).
+// (172, 262), and the stream page (69, 81, 310).
 #pragma once
 
 #include "iptestpage.h"
@@ -13,6 +13,19 @@ public:
     static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
 
     CSpreadSheet m_gridTotals;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+};
+
+class CIpTvStream : public CMDlgView {
+public:
+    explicit CIpTvStream(CWnd* pParent = nullptr);
+    static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
+
+    CSpreadSheet m_gridPids;
+    CSpreadSheet m_gridErrors;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

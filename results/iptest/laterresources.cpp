@@ -75,4 +75,13 @@ const qx::DialogItem kIpTvBasicItems[] = {
 const qx::DialogTemplate kIpTvBasic{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvBasicItems};
 QX_DIALOG(IDD_IP_IPTV_BASIC, kIpTvBasic);
 
+const qx::DialogItem kIpTvStreamItems[] = {
+    qx::LText(u"PID Info:", -1, 10, 11, 77, 8),
+    qx::Control(u"", IDC_IPTV_STREAM_PID_GRID, u"MFCGridCtrl", kGridStyle, 10, 22, 378, 110),
+    qx::LText(u"Errors:", -1, 10, 140, 77, 8),
+    qx::Control(u"", IDC_IPTV_STREAM_ERROR_GRID, u"MFCGridCtrl", kGridStyle, 10, 151, 378, 80),
+};
+const qx::DialogTemplate kIpTvStream{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvStreamItems};
+QX_DIALOG(IDD_IP_IPTV_STREAM, kIpTvStream);
+
 } // namespace

@@ -205,6 +205,65 @@ TEST_P(IpTvPages, FlaggedFirstLayoutsAreConverted) {
     EXPECT_EQ(Rows(Grid(SelectInGroup(u"IPTV", 82), kResult))[0][0], u"Test Error:");
 }
 
+// ---- stream ----
+
+Bytes Stream(bool ex, bool big) {
+    const size_t stats = ex ? 24 : 20;
+    Bytes b(ex ? 238 : 222, 0);
+    auto putW = [&](size_t at, WORD v) { big ? PutBigW(b, at, v) : PutLittleW(b, at, v); };
+    auto putD = [&](size_t at, DWORD v) { big ? PutBigD(b, at, v) : PutLittleD(b, at, v); };
+    PutText(b, 1, "MPEG-1 Layer 2 audio codec of30"); // 30 bytes used, no zero byte
+    putW(1 + 30, 68);
+    putW(33 + 30, 256);
+    PutText(b, 33, "H.264");
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t at = 129 + stats * i;
+        putD(at, 0xFFFFFFFF);
+        putD(at + 4, 2000);
+        putD(at + 8, 1500000);
+        if (ex) putD(at + 20, 3);
+    }
+    const size_t counters = ex ? 225 : 209;
+    putD(counters, 4);
+    b[counters + 4] = 9;
+    putD(counters + 5, 6);
+    return b;
+}
+
+TEST_P(IpTvPages, StreamLayouts) {
+    const int v = GetParam();
+    for (bool ex : {false, true}) {
+        SCOPED_TRACE(ex);
+        const WORD type = ex ? 81 : 69;
+        ASSERT_NE(OpenProtocol(v, {Rec(v, WORD(0x8000 | type), Stream(ex, true))}), nullptr);
+        CMDlgView* page = SelectInGroup(u"IPTV", type);
+        ASSERT_NE(page, nullptr);
+        const Cells pids = Grid(page, 7406);
+        ASSERT_EQ(pids.size(), 5u);
+        EXPECT_EQ(pids[0].size(), ex ? 9u : 8u);
+        EXPECT_EQ(pids[1][0], u"Audio:");
+        EXPECT_EQ(pids[1][1], u"68");
+        EXPECT_EQ(pids[1][2], u"MPEG-1 Layer 2 audio codec of3"); // 30 characters
+        EXPECT_EQ(pids[1][3], u"4294967295");
+        EXPECT_EQ(pids[2][2], u"H.264");
+        EXPECT_EQ(pids[3][2], u"");
+        EXPECT_EQ(pids[1][5], u"1.50 Mbit/s");
+        const Cells errors = Rows(Grid(page, 7405));
+        EXPECT_EQ(errors, (Cells{{u"Synchronous error:", u"4"},
+                                 {u"Error indication:", u"Yes"},
+                                 {ex ? u"PSI continuity error:" : u"Continuity rrror:", u"6"}}));
+        const std::vector<std::u16string> lines = Section(ExportCsv(), u"Stream");
+        if (!ex) {
+            EXPECT_TRUE(lines.empty()); // 69 has no export
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u + 1u + 4u + 3u);
+        EXPECT_EQ(lines[1], u";;PID;Codec;Packets;Bytes;Avg. bitrate;Min. bitrate;Max. bitrate;Cont. Error;");
+        EXPECT_EQ(lines[4], u";Data:;0;4294967295;2000 Byte;1,50 Mbit/s;0 Bit/s;0 Bit/s;3;"); // no codec cell
+        EXPECT_EQ(lines[8], u";PSI continuity error:;6;");
+    }
+}
+
 // ---- basic IPTV test ----
 
 Bytes Basic(WORD type, BYTE results, DWORD events, DWORD minimum, DWORD seconds) {
