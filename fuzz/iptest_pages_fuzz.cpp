@@ -47,7 +47,7 @@ const WORD kTypes[] = {38, 43, 44, 45, 46, 49, 59, 66, 137, 141, 163, 257, 258, 
                        103, 158, 269, 278, 279, 311, 321, 453, 481, 576, 120, 174, 285, 333, 354, 384, 409,
                        440, 459, 473, 626, 289, 332, 355, 383, 405, 410,
                        // IPTV and VoD test, basic IPTV test.
-                       68, 82, 116, 152, 260, 304, 172, 262, 69, 81, 310};
+                       68, 82, 116, 152, 260, 304, 172, 262, 69, 81, 310, 70, 71, 308, 309};
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -84,6 +84,8 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
         DecodeIpTvTest(body, type, config, result, &totals);
         DecodeIpTvBasic(body, type, result);
         DecodeIpTvStreamErrors(body, type, result);
+        DecodeIpTvInfo(body, type, result);
+        DecodeIpTvPackets(body, type, result);
     }
     DecodePppTrace(body, type);
     DecodeIpTvStreams(body, type);
@@ -99,7 +101,7 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
     CMpByteSwapper swapper(copy.data(), copy.size());
     for (auto convert : {SwapDownloadRecord46, SwapDownloadRecord66, SwapUploadRecord59, SwapPingRecord43,
                          SwapTraceRouteRecord44, SwapTraceRouteHop, SwapVpiVciRecord49, SwapEthernetRecord85,
-                         SwapPesqRecord103, SwapIpTvRecord68, SwapIpTvRecord82, SwapIpTvStreamRecord69, SwapIpTvStreamRecord81})
+                         SwapPesqRecord103, SwapIpTvRecord68, SwapIpTvRecord82, SwapIpTvStreamRecord69, SwapIpTvStreamRecord81, SwapIpTvInfoRecord70, SwapIpTvPacketsRecord71})
         convert(swapper);
     const size_t offset = body.size ? body.data[0] : 0;
     for (auto convert : {SwapTransferSummary, SwapExitStatusBlock, SwapUploadSettings1}) {
@@ -130,6 +132,8 @@ void ExportEverything(HANDLE file, const void* record, CHmp5& container) {
     WriteIpTvTestCsv(file, IpTvRecordData(record, version), type);
     WriteIpTvBasicCsv(file, body, type);
     WriteIpTvStreamCsv(file, body, type);
+    WriteIpTvInfoCsv(file, body, type);
+    WriteIpTvPacketsCsv(file, body, type);
     DecodeEverything(body, type, hops);
     DecodeEverything(IpRecordData4(record), type, hops);
 }

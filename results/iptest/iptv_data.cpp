@@ -471,3 +471,73 @@ void SwapIpTvStreamRecord69(CMpByteSwapper& body) {
 void SwapIpTvStreamRecord81(CMpByteSwapper& body) {
     SwapStreamRecord(body, true);
 }
+
+bool IsIpTvInfoType(WORD wholeType) {
+    return wholeType == 70 || wholeType == 308;
+}
+
+bool IsIpTvPacketsType(WORD wholeType) {
+    return wholeType == 71 || wholeType == 309;
+}
+
+void DecodeIpTvInfo(IpBytes b, WORD wholeType, IpItems& items) {
+    if (!IsIpTvInfoType(wholeType) || !b.Has(0, 199)) return;
+    items.Add(u"Audio codec:", IpFixedText(b, 11, 20));
+    items.Add(u"Audio codec description:", IpFixedText(b, 31, 20));
+    items.Add(u"Audio channels:", Number(b.data[51]));
+    // The sample rate in powers of two, in single precision.
+    const DWORD rate = b.Dword(52);
+    CString value, unit;
+    if (rate <= 5120) {
+        value = Number(rate);
+        unit = u"Hz";
+    } else {
+        const float divisor = rate > 1073741823u ? 1073741824.0f : rate > 1048575u ? 1048576.0f : 1024.0f;
+        value.Format(u"%.2f", double(float(rate) / divisor));
+        unit = rate > 1073741823u ? u"GHz" : rate > 1048575u ? u"MHz" : u"kHz";
+        if (!items.IsGrid()) value = WithComma(value);
+    }
+    items.Add(u"Audio sample rate:", value, unit);
+    items.Add(u"Audio bits per sample:", Number(b.data[56]));
+    items.Add(u"Audio bitrate:", IpFixedText(b, 57, 20));
+    items.Add(u"Video codec:", IpFixedText(b, 77, 20));
+    items.Add(u"Video resolution:", IpFixedText(b, 97, 12));
+    items.Add(u"General duration:", IpFixedText(b, 109, 10));
+    items.Add(u"General author:", IpFixedText(b, 119, 20));
+    items.Add(u"Meta title:", IpFixedText(b, 139, 20));
+    items.Add(u"Meta author:", IpFixedText(b, 159, 20));
+    items.Add(u"Meta copyright:", IpFixedText(b, 179, 20));
+}
+
+void DecodeIpTvPackets(IpBytes b, WORD wholeType, IpItems& items) {
+    if (!IsIpTvPacketsType(wholeType) || !b.Has(0, 19)) return;
+    items.Add(u"Packets Rx:", Number(b.Dword(1)));
+    items.Add(u"Packet jitter max.:", Number(b.Word(5)), u"ms");
+    const char16_t* const labels[] = {u"RTP lost:", u"RTP drop:", u"RTP error:"};
+    for (size_t i = 0; i < 3; ++i) {
+        const DWORD v = b.Dword(7 + 4 * i);
+        items.Add(labels[i], v == 0xFFFFFFFFu ? CString(u"---") : Number(v));
+    }
+}
+
+BOOL WriteIpTvInfoCsv(HANDLE file, IpBytes b, WORD wholeType) {
+    IpItems items(IpOut::Csv);
+    DecodeIpTvInfo(b, wholeType, items);
+    return WriteIpCsvTitle(file, u"Info") && WriteIpCsv(file, items);
+}
+
+BOOL WriteIpTvPacketsCsv(HANDLE file, IpBytes b, WORD wholeType) {
+    IpItems items(IpOut::Csv);
+    DecodeIpTvPackets(b, wholeType, items);
+    return WriteIpCsvTitle(file, u"Packets") && WriteIpCsv(file, items);
+}
+
+void SwapIpTvInfoRecord70(CMpByteSwapper& body) {
+    body.Dword(52);
+}
+
+void SwapIpTvPacketsRecord71(CMpByteSwapper& body) {
+    for (size_t at : {1, 15, 7, 11})
+        body.Dword(at);
+    body.Word(5);
+}

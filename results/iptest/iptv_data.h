@@ -59,6 +59,16 @@ BOOL WriteIpTvStreamCsv(HANDLE file, IpBytes body, WORD wholeType);
 void SwapIpTvStreamRecord69(CMpByteSwapper& body);
 void SwapIpTvStreamRecord81(CMpByteSwapper& body);
 
+// The information (70, 308) and packets (71, 309) pages.
+bool IsIpTvInfoType(WORD wholeType);
+bool IsIpTvPacketsType(WORD wholeType);
+void DecodeIpTvInfo(IpBytes body, WORD wholeType, IpItems& items);
+void DecodeIpTvPackets(IpBytes body, WORD wholeType, IpItems& items);
+BOOL WriteIpTvInfoCsv(HANDLE file, IpBytes body, WORD wholeType);
+BOOL WriteIpTvPacketsCsv(HANDLE file, IpBytes body, WORD wholeType);
+void SwapIpTvInfoRecord70(CMpByteSwapper& body);
+void SwapIpTvPacketsRecord71(CMpByteSwapper& body);
+
 // The basic IPTV test (172, 262).
 bool IsIpTvBasicType(WORD wholeType);
 void DecodeIpTvBasic(IpBytes body, WORD wholeType, IpItems& items);

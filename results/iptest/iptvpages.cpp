@@ -97,6 +97,20 @@ BOOL CIpTvStream::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp
     return IpCsvExport<IpRecordCsv<IpRecordBody, WriteIpTvStreamCsv>>(target, record, container, toneCount);
 }
 
+CIpTvInfo::CIpTvInfo(CWnd* pParent)
+    : CIpOneGridPage(IDD_IP_IPTV_INFO, pParent, IDC_IPTV_INFO_GRID, 402, DecodeIpTvInfo) {}
+
+BOOL CIpTvInfo::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
+    return IpCsvExport<IpRecordCsv<IpRecordBody, WriteIpTvInfoCsv>>(target, record, container, toneCount);
+}
+
+CIpTvPackets::CIpTvPackets(CWnd* pParent)
+    : CIpOneGridPage(IDD_IP_IPTV_PACKETS, pParent, IDC_IPTV_PACKETS_GRID, 402, DecodeIpTvPackets) {}
+
+BOOL CIpTvPackets::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
+    return IpCsvExport<IpRecordCsv<IpRecordBody, WriteIpTvPacketsCsv>>(target, record, container, toneCount);
+}
+
 CIpTvBasic::CIpTvBasic(CWnd* pParent)
     : CIpOneGridPage(IDD_IP_IPTV_BASIC, pParent, IDC_IPTV_BASIC_GRID, 402, DecodeIpTvBasic) {}
 
@@ -106,11 +120,16 @@ BOOL CIpTvBasic::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5
 
 MP_PAGE_CLASS(CIpTv, MpCreatePage<CIpTv>, MpPlainFilter, CIpTv::ExportCsv);
 MP_PAGE_CLASS(CIpTvStream, MpCreatePage<CIpTvStream>, MpPlainFilter, CIpTvStream::ExportCsv);
+MP_PAGE_CLASS(CIpTvInfo, MpCreatePage<CIpTvInfo>, MpPlainFilter, CIpTvInfo::ExportCsv);
+MP_PAGE_CLASS(CIpTvPackets, MpCreatePage<CIpTvPackets>, MpPlainFilter, CIpTvPackets::ExportCsv);
 MP_PAGE_CLASS(CIpTvBasic, MpCreatePage<CIpTvBasic>, MpPlainFilter, CIpTvBasic::ExportCsv);
 // 68 and 82 come big-endian from the tester; their data starts at record
 // byte 4 in either container version.
 MP_BYTE_ORDER_FROM_BYTE4(MP_IPTV_TEST_TYPE, SwapIpTvRecord68);
 MP_BYTE_ORDER_FROM_BYTE4(MP_IPTV_TEST_02_TYPE, SwapIpTvRecord82);
-// The stream records are read at the container's body offset, and converted there.
+// The stream, information and packets records are read at the container's
+// body offset, and converted there.
 MP_BYTE_ORDER(69, SwapIpTvStreamRecord69);
 MP_BYTE_ORDER(81, SwapIpTvStreamRecord81);
+MP_BYTE_ORDER(70, SwapIpTvInfoRecord70);
+MP_BYTE_ORDER(71, SwapIpTvPacketsRecord71);

@@ -32,6 +32,18 @@ protected:
     BOOL OnInitDialog() override;
 };
 
+class CIpTvInfo : public CIpOneGridPage {
+public:
+    explicit CIpTvInfo(CWnd* pParent = nullptr);
+    static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
+};
+
+class CIpTvPackets : public CIpOneGridPage {
+public:
+    explicit CIpTvPackets(CWnd* pParent = nullptr);
+    static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
+};
+
 class CIpTvBasic : public CIpOneGridPage {
 public:
     explicit CIpTvBasic(CWnd* pParent = nullptr);

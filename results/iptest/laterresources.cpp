@@ -84,4 +84,16 @@ const qx::DialogItem kIpTvStreamItems[] = {
 const qx::DialogTemplate kIpTvStream{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvStreamItems};
 QX_DIALOG(IDD_IP_IPTV_STREAM, kIpTvStream);
 
+const qx::DialogItem kIpTvInfoItems[] = {
+    qx::Control(u"", IDC_IPTV_INFO_GRID, u"MFCGridCtrl", kGridStyle, 10, 10, 378, 260),
+};
+const qx::DialogTemplate kIpTvInfo{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvInfoItems};
+QX_DIALOG(IDD_IP_IPTV_INFO, kIpTvInfo);
+
+const qx::DialogItem kIpTvPacketsItems[] = {
+    qx::Control(u"", IDC_IPTV_PACKETS_GRID, u"MFCGridCtrl", kGridStyle, 10, 10, 378, 130),
+};
+const qx::DialogTemplate kIpTvPackets{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvPacketsItems};
+QX_DIALOG(IDD_IP_IPTV_PACKETS, kIpTvPackets);
+
 } // namespace

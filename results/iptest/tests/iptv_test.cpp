@@ -264,6 +264,50 @@ TEST_P(IpTvPages, StreamLayouts) {
     }
 }
 
+// ---- information and packets ----
+
+TEST_P(IpTvPages, InformationAndPackets) {
+    const int v = GetParam();
+    const struct {
+        DWORD rate;
+        std::u16string grid, csv;
+    } rates[] = {{5120, u"5120 Hz", u";Audio sample rate:;5120;Hz;"},
+                 {5121, u"5.00 kHz", u";Audio sample rate:;5,00;kHz;"},
+                 {44100, u"43.07 kHz", u";Audio sample rate:;43,07;kHz;"}};
+    for (const auto& r : rates) {
+        SCOPED_TRACE(r.rate);
+        Bytes b(199, 0);
+        PutText(b, 11, "AAAAAAAAAAAAAAAAAAAA"); // 20 characters, no zero byte
+        PutBigD(b, 52, r.rate);
+        ASSERT_NE(OpenProtocol(v, {Rec(v, 0x8000 | 70, b)}), nullptr);
+        const Cells rows = Rows(Grid(SelectInGroup(u"IPTV", 70), 7407));
+        ASSERT_EQ(rows.size(), 13u);
+        EXPECT_EQ(rows[0][1], u"AAAAAAAAAAAAAAAAAAAA");
+        EXPECT_EQ(rows[1][1], u"");
+        EXPECT_EQ(rows[3][1], r.grid);
+        const std::vector<std::u16string> lines = Section(ExportCsv(), u"Info");
+        ASSERT_EQ(lines.size(), 14u);
+        EXPECT_EQ(lines[2], u";Audio codec description:;");
+        EXPECT_EQ(lines[4], r.csv);
+    }
+    Bytes p(19, 0);
+    PutBigD(p, 1, 0xFFFFFFFF);
+    PutBigW(p, 5, 65535);
+    PutBigD(p, 7, 0xFFFFFFFF);
+    PutBigD(p, 11, 3);
+    ASSERT_NE(OpenProtocol(v, {Rec(v, 0x8000 | 71, p)}), nullptr);
+    EXPECT_EQ(Rows(Grid(SelectInGroup(u"IPTV", 71), 7408)), (Cells{{u"Packets Rx:", u"4294967295"},
+                                                                  {u"Packet jitter max.:", u"65535 ms"},
+                                                                  {u"RTP lost:", u"---"},
+                                                                  {u"RTP drop:", u"3"},
+                                                                  {u"RTP error:", u"0"}}));
+    EXPECT_EQ(Section(ExportCsv(), u"Packets")[2], u";Packet jitter max.:;65535;ms;");
+    // 309 is never converted: flagged, it shows its heading and exports the title.
+    ASSERT_NE(OpenProtocol(v, {Rec(v, 0x8000 | 309, p)}), nullptr);
+    EXPECT_EQ(Grid(SelectInGroup(u"VoD test", 0x8000 | 309), 7408).size(), 1u);
+    EXPECT_EQ(Section(ExportCsv(), u"Packets"), std::vector<std::u16string>{u"Packets;"});
+}
+
 // ---- basic IPTV test ----
 
 Bytes Basic(WORD type, BYTE results, DWORD events, DWORD minimum, DWORD seconds) {
