@@ -44,6 +44,21 @@ public:
     static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
 };
 
+class CIpTvScan : public CMDlgView {
+public:
+    explicit CIpTvScan(CWnd* pParent = nullptr);
+    static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
+
+    CSpreadSheet m_gridParameters;
+    CSpreadSheet m_gridChannels;
+    CSpreadSheet m_gridResults;
+    CSpreadSheet m_gridZapping;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+};
+
 class CIpTvBasic : public CIpOneGridPage {
 public:
     explicit CIpTvBasic(CWnd* pParent = nullptr);

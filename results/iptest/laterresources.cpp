@@ -96,4 +96,15 @@ const qx::DialogItem kIpTvPacketsItems[] = {
 const qx::DialogTemplate kIpTvPackets{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvPacketsItems};
 QX_DIALOG(IDD_IP_IPTV_PACKETS, kIpTvPackets);
 
+const qx::DialogItem kIpTvScanItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 5, 77, 8),
+    qx::Control(u"", IDC_IPTV_SCAN_PARAMETER_GRID, u"MFCGridCtrl", kGridStyle, 10, 15, 378, 34),
+    qx::Control(u"", IDC_IPTV_SCAN_CHANNEL_GRID, u"MFCGridCtrl", kGridStyle, 10, 52, 378, 80),
+    qx::LText(u"Result:", -1, 10, 136, 77, 8),
+    qx::Control(u"", IDC_IPTV_SCAN_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 10, 146, 378, 96),
+    qx::Control(u"", IDC_IPTV_SCAN_ZAPPING_GRID, u"MFCGridCtrl", kGridStyle, 10, 246, 378, 28),
+};
+const qx::DialogTemplate kIpTvScan{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvScanItems};
+QX_DIALOG(IDD_IP_IPTV_SCAN, kIpTvScan);
+
 } // namespace
