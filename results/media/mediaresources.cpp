@@ -22,4 +22,10 @@ const qx::DialogItem kQosResultItems[] = {
 const qx::DialogTemplate kQosResult{.style = kPage, .cx = 398, .cy = 268, .items = kQosResultItems};
 QX_DIALOG(IDD_VOIP_QOS_RESULT, kQosResult);
 
+const qx::DialogItem kQosConfigItems[] = {
+    qx::Control(u"", IDC_VOIP_QOS_CONFIG_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 10, 10, 378, 200),
+};
+const qx::DialogTemplate kQosConfig{.style = kPage, .cx = 398, .cy = 268, .items = kQosConfigItems};
+QX_DIALOG(IDD_VOIP_QOS_CONFIG, kQosConfig);
+
 } // namespace

@@ -2,15 +2,10 @@
 
 #include "../copper/coppercsv.h"
 #include "formatters.h"
+#include "mediarows.h"
 #include "mpstrings.h"
 
 namespace {
-
-CString Hex(BYTE v) {
-    CString s;
-    s.Format(u"0x%.02X", unsigned(v));
-    return s;
-}
 
 // One received/sent pair; 0xFE shows "---", and a pair of differing
 // available values is marked in both cells.
@@ -42,9 +37,9 @@ void AddQosVlanRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const C
 
 void AddQosMarkingRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const CString& prefix) {
     if (r.GetByte(at))
-        AddPairRow(grid, prefix + MpLoadString(6085), r.GetByte(at + 2), r.GetByte(at + 1), Hex);
+        AddPairRow(grid, prefix + MpLoadString(6085), r.GetByte(at + 2), r.GetByte(at + 1), MediaHex);
     if (r.GetByte(at + 3))
-        AddPairRow(grid, prefix + MpLoadString(6086), r.GetByte(at + 5), r.GetByte(at + 4), Hex);
+        AddPairRow(grid, prefix + MpLoadString(6086), r.GetByte(at + 5), r.GetByte(at + 4), MediaHex);
 }
 
 BOOL WriteCsvQosVlan(const CMpRecordReader& r, size_t at, const CString& prefix, HANDLE file) {
@@ -59,12 +54,16 @@ BOOL WriteCsvQosVlan(const CMpRecordReader& r, size_t at, const CString& prefix,
 
 BOOL WriteCsvQosMarking(const CMpRecordReader& r, size_t at, const CString& prefix, HANDLE file) {
     if (r.GetByte(at) &&
-        !WriteCopperCsvLine(file, 1,
-                            {prefix + MpLoadString(6085), Hex(r.GetByte(at + 2)), Hex(r.GetByte(at + 1))}))
+        !WriteCopperCsvLine(
+            file, 1, {prefix + MpLoadString(6085), MediaHex(r.GetByte(at + 2)), MediaHex(r.GetByte(at + 1))}))
         return FALSE;
     if (r.GetByte(at + 3) &&
-        !WriteCopperCsvLine(file, 1,
-                            {prefix + MpLoadString(6086), Hex(r.GetByte(at + 5)), Hex(r.GetByte(at + 4))}))
+        !WriteCopperCsvLine(
+            file, 1, {prefix + MpLoadString(6086), MediaHex(r.GetByte(at + 5)), MediaHex(r.GetByte(at + 4))}))
         return FALSE;
     return TRUE;
+}
+
+CString FormatQosInputType(BYTE v) {
+    return v <= 1 ? MpLoadString(5464 + v) : MpLoadString(59490);
 }

@@ -20,6 +20,9 @@ void AddQosVlanRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const C
                     bool showVlanId);
 void AddQosMarkingRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, const CString& prefix);
 
+// The configured input type: 0 "ToS", 1 "DSCP".
+CString FormatQosInputType(BYTE v);
+
 BOOL WriteCsvQosVlan(const CMpRecordReader& r, size_t at, const CString& prefix, HANDLE file);
 BOOL WriteCsvQosMarking(const CMpRecordReader& r, size_t at, const CString& prefix, HANDLE file);
 

@@ -24,7 +24,9 @@ protected:
     std::u16string Csv(const std::u16string& title) { return CsvSection(ExportCsv(), title); }
     // Shows the nth page of the record type found under the group's tabs
     // (one or more of that title), clicking as a user does; null if none.
-    CMDlgView* ShowInGroup(const std::u16string& group, WORD type, int nth);
+    CMDlgView* Show(const std::u16string& group, WORD type, int nth = 0) {
+        return page = SelectInGroup(group, type, nth, kEveryGroup);
+    }
     // A control's text or grid on the page shown last.
     CString Text(int id) const;
     CSpreadSheet* Grid(int id) const { return PageGrid(page, id); }

@@ -6,7 +6,7 @@
 
 #include "formatters.h"
 #include "mediaresource.h"
-#include "voipqosresultpage.h"
+#include "voip/voipqosresultpage.h"
 
 namespace mediatest {
 namespace voipqosresult_test {
@@ -32,7 +32,7 @@ Bytes Body(WORD rtpId, BYTE rtpTx, BYTE rtpRx, WORD sipId, BYTE sipTx, BYTE sipR
 
 class QosResult : public MediaPages {
 protected:
-    CMDlgView* Show(int nth = 0, WORD type = 379) { return ShowInGroup(u"VoIP call", type, nth); }
+    CMDlgView* Show(int nth = 0, WORD type = 379) { return MediaPages::Show(u"VoIP call", type, nth); }
 };
 
 TEST_P(QosResult, RowsMismatchesAndTheCsv) {

@@ -1,7 +1,7 @@
 #include "voipqosresult_data.h"
 
 #include "mpstrings.h"
-#include "qos_data.h"
+#include "../qos_data.h"
 
 namespace {
 

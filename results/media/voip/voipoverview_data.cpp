@@ -1,9 +1,9 @@
 #include "voipoverview_data.h"
 
-#include "../copper/coppercsv.h"
+#include "../../copper/coppercsv.h"
 #include "formatters.h"
 #include "mpstrings.h"
-#include "qos_data.h"
+#include "../qos_data.h"
 
 namespace {
 

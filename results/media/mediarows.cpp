@@ -1,0 +1,35 @@
+#include "mediarows.h"
+
+#include "../copper/coppercsv.h"
+
+#include <vector>
+
+IsdnGrid MediaGrid(std::initializer_list<CString> header) {
+    IsdnGrid grid;
+    grid.columns = int(header.size());
+    AddMediaRow(grid, header);
+    return grid;
+}
+
+void AddMediaRow(IsdnGrid& grid, std::initializer_list<CString> texts) {
+    auto& row = grid.AddRow();
+    size_t column = 0;
+    for (const CString& text : texts)
+        if (column < row.size()) row[column++].text = text;
+}
+
+CString MediaHex(BYTE v) {
+    CString s;
+    s.Format(u"0x%.2X", unsigned(v));
+    return s;
+}
+
+BOOL WriteMediaCsvRows(HANDLE file, const IsdnGrid& grid) {
+    for (size_t r = size_t(grid.fixedRows); r < grid.rows.size(); ++r) {
+        std::vector<CString> cells;
+        for (const IsdnCell& cell : grid.rows[r])
+            cells.push_back(cell.text);
+        if (!WriteCopperCsvLine(file, 1, cells)) return FALSE;
+    }
+    return TRUE;
+}

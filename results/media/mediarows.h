@@ -1,0 +1,22 @@
+// Grid contents of the VoIP, IPTV and WLAN pages built once and used twice:
+// shown in the page's grid and written as the page's CSV lines.
+#pragma once
+
+#include "../isdn/isdncommon.h"
+#include "afx.h"
+
+#include <initializer_list>
+
+#pragma GCC visibility push(default)
+
+// A grid of one fixed row holding the header texts (its column count).
+IsdnGrid MediaGrid(std::initializer_list<CString> header);
+// Appends a row of the texts given, from column 0 on.
+void AddMediaRow(IsdnGrid& grid, std::initializer_list<CString> texts);
+// "0x%.2X" of a byte.
+CString MediaHex(BYTE v);
+// The rows below the fixed rows as CSV lines with indent 1, empty cells
+// closing up. FALSE at the first failed write.
+BOOL WriteMediaCsvRows(HANDLE file, const IsdnGrid& grid);
+
+#pragma GCC visibility pop
