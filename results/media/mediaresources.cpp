@@ -28,4 +28,10 @@ const qx::DialogItem kQosConfigItems[] = {
 const qx::DialogTemplate kQosConfig{.style = kPage, .cx = 398, .cy = 268, .items = kQosConfigItems};
 QX_DIALOG(IDD_VOIP_QOS_CONFIG, kQosConfig);
 
+const qx::DialogItem kIptvQosItems[] = {
+    qx::Control(u"", IDC_IPTV_QOS_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 11, 381, 246),
+};
+const qx::DialogTemplate kIptvQos{.style = kPage, .cx = 391, .cy = 269, .items = kIptvQosItems};
+QX_DIALOG(IDD_IPTV_QOS, kIptvQos);
+
 } // namespace

@@ -4,6 +4,10 @@
 
 #include <vector>
 
+bool IsMediaRecord(const CMpRecordReader& r, WORD type, size_t size) {
+    return r.IsValid() && !r.IsBigEndian() && r.GetType() == type && r.Has(0, size);
+}
+
 IsdnGrid MediaGrid(std::initializer_list<CString> header) {
     IsdnGrid grid;
     grid.columns = int(header.size());

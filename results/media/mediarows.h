@@ -4,11 +4,15 @@
 
 #include "../isdn/isdncommon.h"
 #include "afx.h"
+#include "mprecord.h"
 
 #include <initializer_list>
 
 #pragma GCC visibility push(default)
 
+// A record of the type word (bit 15 clear) whose body holds at least the
+// size; the pages treat any other record as one of another type.
+bool IsMediaRecord(const CMpRecordReader& record, WORD type, size_t size);
 // A grid of one fixed row holding the header texts (its column count).
 IsdnGrid MediaGrid(std::initializer_list<CString> header);
 // Appends a row of the texts given, from column 0 on.

@@ -27,6 +27,7 @@ const qx::StringTableEntry kMediaStrings[] = {
     {5471, u"SIP DSCP:"},
     {5472, u"RTP VLAN priority:"},
     {5473, u"SIP VLAN priority:"},
+    {6835, u"Input type:"},
 };
 QX_STRING_TABLE(kMediaStrings);
 } // namespace

@@ -7,8 +7,7 @@
 IsdnGrid DecodeVoipQosConfig(const CMpRecordReader& r) {
     IsdnGrid grid = MediaGrid({MpLoadString(59466), MpLoadString(59467)});
     // A body shorter than its 8 bytes is treated as a record of another type.
-    if (!r.IsValid() || r.IsBigEndian() || r.GetType() != MP_VOIP_QOS_CONFIG_TYPE || !r.Has(0, 8))
-        return grid;
+    if (!IsMediaRecord(r, MP_VOIP_QOS_CONFIG_TYPE, 8)) return grid;
     AddMediaRow(grid, {MpLoadString(5466), FormatQosInputType(r.GetByte(0))});
     AddMediaRow(grid, {MpLoadString(5467), FormatQosInputType(r.GetByte(1))});
     for (size_t k = 0; k < 4; ++k)
