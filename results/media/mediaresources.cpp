@@ -34,4 +34,13 @@ const qx::DialogItem kIptvQosItems[] = {
 const qx::DialogTemplate kIptvQos{.style = kPage, .cx = 391, .cy = 269, .items = kIptvQosItems};
 QX_DIALOG(IDD_IPTV_QOS, kIptvQos);
 
+const qx::DialogItem kMultiCallItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8),
+    qx::Control(u"", IDC_VOIP_MULTICALL_CONFIG, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 10, 22, 378, 59),
+    qx::LText(u"Result:", -1, 10, 89, 77, 8),
+    qx::Control(u"", IDC_VOIP_MULTICALL_RESULT, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 10, 99, 378, 59),
+};
+const qx::DialogTemplate kMultiCall{.style = kPage, .cx = 398, .cy = 282, .items = kMultiCallItems};
+QX_DIALOG(IDD_VOIP_MULTICALL, kMultiCall);
+
 } // namespace
