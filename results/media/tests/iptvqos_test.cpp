@@ -10,23 +10,6 @@
 namespace mediatest {
 namespace iptvqos_test {
 
-// IGMP VLAN, UDP VLAN (ID, Tx, Rx), IGMP marking, UDP marking.
-Bytes ResultBody(WORD igmpId, BYTE igmpTx, BYTE igmpRx, WORD udpId, BYTE udpTx, BYTE udpRx,
-                 const std::array<BYTE, 6>& igmpMark, const std::array<BYTE, 6>& udpMark) {
-    Bytes b(20, 0);
-    PutLittleW(b, 0, igmpId);
-    b[2] = igmpTx;
-    b[3] = igmpRx;
-    PutLittleW(b, 4, udpId);
-    b[6] = udpTx;
-    b[7] = udpRx;
-    for (size_t k = 0; k < 6; ++k) {
-        b[8 + k] = igmpMark[k];
-        b[14 + k] = udpMark[k];
-    }
-    return b;
-}
-
 class IptvQos : public MediaPages {
 protected:
     CMDlgView* Show(WORD type, int nth = 0) { return MediaPages::Show(u"IPTV", type, nth); }
@@ -68,8 +51,8 @@ TEST_P(IptvQos, ConfigurationRowsAndTheirSection) {
 }
 
 TEST_P(IptvQos, ResultRowsUnmarkedAndTheirLines) {
-    ASSERT_NE(Open({{452, ResultBody(100, 5, 6, 200, 0xFE, 3, {1, 0x2E, 0xFE, 1, 0xB8, 0xA0},
-                                     {1, 0x18, 0x1A, 0, 0, 0})}}),
+    ASSERT_NE(Open({{452, QosResultBody(100, 5, 6, 200, 0xFE, 3, {1, 0x2E, 0xFE, 1, 0xB8, 0xA0},
+                                        {1, 0x18, 0x1A, 0, 0, 0})}}),
               nullptr);
     ASSERT_NE(dynamic_cast<CIPTV_QosResult*>(Show(452)), nullptr);
     CSpreadSheet* grid = Grid(IDC_IPTV_QOS_GRID);
@@ -98,7 +81,7 @@ TEST_P(IptvQos, ResultRowsUnmarkedAndTheirLines) {
 }
 
 TEST_P(IptvQos, ResultWithoutVlanIdsOrMarkingFlaggedAndShort) {
-    const Bytes bare = ResultBody(0xFFFB, 1, 2, 0xFFFB, 3, 4, {0, 1, 2, 0, 3, 4}, {0, 1, 2, 0, 3, 4});
+    const Bytes bare = QosResultBody(0xFFFB, 1, 2, 0xFFFB, 3, 4, {0, 1, 2, 0, 3, 4}, {0, 1, 2, 0, 3, 4});
     Bytes shortBody = bare;
     shortBody.resize(19);
     ASSERT_NE(Open({{452, bare}, {kFlagged | 452, bare}, {452, shortBody}}), nullptr);

@@ -15,6 +15,22 @@ CString MediaPages::Text(int id) const {
     return text;
 }
 
+Bytes QosResultBody(WORD firstId, BYTE firstTx, BYTE firstRx, WORD secondId, BYTE secondTx, BYTE secondRx,
+                    const std::array<BYTE, 6>& firstMark, const std::array<BYTE, 6>& secondMark) {
+    Bytes b(20, 0);
+    PutLittleW(b, 0, firstId);
+    b[2] = firstTx;
+    b[3] = firstRx;
+    PutLittleW(b, 4, secondId);
+    b[6] = secondTx;
+    b[7] = secondRx;
+    for (size_t k = 0; k < 6; ++k) {
+        b[8 + k] = firstMark[k];
+        b[14 + k] = secondMark[k];
+    }
+    return b;
+}
+
 COLORREF CellColour(CSpreadSheet* grid, int row, int column, bool background) {
     const CGridCellBase* cell = grid ? grid->GetCell(row, column) : nullptr;
     return !cell ? CLR_DEFAULT : background ? cell->GetBackClr() : cell->GetTextClr();

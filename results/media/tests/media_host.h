@@ -4,6 +4,7 @@
 
 #include "result_pages.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ protected:
 
     CMDlgView* page = nullptr;
 };
+
+// A QoS result body (20 bytes): two VLAN parts (ID, sent and received
+// priority), then two marking parts (DSCP flag, sent, received; ToS flag,
+// sent, received), each pair in the order given.
+Bytes QosResultBody(WORD firstId, BYTE firstTx, BYTE firstRx, WORD secondId, BYTE secondTx, BYTE secondRx,
+                    const std::array<BYTE, 6>& firstMark, const std::array<BYTE, 6>& secondMark);
 
 // A cell's background or text colour (CLR_DEFAULT without the cell).
 COLORREF CellColour(CSpreadSheet* grid, int row, int column, bool background);
