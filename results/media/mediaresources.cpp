@@ -43,4 +43,10 @@ const qx::DialogItem kMultiCallItems[] = {
 const qx::DialogTemplate kMultiCall{.style = kPage, .cx = 398, .cy = 282, .items = kMultiCallItems};
 QX_DIALOG(IDD_VOIP_MULTICALL, kMultiCall);
 
+const qx::DialogItem kWlanConnectionItems[] = {
+    qx::Control(u"", IDC_WLAN_CONNECTION_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 9, 384, 254),
+};
+const qx::DialogTemplate kWlanConnection{.style = kPage, .cx = 393, .cy = 267, .items = kWlanConnectionItems};
+QX_DIALOG(IDD_WLAN_CONNECTION, kWlanConnection);
+
 } // namespace

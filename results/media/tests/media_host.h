@@ -14,6 +14,7 @@ using viewerhost::Bytes;
 using viewerhost::CsvLines;
 using viewerhost::CsvSection;
 using viewerhost::GridTexts;
+using viewerhost::PutLittleD;
 using viewerhost::PutLittleW;
 using Rows = std::vector<std::vector<std::u16string>>;
 
