@@ -49,4 +49,13 @@ const qx::DialogItem kWlanConnectionItems[] = {
 const qx::DialogTemplate kWlanConnection{.style = kPage, .cx = 393, .cy = 267, .items = kWlanConnectionItems};
 QX_DIALOG(IDD_WLAN_CONNECTION, kWlanConnection);
 
+const qx::DialogItem kWlanScanItems[] = {
+    qx::Control(u"", IDC_WLAN_SCAN_ACCESS_POINTS, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 10, 381, 58),
+    qx::LText(u"Access Points:", IDC_WLAN_SCAN_DETAILS_LABEL, 3, 72, 149, 8),
+    qx::Control(u"", IDC_WLAN_SCAN_DETAILS, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 82, 381, 91),
+    qx::Control(u"", IDC_WLAN_SCAN_SECURITY, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 177, 381, 80),
+};
+const qx::DialogTemplate kWlanScan{.style = kPage, .cx = 391, .cy = 267, .items = kWlanScanItems};
+QX_DIALOG(IDD_WLAN_SCAN, kWlanScan);
+
 } // namespace
