@@ -28,11 +28,11 @@ const qx::DialogItem kQosConfigItems[] = {
 const qx::DialogTemplate kQosConfig{.style = kPage, .cx = 398, .cy = 268, .items = kQosConfigItems};
 QX_DIALOG(IDD_VOIP_QOS_CONFIG, kQosConfig);
 
-const qx::DialogItem kIptvQosItems[] = {
-    qx::Control(u"", IDC_IPTV_QOS_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 11, 381, 246),
+const qx::DialogItem kIptvWideGridItems[] = {
+    qx::Control(u"", IDC_IPTV_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 11, 381, 246),
 };
-const qx::DialogTemplate kIptvQos{.style = kPage, .cx = 391, .cy = 269, .items = kIptvQosItems};
-QX_DIALOG(IDD_IPTV_QOS, kIptvQos);
+const qx::DialogTemplate kIptvWideGrid{.style = kPage, .cx = 391, .cy = 269, .items = kIptvWideGridItems};
+QX_DIALOG(IDD_IPTV_WIDE_GRID, kIptvWideGrid);
 
 const qx::DialogItem kMultiCallItems[] = {
     qx::LText(u"Configuration:", -1, 10, 11, 77, 8),

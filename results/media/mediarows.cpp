@@ -1,6 +1,7 @@
 #include "mediarows.h"
 
 #include "../copper/coppercsv.h"
+#include "resultblocks.h"
 
 #include <vector>
 
@@ -36,4 +37,10 @@ BOOL WriteMediaCsvRows(HANDLE file, const IsdnGrid& grid) {
         if (!WriteCopperCsvLine(file, 1, cells)) return FALSE;
     }
     return TRUE;
+}
+
+BOOL WriteMediaCsvGrids(HANDLE file, const CMpRecordReader& record, const MediaGrids& grids) {
+    for (const IsdnGrid& grid : grids.grids)
+        if (!WriteMediaCsvRows(file, grid)) return FALSE;
+    return grids.testErrorGrid < 0 || WriteCsvTestError(record, 0, file, 0);
 }

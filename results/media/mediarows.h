@@ -7,8 +7,16 @@
 #include "mprecord.h"
 
 #include <initializer_list>
+#include <vector>
 
 #pragma GCC visibility push(default)
+
+// The grids of a page in the order of its grid controls, and the grid the
+// test error rows of the body's first bytes follow in (-1: none).
+struct MediaGrids {
+    std::vector<IsdnGrid> grids;
+    int testErrorGrid = -1;
+};
 
 // A record of the type word (bit 15 clear) whose body holds at least the
 // size; the pages treat any other record as one of another type.
@@ -22,5 +30,8 @@ CString MediaHex(BYTE v);
 // The rows below the fixed rows as CSV lines with indent 1, empty cells
 // closing up. FALSE at the first failed write.
 BOOL WriteMediaCsvRows(HANDLE file, const IsdnGrid& grid);
+// The rows of every grid in order, then the record's test error lines when
+// a grid is to show them.
+BOOL WriteMediaCsvGrids(HANDLE file, const CMpRecordReader& record, const MediaGrids& grids);
 
 #pragma GCC visibility pop

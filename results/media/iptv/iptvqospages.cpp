@@ -6,10 +6,12 @@
 #include "mptypes.h"
 
 CIPTV_QosConfig::CIPTV_QosConfig(CWnd* pParent)
-    : CMediaGridPage(IDD_IPTV_QOS, IDC_IPTV_QOS_GRID, pParent, DecodeIptvQosConfig, {175, 377}) {}
+    : CMediaGridPage(IDD_IPTV_WIDE_GRID, pParent, MediaOneGrid<DecodeIptvQosConfig>,
+                     {{IDC_IPTV_GRID, {175, 377}}}) {}
 
 CIPTV_QosResult::CIPTV_QosResult(CWnd* pParent)
-    : CMediaGridPage(IDD_IPTV_QOS, IDC_IPTV_QOS_GRID, pParent, DecodeIptvQosResult, {150, 201, 201}) {}
+    : CMediaGridPage(IDD_IPTV_WIDE_GRID, pParent, MediaOneGrid<DecodeIptvQosResult>,
+                     {{IDC_IPTV_GRID, {150, 201, 201}}}) {}
 
 MP_PAGE_CLASS(CIPTV_QosConfig, MpCreatePage<CIPTV_QosConfig>, MpPlainFilter,
               IsdnCsvExport<ExportIptvQosConfigCsv>);

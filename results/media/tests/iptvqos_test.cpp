@@ -28,18 +28,18 @@ TEST_P(IptvQos, ConfigurationRowsAndTheirSection) {
                     {451, {1, 0xB8, 0x2E}}}),
               nullptr);
     ASSERT_NE(dynamic_cast<CIPTV_QosConfig*>(Show(451)), nullptr);
-    EXPECT_EQ(GridTexts(Grid(IDC_IPTV_QOS_GRID)), (Rows{{u"Parameter", u""},
-                                                        {u"Input type:", u"DSCP"},
-                                                        {u"ToS", u"0xB8"},
-                                                        {u"DSCP", u"0x2E"},
-                                                        {u"VLAN priority:", u"5"}}));
+    EXPECT_EQ(GridTexts(Grid(IDC_IPTV_GRID)), (Rows{{u"Parameter", u""},
+                                                    {u"Input type:", u"DSCP"},
+                                                    {u"ToS", u"0xB8"},
+                                                    {u"DSCP", u"0x2E"},
+                                                    {u"VLAN priority:", u"5"}}));
     ASSERT_NE(Show(451, 1), nullptr);
-    EXPECT_EQ(GridTexts(Grid(IDC_IPTV_QOS_GRID))[1],
+    EXPECT_EQ(GridTexts(Grid(IDC_IPTV_GRID))[1],
               (std::vector<std::u16string>{u"Input type:", u"!!! Unknown value !!!"}));
     for (const auto& [type, nth] : {std::pair{WORD(kFlagged | 451), 0}, std::pair{WORD(451), 2}}) {
         SCOPED_TRACE(nth);
         ASSERT_NE(Show(type, nth), nullptr);
-        EXPECT_EQ(GridTexts(Grid(IDC_IPTV_QOS_GRID)), (Rows{{u"Parameter", u""}}));
+        EXPECT_EQ(GridTexts(Grid(IDC_IPTV_GRID)), (Rows{{u"Parameter", u""}}));
     }
     // Every record writes the heading; only the whole unflagged ones rows.
     const std::u16string csv = ExportCsv();
@@ -55,7 +55,7 @@ TEST_P(IptvQos, ResultRowsUnmarkedAndTheirLines) {
                                         {1, 0x18, 0x1A, 0, 0, 0})}}),
               nullptr);
     ASSERT_NE(dynamic_cast<CIPTV_QosResult*>(Show(452)), nullptr);
-    CSpreadSheet* grid = Grid(IDC_IPTV_QOS_GRID);
+    CSpreadSheet* grid = Grid(IDC_IPTV_GRID);
     EXPECT_EQ(GridTexts(grid), (Rows{{u"", u"Rx", u"Tx"},
                                      {u"VLAN ID:", u"100 ", u"100 "},
                                      {u"IGMP VLAN priority:", u"6", u"5"},
@@ -86,13 +86,13 @@ TEST_P(IptvQos, ResultWithoutVlanIdsOrMarkingFlaggedAndShort) {
     shortBody.resize(19);
     ASSERT_NE(Open({{452, bare}, {kFlagged | 452, bare}, {452, shortBody}}), nullptr);
     ASSERT_NE(Show(452), nullptr);
-    EXPECT_EQ(GridTexts(Grid(IDC_IPTV_QOS_GRID)), (Rows{{u"", u"Rx", u"Tx"},
-                                                        {u"IGMP VLAN priority:", u"2", u"1"},
-                                                        {u"UDP VLAN priority:", u"4", u"3"}}));
+    EXPECT_EQ(GridTexts(Grid(IDC_IPTV_GRID)), (Rows{{u"", u"Rx", u"Tx"},
+                                                    {u"IGMP VLAN priority:", u"2", u"1"},
+                                                    {u"UDP VLAN priority:", u"4", u"3"}}));
     for (const auto& [type, nth] : {std::pair{WORD(kFlagged | 452), 0}, std::pair{WORD(452), 1}}) {
         SCOPED_TRACE(nth);
         ASSERT_NE(Show(type, nth), nullptr);
-        EXPECT_EQ(GridTexts(Grid(IDC_IPTV_QOS_GRID)), (Rows{{u"", u"Rx", u"Tx"}}));
+        EXPECT_EQ(GridTexts(Grid(IDC_IPTV_GRID)), (Rows{{u"", u"Rx", u"Tx"}}));
     }
     EXPECT_EQ(LinesWith(u"VLAN"),
               (std::vector<std::u16string>{u";IGMP VLAN priority:;2 ;1 ;", u";UDP VLAN priority:;4 ;3 ;"}));

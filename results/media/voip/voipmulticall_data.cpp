@@ -26,24 +26,23 @@ CString RingingText(BYTE v) {
 
 } // namespace
 
-VoipMultiCallGrids DecodeVoipMultiCall(const CMpRecordReader& r) {
-    VoipMultiCallGrids grids{HeaderGrid(), HeaderGrid()};
+MediaGrids DecodeVoipMultiCall(const CMpRecordReader& r) {
+    MediaGrids grids{{HeaderGrid(), HeaderGrid()}};
+    IsdnGrid &configuration = grids.grids[0], &result = grids.grids[1];
     if (IsMediaRecord(r, MP_VOIP_MULTICALL_TYPE, kSize456)) {
-        FillGridCallConfig2(grids.configuration, r, 0);
-        AddConnected(grids.result, r.GetByte(118));
+        FillGridCallConfig2(configuration, r, 0);
+        AddConnected(result, r.GetByte(118));
     } else if (IsMediaRecord(r, MP_VOIP_MULTICALL2_TYPE, kSize501)) {
-        FillGridCallConfig2(grids.configuration, r, 8);
-        AddMediaRow(grids.configuration, {MpLoadString(7381), RingingText(r.GetByte(126))});
+        FillGridCallConfig2(configuration, r, 8);
+        AddMediaRow(configuration, {MpLoadString(7381), RingingText(r.GetByte(126))});
         // A result byte of 0 leaves the connected count out.
-        if (r.GetByte(0)) AddConnected(grids.result, r.GetByte(127));
-        grids.testError = true;
+        if (r.GetByte(0)) AddConnected(result, r.GetByte(127));
+        grids.testErrorGrid = 1;
     }
     return grids;
 }
 
 BOOL ExportVoipMultiCallCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), version);
-    const VoipMultiCallGrids grids = DecodeVoipMultiCall(r);
-    return WriteCopperCsvTitle(file, 6912) && WriteMediaCsvRows(file, grids.configuration) &&
-           WriteMediaCsvRows(file, grids.result) && (!grids.testError || WriteCsvTestError(r, 0, file, 0));
+    return WriteCopperCsvTitle(file, 6912) && WriteMediaCsvGrids(file, r, DecodeVoipMultiCall(r));
 }

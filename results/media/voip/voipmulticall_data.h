@@ -3,7 +3,7 @@
 // the test error rows.
 #pragma once
 
-#include "../../isdn/isdncommon.h"
+#include "../mediarows.h"
 #include "afx.h"
 #include "mprecord.h"
 
@@ -11,17 +11,10 @@
 
 constexpr WORD MP_VOIP_MULTICALL_TYPE = 456, MP_VOIP_MULTICALL2_TYPE = 501;
 
-struct VoipMultiCallGrids {
-    IsdnGrid configuration;
-    IsdnGrid result;
-    // A 501: the test error rows of the block at body 0 follow the result
-    // rows.
-    bool testError = false;
-};
-
-// Both grids with their header "Parameter", "Value", then the rows of a
-// whole unflagged 456 or 501.
-VoipMultiCallGrids DecodeVoipMultiCall(const CMpRecordReader& record);
+// The configuration and the result grid, both with the header "Parameter",
+// "Value", then the rows of a whole unflagged 456 or 501; a 501's test
+// error rows follow in the result grid.
+MediaGrids DecodeVoipMultiCall(const CMpRecordReader& record);
 
 // The heading "Call generator;" for every record, then the rows as lines.
 BOOL ExportVoipMultiCallCsv(HANDLE file, const tagMpRecord* record, BYTE version);

@@ -2,22 +2,13 @@
 // configuration above, the connected calls and test errors below.
 #pragma once
 
-#include "mdlgview.h"
-#include "spreadsheet.h"
+#include "../mediagridpage.h"
 
 #pragma GCC visibility push(default)
 
-class CVoIPMultiCall : public CMDlgView {
+class CVoIPMultiCall : public CMediaGridPage {
 public:
     explicit CVoIPMultiCall(CWnd* pParent);
-    ~CVoIPMultiCall() override;
-
-    CSpreadSheet m_wndConfig;
-    CSpreadSheet m_wndResult;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
 };
 
 #pragma GCC visibility pop

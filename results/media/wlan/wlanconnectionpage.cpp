@@ -6,8 +6,8 @@
 #include "wlanconnection_data.h"
 
 CWlanConnection::CWlanConnection(CWnd* pParent)
-    : CMediaGridPage(IDD_WLAN_CONNECTION, IDC_WLAN_CONNECTION_GRID, pParent, DecodeWlanConnection,
-                     {150, 402}) {}
+    : CMediaGridPage(IDD_WLAN_CONNECTION, pParent, MediaOneGrid<DecodeWlanConnection>,
+                     {{IDC_WLAN_CONNECTION_GRID, {150, 402}}}) {}
 
 MP_PAGE_CLASS(CWlanConnection, MpCreatePage<CWlanConnection>, MpPlainFilter,
               IsdnCsvExport<ExportWlanConnectionCsv>);
