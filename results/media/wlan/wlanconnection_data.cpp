@@ -1,6 +1,7 @@
 #include "wlanconnection_data.h"
 
 #include "../../copper/coppercsv.h"
+#include "../../iptest/ethlink_data.h"
 #include "../mediarows.h"
 #include "formatters.h"
 #include "mpstrings.h"
@@ -49,11 +50,11 @@ CString Fmt(const char16_t* format, int v) {
     return s;
 }
 
+// The six bytes in their stored order (the record holds them: its size is
+// checked first).
 CString MacText(const CMpRecordReader& r, size_t at) {
-    CString s;
-    s.Format(u"%02x:%02x:%02x:%02x:%02x:%02x", r.GetByte(at), r.GetByte(at + 1), r.GetByte(at + 2),
-             r.GetByte(at + 3), r.GetByte(at + 4), r.GetByte(at + 5));
-    return s;
+    const BYTE* mac = r.GetBytes(at, 6);
+    return mac ? MacAddressText(mac) : CString();
 }
 
 CString BitRate(const CMpRecordReader& r, size_t at, const LinkLayout& l) {

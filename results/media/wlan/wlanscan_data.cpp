@@ -1,6 +1,7 @@
 #include "wlanscan_data.h"
 
 #include "../../copper/coppercsv.h"
+#include "../../iptest/ethlink_data.h"
 #include "../mediarows.h"
 #include "mpstrings.h"
 #include "resultblocks.h"
@@ -35,12 +36,6 @@ CString Text(const BYTE* p, size_t field) {
 CString Number(const char16_t* format, int v) {
     CString s;
     s.Format(format, v);
-    return s;
-}
-
-CString Mac(const BYTE* p) {
-    CString s;
-    s.Format(u"%02x:%02x:%02x:%02x:%02x:%02x", p[0], p[1], p[2], p[3], p[4], p[5]);
     return s;
 }
 
@@ -88,7 +83,7 @@ BOOL WriteDetails(const BYTE* table, size_t count, HANDLE file) {
         // Empty cells (a protocol without text) close up, as the line writer
         // does everywhere.
         std::vector<CString> cells{Number(u"%d", Word(e) + 1),
-                                   Mac(e + 5),
+                                   MacAddressText(e + 5),
                                    Text(e + 11, 16),
                                    WlanModeText(e[27]),
                                    channel,
