@@ -2,7 +2,10 @@
 // mismatches marked, and the CSV lines that differ from them.
 #include "media_host.h"
 
+#include <filesystem>
+
 #include "formatters.h"
+#include "testkit/testkit.h"
 #include "mediaresource.h"
 #include "voip/voipqosresultpage.h"
 
@@ -72,6 +75,28 @@ TEST_P(QosResult, NoVlanIdsNoMarkingFlagsFlaggedAndShortRecords) {
         if (line.find(u"VLAN") != std::u16string::npos) qosLines.push_back(line);
     EXPECT_EQ(qosLines,
               (std::vector<std::u16string>{u";SIP VLAN priority:;2 ;2 ;", u";RTP VLAN priority:;1 ;1 ;"}));
+}
+
+// The mismatch colour as painted: the cell's right half beyond its text.
+TEST_P(QosResult, MismatchesArePaintedOrange) {
+    ASSERT_NE(Open({{379, QosResultBody(10, 5, 5, 20, 6, 5, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0})}}),
+              nullptr);
+    CMDlgView* shown = Show();
+    ASSERT_NE(shown, nullptr);
+    const std::filesystem::path png = tmp / "qosresult.png";
+    ASSERT_TRUE(qx::testkit::RenderToPng(shown->GetSafeHwnd(), png.string()));
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+    CSpreadSheet* grid = Grid(IDC_VOIP_QOS_RESULT_GRID);
+    ASSERT_NE(grid, nullptr);
+    // Row 2: SIP priorities 5 and 6; row 3: RTP priorities 5 and 5.
+    for (const auto& [row, colour] : {std::pair{2, kOrange}, std::pair{3, RGB(255, 255, 255)}}) {
+        CRect cell;
+        ASSERT_TRUE(grid->GetCellRect(row, 2, &cell));
+        EXPECT_EQ(
+            qx::testkit::PixelAt(grid->GetSafeHwnd(), cell.left + cell.Width() * 3 / 4, cell.CenterPoint().y),
+            colour)
+            << row;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, QosResult, ::testing::Values(5, 6));
