@@ -8,7 +8,11 @@
 // onto the real VPI/VCI scan page with 500 entries (501 grid columns), and
 // onto the real Kelvane auto-test page of a 20-line type-222 record, under
 // the same 16 ms, and onto the real IPTV PID page of 255 PIDs with all 21
-// rows inside its group tab, under 50 ms (first paint included).
+// rows inside its group tab, under 50 ms (first paint included). And onto
+// the download page of a record whose rate graph holds as many samples as a
+// record can (its count says 65,535), with the graph's repaint, under the
+// same 16 ms each.
+#include "../results/ipservice/updownpage.h"
 #include "hmp5.h"
 #include "measprotdoc.h"
 #include "measprotview.h"
@@ -304,6 +308,61 @@ std::vector<BYTE> IptvPid255Body() {
     return b;
 }
 
+// Switches onto a type-609 download page whose rate graph claims 65,535
+// samples and holds what a record can; then repaints the graph (median of
+// 50 each).
+void MeasureRateGraph(CDocTemplate* pTemplate, const std::filesystem::path& dir) {
+    constexpr size_t kGraph = 347 + 107, kHeader = 6;
+    const size_t samples = 0xFFFF - kHeader - kGraph - 10;
+    std::vector<BYTE> body(kGraph + 10 + samples, 0);
+    body[0] = 2;
+    body[kGraph] = 1;
+    body[kGraph + 2] = 2;
+    body[kGraph + 3] = 0xA0, body[kGraph + 4] = 0x86, body[kGraph + 5] = 0x01; // 100,000
+    body[kGraph + 8] = 0xFF, body[kGraph + 9] = 0xFF;
+    for (size_t i = 0; i < samples; ++i)
+        body[kGraph + 10 + i] = BYTE(i % 7 == 0 ? 255 : i % 201);
+    std::vector<BYTE> list(25, 0);
+    list[9] = 25;
+    PutW(list, 2);
+    PutW(list, 6 + 16);
+    PutW(list, 214);
+    PutW(list, 0);
+    list.insert(list.end(), 16, BYTE(1));
+    PutW(list, WORD(kHeader + body.size()));
+    PutW(list, 609);
+    PutW(list, 0);
+    list.insert(list.end(), body.begin(), body.end());
+    const std::filesystem::path path = dir / "rategraph.hmp";
+    WriteFileOfBody(path, list);
+    CDocument* doc = pTemplate->OpenDocumentFile(CString(path.u16string().c_str()));
+    auto* measDoc = dynamic_cast<CMeasProtDoc*>(doc);
+    POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
+    auto* view = pos ? dynamic_cast<CMeasProtView*>(doc->GetNextView(pos)) : nullptr;
+    if (!measDoc || !view) return;
+    view->RebuildFromContainer(measDoc->m_pContainer, 1);
+    std::vector<double> onto, repaint;
+    for (int i = 0; i < 50; ++i) {
+        view->ShowPage(0);
+        auto t0 = Clock::now();
+        view->ShowPage(1);
+        onto.push_back(Ms(t0));
+        auto* page = dynamic_cast<CUpDownGraph*>(view->m_pPage);
+        if (!page) continue;
+        // The graph's own paint, whether or not the headless frame shows it.
+        t0 = Clock::now();
+        page->m_graph.SendMessage(WM_PAINT);
+        repaint.push_back(Ms(t0));
+    }
+    std::sort(onto.begin(), onto.end());
+    std::sort(repaint.begin(), repaint.end());
+    std::printf("switch onto a download page with a %zu-sample rate graph: median %.2f ms (target < 16)\n",
+                samples, onto[onto.size() / 2]);
+    if (!repaint.empty())
+        std::printf("  its graph repainted: median %.2f ms (target < 16)\n", repaint[repaint.size() / 2]);
+    doc->OnCloseDocument();
+}
+
 } // namespace
 
 int main() {
@@ -321,6 +380,7 @@ int main() {
     const MpCreatePageFn scanPage = MpFindClassCreator("CVpiVciScan");
     const MpCreatePageFn kelvane = MpFindClassCreator("CKelAutoTest2");
     const MpCreatePageFn iptvPid = MpFindClassCreator("CIPTV_PID");
+    const MpCreatePageFn upDown = MpFindClassCreator("CUpDownGraph");
     static std::set<std::string> names;
     for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i)
         names.insert(MpTypeTable()[i].pszClass);
@@ -373,6 +433,10 @@ int main() {
         MpScopedPageClass group("CParConfig", MpCreatePage<CParConfig>, nullptr, nullptr);
         MeasureSwitchOnto(pTemplate, dir, "an IPTV PID page of 255 PIDs and 21 rows (target < 50)", 303,
                           IptvPid255Body());
+    }
+    if (upDown) {
+        MpScopedPageClass graph("CUpDownGraph", upDown, MpPlainFilter, nullptr);
+        MeasureRateGraph(pTemplate, dir);
     }
     frame->DestroyWindow();
     std::filesystem::remove_all(dir);

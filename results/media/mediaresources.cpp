@@ -43,12 +43,6 @@ const qx::DialogItem kMultiCallItems[] = {
 const qx::DialogTemplate kMultiCall{.style = kPage, .cx = 398, .cy = 282, .items = kMultiCallItems};
 QX_DIALOG(IDD_VOIP_MULTICALL, kMultiCall);
 
-const qx::DialogItem kWlanConnectionItems[] = {
-    qx::Control(u"", IDC_WLAN_CONNECTION_GRID, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 9, 384, 254),
-};
-const qx::DialogTemplate kWlanConnection{.style = kPage, .cx = 393, .cy = 267, .items = kWlanConnectionItems};
-QX_DIALOG(IDD_WLAN_CONNECTION, kWlanConnection);
-
 const qx::DialogItem kWlanScanItems[] = {
     qx::Control(u"", IDC_WLAN_SCAN_ACCESS_POINTS, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 10, 381, 58),
     qx::LText(u"Access Points:", IDC_WLAN_SCAN_DETAILS_LABEL, 3, 72, 149, 8),

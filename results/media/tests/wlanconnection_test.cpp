@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "mediaresource.h"
+#include "vlan/vlanresource.h"
 #include "wlan/wlanconnectionpage.h"
 
 namespace mediatest {
@@ -130,7 +130,7 @@ TEST_P(WlanConnection, LinkAndDeviceRowsOfEachLayoutAndTheirLines) {
         SCOPED_TRACE(c.type);
         ASSERT_NE(Open({{c.type, Body(c.type, Link{})}}), nullptr);
         ASSERT_NE(Show(c.type), nullptr);
-        const Rows rows = GridTexts(Grid(IDC_WLAN_CONNECTION_GRID));
+        const Rows rows = GridTexts(Grid(IDC_MEDIA_SINGLE_GRID));
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows[0], (Row{u"Parameter", u"Value"}));
         for (const Row& row : c.rows)
@@ -153,7 +153,7 @@ TEST_P(WlanConnection, NoValuesHiddenSsidAndTheirLinesPerLayout) {
         SCOPED_TRACE(type);
         ASSERT_NE(Open({{type, Body(type, k)}}), nullptr);
         ASSERT_NE(Show(type), nullptr);
-        CSpreadSheet* grid = Grid(IDC_WLAN_CONNECTION_GRID);
+        CSpreadSheet* grid = Grid(IDC_MEDIA_SINGLE_GRID);
         const Rows rows = GridTexts(grid);
         ASSERT_GE(rows.size(), 3u);
         EXPECT_EQ(rows[2], (Row{u"SSID:", u"[Hidden]"}));
@@ -190,7 +190,7 @@ TEST_P(WlanConnection, FlagsCodesOtherSentinelsAndRecordsOfAnotherTypeWord) {
                     {492, Body(492, Link{}, 0, 1, 2)}}),
               nullptr);
     ASSERT_NE(Show(571), nullptr);
-    const Rows rows = GridTexts(Grid(IDC_WLAN_CONNECTION_GRID));
+    const Rows rows = GridTexts(Grid(IDC_MEDIA_SINGLE_GRID));
     for (const Row& row :
          {Row{u"Link status:", u"!!! Unknown value !!!"}, Row{u"Mode:", u"!!! Unknown value !!!"},
           Row{u"Current bitrate:", u"54 !!! Unknown value !!!bit/s"}, Row{u"Noise:", u"-32768 dBm"},
@@ -201,10 +201,10 @@ TEST_P(WlanConnection, FlagsCodesOtherSentinelsAndRecordsOfAnotherTypeWord) {
          {std::pair{WORD(564), 0}, std::pair{WORD(kFlagged | 616), 0}, std::pair{WORD(616), 0}}) {
         SCOPED_TRACE(type);
         ASSERT_NE(Show(type, nth), nullptr);
-        EXPECT_EQ(GridTexts(Grid(IDC_WLAN_CONNECTION_GRID)), (Rows{{u"Parameter", u"Value"}}));
+        EXPECT_EQ(GridTexts(Grid(IDC_MEDIA_SINGLE_GRID)), (Rows{{u"Parameter", u"Value"}}));
     }
     ASSERT_NE(Show(492), nullptr);
-    EXPECT_EQ(GridTexts(Grid(IDC_WLAN_CONNECTION_GRID)),
+    EXPECT_EQ(GridTexts(Grid(IDC_MEDIA_SINGLE_GRID)),
               (Rows{{u"Parameter", u"Value"}, {u"Device status:", u"!!! Unknown value !!!"}}));
     // Factory order: 492, 564, 571, 616 (flagged and short).
     const std::u16string csv = Section();
