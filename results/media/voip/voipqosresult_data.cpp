@@ -1,7 +1,8 @@
 #include "voipqosresult_data.h"
 
 #include "mpstrings.h"
-#include "qos_data.h"
+#include "../mediarows.h"
+#include "../qos_data.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ constexpr size_t kBodySize = 20, kRtpVlan = 0, kSipVlan = 4, kRtpMarking = 8, kS
 
 // A body shorter than its 20 bytes is treated as a record of another type.
 bool IsQosResult(const CMpRecordReader& r) {
-    return r.IsValid() && !r.IsBigEndian() && r.GetType() == MP_VOIP_QOS_RESULT_TYPE && r.Has(0, kBodySize);
+    return IsMediaRecord(r, MP_VOIP_QOS_RESULT_TYPE, kBodySize);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // VLAN parts, RTP and SIP marking parts): the Rx/Tx grid and the CSV lines.
 #pragma once
 
-#include "../isdn/isdncommon.h"
+#include "../../isdn/isdncommon.h"
 #include "afx.h"
 #include "mprecord.h"
 

@@ -3,7 +3,7 @@
 // the CSV section.
 #pragma once
 
-#include "../isdn/isdncommon.h"
+#include "../../isdn/isdncommon.h"
 #include "afx.h"
 #include "mprecord.h"
 

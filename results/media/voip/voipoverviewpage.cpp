@@ -1,9 +1,9 @@
 #include "voipoverviewpage.h"
 
-#include "../copper/copperpage.h"
-#include "../isdn/isdnpage.h"
-#include "mediapage.h"
-#include "mediaresource.h"
+#include "../../copper/copperpage.h"
+#include "../../isdn/isdnpage.h"
+#include "../mediapage.h"
+#include "../mediaresource.h"
 #include "mptypes.h"
 #include "voipoverview_data.h"
 

@@ -2,21 +2,13 @@
 // priorities, DSCP and ToS of the RTP and SIP streams, mismatches marked.
 #pragma once
 
-#include "mdlgview.h"
-#include "spreadsheet.h"
+#include "../mediagridpage.h"
 
 #pragma GCC visibility push(default)
 
-class CVoIPQoSRes : public CMDlgView {
+class CVoIPQoSRes : public CMediaGridPage {
 public:
     explicit CVoIPQoSRes(CWnd* pParent);
-    ~CVoIPQoSRes() override;
-
-    CSpreadSheet m_wndGrid;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
 };
 
 #pragma GCC visibility pop

@@ -1,9 +1,10 @@
 #include "voipoverview_data.h"
 
-#include "../copper/coppercsv.h"
+#include "../../copper/coppercsv.h"
 #include "formatters.h"
 #include "mpstrings.h"
-#include "qos_data.h"
+#include "../mediarows.h"
+#include "../qos_data.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr RatedRow kRatedRows[] = {
 // Only a whole body of the unflagged type is shown; a shorter one is
 // treated as a record of another type.
 bool IsOverview(const CMpRecordReader& r) {
-    return r.IsValid() && !r.IsBigEndian() && r.GetType() == MP_VOIP_OVERVIEW_TYPE && r.Has(0, kBodySize);
+    return IsMediaRecord(r, MP_VOIP_OVERVIEW_TYPE, kBodySize);
 }
 
 CString Value(const CMpRecordReader& r, const RatedRow& row, size_t at) {
