@@ -5,6 +5,9 @@
 #include "rowtable.h"
 #include "wiretypenames.h"
 
+#include <optional>
+#include <vector>
+
 #define HCFG_COPPER_TABLE_PAGE(cls)                                                                          \
     class cls : public CHcfgRowTablePage {                                                                   \
     public:                                                                                                  \
@@ -51,3 +54,40 @@ public:
 private:
     CWireTypeChoice m_WireTypes;
 };
+
+// The wire type tables: one body for every layout. The block id picks the
+// layout at every fill, save and edit (the newest class serves two ids of
+// 20 and 30 entries).
+class CCopperWireTypePage : public CHcfgFillSavePage {
+public:
+    void FillGrid() override;
+    void SaveGrid() override;
+    // Limits and converts the edited entry's rows, saves, redraws.
+    void OnEndEditCell(int nRow, int nCol) override;
+
+protected:
+    CCopperWireTypePage(CWnd* pParent, WORD wLayout);
+
+private:
+    const WireTypeLayout& Layout() const;
+    bool Untouched(int row);
+
+    WORD m_wLayout;
+    // What the fill showed in each row, until the row is stored or converted:
+    // such a row keeps its bytes (its text may round them).
+    std::vector<std::optional<CString>> m_Shown;
+};
+
+#define HCFG_COPPER_WIRE_TYPE_PAGE(cls, id)                                                                  \
+    class cls : public CCopperWireTypePage {                                                                 \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent) : CCopperWireTypePage(pParent, id) {}                                    \
+    };
+
+HCFG_COPPER_WIRE_TYPE_PAGE(CCopperWireType, 0xe2)
+HCFG_COPPER_WIRE_TYPE_PAGE(CCopperWireType02, 0xe5)
+HCFG_COPPER_WIRE_TYPE_PAGE(CCopperWireType03, 0xe8)
+HCFG_COPPER_WIRE_TYPE_PAGE(CCopperWireType04, 0xe9)
+HCFG_COPPER_WIRE_TYPE_PAGE(CCopperWireType05, 0xdd)
+
+#undef HCFG_COPPER_WIRE_TYPE_PAGE
