@@ -91,3 +91,39 @@ HCFG_COPPER_WIRE_TYPE_PAGE(CCopperWireType04, 0xe9)
 HCFG_COPPER_WIRE_TYPE_PAGE(CCopperWireType05, 0xdd)
 
 #undef HCFG_COPPER_WIRE_TYPE_PAGE
+
+// The copper test unit's own settings: choice rows in block order, each
+// left out while its byte holds the absent-setting marker; the later
+// layouts add the wire profile (the last wire type table of 20 entries)
+// and the auto-test profile (profile blocks of the listed ids in block
+// order). Both lists are looked up at every fill and save.
+class CKelvanePage : public CHcfgFillSavePage {
+public:
+    void FillGrid() override;
+    void SaveGrid() override;
+    void OnEndEditCell(int, int) override { SaveGrid(); }
+
+protected:
+    CKelvanePage(CWnd* pParent, std::span<const HcfgRow> rows, std::span<const WORD> profileIds);
+
+private:
+    int ShownRows(HcfgBytes bytes) const;
+    std::vector<CString> WireProfiles() const;
+    std::vector<CString> AutoTestProfiles() const;
+
+    std::span<const HcfgRow> m_Rows;
+    std::span<const WORD> m_ProfileIds; // none: no wire or auto-test profile rows
+};
+
+class CKelvane : public CKelvanePage {
+public:
+    explicit CKelvane(CWnd* pParent);
+};
+class CKelvane02 : public CKelvanePage {
+public:
+    explicit CKelvane02(CWnd* pParent);
+};
+class CKelvane03 : public CKelvanePage {
+public:
+    explicit CKelvane03(CWnd* pParent);
+};
