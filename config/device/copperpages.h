@@ -127,3 +127,58 @@ class CKelvane03 : public CKelvanePage {
 public:
     explicit CKelvane03(CWnd* pParent);
 };
+
+// The copper test unit's auto-test profiles: up to 15 steps, listed by the
+// order list, each shown with the rows of its test kind. One body serves
+// the nine layouts (AutoTestLayout in kelvaneautotest.cpp); every edit
+// saves and fills again, so the rows always follow the stored kinds.
+struct AutoTestLayout;
+class CKelvaneAutoTestPage : public CHcfgFillSavePage {
+public:
+    void FillGrid() override;
+    void SaveGrid() override;
+    void OnEndEditCell(int nRow, int nCol) override;
+
+    // One row of the grid as the last fill made it: what the save reads.
+    struct Row {
+        int nField;
+        int nPosition; // index in the position list; -1 for the fixed rows
+        int nRecord;   // threshold record
+    };
+    // A listed position: its own order entry and its step record.
+    struct Position {
+        int nEntry;
+        int nStep;
+    };
+
+protected:
+    CKelvaneAutoTestPage(CWnd* pParent, const AutoTestLayout& layout);
+
+private:
+    void AddStepRows(HcfgBytes bytes, int i, std::vector<CString>& labels);
+    bool SaveStep(HcfgBytes bytes, size_t& r);
+
+    const AutoTestLayout& m_Layout;
+    std::vector<Position> m_Positions;
+    int m_nUndedicated = -1; // none
+    int m_nEditedRow = 1;
+    std::vector<Row> m_Rows;
+};
+
+#define HCFG_KELVANE_AUTO_TEST_PAGE(cls)                                                                     \
+    class cls : public CKelvaneAutoTestPage {                                                                \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest01)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest02)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest03)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest04)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest05)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest06)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest07)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest08)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest09)
+
+#undef HCFG_KELVANE_AUTO_TEST_PAGE
