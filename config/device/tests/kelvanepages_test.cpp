@@ -145,4 +145,39 @@ TEST_F(KelvanePages, AutoTestProfilesOfTheListedLayoutsInBlockOrder) {
     EXPECT_EQ(Value(4), u"Cut");
 }
 
+// The root's Discard copies the configuration's body back under a shown
+// page: the page's next edit finds the other blocks again and writes only
+// into its own block (the sanitizer build catches any pointer kept into
+// the discarded body).
+TEST_F(KelvanePages, EditsAfterARootDiscardLookAgain) {
+    const Blocks blocks = {{0xe9, WireTable(32, 7, 25, "Wire")},
+                           {0x10f, Named(0xb4, 0x9b, "First", 24, '\0')},
+                           {0x114, Named(0xd2, 0xb9, "Second", 24, '\0')}};
+    const struct {
+        WORD id;
+        Bytes fields;
+        int row;
+        std::u16string before, chosen;
+        Bytes saved;
+    } cases[] = {
+        {0xee, {0, 0, 0, 1, 0}, 4, u"Wire2", u"Wire20", {0, 0, 0, 19, 0}},
+        {0xee, {0, 0, 0, 1, 0}, 5, u"First", u"Second", {0, 0, 0, 1, 1}},
+        {0xe6, {1}, 1, u"Wire2", u"Wire7", {6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ShowWith(c.id, c.fields, blocks);
+        ASSERT_TRUE(Choose(c.row, u"Wire3") || Choose(c.row, u"Second"));
+        Discard();
+        ASSERT_EQ(tree.m_pCurPage, page);
+        EXPECT_EQ(Fields(), c.fields);
+        page->Transfer(FALSE);
+        EXPECT_EQ(Value(c.row), c.before);
+        ASSERT_TRUE(Choose(c.row, c.chosen));
+        EXPECT_EQ(Fields(), c.saved);
+        Save();
+        EXPECT_EQ(SavedFields(c.id), c.saved);
+    }
+}
+
 } // namespace kelvanepages_test
