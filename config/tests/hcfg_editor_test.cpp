@@ -755,6 +755,35 @@ HTREEITEM FindItemByText(HWND tree, HTREEITEM from, const std::u16string& text) 
     return nullptr;
 }
 
+// The steps that select the item with the text, type text into the value
+// cell of the page's grid row (its label into *label), save with the
+// toolbar and close the editor.
+std::vector<Step> TypeIntoPageAndSave(const std::u16string& itemText, int row, const std::u16string& text,
+                                      std::u16string* label) {
+    return {
+        [itemText](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), itemText);
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        },
+        [row, text, label](HWND dlg) {
+            auto* grid = dynamic_cast<CGridCtrl*>(
+                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+            ASSERT_NE(grid, nullptr);
+            const CString shown = grid->GetItemText(row, 0);
+            label->assign(static_cast<LPCWSTR>(shown), size_t(shown.GetLength()));
+            grid->SetFocus();
+            grid->SetFocusCell(row, 1);
+            tk::TypeText(text);
+            tk::PressKey(VK_RETURN);
+        },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0); },
+    };
+}
+
 } // namespace
 
 // A traffic generator page inside the library: the IP protocol typed in
@@ -768,28 +797,7 @@ TEST_F(EditorFixture, ATrafficGeneratorPageEditReachesTheFile) {
     original = ReadAll(file);
 
     std::u16string label;
-    RunSteps({
-        [](HWND dlg) {
-            HWND tree = tk::FindControl(dlg, kTree);
-            ASSERT_NE(tree, nullptr);
-            HTREEITEM item = FindItemByText(tree, RootItem(tree), u"Traffic gen.");
-            ASSERT_NE(item, nullptr);
-            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
-        },
-        [&](HWND dlg) {
-            auto* grid = dynamic_cast<CGridCtrl*>(
-                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
-            ASSERT_NE(grid, nullptr);
-            const CString text = grid->GetItemText(9, 0);
-            label.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
-            grid->SetFocus();
-            grid->SetFocusCell(9, 1);
-            tk::TypeText(u"0x11");
-            tk::PressKey(VK_RETURN);
-        },
-        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
-        Close,
-    });
+    RunSteps(TypeIntoPageAndSave(u"Traffic gen.", 9, u"0x11", &label));
     EXPECT_EQ(Edit(), IDOK);
     EXPECT_EQ(label, u"L3 - IPv4 - IP protocol:");
     // The block is the file's only record of 66 bytes: the protocol is its byte 22.
@@ -822,28 +830,7 @@ TEST_F(EditorFixture, AnAutoTestProfileEditReachesTheFile) {
     original = ReadAll(file);
 
     std::u16string label;
-    RunSteps({
-        [](HWND dlg) {
-            HWND tree = tk::FindControl(dlg, kTree);
-            ASSERT_NE(tree, nullptr);
-            HTREEITEM item = FindItemByText(tree, RootItem(tree), u"Line check");
-            ASSERT_NE(item, nullptr);
-            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
-        },
-        [&](HWND dlg) {
-            auto* grid = dynamic_cast<CGridCtrl*>(
-                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
-            ASSERT_NE(grid, nullptr);
-            const CString text = grid->GetItemText(7, 0);
-            label.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
-            grid->SetFocus();
-            grid->SetFocusCell(7, 1);
-            tk::TypeText(u"2500");
-            tk::PressKey(VK_RETURN);
-        },
-        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
-        Close,
-    });
+    RunSteps(TypeIntoPageAndSave(u"Line check", 7, u"2500", &label));
     EXPECT_EQ(Edit(), IDOK);
     EXPECT_EQ(label, u"1. Wait for the next test:");
     // The block is the file's only record: the wait is the u16 at +0x27.
