@@ -556,7 +556,9 @@ bool CKelvaneAutoTestPage::SaveStep(HcfgBytes bytes, size_t& r) {
     const int i = m_Rows[r].nPosition;
     const Position& p = m_Positions[size_t(i)];
     const HcfgBytes step = StepBytes(bytes, l, p.nStep);
-    BYTE& state = bytes.pData[l.nOrder + 2 * p.nEntry + 1];
+    const int stateAt = l.nOrder + 2 * p.nEntry + 1;
+    if (!step.pData || !bytes.Has(stateAt, 1)) return false; // not the block the rows were made for
+    BYTE& state = bytes.pData[stateAt];
 
     // The kind the rows were made for, then the one chosen now.
     const DWORD rowsKind = HcfgGetField(step, kKind, 1);
