@@ -51,10 +51,11 @@ CString Decimal(const char16_t* format, double value) {
     return text;
 }
 
-// A double truncated toward zero, kept inside what 64 bits hold.
+// A double truncated toward zero, kept small enough that the velocity
+// conversions cannot overflow 64 bits.
 long long Truncated(double x) {
     if (!std::isfinite(x)) return 0;
-    return (long long)std::clamp(x, -1e15, 1e15);
+    return (long long)std::clamp(x, -1e12, 1e12);
 }
 
 // V/2 in tenths of a metre per microsecond, rounded half up; 64 bits so any
