@@ -186,7 +186,7 @@ bool IsOneOf(DWORD kind, std::initializer_list<DWORD> kinds) {
 struct Threshold {
     int nRecord;
     CString name; // short name and line, or the record's own name
-    const char16_t* pszUnit;
+    const char16_t* pszUnit = u"";
     bool bPrefixRow;
     bool bHash; // "#" shown and entered
 };
