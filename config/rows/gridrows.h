@@ -147,6 +147,10 @@ struct HcfgDecimalLimit {
     bool bComma = false;
 };
 void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit);
+// The leading decimal number of a text as strtod reads it (blanks, sign,
+// digits, a point, an exponent; commas as points where bComma); 0 without
+// one. Not necessarily finite.
+double HcfgReadDouble(CString text, bool bComma);
 
 // Length of a text row: longer than nMax shows "Only the first %d
 // characters are used." in a box with the caption "Please note" and the

@@ -196,14 +196,8 @@ void HcfgApplyLimits(CGridCtrl& grid, std::span<const HcfgLimit> limits) {
     }
 }
 
-void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit) {
-    if (row < 1 || row >= grid.GetRowCount()) return;
-    CString text = grid.GetItemText(row, 1);
-    if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::Keep) {
-        HcfgSetCellText(grid, row, u"*");
-        return;
-    }
-    if (limit.bComma) text.Replace(u',', u'.');
+double HcfgReadDouble(CString text, bool bComma) {
+    if (bComma) text.Replace(u',', u'.');
     std::string narrow;
     int i = 0;
     while (i < text.GetLength() && IsBlank(text[i]))
@@ -213,7 +207,17 @@ void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& lim
         if (!(IsDigit(c) || c == u'.' || c == u'+' || c == u'-' || c == u'e' || c == u'E')) break;
         narrow += char(c);
     }
-    double value = std::strtod(narrow.c_str(), nullptr);
+    return std::strtod(narrow.c_str(), nullptr);
+}
+
+void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit) {
+    if (row < 1 || row >= grid.GetRowCount()) return;
+    CString text = grid.GetItemText(row, 1);
+    if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::Keep) {
+        HcfgSetCellText(grid, row, u"*");
+        return;
+    }
+    double value = HcfgReadDouble(text, limit.bComma);
     if (!std::isfinite(value)) value = limit.dMax;
     if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum) value = limit.dMin;
     value = std::clamp(value, limit.dMin, std::max(limit.dMin, limit.dMax));

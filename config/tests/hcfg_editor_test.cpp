@@ -15,6 +15,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -754,6 +755,35 @@ HTREEITEM FindItemByText(HWND tree, HTREEITEM from, const std::u16string& text) 
     return nullptr;
 }
 
+// The steps that select the item with the text, type text into the value
+// cell of the page's grid row (its label into *label), save with the
+// toolbar and close the editor.
+std::vector<Step> TypeIntoPageAndSave(const std::u16string& itemText, int row, const std::u16string& text,
+                                      std::u16string* label) {
+    return {
+        [itemText](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), itemText);
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        },
+        [row, text, label](HWND dlg) {
+            auto* grid = dynamic_cast<CGridCtrl*>(
+                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+            ASSERT_NE(grid, nullptr);
+            const CString shown = grid->GetItemText(row, 0);
+            label->assign(static_cast<LPCWSTR>(shown), size_t(shown.GetLength()));
+            grid->SetFocus();
+            grid->SetFocusCell(row, 1);
+            tk::TypeText(text);
+            tk::PressKey(VK_RETURN);
+        },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0); },
+    };
+}
+
 } // namespace
 
 // A traffic generator page inside the library: the IP protocol typed in
@@ -767,32 +797,45 @@ TEST_F(EditorFixture, ATrafficGeneratorPageEditReachesTheFile) {
     original = ReadAll(file);
 
     std::u16string label;
-    RunSteps({
-        [](HWND dlg) {
-            HWND tree = tk::FindControl(dlg, kTree);
-            ASSERT_NE(tree, nullptr);
-            HTREEITEM item = FindItemByText(tree, RootItem(tree), u"Traffic gen.");
-            ASSERT_NE(item, nullptr);
-            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
-        },
-        [&](HWND dlg) {
-            auto* grid = dynamic_cast<CGridCtrl*>(
-                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
-            ASSERT_NE(grid, nullptr);
-            const CString text = grid->GetItemText(9, 0);
-            label.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
-            grid->SetFocus();
-            grid->SetFocusCell(9, 1);
-            tk::TypeText(u"0x11");
-            tk::PressKey(VK_RETURN);
-        },
-        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
-        Close,
-    });
+    RunSteps(TypeIntoPageAndSave(u"Traffic gen.", 9, u"0x11", &label));
     EXPECT_EQ(Edit(), IDOK);
     EXPECT_EQ(label, u"L3 - IPv4 - IP protocol:");
     // The block is the file's only record of 66 bytes: the protocol is its byte 22.
     const std::vector<BYTE> saved = ReadAll(file);
     ASSERT_EQ(ChangedOffsets(), std::vector<size_t>{saved.size() - 66 + 22});
     EXPECT_EQ(saved[saved.size() - 66 + 22], 0x11);
+}
+
+// An auto-test profile page inside the library: the node named by the
+// profile, a wait typed into its first step, the page saved and refilled,
+// the file saved by the toolbar.
+TEST_F(EditorFixture, AnAutoTestProfileEditReachesTheFile) {
+    constexpr int kLength = 0x569, kStep = 0x24, kName = 0x4f2;
+    std::vector<BYTE> block(kLength, 0); // from +0; the builder takes +5 on
+    for (int e = 0; e < 15; ++e) {
+        block[size_t(6 + 2 * e)] = BYTE(e);
+        block[size_t(7 + 2 * e)] = e == 0 ? 1 : 2; // one dedicated position
+    }
+    for (int s = 0; s < 15; ++s) {
+        block[size_t(kStep + 82 * s)] = s == 0 ? 3 : 255; // R
+        block[size_t(kStep + 82 * s + 3)] = 100;
+    }
+    std::fill(block.begin() + 0x53d, block.end(), BYTE(0xff)); // everything offered
+    const std::string name = "Line check";
+    std::fill_n(block.begin() + kName, 24, BYTE(' '));
+    std::copy(name.begin(), name.end(), block.begin() + kName);
+    HcfgConfigBuilder b;
+    b.Block(0x139, std::vector<BYTE>(block.begin() + 5, block.end()));
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::u16string label;
+    RunSteps(TypeIntoPageAndSave(u"Line check", 7, u"2500", &label));
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(label, u"1. Wait for the next test:");
+    // The block is the file's only record: the wait is the u16 at +0x27.
+    const std::vector<BYTE> saved = ReadAll(file);
+    const size_t at = saved.size() - kLength + kStep + 3;
+    ASSERT_EQ(ChangedOffsets(), (std::vector<size_t>{at, at + 1}));
+    EXPECT_EQ(saved[at] | saved[at + 1] << 8, 2500);
 }

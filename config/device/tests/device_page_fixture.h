@@ -5,6 +5,7 @@
 
 #include "hcfg_page_fixture.h"
 
+#include <utility>
 #include <vector>
 
 struct DevicePageFixture : HcfgPageFixture {
@@ -14,6 +15,18 @@ struct DevicePageFixture : HcfgPageFixture {
         std::error_code ec;
         std::filesystem::remove(file, ec);
         HcfgConfigBuilder b;
+        b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
+        WriteFile(b);
+        tree.Rescan();
+        ASSERT_NE(OpenPage(id), nullptr);
+    }
+    // As Show, with other blocks (id and payload from +5) ahead of it.
+    void ShowWith(WORD id, const Bytes& fields, const std::vector<std::pair<WORD, Bytes>>& others) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        HcfgConfigBuilder b;
+        for (const auto& [other, payload] : others)
+            b.Block(other, payload);
         b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
         WriteFile(b);
         tree.Rescan();
