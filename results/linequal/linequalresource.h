@@ -1,0 +1,43 @@
+// Dialog templates and controls of the line-qualification and per-tone pages.
+#pragma once
+
+// Per-tone graph pages.
+#define IDD_TONE_BITS 7542
+#define IDD_TONE_SNR 7554
+#define IDD_TONE_QLN 7566
+#define IDD_TONE_HLOG 7567
+#define IDD_LQ_HLOG 8004
+#define IDD_LQ_LCL 8013
+
+#define IDC_TONE_LABEL_TONE 7385
+#define IDC_TONE_LABEL_KHZ 7386
+#define IDC_TONE_FRAME 7387
+#define IDC_TONE_BITS 7389
+#define IDC_TONE_MIN_CUR_MAX 7393
+#define IDC_TONE_OVERVIEW 7438
+#define IDC_TONE_ZOOM 7442
+#define IDC_TONE_TONE 7440
+#define IDC_TONE_KHZ 7441
+#define IDC_TONE_ZOOM_RIGHT 7451
+#define IDC_TONE_ZOOM_PAGE_RIGHT 7452
+#define IDC_TONE_ZOOM_TO_END 7453
+#define IDC_TONE_ZOOM_LEFT 7454
+#define IDC_TONE_ZOOM_PAGE_LEFT 7455
+#define IDC_TONE_ZOOM_TO_START 7456
+#define IDC_TONE_UPSTREAM 7457
+#define IDC_TONE_DOWNSTREAM 7458
+#define IDC_TONE_VALUE 7460
+#define IDC_TONE_HLOG 7470
+#define IDC_TONE_QLN 7472
+#define IDC_TONE_ZOOMED 7485
+#define IDC_TONE_UNUSED 7486
+#define IDC_LQ_HLOG_OVERVIEW 7621
+#define IDC_LQ_HLOG_ZOOM 7622
+#define IDC_LQ_LCL_OVERVIEW 7630
+#define IDC_LQ_LCL_ZOOM 7631
+
+// Line-qualification summary.
+#define IDD_LQ_SUMMARY 8003
+#define IDC_LQ_CONFIG_GRID 7619
+#define IDC_LQ_RESULT_GRID 7620
+#define IDC_LQ_POINT_GRID 7383

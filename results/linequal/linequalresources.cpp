@@ -1,0 +1,94 @@
+// Dialog templates of the line-qualification and per-tone pages.
+#include "linequalresource.h"
+
+#include <windows.h>
+
+#include <array>
+
+namespace {
+
+constexpr DWORD kGridStyle = WS_TABSTOP;
+
+// What the per-tone templates differ in.
+struct ToneLayout {
+    int overview, zoom; // placeholder ids
+    short graphWidth;   // dialog units
+    short graphHeight;
+    int value; // value readout
+    LPCWSTR valueLabel;
+};
+
+// The shared layout of the per-tone templates: overview, "Zoomed:", zoom
+// graph, six zoom buttons and the legend labels, then the readout frame.
+// withMinCurMax adds the "Min. / Cur. / Max." label under the value.
+constexpr std::array<qx::DialogItem, 20> ToneItems(const ToneLayout& l, bool withMinCurMax) {
+    const short zoomTop = short(8 + l.graphHeight + 12);
+    const short buttons = short(zoomTop + l.graphHeight + 4);
+    const short frame = short(buttons + 18);
+    return {
+        qx::CText(u"Graphic", l.overview, 7, 8, l.graphWidth, l.graphHeight),
+        qx::LText(u"Zoomed:", IDC_TONE_ZOOMED, 7, short(8 + l.graphHeight + 2), 60, 9),
+        qx::CText(u"Graphic", l.zoom, 7, zoomTop, l.graphWidth, l.graphHeight),
+        qx::PushButton(u"|<", IDC_TONE_ZOOM_TO_START, 7, buttons, 24, 13),
+        qx::PushButton(u"<<", IDC_TONE_ZOOM_PAGE_LEFT, 33, buttons, 24, 13),
+        qx::PushButton(u"<", IDC_TONE_ZOOM_LEFT, 59, buttons, 24, 13),
+        qx::PushButton(u">", IDC_TONE_ZOOM_RIGHT, 85, buttons, 24, 13),
+        qx::PushButton(u">>", IDC_TONE_ZOOM_PAGE_RIGHT, 111, buttons, 24, 13),
+        qx::PushButton(u">|", IDC_TONE_ZOOM_TO_END, 137, buttons, 24, 13),
+        qx::LText(u"Upstream", IDC_TONE_UPSTREAM, 200, short(buttons + 2), 60, 9),
+        qx::LText(u"Downstream", IDC_TONE_DOWNSTREAM, 290, short(buttons + 2), 60, 9),
+        qx::GroupBox(u"", IDC_TONE_FRAME, 7, frame, l.graphWidth, 36),
+        qx::LText(u"Ton:", IDC_TONE_LABEL_TONE, 14, short(frame + 10), 24, 9),
+        qx::LText(u"", IDC_TONE_TONE, 40, short(frame + 10), 40, 9),
+        qx::LText(u"kHz:", IDC_TONE_LABEL_KHZ, 90, short(frame + 10), 30, 9),
+        qx::LText(u"", IDC_TONE_KHZ, 122, short(frame + 10), 60, 9),
+        qx::LText(l.valueLabel, -1, 190, short(frame + 10), 30, 9),
+        qx::LText(u"", l.value, 222, short(frame + 10), 160, 9),
+        qx::LText(withMinCurMax ? u"Min. / Cur. / Max." : u"", withMinCurMax ? IDC_TONE_MIN_CUR_MAX : -1, 222,
+                  short(frame + 22), 100, 9),
+        qx::LText(u"", IDC_TONE_UNUSED, 330, short(frame + 22), 20, 9),
+    };
+}
+
+constexpr qx::DialogTemplate ToneTemplate(std::span<const qx::DialogItem> items) {
+    return qx::DialogTemplate{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = items};
+}
+
+constexpr auto kBitsItems =
+    ToneItems({IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, 385, 70, IDC_TONE_BITS, u"Bits:"}, true);
+constexpr auto kSnrItems =
+    ToneItems({IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, 385, 70, IDC_TONE_VALUE, u"SNR:"}, true);
+constexpr auto kQlnItems =
+    ToneItems({IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, 379, 70, IDC_TONE_QLN, u"QLN:"}, false);
+constexpr auto kHlogItems =
+    ToneItems({IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, 379, 70, IDC_TONE_HLOG, u"HLOG:"}, false);
+constexpr auto kLqHlogItems =
+    ToneItems({IDC_LQ_HLOG_OVERVIEW, IDC_LQ_HLOG_ZOOM, 385, 72, IDC_TONE_VALUE, u"HLOG:"}, false);
+constexpr auto kLqLclItems =
+    ToneItems({IDC_LQ_LCL_OVERVIEW, IDC_LQ_LCL_ZOOM, 385, 72, IDC_TONE_VALUE, u"LCL:"}, false);
+
+const qx::DialogTemplate kBits = ToneTemplate(kBitsItems);
+const qx::DialogTemplate kSnr = ToneTemplate(kSnrItems);
+const qx::DialogTemplate kQln = ToneTemplate(kQlnItems);
+const qx::DialogTemplate kHlog = ToneTemplate(kHlogItems);
+const qx::DialogTemplate kLqHlog = ToneTemplate(kLqHlogItems);
+const qx::DialogTemplate kLqLcl = ToneTemplate(kLqLclItems);
+QX_DIALOG(IDD_TONE_BITS, kBits);
+QX_DIALOG(IDD_TONE_SNR, kSnr);
+QX_DIALOG(IDD_TONE_QLN, kQln);
+QX_DIALOG(IDD_TONE_HLOG, kHlog);
+QX_DIALOG(IDD_LQ_HLOG, kLqHlog);
+QX_DIALOG(IDD_LQ_LCL, kLqLcl);
+
+const qx::DialogItem kSummaryItems[] = {
+    qx::LText(u"Configuration:", -1, 7, 7, 100, 9),
+    qx::Control(u"", IDC_LQ_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 7, 18, 387, 80),
+    qx::LText(u"Result:", -1, 7, 104, 100, 9),
+    qx::Control(u"", IDC_LQ_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 7, 115, 387, 45),
+    qx::Control(u"", IDC_LQ_POINT_GRID, u"MFCGridCtrl", kGridStyle, 7, 166, 387, 114),
+};
+const qx::DialogTemplate kSummary{
+    .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kSummaryItems};
+QX_DIALOG(IDD_LQ_SUMMARY, kSummary);
+
+} // namespace

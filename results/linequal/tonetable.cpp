@@ -1,0 +1,139 @@
+#include "tonetable.h"
+
+#include "hmp5.h"
+#include "mpstrings.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+CString Fixed(double value, int decimals) {
+    CString s;
+    s.Format(decimals == 1 ? u"%.1f" : u"%.2f", value);
+    return WithDecimalComma(s);
+}
+
+// The heading of a page's single column, or of its three columns.
+CString ToneHeading(TonePage page, bool triple) {
+    switch (page) {
+    case TonePage::LqBits:
+        return MpLoadString(5338);
+    case TonePage::LqSnr:
+        return MpLoadString(5339);
+    case TonePage::LqQln:
+        return MpLoadString(5335);
+    case TonePage::LqHlog:
+        return MpLoadString(5336);
+    case TonePage::LqLcl:
+        return MpLoadString(5116);
+    case TonePage::VdslBits:
+        return triple ? CString(u"Bits - Min;Bits - Cur;Bits - Max") : MpLoadString(452);
+    case TonePage::VdslSnr:
+        return triple ? CString(u"SNR - Min;SNR - Cur;SNR - Max") : MpLoadString(697);
+    case TonePage::VdslQln:
+        return MpLoadString(513);
+    case TonePage::VdslHlog:
+        return MpLoadString(812);
+    }
+    return CString();
+}
+
+struct Column {
+    ToneEncoding encoding;
+    size_t area;
+    int decimals;
+    float divisor;
+};
+
+BOOL AppendColumns(CMpToneTable& table, const CString& heading, const CMpRecordReader& record,
+                   const std::vector<Column>& columns, UINT group, UINT tones) {
+    const UINT g = group == 0 ? 1 : group;
+    return table.AppendColumn(heading, [&](int line) {
+        const UINT t = UINT(line - 1);
+        CString field;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i) field += u';';
+            if (t >= tones) continue;
+            const Column& c = columns[i];
+            field += ToneTableText(c.encoding, RawToneValue(record, c.encoding, c.area, t / g), c.decimals,
+                                   c.divisor);
+        }
+        return field;
+    });
+}
+
+} // namespace
+
+CString ToneTableText(ToneEncoding encoding, UINT raw, int decimals, float divisor) {
+    CString s;
+    switch (encoding) {
+    case ToneEncoding::Bits4:
+        s.Format(u"%d", int(raw));
+        return s;
+    case ToneEncoding::Snr16:
+        return raw == 0xFFFF ? CString(u"-") : Fixed(raw / 100.0, 2);
+    case ToneEncoding::Snr8:
+        return raw == 0xFF ? CString(u"-") : Fixed(raw * 0.5 - 32.0, 2);
+    case ToneEncoding::Qln8:
+        return raw == 0xFF ? CString(u"-") : Fixed(-23.0 - raw * 0.5, 1);
+    case ToneEncoding::Hlog16:
+        return raw == 1023 ? CString(u"-") : Fixed(6.0 - raw / 10.0, 1);
+    case ToneEncoding::LqSnr:
+        if (raw == 0xFFFF) return CString(u"-");
+        [[fallthrough]];
+    case ToneEncoding::LqLine:
+        if (raw == 0x8004) return CString(u"-");
+        return Fixed(double(float(SHORT(raw)) / (divisor == 0.0f ? 1.0f : divisor)), decimals);
+    }
+    return s;
+}
+
+BOOL AppendToneColumns(CMpToneTable& table, const CString& heading, const CMpRecordReader& record,
+                       ToneEncoding encoding, std::initializer_list<size_t> areas, UINT group, UINT tones) {
+    std::vector<Column> columns;
+    for (size_t area : areas)
+        columns.push_back({encoding, area, 2, 100.0f});
+    return AppendColumns(table, heading, record, columns, group, tones);
+}
+
+BOOL AppendSnrToneColumns(CMpToneTable& table, const CString& heading, const CMpRecordReader& record,
+                          size_t minimumAt, size_t currentAt, size_t maximumAt, UINT group, UINT tones,
+                          ToneEncoding width) {
+    return AppendToneColumns(table, heading, record, width, {minimumAt, currentAt, maximumAt}, group, tones);
+}
+
+BOOL ExportToneColumns(TonePage page, const MpCsvTarget& target, tagMpRecord* record, CHmp5* container) {
+    if (!target.tones || !record || !container) return TRUE;
+    const WORD stored = MpGetWord(reinterpret_cast<const BYTE*>(record) + 2);
+    const ToneRecordLayout* l = FindToneLayout(stored);
+    if (!l || l->page != page) return TRUE;
+    const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), container->GetVersion());
+    CMpToneTable& table = *target.tones;
+    const UINT lines = UINT(table.GetToneCount());
+    const UINT group = l->groupAt >= 0 ? r.GetByte(size_t(l->groupAt)) : 1;
+    const UINT stated = r.Has(size_t(l->toneCountAt), 2) ? r.GetWord(size_t(l->toneCountAt)) : 0;
+    const UINT held = ClampToneCount(r, l->encoding, size_t(l->currentAt), stated, group);
+    const bool triple = l->minimumAt >= 0;
+    const CString heading = ToneHeading(page, triple);
+
+    if (l->encoding == ToneEncoding::LqSnr || l->encoding == ToneEncoding::LqLine ||
+        page == TonePage::LqBits) {
+        // Line qualification: all tones of the record, or only the heading.
+        const UINT tones = (held != 0 && lines >= held) ? held : 0;
+        float divisor = 100.0f;
+        if (page == TonePage::LqLcl) {
+            const WORD d = r.Has(23, 2) ? r.GetWord(23) : 1;
+            divisor = d == 0 ? 1.0f : float(d);
+        }
+        const int decimals = page == TonePage::LqQln ? 1 : 2;
+        return AppendColumns(table, heading, r, {{l->encoding, size_t(l->currentAt), decimals, divisor}}, 1,
+                             tones);
+    }
+    const UINT tones = std::min(held, lines);
+    if (triple)
+        return AppendToneColumns(table, heading, r, l->encoding,
+                                 {size_t(l->minimumAt), size_t(l->currentAt), size_t(l->maximumAt)}, group,
+                                 tones);
+    return AppendToneColumns(table, heading, r, l->encoding, {size_t(l->currentAt)}, group, tones);
+}
