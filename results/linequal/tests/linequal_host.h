@@ -64,10 +64,10 @@ inline Bytes Qln148Body(UINT tones, const std::function<BYTE(UINT)>& value = nul
 class TonePages : public viewerhost::ResultPages {
 protected:
     // Opens a protocol of one record and shows its page in the line-result
-    // group.
+    // group (the type the record has once taken in).
     CToneGraphPage* ShowTonePage(int version, WORD type, const Bytes& body) {
         if (!OpenProtocol(version, {viewerhost::Rec(version, type, body)})) return nullptr;
-        auto* page = dynamic_cast<CToneGraphPage*>(SelectInGroup(u"Line Result", type));
+        auto* page = dynamic_cast<CToneGraphPage*>(SelectInGroup(u"Line Result", WORD(type & 0x7FFF)));
         // The user sees the page painted before clicking it (the line graph
         // lays its x axis out when it paints).
         if (page) page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
