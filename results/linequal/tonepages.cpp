@@ -47,12 +47,6 @@ QX_TONE_PAGE_IMPL(CVdslSnrGraph, CToneBarPage, kVdslSnr)
 QX_TONE_PAGE_IMPL(CVdslQlnGraph, CToneLinePage, kVdslQln)
 QX_TONE_PAGE_IMPL(CVdslHlogGraph, CToneLinePage, kVdslHlog)
 
-void SwapRecord101(CMpByteSwapper& body) {
-    body.Word(0);
-    for (size_t i = 0; i < kMaxBandEntries; ++i)
-        body.Word(2051 + 3 * i);
-}
-
 MP_BYTE_ORDER(101, SwapRecord101);
 
 MP_PAGE_CLASS(CLQMasterBpT, MpCreatePage<CLQMasterBpT>, MpPlainFilter, CLQMasterBpT::ExportCsv);

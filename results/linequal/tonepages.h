@@ -30,8 +30,4 @@ QX_TONE_PAGE_CLASS(CVdslHlogGraph, CToneLinePage, TonePage::VdslHlog);
 
 #undef QX_TONE_PAGE_CLASS
 
-// Brings a type-101 body from tester byte order: the tone count and the
-// first tones of the ten band entries.
-void SwapRecord101(CMpByteSwapper& body);
-
 #pragma GCC visibility pop

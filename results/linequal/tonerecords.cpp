@@ -346,3 +346,9 @@ CString ToneValueText(const ToneGraphData& d, UINT n) {
     }
     return s;
 }
+
+void SwapRecord101(CMpByteSwapper& body) {
+    body.Word(0);
+    for (size_t i = 0; i < kMaxBandEntries; ++i)
+        body.Word(2051 + 3 * i);
+}

@@ -109,4 +109,8 @@ CString ToneValueText(const ToneGraphData& data, UINT n);
 // does not hold it).
 tagScopeAxis ReadScopeAxis(const CMpRecordReader& record, size_t at);
 
+// Brings a type-101 body from tester byte order: the tone count and the
+// first tones of the ten band entries.
+void SwapRecord101(CMpByteSwapper& body);
+
 #pragma GCC visibility pop

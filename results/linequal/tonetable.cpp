@@ -105,11 +105,16 @@ BOOL AppendSnrToneColumns(CMpToneTable& table, const CString& heading, const CMp
 
 BOOL ExportToneColumns(TonePage page, const MpCsvTarget& target, tagMpRecord* record, CHmp5* container) {
     if (!target.tones || !record || !container) return TRUE;
-    const WORD stored = MpGetWord(reinterpret_cast<const BYTE*>(record) + 2);
-    const ToneRecordLayout* l = FindToneLayout(stored);
+    return AppendRecordToneColumns(page, *target.tones, reinterpret_cast<const BYTE*>(record),
+                                   container->GetVersion());
+}
+
+BOOL AppendRecordToneColumns(TonePage page, CMpToneTable& table, const BYTE* record, BYTE version) {
+    const CMpRecordReader r(record, version);
+    if (!r.IsValid()) return TRUE;
+    const ToneRecordLayout* l =
+        FindToneLayout(WORD(r.GetType() | (r.IsBigEndian() ? MP_TYPE_BIG_ENDIAN : 0)));
     if (!l || l->page != page) return TRUE;
-    const CMpRecordReader r(reinterpret_cast<const BYTE*>(record), container->GetVersion());
-    CMpToneTable& table = *target.tones;
     const UINT lines = UINT(table.GetToneCount());
     const UINT group = l->groupAt >= 0 ? r.GetByte(size_t(l->groupAt)) : 1;
     const UINT stated = r.Has(size_t(l->toneCountAt), 2) ? r.GetWord(size_t(l->toneCountAt)) : 0;

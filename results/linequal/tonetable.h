@@ -32,8 +32,12 @@ BOOL AppendSnrToneColumns(CMpToneTable& table, const CString& heading, const CMp
                           size_t minimumAt, size_t currentAt, size_t maximumAt, UINT group, UINT tones,
                           ToneEncoding width);
 
-// The tone-table export of a page's records (MpCsvExportFn). Writes nothing
-// for a record of another type, a flagged record or a file target.
+// The columns of one record (whole, as stored; version of its container).
+// Adds nothing for a record of another type of page or a flagged record.
+BOOL AppendRecordToneColumns(TonePage page, CMpToneTable& table, const BYTE* record, BYTE version);
+
+// The tone-table export of a page's records (MpCsvExportFn); a file target
+// gets nothing.
 BOOL ExportToneColumns(TonePage page, const MpCsvTarget& target, tagMpRecord* record, CHmp5* container);
 
 template <TonePage P>

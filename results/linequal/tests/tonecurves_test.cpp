@@ -167,7 +167,9 @@ TEST(ToneCurves, EncodingsPlotReadAndMarkGaps) {
         ASSERT_TRUE(d.data.filled);
         const ToneCurve& curve = *Series(d.data, c.page == TonePage::VdslSnr ? 1 : 0);
         EXPECT_EQ(curve.points[0].nValue, c.plotted);
-        if (c.plotted == kGraphNoValue) EXPECT_EQ(curve.points[0].nAttribute, kGraphAttrNoData);
+        if (c.plotted == kGraphNoValue) {
+            EXPECT_EQ(curve.points[0].nAttribute, kGraphAttrNoData);
+        }
         EXPECT_NE(ToneValueText(d.data, 0).Find(c.readout), -1)
             << CStringA(ToneValueText(d.data, 0)).GetString();
     }

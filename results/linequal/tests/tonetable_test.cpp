@@ -132,7 +132,9 @@ TEST_F(ToneTable, TheSummarySetsTheTableSizeForTheExport) {
         ASSERT_NE(OpenProtocol(5, {Rec(5, 187, Summary187(c.code)), Rec(5, 148, qln)}), nullptr);
         const std::u16string csv = ExportCsv();
         EXPECT_EQ(CsvLines(ToneSection(csv)).size(), c.lines);
-        if (c.code == 9) EXPECT_NE(csv.find(Utf16(CString(u"!!! Unknown value !!!"))), std::u16string::npos);
+        if (c.code == 9) {
+            EXPECT_NE(csv.find(Utf16(CString(u"!!! Unknown value !!!"))), std::u16string::npos);
+        }
     }
 }
 
