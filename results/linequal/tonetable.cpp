@@ -14,6 +14,26 @@ CString Fixed(double value, int decimals) {
     return WithDecimalComma(s);
 }
 
+// units / 10^decimals with that many decimals and a decimal comma, the text
+// "%.<decimals>f" gives for the exact quotient (decimals 1 or 2).
+CString Scaled(long units, int decimals) {
+    char16_t text[24];
+    char16_t* end = text + 24;
+    char16_t* p = end;
+    unsigned long v = units < 0 ? 0ul - static_cast<unsigned long>(units) : static_cast<unsigned long>(units);
+    for (int i = 0; i < decimals; ++i) {
+        *--p = char16_t(u'0' + v % 10);
+        v /= 10;
+    }
+    if (decimals > 0) *--p = u',';
+    do {
+        *--p = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (units < 0) *--p = u'-';
+    return CString(p, int(end - p));
+}
+
 // The heading of a page's single column, or of its three columns.
 CString ToneHeading(TonePage page, bool triple) {
     switch (page) {
@@ -66,27 +86,28 @@ BOOL AppendColumns(CMpToneTable& table, const CString& heading, const CMpRecordR
 } // namespace
 
 CString ToneTableText(ToneEncoding encoding, UINT raw, int decimals, float divisor) {
-    CString s;
+    // The values below have at most the shown decimals, so integers give
+    // them exactly (and fast: the tone table holds thousands of them).
     switch (encoding) {
     case ToneEncoding::Bits4:
-        s.Format(u"%d", int(raw));
-        return s;
+        return Scaled(long(raw), 0);
     case ToneEncoding::Snr16:
-        return raw == 0xFFFF ? CString(u"-") : Fixed(raw / 100.0, 2);
+        return raw == 0xFFFF ? CString(u"-") : Scaled(long(raw), 2);
     case ToneEncoding::Snr8:
-        return raw == 0xFF ? CString(u"-") : Fixed(raw * 0.5 - 32.0, 2);
+        return raw == 0xFF ? CString(u"-") : Scaled(long(raw) * 50 - 3200, 2);
     case ToneEncoding::Qln8:
-        return raw == 0xFF ? CString(u"-") : Fixed(-23.0 - raw * 0.5, 1);
+        return raw == 0xFF ? CString(u"-") : Scaled(-230 - long(raw) * 5, 1);
     case ToneEncoding::Hlog16:
-        return raw == 1023 ? CString(u"-") : Fixed(6.0 - raw / 10.0, 1);
+        return raw == 1023 ? CString(u"-") : Scaled(60 - long(raw), 1);
     case ToneEncoding::LqSnr:
         if (raw == 0xFFFF) return CString(u"-");
         [[fallthrough]];
     case ToneEncoding::LqLine:
         if (raw == 0x8004) return CString(u"-");
+        if (divisor == 100.0f && decimals == 2) return Scaled(long(SHORT(raw)), 2);
         return Fixed(double(float(SHORT(raw)) / (divisor == 0.0f ? 1.0f : divisor)), decimals);
     }
-    return s;
+    return CString();
 }
 
 BOOL AppendToneColumns(CMpToneTable& table, const CString& heading, const CMpRecordReader& record,
