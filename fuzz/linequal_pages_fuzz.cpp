@@ -11,6 +11,7 @@
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
 #include "lqsummary_data.h"
+#include "lqsymmetry_data.h"
 #include "record_input.h"
 #include "tonerecords.h"
 #include "tonetable.h"
@@ -49,6 +50,7 @@ void DecodeAndExport(const FuzzRecord& r) {
     HANDLE file = OpenOutput();
     if (file != INVALID_HANDLE_VALUE) {
         WriteLqSummaryCsv(file, summary);
+        WriteLqSymmetryCsv(file, DecodeLqSymmetry(reader, stored));
         CloseHandle(file);
     }
     // The intake's conversion of a flagged type-101 record, on a copy.

@@ -41,3 +41,6 @@
 #define IDC_LQ_CONFIG_GRID 7619
 #define IDC_LQ_RESULT_GRID 7620
 #define IDC_LQ_POINT_GRID 7383
+
+// Line symmetry table.
+#define IDD_LQ_SYMMETRY 8012

@@ -91,4 +91,14 @@ const qx::DialogTemplate kSummary{
     .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kSummaryItems};
 QX_DIALOG(IDD_LQ_SUMMARY, kSummary);
 
+const qx::DialogItem kSymmetryItems[] = {
+    qx::LText(u"Configuration:", -1, 7, 7, 100, 9),
+    qx::Control(u"", IDC_LQ_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 7, 18, 387, 80),
+    qx::LText(u"Result:", -1, 7, 104, 100, 9),
+    qx::Control(u"", IDC_LQ_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 7, 115, 387, 165),
+};
+const qx::DialogTemplate kSymmetry{
+    .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kSymmetryItems};
+QX_DIALOG(IDD_LQ_SYMMETRY, kSymmetry);
+
 } // namespace

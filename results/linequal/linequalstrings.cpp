@@ -68,6 +68,8 @@ const qx::StringTableEntry kLineQualStrings[] = {
     {5333, u"Attainable data rate upstream:"},
     {5400, u"ZODOV %s"},
     {5533, u"Remote station lost"},
+    {5675, u"Frequenzy"},
+    {5676, u"Line symmetry"},
     {59445, u"Unknown error (No.: %d)"},
     {59466, u"Parameter"},
     {59467, u"Value"},

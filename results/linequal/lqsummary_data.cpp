@@ -1,6 +1,5 @@
 #include "lqsummary_data.h"
 
-#include "../isdn/isdncommon.h"
 #include "csvline.h"
 #include "devtypenames.h"
 #include "formatters.h"
@@ -25,10 +24,6 @@ CString Number(LONG value, LPCTSTR format = u"%d") {
     return s;
 }
 
-void AddRow(std::vector<LqLabelValue>& rows, UINT label, const CString& value) {
-    rows.push_back({MpLoadString(label), value});
-}
-
 // The text the page shows for an error number.
 CString ErrorText(BYTE error) {
     if (error == 1) return MpLoadString(5533);
@@ -37,30 +32,21 @@ CString ErrorText(BYTE error) {
     return s;
 }
 
-// A point value on the CSV: the page's text for the reserved values, else
-// the value in tenths with a decimal comma.
-CString CsvPointValue(WORD raw) {
-    CString text;
-    if (SentinelTextS16(text, raw)) return text;
-    text.Format(u"%.1f", double(SHORT(raw)) / 10.0);
-    return WithDecimalComma(text);
-}
-
 void DecodeResult(const CMpRecordReader& r, size_t block, LqSummary& s) {
     s.passed = r.GetByte(block + kResult) != 0;
     if (!s.passed) {
         const BYTE error = r.GetByte(block + kError);
-        AddRow(s.result, 5331, MpLoadString(61763));
-        AddRow(s.result, 993, ErrorText(error));
+        AddLqRow(s.result, 5331, MpLoadString(61763));
+        AddLqRow(s.result, 993, ErrorText(error));
         s.csvResult = s.result;
         return;
     }
     const LONG down = LONG(r.GetDword(block + kRateDown));
     const LONG up = LONG(r.GetDword(block + kRateUp));
-    AddRow(s.result, 5332, Number(down, u"%d kBit/s"));
-    AddRow(s.result, 5333, Number(up, u"%d kBit/s"));
-    AddRow(s.csvResult, 5332, Number(down, u"%d kBit"));
-    AddRow(s.csvResult, 5333, Number(up, u"%d kBit"));
+    AddLqRow(s.result, 5332, Number(down, u"%d kBit/s"));
+    AddLqRow(s.result, 5333, Number(up, u"%d kBit/s"));
+    AddLqRow(s.csvResult, 5332, Number(down, u"%d kBit"));
+    AddLqRow(s.csvResult, 5333, Number(up, u"%d kBit"));
     const size_t count = std::min<size_t>(r.GetByte(block + kPointCount), kLqMaxPoints);
     for (size_t i = 0; i < count; ++i) {
         const WORD frequency = r.GetWord(block + kFrequencies + 2 * i);
@@ -70,15 +56,8 @@ void DecodeResult(const CMpRecordReader& r, size_t block, LqSummary& s) {
         s.points.push_back({Number(frequency, u"%d kHz"), FormatScaledS16(SHORT(snr), u" dB", 1),
                             FormatScaledS16(SHORT(qln), u" dBm/Hz", 1),
                             FormatScaledS16(SHORT(hlog), u" dB", 1)});
-        s.csvPoints.push_back(
-            {Number(frequency), CsvPointValue(snr), CsvPointValue(qln), CsvPointValue(hlog)});
+        s.csvPoints.push_back({Number(frequency), LqCsvTenths(snr), LqCsvTenths(qln), LqCsvTenths(hlog)});
     }
-}
-
-BOOL WriteRows(HANDLE file, const std::vector<LqLabelValue>& rows) {
-    for (const LqLabelValue& row : rows)
-        if (!WriteIsdnCsvRow(file, {row.label, row.value})) return FALSE;
-    return TRUE;
 }
 
 } // namespace
@@ -88,19 +67,19 @@ LqSummary DecodeLqSummary(const CMpRecordReader& r, WORD storedType) {
     if (!r.IsValid() || (storedType != kType178 && storedType != kType187)) return s;
     size_t block = 3;
     if (storedType == kType178) {
-        AddRow(s.config, 5322, LqModeText(r.GetByte(0)));
-        AddRow(s.config, 5107, LqBandwidthText(r.GetByte(1), false));
-        AddRow(s.config, 5325, LqImpedanceText(r.GetByte(2)));
+        AddLqRow(s.config, 5322, LqModeText(r.GetByte(0)));
+        AddLqRow(s.config, 5107, LqBandwidthText(r.GetByte(1), false));
+        AddLqRow(s.config, 5325, LqImpedanceText(r.GetByte(2)));
     } else {
         const BYTE bandwidth = r.GetByte(0);
-        AddRow(s.config, 5107, LqBandwidthText(bandwidth, true));
-        AddRow(s.config, 5278, LqBandPlanText(r.GetByte(1)));
-        AddRow(s.config, 5325, LqImpedanceText(r.GetByte(2)));
-        AddRow(s.config, 5249, LqSendLevelText(r.GetByte(3)));
+        AddLqRow(s.config, 5107, LqBandwidthText(bandwidth, true));
+        AddLqRow(s.config, 5278, LqBandPlanText(r.GetByte(1)));
+        AddLqRow(s.config, 5325, LqImpedanceText(r.GetByte(2)));
+        AddLqRow(s.config, 5249, LqSendLevelText(r.GetByte(3)));
         CString remote;
         remote.Format(MpLoadString(5400).GetString(), DevTypeNames[r.GetByte(4)].GetString());
-        AddRow(s.config, 5254, remote);
-        AddRow(s.config, 5255, Number(LONG(r.GetDword(5))));
+        AddLqRow(s.config, 5254, remote);
+        AddLqRow(s.config, 5255, Number(LONG(r.GetDword(5))));
         s.toneCount = LqBandwidthToneCount(bandwidth);
         block = 9;
     }
@@ -112,7 +91,7 @@ LqSummary DecodeLqSummary(const CMpRecordReader& r, WORD storedType) {
 BOOL WriteLqSummaryCsv(HANDLE file, const LqSummary& s) {
     if (!WriteIsdnCsvTitle(file, 5334)) return FALSE;
     if (!s.filled) return TRUE;
-    if (!WriteRows(file, s.config) || !WriteRows(file, s.csvResult)) return FALSE;
+    if (!WriteLqRows(file, s.config) || !WriteLqRows(file, s.csvResult)) return FALSE;
     if (!s.passed) return TRUE;
     if (!WriteIsdnCsvRow(file, {MpLoadString(5318), u" ", MpLoadString(5320), u" ", MpLoadString(5321), u" ",
                                 MpLoadString(5319)}))

@@ -3,6 +3,7 @@
 // lines.
 #pragma once
 
+#include "lqrows.h"
 #include "mprecord.h"
 
 #include <array>
@@ -11,11 +12,6 @@
 #pragma GCC visibility push(default)
 
 inline constexpr size_t kLqMaxPoints = 16;
-
-struct LqLabelValue {
-    CString label;
-    CString value;
-};
 
 struct LqSummary {
     bool filled = false;

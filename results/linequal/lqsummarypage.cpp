@@ -8,20 +8,6 @@
 
 namespace {
 
-IsdnGrid LabelValueGrid(const std::vector<LqLabelValue>& rows) {
-    IsdnGrid grid;
-    grid.columns = 2;
-    auto& head = grid.AddRow();
-    head[0].text = MpLoadString(59466);
-    head[1].text = MpLoadString(59467);
-    for (const LqLabelValue& row : rows) {
-        auto& cells = grid.AddRow();
-        cells[0].text = row.label;
-        cells[1].text = row.value;
-    }
-    return grid;
-}
-
 IsdnGrid PointGrid(const LqSummary& s) {
     IsdnGrid grid;
     grid.columns = 4;
@@ -35,12 +21,6 @@ IsdnGrid PointGrid(const LqSummary& s) {
             cells[c].text = point[c];
     }
     return grid;
-}
-
-void SizeLabelValue(CSpreadSheet& grid) {
-    grid.SetRowHeights(18);
-    grid.SetColWidth(0, 200);
-    grid.SetColWidth(1, 347);
 }
 
 } // namespace
@@ -69,11 +49,11 @@ BOOL CLQMasterTab::OnInitDialog() {
         const CMpRecordReader reader(reinterpret_cast<const BYTE*>(m_pRecord), m_pContainer->GetVersion());
         summary = DecodeLqSummary(reader, MpGetWord(reinterpret_cast<const BYTE*>(m_pRecord) + 2));
     }
-    FillIsdnGrid(m_gridConfig, LabelValueGrid(summary.config));
-    FillIsdnGrid(m_gridResult, LabelValueGrid(summary.result));
+    FillIsdnGrid(m_gridConfig, LqLabelValueGrid(59466, 59467, summary.config));
+    FillIsdnGrid(m_gridResult, LqLabelValueGrid(59466, 59467, summary.result));
     FillIsdnGrid(m_gridPoints, PointGrid(summary));
-    SizeLabelValue(m_gridConfig);
-    SizeLabelValue(m_gridResult);
+    SizeLqLabelValueGrid(m_gridConfig);
+    SizeLqLabelValueGrid(m_gridResult);
     m_gridPoints.SetRowHeights(18);
     m_gridPoints.AutoSizeColumns(TRUE);
     UpdateData(FALSE);
