@@ -10,6 +10,7 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
+#include "lqreceive_data.h"
 #include "lqsummary_data.h"
 #include "lqsymmetry_data.h"
 #include "record_input.h"
@@ -51,6 +52,13 @@ void DecodeAndExport(const FuzzRecord& r) {
     if (file != INVALID_HANDLE_VALUE) {
         WriteLqSummaryCsv(file, summary);
         WriteLqSymmetryCsv(file, DecodeLqSymmetry(reader, stored));
+        const LqReceive receive = DecodeLqReceive(reader, stored);
+        WriteLqReceiveCsv(file, receive);
+        if (receive.filled)
+            for (UINT n : {0u, 33u, 511u}) {
+                LqReceiveXText(receive.xAxis, n);
+                LqReceiveValueText(receive.attenuation[n]);
+            }
         CloseHandle(file);
     }
     // The intake's conversion of a flagged type-101 record, on a copy.

@@ -101,4 +101,28 @@ const qx::DialogTemplate kSymmetry{
     .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kSymmetryItems};
 QX_DIALOG(IDD_LQ_SYMMETRY, kSymmetry);
 
+const qx::DialogItem kReceiveItems[] = {
+    qx::CText(u"Graphic", IDC_LQ_RECEIVE_OVERVIEW, 7, 8, 385, 70),
+    qx::LText(u"Zoomed:", IDC_TONE_ZOOMED, 7, 80, 60, 9),
+    qx::CText(u"Graphic", IDC_LQ_RECEIVE_ZOOM, 7, 90, 385, 70),
+    qx::PushButton(u"|<", IDC_TONE_ZOOM_TO_START, 7, 164, 24, 13),
+    qx::PushButton(u"<<", IDC_TONE_ZOOM_PAGE_LEFT, 33, 164, 24, 13),
+    qx::PushButton(u"<", IDC_TONE_ZOOM_LEFT, 59, 164, 24, 13),
+    qx::PushButton(u">", IDC_TONE_ZOOM_RIGHT, 85, 164, 24, 13),
+    qx::PushButton(u">>", IDC_TONE_ZOOM_PAGE_RIGHT, 111, 164, 24, 13),
+    qx::PushButton(u">|", IDC_TONE_ZOOM_TO_END, 137, 164, 24, 13),
+    qx::GroupBox(u"", IDC_TONE_FRAME, 7, 182, 385, 48),
+    qx::LText(u"X value:", IDC_TONE_LABEL_TONE, 14, 192, 60, 9),
+    qx::LText(u"", IDC_LQ_RECEIVE_X, 76, 192, 110, 9),
+    qx::LText(u"Attenuation:", IDC_TONE_MIN_CUR_MAX, 200, 192, 60, 9),
+    qx::LText(u"", IDC_LQ_RECEIVE_ATTENUATION, 262, 192, 110, 9),
+    qx::LText(u"SNR:", IDC_LQ_RECEIVE_LABEL_SNR, 200, 206, 60, 9),
+    qx::LText(u"", IDC_LQ_RECEIVE_SNR, 262, 206, 110, 9),
+    qx::LText(u"Att. data rate:", IDC_LQ_RECEIVE_LABEL_RATE, 14, 206, 60, 9),
+    qx::LText(u"", IDC_LQ_RECEIVE_RATE, 76, 206, 110, 9),
+};
+const qx::DialogTemplate kReceive{
+    .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kReceiveItems};
+QX_DIALOG(IDD_LQ_RECEIVE, kReceive);
+
 } // namespace

@@ -70,6 +70,8 @@ const qx::StringTableEntry kLineQualStrings[] = {
     {5533, u"Remote station lost"},
     {5675, u"Frequenzy"},
     {5676, u"Line symmetry"},
+    {59278, u"SNR margin:"},
+    {59280, u"Attenuation:"},
     {59445, u"Unknown error (No.: %d)"},
     {59466, u"Parameter"},
     {59467, u"Value"},

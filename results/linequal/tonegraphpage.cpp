@@ -56,8 +56,18 @@ void CToneGraphPage::DoDataExchange(CDataExchange* pDX) {
     CMDlgGraphView::DoDataExchange(pDX);
     DDX_Control(pDX, m_frame.overviewId, Overview());
     DDX_Control(pDX, m_frame.zoomId, Zoom());
-    DDX_Control(pDX, IDC_TONE_UPSTREAM, m_wndUpstream);
-    DDX_Control(pDX, IDC_TONE_DOWNSTREAM, m_wndDownstream);
+    if (m_frame.legends) {
+        DDX_Control(pDX, IDC_TONE_UPSTREAM, m_wndUpstream);
+        DDX_Control(pDX, IDC_TONE_DOWNSTREAM, m_wndDownstream);
+    }
+    ExchangeReadouts(pDX);
+}
+
+ToneGraphData CToneGraphPage::Decode(const CMpRecordReader& record, WORD storedType) {
+    return m_frame.decode ? m_frame.decode(record, storedType) : ToneGraphData{};
+}
+
+void CToneGraphPage::ExchangeReadouts(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_TONE_KHZ, m_strFrequency);
     DDX_Text(pDX, IDC_TONE_TONE, m_strTone);
     DDX_Text(pDX, m_frame.valueId, m_strValue);
@@ -67,11 +77,11 @@ void CToneGraphPage::DoDataExchange(CDataExchange* pDX) {
 BOOL CToneGraphPage::OnInitDialog() {
     CMDlgGraphView::OnInitDialog();
     m_strFrequencyLabel = u"kHz:";
-    if (m_pContainer && m_pRecord && m_frame.decode) {
+    if (m_pContainer && m_pRecord) {
         const CMpRecordReader reader(reinterpret_cast<const BYTE*>(m_pRecord), m_pContainer->GetVersion());
-        m_data = m_frame.decode(reader, MpGetWord(reinterpret_cast<const BYTE*>(m_pRecord) + 2));
-    } else if (m_frame.decode) {
-        m_data = m_frame.decode(CMpRecordReader(nullptr, 5), 0);
+        m_data = Decode(reader, MpGetWord(reinterpret_cast<const BYTE*>(m_pRecord) + 2));
+    } else {
+        m_data = Decode(CMpRecordReader(nullptr, 5), 0);
     }
     if (m_data.hasFrequencyLabel) m_strFrequencyLabel = m_data.frequencyLabel;
 
@@ -84,8 +94,10 @@ BOOL CToneGraphPage::OnInitDialog() {
 
     m_rcOverview = layout;
     m_rcZoom = WindowRectIn(Zoom(), *this);
-    Zoom().m_rcLegend[0] = WindowRectIn(m_wndUpstream, Zoom());
-    Zoom().m_rcLegend[1] = WindowRectIn(m_wndDownstream, Zoom());
+    if (m_frame.legends) {
+        Zoom().m_rcLegend[0] = WindowRectIn(m_wndUpstream, Zoom());
+        Zoom().m_rcLegend[1] = WindowRectIn(m_wndDownstream, Zoom());
+    }
     UpdateData(FALSE);
     return TRUE;
 }
@@ -221,8 +233,9 @@ void CToneBarPage::SetZoomCursor(UINT n) {
 
 void CToneLinePage::LayOut(const RECT& rect) {
     const ToneGraphData& d = m_data;
-    m_wndOverview.SetScale(int(d.origin), int(d.span), d.labelMin, d.labelMax, 1, &rect, this);
-    m_wndZoom.SetScale(d.origin, d.span, d.labelMin, d.labelMax, 1, &rect);
+    m_wndOverview.SetScale(int(d.origin), int(d.span), d.labelMin, d.labelMax, d.lineCount, &rect, this);
+    m_wndZoom.SetScale(d.origin, d.span, d.labelMin, d.labelMax, d.lineCount, &rect);
+    if (d.yLabelStep) m_wndOverview.m_nYLabelStep = d.yLabelStep;
     m_wndOverview.m_strCaption = d.caption ? MpLoadString(d.caption) : CString();
     m_wndOverview.m_bZoomMark = TRUE;
     if (d.copyXAxis) m_wndOverview.m_axisX = m_wndZoom.m_axisX = d.xAxis;
@@ -230,7 +243,7 @@ void CToneLinePage::LayOut(const RECT& rect) {
     m_wndOverview.m_bGapLines = m_wndZoom.m_bGapLines = d.gapLines ? TRUE : FALSE;
     m_wndOverview.SetXAxis(d.tones, d.overviewKind, d.kHzPerTone);
     m_wndZoom.SetXAxis(d.tones, kToneWindow, UINT(d.zoomKind), d.kHzPerTone);
-    m_wndZoom.m_bLegend = TRUE;
+    m_wndZoom.m_bLegend = m_frame.legends ? TRUE : FALSE;
 }
 
 void CToneLinePage::AddPoint(const tagGraphPoint& point, BYTE series) {

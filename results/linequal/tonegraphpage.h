@@ -41,7 +41,8 @@ struct ToneGraphFrame {
     int overviewClickOffset; // pixels right of the plot origin where tone 0 begins
     int zoomClickOffset;
     bool frequencyLabel; // label 7386 shows the record's x unit
-    ToneDecodeFn decode;
+    ToneDecodeFn decode; // null: the page overrides Decode
+    bool legends = true; // the template has the "Upstream" / "Downstream" labels
 };
 
 // Tones of the zoomed window.
@@ -58,8 +59,9 @@ public:
     // leaves it. Nothing happens at the ends or without tones.
     void StepCursorLeft();
     void StepCursorRight();
-    // Fills the three readout members for tone n (no data exchange).
-    void ShowToneValues(UINT n);
+    // Fills the readout members for tone n (no data exchange): tone, kHz
+    // and value, or the page's own readouts.
+    virtual void ShowToneValues(UINT n);
 
     virtual CADSLGraphic& Overview() = 0;
     virtual CZoomGraph& Zoom() = 0;
@@ -75,6 +77,10 @@ public:
     CString m_strFrequencyLabel;
 
 protected:
+    // The record's graph (the frame's decoder unless a page has its own).
+    virtual ToneGraphData Decode(const CMpRecordReader& record, WORD storedType);
+    // Data exchange of the readouts (tone, kHz, value and label 7386).
+    virtual void ExchangeReadouts(CDataExchange* pDX);
     // Lays both graphs out for the data in the layout rectangle.
     virtual void LayOut(const RECT& rect) = 0;
     // Adds a point of a series to both graphs.

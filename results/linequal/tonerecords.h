@@ -80,6 +80,8 @@ struct ToneGraphData {
     UINT origin = 0, span = 0;
     int labelMin = 0, labelMax = 0;
     int overviewKind = 0, zoomKind = 0;
+    UINT lineCount = 1;  // line series the y layout counts
+    UINT yLabelStep = 0; // the overview's y label step; 0 leaves the graph's
     bool copyXAxis = false, copyYAxis = false;
     tagScopeAxis xAxis = kGraphEmptyAxis, yAxis = kGraphEmptyAxis;
     bool gapLines = false;
