@@ -14,6 +14,7 @@
 #include "lqsummary_data.h"
 #include "lqsymmetry_data.h"
 #include "record_input.h"
+#include "tdr_data.h"
 #include "tonerecords.h"
 #include "tonetable.h"
 
@@ -54,6 +55,10 @@ void DecodeAndExport(const FuzzRecord& r) {
         WriteLqSymmetryCsv(file, DecodeLqSymmetry(reader, stored));
         const LqReceive receive = DecodeLqReceive(reader, stored);
         WriteLqReceiveCsv(file, receive);
+        const TdrRecord tdr = DecodeTdr(reader, stored);
+        WriteTdrCsv(file, tdr);
+        for (UINT n : {0u, tdr.count / 2, tdr.count})
+            TdrXText(tdr, n);
         if (receive.filled)
             for (UINT n : {0u, 33u, 511u}) {
                 LqReceiveXText(receive.xAxis, n);

@@ -125,4 +125,38 @@ const qx::DialogTemplate kReceive{
     .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kReceiveItems};
 QX_DIALOG(IDD_LQ_RECEIVE, kReceive);
 
+// Kept within the height the view shows of a page, the check boxes too.
+const qx::DialogItem kTdrItems[] = {
+    qx::CText(u"Graphic", IDC_LQ_RECEIVE_OVERVIEW, 7, 8, 385, 60),
+    qx::LText(u"Zoomed:", IDC_TONE_ZOOMED, 7, 69, 60, 9),
+    qx::CText(u"Graphic", IDC_LQ_RECEIVE_ZOOM, 7, 79, 385, 60),
+    qx::PushButton(u"|<", IDC_TONE_ZOOM_TO_START, 7, 142, 24, 12),
+    qx::PushButton(u"<<", IDC_TONE_ZOOM_PAGE_LEFT, 33, 142, 24, 12),
+    qx::PushButton(u"<", IDC_TONE_ZOOM_LEFT, 59, 142, 24, 12),
+    qx::PushButton(u">", IDC_TONE_ZOOM_RIGHT, 85, 142, 24, 12),
+    qx::PushButton(u">>", IDC_TONE_ZOOM_PAGE_RIGHT, 111, 142, 24, 12),
+    qx::PushButton(u">|", IDC_TONE_ZOOM_TO_END, 137, 142, 24, 12),
+    qx::LText(u"Gain:", -1, 14, 161, 60, 8),
+    qx::LText(u"", IDC_TDR_GAIN, 76, 161, 120, 8),
+    qx::LText(u"VOP:", IDC_TDR_VOP_LABEL, 14, 170, 60, 8),
+    qx::LText(u"", IDC_TDR_VOP, 76, 170, 120, 8),
+    qx::LText(u"Pulse width:", -1, 14, 179, 60, 8),
+    qx::LText(u"", IDC_TDR_PULSE_WIDTH, 76, 179, 120, 8),
+    qx::LText(u"Pulse height:", IDC_TDR_PULSE_HEIGHT_LABEL, 14, 188, 60, 8),
+    qx::Control(u"Impedance:", IDC_TDR_IMPEDANCE_LABEL, u"Static", WS_CHILD, 14, 188, 60, 8),
+    qx::LText(u"", IDC_TDR_PULSE_VALUE, 76, 188, 120, 8),
+    qx::LText(u"X value:", IDC_TONE_LABEL_TONE, 212, 161, 50, 8),
+    qx::LText(u"", IDC_LQ_RECEIVE_X, 264, 161, 120, 8),
+    qx::AutoCheckBox(u"", IDC_TDR_SHOW_CUR, 212, 171, 10, 9),
+    qx::LText(u"Data Cur.:", IDC_TDR_LEGEND_CUR, 264, 171, 60, 8),
+    qx::AutoCheckBox(u"", IDC_TDR_SHOW_REF, 212, 181, 10, 9),
+    qx::LText(u"Data Ref:", IDC_TDR_LEGEND_REF, 264, 181, 60, 8),
+    qx::LText(u"Average build over...", IDC_TDR_AVERAGE, 212, 191, 180, 8),
+    // The frames last: below the boxes they hold.
+    qx::GroupBox(u"", IDC_TDR_SETTINGS_FRAME, 7, 156, 198, 43),
+    qx::GroupBox(u"", IDC_TONE_FRAME, 207, 156, 185, 43),
+};
+const qx::DialogTemplate kTdr{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kTdrItems};
+QX_DIALOG(IDD_TDR, kTdr);
+
 } // namespace

@@ -1,0 +1,43 @@
+// The TDR page (record types 164, 176, 186, 198, 413, 216, 194, 199, 414):
+// the Cur and Ref traces on the two-graph frame (line form) with their check
+// boxes and legend, the settings readouts and the x readout of the cursor.
+#pragma once
+
+#include "mptypes.h"
+#include "tdr_data.h"
+#include "tonegraphpage.h"
+
+#pragma GCC visibility push(default)
+
+class CTDRGraph : public CToneLinePage {
+    DECLARE_DYNCREATE(CTDRGraph)
+
+public:
+    explicit CTDRGraph(CWnd* parent = nullptr);
+
+    void ShowToneValues(UINT n) override;
+    static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
+
+    const TdrRecord& GetRecord() const { return m_tdr; }
+
+    CString m_strX, m_strVop, m_strPulseWidth, m_strPulseValue, m_strGain, m_strVopLabel, m_strAverage;
+    CButton m_btnCur;
+    CButton m_btnRef;
+
+protected:
+    ToneGraphData Decode(const CMpRecordReader& record, WORD storedType) override;
+    void ExchangeReadouts(CDataExchange* pDX) override;
+    void LayOut(const RECT& rect) override;
+    BOOL OnInitDialog() override;
+
+    afx_msg void OnCheckCur();
+    afx_msg void OnCheckRef();
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ShowSeries(BYTE series, BOOL shown);
+    TdrRecord m_tdr;
+};
+
+#pragma GCC visibility pop
