@@ -71,3 +71,7 @@
 #define IDC_TDR_SHOW_CUR 7679
 #define IDC_TDR_SHOW_REF 7682
 #define IDC_TDR_SETTINGS_FRAME 7390
+
+// Trace check boxes of the line scope and TDR pages.
+#define IDC_TRACE_SHOW_FIRST 7679
+#define IDC_TRACE_SHOW_LAST 7682

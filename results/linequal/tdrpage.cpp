@@ -31,15 +31,13 @@ bool FlatAxis(const TdrRecord& t) {
 
 } // namespace
 
-IMPLEMENT_DYNCREATE(CTDRGraph, CToneLinePage)
+IMPLEMENT_DYNCREATE(CTDRGraph, CTraceGraphPage)
 
-BEGIN_MESSAGE_MAP(CTDRGraph, CToneLinePage)
-ON_BN_CLICKED(IDC_TDR_SHOW_CUR, OnCheckCur)
-ON_BN_CLICKED(IDC_TDR_SHOW_REF, OnCheckRef)
-ON_WM_PAINT()
-END_MESSAGE_MAP()
-
-CTDRGraph::CTDRGraph(CWnd* parent) : CToneLinePage(kTdr, parent) {}
+CTDRGraph::CTDRGraph(CWnd* parent)
+    : CTraceGraphPage(kTdr,
+                      {{IDC_TDR_LEGEND_CUR, IDC_TDR_SHOW_CUR, kCurSeries, graph_palette::kBlue},
+                       {IDC_TDR_LEGEND_REF, IDC_TDR_SHOW_REF, kRefSeries, graph_palette::kOrange}},
+                      parent) {}
 
 ToneGraphData CTDRGraph::Decode(const CMpRecordReader& record, WORD storedType) {
     m_tdr = DecodeTdr(record, storedType);
@@ -79,7 +77,7 @@ ToneGraphData CTDRGraph::Decode(const CMpRecordReader& record, WORD storedType) 
 }
 
 void CTDRGraph::LayOut(const RECT& rect) {
-    CToneLinePage::LayOut(rect);
+    CTraceGraphPage::LayOut(rect);
     if (!m_tdr.filled) return;
     m_wndZoom.SetXAxis(m_tdr.count, std::min(m_tdr.count, kToneWindow), 4, 1.0f);
     if (!m_tdr.raw8) m_wndOverview.m_bScopeYLabels = m_wndZoom.m_bScopeYLabels = FALSE;
@@ -94,8 +92,6 @@ void CTDRGraph::LayOut(const RECT& rect) {
 }
 
 void CTDRGraph::ExchangeReadouts(CDataExchange* pDX) {
-    DDX_Control(pDX, IDC_TDR_SHOW_CUR, m_btnCur);
-    DDX_Control(pDX, IDC_TDR_SHOW_REF, m_btnRef);
     DDX_Text(pDX, IDC_LQ_RECEIVE_X, m_strX);
     DDX_Text(pDX, IDC_TDR_VOP, m_strVop);
     DDX_Text(pDX, IDC_TDR_PULSE_WIDTH, m_strPulseWidth);
@@ -106,9 +102,9 @@ void CTDRGraph::ExchangeReadouts(CDataExchange* pDX) {
 }
 
 BOOL CTDRGraph::OnInitDialog() {
-    CToneLinePage::OnInitDialog();
-    m_btnCur.SetCheck(BST_CHECKED);
-    m_btnRef.SetCheck(m_tdr.refShown ? BST_CHECKED : BST_UNCHECKED);
+    CTraceGraphPage::OnInitDialog();
+    TraceBox(0).SetCheck(BST_CHECKED);
+    TraceBox(1).SetCheck(m_tdr.refShown ? BST_CHECKED : BST_UNCHECKED);
     // One label of the pulse value: its impedance on layout 3.
     GetDlgItem(IDC_TDR_PULSE_HEIGHT_LABEL)->ShowWindow(m_tdr.impedance ? SW_HIDE : SW_SHOW);
     GetDlgItem(IDC_TDR_IMPEDANCE_LABEL)->ShowWindow(m_tdr.impedance ? SW_SHOW : SW_HIDE);
@@ -117,46 +113,6 @@ BOOL CTDRGraph::OnInitDialog() {
 
 void CTDRGraph::ShowToneValues(UINT n) {
     if (m_tdr.filled && n < m_tdr.count) m_strX = TdrXText(m_tdr, n);
-}
-
-void CTDRGraph::ShowSeries(BYTE series, BOOL shown) {
-    m_wndOverview.m_bShowLine[series] = shown;
-    m_wndZoom.m_bShowLine[series] = shown;
-    for (CWnd* graph : {static_cast<CWnd*>(&m_wndOverview), static_cast<CWnd*>(&m_wndZoom)}) {
-        graph->UpdateWindow();
-        graph->Invalidate(TRUE);
-    }
-}
-
-void CTDRGraph::OnCheckCur() {
-    ShowSeries(kCurSeries, m_btnCur.GetCheck() == BST_CHECKED);
-}
-
-void CTDRGraph::OnCheckRef() {
-    ShowSeries(kRefSeries, m_btnRef.GetCheck() == BST_CHECKED);
-}
-
-void CTDRGraph::OnPaint() {
-    CPaintDC dc(this);
-    if (m_wndOverview.GetSafeHwnd())
-        m_wndOverview.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    // The legend: a line in each trace's colour left of its label.
-    const struct {
-        int label;
-        COLORREF colour;
-    } kLegend[] = {{IDC_TDR_LEGEND_CUR, graph_palette::kBlue}, {IDC_TDR_LEGEND_REF, graph_palette::kOrange}};
-    for (const auto& item : kLegend) {
-        CWnd* label = GetDlgItem(item.label);
-        if (!label) continue;
-        CRect rect;
-        label->GetWindowRect(&rect);
-        ScreenToClient(&rect);
-        CPen pen(PS_SOLID, 2, item.colour);
-        CPen* old = dc.SelectObject(&pen);
-        dc.MoveTo(rect.left - 32, rect.bottom - 8);
-        dc.LineTo(rect.left - 8, rect.bottom - 8);
-        dc.SelectObject(old);
-    }
 }
 
 BOOL CTDRGraph::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {

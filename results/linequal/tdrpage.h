@@ -5,11 +5,11 @@
 
 #include "mptypes.h"
 #include "tdr_data.h"
-#include "tonegraphpage.h"
+#include "tracegraphpage.h"
 
 #pragma GCC visibility push(default)
 
-class CTDRGraph : public CToneLinePage {
+class CTDRGraph : public CTraceGraphPage {
     DECLARE_DYNCREATE(CTDRGraph)
 
 public:
@@ -21,8 +21,6 @@ public:
     const TdrRecord& GetRecord() const { return m_tdr; }
 
     CString m_strX, m_strVop, m_strPulseWidth, m_strPulseValue, m_strGain, m_strVopLabel, m_strAverage;
-    CButton m_btnCur;
-    CButton m_btnRef;
 
 protected:
     ToneGraphData Decode(const CMpRecordReader& record, WORD storedType) override;
@@ -30,13 +28,7 @@ protected:
     void LayOut(const RECT& rect) override;
     BOOL OnInitDialog() override;
 
-    afx_msg void OnCheckCur();
-    afx_msg void OnCheckRef();
-    afx_msg void OnPaint();
-    DECLARE_MESSAGE_MAP()
-
 private:
-    void ShowSeries(BYTE series, BOOL shown);
     TdrRecord m_tdr;
 };
 

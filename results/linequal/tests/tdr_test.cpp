@@ -163,8 +163,8 @@ TEST_F(TdrPage, LayoutTwoShowsPulseHeightAndOnlyTheCurTrace) {
     EXPECT_FALSE(PageVisible(page, IDC_TDR_IMPEDANCE_LABEL));
     EXPECT_EQ(PageText(page, IDC_TDR_VOP_LABEL), CString(u"VOP:"));
     EXPECT_EQ(PageText(page, IDC_TDR_AVERAGE), CString());
-    EXPECT_EQ(page->m_btnCur.GetCheck(), BST_CHECKED);
-    EXPECT_EQ(page->m_btnRef.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(page->TraceBox(0).GetCheck(), BST_CHECKED);
+    EXPECT_EQ(page->TraceBox(1).GetCheck(), BST_UNCHECKED);
     EXPECT_EQ(page->m_wndOverview.m_aLines[0].GetSize(), 900);
     EXPECT_EQ(page->m_wndOverview.m_aLines[1].GetSize(), 0);
     EXPECT_EQ(page->m_wndOverview.m_aLines[0][0].nValue, 0x90u);
@@ -194,14 +194,14 @@ TEST_F(TdrPage, LayoutThreeShowsImpedanceAndBothTraces) {
     EXPECT_FALSE(PageVisible(page, IDC_TDR_PULSE_HEIGHT_LABEL));
     EXPECT_TRUE(PageVisible(page, IDC_TDR_IMPEDANCE_LABEL));
     EXPECT_EQ(PageText(page, IDC_TDR_AVERAGE), CString(u"Average build over 3 value/s"));
-    EXPECT_EQ(page->m_btnRef.GetCheck(), BST_CHECKED);
+    EXPECT_EQ(page->TraceBox(1).GetCheck(), BST_CHECKED);
     EXPECT_EQ(page->m_wndOverview.m_aLines[1].GetSize(), 3);
     EXPECT_EQ(page->m_wndOverview.m_aLines[1][0].nAttribute, DWORD(kGraphAttrOrange));
 
     // Unchecking Cur hides its line on both graphs.
-    ASSERT_TRUE(qx::testkit::Click(page->m_btnCur.GetSafeHwnd()));
+    ASSERT_TRUE(qx::testkit::Click(page->TraceBox(0).GetSafeHwnd()));
     qx::testkit::Pump();
-    EXPECT_EQ(page->m_btnCur.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(page->TraceBox(0).GetCheck(), BST_UNCHECKED);
     EXPECT_FALSE(page->m_wndOverview.m_bShowLine[0]);
     EXPECT_FALSE(page->m_wndZoom.m_bShowLine[0]);
     EXPECT_TRUE(page->m_wndZoom.m_bShowLine[1]);
