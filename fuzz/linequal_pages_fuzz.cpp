@@ -14,6 +14,7 @@
 #include "lqsummary_data.h"
 #include "lqsymmetry_data.h"
 #include "record_input.h"
+#include "scope_data.h"
 #include "tdr_data.h"
 #include "tonerecords.h"
 #include "tonetable.h"
@@ -59,6 +60,7 @@ void DecodeAndExport(const FuzzRecord& r) {
         WriteTdrCsv(file, tdr);
         for (UINT n : {0u, tdr.count / 2, tdr.count})
             TdrXText(tdr, n);
+        WriteScopeCsv(file, DecodeScope(reader, stored));
         if (receive.filled)
             for (UINT n : {0u, 33u, 511u}) {
                 LqReceiveXText(receive.xAxis, n);

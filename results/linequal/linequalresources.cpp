@@ -159,4 +159,38 @@ const qx::DialogItem kTdrItems[] = {
 const qx::DialogTemplate kTdr{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kTdrItems};
 QX_DIALOG(IDD_TDR, kTdr);
 
+const qx::DialogItem kScopeItems[] = {
+    qx::CText(u"Graphic", IDC_LQ_RECEIVE_OVERVIEW, 7, 8, 385, 60),
+    qx::LText(u"Zoomed:", IDC_TONE_ZOOMED, 7, 69, 60, 9),
+    qx::CText(u"Graphic", IDC_LQ_RECEIVE_ZOOM, 7, 79, 385, 60),
+    qx::PushButton(u"|<", IDC_TONE_ZOOM_TO_START, 7, 142, 24, 12),
+    qx::PushButton(u"<<", IDC_TONE_ZOOM_PAGE_LEFT, 33, 142, 24, 12),
+    qx::PushButton(u"<", IDC_TONE_ZOOM_LEFT, 59, 142, 24, 12),
+    qx::PushButton(u">", IDC_TONE_ZOOM_RIGHT, 85, 142, 24, 12),
+    qx::PushButton(u">>", IDC_TONE_ZOOM_PAGE_RIGHT, 111, 142, 24, 12),
+    qx::PushButton(u">|", IDC_TONE_ZOOM_TO_END, 137, 142, 24, 12),
+    qx::LText(u"Symetric", IDC_SCOPE_SYMMETRY, 200, 144, 90, 8),
+    qx::LText(u"Total power:", -1, 290, 144, 50, 8),
+    qx::LText(u"", IDC_SCOPE_TOTAL_POWER, 340, 144, 52, 8),
+    qx::LText(u"X value:", IDC_TONE_LABEL_TONE, 14, 161, 50, 8),
+    qx::LText(u"", IDC_LQ_RECEIVE_X, 66, 161, 130, 8),
+    qx::AutoCheckBox(u"", IDC_SCOPE_SHOW_CUR, 14, 171, 10, 9),
+    qx::LText(u"Cur.:", IDC_SCOPE_LEGEND_CUR, 66, 171, 30, 8),
+    qx::LText(u"", IDC_SCOPE_CUR, 98, 171, 98, 8),
+    qx::AutoCheckBox(u"", IDC_SCOPE_SHOW_MAX, 14, 181, 10, 9),
+    qx::LText(u"Max:", IDC_SCOPE_LEGEND_MAX, 66, 181, 30, 8),
+    qx::LText(u"", IDC_SCOPE_MAX, 98, 181, 98, 8),
+    qx::AutoCheckBox(u"", IDC_SCOPE_SHOW_MIN, 212, 171, 10, 9),
+    qx::LText(u"Min:", IDC_SCOPE_LEGEND_MIN, 264, 171, 30, 8),
+    qx::LText(u"", IDC_SCOPE_MIN, 296, 171, 94, 8),
+    qx::AutoCheckBox(u"", IDC_SCOPE_SHOW_REF, 212, 181, 10, 9),
+    qx::LText(u"Ref:", IDC_SCOPE_LEGEND_REF, 264, 181, 30, 8),
+    qx::LText(u"", IDC_SCOPE_REF, 296, 181, 94, 8),
+    // The frames last: below the boxes they hold.
+    qx::GroupBox(u"", IDC_TONE_FRAME, 7, 156, 198, 38),
+    qx::GroupBox(u"", IDC_TDR_SETTINGS_FRAME, 207, 156, 185, 38),
+};
+const qx::DialogTemplate kScope{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kScopeItems};
+QX_DIALOG(IDD_LINE_SCOPE, kScope);
+
 } // namespace

@@ -19,6 +19,8 @@ const qx::StringTableEntry kLineQualStrings[] = {
     {5110, u"8,8 MHz (VDSL)"},
     {5111, u"17,6 MHz (VDSL)"},
     {5112, u"35 MHz (VDSL)"},
+    {5168, u"Symmetric"},
+    {5169, u"Asymmetric"},
     {5247, u"12 MHz (VDSL)"},
     {5248, u"30 MHz (VDSL)"},
     {5249, u"Send level:"},
