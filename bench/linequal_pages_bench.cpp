@@ -8,6 +8,10 @@
 #include "bench_timing.h"
 #include "hmp5.h"
 #include "linequalresource.h"
+#include "scope_data.h"
+#include "scopepage.h"
+#include "tdr_data.h"
+#include "tdrpage.h"
 #include "tonepages.h"
 #include "tonetable.h"
 
@@ -46,6 +50,22 @@ Bytes Body(size_t size, size_t countAt, UINT seed) {
     return b;
 }
 
+// A type-215 scope: four traces of 4096 level samples.
+Bytes Scope215() {
+    Bytes b = Body(10 + 39 + 4 * 8192, 13, 9);
+    b[2] = 1;
+    b[10 + 38] = 7;
+    PutW(b, 10 + 25 + 10, 10); // y divisor
+    return b;
+}
+
+// A type-216 TDR: Cur and Ref of 4096 16-bit samples.
+Bytes Tdr216() {
+    Bytes b = Body(56 + 8224 + 8192, 59, 11);
+    b[56 + 31] = 4;
+    return b;
+}
+
 std::vector<Bytes> Records() {
     Bytes snr = Body(24634, 2, 3);
     snr[56] = 3; // minimum and maximum
@@ -64,8 +84,8 @@ std::vector<Bytes> Records() {
     hlog[8225] = 0;
     Bytes lqBits = Body(2109, 2106, 6);
     lqBits[26] = 0;
-    return {Record(101, bits), Record(431, snr),    Record(148, qln),
-            Record(149, hlog), Record(182, lqBits), Record(181, lqSnr)};
+    return {Record(101, bits),   Record(431, snr),   Record(148, qln),        Record(149, hlog),
+            Record(182, lqBits), Record(181, lqSnr), Record(215, Scope215()), Record(216, Tdr216())};
 }
 
 template <class Page> CToneGraphPage* Make(CWnd& parent, CHmp5& container, WORD type) {
@@ -161,6 +181,46 @@ void BenchToneTable() {
         bytes, export_, plain, plain / export_, plain / export_ >= 0.5 ? "ok" : "SLOW");
 }
 
+// The CSV lines of eight scope and TDR records against plain writes of as
+// many bytes.
+void BenchTraceExport() {
+    std::vector<Bytes> records;
+    for (int i = 0; i < 4; ++i) {
+        records.push_back(Record(215, Scope215()));
+        records.push_back(Record(216, Tdr216()));
+    }
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "linequal_bench.csv";
+    auto exportAll = [&] {
+        HANDLE file = CreateFileW(path.u16string().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return;
+        for (const Bytes& r : records) {
+            const CMpRecordReader reader(r.data(), 6);
+            if (MpGetWord(r.data() + 2) == 215)
+                WriteScopeCsv(file, DecodeScope(reader, 215));
+            else
+                WriteTdrCsv(file, DecodeTdr(reader, 216));
+        }
+        CloseHandle(file);
+    };
+    const double export_ = bench::MedianMs(exportAll, 5);
+    const size_t bytes = std::filesystem::file_size(path);
+    const std::vector<char> data(bytes, 'x');
+    const double plain = bench::MedianMs(
+        [&] {
+            FILE* f = std::fopen(path.c_str(), "wb");
+            if (!f) return;
+            for (size_t at = 0; at < data.size(); at += 4096)
+                std::fwrite(data.data() + at, 1, std::min<size_t>(4096, data.size() - at), f);
+            std::fclose(f);
+        },
+        5);
+    std::filesystem::remove(path);
+    std::printf(
+        "scope and TDR CSV of 8 records: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate %s\n",
+        bytes, export_, plain, plain / export_, plain / export_ >= 0.5 ? "ok" : "SLOW");
+}
+
 } // namespace
 
 int main() {
@@ -177,6 +237,9 @@ int main() {
     BenchPage<CVdslHlogGraph>("VDSL HLOG", parent, container, 149);
     BenchPage<CLQMasterBpT>("LQ bits", parent, container, 182);
     BenchPage<CLQMasterSNR>("LQ SNR", parent, container, 181);
+    BenchPage<CLineScope>("scope 215 x4", parent, container, 215);
+    BenchPage<CTDRGraph>("TDR 216 x2", parent, container, 216);
     BenchToneTable();
+    BenchTraceExport();
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "lqreceive_data.h"
 
-#include "../isdn/isdncommon.h"
+#include "lqrows.h"
 #include "csvline.h"
 #include "graph_resources.h"
 #include "graph_scaling.h"
@@ -46,10 +46,6 @@ ToneCurve Curve(const std::vector<float>& values, const tagScopeAxis& y, BYTE se
 double XValue(const tagScopeAxis& x, UINT n) {
     const float step = float(DWORD(x.nMax) - DWORD(x.nMin)) * (1.0f / float(kLqReceiveTones));
     return double(float(n) * step / float(x.nDivisor == 0 ? 1 : x.nDivisor));
-}
-
-CString Csv(const CString& text) {
-    return WithDecimalComma(text);
 }
 
 } // namespace
@@ -115,17 +111,10 @@ BOOL WriteLqReceiveCsv(HANDLE file, const LqReceive& d) {
     if (!WriteCsvLine(3, MpLoadString(59280), u" ", MpLoadString(59278), none, none, file, TRUE))
         return FALSE;
     const CString unit = GraphUnitText(d.xAxis.nUnit), dB = GraphUnitText(kUnitDb);
-    auto value = [](float v) {
-        CString s;
-        if (v == kLqNoValue) return CString(u"---");
-        s.Format(u"%.1f", double(v));
-        return Csv(s);
-    };
-    for (UINT i = 0; i < kLqReceiveTones; ++i) {
-        CString x;
-        x.Format(u"%.3f", XValue(d.xAxis, i));
-        if (!WriteIsdnCsvRow(file, {Csv(x), unit, value(d.attenuation[i]), dB, value(d.snrMargin[i]), dB}))
-            return FALSE;
-    }
-    return TRUE;
+    auto value = [](float v) { return v == kLqNoValue ? CString(u"---") : FixedText(double(v), 1, true); };
+    CString lines;
+    for (UINT i = 0; i < kLqReceiveTones; ++i)
+        lines += LqCsvRowText({FixedText(XValue(d.xAxis, i), 3, true), unit, value(d.attenuation[i]), dB,
+                               value(d.snrMargin[i]), dB});
+    return WriteLqCsvText(file, lines);
 }

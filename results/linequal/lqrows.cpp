@@ -1,5 +1,6 @@
 #include "lqrows.h"
 
+#include "csvline.h"
 #include "formatters.h"
 #include "mpstrings.h"
 #include "spreadsheet.h"
@@ -40,4 +41,16 @@ CString LqCsvTenths(WORD raw) {
     if (SentinelTextS16(text, raw)) return text;
     text.Format(u"%.1f", double(SHORT(raw)) / 10.0);
     return WithDecimalComma(text);
+}
+
+CString LqCsvRowText(const std::vector<CString>& columns) {
+    // The line writer's rule: empty columns leave no trace.
+    CString text(u";");
+    for (const CString& column : columns)
+        if (!column.IsEmpty()) text += column + u";";
+    return text + u"\n";
+}
+
+BOOL WriteLqCsvText(HANDLE file, const CString& text) {
+    return WriteUtf16Le(file, text.GetString(), size_t(text.GetLength()));
 }

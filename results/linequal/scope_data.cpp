@@ -1,6 +1,6 @@
 #include "scope_data.h"
 
-#include "../isdn/isdncommon.h"
+#include "lqrows.h"
 #include "csvline.h"
 #include "graph_resources.h"
 #include "graph_scaling.h"
@@ -193,15 +193,16 @@ BOOL WriteScopeCsv(HANDLE file, const ScopeRecord& s) {
         line += u"\n";
         if (!WriteUtf16Le(file, line.GetString(), size_t(line.GetLength()))) return FALSE;
     }
-    auto text = [](float v) { return WithDecimalComma(Fixed(u"%.2f", double(v))); };
+    auto text = [](float v) { return FixedText(double(v), 2, true); };
+    CString lines;
     for (UINT i = 0; i < s.Count(); ++i) {
-        std::vector<CString> columns{WithDecimalComma(Fixed(u"%.3f", double(ScopeX(s, i)))), xUnit,
+        std::vector<CString> columns{FixedText(double(ScopeX(s, i)), 3, true), xUnit,
                                      text(s.values[kScopeCur][i]), yUnit};
         for (ScopeTrace t : more) {
             columns.push_back(i < s.values[t].size() ? text(s.values[t][i]) : CString());
             columns.push_back(yUnit);
         }
-        if (!WriteIsdnCsvRow(file, columns)) return FALSE;
+        lines += LqCsvRowText(columns);
     }
-    return TRUE;
+    return WriteLqCsvText(file, lines);
 }

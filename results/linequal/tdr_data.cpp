@@ -1,6 +1,6 @@
 #include "tdr_data.h"
 
-#include "../isdn/isdncommon.h"
+#include "lqrows.h"
 #include "graph_resources.h"
 #include "graph_scaling.h"
 #include "mpstrings.h"
@@ -192,14 +192,14 @@ BOOL WriteTdrCsv(HANDLE file, const TdrRecord& t) {
     if (!t.filled) return TRUE;
     const CString unit = GraphUnitText(t.xAxis.nUnit);
     const bool withRef = t.layout->refAt != 0;
+    CString lines;
     for (UINT i = 0; i < t.count; ++i) {
-        CString x;
-        x.Format(u"%.3f", double(TdrCsvX(t, i)));
-        std::vector<CString> columns{WithDecimalComma(x), unit, FormatInt(u"%d", t.cur[i])};
+        std::vector<CString> columns{FixedText(double(TdrCsvX(t, i)), 3, true), unit,
+                                     FormatInt(u"%d", t.cur[i])};
         // The Ref column holds the Ref area whether or not the flags mark a
         // Ref trace; empty where the record does not hold it.
         if (withRef) columns.push_back(i < t.ref.size() ? FormatInt(u"%d", t.ref[i]) : CString());
-        if (!WriteIsdnCsvRow(file, columns)) return FALSE;
+        lines += LqCsvRowText(columns);
     }
-    return TRUE;
+    return WriteLqCsvText(file, lines);
 }

@@ -3,6 +3,9 @@
 #include "graph_scaling.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 void ToneBandList::Append(UINT tone, UINT attribute) {
     m_items.push_back({tone, attribute});
@@ -148,4 +151,67 @@ ToneCurve BuildToneCurve(const CMpRecordReader& record, const ToneCurveSource& s
 CString WithDecimalComma(CString text) {
     text.Replace(u'.', u',');
     return text;
+}
+
+namespace {
+
+// Keeps n digits of the digit text, rounding half up on the text.
+void RoundDigits(std::string& digits, int& pointAt, int n) {
+    if (n < 0) {
+        digits.clear();
+        return;
+    }
+    const bool up = size_t(n) < digits.size() && digits[size_t(n)] >= '5';
+    digits.resize(size_t(n), '0');
+    if (!up) return;
+    int k = n - 1;
+    while (k >= 0 && digits[size_t(k)] == '9')
+        digits[size_t(k--)] = '0';
+    if (k >= 0) {
+        ++digits[size_t(k)];
+    } else {
+        digits.insert(digits.begin(), '1');
+        digits.pop_back();
+        ++pointAt;
+        if (n == 0) digits = "1";
+    }
+}
+
+} // namespace
+
+CString FixedText(double value, int decimals, bool decimalComma) {
+    if (!std::isfinite(value)) {
+        CString s;
+        s.Format(decimals == 1 ? u"%.1f" : decimals == 2 ? u"%.2f" : u"%.3f", value);
+        return decimalComma ? WithDecimalComma(s) : s;
+    }
+    // The library's Format: 17 significant digits rounded half up from the
+    // exact value, then rounded half up to the decimals asked for.
+    const double magnitude = std::fabs(value);
+    char buf[900];
+    auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+    std::string text(buf, r.ptr);
+    size_t e = text.find('e');
+    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+    int pointAt = std::atoi(text.c_str() + e + 1) + 1;
+    if (digits.size() == 18 && digits[17] == '5') {
+        r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 800);
+        text.assign(buf, r.ptr);
+        digits = text.substr(0, 1) + text.substr(2, 17);
+    }
+    if (magnitude == 0) pointAt = 1;
+    RoundDigits(digits, pointAt, 17);
+    RoundDigits(digits, pointAt, pointAt + decimals);
+    auto at = [&](int k) { return k >= 0 && k < int(digits.size()) ? char16_t(digits[size_t(k)]) : u'0'; };
+    CString out;
+    if (std::signbit(value)) out += u'-';
+    if (pointAt <= 0)
+        out += u'0';
+    else
+        for (int k = 0; k < pointAt; ++k)
+            out += at(k);
+    if (decimals > 0) out += decimalComma ? u',' : u'.';
+    for (int i = 0; i < decimals; ++i)
+        out += at(pointAt + i);
+    return out;
 }

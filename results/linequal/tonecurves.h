@@ -121,5 +121,8 @@ ToneCurve BuildToneCurve(const CMpRecordReader& record, const ToneCurveSource& s
 
 // Decimal comma: "." replaced by ",".
 CString WithDecimalComma(CString text);
+// "%.<decimals>f" of the value (the same digits), with a decimal comma when
+// asked; fast enough for the long CSV sections.
+CString FixedText(double value, int decimals, bool decimalComma);
 
 #pragma GCC visibility pop

@@ -9,9 +9,7 @@
 namespace {
 
 CString Fixed(double value, int decimals) {
-    CString s;
-    s.Format(decimals == 1 ? u"%.1f" : u"%.2f", value);
-    return WithDecimalComma(s);
+    return FixedText(value, decimals, true);
 }
 
 // units / 10^decimals with that many decimals and a decimal comma, the text

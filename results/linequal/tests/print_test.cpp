@@ -63,6 +63,29 @@ TEST_F(LineQualPrint, SummaryAndToneGraphsArePrinted) {
         EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
 }
 
+TEST_F(LineQualPrint, SymmetryReceiveTdrAndScopeArePrinted) {
+    if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    viewerhost::PdfPrinter printer(tmp);
+    Bytes symmetry(71, 0);
+    symmetry[0] = 3;
+    symmetry[1] = 0xFB;
+    Bytes receive(4387, 0);
+    receive[4380] = 1;
+    Bytes tdr(56 + 31 + 960, 0);
+    viewerhost::PutLittleW(tdr, 59, 10);
+    Bytes scope(9 + 32 + 100, 0);
+    viewerhost::PutLittleW(scope, 12, 10);
+    ASSERT_NE(
+        OpenProtocol(5, {Rec(5, 183, symmetry), Rec(5, 166, receive), Rec(5, 198, tdr), Rec(5, 175, scope)}),
+        nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(fs::exists(printer.Pdf()));
+    const std::string text = printer.Text();
+    for (const char* word :
+         {"Line symmetry", "Frequenzy", "12 MHz (VDSL)", "Line Quali.", "TDR", "Line Scope"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+}
+
 TEST_F(LineQualPrint, TheBitsPageRendersItsBandColours) {
     CToneGraphPage* page = ShowTonePage(6, 182, BandedBits());
     ASSERT_NE(page, nullptr);

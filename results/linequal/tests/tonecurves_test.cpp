@@ -333,3 +333,29 @@ TEST_F(TonePagesOpened, PairTypesAreMadeByTheClassCreatorsByName) {
 
 } // namespace
 } // namespace tonecurves_test
+
+namespace tonecurves_test {
+namespace {
+
+// The CSV sections format their numbers without Format; the digits must be
+// those Format gives, ties and signs included.
+TEST(ToneTexts, FixedTextGivesTheDigitsOfFormat) {
+    for (int decimals : {0, 1, 2, 3}) {
+        const char16_t* format = decimals == 0   ? u"%.0f"
+                                 : decimals == 1 ? u"%.1f"
+                                 : decimals == 2 ? u"%.2f"
+                                                 : u"%.3f";
+        for (int k = -5000; k <= 5000; k += 7)
+            for (double v : {k / 16.0, k / 10.0, k * 4.3125, k / 1000.0 + 0.0005, double(k * 0.1f)}) {
+                CString expected;
+                expected.Format(format, v);
+                ASSERT_EQ(FixedText(v, decimals, false), expected) << v << " " << decimals;
+            }
+    }
+    EXPECT_EQ(FixedText(142.3125, 3, true), CString(u"142,313"));
+    EXPECT_EQ(FixedText(-0.0004, 3, false), CString(u"-0.000"));
+    EXPECT_EQ(FixedText(999.9996, 3, false), CString(u"1000.000"));
+}
+
+} // namespace
+} // namespace tonecurves_test
