@@ -148,6 +148,20 @@ template <class Page> void BenchPage(const char* name, CWnd& parent, CHmp5& cont
     delete page;
 }
 
+// Plain writes of as many bytes to the file, in 4096-byte pieces.
+double PlainWritesMs(const std::filesystem::path& path, size_t bytes) {
+    const std::vector<char> data(bytes, 'x');
+    return bench::MedianMs(
+        [&] {
+            FILE* f = std::fopen(path.c_str(), "wb");
+            if (!f) return;
+            for (size_t at = 0; at < data.size(); at += 4096)
+                std::fwrite(data.data() + at, 1, std::min<size_t>(4096, data.size() - at), f);
+            std::fclose(f);
+        },
+        5);
+}
+
 void BenchToneTable() {
     std::vector<Bytes> records;
     for (int i = 0; i < 32; ++i) {
@@ -165,16 +179,7 @@ void BenchToneTable() {
         },
         5);
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "linequal_bench.bin";
-    const std::vector<char> data(bytes, 'x');
-    const double plain = bench::MedianMs(
-        [&] {
-            FILE* f = std::fopen(path.c_str(), "wb");
-            if (!f) return;
-            for (size_t at = 0; at < data.size(); at += 4096)
-                std::fwrite(data.data() + at, 1, std::min<size_t>(4096, data.size() - at), f);
-            std::fclose(f);
-        },
-        5);
+    const double plain = PlainWritesMs(path, bytes);
     std::filesystem::remove(path);
     std::printf(
         "tone table of 32 x 4096 tones: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate %s\n",
@@ -205,16 +210,7 @@ void BenchTraceExport() {
     };
     const double export_ = bench::MedianMs(exportAll, 5);
     const size_t bytes = std::filesystem::file_size(path);
-    const std::vector<char> data(bytes, 'x');
-    const double plain = bench::MedianMs(
-        [&] {
-            FILE* f = std::fopen(path.c_str(), "wb");
-            if (!f) return;
-            for (size_t at = 0; at < data.size(); at += 4096)
-                std::fwrite(data.data() + at, 1, std::min<size_t>(4096, data.size() - at), f);
-            std::fclose(f);
-        },
-        5);
+    const double plain = PlainWritesMs(path, bytes);
     std::filesystem::remove(path);
     std::printf(
         "scope and TDR CSV of 8 records: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate %s\n",

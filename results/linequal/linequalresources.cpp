@@ -125,8 +125,9 @@ const qx::DialogTemplate kReceive{
     .style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kReceiveItems};
 QX_DIALOG(IDD_LQ_RECEIVE, kReceive);
 
-// Kept within the height the view shows of a page, the check boxes too.
-const qx::DialogItem kTdrItems[] = {
+// The graphs and zoom buttons of the trace pages (line scope, TDR), kept with
+// their readouts within the height the view shows of a page.
+constexpr std::array<qx::DialogItem, 9> kTraceGraphItems{{
     qx::CText(u"Graphic", IDC_LQ_RECEIVE_OVERVIEW, 7, 8, 385, 60),
     qx::LText(u"Zoomed:", IDC_TONE_ZOOMED, 7, 69, 60, 9),
     qx::CText(u"Graphic", IDC_LQ_RECEIVE_ZOOM, 7, 79, 385, 60),
@@ -136,60 +137,68 @@ const qx::DialogItem kTdrItems[] = {
     qx::PushButton(u">", IDC_TONE_ZOOM_RIGHT, 85, 142, 24, 12),
     qx::PushButton(u">>", IDC_TONE_ZOOM_PAGE_RIGHT, 111, 142, 24, 12),
     qx::PushButton(u">|", IDC_TONE_ZOOM_TO_END, 137, 142, 24, 12),
-    qx::LText(u"Gain:", -1, 14, 161, 60, 8),
-    qx::LText(u"", IDC_TDR_GAIN, 76, 161, 120, 8),
-    qx::LText(u"VOP:", IDC_TDR_VOP_LABEL, 14, 170, 60, 8),
-    qx::LText(u"", IDC_TDR_VOP, 76, 170, 120, 8),
-    qx::LText(u"Pulse width:", -1, 14, 179, 60, 8),
-    qx::LText(u"", IDC_TDR_PULSE_WIDTH, 76, 179, 120, 8),
-    qx::LText(u"Pulse height:", IDC_TDR_PULSE_HEIGHT_LABEL, 14, 188, 60, 8),
-    qx::Control(u"Impedance:", IDC_TDR_IMPEDANCE_LABEL, u"Static", WS_CHILD, 14, 188, 60, 8),
-    qx::LText(u"", IDC_TDR_PULSE_VALUE, 76, 188, 120, 8),
-    qx::LText(u"X value:", IDC_TONE_LABEL_TONE, 212, 161, 50, 8),
-    qx::LText(u"", IDC_LQ_RECEIVE_X, 264, 161, 120, 8),
-    qx::AutoCheckBox(u"", IDC_TDR_SHOW_CUR, 212, 171, 10, 9),
-    qx::LText(u"Data Cur.:", IDC_TDR_LEGEND_CUR, 264, 171, 60, 8),
-    qx::AutoCheckBox(u"", IDC_TDR_SHOW_REF, 212, 181, 10, 9),
-    qx::LText(u"Data Ref:", IDC_TDR_LEGEND_REF, 264, 181, 60, 8),
-    qx::LText(u"Average build over...", IDC_TDR_AVERAGE, 212, 191, 180, 8),
-    // The frames last: below the boxes they hold.
-    qx::GroupBox(u"", IDC_TDR_SETTINGS_FRAME, 7, 156, 198, 43),
-    qx::GroupBox(u"", IDC_TONE_FRAME, 207, 156, 185, 43),
-};
+}};
+
+template <size_t N, size_t M>
+constexpr std::array<qx::DialogItem, N + M> Join(const std::array<qx::DialogItem, N>& a,
+                                                 const std::array<qx::DialogItem, M>& b) {
+    std::array<qx::DialogItem, N + M> all{};
+    for (size_t i = 0; i < N; ++i)
+        all[i] = a[i];
+    for (size_t i = 0; i < M; ++i)
+        all[N + i] = b[i];
+    return all;
+}
+
+constexpr auto kTdrItems =
+    Join(kTraceGraphItems,
+         std::array{
+             qx::LText(u"Gain:", -1, 14, 161, 60, 8),
+             qx::LText(u"", IDC_TDR_GAIN, 76, 161, 120, 8),
+             qx::LText(u"VOP:", IDC_TDR_VOP_LABEL, 14, 170, 60, 8),
+             qx::LText(u"", IDC_TDR_VOP, 76, 170, 120, 8),
+             qx::LText(u"Pulse width:", -1, 14, 179, 60, 8),
+             qx::LText(u"", IDC_TDR_PULSE_WIDTH, 76, 179, 120, 8),
+             qx::LText(u"Pulse height:", IDC_TDR_PULSE_HEIGHT_LABEL, 14, 188, 60, 8),
+             qx::Control(u"Impedance:", IDC_TDR_IMPEDANCE_LABEL, u"Static", WS_CHILD, 14, 188, 60, 8),
+             qx::LText(u"", IDC_TDR_PULSE_VALUE, 76, 188, 120, 8),
+             qx::LText(u"X value:", IDC_TONE_LABEL_TONE, 212, 161, 50, 8),
+             qx::LText(u"", IDC_LQ_RECEIVE_X, 264, 161, 120, 8),
+             qx::AutoCheckBox(u"", IDC_TDR_SHOW_CUR, 212, 171, 10, 9),
+             qx::LText(u"Data Cur.:", IDC_TDR_LEGEND_CUR, 264, 171, 60, 8),
+             qx::AutoCheckBox(u"", IDC_TDR_SHOW_REF, 212, 181, 10, 9),
+             qx::LText(u"Data Ref:", IDC_TDR_LEGEND_REF, 264, 181, 60, 8),
+             qx::LText(u"Average build over...", IDC_TDR_AVERAGE, 212, 191, 180, 8),
+             // The frames last: below the boxes they hold.
+             qx::GroupBox(u"", IDC_TDR_SETTINGS_FRAME, 7, 156, 198, 43),
+             qx::GroupBox(u"", IDC_TONE_FRAME, 207, 156, 185, 43),
+         });
 const qx::DialogTemplate kTdr{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kTdrItems};
 QX_DIALOG(IDD_TDR, kTdr);
 
-const qx::DialogItem kScopeItems[] = {
-    qx::CText(u"Graphic", IDC_LQ_RECEIVE_OVERVIEW, 7, 8, 385, 60),
-    qx::LText(u"Zoomed:", IDC_TONE_ZOOMED, 7, 69, 60, 9),
-    qx::CText(u"Graphic", IDC_LQ_RECEIVE_ZOOM, 7, 79, 385, 60),
-    qx::PushButton(u"|<", IDC_TONE_ZOOM_TO_START, 7, 142, 24, 12),
-    qx::PushButton(u"<<", IDC_TONE_ZOOM_PAGE_LEFT, 33, 142, 24, 12),
-    qx::PushButton(u"<", IDC_TONE_ZOOM_LEFT, 59, 142, 24, 12),
-    qx::PushButton(u">", IDC_TONE_ZOOM_RIGHT, 85, 142, 24, 12),
-    qx::PushButton(u">>", IDC_TONE_ZOOM_PAGE_RIGHT, 111, 142, 24, 12),
-    qx::PushButton(u">|", IDC_TONE_ZOOM_TO_END, 137, 142, 24, 12),
-    qx::LText(u"Symetric", IDC_SCOPE_SYMMETRY, 200, 144, 90, 8),
-    qx::LText(u"Total power:", -1, 290, 144, 50, 8),
-    qx::LText(u"", IDC_SCOPE_TOTAL_POWER, 340, 144, 52, 8),
-    qx::LText(u"X value:", IDC_TONE_LABEL_TONE, 14, 161, 50, 8),
-    qx::LText(u"", IDC_LQ_RECEIVE_X, 66, 161, 130, 8),
-    qx::AutoCheckBox(u"", IDC_SCOPE_SHOW_CUR, 14, 171, 10, 9),
-    qx::LText(u"Cur.:", IDC_SCOPE_LEGEND_CUR, 66, 171, 30, 8),
-    qx::LText(u"", IDC_SCOPE_CUR, 98, 171, 98, 8),
-    qx::AutoCheckBox(u"", IDC_SCOPE_SHOW_MAX, 14, 181, 10, 9),
-    qx::LText(u"Max:", IDC_SCOPE_LEGEND_MAX, 66, 181, 30, 8),
-    qx::LText(u"", IDC_SCOPE_MAX, 98, 181, 98, 8),
-    qx::AutoCheckBox(u"", IDC_SCOPE_SHOW_MIN, 212, 171, 10, 9),
-    qx::LText(u"Min:", IDC_SCOPE_LEGEND_MIN, 264, 171, 30, 8),
-    qx::LText(u"", IDC_SCOPE_MIN, 296, 171, 94, 8),
-    qx::AutoCheckBox(u"", IDC_SCOPE_SHOW_REF, 212, 181, 10, 9),
-    qx::LText(u"Ref:", IDC_SCOPE_LEGEND_REF, 264, 181, 30, 8),
-    qx::LText(u"", IDC_SCOPE_REF, 296, 181, 94, 8),
-    // The frames last: below the boxes they hold.
-    qx::GroupBox(u"", IDC_TONE_FRAME, 7, 156, 198, 38),
-    qx::GroupBox(u"", IDC_TDR_SETTINGS_FRAME, 207, 156, 185, 38),
-};
+constexpr auto kScopeItems =
+    Join(kTraceGraphItems, std::array{
+                               qx::LText(u"Symetric", IDC_SCOPE_SYMMETRY, 200, 144, 90, 8),
+                               qx::LText(u"Total power:", -1, 290, 144, 50, 8),
+                               qx::LText(u"", IDC_SCOPE_TOTAL_POWER, 340, 144, 52, 8),
+                               qx::LText(u"X value:", IDC_TONE_LABEL_TONE, 14, 161, 50, 8),
+                               qx::LText(u"", IDC_LQ_RECEIVE_X, 66, 161, 130, 8),
+                               qx::AutoCheckBox(u"", IDC_SCOPE_SHOW_CUR, 14, 171, 10, 9),
+                               qx::LText(u"Cur.:", IDC_SCOPE_LEGEND_CUR, 66, 171, 30, 8),
+                               qx::LText(u"", IDC_SCOPE_CUR, 98, 171, 98, 8),
+                               qx::AutoCheckBox(u"", IDC_SCOPE_SHOW_MAX, 14, 181, 10, 9),
+                               qx::LText(u"Max:", IDC_SCOPE_LEGEND_MAX, 66, 181, 30, 8),
+                               qx::LText(u"", IDC_SCOPE_MAX, 98, 181, 98, 8),
+                               qx::AutoCheckBox(u"", IDC_SCOPE_SHOW_MIN, 212, 171, 10, 9),
+                               qx::LText(u"Min:", IDC_SCOPE_LEGEND_MIN, 264, 171, 30, 8),
+                               qx::LText(u"", IDC_SCOPE_MIN, 296, 171, 94, 8),
+                               qx::AutoCheckBox(u"", IDC_SCOPE_SHOW_REF, 212, 181, 10, 9),
+                               qx::LText(u"Ref:", IDC_SCOPE_LEGEND_REF, 264, 181, 30, 8),
+                               qx::LText(u"", IDC_SCOPE_REF, 296, 181, 94, 8),
+                               // The frames last: below the boxes they hold.
+                               qx::GroupBox(u"", IDC_TONE_FRAME, 7, 156, 198, 38),
+                               qx::GroupBox(u"", IDC_TDR_SETTINGS_FRAME, 207, 156, 185, 38),
+                           });
 const qx::DialogTemplate kScope{.style = DS_SETFONT | WS_CHILD, .cx = 401, .cy = 287, .items = kScopeItems};
 QX_DIALOG(IDD_LINE_SCOPE, kScope);
 

@@ -7,6 +7,7 @@
 #include "testkit/testkit.h"
 #include "tonegraphpage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -107,6 +108,14 @@ protected:
         view->SetFocus();
         qx::testkit::PressKey(direction < 0 ? VK_LEFT : VK_RIGHT, qx::testkit::kCtrl);
         qx::testkit::SetPreTranslate(nullptr);
+    }
+
+    // The lines of an export's section, from its title line up to the blank
+    // line before the tone table (or the end).
+    std::vector<std::u16string> SectionLines(const std::u16string& title) {
+        std::vector<std::u16string> lines = viewerhost::CsvLines(viewerhost::CsvSection(ExportCsv(), title));
+        lines.erase(std::find(lines.begin(), lines.end(), std::u16string()), lines.end());
+        return lines;
     }
 
     // Both windows, which the page keeps equal.

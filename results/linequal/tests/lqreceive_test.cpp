@@ -11,8 +11,6 @@ namespace lqreceive_test {
 namespace {
 
 using viewerhost::Bytes;
-using viewerhost::CsvLines;
-using viewerhost::CsvSection;
 using viewerhost::PutLittleW;
 using viewerhost::Rec;
 
@@ -106,8 +104,7 @@ TEST_F(LqReceivePage, ARecordOfAnotherLengthShowsNothingButIsExported) {
     EXPECT_EQ(PageText(page, IDC_LQ_RECEIVE_X), CString());
     EXPECT_EQ(PageText(page, IDC_LQ_RECEIVE_RATE), CString());
 
-    std::vector<std::u16string> csv = CsvLines(CsvSection(ExportCsv(), u"Line Quali."));
-    csv.erase(std::find(csv.begin(), csv.end(), std::u16string()), csv.end());
+    const std::vector<std::u16string> csv = SectionLines(u"Line Quali.");
     ASSERT_EQ(csv.size(), 2u + 512u);
     EXPECT_EQ(csv[1], u";;;Attenuation:; ;SNR margin:;");
     EXPECT_EQ(csv[2], u";0,000;kHz;---;dB;---;dB;");

@@ -10,8 +10,6 @@ namespace lqsummary_test {
 namespace {
 
 using viewerhost::Bytes;
-using viewerhost::CsvLines;
-using viewerhost::CsvSection;
 using viewerhost::GridTexts;
 using viewerhost::PutLittleW;
 using viewerhost::Rec;
@@ -39,12 +37,7 @@ protected:
         return SelectInGroup(u"Line Result", type);
     }
     // The summary's lines, up to the blank line before the tone table.
-    std::vector<std::u16string> Csv() {
-        std::vector<std::u16string> lines = CsvLines(CsvSection(ExportCsv(), u"Line qualification"));
-        auto blank = std::find(lines.begin(), lines.end(), std::u16string());
-        lines.erase(blank, lines.end());
-        return lines;
-    }
+    std::vector<std::u16string> Csv() { return SectionLines(u"Line qualification"); }
 };
 
 TEST_F(LqSummaryPage, Type178ConfigurationAndAFailedTest) {

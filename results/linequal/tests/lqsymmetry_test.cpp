@@ -9,8 +9,6 @@ namespace lqsymmetry_test {
 namespace {
 
 using viewerhost::Bytes;
-using viewerhost::CsvLines;
-using viewerhost::CsvSection;
 using viewerhost::GridTexts;
 using viewerhost::PutLittleW;
 using viewerhost::Rec;
@@ -40,11 +38,7 @@ protected:
         if (!OpenProtocol(version, {Rec(version, 183, body)})) return nullptr;
         return SelectInGroup(u"Line Result", 183);
     }
-    Lines Csv() {
-        Lines lines = CsvLines(CsvSection(ExportCsv(), u"Line symmetry"));
-        lines.erase(std::find(lines.begin(), lines.end(), std::u16string()), lines.end());
-        return lines;
-    }
+    Lines Csv() { return SectionLines(u"Line symmetry"); }
 };
 
 TEST_F(LqSymmetryPage, ConfigurationWithAndWithoutBandPlan) {

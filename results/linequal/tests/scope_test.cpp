@@ -14,8 +14,6 @@ namespace scope_test {
 namespace {
 
 using viewerhost::Bytes;
-using viewerhost::CsvLines;
-using viewerhost::CsvSection;
 using viewerhost::PutLittleW;
 using viewerhost::Rec;
 using Lines = std::vector<std::u16string>;
@@ -120,11 +118,7 @@ protected:
     CLineScope* Show(WORD type, const Bytes& body) {
         return dynamic_cast<CLineScope*>(ShowTonePage(6, type, body));
     }
-    Lines Csv() {
-        Lines lines = CsvLines(CsvSection(ExportCsv(), u"Line Scope"));
-        lines.erase(std::find(lines.begin(), lines.end(), std::u16string()), lines.end());
-        return lines;
-    }
+    Lines Csv() { return SectionLines(u"Line Scope"); }
 };
 
 TEST_F(ScopePage, TracesBoxesAndReadoutsByTheFlags) {

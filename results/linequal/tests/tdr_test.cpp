@@ -16,8 +16,6 @@ namespace tdr_test {
 namespace {
 
 using viewerhost::Bytes;
-using viewerhost::CsvLines;
-using viewerhost::CsvSection;
 using viewerhost::PutLittleW;
 using viewerhost::Rec;
 using Lines = std::vector<std::u16string>;
@@ -145,11 +143,7 @@ protected:
     CTDRGraph* Show(WORD type, const Bytes& body) {
         return dynamic_cast<CTDRGraph*>(ShowTonePage(6, type, body));
     }
-    Lines Csv() {
-        Lines lines = CsvLines(CsvSection(ExportCsv(), u"TDR"));
-        lines.erase(std::find(lines.begin(), lines.end(), std::u16string()), lines.end());
-        return lines;
-    }
+    Lines Csv() { return SectionLines(u"TDR"); }
 };
 
 TEST_F(TdrPage, LayoutTwoShowsPulseHeightAndOnlyTheCurTrace) {
