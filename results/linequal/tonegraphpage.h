@@ -10,6 +10,9 @@
 //   2. a class derived from CToneBarPage (CADSLGraphic + CZoomGraph) or
 //      CToneLinePage (CGraphicLine + CZoomGraphLine) whose constructor hands
 //      the frame on; nothing else is needed.
+// A page with other readouts (x value, several traces) gives a null decoder
+// and overrides Decode, ExchangeReadouts and ShowToneValues; legends = false
+// when its template has no "Upstream"/"Downstream" labels.
 // The frame lays both graphs out in the first placeholder's rectangle, adds
 // the curves' points to both, keeps the two windows equal and fills the
 // readouts through ToneValueText. Windows never leave tones 0 .. N - 1.
