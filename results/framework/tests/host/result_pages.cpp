@@ -259,4 +259,10 @@ bool ResultPages::PageVisible(CMDlgView* page, int id) const {
     return item && (item->GetStyle() & WS_VISIBLE) != 0;
 }
 
+CString ResultPages::PageText(CMDlgView* page, int id) const {
+    CString text;
+    if (page) page->GetDlgItemText(id, text);
+    return text;
+}
+
 } // namespace viewerhost

@@ -104,6 +104,7 @@ protected:
     // A control of the page shown inside a group (or of the page itself).
     CSpreadSheet* PageGrid(CMDlgView* page, int id) const;
     bool PageVisible(CMDlgView* page, int id) const;
+    CString PageText(CMDlgView* page, int id) const;
 
     CMeasProtDoc* doc = nullptr;
     CMeasProtView* view = nullptr;
