@@ -42,3 +42,68 @@ private:
     void KeepOffset(int nRow);
     bool m_bPlus = true; // the sign of the offset, from the block or the prefix row
 };
+
+// The management interface: layouts 01 and 02 hold its addresses, layout
+// 03 its host name and the choice of a management profile.
+class CManagInterface : public CHcfgRowTablePage {
+public:
+    explicit CManagInterface(CWnd* pParent);
+};
+class CManagInterface02 : public CHcfgRowTablePage {
+public:
+    explicit CManagInterface02(CWnd* pParent);
+};
+class CManagInterface03 : public CHcfgRowTablePage {
+public:
+    explicit CManagInterface03(CWnd* pParent);
+};
+
+// A management profile. The rules of an edit apply to the edited row: the
+// DHCP range, the lease time's limits, the lengths of its texts.
+class CManagProfilePage : public CHcfgRowTablePage {
+public:
+    void OnEndEditCell(int nRow, int nCol) override;
+
+protected:
+    using CHcfgRowTablePage::CHcfgRowTablePage;
+};
+class CManagProfile01 : public CManagProfilePage {
+public:
+    explicit CManagProfile01(CWnd* pParent);
+};
+class CManagProfile02 : public CManagProfilePage {
+public:
+    explicit CManagProfile02(CWnd* pParent);
+};
+
+// The tester's WLAN, four layouts of one body. Every edit checks the SSID
+// and password lengths and the DHCP range; layout 03 limits its channel
+// number when that row was edited.
+class CWlanConfigPage : public CHcfgRowTablePage {
+public:
+    void OnEndEditCell(int nRow, int nCol) override;
+
+protected:
+    CWlanConfigPage(CWnd* pParent, std::span<const HcfgRow> rows, int nPasswordMax, bool bChannelRow,
+                    bool bClampChannel);
+
+    int m_nPasswordMax;
+    int m_nStartRow; // the DHCP range's first row
+    bool m_bClampChannel;
+};
+class CWlanConfig : public CWlanConfigPage {
+public:
+    explicit CWlanConfig(CWnd* pParent);
+};
+class CWlanConfig02 : public CWlanConfigPage {
+public:
+    explicit CWlanConfig02(CWnd* pParent);
+};
+class CWlanConfig03 : public CWlanConfigPage {
+public:
+    explicit CWlanConfig03(CWnd* pParent);
+};
+class CWlanConfig04 : public CWlanConfigPage {
+public:
+    explicit CWlanConfig04(CWnd* pParent);
+};

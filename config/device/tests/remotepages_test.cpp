@@ -20,24 +20,8 @@ using Bytes = std::vector<BYTE>;
 using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
 using Texts = std::vector<std::u16string>;
 
-// A block's fields from +4 on, n bytes of the block in all, zero.
-Bytes Zeroed(size_t blockLength) {
-    return Bytes(blockLength - 4, 0);
-}
-// Writes bytes at a block offset into fields that start at +4.
-void Put(Bytes& fields, size_t blockOffset, const Bytes& bytes) {
-    std::copy(bytes.begin(), bytes.end(), fields.begin() + long(blockOffset - 4));
-}
-Bytes Str(const std::string& text, size_t n = 0, BYTE fill = 0) {
-    Bytes out(text.begin(), text.end());
-    if (n) out.resize(n, fill);
-    return out;
-}
-Bytes Scrambled(const std::string& text, size_t n = 41) {
-    Bytes field = Str(text, n);
-    HcfgScramblePassword(field.data(), int(n));
-    return field;
-}
+using namespace device_page_bytes;
+
 std::u16string Number(int n) {
     const std::string s = std::to_string(n);
     return std::u16string(s.begin(), s.end());
