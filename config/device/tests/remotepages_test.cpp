@@ -7,7 +7,9 @@
 #include "passwordscramble.h"
 #include "servicepages.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -300,7 +302,28 @@ TEST_F(RemotePages, EditsAndPasswordsReachTheFile) {
     }
 }
 
+// A typed password is drawn as stars: two secrets of one length render
+// alike, while the same texts in the user name row do not.
 TEST_F(RemotePages, PasswordCellsShowStars) {
+    auto rendered = [this](int row, const std::u16string& typed) {
+        ShowAll({{0x132, CloudProfile(0x132, 0, "Alpha")}}, 0x132);
+        Type(row, typed);
+        Grid().SetFocusCell(-1, -1);
+        Grid().RedrawWindow();
+        tk::Pump();
+        const std::string png =
+            (dir / ("grid" + std::to_string(row) + std::string(typed.begin(), typed.end()) + ".png"))
+                .string();
+        EXPECT_TRUE(tk::RenderToPng(Grid().m_hWnd, png));
+        std::ifstream in(png, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        Save();
+        return bytes;
+    };
+    const std::string secret = rendered(3, u"abcdef");
+    ASSERT_FALSE(secret.empty());
+    EXPECT_TRUE(rendered(3, u"uvwxyz") == secret);
+    EXPECT_FALSE(rendered(2, u"abcdef") == rendered(2, u"uvwxyz"));
     ShowAll({{0x132, CloudProfile(0x132, 0, "Alpha")}}, 0x132);
     EXPECT_NE(dynamic_cast<CGridCellPassword*>(Grid().GetCell(3, 1)), nullptr);
     EXPECT_EQ(dynamic_cast<CGridCellPassword*>(Grid().GetCell(2, 1)), nullptr);
