@@ -19,9 +19,6 @@ const HcfgOption kAddressTypes[] = {{u"IPv4 number", 0}, {u"IPv6 number", 1}, {u
 const HcfgProfileSource kManagProfiles[] = {{0x141, 159, 25}, {0x14a, 424, 25}};
 const HcfgProfileLookup kManagProfileSlots{.sources = kManagProfiles, .nSlots = 5, .bAlwaysListed = true};
 
-constexpr HcfgRow Choice(const char16_t* label, int offset, std::span<const HcfgOption> options) {
-    return {.kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = offset, .options = options};
-}
 // The interface row exists while the u16 mask of offered interfaces is not 0.
 constexpr HcfgRow Interface(int offset, int maskOffset) {
     return {.kind = HcfgRowKind::Choice,
@@ -56,14 +53,14 @@ const HcfgRow kInterface01Rows[] = {
     Ipv4(u"Gateway:", 15),
 };
 const HcfgRow kInterface02Rows[] = {
-    Choice(u"Start manag. interface:", 6, kNoYes),
+    HcfgChoiceRow(u"Start manag. interface:", 6, kNoYes),
     Interface(7, 4),
     Ipv4(u"IP address:", 8),
     Ipv4(u"Net mask:", 12),
     Ipv4(u"Gateway:", 16),
 };
 const HcfgRow kInterface03Rows[] = {
-    Choice(u"Start manag. interface:", 4, kNoYes),
+    HcfgChoiceRow(u"Start manag. interface:", 4, kNoYes),
     {.kind = HcfgRowKind::Text,
      .pszLabel = u"Hostname:",
      .nOffset = 5,
@@ -109,7 +106,7 @@ constexpr HcfgRow kProfileRows[] = {
      .nOffset = 83,
      .options = kHcfgWlanChannels,
      .show = kWlanShown},
-    Choice(u"IP mode:", 84, kIpModes),
+    HcfgChoiceRow(u"IP mode:", 84, kIpModes),
     Ipv4(u"IP address:", 85),
     Ipv4(u"Net mask:", 89),
     Ipv4(u"Gateway:", 93),
@@ -134,19 +131,10 @@ constexpr std::array<HcfgRow, N + M> Joined(const HcfgRow (&a)[N], const HcfgRow
     return rows;
 }
 
-constexpr HcfgRow ProfileName(int offset) {
-    return {.kind = HcfgRowKind::Text,
-            .pszLabel = u"Profile name:",
-            .nOffset = offset,
-            .nWidth = 24,
-            .text = HcfgText::BlankPadded,
-            .nMaxChars = 24};
-}
-
-constexpr HcfgRow kProfile01Tail[] = {ProfileName(159)};
+constexpr HcfgRow kProfile01Tail[] = {HcfgProfileNameRow(159)};
 constexpr HcfgRow kProfile02Tail[] = {
-    Choice(u"Use VPN:", 159, kNoYes),
-    Choice(u"VPN Server address type:", 160, kAddressTypes),
+    HcfgChoiceRow(u"Use VPN:", 159, kNoYes),
+    HcfgChoiceRow(u"VPN Server address type:", 160, kAddressTypes),
     Ipv4(u"VPN IPv4 number:", 161),
     {.kind = HcfgRowKind::Ipv6, .pszLabel = u"VPN IPv6 number:", .nOffset = 165},
     Text(u"VPN IP name:", 181, 50, 49),
@@ -158,7 +146,7 @@ constexpr HcfgRow kProfile02Tail[] = {
     Password(u"VPN Shared secret:", 283, 50),
     Text(u"VPN Username:", 333, 50, 49),
     Password(u"VPN Password:", 383, 41),
-    ProfileName(424),
+    HcfgProfileNameRow(424),
 };
 constexpr auto kProfile01Rows = Joined(kProfileRows, kProfile01Tail);
 constexpr auto kProfile02Rows = Joined(kProfileRows, kProfile02Tail);

@@ -1,7 +1,8 @@
-// Option tables shared by the management and WLAN pages.
+// Option tables and row makers shared by the remote service, management
+// and WLAN pages.
 #pragma once
 
-#include "gridrows.h"
+#include "rowtable.h"
 
 // The WLAN channels: 2.4 GHz 1 to 11, 5 GHz 52 to 64.
 inline constexpr HcfgOption kHcfgWlanChannels[] = {
@@ -13,3 +14,16 @@ inline constexpr char16_t kHcfgManagMask[] = u"********";
 // The DHCP server's lease time, shown in whole hours.
 inline constexpr int kHcfgSecondsPerHour = 3600;
 inline constexpr char16_t kHcfgHoursFormat[] = u"%d Hours";
+
+constexpr HcfgRow HcfgChoiceRow(const char16_t* label, int offset, std::span<const HcfgOption> options) {
+    return {.kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = offset, .options = options};
+}
+// A profile's name: 24 characters over blanks, the field's 25th byte never written.
+constexpr HcfgRow HcfgProfileNameRow(int offset) {
+    return {.kind = HcfgRowKind::Text,
+            .pszLabel = u"Profile name:",
+            .nOffset = offset,
+            .nWidth = 24,
+            .text = HcfgText::BlankPadded,
+            .nMaxChars = 24};
+}

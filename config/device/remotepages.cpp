@@ -1,6 +1,7 @@
 // The remote service pages: cloud server profiles and the pages that pick
 // one of them, the firmware update check, date and time, the company
 // address.
+#include "networkoptions.h"
 #include "servicepages.h"
 
 #include <algorithm>
@@ -20,9 +21,6 @@ const HcfgProfileSource kCloudProfiles[] = {{0x132, 176, 25}, {0x135, 177, 25}};
 const HcfgProfileLookup kCloudByIndex{.sources = kCloudProfiles, .nSlots = 3, .bAlwaysListed = true};
 const HcfgProfileLookup kCloudInOrder{.sources = kCloudProfiles, .nSlots = 3, .bInListOrder = true};
 
-constexpr HcfgRow Choice(const char16_t* label, int offset, std::span<const HcfgOption> options) {
-    return {.kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = offset, .options = options};
-}
 constexpr HcfgRow Text(const char16_t* label, int offset, int width) {
     return {.kind = HcfgRowKind::Text,
             .pszLabel = label,
@@ -33,14 +31,6 @@ constexpr HcfgRow Text(const char16_t* label, int offset, int width) {
 constexpr HcfgRow Password(int offset) {
     return {.kind = HcfgRowKind::Scrambled, .pszLabel = u"Password:", .nOffset = offset, .nWidth = 41};
 }
-constexpr HcfgRow ProfileName(int offset) {
-    return {.kind = HcfgRowKind::Text,
-            .pszLabel = u"Profile name:",
-            .nOffset = offset,
-            .nWidth = 24,
-            .text = HcfgText::BlankPadded,
-            .nMaxChars = 24};
-}
 constexpr HcfgRow Profiles(const char16_t* label, const HcfgProfileLookup* lookup) {
     return {.kind = HcfgRowKind::Profiles,
             .pszLabel = label,
@@ -50,30 +40,30 @@ constexpr HcfgRow Profiles(const char16_t* label, const HcfgProfileLookup* looku
 }
 
 const HcfgRow kCloud02Rows[] = {
-    Choice(u"Use FTPS (Applies only to test result upload):", 5, kNoYes),
+    HcfgChoiceRow(u"Use FTPS (Applies only to test result upload):", 5, kNoYes),
     Text(u"Server:", 6, 80),
     Text(u"User name:", 86, 50),
     Password(136),
-    ProfileName(177),
+    HcfgProfileNameRow(177),
 };
 const HcfgRow kCloud01Rows[] = {
     Text(u"Server:", 5, 80),
     Text(u"User name:", 85, 50),
     Password(135),
-    ProfileName(176),
+    HcfgProfileNameRow(176),
 };
 const HcfgLength kCloudLengths[] = {
     {u"Server:", 79}, {u"User name:", 49}, {u"Password:", 40}, {u"Profile name:", 24}};
 
 const HcfgRow kImport02Rows[] = {
-    Choice(u"Check:", 5, kNoYes),
+    HcfgChoiceRow(u"Check:", 5, kNoYes),
     Profiles(u"Config import server:", &kCloudByIndex),
-    Choice(u"Import destination:", 6, kDestination),
+    HcfgChoiceRow(u"Import destination:", 6, kDestination),
 };
 const std::span<const HcfgRow> kImport01Rows{kImport02Rows, 2};
 
 const HcfgRow kFirmwareRows[] = {
-    Choice(u"Firmware update check:", 4, kNoYes),
+    HcfgChoiceRow(u"Firmware update check:", 4, kNoYes),
     Text(u"Update server:", 5, 80),
     Text(u"User name:", 85, 50),
     Password(135),
@@ -81,7 +71,7 @@ const HcfgRow kFirmwareRows[] = {
 const HcfgLength kFirmwareLengths[] = {{u"Update server:", 79}, {u"User name:", 49}, {u"Password:", 40}};
 
 const HcfgRow kFirmware02Rows[] = {
-    Choice(u"Check:", 5, kNoYes),
+    HcfgChoiceRow(u"Check:", 5, kNoYes),
     Profiles(u"Firmware update server:", &kCloudInOrder),
 };
 
@@ -105,12 +95,12 @@ constexpr int kCompanyLength = 29;
 
 enum { kPrefixRow = 3, kHourRow = 4, kMinuteRow = 5 };
 const HcfgRow kDateTimeRows[] = {
-    Choice(u"Mode:", 4, kTimeMode),
-    Choice(u"Summer time mode:", 8, kSummerTime),
-    Choice(u"Offset prefix:", 5, kSign),
+    HcfgChoiceRow(u"Mode:", 4, kTimeMode),
+    HcfgChoiceRow(u"Summer time mode:", 8, kSummerTime),
+    HcfgChoiceRow(u"Offset prefix:", 5, kSign),
     {.kind = HcfgRowKind::Number, .pszLabel = u"Offset hour:", .nOffset = 6},
     {.kind = HcfgRowKind::Number, .pszLabel = u"Offset minute:", .nOffset = 7},
-    Choice(u"Server address type:", 9, kAddressType),
+    HcfgChoiceRow(u"Server address type:", 9, kAddressType),
     {.kind = HcfgRowKind::Ipv4, .pszLabel = u"IPv4 number", .nOffset = 10},
     Text(u"IP name:", 30, 50),
 };

@@ -14,13 +14,23 @@ struct DevicePageFixture : HcfgPageFixture {
     using Bytes = std::vector<BYTE>;
 
     void Show(WORD id, const Bytes& fields) {
+        WriteBlocks({{id, fields}});
+        ASSERT_NE(OpenPage(id), nullptr);
+    }
+    // One file holding the blocks (id, fields from +4) in this order, the
+    // tree built anew, the grid page of the first block with the id shown.
+    void ShowAll(const std::vector<std::pair<WORD, Bytes>>& blocks, WORD shown) {
+        WriteBlocks(blocks);
+        ASSERT_NE(OpenPage(shown), nullptr);
+    }
+    void WriteBlocks(const std::vector<std::pair<WORD, Bytes>>& blocks) {
         std::error_code ec;
         std::filesystem::remove(file, ec);
         HcfgConfigBuilder b;
-        b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
+        for (const auto& [id, fields] : blocks)
+            b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
         WriteFile(b);
         tree.Rescan();
-        ASSERT_NE(OpenPage(id), nullptr);
     }
     Bytes Fields() {
         const Bytes block = PageBlock();

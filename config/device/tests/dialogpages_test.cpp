@@ -20,12 +20,7 @@ struct DialogPages : DevicePageFixture {
 
     // One file holding the block (fields from +4); its page shown.
     void ShowDialog(WORD id, const Bytes& fields) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        HcfgConfigBuilder b;
-        b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
-        WriteFile(b);
-        tree.Rescan();
+        WriteBlocks({{id, fields}});
         OpenPage(id);
         dialog = dynamic_cast<CHcfgRbrcNodeDialog*>(tree.m_pCurPage);
         ASSERT_NE(dialog, nullptr);

@@ -42,18 +42,7 @@ Bytes Profile(WORD id, BYTE index, WORD mask, const std::string& name, DWORD lea
     return f;
 }
 
-struct ManagPages : DevicePageFixture {
-    void ShowAll(const std::vector<std::pair<WORD, Bytes>>& blocks, WORD shown) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        HcfgConfigBuilder b;
-        for (const auto& [id, fields] : blocks)
-            b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
-        WriteFile(b);
-        tree.Rescan();
-        ASSERT_NE(OpenPage(shown), nullptr);
-    }
-};
+struct ManagPages : DevicePageFixture {};
 
 } // namespace
 

@@ -44,20 +44,7 @@ Bytes CloudProfile(WORD id, BYTE index, const std::string& name, const std::stri
     return f;
 }
 
-struct RemotePages : DevicePageFixture {
-    // A file holding the blocks (id, fields from +4) in this order; the
-    // page of the first block with the id shown.
-    void ShowAll(const std::vector<std::pair<WORD, Bytes>>& blocks, WORD shown) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        HcfgConfigBuilder b;
-        for (const auto& [id, fields] : blocks)
-            b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
-        WriteFile(b);
-        tree.Rescan();
-        ASSERT_NE(OpenPage(shown), nullptr);
-    }
-};
+struct RemotePages : DevicePageFixture {};
 
 } // namespace
 
