@@ -124,7 +124,7 @@ TEST_F(ManagPages, AddressesAreTypedAsTheUserWritesThem) {
 TEST_F(ManagPages, ProfileSlotsOfTheInterface) {
     Bytes interface = Zeroed(27);
     Put(interface, 4, {1});
-    Put(interface, 5, Str("tester-01"));
+    Put(interface, 5, Str("tester-01  "));
     interface[25 - 4] = 0x77;
     interface[26 - 4] = 3;
     const std::vector<std::pair<WORD, Bytes>> blocks = {
@@ -145,7 +145,8 @@ TEST_F(ManagPages, ProfileSlotsOfTheInterface) {
     ASSERT_TRUE(Choose(3, office));
     EXPECT_EQ(PageBlock()[26], 3) << "the last of equal names";
 
-    // A host name of 25: cut to 20 with the message, stored without a NUL,
+    // Shown without its trailing blanks; a host name of 25: cut to 20 with
+    // the message, stored without a NUL,
     // the byte behind it untouched.
     tk::MessageBoxSeen seen;
     AnswerBox(IDOK, &seen);
