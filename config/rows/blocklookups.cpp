@@ -37,6 +37,19 @@ CString NameAt(const BYTE* record, int length, int offset, int width) {
 std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pConfig,
                                                      const HcfgProfileLookup& lookup) {
     bool found = false;
+    if (lookup.bInListOrder) {
+        std::vector<CString> names;
+        HcfgForEachRecord(pConfig, [&](const BYTE* record, int length) {
+            const WORD id = HcfgRecordId(record, length);
+            for (const HcfgProfileSource& source : lookup.sources)
+                if (source.wBlockId == id) {
+                    names.push_back(NameAt(record, length, source.nNameOffset, source.nNameWidth));
+                    break;
+                }
+            return int(names.size()) < lookup.nSlots;
+        });
+        return names;
+    }
     std::vector<std::optional<CString>> slots(size_t(std::max(lookup.nSlots, 0)));
     HcfgForEachRecord(pConfig, [&](const BYTE* record, int length) {
         const WORD id = HcfgRecordId(record, length);
@@ -50,7 +63,7 @@ std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pCo
         }
         return true;
     });
-    if (!found) return std::nullopt;
+    if (!found && !lookup.bAlwaysListed) return std::nullopt;
     std::vector<CString> texts;
     for (size_t i = 0; i < slots.size(); ++i) {
         CString placeholder;

@@ -3,6 +3,7 @@
 // files, its windows rendered headless.
 #include "hcfg_config_builder.h"
 #include "hcfghost.h"
+#include "../rows/passwordscramble.h"
 
 #include "grid/GridCtrl.h"
 
@@ -838,4 +839,78 @@ TEST_F(EditorFixture, AnAutoTestProfileEditReachesTheFile) {
     const size_t at = saved.size() - kLength + kStep + 3;
     ASSERT_EQ(ChangedOffsets(), (std::vector<size_t>{at, at + 1}));
     EXPECT_EQ(saved[at] | saved[at + 1] << 8, 2500);
+}
+
+namespace {
+
+// The password scramble with the editor's default key, written out apart
+// from the library: byte i = previous result + (byte i XOR key i) - addend.
+std::vector<BYTE> ScrambledWithDefaultKey(const std::string& text, size_t n) {
+    const std::u16string hex = HCFG_SCRAMBLE_KEY_DEFAULT;
+    auto byteAt = [](const std::u16string& digits, size_t i) {
+        return BYTE(
+            std::stoi(std::string(digits.begin() + long(i), digits.begin() + long(i) + 2), nullptr, 16));
+    };
+    const BYTE addend = byteAt(HCFG_SCRAMBLE_ADDEND_DEFAULT, 0);
+    std::vector<BYTE> out(text.begin(), text.end());
+    out.resize(n, 0);
+    BYTE previous = 0;
+    for (size_t i = 0; i < n; ++i)
+        previous = out[i] = BYTE(previous + (out[i] ^ byteAt(hex, 2 * (i % 50))) - addend);
+    return out;
+}
+
+} // namespace
+
+// A cloud server profile's password and a call number edited inside the
+// library, the file saved by the toolbar: only those fields change.
+TEST_F(EditorFixture, ACloudProfilePasswordAndACallNumberReachTheFile) {
+    std::vector<BYTE> profile(196, 0); // layout 01 from +5: server, user, password, name
+    const std::string name = "CloudA";
+    std::copy(name.begin(), name.end(), profile.begin() + (176 - 5));
+    std::fill(profile.begin() + (176 - 5) + long(name.size()), profile.begin() + (176 - 5) + 24, ' ');
+    std::vector<BYTE> numbers(249, 0); // the call numbers from +5 (+4 is the first byte of the own number)
+    HcfgConfigBuilder b;
+    b.Block(0xCB, numbers).Block(0x132, profile);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    auto typeInto = [](HWND dlg, int row, const std::u16string& text) {
+        auto* grid = dynamic_cast<CGridCtrl*>(
+            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+        ASSERT_NE(grid, nullptr);
+        grid->SetFocus();
+        grid->SetFocusCell(row, 1);
+        tk::TypeText(text);
+        tk::PressKey(VK_RETURN);
+    };
+    auto choose = [](const std::u16string& text) {
+        return [text](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), text);
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        };
+    };
+    RunSteps({
+        choose(u"CloudA"),
+        [&](HWND dlg) { typeInto(dlg, 3, u"n3w-secret"); },
+        choose(u"Call numbers"),
+        [&](HWND dlg) { typeInto(dlg, 2, u"+49 (30) 1234-5"); },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    // The profile is the file's last record (201 bytes), the call numbers
+    // (254 bytes) stand in front of it.
+    const std::vector<BYTE> saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    const size_t profileAt = saved.size() - 201, numbersAt = profileAt - 254;
+    std::vector<BYTE> expected = original;
+    const std::vector<BYTE> password = ScrambledWithDefaultKey("n3w-secret", 41);
+    std::copy(password.begin(), password.end(), expected.begin() + long(profileAt + 135));
+    const std::string digits = "493012345";
+    std::copy(digits.begin(), digits.end(), expected.begin() + long(numbersAt + 29));
+    EXPECT_EQ(saved, expected);
 }
