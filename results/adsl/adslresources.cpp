@@ -33,4 +33,10 @@ const qx::DialogItem kLineItems[] = {
 const qx::DialogTemplate kLine{.style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 266, .items = kLineItems};
 QX_DIALOG(IDD_ADSL_LINE, kLine);
 
+const qx::DialogItem kAdsl2Items[] = {
+    qx::Control(u"", IDC_ADSL2_GRID, u"MFCGridCtrl", kGridStyle, 3, 10, 381, 245),
+};
+const qx::DialogTemplate kAdsl2{.style = DS_SETFONT | WS_CHILD, .cx = 391, .cy = 266, .items = kAdsl2Items};
+QX_DIALOG(IDD_ADSL2_COUNTERS, kAdsl2);
+
 } // namespace
