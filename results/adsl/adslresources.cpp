@@ -39,4 +39,20 @@ const qx::DialogItem kAdsl2Items[] = {
 const qx::DialogTemplate kAdsl2{.style = DS_SETFONT | WS_CHILD, .cx = 391, .cy = 266, .items = kAdsl2Items};
 QX_DIALOG(IDD_ADSL2_COUNTERS, kAdsl2);
 
+const qx::DialogItem kCommonResultItems[] = {
+    qx::Control(u"", IDC_ADSL_RESULT_LINE_GRID, u"MFCGridCtrl", kGridStyle, 3, 9, 385, 113),
+    qx::Control(u"", IDC_ADSL_RESULT_COUNTER_GRID, u"MFCGridCtrl", kGridStyle, 3, 126, 385, 136),
+};
+const qx::DialogTemplate kCommonResult{
+    .style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kCommonResultItems};
+QX_DIALOG(IDD_ADSL_COMMON_RESULT, kCommonResult);
+
+const qx::DialogItem kCommonItems[] = {
+    qx::Control(u"", IDC_ADSL_COMMON_PARAM_GRID, u"MFCGridCtrl", kGridStyle, 3, 9, 384, 147),
+    qx::LText(u"Result evaluation:", IDC_ADSL_EVALUATION_LABEL, 3, 166, 216, 8),
+    qx::Control(u"", IDC_ADSL_EVALUATION_GRID, u"MFCGridCtrl", kGridStyle, 3, 176, 384, 70),
+};
+const qx::DialogTemplate kCommon{.style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kCommonItems};
+QX_DIALOG(IDD_ADSL_COMMON, kCommon);
+
 } // namespace
