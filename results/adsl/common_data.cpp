@@ -140,7 +140,7 @@ const CfgList& CsvItems(unsigned version) {
                                {Cfg::Mac, kNever},
                                {Cfg::Firmware, 251},
                                {Cfg::Retransmission, 251}};
-    static const CfgList k8 = {{Cfg::ModeB, kNever}, {Cfg::InpSnrm, 251},        {Cfg::Mac, kNever},
+    static const CfgList k8 = {{Cfg::ModeB, kNever},  {Cfg::InpSnrm, 251},        {Cfg::Mac, kNever},
                                {Cfg::Firmware8, 251}, {Cfg::Retransmission, 251}, {Cfg::Chipset, 251}};
     static const CfgList kNone;
     switch (version) {
@@ -167,7 +167,8 @@ std::vector<Line> CfgLines(const CfgItem& item, IsdnBytes config) {
     if (item.field == Cfg::Mac) {
         if (!config.Has(spec.offset, 7)) return {};
         const BYTE* block = config.data + spec.offset;
-        return {{u"MAC address type:", MacAddressTypeText(block[0])}, {u"MAC address:", MacAddressText(block + 1)}};
+        return {{u"MAC address type:", MacAddressTypeText(block[0])},
+                {u"MAC address:", MacAddressText(block + 1)}};
     }
     const int value = config.Byte(spec.offset);
     if (value < 0 || value == item.omitAt) return {};
@@ -181,7 +182,8 @@ std::vector<Line> CfgLines(const CfgItem& item, IsdnBytes config) {
 
 CString Duration(IsdnBytes status, size_t seconds) {
     CString text;
-    text.Format(u"%d:%02d:%02d", int(status.Word(seconds + 2)), status.Byte(seconds + 1), status.Byte(seconds));
+    text.Format(u"%d:%02d:%02d", int(status.Word(seconds + 2)), status.Byte(seconds + 1),
+                status.Byte(seconds));
     return text;
 }
 
@@ -206,7 +208,8 @@ std::vector<StatusLine> StatusLines(IsdnBytes status, int flag, Form form, int* 
     const bool detectedShown = form == Form::Grid134 ? sync != 0 : (flag != 0 || sync != 0);
     const int mode = status.Byte(kAdslStatusDetectedMode);
     if (detectedShown && mode >= 0) {
-        lines.push_back({u"Detected ADSL mode:", Text(DetectedAdslModeTexts.TextOrUnknown(size_t(mode))), {}});
+        lines.push_back(
+            {u"Detected ADSL mode:", Text(DetectedAdslModeTexts.TextOrUnknown(size_t(mode))), {}});
         if (announcedTones) *announcedTones = AdslToneCountOfMode(mode);
     }
     if (form == Form::Grid134 || !status.Has(15, 2)) return lines;
@@ -331,8 +334,9 @@ void AddVerdictRows(IsdnGrid& grid, IsdnBytes body, const AdslCommonLayout& layo
             if (rated == kNotPartOfTest) return;
             cells[column].text = Rated(rated, c.kbits);
             const int verdict = verdicts.Byte(verdictAt);
-            PutVerdict(cells[column + 1],
-                       verdict == 1 ? Verdict::Ok : verdict == 0 ? Verdict::NotOk : Verdict::NotAvailable);
+            PutVerdict(cells[column + 1], verdict == 1   ? Verdict::Ok
+                                          : verdict == 0 ? Verdict::NotOk
+                                                         : Verdict::NotAvailable);
         };
         put(down, c.downVerdict, 1);
         put(up, c.upVerdict, 3);

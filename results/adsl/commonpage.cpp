@@ -7,7 +7,8 @@
 
 CADSLCommon::CADSLCommon(CWnd* pParent) : CMDlgView(IDD_ADSL_COMMON, pParent) {}
 
-BOOL CADSLCommon::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
+BOOL CADSLCommon::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container,
+                            int* toneCount) {
     const IsdnBytes body = IsdnRecordBody(record, container ? container->GetVersion() : 5);
     return ExportAdslCommonCsv(body, IsdnWholeType(record), target.file, toneCount);
 }

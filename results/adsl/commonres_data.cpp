@@ -26,8 +26,9 @@ AdslResultGrids BuildAdslResultGrids(IsdnBytes body, WORD typeWord) {
     AdslResultGrids grids{Headed(u"Down / Near end:", u"Up / Far end:"), Headed(u"Near end:", u"Far end:")};
     AdslResultPlace place;
     if (!body.data || !FindAdslResultPlace(typeWord, place)) return grids;
-    const AdslResultRows rows = BuildAdslResultRows(body.Sub(place.blockOffset), place.version, place.reservedByte,
-                                                    body.Byte(place.modeOffset), AdslResultStyle::Grid);
+    const AdslResultRows rows =
+        BuildAdslResultRows(body.Sub(place.blockOffset), place.version, place.reservedByte,
+                            body.Byte(place.modeOffset), AdslResultStyle::Grid);
     if (rows.hasLatencyMode) AddRow(grids.lines, rows.latencyMode);
     for (const AdslResultRow& row : rows.lineParams)
         AddRow(grids.lines, row);

@@ -89,16 +89,11 @@ const PartField kCounters1[] = {
     {{u"Error counter reset:", Kind::U32, 0, u""}, 40},
 };
 const PartField kCounters2[] = {
-    {{u"FEC:", Kind::U32, 0, u""}, 8},
-    {{u"CRC:", Kind::U32, 0, u""}, 0},
-    {{u"HEC:", Kind::U32, 0, u""}, 4},
-    {{u"ES:", Kind::U32, 0, u""}, 12},
-    {{u"SES:", Kind::U32, 0, u""}, 16},
-    {{u"LOSS:", Kind::U32, 0, u""}, 20},
-    {{u"UAS:", Kind::U32, 0, u""}, 24},
-    {{u"LOFS:", Kind::U32, 0, u""}, 28},
-    {{u"FECS:", Kind::U32, 0, u""}, 32},
-    {{u"Error counter reset:", Kind::U32, 0, u""}, 36},
+    {{u"FEC:", Kind::U32, 0, u""}, 8},   {{u"CRC:", Kind::U32, 0, u""}, 0},
+    {{u"HEC:", Kind::U32, 0, u""}, 4},   {{u"ES:", Kind::U32, 0, u""}, 12},
+    {{u"SES:", Kind::U32, 0, u""}, 16},  {{u"LOSS:", Kind::U32, 0, u""}, 20},
+    {{u"UAS:", Kind::U32, 0, u""}, 24},  {{u"LOFS:", Kind::U32, 0, u""}, 28},
+    {{u"FECS:", Kind::U32, 0, u""}, 32}, {{u"Error counter reset:", Kind::U32, 0, u""}, 36},
 };
 constexpr size_t kVendor1 = 44, kVendor2 = 40;
 
@@ -135,7 +130,8 @@ bool IsNoValue(Kind kind, DWORD raw) {
     case 1:
         return raw == MvCode<BYTE>(MV_NO_VALUE);
     case 2:
-        return kind == Kind::S16 ? SHORT(raw) == MvCode<SHORT>(MV_NO_VALUE) : raw == MvCode<WORD>(MV_NO_VALUE);
+        return kind == Kind::S16 ? SHORT(raw) == MvCode<SHORT>(MV_NO_VALUE)
+                                 : raw == MvCode<WORD>(MV_NO_VALUE);
     default:
         return kind != Kind::Provider && raw == MvCode<DWORD>(MV_NO_VALUE);
     }
@@ -158,7 +154,9 @@ CString Coded(DWORD raw, std::initializer_list<std::pair<DWORD, const char16_t*>
     return CString(u"!!! Unknown value !!!");
 }
 
-CString Sentinel8OrCoded(DWORD raw, std::initializer_list<std::pair<DWORD, const char16_t*>> texts, BYTE from) {
+// The u8 sentinel texts from the code "from" on (256: none), then the codes.
+CString Sentinel8OrCoded(DWORD raw, std::initializer_list<std::pair<DWORD, const char16_t*>> texts,
+                         unsigned from) {
     CString text;
     if (raw >= from && SentinelTextU8(text, BYTE(raw))) return text;
     return Coded(raw, texts);
@@ -236,7 +234,8 @@ bool PairRow(const Field& f, IsdnBytes farAt, IsdnBytes nearAt, const Options& o
     return true;
 }
 
-void AddPair(std::vector<AdslResultRow>& rows, const Field& f, IsdnBytes farAt, IsdnBytes nearAt, const Options& o) {
+void AddPair(std::vector<AdslResultRow>& rows, const Field& f, IsdnBytes farAt, IsdnBytes nearAt,
+             const Options& o) {
     AdslResultRow row;
     if (PairRow(f, farAt, nearAt, o, row)) rows.push_back(row);
 }
@@ -263,8 +262,8 @@ bool FindAdslResultPlace(WORD typeWord, AdslResultPlace& place) {
     }
     const AdslCommonLayout* layout = FindAdslCommonLayout(typeWord);
     if (!layout) return false;
-    place = {size_t(layout->statusOffset) + kAdslStatusDetectedMode, layout->resultOffset, layout->resultVersion,
-             typeWord == 134};
+    place = {size_t(layout->statusOffset) + kAdslStatusDetectedMode, layout->resultOffset,
+             layout->resultVersion, typeWord == 134};
     return true;
 }
 
@@ -325,8 +324,8 @@ AdslResultRows BuildAdslResultRows(IsdnBytes block, unsigned version, bool reser
                 nearCounters.Sub(counters[i].offset), o);
     const size_t vendorAt = set1 ? kVendor1 : kVendor2;
     for (const PartField& v : kVendorFields)
-        AddPair(rows.vendor, v.field, farCounters.Sub(vendorAt + v.offset), nearCounters.Sub(vendorAt + v.offset),
-                o);
+        AddPair(rows.vendor, v.field, farCounters.Sub(vendorAt + v.offset),
+                nearCounters.Sub(vendorAt + v.offset), o);
     return rows;
 }
 
@@ -346,7 +345,8 @@ BOOL WriteRows(const std::vector<AdslResultRow>& rows, HANDLE file) {
 
 BOOL ExportAdslResultBlock(IsdnBytes block, unsigned version, int detectedMode, HANDLE file) {
     if (version < 1 || version > 6) return TRUE;
-    const AdslResultRows rows = BuildAdslResultRows(block, version, false, detectedMode, AdslResultStyle::Csv);
+    const AdslResultRows rows =
+        BuildAdslResultRows(block, version, false, detectedMode, AdslResultStyle::Csv);
     const std::pair<bool, const AdslResultRow*> latency[] = {{rows.hasLatencyMode, &rows.latencyMode},
                                                              {rows.hasSuperframes, &rows.superframes},
                                                              {rows.hasResync, &rows.resync},

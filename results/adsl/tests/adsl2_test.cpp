@@ -53,7 +53,8 @@ TEST_P(Adsl2Page, CountersOfThePathByte) {
           {u"FEC:", u"201", u"101"},
           {u"CRC:", u"203", u"103"},
           {u"HEC:", u"210", u"110"}}},
-        {0x44, {{u"", u"Far end:", u"Near end:"}, {u"FEC:", u"", u""}, {u"CRC:", u"", u""}, {u"HEC:", u"", u""}}},
+        {0x44,
+         {{u"", u"Far end:", u"Near end:"}, {u"FEC:", u"", u""}, {u"CRC:", u"", u""}, {u"HEC:", u"", u""}}},
     };
     for (const Case& c : cases)
         for (bool bigEndian : {false, true}) {
@@ -78,11 +79,10 @@ TEST_P(Adsl2Page, ShortRecordShowsWhatItHolds) {
     ASSERT_NE(OpenProtocol(version, {Rec(version, 67, data)}), nullptr);
     auto* page = dynamic_cast<CAdsl2*>(SelectInGroup(u"Line Result", 67));
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(GridTexts(PageGrid(page, IDC_ADSL2_GRID)),
-              (std::vector<Row>{{u"", u"Far end:", u"Near end:"},
-                                {u"FEC:", u"200", u"100"},
-                                {u"CRC:", u"", u"102"},
-                                {u"HEC:", u"", u"109"}}));
+    EXPECT_EQ(GridTexts(PageGrid(page, IDC_ADSL2_GRID)), (std::vector<Row>{{u"", u"Far end:", u"Near end:"},
+                                                                           {u"FEC:", u"200", u"100"},
+                                                                           {u"CRC:", u"", u"102"},
+                                                                           {u"HEC:", u"", u"109"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, Adsl2Page, ::testing::Values(5, 6));

@@ -30,7 +30,8 @@ inline viewerhost::Bytes CommonBody(WORD type) {
 
 // The status block of a common body: synchronisation, cause, detected mode
 // and line voltage (not in type 134).
-inline void SetCommonStatus(viewerhost::Bytes& body, WORD type, BYTE sync, BYTE cause, BYTE mode, WORD voltage) {
+inline void SetCommonStatus(viewerhost::Bytes& body, WORD type, BYTE sync, BYTE cause, BYTE mode,
+                            WORD voltage) {
     const AdslCommonLayout* layout = FindAdslCommonLayout(type);
     const size_t at = layout->statusOffset;
     body[at] = sync;

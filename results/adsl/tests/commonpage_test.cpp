@@ -85,7 +85,8 @@ TEST_P(AdslCommonPage, ParameterRowsByType) {
           {u"Detected ADSL mode:", u"!!! Unknown value !!!"},
           {u"Voltage:", u"12.3  V"}}},
         // No configuration block: the diagnostic row comes first.
-        {529, [](Bytes& b) { SetCommonStatus(b, 529, 1, 0, 13, 0); },
+        {529,
+         [](Bytes& b) { SetCommonStatus(b, 529, 1, 0, 13, 0); },
          {{u"Parameter", u"Value"},
           {u"Diagnostic mode:", u"No"},
           {u"Activation time:", u"0:00:00"},
@@ -126,7 +127,8 @@ TEST_P(AdslCommonPage, ParameterRowsByType) {
           {u"Detected ADSL mode:", u"ANSI T1.413"},
           {u"Voltage:", u"0.0  V"}}},
         // Type 134: four status rows, the cause for every code, no voltage.
-        {134, [](Bytes& b) { SetCommonStatus(b, 134, 0, 251, 13, 0); },
+        {134,
+         [](Bytes& b) { SetCommonStatus(b, 134, 0, 251, 13, 0); },
          {{u"Parameter", u"Value"},
           {u"Config ADSL mode:", u"Annex B ITU"},
           {u"Target noise margin DS:", u"Max dB"},
@@ -139,7 +141,8 @@ TEST_P(AdslCommonPage, ParameterRowsByType) {
           {u"Synchronisation:", u"Failed"},
           {u"Cause:", u"Not specified"}}},
         // Byte 34 of the 35-byte block: INP support in 169, INP/SNRM in 192.
-        {169, [](Bytes& b) { b[34] = 2; },
+        {169,
+         [](Bytes& b) { b[34] = 2; },
          {{u"Parameter", u"Value"},
           {u"Config ADSL mode:", u"Annex B ITU"},
           {u"Target noise margin DS:", u"Max dB"},
@@ -168,8 +171,8 @@ TEST_P(AdslCommonPage, ParameterRowsByType) {
 
 TEST_P(AdslCommonPage, EvaluationRows) {
     const std::vector<std::u16string> h0{u"", u"Down / Near end:", u"", u"Up / Far end:", u""};
-    const std::vector<std::u16string> h1{u"", u"Rated / Threshold value", u"Result", u"Rated / Threshold value",
-                                         u"Result"};
+    const std::vector<std::u16string> h1{u"", u"Rated / Threshold value", u"Result",
+                                         u"Rated / Threshold value", u"Result"};
     const std::vector<std::u16string> none{u"", u"No reference values!", u"", u"", u""};
     struct Case {
         const char* name;
@@ -185,34 +188,43 @@ TEST_P(AdslCommonPage, EvaluationRows) {
          },
          none, CLR_DEFAULT, CLR_DEFAULT},
         // 139 compares every measured value; only a downstream rated value.
-        {"compared", 139,
+        {"compared",
+         139,
          [](Bytes& b) {
              PutLittleD(b, 229, 0xFFFFFFFF);
              PutLittleD(b, 233, 8000);
              PutLittleD(b, 51 + 53, 0xFFFFFFFF);
          },
-         {u"ATM bitrate:", u"8000 kbit/s", u"OK", u"", u""}, RGB(0, 255, 0), CLR_DEFAULT},
+         {u"ATM bitrate:", u"8000 kbit/s", u"OK", u"", u""},
+         RGB(0, 255, 0),
+         CLR_DEFAULT},
         // 165 takes the n/a rule; equality passes, one below fails.
-        {"n/a rule", 165,
+        {"n/a rule",
+         165,
          [](Bytes& b) {
              PutLittleD(b, 233, 1000);
              PutLittleD(b, 237, 8000);
              PutLittleD(b, 51 + 55, 0xFFFFFFFF);
              PutLittleD(b, 51 + 24, 999);
          },
-         {u"ATM bitrate:", u"8000 kbit/s", u"Not available (n/a)", u"1000 kbit/s", u"not OK"}, CLR_DEFAULT,
+         {u"ATM bitrate:", u"8000 kbit/s", u"Not available (n/a)", u"1000 kbit/s", u"not OK"},
+         CLR_DEFAULT,
          RGB(255, 0, 0)},
-        {"equal", 282,
+        {"equal",
+         282,
          [](Bytes& b) {
              PutLittleD(b, 208, 1000);
              PutLittleD(b, 212, 8000);
              PutLittleD(b, 26 + 55, 8000);
              PutLittleD(b, 26 + 24, 1000);
          },
-         {u"ATM bitrate:", u"8000 kbit/s", u"OK", u"1000 kbit/s", u"OK"}, RGB(0, 255, 0), RGB(0, 255, 0)},
+         {u"ATM bitrate:", u"8000 kbit/s", u"OK", u"1000 kbit/s", u"OK"},
+         RGB(0, 255, 0),
+         RGB(0, 255, 0)},
         {"verdicts none", 317, [](Bytes& b) { ClearLongReferences(b, 317); }, none, CLR_DEFAULT, CLR_DEFAULT},
         // Only the CRC thresholds are part of the test: one row at index 2.
-        {"CRC only", 406,
+        {"CRC only",
+         406,
          [](Bytes& b) {
              ClearLongReferences(b, 406);
              PutLittleD(b, 287 + 8, 5);
@@ -220,14 +232,19 @@ TEST_P(AdslCommonPage, EvaluationRows) {
              b[277 + 7] = 1;
              b[277 + 4] = 0;
          },
-         {u"CRC error:", u"7", u"OK", u"5", u"not OK"}, RGB(0, 255, 0), RGB(255, 0, 0)},
-        {"verdict n/a", 529,
+         {u"CRC error:", u"7", u"OK", u"5", u"not OK"},
+         RGB(0, 255, 0),
+         RGB(255, 0, 0)},
+        {"verdict n/a",
+         529,
          [](Bytes& b) {
              ClearLongReferences(b, 529);
              PutLittleD(b, 276 + 0, 4294967295u);
              b[266 + 2] = 7;
          },
-         {u"ATM bitrate:", u"", u"", u"4294967295 kbit/s", u"Not available (n/a)"}, CLR_DEFAULT, CLR_DEFAULT},
+         {u"ATM bitrate:", u"", u"", u"4294967295 kbit/s", u"Not available (n/a)"},
+         CLR_DEFAULT,
+         CLR_DEFAULT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

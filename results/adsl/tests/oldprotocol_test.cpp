@@ -33,8 +33,9 @@ TEST_F(AdslOldProtocol, Type25AndType63BlocksEachShowTheirPage) {
     rest63[2] = 1;
     rest63[29] = 0;  // not synchronised
     rest63[30] = 40; // forced silence
-    ASSERT_NE(OpenFile(viewerhost::OldBlockProtocolFile({OldBlock(25, 198, rest25), OldBlock(63, 426, rest63)})),
-              nullptr);
+    ASSERT_NE(
+        OpenFile(viewerhost::OldBlockProtocolFile({OldBlock(25, 198, rest25), OldBlock(63, 426, rest63)})),
+        nullptr);
     ASSERT_NE(doc->m_pContainer, nullptr);
     EXPECT_EQ(doc->m_pContainer->GetVersion(), 5);
 

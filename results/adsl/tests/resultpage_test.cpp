@@ -90,7 +90,10 @@ TEST_P(AdslResultPage, FarAttenuationRule) {
         BYTE mode;
         WORD farValue;
         const char16_t* text;
-    } cases[] = {{6, 315, u"> 31 dB"}, {0, 314, u"31.4  dB"}, {11, 400, u"40.0  dB"}, {3, 0x8000, u"Not received (n/r)"}};
+    } cases[] = {{6, 315, u"> 31 dB"},
+                 {0, 314, u"31.4  dB"},
+                 {11, 400, u"40.0  dB"},
+                 {3, 0x8000, u"Not received (n/r)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.farValue);
         Bytes body = CommonBody(406);
