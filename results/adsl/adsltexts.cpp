@@ -108,8 +108,7 @@ const char* const kDetectedMode[] = {
 };
 
 const char* const kInpSymbols[] = {
-    "Zero symbols", "Half symbols",  "One symbol",      "Two symbols",
-    "Four symbols", "Eight symbols", "Sixteen symbols",
+    "Zero symbols", "Half symbols", "One symbol", "Two symbols", "Four symbols", "Eight symbols", "Sixteen symbols",
 };
 
 const char* const kLegacyMode[] = {
@@ -131,21 +130,13 @@ const AdslTextTable ShutdownModeTexts{kShutdownMode, std::size(kShutdownMode)};
 
 std::string_view SyncFailureCauseText(unsigned code) {
     switch (code) {
-    case 5:
-        return "Incompatible line-condition";
-    case 10:
-        return "No lock possible";
-    case 15:
-        return "Protocol error";
-    case 20:
-        return "Message error";
-    case 25:
-        return "Spurious ATU detected";
-    case 40:
-        return "Forced silence";
-    case 45:
-        return "Unselectable operation mode";
-    default:
-        return kAdslNotSpecifiedText;
+    case 5: return "Incompatible line-condition";
+    case 10: return "No lock possible";
+    case 15: return "Protocol error";
+    case 20: return "Message error";
+    case 25: return "Spurious ATU detected";
+    case 40: return "Forced silence";
+    case 45: return "Unselectable operation mode";
+    default: return kAdslNotSpecifiedText;
     }
 }

@@ -24,8 +24,7 @@ CString Seconds(int seconds) {
 CString HoursMinutesSeconds(IsdnBytes status, size_t seconds) {
     if (!status.Has(seconds, 4)) return CString();
     CString text;
-    text.Format(u"%d:%02d:%02d", int(status.Word(seconds + 2)), status.Byte(seconds + 1),
-                status.Byte(seconds));
+    text.Format(u"%d:%02d:%02d", int(status.Word(seconds + 2)), status.Byte(seconds + 1), status.Byte(seconds));
     return text;
 }
 
@@ -89,8 +88,8 @@ AdslClassicHead DecodeAdslClassicHead(IsdnBytes data, WORD type) {
     AdslClassicHead head;
     const AdslClassicLayout* layout = FindAdslClassicLayout(type);
     if (!layout) return head;
-    ShowHeader(data.Sub(layout->headerOffset, layout->lineOffset - layout->headerOffset),
-               layout->headerLayout, head);
+    ShowHeader(data.Sub(layout->headerOffset, layout->lineOffset - layout->headerOffset), layout->headerLayout,
+               head);
     const IsdnBytes status = data.Sub(layout->lineOffset);
     switch (layout->lineForm) {
     case AdslLineForm::Legacy:
@@ -109,8 +108,7 @@ AdslClassicHead DecodeAdslClassicHead(IsdnBytes data, WORD type) {
     case AdslLineForm::Counters48: {
         if (status.Has(2)) head.activation = Seconds(status.data[2]);
         head.showtime = HoursMinutesSeconds(status, 3);
-        const bool withCause =
-            layout->lineForm == AdslLineForm::Short || layout->lineForm == AdslLineForm::Figures;
+        const bool withCause = layout->lineForm == AdslLineForm::Short || layout->lineForm == AdslLineForm::Figures;
         if (ShowSync(status, withCause, head)) SetDetectedMode(status.Byte(7), head);
         break;
     }

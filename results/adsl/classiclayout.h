@@ -28,8 +28,8 @@ struct AdslClassicLayout {
     AdslLineForm lineForm;
     uint16_t lineOffset;
     uint16_t lineLength;
-    uint16_t bitsOffset;        // 0: no bits table
-    uint16_t bitsLength;        // 128 bytes for 256 tones, 256 for 512
+    uint16_t bitsOffset; // 0: no bits table
+    uint16_t bitsLength; // 128 bytes for 256 tones, 256 for 512
     uint16_t firstDsToneOffset; // 0: none
     uint16_t thresholdDown;     // 0: no rated values
     uint16_t thresholdUp;       // 0: one block (114, 129) or none

@@ -61,12 +61,9 @@ size_t Width(Kind kind) {
 
 DWORD Sentinel(Kind kind) {
     switch (kind) {
-    case Kind::Tenths:
-        return 0x7FFF;
-    case Kind::Dword:
-        return 0xFFFFFFFF;
-    case Kind::Word:
-        break;
+    case Kind::Tenths: return 0x7FFF;
+    case Kind::Dword: return 0xFFFFFFFF;
+    case Kind::Word: break;
     }
     return 0xFFFF;
 }

@@ -20,9 +20,7 @@ using viewerhost::Rec;
 // A synchronised type-63 record, its fields in the byte order asked for:
 // one rated value (downstream SNR margin 6.0 dB) against a measured -1.0 dB.
 Bytes Record63(bool bigEndian, BYTE sync) {
-    auto put = [bigEndian](Bytes& b, size_t at, WORD v) {
-        bigEndian ? PutBigW(b, at, v) : PutLittleW(b, at, v);
-    };
+    auto put = [bigEndian](Bytes& b, size_t at, WORD v) { bigEndian ? PutBigW(b, at, v) : PutLittleW(b, at, v); };
     Bytes data(426, 0);
     data[1] = 13;  // configured mode
     data[2] = 1;   // target margin 6 dB
@@ -71,8 +69,7 @@ TEST_P(AdslLinePage, ClassicRecordWithEvaluation) {
         ASSERT_NE(grid, nullptr);
         const auto rows = GridTexts(grid);
         ASSERT_EQ(rows.size(), 3u);
-        EXPECT_EQ(rows[2], (std::vector<std::u16string>{u"SNR margin:", u"SNR margin", u"6.0 dB", u"not OK",
-                                                        u"", u""}));
+        EXPECT_EQ(rows[2], (std::vector<std::u16string>{u"SNR margin:", u"SNR margin", u"6.0 dB", u"not OK", u"", u""}));
         EXPECT_EQ(grid->GetItemBkColour(2, 3), RGB(255, 0, 0));
         EXPECT_EQ(grid->GetItemFgColour(2, 3), RGB(255, 255, 255));
     }
@@ -125,8 +122,7 @@ TEST_P(AdslLinePage, NewerTypeThroughTheContainerBody) {
     EXPECT_EQ(page->m_strDetectedMode, CString(u"ADSL2+ ITU-T G.992.5 Annex B"));
     const auto rows = GridTexts(PageGrid(page, IDC_ADSL_EVALUATION_GRID));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[2], (std::vector<std::u16string>{u"Interleave depth:", u"Interl. depth", u"64", u"not OK",
-                                                    u"", u""}));
+    EXPECT_EQ(rows[2], (std::vector<std::u16string>{u"Interleave depth:", u"Interl. depth", u"64", u"not OK", u"", u""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, AdslLinePage, ::testing::Values(5, 6));
@@ -148,39 +144,16 @@ TEST_P(AdslLinePage, LabelsHiddenByRecord) {
         std::vector<int> hidden, shown;
     } cases[] = {
         // 23 carries no detected mode: a synchronised line hides "detected:".
-        {23,
-         197,
-         {{28, 1}},
-         u"Ok",
-         u"",
-         u"-",
+        {23, 197, {{28, 1}}, u"Ok", u"", u"-",
          {IDC_ADSL_CAUSE_LABEL, IDC_ADSL_CAUSE, IDC_ADSL_DETECTED_LABEL, IDC_ADSL_EVALUATION_GRID},
          {IDC_ADSL_TARGET_MARGIN_LABEL, IDC_ADSL_DETECTED_MODE}},
-        {41,
-         298,
-         {{2, 255}, {3, 3}, {30, 1}, {37, 10}},
-         u"Ok",
-         u"Not specified",
-         u"",
-         {IDC_ADSL_TARGET_MARGIN_LABEL, IDC_ADSL_CAUSE_LABEL},
-         {IDC_ADSL_SHUTDOWN_LABEL, IDC_ADSL_DETECTED_LABEL}},
-        {41,
-         298,
-         {{2, 3}, {30, 1}, {37, 40}},
-         u"Ok",
-         u"Not specified",
-         u"!!! Unknown value !!!",
-         {},
+        {41, 298, {{2, 255}, {3, 3}, {30, 1}, {37, 10}}, u"Ok", u"Not specified", u"",
+         {IDC_ADSL_TARGET_MARGIN_LABEL, IDC_ADSL_CAUSE_LABEL}, {IDC_ADSL_SHUTDOWN_LABEL, IDC_ADSL_DETECTED_LABEL}},
+        {41, 298, {{2, 3}, {30, 1}, {37, 40}}, u"Ok", u"Not specified", u"!!! Unknown value !!!", {},
          {IDC_ADSL_TARGET_MARGIN_LABEL}},
         // 76 has no cause: "Failed" with an empty cause, the grid hidden.
-        {76,
-         457,
-         {{29, 0}, {30, 10}},
-         u"Failed",
-         u"",
-         u"Max dB",
-         {IDC_ADSL_EVALUATION_GRID, IDC_ADSL_EVALUATION_LABEL, IDC_ADSL_DETECTED_LABEL,
-          IDC_ADSL_DETECTED_MODE},
+        {76, 457, {{29, 0}, {30, 10}}, u"Failed", u"", u"Max dB",
+         {IDC_ADSL_EVALUATION_GRID, IDC_ADSL_EVALUATION_LABEL, IDC_ADSL_DETECTED_LABEL, IDC_ADSL_DETECTED_MODE},
          {IDC_ADSL_CAUSE_LABEL}},
     };
     for (const Case& c : cases) {

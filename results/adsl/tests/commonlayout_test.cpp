@@ -29,8 +29,7 @@ TEST(AdslCommonLayout, BlocksFollowEachOtherWithoutGaps) {
             at += kAdslVerdictLength;
         }
         EXPECT_EQ(layout->referenceOffset, at);
-        at += layout->referenceForm == AdslReferenceForm::Long ? kAdslLongReferenceLength
-                                                               : kAdslShortReferenceLength;
+        at += layout->referenceForm == AdslReferenceForm::Long ? kAdslLongReferenceLength : kAdslShortReferenceLength;
         EXPECT_EQ(layout->length, at);
         // The verdict and the long reference form came together.
         EXPECT_EQ(layout->hasVerdict, layout->referenceForm == AdslReferenceForm::Long);
@@ -63,8 +62,7 @@ TEST(AdslCommonLayout, TypesThatShiftTheirBlocks) {
 }
 
 TEST(AdslCommonLayout, OtherTypeWordsHaveNoLayout) {
-    for (uint16_t word :
-         {uint16_t(0), uint16_t(63), uint16_t(135), uint16_t(0x8000 | 134), uint16_t(0x8000 | 529)})
+    for (uint16_t word : {uint16_t(0), uint16_t(63), uint16_t(135), uint16_t(0x8000 | 134), uint16_t(0x8000 | 529)})
         EXPECT_EQ(FindAdslCommonLayout(word), nullptr) << word;
     EXPECT_EQ(AdslConfigBlockLength(0), 0u);
     EXPECT_EQ(AdslConfigBlockLength(9), 0u);

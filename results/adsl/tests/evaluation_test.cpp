@@ -61,7 +61,7 @@ TEST(AdslEvaluation, LineFigureRows) {
     PutLittleW(data, kUp63 + 2, 60);
     PutLittleW(data, kRatedUp63 + 6, 400); // attenuation, at most
     PutLittleW(data, kUp63 + 6, 399);
-    PutLittleW(data, kRatedDown63 + 8, 500);  // ATM fast: measured 0, row out
+    PutLittleW(data, kRatedDown63 + 8, 500); // ATM fast: measured 0, row out
     PutLittleW(data, kRatedDown63 + 10, 800); // ATM interleaved, one-sided
     PutLittleW(data, kDown63 + 10, 1000);
     ExpectRows(BuildAdslEvaluation(IsdnBytes{data.data(), data.size()}, 63),
@@ -99,19 +99,11 @@ TEST(AdslEvaluation, LineValueRows) {
         BYTE latencyUp;
         std::vector<Expected> rows;
     } cases[] = {
-        {76,
-         457,
-         19,
-         419,
-         0,
+        {76, 457, 19, 419, 0,
          {{u"ATM interleaved bitrate:", u"ATM (int.)", u"4294967294 kbit/s", true, nullptr, false},
           {u"Output power:", u"Outp. power", u"-2.0 dBm", true, nullptr, false},
           {u"SATN:", u"SATN", nullptr, false, u"10.0 dB", false}}},
-        {87,
-         466,
-         21,
-         424,
-         1,
+        {87, 466, 21, 424, 1,
          {{u"ATM fast bitrate:", u"ATM (fast)", u"4294967294 kbit/s", true, nullptr, false},
           {u"Relative capacity:", u"Rel.capacity", u"50 %", true, nullptr, false},
           {u"Output power:", u"Outp. power", u"-2.0 dBm", true, nullptr, false},
@@ -160,9 +152,9 @@ TEST(AdslEvaluation, AtmBitrateOfTheResultBlockTypes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Bytes data(c.size, 0);
-        PutLittleD(data, c.rated, 0xFFFFFFFF);          // up: no rated value
-        PutLittleD(data, c.rated + 4, 8000);            // down: at least 8000
-        PutLittleD(data, c.block + 10 + 14, 100);       // far end
+        PutLittleD(data, c.rated, 0xFFFFFFFF);     // up: no rated value
+        PutLittleD(data, c.rated + 4, 8000);       // down: at least 8000
+        PutLittleD(data, c.block + 10 + 14, 100);  // far end
         PutLittleD(data, c.block + 10 + 24 + 14, 7999); // near end
         ExpectRows(BuildAdslEvaluation(IsdnBytes{data.data(), data.size()}, c.type),
                    {{u"ATM bitrate:", u"ATM bitrate", u"8000 kbit/s", false, nullptr, false}});

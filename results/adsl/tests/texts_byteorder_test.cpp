@@ -224,15 +224,9 @@ TEST(AdslTexts, CodesToTexts) {
 
 TEST(AdslTexts, SyncFailureCauses) {
     const std::pair<unsigned, const char*> cases[] = {
-        {5, "Incompatible line-condition"},
-        {10, "No lock possible"},
-        {15, "Protocol error"},
-        {20, "Message error"},
-        {25, "Spurious ATU detected"},
-        {40, "Forced silence"},
-        {45, "Unselectable operation mode"},
-        {0, "Not specified"},
-        {6, "Not specified"},
+        {5, "Incompatible line-condition"}, {10, "No lock possible"},   {15, "Protocol error"},
+        {20, "Message error"},              {25, "Spurious ATU detected"}, {40, "Forced silence"},
+        {45, "Unselectable operation mode"}, {0, "Not specified"},      {6, "Not specified"},
         {255, "Not specified"},
     };
     for (const auto& [code, text] : cases)
