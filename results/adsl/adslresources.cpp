@@ -55,4 +55,20 @@ const qx::DialogItem kCommonItems[] = {
 const qx::DialogTemplate kCommon{.style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kCommonItems};
 QX_DIALOG(IDD_ADSL_COMMON, kCommon);
 
+const qx::DialogItem kResultsItems[] = {
+    qx::Control(u"", IDC_ADSL_RESULT_LINE_GRID, u"MFCGridCtrl", kGridStyle, 3, 10, 385, 94),
+    qx::Control(u"", IDC_ADSL_RESULT_COUNTER_GRID, u"MFCGridCtrl", kGridStyle, 3, 110, 385, 109),
+};
+const qx::DialogTemplate kResults{
+    .style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kResultsItems};
+QX_DIALOG(IDD_ADSL_RESULTS, kResults);
+
+const qx::DialogItem kChipsetItems[] = {
+    qx::Control(u"", IDC_ADSL_RESULT_LINE_GRID, u"MFCGridCtrl", kGridStyle, 3, 10, 385, 94),
+    qx::Control(u"", IDC_ADSL_RESULT_COUNTER_GRID, u"MFCGridCtrl", kGridStyle, 3, 110, 385, 129),
+};
+const qx::DialogTemplate kChipset{
+    .style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kChipsetItems};
+QX_DIALOG(IDD_ADSL_CHIPSET_RESULTS, kChipset);
+
 } // namespace
