@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace commoncsv_test {
 namespace {
 
@@ -230,6 +232,26 @@ TEST(AdslCommonCsvData, ToneCountByMode) {
                  {30, 256}, {10, 256}, {40, 256}, {0, 256}};
     for (const Case& c : cases)
         EXPECT_EQ(AdslToneCountOfMode(c.mode), c.tones) << c.mode;
+}
+
+// A handle without write access: the export reports the failed caption
+// and writes nothing after it.
+TEST(AdslCommonCsvData, AFailedWriteIsReported) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "adsl_common_csv_readonly.csv";
+    viewerhost::WriteFile(path, {});
+    HANDLE file = CreateFileW(CString(path.u16string().c_str()), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    for (WORD type : {139, 282, 406, 529}) {
+        Bytes body = CommonBody(type);
+        SetCommonStatus(body, type, 1, 0, 13, 0);
+        int tones = 0;
+        EXPECT_FALSE(ExportAdslCommonCsv(IsdnBytes{body.data(), body.size()}, type, file, &tones)) << type;
+        EXPECT_EQ(tones, 0) << type;
+    }
+    CloseHandle(file);
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    std::filesystem::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, AdslCommonCsv, ::testing::Values(5, 6));
