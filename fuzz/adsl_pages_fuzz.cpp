@@ -10,12 +10,15 @@
 #include "adsl2_data.h"
 #include "adslmac.h"
 #include "adslres_data.h"
+#include "bandplan.h"
 #include "classichead_data.h"
 #include "classicswap.h"
 #include "common_data.h"
 #include "commonres_data.h"
 #include "evaluation_data.h"
 #include "measprot.h"
+#include "mptonetable.h"
+#include "pertone_data.h"
 #include "record_input.h"
 #include "resultblock_data.h"
 
@@ -24,8 +27,8 @@
 
 namespace {
 
-const WORD kTypes[] = {23,  25,  29,  35,  41,  63,  67,  76,  87,  106, 112, 114, 129, 134,
-                       139, 165, 169, 192, 282, 293, 317, 366, 380, 386, 406, 512, 529};
+const WORD kTypes[] = {23,  25,  29,  35,  41,  63,  67,  76,  87,  106, 112, 114, 129, 134, 139, 165, 169,
+                       192, 282, 293, 317, 366, 380, 386, 406, 512, 529, 91,  110, 115, 121, 147, 150};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -68,10 +71,34 @@ void ExportEverything(IsdnBytes view, WORD typeWord) {
     CloseHandle(file);
 }
 
+// The per-tone readers: values of every layout, the tone-table columns in
+// tables shorter and longer than the record, the band plans and tone
+// counts of the mode bytes the body holds.
+void PerTone(IsdnBytes view, WORD typeWord) {
+    for (WORD t : {91, 110, 115, 121, 147, 150})
+        if (const AdslToneLayout* layout = FindAdslToneLayout(t))
+            for (size_t i = 0; i < 520; ++i)
+                AdslRawTone(view, *layout, i);
+    for (int tones : {0, 256, 512}) {
+        CMpToneTable table(tones);
+        for (WORD t : {91, 110, 115, 121, 147, 150})
+            AppendAdslToneColumn(table, view, t);
+        AppendAdslToneColumn(table, view, typeWord);
+    }
+    const int configured = view.Byte(0), detected = view.Byte(2), split = view.Byte(3);
+    for (AdslModeDerivation how : {AdslModeDerivation::FromConfigured,
+                                   AdslModeDerivation::FromConfiguredGraphs, AdslModeDerivation::AsOne}) {
+        const int mode = DeriveAdslBandMode(configured, detected, how);
+        AdslBandPlanOf(mode, split < 0 ? 0 : split);
+        AdslBandModeName(mode);
+    }
+    AdslBitsToneCount(configured, detected);
+}
+
 // The converters on a copy of the body, each bounded by the copy.
 void ConvertCopies(IsdnBytes view) {
-    for (auto convert :
-         {SwapAdslRecord63, SwapAdslRecord76, SwapAdslRecord87, SwapAdslRecord112, SwapAdsl2Record67}) {
+    for (auto convert : {SwapAdslRecord63, SwapAdslRecord76, SwapAdslRecord87, SwapAdslRecord112,
+                         SwapAdsl2Record67, SwapAdslSnmRecord91}) {
         std::vector<BYTE> copy(view.data, view.data + view.size);
         CMpByteSwapper swapper(copy.data(), copy.size());
         convert(swapper);
@@ -109,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DecodeEverything(from4, type);
         ExportEverything(body, typeWord);
         ConvertCopies(body);
+        PerTone(body, typeWord);
         OlderProtocol(body.data, body.size);
     });
 }
