@@ -16,6 +16,7 @@
 #include "common_data.h"
 #include "commonres_data.h"
 #include "evaluation_data.h"
+#include "hlog_data.h"
 #include "measprot.h"
 #include "mptonetable.h"
 #include "pertone_data.h"
@@ -93,6 +94,8 @@ void PerTone(IsdnBytes view, WORD typeWord) {
         AdslBandModeName(mode);
     }
     AdslBitsToneCount(configured, detected);
+    BuildAdslHlog(view, 147);
+    BuildAdslHlog(view, typeWord);
 }
 
 // The converters on a copy of the body, each bounded by the copy.

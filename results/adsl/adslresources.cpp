@@ -71,4 +71,22 @@ const qx::DialogTemplate kChipset{
     .style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kChipsetItems};
 QX_DIALOG(IDD_ADSL_CHIPSET_RESULTS, kChipset);
 
+const qx::DialogItem kHlogItems[] = {
+    qx::CText(u"Graphic", IDC_ADSL_TONE_GRAPHIC, 7, 16, 385, 69),
+    qx::LText(u"HLOG avg. value Upstream:", IDC_STATIC, 7, 95, 169, 8),
+    qx::LText(u"Static", IDC_ADSL_HLOG_AVG_US, 182, 95, 74, 8),
+    qx::LText(u"HLOG avg. value Downstream Tone 40 - 256:", IDC_ADSL_HLOG_DS_LABEL, 7, 105, 172, 8),
+    qx::LText(u"Static", IDC_ADSL_HLOG_AVG_DS1, 182, 105, 74, 8),
+    qx::LText(u"HLOG avg. value Downstream Tone 257 - 512:", IDC_STATIC, 7, 115, 171, 8),
+    qx::LText(u"Static", IDC_ADSL_HLOG_AVG_DS2, 182, 115, 74, 8),
+    qx::GroupBox(u"", IDC_ADSL_TONE_GROUP, 322, 87, 68, 36),
+    qx::LText(u"Tone:", IDC_ADSL_TONE_LABEL, 326, 96, 20, 8),
+    qx::LText(u"", IDC_ADSL_TONE, 348, 95, 38, 8),
+    qx::LText(u"kHz:", IDC_ADSL_TONE_KHZ_LABEL, 326, 110, 20, 8),
+    qx::LText(u"", IDC_ADSL_TONE_KHZ, 348, 109, 38, 8),
+    qx::Control(u"", IDC_ADSL_HLOG_GRID, u"MFCGridCtrl", kGridStyle, 4, 127, 385, 135),
+};
+const qx::DialogTemplate kHlog{.style = DS_SETFONT | WS_CHILD, .cx = 395, .cy = 267, .items = kHlogItems};
+QX_DIALOG(IDD_ADSL_HLOG, kHlog);
+
 } // namespace

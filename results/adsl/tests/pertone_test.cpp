@@ -264,3 +264,39 @@ TEST(AdslBandPlans, ToneCounts) {
 
 } // namespace
 } // namespace pertone_test
+
+#include "tonegrid_data.h"
+
+namespace pertone_test {
+namespace {
+
+TEST(AdslToneGrid, CellsOfTonesAndTonesOfCells) {
+    struct Case {
+        int tone, tones, pairs, row, column;
+    } cases[] = {{100, 256, 4, 36, 3}, {128, 256, 4, 64, 3}, {1, 256, 4, 1, 1},
+                 {64, 256, 4, 64, 1},  {129, 512, 4, 1, 3},  {512, 512, 8, 64, 15}};
+    for (const Case& c : cases) {
+        const AdslToneCell cell = AdslToneValueCell(c.tone, c.tones, c.pairs);
+        EXPECT_EQ(cell.row, c.row) << c.tone;
+        EXPECT_EQ(cell.column, c.column) << c.tone;
+        EXPECT_EQ(AdslToneOfCell(cell.row, cell.column, c.tones, c.pairs), c.tone);
+    }
+    EXPECT_EQ(AdslToneOfCell(0, 5, 256, 4), 129);
+    // A graph without an x step maps no tone.
+    EXPECT_EQ(AdslToneAtX(300, 26, 0.0f, 256), 0);
+    EXPECT_EQ(AdslToneAtX(26 + 21, 26, 2.0f, 256), 5);
+    EXPECT_EQ(AdslToneAtX(26 + 21, 26, 1.0f, 512), 10);
+    const IsdnGrid grid = AdslToneGrid(512, 8, u"Bit", [](size_t i) {
+        CString text;
+        text.Format(u"%d", int(i % 16));
+        return text;
+    });
+    ASSERT_EQ(grid.rows.size(), 65u);
+    EXPECT_EQ(grid.rows[0][1].text, CString(u"Bit"));
+    EXPECT_EQ(grid.rows[64][14].text, CString(u"512"));
+    EXPECT_EQ(grid.rows[64][15].text, CString(u"15"));
+    EXPECT_TRUE(grid.rows[64][15].centred);
+}
+
+} // namespace
+} // namespace pertone_test
