@@ -16,7 +16,7 @@
 #include "common_data.h"
 #include "commonres_data.h"
 #include "evaluation_data.h"
-#include "hlog_data.h"
+#include "linetone_data.h"
 #include "measprot.h"
 #include "mptonetable.h"
 #include "pertone_data.h"
@@ -94,8 +94,9 @@ void PerTone(IsdnBytes view, WORD typeWord) {
         AdslBandModeName(mode);
     }
     AdslBitsToneCount(configured, detected);
-    BuildAdslHlog(view, 147);
-    BuildAdslHlog(view, typeWord);
+    for (AdslLineToneKind kind : {AdslLineToneKind::Hlog, AdslLineToneKind::Qln})
+        for (WORD t : {147, 110, 150, int(typeWord)})
+            BuildAdslLineTones(view, WORD(t), kind);
 }
 
 // The converters on a copy of the body, each bounded by the copy.

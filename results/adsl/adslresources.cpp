@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <array>
+
 namespace {
 
 constexpr DWORD kGridStyle = WS_TABSTOP | WS_BORDER;
@@ -71,22 +73,47 @@ const qx::DialogTemplate kChipset{
     .style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kChipsetItems};
 QX_DIALOG(IDD_ADSL_CHIPSET_RESULTS, kChipset);
 
-const qx::DialogItem kHlogItems[] = {
-    qx::CText(u"Graphic", IDC_ADSL_TONE_GRAPHIC, 7, 16, 385, 69),
-    qx::LText(u"HLOG avg. value Upstream:", IDC_STATIC, 7, 95, 169, 8),
-    qx::LText(u"Static", IDC_ADSL_HLOG_AVG_US, 182, 95, 74, 8),
-    qx::LText(u"HLOG avg. value Downstream Tone 40 - 256:", IDC_ADSL_HLOG_DS_LABEL, 7, 105, 172, 8),
-    qx::LText(u"Static", IDC_ADSL_HLOG_AVG_DS1, 182, 105, 74, 8),
-    qx::LText(u"HLOG avg. value Downstream Tone 257 - 512:", IDC_STATIC, 7, 115, 171, 8),
-    qx::LText(u"Static", IDC_ADSL_HLOG_AVG_DS2, 182, 115, 74, 8),
+// The tone readouts and the tone grid of the line-graph tone pages.
+constexpr std::array<qx::DialogItem, 6> kLineToneReadouts = {
     qx::GroupBox(u"", IDC_ADSL_TONE_GROUP, 322, 87, 68, 36),
     qx::LText(u"Tone:", IDC_ADSL_TONE_LABEL, 326, 96, 20, 8),
     qx::LText(u"", IDC_ADSL_TONE, 348, 95, 38, 8),
     qx::LText(u"kHz:", IDC_ADSL_TONE_KHZ_LABEL, 326, 110, 20, 8),
     qx::LText(u"", IDC_ADSL_TONE_KHZ, 348, 109, 38, 8),
-    qx::Control(u"", IDC_ADSL_HLOG_GRID, u"MFCGridCtrl", kGridStyle, 4, 127, 385, 135),
+    qx::Control(u"", IDC_ADSL_LINE_TONE_GRID, u"MFCGridCtrl", kGridStyle, 4, 127, 385, 135),
 };
+
+template <size_t N>
+constexpr std::array<qx::DialogItem, N + kLineToneReadouts.size()>
+WithToneReadouts(const std::array<qx::DialogItem, N>& head) {
+    std::array<qx::DialogItem, N + kLineToneReadouts.size()> items{};
+    for (size_t i = 0; i < N; ++i)
+        items[i] = head[i];
+    for (size_t i = 0; i < kLineToneReadouts.size(); ++i)
+        items[N + i] = kLineToneReadouts[i];
+    return items;
+}
+
+constexpr auto kHlogItems = WithToneReadouts(std::array<qx::DialogItem, 7>{
+    qx::CText(u"Graphic", IDC_ADSL_TONE_GRAPHIC, 7, 16, 385, 69),
+    qx::LText(u"HLOG avg. value Upstream:", IDC_STATIC, 7, 95, 169, 8),
+    qx::LText(u"Static", IDC_ADSL_HLOG_AVG_US, 182, 95, 74, 8),
+    qx::LText(u"HLOG avg. value Downstream Tone 40 - 256:", IDC_ADSL_HLOG_DS_LABEL, 7, 105, 172, 8),
+    qx::LText(u"Static", IDC_ADSL_LINE_TONE_AVG_DS1, 182, 105, 74, 8),
+    qx::LText(u"HLOG avg. value Downstream Tone 257 - 512:", IDC_STATIC, 7, 115, 171, 8),
+    qx::LText(u"Static", IDC_ADSL_LINE_TONE_AVG_DS2, 182, 115, 74, 8),
+});
 const qx::DialogTemplate kHlog{.style = DS_SETFONT | WS_CHILD, .cx = 395, .cy = 267, .items = kHlogItems};
 QX_DIALOG(IDD_ADSL_HLOG, kHlog);
+
+constexpr auto kQlnItems = WithToneReadouts(std::array<qx::DialogItem, 5>{
+    qx::CText(u"Graphic", IDC_ADSL_TONE_GRAPHIC, 7, 14, 385, 70),
+    qx::LText(u"QLN average value Tone     1 - 256:", IDC_STATIC, 7, 101, 127, 8),
+    qx::LText(u"Static", IDC_ADSL_LINE_TONE_AVG_DS1, 139, 101, 74, 8),
+    qx::LText(u"QLN average value Tone 257 - 512:", IDC_STATIC, 7, 113, 127, 8),
+    qx::LText(u"Static", IDC_ADSL_LINE_TONE_AVG_DS2, 139, 113, 74, 8),
+});
+const qx::DialogTemplate kQln{.style = DS_SETFONT | WS_CHILD, .cx = 395, .cy = 267, .items = kQlnItems};
+QX_DIALOG(IDD_ADSL_QLN, kQln);
 
 } // namespace

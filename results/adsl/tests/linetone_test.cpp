@@ -1,15 +1,15 @@
-// The HLOG per-tone page through the test host: grid pairs, graph points
-// and attributes, averages, a click on the graph and on a grid cell, and the
-// record's column of the CSV tone table.
+// The HLOG and QLN per-tone pages through the test host: grid pairs, graph
+// points and attributes, averages, a click on the graph and on a grid cell,
+// and the records' columns of the CSV tone table.
 #include "adsl_host.h"
 
 #include "adslresource.h"
-#include "hlogpage.h"
+#include "linetonepage.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
 
-namespace hlog_test {
+namespace linetone_test {
 namespace {
 
 namespace tk = qx::testkit;
@@ -45,7 +45,7 @@ protected:
 TEST_P(AdslHlogPage, GridPointsAndAverages) {
     CAdslHlogGraph* page = Open(147, Hlog147(true, 32, [](size_t i) { return i == 40; }));
     ASSERT_NE(page, nullptr);
-    const auto rows = GridTexts(PageGrid(page, IDC_ADSL_HLOG_GRID));
+    const auto rows = GridTexts(PageGrid(page, IDC_ADSL_LINE_TONE_GRID));
     ASSERT_EQ(rows.size(), 129u);
     EXPECT_EQ(rows[0], (Row{u"Tone", u"dB", u"Tone", u"dB", u"Tone", u"dB", u"Tone", u"dB"}));
     EXPECT_EQ(rows[1], (Row{u"1", u"6.0", u"129", u"-22.0", u"257", u"0.0", u"385", u"-28.0"}));
@@ -69,7 +69,7 @@ TEST_P(AdslHlogPage, MissingValuesAndForeignRecords) {
     // Every downstream tone of a 256-tone record without a value.
     CAdslHlogGraph* page = Open(147, Hlog147(false, 32, [](size_t i) { return i >= 32; }));
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(GridTexts(PageGrid(page, IDC_ADSL_HLOG_GRID)).size(), 65u);
+    EXPECT_EQ(GridTexts(PageGrid(page, IDC_ADSL_LINE_TONE_GRID)).size(), 65u);
     EXPECT_EQ(page->m_strAvgDs1, CString(u"---"));
     EXPECT_EQ(page->m_strAvgDs2, CString(u"---"));
     EXPECT_NE(page->m_strAvgUs, CString(u"---"));
@@ -81,7 +81,7 @@ TEST_P(AdslHlogPage, MissingValuesAndForeignRecords) {
         SCOPED_TRACE(type);
         page = Open(type, invalid);
         ASSERT_NE(page, nullptr);
-        const auto rows = GridTexts(PageGrid(page, IDC_ADSL_HLOG_GRID));
+        const auto rows = GridTexts(PageGrid(page, IDC_ADSL_LINE_TONE_GRID));
         ASSERT_EQ(rows.size(), type == 147 ? 129u : 65u);
         EXPECT_EQ(rows[1][1], u"");
         EXPECT_EQ(page->m_Graph.m_aLines[0].GetSize(), 0);
@@ -99,7 +99,7 @@ TEST_P(AdslHlogPage, ClickOnAGridCellAndOnTheGraph) {
         return text;
     };
     // The value cell of row 2 in the second pair: tone 66.
-    CSpreadSheet* grid = PageGrid(page, IDC_ADSL_HLOG_GRID);
+    CSpreadSheet* grid = PageGrid(page, IDC_ADSL_LINE_TONE_GRID);
     ASSERT_NE(grid, nullptr);
     CRect cell;
     ASSERT_TRUE(grid->GetCellRect(2, 3, &cell));
@@ -154,7 +154,44 @@ TEST_P(AdslHlogPage, ToneTableColumn) {
     EXPECT_EQ(ton[512], u"512;;");
 }
 
+// QLN: type 110 has no upstream tones and no export; 150 switches at its
+// first downstream tone.
+TEST_P(AdslHlogPage, QlnPages) {
+    const int version = GetParam();
+    struct Case {
+        WORD type;
+        UINT attribute0, attribute40;
+    } cases[] = {{110, 1, 1}, {150, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Bytes body(4 + 512, 0);
+        body[0] = 1;
+        body[1] = 0;
+        const size_t values = c.type == 150 ? 4 : 3;
+        for (size_t i = 0; i < 256; ++i)
+            body[values + i] = i < 128 ? 1 : 255;
+        if (c.type == 150) body[3] = 32; // first downstream tone
+        ASSERT_NE(OpenProtocol(version, {Rec(version, c.type, body)}), nullptr);
+        auto* page = dynamic_cast<CAdslQlnGraph*>(SelectInGroup(u"Line Result", c.type));
+        ASSERT_NE(page, nullptr);
+        const auto rows = GridTexts(PageGrid(page, IDC_ADSL_LINE_TONE_GRID));
+        ASSERT_EQ(rows.size(), 65u);
+        EXPECT_EQ(rows[0][1], u"dBm/Hz");
+        EXPECT_EQ(rows[1][1], u"-23.5");
+        EXPECT_EQ(rows[1][7], u"---"); // tone 193
+        const GraphSeries& points = page->m_Graph.m_aLines[0];
+        ASSERT_EQ(points.GetSize(), 256);
+        EXPECT_EQ(points[0].nAttribute, c.attribute0);
+        EXPECT_EQ(points[40].nAttribute, c.attribute40);
+        EXPECT_EQ(points[200].nAttribute, 4u);
+        EXPECT_EQ(points[1].nValue, 127u); // (255 - 1) / 2
+        EXPECT_EQ(page->m_strAvgDs2, CString(u"---"));
+        EXPECT_FALSE(page->m_strAvgDs1.IsEmpty());
+        EXPECT_NE(page->m_strAvgDs1.Find(u"dBm/Hz"), -1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, AdslHlogPage, ::testing::Values(5, 6));
 
 } // namespace
-} // namespace hlog_test
+} // namespace linetone_test

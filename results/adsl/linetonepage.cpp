@@ -1,0 +1,88 @@
+#include "linetonepage.h"
+
+#include "../isdn/isdnpage.h"
+#include "adslresource.h"
+#include "pertone_data.h"
+
+namespace {
+
+// How each kind lays its line graph out.
+struct LineGraphSpec {
+    int bottom, top, labelMin, labelMax;
+    const char16_t* caption;
+    const char16_t* unit;
+    BYTE unitCode;
+    int xKind;
+};
+
+const LineGraphSpec& GraphSpec(AdslLineToneKind kind) {
+    static const LineGraphSpec kHlog{0, 105, -99, 6, u"HLOG", u"", 13, 1};
+    static const LineGraphSpec kQln{0, 127, -150, -23, u"Quiet line noise", u"dBm/Hz", 12, 2};
+    return kind == AdslLineToneKind::Hlog ? kHlog : kQln;
+}
+
+} // namespace
+
+CAdslLineTonePage::CAdslLineTonePage(UINT templateId, AdslLineToneKind kind, CWnd* pParent)
+    : CAdslTonePage(templateId, IDC_ADSL_LINE_TONE_GRID, IDC_ADSL_TONE_GRAPHIC, 4, pParent), m_kind(kind) {}
+
+BOOL CAdslLineTonePage::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
+    if (!target.tones) return TRUE;
+    const IsdnBytes body = IsdnRecordBody(record, container ? container->GetVersion() : 5);
+    return AppendAdslToneColumn(*target.tones, body, IsdnWholeType(record));
+}
+
+void CAdslLineTonePage::DoDataExchange(CDataExchange* pDX) {
+    CAdslTonePage::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_ADSL_LINE_TONE_AVG_DS1, m_strAvgDs1);
+    DDX_Text(pDX, IDC_ADSL_LINE_TONE_AVG_DS2, m_strAvgDs2);
+}
+
+BOOL CAdslLineTonePage::OnInitDialog() {
+    CMDlgView::OnInitDialog();
+    const AdslLineToneContents contents =
+        BuildAdslLineTones(IsdnPageRecordBody(*this), IsdnWholeType(m_pRecord), m_kind);
+    m_bTone512 = contents.tones == 512;
+    if (CWnd* placeholder = GetDlgItem(IDC_ADSL_TONE_GRAPHIC)) {
+        const LineGraphSpec& spec = GraphSpec(m_kind);
+        CRect rect;
+        placeholder->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        m_Graph.SetScale(spec.bottom, spec.top, spec.labelMin, spec.labelMax, 1, &rect, this);
+        m_Graph.m_strCaption = spec.caption;
+        m_Graph.m_strUnit = spec.unit;
+        m_Graph.m_axisY.nUnit = spec.unitCode;
+        m_Graph.m_bGapLines = TRUE;
+        m_Graph.SetXAxis(UINT(contents.tones), spec.xKind, 4.3125f);
+        for (const AdslTonePoint& point : contents.points)
+            m_Graph.AddLineValue(point.value, point.attribute, 0);
+    }
+    FillIsdnGrid(m_Grid, contents.grid);
+    LayOutGrid();
+    m_strAvgDs1 = contents.avgDs1;
+    m_strAvgDs2 = contents.avgDs2;
+    TakeTexts(contents);
+    TakeHitRect();
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+CAdslHlogGraph::CAdslHlogGraph(CWnd* pParent)
+    : CAdslLineTonePage(IDD_ADSL_HLOG, AdslLineToneKind::Hlog, pParent) {}
+
+void CAdslHlogGraph::DoDataExchange(CDataExchange* pDX) {
+    CAdslLineTonePage::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_ADSL_HLOG_AVG_US, m_strAvgUs);
+    DDX_Text(pDX, IDC_ADSL_HLOG_DS_LABEL, m_strDsLabel);
+}
+
+void CAdslHlogGraph::TakeTexts(const AdslLineToneContents& contents) {
+    m_strAvgUs = contents.avgUs;
+    m_strDsLabel = contents.dsLabel;
+}
+
+CAdslQlnGraph::CAdslQlnGraph(CWnd* pParent)
+    : CAdslLineTonePage(IDD_ADSL_QLN, AdslLineToneKind::Qln, pParent) {}
+
+MP_PAGE_CLASS(CAdslHlogGraph, MpCreatePage<CAdslHlogGraph>, MpPlainFilter, CAdslLineTonePage::ExportCsv);
+MP_PAGE_CLASS(CAdslQlnGraph, MpCreatePage<CAdslQlnGraph>, MpPlainFilter, CAdslLineTonePage::ExportCsv);
