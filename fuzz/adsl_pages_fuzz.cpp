@@ -16,7 +16,7 @@
 #include "common_data.h"
 #include "commonres_data.h"
 #include "evaluation_data.h"
-#include "linetone_data.h"
+#include "tonecontents_data.h"
 #include "measprot.h"
 #include "mptonetable.h"
 #include "pertone_data.h"
@@ -94,9 +94,9 @@ void PerTone(IsdnBytes view, WORD typeWord) {
         AdslBandModeName(mode);
     }
     AdslBitsToneCount(configured, detected);
-    for (AdslLineToneKind kind : {AdslLineToneKind::Hlog, AdslLineToneKind::Qln})
-        for (WORD t : {147, 110, 150, int(typeWord)})
-            BuildAdslLineTones(view, WORD(t), kind);
+    for (AdslToneKind kind : {AdslToneKind::Hlog, AdslToneKind::Qln, AdslToneKind::Snr})
+        for (WORD t : {147, 110, 150, 91, 121, int(typeWord)})
+            BuildAdslToneContents(view, WORD(t), kind);
 }
 
 // The converters on a copy of the body, each bounded by the copy.

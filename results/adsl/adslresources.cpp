@@ -116,4 +116,51 @@ constexpr auto kQlnItems = WithToneReadouts(std::array<qx::DialogItem, 5>{
 const qx::DialogTemplate kQln{.style = DS_SETFONT | WS_CHILD, .cx = 395, .cy = 267, .items = kQlnItems};
 QX_DIALOG(IDD_ADSL_QLN, kQln);
 
+// The band legends stay hidden on the SNR page.
+constexpr DWORD kHidden = WS_CHILD;
+const qx::DialogItem kSnmItems[] = {
+    qx::CText(u"", IDC_ADSL_BAND_TITLE, 8, 6, 356, 8),
+    qx::CText(u"Graphic", IDC_ADSL_TONE_GRAPHIC, 7, 17, 385, 69),
+    {.className = MAKEINTATOM(qx::kClassStatic),
+     .text = u"Optional transmission range",
+     .id = IDC_ADSL_BAND_OPTIONAL,
+     .style = kHidden,
+     .x = 44,
+     .y = 89,
+     .cx = 249,
+     .cy = 8},
+    {.className = MAKEINTATOM(qx::kClassStatic),
+     .text = u"Transmission range",
+     .id = IDC_ADSL_BAND_TRANSMISSION,
+     .style = kHidden,
+     .x = 44,
+     .y = 98,
+     .cx = 249,
+     .cy = 8},
+    {.className = MAKEINTATOM(qx::kClassStatic),
+     .text = u"Receive range",
+     .id = IDC_ADSL_BAND_RECEIVE,
+     .style = kHidden,
+     .x = 44,
+     .y = 108,
+     .cx = 249,
+     .cy = 8},
+    {.className = MAKEINTATOM(qx::kClassStatic),
+     .text = u"Handshake tones",
+     .id = IDC_ADSL_BAND_HANDSHAKE,
+     .style = kHidden,
+     .x = 44,
+     .y = 117,
+     .cx = 249,
+     .cy = 8},
+    qx::GroupBox(u"", IDC_ADSL_TONE_GROUP, 320, 88, 68, 36),
+    qx::LText(u"Tone:", IDC_ADSL_TONE_LABEL, 324, 97, 20, 8),
+    qx::LText(u"", IDC_ADSL_TONE, 346, 96, 38, 8),
+    qx::LText(u"kHz:", IDC_ADSL_TONE_KHZ_LABEL, 324, 111, 20, 8),
+    qx::LText(u"", IDC_ADSL_TONE_KHZ, 346, 110, 38, 8),
+    qx::Control(u"", IDC_ADSL_BAR_TONE_GRID, u"MFCGridCtrl", kGridStyle, 2, 128, 387, 135),
+};
+const qx::DialogTemplate kSnm{.style = DS_SETFONT | WS_CHILD, .cx = 395, .cy = 265, .items = kSnmItems};
+QX_DIALOG(IDD_ADSL_SNM, kSnm);
+
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "../isdn/isdnpage.h"
 #include "adslresource.h"
-#include "pertone_data.h"
 
 namespace {
 
@@ -15,22 +14,16 @@ struct LineGraphSpec {
     int xKind;
 };
 
-const LineGraphSpec& GraphSpec(AdslLineToneKind kind) {
+const LineGraphSpec& GraphSpec(AdslToneKind kind) {
     static const LineGraphSpec kHlog{0, 105, -99, 6, u"HLOG", u"", 13, 1};
     static const LineGraphSpec kQln{0, 127, -150, -23, u"Quiet line noise", u"dBm/Hz", 12, 2};
-    return kind == AdslLineToneKind::Hlog ? kHlog : kQln;
+    return kind == AdslToneKind::Hlog ? kHlog : kQln;
 }
 
 } // namespace
 
-CAdslLineTonePage::CAdslLineTonePage(UINT templateId, AdslLineToneKind kind, CWnd* pParent)
+CAdslLineTonePage::CAdslLineTonePage(UINT templateId, AdslToneKind kind, CWnd* pParent)
     : CAdslTonePage(templateId, IDC_ADSL_LINE_TONE_GRID, IDC_ADSL_TONE_GRAPHIC, 4, pParent), m_kind(kind) {}
-
-BOOL CAdslLineTonePage::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    if (!target.tones) return TRUE;
-    const IsdnBytes body = IsdnRecordBody(record, container ? container->GetVersion() : 5);
-    return AppendAdslToneColumn(*target.tones, body, IsdnWholeType(record));
-}
 
 void CAdslLineTonePage::DoDataExchange(CDataExchange* pDX) {
     CAdslTonePage::DoDataExchange(pDX);
@@ -40,8 +33,8 @@ void CAdslLineTonePage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CAdslLineTonePage::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    const AdslLineToneContents contents =
-        BuildAdslLineTones(IsdnPageRecordBody(*this), IsdnWholeType(m_pRecord), m_kind);
+    const AdslToneContents contents =
+        BuildAdslToneContents(IsdnPageRecordBody(*this), IsdnWholeType(m_pRecord), m_kind);
     m_bTone512 = contents.tones == 512;
     if (CWnd* placeholder = GetDlgItem(IDC_ADSL_TONE_GRAPHIC)) {
         const LineGraphSpec& spec = GraphSpec(m_kind);
@@ -68,7 +61,7 @@ BOOL CAdslLineTonePage::OnInitDialog() {
 }
 
 CAdslHlogGraph::CAdslHlogGraph(CWnd* pParent)
-    : CAdslLineTonePage(IDD_ADSL_HLOG, AdslLineToneKind::Hlog, pParent) {}
+    : CAdslLineTonePage(IDD_ADSL_HLOG, AdslToneKind::Hlog, pParent) {}
 
 void CAdslHlogGraph::DoDataExchange(CDataExchange* pDX) {
     CAdslLineTonePage::DoDataExchange(pDX);
@@ -76,13 +69,12 @@ void CAdslHlogGraph::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_ADSL_HLOG_DS_LABEL, m_strDsLabel);
 }
 
-void CAdslHlogGraph::TakeTexts(const AdslLineToneContents& contents) {
+void CAdslHlogGraph::TakeTexts(const AdslToneContents& contents) {
     m_strAvgUs = contents.avgUs;
     m_strDsLabel = contents.dsLabel;
 }
 
-CAdslQlnGraph::CAdslQlnGraph(CWnd* pParent)
-    : CAdslLineTonePage(IDD_ADSL_QLN, AdslLineToneKind::Qln, pParent) {}
+CAdslQlnGraph::CAdslQlnGraph(CWnd* pParent) : CAdslLineTonePage(IDD_ADSL_QLN, AdslToneKind::Qln, pParent) {}
 
-MP_PAGE_CLASS(CAdslHlogGraph, MpCreatePage<CAdslHlogGraph>, MpPlainFilter, CAdslLineTonePage::ExportCsv);
-MP_PAGE_CLASS(CAdslQlnGraph, MpCreatePage<CAdslQlnGraph>, MpPlainFilter, CAdslLineTonePage::ExportCsv);
+MP_PAGE_CLASS(CAdslHlogGraph, MpCreatePage<CAdslHlogGraph>, MpPlainFilter, CAdslTonePage::ExportCsv);
+MP_PAGE_CLASS(CAdslQlnGraph, MpCreatePage<CAdslQlnGraph>, MpPlainFilter, CAdslTonePage::ExportCsv);

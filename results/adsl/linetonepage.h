@@ -5,18 +5,14 @@
 #pragma once
 
 #include "graphicline.h"
-#include "linetone_data.h"
-#include "mptypes.h"
+#include "tonecontents_data.h"
 #include "tonepage.h"
 
 #pragma GCC visibility push(default)
 
 class CAdslLineTonePage : public CAdslTonePage {
 public:
-    CAdslLineTonePage(UINT templateId, AdslLineToneKind kind, CWnd* pParent);
-
-    // The record's column of the CSV tone table (both kinds).
-    static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
+    CAdslLineTonePage(UINT templateId, AdslToneKind kind, CWnd* pParent);
 
     CGraphicLine m_Graph;
     CString m_strAvgDs1, m_strAvgDs2;
@@ -27,10 +23,10 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     // The texts only one kind has.
-    virtual void TakeTexts(const AdslLineToneContents&) {}
+    virtual void TakeTexts(const AdslToneContents&) {}
 
 private:
-    AdslLineToneKind m_kind;
+    AdslToneKind m_kind;
 };
 
 class CAdslHlogGraph : public CAdslLineTonePage {
@@ -41,7 +37,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void TakeTexts(const AdslLineToneContents& contents) override;
+    void TakeTexts(const AdslToneContents& contents) override;
 };
 
 class CAdslQlnGraph : public CAdslLineTonePage {

@@ -3,6 +3,8 @@
 #include "adslgraphic.h"
 #include "adslresource.h"
 #include "tonegrid_data.h"
+#include "pertone_data.h"
+#include "../isdn/isdnpage.h"
 
 BEGIN_MESSAGE_MAP(CAdslTonePage, CMDlgView)
 ON_WM_LBUTTONDOWN()
@@ -11,6 +13,12 @@ END_MESSAGE_MAP()
 
 CAdslTonePage::CAdslTonePage(UINT templateId, int gridId, int graphId, int pairs, CWnd* pParent)
     : CMDlgView(templateId, pParent), m_nGridId(gridId), m_nGraphId(graphId), m_nPairs(pairs) {}
+
+BOOL CAdslTonePage::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
+    if (!target.tones) return TRUE;
+    const IsdnBytes body = IsdnRecordBody(record, container ? container->GetVersion() : 5);
+    return AppendAdslToneColumn(*target.tones, body, IsdnWholeType(record));
+}
 
 void CAdslTonePage::DoDataExchange(CDataExchange* pDX) {
     CMDlgView::DoDataExchange(pDX);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mdlgview.h"
+#include "mptypes.h"
 #include "spreadsheet.h"
 
 #pragma GCC visibility push(default)
@@ -18,6 +19,9 @@ public:
     CString m_strKHz, m_strTone;
     CRect m_rcHit;
     BOOL m_bTone512 = FALSE;
+
+    // The record's column of the CSV tone table, for every per-tone page.
+    static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
 
     int ToneCount() const { return m_bTone512 ? 512 : 256; }
     // Readouts, graph cursor and the tone's grid cell; false outside 1 to n.

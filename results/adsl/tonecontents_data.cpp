@@ -1,4 +1,4 @@
-#include "linetone_data.h"
+#include "tonecontents_data.h"
 
 #include "pertone_data.h"
 #include "tonegrid_data.h"
@@ -11,18 +11,35 @@ constexpr int kPairs = 4;
 
 struct KindSpec {
     const char16_t* valueHead;
-    const char16_t* averageFormat;
-    bool upstreamAverage; // HLOG splits upstream tones off
+    const char16_t* valueFormat;
+    const char16_t* noValueText;
+    const char16_t* averageFormat; // null: no averages
+    bool upstreamAverage;          // HLOG splits upstream tones off
 };
 
-const KindSpec& Spec(AdslLineToneKind kind) {
-    static const KindSpec kHlog{u"dB", u"%.2f dB", true};
-    static const KindSpec kQln{u"dBm/Hz", u"%.2f dBm/Hz", false};
-    return kind == AdslLineToneKind::Hlog ? kHlog : kQln;
+const KindSpec& Spec(AdslToneKind kind) {
+    static const KindSpec kHlog{u"dB", u"%.1f", u"---", u"%.2f dB", true};
+    static const KindSpec kQln{u"dBm/Hz", u"%.1f", u"---", u"%.2f dBm/Hz", false};
+    static const KindSpec kSnr{u"dB", u"%.2f", u"-", nullptr, false};
+    switch (kind) {
+    case AdslToneKind::Hlog:
+        return kHlog;
+    case AdslToneKind::Qln:
+        return kQln;
+    default:
+        return kSnr;
+    }
 }
 
-bool Reads(AdslLineToneKind kind, WORD typeWord) {
-    return kind == AdslLineToneKind::Hlog ? typeWord == 147 : (typeWord == 110 || typeWord == 150);
+bool Reads(AdslToneKind kind, WORD typeWord) {
+    switch (kind) {
+    case AdslToneKind::Hlog:
+        return typeWord == 147;
+    case AdslToneKind::Qln:
+        return typeWord == 110 || typeWord == 150;
+    default:
+        return typeWord == 91 || typeWord == 121;
+    }
 }
 
 CString Average(const KindSpec& spec, double sum, int count) {
@@ -33,16 +50,23 @@ CString Average(const KindSpec& spec, double sum, int count) {
 }
 
 // The graph point of a raw value with a value: HLOG 105 - raw / 10, QLN
-// (255 - raw) / 2, both with the fraction dropped and kept on the plot.
-UINT Point(AdslLineToneKind kind, long raw) {
-    if (kind == AdslLineToneKind::Hlog) return UINT(std::clamp(105 - SHORT(WORD(raw)) / 10, 0, 105));
-    return UINT((255 - raw) / 2);
+// (255 - raw) / 2, SNR the dB with the fraction dropped (the bar graph
+// clamps it to its top).
+UINT Point(AdslToneKind kind, long raw, double value) {
+    switch (kind) {
+    case AdslToneKind::Hlog:
+        return UINT(std::clamp(105 - SHORT(WORD(raw)) / 10, 0, 105));
+    case AdslToneKind::Qln:
+        return UINT((255 - raw) / 2);
+    default:
+        return UINT(value);
+    }
 }
 
 } // namespace
 
-AdslLineToneContents BuildAdslLineTones(IsdnBytes body, WORD typeWord, AdslLineToneKind kind) {
-    AdslLineToneContents out;
+AdslToneContents BuildAdslToneContents(IsdnBytes body, WORD typeWord, AdslToneKind kind) {
+    AdslToneContents out;
     const KindSpec& spec = Spec(kind);
     const AdslToneLayout* layout = Reads(kind, typeWord) ? FindAdslToneLayout(typeWord) : nullptr;
     if (layout && body.Has(1)) out.tones = AdslRecordToneCount(body);
@@ -53,7 +77,7 @@ AdslLineToneContents BuildAdslLineTones(IsdnBytes body, WORD typeWord, AdslLineT
     // Tones below the first downstream tone are upstream tones; type 110
     // has none.
     const int firstDs = layout->firstDsTone < 0 ? 0 : std::max(body.Byte(size_t(layout->firstDsTone)), 0);
-    if (kind == AdslLineToneKind::Hlog)
+    if (kind == AdslToneKind::Hlog)
         out.dsLabel.Format(u"HLOG avg. value Downstream Tone  %d - 256:", firstDs + 1);
     double sums[3] = {0, 0, 0};
     int counts[3] = {0, 0, 0};
@@ -64,17 +88,19 @@ AdslLineToneContents BuildAdslLineTones(IsdnBytes body, WORD typeWord, AdslLineT
         const long raw = AdslRawTone(body, *layout, size_t(i));
         const AdslToneValue v = raw < 0 ? AdslToneValue{} : DecodeAdslTone(layout->encoding, unsigned(raw));
         if (!v.present) {
-            if (raw >= 0) texts[size_t(i)] = u"---";
-            out.points.push_back({kAdslNoPoint, 4});
+            if (raw >= 0) texts[size_t(i)] = spec.noValueText;
+            // The bar graph has no gap: a tone without a value stands at 0.
+            out.points.push_back({kind == AdslToneKind::Snr ? 0 : kAdslNoPoint, 4});
             continue;
         }
-        texts[size_t(i)].Format(u"%.1f", v.value);
-        out.points.push_back({Point(kind, raw), attribute});
+        texts[size_t(i)].Format(spec.valueFormat, v.value);
+        out.points.push_back({Point(kind, raw, v.value), attribute});
         const int sum = spec.upstreamAverage && i < firstDs ? 0 : i < 256 ? 1 : 2;
         sums[sum] += v.value;
         ++counts[sum];
     }
     out.grid = AdslToneGrid(out.tones, kPairs, spec.valueHead, [&](size_t i) { return texts[i]; });
+    if (!spec.averageFormat) return out;
     if (spec.upstreamAverage) out.avgUs = Average(spec, sums[0], counts[0]);
     out.avgDs1 = Average(spec, sums[1], counts[1]);
     out.avgDs2 = Average(spec, sums[2], counts[2]);
