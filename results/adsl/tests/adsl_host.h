@@ -48,3 +48,23 @@ inline void ClearLongReferences(viewerhost::Bytes& body, WORD type) {
 }
 
 } // namespace adsltest
+
+namespace adsltest {
+
+// A synchronised type-406 body whose detected mode announces the tone
+// count of the CSV tone table (13: 512 tones, 3: 256).
+inline viewerhost::Bytes ToneCountRecord(BYTE detectedMode) {
+    viewerhost::Bytes body = CommonBody(406);
+    SetCommonStatus(body, 406, 1, 0, detectedMode, 0);
+    return body;
+}
+
+// The tone table of a CSV export from its heading line on; empty without
+// that heading.
+inline std::vector<std::u16string> ToneTable(const std::u16string& csv, const std::u16string& heading) {
+    const std::vector<std::u16string> lines = viewerhost::CsvLines(csv);
+    const auto at = std::find(lines.begin(), lines.end(), heading);
+    return at == lines.end() ? std::vector<std::u16string>() : std::vector<std::u16string>(at, lines.end());
+}
+
+} // namespace adsltest

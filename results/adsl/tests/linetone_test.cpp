@@ -13,8 +13,6 @@ namespace linetone_test {
 namespace {
 
 namespace tk = qx::testkit;
-using adsltest::CommonBody;
-using adsltest::SetCommonStatus;
 using viewerhost::Bytes;
 using viewerhost::GridTexts;
 using viewerhost::PutLittleW;
@@ -139,15 +137,12 @@ TEST_P(AdslHlogPage, ClickOnAGridCellAndOnTheGraph) {
 // HLOG column; a flagged HLOG record adds none.
 TEST_P(AdslHlogPage, ToneTableColumn) {
     const int version = GetParam();
-    Bytes common = CommonBody(406);
-    SetCommonStatus(common, 406, 1, 0, 13, 0);
-    ASSERT_NE(OpenProtocol(version, {Rec(version, 406, common), Rec(version, 147, Hlog147(false, 32)),
+    ASSERT_NE(OpenProtocol(version, {Rec(version, 406, adsltest::ToneCountRecord(13)),
+                                     Rec(version, 147, Hlog147(false, 32)),
                                      Rec(version, 0x8000 | 147, Hlog147(true, 32))}),
               nullptr);
-    const auto lines = viewerhost::CsvLines(ExportCsv());
-    const auto ton = std::find(lines.begin(), lines.end(), u"Ton;HLOG/Tone;");
-    ASSERT_NE(ton, lines.end());
-    ASSERT_GE(lines.end() - ton, 513);
+    const auto ton = adsltest::ToneTable(ExportCsv(), u"Ton;HLOG/Tone;");
+    ASSERT_EQ(ton.size(), 513u);
     EXPECT_EQ(ton[1], u"1;6,0;");
     EXPECT_EQ(ton[14], u"14;-7,0;");
     EXPECT_EQ(ton[257], u"257;;");

@@ -13,8 +13,6 @@ namespace snm_test {
 namespace {
 
 namespace tk = qx::testkit;
-using adsltest::CommonBody;
-using adsltest::SetCommonStatus;
 using viewerhost::Bytes;
 using viewerhost::GridTexts;
 using viewerhost::Rec;
@@ -83,15 +81,12 @@ TEST_P(AdslSnmPage, ClickSelectsTheToneUnderTheMouse) {
 
 TEST_P(AdslSnmPage, OnlyType121ExportsItsColumn) {
     const int version = GetParam();
-    Bytes common = CommonBody(406);
-    SetCommonStatus(common, 406, 1, 0, 3, 0); // 256 tones
-    ASSERT_NE(OpenProtocol(version, {Rec(version, 406, common), Rec(version, 0x8000 | 91, Snr(91, false)),
-                                     Rec(version, 121, Snr(121, true))}),
-              nullptr);
-    const auto lines = viewerhost::CsvLines(ExportCsv());
-    const auto ton = std::find(lines.begin(), lines.end(), u"Ton;SNR/Tone;");
-    ASSERT_NE(ton, lines.end());
-    ASSERT_EQ(lines.end() - ton, 257);
+    ASSERT_NE(
+        OpenProtocol(version, {Rec(version, 406, adsltest::ToneCountRecord(3)),
+                               Rec(version, 0x8000 | 91, Snr(91, false)), Rec(version, 121, Snr(121, true))}),
+        nullptr);
+    const auto ton = adsltest::ToneTable(ExportCsv(), u"Ton;SNR/Tone;");
+    ASSERT_EQ(ton.size(), 257u);
     EXPECT_EQ(ton[2], u"2;1,00;");
     EXPECT_EQ(ton[6], u"6;-;");
     EXPECT_EQ(ton[256], u"256;15,00;");
