@@ -11,6 +11,7 @@
 #include "adslmac.h"
 #include "adslres_data.h"
 #include "bandplan.h"
+#include "bits_data.h"
 #include "classichead_data.h"
 #include "classicswap.h"
 #include "common_data.h"
@@ -94,6 +95,8 @@ void PerTone(IsdnBytes view, WORD typeWord) {
         AdslBandModeName(mode);
     }
     AdslBitsToneCount(configured, detected);
+    for (WORD t : {23, 25, 29, 35, 41, 63, 76, 87, 106, 112, 115, int(typeWord)})
+        BuildAdslBits(view, WORD(t));
     for (AdslToneKind kind : {AdslToneKind::Hlog, AdslToneKind::Qln, AdslToneKind::Snr})
         for (WORD t : {147, 110, 150, 91, 121, int(typeWord)})
             BuildAdslToneContents(view, WORD(t), kind);

@@ -261,6 +261,12 @@ bool AdslLineFiguresSynchronised(IsdnBytes data, WORD type) {
     }
 }
 
+bool AdslOldLineSynchronised(const CMeasureProtocol* protocol) {
+    for (WORD type : {23, 25, 29, 35, 41, 63})
+        if (AdslLineFiguresSynchronised(IsdnOldTypeData(protocol, type), type)) return true;
+    return false;
+}
+
 namespace {
 
 // Offsets of the chipset records: line block at 29.

@@ -22,5 +22,8 @@ AdslResultsGrids BuildAdslChipsetResults(IsdnBytes data, WORD type);
 // Whether the data of one of the types 23 to 63 reports a synchronised line
 // (its synchronisation byte exactly 1).
 bool AdslLineFiguresSynchronised(IsdnBytes data, WORD type);
+// Whether an older protocol holds one of the types 23 to 63 with a
+// synchronised line (the Results and Bits/Tone pages show only then).
+bool AdslOldLineSynchronised(const CMeasureProtocol* protocol);
 
 #pragma GCC visibility pop

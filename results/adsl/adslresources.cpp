@@ -116,43 +116,23 @@ constexpr auto kQlnItems = WithToneReadouts(std::array<qx::DialogItem, 5>{
 const qx::DialogTemplate kQln{.style = DS_SETFONT | WS_CHILD, .cx = 395, .cy = 267, .items = kQlnItems};
 QX_DIALOG(IDD_ADSL_QLN, kQln);
 
-// The band legends stay hidden on the SNR page.
-constexpr DWORD kHidden = WS_CHILD;
-const qx::DialogItem kSnmItems[] = {
-    qx::CText(u"", IDC_ADSL_BAND_TITLE, 8, 6, 356, 8),
+// The band legends of the bar-graph tone pages, visible or hidden.
+constexpr std::array<qx::DialogItem, 5> BandLegends(bool visible) {
+    auto legend = [visible](LPCWSTR text, int id, int y) {
+        qx::DialogItem item = qx::LText(text, id, 44, y, 249, 8);
+        if (!visible) item.style &= ~DWORD(WS_VISIBLE);
+        return item;
+    };
+    return {qx::CText(u"", IDC_ADSL_BAND_TITLE, 8, 6, 356, 8),
+            legend(u"Optional transmission range", IDC_ADSL_BAND_OPTIONAL, 89),
+            legend(u"Transmission range", IDC_ADSL_BAND_TRANSMISSION, 98),
+            legend(u"Receive range", IDC_ADSL_BAND_RECEIVE, 108),
+            legend(u"Handshake tones", IDC_ADSL_BAND_HANDSHAKE, 117)};
+}
+
+// The graph, readouts and grid of the bar-graph tone pages.
+constexpr std::array<qx::DialogItem, 7> kBarToneItems = {
     qx::CText(u"Graphic", IDC_ADSL_TONE_GRAPHIC, 7, 17, 385, 69),
-    {.className = MAKEINTATOM(qx::kClassStatic),
-     .text = u"Optional transmission range",
-     .id = IDC_ADSL_BAND_OPTIONAL,
-     .style = kHidden,
-     .x = 44,
-     .y = 89,
-     .cx = 249,
-     .cy = 8},
-    {.className = MAKEINTATOM(qx::kClassStatic),
-     .text = u"Transmission range",
-     .id = IDC_ADSL_BAND_TRANSMISSION,
-     .style = kHidden,
-     .x = 44,
-     .y = 98,
-     .cx = 249,
-     .cy = 8},
-    {.className = MAKEINTATOM(qx::kClassStatic),
-     .text = u"Receive range",
-     .id = IDC_ADSL_BAND_RECEIVE,
-     .style = kHidden,
-     .x = 44,
-     .y = 108,
-     .cx = 249,
-     .cy = 8},
-    {.className = MAKEINTATOM(qx::kClassStatic),
-     .text = u"Handshake tones",
-     .id = IDC_ADSL_BAND_HANDSHAKE,
-     .style = kHidden,
-     .x = 44,
-     .y = 117,
-     .cx = 249,
-     .cy = 8},
     qx::GroupBox(u"", IDC_ADSL_TONE_GROUP, 320, 88, 68, 36),
     qx::LText(u"Tone:", IDC_ADSL_TONE_LABEL, 324, 97, 20, 8),
     qx::LText(u"", IDC_ADSL_TONE, 346, 96, 38, 8),
@@ -160,7 +140,24 @@ const qx::DialogItem kSnmItems[] = {
     qx::LText(u"", IDC_ADSL_TONE_KHZ, 346, 110, 38, 8),
     qx::Control(u"", IDC_ADSL_BAR_TONE_GRID, u"MFCGridCtrl", kGridStyle, 2, 128, 387, 135),
 };
+
+constexpr std::array<qx::DialogItem, 12> BarTonePage(bool legendsShown) {
+    std::array<qx::DialogItem, 12> items{};
+    const auto legends = BandLegends(legendsShown);
+    for (size_t i = 0; i < legends.size(); ++i)
+        items[i] = legends[i];
+    for (size_t i = 0; i < kBarToneItems.size(); ++i)
+        items[legends.size() + i] = kBarToneItems[i];
+    return items;
+}
+
+// The SNR page keeps the band legends hidden.
+constexpr auto kSnmItems = BarTonePage(false);
 const qx::DialogTemplate kSnm{.style = DS_SETFONT | WS_CHILD, .cx = 395, .cy = 265, .items = kSnmItems};
 QX_DIALOG(IDD_ADSL_SNM, kSnm);
+
+constexpr auto kBitsItems = BarTonePage(true);
+const qx::DialogTemplate kBits{.style = DS_SETFONT | WS_CHILD, .cx = 395, .cy = 265, .items = kBitsItems};
+QX_DIALOG(IDD_ADSL_BITS, kBits);
 
 } // namespace

@@ -3,14 +3,8 @@
 #include "../isdn/isdnpage.h"
 #include "adslres_data.h"
 #include "adslresource.h"
+#include "classicsource.h"
 #include "mptypes.h"
-
-namespace {
-
-// The older protocol holds at most one of these, taken in this order.
-const WORD kOldTypes[] = {23, 25, 29, 35, 41, 63};
-
-} // namespace
 
 void CAdslResultsFrame::DoDataExchange(CDataExchange* pDX) {
     CMDlgView::DoDataExchange(pDX);
@@ -39,29 +33,13 @@ void CAdslResultsFrame::ShowGrids(const AdslResultsGrids& grids) {
 CADSLRes::CADSLRes(CWnd* pParent) : CAdslResultsFrame(IDD_ADSL_RESULTS, pParent) {}
 
 BOOL CADSLRes::HasData(CMeasureProtocol* pProtocol) {
-    for (WORD type : kOldTypes)
-        if (AdslLineFiguresSynchronised(IsdnOldTypeData(pProtocol, type), type)) return TRUE;
-    return FALSE;
+    return AdslOldLineSynchronised(pProtocol) ? TRUE : FALSE;
 }
 
 BOOL CADSLRes::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    IsdnBytes data;
-    WORD type = 0;
-    if (s_pMeasureProtocol) {
-        for (WORD old : kOldTypes) {
-            data = IsdnOldTypeData(s_pMeasureProtocol, old);
-            if (data.data) {
-                type = old;
-                break;
-            }
-        }
-    } else if (m_pContainer && m_pRecord) {
-        // These layouts keep their data at record byte 4 in either version.
-        type = IsdnWholeType(m_pRecord);
-        data = IsdnRecordBody(m_pRecord, 5);
-    }
-    ShowGrids(BuildAdslLineFigureResults(data, type));
+    const AdslClassicSource source = AdslClassicPageSource(*this);
+    ShowGrids(BuildAdslLineFigureResults(source.data, source.type));
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "adsl_host.h"
 
 #include "adslrespage.h"
+#include "bitspage.h"
 #include "adslresource.h"
 #include "measprot.h"
 
@@ -194,7 +195,8 @@ TEST_P(AdslResults, ChipsetRowsByType) {
     }
 }
 
-// The older protocol's slot query: a synchronisation byte of exactly 1.
+// The older protocol's slot query of the Results and Bits/Tone pages: a
+// synchronisation byte of exactly 1.
 TEST(AdslResultsOld, HasDataNeedsASynchronisedLine) {
     for (BYTE sync : {BYTE(1), BYTE(2), BYTE(0)}) {
         Bytes rest(425, 0);
@@ -202,8 +204,10 @@ TEST(AdslResultsOld, HasDataNeedsASynchronisedLine) {
         const Bytes file = viewerhost::OldBlockProtocolFile({viewerhost::OldBlock(63, 426, rest)});
         CMeasureProtocol protocol;
         protocol.ParseFile(file.data(), int(file.size()));
-        CADSLRes page(nullptr);
-        EXPECT_EQ(page.HasData(&protocol), sync == 1 ? TRUE : FALSE) << int(sync);
+        CADSLRes results(nullptr);
+        CADSLTab bits(nullptr);
+        EXPECT_EQ(results.HasData(&protocol), sync == 1 ? TRUE : FALSE) << int(sync);
+        EXPECT_EQ(bits.HasData(&protocol), sync == 1 ? TRUE : FALSE) << int(sync);
     }
 }
 
