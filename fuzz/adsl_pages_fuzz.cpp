@@ -95,8 +95,11 @@ void PerTone(IsdnBytes view, WORD typeWord) {
         AdslBandModeName(mode);
     }
     AdslBitsToneCount(configured, detected);
-    for (WORD t : {23, 25, 29, 35, 41, 63, 76, 87, 106, 112, 115, int(typeWord)})
+    for (WORD t : {23, 25, 29, 35, 41, 63, 76, 87, 106, 112, 115, int(typeWord)}) {
         BuildAdslBits(view, WORD(t));
+        BuildAdslBitsTable(view, WORD(t));
+    }
+    AdslBitsWithPlan(view.Sub(4), configured, detected, split, AdslModeDerivation::FromConfiguredGraphs);
     for (AdslToneKind kind : {AdslToneKind::Hlog, AdslToneKind::Qln, AdslToneKind::Snr})
         for (WORD t : {147, 110, 150, 91, 121, int(typeWord)})
             BuildAdslToneContents(view, WORD(t), kind);

@@ -160,4 +160,34 @@ constexpr auto kBitsItems = BarTonePage(true);
 const qx::DialogTemplate kBits{.style = DS_SETFONT | WS_CHILD, .cx = 395, .cy = 265, .items = kBitsItems};
 QX_DIALOG(IDD_ADSL_BITS, kBits);
 
+const qx::DialogItem kBitsTableItems[] = {
+    qx::Control(u"", IDC_ADSL_TONE_TABLE_GRID, u"MFCGridCtrl", kGridStyle, 3, 8, 387, 257),
+};
+const qx::DialogTemplate kBitsTable{
+    .style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 267, .items = kBitsTableItems};
+QX_DIALOG(IDD_ADSL_BITS_TABLE, kBitsTable);
+const qx::DialogTemplate kSnrTable{
+    .style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 268, .items = kBitsTableItems};
+QX_DIALOG(IDD_ADSL_SNR_TABLE, kSnrTable);
+
+const qx::DialogItem kGraphsItems[] = {
+    qx::CText(u"Graphic", IDC_ADSL_GRAPHS_BITS, 7, 16, 385, 69),
+    qx::CText(u"Graphic", IDC_ADSL_GRAPHS_SNR, 7, 103, 385, 69),
+    qx::LText(u"Optional transmission range", IDC_ADSL_BAND_OPTIONAL, 46, 197, 249, 8),
+    qx::LText(u"Transmission range", IDC_ADSL_BAND_TRANSMISSION, 46, 206, 249, 8),
+    qx::LText(u"Receive range", IDC_ADSL_BAND_RECEIVE, 46, 216, 249, 8),
+    qx::LText(u"Handshake tones", IDC_ADSL_BAND_HANDSHAKE, 46, 225, 249, 8),
+    qx::GroupBox(u"", IDC_ADSL_TONE_GROUP, 301, 187, 74, 67),
+    qx::LText(u"Tone:", IDC_ADSL_TONE_LABEL, 306, 196, 20, 10),
+    qx::LText(u"", IDC_ADSL_TONE, 328, 196, 42, 10),
+    qx::LText(u"kHz:", IDC_ADSL_TONE_KHZ_LABEL, 306, 209, 20, 10),
+    qx::LText(u"", IDC_ADSL_TONE_KHZ, 328, 209, 42, 10),
+    qx::LText(u"Bits:", IDC_ADSL_GRAPHS_BITS_LABEL, 306, 222, 20, 10),
+    qx::LText(u"", IDC_ADSL_GRAPHS_BITS_VALUE, 328, 222, 42, 10),
+    qx::LText(u"SNR:", IDC_ADSL_GRAPHS_SNR_LABEL, 306, 235, 20, 10),
+    qx::LText(u"", IDC_ADSL_GRAPHS_SNR_VALUE, 328, 235, 42, 10),
+};
+const qx::DialogTemplate kGraphs{.style = DS_SETFONT | WS_CHILD, .cx = 396, .cy = 267, .items = kGraphsItems};
+QX_DIALOG(IDD_ADSL_GRAPHS, kGraphs);
+
 } // namespace

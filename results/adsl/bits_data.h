@@ -26,4 +26,13 @@ struct AdslBitsContents {
 // other type word.
 AdslBitsContents BuildAdslBits(IsdnBytes data, WORD typeWord);
 
+// The bits table page's form: types 41, 63, 76, 87, 106, 112 and 115 only,
+// "Ton" heads, and a type-115 record counts its tones by its own flag.
+AdslBitsContents BuildAdslBitsTable(IsdnBytes data, WORD typeWord);
+
+// The bits of a nibble block with the band plan of a mode pair (derived
+// as given); the tone count follows the derived mode.
+AdslBitsContents AdslBitsWithPlan(IsdnBytes bits, int configured, int detected, int split,
+                                  AdslModeDerivation how);
+
 #pragma GCC visibility pop

@@ -279,6 +279,8 @@ TEST_F(GroupContainers, WithoutTheAdslFamilyTheGroupKeepsItsEntryPages) {
     MpScopedPageClass bits{"CADSLTab", CreateEntry, MpPlainFilter, WriteNothing};
     MpScopedPageClass snr{"CAdslSNMGraph", CreateEntry, MpPlainFilter, WriteNothing};
     MpScopedNamedCreator noCommon{"CAdslCommonRes", CreateNothing};
+    // Without the family's table and graph pages the entries stay.
+    MpScopedNamedCreator noBits{"CBitsTab", nullptr}, noSnr{"CSnmTab", nullptr}, noGraphs{"CGraphs", nullptr};
     auto* lr = ShowGroup<CParLineResult>(
         {RecV6(114, 0, {7}), RecV6(115, 0, BitsBody()), RecV6(91, 0, SnrBody())}, 1);
     ASSERT_NE(lr, nullptr);
