@@ -1,6 +1,7 @@
 #include "graphspage.h"
 
 #include "adslresource.h"
+#include "hmp5.h"
 #include "bits_data.h"
 #include "pages/mpcursorsteps.h"
 #include "mptypes.h"
@@ -19,6 +20,15 @@ namespace {
 // The combined block: built flag, configured mode, detected mode, first
 // downstream tone, 256 bytes of bits, 512 SNR values.
 constexpr size_t kBlockLength = 1284, kSnrValues = 260;
+
+// Whether the record is one of the container's own records (and not the
+// group's combined block, which lives outside the container).
+bool IsContainerRecord(CHmp5* container, const tagMpRecord* record) {
+    if (!container || !record) return false;
+    for (BYTE* p = container->NextRecord(nullptr); p; p = container->NextRecord(p))
+        if (reinterpret_cast<const tagMpRecord*>(p) == record) return true;
+    return false;
+}
 
 void StepGraphs(CMDlgView* page, int direction) {
     if (auto* graphs = dynamic_cast<CGraphs*>(page))
@@ -44,7 +54,9 @@ void CGraphs::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CGraphs::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    BYTE* block = reinterpret_cast<BYTE*>(m_pRecord);
+    // The page reads the group's 1284-byte block; a container record handed
+    // in its place is shorter and is not read as one.
+    BYTE* block = IsContainerRecord(m_pContainer, m_pRecord) ? nullptr : reinterpret_cast<BYTE*>(m_pRecord);
     const IsdnBytes g = block ? IsdnBytes{block, kBlockLength} : IsdnBytes{};
     // The block's detected mode is replaced in place by the derived one.
     const int mode = DeriveAdslBandMode(g.Byte(1), g.Byte(2), AdslModeDerivation::FromConfiguredGraphs);

@@ -66,6 +66,30 @@ TEST_F(AdslPrint, ClassicAndCommonRecordsWithTheirCompanions) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
+// The per-tone pages in the printout.
+TEST_F(AdslPrint, PerTonePages) {
+    if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    viewerhost::PdfPrinter printer(tmp);
+    Bytes bits(260, 0x33);
+    bits[1] = 0;
+    bits[2] = 13;
+    Bytes snr(3 + 1024, 0);
+    snr[0] = 1;
+    for (size_t i = 0; i < 512; ++i)
+        PutLittleW(snr, 3 + 2 * i, WORD(1234));
+    Bytes hlog(4 + 1024, 0);
+    hlog[0] = 1;
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 406, adsltest::ToneCountRecord(13)), Rec(6, 115, bits),
+                               Rec(6, 121, snr), Rec(6, 147, hlog)}),
+              nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(fs::exists(printer.Pdf()));
+    const std::string text = printer.Text();
+    // The combined graphs part and the HLOG page with its averages.
+    for (const char* expected : {"Graphs", "HLOG avg. value Downstream Tone 1 - 256:", "6.00 dB"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
 TEST_F(AdslPrint, VerdictColoursAsRendered) {
     ASSERT_NE(OpenProtocol(6, {Rec(6, 406, Common406())}), nullptr);
     auto* page = dynamic_cast<CADSLCommon*>(SelectInGroup(u"Line Result", 406));
