@@ -63,14 +63,14 @@ const AdslTextTable kFirmware8Texts{kFirmware, std::size(kFirmware)};
 const AdslTextTable kRetransmissionTexts{kRetransmission, std::size(kRetransmission)};
 const AdslTextTable kChipsetTexts{kChipset, std::size(kChipset)};
 
-struct CfgSpec {
+struct CfgDesc {
     Cfg field;
     const char16_t* label;
     size_t offset;
     const AdslTextTable* table; // null: "Yes" / "No"
 };
 
-const CfgSpec kCfgSpecs[] = {
+const CfgDesc kCfgDescs[] = {
     {Cfg::ModeA, u"Config ADSL mode:", 0, &AdslConfigModeTextsA},
     {Cfg::ModeB, u"Config ADSL mode:", 0, &AdslConfigModeTextsB},
     {Cfg::Margin, u"Target noise margin DS:", 1, &TargetNoiseMarginTexts},
@@ -90,8 +90,8 @@ const CfgSpec kCfgSpecs[] = {
     {Cfg::Chipset, u"Chipset:", 11, &kChipsetTexts},
 };
 
-const CfgSpec& Spec(Cfg field) {
-    return kCfgSpecs[size_t(field)];
+const CfgDesc& DescOf(Cfg field) {
+    return kCfgDescs[size_t(field)];
 }
 
 using CfgList = std::vector<CfgItem>;
@@ -163,21 +163,21 @@ const CfgList& CsvItems(unsigned version) {
 
 // The lines of a configuration item; none when left out or not held.
 std::vector<Line> CfgLines(const CfgItem& item, IsdnBytes config) {
-    const CfgSpec& spec = Spec(item.field);
+    const CfgDesc& desc = DescOf(item.field);
     if (item.field == Cfg::Mac) {
-        if (!config.Has(spec.offset, 7)) return {};
-        const BYTE* block = config.data + spec.offset;
+        if (!config.Has(desc.offset, 7)) return {};
+        const BYTE* block = config.data + desc.offset;
         return {{u"MAC address type:", MacAddressTypeText(block[0])},
                 {u"MAC address:", MacAddressText(block + 1)}};
     }
-    const int value = config.Byte(spec.offset);
+    const int value = config.Byte(desc.offset);
     if (value < 0 || value == item.omitAt) return {};
     CString text;
-    if (spec.table)
-        text = Text(spec.table->TextOrUnknown(size_t(value)));
+    if (desc.table)
+        text = Text(desc.table->TextOrUnknown(size_t(value)));
     else
         text = value == 0 ? u"No" : u"Yes";
-    return {{spec.label, text}};
+    return {{desc.label, text}};
 }
 
 CString Duration(IsdnBytes status, size_t seconds) {
@@ -393,7 +393,7 @@ BOOL ExportAdslCommonCsv(IsdnBytes body, WORD typeWord, HANDLE file, int* toneCo
     const IsdnBytes config = body.Sub(layout->configOffset, AdslConfigBlockLength(layout->configVersion));
     for (const CfgItem& item : CsvItems(layout->configVersion)) {
         if (item.field == Cfg::Mac) {
-            const size_t at = Spec(Cfg::Mac).offset;
+            const size_t at = DescOf(Cfg::Mac).offset;
             if (config.Has(at, 7) && !ExportAdslMacAddress(config.data + at, file)) return FALSE;
             continue;
         }

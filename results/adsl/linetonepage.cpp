@@ -6,7 +6,7 @@
 namespace {
 
 // How each kind lays its line graph out.
-struct LineGraphSpec {
+struct LineGraphLayout {
     int bottom, top, labelMin, labelMax;
     const char16_t* caption;
     const char16_t* unit;
@@ -14,9 +14,9 @@ struct LineGraphSpec {
     int xKind;
 };
 
-const LineGraphSpec& GraphSpec(AdslToneKind kind) {
-    static const LineGraphSpec kHlog{0, 105, -99, 6, u"HLOG", u"", 13, 1};
-    static const LineGraphSpec kQln{0, 127, -150, -23, u"Quiet line noise", u"dBm/Hz", 12, 2};
+const LineGraphLayout& GraphLayoutOf(AdslToneKind kind) {
+    static const LineGraphLayout kHlog{0, 105, -99, 6, u"HLOG", u"", 13, 1};
+    static const LineGraphLayout kQln{0, 127, -150, -23, u"Quiet line noise", u"dBm/Hz", 12, 2};
     return kind == AdslToneKind::Hlog ? kHlog : kQln;
 }
 
@@ -37,16 +37,16 @@ BOOL CAdslLineTonePage::OnInitDialog() {
         BuildAdslToneContents(IsdnPageRecordBody(*this), IsdnWholeType(m_pRecord), m_kind);
     m_bTone512 = contents.tones == 512;
     if (CWnd* placeholder = GetDlgItem(IDC_ADSL_TONE_GRAPHIC)) {
-        const LineGraphSpec& spec = GraphSpec(m_kind);
+        const LineGraphLayout& graph = GraphLayoutOf(m_kind);
         CRect rect;
         placeholder->GetWindowRect(&rect);
         ScreenToClient(&rect);
-        m_Graph.SetScale(spec.bottom, spec.top, spec.labelMin, spec.labelMax, 1, &rect, this);
-        m_Graph.m_strCaption = spec.caption;
-        m_Graph.m_strUnit = spec.unit;
-        m_Graph.m_axisY.nUnit = spec.unitCode;
+        m_Graph.SetScale(graph.bottom, graph.top, graph.labelMin, graph.labelMax, 1, &rect, this);
+        m_Graph.m_strCaption = graph.caption;
+        m_Graph.m_strUnit = graph.unit;
+        m_Graph.m_axisY.nUnit = graph.unitCode;
         m_Graph.m_bGapLines = TRUE;
-        m_Graph.SetXAxis(UINT(contents.tones), spec.xKind, 4.3125f);
+        m_Graph.SetXAxis(UINT(contents.tones), graph.xKind, 4.3125f);
         for (const AdslTonePoint& point : contents.points)
             m_Graph.AddLineValue(point.value, point.attribute, 0);
     }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kPairs = 4;
 
-struct KindSpec {
+struct KindTraits {
     const char16_t* valueHead;
     const char16_t* valueFormat;
     const char16_t* noValueText;
@@ -17,10 +17,10 @@ struct KindSpec {
     bool upstreamAverage;          // HLOG splits upstream tones off
 };
 
-const KindSpec& Spec(AdslToneKind kind) {
-    static const KindSpec kHlog{u"dB", u"%.1f", u"---", u"%.2f dB", true};
-    static const KindSpec kQln{u"dBm/Hz", u"%.1f", u"---", u"%.2f dBm/Hz", false};
-    static const KindSpec kSnr{u"dB", u"%.2f", u"-", nullptr, false};
+const KindTraits& TraitsOf(AdslToneKind kind) {
+    static const KindTraits kHlog{u"dB", u"%.1f", u"---", u"%.2f dB", true};
+    static const KindTraits kQln{u"dBm/Hz", u"%.1f", u"---", u"%.2f dBm/Hz", false};
+    static const KindTraits kSnr{u"dB", u"%.2f", u"-", nullptr, false};
     switch (kind) {
     case AdslToneKind::Hlog:
         return kHlog;
@@ -42,10 +42,10 @@ bool Reads(AdslToneKind kind, WORD typeWord) {
     }
 }
 
-CString Average(const KindSpec& spec, double sum, int count) {
+CString Average(const KindTraits& traits, double sum, int count) {
     if (count == 0) return u"---";
     CString text;
-    text.Format(spec.averageFormat, sum / count);
+    text.Format(traits.averageFormat, sum / count);
     return text;
 }
 
@@ -67,11 +67,11 @@ UINT Point(AdslToneKind kind, long raw, double value) {
 
 AdslToneContents BuildAdslToneContents(IsdnBytes body, WORD typeWord, AdslToneKind kind) {
     AdslToneContents out;
-    const KindSpec& spec = Spec(kind);
+    const KindTraits& traits = TraitsOf(kind);
     const AdslToneLayout* layout = Reads(kind, typeWord) ? FindAdslToneLayout(typeWord) : nullptr;
     if (layout && body.Has(1)) out.tones = AdslRecordToneCount(body);
     if (!layout || body.Byte(0) <= 0) {
-        out.grid = AdslToneGrid(out.tones, kPairs, spec.valueHead, nullptr);
+        out.grid = AdslToneGrid(out.tones, kPairs, traits.valueHead, nullptr);
         return out;
     }
     // Tones below the first downstream tone are upstream tones; type 110
@@ -88,21 +88,21 @@ AdslToneContents BuildAdslToneContents(IsdnBytes body, WORD typeWord, AdslToneKi
         const long raw = AdslRawTone(body, *layout, size_t(i));
         const AdslToneValue v = raw < 0 ? AdslToneValue{} : DecodeAdslTone(layout->encoding, unsigned(raw));
         if (!v.present) {
-            if (raw >= 0) texts[size_t(i)] = spec.noValueText;
+            if (raw >= 0) texts[size_t(i)] = traits.noValueText;
             // The bar graph has no gap: a tone without a value stands at 0.
             out.points.push_back({kind == AdslToneKind::Snr ? 0 : kAdslNoPoint, 4});
             continue;
         }
-        texts[size_t(i)].Format(spec.valueFormat, v.value);
+        texts[size_t(i)].Format(traits.valueFormat, v.value);
         out.points.push_back({Point(kind, raw, v.value), attribute});
-        const int sum = spec.upstreamAverage && i < firstDs ? 0 : i < 256 ? 1 : 2;
+        const int sum = traits.upstreamAverage && i < firstDs ? 0 : i < 256 ? 1 : 2;
         sums[sum] += v.value;
         ++counts[sum];
     }
-    out.grid = AdslToneGrid(out.tones, kPairs, spec.valueHead, [&](size_t i) { return texts[i]; });
-    if (!spec.averageFormat) return out;
-    if (spec.upstreamAverage) out.avgUs = Average(spec, sums[0], counts[0]);
-    out.avgDs1 = Average(spec, sums[1], counts[1]);
-    out.avgDs2 = Average(spec, sums[2], counts[2]);
+    out.grid = AdslToneGrid(out.tones, kPairs, traits.valueHead, [&](size_t i) { return texts[i]; });
+    if (!traits.averageFormat) return out;
+    if (traits.upstreamAverage) out.avgUs = Average(traits, sums[0], counts[0]);
+    out.avgDs1 = Average(traits, sums[1], counts[1]);
+    out.avgDs2 = Average(traits, sums[2], counts[2]);
     return out;
 }
