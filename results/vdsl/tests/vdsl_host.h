@@ -1,0 +1,27 @@
+// What the VDSL tests share beside the result-page fixture: the nested
+// containers reached as a user reaches them.
+#pragma once
+
+#include "result_pages.h"
+#include "tabcontainers.h"
+
+#include <string>
+#include <vector>
+
+namespace vdsltest {
+
+// The texts of a tab control's tabs.
+std::vector<std::u16string> TabTitles(CTabCtrl& tabs);
+
+class VdslPages : public viewerhost::ResultPages {
+protected:
+    // "Line Result", then its tab of that title (e.g. "Line Pair1", "Trace");
+    // the container shown, or null.
+    CXdslTabContainer* SelectContainer(const std::u16string& title, int nth = 0);
+    // The container's tab of that title clicked; the page shown, or null.
+    CMDlgView* SelectSubTab(CXdslTabContainer* container, const std::u16string& title, int nth = 0);
+    // Both steps.
+    CMDlgView* SelectPage(const std::u16string& container, const std::u16string& tab, int nth = 0);
+};
+
+} // namespace vdsltest

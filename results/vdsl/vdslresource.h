@@ -1,0 +1,18 @@
+// Dialog, control and string ids of the VDSL, G.fast and xDSL trace pages.
+#pragma once
+
+#define IDD_VDSL_TAB_CONTAINER 7555
+#define IDC_VDSL_TABS 7461
+
+#define IDD_VDSL_PAIR_SUM 8029
+#define IDC_VDSL_SUM_LINE 7430
+#define IDC_VDSL_SUM_ERRORS 7431
+#define IDC_VDSL_SUM_VOLTAGE 7660
+
+#define IDD_XDSL_GRAPH_TRACE 8036
+#define IDC_XDSL_TRACE_LEGEND 7675
+
+#define IDS_VDSL_RESULT 699
+#define IDS_VDSL_TEXT_PAIR 6623
+#define IDS_VDSL_GRAPHIC_PAIR 6111
+#define IDS_VDSL_TEXT 59338

@@ -1,0 +1,33 @@
+// Dialog templates and texts of the VDSL, G.fast and xDSL trace pages.
+#include "vdslresource.h"
+
+#include <windows.h>
+
+namespace {
+
+const qx::StringTableEntry kVdslStrings[] = {
+    {IDS_VDSL_RESULT, u"Result"},
+    {IDS_VDSL_TEXT_PAIR, u"Text Pair %d"},
+    {IDS_VDSL_GRAPHIC_PAIR, u"Graphic Pair %d"},
+    {IDS_VDSL_TEXT, u"Text"},
+    {7354, u"Noise/Tone"},
+    {6703, u"Bits/Tone Up"},
+    {6704, u"SNR/Tone Up"},
+    {6705, u"QLN/Tone Up"},
+    {6706, u"HLOG/Tone Up"},
+    {6707, u"Bits/Tone Down"},
+    {6708, u"SNR/Tone Down"},
+    {6709, u"QLN/Tone Down"},
+    {6710, u"HLOG/Tone Down"},
+};
+QX_STRING_TABLE(kVdslStrings);
+
+constexpr DWORD kChild = DS_SETFONT | WS_CHILD;
+
+const qx::DialogItem kTabContainerItems[] = {
+    qx::Control(u"", IDC_VDSL_TABS, u"SysTabControl32", WS_VISIBLE | TCS_HOTTRACK, 2, 3, 388, 258),
+};
+const qx::DialogTemplate kTabContainer{.style = kChild, .cx = 393, .cy = 265, .items = kTabContainerItems};
+QX_DIALOG(IDD_VDSL_TAB_CONTAINER, kTabContainer);
+
+} // namespace
