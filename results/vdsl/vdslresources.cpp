@@ -30,4 +30,14 @@ const qx::DialogItem kTabContainerItems[] = {
 const qx::DialogTemplate kTabContainer{.style = kChild, .cx = 393, .cy = 265, .items = kTabContainerItems};
 QX_DIALOG(IDD_VDSL_TAB_CONTAINER, kTabContainer);
 
+constexpr DWORD kGrid = WS_TABSTOP | WS_BORDER;
+
+const qx::DialogItem kPairSumItems[] = {
+    qx::Control(u"", IDC_VDSL_SUM_LINE, u"MFCGridCtrl", kGrid, 3, 8, 378, 58),
+    qx::Control(u"", IDC_VDSL_SUM_ERRORS, u"MFCGridCtrl", kGrid, 3, 70, 378, 58),
+    qx::Control(u"", IDC_VDSL_SUM_VOLTAGE, u"MFCGridCtrl", kGrid, 3, 132, 378, 47),
+};
+const qx::DialogTemplate kPairSum{.style = kChild, .cx = 385, .cy = 243, .items = kPairSumItems};
+QX_DIALOG(IDD_VDSL_PAIR_SUM, kPairSum);
+
 } // namespace
