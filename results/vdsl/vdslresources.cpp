@@ -40,4 +40,25 @@ const qx::DialogItem kPairSumItems[] = {
 const qx::DialogTemplate kPairSum{.style = kChild, .cx = 385, .cy = 243, .items = kPairSumItems};
 QX_DIALOG(IDD_VDSL_PAIR_SUM, kPairSum);
 
+// The graph placeholders start hidden: the page shows those it fills.
+constexpr qx::DialogItem HiddenGraphic(int id, int y) {
+    return qx::DialogItem{u"Static", u"Graphic", id, WS_CHILD | WS_GROUP, 7, short(y), 385, 16, 0};
+}
+
+const qx::DialogItem kGraphTraceItems[] = {
+    HiddenGraphic(7669, 13),
+    HiddenGraphic(7670, 32),
+    HiddenGraphic(7671, 51),
+    HiddenGraphic(7672, 70),
+    HiddenGraphic(7673, 89),
+    HiddenGraphic(7674, 108),
+    HiddenGraphic(7676, 127),
+    HiddenGraphic(7677, 146),
+    HiddenGraphic(7678, 165),
+    HiddenGraphic(7679, 184),
+    qx::LText(u"Legend", IDC_XDSL_TRACE_LEGEND, 13, 208, 303, 29),
+};
+const qx::DialogTemplate kGraphTrace{.style = kChild, .cx = 396, .cy = 247, .items = kGraphTraceItems};
+QX_DIALOG(IDD_XDSL_GRAPH_TRACE, kGraphTrace);
+
 } // namespace
