@@ -8,8 +8,8 @@ CVdslEx2PairSum::CVdslEx2PairSum(CWnd* pParent) : CMDlgView(IDD_VDSL_PAIR_SUM, p
 
 void CVdslEx2PairSum::DoDataExchange(CDataExchange* pDX) {
     CMDlgView::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_VDSL_SUM_LINE, m_gridLine);
-    DDX_Control(pDX, IDC_VDSL_SUM_ERRORS, m_gridErrors);
+    DDX_Control(pDX, IDC_VDSL_LINE_GRID, m_gridLine);
+    DDX_Control(pDX, IDC_VDSL_ERROR_GRID, m_gridErrors);
     DDX_Control(pDX, IDC_VDSL_SUM_VOLTAGE, m_gridVoltage);
 }
 

@@ -33,12 +33,24 @@ QX_DIALOG(IDD_VDSL_TAB_CONTAINER, kTabContainer);
 constexpr DWORD kGrid = WS_TABSTOP | WS_BORDER;
 
 const qx::DialogItem kPairSumItems[] = {
-    qx::Control(u"", IDC_VDSL_SUM_LINE, u"MFCGridCtrl", kGrid, 3, 8, 378, 58),
-    qx::Control(u"", IDC_VDSL_SUM_ERRORS, u"MFCGridCtrl", kGrid, 3, 70, 378, 58),
+    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kGrid, 3, 8, 378, 58),
+    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kGrid, 3, 70, 378, 58),
     qx::Control(u"", IDC_VDSL_SUM_VOLTAGE, u"MFCGridCtrl", kGrid, 3, 132, 378, 47),
 };
 const qx::DialogTemplate kPairSum{.style = kChild, .cx = 385, .cy = 243, .items = kPairSumItems};
 QX_DIALOG(IDD_VDSL_PAIR_SUM, kPairSum);
+
+const qx::DialogItem kPairResultItems[] = {
+    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kGrid | WS_CLIPSIBLINGS, 3, 8, 378, 114),
+    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kGrid | WS_CLIPSIBLINGS, 3, 123, 378, 69),
+    qx::Control(u"", IDC_VDSL_RESULT_GENERAL, u"MFCGridCtrl", kGrid | WS_CLIPSIBLINGS, 3, 194, 378, 47),
+};
+const qx::DialogTemplate kPairResult{.exStyle = WS_EX_CONTROLPARENT,
+                                     .style = kChild | DS_CONTROL,
+                                     .cx = 385,
+                                     .cy = 243,
+                                     .items = kPairResultItems};
+QX_DIALOG(IDD_VDSL_PAIR_RESULT, kPairResult);
 
 // The graph placeholders start hidden: the page shows those it fills.
 constexpr qx::DialogItem HiddenGraphic(int id, int y) {

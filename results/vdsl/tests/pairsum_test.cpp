@@ -45,9 +45,9 @@ TEST_P(PairSum, GridsAndCsvKeepTheirOrderAndLeaveAbsentPairsOut) {
     ASSERT_NE(OpenProtocol(version, {Rec(version, 344, Body(sum))}), nullptr);
     CMDlgView* page = SelectInGroup(u"Line Result", 344);
     ASSERT_NE(dynamic_cast<CVdslEx2PairSum*>(page), nullptr);
-    EXPECT_EQ(GridTexts(PageGrid(page, IDC_VDSL_SUM_LINE)),
+    EXPECT_EQ(GridTexts(PageGrid(page, IDC_VDSL_LINE_GRID)),
               (Rows{{u"Parameter", u"Down", u"Up"}, {u"Net Data Rate:", u"98765  kbit/s", u"1  kbit/s"}}));
-    EXPECT_EQ(GridTexts(PageGrid(page, IDC_VDSL_SUM_ERRORS)),
+    EXPECT_EQ(GridTexts(PageGrid(page, IDC_VDSL_ERROR_GRID)),
               (Rows{{u"Parameter", u"Near", u"Far"}, {u"CRC:", u"5 ", u"7 "}}));
     EXPECT_EQ(GridTexts(PageGrid(page, IDC_VDSL_SUM_VOLTAGE)),
               (Rows{{u"", u"Line Pair1", u"Line Pair2"}, {u"Voltage:", u"12.3  V", u"-0.5  V"}}));
@@ -73,7 +73,7 @@ TEST_P(PairSum, AbsentVoltagesAndShortRecordsKeepTheHeaders) {
         CMDlgView* page = SelectInGroup(u"Line Result", 344);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(GridTexts(PageGrid(page, IDC_VDSL_SUM_VOLTAGE)).size(), 1u);
-        EXPECT_EQ(GridTexts(PageGrid(page, IDC_VDSL_SUM_LINE)).size(), 3u);
+        EXPECT_EQ(GridTexts(PageGrid(page, IDC_VDSL_LINE_GRID)).size(), 3u);
         const Lines lines = CsvLines(CsvSection(ExportCsv(), u"Total"));
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines.back(), u"; ;Line Pair1;Line Pair2;");
