@@ -224,7 +224,31 @@ CString EventTime(const Reference& ref, DWORD tick, bool fourDigitYear) {
     return text;
 }
 
+// Types 36 and 74 come big-endian from some testers: the counts, the
+// reference tick and the stored entries' ticks, read from record byte 4.
+void SwapTrace(CMpByteSwapper& body, size_t capacity) {
+    body.Word(12);
+    body.Word(10);
+    body.Word(14);
+    body.Dword(1);
+    const size_t stored = body.GetSize() >= 14 ? MpGetWord(body.GetBody() + 12) : 0;
+    const size_t n = stored < capacity ? stored : capacity;
+    for (size_t i = 0; i < n; ++i)
+        body.Dword(kHeaderSize + kEntrySize * i);
+}
+
+void SwapTrace36(CMpByteSwapper& body) {
+    SwapTrace(body, kAdslTraceCapacity40);
+}
+
+void SwapTrace74(CMpByteSwapper& body) {
+    SwapTrace(body, kAdslTraceCapacity80);
+}
+
 } // namespace
+
+MP_BYTE_ORDER_FROM_BYTE4(36, SwapTrace36);
+MP_BYTE_ORDER_FROM_BYTE4(74, SwapTrace74);
 
 CString AdslTraceDirection(BYTE kind) {
     if (kind == 1) return u"U->N";

@@ -8,27 +8,6 @@ namespace {
 
 constexpr WORD kTrace36 = 36, kTrace74 = 74, kTracePair = 348;
 
-// Types 36 and 74 come big-endian from some testers: the counts, the
-// reference tick and the stored entries' ticks, read from record byte 4.
-void SwapTrace(CMpByteSwapper& body, size_t capacity) {
-    body.Word(12);
-    body.Word(10);
-    body.Word(14);
-    body.Dword(1);
-    const size_t stored = body.GetSize() >= 14 ? MpGetWord(body.GetBody() + 12) : 0;
-    const size_t n = stored < capacity ? stored : capacity;
-    for (size_t i = 0; i < n; ++i)
-        body.Dword(16 + 6 * i);
-}
-
-void SwapTrace36(CMpByteSwapper& body) {
-    SwapTrace(body, kAdslTraceCapacity40);
-}
-
-void SwapTrace74(CMpByteSwapper& body) {
-    SwapTrace(body, kAdslTraceCapacity80);
-}
-
 } // namespace
 
 CADSLTrace::CADSLTrace(CWnd* pParent) : CMDlgView(IDD_ADSL_TRACE, pParent) {}
@@ -103,5 +82,3 @@ BOOL CADSLTrace::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5
 
 MP_NAMED_CREATOR("CADSLTrace", MpCreatePage<CADSLTrace>);
 MP_NAMED_CSV("CADSLTrace", CADSLTrace::ExportCsv);
-MP_BYTE_ORDER_FROM_BYTE4(kTrace36, SwapTrace36);
-MP_BYTE_ORDER_FROM_BYTE4(kTrace74, SwapTrace74);
