@@ -68,21 +68,10 @@ std::vector<Entry> Numbered(size_t count) {
 
 class AdslTracePage : public vdsltest::VdslPages {
 protected:
-    void SetUp() override {
-        VdslPages::SetUp();
-        oldTz = std::getenv("TZ") ? std::getenv("TZ") : "";
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        setenv("TZ", oldTz.c_str(), 1);
-        tzset();
-        VdslPages::TearDown();
-    }
+    vdsltest::UtcTimeZone utc;
     CADSLTrace* TextPage(const std::u16string& tab = u"Text") {
         return dynamic_cast<CADSLTrace*>(SelectPage(u"Trace", tab));
     }
-    std::string oldTz;
 };
 
 TEST_F(AdslTracePage, EntriesWithTheirTimesDirectionsAndColours) {

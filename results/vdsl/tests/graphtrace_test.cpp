@@ -62,17 +62,7 @@ std::vector<UINT> Values(const CXdslGraphs& graph) {
 
 class GraphTracePage : public vdsltest::VdslPages {
 protected:
-    void SetUp() override {
-        VdslPages::SetUp();
-        oldTz = std::getenv("TZ") ? std::getenv("TZ") : "";
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        setenv("TZ", oldTz.c_str(), 1);
-        tzset();
-        VdslPages::TearDown();
-    }
+    vdsltest::UtcTimeZone utc;
     CXDSLGraphTrace* Open(WORD type, const Trace& t, int version = 6) {
         if (!OpenProtocol(version, {Rec(version, type, TraceBody(t))})) return nullptr;
         CString tab;
@@ -85,7 +75,6 @@ protected:
             shown += g.IsWindowVisible() ? 1 : 0;
         return shown;
     }
-    std::string oldTz;
 };
 
 TEST_F(GraphTracePage, SeriesAreLimitedByTypeCountAndRecord) {

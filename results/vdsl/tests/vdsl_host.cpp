@@ -2,7 +2,24 @@
 
 #include <testkit/testkit.h>
 
+#include <cstdlib>
+#include <ctime>
+
 namespace vdsltest {
+
+UtcTimeZone::UtcTimeZone() : m_hadZone(std::getenv("TZ") != nullptr) {
+    if (m_hadZone) m_saved = std::getenv("TZ");
+    setenv("TZ", "UTC", 1);
+    tzset();
+}
+
+UtcTimeZone::~UtcTimeZone() {
+    if (m_hadZone)
+        setenv("TZ", m_saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
 
 std::vector<std::u16string> TabTitles(CTabCtrl& tabs) {
     std::vector<std::u16string> texts;

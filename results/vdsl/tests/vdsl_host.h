@@ -13,6 +13,20 @@ namespace vdsltest {
 // The texts of a tab control's tabs.
 std::vector<std::u16string> TabTitles(CTabCtrl& tabs);
 
+// The process's time zone is UTC while it lives, so that local times are
+// the same on every machine.
+class UtcTimeZone {
+public:
+    UtcTimeZone();
+    ~UtcTimeZone();
+    UtcTimeZone(const UtcTimeZone&) = delete;
+    UtcTimeZone& operator=(const UtcTimeZone&) = delete;
+
+private:
+    std::string m_saved;
+    bool m_hadZone;
+};
+
 class VdslPages : public viewerhost::ResultPages {
 protected:
     // "Line Result", then its tab of that title (e.g. "Line Pair1", "Trace");
