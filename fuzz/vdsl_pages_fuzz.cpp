@@ -1,4 +1,4 @@
-// The VDSL, G.fast and xDSL trace pages' decoders, converters and CSV
+// The VDSL, G.fast, xDSL trace and statistics pages' decoders, converters and CSV
 // exporters on arbitrary records: a body of any length under a chosen type,
 // flagged or not, in a container of version 5 or 6. The record is an exact
 // heap copy of its bytes, so a read past its end is caught; the readers must
@@ -11,6 +11,7 @@
 #include "pairresult_data.h"
 #include "pairsum_data.h"
 #include "record_input.h"
+#include "statistics_data.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399, 472, 36, 74, 348};
+const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399, 472, 36, 74, 348, 51, 62};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -50,6 +51,8 @@ void DecodeAndExport(const FuzzRecord& r) {
     const BYTE* body = MpRecordBody(r.Record(), r.version, &length);
     DecodeAdslTrace(IsdnBytes{body, length}, kAdslTraceCapacity40, true);
     DecodeAdslTrace(IsdnBytes{body, length}, kAdslTraceCapacity80, false);
+    StatisticsRows(IsdnBytes{body, length}, 51);
+    StatisticsRows(IsdnBytes{body, length}, 62);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     int tones = 0;

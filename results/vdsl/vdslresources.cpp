@@ -73,4 +73,17 @@ const qx::DialogItem kGraphTraceItems[] = {
 const qx::DialogTemplate kGraphTrace{.style = kChild, .cx = 396, .cy = 247, .items = kGraphTraceItems};
 QX_DIALOG(IDD_XDSL_GRAPH_TRACE, kGraphTrace);
 
+const qx::DialogItem kStatisticsItems[] = {
+    qx::LText(u"WAN ethernet:", IDC_VDSL_STAT_WAN_LABEL, 5, 5, 185, 8),
+    qx::LText(u"LAN ethernet:", -1, 200, 5, 185, 8),
+    qx::Control(u"", IDC_VDSL_STAT_WAN, u"MFCGridCtrl", kGrid, 5, 15, 185, 105),
+    qx::Control(u"", IDC_VDSL_STAT_LAN, u"MFCGridCtrl", kGrid, 200, 15, 185, 105),
+    qx::LText(u"PPP:", -1, 5, 125, 185, 8),
+    qx::LText(u"WAN ATM:", -1, 200, 125, 185, 8),
+    qx::Control(u"", IDC_VDSL_STAT_PPP, u"MFCGridCtrl", kGrid, 5, 135, 185, 105),
+    qx::Control(u"", IDC_VDSL_STAT_ATM, u"MFCGridCtrl", kGrid, 200, 135, 185, 105),
+};
+const qx::DialogTemplate kStatistics{.style = kChild, .cx = 393, .cy = 245, .items = kStatisticsItems};
+QX_DIALOG(IDD_VDSL_STATISTICS, kStatistics);
+
 } // namespace
