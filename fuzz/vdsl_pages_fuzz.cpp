@@ -12,6 +12,7 @@
 #include "pairsum_data.h"
 #include "record_input.h"
 #include "statistics_data.h"
+#include "vdsl92_data.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +20,7 @@
 
 namespace {
 
-const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399, 472, 36, 74, 348, 51, 62};
+const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399, 472, 36, 74, 348, 51, 62, 92};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -47,6 +48,7 @@ void DecodeAndExport(const FuzzRecord& r) {
         PairSumRows(reader, PairSumBlock(block));
     DecodePairResult(reader);
     DecodeGraphTrace(reader);
+    DecodeVdsl92(reader);
     size_t length = 0;
     const BYTE* body = MpRecordBody(r.Record(), r.version, &length);
     DecodeAdslTrace(IsdnBytes{body, length}, kAdslTraceCapacity40, true);

@@ -86,4 +86,12 @@ const qx::DialogItem kStatisticsItems[] = {
 const qx::DialogTemplate kStatistics{.style = kChild, .cx = 393, .cy = 245, .items = kStatisticsItems};
 QX_DIALOG(IDD_VDSL_STATISTICS, kStatistics);
 
+const qx::DialogItem kSingleItems[] = {
+    qx::Control(u"", IDC_VDSL_SINGLE_STATE, u"MFCGridCtrl", kGrid, 5, 10, 378, 58),
+    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kGrid, 5, 70, 378, 146),
+    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kGrid, 5, 218, 378, 47),
+};
+const qx::DialogTemplate kSingle{.style = kChild, .cx = 393, .cy = 267, .items = kSingleItems};
+QX_DIALOG(IDD_VDSL_SINGLE, kSingle);
+
 } // namespace
