@@ -91,6 +91,11 @@ CString IpCodeText(int code, std::initializer_list<const char16_t*> texts) {
     return IpText(IDS_IP_UNKNOWN);
 }
 
+CString IpCodeText(int code, std::initializer_list<UINT> ids) {
+    if (code >= 0 && size_t(code) < ids.size()) return IpText(ids.begin()[code]);
+    return IpText(IDS_IP_UNKNOWN);
+}
+
 void IpItems::Add(const CString& label, const CString& value, const CString& unit) {
     IpItem item;
     item.label = label;

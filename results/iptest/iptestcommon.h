@@ -71,6 +71,8 @@ CString IpUnsigned(DWORD value);
 CString IpMillisecondsText(DWORD microseconds);
 // The text of code in a table of texts, or the unknown-value text.
 CString IpCodeText(int code, std::initializer_list<const char16_t*> texts);
+// The same with the texts given by string id.
+CString IpCodeText(int code, std::initializer_list<UINT> ids);
 
 // One row of a page: a label, its value and (CSV only) a unit column; or
 // an empty grid row; or a shared result block written where it stands.

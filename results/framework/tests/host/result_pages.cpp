@@ -105,6 +105,17 @@ std::vector<std::u16string> CsvLines(const std::u16string& csv) {
     return lines;
 }
 
+std::vector<std::u16string> CsvSectionLines(const std::u16string& csv, const std::u16string& title, int nth) {
+    std::vector<std::u16string> out;
+    bool in = false;
+    for (const std::u16string& line : CsvLines(csv)) {
+        if (in && (line.empty() || line[0] != u';')) break;
+        if (!in && line == title + u";" && nth-- == 0) in = true;
+        if (in) out.push_back(line);
+    }
+    return out;
+}
+
 std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid) {
     std::vector<std::vector<std::u16string>> rows;
     if (!grid) return rows;

@@ -54,6 +54,9 @@ Bytes OldBlock(BYTE type, size_t size, const Bytes& rest = {});
 std::u16string CsvSection(const std::u16string& csv, const std::u16string& title);
 // The lines of a CSV text, without their line ends.
 std::vector<std::u16string> CsvLines(const std::u16string& csv);
+// The lines of the nth section titled "title;", up to the next line at
+// column 0 (the next section's title); none without that section.
+std::vector<std::u16string> CsvSectionLines(const std::u16string& csv, const std::u16string& title, int nth = 0);
 
 // Grid contents for comparisons, row by row.
 std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid);
