@@ -13,6 +13,7 @@
 #include "record_input.h"
 #include "statistics_data.h"
 #include "vdsl92_data.h"
+#include "xdslconfig_data.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +21,8 @@
 
 namespace {
 
-const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399, 472, 36, 74, 348, 51, 62, 92};
+const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399,
+                       472, 36,  74,  348, 51,  62,  92,  145, 162, 171};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -62,6 +64,7 @@ void DecodeAndExport(const FuzzRecord& r) {
     WritePairResultCsv(file, r.Record(), r.version, &tones);
     WriteGraphTraceCsv(file, r.Record(), r.version);
     WriteAdslTraceCsv(file, r.Record(), r.version);
+    WriteXdslConfigCsv(file, r.Record(), r.version);
     CloseHandle(file);
     if (tones < 0 || tones > 8192) std::abort();
 }

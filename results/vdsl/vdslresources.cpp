@@ -94,4 +94,13 @@ const qx::DialogItem kSingleItems[] = {
 const qx::DialogTemplate kSingle{.style = kChild, .cx = 393, .cy = 267, .items = kSingleItems};
 QX_DIALOG(IDD_VDSL_SINGLE, kSingle);
 
+const qx::DialogItem kConfigItems[] = {
+    qx::Control(u"", IDC_XDSL_CONFIG_HEADER, u"MFCGridCtrl", kGrid, 3, 9, 384, 55),
+    qx::Control(u"", IDC_XDSL_CONFIG_WAN, u"MFCGridCtrl", kGrid, 3, 67, 384, 123),
+    qx::LText(u"LAN side:", IDC_XDSL_CONFIG_LAN_LABEL, 4, 192, 105, 8),
+    qx::Control(u"", IDC_XDSL_CONFIG_LAN, u"MFCGridCtrl", kGrid, 3, 201, 384, 59),
+};
+const qx::DialogTemplate kConfig{.style = kChild, .cx = 393, .cy = 267, .items = kConfigItems};
+QX_DIALOG(IDD_XDSL_CONFIG, kConfig);
+
 } // namespace

@@ -137,7 +137,9 @@ TEST_P(Vdsl92Page, SynchronisationAndModemStates) {
         const Rows state = GridTexts(&page->m_gridState);
         ASSERT_EQ(state.size(), c.stateRows);
         EXPECT_EQ(state[1][1], c.sync_text);
-        if (c.stateRows > 2) EXPECT_EQ(state[2][1], c.state_text);
+        if (c.stateRows > 2) {
+            EXPECT_EQ(state[2][1], c.state_text);
+        }
         EXPECT_EQ(GridTexts(&page->m_gridDirections).size(), c.directionRows);
         EXPECT_EQ(GridTexts(&page->m_gridCounters).size(), c.directionRows == 1 ? 1u : 4u);
     }
