@@ -118,6 +118,23 @@ TEST_F(GraphTracePage, ScalesKindsAndStatesAsPlotted) {
     EXPECT_EQ(page->m_aGraph[4].m_nYMax, 250u);
 }
 
+TEST_F(GraphTracePage, ValidSamplesAreClampedToTheSeries) {
+    Trace t;
+    t.valid = 5000;
+    t.series = {{8, {3}}, {2, {50}}};
+    CXDSLGraphTrace* page = Open(399, t);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_aGraph[0].m_aSamples.GetSize(), 960);
+    EXPECT_EQ(page->m_aGraph[1].m_aSamples.GetSize(), 960);
+    EXPECT_EQ(CsvLines(CsvSection(ExportCsv(), u"Graphic Pair 1")).size(), 2u + 960u);
+
+    t.valid = 100;
+    page = Open(472, t);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_aGraph[0].m_aSamples.GetSize(), 100);
+    EXPECT_EQ(page->m_aGraph[0].m_nViewCount, 960u) << "the axis spans 960 samples";
+}
+
 TEST_F(GraphTracePage, TimeBasesAndLegends) {
     struct Case {
         BYTE timeBase, lineType;

@@ -228,6 +228,30 @@ const Layout& Find(WORD type) {
 
 class PairResultRows : public vdsltest::VdslPages {};
 
+TEST_F(PairResultRows, ModemIdentityOfBothEnds) {
+    const Layout& l = Find(343);
+    Bytes b = AbsentRecord(l);
+    const size_t identity = 16;
+    b[l.farEnd + identity + 2] = 'F', b[l.farEnd + identity + 3] = 'A'; // far vendor; near vendor empty
+    PutLittleW(b, l.nearEnd + identity + 6, 7);                         // near version, far "---"
+    for (size_t i = 0; i < 33; ++i)
+        b[l.farEnd + identity + 32 + i] = BYTE('0' + i % 10); // the serial fills its field
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 343, b)}), nullptr);
+    CMDlgView* page = SelectPage(u"Line Pair1", u"Result");
+    ASSERT_NE(page, nullptr);
+    const std::u16string serial = u"012345678901234567890123456789012";
+    EXPECT_EQ(GridTexts(PageGrid(page, IDC_VDSL_ERROR_GRID)), (Rows{{u"Parameter", u"Near", u"Far"},
+                                                                    {u"Vendor:", u"", u"FA"},
+                                                                    {u"Version:", u"7 ", u"---"},
+                                                                    {u"Version number:", u"", u""},
+                                                                    {u"Serial number:", u"", serial}}));
+    const Lines csv = CsvLines(CsvSection(ExportCsv(), u"Result"));
+    // An empty vendor text leaves its column out: the far end moves up.
+    for (const std::u16string& line : {std::u16string(u";Vendor:;FA;"), std::u16string(u";Version:;7 ;---;"),
+                                       u";Serial number:;" + serial + u";"})
+        EXPECT_NE(std::find(csv.begin(), csv.end(), line), csv.end()) << CStringA(CString(line.c_str()));
+}
+
 TEST_F(PairResultRows, LineValuesInTheirOrderWithBandsEnumerationsAndGinp) {
     const Layout& l = Find(407);
     Bytes b = AbsentRecord(l);
