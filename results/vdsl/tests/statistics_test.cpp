@@ -1,6 +1,8 @@
 // The traffic statistics page and its CSV through the test host.
 #include "vdsl_host.h"
 
+#include "hmp5.h"
+#include "mpcsvexport.h"
 #include "statisticsbytes.h"
 #include "vdslresource.h"
 
@@ -154,6 +156,32 @@ TEST_F(Statistics, ShortBlocksReadAsNotReceived) {
     EXPECT_EQ(GridTexts(&page->m_gridWan), (Rows{{u"Parameter", u"Tx", u"Rx"},
                                                  {u"Frames:", u"4 ", u"0 "},
                                                  {u"Bytes:", u"Not received (n/r)", u"0 Byte"}}));
+}
+
+// An export straight from a loaded container, as the download mode
+// exports at once: no tab was built and no filter ran.
+TEST_F(Statistics, ExportWithoutTabsFindsTheBlocksItself) {
+    const auto in = tmp / "statistics.hmp", out = tmp / "statistics.csv";
+    viewerhost::WriteFile(
+        in, viewerhost::HmpFile(6, {Rec(6, 51, Block(51, 3, {{2, 1}})),
+                                    Rec(6, 0x8000 | 62, Block(62, 4, {{2, 10}, {26, 20}}, 0, 0, true)),
+                                    Rec(6, 62, Block(62, 2, {{2, 3}, {22, kAbsent}}))}));
+    CHmp5 container;
+    ASSERT_TRUE(container.LoadFromFile(in.string().c_str()));
+    ASSERT_TRUE(MpExportProtocolCsvFile(CString(out.u16string().c_str()), &container, MpCsvHeader{},
+                                        MpCsvExportOptions{}));
+    const Bytes bytes = viewerhost::ReadFile(out);
+    const std::u16string csv(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
+    EXPECT_EQ(CsvLines(CsvSection(csv, u"Statistics")), (Lines{
+                                                            u"Statistics;",
+                                                            u";PPP:;",
+                                                            u";; ;Tx;Rx;",
+                                                            u";;Frames:;20 ;10 ;",
+                                                            u";;Bytes:;0;0;",
+                                                            u";WAN IP:;",
+                                                            u";; ;Tx;Rx;",
+                                                            u";;Packets:;0 ;3 ;",
+                                                        }));
 }
 
 } // namespace
