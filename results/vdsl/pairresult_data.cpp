@@ -60,7 +60,7 @@ Offsets OffsetsOf(const Layout& l) {
 enum class Width { U8, U16, S16, U32, S32 };
 
 // How a field reads and prints: the grid's unit and the CSV's unit column.
-struct ValueSpec {
+struct ValueFormat {
     Width width;
     LPCWSTR unit; // grid unit text (with its leading blank)
     int decimals;
@@ -108,24 +108,24 @@ DWORD ReadRaw(const CMpRecordReader& r, size_t at, Width w) {
     }
 }
 
-CString ValueText(const ValueSpec& spec, DWORD raw, bool grid) {
-    const CString unit = grid ? spec.unit : u"";
+CString ValueText(const ValueFormat& fmt, DWORD raw, bool grid) {
+    const CString unit = grid ? fmt.unit : u"";
     CString text;
-    switch (spec.width) {
+    switch (fmt.width) {
     case Width::U8:
-        text = spec.text ? spec.text(BYTE(raw)) : CString();
+        text = fmt.text ? fmt.text(BYTE(raw)) : CString();
         break;
     case Width::U16:
-        text = FormatScaledU16(WORD(raw), unit, spec.decimals);
+        text = FormatScaledU16(WORD(raw), unit, fmt.decimals);
         break;
     case Width::S16:
-        text = FormatScaledS16(SHORT(WORD(raw)), unit, spec.decimals);
+        text = FormatScaledS16(SHORT(WORD(raw)), unit, fmt.decimals);
         break;
     case Width::U32:
-        text = FormatScaledU32(raw, unit, spec.decimals, spec.asFloat ? TRUE : FALSE);
+        text = FormatScaledU32(raw, unit, fmt.decimals, fmt.asFloat ? TRUE : FALSE);
         break;
     case Width::S32:
-        text = FormatScaledS32(LONG(raw), unit, spec.decimals);
+        text = FormatScaledS32(LONG(raw), unit, fmt.decimals);
         break;
     }
     if (!grid) text.Replace(u".", u",");
@@ -134,18 +134,18 @@ CString ValueText(const ValueSpec& spec, DWORD raw, bool grid) {
 
 // A row of two values (down/up or near/far); false when a field lies
 // outside the record or both hold "---".
-bool TwoValueRow(const CMpRecordReader& r, const CString& label, const ValueSpec& spec, size_t first,
+bool TwoValueRow(const CMpRecordReader& r, const CString& label, const ValueFormat& fmt, size_t first,
                  size_t second, PairRow* row) {
-    const size_t width = WidthBytes(spec.width);
+    const size_t width = WidthBytes(fmt.width);
     if (first == kNone || second == kNone || !r.Has(first, width) || !r.Has(second, width)) return false;
-    const DWORD raw[2] = {ReadRaw(r, first, spec.width), ReadRaw(r, second, spec.width)};
-    if (IsAbsent(spec.width, raw[0]) && IsAbsent(spec.width, raw[1])) return false;
+    const DWORD raw[2] = {ReadRaw(r, first, fmt.width), ReadRaw(r, second, fmt.width)};
+    if (IsAbsent(fmt.width, raw[0]) && IsAbsent(fmt.width, raw[1])) return false;
     row->label = label;
     for (int i = 0; i < 2; ++i) {
-        row->grid[i] = ValueText(spec, raw[i], true);
-        row->csv[i] = ValueText(spec, raw[i], false);
+        row->grid[i] = ValueText(fmt, raw[i], true);
+        row->csv[i] = ValueText(fmt, raw[i], false);
     }
-    row->unit = spec.csvUnit;
+    row->unit = fmt.csvUnit;
     return true;
 }
 
@@ -182,19 +182,19 @@ CString RetransmissionText(BYTE code) {
     return code == 0 ? CString(u"Off") : code == 1 ? CString(u"On") : CString(kUnknown);
 }
 
-const ValueSpec kRate{Width::U32, u" kbit/s", 3, false, u"kbit/s", nullptr};
-const ValueSpec kPercent{Width::U16, u" %", 1, false, u"%", nullptr};
-const ValueSpec kDb{Width::S16, u" dB", 1, false, u"dB", nullptr};
-const ValueSpec kDbm{Width::S32, u" dBm", 1, false, u"dBm", nullptr};
-const ValueSpec kMs{Width::U32, u" ms", 2, true, u"ms", nullptr};
-const ValueSpec kSymbols{Width::U32, u" symbols", 1, true, u"symbols", nullptr};
-const ValueSpec kPsd{Width::S32, u" dBm/Hz", 1, false, u"dBm/Hz", nullptr};
-const ValueSpec kSra{Width::U8, u"", 0, false, u"", SraText};
-const ValueSpec kCount{Width::U32, u"", 0, true, u"", nullptr};
-const ValueSpec kRetransmission{Width::U8, u"", 0, false, u"", RetransmissionText};
-const ValueSpec kKbit{Width::U32, u" kbit/s", 0, true, u"kbit/s", nullptr};
-const ValueSpec kLength{Width::U16, u" dB", 1, false, u"dB", nullptr};
-const ValueSpec kCount16{Width::U16, u"", 0, false, u"", nullptr};
+const ValueFormat kRate{Width::U32, u" kbit/s", 3, false, u"kbit/s", nullptr};
+const ValueFormat kPercent{Width::U16, u" %", 1, false, u"%", nullptr};
+const ValueFormat kDb{Width::S16, u" dB", 1, false, u"dB", nullptr};
+const ValueFormat kDbm{Width::S32, u" dBm", 1, false, u"dBm", nullptr};
+const ValueFormat kMs{Width::U32, u" ms", 2, true, u"ms", nullptr};
+const ValueFormat kSymbols{Width::U32, u" symbols", 1, true, u"symbols", nullptr};
+const ValueFormat kPsd{Width::S32, u" dBm/Hz", 1, false, u"dBm/Hz", nullptr};
+const ValueFormat kSra{Width::U8, u"", 0, false, u"", SraText};
+const ValueFormat kCount{Width::U32, u"", 0, true, u"", nullptr};
+const ValueFormat kRetransmission{Width::U8, u"", 0, false, u"", RetransmissionText};
+const ValueFormat kKbit{Width::U32, u" kbit/s", 0, true, u"kbit/s", nullptr};
+const ValueFormat kLength{Width::U16, u" dB", 1, false, u"dB", nullptr};
+const ValueFormat kCount16{Width::U16, u"", 0, false, u"", nullptr};
 
 // ---- line values ----------------------------------------------------------------------------
 
@@ -203,7 +203,7 @@ const ValueSpec kCount16{Width::U16, u"", 0, false, u"", nullptr};
 struct LineRow {
     LPCWSTR label;
     size_t at[4];
-    const ValueSpec* spec;
+    const ValueFormat* fmt;
     bool bands;
 };
 
@@ -232,7 +232,7 @@ constexpr size_t kGinpAt = 21;
 struct GinpRow {
     LPCWSTR label;
     size_t at;
-    const ValueSpec* spec;
+    const ValueFormat* fmt;
     bool secondLayoutOnly;
 };
 
@@ -254,22 +254,21 @@ size_t At(size_t base, size_t offset) {
 void AddLineValues(const CMpRecordReader& r, const Layout& l, const Offsets& o, std::vector<PairRow>* rows) {
     const int layout = l.lineLayout - 1;
     for (size_t i = 0; i < std::size(kLineRows); ++i) {
-        const LineRow& spec = kLineRows[i];
-        const size_t at = spec.at[layout];
-        for (int band = 0; band < (spec.bands ? 5 : 1); ++band) {
-            CString label = spec.label;
-            if (spec.bands) label.Format(spec.label, band);
+        const LineRow& fmt = kLineRows[i];
+        const size_t at = fmt.at[layout];
+        for (int band = 0; band < (fmt.bands ? 5 : 1); ++band) {
+            CString label = fmt.label;
+            if (fmt.bands) label.Format(fmt.label, band);
             const size_t step = at == kNone ? kNone : at + 2 * size_t(band);
             PairRow row;
-            if (TwoValueRow(r, label, *spec.spec, At(o.down, step), At(o.up, step), &row))
-                rows->push_back(row);
+            if (TwoValueRow(r, label, *fmt.fmt, At(o.down, step), At(o.up, step), &row)) rows->push_back(row);
         }
         if (i != kGinpAfterRow || l.lineLayout == 1) continue;
         // The G.INP rows: the second sub-block layout adds the ETR.
         for (const GinpRow& g : kGinpRows) {
             if (g.secondLayoutOnly && l.lineLayout != 4) continue;
             PairRow row;
-            if (TwoValueRow(r, g.label, *g.spec, o.down + kGinpAt + g.at, o.up + kGinpAt + g.at, &row))
+            if (TwoValueRow(r, g.label, *g.fmt, o.down + kGinpAt + g.at, o.up + kGinpAt + g.at, &row))
                 rows->push_back(row);
         }
     }
@@ -428,18 +427,18 @@ void AddDslam(const CMpRecordReader& r, const Offsets& o, PairResult* result) {
     heading.label = u"DSLAM settings";
     heading.heading = true;
     result->dslam.push_back(heading);
-    const ValueSpec rate{Width::U32, u" kbit/s", 0, true, u"kbit/s", nullptr};
+    const ValueFormat rate{Width::U32, u" kbit/s", 0, true, u"kbit/s", nullptr};
     const struct {
         LPCWSTR label;
         size_t down, up;
-        const ValueSpec* spec;
+        const ValueFormat* fmt;
     } rows[] = {{u"Max. Net data rate:", 4, 16, &rate},
                 {u"Min. Net data rate:", 0, 12, &rate},
                 {u"Max. Interleave delay:", 8, 20, &kCount16},
                 {u"Min. INP:", 10, 22, &kCount16}};
     for (const auto& d : rows) {
         PairRow row;
-        if (TwoValueRow(r, d.label, *d.spec, o.dslam + d.down, o.dslam + d.up, &row))
+        if (TwoValueRow(r, d.label, *d.fmt, o.dslam + d.down, o.dslam + d.up, &row))
             result->dslam.push_back(row);
     }
 }

@@ -9,14 +9,14 @@ constexpr WORD kPairSumType = 344;
 
 enum class Value { Rate, Count, Voltage };
 
-struct RowSpec {
+struct RowLayout {
     PairSumBlock block;
     LPCWSTR label;
     size_t first, second; // body offsets of the two values in grid order
     Value value;
 };
 
-const RowSpec kRows[] = {
+const RowLayout kRows[] = {
     {PAIR_SUM_RATES, u"Net Data Rate:", 0, 4, Value::Rate},
     {PAIR_SUM_RATES, u"Attainable Data Rate:", 8, 12, Value::Rate},
     {PAIR_SUM_ERRORS, u"FEC:", 24, 28, Value::Count},
@@ -32,13 +32,13 @@ CString CommaDecimal(CString text) {
     return text;
 }
 
-bool ReadRow(const CMpRecordReader& record, const RowSpec& spec, PairSumRow* row) {
-    const size_t width = spec.value == Value::Voltage ? 2 : 4;
-    if (!record.Has(spec.first, width) || !record.Has(spec.second, width)) return false;
-    row->label = spec.label;
-    const size_t offsets[2] = {spec.first, spec.second};
-    if (spec.value == Value::Voltage) {
-        const WORD a = record.GetWord(spec.first), b = record.GetWord(spec.second);
+bool ReadRow(const CMpRecordReader& record, const RowLayout& layout, PairSumRow* row) {
+    const size_t width = layout.value == Value::Voltage ? 2 : 4;
+    if (!record.Has(layout.first, width) || !record.Has(layout.second, width)) return false;
+    row->label = layout.label;
+    const size_t offsets[2] = {layout.first, layout.second};
+    if (layout.value == Value::Voltage) {
+        const WORD a = record.GetWord(layout.first), b = record.GetWord(layout.second);
         if (a == kAbsentS16 && b == kAbsentS16) return false;
         for (int i = 0; i < 2; ++i) {
             const SHORT v = SHORT(record.GetWord(offsets[i]));
@@ -46,11 +46,11 @@ bool ReadRow(const CMpRecordReader& record, const RowSpec& spec, PairSumRow* row
         }
         return true;
     }
-    const DWORD a = record.GetDword(spec.first), b = record.GetDword(spec.second);
+    const DWORD a = record.GetDword(layout.first), b = record.GetDword(layout.second);
     if (a == kAbsentU32 && b == kAbsentU32) return false;
     for (int i = 0; i < 2; ++i) {
         const DWORD v = record.GetDword(offsets[i]);
-        if (spec.value == Value::Rate) {
+        if (layout.value == Value::Rate) {
             row->grid[i] = FormatScaledU32(v, u" kbit/s", 3, FALSE);
             row->csv[i] = CommaDecimal(FormatScaledU32(v, u"", 3, FALSE));
         } else {
@@ -65,9 +65,9 @@ bool ReadRow(const CMpRecordReader& record, const RowSpec& spec, PairSumRow* row
 std::vector<PairSumRow> PairSumRows(const CMpRecordReader& record, PairSumBlock block) {
     std::vector<PairSumRow> rows;
     if (!record.IsValid() || record.IsBigEndian() || record.GetType() != kPairSumType) return rows;
-    for (const RowSpec& spec : kRows) {
+    for (const RowLayout& layout : kRows) {
         PairSumRow row;
-        if (spec.block == block && ReadRow(record, spec, &row)) rows.push_back(row);
+        if (layout.block == block && ReadRow(record, layout, &row)) rows.push_back(row);
     }
     return rows;
 }
