@@ -19,6 +19,9 @@
 #include "voip/voipqosresult_data.h"
 #include "wlan/wlanconnection_data.h"
 #include "wlan/wlanscan_data.h"
+#include "wlan/wlanscanview_data.h"
+#include "wlan/wlanscope_data.h"
+#include "wlan/wlanspectrum_data.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,7 +30,7 @@
 namespace {
 
 const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302,
-                       300, 301, 303, 492, 564, 571, 616, 450, 478, 563};
+                       300, 301, 303, 492, 564, 571, 616, 450, 478, 563, 570, 583, 615, 468, 471};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -44,6 +47,13 @@ void Decode(const CMpRecordReader& r) {
     DecodeIptvQosConfig(r);
     DecodeIptvQosResult(r);
     DecodeWlanConnection(r);
+    DecodeWlanScopeInfo(r);
+    WlanScanWork work;
+    if (LoadWlanScan(r, work)) WlanScanGrids(work);
+    WlanSpectrum sweep;
+    if (LoadWlanSpectrum(r, sweep))
+        for (unsigned i = 0; i < kWlanSpectrumPoints; ++i)
+            WlanSpectrumFrequencyText(sweep, i), WlanSpectrumGraphValue(sweep.levels[0][i]);
     for (bool csv : {false, true}) {
         DecodeIptvTest(r, csv);
         DecodeIptvInfo(r, csv);
@@ -67,7 +77,8 @@ void DecodeAndExport(const FuzzRecord& record) {
     for (auto exporter : {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv,
                           ExportVoipMultiCallCsv, ExportIptvQosConfigCsv, ExportIptvQosResultCsv, ExportIptvTestCsv,
                           ExportIptvInfoCsv, ExportIptvMpegCsv, ExportIptvOverallCsv, ExportIptvPacketsCsv,
-                          ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv})
+                          ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv,
+                          ExportWlanScanListsCsv, ExportWlanScopeInfoCsv, ExportWlanSpectrumCsv})
         exporter(file, record.Record(), record.version);
     CloseHandle(file);
 }
