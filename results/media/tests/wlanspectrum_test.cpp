@@ -6,6 +6,9 @@
 #include "mediaresource.h"
 #include "testkit/testkit.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <filesystem>
 #include "wlan/wlanspectrumpage.h"
 
@@ -134,6 +137,71 @@ TEST_P(WlanSpectrum, ClicksLeftOfThePlotAndOtherRecordsChangeNothing) {
     p->StepCursorRight();
     EXPECT_EQ(p->m_nCursor, 0u);
     EXPECT_EQ(Csv(u"WLAN spectrum analyzer"), u"WLAN spectrum analyzer;\n");
+}
+
+TEST_P(WlanSpectrum, PaintedTracesChannelsLegendAndCheckBoxes) {
+    ASSERT_NE(Open({{468, SweepBody(3)}}), nullptr);
+    CWlanSpectrumAnalyse* p = ShowSpectrum();
+    ASSERT_NE(p, nullptr);
+    for (CButton* box : {&p->m_wndCurCheck, &p->m_wndMaxCheck, &p->m_wndMinCheck, &p->m_wndChannelCheck})
+        EXPECT_EQ(box->GetCheck(), BST_CHECKED);
+    // The page rendered to a PNG, read back through Cairo.
+    std::vector<COLORREF> pixels;
+    int width = 0, height = 0;
+    auto render = [&](const char* name) {
+        const std::filesystem::path png = tmp / name;
+        ASSERT_TRUE(tk::RenderToPng(p->GetSafeHwnd(), png.string()));
+        cairo_surface_t* image = cairo_image_surface_create_from_png(png.string().c_str());
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+        width = cairo_image_surface_get_width(image);
+        height = cairo_image_surface_get_height(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        pixels.assign(size_t(width) * size_t(height), 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* px = data + y * stride + 4 * x;
+                pixels[size_t(y) * width + x] = RGB(px[2], px[1], px[0]);
+            }
+        cairo_surface_destroy(image);
+    };
+    // Whether any pixel of the rectangle (page client coordinates) has the colour.
+    auto any = [&](const RECT& r, COLORREF colour) {
+        for (int y = std::max<int>(r.top, 0); y < r.bottom && y < height; ++y)
+            for (int x = std::max<int>(r.left, 0); x < r.right && x < width; ++x)
+                if (pixels[size_t(y) * width + x] == colour) return true;
+        return false;
+    };
+    // The whole page in view, as on a screen large enough for it.
+    p->SetWindowPos(nullptr, 0, 0, 1000, 800, SWP_NOMOVE | SWP_NOZORDER);
+    tk::Pump();
+    render("spectrum.png");
+    // The legend marks left of their labels.
+    auto markArea = [](const RECT& label) {
+        return RECT{label.left - 32, label.top, label.left - 8, label.bottom};
+    };
+    EXPECT_TRUE(any(markArea(p->m_rcCurLabel), RGB(150, 150, 255)));
+    EXPECT_TRUE(any(markArea(p->m_rcMaxLabel), RGB(10, 10, 130)));
+    EXPECT_TRUE(any(markArea(p->m_rcMinLabel), RGB(201, 0, 49)));
+    EXPECT_TRUE(any(markArea(p->m_rcChannelLabel), RGB(255, 255, 210)));
+    // The maximum trace (-50.0 dBm) and the channel bands in the graph.
+    EXPECT_TRUE(any(p->m_rcGraph, RGB(10, 10, 130)));
+    EXPECT_TRUE(any(p->m_rcGraph, RGB(255, 255, 210)));
+
+    // Unticked: no maximum trace and no channel marks; the legend stays.
+    ASSERT_TRUE(tk::Click(p->m_wndMaxCheck.GetSafeHwnd()));
+    // The channel box lies below the host's view: ticked off by keyboard.
+    p->m_wndChannelCheck.SetFocus();
+    ASSERT_TRUE(tk::PressKey(VK_SPACE));
+    tk::Pump();
+    EXPECT_EQ(p->m_wndMaxCheck.GetCheck(), BST_UNCHECKED);
+    EXPECT_FALSE(p->m_graph.m_bShowLine[1]);
+    EXPECT_FALSE(p->m_graph.m_bRangeLabels);
+    EXPECT_TRUE(p->m_graph.m_bShowLine[0]);
+    render("spectrum_unticked.png");
+    EXPECT_FALSE(any(p->m_rcGraph, RGB(10, 10, 130)));
+    EXPECT_FALSE(any(p->m_rcGraph, RGB(255, 255, 210)));
+    EXPECT_TRUE(any(markArea(p->m_rcChannelLabel), RGB(255, 255, 210)));
 }
 
 TEST_P(WlanSpectrum, CsvTableOfTheThreeTraces) {
