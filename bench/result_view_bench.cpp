@@ -308,6 +308,32 @@ std::vector<BYTE> IptvPid255Body() {
     return b;
 }
 
+// A type-615 WLAN scan of 200 access points in 20 networks, each with both
+// suites, noise and SNR: blocks of 18 rows, 3,600 detail rows.
+std::vector<BYTE> WlanScan200Body() {
+    constexpr size_t kEntry = 112, kEntries = 13;
+    std::vector<BYTE> b(2 + 22413 + 1, 0);
+    BYTE* scan = b.data() + 2;
+    scan[2] = 1;
+    scan[10] = 20;
+    scan[11] = 200;
+    for (size_t k = 0; k < 200; ++k) {
+        BYTE* e = scan + kEntries + kEntry * k;
+        e[0] = BYTE(k % 20);
+        e[4] = 1;
+        e[5] = 'N', e[6] = BYTE('A' + k % 20);
+        e[38] = k < 20 ? 1 : 0;
+        e[40] = 0x02, e[45] = BYTE(k);
+        e[68] = 'I', e[69] = 'E', e[70] = 'E', e[71] = 'E', e[72] = ' ', e[73] = 'n';
+        e[85] = BYTE(1 + k % 13);
+        for (size_t s = 0; s < 2; ++s)
+            e[91 + 5 * s] = 3, e[92 + 5 * s] = 1, e[93 + 5 * s] = 4, e[94 + 5 * s] = 4, e[95 + 5 * s] = 2;
+        e[101] = 2, e[104] = 0x40;
+        e[106] = 0xC0, e[108] = 0xA6, e[109] = 0xFF, e[110] = 30;
+    }
+    return b;
+}
+
 // Switches onto a type-609 download page whose rate graph claims 65,535
 // samples and holds what a record can; then repaints the graph (median of
 // 50 each).
@@ -381,6 +407,7 @@ int main() {
     const MpCreatePageFn kelvane = MpFindClassCreator("CKelAutoTest2");
     const MpCreatePageFn iptvPid = MpFindClassCreator("CIPTV_PID");
     const MpCreatePageFn upDown = MpFindClassCreator("CUpDownGraph");
+    const MpCreatePageFn wlanScan = MpFindClassCreator("CWlanPl05");
     static std::set<std::string> names;
     for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i)
         names.insert(MpTypeTable()[i].pszClass);
@@ -433,6 +460,12 @@ int main() {
         MpScopedPageClass group("CParConfig", MpCreatePage<CParConfig>, nullptr, nullptr);
         MeasureSwitchOnto(pTemplate, dir, "an IPTV PID page of 255 PIDs and 21 rows (target < 50)", 303,
                           IptvPid255Body());
+    }
+    if (wlanScan) {
+        MpScopedPageClass scan("CWlanPl05", wlanScan, MpPlainFilter, nullptr);
+        MpScopedPageClass group("CParLineResult", MpCreatePage<CParLineResult>, nullptr, nullptr);
+        MeasureSwitchOnto(pTemplate, dir, "a WLAN scan page of 200 access points, 3,600 detail rows (target < 100)",
+                          615, WlanScan200Body());
     }
     if (upDown) {
         MpScopedPageClass graph("CUpDownGraph", upDown, MpPlainFilter, nullptr);
