@@ -13,6 +13,7 @@
 // record can (its count says 65,535), with the graph's repaint, under the
 // same 16 ms each.
 #include "../results/ipservice/updownpage.h"
+#include "../results/media/wlan/wlanscanpage.h"
 #include "hmp5.h"
 #include "measprotdoc.h"
 #include "measprotview.h"
@@ -253,7 +254,7 @@ std::vector<BYTE> Kelvane222Body() {
 // its own class (median of 50): creating, filling, sizing and painting it.
 // The page stands in a tab of its own or inside a group tab.
 void MeasureSwitchOnto(CDocTemplate* pTemplate, const std::filesystem::path& dir, const char* what, WORD type,
-                       const std::vector<BYTE>& body) {
+                       const std::vector<BYTE>& body, void (*thenOnPage)(CMeasProtView* view) = nullptr) {
     std::vector<BYTE> list(25, 0);
     list[9] = 25;
     PutW(list, 2);
@@ -287,6 +288,7 @@ void MeasureSwitchOnto(CDocTemplate* pTemplate, const std::filesystem::path& dir
     }
     std::sort(onto.begin(), onto.end());
     std::printf("switch onto %s: median %.2f ms\n", what, onto[onto.size() / 2]);
+    if (thenOnPage) thenOnPage(view);
     doc->OnCloseDocument();
 }
 
@@ -332,6 +334,32 @@ std::vector<BYTE> WlanScan200Body() {
         e[106] = 0xC0, e[108] = 0xA6, e[109] = 0xFF, e[110] = 30;
     }
     return b;
+}
+
+// Clicks on the WLAN scan page shown inside its group tab: a network, an
+// access point and a detail row linked to the other grids and repainted
+// (median of 50 each).
+void MeasureWlanLinking(CMeasProtView* view) {
+    auto* group = dynamic_cast<CMpTabContainer*>(view->m_pPage);
+    auto* page = dynamic_cast<CWlanScanPage*>(group ? group->m_pActivePage : view->m_pPage);
+    if (!page) return;
+    std::printf("  %d access points, %d detail rows\n", page->m_gridAccessPoints.GetRowCount() - 1,
+                page->m_gridDetails.GetRowCount() - 1);
+    const struct {
+        const char* what;
+        int grid, row;
+    } clicks[] = {{"network row 10", 7691, 10}, {"access point row 150", 7692, 150}, {"detail row 2,000", 7693, 2000}};
+    for (const auto& c : clicks) {
+        std::vector<double> ms;
+        for (int i = 0; i < 50; ++i) {
+            const auto t0 = Clock::now();
+            page->LinkFrom(c.grid, c.row);
+            page->UpdateWindow();
+            ms.push_back(Ms(t0));
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("  linking from %s: median %.2f ms (target < 16)\n", c.what, ms[ms.size() / 2]);
+    }
 }
 
 // Switches onto a type-609 download page whose rate graph claims 65,535
@@ -465,7 +493,7 @@ int main() {
         MpScopedPageClass scan("CWlanPl05", wlanScan, MpPlainFilter, nullptr);
         MpScopedPageClass group("CParLineResult", MpCreatePage<CParLineResult>, nullptr, nullptr);
         MeasureSwitchOnto(pTemplate, dir, "a WLAN scan page of 200 access points, 3,600 detail rows (target < 100)",
-                          615, WlanScan200Body());
+                          615, WlanScan200Body(), MeasureWlanLinking);
     }
     if (upDown) {
         MpScopedPageClass graph("CUpDownGraph", upDown, MpPlainFilter, nullptr);
