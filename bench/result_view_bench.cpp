@@ -348,7 +348,8 @@ void MeasureWlanLinking(CMeasProtView* view) {
     const struct {
         const char* what;
         int grid, row;
-    } clicks[] = {{"network row 10", 7691, 10}, {"access point row 150", 7692, 150}, {"detail row 2,000", 7693, 2000}};
+    } clicks[] = {
+        {"network row 10", 7691, 10}, {"access point row 150", 7692, 150}, {"detail row 2,000", 7693, 2000}};
     for (const auto& c : clicks) {
         std::vector<double> ms;
         for (int i = 0; i < 50; ++i) {
@@ -492,8 +493,9 @@ int main() {
     if (wlanScan) {
         MpScopedPageClass scan("CWlanPl05", wlanScan, MpPlainFilter, nullptr);
         MpScopedPageClass group("CParLineResult", MpCreatePage<CParLineResult>, nullptr, nullptr);
-        MeasureSwitchOnto(pTemplate, dir, "a WLAN scan page of 200 access points, 3,600 detail rows (target < 100)",
-                          615, WlanScan200Body(), MeasureWlanLinking);
+        MeasureSwitchOnto(pTemplate, dir,
+                          "a WLAN scan page of 200 access points, 3,600 detail rows (target < 100)", 615,
+                          WlanScan200Body(), MeasureWlanLinking);
     }
     if (upDown) {
         MpScopedPageClass graph("CUpDownGraph", upDown, MpPlainFilter, nullptr);

@@ -229,7 +229,7 @@ TEST_F(LineGraphTest, CursorSkipsAnEmptySeriesAmongTheWalkedOnes) {
     EXPECT_EQ(g().m_aLines[1].GetSize(), 0);
     EXPECT_TRUE(g().SetCursorTone(5));
     EXPECT_EQ(g().m_aLines[2][3].nAttribute, 2u); // restored
-    EXPECT_FALSE(g().SetCursorTone(11));           // past the series that hold points
+    EXPECT_FALSE(g().SetCursorTone(11));          // past the series that hold points
     EXPECT_EQ(g().m_nCursor, 4u);
 }
 

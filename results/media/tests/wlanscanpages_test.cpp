@@ -29,9 +29,9 @@ struct TypeAt {
     bool hasError;
 };
 const TypeAt kTypes[] = {
-    {450, 4358, 2, 4, 7, 41, 2058, &kAp46, false},      {478, 4408, 1, 4, 7, 42, 2108, &kAp46, true},
-    {563, 17614, 1, 10, 13, 42, 8414, &kAp46, true},    {570, 23414, 1, 10, 13, 42, 8414, &kAp75, true},
-    {583, 22013, 1, 10, kNo, 0, 13, &kE110, true},      {615, 22413, 1, 10, kNo, 0, 13, &kE112, true},
+    {450, 4358, 2, 4, 7, 41, 2058, &kAp46, false},   {478, 4408, 1, 4, 7, 42, 2108, &kAp46, true},
+    {563, 17614, 1, 10, 13, 42, 8414, &kAp46, true}, {570, 23414, 1, 10, 13, 42, 8414, &kAp75, true},
+    {583, 22013, 1, 10, kNo, 0, 13, &kE110, true},   {615, 22413, 1, 10, kNo, 0, 13, &kE112, true},
 };
 
 struct Net {
@@ -57,9 +57,36 @@ const std::vector<Net> kNets{{0, "Office", -55, 80}, {1, "", -100, 0}};
 // The hidden network's access point has no level; the third is a second
 // access point of the first network.
 const std::vector<Ap> kAps{
-    {0, 0x0a, 1, "IEEE 802.11n", 3, 6, 2437, 54, {3, 1, 4, 4, 2}, {4, 0, 0, 0, 0}, -50, 90, WORD(-90), 40, true},
+    {0,
+     0x0a,
+     1,
+     "IEEE 802.11n",
+     3,
+     6,
+     2437,
+     54,
+     {3, 1, 4, 4, 2},
+     {4, 0, 0, 0, 0},
+     -50,
+     90,
+     WORD(-90),
+     40,
+     true},
     {1, 0x0b, 0, "802.11g", 2, 11, 2462, 11, {4, 0, 0, 0, 0}, {1, 0, 1, 1, 1}, -100, 0, 0x8004, 0x8004, true},
-    {0, 0x0c, 1, "IEEE 802.11ac", 3, 36, 5180, 300, {2, 1, 2, 2, 1}, {1, 0, 0, 0, 0}, -60, 70, WORD(-95), 0x8004,
+    {0,
+     0x0c,
+     1,
+     "IEEE 802.11ac",
+     3,
+     36,
+     5180,
+     300,
+     {2, 1, 2, 2, 1},
+     {1, 0, 0, 0, 0},
+     -60,
+     70,
+     WORD(-95),
+     0x8004,
      false},
 };
 
@@ -139,13 +166,16 @@ const TypeAt& Type(WORD type) {
 
 Rows ApRows(WORD type) {
     const std::u16string unit = type == 615 ? u"MBit/s" : u"Mbit/s";
-    const std::vector<std::u16string> a{u"1",       u"00:11:22:33:44:0a", u"802.11n", u"Master", u"6 (2.437 GHz)",
-                                        u"54 " + unit, u"-50 dBm",          u"90%"};
-    const std::vector<std::u16string> b{u"2",       u"00:11:22:33:44:0b", u"802.11g", u"Managed", u"11 (2.462 GHz)",
-                                        u"11 " + unit, u"--- dBm",          u"--- %"};
-    const std::vector<std::u16string> c{u"1",        u"00:11:22:33:44:0c", u"802.11ac", u"Master", u"36 (5.180 GHz)",
-                                        u"300 " + unit, u"-60 dBm",           u"70%"};
-    const std::vector<std::u16string> head{u"ID",      u"MAC:",          u"Protocol:", u"Mode:",
+    const std::vector<std::u16string> a{
+        u"1",          u"00:11:22:33:44:0a", u"802.11n", u"Master", u"6 (2.437 GHz)",
+        u"54 " + unit, u"-50 dBm",           u"90%"};
+    const std::vector<std::u16string> b{
+        u"2",          u"00:11:22:33:44:0b", u"802.11g", u"Managed", u"11 (2.462 GHz)",
+        u"11 " + unit, u"--- dBm",           u"--- %"};
+    const std::vector<std::u16string> c{
+        u"1",           u"00:11:22:33:44:0c", u"802.11ac", u"Master", u"36 (5.180 GHz)",
+        u"300 " + unit, u"-60 dBm",           u"70%"};
+    const std::vector<std::u16string> head{u"ID",       u"MAC:",          u"Protocol:", u"Mode:",
                                            u"Channel:", u"Max. bitrate:", u"Level:",    u"Quality:"};
     if (type >= 583) return {head, a, c, b};
     return {head, a, b, c};
@@ -197,9 +227,10 @@ Rows DetailBlock(char16_t mac, WORD type) {
 
 Rows Details(WORD type) {
     if (type <= 563)
-        return {{u"ID", u"MAC:", u"Encoding:", u"Group cipher:", u"Pairwise cipher:", u"Authentication suite:"},
-                {u"1", u"00:11:22:33:44:0a", u"WPA2", u"CCMP", u"CCMP", u"PSK"},
-                {u"1", u"00:11:22:33:44:0c", u"WPA", u"TKIP", u"TKIP", u"802.1X"}};
+        return {
+            {u"ID", u"MAC:", u"Encoding:", u"Group cipher:", u"Pairwise cipher:", u"Authentication suite:"},
+            {u"1", u"00:11:22:33:44:0a", u"WPA2", u"CCMP", u"CCMP", u"PSK"},
+            {u"1", u"00:11:22:33:44:0c", u"WPA", u"TKIP", u"TKIP", u"802.1X"}};
     Rows rows{{u"Parameter", u"Value"}};
     const std::u16string order = type == 570 ? u"abc" : u"acb";
     for (const char16_t m : order)
@@ -282,7 +313,8 @@ TEST_P(WlanScanPages, EndCauseErrorRemovedDeviceAndCounts) {
 TEST_P(WlanScanPages, TheNewerTypesExportNetworksAndEveryEntry) {
     Scan s;
     // An entry of a network without a head: exported, not shown.
-    s.aps.push_back(Ap{5, 0x0d, 1, "", 0, 1, 2412, 1, {4, 1, 0, 0, 0}, {0, 0, 0, 0, 0}, -70, 50, 0, 0, false});
+    s.aps.push_back(
+        Ap{5, 0x0d, 1, "", 0, 1, 2412, 1, {4, 1, 0, 0, 0}, {0, 0, 0, 0, 0}, -70, 50, 0, 0, false});
     s.nets.push_back(Net{5, "Lost", -70, 50});
     for (const WORD type : {WORD(570), WORD(583), WORD(615)}) {
         SCOPED_TRACE(type);
@@ -299,17 +331,20 @@ TEST_P(WlanScanPages, TheNewerTypesExportNetworksAndEveryEntry) {
                           u";2;[Hidden];--- dBm;--- %;1:02:03;\n;6;Lost;-70 dBm;50%;1:02:03;\n"
                         : u";ID;SSID:;Signal level:;Signal quality:;\n;1;Office;-50 dBm;90%;\n"
                           u";2;[Hidden];--- dBm;--- %;\n";
-        EXPECT_EQ(Csv(u"WLAN"),
-                  u"WLAN;\n" + networks +
-                      u";ID;MAC:;Protocol:;Mode:;Channel:;Max. bitrate:;Signal level:;Signal quality:;"
-                      u"Encoding: 1;Group cipher 1;Pairwise cipher 1;Authentication suite 1;"
-                      u"Encoding: 2;Group cipher 2;Pairwise cipher 2;Authentication suite 2;\n"
-                      u";1;00:11:22:33:44:0a;IEEE 802.11n;Master;6 (2.437 GHz);54 " +
-                      unit + u";-50 dBm;90%;WPA2;CCMP;CCMP;PSK;\n"
-                             u";2;00:11:22:33:44:0b;802.11g;Managed;11 (2.462 GHz);11 " +
-                      unit + u";--- dBm;--- %;WEP;\n;1;00:11:22:33:44:0c;IEEE 802.11ac;Master;36 (5.180 GHz);300 " +
-                      unit + u";-60 dBm;70%;WPA;TKIP;TKIP;802.1X;WEP;\n;6;00:11:22:33:44:0d;Auto;1 (2.412 GHz);1 " +
-                      unit + u";-70 dBm;50%;Open;\n;Cause:;Error;\n;Origin:;PPP;\n;WLAN error:;Ext. worker start;\n");
+        EXPECT_EQ(
+            Csv(u"WLAN"),
+            u"WLAN;\n" + networks +
+                u";ID;MAC:;Protocol:;Mode:;Channel:;Max. bitrate:;Signal level:;Signal quality:;"
+                u"Encoding: 1;Group cipher 1;Pairwise cipher 1;Authentication suite 1;"
+                u"Encoding: 2;Group cipher 2;Pairwise cipher 2;Authentication suite 2;\n"
+                u";1;00:11:22:33:44:0a;IEEE 802.11n;Master;6 (2.437 GHz);54 " +
+                unit +
+                u";-50 dBm;90%;WPA2;CCMP;CCMP;PSK;\n"
+                u";2;00:11:22:33:44:0b;802.11g;Managed;11 (2.462 GHz);11 " +
+                unit + u";--- dBm;--- %;WEP;\n;1;00:11:22:33:44:0c;IEEE 802.11ac;Master;36 (5.180 GHz);300 " +
+                unit + u";-60 dBm;70%;WPA;TKIP;TKIP;802.1X;WEP;\n;6;00:11:22:33:44:0d;Auto;1 (2.412 GHz);1 " +
+                unit +
+                u";-70 dBm;50%;Open;\n;Cause:;Error;\n;Origin:;PPP;\n;WLAN error:;Ext. worker start;\n");
     }
 }
 

@@ -28,8 +28,12 @@ Bytes ScopeBody(BYTE error, BYTE present, BYTE cause, BYTE origin) {
 class WlanScope : public MediaPages {};
 
 TEST_P(WlanScope, ErrorsRemovedDeviceAndEndCause) {
-    const Rows device{{u"Serial number:", u"4000000000"}, {u"SW version:", u"2.07"}, {u"SW string:", u"Base"},
-                      {u"SW country:", u"DE"},            {u"SW option:", u"Opt"},   {u"SW date:", u"2026-01-02"},
+    const Rows device{{u"Serial number:", u"4000000000"},
+                      {u"SW version:", u"2.07"},
+                      {u"SW string:", u"Base"},
+                      {u"SW country:", u"DE"},
+                      {u"SW option:", u"Opt"},
+                      {u"SW date:", u"2026-01-02"},
                       {u"SW version:", u"v2.07-rc"}};
     const Rows header{{u"Parameter", u"Value"}};
     const Rows cause{{u"Cause:", u"Error"}, {u"Origin:", u"PPP"}};

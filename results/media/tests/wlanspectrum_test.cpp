@@ -124,7 +124,8 @@ TEST_P(WlanSpectrum, ClicksLeftOfThePlotAndOtherRecordsChangeNothing) {
     ASSERT_NE(p, nullptr);
     p->m_graph.Invalidate();
     p->m_graph.UpdateWindow();
-    ASSERT_TRUE(tk::ClickAt(p->GetSafeHwnd(), p->m_graph.m_nPlotLeft + 2, (p->m_rcGraph.top + p->m_rcGraph.bottom) / 2));
+    ASSERT_TRUE(tk::ClickAt(p->GetSafeHwnd(), p->m_graph.m_nPlotLeft + 2,
+                            (p->m_rcGraph.top + p->m_rcGraph.bottom) / 2));
     tk::Pump();
     EXPECT_EQ(Shown(p, IDC_WLAN_SPECTRUM_FREQUENCY), CString());
 

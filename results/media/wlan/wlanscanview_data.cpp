@@ -14,11 +14,14 @@
 
 namespace {
 
-constexpr WlanEntryLayout kAp{46, 5, kWlanNone, 11, 27, 28, 29, 31, 41, 43, 44, 45, kWlanNone, kWlanNone,
-                              kWlanNone, kWlanNone, false};
-constexpr WlanEntryLayout kAp570{75, 5, 12, 33, 49, 50, 51, 56, 66, 68, 69, 70, 71, 73, kWlanNone, kWlanNone, false};
-constexpr WlanEntryLayout kEntry583{110, 40, 47, 68, 84, 85, 86, 91, 101, 103, 104, 105, 106, 108, 5, 38, false};
-constexpr WlanEntryLayout kEntry615{112, 40, 47, 68, 84, 85, 86, 91, 102, 101, 106, 107, 108, 110, 5, 38, true};
+constexpr WlanEntryLayout kAp{46, 5,  kWlanNone, 11,        27,        28,        29,        31,   41,
+                              43, 44, 45,        kWlanNone, kWlanNone, kWlanNone, kWlanNone, false};
+constexpr WlanEntryLayout kAp570{75, 5,  12, 33, 49, 50,        51,        56,   66,
+                                 68, 69, 70, 71, 73, kWlanNone, kWlanNone, false};
+constexpr WlanEntryLayout kEntry583{110, 40,  47,  68,  84,  85, 86, 91,   101,
+                                    103, 104, 105, 106, 108, 5,  38, false};
+constexpr WlanEntryLayout kEntry615{112, 40,  47,  68,  84,  85, 86, 91,  102,
+                                    101, 106, 107, 108, 110, 5,  38, true};
 
 constexpr size_t kNetworkSize = 42, kMaxEntries = 200;
 constexpr WORD kNoValue = 0x8004;
@@ -114,7 +117,8 @@ struct EntryTexts {
     }
     CString Rate() const {
         if (l.prefixedRate) {
-            const DWORD v = DWORD(e[l.rate] | e[l.rate + 1] << 8 | e[l.rate + 2] << 16 | DWORD(e[l.rate + 3]) << 24);
+            const DWORD v =
+                DWORD(e[l.rate] | e[l.rate + 1] << 8 | e[l.rate + 2] << 16 | DWORD(e[l.rate + 3]) << 24);
             return FormatPrefixedValue(e[l.prefix], v / 1000, 1, FALSE);
         }
         CString s;
@@ -149,8 +153,9 @@ void Put(IsdnGrid& grid, size_t row, std::initializer_list<CString> texts) {
 }
 
 void NetworkRow(IsdnGrid& grid, size_t row, const BYTE* id, const BYTE* ssid, const BYTE* values, bool time) {
-    Put(grid, row, {IdText(Word(id)), Ssid(ssid), NetworkLevel(static_cast<signed char>(values[0])),
-                    NetworkQuality(values[1])});
+    Put(grid, row,
+        {IdText(Word(id)), Ssid(ssid), NetworkLevel(static_cast<signed char>(values[0])),
+         NetworkQuality(values[1])});
     if (row >= grid.rows.size()) return;
     if (MpAnsiText(ssid, 33).IsEmpty()) grid.rows[row][1].textColor = kWlanHiddenGrey;
     if (time) {
@@ -162,8 +167,8 @@ void NetworkRow(IsdnGrid& grid, size_t row, const BYTE* id, const BYTE* ssid, co
 
 void ApRow(IsdnGrid& grid, size_t row, WORD network, const EntryTexts& e) {
     Put(grid, row,
-        {IdText(network), e.Mac(), e.ShortProtocol(), WlanModeText(e.e[e.l.mode]), e.Channel(), e.Rate(), e.Level(),
-         e.Quality()});
+        {IdText(network), e.Mac(), e.ShortProtocol(), WlanModeText(e.e[e.l.mode]), e.Channel(), e.Rate(),
+         e.Level(), e.Quality()});
 }
 
 void DetailBlock(IsdnGrid& grid, WORD network, const EntryTexts& e) {
@@ -233,13 +238,14 @@ BOOL WriteLists(const WlanScanWork& work, HANDLE file) {
             CString time;
             time.Format(u"%d:%.02d:%.02d", int(Word(n + 40)), int(n[39]), int(n[38]));
             if (!WriteCopperCsvLine(file, 1,
-                                    {IdText(Word(n)), Ssid(n + 3), NetworkLevel(static_cast<signed char>(n[36])),
-                                     NetworkQuality(n[37]), time}))
+                                    {IdText(Word(n)), Ssid(n + 3),
+                                     NetworkLevel(static_cast<signed char>(n[36])), NetworkQuality(n[37]),
+                                     time}))
                 return FALSE;
         }
     }
-    std::vector<CString> apHeader{Text(6887), Text(6861), Text(6862), Text(6863), Text(6864),
-                                  Text(6865), Text(6858), Text(6859)};
+    std::vector<CString> apHeader{Text(6887), Text(6861), Text(6862), Text(6863),
+                                  Text(6864), Text(6865), Text(6858), Text(6859)};
     for (int n = 1; n <= 2; ++n) {
         apHeader.push_back(Numbered(6866, n, true));
         for (const UINT id : {6898u, 6899u, 6900u})
@@ -248,8 +254,14 @@ BOOL WriteLists(const WlanScanWork& work, HANDLE file) {
     if (!WriteCopperCsvLine(file, 1, apHeader)) return FALSE;
     for (size_t i = 0; i < work.entryCount; ++i) {
         const EntryTexts e = Entry(work, i);
-        std::vector<CString> cells{IdText(WlanEntryNetwork(work, i)), e.Mac(), e.Protocol(),
-                                   WlanModeText(e.e[e.l.mode]), e.Channel(), e.Rate(), e.Level(), e.Quality()};
+        std::vector<CString> cells{IdText(WlanEntryNetwork(work, i)),
+                                   e.Mac(),
+                                   e.Protocol(),
+                                   WlanModeText(e.e[e.l.mode]),
+                                   e.Channel(),
+                                   e.Rate(),
+                                   e.Level(),
+                                   e.Quality()};
         for (int n = 0; n < 2; ++n) {
             const BYTE* s = e.Suite(n);
             if (s[0] == kNoEncoding) continue;
@@ -332,11 +344,12 @@ std::array<IsdnGrid, 3> WlanScanGrids(const WlanScanWork& work) {
     const WlanScanLayout& l = *work.layout;
     IsdnGrid networks = l.timeColumn ? MediaGrid({Text(6887), Text(6857), Text(6858), Text(6859), Text(6860)})
                                      : MediaGrid({Text(6887), Text(6857), Text(6858), Text(6859)});
-    IsdnGrid aps =
-        MediaGrid({Text(6887), Text(6861), Text(6862), Text(6863), Text(6864), Text(6865), Text(7717), Text(7490)});
-    IsdnGrid details = l.form == WlanScanForm::Suites
-                           ? MediaGrid({Text(6887), Text(6861), Text(6866), Text(6898), Text(6899), Text(6900)})
-                           : MediaGrid({Text(59466), Text(59467)});
+    IsdnGrid aps = MediaGrid(
+        {Text(6887), Text(6861), Text(6862), Text(6863), Text(6864), Text(6865), Text(7717), Text(7490)});
+    IsdnGrid details =
+        l.form == WlanScanForm::Suites
+            ? MediaGrid({Text(6887), Text(6861), Text(6866), Text(6898), Text(6899), Text(6900)})
+            : MediaGrid({Text(59466), Text(59467)});
     if (work.removed) {
         AddMediaRow(networks, {CString(), Text(6910)});
         return {networks, aps, details};

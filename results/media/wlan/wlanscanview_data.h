@@ -21,7 +21,8 @@ enum class WlanScanForm { Suites, Blocks, Heads };
 // Offsets in one access-point entry; kWlanNone: the layout has no such field.
 constexpr size_t kWlanNone = size_t(-1);
 struct WlanEntryLayout {
-    size_t size, mac, oui, protocol, mode, channel, frequency, suites, rate, prefix, level, quality, noise, snr;
+    size_t size, mac, oui, protocol, mode, channel, frequency, suites, rate, prefix, level, quality, noise,
+        snr;
     size_t ssid, head;
     bool prefixedRate; // a 32-bit rate in thousandths, shown as a prefixed value
 };
@@ -31,10 +32,10 @@ struct WlanScanLayout {
     size_t scanSize;    // of the working copy
     size_t errorOffset; // body offset of the WLAN error code; 0: none
     WlanScanForm form;
-    size_t networks;    // scan offset of the network list; kWlanNone: none
-    size_t entries;     // scan offset of the access-point list
+    size_t networks; // scan offset of the network list; kWlanNone: none
+    size_t entries;  // scan offset of the access-point list
     const WlanEntryLayout* entry;
-    bool timeColumn;    // the network list shows the time
+    bool timeColumn; // the network list shows the time
 };
 
 // The layout of a page's working copy for the record type (450 and 478: the

@@ -9,4 +9,5 @@
 CWlanPlSpectra::CWlanPlSpectra(CWnd* pParent)
     : CMediaGridPage(IDD_VL_CONFIG, pParent, DecodeWlanScopeInfo, {{IDC_MEDIA_SINGLE_GRID, {180, 372}}}) {}
 
-MP_PAGE_CLASS(CWlanPlSpectra, MpCreatePage<CWlanPlSpectra>, MpPlainFilter, IsdnCsvExport<ExportWlanScopeInfoCsv>);
+MP_PAGE_CLASS(CWlanPlSpectra, MpCreatePage<CWlanPlSpectra>, MpPlainFilter,
+              IsdnCsvExport<ExportWlanScopeInfoCsv>);

@@ -63,7 +63,8 @@ BOOL ExportWlanSpectrumCsv(HANDLE file, const tagMpRecord* record, BYTE version)
     if (!WriteCopperCsvTitle(file, 7341)) return FALSE;
     WlanSpectrum sweep;
     if (!LoadWlanSpectrum(r, sweep)) return TRUE;
-    if (!WriteCopperCsvLine(file, 1, {MpLoadString(6864), MpLoadString(7346), MpLoadString(7347), MpLoadString(7348)}))
+    if (!WriteCopperCsvLine(file, 1,
+                            {MpLoadString(6864), MpLoadString(7346), MpLoadString(7347), MpLoadString(7348)}))
         return FALSE;
     for (unsigned i = 0; i < kWlanSpectrumPoints; ++i) {
         CString n;

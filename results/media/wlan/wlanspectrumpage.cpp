@@ -36,10 +36,10 @@ struct Channel {
     const char16_t* name;
     int from, to;
 };
-constexpr Channel kChannels[] = {{u"1", 2410, 2414},  {u"2", 2415, 2419},  {u"3", 2420, 2424},  {u"4", 2425, 2429},
-                                 {u"5", 2430, 2434},  {u"6", 2435, 2439},  {u"7", 2440, 2444},  {u"8", 2445, 2449},
-                                 {u"9", 2450, 2454},  {u"10", 2455, 2459}, {u"11", 2460, 2464}, {u"12", 2465, 2469},
-                                 {u"13", 2470, 2474}, {u"14", 2482, 2486}};
+constexpr Channel kChannels[] = {
+    {u"1", 2410, 2414},  {u"2", 2415, 2419},  {u"3", 2420, 2424},  {u"4", 2425, 2429}, {u"5", 2430, 2434},
+    {u"6", 2435, 2439},  {u"7", 2440, 2444},  {u"8", 2445, 2449},  {u"9", 2450, 2454}, {u"10", 2455, 2459},
+    {u"11", 2460, 2464}, {u"12", 2465, 2469}, {u"13", 2470, 2474}, {u"14", 2482, 2486}};
 
 void StepSpectrum(CMDlgView* page, int direction) {
     if (auto* spectrum = dynamic_cast<CWlanSpectrumAnalyse*>(page))
@@ -130,8 +130,10 @@ void CWlanSpectrumAnalyse::UpdateCursorTexts(unsigned index) {
     if (!m_bLoaded || index >= kWlanSpectrumPoints) return;
     m_strFrequency = WlanSpectrumFrequencyText(m_sweep, index);
     m_strCurrent = WlanSpectrumLevelText(m_sweep.levels[kCurrent][index]);
-    if (m_sweep.flags & kWlanSpectrumMax) m_strMaximum = WlanSpectrumLevelText(m_sweep.levels[kMaximum][index]);
-    if (m_sweep.flags & kWlanSpectrumMin) m_strMinimum = WlanSpectrumLevelText(m_sweep.levels[kMinimum][index]);
+    if (m_sweep.flags & kWlanSpectrumMax)
+        m_strMaximum = WlanSpectrumLevelText(m_sweep.levels[kMaximum][index]);
+    if (m_sweep.flags & kWlanSpectrumMin)
+        m_strMinimum = WlanSpectrumLevelText(m_sweep.levels[kMinimum][index]);
 }
 
 void CWlanSpectrumAnalyse::MoveCursor(unsigned index) {
