@@ -348,6 +348,45 @@ TEST_P(WlanScanPages, TheNewerTypesExportNetworksAndEveryEntry) {
     }
 }
 
+TEST_P(WlanScanPages, HeadsMissingOrSurplusAndAFullOldSsid) {
+    Scan s;
+    s.nets = {{0, "A", -40, 10}, {1, "B", -41, 11}, {2, "C", -42, 12}};
+    s.aps = {
+        kAps[0], kAps[1],
+        Ap{2, 0x0e, 1, "x", 0, 1, 2412, 1, {4, 0, 0, 0, 0}, {4, 0, 0, 0, 0}, -42, 12, 0x8004, 0x8004, true}};
+    for (const WORD type : {WORD(583), WORD(615)}) {
+        SCOPED_TRACE(type);
+        // Three heads for two networks: the third has no row, its access
+        // point is listed all the same.
+        s.networkCount = 2;
+        ASSERT_NE(Open({{type, Body(Type(type), s)}}), nullptr);
+        CWlanScanPage* p = ShowScan(type);
+        ASSERT_NE(p, nullptr);
+        Rows networks = GridTexts(&p->m_gridNetworks);
+        ASSERT_EQ(networks.size(), 3u);
+        EXPECT_EQ(networks[2][1], u"B");
+        Rows aps = GridTexts(&p->m_gridAccessPoints);
+        ASSERT_EQ(aps.size(), 4u);
+        EXPECT_EQ(aps[3][1], u"00:11:22:33:44:0e");
+        // Fewer heads than networks: the last network row stays empty.
+        s.networkCount = 4;
+        ASSERT_NE(Open({{type, Body(Type(type), s)}}), nullptr);
+        p = ShowScan(type);
+        ASSERT_NE(p, nullptr);
+        networks = GridTexts(&p->m_gridNetworks);
+        ASSERT_EQ(networks.size(), 5u);
+        EXPECT_EQ(networks[3][1], u"C");
+        EXPECT_EQ(networks[4], std::vector<std::u16string>(4));
+    }
+    // A 32-character SSID fills the oldest layout's field.
+    Scan old;
+    old.nets = {{0, std::string(32, 'S'), -40, 10}};
+    ASSERT_NE(Open({{450, Body(Type(450), old)}}), nullptr);
+    CWlanScanPage* p = ShowScan(450);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(GridTexts(&p->m_gridNetworks)[1][1], std::u16string(32, u'S'));
+}
+
 // The rows selected in each grid after a link from (grid, row): first and
 // last row of the selection, {0, 0} for none.
 struct Link {
@@ -371,6 +410,12 @@ TEST_P(WlanScanPages, ARowSelectsItsNetworkAccessPointsAndDetails) {
     Scan s;
     s.nets.push_back(Net{2, "Empty", -40, 20}); // no access points
     constexpr int N = IDC_WLAN_SCAN_NETWORKS, A = IDC_WLAN_SCAN_ACCESS_POINTS, D = IDC_WLAN_SCAN_DETAILS;
+    // The entry layouts, grouped: a, c, b; blocks a 1-14, c 15-27, b 28-35.
+    const std::vector<Link> headLinks{{N, 1, {{{1, 1}, {1, 2}, {1, 27}}}},
+                                      {N, 2, {{{2, 2}, {3, 3}, {28, 35}}}},
+                                      {A, 2, {{{1, 1}, {2, 2}, {15, 27}}}},
+                                      {D, 30, {{{2, 2}, {3, 3}, {30, 30}}}},
+                                      {A, 0, {{{0, 0}, {0, 0}, {0, 0}}}}};
     const std::vector<std::pair<WORD, std::vector<Link>>> cases{
         {563,
          {{N, 1, {{{1, 1}, {1, 3}, {1, 2}}}},
@@ -389,13 +434,8 @@ TEST_P(WlanScanPages, ARowSelectsItsNetworkAccessPointsAndDetails) {
           {A, 3, {{{1, 1}, {3, 3}, {23, 35}}}},
           {D, 20, {{{2, 2}, {2, 2}, {20, 20}}}},
           {D, 0, {{{0, 0}, {0, 0}, {0, 0}}}}}},
-        // Grouped: a, c, b; blocks a 1-14, c 15-27, b 28-35.
-        {615,
-         {{N, 1, {{{1, 1}, {1, 2}, {1, 27}}}},
-          {N, 2, {{{2, 2}, {3, 3}, {28, 35}}}},
-          {A, 2, {{{1, 1}, {2, 2}, {15, 27}}}},
-          {D, 30, {{{2, 2}, {3, 3}, {30, 30}}}},
-          {A, 0, {{{0, 0}, {0, 0}, {0, 0}}}}}},
+        {615, headLinks},
+        {583, headLinks},
     };
     for (const auto& [type, links] : cases) {
         ASSERT_NE(Open({{type, Body(Type(type), s)}}), nullptr);
