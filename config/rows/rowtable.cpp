@@ -46,6 +46,8 @@ DWORD Offered(const HcfgRowContext& ctx, const HcfgRow& desc) {
 std::optional<std::vector<CString>> Lookup(const HcfgRowContext& ctx, const HcfgRow& desc) {
     if (desc.kind == HcfgRowKind::Profiles)
         return desc.pProfiles ? HcfgFindProfiles(ctx.pConfig, *desc.pProfiles) : std::nullopt;
+    if (desc.kind == HcfgRowKind::NameList)
+        return desc.pNames ? HcfgNameListChoices(ctx.pConfig, *desc.pNames) : std::nullopt;
     return HcfgFindIpTable(ctx.pConfig, desc.ipTables);
 }
 
@@ -54,6 +56,8 @@ void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     if (!ctx.bytes.Has(desc.nOffset, desc.nWidth)) return;
     CString text = HcfgCellText(ctx.grid, row);
     if (desc.nReadLast > 0) text = text.Right(desc.nReadLast);
+    if (desc.pStar && HcfgIsStarText(text, *desc.pStar))
+        return HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, desc.pStar->dwValue);
     DWORD value = DWORD(HcfgReadInteger(text));
     if (desc.nStoredBits > 0 && desc.nStoredBits < 32) value &= (DWORD(1) << desc.nStoredBits) - 1;
     HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, value);
@@ -68,9 +72,9 @@ void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     switch (desc.kind) {
     case HcfgRowKind::Choice:
         return HcfgFillChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.options,
-                                 Offered(ctx, desc));
+                                 Offered(ctx, desc), desc.pMarks);
     case HcfgRowKind::Number:
-        return HcfgFillNumberRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszFormat);
+        return HcfgFillNumberRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszFormat, desc.pStar);
     case HcfgRowKind::Scaled:
         return HcfgFillScaledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat);
     case HcfgRowKind::Decimal:
@@ -94,7 +98,8 @@ void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     case HcfgRowKind::HexBytes:
         return HcfgFillHexBytesRow(grid, row, bytes, desc.nOffset, desc.nAux, desc.nMaxChars);
     case HcfgRowKind::Profiles:
-    case HcfgRowKind::IpTable: {
+    case HcfgRowKind::IpTable:
+    case HcfgRowKind::NameList: {
         const auto texts = Lookup(ctx, desc);
         return HcfgFillListChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, texts ? &*texts : nullptr);
     }
@@ -133,7 +138,8 @@ void HcfgSaveRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     case HcfgRowKind::HexBytes:
         return HcfgSaveHexBytesRow(grid, row, bytes, desc.nOffset, desc.nAux, desc.nMaxChars);
     case HcfgRowKind::Profiles:
-    case HcfgRowKind::IpTable: {
+    case HcfgRowKind::IpTable:
+    case HcfgRowKind::NameList: {
         const auto texts = Lookup(ctx, desc);
         return HcfgSaveListChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, texts ? &*texts : nullptr,
                                      desc.bLastWins);
@@ -178,9 +184,10 @@ void CHcfgRowTablePage::SaveGrid() {
     HcfgSaveRows(Context(), m_Rows, &row);
 }
 
-void CHcfgRowTablePage::ApplyLengths() {
+void CHcfgRowTablePage::ApplyLengths(int onlyRow) {
     for (const HcfgLength& length : m_Lengths)
         for (int row = 1; row < m_Grid.GetRowCount(); ++row) {
+            if (onlyRow > 0 && row != onlyRow) continue;
             if (m_Grid.GetItemText(row, 0) != length.pszLabel) continue;
             if (length.bNoted)
                 HcfgKeepCellLengthNoted(m_Grid, row, length.nMax);
@@ -189,8 +196,11 @@ void CHcfgRowTablePage::ApplyLengths() {
         }
 }
 
-void CHcfgRowTablePage::OnEndEditCell(int, int) {
-    HcfgApplyLimits(m_Grid, m_Limits);
-    ApplyLengths();
+void CHcfgRowTablePage::OnEndEditCell(int nRow, int) {
+    const int onlyRow = m_bEditedRowOnly ? nRow : 0;
+    HcfgApplyLimits(m_Grid, m_Limits, onlyRow);
+    for (const HcfgRankedList& list : m_Ranked)
+        if (!list.bOnlyWhenEdited || HcfgInRankedList(list, nRow)) HcfgApplyRankedList(m_Grid, list);
+    ApplyLengths(onlyRow);
     SaveGrid();
 }
