@@ -236,8 +236,11 @@ extern const char16_t kHcfgPasswordMask[]; // "*****"
 // Some pages show a mask of their own.
 void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                           const char16_t* pszMask = kHcfgPasswordMask);
+// scrambledBytes above 0: only the first scrambledBytes bytes are scrambled
+// and the text keeps up to that many characters; the rest of the field is
+// written as zeros.
 void HcfgSaveScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                          const char16_t* pszMask = kHcfgPasswordMask);
+                          const char16_t* pszMask = kHcfgPasswordMask, int scrambledBytes = 0);
 // Clear text under a mask: the mask for a stored password, "" for none; a
 // text other than that is stored as a text row of the kind.
 void HcfgFillMaskedRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, bool bPasswordCell);
@@ -264,7 +267,10 @@ void HcfgFillMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 void HcfgSaveMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 // An IPv6 cell (CGridCellIPv6).
 void HcfgFillIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
-void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+// bStrict: a text that is not eight groups of one to four hexadecimal
+// digits leaves the address unchanged.
+void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bStrict = false);
+bool HcfgIsFullIpv6(const CString& text);
 
 // ---- hexadecimal -------------------------------------------------------------------------
 

@@ -107,9 +107,25 @@ void HcfgFillIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
     grid.SetItemText(row, 1, HcfgFormatIpv6(bytes.pData + offset));
 }
 
-void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+bool HcfgIsFullIpv6(const CString& text) {
+    int groups = 1, digits = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == u':') {
+            if (digits == 0) return false;
+            ++groups;
+            digits = 0;
+        } else if (HcfgHexDigit(text[i]) < 0 || ++digits > 4) {
+            return false;
+        }
+    }
+    return groups == 8 && digits > 0;
+}
+
+void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bStrict) {
     if (!bytes.Has(offset, 16)) return;
-    HcfgParseColonGroups(HcfgCellText(grid, row), bytes.pData + offset, 8, 2);
+    const CString text = HcfgCellText(grid, row);
+    if (bStrict && !HcfgIsFullIpv6(text)) return;
+    HcfgParseColonGroups(text, bytes.pData + offset, 8, 2);
 }
 
 void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {

@@ -124,7 +124,8 @@ void HcfgSaveRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     case HcfgRowKind::Text:
         return HcfgSaveTextRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text, desc.nMaxChars);
     case HcfgRowKind::Scrambled:
-        return HcfgSaveScrambledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszMask);
+        return HcfgSaveScrambledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszMask,
+                                    desc.nScrambledBytes);
     case HcfgRowKind::Masked:
         return HcfgSaveMaskedRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text, desc.nMaxChars);
     case HcfgRowKind::Ipv4:
@@ -132,7 +133,7 @@ void HcfgSaveRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     case HcfgRowKind::Mac:
         return HcfgSaveMacRow(grid, row, bytes, desc.nOffset);
     case HcfgRowKind::Ipv6:
-        return HcfgSaveIpv6Row(grid, row, bytes, desc.nOffset);
+        return HcfgSaveIpv6Row(grid, row, bytes, desc.nOffset, desc.bStrictIpv6);
     case HcfgRowKind::HexByte:
         return HcfgSaveHexByteRow(grid, row, bytes, desc.nOffset);
     case HcfgRowKind::HexBytes:

@@ -82,6 +82,8 @@ struct HcfgRow {
     const HcfgOfferMarks* pMarks = nullptr; // choice: only the options marked offered
     const HcfgStarEntry* pStar = nullptr;   // number: "*" stands for a sentinel
     const HcfgNameList* pNames = nullptr;   // NameList
+    bool bStrictIpv6 = false;               // Ipv6: only eight groups of 1 to 4 digits are stored
+    int nScrambledBytes = 0;                // Scrambled: bytes scrambled when fewer than nWidth
 };
 
 // What the rows of one fill or save work on.

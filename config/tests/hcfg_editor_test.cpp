@@ -796,3 +796,102 @@ TEST_F(EditorFixture, ATrafficGeneratorPageEditReachesTheFile) {
     ASSERT_EQ(ChangedOffsets(), std::vector<size_t>{saved.size() - 66 + 22});
     EXPECT_EQ(saved[saved.size() - 66 + 22], 0x11);
 }
+
+// The SIP pages of a VoIP profile inside the library: a server text, a
+// domain, a password, an expiry and an option edited through their grids,
+// the file saved by the toolbar; only the edited bytes change.
+TEST_F(EditorFixture, SipPageEditsReachTheFile) {
+    HcfgConfigBuilder b;
+    std::vector<BYTE> name = {'H', 'o', 'm', 'e'};
+    name.resize(15, ' ');
+    std::vector<BYTE> registrar(51, 0), domain(20, 'x'), user(70, 0), expiry = {0x10, 0x0E}, qualify = {0};
+    domain[19] = 0;
+    b.SubBlock(0xA0, 0, 0x12, name)
+        .SubBlock(0xA0, 0, 0x07, registrar)
+        .SubBlock(0xA0, 0, 0x0a, domain)
+        .SubBlock(0xA0, 0, 0x1d, user)
+        .SubBlock(0xA0, 0, 0x0f, expiry)
+        .SubBlock(0xA0, 0, 0x0e, qualify);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    // Selects the node with the title and ends an edit of the row's value:
+    // text typed, or (chosen) an entry of the drop-down list picked.
+    auto edit = [](const char16_t* title, int row, std::u16string text, bool chosen) -> std::vector<Step> {
+        auto grid = [](HWND dlg) {
+            return dynamic_cast<CGridCtrl*>(
+                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+        };
+        std::vector<Step> steps = {
+            [title](HWND dlg) {
+                HWND tree = tk::FindControl(dlg, kTree);
+                ASSERT_NE(tree, nullptr);
+                HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
+                ASSERT_NE(item, nullptr);
+                ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+            },
+            [=](HWND dlg) {
+                CGridCtrl* g = grid(dlg);
+                ASSERT_NE(g, nullptr);
+                g->SetFocus();
+                g->SetFocusCell(row, 1);
+                if (chosen)
+                    tk::PressKey(VK_F2); // the list opens with the next turn
+                else {
+                    tk::TypeText(text);
+                    tk::PressKey(VK_RETURN);
+                }
+            },
+        };
+        if (chosen)
+            steps.push_back([=](HWND dlg) {
+                CGridCtrl* g = grid(dlg);
+                ASSERT_NE(g, nullptr);
+                HWND list = tk::FindByClass(u"ComboBox", g->m_hWnd);
+                ASSERT_NE(list, nullptr);
+                const LRESULT index =
+                    ::SendMessageW(list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(text.c_str()));
+                ASSERT_NE(index, CB_ERR);
+                ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
+                tk::PressKey(VK_RETURN);
+            });
+        return steps;
+    };
+    std::vector<Step> steps;
+    for (auto part : {edit(u"SIP registrar", 2, u"sip.example", false), edit(u"SIP domain", 1, u"ab", false),
+                      edit(u"SIP user data", 2, u"secret", false), edit(u"SIP expiry", 1, u"7000", false),
+                      edit(u"SIP qualify", 1, u"Yes", true)})
+        steps.insert(steps.end(), part.begin(), part.end());
+    steps.push_back([](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); });
+    steps.push_back(Close);
+    RunSteps(steps);
+    EXPECT_EQ(Edit(), IDOK);
+
+    // Each block's bytes in the saved file, found behind its head.
+    const std::vector<BYTE> saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    auto payload = [&](WORD subId) {
+        for (size_t at = 0; at + 7 <= saved.size(); ++at)
+            if (saved[at + 2] == 0xA0 && saved[at + 3] == 0 && saved[at + 5] == subId && saved[at + 6] == 0 &&
+                at + (saved[at] | saved[at + 1] << 8) <= saved.size())
+                return std::vector<BYTE>(saved.begin() + long(at) + 7,
+                                         saved.begin() + long(at) + (saved[at] | saved[at + 1] << 8));
+        return std::vector<BYTE>();
+    };
+    std::vector<BYTE> server = registrar;
+    const std::string host = "sip.example";
+    std::copy(host.begin(), host.end(), server.begin() + 1);
+    EXPECT_EQ(payload(0x07), server);
+    std::vector<BYTE> dom = domain;
+    dom[0] = 'a';
+    dom[1] = 'b';
+    dom[2] = 0; // the tail behind the terminator stays
+    EXPECT_EQ(payload(0x0a), dom);
+    const std::vector<BYTE> scrambled = {0x67, 0x09, 0x9E, 0xA3, 0x44, 0x32, 0x77, 0xE3, 0x36, 0x8A,
+                                         0x2C, 0xE8, 0x4A, 0xB1, 0x66, 0x14, 0xB8, 0x45, 0xE4, 0xEE};
+    const std::vector<BYTE> userData = payload(0x1d);
+    ASSERT_EQ(userData.size(), 70u);
+    EXPECT_EQ(std::vector<BYTE>(userData.begin() + 50, userData.end()), scrambled);
+    EXPECT_EQ(payload(0x0f), (std::vector<BYTE>{0x70, 0x17})); // 6000 s
+    EXPECT_EQ(payload(0x0e), std::vector<BYTE>{1});
+}

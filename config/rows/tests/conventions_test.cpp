@@ -299,6 +299,30 @@ TEST_F(Grid, NameListRowsStoreTheNumberOfTheName) {
     }
 }
 
+TEST_F(Grid, StrictIpv6RowsTakeOnlyEightFullGroups) {
+    const struct {
+        const char16_t* typed;
+        bool stored;
+    } cases[] = {
+        {u"2001:0db8:0:0:0:0:0:1", true}, {u"2001:db8::1", false},
+        {u"20011:0:0:0:0:0:0:1", false},  {u"2001:0:0:0:0:0:0:", false},
+        {u"g:0:0:0:0:0:0:1", false},      {u"1:2:3:4:5:6:7", false},
+        {u"1:2:3:4:5:6:7:8:9", false},    {u"", false},
+    };
+    data.assign(20, 0xEE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::u16string(c.typed).size());
+        data.assign(20, 0xEE);
+        Put(1, c.typed);
+        EXPECT_EQ(HcfgIsFullIpv6(c.typed), c.stored);
+        HcfgSaveIpv6Row(grid, 1, View(), 2, true);
+        EXPECT_EQ(data[2] == 0xEE, !c.stored);
+        // Without the check the groups are read from the right.
+        HcfgSaveIpv6Row(grid, 1, View(), 2);
+        EXPECT_NE(data[2], 0xEE);
+    }
+}
+
 TEST_F(Grid, RowGroupsAlternateTheirColours) {
     HcfgColourGroups(grid, 2, 2, 2);
     EXPECT_EQ(grid.GetItemBkColour(1, 1), CLR_DEFAULT);

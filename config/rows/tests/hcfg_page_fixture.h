@@ -63,6 +63,15 @@ inline std::vector<BYTE> Patched(std::vector<BYTE> block, size_t offset, const s
 }
 } // namespace hcfg_page_bytes
 
+// One row of a family's table of every page: the sub id, the class its
+// page has, the block's bytes from offset 7 and the rows it shows.
+struct HcfgPageCase {
+    WORD subId;
+    const char* cls;
+    std::vector<BYTE> payload;
+    std::vector<std::pair<std::u16string, std::u16string>> shown;
+};
+
 // Writes an editor setting (a string value of the editor's key).
 inline void HcfgWriteEditorSetting(const char16_t* name, const std::u16string& value) {
     HKEY key = nullptr;

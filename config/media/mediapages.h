@@ -1,0 +1,52 @@
+// The VoIP, SIP and PESQ pages. Pages that are alike are row tables
+// (CHcfgRowTablePage) that differ only in their tables; the others add
+// their own rules to one.
+#pragma once
+
+#include "rowtable.h"
+
+#define HCFG_MEDIA_TABLE_PAGE(cls)                                                                           \
+    class cls : public CHcfgRowTablePage {                                                                   \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+
+// SIP servers, names, numbers and options of a VoIP profile.
+HCFG_MEDIA_TABLE_PAGE(CVoipSipRegistrar)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipRegistrar02)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipProxy)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipProxy02)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipProxy03)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipStunServer)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipDomain)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipDomain02)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipDomain03)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipRealm)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipUserAgent)
+HCFG_MEDIA_TABLE_PAGE(CVoipCallerId)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipAuth)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipListenPort)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipRemotePort)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipExpiry)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipExpiry02)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipTos)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipQualify)
+HCFG_MEDIA_TABLE_PAGE(CVoipRemoveAllBindings)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipClir)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipTlsUse)
+HCFG_MEDIA_TABLE_PAGE(CVoipTcpFallback)
+HCFG_MEDIA_TABLE_PAGE(CVoipRetryAfter)
+HCFG_MEDIA_TABLE_PAGE(CVoipTransportProto)
+HCFG_MEDIA_TABLE_PAGE(CVoipDnsResolution)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipDnsResolution02)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipViaHeader)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipCallType)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipClipNoScreening)
+// SIP user data: the user name and the password (in clear under the mask,
+// or scrambled).
+HCFG_MEDIA_TABLE_PAGE(CVoipUserData)
+HCFG_MEDIA_TABLE_PAGE(CVoipUserData02)
+HCFG_MEDIA_TABLE_PAGE(CVoipUserData03)
+HCFG_MEDIA_TABLE_PAGE(CVoipUserData04)
+
+#undef HCFG_MEDIA_TABLE_PAGE
