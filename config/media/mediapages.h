@@ -49,4 +49,48 @@ HCFG_MEDIA_TABLE_PAGE(CVoipUserData02)
 HCFG_MEDIA_TABLE_PAGE(CVoipUserData03)
 HCFG_MEDIA_TABLE_PAGE(CVoipUserData04)
 
+// Media settings of a VoIP profile.
+HCFG_MEDIA_TABLE_PAGE(CVoipJitterBufferType)
+HCFG_MEDIA_TABLE_PAGE(CVoipStatJitterBuffer)
+HCFG_MEDIA_TABLE_PAGE(CVoipSilenceDetection)
+HCFG_MEDIA_TABLE_PAGE(CVoipSilenceDetection02)
+HCFG_MEDIA_TABLE_PAGE(CVoipDtmf)
+HCFG_MEDIA_TABLE_PAGE(CVoipRtpPort)
+
 #undef HCFG_MEDIA_TABLE_PAGE
+
+// The ranked codec list of a VoIP profile: a row per entry whose state is
+// not 2, the options the family's marks offer, "Not used" for state 0.
+class CVoipCodecListPage : public CHcfgFillSavePage {
+public:
+    CVoipCodecListPage(CWnd* pParent, int nEntries, HcfgOfferMarks& marks);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+
+private:
+    int m_nEntries;
+    HcfgOfferMarks& m_Marks;
+};
+class CVoipCodec : public CVoipCodecListPage {
+public:
+    explicit CVoipCodec(CWnd* pParent);
+};
+class CVoipCodec2 : public CVoipCodecListPage {
+public:
+    explicit CVoipCodec2(CWnd* pParent);
+};
+
+// Type, minimum and maximum; with feature 110 the maximum alone.
+class CVoipJitterBuffer : public CHcfgRowTablePage {
+public:
+    explicit CVoipJitterBuffer(CWnd* pParent);
+    void FillGrid() override;
+};
+
+// Saving keeps minimum <= initial size <= maximum in the block.
+class CVoipAdaptivJitterBuffer : public CHcfgRowTablePage {
+public:
+    explicit CVoipAdaptivJitterBuffer(CWnd* pParent);
+    void SaveGrid() override;
+};

@@ -63,6 +63,23 @@ void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, value);
 }
 
+void SaveStateChoice(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
+    if (!ctx.bytes.Has(desc.nOffset, desc.nWidth) || !ctx.bytes.Has(desc.nStateOffset, 1)) return;
+    const CString text = HcfgCellText(ctx.grid, row);
+    BYTE& state = ctx.bytes.pData[desc.nStateOffset];
+    if (desc.pszUnused && text == desc.pszUnused) {
+        state = 0;
+        return;
+    }
+    if (text.IsEmpty()) return;
+    bool matched = false;
+    for (const HcfgOption& option : desc.options)
+        matched = matched || text == option.pszText;
+    if (!matched) return;
+    HcfgSaveChoiceRow(ctx.grid, row, ctx.bytes, desc.nOffset, desc.nWidth, desc.options);
+    if (state == 0) state = 1;
+}
+
 } // namespace
 
 void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
@@ -71,8 +88,12 @@ void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     HcfgSetLabel(grid, row, ctx.prefix + desc.pszLabel);
     switch (desc.kind) {
     case HcfgRowKind::Choice:
-        return HcfgFillChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.options,
-                                 Offered(ctx, desc), desc.pMarks);
+        HcfgFillChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.options, Offered(ctx, desc),
+                          desc.pMarks);
+        if (desc.nStateOffset >= 0 && bytes.Has(desc.nOffset, desc.nWidth) &&
+            bytes.Has(desc.nStateOffset, 1) && bytes.pData[desc.nStateOffset] == 0)
+            grid.SetItemText(row, 1, desc.pszUnused ? desc.pszUnused : u"");
+        return;
     case HcfgRowKind::Number:
         return HcfgFillNumberRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszFormat, desc.pStar);
     case HcfgRowKind::Scaled:
@@ -111,6 +132,7 @@ void HcfgSaveRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     const HcfgBytes bytes = ctx.bytes;
     switch (desc.kind) {
     case HcfgRowKind::Choice:
+        if (desc.nStateOffset >= 0) return SaveStateChoice(ctx, row, desc);
         return HcfgSaveChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.options);
     case HcfgRowKind::Number:
         return SaveNumber(ctx, row, desc);

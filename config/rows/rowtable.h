@@ -84,6 +84,11 @@ struct HcfgRow {
     const HcfgNameList* pNames = nullptr;   // NameList
     bool bStrictIpv6 = false;               // Ipv6: only eight groups of 1 to 4 digits are stored
     int nScrambledBytes = 0;                // Scrambled: bytes scrambled when fewer than nWidth
+    // Choice with a state byte (codec lists): a state of 0 shows pszUnused;
+    // saving pszUnused sets the state to 0 and keeps the field, another
+    // option stores its value and turns a state of 0 into 1.
+    int nStateOffset = -1;
+    const char16_t* pszUnused = nullptr;
 };
 
 // What the rows of one fill or save work on.
