@@ -57,7 +57,28 @@ HCFG_MEDIA_TABLE_PAGE(CVoipSilenceDetection02)
 HCFG_MEDIA_TABLE_PAGE(CVoipDtmf)
 HCFG_MEDIA_TABLE_PAGE(CVoipRtpPort)
 
+// Main-table SIP settings and common VoIP settings.
+HCFG_MEDIA_TABLE_PAGE(CAdslVoipSip)
+HCFG_MEDIA_TABLE_PAGE(CAdslVoipSip02)
+HCFG_MEDIA_TABLE_PAGE(CAdslVoipSip03)
+HCFG_MEDIA_TABLE_PAGE(CAdslVoipCommon)
+HCFG_MEDIA_TABLE_PAGE(CAdslVoipCommon02)
+HCFG_MEDIA_TABLE_PAGE(CAdslVoipCommon03)
+
 #undef HCFG_MEDIA_TABLE_PAGE
+
+// A destination table (0xb0 with its count byte, 0x125 and 0x153 with 10
+// and 100 entries): one text row per entry that lies inside the block.
+class CAdslVoipDestTable : public CHcfgFillSavePage {
+public:
+    explicit CAdslVoipDestTable(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+
+private:
+    int Entries(int* pFirst);
+};
 
 // The ranked codec list of a VoIP profile: a row per entry whose state is
 // not 2, the options the family's marks offer, "Not used" for state 0.

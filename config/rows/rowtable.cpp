@@ -76,8 +76,9 @@ void SaveStateChoice(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     for (const HcfgOption& option : desc.options)
         matched = matched || text == option.pszText;
     if (!matched) return;
+    const DWORD before = HcfgGetField(ctx.bytes, desc.nOffset, desc.nWidth);
     HcfgSaveChoiceRow(ctx.grid, row, ctx.bytes, desc.nOffset, desc.nWidth, desc.options);
-    if (state == 0) state = 1;
+    if (state == 0 || HcfgGetField(ctx.bytes, desc.nOffset, desc.nWidth) != before) state = 1;
 }
 
 } // namespace

@@ -86,7 +86,8 @@ struct HcfgRow {
     int nScrambledBytes = 0;                // Scrambled: bytes scrambled when fewer than nWidth
     // Choice with a state byte (codec lists): a state of 0 shows pszUnused;
     // saving pszUnused sets the state to 0 and keeps the field, another
-    // option stores its value and turns a state of 0 into 1.
+    // option stores its value and the state 1 (a state other than 0 stays
+    // while the cell still shows the field's own option).
     int nStateOffset = -1;
     const char16_t* pszUnused = nullptr;
 };
