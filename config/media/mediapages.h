@@ -65,7 +65,41 @@ HCFG_MEDIA_TABLE_PAGE(CAdslVoipCommon)
 HCFG_MEDIA_TABLE_PAGE(CAdslVoipCommon02)
 HCFG_MEDIA_TABLE_PAGE(CAdslVoipCommon03)
 
+// Older PESQ blocks.
+HCFG_MEDIA_TABLE_PAGE(CPesqMode)
+HCFG_MEDIA_TABLE_PAGE(CPesqVoipNo)
+
 #undef HCFG_MEDIA_TABLE_PAGE
+
+// A call number of digits only: the edited row keeps its digits.
+class CPesqCallNumberPage : public CHcfgRowTablePage {
+public:
+    CPesqCallNumberPage(CWnd* pParent, std::span<const HcfgRow> rows);
+    void OnEndEditCell(int nRow, int nCol) override;
+};
+class CPesqAnalogNo : public CPesqCallNumberPage {
+public:
+    explicit CPesqAnalogNo(CWnd* pParent);
+};
+class CPesqBriNo : public CPesqCallNumberPage {
+public:
+    explicit CPesqBriNo(CWnd* pParent);
+};
+
+// The PESQ configuration: rows by the mask byte, the call numbers and the
+// destination chosen by name from the configuration's last lists.
+class CPesq : public CHcfgRowTablePage {
+public:
+    explicit CPesq(CWnd* pParent);
+    void FillGrid() override;
+    void SaveGrid() override;
+
+private:
+    void FindDestinations();
+    WORD m_DestinationId = 0;
+    HcfgNameList m_Destinations;
+    HcfgRow m_PesqRows[4];
+};
 
 // A destination table (0xb0 with its count byte, 0x125 and 0x153 with 10
 // and 100 entries): one text row per entry that lies inside the block.

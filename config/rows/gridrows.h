@@ -208,6 +208,8 @@ void HcfgSaveChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
 // with texts, a list whose entry number is the field; without (null), a
 // plain cell holding the field plus 1, read back minus 1 in the field's
 // width.
+// A cell still showing the field's own entry keeps the field, and an empty
+// cell never matches an empty name.
 void HcfgFillListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                            const std::vector<CString>* pTexts);
 void HcfgSaveListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,

@@ -80,6 +80,11 @@ void HcfgSaveListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset
         HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(HcfgCellText(grid, row)) - 1));
         return;
     }
+    // A cell still showing the field's own entry keeps it; an empty cell
+    // never matches an empty name.
+    const CString text = HcfgCellText(grid, row);
+    const DWORD value = HcfgGetField(bytes, offset, width);
+    if (text.IsEmpty() || (value < pTexts->size() && (*pTexts)[value] == text)) return;
     const int found = HcfgFindCellText(grid, row, *pTexts, bLastWins);
     if (found >= 0) HcfgSetField(bytes, offset, width, DWORD(found));
 }

@@ -159,7 +159,12 @@ TEST_F(VoipSettings, CommonDestinationIsNamedFromTheFirstTableOrNumbered) {
          [](HcfgConfigBuilder& b) {
              b.Block(0xB0, Destinations({"home", "work", "home", "x", "x", "x", "x", "x", "x", "x"}), 9);
          },
-         2, u"home", u"home", 0},
+         1, u"work", u"home", 0},
+        {"the second of equal names stays while shown",
+         [](HcfgConfigBuilder& b) {
+             b.Block(0xB0, Destinations({"home", "work", "home", "x", "x", "x", "x", "x", "x", "x"}), 9);
+         },
+         2, u"home", u"home", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
