@@ -3,6 +3,7 @@
 // their own rules to one.
 #pragma once
 
+#include "profilenames.h"
 #include "rowtable.h"
 
 #define HCFG_MEDIA_TABLE_PAGE(cls)                                                                           \
@@ -69,7 +70,70 @@ HCFG_MEDIA_TABLE_PAGE(CAdslVoipCommon03)
 HCFG_MEDIA_TABLE_PAGE(CPesqMode)
 HCFG_MEDIA_TABLE_PAGE(CPesqVoipNo)
 
+// Identity and call pages of a VoIP profile; SIP trunking.
+HCFG_MEDIA_TABLE_PAGE(CVoipProtocol)
+HCFG_MEDIA_TABLE_PAGE(CVoipDestNo)
+HCFG_MEDIA_TABLE_PAGE(CVoipAnswerCall)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipTrunkingUse)
+HCFG_MEDIA_TABLE_PAGE(CVoipSipTrunkPrefIdHeader)
+
 #undef HCFG_MEDIA_TABLE_PAGE
+
+// Removes from the row's text every character but the digits (and "+").
+void MediaKeepDigits(CGridCtrl& grid, int row, bool bPlus);
+
+class CVoipProfileName : public CVLProfileName {
+public:
+    using CVLProfileName::CVLProfileName;
+};
+class CVoipProfileName2 : public CVLProfileName2 {
+public:
+    using CVLProfileName2::CVLProfileName2;
+};
+
+// The rated MOS in tenths, limited to 1.0 to 5.0.
+class CVoipMos : public CHcfgRowTablePage {
+public:
+    explicit CVoipMos(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+};
+
+// MOS, jitter and RTP loss thresholds: rows for the fields present, "*"
+// for a star value; the edited row limited, saved and shown again.
+class CVoIPThreshold : public CHcfgFillSavePage {
+public:
+    explicit CVoIPThreshold(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+};
+
+// The number range: an end number below the start becomes the start.
+class CVoipSipTrunkNumberRange : public CHcfgRowTablePage {
+public:
+    explicit CVoipSipTrunkNumberRange(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+};
+// Digits and "+" only.
+class CVoipSipTrunkPhoneNumber : public CHcfgRowTablePage {
+public:
+    explicit CVoipSipTrunkPhoneNumber(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+};
+// Four extensions of digits only.
+class CVoipSipTrunkPhoneExt : public CHcfgRowTablePage {
+public:
+    explicit CVoipSipTrunkPhoneExt(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+};
+// The selected extension (among the texts of the last fill) and four extensions.
+class CVoipSipTrunkPhoneExt02 : public CHcfgFillSavePage {
+public:
+    explicit CVoipSipTrunkPhoneExt02(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+};
 
 // A call number of digits only: the edited row keeps its digits.
 class CPesqCallNumberPage : public CHcfgRowTablePage {

@@ -48,11 +48,7 @@ CPesqCallNumberPage::CPesqCallNumberPage(CWnd* pParent, std::span<const HcfgRow>
 
 void CPesqCallNumberPage::OnEndEditCell(int nRow, int nCol) {
     // Only the digits of the edited number stay; a longer number is cut by the save.
-    const CString text = HcfgCellText(m_Grid, nRow);
-    CString digits;
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (text[i] >= u'0' && text[i] <= u'9') digits += text[i];
-    if (nRow >= 1) HcfgSetCellText(m_Grid, nRow, digits);
+    MediaKeepDigits(m_Grid, nRow, false);
     CHcfgRowTablePage::OnEndEditCell(nRow, nCol);
 }
 
