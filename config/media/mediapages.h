@@ -108,6 +108,23 @@ public:
     void SaveGrid() override;
 };
 
+// SIP NT mode switches; the account rows named from the accounts block.
+class CVoipNtModeCfg : public CHcfgFillSavePage {
+public:
+    explicit CVoipNtModeCfg(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+};
+// Five accounts in alternating colours: a too-short name or password
+// becomes the filler's first character, a duplicate name gets "1".
+class CVoipNtModeAccounts : public CHcfgRowTablePage {
+public:
+    explicit CVoipNtModeAccounts(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+};
+
 // The number range: an end number below the start becomes the start.
 class CVoipSipTrunkNumberRange : public CHcfgRowTablePage {
 public:
