@@ -6,6 +6,15 @@
 #include "profilenames.h"
 #include "rowtable.h"
 
+// The destination names of the first (or last) destination table of the
+// configuration (0xb0, 0x125, 0x153), or nWithout numbered texts. The list
+// points at wId: keep the object where it was found.
+struct MediaDestinations {
+    WORD wId = 0;
+    HcfgNameList list;
+    void Find(const CHxcfgConfigWrap* pConfig, bool bLast, const char16_t* pszNumbered, int nWithout);
+};
+
 #define HCFG_MEDIA_TABLE_PAGE(cls)                                                                           \
     class cls : public CHcfgRowTablePage {                                                                   \
     public:                                                                                                  \
@@ -77,7 +86,37 @@ HCFG_MEDIA_TABLE_PAGE(CVoipAnswerCall)
 HCFG_MEDIA_TABLE_PAGE(CVoipSipTrunkingUse)
 HCFG_MEDIA_TABLE_PAGE(CVoipSipTrunkPrefIdHeader)
 
+// VoIP test settings of an access profile.
+HCFG_MEDIA_TABLE_PAGE(CVoIPWait)
+
 #undef HCFG_MEDIA_TABLE_PAGE
+
+// The test call's destination among the first destination table's names,
+// or one of 100 numbered destinations.
+class CVoipTestConfig : public CHcfgRowTablePage {
+public:
+    explicit CVoipTestConfig(CWnd* pParent);
+    void FillGrid() override;
+    void SaveGrid() override;
+
+private:
+    MediaDestinations m_Destinations;
+    HcfgRow m_TestRows[1];
+};
+// Input types, TOS and DSCP bytes, VLAN priorities; the edited DSCP row is
+// kept to 63.
+class CVoIPQoS : public CHcfgRowTablePage {
+public:
+    explicit CVoIPQoS(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+};
+// The ringing check, its cell made anew at every fill.
+class CVoipMultiCall01 : public CHcfgRowTablePage {
+public:
+    explicit CVoipMultiCall01(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+};
 
 // Removes from the row's text every character but the digits (and "+").
 void MediaKeepDigits(CGridCtrl& grid, int row, bool bPlus);
@@ -177,8 +216,7 @@ public:
 
 private:
     void FindDestinations();
-    WORD m_DestinationId = 0;
-    HcfgNameList m_Destinations;
+    MediaDestinations m_Destinations;
     HcfgRow m_PesqRows[4];
 };
 

@@ -76,23 +76,30 @@ CPesq::CPesq(CWnd* pParent)
                                            .pszLabel = u"VoIP destination:",
                                            .nOffset = 8,
                                            .show = {.nOffset = 4, .bMask = 0x08},
-                                           .pNames = &m_Destinations},
+                                           .pNames = &m_Destinations.list},
                                       } {
     m_Rows = m_PesqRows;
 }
 
+void MediaDestinations::Find(const CHxcfgConfigWrap* pConfig, bool bLast, const char16_t* pszNumbered,
+                             int nWithout) {
+    // The table's id decides the layout: 0xb0 entries from offset 5, the
+    // others from 4; 100 entries in 0x153.
+    const auto found = HcfgFindNameListRecord(pConfig, {.ids = kDestinationIds, .bLastRecord = bLast});
+    wId = found ? HcfgRecordId(found->first, found->second) : WORD(0);
+    list = {.ids = std::span<const WORD>(&wId, found ? 1 : 0),
+            .bLastRecord = bLast,
+            .nFirstEntry = wId == 0xB0 ? 5 : 4,
+            .nEntrySize = 50,
+            .nNameWidth = 50,
+            .nEntries = !found         ? nWithout
+                        : wId == 0x153 ? 100
+                                       : 10,
+            .pszNumbered = pszNumbered};
+}
+
 void CPesq::FindDestinations() {
-    // The last destination table of any of the three ids decides the layout:
-    // 0xb0 entries from offset 5, the others from 4; 100 entries in 0x153.
-    const auto found = HcfgFindNameListRecord(m_pConfig, {.ids = kDestinationIds, .bLastRecord = true});
-    m_DestinationId = found ? HcfgRecordId(found->first, found->second) : WORD(0);
-    m_Destinations = {.ids = std::span<const WORD>(&m_DestinationId, found ? 1 : 0),
-                      .bLastRecord = true,
-                      .nFirstEntry = m_DestinationId == 0xB0 ? 5 : 4,
-                      .nEntrySize = 50,
-                      .nNameWidth = 50,
-                      .nEntries = m_DestinationId == 0x153 ? 100 : 10,
-                      .pszNumbered = u"VoIP No. %d"};
+    m_Destinations.Find(m_pConfig, true, u"VoIP No. %d", 10);
 }
 
 void CPesq::FillGrid() {

@@ -278,8 +278,12 @@ bool HcfgIsFullIpv6(const CString& text);
 
 // One byte as "0x%.02x"; read back from the first four characters, an "0x"
 // prefix accepted; no number stores 0.
-void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
-void HcfgSaveHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+// bAfterX: shown as "0x%.2X" and read from the two characters behind the
+// last lower-case "x" (the whole text without one): "0x3F", "3F" and
+// "x3F" store 0x3F, "0x3F7" too.
+void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bAfterX = false);
+void HcfgSaveHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bAfterX = false);
+int HcfgReadHexAfterX(const CString& text);
 // A byte string with a count byte, FormatHexBytes/ParseHexBytes, at most
 // nMax bytes (and what the view holds). A stored count above nMax is
 // lowered in the block when it is shown.

@@ -128,16 +128,25 @@ void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool
     HcfgParseColonGroups(text, bytes.pData + offset, 8, 2);
 }
 
-void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+int HcfgReadHexAfterX(const CString& text) {
+    const int x = text.ReverseFind(u'x');
+    return int(ReadHex((x < 0 ? text : text.Mid(x + 1)).Left(2)));
+}
+
+void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bAfterX) {
     if (!bytes.Has(offset, 1)) return HcfgAbsentCell(grid, row);
     HcfgPlainCell(grid, row);
     CString text;
-    text.Format(u"0x%.02x", bytes.pData[offset]);
+    text.Format(bAfterX ? u"0x%.2X" : u"0x%.02x", bytes.pData[offset]);
     grid.SetItemText(row, 1, text);
 }
 
-void HcfgSaveHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+void HcfgSaveHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bAfterX) {
     if (!bytes.Has(offset, 1)) return;
+    if (bAfterX) {
+        bytes.pData[offset] = BYTE(HcfgReadHexAfterX(HcfgCellText(grid, row)));
+        return;
+    }
     CString text = HcfgCellText(grid, row).Left(4);
     CString digits = text;
     digits.TrimLeft();

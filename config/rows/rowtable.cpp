@@ -116,7 +116,7 @@ void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     case HcfgRowKind::Ipv6:
         return HcfgFillIpv6Row(grid, row, bytes, desc.nOffset);
     case HcfgRowKind::HexByte:
-        return HcfgFillHexByteRow(grid, row, bytes, desc.nOffset);
+        return HcfgFillHexByteRow(grid, row, bytes, desc.nOffset, desc.bHexAfterX);
     case HcfgRowKind::HexBytes:
         return HcfgFillHexBytesRow(grid, row, bytes, desc.nOffset, desc.nAux, desc.nMaxChars);
     case HcfgRowKind::Profiles:
@@ -158,7 +158,7 @@ void HcfgSaveRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     case HcfgRowKind::Ipv6:
         return HcfgSaveIpv6Row(grid, row, bytes, desc.nOffset, desc.bStrictIpv6);
     case HcfgRowKind::HexByte:
-        return HcfgSaveHexByteRow(grid, row, bytes, desc.nOffset);
+        return HcfgSaveHexByteRow(grid, row, bytes, desc.nOffset, desc.bHexAfterX);
     case HcfgRowKind::HexBytes:
         return HcfgSaveHexBytesRow(grid, row, bytes, desc.nOffset, desc.nAux, desc.nMaxChars);
     case HcfgRowKind::Profiles:

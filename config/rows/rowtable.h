@@ -88,6 +88,7 @@ struct HcfgRow {
     // saving pszUnused sets the state to 0 and keeps the field, another
     // option stores its value and the state 1 (a state other than 0 stays
     // while the cell still shows the field's own option).
+    bool bHexAfterX = false; // HexByte: "0x%.2X", read behind the last "x"
     int nStateOffset = -1;
     const char16_t* pszUnused = nullptr;
 };
