@@ -6,6 +6,8 @@
 #include "profilenames.h"
 #include "rowtable.h"
 
+#include <vector>
+
 // The destination names of the first (or last) destination table of the
 // configuration (0xb0, 0x125, 0x153), or nWithout numbered texts. The list
 // points at wId: keep the object where it was found.
@@ -162,6 +164,54 @@ public:
     explicit CVoipNtModeAccounts(CWnd* pParent);
     void OnEndEditCell(int nRow, int nCol) override;
     void FillGrid() override;
+};
+
+// A provider list: "Manually" first, then a row per shown entry up to the
+// first "Not used"; rows go back into the entries they were filled from.
+class CVoipProviderListPage : public CHcfgFillSavePage {
+public:
+    CVoipProviderListPage(CWnd* pParent, int nEntries, HcfgOfferMarks& marks, bool bByPosition);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+
+private:
+    int m_nEntries;
+    HcfgOfferMarks& m_Marks;
+    bool m_bByPosition;            // marks and rows by the entry's position (the first layout)
+    std::vector<int> m_RowEntries; // the entry shown in each row, from row 1
+};
+class CVoipProviderList : public CVoipProviderListPage {
+public:
+    explicit CVoipProviderList(CWnd* pParent);
+};
+class CVoipProviderList02 : public CVoipProviderListPage {
+public:
+    explicit CVoipProviderList02(CWnd* pParent);
+};
+class CVoipProviderList03 : public CVoipProviderListPage {
+public:
+    explicit CVoipProviderList03(CWnd* pParent);
+};
+class CVoipProviderList04 : public CVoipProviderListPage {
+public:
+    explicit CVoipProviderList04(CWnd* pParent);
+};
+// The provider of a VoIP profile among the entries the image's first list
+// offers; the later layouts (sub ids 0x30, 0x3e) add their switches.
+class CVoipProviderCfg : public CHcfgFillSavePage {
+public:
+    explicit CVoipProviderCfg(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+
+private:
+    bool Extended();
+};
+class CVoipProviderCfg02 : public CVoipProviderCfg {
+public:
+    using CVoipProviderCfg::CVoipProviderCfg;
 };
 
 // The number range: an end number below the start becomes the start.
