@@ -262,10 +262,10 @@ TEST(NameList, NamesComeFromTheirRecordOrFallBack) {
 
 TEST_F(Grid, NameListRowsStoreTheNumberOfTheName) {
     const WORD ids[] = {0xB0};
-    const HcfgNameList list{.ids = ids, .nFirstEntry = 5, .nEntrySize = 4, .nNameWidth = 4, .nEntries = 3};
+    const HcfgNameList list{.ids = ids, .nFirstEntry = 5, .nEntrySize = 4, .nNameWidth = 4, .nEntries = 4};
     CHxcfgConfigWrap config, none;
     HcfgConfigBuilder b;
-    b.Block(0xB0, {'a', 0, 0, 0, 'b', 0, 0, 0, 'a', 0, 0, 0}, 0);
+    b.Block(0xB0, {'a', 0, 0, 0, 'b', 0, 0, 0, 'a', 0, 0, 0, 0, 0, 0, 0}, 0); // the fourth name is empty
     ASSERT_TRUE(b.Build(config));
     HcfgConfigBuilder nb;
     nb.Block(0x10, {1});
@@ -286,6 +286,7 @@ TEST_F(Grid, NameListRowsStoreTheNumberOfTheName) {
         {"the number plus 1", &none, 0, u"1", u"3", 2},
         {"0 stores 255", &none, 0, u"1", u"0", 255},
         {"255 shows 256", &none, 255, u"256", u"256", 255},
+        {"an empty cell never takes an empty name", &config, 9, u"", u"", 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
