@@ -3,6 +3,7 @@
 #include "iptest_host.h"
 
 #include "iptvpages.h"
+#include "mfc/afxres.h"
 
 namespace iptest {
 namespace iptv_test {
@@ -456,6 +457,16 @@ TEST_P(IpTvPages, BasicTest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, IpTvPages, ::testing::Values(5, 6));
+
+// An IPTV test page printed through the view: its rows and its totals grid.
+TEST_F(IpPagePrint, TheIpTvTestIsPrintedWithItsTotals) {
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 152, Record152(1, 1))}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    const std::string text = PrintedText();
+    for (const char* row : {"UDP multicast", "239.0.0.1", "stream.ts", "Continuity error avg.:", "Total:",
+                            "4000000000", "1.50 Mbit/s"})
+        EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+}
 
 } // namespace iptv_test
 } // namespace iptest
