@@ -19,6 +19,7 @@
 #include "iptestcommon.h"
 #include "iptv_data.h"
 #include "iptvscan_data.h"
+#include "mdi_data.h"
 #include "measprot.h"
 #include "pesq_data.h"
 #include "ping_data.h"
@@ -49,7 +50,7 @@ const WORD kTypes[] = {38, 43, 44, 45, 46, 49, 59, 66, 137, 141, 163, 257, 258, 
                        440, 459, 473, 626, 289, 332, 355, 383, 405, 410,
                        // IPTV and VoD test, basic IPTV test.
                        68, 82, 116, 152, 260, 304, 172, 262, 69, 81, 310, 70, 71, 308, 309,
-                       95, 281, 291, 328};
+                       95, 281, 291, 328, 96, 104, 155, 261};
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -92,6 +93,7 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
     DecodePppTrace(body, type);
     DecodeIpTvStreams(body, type);
     DecodeIpTvScan(body, type);
+    DecodeMdi(body, type);
     DecodeInteropBits(body, type);
     DecodeIfStatistics(body, type);
     IpItems config;
@@ -105,7 +107,7 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
     for (auto convert : {SwapDownloadRecord46, SwapDownloadRecord66, SwapUploadRecord59, SwapPingRecord43,
                          SwapTraceRouteRecord44, SwapTraceRouteHop, SwapVpiVciRecord49, SwapEthernetRecord85,
                          SwapPesqRecord103, SwapIpTvRecord68, SwapIpTvRecord82, SwapIpTvStreamRecord69, SwapIpTvStreamRecord81, SwapIpTvInfoRecord70, SwapIpTvPacketsRecord71,
-                         SwapIpTvScanRecord95})
+                         SwapIpTvScanRecord95, SwapMdiRecord96, SwapMdiRecord104})
         convert(swapper);
     const size_t offset = body.size ? body.data[0] : 0;
     for (auto convert : {SwapTransferSummary, SwapExitStatusBlock, SwapUploadSettings1}) {
@@ -139,6 +141,7 @@ void ExportEverything(HANDLE file, const void* record, CHmp5& container) {
     WriteIpTvInfoCsv(file, body, type);
     WriteIpTvPacketsCsv(file, body, type);
     WriteIpTvScanCsv(file, body, type);
+    WriteMdiCsv(file, MdiRecordData(record, version), type);
     DecodeEverything(body, type, hops);
     DecodeEverything(IpRecordData4(record), type, hops);
 }
