@@ -43,6 +43,9 @@ const std::set<std::string> kFamilies = {
 #define RFC_TEST_PAGE(cls) #cls,
 #include "rfctestpagelist.inc"
 #undef RFC_TEST_PAGE
+#define RFC_COMMON_PAGE(cls) #cls,
+#include "rfccommonpagelist.inc"
+#undef RFC_COMMON_PAGE
 #define TRAFFIC_GEN_PAGE(cls) #cls,
 #include "trafficgenpagelist.inc"
 #undef TRAFFIC_GEN_PAGE
