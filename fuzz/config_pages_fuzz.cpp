@@ -46,6 +46,9 @@ const std::set<std::string> kFamilies = {
 #define RFC_COMMON_PAGE(cls) #cls,
 #include "rfccommonpagelist.inc"
 #undef RFC_COMMON_PAGE
+#define RFC_FRAME_TABLE_PAGE(cls) #cls,
+#include "rfcframetablelist.inc"
+#undef RFC_FRAME_TABLE_PAGE
 #define TRAFFIC_GEN_PAGE(cls) #cls,
 #include "trafficgenpagelist.inc"
 #undef TRAFFIC_GEN_PAGE

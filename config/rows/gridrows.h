@@ -146,7 +146,8 @@ struct HcfgDecimalLimit {
     HcfgStar star = HcfgStar::None;
     bool bComma = false;
 };
-void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit);
+// The value cell, or the cell of another column of a table page.
+void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit, int col = 1);
 
 // Length of a text row: longer than nMax shows "Only the first %d
 // characters are used." in a box with the caption "Please note" and the

@@ -196,11 +196,15 @@ void HcfgApplyLimits(CGridCtrl& grid, std::span<const HcfgLimit> limits) {
     }
 }
 
-void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit) {
-    if (row < 1 || row >= grid.GetRowCount()) return;
-    CString text = grid.GetItemText(row, 1);
+void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit, int col) {
+    if (row < 1 || row >= grid.GetRowCount() || col < 0 || col >= grid.GetColumnCount()) return;
+    const auto write = [&](const CString& out) {
+        grid.SetItemText(row, col, out);
+        grid.RedrawCell(row, col);
+    };
+    CString text = grid.GetItemText(row, col);
     if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::Keep) {
-        HcfgSetCellText(grid, row, u"*");
+        write(u"*");
         return;
     }
     if (limit.bComma) text.Replace(u',', u'.');
@@ -219,5 +223,5 @@ void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& lim
     value = std::clamp(value, limit.dMin, std::max(limit.dMin, limit.dMax));
     CString out;
     out.Format(limit.pszFormat, value);
-    HcfgSetCellText(grid, row, out);
+    write(out);
 }
