@@ -49,6 +49,9 @@ const std::set<std::string> kFamilies = {
 #define RFC_FRAME_TABLE_PAGE(cls) #cls,
 #include "rfcframetablelist.inc"
 #undef RFC_FRAME_TABLE_PAGE
+#define RFC_SELECTION_PAGE(cls) #cls,
+#include "rfcselectionpagelist.inc"
+#undef RFC_SELECTION_PAGE
 #define TRAFFIC_GEN_PAGE(cls) #cls,
 #include "trafficgenpagelist.inc"
 #undef TRAFFIC_GEN_PAGE

@@ -34,16 +34,18 @@ CString NameAt(const BYTE* record, int length, int offset, int width) {
 
 } // namespace
 
-std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pConfig,
-                                                     const HcfgProfileLookup& lookup) {
+std::optional<std::vector<std::optional<CString>>> HcfgFindProfileSlots(const CHxcfgConfigWrap* pConfig,
+                                                                        const HcfgProfileLookup& lookup) {
     bool found = false;
+    size_t discovered = 0;
     std::vector<std::optional<CString>> slots(size_t(std::max(lookup.nSlots, 0)));
     HcfgForEachRecord(pConfig, [&](const BYTE* record, int length) {
         const WORD id = HcfgRecordId(record, length);
         for (const HcfgProfileSource& source : lookup.sources) {
             if (source.wBlockId != id) continue;
+            if (source.nSubId >= 0 && HcfgRecordSubId(record, length) != source.nSubId) continue;
             found = true;
-            const size_t slot = length > 4 ? record[4] : slots.size();
+            const size_t slot = lookup.bByDiscovery ? discovered++ : length > 4 ? record[4] : slots.size();
             if (slot < slots.size() && !(lookup.bFirstKeeps && slots[slot]))
                 slots[slot] = NameAt(record, length, source.nNameOffset, source.nNameWidth);
             break;
@@ -51,11 +53,18 @@ std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pCo
         return true;
     });
     if (!found) return std::nullopt;
+    return slots;
+}
+
+std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pConfig,
+                                                     const HcfgProfileLookup& lookup) {
+    const auto slots = HcfgFindProfileSlots(pConfig, lookup);
+    if (!slots) return std::nullopt;
     std::vector<CString> texts;
-    for (size_t i = 0; i < slots.size(); ++i) {
+    for (size_t i = 0; i < slots->size(); ++i) {
         CString placeholder;
         placeholder.Format(u"[%d]", int(i) + 1);
-        texts.push_back(slots[i] ? *slots[i] : placeholder);
+        texts.push_back((*slots)[i] ? *(*slots)[i] : placeholder);
     }
     return texts;
 }

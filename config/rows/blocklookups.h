@@ -27,12 +27,18 @@ struct HcfgProfileSource {
     WORD wBlockId;
     int nNameOffset;
     int nNameWidth;
+    int nSubId = -1; // a container's name sub-blocks only; -1: any block of the id
 };
 struct HcfgProfileLookup {
     std::span<const HcfgProfileSource> sources;
     int nSlots;
-    bool bFirstKeeps = false; // a later block of the same number leaves the slot alone
+    bool bFirstKeeps = false;  // a later block of the same number leaves the slot alone
+    bool bByDiscovery = false; // slots in list order, whatever the blocks' numbers
 };
+// The name in each slot (none: no block for it); nullopt when no block of
+// the ids exists at all.
+std::optional<std::vector<std::optional<CString>>> HcfgFindProfileSlots(const CHxcfgConfigWrap* pConfig,
+                                                                        const HcfgProfileLookup& lookup);
 // The numbered choice: one text per slot, the name of the block in it (up
 // to its NUL, blanks kept) or "[%d]" with the slot number plus 1; nullopt
 // when no block of the ids exists at all (the row is then a plain number).
