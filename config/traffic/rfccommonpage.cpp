@@ -1,7 +1,7 @@
 // The RFC 2544 common settings pages' shared body: the frame size rows, the
 // row tables around the VLAN and BGP rows, and the end-of-edit rules.
 #include "rfccommonpages.h"
-#include "trafficoptions.h"
+#include "trafficrows.h"
 
 #include "vlanrecordrows.h"
 #include "vlbgp01.h"

@@ -1,7 +1,7 @@
 // The RFC 2544 common settings pages of layouts 01 to 09 as layout tables,
 // and the creators of their classes.
 #include "rfccommonpages.h"
-#include "trafficoptions.h"
+#include "trafficrows.h"
 
 #include "rubricpagecreator.h"
 
@@ -11,9 +11,6 @@ using K = HcfgRowKind;
 
 const HcfgOption kLayer[] = {{u"L2", 1}, {u"L3", 2}, {u"L4", 3}};
 const HcfgOption kValueType[] = {{u"Relative", 0}, {u"Absolute", 1}};
-const HcfgOption kIpVersion[] = {{u"IPv4", 0}, {u"IPv6", 1}};
-const HcfgOption kDhcpMode[] = {{u"Automatic", 0}, {u"Ignore RA", 1}};
-const HcfgOption kDhcpOptions[] = {{u"Automatic", 0}, {u"All", 1}};
 
 #define RFC_TEST_SWITCHES(throughput, latency, frameLoss)                                                    \
     HcfgChoiceAt(u"Throughput test:", throughput, kTrafficOffOn),                                            \
@@ -85,29 +82,13 @@ const HcfgRow kBack06[] = {
 const HcfgRow kFront07[] = {RFC_TEST_SWITCHES(9, 11, 13), HcfgChoiceAt(u"Layer:", 7, kLayer),
                             RFC_ATM_ROWS(30)};
 
-// The rows behind the VLAN rows of layouts 07 to 09; shift is 1 where the
-// DHCPv6 prefix row stands in front of the IPv6 fields.
-#define RFC_IPV6_LAYOUT_ROWS(shift, ...)                                                                     \
-    HcfgChoiceAt(u"L2 - Own MAC check:", 20, kTrafficMacCheck),                                              \
-        HcfgRowAt(K::Mac, u"L2 - Destination MAC address:", 14),                                             \
-        HcfgChoiceAt(u"L3 - IP version:", 33, kIpVersion),                                                   \
-        HcfgChoiceAt(u"L3 - IPv4 - Own IP mode:", 34, kTrafficOwnIpMode),                                    \
-        HcfgRowAt(K::Ipv4, u"L3 - IPv4 - Own address:", 39),                                                 \
-        HcfgRowAt(K::Ipv4, u"L3 - IPv4 - Gateway:", 63), HcfgRowAt(K::Ipv4, u"L3 - IPv4 - Net mask:", 59),   \
-        HcfgRowAt(K::HexByte, u"L3 - IPv4 - IP protocol:", 67),                                              \
-        HcfgRowAt(K::Ipv4, u"L3 - IPv4 - Destination address:", 35),                                         \
-        HcfgChoiceAt(u"L3 - IPv4 - Use ARP:", 68, kTrafficNoYes),                                            \
-        HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client mode:", 69, kDhcpMode),                                     \
-        HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client options:", 70, kDhcpOptions),                               \
-        HcfgRowAt(K::Number, u"L3 - IPv6 - DHCPv6 client pen:", 71, 4),                                      \
-        __VA_ARGS__ HcfgRowAt(K::Ipv6, u"L3 - IPv6 - Destination address:", 43),                             \
-        HcfgChoiceAt(u"L3 - IPv6 - Use NDP:", 80 + shift, kTrafficNoYes),                                    \
-        HcfgRowAt(K::Number, u"L3 - IPv6 - Traffic class:", 75 + shift),                                     \
-        HcfgRowAt(K::Number, u"L3 - IPv6 - Flow label:", 76 + shift, 4)
-
-const HcfgRow kBack07[] = {RFC_IPV6_LAYOUT_ROWS(0, )};
+// The rows behind the VLAN rows of layouts 07 to 09; from layout 08 on the
+// DHCPv6 prefix moves the IPv6 fields by one.
+const HcfgRow kBack07[] = {
+    TRAFFIC_IPV6_LAYOUT_ROWS(20, 14, 33, 34, 39, 63, 59, 67, 35, 68, 69, 43, 80, 75, )};
 const HcfgRow kBack08[] = {
-    RFC_IPV6_LAYOUT_ROWS(1, HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client use prefix:", 75, kTrafficNoYes), )};
+    TRAFFIC_IPV6_LAYOUT_ROWS(20, 14, 33, 34, 39, 63, 59, 67, 35, 68, 69, 43, 81, 76,
+                             HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client use prefix:", 75, kTrafficNoYes), )};
 
 #define RFC_PORT_ROWS(destination)                                                                           \
     HcfgRowAt(K::Number, u"L4 - Own UDP port:", destination + 2, 2),                                         \
@@ -120,7 +101,6 @@ const HcfgRow kTail09[] = {RFC_PORT_ROWS(115)};
 #undef RFC_RATE_ROWS
 #undef RFC_ADDRESS_ROWS
 #undef RFC_ATM_ROWS
-#undef RFC_IPV6_LAYOUT_ROWS
 #undef RFC_PORT_ROWS
 
 const HcfgLimit kLimits01[] = {
@@ -138,8 +118,7 @@ const HcfgLimit kLimits[] = {
     HcfgLabelLimit(u"L4 - Destination UDP port:", 1, 65535),
     HcfgLabelLimit(u"L2 - VPI:", 0, 255),
     HcfgLabelLimit(u"L2 - VCI:", 32, 65535),
-    HcfgLabelLimit(u"L3 - IPv6 - DHCPv6 client pen:", 0, 65535),
-    HcfgLabelLimit(u"L3 - IPv6 - Flow label:", 0, 1048575),
+    TRAFFIC_IPV6_LIMITS,
 };
 const std::span<const HcfgLimit> kAllLimits(kLimits);
 const std::span<const HcfgRow> kAllBack03(kBack03);

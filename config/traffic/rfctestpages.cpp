@@ -1,7 +1,7 @@
 // The RFC 2544 test pages as tables of rows, and the creators of the
 // family's classes.
 #include "rfctestpages.h"
-#include "trafficoptions.h"
+#include "trafficrows.h"
 
 #include "rubricpagecreator.h"
 

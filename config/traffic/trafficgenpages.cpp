@@ -1,7 +1,7 @@
 // The traffic generator pages of layouts 03 to 07 as tables of rows, and
 // the creators of their classes.
 #include "trafficgenpages.h"
-#include "trafficoptions.h"
+#include "trafficrows.h"
 
 #include "rubricpagecreator.h"
 
@@ -26,17 +26,18 @@ constexpr HcfgRow kWholeBandwidth = {.kind = HcfgRowKind::Scaled,
                                      .pszFormat = u"%d Mbit/s",
                                      .nScale = 1000};
 constexpr int kBandwidthRow = 2;
+constexpr HcfgRow kDuration = {.kind = HcfgRowKind::Duration,
+                               .pszLabel = u"Duration:",
+                               .nOffset = 14,
+                               .nWidth = 2,
+                               .nAux = 13,
+                               .nAux2 = 12};
+// "%lu", so that a count above 2^31 comes back whole.
+constexpr HcfgRow kFrames = HcfgRowAt(HcfgRowKind::Number, u"Number of frames:", 16, 4, u"%lu Packets");
 
 #define TRAFFIC_GEN_FRONT_ROWS(layer, bandwidth, shift, ...)                                                 \
-    HcfgChoiceAt(u"Layer:", layer, kLayer), bandwidth, HcfgChoiceAt(u"Mode:", 11, kMode),                    \
-        HcfgRow{.kind = HcfgRowKind::Duration,                                                               \
-                .pszLabel = u"Duration:",                                                                    \
-                .nOffset = 14,                                                                               \
-                .nWidth = 2,                                                                                 \
-                .nAux = 13,                                                                                  \
-                .nAux2 = 12},                                                                                \
-        HcfgRowAt(HcfgRowKind::Number, u"Number of frames:", 16, 4, u"%lu Packets"),                         \
-        HcfgRowAt(HcfgRowKind::Number, u"Frame size:", 20, 2, u"%d Bytes"),                                  \
+    HcfgChoiceAt(u"Layer:", layer, kLayer), bandwidth, HcfgChoiceAt(u"Mode:", 11, kMode), kDuration,         \
+        kFrames, HcfgRowAt(HcfgRowKind::Number, u"Frame size:", 20, 2, u"%d Bytes"),                         \
         HcfgChoiceAt(u"L3 - IPv4 - Own IP mode:", layer - 9, kTrafficOwnIpMode),                             \
         HcfgRowAt(HcfgRowKind::Ipv4, u"L3 - IPv4 - Own address:", 22 + shift),                               \
         __VA_ARGS__ HcfgRowAt(HcfgRowKind::Number, u"L4 - Own UDP port:", 26 + shift, 2),                    \
@@ -94,35 +95,97 @@ const HcfgLimit kLimits04[] = {TRAFFIC_GEN_LIMITS(1596)};
 const HcfgLimit kLimits06[] = {TRAFFIC_GEN_LIMITS(4088)};
 const HcfgLimit kLimits07[] = {TRAFFIC_GEN_LIMITS(10232)};
 
-#undef TRAFFIC_GEN_LIMITS
-
 const std::span<const HcfgRow> kAllBack04(kBack04);
 
-CString WholeBandwidth(DWORD kbits) {
-    CString text;
-    text.Format(u"%d Mbit/s", int(kbits < 1000 ? 1 : kbits / 1000));
-    return text;
-}
+// Layout 01: bit/s, no layer and no VLAN.
+const HcfgRow kRows01[] = {
+    {.kind = HcfgRowKind::Scaled,
+     .pszLabel = u"Bandwidth:",
+     .nOffset = 7,
+     .nWidth = 4,
+     .pszFormat = u"%d kbit/s",
+     .nScale = 1000},
+    HcfgChoiceAt(u"Mode:", 11, kMode),
+    kDuration,
+    kFrames,
+    HcfgRowAt(HcfgRowKind::Number, u"Frame size:", 20, 2, u"%d Bytes"),
+    HcfgRowAt(HcfgRowKind::Ipv4, u"L3 - IPv4 - Own address:", 22),
+    HcfgRowAt(HcfgRowKind::Number, u"L4 - Own UDP port:", 26, 2),
+    HcfgRowAt(HcfgRowKind::Mac, u"L2 - Destination MAC address:", 28),
+    HcfgRowAt(HcfgRowKind::Ipv4, u"L3 - IPv4 - Destination address:", 34),
+    HcfgRowAt(HcfgRowKind::Number, u"L4 - Destination UDP port:", 38, 2),
+    HcfgRowAt(HcfgRowKind::Number, u"Follow-up time:", 40, 1, u"%d s"),
+    HcfgRowAt(HcfgRowKind::Number, u"TTL:", 41),
+};
+const HcfgLimit kLimits01[] = {
+    HcfgLabelLimit(u"Bandwidth:", 1, 1000, u" kbit/s"),
+    HcfgLabelLimit(u"Frame size:", 64, 1518, u" Bytes"),
+    HcfgLabelLimit(u"Follow-up time:", 1, 10, u" s"),
+};
+
+// Layouts 08 to 10: layer and ATM, the VLAN rows, the IPv6 layout's rows,
+// the BGP rows (10), then the stream.
+const HcfgRow kFront08[] = {
+    HcfgChoiceAt(u"Layer:", 61, kLayer),
+    HcfgRowAt(HcfgRowKind::Number, u"L2 - VPI:", 62),
+    HcfgRowAt(HcfgRowKind::Number, u"L2 - VCI:", 63, 2),
+};
+const HcfgRow kBack08[] = {
+    TRAFFIC_IPV6_LAYOUT_ROWS(65, 29, 67, 52, 23, 57, 53, 22, 35, 66, 90, 68, 84, 85, )};
+const HcfgRow kBack09[] = {
+    TRAFFIC_IPV6_LAYOUT_ROWS(65, 29, 67, 52, 23, 57, 53, 22, 35, 66, 90, 68, 84, 85,
+                             HcfgChoiceAt(u"L3 - IPv6 - DHCPv6 client use prefix:", 96, kTrafficNoYes), )};
+const HcfgRow kTail08[] = {
+    HcfgRowAt(HcfgRowKind::Number, u"L4 - Own UDP port:", 27, 2),
+    HcfgRowAt(HcfgRowKind::Number, u"L4 - Destination UDP port:", 39, 2),
+    kDecimalBandwidth,
+    HcfgChoiceAt(u"Mode:", 11, kMode),
+    kDuration,
+    kFrames,
+    HcfgRowAt(HcfgRowKind::Number, u"Frame size:", 20, 2, u"%d Bytes"),
+    HcfgRowAt(HcfgRowKind::Number, u"Follow-up time:", 41, 1, u"%d s"),
+    HcfgRowAt(HcfgRowKind::Number, u"TTL:", 42),
+};
+const HcfgLimit kLimits08[] = {TRAFFIC_GEN_LIMITS(10232), TRAFFIC_IPV6_LIMITS};
+
+#undef TRAFFIC_GEN_LIMITS
 
 } // namespace
 
-CAdslTrafficGen02::CAdslTrafficGen02(CWnd* pParent)
-    : CTrafficGenPage(pParent, kFront02, kVlan02, kBack02, kLimits02) {}
+CWholeBandwidthPage::CWholeBandwidthPage(CWnd* pParent, std::span<const HcfgRow> front,
+                                         std::span<const HcfgRow> vlanRows, std::span<const HcfgRow> back,
+                                         std::span<const HcfgLimit> limits, int bandwidthRow,
+                                         const char16_t* pszFormat)
+    : CTrafficGenPage(pParent, front, vlanRows, back, limits), m_nBandwidthRow(bandwidthRow),
+      m_pszFormat(pszFormat) {}
 
-void CAdslTrafficGen02::FillGrid() {
-    CTrafficGenPage::FillGrid();
-    const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
-    if (bytes.Has(7, 4)) HcfgSetCellText(m_Grid, kBandwidthRow, WholeBandwidth(HcfgGetField(bytes, 7, 4)));
+CString CWholeBandwidthPage::Shown(DWORD value) const {
+    CString text;
+    text.Format(m_pszFormat, int(value < 1000 ? 1 : value / 1000));
+    return text;
 }
 
-// A bandwidth still shown as filled keeps its kbit/s (999 stays 999).
-void CAdslTrafficGen02::SaveGrid() {
+void CWholeBandwidthPage::FillGrid() {
+    CTrafficGenPage::FillGrid();
+    const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
+    if (bytes.Has(7, 4)) HcfgSetCellText(m_Grid, m_nBandwidthRow, Shown(HcfgGetField(bytes, 7, 4)));
+}
+
+// A bandwidth still shown as filled keeps its value (999 stays 999).
+void CWholeBandwidthPage::SaveGrid() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
     const DWORD before = HcfgGetField(bytes, 7, 4);
     CTrafficGenPage::SaveGrid();
-    if (bytes.Has(7, 4) && HcfgCellText(m_Grid, kBandwidthRow) == WholeBandwidth(before))
+    if (bytes.Has(7, 4) && HcfgCellText(m_Grid, m_nBandwidthRow) == Shown(before))
         HcfgSetField(bytes, 7, 4, before);
 }
+
+CAdslTrafficGen::CAdslTrafficGen(CWnd* pParent)
+    : CWholeBandwidthPage(pParent, kRows01, {}, {}, kLimits01, 1, u"%d kbit/s") {
+    m_bRulesByLabel = true;
+}
+CAdslTrafficGen02::CAdslTrafficGen02(CWnd* pParent)
+    : CWholeBandwidthPage(pParent, kFront02, kVlan02, kBack02, kLimits02, kBandwidthRow, u"%d Mbit/s") {}
 
 CAdslTrafficGen03::CAdslTrafficGen03(CWnd* pParent)
     : CTrafficGenPage(pParent, kFront03, 42, kBack03, kLimits03) {}
@@ -134,6 +197,13 @@ CAdslTrafficGen06::CAdslTrafficGen06(CWnd* pParent)
     : CTrafficGenPage(pParent, kFront04, 43, kBack04, kLimits06) {}
 CAdslTrafficGen07::CAdslTrafficGen07(CWnd* pParent)
     : CTrafficGenPage(pParent, kFront04, 43, kBack04, kLimits07) {}
+
+CAdslTrafficGen08::CAdslTrafficGen08(CWnd* pParent)
+    : CTrafficGenPage(pParent, kFront08, 43, kBack08, -1, kTail08, kLimits08) {}
+CAdslTrafficGen09::CAdslTrafficGen09(CWnd* pParent)
+    : CTrafficGenPage(pParent, kFront08, 43, kBack09, -1, kTail08, kLimits08) {}
+CAdslTrafficGen10::CAdslTrafficGen10(CWnd* pParent)
+    : CTrafficGenPage(pParent, kFront08, 43, kBack09, 97, kTail08, kLimits08) {}
 
 #define TRAFFIC_GEN_PAGE(cls) HCFG_RUBRIC_PAGE(cls)
 #include "trafficgenpagelist.inc"

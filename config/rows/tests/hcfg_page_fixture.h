@@ -104,6 +104,15 @@ struct HcfgPageCase {
     HcfgLines shown;
 };
 
+// A case of an edit table: what a user does on the shown page (a sub id's
+// or a main-table block's) and the block's bytes that change.
+template <class Fixture> struct HcfgEditCase {
+    const char* name;
+    WORD id;
+    std::function<void(Fixture&)> act;
+    hcfg_page_bytes::Patches patches;
+};
+
 // Writes an editor setting (a string value of the editor's key).
 inline void HcfgWriteEditorSetting(const char16_t* name, const std::u16string& value) {
     HKEY key = nullptr;

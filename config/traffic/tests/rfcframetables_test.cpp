@@ -81,8 +81,8 @@ struct FrameTables : HcfgPageFixture {
 TEST_F(FrameTables, EverySubIdOpensItsTableAndSavesUnchanged) {
     const Bytes block01 = Layout(237, Fields01(237));
     const Bytes block02 = Layout(239, Fields01(239));
-    const Bytes block03 =
-        Layout(272, {{kList, {0, 1, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0}}, {kEntries, Join({Le16(1518), Le32(1), Le32(2)})}});
+    const Bytes block03 = Layout(272, {{kList, {0, 1, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0}},
+                                       {kEntries, Join({Le16(1518), Le32(1), Le32(2)})}});
     const std::vector<HcfgPageCase> cases = {
         {0x10, "CRfcFrameCnfgTbl", block01, {}},   {0x12, "CRfcFrameCnfgTbl", block01, {}},
         {0x13, "CRfcFrameCnfgTbl", block01, {}},   {0x17, "CRfcFrameCnfgTbl02", block02, {}},
@@ -177,12 +177,7 @@ TEST_F(FrameTables, FrameSizesStayUniqueAndSorted) {
         EXPECT_EQ(saved[kEntries + 22 * entry] | saved[kEntries + 22 * entry + 1] << 8, size);
 }
 
-struct EditCase {
-    const char* name;
-    WORD subId;
-    std::function<void(FrameTables&)> act;
-    Patches patches;
-};
+using EditCase = HcfgEditCase<FrameTables>;
 
 TEST_F(FrameTables, RatesThresholdsAndPercentagesAreLimitedAndSaved) {
     const std::vector<EditCase> cases = {
@@ -259,14 +254,14 @@ TEST_F(FrameTables, RatesThresholdsAndPercentagesAreLimitedAndSaved) {
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const size_t end = c.subId == 0x17 ? 239 : 237;
+        const size_t end = c.id == 0x17 ? 239 : 237;
         Patches fields = Fields01(end);
         if (std::string(c.name).starts_with("stored")) {
             fields.push_back({kEntries + 44 + 18, Le32(0xFFFFFFFB)});
             fields.push_back({kEntries + 6, Le32(0xFFFFFFFF)});
         }
-        Show(c.subId, Layout(end, fields));
-        ExpectEditSaved([&] { c.act(*this); }, {}, c.patches, kRfcProfile, c.subId);
+        Show(c.id, Layout(end, fields));
+        ExpectEditSaved([&] { c.act(*this); }, {}, c.patches, kRfcProfile, c.id);
     }
 }
 

@@ -115,12 +115,7 @@ TEST_F(TrafficGenPages, EveryLayoutOpensWithItsRowsAndSavesUnchanged) {
     });
 }
 
-struct EditCase {
-    const char* name;
-    WORD subId;
-    std::function<void(TrafficGenPages&)> act;
-    Patches patches;
-};
+using EditCase = HcfgEditCase<TrafficGenPages>;
 
 TEST_F(TrafficGenPages, EditsAreLimitedAndReachTheFile) {
     // A row whose edit saves: the rewritten rows reach the block with it.
@@ -210,12 +205,12 @@ TEST_F(TrafficGenPages, EditsAreLimitedAndReachTheFile) {
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const size_t end = c.subId == 0x84 ? 61 : c.subId == 0x93 ? 65 : 66;
+        const size_t end = c.id == 0x84 ? 61 : c.id == 0x93 ? 65 : 66;
         Patches fields;
         for (const auto& f : kFields06)
             if (f.first + f.second.size() <= end && (end == 66 || f.first < 22)) fields.push_back(f);
-        Show(c.subId, Layout(end, fields));
-        ExpectEditSaved([&] { c.act(*this); }, {}, c.patches, kAccessProfile, c.subId);
+        Show(c.id, Layout(end, fields));
+        ExpectEditSaved([&] { c.act(*this); }, {}, c.patches, kAccessProfile, c.id);
     }
 }
 
