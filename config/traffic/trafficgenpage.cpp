@@ -81,11 +81,11 @@ void CTrafficGenPage::SaveGrid() {
 }
 
 // Number of frames and duration are only rewritten: their values reach the
-// block with the next save. Layout 02 limits any other row and saves. From
-// layout 03 on, bandwidth, the limit table and the VLAN numbers are only
-// rewritten too, and any other edit saves and refills from the header, so
-// a new VLAN mode shows its rows and every moved row gets a cell of its own
-// kind.
+// block with the next save. Layouts 01 and 02 limit any other row and save.
+// From layout 03 on, bandwidth, the limit table and the VLAN numbers are
+// only rewritten too, and any other edit saves and refills from the header,
+// so a new VLAN mode shows its rows and every moved row gets a cell of its
+// own kind.
 void CTrafficGenPage::OnEndEditCell(int nRow, int nCol) {
     if (nRow < 1 || nRow >= m_Grid.GetRowCount()) return;
     const CString label = m_Grid.GetItemText(nRow, 0);
