@@ -72,6 +72,7 @@ std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pCo
 namespace {
 
 CString EntryText(const BYTE* entry, int size) {
+    if (size != 55 && size != 71) return HcfgFromAnsi(entry, size);
     if (entry[0] == 0) {
         const BYTE address[4] = {entry[1], entry[2], entry[3], entry[4]};
         return HcfgFormatIpv4(address);
@@ -89,7 +90,7 @@ std::optional<std::vector<CString>> HcfgFindIpTable(const CHxcfgConfigWrap* pCon
     HcfgForEachRecord(pConfig, [&](const BYTE* record, int length) {
         const WORD id = HcfgRecordId(record, length);
         for (const HcfgIpTableSource& source : sources) {
-            if (source.wBlockId != id || (source.nEntrySize != 55 && source.nEntrySize != 71)) continue;
+            if (source.wBlockId != id || source.nEntrySize <= 0) continue;
             int count = source.nEntries;
             if (count < 0) count = length > 4 ? record[4] + 1 : 0;
             // Only the entries the block holds whole.

@@ -46,7 +46,8 @@ std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pCo
                                                      const HcfgProfileLookup& lookup);
 
 // An IP address table: its entries start at nFirstEntry; nEntries of them,
-// or (nEntries < 0) the block's byte 4 plus 1; 55- or 71-byte entries.
+// or (nEntries < 0) the block's byte 4 plus 1; 55- or 71-byte entries. An
+// entry of another size is a text up to its NUL (the URL table).
 struct HcfgIpTableSource {
     WORD wBlockId;
     int nFirstEntry;

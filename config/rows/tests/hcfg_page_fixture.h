@@ -206,8 +206,9 @@ struct HcfgPageFixture : ::testing::Test {
             if (container)
                 b.SubBlock(container, 0, c.id, c.payload);
             else
-                b.Block(c.id, Bytes(c.payload.begin() + 1, c.payload.end()), c.payload.front());
+                AddMainBlock(b, c.id, c.payload);
         WriteFile(b);
+        if (tree.GetRootItem()) tree.Rescan();
         const Bytes before = FileBytes();
         std::set<std::string> classes;
         for (const HcfgPageCase& c : cases) {
@@ -267,6 +268,21 @@ struct HcfgPageFixture : ::testing::Test {
         WriteFile(b);
         tree.Rescan();
         ASSERT_NE(OpenPage(container, subId), nullptr);
+    }
+    // The same for a main-table block whose fields from +4 are given (the
+    // profile byte first).
+    void ShowMainBlock(WORD id, const Bytes& fields, const std::function<void(HcfgConfigBuilder&)>& more = {}) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        HcfgConfigBuilder b;
+        AddMainBlock(b, id, fields);
+        if (more) more(b);
+        WriteFile(b);
+        tree.Rescan();
+        ASSERT_NE(OpenPage(id), nullptr);
+    }
+    static void AddMainBlock(HcfgConfigBuilder& b, WORD id, const Bytes& fields) {
+        b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
     }
     // The shown page's class name.
     std::string PageClass() const {
