@@ -44,6 +44,40 @@ const HcfgRow kWebBrowser02Rows[] = {
 const HcfgRow kModemFinderRows[] = {HcfgRowAt(HcfgRowKind::Number, u"Running time:", 4, 1, u"%d s")};
 const HcfgLimit kModemFinderLimits[] = {{HcfgLimitMatch::Row, 1, nullptr, 5, 60, u" s"}};
 
+const HcfgOption kNetscanModes[] = {{u"Manual", 0}, {u"Automatic", 1}};
+const HcfgRow kNetscanRows[] = {
+    HcfgChoiceAt(u"Mode:", 7, kNetscanModes),
+    HcfgRowAt(HcfgRowKind::Ipv4, u"Net address:", 8),
+    HcfgRowAt(HcfgRowKind::Ipv4, u"Net mask:", 12),
+};
+
+// The first IPv6 IP table in list order, new (15 entries) or old (10).
+const HcfgIpTableSource kIpTables[] = {{0x14D, 4, 15, 71}, {0x123, 4, 10, 71}};
+const HcfgRow kPathMtuRows[] = {
+    {.kind = HcfgRowKind::IpTable, .pszLabel = u"IP table entry:", .nOffset = 7, .ipTables = kIpTables},
+    HcfgRowAt(HcfgRowKind::Number, u"Delay:", 8, 2, u"%d ms"),
+    HcfgRowAt(HcfgRowKind::Number, u"Timeout:", 10, 1, u"%d s"),
+    HcfgRowAt(HcfgRowKind::Number, u"Number of pings:", 11),
+};
+// All three at every edit.
+const HcfgLimit kPathMtuLimits[] = {
+    {HcfgLimitMatch::Row, 2, nullptr, 1000, 9999, u" ms"},
+    {HcfgLimitMatch::Row, 3, nullptr, 1, 10, u" s"},
+    {HcfgLimitMatch::Row, 4, nullptr, 1, 10},
+};
+
+// Five port-check profiles by number, the name at 368; the highest of
+// equal names is stored. The label is the one the tester's pages use.
+const HcfgProfileSource kPortCheckNames[] = {{0x155, 368, 25}};
+const HcfgProfileLookup kPortCheckProfiles = {.sources = kPortCheckNames, .nSlots = 5, .bAlwaysChoice = true};
+const HcfgRow kPortCheckRows[] = {
+    {.kind = HcfgRowKind::Profiles,
+     .pszLabel = u"iPerf profile:",
+     .nOffset = 7,
+     .pProfiles = &kPortCheckProfiles,
+     .bLastWins = true},
+};
+
 // The server profiles of the DOREV page.
 constexpr WORD kServerProfileTable = 0x112;
 constexpr int kTableNameOffset = 303;
@@ -70,6 +104,21 @@ CWebBrowser::CWebBrowser(CWnd* pParent)
 CWebBrowser02::CWebBrowser02(CWnd* pParent) : CHcfgRowTablePage(pParent, kWebBrowser02Rows) {}
 CXdslModemFinder::CXdslModemFinder(CWnd* pParent)
     : CHcfgRowTablePage(pParent, kModemFinderRows, kModemFinderLimits) {}
+
+CPathMtuTest01::CPathMtuTest01(CWnd* pParent) : CHcfgRowTablePage(pParent, kPathMtuRows, kPathMtuLimits) {}
+CPortCheck01::CPortCheck01(CWnd* pParent) : CHcfgRowTablePage(pParent, kPortCheckRows) {}
+
+CNetscan::CNetscan(CWnd* pParent) : CHcfgRowTablePage(pParent, kNetscanRows) {}
+
+void CNetscan::FillGrid() {
+    HcfgSetRowCount(m_Grid, 1);
+    CHcfgRowTablePage::FillGrid();
+}
+
+void CNetscan::OnEndEditCell(int nRow, int nCol) {
+    CHcfgRowTablePage::OnEndEditCell(nRow, nCol);
+    FillGrid();
+}
 
 CDorevProfile01::CDorevProfile01(CWnd* pParent) : CHcfgFillSavePage(pParent) {}
 

@@ -52,7 +52,7 @@ std::optional<std::vector<std::optional<CString>>> HcfgFindProfileSlots(const CH
         }
         return true;
     });
-    if (!found) return std::nullopt;
+    if (!found && !lookup.bAlwaysChoice) return std::nullopt;
     return slots;
 }
 

@@ -32,8 +32,9 @@ struct HcfgProfileSource {
 struct HcfgProfileLookup {
     std::span<const HcfgProfileSource> sources;
     int nSlots;
-    bool bFirstKeeps = false;  // a later block of the same number leaves the slot alone
-    bool bByDiscovery = false; // slots in list order, whatever the blocks' numbers
+    bool bFirstKeeps = false;   // a later block of the same number leaves the slot alone
+    bool bByDiscovery = false;  // slots in list order, whatever the blocks' numbers
+    bool bAlwaysChoice = false; // no block at all still gives the placeholders
 };
 // The name in each slot (none: no block for it); nullopt when no block of
 // the ids exists at all.

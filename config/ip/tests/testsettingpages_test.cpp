@@ -61,8 +61,20 @@ TEST_F(SettingPages, EveryBlockOpensItsPageAndSavesUnchanged) {
         {0x95, "CWebBrowser", Padded("http://example.org", 80), {{u"URL:", u"http://example.org"}}},
         {0x98, "CWebBrowser02", {4}, {{u"URL:", u"5"}}},
         {0xA1, "CFtpServer", {0x15, 0}, {{u"Port:", u"21"}}},
+        {0x96,
+         "CNetscan",
+         {1, 0, 1, 168, 192, 0, 255, 255, 255},
+         {{u"Mode:", u"Automatic"}, {u"Net address:", u"192.168.1.0"}, {u"Net mask:", u"255.255.255.0"}}},
+        {0xA2,
+         "CPathMtuTest01",
+         {4, 0xD0, 0x07, 5, 3},
+         {{u"IP table entry:", u"5"},
+          {u"Delay:", u"2000 ms"},
+          {u"Timeout:", u"5 s"},
+          {u"Number of pings:", u"3"}}},
+        {0xB5, "CPortCheck01", {1}, {{u"iPerf profile:", u"[2]"}}},
     };
-    EXPECT_EQ(ExpectEveryPageSavesUnchanged(kAccessProfile, subs), 4u);
+    EXPECT_EQ(ExpectEveryPageSavesUnchanged(kAccessProfile, subs), 7u);
 }
 
 TEST_F(SettingPages, ApnRowsAreCutWithABoxEachAtEveryEdit) {
@@ -177,6 +189,69 @@ TEST_F(SettingPages, DorevOffersTheTableOrTheSingleProfiles) {
     ASSERT_TRUE(Choose(1, u"[5]"));
     Save();
     EXPECT_EQ(SavedBlock(kAccessProfile, 0x8F).back(), 4);
+}
+
+TEST_F(SettingPages, NetscanSavesAndFillsAgain) {
+    ShowSubBlock(kAccessProfile, 0x96, {1, 0, 1, 168, 192, 0, 255, 255, 255});
+    ASSERT_TRUE(Choose(1, u"Manual"));
+    Type(2, u"10.0.300.0");
+    EXPECT_EQ(Value(2), u"10.0.44.0");
+    EXPECT_EQ(Rows(), 4);
+    Save();
+    EXPECT_EQ(SavedBlock(kAccessProfile, 0x96),
+              (Bytes{16, 0, 0xA5, 0, 0, 0x96, 0, 0, 0, 44, 0, 10, 0, 255, 255, 255}));
+}
+
+TEST_F(SettingPages, PathMtuClampsEveryNumberAndChoosesFromTheFirstTable) {
+    ShowSubBlock(kAccessProfile, 0xA2, {4, 0x20, 0x4E, 5, 0});
+    EXPECT_EQ(Value(2), u"20000 ms");
+    Type(3, u"20");
+    EXPECT_EQ(Value(2), u"9999 ms");
+    EXPECT_EQ(Value(3), u"10 s");
+    EXPECT_EQ(Value(4), u"1");
+    Type(2, u"500");
+    EXPECT_EQ(Value(2), u"1000 ms");
+    Type(1, u"0"); // no IP table: a plain number from 1
+    Save();
+    EXPECT_EQ(SavedBlock(kAccessProfile, 0xA2), (Bytes{12, 0, 0xA5, 0, 0, 0xA2, 0, 255, 0xE8, 0x03, 10, 1}));
+
+    // The first IPv6 table in list order: the old one of 10 entries here.
+    const auto tables = [](HcfgConfigBuilder& b) {
+        Bytes old(10 * 71, 0);
+        old[1] = 1; // entry 1: 10.0.0.1
+        old[4] = 10;
+        old[71] = 2; // entry 2: a name
+        std::copy_n("lab", 3, old.begin() + 71 + 21);
+        AddMainBlock(b, 0x123, old);
+        AddMainBlock(b, 0x14D, Bytes(15 * 71, 0));
+    };
+    ShowSubBlock(kAccessProfile, 0xA2, {1, 0xD0, 0x07, 5, 3}, tables);
+    EXPECT_EQ(Value(1), u"lab");
+    ASSERT_EQ(Entries(1).size(), 10u);
+    EXPECT_EQ(Entries(1)[0], u"10.0.0.1");
+    ASSERT_TRUE(Choose(1, u"10.0.0.1"));
+    Save();
+    EXPECT_EQ(SavedBlock(kAccessProfile, 0xA2)[7], 0);
+}
+
+TEST_F(SettingPages, PortCheckOffersFiveProfilesTheHighestEqualOneStored) {
+    const auto profiles = [](HcfgConfigBuilder& b) {
+        for (BYTE number : {1, 2}) {
+            Bytes fields(368 + 25 - 4, 0);
+            fields[0] = number;
+            std::copy_n("Web", 3, fields.begin() + 368 - 4);
+            AddMainBlock(b, 0x155, fields);
+        }
+    };
+    ShowSubBlock(kAccessProfile, 0xB5, {0}, profiles);
+    EXPECT_EQ(Entries(1), (Texts{u"[1]", u"Web", u"Web", u"[4]", u"[5]"}));
+    ASSERT_TRUE(Choose(1, u"Web"));
+    Save();
+    EXPECT_EQ(SavedBlock(kAccessProfile, 0xB5).back(), 2);
+    // Without any profile block: still the five placeholders.
+    ShowSubBlock(kAccessProfile, 0xB5, {4});
+    EXPECT_EQ(Entries(1), (Texts{u"[1]", u"[2]", u"[3]", u"[4]", u"[5]"}));
+    EXPECT_EQ(Value(1), u"[5]");
 }
 
 } // namespace testsettingpages_test
