@@ -37,6 +37,9 @@ const std::set<std::string> kFamilies = {
 #define IP_TEST_SETTING_PAGE(cls) #cls,
 #include "testsettingpagelist.inc"
 #undef IP_TEST_SETTING_PAGE
+#define IP_PING_PAGE(cls) #cls,
+#include "pingpagelist.inc"
+#undef IP_PING_PAGE
 #define DEVICE_PAGE(cls) #cls,
 #include "devicepagelist.inc"
 #undef DEVICE_PAGE

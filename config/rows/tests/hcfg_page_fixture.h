@@ -271,7 +271,8 @@ struct HcfgPageFixture : ::testing::Test {
     }
     // The same for a main-table block whose fields from +4 are given (the
     // profile byte first).
-    void ShowMainBlock(WORD id, const Bytes& fields, const std::function<void(HcfgConfigBuilder&)>& more = {}) {
+    void ShowMainBlock(WORD id, const Bytes& fields,
+                       const std::function<void(HcfgConfigBuilder&)>& more = {}) {
         std::error_code ec;
         std::filesystem::remove(file, ec);
         HcfgConfigBuilder b;
@@ -283,6 +284,15 @@ struct HcfgPageFixture : ::testing::Test {
     }
     static void AddMainBlock(HcfgConfigBuilder& b, WORD id, const Bytes& fields) {
         b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
+    }
+    // The tester's features as the shown page sees them, and the page
+    // filled again.
+    void Offer(std::initializer_list<int> features) {
+        if (!page || !page->m_pFlags) return ADD_FAILURE() << "no feature flags";
+        *page->m_pFlags = {};
+        for (int f : features)
+            (*page->m_pFlags)[f] = 1;
+        page->Transfer(FALSE);
     }
     // The shown page's class name.
     std::string PageClass() const {
