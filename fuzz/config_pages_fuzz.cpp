@@ -40,6 +40,9 @@ const std::set<std::string> kFamilies = {
 #define IP_PING_PAGE(cls) #cls,
 #include "pingpagelist.inc"
 #undef IP_PING_PAGE
+#define PORT_CHECK_PAGE(cls) #cls,
+#include "portcheckpagelist.inc"
+#undef PORT_CHECK_PAGE
 #define DEVICE_PAGE(cls) #cls,
 #include "devicepagelist.inc"
 #undef DEVICE_PAGE

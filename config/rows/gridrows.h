@@ -200,6 +200,7 @@ enum class HcfgText {
     Terminated,  // shown up to the NUL; saved as the text and one NUL, the field's tail kept
     ZeroFilled,  // shown up to the NUL; saved over zeroes, the whole field written
     BlankPadded, // shown up to a NUL, trailing white space trimmed; saved over blanks, no NUL
+    BlankKept,   // shown up to a NUL with its trailing blanks; saved over blanks, no NUL
 };
 void HcfgFillTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind);
 // At most maxChars characters (0: no limit of its own; terminated: also at

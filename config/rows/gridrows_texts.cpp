@@ -48,7 +48,8 @@ void HcfgSaveTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int 
         break;
     }
     case HcfgText::ZeroFilled:
-    case HcfgText::BlankPadded: {
+    case HcfgText::BlankPadded:
+    case HcfgText::BlankKept: {
         const std::string text = HcfgToAnsi(HcfgCellText(grid, row), std::min(maxChars, width));
         std::fill(field, field + width, kind == HcfgText::ZeroFilled ? 0 : ' ');
         std::copy(text.begin(), text.end(), field);
