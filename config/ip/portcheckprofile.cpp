@@ -14,33 +14,20 @@ constexpr int kPortsRow = 6;
 
 const HcfgOption kDestinationTypes[] = {{u"IPv4 number", 0}, {u"IPv6 number", 1}, {u"Name", 2}};
 
-constexpr HcfgRow TextRow(const char16_t* label, int offset, int width, int maxChars) {
-    return {.kind = HcfgRowKind::Text,
-            .pszLabel = label,
-            .nOffset = offset,
-            .nWidth = width,
-            .nMaxChars = maxChars};
-}
-
 const HcfgRow kRows[] = {
     HcfgChoiceAt(u"Destination IP address type:", 5, kDestinationTypes),
     HcfgRowAt(HcfgRowKind::Ipv4, u"Destination IPv4 address:", 6),
     HcfgRowAt(HcfgRowKind::Ipv6, u"Destination IPv6 address:", 10),
-    TextRow(u"Destination domain:", 26, 50, 49),
+    HcfgTextAt(u"Destination domain:", 26, 50, 49),
     {.kind = HcfgRowKind::Decimal,
      .pszLabel = u"Timeout:",
      .nOffset = 76,
      .pszFormat = u"%.1f s",
      .nScale = 10},
-    TextRow(u"Ports:", 77, 200, 199),
-    TextRow(u"Username:", 277, 50, 49),
+    HcfgTextAt(u"Ports:", 77, 200, 199),
+    HcfgTextAt(u"Username:", 277, 50, 49),
     {.kind = HcfgRowKind::Scrambled, .pszLabel = u"Password:", .nOffset = 327, .nWidth = 41},
-    {.kind = HcfgRowKind::Text,
-     .pszLabel = u"Profile name:",
-     .nOffset = 368,
-     .nWidth = 24,
-     .text = HcfgText::BlankKept,
-     .nMaxChars = 24},
+    HcfgTextAt(u"Profile name:", 368, 24, 24, HcfgText::BlankKept),
 };
 
 } // namespace

@@ -9,23 +9,10 @@
 
 namespace {
 
-constexpr HcfgRow TextRow(const char16_t* label, int offset, int width, int maxChars) {
-    return {.kind = HcfgRowKind::Text,
-            .pszLabel = label,
-            .nOffset = offset,
-            .nWidth = width,
-            .nMaxChars = maxChars};
-}
-
 const HcfgRow kApnRows[] = {
-    TextRow(u"Access point:", 5, 80, 79),
-    TextRow(u"Phone number:", 85, 25, 24),
-    {.kind = HcfgRowKind::Text,
-     .pszLabel = u"Profile name:",
-     .nOffset = 110,
-     .nWidth = 24,
-     .text = HcfgText::BlankPadded,
-     .nMaxChars = 24},
+    HcfgTextAt(u"Access point:", 5, 80, 79),
+    HcfgTextAt(u"Phone number:", 85, 25, 24),
+    HcfgTextAt(u"Profile name:", 110, 24, 24, HcfgText::BlankPadded),
 };
 // Every edit checks all three rows, one box per cut row.
 const HcfgLength kApnLengths[] = {{u"Access point:", 79}, {u"Phone number:", 24}, {u"Profile name:", 24}};
@@ -33,7 +20,7 @@ const HcfgLength kApnLengths[] = {{u"Access point:", 79}, {u"Phone number:", 24}
 const HcfgRow kFtpServerRows[] = {HcfgRowAt(HcfgRowKind::Number, u"Port:", 7, 2)};
 const HcfgLimit kFtpServerLimits[] = {{HcfgLimitMatch::Row, 1, nullptr, 1, 65535}};
 
-const HcfgRow kWebBrowserRows[] = {TextRow(u"URL:", 7, 80, 79)};
+const HcfgRow kWebBrowserRows[] = {HcfgTextAt(u"URL:", 7, 80, 79)};
 const HcfgLength kWebBrowserLengths[] = {{u"URL:", 79}};
 
 // The URL table: 20 texts of 80 bytes from offset 4.

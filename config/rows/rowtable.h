@@ -81,6 +81,15 @@ constexpr HcfgRow HcfgRowAt(HcfgRowKind kind, const char16_t* label, int offset,
                             const char16_t* format = nullptr) {
     return {.kind = kind, .pszLabel = label, .nOffset = offset, .nWidth = width, .pszFormat = format};
 }
+constexpr HcfgRow HcfgTextAt(const char16_t* label, int offset, int width, int maxChars,
+                             HcfgText kind = HcfgText::Terminated) {
+    return {.kind = HcfgRowKind::Text,
+            .pszLabel = label,
+            .nOffset = offset,
+            .nWidth = width,
+            .text = kind,
+            .nMaxChars = maxChars};
+}
 constexpr HcfgRow HcfgChoiceAt(const char16_t* label, int offset, std::span<const HcfgOption> options) {
     return {.kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = offset, .options = options};
 }

@@ -37,16 +37,6 @@ Bytes Fields(const std::string& ports) {
 
 struct PortCheckProfile : HcfgPageFixture {
     void Show(const std::string& ports = "21,22") { ShowMainBlock(kProfile, Fields(ports)); }
-    // Types and expects the box, or none.
-    void TypeSeeing(int row, std::u16string_view text, const char16_t* box) {
-        tk::MessageBoxSeen seen;
-        if (box) AnswerBox(IDOK, &seen);
-        Type(row, text);
-        EXPECT_EQ(seen.seen, box != nullptr);
-        if (box) {
-            EXPECT_EQ(seen.text, box);
-        }
-    }
 };
 
 } // namespace
@@ -95,7 +85,7 @@ TEST_F(PortCheckProfile, PortListsAreNormalisedOrRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
         Show();
-        TypeSeeing(6, c.typed, c.box);
+        TypeSeeingBox(6, c.typed, c.box);
         EXPECT_EQ(Value(6), std::u16string(c.stored.begin(), c.stored.end()));
         EXPECT_EQ(Grid().GetCell(6, 1)->GetRuntimeClass(), RUNTIME_CLASS(CGridCellPortList));
         Save();
@@ -118,8 +108,8 @@ TEST_F(PortCheckProfile, EachRowsRuleThenSavedAndShownFromTheBlock) {
     ASSERT_TRUE(Choose(1, u"Name"));
     Type(2, u"1.300");
     EXPECT_EQ(Value(2), u"0.0.1.44");
-    TypeSeeing(7, std::u16string(60, u'u'), u"Only the first 49 characters are used.");
-    TypeSeeing(8, std::u16string(45, u'p'), u"Only the first 40 characters are used.");
+    TypeSeeingBox(7, std::u16string(60, u'u'), u"Only the first 49 characters are used.");
+    TypeSeeingBox(8, std::u16string(45, u'p'), u"Only the first 40 characters are used.");
     EXPECT_EQ(Value(8), u"*****");
     Type(9, u"Lab");
     EXPECT_EQ(Value(9), u"Lab" + std::u16string(21, u' '));

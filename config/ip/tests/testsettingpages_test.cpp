@@ -32,18 +32,7 @@ Bytes UrlTable(const std::vector<std::string>& urls) {
     return out;
 }
 
-struct SettingPages : HcfgPageFixture {
-    // Types and expects the editor's length box, or none.
-    void TypeExpectingBox(int row, std::u16string_view text, const char16_t* box) {
-        tk::MessageBoxSeen seen;
-        if (box) AnswerBox(IDOK, &seen);
-        Type(row, text);
-        EXPECT_EQ(seen.seen, box != nullptr);
-        if (box) {
-            EXPECT_EQ(seen.text, box);
-        }
-    }
-};
+struct SettingPages : HcfgPageFixture {};
 
 } // namespace
 
@@ -82,10 +71,10 @@ TEST_F(SettingPages, ApnRowsAreCutWithABoxEachAtEveryEdit) {
     ShowMainBlock(0x11C, Apn(std::string(80, 'a'), "*99#", "Mobile"));
     EXPECT_EQ(Value(1), std::u16string(80, u'a'));
     const Bytes before = PageBlock();
-    TypeExpectingBox(2, u"123", u"Only the first 79 characters are used.");
+    TypeSeeingBox(2, u"123", u"Only the first 79 characters are used.");
     EXPECT_EQ(Value(1), std::u16string(79, u'a'));
-    TypeExpectingBox(3, u"Lab", nullptr);
-    TypeExpectingBox(1, std::u16string(100, u'b'), u"Only the first 79 characters are used.");
+    TypeSeeingBox(3, u"Lab", nullptr);
+    TypeSeeingBox(1, std::u16string(100, u'b'), u"Only the first 79 characters are used.");
     Save();
     Bytes expected = Patched(before, 5, Join({Bytes(79, 'b'), {0}}));
     expected = Patched(expected, 85, {'1', '2', '3', 0});
@@ -122,12 +111,12 @@ TEST_F(SettingPages, NumbersAreClampedAndSaved) {
 
 TEST_F(SettingPages, TextBrowserUrlTypedOrChosenFromTheTable) {
     ShowSubBlock(kAccessProfile, 0x95, Padded("old", 80, 'x'));
-    TypeExpectingBox(1, std::u16string(79, u'u'), nullptr);
+    TypeSeeingBox(1, std::u16string(79, u'u'), nullptr);
     Save();
     EXPECT_EQ(SavedBlock(kAccessProfile, 0x95),
               Join({Bytes{87, 0, 0xA5, 0, 0, 0x95, 0}, Bytes(79, 'u'), {0}}));
     ShowSubBlock(kAccessProfile, 0x95, Padded("old", 80, 'x'));
-    TypeExpectingBox(1, std::u16string(80, u'v'), u"Only the first 79 characters are used.");
+    TypeSeeingBox(1, std::u16string(80, u'v'), u"Only the first 79 characters are used.");
     EXPECT_EQ(Value(1), std::u16string(79, u'v'));
 
     const Bytes table = UrlTable({"a.example", "", "", "b.example"});

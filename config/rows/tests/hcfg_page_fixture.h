@@ -344,6 +344,17 @@ struct HcfgPageFixture : ::testing::Test {
         qx::testkit::PressKey(key);
         qx::testkit::Pump();
     }
+    // Types into row and expects the message box with the text (answered
+    // OK), or none.
+    void TypeSeeingBox(int row, std::u16string_view text, const char16_t* box) {
+        qx::testkit::MessageBoxSeen seen;
+        if (box) AnswerBox(IDOK, &seen);
+        Type(row, text);
+        EXPECT_EQ(seen.seen, box != nullptr);
+        if (box) {
+            EXPECT_EQ(seen.text, box);
+        }
+    }
     // Opens the drop-down list of row, picks the entry with the text and
     // ends the edit with Enter. False when the list has no such entry.
     bool Choose(int row, std::u16string_view entry) {
