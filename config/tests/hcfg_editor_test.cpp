@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -754,6 +755,35 @@ HTREEITEM FindItemByText(HWND tree, HTREEITEM from, const std::u16string& text) 
     return nullptr;
 }
 
+// A step selecting the first tree item with the text.
+std::function<void(HWND)> SelectItem(const std::u16string& text) {
+    return [text](HWND dlg) {
+        HWND tree = tk::FindControl(dlg, kTree);
+        ASSERT_NE(tree, nullptr);
+        HTREEITEM item = FindItemByText(tree, RootItem(tree), text);
+        ASSERT_NE(item, nullptr);
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+    };
+}
+
+// The shown page's grid.
+CGridCtrl* PageGrid(HWND dlg) {
+    return dynamic_cast<CGridCtrl*>(
+        CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+}
+
+// Types into a value cell of the shown page; the row's label goes to label.
+void TypeInto(HWND dlg, int row, std::u16string_view text, std::u16string& label) {
+    CGridCtrl* grid = PageGrid(dlg);
+    ASSERT_NE(grid, nullptr);
+    const CString shown = grid->GetItemText(row, 0);
+    label.assign(static_cast<LPCWSTR>(shown), size_t(shown.GetLength()));
+    grid->SetFocus();
+    grid->SetFocusCell(row, 1);
+    tk::TypeText(text);
+    tk::PressKey(VK_RETURN);
+}
+
 } // namespace
 
 // A traffic generator page inside the library: the IP protocol typed in
@@ -768,24 +798,8 @@ TEST_F(EditorFixture, ATrafficGeneratorPageEditReachesTheFile) {
 
     std::u16string label;
     RunSteps({
-        [](HWND dlg) {
-            HWND tree = tk::FindControl(dlg, kTree);
-            ASSERT_NE(tree, nullptr);
-            HTREEITEM item = FindItemByText(tree, RootItem(tree), u"Traffic gen.");
-            ASSERT_NE(item, nullptr);
-            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
-        },
-        [&](HWND dlg) {
-            auto* grid = dynamic_cast<CGridCtrl*>(
-                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
-            ASSERT_NE(grid, nullptr);
-            const CString text = grid->GetItemText(9, 0);
-            label.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
-            grid->SetFocus();
-            grid->SetFocusCell(9, 1);
-            tk::TypeText(u"0x11");
-            tk::PressKey(VK_RETURN);
-        },
+        SelectItem(u"Traffic gen."),
+        [&](HWND dlg) { TypeInto(dlg, 9, u"0x11", label); },
         [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
         Close,
     });
@@ -808,30 +822,11 @@ TEST_F(EditorFixture, AnRfcCommonPageEditReachesTheFile) {
     original = ReadAll(file);
 
     std::u16string asLabel, modeLabel;
-    const auto grid = [](HWND dlg) {
-        return dynamic_cast<CGridCtrl*>(
-            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
-    };
     RunSteps({
-        [](HWND dlg) {
-            HWND tree = tk::FindControl(dlg, kTree);
-            ASSERT_NE(tree, nullptr);
-            HTREEITEM item = FindItemByText(tree, RootItem(tree), u"Common");
-            ASSERT_NE(item, nullptr);
-            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
-        },
+        SelectItem(u"Common"),
+        [&](HWND dlg) { TypeInto(dlg, 27, u"65000", asLabel); }, // no VLAN: one VLAN row
         [&](HWND dlg) {
-            CGridCtrl* g = grid(dlg);
-            ASSERT_NE(g, nullptr);
-            const CString text = g->GetItemText(27, 0); // no VLAN: one VLAN row
-            asLabel.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
-            g->SetFocus();
-            g->SetFocusCell(27, 1);
-            tk::TypeText(u"65000");
-            tk::PressKey(VK_RETURN);
-        },
-        [&](HWND dlg) {
-            CGridCtrl* g = grid(dlg);
+            CGridCtrl* g = PageGrid(dlg);
             ASSERT_NE(g, nullptr);
             const CString text = g->GetItemText(7, 0);
             modeLabel.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
@@ -840,7 +835,7 @@ TEST_F(EditorFixture, AnRfcCommonPageEditReachesTheFile) {
             tk::PressKey(VK_F2);
         },
         [&](HWND dlg) {
-            CGridCtrl* g = grid(dlg);
+            CGridCtrl* g = PageGrid(dlg);
             ASSERT_NE(g, nullptr);
             HWND list = tk::FindByClass(u"ComboBox", g->m_hWnd);
             ASSERT_NE(list, nullptr);
