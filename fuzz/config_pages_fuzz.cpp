@@ -46,6 +46,9 @@ const std::set<std::string> kFamilies = {
 #define DEVICE_PAGE(cls) #cls,
 #include "devicepagelist.inc"
 #undef DEVICE_PAGE
+#define SERVICE_PAGE(cls) #cls,
+#include "servicepagelist.inc"
+#undef SERVICE_PAGE
 #define COPPER_PAGE(cls) #cls,
 #include "copperpagelist.inc"
 #undef COPPER_PAGE

@@ -5,7 +5,17 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
+#include "faultfinder_data.h"
+#include "gponfirst_data.h"
+#include "installation_data.h"
 #include "levelcheck_data.h"
+#include "lte_data.h"
+#include "ltescan_data.h"
+#include "opmfreq_data.h"
+#include "physicallayer_data.h"
+#include "ploam_data.h"
+#include "powermeter_data.h"
+#include "sff_data.h"
 #include "record_input.h"
 
 #include <cstdint>
@@ -14,7 +24,11 @@
 
 namespace {
 
-const WORD kTypes[] = {550, 575, 586, 602, 591, 607};
+// The level checks first (the seeds' type indexes), then the physical
+// layers, the installation records and the other optical pages.
+const WORD kTypes[] = {550, 575, 586, 602, 591, 607, 539, 542, 567, 582, 601, 594, 382,
+                       417, 426, 445, 541, 545, 549, 568, 593, 603, 605, 416, 579, 219,
+                       221, 226, 235, 554, 498, 349, 511, 552, 396, 515, 398, 522};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -23,11 +37,35 @@ HANDLE OpenOutput() {
                        nullptr);
 }
 
+// Every decoder and exporter sees every record: each must leave a record
+// of another type alone as safely as it reads its own.
 void DecodeAndExport(const BYTE* record, BYTE version) {
-    DecodePonLevelCheck(CMpRecordReader(record, version));
+    const CMpRecordReader reader(record, version);
+    DecodePonLevelCheck(reader);
+    DecodePonPhysical(reader);
+    DecodeGponFirst(reader);
+    DecodePonInstallation(reader);
+    DecodePloamTrace(reader);
+    DecodeOptPowerMeter(reader);
+    DecodeOpmFreqMeas(reader);
+    DecodeOptFaultFind(reader);
+    DecodeSff(reader);
+    DecodeLte(reader);
+    DecodeLteScan(reader);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
-    ExportPonLevelCheckCsv(file, reinterpret_cast<const tagMpRecord*>(record), version);
+    const auto* r = reinterpret_cast<const tagMpRecord*>(record);
+    ExportPonLevelCheckCsv(file, r, version);
+    ExportPonPhysicalCsv(file, r, version);
+    ExportGponFirstCsv(file, r, version);
+    ExportPonInstallationCsv(file, r, version);
+    ExportPloamTraceCsv(file, r, version);
+    ExportOptPowerMeterCsv(file, r, version);
+    ExportOpmFreqMeasCsv(file, r, version);
+    ExportOptFaultFindCsv(file, r, version);
+    ExportSffCsv(file, r, version);
+    ExportLteCsv(file, r, version);
+    ExportLteScanCsv(file, r, version);
     CloseHandle(file);
 }
 

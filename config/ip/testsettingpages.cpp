@@ -56,7 +56,7 @@ const HcfgLimit kPathMtuLimits[] = {
 // Five port-check profiles by number, the name at 368; the highest of
 // equal names is stored. The label is the one the tester's pages use.
 const HcfgProfileSource kPortCheckNames[] = {{0x155, 368, 25}};
-const HcfgProfileLookup kPortCheckProfiles = {.sources = kPortCheckNames, .nSlots = 5, .bAlwaysChoice = true};
+const HcfgProfileLookup kPortCheckProfiles = {.sources = kPortCheckNames, .nSlots = 5, .bAlwaysListed = true};
 const HcfgRow kPortCheckRows[] = {
     {.kind = HcfgRowKind::Profiles,
      .pszLabel = u"iPerf profile:",

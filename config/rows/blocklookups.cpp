@@ -45,14 +45,14 @@ std::optional<std::vector<std::optional<CString>>> HcfgFindProfileSlots(const CH
             if (source.wBlockId != id) continue;
             if (source.nSubId >= 0 && HcfgRecordSubId(record, length) != source.nSubId) continue;
             found = true;
-            const size_t slot = lookup.bByDiscovery ? discovered++ : length > 4 ? record[4] : slots.size();
+            const size_t slot = lookup.bInListOrder ? discovered++ : length > 4 ? record[4] : slots.size();
             if (slot < slots.size() && !(lookup.bFirstKeeps && slots[slot]))
                 slots[slot] = NameAt(record, length, source.nNameOffset, source.nNameWidth);
             break;
         }
-        return true;
+        return !lookup.bInListOrder || discovered < slots.size();
     });
-    if (!found && !lookup.bAlwaysChoice) return std::nullopt;
+    if (!found && !lookup.bAlwaysListed && !lookup.bInListOrder) return std::nullopt;
     return slots;
 }
 
@@ -62,6 +62,11 @@ std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pCo
     if (!slots) return std::nullopt;
     std::vector<CString> texts;
     for (size_t i = 0; i < slots->size(); ++i) {
+        if (lookup.bInListOrder) {
+            if (!(*slots)[i]) break; // the names found, without placeholders
+            texts.push_back(*(*slots)[i]);
+            continue;
+        }
         CString placeholder;
         placeholder.Format(u"[%d]", int(i) + 1);
         texts.push_back((*slots)[i] ? *(*slots)[i] : placeholder);

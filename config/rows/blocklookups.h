@@ -33,16 +33,19 @@ struct HcfgProfileLookup {
     std::span<const HcfgProfileSource> sources;
     int nSlots;
     bool bFirstKeeps = false;   // a later block of the same number leaves the slot alone
-    bool bByDiscovery = false;  // slots in list order, whatever the blocks' numbers
-    bool bAlwaysChoice = false; // no block at all still gives the placeholders
+    bool bAlwaysListed = false; // the slots are listed even when no block exists
+    bool bInListOrder = false;  // the first nSlots blocks in list order, whatever their number
 };
-// The name in each slot (none: no block for it); nullopt when no block of
-// the ids exists at all.
+// The name in each slot (none: no block for it; in list order, the slots
+// from the first on); nullopt when no block of the ids exists, unless
+// bAlwaysListed or bInListOrder.
 std::optional<std::vector<std::optional<CString>>> HcfgFindProfileSlots(const CHxcfgConfigWrap* pConfig,
                                                                         const HcfgProfileLookup& lookup);
 // The numbered choice: one text per slot, the name of the block in it (up
 // to its NUL, blanks kept) or "[%d]" with the slot number plus 1; nullopt
-// when no block of the ids exists at all (the row is then a plain number).
+// when no block of the ids exists at all (the row is then a plain number)
+// unless bAlwaysListed. With bInListOrder, the names of the blocks found,
+// without placeholders (an empty list when there are none).
 std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pConfig,
                                                      const HcfgProfileLookup& lookup);
 

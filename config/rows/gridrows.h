@@ -148,6 +148,10 @@ struct HcfgDecimalLimit {
 };
 // The value cell, or the cell of another column of a table page.
 void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit, int col = 1);
+// The leading decimal number of a text as strtod reads it (blanks, sign,
+// digits, a point, an exponent; commas as points where bComma); 0 without
+// one. Not necessarily finite.
+double HcfgReadDouble(CString text, bool bComma);
 
 // Length of a text row: longer than nMax shows "Only the first %d
 // characters are used." in a box with the caption "Please note" and the
@@ -197,10 +201,11 @@ void HcfgSaveListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset
 // ---- texts -------------------------------------------------------------------------------
 
 enum class HcfgText {
-    Terminated,  // shown up to the NUL; saved as the text and one NUL, the field's tail kept
-    ZeroFilled,  // shown up to the NUL; saved over zeroes, the whole field written
-    BlankPadded, // shown up to a NUL, trailing white space trimmed; saved over blanks, no NUL
-    BlankKept,   // shown up to a NUL with its trailing blanks; saved over blanks, no NUL
+    Terminated,        // shown up to the NUL; saved as the text and one NUL, the field's tail kept
+    ZeroFilled,        // shown up to the NUL; saved over zeroes, the whole field written
+    BlankPadded,       // shown up to a NUL, trailing white space trimmed; saved over blanks, no NUL
+    ZeroFilledTrimmed, // shown as BlankPadded, saved as ZeroFilled
+    BlankKept,         // shown up to a NUL with its trailing blanks; saved over blanks, no NUL
 };
 void HcfgFillTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind);
 // At most maxChars characters (0: no limit of its own; terminated: also at

@@ -196,6 +196,20 @@ void HcfgApplyLimits(CGridCtrl& grid, std::span<const HcfgLimit> limits) {
     }
 }
 
+double HcfgReadDouble(CString text, bool bComma) {
+    if (bComma) text.Replace(u',', u'.');
+    std::string narrow;
+    int i = 0;
+    while (i < text.GetLength() && IsBlank(text[i]))
+        ++i;
+    for (; i < text.GetLength() && narrow.size() < 64; ++i) {
+        const WCHAR c = text[i];
+        if (!(IsDigit(c) || c == u'.' || c == u'+' || c == u'-' || c == u'e' || c == u'E')) break;
+        narrow += char(c);
+    }
+    return std::strtod(narrow.c_str(), nullptr);
+}
+
 void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit, int col) {
     if (row < 1 || row >= grid.GetRowCount() || col < 0 || col >= grid.GetColumnCount()) return;
     const auto write = [&](const CString& out) {
@@ -207,17 +221,7 @@ void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& lim
         write(u"*");
         return;
     }
-    if (limit.bComma) text.Replace(u',', u'.');
-    std::string narrow;
-    int i = 0;
-    while (i < text.GetLength() && IsBlank(text[i]))
-        ++i;
-    for (; i < text.GetLength() && narrow.size() < 64; ++i) {
-        const WCHAR c = text[i];
-        if (!(IsDigit(c) || c == u'.' || c == u'+' || c == u'-' || c == u'e' || c == u'E')) break;
-        narrow += char(c);
-    }
-    double value = std::strtod(narrow.c_str(), nullptr);
+    double value = HcfgReadDouble(text, limit.bComma);
     if (!std::isfinite(value)) value = limit.dMax;
     if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum) value = limit.dMin;
     value = std::clamp(value, limit.dMin, std::max(limit.dMin, limit.dMax));

@@ -7,6 +7,8 @@
 bool HcfgRowShown(HcfgBytes bytes, const HcfgRow& row) {
     const HcfgShowIf& show = row.show;
     if (show.nOffset < 0) return true;
+    if (show.bNonZero)
+        return bytes.Has(show.nOffset, show.nWidth) && HcfgGetField(bytes, show.nOffset, show.nWidth) != 0;
     if (!bytes.Has(show.nOffset, 1)) return false;
     const BYTE value = bytes.pData[show.nOffset];
     return show.bNotMarker ? value != kHcfgAbsentSetting : (value & show.bMask) != 0;

@@ -36,12 +36,15 @@ enum class HcfgRowKind {
 };
 
 // When a row is shown: always (nOffset < 0); while the byte at nOffset is
-// not the absent-setting marker 251 (bNotMarker); or while it has a bit of
-// bMask. A condition byte outside the block hides the row.
+// not the absent-setting marker 251 (bNotMarker); while the field of
+// nWidth bytes there is not 0 (bNonZero); or while the byte has a bit of
+// bMask. A condition field outside the block hides the row.
 struct HcfgShowIf {
     int nOffset = -1;
     BYTE bMask = 0;
     bool bNotMarker = false;
+    bool bNonZero = false;
+    int nWidth = 1;
 };
 constexpr BYTE kHcfgAbsentSetting = 251;
 

@@ -27,19 +27,19 @@ const HcfgProfileSource kPortNames[] = {{kRfcProfile, 7, 25, kNameSubId}};
 CRfc2544Profiles::CRfc2544Profiles(CWnd* pParent) : CHcfgRowTablePage(pParent, kTestRows) {}
 
 CRfcPortPage::CRfcPortPage(CWnd* pParent, int ports, bool byDiscovery)
-    : CHcfgFillSavePage(pParent), m_nPorts(ports), m_bByDiscovery(byDiscovery) {}
+    : CHcfgFillSavePage(pParent), m_nPorts(ports), m_bInListOrder(byDiscovery) {}
 
 CRfcPortPage::Profiles CRfcPortPage::FindProfiles() const {
     Profiles profiles;
     const HcfgProfileLookup lookup = {
-        .sources = kPortNames, .nSlots = m_nPorts, .bByDiscovery = m_bByDiscovery};
+        .sources = kPortNames, .nSlots = m_nPorts, .bInListOrder = m_bInListOrder};
     profiles.names = HcfgFindProfileSlots(m_pConfig, lookup).value_or(std::vector<std::optional<CString>>());
     profiles.names.resize(size_t(m_nPorts));
     for (int k = 0; k < m_nPorts; ++k) {
         const std::optional<CString>& name = profiles.names[size_t(k)];
         profiles.nHeld += name.has_value();
         CString placeholder;
-        placeholder.Format(m_bByDiscovery ? u"RFC profile %d" : u"[%d]", k + 1);
+        placeholder.Format(m_bInListOrder ? u"RFC profile %d" : u"[%d]", k + 1);
         profiles.texts.push_back(name ? *name : placeholder);
     }
     return profiles;
@@ -73,7 +73,7 @@ void CRfcPortPage::SaveGrid() {
         if (row >= m_Grid.GetRowCount() || !bytes.Has(at, 2)) continue;
         const CString text = HcfgCellText(m_Grid, row);
         int profile = -1;
-        if (m_bByDiscovery) {
+        if (m_bInListOrder) {
             for (int k = 0; k < m_nPorts && profile < 0; ++k)
                 if (profiles.names[size_t(k)] && *profiles.names[size_t(k)] == text) profile = k;
             // A placeholder: the profile number its last two characters give.

@@ -39,7 +39,7 @@ private:
     Profiles FindProfiles() const;
 
     int m_nPorts;
-    bool m_bByDiscovery;
+    bool m_bInListOrder;
     std::vector<int> m_RowPorts; // the port of each row from 1, as the last fill showed them
 };
 

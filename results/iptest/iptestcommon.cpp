@@ -91,6 +91,11 @@ CString IpCodeText(int code, std::initializer_list<const char16_t*> texts) {
     return IpText(IDS_IP_UNKNOWN);
 }
 
+CString IpCodeText(int code, std::initializer_list<UINT> ids) {
+    if (code >= 0 && size_t(code) < ids.size()) return IpText(ids.begin()[code]);
+    return IpText(IDS_IP_UNKNOWN);
+}
+
 void IpItems::Add(const CString& label, const CString& value, const CString& unit) {
     IpItem item;
     item.label = label;
@@ -212,8 +217,12 @@ BOOL WriteIpCsv(HANDLE file, const IpItems& items) {
 }
 
 BOOL WriteIpCsvTitle(HANDLE file, UINT titleId) {
+    return WriteIpCsvTitle(file, IpText(titleId).GetString());
+}
+
+BOOL WriteIpCsvTitle(HANDLE file, const char16_t* title) {
     const CString none;
-    return WriteCsvLine(0, IpText(titleId), none, none, none, none, file, TRUE);
+    return WriteCsvLine(0, CString(title), none, none, none, none, file, TRUE);
 }
 
 BOOL WriteIpCsvColumns(HANDLE file, const std::vector<CString>& columns) {

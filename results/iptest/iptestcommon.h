@@ -71,6 +71,8 @@ CString IpUnsigned(DWORD value);
 CString IpMillisecondsText(DWORD microseconds);
 // The text of code in a table of texts, or the unknown-value text.
 CString IpCodeText(int code, std::initializer_list<const char16_t*> texts);
+// The same with the texts given by string id.
+CString IpCodeText(int code, std::initializer_list<UINT> ids);
 
 // One row of a page: a label, its value and (CSV only) a unit column; or
 // an empty grid row; or a shared result block written where it stands.
@@ -135,6 +137,7 @@ void FillIpGrid(CGridCtrl* grid, const IpItems& items, int firstColumn = 0);
 BOOL WriteIpCsv(HANDLE file, const IpItems& items);
 // The title line of a record's CSV: "title;" and a line feed.
 BOOL WriteIpCsvTitle(HANDLE file, UINT titleId);
+BOOL WriteIpCsvTitle(HANDLE file, const char16_t* title);
 // One CSV line of any number of columns at indent 1: every non-empty column
 // followed by ";", then a line feed.
 BOOL WriteIpCsvColumns(HANDLE file, const std::vector<CString>& columns);

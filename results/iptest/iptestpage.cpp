@@ -39,8 +39,10 @@ BOOL CIpTwoGridPage::OnInitDialog() {
     return TRUE;
 }
 
-CIpOneGridPage::CIpOneGridPage(UINT nTemplateId, CWnd* pParent, int gridId, int column1Width, Decoder decode)
-    : CMDlgView(nTemplateId, pParent), m_nGridId(gridId), m_nColumn1Width(column1Width), m_decode(decode) {}
+CIpOneGridPage::CIpOneGridPage(UINT nTemplateId, CWnd* pParent, int gridId, int column1Width, Decoder decode,
+                               int column0Width, bool headerRow)
+    : CMDlgView(nTemplateId, pParent), m_nGridId(gridId), m_nColumn0Width(column0Width),
+      m_nColumn1Width(column1Width), m_bHeaderRow(headerRow), m_decode(decode) {}
 
 void CIpOneGridPage::DoDataExchange(CDataExchange* pDX) {
     CMDlgView::DoDataExchange(pDX);
@@ -49,13 +51,18 @@ void CIpOneGridPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CIpOneGridPage::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    SetupIpGrid(m_grid, {IpText(IDS_IP_PARAMETER), IpText(IDS_IP_VALUE)});
+    if (m_bHeaderRow) {
+        SetupIpGrid(m_grid, {IpText(IDS_IP_PARAMETER), IpText(IDS_IP_VALUE)});
+    } else {
+        m_grid.SetListMode(TRUE);
+        m_grid.SetColumnCount(2);
+    }
     if (m_pContainer) {
         IpItems items(IpOut::Grid);
         m_decode(IpRecordBody(m_pRecord, m_pContainer->GetVersion()), IpWholeType(m_pRecord), items);
         FillIpGrid(&m_grid, items);
     }
-    FinishIpGrid(m_grid, 150, m_nColumn1Width);
+    FinishIpGrid(m_grid, m_nColumn0Width, m_nColumn1Width);
     UpdateData(FALSE);
     return TRUE;
 }

@@ -61,12 +61,14 @@ private:
     const IpTwoGridSource& m_source;
 };
 
-// The page of one "Parameter" / "Value" grid filled from a record body by a
-// decoder of the whole type word; nothing before the container is set.
+// The page of one "Parameter" / "Value" grid (or, without the header row,
+// of label and value rows from row 0) filled from a record body by a decoder
+// of the whole type word; nothing before the container is set.
 class CIpOneGridPage : public CMDlgView {
 public:
     typedef void (*Decoder)(IpBytes body, WORD wholeType, IpItems& items);
-    CIpOneGridPage(UINT nTemplateId, CWnd* pParent, int gridId, int column1Width, Decoder decode);
+    CIpOneGridPage(UINT nTemplateId, CWnd* pParent, int gridId, int column1Width, Decoder decode,
+                   int column0Width = 150, bool headerRow = true);
 
     CSpreadSheet m_grid;
 
@@ -75,7 +77,8 @@ protected:
     BOOL OnInitDialog() override;
 
 private:
-    int m_nGridId, m_nColumn1Width;
+    int m_nGridId, m_nColumn0Width, m_nColumn1Width;
+    bool m_bHeaderRow;
     Decoder m_decode;
 };
 

@@ -1,5 +1,6 @@
 #include "traceroute_data.h"
 
+#include "formatters.h"
 #include "hmp5.h"
 #include "measprot.h"
 #include "mprecord.h"
@@ -32,9 +33,24 @@ void AddConfigItems(IpItems& items, IpBytes b, size_t at) {
     items.Add(u"Port no.:", IpUnsigned(b.Word(at + 57)));
 }
 
+// Where a hop entry keeps its fields.
+struct HopLayout {
+    size_t name, nameWidth, times;
+    bool ipv6; // the address is eight 16-bit groups rather than an IPv4 number
+};
+constexpr HopLayout kHop{6, 50, 58, false};
+
+CString Ipv6Text(IpBytes b, size_t at) {
+    WORD groups[8];
+    for (size_t g = 0; g < 8; ++g)
+        groups[g] = b.Word(at + 2 * g);
+    return FormatIPv6Address(groups);
+}
+
 // The hop table: hops with an entry, at most count; at most ten probe
 // columns.
-void AddHops(TraceRouteRows& rows, const std::vector<IpBytes>& entries, size_t count, size_t probes) {
+void AddHops(TraceRouteRows& rows, const std::vector<IpBytes>& entries, size_t count, size_t probes,
+             const HopLayout& layout = kHop) {
     probes = std::min(probes, kMaxProbeColumns);
     rows.hopHeader = {u"No.", u"IP-Address", u"Name"};
     for (size_t p = 1; p <= probes; ++p) {
@@ -47,10 +63,11 @@ void AddHops(TraceRouteRows& rows, const std::vector<IpBytes>& entries, size_t c
         const IpBytes e = entries[i];
         std::vector<CString> row{IpUnsigned(DWORD(i + 1))};
         const bool answered = e.ByteOr(1, 0) != 0;
-        row.push_back(answered ? IpDottedAddress(e, 2) : CString(u"no answer"));
-        row.push_back(answered ? IpFixedText(e, 6, 50) : CString());
+        const CString address = layout.ipv6 ? Ipv6Text(e, 2) : IpDottedAddress(e, 2);
+        row.push_back(answered ? address : CString(u"no answer"));
+        row.push_back(answered ? IpFixedText(e, layout.name, layout.nameWidth) : CString());
         for (size_t p = 0; p < probes; ++p) {
-            const size_t at = 58 + 2 * p;
+            const size_t at = layout.times + 2 * p;
             CString time = u"-";
             if (answered && e.Has(at, 2) && e.Word(at) != 0) time.Format(u"%u ms", unsigned(e.Word(at)));
             row.push_back(time);
@@ -58,6 +75,27 @@ void AddHops(TraceRouteRows& rows, const std::vector<IpBytes>& entries, size_t c
         rows.hops.push_back(std::move(row));
     }
 }
+
+// The target block of type 299: IPv4, IPv6 or a host name; the grid says
+// "Destination:", the export labels the address by its kind.
+constexpr size_t kV6TargetSize = 87;
+void AddV6Target(IpItems& items, IpBytes b, size_t at) {
+    if (!b.Has(at, kV6TargetSize)) return;
+    const BYTE type = b.data[at];
+    CString destination = IpText(IDS_IP_UNKNOWN);
+    if (type == 0) destination = IpDottedAddress(b, at + 1);
+    if (type == 1) destination = Ipv6Text(b, at + 1);
+    if (type == 2) destination = IpFixedText(b, at + 1, 80);
+    static const char16_t* const kCsvLabels[] = {u"IPv4 address:", u"IPv6 address:"};
+    items.Add(items.IsGrid() ? u"Destination:" : type < 2 ? kCsvLabels[type] : u"Name", destination);
+    items.Add(u"Maximum hops:", IpUnsigned(b.Word(at + 81)));
+    items.Add(u"Probes:", IpUnsigned(b.Word(at + 83)));
+    items.Add(u"Time out:", IpUnsigned(b.Word(at + 85)), u"ms");
+}
+
+constexpr size_t kV6Family = 97, kV6DnsPresent = 98, kV6Dns = 99, kV6HopCount = 204, kV6Hops = 205,
+                 kV6EntrySize = 120;
+constexpr HopLayout kV6Hop{18, 82, 100, true};
 
 } // namespace
 
@@ -113,6 +151,23 @@ TraceRouteRows DecodeTraceRoute(IpBytes b, WORD wholeType, const std::vector<IpB
         }
         if (out == IpOut::Grid || status == 0 || status == 1)
             rows.after.AddTestError(b, 0, kTracerouteErrors);
+    } else if (wholeType == MP_TRACE_ROUTE_V6_TYPE) {
+        AddV6Target(rows.config, b, 8);
+        const int status = b.Byte(0);
+        // The export leaves the DNS lookup out of a test that did not run.
+        if (b.ByteOr(kV6DnsPresent, 0) != 0 && (out == IpOut::Grid || status > 0))
+            rows.dns.AddDnsLookup(b, kV6Dns);
+        const bool hopsShown = out == IpOut::Grid ? status > 0 : status == 1 || status == 2;
+        if (hopsShown && b.Has(8, kV6TargetSize) && b.Has(kV6HopCount)) {
+            HopLayout layout = kV6Hop;
+            layout.ipv6 = b.ByteOr(kV6Family, 0) != 0;
+            std::vector<IpBytes> entries;
+            for (size_t i = 0; i < kMaxContainerHops && b.Has(kV6Hops + kV6EntrySize * i, kV6EntrySize); ++i)
+                entries.push_back(b.Sub(kV6Hops + kV6EntrySize * i, kV6EntrySize));
+            AddHops(rows, entries, b.data[kV6HopCount], b.Word(8 + 83), layout);
+        }
+        if (out == IpOut::Grid || status == 0 || status == 1)
+            rows.after.AddTestError(b, 0, kTracerouteErrors);
     }
     return rows;
 }
@@ -120,7 +175,7 @@ TraceRouteRows DecodeTraceRoute(IpBytes b, WORD wholeType, const std::vector<IpB
 BOOL WriteTraceRouteCsv(HANDLE file, IpBytes body, WORD wholeType, const std::vector<IpBytes>& hops) {
     if (!WriteIpCsvTitle(file, IDS_TRACEROUTE_TITLE)) return FALSE;
     const TraceRouteRows rows = DecodeTraceRoute(body, wholeType, hops, IpOut::Csv);
-    if (!WriteIpCsv(file, rows.config)) return FALSE;
+    if (!WriteIpCsv(file, rows.config) || !WriteIpCsv(file, rows.dns)) return FALSE;
     if (!rows.hopHeader.empty()) {
         if (!WriteIpCsvColumns(file, rows.hopHeader)) return FALSE;
         for (const auto& hop : rows.hops)

@@ -5,6 +5,26 @@
 #include "mpfilters.h"
 #include "traceroute_data.h"
 
+void SetupTraceRouteHopGrid(CSpreadSheet& grid) {
+    SetupIpGrid(grid, {u"No.", u"IP-Address", u"Name"});
+    grid.SetFixedColumnCount(1);
+}
+
+void FillTraceRouteHopGrid(CSpreadSheet& grid, const TraceRouteRows& rows, int afterColumn) {
+    if (!rows.hopHeader.empty()) {
+        grid.SetColumnCount(int(rows.hopHeader.size()));
+        for (size_t c = 0; c < rows.hopHeader.size(); ++c)
+            grid.SetItemText(0, int(c), rows.hopHeader[c]);
+        grid.SetRowCount(int(rows.hops.size()) + 1);
+        for (size_t r = 0; r < rows.hops.size(); ++r)
+            for (size_t c = 0; c < rows.hops[r].size(); ++c)
+                grid.SetItemText(int(r) + 1, int(c), rows.hops[r][c]);
+    }
+    FillIpGrid(&grid, rows.after, afterColumn);
+    grid.SetRowHeights(18);
+    grid.AutoSizeColumns(TRUE);
+}
+
 CTraceRoute::CTraceRoute(CWnd* pParent) : CMDlgView(IDD_IP_TRACEROUTE, pParent) {}
 
 BOOL CTraceRoute::HasData(CMeasureProtocol* pProtocol) {
@@ -20,8 +40,7 @@ void CTraceRoute::DoDataExchange(CDataExchange* pDX) {
 BOOL CTraceRoute::OnInitDialog() {
     CMDlgView::OnInitDialog();
     SetupIpGrid(m_gridConfig, {IpText(IDS_IP_PARAMETER), IpText(IDS_IP_VALUE)});
-    SetupIpGrid(m_gridHops, {u"No.", u"IP-Address", u"Name"});
-    m_gridHops.SetFixedColumnCount(1);
+    SetupTraceRouteHopGrid(m_gridHops);
     WORD type = 0;
     IpBytes body;
     std::vector<IpBytes> hops;
@@ -36,20 +55,9 @@ BOOL CTraceRoute::OnInitDialog() {
     }
     const TraceRouteRows rows = DecodeTraceRoute(body, type, hops, IpOut::Grid);
     FillIpGrid(&m_gridConfig, rows.config);
-    if (!rows.hopHeader.empty()) {
-        m_gridHops.SetColumnCount(int(rows.hopHeader.size()));
-        for (size_t c = 0; c < rows.hopHeader.size(); ++c)
-            m_gridHops.SetItemText(0, int(c), rows.hopHeader[c]);
-        m_gridHops.SetRowCount(int(rows.hops.size()) + 1);
-        for (size_t r = 0; r < rows.hops.size(); ++r)
-            for (size_t c = 0; c < rows.hops[r].size(); ++c)
-                m_gridHops.SetItemText(int(r) + 1, int(c), rows.hops[r][c]);
-    }
     // The older layout's exit lines stand in the address and name columns.
-    FillIpGrid(&m_gridHops, rows.after, type == MP_TRACE_ROUTE_DATA_TYPE ? 1 : 0);
+    FillTraceRouteHopGrid(m_gridHops, rows, type == MP_TRACE_ROUTE_DATA_TYPE ? 1 : 0);
     FinishIpGrid(m_gridConfig, 150, 397);
-    m_gridHops.SetRowHeights(18);
-    m_gridHops.AutoSizeColumns(TRUE);
     UpdateData(FALSE);
     return TRUE;
 }

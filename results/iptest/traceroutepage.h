@@ -6,6 +6,15 @@
 
 #pragma GCC visibility push(default)
 
+struct TraceRouteRows;
+
+// The hop grid of a trace route page: its headings "No.", "IP-Address",
+// "Name" with one fixed column, the hop rows when the record has them, then
+// the rows below the hops from column afterColumn on; rows 18 high, columns
+// sized to their texts.
+void SetupTraceRouteHopGrid(CSpreadSheet& grid);
+void FillTraceRouteHopGrid(CSpreadSheet& grid, const TraceRouteRows& rows, int afterColumn);
+
 class CTraceRoute : public CMDlgView {
 public:
     explicit CTraceRoute(CWnd* pParent = nullptr);

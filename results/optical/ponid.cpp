@@ -37,6 +37,14 @@ void AddNumber(PonRows& rows, UINT label, const CMpRecordReader& record, size_t 
     rows.Add(OpticalText(label), value);
 }
 
+CString ConstructorText(BYTE code) {
+    return OpticalText(code >= 1 && code <= 7 ? 8140 + code : 59490);
+}
+
+void AddConstructor(PonRows& rows, const CMpRecordReader& record, size_t offset) {
+    if (record.Has(offset, 1)) rows.Add(OpticalText(8134), ConstructorText(record.GetByte(offset)));
+}
+
 } // namespace
 
 PonRows PonIdRows(const CMpRecordReader& record, size_t blockOffset, BYTE format, PonIdReading reading) {
@@ -55,6 +63,20 @@ PonRows PonIdRows(const CMpRecordReader& record, size_t blockOffset, BYTE format
         rows.Add(OpticalText(7482), record.GetText(data, 15));
         AddNumber(rows, 7483, record, data + 15);
         AddNumber(rows, 7481, record, data + 16);
+    } else if (reading == PonIdReading::XponWithOperators && format == 4) {
+        AddConstructor(rows, record, data);
+        if (record.Has(data + 1, 2)) {
+            CString frame;
+            frame.Format(u"%d", record.GetWord(data + 1));
+            rows.Add(OpticalText(8135), frame);
+        }
+        AddNumber(rows, 8136, record, data + 3);
+        AddNumber(rows, 7481, record, data + 4);
+    } else if (reading == PonIdReading::XponWithOperators && format == 5) {
+        rows.Add(OpticalText(8137), record.GetText(data, 12));
+        AddConstructor(rows, record, data + 12);
+        AddNumber(rows, 8138, record, data + 13);
+        AddNumber(rows, 7481, record, data + 14);
     }
     return rows;
 }

@@ -14,8 +14,10 @@
 // "Not received (n/r)", texts end at the record's end, numbers are left out.
 // The XPON records read the hexadecimal form counted: byte 1 holds the
 // number of identifier bytes (at most the 16 the block holds), byte 2 on the
-// bytes.
-enum class PonIdReading { Gpon, XponCounted };
+// bytes. The XPON physical-layer record also reads Orange (format 4:
+// constructor, frame, card, port) and Netcologne (format 5: name,
+// constructor, slot, port).
+enum class PonIdReading { Gpon, XponCounted, XponWithOperators };
 PonRows PonIdRows(const CMpRecordReader& record, size_t blockOffset, BYTE format,
                   PonIdReading reading = PonIdReading::Gpon);
 

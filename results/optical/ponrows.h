@@ -4,6 +4,7 @@
 #pragma once
 #include "afx.h"
 
+#include <initializer_list>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -14,6 +15,9 @@ struct PonRow {
     CString label, value;
     CString csvLabel, csvValue; // the CSV's texts
     bool inGrid = true, inCsv = true;
+    // A second value (column 2, and the CSV's third column) where the grid
+    // has three columns; empty elsewhere.
+    CString value2, csvValue2;
 };
 
 struct PonRows {
@@ -25,6 +29,8 @@ struct PonRows {
                   const CString& csvValue);
     void AddGridOnly(const CString& label, const CString& value);
     void AddCsvOnly(const CString& label, const CString& value);
+    // Two values beside the label, the same in grid and CSV.
+    void AddPair(const CString& label, const CString& value, const CString& value2);
     void Append(const PonRows& more) { rows.insert(rows.end(), more.rows.begin(), more.rows.end()); }
 };
 
@@ -39,5 +45,14 @@ BOOL WritePonCsvHeading(HANDLE file, UINT textId);
 // Two-column grid set-up of the PON pages: list mode, one fixed row, the
 // headers "Parameter" and "Value".
 void SetUpPonGrid(CSpreadSheet& grid);
+// A grid of the physical-layer pages: list mode, one fixed row, the
+// columns and the header texts given (fewer headers leave cells empty).
+void SetUpPonGridColumns(CSpreadSheet& grid, int columns, std::initializer_list<UINT> headers);
+// Column widths of a two-column grid, in pixels.
+struct PonGridWidths {
+    int label = 210, value = 342;
+};
+// Rows of 18 pixels, columns 0 and 1 as wide as given.
+void SizePonGrid(CSpreadSheet& grid, PonGridWidths widths = {});
 
 #pragma GCC visibility pop

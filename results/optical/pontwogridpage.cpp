@@ -3,17 +3,6 @@
 #include "hmp5.h"
 #include "opticalresource.h"
 
-namespace {
-
-void SizePonGrid(CSpreadSheet& grid) {
-    if (!grid.GetSafeHwnd()) return;
-    grid.SetRowHeights(18);
-    grid.SetColWidth(0, 210);
-    grid.SetColWidth(1, 342);
-}
-
-} // namespace
-
 CPonTwoGridPage::CPonTwoGridPage(CWnd* pParent) : CMDlgView(IDD_PON_TWO_GRID, pParent) {}
 
 CPonTwoGridPage::~CPonTwoGridPage() = default;
@@ -24,15 +13,16 @@ void CPonTwoGridPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_PON_RESULT_GRID, m_gridResult);
 }
 
-BOOL CPonTwoGridPage::ShowRows(const PonRows& config, const PonRows& result) {
+BOOL CPonTwoGridPage::ShowRows(const PonRows& config, const PonRows& result, PonGridWidths widths) {
     SetUpPonGrid(m_gridConfig);
     SetUpPonGrid(m_gridResult);
     int row = 1;
     DrawPonRows(m_gridConfig, config, &row);
     row = 1;
     DrawPonRows(m_gridResult, result, &row);
-    SizePonGrid(m_gridConfig);
-    SizePonGrid(m_gridResult);
+    if (m_gridResult.GetSafeHwnd()) AppendResultRows(&row);
+    SizePonGrid(m_gridConfig, widths);
+    SizePonGrid(m_gridResult, widths);
     UpdateData(FALSE);
     return TRUE;
 }

@@ -171,23 +171,24 @@ TEST(PppTraceDecode, RatesStandOnTheEntryTheIndexNames) {
     }
 }
 
-// Disabled: about one run in fifteen the grid found through the group tab
-// has no rows and the indexing below crashes; to be found before it runs
-// again.
-TEST_F(IpTestPages, DISABLED_PppTraceRates) {
+// The grid is read before the CSV export: the export pumps messages, and a
+// page rebuild it lets through would free the grid under the test.
+TEST_F(IpTestPages, PppTraceRates) {
     const std::vector<Entry> entries = {{0, 0, 21}, {10, 1, 22}, {20, 1, 26}};
     for (WORD index : {1, 2, 0}) {
         SCOPED_TRACE(index);
         ASSERT_NE(OpenProtocol(5, {Rec(5, 558, Trace(true, kDate, 3, 3, 0, entries, index))}), nullptr);
         CSpreadSheet* grid = PageGrid(SelectInGroup(u"VL 1", 558), kGrid);
         ASSERT_NE(grid, nullptr);
+        const int columns = grid->GetColumnCount();
+        const Cells texts = GridTexts(grid);
         const std::vector<std::u16string> csv = Section(ExportCsv(), u"PPP Trace");
         if (index == 0) {
-            EXPECT_EQ(grid->GetColumnCount(), 3);
+            EXPECT_EQ(columns, 3);
             EXPECT_EQ(csv.size(), 5u);
             continue;
         }
-        const Cells texts = GridTexts(grid);
+        ASSERT_EQ(texts.size(), 4u);
         EXPECT_EQ(texts[0], (std::vector<std::u16string>{u"Time:", u"Direction:", u"Info:", u"Data rate up:",
                                                          u"Data rate down:"}));
         EXPECT_EQ(texts[index + 1][3], u"1000 kBit/s");

@@ -19,6 +19,33 @@ Rows OpticalPages::ResultRows(CMDlgView* page) const {
     return GridTexts(PageGrid(page, IDC_PON_RESULT_GRID));
 }
 
+Rows OpticalPages::GridRows(CMDlgView* page, int id) const {
+    return GridTexts(PageGrid(page, id));
+}
+
+void PutBytes(Bytes& body, size_t at, const Bytes& bytes) {
+    if (body.size() < at + bytes.size()) body.resize(at + bytes.size(), 0);
+    std::copy(bytes.begin(), bytes.end(), body.begin() + long(at));
+}
+
+Bytes VlanTable(const std::vector<ManagedEntity>& entities) {
+    Bytes table(417, 0);
+    table[0] = BYTE(entities.size());
+    for (size_t i = 0; i < entities.size() && i < 8; ++i) {
+        const size_t at = 1 + i * 52;
+        PutLittleW(table, at, entities[i].meId);
+        table[at + 2] = entities[i].fo;
+        table[at + 3] = BYTE(entities[i].vlans.size());
+        for (size_t j = 0; j < entities[i].vlans.size() && j < 12; ++j) {
+            const VlanEntry& v = entities[i].vlans[j];
+            table[at + 4 + j * 4] = v.pcp;
+            table[at + 5 + j * 4] = v.cfi;
+            PutLittleW(table, at + 6 + j * 4, v.id);
+        }
+    }
+    return table;
+}
+
 Bytes PonIdBlock(BYTE flag, const Bytes& data) {
     Bytes block(18, 0);
     block[0] = flag;

@@ -11,6 +11,7 @@
 namespace opticaltest {
 
 using viewerhost::Bytes;
+using viewerhost::CsvLines;
 using viewerhost::CsvSection;
 using viewerhost::GridTexts;
 using viewerhost::PutLittleW;
@@ -27,6 +28,8 @@ protected:
     // The grids of a page on template 7509, header row included.
     Rows ConfigRows(CMDlgView* page) const;
     Rows ResultRows(CMDlgView* page) const;
+    // Any grid of a page by its control id, header row included.
+    Rows GridRows(CMDlgView* page, int id) const;
     // The CSV export from the first section with that heading on.
     std::u16string Csv(const std::u16string& heading) { return CsvSection(ExportCsv(), heading); }
 };
@@ -36,6 +39,21 @@ protected:
 Bytes PonIdBlock(BYTE flag, const Bytes& data);
 // Bytes of an 8-bit text.
 Bytes Ascii(const std::string& text);
+// Copies bytes into a body at an offset (the body grows when needed).
+void PutBytes(Bytes& body, size_t at, const Bytes& bytes);
+
+// A VLAN filter table (417 bytes) of managed entities, each {ME ID, FO,
+// VLAN entries {PCP, CFI, VLAN ID}}.
+struct VlanEntry {
+    BYTE pcp, cfi;
+    WORD id;
+};
+struct ManagedEntity {
+    WORD meId;
+    BYTE fo;
+    std::vector<VlanEntry> vlans;
+};
+Bytes VlanTable(const std::vector<ManagedEntity>& entities);
 
 // The 33-byte level check body of types 586, 602 and 591.
 struct Body586Fields {

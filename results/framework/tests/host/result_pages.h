@@ -54,6 +54,9 @@ Bytes OldBlock(BYTE type, size_t size, const Bytes& rest = {});
 std::u16string CsvSection(const std::u16string& csv, const std::u16string& title);
 // The lines of a CSV text, without their line ends.
 std::vector<std::u16string> CsvLines(const std::u16string& csv);
+// The lines of the nth section titled "title;", up to the next line at
+// column 0 (the next section's title); none without that section.
+std::vector<std::u16string> CsvSectionLines(const std::u16string& csv, const std::u16string& title, int nth = 0);
 
 // Grid contents for comparisons, row by row.
 std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid);
@@ -94,10 +97,14 @@ protected:
     std::u16string ExportCsv();
     // Selects the group's tab, then the container's tab of the page whose
     // record has the type (the nth such page); the page shown, or null.
+    // With kEveryGroup the nth page is counted over all group tabs of that
+    // title in their order (groups of one title, such as two "IPTV").
+    static constexpr int kEveryGroup = -1;
     CMDlgView* SelectInGroup(const std::u16string& group, WORD type, int nth = 0, int groupNth = 0);
     // A control of the page shown inside a group (or of the page itself).
     CSpreadSheet* PageGrid(CMDlgView* page, int id) const;
     bool PageVisible(CMDlgView* page, int id) const;
+    CString PageText(CMDlgView* page, int id) const;
 
     CMeasProtDoc* doc = nullptr;
     CMeasProtView* view = nullptr;

@@ -1,0 +1,79 @@
+// The VoIP, IPTV and WLAN result pages' decoders and CSV exporters on
+// arbitrary records: a body of any length under a chosen type of the
+// family, flagged or not, in a container of version 5 or 6. The record is an
+// exact heap copy of its bytes, so a read past its end is caught; it must
+// come out unchanged.
+//
+// Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
+// (bits 2 to 7); the rest is the body.
+#include "iptv/iptvinfo_data.h"
+#include "iptv/iptvmpeg_data.h"
+#include "iptv/iptvpid_data.h"
+#include "iptv/iptvqos_data.h"
+#include "iptv/iptvstats_data.h"
+#include "iptv/iptvtest_data.h"
+#include "record_input.h"
+#include "voip/voipmulticall_data.h"
+#include "voip/voipoverview_data.h"
+#include "voip/voipqosconfig_data.h"
+#include "voip/voipqosresult_data.h"
+#include "wlan/wlanconnection_data.h"
+#include "wlan/wlanscan_data.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302,
+                       300, 301, 303, 492, 564, 571, 616, 450, 478, 563};
+
+// The exporters write to the null device: every write succeeds and is
+// dropped.
+HANDLE OpenOutput() {
+    return CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+void Decode(const CMpRecordReader& r) {
+    DecodeVoipQosConfig(r);
+    DecodeVoipQosResult(r);
+    DecodeVoipOverview(r);
+    DecodeVoipMultiCall(r);
+    DecodeIptvQosConfig(r);
+    DecodeIptvQosResult(r);
+    DecodeWlanConnection(r);
+    for (bool csv : {false, true}) {
+        DecodeIptvTest(r, csv);
+        DecodeIptvInfo(r, csv);
+        DecodeIptvMpeg(r, csv);
+        DecodeIptvOverall(r, csv);
+        DecodeIptvPackets(r, csv);
+        DecodeIptvPid(r, csv);
+    }
+}
+
+void DecodeAndExport(const FuzzRecord& record) {
+    const CMpRecordReader r(record.bytes.data(), record.version);
+    Decode(r);
+    // The scan converter on a body long enough for the oldest layout.
+    if (const BYTE* scan = r.GetBytes(0, kWlanScan450Size)) {
+        std::vector<BYTE> copy(kWlanScan478Size);
+        ConvertWlanScan450To478(scan, copy.data());
+    }
+    HANDLE file = OpenOutput();
+    if (file == INVALID_HANDLE_VALUE) return;
+    for (auto exporter : {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv,
+                          ExportVoipMultiCallCsv, ExportIptvQosConfigCsv, ExportIptvQosResultCsv, ExportIptvTestCsv,
+                          ExportIptvInfoCsv, ExportIptvMpegCsv, ExportIptvOverallCsv, ExportIptvPacketsCsv,
+                          ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv})
+        exporter(file, record.Record(), record.version);
+    CloseHandle(file);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return RunOnFuzzRecord(data, size, kTypes, DecodeAndExport);
+}
