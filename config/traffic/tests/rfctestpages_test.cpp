@@ -239,6 +239,7 @@ TEST_F(RfcPages, EditsAreLimitedAndReachTheFile) {
         durations(u"1:75", u"02:15", 15, 2),
         durations(u"7", u"00:07", 7, 0),
         durations(u"130", u"00:13", 13, 0),
+        durations(u"99999999:00", u"90:00", 0, 90), // minutes past the integers clamp too
         {"repetitions",
          0x03,
          Layout(12, {{11, {7}}}),
