@@ -7,9 +7,11 @@
 // the records within 12x the time, next page under 16 ms. Last, "next page"
 // onto the real VPI/VCI scan page with 500 entries (501 grid columns), and
 // onto the real Kelvane auto-test page of a 20-line type-222 record, under
-// the same 16 ms. And onto the download page of a record whose rate graph
-// holds as many samples as a record can (its count says 65,535), with the
-// graph's repaint, under the same 16 ms each.
+// the same 16 ms, and onto the real IPTV PID page of 255 PIDs with all 21
+// rows inside its group tab, under 50 ms (first paint included). And onto
+// the download page of a record whose rate graph holds as many samples as a
+// record can (its count says 65,535), with the graph's repaint, under the
+// same 16 ms each.
 #include "../results/ipservice/updownpage.h"
 #include "hmp5.h"
 #include "measprotdoc.h"
@@ -17,6 +19,7 @@
 #include "mdlgview.h"
 #include "mpentry.h"
 #include "mptypes.h"
+#include "pages/parcontainers.h"
 #include "spreadsheet.h"
 
 #include <afxwin.h>
@@ -246,22 +249,23 @@ std::vector<BYTE> Kelvane222Body() {
     return b;
 }
 
-// Switches from a grid page onto a 20-line type-222 Kelvane page shown by
-// its own class (median of 50).
-void MeasureKelvane(CDocTemplate* pTemplate, const std::filesystem::path& dir) {
+// Switches from a grid page onto the page of a record of the type shown by
+// its own class (median of 50): creating, filling, sizing and painting it.
+// The page stands in a tab of its own or inside a group tab.
+void MeasureSwitchOnto(CDocTemplate* pTemplate, const std::filesystem::path& dir, const char* what, WORD type,
+                       const std::vector<BYTE>& body) {
     std::vector<BYTE> list(25, 0);
     list[9] = 25;
     PutW(list, 2);
-    const std::vector<BYTE> kel = Kelvane222Body();
-    PutW(list, WORD(6 + kel.size()));
-    PutW(list, 222);
+    PutW(list, WORD(6 + body.size()));
+    PutW(list, type);
     PutW(list, 0);
-    list.insert(list.end(), kel.begin(), kel.end());
+    list.insert(list.end(), body.begin(), body.end());
     PutW(list, 6 + 16);
     PutW(list, 214);
     PutW(list, 0);
     list.insert(list.end(), 16, BYTE(1));
-    const std::filesystem::path path = dir / "kelvane.hmp";
+    const std::filesystem::path path = dir / "switch.hmp";
     WriteFileOfBody(path, list);
     CDocument* doc = pTemplate->OpenDocumentFile(CString(path.u16string().c_str()));
     auto* measDoc = dynamic_cast<CMeasProtDoc*>(doc);
@@ -269,17 +273,39 @@ void MeasureKelvane(CDocTemplate* pTemplate, const std::filesystem::path& dir) {
     auto* view = pos ? dynamic_cast<CMeasProtView*>(doc->GetNextView(pos)) : nullptr;
     if (!measDoc || !view) return;
     view->RebuildFromContainer(measDoc->m_pContainer, 1);
+    // The tab of the measured record: the one whose page is not the grid page.
+    int tab = 0;
+    view->ShowPage(0);
+    if (dynamic_cast<CGridPage*>(view->m_pPage)) tab = 1;
     std::vector<double> onto;
     for (int i = 0; i < 50; ++i) {
-        view->ShowPage(1);
+        view->ShowPage(1 - tab);
         const auto t0 = Clock::now();
-        view->ShowPage(0);
+        view->ShowPage(tab);
+        if (view->m_pPage) view->m_pPage->UpdateWindow();
         onto.push_back(Ms(t0));
     }
     std::sort(onto.begin(), onto.end());
-    std::printf("switch onto a 20-line type-222 Kelvane page: median %.2f ms (target < 16)\n",
-                onto[onto.size() / 2]);
+    std::printf("switch onto %s: median %.2f ms\n", what, onto[onto.size() / 2]);
     doc->OnCloseDocument();
+}
+
+// An IPTV PID record of 255 PIDs with all 21 parameter rows.
+std::vector<BYTE> IptvPid255Body() {
+    std::vector<BYTE> b(5 + 61 * 255, 0);
+    const DWORD mask = 0x000003FF | 0x07FF0000;
+    for (int i = 0; i < 4; ++i)
+        b[size_t(i)] = BYTE(mask >> (8 * i));
+    b[4] = 255;
+    for (size_t k = 0; k < 255; ++k) {
+        BYTE* e = b.data() + 5 + 61 * k;
+        e[0] = BYTE(k), e[1] = BYTE(k >> 8);
+        e[4] = BYTE(k % 4);
+        e[5] = 'V', e[6] = 'I', e[7] = 'D';
+        for (size_t f = 9; f < 61; ++f)
+            e[f] = BYTE(f + k);
+    }
+    return b;
 }
 
 // Switches onto a type-609 download page whose rate graph claims 65,535
@@ -330,8 +356,8 @@ void MeasureRateGraph(CDocTemplate* pTemplate, const std::filesystem::path& dir)
     }
     std::sort(onto.begin(), onto.end());
     std::sort(repaint.begin(), repaint.end());
-    std::printf("switch onto a download page with a %zu-sample rate graph: median %.2f ms (target < 16)\n", samples,
-                onto[onto.size() / 2]);
+    std::printf("switch onto a download page with a %zu-sample rate graph: median %.2f ms (target < 16)\n",
+                samples, onto[onto.size() / 2]);
     if (!repaint.empty())
         std::printf("  its graph repainted: median %.2f ms (target < 16)\n", repaint[repaint.size() / 2]);
     doc->OnCloseDocument();
@@ -353,6 +379,7 @@ int main() {
     // The real scan page, bound again for the last measurement.
     const MpCreatePageFn scanPage = MpFindClassCreator("CVpiVciScan");
     const MpCreatePageFn kelvane = MpFindClassCreator("CKelAutoTest2");
+    const MpCreatePageFn iptvPid = MpFindClassCreator("CIPTV_PID");
     const MpCreatePageFn upDown = MpFindClassCreator("CUpDownGraph");
     static std::set<std::string> names;
     for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i)
@@ -397,7 +424,15 @@ int main() {
     }
     if (kelvane) {
         MpScopedPageClass kel("CKelAutoTest2", kelvane, MpPlainFilter, nullptr);
-        MeasureKelvane(pTemplate, dir);
+        MeasureSwitchOnto(pTemplate, dir, "a 20-line type-222 Kelvane page (target < 16)", 222,
+                          Kelvane222Body());
+    }
+    if (iptvPid) {
+        MpScopedPageClass pid("CIPTV_PID", iptvPid, MpPlainFilter, nullptr);
+        // The group tab that holds the page.
+        MpScopedPageClass group("CParConfig", MpCreatePage<CParConfig>, nullptr, nullptr);
+        MeasureSwitchOnto(pTemplate, dir, "an IPTV PID page of 255 PIDs and 21 rows (target < 50)", 303,
+                          IptvPid255Body());
     }
     if (upDown) {
         MpScopedPageClass graph("CUpDownGraph", upDown, MpPlainFilter, nullptr);

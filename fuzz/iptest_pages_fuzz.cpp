@@ -17,6 +17,9 @@
 #include "record_choice.h"
 #include "interop_data.h"
 #include "iptestcommon.h"
+#include "iptv_data.h"
+#include "iptvscan_data.h"
+#include "mdi_data.h"
 #include "measprot.h"
 #include "pesq_data.h"
 #include "ping_data.h"
@@ -44,7 +47,10 @@ const WORD kTypes[] = {38, 43, 44, 45, 46, 49, 59, 66, 137, 141, 163, 257, 258, 
                        85, 143,
                        // End of service, Ethernet loop, traffic generator, PESQ.
                        103, 158, 269, 278, 279, 311, 321, 453, 481, 576, 120, 174, 285, 333, 354, 384, 409,
-                       440, 459, 473, 626, 289, 332, 355, 383, 405, 410};
+                       440, 459, 473, 626, 289, 332, 355, 383, 405, 410,
+                       // IPTV and VoD test, basic IPTV test.
+                       68, 82, 116, 152, 260, 304, 172, 262, 69, 81, 310, 70, 71, 308, 309,
+                       95, 281, 291, 328, 96, 104, 155, 261};
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -77,8 +83,17 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
         DecodeEthLoop(body, type, config, result);
         TrafficGenRows traffic(out);
         DecodeTrafficGen(body, type, traffic);
+        IpTvTotals totals;
+        DecodeIpTvTest(body, type, config, result, &totals);
+        DecodeIpTvBasic(body, type, result);
+        DecodeIpTvStreamErrors(body, type, result);
+        DecodeIpTvInfo(body, type, result);
+        DecodeIpTvPackets(body, type, result);
     }
     DecodePppTrace(body, type);
+    DecodeIpTvStreams(body, type);
+    DecodeIpTvScan(body, type);
+    DecodeMdi(body, type);
     DecodeInteropBits(body, type);
     DecodeIfStatistics(body, type);
     IpItems config;
@@ -91,7 +106,8 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
     CMpByteSwapper swapper(copy.data(), copy.size());
     for (auto convert : {SwapDownloadRecord46, SwapDownloadRecord66, SwapUploadRecord59, SwapPingRecord43,
                          SwapTraceRouteRecord44, SwapTraceRouteHop, SwapVpiVciRecord49, SwapEthernetRecord85,
-                         SwapPesqRecord103})
+                         SwapPesqRecord103, SwapIpTvRecord68, SwapIpTvRecord82, SwapIpTvStreamRecord69, SwapIpTvStreamRecord81, SwapIpTvInfoRecord70, SwapIpTvPacketsRecord71,
+                         SwapIpTvScanRecord95, SwapMdiRecord96, SwapMdiRecord104})
         convert(swapper);
     const size_t offset = body.size ? body.data[0] : 0;
     for (auto convert : {SwapTransferSummary, SwapExitStatusBlock, SwapUploadSettings1}) {
@@ -119,6 +135,13 @@ void ExportEverything(HANDLE file, const void* record, CHmp5& container) {
     WriteServiceEndCsv(file, body, type);
     WriteEthLoopCsv(file, body, type);
     WriteTrafficGenCsv(file, body, type);
+    WriteIpTvTestCsv(file, IpTvRecordData(record, version), type);
+    WriteIpTvBasicCsv(file, body, type);
+    WriteIpTvStreamCsv(file, body, type);
+    WriteIpTvInfoCsv(file, body, type);
+    WriteIpTvPacketsCsv(file, body, type);
+    WriteIpTvScanCsv(file, body, type);
+    WriteMdiCsv(file, MdiRecordData(record, version), type);
     DecodeEverything(body, type, hops);
     DecodeEverything(IpRecordData4(record), type, hops);
 }

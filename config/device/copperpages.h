@@ -5,6 +5,9 @@
 #include "rowtable.h"
 #include "wiretypenames.h"
 
+#include <optional>
+#include <vector>
+
 #define HCFG_COPPER_TABLE_PAGE(cls)                                                                          \
     class cls : public CHcfgRowTablePage {                                                                   \
     public:                                                                                                  \
@@ -51,3 +54,131 @@ public:
 private:
     CWireTypeChoice m_WireTypes;
 };
+
+// The wire type tables: one body for every layout. The block id picks the
+// layout at every fill, save and edit (the newest class serves two ids of
+// 20 and 30 entries).
+class CCopperWireTypePage : public CHcfgFillSavePage {
+public:
+    void FillGrid() override;
+    void SaveGrid() override;
+    // Limits and converts the edited entry's rows, saves, redraws.
+    void OnEndEditCell(int nRow, int nCol) override;
+
+protected:
+    CCopperWireTypePage(CWnd* pParent, WORD wLayout);
+
+private:
+    const WireTypeLayout& Layout() const;
+    bool Untouched(int row);
+
+    WORD m_wLayout;
+    // What the fill showed in each row, until the row is stored or converted:
+    // such a row keeps its bytes (its text may round them).
+    std::vector<std::optional<CString>> m_Shown;
+};
+
+#define HCFG_COPPER_WIRE_TYPE_PAGE(cls, id)                                                                  \
+    class cls : public CCopperWireTypePage {                                                                 \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent) : CCopperWireTypePage(pParent, id) {}                                    \
+    };
+
+HCFG_COPPER_WIRE_TYPE_PAGE(CCopperWireType, 0xe2)
+HCFG_COPPER_WIRE_TYPE_PAGE(CCopperWireType02, 0xe5)
+HCFG_COPPER_WIRE_TYPE_PAGE(CCopperWireType03, 0xe8)
+HCFG_COPPER_WIRE_TYPE_PAGE(CCopperWireType04, 0xe9)
+HCFG_COPPER_WIRE_TYPE_PAGE(CCopperWireType05, 0xdd)
+
+#undef HCFG_COPPER_WIRE_TYPE_PAGE
+
+// The copper test unit's own settings: choice rows in block order, each
+// left out while its byte holds the absent-setting marker; the later
+// layouts add the wire profile (the last wire type table of 20 entries)
+// and the auto-test profile (profile blocks of the listed ids in block
+// order). Both lists are looked up at every fill and save.
+class CKelvanePage : public CHcfgFillSavePage {
+public:
+    void FillGrid() override;
+    void SaveGrid() override;
+    void OnEndEditCell(int, int) override { SaveGrid(); }
+
+protected:
+    CKelvanePage(CWnd* pParent, std::span<const HcfgRow> rows, std::span<const WORD> profileIds);
+
+private:
+    int ShownRows(HcfgBytes bytes) const;
+    std::vector<CString> WireProfiles() const;
+    std::vector<CString> AutoTestProfiles() const;
+
+    std::span<const HcfgRow> m_Rows;
+    std::span<const WORD> m_ProfileIds; // none: no wire or auto-test profile rows
+};
+
+class CKelvane : public CKelvanePage {
+public:
+    explicit CKelvane(CWnd* pParent);
+};
+class CKelvane02 : public CKelvanePage {
+public:
+    explicit CKelvane02(CWnd* pParent);
+};
+class CKelvane03 : public CKelvanePage {
+public:
+    explicit CKelvane03(CWnd* pParent);
+};
+
+// The copper test unit's auto-test profiles: up to 15 steps, listed by the
+// order list, each shown with the rows of its test kind. One body serves
+// the nine layouts (AutoTestLayout in kelvaneautotest.cpp); every edit
+// saves and fills again, so the rows always follow the stored kinds.
+struct AutoTestLayout;
+class CKelvaneAutoTestPage : public CHcfgFillSavePage {
+public:
+    void FillGrid() override;
+    void SaveGrid() override;
+    void OnEndEditCell(int nRow, int nCol) override;
+
+    // One row of the grid as the last fill made it: what the save reads.
+    struct Row {
+        int nField;
+        int nPosition; // index in the position list; -1 for the fixed rows
+        int nRecord;   // threshold record
+    };
+    // A listed position: its own order entry and its step record.
+    struct Position {
+        int nEntry;
+        int nStep;
+    };
+
+protected:
+    CKelvaneAutoTestPage(CWnd* pParent, const AutoTestLayout& layout);
+
+private:
+    void AddStepRows(HcfgBytes bytes, int i, std::vector<CString>& labels);
+    bool SaveStep(HcfgBytes bytes, size_t& r);
+
+    const AutoTestLayout& m_Layout;
+    std::vector<Position> m_Positions;
+    int m_nUndedicated = -1; // none
+    int m_nEditedRow = 1;
+    std::vector<Row> m_Rows;
+};
+
+#define HCFG_KELVANE_AUTO_TEST_PAGE(cls)                                                                     \
+    class cls : public CKelvaneAutoTestPage {                                                                \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest01)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest02)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest03)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest04)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest05)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest06)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest07)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest08)
+HCFG_KELVANE_AUTO_TEST_PAGE(CKelvaneAutoTest09)
+
+#undef HCFG_KELVANE_AUTO_TEST_PAGE

@@ -2,6 +2,7 @@
 // Each is a table of rows (CHcfgRowTablePage); some add their own rules.
 #pragma once
 
+#include "dialogpages.h"
 #include "rowtable.h"
 
 #define HCFG_DEVICE_TABLE_PAGE(cls)                                                                          \

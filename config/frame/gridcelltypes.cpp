@@ -66,3 +66,17 @@ BOOL CGridCellPassword::Edit(int nRow, int nCol, CRect rect, CPoint point, UINT 
 void CGridCellPassword::EndEdit() {
     // The editor stays open until its own keys or the loss of the focus end it.
 }
+
+BOOL CGridCellPassword::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBkgnd) {
+    // Drawn as its stars; the text itself stays what the page reads.
+    const CString text = GetText();
+    SetText(GetTipText());
+    const BOOL drawn = CGridCell::Draw(pDC, nRow, nCol, rect, bEraseBkgnd);
+    SetText(text);
+    return drawn;
+}
+
+LPCTSTR CGridCellPassword::GetTipText() const {
+    m_strStars = CString(u'*', CString(GetText()).GetLength());
+    return m_strStars.GetString();
+}

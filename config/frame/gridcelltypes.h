@@ -4,7 +4,9 @@
 //   CGridCellPortList  port list rows: edited by CInPlaceEditPortList;
 //   CGridCellPassword  password rows: the plain editor showing stars. The
 //                      grid's own request to end editing leaves it open: it
-//                      ends by its keys or when it loses the focus.
+//                      ends by its keys or when it loses the focus. The cell
+//                      and its title tip show one star per character, so a
+//                      typed password is never drawn in the clear.
 // The page shows and reads the cell's text; the cells add no data.
 #pragma once
 
@@ -32,4 +34,9 @@ class CGridCellPassword : public CGridCell {
 public:
     BOOL Edit(int nRow, int nCol, CRect rect, CPoint point, UINT nID, UINT nChar) override;
     void EndEdit() override;
+    BOOL Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBkgnd = TRUE) override;
+    LPCTSTR GetTipText() const override;
+
+private:
+    mutable CString m_strStars;
 };

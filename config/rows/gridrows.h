@@ -161,7 +161,12 @@ struct HcfgDecimalLimit {
     HcfgStar star = HcfgStar::None;
     bool bComma = false;
 };
-void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit);
+// The value cell, or the cell of another column of a table page.
+void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit, int col = 1);
+// The leading decimal number of a text as strtod reads it (blanks, sign,
+// digits, a point, an exponent; commas as points where bComma); 0 without
+// one. Not necessarily finite.
+double HcfgReadDouble(CString text, bool bComma);
 
 // Length of a text row: longer than nMax shows "Only the first %d
 // characters are used." in a box with the caption "Please note" and the
@@ -208,19 +213,23 @@ void HcfgSaveChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
 // with texts, a list whose entry number is the field; without (null), a
 // plain cell holding the field plus 1, read back minus 1 in the field's
 // width.
-// A cell still showing the field's own entry keeps the field, and an empty
-// cell never matches an empty name.
+// bKeepShown (rows naming entries of another block): a cell still showing
+// the field's own entry keeps the field, and an empty cell never matches an
+// empty name.
 void HcfgFillListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                            const std::vector<CString>* pTexts);
 void HcfgSaveListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                           const std::vector<CString>* pTexts, bool bLastWins = false);
+                           const std::vector<CString>* pTexts, bool bLastWins = false,
+                           bool bKeepShown = false);
 
 // ---- texts -------------------------------------------------------------------------------
 
 enum class HcfgText {
-    Terminated,  // shown up to the NUL; saved as the text and one NUL, the field's tail kept
-    ZeroFilled,  // shown up to the NUL; saved over zeroes, the whole field written
-    BlankPadded, // shown up to a NUL, trailing white space trimmed; saved over blanks, no NUL
+    Terminated,        // shown up to the NUL; saved as the text and one NUL, the field's tail kept
+    ZeroFilled,        // shown up to the NUL; saved over zeroes, the whole field written
+    BlankPadded,       // shown up to a NUL, trailing white space trimmed; saved over blanks, no NUL
+    ZeroFilledTrimmed, // shown as BlankPadded, saved as ZeroFilled
+    BlankKept,         // shown up to a NUL with its trailing blanks; saved over blanks, no NUL
 };
 void HcfgFillTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind);
 // At most maxChars characters (0: no limit of its own; terminated: also at

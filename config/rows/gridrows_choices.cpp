@@ -74,7 +74,7 @@ void HcfgFillListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset
 }
 
 void HcfgSaveListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                           const std::vector<CString>* pTexts, bool bLastWins) {
+                           const std::vector<CString>* pTexts, bool bLastWins, bool bKeepShown) {
     if (!bytes.Has(offset, width)) return;
     if (!pTexts) {
         HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(HcfgCellText(grid, row)) - 1));
@@ -84,7 +84,7 @@ void HcfgSaveListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset
     // never matches an empty name.
     const CString text = HcfgCellText(grid, row);
     const DWORD value = HcfgGetField(bytes, offset, width);
-    if (text.IsEmpty() || (value < pTexts->size() && (*pTexts)[value] == text)) return;
+    if (bKeepShown && (text.IsEmpty() || (value < pTexts->size() && (*pTexts)[value] == text))) return;
     const int found = HcfgFindCellText(grid, row, *pTexts, bLastWins);
     if (found >= 0) HcfgSetField(bytes, offset, width, DWORD(found));
 }

@@ -215,15 +215,8 @@ void HcfgApplyLimits(CGridCtrl& grid, std::span<const HcfgLimit> limits, int onl
     }
 }
 
-void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit) {
-    if (row < 1 || row >= grid.GetRowCount()) return;
-    CString text = grid.GetItemText(row, 1);
-    if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::Keep) {
-        HcfgSetCellText(grid, row, u"*");
-        return;
-    }
-    if (limit.star == HcfgStar::KeepExact && text == u"*") return;
-    if (limit.bComma) text.Replace(u',', u'.');
+double HcfgReadDouble(CString text, bool bComma) {
+    if (bComma) text.Replace(u',', u'.');
     std::string narrow;
     int i = 0;
     while (i < text.GetLength() && IsBlank(text[i]))
@@ -233,11 +226,26 @@ void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& lim
         if (!(IsDigit(c) || c == u'.' || c == u'+' || c == u'-' || c == u'e' || c == u'E')) break;
         narrow += char(c);
     }
-    double value = std::strtod(narrow.c_str(), nullptr);
+    return std::strtod(narrow.c_str(), nullptr);
+}
+
+void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit, int col) {
+    if (row < 1 || row >= grid.GetRowCount() || col < 0 || col >= grid.GetColumnCount()) return;
+    const auto write = [&](const CString& out) {
+        grid.SetItemText(row, col, out);
+        grid.RedrawCell(row, col);
+    };
+    CString text = grid.GetItemText(row, col);
+    if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::Keep) {
+        write(u"*");
+        return;
+    }
+    if (limit.star == HcfgStar::KeepExact && text == u"*") return;
+    double value = HcfgReadDouble(text, limit.bComma);
     if (!std::isfinite(value)) value = limit.dMax;
     if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum) value = limit.dMin;
     value = std::clamp(value, limit.dMin, std::max(limit.dMin, limit.dMax));
     CString out;
     out.Format(limit.pszFormat, value);
-    HcfgSetCellText(grid, row, out);
+    write(out);
 }

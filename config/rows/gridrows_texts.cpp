@@ -18,7 +18,7 @@ bool IsTrailingSpace(WCHAR c) {
 
 CString FieldText(HcfgBytes bytes, int offset, int width, HcfgText kind) {
     CString text = HcfgFromAnsi(bytes.pData + offset, width);
-    if (kind == HcfgText::BlankPadded) {
+    if (kind == HcfgText::BlankPadded || kind == HcfgText::ZeroFilledTrimmed) {
         int n = text.GetLength();
         while (n > 0 && IsTrailingSpace(text[n - 1]))
             --n;
@@ -48,9 +48,12 @@ void HcfgSaveTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int 
         break;
     }
     case HcfgText::ZeroFilled:
-    case HcfgText::BlankPadded: {
+    case HcfgText::ZeroFilledTrimmed:
+    case HcfgText::BlankPadded:
+    case HcfgText::BlankKept: {
         const std::string text = HcfgToAnsi(HcfgCellText(grid, row), std::min(maxChars, width));
-        std::fill(field, field + width, kind == HcfgText::ZeroFilled ? 0 : ' ');
+        std::fill(field, field + width,
+                  kind == HcfgText::BlankPadded || kind == HcfgText::BlankKept ? ' ' : 0);
         std::copy(text.begin(), text.end(), field);
         break;
     }

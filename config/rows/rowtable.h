@@ -41,12 +41,15 @@ enum class HcfgRowKind {
 };
 
 // When a row is shown: always (nOffset < 0); while the byte at nOffset is
-// not the absent-setting marker 251 (bNotMarker); or while it has a bit of
-// bMask. A condition byte outside the block hides the row.
+// not the absent-setting marker 251 (bNotMarker); while the field of
+// nWidth bytes there is not 0 (bNonZero); or while the byte has a bit of
+// bMask. A condition field outside the block hides the row.
 struct HcfgShowIf {
     int nOffset = -1;
     BYTE bMask = 0;
     bool bNotMarker = false;
+    bool bNonZero = false;
+    int nWidth = 1;
 };
 constexpr BYTE kHcfgAbsentSetting = 251;
 
@@ -92,6 +95,29 @@ struct HcfgRow {
     int nStateOffset = -1;
     const char16_t* pszUnused = nullptr;
 };
+
+// Short forms of the commonest rows and limits.
+constexpr HcfgRow HcfgRowAt(HcfgRowKind kind, const char16_t* label, int offset, int width = 1,
+                            const char16_t* format = nullptr) {
+    return {.kind = kind, .pszLabel = label, .nOffset = offset, .nWidth = width, .pszFormat = format};
+}
+constexpr HcfgRow HcfgTextAt(const char16_t* label, int offset, int width, int maxChars,
+                             HcfgText kind = HcfgText::Terminated) {
+    return {.kind = HcfgRowKind::Text,
+            .pszLabel = label,
+            .nOffset = offset,
+            .nWidth = width,
+            .text = kind,
+            .nMaxChars = maxChars};
+}
+constexpr HcfgRow HcfgChoiceAt(const char16_t* label, int offset, std::span<const HcfgOption> options) {
+    return {.kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = offset, .options = options};
+}
+// The rows labelled so, "*" giving the minimum.
+constexpr HcfgLimit HcfgLabelLimit(const char16_t* label, long long min, long long max,
+                                   const char16_t* unit = u"") {
+    return {HcfgLimitMatch::Label, 0, label, min, max, unit, HcfgStar::ToMinimum};
+}
 
 // What the rows of one fill or save work on.
 struct HcfgRowContext {

@@ -3,6 +3,7 @@
 // files, its windows rendered headless.
 #include "hcfg_config_builder.h"
 #include "hcfghost.h"
+#include "../rows/passwordscramble.h"
 
 #include "grid/GridCtrl.h"
 
@@ -15,6 +16,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -754,6 +756,35 @@ HTREEITEM FindItemByText(HWND tree, HTREEITEM from, const std::u16string& text) 
     return nullptr;
 }
 
+// The steps that select the item with the text, type text into the value
+// cell of the page's grid row (its label into *label), save with the
+// toolbar and close the editor.
+std::vector<Step> TypeIntoPageAndSave(const std::u16string& itemText, int row, const std::u16string& text,
+                                      std::u16string* label) {
+    return {
+        [itemText](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), itemText);
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        },
+        [row, text, label](HWND dlg) {
+            auto* grid = dynamic_cast<CGridCtrl*>(
+                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+            ASSERT_NE(grid, nullptr);
+            const CString shown = grid->GetItemText(row, 0);
+            label->assign(static_cast<LPCWSTR>(shown), size_t(shown.GetLength()));
+            grid->SetFocus();
+            grid->SetFocusCell(row, 1);
+            tk::TypeText(text);
+            tk::PressKey(VK_RETURN);
+        },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0); },
+    };
+}
+
 } // namespace
 
 // A traffic generator page inside the library: the IP protocol typed in
@@ -767,34 +798,166 @@ TEST_F(EditorFixture, ATrafficGeneratorPageEditReachesTheFile) {
     original = ReadAll(file);
 
     std::u16string label;
-    RunSteps({
-        [](HWND dlg) {
-            HWND tree = tk::FindControl(dlg, kTree);
-            ASSERT_NE(tree, nullptr);
-            HTREEITEM item = FindItemByText(tree, RootItem(tree), u"Traffic gen.");
-            ASSERT_NE(item, nullptr);
-            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
-        },
-        [&](HWND dlg) {
-            auto* grid = dynamic_cast<CGridCtrl*>(
-                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
-            ASSERT_NE(grid, nullptr);
-            const CString text = grid->GetItemText(9, 0);
-            label.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
-            grid->SetFocus();
-            grid->SetFocusCell(9, 1);
-            tk::TypeText(u"0x11");
-            tk::PressKey(VK_RETURN);
-        },
-        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
-        Close,
-    });
+    RunSteps(TypeIntoPageAndSave(u"Traffic gen.", 9, u"0x11", &label));
     EXPECT_EQ(Edit(), IDOK);
     EXPECT_EQ(label, u"L3 - IPv4 - IP protocol:");
     // The block is the file's only record of 66 bytes: the protocol is its byte 22.
     const std::vector<BYTE> saved = ReadAll(file);
     ASSERT_EQ(ChangedOffsets(), std::vector<size_t>{saved.size() - 66 + 22});
     EXPECT_EQ(saved[saved.size() - 66 + 22], 0x11);
+}
+
+// An auto-test profile page inside the library: the node named by the
+// profile, a wait typed into its first step, the page saved and refilled,
+// the file saved by the toolbar.
+TEST_F(EditorFixture, AnAutoTestProfileEditReachesTheFile) {
+    constexpr int kLength = 0x569, kStep = 0x24, kName = 0x4f2;
+    std::vector<BYTE> block(kLength, 0); // from +0; the builder takes +5 on
+    for (int e = 0; e < 15; ++e) {
+        block[size_t(6 + 2 * e)] = BYTE(e);
+        block[size_t(7 + 2 * e)] = e == 0 ? 1 : 2; // one dedicated position
+    }
+    for (int s = 0; s < 15; ++s) {
+        block[size_t(kStep + 82 * s)] = s == 0 ? 3 : 255; // R
+        block[size_t(kStep + 82 * s + 3)] = 100;
+    }
+    std::fill(block.begin() + 0x53d, block.end(), BYTE(0xff)); // everything offered
+    const std::string name = "Line check";
+    std::fill_n(block.begin() + kName, 24, BYTE(' '));
+    std::copy(name.begin(), name.end(), block.begin() + kName);
+    HcfgConfigBuilder b;
+    b.Block(0x139, std::vector<BYTE>(block.begin() + 5, block.end()));
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::u16string label;
+    RunSteps(TypeIntoPageAndSave(u"Line check", 7, u"2500", &label));
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(label, u"1. Wait for the next test:");
+    // The block is the file's only record: the wait is the u16 at +0x27.
+    const std::vector<BYTE> saved = ReadAll(file);
+    const size_t at = saved.size() - kLength + kStep + 3;
+    ASSERT_EQ(ChangedOffsets(), (std::vector<size_t>{at, at + 1}));
+    EXPECT_EQ(saved[at] | saved[at + 1] << 8, 2500);
+}
+
+namespace {
+
+// The password scramble with the editor's default key, written out apart
+// from the library: byte i = previous result + (byte i XOR key i) - addend.
+std::vector<BYTE> ScrambledWithDefaultKey(const std::string& text, size_t n) {
+    const std::u16string hex = HCFG_SCRAMBLE_KEY_DEFAULT;
+    auto byteAt = [](const std::u16string& digits, size_t i) {
+        return BYTE(
+            std::stoi(std::string(digits.begin() + long(i), digits.begin() + long(i) + 2), nullptr, 16));
+    };
+    const BYTE addend = byteAt(HCFG_SCRAMBLE_ADDEND_DEFAULT, 0);
+    std::vector<BYTE> out(text.begin(), text.end());
+    out.resize(n, 0);
+    BYTE previous = 0;
+    for (size_t i = 0; i < n; ++i)
+        previous = out[i] = BYTE(previous + (out[i] ^ byteAt(hex, 2 * (i % 50))) - addend);
+    return out;
+}
+
+} // namespace
+
+// A cloud server profile's password and a call number edited inside the
+// library, the file saved by the toolbar: only those fields change.
+TEST_F(EditorFixture, ACloudProfilePasswordAndACallNumberReachTheFile) {
+    std::vector<BYTE> profile(196, 0); // layout 01 from +5: server, user, password, name
+    const std::string name = "CloudA";
+    std::copy(name.begin(), name.end(), profile.begin() + (176 - 5));
+    std::fill(profile.begin() + (176 - 5) + long(name.size()), profile.begin() + (176 - 5) + 24, ' ');
+    std::vector<BYTE> numbers(249, 0); // the call numbers from +5 (+4 is the first byte of the own number)
+    HcfgConfigBuilder b;
+    b.Block(0xCB, numbers).Block(0x132, profile);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    auto typeInto = [](HWND dlg, int row, const std::u16string& text) {
+        auto* grid = dynamic_cast<CGridCtrl*>(
+            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+        ASSERT_NE(grid, nullptr);
+        grid->SetFocus();
+        grid->SetFocusCell(row, 1);
+        tk::TypeText(text);
+        tk::PressKey(VK_RETURN);
+    };
+    auto choose = [](const std::u16string& text) {
+        return [text](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), text);
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        };
+    };
+    RunSteps({
+        choose(u"CloudA"),
+        [&](HWND dlg) { typeInto(dlg, 3, u"n3w-secret"); },
+        choose(u"Call numbers"),
+        [&](HWND dlg) { typeInto(dlg, 2, u"+49 (30) 1234-5"); },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    // The profile is the file's last record (201 bytes), the call numbers
+    // (254 bytes) stand in front of it.
+    const std::vector<BYTE> saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    const size_t profileAt = saved.size() - 201, numbersAt = profileAt - 254;
+    std::vector<BYTE> expected = original;
+    const std::vector<BYTE> password = ScrambledWithDefaultKey("n3w-secret", 41);
+    std::copy(password.begin(), password.end(), expected.begin() + long(profileAt + 135));
+    const std::string digits = "493012345";
+    std::copy(digits.begin(), digits.end(), expected.begin() + long(numbersAt + 29));
+    EXPECT_EQ(saved, expected);
+}
+
+// An RFC 2544 common settings page inside the library: a BGP AS number
+// typed, the VLAN mode chosen, the file saved by the toolbar.
+TEST_F(EditorFixture, AnRfcCommonPageEditReachesTheFile) {
+    HcfgConfigBuilder b;
+    std::vector<BYTE> payload(112, 0); // layout 09, block offsets 7 to 118
+    payload[9 - 7] = 1;                // throughput test on
+    b.SubBlock(0x10D, 0, 0x16, payload);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::u16string asLabel;
+    std::vector<Step> steps = TypeIntoPageAndSave(u"Common", 27, u"65000", &asLabel); // no VLAN: one VLAN row
+    const auto grid = [](HWND dlg) {
+        return dynamic_cast<CGridCtrl*>(
+            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+    };
+    // Before the save: the VLAN mode's list opened, then "VLAN 1" picked.
+    steps.insert(steps.begin() + 2, {[&](HWND dlg) {
+                                         CGridCtrl* g = grid(dlg);
+                                         ASSERT_NE(g, nullptr);
+                                         EXPECT_EQ(g->GetItemText(7, 0), CString(u"L2 - VLAN mode:"));
+                                         g->SetFocus();
+                                         g->SetFocusCell(7, 1);
+                                         tk::PressKey(VK_F2);
+                                     },
+                                     [&](HWND dlg) {
+                                         CGridCtrl* g = grid(dlg);
+                                         ASSERT_NE(g, nullptr);
+                                         HWND list = tk::FindByClass(u"ComboBox", g->m_hWnd);
+                                         ASSERT_NE(list, nullptr);
+                                         ::SendMessageW(list, CB_SETCURSEL, 1, 0);
+                                         tk::PressKey(VK_RETURN);
+                                     }});
+    RunSteps(steps);
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(asLabel, u"L3 - BGP - AS number ZODOV:");
+    // The block is the file's only record of 119 bytes: the mode is its byte
+    // 21, the own AS number the u32 at 104.
+    const std::vector<BYTE> saved = ReadAll(file);
+    const size_t block = saved.size() - 119;
+    ASSERT_EQ(ChangedOffsets(), (std::vector<size_t>{block + 21, block + 104, block + 105}));
+    EXPECT_EQ(saved[block + 21], 1);
+    EXPECT_EQ(saved[block + 104] | saved[block + 105] << 8, 65000);
 }
 
 // The SIP pages of a VoIP profile inside the library: a server text, a

@@ -3,6 +3,7 @@
 #include "../isdn/isdnpage.h"
 #include "adslresource.h"
 #include "classichead_data.h"
+#include "classicsource.h"
 #include "evaluation_data.h"
 #include "measprot.h"
 #include "mptypes.h"
@@ -11,11 +12,6 @@ namespace {
 
 // The older fixed protocol holds at most one of these, taken in this order.
 const WORD kOldTypes[] = {23, 25, 29, 35, 41, 63};
-
-// 23 to 87 keep their data at record byte 4 in either container version.
-bool ReadFromByte4(WORD type) {
-    return type <= 87;
-}
 
 } // namespace
 
@@ -48,20 +44,9 @@ void CADSL::Show(int id, bool shown) {
 
 BOOL CADSL::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    IsdnBytes data;
-    WORD type = 0;
-    if (s_pMeasureProtocol) {
-        for (WORD old : kOldTypes) {
-            data = IsdnOldTypeData(s_pMeasureProtocol, old);
-            if (data.data) {
-                type = old;
-                break;
-            }
-        }
-    } else if (m_pContainer && m_pRecord) {
-        type = IsdnWholeType(m_pRecord);
-        data = ReadFromByte4(type) ? IsdnRecordBody(m_pRecord, 5) : IsdnPageRecordBody(*this);
-    }
+    const AdslClassicSource source = AdslClassicPageSource(*this);
+    const IsdnBytes data = source.data;
+    const WORD type = source.type;
     const AdslClassicHead head = DecodeAdslClassicHead(data, type);
     m_bSyncState = head.syncState;
     m_strSync = head.sync;

@@ -133,6 +133,10 @@ CString FormatScaledU64(ULONGLONG value, CString unit, int decimals, BOOL asFloa
 CString FormatBitRate(DWORD bps) {
     CString out;
     if (SentinelText(out, bps)) return out;
+    return FormatBitRate64(bps);
+}
+
+CString FormatBitRate64(ULONGLONG bps) {
     if (bps > 1000000000u) return Fmt(u"%.2f Gbit/s", double(float(bps) / 1e9f));
     if (bps > 1000000u) return Fmt(u"%.2f Mbit/s", double(float(bps) / 1e6f));
     if (bps > 5000u) return Fmt(u"%.2f kbit/s", double(float(bps) / 1000.0f));

@@ -61,6 +61,9 @@ CString FormatScaledS8(signed char value, CString unit, int decimals);
 CString FormatScaledS16(SHORT value, CString unit, int decimals);
 CString FormatScaledS32(LONG value, CString unit, int decimals);
 CString FormatBitRate(DWORD bitsPerSecond);
+// The same texts for a rate of any size, without sentinel codes (for rates
+// computed from a field, whose sentinels the caller shows first).
+CString FormatBitRate64(ULONGLONG bitsPerSecond);
 CString FormatByteSize(DWORD bytes);
 CString FormatPrefixedValue(BYTE prefix, DWORD value, int divisor, BOOL bytes);
 CString PrefixText(BYTE prefix);

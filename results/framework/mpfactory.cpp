@@ -23,6 +23,7 @@ struct Registry {
     tagMpTypeEntry rows[MP_TYPE_TABLE_ROWS];
     tagMpGroupEntry groups[MP_GROUP_COUNT];
     std::map<std::string, MpCreatePageFn> named;
+    std::map<std::string, MpCsvExportFn> namedCsv;
     std::map<std::string, int> bound; // class name -> number of bindings
     std::vector<CString> errors;
     int index[MP_TYPE_MASK + 1];
@@ -120,6 +121,22 @@ MpCreatePageFn MpFindClassCreator(const char* className) {
     for (const tagMpTypeEntry& row : Reg().rows)
         if (row.pfnCreate && strcmp(row.pszClass, className) == 0) return row.pfnCreate;
     return MpFindCreator(className);
+}
+
+void MpRegisterNamedCsv(const char* name, MpCsvExportFn csv) {
+    if (!name) return;
+    Registry& reg = Reg();
+    if (reg.namedCsv.count(name)) reg.Error(name, "has its CSV export bound twice");
+    reg.namedCsv[name] = csv;
+}
+
+MpCsvExportFn MpFindClassCsv(const char* className) {
+    if (!className) return nullptr;
+    Registry& reg = Reg();
+    for (const tagMpTypeEntry& row : reg.rows)
+        if (row.pfnCsv && strcmp(row.pszClass, className) == 0) return row.pfnCsv;
+    auto it = reg.namedCsv.find(className);
+    return it == reg.namedCsv.end() ? nullptr : it->second;
 }
 
 const std::vector<CString>& MpRegistrationErrors() {

@@ -79,9 +79,18 @@ template <size_t N> const SubPage* FindSubPage(const SubPage (&pages)[N], WORD t
     return nullptr;
 }
 
-CMDlgView* MakeByName(const char* name, CWnd* parent, tagMpRecord* record, CHmp5* container,
-                      MpGroupSlot groupSlot) {
+// The containers are found among the named creators only (their rows are
+// bound to the creators here); a sub-page by its class, as printing does,
+// so that a page bound to rows of its own needs no second registration.
+CMDlgView* MakeContainer(const char* name, CWnd* parent, tagMpRecord* record, CHmp5* container,
+                         MpGroupSlot groupSlot) {
     MpCreatePageFn create = MpFindCreator(name);
+    return create ? create(parent, record, container, groupSlot) : nullptr;
+}
+
+CMDlgView* MakeSubPage(const char* name, CWnd* parent, tagMpRecord* record, CHmp5* container,
+                       MpGroupSlot groupSlot) {
+    MpCreatePageFn create = MpFindClassCreator(name);
     return create ? create(parent, record, container, groupSlot) : nullptr;
 }
 
@@ -89,7 +98,7 @@ CMDlgView* MakeByName(const char* name, CWnd* parent, tagMpRecord* record, CHmp5
 void AddSubPage(const SubPage* sub, CMDlgView* owner, tagMpRecord* record, CHmp5* container,
                 MpGroupSlot groupSlot, CArray<TABCTRL_DLG_TYPE, TABCTRL_DLG_TYPE&>& entries) {
     if (!sub || !owner) return;
-    CMDlgView* page = MakeByName(sub->pageClass, owner, record, container, groupSlot);
+    CMDlgView* page = MakeSubPage(sub->pageClass, owner, record, container, groupSlot);
     if (!page) return;
     UINT title = sub->title;
     if (sub->titleDown) {
@@ -102,6 +111,16 @@ void AddSubPage(const SubPage* sub, CMDlgView* owner, tagMpRecord* record, CHmp5
 }
 
 } // namespace
+
+const char* MpTracePageClass(WORD type) {
+    const SubPage* sub = FindSubPage(kTraceSubPages, WORD(type & MP_TYPE_MASK));
+    return sub ? sub->pageClass : nullptr;
+}
+
+const char* MpLinePairPageClass(WORD type) {
+    const SubPage* sub = FindSubPage(kLinePairSubPages, WORD(type & MP_TYPE_MASK));
+    return sub ? sub->pageClass : nullptr;
+}
 
 int MpFindTraceSlot(const CHmp5* key) {
     return FindSlot(g_aTraceKey, key);
@@ -124,7 +143,7 @@ CMDlgView* CreateTracePage(CWnd* parent, tagMpRecord* record, CHmp5* container, 
     if (slot < 0) return nullptr; // no room for another protocol
     CMDlgView* result = nullptr;
     if (!g_apTraceContainer[slot]) {
-        result = MakeByName("CTraceEx", parent, record, container, groupSlot);
+        result = MakeContainer("CTraceEx", parent, record, container, groupSlot);
         g_apTraceContainer[slot] = result;
     }
     AddSubPage(FindSubPage(kTraceSubPages, RecordType(record)), g_apTraceContainer[slot], record, container,
@@ -139,7 +158,7 @@ CMDlgView* CreateLinePairPage(CWnd* parent, tagMpRecord* record, CHmp5* containe
     if (slot < 0) return nullptr;
     CMDlgView* result = nullptr;
     if (!g_apLinePairContainer[pair][slot]) {
-        result = MakeByName("CVdslEx2", parent, record, container, groupSlot);
+        result = MakeContainer("CVdslEx2", parent, record, container, groupSlot);
         g_apLinePairContainer[pair][slot] = result;
     }
     AddSubPage(FindSubPage(kLinePairSubPages, RecordType(record)), g_apLinePairContainer[pair][slot], record,

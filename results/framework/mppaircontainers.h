@@ -9,7 +9,7 @@
 // protocol, or a line pair of 8 or more, gets no container and no sub-page.
 //
 // The container and sub-page classes belong to the page families and are
-// found by name (MpFindCreator); until they are bound the creators make
+// found by name (MpFindClassCreator); until they are bound the creators make
 // nothing. The families bind the rows:
 //
 //   MP_PAGE_CLASS(CTraceEx, CreateTracePage, MpPlainFilter, ExportTraceCsv);
@@ -44,6 +44,10 @@ extern CArray<TABCTRL_DLG_TYPE, TABCTRL_DLG_TYPE&> g_aLinePairTabs[MP_LINE_PAIRS
 // when it exists already; the record's sub-page goes into the entries.
 CMDlgView* CreateTracePage(CWnd* parent, tagMpRecord* record, CHmp5* container, MpGroupSlot groupSlot);
 CMDlgView* CreateLinePairPage(CWnd* parent, tagMpRecord* record, CHmp5* container, MpGroupSlot groupSlot);
+
+// The class of the sub-page a record type gets inside the container, or null.
+const char* MpTracePageClass(WORD type);
+const char* MpLinePairPageClass(WORD type);
 
 // The slot of a protocol key, or -1.
 int MpFindTraceSlot(const CHmp5* key);

@@ -109,6 +109,11 @@ MpCreatePageFn MpFindCreator(const char* name);
 // The creator of a page class: bound to a row of the type table, else bound
 // by name; null while the class is not bound.
 MpCreatePageFn MpFindClassCreator(const char* className);
+// Binds a CSV export to a page class by name, for classes no row of the
+// table names (the pages inside the pair containers); found with
+// MpFindClassCsv, which prefers the CSV function of a row bound to the class.
+void MpRegisterNamedCsv(const char* name, MpCsvExportFn csv);
+MpCsvExportFn MpFindClassCsv(const char* className);
 const std::vector<CString>& MpRegistrationErrors();
 
 // Test aid: binds a class for the object's lifetime, then puts back what
@@ -171,6 +176,13 @@ struct MpNamedCreatorRegistration {
 #define MP_PAGE_CLASS(cls, create, filter, csv)                                                              \
     static const MpPageClassRegistration MP_BO_CONCAT(mp_pageClass_, __LINE__) {                             \
 #cls, create, filter, csv                                                                            \
+    }
+struct MpNamedCsvRegistration {
+    MpNamedCsvRegistration(const char* name, MpCsvExportFn csv) { MpRegisterNamedCsv(name, csv); }
+};
+#define MP_NAMED_CSV(name, csv)                                                                              \
+    static const MpNamedCsvRegistration MP_BO_CONCAT(mp_namedCsv_, __LINE__) {                               \
+        name, csv                                                                                            \
     }
 #define MP_NAMED_CREATOR(name, create)                                                                       \
     static const MpNamedCreatorRegistration MP_BO_CONCAT(mp_namedCreator_, __LINE__) {                       \

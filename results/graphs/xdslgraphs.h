@@ -51,6 +51,9 @@ public:
     double m_dYScale;
     int m_nGroup;
     CWnd* m_pPage;
+    // Pixels per visible sample, worked out when the widget paints; 0
+    // before the first paint.
+    float m_fXStep = 0.0f;
 
 protected:
     afx_msg void OnPaint();

@@ -120,6 +120,7 @@ void CXdslGraphs::OnPaint() {
     const int L = m_nPlotLeft, R = m_nRight, H = m_nPlotHeight, P = m_nPlotTop;
     FillBox(dc, L - 20, P - 10, R, H + 15, background);
     const float w = SafeRatioF((float)std::max(0, R - L - 93), (float)m_nViewCount);
+    m_fXStep = w;
     m_nGroup = GroupSize(w, m_nViewCount, R - L - 94);
     dc->SelectObject(&o.black);
     DrawTextIn(dc, R - 150, P, R - 30, P + 12, m_strTitle);

@@ -217,8 +217,12 @@ BOOL WriteIpCsv(HANDLE file, const IpItems& items) {
 }
 
 BOOL WriteIpCsvTitle(HANDLE file, UINT titleId) {
+    return WriteIpCsvTitle(file, IpText(titleId).GetString());
+}
+
+BOOL WriteIpCsvTitle(HANDLE file, const char16_t* title) {
     const CString none;
-    return WriteCsvLine(0, IpText(titleId), none, none, none, none, file, TRUE);
+    return WriteCsvLine(0, CString(title), none, none, none, none, file, TRUE);
 }
 
 BOOL WriteIpCsvColumns(HANDLE file, const std::vector<CString>& columns) {

@@ -137,6 +137,7 @@ void FillIpGrid(CGridCtrl* grid, const IpItems& items, int firstColumn = 0);
 BOOL WriteIpCsv(HANDLE file, const IpItems& items);
 // The title line of a record's CSV: "title;" and a line feed.
 BOOL WriteIpCsvTitle(HANDLE file, UINT titleId);
+BOOL WriteIpCsvTitle(HANDLE file, const char16_t* title);
 // One CSV line of any number of columns at indent 1: every non-empty column
 // followed by ";", then a line feed.
 BOOL WriteIpCsvColumns(HANDLE file, const std::vector<CString>& columns);

@@ -57,4 +57,65 @@ const qx::DialogTemplate kIfStatistics{
     .style = kPageStyle, .cx = 393, .cy = 267, .items = kIfStatisticsItems};
 QX_DIALOG(IDD_IP_IF_STATISTICS, kIfStatistics);
 
+// The IPTV test: configuration and result grids and the one-line totals
+// grid under them; the basic IPTV test: one grid.
+const qx::DialogItem kIpTvTestItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8),
+    qx::Control(u"", IDC_IPTV_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 10, 22, 378, 100),
+    qx::LText(u"Result:", -1, 10, 127, 77, 8),
+    qx::Control(u"", IDC_IPTV_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 10, 138, 378, 90),
+    qx::Control(u"", IDC_IPTV_TOTALS_GRID, u"MFCGridCtrl", kGridStyle, 10, 232, 378, 36),
+};
+const qx::DialogTemplate kIpTvTest{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvTestItems};
+QX_DIALOG(IDD_IP_IPTV_TEST, kIpTvTest);
+
+const qx::DialogItem kIpTvBasicItems[] = {
+    qx::Control(u"", IDC_IPTV_BASIC_GRID, u"MFCGridCtrl", kGridStyle, 10, 10, 378, 260),
+};
+const qx::DialogTemplate kIpTvBasic{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvBasicItems};
+QX_DIALOG(IDD_IP_IPTV_BASIC, kIpTvBasic);
+
+const qx::DialogItem kIpTvStreamItems[] = {
+    qx::LText(u"PID Info:", -1, 10, 11, 77, 8),
+    qx::Control(u"", IDC_IPTV_STREAM_PID_GRID, u"MFCGridCtrl", kGridStyle, 10, 22, 378, 110),
+    qx::LText(u"Errors:", -1, 10, 140, 77, 8),
+    qx::Control(u"", IDC_IPTV_STREAM_ERROR_GRID, u"MFCGridCtrl", kGridStyle, 10, 151, 378, 80),
+};
+const qx::DialogTemplate kIpTvStream{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvStreamItems};
+QX_DIALOG(IDD_IP_IPTV_STREAM, kIpTvStream);
+
+const qx::DialogItem kIpTvInfoItems[] = {
+    qx::Control(u"", IDC_IPTV_INFO_GRID, u"MFCGridCtrl", kGridStyle, 10, 10, 378, 260),
+};
+const qx::DialogTemplate kIpTvInfo{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvInfoItems};
+QX_DIALOG(IDD_IP_IPTV_INFO, kIpTvInfo);
+
+const qx::DialogItem kIpTvPacketsItems[] = {
+    qx::Control(u"", IDC_IPTV_PACKETS_GRID, u"MFCGridCtrl", kGridStyle, 10, 10, 378, 130),
+};
+const qx::DialogTemplate kIpTvPackets{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvPacketsItems};
+QX_DIALOG(IDD_IP_IPTV_PACKETS, kIpTvPackets);
+
+const qx::DialogItem kIpTvScanItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 5, 77, 8),
+    qx::Control(u"", IDC_IPTV_SCAN_PARAMETER_GRID, u"MFCGridCtrl", kGridStyle, 10, 15, 378, 34),
+    qx::Control(u"", IDC_IPTV_SCAN_CHANNEL_GRID, u"MFCGridCtrl", kGridStyle, 10, 52, 378, 80),
+    qx::LText(u"Result:", -1, 10, 136, 77, 8),
+    qx::Control(u"", IDC_IPTV_SCAN_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 10, 146, 378, 96),
+    qx::Control(u"", IDC_IPTV_SCAN_ZAPPING_GRID, u"MFCGridCtrl", kGridStyle, 10, 246, 378, 28),
+};
+const qx::DialogTemplate kIpTvScan{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvScanItems};
+QX_DIALOG(IDD_IP_IPTV_SCAN, kIpTvScan);
+
+const qx::DialogItem kMdiItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8),
+    qx::Control(u"", IDC_MDI_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 10, 21, 381, 47),
+    qx::LText(u"Result:", -1, 10, 79, 77, 8),
+    qx::Control(u"", IDC_MDI_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 10, 89, 381, 80),
+    qx::Control(u"", IDC_MDI_STATISTICS_GRID, u"MFCGridCtrl", kGridStyle, 10, 171, 381, 58),
+    qx::Control(u"", IDC_MDI_PID_GRID, u"MFCGridCtrl", kGridStyle, 9, 232, 381, 47),
+};
+const qx::DialogTemplate kMdi{.style = kPageStyle, .cx = 398, .cy = 285, .items = kMdiItems};
+QX_DIALOG(IDD_IP_MDI, kMdi);
+
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "spreadsheet.h"
 
-void SizeMediaGrid(CSpreadSheet& grid, std::initializer_list<int> widths) {
+void SizeMediaGrid(CSpreadSheet& grid, const std::vector<int>& widths) {
     grid.SetRowHeights(18);
     int column = 0;
     for (const int width : widths)

@@ -1,13 +1,13 @@
 // What the VoIP, IPTV and WLAN page classes share.
 #pragma once
 
-#include <initializer_list>
+#include <vector>
 
 #pragma GCC visibility push(default)
 
 class CSpreadSheet;
 
 // Rows of 18 pixels and the columns as wide as given, from column 0 on.
-void SizeMediaGrid(CSpreadSheet& grid, std::initializer_list<int> widths);
+void SizeMediaGrid(CSpreadSheet& grid, const std::vector<int>& widths);
 
 #pragma GCC visibility pop

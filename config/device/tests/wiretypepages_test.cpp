@@ -31,17 +31,6 @@ struct WireTypePages : DevicePageFixture {
         }
         return payload;
     }
-    void ShowWith(WORD id, const Bytes& fields, const std::vector<std::pair<WORD, Bytes>>& wireBlocks) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        HcfgConfigBuilder b;
-        for (const auto& [wid, payload] : wireBlocks)
-            b.Block(wid, payload);
-        b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
-        WriteFile(b);
-        tree.Rescan();
-        ASSERT_NE(OpenPage(id), nullptr);
-    }
 };
 
 std::u16string Padded(const std::u16string& text, size_t width) {

@@ -105,12 +105,12 @@ const std::vector<HcfgPageCase>& EveryPage() {
 TEST_F(SipPages, EveryClassOpensOnItsBlockAndSavesItUnchanged) {
     for (const HcfgPageCase& c : EveryPage()) {
         SCOPED_TRACE(c.cls);
-        Show(c.subId, c.payload);
+        Show(c.id, c.payload);
         EXPECT_EQ(PageClass(), c.cls);
         EXPECT_EQ(Shown(), c.shown);
         page->Transfer(TRUE);
         Save();
-        EXPECT_EQ(SavedPayload(c.subId), c.payload);
+        EXPECT_EQ(SavedPayload(c.id), c.payload);
     }
 }
 

@@ -129,3 +129,51 @@ INSTANTIATE_TEST_SUITE_P(Versions, AdslLinePage, ::testing::Values(5, 6));
 
 } // namespace
 } // namespace adslline_test
+
+namespace adslline_test {
+namespace {
+
+// Visibility and texts of records read at record byte 4, one type each.
+TEST_P(AdslLinePage, LabelsHiddenByRecord) {
+    const int version = GetParam();
+    struct Case {
+        WORD type;
+        size_t size;
+        std::vector<std::pair<size_t, BYTE>> bytes;
+        const char16_t *sync, *detected, *margin;
+        std::vector<int> hidden, shown;
+    } cases[] = {
+        // 23 carries no detected mode: a synchronised line hides "detected:".
+        {23, 197, {{28, 1}}, u"Ok", u"", u"-",
+         {IDC_ADSL_CAUSE_LABEL, IDC_ADSL_CAUSE, IDC_ADSL_DETECTED_LABEL, IDC_ADSL_EVALUATION_GRID},
+         {IDC_ADSL_TARGET_MARGIN_LABEL, IDC_ADSL_DETECTED_MODE}},
+        {41, 298, {{2, 255}, {3, 3}, {30, 1}, {37, 10}}, u"Ok", u"Not specified", u"",
+         {IDC_ADSL_TARGET_MARGIN_LABEL, IDC_ADSL_CAUSE_LABEL}, {IDC_ADSL_SHUTDOWN_LABEL, IDC_ADSL_DETECTED_LABEL}},
+        {41, 298, {{2, 3}, {30, 1}, {37, 40}}, u"Ok", u"Not specified", u"!!! Unknown value !!!", {},
+         {IDC_ADSL_TARGET_MARGIN_LABEL}},
+        // 76 has no cause: "Failed" with an empty cause, the grid hidden.
+        {76, 457, {{29, 0}, {30, 10}}, u"Failed", u"", u"Max dB",
+         {IDC_ADSL_EVALUATION_GRID, IDC_ADSL_EVALUATION_LABEL, IDC_ADSL_DETECTED_LABEL, IDC_ADSL_DETECTED_MODE},
+         {IDC_ADSL_CAUSE_LABEL}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Bytes data(c.size, 0);
+        for (auto [at, value] : c.bytes)
+            data[at] = value;
+        ASSERT_NE(OpenProtocol(version, {RecordFrom4(version, c.type, data)}), nullptr);
+        auto* page = dynamic_cast<CADSL*>(SelectInGroup(u"Line Result", c.type));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->m_strSync, CString(c.sync));
+        EXPECT_EQ(page->m_strDetectedMode, CString(c.detected));
+        EXPECT_EQ(page->m_strTargetMargin, CString(c.margin));
+        EXPECT_TRUE(page->m_strCause.IsEmpty());
+        for (int id : c.hidden)
+            EXPECT_FALSE(PageVisible(page, id)) << id;
+        for (int id : c.shown)
+            EXPECT_TRUE(PageVisible(page, id)) << id;
+    }
+}
+
+} // namespace
+} // namespace adslline_test

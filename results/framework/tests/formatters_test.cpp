@@ -88,6 +88,8 @@ TEST(Formatters, RatesSizesAndPrefixes) {
         {FormatBitRate(1000000), "1000.00 kbit/s"},
         {FormatBitRate(1000001), "1.00 Mbit/s"},
         {FormatBitRate(2500000000u), "2.50 Gbit/s"},
+        {FormatBitRate64(0xFFFFFFFFull * 8), "34.36 Gbit/s"},
+        {FormatBitRate64(5000), "5000 Bit/s"},
         {FormatByteSize(5120), "5120 Byte"},
         {FormatByteSize(5121), "5.00 kB"},
         {FormatByteSize(0xFFFFF), "1024.00 kB"},

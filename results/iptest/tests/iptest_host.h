@@ -61,20 +61,10 @@ inline Cells Rows(const Cells& grid) {
 
 class IpTestPages : public viewerhost::ResultPages {
 protected:
-    // The CSV lines of the first record section with that title, up to the
-    // next title line (a line without a leading ";" that is not a table
-    // row of that section).
+    // The CSV lines of the nth record section with that title, up to the
+    // next title line.
     std::vector<std::u16string> Section(const std::u16string& csv, const std::u16string& title, int nth = 0) {
-        std::u16string rest = csv;
-        for (int i = 0; i <= nth; ++i) {
-            rest = CsvSection(i == 0 ? rest : rest.substr(1), title);
-            if (rest.empty()) return {};
-        }
-        std::vector<std::u16string> lines = CsvLines(rest);
-        std::vector<std::u16string> section{lines.front()};
-        for (size_t i = 1; i < lines.size() && !lines[i].empty() && lines[i][0] == u';'; ++i)
-            section.push_back(lines[i]);
-        return section;
+        return viewerhost::CsvSectionLines(csv, title, nth);
     }
 };
 

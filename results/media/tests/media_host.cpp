@@ -1,7 +1,5 @@
 #include "media_host.h"
 
-#include "pages/parcontainers.h"
-
 namespace mediatest {
 
 CMeasProtView* MediaPages::Open(const std::vector<std::pair<WORD, Bytes>>& records) {
@@ -11,25 +9,26 @@ CMeasProtView* MediaPages::Open(const std::vector<std::pair<WORD, Bytes>>& recor
     return OpenProtocol(GetParam(), recs);
 }
 
-CMDlgView* MediaPages::ShowInGroup(const std::u16string& group, WORD type, int nth) {
-    page = nullptr;
-    for (int g = 0;; ++g) {
-        auto* container = dynamic_cast<CMpTabContainer*>(SelectTab(group, g));
-        if (!container) return nullptr;
-        int count = 0;
-        for (int i = 0; i < container->m_arrPages.GetSize(); ++i) {
-            const CMDlgView* p = container->m_arrPages[i];
-            count += p->m_pRecord && p->m_pRecord->wType == type;
-        }
-        if (nth < count) return page = SelectInGroup(group, type, nth, g);
-        nth -= count;
-    }
-}
-
 CString MediaPages::Text(int id) const {
     CString text;
     if (page) page->GetDlgItemText(id, text);
     return text;
+}
+
+Bytes QosResultBody(WORD firstId, BYTE firstTx, BYTE firstRx, WORD secondId, BYTE secondTx, BYTE secondRx,
+                    const std::array<BYTE, 6>& firstMark, const std::array<BYTE, 6>& secondMark) {
+    Bytes b(20, 0);
+    PutLittleW(b, 0, firstId);
+    b[2] = firstTx;
+    b[3] = firstRx;
+    PutLittleW(b, 4, secondId);
+    b[6] = secondTx;
+    b[7] = secondRx;
+    for (size_t k = 0; k < 6; ++k) {
+        b[8 + k] = firstMark[k];
+        b[14 + k] = secondMark[k];
+    }
+    return b;
 }
 
 COLORREF CellColour(CSpreadSheet* grid, int row, int column, bool background) {

@@ -4,6 +4,7 @@
 
 #include "result_pages.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ using viewerhost::Bytes;
 using viewerhost::CsvLines;
 using viewerhost::CsvSection;
 using viewerhost::GridTexts;
+using viewerhost::PutLittleD;
 using viewerhost::PutLittleW;
 using Rows = std::vector<std::vector<std::u16string>>;
 
@@ -24,13 +26,21 @@ protected:
     std::u16string Csv(const std::u16string& title) { return CsvSection(ExportCsv(), title); }
     // Shows the nth page of the record type found under the group's tabs
     // (one or more of that title), clicking as a user does; null if none.
-    CMDlgView* ShowInGroup(const std::u16string& group, WORD type, int nth);
+    CMDlgView* Show(const std::u16string& group, WORD type, int nth = 0) {
+        return page = SelectInGroup(group, type, nth, kEveryGroup);
+    }
     // A control's text or grid on the page shown last.
     CString Text(int id) const;
     CSpreadSheet* Grid(int id) const { return PageGrid(page, id); }
 
     CMDlgView* page = nullptr;
 };
+
+// A QoS result body (20 bytes): two VLAN parts (ID, sent and received
+// priority), then two marking parts (DSCP flag, sent, received; ToS flag,
+// sent, received), each pair in the order given.
+Bytes QosResultBody(WORD firstId, BYTE firstTx, BYTE firstRx, WORD secondId, BYTE secondTx, BYTE secondRx,
+                    const std::array<BYTE, 6>& firstMark, const std::array<BYTE, 6>& secondMark);
 
 // A cell's background or text colour (CLR_DEFAULT without the cell).
 COLORREF CellColour(CSpreadSheet* grid, int row, int column, bool background);

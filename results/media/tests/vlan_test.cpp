@@ -116,12 +116,12 @@ Bytes Config559(BYTE flags) {
     b[client] = 0x3F;
     b[client + 1] = 1;
     PutLittleW(b, client + 2, 60);
-    PutText(b, client + 5, "vid");                 // vendor ID, text
-    b[client + 45] = 1;                            // vendor info, hex
+    PutText(b, client + 5, "vid"); // vendor ID, text
+    b[client + 45] = 1;            // vendor info, hex
     b[client + 46] = 3;
     b[client + 47] = 0x01, b[client + 48] = 0xAB, b[client + 49] = 0xFF;
-    b[client + 86] = 2;                            // user class, unknown kind
-    b[client + 127] = 255;                         // user specific number
+    b[client + 86] = 2;    // user class, unknown kind
+    b[client + 127] = 255; // user specific number
     PutText(b, client + 129, "us");
     const size_t server = 416 + 191;
     PutIp(b, server, 192, 168, 1, 100);
@@ -216,12 +216,12 @@ struct Layout {
     size_t size;
 };
 const Layout kLayouts[] = {
-    {275, 52 + 72, 164, 168, 0, 168 + 252},  {307, 52 + 72, 164, 168, 0, 168 + 253},
-    {325, 52 + 78, 170, 174, 0, 174 + 253},  {346, 64 + 78, 182, 186, 0, 186 + 253},
-    {391, 64 + 103, 207, 211, 0, 211 + 253}, {397, 65 + 103, 208, 212, 464, 464 + 89},
-    {516, 65 + 103, 208, 357, 609, 609 + 89}, {420, 65 + 108, 213, 362, 614, 614 + 89},
-    {427, 65 + 108, 213, 362, 615, 615 + 89}, {449, 65 + 159, 264, 413, 666, 666 + 89},
-    {458, 65 + 159, 264, 413, 666, 666 + 90}, {467, 65 + 160, 265, 414, 667, 667 + 90},
+    {275, 52 + 72, 164, 168, 0, 168 + 252},    {307, 52 + 72, 164, 168, 0, 168 + 253},
+    {325, 52 + 78, 170, 174, 0, 174 + 253},    {346, 64 + 78, 182, 186, 0, 186 + 253},
+    {391, 64 + 103, 207, 211, 0, 211 + 253},   {397, 65 + 103, 208, 212, 464, 464 + 89},
+    {516, 65 + 103, 208, 357, 609, 609 + 89},  {420, 65 + 108, 213, 362, 614, 614 + 89},
+    {427, 65 + 108, 213, 362, 615, 615 + 89},  {449, 65 + 159, 264, 413, 666, 666 + 89},
+    {458, 65 + 159, 264, 413, 666, 666 + 90},  {467, 65 + 160, 265, 414, 667, 667 + 90},
     {559, 65 + 160, 267, 416, 669, 669 + 156},
 };
 
@@ -256,7 +256,8 @@ TEST_P(VlanPages, ConfigurationEdges) {
     // Flags 0: the two header rows, three lines.
     Bytes b(420, 0);
     b[0] = 3;
-    EXPECT_EQ(Show(275, b, u"Config"), (Rows{{u"Protocol:", u"!!! Unknown value !!!"}, {u"Profil name:", u""}}));
+    EXPECT_EQ(Show(275, b, u"Config"),
+              (Rows{{u"Protocol:", u"!!! Unknown value !!!"}, {u"Profil name:", u""}}));
     EXPECT_EQ(lines, (Lines{u"Config;", u";Mode:;!!! Unknown value !!!;", u";Profil name:;"}));
 
     // The 4-byte VLAN block: off, without priority, priority 252.
@@ -305,7 +306,8 @@ TEST_P(VlanPages, ConfigurationEdges) {
     b = Config559(0x40);
     b[669] = 0x04;
     rows = Show(559, b);
-    EXPECT_EQ(Rows(rows.begin() + 2, rows.end()), (Rows{{u"Local IP:", u"2001:0db8::0001"}, {u"Prefix length:", u"64"}}));
+    EXPECT_EQ(Rows(rows.begin() + 2, rows.end()),
+              (Rows{{u"Local IP:", u"2001:0db8::0001"}, {u"Prefix length:", u"64"}}));
 }
 
 TEST_P(VlanPages, BlocksOutsideTheRecordAreLeftOut) {
@@ -368,10 +370,10 @@ TEST_P(VlanPages, GatewayAndDhcpRowsDifferBetweenScreenAndExport) {
     for (int i = 0; i < 39; ++i)
         hex39 += u"EE ";
     EXPECT_EQ(Rows(rows.begin() + 2, rows.end()), (Rows{{u"IP mode:", u"!!! Unknown value !!!"},
-                                                       {u"DHCP Vendor ID Hex:", u""},
-                                                       {u"DHCP vendor info Hex:", hex39},
-                                                       {u"DHCP user specific number:", u"255"},
-                                                       {u"DHCP user specific HEX:", u""}}));
+                                                        {u"DHCP Vendor ID Hex:", u""},
+                                                        {u"DHCP vendor info Hex:", hex39},
+                                                        {u"DHCP user specific number:", u"255"},
+                                                        {u"DHCP user specific HEX:", u""}}));
     EXPECT_EQ(lines[4], u";DHCP Vendor ID Hex:;");
 }
 
@@ -435,9 +437,9 @@ TEST_P(VlanPages, AssignedAddresses) {
     EXPECT_EQ(fixedRows, 0);
     EXPECT_EQ(Labels(rows),
               (std::vector<std::u16string>{u"PPP Local IP:", u"PPP Remote IP:", u"PPP DNS 1:", u"PPP DNS 2:",
-                                           u"PPTP Server IP:", u"DHCP client info", u"Local IP:", u"Net mask:",
-                                           u"Gateway IP:", u"Lease time:", u"DNS 1:", u"DNS 2:", u"AC name:",
-                                           u"Service name:"}));
+                                           u"PPTP Server IP:", u"DHCP client info", u"Local IP:",
+                                           u"Net mask:", u"Gateway IP:", u"Lease time:", u"DNS 1:", u"DNS 2:",
+                                           u"AC name:", u"Service name:"}));
     EXPECT_EQ(rows[0][1], u"10.0.0.1");
     EXPECT_EQ(rows[5][1], u"!!! Unknown value !!!"); // client state 5
     EXPECT_EQ(rows[9][1], u"86400 s");
@@ -455,7 +457,8 @@ TEST_P(VlanPages, AssignedAddresses) {
     const struct {
         BYTE code;
         const char16_t* text;
-    } errors[] = {{0, nullptr}, {1, u"!!! Unknown value !!!"}, {4, u"PPP error"}, {10, u"!!! Unknown value !!!"}};
+    } errors[] = {
+        {0, nullptr}, {1, u"!!! Unknown value !!!"}, {4, u"PPP error"}, {10, u"!!! Unknown value !!!"}};
     for (const auto& e : errors) {
         SCOPED_TRACE(e.code);
         rows = Show(305, Assigned(305, 0, e.code, 0), u"Assigned IPv4");
@@ -502,8 +505,8 @@ TEST_P(VlanPages, ConnectionResult) {
                           {u"PPP exit status:", u"No error"},
                           {u"Cause:", u"Normal"}}));
     EXPECT_EQ(lines, (Lines{u"Result;", u";Connection time:;3600 s;", u";Bytes send:;1.50 MB;",
-                            u";Bytes received:;2000 Byte;", u";PPP exit status:;No error;", u";Cause:;Normal;",
-                            u";Origin:;Physical line;"}));
+                            u";Bytes received:;2000 Byte;", u";PPP exit status:;No error;",
+                            u";Cause:;Normal;", u";Origin:;Physical line;"}));
 
     // Flags 0, and bit 4 of 277 (no protocol status there): the end cause only.
     b.assign(21, 0);
@@ -524,9 +527,10 @@ TEST_P(VlanPages, ConnectionResult) {
     b[19] = 1;
     b[20] = 6;
     rows = Show(521, b, u"Result");
-    EXPECT_EQ(Labels(rows), (std::vector<std::u16string>{u"Parameter", u"Protocol exit status:", u"Connection time:",
-                                                         u"Bytes send:", u"Bytes received:", u"PPP exit status:",
-                                                         u"DHCP client exit status:", u"Cause:"}));
+    EXPECT_EQ(Labels(rows),
+              (std::vector<std::u16string>{u"Parameter", u"Protocol exit status:", u"Connection time:",
+                                           u"Bytes send:", u"Bytes received:", u"PPP exit status:",
+                                           u"DHCP client exit status:", u"Cause:"}));
     EXPECT_EQ(ValueOf(rows, u"Connection time:"), u"-1 s");
     EXPECT_EQ(ValueOf(rows, u"Bytes send:"), u"Not received (n/r)");
     EXPECT_EQ(ValueOf(rows, u"PPP exit status:"), u"Unknown error (No.: 25)");
@@ -540,13 +544,15 @@ TEST_P(VlanPages, EveryPagePrints) {
     result[0] = 0x01;
     PutLittleD(result, 1, 3600);
     const int v = GetParam();
-    ASSERT_NE(OpenProtocol(v, {viewerhost::Rec(v, 559, Config559(0x05)), viewerhost::Rec(v, 305, Assigned(305, 0, 4, 0)),
-                               viewerhost::Rec(v, 277, result)}),
-              nullptr);
+    ASSERT_NE(
+        OpenProtocol(v, {viewerhost::Rec(v, 559, Config559(0x05)),
+                         viewerhost::Rec(v, 305, Assigned(305, 0, 4, 0)), viewerhost::Rec(v, 277, result)}),
+        nullptr);
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
     ASSERT_TRUE(std::filesystem::exists(printer.Pdf()));
     const std::string text = printer.Text();
-    for (const char* word : {"Profil name:", "Office", "PPP timeout:", "Error:", "PPP error", "Connection time:", "3600 s"})
+    for (const char* word :
+         {"Profil name:", "Office", "PPP timeout:", "Error:", "PPP error", "Connection time:", "3600 s"})
         EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
 }
 
@@ -583,8 +589,8 @@ TEST_F(VlanWriters, WriteExactlyTheirLinesFromAForeignBuffer) {
     std::u16string text(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
         text[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    const Lines dhcp = {u";DHCP Start IP:;10.0.0.100;", u";DHCP End IP:;10.0.0.150;", u";DHCP Domain name:;home;",
-                        u";DHCP Lease time:;3600 s;"};
+    const Lines dhcp = {u";DHCP Start IP:;10.0.0.100;", u";DHCP End IP:;10.0.0.150;",
+                        u";DHCP Domain name:;home;", u";DHCP Lease time:;3600 s;"};
     Lines expected = {u";PPTP Server IP:;172.16.0.1;", u";Local IP:;10.0.0.2;", u";Net mask:;255.0.0.0;",
                       u";Gateway:;10.0.0.1;"};
     expected.insert(expected.end(), dhcp.begin(), dhcp.end());
@@ -601,7 +607,8 @@ TEST_F(VlanWriters, GridFillerAppendsAtTheCounter) {
     PutIp(buffer, ip + 10, 10, 0, 0, 1);
     PutIp(buffer, ip + 14, 10, 0, 0, 53);
     CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), u"host", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+    ASSERT_TRUE(
+        host.CreateEx(0, AfxRegisterWndClass(0), u"host", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
     CSpreadSheet grid;
     ASSERT_TRUE(grid.Create(CRect(0, 0, 380, 280), &host, 100, WS_CHILD | WS_VISIBLE));
     grid.SetColumnCount(2);

@@ -4,7 +4,7 @@
 
 #include "formatters.h"
 #include "mediaresource.h"
-#include "voipoverviewpage.h"
+#include "voip/voipoverviewpage.h"
 
 namespace mediatest {
 namespace voipoverview_test {
@@ -43,7 +43,7 @@ Bytes Body(const Values& v) {
 class Overview : public MediaPages {
 protected:
     CVoIPOverview* Show(int nth = 0, WORD type = 378) {
-        return dynamic_cast<CVoIPOverview*>(ShowInGroup(u"VoIP call", type, nth));
+        return dynamic_cast<CVoIPOverview*>(MediaPages::Show(u"VoIP call", type, nth));
     }
     CVoIPOverview* Page() const { return dynamic_cast<CVoIPOverview*>(page); }
 };

@@ -2,42 +2,26 @@
 // mismatches marked, and the CSV lines that differ from them.
 #include "media_host.h"
 
-#include <array>
+#include <filesystem>
 
 #include "formatters.h"
+#include "testkit/testkit.h"
 #include "mediaresource.h"
-#include "voipqosresultpage.h"
+#include "voip/voipqosresultpage.h"
 
 namespace mediatest {
 namespace voipqosresult_test {
 
 constexpr COLORREF kOrange = RGB(255, 150, 0), kNone = CLR_DEFAULT;
 
-// RTP VLAN, SIP VLAN, RTP marking, SIP marking.
-Bytes Body(WORD rtpId, BYTE rtpTx, BYTE rtpRx, WORD sipId, BYTE sipTx, BYTE sipRx,
-           const std::array<BYTE, 6>& rtpMark, const std::array<BYTE, 6>& sipMark) {
-    Bytes b(20, 0);
-    PutLittleW(b, 0, rtpId);
-    b[2] = rtpTx;
-    b[3] = rtpRx;
-    PutLittleW(b, 4, sipId);
-    b[6] = sipTx;
-    b[7] = sipRx;
-    for (size_t k = 0; k < 6; ++k) {
-        b[8 + k] = rtpMark[k];
-        b[14 + k] = sipMark[k];
-    }
-    return b;
-}
-
 class QosResult : public MediaPages {
 protected:
-    CMDlgView* Show(int nth = 0, WORD type = 379) { return ShowInGroup(u"VoIP call", type, nth); }
+    CMDlgView* Show(int nth = 0, WORD type = 379) { return MediaPages::Show(u"VoIP call", type, nth); }
 };
 
 TEST_P(QosResult, RowsMismatchesAndTheCsv) {
-    ASSERT_NE(Open({{379, Body(10, 5, 6, 20, 0xFE, 5, {1, 0x2E, 0x2E, 1, 0xB8, 0xFE},
-                               {1, 0x18, 0x1A, 1, 0x60, 0x60})}}),
+    ASSERT_NE(Open({{379, QosResultBody(10, 5, 6, 20, 0xFE, 5, {1, 0x2E, 0x2E, 1, 0xB8, 0xFE},
+                                        {1, 0x18, 0x1A, 1, 0x60, 0x60})}}),
               nullptr);
     ASSERT_NE(Show(), nullptr);
     CSpreadSheet* grid = Grid(IDC_VOIP_QOS_RESULT_GRID);
@@ -72,7 +56,7 @@ TEST_P(QosResult, RowsMismatchesAndTheCsv) {
 }
 
 TEST_P(QosResult, NoVlanIdsNoMarkingFlagsFlaggedAndShortRecords) {
-    const Bytes bare = Body(0xFFFB, 1, 1, 0xFFFB, 2, 2, {0, 1, 2, 0, 3, 4}, {0, 1, 2, 0, 3, 4});
+    const Bytes bare = QosResultBody(0xFFFB, 1, 1, 0xFFFB, 2, 2, {0, 1, 2, 0, 3, 4}, {0, 1, 2, 0, 3, 4});
     Bytes shortBody = bare;
     shortBody.resize(19);
     ASSERT_NE(Open({{379, bare}, {kFlagged | 379, bare}, {379, shortBody}}), nullptr);
@@ -91,6 +75,28 @@ TEST_P(QosResult, NoVlanIdsNoMarkingFlagsFlaggedAndShortRecords) {
         if (line.find(u"VLAN") != std::u16string::npos) qosLines.push_back(line);
     EXPECT_EQ(qosLines,
               (std::vector<std::u16string>{u";SIP VLAN priority:;2 ;2 ;", u";RTP VLAN priority:;1 ;1 ;"}));
+}
+
+// The mismatch colour as painted: the cell's right half beyond its text.
+TEST_P(QosResult, MismatchesArePaintedOrange) {
+    ASSERT_NE(Open({{379, QosResultBody(10, 5, 5, 20, 6, 5, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0})}}),
+              nullptr);
+    CMDlgView* shown = Show();
+    ASSERT_NE(shown, nullptr);
+    const std::filesystem::path png = tmp / "qosresult.png";
+    ASSERT_TRUE(qx::testkit::RenderToPng(shown->GetSafeHwnd(), png.string()));
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+    CSpreadSheet* grid = Grid(IDC_VOIP_QOS_RESULT_GRID);
+    ASSERT_NE(grid, nullptr);
+    // Row 2: SIP priorities 5 and 6; row 3: RTP priorities 5 and 5.
+    for (const auto& [row, colour] : {std::pair{2, kOrange}, std::pair{3, RGB(255, 255, 255)}}) {
+        CRect cell;
+        ASSERT_TRUE(grid->GetCellRect(row, 2, &cell));
+        EXPECT_EQ(
+            qx::testkit::PixelAt(grid->GetSafeHwnd(), cell.left + cell.Width() * 3 / 4, cell.CenterPoint().y),
+            colour)
+            << row;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, QosResult, ::testing::Values(5, 6));

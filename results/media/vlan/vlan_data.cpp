@@ -28,7 +28,8 @@ struct ConfigLayout {
 };
 
 constexpr VlPppForm kPpp112{70, false, false}, kPpp118{76, false, false}, kPpp143{101, false, false},
-    kPpp148{106, false, false}, kPpp199{157, false, false}, kPpp200{157, true, false}, kPpp202{157, true, true};
+    kPpp148{106, false, false}, kPpp199{157, false, false}, kPpp200{157, true, false},
+    kPpp202{157, true, true};
 using Ip = VlIpSettingsForm;
 
 // The layouts in factory order.
@@ -56,7 +57,6 @@ const ConfigLayout* ConfigLayoutOf(WORD wholeType) {
 
 constexpr size_t kProfileName = 1, kFlags = 41, kIpVersion = 43;
 
-
 // The assigned-address layouts: byte 1 is an error code from 305 on, and
 // the blocks move by one.
 struct AssignedLayout {
@@ -78,9 +78,10 @@ const AssignedLayout* AssignedLayoutOf(WORD wholeType) {
 
 CString AssignedErrorText(BYTE code) {
     // Code 0 (no error) is never shown; code 1 is not a known error either.
-    return IpCodeText(code, {IDS_IP_UNKNOWN, IDS_IP_UNKNOWN, IDS_VL_PPP_TIMEOUT_ERROR, IDS_VL_DHCP_TIMEOUT_ERROR,
-                           IDS_VL_PPP_ERROR, IDS_VL_IPV4_NOT_SUPPORTED, IDS_VL_IPV4_CONFIG_ERROR, IDS_VL_NO_AFTR,
-                           IDS_VL_AFTR_UNRESOLVED, IDS_VL_DHCP_NAK_RECEIVED});
+    return IpCodeText(code,
+                      {IDS_IP_UNKNOWN, IDS_IP_UNKNOWN, IDS_VL_PPP_TIMEOUT_ERROR, IDS_VL_DHCP_TIMEOUT_ERROR,
+                       IDS_VL_PPP_ERROR, IDS_VL_IPV4_NOT_SUPPORTED, IDS_VL_IPV4_CONFIG_ERROR, IDS_VL_NO_AFTR,
+                       IDS_VL_AFTR_UNRESOLVED, IDS_VL_DHCP_NAK_RECEIVED});
 }
 
 // A status block {present, code}: a row when present.
@@ -159,7 +160,8 @@ void DecodeVlAssigned(IpBytes body, WORD wholeType, IpItems& items) {
         // The routes belong to the DHCP part: shown only with its rows.
         if (body.Has(dhcp, VL_ASSIGNED_DHCP_BLOCK)) {
             AddVlAssignedDhcpClient(items, body.Sub(dhcp, VL_ASSIGNED_DHCP_BLOCK));
-            if (layout->routes) AddVlStaticRoutes(items, body.Sub(dhcp + VL_ASSIGNED_DHCP_BLOCK, VL_STATIC_ROUTE_TABLE));
+            if (layout->routes)
+                AddVlStaticRoutes(items, body.Sub(dhcp + VL_ASSIGNED_DHCP_BLOCK, VL_STATIC_ROUTE_TABLE));
         }
     }
     if (flags & 0x08) {
@@ -178,8 +180,10 @@ void DecodeVlResult(IpBytes body, WORD wholeType, IpItems& items) {
     if (flags & 0x02) AddExitStatus(items, body, 13 + shift, IDS_VL_PPP_EXIT, &CErrors::GetPppExitText);
     if (flags & 0x04)
         AddExitStatus(items, body, 15 + shift, IDS_VL_DHCP_SERVER_EXIT, &CErrors::GetStartStopStatusText);
-    if (flags & 0x08) AddExitStatus(items, body, 17 + shift, IDS_VL_DHCP_CLIENT_EXIT, &CErrors::GetDhcpStatusText);
-    items.AddBlockWriters(body, 19 + shift, MP_END_CAUSE_BLOCK, CMDlgView::FillGridEndCause, WriteCsvEndCause);
+    if (flags & 0x08)
+        AddExitStatus(items, body, 17 + shift, IDS_VL_DHCP_CLIENT_EXIT, &CErrors::GetDhcpStatusText);
+    items.AddBlockWriters(body, 19 + shift, MP_END_CAUSE_BLOCK, CMDlgView::FillGridEndCause,
+                          WriteCsvEndCause);
 }
 
 BOOL WriteVlConfigCsv(HANDLE file, IpBytes body, WORD wholeType) {

@@ -77,7 +77,7 @@ void AddVlIpSettings(IpItems& items, IpBytes b, VlIpSettingsForm form) {
     const BYTE flags = b.data[0];
     if (flags & 0x10)
         items.Add(IDS_VL_IP_MODE, IpCodeText(b.data[1], {IDS_VL_STATIC_IP, IDS_VL_MODE_DHCP_CLIENT,
-                                                      IDS_VL_MODE_DHCP_SERVER, IDS_VL_MODE_AUTOMATIC}));
+                                                         IDS_VL_MODE_DHCP_SERVER, IDS_VL_MODE_AUTOMATIC}));
     if (flags & 0x01) {
         items.Add(IDS_VL_SETTINGS_LOCAL_IP, Address(b, 2));
         items.Add(IDS_VL_SETTINGS_NET_MASK, Address(b, 6));
@@ -104,7 +104,8 @@ void AddVlDhcpClient(IpItems& items, IpBytes b, bool withDhcpMode) {
     if (!b.Has(0, VL_DHCP_CLIENT_BLOCK + shift)) return;
     const BYTE flags = b.data[0];
     if (withDhcpMode && (flags & 0x20))
-        items.Add(IDS_VL_DHCP_MODE, IpCodeText(b.data[1], {IDS_VL_DHCP_MODE_DEFAULT, IDS_VL_DHCP_MODE_FREEBOX}));
+        items.Add(IDS_VL_DHCP_MODE,
+                  IpCodeText(b.data[1], {IDS_VL_DHCP_MODE_DEFAULT, IDS_VL_DHCP_MODE_FREEBOX}));
     if (flags & 0x01) items.Add(IDS_VL_DHCP_TIMEOUT, Seconds(b.Word(1 + shift)));
     for (int option = 0; option < 3; ++option)
         if (flags & (0x02 << option))
@@ -161,8 +162,9 @@ void AddVlPppAddresses(IpItems& items, IpBytes b) {
 void AddVlAssignedDhcpClient(IpItems& items, IpBytes b) {
     if (!b.Has(0, VL_ASSIGNED_DHCP_BLOCK)) return;
     const bool grid = items.IsGrid();
-    items.Add(grid ? IDS_VL_DHCP_CLIENT_INFO : IDS_VL_LAN_DHCP_CLIENT_INFO,
-              IpCodeText(b.data[1], {IDS_VL_BOUND, IDS_VL_RENEW, IDS_VL_NAK, IDS_VL_DECONFIG, IDS_VL_NO_CONFIG}));
+    items.Add(
+        grid ? IDS_VL_DHCP_CLIENT_INFO : IDS_VL_LAN_DHCP_CLIENT_INFO,
+        IpCodeText(b.data[1], {IDS_VL_BOUND, IDS_VL_RENEW, IDS_VL_NAK, IDS_VL_DECONFIG, IDS_VL_NO_CONFIG}));
     items.Add(grid ? IDS_VL_LOCAL_IP : IDS_VL_LAN_LOCAL_IP, Address(b, 3));
     items.Add(grid ? IDS_VL_NET_MASK : IDS_VL_LAN_NET_MASK, Address(b, 7));
     items.Add(grid ? IDS_VL_GATEWAY_IP : IDS_VL_LAN_GATEWAY_IP, Address(b, 11));
@@ -224,7 +226,8 @@ void AddVlPppSettings(IpItems& items, IpBytes b, VlPppForm form) {
     items.Add(IDS_VL_PPP_PROFILE_NAME, Trimmed(IpFixedText(b, name, 40)));
     if (form.provider)
         items.Add(IDS_VL_PPP_PROVIDER,
-                  IpCodeText(b.data[provider], {IDS_VL_PROVIDER_MANUAL, IDS_VL_PROVIDER_PRESET1, IDS_VL_PROVIDER_PRESET2}));
+                  IpCodeText(b.data[provider],
+                             {IDS_VL_PROVIDER_MANUAL, IDS_VL_PROVIDER_PRESET1, IDS_VL_PROVIDER_PRESET2}));
     if (form.timeout) items.Add(IDS_VL_PPP_TIMEOUT, Seconds(b.Word(timeout)));
 }
 
@@ -236,7 +239,9 @@ void AddVlApn(IpItems& items, IpBytes b) {
 }
 
 size_t VlIpv6SettingsSize(int form) {
-    return form == 3 ? 156 : form == 2 ? kIpv6Dhcp + MP_DHCPV6_SETTINGS_BLOCK : kIpv6Dhcp + MP_DHCPV6_BASIC_BLOCK;
+    return form == 3   ? 156
+           : form == 2 ? kIpv6Dhcp + MP_DHCPV6_SETTINGS_BLOCK
+                       : kIpv6Dhcp + MP_DHCPV6_BASIC_BLOCK;
 }
 
 void AddVlIpv6Settings(IpItems& items, IpBytes b, int form) {
@@ -245,7 +250,8 @@ void AddVlIpv6Settings(IpItems& items, IpBytes b, int form) {
     if (flags & 0x01) AddVlAftr(items, b.Sub(1, VL_AFTR_BLOCK));
     if (flags & 0x02) {
         if (form == 1)
-            items.AddBlockWriters(b, kIpv6Dhcp, MP_DHCPV6_BASIC_BLOCK, FillGridDhcpv6Basic, WriteCsvDhcpv6Basic);
+            items.AddBlockWriters(b, kIpv6Dhcp, MP_DHCPV6_BASIC_BLOCK, FillGridDhcpv6Basic,
+                                  WriteCsvDhcpv6Basic);
         else
             items.AddBlockWriters(b, kIpv6Dhcp, MP_DHCPV6_SETTINGS_BLOCK, FillGridDhcpv6Settings,
                                   WriteCsvDhcpv6Settings);

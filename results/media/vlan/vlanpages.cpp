@@ -45,7 +45,8 @@ void CVLConfig::FillIpSettings(const BYTE* block, CGridCtrl* grid, int* row) {
 CVLAssigned::CVLAssigned(CWnd* pParent)
     : CIpOneGridPage(IDD_VL_ASSIGNED, pParent, IDC_MEDIA_SINGLE_GRID, 372, DecodeVlAssigned, 180, false) {}
 
-BOOL CVLAssigned::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
+BOOL CVLAssigned::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container,
+                            int* toneCount) {
     return IpCsvExport<IpRecordCsv<IpRecordBody, WriteVlAssignedCsv>>(target, record, container, toneCount);
 }
 

@@ -183,6 +183,7 @@ TEST_F(GroupContainers, PairTitlesAreNumberedFromTheRecordOrInEntryOrder) {
 TEST_F(GroupContainers, APageHandedOutTwiceGetsOneTabAndOneDeletion) {
     MpScopedPageClass pairs{"CShdslEx", CreateShared, MpPlainFilter, WriteNothing};
     MpScopedPageClass adsl{"CADSL", CreateEntry, MpPlainFilter, nullptr};
+    MpScopedNamedCreator noCommon{"CAdslCommonRes", CreateNothing};
     auto* c = ShowGroup<CParLineResult>({RecV6(88, 0, {1}), RecV6(111, 0, {0}), RecV6(114, 0, {5})}, 1);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(Tags(*c), (std::vector<std::string>{"entry", "shared"}));
@@ -277,6 +278,9 @@ TEST_F(GroupContainers, WithoutTheAdslFamilyTheGroupKeepsItsEntryPages) {
     MpScopedPageClass adsl{"CADSL", CreateEntry, MpPlainFilter, nullptr};
     MpScopedPageClass bits{"CADSLTab", CreateEntry, MpPlainFilter, WriteNothing};
     MpScopedPageClass snr{"CAdslSNMGraph", CreateEntry, MpPlainFilter, WriteNothing};
+    MpScopedNamedCreator noCommon{"CAdslCommonRes", CreateNothing};
+    // Without the family's table and graph pages the entries stay.
+    MpScopedNamedCreator noBits{"CBitsTab", nullptr}, noSnr{"CSnmTab", nullptr}, noGraphs{"CGraphs", nullptr};
     auto* lr = ShowGroup<CParLineResult>(
         {RecV6(114, 0, {7}), RecV6(115, 0, BitsBody()), RecV6(91, 0, SnrBody())}, 1);
     ASSERT_NE(lr, nullptr);
@@ -304,6 +308,7 @@ public:
 TEST_F(GroupContainers, CtrlArrowsStepTheShownGraphAndEverythingElseGoesToTheParent) {
     MpScopedPageClass scope{"CLineScope", CreateEntry, MpPlainFilter, WriteNothing};
     MpScopedPageClass adsl{"CADSL", CreateEntry, MpPlainFilter, nullptr};
+    MpScopedNamedCreator noCommon{"CAdslCommonRes", CreateNothing};
     MpScopedPageCursorStep step{"CLineScope", RecordStep};
     g_steps.clear();
     auto* lr = ShowGroup<CParLineResult>({RecV6(114, 0, {7}), RecV6(154, 0, {1})}, 1);
@@ -353,6 +358,7 @@ TEST_F(GroupContainers, CtrlArrowsStepTheShownGraphAndEverythingElseGoesToThePar
 TEST_F(GroupContainers, TheViewHasNoContextMenuOverALineResultTracePage) {
     MpScopedPageClass trace{"CTraceEx", CreateEntry, MpPlainFilter, WriteNothing};
     MpScopedPageClass adsl{"CADSL", CreateEntry, MpPlainFilter, nullptr};
+    MpScopedNamedCreator noCommon{"CAdslCommonRes", CreateNothing};
     auto* lr = ShowGroup<CParLineResult>({RecV6(114, 0, {7}), RecV6(74, 0, {1})}, 1);
     ASSERT_NE(lr, nullptr);
     const LPARAM point = MAKELPARAM(30, 40);

@@ -223,6 +223,19 @@ std::u16string ResultPages::ExportCsv() {
 }
 
 CMDlgView* ResultPages::SelectInGroup(const std::u16string& group, WORD type, int nth, int groupNth) {
+    if (groupNth == kEveryGroup) {
+        for (int g = 0;; ++g) {
+            auto* container = dynamic_cast<CMpTabContainer*>(SelectTab(group, g));
+            if (!container) return nullptr;
+            int count = 0;
+            for (int i = 0; i < container->m_arrPages.GetSize(); ++i) {
+                const CMDlgView* p = container->m_arrPages[i];
+                count += p->m_pRecord && p->m_pRecord->wType == type;
+            }
+            if (nth < count) return SelectInGroup(group, type, nth, g);
+            nth -= count;
+        }
+    }
     auto* container = dynamic_cast<CMpTabContainer*>(SelectTab(group, groupNth));
     if (!container) return nullptr;
     for (int i = 0; i < container->m_arrPages.GetSize(); ++i) {
@@ -244,6 +257,12 @@ CSpreadSheet* ResultPages::PageGrid(CMDlgView* page, int id) const {
 bool ResultPages::PageVisible(CMDlgView* page, int id) const {
     CWnd* item = page ? page->GetDlgItem(id) : nullptr;
     return item && (item->GetStyle() & WS_VISIBLE) != 0;
+}
+
+CString ResultPages::PageText(CMDlgView* page, int id) const {
+    CString text;
+    if (page) page->GetDlgItemText(id, text);
+    return text;
 }
 
 } // namespace viewerhost

@@ -97,10 +97,14 @@ protected:
     std::u16string ExportCsv();
     // Selects the group's tab, then the container's tab of the page whose
     // record has the type (the nth such page); the page shown, or null.
+    // With kEveryGroup the nth page is counted over all group tabs of that
+    // title in their order (groups of one title, such as two "IPTV").
+    static constexpr int kEveryGroup = -1;
     CMDlgView* SelectInGroup(const std::u16string& group, WORD type, int nth = 0, int groupNth = 0);
     // A control of the page shown inside a group (or of the page itself).
     CSpreadSheet* PageGrid(CMDlgView* page, int id) const;
     bool PageVisible(CMDlgView* page, int id) const;
+    CString PageText(CMDlgView* page, int id) const;
 
     CMeasProtDoc* doc = nullptr;
     CMeasProtView* view = nullptr;

@@ -1,0 +1,133 @@
+// Configuration grid pages, headless: the largest pages of the page
+// families, each beside a plain grid fill of the same rows. For a page:
+// the full fill (Transfer FALSE), and one finished edit (the page's end of
+// edit: its save, its refill where it refills, and the paint of the
+// visible rows). Prints the median of 20 runs of each.
+//
+//   auto-test profile, layout 09: 15 R SYM steps with every threshold
+//     shown (about 400 rows), saved and filled again after every edit;
+//   wire type table 0x14f: 30 entries (181 rows), every entry saved.
+#include "bench_timing.h"
+#include "copperpages.h"
+#include "rubricpagecreator.h"
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 20;
+
+// A block of length bytes with the id, its fields from +4 as fields gives.
+std::vector<BYTE> Block(WORD id, int length, const std::function<void(std::vector<BYTE>&)>& fields) {
+    std::vector<BYTE> b(size_t(length), 0);
+    b[0] = BYTE(length);
+    b[1] = BYTE(length >> 8);
+    b[2] = BYTE(id);
+    b[3] = BYTE(id >> 8);
+    fields(b);
+    return b;
+}
+
+std::vector<BYTE> LongestProfile() {
+    return Block(0x139, 0x569, [](std::vector<BYTE>& b) {
+        for (int e = 0; e < 15; ++e) {
+            b[size_t(6 + 2 * e)] = BYTE(e);
+            b[size_t(7 + 2 * e)] = 1;
+        }
+        for (int s = 0; s < 15; ++s) {
+            const size_t at = size_t(0x24 + 82 * s);
+            b[at] = 11; // R SYM
+            b[at + 3] = 100;
+            b[at + 11] = 1;
+            for (size_t k = 0; k < 7; ++k)
+                b[at + 12 + 10 * k + 4] = b[at + 12 + 10 * k + 9] = 6;
+        }
+        std::fill(b.begin() + 0x53d, b.end(), BYTE(0xff));
+    });
+}
+
+std::vector<BYTE> LargestWireTable() {
+    return Block(0x14f, 4 + 30 * 33, [](std::vector<BYTE>& b) {
+        for (size_t e = 0; e < 30; ++e) {
+            b[4 + 33 * e] = BYTE(6700 & 0xff);
+            b[5 + 33 * e] = BYTE(6700 >> 8);
+            b[7 + 33 * e] = 0xd2; // 123.4 Ohm/km
+            b[8 + 33 * e] = 0x04;
+        }
+    });
+}
+
+// A plain grid beside the page, filled with the page's texts.
+double PlainFill(CWnd& parent, CGridCtrl& source) {
+    CGridCtrl grid;
+    grid.Create(CRect(0, 0, 600, 500), &parent, 2000);
+    grid.SetColumnCount(2);
+    grid.SetFixedRowCount(1);
+    grid.SetFixedColumnCount(1);
+    const int rows = source.GetRowCount();
+    std::vector<CString> texts;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 2; ++c)
+            texts.push_back(source.GetItemText(r, c));
+    const double ms = bench::MedianMs(
+        [&] {
+            grid.SetRowCount(1);
+            grid.SetRowCount(rows);
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < 2; ++c)
+                    grid.SetItemText(r, c, texts[size_t(2 * r + c)]);
+            grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        },
+        kRuns);
+    grid.DestroyWindow();
+    return ms;
+}
+
+template <class TPage>
+void Measure(CWnd& frame, const char* what, std::vector<BYTE> block, int editRow, const char16_t* typed) {
+    auto* pBlock = reinterpret_cast<tagSTF_RUBRIC*>(block.data());
+    auto* page =
+        static_cast<CHcfgGridBasicDialog*>(CreateRubricPage<TPage>(&frame, pBlock, nullptr, nullptr));
+    if (!page) {
+        std::printf("%s: no page\n", what);
+        return;
+    }
+    page->MoveWindow(0, 0, 600, 500);
+    page->ShowWindow(SW_SHOW);
+    CGridCtrl& grid = page->m_Grid;
+    const double fill = bench::MedianMs(
+        [&] {
+            page->Transfer(FALSE);
+            grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        },
+        kRuns);
+    grid.EnsureVisible(editRow, 1);
+    const double edit = bench::MedianMs(
+        [&] {
+            grid.SetItemText(editRow, 1, typed);
+            page->OnEndEditCell(editRow, 1);
+            grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        },
+        kRuns);
+    const double plain = PlainFill(frame, grid);
+    std::printf("%s, %d rows:\n", what, grid.GetRowCount());
+    std::printf("  full fill:        %8.3f ms (target 100 ms; plain grid fill %.3f ms)\n", fill, plain);
+    std::printf("  one finished edit: %7.3f ms (target 50 ms)\n", edit);
+    page->DestroyWindow();
+}
+
+} // namespace
+
+int main() {
+    CWnd frame;
+    frame.CreateEx(0, AfxRegisterWndClass(0), u"bench", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                   nullptr);
+    // A threshold OK value of the last step: every edit saves and refills.
+    Measure<CKelvaneAutoTest09>(frame, "auto-test profile 09", LongestProfile(), 380, u"123");
+    // A velocity of the last entry: clamped, every entry saved, redrawn.
+    Measure<CCopperWireType05>(frame, "wire type table 0x14f", LargestWireTable(), 175, u"70");
+    frame.DestroyWindow();
+    return 0;
+}

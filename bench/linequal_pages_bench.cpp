@@ -1,0 +1,241 @@
+// Per-tone pages: a protocol with the four VDSL per-tone records (4096 tones,
+// the SNR record with three curves) and the line-qualification records. For
+// each page: create, fill and first paint (median target 50 ms); a click on
+// the overview, a zoom button and a Ctrl+Right step, each with both graphs
+// repainted (16 ms). Last, the tone-table columns of 32 per-tone records of
+// 4096 tones against plain writes of the same bytes (at least half the
+// rate).
+#include "bench_timing.h"
+#include "hmp5.h"
+#include "linequalresource.h"
+#include "scope_data.h"
+#include "scopepage.h"
+#include "tdr_data.h"
+#include "tdrpage.h"
+#include "tonepages.h"
+#include "tonetable.h"
+
+#include <afxwin.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 15;
+using Bytes = std::vector<BYTE>;
+
+class Host : public CWnd {};
+
+void PutW(Bytes& b, size_t at, WORD v) {
+    b.at(at) = BYTE(v);
+    b.at(at + 1) = BYTE(v >> 8);
+}
+
+// A version-6 record of the body.
+Bytes Record(WORD type, const Bytes& body) {
+    Bytes r(6, 0);
+    PutW(r, 0, WORD(6 + body.size()));
+    PutW(r, 2, type);
+    r.insert(r.end(), body.begin(), body.end());
+    return r;
+}
+
+Bytes Body(size_t size, size_t countAt, UINT seed) {
+    Bytes b(size, 0);
+    for (size_t i = 0; i < size; ++i)
+        b[i] = BYTE((i * 7 + seed) % 200);
+    PutW(b, countAt, 4096);
+    return b;
+}
+
+// A type-215 scope: four traces of 4096 level samples.
+Bytes Scope215() {
+    Bytes b = Body(10 + 39 + 4 * 8192, 13, 9);
+    b[2] = 1;
+    b[10 + 38] = 7;
+    PutW(b, 10 + 25 + 10, 10); // y divisor
+    return b;
+}
+
+// A type-216 TDR: Cur and Ref of 4096 16-bit samples.
+Bytes Tdr216() {
+    Bytes b = Body(56 + 8224 + 8192, 59, 11);
+    b[56 + 31] = 4;
+    return b;
+}
+
+std::vector<Bytes> Records() {
+    Bytes snr = Body(24634, 2, 3);
+    snr[56] = 3; // minimum and maximum
+    snr[57] = 1;
+    snr[4] = 2;
+    Bytes lqSnr = Body(8253, 8250, 5);
+    lqSnr[26] = 0;
+    PutW(lqSnr, 13, 0);
+    PutW(lqSnr, 17, 6000);
+    PutW(lqSnr, 23, 100);
+    Bytes bits = Body(2082, 0, 1);
+    bits[2081] = 0;
+    Bytes qln = Body(4130, 0, 2);
+    qln[4129] = 0;
+    Bytes hlog = Body(8226, 0, 4);
+    hlog[8225] = 0;
+    Bytes lqBits = Body(2109, 2106, 6);
+    lqBits[26] = 0;
+    return {Record(101, bits),   Record(431, snr),   Record(148, qln),        Record(149, hlog),
+            Record(182, lqBits), Record(181, lqSnr), Record(215, Scope215()), Record(216, Tdr216())};
+}
+
+template <class Page> CToneGraphPage* Make(CWnd& parent, CHmp5& container, WORD type) {
+    auto* page = new Page(&parent);
+    page->m_pRecord = reinterpret_cast<tagMpRecord*>(container.FindRecord(type, 0));
+    page->SetContainer(&container);
+    page->Create(page->m_nTemplateId, &parent);
+    page->ShowWindow(SW_SHOW);
+    page->UpdateWindow();
+    page->Overview().UpdateWindow();
+    page->Zoom().UpdateWindow();
+    return page;
+}
+
+void RepaintBoth(CToneGraphPage* page) {
+    page->Overview().UpdateWindow();
+    page->Zoom().UpdateWindow();
+}
+
+template <class Page> void BenchPage(const char* name, CWnd& parent, CHmp5& container, WORD type) {
+    const double create = bench::MedianMs(
+        [&] {
+            CToneGraphPage* p = Make<Page>(parent, container, type);
+            p->DestroyWindow();
+            delete p;
+        },
+        kRounds);
+    CToneGraphPage* page = Make<Page>(parent, container, type);
+    CRect rect;
+    page->Overview().GetWindowRect(&rect);
+    page->ScreenToClient(&rect);
+    int x = page->Overview().m_nPlotLeft + 20;
+    const double click = bench::MedianMs(
+        [&] {
+            x = x >= rect.right - 60 ? page->Overview().m_nPlotLeft + 20 : x + 7;
+            page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, rect.CenterPoint().y));
+            page->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, rect.CenterPoint().y));
+            RepaintBoth(page);
+        },
+        kRounds);
+    int button = 0;
+    const double zoom = bench::MedianMs(
+        [&] {
+            page->SendMessage(
+                WM_COMMAND, MAKEWPARAM((button++ % 2) ? IDC_TONE_ZOOM_LEFT : IDC_TONE_ZOOM_RIGHT, BN_CLICKED),
+                0);
+            RepaintBoth(page);
+        },
+        kRounds);
+    const double step = bench::MedianMs(
+        [&] {
+            page->StepCursorRight();
+            RepaintBoth(page);
+        },
+        kRounds);
+    std::printf("%-16s create+fill+paint %7.2f ms  click %6.2f ms  zoom %6.2f ms  Ctrl+Right %6.2f ms  %s\n",
+                name, create, click, zoom, step,
+                (create < 50 && click < 16 && zoom < 16 && step < 16) ? "ok" : "SLOW");
+    page->DestroyWindow();
+    delete page;
+}
+
+// Plain writes of as many bytes to the file, in 4096-byte pieces.
+double PlainWritesMs(const std::filesystem::path& path, size_t bytes) {
+    const std::vector<char> data(bytes, 'x');
+    return bench::MedianMs(
+        [&] {
+            FILE* f = std::fopen(path.c_str(), "wb");
+            if (!f) return;
+            for (size_t at = 0; at < data.size(); at += 4096)
+                std::fwrite(data.data() + at, 1, std::min<size_t>(4096, data.size() - at), f);
+            std::fclose(f);
+        },
+        5);
+}
+
+void BenchToneTable() {
+    std::vector<Bytes> records;
+    for (int i = 0; i < 32; ++i) {
+        Bytes snr = Body(24634, 2, UINT(i));
+        snr[57] = 1;
+        records.push_back(Record(i % 2 ? 431 : 132, snr));
+    }
+    size_t bytes = 0;
+    const double export_ = bench::MedianMs(
+        [&] {
+            CMpToneTable table(4096);
+            for (const Bytes& r : records)
+                AppendRecordToneColumns(TonePage::VdslSnr, table, r.data(), 6);
+            bytes = table.GetText().size() * 2;
+        },
+        5);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "linequal_bench.bin";
+    const double plain = PlainWritesMs(path, bytes);
+    std::filesystem::remove(path);
+    std::printf(
+        "tone table of 32 x 4096 tones: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate %s\n",
+        bytes, export_, plain, plain / export_, plain / export_ >= 0.5 ? "ok" : "SLOW");
+}
+
+// The CSV lines of eight scope and TDR records against plain writes of as
+// many bytes.
+void BenchTraceExport() {
+    std::vector<Bytes> records;
+    for (int i = 0; i < 4; ++i) {
+        records.push_back(Record(215, Scope215()));
+        records.push_back(Record(216, Tdr216()));
+    }
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "linequal_bench.csv";
+    auto exportAll = [&] {
+        HANDLE file = CreateFileW(path.u16string().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return;
+        for (const Bytes& r : records) {
+            const CMpRecordReader reader(r.data(), 6);
+            if (MpGetWord(r.data() + 2) == 215)
+                WriteScopeCsv(file, DecodeScope(reader, 215));
+            else
+                WriteTdrCsv(file, DecodeTdr(reader, 216));
+        }
+        CloseHandle(file);
+    };
+    const double export_ = bench::MedianMs(exportAll, 5);
+    const size_t bytes = std::filesystem::file_size(path);
+    const double plain = PlainWritesMs(path, bytes);
+    std::filesystem::remove(path);
+    std::printf(
+        "scope and TDR CSV of 8 records: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate %s\n",
+        bytes, export_, plain, plain / export_, plain / export_ >= 0.5 ? "ok" : "SLOW");
+}
+
+} // namespace
+
+int main() {
+    Host parent;
+    parent.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0);
+    Bytes stream;
+    for (const Bytes& r : Records())
+        stream.insert(stream.end(), r.begin(), r.end());
+    CHmp5 container;
+    container.AddReceivedV6(stream.data(), int(stream.size()));
+    BenchPage<CVdslGraph>("VDSL bits", parent, container, 101);
+    BenchPage<CVdslSnrGraph>("VDSL SNR x3", parent, container, 431);
+    BenchPage<CVdslQlnGraph>("VDSL QLN", parent, container, 148);
+    BenchPage<CVdslHlogGraph>("VDSL HLOG", parent, container, 149);
+    BenchPage<CLQMasterBpT>("LQ bits", parent, container, 182);
+    BenchPage<CLQMasterSNR>("LQ SNR", parent, container, 181);
+    BenchPage<CLineScope>("scope 215 x4", parent, container, 215);
+    BenchPage<CTDRGraph>("TDR 216 x2", parent, container, 216);
+    BenchToneTable();
+    BenchTraceExport();
+    return 0;
+}

@@ -1,0 +1,152 @@
+// The ADSL result pages' decoders, converters and CSV exporters on
+// arbitrary records: a body of any length under a chosen ADSL type, flagged
+// or not, in a container of version 5 or 6; and the same bytes as an older
+// protocol's typed blocks of any length. The record is an exact heap copy
+// of its bytes, so a read past its end is caught; it must come out
+// unchanged.
+//
+// Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
+// (bits 2 to 7); the rest is the body.
+#include "adsl2_data.h"
+#include "adslmac.h"
+#include "adslres_data.h"
+#include "bandplan.h"
+#include "bits_data.h"
+#include "classichead_data.h"
+#include "classicswap.h"
+#include "common_data.h"
+#include "commonres_data.h"
+#include "evaluation_data.h"
+#include "tonecontents_data.h"
+#include "measprot.h"
+#include "mptonetable.h"
+#include "pertone_data.h"
+#include "record_input.h"
+#include "resultblock_data.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+const WORD kTypes[] = {23,  25,  29,  35,  41,  63,  67,  76,  87,  106, 112, 114, 129, 134, 139, 165, 169,
+                       192, 282, 293, 317, 366, 380, 386, 406, 512, 529, 91,  110, 115, 121, 147, 150};
+
+// The exporters write to the null device: every write succeeds and is
+// dropped.
+HANDLE OpenOutput() {
+    return CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+// Every decoder on a view: the type's own and the others', which must stay
+// inside the view whatever it holds.
+void DecodeEverything(IsdnBytes view, WORD type) {
+    const int mode = view.Byte(0);
+    for (WORD t : kTypes) {
+        DecodeAdslClassicHead(view, t);
+        AdslEvaluationGrid(BuildAdslEvaluation(view, t));
+        BuildAdslCommonGrids(view, t);
+        BuildAdslResultGrids(view, t);
+        BuildAdslLineFigureResults(view, t);
+        BuildAdslChipsetResults(view, t);
+        AdslLineFiguresSynchronised(view, t);
+    }
+    DecodeAdslClassicHead(view, type);
+    Adsl2CounterGrid(view);
+    for (unsigned version = 0; version <= 7; ++version)
+        for (bool reserved : {false, true})
+            BuildAdslResultRows(view, version, reserved, mode,
+                                reserved ? AdslResultStyle::Grid : AdslResultStyle::Csv);
+}
+
+void ExportEverything(IsdnBytes view, WORD typeWord) {
+    HANDLE file = OpenOutput();
+    if (file == INVALID_HANDLE_VALUE) return;
+    int tones = 0;
+    for (WORD t : kTypes)
+        ExportAdslCommonCsv(view, t, file, &tones);
+    ExportAdslCommonCsv(view, typeWord, file, &tones);
+    for (unsigned version = 0; version <= 7; ++version)
+        ExportAdslResultBlock(view, version, view.Byte(1), file);
+    if (view.Has(0, 7)) ExportAdslMacAddress(view.data, file);
+    CloseHandle(file);
+}
+
+// The per-tone readers: values of every layout, the tone-table columns in
+// tables shorter and longer than the record, the band plans and tone
+// counts of the mode bytes the body holds.
+void PerTone(IsdnBytes view, WORD typeWord) {
+    for (WORD t : {91, 110, 115, 121, 147, 150})
+        if (const AdslToneLayout* layout = FindAdslToneLayout(t))
+            for (size_t i = 0; i < 520; ++i)
+                AdslRawTone(view, *layout, i);
+    for (int tones : {0, 256, 512}) {
+        CMpToneTable table(tones);
+        for (WORD t : {91, 110, 115, 121, 147, 150})
+            AppendAdslToneColumn(table, view, t);
+        AppendAdslToneColumn(table, view, typeWord);
+    }
+    const int configured = view.Byte(0), detected = view.Byte(2), split = view.Byte(3);
+    for (AdslModeDerivation how : {AdslModeDerivation::FromConfigured,
+                                   AdslModeDerivation::FromConfiguredGraphs, AdslModeDerivation::AsOne}) {
+        const int mode = DeriveAdslBandMode(configured, detected, how);
+        AdslBandPlanOf(mode, split < 0 ? 0 : split);
+        AdslBandModeName(mode);
+    }
+    AdslBitsToneCount(configured, detected);
+    for (WORD t : {23, 25, 29, 35, 41, 63, 76, 87, 106, 112, 115, int(typeWord)}) {
+        BuildAdslBits(view, WORD(t));
+        BuildAdslBitsTable(view, WORD(t));
+    }
+    AdslBitsWithPlan(view.Sub(4), configured, detected, split, AdslModeDerivation::FromConfiguredGraphs);
+    for (AdslToneKind kind : {AdslToneKind::Hlog, AdslToneKind::Qln, AdslToneKind::Snr})
+        for (WORD t : {147, 110, 150, 91, 121, int(typeWord)})
+            BuildAdslToneContents(view, WORD(t), kind);
+}
+
+// The converters on a copy of the body, each bounded by the copy.
+void ConvertCopies(IsdnBytes view) {
+    for (auto convert : {SwapAdslRecord63, SwapAdslRecord76, SwapAdslRecord87, SwapAdslRecord112,
+                         SwapAdsl2Record67, SwapAdslSnmRecord91}) {
+        std::vector<BYTE> copy(view.data, view.data + view.size);
+        CMpByteSwapper swapper(copy.data(), copy.size());
+        convert(swapper);
+    }
+}
+
+// The bytes as the blocks of a version-4 image: each ADSL block the parser
+// finds is read through the older protocol.
+void OlderProtocol(const BYTE* body, size_t size) {
+    std::vector<BYTE> image = {4, 5, 1, 2};
+    image.insert(image.end(), body, body + size);
+    CMeasureProtocol protocol;
+    protocol.ParseFile(image.data(), int(image.size()));
+    for (WORD type : {23, 25, 29, 35, 41, 63}) {
+        const BYTE* block = protocol.GetBlock(type);
+        if (!block) continue;
+        const IsdnBytes view{block, protocol.m_aTypes[type].wSize};
+        DecodeAdslClassicHead(view, type);
+        BuildAdslEvaluation(view, type);
+        BuildAdslLineFigureResults(view, type);
+        AdslLineFiguresSynchronised(view, type);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return RunOnFuzzRecord(data, size, kTypes, [&](const FuzzRecord& r) {
+        const tagMpRecord* record = r.Record();
+        const WORD typeWord = IsdnWholeType(record);
+        const WORD type = WORD(typeWord & 0x7FFF);
+        const IsdnBytes body = IsdnRecordBody(record, r.version);
+        const IsdnBytes from4 = IsdnRecordBody(record, 5);
+        DecodeEverything(body, type);
+        DecodeEverything(from4, type);
+        ExportEverything(body, typeWord);
+        ConvertCopies(body);
+        PerTone(body, typeWord);
+        OlderProtocol(body.data, body.size);
+    });
+}

@@ -1,0 +1,115 @@
+// The VoIP, IPTV and WLAN result pages' decoders and CSV exporters on
+// arbitrary records: a body of any length under a chosen type of the
+// family, flagged or not, in a container of version 5 or 6. The record is an
+// exact heap copy of its bytes, so a read past its end is caught; it must
+// come out unchanged.
+//
+// Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
+// (bits 2 to 7); the rest is the body.
+#include "iptv/iptvinfo_data.h"
+#include "iptv/iptvmpeg_data.h"
+#include "iptv/iptvpid_data.h"
+#include "iptv/iptvqos_data.h"
+#include "iptv/iptvstats_data.h"
+#include "iptv/iptvtest_data.h"
+#include "record_input.h"
+#include "vlan/vlan_data.h"
+#include "voip/voipmulticall_data.h"
+#include "voip/voipoverview_data.h"
+#include "voip/voipqosconfig_data.h"
+#include "voip/voipqosresult_data.h"
+#include "wlan/wlanconnection_data.h"
+#include "wlan/wlanscan_data.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302, 300, 301,
+                       303, 492, 564, 571, 616, 450, 478, 563,
+                       // The virtual line: configuration, assigned IPv4, result.
+                       275, 307, 325, 346, 391, 397, 516, 420, 427, 449, 458, 467, 559, 276,
+                       305, 316, 464, 277, 521};
+
+// The exporters write to the null device: every write succeeds and is
+// dropped.
+HANDLE OpenOutput() {
+    return CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+void Decode(const CMpRecordReader& r) {
+    DecodeVoipQosConfig(r);
+    DecodeVoipQosResult(r);
+    DecodeVoipOverview(r);
+    DecodeVoipMultiCall(r);
+    DecodeIptvQosConfig(r);
+    DecodeIptvQosResult(r);
+    DecodeWlanConnection(r);
+    for (bool csv : {false, true}) {
+        DecodeIptvTest(r, csv);
+        DecodeIptvInfo(r, csv);
+        DecodeIptvMpeg(r, csv);
+        DecodeIptvOverall(r, csv);
+        DecodeIptvPackets(r, csv);
+        DecodeIptvPid(r, csv);
+    }
+}
+
+// The virtual-line decoders and exporters, and the block rows the xDSL
+// pages write, on exact copies of blocks cut from the body.
+void VirtualLine(const FuzzRecord& record, HANDLE file) {
+    const IpBytes body = IpRecordBody(record.Record(), record.version);
+    const WORD type = IpWholeType(record.Record());
+    for (IpOut out : {IpOut::Grid, IpOut::Csv}) {
+        IpItems items(out);
+        DecodeVlConfig(body, type, items);
+        DecodeVlAssigned(body, type, items);
+        DecodeVlResult(body, type, items);
+        for (VlIpSettingsForm form :
+             {VlIpSettingsForm::Plain, VlIpSettingsForm::WithIpVersion, VlIpSettingsForm::WithDhcpMode})
+            AddVlIpSettings(items, body, form);
+    }
+    if (file == INVALID_HANDLE_VALUE) return;
+    WriteVlConfigCsv(file, body, type);
+    WriteVlAssignedCsv(file, body, type);
+    WriteVlResultCsv(file, body, type);
+    // The shared writers' rows on an exact copy of a block of the body.
+    for (size_t size : {size_t(VL_IP_SETTINGS_BLOCK), size_t(VL_IP_SETTINGS_LONG_BLOCK)}) {
+        if (!body.Has(0, size)) continue;
+        const std::vector<BYTE> block(body.data, body.data + size);
+        IpItems items(IpOut::Csv);
+        AddVlIpSettings(items, IpBytes{block.data(), block.size()},
+                        size == VL_IP_SETTINGS_BLOCK ? VlIpSettingsForm::Plain : VlIpSettingsForm::WithDhcpMode);
+        AddVlDhcpServer(items, IpBytes{block.data(), std::min<size_t>(size, VL_DHCP_SERVER_BLOCK)});
+        AddVlPptpServer(items, IpBytes{block.data(), VL_PPTP_SERVER_BLOCK});
+        WriteIpCsv(file, items);
+    }
+}
+
+void DecodeAndExport(const FuzzRecord& record) {
+    const CMpRecordReader r(record.bytes.data(), record.version);
+    Decode(r);
+    // The scan converter on a body long enough for the oldest layout.
+    if (const BYTE* scan = r.GetBytes(0, kWlanScan450Size)) {
+        std::vector<BYTE> copy(kWlanScan478Size);
+        ConvertWlanScan450To478(scan, copy.data());
+    }
+    HANDLE file = OpenOutput();
+    VirtualLine(record, file);
+    if (file == INVALID_HANDLE_VALUE) return;
+    for (auto exporter : {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv,
+                          ExportVoipMultiCallCsv, ExportIptvQosConfigCsv, ExportIptvQosResultCsv, ExportIptvTestCsv,
+                          ExportIptvInfoCsv, ExportIptvMpegCsv, ExportIptvOverallCsv, ExportIptvPacketsCsv,
+                          ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv})
+        exporter(file, record.Record(), record.version);
+    CloseHandle(file);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return RunOnFuzzRecord(data, size, kTypes, DecodeAndExport);
+}

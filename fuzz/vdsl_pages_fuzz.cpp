@@ -1,0 +1,79 @@
+// The VDSL, G.fast, xDSL trace and statistics pages' decoders, converters and CSV
+// exporters on arbitrary records: a body of any length under a chosen type,
+// flagged or not, in a container of version 5 or 6. The record is an exact
+// heap copy of its bytes, so a read past its end is caught; the readers must
+// leave it unchanged. The byte-order converters run on a copy of their own.
+//
+// Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
+// (bits 2 to 7); the rest is the body.
+#include "../results/adsl/adsltrace_data.h"
+#include "graphtrace_data.h"
+#include "pairresult_data.h"
+#include "pairsum_data.h"
+#include "record_input.h"
+#include "statistics_data.h"
+#include "vdsl92_data.h"
+#include "xdslconfig_data.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399,
+                       472, 36,  74,  348, 51,  62,  92,  145, 162, 171};
+
+// The exporters write to the null device: every write succeeds and is
+// dropped.
+HANDLE OpenOutput() {
+    return CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+void Convert(const FuzzRecord& r) {
+    std::vector<BYTE> copy = r.bytes;
+    const WORD type = WORD(MpGetWord(copy.data() + 2) & MP_TYPE_MASK);
+    MpByteOrderFn convert = nullptr;
+    bool fromByte4 = false;
+    if (!MpFindByteOrder(type, &convert, &fromByte4) || !convert) return;
+    const size_t from = fromByte4 ? 4 : MpBodyOffset(r.version);
+    if (copy.size() < from) return;
+    CMpByteSwapper body(copy.data() + from, copy.size() - from);
+    convert(body);
+}
+
+void DecodeAndExport(const FuzzRecord& r) {
+    const BYTE* bytes = r.bytes.data();
+    const CMpRecordReader reader(bytes, r.version);
+    for (int block = 0; block < PAIR_SUM_BLOCKS; ++block)
+        PairSumRows(reader, PairSumBlock(block));
+    DecodePairResult(reader);
+    DecodeGraphTrace(reader);
+    DecodeVdsl92(reader);
+    size_t length = 0;
+    const BYTE* body = MpRecordBody(r.Record(), r.version, &length);
+    DecodeAdslTrace(IsdnBytes{body, length}, kAdslTraceCapacity40, true);
+    DecodeAdslTrace(IsdnBytes{body, length}, kAdslTraceCapacity80, false);
+    StatisticsRows(IsdnBytes{body, length}, 51);
+    StatisticsRows(IsdnBytes{body, length}, 62);
+    HANDLE file = OpenOutput();
+    if (file == INVALID_HANDLE_VALUE) return;
+    int tones = 0;
+    WritePairSumCsv(file, r.Record(), r.version);
+    WritePairResultCsv(file, r.Record(), r.version, &tones);
+    WriteGraphTraceCsv(file, r.Record(), r.version);
+    WriteAdslTraceCsv(file, r.Record(), r.version);
+    WriteXdslConfigCsv(file, r.Record(), r.version);
+    CloseHandle(file);
+    if (tones < 0 || tones > 8192) std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return RunOnFuzzRecord(data, size, kTypes, [](const FuzzRecord& r) {
+        DecodeAndExport(r);
+        Convert(r);
+    });
+}

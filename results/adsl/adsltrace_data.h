@@ -1,0 +1,46 @@
+// The modem state trace of an xDSL line test (types 36, 74 and 348): the
+// trace body's entries in the order they happened, each with its time,
+// direction and info text, and the trace's CSV lines.
+//
+// Every trace is dated from its own body: the reference tick and date of
+// the body the entries belong to (a body whose date bytes are all zero
+// has no date, and its times cannot be formed).
+#pragma once
+
+#include "../isdn/isdnbytes.h"
+
+#include <vector>
+
+#pragma GCC visibility push(default)
+
+// Entries a trace body holds: 40 (type 36) or 80 (types 74, 348).
+constexpr size_t kAdslTraceCapacity40 = 40, kAdslTraceCapacity80 = 80;
+
+struct AdslTraceLine {
+    CString time;      // "dd.mm.yyyy  hh:mm:ss:mmm" (the CSV: two-digit year byte)
+    CString direction; // "U->N", "N->U" or empty
+    CString info;
+    COLORREF colour; // CLR_DEFAULT, blue or red
+};
+
+struct AdslTrace {
+    bool shown = false;     // the ring index lies inside the capacity
+    bool attention = false; // more events happened than the body keeps
+    CString attentionText;
+    std::vector<AdslTraceLine> lines;
+};
+
+// The trace body (its layout from byte 0: the type-74 body, the type-348
+// body from byte 1). fourDigitYear: the grid's "%.4d" year; else the CSV's
+// two-digit year byte.
+AdslTrace DecodeAdslTrace(IsdnBytes body, size_t capacity, bool fourDigitYear);
+
+// The texts of one entry's kind and code.
+CString AdslTraceDirection(BYTE kind);
+CString AdslTraceInfo(BYTE kind, BYTE code);
+
+// The CSV of a trace record: type 74 under "Text", type 348 under "Text
+// Pair %d"; any other type writes nothing. FALSE at the first failed write.
+BOOL WriteAdslTraceCsv(HANDLE file, const tagMpRecord* record, BYTE version);
+
+#pragma GCC visibility pop

@@ -1,0 +1,30 @@
+// The grid of the per-tone pages: the tones in column pairs (tone number,
+// value), n / pairs tones to a pair; and the mapping between a tone, its
+// grid cell and a click on the graph.
+#pragma once
+
+#include "../isdn/isdncommon.h"
+
+#include <functional>
+
+#pragma GCC visibility push(default)
+
+// One fixed heading row ("Tone" and the value head alternating), then
+// tones / pairs rows; every column centred. value(i) gives the text of
+// tone index i (from 0).
+IsdnGrid AdslToneGrid(int tones, int pairs, const char16_t* valueHead,
+                      const std::function<CString(size_t index)>& value);
+
+struct AdslToneCell {
+    int row, column;
+};
+// The value cell of a tone (1 to tones).
+AdslToneCell AdslToneValueCell(int tone, int tones, int pairs);
+// The tone of a grid cell; the heading row counts as row 1.
+int AdslToneOfCell(int row, int column, int tones, int pairs);
+// The tone under page x on a graph laid out with plotLeft and xStep: the
+// plot's tone less the placeholder's offset (5 tones at 256, 11 at 512);
+// 0 for a graph without a step.
+int AdslToneAtX(int x, int plotLeft, float xStep, int tones);
+
+#pragma GCC visibility pop

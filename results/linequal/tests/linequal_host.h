@@ -1,0 +1,129 @@
+// Record bodies of the per-tone and line-qualification tests, and the
+// user's actions on a two-graph page: clicks on a tone of either graph, the
+// zoom buttons and Ctrl+arrow cursor steps through the view.
+#pragma once
+
+#include "result_pages.h"
+#include "testkit/testkit.h"
+#include "tonegraphpage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace lqtest {
+
+using viewerhost::Bytes;
+using viewerhost::PutLittleW;
+
+inline void PutLittleD(Bytes& b, size_t at, DWORD v) {
+    viewerhost::PutLittleD(b, at, v);
+}
+
+// A 13-byte axis block at a body offset.
+inline void PutAxis(Bytes& b, size_t at, LONG min, LONG max, WORD step, WORD divisor, BYTE unit) {
+    PutLittleD(b, at, DWORD(min));
+    PutLittleD(b, at + 4, DWORD(max));
+    PutLittleW(b, at + 8, step);
+    PutLittleW(b, at + 10, divisor);
+    b.at(at + 12) = unit;
+}
+
+// A line-qualification bits body (types 182, 191): tones at 2106 (182) or
+// 2107 (191), spacing code at 2105, bits value(t) in the area at 57.
+inline Bytes LqBitsBody(WORD type, UINT tones, const std::function<BYTE(UINT)>& value = nullptr) {
+    Bytes b(2109, 0);
+    PutLittleW(b, type == 182 ? 2106 : 2107, WORD(tones));
+    if (value)
+        for (UINT t = 0; t < 4096; ++t)
+            b[57 + t / 2] |= BYTE((value(t) & 0x0F) << ((t & 1) * 4));
+    return b;
+}
+
+// A line-qualification body of 16-bit values at 57 (types 179, 180, 181 and
+// their later forms): tones at 8250 (or 8251 for the later types).
+inline Bytes LqWordBody(UINT tones, bool later, const std::function<WORD(UINT)>& value = nullptr) {
+    Bytes b(8253, 0);
+    PutLittleW(b, later ? 8251 : 8250, WORD(tones));
+    if (value)
+        for (UINT t = 0; t < 4096; ++t)
+            PutLittleW(b, 57 + 2 * t, value(t));
+    return b;
+}
+
+// A VDSL QLN body of type 148: tones at 0, values at 3.
+inline Bytes Qln148Body(UINT tones, const std::function<BYTE(UINT)>& value = nullptr) {
+    Bytes b(4130, 0);
+    PutLittleW(b, 0, WORD(tones));
+    if (value)
+        for (UINT t = 0; t < 4096; ++t)
+            b[3 + t] = value(t);
+    return b;
+}
+
+// The user's view of a two-graph page.
+class TonePages : public viewerhost::ResultPages {
+protected:
+    // Opens a protocol of one record and shows its page in the line-result
+    // group (the type the record has once taken in).
+    CToneGraphPage* ShowTonePage(int version, WORD type, const Bytes& body) {
+        if (!OpenProtocol(version, {viewerhost::Rec(version, type, body)})) return nullptr;
+        auto* page = dynamic_cast<CToneGraphPage*>(SelectInGroup(u"Line Result", WORD(type & 0x7FFF)));
+        // The user sees the page painted before clicking it (the line graph
+        // lays its x axis out when it paints).
+        if (page) page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return page;
+    }
+
+    // Clicks the page at x (page client coordinates) halfway down a graph.
+    static void ClickPage(CToneGraphPage* page, CWnd& graph, int x) {
+        CRect rect;
+        graph.GetWindowRect(&rect);
+        page->ScreenToClient(&rect);
+        qx::testkit::ClickAt(page->GetSafeHwnd(), x, rect.CenterPoint().y);
+        qx::testkit::Pump();
+    }
+    // Clicks the overview on the pixel of tone t (a pixel spans several tones
+    // when there are more tones than pixels); the tone of that pixel.
+    UINT ClickOverviewNear(CToneGraphPage* page, UINT t, int offset) {
+        const CADSLGraphic& o = page->Overview();
+        const int pixels = int(std::floor(double(t) * o.m_fXStep));
+        ClickPage(page, page->Overview(), o.m_nPlotLeft + offset + pixels);
+        return UINT(double(pixels) / double(o.m_fXStep));
+    }
+    // Clicks the zoom graph on tone t of its window (a tone spans pixels).
+    void ClickZoomTone(CToneGraphPage* page, UINT t, int offset) {
+        const CZoomGraph& z = page->Zoom();
+        const int x =
+            z.m_nPlotLeft + offset + int(std::ceil((double(t) - z.m_nZoomFirst + 0.25) * z.m_fXStep));
+        ClickPage(page, page->Zoom(), x);
+    }
+    static void PressButton(CToneGraphPage* page, int id) {
+        qx::testkit::Click(page->GetDlgItem(id)->GetSafeHwnd());
+        qx::testkit::Pump();
+    }
+    // Ctrl+Left (-1) or Ctrl+Right (+1) through the view.
+    void CtrlArrow(int direction) {
+        qx::testkit::SetPreTranslate([this](MSG& m) { return app->PreTranslateMessage(&m) != FALSE; });
+        view->SetFocus();
+        qx::testkit::PressKey(direction < 0 ? VK_LEFT : VK_RIGHT, qx::testkit::kCtrl);
+        qx::testkit::SetPreTranslate(nullptr);
+    }
+
+    // The lines of an export's section, from its title line up to the blank
+    // line before the tone table (or the end).
+    std::vector<std::u16string> SectionLines(const std::u16string& title) {
+        std::vector<std::u16string> lines = viewerhost::CsvLines(viewerhost::CsvSection(ExportCsv(), title));
+        lines.erase(std::find(lines.begin(), lines.end(), std::u16string()), lines.end());
+        return lines;
+    }
+
+    // Both windows, which the page keeps equal.
+    static std::pair<UINT, UINT> Window(CToneGraphPage* page) {
+        EXPECT_EQ(page->Zoom().m_nZoomFirst, page->Overview().m_nZoomFirst);
+        EXPECT_EQ(page->Zoom().m_nZoomLast, page->Overview().m_nZoomLast);
+        return {page->Zoom().m_nZoomFirst, page->Zoom().m_nZoomLast};
+    }
+};
+
+} // namespace lqtest

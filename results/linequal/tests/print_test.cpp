@@ -1,0 +1,102 @@
+// A line-qualification protocol printed through the view to the PDF printer,
+// and a bits page rendered to PNG with its band colours.
+#include "linequal_host.h"
+
+#include "graph_palette.h"
+#include "mpresource.h"
+#include "ui/render.h"
+
+#include <cairo.h>
+
+#include <gtest/gtest.h>
+
+namespace print_test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tk = qx::testkit;
+using viewerhost::Bytes;
+using viewerhost::Rec;
+
+// Whether the window's rendering holds the colour.
+bool RendersColour(HWND window, COLORREF colour) {
+    cairo_surface_t* image = qx::ui::RenderWindowToSurface(window);
+    if (!image) return false;
+    const uint32_t rgb =
+        (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    bool found = false;
+    for (int y = 0; y < height && !found; ++y)
+        for (int x = 0; x < width && !found; ++x)
+            found =
+                (reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x] & 0xFFFFFF) == rgb;
+    cairo_surface_destroy(image);
+    return found;
+}
+
+// 512 tones of 10 bits: upstream from tone 0, downstream from tone 256.
+Bytes BandedBits() {
+    Bytes b = lqtest::LqBitsBody(182, 512, [](UINT) { return BYTE(10); });
+    b[26] = 2;
+    viewerhost::PutLittleW(b, 27, 0);
+    b[29] = 0;
+    viewerhost::PutLittleW(b, 30, 256);
+    b[32] = 1;
+    return b;
+}
+
+class LineQualPrint : public lqtest::TonePages {};
+
+TEST_F(LineQualPrint, SummaryAndToneGraphsArePrinted) {
+    if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    viewerhost::PdfPrinter printer(tmp);
+    Bytes summary(148, 0);
+    summary[0] = 1;
+    summary[9] = 1;
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 187, summary), Rec(6, 182, BandedBits())}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(fs::exists(printer.Pdf()));
+    const std::string text = printer.Text();
+    for (const char* word : {"Line qualification", "Bandwidth:", "2,2 MHz (ADSL2+)", "Bits/Tone"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+}
+
+TEST_F(LineQualPrint, SymmetryReceiveTdrAndScopeArePrinted) {
+    if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    viewerhost::PdfPrinter printer(tmp);
+    Bytes symmetry(71, 0);
+    symmetry[0] = 3;
+    symmetry[1] = 0xFB;
+    Bytes receive(4387, 0);
+    receive[4380] = 1;
+    Bytes tdr(56 + 31 + 960, 0);
+    viewerhost::PutLittleW(tdr, 59, 10);
+    Bytes scope(9 + 32 + 100, 0);
+    viewerhost::PutLittleW(scope, 12, 10);
+    ASSERT_NE(
+        OpenProtocol(5, {Rec(5, 183, symmetry), Rec(5, 166, receive), Rec(5, 198, tdr), Rec(5, 175, scope)}),
+        nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(fs::exists(printer.Pdf()));
+    const std::string text = printer.Text();
+    for (const char* word :
+         {"Line symmetry", "Frequenzy", "12 MHz (VDSL)", "Line Quali.", "TDR", "Line Scope"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+}
+
+TEST_F(LineQualPrint, TheBitsPageRendersItsBandColours) {
+    CToneGraphPage* page = ShowTonePage(6, 182, BandedBits());
+    ASSERT_NE(page, nullptr);
+    const fs::path png = tmp / "bits.png";
+    ASSERT_TRUE(tk::RenderToPng(page->GetSafeHwnd(), png.string()));
+    EXPECT_GT(fs::file_size(png), 0u);
+    const HWND overview = page->Overview().GetSafeHwnd();
+    EXPECT_TRUE(RendersColour(overview, graph_palette::kGreen)) << "upstream tones";
+    EXPECT_TRUE(RendersColour(overview, graph_palette::kBlue)) << "downstream tones";
+    EXPECT_FALSE(RendersColour(overview, graph_palette::kMagenta)) << "no maximum curve";
+}
+
+} // namespace
+} // namespace print_test

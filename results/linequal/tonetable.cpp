@@ -1,0 +1,163 @@
+#include "tonetable.h"
+
+#include "hmp5.h"
+#include "mpstrings.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+CString Fixed(double value, int decimals) {
+    return FixedText(value, decimals, true);
+}
+
+// units / 10^decimals with that many decimals and a decimal comma, the text
+// "%.<decimals>f" gives for the exact quotient (decimals 1 or 2).
+CString Scaled(long units, int decimals) {
+    char16_t text[24];
+    char16_t* end = text + 24;
+    char16_t* p = end;
+    unsigned long v = units < 0 ? 0ul - static_cast<unsigned long>(units) : static_cast<unsigned long>(units);
+    for (int i = 0; i < decimals; ++i) {
+        *--p = char16_t(u'0' + v % 10);
+        v /= 10;
+    }
+    if (decimals > 0) *--p = u',';
+    do {
+        *--p = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (units < 0) *--p = u'-';
+    return CString(p, int(end - p));
+}
+
+// The heading of a page's single column, or of its three columns.
+CString ToneHeading(TonePage page, bool triple) {
+    switch (page) {
+    case TonePage::LqBits:
+        return MpLoadString(5338);
+    case TonePage::LqSnr:
+        return MpLoadString(5339);
+    case TonePage::LqQln:
+        return MpLoadString(5335);
+    case TonePage::LqHlog:
+        return MpLoadString(5336);
+    case TonePage::LqLcl:
+        return MpLoadString(5116);
+    case TonePage::VdslBits:
+        return triple ? CString(u"Bits - Min;Bits - Cur;Bits - Max") : MpLoadString(452);
+    case TonePage::VdslSnr:
+        return triple ? CString(u"SNR - Min;SNR - Cur;SNR - Max") : MpLoadString(697);
+    case TonePage::VdslQln:
+        return MpLoadString(513);
+    case TonePage::VdslHlog:
+        return MpLoadString(812);
+    }
+    return CString();
+}
+
+struct Column {
+    ToneEncoding encoding;
+    size_t area;
+    int decimals;
+    float divisor;
+};
+
+BOOL AppendColumns(CMpToneTable& table, const CString& heading, const CMpRecordReader& record,
+                   const std::vector<Column>& columns, UINT group, UINT tones) {
+    const UINT g = group == 0 ? 1 : group;
+    return table.AppendColumn(heading, [&](int line) {
+        const UINT t = UINT(line - 1);
+        CString field;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i) field += u';';
+            if (t >= tones) continue;
+            const Column& c = columns[i];
+            field += ToneTableText(c.encoding, RawToneValue(record, c.encoding, c.area, t / g), c.decimals,
+                                   c.divisor);
+        }
+        return field;
+    });
+}
+
+} // namespace
+
+CString ToneTableText(ToneEncoding encoding, UINT raw, int decimals, float divisor) {
+    // The values below have at most the shown decimals, so integers give
+    // them exactly (and fast: the tone table holds thousands of them).
+    switch (encoding) {
+    case ToneEncoding::Bits4:
+        return Scaled(long(raw), 0);
+    case ToneEncoding::Snr16:
+        return raw == 0xFFFF ? CString(u"-") : Scaled(long(raw), 2);
+    case ToneEncoding::Snr8:
+        return raw == 0xFF ? CString(u"-") : Scaled(long(raw) * 50 - 3200, 2);
+    case ToneEncoding::Qln8:
+        return raw == 0xFF ? CString(u"-") : Scaled(-230 - long(raw) * 5, 1);
+    case ToneEncoding::Hlog16:
+        return raw == 1023 ? CString(u"-") : Scaled(60 - long(raw), 1);
+    case ToneEncoding::LqSnr:
+        if (raw == 0xFFFF) return CString(u"-");
+        [[fallthrough]];
+    case ToneEncoding::LqLine:
+        if (raw == 0x8004) return CString(u"-");
+        if (divisor == 100.0f && decimals == 2) return Scaled(long(SHORT(raw)), 2);
+        return Fixed(double(float(SHORT(raw)) / (divisor == 0.0f ? 1.0f : divisor)), decimals);
+    }
+    return CString();
+}
+
+BOOL AppendToneColumns(CMpToneTable& table, const CString& heading, const CMpRecordReader& record,
+                       ToneEncoding encoding, std::initializer_list<size_t> areas, UINT group, UINT tones) {
+    std::vector<Column> columns;
+    for (size_t area : areas)
+        columns.push_back({encoding, area, 2, 100.0f});
+    return AppendColumns(table, heading, record, columns, group, tones);
+}
+
+BOOL AppendSnrToneColumns(CMpToneTable& table, const CString& heading, const CMpRecordReader& record,
+                          size_t minimumAt, size_t currentAt, size_t maximumAt, UINT group, UINT tones,
+                          ToneEncoding width) {
+    return AppendToneColumns(table, heading, record, width, {minimumAt, currentAt, maximumAt}, group, tones);
+}
+
+BOOL ExportToneColumns(TonePage page, const MpCsvTarget& target, tagMpRecord* record, CHmp5* container) {
+    if (!target.tones || !record || !container) return TRUE;
+    return AppendRecordToneColumns(page, *target.tones, reinterpret_cast<const BYTE*>(record),
+                                   container->GetVersion());
+}
+
+BOOL AppendRecordToneColumns(TonePage page, CMpToneTable& table, const BYTE* record, BYTE version) {
+    const CMpRecordReader r(record, version);
+    if (!r.IsValid()) return TRUE;
+    const ToneRecordLayout* l =
+        FindToneLayout(WORD(r.GetType() | (r.IsBigEndian() ? MP_TYPE_BIG_ENDIAN : 0)));
+    if (!l || l->page != page) return TRUE;
+    const UINT lines = UINT(table.GetToneCount());
+    const UINT group = l->groupAt >= 0 ? r.GetByte(size_t(l->groupAt)) : 1;
+    const UINT stated = r.Has(size_t(l->toneCountAt), 2) ? r.GetWord(size_t(l->toneCountAt)) : 0;
+    const UINT held = ClampToneCount(r, l->encoding, size_t(l->currentAt), stated, group);
+    const bool triple = l->minimumAt >= 0;
+    const CString heading = ToneHeading(page, triple);
+
+    if (l->encoding == ToneEncoding::LqSnr || l->encoding == ToneEncoding::LqLine ||
+        page == TonePage::LqBits) {
+        // Line qualification: all tones of the record, or only the heading.
+        const UINT tones = (held != 0 && lines >= held) ? held : 0;
+        float divisor = 100.0f;
+        if (page == TonePage::LqLcl) {
+            const WORD d = r.Has(23, 2) ? r.GetWord(23) : 1;
+            divisor = d == 0 ? 1.0f : float(d);
+        }
+        const int decimals = page == TonePage::LqQln ? 1 : 2;
+        return AppendColumns(table, heading, r, {{l->encoding, size_t(l->currentAt), decimals, divisor}}, 1,
+                             tones);
+    }
+    const UINT tones = std::min(held, lines);
+    if (triple)
+        return AppendToneColumns(table, heading, r, l->encoding,
+                                 {size_t(l->minimumAt), size_t(l->currentAt), size_t(l->maximumAt)}, group,
+                                 tones);
+    return AppendToneColumns(table, heading, r, l->encoding, {size_t(l->currentAt)}, group, tones);
+}

@@ -1,0 +1,47 @@
+#include "tracegraphpage.h"
+
+#include "linequalresource.h"
+
+IMPLEMENT_DYNAMIC(CTraceGraphPage, CToneLinePage)
+
+BEGIN_MESSAGE_MAP(CTraceGraphPage, CToneLinePage)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_TRACE_SHOW_FIRST, IDC_TRACE_SHOW_LAST, OnCheckTrace)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void CTraceGraphPage::DoDataExchange(CDataExchange* pDX) {
+    CToneLinePage::DoDataExchange(pDX);
+    for (size_t k = 0; k < m_legends.size() && k < std::size(m_boxes); ++k)
+        DDX_Control(pDX, m_legends[k].check, m_boxes[k]);
+}
+
+void CTraceGraphPage::OnCheckTrace(UINT id) {
+    for (size_t k = 0; k < m_legends.size() && k < std::size(m_boxes); ++k) {
+        if (m_legends[k].check != int(id)) continue;
+        const BOOL shown = m_boxes[k].GetCheck() == BST_CHECKED;
+        m_wndOverview.m_bShowLine[m_legends[k].series] = shown;
+        m_wndZoom.m_bShowLine[m_legends[k].series] = shown;
+        for (CWnd* graph : {static_cast<CWnd*>(&m_wndOverview), static_cast<CWnd*>(&m_wndZoom)}) {
+            graph->UpdateWindow();
+            graph->Invalidate(TRUE);
+        }
+    }
+}
+
+void CTraceGraphPage::OnPaint() {
+    CPaintDC dc(this);
+    if (m_wndOverview.GetSafeHwnd())
+        m_wndOverview.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    for (const TraceLegend& legend : m_legends) {
+        CWnd* label = GetDlgItem(legend.label);
+        if (!label) continue;
+        CRect rect;
+        label->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        CPen pen(PS_SOLID, 2, legend.colour);
+        CPen* old = dc.SelectObject(&pen);
+        dc.MoveTo(rect.left - 32, rect.bottom - 8);
+        dc.LineTo(rect.left - 8, rect.bottom - 8);
+        dc.SelectObject(old);
+    }
+}

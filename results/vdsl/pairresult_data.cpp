@@ -1,0 +1,500 @@
+#include "pairresult_data.h"
+
+#include "csvline.h"
+#include "../iptest/ethlink_data.h"
+#include "formatters.h"
+
+#include <cstdint>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+constexpr LPCWSTR kUnknown = u"!!! Unknown value !!!";
+constexpr size_t kNone = SIZE_MAX;
+
+// ---- the seven layouts ------------------------------------------------------------------
+
+struct Layout {
+    WORD type;
+    size_t lineLength;   // L: one line-values block
+    int lineLayout;      // 1 to 4
+    size_t errorLength;  // E: one error-counter block
+    int errorLayout;     // 1 or 2
+    size_t resyncLength; // R: 8, or 9 with the long reach mode
+    bool vectoringFlag;  // a vectoring profile flag follows the profile code
+    bool dslam;          // DSLAM settings before the profile code
+};
+
+const Layout kLayouts[] = {
+    {343, 60, 1, 93, 1, 8, false, false},   {367, 90, 2, 117, 2, 8, false, false},
+    {385, 100, 3, 117, 2, 8, false, false}, {407, 104, 4, 117, 2, 8, false, false},
+    {408, 104, 4, 117, 2, 8, true, false},  {509, 104, 4, 117, 2, 9, true, false},
+    {587, 104, 4, 117, 2, 9, true, true},
+};
+
+// Where a layout's fields lie in the body; the blocks are packed from byte 13.
+struct Offsets {
+    size_t down, up, farEnd, nearEnd, resync, lengthNear, lengthFar, vectoring, dslam, profile, flag, voltage;
+};
+
+Offsets OffsetsOf(const Layout& l) {
+    Offsets o{};
+    o.down = 13;
+    o.up = o.down + l.lineLength;
+    o.farEnd = o.up + l.lineLength;
+    o.nearEnd = o.farEnd + l.errorLength;
+    o.resync = o.nearEnd + l.errorLength;
+    o.lengthNear = o.resync + l.resyncLength;
+    o.lengthFar = o.lengthNear + 2;
+    o.vectoring = o.lengthFar + 2;
+    o.dslam = l.dslam ? o.vectoring + 17 : kNone;
+    o.profile = o.vectoring + 17 + (l.dslam ? 24 : 0);
+    o.flag = l.vectoringFlag ? o.profile + 1 : kNone;
+    o.voltage = o.profile + (l.vectoringFlag ? 3 : 2);
+    return o;
+}
+
+// ---- values ---------------------------------------------------------------------------------
+
+enum class Width { U8, U16, S16, U32, S32 };
+
+// How a field reads and prints: the grid's unit and the CSV's unit column.
+struct ValueFormat {
+    Width width;
+    LPCWSTR unit; // grid unit text (with its leading blank)
+    int decimals;
+    bool asFloat;
+    LPCWSTR csvUnit;
+    CString (*text)(BYTE code); // enumerated u8 values
+};
+
+size_t WidthBytes(Width w) {
+    switch (w) {
+    case Width::U8:
+        return 1;
+    case Width::U16:
+    case Width::S16:
+        return 2;
+    default:
+        return 4;
+    }
+}
+
+// The "---" value of a width: both ends holding it leave the row out.
+bool IsAbsent(Width w, DWORD raw) {
+    switch (w) {
+    case Width::U8:
+        return raw == 251;
+    case Width::U16:
+        return raw == 0xFFFB;
+    case Width::S16:
+        return raw == 0x8004;
+    case Width::U32:
+        return raw == 0xFFFFFFFB;
+    default:
+        return raw == 0x80000004;
+    }
+}
+
+DWORD ReadRaw(const CMpRecordReader& r, size_t at, Width w) {
+    switch (WidthBytes(w)) {
+    case 1:
+        return r.GetByte(at);
+    case 2:
+        return r.GetWord(at);
+    default:
+        return r.GetDword(at);
+    }
+}
+
+CString ValueText(const ValueFormat& fmt, DWORD raw, bool grid) {
+    const CString unit = grid ? fmt.unit : u"";
+    CString text;
+    switch (fmt.width) {
+    case Width::U8:
+        text = fmt.text ? fmt.text(BYTE(raw)) : CString();
+        break;
+    case Width::U16:
+        text = FormatScaledU16(WORD(raw), unit, fmt.decimals);
+        break;
+    case Width::S16:
+        text = FormatScaledS16(SHORT(WORD(raw)), unit, fmt.decimals);
+        break;
+    case Width::U32:
+        text = FormatScaledU32(raw, unit, fmt.decimals, fmt.asFloat ? TRUE : FALSE);
+        break;
+    case Width::S32:
+        text = FormatScaledS32(LONG(raw), unit, fmt.decimals);
+        break;
+    }
+    if (!grid) text.Replace(u".", u",");
+    return text;
+}
+
+// A row of two values (down/up or near/far); false when a field lies
+// outside the record or both hold "---".
+bool TwoValueRow(const CMpRecordReader& r, const CString& label, const ValueFormat& fmt, size_t first,
+                 size_t second, PairRow* row) {
+    const size_t width = WidthBytes(fmt.width);
+    if (first == kNone || second == kNone || !r.Has(first, width) || !r.Has(second, width)) return false;
+    const DWORD raw[2] = {ReadRaw(r, first, fmt.width), ReadRaw(r, second, fmt.width)};
+    if (IsAbsent(fmt.width, raw[0]) && IsAbsent(fmt.width, raw[1])) return false;
+    row->label = label;
+    for (int i = 0; i < 2; ++i) {
+        row->grid[i] = ValueText(fmt, raw[i], true);
+        row->csv[i] = ValueText(fmt, raw[i], false);
+    }
+    row->unit = fmt.csvUnit;
+    return true;
+}
+
+PairRow OneValueRow(LPCWSTR label, const CString& grid, const CString& csv) {
+    PairRow row;
+    row.label = label;
+    row.grid[0] = grid;
+    row.csv[0] = csv;
+    return row;
+}
+
+CString SentinelOr(BYTE code, CString other) {
+    CString text;
+    if (code >= 252 && SentinelTextU8(text, code)) return text;
+    return other;
+}
+
+CString SraText(BYTE code) {
+    CString text;
+    if (SentinelTextU8(text, code)) return text;
+    switch (code) {
+    case 0:
+        return u"Not available (n/a)";
+    case 1:
+        return u"On";
+    case 2:
+        return u"Off";
+    default:
+        return kUnknown;
+    }
+}
+
+CString RetransmissionText(BYTE code) {
+    return code == 0 ? CString(u"Off") : code == 1 ? CString(u"On") : CString(kUnknown);
+}
+
+const ValueFormat kRate{Width::U32, u" kbit/s", 3, false, u"kbit/s", nullptr};
+const ValueFormat kPercent{Width::U16, u" %", 1, false, u"%", nullptr};
+const ValueFormat kDb{Width::S16, u" dB", 1, false, u"dB", nullptr};
+const ValueFormat kDbm{Width::S32, u" dBm", 1, false, u"dBm", nullptr};
+const ValueFormat kMs{Width::U32, u" ms", 2, true, u"ms", nullptr};
+const ValueFormat kSymbols{Width::U32, u" symbols", 1, true, u"symbols", nullptr};
+const ValueFormat kPsd{Width::S32, u" dBm/Hz", 1, false, u"dBm/Hz", nullptr};
+const ValueFormat kSra{Width::U8, u"", 0, false, u"", SraText};
+const ValueFormat kCount{Width::U32, u"", 0, true, u"", nullptr};
+const ValueFormat kRetransmission{Width::U8, u"", 0, false, u"", RetransmissionText};
+const ValueFormat kKbit{Width::U32, u" kbit/s", 0, true, u"kbit/s", nullptr};
+const ValueFormat kLength{Width::U16, u" dB", 1, false, u"dB", nullptr};
+const ValueFormat kCount16{Width::U16, u"", 0, false, u"", nullptr};
+
+// ---- line values ----------------------------------------------------------------------------
+
+// A row of the line-values table: its field in the four block layouts (kNone:
+// not in that layout); bands: five rows at 2-byte steps, "%d" in the label.
+struct LineRow {
+    LPCWSTR label;
+    size_t at[4];
+    const ValueFormat* fmt;
+    bool bands;
+};
+
+const LineRow kLineRows[] = {
+    {u"Net Data Rate:", {0, 0, 0, 0}, &kRate, false},
+    {u"Net Data Rate:", {kNone, 8, 8, 8}, &kRate, false},
+    {u"Attainable Data Rate:", {46, 76, 86, 90}, &kRate, false},
+    {u"Relative capacity:", {58, 88, 98, 102}, &kPercent, false},
+    {u"SNR margin band %d:", {36, 66, 70, 74}, &kDb, true},
+    {u"SNR margin all:", {kNone, kNone, 84, 88}, &kDb, false},
+    {u"Loop attenuation band %d:", {16, 46, 50, 54}, &kDb, true},
+    {u"Loop attenuation all:", {kNone, kNone, 80, 84}, &kDb, false},
+    {u"Signal attenuation band %d:", {26, 56, 60, 64}, &kDb, true},
+    {u"Signal attenuation all:", {kNone, kNone, 82, 86}, &kDb, false},
+    {u"Output power:", {54, 84, 94, 98}, &kDbm, false},
+    {u"Interleave delay:", {8, 12, 12, 12}, &kMs, false},
+    {u"Impulse noise protection:", {12, 16, 16, 16}, &kSymbols, false},
+    {u"Current power spectrum density:", {50, 80, 90, 94}, &kPsd, false},
+    {u"Seamless rate adaption:", {kNone, 20, 20, 20}, &kSra, false},
+    // The G.INP rows follow here (layouts 2 to 4), then the bit swaps.
+    {u"Bit swap events:", {kNone, kNone, 46, 50}, &kCount, false},
+};
+constexpr size_t kGinpAfterRow = 14; // the seamless rate adaption row
+constexpr size_t kGinpAt = 21;
+
+struct GinpRow {
+    LPCWSTR label;
+    size_t at;
+    const ValueFormat* fmt;
+    bool secondLayoutOnly;
+};
+
+const GinpRow kGinpRows[] = {
+    {u"G.INP retransmission state:", 0, &kRetransmission, false},
+    {u"Retransmitted DTU:", 1, &kCount, false},
+    {u"Corrected DTU:", 5, &kCount, false},
+    {u"Uncorrected DTU:", 9, &kCount, false},
+    {u"INP REIN:", 13, &kSymbols, false},
+    {u"INP SHINE:", 17, &kSymbols, false},
+    {u"Minimal EFTR:", 21, &kKbit, false},
+    {u"Expected Throughput (ETR):", 25, &kKbit, true},
+};
+
+size_t At(size_t base, size_t offset) {
+    return offset == kNone ? kNone : base + offset;
+}
+
+void AddLineValues(const CMpRecordReader& r, const Layout& l, const Offsets& o, std::vector<PairRow>* rows) {
+    const int layout = l.lineLayout - 1;
+    for (size_t i = 0; i < std::size(kLineRows); ++i) {
+        const LineRow& fmt = kLineRows[i];
+        const size_t at = fmt.at[layout];
+        for (int band = 0; band < (fmt.bands ? 5 : 1); ++band) {
+            CString label = fmt.label;
+            if (fmt.bands) label.Format(fmt.label, band);
+            const size_t step = at == kNone ? kNone : at + 2 * size_t(band);
+            PairRow row;
+            if (TwoValueRow(r, label, *fmt.fmt, At(o.down, step), At(o.up, step), &row)) rows->push_back(row);
+        }
+        if (i != kGinpAfterRow || l.lineLayout == 1) continue;
+        // The G.INP rows: the second sub-block layout adds the ETR.
+        for (const GinpRow& g : kGinpRows) {
+            if (g.secondLayoutOnly && l.lineLayout != 4) continue;
+            PairRow row;
+            if (TwoValueRow(r, g.label, *g.fmt, o.down + kGinpAt + g.at, o.up + kGinpAt + g.at, &row))
+                rows->push_back(row);
+        }
+    }
+}
+
+// ---- error counters and modem identity -------------------------------------------------------
+
+struct ErrorRow {
+    LPCWSTR label;
+    size_t at[2]; // layouts 01 and 02
+};
+
+const ErrorRow kErrorRows[] = {
+    {u"FEC:", {0, 0}},       {u"CRC:", {4, 4}},
+    {u"HEC:", {8, 8}},       {u"ES:", {kNone, 12}},
+    {u"SES:", {kNone, 16}},  {u"LOSS:", {kNone, 20}},
+    {u"UAS:", {kNone, 24}},  {u"LOFS:", {kNone, 28}},
+    {u"FECS:", {kNone, 32}}, {u"Error counter reset:", {12, 36}},
+};
+constexpr size_t kIdentityAt[2] = {16, 40};
+
+CString VendorText(const CMpRecordReader& r, size_t at) {
+    const CString text = r.GetText(at, 4);
+    if (text.GetLength() >= 4 && text[0] == 0xFF && text[1] == 0xFF && text[2] == 0xFF && text[3] == 0xFF)
+        return u"-";
+    return text;
+}
+
+void AddErrors(const CMpRecordReader& r, const Layout& l, const Offsets& o, std::vector<PairRow>* rows) {
+    const int layout = l.errorLayout - 1;
+    // The near end fills the first value column, the far end the second.
+    for (const ErrorRow& e : kErrorRows) {
+        PairRow row;
+        if (TwoValueRow(r, e.label, kCount, At(o.nearEnd, e.at[layout]), At(o.farEnd, e.at[layout]), &row))
+            rows->push_back(row);
+    }
+    PairRow length;
+    if (TwoValueRow(r, u"Electrical length @ 1MHz:", kLength, o.lengthNear, o.lengthFar, &length))
+        rows->push_back(length);
+
+    const size_t nearId = o.nearEnd + kIdentityAt[layout], farId = o.farEnd + kIdentityAt[layout];
+    auto texts = [&](LPCWSTR label, size_t offset, size_t length, bool vendor) {
+        if (!r.Has(nearId + offset, length) || !r.Has(farId + offset, length)) return;
+        PairRow row;
+        row.label = label;
+        row.grid[0] = row.csv[0] =
+            vendor ? VendorText(r, nearId + offset) : r.GetText(nearId + offset, length);
+        row.grid[1] = row.csv[1] = vendor ? VendorText(r, farId + offset) : r.GetText(farId + offset, length);
+        rows->push_back(row);
+    };
+    texts(u"Vendor:", 2, 4, true);
+    PairRow version;
+    if (TwoValueRow(r, u"Version:", kCount16, nearId + 6, farId + 6, &version)) rows->push_back(version);
+    texts(u"Version number:", 16, 16, false);
+    texts(u"Serial number:", 32, 33, false);
+}
+
+// ---- connection rows ------------------------------------------------------------------------
+
+const LPCWSTR kProfiles[] = {
+    u"G.993.2 8a",  u"G.993.2 8b",         u"G.993.2 8c",          u"G.993.2 8d",     u"G.993.2 12a",
+    u"G.993.2 12b", u"G.993.2 17a",        u"G.993.2 30a",         u"G.993.2 17b",    u"G.993.2 35b",
+    u"G.9701 106a", u"G.9701 106b",        u"G.9701 106c",         u"G.9701 212a",    u"G.9701 212b",
+    u"G.9701 212c", u"Not received (n/r)", u"Not available (n/a)", u"Not used (n/u)", u"Overflow (>>>)",
+    kUnknown,
+};
+const LPCWSTR kVectoringProfiles[] = {
+    u"G.993.5 8a",  u"G.993.5 8b",  u"G.993.5 8c",  u"G.993.5 8d",  u"G.993.5 12a", u"G.993.5 12b",
+    u"G.993.5 17a", u"G.993.5 30a", u"G.993.5 17b", u"G.993.5 35b", u"G.9701 106a", u"G.9701 106b",
+    u"G.9701 106c", u"G.9701 212a", u"G.9701 212b", u"G.9701 212c", kUnknown,
+};
+const LPCWSTR kVectoringModes[] = {u"Off",
+                                   u"On (Downstream)",
+                                   u"On (Down-/Upstream)",
+                                   u"Friendly (Downstream)",
+                                   u"Friendly (Down-/Upstream)",
+                                   u"On"};
+const LPCWSTR kLongReach[] = {u"Off",       u"Short loop",        u"Medium loop",
+                              u"Long loop", u"Short medium loop", kUnknown};
+
+template <size_t N> CString FromTable(const LPCWSTR (&table)[N], BYTE code) {
+    return code < N ? CString(table[code]) : CString(kUnknown);
+}
+
+CString TimeText(const CMpRecordReader& r, size_t at) {
+    CString text;
+    text.Format(u"%.2d:%.2d:%.2d", int(r.GetWord(at + 2)), int(r.GetByte(at + 1)), int(r.GetByte(at)));
+    return text;
+}
+
+void AddHead(const CMpRecordReader& r, const Offsets& o, PairResult* result) {
+    for (const auto& [label, at] : {std::pair<LPCWSTR, size_t>{u"Open time:", 5}, {u"Showtime:", 9}})
+        if (r.Has(at, 4)) result->head.push_back(OneValueRow(label, TimeText(r, at), TimeText(r, at)));
+    if (r.Has(o.profile, 1) && (o.flag == kNone || r.Has(o.flag, 1))) {
+        const BYTE code = r.GetByte(o.profile);
+        const bool vectoring = o.flag != kNone && r.GetByte(o.flag) != 0;
+        if (code != 251) {
+            const CString plain = SentinelOr(code, FromTable(kProfiles, code));
+            const CString grid = SentinelOr(code, vectoring ? FromTable(kVectoringProfiles, code) : plain);
+            result->head.push_back(OneValueRow(u"Profile:", grid, plain));
+            result->profileCode = code;
+        }
+    }
+    if (r.Has(o.voltage, 2) && r.GetWord(o.voltage) != 0x8004) {
+        const CString volts = FormatScaledS16(SHORT(r.GetWord(o.voltage)), u" V", 1);
+        result->head.push_back(OneValueRow(u"Voltage:", volts, volts));
+    }
+}
+
+CString CountText(DWORD value) {
+    return FormatScaledU32(value, u"", 0, TRUE);
+}
+
+void AddResync(const CMpRecordReader& r, const Layout& l, const Offsets& o, std::vector<PairRow>* rows) {
+    for (const auto& [label, at] :
+         {std::pair<LPCWSTR, size_t>{u"Resync. counter:", 0}, {u"Showtime no sync. counter:", 4}})
+        if (r.Has(o.resync + at, 4) && r.GetDword(o.resync + at) != 0xFFFFFFFB)
+            rows->push_back(OneValueRow(label, CountText(r.GetDword(o.resync + at)), CString()));
+    for (PairRow& row : *rows)
+        row.csv[0] = row.grid[0];
+    if (l.resyncLength == 9 && r.Has(o.resync + 8, 1) && r.GetByte(o.resync + 8) != 251) {
+        PairRow row =
+            OneValueRow(u"VDSL2 long reach:", FromTable(kLongReach, r.GetByte(o.resync + 8)), CString());
+        row.gridOnly = true;
+        rows->push_back(row);
+    }
+}
+
+void AddVectoring(const CMpRecordReader& r, const Offsets& o, std::vector<PairRow>* rows) {
+    const size_t v = o.vectoring;
+    if (!r.Has(v, 17)) return;
+    const BYTE mask = r.GetByte(v);
+    auto add = [rows](LPCWSTR label, const CString& text) {
+        rows->push_back(OneValueRow(label, text, text));
+    };
+    const BYTE mode = r.GetByte(v + 1), state = r.GetByte(v + 2);
+    if ((mask & 1) && mode != 251)
+        add(u"Vectoring mode:", SentinelOr(mode, FromTable(kVectoringModes, mode)));
+    if ((mask & 2) && state != 251) {
+        CString number;
+        number.Format(u"%d", state);
+        add(u"Vectoring state:", SentinelOr(state, number));
+    }
+    if (mask & 4) add(u"MAC address:", MacAddressText(r.GetBytes(v + 3, 6)));
+    if ((mask & 8) && r.GetDword(v + 9) != 0xFFFFFFFB) add(u"Status sent:", CountText(r.GetDword(v + 9)));
+    if ((mask & 16) && r.GetDword(v + 13) != 0xFFFFFFFB)
+        add(u"Status dropped:", CountText(r.GetDword(v + 13)));
+}
+
+// ---- DSLAM settings -------------------------------------------------------------------------
+
+void AddDslam(const CMpRecordReader& r, const Offsets& o, PairResult* result) {
+    if (o.dslam == kNone || !r.Has(o.dslam, 24)) return;
+    result->hasDslam = true;
+    PairRow heading;
+    heading.label = u"DSLAM settings";
+    heading.heading = true;
+    result->dslam.push_back(heading);
+    const ValueFormat rate{Width::U32, u" kbit/s", 0, true, u"kbit/s", nullptr};
+    const struct {
+        LPCWSTR label;
+        size_t down, up;
+        const ValueFormat* fmt;
+    } rows[] = {{u"Max. Net data rate:", 4, 16, &rate},
+                {u"Min. Net data rate:", 0, 12, &rate},
+                {u"Max. Interleave delay:", 8, 20, &kCount16},
+                {u"Min. INP:", 10, 22, &kCount16}};
+    for (const auto& d : rows) {
+        PairRow row;
+        if (TwoValueRow(r, d.label, *d.fmt, o.dslam + d.down, o.dslam + d.up, &row))
+            result->dslam.push_back(row);
+    }
+}
+
+BOOL WriteRows(HANDLE file, const std::vector<PairRow>& rows) {
+    for (const PairRow& row : rows) {
+        if (row.gridOnly) continue;
+        if (!WriteCsvLine(1, row.label, row.csv[0], row.unit, row.csv[1], row.unit, file, TRUE)) return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+PairResult DecodePairResult(const CMpRecordReader& record) {
+    PairResult result;
+    if (!record.IsValid() || record.IsBigEndian()) return result;
+    const Layout* layout = nullptr;
+    for (const Layout& l : kLayouts)
+        if (l.type == record.GetType()) layout = &l;
+    if (!layout) return result;
+    result.known = true;
+    const Offsets o = OffsetsOf(*layout);
+    AddHead(record, o, &result);
+    AddLineValues(record, *layout, o, &result.lineValues);
+    AddErrors(record, *layout, o, &result.errors);
+    AddResync(record, *layout, o, &result.resync);
+    AddVectoring(record, o, &result.vectoring);
+    AddDslam(record, o, &result);
+    return result;
+}
+
+void RaiseToneCountForProfile(int* toneCount, BYTE code) {
+    if (!toneCount || code == 251) return;
+    static const int kTones[] = {2048, 2048, 1972, 2048, 2783, 2783, 4096, 3479,
+                                 4096, 8192, 2048, 2048, 2048, 4096, 4096, 4096};
+    const int tones = code < std::size(kTones) ? kTones[code] : 4096;
+    if (*toneCount < tones) *toneCount = tones;
+}
+
+BOOL WritePairResultCsv(HANDLE file, const tagMpRecord* record, BYTE version, int* toneCount) {
+    const CString none;
+    if (!WriteCsvLine(0, u"Result", none, none, none, none, file, TRUE)) return FALSE;
+    const PairResult result =
+        DecodePairResult(CMpRecordReader(reinterpret_cast<const BYTE*>(record), version));
+    if (!result.known) return TRUE;
+    // Times, profile (with the tone count), voltage.
+    for (const PairRow& row : result.head) {
+        if (!WriteRows(file, {row})) return FALSE;
+        if (row.label == u"Profile:") RaiseToneCountForProfile(toneCount, BYTE(result.profileCode));
+    }
+    if (!WriteCsvLine(1, u" ", u"Down / Near end:", u" ", u"Up / Far end:", none, file, TRUE)) return FALSE;
+    if (!WriteRows(file, result.lineValues)) return FALSE;
+    if (!WriteCsvLine(1, u" ", u"Near end:", none, u"Far end:", none, file, TRUE)) return FALSE;
+    if (!WriteRows(file, result.errors) || !WriteRows(file, result.resync) ||
+        !WriteRows(file, result.vectoring))
+        return FALSE;
+    return WriteRows(file, result.dslam);
+}

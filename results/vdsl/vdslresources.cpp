@@ -1,0 +1,106 @@
+// Dialog templates and texts of the VDSL, G.fast and xDSL trace pages.
+#include "vdslresource.h"
+
+#include <windows.h>
+
+namespace {
+
+const qx::StringTableEntry kVdslStrings[] = {
+    {IDS_VDSL_RESULT, u"Result"},
+    {IDS_VDSL_TEXT_PAIR, u"Text Pair %d"},
+    {IDS_VDSL_GRAPHIC_PAIR, u"Graphic Pair %d"},
+    {IDS_VDSL_TEXT, u"Text"},
+    {7354, u"Noise/Tone"},
+    {6703, u"Bits/Tone Up"},
+    {6704, u"SNR/Tone Up"},
+    {6705, u"QLN/Tone Up"},
+    {6706, u"HLOG/Tone Up"},
+    {6707, u"Bits/Tone Down"},
+    {6708, u"SNR/Tone Down"},
+    {6709, u"QLN/Tone Down"},
+    {6710, u"HLOG/Tone Down"},
+};
+QX_STRING_TABLE(kVdslStrings);
+
+constexpr DWORD kChild = DS_SETFONT | WS_CHILD;
+
+const qx::DialogItem kTabContainerItems[] = {
+    qx::Control(u"", IDC_VDSL_TABS, u"SysTabControl32", WS_VISIBLE | TCS_HOTTRACK, 2, 3, 388, 258),
+};
+const qx::DialogTemplate kTabContainer{.style = kChild, .cx = 393, .cy = 265, .items = kTabContainerItems};
+QX_DIALOG(IDD_VDSL_TAB_CONTAINER, kTabContainer);
+
+constexpr DWORD kGrid = WS_TABSTOP | WS_BORDER;
+
+const qx::DialogItem kPairSumItems[] = {
+    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kGrid, 3, 8, 378, 58),
+    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kGrid, 3, 70, 378, 58),
+    qx::Control(u"", IDC_VDSL_SUM_VOLTAGE, u"MFCGridCtrl", kGrid, 3, 132, 378, 47),
+};
+const qx::DialogTemplate kPairSum{.style = kChild, .cx = 385, .cy = 243, .items = kPairSumItems};
+QX_DIALOG(IDD_VDSL_PAIR_SUM, kPairSum);
+
+const qx::DialogItem kPairResultItems[] = {
+    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kGrid | WS_CLIPSIBLINGS, 3, 8, 378, 114),
+    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kGrid | WS_CLIPSIBLINGS, 3, 123, 378, 69),
+    qx::Control(u"", IDC_VDSL_RESULT_GENERAL, u"MFCGridCtrl", kGrid | WS_CLIPSIBLINGS, 3, 194, 378, 47),
+};
+const qx::DialogTemplate kPairResult{.exStyle = WS_EX_CONTROLPARENT,
+                                     .style = kChild | DS_CONTROL,
+                                     .cx = 385,
+                                     .cy = 243,
+                                     .items = kPairResultItems};
+QX_DIALOG(IDD_VDSL_PAIR_RESULT, kPairResult);
+
+// The graph placeholders start hidden: the page shows those it fills.
+constexpr qx::DialogItem HiddenGraphic(int id, int y) {
+    return qx::DialogItem{u"Static", u"Graphic", id, WS_CHILD | WS_GROUP, 7, short(y), 385, 16, 0};
+}
+
+const qx::DialogItem kGraphTraceItems[] = {
+    HiddenGraphic(7669, 13),
+    HiddenGraphic(7670, 32),
+    HiddenGraphic(7671, 51),
+    HiddenGraphic(7672, 70),
+    HiddenGraphic(7673, 89),
+    HiddenGraphic(7674, 108),
+    HiddenGraphic(7676, 127),
+    HiddenGraphic(7677, 146),
+    HiddenGraphic(7678, 165),
+    HiddenGraphic(7679, 184),
+    qx::LText(u"Legend", IDC_XDSL_TRACE_LEGEND, 13, 208, 303, 29),
+};
+const qx::DialogTemplate kGraphTrace{.style = kChild, .cx = 396, .cy = 247, .items = kGraphTraceItems};
+QX_DIALOG(IDD_XDSL_GRAPH_TRACE, kGraphTrace);
+
+const qx::DialogItem kStatisticsItems[] = {
+    qx::LText(u"WAN ethernet:", IDC_VDSL_STAT_WAN_LABEL, 5, 5, 185, 8),
+    qx::LText(u"LAN ethernet:", -1, 200, 5, 185, 8),
+    qx::Control(u"", IDC_VDSL_STAT_WAN, u"MFCGridCtrl", kGrid, 5, 15, 185, 105),
+    qx::Control(u"", IDC_VDSL_STAT_LAN, u"MFCGridCtrl", kGrid, 200, 15, 185, 105),
+    qx::LText(u"PPP:", -1, 5, 125, 185, 8),
+    qx::LText(u"WAN ATM:", -1, 200, 125, 185, 8),
+    qx::Control(u"", IDC_VDSL_STAT_PPP, u"MFCGridCtrl", kGrid, 5, 135, 185, 105),
+    qx::Control(u"", IDC_VDSL_STAT_ATM, u"MFCGridCtrl", kGrid, 200, 135, 185, 105),
+};
+const qx::DialogTemplate kStatistics{.style = kChild, .cx = 393, .cy = 245, .items = kStatisticsItems};
+QX_DIALOG(IDD_VDSL_STATISTICS, kStatistics);
+
+const qx::DialogItem kSingleItems[] = {
+    qx::Control(u"", IDC_VDSL_SINGLE_STATE, u"MFCGridCtrl", kGrid, 5, 10, 378, 58),
+    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kGrid, 5, 70, 378, 146),
+    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kGrid, 5, 218, 378, 47),
+};
+const qx::DialogTemplate kSingle{.style = kChild, .cx = 393, .cy = 267, .items = kSingleItems};
+QX_DIALOG(IDD_VDSL_SINGLE, kSingle);
+
+const qx::DialogItem kConfigItems[] = {
+    qx::Control(u"", IDC_XDSL_CONFIG_HEADER, u"MFCGridCtrl", kGrid, 3, 9, 384, 55),
+    qx::Control(u"", IDC_XDSL_CONFIG_WAN, u"MFCGridCtrl", kGrid, 3, 67, 384, 123),
+    qx::LText(u"LAN side:", IDC_XDSL_CONFIG_LAN_LABEL, 4, 192, 105, 8),
+    qx::Control(u"", IDC_XDSL_CONFIG_LAN, u"MFCGridCtrl", kGrid, 3, 201, 384, 59),
+};
+const qx::DialogTemplate kConfig{.style = kChild, .cx = 393, .cy = 267, .items = kConfigItems};
+QX_DIALOG(IDD_XDSL_CONFIG, kConfig);
+
+} // namespace
