@@ -1058,3 +1058,197 @@ TEST_F(EditorFixture, SipPageEditsReachTheFile) {
     EXPECT_EQ(payload(0x0f), (std::vector<BYTE>{0x70, 0x17})); // 6000 s
     EXPECT_EQ(payload(0x0e), std::vector<BYTE>{1});
 }
+
+// Main-table VoIP and PESQ pages and VoIP-profile media, quality, trunking
+// and NT account pages inside the library: one edit each, the file saved by
+// the toolbar, each block compared with what the edit should leave.
+TEST_F(EditorFixture, VoipPageEditsReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    HcfgConfigBuilder b;
+    Bytes name = {'L', 'a', 'b'};
+    name.resize(15, ' ');
+    Bytes codecs;
+    for (int i = 0; i < 8; ++i)
+        codecs.insert(codecs.end(), {BYTE(i ? 255 : 1), BYTE(i ? 0 : 1)});
+    b.Block(0x125, Bytes(499, 0), 0)
+        .Block(0xAE, Bytes(108, 0))
+        .Block(0x71, {}, 0)
+        .SubBlock(0xA0, 0, 0x12, name)
+        .SubBlock(0xA0, 0, 0x06, codecs)
+        .SubBlock(0xA0, 0, 0x13, {30})
+        .SubBlock(0xA0, 0, 0x27, {0})
+        .SubBlock(0xA0, 0, 0x36, Bytes(5 * 63, 0));
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    const auto grid = [](HWND dlg) {
+        return dynamic_cast<CGridCtrl*>(
+            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+    };
+    const auto select = [](const char16_t* title) -> Step {
+        return [title](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        };
+    };
+    const auto type = [&](int row, std::u16string text) -> Step {
+        return [=](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            g->SetFocus();
+            g->SetFocusCell(row, 1);
+            tk::TypeText(text);
+            tk::PressKey(VK_RETURN);
+        };
+    };
+    const auto open = [&](int row) -> Step {
+        return [=](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            g->SetFocus();
+            g->SetFocusCell(row, 1);
+            tk::PressKey(VK_F2);
+        };
+    };
+    const auto pick = [&](std::u16string entry) -> Step {
+        return [=](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            HWND list = tk::FindByClass(u"ComboBox", g->m_hWnd);
+            ASSERT_NE(list, nullptr);
+            const LRESULT index = ::SendMessageW(list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry.c_str()));
+            ASSERT_NE(index, CB_ERR);
+            ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
+            tk::PressKey(VK_RETURN);
+        };
+    };
+    RunSteps({
+        select(u"Destination table"),
+        type(1, u"home"),
+        select(u"Common"),
+        type(8, u"1500"),
+        select(u"Mode"),
+        open(1),
+        pick(u"Send"),
+        select(u"Codecs"),
+        open(1),
+        pick(u"Not used"),
+        select(u"MOS"),
+        type(1, u"5.7"),
+        select(u"Trunking"),
+        open(1),
+        pick(u"Yes"),
+        select(u"SIP NT mode accounts"),
+        type(1, u"anna"),
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    // A block's bytes from offset 4 (main table) or 7 (VoIP profile, by sub id).
+    auto fields = [&](WORD id, int subId) {
+        for (size_t at = 0; at + 7 <= saved.size(); ++at) {
+            const size_t length = saved[at] | saved[at + 1] << 8;
+            if ((saved[at + 2] | saved[at + 3] << 8) != id || length < 4 || at + length > saved.size())
+                continue;
+            if (subId >= 0 && (saved[at + 5] | saved[at + 6] << 8) != subId) continue;
+            const size_t from = subId >= 0 ? 7 : 4;
+            return Bytes(saved.begin() + long(at + from), saved.begin() + long(at + length));
+        }
+        return Bytes();
+    };
+    Bytes table(500, 0);
+    std::copy_n("home", 4, table.begin());
+    EXPECT_EQ(fields(0x125, -1), table);
+    Bytes common(109, 0);
+    common[78 - 4] = 0xE7; // 999
+    common[79 - 4] = 0x03;
+    std::fill(common.begin() + 98 - 4, common.end(), ' '); // the empty profile name is written blank-filled
+    EXPECT_EQ(fields(0xAE, -1), common);
+    EXPECT_EQ(fields(0x71, -1), Bytes{1});
+    Bytes ranked = codecs;
+    ranked[0] = 0; // "Not used" in row 1 becomes the default codec
+    EXPECT_EQ(fields(0xA0, 0x06), ranked);
+    EXPECT_EQ(fields(0xA0, 0x13), Bytes{50});
+    EXPECT_EQ(fields(0xA0, 0x27), Bytes{1});
+    Bytes accounts(5 * 63, 0);
+    std::copy_n("anna", 4, accounts.begin());
+    EXPECT_EQ(fields(0xA0, 0x36), accounts);
+}
+
+// A provider list and an access profile's VoIP test page inside the
+// library: "Not used" ends the list, the call acceptance is chosen.
+TEST_F(EditorFixture, ProviderListAndVoipTestEditsReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    Bytes list = {1, 1, 1, 4, 1, 255, 0}; // entry 0 (its value is the instance byte) to entry 3
+    for (int k = 4; k < 10; ++k)
+        list.insert(list.end(), {255, 0});
+    HcfgConfigBuilder b;
+    b.Block(0x12B, list, 0).SubBlock(0xA5, 0, 0x6a, {0});
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    const auto grid = [](HWND dlg) {
+        return dynamic_cast<CGridCtrl*>(
+            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+    };
+    const auto select = [](const char16_t* title) -> Step {
+        return [title](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        };
+    };
+    const auto open = [&](int row) -> Step {
+        return [=](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            g->SetFocus();
+            g->SetFocusCell(row, 1);
+            tk::PressKey(VK_F2);
+        };
+    };
+    const auto pick = [&](std::u16string entry) -> Step {
+        return [=](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            HWND combo = tk::FindByClass(u"ComboBox", g->m_hWnd);
+            ASSERT_NE(combo, nullptr);
+            const LRESULT index =
+                ::SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry.c_str()));
+            ASSERT_NE(index, CB_ERR);
+            ::SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
+            tk::PressKey(VK_RETURN);
+        };
+    };
+    RunSteps({
+        select(u"VoIP provider list"),
+        open(3),
+        pick(u"Not used"),
+        select(u"VoIP wait"),
+        open(1),
+        pick(u"Echo test"),
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    // The list's entry 2 (record offsets 8 and 9) and the VoIP wait byte
+    // (the last record's offset 7) are the only changes.
+    size_t listAt = 0;
+    while (listAt + 4 <= saved.size() && (saved[listAt + 2] | saved[listAt + 3] << 8) != 0x12B)
+        ++listAt;
+    ASSERT_LT(listAt + 9, saved.size());
+    EXPECT_EQ(ChangedOffsets(), (std::vector<size_t>{listAt + 8, listAt + 9, saved.size() - 1}));
+    EXPECT_EQ(saved[listAt + 8], 255);
+    EXPECT_EQ(saved[listAt + 9], 0);
+    EXPECT_EQ(saved.back(), 1);
+}
