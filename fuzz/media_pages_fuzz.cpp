@@ -13,6 +13,7 @@
 #include "iptv/iptvstats_data.h"
 #include "iptv/iptvtest_data.h"
 #include "record_input.h"
+#include "voip/voiplineconfig_data.h"
 #include "voip/voipmulticall_data.h"
 #include "voip/voipoverview_data.h"
 #include "voip/voipqosconfig_data.h"
@@ -27,7 +28,10 @@
 namespace {
 
 const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302,
-                       300, 301, 303, 492, 564, 571, 616, 450, 478, 563};
+                       300, 301, 303, 492, 564, 571, 616, 450, 478, 563,
+                       // VoIP line configuration
+                       77, 93, 97, 105, 119, 138, 161, 274, 292, 324, 331, 347, 358, 374, 387, 514, 525, 418,
+                       462, 482, 502, 508, 557, 232};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -44,6 +48,7 @@ void Decode(const CMpRecordReader& r) {
     DecodeIptvQosConfig(r);
     DecodeIptvQosResult(r);
     DecodeWlanConnection(r);
+    VoipLineConfigGrids(r);
     for (bool csv : {false, true}) {
         DecodeIptvTest(r, csv);
         DecodeIptvInfo(r, csv);
@@ -62,6 +67,14 @@ void DecodeAndExport(const FuzzRecord& record) {
         std::vector<BYTE> copy(kWlanScan478Size);
         ConvertWlanScan450To478(scan, copy.data());
     }
+    // The line configuration converters on an exact copy of the bytes from
+    // record byte 4: no swap outside them.
+    if (record.bytes.size() > 4)
+        for (auto convert : {SwapVoipLineRecord77, SwapVoipLineRecord93, SwapVoipLineRecord97, SwapVoipLineRecord105}) {
+            std::vector<BYTE> copy(record.bytes.begin() + 4, record.bytes.end());
+            CMpByteSwapper body(copy.data(), copy.size());
+            convert(body);
+        }
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     for (auto exporter : {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv,
@@ -69,6 +82,7 @@ void DecodeAndExport(const FuzzRecord& record) {
                           ExportIptvInfoCsv, ExportIptvMpegCsv, ExportIptvOverallCsv, ExportIptvPacketsCsv,
                           ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv})
         exporter(file, record.Record(), record.version);
+    ExportVoipLineConfigCsv(file, record.Record(), record.version);
     CloseHandle(file);
 }
 
