@@ -3,11 +3,14 @@
 // types and the CSV lines.
 #include "media_host.h"
 
+#include "testkit/testkit.h"
+
 #include "mediaresource.h"
 #include "voip/voiplineconfigpage.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace mediatest {
 namespace voiplineconfig_test {
@@ -472,7 +475,77 @@ TEST_P(LineConfig, SipSettingsCases) {
     EXPECT_NE(std::find(l557.begin(), l557.end(), u";2. NT mode account:;No;"), l557.end());
 }
 
+TEST_P(LineConfig, CodecListEndsAtItsFirstUnusedEntry) {
+    auto list = [](WORD type, DWORD flags, const Bytes& entries) {
+        const TypeCase& c = CaseOf(type);
+        Bytes b = FullBody(c, flags, 0);
+        std::fill(b.begin() + long(c.codecsAt), b.begin() + long(c.codecsAt) + 2 * c.codecs, BYTE(0));
+        std::copy(entries.begin(), entries.end(), b.begin() + long(c.codecsAt));
+        return b;
+    };
+    Bytes all14;
+    for (BYTE code = 0; code < 14; ++code)
+        all14.insert(all14.end(), {code, 1});
+    ASSERT_NE(OpenRecords({{77, list(77, 0, {4, 0, 1, 1})},
+                           {105, list(105, 0x200, {1, 1, 2, 0, 3, 1})},
+                           {358, list(358, 0x200, all14)},
+                           {347, list(347, 0x200, {14, 1, 255, 1, 6, 1})}}),
+              nullptr);
+    ASSERT_NE(ShowType(77), nullptr);
+    EXPECT_TRUE(CodecGridVisible());
+    EXPECT_EQ(G(IDC_VOIP_LINE_CODECS), (Rows{{}, {}}));
+    ASSERT_NE(ShowType(105), nullptr);
+    EXPECT_EQ(G(IDC_VOIP_LINE_CODECS), (Rows{{u"Codec 1:"}, {u"G.711 ALaw"}}));
+    ASSERT_NE(ShowType(358), nullptr);
+    const Rows codecs = G(IDC_VOIP_LINE_CODECS);
+    ASSERT_EQ(codecs.size(), 2u);
+    ASSERT_EQ(codecs[1].size(), 14u);
+    EXPECT_EQ(codecs[0][13], u"Codec 14:");
+    EXPECT_EQ(codecs[1][6], u"G.726-32");
+    EXPECT_EQ(codecs[1][13], u"G.726-40");
+    ASSERT_NE(ShowType(347), nullptr);
+    EXPECT_EQ(G(IDC_VOIP_LINE_CODECS)[1],
+              (Labels{u"!!! Unknown value !!!", u"!!! Unknown value !!!", u"G.726"}));
+    const std::u16string csv = ExportCsv();
+    // The export writes types 138 and later: 347, then 358.
+    EXPECT_EQ(viewerhost::CsvSectionLines(csv, u"VoIP", 0).back(),
+              u";Used codecs:;!!! Unknown value !!!;!!! Unknown value !!!;G.726;");
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, LineConfig, ::testing::Values(5, 6));
+
+} // namespace voiplineconfig_test
+} // namespace mediatest
+
+namespace mediatest {
+namespace voiplineconfig_test {
+
+class LineConfigPrint : public LineConfig {
+protected:
+    void SetUp() override {
+        LineConfig::SetUp();
+        if (!qx::testkit::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+        printer = std::make_unique<viewerhost::PdfPrinter>(tmp);
+    }
+    void TearDown() override {
+        LineConfig::TearDown();
+        printer.reset();
+    }
+    std::unique_ptr<viewerhost::PdfPrinter> printer;
+};
+
+TEST_P(LineConfigPrint, RowsOfTheFourGridsArePrinted) {
+    Bytes b = FullBody(CaseOf(557), 0x7FFF, 0x1);
+    std::copy_n("Office line", 11, b.begin() + 1057);
+    ASSERT_NE(OpenRecords({{557, b}}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    const std::string text = printer->Text();
+    for (const char* expected :
+         {"Office line", "Jitter buffer nom:", "Codec 14:", "G.726-32", "Use registrar:"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, LineConfigPrint, ::testing::Values(6));
 
 } // namespace voiplineconfig_test
 } // namespace mediatest
