@@ -512,6 +512,21 @@ TEST_P(LineConfig, CodecListEndsAtItsFirstUnusedEntry) {
               u";Used codecs:;!!! Unknown value !!!;!!! Unknown value !!!;G.726;");
 }
 
+TEST_P(LineConfig, ShortRecordsReadNothingOutsideThemselves) {
+    // A 462 cut inside its SIP flag word: the line rows up to the cut, no
+    // SIP rows, no rated values.
+    Bytes cut = FullBody(CaseOf(462), 0x7FFF, 0xFFFFFFFF);
+    cut.resize(199);
+    std::copy_n("bob", 3, cut.begin() + 4);
+    ASSERT_NE(OpenProtocol(GetParam(), {viewerhost::Rec(GetParam(), 462, cut)}), nullptr);
+    ASSERT_NE(ShowType(462), nullptr);
+    EXPECT_EQ(Value(G(IDC_VOIP_LINE_GENERAL), u"User Name:"), u"bob");
+    EXPECT_EQ(Value(G(IDC_VOIP_LINE_GENERAL), u"Profile name:"), u"(none)");
+    EXPECT_EQ(Value(G(IDC_VOIP_LINE_TELEPHONE), u"MOS rated value:"), u"(none)");
+    EXPECT_EQ(G(IDC_VOIP_LINE_SIP).size(), 1u);
+    EXPECT_EQ(G(IDC_VOIP_LINE_CODECS)[0].size(), 14u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, LineConfig, ::testing::Values(5, 6));
 
 } // namespace voiplineconfig_test
