@@ -27,8 +27,8 @@
 
 namespace {
 
-const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302,
-                       300, 301, 303, 492, 564, 571, 616, 450, 478, 563,
+const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302, 300, 301, 303, 492, 564,
+                       571, 616, 450, 478, 563,
                        // VoIP line configuration
                        77, 93, 97, 105, 119, 138, 161, 274, 292, 324, 331, 347, 358, 374, 387, 514, 525, 418,
                        462, 482, 502, 508, 557, 232};
@@ -70,7 +70,8 @@ void DecodeAndExport(const FuzzRecord& record) {
     // The line configuration converters on an exact copy of the bytes from
     // record byte 4: no swap outside them.
     if (record.bytes.size() > 4)
-        for (auto convert : {SwapVoipLineRecord77, SwapVoipLineRecord93, SwapVoipLineRecord97, SwapVoipLineRecord105}) {
+        for (auto convert :
+             {SwapVoipLineRecord77, SwapVoipLineRecord93, SwapVoipLineRecord97, SwapVoipLineRecord105}) {
             std::vector<BYTE> copy(record.bytes.begin() + 4, record.bytes.end());
             CMpByteSwapper body(copy.data(), copy.size());
             convert(body);
