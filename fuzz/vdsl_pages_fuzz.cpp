@@ -11,6 +11,7 @@
 #include "pairresult_data.h"
 #include "pairsum_data.h"
 #include "record_input.h"
+#include "shdsl/shdslolder_data.h"
 #include "shdsl/shdslpair_data.h"
 #include "statistics_data.h"
 #include "vdsl92_data.h"
@@ -63,6 +64,8 @@ void DecodeAndExport(const FuzzRecord& r) {
     DecodeShdslResult(r.Record(), r.version, ShdslOutput::Csv, &shdsl);
     std::vector<ShdslParamRow> eoc;
     DecodeShdslEoc(r.Record(), r.version, &eoc);
+    const WORD type = WORD(MpGetWord(bytes + 2));
+    DecodeShdslOlder(type, IsdnRecordBody(r.Record(), type == 118 ? r.version : BYTE(5)));
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     int tones = 0;

@@ -3,6 +3,7 @@
 #include "csvline.h"
 #include "hmp5.h"
 #include "measprotview.h"
+#include "shdslgrid.h"
 #include "shdslpair_data.h"
 #include "shdslresource.h"
 #include "shdsltexts.h"
@@ -85,24 +86,6 @@ void CShdslExRes::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_SHDSL_PARAMS, m_gridParams);
 }
 
-void CShdslExRes::SizeUnitColumns(int count) {
-    CRect client;
-    m_gridUnits.GetClientRect(&client);
-    int rest = client.Width() - 16;
-    int share = rest / count;
-    for (int i = 0; i < count; ++i) {
-        const int minimum = i == 0 ? (count < 10 ? 135 : 100) : i == 1 ? 70 : 50;
-        if (share < minimum) {
-            m_gridUnits.SetColWidth(i, minimum);
-            rest -= minimum;
-            if (rest > 0 && i + 1 < count) share = rest / (count - i - 1);
-        } else {
-            m_gridUnits.SetColWidth(i, share);
-            rest -= share;
-        }
-    }
-}
-
 BOOL CShdslExRes::OnInitDialog() {
     CMDlgView::OnInitDialog();
     m_gridUnits.SetListMode(TRUE);
@@ -122,7 +105,7 @@ BOOL CShdslExRes::OnInitDialog() {
             m_gridUnits.SetItemText(0, int(c) + 1, columns[c].name);
             m_gridUnits.SetItemText(1, int(c) + 1, columns[c].role);
         }
-        SizeUnitColumns(count);
+        SizeShdslUnitColumns(m_gridUnits, count, 16);
         for (size_t r = 0; r < result.units.size(); ++r) {
             const ShdslUnitRow& row = result.units[r];
             m_gridUnits.SetItemText(int(r) + 2, 0, row.label);

@@ -39,9 +39,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-
-private:
-    void SizeUnitColumns(int count);
 };
 
 class CShdslExEoc : public CMDlgView {

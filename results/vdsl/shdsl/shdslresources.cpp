@@ -172,4 +172,14 @@ const qx::DialogItem kEocItems[] = {
 const qx::DialogTemplate kEoc{.style = kChild, .cx = 385, .cy = 243, .items = kEocItems};
 QX_DIALOG(IDD_SHDSL_EOC, kEoc);
 
+const qx::DialogItem kOlderItems[] = {
+    qx::LText(u"Configuration:", -1, 9, 8, 120, 8),
+    qx::Control(u"", IDC_SHDSL_OLDER_CONFIG, u"MFCGridCtrl", kGrid, 4, 17, 385, 80),
+    qx::LText(u"Global results:", -1, 9, 102, 120, 8),
+    qx::Control(u"", IDC_SHDSL_OLDER_GLOBAL, u"MFCGridCtrl", kGrid, 4, 111, 385, 47),
+    qx::Control(u"", IDC_SHDSL_OLDER_UNITS, u"MFCGridCtrl", kGrid, 4, 161, 385, 102),
+};
+const qx::DialogTemplate kOlder{.style = kChild, .cx = 393, .cy = 269, .items = kOlderItems};
+QX_DIALOG(IDD_SHDSL_OLDER, kOlder);
+
 } // namespace
