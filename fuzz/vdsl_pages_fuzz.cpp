@@ -11,6 +11,7 @@
 #include "pairresult_data.h"
 #include "pairsum_data.h"
 #include "record_input.h"
+#include "shdsl/shdslcaplist_data.h"
 #include "shdsl/shdslolder_data.h"
 #include "shdsl/shdslpair_data.h"
 #include "statistics_data.h"
@@ -66,6 +67,9 @@ void DecodeAndExport(const FuzzRecord& r) {
     DecodeShdslEoc(r.Record(), r.version, &eoc);
     const WORD type = WORD(MpGetWord(bytes + 2));
     DecodeShdslOlder(type, IsdnRecordBody(r.Record(), type == 118 ? r.version : BYTE(5)));
+    const IsdnBytes whole = IsdnRecordBody(r.Record(), r.version);
+    ShdslCapListRows(whole.Sub(1, 125), 125);
+    ShdslCapListRows(whole.Sub(126, 125), 125);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     int tones = 0;

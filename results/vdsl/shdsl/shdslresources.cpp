@@ -182,4 +182,13 @@ const qx::DialogItem kOlderItems[] = {
 const qx::DialogTemplate kOlder{.style = kChild, .cx = 393, .cy = 269, .items = kOlderItems};
 QX_DIALOG(IDD_SHDSL_OLDER, kOlder);
 
+const qx::DialogItem kCapListItems[] = {
+    qx::LText(u"Down:", -1, 6, 12, 100, 8),
+    qx::LText(u"Up:", -1, 202, 12, 100, 8),
+    qx::Control(u"", IDC_SHDSL_CAP_DOWN, u"MFCGridCtrl", kGrid, 6, 23, 185, 235),
+    qx::Control(u"", IDC_SHDSL_CAP_UP, u"MFCGridCtrl", kGrid, 200, 23, 185, 235),
+};
+const qx::DialogTemplate kCapList{.style = kChild, .cx = 393, .cy = 269, .items = kCapListItems};
+QX_DIALOG(IDD_SHDSL_CAP_LIST, kCapList);
+
 } // namespace
