@@ -12,6 +12,7 @@
 #include "pairsum_data.h"
 #include "record_input.h"
 #include "shdsl/shdslcaplist_data.h"
+#include "shdsl/shdslexcaplist_data.h"
 #include "shdsl/shdslolder_data.h"
 #include "shdsl/shdslpair_data.h"
 #include "statistics_data.h"
@@ -70,6 +71,8 @@ void DecodeAndExport(const FuzzRecord& r) {
     const IsdnBytes whole = IsdnRecordBody(r.Record(), r.version);
     ShdslCapListRows(whole.Sub(1, 125), 125);
     ShdslCapListRows(whole.Sub(126, 125), 125);
+    std::vector<ShdslExCapRow> caps;
+    DecodeShdslExCapList(r.Record(), r.version, &caps);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     int tones = 0;
@@ -80,6 +83,7 @@ void DecodeAndExport(const FuzzRecord& r) {
     WriteXdslConfigCsv(file, r.Record(), r.version);
     WriteShdslResultCsv(file, r.Record(), r.version);
     WriteShdslEocCsv(file, r.Record(), r.version);
+    WriteShdslExCapListCsv(file, r.Record(), r.version);
     CloseHandle(file);
     if (tones < 0 || tones > 8192) std::abort();
 }

@@ -3,6 +3,7 @@
 #include "hmp5.h"
 #include "mptypes.h"
 #include "shdslcaplist_data.h"
+#include "shdslexcaplist_data.h"
 #include "shdslresource.h"
 
 namespace {
@@ -59,6 +60,42 @@ BOOL CShdslCapList::OnInitDialog() {
     return TRUE;
 }
 
+CShdslExCapList::CShdslExCapList(CWnd* pParent) : CMDlgView(IDD_SHDSL_EX_CAP_LIST, pParent) {}
+
+void CShdslExCapList::DoDataExchange(CDataExchange* pDX) {
+    CMDlgView::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_SHDSL_EX_CAP_GRID, m_grid);
+}
+
+BOOL CShdslExCapList::OnInitDialog() {
+    CMDlgView::OnInitDialog();
+    m_grid.SetListMode(TRUE);
+    m_grid.SetFixedRowCount(1);
+    m_grid.SetColumnCount(4);
+    m_grid.SetItemText(0, 1, u"Own");
+    m_grid.SetItemText(0, 2, u"Remote");
+    m_grid.SetItemText(0, 3, u"Working");
+    std::vector<ShdslExCapRow> rows;
+    if (m_pContainer && DecodeShdslExCapList(m_pRecord, m_pContainer->GetVersion(), &rows)) {
+        m_grid.SetRowCount(int(rows.size()) + 1);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            m_grid.SetItemText(int(r) + 1, 0, rows[r].label);
+            for (int c = 0; c < 3; ++c)
+                m_grid.SetItemText(int(r) + 1, c + 1, rows[r].values[size_t(c)]);
+        }
+    }
+    m_grid.SetRowHeights(18);
+    m_grid.AutoSizeColumns(TRUE);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CShdslExCapList::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
+    return WriteShdslExCapListCsv(target.file, record, container ? container->GetVersion() : 6);
+}
+
+MP_PAGE_CLASS(CShdslExCapList, MpCreatePage<CShdslExCapList>, MpPlainFilter, CShdslExCapList::ExportCsv);
+MP_BYTE_ORDER(89, nullptr);
 MP_PAGE_CLASS(CShdslCapList, MpCreatePage<CShdslCapList>, MpPlainFilter, nullptr);
 // No field is wider than a byte: a flagged record only loses its flag.
 MP_BYTE_ORDER(73, nullptr);

@@ -191,4 +191,10 @@ const qx::DialogItem kCapListItems[] = {
 const qx::DialogTemplate kCapList{.style = kChild, .cx = 393, .cy = 269, .items = kCapListItems};
 QX_DIALOG(IDD_SHDSL_CAP_LIST, kCapList);
 
+const qx::DialogItem kExCapListItems[] = {
+    qx::Control(u"", IDC_SHDSL_EX_CAP_GRID, u"MFCGridCtrl", kGrid, 5, 7, 380, 257),
+};
+const qx::DialogTemplate kExCapList{.style = kChild, .cx = 390, .cy = 268, .items = kExCapListItems};
+QX_DIALOG(IDD_SHDSL_EX_CAP_LIST, kExCapList);
+
 } // namespace

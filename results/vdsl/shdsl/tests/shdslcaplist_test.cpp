@@ -89,5 +89,65 @@ TEST_F(ShdslCapLists, LimitsEmptyListsAndFlaggedRecords) {
     EXPECT_EQ(GridTexts(&page->m_gridUp).size(), 10u);
 }
 
+// Three lists of the size, byte i of each holding i + 1, 2i + 1 and 3i + 1.
+Bytes ExBody(size_t size) {
+    Bytes b(3 * size, 0);
+    for (size_t i = 0; i < size; ++i) {
+        b[i] = BYTE(i + 1);
+        b[size + i] = BYTE(2 * i + 1);
+        b[2 * size + i] = BYTE(3 * i + 1);
+    }
+    return b;
+}
+
+class ShdslExCapLists : public shdsltest::ShdslPages {
+protected:
+    Rows Grid(WORD type) {
+        auto* page = dynamic_cast<CShdslExCapList*>(SelectInGroup(u"Line Result", type));
+        return page ? GridTexts(&page->m_grid) : Rows{};
+    }
+};
+
+TEST_F(ShdslExCapLists, ThreeListsOnThePageAndInTheCsv) {
+    Bytes b160 = ExBody(421);
+    b160[114] = 255;
+    for (bool flagged : {false, true}) {
+        SCOPED_TRACE(flagged);
+        ASSERT_NE(OpenProtocol(6, {Rec(6, WORD(flagged ? 0x8000 | 89 : 89), ExBody(109)), Rec(6, 160, b160)}),
+                  nullptr);
+        const Rows g89 = Grid(89);
+        ASSERT_EQ(g89.size(), 110u);
+        EXPECT_EQ(g89[0], (std::vector<std::u16string>{u"", u"Own", u"Remote", u"Working"}));
+        EXPECT_EQ(g89[1], (std::vector<std::u16string>{u"Cap. list type:", u"0x01", u"0x01", u"0x01"}));
+        EXPECT_EQ(g89[109], (std::vector<std::u16string>{u"Dual TPS 4 B:", u"0x6D", u"0xD9", u"0x45"}));
+        const Rows g160 = Grid(160);
+        ASSERT_EQ(g160.size(), 422u);
+        EXPECT_EQ(g160[1][0], u"Country 1:");
+        EXPECT_EQ(g160[115], (std::vector<std::u16string>{u"Multiple-Pair Operation parameters", u"n/r",
+                                                          u"0xE5", u"0x57"}));
+        EXPECT_EQ(g160[421][0], u"PMMS_Up_2BASE_TL 24:");
+        EXPECT_EQ(g160[255][1], u"n/r") << "own byte 254 + 1";
+
+        const std::u16string csv = ExportCsv();
+        const shdsltest::Lines l89 = viewerhost::CsvSectionLines(csv, u"Cap. List", 0);
+        ASSERT_EQ(l89.size(), 110u);
+        EXPECT_EQ(l89[1], u";Cap. list type:;0x01;0x01;0x01;");
+        const shdsltest::Lines l160 = viewerhost::CsvSectionLines(csv, u"Cap. List", 1);
+        ASSERT_EQ(l160.size(), 422u);
+        EXPECT_EQ(l160[115], u";Multiple-Pair Operation parameters;n/r;0xE5;0x57;");
+    }
+}
+
+TEST_F(ShdslExCapLists, FlaggedType160AndShortRecordsShowWhatTheyHold) {
+    Bytes cut = ExBody(109);
+    cut.resize(218 + 5);
+    ASSERT_NE(OpenProtocol(5, {Rec(5, 0x8000 | 160, ExBody(421)), Rec(5, 89, cut)}), nullptr);
+    EXPECT_EQ(Grid(0x8000 | 160), (Rows{{u"", u"Own", u"Remote", u"Working"}}));
+    EXPECT_EQ(Grid(89).size(), 6u) << "five rows hold all three bytes";
+    const std::u16string csv = ExportCsv();
+    EXPECT_EQ(viewerhost::CsvSectionLines(csv, u"Cap. List", 0).size(), 6u);
+    EXPECT_EQ(viewerhost::CsvSectionLines(csv, u"Cap. List", 1), (shdsltest::Lines{u"Cap. List;"}));
+}
+
 } // namespace
 } // namespace shdslcaplist_test
