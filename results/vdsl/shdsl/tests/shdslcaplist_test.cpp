@@ -126,6 +126,11 @@ TEST_F(ShdslExCapLists, ThreeListsOnThePageAndInTheCsv) {
         EXPECT_EQ(g160[115], (std::vector<std::u16string>{u"Multiple-Pair Operation parameters", u"n/r",
                                                           u"0xE5", u"0x57"}));
         EXPECT_EQ(g160[421][0], u"PMMS_Up_2BASE_TL 24:");
+        EXPECT_EQ(g160[37][0], u"Training PBO down:");
+        EXPECT_EQ(g160[94][0], u"TPS PTM:");
+        EXPECT_EQ(g160[116][0], u"Anx F/G Ext. Downstr. tr. rates TC-PAM16 1:");
+        EXPECT_EQ(g160[260][0], u"SI_NPAR2_1_2BASE_TL:");
+        EXPECT_EQ(g160[392][0], u"PMMS_PAR_Up_2BASE_TL 1:");
         EXPECT_EQ(g160[255][1], u"n/r") << "own byte 254 + 1";
 
         const std::u16string csv = ExportCsv();
