@@ -14,6 +14,8 @@ struct TraceLegend {
     int check;       // its check box
     BYTE series;     // line series of the trace
     COLORREF colour; // the colour the widgets draw its attribute in
+    int strokeFrom = 32; // the legend line runs from this many pixels left of the label
+    int strokeTo = 8;    // to this many
 };
 
 class CTraceGraphPage : public CToneLinePage {

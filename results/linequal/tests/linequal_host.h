@@ -5,7 +5,7 @@
 
 #include "result_pages.h"
 #include "testkit/testkit.h"
-#include "tonegraphpage.h"
+#include "../tonegraphpage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,14 +85,14 @@ protected:
     }
     // Clicks the overview on the pixel of tone t (a pixel spans several tones
     // when there are more tones than pixels); the tone of that pixel.
-    UINT ClickOverviewNear(CToneGraphPage* page, UINT t, int offset) {
+    static UINT ClickOverviewNear(CToneGraphPage* page, UINT t, int offset) {
         const CADSLGraphic& o = page->Overview();
         const int pixels = int(std::floor(double(t) * o.m_fXStep));
         ClickPage(page, page->Overview(), o.m_nPlotLeft + offset + pixels);
         return UINT(double(pixels) / double(o.m_fXStep));
     }
     // Clicks the zoom graph on tone t of its window (a tone spans pixels).
-    void ClickZoomTone(CToneGraphPage* page, UINT t, int offset) {
+    static void ClickZoomTone(CToneGraphPage* page, UINT t, int offset) {
         const CZoomGraph& z = page->Zoom();
         const int x =
             z.m_nPlotLeft + offset + int(std::ceil((double(t) - z.m_nZoomFirst + 0.25) * z.m_fXStep));
