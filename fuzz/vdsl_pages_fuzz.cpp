@@ -31,8 +31,8 @@ const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399, 472, 36
                        92,  145, 162, 171, 436, 494, 437, 487, 495, 438, 496, 439, 497, 479, 196, 218};
 
 // The G.fast per-tone pages and the noise page.
-const TonePage kTonePages[] = {TonePage::GfastBits, TonePage::GfastSnr, TonePage::GfastQln, TonePage::GfastHlog,
-                               TonePage::VdslNoise};
+const TonePage kTonePages[] = {TonePage::GfastBits, TonePage::GfastSnr, TonePage::GfastQln,
+                               TonePage::GfastHlog, TonePage::VdslNoise};
 
 // The per-tone decoders, readouts and tone-table columns (a table of 0 to
 // 4335 lines, from the body's last byte), then the echo test's graph and
@@ -55,8 +55,8 @@ void TonePagesAndEcho(const FuzzRecord& r) {
     const ToneGraphData graph = EchoGraph(echo);
     if (graph.tones != (echo.loaded ? kEchoPoints : 0)) std::abort();
     static const std::filesystem::path folder = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("vdsl_pages_fuzz." + std::to_string(::getpid()));
+        std::filesystem::path p =
+            std::filesystem::temp_directory_path() / ("vdsl_pages_fuzz." + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
         return p;
     }();

@@ -20,11 +20,14 @@ enum class TonePage : BYTE {
     VdslSnr,  // CVdslSnrGraph
     VdslQln,  // CVdslQlnGraph
     VdslHlog, // CVdslHlogGraph
-    GfastBits, // CGfastBptGraph
-    GfastSnr,  // CGfastSnrGraph
-    GfastQln,  // CGfastQlnGraph
-    GfastHlog, // CGfastHlogGraph
-    VdslNoise, // CVdslNoiseGraph
+
+    // CGfastBptGraph, CGfastSnrGraph, CGfastQlnGraph, CGfastHlogGraph and
+    // CVdslNoiseGraph.
+    GfastBits,
+    GfastSnr,
+    GfastQln,
+    GfastHlog,
+    VdslNoise,
 };
 
 enum class ToneBandForm : BYTE {

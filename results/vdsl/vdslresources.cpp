@@ -120,9 +120,9 @@ namespace {
 // The curves in three columns under the zoom buttons (the result area is
 // about 215 dialog units high).
 #define QX_ECHO_COLUMN(x, show, label, text, value, status, cause)                                           \
-    qx::AutoCheckBox(u"", show, x, 178, 10, 9), qx::LText(text, label, x + 12, 178, 32, 9),                \
-        qx::LText(u"", value, x + 90, 178, 36, 9), qx::LText(u"Ok:", -1, x + 12, 188, 14, 9),             \
-        qx::LText(u"", status, x + 28, 188, 20, 9), qx::LText(u"Cause:", -1, x + 50, 188, 24, 9),         \
+    qx::AutoCheckBox(u"", show, x, 178, 10, 9), qx::LText(text, label, x + 12, 178, 32, 9),                  \
+        qx::LText(u"", value, x + 90, 178, 36, 9), qx::LText(u"Ok:", -1, x + 12, 188, 14, 9),                \
+        qx::LText(u"", status, x + 28, 188, 20, 9), qx::LText(u"Cause:", -1, x + 50, 188, 24, 9),            \
         qx::LText(u"", cause, x + 76, 188, 50, 9)
 
 const qx::DialogItem kEchoTestItems[] = {

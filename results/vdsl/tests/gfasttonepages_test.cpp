@@ -37,11 +37,11 @@ struct Layout {
 };
 
 const Layout kLayouts[] = {
-    {436, 9, 10, 11, 1035, 2059, 3083, 0},     {494, 10, 11, 12, 2060, 4108, 6156, 0},
-    {437, 9, 10, 11, 4107, 8203, 12299, 2},    {487, 9, 10, 11, 2059, 4107, 6155, 1},
-    {495, 10, 11, 12, 4108, 8204, 12300, 1},   {438, 0, 9, 10, 0, 0, 4106, 1},
-    {496, 0, 10, 11, 0, 0, 4107, 1},           {439, 0, 9, 10, 0, 0, 8202, 2},
-    {497, 0, 10, 11, 0, 0, 8203, 2},           {479, 56, 57, 58, 4154, 8250, 12346, 1},
+    {436, 9, 10, 11, 1035, 2059, 3083, 0},   {494, 10, 11, 12, 2060, 4108, 6156, 0},
+    {437, 9, 10, 11, 4107, 8203, 12299, 2},  {487, 9, 10, 11, 2059, 4107, 6155, 1},
+    {495, 10, 11, 12, 4108, 8204, 12300, 1}, {438, 0, 9, 10, 0, 0, 4106, 1},
+    {496, 0, 10, 11, 0, 0, 4107, 1},         {439, 0, 9, 10, 0, 0, 8202, 2},
+    {497, 0, 10, 11, 0, 0, 8203, 2},         {479, 56, 57, 58, 4154, 8250, 12346, 1},
 };
 
 const Layout& LayoutOf(WORD type) {
@@ -85,7 +85,7 @@ Bytes Body(WORD type, const Spec& s) {
     }
     if (l.flagsAt) b[l.flagsAt] = s.flags;
     b[l.groupAt] = s.group;
-    const UINT entries = l.width == 0 ? UINT(l.minimumAt - l.currentAt) * 2
+    const UINT entries = l.width == 0  ? UINT(l.minimumAt - l.currentAt) * 2
                          : l.minimumAt ? UINT(l.minimumAt - l.currentAt) / UINT(l.width)
                                        : UINT(l.size - l.currentAt) / UINT(l.width);
     for (UINT k = 0; k < entries; ++k) {
@@ -156,10 +156,11 @@ TEST_F(GfastPagesV6, PairsAndDirectionsGetTheirPagesAndTabs) {
     up.up = 1;
     Spec second;
     second.pair = 1;
-    ASSERT_NE(OpenProtocol(Version(), {Rec(Version(), 436, Body(436, up)), Rec(Version(), 494, Body(494, {})),
-                                       Rec(Version(), 437, Body(437, second)), Rec(Version(), 479, Body(479, {})),
-                                       Rec(Version(), 438, Body(438, up)), Rec(Version(), 497, Body(497, {}))}),
-              nullptr);
+    ASSERT_NE(
+        OpenProtocol(Version(), {Rec(Version(), 436, Body(436, up)), Rec(Version(), 494, Body(494, {})),
+                                 Rec(Version(), 437, Body(437, second)), Rec(Version(), 479, Body(479, {})),
+                                 Rec(Version(), 438, Body(438, up)), Rec(Version(), 497, Body(497, {}))}),
+        nullptr);
     CXdslTabContainer* first = SelectContainer(u"Line Pair1");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(vdsltest::TabTitles(first->m_wndTabs),
@@ -319,7 +320,8 @@ TEST_F(GfastPagesV6, EdgeRecordsOfTheGfastTypes) {
     ASSERT_EQ(qln.points.size(), 3000u);
     for (UINT t : {0u, 199u, 200u, 1799u, 1800u, 2999u}) {
         SCOPED_TRACE(t);
-        EXPECT_EQ(qln.points[t].nAttribute, DWORD(t >= 200 && t < 1800 ? kGraphAttrDownstream : kGraphAttrNoData));
+        EXPECT_EQ(qln.points[t].nAttribute,
+                  DWORD(t >= 200 && t < 1800 ? kGraphAttrDownstream : kGraphAttrNoData));
         EXPECT_EQ(qln.points[t].nValue, DWORD((255 - (1 + (t / 4) % 100)) / 2));
     }
     EXPECT_EQ(PageText(page, IDC_TONE_QLN), CString());
@@ -364,10 +366,24 @@ TEST_F(GfastPagesV6, NoiseBandsSpacingAndCurves) {
         ten.push_back({WORD(100 * i), WORD(100 * i + 50), WORD(i % 2)});
     const Case cases[] = {
         {"NoDescriptors", 3, {}, 0, 3, 1, {{0, 1}, {3999, 1}}, u"86.2500", u"-25.0 / -25.5 / -26.0 dBm/Hz"},
-        {"TwoBands", 2, {{100, 200, 0}, {300, 400, 1}}, 7, 0, 4,
-         {{99, 4}, {100, 0}, {250, 4}, {320, 1}, {3000, 4}}, u"172.5000", u" --- / -25.5 / --- dBm/Hz"},
-        {"CountOf200", 200, ten, 7, 1, 20, {{0, 0}, {60, 4}, {100, 1}, {920, 1}, {960, 4}, {3000, 4}},
-         u"172.5000", u"-25.0 / -25.5 / --- dBm/Hz"},
+        {"TwoBands",
+         2,
+         {{100, 200, 0}, {300, 400, 1}},
+         7,
+         0,
+         4,
+         {{99, 4}, {100, 0}, {250, 4}, {320, 1}, {3000, 4}},
+         u"172.5000",
+         u" --- / -25.5 / --- dBm/Hz"},
+        {"CountOf200",
+         200,
+         ten,
+         7,
+         1,
+         20,
+         {{0, 0}, {60, 4}, {100, 1}, {920, 1}, {960, 4}, {3000, 4}},
+         u"172.5000",
+         u"-25.0 / -25.5 / --- dBm/Hz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,8 +405,8 @@ TEST_F(GfastPagesV6, NoiseBandsSpacingAndCurves) {
         const ToneGraphData& d = page->GetData();
         EXPECT_EQ(d.bands.Items().size(), c.marks);
         EXPECT_EQ(d.curves.size(), size_t(1 + (c.flags & 1) + ((c.flags >> 1) & 1)));
-        const ToneCurve& current = *std::find_if(d.curves.begin(), d.curves.end(),
-                                                 [](const ToneCurve& k) { return k.series == 1; });
+        const ToneCurve& current =
+            *std::find_if(d.curves.begin(), d.curves.end(), [](const ToneCurve& k) { return k.series == 1; });
         EXPECT_EQ(current.points.at(4000).nValue, kGraphNoValue);
         for (const auto& [tone, attribute] : c.attributes)
             EXPECT_EQ(current.points.at(tone).nAttribute, attribute) << tone;
@@ -427,7 +443,8 @@ TEST_P(GfastPages, ToneTableColumns) {
     one.current = [](UINT k) { return k == 0 ? 5u : k == 1 ? 255u : 1023u; };
     EXPECT_EQ(Columns(3, CGfastQlnGraph::ExportCsv, 438, Body(438, one)),
               u"Ton;QLN/Tone;\n1;-25,5;\n2;-;\n3;-;\n");
-    EXPECT_EQ(Columns(3, CGfastHlogGraph::ExportCsv, 497, Body(497, one)), u"Ton;HLOG/Tone;\n1;5,5;\n2;-19,5;\n3;-;\n");
+    EXPECT_EQ(Columns(3, CGfastHlogGraph::ExportCsv, 497, Body(497, one)),
+              u"Ton;HLOG/Tone;\n1;5,5;\n2;-19,5;\n3;-;\n");
 
     Spec noise;
     noise.flags = 0;
@@ -460,7 +477,8 @@ TEST_P(GfastPages, TheContainersExportWritesThePagesColumns) {
     Spec s;
     s.tones = 2;
     s.current = [](UINT) { return 5u; };
-    ASSERT_NE(OpenProtocol(Version(), {Rec(Version(), 587, result), Rec(Version(), 438, Body(438, s))}), nullptr);
+    ASSERT_NE(OpenProtocol(Version(), {Rec(Version(), 587, result), Rec(Version(), 438, Body(438, s))}),
+              nullptr);
     const std::u16string csv = ExportCsv();
     const size_t table = csv.find(u"\nTon;");
     ASSERT_NE(table, std::u16string::npos);
