@@ -3,9 +3,12 @@
 // zoom buttons and Ctrl+arrow cursor steps through the view.
 #pragma once
 
+#include "../tonegraphpage.h"
 #include "result_pages.h"
 #include "testkit/testkit.h"
-#include "../tonegraphpage.h"
+#include "ui/render.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +62,24 @@ inline Bytes Qln148Body(UINT tones, const std::function<BYTE(UINT)>& value = nul
         for (UINT t = 0; t < 4096; ++t)
             b[3 + t] = value(t);
     return b;
+}
+
+// Whether the window's rendering holds the colour.
+inline bool RendersColour(HWND window, COLORREF colour) {
+    cairo_surface_t* image = qx::ui::RenderWindowToSurface(window);
+    if (!image) return false;
+    const uint32_t rgb =
+        (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    bool found = false;
+    for (int y = 0; y < height && !found; ++y)
+        for (int x = 0; x < width && !found; ++x)
+            found =
+                (reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x] & 0xFFFFFF) == rgb;
+    cairo_surface_destroy(image);
+    return found;
 }
 
 // The user's view of a two-graph page.
