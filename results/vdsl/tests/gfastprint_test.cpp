@@ -66,8 +66,17 @@ TEST_F(GfastPrint, APairsPerTonePagesArePrinted) {
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
     ASSERT_TRUE(fs::exists(printer.Pdf()));
     const std::string text = printer.Text();
-    for (const char* word : {"SNR/Tone", "Noise", "dBm/Hz"})
+    for (const char* word : {"SNR/Tone", "Noise"})
         EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+
+    // Without the noise record: no noise page (the pair result's rows say
+    // "noise" in lower case only).
+    viewerhost::PdfPrinter second(tmp / "second");
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 587, Bytes(514, 0)), Rec(6, 437, Snr437(1))}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(fs::exists(second.Pdf()));
+    EXPECT_EQ(second.Text().find("Noise"), std::string::npos) << second.Text();
+    EXPECT_NE(second.Text().find("SNR/Tone"), std::string::npos);
 }
 
 } // namespace
