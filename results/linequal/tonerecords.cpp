@@ -173,18 +173,14 @@ void SetPageLook(ToneGraphData& d, TonePage page) {
         SetBarScale(d, 0, 95, 2, 675);
         d.zoomUnit = u"dB";
         break;
-    case P::VdslNoise: {
-        int kinds[2] = {4, 2};
-        SetLineScale(d, 100, -150, -50, kinds, 7277);
-        d.copyYAxis = true;
-        d.yAxis = tagScopeAxis{0, 0, 0, 0, 12};
-        d.gapLines = true;
-        break;
-    }
+    case P::VdslNoise:
     case P::VdslQln:
     case P::GfastQln: {
         int kinds[2] = {4, 2};
-        SetLineScale(d, 127, -150, -23, kinds, 893);
+        if (page == P::VdslNoise)
+            SetLineScale(d, 100, -150, -50, kinds, 7277);
+        else
+            SetLineScale(d, 127, -150, -23, kinds, 893);
         d.copyYAxis = true;
         d.yAxis = tagScopeAxis{0, 0, 0, 0, 12};
         d.gapLines = true;
