@@ -347,6 +347,14 @@ TEST_F(GfastPagesV6, HostileCountsStayInsideTheValueArea) {
     page = Show(496, cut, u"QLN/Tone Down");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetData().tones, 1000u);
+
+    // A record still flagged as in tester byte order: an empty page.
+    Spec plain;
+    plain.current = [](UINT) { return 5u; };
+    page = Show(0x8000 | 494, Body(494, plain), u"Bits/Tone Down");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetData().tones, 0u);
+    EXPECT_FALSE(page->Overview().HasData());
 }
 
 TEST_F(GfastPagesV6, NoiseBandsSpacingAndCurves) {
