@@ -59,7 +59,7 @@ void PutValue(Bytes& b, const Layout& l, size_t area, UINT k, UINT v) {
         PutLittleW(b, area + 2 * k, WORD(v));
 }
 
-struct Spec {
+struct Fields {
     WORD tones = 0;
     BYTE group = 1;
     BYTE flags = 3;
@@ -72,7 +72,7 @@ struct Spec {
 
 // A record body of a G.fast type or of the noise type (479, whose band count
 // and descriptors the test writes itself).
-Bytes Body(WORD type, const Spec& s) {
+Bytes Body(WORD type, const Fields& s) {
     const Layout& l = LayoutOf(type);
     Bytes b(l.size, 0);
     b[0] = s.pair;
@@ -152,9 +152,9 @@ protected:
 };
 
 TEST_F(GfastPagesV6, PairsAndDirectionsGetTheirPagesAndTabs) {
-    Spec up;
+    Fields up;
     up.up = 1;
-    Spec second;
+    Fields second;
     second.pair = 1;
     ASSERT_NE(
         OpenProtocol(Version(), {Rec(Version(), 436, Body(436, up)), Rec(Version(), 494, Body(494, {})),
@@ -223,7 +223,7 @@ CString Khz(UINT tone, double perTone) {
 TEST_P(GfastPages, ClicksStepsAndReadoutsOfEveryPage) {
     for (const ClickCase& c : ClickCases()) {
         SCOPED_TRACE(c.name);
-        Spec s;
+        Fields s;
         s.bandEnd = 4096;
         s.current = [&](UINT) { return c.current; };
         s.minimum = [&](UINT) { return c.minimum; };
@@ -264,7 +264,7 @@ TEST_P(GfastPages, ClicksStepsAndReadoutsOfEveryPage) {
 
 TEST_F(GfastPagesV6, EdgeRecordsOfTheGfastTypes) {
     // 494 with tone count and group 0: 4096 tones, one per entry.
-    Spec bits;
+    Fields bits;
     bits.group = 0;
     bits.bandEnd = 4096;
     bits.current = [](UINT k) { return k % 16; };
@@ -277,7 +277,7 @@ TEST_F(GfastPagesV6, EdgeRecordsOfTheGfastTypes) {
     EXPECT_EQ(current.points[17].nValue, 1u);
 
     // 437 with 65535 at tone 100.
-    Spec snr;
+    Fields snr;
     snr.bandEnd = 2048;
     snr.current = [](UINT k) { return k == 100 ? 65535u : 1234u; };
     snr.minimum = snr.maximum = [](UINT) { return 1000u; };
@@ -292,7 +292,7 @@ TEST_F(GfastPagesV6, EdgeRecordsOfTheGfastTypes) {
     EXPECT_EQ(PageText(page, IDC_TONE_VALUE), CString(u"10.0 / 12.3 / 10.0 dB"));
 
     // 487 with raw 60 (-2 dB): plotted at 0 in the band's colour, read as 0.0.
-    Spec low;
+    Fields low;
     low.bandEnd = 2048;
     low.bandAttribute = 1;
     low.flags = 0;
@@ -306,7 +306,7 @@ TEST_F(GfastPagesV6, EdgeRecordsOfTheGfastTypes) {
     EXPECT_EQ(PageText(page, IDC_TONE_VALUE), CString(u" --- / 0.0 / --- dB"));
 
     // A band from 200 to 1800 over 3000 tones in groups of 4.
-    Spec band;
+    Fields band;
     band.tones = 3000;
     band.group = 4;
     band.bandFirst = 200;
@@ -330,7 +330,7 @@ TEST_F(GfastPagesV6, EdgeRecordsOfTheGfastTypes) {
 TEST_F(GfastPagesV6, HostileCountsStayInsideTheValueArea) {
     // 437 holds 2048 values an area: a count of 65535 in groups of 1 shows
     // 2048 tones and reads no minimum values as current ones.
-    Spec s;
+    Fields s;
     s.tones = 65535;
     s.current = [](UINT) { return 500u; };
     s.minimum = [](UINT) { return 9u; };
@@ -349,7 +349,7 @@ TEST_F(GfastPagesV6, HostileCountsStayInsideTheValueArea) {
     EXPECT_EQ(page->GetData().tones, 1000u);
 
     // A record still flagged as in tester byte order: an empty page.
-    Spec plain;
+    Fields plain;
     plain.current = [](UINT) { return 5u; };
     page = Show(0x8000 | 494, Body(494, plain), u"Bits/Tone Down");
     ASSERT_NE(page, nullptr);
@@ -395,7 +395,7 @@ TEST_F(GfastPagesV6, NoiseBandsSpacingAndCurves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Spec s;
+        Fields s;
         s.flags = c.flags;
         s.current = [](UINT k) { return k == 4000 ? 255u : 5u; };
         s.minimum = [](UINT) { return 4u; };
@@ -426,7 +426,7 @@ TEST_F(GfastPagesV6, NoiseBandsSpacingAndCurves) {
 }
 
 TEST_P(GfastPages, ToneTableColumns) {
-    Spec bits;
+    Fields bits;
     bits.group = 2;
     bits.flags = 0; // the columns are written whatever the flags say
     bits.current = [](UINT k) { return k; };
@@ -435,26 +435,26 @@ TEST_P(GfastPages, ToneTableColumns) {
     EXPECT_EQ(Columns(3, CGfastBptGraph::ExportCsv, 494, Body(494, bits)),
               u"Ton;Bits - Min;Bits - Cur;Bits - Max;\n1;4;0;6;\n2;4;0;6;\n3;4;1;6;\n");
 
-    Spec snr;
+    Fields snr;
     snr.current = [](UINT k) { return k == 1 ? 65535u : 2551u; };
     snr.minimum = snr.maximum = [](UINT) { return 5u; };
     EXPECT_EQ(Columns(2, CGfastSnrGraph::ExportCsv, 437, Body(437, snr)),
               u"Ton;SNR - Min;SNR - Cur;SNR - Max;\n1;0,05;25,51;0,05;\n2;0,05;-;0,05;\n");
-    Spec snr8;
+    Fields snr8;
     snr8.current = [](UINT k) { return k == 0 ? 60u : 255u; };
     snr8.minimum = [](UINT) { return 64u; };
     snr8.maximum = [](UINT) { return 63u; };
     EXPECT_EQ(Columns(2, CGfastSnrGraph::ExportCsv, 487, Body(487, snr8)),
               u"Ton;SNR - Min;SNR - Cur;SNR - Max;\n1;0,00;-2,00;-0,50;\n2;0,00;-;-0,50;\n");
 
-    Spec one;
+    Fields one;
     one.current = [](UINT k) { return k == 0 ? 5u : k == 1 ? 255u : 1023u; };
     EXPECT_EQ(Columns(3, CGfastQlnGraph::ExportCsv, 438, Body(438, one)),
               u"Ton;QLN/Tone;\n1;-25,5;\n2;-;\n3;-;\n");
     EXPECT_EQ(Columns(3, CGfastHlogGraph::ExportCsv, 497, Body(497, one)),
               u"Ton;HLOG/Tone;\n1;5,5;\n2;-19,5;\n3;-;\n");
 
-    Spec noise;
+    Fields noise;
     noise.flags = 0;
     noise.current = [](UINT k) { return k == 0 ? 5u : 255u; };
     noise.minimum = [](UINT) { return 4u; };
@@ -464,7 +464,7 @@ TEST_P(GfastPages, ToneTableColumns) {
 
     // Every line keeps the columns' width; a hostile count reads only the
     // values the area holds.
-    Spec hostile;
+    Fields hostile;
     hostile.tones = 65535;
     const std::vector<std::u16string> lines =
         viewerhost::CsvLines(Columns(2050, CGfastSnrGraph::ExportCsv, 487, Body(487, hostile)));
@@ -482,7 +482,7 @@ TEST_P(GfastPages, TheContainersExportWritesThePagesColumns) {
     // record of two tones fills two lines and leaves its field empty on
     // the others.
     Bytes result(514, 0);
-    Spec s;
+    Fields s;
     s.tones = 2;
     s.current = [](UINT) { return 5u; };
     ASSERT_NE(OpenProtocol(Version(), {Rec(Version(), 587, result), Rec(Version(), 438, Body(438, s))}),
