@@ -14,6 +14,7 @@
 #include "iptv/iptvtest_data.h"
 #include "record_input.h"
 #include "vlan/vlan_data.h"
+#include "voip/voiplineconfig_data.h"
 #include "voip/voipmulticall_data.h"
 #include "voip/voipoverview_data.h"
 #include "voip/voipqosconfig_data.h"
@@ -31,7 +32,11 @@ const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 30
                        303, 492, 564, 571, 616, 450, 478, 563,
                        // The virtual line: configuration, assigned IPv4, result.
                        275, 307, 325, 346, 391, 397, 516, 420, 427, 449, 458, 467, 559, 276,
-                       305, 316, 464, 277, 521};
+                       305, 316, 464, 277, 521,
+                       // VoIP line configuration; 232 (557 with one more byte) is left out:
+                       // byte 0 picks one of at most 64 types.
+                       77, 93, 97, 105, 119, 138, 161, 274, 292, 324, 331, 347, 358, 374, 387, 514, 525, 418,
+                       462, 482, 502, 508, 557};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -48,6 +53,7 @@ void Decode(const CMpRecordReader& r) {
     DecodeIptvQosConfig(r);
     DecodeIptvQosResult(r);
     DecodeWlanConnection(r);
+    VoipLineConfigGrids(r);
     for (bool csv : {false, true}) {
         DecodeIptvTest(r, csv);
         DecodeIptvInfo(r, csv);
@@ -97,6 +103,15 @@ void DecodeAndExport(const FuzzRecord& record) {
         std::vector<BYTE> copy(kWlanScan478Size);
         ConvertWlanScan450To478(scan, copy.data());
     }
+    // The line configuration converters on an exact copy of the bytes from
+    // record byte 4: no swap outside them.
+    if (record.bytes.size() > 4)
+        for (auto convert :
+             {SwapVoipLineRecord77, SwapVoipLineRecord93, SwapVoipLineRecord97, SwapVoipLineRecord105}) {
+            std::vector<BYTE> copy(record.bytes.begin() + 4, record.bytes.end());
+            CMpByteSwapper body(copy.data(), copy.size());
+            convert(body);
+        }
     HANDLE file = OpenOutput();
     VirtualLine(record, file);
     if (file == INVALID_HANDLE_VALUE) return;
@@ -105,6 +120,7 @@ void DecodeAndExport(const FuzzRecord& record) {
                           ExportIptvInfoCsv, ExportIptvMpegCsv, ExportIptvOverallCsv, ExportIptvPacketsCsv,
                           ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv})
         exporter(file, record.Record(), record.version);
+    ExportVoipLineConfigCsv(file, record.Record(), record.version);
     CloseHandle(file);
 }
 
