@@ -1252,3 +1252,67 @@ TEST_F(EditorFixture, ProviderListAndVoipTestEditsReachTheFile) {
     EXPECT_EQ(saved[listAt + 9], 0);
     EXPECT_EQ(saved.back(), 1);
 }
+
+// The first SIP settings layout and the PESQ configuration block inside the
+// library: the port limited, the mode chosen from the rows its mask shows.
+TEST_F(EditorFixture, SipSettingsAndPesqEditsReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    HcfgConfigBuilder b;
+    b.Block(0xAF, Bytes(194, 0), 0).Block(0x75, {0, 7, 7, 7}, 0x01);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    const auto grid = [](HWND dlg) {
+        return dynamic_cast<CGridCtrl*>(
+            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+    };
+    const auto select = [](const char16_t* title) -> Step {
+        return [title](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        };
+    };
+    RunSteps({
+        select(u"SIP"),
+        [&](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            g->SetFocus();
+            g->SetFocusCell(5, 1);
+            tk::TypeText(u"70000");
+            tk::PressKey(VK_RETURN);
+        },
+        select(u"Config"),
+        [&](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            g->SetFocus();
+            g->SetFocusCell(1, 1);
+            tk::PressKey(VK_F2);
+        },
+        [&](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            HWND combo = tk::FindByClass(u"ComboBox", g->m_hWnd);
+            ASSERT_NE(combo, nullptr);
+            const LRESULT index = ::SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"Send"));
+            ASSERT_NE(index, CB_ERR);
+            ::SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
+            tk::PressKey(VK_RETURN);
+        },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    // The PESQ block is the file's last record (9 bytes): its mode at offset 5;
+    // the SIP block (199 bytes) stands in front, its port at offset 96.
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    const size_t pesqAt = saved.size() - 9, sipAt = pesqAt - 199;
+    EXPECT_EQ(ChangedOffsets(), (std::vector<size_t>{sipAt + 96, sipAt + 97, pesqAt + 5}));
+    EXPECT_EQ(saved[sipAt + 96] | saved[sipAt + 97] << 8, 65535);
+    EXPECT_EQ(saved[pesqAt + 5], 1);
+}
