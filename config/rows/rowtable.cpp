@@ -48,6 +48,8 @@ DWORD Offered(const HcfgRowContext& ctx, const HcfgRow& desc) {
 std::optional<std::vector<CString>> Lookup(const HcfgRowContext& ctx, const HcfgRow& desc) {
     if (desc.kind == HcfgRowKind::Profiles)
         return desc.pProfiles ? HcfgFindProfiles(ctx.pConfig, *desc.pProfiles) : std::nullopt;
+    if (desc.kind == HcfgRowKind::NameList)
+        return desc.pNames ? HcfgNameListChoices(ctx.pConfig, *desc.pNames) : std::nullopt;
     return HcfgFindIpTable(ctx.pConfig, desc.ipTables);
 }
 
@@ -56,91 +58,107 @@ void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     if (!ctx.bytes.Has(desc.nOffset, desc.nWidth)) return;
     CString text = HcfgCellText(ctx.grid, row);
     if (desc.nReadLast > 0) text = text.Right(desc.nReadLast);
+    if (desc.pStar && HcfgIsStarText(text, *desc.pStar))
+        return HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, desc.pStar->dwValue);
     DWORD value = DWORD(HcfgReadInteger(text));
     if (desc.nStoredBits > 0 && desc.nStoredBits < 32) value &= (DWORD(1) << desc.nStoredBits) - 1;
     HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, value);
 }
 
+void SaveStateChoice(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
+    if (!ctx.bytes.Has(desc.nOffset, desc.nWidth) || !ctx.bytes.Has(desc.nStateOffset, 1)) return;
+    const CString text = HcfgCellText(ctx.grid, row);
+    BYTE& state = ctx.bytes.pData[desc.nStateOffset];
+    if (desc.pszUnused && text == desc.pszUnused) {
+        state = 0;
+        return;
+    }
+    if (text.IsEmpty()) return;
+    bool matched = false;
+    for (const HcfgOption& option : desc.options)
+        matched = matched || text == option.pszText;
+    if (!matched) return;
+    const DWORD before = HcfgGetField(ctx.bytes, desc.nOffset, desc.nWidth);
+    HcfgSaveChoiceRow(ctx.grid, row, ctx.bytes, desc.nOffset, desc.nWidth, desc.options);
+    if (state == 0 || HcfgGetField(ctx.bytes, desc.nOffset, desc.nWidth) != before) state = 1;
+}
+
 } // namespace
 
-void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
+namespace {
+
+// One row filled into the grid or saved from it: each kind names its fill
+// and its save side by side.
+void TransferRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc, bool save) {
     CGridCtrl& grid = ctx.grid;
     const HcfgBytes bytes = ctx.bytes;
-    HcfgSetLabel(grid, row, ctx.prefix + desc.pszLabel);
+    const int offset = desc.nOffset, width = desc.nWidth;
+    if (!save) HcfgSetLabel(grid, row, ctx.prefix + desc.pszLabel);
     switch (desc.kind) {
     case HcfgRowKind::Choice:
-        return HcfgFillChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.options,
-                                 Offered(ctx, desc));
+        if (save && desc.nStateOffset >= 0) return SaveStateChoice(ctx, row, desc);
+        if (save) return HcfgSaveChoiceRow(grid, row, bytes, offset, width, desc.options);
+        HcfgFillChoiceRow(grid, row, bytes, offset, width, desc.options, Offered(ctx, desc), desc.pMarks);
+        if (desc.nStateOffset >= 0 && bytes.Has(offset, width) && bytes.Has(desc.nStateOffset, 1) &&
+            bytes.pData[desc.nStateOffset] == 0)
+            grid.SetItemText(row, 1, desc.pszUnused ? desc.pszUnused : u"");
+        return;
     case HcfgRowKind::Number:
-        return HcfgFillNumberRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszFormat);
+        return save ? SaveNumber(ctx, row, desc)
+                    : HcfgFillNumberRow(grid, row, bytes, offset, width, desc.pszFormat, desc.pStar);
     case HcfgRowKind::Scaled:
-        return HcfgFillScaledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat);
+        return (save ? HcfgSaveScaledRow : HcfgFillScaledRow)(grid, row, bytes, offset, width, desc.nScale,
+                                                              desc.pszFormat);
     case HcfgRowKind::Decimal:
-        return HcfgFillDecimalRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat);
+        return save ? HcfgSaveDecimalRow(grid, row, bytes, offset, width, desc.nScale, desc.pszFormat,
+                                         desc.bComma)
+                    : HcfgFillDecimalRow(grid, row, bytes, offset, width, desc.nScale, desc.pszFormat);
     case HcfgRowKind::Duration:
-        return HcfgFillDurationRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nAux, desc.nAux2);
+        return (save ? HcfgSaveDurationRow : HcfgFillDurationRow)(grid, row, bytes, offset, width, desc.nAux,
+                                                                  desc.nAux2);
     case HcfgRowKind::Text:
-        return HcfgFillTextRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text);
+        return save ? HcfgSaveTextRow(grid, row, bytes, offset, width, desc.text, desc.nMaxChars)
+                    : HcfgFillTextRow(grid, row, bytes, offset, width, desc.text);
     case HcfgRowKind::Scrambled:
-        return HcfgFillScrambledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszMask);
+        return save
+                   ? HcfgSaveScrambledRow(grid, row, bytes, offset, width, desc.pszMask, desc.nScrambledBytes)
+                   : HcfgFillScrambledRow(grid, row, bytes, offset, width, desc.pszMask);
     case HcfgRowKind::Masked:
-        return HcfgFillMaskedRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.bPasswordCell);
+        return save ? HcfgSaveMaskedRow(grid, row, bytes, offset, width, desc.text, desc.nMaxChars)
+                    : HcfgFillMaskedRow(grid, row, bytes, offset, width, desc.bPasswordCell);
     case HcfgRowKind::Ipv4:
-        return HcfgFillIpv4Row(grid, row, bytes, desc.nOffset);
+        return (save ? HcfgSaveIpv4Row : HcfgFillIpv4Row)(grid, row, bytes, offset);
     case HcfgRowKind::Mac:
-        return HcfgFillMacRow(grid, row, bytes, desc.nOffset);
+        return (save ? HcfgSaveMacRow : HcfgFillMacRow)(grid, row, bytes, offset);
     case HcfgRowKind::Ipv6:
-        return HcfgFillIpv6Row(grid, row, bytes, desc.nOffset);
+        return save ? HcfgSaveIpv6Row(grid, row, bytes, offset, desc.bStrictIpv6)
+                    : HcfgFillIpv6Row(grid, row, bytes, offset);
     case HcfgRowKind::HexByte:
-        return HcfgFillHexByteRow(grid, row, bytes, desc.nOffset);
+        return save ? HcfgSaveHexByteRow(grid, row, bytes, offset, desc.bHexAfterX)
+                    : HcfgFillHexByteRow(grid, row, bytes, offset, desc.bHexAfterX);
     case HcfgRowKind::HexBytes:
-        return HcfgFillHexBytesRow(grid, row, bytes, desc.nOffset, desc.nAux, desc.nMaxChars);
+        return (save ? HcfgSaveHexBytesRow : HcfgFillHexBytesRow)(grid, row, bytes, offset, desc.nAux,
+                                                                  desc.nMaxChars);
     case HcfgRowKind::Profiles:
-    case HcfgRowKind::IpTable: {
+    case HcfgRowKind::IpTable:
+    case HcfgRowKind::NameList: {
         const auto texts = Lookup(ctx, desc);
-        return HcfgFillListChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, texts ? &*texts : nullptr);
+        const std::vector<CString>* list = texts ? &*texts : nullptr;
+        return save ? HcfgSaveListChoiceRow(grid, row, bytes, offset, width, list, desc.bLastWins,
+                                            desc.kind == HcfgRowKind::NameList)
+                    : HcfgFillListChoiceRow(grid, row, bytes, offset, width, list);
     }
     }
 }
 
+} // namespace
+
+void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
+    TransferRow(ctx, row, desc, false);
+}
+
 void HcfgSaveRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
-    CGridCtrl& grid = ctx.grid;
-    const HcfgBytes bytes = ctx.bytes;
-    switch (desc.kind) {
-    case HcfgRowKind::Choice:
-        return HcfgSaveChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.options);
-    case HcfgRowKind::Number:
-        return SaveNumber(ctx, row, desc);
-    case HcfgRowKind::Scaled:
-        return HcfgSaveScaledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat);
-    case HcfgRowKind::Decimal:
-        return HcfgSaveDecimalRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat,
-                                  desc.bComma);
-    case HcfgRowKind::Duration:
-        return HcfgSaveDurationRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nAux, desc.nAux2);
-    case HcfgRowKind::Text:
-        return HcfgSaveTextRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text, desc.nMaxChars);
-    case HcfgRowKind::Scrambled:
-        return HcfgSaveScrambledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszMask);
-    case HcfgRowKind::Masked:
-        return HcfgSaveMaskedRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text, desc.nMaxChars);
-    case HcfgRowKind::Ipv4:
-        return HcfgSaveIpv4Row(grid, row, bytes, desc.nOffset);
-    case HcfgRowKind::Mac:
-        return HcfgSaveMacRow(grid, row, bytes, desc.nOffset);
-    case HcfgRowKind::Ipv6:
-        return HcfgSaveIpv6Row(grid, row, bytes, desc.nOffset);
-    case HcfgRowKind::HexByte:
-        return HcfgSaveHexByteRow(grid, row, bytes, desc.nOffset);
-    case HcfgRowKind::HexBytes:
-        return HcfgSaveHexBytesRow(grid, row, bytes, desc.nOffset, desc.nAux, desc.nMaxChars);
-    case HcfgRowKind::Profiles:
-    case HcfgRowKind::IpTable: {
-        const auto texts = Lookup(ctx, desc);
-        return HcfgSaveListChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, texts ? &*texts : nullptr,
-                                     desc.bLastWins);
-    }
-    }
+    TransferRow(ctx, row, desc, true);
 }
 
 void HcfgFillRows(const HcfgRowContext& ctx, std::span<const HcfgRow> rows, int* pRow) {
@@ -180,9 +198,10 @@ void CHcfgRowTablePage::SaveGrid() {
     HcfgSaveRows(Context(), m_Rows, &row);
 }
 
-void CHcfgRowTablePage::ApplyLengths() {
+void CHcfgRowTablePage::ApplyLengths(int onlyRow) {
     for (const HcfgLength& length : m_Lengths)
         for (int row = 1; row < m_Grid.GetRowCount(); ++row) {
+            if (onlyRow > 0 && row != onlyRow) continue;
             if (m_Grid.GetItemText(row, 0) != length.pszLabel) continue;
             if (length.bNoted)
                 HcfgKeepCellLengthNoted(m_Grid, row, length.nMax);
@@ -191,8 +210,11 @@ void CHcfgRowTablePage::ApplyLengths() {
         }
 }
 
-void CHcfgRowTablePage::OnEndEditCell(int, int) {
-    HcfgApplyLimits(m_Grid, m_Limits);
-    ApplyLengths();
+void CHcfgRowTablePage::OnEndEditCell(int nRow, int) {
+    const int onlyRow = m_bEditedRowOnly ? nRow : 0;
+    HcfgApplyLimits(m_Grid, m_Limits, onlyRow);
+    for (const HcfgRankedList& list : m_Ranked)
+        if (!list.bOnlyWhenEdited || HcfgInRankedList(list, nRow)) HcfgApplyRankedList(m_Grid, list);
+    ApplyLengths(onlyRow);
     SaveGrid();
 }

@@ -19,17 +19,16 @@ namespace tk = qx::testkit;
 namespace {
 
 using Bytes = std::vector<BYTE>;
-using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
+using Lines = HcfgLines;
 constexpr WORD kVirtualLine = 0xF9;
 
+using hcfg_page_bytes::Join;
+using hcfg_page_bytes::Le16;
+using hcfg_page_bytes::Le32;
+using hcfg_page_bytes::Padded;
+using hcfg_page_bytes::Patched;
 Bytes Ascii(const std::string& s) {
     return Bytes(s.begin(), s.end());
-}
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
 }
 Bytes Zeros(size_t n) {
     return Bytes(n, 0);
@@ -49,14 +48,6 @@ struct VlPages : HcfgPageFixture {
     }
 };
 
-Bytes Padded(const std::string& text, size_t n, BYTE fill) {
-    Bytes out = Ascii(text);
-    out.resize(n, fill);
-    return out;
-}
-using hcfg_page_bytes::Le16;
-using hcfg_page_bytes::Le32;
-using hcfg_page_bytes::Patched;
 Bytes Ipv6(std::initializer_list<WORD> groups) {
     Bytes out;
     for (WORD g : groups)
@@ -64,17 +55,10 @@ Bytes Ipv6(std::initializer_list<WORD> groups) {
     return out;
 }
 
-struct PageCase {
-    WORD subId;
-    const char* cls;
-    Bytes payload;
-    Lines shown;
-};
-
 // One block of every virtual-line sub id, the class its page has and the
 // rows it shows.
-const std::vector<PageCase>& EveryPage() {
-    static const std::vector<PageCase> cases = {
+const std::vector<HcfgPageCase>& EveryPage() {
+    static const std::vector<HcfgPageCase> cases = {
         {0x01, "CVLProtocol", {1}, {{u"Protocol:", u"PPP"}}},
         {0x02,
          "CVLAtm",
@@ -204,24 +188,11 @@ const std::vector<PageCase>& EveryPage() {
 } // namespace
 
 TEST_F(VlPages, EveryBlockOpensItsPageWithItsRowsAndSavesUnchanged) {
-    HcfgConfigBuilder b;
-    for (const PageCase& c : EveryPage())
-        b.SubBlock(kVirtualLine, 0, c.subId, c.payload);
-    WriteFile(b);
-    const Bytes before = FileBytes();
-    std::set<std::string> classes;
-    for (const PageCase& c : EveryPage()) {
-        SCOPED_TRACE(c.cls);
-        ASSERT_NE(OpenPage(kVirtualLine, c.subId), nullptr);
-        EXPECT_EQ(PageClass(), c.cls);
-        EXPECT_EQ(Node()->m_Table.ppszPageClass[Node()->m_nRow], std::string(c.cls));
-        EXPECT_EQ(Shown(), c.shown);
-        classes.insert(c.cls);
-    }
-    EXPECT_EQ(classes.size(), 31u);
-    EXPECT_FALSE(tree.IsAnyModified());
-    Save();
-    EXPECT_EQ(FileBytes(), before);
+    const size_t classes =
+        ExpectEveryPageSavesUnchanged(kVirtualLine, EveryPage(), [&](const HcfgPageCase& c) {
+            EXPECT_EQ(Node()->m_Table.ppszPageClass[Node()->m_nRow], std::string(c.cls));
+        });
+    EXPECT_EQ(classes, 31u);
 }
 
 // What a user does on a page, and what the grid and the block show after it.
@@ -452,16 +423,7 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
         Show(c.subId, c.payload, c.more);
-        const Bytes block = PageBlock();
-        c.act(*this);
-        if (!c.shown.empty()) {
-            EXPECT_EQ(Shown(), c.shown);
-        }
-        Bytes expected = block;
-        for (const auto& [offset, bytes] : c.patches)
-            expected = Patched(expected, offset, bytes);
-        Save();
-        EXPECT_EQ(Saved(c.subId), expected);
+        ExpectEditSaved([&] { c.act(*this); }, c.shown, c.patches, kVirtualLine, c.subId);
     }
 }
 
