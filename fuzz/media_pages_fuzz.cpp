@@ -13,10 +13,12 @@
 #include "iptv/iptvstats_data.h"
 #include "iptv/iptvtest_data.h"
 #include "record_input.h"
+#include "voip/voipcalldata_data.h"
 #include "voip/voipmulticall_data.h"
 #include "voip/voipoverview_data.h"
 #include "voip/voipqosconfig_data.h"
 #include "voip/voipqosresult_data.h"
+#include "voip/voipquality_data.h"
 #include "wlan/wlanconnection_data.h"
 #include "wlan/wlanscan_data.h"
 
@@ -27,7 +29,8 @@
 namespace {
 
 const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302,
-                       300, 301, 303, 492, 564, 571, 616, 450, 478, 563};
+                       300, 301, 303, 492, 564, 571, 616, 450, 478, 563,
+                       123, 375, 80,  124, 376, 125, 377, 79,  109, 127, 359, 388, 454};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -51,6 +54,9 @@ void Decode(const CMpRecordReader& r) {
         DecodeIptvOverall(r, csv);
         DecodeIptvPackets(r, csv);
         DecodeIptvPid(r, csv);
+        DecodeVoipMos(r, csv);
+        DecodeVoipRtp(r, csv);
+        DecodeVoipRtcp(r, csv);
     }
 }
 
@@ -62,12 +68,28 @@ void DecodeAndExport(const FuzzRecord& record) {
         std::vector<BYTE> copy(kWlanScan478Size);
         ConvertWlanScan450To478(scan, copy.data());
     }
+    // The older RTP record's converter on a copy of the body, bounded by it.
+    if (r.GetType() == MP_VOIP_RTP_OLD_TYPE) {
+        std::vector<BYTE> body(r.GetBody(), r.GetBody() + r.GetBodySize());
+        CMpByteSwapper swapper(body.data(), body.size());
+        SwapVoipRtpRecord80(swapper);
+    }
+    // The call records as their page reads them, and the older ones'
+    // converters on a copy of the bytes from record byte 4.
+    DecodeVoipCallData(VoipCallRecord(record.bytes.data(), record.version));
+    if (r.GetType() == MP_VOIP_CALL_79_TYPE || r.GetType() == MP_VOIP_CALL_109_TYPE) {
+        const CMpRecordReader at4(record.bytes.data(), 5);
+        std::vector<BYTE> data(at4.GetBody(), at4.GetBody() + at4.GetBodySize());
+        CMpByteSwapper swapper(data.data(), data.size());
+        (r.GetType() == MP_VOIP_CALL_79_TYPE ? SwapVoipCallRecord79 : SwapVoipCallRecord109)(swapper);
+    }
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     for (auto exporter : {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv,
                           ExportVoipMultiCallCsv, ExportIptvQosConfigCsv, ExportIptvQosResultCsv, ExportIptvTestCsv,
                           ExportIptvInfoCsv, ExportIptvMpegCsv, ExportIptvOverallCsv, ExportIptvPacketsCsv,
-                          ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv})
+                          ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv, ExportVoipMosCsv,
+                          ExportVoipRtpCsv, ExportVoipRtcpCsv, ExportVoipCallDataCsv})
         exporter(file, record.Record(), record.version);
     CloseHandle(file);
 }

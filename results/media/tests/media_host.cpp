@@ -31,6 +31,18 @@ Bytes QosResultBody(WORD firstId, BYTE firstTx, BYTE firstRx, WORD secondId, BYT
     return b;
 }
 
+std::vector<std::u16string> RecordCsvLines(const std::u16string& csv) {
+    std::vector<std::u16string> lines;
+    bool header = true;
+    for (std::u16string& line : CsvLines(csv)) {
+        if (line.empty())
+            header = false;
+        else if (!header)
+            lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 COLORREF CellColour(CSpreadSheet* grid, int row, int column, bool background) {
     const CGridCellBase* cell = grid ? grid->GetCell(row, column) : nullptr;
     return !cell ? CLR_DEFAULT : background ? cell->GetBackClr() : cell->GetTextClr();
