@@ -18,6 +18,7 @@
 #include "voip/voipoverview_data.h"
 #include "voip/voipqosconfig_data.h"
 #include "voip/voipqosresult_data.h"
+#include "voip/siplog_data.h"
 #include "voip/voipquality_data.h"
 #include "wlan/wlanconnection_data.h"
 #include "wlan/wlanscan_data.h"
@@ -83,8 +84,17 @@ void DecodeAndExport(const FuzzRecord& record) {
         CMpByteSwapper swapper(data.data(), data.size());
         (r.GetType() == MP_VOIP_CALL_79_TYPE ? SwapVoipCallRecord79 : SwapVoipCallRecord109)(swapper);
     }
+    // The SIP log at the places the line and registration results keep it.
+    SipLogReference reference;
+    CString attention;
+    IsdnGrid log;
+    log.columns = 3;
+    for (size_t at : {size_t(1), size_t(4)})
+        AddSipLogRows(log, r, at, reference, 2, attention);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
+    for (size_t at : {size_t(1), size_t(4)})
+        WriteCsvSipLog(file, r, at, reference);
     for (auto exporter : {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv,
                           ExportVoipMultiCallCsv, ExportIptvQosConfigCsv, ExportIptvQosResultCsv, ExportIptvTestCsv,
                           ExportIptvInfoCsv, ExportIptvMpegCsv, ExportIptvOverallCsv, ExportIptvPacketsCsv,
