@@ -14,6 +14,7 @@
 #include "iptv/iptvtest_data.h"
 #include "record_input.h"
 #include "voip/voipcalldata_data.h"
+#include "voip/voiplineresult_data.h"
 #include "voip/voipmulticall_data.h"
 #include "voip/voipoverview_data.h"
 #include "voip/voipqosconfig_data.h"
@@ -29,9 +30,9 @@
 
 namespace {
 
-const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302,
-                       300, 301, 303, 492, 564, 571, 616, 450, 478, 563,
-                       123, 375, 80,  124, 376, 125, 377, 79,  109, 127, 359, 388, 454};
+const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302, 300,
+                       301, 303, 492, 564, 571, 616, 450, 478, 563, 123, 375, 80,  124,
+                       376, 125, 377, 79,  109, 127, 359, 388, 454, 78,  98,  108, 136};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -84,6 +85,18 @@ void DecodeAndExport(const FuzzRecord& record) {
         CMpByteSwapper swapper(data.data(), data.size());
         (r.GetType() == MP_VOIP_CALL_79_TYPE ? SwapVoipCallRecord79 : SwapVoipCallRecord109)(swapper);
     }
+    // The line results as their page reads them, and the older ones'
+    // converters on a copy of the bytes from record byte 4.
+    DecodeVoipLineResult(VoipLineRecord(record.bytes.data(), record.version), VoipLineResultReference());
+    for (const auto& [type, swap] : {std::pair{MP_VOIP_LINE_78_TYPE, &SwapVoipLineRecord78},
+                                     std::pair{MP_VOIP_LINE_98_TYPE, &SwapVoipLineRecord98},
+                                     std::pair{MP_VOIP_LINE_108_TYPE, &SwapVoipLineRecord108}}) {
+        if (r.GetType() != type) continue;
+        const CMpRecordReader at4(record.bytes.data(), 5);
+        std::vector<BYTE> data(at4.GetBody(), at4.GetBody() + at4.GetBodySize());
+        CMpByteSwapper swapper(data.data(), data.size());
+        swap(swapper);
+    }
     // The SIP log at the places the line and registration results keep it.
     SipLogReference reference;
     CString attention;
@@ -95,11 +108,12 @@ void DecodeAndExport(const FuzzRecord& record) {
     if (file == INVALID_HANDLE_VALUE) return;
     for (size_t at : {size_t(1), size_t(4)})
         WriteCsvSipLog(file, r, at, reference);
-    for (auto exporter : {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv,
-                          ExportVoipMultiCallCsv, ExportIptvQosConfigCsv, ExportIptvQosResultCsv, ExportIptvTestCsv,
-                          ExportIptvInfoCsv, ExportIptvMpegCsv, ExportIptvOverallCsv, ExportIptvPacketsCsv,
-                          ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv, ExportVoipMosCsv,
-                          ExportVoipRtpCsv, ExportVoipRtcpCsv, ExportVoipCallDataCsv})
+    for (auto exporter :
+         {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv, ExportVoipMultiCallCsv,
+          ExportIptvQosConfigCsv, ExportIptvQosResultCsv, ExportIptvTestCsv, ExportIptvInfoCsv,
+          ExportIptvMpegCsv, ExportIptvOverallCsv, ExportIptvPacketsCsv, ExportIptvPidCsv,
+          ExportWlanConnectionCsv, ExportWlanScanCsv, ExportVoipMosCsv, ExportVoipRtpCsv, ExportVoipRtcpCsv,
+          ExportVoipCallDataCsv, ExportVoipLineResultCsv})
         exporter(file, record.Record(), record.version);
     CloseHandle(file);
 }

@@ -1,5 +1,7 @@
 #include "media_host.h"
 
+#include "viewer_host.h"
+
 namespace mediatest {
 
 CMeasProtView* MediaPages::Open(const std::vector<std::pair<WORD, Bytes>>& records) {
@@ -41,6 +43,11 @@ std::vector<std::u16string> RecordCsvLines(const std::u16string& csv) {
             lines.push_back(std::move(line));
     }
     return lines;
+}
+
+Bytes OldAt4Record(int version, WORD type, const Bytes& data) {
+    if (version == 5 || data.size() < 2) return viewerhost::RecV5(type, data);
+    return viewerhost::RecV6(type, WORD(data[0] | data[1] << 8), Bytes(data.begin() + 2, data.end()));
 }
 
 COLORREF CellColour(CSpreadSheet* grid, int row, int column, bool background) {

@@ -46,6 +46,11 @@ Bytes QosResultBody(WORD firstId, BYTE firstTx, BYTE firstRx, WORD secondId, BYT
 // after the protocol header's closing empty line, empty lines left out.
 std::vector<std::u16string> RecordCsvLines(const std::u16string& csv);
 
+// A record of an older type whose data begins at record byte 4 in either
+// container version (in version 6 its first two bytes stand where the line
+// number is).
+Bytes OldAt4Record(int version, WORD type, const Bytes& data);
+
 // A cell's background or text colour (CLR_DEFAULT without the cell).
 COLORREF CellColour(CSpreadSheet* grid, int row, int column, bool background);
 

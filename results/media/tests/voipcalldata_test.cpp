@@ -66,11 +66,7 @@ protected:
     Rows Result() { return GridTexts(Grid(IDC_VOIP_CALL_RESULT)); }
     // The records' lines, in record order.
     Lines Records() { return RecordCsvLines(ExportCsv()); }
-    // An older record whose data begins at record byte 4 in either version.
-    Bytes OldRecord(WORD type, const Bytes& data) {
-        if (GetParam() == 5) return viewerhost::RecV5(type, data);
-        return viewerhost::RecV6(type, WORD(data[0] | data[1] << 8), Bytes(data.begin() + 2, data.end()));
-    }
+    Bytes OldRecord(WORD type, const Bytes& data) { return OldAt4Record(GetParam(), type, data); }
 };
 
 const std::u16string kHangup16 = [] {
