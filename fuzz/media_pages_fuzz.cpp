@@ -20,7 +20,9 @@
 #include "voip/voipqosconfig_data.h"
 #include "voip/voipqosresult_data.h"
 #include "voip/siplog_data.h"
+#include "voip/sipregistration_data.h"
 #include "voip/voipquality_data.h"
+#include "voip/voipregistrationpage.h"
 #include "wlan/wlanconnection_data.h"
 #include "wlan/wlanscan_data.h"
 
@@ -30,9 +32,9 @@
 
 namespace {
 
-const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302, 300,
-                       301, 303, 492, 564, 571, 616, 450, 478, 563, 123, 375, 80,  124,
-                       376, 125, 377, 79,  109, 127, 359, 388, 454, 78,  98,  108, 136};
+const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302, 300, 301, 303,
+                       492, 564, 571, 616, 450, 478, 563, 123, 375, 80,  124, 376, 125, 377, 79,
+                       109, 127, 359, 388, 454, 78,  98,  108, 136, 268, 330, 463, 484};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -97,6 +99,9 @@ void DecodeAndExport(const FuzzRecord& record) {
         CMpByteSwapper swapper(data.data(), data.size());
         swap(swapper);
     }
+    for (IpOut out : {IpOut::Grid, IpOut::Csv})
+        DecodeVoipRegistration(IsdnWholeType(record.Record()), IpRecordBody(record.Record(), record.version),
+                               out);
     // The SIP log at the places the line and registration results keep it.
     SipLogReference reference;
     CString attention;
@@ -108,12 +113,13 @@ void DecodeAndExport(const FuzzRecord& record) {
     if (file == INVALID_HANDLE_VALUE) return;
     for (size_t at : {size_t(1), size_t(4)})
         WriteCsvSipLog(file, r, at, reference);
-    for (auto exporter :
-         {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv, ExportVoipMultiCallCsv,
-          ExportIptvQosConfigCsv, ExportIptvQosResultCsv, ExportIptvTestCsv, ExportIptvInfoCsv,
-          ExportIptvMpegCsv, ExportIptvOverallCsv, ExportIptvPacketsCsv, ExportIptvPidCsv,
-          ExportWlanConnectionCsv, ExportWlanScanCsv, ExportVoipMosCsv, ExportVoipRtpCsv, ExportVoipRtcpCsv,
-          ExportVoipCallDataCsv, ExportVoipLineResultCsv})
+    for (auto exporter : {ExportVoipQosConfigCsv,  ExportVoipQosResultCsv,   ExportVoipOverviewCsv,
+                          ExportVoipMultiCallCsv,  ExportIptvQosConfigCsv,   ExportIptvQosResultCsv,
+                          ExportIptvTestCsv,       ExportIptvInfoCsv,        ExportIptvMpegCsv,
+                          ExportIptvOverallCsv,    ExportIptvPacketsCsv,     ExportIptvPidCsv,
+                          ExportWlanConnectionCsv, ExportWlanScanCsv,        ExportVoipMosCsv,
+                          ExportVoipRtpCsv,        ExportVoipRtcpCsv,        ExportVoipCallDataCsv,
+                          ExportVoipLineResultCsv, ExportVoipRegistrationCsv})
         exporter(file, record.Record(), record.version);
     CloseHandle(file);
 }

@@ -3,7 +3,7 @@
 #include "../../isdn/bertblocks.h"
 #include "errortexts.h"
 #include "mpstrings.h"
-#include "resultblocks_out.h"
+#include "sipregistration_data.h"
 
 #include <algorithm>
 
@@ -35,11 +35,6 @@ const Layout* FindLayout(const CMpRecordReader& r) {
     return nullptr;
 }
 
-CString Ipv4(const CMpRecordReader& r, size_t at) {
-    const BYTE* p = r.GetBytes(at, 4);
-    return p ? MpIpv4Text(p) : CString();
-}
-
 void AddRow(IsdnGrid& grid, UINT label, const CString& value) {
     AddMediaRow(grid, {MpLoadString(label), value});
 }
@@ -58,20 +53,12 @@ void AddResultRows(IsdnGrid& grid, const CMpRecordReader& r, const Layout& l) {
     }
 }
 
-// Version 0 (no flags, every field) and version 1 (a flag bit per field).
+// The registration block's rows, built once for both result pages.
 void AddRegistrationRows(IsdnGrid& grid, const CMpRecordReader& r, size_t at, int version) {
-    BYTE flags = 0x3F;
-    if (version == 1) {
-        if (!r.Has(at, 1)) return;
-        flags = r.GetByte(at++);
-    }
-    if ((flags & 1) && r.Has(at, 1)) AddRow(grid, 374, GetSipRegisterStateText(r.GetByte(at)));
-    if ((flags & 2) && r.Has(at + 1, 1)) AddRow(grid, 7541, GetSipStatusCodeText(r.GetByte(at + 1)));
-    const UINT addressLabels[] = {7600, 7601, 7550};
-    for (size_t i = 0; i < 3; ++i)
-        if ((flags & (4 << i)) && r.Has(at + 2 + 4 * i, 4))
-            AddRow(grid, addressLabels[i], Ipv4(r, at + 2 + 4 * i));
-    if ((flags & 32) && r.Has(at + 14, 1)) AddRow(grid, 7551, r.GetText(at + 14, 50));
+    IpItems items;
+    AddSipRegistrationItems(items, IpBytes{r.GetBody(), r.GetBodySize()}, at, version);
+    for (const IpItem& item : items.Items())
+        AddMediaRow(grid, {item.label, item.value});
 }
 
 // The untimed log: direction and message; the state's text in column 1.
@@ -112,20 +99,6 @@ void AddResultPart(IsdnGrid& grid, const CMpRecordReader& r, const Layout& l) {
 }
 
 } // namespace
-
-CString GetSipRegisterStateText(BYTE code) {
-    static const char16_t* const texts[] = {u"Failed",     u"Unregistered", u"Reg. sent",
-                                            u"Auth. sent", u"Registered",   u"Rejected",
-                                            u"Timeout",    u"No auth.",     u"Unknown"};
-    return code < std::size(texts) ? CString(texts[code]) : MpLoadString(59490);
-}
-
-CString GetSipStatusCodeText(BYTE code) {
-    static const char16_t* const texts[] = {
-        u"Unauthorized", u"Forbidden", u"Not found", u"Authentication required", u"Not able to process URI",
-        u"Code ok"};
-    return code < std::size(texts) ? CString(texts[code]) : MpLoadString(59490);
-}
 
 SipLogReference& VoipLineResultReference() {
     static SipLogReference reference;

@@ -14,9 +14,6 @@
 constexpr WORD MP_VOIP_LINE_78_TYPE = 78, MP_VOIP_LINE_98_TYPE = 98, MP_VOIP_LINE_108_TYPE = 108,
                MP_VOIP_LINE_136_TYPE = 136;
 
-CString GetSipRegisterStateText(BYTE code);
-CString GetSipStatusCodeText(BYTE code);
-
 // The log reference of the line result pages and their export.
 SipLogReference& VoipLineResultReference();
 
