@@ -17,9 +17,13 @@ void CMediaGridPage::DoDataExchange(CDataExchange* pDX) {
         DDX_Control(pDX, m_specs[i].id, m_wndGrids[i]);
 }
 
+CMpRecordReader CMediaGridPage::PageRecord() const {
+    return CopperPageRecord(*this);
+}
+
 BOOL CMediaGridPage::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    const CMpRecordReader record = CopperPageRecord(*this);
+    const CMpRecordReader record = PageRecord();
     const MediaGrids contents = m_decode(record);
     for (size_t i = 0; i < m_specs.size() && i < contents.grids.size(); ++i)
         FillIsdnGrid(m_wndGrids[i], contents.grids[i]);

@@ -32,6 +32,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // The record the decoder reads: by the container's version.
+    virtual CMpRecordReader PageRecord() const;
 
 private:
     Decoder m_decode;

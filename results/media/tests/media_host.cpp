@@ -1,5 +1,7 @@
 #include "media_host.h"
 
+#include "viewer_host.h"
+
 namespace mediatest {
 
 CMeasProtView* MediaPages::Open(const std::vector<std::pair<WORD, Bytes>>& records) {
@@ -29,6 +31,23 @@ Bytes QosResultBody(WORD firstId, BYTE firstTx, BYTE firstRx, WORD secondId, BYT
         b[14 + k] = secondMark[k];
     }
     return b;
+}
+
+std::vector<std::u16string> RecordCsvLines(const std::u16string& csv) {
+    std::vector<std::u16string> lines;
+    bool header = true;
+    for (std::u16string& line : CsvLines(csv)) {
+        if (line.empty())
+            header = false;
+        else if (!header)
+            lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+Bytes OldAt4Record(int version, WORD type, const Bytes& data) {
+    if (version == 5 || data.size() < 2) return viewerhost::RecV5(type, data);
+    return viewerhost::RecV6(type, WORD(data[0] | data[1] << 8), Bytes(data.begin() + 2, data.end()));
 }
 
 COLORREF CellColour(CSpreadSheet* grid, int row, int column, bool background) {

@@ -42,6 +42,15 @@ protected:
 Bytes QosResultBody(WORD firstId, BYTE firstTx, BYTE firstRx, WORD secondId, BYTE secondTx, BYTE secondRx,
                     const std::array<BYTE, 6>& firstMark, const std::array<BYTE, 6>& secondMark);
 
+// The records' lines of an export without titles of their own: the lines
+// after the protocol header's closing empty line, empty lines left out.
+std::vector<std::u16string> RecordCsvLines(const std::u16string& csv);
+
+// A record of an older type whose data begins at record byte 4 in either
+// container version (in version 6 its first two bytes stand where the line
+// number is).
+Bytes OldAt4Record(int version, WORD type, const Bytes& data);
+
 // A cell's background or text colour (CLR_DEFAULT without the cell).
 COLORREF CellColour(CSpreadSheet* grid, int row, int column, bool background);
 

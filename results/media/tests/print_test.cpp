@@ -44,8 +44,8 @@ TEST_P(MediaPrint, EveryPageClassPrintsItsRows) {
         std::vector<const char*> texts;
     } cases[] = {
         {"VoIP",
-         {{312, {1, 0, 0xB8, 0x2E, 0x60, 0x18, 5, 7}}},
-         {"RTP input type:", "DSCP", "SIP VLAN priority:", "0xB8"}},
+         {{312, {1, 0, 0xB8, 0x2E, 0x60, 0x18, 5, 7}}, {268, Sized(787, {{0, 0x02}})}},
+         {"RTP input type:", "DSCP", "SIP VLAN priority:", "0xB8", "No registrar informations available"}},
         {"VoIP call",
          {{378, Sized(35, {{0, 2}})},
           {379, QosResultBody(10, 5, 6, 20, 0xFE, 5, {1, 0x2E, 0x2E, 0, 0, 0}, {0, 0, 0, 0, 0, 0})},
@@ -62,6 +62,16 @@ TEST_P(MediaPrint, EveryPageClassPrintsItsRows) {
           {452, QosResultBody(0xFFFB, 1, 2, 0xFFFB, 3, 4, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0})}},
          {"Use IP header:", "IGMP version:", "Media loss rate:", "RTP error:", "Sync. error:", "PID:", "4242",
           "Input type:", "IGMP VLAN priority:"}},
+        {"VoIP call quality",
+         {{123, {0, 93, 42, 38, 44, 44}},
+          {124, Sized(32, {{0, 0x2A}})},
+          {125, Sized(22, {})},
+          {127, Sized(142, {{2, 0x01}, {3, 1}, {119, 0x02}, {125, 7}})},
+          {136, Sized(785, {{1, 0x11}, {2, 1}, {4, 0}})},
+          // Flagged and big-endian: 98765 packets received once converted.
+          {kFlagged | 80, Sized(24, {{5, 0x01}, {6, 0x81}, {7, 0xCD}})}},
+         {"MOS avg.:", "4.2", "Packets Rx:", "Network delay avg.:", "Incoming call", "Used codec:", "G.729",
+          "Info:", "No log data available", "98765"}},
         {"Line Result",
          {{492, Sized(69, {{1, 1}, {2, 3}, {67, 1}, {68, 1}})}},
          {"Link status:", "Active", "Ready"}},
