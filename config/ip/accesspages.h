@@ -1,0 +1,62 @@
+// The pages of the access-profile IP stack sub-blocks (container 0xa5).
+// Where a sub-block has the layout of a virtual-line one, its page is the
+// virtual-line page under the access class's name.
+#pragma once
+
+#include "vlpages.h"
+
+class CAdslAccessIP : public CVLIP {
+public:
+    using CVLIP::CVLIP;
+};
+
+class CAdslNameServer : public CVLIPDns {
+public:
+    using CVLIPDns::CVLIPDns;
+};
+
+class CAdslPptp : public CVLPptp {
+public:
+    using CVLPptp::CVLPptp;
+};
+
+class CAdslDhcpServer : public CVLIPDhcpServer {
+public:
+    using CVLIPDhcpServer::CVLIPDhcpServer;
+};
+
+// The virtual-line client's timeout, limited to 1 to 9999 after any edit.
+class CAdslDhcpTimeout : public CVLIPDhcpClient {
+public:
+    using CVLIPDhcpClient::CVLIPDhcpClient;
+    void OnEndEditCell(int nRow, int nCol) override;
+};
+
+// DHCP options with 32 bytes of hex data at the virtual-line offsets.
+class CAdslDhcpUserClass : public CVLIPDhcpUserClassInfo {
+public:
+    using CVLIPDhcpUserClassInfo::CVLIPDhcpUserClassInfo;
+};
+class CAdslDhcpVendorId02 : public CVLIPDhcpVendorID {
+public:
+    using CVLIPDhcpVendorID::CVLIPDhcpVendorID;
+};
+class CAdslDhcpVendorInfo02 : public CVLIPDhcpVendorInfo {
+public:
+    using CVLIPDhcpVendorInfo::CVLIPDhcpVendorInfo;
+};
+
+#define HCFG_ACCESS_TABLE_PAGE(cls)                                                                          \
+    class cls : public CHcfgRowTablePage {                                                                   \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+
+HCFG_ACCESS_TABLE_PAGE(CAdslProtocol)
+HCFG_ACCESS_TABLE_PAGE(CAdslDhcpVendorId)
+HCFG_ACCESS_TABLE_PAGE(CAdslDhcpVendorInfo)
+HCFG_ACCESS_TABLE_PAGE(CAdslDhcpUserSpec)
+HCFG_ACCESS_TABLE_PAGE(CAdslAccessMacConfig)
+HCFG_ACCESS_TABLE_PAGE(CMacConfig)
+
+#undef HCFG_ACCESS_TABLE_PAGE
