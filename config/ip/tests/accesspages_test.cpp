@@ -2,10 +2,8 @@
 // every sub-block opens its page with its rows and saves unchanged, and
 // edits typed or chosen in the grid reach the file byte for byte.
 #include "accesspages.h"
-#include "hcfg_page_fixture.h"
+#include "ip_page_fixture.h"
 
-#include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,23 +13,14 @@ namespace tk = qx::testkit;
 namespace {
 
 using Bytes = std::vector<BYTE>;
-using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
 using hcfg_page_bytes::Le16;
 using hcfg_page_bytes::Le32;
 using hcfg_page_bytes::Patched;
 constexpr WORD kAccess = 0xA5;
 
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-Bytes Padded(const std::string& text, size_t n, BYTE fill) {
-    Bytes out(text.begin(), text.end());
-    out.resize(n, fill);
-    return out;
-}
+using ip_page_bytes::Join;
+using ip_page_bytes::Padded;
+
 // A DHCP server sub-block: start and end (first dotted number first), the
 // domain name and the reserve time in seconds.
 Bytes DhcpServer(std::initializer_list<BYTE> start, std::initializer_list<BYTE> end,
@@ -64,17 +53,11 @@ std::u16string Groups(size_t n) {
     return out;
 }
 
-struct AccessPages : HcfgPageFixture {
-    void Show(WORD subId, const Bytes& payload) { ShowSubBlock(kAccess, subId, payload); }
-    Bytes Saved(WORD subId) { return SavedBlock(kAccess, subId); }
+struct AccessPages : IpPageFixture {
+    AccessPages() : IpPageFixture(kAccess) {}
 };
 
-struct PageCase {
-    WORD subId;
-    const char* cls;
-    Bytes payload;
-    Lines shown;
-};
+using PageCase = IpPageFixture::PageCase;
 
 const std::vector<PageCase>& EveryPage() {
     static const std::vector<PageCase> cases = {
@@ -141,54 +124,29 @@ const std::vector<PageCase>& EveryPage() {
 } // namespace
 
 TEST_F(AccessPages, EveryBlockOpensItsPageWithItsRowsAndSavesUnchanged) {
-    HcfgConfigBuilder b;
-    for (const PageCase& c : EveryPage())
-        b.SubBlock(kAccess, 0, c.subId, c.payload);
-    WriteFile(b);
-    const Bytes before = FileBytes();
-    std::set<std::string> classes;
-    for (const PageCase& c : EveryPage()) {
-        SCOPED_TRACE(c.cls);
-        ASSERT_NE(OpenPage(kAccess, c.subId), nullptr);
-        EXPECT_EQ(PageClass(), c.cls);
-        EXPECT_EQ(Node()->m_Table.ppszPageClass[Node()->m_nRow], std::string(c.cls));
-        EXPECT_EQ(Shown(), c.shown);
-        classes.insert(c.cls);
-    }
-    EXPECT_EQ(classes.size(), EveryPage().size());
-    EXPECT_FALSE(tree.IsAnyModified());
-    Save();
-    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(ExpectEveryPage(EveryPage()), EveryPage().size());
 }
 
-// What a user does on a page, and what the grid and the block show after it.
-struct EditCase {
-    const char* name;
-    WORD subId;
-    Bytes payload;
-    std::function<void(AccessPages&)> act;
-    Lines shown;                                   // the saved file's page; empty: not checked
-    std::vector<std::pair<size_t, Bytes>> patches; // block offset, bytes now there
-};
+using EditCase = IpPageFixture::EditCase;
 
 TEST_F(AccessPages, EditsReachTheFileByteForByte) {
     const std::vector<EditCase> cases = {
         {"protocol chosen",
          0x06,
          {0},
-         [](AccessPages& t) { ASSERT_TRUE(t.Choose(1, u"PPTP")); },
+         [](IpPageFixture& t) { ASSERT_TRUE(t.Choose(1, u"PPTP")); },
          {{u"Protocol:", u"PPTP"}},
          {{7, {5}}}},
         {"protocol matching no entry stays",
          0x06,
          {6},
-         [](AccessPages& t) { t.Touch(1); },
+         [](IpPageFixture& t) { t.Touch(1); },
          {{u"Protocol:", u""}},
          {{7, {6}}}},
         {"name servers from the right, empty and above 255",
          0x0C,
          {9, 9, 9, 9, 9, 9, 9, 9},
-         [](AccessPages& t) {
+         [](IpPageFixture& t) {
              t.Type(1, u"1.2.3.4");
              t.Type(2, u"");
          },
@@ -197,31 +155,31 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
         {"name server above 255 keeps its low bits",
          0x0C,
          {0, 0, 0, 0, 0, 0, 0, 0},
-         [](AccessPages& t) { t.Type(2, u"256.1.1.1"); },
+         [](IpPageFixture& t) { t.Type(2, u"256.1.1.1"); },
          {},
          {{11, {1, 1, 1, 0}}}},
         {"PPTP with one dot",
          0x0F,
          {9, 9, 9, 9},
-         [](AccessPages& t) { t.Type(1, u"10.1"); },
+         [](IpPageFixture& t) { t.Type(1, u"10.1"); },
          {},
          {{7, {1, 10, 0, 0}}}},
         {"PPTP with four dots",
          0x0F,
          {0, 0, 0, 0},
-         [](AccessPages& t) { t.Type(1, u"1.2.3.4.5"); },
+         [](IpPageFixture& t) { t.Type(1, u"1.2.3.4.5"); },
          {},
          {{7, {5, 4, 3, 1}}}},
         {"PPTP first number above 255",
          0x0F,
          {0, 0, 0, 0},
-         [](AccessPages& t) { t.Type(1, u"300.1.1.1"); },
+         [](IpPageFixture& t) { t.Type(1, u"300.1.1.1"); },
          {},
          {{7, {1, 1, 1, 44}}}},
         {"IP mode without entry survives an address edit",
          0x2B,
          Join({{4}, Bytes(12, 0)}),
-         [](AccessPages& t) { t.Type(4, u"192.168.1.1"); },
+         [](IpPageFixture& t) { t.Type(4, u"192.168.1.1"); },
          {{u"IP mode:", u""},
           {u"Local IP address:", u"0.0.0.0"},
           {u"Local net mask:", u"0.0.0.0"},
@@ -230,13 +188,13 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
         {"IP mode chosen",
          0x2B,
          Join({{0}, Bytes(12, 0)}),
-         [](AccessPages& t) { ASSERT_TRUE(t.Choose(1, u"DHCP server")); },
+         [](IpPageFixture& t) { ASSERT_TRUE(t.Choose(1, u"DHCP server")); },
          {},
          {{7, {2}}}},
         {"DHCP end below the start becomes the start",
          0x2C,
          DhcpServer({10, 0, 0, 100}, {10, 0, 0, 200}, "", 3600),
-         [](AccessPages& t) { t.Type(2, u"10.0.0.50"); },
+         [](IpPageFixture& t) { t.Type(2, u"10.0.0.50"); },
          {{u"Start IP:", u"10.0.0.100"},
           {u"End IP:", u"10.0.0.100"},
           {u"Domain name:", u""},
@@ -245,13 +203,13 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
         {"DHCP end above the start at an earlier number stays",
          0x2C,
          DhcpServer({192, 168, 1, 20}, {192, 168, 1, 30}, "", 3600),
-         [](AccessPages& t) { t.Type(2, u"192.169.0.0"); },
+         [](IpPageFixture& t) { t.Type(2, u"192.169.0.0"); },
          {},
          {{11, {0, 0, 169, 192}}}},
         {"DHCP end checked after a start edit",
          0x2C,
          DhcpServer({10, 0, 0, 1}, {10, 0, 1, 0}, "", 3600),
-         [](AccessPages& t) {
+         [](IpPageFixture& t) {
              t.Type(1, u"10.0.0.200");
              EXPECT_EQ(t.Value(2), u"10.0.1.0");
              t.Type(1, u"10.0.2.0");
@@ -261,19 +219,19 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
         {"DHCP reserve time below its minimum",
          0x2C,
          DhcpServer({10, 0, 0, 1}, {10, 0, 0, 9}, "", 7200),
-         [](AccessPages& t) { t.Type(4, u"0"); },
+         [](IpPageFixture& t) { t.Type(4, u"0"); },
          {},
          {{65, Le32(3600)}}},
         {"DHCP reserve time above its maximum",
          0x2C,
          DhcpServer({10, 0, 0, 1}, {10, 0, 0, 9}, "", 7200),
-         [](AccessPages& t) { t.Type(4, u"123456"); },
+         [](IpPageFixture& t) { t.Type(4, u"123456"); },
          {},
          {{65, Le32(99999u * 3600u)}}},
         {"DHCP reserve time untouched keeps its seconds",
          0x2C,
          DhcpServer({10, 0, 0, 1}, {10, 0, 0, 9}, "old", 5399),
-         [](AccessPages& t) { t.Type(3, u"home"); },
+         [](IpPageFixture& t) { t.Type(3, u"home"); },
          {{u"Start IP:", u"10.0.0.1"},
           {u"End IP:", u"10.0.0.9"},
           {u"Domain name:", u"home"},
@@ -282,73 +240,73 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
         {"DHCP client timeout 0",
          0x2E,
          Le16(30),
-         [](AccessPages& t) { t.Type(1, u"0"); },
+         [](IpPageFixture& t) { t.Type(1, u"0"); },
          {{u"Timeout:", u"1 Sec."}},
          {{7, Le16(1)}}},
         {"DHCP client timeout without digits",
          0x2E,
          Le16(30),
-         [](AccessPages& t) { t.Type(1, u"soon"); },
+         [](IpPageFixture& t) { t.Type(1, u"soon"); },
          {{u"Timeout:", u"1 Sec."}},
          {{7, Le16(1)}}},
         {"DHCP client timeout above its maximum",
          0x2E,
          Le16(30),
-         [](AccessPages& t) { t.Type(1, u"10000"); },
+         [](IpPageFixture& t) { t.Type(1, u"10000"); },
          {{u"Timeout:", u"9999 Sec."}},
          {{7, Le16(9999)}}},
         {"DHCP client stored timeout limited at the next edit",
          0x2E,
          Le16(20000),
-         [](AccessPages& t) { t.Touch(1); },
+         [](IpPageFixture& t) { t.Touch(1); },
          {{u"Timeout:", u"9999 Sec."}},
          {{7, Le16(9999)}}},
         {"hex data of three groups",
          0x35,
          Option({}, 0, "", {9, 9, 9, 9}, 32),
-         [](AccessPages& t) { t.Type(3, u"01 02 03"); },
+         [](IpPageFixture& t) { t.Type(3, u"01 02 03"); },
          {},
          {{48, {3, 1, 2, 3, 9}}}},
         {"hex data with a trailing blank",
          0x35,
          Option({}, 0, "", {9, 9, 9, 9}, 32),
-         [](AccessPages& t) { t.Type(3, u"01 02 03 "); },
+         [](IpPageFixture& t) { t.Type(3, u"01 02 03 "); },
          {},
          {{48, {3, 1, 2, 3, 9}}}},
         {"hex data of single digits",
          0x42,
          Option({}, 0, "", {}, 32),
-         [](AccessPages& t) { t.Type(3, u"1 2 3"); },
+         [](IpPageFixture& t) { t.Type(3, u"1 2 3"); },
          {},
          {{48, {2, 1, 3}}}},
         {"twenty groups on a page of sixteen",
          0x32,
          Option({}, 1, "", {}, 16),
-         [](AccessPages& t) { t.Type(3, Groups(20)); },
+         [](IpPageFixture& t) { t.Type(3, Groups(20)); },
          {{u"Vendor ID type:", u"HEX"}, {u"ASCII-Data:", u""}, {u"HEX-Data:", Groups(16)}},
          {{48, Join({{16}, Counting(16)})}}},
         {"twenty groups on a page of thirty-two",
          0x36,
          Option({}, 1, "", {}, 32),
-         [](AccessPages& t) { t.Type(3, Groups(20)); },
+         [](IpPageFixture& t) { t.Type(3, Groups(20)); },
          {},
          {{48, Join({{20}, Counting(20)})}}},
         {"empty hex data keep their bytes",
          0x33,
          Option({}, 1, "", {7, 8}, 16),
-         [](AccessPages& t) { t.Type(3, u""); },
+         [](IpPageFixture& t) { t.Type(3, u""); },
          {},
          {{48, {0, 7, 8}}}},
         {"text data written over the whole field",
          0x42,
          Join({{0}, Padded("abcdefgh", 40, 'Q'), {0}, Bytes(32, 0)}),
-         [](AccessPages& t) { t.Type(2, u"xy"); },
+         [](IpPageFixture& t) { t.Type(2, u"xy"); },
          {},
          {{8, Padded("xy", 40, 0)}}},
         {"user specific number above and below its range",
          0x43,
          Option({61}, 0, "", {}, 32),
-         [](AccessPages& t) {
+         [](IpPageFixture& t) {
              t.Type(1, u"300");
              EXPECT_EQ(t.Value(1), u"255");
              t.Type(1, u"-1");
@@ -359,7 +317,7 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
         {"VLAN ID and priority limited",
          0x4F,
          {0, 0, 0, 0},
-         [](AccessPages& t) {
+         [](IpPageFixture& t) {
              ASSERT_TRUE(t.Choose(1, u"Yes"));
              t.Type(2, u"4096");
              t.Type(3, u"8");
@@ -369,19 +327,19 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
         {"VLAN ID below its minimum",
          0x4F,
          {1, 5, 0, 3},
-         [](AccessPages& t) { t.Type(2, u"-1"); },
+         [](IpPageFixture& t) { t.Type(2, u"-1"); },
          {},
          {{8, {0, 0, 3}}}},
         {"MAC address typed in lower case",
          0x65,
          {0, 0, 0, 0, 0, 0, 0},
-         [](AccessPages& t) { t.Type(2, u"00:1a:2B:3c:4D:5e"); },
+         [](IpPageFixture& t) { t.Type(2, u"00:1a:2B:3c:4D:5e"); },
          {{u"Used:", u"Standard"}, {u"User defined address:", u"00:1A:2B:3C:4D:5E"}},
          {{8, {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}}}},
         {"MAC groups keep their low bits up to a non-digit",
          0x65,
          {1, 0, 0, 0, 0, 0, 0},
-         [](AccessPages& t) {
+         [](IpPageFixture& t) {
              t.Type(2, u"00:11:22:33:44:1FF");
              EXPECT_EQ(t.PageBlock()[13], 0xFF);
              t.Type(2, u"00:11:22:33:44:5G");
@@ -391,26 +349,12 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
         {"MAC use without entry survives",
          0x65,
          {3, 1, 2, 3, 4, 5, 6},
-         [](AccessPages& t) { t.Touch(2); },
+         [](IpPageFixture& t) { t.Touch(2); },
          {{u"Used:", u""}, {u"User defined address:", u"01:02:03:04:05:06"}},
          {{7, {3}}}},
     };
-    for (const EditCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Show(c.subId, c.payload);
-        const Bytes block = PageBlock();
-        c.act(*this);
-        Bytes expected = block;
-        for (const auto& [offset, bytes] : c.patches)
-            expected = Patched(expected, offset, bytes);
-        EXPECT_EQ(PageBlock(), expected);
-        Save();
-        EXPECT_EQ(Saved(c.subId), expected);
-        if (!c.shown.empty()) {
-            ASSERT_NE(OpenPage(kAccess, c.subId), nullptr);
-            EXPECT_EQ(Shown(), c.shown);
-        }
-    }
+    // Every edit is written at once; the rows are those of the saved file's page.
+    ExpectEdits(cases, true);
 }
 
 TEST_F(AccessPages, LongDomainNameIsCutWithTheEditorsBox) {
