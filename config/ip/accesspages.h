@@ -46,6 +46,47 @@ public:
     using CVLIPDhcpVendorInfo::CVLIPDhcpVendorInfo;
 };
 
+// The router's, bridge's and through-line's IP version: the virtual line's
+// first choice of three.
+class CRouterIPVersion : public CVLIPVersion {
+public:
+    using CVLIPVersion::CVLIPVersion;
+};
+class CBridgeIPVersion : public CVLIPVersion {
+public:
+    using CVLIPVersion::CVLIPVersion;
+};
+class CThroughLineIPVersion : public CVLIPVersion {
+public:
+    using CVLIPVersion::CVLIPVersion;
+};
+
+// The data log on or off, one page for the router, bridge and through-line.
+class CAccessDataLogPage : public CHcfgRowTablePage {
+public:
+    explicit CAccessDataLogPage(CWnd* pParent);
+};
+class CRouterTcpDump : public CAccessDataLogPage {
+public:
+    using CAccessDataLogPage::CAccessDataLogPage;
+};
+class CBridgeTcpDump : public CAccessDataLogPage {
+public:
+    using CAccessDataLogPage::CAccessDataLogPage;
+};
+class CThroughLineTcpDump : public CAccessDataLogPage {
+public:
+    using CAccessDataLogPage::CAccessDataLogPage;
+};
+
+// The bridge's VLAN record; no priority row while its byte is 251. A VLAN
+// ID of 1 becomes 2.
+class CBridgeVLAN : public CHcfgRowTablePage {
+public:
+    explicit CBridgeVLAN(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+};
+
 #define HCFG_ACCESS_TABLE_PAGE(cls)                                                                          \
     class cls : public CHcfgRowTablePage {                                                                   \
     public:                                                                                                  \

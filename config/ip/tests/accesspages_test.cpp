@@ -117,6 +117,16 @@ const std::vector<PageCase>& EveryPage() {
          "CMacConfig",
          {2, 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E},
          {{u"Used:", u"User defined"}, {u"User defined address:", u"00:1A:2B:3C:4D:5E"}}},
+        {0x87, "CRouterIPVersion", {0}, {{u"L3 - IP version:", u"IPv4"}}},
+        {0x8B, "CBridgeIPVersion", {1}, {{u"L3 - IP version:", u"IPv6"}}},
+        {0x7F, "CThroughLineIPVersion", {2}, {{u"L3 - IP version:", u"Dual stack native"}}},
+        {0x8A, "CRouterTcpDump", {1}, {{u"Data log:", u"Log on"}}},
+        {0x8E, "CBridgeTcpDump", {0}, {{u"Data log:", u"Log off"}}},
+        {0x75, "CThroughLineTcpDump", {2}, {{u"Data log:", u""}}},
+        {0x8D,
+         "CBridgeVLAN",
+         {1, 0x64, 0, 3},
+         {{u"L2 - VLAN handling:", u"Tagging"}, {u"L2 - VLAN ID:", u"100"}, {u"L2 - VLAN priority:", u"3"}}},
     };
     return cases;
 }
@@ -346,6 +356,61 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
          },
          {{u"Used:", u"Dynamic"}, {u"User defined address:", u"00:11:22:33:44:05"}},
          {{8, {0x00, 0x11, 0x22, 0x33, 0x44, 0x05}}}},
+        {"IP version without entry survives",
+         0x8B,
+         {3},
+         [](IpPageFixture& t) { t.Touch(1); },
+         {{u"L3 - IP version:", u""}},
+         {{7, {3}}}},
+        {"IP version chosen",
+         0x7F,
+         {0},
+         [](IpPageFixture& t) { ASSERT_TRUE(t.Choose(1, u"Dual stack native")); },
+         {},
+         {{7, {2}}}},
+        {"data log chosen on the through-line",
+         0x75,
+         {0},
+         [](IpPageFixture& t) { ASSERT_TRUE(t.Choose(1, u"Log on")); },
+         {{u"Data log:", u"Log on"}},
+         {{7, {1}}}},
+        {"data log chosen on the router",
+         0x8A,
+         {1, 0x55},
+         [](IpPageFixture& t) { ASSERT_TRUE(t.Choose(1, u"Log off")); },
+         {},
+         {{7, {0, 0x55}}}},
+        {"bridge VLAN ID 1 becomes 2, priority above 7",
+         0x8D,
+         {0, 0, 0, 0},
+         [](IpPageFixture& t) {
+             t.Type(2, u"1");
+             EXPECT_EQ(t.Value(2), u"2");
+             t.Type(3, u"9");
+         },
+         {{u"L2 - VLAN handling:", u"Transparent"}, {u"L2 - VLAN ID:", u"2"}, {u"L2 - VLAN priority:", u"7"}},
+         {{8, {2, 0, 7}}}},
+        {"bridge VLAN ID 0 stays, above and below the range",
+         0x8D,
+         {1, 5, 0, 0},
+         [](IpPageFixture& t) {
+             t.Type(2, u"0");
+             EXPECT_EQ(t.Value(2), u"0");
+             t.Type(2, u"5000");
+             EXPECT_EQ(t.Value(2), u"4095");
+             t.Type(2, u"-7");
+         },
+         {},
+         {{8, {0, 0}}}},
+        {"bridge VLAN without priority",
+         0x8D,
+         {0, 10, 0, 251},
+         [](IpPageFixture& t) {
+             ASSERT_TRUE(t.Choose(1, u"Tagging"));
+             t.Type(2, u"4096");
+         },
+         {{u"L2 - VLAN handling:", u"Tagging"}, {u"L2 - VLAN ID:", u"4095"}},
+         {{7, {1, 0xFF, 0x0F, 251}}}},
         {"MAC use without entry survives",
          0x65,
          {3, 1, 2, 3, 4, 5, 6},
