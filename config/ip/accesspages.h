@@ -87,6 +87,34 @@ public:
     void OnEndEditCell(int nRow, int nCol) override;
 };
 
+// The PPP user name and password. The clear-text password shows the fixed
+// mask in a password cell while the cell holds it, and is written only when
+// another text was typed.
+class CAdslPppProtocol : public CHcfgRowTablePage {
+public:
+    explicit CAdslPppProtocol(CWnd* pParent);
+};
+class CAdslPppProto02 : public CHcfgRowTablePage {
+public:
+    explicit CAdslPppProto02(CWnd* pParent);
+};
+// The layouts with an activation delay: a delay edit is limited to 2 to
+// 10 seconds; over-long names and passwords are cut with a message.
+class CAccessPppDelayPage : public CHcfgRowTablePage {
+public:
+    using CHcfgRowTablePage::CHcfgRowTablePage;
+    void OnEndEditCell(int nRow, int nCol) override;
+};
+class CAdslPppProto03 : public CAccessPppDelayPage {
+public:
+    explicit CAdslPppProto03(CWnd* pParent);
+};
+// The password stored scrambled behind "*****".
+class CAdslPppProto04 : public CAccessPppDelayPage {
+public:
+    explicit CAdslPppProto04(CWnd* pParent);
+};
+
 #define HCFG_ACCESS_TABLE_PAGE(cls)                                                                          \
     class cls : public CHcfgRowTablePage {                                                                   \
     public:                                                                                                  \

@@ -3,6 +3,9 @@
 // edits typed or chosen in the grid reach the file byte for byte.
 #include "accesspages.h"
 #include "ip_page_fixture.h"
+#include "passwordscramble.h"
+
+#include "gridcelltypes.h"
 
 #include <string>
 #include <vector>
@@ -51,6 +54,17 @@ std::u16string Groups(size_t n) {
         out += u' ';
     }
     return out;
+}
+
+// A PPP sub-block: user name, password field, set IP and delay (the
+// fields the layout has).
+Bytes Ppp(const std::string& user, const Bytes& password, std::initializer_list<BYTE> later = {}) {
+    return Join({Padded(user, 50, 0), password, Bytes(later)});
+}
+Bytes Scrambled(const std::string& text) {
+    Bytes field = Padded(text, 20, 0);
+    HcfgScramblePassword(field.data(), 20);
+    return field;
 }
 
 struct AccessPages : IpPageFixture {
@@ -117,6 +131,28 @@ const std::vector<PageCase>& EveryPage() {
          "CMacConfig",
          {2, 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E},
          {{u"Used:", u"User defined"}, {u"User defined address:", u"00:1A:2B:3C:4D:5E"}}},
+        {0x08,
+         "CAdslPppProtocol",
+         Ppp("user", Padded("abc", 20, 0)),
+         {{u"User name:", u"user"}, {u"Password:", u"*****"}}},
+        {0x1B,
+         "CAdslPppProto02",
+         Ppp("", Padded("", 20, 0), {1}),
+         {{u"User name:", u""}, {u"Password:", u""}, {u"Set IP:", u"Yes"}}},
+        {0x34,
+         "CAdslPppProto03",
+         Ppp("u", Padded("pw", 20, 0), {0, 5}),
+         {{u"User name:", u"u"},
+          {u"Password:", u"*****"},
+          {u"Set IP:", u"No"},
+          {u"Activation delay:", u"5 Sec."}}},
+        {0x54,
+         "CAdslPppProto04",
+         Ppp("u", Scrambled("pw"), {0, 20}),
+         {{u"User name:", u"u"},
+          {u"Password:", u"*****"},
+          {u"Set IP:", u"No"},
+          {u"Activation delay:", u"20 Sec."}}},
         {0x87, "CRouterIPVersion", {0}, {{u"L3 - IP version:", u"IPv4"}}},
         {0x8B, "CBridgeIPVersion", {1}, {{u"L3 - IP version:", u"IPv6"}}},
         {0x7F, "CThroughLineIPVersion", {2}, {{u"L3 - IP version:", u"Dual stack native"}}},
@@ -356,6 +392,79 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
          },
          {{u"Used:", u"Dynamic"}, {u"User defined address:", u"00:11:22:33:44:05"}},
          {{8, {0x00, 0x11, 0x22, 0x33, 0x44, 0x05}}}},
+        {"PPP password left under its mask",
+         0x08,
+         Ppp("user", Padded("abc", 20, 'Q')),
+         [](IpPageFixture& t) {
+             t.Touch(2);
+             t.Type(1, u"user");
+         },
+         {},
+         {}},
+        {"PPP password typed as stars",
+         0x08,
+         Ppp("user", Padded("abc", 20, 'Q')),
+         [](IpPageFixture& t) { t.Type(2, u"**"); },
+         {},
+         {{57, {'*', '*', 0, 'Q'}}}},
+        {"PPP password cleared",
+         0x08,
+         Ppp("user", Padded("abcdef", 20, 'Q')),
+         [](IpPageFixture& t) { t.Type(2, u""); },
+         {{u"User name:", u"user"}, {u"Password:", u""}},
+         {{57, {0, 'b', 'c'}}}},
+        {"PPP empty password left empty",
+         0x1B,
+         Ppp("user", Padded("", 20, 0), {2}),
+         [](IpPageFixture& t) { t.Touch(2); },
+         {{u"User name:", u"user"}, {u"Password:", u""}, {u"Set IP:", u""}},
+         {}},
+        {"PPP user name cut silently, shorter name keeps the tail",
+         0x1B,
+         Ppp("abcde", Padded("", 20, 0), {0}),
+         [](IpPageFixture& t) {
+             t.Type(1, std::u16string(60, u'n'));
+             t.Type(1, u"xyz");
+             t.Type(2, std::u16string(25, u'p'));
+         },
+         {},
+         {{7, Join({Bytes{'x', 'y', 'z', 0}, Padded("", 45, 'n'), {0}})}, {57, Join({Padded("", 19, 'p'), {0}})}}},
+        {"PPP activation delay limited when its row is edited",
+         0x34,
+         Ppp("u", Padded("", 20, 0), {0, 5}),
+         [](IpPageFixture& t) {
+             t.Type(4, u"0");
+             EXPECT_EQ(t.Value(4), u"2 Sec.");
+             t.Type(4, u"25");
+             EXPECT_EQ(t.Value(4), u"10 Sec.");
+             ASSERT_TRUE(t.Choose(3, u"Yes"));
+         },
+         {},
+         {{77, {1, 10}}}},
+        {"PPP activation delay without digits",
+         0x34,
+         Ppp("u", Padded("", 20, 0), {0, 5}),
+         [](IpPageFixture& t) { t.Type(4, u"soon"); },
+         {{u"User name:", u"u"}, {u"Password:", u""}, {u"Set IP:", u"No"}, {u"Activation delay:", u"2 Sec."}},
+         {{78, {2}}}},
+        {"PPP stored delay kept while other rows are edited",
+         0x54,
+         Ppp("u", Scrambled("pw"), {0, 20}),
+         [](IpPageFixture& t) { t.Type(1, u"v"); },
+         {},
+         {{7, {'v', 0}}}},
+        {"PPP scrambled password typed",
+         0x54,
+         Ppp("u", Scrambled("pw"), {0, 5}),
+         [](IpPageFixture& t) { t.Type(2, u"secret"); },
+         {},
+         {{57, Scrambled("secret")}}},
+        {"PPP scrambled password cleared",
+         0x54,
+         Ppp("u", Scrambled("pw"), {0, 5}),
+         [](IpPageFixture& t) { t.Type(2, u""); },
+         {},
+         {{57, Scrambled("")}}},
         {"IP version without entry survives",
          0x8B,
          {3},
@@ -434,6 +543,57 @@ TEST_F(AccessPages, LongDomainNameIsCutWithTheEditorsBox) {
     EXPECT_EQ(PageBlock(), expected);
     Save();
     EXPECT_EQ(Saved(0x2C), expected);
+}
+
+TEST_F(AccessPages, PppNamesAndPasswordsAreCutWithTheEditorsBoxFromTheDelayLayout) {
+    const struct {
+        WORD subId;
+        Bytes payload;
+    } pages[] = {{0x34, Ppp("", Padded("", 20, 0), {0, 5})}, {0x54, Ppp("", Scrambled(""), {0, 5})}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.subId);
+        Show(p.subId, p.payload);
+        tk::MessageBoxSeen seen;
+        AnswerBox(IDOK, &seen);
+        Type(1, std::u16string(60, u'n'));
+        EXPECT_EQ(seen.text, u"Only the first 49 characters are used.");
+        EXPECT_EQ(Value(1), std::u16string(49, u'n'));
+        tk::MessageBoxSeen second;
+        AnswerBox(IDOK, &second);
+        Type(2, u"abcdefghijklmnopqrstuvwxyz");
+        EXPECT_EQ(second.text, u"Only the first 19 characters are used.");
+        const Bytes block = PageBlock();
+        ASSERT_EQ(block.size(), 79u);
+        EXPECT_EQ(Bytes(block.begin() + 7, block.begin() + 57), Padded(std::string(49, 'n'), 50, 0));
+        EXPECT_EQ(Bytes(block.begin() + 57, block.begin() + 77),
+                  p.subId == 0x54 ? Scrambled("abcdefghijklmnopqrs") : Padded("abcdefghijklmnopqrs", 20, 0));
+        Save();
+        EXPECT_EQ(Saved(p.subId), block);
+    }
+}
+
+// Every PPP layout draws its password as stars: two passwords of one length
+// render alike, while the same texts in the user name row do not.
+TEST_F(AccessPages, PppPasswordCellsShowStars) {
+    // Each layout's sub-block: the name, the password and its further fields.
+    const std::pair<WORD, size_t> layouts[] = {{0x08, 70}, {0x1B, 71}, {0x34, 72}, {0x54, 72}};
+    for (const auto& [subId, size] : layouts) {
+        SCOPED_TRACE(subId);
+        Bytes payload = Ppp("u", Padded("", 20, 0), {0, 5});
+        payload.resize(size);
+        auto rendered = [&, subId = subId](int row, const std::u16string& typed) {
+            Show(subId, payload);
+            EXPECT_NE(dynamic_cast<CGridCellPassword*>(Grid().GetCell(2, 1)), nullptr);
+            Type(row, typed);
+            std::string bytes = RenderedGrid();
+            Save();
+            return bytes;
+        };
+        const std::string secret = rendered(2, u"abcdef");
+        ASSERT_FALSE(secret.empty());
+        EXPECT_TRUE(rendered(2, u"uvwxyz") == secret);
+        EXPECT_FALSE(rendered(1, u"abcdef") == rendered(1, u"uvwxyz"));
+    }
 }
 
 // A stored hex length above the page's maximum is lowered in the block as
