@@ -115,6 +115,23 @@ public:
     explicit CAdslPppProto04(CWnd* pParent);
 };
 
+// The PPP profiles (main-table blocks) in seven layouts: user name,
+// scrambled password, set IP, delay and profile name (layout 7 also the
+// provider and the query of account data).
+#define HCFG_PPP_PROFILE_PAGE(cls)                                                                           \
+    class cls : public CAccessPppDelayPage {                                                                 \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+HCFG_PPP_PROFILE_PAGE(CPppProfile)
+HCFG_PPP_PROFILE_PAGE(CPppProfile02)
+HCFG_PPP_PROFILE_PAGE(CPppProfile03)
+HCFG_PPP_PROFILE_PAGE(CPppProfile04)
+HCFG_PPP_PROFILE_PAGE(CPppProfile05)
+HCFG_PPP_PROFILE_PAGE(CPppProfile06)
+HCFG_PPP_PROFILE_PAGE(CPppProfile07)
+#undef HCFG_PPP_PROFILE_PAGE
+
 #define HCFG_ACCESS_TABLE_PAGE(cls)                                                                          \
     class cls : public CHcfgRowTablePage {                                                                   \
     public:                                                                                                  \
