@@ -46,6 +46,34 @@ public:
     using CVLIPDhcpVendorInfo::CVLIPDhcpVendorInfo;
 };
 
+// A page with a DHCP address range: before the table's limits and lengths,
+// an end address below the start becomes the start.
+class CAccessRangePage : public CHcfgRowTablePage {
+public:
+    CAccessRangePage(CWnd* pParent, std::span<const HcfgRow> rows, std::span<const HcfgLimit> limits,
+                     std::span<const HcfgLength> lengths, int startRow);
+    void OnEndEditCell(int nRow, int nCol) override;
+
+private:
+    int m_nStartRow; // the end address in the row below
+};
+
+// The LAN sub-block in four layouts; the tester's MAC address of layouts 3
+// and 4 is shown only.
+class CAdslLan : public CHcfgRowTablePage {
+public:
+    explicit CAdslLan(CWnd* pParent);
+};
+#define HCFG_ACCESS_RANGE_PAGE(cls)                                                                          \
+    class cls : public CAccessRangePage {                                                                    \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+HCFG_ACCESS_RANGE_PAGE(CAdslLan2)
+HCFG_ACCESS_RANGE_PAGE(CAdslLan03)
+HCFG_ACCESS_RANGE_PAGE(CAdslLan04)
+#undef HCFG_ACCESS_RANGE_PAGE
+
 // The router's, bridge's and through-line's IP version: the virtual line's
 // first choice of three.
 class CRouterIPVersion : public CVLIPVersion {

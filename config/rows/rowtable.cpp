@@ -64,6 +64,12 @@ void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
 } // namespace
 
 void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
+    if (desc.bShowOnly) {
+        HcfgRow shown = desc;
+        shown.bShowOnly = false;
+        HcfgFillRow(ctx, row, shown);
+        return HcfgSetReadOnly(ctx.grid, row);
+    }
     CGridCtrl& grid = ctx.grid;
     const HcfgBytes bytes = ctx.bytes;
     HcfgSetLabel(grid, row, ctx.prefix + desc.pszLabel);
@@ -104,6 +110,7 @@ void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
 }
 
 void HcfgSaveRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
+    if (desc.bShowOnly) return;
     CGridCtrl& grid = ctx.grid;
     const HcfgBytes bytes = ctx.bytes;
     switch (desc.kind) {

@@ -77,6 +77,7 @@ struct HcfgRow {
     std::span<const HcfgIpTableSource> ipTables = {};
     bool bLastWins = false;
     HcfgShowIf show = {};
+    bool bShowOnly = false; // read-only and grey, never saved
 };
 
 // What the rows of one fill or save work on.

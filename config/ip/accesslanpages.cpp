@@ -1,0 +1,83 @@
+// The access-profile LAN pages: the tester's own address, from layout 2 on
+// its DHCP server's range, domain, reserve time and timeout, in layout 4
+// its VLAN; the MAC address of layouts 3 and 4 is the tester's and is
+// never written.
+#include "accesspages.h"
+#include "dhcprange.h"
+
+namespace {
+
+const HcfgOption kIpMode[] = {{u"Static IP", 0}, {u"DHCP client", 1}, {u"DHCP server", 2}, {u"DHCP auto", 3}};
+const std::span<const HcfgOption> kIpModeFirst{kIpMode, 2};
+const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
+
+#define HCFG_LAN_ADDRESS_ROWS(modes)                                                                         \
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"IP mode:", .nOffset = 7, .options = (modes)},                \
+        {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Local IP address:", .nOffset = 8},                         \
+        {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Local net mask:", .nOffset = 12}, {                        \
+        .kind = HcfgRowKind::Ipv4, .pszLabel = u"Gateway IP address:", .nOffset = 16                         \
+    }
+#define HCFG_LAN_DHCP_ROWS                                                                                   \
+    HCFG_LAN_ADDRESS_ROWS(kIpMode), {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Start IP:", .nOffset = 20},    \
+        {.kind = HcfgRowKind::Ipv4, .pszLabel = u"End IP:", .nOffset = 24},                                  \
+        {.kind = HcfgRowKind::Text,                                                                          \
+         .pszLabel = u"Domain name:",                                                                        \
+         .nOffset = 28,                                                                                      \
+         .nWidth = 50,                                                                                       \
+         .nMaxChars = 49},                                                                                   \
+        {.kind = HcfgRowKind::Scaled,                                                                        \
+         .pszLabel = u"Reserve time:",                                                                       \
+         .nOffset = 78,                                                                                      \
+         .nWidth = 4,                                                                                        \
+         .pszFormat = u"%d Hours",                                                                           \
+         .nScale = 3600},                                                                                    \
+    {                                                                                                        \
+        .kind = HcfgRowKind::Number, .pszLabel = u"Timeout:", .nOffset = 82, .nWidth = 2,                    \
+        .pszFormat = u"%d Sec."                                                                              \
+    }
+#define HCFG_LAN_MAC_ROW(at)                                                                                 \
+    {                                                                                                        \
+        .kind = HcfgRowKind::Mac, .pszLabel = u"Mac address (is not saved):", .nOffset = (at),               \
+        .bShowOnly = true                                                                                    \
+    }
+
+const HcfgRow kLan1Rows[] = {HCFG_LAN_ADDRESS_ROWS(kIpModeFirst)};
+const HcfgRow kLan3Rows[] = {HCFG_LAN_DHCP_ROWS, HCFG_LAN_MAC_ROW(84)};
+const std::span<const HcfgRow> kLan2Rows{kLan3Rows, 9};
+const HcfgRow kLan4Rows[] = {
+    HCFG_LAN_DHCP_ROWS,
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"L2 - VLAN handling:", .nOffset = 84, .options = kNoYes},
+    {.kind = HcfgRowKind::Number, .pszLabel = u"L2 - VLAN ID:", .nOffset = 85, .nWidth = 2},
+    {.kind = HcfgRowKind::Number, .pszLabel = u"L2 - VLAN priority:", .nOffset = 87},
+    HCFG_LAN_MAC_ROW(88),
+};
+#undef HCFG_LAN_ADDRESS_ROWS
+#undef HCFG_LAN_DHCP_ROWS
+#undef HCFG_LAN_MAC_ROW
+
+const HcfgLimit kLanLimits[] = {
+    {HcfgLimitMatch::Row, 8, nullptr, 1, 99999, u" Hours"},
+    {HcfgLimitMatch::Row, 9, nullptr, 1, 9999, u" Sec."},
+    {HcfgLimitMatch::Row, 11, nullptr, 0, 4095},
+    {HcfgLimitMatch::Row, 12, nullptr, 0, 7},
+};
+const std::span<const HcfgLimit> kReserveLimit{kLanLimits, 1};
+const HcfgLength kDomainLength[] = {{u"Domain name:", 49}};
+
+} // namespace
+
+CAccessRangePage::CAccessRangePage(CWnd* pParent, std::span<const HcfgRow> rows,
+                                   std::span<const HcfgLimit> limits, std::span<const HcfgLength> lengths,
+                                   int startRow)
+    : CHcfgRowTablePage(pParent, rows, limits, lengths), m_nStartRow(startRow) {}
+
+void CAccessRangePage::OnEndEditCell(int nRow, int nCol) {
+    if (m_Grid.GetRowCount() > m_nStartRow + 1) HcfgKeepDhcpRange(m_Grid, m_nStartRow, m_nStartRow + 1);
+    CHcfgRowTablePage::OnEndEditCell(nRow, nCol);
+}
+
+CAdslLan::CAdslLan(CWnd* pParent) : CHcfgRowTablePage(pParent, kLan1Rows) {}
+CAdslLan2::CAdslLan2(CWnd* pParent) : CAccessRangePage(pParent, kLan2Rows, kReserveLimit, {}, 5) {}
+CAdslLan03::CAdslLan03(CWnd* pParent)
+    : CAccessRangePage(pParent, kLan3Rows, kReserveLimit, kDomainLength, 5) {}
+CAdslLan04::CAdslLan04(CWnd* pParent) : CAccessRangePage(pParent, kLan4Rows, kLanLimits, kDomainLength, 5) {}

@@ -1,0 +1,197 @@
+// The access-profile LAN pages over their four layouts: the DHCP range
+// kept in order, the limits of each layout, the domain name cut, and the
+// tester's MAC address shown grey and never written.
+#include "accesspages.h"
+#include "ip_page_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace accesslanpages_test {
+
+namespace tk = qx::testkit;
+namespace {
+
+using Bytes = std::vector<BYTE>;
+using Lines = IpPageFixture::Lines;
+using hcfg_page_bytes::Le16;
+using hcfg_page_bytes::Le32;
+using hcfg_page_bytes::Patched;
+using ip_page_bytes::Join;
+using ip_page_bytes::Padded;
+constexpr WORD kAccess = 0xA5;
+constexpr WORD kLayoutIds[] = {0x0A, 0x13, 0x19, 0x3A};
+const Bytes kMac = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+
+// The payload (from offset 7) of a layout (1 to 4): DHCP client at
+// 10.1.2.3/24 via 10.0.0.1; from layout 2 the range 10.0.0.100 to .200,
+// domain "lan", 7200 s, 30 s; layout 3 the MAC; layout 4 VLAN 100 with
+// priority 3, then the MAC.
+Bytes Lan(int layout, DWORD reserve = 7200) {
+    Bytes p = {1, 3, 2, 1, 10, 0, 255, 255, 255, 1, 0, 0, 10};
+    if (layout >= 2)
+        p = Join({p, {100, 0, 0, 10, 200, 0, 0, 10}, Padded("lan", 50, 0), Le32(reserve), Le16(30)});
+    if (layout == 3) p = Join({p, kMac});
+    if (layout == 4) p = Join({p, {1, 100, 0, 3}, kMac});
+    return p;
+}
+Lines LanRows(int layout) {
+    Lines rows = {{u"IP mode:", u"DHCP client"},
+                  {u"Local IP address:", u"10.1.2.3"},
+                  {u"Local net mask:", u"255.255.255.0"},
+                  {u"Gateway IP address:", u"10.0.0.1"}};
+    if (layout >= 2)
+        rows.insert(rows.end(), {{u"Start IP:", u"10.0.0.100"},
+                                 {u"End IP:", u"10.0.0.200"},
+                                 {u"Domain name:", u"lan"},
+                                 {u"Reserve time:", u"2 Hours"},
+                                 {u"Timeout:", u"30 Sec."}});
+    if (layout == 4)
+        rows.insert(
+            rows.end(),
+            {{u"L2 - VLAN handling:", u"Yes"}, {u"L2 - VLAN ID:", u"100"}, {u"L2 - VLAN priority:", u"3"}});
+    if (layout >= 3) rows.push_back({u"Mac address (is not saved):", u"00:11:22:33:44:55"});
+    return rows;
+}
+
+struct LanPages : IpPageFixture {
+    LanPages() : IpPageFixture(kAccess) {}
+};
+
+} // namespace
+
+TEST_F(LanPages, EveryLayoutOpensItsPageWithItsRowsAndSavesUnchanged) {
+    const char* classes[] = {"CAdslLan", "CAdslLan2", "CAdslLan03", "CAdslLan04"};
+    std::vector<IpPageFixture::PageCase> cases;
+    for (int layout = 1; layout <= 4; ++layout)
+        cases.push_back({kLayoutIds[layout - 1], classes[layout - 1], Lan(layout), LanRows(layout)});
+    EXPECT_EQ(ExpectEveryPage(cases), 4u);
+}
+
+TEST_F(LanPages, EditsKeepTheRangeAndLimitsOfEachLayout) {
+    std::vector<IpPageFixture::EditCase> cases = {
+        {"layout 1 offers two IP modes",
+         0x0A,
+         Patched(Lan(1), 0, {2}),
+         [](IpPageFixture& t) { t.Type(2, u"10.1.2.4"); },
+         {{u"IP mode:", u""},
+          {u"Local IP address:", u"10.1.2.4"},
+          {u"Local net mask:", u"255.255.255.0"},
+          {u"Gateway IP address:", u"10.0.0.1"}},
+         {{7, {2, 4}}}},
+        {"reserve time 0 and timeout 70000 in layout 2",
+         0x13,
+         Lan(2),
+         [](IpPageFixture& t) {
+             t.Type(8, u"0");
+             t.Type(9, u"70000");
+         },
+         {},
+         {{78, Join({Le32(3600), Le16(4464)})}}},
+        {"reserve time above its maximum, timeout limited in layout 4",
+         0x3A,
+         Lan(4),
+         [](IpPageFixture& t) {
+             t.Type(8, u"100000");
+             t.Type(9, u"70000");
+         },
+         {},
+         {{78, Join({Le32(99999u * 3600u), Le16(9999)})}}},
+        {"untouched reserve time keeps its seconds",
+         0x19,
+         Lan(3, 5399),
+         [](IpPageFixture& t) { ASSERT_TRUE(t.Choose(1, u"DHCP server")); },
+         {},
+         {{7, {2}}}},
+        {"end below the start becomes the start on any edit",
+         0x13,
+         Patched(Lan(2), 13, {20, 1, 168, 192, 10, 1, 168, 192}),
+         [](IpPageFixture& t) { ASSERT_TRUE(t.Choose(1, u"Static IP")); },
+         {},
+         {{7, {0}}, {24, {20, 1, 168, 192}}}},
+        {"end above the start at an earlier number stays",
+         0x19,
+         Patched(Lan(3), 13, {20, 1, 168, 192, 0, 0, 169, 192}),
+         [](IpPageFixture& t) { t.Touch(1); },
+         {},
+         {}},
+        {"start of one dot is compared as stored",
+         0x3A,
+         Lan(4),
+         [](IpPageFixture& t) { t.Type(5, u"10.1"); },
+         {},
+         {{20, {1, 10, 0, 0}}}},
+        {"VLAN limits in layout 4",
+         0x3A,
+         Lan(4),
+         [](IpPageFixture& t) {
+             t.Type(11, u"5000");
+             t.Type(12, u"-3");
+             ASSERT_TRUE(t.Choose(10, u"No"));
+         },
+         {},
+         {{84, {0, 0xFF, 0x0F, 0}}}},
+        {"60-character domain cut silently in layout 2",
+         0x13,
+         Lan(2),
+         [](IpPageFixture& t) { t.Type(7, std::u16string(60, u'd')); },
+         {},
+         {{28, Join({Padded("", 49, 'd'), {0}})}}},
+        {"domain without a NUL shows whole and saves 49",
+         0x19,
+         Patched(Lan(3), 21, Padded("", 50, 'q')),
+         [](IpPageFixture& t) {
+             EXPECT_EQ(t.Value(7), std::u16string(50, u'q'));
+             t.AnswerBox(IDOK);
+             t.Touch(7);
+         },
+         {},
+         {{77, {0}}}},
+    };
+    for (int layout = 3; layout <= 4; ++layout)
+        cases.push_back({"the MAC row takes no edit",
+                         kLayoutIds[layout - 1],
+                         Lan(layout),
+                         [](IpPageFixture& t) {
+                             const int row = t.Rows() - 1;
+                             EXPECT_TRUE(t.Grid().GetItemState(row, 1) & GVIS_READONLY);
+                             EXPECT_EQ(t.Grid().GetItemBkColour(row, 1), RGB(200, 200, 200));
+                             t.Type(row, u"AA:BB:CC:DD:EE:FF");
+                             t.Touch(2);
+                         },
+                         LanRows(layout),
+                         {}});
+    ExpectEdits(cases, true);
+}
+
+TEST_F(LanPages, LongDomainNamesGiveTheMessageFromLayout3) {
+    for (WORD id : {0x19, 0x3A}) {
+        SCOPED_TRACE(id);
+        Show(id, Lan(id == 0x19 ? 3 : 4));
+        const Bytes expected = Patched(PageBlock(), 28, Join({Padded("", 49, 'd'), {0}}));
+        tk::MessageBoxSeen seen;
+        AnswerBox(IDOK, &seen);
+        Type(7, std::u16string(60, u'd'));
+        EXPECT_EQ(seen.text, u"Only the first 49 characters are used.");
+        EXPECT_EQ(Value(7), std::u16string(49, u'd'));
+        EXPECT_EQ(PageBlock(), expected);
+        Save();
+        EXPECT_EQ(Saved(id), expected);
+    }
+}
+
+// A block that ends before its MAC address shows the row empty.
+TEST_F(LanPages, ShortBlockShowsAnEmptyMacRow) {
+    Bytes shortLan = Lan(3);
+    shortLan.resize(shortLan.size() - 3);
+    Show(0x19, shortLan);
+    ASSERT_EQ(Rows(), 11);
+    EXPECT_EQ(Label(10), u"Mac address (is not saved):");
+    EXPECT_EQ(Value(10), u"");
+    const Bytes block = PageBlock();
+    Type(2, u"10.0.0.1");
+    Save();
+    EXPECT_EQ(Saved(0x19), Patched(block, 8, {1, 0, 0, 10}));
+}
+
+} // namespace accesslanpages_test
