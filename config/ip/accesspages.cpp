@@ -2,6 +2,7 @@
 // pages, and the block-type tables' creators of the access-profile IP stack
 // pages.
 #include "accesspages.h"
+#include "accessrows.h"
 #include "dhcpoptionrows.h"
 #include "rubricpagecreator.h"
 
@@ -21,12 +22,7 @@ const HcfgRow kUserSpecRows[] = {
 };
 const HcfgLimit kUserSpecLimits[] = {{HcfgLimitMatch::Row, 1, nullptr, 0, 255}};
 
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
-const HcfgRow kVlanRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"L2 - VLAN handling:", .nOffset = 7, .options = kNoYes},
-    {.kind = HcfgRowKind::Number, .pszLabel = u"L2 - VLAN ID:", .nOffset = 8, .nWidth = 2},
-    {.kind = HcfgRowKind::Number, .pszLabel = u"L2 - VLAN priority:", .nOffset = 10},
-};
+const HcfgRow kVlanRows[] = {HCFG_ACCESS_VLAN_ROWS(7)};
 const HcfgLimit kVlanLimits[] = {{HcfgLimitMatch::Row, 2, nullptr, 0, 4095},
                                  {HcfgLimitMatch::Row, 3, nullptr, 0, 7}};
 
