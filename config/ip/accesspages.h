@@ -160,6 +160,12 @@ HCFG_PPP_PROFILE_PAGE(CPppProfile06)
 HCFG_PPP_PROFILE_PAGE(CPppProfile07)
 #undef HCFG_PPP_PROFILE_PAGE
 
+// The through-line bridge: the bridge's VLAN page.
+class CThroughLineBridge : public CBridgeVLAN {
+public:
+    using CBridgeVLAN::CBridgeVLAN;
+};
+
 #define HCFG_ACCESS_TABLE_PAGE(cls)                                                                          \
     class cls : public CHcfgRowTablePage {                                                                   \
     public:                                                                                                  \
@@ -176,5 +182,7 @@ HCFG_ACCESS_TABLE_PAGE(CAdslWan)
 HCFG_ACCESS_TABLE_PAGE(CAdslWan2)
 HCFG_ACCESS_TABLE_PAGE(CAdslWan03)
 HCFG_ACCESS_TABLE_PAGE(CAdslWan04)
+HCFG_ACCESS_TABLE_PAGE(CAdslRouterFwd)
+HCFG_ACCESS_TABLE_PAGE(CAdslThroughLineIP)
 
 #undef HCFG_ACCESS_TABLE_PAGE

@@ -1,4 +1,5 @@
-// The data-log and VLAN pages of the router, bridge and through-line.
+// The forwarding, through-line address, data-log and VLAN pages of the
+// router, bridge and through-line.
 #include "accesspages.h"
 
 namespace {
@@ -20,7 +21,22 @@ const HcfgRow kBridgeVlanRows[] = {
 const HcfgLimit kBridgeVlanLimits[] = {{HcfgLimitMatch::Row, 2, nullptr, 0, 4095},
                                        {HcfgLimitMatch::Row, 3, nullptr, 0, 7}};
 
+const HcfgOption kRouterMode[] = {{u"NAT enabled", 0}, {u"NAT disabled", 1}};
+const HcfgRow kRouterFwdRows[] = {
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Router:", .nOffset = 7, .options = kRouterMode},
+};
+// The through line is never a DHCP client.
+const HcfgOption kThroughLineMode[] = {{u"Static IP", 0}, {u"DHCP server", 2}};
+const HcfgRow kThroughLineIpRows[] = {
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"IP mode:", .nOffset = 7, .options = kThroughLineMode},
+    {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Local IP address:", .nOffset = 8},
+    {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Local net mask:", .nOffset = 12},
+};
+
 } // namespace
+
+CAdslRouterFwd::CAdslRouterFwd(CWnd* pParent) : CHcfgRowTablePage(pParent, kRouterFwdRows) {}
+CAdslThroughLineIP::CAdslThroughLineIP(CWnd* pParent) : CHcfgRowTablePage(pParent, kThroughLineIpRows) {}
 
 CAccessDataLogPage::CAccessDataLogPage(CWnd* pParent) : CHcfgRowTablePage(pParent, kDataLogRows) {}
 
