@@ -160,6 +160,27 @@ HCFG_PPP_PROFILE_PAGE(CPppProfile06)
 HCFG_PPP_PROFILE_PAGE(CPppProfile07)
 #undef HCFG_PPP_PROFILE_PAGE
 
+// The router's and bridge's own address and DHCP server; the router adds
+// NAT and the SIP port, on sub-block 0xa0 IGMP quick leave, in layout 03
+// the RTSP port and IGMP quick leave.
+class CRouterIPv4 : public CAccessRangePage {
+public:
+    explicit CRouterIPv4(CWnd* pParent);
+    void FillGrid() override;
+    void SaveGrid() override;
+
+private:
+    void TakeRowsOfBlock();
+};
+class CRouterIPv4_03 : public CAccessRangePage {
+public:
+    explicit CRouterIPv4_03(CWnd* pParent);
+};
+class CBridgeIPv4 : public CAccessRangePage {
+public:
+    explicit CBridgeIPv4(CWnd* pParent);
+};
+
 // The through-line bridge: the bridge's VLAN page.
 class CThroughLineBridge : public CBridgeVLAN {
 public:

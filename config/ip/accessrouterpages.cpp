@@ -1,6 +1,7 @@
 // The forwarding, through-line address, data-log and VLAN pages of the
 // router, bridge and through-line.
 #include "accesspages.h"
+#include "accessrows.h"
 
 namespace {
 
@@ -25,15 +26,77 @@ const HcfgOption kRouterMode[] = {{u"NAT enabled", 0}, {u"NAT disabled", 1}};
 const HcfgRow kRouterFwdRows[] = {
     {.kind = HcfgRowKind::Choice, .pszLabel = u"Router:", .nOffset = 7, .options = kRouterMode},
 };
-// The through line is never a DHCP client.
-const HcfgOption kThroughLineMode[] = {{u"Static IP", 0}, {u"DHCP server", 2}};
+// The through line, router and bridge are never DHCP clients.
+const HcfgOption kStaticOrServer[] = {{u"Static IP", 0}, {u"DHCP server", 2}};
 const HcfgRow kThroughLineIpRows[] = {
-    {.kind = HcfgRowKind::Choice, .pszLabel = u"IP mode:", .nOffset = 7, .options = kThroughLineMode},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"IP mode:", .nOffset = 7, .options = kStaticOrServer},
     {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Local IP address:", .nOffset = 8},
     {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Local net mask:", .nOffset = 12},
 };
 
+const HcfgOption kNatMode[] = {{u"Enabled", 0}, {u"Disabled", 1}};
+const char16_t kIgmpQuickLeave[] = u"IGMP quick leave:";
+#define HCFG_ROUTER_IPV4_ROWS                                                                                \
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"IP mode:", .nOffset = 7, .options = kStaticOrServer},        \
+        {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Local IP address:", .nOffset = 8},                         \
+        {.kind = HcfgRowKind::Ipv4, .pszLabel = u"Local net mask:", .nOffset = 12},                          \
+        {.kind = HcfgRowKind::Ipv4, .pszLabel = u"DHCP server start IP:", .nOffset = 16},                    \
+        {.kind = HcfgRowKind::Ipv4, .pszLabel = u"DHCP server end IP:", .nOffset = 20},                      \
+        {.kind = HcfgRowKind::Text,                                                                          \
+         .pszLabel = u"DHCP server domain name:",                                                            \
+         .nOffset = 24,                                                                                      \
+         .nWidth = 50,                                                                                       \
+         .nMaxChars = 49},                                                                                   \
+    {                                                                                                        \
+        .kind = HcfgRowKind::Scaled, .pszLabel = u"DHCP server reserve time:", .nOffset = 74, .nWidth = 4,   \
+        .pszFormat = u"%d Hours", .nScale = 3600                                                             \
+    }
+#define HCFG_ROUTER_NAT_ROWS                                                                                 \
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"NAT:", .nOffset = 78, .options = kNatMode}, {                \
+        .kind = HcfgRowKind::Number, .pszLabel = u"SIP port:", .nOffset = 79, .nWidth = 2                    \
+    }
+const HcfgRow kRouterIgmpRows[] = {
+    HCFG_ROUTER_IPV4_ROWS,
+    HCFG_ROUTER_NAT_ROWS,
+    {.kind = HcfgRowKind::Choice, .pszLabel = kIgmpQuickLeave, .nOffset = 81, .options = kHcfgAccessNoYes},
+};
+const std::span<const HcfgRow> kRouterRows{kRouterIgmpRows, 9};
+const std::span<const HcfgRow> kBridgeRows{kRouterIgmpRows, 7};
+const HcfgRow kRouter03Rows[] = {
+    HCFG_ROUTER_IPV4_ROWS,
+    HCFG_ROUTER_NAT_ROWS,
+    {.kind = HcfgRowKind::Number, .pszLabel = u"RTSP port:", .nOffset = 81, .nWidth = 2},
+    {.kind = HcfgRowKind::Choice, .pszLabel = kIgmpQuickLeave, .nOffset = 83, .options = kHcfgAccessNoYes},
+};
+#undef HCFG_ROUTER_IPV4_ROWS
+#undef HCFG_ROUTER_NAT_ROWS
+const HcfgLimit kReserveLimit[] = {{HcfgLimitMatch::Row, 7, nullptr, 1, 99999, u" Hours"}};
+const HcfgLength kDomainLength[] = {{u"DHCP server domain name:", 49}};
+constexpr DWORD kRouterIgmpSubId = 0xA0;
+
 } // namespace
+
+CRouterIPv4::CRouterIPv4(CWnd* pParent)
+    : CAccessRangePage(pParent, kRouterRows, kReserveLimit, kDomainLength, 4) {}
+CRouterIPv4_03::CRouterIPv4_03(CWnd* pParent)
+    : CAccessRangePage(pParent, kRouter03Rows, kReserveLimit, kDomainLength, 4) {}
+CBridgeIPv4::CBridgeIPv4(CWnd* pParent)
+    : CAccessRangePage(pParent, kBridgeRows, kReserveLimit, kDomainLength, 4) {}
+
+// The sub-block id tells whether the router offers IGMP quick leave.
+void CRouterIPv4::TakeRowsOfBlock() {
+    m_Rows = HcfgGetField(HcfgBlockBytes(m_pBlock), 5, 2) == kRouterIgmpSubId
+                 ? std::span<const HcfgRow>(kRouterIgmpRows)
+                 : kRouterRows;
+}
+void CRouterIPv4::FillGrid() {
+    TakeRowsOfBlock();
+    CAccessRangePage::FillGrid();
+}
+void CRouterIPv4::SaveGrid() {
+    TakeRowsOfBlock();
+    CAccessRangePage::SaveGrid();
+}
 
 CAdslRouterFwd::CAdslRouterFwd(CWnd* pParent) : CHcfgRowTablePage(pParent, kRouterFwdRows) {}
 CAdslThroughLineIP::CAdslThroughLineIP(CWnd* pParent) : CHcfgRowTablePage(pParent, kThroughLineIpRows) {}

@@ -16,6 +16,7 @@ namespace tk = qx::testkit;
 namespace {
 
 using Bytes = std::vector<BYTE>;
+using Lines = IpPageFixture::Lines;
 using hcfg_page_bytes::Le16;
 using hcfg_page_bytes::Le32;
 using hcfg_page_bytes::Patched;
@@ -65,6 +66,27 @@ Bytes Scrambled(const std::string& text) {
     Bytes field = Padded(text, 20, 0);
     HcfgScramblePassword(field.data(), 20);
     return field;
+}
+
+// A router or bridge IPv4 payload: DHCP server 192.168.0.1/24 handing
+// out .10 to .20, domain "lan", 7200 s; then the bytes behind (NAT, ports,
+// IGMP).
+Bytes RouterIpv4(const Bytes& behind = {}) {
+    return Join({{2, 1, 0, 168, 192, 0, 255, 255, 255, 10, 0, 168, 192, 20, 0, 168, 192},
+                 Padded("lan", 50, 0),
+                 Le32(7200),
+                 behind});
+}
+const Lines kRouterIpv4Rows = {{u"IP mode:", u"DHCP server"},
+                               {u"Local IP address:", u"192.168.0.1"},
+                               {u"Local net mask:", u"255.255.255.0"},
+                               {u"DHCP server start IP:", u"192.168.0.10"},
+                               {u"DHCP server end IP:", u"192.168.0.20"},
+                               {u"DHCP server domain name:", u"lan"},
+                               {u"DHCP server reserve time:", u"2 Hours"}};
+Lines With(Lines rows, const Lines& more) {
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
 }
 
 struct AccessPages : IpPageFixture {
@@ -164,6 +186,17 @@ const std::vector<PageCase>& EveryPage() {
          "CThroughLineBridge",
          {0, 5, 0, 251},
          {{u"L2 - VLAN handling:", u"Transparent"}, {u"L2 - VLAN ID:", u"5"}}},
+        {0x88, "CRouterIPv4", RouterIpv4({1, 0xC4, 0x13, 0x77}),
+         With(kRouterIpv4Rows, {{u"NAT:", u"Disabled"}, {u"SIP port:", u"5060"}})},
+        {0xA0, "CRouterIPv4", RouterIpv4({0, 0xC4, 0x13, 1}),
+         With(kRouterIpv4Rows,
+              {{u"NAT:", u"Enabled"}, {u"SIP port:", u"5060"}, {u"IGMP quick leave:", u"Yes"}})},
+        {0xAA, "CRouterIPv4_03", RouterIpv4({0, 0xC4, 0x13, 0x2A, 0x02, 0}),
+         With(kRouterIpv4Rows, {{u"NAT:", u"Enabled"},
+                                {u"SIP port:", u"5060"},
+                                {u"RTSP port:", u"554"},
+                                {u"IGMP quick leave:", u"No"}})},
+        {0x8C, "CBridgeIPv4", RouterIpv4(), kRouterIpv4Rows},
         {0x87, "CRouterIPVersion", {0}, {{u"L3 - IP version:", u"IPv4"}}},
         {0x8B, "CBridgeIPVersion", {1}, {{u"L3 - IP version:", u"IPv6"}}},
         {0x7F, "CThroughLineIPVersion", {2}, {{u"L3 - IP version:", u"Dual stack native"}}},
@@ -181,7 +214,8 @@ const std::vector<PageCase>& EveryPage() {
 } // namespace
 
 TEST_F(AccessPages, EveryBlockOpensItsPageWithItsRowsAndSavesUnchanged) {
-    EXPECT_EQ(ExpectEveryPage(EveryPage()), EveryPage().size());
+    // CRouterIPv4 serves two sub-blocks.
+    EXPECT_EQ(ExpectEveryPage(EveryPage()), EveryPage().size() - 1);
 }
 
 using EditCase = IpPageFixture::EditCase;
@@ -501,6 +535,60 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
          },
          {{u"L2 - VLAN handling:", u"Tagging"}, {u"L2 - VLAN ID:", u"2"}},
          {{7, {1, 2, 0, 251}}}},
+        {"router range end below the start on any edit",
+         0x88,
+         Patched(RouterIpv4({0, 0, 0, 0x77}), 9, {50, 0, 0, 10, 20, 0, 0, 10}),
+         [](IpPageFixture& t) { t.Touch(1); },
+         {},
+         {{20, {50, 0, 0, 10}}}},
+        {"router range decided by the third number",
+         0xAA,
+         Patched(RouterIpv4({0, 0, 0, 0, 0, 0}), 9, {0, 1, 0, 10, 255, 0, 0, 10}),
+         [](IpPageFixture& t) { t.Touch(2); },
+         {},
+         {{20, {0, 1, 0, 10}}}},
+        {"equal range stays, reserve time 0",
+         0x8C,
+         Patched(RouterIpv4(), 9, {5, 0, 0, 10, 5, 0, 0, 10}),
+         [](IpPageFixture& t) { t.Type(7, u"0"); },
+         {},
+         {{74, Le32(3600)}}},
+        {"bridge reserve time above its maximum",
+         0x8C,
+         RouterIpv4(),
+         [](IpPageFixture& t) { t.Type(7, u"100000"); },
+         {},
+         {{74, Le32(99999u * 3600u)}}},
+        {"untouched router reserve time keeps its seconds",
+         0x88,
+         Patched(RouterIpv4({0, 0, 0, 0x77}), 74, Le32(5400)),
+         [](IpPageFixture& t) { t.Type(9, u"70000"); },
+         {},
+         {{79, Le16(4464)}}},
+        {"router IP mode 1 survives, offset 81 untouched on 0x88",
+         0x88,
+         Patched(RouterIpv4({0, 0, 0, 0x77}), 0, {1}),
+         [](IpPageFixture& t) {
+             ASSERT_EQ(t.Rows(), 10);
+             ASSERT_TRUE(t.Choose(8, u"Disabled"));
+         },
+         {},
+         {{78, {1}}}},
+        {"IGMP quick leave on 0xa0",
+         0xA0,
+         RouterIpv4({0, 0, 0, 0}),
+         [](IpPageFixture& t) { ASSERT_TRUE(t.Choose(10, u"Yes")); },
+         {},
+         {{81, {1}}}},
+        {"RTSP port low bits and IGMP at 83",
+         0xAA,
+         RouterIpv4({0, 0, 0, 0, 0, 0}),
+         [](IpPageFixture& t) {
+             t.Type(10, u"70000");
+             ASSERT_TRUE(t.Choose(11, u"Yes"));
+         },
+         {},
+         {{81, Join({Le16(4464), {1}})}}},
         {"IP version without entry survives",
          0x8B,
          {3},
@@ -568,17 +656,28 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
 }
 
 TEST_F(AccessPages, LongDomainNameIsCutWithTheEditorsBox) {
-    Show(0x2C, DhcpServer({10, 0, 0, 1}, {10, 0, 0, 9}, std::string(49, 'Q'), 3600));
-    Bytes expected = Patched(PageBlock(), 15, Join({Padded("", 49, 'd'), {0}}));
-    tk::MessageBoxSeen seen;
-    AnswerBox(IDOK, &seen);
-    Type(3, std::u16string(50, u'd'));
-    EXPECT_TRUE(seen.seen);
-    EXPECT_EQ(seen.text, u"Only the first 49 characters are used.");
-    EXPECT_EQ(Value(3), std::u16string(49, u'd'));
-    EXPECT_EQ(PageBlock(), expected);
-    Save();
-    EXPECT_EQ(Saved(0x2C), expected);
+    const struct {
+        WORD subId;
+        Bytes payload;
+        int row;
+        size_t at;
+    } pages[] = {{0x2C, DhcpServer({10, 0, 0, 1}, {10, 0, 0, 9}, std::string(49, 'Q'), 3600), 3, 15},
+                 {0x8C, RouterIpv4(), 6, 24}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.subId);
+        Show(p.subId, p.payload);
+        Type(p.row, std::u16string(49, u'e')); // no box: an unanswered one fails the test
+        const Bytes expected = Patched(PageBlock(), p.at, Join({Padded("", 49, 'd'), {0}}));
+        tk::MessageBoxSeen seen;
+        AnswerBox(IDOK, &seen);
+        Type(p.row, std::u16string(50, u'd'));
+        EXPECT_TRUE(seen.seen);
+        EXPECT_EQ(seen.text, u"Only the first 49 characters are used.");
+        EXPECT_EQ(Value(p.row), std::u16string(49, u'd'));
+        EXPECT_EQ(PageBlock(), expected);
+        Save();
+        EXPECT_EQ(Saved(p.subId), expected);
+    }
 }
 
 TEST_F(AccessPages, PppNamesAndPasswordsAreCutWithTheEditorsBoxFromTheDelayLayout) {
