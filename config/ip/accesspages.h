@@ -181,6 +181,16 @@ public:
     explicit CBridgeIPv4(CWnd* pParent);
 };
 
+// The IPv6 firewall and prefix switches, under two sub-block ids.
+class CAdslRouterIPv6 : public CHcfgRowTablePage {
+public:
+    explicit CAdslRouterIPv6(CWnd* pParent);
+};
+class CRouterIPv6 : public CAdslRouterIPv6 {
+public:
+    using CAdslRouterIPv6::CAdslRouterIPv6;
+};
+
 // The through-line bridge: the bridge's VLAN page.
 class CThroughLineBridge : public CBridgeVLAN {
 public:
@@ -204,6 +214,7 @@ HCFG_ACCESS_TABLE_PAGE(CAdslWan2)
 HCFG_ACCESS_TABLE_PAGE(CAdslWan03)
 HCFG_ACCESS_TABLE_PAGE(CAdslWan04)
 HCFG_ACCESS_TABLE_PAGE(CAdslRouterFwd)
+HCFG_ACCESS_TABLE_PAGE(CAdslRouter)
 HCFG_ACCESS_TABLE_PAGE(CAdslThroughLineIP)
 
 #undef HCFG_ACCESS_TABLE_PAGE

@@ -23,8 +23,15 @@ const HcfgLimit kBridgeVlanLimits[] = {{HcfgLimitMatch::Row, 2, nullptr, 0, 4095
                                        {HcfgLimitMatch::Row, 3, nullptr, 0, 7}};
 
 const HcfgOption kRouterMode[] = {{u"NAT enabled", 0}, {u"NAT disabled", 1}};
-const HcfgRow kRouterFwdRows[] = {
+const HcfgRow kNatRouterRows[] = {
     {.kind = HcfgRowKind::Choice, .pszLabel = u"Router:", .nOffset = 7, .options = kRouterMode},
+    {.kind = HcfgRowKind::Number, .pszLabel = u"SIP port:", .nOffset = 8, .nWidth = 2},
+};
+const std::span<const HcfgRow> kRouterFwdRows{kNatRouterRows, 1};
+const HcfgOption kOffOn[] = {{u"Off", 0}, {u"On", 1}};
+const HcfgRow kIpv6Rows[] = {
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Firewall:", .nOffset = 7, .options = kOffOn},
+    {.kind = HcfgRowKind::Choice, .pszLabel = u"Discard prefix:", .nOffset = 8, .options = kOffOn},
 };
 // The through line, router and bridge are never DHCP clients.
 const HcfgOption kStaticOrServer[] = {{u"Static IP", 0}, {u"DHCP server", 2}};
@@ -99,6 +106,8 @@ void CRouterIPv4::SaveGrid() {
 }
 
 CAdslRouterFwd::CAdslRouterFwd(CWnd* pParent) : CHcfgRowTablePage(pParent, kRouterFwdRows) {}
+CAdslRouter::CAdslRouter(CWnd* pParent) : CHcfgRowTablePage(pParent, kNatRouterRows) {}
+CAdslRouterIPv6::CAdslRouterIPv6(CWnd* pParent) : CHcfgRowTablePage(pParent, kIpv6Rows) {}
 CAdslThroughLineIP::CAdslThroughLineIP(CWnd* pParent) : CHcfgRowTablePage(pParent, kThroughLineIpRows) {}
 
 CAccessDataLogPage::CAccessDataLogPage(CWnd* pParent) : CHcfgRowTablePage(pParent, kDataLogRows) {}
