@@ -37,6 +37,15 @@ const std::set<std::string> kFamilies = {
 #define ACCESS_IP_PAGE(cls) #cls,
 #include "accesspagelist.inc"
 #undef ACCESS_IP_PAGE
+#define IP_TEST_SETTING_PAGE(cls) #cls,
+#include "testsettingpagelist.inc"
+#undef IP_TEST_SETTING_PAGE
+#define IP_PING_PAGE(cls) #cls,
+#include "pingpagelist.inc"
+#undef IP_PING_PAGE
+#define PORT_CHECK_PAGE(cls) #cls,
+#include "portcheckpagelist.inc"
+#undef PORT_CHECK_PAGE
 #define DEVICE_PAGE(cls) #cls,
 #include "devicepagelist.inc"
 #undef DEVICE_PAGE
@@ -49,6 +58,15 @@ const std::set<std::string> kFamilies = {
 #define RFC_TEST_PAGE(cls) #cls,
 #include "rfctestpagelist.inc"
 #undef RFC_TEST_PAGE
+#define RFC_COMMON_PAGE(cls) #cls,
+#include "rfccommonpagelist.inc"
+#undef RFC_COMMON_PAGE
+#define RFC_FRAME_TABLE_PAGE(cls) #cls,
+#include "rfcframetablelist.inc"
+#undef RFC_FRAME_TABLE_PAGE
+#define RFC_SELECTION_PAGE(cls) #cls,
+#include "rfcselectionpagelist.inc"
+#undef RFC_SELECTION_PAGE
 #define TRAFFIC_GEN_PAGE(cls) #cls,
 #include "trafficgenpagelist.inc"
 #undef TRAFFIC_GEN_PAGE

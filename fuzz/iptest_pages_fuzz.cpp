@@ -18,6 +18,8 @@
 #include "interop_data.h"
 #include "iptestcommon.h"
 #include "iptv_data.h"
+#include "iptvscan_data.h"
+#include "mdi_data.h"
 #include "measprot.h"
 #include "pesq_data.h"
 #include "ping_data.h"
@@ -47,7 +49,8 @@ const WORD kTypes[] = {38, 43, 44, 45, 46, 49, 59, 66, 137, 141, 163, 257, 258, 
                        103, 158, 269, 278, 279, 311, 321, 453, 481, 576, 120, 174, 285, 333, 354, 384, 409,
                        440, 459, 473, 626, 289, 332, 355, 383, 405, 410,
                        // IPTV and VoD test, basic IPTV test.
-                       68, 82, 116, 152, 260, 304, 172, 262, 69, 81, 310, 70, 71, 308, 309};
+                       68, 82, 116, 152, 260, 304, 172, 262, 69, 81, 310, 70, 71, 308, 309,
+                       95, 281, 291, 328, 96, 104, 155, 261};
 
 // A received record stream: a trace route record, the record, a hop record,
 // all of the same bytes.
@@ -89,6 +92,8 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
     }
     DecodePppTrace(body, type);
     DecodeIpTvStreams(body, type);
+    DecodeIpTvScan(body, type);
+    DecodeMdi(body, type);
     DecodeInteropBits(body, type);
     DecodeIfStatistics(body, type);
     IpItems config;
@@ -101,7 +106,8 @@ void DecodeEverything(IpBytes body, WORD type, const std::vector<IpBytes>& hops)
     CMpByteSwapper swapper(copy.data(), copy.size());
     for (auto convert : {SwapDownloadRecord46, SwapDownloadRecord66, SwapUploadRecord59, SwapPingRecord43,
                          SwapTraceRouteRecord44, SwapTraceRouteHop, SwapVpiVciRecord49, SwapEthernetRecord85,
-                         SwapPesqRecord103, SwapIpTvRecord68, SwapIpTvRecord82, SwapIpTvStreamRecord69, SwapIpTvStreamRecord81, SwapIpTvInfoRecord70, SwapIpTvPacketsRecord71})
+                         SwapPesqRecord103, SwapIpTvRecord68, SwapIpTvRecord82, SwapIpTvStreamRecord69, SwapIpTvStreamRecord81, SwapIpTvInfoRecord70, SwapIpTvPacketsRecord71,
+                         SwapIpTvScanRecord95, SwapMdiRecord96, SwapMdiRecord104})
         convert(swapper);
     const size_t offset = body.size ? body.data[0] : 0;
     for (auto convert : {SwapTransferSummary, SwapExitStatusBlock, SwapUploadSettings1}) {
@@ -134,6 +140,8 @@ void ExportEverything(HANDLE file, const void* record, CHmp5& container) {
     WriteIpTvStreamCsv(file, body, type);
     WriteIpTvInfoCsv(file, body, type);
     WriteIpTvPacketsCsv(file, body, type);
+    WriteIpTvScanCsv(file, body, type);
+    WriteMdiCsv(file, MdiRecordData(record, version), type);
     DecodeEverything(body, type, hops);
     DecodeEverything(IpRecordData4(record), type, hops);
 }

@@ -13,6 +13,8 @@
 #include "iptv/iptvstats_data.h"
 #include "iptv/iptvtest_data.h"
 #include "record_input.h"
+#include "vlan/vlan_data.h"
+#include "voip/voiplineconfig_data.h"
 #include "voip/voipmulticall_data.h"
 #include "voip/voipoverview_data.h"
 #include "voip/voipqosconfig_data.h"
@@ -26,8 +28,15 @@
 
 namespace {
 
-const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302,
-                       300, 301, 303, 492, 564, 571, 616, 450, 478, 563};
+const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 302, 300, 301,
+                       303, 492, 564, 571, 616, 450, 478, 563,
+                       // The virtual line: configuration, assigned IPv4, result.
+                       275, 307, 325, 346, 391, 397, 516, 420, 427, 449, 458, 467, 559, 276,
+                       305, 316, 464, 277, 521,
+                       // VoIP line configuration; 232 (557 with one more byte) is left out:
+                       // byte 0 picks one of at most 64 types.
+                       77, 93, 97, 105, 119, 138, 161, 274, 292, 324, 331, 347, 358, 374, 387, 514, 525, 418,
+                       462, 482, 502, 508, 557};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -44,6 +53,7 @@ void Decode(const CMpRecordReader& r) {
     DecodeIptvQosConfig(r);
     DecodeIptvQosResult(r);
     DecodeWlanConnection(r);
+    VoipLineConfigGrids(r);
     for (bool csv : {false, true}) {
         DecodeIptvTest(r, csv);
         DecodeIptvInfo(r, csv);
@@ -51,6 +61,37 @@ void Decode(const CMpRecordReader& r) {
         DecodeIptvOverall(r, csv);
         DecodeIptvPackets(r, csv);
         DecodeIptvPid(r, csv);
+    }
+}
+
+// The virtual-line decoders and exporters, and the block rows the xDSL
+// pages write, on exact copies of blocks cut from the body.
+void VirtualLine(const FuzzRecord& record, HANDLE file) {
+    const IpBytes body = IpRecordBody(record.Record(), record.version);
+    const WORD type = IpWholeType(record.Record());
+    for (IpOut out : {IpOut::Grid, IpOut::Csv}) {
+        IpItems items(out);
+        DecodeVlConfig(body, type, items);
+        DecodeVlAssigned(body, type, items);
+        DecodeVlResult(body, type, items);
+        for (VlIpSettingsForm form :
+             {VlIpSettingsForm::Plain, VlIpSettingsForm::WithIpVersion, VlIpSettingsForm::WithDhcpMode})
+            AddVlIpSettings(items, body, form);
+    }
+    if (file == INVALID_HANDLE_VALUE) return;
+    WriteVlConfigCsv(file, body, type);
+    WriteVlAssignedCsv(file, body, type);
+    WriteVlResultCsv(file, body, type);
+    // The shared writers' rows on an exact copy of a block of the body.
+    for (size_t size : {size_t(VL_IP_SETTINGS_BLOCK), size_t(VL_IP_SETTINGS_LONG_BLOCK)}) {
+        if (!body.Has(0, size)) continue;
+        const std::vector<BYTE> block(body.data, body.data + size);
+        IpItems items(IpOut::Csv);
+        AddVlIpSettings(items, IpBytes{block.data(), block.size()},
+                        size == VL_IP_SETTINGS_BLOCK ? VlIpSettingsForm::Plain : VlIpSettingsForm::WithDhcpMode);
+        AddVlDhcpServer(items, IpBytes{block.data(), std::min<size_t>(size, VL_DHCP_SERVER_BLOCK)});
+        AddVlPptpServer(items, IpBytes{block.data(), VL_PPTP_SERVER_BLOCK});
+        WriteIpCsv(file, items);
     }
 }
 
@@ -62,13 +103,24 @@ void DecodeAndExport(const FuzzRecord& record) {
         std::vector<BYTE> copy(kWlanScan478Size);
         ConvertWlanScan450To478(scan, copy.data());
     }
+    // The line configuration converters on an exact copy of the bytes from
+    // record byte 4: no swap outside them.
+    if (record.bytes.size() > 4)
+        for (auto convert :
+             {SwapVoipLineRecord77, SwapVoipLineRecord93, SwapVoipLineRecord97, SwapVoipLineRecord105}) {
+            std::vector<BYTE> copy(record.bytes.begin() + 4, record.bytes.end());
+            CMpByteSwapper body(copy.data(), copy.size());
+            convert(body);
+        }
     HANDLE file = OpenOutput();
+    VirtualLine(record, file);
     if (file == INVALID_HANDLE_VALUE) return;
     for (auto exporter : {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv,
                           ExportVoipMultiCallCsv, ExportIptvQosConfigCsv, ExportIptvQosResultCsv, ExportIptvTestCsv,
                           ExportIptvInfoCsv, ExportIptvMpegCsv, ExportIptvOverallCsv, ExportIptvPacketsCsv,
                           ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv})
         exporter(file, record.Record(), record.version);
+    ExportVoipLineConfigCsv(file, record.Record(), record.version);
     CloseHandle(file);
 }
 

@@ -1,4 +1,4 @@
-// The VDSL, G.fast, xDSL trace and statistics pages' decoders, converters and CSV
+// The VDSL, G.fast, xDSL trace, statistics and SHDSL line-pair pages' decoders, converters and CSV
 // exporters on arbitrary records: a body of any length under a chosen type,
 // flagged or not, in a container of version 5 or 6. The record is an exact
 // heap copy of its bytes, so a read past its end is caught; the readers must
@@ -11,6 +11,10 @@
 #include "pairresult_data.h"
 #include "pairsum_data.h"
 #include "record_input.h"
+#include "shdsl/shdslcaplist_data.h"
+#include "shdsl/shdslexcaplist_data.h"
+#include "shdsl/shdslolder_data.h"
+#include "shdsl/shdslpair_data.h"
 #include "statistics_data.h"
 #include "vdsl92_data.h"
 #include "xdslconfig_data.h"
@@ -21,8 +25,8 @@
 
 namespace {
 
-const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399,
-                       472, 36,  74,  348, 51,  62,  92,  145, 162, 171};
+const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399, 472, 36, 74,
+                       348, 51,  62,  92,  145, 162, 171, 88,  111, 130, 168, 288};
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -57,6 +61,18 @@ void DecodeAndExport(const FuzzRecord& r) {
     DecodeAdslTrace(IsdnBytes{body, length}, kAdslTraceCapacity80, false);
     StatisticsRows(IsdnBytes{body, length}, 51);
     StatisticsRows(IsdnBytes{body, length}, 62);
+    ShdslResult shdsl;
+    DecodeShdslResult(r.Record(), r.version, ShdslOutput::Page, &shdsl);
+    DecodeShdslResult(r.Record(), r.version, ShdslOutput::Csv, &shdsl);
+    std::vector<ShdslParamRow> eoc;
+    DecodeShdslEoc(r.Record(), r.version, &eoc);
+    const WORD type = WORD(MpGetWord(bytes + 2));
+    DecodeShdslOlder(type, IsdnRecordBody(r.Record(), type == 118 ? r.version : BYTE(5)));
+    const IsdnBytes whole = IsdnRecordBody(r.Record(), r.version);
+    ShdslCapListRows(whole.Sub(1, 125), 125);
+    ShdslCapListRows(whole.Sub(126, 125), 125);
+    std::vector<ShdslExCapRow> caps;
+    DecodeShdslExCapList(r.Record(), r.version, &caps);
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     int tones = 0;
@@ -65,6 +81,9 @@ void DecodeAndExport(const FuzzRecord& r) {
     WriteGraphTraceCsv(file, r.Record(), r.version);
     WriteAdslTraceCsv(file, r.Record(), r.version);
     WriteXdslConfigCsv(file, r.Record(), r.version);
+    WriteShdslResultCsv(file, r.Record(), r.version);
+    WriteShdslEocCsv(file, r.Record(), r.version);
+    WriteShdslExCapListCsv(file, r.Record(), r.version);
     CloseHandle(file);
     if (tones < 0 || tones > 8192) std::abort();
 }

@@ -34,41 +34,42 @@ CString NameAt(const BYTE* record, int length, int offset, int width) {
 
 } // namespace
 
-std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pConfig,
-                                                     const HcfgProfileLookup& lookup) {
+std::optional<std::vector<std::optional<CString>>> HcfgFindProfileSlots(const CHxcfgConfigWrap* pConfig,
+                                                                        const HcfgProfileLookup& lookup) {
     bool found = false;
-    if (lookup.bInListOrder) {
-        std::vector<CString> names;
-        HcfgForEachRecord(pConfig, [&](const BYTE* record, int length) {
-            const WORD id = HcfgRecordId(record, length);
-            for (const HcfgProfileSource& source : lookup.sources)
-                if (source.wBlockId == id) {
-                    names.push_back(NameAt(record, length, source.nNameOffset, source.nNameWidth));
-                    break;
-                }
-            return int(names.size()) < lookup.nSlots;
-        });
-        return names;
-    }
+    size_t discovered = 0;
     std::vector<std::optional<CString>> slots(size_t(std::max(lookup.nSlots, 0)));
     HcfgForEachRecord(pConfig, [&](const BYTE* record, int length) {
         const WORD id = HcfgRecordId(record, length);
         for (const HcfgProfileSource& source : lookup.sources) {
             if (source.wBlockId != id) continue;
+            if (source.nSubId >= 0 && HcfgRecordSubId(record, length) != source.nSubId) continue;
             found = true;
-            const size_t slot = length > 4 ? record[4] : slots.size();
+            const size_t slot = lookup.bInListOrder ? discovered++ : length > 4 ? record[4] : slots.size();
             if (slot < slots.size() && !(lookup.bFirstKeeps && slots[slot]))
                 slots[slot] = NameAt(record, length, source.nNameOffset, source.nNameWidth);
             break;
         }
-        return true;
+        return !lookup.bInListOrder || discovered < slots.size();
     });
-    if (!found && !lookup.bAlwaysListed) return std::nullopt;
+    if (!found && !lookup.bAlwaysListed && !lookup.bInListOrder) return std::nullopt;
+    return slots;
+}
+
+std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pConfig,
+                                                     const HcfgProfileLookup& lookup) {
+    const auto slots = HcfgFindProfileSlots(pConfig, lookup);
+    if (!slots) return std::nullopt;
     std::vector<CString> texts;
-    for (size_t i = 0; i < slots.size(); ++i) {
+    for (size_t i = 0; i < slots->size(); ++i) {
+        if (lookup.bInListOrder) {
+            if (!(*slots)[i]) break; // the names found, without placeholders
+            texts.push_back(*(*slots)[i]);
+            continue;
+        }
         CString placeholder;
         placeholder.Format(u"[%d]", int(i) + 1);
-        texts.push_back(slots[i] ? *slots[i] : placeholder);
+        texts.push_back((*slots)[i] ? *(*slots)[i] : placeholder);
     }
     return texts;
 }
@@ -76,6 +77,7 @@ std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pCo
 namespace {
 
 CString EntryText(const BYTE* entry, int size) {
+    if (size != 55 && size != 71) return HcfgFromAnsi(entry, size);
     if (entry[0] == 0) {
         const BYTE address[4] = {entry[1], entry[2], entry[3], entry[4]};
         return HcfgFormatIpv4(address);
@@ -93,7 +95,7 @@ std::optional<std::vector<CString>> HcfgFindIpTable(const CHxcfgConfigWrap* pCon
     HcfgForEachRecord(pConfig, [&](const BYTE* record, int length) {
         const WORD id = HcfgRecordId(record, length);
         for (const HcfgIpTableSource& source : sources) {
-            if (source.wBlockId != id || (source.nEntrySize != 55 && source.nEntrySize != 71)) continue;
+            if (source.wBlockId != id || source.nEntrySize <= 0) continue;
             int count = source.nEntries;
             if (count < 0) count = length > 4 ? record[4] + 1 : 0;
             // Only the entries the block holds whole.

@@ -27,6 +27,7 @@ struct HcfgProfileSource {
     WORD wBlockId;
     int nNameOffset;
     int nNameWidth;
+    int nSubId = -1; // a container's name sub-blocks only; -1: any block of the id
 };
 struct HcfgProfileLookup {
     std::span<const HcfgProfileSource> sources;
@@ -35,6 +36,11 @@ struct HcfgProfileLookup {
     bool bAlwaysListed = false; // the slots are listed even when no block exists
     bool bInListOrder = false;  // the first nSlots blocks in list order, whatever their number
 };
+// The name in each slot (none: no block for it; in list order, the slots
+// from the first on); nullopt when no block of the ids exists, unless
+// bAlwaysListed or bInListOrder.
+std::optional<std::vector<std::optional<CString>>> HcfgFindProfileSlots(const CHxcfgConfigWrap* pConfig,
+                                                                        const HcfgProfileLookup& lookup);
 // The numbered choice: one text per slot, the name of the block in it (up
 // to its NUL, blanks kept) or "[%d]" with the slot number plus 1; nullopt
 // when no block of the ids exists at all (the row is then a plain number)
@@ -44,7 +50,8 @@ std::optional<std::vector<CString>> HcfgFindProfiles(const CHxcfgConfigWrap* pCo
                                                      const HcfgProfileLookup& lookup);
 
 // An IP address table: its entries start at nFirstEntry; nEntries of them,
-// or (nEntries < 0) the block's byte 4 plus 1; 55- or 71-byte entries.
+// or (nEntries < 0) the block's byte 4 plus 1; 55- or 71-byte entries. An
+// entry of another size is a text up to its NUL (the URL table).
 struct HcfgIpTableSource {
     WORD wBlockId;
     int nFirstEntry;

@@ -146,7 +146,8 @@ struct HcfgDecimalLimit {
     HcfgStar star = HcfgStar::None;
     bool bComma = false;
 };
-void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit);
+// The value cell, or the cell of another column of a table page.
+void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit, int col = 1);
 // The leading decimal number of a text as strtod reads it (blanks, sign,
 // digits, a point, an exponent; commas as points where bComma); 0 without
 // one. Not necessarily finite.
@@ -204,6 +205,7 @@ enum class HcfgText {
     ZeroFilled,        // shown up to the NUL; saved over zeroes, the whole field written
     BlankPadded,       // shown up to a NUL, trailing white space trimmed; saved over blanks, no NUL
     ZeroFilledTrimmed, // shown as BlankPadded, saved as ZeroFilled
+    BlankKept,         // shown up to a NUL with its trailing blanks; saved over blanks, no NUL
 };
 void HcfgFillTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind);
 // At most maxChars characters (0: no limit of its own; terminated: also at

@@ -210,11 +210,15 @@ double HcfgReadDouble(CString text, bool bComma) {
     return std::strtod(narrow.c_str(), nullptr);
 }
 
-void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit) {
-    if (row < 1 || row >= grid.GetRowCount()) return;
-    CString text = grid.GetItemText(row, 1);
+void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit, int col) {
+    if (row < 1 || row >= grid.GetRowCount() || col < 0 || col >= grid.GetColumnCount()) return;
+    const auto write = [&](const CString& out) {
+        grid.SetItemText(row, col, out);
+        grid.RedrawCell(row, col);
+    };
+    CString text = grid.GetItemText(row, col);
     if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::Keep) {
-        HcfgSetCellText(grid, row, u"*");
+        write(u"*");
         return;
     }
     double value = HcfgReadDouble(text, limit.bComma);
@@ -223,5 +227,5 @@ void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& lim
     value = std::clamp(value, limit.dMin, std::max(limit.dMin, limit.dMax));
     CString out;
     out.Format(limit.pszFormat, value);
-    HcfgSetCellText(grid, row, out);
+    write(out);
 }

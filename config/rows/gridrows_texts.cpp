@@ -49,9 +49,11 @@ void HcfgSaveTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int 
     }
     case HcfgText::ZeroFilled:
     case HcfgText::ZeroFilledTrimmed:
-    case HcfgText::BlankPadded: {
+    case HcfgText::BlankPadded:
+    case HcfgText::BlankKept: {
         const std::string text = HcfgToAnsi(HcfgCellText(grid, row), std::min(maxChars, width));
-        std::fill(field, field + width, kind == HcfgText::BlankPadded ? ' ' : 0);
+        std::fill(field, field + width,
+                  kind == HcfgText::BlankPadded || kind == HcfgText::BlankKept ? ' ' : 0);
         std::copy(text.begin(), text.end(), field);
         break;
     }

@@ -63,91 +63,72 @@ void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
 
 } // namespace
 
-void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
-    if (desc.bShowOnly) {
-        HcfgRow shown = desc;
-        shown.bShowOnly = false;
-        HcfgFillRow(ctx, row, shown);
-        return HcfgSetReadOnly(ctx.grid, row);
-    }
+namespace {
+
+// One row filled into the grid or saved from it: each kind names its fill
+// and its save side by side.
+void TransferRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc, bool save) {
     CGridCtrl& grid = ctx.grid;
     const HcfgBytes bytes = ctx.bytes;
-    HcfgSetLabel(grid, row, ctx.prefix + desc.pszLabel);
+    const int offset = desc.nOffset, width = desc.nWidth;
+    if (!save) HcfgSetLabel(grid, row, ctx.prefix + desc.pszLabel);
     switch (desc.kind) {
     case HcfgRowKind::Choice:
-        return HcfgFillChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.options,
-                                 Offered(ctx, desc));
+        return save ? HcfgSaveChoiceRow(grid, row, bytes, offset, width, desc.options)
+                    : HcfgFillChoiceRow(grid, row, bytes, offset, width, desc.options, Offered(ctx, desc));
     case HcfgRowKind::Number:
-        return HcfgFillNumberRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszFormat);
+        return save ? SaveNumber(ctx, row, desc)
+                    : HcfgFillNumberRow(grid, row, bytes, offset, width, desc.pszFormat);
     case HcfgRowKind::Scaled:
-        return HcfgFillScaledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat);
+        return (save ? HcfgSaveScaledRow : HcfgFillScaledRow)(grid, row, bytes, offset, width, desc.nScale,
+                                                              desc.pszFormat);
     case HcfgRowKind::Decimal:
-        return HcfgFillDecimalRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat);
+        return save ? HcfgSaveDecimalRow(grid, row, bytes, offset, width, desc.nScale, desc.pszFormat,
+                                         desc.bComma)
+                    : HcfgFillDecimalRow(grid, row, bytes, offset, width, desc.nScale, desc.pszFormat);
     case HcfgRowKind::Duration:
-        return HcfgFillDurationRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nAux, desc.nAux2);
+        return (save ? HcfgSaveDurationRow : HcfgFillDurationRow)(grid, row, bytes, offset, width, desc.nAux,
+                                                                  desc.nAux2);
     case HcfgRowKind::Text:
-        return HcfgFillTextRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text);
+        return save ? HcfgSaveTextRow(grid, row, bytes, offset, width, desc.text, desc.nMaxChars)
+                    : HcfgFillTextRow(grid, row, bytes, offset, width, desc.text);
     case HcfgRowKind::Scrambled:
-        return HcfgFillScrambledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszMask);
+        return (save ? HcfgSaveScrambledRow : HcfgFillScrambledRow)(grid, row, bytes, offset, width,
+                                                                    desc.pszMask);
     case HcfgRowKind::Masked:
-        return HcfgFillMaskedRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.bPasswordCell);
+        return save ? HcfgSaveMaskedRow(grid, row, bytes, offset, width, desc.text, desc.nMaxChars)
+                    : HcfgFillMaskedRow(grid, row, bytes, offset, width, desc.bPasswordCell);
     case HcfgRowKind::Ipv4:
-        return HcfgFillIpv4Row(grid, row, bytes, desc.nOffset);
+        return (save ? HcfgSaveIpv4Row : HcfgFillIpv4Row)(grid, row, bytes, offset);
     case HcfgRowKind::Mac:
-        return HcfgFillMacRow(grid, row, bytes, desc.nOffset);
+        return (save ? HcfgSaveMacRow : HcfgFillMacRow)(grid, row, bytes, offset);
     case HcfgRowKind::Ipv6:
-        return HcfgFillIpv6Row(grid, row, bytes, desc.nOffset);
+        return (save ? HcfgSaveIpv6Row : HcfgFillIpv6Row)(grid, row, bytes, offset);
     case HcfgRowKind::HexByte:
-        return HcfgFillHexByteRow(grid, row, bytes, desc.nOffset);
+        return (save ? HcfgSaveHexByteRow : HcfgFillHexByteRow)(grid, row, bytes, offset);
     case HcfgRowKind::HexBytes:
-        return HcfgFillHexBytesRow(grid, row, bytes, desc.nOffset, desc.nAux, desc.nMaxChars);
+        return (save ? HcfgSaveHexBytesRow : HcfgFillHexBytesRow)(grid, row, bytes, offset, desc.nAux,
+                                                                  desc.nMaxChars);
     case HcfgRowKind::Profiles:
     case HcfgRowKind::IpTable: {
         const auto texts = Lookup(ctx, desc);
-        return HcfgFillListChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, texts ? &*texts : nullptr);
+        const std::vector<CString>* list = texts ? &*texts : nullptr;
+        return save ? HcfgSaveListChoiceRow(grid, row, bytes, offset, width, list, desc.bLastWins)
+                    : HcfgFillListChoiceRow(grid, row, bytes, offset, width, list);
     }
     }
 }
 
+} // namespace
+
+void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
+    TransferRow(ctx, row, desc, false);
+    if (desc.bShowOnly) HcfgSetReadOnly(ctx.grid, row);
+}
+
 void HcfgSaveRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     if (desc.bShowOnly) return;
-    CGridCtrl& grid = ctx.grid;
-    const HcfgBytes bytes = ctx.bytes;
-    switch (desc.kind) {
-    case HcfgRowKind::Choice:
-        return HcfgSaveChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.options);
-    case HcfgRowKind::Number:
-        return SaveNumber(ctx, row, desc);
-    case HcfgRowKind::Scaled:
-        return HcfgSaveScaledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat);
-    case HcfgRowKind::Decimal:
-        return HcfgSaveDecimalRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nScale, desc.pszFormat,
-                                  desc.bComma);
-    case HcfgRowKind::Duration:
-        return HcfgSaveDurationRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.nAux, desc.nAux2);
-    case HcfgRowKind::Text:
-        return HcfgSaveTextRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text, desc.nMaxChars);
-    case HcfgRowKind::Scrambled:
-        return HcfgSaveScrambledRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.pszMask);
-    case HcfgRowKind::Masked:
-        return HcfgSaveMaskedRow(grid, row, bytes, desc.nOffset, desc.nWidth, desc.text, desc.nMaxChars);
-    case HcfgRowKind::Ipv4:
-        return HcfgSaveIpv4Row(grid, row, bytes, desc.nOffset);
-    case HcfgRowKind::Mac:
-        return HcfgSaveMacRow(grid, row, bytes, desc.nOffset);
-    case HcfgRowKind::Ipv6:
-        return HcfgSaveIpv6Row(grid, row, bytes, desc.nOffset);
-    case HcfgRowKind::HexByte:
-        return HcfgSaveHexByteRow(grid, row, bytes, desc.nOffset);
-    case HcfgRowKind::HexBytes:
-        return HcfgSaveHexBytesRow(grid, row, bytes, desc.nOffset, desc.nAux, desc.nMaxChars);
-    case HcfgRowKind::Profiles:
-    case HcfgRowKind::IpTable: {
-        const auto texts = Lookup(ctx, desc);
-        return HcfgSaveListChoiceRow(grid, row, bytes, desc.nOffset, desc.nWidth, texts ? &*texts : nullptr,
-                                     desc.bLastWins);
-    }
-    }
+    TransferRow(ctx, row, desc, true);
 }
 
 void HcfgFillRows(const HcfgRowContext& ctx, std::span<const HcfgRow> rows, int* pRow) {

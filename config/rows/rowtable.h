@@ -80,6 +80,29 @@ struct HcfgRow {
     bool bShowOnly = false; // read-only and grey, never saved
 };
 
+// Short forms of the commonest rows and limits.
+constexpr HcfgRow HcfgRowAt(HcfgRowKind kind, const char16_t* label, int offset, int width = 1,
+                            const char16_t* format = nullptr) {
+    return {.kind = kind, .pszLabel = label, .nOffset = offset, .nWidth = width, .pszFormat = format};
+}
+constexpr HcfgRow HcfgTextAt(const char16_t* label, int offset, int width, int maxChars,
+                             HcfgText kind = HcfgText::Terminated) {
+    return {.kind = HcfgRowKind::Text,
+            .pszLabel = label,
+            .nOffset = offset,
+            .nWidth = width,
+            .text = kind,
+            .nMaxChars = maxChars};
+}
+constexpr HcfgRow HcfgChoiceAt(const char16_t* label, int offset, std::span<const HcfgOption> options) {
+    return {.kind = HcfgRowKind::Choice, .pszLabel = label, .nOffset = offset, .options = options};
+}
+// The rows labelled so, "*" giving the minimum.
+constexpr HcfgLimit HcfgLabelLimit(const char16_t* label, long long min, long long max,
+                                   const char16_t* unit = u"") {
+    return {HcfgLimitMatch::Label, 0, label, min, max, unit, HcfgStar::ToMinimum};
+}
+
 // What the rows of one fill or save work on.
 struct HcfgRowContext {
     CGridCtrl& grid;

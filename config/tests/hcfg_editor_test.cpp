@@ -914,3 +914,48 @@ TEST_F(EditorFixture, ACloudProfilePasswordAndACallNumberReachTheFile) {
     std::copy(digits.begin(), digits.end(), expected.begin() + long(numbersAt + 29));
     EXPECT_EQ(saved, expected);
 }
+
+// An RFC 2544 common settings page inside the library: a BGP AS number
+// typed, the VLAN mode chosen, the file saved by the toolbar.
+TEST_F(EditorFixture, AnRfcCommonPageEditReachesTheFile) {
+    HcfgConfigBuilder b;
+    std::vector<BYTE> payload(112, 0); // layout 09, block offsets 7 to 118
+    payload[9 - 7] = 1;                // throughput test on
+    b.SubBlock(0x10D, 0, 0x16, payload);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::u16string asLabel;
+    std::vector<Step> steps = TypeIntoPageAndSave(u"Common", 27, u"65000", &asLabel); // no VLAN: one VLAN row
+    const auto grid = [](HWND dlg) {
+        return dynamic_cast<CGridCtrl*>(
+            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+    };
+    // Before the save: the VLAN mode's list opened, then "VLAN 1" picked.
+    steps.insert(steps.begin() + 2, {[&](HWND dlg) {
+                                         CGridCtrl* g = grid(dlg);
+                                         ASSERT_NE(g, nullptr);
+                                         EXPECT_EQ(g->GetItemText(7, 0), CString(u"L2 - VLAN mode:"));
+                                         g->SetFocus();
+                                         g->SetFocusCell(7, 1);
+                                         tk::PressKey(VK_F2);
+                                     },
+                                     [&](HWND dlg) {
+                                         CGridCtrl* g = grid(dlg);
+                                         ASSERT_NE(g, nullptr);
+                                         HWND list = tk::FindByClass(u"ComboBox", g->m_hWnd);
+                                         ASSERT_NE(list, nullptr);
+                                         ::SendMessageW(list, CB_SETCURSEL, 1, 0);
+                                         tk::PressKey(VK_RETURN);
+                                     }});
+    RunSteps(steps);
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(asLabel, u"L3 - BGP - AS number ZODOV:");
+    // The block is the file's only record of 119 bytes: the mode is its byte
+    // 21, the own AS number the u32 at 104.
+    const std::vector<BYTE> saved = ReadAll(file);
+    const size_t block = saved.size() - 119;
+    ASSERT_EQ(ChangedOffsets(), (std::vector<size_t>{block + 21, block + 104, block + 105}));
+    EXPECT_EQ(saved[block + 21], 1);
+    EXPECT_EQ(saved[block + 104] | saved[block + 105] << 8, 65000);
+}

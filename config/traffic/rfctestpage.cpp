@@ -147,7 +147,9 @@ void CRfcTestPage::OnEndEditCell(int nRow, int) {
         }
     if (pDesc && pDesc->kind == RfcRowKind::Duration) {
         const Duration duration = ReadDuration(HcfgCellText(m_Grid, nRow));
-        const int total = std::clamp(duration.seconds + 60 * duration.minutes, 1, kMaxDurationSeconds);
+        // Typed minutes may be any number: the sum is taken in 64 bits before the clamp.
+        const long long typed = 60LL * duration.minutes + duration.seconds;
+        const int total = int(std::clamp<long long>(typed, 1, kMaxDurationSeconds));
         CString text;
         text.Format(u"%.02d:%.02d", total / 60, total % 60);
         HcfgSetCellText(m_Grid, nRow, text);

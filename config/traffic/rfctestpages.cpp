@@ -1,6 +1,7 @@
 // The RFC 2544 test pages as tables of rows, and the creators of the
 // family's classes.
 #include "rfctestpages.h"
+#include "trafficrows.h"
 
 #include "rubricpagecreator.h"
 
@@ -12,7 +13,6 @@ const HcfgOption kFrameLossSource[] = {
     {u"Common data rate", 0}, {u"User def. for all frames", 1}, {u"User def. per frame", 2}};
 const HcfgOption kLatencySource[] = {
     {u"User def. for all frames", 1}, {u"User def. per frame", 2}, {u"From throughput", 3}};
-const HcfgOption kNoYes[] = {{u"No", 0}, {u"Yes", 1}};
 const HcfgOption kThresholdType[] = {{u"For all frames", 0}, {u"Per frame", 1}};
 const HcfgOption kShortfall[] = {{u"Continue frame", 0}, {u"Skip frame", 1}};
 const HcfgOption kPauseFrame[] = {{u"Discard", 0}, {u"Accept", 1}};
@@ -118,7 +118,7 @@ const RfcTestRow kFrameLoss02Rows[] = {
     Percent(u"User def. max. data rate relative:", 24, u"%f %%", 18, 1),
     Rate(u"User def. max. data rate absolute:", 20, kMbit3, 0.001, 100.0, 18, 1),
     FrameRates(31, 18),
-    Choice(u"Use threshold:", 26, kNoYes),
+    Choice(u"Use threshold:", 26, kTrafficNoYes),
     Threshold(27, kMbit3),
 };
 

@@ -107,4 +107,15 @@ const qx::DialogItem kIpTvScanItems[] = {
 const qx::DialogTemplate kIpTvScan{.style = kPageStyle, .cx = 398, .cy = 282, .items = kIpTvScanItems};
 QX_DIALOG(IDD_IP_IPTV_SCAN, kIpTvScan);
 
+const qx::DialogItem kMdiItems[] = {
+    qx::LText(u"Configuration:", -1, 10, 11, 77, 8),
+    qx::Control(u"", IDC_MDI_CONFIG_GRID, u"MFCGridCtrl", kGridStyle, 10, 21, 381, 47),
+    qx::LText(u"Result:", -1, 10, 79, 77, 8),
+    qx::Control(u"", IDC_MDI_RESULT_GRID, u"MFCGridCtrl", kGridStyle, 10, 89, 381, 80),
+    qx::Control(u"", IDC_MDI_STATISTICS_GRID, u"MFCGridCtrl", kGridStyle, 10, 171, 381, 58),
+    qx::Control(u"", IDC_MDI_PID_GRID, u"MFCGridCtrl", kGridStyle, 9, 232, 381, 47),
+};
+const qx::DialogTemplate kMdi{.style = kPageStyle, .cx = 398, .cy = 285, .items = kMdiItems};
+QX_DIALOG(IDD_IP_MDI, kMdi);
+
 } // namespace

@@ -6,8 +6,6 @@
 #include "hcfg_page_fixture.h"
 #include "passwordscramble.h"
 
-#include <cxxabi.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,35 +17,16 @@ namespace tk = qx::testkit;
 namespace {
 
 using Bytes = std::vector<BYTE>;
-using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
+using Lines = HcfgLines;
+using hcfg_page_bytes::Join;
+using hcfg_page_bytes::Padded;
+using hcfg_page_bytes::Patched;
 
-std::string Demangled(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 ? name.get() : type.name();
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-Bytes Padded(const std::string& text, size_t n, BYTE fill = 0) {
-    Bytes out(text.begin(), text.end());
-    out.resize(n, fill);
-    return out;
-}
 // The scramble of the zero-padded text over a field of n bytes.
 Bytes Scrambled(const std::string& text, size_t n) {
     Bytes field = Padded(text, n);
     HcfgScramblePassword(field.data(), int(n));
     return field;
-}
-Bytes Patched(Bytes block, size_t offset, const Bytes& bytes) {
-    std::copy(bytes.begin(), bytes.end(), block.begin() + long(offset));
-    return block;
 }
 
 // A main-table block whose fields (from +4 on) are the bytes given.
@@ -71,15 +50,8 @@ struct ServerPages : HcfgPageFixture {
     }
 };
 
-struct PageCase {
-    WORD id;
-    const char* cls;
-    Bytes payload;
-    Lines shown;
-};
-
-const std::vector<PageCase>& EveryPage() {
-    static const std::vector<PageCase> cases = {
+const std::vector<HcfgPageCase>& EveryPage() {
+    static const std::vector<HcfgPageCase> cases = {
         {0xFA,
          "CVncConfig",
          {0, 138, 0, 0, 10, 0, 255, 255, 255, 2},
@@ -110,25 +82,13 @@ const std::vector<PageCase>& EveryPage() {
 } // namespace
 
 TEST_F(ServerPages, EveryBlockOpensItsPageWithItsRowsAndSavesUnchanged) {
-    HcfgConfigBuilder b;
-    for (const PageCase& c : EveryPage())
-        AddBlock(b, c.id, c.payload);
-    WriteFile(b);
-    const Bytes before = FileBytes();
-    for (const PageCase& c : EveryPage()) {
-        SCOPED_TRACE(c.cls);
-        ASSERT_NE(OpenPage(c.id), nullptr);
-        EXPECT_EQ(Demangled(typeid(*page)), c.cls);
-        EXPECT_EQ(Shown(), c.shown);
+    ExpectEveryPageSavesUnchanged(0, EveryPage(), [&](const HcfgPageCase&) {
         // Applied as it is, the block keeps every byte (the user name is
         // written again with its own text, the field's tail kept).
         const Bytes shown = PageBlock();
         Apply();
         EXPECT_EQ(PageBlock(), shown);
-    }
-    EXPECT_FALSE(tree.IsAnyModified());
-    Save();
-    EXPECT_EQ(FileBytes(), before);
+    });
 }
 
 // The start row is left out while the block holds the absent-setting

@@ -14,11 +14,11 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 using Lines = IpPageFixture::Lines;
+using hcfg_page_bytes::Join;
 using hcfg_page_bytes::Le16;
 using hcfg_page_bytes::Le32;
+using hcfg_page_bytes::Padded;
 using hcfg_page_bytes::Patched;
-using ip_page_bytes::Join;
-using ip_page_bytes::Padded;
 constexpr WORD kAccess = 0xA5;
 constexpr WORD kLayoutIds[] = {0x0A, 0x13, 0x19, 0x3A};
 const Bytes kMac = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
@@ -227,7 +227,7 @@ TEST_F(LanWanPages, EditsKeepTheRangeAndLimitsOfEachLayout) {
                              },
                              lan ? LanRows(layout) : WanRows(layout),
                              {}});
-    ExpectEdits(cases, true);
+    ExpectEdits(cases);
 }
 
 TEST_F(LanWanPages, LongDomainNamesGiveTheMessageFromLayout3) {

@@ -22,8 +22,8 @@ using hcfg_page_bytes::Le32;
 using hcfg_page_bytes::Patched;
 constexpr WORD kAccess = 0xA5;
 
-using ip_page_bytes::Join;
-using ip_page_bytes::Padded;
+using hcfg_page_bytes::Join;
+using hcfg_page_bytes::Padded;
 
 // A DHCP server sub-block: start and end (first dotted number first), the
 // domain name and the reserve time in seconds.
@@ -676,7 +676,7 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
          {{7, {3}}}},
     };
     // Every edit is written at once; the rows are those of the saved file's page.
-    ExpectEdits(cases, true);
+    ExpectEdits(cases);
 }
 
 TEST_F(AccessPages, LongDomainNameIsCutWithTheEditorsBox) {

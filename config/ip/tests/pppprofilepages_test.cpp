@@ -15,9 +15,9 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 using Lines = IpPageFixture::Lines;
+using hcfg_page_bytes::Join;
+using hcfg_page_bytes::Padded;
 using hcfg_page_bytes::Patched;
-using ip_page_bytes::Join;
-using ip_page_bytes::Padded;
 
 // Where a layout keeps its fields (block offsets) and how wide they are.
 struct Layout {

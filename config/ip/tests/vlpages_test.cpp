@@ -2,7 +2,7 @@
 // block opens its page with its rows, edits typed or chosen in the grid
 // reach the file byte for byte, and a page that looks up other blocks
 // outlives the body it looked in.
-#include "ip_page_fixture.h"
+#include "hcfg_page_fixture.h"
 #include "profilenames.h"
 #include "vlbgp01.h"
 #include "vlpages.h"
@@ -19,16 +19,28 @@ namespace tk = qx::testkit;
 namespace {
 
 using Bytes = std::vector<BYTE>;
-using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
+using Lines = HcfgLines;
 constexpr WORD kVirtualLine = 0xF9;
 
-using ip_page_bytes::Ascii;
-using ip_page_bytes::Join;
-using ip_page_bytes::Padded;
-using ip_page_bytes::Zeros;
+using hcfg_page_bytes::Join;
+using hcfg_page_bytes::Le16;
+using hcfg_page_bytes::Le32;
+using hcfg_page_bytes::Padded;
+using hcfg_page_bytes::Patched;
+Bytes Ascii(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+Bytes Zeros(size_t n) {
+    return Bytes(n, 0);
+}
 
-struct VlPages : IpPageFixture {
-    VlPages() : IpPageFixture(kVirtualLine) {}
+struct VlPages : HcfgPageFixture {
+    // One file holding the sub-block (profile 0) and any other blocks; the
+    // tree built anew; the sub-block's page shown.
+    void Show(WORD subId, const Bytes& payload, const std::function<void(HcfgConfigBuilder&)>& more = {}) {
+        ShowSubBlock(kVirtualLine, subId, payload, more);
+    }
+    Bytes Saved(WORD subId) { return SavedBlock(kVirtualLine, subId); }
     // The block as written: head (length, container, profile, sub id) and payload.
     static Bytes Block(WORD subId, const Bytes& payload) {
         const size_t n = payload.size() + 7;
@@ -36,9 +48,6 @@ struct VlPages : IpPageFixture {
     }
 };
 
-using hcfg_page_bytes::Le16;
-using hcfg_page_bytes::Le32;
-using hcfg_page_bytes::Patched;
 Bytes Ipv6(std::initializer_list<WORD> groups) {
     Bytes out;
     for (WORD g : groups)
@@ -46,12 +55,10 @@ Bytes Ipv6(std::initializer_list<WORD> groups) {
     return out;
 }
 
-using PageCase = IpPageFixture::PageCase;
-
 // One block of every virtual-line sub id, the class its page has and the
 // rows it shows.
-const std::vector<PageCase>& EveryPage() {
-    static const std::vector<PageCase> cases = {
+const std::vector<HcfgPageCase>& EveryPage() {
+    static const std::vector<HcfgPageCase> cases = {
         {0x01, "CVLProtocol", {1}, {{u"Protocol:", u"PPP"}}},
         {0x02,
          "CVLAtm",
@@ -181,10 +188,23 @@ const std::vector<PageCase>& EveryPage() {
 } // namespace
 
 TEST_F(VlPages, EveryBlockOpensItsPageWithItsRowsAndSavesUnchanged) {
-    EXPECT_EQ(ExpectEveryPage(EveryPage()), 31u);
+    const size_t classes =
+        ExpectEveryPageSavesUnchanged(kVirtualLine, EveryPage(), [&](const HcfgPageCase& c) {
+            EXPECT_EQ(Node()->m_Table.ppszPageClass[Node()->m_nRow], std::string(c.cls));
+        });
+    EXPECT_EQ(classes, 31u);
 }
 
-using EditCase = IpPageFixture::EditCase;
+// What a user does on a page, and what the grid and the block show after it.
+struct EditCase {
+    const char* name;
+    WORD subId;
+    Bytes payload;
+    std::function<void(VlPages&)> act;
+    Lines shown;                                   // after the edit; empty: not checked
+    std::vector<std::pair<size_t, Bytes>> patches; // block offset, bytes now there
+    std::function<void(HcfgConfigBuilder&)> more = {};
+};
 
 TEST_F(VlPages, EditsReachTheFileByteForByte) {
     const Bytes ppp = Padded("office", 15, 0);
@@ -198,13 +218,13 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
         {"protocol matching no entry stays",
          0x01,
          {7},
-         [](IpPageFixture& t) { t.Type(1, u"x"); },
+         [](VlPages& t) { t.Type(1, u"x"); },
          {{u"Protocol:", u""}},
          {{7, {7}}}},
         {"ATM limits by row",
          0x02,
          {5, 100, 0, 0, 251},
-         [](IpPageFixture& t) {
+         [](VlPages& t) {
              t.Type(2, u"300");
              t.Type(1, u"200");
          },
@@ -213,19 +233,19 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
         {"ATM VCI below its minimum",
          0x02,
          {5, 100, 0, 0, 0},
-         [](IpPageFixture& t) { t.Type(2, u"5"); },
+         [](VlPages& t) { t.Type(2, u"5"); },
          {{u"VPI:", u"5"}, {u"VCI:", u"32"}, {u"Encapsulation:", u"LLC"}, {u"with ethernet:", u"No"}},
          {{8, {32, 0}}}},
         {"VLAN without priority",
          0x03,
          {1, 0, 0, 251},
-         [](IpPageFixture& t) { t.Type(2, u"5000"); },
+         [](VlPages& t) { t.Type(2, u"5000"); },
          {{u"Use VLAN:", u"Yes"}, {u"L2 - VLAN ID:", u"4095"}},
          {{8, {0xFF, 0x0F, 251}}}},
         {"VLAN02 mode rebuilds, IDs limited",
          0x12,
          {1, 100, 0, 3, 0, 200, 0, 5, 1, 0, 0, 0},
-         [](IpPageFixture& t) {
+         [](VlPages& t) {
              ASSERT_TRUE(t.Choose(1, u"VLAN 1 & 2"));
              t.Type(2, u"-3");
              t.Type(6, u"*");
@@ -241,7 +261,7 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
         {"VLAN02 record ending its block",
          0x12,
          {2, 100, 0, 3, 0, 200, 0, 5, 1},
-         [](IpPageFixture& t) {
+         [](VlPages& t) {
              // The second VLAN's priority marker lies past the block: its row is shown.
              t.Type(5, u"300");
              t.Touch(7);
@@ -257,13 +277,13 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
         {"PPP without profiles counts from 1",
          0x04,
          {0},
-         [](IpPageFixture& t) { t.Type(1, u"0"); },
+         [](VlPages& t) { t.Type(1, u"0"); },
          {{u"PPP profile:", u"0"}},
          {{7, {255}}}},
         {"PPP profiles by number",
          0x04,
          {1},
-         [](IpPageFixture& t) {
+         [](VlPages& t) {
              EXPECT_EQ(t.Value(1), u"[2]");
              const auto entries = t.Entries(1);
              ASSERT_EQ(entries.size(), 20u);
@@ -278,7 +298,7 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
         {"IP mode without entry, address typed",
          0x06,
          Join({{7}, Zeros(12)}),
-         [](IpPageFixture& t) { t.Type(2, u"10.1.2.3"); },
+         [](VlPages& t) { t.Type(2, u"10.1.2.3"); },
          {{u"IP mode:", u""},
           {u"Local IP address:", u"10.1.2.3"},
           {u"Local net mask:", u"0.0.0.0"},
@@ -287,7 +307,7 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
         {"IP version 03 without MAP-E",
          0x1C,
          {0, 4},
-         [](IpPageFixture& t) {
+         [](VlPages& t) {
              EXPECT_EQ(t.Entries(1).size(), 4u);
              t.Touch(1);
          },
@@ -296,53 +316,53 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
         {"IP version 03 offers MAP-E",
          0x1C,
          {1, 0},
-         [](IpPageFixture& t) { ASSERT_TRUE(t.Choose(1, u"Dual stack MAP-E")); },
+         [](VlPages& t) { ASSERT_TRUE(t.Choose(1, u"Dual stack MAP-E")); },
          {},
          {{7, {1, 4}}}},
         {"IPv6 address and prefix limits",
          0x1E,
          Zeros(34),
-         [](IpPageFixture& t) {
+         [](VlPages& t) {
              t.Type(2, u"2001:0db8:0000:0000:0000:0000:0000:0001");
              t.Type(3, u"200");
          },
          {},
          {{8, Ipv6({0x2001, 0xdb8, 0, 0, 0, 0, 0, 1})}, {24, {128}}}},
-        {"IPv6 prefix of 0", 0x1E, Zeros(34), [](IpPageFixture& t) { t.Type(3, u"0"); }, {}, {{24, {1}}}},
+        {"IPv6 prefix of 0", 0x1E, Zeros(34), [](VlPages& t) { t.Type(3, u"0"); }, {}, {{24, {1}}}},
         {"DHCPv6 PEN kept whole",
          0x15,
          Zeros(6),
-         [](IpPageFixture& t) { t.Type(3, u"70000"); },
+         [](VlPages& t) { t.Type(3, u"70000"); },
          {},
          {{9, Le32(70000)}}},
         {"DHCPv6 01 PEN limited",
          0x1B,
          Zeros(7),
-         [](IpPageFixture& t) { t.Type(3, u"70000"); },
+         [](VlPages& t) { t.Type(3, u"70000"); },
          {},
          {{9, Le32(65535)}}},
         {"DHCP client low 16 bits",
          0x08,
          {0, 0},
-         [](IpPageFixture& t) { t.Type(1, u"70000"); },
+         [](VlPages& t) { t.Type(1, u"70000"); },
          {{u"Timeout:", u"70000"}},
          {{7, Le16(4464)}}},
         {"DHCP client 02 offering no row",
          0x18,
          {0, 9, 9, 1},
-         [](IpPageFixture& t) { EXPECT_EQ(t.Rows(), 1); },
+         [](VlPages& t) { EXPECT_EQ(t.Rows(), 1); },
          {},
          {}},
         {"DHCP client 02 mode only",
          0x18,
          {2, 9, 9, 0},
-         [](IpPageFixture& t) { ASSERT_TRUE(t.Choose(1, u"Freebox mode")); },
+         [](VlPages& t) { ASSERT_TRUE(t.Choose(1, u"Freebox mode")); },
          {{u"DHCP mode:", u"Freebox mode"}},
          {{7, {2, 9, 9, 1}}}},
         {"DHCP server range and reserve time",
          0x0D,
          Join({{100, 0, 0, 10, 50, 0, 0, 10}, Padded("lan", 50, 0), Le32(7200)}),
-         [](IpPageFixture& t) { t.Type(4, u"0"); },
+         [](VlPages& t) { t.Type(4, u"0"); },
          {{u"Start IP:", u"10.0.0.100"},
           {u"End IP:", u"10.0.0.100"},
           {u"Domain name:", u"lan"},
@@ -351,19 +371,19 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
         {"DHCP server keeps a higher end and an untouched time",
          0x0D,
          Join({{100, 0, 0, 10, 0, 1, 0, 10}, Padded("lan", 50, 0), Le32(7199)}),
-         [](IpPageFixture& t) { t.Type(3, u"corp"); },
+         [](VlPages& t) { t.Type(3, u"corp"); },
          {},
          {{11, {0, 1, 0, 10}}, {15, Ascii("corp")}, {65, Le32(7199)}}},
         {"DHCP server reserve time maximum",
          0x0D,
          Join({Zeros(8), Padded("", 50, 0), Le32(0)}),
-         [](IpPageFixture& t) { t.Type(4, u"123456"); },
+         [](VlPages& t) { t.Type(4, u"123456"); },
          {},
          {{65, Le32(99999u * 3600u)}}},
         {"DHCP option hex data",
          0x09,
          Join({{0}, Padded("", 40, 0), {40}, Bytes(32, 0xEE)}),
-         [](IpPageFixture& t) {
+         [](VlPages& t) {
              EXPECT_EQ(t.PageBlock()[48], 32);
              t.Type(3, u"01 02 03");
          },
@@ -372,19 +392,19 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
         {"DHCP user option number",
          0x0C,
          Join({{0, 0}, Padded("", 40, 0), {0}, Zeros(32)}),
-         [](IpPageFixture& t) { t.Type(1, u"300"); },
+         [](VlPages& t) { t.Type(1, u"300"); },
          {},
          {{7, {44}}}},
         {"data log without entry",
          0x0E,
          {2},
-         [](IpPageFixture& t) { t.Touch(1); },
+         [](VlPages& t) { t.Touch(1); },
          {{u"Datalog:", u""}},
          {{7, {2}}}},
         {"BGP limits",
          0x1A,
          Zeros(33),
-         [](IpPageFixture& t) {
+         [](VlPages& t) {
              t.Type(2, u"0");
              t.Type(8, u"500");
              t.Type(7, u"300");
@@ -396,11 +416,15 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
         {"profile name cleared",
          0x11,
          Padded("name", 24, 'x'),
-         [](IpPageFixture& t) { t.Type(1, u""); },
+         [](VlPages& t) { t.Type(1, u""); },
          {{u"Profile name:", u""}},
          {{7, Padded("", 24, ' ')}}},
     };
-    ExpectEdits(cases);
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(c.subId, c.payload, c.more);
+        ExpectEditSaved([&] { c.act(*this); }, c.shown, c.patches, kVirtualLine, c.subId);
+    }
 }
 
 TEST_F(VlPages, LengthRulesCutWithTheirOwnBox) {

@@ -42,9 +42,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,61 @@ inline std::vector<BYTE> Le16(WORD v) {
 inline std::vector<BYTE> Le32(DWORD v) {
     return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
 }
+// Fields by their block offsets.
+using Patches = std::vector<std::pair<size_t, std::vector<BYTE>>>;
 // The block with bytes written at offset.
 inline std::vector<BYTE> Patched(std::vector<BYTE> block, size_t offset, const std::vector<BYTE>& bytes) {
     std::copy(bytes.begin(), bytes.end(), block.begin() + long(offset));
     return block;
 }
+// The block with every patch written, in order.
+inline std::vector<BYTE> Patched(std::vector<BYTE> block, const Patches& patches) {
+    for (const auto& [offset, bytes] : patches)
+        block = Patched(std::move(block), offset, bytes);
+    return block;
+}
+// The payload (from block offset 7) of a sub-block ending at end: zeros
+// with the fields at their block offsets.
+inline std::vector<BYTE> Layout(size_t end, const Patches& fields) {
+    const std::vector<BYTE> block = Patched(std::vector<BYTE>(end, 0), fields);
+    return std::vector<BYTE>(block.begin() + 7, block.end());
+}
+inline std::vector<BYTE> Join(std::initializer_list<std::vector<BYTE>> parts) {
+    std::vector<BYTE> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+// The text's bytes, cut or filled up to n.
+inline std::vector<BYTE> Padded(const std::string& text, size_t n, BYTE fill = 0) {
+    std::vector<BYTE> out(text.begin(), text.end());
+    out.resize(n, fill);
+    return out;
+}
 } // namespace hcfg_page_bytes
+
+// The labels and values of a grid's rows.
+using HcfgLines = std::vector<std::pair<std::u16string, std::u16string>>;
+
+// A block of the every-page test: a sub id of the test's container, or a
+// main-table id whose payload holds the fields from +4 on (the profile
+// byte first); the page class it opens and the rows it shows (none: not
+// checked).
+struct HcfgPageCase {
+    WORD id;
+    const char* cls;
+    std::vector<BYTE> payload;
+    HcfgLines shown;
+};
+
+// A case of an edit table: what a user does on the shown page (a sub id's
+// or a main-table block's) and the block's bytes that change.
+template <class Fixture> struct HcfgEditCase {
+    const char* name;
+    WORD id;
+    std::function<void(Fixture&)> act;
+    hcfg_page_bytes::Patches patches;
+};
 
 // Writes an editor setting (a string value of the editor's key).
 inline void HcfgWriteEditorSetting(const char16_t* name, const std::u16string& value) {
@@ -143,6 +193,57 @@ struct HcfgPageFixture : ::testing::Test {
     }
     void Setting(const char16_t* name, const std::u16string& value) { HcfgWriteEditorSetting(name, value); }
 
+    // One file holding every case's block: sub-blocks (profile 0) of
+    // container, or main-table blocks when container is 0. Each page is
+    // opened and its class and rows checked, with what check adds; then
+    // beforeSave runs, the untouched tree is saved and the file must keep
+    // every byte. Returns how many classes were opened.
+    size_t ExpectEveryPageSavesUnchanged(WORD container, const std::vector<HcfgPageCase>& cases,
+                                         const std::function<void(const HcfgPageCase&)>& check = {},
+                                         const std::function<void()>& beforeSave = {}) {
+        HcfgConfigBuilder b;
+        for (const HcfgPageCase& c : cases)
+            if (container)
+                b.SubBlock(container, 0, c.id, c.payload);
+            else
+                AddMainBlock(b, c.id, c.payload);
+        WriteFile(b);
+        if (tree.GetRootItem()) tree.Rescan();
+        const Bytes before = FileBytes();
+        std::set<std::string> classes;
+        for (const HcfgPageCase& c : cases) {
+            SCOPED_TRACE(c.cls);
+            if (container ? !OpenPage(container, c.id) : !OpenPage(c.id)) {
+                ADD_FAILURE() << "no page";
+                continue;
+            }
+            EXPECT_EQ(PageClass(), c.cls);
+            if (!c.shown.empty()) {
+                EXPECT_EQ(Shown(), c.shown);
+            }
+            if (check) check(c);
+            classes.insert(c.cls);
+        }
+        if (beforeSave) beforeSave();
+        EXPECT_FALSE(tree.IsAnyModified());
+        Save();
+        EXPECT_EQ(FileBytes(), before);
+        return classes.size();
+    }
+    // Runs act on the shown page, checks the rows shown after it (when
+    // given), saves, and expects the saved block to be the page's block as
+    // it stood before act with the patches written.
+    void ExpectEditSaved(const std::function<void()>& act, const HcfgLines& shown,
+                         const hcfg_page_bytes::Patches& patches, WORD id, int subId = -1) {
+        const Bytes expected = hcfg_page_bytes::Patched(PageBlock(), patches);
+        act();
+        if (!shown.empty()) {
+            EXPECT_EQ(Shown(), shown);
+        }
+        Save();
+        EXPECT_EQ(SavedBlock(id, subId), expected);
+    }
+
     // ---- the tree and the page -----------------------------------------------------------
 
     // Builds the tree from the folder (once) and shows the page of the first
@@ -167,6 +268,31 @@ struct HcfgPageFixture : ::testing::Test {
         WriteFile(b);
         tree.Rescan();
         ASSERT_NE(OpenPage(container, subId), nullptr);
+    }
+    // The same for a main-table block whose fields from +4 are given (the
+    // profile byte first).
+    void ShowMainBlock(WORD id, const Bytes& fields,
+                       const std::function<void(HcfgConfigBuilder&)>& more = {}) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        HcfgConfigBuilder b;
+        AddMainBlock(b, id, fields);
+        if (more) more(b);
+        WriteFile(b);
+        tree.Rescan();
+        ASSERT_NE(OpenPage(id), nullptr);
+    }
+    static void AddMainBlock(HcfgConfigBuilder& b, WORD id, const Bytes& fields) {
+        b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
+    }
+    // The tester's features as the shown page sees them, and the page
+    // filled again.
+    void Offer(std::initializer_list<int> features) {
+        if (!page || !page->m_pFlags) return ADD_FAILURE() << "no feature flags";
+        *page->m_pFlags = {};
+        for (int f : features)
+            (*page->m_pFlags)[f] = 1;
+        page->Transfer(FALSE);
     }
     // The shown page's class name.
     std::string PageClass() const {
@@ -194,8 +320,8 @@ struct HcfgPageFixture : ::testing::Test {
         return std::u16string(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
     }
     // The labels and values of every row below the header.
-    std::vector<std::pair<std::u16string, std::u16string>> Shown() {
-        std::vector<std::pair<std::u16string, std::u16string>> rows;
+    HcfgLines Shown() {
+        HcfgLines rows;
         for (int r = 1; r < Rows(); ++r)
             rows.emplace_back(Label(r), Value(r));
         return rows;
@@ -217,6 +343,17 @@ struct HcfgPageFixture : ::testing::Test {
         }
         qx::testkit::PressKey(key);
         qx::testkit::Pump();
+    }
+    // Types into row and expects the message box with the text (answered
+    // OK), or none.
+    void TypeSeeingBox(int row, std::u16string_view text, const char16_t* box) {
+        qx::testkit::MessageBoxSeen seen;
+        if (box) AnswerBox(IDOK, &seen);
+        Type(row, text);
+        EXPECT_EQ(seen.seen, box != nullptr);
+        if (box) {
+            EXPECT_EQ(seen.text, box);
+        }
     }
     // Opens the drop-down list of row, picks the entry with the text and
     // ends the edit with Enter. False when the list has no such entry.

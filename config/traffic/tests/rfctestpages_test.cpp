@@ -17,28 +17,23 @@ namespace tk = qx::testkit;
 namespace {
 
 using Bytes = std::vector<BYTE>;
-using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
-using Patches = std::vector<std::pair<size_t, Bytes>>;
-constexpr WORD kRfcProfile = 0x10D;
-
+using Lines = HcfgLines;
 using hcfg_page_bytes::Le16;
 using hcfg_page_bytes::Le32;
 using hcfg_page_bytes::Patched;
-// The payload (from block offset 7) of a block ending at end, with fields
-// given by their block offsets. Bytes 9 and 10, which no page shows, hold
-// a pattern that must survive every save.
+using hcfg_page_bytes::Patches;
+constexpr WORD kRfcProfile = 0x10D;
+
+// The payload of a block ending at end, with fields given by their block
+// offsets. Bytes 9 and 10, which no page shows, hold a pattern that must
+// survive every save.
 Bytes Layout(size_t end, const Patches& fields) {
-    Bytes block(end, 0);
-    block[9] = 0xA9;
-    block[10] = 0x5A;
-    for (const auto& [offset, bytes] : fields)
-        block = Patched(block, offset, bytes);
-    return Bytes(block.begin() + 7, block.end());
+    Patches all = {{9, {0xA9, 0x5A}}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    return hcfg_page_bytes::Layout(end, all);
 }
 Bytes Padded(const std::string& text, size_t n) {
-    Bytes out(text.begin(), text.end());
-    out.resize(n, ' ');
-    return out;
+    return hcfg_page_bytes::Padded(text, n, ' ');
 }
 
 // Eight u32 from first on, each step higher.
@@ -76,15 +71,8 @@ const std::vector<std::u16string> kRates1To8 = {u"1.000 Mbit/s", u"2.000 Mbit/s"
                                                 u"4.000 Mbit/s", u"5.000 Mbit/s", u"6.000 Mbit/s",
                                                 u"7.000 Mbit/s", u"8.000 Mbit/s"};
 
-struct PageCase {
-    WORD subId;
-    const char* cls;
-    Bytes payload;
-    Lines shown;
-};
-
-const std::vector<PageCase>& EveryPage() {
-    static const std::vector<PageCase> cases = {
+const std::vector<HcfgPageCase>& EveryPage() {
+    static const std::vector<HcfgPageCase> cases = {
         {0x04,
          "CRfcFrameLoss",
          Layout(26, {{7, {30, 2}},
@@ -213,23 +201,7 @@ const std::vector<PageCase>& EveryPage() {
 } // namespace
 
 TEST_F(RfcPages, EveryBlockOpensItsPageWithItsRowsAndSavesUnchanged) {
-    HcfgConfigBuilder b;
-    for (const PageCase& c : EveryPage())
-        b.SubBlock(kRfcProfile, 0, c.subId, c.payload);
-    WriteFile(b);
-    const Bytes before = FileBytes();
-    std::set<std::string> classes;
-    for (const PageCase& c : EveryPage()) {
-        SCOPED_TRACE(c.cls);
-        ASSERT_NE(OpenPage(kRfcProfile, c.subId), nullptr);
-        EXPECT_EQ(PageClass(), c.cls);
-        EXPECT_EQ(Shown(), c.shown);
-        classes.insert(c.cls);
-    }
-    EXPECT_EQ(classes.size(), 12u);
-    EXPECT_FALSE(tree.IsAnyModified());
-    Save();
-    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(ExpectEveryPageSavesUnchanged(kRfcProfile, EveryPage()), 12u);
 }
 
 // What a user does on a page, what the grid shows after it, and the block
@@ -267,6 +239,7 @@ TEST_F(RfcPages, EditsAreLimitedAndReachTheFile) {
         durations(u"1:75", u"02:15", 15, 2),
         durations(u"7", u"00:07", 7, 0),
         durations(u"130", u"00:13", 13, 0),
+        durations(u"99999999:00", u"90:00", 0, 90), // minutes past the integers clamp too
         {"repetitions",
          0x03,
          Layout(12, {{11, {7}}}),
@@ -386,16 +359,7 @@ TEST_F(RfcPages, EditsAreLimitedAndReachTheFile) {
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
         Show(c.subId, c.payload);
-        const Bytes block = PageBlock();
-        c.act(*this);
-        if (!c.shown.empty()) {
-            EXPECT_EQ(Shown(), c.shown);
-        }
-        Bytes expected = block;
-        for (const auto& [offset, bytes] : c.patches)
-            expected = Patched(expected, offset, bytes);
-        Save();
-        EXPECT_EQ(Saved(c.subId), expected);
+        ExpectEditSaved([&] { c.act(*this); }, c.shown, c.patches, kRfcProfile, c.subId);
     }
 }
 

@@ -15,20 +15,13 @@ namespace trafficgenpages_test {
 namespace {
 
 using Bytes = std::vector<BYTE>;
-using Lines = std::vector<std::pair<std::u16string, std::u16string>>;
-using Patches = std::vector<std::pair<size_t, Bytes>>;
-constexpr WORD kAccessProfile = 0xA5;
-
+using Lines = HcfgLines;
+using hcfg_page_bytes::Layout;
 using hcfg_page_bytes::Le16;
 using hcfg_page_bytes::Le32;
 using hcfg_page_bytes::Patched;
-// The payload (from block offset 7) of a block ending at end.
-Bytes Layout(size_t end, const Patches& fields) {
-    Bytes block(end, 0);
-    for (const auto& [offset, bytes] : fields)
-        block = Patched(block, offset, bytes);
-    return Bytes(block.begin() + 7, block.end());
-}
+using hcfg_page_bytes::Patches;
+constexpr WORD kAccessProfile = 0xA5;
 
 // Layout 06 (and 07): every field set, VLAN 1 in use.
 const Patches kFields06 = {
@@ -74,20 +67,20 @@ TEST_F(TrafficGenPages, EveryLayoutOpensWithItsRowsAndSavesUnchanged) {
         {0x93, "CAdslTrafficGen05", 65, 21}, {0x94, "CAdslTrafficGen06", 66, 25},
         {0x97, "CAdslTrafficGen07", 66, 25},
     };
-    HcfgConfigBuilder b;
+    std::vector<HcfgPageCase> cases;
     for (const auto& l : layouts)
-        b.SubBlock(kAccessProfile, 0, l.subId,
-                   Layout(l.end, l.end == 66 ? kFields06 : Patches{{7, Le32(999)}, {12, {0, 0}}}));
-    WriteFile(b);
-    const Bytes before = FileBytes();
-    for (const auto& l : layouts) {
-        SCOPED_TRACE(l.cls);
-        ASSERT_NE(OpenPage(kAccessProfile, l.subId), nullptr);
-        EXPECT_EQ(PageClass(), l.cls);
-        EXPECT_EQ(Rows(), l.rows);
+        cases.push_back({l.subId,
+                         l.cls,
+                         Layout(l.end, l.end == 66 ? kFields06 : Patches{{7, Le32(999)}, {12, {0, 0}}}),
+                         {}});
+    const auto check = [&](const HcfgPageCase& c) {
+        for (const auto& l : layouts)
+            if (l.subId == c.id) {
+                EXPECT_EQ(Rows(), l.rows);
+            }
         EXPECT_EQ(Label(4), u"Duration:");
         EXPECT_EQ(Label(5), u"Number of frames:");
-    }
+    };
     const Lines shown06 = {{u"Layer:", u"L4"},
                            {u"Bandwidth:", u"12.500 Mbit/s"},
                            {u"Mode:", u"Time"},
@@ -112,23 +105,17 @@ TEST_F(TrafficGenPages, EveryLayoutOpensWithItsRowsAndSavesUnchanged) {
                            {u"L2 - VPI:", u"8"},
                            {u"L2 - VCI:", u"35"},
                            {u"L2 - Own MAC check:", u"In destination"}};
-    EXPECT_EQ(Shown(), shown06); // layout 07, the last opened
-    ASSERT_NE(OpenPage(kAccessProfile, 0x84), nullptr);
-    EXPECT_EQ(Value(2), u"0.999 Mbit/s");
-    EXPECT_EQ(Label(15), u"L2 - VLAN mode:");
-    EXPECT_EQ(Label(16), u"L3 - IPv4 - Net mask:");
-    EXPECT_EQ(Label(17), u"Gateway:");
-    EXPECT_FALSE(tree.IsAnyModified());
-    Save();
-    EXPECT_EQ(FileBytes(), before);
+    ExpectEveryPageSavesUnchanged(kAccessProfile, cases, check, [&] {
+        EXPECT_EQ(Shown(), shown06); // layout 07, the last opened
+        ASSERT_NE(OpenPage(kAccessProfile, 0x84), nullptr);
+        EXPECT_EQ(Value(2), u"0.999 Mbit/s");
+        EXPECT_EQ(Label(15), u"L2 - VLAN mode:");
+        EXPECT_EQ(Label(16), u"L3 - IPv4 - Net mask:");
+        EXPECT_EQ(Label(17), u"Gateway:");
+    });
 }
 
-struct EditCase {
-    const char* name;
-    WORD subId;
-    std::function<void(TrafficGenPages&)> act;
-    Patches patches;
-};
+using EditCase = HcfgEditCase<TrafficGenPages>;
 
 TEST_F(TrafficGenPages, EditsAreLimitedAndReachTheFile) {
     // A row whose edit saves: the rewritten rows reach the block with it.
@@ -218,18 +205,12 @@ TEST_F(TrafficGenPages, EditsAreLimitedAndReachTheFile) {
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const size_t end = c.subId == 0x84 ? 61 : c.subId == 0x93 ? 65 : 66;
+        const size_t end = c.id == 0x84 ? 61 : c.id == 0x93 ? 65 : 66;
         Patches fields;
         for (const auto& f : kFields06)
             if (f.first + f.second.size() <= end && (end == 66 || f.first < 22)) fields.push_back(f);
-        Show(c.subId, Layout(end, fields));
-        const Bytes block = PageBlock();
-        c.act(*this);
-        Bytes expected = block;
-        for (const auto& [offset, bytes] : c.patches)
-            expected = Patched(expected, offset, bytes);
-        Save();
-        EXPECT_EQ(SavedBlock(kAccessProfile, c.subId), expected);
+        Show(c.id, Layout(end, fields));
+        ExpectEditSaved([&] { c.act(*this); }, {}, c.patches, kAccessProfile, c.id);
     }
 }
 

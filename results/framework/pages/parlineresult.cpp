@@ -61,7 +61,10 @@ CString CParLineResult::EntryTitle(const tagMpDlgArray& entry) {
     const CString format = MpLoadTitle(entry.nTitle);
     const WORD type = TypeOf(entry.pRecord);
     size_t length = 0;
-    const BYTE* body = Body(m_pContainer, entry.pRecord, &length);
+    // Type 88 keeps its body at record byte 4 in every version, as its pages
+    // read it.
+    const BYTE* body =
+        type == 88 ? MpRecordBody(entry.pRecord, 5, &length) : Body(m_pContainer, entry.pRecord, &length);
     int number = 0;
     switch (entry.nTitle) {
     case kPairTitle:

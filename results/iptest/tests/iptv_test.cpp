@@ -3,6 +3,7 @@
 #include "iptest_host.h"
 
 #include "iptvpages.h"
+#include "mfc/afxres.h"
 
 namespace iptest {
 namespace iptv_test {
@@ -308,6 +309,80 @@ TEST_P(IpTvPages, InformationAndPackets) {
     EXPECT_EQ(Section(ExportCsv(), u"Packets"), std::vector<std::u16string>{u"Packets;"});
 }
 
+// ---- channel scan ----
+
+// A scan record: layout by type, count channels with full-width names,
+// result codes and times as given, the summary.
+Bytes Scan(WORD type, BYTE flag, BYTE count, std::vector<std::pair<BYTE, WORD>> results, WORD summaryTime,
+           bool big = false) {
+    const bool ten = type == 95 || type == 281;
+    const size_t entry = type == 328 ? 31 : 21, capacity = ten ? 10 : 100;
+    const size_t countAt = type == 95 ? 0 : 8, config = countAt + 1;
+    const size_t resultsAt = type == 95 ? 213 : type == 281 ? 221 : type == 291 ? 2111 : 3111;
+    Bytes b(resultsAt + 4 * capacity + 7, 0);
+    if (type != 95) b[0] = flag, b[3] = 2;
+    b[countAt] = count;
+    b[config] = 2;
+    b[config + 1] = 5;
+    auto putW = [&](size_t at, WORD v) { big ? PutBigW(b, at, v) : PutLittleW(b, at, v); };
+    for (size_t i = 0; i < std::min<size_t>(count, capacity); ++i) {
+        const size_t e = config + 2 + entry * i;
+        b[e] = 224, b[e + 1] = 1, b[e + 2] = 2, b[e + 3] = BYTE(3 + i);
+        putW(e + 4, WORD(1234 + i));
+        std::fill(b.begin() + std::ptrdiff_t(e + 6), b.begin() + std::ptrdiff_t(e + entry), BYTE('N'));
+    }
+    for (size_t i = 0; i < results.size(); ++i) {
+        b[resultsAt + 4 * i + 1] = results[i].first;
+        putW(resultsAt + 4 * i + 2, results[i].second);
+    }
+    const size_t summary = resultsAt + 4 * capacity;
+    b[summary] = 1;
+    for (size_t at : {1, 3, 5})
+        putW(summary + at, summaryTime);
+    return b;
+}
+
+TEST_P(IpTvPages, ChannelScan) {
+    const int v = GetParam();
+    // 95 big-endian, converted at intake: ports, times and summary.
+    ASSERT_NE(OpenProtocol(v, {Rec(v, 0x8000 | 95, Scan(95, 1, 12, {{1, 250}, {0, 9}, {2, 7}}, 300, true))}), nullptr);
+    CMDlgView* page = SelectTab(u"IPTV Scan");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Rows(Grid(page, 7376)), (Cells{{u"IGMP version:", u"2"}, {u"Zapping timeout:", u"5 s"}}));
+    const Cells channels = Rows(Grid(page, 7377));
+    ASSERT_EQ(channels.size(), 10u); // 12 cut to the table's 10
+    EXPECT_EQ(channels[0], (std::vector<std::u16string>{u"1", u"3.2.1.224", u"1234", std::u16string(15, u'N')}));
+    const Cells results = Rows(Grid(page, 7404));
+    EXPECT_EQ(results[0], (std::vector<std::u16string>{u"1", u"Ok", u"250 ms"}));
+    EXPECT_EQ(results[1], (std::vector<std::u16string>{u"2", u"Not Ok", u"-"}));
+    EXPECT_EQ(results[2], (std::vector<std::u16string>{u"3", u"Aborted", u"-"}));
+    EXPECT_EQ(Rows(Grid(page, 7405)), (Cells{{u"300 ms", u"300 ms", u"300 ms"}}));
+    std::vector<std::u16string> lines = Section(ExportCsv(), u"IPTV Scan");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2], u";Zapping timeout:;5;s;");
+    EXPECT_EQ(lines[4], u";1;3.2.1.224;1234;NNNNNNNNNNNNNNN;");
+
+    // 291 whose first time is missing: two result columns, empty time cells;
+    // all three summary times missing hide the zapping grid; the export
+    // writes the times as stored.
+    ASSERT_NE(OpenProtocol(v, {Rec(v, 291, Scan(291, 1, 2, {{1, 65531}, {1, 40}}, 65531))}), nullptr);
+    page = SelectTab(u"IPTV Scan");
+    EXPECT_EQ(Grid(page, 7404)[0].size(), 2u);
+    EXPECT_FALSE(PageVisible(page, 7405));
+    lines = Section(ExportCsv(), u"IPTV Scan");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), u";1;Ok;65531 ms;"), lines.end());
+
+    // A failed scan: the test error on the screen; the export keeps its
+    // lines and tells the failure behind them.
+    ASSERT_NE(OpenProtocol(v, {Rec(v, 328, Scan(328, 0, 1, {{1, 10}}, 20))}), nullptr);
+    page = SelectTab(u"IPTV Scan");
+    EXPECT_EQ(Rows(Grid(page, 7404))[0][0], u"Test Error:");
+    EXPECT_EQ(Rows(Grid(page, 7377))[0][3], std::u16string(25, u'N'));
+    lines = Section(ExportCsv(), u"IPTV Scan");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), u";1;Ok;10 ms;"), lines.end());
+    EXPECT_EQ(lines.back().rfind(u";Test Error:;", 0), 0u);
+}
+
 // ---- basic IPTV test ----
 
 Bytes Basic(WORD type, BYTE results, DWORD events, DWORD minimum, DWORD seconds) {
@@ -382,6 +457,16 @@ TEST_P(IpTvPages, BasicTest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, IpTvPages, ::testing::Values(5, 6));
+
+// An IPTV test page printed through the view: its rows and its totals grid.
+TEST_F(IpPagePrint, TheIpTvTestIsPrintedWithItsTotals) {
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 152, Record152(1, 1))}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    const std::string text = PrintedText();
+    for (const char* row : {"UDP multicast", "239.0.0.1", "stream.ts", "Continuity error avg.:", "Total:",
+                            "4000000000", "1.50 Mbit/s"})
+        EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+}
 
 } // namespace iptv_test
 } // namespace iptest

@@ -35,8 +35,6 @@ std::vector<std::u16string> TabTitles(CTabCtrl& tabs) {
     return texts;
 }
 
-namespace {
-
 CMDlgView* ClickTab(CMpTabContainer* container, const std::u16string& title, int nth) {
     if (!container) return nullptr;
     const std::vector<std::u16string> texts = TabTitles(container->m_wndTabs);
@@ -50,8 +48,6 @@ CMDlgView* ClickTab(CMpTabContainer* container, const std::u16string& title, int
     }
     return nullptr;
 }
-
-} // namespace
 
 CXdslTabContainer* VdslPages::SelectContainer(const std::u16string& title, int nth) {
     auto* group = dynamic_cast<CMpTabContainer*>(SelectTab(u"Line Result"));

@@ -13,6 +13,10 @@ namespace vdsltest {
 // The texts of a tab control's tabs.
 std::vector<std::u16string> TabTitles(CTabCtrl& tabs);
 
+// The container's tab of that title clicked as a user does; the page then
+// shown, or null.
+CMDlgView* ClickTab(CMpTabContainer* container, const std::u16string& title, int nth = 0);
+
 // The process's time zone is UTC while it lives, so that local times are
 // the same on every machine.
 class UtcTimeZone {

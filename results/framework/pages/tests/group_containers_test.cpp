@@ -157,7 +157,7 @@ TEST_F(GroupContainers, PairTitlesAreNumberedFromTheRecordOrInEntryOrder) {
         BYTE byte6, byte7;
         std::u16string expected;
     } cases[] = {
-        {7537, 88, 2, 0, u"Line Pair3"},      {7537, 111, 0, 0, u"Line Pair1"},
+        {7537, 88, 2, 0, u"Line Pair1"}, // 88: record byte 4 (line 0 here)      {7537, 111, 0, 0, u"Line Pair1"},
         {7537, 999, 9, 0, u"Line Pair1"},     {7537, 998, 9, 0, u"Line Pair2"},
         {5557, 343, 255, 0, u"Line Pair1"},   {5557, 343, 3, 0, u"Line Pair4"},
         {6111, 372, 0, 4, u"Graphic Pair 5"}, {6111, 999, 0, 4, u"Graphic Pair 3"},
@@ -174,7 +174,7 @@ TEST_F(GroupContainers, PairTitlesAreNumberedFromTheRecordOrInEntryOrder) {
             << c.title << "/" << c.type;
     }
     // Records without the bytes fall back to the running number.
-    const Bytes shortRecord = RecV6(88, 0, {});
+    const Bytes shortRecord = viewerhost::RecV5(88, {}); // type 88 reads record byte 4
     tagMpDlgArray entry{
         7537, reinterpret_cast<tagMpRecord*>(const_cast<BYTE*>(shortRecord.data())), nullptr, 1, 0, nullptr};
     EXPECT_EQ(container.EntryTitle(entry), u"Line Pair5");
@@ -188,7 +188,7 @@ TEST_F(GroupContainers, APageHandedOutTwiceGetsOneTabAndOneDeletion) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(Tags(*c), (std::vector<std::string>{"entry", "shared"}));
     EXPECT_EQ(Titles(c->m_wndTabs),
-              (std::vector<std::u16string>{MpLoadTitle(59148).GetString(), u"Line Pair2"}));
+              (std::vector<std::u16string>{MpLoadTitle(59148).GetString(), u"Line Pair1"}));
     EXPECT_EQ(CTaggedPage::s_nAlive, 2);
     // The view drops the container and its pages, each once.
     doc->OnCloseDocument();
