@@ -191,6 +191,18 @@ public:
     using CAdslRouterIPv6::CAdslRouterIPv6;
 };
 
+// The Ethernet port: speed, duplex mode and flow control only while auto
+// negotiation is off; every edit saves and refills, so they come and go.
+class CAdslEthernet : public CHcfgRowTablePage {
+public:
+    explicit CAdslEthernet(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+};
+class CThroughLineEth : public CAdslEthernet {
+public:
+    using CAdslEthernet::CAdslEthernet;
+};
+
 // The through-line bridge: the bridge's VLAN page.
 class CThroughLineBridge : public CBridgeVLAN {
 public:
@@ -215,6 +227,8 @@ HCFG_ACCESS_TABLE_PAGE(CAdslWan03)
 HCFG_ACCESS_TABLE_PAGE(CAdslWan04)
 HCFG_ACCESS_TABLE_PAGE(CAdslRouterFwd)
 HCFG_ACCESS_TABLE_PAGE(CAdslRouter)
+HCFG_ACCESS_TABLE_PAGE(CAdslEthLoop)
+HCFG_ACCESS_TABLE_PAGE(CAdslEthLoop02)
 HCFG_ACCESS_TABLE_PAGE(CAdslThroughLineIP)
 
 #undef HCFG_ACCESS_TABLE_PAGE

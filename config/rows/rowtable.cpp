@@ -11,6 +11,7 @@ bool HcfgRowShown(HcfgBytes bytes, const HcfgRow& row) {
         return bytes.Has(show.nOffset, show.nWidth) && HcfgGetField(bytes, show.nOffset, show.nWidth) != 0;
     if (!bytes.Has(show.nOffset, 1)) return false;
     const BYTE value = bytes.pData[show.nOffset];
+    if (show.nEquals >= 0) return value == show.nEquals;
     return show.bNotMarker ? value != kHcfgAbsentSetting : (value & show.bMask) != 0;
 }
 

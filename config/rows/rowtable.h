@@ -45,6 +45,7 @@ struct HcfgShowIf {
     bool bNotMarker = false;
     bool bNonZero = false;
     int nWidth = 1;
+    int nEquals = -1; // or while the byte holds this value
 };
 constexpr BYTE kHcfgAbsentSetting = 251;
 

@@ -200,6 +200,16 @@ const std::vector<PageCase>& EveryPage() {
         {0x72, "CAdslRouter", {0, 0xC4, 0x13}, {{u"Router:", u"NAT enabled"}, {u"SIP port:", u"5060"}}},
         {0x7D, "CAdslRouterIPv6", {1, 0}, {{u"Firewall:", u"On"}, {u"Discard prefix:", u"Off"}}},
         {0x89, "CRouterIPv6", {0, 1}, {{u"Firewall:", u"Off"}, {u"Discard prefix:", u"On"}}},
+        {0x50,
+         "CAdslEthernet",
+         {1, 2, 1, 0},
+         {{u"Auto negotiation:", u"Off"},
+          {u"Speed:", u"1 GBit"},
+          {u"Duplex mode:", u"Half duplex"},
+          {u"Flow control:", u"On"}}},
+        {0x66, "CThroughLineEth", {0, 2, 1, 0}, {{u"Auto negotiation:", u"On"}}},
+        {0x52, "CAdslEthLoop", {1}, {{u"L2 - MAC mode:", u"Loop everything"}}},
+        {0x5E, "CAdslEthLoop02", {0, 3, 0x0F}, {{u"L2 - MAC mode:", u"Only own MAC"}, {u"Layer:", u"L4"}}},
         {0x87, "CRouterIPVersion", {0}, {{u"L3 - IP version:", u"IPv4"}}},
         {0x8B, "CBridgeIPVersion", {1}, {{u"L3 - IP version:", u"IPv6"}}},
         {0x7F, "CThroughLineIPVersion", {2}, {{u"L3 - IP version:", u"Dual stack native"}}},
@@ -613,6 +623,52 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
          },
          {},
          {{7, {1, 1}}}},
+        {"auto negotiation off shows the port rows, on hides them",
+         0x66,
+         {0, 1, 1, 1},
+         [](IpPageFixture& t) {
+             ASSERT_EQ(t.Rows(), 2);
+             ASSERT_TRUE(t.Choose(1, u"Off"));
+             EXPECT_EQ(t.Shown(), (Lines{{u"Auto negotiation:", u"Off"},
+                                         {u"Speed:", u"10 MBit"},
+                                         {u"Duplex mode:", u"Half duplex"},
+                                         {u"Flow control:", u"Off"}}));
+             ASSERT_TRUE(t.Choose(2, u"100 MBit"));
+             ASSERT_TRUE(t.Choose(1, u"On"));
+             EXPECT_EQ(t.Rows(), 2);
+         },
+         {{u"Auto negotiation:", u"On"}},
+         {{7, {0, 0, 1, 1}}}},
+        {"auto negotiation without entry shows no port rows",
+         0x50,
+         {2, 1, 1, 1},
+         [](IpPageFixture& t) { t.Touch(1); },
+         {{u"Auto negotiation:", u""}},
+         {}},
+        {"loop layers offered by their bits",
+         0x5E,
+         {0, 0, 0x06},
+         [](IpPageFixture& t) {
+             EXPECT_EQ(t.Entries(2), (std::vector<std::u16string>{u"L2", u"L3"}));
+             ASSERT_TRUE(t.Choose(1, u"Loop everything"));
+         },
+         {{u"L2 - MAC mode:", u"Loop everything"}, {u"Layer:", u""}},
+         {{7, {1, 0, 0x06}}}},
+        {"loop without offered layers",
+         0x5E,
+         {0, 2, 0},
+         [](IpPageFixture& t) {
+             EXPECT_TRUE(t.Entries(2).empty());
+             t.Type(2, u"L3");
+         },
+         {},
+         {}},
+        {"loop layer chosen",
+         0x5E,
+         {0, 0, 0x05},
+         [](IpPageFixture& t) { ASSERT_TRUE(t.Choose(2, u"L3")); },
+         {},
+         {{8, {2, 0x05}}}},
         {"IP version without entry survives",
          0x8B,
          {3},
