@@ -4,7 +4,9 @@
 // the overview, a zoom button and a Ctrl+Right step, each with both graphs
 // repainted (16 ms). Last, the tone-table columns of 32 per-tone records of
 // 4096 tones against plain writes of the same bytes (at least half the
-// rate).
+// rate). The G.fast and noise pages the same way, and the tone table of
+// eight pairs of eight G.fast and noise records.
+#include "../results/vdsl/gfasttonepages.h"
 #include "bench_timing.h"
 #include "hmp5.h"
 #include "linequalresource.h"
@@ -88,6 +90,20 @@ std::vector<Bytes> Records() {
             Record(182, lqBits), Record(181, lqSnr), Record(215, Scope215()), Record(216, Tdr216())};
 }
 
+// G.fast records of 4096 tones with three curves where the type has them,
+// and a noise record: (record, page).
+std::vector<std::pair<Bytes, TonePage>> GfastRecords(UINT seed) {
+    Bytes bits = Body(6156, 2, seed), snr = Body(12300, 2, seed + 1), qln = Body(4107, 2, seed + 2);
+    Bytes hlog = Body(8203, 2, seed + 3), noise = Body(12346, 2, seed + 4);
+    bits[10] = snr[10] = noise[56] = 3;
+    bits[11] = snr[11] = qln[10] = hlog[10] = noise[57] = 1;
+    return {{Record(494, bits), TonePage::GfastBits},
+            {Record(495, snr), TonePage::GfastSnr},
+            {Record(496, qln), TonePage::GfastQln},
+            {Record(497, hlog), TonePage::GfastHlog},
+            {Record(479, noise), TonePage::VdslNoise}};
+}
+
 template <class Page> CToneGraphPage* Make(CWnd& parent, CHmp5& container, WORD type) {
     auto* page = new Page(&parent);
     page->m_pRecord = reinterpret_cast<tagMpRecord*>(container.FindRecord(type, 0));
@@ -162,28 +178,21 @@ double PlainWritesMs(const std::filesystem::path& path, size_t bytes) {
         5);
 }
 
-void BenchToneTable() {
-    std::vector<Bytes> records;
-    for (int i = 0; i < 32; ++i) {
-        Bytes snr = Body(24634, 2, UINT(i));
-        snr[57] = 1;
-        records.push_back(Record(i % 2 ? 431 : 132, snr));
-    }
+void BenchToneTable(const char* what, const std::vector<std::pair<Bytes, TonePage>>& records) {
     size_t bytes = 0;
     const double export_ = bench::MedianMs(
         [&] {
             CMpToneTable table(4096);
-            for (const Bytes& r : records)
-                AppendRecordToneColumns(TonePage::VdslSnr, table, r.data(), 6);
+            for (const auto& [r, page] : records)
+                AppendRecordToneColumns(page, table, r.data(), 6);
             bytes = table.GetText().size() * 2;
         },
         5);
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "linequal_bench.bin";
     const double plain = PlainWritesMs(path, bytes);
     std::filesystem::remove(path);
-    std::printf(
-        "tone table of 32 x 4096 tones: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate %s\n",
-        bytes, export_, plain, plain / export_, plain / export_ >= 0.5 ? "ok" : "SLOW");
+    std::printf("tone table of %s: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate %s\n", what,
+                bytes, export_, plain, plain / export_, plain / export_ >= 0.5 ? "ok" : "SLOW");
 }
 
 // The CSV lines of eight scope and TDR records against plain writes of as
@@ -225,6 +234,8 @@ int main() {
     Bytes stream;
     for (const Bytes& r : Records())
         stream.insert(stream.end(), r.begin(), r.end());
+    for (const auto& r : GfastRecords(0))
+        stream.insert(stream.end(), r.first.begin(), r.first.end());
     CHmp5 container;
     container.AddReceivedV6(stream.data(), int(stream.size()));
     BenchPage<CVdslGraph>("VDSL bits", parent, container, 101);
@@ -235,7 +246,23 @@ int main() {
     BenchPage<CLQMasterSNR>("LQ SNR", parent, container, 181);
     BenchPage<CLineScope>("scope 215 x4", parent, container, 215);
     BenchPage<CTDRGraph>("TDR 216 x2", parent, container, 216);
-    BenchToneTable();
+    BenchPage<CGfastBptGraph>("G.fast bits x3", parent, container, 494);
+    BenchPage<CGfastSnrGraph>("G.fast SNR x3", parent, container, 495);
+    BenchPage<CGfastQlnGraph>("G.fast QLN", parent, container, 496);
+    BenchPage<CGfastHlogGraph>("G.fast HLOG", parent, container, 497);
+    BenchPage<CVdslNoiseGraph>("noise x3", parent, container, 479);
+    std::vector<std::pair<Bytes, TonePage>> vdsl;
+    for (int i = 0; i < 32; ++i) {
+        Bytes snr = Body(24634, 2, UINT(i));
+        snr[57] = 1;
+        vdsl.emplace_back(Record(i % 2 ? 431 : 132, snr), TonePage::VdslSnr);
+    }
+    BenchToneTable("32 x 4096 tones", vdsl);
+    std::vector<std::pair<Bytes, TonePage>> gfast;
+    for (UINT pair = 0; pair < 8; ++pair)
+        for (auto& r : GfastRecords(pair * 10))
+            gfast.push_back(std::move(r));
+    BenchToneTable("8 pairs of G.fast/noise records, 4096 tones", gfast);
     BenchTraceExport();
     return 0;
 }

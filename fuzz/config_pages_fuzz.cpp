@@ -70,6 +70,9 @@ const std::set<std::string> kFamilies = {
 #define TRAFFIC_GEN_PAGE(cls) #cls,
 #include "trafficgenpagelist.inc"
 #undef TRAFFIC_GEN_PAGE
+#define MEDIA_PAGE(cls) #cls,
+#include "mediapagelist.inc"
+#undef MEDIA_PAGE
 };
 
 struct Input {

@@ -7,6 +7,8 @@
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
 #include "../results/adsl/adsltrace_data.h"
+#include "../results/linequal/tonetable.h"
+#include "echotest_data.h"
 #include "graphtrace_data.h"
 #include "pairresult_data.h"
 #include "pairsum_data.h"
@@ -21,12 +23,57 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
-const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399, 472, 36, 74,
-                       348, 51,  62,  92,  145, 162, 171, 88,  111, 130, 168, 288};
+const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399, 472, 36,  74,  348, 51,  62,
+                       92,  145, 162, 171, 436, 494, 437, 487, 495, 438, 496, 439, 497, 479, 196, 218,
+                       88,  111, 130, 168, 288};
+
+// The G.fast per-tone pages and the noise page.
+const TonePage kTonePages[] = {TonePage::GfastBits, TonePage::GfastSnr, TonePage::GfastQln,
+                               TonePage::GfastHlog, TonePage::VdslNoise};
+
+// The per-tone decoders, readouts and tone-table columns (a table of 0 to
+// 4335 lines, from the body's last byte), then the echo test's graph and
+// its file, written into a folder of the process's own.
+void TonePagesAndEcho(const FuzzRecord& r) {
+    const CMpRecordReader reader(r.bytes.data(), r.version);
+    const WORD stored = MpGetWord(r.bytes.data() + 2);
+    const int lines = r.bytes.size() > 7 ? int(r.bytes.back()) * 17 : 3;
+    for (TonePage page : kTonePages) {
+        const ToneGraphData data = DecodeToneRecord(page, reader, stored);
+        if (data.tones > kMaxTones) std::abort();
+        for (const ToneCurve& c : data.curves)
+            if (c.points.size() != data.tones) std::abort();
+        for (UINT n : {0u, data.tones / 2, data.tones ? data.tones - 1 : 0u, data.tones})
+            ToneValueText(data, n);
+        CMpToneTable table(lines);
+        AppendRecordToneColumns(page, table, r.bytes.data(), r.version);
+    }
+    const EchoRecord echo = DecodeEchoRecord(reader, stored);
+    const ToneGraphData graph = EchoGraph(echo);
+    if (graph.tones != (echo.loaded ? kEchoPoints : 0)) std::abort();
+    static const std::filesystem::path folder = [] {
+        std::filesystem::path p =
+            std::filesystem::temp_directory_path() / ("vdsl_pages_fuzz." + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    const std::u16string path = (folder / "echo.csv").u16string();
+    if (!WriteEchoCsvFile(path.c_str(), echo)) std::abort();
+    for (UINT i : {0u, 10u, kEchoPoints - 1})
+        if (echo.loaded) {
+            EchoFrequencyText(i);
+            EchoSampleText(echo.curves[1].samples[i]);
+        }
+    EchoCauseText(echo.curves[1].cause);
+}
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -93,6 +140,7 @@ void DecodeAndExport(const FuzzRecord& r) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return RunOnFuzzRecord(data, size, kTypes, [](const FuzzRecord& r) {
         DecodeAndExport(r);
+        TonePagesAndEcho(r);
         Convert(r);
     });
 }

@@ -55,7 +55,8 @@ constexpr std::array<qx::DialogItem, 2 + 9 + 72> PrinterItems() {
     }
     return items;
 }
-constexpr auto kPrinterItems = PrinterItems();
+// Built at start-up: the layout is computed, not a constant expression for every compiler.
+const auto kPrinterItems = PrinterItems();
 const qx::DialogTemplate kPrinterPage{
     .style = DS_CONTROL | WS_CHILD,
     .cx = 342,

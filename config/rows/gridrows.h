@@ -50,6 +50,9 @@ void HcfgSetReadOnly(CGridCtrl& grid, int row);
 void HcfgAbsentCell(CGridCtrl& grid, int row);
 // The background of entry n (from 1) of a multi-entry table page.
 COLORREF HcfgEntryColour(int entry);
+// Row groups: from firstRow on, groups of rowsPerGroup value cells in the
+// colours of entries 1, 2, ... (up to the grid's last row, at most groups).
+void HcfgColourGroups(CGridCtrl& grid, int firstRow, int rowsPerGroup, int groups);
 // The text of the value cell of row (empty outside the grid).
 CString HcfgCellText(CGridCtrl& grid, int row);
 void HcfgSetCellText(CGridCtrl& grid, int row, const CString& text);
@@ -75,10 +78,19 @@ long long HcfgReadInteger(const CString& text);
 int HcfgReadInt(const CString& text);
 
 // "%d" of a u8 or u16, "%lu" of a u32, or a format with a unit ("%d s").
+// A star entry: a row whose field may hold a sentinel shown as "*"; the
+// entry "*" (bPrefix: any text starting with "*") stores the sentinel.
+struct HcfgStarEntry {
+    DWORD dwValue = 0;
+    bool bPrefix = false;
+};
+bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star);
+
 void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                       LPCWSTR pszFormat = nullptr);
-// The leading integer's low bits.
-void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width);
+                       LPCWSTR pszFormat = nullptr, const HcfgStarEntry* pStar = nullptr);
+// The leading integer's low bits (the sentinel for a star entry).
+void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                       const HcfgStarEntry* pStar = nullptr);
 
 // A number shown divided by scale (rounded down, "%d Hours" of seconds) and
 // stored multiplied by it.
@@ -119,6 +131,7 @@ enum class HcfgStar {
     None,      // "*" reads as a number like any text
     ToMinimum, // a text starting with "*" becomes the minimum
     Keep,      // a text starting with "*" stays "*" (the row allows the marker)
+    KeepExact, // the text "*" stays; any other text reads as a number
 };
 struct HcfgLimit {
     HcfgLimitMatch match = HcfgLimitMatch::Row;
@@ -131,8 +144,10 @@ struct HcfgLimit {
 };
 // Clamps the value of one row and writes it back as "%d%s". Silent.
 void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit);
-// Every entry on every row it applies to.
-void HcfgApplyLimits(CGridCtrl& grid, std::span<const HcfgLimit> limits);
+// Every entry on every row it applies to; with onlyRow above 0, on that
+// row only (pages whose optional rows move the numbers check the edited
+// row, found by its label).
+void HcfgApplyLimits(CGridCtrl& grid, std::span<const HcfgLimit> limits, int onlyRow = 0);
 // Whether the limit applies to the row.
 bool HcfgLimitApplies(CGridCtrl& grid, int row, const HcfgLimit& limit);
 
@@ -180,12 +195,17 @@ void HcfgFillListCell(CGridCtrl& grid, int row, const std::vector<CString>& text
 // The index of the first (or last) text equal to the cell; -1 for none.
 int HcfgFindCellText(CGridCtrl& grid, int row, const std::vector<CString>& texts, bool bLast = false);
 
-// Offered entries only; the one whose value equals the field is shown (the
+class HcfgOfferMarks;
+// Offered entries only (by the gate mask and, with marks, by the marks of
+// the same table); the one whose value equals the field is shown (the
 // last of equal ones). A field matching none shows an empty cell.
 void HcfgFillChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                       std::span<const HcfgOption> options, DWORD offered = kHcfgAllOffered);
+                       std::span<const HcfgOption> options, DWORD offered = kHcfgAllOffered,
+                       const HcfgOfferMarks* pMarks = nullptr);
 // The value of the last entry, offered or not, whose text equals the cell;
-// no equal entry leaves the field unchanged.
+// no equal entry leaves the field unchanged. A cell still showing the text
+// of the field's own value keeps the field, and an empty cell never
+// matches an empty entry text.
 void HcfgSaveChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                        std::span<const HcfgOption> options);
 
@@ -193,10 +213,14 @@ void HcfgSaveChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
 // with texts, a list whose entry number is the field; without (null), a
 // plain cell holding the field plus 1, read back minus 1 in the field's
 // width.
+// bKeepShown (rows naming entries of another block): a cell still showing
+// the field's own entry keeps the field, and an empty cell never matches an
+// empty name.
 void HcfgFillListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                            const std::vector<CString>* pTexts);
 void HcfgSaveListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                           const std::vector<CString>* pTexts, bool bLastWins = false);
+                           const std::vector<CString>* pTexts, bool bLastWins = false,
+                           bool bKeepShown = false);
 
 // ---- texts -------------------------------------------------------------------------------
 
@@ -223,8 +247,11 @@ extern const char16_t kHcfgPasswordMask[]; // "*****"
 // Some pages show a mask of their own.
 void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                           const char16_t* pszMask = kHcfgPasswordMask);
+// scrambledBytes above 0: only the first scrambledBytes bytes are scrambled
+// and the text keeps up to that many characters; the rest of the field is
+// written as zeros.
 void HcfgSaveScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                          const char16_t* pszMask = kHcfgPasswordMask);
+                          const char16_t* pszMask = kHcfgPasswordMask, int scrambledBytes = 0);
 // Clear text under a mask: the mask for a stored password, "" for none; a
 // text other than that is stored as a text row of the kind.
 void HcfgFillMaskedRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, bool bPasswordCell);
@@ -251,14 +278,21 @@ void HcfgFillMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 void HcfgSaveMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
 // An IPv6 cell (CGridCellIPv6).
 void HcfgFillIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
-void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+// bStrict: a text that is not eight groups of one to four hexadecimal
+// digits leaves the address unchanged.
+void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bStrict = false);
+bool HcfgIsFullIpv6(const CString& text);
 
 // ---- hexadecimal -------------------------------------------------------------------------
 
 // One byte as "0x%.02x"; read back from the first four characters, an "0x"
 // prefix accepted; no number stores 0.
-void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
-void HcfgSaveHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset);
+// bAfterX: shown as "0x%.2X" and read from the two characters behind the
+// last lower-case "x" (the whole text without one): "0x3F", "3F" and
+// "x3F" store 0x3F, "0x3F7" too.
+void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bAfterX = false);
+void HcfgSaveHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bAfterX = false);
+int HcfgReadHexAfterX(const CString& text);
 // A byte string with a count byte, FormatHexBytes/ParseHexBytes, at most
 // nMax bytes (and what the view holds). A stored count above nMax is
 // lowered in the block when it is shown.

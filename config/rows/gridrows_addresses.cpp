@@ -107,21 +107,46 @@ void HcfgFillIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
     grid.SetItemText(row, 1, HcfgFormatIpv6(bytes.pData + offset));
 }
 
-void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
-    if (!bytes.Has(offset, 16)) return;
-    HcfgParseColonGroups(HcfgCellText(grid, row), bytes.pData + offset, 8, 2);
+bool HcfgIsFullIpv6(const CString& text) {
+    int groups = 1, digits = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == u':') {
+            if (digits == 0) return false;
+            ++groups;
+            digits = 0;
+        } else if (HcfgHexDigit(text[i]) < 0 || ++digits > 4) {
+            return false;
+        }
+    }
+    return groups == 8 && digits > 0;
 }
 
-void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bStrict) {
+    if (!bytes.Has(offset, 16)) return;
+    const CString text = HcfgCellText(grid, row);
+    if (bStrict && !HcfgIsFullIpv6(text)) return;
+    HcfgParseColonGroups(text, bytes.pData + offset, 8, 2);
+}
+
+int HcfgReadHexAfterX(const CString& text) {
+    const int x = text.ReverseFind(u'x');
+    return int(ReadHex((x < 0 ? text : text.Mid(x + 1)).Left(2)));
+}
+
+void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bAfterX) {
     if (!bytes.Has(offset, 1)) return HcfgAbsentCell(grid, row);
     HcfgPlainCell(grid, row);
     CString text;
-    text.Format(u"0x%.02x", bytes.pData[offset]);
+    text.Format(bAfterX ? u"0x%.2X" : u"0x%.02x", bytes.pData[offset]);
     grid.SetItemText(row, 1, text);
 }
 
-void HcfgSaveHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
+void HcfgSaveHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bAfterX) {
     if (!bytes.Has(offset, 1)) return;
+    if (bAfterX) {
+        bytes.pData[offset] = BYTE(HcfgReadHexAfterX(HcfgCellText(grid, row)));
+        return;
+    }
     CString text = HcfgCellText(grid, row).Left(4);
     CString digits = text;
     digits.TrimLeft();

@@ -68,6 +68,12 @@ COLORREF HcfgEntryColour(int entry) {
     return entry % 2 ? RGB(225, 250, 225) : RGB(225, 225, 250);
 }
 
+void HcfgColourGroups(CGridCtrl& grid, int firstRow, int rowsPerGroup, int groups) {
+    if (rowsPerGroup <= 0 || firstRow < 1) return;
+    for (int row = firstRow; row < grid.GetRowCount() && row < firstRow + rowsPerGroup * groups; ++row)
+        grid.SetItemBkColour(row, 1, HcfgEntryColour((row - firstRow) / rowsPerGroup + 1));
+}
+
 CString HcfgCellText(CGridCtrl& grid, int row) {
     if (row < 0 || row >= grid.GetRowCount() || grid.GetColumnCount() < 2) return CString();
     return grid.GetItemText(row, 1);

@@ -2,6 +2,7 @@
 #include "gridrows.h"
 
 #include "grid/GridCellCombo.h"
+#include "offermarks.h"
 
 void HcfgFillListCell(CGridCtrl& grid, int row, const std::vector<CString>& texts, int selected) {
     if (!grid.GetCell(row, 1)) return;
@@ -32,13 +33,15 @@ int HcfgFindCellText(CGridCtrl& grid, int row, const std::vector<CString>& texts
 }
 
 void HcfgFillChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                       std::span<const HcfgOption> options, DWORD offered) {
+                       std::span<const HcfgOption> options, DWORD offered, const HcfgOfferMarks* pMarks) {
     if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
     const DWORD value = HcfgGetField(bytes, offset, width);
     std::vector<CString> texts;
     int selected = -1;
-    for (const HcfgOption& option : options) {
+    for (size_t i = 0; i < options.size(); ++i) {
+        const HcfgOption& option = options[i];
         if (!HcfgOffered(option, offered)) continue;
+        if (pMarks && !pMarks->Offered(i)) continue;
         if (option.dwValue == value) selected = int(texts.size());
         texts.emplace_back(option.pszText);
     }
@@ -49,6 +52,12 @@ void HcfgSaveChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
                        std::span<const HcfgOption> options) {
     if (!bytes.Has(offset, width)) return;
     const CString text = HcfgCellText(grid, row);
+    if (text.IsEmpty()) return;
+    // Compared in the field's width: a u8 holds the low byte of the value.
+    const DWORD mask = width >= 4 ? ~DWORD(0) : (DWORD(1) << (8 * width)) - 1;
+    const DWORD value = HcfgGetField(bytes, offset, width);
+    for (const HcfgOption& option : options)
+        if (text == option.pszText && (option.dwValue & mask) == value) return;
     for (const HcfgOption& option : options)
         if (text == option.pszText) HcfgSetField(bytes, offset, width, option.dwValue);
 }
@@ -65,12 +74,17 @@ void HcfgFillListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset
 }
 
 void HcfgSaveListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                           const std::vector<CString>* pTexts, bool bLastWins) {
+                           const std::vector<CString>* pTexts, bool bLastWins, bool bKeepShown) {
     if (!bytes.Has(offset, width)) return;
     if (!pTexts) {
         HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(HcfgCellText(grid, row)) - 1));
         return;
     }
+    // A cell still showing the field's own entry keeps it; an empty cell
+    // never matches an empty name.
+    const CString text = HcfgCellText(grid, row);
+    const DWORD value = HcfgGetField(bytes, offset, width);
+    if (bKeepShown && (text.IsEmpty() || (value < pTexts->size() && (*pTexts)[value] == text))) return;
     const int found = HcfgFindCellText(grid, row, *pTexts, bLastWins);
     if (found >= 0) HcfgSetField(bytes, offset, width, DWORD(found));
 }

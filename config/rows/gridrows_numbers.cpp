@@ -64,15 +64,29 @@ int HcfgReadInt(const CString& text) {
     return int(std::clamp<long long>(HcfgReadInteger(text), kLowest, (1LL << 31) - 1));
 }
 
-void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat) {
-    if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
-    HcfgPlainCell(grid, row);
-    grid.SetItemText(row, 1, Formatted(NumberFormat(pszFormat, width), HcfgGetField(bytes, offset, width)));
+bool HcfgIsStarText(const CString& text, const HcfgStarEntry& star) {
+    return star.bPrefix ? !text.IsEmpty() && text[0] == u'*' : text == u"*";
 }
 
-void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width) {
+void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, LPCWSTR pszFormat,
+                       const HcfgStarEntry* pStar) {
+    if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
+    HcfgPlainCell(grid, row);
+    const DWORD value = HcfgGetField(bytes, offset, width);
+    if (pStar && value == (pStar->dwValue & (width >= 4 ? ~DWORD(0) : (DWORD(1) << (8 * width)) - 1)))
+        grid.SetItemText(row, 1, u"*");
+    else
+        grid.SetItemText(row, 1, Formatted(NumberFormat(pszFormat, width), value));
+}
+
+void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
+                       const HcfgStarEntry* pStar) {
     if (!bytes.Has(offset, width)) return;
-    HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(HcfgCellText(grid, row))));
+    const CString text = HcfgCellText(grid, row);
+    if (pStar && HcfgIsStarText(text, *pStar))
+        HcfgSetField(bytes, offset, width, pStar->dwValue);
+    else
+        HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(text)));
 }
 
 void HcfgFillScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
@@ -177,6 +191,7 @@ void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit) {
             return;
         }
     }
+    if (limit.star == HcfgStar::KeepExact && text == u"*") return;
     long long value = HcfgReadInteger(text);
     if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum) value = limit.nMin;
     value = std::clamp(value, limit.nMin, std::max(limit.nMin, limit.nMax));
@@ -185,8 +200,12 @@ void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit) {
     HcfgSetCellText(grid, row, out);
 }
 
-void HcfgApplyLimits(CGridCtrl& grid, std::span<const HcfgLimit> limits) {
+void HcfgApplyLimits(CGridCtrl& grid, std::span<const HcfgLimit> limits, int onlyRow) {
     for (const HcfgLimit& limit : limits) {
+        if (onlyRow > 0) {
+            if (HcfgLimitApplies(grid, onlyRow, limit)) HcfgApplyLimit(grid, onlyRow, limit);
+            continue;
+        }
         if (limit.match == HcfgLimitMatch::Row) {
             if (HcfgLimitApplies(grid, limit.nRow, limit)) HcfgApplyLimit(grid, limit.nRow, limit);
             continue;
@@ -221,6 +240,7 @@ void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& lim
         write(u"*");
         return;
     }
+    if (limit.star == HcfgStar::KeepExact && text == u"*") return;
     double value = HcfgReadDouble(text, limit.bComma);
     if (!std::isfinite(value)) value = limit.dMax;
     if (!text.IsEmpty() && text[0] == u'*' && limit.star == HcfgStar::ToMinimum) value = limit.dMin;

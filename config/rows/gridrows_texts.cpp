@@ -82,14 +82,15 @@ void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset,
 }
 
 void HcfgSaveScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
-                          const char16_t* pszMask) {
+                          const char16_t* pszMask, int scrambledBytes) {
     if (!bytes.Has(offset, width) || width <= 0) return;
     const CString text = HcfgCellText(grid, row);
     if (text == pszMask) return;
     std::vector<BYTE> field(size_t(width), 0);
-    const std::string clear = HcfgToAnsi(text, width - 1);
+    const bool part = scrambledBytes > 0 && scrambledBytes < width;
+    const std::string clear = HcfgToAnsi(text, part ? scrambledBytes : width - 1);
     std::copy(clear.begin(), clear.end(), field.begin());
-    HcfgScramblePassword(field.data(), width);
+    HcfgScramblePassword(field.data(), part ? scrambledBytes : width);
     std::copy(field.begin(), field.end(), bytes.pData + offset);
 }
 

@@ -49,6 +49,8 @@ DWORD Offered(const HcfgRowContext& ctx, const HcfgRow& desc) {
 std::optional<std::vector<CString>> Lookup(const HcfgRowContext& ctx, const HcfgRow& desc) {
     if (desc.kind == HcfgRowKind::Profiles)
         return desc.pProfiles ? HcfgFindProfiles(ctx.pConfig, *desc.pProfiles) : std::nullopt;
+    if (desc.kind == HcfgRowKind::NameList)
+        return desc.pNames ? HcfgNameListChoices(ctx.pConfig, *desc.pNames) : std::nullopt;
     return HcfgFindIpTable(ctx.pConfig, desc.ipTables);
 }
 
@@ -57,9 +59,29 @@ void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     if (!ctx.bytes.Has(desc.nOffset, desc.nWidth)) return;
     CString text = HcfgCellText(ctx.grid, row);
     if (desc.nReadLast > 0) text = text.Right(desc.nReadLast);
+    if (desc.pStar && HcfgIsStarText(text, *desc.pStar))
+        return HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, desc.pStar->dwValue);
     DWORD value = DWORD(HcfgReadInteger(text));
     if (desc.nStoredBits > 0 && desc.nStoredBits < 32) value &= (DWORD(1) << desc.nStoredBits) - 1;
     HcfgSetField(ctx.bytes, desc.nOffset, desc.nWidth, value);
+}
+
+void SaveStateChoice(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
+    if (!ctx.bytes.Has(desc.nOffset, desc.nWidth) || !ctx.bytes.Has(desc.nStateOffset, 1)) return;
+    const CString text = HcfgCellText(ctx.grid, row);
+    BYTE& state = ctx.bytes.pData[desc.nStateOffset];
+    if (desc.pszUnused && text == desc.pszUnused) {
+        state = 0;
+        return;
+    }
+    if (text.IsEmpty()) return;
+    bool matched = false;
+    for (const HcfgOption& option : desc.options)
+        matched = matched || text == option.pszText;
+    if (!matched) return;
+    const DWORD before = HcfgGetField(ctx.bytes, desc.nOffset, desc.nWidth);
+    HcfgSaveChoiceRow(ctx.grid, row, ctx.bytes, desc.nOffset, desc.nWidth, desc.options);
+    if (state == 0 || HcfgGetField(ctx.bytes, desc.nOffset, desc.nWidth) != before) state = 1;
 }
 
 } // namespace
@@ -75,11 +97,16 @@ void TransferRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc, bool s
     if (!save) HcfgSetLabel(grid, row, ctx.prefix + desc.pszLabel);
     switch (desc.kind) {
     case HcfgRowKind::Choice:
-        return save ? HcfgSaveChoiceRow(grid, row, bytes, offset, width, desc.options)
-                    : HcfgFillChoiceRow(grid, row, bytes, offset, width, desc.options, Offered(ctx, desc));
+        if (save && desc.nStateOffset >= 0) return SaveStateChoice(ctx, row, desc);
+        if (save) return HcfgSaveChoiceRow(grid, row, bytes, offset, width, desc.options);
+        HcfgFillChoiceRow(grid, row, bytes, offset, width, desc.options, Offered(ctx, desc), desc.pMarks);
+        if (desc.nStateOffset >= 0 && bytes.Has(offset, width) && bytes.Has(desc.nStateOffset, 1) &&
+            bytes.pData[desc.nStateOffset] == 0)
+            grid.SetItemText(row, 1, desc.pszUnused ? desc.pszUnused : u"");
+        return;
     case HcfgRowKind::Number:
         return save ? SaveNumber(ctx, row, desc)
-                    : HcfgFillNumberRow(grid, row, bytes, offset, width, desc.pszFormat);
+                    : HcfgFillNumberRow(grid, row, bytes, offset, width, desc.pszFormat, desc.pStar);
     case HcfgRowKind::Scaled:
         return (save ? HcfgSaveScaledRow : HcfgFillScaledRow)(grid, row, bytes, offset, width, desc.nScale,
                                                               desc.pszFormat);
@@ -94,8 +121,9 @@ void TransferRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc, bool s
         return save ? HcfgSaveTextRow(grid, row, bytes, offset, width, desc.text, desc.nMaxChars)
                     : HcfgFillTextRow(grid, row, bytes, offset, width, desc.text);
     case HcfgRowKind::Scrambled:
-        return (save ? HcfgSaveScrambledRow : HcfgFillScrambledRow)(grid, row, bytes, offset, width,
-                                                                    desc.pszMask);
+        return save
+                   ? HcfgSaveScrambledRow(grid, row, bytes, offset, width, desc.pszMask, desc.nScrambledBytes)
+                   : HcfgFillScrambledRow(grid, row, bytes, offset, width, desc.pszMask);
     case HcfgRowKind::Masked:
         return save ? HcfgSaveMaskedRow(grid, row, bytes, offset, width, desc.text, desc.nMaxChars)
                     : HcfgFillMaskedRow(grid, row, bytes, offset, width, desc.bPasswordCell);
@@ -104,17 +132,21 @@ void TransferRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc, bool s
     case HcfgRowKind::Mac:
         return (save ? HcfgSaveMacRow : HcfgFillMacRow)(grid, row, bytes, offset);
     case HcfgRowKind::Ipv6:
-        return (save ? HcfgSaveIpv6Row : HcfgFillIpv6Row)(grid, row, bytes, offset);
+        return save ? HcfgSaveIpv6Row(grid, row, bytes, offset, desc.bStrictIpv6)
+                    : HcfgFillIpv6Row(grid, row, bytes, offset);
     case HcfgRowKind::HexByte:
-        return (save ? HcfgSaveHexByteRow : HcfgFillHexByteRow)(grid, row, bytes, offset);
+        return save ? HcfgSaveHexByteRow(grid, row, bytes, offset, desc.bHexAfterX)
+                    : HcfgFillHexByteRow(grid, row, bytes, offset, desc.bHexAfterX);
     case HcfgRowKind::HexBytes:
         return (save ? HcfgSaveHexBytesRow : HcfgFillHexBytesRow)(grid, row, bytes, offset, desc.nAux,
                                                                   desc.nMaxChars);
     case HcfgRowKind::Profiles:
-    case HcfgRowKind::IpTable: {
+    case HcfgRowKind::IpTable:
+    case HcfgRowKind::NameList: {
         const auto texts = Lookup(ctx, desc);
         const std::vector<CString>* list = texts ? &*texts : nullptr;
-        return save ? HcfgSaveListChoiceRow(grid, row, bytes, offset, width, list, desc.bLastWins)
+        return save ? HcfgSaveListChoiceRow(grid, row, bytes, offset, width, list, desc.bLastWins,
+                                            desc.kind == HcfgRowKind::NameList)
                     : HcfgFillListChoiceRow(grid, row, bytes, offset, width, list);
     }
     }
@@ -169,9 +201,10 @@ void CHcfgRowTablePage::SaveGrid() {
     HcfgSaveRows(Context(), m_Rows, &row);
 }
 
-void CHcfgRowTablePage::ApplyLengths() {
+void CHcfgRowTablePage::ApplyLengths(int onlyRow) {
     for (const HcfgLength& length : m_Lengths)
         for (int row = 1; row < m_Grid.GetRowCount(); ++row) {
+            if (onlyRow > 0 && row != onlyRow) continue;
             if (m_Grid.GetItemText(row, 0) != length.pszLabel) continue;
             if (length.bNoted)
                 HcfgKeepCellLengthNoted(m_Grid, row, length.nMax);
@@ -180,8 +213,11 @@ void CHcfgRowTablePage::ApplyLengths() {
         }
 }
 
-void CHcfgRowTablePage::OnEndEditCell(int, int) {
-    HcfgApplyLimits(m_Grid, m_Limits);
-    ApplyLengths();
+void CHcfgRowTablePage::OnEndEditCell(int nRow, int) {
+    const int onlyRow = m_bEditedRowOnly ? nRow : 0;
+    HcfgApplyLimits(m_Grid, m_Limits, onlyRow);
+    for (const HcfgRankedList& list : m_Ranked)
+        if (!list.bOnlyWhenEdited || HcfgInRankedList(list, nRow)) HcfgApplyRankedList(m_Grid, list);
+    ApplyLengths(onlyRow);
     SaveGrid();
 }

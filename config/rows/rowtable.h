@@ -13,6 +13,9 @@
 #include "blocklookups.h"
 #include "fillsavepage.h"
 #include "gridrows.h"
+#include "namelists.h"
+#include "offermarks.h"
+#include "rankedlist.h"
 
 struct CONFIG_FEATURE_FLAGS;
 
@@ -33,6 +36,8 @@ enum class HcfgRowKind {
     HexBytes, // count byte at nOffset, data at nAux, at most nMaxChars bytes
     Profiles, // numbered choice of pProfiles; bLastWins
     IpTable,  // entry of the first table of ipTables; bLastWins
+    NameList, // entry of the names of pNames (the first equal name wins); without its
+              // record the numbered texts or the number plus 1
 };
 
 // When a row is shown: always (nOffset < 0); while the byte at nOffset is
@@ -79,6 +84,18 @@ struct HcfgRow {
     bool bLastWins = false;
     HcfgShowIf show = {};
     bool bShowOnly = false; // read-only and grey, never saved
+    const HcfgOfferMarks* pMarks = nullptr; // choice: only the options marked offered
+    const HcfgStarEntry* pStar = nullptr;   // number: "*" stands for a sentinel
+    const HcfgNameList* pNames = nullptr;   // NameList
+    bool bStrictIpv6 = false;               // Ipv6: only eight groups of 1 to 4 digits are stored
+    int nScrambledBytes = 0;                // Scrambled: bytes scrambled when fewer than nWidth
+    // Choice with a state byte (codec lists): a state of 0 shows pszUnused;
+    // saving pszUnused sets the state to 0 and keeps the field, another
+    // option stores its value and the state 1 (a state other than 0 stays
+    // while the cell still shows the field's own option).
+    bool bHexAfterX = false; // HexByte: "0x%.2X", read behind the last "x"
+    int nStateOffset = -1;
+    const char16_t* pszUnused = nullptr;
 };
 
 // Short forms of the commonest rows and limits.
@@ -137,17 +154,22 @@ public:
     CHcfgRowTablePage(CWnd* pParent, std::span<const HcfgRow> rows, std::span<const HcfgLimit> limits = {},
                       std::span<const HcfgLength> lengths = {});
 
-    // The limits, then the lengths, each on its rows whichever cell was
-    // edited, then SaveGrid.
+    // The limits, the ranked lists, then the lengths, each on its rows
+    // whichever cell was edited (or, with SetEditedRowOnly, on the edited
+    // row only, found by label), then SaveGrid.
     void OnEndEditCell(int nRow, int nCol) override;
     void FillGrid() override;
     void SaveGrid() override;
 
 protected:
     HcfgRowContext Context();
-    void ApplyLengths();
+    void ApplyLengths(int onlyRow = 0);
+    void SetRankedLists(std::span<const HcfgRankedList> lists) { m_Ranked = lists; }
+    void SetEditedRowOnly(bool bOnly) { m_bEditedRowOnly = bOnly; }
 
     std::span<const HcfgRow> m_Rows;
     std::span<const HcfgLimit> m_Limits;
     std::span<const HcfgLength> m_Lengths;
+    std::span<const HcfgRankedList> m_Ranked;
+    bool m_bEditedRowOnly = false;
 };

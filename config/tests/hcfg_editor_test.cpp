@@ -959,3 +959,360 @@ TEST_F(EditorFixture, AnRfcCommonPageEditReachesTheFile) {
     EXPECT_EQ(saved[block + 21], 1);
     EXPECT_EQ(saved[block + 104] | saved[block + 105] << 8, 65000);
 }
+
+// The SIP pages of a VoIP profile inside the library: a server text, a
+// domain, a password, an expiry and an option edited through their grids,
+// the file saved by the toolbar; only the edited bytes change.
+TEST_F(EditorFixture, SipPageEditsReachTheFile) {
+    HcfgConfigBuilder b;
+    std::vector<BYTE> name = {'H', 'o', 'm', 'e'};
+    name.resize(15, ' ');
+    std::vector<BYTE> registrar(51, 0), domain(20, 'x'), user(70, 0), expiry = {0x10, 0x0E}, qualify = {0};
+    domain[19] = 0;
+    b.SubBlock(0xA0, 0, 0x12, name)
+        .SubBlock(0xA0, 0, 0x07, registrar)
+        .SubBlock(0xA0, 0, 0x0a, domain)
+        .SubBlock(0xA0, 0, 0x1d, user)
+        .SubBlock(0xA0, 0, 0x0f, expiry)
+        .SubBlock(0xA0, 0, 0x0e, qualify);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    // Selects the node with the title and ends an edit of the row's value:
+    // text typed, or (chosen) an entry of the drop-down list picked.
+    auto edit = [](const char16_t* title, int row, std::u16string text, bool chosen) -> std::vector<Step> {
+        auto grid = [](HWND dlg) {
+            return dynamic_cast<CGridCtrl*>(
+                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+        };
+        std::vector<Step> steps = {
+            [title](HWND dlg) {
+                HWND tree = tk::FindControl(dlg, kTree);
+                ASSERT_NE(tree, nullptr);
+                HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
+                ASSERT_NE(item, nullptr);
+                ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+            },
+            [=](HWND dlg) {
+                CGridCtrl* g = grid(dlg);
+                ASSERT_NE(g, nullptr);
+                g->SetFocus();
+                g->SetFocusCell(row, 1);
+                if (chosen)
+                    tk::PressKey(VK_F2); // the list opens with the next turn
+                else {
+                    tk::TypeText(text);
+                    tk::PressKey(VK_RETURN);
+                }
+            },
+        };
+        if (chosen)
+            steps.push_back([=](HWND dlg) {
+                CGridCtrl* g = grid(dlg);
+                ASSERT_NE(g, nullptr);
+                HWND list = tk::FindByClass(u"ComboBox", g->m_hWnd);
+                ASSERT_NE(list, nullptr);
+                const LRESULT index =
+                    ::SendMessageW(list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(text.c_str()));
+                ASSERT_NE(index, CB_ERR);
+                ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
+                tk::PressKey(VK_RETURN);
+            });
+        return steps;
+    };
+    std::vector<Step> steps;
+    for (auto part : {edit(u"SIP registrar", 2, u"sip.example", false), edit(u"SIP domain", 1, u"ab", false),
+                      edit(u"SIP user data", 2, u"secret", false), edit(u"SIP expiry", 1, u"7000", false),
+                      edit(u"SIP qualify", 1, u"Yes", true)})
+        steps.insert(steps.end(), part.begin(), part.end());
+    steps.push_back([](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); });
+    steps.push_back(Close);
+    RunSteps(steps);
+    EXPECT_EQ(Edit(), IDOK);
+
+    // Each block's bytes in the saved file, found behind its head.
+    const std::vector<BYTE> saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    auto payload = [&](WORD subId) {
+        for (size_t at = 0; at + 7 <= saved.size(); ++at)
+            if (saved[at + 2] == 0xA0 && saved[at + 3] == 0 && saved[at + 5] == subId && saved[at + 6] == 0 &&
+                at + (saved[at] | saved[at + 1] << 8) <= saved.size())
+                return std::vector<BYTE>(saved.begin() + long(at) + 7,
+                                         saved.begin() + long(at) + (saved[at] | saved[at + 1] << 8));
+        return std::vector<BYTE>();
+    };
+    std::vector<BYTE> server = registrar;
+    const std::string host = "sip.example";
+    std::copy(host.begin(), host.end(), server.begin() + 1);
+    EXPECT_EQ(payload(0x07), server);
+    std::vector<BYTE> dom = domain;
+    dom[0] = 'a';
+    dom[1] = 'b';
+    dom[2] = 0; // the tail behind the terminator stays
+    EXPECT_EQ(payload(0x0a), dom);
+    const std::vector<BYTE> scrambled = {0x67, 0x09, 0x9E, 0xA3, 0x44, 0x32, 0x77, 0xE3, 0x36, 0x8A,
+                                         0x2C, 0xE8, 0x4A, 0xB1, 0x66, 0x14, 0xB8, 0x45, 0xE4, 0xEE};
+    const std::vector<BYTE> userData = payload(0x1d);
+    ASSERT_EQ(userData.size(), 70u);
+    EXPECT_EQ(std::vector<BYTE>(userData.begin() + 50, userData.end()), scrambled);
+    EXPECT_EQ(payload(0x0f), (std::vector<BYTE>{0x70, 0x17})); // 6000 s
+    EXPECT_EQ(payload(0x0e), std::vector<BYTE>{1});
+}
+
+// Main-table VoIP and PESQ pages and VoIP-profile media, quality, trunking
+// and NT account pages inside the library: one edit each, the file saved by
+// the toolbar, each block compared with what the edit should leave.
+TEST_F(EditorFixture, VoipPageEditsReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    HcfgConfigBuilder b;
+    Bytes name = {'L', 'a', 'b'};
+    name.resize(15, ' ');
+    Bytes codecs;
+    for (int i = 0; i < 8; ++i)
+        codecs.insert(codecs.end(), {BYTE(i ? 255 : 1), BYTE(i ? 0 : 1)});
+    b.Block(0x125, Bytes(499, 0), 0)
+        .Block(0xAE, Bytes(108, 0))
+        .Block(0x71, {}, 0)
+        .SubBlock(0xA0, 0, 0x12, name)
+        .SubBlock(0xA0, 0, 0x06, codecs)
+        .SubBlock(0xA0, 0, 0x13, {30})
+        .SubBlock(0xA0, 0, 0x27, {0})
+        .SubBlock(0xA0, 0, 0x36, Bytes(5 * 63, 0));
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    const auto grid = [](HWND dlg) {
+        return dynamic_cast<CGridCtrl*>(
+            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+    };
+    const auto select = [](const char16_t* title) -> Step {
+        return [title](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        };
+    };
+    const auto type = [&](int row, std::u16string text) -> Step {
+        return [=](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            g->SetFocus();
+            g->SetFocusCell(row, 1);
+            tk::TypeText(text);
+            tk::PressKey(VK_RETURN);
+        };
+    };
+    const auto open = [&](int row) -> Step {
+        return [=](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            g->SetFocus();
+            g->SetFocusCell(row, 1);
+            tk::PressKey(VK_F2);
+        };
+    };
+    const auto pick = [&](std::u16string entry) -> Step {
+        return [=](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            HWND list = tk::FindByClass(u"ComboBox", g->m_hWnd);
+            ASSERT_NE(list, nullptr);
+            const LRESULT index = ::SendMessageW(list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry.c_str()));
+            ASSERT_NE(index, CB_ERR);
+            ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
+            tk::PressKey(VK_RETURN);
+        };
+    };
+    RunSteps({
+        select(u"Destination table"),
+        type(1, u"home"),
+        select(u"Common"),
+        type(8, u"1500"),
+        select(u"Mode"),
+        open(1),
+        pick(u"Send"),
+        select(u"Codecs"),
+        open(1),
+        pick(u"Not used"),
+        select(u"MOS"),
+        type(1, u"5.7"),
+        select(u"Trunking"),
+        open(1),
+        pick(u"Yes"),
+        select(u"SIP NT mode accounts"),
+        type(1, u"anna"),
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    // A block's bytes from offset 4 (main table) or 7 (VoIP profile, by sub id).
+    auto fields = [&](WORD id, int subId) {
+        for (size_t at = 0; at + 7 <= saved.size(); ++at) {
+            const size_t length = saved[at] | saved[at + 1] << 8;
+            if ((saved[at + 2] | saved[at + 3] << 8) != id || length < 4 || at + length > saved.size())
+                continue;
+            if (subId >= 0 && (saved[at + 5] | saved[at + 6] << 8) != subId) continue;
+            const size_t from = subId >= 0 ? 7 : 4;
+            return Bytes(saved.begin() + long(at + from), saved.begin() + long(at + length));
+        }
+        return Bytes();
+    };
+    Bytes table(500, 0);
+    std::copy_n("home", 4, table.begin());
+    EXPECT_EQ(fields(0x125, -1), table);
+    Bytes common(109, 0);
+    common[78 - 4] = 0xE7; // 999
+    common[79 - 4] = 0x03;
+    std::fill(common.begin() + 98 - 4, common.end(), ' '); // the empty profile name is written blank-filled
+    EXPECT_EQ(fields(0xAE, -1), common);
+    EXPECT_EQ(fields(0x71, -1), Bytes{1});
+    Bytes ranked = codecs;
+    ranked[0] = 0; // "Not used" in row 1 becomes the default codec
+    EXPECT_EQ(fields(0xA0, 0x06), ranked);
+    EXPECT_EQ(fields(0xA0, 0x13), Bytes{50});
+    EXPECT_EQ(fields(0xA0, 0x27), Bytes{1});
+    Bytes accounts(5 * 63, 0);
+    std::copy_n("anna", 4, accounts.begin());
+    EXPECT_EQ(fields(0xA0, 0x36), accounts);
+}
+
+// A provider list and an access profile's VoIP test page inside the
+// library: "Not used" ends the list, the call acceptance is chosen.
+TEST_F(EditorFixture, ProviderListAndVoipTestEditsReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    Bytes list = {1, 1, 1, 4, 1, 255, 0}; // entry 0 (its value is the instance byte) to entry 3
+    for (int k = 4; k < 10; ++k)
+        list.insert(list.end(), {255, 0});
+    HcfgConfigBuilder b;
+    b.Block(0x12B, list, 0).SubBlock(0xA5, 0, 0x6a, {0});
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    const auto grid = [](HWND dlg) {
+        return dynamic_cast<CGridCtrl*>(
+            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+    };
+    const auto select = [](const char16_t* title) -> Step {
+        return [title](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        };
+    };
+    const auto open = [&](int row) -> Step {
+        return [=](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            g->SetFocus();
+            g->SetFocusCell(row, 1);
+            tk::PressKey(VK_F2);
+        };
+    };
+    const auto pick = [&](std::u16string entry) -> Step {
+        return [=](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            HWND combo = tk::FindByClass(u"ComboBox", g->m_hWnd);
+            ASSERT_NE(combo, nullptr);
+            const LRESULT index =
+                ::SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry.c_str()));
+            ASSERT_NE(index, CB_ERR);
+            ::SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
+            tk::PressKey(VK_RETURN);
+        };
+    };
+    RunSteps({
+        select(u"VoIP provider list"),
+        open(3),
+        pick(u"Not used"),
+        select(u"VoIP wait"),
+        open(1),
+        pick(u"Echo test"),
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    // The list's entry 2 (record offsets 8 and 9) and the VoIP wait byte
+    // (the last record's offset 7) are the only changes.
+    size_t listAt = 0;
+    while (listAt + 4 <= saved.size() && (saved[listAt + 2] | saved[listAt + 3] << 8) != 0x12B)
+        ++listAt;
+    ASSERT_LT(listAt + 9, saved.size());
+    EXPECT_EQ(ChangedOffsets(), (std::vector<size_t>{listAt + 8, listAt + 9, saved.size() - 1}));
+    EXPECT_EQ(saved[listAt + 8], 255);
+    EXPECT_EQ(saved[listAt + 9], 0);
+    EXPECT_EQ(saved.back(), 1);
+}
+
+// The first SIP settings layout and the PESQ configuration block inside the
+// library: the port limited, the mode chosen from the rows its mask shows.
+TEST_F(EditorFixture, SipSettingsAndPesqEditsReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    HcfgConfigBuilder b;
+    b.Block(0xAF, Bytes(194, 0), 0).Block(0x75, {0, 7, 7, 7}, 0x01);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    const auto grid = [](HWND dlg) {
+        return dynamic_cast<CGridCtrl*>(
+            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+    };
+    const auto select = [](const char16_t* title) -> Step {
+        return [title](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        };
+    };
+    RunSteps({
+        select(u"SIP"),
+        [&](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            g->SetFocus();
+            g->SetFocusCell(5, 1);
+            tk::TypeText(u"70000");
+            tk::PressKey(VK_RETURN);
+        },
+        select(u"Config"),
+        [&](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            g->SetFocus();
+            g->SetFocusCell(1, 1);
+            tk::PressKey(VK_F2);
+        },
+        [&](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            HWND combo = tk::FindByClass(u"ComboBox", g->m_hWnd);
+            ASSERT_NE(combo, nullptr);
+            const LRESULT index = ::SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"Send"));
+            ASSERT_NE(index, CB_ERR);
+            ::SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
+            tk::PressKey(VK_RETURN);
+        },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    // The PESQ block is the file's last record (9 bytes): its mode at offset 5;
+    // the SIP block (199 bytes) stands in front, its port at offset 96.
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    const size_t pesqAt = saved.size() - 9, sipAt = pesqAt - 199;
+    EXPECT_EQ(ChangedOffsets(), (std::vector<size_t>{sipAt + 96, sipAt + 97, pesqAt + 5}));
+    EXPECT_EQ(saved[sipAt + 96] | saved[sipAt + 97] << 8, 65535);
+    EXPECT_EQ(saved[pesqAt + 5], 1);
+}

@@ -6,6 +6,7 @@
 #define IDD_TONE_SNR 7554
 #define IDD_TONE_QLN 7566
 #define IDD_TONE_HLOG 7567
+#define IDD_TONE_NOISE 8060
 #define IDD_LQ_HLOG 8004
 #define IDD_LQ_LCL 8013
 

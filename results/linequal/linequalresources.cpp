@@ -62,6 +62,8 @@ constexpr auto kQlnItems =
     ToneItems({IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, 379, 70, IDC_TONE_QLN, u"QLN:"}, false);
 constexpr auto kHlogItems =
     ToneItems({IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, 379, 70, IDC_TONE_HLOG, u"HLOG:"}, false);
+constexpr auto kNoiseItems =
+    ToneItems({IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, 379, 70, IDC_TONE_VALUE, u"Noise:"}, true);
 constexpr auto kLqHlogItems =
     ToneItems({IDC_LQ_HLOG_OVERVIEW, IDC_LQ_HLOG_ZOOM, 385, 72, IDC_TONE_VALUE, u"HLOG:"}, false);
 constexpr auto kLqLclItems =
@@ -71,12 +73,14 @@ const qx::DialogTemplate kBits = ToneTemplate(kBitsItems);
 const qx::DialogTemplate kSnr = ToneTemplate(kSnrItems);
 const qx::DialogTemplate kQln = ToneTemplate(kQlnItems);
 const qx::DialogTemplate kHlog = ToneTemplate(kHlogItems);
+const qx::DialogTemplate kNoise = ToneTemplate(kNoiseItems);
 const qx::DialogTemplate kLqHlog = ToneTemplate(kLqHlogItems);
 const qx::DialogTemplate kLqLcl = ToneTemplate(kLqLclItems);
 QX_DIALOG(IDD_TONE_BITS, kBits);
 QX_DIALOG(IDD_TONE_SNR, kSnr);
 QX_DIALOG(IDD_TONE_QLN, kQln);
 QX_DIALOG(IDD_TONE_HLOG, kHlog);
+QX_DIALOG(IDD_TONE_NOISE, kNoise);
 QX_DIALOG(IDD_LQ_HLOG, kLqHlog);
 QX_DIALOG(IDD_LQ_LCL, kLqLcl);
 

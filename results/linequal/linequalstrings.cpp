@@ -8,6 +8,7 @@ const qx::StringTableEntry kLineQualStrings[] = {
     {674, u"Bits/Tone"},
     {675, u"SNR/Tone"},
     {893, u"Quiet line noise"},
+    {7277, u"Noise"},
     {5115, u"Line symmetry/Tone"},
     {5337, u"HLOG/Tone"},
     {7736, u"HLOG"},

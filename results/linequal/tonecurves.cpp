@@ -47,6 +47,7 @@ size_t ToneValueHalfBytes(ToneEncoding encoding) {
         return 1;
     case ToneEncoding::Snr8:
     case ToneEncoding::Qln8:
+    case ToneEncoding::Noise8:
         return 2;
     default:
         return 4;
@@ -95,6 +96,7 @@ ToneValue DecodeToneValue(const CMpRecordReader& record, ToneEncoding encoding, 
         return {PlotTrunc(v), v, false};
     }
     case ToneEncoding::Qln8:
+    case ToneEncoding::Noise8:
         if (raw == 0xFF) return {kGraphNoValue, kVdslNoValue, true};
         return {(255 - raw) / 2, -23.0f - float(raw) * 0.5f, false};
     case ToneEncoding::Hlog16: {

@@ -66,6 +66,7 @@ enum class ToneEncoding : BYTE {
     Snr16,  // u16, 0.01 dB; 65535 none
     Snr8,   // u8, value / 2 - 32 dB (negative shown as 0); 255 none
     Qln8,   // u8, -23 - value / 2 dBm/Hz; 255 none
+    Noise8, // as Qln8; two decimals in the tone table
     Hlog16, // u16, 6 - value / 10 dB; 1023 none
     LqSnr,  // s16 / divisor; 0x8004 shown as no value but plotted at the bottom
     LqLine, // s16 / divisor, plotted above the y minimum; 0x8004 a gap

@@ -5,10 +5,6 @@
 
 namespace {
 
-template <TonePage P> ToneGraphData DecodeAs(const CMpRecordReader& record, WORD storedType) {
-    return DecodeToneRecord(P, record, storedType);
-}
-
 // template, overview, zoom, value readout, click offsets (overview, zoom),
 // x unit label, decoder.
 const ToneGraphFrame kLqBits{IDD_TONE_BITS, IDC_TONE_OVERVIEW,         IDC_TONE_ZOOM, IDC_TONE_BITS, 11, 13,
@@ -32,10 +28,6 @@ const ToneGraphFrame kVdslHlog{
     false,         DecodeAs<TonePage::VdslHlog>};
 
 } // namespace
-
-#define QX_TONE_PAGE_IMPL(name, base, frame)                                                                 \
-    IMPLEMENT_DYNCREATE(name, base)                                                                          \
-    name::name(CWnd* parent) : base(frame, parent) {}
 
 QX_TONE_PAGE_IMPL(CLQMasterBpT, CToneBarPage, kLqBits)
 QX_TONE_PAGE_IMPL(CLQMasterSNR, CToneBarPage, kLqSnr)

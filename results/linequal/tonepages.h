@@ -9,6 +9,11 @@
 
 #pragma GCC visibility push(default)
 
+// The frame's decoder for the records of a page.
+template <TonePage P> ToneGraphData DecodeAs(const CMpRecordReader& record, WORD storedType) {
+    return DecodeToneRecord(P, record, storedType);
+}
+
 #define QX_TONE_PAGE_CLASS(name, base, page)                                                                 \
     class name : public base {                                                                               \
         DECLARE_DYNCREATE(name)                                                                              \
@@ -28,6 +33,9 @@ QX_TONE_PAGE_CLASS(CVdslSnrGraph, CToneBarPage, TonePage::VdslSnr);
 QX_TONE_PAGE_CLASS(CVdslQlnGraph, CToneLinePage, TonePage::VdslQln);
 QX_TONE_PAGE_CLASS(CVdslHlogGraph, CToneLinePage, TonePage::VdslHlog);
 
-#undef QX_TONE_PAGE_CLASS
+// The page's constructor and dynamic creation, in its source file.
+#define QX_TONE_PAGE_IMPL(name, base, frame)                                                                 \
+    IMPLEMENT_DYNCREATE(name, base)                                                                          \
+    name::name(CWnd* parent) : base(frame, parent) {}
 
 #pragma GCC visibility pop

@@ -40,6 +40,17 @@ const ToneRecordLayout kLayouts[] = {
     {149, P::VdslHlog, E::Hlog16, 0, 2, 7, 8225, 8195, B::Tone, false, -1, -1, 3, -1, -1, 0},
     {342, P::VdslHlog, E::Hlog16, 1, 3, 7, 8226, 8196, B::Tone, false, -1, -1, 4, -1, -1, 0},
     {433, P::VdslHlog, E::Hlog16, 2, 55, 7, 4, 5, B::Range, false, -1, 56, 57, -1, -1, 0},
+    // G.fast: one band, 51.75 kHz per tone; a count of 0 means 2048 or 4096.
+    {436, P::GfastBits, E::Bits4, 2, -1, 0, -1, 4, B::Range, false, 9, 10, 11, 1035, 2059, 1, 2048},
+    {494, P::GfastBits, E::Bits4, 2, -1, 0, -1, 4, B::Range, false, 10, 11, 12, 2060, 4108, 1, 4096},
+    {437, P::GfastSnr, E::Snr16, 2, -1, 0, -1, 4, B::Range, false, 9, 10, 11, 4107, 8203, 1, 2048},
+    {487, P::GfastSnr, E::Snr8, 2, -1, 0, -1, 4, B::Range, false, 9, 10, 11, 2059, 4107, 1, 2048},
+    {495, P::GfastSnr, E::Snr8, 2, -1, 0, -1, 4, B::Range, false, 10, 11, 12, 4108, 8204, 1, 4096},
+    {438, P::GfastQln, E::Qln8, 2, -1, 0, -1, 4, B::Range, false, -1, 9, 10, -1, -1, 0, 4096},
+    {496, P::GfastQln, E::Qln8, 2, -1, 0, -1, 4, B::Range, false, -1, 10, 11, -1, -1, 0, 4096},
+    {439, P::GfastHlog, E::Hlog16, 2, -1, 0, -1, 4, B::Range, false, -1, 9, 10, -1, -1, 0, 4096},
+    {497, P::GfastHlog, E::Hlog16, 2, -1, 0, -1, 4, B::Range, false, -1, 10, 11, -1, -1, 0, 4096},
+    {479, P::VdslNoise, E::Noise8, 2, 55, 7, 4, 5, B::Range, true, 56, 57, 58, 4154, 8250, 1, 4096},
 };
 
 bool IsLineQualification(TonePage page) {
@@ -65,7 +76,8 @@ void ReadBands(const ToneRecordLayout& l, const CMpRecordReader& r, bool sorted,
             return;
         }
     }
-    const UINT count = std::min<UINT>(r.GetByte(size_t(l.bandCountAt)), kMaxBandEntries);
+    const UINT count =
+        l.bandCountAt < 0 ? 1u : std::min<UINT>(r.GetByte(size_t(l.bandCountAt)), kMaxBandEntries);
     for (UINT i = 0; i < count; ++i) {
         const size_t at = size_t(l.bandsAt) + i * width;
         if (!r.Has(at, width)) break;
@@ -83,6 +95,7 @@ void ReadBands(const ToneRecordLayout& l, const CMpRecordReader& r, bool sorted,
 
 UINT RecordToneCount(const ToneRecordLayout& l, const CMpRecordReader& r, bool zeroIsFull) {
     UINT count = r.Has(size_t(l.toneCountAt), 2) ? r.GetWord(size_t(l.toneCountAt)) : 0;
+    if (l.areaTones != 0 && (count == 0 || count > l.areaTones)) count = l.areaTones;
     if (count > kMaxTones || (zeroIsFull && count == 0)) count = kMaxTones;
     return count;
 }
@@ -152,21 +165,29 @@ void SetPageLook(ToneGraphData& d, TonePage page) {
     switch (page) {
     case P::LqBits:
     case P::VdslBits:
+    case P::GfastBits:
         SetBarScale(d, 0, 15, 3, 674);
         break;
     case P::VdslSnr:
+    case P::GfastSnr:
         SetBarScale(d, 0, 95, 2, 675);
         d.zoomUnit = u"dB";
         break;
-    case P::VdslQln: {
+    case P::VdslNoise:
+    case P::VdslQln:
+    case P::GfastQln: {
         int kinds[2] = {4, 2};
-        SetLineScale(d, 127, -150, -23, kinds, 893);
+        if (page == P::VdslNoise)
+            SetLineScale(d, 100, -150, -50, kinds, 7277);
+        else
+            SetLineScale(d, 127, -150, -23, kinds, 893);
         d.copyYAxis = true;
         d.yAxis = tagScopeAxis{0, 0, 0, 0, 12};
         d.gapLines = true;
         break;
     }
-    case P::VdslHlog: {
+    case P::VdslHlog:
+    case P::GfastHlog: {
         int kinds[2] = {3, 1};
         SetLineScale(d, 105, -99, 6, kinds, 7736);
         d.copyYAxis = true;
@@ -177,25 +198,37 @@ void SetPageLook(ToneGraphData& d, TonePage page) {
     default:
         break;
     }
+    if (page == P::GfastBits || page == P::GfastSnr || page == P::GfastQln || page == P::GfastHlog)
+        d.kHzPerTone = 51.75f;
     switch (page) {
     case P::LqBits:
         d.readout = ToneReadoutForm::Bits;
         break;
     case P::VdslBits:
+    case P::GfastBits:
         d.readout = ToneReadoutForm::BitsTriple;
         break;
     case P::VdslSnr:
+    case P::GfastSnr:
         d.readout = ToneReadoutForm::SnrTriple;
+        d.unit = u"dB";
+        d.noValue = kVdslNoValue;
+        break;
+    case P::VdslNoise:
+        d.readout = ToneReadoutForm::SnrTriple;
+        d.unit = u"dBm/Hz";
         d.noValue = kVdslNoValue;
         break;
     case P::LqQln:
         d.unit = u"dBm/Hz";
         break;
     case P::VdslQln:
+    case P::GfastQln:
         d.unit = u"dBm/Hz";
         d.noValue = kVdslNoValue;
         break;
     case P::VdslHlog:
+    case P::GfastHlog:
         d.unit = u"dB";
         d.noValue = kHlogNoValue;
         break;
@@ -243,7 +276,9 @@ ToneGraphData DecodeToneRecord(TonePage page, const CMpRecordReader& r, WORD sto
     ToneScaling scaling;
     if (lq && page != P::LqBits) scaling = LqAxes(d, r, page);
 
-    const bool sorted = page == P::VdslBits || page == P::VdslSnr || page == P::VdslHlog;
+    const bool sorted = page == P::VdslBits || page == P::VdslSnr || page == P::VdslHlog ||
+                        page == P::GfastBits || page == P::GfastSnr || page == P::GfastQln ||
+                        page == P::GfastHlog || page == P::VdslNoise;
     ReadBands(*l, r, sorted, d.bands);
     const UINT defaultAttr = lq ? 0u : UINT(kGraphAttrNoData);
     const int missingAttr = lq ? -1 : int(kGraphAttrNoData);
@@ -330,10 +365,10 @@ CString ToneValueText(const ToneGraphData& d, UINT n) {
             s += part;
         }
         if ((d.mask & 2) && !none) {
-            part.Format(u" %.1f dB", double(ValueAt(d.maximum, n, 0)));
+            part.Format(u" %.1f %s", double(ValueAt(d.maximum, n, 0)), d.unit.GetString());
             s += part;
         } else {
-            s += u" --- dB";
+            s += u" --- " + d.unit;
         }
         break;
     }

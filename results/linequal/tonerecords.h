@@ -20,6 +20,14 @@ enum class TonePage : BYTE {
     VdslSnr,  // CVdslSnrGraph
     VdslQln,  // CVdslQlnGraph
     VdslHlog, // CVdslHlogGraph
+
+    // CGfastBptGraph, CGfastSnrGraph, CGfastQlnGraph, CGfastHlogGraph and
+    // CVdslNoiseGraph.
+    GfastBits,
+    GfastSnr,
+    GfastQln,
+    GfastHlog,
+    VdslNoise,
 };
 
 enum class ToneBandForm : BYTE {
@@ -31,6 +39,7 @@ enum class ToneBandForm : BYTE {
 };
 
 // Where a record type keeps its fields (body offsets; -1: not in the record).
+// A band form without a band count reads one band.
 struct ToneRecordLayout {
     WORD type;
     TonePage page;
@@ -48,6 +57,9 @@ struct ToneRecordLayout {
     int minimumAt;
     int maximumAt;
     BYTE currentSeries;
+    // The tones each value area holds: counts are cut to it and a stated
+    // count of 0 means all of them (0: the family's rule).
+    WORD areaTones = 0;
 };
 
 // The layout of a record type, or null for a type no per-tone page shows.

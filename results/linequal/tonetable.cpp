@@ -52,7 +52,16 @@ CString ToneHeading(TonePage page, bool triple) {
     case TonePage::VdslQln:
         return MpLoadString(513);
     case TonePage::VdslHlog:
+    case TonePage::GfastHlog:
         return MpLoadString(812);
+    case TonePage::GfastBits:
+        return CString(u"Bits - Min;Bits - Cur;Bits - Max");
+    case TonePage::GfastSnr:
+        return CString(u"SNR - Min;SNR - Cur;SNR - Max");
+    case TonePage::GfastQln:
+        return MpLoadString(513);
+    case TonePage::VdslNoise:
+        return CString(u"Noise - Min;Noise - Cur;Noise - Max");
     }
     return CString();
 }
@@ -95,6 +104,8 @@ CString ToneTableText(ToneEncoding encoding, UINT raw, int decimals, float divis
         return raw == 0xFF ? CString(u"-") : Scaled(long(raw) * 50 - 3200, 2);
     case ToneEncoding::Qln8:
         return raw == 0xFF ? CString(u"-") : Scaled(-230 - long(raw) * 5, 1);
+    case ToneEncoding::Noise8:
+        return raw == 0xFF ? CString(u"-") : Scaled(-2300 - long(raw) * 50, 2);
     case ToneEncoding::Hlog16:
         return raw == 1023 ? CString(u"-") : Scaled(60 - long(raw), 1);
     case ToneEncoding::LqSnr:
@@ -136,7 +147,8 @@ BOOL AppendRecordToneColumns(TonePage page, CMpToneTable& table, const BYTE* rec
     if (!l || l->page != page) return TRUE;
     const UINT lines = UINT(table.GetToneCount());
     const UINT group = l->groupAt >= 0 ? r.GetByte(size_t(l->groupAt)) : 1;
-    const UINT stated = r.Has(size_t(l->toneCountAt), 2) ? r.GetWord(size_t(l->toneCountAt)) : 0;
+    UINT stated = r.Has(size_t(l->toneCountAt), 2) ? r.GetWord(size_t(l->toneCountAt)) : 0;
+    if (l->areaTones != 0 && (stated == 0 || stated > l->areaTones)) stated = l->areaTones;
     const UINT held = ClampToneCount(r, l->encoding, size_t(l->currentAt), stated, group);
     const bool triple = l->minimumAt >= 0;
     const CString heading = ToneHeading(page, triple);

@@ -40,8 +40,8 @@ void CTraceGraphPage::OnPaint() {
         ScreenToClient(&rect);
         CPen pen(PS_SOLID, 2, legend.colour);
         CPen* old = dc.SelectObject(&pen);
-        dc.MoveTo(rect.left - 32, rect.bottom - 8);
-        dc.LineTo(rect.left - 8, rect.bottom - 8);
+        dc.MoveTo(rect.left - legend.strokeFrom, rect.bottom - 8);
+        dc.LineTo(rect.left - legend.strokeTo, rect.bottom - 8);
         dc.SelectObject(old);
     }
 }

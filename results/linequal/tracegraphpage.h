@@ -14,6 +14,11 @@ struct TraceLegend {
     int check;       // its check box
     BYTE series;     // line series of the trace
     COLORREF colour; // the colour the widgets draw its attribute in
+
+    // The legend line runs from strokeFrom to strokeTo pixels left of the
+    // label.
+    int strokeFrom = 32;
+    int strokeTo = 8;
 };
 
 class CTraceGraphPage : public CToneLinePage {

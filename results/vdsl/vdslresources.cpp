@@ -1,6 +1,8 @@
 // Dialog templates and texts of the VDSL, G.fast and xDSL trace pages.
 #include "vdslresource.h"
 
+#include "../linequal/linequalresource.h"
+
 #include <windows.h>
 
 namespace {
@@ -19,6 +21,14 @@ const qx::StringTableEntry kVdslStrings[] = {
     {6708, u"SNR/Tone Down"},
     {6709, u"QLN/Tone Down"},
     {6710, u"HLOG/Tone Down"},
+    {6352, u"Ok"},
+    {6353, u"Line error"},
+    {6354, u"AFE error"},
+    {6355, u"Misc. error"},
+    {6356, u"Unkn. [0x%.2X]"},
+    {6387, u"US1 error"},
+    {7366, u"Collision:"},
+    {7367, u"Mask misc."},
 };
 QX_STRING_TABLE(kVdslStrings);
 
@@ -102,5 +112,45 @@ const qx::DialogItem kConfigItems[] = {
 };
 const qx::DialogTemplate kConfig{.style = kChild, .cx = 393, .cy = 267, .items = kConfigItems};
 QX_DIALOG(IDD_XDSL_CONFIG, kConfig);
+
+} // namespace
+
+namespace {
+
+// The curves in three columns under the zoom buttons (the result area is
+// about 215 dialog units high).
+#define QX_ECHO_COLUMN(x, show, label, text, value, status, cause)                                           \
+    qx::AutoCheckBox(u"", show, x, 178, 10, 9), qx::LText(text, label, x + 12, 178, 32, 9),                  \
+        qx::LText(u"", value, x + 90, 178, 36, 9), qx::LText(u"Ok:", -1, x + 12, 188, 14, 9),                \
+        qx::LText(u"", status, x + 28, 188, 20, 9), qx::LText(u"Cause:", -1, x + 50, 188, 24, 9),            \
+        qx::LText(u"", cause, x + 76, 188, 50, 9)
+
+const qx::DialogItem kEchoTestItems[] = {
+    qx::CText(u"Graphic", IDC_ECHO_OVERVIEW, 8, 17, 385, 64),
+    qx::LText(u"Zoomed:", IDC_TONE_ZOOMED, 8, 84, 60, 9),
+    qx::CText(u"Graphic", IDC_ECHO_ZOOM, 8, 94, 385, 64),
+    qx::PushButton(u"|<", IDC_TONE_ZOOM_TO_START, 8, 161, 24, 13),
+    qx::PushButton(u"<<", IDC_TONE_ZOOM_PAGE_LEFT, 34, 161, 24, 13),
+    qx::PushButton(u"<", IDC_TONE_ZOOM_LEFT, 60, 161, 24, 13),
+    qx::PushButton(u">", IDC_TONE_ZOOM_RIGHT, 86, 161, 24, 13),
+    qx::PushButton(u">>", IDC_TONE_ZOOM_PAGE_RIGHT, 112, 161, 24, 13),
+    qx::PushButton(u">|", IDC_TONE_ZOOM_TO_END, 138, 161, 24, 13),
+    qx::LText(u"Ton:", IDC_TONE_LABEL_TONE, 172, 163, 20, 9),
+    qx::LText(u"", IDC_TONE_TONE, 194, 163, 36, 9),
+    qx::LText(u"kHz:", IDC_TONE_LABEL_KHZ, 234, 163, 20, 9),
+    qx::LText(u"", IDC_TONE_KHZ, 256, 163, 60, 9),
+    qx::PushButton(u"CSV", IDC_ECHO_CSV, 353, 161, 40, 13),
+    QX_ECHO_COLUMN(8, IDC_ECHO_SHOW_REVERB, IDC_ECHO_LABEL_REVERB, u"Reverb:", IDC_ECHO_REVERB,
+                   IDC_ECHO_STATUS_REVERB, IDC_ECHO_CAUSE_REVERB),
+    QX_ECHO_COLUMN(136, IDC_ECHO_SHOW_MIDDLE, IDC_ECHO_LABEL_MIDDLE, u"Medley:", IDC_ECHO_MIDDLE,
+                   IDC_ECHO_STATUS_MIDDLE, IDC_ECHO_CAUSE_MIDDLE),
+    QX_ECHO_COLUMN(264, IDC_ECHO_SHOW_QUIET, IDC_ECHO_LABEL_QUIET, u"Quiet:", IDC_ECHO_QUIET,
+                   IDC_ECHO_STATUS_QUIET, IDC_ECHO_CAUSE_QUIET),
+    // The frame last: below the readouts it holds.
+    qx::GroupBox(u"", IDC_TONE_FRAME, 168, 157, 182, 17),
+};
+#undef QX_ECHO_COLUMN
+const qx::DialogTemplate kEchoTest{.style = kChild, .cx = 397, .cy = 272, .items = kEchoTestItems};
+QX_DIALOG(IDD_XDSL_ECHO_TEST, kEchoTest);
 
 } // namespace

@@ -131,8 +131,8 @@ TEST_F(RowsFixture, DurationsSplitAtTheColons) {
         DWORD hours;
         BYTE minutes, seconds;
     } cases[] = {
-        {u"1:02:03", 1, 2, 3},  {u"300:5:7", 300, 5, 7}, {u"70000:0:0", 4464, 0, 0}, {u"12", 12, 0, 0},
-        {u"0:123:9", 0, 12, 9}, {u"", 0, 0, 0},
+        {u"1:02:03", 1, 2, 3}, {u"300:5:7", 300, 5, 7}, {u"70000:0:0", 4464, 0, 0},
+        {u"12", 12, 0, 0},     {u"0:123:9", 0, 12, 9},  {u"", 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hours);

@@ -3,9 +3,12 @@
 // zoom buttons and Ctrl+arrow cursor steps through the view.
 #pragma once
 
+#include "../tonegraphpage.h"
 #include "result_pages.h"
 #include "testkit/testkit.h"
-#include "tonegraphpage.h"
+#include "ui/render.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +64,24 @@ inline Bytes Qln148Body(UINT tones, const std::function<BYTE(UINT)>& value = nul
     return b;
 }
 
+// Whether the window's rendering holds the colour.
+inline bool RendersColour(HWND window, COLORREF colour) {
+    cairo_surface_t* image = qx::ui::RenderWindowToSurface(window);
+    if (!image) return false;
+    const uint32_t rgb =
+        (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    bool found = false;
+    for (int y = 0; y < height && !found; ++y)
+        for (int x = 0; x < width && !found; ++x)
+            found =
+                (reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x] & 0xFFFFFF) == rgb;
+    cairo_surface_destroy(image);
+    return found;
+}
+
 // The user's view of a two-graph page.
 class TonePages : public viewerhost::ResultPages {
 protected:
@@ -85,14 +106,14 @@ protected:
     }
     // Clicks the overview on the pixel of tone t (a pixel spans several tones
     // when there are more tones than pixels); the tone of that pixel.
-    UINT ClickOverviewNear(CToneGraphPage* page, UINT t, int offset) {
+    static UINT ClickOverviewNear(CToneGraphPage* page, UINT t, int offset) {
         const CADSLGraphic& o = page->Overview();
         const int pixels = int(std::floor(double(t) * o.m_fXStep));
         ClickPage(page, page->Overview(), o.m_nPlotLeft + offset + pixels);
         return UINT(double(pixels) / double(o.m_fXStep));
     }
     // Clicks the zoom graph on tone t of its window (a tone spans pixels).
-    void ClickZoomTone(CToneGraphPage* page, UINT t, int offset) {
+    static void ClickZoomTone(CToneGraphPage* page, UINT t, int offset) {
         const CZoomGraph& z = page->Zoom();
         const int x =
             z.m_nPlotLeft + offset + int(std::ceil((double(t) - z.m_nZoomFirst + 0.25) * z.m_fXStep));

@@ -4,9 +4,6 @@
 
 #include "graph_palette.h"
 #include "mpresource.h"
-#include "ui/render.h"
-
-#include <cairo.h>
 
 #include <gtest/gtest.h>
 
@@ -16,25 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace tk = qx::testkit;
 using viewerhost::Bytes;
+using lqtest::RendersColour;
 using viewerhost::Rec;
-
-// Whether the window's rendering holds the colour.
-bool RendersColour(HWND window, COLORREF colour) {
-    cairo_surface_t* image = qx::ui::RenderWindowToSurface(window);
-    if (!image) return false;
-    const uint32_t rgb =
-        (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
-    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    bool found = false;
-    for (int y = 0; y < height && !found; ++y)
-        for (int x = 0; x < width && !found; ++x)
-            found =
-                (reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x] & 0xFFFFFF) == rgb;
-    cairo_surface_destroy(image);
-    return found;
-}
 
 // 512 tones of 10 bits: upstream from tone 0, downstream from tone 256.
 Bytes BandedBits() {

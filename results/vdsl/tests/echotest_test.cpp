@@ -1,0 +1,181 @@
+// The echo test page through the viewer: its own tab, the three curves and
+// their readouts, clicks, check boxes, the middle phase's name and the CSV
+// file written through the save dialog.
+#include "vdsl_host.h"
+
+#include "../../linequal/tests/linequal_host.h"
+#include "echotestpage.h"
+#include "vdslresource.h"
+#include "../../linequal/linequalresource.h"
+
+#include <testkit/testkit.h>
+#include <testkit/testkit_filedialog.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace echotest_test {
+namespace {
+
+using viewerhost::Bytes;
+using viewerhost::PutLittleW;
+using viewerhost::Rec;
+
+// Sample i of curve k: 0x0C80 (12.5) at point 10 of the first curve, whole
+// numbers with fractions elsewhere; sample 0's low byte is 0 in every curve.
+WORD Sample(UINT k, UINT i) {
+    if (k == 0 && i == 10) return 0x0C80;
+    return WORD((((i + 7 * k) % 101) << 8) | ((i * 3 + k) % 4) * 0x40);
+}
+
+Bytes EchoBody(BYTE cause1 = 0x2A) {
+    Bytes b(3 * 8196, 0);
+    const BYTE causes[] = {1, cause1, 0};
+    for (UINT k = 0; k < 3; ++k) {
+        b[k * 8196] = BYTE(10 + k);
+        b[k * 8196 + 1] = causes[k];
+        for (UINT i = 0; i < 4096; ++i)
+            PutLittleW(b, k * 8196 + 4 + 2 * i, Sample(k, i));
+    }
+    return b;
+}
+
+// The file the page must write, built from the samples.
+Bytes ExpectedCsv(bool collision) {
+    std::string text = collision ? "No;Reverb;Collision;Quiet\n" : "No;Reverb;Medley;Quiet\n";
+    for (UINT i = 0; i < 4096; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%u;%u;%u;%u\n", i + 1, Sample(0, i), Sample(1, i), Sample(2, i));
+        text += line;
+    }
+    Bytes bytes;
+    for (char c : text) {
+        bytes.push_back(BYTE(c));
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+Bytes FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Act : lqtest::TonePages {
+    using TonePages::ClickOverviewNear;
+    using TonePages::ClickPage;
+    using TonePages::ClickZoomTone;
+    using TonePages::PressButton;
+};
+
+class EchoTest : public vdsltest::VdslPages, public ::testing::WithParamInterface<int> {
+protected:
+    CXdslEchoTest* Show(WORD type, const Bytes& body) {
+        if (!OpenProtocol(GetParam(), {Rec(GetParam(), type, body)})) return nullptr;
+        auto* page = dynamic_cast<CXdslEchoTest*>(SelectTab(u"Echo test Part 1"));
+        if (page) page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return page;
+    }
+    qx::testkit::WorkingDirectoryKeeper keeper;
+};
+
+TEST_P(EchoTest, CurvesReadoutsAndClicks) {
+    CXdslEchoTest* page = Show(196, EchoBody());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(PageText(page, IDC_ECHO_LABEL_MIDDLE), CString(u"Medley"));
+    EXPECT_EQ(PageText(page, IDC_ECHO_STATUS_REVERB), CString(u"10"));
+    EXPECT_EQ(PageText(page, IDC_ECHO_STATUS_QUIET), CString(u"12"));
+    EXPECT_EQ(PageText(page, IDC_ECHO_CAUSE_REVERB), CString(u"Ok"));
+    EXPECT_EQ(PageText(page, IDC_ECHO_CAUSE_MIDDLE), CString(u"Unkn. [0x2A]"));
+    EXPECT_EQ(PageText(page, IDC_ECHO_CAUSE_QUIET), CString());
+    for (int id : {IDC_ECHO_SHOW_REVERB, IDC_ECHO_SHOW_MIDDLE, IDC_ECHO_SHOW_QUIET})
+        EXPECT_EQ(page->IsDlgButtonChecked(id), UINT(BST_CHECKED));
+    EXPECT_EQ(page->m_wndOverview.m_aLines[0].GetSize(), 4096);
+    EXPECT_EQ(page->m_wndZoom.m_aLines[2].GetSize(), 4096);
+    EXPECT_EQ(page->m_wndOverview.m_aLines[0][10].nValue, 12u);
+
+    // Point 10 of the zoomed window: its readouts at (10 + 1) x 4.3125 kHz.
+    Act::ClickZoomTone(page, 10, 13);
+    EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"10"));
+    EXPECT_EQ(PageText(page, IDC_TONE_KHZ), CString(u"47.4375"));
+    EXPECT_EQ(PageText(page, IDC_ECHO_REVERB), CString(u"12.50"));
+    EXPECT_EQ(PageText(page, IDC_ECHO_QUIET), CString(u"24.00"));
+
+    // Left of the zoom graph's plot: nothing changes.
+    Act::ClickPage(page, page->Zoom(), page->Zoom().m_nPlotLeft + 13 - 4);
+    EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"10"));
+
+    const UINT far = Act::ClickOverviewNear(page, 4050, 11);
+    EXPECT_EQ(page->GetCursorTone(), far);
+    EXPECT_EQ(page->Zoom().m_nZoomFirst, 3840u);
+    EXPECT_EQ(page->Zoom().m_nZoomLast, 4095u);
+
+    // Hiding the middle curve hides it on both graphs; its readout stays.
+    qx::testkit::Click(page->GetDlgItem(IDC_ECHO_SHOW_MIDDLE)->GetSafeHwnd());
+    qx::testkit::Pump();
+    EXPECT_FALSE(page->m_wndOverview.m_bShowLine[1]);
+    EXPECT_FALSE(page->m_wndZoom.m_bShowLine[1]);
+    EXPECT_TRUE(page->m_wndZoom.m_bShowLine[0]);
+    Act::ClickZoomTone(page, 4000, 13);
+    EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"4000"));
+    EXPECT_FALSE(PageText(page, IDC_ECHO_MIDDLE).IsEmpty());
+}
+
+TEST_P(EchoTest, TheCsvButtonWritesTheCurvesToTheChosenFile) {
+    for (WORD type : {WORD(196), WORD(218)}) {
+        SCOPED_TRACE(type);
+        CXdslEchoTest* page = Show(type, EchoBody());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(PageText(page, IDC_ECHO_LABEL_MIDDLE), CString(type == 218 ? u"Collision:" : u"Medley"));
+        const std::filesystem::path path = tmp / ("echo" + std::to_string(type) + ".csv");
+        qx::testkit::FileDialogSeen seen;
+        qx::testkit::AnswerFileDialog(path.u16string(), &seen);
+        Act::PressButton(page, IDC_ECHO_CSV);
+        EXPECT_TRUE(seen.seen);
+        EXPECT_EQ(FileBytes(path), ExpectedCsv(type == 218));
+        // Not part of the protocol's export.
+        EXPECT_EQ(ExportCsv().find(u"Reverb"), std::u16string::npos);
+    }
+}
+
+TEST_P(EchoTest, AFailedWriteShowsErrorAndLeavesNoFile) {
+    CXdslEchoTest* page = Show(196, EchoBody());
+    ASSERT_NE(page, nullptr);
+    const std::filesystem::path blocker = tmp / "plain-file";
+    std::ofstream(blocker) << "x";
+    const std::filesystem::path path = blocker / "echo.csv";
+    qx::testkit::MessageBoxSeen box;
+    qx::testkit::AnswerFileDialog(path.u16string());
+    qx::testkit::AnswerMessageBox(IDOK, &box);
+    EXPECT_FALSE(page->WriteCsvFile());
+    EXPECT_TRUE(box.seen);
+    EXPECT_EQ(box.text, u"Error");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_P(EchoTest, APageWithoutRecordWritesTheHeaderOnly) {
+    ASSERT_NE(OpenProtocol(GetParam(), {}), nullptr);
+    auto* page = new CXdslEchoTest(view);
+    ASSERT_TRUE(page->Create(IDD_XDSL_ECHO_TEST, view));
+    Act::ClickPage(page, page->Overview(), page->Overview().m_nPlotLeft + 40);
+    EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString());
+    const std::filesystem::path path = tmp / "empty.csv";
+    qx::testkit::AnswerFileDialog(path.u16string());
+    EXPECT_TRUE(page->WriteCsvFile());
+    const std::string header = "No;Reverb;Medley;Quiet\n";
+    Bytes expected;
+    for (char c : header) {
+        expected.push_back(BYTE(c));
+        expected.push_back(0);
+    }
+    EXPECT_EQ(FileBytes(path), expected);
+    page->DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, EchoTest, ::testing::Values(5, 6));
+
+} // namespace
+} // namespace echotest_test
