@@ -13,6 +13,7 @@
 // record can (its count says 65,535), with the graph's repaint, under the
 // same 16 ms each.
 #include "../results/ipservice/updownpage.h"
+#include "../results/media/wlan/wlanscanpage.h"
 #include "hmp5.h"
 #include "measprotdoc.h"
 #include "measprotview.h"
@@ -253,7 +254,7 @@ std::vector<BYTE> Kelvane222Body() {
 // its own class (median of 50): creating, filling, sizing and painting it.
 // The page stands in a tab of its own or inside a group tab.
 void MeasureSwitchOnto(CDocTemplate* pTemplate, const std::filesystem::path& dir, const char* what, WORD type,
-                       const std::vector<BYTE>& body) {
+                       const std::vector<BYTE>& body, void (*thenOnPage)(CMeasProtView* view) = nullptr) {
     std::vector<BYTE> list(25, 0);
     list[9] = 25;
     PutW(list, 2);
@@ -287,6 +288,7 @@ void MeasureSwitchOnto(CDocTemplate* pTemplate, const std::filesystem::path& dir
     }
     std::sort(onto.begin(), onto.end());
     std::printf("switch onto %s: median %.2f ms\n", what, onto[onto.size() / 2]);
+    if (thenOnPage) thenOnPage(view);
     doc->OnCloseDocument();
 }
 
@@ -306,6 +308,59 @@ std::vector<BYTE> IptvPid255Body() {
             e[f] = BYTE(f + k);
     }
     return b;
+}
+
+// A type-615 WLAN scan of 200 access points in 20 networks, each with both
+// suites, noise and SNR: blocks of 18 rows, 3,600 detail rows.
+std::vector<BYTE> WlanScan200Body() {
+    constexpr size_t kEntry = 112, kEntries = 13;
+    std::vector<BYTE> b(2 + 22413 + 1, 0);
+    BYTE* scan = b.data() + 2;
+    scan[2] = 1;
+    scan[10] = 20;
+    scan[11] = 200;
+    for (size_t k = 0; k < 200; ++k) {
+        BYTE* e = scan + kEntries + kEntry * k;
+        e[0] = BYTE(k % 20);
+        e[4] = 1;
+        e[5] = 'N', e[6] = BYTE('A' + k % 20);
+        e[38] = k < 20 ? 1 : 0;
+        e[40] = 0x02, e[45] = BYTE(k);
+        e[68] = 'I', e[69] = 'E', e[70] = 'E', e[71] = 'E', e[72] = ' ', e[73] = 'n';
+        e[85] = BYTE(1 + k % 13);
+        for (size_t s = 0; s < 2; ++s)
+            e[91 + 5 * s] = 3, e[92 + 5 * s] = 1, e[93 + 5 * s] = 4, e[94 + 5 * s] = 4, e[95 + 5 * s] = 2;
+        e[101] = 2, e[104] = 0x40;
+        e[106] = 0xC0, e[108] = 0xA6, e[109] = 0xFF, e[110] = 30;
+    }
+    return b;
+}
+
+// Clicks on the WLAN scan page shown inside its group tab: a network, an
+// access point and a detail row linked to the other grids and repainted
+// (median of 50 each).
+void MeasureWlanLinking(CMeasProtView* view) {
+    auto* group = dynamic_cast<CMpTabContainer*>(view->m_pPage);
+    auto* page = dynamic_cast<CWlanScanPage*>(group ? group->m_pActivePage : view->m_pPage);
+    if (!page) return;
+    std::printf("  %d access points, %d detail rows\n", page->m_gridAccessPoints.GetRowCount() - 1,
+                page->m_gridDetails.GetRowCount() - 1);
+    const struct {
+        const char* what;
+        int grid, row;
+    } clicks[] = {
+        {"network row 10", 7691, 10}, {"access point row 150", 7692, 150}, {"detail row 2,000", 7693, 2000}};
+    for (const auto& c : clicks) {
+        std::vector<double> ms;
+        for (int i = 0; i < 50; ++i) {
+            const auto t0 = Clock::now();
+            page->LinkFrom(c.grid, c.row);
+            page->UpdateWindow();
+            ms.push_back(Ms(t0));
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("  linking from %s: median %.2f ms (target < 16)\n", c.what, ms[ms.size() / 2]);
+    }
 }
 
 // Switches onto a type-609 download page whose rate graph claims 65,535
@@ -381,6 +436,7 @@ int main() {
     const MpCreatePageFn kelvane = MpFindClassCreator("CKelAutoTest2");
     const MpCreatePageFn iptvPid = MpFindClassCreator("CIPTV_PID");
     const MpCreatePageFn upDown = MpFindClassCreator("CUpDownGraph");
+    const MpCreatePageFn wlanScan = MpFindClassCreator("CWlanPl05");
     static std::set<std::string> names;
     for (UINT i = 0; i < MP_TYPE_TABLE_ROWS; ++i)
         names.insert(MpTypeTable()[i].pszClass);
@@ -433,6 +489,13 @@ int main() {
         MpScopedPageClass group("CParConfig", MpCreatePage<CParConfig>, nullptr, nullptr);
         MeasureSwitchOnto(pTemplate, dir, "an IPTV PID page of 255 PIDs and 21 rows (target < 50)", 303,
                           IptvPid255Body());
+    }
+    if (wlanScan) {
+        MpScopedPageClass scan("CWlanPl05", wlanScan, MpPlainFilter, nullptr);
+        MpScopedPageClass group("CParLineResult", MpCreatePage<CParLineResult>, nullptr, nullptr);
+        MeasureSwitchOnto(pTemplate, dir,
+                          "a WLAN scan page of 200 access points, 3,600 detail rows (target < 100)", 615,
+                          WlanScan200Body(), MeasureWlanLinking);
     }
     if (upDown) {
         MpScopedPageClass graph("CUpDownGraph", upDown, MpPlainFilter, nullptr);

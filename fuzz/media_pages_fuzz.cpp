@@ -21,6 +21,9 @@
 #include "voip/voipqosresult_data.h"
 #include "wlan/wlanconnection_data.h"
 #include "wlan/wlanscan_data.h"
+#include "wlan/wlanscanview_data.h"
+#include "wlan/wlanscope_data.h"
+#include "wlan/wlanspectrum_data.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -95,9 +98,35 @@ void VirtualLine(const FuzzRecord& record, HANDLE file) {
     }
 }
 
+// The WLAN scan, scope and spectrum readers on the record retyped to each of
+// their types (byte 0 has no room left for them), flag kept: an exact copy
+// of the same length.
+void WlanRetyped(const FuzzRecord& record) {
+    if (record.bytes.size() < 4) return;
+    const WORD flag = WORD(MpGetWord(record.bytes.data() + 2) & 0x8000);
+    for (const WORD type : {WORD(570), WORD(583), WORD(615), WORD(468), WORD(471)}) {
+        FuzzRecord copy = record;
+        MpPutWord(copy.bytes.data() + 2, WORD(flag | type));
+        const CMpRecordReader r(copy.bytes.data(), copy.version);
+        DecodeWlanScopeInfo(r);
+        WlanScanWork work;
+        if (LoadWlanScan(r, work)) WlanScanGrids(work);
+        WlanSpectrum sweep;
+        if (LoadWlanSpectrum(r, sweep))
+            for (unsigned i = 0; i < kWlanSpectrumPoints; ++i)
+                WlanSpectrumFrequencyText(sweep, i), WlanSpectrumGraphValue(sweep.levels[0][i]);
+        HANDLE file = OpenOutput();
+        if (file == INVALID_HANDLE_VALUE) continue;
+        for (auto exporter : {ExportWlanScanListsCsv, ExportWlanScopeInfoCsv, ExportWlanSpectrumCsv})
+            exporter(file, copy.Record(), copy.version);
+        CloseHandle(file);
+    }
+}
+
 void DecodeAndExport(const FuzzRecord& record) {
     const CMpRecordReader r(record.bytes.data(), record.version);
     Decode(r);
+    WlanRetyped(record);
     // The scan converter on a body long enough for the oldest layout.
     if (const BYTE* scan = r.GetBytes(0, kWlanScan450Size)) {
         std::vector<BYTE> copy(kWlanScan478Size);

@@ -75,13 +75,15 @@ BOOL CGraphicLine::SetCursorTone(UINT n) {
     const UINT walked = std::min<UINT>(m_nLineCount, 4);
     // Point 0 and points past any walked series name no point to mark.
     if (n == 0) return FALSE;
+    // An empty series among them (a trace left out) is skipped.
     for (UINT i = 0; i < walked; ++i)
-        if (n > (UINT)m_aLines[i].GetSize()) return FALSE;
+        if (m_aLines[i].GetSize() != 0 && n > (UINT)m_aLines[i].GetSize()) return FALSE;
     m_nPrevCursor = m_nCursor;
     if (m_nCursor < m_nTones)
         for (UINT i = 0; i < walked; ++i)
             if (m_nCursor < (UINT)m_aLines[i].GetSize()) m_aLines[i][m_nCursor].nAttribute = m_aSavedAttr[i];
     for (UINT i = 0; i < walked; ++i) {
+        if (m_aLines[i].GetSize() == 0) continue;
         m_aSavedAttr[i] = m_aLines[i][n - 1].nAttribute;
         m_aLines[i][n - 1].nAttribute = kGraphAttrCursor;
     }

@@ -21,7 +21,8 @@ public:
     void SetXAxis(UINT count, int kind, float xPerPoint);
     void AddLineValue(UINT value, UINT attribute, BYTE series);
     void AddRangeLabel(const CString& text, int from, int to);
-    // Marks point n (1-based) of each of the first m_nLineCount series.
+    // Marks point n (1-based) of each of the first m_nLineCount series that
+    // holds points (series 0 must).
     BOOL SetCursorTone(UINT n);
     int Print(CDC* pDC, const RECT* rect, double scale, int measureOnly);
 

@@ -28,6 +28,12 @@ BOOL CMediaGridPage::OnInitDialog() {
         int row = grid.GetRowCount();
         FillGridTestError(record, 0, &grid, &row, 0);
     }
+    if (contents.endCauseGrid >= 0 && size_t(contents.endCauseGrid) < m_specs.size() &&
+        record.Has(contents.endCauseOffset, 2) && record.GetByte(contents.endCauseOffset) == 2) {
+        CSpreadSheet& grid = m_wndGrids[contents.endCauseGrid];
+        int row = grid.GetRowCount();
+        ::FillGridEndCause(record, contents.endCauseOffset, &grid, &row);
+    }
     for (size_t i = 0; i < m_specs.size(); ++i) {
         if (m_specs[i].autoSize) m_wndGrids[i].AutoSizeColumns(FALSE);
         SizeMediaGrid(m_wndGrids[i], m_specs[i].widths);

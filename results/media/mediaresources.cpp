@@ -44,13 +44,33 @@ const qx::DialogTemplate kMultiCall{.style = kPage, .cx = 398, .cy = 282, .items
 QX_DIALOG(IDD_VOIP_MULTICALL, kMultiCall);
 
 const qx::DialogItem kWlanScanItems[] = {
-    qx::Control(u"", IDC_WLAN_SCAN_ACCESS_POINTS, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 10, 381, 58),
-    qx::LText(u"Access Points:", IDC_WLAN_SCAN_DETAILS_LABEL, 3, 72, 149, 8),
-    qx::Control(u"", IDC_WLAN_SCAN_DETAILS, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 82, 381, 91),
-    qx::Control(u"", IDC_WLAN_SCAN_SECURITY, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 177, 381, 80),
+    qx::Control(u"", IDC_WLAN_SCAN_NETWORKS, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 10, 381, 58),
+    qx::LText(u"Access Points:", IDC_WLAN_SCAN_ACCESS_POINTS_LABEL, 3, 72, 149, 8),
+    qx::Control(u"", IDC_WLAN_SCAN_ACCESS_POINTS, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 82, 381, 91),
+    qx::Control(u"", IDC_WLAN_SCAN_DETAILS, u"MFCGridCtrl", WS_TABSTOP | WS_BORDER, 3, 177, 381, 80),
 };
 const qx::DialogTemplate kWlanScan{.style = kPage, .cx = 391, .cy = 267, .items = kWlanScanItems};
 QX_DIALOG(IDD_WLAN_SCAN, kWlanScan);
+
+const qx::DialogItem kWlanSpectrumItems[] = {
+    qx::CText(u"Graphic", IDC_WLAN_SPECTRUM_GRAPH, 8, 17, 379, 145),
+    qx::GroupBox(u"", IDC_WLAN_SPECTRUM_FRAME, 252, 184, 133, 87),
+    qx::RText(u"X value:", IDC_WLAN_SPECTRUM_X_LABEL, 289, 196, 33, 8),
+    qx::LText(u"", IDC_WLAN_SPECTRUM_FREQUENCY, 326, 195, 53, 10),
+    qx::RText(u"Cur.:", IDC_WLAN_SPECTRUM_CUR_LABEL, 301, 211, 21, 8),
+    qx::LText(u"", IDC_WLAN_SPECTRUM_CUR, 326, 210, 53, 10),
+    qx::RText(u"Max:", IDC_WLAN_SPECTRUM_MAX_LABEL, 301, 226, 21, 8),
+    qx::LText(u"", IDC_WLAN_SPECTRUM_MAX, 326, 225, 53, 10),
+    qx::RText(u"Min:", IDC_WLAN_SPECTRUM_MIN_LABEL, 301, 241, 21, 8),
+    qx::LText(u"", IDC_WLAN_SPECTRUM_MIN, 326, 240, 53, 10),
+    qx::AutoCheckBox(u"", IDC_WLAN_SPECTRUM_CUR_CHECK, 259, 211, 9, 9),
+    qx::AutoCheckBox(u"", IDC_WLAN_SPECTRUM_MAX_CHECK, 259, 226, 9, 9),
+    qx::AutoCheckBox(u"", IDC_WLAN_SPECTRUM_MIN_CHECK, 259, 241, 9, 9),
+    qx::AutoCheckBox(u"", IDC_WLAN_SPECTRUM_CHANNEL_CHECK, 259, 256, 9, 9),
+    qx::LText(u"Channel", IDC_WLAN_SPECTRUM_CHANNEL_LABEL, 301, 256, 34, 8),
+};
+const qx::DialogTemplate kWlanSpectrum{.style = kPage, .cx = 399, .cy = 278, .items = kWlanSpectrumItems};
+QX_DIALOG(IDD_WLAN_SPECTRUM, kWlanSpectrum);
 
 const qx::DialogItem kIptvTestItems[] = {
     qx::LText(u"Configuration:", -1, 3, 8, 77, 8),

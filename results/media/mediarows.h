@@ -16,6 +16,10 @@
 struct MediaGrids {
     std::vector<IsdnGrid> grids;
     int testErrorGrid = -1;
+    // The grid the end-cause rows of the body's block at endCauseOffset
+    // follow in when its cause is Error (-1: none); never in the CSV.
+    int endCauseGrid = -1;
+    size_t endCauseOffset = 0;
 };
 
 // A record of the type word (bit 15 clear) whose body holds at least the

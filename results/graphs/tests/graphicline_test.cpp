@@ -216,6 +216,23 @@ TEST_F(LineGraphTest, CursorMarksTheWalkedSeries) {
     EXPECT_TRUE(cursorLine);
 }
 
+TEST_F(LineGraphTest, CursorSkipsAnEmptySeriesAmongTheWalkedOnes) {
+    Layout(0, 105, -99, 1, 256);
+    g().m_nLineCount = 3;
+    for (UINT k = 0; k < 10; ++k) {
+        g().AddLineValue(k, 0, 0);
+        g().AddLineValue(k, 2, 2);
+    }
+    EXPECT_TRUE(g().SetCursorTone(4));
+    EXPECT_EQ(g().m_aLines[0][3].nAttribute, 3u);
+    EXPECT_EQ(g().m_aLines[2][3].nAttribute, 3u);
+    EXPECT_EQ(g().m_aLines[1].GetSize(), 0);
+    EXPECT_TRUE(g().SetCursorTone(5));
+    EXPECT_EQ(g().m_aLines[2][3].nAttribute, 2u); // restored
+    EXPECT_FALSE(g().SetCursorTone(11));          // past the series that hold points
+    EXPECT_EQ(g().m_nCursor, 4u);
+}
+
 TEST_F(LineGraphTest, MissingValueLiftsThePenUntilTheNextValue) {
     Layout(0, 100, -150, 2, 256);
     g().m_bGapLines = TRUE;

@@ -4,6 +4,7 @@
 
 #include "testkit/testkit.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace mediatest {
@@ -71,6 +72,26 @@ TEST_P(MediaPrint, EveryPageClassPrintsItsRows) {
         for (const char* expected : c.texts)
             EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
+}
+
+// The WLAN scan and the scope information pages in one printout.
+TEST_P(MediaPrint, WlanScanAndScopeRowsArePrinted) {
+    Bytes scan(2 + 22413 + 1, 0);
+    scan[2 + 2] = 1;  // present
+    scan[2 + 10] = 1; // one network
+    scan[2 + 11] = 1; // one entry
+    const size_t entry = 2 + 13;
+    scan[entry + 4] = 1;
+    const char ssid[] = "PrintNet";
+    std::copy(ssid, ssid + 8, scan.begin() + entry + 5);
+    scan[entry + 38] = 1; // heads its network
+    Bytes scope(90, 0);
+    scope[1] = 1;
+    const char sw[] = "ScopeSoft";
+    std::copy(sw, sw + 9, scope.begin() + 4);
+    const std::string text = Print({{615, scan}, {471, scope}});
+    for (const char* expected : {"PrintNet", "Signal level:", "Serial number:", "SW string:", "ScopeSoft"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, MediaPrint, ::testing::Values(6));

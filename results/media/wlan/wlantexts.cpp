@@ -2,6 +2,7 @@
 
 #include "../../copper/coppercsv.h"
 #include "mpstrings.h"
+#include "spreadsheet.h"
 
 namespace {
 
@@ -41,4 +42,12 @@ CString WlanErrorText(BYTE code) {
 
 BOOL WriteCsvWlanError(const BYTE* code, HANDLE file) {
     return !code || WriteCopperCsvLine(file, 1, {MpLoadString(7294), WlanErrorText(*code)});
+}
+
+void FillGridWlanError(const BYTE* code, CSpreadSheet* grid, int* row) {
+    if (!code || !grid || !row) return;
+    grid->SetRowCount(*row + 1);
+    grid->SetItemText(*row, 0, MpLoadString(7294));
+    grid->SetItemText(*row, 1, WlanErrorText(*code));
+    ++*row;
 }

@@ -8,6 +8,8 @@
 
 #pragma GCC visibility push(default)
 
+class CSpreadSheet;
+
 CString WlanModeText(BYTE code);
 CString WlanCipherText(BYTE code);
 CString WlanAuthSuiteText(BYTE code);
@@ -18,6 +20,8 @@ CString FormatWlanSecurity(BYTE code);
 // Code 0 (no error) too gives the unknown-value text.
 CString WlanErrorText(BYTE code);
 
+// Appends the row "WLAN error:" and the code's text at *row, which grows by 1.
+void FillGridWlanError(const BYTE* code, CSpreadSheet* grid, int* row);
 // ";WLAN error:;<text>;" and a line feed.
 BOOL WriteCsvWlanError(const BYTE* code, HANDLE file);
 
