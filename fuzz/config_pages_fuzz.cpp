@@ -34,6 +34,9 @@ const std::set<std::string> kFamilies = {
 #define VIRTUAL_LINE_PAGE(cls) #cls,
 #include "vlpagelist.inc"
 #undef VIRTUAL_LINE_PAGE
+#define ACCESS_IP_PAGE(cls) #cls,
+#include "accesspagelist.inc"
+#undef ACCESS_IP_PAGE
 #define IP_TEST_SETTING_PAGE(cls) #cls,
 #include "testsettingpagelist.inc"
 #undef IP_TEST_SETTING_PAGE

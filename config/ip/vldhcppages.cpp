@@ -1,10 +1,10 @@
 // Virtual-line DHCP client, server and option pages.
+#include "dhcpoptionrows.h"
 #include "vlpages.h"
 
 namespace {
 
 const HcfgOption kDhcpMode[] = {{u"Default", 0}, {u"Freebox mode", 1}};
-const HcfgOption kDataType[] = {{u"ASCII", 0}, {u"HEX", 1}};
 
 // The client's timeout is the one-number save of a u16 at offset 7.
 const HcfgRow kClientRows[] = {
@@ -44,43 +44,26 @@ const HcfgRow kServerRows[] = {
 const HcfgLimit kServerLimits[] = {{HcfgLimitMatch::Label, 0, kReserveTime, 1, 99999, u" Hours"}};
 const HcfgLength kServerLengths[] = {{u"Domain name:", 49}};
 
-// The option pages: type, text and hex data from `at` on (7, or 8 behind
-// the option number).
-#define HCFG_DHCP_OPTION_ROWS(typeLabel, at)                                                                 \
-    {.kind = HcfgRowKind::Choice, .pszLabel = typeLabel, .nOffset = (at), .options = kDataType},             \
-        {.kind = HcfgRowKind::Text,                                                                          \
-         .pszLabel = u"ASCII-Data:",                                                                         \
-         .nOffset = (at) + 1,                                                                                \
-         .nWidth = 40,                                                                                       \
-         .text = HcfgText::ZeroFilled,                                                                       \
-         .nMaxChars = 39},                                                                                   \
-    {                                                                                                        \
-        .kind = HcfgRowKind::HexBytes, .pszLabel = u"HEX-Data:", .nOffset = (at) + 41, .nMaxChars = 32,      \
-        .nAux = (at) + 42                                                                                    \
-    }
-
-const HcfgRow kVendorIdRows[] = {HCFG_DHCP_OPTION_ROWS(u"Vendor ID type:", 7)};
-const HcfgRow kVendorInfoRows[] = {HCFG_DHCP_OPTION_ROWS(u"Vendor info type:", 7)};
-const HcfgRow kUserClassRows[] = {HCFG_DHCP_OPTION_ROWS(u"User class type:", 7)};
+const HcfgRow kVendorIdRows[] = {HCFG_DHCP_OPTION_ROWS(u"Vendor ID type:", 7, 32)};
+const HcfgRow kVendorInfoRows[] = {HCFG_DHCP_OPTION_ROWS(u"Vendor info type:", 7, 32)};
+const HcfgRow kUserClassRows[] = {HCFG_DHCP_OPTION_ROWS(u"User class type:", 7, 32)};
 const HcfgRow kUserOptionRows[] = {
     {.kind = HcfgRowKind::Number, .pszLabel = u"Number:", .nOffset = 7},
-    HCFG_DHCP_OPTION_ROWS(u"Vendor info type:", 8),
+    HCFG_DHCP_OPTION_ROWS(u"Vendor info type:", 8, 32),
 };
-#undef HCFG_DHCP_OPTION_ROWS
-const HcfgLength kOptionLengths[] = {{u"ASCII-Data:", 39}};
 
 } // namespace
 
 CVLIPDhcpClient::CVLIPDhcpClient(CWnd* pParent) : CHcfgRowTablePage(pParent, kClientRows) {}
 CVLIPDhcpClient02::CVLIPDhcpClient02(CWnd* pParent) : CHcfgRowTablePage(pParent, kClient02Rows) {}
 CVLIPDhcpVendorID::CVLIPDhcpVendorID(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kVendorIdRows, {}, kOptionLengths) {}
+    : CHcfgRowTablePage(pParent, kVendorIdRows, {}, kHcfgDhcpOptionLengths) {}
 CVLIPDhcpVendorInfo::CVLIPDhcpVendorInfo(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kVendorInfoRows, {}, kOptionLengths) {}
+    : CHcfgRowTablePage(pParent, kVendorInfoRows, {}, kHcfgDhcpOptionLengths) {}
 CVLIPDhcpUserClassInfo::CVLIPDhcpUserClassInfo(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kUserClassRows, {}, kOptionLengths) {}
+    : CHcfgRowTablePage(pParent, kUserClassRows, {}, kHcfgDhcpOptionLengths) {}
 CVLIPDhcpUserdefOption::CVLIPDhcpUserdefOption(CWnd* pParent)
-    : CHcfgRowTablePage(pParent, kUserOptionRows, {}, kOptionLengths) {}
+    : CHcfgRowTablePage(pParent, kUserOptionRows, {}, kHcfgDhcpOptionLengths) {}
 
 CVLIPDhcpServer::CVLIPDhcpServer(CWnd* pParent)
     : CHcfgRowTablePage(pParent, kServerRows, kServerLimits, kServerLengths) {}

@@ -11,6 +11,7 @@ bool HcfgRowShown(HcfgBytes bytes, const HcfgRow& row) {
         return bytes.Has(show.nOffset, show.nWidth) && HcfgGetField(bytes, show.nOffset, show.nWidth) != 0;
     if (!bytes.Has(show.nOffset, 1)) return false;
     const BYTE value = bytes.pData[show.nOffset];
+    if (show.nEquals >= 0) return value == show.nEquals;
     return show.bNotMarker ? value != kHcfgAbsentSetting : (value & show.bMask) != 0;
 }
 
@@ -155,9 +156,11 @@ void TransferRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc, bool s
 
 void HcfgFillRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
     TransferRow(ctx, row, desc, false);
+    if (desc.bShowOnly) HcfgSetReadOnly(ctx.grid, row);
 }
 
 void HcfgSaveRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
+    if (desc.bShowOnly) return;
     TransferRow(ctx, row, desc, true);
 }
 

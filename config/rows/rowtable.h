@@ -50,6 +50,7 @@ struct HcfgShowIf {
     bool bNotMarker = false;
     bool bNonZero = false;
     int nWidth = 1;
+    int nEquals = -1; // or while the byte holds this value
 };
 constexpr BYTE kHcfgAbsentSetting = 251;
 
@@ -82,6 +83,7 @@ struct HcfgRow {
     std::span<const HcfgIpTableSource> ipTables = {};
     bool bLastWins = false;
     HcfgShowIf show = {};
+    bool bShowOnly = false; // read-only and grey, never saved
     const HcfgOfferMarks* pMarks = nullptr; // choice: only the options marked offered
     const HcfgStarEntry* pStar = nullptr;   // number: "*" stands for a sentinel
     const HcfgNameList* pNames = nullptr;   // NameList

@@ -7,9 +7,7 @@
 #include "passwordscramble.h"
 #include "servicepages.h"
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -295,15 +293,7 @@ TEST_F(RemotePages, PasswordCellsShowStars) {
     auto rendered = [this](int row, const std::u16string& typed) {
         ShowAll({{0x132, CloudProfile(0x132, 0, "Alpha")}}, 0x132);
         Type(row, typed);
-        Grid().SetFocusCell(-1, -1);
-        Grid().RedrawWindow();
-        tk::Pump();
-        const std::string png =
-            (dir / ("grid" + std::to_string(row) + std::string(typed.begin(), typed.end()) + ".png"))
-                .string();
-        EXPECT_TRUE(tk::RenderToPng(Grid().m_hWnd, png));
-        std::ifstream in(png, std::ios::binary);
-        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string bytes = RenderedGrid();
         Save();
         return bytes;
     };

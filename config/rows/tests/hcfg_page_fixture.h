@@ -390,6 +390,17 @@ struct HcfgPageFixture : ::testing::Test {
         }
         return out;
     }
+    // The grid drawn without a focus cell, as the bytes of a PNG file in the
+    // test's folder: equal bytes, equal pixels.
+    std::string RenderedGrid() {
+        Grid().SetFocusCell(-1, -1);
+        Grid().RedrawWindow();
+        qx::testkit::Pump();
+        const std::string png = (dir / "grid.png").string();
+        EXPECT_TRUE(qx::testkit::RenderToPng(Grid().m_hWnd, png));
+        std::ifstream in(png, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     static void AnswerBox(int button = IDOK, qx::testkit::MessageBoxSeen* seen = nullptr) {
         qx::testkit::AnswerMessageBox(button, seen);
     }
