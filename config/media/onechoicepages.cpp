@@ -145,6 +145,10 @@ std::span<const OneChoiceRow> OneChoiceRows() {
     return kRows;
 }
 
+std::span<const HcfgOption> VdslFeatureSetOptions() {
+    return kFeatureSets;
+}
+
 COneChoicePage::COneChoicePage(CWnd* pParent, const char* pszClass) : CHcfgRowTablePage(pParent, {}) {
     for (const OneChoiceRow& row : kRows)
         if (std::strcmp(row.pszClass, pszClass) == 0) m_Table.push_back(row);

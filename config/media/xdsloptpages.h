@@ -29,6 +29,8 @@ struct OneChoiceRow {
 };
 // The table: every page's rows, in grid order, under its class name.
 std::span<const OneChoiceRow> OneChoiceRows();
+// The VDSL feature sets, gate bit 1 << value.
+std::span<const HcfgOption> VdslFeatureSetOptions();
 
 // A page whose rows are the table's rows of its class; every end of an
 // edit stores the block.
@@ -168,6 +170,28 @@ public:
 class CAdslAtmBert : public CHcfgFillSavePage {
 public:
     explicit CAdslAtmBert(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+};
+
+// The VDSL firmware and, for each firmware the block offers with feature
+// sets, the feature set; the options offered by the block's own bits.
+class CVdslFirmware : public CHcfgRowTablePage {
+public:
+    explicit CVdslFirmware(CWnd* pParent);
+    void FillGrid() override;
+    void SaveGrid() override;
+
+private:
+    void PlaceRows();
+    std::vector<HcfgRow> m_Shown;
+};
+// The handshake carrier sets A43, B43 and V43: each entry's Yes/No in the
+// row its carrier-set number names.
+class CVdslCarrierSet : public CHcfgFillSavePage {
+public:
+    explicit CVdslCarrierSet(CWnd* pParent);
     void OnEndEditCell(int nRow, int nCol) override;
     void FillGrid() override;
     void SaveGrid() override;
