@@ -176,6 +176,24 @@ TEST_F(AtmPages, BertShowsTheBlockAndKeepsWhatWasNotEdited) {
               hcfg_page_bytes::Patched(before, {{15, {9}}, {20, Le32(32 * 1024)}}));
 }
 
+TEST_F(AtmPages, FieldsOutsideAShortBertBlockAreShownEmptyAndNeverWritten) {
+    // The block ends behind the threshold (+11).
+    ShowSubBlock(kAccess, 0x1D, {0, 30, 12, 0, 6});
+    EXPECT_EQ(Shown(), (HcfgLines{{u"Duration:", u"12:30"},
+                                  {u"VPI:", u""},
+                                  {u"VCI:", u""},
+                                  {u"Pattern:", u""},
+                                  {u"User defined pattern:", u""},
+                                  {u"Threshold:", u"1E-06"},
+                                  {u"HRX value:", u""},
+                                  {u"Data rate:", u""}}));
+    Type(6, u"1E-09");
+    Touch(8);
+    Apply();
+    Save();
+    EXPECT_EQ(SavedBlock(kAccess, 0x1D), (Bytes{12, 0, 0xA5, 0, 0, 0x1D, 0, 0, 30, 12, 0, 9}));
+}
+
 TEST_F(AtmPages, ScanEndsAreNotBelowTheirStarts) {
     const Bytes scan =
         Layout(19, {{7, {2}}, {8, {9}}, {9, Le16(40)}, {11, Le16(90)}, {13, Le16(300)}, {15, Le32(3)}});

@@ -112,6 +112,13 @@ TEST_F(VdslPages, CarrierSetRowsAreChosenByEachEntrysNumber) {
         const Bytes saved = SavedBlock(kAccess, 0x57);
         EXPECT_EQ(Bytes(saved.begin() + 7, saved.end()), c.stored);
     }
+    // Applied without an edit, an entry of an unknown carrier set keeps its byte.
+    ShowSubBlock(kAccess, 0x57, {3, 7, 4, 1, 0, 0});
+    Apply();
+    Save();
+    const Bytes applied = SavedBlock(kAccess, 0x57);
+    EXPECT_EQ(Bytes(applied.begin() + 7, applied.end()), (Bytes{3, 7, 4, 1, 0, 0}));
+
     // A block ending inside the second entry: only the first is shown and written.
     ShowSubBlock(kAccess, 0x57, {1, 1, 0});
     EXPECT_EQ(
