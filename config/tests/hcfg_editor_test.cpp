@@ -1375,8 +1375,9 @@ std::vector<BYTE> RecordFromFour(const std::vector<BYTE>& image, WORD id, int su
 
 } // namespace
 
-// The link time, profile properties, ATM BERT, VDSL carrier-set and SHDSL
-// spectrum pages inside the library, in main-table and sub-block form.
+// The link time, profile properties, ATM BERT, VDSL carrier-set, SHDSL
+// spectrum and interop pages inside the library, in main-table and
+// sub-block form.
 TEST_F(EditorFixture, XdslOptionPageEditsReachTheFile) {
     using Bytes = std::vector<BYTE>;
     Bytes name = {0, 1, 'O', 'l', 'd'};
@@ -1388,7 +1389,8 @@ TEST_F(EditorFixture, XdslOptionPageEditsReachTheFile) {
         .SubBlock(0xA5, 0, 0x01, name)
         .SubBlock(0xA5, 0, 0x1D, bert)
         .SubBlock(0xA5, 0, 0x57, {0, 1, 1, 1, 2, 1})
-        .SubBlock(0xA5, 0, 0x20, {0});
+        .SubBlock(0xA5, 0, 0x20, {0})
+        .SubBlock(0xA5, 0, 0x60, {0, 0, 0, 2});
     ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
     original = ReadAll(file);
 
@@ -1407,6 +1409,9 @@ TEST_F(EditorFixture, XdslOptionPageEditsReachTheFile) {
         SelectTitled(u"Spectrum mode"),
         IntoRow(1),
         PickEntry(u"Annex B"),
+        SelectTitled(u"Interopbits"),
+        IntoRow(4),
+        PickEntry(u"Elcon COCO 10M"),
         [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
         Close,
     });
@@ -1427,4 +1432,5 @@ TEST_F(EditorFixture, XdslOptionPageEditsReachTheFile) {
     EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x1D), rated);
     EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x57), (Bytes{0, 0x57, 0, 0, 1, 1, 0, 2, 1}));
     EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x20), (Bytes{0, 0x20, 0, 1}));
+    EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x60), (Bytes{0, 0x60, 0, 0, 0, 0, 1}));
 }
