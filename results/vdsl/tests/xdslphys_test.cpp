@@ -6,7 +6,11 @@
 #include "xdslphys_data.h"
 #include "xdslphyspage.h"
 
+#include "testkit/testkit.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace xdslphys_test {
 namespace {
@@ -359,6 +363,26 @@ TEST_P(XdslPhysPage, FlaggedAndShortRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, XdslPhysPage, ::testing::Values(5, 6));
+
+class XdslPhysPrint : public vdsltest::VdslPages {};
+
+// The configuration page and the modem finder printed through the view to
+// the PDF printer.
+TEST_F(XdslPhysPrint, ConfigAndModemFinderArePrinted) {
+    if (!qx::testkit::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    viewerhost::PdfPrinter printer(tmp);
+    Bytes config(43, 0);
+    config[1] = 1, config[2] = 13;                  // ADSL: Annex J
+    config[32] = 1, config[33] = 1, config[42] = 6; // G.fast FTU-C, operator
+    const Bytes finder = {0, 0, 0, 0, 0, 0, 0, 1, 0x52, 0xFE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 592, config), Rec(6, 500, finder)}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(std::filesystem::exists(printer.Pdf()));
+    const std::string text = printer.Text();
+    for (const char* word : {"ADSL2+ ITU-T G.992.5 Annex J", "G.fast:", "FTU-C", "TeliaSonera",
+                             "Modem found!", "B43", "-43 dBm/Hz", "160 kHz"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+}
 
 } // namespace
 } // namespace xdslphys_test
