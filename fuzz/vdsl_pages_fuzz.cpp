@@ -10,6 +10,7 @@
 #include "../results/linequal/tonetable.h"
 #include "echotest_data.h"
 #include "graphtrace_data.h"
+#include "modemfinder_data.h"
 #include "pairresult_data.h"
 #include "pairsum_data.h"
 #include "record_input.h"
@@ -20,6 +21,7 @@
 #include "statistics_data.h"
 #include "vdsl92_data.h"
 #include "xdslconfig_data.h"
+#include "xdslphys_data.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +35,7 @@ namespace {
 
 const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399, 472, 36,  74,  348, 51,  62,
                        92,  145, 162, 171, 436, 494, 437, 487, 495, 438, 496, 439, 497, 479, 196, 218,
-                       88,  111, 130, 168, 288};
+                       88,  111, 130, 168, 288, 530, 532, 443, 535, 536, 537, 538, 566, 592, 500};
 
 // The G.fast per-tone pages and the noise page.
 const TonePage kTonePages[] = {TonePage::GfastBits, TonePage::GfastSnr, TonePage::GfastQln,
@@ -135,6 +137,25 @@ void DecodeAndExport(const FuzzRecord& r) {
     if (tones < 0 || tones > 8192) std::abort();
 }
 
+// The xDSL physical configuration rows for the grid and the CSV, and the
+// modem finder's sets and lines.
+void PhysConfigAndModemFinder(const FuzzRecord& r) {
+    const IpBytes body = IpRecordBody(r.Record(), r.version);
+    const WORD type = IpWholeType(r.Record());
+    size_t rows = 0;
+    for (IpOut out : {IpOut::Grid, IpOut::Csv})
+        for (const XdslPhysSection& section : DecodeXdslPhysConfig(body, type, out))
+            rows += section.items.Items().size();
+    if (rows > 64) std::abort();
+    for (const ModemFinderSet& set : DecodeModemFinder(body, type))
+        if (set.found && type != 500) std::abort();
+    HANDLE file = OpenOutput();
+    if (file == INVALID_HANDLE_VALUE) return;
+    WriteXdslPhysConfigCsv(file, r.Record(), r.version);
+    WriteModemFinderCsv(file, r.Record(), r.version);
+    CloseHandle(file);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -142,5 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DecodeAndExport(r);
         TonePagesAndEcho(r);
         Convert(r);
+        PhysConfigAndModemFinder(r);
     });
 }
