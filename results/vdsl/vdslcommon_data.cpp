@@ -1,6 +1,7 @@
 #include "vdslcommon_data.h"
 
 #include "../adsl/adslmac.h"
+#include "carriersets.h"
 #include "csvline.h"
 #include "formatters.h"
 
@@ -138,7 +139,7 @@ std::vector<VdslConfigItem> VdslConfigItems(const CMpRecordReader& r, size_t at,
             row(kVtucProfileAt, u"VTU-C profile:",
                 [](BYTE c) { return CodeText(c, {u"30A", u"17A", u"17A NUS0", u"12A", u"8B", u"8A"}); });
     }
-    if (r.Has(at + kSetsAt, 6)) items.push_back({VdslConfigItem::Kind::CarrierSets, {}, {}, at + kSetsAt});
+    if (r.Has(at + kSetsAt, kCarrierSetListSize)) items.push_back({VdslConfigItem::Kind::CarrierSets, {}, {}, at + kSetsAt});
     if (s.mac && r.Has(at + kMacAt, 7)) items.push_back({VdslConfigItem::Kind::Mac, {}, {}, at + kMacAt});
     using F = HeadSpec::Feature;
     if (s.featureSet == F::Always || (s.featureSet == F::Unless251 && shown(kFeatureSetAt)))
@@ -286,6 +287,7 @@ BOOL WriteCsvVdslConfigItems(const CMpRecordReader& r, size_t at, VdslHead head,
             ok = ExportAdslMacAddress(r.GetBytes(item.at, 7), file);
             break;
         case VdslConfigItem::Kind::CarrierSets:
+            ok = ExportCarrierSets(r.GetBytes(item.at, kCarrierSetListSize), kCarrierSetEntries, file);
             break;
         }
         if (!ok) return FALSE;

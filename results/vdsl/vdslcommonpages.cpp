@@ -2,6 +2,7 @@
 
 #include "../ethernet/ethpage.h"
 #include "../iptest/ethlinkpage.h"
+#include "carriersets.h"
 #include "hmp5.h"
 #include "mptypes.h"
 #include "vdslresource.h"
@@ -43,7 +44,6 @@ void AddVdslParamRow(CSpreadSheet& params, const CString& label, const CString& 
 
 void FillVdslConfigItems(CSpreadSheet& params, CSpreadSheet& carrierSets, const CMpRecordReader& r, size_t at,
                          VdslHead head) {
-    (void)carrierSets;
     for (const VdslConfigItem& item : VdslConfigItems(r, at, head)) {
         switch (item.kind) {
         case VdslConfigItem::Kind::Row:
@@ -53,6 +53,7 @@ void FillVdslConfigItems(CSpreadSheet& params, CSpreadSheet& carrierSets, const 
             FillVdslMacRows(params, r, item.at);
             break;
         case VdslConfigItem::Kind::CarrierSets:
+            AddCarrierSetColumns(&carrierSets, r.GetBytes(item.at, kCarrierSetListSize), kCarrierSetEntries);
             break;
         }
     }

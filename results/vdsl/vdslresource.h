@@ -66,7 +66,6 @@
 #define IDC_VDSL_COMMON_PARAMS 7462
 #define IDC_VDSL_COMMON_RATED 7463
 #define IDC_VDSL_COUNTER_GRID 7432
-#define IDS_VDSL_COMMON 698
 
 // xDSL physical configuration and modem finder.
 #define IDD_XDSL_PHYS_CONFIG 8063

@@ -285,6 +285,31 @@ TEST_P(VdslEx, LaterCommonPageRowsByHead) {
     }
 }
 
+TEST_P(VdslEx, CarrierSetsStandInTheirOwnGrid) {
+    struct Case {
+        std::vector<BYTE> head;
+        Rows grid;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 1, 0, 0}, {{u"CarrierSet 1", u"CarrierSet 2"}, {u"A43", u"V43"}}},
+        {{1, 1, 0, 1, 2, 1}, {{u"CarrierSet 1", u"CarrierSet 2", u"CarrierSet 3"}, {u"B43", u"A43", u"V43"}}},
+        {{2, 1, 0, 0, 2, 1}, {{u"CarrierSet 1"}, {u"V43"}}},
+        {{7, 0, 0, 1, 0, 1}, {}},
+    };
+    for (const Case& c : cases) {
+        Bytes body = QuietBody(173);
+        std::copy(c.head.begin(), c.head.end(), body.begin());
+        CVdslEx* ex = Open(173, body);
+        auto* page = ex ? dynamic_cast<CVdslCommon09*>(ex->ShownPage()) : nullptr;
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->m_gridCarrierSets.GetRowCount(), 2);
+        const Rows grid = GridTexts(&page->m_gridCarrierSets);
+        EXPECT_EQ(c.grid.empty() ? page->m_gridCarrierSets.GetColumnCount() == 0 : grid == c.grid, true)
+            << int(c.head[0]);
+        EXPECT_EQ(Body(page->m_gridParams).front(), (Row{u"Synchronisation:", u"Ok"}));
+    }
+}
+
 TEST_P(VdslEx, LaterCommonPageLineStateAndVerdicts) {
     const TypeSpec& s = Spec(338);
     Bytes body = QuietBody(338);

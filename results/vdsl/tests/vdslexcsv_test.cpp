@@ -53,6 +53,7 @@ TEST_F(VdslExCsv, TheCommonPartOfAVectoringRecordLineByLine) {
         Lines expected = {u"VDSL;",
                           u";VTU mode:;VTU-C;",
                           u";VTU-C profile:;17A;",
+                          u";Carrier sets:;A43;V43;",
                           u";MAC address type:;User;",
                           u";MAC address:;0a:0b:0c:0d:0e:0f;",
                           u";Feature set:;10.4;",
@@ -78,8 +79,9 @@ TEST_F(VdslExCsv, LineStateAndHeadEdges) {
     b167[Spec(167).profile] = 2;
     std::u16string csv = Export({{167, b167}});
     Lines lines = CsvSectionLines(csv, u"VDSL");
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 3), (Lines{u"VDSL;", u";Synchronisation:;Fail;", u";Cause:;0x1F;"}));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4),
+              (Lines{u"VDSL;", u";Carrier sets:;", u";Synchronisation:;Fail;", u";Cause:;0x1F;"}));
     EXPECT_EQ(ToneLines(csv), 0u);
 
     // 313 always writes its feature set; 318 leaves 251 out; voltage codes.
