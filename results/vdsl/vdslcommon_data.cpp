@@ -4,6 +4,7 @@
 #include "carriersets.h"
 #include "csvline.h"
 #include "formatters.h"
+#include "xdslphys_data.h"
 
 #include <initializer_list>
 #include <iterator>
@@ -134,39 +135,36 @@ std::vector<VdslConfigItem> VdslConfigItems(const CMpRecordReader& r, size_t at,
     };
     auto shown = [&](size_t offset) { return r.Has(at + offset, 1) && r.GetByte(at + offset) != 251; };
     if (s.vtu) {
-        row(kVtuModeAt, u"VTU mode:", [](BYTE c) { return CodeText(c, {u"VTU-R", u"VTU-C"}); });
+        row(kVtuModeAt, u"VTU mode:", [](BYTE c) { return XdslFieldText(XdslField::VtuMode, c); });
         if (r.Has(at + kVtuModeAt, 1) && r.GetByte(at + kVtuModeAt) == 1)
-            row(kVtucProfileAt, u"VTU-C profile:",
-                [](BYTE c) { return CodeText(c, {u"30A", u"17A", u"17A NUS0", u"12A", u"8B", u"8A"}); });
+            row(kVtucProfileAt, u"VTU-C profile:", [](BYTE c) { return XdslFieldText(XdslField::VtuCProfile, c); });
     }
     if (r.Has(at + kSetsAt, kCarrierSetListSize)) items.push_back({VdslConfigItem::Kind::CarrierSets, {}, {}, at + kSetsAt});
     if (s.mac && r.Has(at + kMacAt, 7)) items.push_back({VdslConfigItem::Kind::Mac, {}, {}, at + kMacAt});
     using F = HeadSpec::Feature;
     if (s.featureSet == F::Always || (s.featureSet == F::Unless251 && shown(kFeatureSetAt)))
         row(kFeatureSetAt, u"Feature set:", [&](BYTE c) {
-            return s.featureSet123 ? CodeText(c, {u"10.3", u"10.4", u"9", u"12.3"})
-                                   : CodeText(c, {u"10.3", u"10.4", u"9"});
+            return s.featureSet123 ? XdslFieldText(XdslField::FeatureSet, c) : CodeText(c, {u"10.3", u"10.4", u"9"});
         });
     if (s.firmwareCodes && shown(kFirmwareAt))
         row(kFirmwareAt, u"Firmware:", [&](BYTE c) {
-            return s.firmwareCodes == 3 ? CodeText(c, {u"A", u"B", u"C"}) : CodeText(c, {u"A", u"B"});
+            return s.firmwareCodes == 3 ? XdslFieldText(XdslField::Firmware, c) : CodeText(c, {u"A", u"B"});
         });
     if (s.vectoring && shown(kVectoringAt))
-        row(kVectoringAt, u"Vectoring mode:", [](BYTE c) { return CodeText(c, {u"Off", u"Friendly", u"Full"}); });
+        row(kVectoringAt, u"Vectoring mode:", [](BYTE c) { return XdslFieldText(XdslField::Vectoring, c); });
     using Rt = HeadSpec::Retransmission;
     if (s.retransmission == Rt::OnOff && shown(kRetransmissionAt))
         row(kRetransmissionAt, u"Retransmission (G.INP):",
             [](BYTE c) { return CString(c == 0 ? u"Off" : u"On"); });
     if (s.retransmission == Rt::Directions && shown(kRetransmissionAt))
         row(kRetransmissionAt, u"Use retransmission:",
-            [](BYTE c) { return CodeText(c, {u"Off", u"Down", u"Up", u"Down/up"}); });
+            [](BYTE c) { return XdslFieldText(XdslField::VdslRetransmission, c); });
     if (s.chipsetCodes && shown(kChipsetAt))
         row(kChipsetAt, u"Chipset:", [&](BYTE c) {
-            return s.chipsetCodes == 3 ? CodeText(c, {u"Intel", u"Broadcom", u"Sckipio"})
-                                       : CodeText(c, {u"Intel", u"Broadcom"});
+            return s.chipsetCodes == 3 ? XdslFieldText(XdslField::Chipset, c) : CodeText(c, {u"Intel", u"Broadcom"});
         });
     if (s.suppress30a && shown(kSuppressAt))
-        row(kSuppressAt, u"Suppress profile 30a:", [](BYTE c) { return CString(c == 0 ? u"No" : u"Yes"); });
+        row(kSuppressAt, u"Suppress profile 30a:", [](BYTE c) { return XdslFieldText(XdslField::SuppressProfile30a, c); });
     return items;
 }
 
