@@ -118,8 +118,9 @@ void VdslCommonParts(const FuzzRecord& r, HANDLE file) {
         VdslVerdictRows(reader, layout->rating, layout->rating + kVdslRatingVerdicts);
     }
     WriteCsvVdslEx2Common(reader, file);
-    for (VdslHead head : {VdslHead::Sets, VdslHead::Mac, VdslHead::Vtu, VdslHead::FeatureSet, VdslHead::Firmware,
-                          VdslHead::Vtu00, VdslHead::Vtu01, VdslHead::Vtu02, VdslHead::Vtu03})
+    for (VdslHead head :
+         {VdslHead::Sets, VdslHead::Mac, VdslHead::Vtu, VdslHead::FeatureSet, VdslHead::Firmware,
+          VdslHead::Vtu00, VdslHead::Vtu01, VdslHead::Vtu02, VdslHead::Vtu03})
         VdslConfigItems(reader, 1, head);
     if (tones < 0 || tones > 8192) std::abort();
 }

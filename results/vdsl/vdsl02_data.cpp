@@ -34,8 +34,10 @@ struct EndRow {
     size_t at;
     const XdslValueFormat* fmt;
 };
-const EndRow kCounterRows[] = {
-    {u"FEC:", 0, &kXdslCount}, {u"CRC:", 4, &kXdslCount}, {u"HEC:", 8, &kXdslCount}, {u"Error counter reset:", 12, &kXdslCount}};
+const EndRow kCounterRows[] = {{u"FEC:", 0, &kXdslCount},
+                               {u"CRC:", 4, &kXdslCount},
+                               {u"HEC:", 8, &kXdslCount},
+                               {u"Error counter reset:", 12, &kXdslCount}};
 const EndRow kIdentityRows[] = {{u"Vendor specific information:", 22, &kXdslCount16},
                                 {u"T.35 country code:", 16, &kXdslCount16}};
 constexpr size_t kProviderAt = 18;
@@ -119,7 +121,8 @@ VdslLineResult DecodeVdslLineResult(const CMpRecordReader& r, const VdslLayout& 
         if (XdslTwoValueRow(r, e.label, *e.fmt, nearAt + e.at, farAt + e.at, &row)) ends.push_back(row);
     }
     PairRow length;
-    if (XdslTwoValueRow(r, u"Electrical length @ 1MHz:", kXdslLength, at(o.lengthNear), at(o.lengthFar), &length))
+    if (XdslTwoValueRow(r, u"Electrical length @ 1MHz:", kXdslLength, at(o.lengthNear), at(o.lengthFar),
+                        &length))
         ends.push_back(length);
     const bool noCounterGrid = o.noSync == kVdslNone;
     if (!page || noCounterGrid || layout.result == VdslResultKind::R318) {

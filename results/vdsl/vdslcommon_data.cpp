@@ -131,20 +131,24 @@ std::vector<VdslConfigItem> VdslConfigItems(const CMpRecordReader& r, size_t at,
     if (head == VdslHead::None) return items;
     const HeadSpec s = SpecOf(head);
     auto row = [&](size_t offset, LPCWSTR label, auto text) {
-        if (r.Has(at + offset, 1)) items.push_back({VdslConfigItem::Kind::Row, label, text(r.GetByte(at + offset))});
+        if (r.Has(at + offset, 1))
+            items.push_back({VdslConfigItem::Kind::Row, label, text(r.GetByte(at + offset))});
     };
     auto shown = [&](size_t offset) { return r.Has(at + offset, 1) && r.GetByte(at + offset) != 251; };
     if (s.vtu) {
         row(kVtuModeAt, u"VTU mode:", [](BYTE c) { return XdslFieldText(XdslField::VtuMode, c); });
         if (r.Has(at + kVtuModeAt, 1) && r.GetByte(at + kVtuModeAt) == 1)
-            row(kVtucProfileAt, u"VTU-C profile:", [](BYTE c) { return XdslFieldText(XdslField::VtuCProfile, c); });
+            row(kVtucProfileAt, u"VTU-C profile:",
+                [](BYTE c) { return XdslFieldText(XdslField::VtuCProfile, c); });
     }
-    if (r.Has(at + kSetsAt, kCarrierSetListSize)) items.push_back({VdslConfigItem::Kind::CarrierSets, {}, {}, at + kSetsAt});
+    if (r.Has(at + kSetsAt, kCarrierSetListSize))
+        items.push_back({VdslConfigItem::Kind::CarrierSets, {}, {}, at + kSetsAt});
     if (s.mac && r.Has(at + kMacAt, 7)) items.push_back({VdslConfigItem::Kind::Mac, {}, {}, at + kMacAt});
     using F = HeadSpec::Feature;
     if (s.featureSet == F::Always || (s.featureSet == F::Unless251 && shown(kFeatureSetAt)))
         row(kFeatureSetAt, u"Feature set:", [&](BYTE c) {
-            return s.featureSet123 ? XdslFieldText(XdslField::FeatureSet, c) : CodeText(c, {u"10.3", u"10.4", u"9"});
+            return s.featureSet123 ? XdslFieldText(XdslField::FeatureSet, c)
+                                   : CodeText(c, {u"10.3", u"10.4", u"9"});
         });
     if (s.firmwareCodes && shown(kFirmwareAt))
         row(kFirmwareAt, u"Firmware:", [&](BYTE c) {
@@ -161,14 +165,17 @@ std::vector<VdslConfigItem> VdslConfigItems(const CMpRecordReader& r, size_t at,
             [](BYTE c) { return XdslFieldText(XdslField::VdslRetransmission, c); });
     if (s.chipsetCodes && shown(kChipsetAt))
         row(kChipsetAt, u"Chipset:", [&](BYTE c) {
-            return s.chipsetCodes == 3 ? XdslFieldText(XdslField::Chipset, c) : CodeText(c, {u"Intel", u"Broadcom"});
+            return s.chipsetCodes == 3 ? XdslFieldText(XdslField::Chipset, c)
+                                       : CodeText(c, {u"Intel", u"Broadcom"});
         });
     if (s.suppress30a && shown(kSuppressAt))
-        row(kSuppressAt, u"Suppress profile 30a:", [](BYTE c) { return XdslFieldText(XdslField::SuppressProfile30a, c); });
+        row(kSuppressAt, u"Suppress profile 30a:",
+            [](BYTE c) { return XdslFieldText(XdslField::SuppressProfile30a, c); });
     return items;
 }
 
-std::vector<VdslParamRow> VdslLineStateRows(const CMpRecordReader& r, const VdslLayout& layout, int* profile) {
+std::vector<VdslParamRow> VdslLineStateRows(const CMpRecordReader& r, const VdslLayout& layout,
+                                            int* profile) {
     std::vector<VdslParamRow> rows;
     if (profile) *profile = -1;
     const size_t at = layout.lineState;
@@ -224,7 +231,8 @@ std::vector<VdslRefRow> VdslNetRateRows(const CMpRecordReader& r, const VdslLayo
     const size_t measuredAt[2] = {layout.part, layout.part + o.dirLength};
     DWORD rated[2];
     for (int d = 0; d < 2; ++d)
-        rated[d] = r.Has(layout.rated + 4 * size_t(d), 4) ? r.GetDword(layout.rated + 4 * size_t(d)) : 0xFFFFFFFF;
+        rated[d] =
+            r.Has(layout.rated + 4 * size_t(d), 4) ? r.GetDword(layout.rated + 4 * size_t(d)) : 0xFFFFFFFF;
     if (rated[0] == 0xFFFFFFFF && rated[1] == 0xFFFFFFFF) return rows;
     VdslRefRow row;
     row.label = u"Net Data Rate:";

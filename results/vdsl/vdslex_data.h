@@ -41,7 +41,7 @@ const VdslLayout* FindVdslLayout(WORD storedType);
 struct VdslResultOffsets {
     size_t dirLength; // one direction block: down at 0, up at dirLength
     bool relCapacity;
-    size_t farEnd, nearEnd; // counter blocks, far end first
+    size_t farEnd, nearEnd;                                            // counter blocks, far end first
     size_t resync, noSync, lengthNear, lengthFar, verdicts, vectoring; // kVdslNone: absent
 };
 VdslResultOffsets VdslResultOffsetsOf(VdslResultKind kind);

@@ -85,7 +85,8 @@ TEST_F(VdslEx2CommonPage, LineSettingsOfEveryForm) {
          rows({{u"VTU mode:", u"VTU-R"}},
               {{u"Use retransmission:", u"!!! Unknown value !!!"}, {u"Diagnostic mode:", u"No"}})},
         {513, Join({{4}, Settings(0, 0, {251, 251, 251, 251, 2}), kNoRating}),
-         rows({{u"VTU mode:", u"VTU-R"}}, {{u"Chipset:", u"!!! Unknown value !!!"}, {u"Diagnostic mode:", u"Yes"}})},
+         rows({{u"VTU mode:", u"VTU-R"}},
+              {{u"Chipset:", u"!!! Unknown value !!!"}, {u"Diagnostic mode:", u"Yes"}})},
         {528, Join({{251}, Settings(0, 0, {251, 251, 251, 251, 2, 9}), kNoRating}),
          rows({{u"VTU mode:", u"VTU-R"}}, {{u"Chipset:", u"Sckipio"}, {u"Suppress profile 30a:", u"Yes"}})},
         {531, Join({{1}, kNoRating}), {{u"Diagnostic mode:", u"Yes"}}},
@@ -100,7 +101,8 @@ TEST_F(VdslEx2CommonPage, LineSettingsOfEveryForm) {
         } else {
             EXPECT_EQ(sets, (Rows{{u"CarrierSet 1", u"CarrierSet 2"}, {u"A43", u"V43"}})) << c.type;
         }
-        EXPECT_EQ(GridTexts(&page->m_gridRating).back(), (std::vector<std::u16string>{u"", u"No reference values!", u"", u"", u""}));
+        EXPECT_EQ(GridTexts(&page->m_gridRating).back(),
+                  (std::vector<std::u16string>{u"", u"No reference values!", u"", u"", u""}));
     }
 }
 

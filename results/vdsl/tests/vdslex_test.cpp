@@ -87,11 +87,11 @@ TEST_P(VdslEx, EveryLayoutReadsItsLineResultWhereTheTypeKeepsIt) {
     for (WORD type : kAllTypes) {
         const TypeSpec& s = Spec(type);
         Bytes body = QuietBody(type);
-        PutD(body, s.part, 50000000);                       // down net data rate
-        PutD(body, s.part + s.dirLength, 10000000);         // up
-        PutW(body, s.part + 36 + 4, WORD(-3));              // SNR margin band 2, down
-        PutD(body, s.part + 2 * s.dirLength + 4, 7);        // far-end CRC
-        PutD(body, s.part + 2 * s.dirLength + 93 + 4, 9);   // near-end CRC
+        PutD(body, s.part, 50000000);                     // down net data rate
+        PutD(body, s.part + s.dirLength, 10000000);       // up
+        PutW(body, s.part + 36 + 4, WORD(-3));            // SNR margin band 2, down
+        PutD(body, s.part + 2 * s.dirLength + 4, 7);      // far-end CRC
+        PutD(body, s.part + 2 * s.dirLength + 93 + 4, 9); // near-end CRC
         CVdslEx* ex = Open(type, body);
         ASSERT_NE(ex, nullptr) << type;
         auto* result = Tab<CVdsl02>(ex, u"Result");
@@ -138,8 +138,8 @@ TEST_P(VdslEx, ResultRowsOfTheVectoringLayout) {
     EXPECT_EQ(Body(result->m_gridNearFar),
               (Rows{{u"FEC:", u"17 ", u"---"}, {u"Provider code (vendor identification):", u"ABCD", u"-"}}));
     EXPECT_EQ(GridTexts(&result->m_gridCounters), (Rows{{u"Resync. counter:", u"4 "},
-                                                         {u"Vectoring mode:", u"Friendly (Downstream)"},
-                                                         {u"MAC address:", u"00:11:22:33:44:55"}}));
+                                                        {u"Vectoring mode:", u"Friendly (Downstream)"},
+                                                        {u"MAC address:", u"00:11:22:33:44:55"}}));
 }
 
 TEST_P(VdslEx, ResyncRowsStandWhereTheLayoutPutsThem) {
@@ -149,7 +149,9 @@ TEST_P(VdslEx, ResyncRowsStandWhereTheLayoutPutsThem) {
     };
     const Case cases[] = {
         {131, {u"Resync. counter:", u"Provider code (vendor identification):"}, {}},
-        {173, {u"Provider code (vendor identification):"}, {u"Resync. counter:", u"Showtime no sync. counter:"}},
+        {173,
+         {u"Provider code (vendor identification):"},
+         {u"Resync. counter:", u"Showtime no sync. counter:"}},
         {318,
          {u"Resync. counter:", u"Showtime no sync. counter:", u"Provider code (vendor identification):"},
          {u"Resync. counter:", u"Showtime no sync. counter:"}},
@@ -193,7 +195,7 @@ TEST_P(VdslEx, EarlyCommonPageJudgesTheNetDataRate) {
     PutD(body, s.part + 61, 9000000);
     PutD(body, *s.rated, 50000);
     PutD(body, *s.rated + 4, 10000);
-    body[s.lineState + 6] = 3;  // open time 00:05:03
+    body[s.lineState + 6] = 3; // open time 00:05:03
     body[s.lineState + 7] = 5;
     body[s.profile] = 9;
     CVdslEx* ex = Open(144, body);
@@ -201,11 +203,12 @@ TEST_P(VdslEx, EarlyCommonPageJudgesTheNetDataRate) {
     auto* page = dynamic_cast<CVdslCommon*>(ex->ShownPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Body(page->m_gridParams), (Rows{{u"Synchronisation:", u"Ok"},
-                                             {u"Open time:", u"00:05:03"},
-                                             {u"Showtime:", u"00:00:00"},
-                                             {u"Profile:", u"G.993.2 35b"}}));
+                                              {u"Open time:", u"00:05:03"},
+                                              {u"Showtime:", u"00:00:00"},
+                                              {u"Profile:", u"G.993.2 35b"}}));
     CSpreadSheet& rated = page->m_gridRefValues;
-    EXPECT_EQ(Body(rated, 2), (Rows{{u"Net Data Rate:", u"50000 kbit/s", u"OK", u"10000 kbit/s", u"not OK"}}));
+    EXPECT_EQ(Body(rated, 2),
+              (Rows{{u"Net Data Rate:", u"50000 kbit/s", u"OK", u"10000 kbit/s", u"not OK"}}));
     EXPECT_EQ(rated.GetItemBkColour(2, 2), kGreen);
     EXPECT_EQ(rated.GetItemFgColour(2, 2), kBlack);
     EXPECT_EQ(rated.GetItemBkColour(2, 4), kRed);
@@ -261,14 +264,15 @@ TEST_P(VdslEx, LaterCommonPageRowsByHead) {
          {{13, 1}, {14, 2}, {15, 251}},
          with({{u"VTU mode:", u"VTU-C"}, {u"VTU-C profile:", u"17A NUS0"}},
               {{u"Feature set:", u"!!! Unknown value !!!"}})},
-        {318, {{13, 0}, {15, 251}, {16, 2}}, with({{u"VTU mode:", u"VTU-R"}}, {{u"Firmware:", u"!!! Unknown value !!!"}})},
+        {318,
+         {{13, 0}, {15, 251}, {16, 2}},
+         with({{u"VTU mode:", u"VTU-R"}}, {{u"Firmware:", u"!!! Unknown value !!!"}})},
         {338,
          {{13, 0}, {15, 1}, {16, 2}, {17, 2}, {18, 7}},
-         with({{u"VTU mode:", u"VTU-R"}},
-              {{u"Feature set:", u"10.4"},
-               {u"Firmware:", u"C"},
-               {u"Vectoring mode:", u"Full"},
-               {u"Retransmission (G.INP):", u"On"}})},
+         with({{u"VTU mode:", u"VTU-R"}}, {{u"Feature set:", u"10.4"},
+                                           {u"Firmware:", u"C"},
+                                           {u"Vectoring mode:", u"Full"},
+                                           {u"Retransmission (G.INP):", u"On"}})},
         {338, {{13, 0}, {15, 251}, {16, 251}, {17, 251}, {18, 251}}, with({{u"VTU mode:", u"VTU-R"}}, {})},
     };
     for (const Case& c : cases) {
@@ -317,9 +321,9 @@ TEST_P(VdslEx, LaterCommonPageLineStateAndVerdicts) {
     std::copy(std::begin(open), std::end(open), body.begin() + s.lineState + 6);
     body[s.profile] = 255;
     PutW(body, *s.voltage, 523);
-    PutD(body, *s.rated + 8, 10);  // rated CRC down
-    body[s.part + 308 + 2] = 0;    // its verdict: failed
-    PutD(body, *s.rated, 40000);   // rated net data rate down
+    PutD(body, *s.rated + 8, 10); // rated CRC down
+    body[s.part + 308 + 2] = 0;   // its verdict: failed
+    PutD(body, *s.rated, 40000);  // rated net data rate down
     body[s.part + 308] = 1;
     CVdslEx* ex = Open(338, body);
     auto* page = ex ? dynamic_cast<CVdslCommon09*>(ex->ShownPage()) : nullptr;

@@ -137,20 +137,15 @@ TEST_F(VdslExCsv, LineResultValuesCodesAndTexts) {
     PutD(body, vectoring + 9, 3);
     Lines lines = Block(338, body);
     const Lines result(lines.end() - 14, lines.end());
-    EXPECT_EQ(result, (Lines{u"; ;Down / Near end:; ;Up / Far end:;",
-                             u";Net Data Rate:;---;kbit/s;1 ;kbit/s;",
-                             u";Attainable Data Rate:;0 ;kbit/s;0 ;kbit/s;",
-                             u";SNR margin band 0:;-0,5 ;dB;---;dB;",
-                             u";Output power:;Not received (n/r);dBm;---;dBm;",
-                             u";Interleave delay:;12,34 ;ms;---;ms;",
-                             u"; ;Near end:;Far end:;",
-                             u";CRC:;Not available (n/a);12 ;",
-                             u";Electrical length @ 1MHz:;1,5 ;dB;---;dB;",
-                             u";Provider code (vendor identification):;ABCD;",
-                             u";Vectoring mode:;!!! Unknown value !!!;",
-                             u";Vectoring state:;7;",
-                             u";MAC address:;00:00:00:00:00:00;",
-                             u";Status sent:;3 ;"}));
+    EXPECT_EQ(
+        result,
+        (Lines{u"; ;Down / Near end:; ;Up / Far end:;", u";Net Data Rate:;---;kbit/s;1 ;kbit/s;",
+               u";Attainable Data Rate:;0 ;kbit/s;0 ;kbit/s;", u";SNR margin band 0:;-0,5 ;dB;---;dB;",
+               u";Output power:;Not received (n/r);dBm;---;dBm;", u";Interleave delay:;12,34 ;ms;---;ms;",
+               u"; ;Near end:;Far end:;", u";CRC:;Not available (n/a);12 ;",
+               u";Electrical length @ 1MHz:;1,5 ;dB;---;dB;",
+               u";Provider code (vendor identification):;ABCD;", u";Vectoring mode:;!!! Unknown value !!!;",
+               u";Vectoring state:;7;", u";MAC address:;00:00:00:00:00:00;", u";Status sent:;3 ;"}));
 
     body[vectoring + 1] = 252;
     body[vectoring + 2] = 251;
