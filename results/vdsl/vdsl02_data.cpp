@@ -4,6 +4,8 @@
 #include "csvline.h"
 #include "formatters.h"
 
+#include <iterator>
+
 namespace {
 
 // A direction row: its field in the direction block; bands: five rows at
