@@ -57,6 +57,16 @@
 #define IDC_ECHO_CAUSE_QUIET 7681
 #define IDC_ECHO_CSV 7489
 
+// VDSL tab container sub-pages and the two-pair common page.
+#define IDD_VDSL_COMMON 7556
+#define IDD_VDSL_COMMON09 7572
+#define IDD_VDSL_RESULT02 7545
+#define IDD_VDSL_EX2_COMMON 8028
+#define IDC_VDSL_CARRIER_SETS 7379
+#define IDC_VDSL_COMMON_PARAMS 7462
+#define IDC_VDSL_COMMON_RATED 7463
+#define IDC_VDSL_COUNTER_GRID 7432
+
 // xDSL physical configuration and modem finder.
 #define IDD_XDSL_PHYS_CONFIG 8063
 #define IDC_XDSL_PHYS_GRID 7376
