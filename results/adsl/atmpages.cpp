@@ -43,8 +43,10 @@ BOOL CAtmBert::OnInitDialog() {
     }
     m_gridParameters.SetColWidth(0, 150);
     m_gridParameters.SetColWidth(1, 408);
-    m_gridResult.AutoSizeColumns(TRUE);
-    m_gridEvaluation.AutoSizeColumns(TRUE);
+    for (CSpreadSheet* grid : {&m_gridResult, &m_gridEvaluation}) {
+        grid->AutoSizeColumns(TRUE);
+        grid->EnableSelection(FALSE);
+    }
     return TRUE;
 }
 
