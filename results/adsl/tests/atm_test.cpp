@@ -4,7 +4,11 @@
 #include "adsl_host.h"
 
 #include "adslresource.h"
+#include "atmbert_data.h"
 #include "atmpages.h"
+#include "atmping_data.h"
+#include "atmstats_data.h"
+#include "dynconf_data.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +298,31 @@ TEST_P(AtmPages, StatisticsRowsAndCsv) {
               (Lines{u"ATM statistics;", u";WAN ATM:;", u";; ;Tx;Rx;", u";;ATM cells:;10 ;12 ;",
                      u";;Bad CRC 10 cells:; ;3 ;", u";;AAL5 PDUs:;---;Not received (n/r);",
                      u";;Last unmapped VPI:; ;0 ;"}));
+}
+
+// A handle without write access: every exporter reports the failed caption
+// and writes nothing after it.
+TEST(AtmCsv, AFailedWriteIsReported) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "atm_csv_readonly.csv";
+    viewerhost::WriteFile(path, {});
+    HANDLE file = CreateFileW(CString(path.u16string().c_str()), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const struct {
+        WORD type;
+        Bytes body;
+        BOOL (*write)(HANDLE, const tagMpRecord*, BYTE);
+    } cases[] = {{60, Bert(false, 0, 0), WriteAtmBertCsv},
+                 {270, Ping(270, false, true), WriteAtmPingCsv},
+                 {272, Bytes(52, 0), WriteAtmStatisticsCsv},
+                 {140, Bytes(140, 1), WriteAdslDynConfCsv}};
+    for (const auto& c : cases) {
+        const Bytes record = Rec(6, c.type, c.body);
+        EXPECT_FALSE(c.write(file, reinterpret_cast<const tagMpRecord*>(record.data()), 6)) << c.type;
+    }
+    CloseHandle(file);
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    std::filesystem::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, AtmPages, ::testing::Values(5, 6));
