@@ -76,6 +76,9 @@ const std::set<std::string> kFamilies = {
 #define IPERF_PAGE(cls) #cls,
 #include "iperfpagelist.inc"
 #undef IPERF_PAGE
+#define TRUEPACE_PAGE(cls) #cls,
+#include "truepacepagelist.inc"
+#undef TRUEPACE_PAGE
 };
 
 struct Input {

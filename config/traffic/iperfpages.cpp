@@ -11,37 +11,12 @@ const HcfgOption kDirectionsV3[] = {{u"Send", 0}, {u"Receive", 1}, {u"Bidirectio
 const HcfgOption kProtocols[] = {{u"TCP", 0}, {u"UDP", 1}};
 const HcfgOption kWindowSizeTypes[] = {{u"Standard", 0}, {u"User defined", 1}};
 
-// The rows of an account: use, user name (49 characters), scrambled password.
-constexpr HcfgRow UseAuthentication(int offset, HcfgShowIf show = {}) {
-    HcfgRow row = HcfgChoiceAt(u"Use authentication:", offset, kIPerfYesNo);
-    row.show = show;
-    return row;
-}
-constexpr HcfgRow Username(int offset, HcfgShowIf show = {}) {
-    HcfgRow row = HcfgTextAt(u"Username:", offset, 50, 49);
-    row.show = show;
-    return row;
-}
-constexpr HcfgRow Password(int offset, HcfgShowIf show = {}) {
-    return {.kind = HcfgRowKind::Scrambled,
-            .pszLabel = u"Password:",
-            .nOffset = offset,
-            .nWidth = 41,
-            .show = show};
-}
 constexpr HcfgRow Seconds(const char16_t* label, int offset, int width) {
     return HcfgRowAt(HcfgRowKind::Number, label, offset, width, u"%d s");
 }
 constexpr HcfgRow Number(const char16_t* label, int offset, int width, const char16_t* format = u"%d") {
     return HcfgRowAt(HcfgRowKind::Number, label, offset, width, format);
 }
-constexpr HcfgRow IpTableEntry() {
-    return {.kind = HcfgRowKind::IpTable,
-            .pszLabel = u"IP table entry:",
-            .nOffset = 7,
-            .ipTables = kIPerfIpTable};
-}
-
 // ---- the iPerf profile ---------------------------------------------------------------------
 
 const HcfgRow kProfileRows[] = {
@@ -62,9 +37,9 @@ const HcfgRow kProfileRows[] = {
     Number(u"Bandwidth limit per stream:", 84, 2, u"%d MBit/s"),
     HcfgChoiceAt(u"Window size type:", 86, kWindowSizeTypes),
     Number(u"Window size:", 87, 2, u"%d kByte"),
-    UseAuthentication(89),
-    Username(131),
-    Password(90),
+    IPerfUseAuthenticationRow(89),
+    IPerfUsernameRow(131),
+    IPerfPasswordRow(90),
     Seconds(u"Allowed server time differenz:", 181, 4),
 };
 const HcfgLimit kProfileLimits[] = {
@@ -78,7 +53,7 @@ const HcfgLimit kProfileLimits[] = {
 // ---- the clients ---------------------------------------------------------------------------
 
 const HcfgRow kClient03Rows[] = {
-    IpTableEntry(),
+    IPerfIpTableEntryRow(),
     HcfgChoiceAt(u"iPerf version:", 8, kIPerfVersions),
     HcfgChoiceAt(u"Test direction v2:", 9, kDirectionsV2),
     HcfgChoiceAt(u"Test direction v3:", 10, kDirectionsV3),
@@ -88,16 +63,16 @@ const HcfgRow kClient03Rows[] = {
     Number(u"Bandwidth limit per stream:", 15, 2, u"%d MBit/s"),
     HcfgChoiceAt(u"Window size type:", 17, kWindowSizeTypes),
     Number(u"Window size:", 18, 2, u"%d kByte"),
-    UseAuthentication(20),
-    Username(62),
-    Password(21),
+    IPerfUseAuthenticationRow(20),
+    IPerfUsernameRow(62),
+    IPerfPasswordRow(21),
 };
 const HcfgLimit kWindowSizeLimit[] = {HcfgLabelLimit(u"Window size:", 1, 300, u" kByte")};
 
 // The account rows of sub-block 0xab only.
 constexpr HcfgShowIf kClientAccount = {.nOffset = 5, .nEquals = 0xab};
 const HcfgRow kClient01Rows[] = {
-    IpTableEntry(),
+    IPerfIpTableEntryRow(),
     HcfgChoiceAt(u"iPerf version:", 8, kIPerfVersions),
     HcfgChoiceAt(u"Test direction v2:", 9, kDirectionsV2),
     HcfgChoiceAt(u"Test direction v3:", 10, kDirectionsV3),
@@ -109,9 +84,9 @@ const HcfgRow kClient01Rows[] = {
     Number(u"Bandwidth limit per stream:", 19, 2, u"%d MBit/s"),
     HcfgChoiceAt(u"Window size type:", 21, kWindowSizeTypes),
     Number(u"Window size:", 22, 2, u"%d kByte"),
-    UseAuthentication(24, kClientAccount),
-    Username(66, kClientAccount),
-    Password(25, kClientAccount),
+    IPerfUseAuthenticationRow(24, kClientAccount),
+    IPerfUsernameRow(66, kClientAccount),
+    IPerfPasswordRow(25, kClientAccount),
 };
 
 // ---- the servers ---------------------------------------------------------------------------
@@ -123,9 +98,9 @@ const HcfgRow kServer01Rows[] = {
     Number(u"Port v2:", 8, 2),
     Number(u"Port v3:", 10, 2),
     HcfgChoiceAt(u"Protocol:", 12, kProtocols),
-    UseAuthentication(13, kServerAccount),
-    Username(55, kServerAccount),
-    Password(14, kServerAccount),
+    IPerfUseAuthenticationRow(13, kServerAccount),
+    IPerfUsernameRow(55, kServerAccount),
+    IPerfPasswordRow(14, kServerAccount),
     {.kind = HcfgRowKind::Number,
      .pszLabel = u"Allowed server time differenz:",
      .nOffset = 105,

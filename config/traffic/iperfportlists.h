@@ -1,5 +1,5 @@
 // The iPerf server port lists of the iPerf profile, the iPerf client and
-// the Truepace pages, and the choice lists these pages share.
+// the Truepace pages.
 //
 // A block holds two lists (iPerf version 2, then version 3), each 20 u16
 // port slots followed by 20 entries {u8 slot, u8 used}: entry k in use
@@ -8,17 +8,9 @@
 // is typed; the version 3 rows follow the version 2 rows directly.
 #pragma once
 
-#include "rowtable.h"
+#include "iperfrows.h"
 
 #include <vector>
-
-inline constexpr HcfgOption kIPerfVersions[] = {{u"2", 0}, {u"3", 1}};
-inline constexpr HcfgOption kIPerfYesNo[] = {{u"No", 0}, {u"Yes", 1}};
-inline constexpr HcfgOption kIPerfAddressTypes[] = {{u"IPv4 number", 0}, {u"IPv6 number", 1}, {u"Name", 2}};
-// The IP address table the client and Truepace pages take their server from.
-inline constexpr HcfgIpTableSource kIPerfIpTable[] = {{0x14D, 4, 15, 71}};
-// The account rows' lengths, reported in the editor's box.
-inline constexpr HcfgLength kIPerfAccountLengths[] = {{u"Username:", 49}, {u"Password:", 40}};
 
 // Where a port list lies in its block.
 struct IPerfPortList {

@@ -256,10 +256,11 @@ TEST_F(IPerfPages, ServerLimitsItsPortsAndTimeDifference) {
               Patched(before, {{8, Le16(1)}, {10, Le16(65535)}, {12, {1}}, {105, Le32(86400)}}));
 }
 
-// The client's and the server's choice of an iPerf profile: names by
-// number with placeholders for the gaps, the higher number of equal names.
+// The client's, the server's and the Truepace test's choice of an iPerf
+// profile: names by number with placeholders for the gaps, the higher
+// number of equal names.
 TEST_F(IPerfPages, ProfileChoiceOffersNamesAndPlaceholders) {
-    for (const WORD subId : {WORD(0xb1), WORD(0xb2)}) {
+    for (const WORD subId : {WORD(0xb1), WORD(0xb2), WORD(0xb3)}) {
         SCOPED_TRACE(subId);
         ShowSub(subId, {7, 0x55}, [](HcfgConfigBuilder& b) {
             AddMainBlock(b, kIPerfProfile, Profile(0, "Lab"));

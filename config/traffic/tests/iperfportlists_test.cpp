@@ -31,6 +31,7 @@ struct ListPage {
 const ListPage kPages[] = {
     {"CIPerfProfile01", 0x152, 0, 374, 22, {189, 269}, {229, 309}},
     {"CIPerfClient03", 0, 0xae, 272, 14, {112, 192}, {152, 232}},
+    {"CTruepace03", 0, 0xaf, 263, 7, {103, 183}, {143, 223}},
 };
 
 // Entry k names slot 19 - k, so a page reading the slot by the entry's
