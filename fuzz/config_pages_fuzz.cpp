@@ -79,6 +79,9 @@ const std::set<std::string> kFamilies = {
 #define TRUEPACE_PAGE(cls) #cls,
 #include "truepacepagelist.inc"
 #undef TRUEPACE_PAGE
+#define SPEEDTEST_PAGE(cls) #cls,
+#include "speedtestpagelist.inc"
+#undef SPEEDTEST_PAGE
 };
 
 struct Input {
