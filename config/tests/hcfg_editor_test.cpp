@@ -1316,3 +1316,90 @@ TEST_F(EditorFixture, SipSettingsAndPesqEditsReachTheFile) {
     EXPECT_EQ(saved[sipAt + 96] | saved[sipAt + 97] << 8, 65535);
     EXPECT_EQ(saved[pesqAt + 5], 1);
 }
+
+// An iPerf client page inside the library: a port typed into the "-" row of
+// its version 2 list and its server chosen from the IP table; the file saved
+// by the toolbar changes those bytes only.
+TEST_F(EditorFixture, AnIPerfPortListAndAnIpTableEntryReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    Bytes table; // fifteen 71-byte entries: 10.0.0.1, then the name "server.lab"
+    for (int e = 0; e < 15; ++e) {
+        Bytes entry(71, 0);
+        if (e == 0) entry = {0, 1, 0, 0, 10};
+        if (e == 1) {
+            const std::string name = "server.lab";
+            entry[0] = 2;
+            std::copy(name.begin(), name.end(), entry.begin() + 21);
+        }
+        entry.resize(71, 0);
+        table.insert(table.end(), entry.begin(), entry.end());
+    }
+    Bytes client(272 - 7, 0); // sub-block 0xae from +7: lists empty, entry k naming slot k
+    for (int k = 0; k < 20; ++k) {
+        client[size_t(152 - 7 + 2 * k)] = BYTE(k);
+        client[size_t(232 - 7 + 2 * k)] = BYTE(k);
+    }
+    HcfgConfigBuilder b;
+    b.Block(0x14D, Bytes(table.begin() + 1, table.end()), table.front());
+    b.SubBlock(0xA5, 0, 0xAE, client);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    auto grid = [](HWND dlg) {
+        return dynamic_cast<CGridCtrl*>(
+            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+    };
+    std::u16string label, after;
+    RunSteps({
+        [](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), u"iPerf Client");
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        },
+        [&](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            const CString text = g->GetItemText(14, 0);
+            label.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
+            g->SetFocus();
+            g->SetFocusCell(14, 1);
+            tk::TypeText(u"6000");
+            tk::PressKey(VK_RETURN);
+        },
+        [&](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            const CString text = g->GetItemText(15, 1);
+            after.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
+            g->SetFocus();
+            g->SetFocusCell(1, 1);
+            tk::PressKey(VK_F2);
+        },
+        [&](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            HWND combo = tk::FindByClass(u"ComboBox", g->m_hWnd);
+            ASSERT_NE(combo, nullptr);
+            const LRESULT index =
+                ::SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"server.lab"));
+            ASSERT_NE(index, CB_ERR);
+            ::SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
+            tk::PressKey(VK_RETURN);
+        },
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(label, u"Port v2 No. 1:");
+    EXPECT_EQ(after, u"-"); // the next port's row below the new one
+    // The client is the file's last record (272 bytes): the entry number at
+    // 7, the port in slot 0 at 112 and entry 0 in use at 153.
+    const Bytes saved = ReadAll(file);
+    const size_t at = saved.size() - 272;
+    EXPECT_EQ(ChangedOffsets(), (std::vector<size_t>{at + 7, at + 112, at + 113, at + 153}));
+    EXPECT_EQ(saved[at + 7], 1);
+    EXPECT_EQ(saved[at + 112] | saved[at + 113] << 8, 6000);
+    EXPECT_EQ(saved[at + 153], 1);
+}
