@@ -1345,52 +1345,34 @@ TEST_F(EditorFixture, AnIPerfPortListAndAnIpTableEntryReachTheFile) {
     ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
     original = ReadAll(file);
 
-    auto grid = [](HWND dlg) {
+    const auto grid = [](HWND dlg) {
         return dynamic_cast<CGridCtrl*>(
             CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
     };
     std::u16string label, after;
-    RunSteps({
-        [](HWND dlg) {
-            HWND tree = tk::FindControl(dlg, kTree);
-            ASSERT_NE(tree, nullptr);
-            HTREEITEM item = FindItemByText(tree, RootItem(tree), u"iPerf Client");
-            ASSERT_NE(item, nullptr);
-            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
-        },
-        [&](HWND dlg) {
-            CGridCtrl* g = grid(dlg);
-            ASSERT_NE(g, nullptr);
-            const CString text = g->GetItemText(14, 0);
-            label.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
-            g->SetFocus();
-            g->SetFocusCell(14, 1);
-            tk::TypeText(u"6000");
-            tk::PressKey(VK_RETURN);
-        },
-        [&](HWND dlg) {
-            CGridCtrl* g = grid(dlg);
-            ASSERT_NE(g, nullptr);
-            const CString text = g->GetItemText(15, 1);
-            after.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
-            g->SetFocus();
-            g->SetFocusCell(1, 1);
-            tk::PressKey(VK_F2);
-        },
-        [&](HWND dlg) {
-            CGridCtrl* g = grid(dlg);
-            ASSERT_NE(g, nullptr);
-            HWND combo = tk::FindByClass(u"ComboBox", g->m_hWnd);
-            ASSERT_NE(combo, nullptr);
-            const LRESULT index =
-                ::SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"server.lab"));
-            ASSERT_NE(index, CB_ERR);
-            ::SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
-            tk::PressKey(VK_RETURN);
-        },
-        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
-        Close,
-    });
+    std::vector<Step> steps = TypeIntoPageAndSave(u"iPerf Client", 14, u"6000", &label);
+    // Before the save: the refilled list looked at, then the server chosen.
+    steps.insert(steps.begin() + 2, {[&](HWND dlg) {
+                                         CGridCtrl* g = grid(dlg);
+                                         ASSERT_NE(g, nullptr);
+                                         const CString text = g->GetItemText(15, 1);
+                                         after.assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
+                                         g->SetFocus();
+                                         g->SetFocusCell(1, 1);
+                                         tk::PressKey(VK_F2);
+                                     },
+                                     [&](HWND dlg) {
+                                         CGridCtrl* g = grid(dlg);
+                                         ASSERT_NE(g, nullptr);
+                                         HWND list = tk::FindByClass(u"ComboBox", g->m_hWnd);
+                                         ASSERT_NE(list, nullptr);
+                                         const LRESULT index = ::SendMessageW(list, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                                                              LPARAM(u"server.lab"));
+                                         ASSERT_NE(index, CB_ERR);
+                                         ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
+                                         tk::PressKey(VK_RETURN);
+                                     }});
+    RunSteps(steps);
     EXPECT_EQ(Edit(), IDOK);
     EXPECT_EQ(label, u"Port v2 No. 1:");
     EXPECT_EQ(after, u"-"); // the next port's row below the new one
