@@ -1366,8 +1366,8 @@ TEST_F(EditorFixture, AnIPerfPortListAndAnIpTableEntryReachTheFile) {
                                          ASSERT_NE(g, nullptr);
                                          HWND list = tk::FindByClass(u"ComboBox", g->m_hWnd);
                                          ASSERT_NE(list, nullptr);
-                                         const LRESULT index = ::SendMessageW(list, CB_FINDSTRINGEXACT, WPARAM(-1),
-                                                                              LPARAM(u"server.lab"));
+                                         const LRESULT index = ::SendMessageW(
+                                             list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"server.lab"));
                                          ASSERT_NE(index, CB_ERR);
                                          ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
                                          tk::PressKey(VK_RETURN);
