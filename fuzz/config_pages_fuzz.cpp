@@ -73,6 +73,9 @@ const std::set<std::string> kFamilies = {
 #define MEDIA_PAGE(cls) #cls,
 #include "mediapagelist.inc"
 #undef MEDIA_PAGE
+#define XDSL_OPTION_PAGE(cls) #cls,
+#include "xdsloptpagelist.inc"
+#undef XDSL_OPTION_PAGE
 #define IPERF_PAGE(cls) #cls,
 #include "iperfpagelist.inc"
 #undef IPERF_PAGE
