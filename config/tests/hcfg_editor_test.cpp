@@ -1434,3 +1434,63 @@ TEST_F(EditorFixture, XdslOptionPageEditsReachTheFile) {
     EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x20), (Bytes{0, 0x20, 0, 1}));
     EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x60), (Bytes{0, 0x60, 0, 0, 0, 0, 1}));
 }
+
+// An iPerf client page inside the library: a port typed into the "-" row of
+// its version 2 list and its server chosen from the IP table; the file saved
+// by the toolbar changes those bytes only.
+TEST_F(EditorFixture, AnIPerfPortListAndAnIpTableEntryReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    Bytes table; // fifteen 71-byte entries: 10.0.0.1, then the name "server.lab"
+    for (int e = 0; e < 15; ++e) {
+        Bytes entry(71, 0);
+        if (e == 0) entry = {0, 1, 0, 0, 10};
+        if (e == 1) {
+            const std::string name = "server.lab";
+            entry[0] = 2;
+            std::copy(name.begin(), name.end(), entry.begin() + 21);
+        }
+        entry.resize(71, 0);
+        table.insert(table.end(), entry.begin(), entry.end());
+    }
+    Bytes client(272 - 7, 0); // sub-block 0xae from +7: lists empty, entry k naming slot k
+    for (int k = 0; k < 20; ++k) {
+        client[size_t(152 - 7 + 2 * k)] = BYTE(k);
+        client[size_t(232 - 7 + 2 * k)] = BYTE(k);
+    }
+    HcfgConfigBuilder b;
+    b.Block(0x14D, Bytes(table.begin() + 1, table.end()), table.front());
+    b.SubBlock(0xA5, 0, 0xAE, client);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::u16string label, after;
+    auto readCell = [](int row, int col, std::u16string* out) {
+        return [=](HWND dlg) {
+            CGridCtrl* grid = PageGrid(dlg);
+            ASSERT_NE(grid, nullptr);
+            const CString text = grid->GetItemText(row, col);
+            out->assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
+        };
+    };
+    RunSteps({
+        SelectTitled(u"iPerf Client"),
+        readCell(14, 0, &label),
+        IntoRow(14, u"6000"),
+        readCell(15, 1, &after),
+        IntoRow(1),
+        PickEntry(u"server.lab"),
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(label, u"Port v2 No. 1:");
+    EXPECT_EQ(after, u"-"); // the next port's row below the new one
+    // The client is the file's last record (272 bytes): the entry number at
+    // 7, the port in slot 0 at 112 and entry 0 in use at 153.
+    const Bytes saved = ReadAll(file);
+    const size_t at = saved.size() - 272;
+    EXPECT_EQ(ChangedOffsets(), (std::vector<size_t>{at + 7, at + 112, at + 113, at + 153}));
+    EXPECT_EQ(saved[at + 7], 1);
+    EXPECT_EQ(saved[at + 112] | saved[at + 113] << 8, 6000);
+    EXPECT_EQ(saved[at + 153], 1);
+}
