@@ -190,4 +190,30 @@ const qx::DialogItem kGraphsItems[] = {
 const qx::DialogTemplate kGraphs{.style = DS_SETFONT | WS_CHILD, .cx = 396, .cy = 267, .items = kGraphsItems};
 QX_DIALOG(IDD_ADSL_GRAPHS, kGraphs);
 
+const qx::DialogItem kCurvesItems[] = {
+    qx::CText(u"Graphic", IDC_ADSL_CURVES_GRAPH, 7, 12, 385, 92),
+    qx::LText(u"Optional transmission range", IDC_ADSL_BAND_OPTIONAL, 32, 121, 220, 8),
+    qx::LText(u"Transmission range", IDC_ADSL_BAND_TRANSMISSION, 32, 131, 220, 8),
+    qx::LText(u"Receive range", IDC_ADSL_BAND_RECEIVE, 32, 141, 220, 8),
+    qx::LText(u"Handshake tones", IDC_ADSL_BAND_HANDSHAKE, 32, 151, 220, 8),
+    qx::GroupBox(u"", IDC_ADSL_TONE_GROUP, 303, 118, 86, 36),
+    qx::LText(u"Tone:", IDC_ADSL_TONE_LABEL, 308, 127, 22, 10),
+    qx::LText(u"", IDC_ADSL_TONE, 332, 127, 52, 10),
+    qx::LText(u"kHz:", IDC_ADSL_TONE_KHZ_LABEL, 308, 140, 22, 10),
+    qx::LText(u"", IDC_ADSL_TONE_KHZ, 332, 140, 52, 10),
+    qx::LText(u"Min. / Cur. / Max.", IDC_ADSL_CURVES_HEAD, 288, 157, 90, 8),
+    qx::LText(u"Max Bits:", IDC_ADSL_CURVES_MAX_LABEL, 288, 167, 44, 10),
+    qx::LText(u"", IDC_ADSL_CURVES_MAX, 334, 167, 55, 10),
+    qx::LText(u"Cur. Bits:", IDC_ADSL_CURVES_CUR_LABEL, 288, 180, 44, 10),
+    qx::LText(u"", IDC_ADSL_CURVES_CUR, 334, 180, 55, 10),
+    qx::LText(u"Min Bits:", IDC_ADSL_CURVES_MIN_LABEL, 288, 193, 44, 10),
+    qx::LText(u"", IDC_ADSL_CURVES_MIN, 334, 193, 55, 10),
+    qx::AutoCheckBox(u"", IDC_ADSL_CURVES_SHOW_MAX, 257, 167, 10, 9),
+    qx::AutoCheckBox(u"", IDC_ADSL_CURVES_SHOW_CUR, 257, 180, 10, 9),
+    qx::AutoCheckBox(u"", IDC_ADSL_CURVES_SHOW_MIN, 257, 193, 10, 9),
+    qx::Control(u"", IDC_ADSL_CURVES_GRID, u"MFCGridCtrl", kGridStyle, 2, 221, 387, 40),
+};
+const qx::DialogTemplate kCurves{.style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 266, .items = kCurvesItems};
+QX_DIALOG(IDD_ADSL_CURVES, kCurves);
+
 } // namespace
