@@ -73,6 +73,9 @@ const std::set<std::string> kFamilies = {
 #define MEDIA_PAGE(cls) #cls,
 #include "mediapagelist.inc"
 #undef MEDIA_PAGE
+#define SHDSL_PAGE(cls) #cls,
+#include "shdslpagelist.inc"
+#undef SHDSL_PAGE
 };
 
 struct Input {
