@@ -123,4 +123,149 @@ TEST_F(ShdslPages, DataRateIsStoredInStepsOf64) {
     }
 }
 
+// Every profile page shows its block and saves it untouched byte for byte
+// (an unknown wire keeps its flag 0, a hidden probing entry its state 2).
+TEST_F(ShdslPages, ProfilePagesShowTheirBlocksAndSaveThemUnchanged) {
+    const std::vector<HcfgPageCase> cases = {
+        {0x27, "CShdslSyncWord", {3, 0x12, 0xAB, 0x05, 0xEE, 0xEE, 0xEE}, {{u"Sync word:", u"12 AB 05 "}}},
+        {0x29, "CShdslVendorInfoField", {0, 1, 2}, {{u"Vendor info field:", u""}}},
+        {0x47,
+         "CShdslWireSelect",
+         {0, 1, 1, 1, 2, 0, 9, 1},
+         {{u"Master:", u"Wire 4/5"},
+          {u"Slave 1:", u"Wire 1/2"},
+          {u"Slave 2:", u"unknown"},
+          {u"Slave 3:", u""}}},
+        {0x2f,
+         "CShdslLineProbing",
+         {0xF6, 21, 0, 0x81, 2, 1, 3, 2, 1, 0, 9, 7},
+         {{u"Line probing 1:", u"Current condition SNR up"},
+          {u"Line probing 3:", u"Not used"},
+          {u"Line probing 4:", u""},
+          {u"Current condition SNR US:", u"-10 dB"},
+          {u"Current condition SNR DS:", u"21 dB"},
+          {u"Worst case G.991.2 SNR US:", u"0 dB"},
+          {u"Worst case G.991.2 SNR DS:", u"-127 dB"}}},
+    };
+    EXPECT_EQ(ExpectEveryPageSavesUnchanged(kAccess, cases), cases.size());
+}
+
+TEST_F(ShdslPages, HexStringsStoreTheirCountAndAtMostTheirBytes) {
+    const Bytes sync = {3, 0x12, 0xAB, 0x05, 0xEE, 0xEE, 0xEE};
+    const struct {
+        WORD subId;
+        Bytes before;
+        const char16_t* typed;
+        Patches patches;
+    } cases[] = {
+        {0x27, sync, u"1234", {{7, {1, 0x12}}}},
+        {0x27, sync, u"12 AB 05 7F 01 02 03", {{7, {6, 0x12, 0xAB, 0x05, 0x7F, 0x01, 0x02}}}},
+        {0x27, sync, u"zz 01", {{7, {2, 0, 1}}}},
+        {0x27, sync, u"", {{7, {0}}}},
+        {0x29, {0, 1, 2}, u"0A 0B 0C", {{7, {2, 0x0A, 0x0B}}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n++);
+        ShowSubBlock(kAccess, c.subId, c.before);
+        ExpectEditSaved([&] { Type(1, c.typed); }, {}, c.patches, kAccess, c.subId);
+    }
+    // A count above the field's room shows the room's bytes only.
+    ShowSubBlock(kAccess, 0x27, {9, 1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(Value(1), u"01 02 03 04 05 06 ");
+    Save();
+    ShowSubBlock(kAccess, 0x29, {7, 0xA0, 0xB0});
+    EXPECT_EQ(Value(1), u"A0 B0 ");
+    Save();
+}
+
+TEST_F(ShdslPages, AChosenWireMovesOffTheRowThatHeldIt) {
+    // Master 4/5, slave 1 1/2, slave 2 unknown (its byte 7/8), slave 3 3/6.
+    ShowSubBlock(kAccess, 0x47, {0, 1, 1, 1, 3, 0, 2, 1});
+    EXPECT_EQ(Entries(1), (std::vector<std::u16string>{u"Wire 4/5", u"Wire 1/2", u"Wire 3/6", u"Wire 7/8"}));
+    ASSERT_TRUE(Choose(1, u"Wire 1/2"));
+    EXPECT_EQ(Shown(), (HcfgLines{{u"Master:", u"Wire 1/2"},
+                                  {u"Slave 1:", u"Wire 4/5"},
+                                  {u"Slave 2:", u"unknown"},
+                                  {u"Slave 3:", u"Wire 3/6"}}));
+    // The unknown row takes slave 3's wire: slave 3 becomes unknown rather
+    // than a second row on the same wire.
+    ASSERT_TRUE(Choose(3, u"Wire 3/6"));
+    EXPECT_EQ(Value(4), u"unknown");
+    // The remembered wires follow: slave 1 choosing 3/6 again moves slave 2
+    // onto slave 1's 4/5.
+    ASSERT_TRUE(Choose(2, u"Wire 3/6"));
+    EXPECT_EQ(Shown(), (HcfgLines{{u"Master:", u"Wire 1/2"},
+                                  {u"Slave 1:", u"Wire 3/6"},
+                                  {u"Slave 2:", u"Wire 4/5"},
+                                  {u"Slave 3:", u"unknown"}}));
+    Save();
+    EXPECT_EQ(SavedBlock(kAccess, 0x47), (Bytes{15, 0, 0xA5, 0, 0, 0x47, 0, 1, 1, 2, 1, 0, 1, 2, 0}));
+}
+
+TEST_F(ShdslPages, LineProbingCriteriaRankAndMarginsAreClamped) {
+    const Bytes margins = {0, 0, 0, 0};
+    const auto entries = [&](std::initializer_list<BYTE> pairs) {
+        Bytes out = margins;
+        out.insert(out.end(), pairs);
+        return out;
+    };
+    const struct {
+        const char* what;
+        Bytes before;
+        std::vector<std::u16string> after; // the criteria rows after an edit
+        Patches patches;
+    } cases[] = {
+        {"a repeat and the rows behind the gap",
+         entries({0, 1, 0, 1, 2, 1, 3, 1}),
+         {u"Current condition SNR down", u"Not used", u"Not used", u"Not used"},
+         {{14, {0}}, {16, {0}}, {18, {0}}}},
+        {"a first entry unused",
+         entries({0, 0, 2, 1, 9, 0, 9, 0}),
+         {u"Not used", u"Current condition SNR up", u"Not used", u"Not used"},
+         {}},
+        {"a used state other than 1",
+         entries({3, 7, 1, 1, 255, 1, 0, 0}),
+         {u"Worst case G.991.2 SNR up", u"Worst case G.991.2 SNR down", u"Not used", u"Not used"},
+         {{12, {1}}, {16, {0}}}},
+        {"a hidden entry keeps its bytes",
+         entries({1, 1, 1, 2, 1, 1, 2, 1}),
+         {u"Worst case G.991.2 SNR down", u"Not used", u"Not used"},
+         {{16, {0}}, {18, {0}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowSubBlock(kAccess, 0x2f, c.before);
+        ExpectEditSaved(
+            [&] {
+                Touch(1);
+                std::vector<std::u16string> rows;
+                for (int r = 1; r <= int(c.after.size()); ++r)
+                    rows.push_back(Value(r));
+                EXPECT_EQ(rows, c.after);
+            },
+            {}, c.patches, kAccess, 0x2f);
+    }
+    // The hidden entry leaves a gap in the numbering, not in the rows.
+    ShowSubBlock(kAccess, 0x2f, entries({0, 1, 1, 2, 2, 1, 3, 1}));
+    EXPECT_EQ(Label(2), u"Line probing 3:");
+    EXPECT_EQ(Rows(), 8);
+    const struct {
+        const char16_t* typed;
+        const char16_t* shown;
+        BYTE stored;
+    } typed[] = {
+        {u"25", u"21 dB", 21}, {u"-15", u"-10 dB", 0xF6}, {u"-3 dB", u"-3 dB", 0xFD}, {u"x", u"0 dB", 0}};
+    for (int m = 0; m < 4; ++m) {
+        Type(4 + m, typed[m].typed);
+        EXPECT_EQ(Value(4 + m), typed[m].shown);
+        EXPECT_EQ(PageBlock().at(7 + size_t(m)), typed[m].stored);
+    }
+    ASSERT_TRUE(Choose(3, u"Current condition SNR down"));
+    EXPECT_EQ(Value(3), u"Not used"); // a repeat of entry 1
+    Save();
+    EXPECT_EQ(SavedBlock(kAccess, 0x2f),
+              (Bytes{19, 0, 0xA5, 0, 0, 0x2f, 0, 21, 0xF6, 0xFD, 0, 0, 1, 1, 2, 2, 1, 3, 0}));
+}
+
 } // namespace shdslpages_test
