@@ -76,6 +76,9 @@ const std::set<std::string> kFamilies = {
 #define SHDSL_PAGE(cls) #cls,
 #include "shdslpagelist.inc"
 #undef SHDSL_PAGE
+#define XDSL_RATED_PAGE(cls) #cls,
+#include "xdslratedpagelist.inc"
+#undef XDSL_RATED_PAGE
 };
 
 struct Input {
