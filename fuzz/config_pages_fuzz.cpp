@@ -79,6 +79,9 @@ const std::set<std::string> kFamilies = {
 #define XDSL_RATED_PAGE(cls) #cls,
 #include "xdslratedpagelist.inc"
 #undef XDSL_RATED_PAGE
+#define AUTO_DETECT_PAGE(cls) #cls,
+#include "autodetectpagelist.inc"
+#undef AUTO_DETECT_PAGE
 };
 
 struct Input {
