@@ -1316,3 +1316,113 @@ TEST_F(EditorFixture, SipSettingsAndPesqEditsReachTheFile) {
     EXPECT_EQ(saved[sipAt + 96] | saved[sipAt + 97] << 8, 65535);
     EXPECT_EQ(saved[pesqAt + 5], 1);
 }
+
+namespace {
+
+// Steps on the xDSL pages: a tree item chosen by its text, a typed cell of
+// any column, an entry picked from a row's drop-down list.
+namespace xdsl_steps {
+
+CGridCtrl* PageGrid(HWND dlg) {
+    return dynamic_cast<CGridCtrl*>(
+        CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+}
+Step Select(std::u16string title) {
+    return [title](HWND dlg) {
+        HWND tree = tk::FindControl(dlg, kTree);
+        ASSERT_NE(tree, nullptr);
+        HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
+        ASSERT_NE(item, nullptr);
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+    };
+}
+Step TypeAt(int row, int col, std::u16string text) {
+    return [=](HWND dlg) {
+        CGridCtrl* g = PageGrid(dlg);
+        ASSERT_NE(g, nullptr);
+        g->SetFocus();
+        g->SetFocusCell(row, col);
+        tk::TypeText(text);
+        tk::PressKey(VK_RETURN);
+    };
+}
+std::vector<Step> Pick(int row, std::u16string entry) {
+    return {[=](HWND dlg) {
+                CGridCtrl* g = PageGrid(dlg);
+                ASSERT_NE(g, nullptr);
+                g->SetFocus();
+                g->SetFocusCell(row, 1);
+                tk::PressKey(VK_F2);
+            },
+            [=](HWND dlg) {
+                CGridCtrl* g = PageGrid(dlg);
+                ASSERT_NE(g, nullptr);
+                HWND list = tk::FindByClass(u"ComboBox", g->m_hWnd);
+                ASSERT_NE(list, nullptr);
+                const LRESULT index =
+                    ::SendMessageW(list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry.c_str()));
+                ASSERT_NE(index, CB_ERR);
+                ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
+                tk::PressKey(VK_RETURN);
+            }};
+}
+// Where the record with this head starts in the file.
+size_t RecordAt(const std::vector<BYTE>& bytes, const std::vector<BYTE>& head) {
+    return size_t(std::search(bytes.begin(), bytes.end(), head.begin(), head.end()) - bytes.begin());
+}
+
+} // namespace xdsl_steps
+
+} // namespace
+
+// Rated values, auto detection, the SHDSL data rate and the wire selection
+// inside the library: each edit corrected as its page does and only its
+// bytes changed in the saved file.
+TEST_F(EditorFixture, XdslPageEditsReachTheFile) {
+    using namespace xdsl_steps;
+    using Bytes = std::vector<BYTE>;
+    Bytes autoDetect(30, 0);
+    autoDetect[16 - 4] = 1;
+    autoDetect[17 - 4] = 5;
+    Bytes rated;
+    for (int i = 0; i < 22; ++i) {
+        const WORD v = i == 1 ? 0xFFEC : i == 12 ? 45 : (i % 11 >= 1 && i % 11 <= 3) ? 0x7FFF : 0xFFFF;
+        rated.insert(rated.end(), {BYTE(v), BYTE(v >> 8)});
+    }
+    HcfgConfigBuilder b;
+    b.Block(0xE1, Bytes(autoDetect.begin() + 1, autoDetect.end()), autoDetect[0])
+        .Block(0xA4, Bytes(rated.begin() + 1, rated.end()), rated[0])
+        .SubBlock(0xA5, 0, 0x3C, {10})
+        .SubBlock(0xA5, 0, 0x47, {0, 1, 1, 1, 2, 1, 3, 1});
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::vector<Step> steps = {
+        Select(u"xDSL auto detect"), TypeAt(5, 1, u"0:10"), Select(u"Rated values"), TypeAt(1, 2, u"70"),
+        Select(u"Data rate (ATM)"),  TypeAt(1, 1, u"200"),  Select(u"Wire select"),
+    };
+    for (Step& s : Pick(1, u"Wire 1/2"))
+        steps.push_back(std::move(s));
+    steps.push_back([](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); });
+    steps.push_back(Close);
+    RunSteps(steps);
+    EXPECT_EQ(Edit(), IDOK);
+
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    const size_t detectAt = RecordAt(original, {34, 0, 0xE1, 0}),
+                 ratedAt = RecordAt(original, {48, 0, 0xA4, 0}),
+                 rateAt = RecordAt(original, {8, 0, 0xA5, 0, 0, 0x3C, 0}),
+                 wireAt = RecordAt(original, {15, 0, 0xA5, 0, 0, 0x47, 0});
+    ASSERT_LT(std::max({detectAt, ratedAt, rateAt, wireAt}), original.size());
+    std::vector<size_t> expected = {detectAt + 16, detectAt + 17, ratedAt + 28, ratedAt + 29,
+                                    rateAt + 7,    wireAt + 7,    wireAt + 9};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ChangedOffsets(), expected);
+    EXPECT_EQ(saved[detectAt + 16], 0); // 0:10 became 0:30
+    EXPECT_EQ(saved[detectAt + 17], 30);
+    EXPECT_EQ(saved[ratedAt + 28] | saved[ratedAt + 29] << 8, 635); // 63.5 dB, the noise margin's maximum
+    EXPECT_EQ(saved[rateAt + 7], 3);                                // 200 kbit/s in steps of 64
+    EXPECT_EQ(saved[wireAt + 7], 1);                                // master on 1/2
+    EXPECT_EQ(saved[wireAt + 9], 0);                                // slave 1 took the master's 4/5
+}
