@@ -56,8 +56,12 @@ void CShdslWireSelect::FillGrid() {
         const int row = i + 1, at = kWireOffset + 2 * i;
         HcfgSetLabel(m_Grid, row, kWireLabels[i]);
         m_Wires[size_t(i)] = -1;
+        // A pair cut by the block is absent.
+        if (!bytes.Has(at, 2)) {
+            HcfgAbsentCell(m_Grid, row);
+            continue;
+        }
         HcfgFillChoiceRow(m_Grid, row, bytes, at, 1, kWires);
-        if (!bytes.Has(at, 2)) continue;
         if (bytes.pData[at + 1] == 0)
             HcfgSetCellText(m_Grid, row, kUnknownWire);
         else
@@ -114,8 +118,13 @@ void CShdslLineProbing::FillGrid() {
         CString label;
         label.Format(u"Line probing %d:", k + 1);
         HcfgSetLabel(m_Grid, row, label);
+        // An entry is its criterion and its state byte: one cut by the block is absent.
+        if (!bytes.Has(at, 2)) {
+            HcfgAbsentCell(m_Grid, row++);
+            continue;
+        }
         HcfgFillChoiceRow(m_Grid, row, bytes, at, 1, kCriteria);
-        if (bytes.Has(at, 2) && bytes.pData[at + 1] == kEntryUnused) HcfgSetCellText(m_Grid, row, kNotUsed);
+        if (bytes.pData[at + 1] == kEntryUnused) HcfgSetCellText(m_Grid, row, kNotUsed);
         ++row;
     }
     for (size_t m = 0; m < std::size(kMarginLabels); ++m, ++row) {

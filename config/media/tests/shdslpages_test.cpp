@@ -246,6 +246,13 @@ TEST_F(ShdslPages, LineProbingCriteriaRankAndMarginsAreClamped) {
             },
             {}, c.patches, kAccess, 0x2f);
     }
+    // A block cut inside entry 4: its row is grey and empty, nothing is written.
+    ShowSubBlock(kAccess, 0x2f, entries({0, 1, 1, 1, 2, 1, 3}));
+    ASSERT_EQ(Rows(), 9);
+    EXPECT_EQ(Value(4), u"");
+    EXPECT_TRUE(Grid().GetItemState(4, 1) & GVIS_READONLY);
+    ExpectEditSaved([&] { Touch(1); }, {}, {}, kAccess, 0x2f);
+
     // The hidden entry leaves a gap in the numbering, not in the rows.
     ShowSubBlock(kAccess, 0x2f, entries({0, 1, 1, 2, 2, 1, 3, 1}));
     EXPECT_EQ(Label(2), u"Line probing 3:");
