@@ -3,7 +3,6 @@
 // data-rate bytes have a wildcard value shown and taken as exactly "*".
 #include "shdslpages.h"
 
-#include "formoffset.h"
 #include "rubricpagecreator.h"
 
 #define SHDSL_PAGE(cls) HCFG_RUBRIC_PAGE(cls)
