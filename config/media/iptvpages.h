@@ -41,3 +41,43 @@ IPTV_CHANNEL_PAGE(CIptvChannels2)
 IPTV_CHANNEL_PAGE(CIptvChannels3)
 IPTV_CHANNEL_PAGE(CIptvChannels4)
 #undef IPTV_CHANNEL_PAGE
+
+// ---- scan profiles ----------------------------------------------------------------------------
+
+// How a scan profile layout finds its channel list and shows its slots.
+struct IptvScanLayout {
+    int nSlots;                // selection slots of the block
+    int nNameAt;               // the profile name
+    int nNameWidth;            // 15 or 24 characters
+    WORD wFollowingList;       // the list id looked for behind the profile's own record; 0: ids
+    std::span<const WORD> ids; // the first list of these ids in the configuration
+    int nNameBytes;            // name bytes of a channel offered (at most the layout's width)
+};
+
+// IGMP version, zapping time, one ranked row per selection slot offering
+// the channel list's names and "-", the profile name.
+class CIptvScanProfilePage : public CHcfgFillSavePage {
+public:
+    CIptvScanProfilePage(CWnd* pParent, const IptvScanLayout& layout);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+
+private:
+    // The channel options (without "-"); their number is the rows shown.
+    std::vector<CString> Options();
+    IptvChannelList FollowingList();
+
+    const IptvScanLayout& m_Layout;
+};
+
+#define IPTV_SCAN_PAGE(cls)                                                                                  \
+    class cls : public CIptvScanProfilePage {                                                                \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+IPTV_SCAN_PAGE(CIpTvScanProfile)
+IPTV_SCAN_PAGE(CIpTvScanProfile2)
+IPTV_SCAN_PAGE(CIpTvScanProfile3)
+IPTV_SCAN_PAGE(CIpTvScanProfile4)
+#undef IPTV_SCAN_PAGE
