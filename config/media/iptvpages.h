@@ -81,3 +81,70 @@ IPTV_SCAN_PAGE(CIpTvScanProfile2)
 IPTV_SCAN_PAGE(CIpTvScanProfile3)
 IPTV_SCAN_PAGE(CIpTvScanProfile4)
 #undef IPTV_SCAN_PAGE
+
+// ---- fractions read in floating point ---------------------------------------------------------
+
+// The leading number of a text (HcfgReadDouble) times scale, in single or
+// double precision, truncated toward zero; 0 for a text that is no finite number.
+long long IptvTruncatedFraction(const CString& text, int scale, bool bSingle);
+// A fraction row stored times nScale: a cell still showing what a fill
+// shows keeps the field; another text stores IptvTruncatedFraction, held
+// to nMin ... nMax.
+struct IptvFractionRow {
+    const char16_t* pszLabel;
+    int nOffset;
+    int nWidth;
+    int nScale;
+    const char16_t* pszFill; // the fill's format of the value divided by nScale
+    bool bSingle;
+    long long nMin = 0;
+    long long nMax = 0xFFFFFFFFLL;
+};
+void IptvFillFractionRow(CGridCtrl& grid, int row, HcfgBytes bytes, const IptvFractionRow& desc);
+void IptvSaveFractionRow(CGridCtrl& grid, int row, HcfgBytes bytes, const IptvFractionRow& desc);
+// At the end of an edit: a value above the most is written back as the
+// most with the format, one below the least as the least; others stay as
+// typed. TRUE when it wrote.
+bool IptvLimitFraction(CGridCtrl& grid, int row, const IptvFractionRow& desc, double dMin, double dMax,
+                       const char16_t* pszFormat);
+
+// A row table in which rows labelled as a fraction row are read in
+// floating point (IptvSaveFractionRow) instead of digit by digit.
+class CIptvTablePage : public CHcfgRowTablePage {
+public:
+    CIptvTablePage(CWnd* pParent, std::span<const HcfgRow> rows, std::span<const HcfgLimit> limits,
+                   std::span<const HcfgLength> lengths, std::span<const IptvFractionRow> fractions);
+    void FillGrid() override;
+    void SaveGrid() override;
+
+protected:
+    // The row showing the fraction; 0 when none.
+    int FractionRow(const IptvFractionRow& desc);
+    std::span<const IptvFractionRow> m_Fractions;
+};
+
+// ---- video-on-demand and stream profiles --------------------------------------------------------
+
+// Continuity-error rates in tenths kept within 0.0 to 100.0 %; a stream
+// profile's multicast group forced into 224 to 239 when its row is edited.
+class CIptvStreamPage : public CIptvTablePage {
+public:
+    CIptvStreamPage(CWnd* pParent, std::span<const HcfgRow> rows, std::span<const HcfgLimit> limits,
+                    std::span<const HcfgLength> lengths, const IptvFractionRow& continuity, bool bGroupRow);
+    void OnEndEditCell(int nRow, int nCol) override;
+
+private:
+    bool m_bGroupRow;
+};
+
+#define IPTV_STREAM_PAGE(cls)                                                                                \
+    class cls : public CIptvStreamPage {                                                                     \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+IPTV_STREAM_PAGE(CVodProfile4)
+IPTV_STREAM_PAGE(CVodProfile5)
+IPTV_STREAM_PAGE(CAdslIpTvProfile)
+IPTV_STREAM_PAGE(CAdslIpTvProfile2)
+IPTV_STREAM_PAGE(CAdslIpTvProfile3)
+#undef IPTV_STREAM_PAGE
