@@ -57,10 +57,34 @@ bool IptvLimitFraction(CGridCtrl& grid, int row, const IptvFractionRow& desc, do
     return true;
 }
 
+std::optional<std::vector<CString>> IptvChannelChoices(const CHxcfgConfigWrap* pConfig,
+                                                       const IptvChannelRow& row) {
+    const IptvChannelList list = FindIptvChannelList(pConfig, row.ids);
+    if (!list) return std::nullopt;
+    const int entries =
+        list.pLayout->nEntries < 0 && row.nFbEntries >= 0 ? row.nFbEntries : list.DeclaredEntries();
+    return list.Names(entries, list.pLayout->nNameWidth, row.bTrim);
+}
+
 CIptvTablePage::CIptvTablePage(CWnd* pParent, std::span<const HcfgRow> rows,
                                std::span<const HcfgLimit> limits, std::span<const HcfgLength> lengths,
-                               std::span<const IptvFractionRow> fractions)
-    : CHcfgRowTablePage(pParent, rows, limits, lengths), m_Fractions(fractions) {}
+                               std::span<const IptvFractionRow> fractions, const IptvChannelRow* pChannel)
+    : CHcfgRowTablePage(pParent, rows, limits, lengths), m_Fractions(fractions), m_pChannel(pChannel) {}
+
+std::vector<const HcfgRow*> CIptvTablePage::ShownRows() {
+    const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
+    std::vector<const HcfgRow*> shown;
+    for (const HcfgRow& desc : m_Rows)
+        if (HcfgRowShown(bytes, desc)) shown.push_back(&desc);
+    return shown;
+}
+
+const IptvFractionRow* CIptvTablePage::FractionOf(int row) {
+    const CString label = m_Grid.GetItemText(row, 0);
+    for (const IptvFractionRow& desc : m_Fractions)
+        if (label == desc.pszLabel) return &desc;
+    return nullptr;
+}
 
 int CIptvTablePage::FractionRow(const IptvFractionRow& desc) {
     for (int row = 1; row < m_Grid.GetRowCount(); ++row)
@@ -68,25 +92,40 @@ int CIptvTablePage::FractionRow(const IptvFractionRow& desc) {
     return 0;
 }
 
+void CIptvTablePage::Transfer(bool bSave) {
+    const HcfgRowContext ctx = Context();
+    const std::vector<const HcfgRow*> shown = ShownRows();
+    if (!bSave) HcfgSetRowCount(m_Grid, 1 + int(shown.size()));
+    std::optional<std::vector<CString>> channels;
+    if (m_pChannel) channels = IptvChannelChoices(m_pConfig, *m_pChannel);
+    int row = 1;
+    for (const HcfgRow* desc : shown) {
+        if (!bSave) HcfgSetLabel(m_Grid, row, desc->pszLabel);
+        const auto fraction =
+            std::find_if(m_Fractions.begin(), m_Fractions.end(),
+                         [&](const IptvFractionRow& f) { return CString(f.pszLabel) == desc->pszLabel; });
+        const std::vector<CString>* names = channels ? &*channels : nullptr;
+        if (desc->kind == HcfgRowKind::NameList && !desc->pNames) {
+            // A cell still showing the stored channel keeps it; the first equal name wins.
+            if (bSave)
+                HcfgSaveListChoiceRow(m_Grid, row, ctx.bytes, desc->nOffset, 1, names, false, true);
+            else
+                HcfgFillListChoiceRow(m_Grid, row, ctx.bytes, desc->nOffset, 1, names);
+        } else if (fraction != m_Fractions.end()) {
+            (bSave ? IptvSaveFractionRow : IptvFillFractionRow)(m_Grid, row, ctx.bytes, *fraction);
+        } else if (bSave) {
+            HcfgSaveRow(ctx, row, *desc);
+        } else {
+            HcfgFillRow(ctx, row, *desc);
+        }
+        ++row;
+    }
+}
+
 void CIptvTablePage::FillGrid() {
-    CHcfgRowTablePage::FillGrid();
-    for (const IptvFractionRow& desc : m_Fractions)
-        if (const int row = FractionRow(desc))
-            IptvFillFractionRow(m_Grid, row, HcfgBlockBytes(m_pBlock), desc);
+    Transfer(false);
 }
 
 void CIptvTablePage::SaveGrid() {
-    const HcfgRowContext ctx = Context();
-    int row = 1;
-    for (const HcfgRow& desc : m_Rows) {
-        if (!HcfgRowShown(ctx.bytes, desc)) continue;
-        const auto fraction =
-            std::find_if(m_Fractions.begin(), m_Fractions.end(),
-                         [&](const IptvFractionRow& f) { return CString(f.pszLabel) == desc.pszLabel; });
-        if (fraction != m_Fractions.end())
-            IptvSaveFractionRow(m_Grid, row, ctx.bytes, *fraction);
-        else
-            HcfgSaveRow(ctx, row, desc);
-        ++row;
-    }
+    Transfer(true);
 }

@@ -6,6 +6,7 @@
 #include "iptvchannellists.h"
 #include "rowtable.h"
 
+#include <optional>
 #include <vector>
 
 // ---- channel lists ----------------------------------------------------------------------------
@@ -108,19 +109,41 @@ void IptvSaveFractionRow(CGridCtrl& grid, int row, HcfgBytes bytes, const IptvFr
 bool IptvLimitFraction(CGridCtrl& grid, int row, const IptvFractionRow& desc, double dMin, double dMax,
                        const char16_t* pszFormat);
 
-// A row table in which rows labelled as a fraction row are read in
-// floating point (IptvSaveFractionRow) instead of digit by digit.
+// The channel row of a table page (a NameList row without names): the
+// names of the first list of ids, entries as the list's layout has them
+// (a 0xfb list: nFbEntries, -1 for its count byte), or the number plus 1.
+struct IptvChannelRow {
+    std::span<const WORD> ids;
+    int nFbEntries;
+    bool bTrim; // trailing blanks removed
+};
+// The names the channel row offers; nullopt without a list.
+std::optional<std::vector<CString>> IptvChannelChoices(const CHxcfgConfigWrap* pConfig,
+                                                       const IptvChannelRow& row);
+
+// A row table whose fraction rows (by label) are read in floating point
+// (IptvSaveFractionRow) and whose channel row names a channel list entry.
 class CIptvTablePage : public CHcfgRowTablePage {
 public:
     CIptvTablePage(CWnd* pParent, std::span<const HcfgRow> rows, std::span<const HcfgLimit> limits,
-                   std::span<const HcfgLength> lengths, std::span<const IptvFractionRow> fractions);
+                   std::span<const HcfgLength> lengths, std::span<const IptvFractionRow> fractions,
+                   const IptvChannelRow* pChannel = nullptr);
     void FillGrid() override;
     void SaveGrid() override;
 
 protected:
+    // The rows shown, in grid order from row 1.
+    virtual std::vector<const HcfgRow*> ShownRows();
+    // The fraction row with the label of grid row; null for none.
+    const IptvFractionRow* FractionOf(int row);
     // The row showing the fraction; 0 when none.
     int FractionRow(const IptvFractionRow& desc);
+
     std::span<const IptvFractionRow> m_Fractions;
+    const IptvChannelRow* m_pChannel;
+
+private:
+    void Transfer(bool bSave);
 };
 
 // ---- video-on-demand and stream profiles --------------------------------------------------------
@@ -148,3 +171,48 @@ IPTV_STREAM_PAGE(CAdslIpTvProfile)
 IPTV_STREAM_PAGE(CAdslIpTvProfile2)
 IPTV_STREAM_PAGE(CAdslIpTvProfile3)
 #undef IPTV_STREAM_PAGE
+
+// ---- full profiles and access-profile IPTV blocks -------------------------------------------------
+
+// Rows present by the block's masks, checked on the edited row only (by
+// label): whole numbers within their range ("*" kept where it means not
+// used), ratios held to 0.00 to 100.00.
+class CIptvMaskedPage : public CIptvTablePage {
+public:
+    struct Layout {
+        std::span<const HcfgRow> rows;
+        std::span<const HcfgLimit> limits;
+        std::span<const HcfgLength> lengths;
+        std::span<const IptvFractionRow> fractions;
+        const IptvChannelRow* pChannel;
+        int nSectionOffset; // a section byte: rows from nSectionRow on need its bit nSectionBit; -1: none
+        int nSectionBit;
+        int nSectionFirst; // the first and last rows (0-based) gated by the section bit
+        int nSectionLast;
+        bool bEditedRowOnly;            // otherwise every row is checked after any edit
+        bool bSingle;                   // ratios read in single precision
+        bool bRatioOnlyAbove;           // a ratio is rewritten only when above 100.00, as "%.2f %%"
+        const char16_t* pszJitterLabel; // a row rewritten only when outside 0 to 2000, as "%d ms"
+    };
+    CIptvMaskedPage(CWnd* pParent, const Layout& layout);
+    void OnEndEditCell(int nRow, int nCol) override;
+
+protected:
+    std::vector<const HcfgRow*> ShownRows() override;
+
+private:
+    void CheckRow(int row);
+    const Layout& m_Layout;
+};
+
+#define IPTV_MASKED_PAGE(cls)                                                                                \
+    class cls : public CIptvMaskedPage {                                                                     \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+IPTV_MASKED_PAGE(CIpTvFullProfile1)
+IPTV_MASKED_PAGE(CIpTvFullProfile2)
+IPTV_MASKED_PAGE(CAdslIptvBasic)
+IPTV_MASKED_PAGE(CAdslIptvConfig)
+IPTV_MASKED_PAGE(CAdslIpTvBasic3)
+#undef IPTV_MASKED_PAGE
