@@ -216,3 +216,41 @@ IPTV_MASKED_PAGE(CAdslIptvBasic)
 IPTV_MASKED_PAGE(CAdslIptvConfig)
 IPTV_MASKED_PAGE(CAdslIpTvBasic3)
 #undef IPTV_MASKED_PAGE
+
+// ---- access-profile profile selections ------------------------------------------------------------
+
+// A profile kind a selection offers: its block id, its name and how its
+// records take the three slots (in image order among the running kinds,
+// or by their byte +4).
+struct IptvProfileKind {
+    WORD wId;
+    int nNameAt;
+    int nNameWidth;
+    bool bRunning;
+};
+
+// One of three profiles by name ("[%d]" for an empty slot), or the number
+// plus 1 while the configuration has no profile of the page's kinds.
+class CIptvSelectionPage : public CHcfgFillSavePage {
+public:
+    CIptvSelectionPage(CWnd* pParent, const char16_t* pszLabel, std::span<const IptvProfileKind> kinds);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+
+private:
+    std::optional<std::vector<CString>> Options();
+
+    const char16_t* m_pszLabel;
+    std::span<const IptvProfileKind> m_Kinds;
+};
+
+#define IPTV_SELECTION_PAGE(cls)                                                                             \
+    class cls : public CIptvSelectionPage {                                                                  \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+IPTV_SELECTION_PAGE(CAdslIPTVFull)
+IPTV_SELECTION_PAGE(CAdslIPTVScanSel)
+IPTV_SELECTION_PAGE(CAdslIPTVSel)
+#undef IPTV_SELECTION_PAGE
