@@ -254,3 +254,29 @@ IPTV_SELECTION_PAGE(CAdslIPTVFull)
 IPTV_SELECTION_PAGE(CAdslIPTVScanSel)
 IPTV_SELECTION_PAGE(CAdslIPTVSel)
 #undef IPTV_SELECTION_PAGE
+
+// ---- IPTV QoS, MDI analysis, multicast VCs ------------------------------------------------------
+
+// Input type, ToS and DSCP bytes, VLAN priority; the edited DSCP row is
+// kept to 0x3F.
+class CIPTVQoS : public CHcfgRowTablePage {
+public:
+    explicit CIPTVQoS(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+};
+class CAdslMDIAnalysis : public CHcfgRowTablePage {
+public:
+    explicit CAdslMDIAnalysis(CWnd* pParent);
+};
+// The second layout adds the delay factor, media loss and packet loss
+// thresholds; the packet loss (hundredths) is held to 0.00 to 100.00 when
+// its row is edited.
+class CAdslMDIAnalysis02 : public CIptvTablePage {
+public:
+    explicit CAdslMDIAnalysis02(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+};
+class CAdslMultipleVc : public CHcfgRowTablePage {
+public:
+    explicit CAdslMultipleVc(CWnd* pParent);
+};
