@@ -280,3 +280,69 @@ class CAdslMultipleVc : public CHcfgRowTablePage {
 public:
     explicit CAdslMultipleVc(CWnd* pParent);
 };
+
+// ---- service selections -------------------------------------------------------------------------
+
+// How a selection page fills its name slots from the profile name blocks
+// (sub ids of one container, a short and a long name).
+struct ServiceNameRules {
+    WORD wContainer;
+    WORD wShortId; // 15-byte names
+    WORD wLongId;  // 24-byte names
+    int nSlots;
+    bool bLongByIndex;    // long names take the slot of their profile index, else the next one
+    bool bCountShortOnly; // the next slot counts only short names (and every long name is taken)
+    bool bFoundByAny;     // names count as found with any name block, else with one in slot 1
+};
+
+// A page's name slots: "[%d]" for a slot without a name block.
+struct ServiceNames {
+    std::vector<CString> names;
+    bool bFound = false;
+};
+ServiceNames FindServiceNames(const CHxcfgConfigWrap* pConfig, const ServiceNameRules& rules);
+
+// The virtual line of a service (or, with bIptv, the IGMP line and three
+// multicast lines) among the virtual-line profiles by name, or
+// "Not dedicated".
+class CServiceSelectionPage : public CHcfgFillSavePage {
+public:
+    CServiceSelectionPage(CWnd* pParent, const ServiceNameRules& rules, int nProfiles, bool bIptv);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+
+private:
+    std::vector<CString> Options(const ServiceNames& names) const;
+    // Row's text into the pair at offset; FALSE when it read "Not dedicated".
+    bool SavePair(int row, int offset, const ServiceNames& names);
+
+    const ServiceNameRules& m_Rules;
+    int m_nProfiles;
+    bool m_bIptv;
+};
+
+#define SERVICE_SELECTION_PAGE(cls)                                                                          \
+    class cls : public CServiceSelectionPage {                                                               \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+SERVICE_SELECTION_PAGE(CServiceData)
+SERVICE_SELECTION_PAGE(CServiceVoIP)
+SERVICE_SELECTION_PAGE(CServiceVoD)
+SERVICE_SELECTION_PAGE(CServiceIPTV)
+SERVICE_SELECTION_PAGE(CServiceData02)
+SERVICE_SELECTION_PAGE(CServiceVoIP02)
+SERVICE_SELECTION_PAGE(CServiceVoD02)
+SERVICE_SELECTION_PAGE(CServiceIPTV02)
+#undef SERVICE_SELECTION_PAGE
+
+// The VoIP profile of an access among the VoIP profiles by name, or the
+// number plus 1.
+class CAdslVoIPSel : public CHcfgFillSavePage {
+public:
+    explicit CAdslVoIPSel(CWnd* pParent);
+    void OnEndEditCell(int nRow, int nCol) override;
+    void FillGrid() override;
+    void SaveGrid() override;
+};
