@@ -73,6 +73,9 @@ const std::set<std::string> kFamilies = {
 #define MEDIA_PAGE(cls) #cls,
 #include "mediapagelist.inc"
 #undef MEDIA_PAGE
+#define IPTV_PAGE(cls) #cls,
+#include "iptvpagelist.inc"
+#undef IPTV_PAGE
 };
 
 struct Input {
