@@ -1,6 +1,7 @@
 // The IPTV scan profiles: channel names from the list each layout finds,
 // the ranked slots, the limits and the profile name.
 #include "hcfg_page_fixture.h"
+#include "iptvimport.h"
 #include "iptvpages.h"
 
 #include <string>
@@ -205,6 +206,45 @@ TEST_F(ScanProfiles, LimitsAndNameLengths) {
     const Bytes longName = SavedBlock(0xdb);
     EXPECT_EQ(Bytes(longName.begin() + 507, longName.end()),
               Join({Padded("abcdefghijklmnopqrstuvwx", 24), {0x77}}));
+}
+
+TEST_F(ScanProfiles, ImportedChannelsAreListedAndOffered) {
+    // An image with an empty 0xd8 list and a 0xdb profile; the CSV imported
+    // by the frame's import into the image, the image written to the file.
+    HcfgConfigBuilder b;
+    AddMainBlock(b, 0xd8, Bytes(250 * 21, ' '));
+    AddMainBlock(b, 0xdb, Profile(250, 24, "Imported"));
+    CHxcfgConfigWrap image;
+    ASSERT_TRUE(b.Build(image));
+    IPTV_CHANNEL_TABLE table;
+    ASSERT_TRUE(FindIptvChannelTable(image, table));
+    int imported = 0;
+    EXPECT_EQ(ImportIptvChannels(table,
+                                 "Address;Port;Name\r\n239.0.0.1;5000;One\r\n239.0.0.2;5002;Two\r\n"
+                                 "239.0.0.3;0;Three\r\n",
+                                 &imported),
+              IptvImportEnd::Imported);
+    EXPECT_EQ(imported, 3);
+    file = dir / "imported.hcf";
+    ASSERT_TRUE(image.Save(CString(file.u16string().c_str())));
+    tree.Rescan();
+
+    ASSERT_NE(OpenPage(0xd8), nullptr);
+    EXPECT_EQ(PageClass(), "CIptvChannels2");
+    const HcfgLines shown = Shown();
+    EXPECT_EQ(HcfgLines(shown.begin() + 3, shown.begin() + 6),
+              (HcfgLines{{u"Channel 2  -  Multicast address:", u"239.0.0.2"},
+                         {u"Channel 2  -  Port:", u"5002"},
+                         {u"Channel 2  -  Name:", u"Two            "}}));
+    ASSERT_NE(OpenPage(0xdb), nullptr);
+    const auto entries = Entries(3);
+    ASSERT_EQ(entries.size(), 251u);
+    EXPECT_EQ(std::vector<std::u16string>(entries.begin(), entries.begin() + 4),
+              (std::vector<std::u16string>{u"One", u"Two", u"Three", u""}));
+    ASSERT_TRUE(Choose(3, u"Three"));
+    Save();
+    const Bytes saved = SavedBlock(0xdb);
+    EXPECT_EQ(Bytes(saved.begin() + 7, saved.begin() + 9), (Bytes{2, 1}));
 }
 
 } // namespace iptvscanprofiles_test
