@@ -756,6 +756,51 @@ HTREEITEM FindItemByText(HWND tree, HTREEITEM from, const std::u16string& text) 
     return nullptr;
 }
 
+// The steps that select the node with the title and end an edit of the
+// row's value: text typed, or (text starting with "?") the rest of it
+// picked from the cell's drop-down list.
+std::vector<Step> PageEditSteps(const std::u16string& title, int row, const std::u16string& text) {
+    auto grid = [](HWND dlg) {
+        return dynamic_cast<CGridCtrl*>(
+            CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+    };
+    const bool chosen = !text.empty() && text[0] == u'?';
+    std::vector<Step> steps = {
+        [title](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
+            ASSERT_NE(item, nullptr);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        },
+        [=](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            g->SetFocus();
+            g->SetFocusCell(row, 1);
+            if (chosen) {
+                tk::PressKey(VK_F2); // the list opens with the next turn
+            } else {
+                tk::TypeText(text);
+                tk::PressKey(VK_RETURN);
+            }
+        },
+    };
+    if (chosen)
+        steps.push_back([=](HWND dlg) {
+            CGridCtrl* g = grid(dlg);
+            ASSERT_NE(g, nullptr);
+            HWND list = tk::FindByClass(u"ComboBox", g->m_hWnd);
+            ASSERT_NE(list, nullptr);
+            const std::u16string entry = text.substr(1);
+            const LRESULT index = ::SendMessageW(list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry.c_str()));
+            ASSERT_NE(index, CB_ERR);
+            ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
+            tk::PressKey(VK_RETURN);
+        });
+    return steps;
+}
+
 // The steps that select the item with the text, type text into the value
 // cell of the page's grid row (its label into *label), save with the
 // toolbar and close the editor.
@@ -978,52 +1023,10 @@ TEST_F(EditorFixture, SipPageEditsReachTheFile) {
     ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
     original = ReadAll(file);
 
-    // Selects the node with the title and ends an edit of the row's value:
-    // text typed, or (chosen) an entry of the drop-down list picked.
-    auto edit = [](const char16_t* title, int row, std::u16string text, bool chosen) -> std::vector<Step> {
-        auto grid = [](HWND dlg) {
-            return dynamic_cast<CGridCtrl*>(
-                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
-        };
-        std::vector<Step> steps = {
-            [title](HWND dlg) {
-                HWND tree = tk::FindControl(dlg, kTree);
-                ASSERT_NE(tree, nullptr);
-                HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
-                ASSERT_NE(item, nullptr);
-                ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
-            },
-            [=](HWND dlg) {
-                CGridCtrl* g = grid(dlg);
-                ASSERT_NE(g, nullptr);
-                g->SetFocus();
-                g->SetFocusCell(row, 1);
-                if (chosen)
-                    tk::PressKey(VK_F2); // the list opens with the next turn
-                else {
-                    tk::TypeText(text);
-                    tk::PressKey(VK_RETURN);
-                }
-            },
-        };
-        if (chosen)
-            steps.push_back([=](HWND dlg) {
-                CGridCtrl* g = grid(dlg);
-                ASSERT_NE(g, nullptr);
-                HWND list = tk::FindByClass(u"ComboBox", g->m_hWnd);
-                ASSERT_NE(list, nullptr);
-                const LRESULT index =
-                    ::SendMessageW(list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(text.c_str()));
-                ASSERT_NE(index, CB_ERR);
-                ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
-                tk::PressKey(VK_RETURN);
-            });
-        return steps;
-    };
     std::vector<Step> steps;
-    for (auto part : {edit(u"SIP registrar", 2, u"sip.example", false), edit(u"SIP domain", 1, u"ab", false),
-                      edit(u"SIP user data", 2, u"secret", false), edit(u"SIP expiry", 1, u"7000", false),
-                      edit(u"SIP qualify", 1, u"Yes", true)})
+    for (auto part : {PageEditSteps(u"SIP registrar", 2, u"sip.example"),
+                      PageEditSteps(u"SIP domain", 1, u"ab"), PageEditSteps(u"SIP user data", 2, u"secret"),
+                      PageEditSteps(u"SIP expiry", 1, u"7000"), PageEditSteps(u"SIP qualify", 1, u"?Yes")})
         steps.insert(steps.end(), part.begin(), part.end());
     steps.push_back([](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); });
     steps.push_back(Close);
@@ -1372,55 +1375,13 @@ TEST_F(EditorFixture, IptvAndServicePageEditsReachTheFile) {
     original = ReadAll(file);
     ASSERT_GT(original.size(), total);
 
-    // Selects the node with the title and ends an edit of the row's value:
-    // text typed, or (a leading "?") an entry of the drop-down list picked.
-    const auto edit = [](const char16_t* title, int row, std::u16string text) -> std::vector<Step> {
-        auto grid = [](HWND dlg) {
-            return dynamic_cast<CGridCtrl*>(
-                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
-        };
-        const bool chosen = !text.empty() && text[0] == u'?';
-        std::vector<Step> steps = {
-            [title](HWND dlg) {
-                HWND tree = tk::FindControl(dlg, kTree);
-                ASSERT_NE(tree, nullptr);
-                HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
-                ASSERT_NE(item, nullptr) << std::string(title, title + std::u16string(title).size());
-                ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
-            },
-            [=](HWND dlg) {
-                CGridCtrl* g = grid(dlg);
-                ASSERT_NE(g, nullptr);
-                g->SetFocus();
-                g->SetFocusCell(row, 1);
-                if (chosen) {
-                    tk::PressKey(VK_F2);
-                } else {
-                    tk::TypeText(text);
-                    tk::PressKey(VK_RETURN);
-                }
-            },
-        };
-        if (chosen)
-            steps.push_back([=](HWND dlg) {
-                CGridCtrl* g = grid(dlg);
-                ASSERT_NE(g, nullptr);
-                HWND combo = tk::FindByClass(u"ComboBox", g->m_hWnd);
-                ASSERT_NE(combo, nullptr);
-                const std::u16string entry = text.substr(1);
-                const LRESULT index =
-                    ::SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry.c_str()));
-                ASSERT_NE(index, CB_ERR);
-                ::SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
-                tk::PressKey(VK_RETURN);
-            });
-        return steps;
-    };
     std::vector<Step> steps;
-    for (auto part : {edit(u"IPTV Channels", 2, u"0"), edit(u"ScanA", 3, u"?Chan2"), edit(u"VodA", 9, u"150"),
-                      edit(u"StreamA", 9, u"7"), edit(u"FullA", 1, u"?Chan3"),
-                      edit(u"IPTV config", 3, u"2500"), edit(u"IPTV selection", 1, u"?FullA          "),
-                      edit(u"IPTV QoS", 3, u"0x7F"), edit(u"Service data", 1, u"?Virtual profile 4")})
+    for (auto part :
+         {PageEditSteps(u"IPTV Channels", 2, u"0"), PageEditSteps(u"ScanA", 3, u"?Chan2"),
+          PageEditSteps(u"VodA", 9, u"150"), PageEditSteps(u"StreamA", 9, u"7"),
+          PageEditSteps(u"FullA", 1, u"?Chan3"), PageEditSteps(u"IPTV config", 3, u"2500"),
+          PageEditSteps(u"IPTV selection", 1, u"?FullA          "), PageEditSteps(u"IPTV QoS", 3, u"0x7F"),
+          PageEditSteps(u"Service data", 1, u"?Virtual profile 4")})
         steps.insert(steps.end(), part.begin(), part.end());
     steps.push_back([](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); });
     steps.push_back(Close);

@@ -1,7 +1,7 @@
 // IPTV full profiles and access-profile IPTV blocks: rows by the masks,
 // thresholds with "*", ratios truncated, the channel named from the first
 // accepted list or given as a number.
-#include "hcfg_page_fixture.h"
+#include "iptv_page_fixture.h"
 #include "iptvpages.h"
 
 #include <functional>
@@ -14,17 +14,9 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 using namespace hcfg_page_bytes;
+using iptv_page_bytes::List21;
 constexpr WORD kAccess = 0xA5;
 
-// A list block's fields from offset 4: 21-byte entries named as given, a
-// count byte in front for 0xfb.
-Bytes List21(const std::vector<std::string>& names, int count = -1) {
-    Bytes out;
-    if (count >= 0) out.push_back(BYTE(count));
-    for (const std::string& name : names)
-        out = Join({out, Bytes(6, 1), Padded(name, 15, ' ')});
-    return out;
-}
 std::function<void(HcfgConfigBuilder&)> Lists(std::vector<std::pair<WORD, Bytes>> lists) {
     return [lists](HcfgConfigBuilder& b) {
         for (const auto& [id, fields] : lists)
@@ -38,23 +30,7 @@ Bytes Full(size_t length, const Patches& fields) {
     return Bytes(block.begin() + 4, block.end());
 }
 
-struct Edit {
-    int row;
-    std::u16string typed; // "?" + text: chosen from the list
-    std::u16string shown;
-};
-
-struct MaskedPages : HcfgPageFixture {
-    void Do(const std::vector<Edit>& edits) {
-        for (const Edit& e : edits) {
-            SCOPED_TRACE(std::to_string(e.row));
-            if (!e.typed.empty() && e.typed[0] == u'?')
-                EXPECT_TRUE(Choose(e.row, e.typed.substr(1)));
-            else
-                Type(e.row, e.typed);
-            EXPECT_EQ(Value(e.row), e.shown);
-        }
-    }
+struct MaskedPages : IptvPageFixture {
     // The saved block against the block shown before the edits, patched.
     void ExpectSaved(const Bytes& before, const Patches& stored, WORD id, int subId = -1) {
         Save();

@@ -1,7 +1,7 @@
 // IPTV QoS, MDI analysis and multicast VC pages: hexadecimal bytes with the
 // DSCP clamp, ranges after every edit, packet loss in hundredths, VPI and
 // VCI from their last characters.
-#include "hcfg_page_fixture.h"
+#include "iptv_page_fixture.h"
 #include "iptvpages.h"
 
 #include <string>
@@ -15,24 +15,15 @@ using Bytes = std::vector<BYTE>;
 using namespace hcfg_page_bytes;
 constexpr WORD kAccess = 0xA5;
 
-struct Edit {
-    int row;
-    std::u16string typed, shown;
-};
-
-struct QosPages : HcfgPageFixture {
+struct QosPages : IptvPageFixture {
     // Shows the sub-block, runs the edits and compares the saved block.
-    void Run(WORD sub, const char* cls, size_t end, const Patches& fields, const std::vector<Edit>& edits,
+    void Run(WORD sub, const char* cls, size_t end, const Patches& fields, const std::vector<IptvEdit>& edits,
              const Patches& stored) {
         SCOPED_TRACE(cls);
         ShowSubBlock(kAccess, sub, Layout(end, fields));
         EXPECT_EQ(PageClass(), cls);
         const Bytes before = PageBlock();
-        for (const Edit& e : edits) {
-            SCOPED_TRACE(e.row);
-            Type(e.row, e.typed);
-            EXPECT_EQ(Value(e.row), e.shown);
-        }
+        Do(edits);
         Save();
         EXPECT_EQ(SavedBlock(kAccess, sub), Patched(before, stored));
     }

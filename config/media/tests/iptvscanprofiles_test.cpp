@@ -1,6 +1,6 @@
 // The IPTV scan profiles: channel names from the list each layout finds,
 // the ranked slots, the limits and the profile name.
-#include "hcfg_page_fixture.h"
+#include "iptv_page_fixture.h"
 #include "iptvimport.h"
 #include "iptvpages.h"
 
@@ -13,16 +13,7 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 using namespace hcfg_page_bytes;
-
-// Channel entries of 21 bytes named as given (blank-padded), from offset 4
-// of the list block; with a count byte in front for 0xfb.
-Bytes List21(const std::vector<std::string>& names, int count = -1) {
-    Bytes out;
-    if (count >= 0) out.push_back(BYTE(count));
-    for (const std::string& name : names)
-        out = Join({out, Bytes(6, 1), Padded(name, 15, ' ')});
-    return out;
-}
+using iptv_page_bytes::List21;
 
 // A profile's fields from offset 4: slot byte, IGMP 2, zapping 10 ms, every
 // slot {0xAB, 0} unused, the name.

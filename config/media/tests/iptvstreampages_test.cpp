@@ -1,7 +1,7 @@
 // Video-on-demand and stream profiles: limits, the continuity rate in
 // tenths (negative held at 0.0), the multicast group's first octet, texts
 // cut with the message, unknown choices kept.
-#include "hcfg_page_fixture.h"
+#include "iptv_page_fixture.h"
 #include "iptvpages.h"
 
 #include <string>
@@ -17,28 +17,17 @@ using namespace hcfg_page_bytes;
 constexpr const char16_t* kCut79 = u"Only the first 79 characters are used.";
 constexpr const char16_t* kCut15 = u"Only the first 15 characters are used.";
 
-struct Edit {
-    int row;
-    std::u16string typed;
-    std::u16string shown;
-    const char16_t* box = nullptr;
-};
-
-struct StreamPages : HcfgPageFixture {
+struct StreamPages : IptvPageFixture {
     // Shows the block (a record of length bytes, zeros but for the fields
     // and a 0x77 as its last byte), runs the edits, saves and compares.
-    void Run(WORD id, const char* cls, size_t length, const Patches& fields, const std::vector<Edit>& edits,
-             const Patches& stored) {
+    void Run(WORD id, const char* cls, size_t length, const Patches& fields,
+             const std::vector<IptvEdit>& edits, const Patches& stored) {
         SCOPED_TRACE(cls);
         Bytes block = Patched(Bytes(length, 0), fields);
         block.back() = 0x77;
         ShowMainBlock(id, Bytes(block.begin() + 4, block.end()));
         ASSERT_EQ(PageClass(), cls);
-        for (const Edit& e : edits) {
-            SCOPED_TRACE(e.row);
-            TypeSeeingBox(e.row, e.typed, e.box);
-            EXPECT_EQ(Value(e.row), e.shown);
-        }
+        Do(edits);
         Save();
         const Bytes saved = SavedBlock(id);
         ASSERT_EQ(saved.size(), length);
@@ -60,7 +49,7 @@ const std::u16string k100(100, u'b');
 TEST_F(StreamPages, VideoOnDemandProfiles) {
     const Patches fields = {
         {5, {7}}, {6, Padded("srv", 80)}, {88, Padded(std::string(40, 'f'), 60)}, {148, {1, 0}}};
-    const std::vector<Edit> edits = {
+    const std::vector<IptvEdit> edits = {
         {7, u"6000", u"5000 ms"},
         {7, u"abc", u"0 ms"},
         {8, u"*", u"0 ms"},
