@@ -92,7 +92,7 @@ int CIptvTablePage::FractionRow(const IptvFractionRow& desc) {
     return 0;
 }
 
-void CIptvTablePage::Transfer(bool bSave) {
+void CIptvTablePage::TransferRows(bool bSave) {
     const HcfgRowContext ctx = Context();
     const std::vector<const HcfgRow*> shown = ShownRows();
     if (!bSave) HcfgSetRowCount(m_Grid, 1 + int(shown.size()));
@@ -123,9 +123,9 @@ void CIptvTablePage::Transfer(bool bSave) {
 }
 
 void CIptvTablePage::FillGrid() {
-    Transfer(false);
+    TransferRows(false);
 }
 
 void CIptvTablePage::SaveGrid() {
-    Transfer(true);
+    TransferRows(true);
 }

@@ -143,7 +143,7 @@ protected:
     const IptvChannelRow* m_pChannel;
 
 private:
-    void Transfer(bool bSave);
+    void TransferRows(bool bSave);
 };
 
 // ---- video-on-demand and stream profiles --------------------------------------------------------
