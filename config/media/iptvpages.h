@@ -52,7 +52,7 @@ struct IptvScanLayout {
     int nNameWidth;            // 15 or 24 characters
     WORD wFollowingList;       // the list id looked for behind the profile's own record; 0: ids
     std::span<const WORD> ids; // the first list of these ids in the configuration
-    int nNameBytes;            // name bytes of a channel offered (at most the layout's width)
+    int nShortNameBytes;       // bytes read of a 15-byte channel name (24-byte names are read whole)
 };
 
 // IGMP version, zapping time, one ranked row per selection slot offering
@@ -68,6 +68,7 @@ private:
     // The channel options (without "-"); their number is the rows shown.
     std::vector<CString> Options();
     IptvChannelList FollowingList();
+    int NameBytes(const IptvChannelList& list) const;
 
     const IptvScanLayout& m_Layout;
 };

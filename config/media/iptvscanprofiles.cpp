@@ -44,16 +44,20 @@ IptvChannelList CIptvScanProfilePage::FollowingList() {
     return found;
 }
 
+int CIptvScanProfilePage::NameBytes(const IptvChannelList& list) const {
+    return list.pLayout->nNameWidth == 15 ? m_Layout.nShortNameBytes : list.pLayout->nNameWidth;
+}
+
 std::vector<CString> CIptvScanProfilePage::Options() {
     if (m_Layout.wFollowingList) {
         const IptvChannelList list = FollowingList();
-        return list ? list.Names(m_Layout.nSlots, m_Layout.nNameBytes, true)
+        return list ? list.Names(m_Layout.nSlots, NameBytes(list), true)
                     : IptvNumberedChannels(m_Layout.nSlots);
     }
     const IptvChannelList list = FindIptvChannelList(m_pConfig, m_Layout.ids);
     if (!list) return IptvNumberedChannels(100);
     // A count byte above the profile's slots gives as many rows as it has slots.
-    return list.Names(std::min(list.DeclaredEntries(), m_Layout.nSlots), m_Layout.nNameBytes, true);
+    return list.Names(std::min(list.DeclaredEntries(), m_Layout.nSlots), NameBytes(list), true);
 }
 
 void CIptvScanProfilePage::FillGrid() {

@@ -33,6 +33,17 @@ std::vector<std::string> Numbered(const char* stem, int n) {
     return out;
 }
 
+// A 0xdc list's fields from offset 4: 250 entries of 31 bytes, the first
+// named with 24 characters, the last "Last".
+Bytes Names31() {
+    Bytes out;
+    for (int n = 0; n < 250; ++n) {
+        const std::string name = n == 0 ? "TwentyFourCharactersLong" : n == 249 ? "Last" : "x";
+        out = Join({out, Bytes(6, 1), Padded(name, 24, ' '), {0}});
+    }
+    return out;
+}
+
 struct ScanProfiles : HcfgPageFixture {
     // The blocks in this order (id and fields from +4); the first of id shown.
     void ShowBlocks(const std::vector<std::pair<WORD, Bytes>>& blocks, WORD id) {
@@ -87,6 +98,16 @@ TEST_F(ScanProfiles, ListsFoundByEachLayout) {
         {"0xd6, count byte 12", 0xd6, {{0xd8, d8}}, {{0xfb, list12}}, 250, 15, 254, 13, u"Chan1", u"Chan12"},
         {"0xd6, a 0xd8", 0xd6, {{0xd8, d8}}, {}, 250, 15, 254, 251, u"Big1", u"Big250"},
         {"0xdb, no list", 0xdb, {}, {}, 250, 24, 254, 101, u"Channel 1:", u"Channel 100:"},
+        {"0xdb, a 0xdc list read to 24 bytes",
+         0xdb,
+         {{0xdc, Names31()}},
+         {},
+         250,
+         24,
+         254,
+         251,
+         u"TwentyFourCharactersLong",
+         u"Last"},
         {"0xdb, count byte above the slots",
          0xdb,
          {{0xfb, List21(Numbered("Z", 3), 255)}},
