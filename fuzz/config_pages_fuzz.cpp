@@ -94,6 +94,9 @@ const std::set<std::string> kFamilies = {
 #define AUTO_DETECT_PAGE(cls) #cls,
 #include "autodetectpagelist.inc"
 #undef AUTO_DETECT_PAGE
+#define IPTV_PAGE(cls) #cls,
+#include "iptvpagelist.inc"
+#undef IPTV_PAGE
 };
 
 struct Input {

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 #include <sys/stat.h>
 
 namespace tk = qx::testkit;
@@ -1573,4 +1574,110 @@ TEST_F(EditorFixture, XdslPageEditsReachTheFile) {
     EXPECT_EQ(saved[rateAt + 7], 3);                                // 200 kbit/s in steps of 64
     EXPECT_EQ(saved[wireAt + 7], 1);                                // master on 1/2
     EXPECT_EQ(saved[wireAt + 9], 0);                                // slave 1 took the master's 4/5
+}
+
+// The IPTV, video-on-demand and service-selection pages inside the library:
+// one edit on a page of each kind, the file saved by the toolbar; every
+// record must equal its original with the edit's bytes written.
+TEST_F(EditorFixture, IptvAndServicePageEditsReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    const auto name = [](const std::string& text, size_t width) {
+        Bytes out(text.begin(), text.end());
+        out.resize(width, ' ');
+        return out;
+    };
+    // Records from offset 4 (main table) or 7 (access profile sub-blocks).
+    Bytes scan = {0, 2, 10};
+    scan.resize(3 + 20, 0);
+    for (BYTE b : name("ScanA", 15))
+        scan.push_back(b);
+    scan.push_back(0);
+    Bytes list;
+    for (int n = 1; n <= 10; ++n) {
+        const Bytes entry = {1, 0, 0, 239, 0x88, 0x13};
+        list.insert(list.end(), entry.begin(), entry.end());
+        for (BYTE b : name("Chan" + std::to_string(n), 15))
+            list.push_back(b);
+    }
+    Bytes vod(156 - 4, 0);
+    for (BYTE b : name("VodA", 15))
+        vod.push_back(b);
+    vod.push_back(0);
+    Bytes stream(163 - 4, 0);
+    stream[158 - 4] = 2;
+    for (BYTE b : name("StreamA", 15))
+        stream.push_back(b);
+    stream.push_back(0);
+    Bytes full(47 - 4, 0);
+    full[5 - 4] = 0x01;
+    for (BYTE b : name("FullA", 15))
+        full.push_back(b);
+    full.push_back(0);
+    const std::vector<std::pair<WORD, Bytes>> main = {
+        {0xbd, scan}, {0xbe, list}, {0xfe, vod}, {0xf5, stream}, {0xfd, full}};
+    const std::vector<std::pair<WORD, Bytes>> access = {
+        {0x5d, {0, 0, 0, 40, 0}}, {0x70, {1}}, {0x9c, {1, 0, 0, 0}}, {0x61, Bytes(20, 0)}};
+    HcfgConfigBuilder b;
+    size_t total = 0;
+    for (const auto& [id, fields] : main) {
+        b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
+        total += 4 + fields.size();
+    }
+    for (const auto& [sub, fields] : access) {
+        b.SubBlock(0xA5, 0, sub, fields);
+        total += 7 + fields.size();
+    }
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+    ASSERT_GT(original.size(), total);
+
+    // Each page: its node selected, a text typed or (a leading "?") an entry picked.
+    std::vector<Step> steps;
+    const std::vector<std::tuple<const char16_t*, int, std::u16string>> edits = {
+        {u"IPTV Channels", 2, u"0"},
+        {u"ScanA", 3, u"?Chan2"},
+        {u"VodA", 9, u"150"},
+        {u"StreamA", 9, u"7"},
+        {u"FullA", 1, u"?Chan3"},
+        {u"IPTV config", 3, u"2500"},
+        {u"IPTV selection", 1, u"?FullA          "},
+        {u"IPTV QoS", 3, u"0x7F"},
+        {u"Service data", 1, u"?Virtual profile 4"},
+    };
+    for (const auto& [title, row, text] : edits) {
+        steps.push_back(SelectTitled(title));
+        const bool picked = !text.empty() && text[0] == u'?';
+        steps.push_back(IntoRow(row, picked ? std::u16string() : text));
+        if (picked) steps.push_back(PickEntry(text.substr(1)));
+    }
+    steps.push_back([](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); });
+    steps.push_back(Close);
+    RunSteps(steps);
+    EXPECT_EQ(Edit(), IDOK);
+
+    // The records stand at the file's end in the order built.
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    std::vector<std::pair<size_t, Bytes>> patches; // file offsets from the first record
+    const size_t first = saved.size() - total;
+    const size_t listAt = first + 4 + scan.size(), vodAt = listAt + 4 + list.size(),
+                 streamAt = vodAt + 4 + vod.size(), fullAt = streamAt + 4 + stream.size(),
+                 basicAt = fullAt + 4 + full.size(), selAt = basicAt + 12, qosAt = selAt + 8,
+                 serviceAt = qosAt + 11;
+    patches.push_back({first + 7, {1, 1}});          // scan slot 1: Chan2
+    patches.push_back({listAt + 8, {1, 0}});         // channel 1's port 0 became 1
+    patches.push_back({vodAt + 154, {0xE8, 0x03}});  // 100.0 %
+    patches.push_back({streamAt + 158, {3}});        // IGMP version
+    patches.push_back({fullAt + 8, {2}});            // Chan3
+    patches.push_back({basicAt + 10, {0xD0, 0x07}}); // 2000 ms
+    patches.push_back({selAt + 7, {0}});             // the full profile's slot
+    patches.push_back({qosAt + 9, {63}});            // DSCP
+    patches.push_back({serviceAt + 7, {3, 1, 0, 0, 1, 0, 2, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0}});
+    Bytes expected = original;
+    for (const auto& [at, bytes] : patches)
+        std::copy(bytes.begin(), bytes.end(), expected.begin() + long(at));
+    std::vector<size_t> differing;
+    for (size_t i = 0; i < saved.size(); ++i)
+        if (saved[i] != expected[i]) differing.push_back(i - first);
+    EXPECT_EQ(differing, std::vector<size_t>());
 }
