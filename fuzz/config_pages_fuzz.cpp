@@ -46,6 +46,9 @@ const std::set<std::string> kFamilies = {
 #define PORT_CHECK_PAGE(cls) #cls,
 #include "portcheckpagelist.inc"
 #undef PORT_CHECK_PAGE
+#define IP_TABLE_PAGE(cls) #cls,
+#include "iptablespagelist.inc"
+#undef IP_TABLE_PAGE
 #define DEVICE_PAGE(cls) #cls,
 #include "devicepagelist.inc"
 #undef DEVICE_PAGE
