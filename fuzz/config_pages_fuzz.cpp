@@ -49,6 +49,9 @@ const std::set<std::string> kFamilies = {
 #define IP_TABLE_PAGE(cls) #cls,
 #include "iptablespagelist.inc"
 #undef IP_TABLE_PAGE
+#define SERVER_PROFILE_PAGE(cls) #cls,
+#include "serverprofilepagelist.inc"
+#undef SERVER_PROFILE_PAGE
 #define DEVICE_PAGE(cls) #cls,
 #include "devicepagelist.inc"
 #undef DEVICE_PAGE

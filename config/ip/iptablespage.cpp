@@ -2,19 +2,29 @@
 
 #include <algorithm>
 
+namespace {
+
+int RecordSize(HcfgBytes block, const HcfgRecordTable& table) {
+    return table.nRecordSize > 0 ? table.nRecordSize : std::max(0, block.nLength - table.nFirst);
+}
+
+} // namespace
+
 int HcfgRecordCount(HcfgBytes block, const HcfgRecordTable& table) {
-    if (table.nRecordSize <= 0) return 0;
+    const int size = RecordSize(block, table);
+    if (size <= 0) return 0;
     int count = table.nCount;
     if (table.nCountOffset >= 0)
         count = block.Has(table.nCountOffset, 1) ? block.pData[table.nCountOffset] + table.nCountAdd : 0;
-    const int room = std::max(0, block.nLength - table.nFirst) / table.nRecordSize;
+    const int room = std::max(0, block.nLength - table.nFirst) / size;
     return std::clamp(count, 0, room);
 }
 
 HcfgBytes HcfgRecordBytes(HcfgBytes block, const HcfgRecordTable& table, int k) {
-    const int start = table.nFirst + (k - 1) * table.nRecordSize;
-    if (k < 1 || !block.Has(start, table.nRecordSize)) return {};
-    return {block.pData + start, table.nRecordSize};
+    const int size = RecordSize(block, table);
+    const int start = table.nFirst + (k - 1) * size;
+    if (k < 1 || size <= 0 || !block.Has(start, size)) return {};
+    return {block.pData + start, size};
 }
 
 CHcfgRecordTablePage::CHcfgRecordTablePage(CWnd* pParent, std::span<const HcfgRecordTableOf> tables,

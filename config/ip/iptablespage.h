@@ -8,7 +8,8 @@
 
 // Where the records of a table block lie and how many there are: a fixed
 // count, or the byte at nCountOffset plus nCountAdd. Only the records the
-// block holds whole are shown.
+// block holds whole are shown. A record size of 0: one record, the rest of
+// the block.
 struct HcfgRecordTable {
     int nFirst = 4;
     int nRecordSize = 1;
