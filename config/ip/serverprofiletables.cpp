@@ -5,6 +5,7 @@
 #include "rubricpagecreator.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -108,68 +109,55 @@ const ServerProfileLayout kServerProfiles = {.table = kServerProfilesTable,
 
 // ---- later layouts: the upload size with its unit ----------------------------------------
 
-// Layouts 6 and 8 (several profiles) and 9 (one): the same ten rows.
-const HcfgRow kProfiles6Rows[] = {
-    HcfgTextAt(u"%d. Server:", 120, 80, 79),
-    HcfgTextAt(u"%d. Download file name:", 0, 60, 59),
-    HcfgTextAt(u"%d. Upload file name:", 60, 60, 59),
-    Own(u"%d. Upload file unit"),
-    Own(u"%d. Upload file size:"),
-    HcfgTextAt(u"%d. User name:", 206, 50, 49),
-    Scrambled(u"%d. Password:", 256, 26),
-    Number(u"%d. Passes:", 204, 2),
-    Number(u"%d. No of parallel downloads:", 282, 1),
-    ProfileName(u"%d. Profile name:", 283, 24),
-};
-const HcfgRow kProfiles8Rows[] = {
-    HcfgTextAt(u"%d. Server:", 120, 80, 79),
-    HcfgTextAt(u"%d. Download file name:", 0, 60, 59),
-    HcfgTextAt(u"%d. Upload file name:", 60, 60, 59),
-    Own(u"%d. Upload file unit"),
-    Own(u"%d. Upload file size:"),
-    HcfgTextAt(u"%d. User name:", 206, 50, 49),
-    Scrambled(u"%d. Password:", 256, 41),
-    Number(u"%d. Passes:", 204, 2),
-    Number(u"%d. No of parallel downloads:", 297, 1),
-    ProfileName(u"%d. Profile name:", 298, 24),
-};
-const HcfgRow kProfiles9Rows[] = {
-    HcfgTextAt(u"Server:", 120, 80, 79),
-    HcfgTextAt(u"Download file name:", 0, 60, 59),
-    HcfgTextAt(u"Upload file name:", 60, 60, 59),
-    Own(u"Upload file unit"),
-    Own(u"Upload file size:"),
-    HcfgTextAt(u"Username:", 206, 50, 49),
-    Scrambled(u"Password:", 256, 41),
-    Number(u"Passes:", 204, 2),
-    Number(u"Number of parallel downloads:", 297, 1),
-    ProfileName(u"Profile name:", 298, 24),
-};
+// Layouts 6 and 8 (several profiles) and 9 (one): the same ten rows, the
+// last two behind the password.
+using LaterLabels = const char16_t* const[10];
+constexpr LaterLabels kNumberedLabels = {u"%d. Server:",
+                                         u"%d. Download file name:",
+                                         u"%d. Upload file name:",
+                                         u"%d. Upload file unit",
+                                         u"%d. Upload file size:",
+                                         u"%d. User name:",
+                                         u"%d. Password:",
+                                         u"%d. Passes:",
+                                         u"%d. No of parallel downloads:",
+                                         u"%d. Profile name:"};
+constexpr LaterLabels kSingleLabels = {u"Server:",
+                                       u"Download file name:",
+                                       u"Upload file name:",
+                                       u"Upload file unit",
+                                       u"Upload file size:",
+                                       u"Username:",
+                                       u"Password:",
+                                       u"Passes:",
+                                       u"Number of parallel downloads:",
+                                       u"Profile name:"};
+constexpr std::array<HcfgRow, 10> LaterRows(const LaterLabels& label, int password) {
+    const int downloads = 256 + password;
+    return {{HcfgTextAt(label[0], 120, 80, 79), HcfgTextAt(label[1], 0, 60, 59),
+             HcfgTextAt(label[2], 60, 60, 59), Own(label[3]), Own(label[4]),
+             HcfgTextAt(label[5], 206, 50, 49), Scrambled(label[6], 256, password), Number(label[7], 204, 2),
+             Number(label[8], downloads, 1), ProfileName(label[9], downloads + 1, 24)}};
+}
+const std::array<HcfgRow, 10> kProfiles6Rows = LaterRows(kNumberedLabels, 26);
+const std::array<HcfgRow, 10> kProfiles8Rows = LaterRows(kNumberedLabels, 41);
+const std::array<HcfgRow, 10> kProfiles9Rows = LaterRows(kSingleLabels, 41);
 // Layouts 10 and 11 add the FTP port in front of the file names.
 #define PORT_LAYOUT_ROWS                                                                                     \
     HcfgTextAt(u"Server:", 120, 80, 79), Number(u"FTP port:", 200, 2),                                       \
         HcfgTextAt(u"Download file name:", 0, 60, 59), HcfgTextAt(u"Upload file name:", 60, 60, 59)
-const HcfgRow kProfiles10Rows[] = {
-    PORT_LAYOUT_ROWS,
-    Own(u"Upload file unit"),
-    Own(u"Upload file size:"),
-    HcfgTextAt(u"Username:", 208, 50, 49),
-    Scrambled(u"Password:", 258, 41),
-    Number(u"Passes:", 206, 2),
-    Number(u"Number of parallel downloads:", 299, 1),
-    ProfileName(u"Profile name:", 300, 24),
-};
-const HcfgRow kProfiles11Rows[] = {
-    PORT_LAYOUT_ROWS,
-    Own(u"Upload file unit"),
-    Own(u"Upload file size:"),
-    HcfgTextAt(u"Username:", 208, 50, 49),
-    Scrambled(u"Password:", 258, 41),
-    Number(u"Passes:", 206, 2),
-    Number(u"Number of parallel downloads:", 299, 1),
-    Number(u"Number of parallel uploads:", 300, 1),
-    ProfileName(u"Profile name:", 301, 24),
-};
+// Layout 11 adds the parallel uploads in front of the name; layout 10
+// uses the first eleven rows.
+constexpr std::array<HcfgRow, 12> PortLayoutRows(bool uploads) {
+    return {
+        {PORT_LAYOUT_ROWS, Own(u"Upload file unit"), Own(u"Upload file size:"),
+         HcfgTextAt(u"Username:", 208, 50, 49), Scrambled(u"Password:", 258, 41), Number(u"Passes:", 206, 2),
+         Number(u"Number of parallel downloads:", 299, 1),
+         uploads ? Number(u"Number of parallel uploads:", 300, 1) : ProfileName(u"Profile name:", 300, 24),
+         ProfileName(u"Profile name:", 301, 24)}};
+}
+const std::array<HcfgRow, 12> kProfiles10Rows = PortLayoutRows(false);
+const std::array<HcfgRow, 12> kProfiles11Rows = PortLayoutRows(true);
 // Layout 12 keeps the size as a number of units, the unit beside it.
 const HcfgOption kUnits[] = {{u"Byte", 0}, {u"KByte", 1}, {u"MByte", 2}, {u"GByte", 3}};
 const HcfgRow kProfiles12Rows[] = {
@@ -202,43 +190,30 @@ const ServerProfileLength kLengths89[] = {{0, 79}, {1, 59}, {2, 59}, {5, 49}, {6
 const ServerProfileLength kLengths10[] = {{0, 79}, {2, 59}, {3, 59}, {6, 49}, {7, 40}, {10, 24}};
 const ServerProfileLength kLengths1112[] = {{0, 79}, {2, 59}, {3, 59}, {6, 49}, {7, 40}, {11, 24}};
 
-const ServerProfileLayout kProfiles6 = {.table = kProfiles6Table,
-                                        .rows = kProfiles6Rows,
-                                        .limits = kLimits689,
-                                        .lengths = kLengths6,
-                                        .bColours = true,
-                                        .nUnitIndex = 3,
-                                        .nSizeIndex = 4,
-                                        .nSizeOffset = 200};
-const ServerProfileLayout kProfiles8 = {.table = kProfiles8Table,
-                                        .rows = kProfiles8Rows,
-                                        .limits = kLimits689,
-                                        .lengths = kLengths89,
-                                        .bColours = true,
-                                        .nUnitIndex = 3,
-                                        .nSizeIndex = 4,
-                                        .nSizeOffset = 200};
-const ServerProfileLayout kProfiles9 = {.table = kOneProfile,
-                                        .rows = kProfiles9Rows,
-                                        .limits = kLimits689,
-                                        .lengths = kLengths89,
-                                        .nUnitIndex = 3,
-                                        .nSizeIndex = 4,
-                                        .nSizeOffset = 200};
-const ServerProfileLayout kProfiles10 = {.table = kOneProfile,
-                                         .rows = kProfiles10Rows,
-                                         .limits = kLimits10,
-                                         .lengths = kLengths10,
-                                         .nUnitIndex = 4,
-                                         .nSizeIndex = 5,
-                                         .nSizeOffset = 202};
-const ServerProfileLayout kProfiles11 = {.table = kOneProfile,
-                                         .rows = kProfiles11Rows,
-                                         .limits = kLimits11,
-                                         .lengths = kLengths1112,
-                                         .nUnitIndex = 4,
-                                         .nSizeIndex = 5,
-                                         .nSizeOffset = 202};
+// The unit row stands right in front of the size row.
+constexpr ServerProfileLayout WithUnit(std::span<const HcfgRecordTableOf> table,
+                                       std::span<const HcfgRow> rows,
+                                       std::span<const ServerProfileLimit> limits,
+                                       std::span<const ServerProfileLength> lengths, int unitIndex,
+                                       int sizeOffset) {
+    return {.table = table,
+            .rows = rows,
+            .limits = limits,
+            .lengths = lengths,
+            .bColours = table.data() != kOneProfile,
+            .nUnitIndex = unitIndex,
+            .nSizeIndex = unitIndex + 1,
+            .nSizeOffset = sizeOffset};
+}
+const ServerProfileLayout kProfiles6 =
+    WithUnit(kProfiles6Table, kProfiles6Rows, kLimits689, kLengths6, 3, 200);
+const ServerProfileLayout kProfiles8 =
+    WithUnit(kProfiles8Table, kProfiles8Rows, kLimits689, kLengths89, 3, 200);
+const ServerProfileLayout kProfiles9 = WithUnit(kOneProfile, kProfiles9Rows, kLimits689, kLengths89, 3, 200);
+const ServerProfileLayout kProfiles10 =
+    WithUnit(kOneProfile, std::span(kProfiles10Rows).first(11), kLimits10, kLengths10, 4, 202);
+const ServerProfileLayout kProfiles11 =
+    WithUnit(kOneProfile, kProfiles11Rows, kLimits11, kLengths1112, 4, 202);
 const ServerProfileLayout kProfiles12 = {
     .table = kOneProfile, .rows = kProfiles12Rows, .limits = kLimits12, .lengths = kLengths1112};
 
