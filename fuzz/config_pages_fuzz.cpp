@@ -52,6 +52,9 @@ const std::set<std::string> kFamilies = {
 #define SERVER_PROFILE_PAGE(cls) #cls,
 #include "serverprofilepagelist.inc"
 #undef SERVER_PROFILE_PAGE
+#define DOWNLOAD_PAGE(cls) #cls,
+#include "downloadpagelist.inc"
+#undef DOWNLOAD_PAGE
 #define DEVICE_PAGE(cls) #cls,
 #include "devicepagelist.inc"
 #undef DEVICE_PAGE
