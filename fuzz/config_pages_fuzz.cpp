@@ -55,6 +55,9 @@ const std::set<std::string> kFamilies = {
 #define DOWNLOAD_PAGE(cls) #cls,
 #include "downloadpagelist.inc"
 #undef DOWNLOAD_PAGE
+#define AUTO_TEST_PAGE(cls) #cls,
+#include "autotestpagelist.inc"
+#undef AUTO_TEST_PAGE
 #define DEVICE_PAGE(cls) #cls,
 #include "devicepagelist.inc"
 #undef DEVICE_PAGE
