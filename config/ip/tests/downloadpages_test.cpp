@@ -235,4 +235,31 @@ TEST_F(DownloadPages, ServerProfilesComeFromTheFirstTableOrTheSingleProfiles) {
     EXPECT_EQ(Saved(0x1c), Bytes{4});
 }
 
+// The tables a page chose from are looked up again at every fill and save:
+// a root Discard, and a stored comment that moves every record of the body,
+// leave the shown page working on the blocks where they now are.
+TEST_F(DownloadPages, ADownloadPageOutlivesDiscardAndAMovedBody) {
+    Show(0x10, kDownload, [](HcfgConfigBuilder& b) {
+        AddMainBlock(b, 0xA8, Addresses("h1", "h2", "h3"));
+        AddMainBlock(b, 0xA9, Addresses("f1", "f2", "f3"));
+    });
+    ASSERT_TRUE(Choose(1, u"h3"));
+    EXPECT_EQ(PageBlock()[7], 2);
+
+    Discard();
+    ASSERT_EQ(tree.m_pCurPage, page);
+    EXPECT_EQ(PageBlock()[7], 0);
+    page->Transfer(FALSE);
+    EXPECT_EQ(Value(1), u"h1");
+
+    auto* root = dynamic_cast<CHcfgConfigNode*>(tree.NodeOf(tree.GetRootItem()));
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->m_WorkConfig.SetText("a comment long enough to move every record of the body"));
+    root->RepointBlockNodes();
+    ASSERT_TRUE(Choose(2, u"f1"));
+    Type(3, u"0");
+    Save();
+    EXPECT_EQ(Saved(0x10), Join({{0, 0}, Le16(1), {1}}));
+}
+
 } // namespace downloadpages_test
