@@ -51,7 +51,7 @@ CAddressTextTablePage::CAddressTextTablePage(CWnd* pParent, std::span<const Hcfg
     : CHcfgRecordTablePage(pParent, table, rows, false) {}
 
 void CAddressTextTablePage::OnEndEditCell(int, int) {
-    for (int k = 1; k <= Records(); ++k)
+    for (int k = 1, records = ShownRecords(); k <= records; ++k)
         KeepCellLength(RowOf(k, 0), 1, 0, kAddressChars);
     SaveGrid();
 }

@@ -70,9 +70,12 @@ void CHcfgRecordTablePage::FillGrid() {
     if (m_bColours) HcfgColourGroups(m_Grid, 1, perRecord, records);
 }
 
+int CHcfgRecordTablePage::ShownRecords() {
+    return std::min(Records(), (m_Grid.GetRowCount() - 1) / std::max(1, int(m_Rows.size())));
+}
+
 void CHcfgRecordTablePage::SaveGrid() {
-    const int records =
-        std::min(Records(), (m_Grid.GetRowCount() - 1) / std::max<int>(1, int(m_Rows.size())));
+    const int records = ShownRecords();
     for (int k = 1; k <= records; ++k) {
         const HcfgRowContext ctx = Context(k);
         for (int i = 0; i < int(m_Rows.size()); ++i)

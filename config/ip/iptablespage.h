@@ -41,6 +41,8 @@ protected:
     // The layout of the edited block's id.
     HcfgRecordTable Table() const;
     int Records() const;
+    // The records the grid shows rows for (the block may have changed since the fill).
+    int ShownRecords();
     // The grid row of row index i (from 0) of record k (from 1).
     int RowOf(int k, int i) const { return 1 + (k - 1) * int(m_Rows.size()) + i; }
     HcfgRowContext Context(int k);

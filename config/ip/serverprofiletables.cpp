@@ -287,7 +287,7 @@ void CServerProfileTablePage::ApplySizeLimit(int row, const ServerProfileLimit& 
 }
 
 void CServerProfileTablePage::OnEndEditCell(int, int) {
-    const int records = std::min(Records(), (m_Grid.GetRowCount() - 1) / std::max(1, int(m_Rows.size())));
+    const int records = ShownRecords();
     for (int k = 1; k <= records; ++k) {
         for (const ServerProfileLimit& limit : m_Layout.limits) {
             if (limit.nProfiles > 0 && k > limit.nProfiles) continue;
