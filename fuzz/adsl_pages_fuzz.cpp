@@ -8,14 +8,19 @@
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
 #include "adsl2_data.h"
+#include "adslconfig_data.h"
 #include "adslmac.h"
 #include "adslres_data.h"
+#include "atmbert_data.h"
+#include "atmping_data.h"
+#include "atmstats_data.h"
 #include "bandplan.h"
 #include "bits_data.h"
 #include "classichead_data.h"
 #include "classicswap.h"
 #include "common_data.h"
 #include "commonres_data.h"
+#include "dynconf_data.h"
 #include "evaluation_data.h"
 #include "tonecontents_data.h"
 #include "measprot.h"
@@ -25,12 +30,15 @@
 #include "resultblock_data.h"
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
 
 const WORD kTypes[] = {23,  25,  29,  35,  41,  63,  67,  76,  87,  106, 112, 114, 129, 134, 139, 165, 169,
-                       192, 282, 293, 317, 366, 380, 386, 406, 512, 529, 91,  110, 115, 121, 147, 150};
+                       192, 282, 293, 317, 366, 380, 386, 406, 512, 529, 91,  110, 115, 121, 147, 150, 42,
+                       53,  56,  75,  84,  90,  94,  102, 117, 135, 55,  100, 140, 60,  50,  270, 272};
+static_assert(std::size(kTypes) <= 64, "the type is chosen by six bits");
 
 // The exporters write to the null device: every write succeeds and is
 // dropped.
@@ -73,6 +81,27 @@ void ExportEverything(IsdnBytes view, WORD typeWord) {
     CloseHandle(file);
 }
 
+// The configuration and ATM readers on a view under every type word of
+// theirs, for the grid and for CSV; their exporters on the record itself.
+void SettingsAndAtm(IsdnBytes view, const FuzzRecord& r) {
+    for (WORD t : {42, 53, 56, 75, 84, 90, 94, 102, 117, 135, 55, 100, 140, 50, 270})
+        for (IpOut out : {IpOut::Grid, IpOut::Csv}) {
+            IpItems items(out), more(out);
+            DecodeAdslConfig(view, t, items);
+            DecodeAdslDynConf(view, t, items);
+            DecodeAtmPing(view, t, items, more);
+        }
+    DecodeAtmBert(view);
+    AtmStatisticsGrid(view, 272);
+    HANDLE file = OpenOutput();
+    if (file == INVALID_HANDLE_VALUE) return;
+    WriteAdslDynConfCsv(file, r.Record(), r.version);
+    WriteAtmBertCsv(file, r.Record(), r.version);
+    WriteAtmPingCsv(file, r.Record(), r.version);
+    WriteAtmStatisticsCsv(file, r.Record(), r.version);
+    CloseHandle(file);
+}
+
 // The per-tone readers: values of every layout, the tone-table columns in
 // tables shorter and longer than the record, the band plans and tone
 // counts of the mode bytes the body holds.
@@ -107,8 +136,10 @@ void PerTone(IsdnBytes view, WORD typeWord) {
 
 // The converters on a copy of the body, each bounded by the copy.
 void ConvertCopies(IsdnBytes view) {
-    for (auto convert : {SwapAdslRecord63, SwapAdslRecord76, SwapAdslRecord87, SwapAdslRecord112,
-                         SwapAdsl2Record67, SwapAdslSnmRecord91}) {
+    for (auto convert :
+         {SwapAdslRecord63, SwapAdslRecord76, SwapAdslRecord87, SwapAdslRecord112, SwapAdsl2Record67,
+          SwapAdslSnmRecord91, SwapAdslConfig56, SwapAdslConfig90, SwapAdslConfig94, SwapAdslDynConf55,
+          SwapAdslDynConf100, SwapAtmPing50, SwapAtmBert60}) {
         std::vector<BYTE> copy(view.data, view.data + view.size);
         CMpByteSwapper swapper(copy.data(), copy.size());
         convert(swapper);
@@ -148,5 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ConvertCopies(body);
         PerTone(body, typeWord);
         OlderProtocol(body.data, body.size);
+        SettingsAndAtm(body, r);
+        SettingsAndAtm(from4, r);
     });
 }

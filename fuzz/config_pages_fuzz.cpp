@@ -85,6 +85,18 @@ const std::set<std::string> kFamilies = {
 #define MEDIA_PAGE(cls) #cls,
 #include "mediapagelist.inc"
 #undef MEDIA_PAGE
+#define XDSL_OPTION_PAGE(cls) #cls,
+#include "xdsloptpagelist.inc"
+#undef XDSL_OPTION_PAGE
+#define IPERF_PAGE(cls) #cls,
+#include "iperfpagelist.inc"
+#undef IPERF_PAGE
+#define TRUEPACE_PAGE(cls) #cls,
+#include "truepacepagelist.inc"
+#undef TRUEPACE_PAGE
+#define SPEEDTEST_PAGE(cls) #cls,
+#include "speedtestpagelist.inc"
+#undef SPEEDTEST_PAGE
 };
 
 struct Input {

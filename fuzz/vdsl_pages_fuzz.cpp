@@ -10,6 +10,7 @@
 #include "../results/linequal/tonetable.h"
 #include "echotest_data.h"
 #include "graphtrace_data.h"
+#include "modemfinder_data.h"
 #include "pairresult_data.h"
 #include "pairsum_data.h"
 #include "record_input.h"
@@ -18,8 +19,11 @@
 #include "shdsl/shdslolder_data.h"
 #include "shdsl/shdslpair_data.h"
 #include "statistics_data.h"
+#include "vdsl02_data.h"
+#include "vdslex2common_data.h"
 #include "vdsl92_data.h"
 #include "xdslconfig_data.h"
+#include "xdslphys_data.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +37,11 @@ namespace {
 
 const WORD kTypes[] = {344, 343, 367, 385, 407, 408, 509, 587, 372, 399, 472, 36,  74,  348, 51,  62,
                        92,  145, 162, 171, 436, 494, 437, 487, 495, 438, 496, 439, 497, 479, 196, 218,
-                       88,  111, 130, 168, 288};
+                       88,  111, 130, 168, 288,
+                       // The VDSL tab container's records and the two-pair common records.
+                       131, 133, 144, 167, 173, 283, 294, 313, 314, 318, 338, 345, 368, 381, 513, 528, 531,
+                       // The xDSL physical configuration and the modem finder.
+                       530, 532, 443, 535, 536, 537, 538, 566, 592, 500};
 
 // The G.fast per-tone pages and the noise page.
 const TonePage kTonePages[] = {TonePage::GfastBits, TonePage::GfastSnr, TonePage::GfastQln,
@@ -94,6 +102,33 @@ void Convert(const FuzzRecord& r) {
     convert(body);
 }
 
+// The VDSL container's parts by the layout of the stored type, the two-pair
+// common record's rows, and every head form on the same bytes.
+void VdslCommonParts(const FuzzRecord& r, HANDLE file) {
+    const CMpRecordReader reader(r.bytes.data(), r.version);
+    const WORD stored = MpGetWord(r.bytes.data() + 2);
+    int tones = 0;
+    if (const VdslLayout* layout = FindVdslLayout(stored)) {
+        DecodeVdslLineResult(reader, *layout, VdslOutput::Page);
+        VdslLineStateRows(reader, *layout);
+        VdslNetRateRows(reader, *layout);
+        VdslVerdictRows(reader, layout->rated, layout->part + VdslResultOffsetsOf(layout->result).verdicts);
+        WriteCsvVdslCommon(reader, *layout, file, &tones);
+        WriteCsvVdslLineResult(reader, *layout, file);
+    }
+    if (const VdslEx2Layout* layout = FindVdslEx2Layout(stored)) {
+        VdslParamRow row;
+        VdslDiagnosticRow(reader, *layout, &row);
+        VdslVerdictRows(reader, layout->rating, layout->rating + kVdslRatingVerdicts);
+    }
+    WriteCsvVdslEx2Common(reader, file);
+    for (VdslHead head :
+         {VdslHead::Sets, VdslHead::Mac, VdslHead::Vtu, VdslHead::FeatureSet, VdslHead::Firmware,
+          VdslHead::Vtu00, VdslHead::Vtu01, VdslHead::Vtu02, VdslHead::Vtu03})
+        VdslConfigItems(reader, 1, head);
+    if (tones < 0 || tones > 8192) std::abort();
+}
+
 void DecodeAndExport(const FuzzRecord& r) {
     const BYTE* bytes = r.bytes.data();
     const CMpRecordReader reader(bytes, r.version);
@@ -131,8 +166,28 @@ void DecodeAndExport(const FuzzRecord& r) {
     WriteShdslResultCsv(file, r.Record(), r.version);
     WriteShdslEocCsv(file, r.Record(), r.version);
     WriteShdslExCapListCsv(file, r.Record(), r.version);
+    VdslCommonParts(r, file);
     CloseHandle(file);
     if (tones < 0 || tones > 8192) std::abort();
+}
+
+// The xDSL physical configuration rows for the grid and the CSV, and the
+// modem finder's sets and lines.
+void PhysConfigAndModemFinder(const FuzzRecord& r) {
+    const IpBytes body = IpRecordBody(r.Record(), r.version);
+    const WORD type = IpWholeType(r.Record());
+    size_t rows = 0;
+    for (IpOut out : {IpOut::Grid, IpOut::Csv})
+        for (const XdslPhysSection& section : DecodeXdslPhysConfig(body, type, out))
+            rows += section.items.Items().size();
+    if (rows > 64) std::abort();
+    for (const ModemFinderSet& set : DecodeModemFinder(body, type))
+        if (set.found && type != 500) std::abort();
+    HANDLE file = OpenOutput();
+    if (file == INVALID_HANDLE_VALUE) return;
+    WriteXdslPhysConfigCsv(file, r.Record(), r.version);
+    WriteModemFinderCsv(file, r.Record(), r.version);
+    CloseHandle(file);
 }
 
 } // namespace
@@ -142,5 +197,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DecodeAndExport(r);
         TonePagesAndEcho(r);
         Convert(r);
+        PhysConfigAndModemFinder(r);
     });
 }

@@ -31,6 +31,10 @@ struct HcfgBytes {
 };
 // A block: its bytes up to its length word.
 HcfgBytes HcfgBlockBytes(tagSTF_RUBRIC* pBlock);
+// Where the fields of a page serving a main-table block and an
+// access-profile sub-block start: +7 when the word at +2 is the container
+// 0xa5, otherwise +4. Read on every fill and store.
+int HcfgFormOffset(HcfgBytes bytes);
 
 // Little-endian unsigned field of 1, 2 or 4 bytes; 0 outside the view.
 DWORD HcfgGetField(HcfgBytes bytes, int offset, int width);

@@ -15,6 +15,11 @@ HcfgBytes HcfgBlockBytes(tagSTF_RUBRIC* pBlock) {
     return {reinterpret_cast<BYTE*>(pBlock), pBlock->wLength};
 }
 
+int HcfgFormOffset(HcfgBytes bytes) {
+    constexpr DWORD kAccessProfile = 0xa5;
+    return bytes.Has(2, 2) && HcfgGetField(bytes, 2, 2) == kAccessProfile ? 7 : 4;
+}
+
 DWORD HcfgGetField(HcfgBytes bytes, int offset, int width) {
     if (width > 4 || !bytes.Has(offset, width)) return 0;
     DWORD value = 0;

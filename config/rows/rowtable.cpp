@@ -9,6 +9,9 @@ bool HcfgRowShown(HcfgBytes bytes, const HcfgRow& row) {
     if (show.nOffset < 0) return true;
     if (show.bNonZero)
         return bytes.Has(show.nOffset, show.nWidth) && HcfgGetField(bytes, show.nOffset, show.nWidth) != 0;
+    // A u16 setting that is not offered holds 0xFFFB.
+    if (show.bNotMarker && show.nWidth == 2)
+        return bytes.Has(show.nOffset, 2) && HcfgGetField(bytes, show.nOffset, 2) != kHcfgAbsentSetting16;
     if (!bytes.Has(show.nOffset, 1)) return false;
     const BYTE value = bytes.pData[show.nOffset];
     if (show.nEquals >= 0) return value == show.nEquals;

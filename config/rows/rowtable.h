@@ -41,7 +41,8 @@ enum class HcfgRowKind {
 };
 
 // When a row is shown: always (nOffset < 0); while the byte at nOffset is
-// not the absent-setting marker 251 (bNotMarker); while the field of
+// not the absent-setting marker 251 (bNotMarker; a u16 of nWidth 2: not
+// 0xFFFB); while the field of
 // nWidth bytes there is not 0 (bNonZero); or while the byte has a bit of
 // bMask. A condition field outside the block hides the row.
 struct HcfgShowIf {
@@ -53,6 +54,7 @@ struct HcfgShowIf {
     int nEquals = -1; // or while the byte holds this value
 };
 constexpr BYTE kHcfgAbsentSetting = 251;
+constexpr WORD kHcfgAbsentSetting16 = 0xFFFB;
 
 struct HcfgRow {
     HcfgRowKind kind = HcfgRowKind::Number;
@@ -83,7 +85,7 @@ struct HcfgRow {
     std::span<const HcfgIpTableSource> ipTables = {};
     bool bLastWins = false;
     HcfgShowIf show = {};
-    bool bShowOnly = false; // read-only and grey, never saved
+    bool bShowOnly = false;                 // read-only and grey, never saved
     const HcfgOfferMarks* pMarks = nullptr; // choice: only the options marked offered
     const HcfgStarEntry* pStar = nullptr;   // number: "*" stands for a sentinel
     const HcfgNameList* pNames = nullptr;   // NameList

@@ -1317,6 +1317,182 @@ TEST_F(EditorFixture, SipSettingsAndPesqEditsReachTheFile) {
     EXPECT_EQ(saved[pesqAt + 5], 1);
 }
 
+namespace {
+
+// Steps on the ADSL, ATM, VDSL and SHDSL pages: select the tree item with
+// the title, type into or pick in the value cell of a grid row.
+CGridCtrl* PageGrid(HWND dlg) {
+    return dynamic_cast<CGridCtrl*>(
+        CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+}
+Step SelectTitled(std::u16string title) {
+    return [title](HWND dlg) {
+        HWND tree = tk::FindControl(dlg, kTree);
+        ASSERT_NE(tree, nullptr);
+        HTREEITEM item = FindItemByText(tree, RootItem(tree), title);
+        ASSERT_NE(item, nullptr);
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+    };
+}
+// Types the text, or with an empty text opens the row's drop-down list.
+Step IntoRow(int row, std::u16string text = {}) {
+    return [row, text](HWND dlg) {
+        CGridCtrl* grid = PageGrid(dlg);
+        ASSERT_NE(grid, nullptr);
+        grid->SetFocus();
+        grid->SetFocusCell(row, 1);
+        if (text.empty()) {
+            tk::PressKey(VK_F2);
+            return;
+        }
+        tk::TypeText(text);
+        tk::PressKey(VK_RETURN);
+    };
+}
+// Picks the entry of the open drop-down list.
+Step PickEntry(std::u16string entry) {
+    return [entry](HWND dlg) {
+        CGridCtrl* grid = PageGrid(dlg);
+        ASSERT_NE(grid, nullptr);
+        HWND combo = tk::FindByClass(u"ComboBox", grid->m_hWnd);
+        ASSERT_NE(combo, nullptr);
+        const LRESULT index = ::SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(entry.c_str()));
+        ASSERT_NE(index, CB_ERR);
+        ::SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
+        tk::PressKey(VK_RETURN);
+    };
+}
+// The bytes of the first record with the id (and sub id) from offset 4.
+std::vector<BYTE> RecordFromFour(const std::vector<BYTE>& image, WORD id, int subId) {
+    for (size_t at = 0; at + 7 <= image.size(); ++at) {
+        const size_t length = image[at] | image[at + 1] << 8;
+        if (length < 7 || at + length > image.size() || (image[at + 2] | image[at + 3] << 8) != id) continue;
+        if (subId >= 0 && (image[at + 5] | image[at + 6] << 8) != subId) continue;
+        return std::vector<BYTE>(image.begin() + long(at + 4), image.begin() + long(at + length));
+    }
+    return {};
+}
+
+} // namespace
+
+// The link time, profile properties, ATM BERT, VDSL carrier-set, SHDSL
+// spectrum and interop pages inside the library, in main-table and
+// sub-block form.
+TEST_F(EditorFixture, XdslOptionPageEditsReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    Bytes name = {0, 1, 'O', 'l', 'd'};
+    name.resize(17, ' ');
+    Bytes bert(19, 0);
+    bert[20 - 7] = 0x40; // a data rate of 64 bit/s, shown as 0 kBit/s
+    HcfgConfigBuilder b;
+    b.Block(0xA3, {3, 2, 1}, 0)
+        .SubBlock(0xA5, 0, 0x01, name)
+        .SubBlock(0xA5, 0, 0x1D, bert)
+        .SubBlock(0xA5, 0, 0x57, {0, 1, 1, 1, 2, 1})
+        .SubBlock(0xA5, 0, 0x20, {0})
+        .SubBlock(0xA5, 0, 0x60, {0, 0, 0, 2});
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    RunSteps({
+        SelectTitled(u"Link time"),
+        IntoRow(2, u"01:02:03"),
+        IntoRow(1),
+        PickEntry(u"User defined"),
+        SelectTitled(u"Properties"),
+        IntoRow(1, u"Lab"),
+        SelectTitled(u"ATM-Bert"),
+        IntoRow(8, u"1000"),
+        SelectTitled(u"Carrier set"),
+        IntoRow(2),
+        PickEntry(u"No"),
+        SelectTitled(u"Spectrum mode"),
+        IntoRow(1),
+        PickEntry(u"Annex B"),
+        SelectTitled(u"Interopbits"),
+        IntoRow(4),
+        PickEntry(u"Elcon COCO 10M"),
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    EXPECT_EQ(RecordFromFour(saved, 0xA3, -1), (Bytes{4, 3, 2, 1}));
+    Bytes named = {0, 1, 0, 0, 1, 'L', 'a', 'b'};
+    named.resize(20, ' ');
+    EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x01), named);
+    // Every range is corrected after the edit: the VCI (+12) becomes 32,
+    // the data rate (+20) 640 x 1024.
+    Bytes rated(22, 0);
+    rated[1] = 0x1D;
+    rated[12 - 4] = 32;
+    rated[22 - 4] = 0x0A;
+    EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x1D), rated);
+    EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x57), (Bytes{0, 0x57, 0, 0, 1, 1, 0, 2, 1}));
+    EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x20), (Bytes{0, 0x20, 0, 1}));
+    EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x60), (Bytes{0, 0x60, 0, 0, 0, 0, 1}));
+}
+
+// An iPerf client page inside the library: a port typed into the "-" row of
+// its version 2 list and its server chosen from the IP table; the file saved
+// by the toolbar changes those bytes only.
+TEST_F(EditorFixture, AnIPerfPortListAndAnIpTableEntryReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    Bytes table; // fifteen 71-byte entries: 10.0.0.1, then the name "server.lab"
+    for (int e = 0; e < 15; ++e) {
+        Bytes entry(71, 0);
+        if (e == 0) entry = {0, 1, 0, 0, 10};
+        if (e == 1) {
+            const std::string name = "server.lab";
+            entry[0] = 2;
+            std::copy(name.begin(), name.end(), entry.begin() + 21);
+        }
+        entry.resize(71, 0);
+        table.insert(table.end(), entry.begin(), entry.end());
+    }
+    Bytes client(272 - 7, 0); // sub-block 0xae from +7: lists empty, entry k naming slot k
+    for (int k = 0; k < 20; ++k) {
+        client[size_t(152 - 7 + 2 * k)] = BYTE(k);
+        client[size_t(232 - 7 + 2 * k)] = BYTE(k);
+    }
+    HcfgConfigBuilder b;
+    b.Block(0x14D, Bytes(table.begin() + 1, table.end()), table.front());
+    b.SubBlock(0xA5, 0, 0xAE, client);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::u16string label, after;
+    auto readCell = [](int row, int col, std::u16string* out) {
+        return [=](HWND dlg) {
+            CGridCtrl* grid = PageGrid(dlg);
+            ASSERT_NE(grid, nullptr);
+            const CString text = grid->GetItemText(row, col);
+            out->assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
+        };
+    };
+    RunSteps({
+        SelectTitled(u"iPerf Client"),
+        readCell(14, 0, &label),
+        IntoRow(14, u"6000"),
+        readCell(15, 1, &after),
+        IntoRow(1),
+        PickEntry(u"server.lab"),
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(label, u"Port v2 No. 1:");
+    EXPECT_EQ(after, u"-"); // the next port's row below the new one
+    // The client is the file's last record (272 bytes): the entry number at
+    // 7, the port in slot 0 at 112 and entry 0 in use at 153.
+    const Bytes saved = ReadAll(file);
+    const size_t at = saved.size() - 272;
+    EXPECT_EQ(ChangedOffsets(), (std::vector<size_t>{at + 7, at + 112, at + 113, at + 153}));
+    EXPECT_EQ(saved[at + 7], 1);
+    EXPECT_EQ(saved[at + 112] | saved[at + 113] << 8, 6000);
+    EXPECT_EQ(saved[at + 153], 1);
 // An IP table entry edited inside the library: the first entry's IPv4
 // address typed, the whole table saved and refilled, the file saved by the
 // toolbar: only the address bytes change.

@@ -68,3 +68,19 @@
 #define IDC_ADSL_GRAPHS_BITS_VALUE 7389
 #define IDC_ADSL_GRAPHS_SNR_LABEL 7390
 #define IDC_ADSL_GRAPHS_SNR_VALUE 7391
+
+// The configuration pages: one grid over the page. "Assigned Conf." uses the
+// single-grid template of the virtual-line pages (7516), which has the same
+// layout.
+#define IDD_ADSL_CONFIG 7508
+#define IDC_ADSL_CONFIG_GRID 7376
+
+#define IDD_ATM_BERT 7518
+#define IDC_ATM_BERT_EVALUATION_GRID 7340
+#define IDC_ATM_BERT_PARAMETER_GRID 7341
+#define IDC_ATM_BERT_RESULT_GRID 7604
+#define IDD_ATM_PING 7513
+#define IDC_ATM_PING_PARAMETER_GRID 7602
+#define IDC_ATM_PING_RESULT_GRID 7603
+#define IDD_ATM_STATISTICS 8007
+#define IDC_ATM_STATISTICS_GRID 7381

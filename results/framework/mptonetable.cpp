@@ -1,6 +1,6 @@
 #include "mptonetable.h"
 
-#include <vector>
+#include <cstdio>
 
 namespace {
 
@@ -46,38 +46,47 @@ int MpClampToneCount(int count) {
     return count < MaxToneCount() ? count : MaxToneCount();
 }
 
-CMpToneTable::CMpToneTable(int toneCount) : m_nTones(MpClampToneCount(toneCount)) {
-    m_text.reserve(BaseLength(m_nTones));
-    m_text += u"Ton;\n";
-    for (int n = 1; n <= m_nTones; ++n) {
-        AppendNumber(m_text, n);
-        m_text += u";\n";
-    }
-}
+CMpToneTable::CMpToneTable(int toneCount)
+    : m_nTones(MpClampToneCount(toneCount)), m_nLength(BaseLength(m_nTones)) {}
 
 BOOL CMpToneTable::AppendColumn(const CString& heading, const std::function<CString(int tone)>& value) {
-    std::vector<CString> values(static_cast<size_t>(m_nTones));
-    size_t added = size_t(heading.GetLength()) + 1;
-    for (int n = 1; n <= m_nTones; ++n) {
-        if (value) values[size_t(n - 1)] = value(n);
-        added += size_t(values[size_t(n - 1)].GetLength()) + 1;
-    }
-    if (m_text.size() + added + 1 > kCapacity) return FALSE;
-
-    std::u16string merged;
-    merged.reserve(m_text.size() + added);
-    size_t line = 0, start = 0;
-    while (start < m_text.size()) {
-        size_t end = m_text.find(u'\n', start);
-        if (end == std::u16string::npos) end = m_text.size();
-        merged.append(m_text, start, end - start);
-        const CString& field = line == 0 ? heading : values[line - 1];
-        merged.append(field.GetString(), size_t(field.GetLength()));
-        merged += u';';
-        if (end < m_text.size()) merged += u'\n';
-        start = end + 1;
-        ++line;
-    }
-    m_text.swap(merged);
+    Column column;
+    column.ends.reserve(size_t(m_nTones) + 1);
+    size_t length = m_nLength;
+    auto add = [&](const CString& field) {
+        length += size_t(field.GetLength()) + 1;
+        if (length + 1 > kCapacity) return false;
+        column.text.append(field.GetString(), size_t(field.GetLength()));
+        column.ends.push_back(uint32_t(column.text.size()));
+        return true;
+    };
+    if (!add(heading)) return FALSE;
+    for (int n = 1; n <= m_nTones; ++n)
+        if (!add(value ? value(n) : CString())) return FALSE;
+    m_columns.push_back(std::move(column));
+    m_nLength = length;
+    m_bJoined = false;
     return TRUE;
+}
+
+const std::u16string& CMpToneTable::GetText() const {
+    if (m_bJoined) return m_text;
+    m_text.clear();
+    m_text.reserve(m_nLength);
+    for (int line = 0; line <= m_nTones; ++line) {
+        if (line == 0)
+            m_text += u"Ton;";
+        else {
+            AppendNumber(m_text, line);
+            m_text += u';';
+        }
+        for (const Column& column : m_columns) {
+            const size_t start = line == 0 ? 0 : column.ends[size_t(line - 1)];
+            m_text.append(column.text, start, column.ends[size_t(line)] - start);
+            m_text += u';';
+        }
+        m_text += u'\n';
+    }
+    m_bJoined = true;
+    return m_text;
 }

@@ -3,15 +3,18 @@
 //
 // The text starts "Ton;" LF, then "n;" LF for n = 1 to the tone count. Each
 // column appends its heading to the first line and one value per tone to the
-// tone lines, each followed by ";". A column is inserted in one linear pass;
+// tone lines, each followed by ";". Columns are kept apart and the text is
+// joined once when asked for, so adding a column costs its own length only;
 // one that would take the whole text (with a terminating NUL) past
 // kCapacity UTF-16 units is refused and leaves the text unchanged.
 #pragma once
 
 #include "afx.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #pragma GCC visibility push(default)
 
@@ -26,11 +29,21 @@ public:
     // Appends a column: heading on the first line, value(n) on the line of
     // tone n. FALSE, with nothing changed, when it would not fit.
     BOOL AppendColumn(const CString& heading, const std::function<CString(int tone)>& value);
-    const std::u16string& GetText() const { return m_text; }
+    const std::u16string& GetText() const;
 
 private:
+    // A column's fields back to back: the heading, then one value per tone;
+    // ends[i] is where field i stops.
+    struct Column {
+        std::u16string text;
+        std::vector<uint32_t> ends;
+    };
+
     int m_nTones;
-    std::u16string m_text;
+    size_t m_nLength; // of the joined text
+    std::vector<Column> m_columns;
+    mutable std::u16string m_text;
+    mutable bool m_bJoined = false;
 };
 
 // The largest tone count, at most count (and at least 0), whose "Ton;" and

@@ -14,13 +14,6 @@ CString Format(const CString& format, int value) {
     return text;
 }
 
-CString Ipv6(IpBytes b, size_t offset) {
-    WORD groups[8];
-    for (size_t g = 0; g < 8; ++g)
-        groups[g] = b.Word(offset + 2 * g);
-    return FormatIPv6Address(groups);
-}
-
 // ---- BRAS ----
 
 struct BrasLayout {
@@ -127,7 +120,7 @@ constexpr DWORD kLifetimeNotPresent = 0xFFFFFFFBu;
 
 // One address with its details, the detail labels prefixed by the entry.
 void AddAddress(IpItems& items, IpBytes e, const AddressList& list, int n) {
-    items.Add(Format(IpText(list.entry), n), Ipv6(e, 0));
+    items.Add(Format(IpText(list.entry), n), IpGroupsAddress(e, 0));
     const CString prefix = Format(IpText(list.detail), n);
     const IpBytes info = e.Sub(16, 17);
     auto detail = [&](UINT label, const CString& value) { items.Add(prefix + IpText(label), value); };
@@ -190,19 +183,19 @@ void DecodeVlIpv6(IpBytes b, WORD wholeType, IpItems& items) {
     if (b.Has(layout->dns, kDnsSize)) {
         const int count = std::min<int>(b.data[layout->dns], 4);
         for (int n = 1; n <= count; ++n)
-            items.Add(Format(IpText(IDS_IPS_DNS_SERVER), n), Ipv6(b, layout->dns + 1 + 16 * size_t(n - 1)));
+            items.Add(Format(IpText(IDS_IPS_DNS_SERVER), n), IpGroupsAddress(b, layout->dns + 1 + 16 * size_t(n - 1)));
     }
     if (layout->aftr && b.Has(layout->aftr, kAftrSize)) {
         const BYTE flags = b.data[layout->aftr];
         if (flags & 0x01) items.Add(IDS_IPS_AFTR_DOMAIN, IpFixedText(b, layout->aftr + 1, 80));
-        if (flags & 0x02) items.Add(IDS_IPS_AFTR_ADDRESS, Ipv6(b, layout->aftr + 81));
+        if (flags & 0x02) items.Add(IDS_IPS_AFTR_ADDRESS, IpGroupsAddress(b, layout->aftr + 81));
     }
     if (layout->mapE && b.Has(layout->mapE, kMapESize) && b.data[layout->mapE] != 0) {
         const size_t m = layout->mapE;
         items.Add(IDS_IPS_MAPE_EA_LENGTH, Format(u"%d", b.data[m + 1]));
         items.Add(IDS_IPS_MAPE_PREFIX_LENGTH, Format(u"%d", b.data[m + 2]));
-        items.Add(IDS_IPS_MAPE_PREFIX, Ipv6(b, m + 3));
-        items.Add(IDS_IPS_MAPE_BR_ADDRESS, Ipv6(b, m + 19));
+        items.Add(IDS_IPS_MAPE_PREFIX, IpGroupsAddress(b, m + 3));
+        items.Add(IDS_IPS_MAPE_BR_ADDRESS, IpGroupsAddress(b, m + 19));
     }
 }
 

@@ -17,17 +17,10 @@ CString Number(unsigned long value, const char16_t* format = u"%lu") {
     return text;
 }
 
-CString Ipv6(IpBytes b, size_t offset) {
-    WORD groups[8];
-    for (size_t g = 0; g < 8; ++g)
-        groups[g] = b.Word(offset + 2 * g);
-    return FormatIPv6Address(groups);
-}
-
 // The address of an entry by its type byte: IPv4 at v4, IPv6 at v6.
 CString Address(IpBytes b, BYTE type, size_t v4, size_t v6) {
     if (type == 0) return IpDottedAddress(b, v4);
-    if (type == 1) return Ipv6(b, v6);
+    if (type == 1) return IpGroupsAddress(b, v6);
     return IpText(IDS_IP_UNKNOWN);
 }
 

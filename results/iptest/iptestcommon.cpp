@@ -2,6 +2,7 @@
 
 #include "csvline.h"
 #include "errortexts.h"
+#include "formatters.h"
 #include "mdlgview.h"
 #include "mpstrings.h"
 #include "resultblocks.h"
@@ -60,6 +61,13 @@ CString IpDottedAddress(IpBytes b, size_t offset) {
     const BYTE* p = b.data + offset;
     text.Format(u"%d.%d.%d.%d", p[3], p[2], p[1], p[0]);
     return text;
+}
+
+CString IpGroupsAddress(IpBytes b, size_t offset) {
+    WORD groups[8];
+    for (size_t g = 0; g < 8; ++g)
+        groups[g] = b.Word(offset + 2 * g);
+    return FormatIPv6Address(groups);
 }
 
 CString IpFixedText(IpBytes b, size_t offset, size_t width) {

@@ -61,6 +61,9 @@ CString IpDurationText(DWORD milliseconds);
 // The little-endian u32 at offset, highest byte first ("192.168.0.1");
 // empty when the view ends before it.
 CString IpDottedAddress(IpBytes bytes, size_t offset);
+// Eight little-endian groups at offset as an IPv6 address; a group past the
+// block reads as 0.
+CString IpGroupsAddress(IpBytes bytes, size_t offset);
 // 8-bit text of a field of width bytes at offset, ending at its first NUL,
 // the field's end or the view's end.
 CString IpFixedText(IpBytes bytes, size_t offset, size_t width);

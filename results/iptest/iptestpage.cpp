@@ -49,6 +49,13 @@ void CIpOneGridPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, m_nGridId, m_grid);
 }
 
+bool CIpOneGridPage::GetSource(IpBytes& body, WORD& wholeType) {
+    if (!m_pContainer) return false;
+    body = IpRecordBody(m_pRecord, m_pContainer->GetVersion());
+    wholeType = IpWholeType(m_pRecord);
+    return true;
+}
+
 BOOL CIpOneGridPage::OnInitDialog() {
     CMDlgView::OnInitDialog();
     if (m_bHeaderRow) {
@@ -57,9 +64,11 @@ BOOL CIpOneGridPage::OnInitDialog() {
         m_grid.SetListMode(TRUE);
         m_grid.SetColumnCount(2);
     }
-    if (m_pContainer) {
+    IpBytes body;
+    WORD type = 0;
+    if (GetSource(body, type)) {
         IpItems items(IpOut::Grid);
-        m_decode(IpRecordBody(m_pRecord, m_pContainer->GetVersion()), IpWholeType(m_pRecord), items);
+        m_decode(body, type, items);
         FillIpGrid(&m_grid, items);
     }
     FinishIpGrid(m_grid, m_nColumn0Width, m_nColumn1Width);

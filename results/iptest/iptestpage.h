@@ -63,7 +63,9 @@ private:
 
 // The page of one "Parameter" / "Value" grid (or, without the header row,
 // of label and value rows from row 0) filled from a record body by a decoder
-// of the whole type word; nothing before the container is set.
+// of the whole type word; nothing before the container is set. A page whose
+// data also comes from an older protocol, or from record byte 4, says where
+// in GetSource.
 class CIpOneGridPage : public CMDlgView {
 public:
     typedef void (*Decoder)(IpBytes body, WORD wholeType, IpItems& items);
@@ -75,6 +77,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // The body and the whole type word to decode; false for nothing to
+    // show. By default the record's body by the container version.
+    virtual bool GetSource(IpBytes& body, WORD& wholeType);
 
 private:
     int m_nGridId, m_nColumn0Width, m_nColumn1Width;

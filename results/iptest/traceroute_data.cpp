@@ -40,13 +40,6 @@ struct HopLayout {
 };
 constexpr HopLayout kHop{6, 50, 58, false};
 
-CString Ipv6Text(IpBytes b, size_t at) {
-    WORD groups[8];
-    for (size_t g = 0; g < 8; ++g)
-        groups[g] = b.Word(at + 2 * g);
-    return FormatIPv6Address(groups);
-}
-
 // The hop table: hops with an entry, at most count; at most ten probe
 // columns.
 void AddHops(TraceRouteRows& rows, const std::vector<IpBytes>& entries, size_t count, size_t probes,
@@ -63,7 +56,7 @@ void AddHops(TraceRouteRows& rows, const std::vector<IpBytes>& entries, size_t c
         const IpBytes e = entries[i];
         std::vector<CString> row{IpUnsigned(DWORD(i + 1))};
         const bool answered = e.ByteOr(1, 0) != 0;
-        const CString address = layout.ipv6 ? Ipv6Text(e, 2) : IpDottedAddress(e, 2);
+        const CString address = layout.ipv6 ? IpGroupsAddress(e, 2) : IpDottedAddress(e, 2);
         row.push_back(answered ? address : CString(u"no answer"));
         row.push_back(answered ? IpFixedText(e, layout.name, layout.nameWidth) : CString());
         for (size_t p = 0; p < probes; ++p) {
@@ -84,7 +77,7 @@ void AddV6Target(IpItems& items, IpBytes b, size_t at) {
     const BYTE type = b.data[at];
     CString destination = IpText(IDS_IP_UNKNOWN);
     if (type == 0) destination = IpDottedAddress(b, at + 1);
-    if (type == 1) destination = Ipv6Text(b, at + 1);
+    if (type == 1) destination = IpGroupsAddress(b, at + 1);
     if (type == 2) destination = IpFixedText(b, at + 1, 80);
     static const char16_t* const kCsvLabels[] = {u"IPv4 address:", u"IPv6 address:"};
     items.Add(items.IsGrid() ? u"Destination:" : type < 2 ? kCsvLabels[type] : u"Name", destination);

@@ -1,5 +1,7 @@
 #include "vpivci_data.h"
 
+#include "../adsl/flaggedswap.h"
+
 #include "errortexts.h"
 #include "mprecord.h"
 
@@ -104,5 +106,5 @@ void SwapVpiVciRecord49(CMpByteSwapper& body) {
     const IpBytes view{body.GetBody(), body.GetSize()};
     // Each entry is {u8 VPI, u16 VCI}: only the VCI turns.
     for (size_t i = 0, n = EntryCount(view, kLayout49); i < n; ++i)
-        body.Word(kLayout49.entries + kEntrySize * i + 1);
+        SwapFlaggedU16(body, kLayout49.entries + kEntrySize * i);
 }

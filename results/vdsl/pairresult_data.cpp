@@ -8,6 +8,18 @@
 #include <iterator>
 #include <utility>
 
+// The value formats both VDSL result families print with.
+const XdslValueFormat kXdslRate{XdslWidth::U32, u" kbit/s", 3, false, u"kbit/s", nullptr};
+const XdslValueFormat kXdslPercent{XdslWidth::U16, u" %", 1, false, u"%", nullptr};
+const XdslValueFormat kXdslDb{XdslWidth::S16, u" dB", 1, false, u"dB", nullptr};
+const XdslValueFormat kXdslDbm{XdslWidth::S32, u" dBm", 1, false, u"dBm", nullptr};
+const XdslValueFormat kXdslMs{XdslWidth::U32, u" ms", 2, true, u"ms", nullptr};
+const XdslValueFormat kXdslSymbols{XdslWidth::U32, u" symbols", 1, true, u"symbols", nullptr};
+const XdslValueFormat kXdslPsd{XdslWidth::S32, u" dBm/Hz", 1, false, u"dBm/Hz", nullptr};
+const XdslValueFormat kXdslCount{XdslWidth::U32, u"", 0, true, u"", nullptr};
+const XdslValueFormat kXdslLength{XdslWidth::U16, u" dB", 1, false, u"dB", nullptr};
+const XdslValueFormat kXdslCount16{XdslWidth::U16, u"", 0, false, u"", nullptr};
+
 namespace {
 
 constexpr LPCWSTR kUnknown = u"!!! Unknown value !!!";
@@ -57,17 +69,8 @@ Offsets OffsetsOf(const Layout& l) {
 
 // ---- values ---------------------------------------------------------------------------------
 
-enum class Width { U8, U16, S16, U32, S32 };
-
-// How a field reads and prints: the grid's unit and the CSV's unit column.
-struct ValueFormat {
-    Width width;
-    LPCWSTR unit; // grid unit text (with its leading blank)
-    int decimals;
-    bool asFloat;
-    LPCWSTR csvUnit;
-    CString (*text)(BYTE code); // enumerated u8 values
-};
+using Width = XdslWidth;
+using ValueFormat = XdslValueFormat;
 
 size_t WidthBytes(Width w) {
     switch (w) {
@@ -182,19 +185,19 @@ CString RetransmissionText(BYTE code) {
     return code == 0 ? CString(u"Off") : code == 1 ? CString(u"On") : CString(kUnknown);
 }
 
-const ValueFormat kRate{Width::U32, u" kbit/s", 3, false, u"kbit/s", nullptr};
-const ValueFormat kPercent{Width::U16, u" %", 1, false, u"%", nullptr};
-const ValueFormat kDb{Width::S16, u" dB", 1, false, u"dB", nullptr};
-const ValueFormat kDbm{Width::S32, u" dBm", 1, false, u"dBm", nullptr};
-const ValueFormat kMs{Width::U32, u" ms", 2, true, u"ms", nullptr};
-const ValueFormat kSymbols{Width::U32, u" symbols", 1, true, u"symbols", nullptr};
-const ValueFormat kPsd{Width::S32, u" dBm/Hz", 1, false, u"dBm/Hz", nullptr};
+const ValueFormat& kRate = kXdslRate;
+const ValueFormat& kPercent = kXdslPercent;
+const ValueFormat& kDb = kXdslDb;
+const ValueFormat& kDbm = kXdslDbm;
+const ValueFormat& kMs = kXdslMs;
+const ValueFormat& kSymbols = kXdslSymbols;
+const ValueFormat& kPsd = kXdslPsd;
 const ValueFormat kSra{Width::U8, u"", 0, false, u"", SraText};
-const ValueFormat kCount{Width::U32, u"", 0, true, u"", nullptr};
+const ValueFormat& kCount = kXdslCount;
 const ValueFormat kRetransmission{Width::U8, u"", 0, false, u"", RetransmissionText};
 const ValueFormat kKbit{Width::U32, u" kbit/s", 0, true, u"kbit/s", nullptr};
-const ValueFormat kLength{Width::U16, u" dB", 1, false, u"dB", nullptr};
-const ValueFormat kCount16{Width::U16, u"", 0, false, u"", nullptr};
+const ValueFormat& kLength = kXdslLength;
+const ValueFormat& kCount16 = kXdslCount16;
 
 // ---- line values ----------------------------------------------------------------------------
 
@@ -452,6 +455,23 @@ BOOL WriteRows(HANDLE file, const std::vector<PairRow>& rows) {
 }
 
 } // namespace
+
+CString XdslValueText(const XdslValueFormat& fmt, DWORD raw, bool grid) {
+    return ValueText(fmt, raw, grid);
+}
+
+bool XdslTwoValueRow(const CMpRecordReader& r, const CString& label, const XdslValueFormat& fmt, size_t first,
+                     size_t second, PairRow* row) {
+    return TwoValueRow(r, label, fmt, first, second, row);
+}
+
+CString XdslVendorText(const CMpRecordReader& r, size_t at) {
+    return VendorText(r, at);
+}
+
+BOOL WriteXdslRows(HANDLE file, const std::vector<PairRow>& rows) {
+    return WriteRows(file, rows);
+}
 
 PairResult DecodePairResult(const CMpRecordReader& record) {
     PairResult result;

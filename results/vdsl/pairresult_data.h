@@ -22,6 +22,34 @@ struct PairRow {
     bool gridOnly = false; // not written to the CSV
 };
 
+// How a field reads and prints: the grid's unit and the CSV's unit column.
+enum class XdslWidth { U8, U16, S16, U32, S32 };
+struct XdslValueFormat {
+    XdslWidth width;
+    LPCWSTR unit; // grid unit text (with its leading blank)
+    int decimals;
+    bool asFloat;
+    LPCWSTR csvUnit;
+    CString (*text)(BYTE code); // enumerated u8 values
+};
+// kbit/s from bit/s, percent, dB, dBm, ms, symbols, dBm/Hz, counts, the
+// electrical length in dB and 16-bit codes.
+extern const XdslValueFormat kXdslRate, kXdslPercent, kXdslDb, kXdslDbm, kXdslMs, kXdslSymbols, kXdslPsd,
+    kXdslCount, kXdslLength, kXdslCount16;
+
+// A value's text: grid form with the unit, or CSV form (no unit, decimal comma).
+CString XdslValueText(const XdslValueFormat& fmt, DWORD raw, bool grid);
+// A row of two values (down/up or near/far) at body offsets first and second
+// (SIZE_MAX: not in the layout); false when a field lies outside the record
+// or both hold "---" (a single "---" shows as such).
+bool XdslTwoValueRow(const CMpRecordReader& r, const CString& label, const XdslValueFormat& fmt, size_t first,
+                     size_t second, PairRow* row);
+// A 4-byte vendor or provider code as text; four 0xFF bytes read "-".
+CString XdslVendorText(const CMpRecordReader& r, size_t at);
+// The CSV lines of the rows: label, value, unit, value, unit (indent 1);
+// FALSE at the first failed write.
+BOOL WriteXdslRows(HANDLE file, const std::vector<PairRow>& rows);
+
 struct PairResult {
     bool known = false; // one of the seven types
     // m_gridGeneral: times, profile, voltage, then resync and vectoring.

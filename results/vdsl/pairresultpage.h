@@ -22,13 +22,13 @@ public:
     CSpreadSheet m_gridErrors;
     CSpreadSheet m_gridGeneral;
 
+    // Appends the rows at *row, growing the grid by one row each (the VDSL
+    // result page fills its grids with it too).
+    static void AddRows(CSpreadSheet& grid, const std::vector<PairRow>& rows, int columns, int* row);
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-
-private:
-    // Appends the rows at *row, growing the grid by one row each.
-    static void AddRows(CSpreadSheet& grid, const std::vector<PairRow>& rows, int columns, int* row);
 };
 
 #pragma GCC visibility pop

@@ -154,3 +154,48 @@ const qx::DialogTemplate kEchoTest{.style = kChild, .cx = 397, .cy = 272, .items
 QX_DIALOG(IDD_XDSL_ECHO_TEST, kEchoTest);
 
 } // namespace
+
+namespace {
+
+// ---- VDSL tab container sub-pages and the two-pair common page --------------------------------
+
+constexpr DWORD kListGrid = kGrid | WS_VISIBLE | WS_CLIPSIBLINGS;
+
+const qx::DialogItem kCommonItems[] = {
+    qx::Control(u"", IDC_VDSL_COMMON_PARAMS, u"MFCGridCtrl", kListGrid, 3, 10, 378, 109),
+    qx::Control(u"", IDC_VDSL_COMMON_RATED, u"MFCGridCtrl", kListGrid, 3, 123, 378, 46),
+};
+const qx::DialogTemplate kCommon{.style = kChild, .cx = 385, .cy = 243, .items = kCommonItems};
+QX_DIALOG(IDD_VDSL_COMMON, kCommon);
+
+const qx::DialogItem kCommon09Items[] = {
+    qx::LText(u"Configuration:", -1, 3, 10, 77, 8),
+    qx::Control(u"", IDC_VDSL_CARRIER_SETS, u"MFCGridCtrl", kListGrid, 3, 19, 378, 25),
+    qx::LText(u"Result:", -1, 3, 49, 77, 8),
+    qx::Control(u"", IDC_VDSL_COMMON_PARAMS, u"MFCGridCtrl", kListGrid, 3, 58, 378, 113),
+    qx::Control(u"", IDC_VDSL_COMMON_RATED, u"MFCGridCtrl", kListGrid, 3, 174, 378, 57),
+};
+const qx::DialogTemplate kCommon09{.style = kChild, .cx = 385, .cy = 243, .items = kCommon09Items};
+QX_DIALOG(IDD_VDSL_COMMON09, kCommon09);
+
+const qx::DialogItem kResult02Items[] = {
+    qx::Control(u"", IDC_VDSL_LINE_GRID, u"MFCGridCtrl", kListGrid, 3, 8, 378, 114),
+    qx::Control(u"", IDC_VDSL_ERROR_GRID, u"MFCGridCtrl", kListGrid, 3, 123, 378, 69),
+    qx::Control(u"", IDC_VDSL_COUNTER_GRID, u"MFCGridCtrl", kListGrid, 3, 194, 378, 47),
+};
+const qx::DialogTemplate kResult02{.exStyle = WS_EX_CONTROLPARENT,
+                                   .style = kChild | DS_CONTROL,
+                                   .cx = 386,
+                                   .cy = 243,
+                                   .items = kResult02Items};
+QX_DIALOG(IDD_VDSL_RESULT02, kResult02);
+
+const qx::DialogItem kEx2CommonItems[] = {
+    qx::Control(u"", IDC_VDSL_CARRIER_SETS, u"MFCGridCtrl", kListGrid, 3, 19, 378, 25),
+    qx::Control(u"", IDC_VDSL_COMMON_PARAMS, u"MFCGridCtrl", kListGrid, 3, 49, 378, 113),
+    qx::Control(u"", IDC_VDSL_COMMON_RATED, u"MFCGridCtrl", kListGrid, 3, 168, 378, 57),
+};
+const qx::DialogTemplate kEx2Common{.style = kChild, .cx = 385, .cy = 243, .items = kEx2CommonItems};
+QX_DIALOG(IDD_VDSL_EX2_COMMON, kEx2Common);
+
+} // namespace

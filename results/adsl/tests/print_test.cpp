@@ -90,6 +90,31 @@ TEST_F(AdslPrint, PerTonePages) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
+// The configuration page and the ATM BERT page in the printout.
+TEST_F(AdslPrint, ConfigurationAndAtmBertPages) {
+    if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    viewerhost::PdfPrinter printer(tmp);
+    Bytes config(210, 0);
+    config[1] = 14;
+    config[3] = 255;
+    for (size_t i = 0; i < 6; ++i)
+        config[4 + i] = BYTE("Office"[i]);
+    Bytes bert(116, 0);
+    bert[1] = 9;
+    PutLittleD(bert, 14, 2048000);
+    bert[18] = 1;
+    bert[86] = 0;
+    bert[115] = 255;
+    PutLittleW(bert, 72, 9950);
+    ASSERT_NE(OpenProtocol(6, {RecordFrom4(6, 56, config), Rec(6, 60, bert)}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(fs::exists(printer.Pdf()));
+    const std::string text = printer.Text();
+    for (const char* expected : {"Profil name:", "Office", "PPP Password:", "*****",
+                                 "Duration of Test:", "00:00:09", "2000 kbit/s", "G.821", "99.50%"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
 TEST_F(AdslPrint, VerdictColoursAsRendered) {
     ASSERT_NE(OpenProtocol(6, {Rec(6, 406, Common406())}), nullptr);
     auto* page = dynamic_cast<CADSLCommon*>(SelectInGroup(u"Line Result", 406));

@@ -23,13 +23,6 @@ CString Address(IpBytes b, size_t offset) {
     return IpDottedAddress(b, offset);
 }
 
-CString Ipv6Address(IpBytes b, size_t offset) {
-    WORD groups[8];
-    for (size_t g = 0; g < 8; ++g)
-        groups[g] = b.Word(offset + 2 * g);
-    return FormatIPv6Address(groups);
-}
-
 CString YesNo(BYTE value, UINT yes, UINT no) {
     return IpText(value ? yes : no);
 }
@@ -270,15 +263,15 @@ void AddVlAftr(IpItems& items, IpBytes b) {
 void AddVlIpv6Address(IpItems& items, IpBytes b, BYTE flags) {
     if (!b.Has(0, VL_IPV6_ADDRESS_BLOCK)) return;
     if (flags & 0x10) items.Add(IDS_VL_IPV6_MODE, IpCodeText(b.data[0], {IDS_VL_AUTOMATIC, IDS_VL_STATIC}));
-    items.Add(IDS_VL_LOCAL_IP, Ipv6Address(b, 1));
+    items.Add(IDS_VL_LOCAL_IP, IpGroupsAddress(b, 1));
     items.Add(IDS_VL_PREFIX_LENGTH, Number(b.data[17]));
-    if (flags & 0x20) items.Add(IDS_VL_GATEWAY_IP, Ipv6Address(b, 18));
+    if (flags & 0x20) items.Add(IDS_VL_GATEWAY_IP, IpGroupsAddress(b, 18));
 }
 
 void AddVlIpv6Dns(IpItems& items, IpBytes b) {
     if (!b.Has(0, VL_IPV6_DNS_BLOCK)) return;
-    items.Add(IDS_VL_IPV6_DNS1, Ipv6Address(b, 0));
-    items.Add(IDS_VL_IPV6_DNS2, Ipv6Address(b, 16));
+    items.Add(IDS_VL_IPV6_DNS1, IpGroupsAddress(b, 0));
+    items.Add(IDS_VL_IPV6_DNS2, IpGroupsAddress(b, 16));
 }
 
 CString VlIpVersionText(int code) {

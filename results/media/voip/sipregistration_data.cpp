@@ -14,17 +14,10 @@ CString Ipv4(IpBytes b, size_t at) {
     return b.Has(at, 4) ? MpIpv4Text(b.data + at) : CString();
 }
 
-CString Ipv6(IpBytes b, size_t at) {
-    WORD groups[8];
-    for (size_t i = 0; i < 8; ++i)
-        groups[i] = b.Word(at + 2 * i);
-    return FormatIPv6Address(groups);
-}
-
 // The address as the IP version reads it: IPv4, IPv6, else unknown.
 CString Address(IpBytes b, size_t at, int ipVersion) {
     if (ipVersion == 0) return Ipv4(b, at);
-    if (ipVersion == 1) return Ipv6(b, at);
+    if (ipVersion == 1) return IpGroupsAddress(b, at);
     return MpLoadString(59490);
 }
 
