@@ -1493,6 +1493,88 @@ TEST_F(EditorFixture, AnIPerfPortListAndAnIpTableEntryReachTheFile) {
     EXPECT_EQ(saved[at + 7], 1);
     EXPECT_EQ(saved[at + 112] | saved[at + 113] << 8, 6000);
     EXPECT_EQ(saved[at + 153], 1);
+}
+
+namespace {
+
+// A cell of any column typed into, and where the record with a head
+// starts in a file.
+namespace xdsl_steps {
+
+Step TypeInColumn(int row, int col, std::u16string text) {
+    return [=](HWND dlg) {
+        CGridCtrl* g = PageGrid(dlg);
+        ASSERT_NE(g, nullptr);
+        g->SetFocus();
+        g->SetFocusCell(row, col);
+        tk::TypeText(text);
+        tk::PressKey(VK_RETURN);
+    };
+}
+size_t RecordAt(const std::vector<BYTE>& bytes, const std::vector<BYTE>& head) {
+    return size_t(std::search(bytes.begin(), bytes.end(), head.begin(), head.end()) - bytes.begin());
+}
+
+} // namespace xdsl_steps
+
+} // namespace
+
+// Rated values, auto detection, the SHDSL data rate and the wire selection
+// inside the library: each edit corrected as its page does and only its
+// bytes changed in the saved file.
+TEST_F(EditorFixture, XdslPageEditsReachTheFile) {
+    using namespace xdsl_steps;
+    using Bytes = std::vector<BYTE>;
+    Bytes autoDetect(30, 0);
+    autoDetect[16 - 4] = 1;
+    autoDetect[17 - 4] = 5;
+    Bytes rated;
+    for (int i = 0; i < 22; ++i) {
+        const WORD v = i == 1 ? 0xFFEC : i == 12 ? 45 : (i % 11 >= 1 && i % 11 <= 3) ? 0x7FFF : 0xFFFF;
+        rated.insert(rated.end(), {BYTE(v), BYTE(v >> 8)});
+    }
+    HcfgConfigBuilder b;
+    b.Block(0xE1, Bytes(autoDetect.begin() + 1, autoDetect.end()), autoDetect[0])
+        .Block(0xA4, Bytes(rated.begin() + 1, rated.end()), rated[0])
+        .SubBlock(0xA5, 0, 0x3C, {10})
+        .SubBlock(0xA5, 0, 0x47, {0, 1, 1, 1, 2, 1, 3, 1});
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    RunSteps({
+        SelectTitled(u"xDSL auto detect"),
+        IntoRow(5, u"0:10"),
+        SelectTitled(u"Rated values"),
+        TypeInColumn(1, 2, u"70"),
+        SelectTitled(u"Data rate (ATM)"),
+        IntoRow(1, u"200"),
+        SelectTitled(u"Wire select"),
+        IntoRow(1),
+        PickEntry(u"Wire 1/2"),
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    const size_t detectAt = RecordAt(original, {34, 0, 0xE1, 0}),
+                 ratedAt = RecordAt(original, {48, 0, 0xA4, 0}),
+                 rateAt = RecordAt(original, {8, 0, 0xA5, 0, 0, 0x3C, 0}),
+                 wireAt = RecordAt(original, {15, 0, 0xA5, 0, 0, 0x47, 0});
+    ASSERT_LT(std::max({detectAt, ratedAt, rateAt, wireAt}), original.size());
+    std::vector<size_t> expected = {detectAt + 16, detectAt + 17, ratedAt + 28, ratedAt + 29,
+                                    rateAt + 7,    wireAt + 7,    wireAt + 9};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ChangedOffsets(), expected);
+    EXPECT_EQ(saved[detectAt + 16], 0); // 0:10 became 0:30
+    EXPECT_EQ(saved[detectAt + 17], 30);
+    EXPECT_EQ(saved[ratedAt + 28] | saved[ratedAt + 29] << 8, 635); // 63.5 dB, the noise margin's maximum
+    EXPECT_EQ(saved[rateAt + 7], 3);                                // 200 kbit/s in steps of 64
+    EXPECT_EQ(saved[wireAt + 7], 1);                                // master on 1/2
+    EXPECT_EQ(saved[wireAt + 9], 0);                                // slave 1 took the master's 4/5
+}
+
 // An IP table entry edited inside the library: the first entry's IPv4
 // address typed, the whole table saved and refilled, the file saved by the
 // toolbar: only the address bytes change.
