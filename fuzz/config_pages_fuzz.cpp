@@ -97,6 +97,15 @@ const std::set<std::string> kFamilies = {
 #define SPEEDTEST_PAGE(cls) #cls,
 #include "speedtestpagelist.inc"
 #undef SPEEDTEST_PAGE
+#define SHDSL_PAGE(cls) #cls,
+#include "shdslpagelist.inc"
+#undef SHDSL_PAGE
+#define XDSL_RATED_PAGE(cls) #cls,
+#include "xdslratedpagelist.inc"
+#undef XDSL_RATED_PAGE
+#define AUTO_DETECT_PAGE(cls) #cls,
+#include "autodetectpagelist.inc"
+#undef AUTO_DETECT_PAGE
 };
 
 struct Input {
