@@ -6,9 +6,16 @@
 //
 //   auto-test profile, layout 09: 15 R SYM steps with every threshold
 //     shown (about 400 rows), saved and filled again after every edit;
-//   wire type table 0x14f: 30 entries (181 rows), every entry saved.
+//   wire type table 0x14f: 30 entries (181 rows), every entry saved;
+//   IP table 0xd5: 256 entries (1,025 rows), every entry saved;
+//   server profile table 0x108 filling a 64 KB block: 212 profiles
+//     (2,121 rows), every profile limited and saved.
 #include "copperpages.h"
 #include "hcfg_page_timing.h"
+#include "iptables.h"
+#include "serverprofiletables.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -46,6 +53,33 @@ std::vector<BYTE> LargestWireTable() {
     });
 }
 
+std::vector<BYTE> LargestIpTable() {
+    return Block(0xd5, 5 + 256 * 71, [](std::vector<BYTE>& b) {
+        b[4] = 255;
+        for (size_t e = 0; e < 256; ++e) {
+            const size_t at = 5 + 71 * e;
+            b[at] = BYTE(e % 3);
+            b[at + 1] = BYTE(e);
+            b[at + 4] = 10;
+            std::copy_n("host.example", 12, b.begin() + long(at + 21));
+        }
+    });
+}
+
+std::vector<BYTE> LargestServerProfileTable() {
+    constexpr int kProfiles = 212;
+    return Block(0x108, 5 + kProfiles * 308, [](std::vector<BYTE>& b) {
+        b[4] = kProfiles;
+        for (size_t p = 0; p < kProfiles; ++p) {
+            const size_t at = 5 + 308 * p;
+            std::copy_n("ftp.example", 11, b.begin() + long(at + 120));
+            b[at + 201] = 0x14; // 5120 bytes
+            b[at + 282] = 2;
+            std::fill_n(b.begin() + long(at + 283), 24, BYTE(' '));
+        }
+    });
+}
+
 } // namespace
 
 int main() {
@@ -56,6 +90,10 @@ int main() {
     Measure<CKelvaneAutoTest09>(frame, "auto-test profile 09", LongestProfile(), 380, u"123");
     // A velocity of the last entry: clamped, every entry saved, redrawn.
     Measure<CCopperWireType05>(frame, "wire type table 0x14f", LargestWireTable(), 175, u"70");
+    // The last entry's IPv4 address: every entry saved.
+    Measure<CAdslIPv6Table>(frame, "IP table 0xd5", LargestIpTable(), 1022, u"10.1.2.3");
+    // The last profile's passes: every profile limited, saved, repainted.
+    Measure<CServerProfiles6>(frame, "server profile table 0x108", LargestServerProfileTable(), 2118, u"5");
     frame.DestroyWindow();
     return 0;
 }

@@ -46,6 +46,18 @@ const std::set<std::string> kFamilies = {
 #define PORT_CHECK_PAGE(cls) #cls,
 #include "portcheckpagelist.inc"
 #undef PORT_CHECK_PAGE
+#define IP_TABLE_PAGE(cls) #cls,
+#include "iptablespagelist.inc"
+#undef IP_TABLE_PAGE
+#define SERVER_PROFILE_PAGE(cls) #cls,
+#include "serverprofilepagelist.inc"
+#undef SERVER_PROFILE_PAGE
+#define DOWNLOAD_PAGE(cls) #cls,
+#include "downloadpagelist.inc"
+#undef DOWNLOAD_PAGE
+#define AUTO_TEST_PAGE(cls) #cls,
+#include "autotestpagelist.inc"
+#undef AUTO_TEST_PAGE
 #define DEVICE_PAGE(cls) #cls,
 #include "devicepagelist.inc"
 #undef DEVICE_PAGE

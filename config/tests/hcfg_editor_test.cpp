@@ -1681,3 +1681,29 @@ TEST_F(EditorFixture, IptvAndServicePageEditsReachTheFile) {
         if (saved[i] != expected[i]) differing.push_back(i - first);
     EXPECT_EQ(differing, std::vector<size_t>());
 }
+
+// An IP table entry edited inside the library: the first entry's IPv4
+// address typed, the whole table saved and refilled, the file saved by the
+// toolbar: only the address bytes change.
+TEST_F(EditorFixture, AnIpTableEntryEditReachesTheFile) {
+    constexpr size_t kLength = 5 + 2 * 71; // byte 4: last entry 1, then two entries
+    std::vector<BYTE> entries(2 * 71, 0);
+    entries[0] = 0;  // entry 1: an IPv4 address
+    entries[71] = 2; // entry 2: a name
+    std::copy_n("host", 4, entries.begin() + 71 + 21);
+    HcfgConfigBuilder b;
+    b.Block(0xD5, entries, 1);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::u16string label;
+    RunSteps(TypeIntoPageAndSave(u"IP table", 2, u"192.168.1.10", &label));
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(label, u"1. IPv4 number:");
+    // The block is the file's only record: the address is entry 1's +1 to +4.
+    const std::vector<BYTE> saved = ReadAll(file);
+    const size_t at = saved.size() - kLength + 6;
+    ASSERT_EQ(ChangedOffsets(), (std::vector<size_t>{at, at + 1, at + 2, at + 3}));
+    EXPECT_EQ(std::vector<BYTE>(saved.begin() + long(at), saved.begin() + long(at) + 4),
+              (std::vector<BYTE>{10, 1, 168, 192}));
+}
