@@ -203,6 +203,42 @@ public:
     using CAdslEthernet::CAdslEthernet;
 };
 
+// The Ethernet loop sub-block in its seven layouts, one page over a layout:
+// the rows in front of the two-VLAN record, the record's offset (none: -1,
+// the page has rows only), the rows behind it and the limits of an edited
+// row. An edit limits its row and saves; on a page with the record, a VLAN
+// ID or priority is only limited (it reaches the block with the next save)
+// and any other edit saves and refills, so a new VLAN mode shows its rows.
+struct AccessEthLoopLayout {
+    std::span<const HcfgRow> front;
+    int nVlanOffset = -1;
+    std::span<const HcfgRow> back = {};
+    std::span<const HcfgLimit> limits = {};
+};
+class CAccessEthLoopPage : public CHcfgRowTablePage {
+public:
+    CAccessEthLoopPage(CWnd* pParent, const AccessEthLoopLayout& layout);
+    void FillGrid() override;
+    void SaveGrid() override;
+    void OnEndEditCell(int nRow, int nCol) override;
+
+private:
+    const AccessEthLoopLayout& m_Layout;
+};
+#define HCFG_ETH_LOOP_PAGE(cls)                                                                              \
+    class cls : public CAccessEthLoopPage {                                                                  \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop)
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop02)
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop03)
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop04)
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop05)
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop06)
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop07)
+#undef HCFG_ETH_LOOP_PAGE
+
 // The through-line bridge: the bridge's VLAN page.
 class CThroughLineBridge : public CBridgeVLAN {
 public:
@@ -227,8 +263,6 @@ HCFG_ACCESS_TABLE_PAGE(CAdslWan03)
 HCFG_ACCESS_TABLE_PAGE(CAdslWan04)
 HCFG_ACCESS_TABLE_PAGE(CAdslRouterFwd)
 HCFG_ACCESS_TABLE_PAGE(CAdslRouter)
-HCFG_ACCESS_TABLE_PAGE(CAdslEthLoop)
-HCFG_ACCESS_TABLE_PAGE(CAdslEthLoop02)
 HCFG_ACCESS_TABLE_PAGE(CAdslThroughLineIP)
 
 #undef HCFG_ACCESS_TABLE_PAGE
