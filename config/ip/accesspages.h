@@ -239,6 +239,48 @@ HCFG_ETH_LOOP_PAGE(CAdslEthLoop06)
 HCFG_ETH_LOOP_PAGE(CAdslEthLoop07)
 #undef HCFG_ETH_LOOP_PAGE
 
+// The tester's own MAC addresses (main-table blocks): per side, a choice
+// of which stored address is used (the entries' texts built from the
+// stored addresses at every fill) and the configurable address. An entry
+// is a fixed text or, without one, the address stored at nAddress.
+struct AccessMacEntry {
+    DWORD dwValue;
+    const char16_t* pszText;
+    int nAddress = -1;
+};
+struct AccessMacSide {
+    const char16_t* pszChoice; // no choice row without entries
+    int nSelected;
+    std::span<const AccessMacEntry> entries;
+    const char16_t* pszAddress;
+    int nAddress;
+};
+// An edit saves; with bRefill it also refills, so the choices list the
+// addresses just stored.
+class CAccessMacPage : public CHcfgFillSavePage {
+public:
+    CAccessMacPage(CWnd* pParent, std::span<const AccessMacSide> sides, bool bRefill);
+    void FillGrid() override;
+    void SaveGrid() override;
+    void OnEndEditCell(int nRow, int nCol) override;
+
+private:
+    std::vector<CString> EntryTexts(const AccessMacSide& side);
+
+    std::span<const AccessMacSide> m_Sides;
+    bool m_bRefill;
+};
+#define HCFG_MAC_PAGE(cls)                                                                                   \
+    class cls : public CAccessMacPage {                                                                      \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+HCFG_MAC_PAGE(CMacAddresses)
+HCFG_MAC_PAGE(CMacAddresses02)
+HCFG_MAC_PAGE(CWanMacAddress)
+HCFG_MAC_PAGE(CMacAddresses03)
+#undef HCFG_MAC_PAGE
+
 // The through-line bridge: the bridge's VLAN page.
 class CThroughLineBridge : public CBridgeVLAN {
 public:
