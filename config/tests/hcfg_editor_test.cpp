@@ -1707,3 +1707,68 @@ TEST_F(EditorFixture, AnIpTableEntryEditReachesTheFile) {
     EXPECT_EQ(std::vector<BYTE>(saved.begin() + long(at), saved.begin() + long(at) + 4),
               (std::vector<BYTE>{10, 1, 168, 192}));
 }
+
+// An access profile's LAN range and a PPP profile's password edited inside
+// the library, the file saved by the toolbar: the range rule applied, the
+// password stored scrambled, and nothing else changed.
+TEST_F(EditorFixture, APppProfilePasswordAndALanRangeReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    constexpr size_t kProfile = 123, kPassword = 55, kLan = 84; // PPP profile layout 4, LAN layout 2
+    Bytes profile(kProfile, 0);                                 // from +0; the builder takes +5 on
+    const std::string user = "user", name = "Dial-in";
+    std::copy(user.begin(), user.end(), profile.begin() + 5);
+    const Bytes stored = ScrambledWithDefaultKey("pw", 41);
+    std::copy(stored.begin(), stored.end(), profile.begin() + kPassword);
+    profile[96] = 1; // set IP
+    profile[97] = 5; // delay
+    std::fill_n(profile.begin() + 98, 24, BYTE(' '));
+    std::copy(name.begin(), name.end(), profile.begin() + 98);
+    Bytes lan(kLan, 0); // from +0; the builder takes +7 on
+    lan[7] = 2;         // DHCP server
+    const Bytes addresses = {1, 1, 168, 192, 0,   255, 255, 255, 0,   0,
+                             0, 0, 100, 1,   168, 192, 200, 1,   168, 192};
+    std::copy(addresses.begin(), addresses.end(), lan.begin() + 8);
+    lan[78] = 0x10; // reserve time 3600 s
+    lan[79] = 0x0E;
+    lan[82] = 60; // timeout
+    HcfgConfigBuilder b;
+    b.Block(0x113, Bytes(profile.begin() + 5, profile.end()));
+    b.SubBlock(0xA5, 0, 0x13, Bytes(lan.begin() + 7, lan.end()));
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::u16string passwordShown, endShown;
+    auto readCell = [](int row, std::u16string* out) {
+        return [=](HWND dlg) {
+            CGridCtrl* grid = PageGrid(dlg);
+            ASSERT_NE(grid, nullptr);
+            const CString text = grid->GetItemText(row, 1);
+            out->assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
+        };
+    };
+    RunSteps({
+        SelectTitled(u"Dial-in"),
+        readCell(2, &passwordShown),
+        IntoRow(2, u"n3w-secret"),
+        SelectTitled(u"Lan"),
+        IntoRow(5, u"192.168.1.20"),
+        IntoRow(6, u"192.168.1.10"), // below the start: becomes the start
+        readCell(6, &endShown),
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(passwordShown, u"*****");
+    EXPECT_EQ(endShown, u"192.168.1.20");
+    // The LAN sub-block is the file's last record, the profile stands in
+    // front of it.
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    const size_t lanAt = saved.size() - kLan, profileAt = lanAt - kProfile;
+    Bytes expected = original;
+    const Bytes password = ScrambledWithDefaultKey("n3w-secret", 41);
+    std::copy(password.begin(), password.end(), expected.begin() + long(profileAt + kPassword));
+    const Bytes range = {20, 1, 168, 192, 20, 1, 168, 192};
+    std::copy(range.begin(), range.end(), expected.begin() + long(lanAt + 20));
+    EXPECT_EQ(saved, expected);
+}
