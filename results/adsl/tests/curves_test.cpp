@@ -2,12 +2,16 @@
 // record's flags, the bits page's bands and attribute marks, readouts after
 // real clicks and Ctrl+Left/Right through the group, the check boxes, and
 // the three tone-table columns of each record.
+#include "../../linequal/tests/linequal_host.h"
 #include "adsl_host.h"
 
 #include "adslresource.h"
+#include "bandplan.h"
 #include "curvepage.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace curves_test {
 namespace {
@@ -152,6 +156,42 @@ TEST_P(AdslCurvePages, BitsCurvesMarksReadoutsAndSteps) {
     ASSERT_TRUE(tk::Click(showMax->GetSafeHwnd()));
     tk::Pump();
     EXPECT_TRUE(graph.m_bShow[0]);
+}
+
+// The bits page as rendered: with every curve hidden the graph still shows
+// its two hatched ranges in their colours, and the legend samples stand
+// beside the check boxes in the curves' colours.
+TEST_P(AdslCurvePages, BitsPageRendersBandsAndLegendSamples) {
+    CParLineResult* group = OpenGroup({Record(517, Bits517(0, 3, 0, 3))});
+    ASSERT_NE(group, nullptr);
+    auto* page = adsltest::ShowGroupPage<CAdslBits>(group);
+    ASSERT_NE(page, nullptr);
+    for (int id : {IDC_ADSL_CURVES_SHOW_CUR, IDC_ADSL_CURVES_SHOW_MAX, IDC_ADSL_CURVES_SHOW_MIN})
+        ::SendMessage(page->GetDlgItem(id)->GetSafeHwnd(), BM_CLICK, 0, 0);
+    tk::Pump();
+    ASSERT_FALSE(page->m_Graph.m_bShow[0] || page->m_Graph.m_bShow[1] || page->m_Graph.m_bShow[2]);
+    page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::filesystem::path png = tmp / "adsl_bits.png";
+    ASSERT_TRUE(tk::RenderToPng(page->GetSafeHwnd(), png.string()));
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+    const HWND graph = page->m_Graph.GetSafeHwnd();
+    EXPECT_TRUE(lqtest::RendersColour(graph, kAdslTransmissionGreen)) << "transmission range";
+    EXPECT_TRUE(lqtest::RendersColour(graph, kAdslReceiveBlue)) << "receive range";
+
+    const HWND hwnd = page->GetSafeHwnd();
+    const CRect& cur = page->m_rcCheck[0];
+    const CRect& max = page->m_rcCheck[1];
+    const CRect& min = page->m_rcCheck[2];
+    struct Sample {
+        int x, y;
+        COLORREF colour;
+    } samples[] = {{cur.right + 8, cur.bottom - 7, kAdslTransmissionGreen},
+                   {cur.right + 20, cur.bottom - 7, kAdslReceiveBlue},
+                   {max.right + 14, max.bottom - 7, RGB(226, 0, 116)},
+                   {min.right + 16, min.bottom - 7, RGB(150, 150, 255)}};
+    for (const Sample& s : samples)
+        EXPECT_EQ(tk::PixelAt(hwnd, s.x, s.y), s.colour) << s.x << "," << s.y;
+    EXPECT_NE(tk::PixelAt(hwnd, min.right + 40, min.bottom - 7), RGB(150, 150, 255)) << "line ends at +28";
 }
 
 // The band plan by mode code and split byte: 0 counts as 1, a split of 0

@@ -2,13 +2,17 @@
 // overview and zoom graphs, readouts after real clicks on either graph,
 // Ctrl+Left/Right through the group, zoom buttons, check boxes, and the
 // "DMT analyse" CSV section.
+#include "../../linequal/tests/linequal_host.h"
 #include "adsl_host.h"
 
 #include "../../linequal/linequalresource.h"
 #include "adslresource.h"
 #include "dmtscopepage.h"
+#include "graph_palette.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace dmtscope_test {
 namespace {
@@ -129,6 +133,46 @@ TEST_P(AdslDmtScope, CurvesAndReadouts) {
     EXPECT_TRUE(overview.m_bShowLine[kDmtAverage]);
     Press(page, IDC_DMT_SHOW_BOTTOM);
     EXPECT_TRUE(page->m_wndZoom.m_bShowLine[kDmtBottom]);
+}
+
+// The page as rendered: a legend stroke in each curve's colour from 95
+// pixels left of its readout, 8 above its bottom; the curves on the
+// overview in their colours, the peak curve gone once its box is cleared.
+TEST_P(AdslDmtScope, RendersCurvesAndLegendStrokes) {
+    Capture c;
+    c.level = [](int k, int i) {
+        return -128 * (k == kDmtAverage ? 50 : k == kDmtPeak ? 20 : 100) - i % 300;
+    };
+    CDmtScope* page = Open(c);
+    ASSERT_NE(page, nullptr);
+    page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::filesystem::path png = tmp / "dmt_scope.png";
+    ASSERT_TRUE(tk::RenderToPng(page->GetSafeHwnd(), png.string()));
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+    struct Stroke {
+        int readout;
+        COLORREF colour;
+    } strokes[] = {{IDC_DMT_AVERAGE, graph_palette::kGreen},
+                   {IDC_DMT_PEAK, graph_palette::kBlue},
+                   {IDC_DMT_BOTTOM, graph_palette::kRed}};
+    for (const Stroke& s : strokes) {
+        CRect r;
+        page->GetDlgItem(s.readout)->GetWindowRect(&r);
+        page->ScreenToClient(&r);
+        // The label left of the readout paints over the stroke's right part.
+        for (int x : {r.left - 95, r.left - 94})
+            EXPECT_EQ(tk::PixelAt(page->GetSafeHwnd(), x, r.bottom - 8), s.colour)
+                << s.readout << " at " << x;
+        EXPECT_NE(tk::PixelAt(page->GetSafeHwnd(), r.left - 100, r.bottom - 8), s.colour) << s.readout;
+        EXPECT_NE(tk::PixelAt(page->GetSafeHwnd(), r.left - 95, r.bottom - 14), s.colour) << s.readout;
+    }
+    const HWND overview = page->m_wndOverview.GetSafeHwnd();
+    for (COLORREF colour : {graph_palette::kGreen, graph_palette::kBlue, graph_palette::kRed})
+        EXPECT_TRUE(lqtest::RendersColour(overview, colour)) << std::hex << colour;
+    Press(page, IDC_DMT_SHOW_PEAK);
+    page->m_wndOverview.UpdateWindow();
+    EXPECT_FALSE(lqtest::RendersColour(overview, graph_palette::kBlue));
+    EXPECT_TRUE(lqtest::RendersColour(overview, graph_palette::kGreen));
 }
 
 // Clicks on the overview centre both windows, kept inside the capture;
