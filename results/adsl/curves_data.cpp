@@ -70,10 +70,8 @@ AdslCurveContents Frame(IsdnBytes body, const CurveLayout& layout) {
 CString SnrExportText(AdslToneEncoding encoding, unsigned raw) {
     const AdslToneValue v = DecodeAdslTone(encoding, raw);
     if (!v.present || v.value < 0) return u"-";
-    CString text;
-    text.Format(u"%.2f", v.value);
-    text.Replace(u'.', u',');
-    return text;
+    // In hundredths: raw for the 16-bit values, 50 raw - 3200 for the 8-bit.
+    return AdslScaledText(encoding == AdslToneEncoding::Snr16 ? long(raw) : 50 * long(raw) - 3200, 2);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "csvline.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -25,15 +26,22 @@ BOOL WriteCsvLine(int indent, CString c1, CString c2, CString c3, CString c4, CS
 
 BOOL WriteUtf16Le(HANDLE file, const WCHAR* text, size_t length) {
     if (length == 0) return TRUE;
-    // UTF-16LE whatever the host's byte order.
-    std::vector<BYTE> bytes(length * 2);
-    for (size_t i = 0; i < length; ++i) {
-        bytes[2 * i] = BYTE(text[i]);
-        bytes[2 * i + 1] = BYTE(text[i] >> 8);
+    // UTF-16LE whatever the host's byte order: a little-endian host writes
+    // the text as it is, a big-endian one a swapped copy.
+    const void* data = text;
+    std::vector<BYTE> bytes;
+    if constexpr (std::endian::native != std::endian::little) {
+        bytes.resize(length * 2);
+        for (size_t i = 0; i < length; ++i) {
+            bytes[2 * i] = BYTE(text[i]);
+            bytes[2 * i + 1] = BYTE(text[i] >> 8);
+        }
+        data = bytes.data();
     }
+    const size_t size = length * 2;
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr)) return FALSE;
-    if (written != bytes.size()) {
+    if (!WriteFile(file, data, DWORD(size), &written, nullptr)) return FALSE;
+    if (written != size) {
         SetLastError(ERROR_WRITE_FAULT);
         return FALSE;
     }
