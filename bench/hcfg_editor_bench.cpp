@@ -5,9 +5,18 @@
 // turn of the editor's modal loop, and one step of a split-bar drag
 // (button down on the bar, move, button up: the panes laid out again and
 // both repainted). Prints the median of 20 runs of each.
+//
+// Then the largest IPTV pages, each beside a plain grid fill of its rows:
+// the 0x137 channel list (250 channels, 1,001 rows), whose every edit
+// rewrites its 250 port cells and stores the block, and the 0xdb scan
+// profile over a 250-channel list (250 selection rows of 251 options),
+// whose edit of a selection row runs the ranked-list steps.
 #include "bench_timing.h"
+#include "hcfg_config_builder.h"
 #include "hcfg_large_config.h"
+#include "hcfg_page_timing.h"
 #include "hcfghost.h"
+#include "iptvpages.h"
 
 #include "testkit/testkit.h"
 
@@ -50,6 +59,61 @@ POINT BarPoint(HWND dlg) {
     return bar;
 }
 
+// The 0x137 list: 250 channels "Channel n", every port 0.
+std::vector<BYTE> LargestChannelList() {
+    return hcfg_page_timing::Block(0x137, 4 + 250 * 35, [](std::vector<BYTE>& b) {
+        for (size_t n = 0; n < 250; ++n) {
+            const size_t at = 4 + 35 * n;
+            b[at + 3] = 239;
+            const std::string name = "Channel " + std::to_string(n + 1);
+            std::fill(b.begin() + long(at + 10), b.begin() + long(at + 34), BYTE(' '));
+            std::copy(name.begin(), name.end(), b.begin() + long(at + 10));
+        }
+    });
+}
+
+// The 0xdb profile with every slot k holding channel k.
+std::vector<BYTE> FullScanProfile() {
+    return hcfg_page_timing::Block(0xdb, 532, [](std::vector<BYTE>& b) {
+        b[5] = 2;
+        b[6] = 10;
+        for (size_t k = 0; k < 250; ++k) {
+            b[7 + 2 * k] = BYTE(k);
+            b[8 + 2 * k] = 1;
+        }
+    });
+}
+
+// The configuration the scan profile reads: a 0xd8 list of 250 channels.
+bool ChannelConfiguration(CHxcfgConfigWrap& config) {
+    std::vector<BYTE> list;
+    for (int n = 1; n <= 250; ++n) {
+        std::string name = "Ch " + std::to_string(n);
+        name.resize(15, ' ');
+        list.insert(list.end(), {1, 0, 0, 239, 0x88, 0x13});
+        list.insert(list.end(), name.begin(), name.end());
+    }
+    HcfgConfigBuilder b;
+    b.Block(0xd8, std::vector<BYTE>(list.begin() + 1, list.end()), list.front());
+    return b.Build(config);
+}
+
+// The IPTV page cases, each with an edit target of 100 ms.
+void MeasureIptvPages() {
+    CWnd frame;
+    frame.CreateEx(0, AfxRegisterWndClass(0), u"bench", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                   nullptr);
+    // A name edited: every port cell rewritten, the block stored.
+    hcfg_page_timing::Measure<CIptvChannels4>(frame, "IPTV channel list 0x137", LargestChannelList(), 4,
+                                              u"Renamed", nullptr, 100);
+    // Row 5 given row 3's channel: the repeat and every row behind it become "-".
+    CHxcfgConfigWrap config;
+    if (ChannelConfiguration(config))
+        hcfg_page_timing::Measure<CIpTvScanProfile4>(frame, "IPTV scan profile 0xdb", FullScanProfile(), 5,
+                                                     u"Ch 1", &config, 100);
+    frame.DestroyWindow();
+}
+
 } // namespace
 
 int main() {
@@ -85,6 +149,7 @@ int main() {
     std::printf("HcfgDoModal to first idle:  %8.3f ms (target 300 ms)\n", Median(toIdle));
     std::printf("split-bar drag step:        %8.3f ms (target 16 ms; the bar moved in %d of %d)\n",
                 Median(drag), moved, kRuns);
+    MeasureIptvPages();
     fs::remove_all(registry);
     return 0;
 }

@@ -6,29 +6,23 @@
 //
 //   auto-test profile, layout 09: 15 R SYM steps with every threshold
 //     shown (about 400 rows), saved and filled again after every edit;
-//   wire type table 0x14f: 30 entries (181 rows), every entry saved.
-#include "bench_timing.h"
+//   wire type table 0x14f: 30 entries (181 rows), every entry saved;
+//   IP table 0xd5: 256 entries (1,025 rows), every entry saved;
+//   server profile table 0x108 filling a 64 KB block: 212 profiles
+//     (2,121 rows), every profile limited and saved.
 #include "copperpages.h"
-#include "rubricpagecreator.h"
+#include "hcfg_page_timing.h"
+#include "iptables.h"
+#include "serverprofiletables.h"
 
-#include <cstdio>
-#include <functional>
+#include <algorithm>
+
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 20;
-
-// A block of length bytes with the id, its fields from +4 as fields gives.
-std::vector<BYTE> Block(WORD id, int length, const std::function<void(std::vector<BYTE>&)>& fields) {
-    std::vector<BYTE> b(size_t(length), 0);
-    b[0] = BYTE(length);
-    b[1] = BYTE(length >> 8);
-    b[2] = BYTE(id);
-    b[3] = BYTE(id >> 8);
-    fields(b);
-    return b;
-}
+using hcfg_page_timing::Block;
+using hcfg_page_timing::Measure;
 
 std::vector<BYTE> LongestProfile() {
     return Block(0x139, 0x569, [](std::vector<BYTE>& b) {
@@ -59,63 +53,31 @@ std::vector<BYTE> LargestWireTable() {
     });
 }
 
-// A plain grid beside the page, filled with the page's texts.
-double PlainFill(CWnd& parent, CGridCtrl& source) {
-    CGridCtrl grid;
-    grid.Create(CRect(0, 0, 600, 500), &parent, 2000);
-    grid.SetColumnCount(2);
-    grid.SetFixedRowCount(1);
-    grid.SetFixedColumnCount(1);
-    const int rows = source.GetRowCount();
-    std::vector<CString> texts;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < 2; ++c)
-            texts.push_back(source.GetItemText(r, c));
-    const double ms = bench::MedianMs(
-        [&] {
-            grid.SetRowCount(1);
-            grid.SetRowCount(rows);
-            for (int r = 0; r < rows; ++r)
-                for (int c = 0; c < 2; ++c)
-                    grid.SetItemText(r, c, texts[size_t(2 * r + c)]);
-            grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        },
-        kRuns);
-    grid.DestroyWindow();
-    return ms;
+std::vector<BYTE> LargestIpTable() {
+    return Block(0xd5, 5 + 256 * 71, [](std::vector<BYTE>& b) {
+        b[4] = 255;
+        for (size_t e = 0; e < 256; ++e) {
+            const size_t at = 5 + 71 * e;
+            b[at] = BYTE(e % 3);
+            b[at + 1] = BYTE(e);
+            b[at + 4] = 10;
+            std::copy_n("host.example", 12, b.begin() + long(at + 21));
+        }
+    });
 }
 
-template <class TPage>
-void Measure(CWnd& frame, const char* what, std::vector<BYTE> block, int editRow, const char16_t* typed) {
-    auto* pBlock = reinterpret_cast<tagSTF_RUBRIC*>(block.data());
-    auto* page =
-        static_cast<CHcfgGridBasicDialog*>(CreateRubricPage<TPage>(&frame, pBlock, nullptr, nullptr));
-    if (!page) {
-        std::printf("%s: no page\n", what);
-        return;
-    }
-    page->MoveWindow(0, 0, 600, 500);
-    page->ShowWindow(SW_SHOW);
-    CGridCtrl& grid = page->m_Grid;
-    const double fill = bench::MedianMs(
-        [&] {
-            page->Transfer(FALSE);
-            grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        },
-        kRuns);
-    grid.EnsureVisible(editRow, 1);
-    const double edit = bench::MedianMs(
-        [&] {
-            grid.SetItemText(editRow, 1, typed);
-            page->OnEndEditCell(editRow, 1);
-            grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        },
-        kRuns);
-    const double plain = PlainFill(frame, grid);
-    std::printf("%s, %d rows:\n", what, grid.GetRowCount());
-    std::printf("  full fill:        %8.3f ms (target 100 ms; plain grid fill %.3f ms)\n", fill, plain);
-    std::printf("  one finished edit: %7.3f ms (target 50 ms)\n", edit);
-    page->DestroyWindow();
+std::vector<BYTE> LargestServerProfileTable() {
+    constexpr int kProfiles = 212;
+    return Block(0x108, 5 + kProfiles * 308, [](std::vector<BYTE>& b) {
+        b[4] = kProfiles;
+        for (size_t p = 0; p < kProfiles; ++p) {
+            const size_t at = 5 + 308 * p;
+            std::copy_n("ftp.example", 11, b.begin() + long(at + 120));
+            b[at + 201] = 0x14; // 5120 bytes
+            b[at + 282] = 2;
+            std::fill_n(b.begin() + long(at + 283), 24, BYTE(' '));
+        }
+    });
 }
 
 } // namespace
@@ -128,6 +90,10 @@ int main() {
     Measure<CKelvaneAutoTest09>(frame, "auto-test profile 09", LongestProfile(), 380, u"123");
     // A velocity of the last entry: clamped, every entry saved, redrawn.
     Measure<CCopperWireType05>(frame, "wire type table 0x14f", LargestWireTable(), 175, u"70");
+    // The last entry's IPv4 address: every entry saved.
+    Measure<CAdslIPv6Table>(frame, "IP table 0xd5", LargestIpTable(), 1022, u"10.1.2.3");
+    // The last profile's passes: every profile limited, saved, repainted.
+    Measure<CServerProfiles6>(frame, "server profile table 0x108", LargestServerProfileTable(), 2118, u"5");
     frame.DestroyWindow();
     return 0;
 }

@@ -46,6 +46,18 @@ const std::set<std::string> kFamilies = {
 #define PORT_CHECK_PAGE(cls) #cls,
 #include "portcheckpagelist.inc"
 #undef PORT_CHECK_PAGE
+#define IP_TABLE_PAGE(cls) #cls,
+#include "iptablespagelist.inc"
+#undef IP_TABLE_PAGE
+#define SERVER_PROFILE_PAGE(cls) #cls,
+#include "serverprofilepagelist.inc"
+#undef SERVER_PROFILE_PAGE
+#define DOWNLOAD_PAGE(cls) #cls,
+#include "downloadpagelist.inc"
+#undef DOWNLOAD_PAGE
+#define AUTO_TEST_PAGE(cls) #cls,
+#include "autotestpagelist.inc"
+#undef AUTO_TEST_PAGE
 #define DEVICE_PAGE(cls) #cls,
 #include "devicepagelist.inc"
 #undef DEVICE_PAGE
@@ -85,6 +97,18 @@ const std::set<std::string> kFamilies = {
 #define SPEEDTEST_PAGE(cls) #cls,
 #include "speedtestpagelist.inc"
 #undef SPEEDTEST_PAGE
+#define SHDSL_PAGE(cls) #cls,
+#include "shdslpagelist.inc"
+#undef SHDSL_PAGE
+#define XDSL_RATED_PAGE(cls) #cls,
+#include "xdslratedpagelist.inc"
+#undef XDSL_RATED_PAGE
+#define AUTO_DETECT_PAGE(cls) #cls,
+#include "autodetectpagelist.inc"
+#undef AUTO_DETECT_PAGE
+#define IPTV_PAGE(cls) #cls,
+#include "iptvpagelist.inc"
+#undef IPTV_PAGE
 };
 
 struct Input {

@@ -4,9 +4,7 @@
 //   HCFG_RUBRIC_PAGE(CVoipCodec)
 //
 // which defines the creator the tables call for every row naming the class.
-// A class the tables name but nobody has built yet stands in
-// rubricpendingpages.inc instead. A class with a creator in both places, or
-// in neither, does not link.
+// A class with two creators, or none, does not link.
 //
 // The page class is constructed with the parent window only, fixes its
 // dialog template as its IDD and derives from CHcfgRbrcNodeDialog.
@@ -44,9 +42,3 @@ CHcfgRbrcNodeDialog* CreateRubricPage(CWnd* pParent, tagSTF_RUBRIC* pBlock, CHxc
         CWnd * pParent, tagSTF_RUBRIC * pBlock, CHxcfgConfigWrap * pConfig, CONFIG_FEATURE_FLAGS * pFlags) { \
         return CreateRubricPage<cls>(pParent, pBlock, pConfig, pFlags);                                      \
     }
-
-// The creators of rubricpendingpages.inc, for checks that tell a pending
-// class from a built one.
-extern const RubricCreatePageFn* const RubricPendingCreators;
-extern const int RubricPendingCreatorCount;
-bool IsRubricPagePending(RubricCreatePageFn fn);

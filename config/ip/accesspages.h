@@ -203,6 +203,84 @@ public:
     using CAdslEthernet::CAdslEthernet;
 };
 
+// The Ethernet loop sub-block in its seven layouts, one page over a layout:
+// the rows in front of the two-VLAN record, the record's offset (none: -1,
+// the page has rows only), the rows behind it and the limits of an edited
+// row. An edit limits its row and saves; on a page with the record, a VLAN
+// ID or priority is only limited (it reaches the block with the next save)
+// and any other edit saves and refills, so a new VLAN mode shows its rows.
+struct AccessEthLoopLayout {
+    std::span<const HcfgRow> front;
+    int nVlanOffset = -1;
+    std::span<const HcfgRow> back = {};
+    std::span<const HcfgLimit> limits = {};
+};
+class CAccessEthLoopPage : public CHcfgRowTablePage {
+public:
+    CAccessEthLoopPage(CWnd* pParent, const AccessEthLoopLayout& layout);
+    void FillGrid() override;
+    void SaveGrid() override;
+    void OnEndEditCell(int nRow, int nCol) override;
+
+private:
+    const AccessEthLoopLayout& m_Layout;
+};
+#define HCFG_ETH_LOOP_PAGE(cls)                                                                              \
+    class cls : public CAccessEthLoopPage {                                                                  \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop)
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop02)
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop03)
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop04)
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop05)
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop06)
+HCFG_ETH_LOOP_PAGE(CAdslEthLoop07)
+#undef HCFG_ETH_LOOP_PAGE
+
+// The tester's own MAC addresses (main-table blocks): per side, a choice
+// of which stored address is used (the entries' texts built from the
+// stored addresses at every fill) and the configurable address. An entry
+// is a fixed text or, without one, the address stored at nAddress.
+struct AccessMacEntry {
+    DWORD dwValue;
+    const char16_t* pszText;
+    int nAddress = -1;
+};
+struct AccessMacSide {
+    const char16_t* pszChoice; // no choice row without entries
+    int nSelected;
+    std::span<const AccessMacEntry> entries;
+    const char16_t* pszAddress;
+    int nAddress;
+};
+// An edit saves; with bRefill it also refills, so the choices list the
+// addresses just stored.
+class CAccessMacPage : public CHcfgFillSavePage {
+public:
+    CAccessMacPage(CWnd* pParent, std::span<const AccessMacSide> sides, bool bRefill);
+    void FillGrid() override;
+    void SaveGrid() override;
+    void OnEndEditCell(int nRow, int nCol) override;
+
+private:
+    std::vector<CString> EntryTexts(const AccessMacSide& side);
+
+    std::span<const AccessMacSide> m_Sides;
+    bool m_bRefill;
+};
+#define HCFG_MAC_PAGE(cls)                                                                                   \
+    class cls : public CAccessMacPage {                                                                      \
+    public:                                                                                                  \
+        explicit cls(CWnd* pParent);                                                                         \
+    };
+HCFG_MAC_PAGE(CMacAddresses)
+HCFG_MAC_PAGE(CMacAddresses02)
+HCFG_MAC_PAGE(CWanMacAddress)
+HCFG_MAC_PAGE(CMacAddresses03)
+#undef HCFG_MAC_PAGE
+
 // The through-line bridge: the bridge's VLAN page.
 class CThroughLineBridge : public CBridgeVLAN {
 public:
@@ -227,8 +305,6 @@ HCFG_ACCESS_TABLE_PAGE(CAdslWan03)
 HCFG_ACCESS_TABLE_PAGE(CAdslWan04)
 HCFG_ACCESS_TABLE_PAGE(CAdslRouterFwd)
 HCFG_ACCESS_TABLE_PAGE(CAdslRouter)
-HCFG_ACCESS_TABLE_PAGE(CAdslEthLoop)
-HCFG_ACCESS_TABLE_PAGE(CAdslEthLoop02)
 HCFG_ACCESS_TABLE_PAGE(CAdslThroughLineIP)
 
 #undef HCFG_ACCESS_TABLE_PAGE

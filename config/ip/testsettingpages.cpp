@@ -3,9 +3,7 @@
 
 #include "blocklookups.h"
 #include "rubricpagecreator.h"
-
-#include <algorithm>
-#include <optional>
+#include "serverprofilelookup.h"
 
 namespace {
 
@@ -66,21 +64,7 @@ const HcfgRow kPortCheckRows[] = {
 };
 
 // The server profiles of the DOREV page.
-constexpr WORD kServerProfileTable = 0x112;
-constexpr int kTableNameOffset = 303;
-constexpr int kTableProfileSize = 323;
-constexpr int kSingleProfiles = 15;
-constexpr int kNameWidth = 24;
-struct SingleProfile {
-    WORD wId;
-    int nNameOffset;
-};
-const SingleProfile kSingleProfileVersions[] = {{0x129, 303}, {0x144, 305}, {0x149, 306}, {0x14E, 307}};
-
-CString NameAt(const BYTE* record, int length, int offset) {
-    if (offset < 0 || offset >= length) return CString();
-    return HcfgFromAnsi(record + offset, std::min(kNameWidth, length - offset));
-}
+const ServerProfileTableKind kDorevTable[] = {{0x112, 303, 323, 24}};
 
 } // namespace
 
@@ -109,36 +93,13 @@ void CNetscan::OnEndEditCell(int nRow, int nCol) {
 
 CDorevProfile01::CDorevProfile01(CWnd* pParent) : CHcfgFillSavePage(pParent) {}
 
-// The first table block ends the walk; single profiles before it are kept
-// by number, a later one replacing an earlier one. The table takes the
-// place of single profile 0.
+// The table's profiles; without a table, or with no profiles in it, the
+// single profiles, the table taking the place of single profile 0.
 std::vector<CString> CDorevProfile01::ServerProfiles() const {
-    std::vector<CString> texts;
-    std::optional<CString> singles[kSingleProfiles];
-    bool table = false;
-    HcfgForEachRecord(m_pConfig, [&](const BYTE* record, int length) {
-        const WORD id = HcfgRecordId(record, length);
-        if (id == kServerProfileTable) {
-            table = true;
-            // Only the profiles whose name starts inside the block.
-            const int count = length > 4 ? record[4] : 0;
-            for (int j = 0; j < count && kTableNameOffset + j * kTableProfileSize < length; ++j)
-                texts.push_back(NameAt(record, length, kTableNameOffset + j * kTableProfileSize));
-            return false;
-        }
-        for (const SingleProfile& version : kSingleProfileVersions)
-            if (id == version.wId && length > 4 && record[4] < kSingleProfiles)
-                singles[record[4]] = NameAt(record, length, version.nNameOffset);
-        return true;
-    });
-    if (!texts.empty()) return texts;
-    if (table) singles[0].reset();
-    for (int k = 0; k < kSingleProfiles; ++k) {
-        CString placeholder;
-        placeholder.Format(u"[%d]", k + 1);
-        texts.push_back(singles[k] ? *singles[k] : placeholder);
-    }
-    return texts;
+    ServerProfilesFound found = HcfgFindServerProfiles(m_pConfig, kDorevTable);
+    if (!found.tableNames.empty()) return found.tableNames;
+    if (found.bTable) found.places[0].reset();
+    return HcfgServerProfilePlaces(found);
 }
 
 void CDorevProfile01::FillGrid() {

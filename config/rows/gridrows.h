@@ -48,6 +48,9 @@ void HcfgSetRowCount(CGridCtrl& grid, int rows);
 void HcfgSetLabel(CGridCtrl& grid, int row, const CString& label);
 // Makes the value cell a plain editable cell with the default colours.
 void HcfgPlainCell(CGridCtrl& grid, int row);
+// The same for a cell of the class (a list, password or IPv6 cell); a cell
+// that already has the class is kept rather than made anew.
+void HcfgTypedCell(CGridCtrl& grid, int row, CRuntimeClass* pClass);
 // The value cell: read-only, grey (RGB 200, 200, 200).
 void HcfgSetReadOnly(CGridCtrl& grid, int row);
 // Shows an absent field: empty, read-only and grey.

@@ -102,8 +102,7 @@ void HcfgSaveMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
 
 void HcfgFillIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
     if (!bytes.Has(offset, 16)) return HcfgAbsentCell(grid, row);
-    HcfgPlainCell(grid, row);
-    grid.SetCellType(row, 1, RUNTIME_CLASS(CGridCellIPv6));
+    HcfgTypedCell(grid, row, RUNTIME_CLASS(CGridCellIPv6));
     grid.SetItemText(row, 1, HcfgFormatIpv6(bytes.pData + offset));
 }
 

@@ -50,10 +50,13 @@ void HcfgSetLabel(CGridCtrl& grid, int row, const CString& label) {
 }
 
 void HcfgPlainCell(CGridCtrl& grid, int row) {
+    HcfgTypedCell(grid, row, RUNTIME_CLASS(CGridCell));
+}
+
+void HcfgTypedCell(CGridCtrl& grid, int row, CRuntimeClass* pClass) {
     const CGridCellBase* cell = grid.GetCell(row, 1);
     if (!cell) return;
-    if (cell->GetRuntimeClass() != RUNTIME_CLASS(CGridCell))
-        grid.SetCellType(row, 1, RUNTIME_CLASS(CGridCell));
+    if (cell->GetRuntimeClass() != pClass) grid.SetCellType(row, 1, pClass);
     grid.SetItemState(row, 1, grid.GetItemState(row, 1) & ~GVIS_READONLY);
     grid.SetItemBkColour(row, 1, CLR_DEFAULT);
 }

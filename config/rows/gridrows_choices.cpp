@@ -6,8 +6,7 @@
 
 void HcfgFillListCell(CGridCtrl& grid, int row, const std::vector<CString>& texts, int selected) {
     if (!grid.GetCell(row, 1)) return;
-    HcfgPlainCell(grid, row);
-    grid.SetCellType(row, 1, RUNTIME_CLASS(CGridCellCombo));
+    HcfgTypedCell(grid, row, RUNTIME_CLASS(CGridCellCombo));
     auto* cell = dynamic_cast<CGridCellCombo*>(grid.GetCell(row, 1));
     if (cell) {
         CStringArray options;

@@ -76,8 +76,7 @@ BOOL HcfgKeepCellLengthNoted(CGridCtrl& grid, int row, int nMax) {
 void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                           const char16_t* pszMask) {
     if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
-    HcfgPlainCell(grid, row);
-    grid.SetCellType(row, 1, RUNTIME_CLASS(CGridCellPassword));
+    HcfgTypedCell(grid, row, RUNTIME_CLASS(CGridCellPassword));
     grid.SetItemText(row, 1, pszMask);
 }
 
@@ -107,8 +106,7 @@ CString MaskFor(HcfgBytes bytes, int offset, int width) {
 
 void HcfgFillMaskedRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, bool bPasswordCell) {
     if (!bytes.Has(offset, width) || width <= 0) return HcfgAbsentCell(grid, row);
-    HcfgPlainCell(grid, row);
-    if (bPasswordCell) grid.SetCellType(row, 1, RUNTIME_CLASS(CGridCellPassword));
+    HcfgTypedCell(grid, row, bPasswordCell ? RUNTIME_CLASS(CGridCellPassword) : RUNTIME_CLASS(CGridCell));
     grid.SetItemText(row, 1, MaskFor(bytes, offset, width));
 }
 

@@ -38,3 +38,22 @@ bool HcfgLimitVlanRow(CGridCtrl& grid, int row) {
     }
     return false;
 }
+
+void HcfgFillRowsAroundVlanRecord(const HcfgRowContext& ctx, std::span<const HcfgRow> front, int offset,
+                                  std::span<const HcfgRow> back) {
+    HcfgSetRowCount(ctx.grid, 1);
+    HcfgSetRowCount(ctx.grid, 1 + HcfgShownRows(ctx.bytes, front));
+    int row = 1;
+    HcfgFillRows(ctx, front, &row);
+    HcfgFillVlanRecordRows(ctx.grid, ctx.bytes, offset, &row);
+    HcfgSetRowCount(ctx.grid, row + HcfgShownRows(ctx.bytes, back));
+    HcfgFillRows(ctx, back, &row);
+}
+
+void HcfgSaveRowsAroundVlanRecord(const HcfgRowContext& ctx, std::span<const HcfgRow> front, int offset,
+                                  std::span<const HcfgRow> back) {
+    int row = 1;
+    HcfgSaveRows(ctx, front, &row);
+    HcfgSaveVlanRecordRows(ctx.grid, ctx.bytes, offset, &row);
+    HcfgSaveRows(ctx, back, &row);
+}

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 #include <sys/stat.h>
 
 namespace tk = qx::testkit;
@@ -1493,4 +1494,281 @@ TEST_F(EditorFixture, AnIPerfPortListAndAnIpTableEntryReachTheFile) {
     EXPECT_EQ(saved[at + 7], 1);
     EXPECT_EQ(saved[at + 112] | saved[at + 113] << 8, 6000);
     EXPECT_EQ(saved[at + 153], 1);
+}
+
+namespace {
+
+// A cell of any column typed into, and where the record with a head
+// starts in a file.
+namespace xdsl_steps {
+
+Step TypeInColumn(int row, int col, std::u16string text) {
+    return [=](HWND dlg) {
+        CGridCtrl* g = PageGrid(dlg);
+        ASSERT_NE(g, nullptr);
+        g->SetFocus();
+        g->SetFocusCell(row, col);
+        tk::TypeText(text);
+        tk::PressKey(VK_RETURN);
+    };
+}
+size_t RecordAt(const std::vector<BYTE>& bytes, const std::vector<BYTE>& head) {
+    return size_t(std::search(bytes.begin(), bytes.end(), head.begin(), head.end()) - bytes.begin());
+}
+
+} // namespace xdsl_steps
+
+} // namespace
+
+// Rated values, auto detection, the SHDSL data rate and the wire selection
+// inside the library: each edit corrected as its page does and only its
+// bytes changed in the saved file.
+TEST_F(EditorFixture, XdslPageEditsReachTheFile) {
+    using namespace xdsl_steps;
+    using Bytes = std::vector<BYTE>;
+    Bytes autoDetect(30, 0);
+    autoDetect[16 - 4] = 1;
+    autoDetect[17 - 4] = 5;
+    Bytes rated;
+    for (int i = 0; i < 22; ++i) {
+        const WORD v = i == 1 ? 0xFFEC : i == 12 ? 45 : (i % 11 >= 1 && i % 11 <= 3) ? 0x7FFF : 0xFFFF;
+        rated.insert(rated.end(), {BYTE(v), BYTE(v >> 8)});
+    }
+    HcfgConfigBuilder b;
+    b.Block(0xE1, Bytes(autoDetect.begin() + 1, autoDetect.end()), autoDetect[0])
+        .Block(0xA4, Bytes(rated.begin() + 1, rated.end()), rated[0])
+        .SubBlock(0xA5, 0, 0x3C, {10})
+        .SubBlock(0xA5, 0, 0x47, {0, 1, 1, 1, 2, 1, 3, 1});
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    RunSteps({
+        SelectTitled(u"xDSL auto detect"),
+        IntoRow(5, u"0:10"),
+        SelectTitled(u"Rated values"),
+        TypeInColumn(1, 2, u"70"),
+        SelectTitled(u"Data rate (ATM)"),
+        IntoRow(1, u"200"),
+        SelectTitled(u"Wire select"),
+        IntoRow(1),
+        PickEntry(u"Wire 1/2"),
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    const size_t detectAt = RecordAt(original, {34, 0, 0xE1, 0}),
+                 ratedAt = RecordAt(original, {48, 0, 0xA4, 0}),
+                 rateAt = RecordAt(original, {8, 0, 0xA5, 0, 0, 0x3C, 0}),
+                 wireAt = RecordAt(original, {15, 0, 0xA5, 0, 0, 0x47, 0});
+    ASSERT_LT(std::max({detectAt, ratedAt, rateAt, wireAt}), original.size());
+    std::vector<size_t> expected = {detectAt + 16, detectAt + 17, ratedAt + 28, ratedAt + 29,
+                                    rateAt + 7,    wireAt + 7,    wireAt + 9};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ChangedOffsets(), expected);
+    EXPECT_EQ(saved[detectAt + 16], 0); // 0:10 became 0:30
+    EXPECT_EQ(saved[detectAt + 17], 30);
+    EXPECT_EQ(saved[ratedAt + 28] | saved[ratedAt + 29] << 8, 635); // 63.5 dB, the noise margin's maximum
+    EXPECT_EQ(saved[rateAt + 7], 3);                                // 200 kbit/s in steps of 64
+    EXPECT_EQ(saved[wireAt + 7], 1);                                // master on 1/2
+    EXPECT_EQ(saved[wireAt + 9], 0);                                // slave 1 took the master's 4/5
+}
+
+// The IPTV, video-on-demand and service-selection pages inside the library:
+// one edit on a page of each kind, the file saved by the toolbar; every
+// record must equal its original with the edit's bytes written.
+TEST_F(EditorFixture, IptvAndServicePageEditsReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    const auto name = [](const std::string& text, size_t width) {
+        Bytes out(text.begin(), text.end());
+        out.resize(width, ' ');
+        return out;
+    };
+    // Records from offset 4 (main table) or 7 (access profile sub-blocks).
+    Bytes scan = {0, 2, 10};
+    scan.resize(3 + 20, 0);
+    for (BYTE b : name("ScanA", 15))
+        scan.push_back(b);
+    scan.push_back(0);
+    Bytes list;
+    for (int n = 1; n <= 10; ++n) {
+        const Bytes entry = {1, 0, 0, 239, 0x88, 0x13};
+        list.insert(list.end(), entry.begin(), entry.end());
+        for (BYTE b : name("Chan" + std::to_string(n), 15))
+            list.push_back(b);
+    }
+    Bytes vod(156 - 4, 0);
+    for (BYTE b : name("VodA", 15))
+        vod.push_back(b);
+    vod.push_back(0);
+    Bytes stream(163 - 4, 0);
+    stream[158 - 4] = 2;
+    for (BYTE b : name("StreamA", 15))
+        stream.push_back(b);
+    stream.push_back(0);
+    Bytes full(47 - 4, 0);
+    full[5 - 4] = 0x01;
+    for (BYTE b : name("FullA", 15))
+        full.push_back(b);
+    full.push_back(0);
+    const std::vector<std::pair<WORD, Bytes>> main = {
+        {0xbd, scan}, {0xbe, list}, {0xfe, vod}, {0xf5, stream}, {0xfd, full}};
+    const std::vector<std::pair<WORD, Bytes>> access = {
+        {0x5d, {0, 0, 0, 40, 0}}, {0x70, {1}}, {0x9c, {1, 0, 0, 0}}, {0x61, Bytes(20, 0)}};
+    HcfgConfigBuilder b;
+    size_t total = 0;
+    for (const auto& [id, fields] : main) {
+        b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
+        total += 4 + fields.size();
+    }
+    for (const auto& [sub, fields] : access) {
+        b.SubBlock(0xA5, 0, sub, fields);
+        total += 7 + fields.size();
+    }
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+    ASSERT_GT(original.size(), total);
+
+    // Each page: its node selected, a text typed or (a leading "?") an entry picked.
+    std::vector<Step> steps;
+    const std::vector<std::tuple<const char16_t*, int, std::u16string>> edits = {
+        {u"IPTV Channels", 2, u"0"},
+        {u"ScanA", 3, u"?Chan2"},
+        {u"VodA", 9, u"150"},
+        {u"StreamA", 9, u"7"},
+        {u"FullA", 1, u"?Chan3"},
+        {u"IPTV config", 3, u"2500"},
+        {u"IPTV selection", 1, u"?FullA          "},
+        {u"IPTV QoS", 3, u"0x7F"},
+        {u"Service data", 1, u"?Virtual profile 4"},
+    };
+    for (const auto& [title, row, text] : edits) {
+        steps.push_back(SelectTitled(title));
+        const bool picked = !text.empty() && text[0] == u'?';
+        steps.push_back(IntoRow(row, picked ? std::u16string() : text));
+        if (picked) steps.push_back(PickEntry(text.substr(1)));
+    }
+    steps.push_back([](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); });
+    steps.push_back(Close);
+    RunSteps(steps);
+    EXPECT_EQ(Edit(), IDOK);
+
+    // The records stand at the file's end in the order built.
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    std::vector<std::pair<size_t, Bytes>> patches; // file offsets from the first record
+    const size_t first = saved.size() - total;
+    const size_t listAt = first + 4 + scan.size(), vodAt = listAt + 4 + list.size(),
+                 streamAt = vodAt + 4 + vod.size(), fullAt = streamAt + 4 + stream.size(),
+                 basicAt = fullAt + 4 + full.size(), selAt = basicAt + 12, qosAt = selAt + 8,
+                 serviceAt = qosAt + 11;
+    patches.push_back({first + 7, {1, 1}});          // scan slot 1: Chan2
+    patches.push_back({listAt + 8, {1, 0}});         // channel 1's port 0 became 1
+    patches.push_back({vodAt + 154, {0xE8, 0x03}});  // 100.0 %
+    patches.push_back({streamAt + 158, {3}});        // IGMP version
+    patches.push_back({fullAt + 8, {2}});            // Chan3
+    patches.push_back({basicAt + 10, {0xD0, 0x07}}); // 2000 ms
+    patches.push_back({selAt + 7, {0}});             // the full profile's slot
+    patches.push_back({qosAt + 9, {63}});            // DSCP
+    patches.push_back({serviceAt + 7, {3, 1, 0, 0, 1, 0, 2, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0}});
+    Bytes expected = original;
+    for (const auto& [at, bytes] : patches)
+        std::copy(bytes.begin(), bytes.end(), expected.begin() + long(at));
+    std::vector<size_t> differing;
+    for (size_t i = 0; i < saved.size(); ++i)
+        if (saved[i] != expected[i]) differing.push_back(i - first);
+    EXPECT_EQ(differing, std::vector<size_t>());
+}
+
+// An IP table entry edited inside the library: the first entry's IPv4
+// address typed, the whole table saved and refilled, the file saved by the
+// toolbar: only the address bytes change.
+TEST_F(EditorFixture, AnIpTableEntryEditReachesTheFile) {
+    constexpr size_t kLength = 5 + 2 * 71; // byte 4: last entry 1, then two entries
+    std::vector<BYTE> entries(2 * 71, 0);
+    entries[0] = 0;  // entry 1: an IPv4 address
+    entries[71] = 2; // entry 2: a name
+    std::copy_n("host", 4, entries.begin() + 71 + 21);
+    HcfgConfigBuilder b;
+    b.Block(0xD5, entries, 1);
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::u16string label;
+    RunSteps(TypeIntoPageAndSave(u"IP table", 2, u"192.168.1.10", &label));
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(label, u"1. IPv4 number:");
+    // The block is the file's only record: the address is entry 1's +1 to +4.
+    const std::vector<BYTE> saved = ReadAll(file);
+    const size_t at = saved.size() - kLength + 6;
+    ASSERT_EQ(ChangedOffsets(), (std::vector<size_t>{at, at + 1, at + 2, at + 3}));
+    EXPECT_EQ(std::vector<BYTE>(saved.begin() + long(at), saved.begin() + long(at) + 4),
+              (std::vector<BYTE>{10, 1, 168, 192}));
+}
+
+// An access profile's LAN range and a PPP profile's password edited inside
+// the library, the file saved by the toolbar: the range rule applied, the
+// password stored scrambled, and nothing else changed.
+TEST_F(EditorFixture, APppProfilePasswordAndALanRangeReachTheFile) {
+    using Bytes = std::vector<BYTE>;
+    constexpr size_t kProfile = 123, kPassword = 55, kLan = 84; // PPP profile layout 4, LAN layout 2
+    Bytes profile(kProfile, 0);                                 // from +0; the builder takes +5 on
+    const std::string user = "user", name = "Dial-in";
+    std::copy(user.begin(), user.end(), profile.begin() + 5);
+    const Bytes stored = ScrambledWithDefaultKey("pw", 41);
+    std::copy(stored.begin(), stored.end(), profile.begin() + kPassword);
+    profile[96] = 1; // set IP
+    profile[97] = 5; // delay
+    std::fill_n(profile.begin() + 98, 24, BYTE(' '));
+    std::copy(name.begin(), name.end(), profile.begin() + 98);
+    Bytes lan(kLan, 0); // from +0; the builder takes +7 on
+    lan[7] = 2;         // DHCP server
+    const Bytes addresses = {1, 1, 168, 192, 0,   255, 255, 255, 0,   0,
+                             0, 0, 100, 1,   168, 192, 200, 1,   168, 192};
+    std::copy(addresses.begin(), addresses.end(), lan.begin() + 8);
+    lan[78] = 0x10; // reserve time 3600 s
+    lan[79] = 0x0E;
+    lan[82] = 60; // timeout
+    HcfgConfigBuilder b;
+    b.Block(0x113, Bytes(profile.begin() + 5, profile.end()));
+    b.SubBlock(0xA5, 0, 0x13, Bytes(lan.begin() + 7, lan.end()));
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::u16string passwordShown, endShown;
+    auto readCell = [](int row, std::u16string* out) {
+        return [=](HWND dlg) {
+            CGridCtrl* grid = PageGrid(dlg);
+            ASSERT_NE(grid, nullptr);
+            const CString text = grid->GetItemText(row, 1);
+            out->assign(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
+        };
+    };
+    RunSteps({
+        SelectTitled(u"Dial-in"),
+        readCell(2, &passwordShown),
+        IntoRow(2, u"n3w-secret"),
+        SelectTitled(u"Lan"),
+        IntoRow(5, u"192.168.1.20"),
+        IntoRow(6, u"192.168.1.10"), // below the start: becomes the start
+        readCell(6, &endShown),
+        [](HWND dlg) { ::PostMessageW(dlg, WM_COMMAND, kSave, 0); },
+        Close,
+    });
+    EXPECT_EQ(Edit(), IDOK);
+    EXPECT_EQ(passwordShown, u"*****");
+    EXPECT_EQ(endShown, u"192.168.1.20");
+    // The LAN sub-block is the file's last record, the profile stands in
+    // front of it.
+    const Bytes saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), original.size());
+    const size_t lanAt = saved.size() - kLan, profileAt = lanAt - kProfile;
+    Bytes expected = original;
+    const Bytes password = ScrambledWithDefaultKey("n3w-secret", 41);
+    std::copy(password.begin(), password.end(), expected.begin() + long(profileAt + kPassword));
+    const Bytes range = {20, 1, 168, 192, 20, 1, 168, 192};
+    std::copy(range.begin(), range.end(), expected.begin() + long(lanAt + 20));
+    EXPECT_EQ(saved, expected);
 }

@@ -334,15 +334,6 @@ TEST_F(CreatorFixture, AMissingTemplateLeavesNoPage) {
     EXPECT_EQ(::GetWindow(pane.m_hWnd, GW_CHILD), nullptr);
 }
 
-TEST_F(CreatorFixture, APendingClassMakesNoPage) {
-    if (RubricPendingCreatorCount == 0) GTEST_SKIP() << "every page class is built";
-    const RubricCreatePageFn pending = RubricPendingCreators[0];
-    ASSERT_TRUE(IsRubricPagePending(pending));
-    EXPECT_FALSE(IsRubricPagePending(&HCFG_RUBRIC_CREATOR(CTestGridPage)));
-    EXPECT_EQ(pending(&pane, B(), &config, &flags), nullptr);
-    EXPECT_EQ(::GetWindow(pane.m_hWnd, GW_CHILD), nullptr);
-}
-
 TEST_F(CreatorFixture, EveryRowMakesTheClassItNames) {
     for (const RUBRIC_TABLE& table : RubricTables) {
         for (int r = 0; r < table.nRows; ++r) {
@@ -352,10 +343,6 @@ TEST_F(CreatorFixture, EveryRowMakesTheClassItNames) {
                       (WORD)table.pRows[r].dwRubricId);
             CHcfgRbrcNodeDialog* page = table.pRows[r].pfnCreatePage(
                 &pane, reinterpret_cast<tagSTF_RUBRIC*>(b.data()), &config, &flags);
-            if (IsRubricPagePending(table.pRows[r].pfnCreatePage)) {
-                EXPECT_EQ(page, nullptr);
-                continue;
-            }
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(Demangled(typeid(*page)), table.ppszPageClass[r]);
             Destroy(page);

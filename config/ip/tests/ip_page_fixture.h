@@ -14,15 +14,23 @@ struct IpPageFixture : HcfgPageFixture {
     using Lines = HcfgLines;
     using PageCase = HcfgPageCase;
 
+    // Container 0: the pages of main-table blocks, each id a block id and
+    // each payload the fields from block offset 4 on.
     explicit IpPageFixture(WORD containerId) : container(containerId) {}
     const WORD container;
 
     // One file holding the sub-block (profile 0) and any other blocks; the
     // tree built anew; the sub-block's page shown.
     void Show(WORD subId, const Bytes& payload, const std::function<void(HcfgConfigBuilder&)>& more = {}) {
-        ShowSubBlock(container, subId, payload, more);
+        if (container)
+            ShowSubBlock(container, subId, payload, more);
+        else
+            ShowMainBlock(subId, payload, more);
     }
-    Bytes Saved(WORD subId) { return SavedBlock(container, subId); }
+    Bytes Saved(WORD subId) { return container ? SavedBlock(container, subId) : SavedBlock(subId); }
+    CHcfgGridBasicDialog* Open(WORD subId) {
+        return container ? OpenPage(container, subId) : OpenPage(subId);
+    }
 
     // Every case's sub-block in one file: each opens its class's page, as
     // the block-type table names it, with its rows; a save keeps the file.
@@ -54,7 +62,7 @@ struct IpPageFixture : HcfgPageFixture {
             Save();
             EXPECT_EQ(Saved(c.subId), expected);
             if (c.shown.empty()) continue;
-            if (!OpenPage(container, c.subId)) {
+            if (!Open(c.subId)) {
                 ADD_FAILURE() << "no page after the save";
                 continue;
             }
