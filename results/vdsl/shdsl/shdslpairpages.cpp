@@ -68,6 +68,32 @@ BOOL CShdslEx::OnInitDialog() {
     return TRUE;
 }
 
+DWORD CShdslEx::s_nPairNumber = 0;
+
+void CShdslEx::FormatPairTitle(CString& title) {
+    // The number goes in by hand: the title is not used as a format string.
+    const int at = title.Find(u"%d");
+    if (at >= 0) {
+        CString number;
+        number.Format(u"%u", unsigned(s_nPairNumber));
+        title = title.Left(at) + number + title.Mid(at + 2);
+    }
+    ++s_nPairNumber;
+}
+
+void CShdslEx::FilterPair(tagMpRecord* record, std::vector<tagMpRecord*>& work, CHmp5* container,
+                          size_t index) {
+    // Version 6 keeps the line field at record bytes 4 and 5 (little-endian);
+    // version 5 has none, and its body starts there with the pair index that
+    // the group's tab title shows.
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(record);
+    const bool lineField = VersionOf(container) != 5;
+    DWORD line = 0;
+    if (record && record->wLength >= (lineField ? 6 : 5)) line = lineField ? MpGetWord(bytes + 4) : bytes[4];
+    s_nPairNumber = line + 1;
+    MpPlainFilter(record, work, container, index);
+}
+
 BOOL CShdslEx::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
     if (!record || record->wType == 88) return TRUE;
     const CString title = ShdslText(IDS_SHDSL_TITLE) + u";\n";
@@ -148,7 +174,7 @@ BOOL CShdslExEoc::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp
     return WriteShdslEocCsv(target.file, record, VersionOf(container));
 }
 
-MP_PAGE_CLASS(CShdslEx, MpCreatePage<CShdslEx>, MpPlainFilter, CShdslEx::ExportCsv);
+MP_PAGE_CLASS(CShdslEx, MpCreatePage<CShdslEx>, CShdslEx::FilterPair, CShdslEx::ExportCsv);
 MP_NAMED_CREATOR("CShdslEx", MpCreatePage<CShdslEx>);
 MP_NAMED_CREATOR("CShdslExRes", MpCreatePage<CShdslExRes>);
 MP_NAMED_CSV("CShdslExRes", CShdslExRes::ExportCsv);
