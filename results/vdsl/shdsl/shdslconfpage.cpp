@@ -3,8 +3,8 @@
 #include "../../iptest/ethlinkpage.h"
 #include "hmp5.h"
 #include "shdslconf_data.h"
+#include "shdslgrid.h"
 #include "shdslresource.h"
-#include "shdsltexts.h"
 
 CShdslExConf::CShdslExConf(CWnd* pParent) : CMDlgView(IDD_SHDSL_CONF, pParent) {}
 
@@ -15,14 +15,8 @@ void CShdslExConf::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CShdslExConf::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    m_grid.SetListMode(TRUE);
-    m_grid.SetFixedRowCount(1);
-    m_grid.SetColumnCount(2);
+    SetUpShdslParamGrid(m_grid, 180, 363);
     m_grid.SetAlignment(2);
-    m_grid.SetColWidth(0, 180);
-    m_grid.SetColWidth(1, 363);
-    m_grid.SetItemText(0, 0, ShdslText(IDS_SHDSL_PARAMETER));
-    m_grid.SetItemText(0, 1, ShdslText(IDS_SHDSL_VALUE));
     std::vector<ShdslConfItem> items;
     if (m_pContainer && DecodeShdslConf(m_pRecord, m_pContainer->GetVersion(), ShdslOutput::Page, &items)) {
         int row = m_grid.GetRowCount();

@@ -14,16 +14,6 @@ BYTE VersionOf(const CHmp5* container) {
     return container ? container->GetVersion() : 6;
 }
 
-void SetUpParamGrid(CSpreadSheet& grid) {
-    grid.SetListMode(TRUE);
-    grid.SetFixedRowCount(1);
-    grid.SetColumnCount(2);
-    grid.SetColWidth(0, 150);
-    grid.SetColWidth(1, 393);
-    grid.SetItemText(0, 0, ShdslText(IDS_SHDSL_PARAMETER));
-    grid.SetItemText(0, 1, ShdslText(IDS_SHDSL_VALUE));
-}
-
 void FillParamGrid(CSpreadSheet& grid, const std::vector<ShdslParamRow>& rows) {
     grid.SetRowCount(int(rows.size()) + 1);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -119,7 +109,7 @@ BOOL CShdslExRes::OnInitDialog() {
     m_gridUnits.SetColumnCount(1);
     m_gridUnits.SetColWidth(0, 150);
     m_gridUnits.SetItemText(0, 0, ShdslText(IDS_SHDSL_PARAMETER));
-    SetUpParamGrid(m_gridParams);
+    SetUpShdslParamGrid(m_gridParams, 150, 393);
     ShdslResult result;
     if (m_pContainer && DecodeShdslResult(m_pRecord, VersionOf(m_pContainer), ShdslOutput::Page, &result)) {
         const std::vector<ShdslUnitColumn> columns = ShdslUnitColumns(result.unitCount, result.stuMode);
@@ -161,7 +151,7 @@ void CShdslExEoc::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CShdslExEoc::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    SetUpParamGrid(m_grid);
+    SetUpShdslParamGrid(m_grid, 150, 393);
     std::vector<ShdslParamRow> rows;
     if (m_pContainer && DecodeShdslEoc(m_pRecord, VersionOf(m_pContainer), &rows))
         FillParamGrid(m_grid, rows);
