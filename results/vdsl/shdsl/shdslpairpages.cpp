@@ -74,10 +74,10 @@ void CShdslEx::FormatPairTitle(CString& title) {
 void CShdslEx::FilterPair(tagMpRecord* record, std::vector<tagMpRecord*>& work, CHmp5* container,
                           size_t index) {
     // Version 6 keeps the line field at record bytes 4 and 5 (little-endian);
-    // version 5 has none, and its body starts there with the pair index that
-    // the group's tab title shows.
+    // version 5 and type 88 have none, and their body starts there with the
+    // pair index that the group's tab title shows.
     const BYTE* bytes = reinterpret_cast<const BYTE*>(record);
-    const bool lineField = VersionOf(container) != 5;
+    const bool lineField = VersionOf(container) != 5 && record && (record->wType & MP_TYPE_MASK) != 88;
     DWORD line = 0;
     if (record && record->wLength >= (lineField ? 6 : 5)) line = lineField ? MpGetWord(bytes + 4) : bytes[4];
     s_nPairNumber = line + 1;

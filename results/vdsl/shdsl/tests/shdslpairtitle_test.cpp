@@ -37,9 +37,14 @@ TEST_F(ShdslPairTitle, TheLastClaimedRecordSetsTheNumber) {
     ASSERT_NE(OpenProtocol(6, {wide}), nullptr);
     EXPECT_EQ(Formatted(u"Line Pair%d"), u"Line Pair301");
 
-    // Version 5 has no line field: the pair index at the body's start.
+    // Version 5 and type 88 have no line field: the pair index at the
+    // body's start, whatever byte follows it.
     ASSERT_NE(OpenProtocol(5, {Rec(5, 111, PairBody(111, 6))}), nullptr);
     EXPECT_EQ(Formatted(u"Line Pair%d"), u"Line Pair7");
+    Bytes type88 = Rec(5, 88, PairBody(88, 2));
+    type88[5] = 3;
+    ASSERT_NE(OpenProtocol(6, {type88}), nullptr);
+    EXPECT_EQ(Formatted(u"Line Pair%d"), u"Line Pair3");
 }
 
 } // namespace
