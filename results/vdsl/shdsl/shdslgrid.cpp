@@ -1,5 +1,8 @@
 #include "shdslgrid.h"
 
+#include "shdslresource.h"
+#include "shdsltexts.h"
+
 void SizeShdslUnitColumns(CSpreadSheet& grid, int count, int margin) {
     if (count < 1) return;
     CRect client;
@@ -17,4 +20,14 @@ void SizeShdslUnitColumns(CSpreadSheet& grid, int count, int margin) {
             rest -= share;
         }
     }
+}
+
+void SetUpShdslParamGrid(CSpreadSheet& grid, int labelWidth, int valueWidth) {
+    grid.SetListMode(TRUE);
+    grid.SetFixedRowCount(1);
+    grid.SetColumnCount(2);
+    grid.SetColWidth(0, labelWidth);
+    grid.SetColWidth(1, valueWidth);
+    grid.SetItemText(0, 0, ShdslText(IDS_SHDSL_PARAMETER));
+    grid.SetItemText(0, 1, ShdslText(IDS_SHDSL_VALUE));
 }

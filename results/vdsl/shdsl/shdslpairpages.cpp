@@ -14,16 +14,6 @@ BYTE VersionOf(const CHmp5* container) {
     return container ? container->GetVersion() : 6;
 }
 
-void SetUpParamGrid(CSpreadSheet& grid) {
-    grid.SetListMode(TRUE);
-    grid.SetFixedRowCount(1);
-    grid.SetColumnCount(2);
-    grid.SetColWidth(0, 150);
-    grid.SetColWidth(1, 393);
-    grid.SetItemText(0, 0, ShdslText(IDS_SHDSL_PARAMETER));
-    grid.SetItemText(0, 1, ShdslText(IDS_SHDSL_VALUE));
-}
-
 void FillParamGrid(CSpreadSheet& grid, const std::vector<ShdslParamRow>& rows) {
     grid.SetRowCount(int(rows.size()) + 1);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -68,6 +58,32 @@ BOOL CShdslEx::OnInitDialog() {
     return TRUE;
 }
 
+DWORD CShdslEx::s_nPairNumber = 0;
+
+void CShdslEx::FormatPairTitle(CString& title) {
+    // The number goes in by hand: the title is not used as a format string.
+    const int at = title.Find(u"%d");
+    if (at >= 0) {
+        CString number;
+        number.Format(u"%u", unsigned(s_nPairNumber));
+        title = title.Left(at) + number + title.Mid(at + 2);
+    }
+    ++s_nPairNumber;
+}
+
+void CShdslEx::FilterPair(tagMpRecord* record, std::vector<tagMpRecord*>& work, CHmp5* container,
+                          size_t index) {
+    // Version 6 keeps the line field at record bytes 4 and 5 (little-endian);
+    // version 5 and type 88 have none, and their body starts there with the
+    // pair index that the group's tab title shows.
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(record);
+    const bool lineField = VersionOf(container) != 5 && record && (record->wType & MP_TYPE_MASK) != 88;
+    DWORD line = 0;
+    if (record && record->wLength >= (lineField ? 6 : 5)) line = lineField ? MpGetWord(bytes + 4) : bytes[4];
+    s_nPairNumber = line + 1;
+    MpPlainFilter(record, work, container, index);
+}
+
 BOOL CShdslEx::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount) {
     if (!record || record->wType == 88) return TRUE;
     const CString title = ShdslText(IDS_SHDSL_TITLE) + u";\n";
@@ -93,7 +109,7 @@ BOOL CShdslExRes::OnInitDialog() {
     m_gridUnits.SetColumnCount(1);
     m_gridUnits.SetColWidth(0, 150);
     m_gridUnits.SetItemText(0, 0, ShdslText(IDS_SHDSL_PARAMETER));
-    SetUpParamGrid(m_gridParams);
+    SetUpShdslParamGrid(m_gridParams, 150, 393);
     ShdslResult result;
     if (m_pContainer && DecodeShdslResult(m_pRecord, VersionOf(m_pContainer), ShdslOutput::Page, &result)) {
         const std::vector<ShdslUnitColumn> columns = ShdslUnitColumns(result.unitCount, result.stuMode);
@@ -135,7 +151,7 @@ void CShdslExEoc::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CShdslExEoc::OnInitDialog() {
     CMDlgView::OnInitDialog();
-    SetUpParamGrid(m_grid);
+    SetUpShdslParamGrid(m_grid, 150, 393);
     std::vector<ShdslParamRow> rows;
     if (m_pContainer && DecodeShdslEoc(m_pRecord, VersionOf(m_pContainer), &rows))
         FillParamGrid(m_grid, rows);
@@ -148,7 +164,7 @@ BOOL CShdslExEoc::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp
     return WriteShdslEocCsv(target.file, record, VersionOf(container));
 }
 
-MP_PAGE_CLASS(CShdslEx, MpCreatePage<CShdslEx>, MpPlainFilter, CShdslEx::ExportCsv);
+MP_PAGE_CLASS(CShdslEx, MpCreatePage<CShdslEx>, CShdslEx::FilterPair, CShdslEx::ExportCsv);
 MP_NAMED_CREATOR("CShdslEx", MpCreatePage<CShdslEx>);
 MP_NAMED_CREATOR("CShdslExRes", MpCreatePage<CShdslExRes>);
 MP_NAMED_CSV("CShdslExRes", CShdslExRes::ExportCsv);

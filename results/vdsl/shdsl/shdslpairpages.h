@@ -18,6 +18,14 @@ public:
     CMDlgView* ShownPage() const { return m_pActivePage; }
     // The title line "SHDSL;", the result lines, the EOC lines.
     static BOOL ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int* toneCount);
+    // Puts the running pair number into the title's "%d" ("Line Pair%d" and
+    // 3 give "Line Pair3"), then counts on. Other text of the title is kept
+    // as it is.
+    static void FormatPairTitle(CString& title);
+    // The filter of the line-pair types: takes the record from the work list
+    // and sets the running pair number to its line number + 1.
+    static void FilterPair(tagMpRecord* record, std::vector<tagMpRecord*>& work, CHmp5* container,
+                           size_t index);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -26,6 +34,8 @@ protected:
 
 private:
     void AddPage(CMDlgView* page, UINT title);
+
+    static DWORD s_nPairNumber;
 };
 
 class CShdslExRes : public CMDlgView {

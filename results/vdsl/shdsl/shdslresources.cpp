@@ -197,4 +197,10 @@ const qx::DialogItem kExCapListItems[] = {
 const qx::DialogTemplate kExCapList{.style = kChild, .cx = 390, .cy = 268, .items = kExCapListItems};
 QX_DIALOG(IDD_SHDSL_EX_CAP_LIST, kExCapList);
 
+const qx::DialogItem kConfItems[] = {
+    qx::Control(u"", IDC_SHDSL_CONF_GRID, u"MFCGridCtrl", kGrid, 3, 12, 375, 246),
+};
+const qx::DialogTemplate kConf{.style = kChild, .cx = 385, .cy = 263, .items = kConfItems};
+QX_DIALOG(IDD_SHDSL_CONF, kConf);
+
 } // namespace

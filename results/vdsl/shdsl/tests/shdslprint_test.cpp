@@ -38,5 +38,23 @@ TEST_F(ShdslPrint, LinePairPrintsItsResultAndEocParts) {
     EXPECT_LT(text.find("Main state:"), text.find("Hop count:"));
 }
 
+TEST_F(ShdslPrint, LineConfigurationPrintsItsRows) {
+    if (!qx::testkit::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    viewerhost::PdfPrinter printer(tmp);
+    viewerhost::Bytes body(53, 0);
+    body[4] = 13; // 4-wire TDM
+    body[14] = 3; // annex G
+    body[43] = 2; // user MAC address
+    body[44] = 0xC0, body[49] = 0xFE;
+    body[52] = 1;
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 444, body)}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(fs::exists(printer.Pdf()));
+    const std::string text = printer.Text();
+    for (const char* word : {"Transmission mode:", "4-wire TDM", "Annex G",
+                             "MAC address:", "c0:00:00:00:00:fe", "Gratuitous ARP:"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+}
+
 } // namespace
 } // namespace shdslprint_test
