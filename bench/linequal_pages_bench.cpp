@@ -8,6 +8,7 @@
 // eight pairs of eight G.fast and noise records.
 #include "../results/vdsl/gfasttonepages.h"
 #include "bench_timing.h"
+#include "page_bench_records.h"
 #include "hmp5.h"
 #include "linequalresource.h"
 #include "scope_data.h"
@@ -26,23 +27,10 @@
 namespace {
 
 constexpr int kRounds = 15;
-using Bytes = std::vector<BYTE>;
-
-class Host : public CWnd {};
-
-void PutW(Bytes& b, size_t at, WORD v) {
-    b.at(at) = BYTE(v);
-    b.at(at + 1) = BYTE(v >> 8);
-}
-
-// A version-6 record of the body.
-Bytes Record(WORD type, const Bytes& body) {
-    Bytes r(6, 0);
-    PutW(r, 0, WORD(6 + body.size()));
-    PutW(r, 2, type);
-    r.insert(r.end(), body.begin(), body.end());
-    return r;
-}
+using bench::Bytes;
+using bench::PlainWritesMs;
+using bench::PutW;
+using bench::Record;
 
 Bytes Body(size_t size, size_t countAt, UINT seed) {
     Bytes b(size, 0);
@@ -164,20 +152,6 @@ template <class Page> void BenchPage(const char* name, CWnd& parent, CHmp5& cont
     delete page;
 }
 
-// Plain writes of as many bytes to the file, in 4096-byte pieces.
-double PlainWritesMs(const std::filesystem::path& path, size_t bytes) {
-    const std::vector<char> data(bytes, 'x');
-    return bench::MedianMs(
-        [&] {
-            FILE* f = std::fopen(path.c_str(), "wb");
-            if (!f) return;
-            for (size_t at = 0; at < data.size(); at += 4096)
-                std::fwrite(data.data() + at, 1, std::min<size_t>(4096, data.size() - at), f);
-            std::fclose(f);
-        },
-        5);
-}
-
 void BenchToneTable(const char* what, const std::vector<std::pair<Bytes, TonePage>>& records) {
     size_t bytes = 0;
     const double export_ = bench::MedianMs(
@@ -229,8 +203,7 @@ void BenchTraceExport() {
 } // namespace
 
 int main() {
-    Host parent;
-    parent.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0);
+    bench::HostWindow parent;
     Bytes stream;
     for (const Bytes& r : Records())
         stream.insert(stream.end(), r.begin(), r.end());

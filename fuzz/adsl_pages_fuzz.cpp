@@ -20,6 +20,8 @@
 #include "classicswap.h"
 #include "common_data.h"
 #include "commonres_data.h"
+#include "curves_data.h"
+#include "dmtscope_data.h"
 #include "dynconf_data.h"
 #include "evaluation_data.h"
 #include "tonecontents_data.h"
@@ -35,9 +37,10 @@
 
 namespace {
 
-const WORD kTypes[] = {23,  25,  29,  35,  41,  63,  67,  76,  87,  106, 112, 114, 129, 134, 139, 165, 169,
-                       192, 282, 293, 317, 366, 380, 386, 406, 512, 529, 91,  110, 115, 121, 147, 150, 42,
-                       53,  56,  75,  84,  90,  94,  102, 117, 135, 55,  100, 140, 60,  50,  270, 272};
+const WORD kTypes[] = {23,  25,  29,  35,  41,  63,  67,  76,  87,  106, 112, 114, 129, 134,
+                       139, 165, 169, 192, 282, 293, 317, 366, 380, 386, 406, 512, 529, 91,
+                       110, 115, 121, 147, 150, 42,  53,  56,  75,  84,  90,  94,  102, 117,
+                       135, 55,  100, 140, 60,  50,  270, 272, 517, 485, 518, 146, 159, 286};
 static_assert(std::size(kTypes) <= 64, "the type is chosen by six bits");
 
 // The exporters write to the null device: every write succeeds and is
@@ -115,6 +118,8 @@ void PerTone(IsdnBytes view, WORD typeWord) {
         for (WORD t : {91, 110, 115, 121, 147, 150})
             AppendAdslToneColumn(table, view, t);
         AppendAdslToneColumn(table, view, typeWord);
+        for (WORD t : {517, 485, 518, int(typeWord)})
+            AppendAdslCurveColumns(table, view, WORD(t));
     }
     const int configured = view.Byte(0), detected = view.Byte(2), split = view.Byte(3);
     for (AdslModeDerivation how : {AdslModeDerivation::FromConfigured,
@@ -128,10 +133,28 @@ void PerTone(IsdnBytes view, WORD typeWord) {
         BuildAdslBits(view, WORD(t));
         BuildAdslBitsTable(view, WORD(t));
     }
+    for (WORD t : {517, 485, 518, int(typeWord)}) {
+        BuildAdslBitsCurves(view, WORD(t));
+        BuildAdslSnrCurves(view, WORD(t));
+    }
     AdslBitsWithPlan(view.Sub(4), configured, detected, split, AdslModeDerivation::FromConfiguredGraphs);
     for (AdslToneKind kind : {AdslToneKind::Hlog, AdslToneKind::Qln, AdslToneKind::Snr})
         for (WORD t : {147, 110, 150, 91, 121, int(typeWord)})
             BuildAdslToneContents(view, WORD(t), kind);
+}
+
+// The DMT captures: decoded under each type, every point's level texts,
+// and the CSV section.
+void DmtScope(IsdnBytes view, WORD typeWord) {
+    HANDLE file = OpenOutput();
+    for (WORD t : {146, 159, 286, int(typeWord)}) {
+        const DmtScopeData data = DecodeDmtScope(view, WORD(t));
+        for (int i = -1; i <= data.points; ++i)
+            for (int k = -1; k <= 3; ++k)
+                DmtLevelText(data, k, i);
+        if (file != INVALID_HANDLE_VALUE) WriteDmtScopeCsv(file, view, WORD(t));
+    }
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
 
 // The converters on a copy of the body, each bounded by the copy.
@@ -178,6 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ExportEverything(body, typeWord);
         ConvertCopies(body);
         PerTone(body, typeWord);
+        DmtScope(body, typeWord);
         OlderProtocol(body.data, body.size);
         SettingsAndAtm(body, r);
         SettingsAndAtm(from4, r);

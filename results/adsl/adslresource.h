@@ -69,6 +69,42 @@
 #define IDC_ADSL_GRAPHS_SNR_LABEL 7390
 #define IDC_ADSL_GRAPHS_SNR_VALUE 7391
 
+// The bits and SNR curve pages (minimum, current and maximum per tone);
+// the range labels and tone readouts keep the ids of the bits page.
+#define IDD_ADSL_CURVES 8041
+#define IDC_ADSL_CURVES_GRAPH 7444
+#define IDC_ADSL_CURVES_HEAD 7393
+#define IDC_ADSL_CURVES_MAX_LABEL 7388
+#define IDC_ADSL_CURVES_MAX 7389
+#define IDC_ADSL_CURVES_CUR_LABEL 7390
+#define IDC_ADSL_CURVES_CUR 7460
+#define IDC_ADSL_CURVES_MIN_LABEL 7485
+#define IDC_ADSL_CURVES_MIN 7494
+#define IDC_ADSL_CURVES_SHOW_CUR 7679
+#define IDC_ADSL_CURVES_SHOW_MAX 7680
+#define IDC_ADSL_CURVES_SHOW_MIN 7681
+#define IDC_ADSL_CURVES_GRID 7017
+
+// The DMT analyse page: overview and zoom graph, the six zoom buttons of
+// the two-graph pages, point and level readouts, a check box per curve.
+#define IDD_DMT_SCOPE 7564
+#define IDC_DMT_OVERVIEW 7466
+#define IDC_DMT_ZOOM 7467
+#define IDC_DMT_ZOOMED 7485
+#define IDC_DMT_TONE_LABEL 7385
+#define IDC_DMT_KHZ_LABEL 7386
+#define IDC_DMT_PEAK_LABEL 7474
+#define IDC_DMT_AVERAGE_LABEL 7392
+#define IDC_DMT_BOTTOM_LABEL 7393
+#define IDC_DMT_TONE 7440
+#define IDC_DMT_KHZ 7441
+#define IDC_DMT_PEAK 7465
+#define IDC_DMT_AVERAGE 7390
+#define IDC_DMT_BOTTOM 7391
+#define IDC_DMT_SHOW_PEAK 7490
+#define IDC_DMT_SHOW_AVERAGE 7491
+#define IDC_DMT_SHOW_BOTTOM 7493
+
 // The configuration pages: one grid over the page. "Assigned Conf." uses the
 // single-grid template of the virtual-line pages (7516), which has the same
 // layout.

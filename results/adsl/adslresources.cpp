@@ -1,5 +1,6 @@
 // Dialog templates of the ADSL result pages.
 #include "adslresource.h"
+#include "../linequal/linequalresource.h"
 
 #include <windows.h>
 
@@ -189,5 +190,60 @@ const qx::DialogItem kGraphsItems[] = {
 };
 const qx::DialogTemplate kGraphs{.style = DS_SETFONT | WS_CHILD, .cx = 396, .cy = 267, .items = kGraphsItems};
 QX_DIALOG(IDD_ADSL_GRAPHS, kGraphs);
+
+const qx::DialogItem kCurvesItems[] = {
+    qx::CText(u"Graphic", IDC_ADSL_CURVES_GRAPH, 7, 12, 385, 92),
+    qx::LText(u"Optional transmission range", IDC_ADSL_BAND_OPTIONAL, 32, 121, 220, 8),
+    qx::LText(u"Transmission range", IDC_ADSL_BAND_TRANSMISSION, 32, 131, 220, 8),
+    qx::LText(u"Receive range", IDC_ADSL_BAND_RECEIVE, 32, 141, 220, 8),
+    qx::LText(u"Handshake tones", IDC_ADSL_BAND_HANDSHAKE, 32, 151, 220, 8),
+    qx::GroupBox(u"", IDC_ADSL_TONE_GROUP, 303, 118, 86, 36),
+    qx::LText(u"Tone:", IDC_ADSL_TONE_LABEL, 308, 127, 22, 10),
+    qx::LText(u"", IDC_ADSL_TONE, 332, 127, 52, 10),
+    qx::LText(u"kHz:", IDC_ADSL_TONE_KHZ_LABEL, 308, 140, 22, 10),
+    qx::LText(u"", IDC_ADSL_TONE_KHZ, 332, 140, 52, 10),
+    qx::LText(u"Min. / Cur. / Max.", IDC_ADSL_CURVES_HEAD, 288, 157, 90, 8),
+    qx::LText(u"Max Bits:", IDC_ADSL_CURVES_MAX_LABEL, 288, 167, 44, 10),
+    qx::LText(u"", IDC_ADSL_CURVES_MAX, 334, 167, 55, 10),
+    qx::LText(u"Cur. Bits:", IDC_ADSL_CURVES_CUR_LABEL, 288, 180, 44, 10),
+    qx::LText(u"", IDC_ADSL_CURVES_CUR, 334, 180, 55, 10),
+    qx::LText(u"Min Bits:", IDC_ADSL_CURVES_MIN_LABEL, 288, 193, 44, 10),
+    qx::LText(u"", IDC_ADSL_CURVES_MIN, 334, 193, 55, 10),
+    qx::AutoCheckBox(u"", IDC_ADSL_CURVES_SHOW_MAX, 257, 167, 10, 9),
+    qx::AutoCheckBox(u"", IDC_ADSL_CURVES_SHOW_CUR, 257, 180, 10, 9),
+    qx::AutoCheckBox(u"", IDC_ADSL_CURVES_SHOW_MIN, 257, 193, 10, 9),
+    qx::Control(u"", IDC_ADSL_CURVES_GRID, u"MFCGridCtrl", kGridStyle, 2, 221, 387, 40),
+};
+const qx::DialogTemplate kCurves{.style = DS_SETFONT | WS_CHILD, .cx = 393, .cy = 266, .items = kCurvesItems};
+QX_DIALOG(IDD_ADSL_CURVES, kCurves);
+
+const qx::DialogItem kDmtItems[] = {
+    qx::CText(u"Graphic", IDC_DMT_OVERVIEW, 8, 17, 385, 69),
+    qx::LText(u"Zoomed:", IDC_DMT_ZOOMED, 6, 94, 60, 8),
+    qx::CText(u"Graphic", IDC_DMT_ZOOM, 8, 108, 385, 69),
+    qx::PushButton(u"|<", IDC_TONE_ZOOM_TO_START, 83, 189, 17, 14),
+    qx::PushButton(u"<<", IDC_TONE_ZOOM_PAGE_LEFT, 107, 189, 17, 14),
+    qx::PushButton(u"<", IDC_TONE_ZOOM_LEFT, 130, 189, 17, 14),
+    qx::PushButton(u">", IDC_TONE_ZOOM_RIGHT, 162, 189, 17, 14),
+    qx::PushButton(u">>", IDC_TONE_ZOOM_PAGE_RIGHT, 185, 189, 17, 14),
+    qx::PushButton(u">|", IDC_TONE_ZOOM_TO_END, 208, 189, 17, 14),
+    qx::RText(u"Ton:", IDC_DMT_TONE_LABEL, 276, 191, 58, 10),
+    qx::RText(u"kHz:", IDC_DMT_KHZ_LABEL, 276, 202, 58, 10),
+    qx::RText(u"Peak:", IDC_DMT_PEAK_LABEL, 276, 213, 58, 10),
+    qx::RText(u"Average:", IDC_DMT_AVERAGE_LABEL, 276, 224, 58, 10),
+    qx::RText(u"Bottom:", IDC_DMT_BOTTOM_LABEL, 276, 235, 58, 10),
+    qx::LText(u"", IDC_DMT_TONE, 338, 191, 48, 10),
+    qx::LText(u"", IDC_DMT_KHZ, 338, 202, 48, 10),
+    qx::LText(u"", IDC_DMT_PEAK, 338, 213, 48, 10),
+    qx::LText(u"", IDC_DMT_AVERAGE, 338, 224, 48, 10),
+    qx::LText(u"", IDC_DMT_BOTTOM, 338, 235, 48, 10),
+    qx::AutoCheckBox(u"", IDC_DMT_SHOW_PEAK, 263, 214, 9, 9),
+    qx::AutoCheckBox(u"", IDC_DMT_SHOW_AVERAGE, 263, 225, 9, 9),
+    qx::AutoCheckBox(u"", IDC_DMT_SHOW_BOTTOM, 263, 236, 9, 9),
+    // Last, so that it lies below the readouts and check boxes it frames.
+    qx::GroupBox(u"", IDC_ADSL_TONE_GROUP, 257, 183, 133, 67),
+};
+const qx::DialogTemplate kDmt{.style = DS_SETFONT | WS_CHILD, .cx = 397, .cy = 267, .items = kDmtItems};
+QX_DIALOG(IDD_DMT_SCOPE, kDmt);
 
 } // namespace

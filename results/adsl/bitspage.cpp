@@ -2,6 +2,7 @@
 
 #include "adslres_data.h"
 #include "adslresource.h"
+#include "bandgraph.h"
 #include "bits_data.h"
 #include "classicsource.h"
 
@@ -30,29 +31,13 @@ BOOL CADSLTab::OnInitDialog() {
         ScreenToClient(&rect);
         m_Graph.SetScale(0, 15, UINT(contents.tones), &rect, this, 0, 1, 4.3125f);
     }
-    if (contents.banded)
-        for (UINT b = 0; b < 3; ++b) {
-            const AdslBand& band = contents.plan.bands[b];
-            if (band.kind == AdslBandKind::None) continue;
-            m_Graph.SetBand(b, UINT(band.first), UINT(band.last), UINT(band.spacing), UINT(band.pen),
-                            band.lines ? 1 : 0, UINT(band.direction), band.colour);
-        }
+    if (contents.banded) SetAdslGraphBands(m_Graph, contents.plan);
     for (const AdslTonePoint& point : contents.points)
         m_Graph.AddValue(point.value, point.attribute, 0);
     FillIsdnGrid(m_Grid, contents.grid);
     LayOutGrid();
     TakeHitRect();
-    // The legend statics, in the graph's coordinates, in the order optional,
-    // transmission, receive, handshake.
-    static const int kLegends[] = {IDC_ADSL_BAND_OPTIONAL, IDC_ADSL_BAND_TRANSMISSION, IDC_ADSL_BAND_RECEIVE,
-                                   IDC_ADSL_BAND_HANDSHAKE};
-    for (int i = 0; i < 4; ++i)
-        if (CWnd* legend = GetDlgItem(kLegends[i]); legend && m_Graph.GetSafeHwnd()) {
-            CRect rect;
-            legend->GetWindowRect(&rect);
-            m_Graph.ScreenToClient(&rect);
-            m_Graph.m_rcLegend[i] = rect;
-        }
+    SetAdslGraphLegends(*this, m_Graph);
     m_strOptLegend = contents.optLegend;
     m_strTxLegend = contents.txLegend;
     m_strRxLegend = contents.rxLegend;

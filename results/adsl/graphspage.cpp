@@ -1,6 +1,7 @@
 #include "graphspage.h"
 
 #include "adslresource.h"
+#include "bandgraph.h"
 #include "hmp5.h"
 #include "bits_data.h"
 #include "pages/mpcursorsteps.h"
@@ -74,12 +75,7 @@ BOOL CGraphs::OnInitDialog() {
     m_SnrGraph.SetScale(0, 95, UINT(bits.tones), &rect, this, 5, 1, 4.3125f);
     m_SnrGraph.m_strCaption = u"SNR/Tone";
     if (block) {
-        for (UINT b = 0; b < 3; ++b) {
-            const AdslBand& band = bits.plan.bands[b];
-            if (band.kind == AdslBandKind::None) continue;
-            m_BitsGraph.SetBand(b, UINT(band.first), UINT(band.last), UINT(band.spacing), UINT(band.pen),
-                                band.lines ? 1 : 0, UINT(band.direction), band.colour);
-        }
+        SetAdslGraphBands(m_BitsGraph, bits.plan);
         for (int i = 0; i < bits.tones; ++i) {
             const AdslTonePoint& point = bits.points[size_t(i)];
             m_BitsGraph.AddValue(point.value, point.attribute, 0);
@@ -97,15 +93,7 @@ BOOL CGraphs::OnInitDialog() {
     if (m_BitsGraph.GetSafeHwnd()) m_BitsGraph.GetClientRect(&m_rcHit);
     if (m_SnrGraph.GetSafeHwnd()) m_SnrGraph.GetClientRect(&m_rcGraph2);
     m_rcHit.bottom += m_rcGraph2.bottom + 40;
-    static const int kLegends[] = {IDC_ADSL_BAND_OPTIONAL, IDC_ADSL_BAND_TRANSMISSION, IDC_ADSL_BAND_RECEIVE,
-                                   IDC_ADSL_BAND_HANDSHAKE};
-    for (int i = 0; i < 4; ++i)
-        if (CWnd* legend = GetDlgItem(kLegends[i]); legend && m_BitsGraph.GetSafeHwnd()) {
-            CRect legendRect;
-            legend->GetWindowRect(&legendRect);
-            m_BitsGraph.ScreenToClient(&legendRect);
-            m_BitsGraph.m_rcLegend[i] = legendRect;
-        }
+    SetAdslGraphLegends(*this, m_BitsGraph);
     UpdateData(FALSE);
     return TRUE;
 }

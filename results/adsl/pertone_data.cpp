@@ -3,6 +3,7 @@
 #include "mptonetable.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -36,23 +37,41 @@ AdslToneValue DecodeAdslTone(AdslToneEncoding encoding, unsigned raw) {
     return {};
 }
 
+CString AdslScaledText(long units, int decimals) {
+    char16_t text[32];
+    char16_t* p = text + std::size(text);
+    *--p = 0;
+    unsigned long magnitude =
+        units < 0 ? 0ul - static_cast<unsigned long>(units) : static_cast<unsigned long>(units);
+    for (int i = 0; i < decimals; ++i, magnitude /= 10)
+        *--p = char16_t(u'0' + magnitude % 10);
+    if (decimals > 0) *--p = u',';
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (units < 0) *--p = u'-';
+    return CString(reinterpret_cast<const WCHAR*>(p));
+}
+
 CString AdslToneExportText(AdslToneEncoding encoding, unsigned raw) {
-    const AdslToneValue v = DecodeAdslTone(encoding, raw);
-    if (!v.present) return u"-";
-    CString text;
+    if (!DecodeAdslTone(encoding, raw).present) return u"-";
+    // Every value is a whole number of tenths (hundredths for the 16-bit
+    // SNR), so its text is built from that integer: the same digits as
+    // "%.1f" / "%.2f" of the value, without a floating-point format per tone.
     switch (encoding) {
     case AdslToneEncoding::Bits:
-        text.Format(u"%d", int(v.value));
-        return text;
+        return AdslScaledText(long(raw & 0x0F), 0);
     case AdslToneEncoding::Snr16:
-        text.Format(u"%.2f", v.value);
-        break;
-    default:
-        text.Format(u"%.1f", v.value);
-        break;
+        return AdslScaledText(long(raw), 2);
+    case AdslToneEncoding::Hlog:
+        return AdslScaledText(60 - long(SHORT(WORD(raw))), 1);
+    case AdslToneEncoding::Qln:
+        return AdslScaledText(-230 - 5 * long(raw), 1);
+    case AdslToneEncoding::Snr8:
+        return AdslScaledText(5 * long(raw) - 320, 1);
     }
-    text.Replace(u'.', u',');
-    return text;
+    return u"-";
 }
 
 const AdslToneLayout* FindAdslToneLayout(WORD typeWord) {

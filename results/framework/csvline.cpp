@@ -1,5 +1,6 @@
 #include "csvline.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -23,21 +24,62 @@ BOOL WriteCsvLine(int indent, CString c1, CString c2, CString c3, CString c4, CS
     return WriteUtf16Le(file, line.GetString(), size_t(line.GetLength()));
 }
 
-BOOL WriteUtf16Le(HANDLE file, const WCHAR* text, size_t length) {
-    if (length == 0) return TRUE;
-    // UTF-16LE whatever the host's byte order.
-    std::vector<BYTE> bytes(length * 2);
-    for (size_t i = 0; i < length; ++i) {
-        bytes[2 * i] = BYTE(text[i]);
-        bytes[2 * i + 1] = BYTE(text[i] >> 8);
-    }
+namespace {
+
+thread_local CCsvWriteBuffer* t_pBuffer = nullptr;
+
+BOOL WriteAll(HANDLE file, const void* data, size_t size) {
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr)) return FALSE;
-    if (written != bytes.size()) {
+    if (!WriteFile(file, data, DWORD(size), &written, nullptr)) return FALSE;
+    if (written != size) {
         SetLastError(ERROR_WRITE_FAULT);
         return FALSE;
     }
     return TRUE;
+}
+
+} // namespace
+
+BOOL WriteUtf16Le(HANDLE file, const WCHAR* text, size_t length) {
+    if (length == 0) return TRUE;
+    // UTF-16LE whatever the host's byte order: a little-endian host writes
+    // the text as it is, a big-endian one a swapped copy.
+    const void* data = text;
+    std::vector<BYTE> bytes;
+    if constexpr (std::endian::native != std::endian::little) {
+        bytes.resize(length * 2);
+        for (size_t i = 0; i < length; ++i) {
+            bytes[2 * i] = BYTE(text[i]);
+            bytes[2 * i + 1] = BYTE(text[i] >> 8);
+        }
+        data = bytes.data();
+    }
+    if (t_pBuffer && t_pBuffer->m_file == file) return t_pBuffer->Add(data, length * 2);
+    return WriteAll(file, data, length * 2);
+}
+
+CCsvWriteBuffer::CCsvWriteBuffer(HANDLE file) : m_file(file), m_pOuter(t_pBuffer) {
+    m_bytes.reserve(kPiece);
+    t_pBuffer = this;
+}
+
+CCsvWriteBuffer::~CCsvWriteBuffer() {
+    t_pBuffer = m_pOuter;
+}
+
+BOOL CCsvWriteBuffer::Add(const void* bytes, size_t size) {
+    // A text of a piece or more (the tone table) goes out without a copy.
+    if (size >= kPiece) return Flush() && WriteAll(m_file, bytes, size);
+    const BYTE* p = static_cast<const BYTE*>(bytes);
+    m_bytes.insert(m_bytes.end(), p, p + size);
+    return m_bytes.size() < kPiece ? TRUE : Flush();
+}
+
+BOOL CCsvWriteBuffer::Flush() {
+    if (m_bytes.empty()) return TRUE;
+    const BOOL ok = WriteAll(m_file, m_bytes.data(), m_bytes.size());
+    m_bytes.clear();
+    return ok;
 }
 
 WORD SwapWord(WORD value) {

@@ -9,6 +9,8 @@
 
 #include "afx.h"
 
+#include <vector>
+
 #pragma GCC visibility push(default)
 
 // The characters WriteCsvLine writes.
@@ -24,6 +26,32 @@ BOOL WriteCsvLine(int indent, CString c1, CString c2, CString c3, CString c4, CS
 // Writes the characters to the open file as UTF-16LE in one write, with the
 // same result as WriteCsvLine (no characters write nothing and succeed).
 BOOL WriteUtf16Le(HANDLE file, const WCHAR* text, size_t length);
+
+// While one lives on this thread, WriteCsvLine and WriteUtf16Le gather what
+// they write to its file and write it in pieces of kPiece bytes, so that a
+// whole export makes a few writes instead of one per line. A piece that
+// fails to write fails the call that wrote it, with the last error set;
+// Flush writes the rest with the same result. What is not flushed when the
+// buffer ends is dropped (the export has failed by then).
+class CCsvWriteBuffer {
+public:
+    static constexpr size_t kPiece = 65536;
+
+    explicit CCsvWriteBuffer(HANDLE file);
+    ~CCsvWriteBuffer();
+    CCsvWriteBuffer(const CCsvWriteBuffer&) = delete;
+    CCsvWriteBuffer& operator=(const CCsvWriteBuffer&) = delete;
+
+    BOOL Flush();
+
+private:
+    friend BOOL WriteUtf16Le(HANDLE file, const WCHAR* text, size_t length);
+    BOOL Add(const void* bytes, size_t size);
+
+    HANDLE m_file;
+    std::vector<BYTE> m_bytes;
+    CCsvWriteBuffer* m_pOuter;
+};
 
 WORD SwapWord(WORD value);
 DWORD SwapDword(DWORD value);

@@ -64,8 +64,10 @@ bool MpIsToneTableRow(const tagMpTypeEntry& entry) {
     return true;
 }
 
-BOOL MpExportProtocolCsv(HANDLE file, CHmp5* container, const MpCsvHeader& header,
-                         const MpCsvExportOptions& options) {
+namespace {
+
+BOOL ExportProtocol(HANDLE file, CHmp5* container, const MpCsvHeader& header,
+                    const MpCsvExportOptions& options) {
     if (!container) return TRUE;
     if (!WriteHeader(file, header)) return FALSE;
 
@@ -122,6 +124,15 @@ BOOL MpExportProtocolCsv(HANDLE file, CHmp5* container, const MpCsvHeader& heade
     const CString none;
     return WriteCsvLine(0, none, none, none, none, none, file, TRUE) &&
            WriteUtf16Le(file, tones.GetText().data(), tones.GetText().size());
+}
+
+} // namespace
+
+BOOL MpExportProtocolCsv(HANDLE file, CHmp5* container, const MpCsvHeader& header,
+                         const MpCsvExportOptions& options) {
+    // The lines are gathered and written in large pieces, not one by one.
+    CCsvWriteBuffer buffer(file);
+    return ExportProtocol(file, container, header, options) && buffer.Flush();
 }
 
 BOOL MpExportProtocolCsvFile(LPCTSTR path, CHmp5* container, const MpCsvHeader& header,

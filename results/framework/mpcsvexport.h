@@ -6,7 +6,8 @@
 //
 // The view's export command chooses the path (MpAskCsvPath for mode 0) and
 // calls MpExportProtocolCsvFile; MpExportProtocolCsv writes to a file that
-// is already open. Both stop at the first failed write and return FALSE.
+// is already open, in pieces of 64 KB (CCsvWriteBuffer). Both stop at the
+// first failed write and return FALSE.
 #pragma once
 
 #include "afx.h"

@@ -68,3 +68,24 @@ inline std::vector<std::u16string> ToneTable(const std::u16string& csv, const st
 }
 
 } // namespace adsltest
+
+#include "pages/parcontainers.h"
+#include "testkit/testkit.h"
+
+namespace adsltest {
+
+// Selects the line-result group's page of that class as a click on its tab
+// does; the page shown, or null.
+template <class Page> Page* ShowGroupPage(CParLineResult* group) {
+    for (int i = 0; i < group->m_arrPages.GetSize(); ++i) {
+        auto* page = dynamic_cast<Page*>(group->m_arrPages[i]);
+        CRect item;
+        if (!page || !group->m_wndTabs.GetItemRect(i, &item)) continue;
+        qx::testkit::ClickAt(group->m_wndTabs.GetSafeHwnd(), item.CenterPoint().x, item.CenterPoint().y);
+        qx::testkit::Pump();
+        return group->m_pActivePage == page ? page : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace adsltest

@@ -43,24 +43,12 @@ protected:
             return nullptr;
         return dynamic_cast<CParLineResult*>(SelectTab(u"Line Result"));
     }
-    // Selects the group's page of that class as a click on its tab does.
-    template <class Page> Page* ShowPage(CParLineResult* group) {
-        for (int i = 0; i < group->m_arrPages.GetSize(); ++i) {
-            auto* page = dynamic_cast<Page*>(group->m_arrPages[i]);
-            CRect item;
-            if (!page || !group->m_wndTabs.GetItemRect(i, &item)) continue;
-            tk::ClickAt(group->m_wndTabs.GetSafeHwnd(), item.CenterPoint().x, item.CenterPoint().y);
-            tk::Pump();
-            return group->m_pActivePage == page ? page : nullptr;
-        }
-        return nullptr;
-    }
 };
 
 TEST_P(AdslGraphsPages, TablesAndGraphsWithTheDerivedMode) {
     CParLineResult* group = OpenGroup(16, 0);
     ASSERT_NE(group, nullptr);
-    auto* graphs = ShowPage<CGraphs>(group);
+    auto* graphs = adsltest::ShowGroupPage<CGraphs>(group);
     ASSERT_NE(graphs, nullptr);
     // Configured mode 16 with detected mode 0 gives mode 1 here (the bits
     // page would derive 22), written back into the group's block.
@@ -97,13 +85,13 @@ TEST_P(AdslGraphsPages, TablesAndGraphsWithTheDerivedMode) {
     EXPECT_EQ(graphs->m_strTone, CString(u"10"));
     EXPECT_EQ(graphs->m_strSnr, CString(u"0.0 dB")); // no value
 
-    auto* bitsTable = ShowPage<CBitsTab>(group);
+    auto* bitsTable = adsltest::ShowGroupPage<CBitsTab>(group);
     ASSERT_NE(bitsTable, nullptr);
     const auto bitsRows = GridTexts(PageGrid(bitsTable, IDC_ADSL_TONE_TABLE_GRID));
     ASSERT_EQ(bitsRows.size(), 33u); // the record's flag: 256 tones
     EXPECT_EQ(bitsRows[0][0], u"Ton");
     EXPECT_EQ(bitsRows[1][1], u"1");
-    auto* snrTable = ShowPage<CSnmTab>(group);
+    auto* snrTable = adsltest::ShowGroupPage<CSnmTab>(group);
     ASSERT_NE(snrTable, nullptr);
     const auto snrRows = GridTexts(PageGrid(snrTable, IDC_ADSL_TONE_TABLE_GRID));
     ASSERT_EQ(snrRows.size(), 129u);
@@ -115,7 +103,7 @@ TEST_P(AdslGraphsPages, TablesAndGraphsWithTheDerivedMode) {
 TEST_P(AdslGraphsPages, Mode13Counts512Tones) {
     CParLineResult* group = OpenGroup(6, 13);
     ASSERT_NE(group, nullptr);
-    auto* graphs = ShowPage<CGraphs>(group);
+    auto* graphs = adsltest::ShowGroupPage<CGraphs>(group);
     ASSERT_NE(graphs, nullptr);
     EXPECT_TRUE(graphs->m_bTone512);
     EXPECT_EQ(graphs->m_BitsGraph.m_aSeries[0].GetSize(), 512);

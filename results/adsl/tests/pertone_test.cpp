@@ -37,6 +37,32 @@ TEST(AdslToneValues, EncodingsAndExportTexts) {
     }
 }
 
+// The texts built from whole tenths and hundredths give the digits of the
+// printf format of the decoded value for every raw value of each encoding.
+TEST(AdslToneValues, ExportTextsMatchTheFormatOfTheValue) {
+    struct Encoding {
+        AdslToneEncoding encoding;
+        unsigned last;
+        const char16_t* format;
+    } encodings[] = {{AdslToneEncoding::Hlog, 0xFFFF, u"%.1f"},
+                     {AdslToneEncoding::Qln, 0xFF, u"%.1f"},
+                     {AdslToneEncoding::Snr16, 0xFFFF, u"%.2f"},
+                     {AdslToneEncoding::Snr8, 0xFF, u"%.1f"},
+                     {AdslToneEncoding::Bits, 0xFF, u"%.0f"}};
+    for (const Encoding& e : encodings)
+        for (unsigned raw = 0; raw <= e.last; ++raw) {
+            const AdslToneValue v = DecodeAdslTone(e.encoding, raw);
+            if (!v.present) continue;
+            CString expected;
+            expected.Format(e.format, v.value);
+            expected.Replace(u'.', u',');
+            ASSERT_EQ(AdslToneExportText(e.encoding, raw), expected) << int(e.encoding) << " " << raw;
+        }
+    EXPECT_EQ(AdslScaledText(-5, 2), CString(u"-0,05"));
+    EXPECT_EQ(AdslScaledText(0, 1), CString(u"0,0"));
+    EXPECT_EQ(AdslScaledText(-2147483647L - 1, 0), CString(u"-2147483648"));
+}
+
 TEST(AdslToneValues, BitsNibblesAndBounds) {
     const Bytes block = {0x21, 0x0F};
     const IsdnBytes view{block.data(), block.size()};

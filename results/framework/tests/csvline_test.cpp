@@ -81,6 +81,63 @@ TEST(CsvLine, WriteFailuresReachTheCaller) {
     EXPECT_TRUE(ReadBytes(path).empty());
 }
 
+// A write buffer gathers the lines of its file until a piece is full or it
+// is flushed; other files are written at once; a piece that cannot be
+// written fails the call that wrote it, and Flush fails for the rest.
+TEST(CsvLine, WriteBufferGathersLinesIntoPieces) {
+    TempDir dir;
+    const std::string path = dir.File("buffered.csv"), other = dir.File("other.csv");
+    HANDLE file = CreateOut(path), direct = CreateOut(other);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_NE(direct, INVALID_HANDLE_VALUE);
+    {
+        CCsvWriteBuffer buffer(file);
+        EXPECT_TRUE(WriteCsvLine(1, u"a", u"b", u"", u"", u"", file, TRUE));
+        EXPECT_TRUE(WriteCsvLine(0, u"c", u"", u"", u"", u"", direct, FALSE));
+        EXPECT_TRUE(ReadBytes(path).empty());
+        EXPECT_EQ(ReadBytes(other), Utf16("c;"));
+        // Lines up to a full piece: the piece goes out, the next line waits.
+        const CString line(u"0123456789abcde\n"); // 32 bytes
+        size_t written = 12;
+        while (written < CCsvWriteBuffer::kPiece) {
+            ASSERT_TRUE(WriteUtf16Le(file, line.GetString(), size_t(line.GetLength())));
+            written += 32;
+        }
+        EXPECT_EQ(ReadBytes(path).size(), written);
+        ASSERT_TRUE(WriteUtf16Le(file, line.GetString(), size_t(line.GetLength())));
+        written += 32;
+        EXPECT_EQ(ReadBytes(path).size(), written - 32);
+        EXPECT_TRUE(buffer.Flush());
+        const Bytes all = ReadBytes(path);
+        ASSERT_EQ(all.size(), written);
+        EXPECT_EQ(Bytes(all.begin(), all.begin() + 12), Utf16(";a;b;\n"));
+        EXPECT_EQ(Bytes(all.end() - 32, all.end()), Utf16("0123456789abcde\n"));
+    }
+    // Without a buffer the next line goes out at once.
+    EXPECT_TRUE(WriteCsvLine(0, u"z", u"", u"", u"", u"", file, FALSE));
+    const Bytes after = ReadBytes(path);
+    ASSERT_GE(after.size(), 4u);
+    EXPECT_EQ(Bytes(after.end() - 4, after.end()), Utf16("z;"));
+    CloseHandle(file);
+    CloseHandle(direct);
+
+    WriteBytes(path, {});
+    HANDLE readOnly = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(readOnly, INVALID_HANDLE_VALUE);
+    {
+        CCsvWriteBuffer buffer(readOnly);
+        EXPECT_TRUE(WriteCsvLine(0, u"x", u"", u"", u"", u"", readOnly, TRUE));
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(buffer.Flush());
+        EXPECT_NE(GetLastError(), DWORD(ERROR_SUCCESS));
+        const std::vector<WCHAR> big(CCsvWriteBuffer::kPiece, u'x');
+        EXPECT_FALSE(WriteUtf16Le(readOnly, big.data(), big.size()));
+    }
+    CloseHandle(readOnly);
+    EXPECT_TRUE(ReadBytes(path).empty());
+}
+
 TEST(CsvLine, ByteOrderHelpers) {
     const BYTE dwordBytes[4] = {0x11, 0x22, 0x33, 0x44};
     DWORD d;
