@@ -16,6 +16,7 @@
 #include "tdrpage.h"
 #include "tonepages.h"
 #include "tonetable.h"
+#include "tone_records.h"
 
 #include <afxwin.h>
 
@@ -26,35 +27,17 @@
 namespace {
 
 constexpr int kRounds = 15;
-using Bytes = std::vector<BYTE>;
+using bench::Bytes;
+using bench::GfastRecords;
+using bench::PutW;
+using bench::Record;
+using bench::ToneBody;
 
 class Host : public CWnd {};
 
-void PutW(Bytes& b, size_t at, WORD v) {
-    b.at(at) = BYTE(v);
-    b.at(at + 1) = BYTE(v >> 8);
-}
-
-// A version-6 record of the body.
-Bytes Record(WORD type, const Bytes& body) {
-    Bytes r(6, 0);
-    PutW(r, 0, WORD(6 + body.size()));
-    PutW(r, 2, type);
-    r.insert(r.end(), body.begin(), body.end());
-    return r;
-}
-
-Bytes Body(size_t size, size_t countAt, UINT seed) {
-    Bytes b(size, 0);
-    for (size_t i = 0; i < size; ++i)
-        b[i] = BYTE((i * 7 + seed) % 200);
-    PutW(b, countAt, 4096);
-    return b;
-}
-
 // A type-215 scope: four traces of 4096 level samples.
 Bytes Scope215() {
-    Bytes b = Body(10 + 39 + 4 * 8192, 13, 9);
+    Bytes b = ToneBody(10 + 39 + 4 * 8192, 13, 9);
     b[2] = 1;
     b[10 + 38] = 7;
     PutW(b, 10 + 25 + 10, 10); // y divisor
@@ -63,45 +46,31 @@ Bytes Scope215() {
 
 // A type-216 TDR: Cur and Ref of 4096 16-bit samples.
 Bytes Tdr216() {
-    Bytes b = Body(56 + 8224 + 8192, 59, 11);
+    Bytes b = ToneBody(56 + 8224 + 8192, 59, 11);
     b[56 + 31] = 4;
     return b;
 }
 
 std::vector<Bytes> Records() {
-    Bytes snr = Body(24634, 2, 3);
+    Bytes snr = ToneBody(24634, 2, 3);
     snr[56] = 3; // minimum and maximum
     snr[57] = 1;
     snr[4] = 2;
-    Bytes lqSnr = Body(8253, 8250, 5);
+    Bytes lqSnr = ToneBody(8253, 8250, 5);
     lqSnr[26] = 0;
     PutW(lqSnr, 13, 0);
     PutW(lqSnr, 17, 6000);
     PutW(lqSnr, 23, 100);
-    Bytes bits = Body(2082, 0, 1);
+    Bytes bits = ToneBody(2082, 0, 1);
     bits[2081] = 0;
-    Bytes qln = Body(4130, 0, 2);
+    Bytes qln = ToneBody(4130, 0, 2);
     qln[4129] = 0;
-    Bytes hlog = Body(8226, 0, 4);
+    Bytes hlog = ToneBody(8226, 0, 4);
     hlog[8225] = 0;
-    Bytes lqBits = Body(2109, 2106, 6);
+    Bytes lqBits = ToneBody(2109, 2106, 6);
     lqBits[26] = 0;
     return {Record(101, bits),   Record(431, snr),   Record(148, qln),        Record(149, hlog),
             Record(182, lqBits), Record(181, lqSnr), Record(215, Scope215()), Record(216, Tdr216())};
-}
-
-// G.fast records of 4096 tones with three curves where the type has them,
-// and a noise record: (record, page).
-std::vector<std::pair<Bytes, TonePage>> GfastRecords(UINT seed) {
-    Bytes bits = Body(6156, 2, seed), snr = Body(12300, 2, seed + 1), qln = Body(4107, 2, seed + 2);
-    Bytes hlog = Body(8203, 2, seed + 3), noise = Body(12346, 2, seed + 4);
-    bits[10] = snr[10] = noise[56] = 3;
-    bits[11] = snr[11] = qln[10] = hlog[10] = noise[57] = 1;
-    return {{Record(494, bits), TonePage::GfastBits},
-            {Record(495, snr), TonePage::GfastSnr},
-            {Record(496, qln), TonePage::GfastQln},
-            {Record(497, hlog), TonePage::GfastHlog},
-            {Record(479, noise), TonePage::VdslNoise}};
 }
 
 template <class Page> CToneGraphPage* Make(CWnd& parent, CHmp5& container, WORD type) {
@@ -164,20 +133,6 @@ template <class Page> void BenchPage(const char* name, CWnd& parent, CHmp5& cont
     delete page;
 }
 
-// Plain writes of as many bytes to the file, in 4096-byte pieces.
-double PlainWritesMs(const std::filesystem::path& path, size_t bytes) {
-    const std::vector<char> data(bytes, 'x');
-    return bench::MedianMs(
-        [&] {
-            FILE* f = std::fopen(path.c_str(), "wb");
-            if (!f) return;
-            for (size_t at = 0; at < data.size(); at += 4096)
-                std::fwrite(data.data() + at, 1, std::min<size_t>(4096, data.size() - at), f);
-            std::fclose(f);
-        },
-        5);
-}
-
 void BenchToneTable(const char* what, const std::vector<std::pair<Bytes, TonePage>>& records) {
     size_t bytes = 0;
     const double export_ = bench::MedianMs(
@@ -189,7 +144,7 @@ void BenchToneTable(const char* what, const std::vector<std::pair<Bytes, TonePag
         },
         5);
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "linequal_bench.bin";
-    const double plain = PlainWritesMs(path, bytes);
+    const double plain = bench::PlainWritesMs(path, bytes);
     std::filesystem::remove(path);
     std::printf("tone table of %s: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate %s\n", what,
                 bytes, export_, plain, plain / export_, plain / export_ >= 0.5 ? "ok" : "SLOW");
@@ -219,7 +174,7 @@ void BenchTraceExport() {
     };
     const double export_ = bench::MedianMs(exportAll, 5);
     const size_t bytes = std::filesystem::file_size(path);
-    const double plain = PlainWritesMs(path, bytes);
+    const double plain = bench::PlainWritesMs(path, bytes);
     std::filesystem::remove(path);
     std::printf(
         "scope and TDR CSV of 8 records: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate %s\n",
@@ -253,7 +208,7 @@ int main() {
     BenchPage<CVdslNoiseGraph>("noise x3", parent, container, 479);
     std::vector<std::pair<Bytes, TonePage>> vdsl;
     for (int i = 0; i < 32; ++i) {
-        Bytes snr = Body(24634, 2, UINT(i));
+        Bytes snr = ToneBody(24634, 2, UINT(i));
         snr[57] = 1;
         vdsl.emplace_back(Record(i % 2 ? 431 : 132, snr), TonePage::VdslSnr);
     }
