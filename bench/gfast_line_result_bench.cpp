@@ -8,11 +8,13 @@
 // (pair results and the tone table) against plain writes of as many bytes
 // (at least half their rate).
 #include "bench_timing.h"
+#include "headless_viewer.h"
 #include "hmp5.h"
+#include "mppaircontainers.h"
+#include "mptypes.h"
 #include "linequalresource.h"
 #include "measprotdoc.h"
 #include "measprotview.h"
-#include "mpentry.h"
 #include "pages/parcontainers.h"
 #include "protocol_files.h"
 #include "tabcontainers.h"
@@ -35,11 +37,6 @@ using bench::Bytes;
 
 constexpr int kPairs = 8;
 constexpr int kRounds = 31;
-
-class CBenchApp : public CWinApp {
-public:
-    CBenchApp() : CWinApp(u"GfastLineResultBench") {}
-};
 
 const char* Verdict(bool ok) {
     return ok ? "ok" : "SLOW";
@@ -64,15 +61,31 @@ std::vector<Bytes> Records() {
     return records;
 }
 
-// The tab of that text, or -1.
-int FindTab(CTabCtrl& tabs, const CString& title) {
-    for (int i = 0; i < tabs.GetItemCount(); ++i) {
-        WCHAR text[128] = {};
-        TCITEM item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = 127;
-        if (tabs.GetItem(i, &item) && title == CString(text)) return i;
+// The tab that shows the page (its item data), or -1.
+int TabOf(CTabCtrl& tabs, const CWnd* page) {
+    TCITEM item{};
+    item.mask = TCIF_PARAM;
+    for (int i = 0; i < tabs.GetItemCount(); ++i)
+        if (page && tabs.GetItem(i, &item) && item.lParam == reinterpret_cast<LPARAM>(page)) return i;
+    return -1;
+}
+
+// The tab of the container's page of that record type and direction, or -1.
+int TabOfType(CMpTabContainer& container, WORD type, BYTE up) {
+    for (INT_PTR i = 0; i < container.m_arrPages.GetSize(); ++i) {
+        const CMDlgView* page = container.m_arrPages[i];
+        const auto* record = page ? reinterpret_cast<const BYTE*>(page->m_pRecord) : nullptr;
+        if (record && page->m_pRecord->wType == type && record[7] == up) return TabOf(container.m_wndTabs, page);
+    }
+    return -1;
+}
+
+// The view's "Line Result" tab: the tab of the line-result group, or -1.
+int LineResultTab(CMeasProtView* view) {
+    for (size_t i = 0; i < view->m_aTabs.size(); ++i) {
+        const BYTE group = view->m_aTabs[i].nGroup;
+        if (group < MP_GROUP_COUNT && std::string(MpGroupTable()[group].pszClass) == "CParLineResult")
+            return int(i);
     }
     return -1;
 }
@@ -105,7 +118,7 @@ Opened Open(CDocTemplate* pTemplate, const fs::path& path) {
     o.doc = dynamic_cast<CMeasProtDoc*>(pTemplate->OpenDocumentFile(CString(path.u16string().c_str())));
     POSITION pos = o.doc ? o.doc->GetFirstViewPosition() : nullptr;
     o.view = pos ? dynamic_cast<CMeasProtView*>(o.doc->GetNextView(pos)) : nullptr;
-    if (o.view) o.lineResultTab = FindTab(o.view->m_wndTabs, u"Line Result");
+    if (o.view) o.lineResultTab = LineResultTab(o.view);
     tk::Pump();
     return o;
 }
@@ -147,11 +160,11 @@ void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const f
         o.doc->OnCloseDocument();
         return;
     }
-    std::vector<int> pairTabs;
-    for (int p = 1; p <= kPairs; ++p) {
-        CString title;
-        title.Format(u"Line Pair%d", p);
-        pairTabs.push_back(FindTab(group->m_wndTabs, title));
+    // The pairs' tabs in pair order.
+    std::vector<int> pairTabs(kPairs, -1);
+    for (INT_PTR i = 0; i < group->m_arrPages.GetSize(); ++i) {
+        const int pair = MpLinePairOf(group->m_arrPages[i]->m_pRecord);
+        if (pair >= 0) pairTabs[size_t(pair)] = TabOf(group->m_wndTabs, group->m_arrPages[i]);
     }
     int made = 0;
     for (INT_PTR i = 0; i < group->m_arrPages.GetSize(); ++i)
@@ -174,7 +187,7 @@ void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const f
     for (int tab : pairTabs) {
         ClickTab(group->m_wndTabs, tab);
         if (auto* shown = dynamic_cast<CVdslEx2*>(group->m_pActivePage))
-            ClickTab(shown->m_wndTabs, FindTab(shown->m_wndTabs, u"SNR/Tone Down"));
+            ClickTab(shown->m_wndTabs, TabOfType(*shown, 495, 0));
     }
     Report("pair switch onto SNR pages (tab click, repaint)", pairSwitch(), 16);
 
@@ -193,7 +206,7 @@ void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const f
     Report("sub-tab switch (tab click, repaint)", subSwitch, 16);
 
     // The down-stream SNR page, three curves of 4096 tones.
-    ClickTab(pair->m_wndTabs, FindTab(pair->m_wndTabs, u"SNR/Tone Down"));
+    ClickTab(pair->m_wndTabs, TabOfType(*pair, 495, 0));
     auto* page = dynamic_cast<CToneGraphPage*>(pair->ShownPage());
     if (page) {
         page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -248,27 +261,14 @@ void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const f
 } // namespace
 
 int main() {
-    const fs::path dir = fs::temp_directory_path() / ("gfast_line_result_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    setenv("QX_REGISTRY_DIR", (dir / "registry").c_str(), 1);
-    setenv("QX_DISPLAY", "headless", 1);
-    CBenchApp app;
-    app.InitApplication();
-    CDocTemplate* pTemplate = nullptr;
-    if (!Announcement(&pTemplate, 0)) return 1;
-    auto* frame = new CMDIFrameWnd;
-    frame->Create(nullptr, u"bench");
-    frame->ShowWindow(SW_SHOW);
-    app.m_pMainWnd = frame;
-
-    const fs::path path = dir / "gfast8.hmp";
+    bench::HeadlessViewer viewer(u"GfastLineResultBench", "gfast_line_result_bench");
+    if (!viewer.Template()) return 1;
+    // Shown, so that clicks reach the tabs and pages paint.
+    viewer.Frame()->ShowWindow(SW_SHOW);
+    const fs::path path = viewer.Dir() / "gfast8.hmp";
     protocol_files::WriteFile(path, protocol_files::Image(6, Records()));
     std::printf("G.fast protocol of %d pairs x (pair result + 8 per-tone records of 4096 tones): %ju bytes\n",
                 kPairs, uintmax_t(fs::file_size(path)));
-    Measure(app, pTemplate, dir, path);
-
-    frame->DestroyWindow();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    Measure(viewer.App(), viewer.Template(), viewer.Dir(), path);
     return 0;
 }
