@@ -10,6 +10,7 @@
 #include "bench_timing.h"
 #include "headless_viewer.h"
 #include "hmp5.h"
+#include "mpcsvexport.h"
 #include "mppaircontainers.h"
 #include "mptypes.h"
 #include "linequalresource.h"
@@ -75,7 +76,8 @@ int TabOfType(CMpTabContainer& container, WORD type, BYTE up) {
     for (INT_PTR i = 0; i < container.m_arrPages.GetSize(); ++i) {
         const CMDlgView* page = container.m_arrPages[i];
         const auto* record = page ? reinterpret_cast<const BYTE*>(page->m_pRecord) : nullptr;
-        if (record && page->m_pRecord->wType == type && record[7] == up) return TabOf(container.m_wndTabs, page);
+        if (record && page->m_pRecord->wType == type && record[7] == up)
+            return TabOf(container.m_wndTabs, page);
     }
     return -1;
 }
@@ -102,7 +104,8 @@ void ClickTab(CTabCtrl& tabs, int index) {
 // Selects the view's tab as its tab control's notification does.
 void SelectViewTab(CMeasProtView* view, int index) {
     view->m_wndTabs.SetCurSel(index);
-    NMHDR notify{view->m_wndTabs.GetSafeHwnd(), UINT_PTR(view->m_wndTabs.GetDlgCtrlID()), UINT(TCN_SELCHANGE)};
+    NMHDR notify{view->m_wndTabs.GetSafeHwnd(), UINT_PTR(view->m_wndTabs.GetDlgCtrlID()),
+                 UINT(TCN_SELCHANGE)};
     view->SendMessage(WM_NOTIFY, view->m_wndTabs.GetDlgCtrlID(), reinterpret_cast<LPARAM>(&notify));
     tk::Pump();
 }
@@ -169,7 +172,8 @@ void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const f
     int made = 0;
     for (INT_PTR i = 0; i < group->m_arrPages.GetSize(); ++i)
         if (auto* c = dynamic_cast<CVdslEx2*>(group->m_arrPages[i])) made += 1 + int(c->m_arrPages.GetSize());
-    std::printf("  %d tabs in \"Line Result\", %d containers and pages\n", group->m_wndTabs.GetItemCount(), made);
+    std::printf("  %d tabs in \"Line Result\", %d containers and pages\n", group->m_wndTabs.GetItemCount(),
+                made);
 
     // Pair switches round the eight pair tabs: onto containers that show
     // their pair result, then onto containers that show their down-stream
@@ -241,19 +245,25 @@ void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const f
         Report("Ctrl+Right cursor step (both graphs painted)", step, 16);
     }
 
-    // The protocol's CSV file: pair results, then the tone table.
+    // The protocol's CSV file: pair results, then the tone table. Through
+    // the view, which shows the selected tab's page again (all of "Line
+    // Result") once the file exists; then the file's export alone.
     const fs::path csv = dir / "line_result.csv";
-    const double export_ = bench::MedianMs(
+    const double viewExport = bench::MedianMs(
         [&] {
             o.view->ExportMPinCSV(3, CString(csv.u16string().c_str()));
             tk::Pump();
         },
         5);
+    const double fileExport = bench::MedianMs(
+        [&] { MpExportProtocolCsvFile(CString(csv.u16string().c_str()), o.doc->m_pContainer, {}, {}); }, 5);
     const size_t bytes = fs::exists(csv) ? size_t(fs::file_size(csv)) : 0;
     const double plain = bench::PlainWritesMs(dir / "plain.bin", bytes);
-    const double rate = export_ > 0 ? plain / export_ : 0;
-    std::printf("CSV export: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate (target >= 0.5)  %s\n",
-                bytes, export_, plain, rate, Verdict(bytes > 0 && rate >= 0.5));
+    const double rate = fileExport > 0 ? plain / fileExport : 0;
+    std::printf("CSV export through the view, \"Line Result\" shown again: %.2f ms\n", viewExport);
+    std::printf(
+        "CSV export: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate (target >= 0.5)  %s\n",
+        bytes, fileExport, plain, rate, Verdict(bytes > 0 && rate >= 0.5));
     o.doc->OnCloseDocument();
     tk::Pump();
 }

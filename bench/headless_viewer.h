@@ -20,7 +20,8 @@ namespace bench {
 class HeadlessViewer {
 public:
     HeadlessViewer(LPCTSTR appName, const char* folder)
-        : dir_(std::filesystem::temp_directory_path() / (std::string(folder) + "_" + std::to_string(getpid()))),
+        : dir_(std::filesystem::temp_directory_path() /
+               (std::string(folder) + "_" + std::to_string(getpid()))),
           app_(appName) {
         std::filesystem::create_directories(dir_);
         setenv("QX_REGISTRY_DIR", (dir_ / "registry").c_str(), 1);

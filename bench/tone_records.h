@@ -42,7 +42,8 @@ inline Bytes ToneBody(size_t size, size_t countAt, UINT seed) {
 // 4096 tones: (record, page). The pair and direction bytes (record bytes 6
 // and 7) hold the pattern; callers set them where the container reads them.
 inline std::vector<std::pair<Bytes, TonePage>> GfastRecords(UINT seed) {
-    Bytes bits = ToneBody(6156, 2, seed), snr = ToneBody(12300, 2, seed + 1), qln = ToneBody(4107, 2, seed + 2);
+    Bytes bits = ToneBody(6156, 2, seed), snr = ToneBody(12300, 2, seed + 1),
+          qln = ToneBody(4107, 2, seed + 2);
     Bytes hlog = ToneBody(8203, 2, seed + 3), noise = ToneBody(12346, 2, seed + 4);
     bits[10] = snr[10] = noise[56] = 3;
     bits[11] = snr[11] = qln[10] = hlog[10] = noise[57] = 1;

@@ -1,5 +1,6 @@
 #include "csvline.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -25,15 +26,23 @@ BOOL WriteCsvLine(int indent, CString c1, CString c2, CString c3, CString c4, CS
 
 BOOL WriteUtf16Le(HANDLE file, const WCHAR* text, size_t length) {
     if (length == 0) return TRUE;
-    // UTF-16LE whatever the host's byte order.
-    std::vector<BYTE> bytes(length * 2);
-    for (size_t i = 0; i < length; ++i) {
-        bytes[2 * i] = BYTE(text[i]);
-        bytes[2 * i + 1] = BYTE(text[i] >> 8);
+    static_assert(sizeof(WCHAR) == 2);
+    const void* data = text;
+    // UTF-16LE whatever the host's byte order: a little-endian host writes
+    // its characters as they are, another one a swapped copy.
+    std::vector<BYTE> swapped;
+    if constexpr (std::endian::native != std::endian::little) {
+        swapped.resize(length * 2);
+        for (size_t i = 0; i < length; ++i) {
+            swapped[2 * i] = BYTE(text[i]);
+            swapped[2 * i + 1] = BYTE(text[i] >> 8);
+        }
+        data = swapped.data();
     }
+    const DWORD size = DWORD(length * 2);
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr)) return FALSE;
-    if (written != bytes.size()) {
+    if (!WriteFile(file, data, size, &written, nullptr)) return FALSE;
+    if (written != size) {
         SetLastError(ERROR_WRITE_FAULT);
         return FALSE;
     }

@@ -121,7 +121,8 @@ BOOL MpExportProtocolCsv(HANDLE file, CHmp5* container, const MpCsvHeader& heade
     }
     const CString none;
     return WriteCsvLine(0, none, none, none, none, none, file, TRUE) &&
-           WriteUtf16Le(file, tones.GetText().data(), tones.GetText().size());
+           tones.WriteText(
+               [file](const char16_t* text, size_t length) { return WriteUtf16Le(file, text, length); });
 }
 
 BOOL MpExportProtocolCsvFile(LPCTSTR path, CHmp5* container, const MpCsvHeader& header,

@@ -1,5 +1,6 @@
 #include "mptonetable.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -32,13 +33,6 @@ int MaxToneCount() {
     return max;
 }
 
-void AppendNumber(std::u16string& text, int n) {
-    char digits[16];
-    int length = snprintf(digits, sizeof digits, "%d", n);
-    for (int i = 0; i < length; ++i)
-        text += char16_t(digits[i]);
-}
-
 } // namespace
 
 int MpClampToneCount(int count) {
@@ -69,24 +63,58 @@ BOOL CMpToneTable::AppendColumn(const CString& heading, const std::function<CStr
     return TRUE;
 }
 
+BOOL CMpToneTable::WriteText(const std::function<BOOL(const char16_t* text, size_t length)>& sink) const {
+    // Fields go into a fixed buffer handed on whenever the next field would
+    // not fit; a field longer than the buffer goes on by itself.
+    constexpr size_t kPiece = 32768;
+    std::vector<char16_t> buffer(kPiece);
+    size_t used = 0;
+    bool ok = true;
+    auto flush = [&] {
+        if (ok && used > 0) ok = sink(buffer.data(), used) != FALSE;
+        used = 0;
+    };
+    auto put = [&](const char16_t* from, size_t length) {
+        if (length > kPiece - used) {
+            flush();
+            if (length > kPiece) {
+                if (ok) ok = sink(from, length) != FALSE;
+                return;
+            }
+        }
+        std::copy_n(from, length, buffer.data() + used);
+        used += length;
+    };
+    for (int line = 0; line <= m_nTones && ok; ++line) {
+        if (line == 0) {
+            put(u"Ton;", 4);
+        } else {
+            char digits[16];
+            char16_t number[16];
+            const int count = snprintf(digits, sizeof digits, "%d;", line);
+            for (int i = 0; i < count; ++i)
+                number[i] = char16_t(digits[i]);
+            put(number, size_t(count));
+        }
+        for (const Column& column : m_columns) {
+            const size_t start = line == 0 ? 0 : column.ends[size_t(line - 1)];
+            put(column.text.data() + start, column.ends[size_t(line)] - start);
+            put(u";", 1);
+        }
+        put(u"\n", 1);
+    }
+    flush();
+    return ok ? TRUE : FALSE;
+}
+
 const std::u16string& CMpToneTable::GetText() const {
     if (m_bJoined) return m_text;
     m_text.clear();
     m_text.reserve(m_nLength);
-    for (int line = 0; line <= m_nTones; ++line) {
-        if (line == 0)
-            m_text += u"Ton;";
-        else {
-            AppendNumber(m_text, line);
-            m_text += u';';
-        }
-        for (const Column& column : m_columns) {
-            const size_t start = line == 0 ? 0 : column.ends[size_t(line - 1)];
-            m_text.append(column.text, start, column.ends[size_t(line)] - start);
-            m_text += u';';
-        }
-        m_text += u'\n';
-    }
+    WriteText([this](const char16_t* text, size_t length) {
+        m_text.append(text, length);
+        return TRUE;
+    });
     m_bJoined = true;
     return m_text;
 }

@@ -6,7 +6,8 @@
 // tone lines, each followed by ";". Columns are kept apart and the text is
 // joined once when asked for, so adding a column costs its own length only;
 // one that would take the whole text (with a terminating NUL) past
-// kCapacity UTF-16 units is refused and leaves the text unchanged.
+// kCapacity UTF-16 units is refused and leaves the text unchanged. An export
+// hands the text on in pieces (WriteText) rather than joined (GetText).
 #pragma once
 
 #include "afx.h"
@@ -30,6 +31,9 @@ public:
     // tone n. FALSE, with nothing changed, when it would not fit.
     BOOL AppendColumn(const CString& heading, const std::function<CString(int tone)>& value);
     const std::u16string& GetText() const;
+    // Hands the same text to sink in pieces, in order, without joining it;
+    // FALSE once sink returns FALSE (nothing more is handed on).
+    BOOL WriteText(const std::function<BOOL(const char16_t* text, size_t length)>& sink) const;
 
 private:
     // A column's fields back to back: the heading, then one value per tone;
