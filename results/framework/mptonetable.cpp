@@ -44,19 +44,24 @@ CMpToneTable::CMpToneTable(int toneCount)
     : m_nTones(MpClampToneCount(toneCount)), m_nLength(BaseLength(m_nTones)) {}
 
 BOOL CMpToneTable::AppendColumn(const CString& heading, const std::function<CString(int tone)>& value) {
-    Column column;
+    if (m_store.capacity() < kCapacity) m_store.reserve(kCapacity);
+    Column column{uint32_t(m_store.size()), {}};
     column.ends.reserve(size_t(m_nTones) + 1);
     size_t length = m_nLength;
     auto add = [&](const CString& field) {
         length += size_t(field.GetLength()) + 1;
         if (length + 1 > kCapacity) return false;
-        column.text.append(field.GetString(), size_t(field.GetLength()));
-        column.ends.push_back(uint32_t(column.text.size()));
+        m_store.append(field.GetString(), size_t(field.GetLength()));
+        column.ends.push_back(uint32_t(m_store.size()));
         return true;
     };
-    if (!add(heading)) return FALSE;
-    for (int n = 1; n <= m_nTones; ++n)
-        if (!add(value ? value(n) : CString())) return FALSE;
+    bool added = add(heading);
+    for (int n = 1; n <= m_nTones && added; ++n)
+        added = add(value ? value(n) : CString());
+    if (!added) {
+        m_store.resize(column.begin);
+        return FALSE;
+    }
     m_columns.push_back(std::move(column));
     m_nLength = length;
     m_bJoined = false;
@@ -97,8 +102,8 @@ BOOL CMpToneTable::WriteText(const std::function<BOOL(const char16_t* text, size
             put(number, size_t(count));
         }
         for (const Column& column : m_columns) {
-            const size_t start = line == 0 ? 0 : column.ends[size_t(line - 1)];
-            put(column.text.data() + start, column.ends[size_t(line)] - start);
+            const size_t start = line == 0 ? column.begin : column.ends[size_t(line - 1)];
+            put(m_store.data() + start, column.ends[size_t(line)] - start);
             put(u";", 1);
         }
         put(u"\n", 1);

@@ -36,15 +36,19 @@ public:
     BOOL WriteText(const std::function<BOOL(const char16_t* text, size_t length)>& sink) const;
 
 private:
-    // A column's fields back to back: the heading, then one value per tone;
-    // ends[i] is where field i stops.
+    // A column's fields lie back to back in the store from begin on: the
+    // heading, then one value per tone; ends[i] is where field i stops.
     struct Column {
-        std::u16string text;
+        uint32_t begin;
         std::vector<uint32_t> ends;
     };
 
     int m_nTones;
     size_t m_nLength; // of the joined text
+    // The fields of every column, in column order. It holds less than the
+    // joined text, so room for kCapacity units is taken once and it never
+    // moves: growing column by column would copy the text again and again.
+    std::u16string m_store;
     std::vector<Column> m_columns;
     mutable std::u16string m_text;
     mutable bool m_bJoined = false;
