@@ -1,6 +1,5 @@
 #include "mptonetable.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -33,6 +32,13 @@ int MaxToneCount() {
     return max;
 }
 
+// Copies a field: most are a few units long, for which a plain loop beats a
+// library call.
+inline void CopyUnits(const char16_t* from, size_t count, char16_t* to) {
+    for (size_t i = 0; i < count; ++i)
+        to[i] = from[i];
+}
+
 } // namespace
 
 int MpClampToneCount(int count) {
@@ -44,25 +50,27 @@ CMpToneTable::CMpToneTable(int toneCount)
     : m_nTones(MpClampToneCount(toneCount)), m_nLength(BaseLength(m_nTones)) {}
 
 BOOL CMpToneTable::AppendColumn(const CString& heading, const std::function<CString(int tone)>& value) {
-    if (m_store.capacity() < kCapacity) m_store.reserve(kCapacity);
-    Column column{uint32_t(m_store.size()), {}};
+    if (!m_store) m_store.reset(new char16_t[kCapacity]);
+    Column column{uint32_t(m_nStored), {}};
     column.ends.reserve(size_t(m_nTones) + 1);
     size_t length = m_nLength;
+    size_t stored = m_nStored;
     auto add = [&](const CString& field) {
-        length += size_t(field.GetLength()) + 1;
+        const size_t count = size_t(field.GetLength());
+        length += count + 1;
         if (length + 1 > kCapacity) return false;
-        m_store.append(field.GetString(), size_t(field.GetLength()));
-        column.ends.push_back(uint32_t(m_store.size()));
+        // The store holds less than the joined text, so the field fits.
+        CopyUnits(field.GetString(), count, m_store.get() + stored);
+        stored += count;
+        column.ends.push_back(uint32_t(stored));
         return true;
     };
     bool added = add(heading);
     for (int n = 1; n <= m_nTones && added; ++n)
         added = add(value ? value(n) : CString());
-    if (!added) {
-        m_store.resize(column.begin);
-        return FALSE;
-    }
+    if (!added) return FALSE;
     m_columns.push_back(std::move(column));
+    m_nStored = stored;
     m_nLength = length;
     m_bJoined = false;
     return TRUE;
@@ -87,7 +95,7 @@ BOOL CMpToneTable::WriteText(const std::function<BOOL(const char16_t* text, size
                 return;
             }
         }
-        std::copy_n(from, length, buffer.data() + used);
+        CopyUnits(from, length, buffer.data() + used);
         used += length;
     };
     for (int line = 0; line <= m_nTones && ok; ++line) {
@@ -103,7 +111,15 @@ BOOL CMpToneTable::WriteText(const std::function<BOOL(const char16_t* text, size
         }
         for (const Column& column : m_columns) {
             const size_t start = line == 0 ? column.begin : column.ends[size_t(line - 1)];
-            put(m_store.data() + start, column.ends[size_t(line)] - start);
+            const size_t length = column.ends[size_t(line)] - start;
+            if (length < kPiece - used) {
+                // The field and its ";" fit the buffer: no further checks.
+                CopyUnits(m_store.get() + start, length, buffer.data() + used);
+                buffer[used + length] = u';';
+                used += length + 1;
+                continue;
+            }
+            put(m_store.get() + start, length);
             put(u";", 1);
         }
         put(u"\n", 1);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,12 @@ private:
 
     int m_nTones;
     size_t m_nLength; // of the joined text
-    // The fields of every column, in column order. It holds less than the
-    // joined text, so room for kCapacity units is taken once and it never
-    // moves: growing column by column would copy the text again and again.
-    std::u16string m_store;
+    // The fields of every column, in column order, m_nStored units of them.
+    // They take less room than the joined text, so kCapacity units are taken
+    // once (left uninitialised) and the store never moves: growing column by
+    // column would copy the text again and again.
+    std::unique_ptr<char16_t[]> m_store;
+    size_t m_nStored = 0;
     std::vector<Column> m_columns;
     mutable std::u16string m_text;
     mutable bool m_bJoined = false;

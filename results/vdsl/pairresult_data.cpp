@@ -5,6 +5,7 @@
 #include "formatters.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <utility>
 
@@ -446,12 +447,18 @@ void AddDslam(const CMpRecordReader& r, const Offsets& o, PairResult* result) {
     }
 }
 
+// The CSV lines of the rows, appended to the text.
+void AppendRows(CString& text, const std::vector<PairRow>& rows) {
+    for (const PairRow& row : rows)
+        if (!row.gridOnly)
+            text += BuildCsvLine(1, row.label, row.csv[0], row.unit, row.csv[1], row.unit, TRUE);
+}
+
+// The rows' lines in one write.
 BOOL WriteRows(HANDLE file, const std::vector<PairRow>& rows) {
-    for (const PairRow& row : rows) {
-        if (row.gridOnly) continue;
-        if (!WriteCsvLine(1, row.label, row.csv[0], row.unit, row.csv[1], row.unit, file, TRUE)) return FALSE;
-    }
-    return TRUE;
+    CString text;
+    AppendRows(text, rows);
+    return WriteUtf16Le(file, text.GetString(), size_t(text.GetLength()));
 }
 
 } // namespace
@@ -500,21 +507,23 @@ void RaiseToneCountForProfile(int* toneCount, BYTE code) {
 }
 
 BOOL WritePairResultCsv(HANDLE file, const tagMpRecord* record, BYTE version, int* toneCount) {
+    // The record's lines are gathered and written at once.
     const CString none;
-    if (!WriteCsvLine(0, u"Result", none, none, none, none, file, TRUE)) return FALSE;
+    CString text = BuildCsvLine(0, u"Result", none, none, none, none, TRUE);
     const PairResult result =
         DecodePairResult(CMpRecordReader(reinterpret_cast<const BYTE*>(record), version));
-    if (!result.known) return TRUE;
-    // Times, profile (with the tone count), voltage.
-    for (const PairRow& row : result.head) {
-        if (!WriteRows(file, {row})) return FALSE;
-        if (row.label == u"Profile:") RaiseToneCountForProfile(toneCount, BYTE(result.profileCode));
+    if (result.known) {
+        // Times, profile (with the tone count), voltage.
+        for (const PairRow& row : result.head) {
+            AppendRows(text, {row});
+            if (row.label == u"Profile:") RaiseToneCountForProfile(toneCount, BYTE(result.profileCode));
+        }
+        text += BuildCsvLine(1, u" ", u"Down / Near end:", u" ", u"Up / Far end:", none, TRUE);
+        AppendRows(text, result.lineValues);
+        text += BuildCsvLine(1, u" ", u"Near end:", none, u"Far end:", none, TRUE);
+        for (const std::vector<PairRow>* rows :
+             {&result.errors, &result.resync, &result.vectoring, &result.dslam})
+            AppendRows(text, *rows);
     }
-    if (!WriteCsvLine(1, u" ", u"Down / Near end:", u" ", u"Up / Far end:", none, file, TRUE)) return FALSE;
-    if (!WriteRows(file, result.lineValues)) return FALSE;
-    if (!WriteCsvLine(1, u" ", u"Near end:", none, u"Far end:", none, file, TRUE)) return FALSE;
-    if (!WriteRows(file, result.errors) || !WriteRows(file, result.resync) ||
-        !WriteRows(file, result.vectoring))
-        return FALSE;
-    return WriteRows(file, result.dslam);
+    return WriteUtf16Le(file, text.GetString(), size_t(text.GetLength()));
 }
