@@ -6,7 +6,8 @@
 // tabs, a zoom button and a Ctrl+Right cursor step on a 4096-tone page, each
 // with its repaint (medians, target 16 ms); and the protocol's CSV export
 // (pair results and the tone table) against plain writes of as many bytes
-// (at least half their rate).
+// (at least half their rate), besides the export through the view, which
+// also shows "Line Result" again.
 #include "bench_timing.h"
 #include "headless_viewer.h"
 #include "hmp5.h"
@@ -255,15 +256,23 @@ void Measure(CWinApp& app, CDocTemplate* pTemplate, const fs::path& dir, const f
             tk::Pump();
         },
         5);
-    const double fileExport = bench::MedianMs(
-        [&] { MpExportProtocolCsvFile(CString(csv.u16string().c_str()), o.doc->m_pContainer, {}, {}); }, 5);
-    const size_t bytes = fs::exists(csv) ? size_t(fs::file_size(csv)) : 0;
-    const double plain = bench::PlainWritesMs(dir / "plain.bin", bytes);
-    const double rate = fileExport > 0 ? plain / fileExport : 0;
+    // The export alone, each run beside plain writes of as many bytes made
+    // right after it, so that both see the same load on the machine.
+    std::vector<double> exports, plains, rates;
+    size_t bytes = 0;
+    for (int i = 0; i < 9; ++i) {
+        const auto t0 = bench::Clock::now();
+        MpExportProtocolCsvFile(CString(csv.u16string().c_str()), o.doc->m_pContainer, {}, {});
+        exports.push_back(bench::Ms(bench::Clock::now() - t0));
+        bytes = fs::exists(csv) ? size_t(fs::file_size(csv)) : 0;
+        plains.push_back(bench::PlainWritesMs(dir / "plain.bin", bytes));
+        rates.push_back(exports.back() > 0 ? plains.back() / exports.back() : 0);
+    }
+    const double rate = bench::Median(rates);
     std::printf("CSV export through the view, \"Line Result\" shown again: %.2f ms\n", viewExport);
     std::printf(
         "CSV export: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate (target >= 0.5)  %s\n",
-        bytes, fileExport, plain, rate, Verdict(bytes > 0 && rate >= 0.5));
+        bytes, bench::Median(exports), bench::Median(plains), rate, Verdict(bytes > 0 && rate >= 0.5));
     o.doc->OnCloseDocument();
     tk::Pump();
 }
