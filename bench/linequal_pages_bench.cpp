@@ -8,6 +8,7 @@
 // eight pairs of eight G.fast and noise records.
 #include "../results/vdsl/gfasttonepages.h"
 #include "bench_timing.h"
+#include "csvline.h"
 #include "hmp5.h"
 #include "linequalresource.h"
 #include "scope_data.h"
@@ -133,17 +134,24 @@ template <class Page> void BenchPage(const char* name, CWnd& parent, CHmp5& cont
     delete page;
 }
 
+// The tone table's columns made and written to a file as an export writes
+// them, against plain writes of as many bytes.
 void BenchToneTable(const char* what, const std::vector<std::pair<Bytes, TonePage>>& records) {
-    size_t bytes = 0;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "linequal_bench.bin";
     const double export_ = bench::MedianMs(
         [&] {
             CMpToneTable table(4096);
             for (const auto& [r, page] : records)
                 AppendRecordToneColumns(page, table, r.data(), 6);
-            bytes = table.GetText().size() * 2;
+            HANDLE file = CreateFileW(path.u16string().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE) return;
+            table.WriteText(
+                [file](const char16_t* text, size_t length) { return WriteUtf16Le(file, text, length); });
+            CloseHandle(file);
         },
         5);
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "linequal_bench.bin";
+    const size_t bytes = std::filesystem::file_size(path);
     const double plain = bench::PlainWritesMs(path, bytes);
     std::filesystem::remove(path);
     std::printf("tone table of %s: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate %s\n", what,
