@@ -8,7 +8,7 @@
 // eight pairs of eight G.fast and noise records.
 #include "../results/vdsl/gfasttonepages.h"
 #include "bench_timing.h"
-#include "page_bench_records.h"
+#include "csvline.h"
 #include "hmp5.h"
 #include "linequalresource.h"
 #include "scope_data.h"
@@ -17,6 +17,7 @@
 #include "tdrpage.h"
 #include "tonepages.h"
 #include "tonetable.h"
+#include "tone_records.h"
 
 #include <afxwin.h>
 
@@ -28,21 +29,14 @@ namespace {
 
 constexpr int kRounds = 15;
 using bench::Bytes;
-using bench::PlainWritesMs;
+using bench::GfastRecords;
 using bench::PutW;
 using bench::Record;
-
-Bytes Body(size_t size, size_t countAt, UINT seed) {
-    Bytes b(size, 0);
-    for (size_t i = 0; i < size; ++i)
-        b[i] = BYTE((i * 7 + seed) % 200);
-    PutW(b, countAt, 4096);
-    return b;
-}
+using bench::ToneBody;
 
 // A type-215 scope: four traces of 4096 level samples.
 Bytes Scope215() {
-    Bytes b = Body(10 + 39 + 4 * 8192, 13, 9);
+    Bytes b = ToneBody(10 + 39 + 4 * 8192, 13, 9);
     b[2] = 1;
     b[10 + 38] = 7;
     PutW(b, 10 + 25 + 10, 10); // y divisor
@@ -51,45 +45,31 @@ Bytes Scope215() {
 
 // A type-216 TDR: Cur and Ref of 4096 16-bit samples.
 Bytes Tdr216() {
-    Bytes b = Body(56 + 8224 + 8192, 59, 11);
+    Bytes b = ToneBody(56 + 8224 + 8192, 59, 11);
     b[56 + 31] = 4;
     return b;
 }
 
 std::vector<Bytes> Records() {
-    Bytes snr = Body(24634, 2, 3);
+    Bytes snr = ToneBody(24634, 2, 3);
     snr[56] = 3; // minimum and maximum
     snr[57] = 1;
     snr[4] = 2;
-    Bytes lqSnr = Body(8253, 8250, 5);
+    Bytes lqSnr = ToneBody(8253, 8250, 5);
     lqSnr[26] = 0;
     PutW(lqSnr, 13, 0);
     PutW(lqSnr, 17, 6000);
     PutW(lqSnr, 23, 100);
-    Bytes bits = Body(2082, 0, 1);
+    Bytes bits = ToneBody(2082, 0, 1);
     bits[2081] = 0;
-    Bytes qln = Body(4130, 0, 2);
+    Bytes qln = ToneBody(4130, 0, 2);
     qln[4129] = 0;
-    Bytes hlog = Body(8226, 0, 4);
+    Bytes hlog = ToneBody(8226, 0, 4);
     hlog[8225] = 0;
-    Bytes lqBits = Body(2109, 2106, 6);
+    Bytes lqBits = ToneBody(2109, 2106, 6);
     lqBits[26] = 0;
     return {Record(101, bits),   Record(431, snr),   Record(148, qln),        Record(149, hlog),
             Record(182, lqBits), Record(181, lqSnr), Record(215, Scope215()), Record(216, Tdr216())};
-}
-
-// G.fast records of 4096 tones with three curves where the type has them,
-// and a noise record: (record, page).
-std::vector<std::pair<Bytes, TonePage>> GfastRecords(UINT seed) {
-    Bytes bits = Body(6156, 2, seed), snr = Body(12300, 2, seed + 1), qln = Body(4107, 2, seed + 2);
-    Bytes hlog = Body(8203, 2, seed + 3), noise = Body(12346, 2, seed + 4);
-    bits[10] = snr[10] = noise[56] = 3;
-    bits[11] = snr[11] = qln[10] = hlog[10] = noise[57] = 1;
-    return {{Record(494, bits), TonePage::GfastBits},
-            {Record(495, snr), TonePage::GfastSnr},
-            {Record(496, qln), TonePage::GfastQln},
-            {Record(497, hlog), TonePage::GfastHlog},
-            {Record(479, noise), TonePage::VdslNoise}};
 }
 
 template <class Page> CToneGraphPage* Make(CWnd& parent, CHmp5& container, WORD type) {
@@ -152,18 +132,25 @@ template <class Page> void BenchPage(const char* name, CWnd& parent, CHmp5& cont
     delete page;
 }
 
+// The tone table's columns made and written to a file as an export writes
+// them, against plain writes of as many bytes.
 void BenchToneTable(const char* what, const std::vector<std::pair<Bytes, TonePage>>& records) {
-    size_t bytes = 0;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "linequal_bench.bin";
     const double export_ = bench::MedianMs(
         [&] {
             CMpToneTable table(4096);
             for (const auto& [r, page] : records)
                 AppendRecordToneColumns(page, table, r.data(), 6);
-            bytes = table.GetText().size() * 2;
+            HANDLE file = CreateFileW(path.u16string().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE) return;
+            table.WriteText(
+                [file](const char16_t* text, size_t length) { return WriteUtf16Le(file, text, length); });
+            CloseHandle(file);
         },
         5);
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "linequal_bench.bin";
-    const double plain = PlainWritesMs(path, bytes);
+    const size_t bytes = std::filesystem::file_size(path);
+    const double plain = bench::PlainWritesMs(path, bytes);
     std::filesystem::remove(path);
     std::printf("tone table of %s: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate %s\n", what,
                 bytes, export_, plain, plain / export_, plain / export_ >= 0.5 ? "ok" : "SLOW");
@@ -193,7 +180,7 @@ void BenchTraceExport() {
     };
     const double export_ = bench::MedianMs(exportAll, 5);
     const size_t bytes = std::filesystem::file_size(path);
-    const double plain = PlainWritesMs(path, bytes);
+    const double plain = bench::PlainWritesMs(path, bytes);
     std::filesystem::remove(path);
     std::printf(
         "scope and TDR CSV of 8 records: %zu bytes in %.2f ms, plain writes %.2f ms: %.2f of their rate %s\n",
@@ -226,7 +213,7 @@ int main() {
     BenchPage<CVdslNoiseGraph>("noise x3", parent, container, 479);
     std::vector<std::pair<Bytes, TonePage>> vdsl;
     for (int i = 0; i < 32; ++i) {
-        Bytes snr = Body(24634, 2, UINT(i));
+        Bytes snr = ToneBody(24634, 2, UINT(i));
         snr[57] = 1;
         vdsl.emplace_back(Record(i % 2 ? 431 : 132, snr), TonePage::VdslSnr);
     }

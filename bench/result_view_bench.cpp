@@ -14,6 +14,7 @@
 // same 16 ms each.
 #include "../results/ipservice/updownpage.h"
 #include "../results/media/wlan/wlanscanpage.h"
+#include "headless_viewer.h"
 #include "hmp5.h"
 #include "measprotdoc.h"
 #include "measprotview.h"
@@ -68,11 +69,6 @@ public:
         return TRUE;
     }
     CSpreadSheet m_grid;
-};
-
-class CBenchApp : public CWinApp {
-public:
-    CBenchApp() : CWinApp(u"ResultViewBench") {}
 };
 
 void PutW(std::vector<BYTE>& b, WORD v) {
@@ -421,16 +417,10 @@ void MeasureRateGraph(CDocTemplate* pTemplate, const std::filesystem::path& dir)
 } // namespace
 
 int main() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "result_view_bench";
-    std::filesystem::create_directories(dir);
-    setenv("QX_REGISTRY_DIR", (dir / "registry").string().c_str(), 1);
-    CBenchApp app;
-    app.InitApplication();
-    CDocTemplate* pTemplate = nullptr;
-    if (!Announcement(&pTemplate, 0)) return 1;
-    auto* frame = new CMDIFrameWnd;
-    frame->Create(nullptr, u"bench");
-    app.m_pMainWnd = frame;
+    bench::HeadlessViewer viewer(u"ResultViewBench", "result_view_bench");
+    CDocTemplate* pTemplate = viewer.Template();
+    if (!pTemplate) return 1;
+    const std::filesystem::path& dir = viewer.Dir();
     // The real scan page, bound again for the last measurement.
     const MpCreatePageFn scanPage = MpFindClassCreator("CVpiVciScan");
     const MpCreatePageFn kelvane = MpFindClassCreator("CKelAutoTest2");
@@ -501,7 +491,5 @@ int main() {
         MpScopedPageClass graph("CUpDownGraph", upDown, MpPlainFilter, nullptr);
         MeasureRateGraph(pTemplate, dir);
     }
-    frame->DestroyWindow();
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -123,7 +123,8 @@ BOOL ExportProtocol(HANDLE file, CHmp5* container, const MpCsvHeader& header,
     }
     const CString none;
     return WriteCsvLine(0, none, none, none, none, none, file, TRUE) &&
-           WriteUtf16Le(file, tones.GetText().data(), tones.GetText().size());
+           tones.WriteText(
+               [file](const char16_t* text, size_t length) { return WriteUtf16Le(file, text, length); });
 }
 
 } // namespace

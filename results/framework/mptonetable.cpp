@@ -32,11 +32,11 @@ int MaxToneCount() {
     return max;
 }
 
-void AppendNumber(std::u16string& text, int n) {
-    char digits[16];
-    int length = snprintf(digits, sizeof digits, "%d", n);
-    for (int i = 0; i < length; ++i)
-        text += char16_t(digits[i]);
+// Copies a field: most are a few units long, for which a plain loop beats a
+// library call.
+inline void CopyUnits(const char16_t* from, size_t count, char16_t* to) {
+    for (size_t i = 0; i < count; ++i)
+        to[i] = from[i];
 }
 
 } // namespace
@@ -50,43 +50,92 @@ CMpToneTable::CMpToneTable(int toneCount)
     : m_nTones(MpClampToneCount(toneCount)), m_nLength(BaseLength(m_nTones)) {}
 
 BOOL CMpToneTable::AppendColumn(const CString& heading, const std::function<CString(int tone)>& value) {
-    Column column;
+    if (!m_store) m_store.reset(new char16_t[kCapacity]);
+    Column column{uint32_t(m_nStored), {}};
     column.ends.reserve(size_t(m_nTones) + 1);
     size_t length = m_nLength;
+    size_t stored = m_nStored;
     auto add = [&](const CString& field) {
-        length += size_t(field.GetLength()) + 1;
+        const size_t count = size_t(field.GetLength());
+        length += count + 1;
         if (length + 1 > kCapacity) return false;
-        column.text.append(field.GetString(), size_t(field.GetLength()));
-        column.ends.push_back(uint32_t(column.text.size()));
+        // The store holds less than the joined text, so the field fits.
+        CopyUnits(field.GetString(), count, m_store.get() + stored);
+        stored += count;
+        column.ends.push_back(uint32_t(stored));
         return true;
     };
-    if (!add(heading)) return FALSE;
-    for (int n = 1; n <= m_nTones; ++n)
-        if (!add(value ? value(n) : CString())) return FALSE;
+    bool added = add(heading);
+    for (int n = 1; n <= m_nTones && added; ++n)
+        added = add(value ? value(n) : CString());
+    if (!added) return FALSE;
     m_columns.push_back(std::move(column));
+    m_nStored = stored;
     m_nLength = length;
     m_bJoined = false;
     return TRUE;
+}
+
+BOOL CMpToneTable::WriteText(const std::function<BOOL(const char16_t* text, size_t length)>& sink) const {
+    // Fields go into a fixed buffer handed on whenever the next field would
+    // not fit; a field longer than the buffer goes on by itself.
+    constexpr size_t kPiece = 32768;
+    std::vector<char16_t> buffer(kPiece);
+    size_t used = 0;
+    bool ok = true;
+    auto flush = [&] {
+        if (ok && used > 0) ok = sink(buffer.data(), used) != FALSE;
+        used = 0;
+    };
+    auto put = [&](const char16_t* from, size_t length) {
+        if (length > kPiece - used) {
+            flush();
+            if (length > kPiece) {
+                if (ok) ok = sink(from, length) != FALSE;
+                return;
+            }
+        }
+        CopyUnits(from, length, buffer.data() + used);
+        used += length;
+    };
+    for (int line = 0; line <= m_nTones && ok; ++line) {
+        if (line == 0) {
+            put(u"Ton;", 4);
+        } else {
+            char digits[16];
+            char16_t number[16];
+            const int count = snprintf(digits, sizeof digits, "%d;", line);
+            for (int i = 0; i < count; ++i)
+                number[i] = char16_t(digits[i]);
+            put(number, size_t(count));
+        }
+        for (const Column& column : m_columns) {
+            const size_t start = line == 0 ? column.begin : column.ends[size_t(line - 1)];
+            const size_t length = column.ends[size_t(line)] - start;
+            if (length < kPiece - used) {
+                // The field and its ";" fit the buffer: no further checks.
+                CopyUnits(m_store.get() + start, length, buffer.data() + used);
+                buffer[used + length] = u';';
+                used += length + 1;
+                continue;
+            }
+            put(m_store.get() + start, length);
+            put(u";", 1);
+        }
+        put(u"\n", 1);
+    }
+    flush();
+    return ok ? TRUE : FALSE;
 }
 
 const std::u16string& CMpToneTable::GetText() const {
     if (m_bJoined) return m_text;
     m_text.clear();
     m_text.reserve(m_nLength);
-    for (int line = 0; line <= m_nTones; ++line) {
-        if (line == 0)
-            m_text += u"Ton;";
-        else {
-            AppendNumber(m_text, line);
-            m_text += u';';
-        }
-        for (const Column& column : m_columns) {
-            const size_t start = line == 0 ? 0 : column.ends[size_t(line - 1)];
-            m_text.append(column.text, start, column.ends[size_t(line)] - start);
-            m_text += u';';
-        }
-        m_text += u'\n';
-    }
+    WriteText([this](const char16_t* text, size_t length) {
+        m_text.append(text, length);
+        return TRUE;
+    });
     m_bJoined = true;
     return m_text;
 }

@@ -6,13 +6,15 @@
 // tone lines, each followed by ";". Columns are kept apart and the text is
 // joined once when asked for, so adding a column costs its own length only;
 // one that would take the whole text (with a terminating NUL) past
-// kCapacity UTF-16 units is refused and leaves the text unchanged.
+// kCapacity UTF-16 units is refused and leaves the text unchanged. An export
+// hands the text on in pieces (WriteText) rather than joined (GetText).
 #pragma once
 
 #include "afx.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,17 +32,26 @@ public:
     // tone n. FALSE, with nothing changed, when it would not fit.
     BOOL AppendColumn(const CString& heading, const std::function<CString(int tone)>& value);
     const std::u16string& GetText() const;
+    // Hands the same text to sink in pieces, in order, without joining it;
+    // FALSE once sink returns FALSE (nothing more is handed on).
+    BOOL WriteText(const std::function<BOOL(const char16_t* text, size_t length)>& sink) const;
 
 private:
-    // A column's fields back to back: the heading, then one value per tone;
-    // ends[i] is where field i stops.
+    // A column's fields lie back to back in the store from begin on: the
+    // heading, then one value per tone; ends[i] is where field i stops.
     struct Column {
-        std::u16string text;
+        uint32_t begin;
         std::vector<uint32_t> ends;
     };
 
     int m_nTones;
     size_t m_nLength; // of the joined text
+    // The fields of every column, in column order, m_nStored units of them.
+    // They take less room than the joined text, so kCapacity units are taken
+    // once (left uninitialised) and the store never moves: growing column by
+    // column would copy the text again and again.
+    std::unique_ptr<char16_t[]> m_store;
+    size_t m_nStored = 0;
     std::vector<Column> m_columns;
     mutable std::u16string m_text;
     mutable bool m_bJoined = false;

@@ -197,4 +197,40 @@ TEST(MpToneTable, ColumnsStayWithinTheTextLimit) {
     EXPECT_EQ(small.GetText(), u"Ton;A;B;\n1;x;;\n2;;;\n");
 }
 
+// An export hands the table on in pieces: together they are the joined text,
+// across piece boundaries and with a field longer than any piece; a failing
+// write ends the hand-over at once.
+TEST(MpToneTable, TextHandedOnInPiecesIsTheJoinedText) {
+    auto number = [](int n) {
+        const std::string digits = std::to_string(n);
+        return std::u16string(digits.begin(), digits.end());
+    };
+    const std::u16string longField(70000, u'w');
+    CMpToneTable table(5000);
+    ASSERT_TRUE(table.AppendColumn(
+        u"Long", [&](int tone) { return tone == 2 ? CString(longField.c_str()) : CString(); }));
+    ASSERT_TRUE(table.AppendColumn(u"N", [&](int tone) { return CString(number(tone * 7).c_str()); }));
+    std::u16string expected = u"Ton;Long;N;\n";
+    for (int tone = 1; tone <= 5000; ++tone)
+        expected += number(tone) + u";" + (tone == 2 ? longField : u"") + u";" + number(tone * 7) + u";\n";
+
+    std::u16string joined;
+    int pieces = 0;
+    EXPECT_TRUE(table.WriteText([&](const char16_t* text, size_t length) {
+        joined.append(text, length);
+        ++pieces;
+        return TRUE;
+    }));
+    EXPECT_EQ(joined, expected);
+    EXPECT_GT(pieces, 3);
+    EXPECT_EQ(table.GetText(), expected);
+
+    pieces = 0;
+    EXPECT_FALSE(table.WriteText([&](const char16_t*, size_t) {
+        ++pieces;
+        return FALSE;
+    }));
+    EXPECT_EQ(pieces, 1);
+}
+
 } // namespace
