@@ -67,11 +67,11 @@ AdslCurveContents Frame(IsdnBytes body, const CurveLayout& layout) {
 
 // The SNR text of the tone table: "%.2f" with a decimal comma, "-" for no
 // value (and, 8-bit, for a negative value).
-CString SnrExportText(AdslToneEncoding encoding, unsigned raw) {
+void AppendSnrExportText(CMpToneField& field, AdslToneEncoding encoding, unsigned raw) {
     const AdslToneValue v = DecodeAdslTone(encoding, raw);
-    if (!v.present || v.value < 0) return u"-";
+    if (!v.present || v.value < 0) return field.Append(u'-');
     // In hundredths: raw for the 16-bit values, 50 raw - 3200 for the 8-bit.
-    return AdslScaledText(encoding == AdslToneEncoding::Snr16 ? long(raw) : 50 * long(raw) - 3200, 2);
+    field.AppendScaled(encoding == AdslToneEncoding::Snr16 ? long(raw) : 50 * long(raw) - 3200, 2);
 }
 
 } // namespace
@@ -137,17 +137,15 @@ BOOL AppendAdslCurveColumns(CMpToneTable& table, IsdnBytes body, WORD typeWord) 
     const bool bits = layout->encoding == AdslToneEncoding::Bits;
     const CString heading = bits ? u"Bits - Min;Bits - Cur;Bits - Max" : u"SNR - Min;SNR - Cur;SNR - Max";
     const int tones = AdslRecordToneCount(body);
-    return table.AppendColumn(heading, [&](int tone) {
-        CString fields;
+    return table.AppendFieldColumn(heading, [&](int tone, CMpToneField& field) {
         for (int series : {kAdslCurveMin, kAdslCurveCur, kAdslCurveMax}) {
-            if (series != kAdslCurveMin) fields += u';';
+            if (series != kAdslCurveMin) field.Append(u';');
             const long raw = tone >= 1 && tone <= tones ? RawOf(body, *layout, series, tone - 1) : -1;
             if (raw < 0) continue;
             if (bits)
-                fields += AdslToneExportText(AdslToneEncoding::Bits, unsigned(raw));
+                AppendAdslToneExportText(field, AdslToneEncoding::Bits, unsigned(raw));
             else
-                fields += SnrExportText(layout->encoding, unsigned(raw));
+                AppendSnrExportText(field, layout->encoding, unsigned(raw));
         }
-        return fields;
     });
 }

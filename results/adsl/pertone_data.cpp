@@ -37,41 +37,30 @@ AdslToneValue DecodeAdslTone(AdslToneEncoding encoding, unsigned raw) {
     return {};
 }
 
-CString AdslScaledText(long units, int decimals) {
-    char16_t text[32];
-    char16_t* p = text + std::size(text);
-    *--p = 0;
-    unsigned long magnitude =
-        units < 0 ? 0ul - static_cast<unsigned long>(units) : static_cast<unsigned long>(units);
-    for (int i = 0; i < decimals; ++i, magnitude /= 10)
-        *--p = char16_t(u'0' + magnitude % 10);
-    if (decimals > 0) *--p = u',';
-    do {
-        *--p = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (units < 0) *--p = u'-';
-    return CString(reinterpret_cast<const WCHAR*>(p));
-}
-
-CString AdslToneExportText(AdslToneEncoding encoding, unsigned raw) {
-    if (!DecodeAdslTone(encoding, raw).present) return u"-";
+void AppendAdslToneExportText(CMpToneField& field, AdslToneEncoding encoding, unsigned raw) {
+    if (!DecodeAdslTone(encoding, raw).present) return field.Append(u'-');
     // Every value is a whole number of tenths (hundredths for the 16-bit
     // SNR), so its text is built from that integer: the same digits as
     // "%.1f" / "%.2f" of the value, without a floating-point format per tone.
     switch (encoding) {
     case AdslToneEncoding::Bits:
-        return AdslScaledText(long(raw & 0x0F), 0);
+        return field.AppendScaled(long(raw & 0x0F), 0);
     case AdslToneEncoding::Snr16:
-        return AdslScaledText(long(raw), 2);
+        return field.AppendScaled(long(raw), 2);
     case AdslToneEncoding::Hlog:
-        return AdslScaledText(60 - long(SHORT(WORD(raw))), 1);
+        return field.AppendScaled(60 - long(SHORT(WORD(raw))), 1);
     case AdslToneEncoding::Qln:
-        return AdslScaledText(-230 - 5 * long(raw), 1);
+        return field.AppendScaled(-230 - 5 * long(raw), 1);
     case AdslToneEncoding::Snr8:
-        return AdslScaledText(5 * long(raw) - 320, 1);
+        return field.AppendScaled(5 * long(raw) - 320, 1);
     }
-    return u"-";
+    field.Append(u'-');
+}
+
+CString AdslToneExportText(AdslToneEncoding encoding, unsigned raw) {
+    CMpToneField field;
+    AppendAdslToneExportText(field, encoding, raw);
+    return field.Text();
 }
 
 const AdslToneLayout* FindAdslToneLayout(WORD typeWord) {
@@ -111,10 +100,10 @@ BOOL AppendAdslToneColumn(CMpToneTable& table, IsdnBytes body, WORD typeWord) {
     const AdslToneLayout* layout = FindAdslToneLayout(typeWord);
     if (!layout || !layout->caption) return TRUE;
     const int tones = AdslRecordToneCount(body);
-    return table.AppendColumn(layout->caption, [&](int tone) {
-        if (tone < 1 || tone > tones) return CString();
+    return table.AppendFieldColumn(layout->caption, [&](int tone, CMpToneField& field) {
+        if (tone < 1 || tone > tones) return;
         const long raw = AdslRawTone(body, *layout, size_t(tone - 1));
-        return raw < 0 ? CString() : AdslToneExportText(layout->encoding, unsigned(raw));
+        if (raw >= 0) AppendAdslToneExportText(field, layout->encoding, unsigned(raw));
     });
 }
 

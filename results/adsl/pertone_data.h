@@ -11,6 +11,7 @@
 
 #pragma GCC visibility push(default)
 
+class CMpToneField;
 class CMpToneTable;
 
 enum class AdslToneEncoding : uint8_t {
@@ -30,10 +31,8 @@ AdslToneValue DecodeAdslTone(AdslToneEncoding encoding, unsigned raw);
 // The value as the tone table writes it ("%.1f", "%.2f" or "%d" with a
 // decimal comma), "-" for the no-value code.
 CString AdslToneExportText(AdslToneEncoding encoding, unsigned raw);
-// units / 10^decimals as text with that many decimals after a comma
-// ("-12,34" for -1234 and 2): the export texts of values that are whole
-// numbers of tenths or hundredths.
-CString AdslScaledText(long units, int decimals);
+// The same text appended to a tone-table field.
+void AppendAdslToneExportText(CMpToneField& field, AdslToneEncoding encoding, unsigned raw);
 
 // Where the values of a per-tone record type lie in its body.
 struct AdslToneLayout {

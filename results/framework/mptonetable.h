@@ -20,6 +20,28 @@
 
 #pragma GCC visibility push(default)
 
+// One tone's field of a column, built in place: a few values and the ";"
+// between them, without a string made per value. Text past kCapacity units
+// is dropped (a field holds at most three short values).
+class CMpToneField {
+public:
+    static constexpr size_t kCapacity = 120;
+
+    void Append(const char16_t* text, size_t length);
+    void Append(const CString& text) { Append(text.GetString(), size_t(text.GetLength())); }
+    void Append(char16_t c) { Append(&c, 1); }
+    // units / 10^decimals with that many decimals and a decimal comma: the
+    // digits "%.<decimals>f" gives for the exact quotient.
+    void AppendScaled(long units, int decimals);
+    const char16_t* Data() const { return m_text; }
+    size_t Length() const { return m_nLength; }
+    CString Text() const { return CString(m_text, int(m_nLength)); }
+
+private:
+    char16_t m_text[kCapacity];
+    size_t m_nLength = 0;
+};
+
 class CMpToneTable {
 public:
     static constexpr size_t kCapacity = 1048576; // UTF-16 units, NUL included
@@ -31,12 +53,18 @@ public:
     // Appends a column: heading on the first line, value(n) on the line of
     // tone n. FALSE, with nothing changed, when it would not fit.
     BOOL AppendColumn(const CString& heading, const std::function<CString(int tone)>& value);
+    // The same, each value built in place by value(n, field).
+    BOOL AppendFieldColumn(const CString& heading, const std::function<void(int tone, CMpToneField& field)>& value);
     const std::u16string& GetText() const;
     // Hands the same text to sink in pieces, in order, without joining it;
     // FALSE once sink returns FALSE (nothing more is handed on).
     BOOL WriteText(const std::function<BOOL(const char16_t* text, size_t length)>& sink) const;
 
 private:
+    // Appends the heading and the fields fieldOf(n, add) hands to
+    // add(text, length), once for each tone n.
+    template <class FieldOf> BOOL AppendFields(const CString& heading, FieldOf&& fieldOf);
+
     // A column's fields lie back to back in the store from begin on: the
     // heading, then one value per tone; ends[i] is where field i stops.
     struct Column {

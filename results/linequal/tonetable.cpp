@@ -12,26 +12,6 @@ CString Fixed(double value, int decimals) {
     return FixedText(value, decimals, true);
 }
 
-// units / 10^decimals with that many decimals and a decimal comma, the text
-// "%.<decimals>f" gives for the exact quotient (decimals 1 or 2).
-CString Scaled(long units, int decimals) {
-    char16_t text[24];
-    char16_t* end = text + 24;
-    char16_t* p = end;
-    unsigned long v = units < 0 ? 0ul - static_cast<unsigned long>(units) : static_cast<unsigned long>(units);
-    for (int i = 0; i < decimals; ++i) {
-        *--p = char16_t(u'0' + v % 10);
-        v /= 10;
-    }
-    if (decimals > 0) *--p = u',';
-    do {
-        *--p = char16_t(u'0' + v % 10);
-        v /= 10;
-    } while (v);
-    if (units < 0) *--p = u'-';
-    return CString(p, int(end - p));
-}
-
 // The heading of a page's single column, or of its three columns.
 CString ToneHeading(TonePage page, bool triple) {
     switch (page) {
@@ -76,47 +56,48 @@ struct Column {
 BOOL AppendColumns(CMpToneTable& table, const CString& heading, const CMpRecordReader& record,
                    const std::vector<Column>& columns, UINT group, UINT tones) {
     const UINT g = group == 0 ? 1 : group;
-    return table.AppendColumn(heading, [&](int line) {
+    return table.AppendFieldColumn(heading, [&](int line, CMpToneField& field) {
         const UINT t = UINT(line - 1);
-        CString field;
         for (size_t i = 0; i < columns.size(); ++i) {
-            if (i) field += u';';
+            if (i) field.Append(u';');
             if (t >= tones) continue;
             const Column& c = columns[i];
-            field += ToneTableText(c.encoding, RawToneValue(record, c.encoding, c.area, t / g), c.decimals,
-                                   c.divisor);
+            AppendToneTableText(field, c.encoding, RawToneValue(record, c.encoding, c.area, t / g), c.decimals,
+                                c.divisor);
         }
-        return field;
     });
 }
 
 } // namespace
 
-CString ToneTableText(ToneEncoding encoding, UINT raw, int decimals, float divisor) {
+void AppendToneTableText(CMpToneField& field, ToneEncoding encoding, UINT raw, int decimals, float divisor) {
     // The values below have at most the shown decimals, so integers give
     // them exactly (and fast: the tone table holds thousands of them).
+    const auto scaled = [&](bool absent, long units, int shown) {
+        if (absent)
+            field.Append(u'-');
+        else
+            field.AppendScaled(units, shown);
+    };
     switch (encoding) {
     case ToneEncoding::Bits4:
-        return Scaled(long(raw), 0);
+        return scaled(false, long(raw), 0);
     case ToneEncoding::Snr16:
-        return raw == 0xFFFF ? CString(u"-") : Scaled(long(raw), 2);
+        return scaled(raw == 0xFFFF, long(raw), 2);
     case ToneEncoding::Snr8:
-        return raw == 0xFF ? CString(u"-") : Scaled(long(raw) * 50 - 3200, 2);
+        return scaled(raw == 0xFF, long(raw) * 50 - 3200, 2);
     case ToneEncoding::Qln8:
-        return raw == 0xFF ? CString(u"-") : Scaled(-230 - long(raw) * 5, 1);
+        return scaled(raw == 0xFF, -230 - long(raw) * 5, 1);
     case ToneEncoding::Noise8:
-        return raw == 0xFF ? CString(u"-") : Scaled(-2300 - long(raw) * 50, 2);
+        return scaled(raw == 0xFF, -2300 - long(raw) * 50, 2);
     case ToneEncoding::Hlog16:
-        return raw == 1023 ? CString(u"-") : Scaled(60 - long(raw), 1);
+        return scaled(raw == 1023, 60 - long(raw), 1);
     case ToneEncoding::LqSnr:
-        if (raw == 0xFFFF) return CString(u"-");
-        [[fallthrough]];
     case ToneEncoding::LqLine:
-        if (raw == 0x8004) return CString(u"-");
-        if (divisor == 100.0f && decimals == 2) return Scaled(long(SHORT(raw)), 2);
-        return Fixed(double(float(SHORT(raw)) / (divisor == 0.0f ? 1.0f : divisor)), decimals);
+        if ((encoding == ToneEncoding::LqSnr && raw == 0xFFFF) || raw == 0x8004) return field.Append(u'-');
+        if (divisor == 100.0f && decimals == 2) return field.AppendScaled(long(SHORT(raw)), 2);
+        return field.Append(Fixed(double(float(SHORT(raw)) / (divisor == 0.0f ? 1.0f : divisor)), decimals));
     }
-    return CString();
 }
 
 BOOL AppendToneColumns(CMpToneTable& table, const CString& heading, const CMpRecordReader& record,

@@ -14,10 +14,12 @@
 
 #pragma GCC visibility push(default)
 
-// The text of one raw value in the tone table ("-" for no value), with a
-// decimal comma. decimals and divisor serve the signed line-qualification
-// values (value = raw / divisor); the other encodings have fixed formats.
-CString ToneTableText(ToneEncoding encoding, UINT raw, int decimals = 2, float divisor = 100.0f);
+// Appends the text of one raw value in the tone table ("-" for no value),
+// with a decimal comma. decimals and divisor serve the signed
+// line-qualification values (value = raw / divisor); the other encodings
+// have fixed formats.
+void AppendToneTableText(CMpToneField& field, ToneEncoding encoding, UINT raw, int decimals = 2,
+                         float divisor = 100.0f);
 
 // Appends the columns of value areas (one or three: minimum, current,
 // maximum) of a record: heading as given (three headings joined by ";"),

@@ -58,9 +58,6 @@ TEST(AdslToneValues, ExportTextsMatchTheFormatOfTheValue) {
             expected.Replace(u'.', u',');
             ASSERT_EQ(AdslToneExportText(e.encoding, raw), expected) << int(e.encoding) << " " << raw;
         }
-    EXPECT_EQ(AdslScaledText(-5, 2), CString(u"-0,05"));
-    EXPECT_EQ(AdslScaledText(0, 1), CString(u"0,0"));
-    EXPECT_EQ(AdslScaledText(-2147483647L - 1, 0), CString(u"-2147483648"));
 }
 
 TEST(AdslToneValues, BitsNibblesAndBounds) {

@@ -197,6 +197,47 @@ TEST(MpToneTable, ColumnsStayWithinTheTextLimit) {
     EXPECT_EQ(small.GetText(), u"Ton;A;B;\n1;x;;\n2;;;\n");
 }
 
+// Fields built in place: scaled values with a decimal comma, text past the
+// field's capacity dropped, and the same table as from value strings.
+TEST(MpToneTable, FieldsBuiltInPlace) {
+    const struct {
+        long units;
+        int decimals;
+        const char16_t* text;
+    } scaled[] = {{-5, 2, u"-0,05"},   {0, 1, u"0,0"},    {1234, 2, u"12,34"},
+                  {-230, 1, u"-23,0"}, {7, 0, u"7"},      {-2147483647L - 1, 0, u"-2147483648"}};
+    for (const auto& c : scaled) {
+        CMpToneField field;
+        field.AppendScaled(c.units, c.decimals);
+        EXPECT_EQ(field.Text(), CString(c.text)) << c.units;
+    }
+    CMpToneField full;
+    const std::u16string wide(CMpToneField::kCapacity + 10, u'z');
+    full.Append(wide.data(), wide.size());
+    full.Append(u';');
+    EXPECT_EQ(full.Length(), CMpToneField::kCapacity);
+
+    CMpToneTable byStrings(3), inPlace(3);
+    ASSERT_TRUE(byStrings.AppendColumn(u"A;B", [](int tone) {
+        return CString(tone == 1 ? u"1,5;-1" : tone == 2 ? u"1,5;-2" : u";");
+    }));
+    ASSERT_TRUE(inPlace.AppendFieldColumn(u"A;B", [](int tone, CMpToneField& field) {
+        if (tone == 3) return field.Append(u';');
+        field.AppendScaled(15, 1);
+        field.Append(u';');
+        field.AppendScaled(-tone, 0);
+    }));
+    EXPECT_EQ(inPlace.GetText(), byStrings.GetText());
+    EXPECT_EQ(inPlace.GetText(), u"Ton;A;B;\n1;1,5;-1;\n2;1,5;-2;\n3;;;\n");
+
+    // A field column past the limit is refused and changes nothing.
+    const int most = MpClampToneCount(1 << 30);
+    CMpToneTable big(most);
+    const std::u16string before = big.GetText();
+    EXPECT_FALSE(big.AppendFieldColumn(u"X", [](int, CMpToneField& field) { field.Append(u'1'); }));
+    EXPECT_EQ(big.GetText(), before);
+}
+
 // An export hands the table on in pieces: together they are the joined text,
 // across piece boundaries and with a field longer than any piece; a failing
 // write ends the hand-over at once.
