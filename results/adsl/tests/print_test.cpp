@@ -5,9 +5,15 @@
 #include "adslresource.h"
 #include "commonpage.h"
 #include "measprotview.h"
+#include "print/prnmpdlgsubclass.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 namespace print_test {
 namespace {
@@ -66,28 +72,140 @@ TEST_F(AdslPrint, ClassicAndCommonRecordsWithTheirCompanions) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
-// The per-tone pages in the printout.
-TEST_F(AdslPrint, PerTonePages) {
-    if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
-    viewerhost::PdfPrinter printer(tmp);
-    Bytes bits(260, 0x33);
+// A 256-tone type-115 body: every bits byte the same, its detected mode
+// and first downstream tone.
+Bytes Bits115(BYTE bitsByte, BYTE mode, BYTE firstTone) {
+    Bytes bits(260, bitsByte);
     bits[1] = 0;
-    bits[2] = 13;
+    bits[2] = mode;
+    bits[3] = firstTone;
+    return bits;
+}
+
+// A valid type-121 body: 512 tones of the same raw SNR margin.
+Bytes Snr121(WORD raw) {
     Bytes snr(3 + 1024, 0);
     snr[0] = 1;
     for (size_t i = 0; i < 512; ++i)
-        PutLittleW(snr, 3 + 2 * i, WORD(1234));
+        PutLittleW(snr, 3 + 2 * i, raw);
+    return snr;
+}
+
+// How often the text holds the word between blanks.
+int Words(const std::string& text, const std::string& word) {
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string token; in >> token;)
+        n += token == word;
+    return n;
+}
+
+// The pages of a printout (counted from 1) and the text of one of them.
+int PdfPages(const fs::path& pdf) {
+    std::string info;
+    tk::RunProgram({"pdfinfo", pdf.string()}, info);
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
+
+std::string PdfPageText(const fs::path& pdf, int page) {
+    std::string text;
+    const std::string n = std::to_string(page);
+    tk::RunProgram({"pdftotext", "-layout", "-f", n, "-l", n, pdf.string(), "-"}, text);
+    return text;
+}
+
+// Where a colour lies on a page rasterised at 50 dots per inch: the
+// leftmost and rightmost column and the count of its pixels.
+struct ColourSpan {
+    int left = -1, right = -1, pixels = 0;
+};
+
+ColourSpan FindColour(const fs::path& pdf, int page, COLORREF colour) {
+    std::string ppm;
+    const std::string n = std::to_string(page);
+    tk::RunProgram({"pdftoppm", "-r", "50", "-f", n, "-l", n, pdf.string()}, ppm);
+    ColourSpan span;
+    int width = 0, height = 0, depth = 0, used = 0;
+    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &used) != 3 || width <= 0)
+        return span;
+    const size_t start = size_t(used) + 1, size = size_t(width) * size_t(height) * 3;
+    if (ppm.size() < start + size) return span;
+    for (size_t i = 0; i < size; i += 3) {
+        const auto* px = reinterpret_cast<const unsigned char*>(ppm.data() + start + i);
+        if (RGB(px[0], px[1], px[2]) != colour) continue;
+        const int x = int((i / 3) % size_t(width));
+        span.left = span.left < 0 ? x : std::min(span.left, x);
+        span.right = std::max(span.right, x);
+        ++span.pixels;
+    }
+    return span;
+}
+
+// The per-tone pages in a printout with its attachment: the combined
+// graphs with their bars as the group shows them, and the bits and SNR
+// tables with their rows (tone tables print in the attachment).
+TEST_F(AdslPrint, PerTonePages) {
+    if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdftoppm"))
+        GTEST_SKIP() << "poppler tools missing";
+    viewerhost::PdfPrinter printer(tmp);
+    const Bytes bits = Bits115(0x37, 13, 0); // 7 bits on even tone indexes, 3 on odd ones
+    const Bytes snr = Snr121(1234);
     Bytes hlog(4 + 1024, 0);
     hlog[0] = 1;
     ASSERT_NE(OpenProtocol(6, {Rec(6, 406, adsltest::ToneCountRecord(13)), Rec(6, 115, bits),
                                Rec(6, 121, snr), Rec(6, 147, hlog)}),
               nullptr);
-    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    tk::OnNextModal([&](HWND dlg) {
+        tk::Click(tk::Find(tk::Query{.id = IDC_MP_PRINT_ATTACHMENT}, dlg));
+        ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(printer.Pdf().string()).c_str());
+        tk::Click(::GetDlgItem(dlg, IDOK));
+    });
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_TRUE(view->m_bPrintAttachment);
     ASSERT_TRUE(fs::exists(printer.Pdf()));
     const std::string text = printer.Text();
     // The combined graphs part and the HLOG page with its averages.
     for (const char* expected : {"Graphs", "HLOG avg. value Downstream Tone 1 - 256:", "6.00 dB"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    // The bits table: "Ton" and "Bit" heads over 256 tones of 7 and 3 bits.
+    EXPECT_GE(Words(text, "Ton"), 4) << text;
+    EXPECT_GE(Words(text, "Bit"), 4) << text;
+    EXPECT_GE(Words(text, "7"), 128) << text;
+    // The SNR table: 512 values of 12.34 dB.
+    EXPECT_GE(Words(text, "12.34"), 512) << text;
+
+    // The graphs page: the bits graph's upstream bars (green, tones 6 to
+    // 32 of 512) right of the start of the downstream bars and the SNR
+    // curve (blue), and much narrower than them.
+    int graphsPage = 0;
+    for (int page = 1; page <= PdfPages(printer.Pdf()) && !graphsPage; ++page)
+        if (PdfPageText(printer.Pdf(), page).find("Graphs") != std::string::npos) graphsPage = page;
+    ASSERT_GT(graphsPage, 0);
+    const ColourSpan up = FindColour(printer.Pdf(), graphsPage, RGB(61, 156, 76));
+    const ColourSpan down = FindColour(printer.Pdf(), graphsPage, RGB(50, 50, 220));
+    ASSERT_GT(up.pixels, 0);
+    ASSERT_GT(down.pixels, 0);
+    EXPECT_GT(up.left, down.left);
+    EXPECT_LT(up.right - up.left, (down.right - down.left) / 4);
+}
+
+// The "Graphs" part's record is the view's combined block, not a container
+// record: its mode and first-tone bytes (101 and 1, read as a type word 357)
+// do not make it an RFC 2544 summary chosen for printing.
+TEST_F(AdslPrint, TheGraphsBlockIsNoRecordType) {
+    if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
+    viewerhost::PdfPrinter printer(tmp);
+    ASSERT_NE(OpenProtocol(6, {Rec(6, 115, Bits115(0x11, 101, 1)), Rec(6, 121, Snr121(0))}), nullptr);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(fs::exists(printer.Pdf()));
+    std::vector<UINT> titles;
+    for (const tagPrintPart& part : view->m_vecPrintParts) {
+        titles.push_back(part.nTitleId);
+        EXPECT_FALSE(part.bSelected) << part.nTitleId;
+    }
+    EXPECT_EQ(titles, (std::vector<UINT>{515, 61678, 514}));
+    EXPECT_NE(printer.Text().find("Graphs"), std::string::npos);
 }
 
 // The configuration page and the ATM BERT page in the printout.

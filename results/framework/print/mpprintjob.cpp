@@ -90,6 +90,13 @@ bool IsRfcResult(WORD type) {
     return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 
+// The view's ADSL print cache handed as the record of the "Graphs" part:
+// the combined graphs page reads it as its 1284-byte block.
+static_assert(sizeof(tagAdslPrintCache) == 1284);
+tagMpRecord* AsRecord(tagAdslPrintCache& cache) {
+    return reinterpret_cast<tagMpRecord*>(&cache);
+}
+
 WORD TypeOf(const tagMpRecord* r) {
     return r ? WORD(r->wType & MP_TYPE_MASK) : 0;
 }
@@ -189,16 +196,19 @@ void CMeasProtView::BuildPrintParts() {
             m_vecPrintParts.erase(m_vecPrintParts.begin() + std::max(bitsPart, snrPart));
             m_vecPrintParts.erase(m_vecPrintParts.begin() + std::min(bitsPart, snrPart));
             const size_t at = static_cast<size_t>(bitsPart < snrPart ? bitsPart : bitsPart - 1);
-            auto triple = [&](UINT title, MpCreatePageFn create, tagMpRecord* r) {
+            auto triple = [&](UINT title, MpCreatePageFn create, tagMpRecord* r, tagMpRecord* shown) {
                 tagPrintPart p = base;
                 p.nTitleId = title;
                 p.pfnCreate = create;
-                p.pRecord = r;
+                p.pRecord = shown;
                 GetPartTitle(p.strTitle, title, nullptr, r, p.nGroup, -1);
                 return p;
             };
-            const tagPrintPart parts[] = {triple(515, bits, bitsRecord), triple(61678, snr, snrRecord),
-                                          triple(514, graphs, bitsRecord)};
+            // The graphs page reads the view's combined bits and SNR block,
+            // as the line-result group hands it its own.
+            const tagPrintPart parts[] = {triple(515, bits, bitsRecord, bitsRecord),
+                                          triple(61678, snr, snrRecord, snrRecord),
+                                          triple(514, graphs, bitsRecord, AsRecord(m_adslPrint))};
             m_vecPrintParts.insert(m_vecPrintParts.begin() + static_cast<std::ptrdiff_t>(at),
                                    std::begin(parts), std::end(parts));
         }
@@ -222,7 +232,8 @@ BOOL CMeasProtView::OnPreparePrinting(CPrintInfo* pInfo) {
     // RFC 2544: the summary and the results after it are chosen at first.
     bool rfc = false;
     for (tagPrintPart& part : m_vecPrintParts) {
-        const WORD type = TypeOf(part.pRecord);
+        // The combined block is no container record and has no type.
+        const WORD type = part.pRecord == AsRecord(m_adslPrint) ? 0 : TypeOf(part.pRecord);
         if (IsRfcSummary(type)) rfc = true;
         if (IsRfcSummary(type) || (rfc && IsRfcResult(type))) part.bSelected = 1;
     }
