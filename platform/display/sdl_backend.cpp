@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <dlfcn.h>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -523,6 +524,27 @@ private:
 
 SdlBackend* g_backend = nullptr;
 
+// Xlib's own answer to a lost X display is exit(), whose clean-up destroys
+// the windows through the lost display again and never returns: the
+// program would hang, spinning. It ends at once instead.
+[[noreturn]] int EndOnLostDisplay(void*) {
+    static const char text[] = "The connection to the X display was lost.\n";
+    (void)!write(STDERR_FILENO, text, sizeof text - 1);
+    _exit(1);
+}
+
+void HandleLostDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // SDL has loaded the X library; its handle is only looked up here.
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return;
+    using Handler = int (*)(void*);
+    if (auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetIOErrorHandler")))
+        set(EndOnLostDisplay);
+    dlclose(x11);
+}
+
 } // namespace
 
 bool InstallSdlBackend() {
@@ -535,6 +557,7 @@ bool InstallSdlBackend() {
     // position it was moved to while hidden (a drop-down list at 0,0).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    HandleLostDisplay();
     SDL_Rect bounds{0, 0, 1920, 1080};
     SDL_GetDisplayBounds(0, &bounds);
     SIZE screen{bounds.w, bounds.h};

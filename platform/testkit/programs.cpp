@@ -102,7 +102,7 @@ ChildrenSkipLeakCheck::~ChildrenSkipLeakCheck() {
         unsetenv("ASAN_OPTIONS");
 }
 
-XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter) {
+XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter, int timeoutSeconds) {
     XvfbChildRun run;
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -114,6 +114,8 @@ XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter) {
     self[n] = 0;
     std::vector<std::string> command = {"xvfb-run",      "-a", "-s", "-screen 0 1024x768x24", "env",
                                         "QX_DISPLAY=sdl"};
+    if (timeoutSeconds > 0)
+        command.insert(command.begin(), {"timeout", "-k", "5", std::to_string(timeoutSeconds)});
     // Under LeakSanitizer (tools/check/sanitize.sh) the child would report
     // what the X libraries leak: SDL loads and unloads them, so no frame is
     // left to suppress by name. The child skips the leak check; the parent

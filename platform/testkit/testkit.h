@@ -231,7 +231,9 @@ struct XvfbChildRun {
     int status = -1;
     std::string output;
 };
-XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter);
+// A child still running after timeoutSeconds (0: no limit) is ended and
+// counts as failed.
+XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter, int timeoutSeconds = 0);
 
 } // namespace qx::testkit
 
