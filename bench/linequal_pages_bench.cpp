@@ -11,6 +11,7 @@
 #include "csvline.h"
 #include "hmp5.h"
 #include "linequalresource.h"
+#include "mpcsvexport.h"
 #include "scope_data.h"
 #include "scopepage.h"
 #include "tdr_data.h"
@@ -156,29 +157,18 @@ void BenchToneTable(const char* what, const std::vector<std::pair<Bytes, TonePag
                 bytes, export_, plain, plain / export_, plain / export_ >= 0.5 ? "ok" : "SLOW");
 }
 
-// The CSV lines of eight scope and TDR records against plain writes of as
-// many bytes.
+// The CSV export of a protocol of eight scope and TDR records against plain
+// writes of as many bytes.
 void BenchTraceExport() {
-    std::vector<Bytes> records;
-    for (int i = 0; i < 4; ++i) {
-        records.push_back(Record(215, Scope215()));
-        records.push_back(Record(216, Tdr216()));
-    }
+    Bytes stream;
+    for (int i = 0; i < 4; ++i)
+        for (const Bytes& r : {Record(215, Scope215()), Record(216, Tdr216())})
+            stream.insert(stream.end(), r.begin(), r.end());
+    CHmp5 container;
+    container.AddReceivedV6(stream.data(), int(stream.size()));
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "linequal_bench.csv";
-    auto exportAll = [&] {
-        HANDLE file = CreateFileW(path.u16string().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return;
-        for (const Bytes& r : records) {
-            const CMpRecordReader reader(r.data(), 6);
-            if (MpGetWord(r.data() + 2) == 215)
-                WriteScopeCsv(file, DecodeScope(reader, 215));
-            else
-                WriteTdrCsv(file, DecodeTdr(reader, 216));
-        }
-        CloseHandle(file);
-    };
-    const double export_ = bench::MedianMs(exportAll, 5);
+    const CString file(path.u16string().c_str());
+    const double export_ = bench::MedianMs([&] { MpExportProtocolCsvFile(file, &container, {}, {}); }, 5);
     const size_t bytes = std::filesystem::file_size(path);
     const double plain = bench::PlainWritesMs(path, bytes);
     std::filesystem::remove(path);

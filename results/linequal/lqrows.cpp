@@ -3,6 +3,7 @@
 #include "csvline.h"
 #include "formatters.h"
 #include "mpstrings.h"
+#include "mptonetable.h"
 #include "spreadsheet.h"
 #include "tonecurves.h"
 
@@ -44,11 +45,26 @@ CString LqCsvTenths(WORD raw) {
 }
 
 CString LqCsvRowText(const std::vector<CString>& columns) {
-    // The line writer's rule: empty columns leave no trace.
-    CString text(u";");
+    LqCsvRows row;
+    row.Start();
     for (const CString& column : columns)
-        if (!column.IsEmpty()) text += column + u";";
-    return text + u"\n";
+        row.Add(column);
+    row.End();
+    return row.Text();
+}
+
+void LqCsvRows::Add(const CString& column) {
+    // The line writer's rule: empty columns leave no trace.
+    if (column.IsEmpty()) return;
+    m_text += column;
+    m_text += u';';
+}
+
+void LqCsvRows::AddInt(long value) {
+    CMpToneField digits;
+    digits.AppendScaled(value, 0);
+    m_text.Append(digits.Data(), int(digits.Length()));
+    m_text += u';';
 }
 
 BOOL WriteLqCsvText(HANDLE file, const CString& text) {

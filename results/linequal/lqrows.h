@@ -4,6 +4,7 @@
 
 #include "../isdn/isdncommon.h"
 
+#include <algorithm>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -23,6 +24,21 @@ BOOL WriteLqRows(HANDLE file, const std::vector<LqLabelValue>& rows);
 // as WriteIsdnCsvRow writes it; for sections built in memory and written at
 // once with WriteUtf16Le.
 CString LqCsvRowText(const std::vector<CString>& columns);
+// The same lines built one after the other into one text, without a string
+// per line: Start, the columns (an empty one leaves no trace), End.
+class LqCsvRows {
+public:
+    // Room for about that many units, taken once.
+    void Reserve(size_t units) { m_text.Preallocate(int(std::min<size_t>(units, 1 << 26))); }
+    void Start() { m_text += u';'; }
+    void Add(const CString& column);
+    void AddInt(long value); // "%d"
+    void End() { m_text += u'\n'; }
+    const CString& Text() const { return m_text; }
+
+private:
+    CString m_text;
+};
 // Writes the text as UTF-16LE in one write.
 BOOL WriteLqCsvText(HANDLE file, const CString& text);
 // A row of the label's string id and the value.

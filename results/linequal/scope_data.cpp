@@ -194,15 +194,19 @@ BOOL WriteScopeCsv(HANDLE file, const ScopeRecord& s) {
         if (!WriteUtf16Le(file, line.GetString(), size_t(line.GetLength()))) return FALSE;
     }
     auto text = [](float v) { return FixedText(double(v), 2, true); };
-    CString lines;
+    LqCsvRows lines;
+    lines.Reserve(size_t(s.Count()) * (24 + 12 * more.size()));
     for (UINT i = 0; i < s.Count(); ++i) {
-        std::vector<CString> columns{FixedText(double(ScopeX(s, i)), 3, true), xUnit,
-                                     text(s.values[kScopeCur][i]), yUnit};
+        lines.Start();
+        lines.Add(FixedText(double(ScopeX(s, i)), 3, true));
+        lines.Add(xUnit);
+        lines.Add(text(s.values[kScopeCur][i]));
+        lines.Add(yUnit);
         for (ScopeTrace t : more) {
-            columns.push_back(i < s.values[t].size() ? text(s.values[t][i]) : CString());
-            columns.push_back(yUnit);
+            if (i < s.values[t].size()) lines.Add(text(s.values[t][i]));
+            lines.Add(yUnit);
         }
-        lines += LqCsvRowText(columns);
+        lines.End();
     }
-    return WriteLqCsvText(file, lines);
+    return WriteLqCsvText(file, lines.Text());
 }

@@ -192,14 +192,17 @@ BOOL WriteTdrCsv(HANDLE file, const TdrRecord& t) {
     if (!t.filled) return TRUE;
     const CString unit = GraphUnitText(t.xAxis.nUnit);
     const bool withRef = t.layout->refAt != 0;
-    CString lines;
+    LqCsvRows lines;
+    lines.Reserve(size_t(t.count) * 32);
     for (UINT i = 0; i < t.count; ++i) {
-        std::vector<CString> columns{FixedText(double(TdrCsvX(t, i)), 3, true), unit,
-                                     FormatInt(u"%d", t.cur[i])};
+        lines.Start();
+        lines.Add(FixedText(double(TdrCsvX(t, i)), 3, true));
+        lines.Add(unit);
+        lines.AddInt(long(t.cur[i]));
         // The Ref column holds the Ref area whether or not the flags mark a
         // Ref trace; empty where the record does not hold it.
-        if (withRef) columns.push_back(i < t.ref.size() ? FormatInt(u"%d", t.ref[i]) : CString());
-        lines += LqCsvRowText(columns);
+        if (withRef && i < t.ref.size()) lines.AddInt(long(t.ref[i]));
+        lines.End();
     }
-    return WriteLqCsvText(file, lines);
+    return WriteLqCsvText(file, lines.Text());
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 void ToneBandList::Append(UINT tone, UINT attribute) {
@@ -190,6 +191,32 @@ CString FixedText(double value, int decimals, bool decimalComma) {
     // The library's Format: 17 significant digits rounded half up from the
     // exact value, then rounded half up to the decimals asked for.
     const double magnitude = std::fabs(value);
+    // Unless the value lies within a hair of half a last digit, both
+    // roundings give what rounding the value once gives: that is done on
+    // integers (the CSV sections write hundreds of thousands of values).
+    // Below 1e6 the scaled value's error stays below 2e-7 of a last digit,
+    // the 17-digit rounding's below 1e-8.
+    static constexpr double kScale[] = {1, 10, 100, 1000};
+    if (decimals >= 0 && decimals <= 3 && magnitude < 1e6) {
+        const double scaled = magnitude * kScale[decimals];
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) > 1e-6) {
+            uint64_t units = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+            char16_t text[32];
+            char16_t* const end = text + std::size(text);
+            char16_t* p = end;
+            for (int i = 0; i < decimals; ++i, units /= 10)
+                *--p = char16_t(u'0' + units % 10);
+            if (decimals > 0) *--p = decimalComma ? u',' : u'.';
+            do {
+                *--p = char16_t(u'0' + units % 10);
+                units /= 10;
+            } while (units);
+            if (std::signbit(value)) *--p = u'-';
+            return CString(p, int(end - p));
+        }
+    }
     char buf[900];
     auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
     std::string text(buf, r.ptr);

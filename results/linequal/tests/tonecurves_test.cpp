@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace tonecurves_test {
 namespace {
 
@@ -351,6 +354,17 @@ TEST(ToneTexts, FixedTextGivesTheDigitsOfFormat) {
                 expected.Format(format, v);
                 ASSERT_EQ(FixedText(v, decimals, false), expected) << v << " " << decimals;
             }
+    }
+    // Values of every size and sign, floats among them, as the records give.
+    std::mt19937_64 random(12345);
+    std::uniform_real_distribution<double> exponent(-8.0, 12.0);
+    for (int i = 0; i < 200000; ++i) {
+        double v = std::pow(10.0, exponent(random)) * (random() % 2 ? -1.0 : 1.0);
+        if (i % 2) v = double(float(v));
+        const int decimals = int(random() % 4);
+        CString expected;
+        expected.Format(decimals == 0 ? u"%.0f" : decimals == 1 ? u"%.1f" : decimals == 2 ? u"%.2f" : u"%.3f", v);
+        ASSERT_EQ(FixedText(v, decimals, false), expected) << v << " " << decimals;
     }
     EXPECT_EQ(FixedText(142.3125, 3, true), CString(u"142,313"));
     EXPECT_EQ(FixedText(-0.0004, 3, false), CString(u"-0.000"));
