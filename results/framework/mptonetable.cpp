@@ -51,50 +51,30 @@ int MpClampToneCount(int count) {
 CMpToneTable::CMpToneTable(int toneCount)
     : m_nTones(MpClampToneCount(toneCount)), m_nLength(BaseLength(m_nTones)) {}
 
-void CMpToneField::Append(const char16_t* text, size_t length) {
-    const size_t count = std::min(length, kCapacity - m_nLength);
-    CopyUnits(text, count, m_text + m_nLength);
-    m_nLength += count;
-}
-
-void CMpToneField::AppendScaled(long units, int decimals) {
-    char16_t text[32];
-    char16_t* const end = text + std::size(text);
-    char16_t* p = end;
-    unsigned long magnitude =
-        units < 0 ? 0ul - static_cast<unsigned long>(units) : static_cast<unsigned long>(units);
-    for (int i = 0; i < decimals; ++i, magnitude /= 10)
-        *--p = char16_t(u'0' + magnitude % 10);
-    if (decimals > 0) *--p = u',';
-    do {
-        *--p = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (units < 0) *--p = u'-';
-    Append(p, size_t(end - p));
-}
-
 template <class FieldOf> BOOL CMpToneTable::AppendFields(const CString& heading, FieldOf&& fieldOf) {
     if (!m_store) m_store.reset(new char16_t[kCapacity]);
     Column column{uint32_t(m_nStored), {}};
     column.ends.reserve(size_t(m_nTones) + 1);
     size_t length = m_nLength;
     size_t stored = m_nStored;
-    bool added = true;
-    auto add = [&](const char16_t* text, size_t count) {
+    // A field is written into the store behind the fields before it and
+    // kept while the joined text still fits; the store holds less than the
+    // joined text, so a kept field always lies inside it.
+    auto keep = [&](size_t count) {
         length += count + 1;
-        if (length + 1 > kCapacity) {
-            added = false;
-            return;
-        }
-        // The store holds less than the joined text, so the field fits.
-        CopyUnits(text, count, m_store.get() + stored);
+        if (length + 1 > kCapacity) return false;
         stored += count;
         column.ends.push_back(uint32_t(stored));
+        return true;
     };
-    add(heading.GetString(), size_t(heading.GetLength()));
+    auto copy = [&](const char16_t* text, size_t count) {
+        if (count > kCapacity - stored) return false;
+        CopyUnits(text, count, m_store.get() + stored);
+        return keep(count);
+    };
+    bool added = copy(heading.GetString(), size_t(heading.GetLength()));
     for (int n = 1; n <= m_nTones && added; ++n)
-        fieldOf(n, add);
+        added = fieldOf(n, copy, keep, stored);
     if (!added) return FALSE;
     m_columns.push_back(std::move(column));
     m_nStored = stored;
@@ -104,18 +84,18 @@ template <class FieldOf> BOOL CMpToneTable::AppendFields(const CString& heading,
 }
 
 BOOL CMpToneTable::AppendColumn(const CString& heading, const std::function<CString(int tone)>& value) {
-    return AppendFields(heading, [&](int tone, auto& add) {
+    return AppendFields(heading, [&](int tone, auto& copy, auto&, size_t) {
         const CString field = value ? value(tone) : CString();
-        add(field.GetString(), size_t(field.GetLength()));
+        return copy(field.GetString(), size_t(field.GetLength()));
     });
 }
 
 BOOL CMpToneTable::AppendFieldColumn(const CString& heading,
                                      const std::function<void(int tone, CMpToneField& field)>& value) {
-    return AppendFields(heading, [&](int tone, auto& add) {
-        CMpToneField field;
+    return AppendFields(heading, [&](int tone, auto&, auto& keep, size_t stored) {
+        CMpToneField field(m_store.get() + stored, kCapacity - stored);
         if (value) value(tone, field);
-        add(field.Data(), field.Length());
+        return keep(field.Length());
     });
 }
 

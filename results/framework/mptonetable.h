@@ -21,25 +21,55 @@
 #pragma GCC visibility push(default)
 
 // One tone's field of a column, built in place: a few values and the ";"
-// between them, without a string made per value. Text past kCapacity units
-// is dropped (a field holds at most three short values).
+// between them, without a string made per value. A table's field column
+// builds it straight in the table's store. Text past its room (at most
+// kCapacity units) is dropped: a field holds at most three short values.
 class CMpToneField {
 public:
     static constexpr size_t kCapacity = 120;
 
-    void Append(const char16_t* text, size_t length);
+    CMpToneField() : m_pText(m_own), m_nRoom(kCapacity) {}
+    CMpToneField(const CMpToneField&) = delete;
+    CMpToneField& operator=(const CMpToneField&) = delete;
+
+    void Append(const char16_t* text, size_t length) {
+        const size_t count = length < m_nRoom - m_nLength ? length : m_nRoom - m_nLength;
+        for (size_t i = 0; i < count; ++i)
+            m_pText[m_nLength + i] = text[i];
+        m_nLength += count;
+    }
     void Append(const CString& text) { Append(text.GetString(), size_t(text.GetLength())); }
     void Append(char16_t c) { Append(&c, 1); }
     // units / 10^decimals with that many decimals and a decimal comma: the
     // digits "%.<decimals>f" gives for the exact quotient.
-    void AppendScaled(long units, int decimals);
-    const char16_t* Data() const { return m_text; }
+    void AppendScaled(long units, int decimals) {
+        char16_t text[32];
+        char16_t* const end = text + 32;
+        char16_t* p = end;
+        unsigned long magnitude =
+            units < 0 ? 0ul - static_cast<unsigned long>(units) : static_cast<unsigned long>(units);
+        for (int i = 0; i < decimals; ++i, magnitude /= 10)
+            *--p = char16_t(u'0' + magnitude % 10);
+        if (decimals > 0) *--p = u',';
+        do {
+            *--p = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        if (units < 0) *--p = u'-';
+        Append(p, size_t(end - p));
+    }
+    const char16_t* Data() const { return m_pText; }
     size_t Length() const { return m_nLength; }
-    CString Text() const { return CString(m_text, int(m_nLength)); }
+    CString Text() const { return CString(m_pText, int(m_nLength)); }
 
 private:
-    char16_t m_text[kCapacity];
+    friend class CMpToneTable;
+    CMpToneField(char16_t* at, size_t room) : m_pText(at), m_nRoom(room < kCapacity ? room : kCapacity) {}
+
+    char16_t* m_pText;
+    size_t m_nRoom;
     size_t m_nLength = 0;
+    char16_t m_own[kCapacity];
 };
 
 class CMpToneTable {
@@ -61,8 +91,8 @@ public:
     BOOL WriteText(const std::function<BOOL(const char16_t* text, size_t length)>& sink) const;
 
 private:
-    // Appends the heading and the fields fieldOf(n, add) hands to
-    // add(text, length), once for each tone n.
+    // Appends the heading and one field for each tone n, as fieldOf(n, ...)
+    // writes it into the store.
     template <class FieldOf> BOOL AppendFields(const CString& heading, FieldOf&& fieldOf);
 
     // A column's fields lie back to back in the store from begin on: the
