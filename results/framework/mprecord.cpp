@@ -24,18 +24,6 @@ WORD CMpRecordReader::GetLine() const {
     return m_nLength >= 6 ? MpGetWord(m_pRecord + 4) : 0;
 }
 
-bool CMpRecordReader::Has(size_t offset, size_t width) const {
-    return m_pBody && offset <= m_nBodySize && width <= m_nBodySize - offset;
-}
-
-BYTE CMpRecordReader::GetByte(size_t offset) const {
-    return Has(offset, 1) ? m_pBody[offset] : 0xFF;
-}
-
-WORD CMpRecordReader::GetWord(size_t offset) const {
-    return Has(offset, 2) ? MpGetWord(m_pBody + offset) : WORD(0xFFFF);
-}
-
 DWORD CMpRecordReader::GetDword(size_t offset) const {
     return Has(offset, 4) ? MpGetDword(m_pBody + offset) : 0xFFFFFFFFu;
 }

@@ -101,9 +101,11 @@ public:
     size_t GetBodySize() const { return m_nBodySize; }
 
     // True when width bytes at body offset lie inside the body.
-    bool Has(size_t offset, size_t width) const;
-    BYTE GetByte(size_t offset) const;
-    WORD GetWord(size_t offset) const;
+    bool Has(size_t offset, size_t width) const {
+        return m_pBody && offset <= m_nBodySize && width <= m_nBodySize - offset;
+    }
+    BYTE GetByte(size_t offset) const { return Has(offset, 1) ? m_pBody[offset] : 0xFF; }
+    WORD GetWord(size_t offset) const { return Has(offset, 2) ? MpGetWord(m_pBody + offset) : WORD(0xFFFF); }
     DWORD GetDword(size_t offset) const;
     ULONGLONG GetQword(size_t offset) const;
     // Bytes at offset, or null when count bytes are not all there.

@@ -42,34 +42,6 @@ UINT ToneAttributeWalk::Next(UINT tone) {
     return m_attribute;
 }
 
-size_t ToneValueHalfBytes(ToneEncoding encoding) {
-    switch (encoding) {
-    case ToneEncoding::Bits4:
-        return 1;
-    case ToneEncoding::Snr8:
-    case ToneEncoding::Qln8:
-    case ToneEncoding::Noise8:
-        return 2;
-    default:
-        return 4;
-    }
-}
-
-UINT RawToneValue(const CMpRecordReader& record, ToneEncoding encoding, size_t area, UINT k) {
-    switch (ToneValueHalfBytes(encoding)) {
-    case 1: {
-        const size_t at = area + k / 2;
-        if (!record.Has(at, 1)) return 0;
-        const BYTE b = record.GetByte(at);
-        return (k & 1) ? UINT(b >> 4) : UINT(b & 0x0F);
-    }
-    case 2:
-        return record.Has(area + k, 1) ? record.GetByte(area + k) : 0xFF;
-    default:
-        return record.Has(area + size_t(k) * 2, 2) ? record.GetWord(area + size_t(k) * 2) : 0xFFFF;
-    }
-}
-
 namespace {
 
 UINT PlotTrunc(float value) {

@@ -73,7 +73,18 @@ enum class ToneEncoding : BYTE {
 };
 
 // Bytes per value, times two for the 4-bit values (half a byte each).
-size_t ToneValueHalfBytes(ToneEncoding encoding);
+inline size_t ToneValueHalfBytes(ToneEncoding encoding) {
+    switch (encoding) {
+    case ToneEncoding::Bits4:
+        return 1;
+    case ToneEncoding::Snr8:
+    case ToneEncoding::Qln8:
+    case ToneEncoding::Noise8:
+        return 2;
+    default:
+        return 4;
+    }
+}
 
 // The scaling of the signed line-qualification values.
 struct ToneScaling {
@@ -92,7 +103,20 @@ struct ToneValue {
 ToneValue DecodeToneValue(const CMpRecordReader& record, ToneEncoding encoding, size_t area, UINT k,
                           const ToneScaling& scaling = {});
 // The raw value k of an area as the record holds it (0 outside the record).
-UINT RawToneValue(const CMpRecordReader& record, ToneEncoding encoding, size_t area, UINT k);
+inline UINT RawToneValue(const CMpRecordReader& record, ToneEncoding encoding, size_t area, UINT k) {
+    switch (ToneValueHalfBytes(encoding)) {
+    case 1: {
+        const size_t at = area + k / 2;
+        if (!record.Has(at, 1)) return 0;
+        const BYTE b = record.GetByte(at);
+        return (k & 1) ? UINT(b >> 4) : UINT(b & 0x0F);
+    }
+    case 2:
+        return record.Has(area + k, 1) ? record.GetByte(area + k) : 0xFF;
+    default:
+        return record.Has(area + size_t(k) * 2, 2) ? record.GetWord(area + size_t(k) * 2) : 0xFFFF;
+    }
+}
 
 // The tone count an area of the record can serve: at most count, kMaxTones
 // and the groups the record holds from area on.
