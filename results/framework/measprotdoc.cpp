@@ -224,6 +224,14 @@ void CMeasProtDoc::LoadImage(const BYTE* data, size_t size, const CString& path)
         m_pContainer->LoadFromMemory(data, size);
         m_pContainer->SetPath(path.GetString());
         m_pContainer->SetVersion(v6 ? 6 : 5);
+        // The view writes the customer address (on printing, saving) while its
+        // pages point into the records: made now, that write replaces it in
+        // place and never moves the records under the pages. A protocol
+        // without records has no pages and stays empty.
+        if (m_pContainer->NextRecord(nullptr) && !m_pContainer->FindRecord(MP_CUSTOMER_ADDRESS_TYPE, 0)) {
+            m_pContainer->WriteCustomerAddress(u"", u"", u"", u"");
+            m_pContainer->SetModified(FALSE);
+        }
         return;
     }
     // Older layouts are parsed from the image; they become a container

@@ -224,7 +224,7 @@ TEST_F(TdrPage, AFlatAxisIsShownFromMinusThreeToThree) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->m_wndOverview.m_nLabelMin, -3);
     EXPECT_EQ(page->m_wndOverview.m_nLabelMax, 3);
-    EXPECT_EQ(page->m_wndOverview.m_axisY.nStep, 3);
+    EXPECT_EQ(int(page->m_wndOverview.m_axisY.nStep), 3); // a copy: the field is packed
     EXPECT_TRUE(page->m_wndOverview.m_bZeroAtBottom);
 }
 

@@ -262,6 +262,31 @@ TEST_F(ViewerHost, SavingWritesTheEditedCustomerLinesIntoTheFile) {
     EXPECT_STREQ(reinterpret_cast<const char*>(record + 6 + 2 * 64), "Main Street 1");
 }
 
+// The view writes the customer address while its pages point into the
+// records (printing does it on every page): in a file that holds none, that
+// write must not move the records. Opening does not mark the document.
+TEST_F(ViewerHost, CommittingTheCustomerLinesLeavesTheRecordsWhereThePagesSeeThem) {
+    StartHost();
+    const std::filesystem::path path = tmp / "bare.hmp";
+    WriteFile(path, HmpFile(6, {RecV6(3, 0, {1, 2, 3}), RecV6(3, 1, {4, 5, 6})}));
+    CMeasProtDoc* doc = OpenDocument(path);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->m_pContainer, nullptr);
+    EXPECT_FALSE(doc->IsModified());
+    const BYTE* first = doc->m_pContainer->FindRecord(3, 0);
+    const BYTE* second = doc->m_pContainer->FindRecord(3, 1);
+    ASSERT_NE(first, nullptr);
+    CMeasProtView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    view->SetDlgItemText(IDC_MP_CUSTOMER1, u"Mr. Smith");
+    view->SendMessage(WM_MP_COMMIT);
+    EXPECT_EQ(doc->m_pContainer->FindRecord(3, 0), first);
+    EXPECT_EQ(doc->m_pContainer->FindRecord(3, 1), second);
+    const BYTE* address = doc->m_pContainer->FindRecord(265, 0);
+    ASSERT_NE(address, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(address + 6), "Mr. Smith");
+}
+
 TEST_F(ViewerHost, FilesOfEveryKindOpen) {
     StartHost();
     // An older-layout file: customer and installer lines, then a version-4

@@ -79,7 +79,7 @@ TEST_F(ShdslPair, EachRecordGetsAContainerWithResultAndEocTabs) {
     CMDlgView* result = pair->ShownPage();
     ASSERT_NE(result, nullptr);
     EXPECT_NE(dynamic_cast<CShdslExRes*>(result), nullptr);
-    EXPECT_EQ(result->m_pRecord->wType, 168);
+    EXPECT_EQ(WORD(result->m_pRecord->wType), 168); // a copy: records are packed
     EXPECT_TRUE(result->IsWindowVisible());
 
     CMDlgView* eoc = vdsltest::ClickTab(pair, u"EOC");
