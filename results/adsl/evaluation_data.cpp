@@ -9,7 +9,7 @@ namespace {
 enum class Test { AtLeast, AtMost };
 enum class Kind { Word, Tenths, Dword };
 
-struct RowSpec {
+struct RowRule {
     const char16_t* label;
     const char16_t* testerLabel;
     size_t offset; // in the set
@@ -19,7 +19,7 @@ struct RowSpec {
 };
 
 // The line figures of 35, 41 and 63 (eleven u16 per set).
-const RowSpec kFigureRows[] = {
+const RowRule kFigureRows[] = {
     {u"Relative capacity:", u"Rel.capacity", 0, Kind::Word, u"%d %%", Test::AtMost},
     {u"SNR margin:", u"SNR margin", 2, Kind::Tenths, u"%.1f dB", Test::AtLeast},
     {u"Output power:", u"Out.power", 4, Kind::Tenths, u"%.1f dBm", Test::AtLeast},
@@ -37,7 +37,7 @@ constexpr size_t kAtmInterleavedRow = 5;
 
 // The line values of 76, 87, 106 and 112; the ATM row's labels follow the
 // measured latency path, the relative capacity is in the 21-byte sets only.
-const RowSpec kValueRows[] = {
+const RowRule kValueRows[] = {
     {u"ATM fast bitrate:", u"ATM (fast)", 6, Kind::Dword, u"%lu kbit/s", Test::AtLeast},
     {u"Attainable Data Rate:", u"Attain. ATM", 15, Kind::Dword, u"%lu kbit/s", Test::AtLeast},
     {u"Relative capacity:", u"Rel.capacity", 19, Kind::Word, u"%d %%", Test::AtMost},
@@ -51,7 +51,7 @@ constexpr size_t kRelCapacityRow = 2;
 
 // 114 and 129: the rated ATM bit rates (up, then down) against the ATM bit
 // rates of the result block behind the status part (far end, then near end).
-const RowSpec kAtmRow = {u"ATM bitrate:", u"ATM bitrate", 0, Kind::Dword, u"%lu kbit/s", Test::AtLeast};
+const RowRule kAtmRow = {u"ATM bitrate:", u"ATM bitrate", 0, Kind::Dword, u"%lu kbit/s", Test::AtLeast};
 constexpr size_t kResultBlockLatency = 10, kResultLineParams = 24, kResultAtmBitrate = 14;
 constexpr size_t kLatencyPath = 10;
 
@@ -74,7 +74,7 @@ DWORD Read(IsdnBytes set, size_t offset, Kind kind) {
 
 // Signed tenths are compared as signed values: a measured -1.0 dB margin
 // does not pass a 6.0 dB threshold. Equality always passes.
-bool Passes(const RowSpec& row, DWORD value, DWORD threshold) {
+bool Passes(const RowRule& row, DWORD value, DWORD threshold) {
     if (row.kind == Kind::Tenths) {
         const int v = int16_t(WORD(value)), t = int16_t(WORD(threshold));
         return row.test == Test::AtLeast ? v >= t : v <= t;
@@ -82,7 +82,7 @@ bool Passes(const RowSpec& row, DWORD value, DWORD threshold) {
     return row.test == Test::AtLeast ? value >= threshold : value <= threshold;
 }
 
-CString FormatThreshold(const RowSpec& row, DWORD threshold) {
+CString FormatThreshold(const RowRule& row, DWORD threshold) {
     CString text;
     if (row.kind == Kind::Tenths)
         text.Format(row.format, double(int16_t(WORD(threshold))) / 10.0);
@@ -95,7 +95,7 @@ CString FormatThreshold(const RowSpec& row, DWORD threshold) {
     return text;
 }
 
-AdslVerdictCell Judge(const RowSpec& row, IsdnBytes rated, IsdnBytes measured) {
+AdslVerdictCell Judge(const RowRule& row, IsdnBytes rated, IsdnBytes measured) {
     AdslVerdictCell cell;
     const size_t width = Width(row.kind);
     if (!rated.Has(row.offset, width) || !measured.Has(row.offset, width)) return cell;
@@ -111,7 +111,7 @@ struct Sets {
     IsdnBytes valueDown, valueUp, ratedDown, ratedUp;
 };
 
-void AddRow(const RowSpec& row, const Sets& sets, const char16_t* label, const char16_t* testerLabel,
+void AddRow(const RowRule& row, const Sets& sets, const char16_t* label, const char16_t* testerLabel,
             std::vector<AdslEvaluationRow>& rows) {
     AdslEvaluationRow out;
     out.down = Judge(row, sets.ratedDown, sets.valueDown);
@@ -149,7 +149,7 @@ std::vector<AdslEvaluationRow> BuildAdslEvaluation(IsdnBytes data, WORD type) {
         sets.valueDown = line.Sub(52, setLength);
         sets.valueUp = line.Sub(74, setLength);
         for (size_t i = 0; i < std::size(kFigureRows); ++i) {
-            const RowSpec& row = kFigureRows[i];
+            const RowRule& row = kFigureRows[i];
             // Only one ATM path carries traffic: a path measured at 0
             // downstream has no row.
             if ((i == kAtmFastRow || i == kAtmInterleavedRow) && sets.valueDown.Has(row.offset, 2) &&
@@ -164,7 +164,7 @@ std::vector<AdslEvaluationRow> BuildAdslEvaluation(IsdnBytes data, WORD type) {
     sets.valueDown = line.Sub(down, setLength);
     sets.valueUp = line.Sub(down + setLength, setLength);
     for (size_t i = 0; i < std::size(kValueRows); ++i) {
-        const RowSpec& row = kValueRows[i];
+        const RowRule& row = kValueRows[i];
         if (i == kRelCapacityRow && layout->lineForm == AdslLineForm::Counters) continue;
         if (i == 0 && sets.valueDown.Byte(kLatencyPath) == 0 && sets.valueUp.Byte(kLatencyPath) == 0) {
             AddRow(row, sets, u"ATM interleaved bitrate:", u"ATM (int.)", rows);

@@ -42,7 +42,7 @@
 #define IDC_OPM_SOURCE_GRID 7378
 
 // The SFP module pages: 8031 (module, link length, diagnostics and power
-// grids) and 8066 (a specification grid besides).
+// grids) and 8066 (an optics grid besides).
 #define IDD_SFF8472 8031
 #define IDD_SFF8472_02 8066
 #define IDC_SFF_MODULE_GRID 7661
@@ -50,7 +50,7 @@
 #define IDC_SFF_DIAG_GRID 7662
 #define IDC_SFF_POWER_GRID 7663
 #define IDC_SFF02_MODULE_GRID 7696
-#define IDC_SFF02_SPEC_GRID 7663
+#define IDC_SFF02_OPTICS_GRID 7663
 #define IDC_SFF02_POWER_GRID 7665
 #define IDC_SFF_DIAG_LABEL 7468
 

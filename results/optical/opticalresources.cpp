@@ -78,7 +78,7 @@ const qx::DialogItem kSff02Items[] = {
     qx::LText(u"Manufacturer:", -1, 3, 10, 150, 8),
     qx::Control(u"", IDC_SFF02_MODULE_GRID, kGrid, kGridStyle, 3, 19, 381, 58),
     qx::LText(u"Specificaton:", -1, 3, 78, 150, 8),
-    qx::Control(u"", IDC_SFF02_SPEC_GRID, kGrid, kGridStyle, 3, 87, 381, 47),
+    qx::Control(u"", IDC_SFF02_OPTICS_GRID, kGrid, kGridStyle, 3, 87, 381, 47),
     qx::LText(u"Maximum link length:", -1, 3, 134, 150, 8),
     qx::Control(u"", IDC_SFF_LINK_GRID, kGrid, kGridStyle, 3, 143, 381, 36),
     qx::LText(u"Diagnostics:", IDC_SFF_DIAG_LABEL, 3, 181, 150, 8),

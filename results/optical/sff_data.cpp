@@ -14,7 +14,7 @@ constexpr WORD kNotPresent16 = 0xFFFB, kNotAvailable = 0x8001;
 struct SffLayout {
     WORD type;
     int flags; // -1: none
-    size_t result, identity, spec, links, diagnostics;
+    size_t result, identity, optics, links, diagnostics;
     int calibration; // -1: none
 };
 
@@ -62,7 +62,7 @@ void AddIdentity(PonRows& rows, const CMpRecordReader& record, size_t b) {
         rows.Add(u"Vendor date code:", Date(date[0], date[1], date[2]));
 }
 
-void AddSpecification(PonRows& rows, const CMpRecordReader& record, size_t b, bool withSpeed) {
+void AddOptics(PonRows& rows, const CMpRecordReader& record, size_t b, bool withSpeed) {
     static const char16_t* const kTransceivers[] = {
         nullptr,       u"1000BASE-SX", u"1000BASE-LX", u"1000BASE-CX", u"1000BASE-T", u"100BASE-LX/LX10",
         u"100BASE-FX", u"BASE-BX10",   u"BASE-PX",     u"1000BASE-ZX", u"GPON"};
@@ -135,7 +135,7 @@ SffView DecodeSff(const CMpRecordReader& record) {
     const DWORD flags = extended ? record.GetDword(size_t(layout->flags)) : 0;
     view.powerHidden = (flags & 0x0F) != 0;
     AddIdentity(view.module, record, layout->identity);
-    AddSpecification(extended ? view.spec : view.module, record, layout->spec, (flags & 0x10) == 0);
+    AddOptics(extended ? view.optics : view.module, record, layout->optics, (flags & 0x10) == 0);
     if ((flags & 0x20) == 0) AddLinks(view.links, record, layout->links);
     AddDiagnostics(view, record, layout->diagnostics, extended);
     if (layout->calibration >= 0 && (flags & 0x40) != 0) {
@@ -153,7 +153,7 @@ BOOL ExportSffCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
     if (!WritePonCsvHeading(file, kHeading)) return FALSE;
     const SffView view = DecodeSff(CMpRecordReader(reinterpret_cast<const BYTE*>(record), version));
     for (const PonRows* rows :
-         {&view.module, &view.spec, &view.links, &view.diagnostics, &view.power, &view.last})
+         {&view.module, &view.optics, &view.links, &view.diagnostics, &view.power, &view.last})
         if (!WritePonRowsCsv(file, *rows)) return FALSE;
     return TRUE;
 }

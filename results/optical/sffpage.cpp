@@ -30,14 +30,14 @@ CSff8472::CSff8472(CWnd* pParent)
 
 CSff8472_02::CSff8472_02(CWnd* pParent)
     : CSffPage(IDD_SFF8472_02,
-               {IDC_SFF02_MODULE_GRID, IDC_SFF02_SPEC_GRID, IDC_SFF_LINK_GRID, IDC_SFF_DIAG_GRID,
+               {IDC_SFF02_MODULE_GRID, IDC_SFF02_OPTICS_GRID, IDC_SFF_LINK_GRID, IDC_SFF_DIAG_GRID,
                 IDC_SFF02_POWER_GRID},
                pParent) {}
 
 void CSffPage::DoDataExchange(CDataExchange* pDX) {
     CMDlgView::DoDataExchange(pDX);
     DDX_Control(pDX, m_ids.module, m_gridModule);
-    if (m_ids.spec) DDX_Control(pDX, m_ids.spec, m_gridSpec);
+    if (m_ids.optics) DDX_Control(pDX, m_ids.optics, m_gridOptics);
     DDX_Control(pDX, m_ids.links, m_gridLinks);
     DDX_Control(pDX, m_ids.diagnostics, m_gridDiagnostics);
     DDX_Control(pDX, m_ids.power, m_gridPower);
@@ -46,7 +46,7 @@ void CSffPage::DoDataExchange(CDataExchange* pDX) {
 BOOL CSffPage::OnInitDialog() {
     CMDlgView::OnInitDialog();
     SetUpPonGrid(m_gridModule);
-    for (CSpreadSheet* grid : {&m_gridSpec, &m_gridLinks, &m_gridDiagnostics})
+    for (CSpreadSheet* grid : {&m_gridOptics, &m_gridLinks, &m_gridDiagnostics})
         SetUpPlainGrid(*grid);
     SetUpPonGridColumns(m_gridPower, 3, {});
     if (m_gridPower.GetSafeHwnd()) {
@@ -58,7 +58,7 @@ BOOL CSffPage::OnInitDialog() {
             DecodeSff(CMpRecordReader(reinterpret_cast<const BYTE*>(m_pRecord), m_pContainer->GetVersion()));
         int row = 1;
         DrawPonRows(m_gridModule, view.module, &row);
-        for (auto [grid, rows] : {std::pair{&m_gridSpec, &view.spec}, std::pair{&m_gridLinks, &view.links},
+        for (auto [grid, rows] : {std::pair{&m_gridOptics, &view.optics}, std::pair{&m_gridLinks, &view.links},
                                   std::pair{&m_gridDiagnostics, &view.diagnostics}}) {
             row = 0;
             DrawPonRows(*grid, *rows, &row);
@@ -67,7 +67,7 @@ BOOL CSffPage::OnInitDialog() {
         DrawPonRows(m_gridPower, view.power, &row);
         if (view.powerHidden && m_gridPower.GetSafeHwnd()) m_gridPower.ShowWindow(SW_HIDE);
     }
-    for (CSpreadSheet* grid : {&m_gridModule, &m_gridSpec, &m_gridLinks, &m_gridDiagnostics, &m_gridPower})
+    for (CSpreadSheet* grid : {&m_gridModule, &m_gridOptics, &m_gridLinks, &m_gridDiagnostics, &m_gridPower})
         SizePonGrid(*grid, {180, 372});
     if (m_gridPower.GetSafeHwnd()) {
         m_gridPower.SetColWidth(1, 186);

@@ -1,5 +1,5 @@
 // The SFP module pages: CSff8472 (record type 349, template 8031) and
-// CSff8472_02 (511 and 552, template 8066, with a specification grid and
+// CSff8472_02 (511 and 552, template 8066, with an optics grid and
 // flags that hide the power grid).
 #pragma once
 #include "mdlgview.h"
@@ -9,7 +9,7 @@
 
 // The control ids of a template's grids; 0 where it has none.
 struct SffGridIds {
-    int module, spec, links, diagnostics, power;
+    int module, optics, links, diagnostics, power;
 };
 
 class CSffPage : public CMDlgView {
@@ -18,7 +18,7 @@ public:
     ~CSffPage() override;
 
     CSpreadSheet m_gridModule;
-    CSpreadSheet m_gridSpec;
+    CSpreadSheet m_gridOptics;
     CSpreadSheet m_gridLinks;
     CSpreadSheet m_gridDiagnostics;
     CSpreadSheet m_gridPower;

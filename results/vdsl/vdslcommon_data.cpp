@@ -18,7 +18,7 @@ CString CodeText(BYTE code, std::initializer_list<LPCWSTR> texts) {
 }
 
 // What a configuration head holds, in the order its rows are written.
-struct HeadSpec {
+struct HeadLayout {
     bool vtu = false, mac = false;
     enum class Feature { None, Always, Unless251 } featureSet = Feature::None;
     bool featureSet123 = false; // "12.3" as code 3
@@ -29,10 +29,10 @@ struct HeadSpec {
     bool suppress30a = false;
 };
 
-HeadSpec SpecOf(VdslHead head) {
-    using F = HeadSpec::Feature;
-    using Rt = HeadSpec::Retransmission;
-    HeadSpec s;
+HeadLayout LayoutOf(VdslHead head) {
+    using F = HeadLayout::Feature;
+    using Rt = HeadLayout::Retransmission;
+    HeadLayout s;
     switch (head) {
     case VdslHead::None:
     case VdslHead::Sets:
@@ -129,7 +129,7 @@ CString RatedText(DWORD value, bool rate) {
 std::vector<VdslConfigItem> VdslConfigItems(const CMpRecordReader& r, size_t at, VdslHead head) {
     std::vector<VdslConfigItem> items;
     if (head == VdslHead::None) return items;
-    const HeadSpec s = SpecOf(head);
+    const HeadLayout s = LayoutOf(head);
     auto row = [&](size_t offset, LPCWSTR label, auto text) {
         if (r.Has(at + offset, 1))
             items.push_back({VdslConfigItem::Kind::Row, label, text(r.GetByte(at + offset))});
@@ -144,7 +144,7 @@ std::vector<VdslConfigItem> VdslConfigItems(const CMpRecordReader& r, size_t at,
     if (r.Has(at + kSetsAt, kCarrierSetListSize))
         items.push_back({VdslConfigItem::Kind::CarrierSets, {}, {}, at + kSetsAt});
     if (s.mac && r.Has(at + kMacAt, 7)) items.push_back({VdslConfigItem::Kind::Mac, {}, {}, at + kMacAt});
-    using F = HeadSpec::Feature;
+    using F = HeadLayout::Feature;
     if (s.featureSet == F::Always || (s.featureSet == F::Unless251 && shown(kFeatureSetAt)))
         row(kFeatureSetAt, u"Feature set:", [&](BYTE c) {
             return s.featureSet123 ? XdslFieldText(XdslField::FeatureSet, c)
@@ -156,7 +156,7 @@ std::vector<VdslConfigItem> VdslConfigItems(const CMpRecordReader& r, size_t at,
         });
     if (s.vectoring && shown(kVectoringAt))
         row(kVectoringAt, u"Vectoring mode:", [](BYTE c) { return XdslFieldText(XdslField::Vectoring, c); });
-    using Rt = HeadSpec::Retransmission;
+    using Rt = HeadLayout::Retransmission;
     if (s.retransmission == Rt::OnOff && shown(kRetransmissionAt))
         row(kRetransmissionAt, u"Retransmission (G.INP):",
             [](BYTE c) { return CString(c == 0 ? u"Off" : u"On"); });

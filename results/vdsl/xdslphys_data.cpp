@@ -15,7 +15,7 @@ constexpr LPCWSTR kUnknown = u"!!! Unknown value !!!";
 // One row of the field table: the grid label, the CSV label where it
 // differs, whether 251 leaves the row out, the texts of codes 0, 1, ... and
 // the text of every further code where one text serves them all.
-struct FieldSpec {
+struct FieldLayout {
     XdslField field;
     LPCWSTR label;
     LPCWSTR csvLabel;
@@ -90,7 +90,7 @@ const LPCWSTR kOperators[] = {
     u"Magyar Telecom Hungary",
 };
 
-const FieldSpec kFields[] = {
+const FieldLayout kFields[] = {
     {XdslField::AdslMode, u"Config ADSL mode:", nullptr, false, kAdslModes, nullptr},
     {XdslField::InpSnrm, u"INP/SNRM:", nullptr, true, kInpSnrm, nullptr},
     {XdslField::AnnexFirmware, u"Annex B/J firmware:", nullptr, true, kAnnexFirmware, nullptr},
@@ -113,9 +113,9 @@ const FieldSpec kFields[] = {
     {XdslField::AutoDetection, u"Auto detection:", nullptr, true, kOff, u"On"},
 };
 
-const FieldSpec& Spec(XdslField field) {
-    for (const FieldSpec& spec : kFields)
-        if (spec.field == field) return spec;
+const FieldLayout& LayoutOf(XdslField field) {
+    for (const FieldLayout& layout : kFields)
+        if (layout.field == field) return layout;
     return kFields[0];
 }
 
@@ -328,9 +328,9 @@ void RunStep(IpItems& items, IpBytes body, const Step& s) {
 } // namespace
 
 CString XdslFieldText(XdslField field, BYTE code) {
-    const FieldSpec& spec = Spec(field);
-    if (code < spec.texts.size()) return spec.texts[code];
-    return spec.otherText ? spec.otherText : kUnknown;
+    const FieldLayout& layout = LayoutOf(field);
+    if (code < layout.texts.size()) return layout.texts[code];
+    return layout.otherText ? layout.otherText : kUnknown;
 }
 
 CString XdslOperatorName(BYTE code) {
@@ -338,9 +338,9 @@ CString XdslOperatorName(BYTE code) {
 }
 
 void AddXdslField(IpItems& items, XdslField field, BYTE code) {
-    const FieldSpec& spec = Spec(field);
-    if (spec.unless251 && code == kNotGiven) return;
-    items.Add(CString(!items.IsGrid() && spec.csvLabel ? spec.csvLabel : spec.label),
+    const FieldLayout& layout = LayoutOf(field);
+    if (layout.unless251 && code == kNotGiven) return;
+    items.Add(CString(!items.IsGrid() && layout.csvLabel ? layout.csvLabel : layout.label),
               XdslFieldText(field, code));
 }
 

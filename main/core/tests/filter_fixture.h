@@ -37,7 +37,7 @@ inline TRACE_TIME Time(int year, int month, int day, int hour, int minute, int s
     return t;
 }
 
-struct RecordSpec {
+struct RecordShape {
     BYTE type = 0x50;
     std::vector<BYTE> data = kSetupFrame;
     DEVICE_ID dev = kDevA;
@@ -46,7 +46,7 @@ struct RecordSpec {
     BYTE flag = 0;
 };
 
-inline _STRACE MakeRecord(const RecordSpec& r) {
+inline _STRACE MakeRecord(const RecordShape& r) {
     _STRACE rec = trace_files::MakeRecord({r.type, r.data, r.flag, r.dev, r.time});
     rec.dwNr = r.number;
     return rec;

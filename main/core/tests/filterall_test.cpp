@@ -23,7 +23,7 @@ namespace kit = qx::testkit;
 struct Case {
     const char* name;
     std::function<void(FILTER_SETTINGS&)> set;
-    RecordSpec rec;
+    RecordShape rec;
     BOOL shown;
 };
 
@@ -60,24 +60,24 @@ void Window(FILTER_SETTINGS& s, TRACE_TIME from, TRACE_TIME to) {
     s.timeTo = to;
 }
 
-RecordSpec Rec(BYTE type, std::vector<BYTE> data = {}) {
-    RecordSpec r;
+RecordShape Rec(BYTE type, std::vector<BYTE> data = {}) {
+    RecordShape r;
     r.type = type;
     r.data = std::move(data);
     return r;
 }
-RecordSpec FromDevice(DEVICE_ID id) {
-    RecordSpec r;
+RecordShape FromDevice(DEVICE_ID id) {
+    RecordShape r;
     r.dev = id;
     return r;
 }
-RecordSpec Numbered(DWORD n) {
-    RecordSpec r;
+RecordShape Numbered(DWORD n) {
+    RecordShape r;
     r.number = n;
     return r;
 }
-RecordSpec At(TRACE_TIME t) {
-    RecordSpec r;
+RecordShape At(TRACE_TIME t) {
+    RecordShape r;
     r.time = t;
     return r;
 }
@@ -85,7 +85,7 @@ RecordSpec At(TRACE_TIME t) {
 const TRACE_TIME kFrom = Time(2024, 3, 5, 10, 20, 30, 500), kTo = Time(2024, 3, 5, 11, 45, 10, 100);
 
 const std::vector<Case> kHostCases = {
-    {"no criterion", [](FILTER_SETTINGS&) {}, RecordSpec{}, TRUE},
+    {"no criterion", [](FILTER_SETTINGS&) {}, RecordShape{}, TRUE},
     // Source: slots in order, byte 2 not compared, unused slots.
     {"selected slot", [](FILTER_SETTINGS& s) { Slot(s, 0, kDevA, 1); }, FromDevice(kDevA), TRUE},
     {"unselected slot", [](FILTER_SETTINGS& s) { Slot(s, 0, kDevA, 0); }, FromDevice(kDevA), FALSE},
@@ -219,9 +219,9 @@ TEST_F(FilterChain, ProtocolCriteriaThroughTheDecodersFilter) {
     s.protocolActive = s.frameActive = s.layer2Active = s.sapiActive = 1;
     std::memset(s.sapiPass, 0, sizeof s.sapiPass);
     s.sapiPass[0] = 1;
-    RecordSpec tei;
+    RecordShape tei;
     tei.data = kTeiFrame;
-    EXPECT_TRUE(Judge(MakeRecord(RecordSpec{})));
+    EXPECT_TRUE(Judge(MakeRecord(RecordShape{})));
     EXPECT_FALSE(Judge(MakeRecord(tei)));
     s.sapiPass[63] = 1;
     EXPECT_TRUE(Judge(MakeRecord(tei)));
@@ -231,9 +231,9 @@ TEST_F(FilterChain, ProtocolCriteriaThroughTheDecodersFilter) {
     s.layer1Active = 1;
     s.crcOkPass = 1;
     s.crcErrorPass = 0;
-    RecordSpec bad;
+    RecordShape bad;
     bad.flag = 1;
-    EXPECT_TRUE(Judge(MakeRecord(RecordSpec{})));
+    EXPECT_TRUE(Judge(MakeRecord(RecordShape{})));
     EXPECT_FALSE(Judge(MakeRecord(bad)));
     // A host criterion that rejects comes first.
     s.crcErrorPass = 1;
@@ -248,12 +248,12 @@ TEST_F(FilterChain, TextCriterionThroughTheOwnWindow) {
     s.textActive = 1;
     const std::u16string text = u"setup";
     std::memcpy(s.text, text.c_str(), (text.size() + 1) * sizeof(WCHAR));
-    RecordSpec connect;
+    RecordShape connect;
     connect.data = kConnectFrame;
-    EXPECT_TRUE(Judge(MakeRecord(RecordSpec{})));
+    EXPECT_TRUE(Judge(MakeRecord(RecordShape{})));
     EXPECT_FALSE(Judge(MakeRecord(connect)));
     s.textMatchCase = 1;
-    EXPECT_FALSE(Judge(MakeRecord(RecordSpec{})));
+    EXPECT_FALSE(Judge(MakeRecord(RecordShape{})));
     s.textMatchCase = 0;
 
     // A second window whose document lacks the device, standing for a
@@ -265,20 +265,20 @@ TEST_F(FilterChain, TextCriterionThroughTheOwnWindow) {
     otherChain.SetHost(&other);
     otherChain.Settings() = s;
     otherChain.PrepareTextSearch();
-    const _STRACE setup = MakeRecord(RecordSpec{});
+    const _STRACE setup = MakeRecord(RecordShape{});
     EXPECT_FALSE(otherChain.Pass(&setup, 0));
     otherChain.ReleaseTextSearch();
-    EXPECT_TRUE(Judge(MakeRecord(RecordSpec{})));
+    EXPECT_TRUE(Judge(MakeRecord(RecordShape{})));
 
     // The pane's own mask: a hex dump alone holds no message name.
     s.textVisibleOnly = 1;
     window_.paneMask = DCAT_HEX;
-    EXPECT_FALSE(Judge(MakeRecord(RecordSpec{})));
+    EXPECT_FALSE(Judge(MakeRecord(RecordShape{})));
     window_.paneMask = DCAT_TEXT | DCAT_L3;
-    EXPECT_TRUE(Judge(MakeRecord(RecordSpec{})));
+    EXPECT_TRUE(Judge(MakeRecord(RecordShape{})));
     // No decode pane, or no prepared pattern: the criterion fails.
     window_.hasPane = FALSE;
-    EXPECT_FALSE(Judge(MakeRecord(RecordSpec{})));
+    EXPECT_FALSE(Judge(MakeRecord(RecordShape{})));
     window_.hasPane = TRUE;
     EXPECT_FALSE(chain_->Pass(&setup, 0));
 }
@@ -301,7 +301,7 @@ TEST(DecodeText, EffectiveMaskAddsImpliedLevels) {
 // The search text is the entries' texts joined without line ends, byte for
 // character; the direction search stops at the first unused entry.
 TEST_F(FilterChain, DecodedTextJoinsEntriesWithoutLineEnds) {
-    const _STRACE rec = MakeRecord(RecordSpec{});
+    const _STRACE rec = MakeRecord(RecordShape{});
     const _STraceDevice source = Device(kDevA, "COM1", "S0 1");
     std::u16string text;
     auto keep = [](LPCWSTR t, void* ctx) -> BOOL {
@@ -353,7 +353,7 @@ TEST_F(FilterChain, HostileSettingsAreJudgedSafely) {
     FILTER_SETTINGS& s = Settings();
     ASSERT_EQ(+s.textActive, 0xFFFFFFFFu);
     ASSERT_EQ(char16_t{s.text[127]}, u'x');
-    const _STRACE rec = MakeRecord(RecordSpec{});
+    const _STRACE rec = MakeRecord(RecordShape{});
     // A range from record 0xFFFFFFFF rejects record 0.
     EXPECT_FALSE(Judge(rec));
     // Without the range, the text of 128 'x' (no NUL) never occurs.
@@ -411,9 +411,9 @@ TEST_F(FilterChain, FilterFileSavedByTheEditorIsJudgedAsShown) {
     loaded.SetHost(&window_);
     ASSERT_TRUE(loaded.LoadFilter(CString(std::u16string(saved.begin(), saved.end()).c_str())));
     EXPECT_EQ(+loaded.Settings().crcOkPass, 0u);
-    RecordSpec crcError;
+    RecordShape crcError;
     crcError.flag = 1;
-    const _STRACE ok = MakeRecord(RecordSpec{}), bad = MakeRecord(crcError);
+    const _STRACE ok = MakeRecord(RecordShape{}), bad = MakeRecord(crcError);
     EXPECT_FALSE(loaded.Pass(&ok, 0));
     EXPECT_TRUE(loaded.Pass(&bad, 0));
     std::filesystem::remove_all(dir);

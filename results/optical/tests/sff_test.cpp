@@ -1,5 +1,5 @@
 // The SFP module pages (349: CSff8472; 511 and 552: CSff8472_02): identity,
-// specification, link lengths, diagnostics and power, the flags that hide
+// optics, link lengths, diagnostics and power, the flags that hide
 // parts, the calibration date, level pairs and the CSV.
 #include "optical_host.h"
 
@@ -70,7 +70,7 @@ const Rows kIdentity = {{u"Vendor name:", u"ACME OPTICS"},
                         {u"Vendor revision:", u"A1"},
                         {u"Vendor serial number:", u"SERIAL0001234567X"},
                         {u"Vendor date code:", u"05.03.2014"}};
-const Rows kSpec = {{u"Wavelength:", u"1310 nm"},
+const Rows kOptics = {{u"Wavelength:", u"1310 nm"},
                     {u"Transceiver type:", u"GPON"},
                     {u"Encoding:", u"NRZ"},
                     {u"Medium:", u"Optical"},
@@ -98,13 +98,13 @@ protected:
 TEST_P(Sff, Type349GridsAndCsv) {
     CMDlgView* page = OpenOne(349, Body349(Module{}));
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(GridRows(page, IDC_SFF_MODULE_GRID), Join({{{u"Parameter", u"Value"}}, kIdentity, kSpec}));
+    EXPECT_EQ(GridRows(page, IDC_SFF_MODULE_GRID), Join({{{u"Parameter", u"Value"}}, kIdentity, kOptics}));
     EXPECT_EQ(GridRows(page, IDC_SFF_LINK_GRID), kLinks);
     EXPECT_EQ(GridRows(page, IDC_SFF_DIAG_GRID), kDiagnostics);
     EXPECT_EQ(GridRows(page, IDC_SFF_POWER_GRID), Join({{{u"", u"Tx", u"Rx"}}, kPower}));
     EXPECT_TRUE(PageVisible(page, IDC_SFF_POWER_GRID));
     EXPECT_EQ(Csv(u"Ethernet"),
-              u"Ethernet;\n" + CsvOf(Join({kIdentity, kSpec, kLinks, kDiagnostics, kPower})));
+              u"Ethernet;\n" + CsvOf(Join({kIdentity, kOptics, kLinks, kDiagnostics, kPower})));
 }
 
 // The markers of the blocks, codes past their tables and level pairs.
@@ -203,9 +203,9 @@ TEST_P(Sff, FlagsAndCalibrationDate) {
         Rows module = Join({{{u"Parameter", u"Value"}}, kIdentity});
         if (!c.calibrationText.empty()) module.push_back({u"Calibration date:", c.calibrationText});
         EXPECT_EQ(GridRows(page, IDC_SFF02_MODULE_GRID), module);
-        Rows spec = kSpec;
-        if (!c.speed) spec.pop_back();
-        EXPECT_EQ(GridRows(page, IDC_SFF02_SPEC_GRID), spec);
+        Rows optics = kOptics;
+        if (!c.speed) optics.pop_back();
+        EXPECT_EQ(GridRows(page, IDC_SFF02_OPTICS_GRID), optics);
         const Rows links = c.links ? kLinks : Rows{};
         EXPECT_EQ(GridRows(page, IDC_SFF_LINK_GRID), links);
         EXPECT_EQ(PageVisible(page, IDC_SFF02_POWER_GRID), c.power);
@@ -216,7 +216,7 @@ TEST_P(Sff, FlagsAndCalibrationDate) {
         }
         Rows last;
         if (!c.calibrationText.empty()) last.push_back({u"Calibration date:", c.calibrationText});
-        EXPECT_EQ(Csv(u"Ethernet"), u"Ethernet;\n" + CsvOf(Join({kIdentity, spec, links, kDiagnostics,
+        EXPECT_EQ(Csv(u"Ethernet"), u"Ethernet;\n" + CsvOf(Join({kIdentity, optics, links, kDiagnostics,
                                                                  c.power ? power : Rows{}, last})));
     }
 }

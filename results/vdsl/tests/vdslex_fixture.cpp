@@ -6,7 +6,7 @@ namespace vdslextest {
 
 namespace {
 
-const TypeSpec kSpecs[] = {
+const TypeLayout kLayouts[] = {
     {131, 2, 16, 58, 322, {}, {}, 323},    {133, 2, 16, 61, 332, {}, 334, 342},
     {144, 2, 16, 61, 332, {}, 336, 344},   {167, 6, 20, 61, 336, 338, 340, 348},
     {173, 6, 20, 61, 340, 342, 344, 352},  {283, 13, 27, 61, 347, 349, 351, 359},
@@ -19,8 +19,8 @@ const TypeSpec kSpecs[] = {
 
 const WORD kAllTypes[11] = {131, 133, 144, 167, 173, 283, 294, 313, 314, 318, 338};
 
-const TypeSpec& Spec(WORD type) {
-    for (const TypeSpec& s : kSpecs)
+const TypeLayout& LayoutOf(WORD type) {
+    for (const TypeLayout& s : kLayouts)
         if (s.type == type) return s;
     throw std::invalid_argument("no VDSL type");
 }
@@ -34,7 +34,7 @@ void PutD(Bytes& b, size_t at, DWORD v) {
 }
 
 Bytes QuietBody(WORD type) {
-    const TypeSpec& s = Spec(type);
+    const TypeLayout& s = LayoutOf(type);
     Bytes b(s.length, 0);
     b[s.lineState] = 1;
     b[s.profile] = 251;

@@ -11,13 +11,13 @@ namespace vdslextest {
 using viewerhost::Bytes;
 
 // Where a type keeps its parts (body offsets), as the record format lists them.
-struct TypeSpec {
+struct TypeLayout {
     WORD type;
     size_t lineState, part, dirLength, profile;
     std::optional<size_t> voltage, rated;
     size_t length;
 };
-const TypeSpec& Spec(WORD type);
+const TypeLayout& LayoutOf(WORD type);
 extern const WORD kAllTypes[11];
 
 // A body of the type's length: synchronised, no profile (251), no voltage,

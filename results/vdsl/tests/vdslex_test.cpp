@@ -50,7 +50,7 @@ Row Labels(const Rows& rows) {
 TEST_P(VdslEx, EarlyAndLaterTypesGetTheirCommonPageFirstAndKeepItAcrossTabs) {
     for (WORD type : {WORD(133), WORD(338)}) {
         Bytes body = QuietBody(type);
-        body[Spec(type).profile] = 6;
+        body[LayoutOf(type).profile] = 6;
         CVdslEx* ex = Open(type, body);
         ASSERT_NE(ex, nullptr) << type;
         EXPECT_EQ(vdsltest::TabTitles(ex->m_wndTabs), (Row{u"Common", u"Result"}));
@@ -85,7 +85,7 @@ TEST_P(VdslEx, AFlaggedRecordGetsNoCommonTabAndAnEmptyResult) {
 // The same line-result bytes at each type's part give the same rows.
 TEST_P(VdslEx, EveryLayoutReadsItsLineResultWhereTheTypeKeepsIt) {
     for (WORD type : kAllTypes) {
-        const TypeSpec& s = Spec(type);
+        const TypeLayout& s = LayoutOf(type);
         Bytes body = QuietBody(type);
         PutD(body, s.part, 50000000);                     // down net data rate
         PutD(body, s.part + s.dirLength, 10000000);       // up
@@ -106,7 +106,7 @@ TEST_P(VdslEx, EveryLayoutReadsItsLineResultWhereTheTypeKeepsIt) {
 }
 
 TEST_P(VdslEx, ResultRowsOfTheVectoringLayout) {
-    const TypeSpec& s = Spec(338);
+    const TypeLayout& s = LayoutOf(338);
     Bytes body = QuietBody(338);
     const size_t down = s.part, up = s.part + 60, far = s.part + 120, near = s.part + 213;
     PutD(body, up, 100000000);
@@ -157,7 +157,7 @@ TEST_P(VdslEx, ResyncRowsStandWhereTheLayoutPutsThem) {
          {u"Resync. counter:", u"Showtime no sync. counter:"}},
     };
     for (const Case& c : cases) {
-        const TypeSpec& s = Spec(c.type);
+        const TypeLayout& s = LayoutOf(c.type);
         Bytes body = QuietBody(c.type);
         const size_t resync = s.part + 2 * s.dirLength + 186 + (c.type == 318 ? 8 : 0);
         PutD(body, resync, 2);
@@ -176,8 +176,8 @@ TEST_P(VdslEx, ResyncRowsStandWhereTheLayoutPutsThem) {
     // No relative capacity in the direction rows of type 131 alone.
     for (WORD type : {WORD(131), WORD(133)}) {
         Bytes body = QuietBody(type);
-        PutW(body, Spec(type).part + 58, 1000);
-        if (type == 131) PutD(body, Spec(type).part + 46, 1000); // the same bytes in 131: attainable rate
+        PutW(body, LayoutOf(type).part + 58, 1000);
+        if (type == 131) PutD(body, LayoutOf(type).part + 46, 1000); // the same bytes in 131: attainable rate
         CVdslEx* ex = Open(type, body);
         auto* result = ex ? Tab<CVdsl02>(ex, u"Result") : nullptr;
         ASSERT_NE(result, nullptr);
@@ -189,7 +189,7 @@ TEST_P(VdslEx, ResyncRowsStandWhereTheLayoutPutsThem) {
 // ---- common pages ---------------------------------------------------------------------------
 
 TEST_P(VdslEx, EarlyCommonPageJudgesTheNetDataRate) {
-    const TypeSpec& s = Spec(144);
+    const TypeLayout& s = LayoutOf(144);
     Bytes body = QuietBody(144);
     PutD(body, s.part, 60000000);
     PutD(body, s.part + 61, 9000000);
@@ -220,14 +220,14 @@ TEST_P(VdslEx, EarlyCommonPageEdges) {
     // 131: no rated values, the grid hidden; 133 without sync shows the
     // cause, and a measured rate that is a reserved code gives no verdict.
     Bytes b131 = QuietBody(131);
-    b131[Spec(131).profile] = 252;
+    b131[LayoutOf(131).profile] = 252;
     CVdslEx* ex = Open(131, b131);
     auto* page = ex ? dynamic_cast<CVdslCommon*>(ex->ShownPage()) : nullptr;
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->m_gridRefValues.IsWindowVisible());
     EXPECT_EQ(Body(page->m_gridParams).back(), (Row{u"Profile:", u"Overflow (>>>)"}));
 
-    const TypeSpec& s = Spec(133);
+    const TypeLayout& s = LayoutOf(133);
     Bytes b133 = QuietBody(133);
     b133[s.lineState] = 0;
     b133[s.lineState + 1] = 3;
@@ -315,7 +315,7 @@ TEST_P(VdslEx, CarrierSetsStandInTheirOwnGrid) {
 }
 
 TEST_P(VdslEx, LaterCommonPageLineStateAndVerdicts) {
-    const TypeSpec& s = Spec(338);
+    const TypeLayout& s = LayoutOf(338);
     Bytes body = QuietBody(338);
     const BYTE open[] = {5, 4, 10, 0};
     std::copy(std::begin(open), std::end(open), body.begin() + s.lineState + 6);
@@ -350,8 +350,8 @@ TEST_P(VdslEx, LaterCommonPageLineStateAndVerdicts) {
 
 TEST_P(VdslEx, AShortRecordShowsWhatItHolds) {
     Bytes body = QuietBody(338);
-    PutD(body, Spec(338).part, 2000000);
-    body.resize(Spec(338).part + 60); // the down block only
+    PutD(body, LayoutOf(338).part, 2000000);
+    body.resize(LayoutOf(338).part + 60); // the down block only
     CVdslEx* ex = Open(338, body);
     ASSERT_NE(ex, nullptr);
     auto* page = dynamic_cast<CVdslCommon09*>(ex->ShownPage());

@@ -40,7 +40,7 @@ const Lines kEmptyResult = {u"; ;Down / Near end:; ;Up / Far end:;", u"; ;Near e
                             u";Provider code (vendor identification):;"};
 
 TEST_F(VdslExCsv, TheCommonPartOfAVectoringRecordLineByLine) {
-    const TypeSpec& s = Spec(338);
+    const TypeLayout& s = LayoutOf(338);
     Bytes body = QuietBody(338);
     const BYTE head[] = {0, 1, 2, 1, 0, 0, 2, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 1, 1, 1, 1, 1, 1};
     std::copy(std::begin(head), std::end(head), body.begin());
@@ -74,9 +74,9 @@ TEST_F(VdslExCsv, TheCommonPartOfAVectoringRecordLineByLine) {
 TEST_F(VdslExCsv, LineStateAndHeadEdges) {
     // 167 without sync: carrier sets, then the cause; no tone table.
     Bytes b167 = QuietBody(167);
-    b167[Spec(167).lineState] = 0;
-    b167[Spec(167).lineState + 1] = 0x1F;
-    b167[Spec(167).profile] = 2;
+    b167[LayoutOf(167).lineState] = 0;
+    b167[LayoutOf(167).lineState + 1] = 0x1F;
+    b167[LayoutOf(167).profile] = 2;
     std::u16string csv = Export({{167, b167}});
     Lines lines = CsvSectionLines(csv, u"VDSL");
     ASSERT_GE(lines.size(), 4u);
@@ -87,7 +87,7 @@ TEST_F(VdslExCsv, LineStateAndHeadEdges) {
     // 313 always writes its feature set; 318 leaves 251 out; voltage codes.
     Bytes b313 = QuietBody(313);
     b313[15] = 251;
-    PutW(b313, *Spec(313).voltage, 0x8001);
+    PutW(b313, *LayoutOf(313).voltage, 0x8001);
     lines = Block(313, b313);
     EXPECT_NE(std::find(lines.begin(), lines.end(), u";Feature set:;!!! Unknown value !!!;"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), u";Voltage:;Not available (n/a);"), lines.end());
@@ -105,7 +105,7 @@ TEST_F(VdslExCsv, LineStateAndHeadEdges) {
 TEST_F(VdslExCsv, ToneCountsOfProfilesOnlyRise) {
     auto body = [](WORD type, BYTE profile) {
         Bytes b = QuietBody(type);
-        b[Spec(type).profile] = profile;
+        b[LayoutOf(type).profile] = profile;
         return b;
     };
     EXPECT_EQ(ToneLines(Export({{173, body(173, 2)}})), 1972u);
@@ -116,7 +116,7 @@ TEST_F(VdslExCsv, ToneCountsOfProfilesOnlyRise) {
 }
 
 TEST_F(VdslExCsv, LineResultValuesCodesAndTexts) {
-    const TypeSpec& s = Spec(338);
+    const TypeLayout& s = LayoutOf(338);
     Bytes body = QuietBody(338);
     const size_t down = s.part, up = s.part + 60, far = s.part + 120, near = s.part + 213;
     PutD(body, up, 1500);
@@ -163,7 +163,7 @@ TEST_F(VdslExCsv, WhichTypesExportAndWhichLinesTheyHave) {
     // The 133 layout of 167 writes no relative capacity; 173 does.
     for (WORD type : {WORD(167), WORD(173)}) {
         Bytes body = QuietBody(type);
-        PutW(body, Spec(type).part + 58, 500);
+        PutW(body, LayoutOf(type).part + 58, 500);
         const Lines lines = Block(type, body);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), u";Relative capacity:;50,0 ;%;---;%;"), type == 173)
             << type;

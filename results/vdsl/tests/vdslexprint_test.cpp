@@ -22,7 +22,7 @@ using viewerhost::Rec;
 
 // A type-318 record: a profile, a measured rate and two judged values.
 Bytes Record318() {
-    const TypeSpec& s = Spec(318);
+    const TypeLayout& s = LayoutOf(318);
     Bytes b = QuietBody(318);
     b[s.profile] = 4;
     PutD(b, s.part, 47000000);
