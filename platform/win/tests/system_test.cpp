@@ -2,6 +2,7 @@
 // Windows version, system metrics, languages and global memory blocks.
 #include "win/modules.h"
 #include "win/system.h"
+#include "win/codepage.h"
 #include "win/system_name.h"
 
 #include <algorithm>
