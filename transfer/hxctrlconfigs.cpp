@@ -75,7 +75,13 @@ BOOL CHxctrlConfigs::CreateModeless(UINT templateId, CWnd* parent, HWND host, DE
     if (!m_strFolder.IsEmpty() && m_strFolder.Right(1) != u"\\" && m_strFolder.Right(1) != u"/")
         m_strFolder += u"\\";
     m_recentDirs.Add(m_strFolder);
-    return Create(templateId, parent);
+    if (!Create(templateId, parent)) return FALSE;
+    // The window opens where the user sees it: shown, active and in front.
+    ShowWindow(SW_SHOWNORMAL);
+    SetForegroundWindow();
+    // From now on the tester has its time to take remote operation.
+    if (m_pLink && !m_pLink->IsRemoteOn()) SetTimer(XFER_ANSWER_TIMER, XFER_ANSWER_MS, nullptr);
+    return TRUE;
 }
 
 BOOL CHxctrlConfigs::OnInitDialog() {
@@ -178,6 +184,7 @@ void CHxctrlConfigs::HandleEvent(const QueuedEvent& queued) {
         if (queued.event.dwParam == LINK_STATE_OFF) {
             SetControlState(kControlsNoTester);
         } else if (queued.event.dwParam == LINK_STATE_ON) {
+            KillTimer(XFER_ANSWER_TIMER);
             m_bExtended = queued.event.bValue;
             SetControlState(m_bExtended ? kControlsExtended : kControlsIdle);
         } else if (queued.event.dwParam == LINK_STATE_UNSUPPORTED) {
@@ -403,6 +410,12 @@ void CHxctrlConfigs::SendNextPacket() {
 
 void CHxctrlConfigs::OnTimer(UINT_PTR id) {
     if (id == XFER_PACE_TIMER) SendNextPacket();
+    if (id == XFER_ANSWER_TIMER) {
+        KillTimer(XFER_ANSWER_TIMER);
+        // The tester never switched to remote operation: the transfers stay off, and the user learns why.
+        if (m_nControlState == kControlsNoTester)
+            Message(IDS_XFER_NOT_READY, IDS_XFER_NOT_READY_CAPTION, MB_OK | MB_ICONERROR);
+    }
 }
 
 LRESULT CHxctrlConfigs::OnSendNext(WPARAM, LPARAM) {
@@ -448,6 +461,7 @@ void CHxctrlConfigs::OnCancel() {
 
 void CHxctrlConfigs::OnDestroy() {
     KillTimer(XFER_PACE_TIMER);
+    KillTimer(XFER_ANSWER_TIMER);
     if (m_pLink) m_pLink->SetEventCallback(nullptr, 0);
     CRegStorage reg;
     if (m_grid.GetSafeHwnd()) {

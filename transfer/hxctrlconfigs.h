@@ -37,6 +37,10 @@
 #define WM_RECONNECT_DEVICE (WM_USER + 102)
 #define XFER_PACE_TIMER 1046
 #define XFER_PACE_MS 500
+// How long a tester may take to answer the remote-on request before the
+// user is told that it does not.
+#define XFER_ANSWER_TIMER 1047
+#define XFER_ANSWER_MS 5000
 
 class CHxctrlConfigs : public CScrollDialog {
 public:

@@ -18,7 +18,7 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_XFER_NO_CONVERTER, u"Fichero 'Hcfg_conv.dll' no se puede cargar!\nAsi que no puede convertir las "
                             u"configuraciones de Zodov!"},
     {IDS_XFER_NOT_READY, u"La configuración de Zodov no se puede cargar, Zodov no está listo."},
-    {IDS_XFER_NOT_READY_CAPTION, u"Cargar configuración"},
+    {IDS_XFER_NOT_READY_CAPTION, u"Cargar configuración de ZODOV"},
     {IDS_XFER_CONVERTING, u"Convirtiendo"},
     {IDS_XFER_CONVERT_FAILED, u"Error!\nFichero no se puede convertir. Posiblemente erroneo!"},
     {IDS_XFER_SAVING, u"Guardando"},

@@ -1,5 +1,7 @@
 #include "aboutdlg.h"
 
+#include "win/system_name.h"
+
 #include "loadedmodules.h"
 #include "optiondlg_ids.h"
 #include "programversion.h"
@@ -7,7 +9,6 @@
 
 #include <shellapi.h>
 
-#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -59,20 +60,6 @@ CString LoadText(UINT id) {
     return s;
 }
 
-// The workstation and server formats of a major.minor version; null for an
-// unknown minor.
-struct VersionFormats {
-    DWORD major, minor;
-    LPCWSTR workstation, server;
-};
-const VersionFormats kFormats[] = {
-    {10, 0, u"Microsoft Windows %s %s %s (Build: %u)", u"Microsoft Windows Server 2016 %s %s (Build: %u)"},
-    {6, 0, u"Microsoft Windows Vista %s %s (Build: %u)", u"Microsoft Windows Server 2008 %s %s (Build: %u)"},
-    {6, 1, u"Microsoft Windows 7 %s %s (Build: %u)", u"Microsoft Windows Server 2008 R2 %s %s (Build: %u)"},
-    {6, 2, u"Microsoft Windows 8 %s %s (Build: %u)", u"Microsoft Windows Server 2012 %s %s (Build: %u)"},
-    {6, 3, u"Microsoft Windows 8.1 %s %s (Build: %u)", u"Microsoft Windows Server 2012 R2 %s %s (Build: %u)"},
-};
-
 // The length of a text of at most max units that need not be terminated.
 int BoundedLength(const WCHAR* text, size_t max) {
     size_t n = 0;
@@ -89,81 +76,8 @@ BOOL AddModule(LPCWSTR pszFileName, void* pContext) {
 
 } // namespace
 
-CString CAboutDlg::EditionName(DWORD productType) {
-    struct Edition {
-        std::initializer_list<DWORD> types;
-        LPCWSTR name;
-    };
-    static const Edition kEditions[] = {
-        {{1, 28, 71}, u"Ultimate"},
-        {{2, 5, 67}, u"Home Basic"},
-        {{3, 26, 68}, u"Home Premium"},
-        {{4, 10, 27, 70}, u"Enterprise"},
-        {{6, 16}, u"Business"},
-        {{7}, u"Standard"},
-        {{8}, u"Datacenter"},
-        {{9}, u"Small Business Server"},
-        {{11, 47, 66}, u"Starter"},
-        {{12}, u"Datacenter (core installation)"},
-        {{13}, u"Standard (core installation)"},
-        {{14}, u"Enterprise (core installation)"},
-        {{15}, u"Enterprise (Itanium-based)"},
-        {{17}, u"Web Server"},
-        {{18}, u"Cluster Server"},
-        {{25}, u"Small Business Server Premium"},
-        {{48, 49, 69}, u"Professional"},
-    };
-    for (const Edition& e : kEditions)
-        for (DWORD type : e.types)
-            if (type == productType) return e.name;
-    return CString();
-}
-
-CString CAboutDlg::SystemText(const OSVERSIONINFOEXW& v, DWORD productType) {
-    const DWORD major = v.dwMajorVersion, minor = v.dwMinorVersion, build = v.dwBuildNumber;
-    if (major != 5 && major != 6 && major != 10) return CString();
-    // szCSDVersion need not be terminated.
-    const CString servicePack(v.szCSDVersion, BoundedLength(v.szCSDVersion, std::size(v.szCSDVersion)));
-    const bool workstation = v.wProductType == VER_NT_WORKSTATION;
-    CString text;
-    if (major == 5) {
-        if (minor == 0)
-            text.Format(u"Microsoft Windows 2000 %s (Build: %u)", servicePack.GetString(), build);
-        else if (minor == 1)
-            text.Format(u"Microsoft Windows XP %s %s (Build: %u)",
-                        v.wSuiteMask == VER_SUITE_PERSONAL ? u"Home" : u"Professional",
-                        servicePack.GetString(), build);
-        else if (minor == 2)
-            text.Format(u"Microsoft Windows Server 2003 %s (Build: %u)", servicePack.GetString(), build);
-        else
-            text.Format(u"Unknown Microsoft Windows OS [%u.%u]", major, minor);
-        return text;
-    }
-    const CString edition = EditionName(productType);
-    for (const VersionFormats& f : kFormats) {
-        if (f.major != major || f.minor != minor) continue;
-        if (!workstation)
-            text.Format(f.server, edition.GetString(), servicePack.GetString(), build);
-        else if (major == 10)
-            text.Format(f.workstation, build >= 22000 ? u"11" : u"10", edition.GetString(),
-                        servicePack.GetString(), build);
-        else
-            text.Format(f.workstation, edition.GetString(), servicePack.GetString(), build);
-        return text;
-    }
-    text.Format(u"Unknown Microsoft Windows OS [%u.%u]", major, minor);
-    return text;
-}
-
 CString CAboutDlg::RunningSystemText() {
-    OSVERSIONINFOEXW v{};
-    v.dwOSVersionInfoSize = sizeof v;
-    if (::RtlGetVersion(reinterpret_cast<PRTL_OSVERSIONINFOW>(&v)) != 0) return u"Unknown OS";
-    DWORD productType = 0;
-    if (v.dwMajorVersion == 6 || v.dwMajorVersion == 10)
-        ::GetProductInfo(v.dwMajorVersion, v.dwMinorVersion, v.wServicePackMajor, v.wServicePackMinor,
-                         &productType);
-    return SystemText(v, productType);
+    return CString(qx::RunningSystemName().c_str());
 }
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)

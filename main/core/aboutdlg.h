@@ -13,14 +13,7 @@ public:
 
     explicit CAboutDlg(CWnd* pParent = nullptr);
 
-    // The Windows version text for this version information and product
-    // type (GetProductInfo); empty for a major version other than 5, 6 and
-    // 10.
-    static CString SystemText(const OSVERSIONINFOEXW& version, DWORD productType);
-    // The edition name of a product type; empty for an unknown one.
-    static CString EditionName(DWORD productType);
-    // The system text of the running system ("Unknown OS" when its version
-    // cannot be read).
+    // The running system: the distribution's name and the kernel release.
     static CString RunningSystemText();
 
     int CurrentPage() const { return m_tabs.m_hWnd ? m_tabs.GetCurSel() : -1; }

@@ -124,7 +124,17 @@ void CZodovMDIApp::OnOpenManual() {
     CString program = ProgramPath();
     if (program.IsEmpty()) return;
     CString manual = DirectoryOf(program) + u"Quorix_Manual.pdf";
+    if (::GetFileAttributesW(manual) == INVALID_FILE_ATTRIBUTES) {
+        CString text;
+        text.Format(IDS_NO_MANUAL, manual.GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     ::ShellExecuteW(nullptr, u"open", manual, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CZodovMDIApp::OnOfflineConfig() {
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(m_pMainWnd)) pFrame->OpenOfflineLinkset();
 }
 
 void CZodovMDIApp::OnNewTraceWindow() {

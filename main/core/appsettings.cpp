@@ -42,15 +42,17 @@ BOOL CZodovMDIApp::ReadSettings(CRegStorage& reg, BOOL bFirstStart) {
     // 2.
     if (!reg.OpenSubKey(u"Directory")) return FALSE;
 
-    // 3. The base directory: documents, else the installation, else the program's folder.
+    // 3. The base directory: the user's documents folder (created when
+    // missing), else the user's own data folder. The program's folder is
+    // never written: installed under a system folder it is not the user's.
     WCHAR docs[MAX_PATH] = {};
-    bool bDocuments = SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, docs)) && docs[0];
-    if (bDocuments)
-        m_strBaseDir = WithBackslash(docs) + kProductFolder;
-    else if (!m_strInstallDir.IsEmpty() && IsDirectory(m_strInstallDir))
-        m_strBaseDir = WithBackslash(m_strInstallDir) + kProductFolder;
-    else
-        m_strBaseDir = DirectoryOf(ProgramPath());
+    bool bDocuments =
+        SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, docs)) && docs[0];
+    if (!bDocuments)
+        bDocuments = SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0,
+                                                  docs)) &&
+                     docs[0];
+    m_strBaseDir = bDocuments ? WithBackslash(docs) + kProductFolder : CString();
 
     // 4. The five directories as one table.
     const REG_STRING_ROW dirs[] = {

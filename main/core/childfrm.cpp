@@ -3,6 +3,7 @@
 #include "framemessages.h"
 #include "mainfrm.h"
 #include "resource.h"
+#include "traceviewids.h"
 #include "decodetext.h"
 #include "tracemdidoc.h"
 #include "tracemdiview.h"
@@ -35,9 +36,18 @@ ON_UPDATE_COMMAND_UI(ID_SEGMENTED_MESSAGES, OnUpdateSegmentedMessages)
 ON_UPDATE_COMMAND_UI(ID_FILTER_ON_OFF, OnUpdateCanResize)
 ON_UPDATE_COMMAND_UI(ID_FILTER_SETTINGS, OnUpdateCanResize)
 ON_COMMAND(ID_CHANGE_DIRECTION, OnChangeDirection)
-// The export comes with its own work; until then it stays greyed.
-ON_UPDATE_COMMAND_UI(ID_EXPORT_TRACE_DATA, OnUpdateNeedsSplitView)
+ON_COMMAND(ID_EXPORT_TRACE_DATA, OnExportTraceData)
+ON_UPDATE_COMMAND_UI(ID_EXPORT_TRACE_DATA, OnUpdateCanResize)
 END_MESSAGE_MAP()
+
+namespace {
+
+// The table's commands, which reach the trace table from the decode pane too.
+constexpr UINT kTableCommands[] = {ID_FILTER_SETTINGS, ID_FILTER_ON_OFF,    ID_EDIT_FIND,
+                                   ID_EDIT_REPEAT,     ID_TERMINAL_LOG,     ID_DECODE_WINDOW,
+                                   ID_ALL_ROWS_DEFAULT, ID_ROWS_FIT_TEXT};
+
+} // namespace
 
 CChildFrame::CChildFrame() = default;
 
@@ -222,8 +232,29 @@ BOOL CChildFrame::IsGraphCursorDate(int nYear, int nMonth, int nDay) {
     return nYear >= 1970 && nYear <= 2999 && nMonth >= 1 && nMonth <= 12 && nDay != 0;
 }
 
-void CChildFrame::OnUpdateNeedsSplitView(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(FALSE);
+BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    // The active pane did not take a table command: the trace table does.
+    if (std::find(std::begin(kTableCommands), std::end(kTableCommands), nID) == std::end(kTableCommands))
+        return FALSE;
+    CTraceMDIView* table = m_wndSplit.TableView();
+    if (!table || !table->m_hWnd || table == GetActiveView()) return FALSE;
+    return table->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CChildFrame::OnExportTraceData() {
+    if (!m_wndSplit.CanResizePanes()) return;
+    auto* table = static_cast<CTraceMDIView*>(ActiveTableView());
+    if (!table) return;
+    for (int row : table->SelectedVisibleRows())
+        AddToSelection(DWORD(row));
+    ExportRecords(Selection());
+    ClearSelection();
+}
+
+BOOL CChildFrame::ExportRecords(const std::vector<DWORD>& records) {
+    CTraceRichEditView* pane = m_wndSplit.DecodeView();
+    return pane && pane->m_hWnd && pane->ExportText(&records);
 }
 
 DWORD CChildFrame::DirectionFlags(DEVICE_ID id) const {

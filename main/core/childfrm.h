@@ -54,6 +54,10 @@ public:
     void AddToSelection(DWORD dwRecord);
     std::vector<DWORD> Selection() const;
     void ClearSelection() { m_selection.RemoveAll(); }
+    // Exports the decodings of the records (1-based) to a text file the
+    // user names, at the decode pane's depth; FALSE without a decode pane
+    // or when cancelled.
+    BOOL ExportRecords(const std::vector<DWORD>& records);
 
     // Resets all entries, then fills entry k from device k (names from ANSI
     // with the thread's code page).
@@ -83,9 +87,10 @@ public:
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     afx_msg LRESULT OnSaveChildLayout(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLoadChildLayout(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnUpdateNeedsSplitView(CCmdUI* pCmdUI);
+    afx_msg void OnExportTraceData();
     // The change-direction dialog on the direction table (changetracedir.cpp).
     afx_msg void OnChangeDirection();
     afx_msg void OnUpdateCanResize(CCmdUI* pCmdUI);

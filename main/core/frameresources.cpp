@@ -9,16 +9,17 @@ void ZodovMDIFrameResourcesLinked() {}
 
 namespace {
 
-// Standard tool bar: new, open, save | print | connect, auto scroll.
-constexpr WORD kStandardButtons[] = {ID_FILE_NEW, ID_FILE_OPEN,      ID_FILE_SAVE,  0, ID_FILE_PRINT,
-                                     0,           ID_CONNECT_BUTTON, ID_AUTO_SCROLL};
+// Standard tool bar: new, open, save | print | connect, auto scroll |
+// configuration management.
+constexpr WORD kStandardButtons[] = {ID_FILE_NEW,    ID_FILE_OPEN, ID_FILE_SAVE,         0, ID_FILE_PRINT, 0,
+                                     ID_CONNECT_BUTTON, ID_AUTO_SCROLL, 0, ID_CONFIG_MANAGEMENT2};
 constexpr qx::ImageResource kStandardImage = ToolbarPictures<kStandardButtons>();
 QX_TOOLBAR(IDR_MAINFRAME, 16, 15, kStandardButtons);
 QX_BITMAP(IDR_MAINFRAME, kStandardImage);
 
-// Window tool bar: cascade, tile | filter on/off | graph window.
-constexpr WORD kWindowButtons[] = {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, 0, ID_FILTER_ON_OFF, 0,
-                                   ID_GRAPH_BUTTON};
+// Window tool bar: cascade, tile | filter settings, filter on/off | graph window.
+constexpr WORD kWindowButtons[] = {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, 0, ID_FILTER_SETTINGS, ID_FILTER_ON_OFF,
+                                   0,                 ID_GRAPH_BUTTON};
 constexpr qx::ImageResource kWindowImage = ToolbarPictures<kWindowButtons>();
 QX_TOOLBAR(IDR_WINDOW_TOOLBAR, 16, 15, kWindowButtons);
 QX_BITMAP(IDR_WINDOW_TOOLBAR, kWindowImage);
@@ -69,6 +70,9 @@ const qx::StringTableEntry kFrameStrings[] = {
     {IDS_GRAPH_WINDOW, u"Graph window"},
     {ID_SEGMENTED_MESSAGES, u"Messages segmentés\nMessages segmentés"},
     {ID_GRAPH_BUTTON, u"Fenêtre graphique\nFenêtre graphique"},
+    {ID_CONFIG_MANAGEMENT2, u"Gestion configuration Zodov\nGestion configuration Zodov"},
+    {ID_FILTER_SETTINGS, u"Modifie les réglages du filtre\nRéglages du filtre"},
+    {ID_FILTER_ON_OFF, u"Montre seulement les lignes que le filtre laisse passer\nFiltre actif/inactif"},
 };
 QX_STRING_TABLE(kFrameStrings);
 

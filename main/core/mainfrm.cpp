@@ -3,6 +3,7 @@
 #include "childfrm.h"
 #include "framemessages.h"
 #include "resource.h"
+#include "decoderesource.h"
 #include "searchdlg.h"
 #include "tracemdiview.h"
 #include "traceviewadapters.h"
@@ -124,6 +125,15 @@ CChildFrame* CMainFrame::ActiveChildFrame() const {
     return dynamic_cast<CChildFrame*>(MDIGetActive());
 }
 
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    // The caption names the product from the start, not the placeholder.
+    CString placeholder;
+    if (placeholder.LoadString(IDR_MAINFRAME) && !placeholder.IsEmpty())
+        m_strTitle.Replace(placeholder, m_strProductName);
+    if (cs.lpszName) cs.lpszName = m_strTitle.GetString();
+    return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     BOOL handled = FALSE;
     const LRESULT result = OnDeviceMessage(message, wParam, lParam, &handled);
@@ -170,6 +180,15 @@ LRESULT CMainFrame::OnSearchTarget(WPARAM wParam, LPARAM lParam) {
     if (!m_pSearchTarget || &m_pSearchTarget->View() != view || !m_pSearchTarget->Window())
         m_pSearchTarget = std::make_unique<CTraceViewSearchTarget>(*view);
     return m_pSearch->Open(m_pSearchTarget.get());
+}
+
+BOOL CMainFrame::SearchNext(CTraceMDIView* view) {
+    if (!view || !m_pSearch || !m_pSearch->GetSafeHwnd() || !m_pSearch->IsWindowVisible()) return FALSE;
+    if (!m_pSearchTarget || &m_pSearchTarget->View() != view) return FALSE;
+    if (!m_pSearch->IsSearching())
+        m_pSearch->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SEARCH_NEXT, BN_CLICKED),
+                               (LPARAM)::GetDlgItem(m_pSearch->m_hWnd, IDC_SEARCH_NEXT));
+    return TRUE;
 }
 
 // ---- offline configuration dialog -----------------------------------------------------------

@@ -32,6 +32,7 @@ class CChildFrame;
 class CBaseCtrlDlg;
 class CDeviceCtrl;
 class CTraceMDIDoc;
+class CTraceMDIView;
 typedef struct _DEVICE_ENTRY DEVICE_ENTRY;
 
 // The loaded device link libraries; byte 0 of a device id is a library's
@@ -93,6 +94,9 @@ public:
 
     // The one search dialog of the trace windows (hidden until a view asks).
     void CreateSearchDialog();
+    // "Suivant" of the search dialog when it is open on this view; FALSE
+    // when it is not.
+    BOOL SearchNext(CTraceMDIView* view);
     class CTraceSearch* SearchDialog() const { return m_pSearch.get(); }
 
     // ---- device link libraries and connection ----
@@ -186,6 +190,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();

@@ -17,6 +17,7 @@
 #define IDS_FILTER_ALL_TYPES 40055
 #define IDS_SET_STANDARD 61451
 #define IDS_SET_USER_DEFINED 61452
+#define IDS_NO_MANUAL 40066
 
 // Commands of the application
 #define ID_CONFIG_MANAGEMENT 32888

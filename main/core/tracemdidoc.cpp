@@ -291,6 +291,13 @@ void CTraceMDIDoc::OnFileSave() {
     DoFileSave();
 }
 
+BOOL CTraceMDIDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
+    const HWND focus = ::GetFocus();
+    const BOOL saved = CDocument::DoSave(lpszPathName, bReplace);
+    if (focus && ::IsWindow(focus) && ::GetFocus() != focus) ::SetFocus(focus);
+    return saved;
+}
+
 void CTraceMDIDoc::OnUpdateFileSave(CCmdUI* pCmdUI) {
     pCmdUI->Enable(IsModified() && (m_bLive || m_file.IsRepaired()));
 }

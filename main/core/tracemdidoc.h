@@ -107,6 +107,9 @@ public:
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    // Saving, with the save dialog when it asks for a name; the window that
+    // had the keyboard focus has it again afterwards.
+    BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
     void OnCloseDocument() override;
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
     // Records taken by the intake count as a change too.

@@ -56,6 +56,7 @@ ON_UPDATE_COMMAND_UI(ID_DECODE_WINDOW, OnUpdateDecodeWindow)
 ON_COMMAND(ID_ALL_ROWS_DEFAULT, OnAllRowsDefault)
 ON_COMMAND(ID_ROWS_FIT_TEXT, OnRowsFitText)
 ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+ON_COMMAND(ID_EDIT_REPEAT, OnEditRepeat)
 ON_COMMAND(ID_TERMINAL_LOG, OnTerminalLog)
 END_MESSAGE_MAP()
 
@@ -386,6 +387,12 @@ LRESULT CTraceMDIView::OnRowLines(WPARAM, LPARAM) {
 
 void CTraceMDIView::OnEditFind() {
     if (CMainFrame* main = CMainFrame::Instance()) main->PostMessage(WM_SEARCH_TARGET, (WPARAM)this, 1);
+}
+
+void CTraceMDIView::OnEditRepeat() {
+    // The next match of the search that runs on this view; else the search starts.
+    CMainFrame* main = CMainFrame::Instance();
+    if (main && !main->SearchNext(this)) OnEditFind();
 }
 
 void CTraceMDIView::OnTerminalLog() {

@@ -146,6 +146,8 @@ public:
     BOOL LoadLayout(CRegStorage& reg, int nSet);
     BOOL SaveLayout(CRegStorage& reg, int nSet);
     int LastSelectedRow() const { return m_nLastSelected; }
+    // The grid rows of the selection that show (height not 0), in order.
+    std::vector<int> SelectedVisibleRows() const;
 
     // ---- IFilterHost ----
     BYTE FilterProtocol() override { return Protocol(); }
@@ -192,6 +194,7 @@ protected:
     afx_msg void OnAllRowsDefault();
     afx_msg void OnRowsFitText();
     afx_msg void OnEditFind();
+    afx_msg void OnEditRepeat();
     afx_msg void OnTerminalLog();
     DECLARE_MESSAGE_MAP()
 

@@ -33,6 +33,15 @@ constexpr UINT kHeadingFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPR
 
 } // namespace
 
+std::vector<int> CTraceMDIView::SelectedVisibleRows() const {
+    std::vector<int> rows;
+    const CCellRange range = GetSelectedCellRange();
+    if (!range.IsValid()) return rows;
+    for (int r = std::max(range.GetMinRow(), GetFixedRowCount()); r <= range.GetMaxRow(); ++r)
+        if (IsRowVisible(r)) rows.push_back(r);
+    return rows;
+}
+
 void SetTraceGraphFeed(CTraceGraphFeed* pFeed) {
     g_pGraphFeed = pFeed;
 }

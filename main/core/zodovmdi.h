@@ -101,6 +101,7 @@ protected:
     afx_msg void OnSaveAllResults();
     afx_msg void OnCloseAllResults();
     afx_msg void OnOpenManual();
+    afx_msg void OnOfflineConfig();
     afx_msg void OnNewTraceWindow();
     afx_msg void OnUpdateNewTraceWindow(CCmdUI* pCmdUI);
     afx_msg void OnDecodeHorizontal();

@@ -251,7 +251,11 @@ std::string TempFolder() {
 }
 
 std::string DocumentsFolder() {
-    return StripTrailingSlashes(UserFolder("XDG_DOCUMENTS_DIR", "Documents"));
+    // What `xdg-user-dir DOCUMENTS` names, else ~/Documents; created when
+    // missing, so that programs keep their files where the user looks.
+    std::string folder = StripTrailingSlashes(UserFolder("XDG_DOCUMENTS_DIR", "Documents"));
+    MakeFolders(folder);
+    return folder;
 }
 
 std::string WindowsFolder() {

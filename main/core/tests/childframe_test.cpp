@@ -184,11 +184,11 @@ TEST_F(ChildFrameTest, ActivationMergesTheViewsMenu) {
     qx::testkit::Pump();
     HMENU menu = ::GetMenu(Frame()->m_hWnd);
     WCHAR text[64] = {};
-    ::GetMenuStringW(menu, 3, text, 64, MF_BYPOSITION);
+    ::GetMenuStringW(menu, 4, text, 64, MF_BYPOSITION);
     EXPECT_EQ(std::u16string(text), u"&Trace");
-    EXPECT_EQ(::GetSubMenu(menu, 3), popup);
+    EXPECT_EQ(::GetSubMenu(menu, 4), popup);
     ::SetWindowLongPtrW(view->m_hWnd, GWLP_WNDPROC, (LONG_PTR)previous);
-    ::RemoveMenu(menu, 3, MF_BYPOSITION);
+    ::RemoveMenu(menu, 4, MF_BYPOSITION);
     ::DestroyMenu(viewMenu);
 }
 

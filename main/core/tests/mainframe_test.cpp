@@ -140,8 +140,8 @@ TEST_F(MainFrameTest, ProtocolFollowsTheActiveTrace) {
     ASSERT_TRUE(qx::testkit::ChooseMenu(f.m_hWnd, ID_PROTOCOL_V5));
     EXPECT_EQ(first->m_byProtocol, 1);
     EXPECT_EQ(f.GetDecodeProtocol(), 1);
-    HMENU view = ::GetSubMenu(::GetMenu(f.m_hWnd), 1);
-    f.SendMessage(WM_INITMENUPOPUP, (WPARAM)view, 1);
+    HMENU view = ::GetSubMenu(::GetMenu(f.m_hWnd), 2);
+    f.SendMessage(WM_INITMENUPOPUP, (WPARAM)view, 2);
     EXPECT_TRUE(::GetMenuState(view, ID_PROTOCOL_V5, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_FALSE(::GetMenuState(view, ID_PROTOCOL_ISDN, MF_BYCOMMAND) & MF_CHECKED);
 
@@ -198,20 +198,20 @@ TEST_F(MainFrameTest, ViewMenusMergeBeforeTheWindowPopup) {
     ASSERT_NE(NewTrace(), nullptr);
     HMENU menu = ::GetMenu(f.m_hWnd);
     // The trace table's own menu is merged before the Window popup.
-    const std::vector<std::u16string> trace{u"&Fichier",       u"&Affichage", u"&Options",
+    const std::vector<std::u16string> trace{u"&Fichier",       u"&Edition", u"&Affichage", u"&Options",
                                             u"Fenêtre &Trace", u"Fe&nêtre",   u"&?"};
     ASSERT_EQ(Captions(menu), trace);
-    EXPECT_EQ(f.OwnPopupPosition(), 3);
+    EXPECT_EQ(f.OwnPopupPosition(), 4);
 
     f.SendMessage(WM_VIEW_MENU, (WPARAM)results);
     f.SendMessage(WM_VIEW_MENU, (WPARAM)results);
-    EXPECT_EQ(Captions(menu), (std::vector<std::u16string>{u"&Fichier", u"&Affichage", u"&Options",
+    EXPECT_EQ(Captions(menu), (std::vector<std::u16string>{u"&Fichier", u"&Edition", u"&Affichage", u"&Options",
                                                            u"&Résultat", u"Fe&nêtre", u"&?"}))
         << "merged once";
-    EXPECT_EQ(::GetSubMenu(menu, 3), ::GetSubMenu(results, 0));
+    EXPECT_EQ(::GetSubMenu(menu, 4), ::GetSubMenu(results, 0));
 
     f.SendMessage(WM_VIEW_MENU, (WPARAM)graphs);
-    EXPECT_EQ(Captions(menu), (std::vector<std::u16string>{u"&Fichier", u"&Affichage", u"&Options",
+    EXPECT_EQ(Captions(menu), (std::vector<std::u16string>{u"&Fichier", u"&Edition", u"&Affichage", u"&Options",
                                                            u"&Graphique", u"Fe&nêtre", u"&?"}))
         << "another view's popup replaces it";
     EXPECT_EQ(f.m_strOwnPopupCaption, CString(u"&Options"));
@@ -220,12 +220,12 @@ TEST_F(MainFrameTest, ViewMenusMergeBeforeTheWindowPopup) {
     std::u16string longCaption(260, u'x');
     HMENU wide = ViewMenu(longCaption.c_str(), 41002);
     f.SendMessage(WM_VIEW_MENU, (WPARAM)wide);
-    EXPECT_EQ(Captions(menu)[3], longCaption.substr(0, 200));
+    EXPECT_EQ(Captions(menu)[4], longCaption.substr(0, 200));
     f.SendMessage(WM_VIEW_MENU, (WPARAM)wide);
-    EXPECT_EQ(::GetMenuItemCount(menu), 6) << "still merged once";
+    EXPECT_EQ(::GetMenuItemCount(menu), 7) << "still merged once";
 
     // The menus' popups now belong to the frame's menu; only the bars go.
-    ::RemoveMenu(menu, 3, MF_BYPOSITION);
+    ::RemoveMenu(menu, 4, MF_BYPOSITION);
     for (HMENU m : {results, graphs, wide}) {
         ::DestroyMenu(::GetSubMenu(m, 0));
         ::RemoveMenu(m, 0, MF_BYPOSITION);

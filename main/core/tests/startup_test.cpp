@@ -19,9 +19,15 @@ TEST_F(StartupFixture, AFirstStartWritesEveryDefaultAndMakesTheDirectories) {
     RegDeleteValueW(k, u"StartUpDelay");
     RegCloseKey(k);
     qx::testkit::SetUnansweredTimeout(20000);
+    // The caption names the product while the splash shows, too.
+    std::u16string captionDuringSplash;
+    qx::testkit::OnNextModal([&captionDuringSplash](HWND) {
+        if (CWnd* main = AfxGetMainWnd()) captionDuringSplash = qx::testkit::Text(main->m_hWnd);
+    });
     ASSERT_TRUE(Start());
     ASSERT_NE(Frame(), nullptr);
     EXPECT_EQ(Dword(kVersionKey, u"StartUpDelay"), 2500u);
+    EXPECT_EQ(captionDuringSplash, u"Quorix");
     EXPECT_EQ(qx::testkit::Text(Frame()->m_hWnd), u"Quorix");
     EXPECT_TRUE(::IsWindowVisible(Frame()->m_hWnd));
     EXPECT_NE(::GetMenu(Frame()->m_hWnd), nullptr);
@@ -207,15 +213,34 @@ TEST_F(StartupFixture, AutoSaveMPToXMLStartsMinimized) {
     EXPECT_TRUE(::IsIconic(Frame()->m_hWnd));
 }
 
-TEST_F(StartupFixture, WithoutDocumentsFolderTheBaseIsBesideTheProgram) {
-    setenv("XDG_DOCUMENTS_DIR", (root_ / "none").c_str(), 1);
-    ASSERT_TRUE(Start());
+TEST_F(StartupFixture, TheBaseIsAlwaysAUsersFolderNeverTheProgramsOwn) {
     WCHAR program[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::u16string dir(program);
-    dir = dir.substr(0, dir.find_last_of(u"\\/"));
-    EXPECT_EQ(std::u16string(app_->GetBaseDirectory()), dir + u"\\Quorix(Plovex)\\");
-    EXPECT_EQ(std::u16string(app_->GetInstallDirectory()), dir);
+    const fs::path besideProgram = fs::path(qx::ToUtf8(program)).parent_path() / "Quorix(Plovex)";
+    const bool existedBefore = fs::exists(besideProgram);
+    std::ofstream(root_ / "file") << "not a folder";
+    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    const struct {
+        fs::path documents; // XDG_DOCUMENTS_DIR
+        fs::path base;      // where the standard folders go
+    } cases[] = {
+        {root_ / "new docs", root_ / "new docs" / "Quorix(Plovex)"}, // created when missing
+        {root_ / "file" / "docs", root_ / "data" / "Quorix(Plovex)"}, // cannot be made
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.documents.string());
+        setenv("XDG_DOCUMENTS_DIR", c.documents.c_str(), 1);
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(std::u16string(app_->GetBaseDirectory()), WinPath(c.base) + u"\\");
+        for (const char* sub : {"Hmp", "Hcn", "Qtf", "Filter", "AutoSave"})
+            EXPECT_TRUE(fs::is_directory(c.base / sub)) << sub;
+        Stop();
+        // The next start chooses its folders anew.
+        for (const char16_t* key : {u"\\Directory", u"\\AutoSave"})
+            ::RegDeleteKeyW(HKEY_CURRENT_USER, (kVersionKey + key).c_str());
+    }
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(fs::exists(besideProgram), existedBefore) << "nothing written beside the program";
 }
 
 TEST_F(StartupFixture, AFileOnTheCommandLineIsOpenedBesideTheSwitches) {

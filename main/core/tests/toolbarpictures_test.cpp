@@ -129,11 +129,12 @@ TEST_F(ToolbarPicturesTest, EveryCommandHasAPictureOfItsOwnOnEveryBar) {
         }
     }
     // Connect and auto scroll show on the standard bar and on a recording
-    // trace's bar; the filter button is on the window bar.
+    // trace's bar; the filter buttons are on the window bar.
     EXPECT_EQ(times[ID_CONNECT_BUTTON], 2);
     EXPECT_EQ(times[ID_AUTO_SCROLL], 2);
     EXPECT_EQ(times[ID_FILTER_ON_OFF], 1);
-    EXPECT_EQ(seen.size(), 22u);
+    EXPECT_EQ(times[ID_FILTER_SETTINGS], 1);
+    EXPECT_EQ(seen.size(), 24u);
 }
 
 TEST_F(ToolbarPicturesTest, DisabledButtonsShowTheirPictureGreyed) {

@@ -119,7 +119,8 @@ TEST_F(OfflineLinksetTest, OpensOnceTakesKeysAndGoesOnClose) {
     StartFrame();
     CMainFrame& f = *Frame();
     app_->m_strHcnDir = u"C:\\Quorix\\Configurations";
-    f.OpenOfflineLinkset();
+    // "Configuration hors ligne..." of the menu, always enabled.
+    ASSERT_TRUE(qx::testkit::ChooseMenu(f.m_hWnd, ID_OFFLINE_CONFIG));
     f.OpenOfflineLinkset();
     EXPECT_EQ(record_->created, 1) << "an open dialog is left as it is";
     EXPECT_EQ(record_->owner, (void*)&f);

@@ -112,9 +112,9 @@ TEST_F(PathsTest, CurrentAndFullPaths) {
 
 TEST_F(PathsTest, SpecialFolders) {
     WCHAR buf[MAX_PATH];
-    // Documents: ~/Documents by default, not created unless asked.
-    EXPECT_FALSE(SHGetSpecialFolderPathW(nullptr, buf, CSIDL_PERSONAL, FALSE));
-    EXPECT_TRUE(SHGetSpecialFolderPathW(nullptr, buf, CSIDL_PERSONAL, TRUE));
+    // Documents: ~/Documents by default, made when missing, so that it is
+    // always the user's folder the programs write to.
+    EXPECT_TRUE(SHGetSpecialFolderPathW(nullptr, buf, CSIDL_PERSONAL, FALSE));
     EXPECT_EQ(A(buf), home_ + "/Documents");
     EXPECT_TRUE(fs::is_directory(home_ + "/Documents"));
 
@@ -125,9 +125,9 @@ TEST_F(PathsTest, SpecialFolders) {
     EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, buf), S_OK);
     EXPECT_EQ(A(buf), home_ + "/Dokumente");
     setenv("XDG_DOCUMENTS_DIR", (home_ + "/Docs").c_str(), 1);
-    EXPECT_TRUE(FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, buf)));
-    EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, buf), S_OK);
+    EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, buf), S_OK);
     EXPECT_EQ(A(buf), home_ + "/Docs");
+    EXPECT_TRUE(fs::is_directory(home_ + "/Docs"));
 
     setenv("XDG_CONFIG_HOME", (home_ + "/cfg").c_str(), 1);
     EXPECT_TRUE(SHGetSpecialFolderPathW(nullptr, buf, CSIDL_APPDATA, TRUE));

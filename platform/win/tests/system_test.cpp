@@ -2,11 +2,14 @@
 // Windows version, system metrics, languages and global memory blocks.
 #include "win/modules.h"
 #include "win/system.h"
+#include "win/codepage.h"
+#include "win/system_name.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,6 +217,28 @@ TEST(WindowsVersion, IsWindows7ServicePack1) {
     DWORD type = 0;
     EXPECT_TRUE(product(6, 1, 1, 0, &type));
     EXPECT_EQ(type, DWORD(PRODUCT_PROFESSIONAL));
+}
+
+TEST(RunningSystem, NamesTheDistributionAsOsReleaseGivesIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
+         "Debian GNU/Linux 12 (bookworm)"},
+        {"PRETTY_NAME='Single quoted'\n", "Single quoted"},
+        {"PRETTY_NAME=Unquoted\r\n", "Unquoted"},
+        {"PRETTY_NAME=\"Say \\\"hi\\\" \\$X\"\n", "Say \"hi\" $X"},
+        {"NAME=Fedora\nVERSION=\"39 (Workstation)\"\n", "Fedora 39 (Workstation)"},
+        {"PRETTY_NAMES=no\nXPRETTY_NAME=no\nNAME=Only\n", "Only"},
+        {"", ""},
+    };
+    for (auto [text, name] : cases)
+        EXPECT_EQ(qx::OsReleaseName(text), name) << text;
+    // The running one ends with the kernel release.
+    struct utsname uts {};
+    ASSERT_EQ(uname(&uts), 0);
+    const std::string running = qx::ToUtf8(qx::RunningSystemName());
+    const std::string kernel = std::string(" ") + uts.release;
+    ASSERT_GE(running.size(), kernel.size());
+    EXPECT_EQ(running.substr(running.size() - kernel.size()), kernel);
 }
 
 TEST(SystemMetrics, FollowTheScreenSize) {
