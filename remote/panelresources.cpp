@@ -59,7 +59,7 @@ constexpr PanelItems BuildPanel(const PanelLayout& l) {
                       l.display[2], l.display[3]));
     const int softIds[3] = {IDC_KEY_SOFT1, IDC_KEY_SOFT2, IDC_KEY_SOFT3};
     for (int i = 0; i < 3; ++i) {
-        p.Add(qx::CText(u"|", IDC_STATIC, l.softX[i] + 13, l.markY, 10, 6));
+        p.Add(qx::CText(u"|", IDC_STATIC, l.softX[i] + 13, l.markY - 1, 10, 8));
         p.Add(qx::PushButton(u"", softIds[i], l.softX[i], l.softY, kKeyWidth, kKeyHeight, kKeyStyle));
     }
     const struct {

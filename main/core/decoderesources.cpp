@@ -49,7 +49,7 @@ const qx::DialogItem kPrintPagesItems[] = {
 };
 const qx::DialogTemplate kPrintPages{
     .style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION,
-    .cx = 130, .cy = 36, .caption = u"Impression trame avec decodage", .items = kPrintPagesItems,
+    .cx = 130, .cy = 50, .caption = u"Impression trame avec decodage", .items = kPrintPagesItems,
 };
 QX_DIALOG(IDD_PRINT_PAGES, kPrintPages);
 

@@ -32,13 +32,15 @@ QX_BITMAP(IDB_PROTOCOL_BAR, kProtocolImage);
 // The dialog bars' templates; their controls come with the dialogs that
 // fill them.
 // The device control dialog: a tab per tester over the text shown while no
-// tester is connected.
+// tester is connected. The tab control holds the tallest tester dialog (the
+// protocol list, 114 x 230) with the room the frame leaves around a page
+// (3 pixels at the sides, 25 above, 5 below).
 const qx::DialogItem kDeviceControlItems[] = {
     qx::CText(u"Pas d Zodov connecté!", 1113, 10, 70, 100, 10),
-    qx::Control(u"", 1112, WC_TABCONTROLW, WS_TABSTOP | WS_CLIPSIBLINGS, 2, 2, 116, 156),
+    qx::Control(u"", 1112, WC_TABCONTROLW, WS_TABSTOP | WS_CLIPSIBLINGS, 2, 2, 118, 250),
 };
 const qx::DialogTemplate kDeviceControl{
-    .style = WS_CHILD | DS_CONTROL, .cx = 120, .cy = 160, .items = kDeviceControlItems};
+    .style = WS_CHILD | DS_CONTROL, .cx = 122, .cy = 254, .items = kDeviceControlItems};
 QX_DIALOG(IDD_DEVICE_CONTROL, kDeviceControl);
 // The graph tool bar's template (IDD_GRAPH_TOOLBAR) comes with the graphs.
 

@@ -25,12 +25,12 @@ const qx::DialogItem kListItems[] = {
     qx::ListBox(IDC_MP_LIST, 4, 76, 106, 80, LBS_NOTIFY | LBS_EXTENDEDSEL | WS_VSCROLL),
     qx::PushButton(u"Marquer tout", IDC_MP_MARK_ALL, 4, 158, 106, 12, WS_TABSTOP),
     qx::PushButton(u"Charger et afficher", IDC_MP_LOAD_SHOW, 4, 172, 106, 12, WS_TABSTOP),
-    qx::PushButton(u"Charger et sauvegarder (hmp)", IDC_MP_LOAD_SAVE, 4, 186, 76, 12, WS_TABSTOP),
-    qx::PushButton(u"(hmp/csv)", IDC_MP_LOAD_CSV, 82, 186, 28, 12, WS_TABSTOP),
-    qx::PushButton(u"Renommer", IDC_MP_RENAME, 4, 200, 52, 12, WS_TABSTOP),
-    qx::PushButton(u"Delete", IDC_MP_DELETE, 58, 200, 52, 12, WS_TABSTOP),
+    qx::PushButton(u"Charger et sauvegarder (hmp)", IDC_MP_LOAD_SAVE, 4, 186, 106, 12, WS_TABSTOP),
+    qx::PushButton(u"(hmp/csv)", IDC_MP_LOAD_CSV, 4, 200, 106, 12, WS_TABSTOP),
+    qx::PushButton(u"Renommer", IDC_MP_RENAME, 4, 214, 52, 12, WS_TABSTOP),
+    qx::PushButton(u"Delete", IDC_MP_DELETE, 58, 214, 52, 12, WS_TABSTOP),
 };
-const qx::DialogTemplate kList{.style = WS_CHILD | DS_CONTROL, .cx = 114, .cy = 216, .items = kListItems};
+const qx::DialogTemplate kList{.style = WS_CHILD | DS_CONTROL, .cx = 114, .cy = 230, .items = kListItems};
 QX_DIALOG(IDD_ZODOV_MP_DLG, kList);
 
 const qx::DialogItem kInputItems[] = {

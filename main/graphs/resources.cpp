@@ -39,7 +39,7 @@ QX_DIALOG(IDD_GRAPH_TB, kToolbar);
 const DialogItem kSelItems[] = {
     Control(u"", IDC_GRAPH_SEL_TAB, u"SysTabControl32", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 7, 307, 248),
     RText(u"0", IDC_GRAPH_SEL_GRAPHS, 5, 259, 19, 9),
-    LText(u"Graphiques,", IDC_STATIC, 27, 259, 36, 9),
+    LText(u"Graphiques,", IDC_STATIC, 27, 259, 38, 9),
     RText(u"0", IDC_GRAPH_SEL_SIGNALS, 65, 259, 14, 9),
     LText(u"Signaux sélectionnés", IDC_STATIC, 82, 259, 80, 9),
     PushButton(u"Annuler", IDCANCEL, 5, 296, 50, 14),

@@ -93,6 +93,10 @@ void CScrollView::UpdateBars() {
     CRect rc;
     GetClientRect(&rc);
     // Bars show only where the view is larger than the window.
+    // A view that became smaller than its window (or a window that grew)
+    // scrolls back so that no part of the view lies past the window's end;
+    // the contents move with the position, as they do for a scroll.
+    const CPoint before = m_pos;
     SCROLLINFO si{sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
     for (int bar : {SB_HORZ, SB_VERT}) {
         int total = bar == SB_HORZ ? m_totalDev.cx : m_totalDev.cy;
@@ -107,6 +111,7 @@ void CScrollView::UpdateBars() {
         si.nPos = pos;
         SetScrollInfo(bar, &si, TRUE);
     }
+    if (m_pos != before) ScrollWindow(before.x - m_pos.x, before.y - m_pos.y);
 }
 
 BOOL CScrollView::OnScrollBy(CSize sizeScroll) {

@@ -1,4 +1,5 @@
 #include "win/resources.h"
+#include "win/resource_list.h"
 
 #include "win/modules.h"
 #include "win/modules_internal.h"
@@ -124,6 +125,21 @@ std::vector<HMODULE> ResourceModules() {
     Registry& r = TheRegistry();
     std::shared_lock lock(r.lock);
     return r.order;
+}
+
+std::vector<ModuleResource> ModuleResources(HMODULE module, ResourceId type) {
+    std::vector<ModuleResource> out;
+    if (!module || !type.value) return out;
+    const Key wanted(type.value);
+    Registry& r = TheRegistry();
+    std::shared_lock lock(r.lock);
+    auto mod = r.modules.find(module);
+    if (mod == r.modules.end()) return out;
+    for (const auto& [key, entry] : mod->second) {
+        if (key.first < wanted || wanted < key.first) continue;
+        out.push_back(ModuleResource{key.second.number, key.second.name, entry.data, entry.size});
+    }
+    return out;
 }
 
 const WCHAR* FindModuleString(HMODULE module, UINT id, int* length) {

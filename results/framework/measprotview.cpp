@@ -1,5 +1,7 @@
 #include "measprotview.h"
 
+#include "mppagearea.h"
+
 #include "devtypenames.h"
 #include "hmp5.h"
 #include "mdlgview.h"
@@ -7,6 +9,7 @@
 #include "measprotdoc.h"
 #include "mpcsvexport.h"
 #include "mpentry.h"
+#include "mppagearea.h"
 #include "mpresource.h"
 #include "pages/customerselection.h"
 #include "pages/parcontainers.h"
@@ -370,13 +373,7 @@ BOOL CMeasProtView::SetCurrentPage(CMDlgView* page) {
     BOOL taken = page->SetMeasureProtocol(doc ? doc->m_pProtocol : nullptr);
     if (!taken) taken = page->SetContainer(doc ? doc->m_pContainer : nullptr);
     if (taken && page->Create(page->m_nTemplateId, this)) {
-        CRect area;
-        m_wndTabs.GetWindowRect(&area);
-        m_wndTabs.AdjustRect(FALSE, &area);
-        area.top += 3;
-        area.bottom -= 3;
-        ScreenToClient(&area);
-        page->MoveWindow(&area);
+        FitPage(page);
         page->ShowWindow(SW_SHOW);
         SetFocus();
         page->SetViewCallback(RebuildCallback);
@@ -447,6 +444,22 @@ void CMeasProtView::AddContainerTab(CTabCtrl& tabs, CWnd* page, const CString& t
     tabs.InsertItem(TCIF_TEXT | TCIF_PARAM, tabs.GetItemCount(), title, 0, reinterpret_cast<LPARAM>(page));
 }
 
+void CMeasProtView::FitPage(CWnd* page) {
+    if (!page || !page->GetSafeHwnd() || !m_wndTabs.GetSafeHwnd()) return;
+    const CPoint scroll = GetDeviceScrollPosition();
+    if (!m_bPageHomeTaken) {
+        m_rcTabsHome = MpChildRect(m_wndTabs, this);
+        m_rcTabsHome.OffsetRect(scroll);
+        m_sizeFormHome = GetTotalSize();
+        m_bPageHomeTaken = true;
+    }
+    CRect tabs = m_rcTabsHome;
+    tabs.OffsetRect(-scroll.x, -scroll.y);
+    const CSize grow = MpGrowTabsForPage(m_wndTabs, tabs, page);
+    const CSize total = m_sizeFormHome + grow;
+    if (total.cx != GetTotalSize().cx || total.cy != GetTotalSize().cy) SetScrollSizes(MM_TEXT, total);
+}
+
 void CMeasProtView::OnContainerTabSelChange(CTabCtrl& tabs, CWnd* container, CWnd*& activePage, NMHDR*,
                                             LRESULT* result) {
     const int sel = tabs.GetCurSel();
@@ -456,13 +469,17 @@ void CMeasProtView::OnContainerTabSelChange(CTabCtrl& tabs, CWnd* container, CWn
         if (tabs.GetItem(sel, &item)) {
             auto* page = reinterpret_cast<CWnd*>(item.lParam);
             if (page && page->GetSafeHwnd() && container) {
-                CRect area;
-                tabs.GetWindowRect(&area);
-                tabs.AdjustRect(FALSE, &area);
-                area.top += 3;
-                area.bottom -= 3;
-                container->ScreenToClient(&area);
-                page->MoveWindow(&area);
+                // A page larger than the container's page area makes the
+                // container larger, and the view then holds the container.
+                CRect rect = MpChildRect(tabs, container);
+                const CSize grow = MpGrowTabsForPage(tabs, rect, page);
+                if (grow.cx > 0 || grow.cy > 0) {
+                    CRect own = MpChildRect(*container, container->GetParent());
+                    container->SetWindowPos(nullptr, 0, 0, own.Width() + grow.cx, own.Height() + grow.cy,
+                                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                    auto* view = dynamic_cast<CMeasProtView*>(container->GetParent());
+                    if (view && view->m_pPage == container) view->FitPage(container);
+                }
                 page->ShowWindow(SW_SHOW);
                 if (activePage && activePage != page && activePage->GetSafeHwnd())
                     activePage->ShowWindow(SW_HIDE);

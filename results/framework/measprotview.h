@@ -76,6 +76,10 @@ public:
     // A new page of the older layout's page table for a tab title, or null.
     static CMDlgView* CreateOlderPage(UINT title);
     BOOL SetCurrentPage(CMDlgView* page);
+    // Places a page in the tab control's page area. A page larger than the
+    // area lengthens the tab control to hold it, and the form scrolls over
+    // the larger size as a form does whose template is larger than the view.
+    void FitPage(CWnd* page);
     void NextPage();
     void PreviousPage();
 
@@ -169,6 +173,11 @@ private:
     };
     GroupTabIndex m_aGroupTabIndex[MP_GROUP_COUNT];
     bool m_bRebuildPosted = false;
+    // The tab control's place (at scroll position 0) and the form's size as
+    // the template gives them, taken when the first page is placed.
+    CRect m_rcTabsHome;
+    CSize m_sizeFormHome;
+    bool m_bPageHomeTaken = false;
 };
 
 #pragma GCC visibility pop

@@ -3,6 +3,7 @@
 
 #include "graph_bands.h"
 #include "graph_dc.h"
+#include "graph_labels.h"
 #include "graph_palette.h"
 #include "graph_resources.h"
 #include "graph_scaling.h"
@@ -239,33 +240,35 @@ void CADSLGraphic::OnPaint() {
     }
 
     dc->SelectObject(&black);
-    DrawTextIn(dc, R - 150, T - 14, R - 50, T, m_strCaption);
+    ScreenLabels labels(dc, this);
+    labels.In(R - 150, T - 14, R - 50, T, m_strCaption);
     DrawLine(dc, L - 1, B + 4, L - 1, T);
     const UINT d = (m_nYMax - m_nYMin) / 5;
     for (int i = 0; i <= 5; ++i) {
         const UINT v = i * d;
         const int y = sc.Y(v);
         DrawLine(dc, L - 4, y, sc.X(n + 1), y);
-        DrawTextIn(dc, L - 25, y - 6, L - 5, y + 6, YLabel(*this, i, v));
+        labels.In(L - 25, y - 6, L - 5, y + 6, YLabel(*this, i, v));
     }
     dc->SelectObject(&font6);
-    DrawTextAt(dc, L - 33, B - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
+    labels.At(L - 33, B - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
     dc->SelectObject(&font7);
 
     const UINT t0 = (UINT)TruncCoord(n * 0.0625 + 0.5);
     const int s0 = TruncCoord(m_fXStep);
-    DrawTextAt(dc, L + s0 - 5, B + 5, _T("0/"));
-    DrawTextAt(dc, L + s0 - 4, B + 15, _T("0"));
+    labels.AddAxis(0, 0, L + s0 - 5, B + 5, _T("0/"));
+    labels.AddAxis(1, 0, L + s0 - 4, B + 15, _T("0"));
     for (UINT k = 1; k <= 16; ++k) {
         const UINT t = k * t0;
         const int x = sc.X(t);
         DrawLine(dc, x, B + 1, x, B + 4);
-        DrawTextAt(dc, x - 5, B + 5, FormatInt(_T("%d/"), TruncCoord((float)t * m_fKHzPerTone + 0.5f)));
-        DrawTextAt(dc, x - 4, B + 15, FormatInt(_T("%d"), t));
+        labels.AddAxis(0, (int)k, x - 5, B + 5, FormatInt(_T("%d/"), TruncCoord((float)t * m_fKHzPerTone + 0.5f)));
+        labels.AddAxis(1, (int)k, x - 4, B + 15, FormatInt(_T("%d"), t));
     }
+    labels.DrawAxis();
     const int xEnd = L + TruncCoord((double)((float)n * m_fXStep)) + 5;
-    DrawTextAt(dc, xEnd, B - 19, _T("kHz/"));
-    DrawTextAt(dc, xEnd, B - 9, _T("Tone"));
+    labels.At(xEnd, B - 19, _T("kHz/"));
+    labels.At(xEnd, B - 9, _T("Tone"));
 
     dc->SelectObject(&pens.green);
     DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, m_nTonesPerPixel, false});

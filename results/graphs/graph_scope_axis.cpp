@@ -1,6 +1,7 @@
 #include "graph_scope_axis.h"
 
 #include "graph_dc.h"
+#include "graph_labels.h"
 #include "graph_scaling.h"
 
 int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo) {
@@ -16,8 +17,11 @@ int DrawScopeYAxis(CDC* dc, const ScopeYSteps& st, const ScopeYGeometry& geo) {
         } else {
             DrawLine(dc, geo.tickLeft, y, geo.tickRight, y);
         }
-        DrawTextIn(dc, geo.labelLeft, y - geo.labelHalf, geo.labelRight, y + geo.labelHalf,
-                   FormatAxisValue(value, st.divisor));
+        const CString label = FormatAxisValue(value, st.divisor);
+        if (geo.screen)
+            geo.screen->In(geo.labelLeft, y - geo.labelHalf, geo.labelRight, y + geo.labelHalf, label);
+        else
+            DrawTextIn(dc, geo.labelLeft, y - geo.labelHalf, geo.labelRight, y + geo.labelHalf, label);
     }
     return across;
 }

@@ -5,12 +5,15 @@
 
 #include <afxwin.h>
 
+class ScreenLabels;
+
 struct ScopeYGeometry {
     int bottom;                           // y of the axis minimum
     int tickLeft, tickRight;              // a tick
     int acrossLeft, acrossRight;          // the baseline and the line across
     int labelLeft, labelRight, labelHalf; // label boxes around y
     double pixelsPerUnit;
+    ScreenLabels* screen = nullptr; // on screen: labels kept inside the widget
 };
 
 struct ScopeYSteps {

@@ -2,6 +2,7 @@
 #include "graphicline.h"
 
 #include "graph_dc.h"
+#include "graph_labels.h"
 #include "graph_palette.h"
 #include "graph_pens.h"
 #include "graph_resources.h"
@@ -184,15 +185,22 @@ CString ScopeXLabel(const tagScopeAxis& a, long long i) {
 }
 
 // Ticks and labels of the scope x axes (kinds 5 and above).
+// On screen the labels go through `screen` with the first label (index 0)
+// the caller gave it.
 void DrawScopeXAxis(CDC* dc, const CGraphicLine& g, const LineFrame& f, int width, int y0, int tickTop,
-                    int tickBottom, int labelY) {
+                    int tickBottom, int labelY, ScreenLabels* screen = nullptr) {
     const tagScopeAxis& a = g.m_axisX;
     const float px = SafeRatioF((float)width, (float)(a.nStep * f.xSteps));
     for (long long i = 1; i <= f.xSteps; ++i) {
         const int x = f.L + TruncCoord((double)((float)(a.nStep * i) * px));
         DrawLine(dc, x, y0 + tickTop, x, y0 + tickBottom);
-        DrawTextAt(dc, x, y0 + labelY, f.kind == 9 ? TimeLabel((long long)a.nStep * i) : ScopeXLabel(a, i));
+        const CString text = f.kind == 9 ? TimeLabel((long long)a.nStep * i) : ScopeXLabel(a, i);
+        if (screen)
+            screen->AddAxis(0, (int)i, x, y0 + labelY, text);
+        else
+            DrawTextAt(dc, x, y0 + labelY, text);
     }
+    if (screen) screen->DrawAxis();
 }
 
 CString ToneKHzLabel(UINT t, float kHz) {
@@ -249,7 +257,8 @@ void CGraphicLine::OnPaint() {
     if (f.kind == 10 && m_bRangeLabels) DrawRangeLabels(dc, *this, f, R);
 
     dc->SelectObject(&black);
-    DrawTextIn(dc, R - 150, T - 14, R - 50, T, m_strCaption);
+    ScreenLabels labels(dc, this);
+    labels.In(R - 150, T - 14, R - 50, T, m_strCaption);
     DrawLine(dc, L, m_axisY.nMin < 0 ? B : B + 4, L, T);
 
     int y0 = B;
@@ -259,47 +268,48 @@ void CGraphicLine::OnPaint() {
             const UINT v = i * step;
             const int y = B - TruncCoord(v * m_dYScale);
             DrawLine(dc, L - 4, y, f.Xp((double)n + 1), y);
-            DrawTextIn(dc, L - 25, y - 6, L - 5, y + 6, FormatInt(_T("%d"), (long long)m_nLabelMin + v));
+            labels.In(L - 25, y - 6, L - 5, y + 6, FormatInt(_T("%d"), (long long)m_nLabelMin + v));
         }
     } else if (!m_bScopeYLabels) {
         y0 = m_bZeroAtBottom ? B : (B - T) / 2;
         DrawLine(dc, L - 4, y0, R - 45, y0);
-        DrawTextAt(dc, L - 10, y0 - 5, _T("0"));
+        labels.At(L - 10, y0 - 5, _T("0"));
     } else {
         const double py = SafeRatio((double)B, (double)((long long)m_axisY.nMax - m_axisY.nMin));
         y0 = DrawLineScopeYAxis(dc, *this, f,
-                                ScopeYGeometry{B, L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py},
+                                ScopeYGeometry{B, L - 4, L + 4, L - 4, R - 45, L - 45, L - 5, 6, py, &labels},
                                 kScreenMaxSteps);
     }
     const float factor = ValueFactor(*this, f.kind);
 
     dc->SelectObject(&font6);
-    DrawTextAt(dc, L - 30, T - 17, GraphUnitText(m_axisY.nUnit));
+    labels.At(L - 30, T - 17, GraphUnitText(m_axisY.nUnit));
     dc->SelectObject(&font7);
     dc->SetTextAlign(TA_CENTER);
 
     if (f.kind < 5) {
         const UINT d = (UINT)TruncCoord(n * 0.0625 + 0.5);
         const int s0 = TruncCoord(f.sx);
-        DrawTextAt(dc, L + s0 - 5, B + 5, _T("0/"));
-        DrawTextAt(dc, L + s0 - 4, B + 15, _T("0"));
+        labels.AddAxis(0, 0, L + s0 - 5, B + 5, _T("0/"));
+        labels.AddAxis(1, 0, L + s0 - 4, B + 15, _T("0"));
         for (UINT i = 1; i <= 16; ++i) {
             const UINT t = i * d;
             const int x = f.Xp(t);
             DrawLine(dc, x, B + 1, x, B + 4);
-            DrawTextAt(dc, x, B + 5, ToneKHzLabel(t, m_fKHzPerTone));
-            DrawTextAt(dc, x, B + 15, FormatInt(_T("%d"), t));
+            labels.AddAxis(0, (int)i, x, B + 5, ToneKHzLabel(t, m_fKHzPerTone));
+            labels.AddAxis(1, (int)i, x, B + 15, FormatInt(_T("%d"), t));
         }
+        labels.DrawAxis();
         dc->SetTextAlign(TA_LEFT);
         const int xe = L + 5 + TruncCoord((double)((float)n * f.sx));
-        DrawTextAt(dc, xe, B - 19, _T("kHz/"));
-        DrawTextAt(dc, xe, B - 9, _T("Tone"));
+        labels.At(xe, B - 19, _T("kHz/"));
+        labels.At(xe, B - 9, _T("Tone"));
     } else {
-        DrawTextAt(dc, L + 4, y0 + 5,
-                   f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin));
-        DrawScopeXAxis(dc, *this, f, R - L - 50, y0, 1, 4, 5);
+        labels.AddAxis(0, 0, L + 4, y0 + 5,
+                       f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin));
+        DrawScopeXAxis(dc, *this, f, R - L - 50, y0, 1, 4, 5, &labels);
         dc->SetTextAlign(TA_LEFT);
-        DrawTextAt(dc, R - 42, y0 - 5, GraphUnitText(m_axisX.nUnit));
+        labels.At(R - 42, y0 - 5, GraphUnitText(m_axisX.nUnit));
     }
 
     if (m_bClip) {

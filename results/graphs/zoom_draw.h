@@ -3,6 +3,8 @@
 
 #include "zoomgraph.h"
 
+class ScreenLabels;
+
 // The printout's frame in printer units.
 struct ZoomPrintFrame {
     int y0 = 0; // top of the text line above the plot
@@ -27,5 +29,6 @@ struct ToneAxisStyle {
     float step = 0.0f;   // pixels (units) per point
     int tickTop = 0, tickBottom = 0;
     int khzDx = 0, khzDy = 0, toneDx = 0, toneDy = 0;
+    ScreenLabels* screen = nullptr; // on screen: labels kept inside and thinned
 };
 void DrawZoomToneAxis(CDC* dc, UINT first, UINT last, float kHzPerTone, const ToneAxisStyle& s);

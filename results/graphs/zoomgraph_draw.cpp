@@ -2,6 +2,7 @@
 #include "zoomgraph.h"
 
 #include "graph_dc.h"
+#include "graph_labels.h"
 #include "graph_palette.h"
 #include "graph_scaling.h"
 #include "zoom_draw.h"
@@ -165,23 +166,24 @@ void CZoomGraph::OnPaint() {
     FillBox(dc, P, To - 2, Ri, Bo + 28, background);
     DrawZoomSwatchesScreen(dc, m_rcLegend);
     dc->SelectObject(&black);
-    DrawTextIn(dc, Ri - 150, To - 14, Ri - 50, To, m_strCaption);
+    ScreenLabels labels(dc, this);
+    labels.In(Ri - 150, To - 14, Ri - 50, To, m_strCaption);
     DrawLine(dc, P - 1, Bo + 4, P - 1, To);
     for (UINT i = 0; i <= 5; ++i) {
         const UINT v = (m_nYMax / 5) * i;
         const int y = Bo - TruncCoord(v * m_dYScale);
         DrawLine(dc, P - 4, y, P + TruncCoord((double)((float)(m_nWindowWidth + 1ull) * X)), y);
-        DrawTextIn(dc, P - 25, y - 6, P - 5, y + 6, FormatInt(_T("%d"), v));
+        labels.In(P - 25, y - 6, P - 5, y + 6, FormatInt(_T("%d"), v));
     }
     dc->SelectObject(&font6);
-    DrawTextAt(dc, P - 33, Bo - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
+    labels.At(P - 33, Bo - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
     dc->SelectObject(&font7);
 
     DrawZoomToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
-                     ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15});
+                     ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15, &labels});
     const int xe = P + 5 + TruncCoord((double)((float)m_nWindowWidth * X));
-    DrawTextAt(dc, xe, Bo - 19, _T("kHz/"));
-    DrawTextAt(dc, xe, Bo - 9, _T("Tone"));
+    labels.At(xe, Bo - 19, _T("kHz/"));
+    labels.At(xe, Bo - 9, _T("Tone"));
 
     ZoomSeriesFrame f{false, Bo, To, m_dYScale, m_nZoomFirst, m_nZoomLast, P, X, m_nYMax};
     DrawZoomSeries(dc, *this, pens, f);

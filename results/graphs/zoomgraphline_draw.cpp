@@ -2,6 +2,7 @@
 #include "zoomgraphline.h"
 
 #include "graph_dc.h"
+#include "graph_labels.h"
 #include "graph_palette.h"
 #include "graph_pens.h"
 #include "graph_resources.h"
@@ -111,7 +112,8 @@ struct ScopeXGeometry {
     int firstDx = 0, firstDy = 0;
     int tickTop = 0, tickBottom = 0, labelDy = 0;
     long long maxSteps = 0;
-    bool unitPerPoint = false; // values step by the units of one point
+    bool unitPerPoint = false;      // values step by the units of one point
+    ScreenLabels* screen = nullptr; // on screen: labels kept inside and thinned
 };
 void DrawZoomScopeXAxis(CDC* dc, const CZoomGraphLine& g, UINT first, UINT last, const ScopeXGeometry& geo) {
     const tagScopeAxis& a = g.m_axisX;
@@ -120,21 +122,28 @@ void DrawZoomScopeXAxis(CDC* dc, const CZoomGraphLine& g, UINT first, UINT last,
     const float v0 = (float)first * uPt;
     const float vPt = geo.unitPerPoint ? uPt : SafeRatioF((float)(last + 1ull) * uPt - v0, (float)W);
     const float div = a.nDivisor ? (float)a.nDivisor : 1.0f;
-    DrawTextAt(dc, geo.left + geo.firstDx, geo.zero + geo.firstDy,
-               Format2(g.m_nGraphKind == 4 ? u"%.1f" : u"%.2f", v0 / div));
+    auto label = [&](long long k, int x, int y, const CString& text) {
+        if (geo.screen)
+            geo.screen->AddAxis(0, (int)k, x, y, text);
+        else
+            DrawTextAt(dc, x, y, text);
+    };
+    label(0, geo.left + geo.firstDx, geo.zero + geo.firstDy,
+          Format2(g.m_nGraphKind == 4 ? u"%.1f" : u"%.2f", v0 / div));
     const long long range = (long long)a.nMax - a.nMin;
-    if (a.nStep == 0 || range <= 0) return;
-    const long long N = std::min(((long long)a.nMax + (a.nStep - a.nMin - 1)) / a.nStep, geo.maxSteps);
-    if (N <= 0) return;
-    const UINT perTick = (UINT)(W / N);
+    const long long N = a.nStep == 0 || range <= 0
+                            ? 0
+                            : std::min(((long long)a.nMax + (a.nStep - a.nMin - 1)) / a.nStep, geo.maxSteps);
+    const UINT perTick = N > 0 ? (UINT)(W / N) : 0;
     for (long long k = 1; k <= N; ++k) {
         const unsigned long long pos = k * perTick;
         const int x = geo.left + TruncCoord((double)((float)pos * geo.pixelsPerPoint));
         DrawLine(dc, x, geo.zero + geo.tickTop, x, geo.zero + geo.tickBottom);
         const float value = (float)pos * vPt + v0;
-        DrawTextAt(dc, x, geo.zero + geo.labelDy,
-                   a.nDivisor > 1 ? Format2(u"%.2f", value / (float)a.nDivisor) : Format2(u"%.1f", value));
+        label(k, x, geo.zero + geo.labelDy,
+              a.nDivisor > 1 ? Format2(u"%.2f", value / (float)a.nDivisor) : Format2(u"%.1f", value));
     }
+    if (geo.screen) geo.screen->DrawAxis();
 }
 
 } // namespace
@@ -162,7 +171,8 @@ void CZoomGraphLine::OnPaint() {
     FillBox(dc, P - 15, To - 10, Ri, Bo + 28, background);
     if (m_bLegend) DrawZoomSwatchesScreen(dc, m_rcLegend);
     dc->SelectObject(&black);
-    DrawTextIn(dc, Ri - 150, To - 14, Ri - 50, To, m_strCaption);
+    ScreenLabels labels(dc, this);
+    labels.In(Ri - 150, To - 14, Ri - 50, To, m_strCaption);
     DrawLine(dc, P - 1, Bo + (m_axisY.nMin < 0 ? 0 : 4), P - 1, To);
 
     int Z = Bo;
@@ -170,38 +180,38 @@ void CZoomGraphLine::OnPaint() {
         for (UINT i = 0; i <= 5; ++i) {
             const int y = Bo - TruncCoord(((span / 5) * i) * m_dYScale);
             DrawLine(dc, P - 4, y, P + TruncCoord((double)((float)(W + 1ull) * X)), y);
-            DrawTextIn(dc, P - 25, y - 6, P - 5, y + 6,
-                       FormatInt(_T("%d"), (long long)m_nLabelMin + (long long)i * ((span - origin) / 5)));
+            labels.In(P - 25, y - 6, P - 5, y + 6,
+                      FormatInt(_T("%d"), (long long)m_nLabelMin + (long long)i * ((span - origin) / 5)));
         }
     } else if (!m_bScopeYLabels) {
         Z = m_bZeroAtBottom ? Bo : (Bo - To) / 2;
         DrawLine(dc, P - 4, Z, Ri - 45, Z);
-        DrawTextAt(dc, P - 10, Z - 5, _T("0"));
+        labels.At(P - 10, Z - 5, _T("0"));
     } else {
         const double px = SafeRatio((double)Bo, (double)((long long)m_axisY.nMax - m_axisY.nMin));
         Z = DrawZoomScopeYAxis(dc, *this,
-                               ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px},
+                               ScopeYGeometry{Bo, P - 4, P + 4, P - 4, Ri - 45, P - 45, P - 5, 6, px, &labels},
                                kScreenMaxSteps);
     }
     if (m_axisY.nUnit != kGraphNoUnit) {
         dc->SelectObject(&font6);
-        DrawTextAt(dc, P - 33, Bo - TruncCoord(span * 0.93 * m_dYScale), GraphUnitText(m_axisY.nUnit));
+        labels.At(P - 33, Bo - TruncCoord(span * 0.93 * m_dYScale), GraphUnitText(m_axisY.nUnit));
         dc->SelectObject(&font7);
     }
     dc->SetTextAlign(TA_CENTER);
     if (kind <= 2) {
         DrawZoomToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
-                         ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15});
+                         ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15, &labels});
         dc->SetTextAlign(TA_LEFT);
         const int xe = P + 5 + TruncCoord((double)((float)W * X));
-        DrawTextAt(dc, xe, Bo - 19, _T("kHz/"));
-        DrawTextAt(dc, xe, Bo - 9, _T("Tone"));
+        labels.At(xe, Bo - 19, _T("kHz/"));
+        labels.At(xe, Bo - 9, _T("Tone"));
     } else {
         const float pxPt = SafeRatioF((float)(Ri - P - 50), (float)W);
         DrawZoomScopeXAxis(dc, *this, m_nZoomFirst, m_nZoomLast,
-                           ScopeXGeometry{P, Z, pxPt, 4, 5, 1, 4, 5, kScreenMaxSteps});
+                           ScopeXGeometry{P, Z, pxPt, 4, 5, 1, 4, 5, kScreenMaxSteps, false, &labels});
         dc->SetTextAlign(TA_LEFT);
-        DrawTextAt(dc, Ri - 42, Z - 5, GraphUnitText(m_axisX.nUnit));
+        labels.At(Ri - 42, Z - 5, GraphUnitText(m_axisX.nUnit));
     }
 
     LineSeriesFrame f{false, Bo, To, P, X, m_dYScale, ValueFactor(*this), m_nZoomFirst, m_nZoomLast, 4};

@@ -1,5 +1,7 @@
 #include "prnmpdlgsubclass.h"
 
+#include <algorithm>
+
 #include <afxwin.h>
 
 CPrnMPDlgSubclass* CPrnMPDlgSubclass::s_pOpen = nullptr;
@@ -62,9 +64,12 @@ BOOL CPrnMPDlgSubclass::CreateInside(HWND printDialog) {
     CRect own;
     GetWindowRect(&own);
     const int h = own.Height() + 10;
-    CRect dialog;
+    CRect dialog, before;
     ::GetWindowRect(printDialog, &dialog);
-    ::SetWindowPos(printDialog, nullptr, 0, 0, dialog.Width(), dialog.Height() + h,
+    ::GetClientRect(printDialog, &before);
+    // A panel wider than the dialog widens it, so that all of it shows.
+    const int wider = std::max(0, own.Width() - before.Width());
+    ::SetWindowPos(printDialog, nullptr, 0, 0, dialog.Width() + wider, dialog.Height() + h,
                    SWP_NOMOVE | SWP_NOZORDER);
     MoveControlDown(printDialog, IDOK, h);
     MoveControlDown(printDialog, IDCANCEL, h);

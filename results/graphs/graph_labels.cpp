@@ -1,0 +1,118 @@
+#include "graph_labels.h"
+
+#include <algorithm>
+
+namespace {
+
+// Room left between two neighbouring axis labels.
+constexpr int kAxisLabelGap = 4;
+
+} // namespace
+
+ScreenLabels::ScreenLabels(CDC* dc, CWnd* widget) : dc_(dc) {
+    if (widget && widget->GetSafeHwnd()) widget->GetClientRect(&client_);
+}
+
+CRect ScreenLabels::Box(int x, int y, const CString& text, UINT align) const {
+    const CSize size = dc_->GetTextExtent(text);
+    int left = x;
+    if ((align & TA_CENTER) == TA_CENTER)
+        left = x - size.cx / 2;
+    else if (align & TA_RIGHT)
+        left = x - size.cx;
+    int top = y;
+    if ((align & TA_BASELINE) == TA_BASELINE) {
+        TEXTMETRICW tm{};
+        dc_->GetTextMetrics(&tm);
+        top = y - tm.tmAscent;
+    } else if (align & TA_BOTTOM) {
+        top = y - size.cy;
+    }
+    return CRect(left, top, left + size.cx, top + size.cy);
+}
+
+CRect ScreenLabels::Inside(CRect box) const {
+    if (client_.IsRectEmpty()) return box;
+    int dx = 0, dy = 0;
+    if (box.right > client_.right) dx = client_.right - box.right;
+    if (box.left + dx < client_.left) dx = client_.left - box.left;
+    if (box.bottom > client_.bottom) dy = client_.bottom - box.bottom;
+    if (box.top + dy < client_.top) dy = client_.top - box.top;
+    box.OffsetRect(dx, dy);
+    return box;
+}
+
+void ScreenLabels::At(int x, int y, const CString& text) {
+    if (text.IsEmpty()) return;
+    const CRect box = Box(x, y, text, dc_->GetTextAlign());
+    CRect moved = Inside(box);
+    if (moved != box)
+        for (const CRect& other : placed_) {
+            CRect both;
+            if (both.IntersectRect(&moved, &other)) moved.OffsetRect(other.right + 2 - moved.left, 0);
+        }
+    placed_.push_back(moved);
+    dc_->TextOut(x + moved.left - box.left, y + moved.top - box.top, text);
+}
+
+void ScreenLabels::In(int left, int top, int right, int bottom, const CString& text, UINT format) {
+    if (text.IsEmpty()) return;
+    CRect rect(left, top, right, bottom);
+    const CSize size = dc_->GetTextExtent(text);
+    int textLeft = left;
+    if (format & DT_RIGHT)
+        textLeft = right - size.cx;
+    else if (format & DT_CENTER)
+        textLeft = (left + right - size.cx) / 2;
+    const CRect box(textLeft, top, textLeft + size.cx, top + size.cy);
+    const CRect moved = Inside(box);
+    rect.OffsetRect(moved.left - box.left, moved.top - box.top);
+    // The rectangle grows to hold the text where it was narrower.
+    rect.left = std::min<LONG>(rect.left, moved.left);
+    rect.right = std::max<LONG>(rect.right, moved.right);
+    rect.bottom = std::max<LONG>(rect.bottom, moved.bottom);
+    placed_.push_back(moved);
+    dc_->DrawText(text, &rect, format);
+}
+
+void ScreenLabels::AddAxis(int row, int index, int x, int y, const CString& text) {
+    if (text.IsEmpty()) return;
+    const UINT align = dc_->GetTextAlign();
+    const CRect box = Box(x, y, text, align);
+    const CRect moved = Inside(box);
+    axis_.push_back(AxisLabel{row, index, x + moved.left - box.left, y + moved.top - box.top, align, moved, text});
+}
+
+bool ScreenLabels::Separate(int every) const {
+    for (size_t i = 0; i < axis_.size(); ++i) {
+        if (axis_[i].index % every != 0) continue;
+        for (size_t j = i + 1; j < axis_.size(); ++j) {
+            if (axis_[j].index % every != 0 || axis_[j].row != axis_[i].row) continue;
+            CRect a = axis_[i].box, b = axis_[j].box;
+            a.InflateRect(0, 0, kAxisLabelGap, 0);
+            CRect both;
+            if (both.IntersectRect(&a, &b)) return false;
+        }
+    }
+    return true;
+}
+
+void ScreenLabels::DrawAxis() {
+    int every = 1;
+    for (int scale = 1; !Separate(every) && every < 1000000; ) {
+        if (every == scale)
+            every = 2 * scale;
+        else if (every == 2 * scale)
+            every = 5 * scale;
+        else
+            every = scale *= 10;
+    }
+    const UINT align = dc_->GetTextAlign();
+    for (const AxisLabel& label : axis_) {
+        if (label.index % every != 0) continue;
+        dc_->SetTextAlign(label.align);
+        dc_->TextOut(label.x, label.y, label.text);
+    }
+    dc_->SetTextAlign(align);
+    axis_.clear();
+}

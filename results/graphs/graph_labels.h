@@ -1,0 +1,47 @@
+// The texts of a graph drawn on screen: every label kept inside the widget
+// (a label that would stand past an edge is moved in), and the labels of an
+// x axis thinned to every second, fifth, tenth... when neighbours would
+// overlap. Print drawings place their texts themselves.
+#pragma once
+
+#include <afxwin.h>
+
+#include <vector>
+
+class ScreenLabels {
+public:
+    ScreenLabels(CDC* dc, CWnd* widget);
+    ScreenLabels(const ScreenLabels&) = delete;
+    ScreenLabels& operator=(const ScreenLabels&) = delete;
+
+    // Text with its reference point at (x, y) as the DC's text alignment
+    // says, moved inside the widget (and, where that brings it onto a label
+    // drawn before, to the right of that label).
+    void At(int x, int y, const CString& text);
+    // Text placed in the rectangle as DrawText places it (DT_RIGHT: at the
+    // right end, at the top), moved inside the widget.
+    void In(int left, int top, int right, int bottom, const CString& text, UINT format = DT_RIGHT);
+    // Label `index` of an x axis row (index 0 at the axis start), drawn by
+    // DrawAxis with the DC's text alignment now in effect.
+    void AddAxis(int row, int index, int x, int y, const CString& text);
+    // Draws the axis labels: every k-th index of every row, k the first of
+    // 1, 2, 5, 10, 20, 50... with which no two labels of a row overlap.
+    void DrawAxis();
+
+private:
+    struct AxisLabel {
+        int row, index;
+        int x, y; // the reference point, moved with the box
+        UINT align;
+        CRect box;
+        CString text;
+    };
+    CRect Box(int x, int y, const CString& text, UINT align) const;
+    CRect Inside(CRect box) const;
+    bool Separate(int every) const;
+
+    CDC* dc_;
+    CRect client_;
+    std::vector<CRect> placed_; // the boxes At and In drew
+    std::vector<AxisLabel> axis_;
+};

@@ -1,0 +1,163 @@
+// The labels of the per-tone and TDR graphs on screen, rendered to PNG:
+// every label stands inside its widget and shows there, and no two x
+// labels of a row overlap (a crowded axis shows every second, fifth...).
+#include "graph_test_support.h"
+
+#include "graph_types.h"
+
+namespace graph_labels_test {
+namespace {
+
+using namespace graphtest;
+
+struct Label {
+    std::u16string text;
+    CRect box;
+};
+
+// Where each text call put its text, measured with the call's font.
+std::vector<Label> LabelBoxes(const std::vector<DrawCall>& calls) {
+    std::vector<Label> out;
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const DrawCall& c : calls) {
+        if ((c.op != DrawOp::Text && c.op != DrawOp::TextInRect) || c.text.empty() || c.points.empty()) continue;
+        HFONT font = CreateFontIndirectW(&c.font);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, c.text.c_str(), (int)c.text.size(), &size);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        int left = c.points[0].x, top = c.points[0].y;
+        if (c.op == DrawOp::TextInRect) {
+            const POINT end = c.points.size() > 1 ? c.points[1] : c.points[0];
+            if (c.flags & DT_RIGHT)
+                left = end.x - size.cx;
+            else if (c.flags & DT_CENTER)
+                left = (left + end.x - size.cx) / 2;
+        } else if ((c.textAlign & TA_CENTER) == TA_CENTER) {
+            left -= size.cx / 2;
+        } else if (c.textAlign & TA_RIGHT) {
+            left -= size.cx;
+        }
+        out.push_back(Label{c.text, CRect(left, top, left + size.cx, top + size.cy)});
+    }
+    DeleteDC(dc);
+    return out;
+}
+
+// The widget rendered to a PNG file and read back.
+class Png {
+public:
+    Png(HWND widget, const std::string& name) {
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("graph_labels_" + std::to_string(::getpid()) + "_" + name + ".png"))
+                    .string();
+        ::UpdateWindow(widget);
+        cairo_surface_t* s = qx::ui::RenderWindowToSurface(widget);
+        if (s) {
+            cairo_surface_write_to_png(s, path_.c_str());
+            cairo_surface_destroy(s);
+        }
+        image_ = cairo_image_surface_create_from_png(path_.c_str());
+    }
+    ~Png() {
+        cairo_surface_destroy(image_);
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    bool Loaded() const { return cairo_surface_status(image_) == CAIRO_STATUS_SUCCESS; }
+    // Dark (text) pixels inside the box.
+    int Ink(const CRect& box) const {
+        cairo_surface_flush(image_);
+        const int w = cairo_image_surface_get_width(image_), h = cairo_image_surface_get_height(image_);
+        int n = 0;
+        for (int y = std::max<int>(0, box.top); y < std::min<int>(h, box.bottom); ++y) {
+            auto* row = (const uint32_t*)(cairo_image_surface_get_data(image_) +
+                                          (size_t)y * cairo_image_surface_get_stride(image_));
+            for (int x = std::max<int>(0, box.left); x < std::min<int>(w, box.right); ++x) {
+                const uint32_t v = row[x];
+                if (((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF) < 3 * 96) ++n;
+            }
+        }
+        return n;
+    }
+
+private:
+    std::string path_;
+    cairo_surface_t* image_ = nullptr;
+};
+
+class GraphLabels : public GraphPageTest {
+protected:
+    // Every label inside the widget and visible in its rendering; labels of
+    // one row (the same top) never overlap.
+    void ExpectLabelsFit(CWnd& widget, const std::string& name) {
+        const auto labels = LabelBoxes(tk::RecordPaint(widget.m_hWnd));
+        ASSERT_FALSE(labels.empty());
+        CRect client;
+        widget.GetClientRect(&client);
+        Png png(widget.m_hWnd, name);
+        ASSERT_TRUE(png.Loaded());
+        for (const Label& l : labels) {
+            CRect inside;
+            inside.IntersectRect(&l.box, &client);
+            EXPECT_EQ(inside, l.box) << name << ": \"" << qx::ToUtf8(l.text) << "\" at (" << l.box.left << ", "
+                                     << l.box.top << ") reaches out of the " << client.Width() << " x "
+                                     << client.Height() << " widget";
+            if (l.text.find_first_not_of(u' ') != std::u16string::npos)
+                EXPECT_GT(png.Ink(l.box), 0) << name << ": \"" << qx::ToUtf8(l.text) << "\" does not show";
+        }
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                const Label &a = labels[i], &b = labels[j];
+                if (a.box.top != b.box.top) continue;
+                CRect both;
+                EXPECT_FALSE(both.IntersectRect(&a.box, &b.box))
+                    << name << ": labels \"" << qx::ToUtf8(a.text) << "\" and \"" << qx::ToUtf8(b.text)
+                    << "\" overlap";
+            }
+    }
+};
+
+TEST_F(GraphLabels, PerToneGraphsKeepUnitAndTopLabelInside) {
+    // The pages hand over placeholders at the page's left edge: the y unit
+    // and the top label would stand left of and above the widget.
+    RECT rc = PageRect(page.m_overview);
+    page.m_overview.SetScale(0, 15, 512, &rc, &page, 0, 1, 4.3125f);
+    for (UINT t = 0; t < 512; ++t)
+        page.m_overview.AddValue(t % 16, kGraphAttrDownstream, 0);
+    ASSERT_EQ(page.m_overview.m_strUnit, CString(u"Bit"));
+    ExpectLabelsFit(page.m_overview, "bits");
+
+    rc = PageRect(page.m_line);
+    page.m_line.SetScale(0, 100, -150, -50, 1, &rc, &page);
+    page.m_line.m_axisY = tagScopeAxis{-150, -50, 20, 1, 1};
+    page.m_line.SetXAxis(4096, 1, 4.3125f);
+    for (UINT t = 0; t < 4096; ++t)
+        page.m_line.AddLineValue(t % 100, kGraphAttrDownstream, 0);
+    ExpectLabelsFit(page.m_line, "qln");
+
+    rc = PageRect(page.m_zoom);
+    page.m_zoom.SetScale(512, 64, 0, 15, &rc, 1, 4.3125f);
+    ExpectLabelsFit(page.m_zoom, "zoom");
+}
+
+TEST_F(GraphLabels, TdrDistanceLabelsAreThinnedNotOverlapped) {
+    RECT rc = PageRect(page.m_line);
+    page.m_line.SetScale(0, 256, -128, 127, 1, &rc, &page);
+    page.m_line.m_axisX = tagScopeAxis{0, 200000, 10000, 100, 0};
+    page.m_line.m_axisY = tagScopeAxis{-128, 127, 32, 1, kGraphNoUnit};
+    page.m_line.m_nYLabelStep = 32;
+    page.m_line.m_bScopeYLabels = TRUE;
+    page.m_line.SetXAxis(1024, 6, 1.0f);
+    for (UINT t = 0; t < 1024; ++t)
+        page.m_line.AddLineValue(128 + (t % 40), kGraphAttrDownstream, 0);
+    ExpectLabelsFit(page.m_line, "tdr");
+    // Thinned, not dropped: the axis still shows its first and some later labels.
+    const auto texts = Texts(tk::RecordPaint(page.m_line.m_hWnd));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u"0"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u"200.00"), texts.end());
+}
+
+} // namespace
+} // namespace graph_labels_test
