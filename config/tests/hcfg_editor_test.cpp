@@ -1772,3 +1772,88 @@ TEST_F(EditorFixture, APppProfilePasswordAndALanRangeReachTheFile) {
     std::copy(range.begin(), range.end(), expected.begin() + long(lanAt + 20));
     EXPECT_EQ(saved, expected);
 }
+
+namespace {
+
+constexpr UINT kImportIptv = 33049;
+constexpr int kStatusBar = 0xE801;
+
+// The live configuration with an IPTV channel list (0xd8: 250 entries of
+// 21 bytes from offset 4) beside a BERT block.
+void SaveWithChannelList(const fs::path& path) {
+    HcfgConfigBuilder b;
+    b.Block(0x10, {1, 2, 3, 4}).Block(0xd8, std::vector<BYTE>(250 * 21 - 1, 0));
+    ASSERT_TRUE(b.SaveAs(CString(path.u16string().c_str())));
+}
+
+// Where a window's close box is, in its client coordinates, as its frame
+// answers the hit test; false when it has none.
+bool FindCloseBox(HWND window, POINT& where) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    for (int y = r.top; y < r.top + 40; ++y)
+        for (int x = r.right - 1; x > r.right - 60; --x)
+            if (::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                where = POINT{x, y};
+                ::ScreenToClient(window, &where);
+                return true;
+            }
+    return false;
+}
+
+} // namespace
+
+TEST_F(EditorFixture, AfterAnIptvImportTheEditorClosesOnNoAndOnYes) {
+    SaveWithChannelList(file);
+    original = ReadAll(file);
+    const fs::path csv = dir / "channels.csv";
+    std::ofstream(csv) << "Address;Port;Name\n239.1.2.3;5000;News\n";
+    struct Case {
+        int answer;
+        bool saved;
+    };
+    for (const Case c : {Case{IDNO, false}, Case{IDYES, true}}) {
+        SCOPED_TRACE(c.answer);
+        std::ofstream(file, std::ios::binary)
+            .write((const char*)original.data(), (std::streamsize)original.size());
+        tk::MessageBoxSeen question;
+        std::u16string success;
+        bool ownedByEditor = false, editorEnabled = true, closeBoxFound = false;
+        int closeAttempts = 0;
+        RunSteps({[&](HWND dlg) {
+                      POINT closeBox{};
+                      closeBoxFound = FindCloseBox(dlg, closeBox);
+                      tk::AnswerFileDialog(csv.u16string());
+                      tk::OnNextModal([&, dlg, closeBox](HWND box) {
+                          success = tk::Text(tk::FindControl(box, qx::ui::kMessageBoxTextId));
+                          ownedByEditor = ::GetWindow(box, GW_OWNER) == dlg;
+                          editorEnabled = ::IsWindowEnabled(dlg);
+                          // The user clicks the editor's close box before OK:
+                          // the editor waits for the message's answer.
+                          tk::ClickAt(dlg, closeBox.x, closeBox.y);
+                          tk::Click(tk::FindControl(box, IDOK));
+                      });
+                      ::PostMessageW(dlg, WM_COMMAND, kImportIptv, 0);
+                  },
+                  [&](HWND dlg) {
+                      tk::AnswerMessageBox(c.answer, &question);
+                      ++closeAttempts;
+                      Close(dlg);
+                  },
+                  [&](HWND dlg) {
+                      // Still open: a second try, as a user would.
+                      tk::AnswerMessageBox(IDNO);
+                      ++closeAttempts;
+                      Close(dlg);
+                  }});
+        EXPECT_EQ(Edit(), IDOK);
+        EXPECT_EQ(success, u"The import of the IPTV channel list completed successfully.");
+        EXPECT_TRUE(ownedByEditor);
+        EXPECT_FALSE(editorEnabled);
+        EXPECT_TRUE(closeBoxFound);
+        EXPECT_EQ(question.text, u"Would you like to save the changes?");
+        EXPECT_EQ(closeAttempts, 1) << "the first close ends the editor";
+        EXPECT_EQ(!ChangedOffsets().empty(), c.saved);
+        tk::Reset();
+    }
+}
