@@ -1857,3 +1857,128 @@ TEST_F(EditorFixture, AfterAnIptvImportTheEditorClosesOnNoAndOnYes) {
         tk::Reset();
     }
 }
+
+namespace {
+
+std::u16string StatusText(HWND dlg) {
+    return tk::Text(tk::FindControl(dlg, kStatusBar));
+}
+
+HTREEITEM SelectedItem(HWND tree) {
+    return (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+}
+
+// The path text of the selected item as the status bar shows it.
+std::u16string SelectedPath(HWND tree) {
+    std::u16string path;
+    for (HTREEITEM i = SelectedItem(tree); i; i = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)i))
+        path = ItemText(tree, i) + u"\\" + path;
+    return path;
+}
+
+} // namespace
+
+TEST_F(EditorFixture, DiscardOnTheRootRebuildsTheTreeAndShowsTheSelectedPage) {
+    // The edit reaches the block once its page goes; then the place asked
+    // for is selected (nothing: the options page) and the root discarded.
+    enum Place { Block, Root, Nothing };
+    struct Case {
+        Place place;
+        std::u16string selected; // the selected item's text afterwards, empty for none
+        int pageControl;         // a control of the page shown afterwards
+    };
+    const Case cases[] = {
+        {Block, u"0x06", kHexView},
+        {Root, u"root", 0},
+        {Nothing, u"", kTreeOption},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        tk::Reset();
+        const int rereads = host.m_nRereads;
+        tk::AnswerMessageBox(IDOK);
+        std::u16string selected, status, path, rootText;
+        bool expanded = false, pageShown = false;
+        int items = 0;
+        std::vector<Step> steps = Then(EditUnknownBlock(), {[](HWND dlg) {
+                                           HWND tree = tk::FindControl(dlg, kTree);
+                                           ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree))}), nullptr);
+                                       }});
+        steps.push_back([&c](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            if (c.place == Block)
+                ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree)), u"0x06 *"}), nullptr);
+            if (c.place == Nothing) ::PostMessageW(dlg, WM_COMMAND, kConfigure, 0);
+        });
+        steps.push_back([](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ChooseFromContextMenu(tree, RootItem(tree), kMenuDiscard);
+            tk::AnswerMessageBox(IDOK); // the rebuilt root's unknown block
+        });
+        steps.push_back([&](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            HTREEITEM root = RootItem(tree);
+            rootText = ItemText(tree, root);
+            expanded = ::SendMessageW(tree, TVM_GETITEMSTATE, (WPARAM)root, TVIS_EXPANDED) & TVIS_EXPANDED;
+            items = (int)::SendMessageW(tree, TVM_GETCOUNT, 0, 0);
+            HTREEITEM sel = SelectedItem(tree);
+            selected = sel == root ? u"root" : sel ? ItemText(tree, sel) : u"";
+            HWND pane = tk::FindControl(dlg, kPlaceHolder);
+            pageShown = c.pageControl ? tk::FindControl(pane, c.pageControl) != nullptr
+                                      : ::GetWindow(pane, GW_CHILD) != nullptr;
+            status = StatusText(dlg);
+            path = SelectedPath(tree);
+        });
+        steps.push_back(Close);
+        RunSteps(steps);
+        EXPECT_EQ(Edit(), IDOK);
+        EXPECT_EQ(host.m_nRereads, rereads + 2);
+        EXPECT_EQ(rootText.find(u" *"), std::u16string::npos);
+        EXPECT_TRUE(expanded) << "the rebuilt root shows its blocks";
+        EXPECT_EQ(items, 4); // the root, the BERT group and its block, 0x06
+        EXPECT_EQ(selected, c.selected);
+        EXPECT_TRUE(pageShown);
+        if (c.place != Nothing) EXPECT_EQ(status, path);
+        EXPECT_TRUE(ChangedOffsets().empty());
+        EXPECT_EQ(tk::PendingAnswers(), 0u);
+    }
+}
+
+TEST_F(EditorFixture, TheStatusBarMarkFollowsSaveAndDiscard) {
+    struct Case {
+        const char* name;
+        UINT command;
+        size_t changedBytes;
+    };
+    for (const Case c : {Case{"save", kSave, 2}, Case{"discard all", kDiscardAll, 0}}) {
+        SCOPED_TRACE(c.name);
+        tk::Reset();
+        std::ofstream(file, std::ios::binary)
+            .write((const char*)original.data(), (std::streamsize)original.size());
+        tk::AnswerMessageBox(IDOK);
+        std::u16string edited, after, afterPath;
+        std::vector<Step> steps = Then(EditUnknownBlock(), {[](HWND dlg) {
+                                           // Another block: the edit goes into its block.
+                                           HWND tree = tk::FindControl(dlg, kTree);
+                                           ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND,
+                                                          (LPARAM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD,
+                                                                                 (LPARAM)RootItem(tree)));
+                                           ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree))}), nullptr);
+                                       }});
+        steps.push_back([&](HWND dlg) {
+            edited = StatusText(dlg);
+            ::PostMessageW(dlg, WM_COMMAND, c.command, 0);
+        });
+        steps.push_back([&](HWND dlg) {
+            after = StatusText(dlg);
+            afterPath = SelectedPath(tk::FindControl(dlg, kTree));
+        });
+        steps.push_back(Close);
+        RunSteps(steps);
+        EXPECT_EQ(Edit(), IDOK);
+        EXPECT_NE(edited.find(u" *"), std::u16string::npos) << "the edit shows";
+        EXPECT_EQ(after.find(u" *"), std::u16string::npos);
+        EXPECT_EQ(after, afterPath);
+        EXPECT_EQ(ChangedOffsets().size(), c.changedBytes);
+    }
+}
