@@ -51,7 +51,8 @@ BOOL CHcfgTreeCtrl::ImportIptvFile(LPCWSTR pszPath) {
     int imported = 0;
     const IptvImportEnd end = ImportIptvChannels(table, text, &imported);
     if (end == IptvImportEnd::FormatError) Tell(m_hWnd, IDS_WRONG_FORMAT, MB_OK | MB_ICONSTOP);
-    if (end == IptvImportEnd::LimitReached) Tell(m_hWnd, IDS_LIMIT, MB_OK | MB_ICONEXCLAMATION, table.nEntries);
+    if (end == IptvImportEnd::LimitReached)
+        Tell(m_hWnd, IDS_LIMIT, MB_OK | MB_ICONEXCLAMATION, table.nEntries);
     RefreshLabels(GetRootItem());
     if (end == IptvImportEnd::Imported) Tell(m_hWnd, IDS_IMPORTED, MB_OK | MB_ICONINFORMATION);
     return TRUE;

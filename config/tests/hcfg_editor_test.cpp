@@ -1871,7 +1871,8 @@ HTREEITEM SelectedItem(HWND tree) {
 // The path text of the selected item as the status bar shows it.
 std::u16string SelectedPath(HWND tree) {
     std::u16string path;
-    for (HTREEITEM i = SelectedItem(tree); i; i = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)i))
+    for (HTREEITEM i = SelectedItem(tree); i;
+         i = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)i))
         path = ItemText(tree, i) + u"\\" + path;
     return path;
 }
@@ -1900,10 +1901,11 @@ TEST_F(EditorFixture, DiscardOnTheRootRebuildsTheTreeAndShowsTheSelectedPage) {
         std::u16string selected, status, path, rootText;
         bool expanded = false, pageShown = false;
         int items = 0;
-        std::vector<Step> steps = Then(EditUnknownBlock(), {[](HWND dlg) {
-                                           HWND tree = tk::FindControl(dlg, kTree);
-                                           ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree))}), nullptr);
-                                       }});
+        std::vector<Step> steps =
+            Then(EditUnknownBlock(), {[](HWND dlg) {
+                     HWND tree = tk::FindControl(dlg, kTree);
+                     ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree))}), nullptr);
+                 }});
         steps.push_back([&c](HWND dlg) {
             HWND tree = tk::FindControl(dlg, kTree);
             if (c.place == Block)
@@ -1957,14 +1959,15 @@ TEST_F(EditorFixture, TheStatusBarMarkFollowsSaveAndDiscard) {
             .write((const char*)original.data(), (std::streamsize)original.size());
         tk::AnswerMessageBox(IDOK);
         std::u16string edited, after, afterPath;
-        std::vector<Step> steps = Then(EditUnknownBlock(), {[](HWND dlg) {
-                                           // Another block: the edit goes into its block.
-                                           HWND tree = tk::FindControl(dlg, kTree);
-                                           ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND,
-                                                          (LPARAM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD,
-                                                                                 (LPARAM)RootItem(tree)));
-                                           ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree))}), nullptr);
-                                       }});
+        std::vector<Step> steps =
+            Then(EditUnknownBlock(), {[](HWND dlg) {
+                     // Another block: the edit goes into its block.
+                     HWND tree = tk::FindControl(dlg, kTree);
+                     ::SendMessageW(
+                         tree, TVM_EXPAND, TVE_EXPAND,
+                         (LPARAM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)RootItem(tree)));
+                     ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree))}), nullptr);
+                 }});
         steps.push_back([&](HWND dlg) {
             edited = StatusText(dlg);
             ::PostMessageW(dlg, WM_COMMAND, c.command, 0);

@@ -85,7 +85,8 @@ SIZE MeasureText(HFONT font, const std::u16string& text, int maxWidth) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
     RECT r{0, 0, maxWidth, 0};
-    DrawTextW(dc, text.c_str(), (int)text.size(), &r, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), (int)text.size(), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc, old);
     DeleteDC(dc);
     return SIZE{r.right - r.left, r.bottom - r.top};
@@ -118,7 +119,8 @@ void Layout(HWND dlg, const Box& box) {
     std::u16string caption(256, u'\0');
     caption.resize((size_t)std::max(0, GetWindowTextW(dlg, caption.data(), (int)caption.size())));
     int captionW = caption.empty() ? 0 : MeasureText(font, caption, maxClientW).cx + 40;
-    int clientW = std::min(std::max({textLeft + (int)text.cx + kMargin, rowW + 2 * kMargin, captionW}), maxClientW);
+    int clientW =
+        std::min(std::max({textLeft + (int)text.cx + kMargin, rowW + 2 * kMargin, captionW}), maxClientW);
     int buttonsTop = kMargin + contentH + kMargin;
     int clientH = buttonsTop + kButtonH + kBottom;
 
@@ -135,7 +137,8 @@ void Layout(HWND dlg, const Box& box) {
         DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
                             (i == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         HWND b = CreateWindowExW(0, kPushButtonClass, box.buttons[(size_t)i].text, buttonStyle, x, buttonsTop,
-                                 kButtonW, kButtonH, dlg, (HMENU)(INT_PTR)box.buttons[(size_t)i].id, inst, nullptr);
+                                 kButtonW, kButtonH, dlg, (HMENU)(INT_PTR)box.buttons[(size_t)i].id, inst,
+                                 nullptr);
         SendMessageW(b, WM_SETFONT, (WPARAM)font, FALSE);
         if (i == defIndex) defButton = b;
         x += kButtonW + kButtonGap;
