@@ -251,17 +251,16 @@ void CHcfgTreeCtrl::DiscardLive() {
     const bool selectedLive = selected && GetRootOf(selected) == m_hLiveRoot;
     const std::vector<int> position = PositionOf(selected);
     // The shown page of the live configuration goes without writing into its
-    // block: what it holds is discarded too.
-    if (m_hCurItem && GetRootOf(m_hCurItem) == m_hLiveRoot) CloseItemPage(FALSE);
+    // block: what it holds is discarded too. The options page stands in
+    // while the host builds the root again.
+    if (m_hCurItem && GetRootOf(m_hCurItem) == m_hLiveRoot) {
+        CloseItemPage(FALSE);
+        ShowDefaultPage(TRUE);
+    }
     ReloadLive();
     if (m_hLiveRoot) Expand(m_hLiveRoot, TVE_EXPAND);
-    if (selectedLive) {
-        HTREEITEM again = m_hLiveRoot ? ItemAt(m_hLiveRoot, position) : nullptr;
-        if (again)
-            SelectItem(again);
-        else
-            ShowDefaultPage(TRUE);
-    }
+    if (HTREEITEM again = selectedLive && m_hLiveRoot ? ItemAt(m_hLiveRoot, position) : nullptr)
+        SelectItem(again);
     RefreshPath();
 }
 
