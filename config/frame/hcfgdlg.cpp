@@ -47,6 +47,7 @@ ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_COMMAND(CHcfgDlg::ID_SAVE_KEY, OnSaveKey)
 ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+ON_MESSAGE(CHcfgTreeCtrl::WM_HCFG_PATH_CHANGED, OnPathChanged)
 END_MESSAGE_MAP()
 
 CHcfgDlg::CHcfgDlg() : CSplitDialog(IDD, nullptr) {
@@ -160,6 +161,11 @@ BOOL CHcfgDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
         *pResult = 0;
     }
     return handled;
+}
+
+LRESULT CHcfgDlg::OnPathChanged(WPARAM, LPARAM) {
+    if (m_StatusBar.GetSafeHwnd()) m_StatusBar.ShowText(m_Tree.m_strPath, CDlgStatusBar::kDefaultText);
+    return 0;
 }
 
 BOOL CHcfgDlg::ToolTipText(UINT nID, CString& text) {

@@ -77,6 +77,8 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSaveKey();
     afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    // The tree's selected item has a new path text (its labels changed).
+    afx_msg LRESULT OnPathChanged(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     void CreateBars();

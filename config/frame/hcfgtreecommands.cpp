@@ -33,26 +33,40 @@ void CHcfgTreeCtrl::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult) {
     *pResult = -1;
 }
 
-void CHcfgTreeCtrl::CloseItemPage() {
+void CHcfgTreeCtrl::CloseItemPage(BOOL bSave) {
     if (!m_hCurItem || !m_pCurNode) return;
     CHcfgTreeNode* node = m_pCurNode;
-    node->UpdatePage(TRUE);
+    if (bSave) node->UpdatePage(TRUE);
     HTREEITEM item = m_hCurItem;
     m_hCurItem = nullptr;
     m_pCurNode = nullptr;
     m_pCurPage = nullptr;
     node->DestroyPage();
-    RefreshLabels(GetRootOf(item));
+    if (bSave) RefreshLabels(GetRootOf(item));
+}
+
+CString CHcfgTreeCtrl::PathOf(HTREEITEM hItem) const {
+    CString path;
+    for (HTREEITEM i = hItem; i; i = GetParentItem(i))
+        path = GetItemText(i) + u"\\" + path;
+    return path;
+}
+
+void CHcfgTreeCtrl::RefreshPath() {
+    const CString path = PathOf(GetSelectedItem());
+    if (path == m_strPath) return;
+    m_strPath = path;
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_HCFG_PATH_CHANGED);
 }
 
 void CHcfgTreeCtrl::ShowItemPage(HTREEITEM hItem) {
-    m_strPath.Empty();
-    for (HTREEITEM i = hItem; i; i = GetParentItem(i))
-        m_strPath = GetItemText(i) + u"\\" + m_strPath;
     CHcfgTreeNode* node = NodeOf(hItem);
-    if (hItem && !node) return;
-    CloseItemPage();
-    ShowDefaultPage(FALSE);
+    if (node || !hItem) {
+        // The page going refreshes the labels the path is made of.
+        CloseItemPage();
+        ShowDefaultPage(FALSE);
+    }
+    m_strPath = PathOf(hItem);
     if (!node || !m_pPane) return;
     m_pCurPage = node->CreatePage(TRUE, m_pPane);
     if (!m_pCurPage) return;
@@ -74,8 +88,13 @@ void CHcfgTreeCtrl::RefreshLabel(HTREEITEM hItem) {
 }
 
 void CHcfgTreeCtrl::RefreshLabels(HTREEITEM hFrom) {
+    RefreshLabelsFrom(hFrom);
+    RefreshPath();
+}
+
+void CHcfgTreeCtrl::RefreshLabelsFrom(HTREEITEM hFrom) {
     for (HTREEITEM item = hFrom; item; item = GetNextSiblingItem(item)) {
-        if (HTREEITEM child = GetChildItem(item)) RefreshLabels(child);
+        if (HTREEITEM child = GetChildItem(item)) RefreshLabelsFrom(child);
         RefreshLabel(item);
     }
 }
@@ -193,12 +212,56 @@ void CHcfgTreeCtrl::OnDiscard() {
     m_hCmdItem = nullptr;
     CHcfgTreeNode* node = NodeOf(item);
     if (!node) return;
-    node->Discard();
     if (item == m_hLiveRoot) {
-        ReloadLive();
+        DiscardLive();
         return;
     }
+    node->Discard();
     RefreshLabels(GetRootOf(item));
+}
+
+std::vector<int> CHcfgTreeCtrl::PositionOf(HTREEITEM hItem) const {
+    std::vector<int> position;
+    for (HTREEITEM item = hItem; item && GetParentItem(item); item = GetParentItem(item)) {
+        int index = 0;
+        for (HTREEITEM sibling = GetChildItem(GetParentItem(item)); sibling && sibling != item;
+             sibling = GetNextSiblingItem(sibling))
+            ++index;
+        position.insert(position.begin(), index);
+    }
+    return position;
+}
+
+HTREEITEM CHcfgTreeCtrl::ItemAt(HTREEITEM hRoot, const std::vector<int>& position) const {
+    HTREEITEM item = hRoot;
+    for (int index : position) {
+        HTREEITEM child = GetChildItem(item);
+        for (int i = 0; child && i < index; ++i)
+            child = GetNextSiblingItem(child);
+        if (!child) break;
+        item = child;
+    }
+    return item;
+}
+
+void CHcfgTreeCtrl::DiscardLive() {
+    // The selection within the live root, as positions below it: the same
+    // place is selected in the rebuilt root.
+    HTREEITEM selected = GetSelectedItem();
+    const bool selectedLive = selected && GetRootOf(selected) == m_hLiveRoot;
+    const std::vector<int> position = PositionOf(selected);
+    // The shown page of the live configuration goes without writing into its
+    // block: what it holds is discarded too. The options page stands in
+    // while the host builds the root again.
+    if (m_hCurItem && GetRootOf(m_hCurItem) == m_hLiveRoot) {
+        CloseItemPage(FALSE);
+        ShowDefaultPage(TRUE);
+    }
+    ReloadLive();
+    if (m_hLiveRoot) Expand(m_hLiveRoot, TVE_EXPAND);
+    if (HTREEITEM again = selectedLive && m_hLiveRoot ? ItemAt(m_hLiveRoot, position) : nullptr)
+        SelectItem(again);
+    RefreshPath();
 }
 
 void CHcfgTreeCtrl::RenameProfileGroups(CHcfgConfigNode* pRoot, BOOL bAllKinds) {

@@ -9,6 +9,8 @@
 
 #include <afxcmn.h>
 
+#include <vector>
+
 class CHcfgDefaultDlg;
 
 class CHcfgTreeCtrl : public CTreeCtrl {
@@ -51,12 +53,20 @@ public:
     // Shows the page of the item's node in the pane (the previous node saves
     // its page and loses it first) and sets m_strPath to the item's path.
     void ShowItemPage(HTREEITEM hItem);
-    // Saves and destroys the shown node page, if any.
-    void CloseItemPage();
+    // Destroys the shown node page, if any; with bSave it first writes what
+    // it holds into its block.
+    void CloseItemPage(BOOL bSave = TRUE);
     // Node text with " *" when modified; the shown page is refilled.
     void RefreshLabel(HTREEITEM hItem);
-    // That root's subtree and the roots after it.
+    // That root's subtree and the roots after it; the path of the selected
+    // item follows its labels.
     void RefreshLabels(HTREEITEM hFrom);
+    // The item texts from its root down to the item, each followed by a
+    // backslash; empty for no item.
+    CString PathOf(HTREEITEM hItem) const;
+    // m_strPath becomes the selected item's path; when that changes the
+    // parent hears it (WM_HCFG_PATH_CHANGED).
+    void RefreshPath();
     BOOL IsAnyModified();
     // The shown node page writes what it holds into its block.
     void SaveShownPage();
@@ -71,6 +81,8 @@ public:
 
     // Apply on m_hCmdItem, then write (live root) or save (file root).
     void OnApply();
+    // Discards the item's edits; the live root's own item is built anew from
+    // the host, expanded, with the selection at the same place.
     void OnDiscard();
     // Saves the configuration of m_hCmdItem (or the first root) to its
     // recorded path, applying the live configuration too.
@@ -158,6 +170,8 @@ public:
         WM_HCFG_NEW_TREE_OPTION = WM_USER + 2,
         WM_HCFG_SELECT_NODE = WM_USER + 3,
     };
+    // Sent to the parent when the selected item's path text has changed.
+    enum : UINT { WM_HCFG_PATH_CHANGED = WM_APP + 1 };
 
 protected:
     afx_msg void OnDestroy();
@@ -177,6 +191,12 @@ protected:
     afx_msg void OnMenuExpandAll();
     afx_msg void OnMenuCollapseAll();
     CHcfgConfigNode* RootNodeOf(HTREEITEM hItem) const;
+    void RefreshLabelsFrom(HTREEITEM hFrom);
+    void DiscardLive();
+    // An item's place below its root: the index among its siblings at each
+    // level. ItemAt goes back from a root as deep as the place still exists.
+    std::vector<int> PositionOf(HTREEITEM hItem) const;
+    HTREEITEM ItemAt(HTREEITEM hRoot, const std::vector<int>& position) const;
     // Saves a root's working copy to the path it was loaded from or last
     // saved to; FALSE (with the error beep) when that fails.
     BOOL SaveRoot(CHcfgConfigNode* pRoot);

@@ -15,12 +15,15 @@ namespace {
 constexpr UINT IDS_NO_CHANNEL_LIST = 465, IDS_CANNOT_OPEN = 467, IDS_LIMIT = 468, IDS_IMPORTED = 469,
                IDS_WRONG_FORMAT = 470, IDS_IMPORT_CAPTION = 471;
 
-void Tell(UINT textId, UINT style, int number = 0) {
+// The import's messages are modal to the editor (the tree's top-level
+// window): while one is open the editor takes no clicks, so that it cannot
+// be closed under a message still waiting for its answer.
+void Tell(HWND tree, UINT textId, UINT style, int number = 0) {
     CString format, text, caption;
     format.LoadString(textId);
     text.Format(format, number);
     caption.LoadString(IDS_IMPORT_CAPTION);
-    ::MessageBoxW(AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nullptr, text, caption, style);
+    ::MessageBoxW(tree, text, caption, style);
 }
 
 bool ReadWhole(LPCWSTR path, std::string& text) {
@@ -37,20 +40,21 @@ BOOL CHcfgTreeCtrl::ImportIptvFile(LPCWSTR pszPath) {
     if (!live) return FALSE;
     IPTV_CHANNEL_TABLE table;
     if (!FindIptvChannelTable(live->m_WorkConfig, table)) {
-        Tell(IDS_NO_CHANNEL_LIST, MB_OK | MB_ICONSTOP);
+        Tell(m_hWnd, IDS_NO_CHANNEL_LIST, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     std::string text;
     if (!ReadWhole(pszPath, text)) {
-        Tell(IDS_CANNOT_OPEN, MB_OK | MB_ICONSTOP);
+        Tell(m_hWnd, IDS_CANNOT_OPEN, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     int imported = 0;
     const IptvImportEnd end = ImportIptvChannels(table, text, &imported);
-    if (end == IptvImportEnd::FormatError) Tell(IDS_WRONG_FORMAT, MB_OK | MB_ICONSTOP);
-    if (end == IptvImportEnd::LimitReached) Tell(IDS_LIMIT, MB_OK | MB_ICONEXCLAMATION, table.nEntries);
+    if (end == IptvImportEnd::FormatError) Tell(m_hWnd, IDS_WRONG_FORMAT, MB_OK | MB_ICONSTOP);
+    if (end == IptvImportEnd::LimitReached)
+        Tell(m_hWnd, IDS_LIMIT, MB_OK | MB_ICONEXCLAMATION, table.nEntries);
     RefreshLabels(GetRootItem());
-    if (end == IptvImportEnd::Imported) Tell(IDS_IMPORTED, MB_OK | MB_ICONINFORMATION);
+    if (end == IptvImportEnd::Imported) Tell(m_hWnd, IDS_IMPORTED, MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }
 
@@ -60,7 +64,7 @@ void CHcfgTreeCtrl::OnImportIptv() {
     if (!live) return;
     IPTV_CHANNEL_TABLE table;
     if (!FindIptvChannelTable(live->m_WorkConfig, table)) {
-        Tell(IDS_NO_CHANNEL_LIST, MB_OK | MB_ICONSTOP);
+        Tell(m_hWnd, IDS_NO_CHANNEL_LIST, MB_OK | MB_ICONSTOP);
         return;
     }
     CFileDialog dialog(TRUE, u"csv", nullptr, OFN_HIDEREADONLY,

@@ -1772,3 +1772,216 @@ TEST_F(EditorFixture, APppProfilePasswordAndALanRangeReachTheFile) {
     std::copy(range.begin(), range.end(), expected.begin() + long(lanAt + 20));
     EXPECT_EQ(saved, expected);
 }
+
+namespace {
+
+constexpr UINT kImportIptv = 33049;
+constexpr int kStatusBar = 0xE801;
+
+// The live configuration with an IPTV channel list (0xd8: 250 entries of
+// 21 bytes from offset 4) beside a BERT block.
+void SaveWithChannelList(const fs::path& path) {
+    HcfgConfigBuilder b;
+    b.Block(0x10, {1, 2, 3, 4}).Block(0xd8, std::vector<BYTE>(250 * 21 - 1, 0));
+    ASSERT_TRUE(b.SaveAs(CString(path.u16string().c_str())));
+}
+
+// Where a window's close box is, in its client coordinates, as its frame
+// answers the hit test; false when it has none.
+bool FindCloseBox(HWND window, POINT& where) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    for (int y = r.top; y < r.top + 40; ++y)
+        for (int x = r.right - 1; x > r.right - 60; --x)
+            if (::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                where = POINT{x, y};
+                ::ScreenToClient(window, &where);
+                return true;
+            }
+    return false;
+}
+
+} // namespace
+
+TEST_F(EditorFixture, AfterAnIptvImportTheEditorClosesOnNoAndOnYes) {
+    SaveWithChannelList(file);
+    original = ReadAll(file);
+    const fs::path csv = dir / "channels.csv";
+    std::ofstream(csv) << "Address;Port;Name\n239.1.2.3;5000;News\n";
+    struct Case {
+        int answer;
+        bool saved;
+    };
+    for (const Case c : {Case{IDNO, false}, Case{IDYES, true}}) {
+        SCOPED_TRACE(c.answer);
+        std::ofstream(file, std::ios::binary)
+            .write((const char*)original.data(), (std::streamsize)original.size());
+        tk::MessageBoxSeen question;
+        std::u16string success;
+        bool ownedByEditor = false, editorEnabled = true, closeBoxFound = false;
+        int closeAttempts = 0;
+        RunSteps({[&](HWND dlg) {
+                      POINT closeBox{};
+                      closeBoxFound = FindCloseBox(dlg, closeBox);
+                      tk::AnswerFileDialog(csv.u16string());
+                      tk::OnNextModal([&, dlg, closeBox](HWND box) {
+                          success = tk::Text(tk::FindControl(box, qx::ui::kMessageBoxTextId));
+                          ownedByEditor = ::GetWindow(box, GW_OWNER) == dlg;
+                          editorEnabled = ::IsWindowEnabled(dlg);
+                          // The user clicks the editor's close box before OK:
+                          // the editor waits for the message's answer.
+                          tk::ClickAt(dlg, closeBox.x, closeBox.y);
+                          tk::Click(tk::FindControl(box, IDOK));
+                      });
+                      ::PostMessageW(dlg, WM_COMMAND, kImportIptv, 0);
+                  },
+                  [&](HWND dlg) {
+                      tk::AnswerMessageBox(c.answer, &question);
+                      ++closeAttempts;
+                      Close(dlg);
+                  },
+                  [&](HWND dlg) {
+                      // Still open: a second try, as a user would.
+                      tk::AnswerMessageBox(IDNO);
+                      ++closeAttempts;
+                      Close(dlg);
+                  }});
+        EXPECT_EQ(Edit(), IDOK);
+        EXPECT_EQ(success, u"The import of the IPTV channel list completed successfully.");
+        EXPECT_TRUE(ownedByEditor);
+        EXPECT_FALSE(editorEnabled);
+        EXPECT_TRUE(closeBoxFound);
+        EXPECT_EQ(question.text, u"Would you like to save the changes?");
+        EXPECT_EQ(closeAttempts, 1) << "the first close ends the editor";
+        EXPECT_EQ(!ChangedOffsets().empty(), c.saved);
+        tk::Reset();
+    }
+}
+
+namespace {
+
+std::u16string StatusText(HWND dlg) {
+    return tk::Text(tk::FindControl(dlg, kStatusBar));
+}
+
+HTREEITEM SelectedItem(HWND tree) {
+    return (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+}
+
+// The path text of the selected item as the status bar shows it.
+std::u16string SelectedPath(HWND tree) {
+    std::u16string path;
+    for (HTREEITEM i = SelectedItem(tree); i;
+         i = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)i))
+        path = ItemText(tree, i) + u"\\" + path;
+    return path;
+}
+
+} // namespace
+
+TEST_F(EditorFixture, DiscardOnTheRootRebuildsTheTreeAndShowsTheSelectedPage) {
+    // The edit reaches the block once its page goes; then the place asked
+    // for is selected (nothing: the options page) and the root discarded.
+    enum Place { Block, Root, Nothing };
+    struct Case {
+        Place place;
+        std::u16string selected; // the selected item's text afterwards, empty for none
+        int pageControl;         // a control of the page shown afterwards
+    };
+    const Case cases[] = {
+        {Block, u"0x06", kHexView},
+        {Root, u"root", 0},
+        {Nothing, u"", kTreeOption},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        tk::Reset();
+        const int rereads = host.m_nRereads;
+        tk::AnswerMessageBox(IDOK);
+        std::u16string selected, status, path, rootText;
+        bool expanded = false, pageShown = false;
+        int items = 0;
+        std::vector<Step> steps =
+            Then(EditUnknownBlock(), {[](HWND dlg) {
+                     HWND tree = tk::FindControl(dlg, kTree);
+                     ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree))}), nullptr);
+                 }});
+        steps.push_back([&c](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            if (c.place == Block)
+                ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree)), u"0x06 *"}), nullptr);
+            if (c.place == Nothing) ::PostMessageW(dlg, WM_COMMAND, kConfigure, 0);
+        });
+        steps.push_back([](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ChooseFromContextMenu(tree, RootItem(tree), kMenuDiscard);
+            tk::AnswerMessageBox(IDOK); // the rebuilt root's unknown block
+        });
+        steps.push_back([&](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            HTREEITEM root = RootItem(tree);
+            rootText = ItemText(tree, root);
+            expanded = ::SendMessageW(tree, TVM_GETITEMSTATE, (WPARAM)root, TVIS_EXPANDED) & TVIS_EXPANDED;
+            items = (int)::SendMessageW(tree, TVM_GETCOUNT, 0, 0);
+            HTREEITEM sel = SelectedItem(tree);
+            selected = sel == root ? u"root" : sel ? ItemText(tree, sel) : u"";
+            HWND pane = tk::FindControl(dlg, kPlaceHolder);
+            pageShown = c.pageControl ? tk::FindControl(pane, c.pageControl) != nullptr
+                                      : ::GetWindow(pane, GW_CHILD) != nullptr;
+            status = StatusText(dlg);
+            path = SelectedPath(tree);
+        });
+        steps.push_back(Close);
+        RunSteps(steps);
+        EXPECT_EQ(Edit(), IDOK);
+        EXPECT_EQ(host.m_nRereads, rereads + 2);
+        EXPECT_EQ(rootText.find(u" *"), std::u16string::npos);
+        EXPECT_TRUE(expanded) << "the rebuilt root shows its blocks";
+        EXPECT_EQ(items, 4); // the root, the BERT group and its block, 0x06
+        EXPECT_EQ(selected, c.selected);
+        EXPECT_TRUE(pageShown);
+        if (c.place != Nothing) EXPECT_EQ(status, path);
+        EXPECT_TRUE(ChangedOffsets().empty());
+        EXPECT_EQ(tk::PendingAnswers(), 0u);
+    }
+}
+
+TEST_F(EditorFixture, TheStatusBarMarkFollowsSaveAndDiscard) {
+    struct Case {
+        const char* name;
+        UINT command;
+        size_t changedBytes;
+    };
+    for (const Case c : {Case{"save", kSave, 2}, Case{"discard all", kDiscardAll, 0}}) {
+        SCOPED_TRACE(c.name);
+        tk::Reset();
+        std::ofstream(file, std::ios::binary)
+            .write((const char*)original.data(), (std::streamsize)original.size());
+        tk::AnswerMessageBox(IDOK);
+        std::u16string edited, after, afterPath;
+        std::vector<Step> steps =
+            Then(EditUnknownBlock(), {[](HWND dlg) {
+                     // Another block: the edit goes into its block.
+                     HWND tree = tk::FindControl(dlg, kTree);
+                     ::SendMessageW(
+                         tree, TVM_EXPAND, TVE_EXPAND,
+                         (LPARAM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)RootItem(tree)));
+                     ASSERT_NE(tk::ChooseTreeItem(tree, {ItemText(tree, RootItem(tree))}), nullptr);
+                 }});
+        steps.push_back([&](HWND dlg) {
+            edited = StatusText(dlg);
+            ::PostMessageW(dlg, WM_COMMAND, c.command, 0);
+        });
+        steps.push_back([&](HWND dlg) {
+            after = StatusText(dlg);
+            afterPath = SelectedPath(tk::FindControl(dlg, kTree));
+        });
+        steps.push_back(Close);
+        RunSteps(steps);
+        EXPECT_EQ(Edit(), IDOK);
+        EXPECT_NE(edited.find(u" *"), std::u16string::npos) << "the edit shows";
+        EXPECT_EQ(after.find(u" *"), std::u16string::npos);
+        EXPECT_EQ(after, afterPath);
+        EXPECT_EQ(ChangedOffsets().size(), c.changedBytes);
+    }
+}

@@ -7,6 +7,8 @@
 #include "ui/dlg_internal.h"
 #include "ui/region.h"
 #include "win/codepage.h"
+#include "win/modules.h"
+#include "win/paths.h"
 #include "win/system.h"
 
 #include <algorithm>
@@ -76,35 +78,49 @@ HICON IconOf(UINT style) {
     }
 }
 
+// The text's size wrapped at maxWidth; an empty text takes no width and one
+// line of height.
 SIZE MeasureText(HFONT font, const std::u16string& text, int maxWidth) {
+    if (text.empty()) return SIZE{0, 13};
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
     RECT r{0, 0, maxWidth, 0};
-    if (!text.empty())
-        DrawTextW(dc, text.c_str(), (int)text.size(), &r,
-                  DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-    else
-        r.bottom = 13;
+    DrawTextW(dc, text.c_str(), (int)text.size(), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc, old);
     DeleteDC(dc);
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
+// The box is as wide as its text, its buttons and its caption need, and
+// never wider or taller than the screen: a word too long for the screen is
+// cut and a text too long for it is cut at the bottom, so that the buttons
+// stay where the mouse reaches them.
 void Layout(HWND dlg, const Box& box) {
     HFONT font = (HFONT)SendMessageW(dlg, WM_GETFONT, 0, 0);
     int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    DWORD style = (DWORD)GetWindowLongW(dlg, GWL_STYLE), ex = (DWORD)GetWindowLongW(dlg, GWL_EXSTYLE);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, FALSE, ex);
+    const int frameW = frame.right - frame.left, frameH = frame.bottom - frame.top;
+    const int maxClientW = std::max(0, screenW - frameW), maxClientH = std::max(0, screenH - frameH);
+
     int maxText = std::clamp(screenW * 5 / 8 - 2 * kMargin - kIcon, 200, 600);
     SIZE text = MeasureText(font, box.text, maxText);
     int textLeft = box.icon ? kMargin + kIcon + kMargin : kMargin;
-    int contentH = std::max((int)text.cy, box.icon ? kIcon : 0);
-    int textTop = kMargin + (contentH - text.cy) / 2;
+    text.cx = std::min((int)text.cx, std::max(0, maxClientW - textLeft - kMargin));
     int n = (int)box.buttons.size();
     int rowW = n * kButtonW + (n - 1) * kButtonGap;
-    // Room for the caption, measured with the same font.
+    int fixedH = kMargin + kMargin + kButtonH + kBottom; // above the text, between it and the buttons, below
+    text.cy = std::min((int)text.cy, std::max(13, maxClientH - fixedH));
+    int contentH = std::max((int)text.cy, box.icon ? kIcon : 0);
+    int textTop = kMargin + (contentH - text.cy) / 2;
+    // Room for the caption, measured with the same font, beside the close box.
     std::u16string caption(256, u'\0');
     caption.resize((size_t)std::max(0, GetWindowTextW(dlg, caption.data(), (int)caption.size())));
-    int captionW = MeasureText(font, caption, 10000).cx + 40;
-    int clientW = std::max({textLeft + (int)text.cx + kMargin, rowW + 2 * kMargin, captionW});
+    int captionW = caption.empty() ? 0 : MeasureText(font, caption, maxClientW).cx + 40;
+    int clientW =
+        std::min(std::max({textLeft + (int)text.cx + kMargin, rowW + 2 * kMargin, captionW}), maxClientW);
     int buttonsTop = kMargin + contentH + kMargin;
     int clientH = buttonsTop + kButtonH + kBottom;
 
@@ -115,14 +131,14 @@ void Layout(HWND dlg, const Box& box) {
                                    (HMENU)(INT_PTR)kMessageBoxTextId, inst, nullptr);
     SendMessageW(textWnd, WM_SETFONT, (WPARAM)font, FALSE);
     int defIndex = std::min((int)((box.style & MB_DEFMASK) >> 8), n - 1);
-    int x = (clientW - rowW) / 2;
+    int x = std::max(0, (clientW - rowW) / 2);
     HWND defButton = nullptr;
     for (int i = 0; i < n; ++i) {
-        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
-                      (i == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        HWND b =
-            CreateWindowExW(0, kPushButtonClass, box.buttons[(size_t)i].text, style, x, buttonsTop, kButtonW,
-                            kButtonH, dlg, (HMENU)(INT_PTR)box.buttons[(size_t)i].id, inst, nullptr);
+        DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
+                            (i == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        HWND b = CreateWindowExW(0, kPushButtonClass, box.buttons[(size_t)i].text, buttonStyle, x, buttonsTop,
+                                 kButtonW, kButtonH, dlg, (HMENU)(INT_PTR)box.buttons[(size_t)i].id, inst,
+                                 nullptr);
         SendMessageW(b, WM_SETFONT, (WPARAM)font, FALSE);
         if (i == defIndex) defButton = b;
         x += kButtonW + kButtonGap;
@@ -130,10 +146,7 @@ void Layout(HWND dlg, const Box& box) {
     if (defButton) SendMessageW(dlg, DM_SETDEFID, (WPARAM)GetDlgCtrlID(defButton), 0);
     if (auto s = DialogStateOf(dlg)) s->savedFocus = defButton;
 
-    DWORD style = (DWORD)GetWindowLongW(dlg, GWL_STYLE), ex = (DWORD)GetWindowLongW(dlg, GWL_EXSTYLE);
-    RECT wr{0, 0, clientW, clientH};
-    AdjustWindowRectEx(&wr, style, FALSE, ex);
-    int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    int w = clientW + frameW, h = clientH + frameH;
     RECT area{0, 0, screenW, screenH - qx::kTaskBarHeight};
     HWND owner = GetWindow(dlg, GW_OWNER);
     if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &area);
@@ -246,6 +259,17 @@ int ShowBox(HWND owner, Box& box, LPCWSTR caption) {
     return result;
 }
 
+// The caption of a box given an empty one: the application's name, or
+// without one the program file's name without folder and extension.
+std::u16string ProgramName() {
+    if (LPCWSTR app = AfxGetAppName(); app && *app) return app;
+    WCHAR path[1024] = {};
+    GetModuleFileNameW(nullptr, path, (DWORD)std::size(path));
+    PathStripPathW(path);
+    PathRemoveExtensionW(path);
+    return path;
+}
+
 std::u16string ResourceOrText(HINSTANCE inst, LPCWSTR s) {
     if (!s) return std::u16string();
     if (!IS_INTRESOURCE(s)) return std::u16string(s);
@@ -320,6 +344,7 @@ int WINAPI MessageBoxIndirectW(const MSGBOXPARAMSW* lpmbp) {
         box.icon = IconOf(box.style);
     std::u16string caption =
         lpmbp->lpszCaption ? ResourceOrText(lpmbp->hInstance, lpmbp->lpszCaption) : u"Error";
+    if (caption.empty()) caption = ProgramName();
     return ShowBox(lpmbp->hwndOwner, box, caption.c_str());
 }
 

@@ -226,3 +226,54 @@ TEST_F(DialogTest, MessageBoxAnsiIndirectAndReportError) {
     EXPECT_FALSE(seen.text.empty());
     e->Delete();
 }
+
+TEST_F(DialogTest, MessageBoxesFitTheScreenAndTheirButtonsTakeClicks) {
+    // A box is as wide as its text, buttons and caption need, and never
+    // larger than the screen; an empty caption takes the program's name.
+    const std::u16string longWord(3000, u'W'), longCaption(400, u'C');
+    std::u16string manyLines;
+    for (int i = 0; i < 400; ++i) manyLines += u"line\n";
+    struct Case {
+        const char* name;
+        std::u16string text, caption;
+        UINT type;
+        int button;     // clicked with the mouse
+        int maxWidth;   // the box's outer width at most
+    } cases[] = {
+        {"empty caption", u"SSID too long", u"", MB_OK | MB_ICONWARNING, IDOK, 300},
+        {"empty caption, three buttons", u"Save?", u"", MB_YESNOCANCEL, IDCANCEL, 300},
+        {"long caption", u"Short", longCaption, MB_OKCANCEL, IDCANCEL, 1920},
+        {"one word wider than the screen", longWord, u"Word", MB_YESNO, IDNO, 1920},
+        {"more lines than the screen holds", manyLines, u"Lines", MB_RETRYCANCEL | MB_ICONERROR, IDCANCEL, 1920},
+    };
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT box{}, button{};
+        std::u16string caption;
+        bool clicked = false;
+        kit::OnNextModal([&](HWND b) {
+            GetWindowRect(b, &box);
+            caption = kit::Text(b);
+            HWND h = GetDlgItem(b, c.button);
+            GetWindowRect(h, &button);
+            clicked = kit::Click(h);
+            if (!clicked) kit::PressKey(VK_ESCAPE);
+        });
+        const int r = MessageBoxW(nullptr, c.text.c_str(), c.caption.c_str(), c.type);
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(r, c.button);
+        EXPECT_GE(box.left, 0);
+        EXPECT_GE(box.top, 0);
+        EXPECT_LE(box.right, screenW);
+        EXPECT_LE(box.bottom, screenH);
+        EXPECT_LE(box.right - box.left, c.maxWidth);
+        EXPECT_GE(button.left, box.left);
+        EXPECT_LE(button.right, box.right);
+        EXPECT_LE(button.bottom, box.bottom);
+        if (c.caption.empty())
+            EXPECT_EQ(caption, u"platform_ui_tests");
+        else
+            EXPECT_EQ(caption, c.caption);
+    }
+}
