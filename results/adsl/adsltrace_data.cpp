@@ -1,13 +1,14 @@
 #include "adsltrace_data.h"
 
 #include "csvline.h"
+#include "hmp5.h"
 
 #include <ctime>
 #include <initializer_list>
 
 namespace {
 
-constexpr WORD kTrace74 = 74, kTracePair = 348;
+constexpr WORD kTrace36 = 36, kTrace74 = 74, kTracePair = 348;
 constexpr size_t kHeaderSize = 16, kEntrySize = 6;
 constexpr COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(255, 0, 0);
 
@@ -167,26 +168,112 @@ CString LineState(BYTE code) {
     return Unknown(code);
 }
 
-// The reference of one trace body: tick and local date, second 0.
+// The reference of one trace body: tick and local date, second 0. A body
+// whose date bytes are all zero takes the date of the trace before it.
 struct Reference {
     DWORD tick = 0;
-    BYTE year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    AdslTraceDate date;
 };
 
-Reference ReadReference(IsdnBytes body) {
+AdslTraceDate ReadDate(IsdnBytes body) {
+    AdslTraceDate d;
+    d.year = body.ByteOr(5, 0);
+    d.month = body.ByteOr(6, 0);
+    d.day = body.ByteOr(7, 0);
+    d.hour = body.ByteOr(8, 0);
+    d.minute = body.ByteOr(9, 0);
+    return d;
+}
+
+Reference ReadReference(IsdnBytes body, const AdslTraceDate& previous) {
     Reference r;
     r.tick = body.Dword(1);
-    r.year = body.ByteOr(5, 0);
-    r.month = body.ByteOr(6, 0);
-    r.day = body.ByteOr(7, 0);
-    r.hour = body.ByteOr(8, 0);
-    r.minute = body.ByteOr(9, 0);
+    r.date = ReadDate(body);
+    if (!r.date.IsSet()) r.date = previous;
     return r;
 }
 
-// The event time through the local calendar: the reference plus the signed
-// tick difference (centiseconds), the centiseconds taken forward so that an
-// event before the reference is dated before it.
+struct TimeFields {
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+};
+
+// The reference plus the elapsed time by single carries, each applied once:
+// seconds into minutes, minutes into hours, hours into days, the day past
+// its month's end into the next month (February at 28), a month past 12
+// into the next year. A negative part borrows the same way. Used where the
+// calendar cannot date the reference.
+TimeFields CarriedTime(const AdslTraceDate& ref, int year, long long seconds) {
+    TimeFields t;
+    const long long days = seconds / 86400, rest = seconds % 86400;
+    t.second = int(rest % 60);
+    t.minute = ref.minute + int(rest / 60 % 60);
+    t.hour = ref.hour + int(rest / 3600);
+    t.day = ref.day + int(days);
+    t.month = ref.month;
+    t.year = year;
+    auto carry = [](int& low, int& high, int size) {
+        if (low > size - 1) {
+            low -= size;
+            ++high;
+        } else if (low < 0) {
+            low += size;
+            --high;
+        }
+    };
+    carry(t.second, t.minute, 60);
+    carry(t.minute, t.hour, 60);
+    carry(t.hour, t.day, 24);
+    const int m = t.month;
+    const bool thirty = m == 4 || m == 6 || m == 9 || m == 11;
+    const bool thirtyOne = m == 1 || m == 3 || m == 5 || m == 7 || m == 8 || m == 10 || m == 12;
+    if (thirty && t.day > 30) {
+        t.day -= 30;
+        ++t.month;
+    } else if (thirtyOne && t.day > 31) {
+        t.day -= 31;
+        ++t.month;
+    } else if (m == 2 && t.day > 28) {
+        t.day -= 28;
+        t.month = 3;
+    }
+    if (t.month > 12) {
+        t.month -= 12;
+        ++t.year;
+    }
+    return t;
+}
+
+// The reference plus the elapsed time through the local calendar; false
+// when the reference is no calendar date.
+bool CalendarTime(const AdslTraceDate& ref, int year, long long seconds, TimeFields* t) {
+    if (ref.month < 1 || ref.month > 12 || ref.day < 1 || ref.day > 31 || ref.hour > 23 || ref.minute > 59)
+        return false;
+    struct tm start {};
+    start.tm_year = year + 100;
+    start.tm_mon = ref.month - 1;
+    start.tm_mday = ref.day;
+    start.tm_hour = ref.hour;
+    start.tm_min = ref.minute;
+    start.tm_isdst = -1;
+    const time_t base = mktime(&start);
+    const time_t when = time_t(base + seconds);
+    struct tm local {};
+    if (base == time_t(-1) || localtime_r(&when, &local) == nullptr) return false;
+    t->day = local.tm_mday;
+    t->month = local.tm_mon + 1;
+    t->year = local.tm_year + 1900 - 2000;
+    t->hour = local.tm_hour;
+    t->minute = local.tm_min;
+    t->second = local.tm_sec;
+    return true;
+}
+
+// The event time: the reference plus the signed tick difference
+// (centiseconds), the centiseconds taken forward so that an event before
+// the reference is dated before it. A month past 12 is the next year's;
+// the calendar dates a valid reference (so that 29 February of a leap year
+// and the ends of the months stay right over any span), the single carries
+// any other.
 CString EventTime(const Reference& ref, DWORD tick, bool fourDigitYear) {
     const long long d = int32_t(tick - ref.tick);
     long long seconds = d / 100, centi = d % 100;
@@ -194,38 +281,25 @@ CString EventTime(const Reference& ref, DWORD tick, bool fourDigitYear) {
         centi += 100;
         --seconds;
     }
-    struct tm local {};
-    bool formed = ref.month >= 1 && ref.month <= 12 && ref.day >= 1 && ref.day <= 31 && ref.hour <= 23 &&
-                  ref.minute <= 59;
-    if (formed) {
-        struct tm start {};
-        start.tm_year = ref.year + 100;
-        start.tm_mon = ref.month - 1;
-        start.tm_mday = ref.day;
-        start.tm_hour = ref.hour;
-        start.tm_min = ref.minute;
-        start.tm_isdst = -1;
-        const time_t base = mktime(&start);
-        const time_t when = time_t(base + seconds);
-        formed = base != time_t(-1) && localtime_r(&when, &local) != nullptr;
+    AdslTraceDate date = ref.date;
+    int year = date.year;
+    if (date.month > 12) {
+        date.month = BYTE(date.month - 12);
+        ++year;
     }
-    int day = 0, month = 0, year = 0, hour = -1, minute = -1, second = -1;
-    if (formed) {
-        day = local.tm_mday;
-        month = local.tm_mon + 1;
-        year = fourDigitYear ? local.tm_year + 1900 : local.tm_year + 1900 - 2000;
-        hour = local.tm_hour;
-        minute = local.tm_min;
-        second = local.tm_sec;
-    }
+    TimeFields t;
+    if (!CalendarTime(date, year, seconds, &t)) t = CarriedTime(date, year, seconds);
+    // Without any date the year stays 0 in the grid too.
+    if (fourDigitYear && ref.date.IsSet()) t.year += 2000;
     CString text;
-    text.Format(u"%.2d.%.2d.%.2d  %.2d:%.2d:%.2d:%.3d", day, month, year, hour, minute, second,
+    text.Format(u"%.2d.%.2d.%.2d  %.2d:%.2d:%.2d:%.3d", t.day, t.month, t.year, t.hour, t.minute, t.second,
                 int(centi * 10));
     return text;
 }
 
 // Types 36 and 74 come big-endian from some testers: the counts, the
-// reference tick and the stored entries' ticks, read from record byte 4.
+// reference tick and the stored entries' ticks, in the body the page and the
+// CSV read (where the container version puts it).
 void SwapTrace(CMpByteSwapper& body, size_t capacity) {
     body.Word(12);
     body.Word(10);
@@ -247,8 +321,8 @@ void SwapTrace74(CMpByteSwapper& body) {
 
 } // namespace
 
-MP_BYTE_ORDER_FROM_BYTE4(36, SwapTrace36);
-MP_BYTE_ORDER_FROM_BYTE4(74, SwapTrace74);
+MP_BYTE_ORDER(36, SwapTrace36);
+MP_BYTE_ORDER(74, SwapTrace74);
 
 CString AdslTraceDirection(BYTE kind) {
     if (kind == 1) return u"U->N";
@@ -271,7 +345,30 @@ CString AdslTraceInfo(BYTE kind, BYTE code) {
     }
 }
 
-AdslTrace DecodeAdslTrace(IsdnBytes body, size_t capacity, bool fourDigitYear) {
+bool AdslTraceDate::IsSet() const {
+    return year || month || day || hour || minute;
+}
+
+AdslTraceDate AdslTraceDateBefore(const CHmp5& container, const tagMpRecord* record) {
+    AdslTraceDate date;
+    const BYTE version = container.GetVersion();
+    BYTE* at = nullptr;
+    for (int i = 0, n = container.GetRecordCount(); i < n; ++i) {
+        at = container.NextRecord(at);
+        if (!at || at == reinterpret_cast<const BYTE*>(record)) break;
+        const auto* other = reinterpret_cast<const tagMpRecord*>(at);
+        const WORD type = IsdnWholeType(other);
+        if (type != kTrace36 && type != kTrace74 && type != kTracePair) continue;
+        IsdnBytes body = IsdnRecordBody(other, version);
+        if (type == kTracePair) body = body.Sub(1);
+        const AdslTraceDate own = ReadDate(body);
+        if (own.IsSet()) date = own;
+    }
+    return date;
+}
+
+AdslTrace DecodeAdslTrace(IsdnBytes body, size_t capacity, bool fourDigitYear,
+                          const AdslTraceDate& previous) {
     AdslTrace trace;
     if (!body.Has(0, kHeaderSize)) return trace;
     const WORD total = body.Word(10), stored = body.Word(12), ring = body.Word(14);
@@ -280,7 +377,7 @@ AdslTrace DecodeAdslTrace(IsdnBytes body, size_t capacity, bool fourDigitYear) {
     trace.attention = total > stored;
     if (trace.attention)
         trace.attentionText.Format(u"Attention: Only the last %d entries are displayed!", int(capacity));
-    const Reference ref = ReadReference(body);
+    const Reference ref = ReadReference(body, previous);
     const size_t n = stored < capacity ? stored : capacity;
     // A full buffer is a ring whose oldest entry stands at the ring index.
     std::vector<size_t> order;
@@ -307,7 +404,7 @@ AdslTrace DecodeAdslTrace(IsdnBytes body, size_t capacity, bool fourDigitYear) {
     return trace;
 }
 
-BOOL WriteAdslTraceCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
+BOOL WriteAdslTraceCsv(HANDLE file, const tagMpRecord* record, BYTE version, const AdslTraceDate& previous) {
     const WORD type = IsdnWholeType(record);
     if (type != kTrace74 && type != kTracePair) return TRUE;
     IsdnBytes body = IsdnRecordBody(record, version);
@@ -317,7 +414,7 @@ BOOL WriteAdslTraceCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
         title.Format(u"Text Pair %d", body.data[0] + 1);
         body = body.Sub(1);
     }
-    const AdslTrace trace = DecodeAdslTrace(body, kAdslTraceCapacity80, false);
+    const AdslTrace trace = DecodeAdslTrace(body, kAdslTraceCapacity80, false, previous);
     if (!trace.shown) return TRUE;
     const CString none;
     if (!WriteCsvLine(0, title, none, none, none, none, file, TRUE)) return FALSE;

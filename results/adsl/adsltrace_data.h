@@ -2,9 +2,9 @@
 // trace body's entries in the order they happened, each with its time,
 // direction and info text, and the trace's CSV lines.
 //
-// Every trace is dated from its own body: the reference tick and date of
-// the body the entries belong to (a body whose date bytes are all zero
-// has no date, and its times cannot be formed).
+// Every trace is timed from its own body's reference tick and dated from its
+// own reference date; a body whose date bytes are all zero carries no date
+// and takes the date of the dated trace record before it in the container.
 #pragma once
 
 #include "../isdn/isdnbytes.h"
@@ -13,8 +13,21 @@
 
 #pragma GCC visibility push(default)
 
+class CHmp5;
+
 // Entries a trace body holds: 40 (type 36) or 80 (types 74, 348).
 constexpr size_t kAdslTraceCapacity40 = 40, kAdslTraceCapacity80 = 80;
+
+// The reference date of a trace body: year byte (year - 2000), month, day,
+// hour, minute. All zero: no date.
+struct AdslTraceDate {
+    BYTE year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    bool IsSet() const;
+};
+
+// The date of the last trace record (36, 74, 348) with a date before the
+// record in the container; no date when there is none.
+AdslTraceDate AdslTraceDateBefore(const CHmp5& container, const tagMpRecord* record);
 
 struct AdslTraceLine {
     CString time;      // "dd.mm.yyyy  hh:mm:ss:mmm" (the CSV: two-digit year byte)
@@ -32,8 +45,9 @@ struct AdslTrace {
 
 // The trace body (its layout from byte 0: the type-74 body, the type-348
 // body from byte 1). fourDigitYear: the grid's "%.4d" year; else the CSV's
-// two-digit year byte.
-AdslTrace DecodeAdslTrace(IsdnBytes body, size_t capacity, bool fourDigitYear);
+// two-digit year byte. previous: the date a body without one takes.
+AdslTrace DecodeAdslTrace(IsdnBytes body, size_t capacity, bool fourDigitYear,
+                          const AdslTraceDate& previous = {});
 
 // The texts of one entry's kind and code.
 CString AdslTraceDirection(BYTE kind);
@@ -41,6 +55,7 @@ CString AdslTraceInfo(BYTE kind, BYTE code);
 
 // The CSV of a trace record: type 74 under "Text", type 348 under "Text
 // Pair %d"; any other type writes nothing. FALSE at the first failed write.
-BOOL WriteAdslTraceCsv(HANDLE file, const tagMpRecord* record, BYTE version);
+BOOL WriteAdslTraceCsv(HANDLE file, const tagMpRecord* record, BYTE version,
+                       const AdslTraceDate& previous = {});
 
 #pragma GCC visibility pop

@@ -34,12 +34,14 @@ BOOL CADSLTrace::OnInitDialog() {
     m_Grid.SetItemText(0, 2, u"Info:");
 
     IsdnBytes body;
+    AdslTraceDate previous;
     size_t capacity = kAdslTraceCapacity80;
     if (s_pMeasureProtocol) {
         body = IsdnOldTypeData(s_pMeasureProtocol, kTrace36);
         capacity = kAdslTraceCapacity40;
     } else if (m_pContainer && m_pRecord) {
         body = IsdnRecordBody(m_pRecord, m_pContainer->GetVersion());
+        previous = AdslTraceDateBefore(*m_pContainer, m_pRecord);
         switch (IsdnWholeType(m_pRecord)) {
         case kTrace36:
             capacity = kAdslTraceCapacity40;
@@ -53,7 +55,7 @@ BOOL CADSLTrace::OnInitDialog() {
             body = IsdnBytes();
         }
     }
-    const AdslTrace trace = DecodeAdslTrace(body, capacity, true);
+    const AdslTrace trace = DecodeAdslTrace(body, capacity, true, previous);
     m_Grid.SetRowCount(int(trace.lines.size()) + 1);
     for (size_t i = 0; i < trace.lines.size(); ++i) {
         const AdslTraceLine& line = trace.lines[i];
@@ -77,7 +79,9 @@ BOOL CADSLTrace::OnInitDialog() {
 }
 
 BOOL CADSLTrace::ExportCsv(const MpCsvTarget& target, tagMpRecord* record, CHmp5* container, int*) {
-    return WriteAdslTraceCsv(target.file, record, container ? container->GetVersion() : 6);
+    if (!container) return WriteAdslTraceCsv(target.file, record, 6);
+    return WriteAdslTraceCsv(target.file, record, container->GetVersion(),
+                             AdslTraceDateBefore(*container, record));
 }
 
 MP_NAMED_CREATOR("CADSLTrace", MpCreatePage<CADSLTrace>);

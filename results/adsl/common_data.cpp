@@ -406,7 +406,9 @@ BOOL ExportAdslCommonCsv(IsdnBytes body, WORD typeWord, HANDLE file, int* toneCo
     int announced = 0;
     for (const StatusLine& line : StatusLines(status, std::max(flag, 0), Form::Csv, &announced))
         if (!WriteLine(file, line.label, line.value, line.unit)) return FALSE;
-    if (toneCount && announced > *toneCount) *toneCount = announced;
+    // The announced count holds, also below an earlier one: the export keeps
+    // the larger only where a tone column would be cut.
+    if (toneCount && announced != 0) *toneCount = announced;
     return ExportAdslResultBlock(body.Sub(layout->resultOffset, layout->resultLength), layout->resultVersion,
                                  status.Byte(kAdslStatusDetectedMode), file);
 }

@@ -7,6 +7,7 @@
 
 #include <afxdlgs.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -92,7 +93,9 @@ BOOL ExportProtocol(HANDLE file, CHmp5* container, const MpCsvHeader& header,
     }
 
     const tagMpTypeEntry* table = MpTypeTable();
-    int toneCount = 0;
+    // The tone count the records leave decides the tone lines; the largest
+    // one they set stays where a lower later count would cut a column.
+    int toneCount = 0, largestToneCount = 0;
     std::vector<ToneTableRecord> toneTables;
     const MpCsvTarget toFile{file, nullptr};
     for (size_t row = 0; row < MP_TYPE_TABLE_ROWS; ++row) {
@@ -110,17 +113,19 @@ BOOL ExportProtocol(HANDLE file, CHmp5* container, const MpCsvHeader& header,
                 toneTables.push_back({r, &e});
             } else if (e.pfnCsv) {
                 if (!e.pfnCsv(toFile, r, container, &toneCount)) return FALSE;
+                largestToneCount = std::max(largestToneCount, toneCount);
             }
         }
     }
 
     if (toneCount == 0) return TRUE;
-    CMpToneTable tones(toneCount);
+    CMpToneTable tones(largestToneCount);
     for (const ToneTableRecord& t : toneTables) {
         // A tone-table export whose column does not fit leaves the table as it
         // was; the rest of the section is still written.
         if (t.entry->pfnCsv) t.entry->pfnCsv(MpCsvTarget{nullptr, &tones}, t.record, container, &toneCount);
     }
+    if (!tones.HoldsValuesPast(toneCount)) tones.KeepTones(toneCount);
     const CString none;
     return WriteCsvLine(0, none, none, none, none, none, file, TRUE) &&
            tones.WriteText(

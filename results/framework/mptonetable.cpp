@@ -151,6 +151,27 @@ BOOL CMpToneTable::WriteText(const std::function<BOOL(const char16_t* text, size
     return ok ? TRUE : FALSE;
 }
 
+bool CMpToneTable::HoldsValuesPast(int tone) const {
+    for (const Column& column : m_columns)
+        for (int line = std::max(tone, 0) + 1; line <= m_nTones; ++line) {
+            const size_t start = column.ends[size_t(line - 1)], end = column.ends[size_t(line)];
+            for (size_t i = start; i < end; ++i)
+                if (m_store[i] != u';') return true;
+        }
+    return false;
+}
+
+void CMpToneTable::KeepTones(int count) {
+    if (count < 0 || count >= m_nTones) return;
+    m_nTones = count;
+    m_nLength = BaseLength(count);
+    for (Column& column : m_columns) {
+        column.ends.resize(size_t(count) + 1);
+        m_nLength += column.ends.back() - column.begin + size_t(count) + 1;
+    }
+    m_bJoined = false;
+}
+
 const std::u16string& CMpToneTable::GetText() const {
     if (m_bJoined) return m_text;
     m_text.clear();

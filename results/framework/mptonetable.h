@@ -84,7 +84,14 @@ public:
     // tone n. FALSE, with nothing changed, when it would not fit.
     BOOL AppendColumn(const CString& heading, const std::function<CString(int tone)>& value);
     // The same, each value built in place by value(n, field).
-    BOOL AppendFieldColumn(const CString& heading, const std::function<void(int tone, CMpToneField& field)>& value);
+    BOOL AppendFieldColumn(const CString& heading,
+                           const std::function<void(int tone, CMpToneField& field)>& value);
+    // Whether a column holds a value (a field with more than its ";"
+    // separators) on a tone line after the one given.
+    bool HoldsValuesPast(int tone) const;
+    // Keeps the tone lines 1 to count with their fields; a count of the
+    // table's or above changes nothing.
+    void KeepTones(int count);
     const std::u16string& GetText() const;
     // Hands the same text to sink in pieces, in order, without joining it;
     // FALSE once sink returns FALSE (nothing more is handed on).

@@ -313,9 +313,15 @@ void AddFibers(PonRows& rows, const CMpRecordReader& record, const InstallationL
         number.Format(u"%d", fiber[1]);
         rows.Add(OpticalText(7512), number);
         const BYTE* id = fiber + 2;
-        rows.Add(OpticalText(7513), PonIdAsHex(id, format, layout.variant)
-                                        ? FormatHexBytes(id, shortHex ? 4 : 7)
-                                        : record.GetText(at + 2, 12));
+        const CString text = record.GetText(at + 2, 12);
+        const CString shown =
+            PonIdAsHex(id, format, layout.variant) ? FormatHexBytes(id, shortHex ? 4 : 7) : text;
+        // The CSV takes a Telekom PON ID of variant 3 as text, whatever its
+        // characters; the grid tests them.
+        if (format == 2 && layout.variant == 3)
+            rows.AddSplit(OpticalText(7513), shown, OpticalText(7513), text);
+        else
+            rows.Add(OpticalText(7513), shown);
         const WORD att = record.GetWord(at + 14);
         rows.Add(OpticalText(7514), layout.variant == 1   ? Scaled(double(float(att) / 10.0f), u"%.1f dB")
                                     : layout.variant == 2 ? Scaled(double(float(att) / 100.0f), u"%.2f dB")

@@ -495,8 +495,13 @@ void RaiseToneCountForProfile(int* toneCount, BYTE code) {
     if (!toneCount || code == 251) return;
     static const int kTones[] = {2048, 2048, 1972, 2048, 2783, 2783, 4096, 3479,
                                  4096, 8192, 2048, 2048, 2048, 4096, 4096, 4096};
-    const int tones = code < std::size(kTones) ? kTones[code] : 4096;
-    if (*toneCount < tones) *toneCount = tones;
+    // A profile of the table raises the count to its own; any other code
+    // sets 4096, also below an earlier count.
+    if (code >= std::size(kTones)) {
+        *toneCount = 4096;
+        return;
+    }
+    if (*toneCount < kTones[code]) *toneCount = kTones[code];
 }
 
 BOOL WritePairResultCsv(HANDLE file, const tagMpRecord* record, BYTE version, int* toneCount) {

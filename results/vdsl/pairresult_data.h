@@ -65,9 +65,9 @@ struct PairResult {
 
 PairResult DecodePairResult(const CMpRecordReader& record);
 
-// The tone count an export needs for a profile code: it only rises; codes
-// without a profile of their own ask for at least 4096 tones. Code 251 (no
-// profile) leaves it.
+// The tone count an export needs for a profile code: a profile raises it
+// to its own count; a code without a profile of its own sets 4096, also
+// below an earlier count. Code 251 (no profile) leaves it.
 void RaiseToneCountForProfile(int* toneCount, BYTE code);
 
 // "Result;" and the record's lines; raises the tone count by the profile.

@@ -58,7 +58,9 @@ StatRow Row62(IsdnBytes b, const CounterRow& r) {
         }
         const DWORD v = U32(b, at);
         *grid = r.bytes ? CStatistics::FormatByteCount(v, kByteSuffix) : Count62(v);
-        *csv = r.bytes ? Plain(v) : Count62(v);
+        // A byte counter the block does not hold reads "not received" in
+        // the CSV too, not as the number of its sentinel.
+        *csv = r.bytes && b.Has(at, 4) ? Plain(v) : Count62(v);
     };
     cell(r.tx, &row.tx, &row.csvTx);
     cell(r.rx, &row.rx, &row.csvRx);
@@ -209,13 +211,6 @@ StatBlockRows StatisticsRows(IsdnBytes block, BYTE type) {
 
 BOOL WriteStatisticsCsv(HANDLE file, const tagMpRecord* record, CHmp5* container) {
     if (!record || !container || IsdnWholeType(record) != kType62) return TRUE;
-    // One section per export: at the first type-62 record.
-    BYTE* first = nullptr;
-    for (int i = 0, n = container->GetRecordCount(); i < n; ++i) {
-        first = container->NextRecord(first);
-        if (!first || MpGetWord(first + 2) == kType62) break;
-    }
-    if (first != reinterpret_cast<const BYTE*>(record)) return TRUE;
     const CString none;
     if (!WriteCsvLine(0, u"Statistics", none, none, none, none, file, TRUE)) return FALSE;
     for (const IsdnBytes& block : StatSlotsOf(*container).blocks62) {

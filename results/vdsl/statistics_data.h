@@ -47,9 +47,9 @@ struct StatBlockRows {
 // of another type code or kind.
 StatBlockRows StatisticsRows(IsdnBytes block, BYTE type);
 
-// "Statistics;" and a sub-section per type-62 block, written once per
-// export: at the container's first type-62 record. FALSE at the first
-// failed write.
+// "Statistics;" and a sub-section per type-62 block of the container's
+// slots, written for every type-62 record the export hands over. FALSE at
+// the first failed write.
 BOOL WriteStatisticsCsv(HANDLE file, const tagMpRecord* record, CHmp5* container);
 
 #pragma GCC visibility pop

@@ -312,8 +312,8 @@ BOOL WriteCsvVdslCommon(const CMpRecordReader& r, const VdslLayout& layout, HAND
     int profile = -1;
     for (const VdslParamRow& row : VdslLineStateRows(r, layout, &profile))
         if (!WriteCsvLine(1, row.label, row.value, none, none, none, file, TRUE)) return FALSE;
-    // The count only rises, so that tone columns of other records stay.
-    if (profile >= 0 && toneCount && *toneCount < ToneCountOfProfile(BYTE(profile)))
-        *toneCount = ToneCountOfProfile(BYTE(profile));
+    // The profile's count holds, also below an earlier one: the export keeps
+    // the larger only where a tone column would be cut.
+    if (profile >= 0 && toneCount) *toneCount = ToneCountOfProfile(BYTE(profile));
     return TRUE;
 }

@@ -1,6 +1,6 @@
 // The CSV lines of the ADSL common record: the whole export of a record
 // compared line by line, the lines each record type writes or leaves out,
-// and the tone count that only rises.
+// and the tone count the last record sets.
 #include "adsl_host.h"
 
 #include "common_data.h"
@@ -210,19 +210,40 @@ TEST_P(AdslCommonCsv, LinesByType) {
     }
 }
 
-// The later record in export order announces 256 tones: the table keeps the
-// 512 of the earlier one.
-TEST_P(AdslCommonCsv, ToneCountOnlyRises) {
+// The later record in export order announces 256 tones: its count holds
+// unless an SNR/Tone column holds values past tone 256, then the 512 of
+// the earlier one stays.
+TEST_P(AdslCommonCsv, ToneCountRisesOnlyForColumnsPastTheLastCount) {
     const int version = GetParam();
-    Bytes first = CommonBody(139);
-    SetCommonStatus(first, 139, 1, 0, 13, 0); // 512 tones
-    Bytes later = CommonBody(406);
-    SetCommonStatus(later, 406, 1, 0, 23, 0); // 256 tones
-    ASSERT_NE(OpenProtocol(version, {Rec(version, 406, later), Rec(version, 139, first)}), nullptr);
-    const Lines lines = CsvLines(ExportCsv());
-    const auto ton = std::find(lines.begin(), lines.end(), u"Ton;");
-    ASSERT_NE(ton, lines.end());
-    EXPECT_EQ(lines.back(), u"512;");
+    struct Case {
+        const char* name;
+        int snrFlag; // -1: no SNR/Tone record; 0: 256 tones; 1: 512 tones
+        std::u16string last;
+    } cases[] = {
+        {"no tone column", -1, u"256;"},
+        {"a 256-tone column", 0, u"256;12,34;"},
+        {"a 512-tone column", 1, u"512;12,34;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes first = CommonBody(139);
+        SetCommonStatus(first, 139, 1, 0, 13, 0); // 512 tones
+        Bytes later = CommonBody(406);
+        SetCommonStatus(later, 406, 1, 0, 23, 0); // 256 tones
+        std::vector<Bytes> records = {Rec(version, 406, later), Rec(version, 139, first)};
+        if (c.snrFlag >= 0) {
+            Bytes snr(3 + 1024, 0);
+            snr[1] = BYTE(c.snrFlag);
+            for (size_t i = 0; i < 512; ++i)
+                PutLittleW(snr, 3 + 2 * i, 1234);
+            records.push_back(Rec(version, 121, snr));
+        }
+        ASSERT_NE(OpenProtocol(version, records), nullptr);
+        const Lines lines = CsvLines(ExportCsv());
+        ASSERT_NE(std::find(lines.begin(), lines.end(), c.snrFlag < 0 ? u"Ton;" : u"Ton;SNR/Tone;"),
+                  lines.end());
+        EXPECT_EQ(lines.back(), c.last);
+    }
 }
 
 TEST(AdslCommonCsvData, ToneCountByMode) {
@@ -237,7 +258,8 @@ TEST(AdslCommonCsvData, ToneCountByMode) {
 // A handle without write access: the export reports the failed caption
 // and writes nothing after it.
 TEST(AdslCommonCsvData, AFailedWriteIsReported) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "adsl_common_csv_readonly.csv";
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "adsl_common_csv_readonly.csv";
     viewerhost::WriteFile(path, {});
     HANDLE file = CreateFileW(CString(path.u16string().c_str()), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

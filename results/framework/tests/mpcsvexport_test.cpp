@@ -152,6 +152,44 @@ TEST_F(CsvExport, EdgeCases) {
         EXPECT_EQ(Export(c.records, hideAll, c.type), kHeader + c.body) << c.name;
 }
 
+// The tone count the records leave decides the tone lines; a larger count
+// set before stays only where a tone column holds values past the last one.
+TEST_F(CsvExport, ToneCountRisesOnlyWhereAColumnWouldBeCut) {
+    struct Case {
+        const char* name;
+        std::vector<BYTE> counts; // line results in container order
+        Bytes bits;               // the values of a Bits column; none: no column
+        int lines;
+    } cases[] = {
+        {"a lower later count holds without columns", {5, 3}, {}, 3},
+        {"a lower later count holds when the columns fit", {5, 3}, {1, 2, 3}, 3},
+        {"the larger stays when a column would be cut", {5, 3}, {1, 2, 3, 4}, 5},
+        {"a higher later count holds", {3, 5}, {1}, 5},
+        {"the last count holds above an earlier lower one", {6, 2, 4}, {1, 2, 3, 4}, 4},
+        {"the largest stays, not the one before the last", {6, 2, 3}, {1, 2, 3, 4}, 6},
+    };
+    for (const Case& c : cases) {
+        std::vector<Bytes> records;
+        for (BYTE count : c.counts)
+            records.push_back(RecV6(530, 0, Bytes{count}));
+        if (!c.bits.empty()) records.push_back(RecV6(517, 0, c.bits));
+        const std::u16string text = Export(records);
+        const size_t ton = text.find(u"\nTon;");
+        ASSERT_NE(ton, std::u16string::npos) << c.name;
+        std::u16string expected = c.bits.empty() ? u"Ton;\n" : u"Ton;Bits;\n";
+        for (int n = 1; n <= c.lines; ++n) {
+            CString line;
+            line.Format(u"%d;", n);
+            if (!c.bits.empty() && size_t(n) <= c.bits.size())
+                line.AppendFormat(u"%d;", int(c.bits[size_t(n - 1)]));
+            else if (!c.bits.empty())
+                line += u";";
+            expected += std::u16string(line.GetString()) + u"\n";
+        }
+        EXPECT_EQ(text.substr(ton + 1), expected) << c.name;
+    }
+}
+
 TEST_F(CsvExport, FailuresAndPaths) {
     // A failing write stops the export and reports it.
     Bytes file = HmpFile(MP_FILE_TYPE_V6, {RecV6(43, 0, Ping(1, 1))});
@@ -204,8 +242,8 @@ TEST(MpToneTable, FieldsBuiltInPlace) {
         long units;
         int decimals;
         const char16_t* text;
-    } scaled[] = {{-5, 2, u"-0,05"},   {0, 1, u"0,0"},    {1234, 2, u"12,34"},
-                  {-230, 1, u"-23,0"}, {7, 0, u"7"},      {-2147483647L - 1, 0, u"-2147483648"}};
+    } scaled[] = {{-5, 2, u"-0,05"},   {0, 1, u"0,0"}, {1234, 2, u"12,34"},
+                  {-230, 1, u"-23,0"}, {7, 0, u"7"},   {-2147483647L - 1, 0, u"-2147483648"}};
     for (const auto& c : scaled) {
         CMpToneField field;
         field.AppendScaled(c.units, c.decimals);

@@ -286,6 +286,7 @@ TEST_P(Installation, FiberListsByVariantAndFormat) {
         BYTE format, lengthSelector;
         Bytes fiber;
         Rows rows;
+        std::u16string csvPonId = {}; // where the CSV's PON ID differs from the grid's
     } cases[] = {
         {593,
          2,
@@ -304,7 +305,18 @@ TEST_P(Installation, FiberListsByVariantAndFormat) {
           {u"Fiber:", u"1"},
           {u"PON ID:", u"01 02 03 00 00 00 00 "},
           {u"Attenuation:", u"-1.50  dB"},
-          {u"Rating:", u"Not Ok"}}},
+          {u"Rating:", u"Not Ok"}},
+         u"\x01\x02\x03"},
+        {603,
+         2,
+         0,
+         Fiber(5, 3, Ascii("AB/CD"), 0, 1),
+         {{u"Splitter:", u"5"},
+          {u"Fiber:", u"3"},
+          {u"PON ID:", u"41 42 2F 43 44 00 00 "},
+          {u"Attenuation:", u"0.00  dB"},
+          {u"Rating:", u"Ok"}},
+         u"AB/CD"},
         {603,
          2,
          0,
@@ -353,7 +365,10 @@ TEST_P(Installation, FiberListsByVariantAndFormat) {
                                                  : c.format == 2 ? u"Telekom"
                                                                  : u"KPN"},
                              {u"Target attenuation:", u"1.00 dB"}};
-        EXPECT_EQ(Csv(u"GPON"), u"GPON;\n" + CsvOf(config) + CsvOf(c.rows));
+        Rows csvRows = c.rows;
+        for (auto& row : csvRows)
+            if (row[0] == u"PON ID:" && !c.csvPonId.empty()) row[1] = c.csvPonId;
+        EXPECT_EQ(Csv(u"GPON"), u"GPON;\n" + CsvOf(config) + CsvOf(csvRows));
     }
 
     // 200 counted, 64 read; then a list that the record cuts in its third

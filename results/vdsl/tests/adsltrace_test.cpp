@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <ctime>
 
@@ -17,6 +19,7 @@ namespace {
 using viewerhost::Bytes;
 using viewerhost::CsvLines;
 using viewerhost::CsvSection;
+using viewerhost::CsvSectionLines;
 using viewerhost::GridTexts;
 using viewerhost::PutBigD;
 using viewerhost::PutBigW;
@@ -140,6 +143,8 @@ TEST_F(AdslTracePage, CountsAboveTheCapacityAndRingIndexesPastIt) {
     EXPECT_TRUE(CsvSection(ExportCsv(), u"Text").empty());
 }
 
+// Flagged records are converted at intake on the body the page and the CSV
+// read, where the container version puts it.
 TEST_F(AdslTracePage, Type36OfFortyAndFlaggedRecordsConvertedAtIntake) {
     Trace t;
     t.capacity = 40;
@@ -147,14 +152,35 @@ TEST_F(AdslTracePage, Type36OfFortyAndFlaggedRecordsConvertedAtIntake) {
     t.stored = 40;
     t.entries = Numbered(40);
     t.bigEndian = true;
-    // The converter works from record byte 4: the version-5 body.
-    ASSERT_NE(OpenProtocol(5, {Rec(5, 0x8000 | 36, TraceBody(t))}), nullptr);
-    CADSLTrace* page = TextPage();
-    ASSERT_NE(page, nullptr);
-    const auto rows = GridTexts(PageGrid(page, IDC_ADSL_TRACE_GRID));
-    ASSERT_EQ(rows.size(), 41u);
-    EXPECT_EQ(rows[40][0], u"30.04.2024  23:59:39:000");
-    EXPECT_EQ(page->m_strAttention, CString(u"Attention: Only the last 40 entries are displayed!"));
+    for (int version : {5, 6}) {
+        SCOPED_TRACE(version);
+        ASSERT_NE(OpenProtocol(version, {Rec(version, 0x8000 | 36, TraceBody(t))}), nullptr);
+        CADSLTrace* page = TextPage();
+        ASSERT_NE(page, nullptr);
+        const auto rows = GridTexts(PageGrid(page, IDC_ADSL_TRACE_GRID));
+        ASSERT_EQ(rows.size(), 41u);
+        EXPECT_EQ(rows[40][0], u"30.04.2024  23:59:39:000");
+        EXPECT_EQ(page->m_strAttention, CString(u"Attention: Only the last 40 entries are displayed!"));
+    }
+}
+
+TEST_F(AdslTracePage, FlaggedType74ExportsAsItShowsInBothVersions) {
+    Trace t;
+    t.date[0] = 23;
+    t.total = t.stored = 2;
+    t.entries = {{1000 + 9000, 1, 4}, {1000 + 100, 3, 32}};
+    t.bigEndian = true;
+    for (int version : {5, 6}) {
+        SCOPED_TRACE(version);
+        ASSERT_NE(OpenProtocol(version, {Rec(version, 0x8000 | 74, TraceBody(t))}), nullptr);
+        EXPECT_EQ(CsvLines(CsvSection(ExportCsv(), u"Text")),
+                  (Lines{u"Text;", u";Time:;Direction:;Info:;", u";01.05.23  00:00:30:000;U->N;Close;",
+                         u";30.04.23  23:59:01:000;;Showtime;"}));
+        CADSLTrace* page = TextPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(GridTexts(PageGrid(page, IDC_ADSL_TRACE_GRID))[1],
+                  (Lines{u"01.05.2023  00:00:30:000", u"U->N", u"Close"}));
+    }
 }
 
 TEST_F(AdslTracePage, PairTraceReadsFromTheSecondByteAndExportsUnderItsTitle) {
@@ -173,38 +199,83 @@ TEST_F(AdslTracePage, PairTraceReadsFromTheSecondByteAndExportsUnderItsTitle) {
               (Lines{u"Text Pair 3;", u";Time:;Direction:;Info:;", u";01.05.24  00:00:30:000;U->N;Open;"}));
 }
 
-TEST_F(AdslTracePage, CsvDatesByTheCalendarAndEachRecordItsOwnReference) {
-    Trace spring;
-    spring.total = spring.stored = 2;
-    spring.entries = {{1000 + 9000, 3, 9}, {1000 + 40 * 8640000, 4, 99}};
-    Trace leap;
-    leap.date[1] = 2, leap.date[2] = 28, leap.date[3] = 23, leap.date[4] = 0;
-    leap.total = leap.stored = 1;
-    leap.entries = {{1000 + 720000, 3, 165}};
-    Trace undated = leap;
-    for (BYTE& b : undated.date)
-        b = 0;
-    undated.entries = {{1000 + 150, 5, 1}};
-    ASSERT_NE(OpenProtocol(6, {Rec(6, 74, TraceBody(spring)), Rec(6, 74, TraceBody(leap)),
-                               Rec(6, 74, TraceBody(undated))}),
-              nullptr);
-    EXPECT_EQ(CsvLines(CsvSection(ExportCsv(), u"Text")),
-              (Lines{
-                  u"Text;",
-                  u";Time:;Direction:;Info:;",
-                  u";01.05.24  00:00:30:000;;Handshake;",
-                  u";09.06.24  23:59:00:000;;Unknown signal [0x63];",
-                  u"Text;",
-                  u";Time:;Direction:;Info:;",
-                  u";29.02.24  01:00:00:000;;Handshake;",
-                  u"Text;",
-                  u";Time:;Direction:;Info:;",
-                  u";00.00.00  -01:-01:-01:500;;;",
-              }));
-    // The page of the undated record does not borrow another record's date.
-    CADSLTrace* page = dynamic_cast<CADSLTrace*>(SelectPage(u"Trace", u"Text", 2));
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(GridTexts(PageGrid(page, IDC_ADSL_TRACE_GRID))[1][0], u"00.00.00  -01:-01:-01:500");
+// The time of one entry: each record's own reference tick, its date or,
+// without one, the date of the dated trace record before it; the calendar
+// where the reference is a date, single carries where it is none.
+TEST_F(AdslTracePage, EventTimesByTheReferenceDate) {
+    struct Dated {
+        std::array<BYTE, 5> date; // year byte, month, day, hour, minute
+        DWORD elapsed;            // ticks after the reference
+    };
+    struct Case {
+        const char* name;
+        std::vector<Dated> records; // type 74, in container order
+        int shown;                  // the record whose time is read
+        std::u16string csv, grid;
+    } cases[] = {
+        {"90 seconds past 30 April 23:59",
+         {{{23, 4, 30, 23, 59}, 9000}},
+         0,
+         u"01.05.23  00:00:30:000",
+         u"01.05.2023  00:00:30:000"},
+        {"40 days later",
+         {{{24, 4, 30, 23, 59}, 40 * 8640000}},
+         0,
+         u"09.06.24  23:59:00:000",
+         u"09.06.2024  23:59:00:000"},
+        {"no date: the previous record's",
+         {{{24, 2, 28, 23, 0}, 0}, {{0, 0, 0, 0, 0}, 150}},
+         1,
+         u"28.02.24  23:00:01:500",
+         u"28.02.2024  23:00:01:500"},
+        {"no date and none before: the time still counts",
+         {{{0, 0, 0, 0, 0}, 8640000 + 360000 + 150}, {{24, 2, 28, 23, 0}, 0}},
+         0,
+         u"01.00.00  01:00:01:500",
+         u"01.00.00  01:00:01:500"},
+        {"month 13: January of the next year",
+         {{{23, 13, 5, 10, 0}, 3000}},
+         0,
+         u"05.01.24  10:00:30:000",
+         u"05.01.2024  10:00:30:000"},
+        {"month 13 past the year's end",
+         {{{23, 13, 31, 23, 59}, 9000}},
+         0,
+         u"01.02.24  00:00:30:000",
+         u"01.02.2024  00:00:30:000"},
+        {"the leap day stays",
+         {{{24, 2, 28, 23, 0}, 720000}},
+         0,
+         u"29.02.24  01:00:00:000",
+         u"29.02.2024  01:00:00:000"},
+        {"30 days past 31 January",
+         {{{23, 1, 31, 12, 0}, 30 * 8640000}},
+         0,
+         u"02.03.23  12:00:00:000",
+         u"02.03.2023  12:00:00:000"},
+        {"day 0: single carries",
+         {{{23, 5, 0, 23, 59}, 9000}},
+         0,
+         u"01.05.23  00:00:30:000",
+         u"01.05.2023  00:00:30:000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Bytes> records;
+        for (const Dated& d : c.records) {
+            Trace t;
+            std::copy(d.date.begin(), d.date.end(), t.date);
+            t.total = t.stored = 1;
+            t.entries = {{t.refTick + d.elapsed, 1, 4}};
+            records.push_back(Rec(6, 74, TraceBody(t)));
+        }
+        ASSERT_NE(OpenProtocol(6, records), nullptr);
+        EXPECT_EQ(CsvSectionLines(ExportCsv(), u"Text", c.shown),
+                  (Lines{u"Text;", u";Time:;Direction:;Info:;", u";" + c.csv + u";U->N;Close;"}));
+        CADSLTrace* page = dynamic_cast<CADSLTrace*>(SelectPage(u"Trace", u"Text", c.shown));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(GridTexts(PageGrid(page, IDC_ADSL_TRACE_GRID))[1][0], c.grid);
+    }
 }
 
 TEST_F(AdslTracePage, OlderProtocolShowsItsTrace) {

@@ -291,26 +291,40 @@ TEST_F(PairResultRows, LineValuesInTheirOrderWithBandsEnumerationsAndGinp) {
         EXPECT_NE(std::find(csv.begin(), csv.end(), line), csv.end()) << CStringA(CString(line.c_str()));
 }
 
-// The tone table's length: the lines after "Ton;".
+// The tone table's length: the lines after its "Ton;" line (which ends the
+// file).
 size_t ToneLines(const std::u16string& csv) {
-    const Lines lines = CsvLines(CsvSection(csv, u"Ton"));
-    return lines.empty() ? 0 : lines.size() - 1;
+    const size_t at = csv.find(u"\nTon;");
+    if (at == std::u16string::npos) return 0;
+    return CsvLines(csv.substr(at + 1)).size() - 1;
 }
 
-TEST_F(PairResultRows, ToneCountOnlyRisesWithTheProfiles) {
+// A profile raises the tone count, a code without one sets 4096; a larger
+// count before stays only where a tone column holds values past the last
+// count, which a QLN record (type 432) of 4096 tones does not.
+TEST_F(PairResultRows, ToneCountsOfTheProfiles) {
     struct Case {
         std::vector<BYTE> profiles;
+        WORD columnTones; // 0: no tone column
         size_t tones;
     };
-    const Case cases[] = {{{9, 16}, 8192}, {{16}, 4096}, {{2, 0}, 2048}, {{251}, 0}, {{7, 255}, 4096}};
+    const Case cases[] = {{{9, 16}, 0, 4096}, {{9, 16}, 4096, 4096}, {{16}, 0, 4096},   {{2, 0}, 0, 2048},
+                          {{251}, 0, 0},      {{7, 255}, 0, 4096},   {{16, 9}, 0, 8192}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.profiles.front());
+        SCOPED_TRACE(testing::Message() << int(c.profiles.front()) << " column " << c.columnTones);
         std::vector<Bytes> records;
         for (size_t i = 0; i < c.profiles.size(); ++i) {
             Bytes b = AbsentRecord(Find(587));
             b[0] = BYTE(i); // the pair
             b[Find(587).profile] = c.profiles[i];
             records.push_back(Rec(6, 587, b));
+        }
+        if (c.columnTones) {
+            Bytes qln(57 + c.columnTones, 10);
+            PutLittleW(qln, 2, c.columnTones);
+            qln[4] = 0;  // no bands
+            qln[56] = 1; // one tone per value
+            records.push_back(Rec(6, 432, qln));
         }
         ASSERT_NE(OpenProtocol(6, records), nullptr);
         EXPECT_EQ(ToneLines(ExportCsv()), c.tones);

@@ -90,30 +90,35 @@ TEST_F(Statistics, Type62BlocksLeaveAbsentRowsOut) {
                                                  {u"AAL5 PDUs:", u"7 ", u"Not available (n/a)"},
                                                  {u"Last unmapped VCI", u"", u"42 "}}));
 
-    // The section once, whatever the number of type-62 records.
-    EXPECT_EQ(CsvLines(CsvSection(ExportCsv(), u"Statistics")), (Lines{
-                                                                    u"Statistics;",
-                                                                    u";LAN ethernet:;",
-                                                                    u";; ;Tx;Rx;",
-                                                                    u";;Frames:;6 ;5 ;",
-                                                                    u";;Errors:;1 ;0 ;",
-                                                                    u";;Bytes:;800;700;",
-                                                                    u";WAN IP:;",
-                                                                    u";; ;Tx;Rx;",
-                                                                    u";;Packets:;8 ;9 ;",
-                                                                    u";;Bytes:;5121;1536000;",
-                                                                    u";PPP:;",
-                                                                    u";; ;Tx;Rx;",
-                                                                    u";;Frames:;20 ;10 ;",
-                                                                    u";;Bytes:;4000;3000;",
-                                                                    u";WAN ATM:;",
-                                                                    u";; ;Tx;Rx;",
-                                                                    u";;ATM cells:;2 ;1 ;",
-                                                                    u";;Bad CRC 10 cells:; ;3 ;",
-                                                                    u";;VCC user cells:;5 ;4 ;",
-                                                                    u";;AAL5 PDUs:;7 ;Not available (n/a);",
-                                                                    u";;Last unmapped VCI; ;42 ;",
-                                                                }));
+    // The whole section once for each of the four type-62 records.
+    const std::u16string csv = ExportCsv();
+    for (int nth = 0; nth < 4; ++nth)
+        EXPECT_EQ(viewerhost::CsvSectionLines(csv, u"Statistics", nth),
+                  (Lines{
+                      u"Statistics;",
+                      u";LAN ethernet:;",
+                      u";; ;Tx;Rx;",
+                      u";;Frames:;6 ;5 ;",
+                      u";;Errors:;1 ;0 ;",
+                      u";;Bytes:;800;700;",
+                      u";WAN IP:;",
+                      u";; ;Tx;Rx;",
+                      u";;Packets:;8 ;9 ;",
+                      u";;Bytes:;5121;1536000;",
+                      u";PPP:;",
+                      u";; ;Tx;Rx;",
+                      u";;Frames:;20 ;10 ;",
+                      u";;Bytes:;4000;3000;",
+                      u";WAN ATM:;",
+                      u";; ;Tx;Rx;",
+                      u";;ATM cells:;2 ;1 ;",
+                      u";;Bad CRC 10 cells:; ;3 ;",
+                      u";;VCC user cells:;5 ;4 ;",
+                      u";;AAL5 PDUs:;7 ;Not available (n/a);",
+                      u";;Last unmapped VCI; ;42 ;",
+                  }))
+            << nth;
+    EXPECT_TRUE(viewerhost::CsvSectionLines(csv, u"Statistics", 4).empty());
 }
 
 TEST_F(Statistics, Type51BlocksAndTheirPrecedence) {
@@ -149,13 +154,29 @@ TEST_F(Statistics, Type51BlocksAndTheirPrecedence) {
 }
 
 TEST_F(Statistics, ShortBlocksReadAsNotReceived) {
-    Bytes wan = Block(62, 1, {{26, 4}});
+    Bytes wan = Block(62, 1, {{26, 4}, {22, 4096}});
     wan.resize(40); // the Tx byte counter is cut off
-    auto* page = dynamic_cast<CStatistics*>(Open({Rec(6, 62, wan)}));
+    Bytes lan = Block(62, 3, {{2, 7}, {6, 1}, {26, 8}, {30, 2}, {22, 600}});
+    lan.resize(49); // the collisions counter ends one byte short; no Tx byte counter
+    auto* page = dynamic_cast<CStatistics*>(Open({Rec(6, 62, wan), Rec(6, 62, lan)}));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(GridTexts(&page->m_gridWan), (Rows{{u"Parameter", u"Tx", u"Rx"},
                                                  {u"Frames:", u"4 ", u"0 "},
-                                                 {u"Bytes:", u"Not received (n/r)", u"0 Byte"}}));
+                                                 {u"Bytes:", u"Not received (n/r)", u"4096 Byte"}}));
+    EXPECT_EQ(viewerhost::CsvSectionLines(ExportCsv(), u"Statistics"),
+              (Lines{
+                  u"Statistics;",
+                  u";WAN ethernet:;",
+                  u";; ;Tx;Rx;",
+                  u";;Frames:;4 ;0 ;",
+                  u";;Bytes:;Not received (n/r);4096;",
+                  u";LAN ethernet:;",
+                  u";; ;Tx;Rx;",
+                  u";;Frames:;8 ;7 ;",
+                  u";;Errors:;2 ;1 ;",
+                  u";;Collisions:;Not received (n/r); ;",
+                  u";;Bytes:;Not received (n/r);600;",
+              }));
 }
 
 // An export straight from a loaded container, as the download mode
@@ -172,16 +193,20 @@ TEST_F(Statistics, ExportWithoutTabsFindsTheBlocksItself) {
                                         MpCsvExportOptions{}));
     const Bytes bytes = viewerhost::ReadFile(out);
     const std::u16string csv(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
-    EXPECT_EQ(CsvLines(CsvSection(csv, u"Statistics")), (Lines{
-                                                            u"Statistics;",
-                                                            u";PPP:;",
-                                                            u";; ;Tx;Rx;",
-                                                            u";;Frames:;20 ;10 ;",
-                                                            u";;Bytes:;0;0;",
-                                                            u";WAN IP:;",
-                                                            u";; ;Tx;Rx;",
-                                                            u";;Packets:;0 ;3 ;",
-                                                        }));
+    // Once for each of the two type-62 records.
+    for (int nth = 0; nth < 2; ++nth)
+        EXPECT_EQ(viewerhost::CsvSectionLines(csv, u"Statistics", nth), (Lines{
+                                                                            u"Statistics;",
+                                                                            u";PPP:;",
+                                                                            u";; ;Tx;Rx;",
+                                                                            u";;Frames:;20 ;10 ;",
+                                                                            u";;Bytes:;0;0;",
+                                                                            u";WAN IP:;",
+                                                                            u";; ;Tx;Rx;",
+                                                                            u";;Packets:;0 ;3 ;",
+                                                                        }))
+            << nth;
+    EXPECT_TRUE(viewerhost::CsvSectionLines(csv, u"Statistics", 2).empty());
 }
 
 } // namespace

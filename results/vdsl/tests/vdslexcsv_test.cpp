@@ -27,10 +27,11 @@ protected:
     }
 };
 
-// The number of tone lines behind "Ton;".
+// The number of tone lines behind the "Ton;" line.
 size_t ToneLines(const std::u16string& csv) {
     const Lines lines = CsvLines(csv);
-    const auto ton = std::find(lines.begin(), lines.end(), u"Ton;");
+    const auto ton = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::u16string& l) { return l.rfind(u"Ton;", 0) == 0; });
     return ton == lines.end() ? 0 : size_t(std::count_if(ton + 1, lines.end(), [](const std::u16string& l) {
         return !l.empty() && l[0] >= u'0' && l[0] <= u'9';
     }));
@@ -102,7 +103,16 @@ TEST_F(VdslExCsv, LineStateAndHeadEdges) {
     }
 }
 
-TEST_F(VdslExCsv, ToneCountsOfProfilesOnlyRise) {
+// A QLN per-tone record (type 432) with values on its first tones.
+Bytes QlnTones(WORD tones) {
+    Bytes b(57 + tones, 10);
+    PutW(b, 2, tones);
+    b[4] = 0;  // no bands
+    b[56] = 1; // one tone per value
+    return b;
+}
+
+TEST_F(VdslExCsv, ToneCountsOfProfiles) {
     auto body = [](WORD type, BYTE profile) {
         Bytes b = QuietBody(type);
         b[LayoutOf(type).profile] = profile;
@@ -111,8 +121,30 @@ TEST_F(VdslExCsv, ToneCountsOfProfilesOnlyRise) {
     EXPECT_EQ(ToneLines(Export({{173, body(173, 2)}})), 1972u);
     EXPECT_EQ(ToneLines(Export({{173, body(173, 13)}})), 2048u);
     EXPECT_EQ(ToneLines(Export({{173, body(173, 251)}})), 0u);
-    // A later record of a smaller profile keeps the tones of the larger.
-    EXPECT_EQ(ToneLines(Export({{283, body(283, 9)}, {338, body(338, 2)}})), 8192u);
+    // A later record of a smaller profile sets its count; the larger one
+    // before stays only where a tone column holds values past it.
+    struct Case {
+        const char* name;
+        WORD columnTones; // 0: no tone column
+        size_t lines;
+    } cases[] = {{"no tone column", 0, 1972},
+                 {"a column within 1972 tones", 1972, 1972},
+                 {"a column of 4096 tones", 4096, 8192}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<WORD, Bytes>> records = {{283, body(283, 9)}, {338, body(338, 2)}};
+        if (c.columnTones) records.push_back({432, QlnTones(c.columnTones)});
+        for (int version : {5, 6}) {
+            const std::u16string csv = Export(records, version);
+            EXPECT_EQ(ToneLines(csv), c.lines) << version;
+            // The column's last value stands on its tone's line.
+            const Lines lines = CsvLines(csv);
+            if (c.columnTones) {
+                const std::u16string& last = lines[lines.size() - 1 - c.lines + c.columnTones];
+                EXPECT_EQ(last.substr(last.find(u';')), u";-28,0;") << version;
+            }
+        }
+    }
 }
 
 TEST_F(VdslExCsv, LineResultValuesCodesAndTexts) {
