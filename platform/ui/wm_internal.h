@@ -372,6 +372,10 @@ constexpr UINT kRdwFrameOnly = 0x10000; // RDW_FRAME without touching the client
 void InvalidateLocked(Wnd* w, const Region* area, UINT flags);
 void RecountPaint(Wnd* w);
 // Validates the window and its descendants (hidden windows have none).
+// A window about to paint `area` (client coordinates) over children it does
+// not clip, or over siblings above it that it does not clip, invalidates the
+// parts of them it covers, so that they are painted again after it.
+void InvalidateOverdrawn(Wnd* w, const Region& area);
 void ValidateTree(Wnd* w);
 // Invalidates the area of the parent's client a window covered (hide, move).
 void InvalidateParentArea(Wnd* w, const RECT& rectInParent);
