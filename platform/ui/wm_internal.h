@@ -426,6 +426,10 @@ bool ActivateWindow(HWND hwnd, int how);
 // (keepWhenAlone) stays active, as on Windows; otherwise nothing is active.
 void ActivateOtherWindow(HWND leaving, bool keepWhenAlone = false);
 // Focus, capture and activation bookkeeping of a dying window.
+// The window lost activation: the tips it owns (tooltips, and pop-ups that
+// sit on top as tool windows without a caption) get WM_CANCELMODE, which
+// hides them, and a menu the thread tracks closes.
+void CloseTransientPopups(HWND owner);
 void ForgetWindowState(Wnd* w);
 
 // A DC on a window (DCX_* flags); clip limits the client or window area
