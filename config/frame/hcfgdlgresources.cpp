@@ -10,6 +10,8 @@
 #include <commctrl.h>
 #include <windows.h>
 
+#include <iterator>
+
 namespace {
 
 enum : UINT {
@@ -48,20 +50,141 @@ QX_DIALOG(IDD_HCFG_MAIN, kMain);
 
 // Save, save as, discard all, copy profile, import IPTV | close.
 const WORD kToolbarButtons[] = {32797, 33048, 32802, 33044, 33049, 0, IDOK};
-constexpr COLORREF kButtonColors[] = {RGB(80, 120, 200), RGB(90, 160, 220),  RGB(200, 90, 60),
-                                      RGB(60, 170, 80),  RGB(150, 110, 200), RGB(160, 160, 160)};
-void PaintToolbar(HDC dc, int, int height) {
-    for (int i = 0; i < 6; ++i) {
-        RECT outer{i * 17 + 2, 2, i * 17 + 15, height - 2};
-        HBRUSH face = ::CreateSolidBrush(kButtonColors[i]);
-        ::FillRect(dc, &outer, face);
-        ::DeleteObject(face);
-        RECT mark{i * 17 + 6, 6, i * 17 + 11, height - 6};
-        ::FillRect(dc, &mark, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-    }
+
+// One 16 x 16 picture per button, in the buttons' order, each in a 17-pixel
+// slot of the strip: '.' is the button face, the other keys are kToolbarInk.
+constexpr int kPictureSlot = 17;
+// clang-format off
+const char* const kToolbarPictures[][16] = {
+    {// save: a disk
+     "................",
+     ".KKKKKKKKKKKKKK.",
+     ".KBKWWWWWWWWKBK.",
+     ".KBKWWWWWWWWKBK.",
+     ".KBKWWWWWWWWKBK.",
+     ".KBKWWWWWWWWKBK.",
+     ".KBBKKKKKKKKBBK.",
+     ".KBBBBBBBBBBBBK.",
+     ".KBBKKKKKKKKBBK.",
+     ".KBBKGGKGGGGKBK.",
+     ".KBBKGGKGGGGKBK.",
+     ".KBBKGGKGGGGKBK.",
+     "..KBKKKKKKKKKKK.",
+     "...KKKKKKKKKKKK.",
+     "................",
+     "................"},
+    {// save as: a disk with a pen
+     "...........KK...",
+     "KKKKKKKKKKKYYK..",
+     "KBKWWWWWWKYYK...",
+     "KBKWWWWWKYYK....",
+     "KBKWWWWKYYKK....",
+     "KBKWWWWKKKKK....",
+     "KBBKKKKKKKBK....",
+     "KBBBBBBBBBBK....",
+     "KBBKKKKKKKBK....",
+     "KBBKGGKGGKBK....",
+     "KBBKGGKGGKBK....",
+     "KKKKKKKKKKKK....",
+     "................",
+     "...........K.K.K",
+     "................",
+     "................"},
+    {// discard all changes: an arrow turning back over a sheet
+     "................",
+     "....KKKKKKKKK...",
+     "....KWWWWWWWKK..",
+     "....KWWWWWWWKWK.",
+     ".R..KWWWWWWWKKKK",
+     ".RR.KWWWWWWWWWWK",
+     ".RRRRRRRRRWWWWWK",
+     ".RRRRRRRRRRWWWWK",
+     ".RR.KWWWWWRRWWWK",
+     ".R..KWWWWWWRRWWK",
+     "....KWWWWWWRRWWK",
+     "....KWWWWRRRWWWK",
+     "....KWWWWWWWWWWK",
+     "....KKKKKKKKKKKK",
+     "................",
+     "................"},
+    {// copy profile: two sheets, the front one green
+     "KKKKKKK.........",
+     "KWWWWWKK........",
+     "KWKKKWKWK.......",
+     "KWWWWWKKKK......",
+     "KWKKKKWWWK......",
+     "KWWWWKKKKKKKK...",
+     "KWKKKKGGGGGGKK..",
+     "KWWWWKGWWWWWGWK.",
+     "KWKKKKGWKKKWGKKK",
+     "KWWWWKGWWWWWWWGK",
+     "KKKKKKGWKKKKKWGK",
+     ".....KGWWWWWWWGK",
+     ".....KGWKKKKKWGK",
+     ".....KGWWWWWWWGK",
+     ".....KGGGGGGGGGK",
+     ".....KKKKKKKKKKK"},
+    {// import IPTV: an arrow into a screen
+     ".....GG.........",
+     ".....GG.........",
+     ".....GG.........",
+     "...GGGGGG.......",
+     "....GGGG........",
+     ".....GG.........",
+     "KKKKKKKKKKKKKKK.",
+     "KDDDDDDDDDDDDDK.",
+     "KDBBBBBBBBBBBDK.",
+     "KDBBBWBBBBBBBDK.",
+     "KDBBBBBBBBBBBDK.",
+     "KDBBBBBBBBBBBDK.",
+     "KDDDDDDDDDDDDDK.",
+     "KKKKKKKKKKKKKKK.",
+     "....KKKKKKK.....",
+     "................"},
+    {// close: an arrow leaving through a door
+     "................",
+     ".KKKKKKKKK......",
+     ".KYYYYYYYK......",
+     ".KYYYYYYYK......",
+     ".KYYYYYYYK...R..",
+     ".KYYYYYYYK...RR.",
+     ".KYYYYYRRRRRRRRR",
+     ".KYYYYYRRRRRRRRR",
+     ".KYYKYYYYK...RR.",
+     ".KYYYYYYYK...R..",
+     ".KYYYYYYYK......",
+     ".KYYYYYYYK......",
+     ".KYYYYYYYK......",
+     ".KKKKKKKKK......",
+     "................",
+     "................"},
+};
+// clang-format on
+struct ToolbarInk {
+    char key;
+    COLORREF color;
+};
+constexpr ToolbarInk kToolbarInk[] = {{'K', RGB(0, 0, 0)},        {'W', RGB(255, 255, 255)},
+                                      {'B', RGB(0, 0, 128)},      {'G', RGB(0, 128, 0)},
+                                      {'D', RGB(128, 128, 128)},  {'Y', RGB(192, 128, 0)},
+                                      {'R', RGB(192, 0, 0)}};
+constexpr COLORREF kToolbarFace = RGB(192, 192, 192);
+void PaintToolbar(HDC dc, int width, int height) {
+    RECT all{0, 0, width, height};
+    HBRUSH face = ::CreateSolidBrush(kToolbarFace);
+    ::FillRect(dc, &all, face);
+    ::DeleteObject(face);
+    for (size_t i = 0; i < std::size(kToolbarPictures); ++i)
+        for (int y = 0; y < 16 && y < height; ++y)
+            for (int x = 0; x < 16; ++x)
+                for (const ToolbarInk& ink : kToolbarInk)
+                    if (kToolbarPictures[i][y][x] == ink.key)
+                        ::SetPixelV(dc, (int)i * kPictureSlot + x, y, ink.color);
 }
-const qx::ImageResource kToolbarImage{
-    .width = 17 * 6, .height = 16, .paint = PaintToolbar, .transparent = RGB(192, 192, 192)};
+const qx::ImageResource kToolbarImage{.width = kPictureSlot * (int)std::size(kToolbarPictures),
+                                      .height = 16,
+                                      .paint = PaintToolbar,
+                                      .transparent = kToolbarFace};
 QX_TOOLBAR(IDR_HCFG_TOOLBAR, 17, 16, kToolbarButtons);
 QX_BITMAP(IDR_HCFG_TOOLBAR, kToolbarImage);
 

@@ -51,7 +51,8 @@ public:
         WCHAR cls[32] = {};
         GetClassNameW(top, cls, 32);
         std::u16string name(cls);
-        Run([this, top, r, exStyle, name] {
+        const bool owned = GetWindow(top, GW_OWNER) != nullptr;
+        Run([this, top, r, exStyle, name, owned] {
             Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
             if (name == u"#32768")
                 flags |= SDL_WINDOW_POPUP_MENU;
@@ -59,7 +60,9 @@ public:
                 flags |= SDL_WINDOW_TOOLTIP;
             else if (exStyle & WS_EX_TOOLWINDOW)
                 flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
-            if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+            // Only a window of its own sits above every program; an owned one
+            // (a tip) stays above its owner only.
+            if ((exStyle & WS_EX_TOPMOST) && !owned) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
             int w = std::max(1, (int)(r.right - r.left)), h = std::max(1, (int)(r.bottom - r.top));
             SDL_Window* win = SDL_CreateWindow("", r.left, r.top, w, h, flags);
             if (!win) return;
@@ -89,7 +92,9 @@ public:
 
     void ShowNativeWindow(HWND top, bool show) override {
         bool activate = !(GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
-        Run([this, top, show, activate] {
+        HWND owner = GetWindow(top, GW_OWNER);
+        if (owner) owner = GetAncestor(owner, GA_ROOT);
+        Run([this, top, show, activate, owner] {
             SDL_Window* win = WindowOf(top);
             if (!win) return;
             if (!show) {
@@ -102,6 +107,11 @@ public:
             // Without a window manager SDL gives every window it shows the
             // input focus; that focus is no activation of the user's.
             showEcho_[top] = SDL_GetTicks64();
+            // An owned window stays above its owner, as the window manager
+            // keeps a transient window (a dialog clicked behind stays in front).
+            if (SDL_Window* ownerWin = owner ? WindowOf(owner) : nullptr;
+                ownerWin && !(SDL_GetWindowFlags(win) & (SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU)))
+                SDL_SetWindowModalFor(win, ownerWin);
             SDL_ShowWindow(win);
             if (activate) SDL_RaiseWindow(win);
         });

@@ -11,6 +11,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
+ON_WM_CANCELMODE()
 END_MESSAGE_MAP()
 
 CTitleTip::CTitleTip() = default;
@@ -107,6 +108,11 @@ void CTitleTip::OnRButtonDown(UINT nFlags, CPoint point) {
 void CTitleTip::OnLButtonDblClk(UINT nFlags, CPoint point) {
     Hide();
     Forward(WM_LBUTTONDBLCLK, nFlags, point);
+}
+
+// Its grid's window lost activation: the tip goes with it.
+void CTitleTip::OnCancelMode() {
+    Hide();
 }
 
 BOOL CTitleTip::PreTranslateMessage(MSG* pMsg) {

@@ -33,6 +33,7 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnCancelMode();
     DECLARE_MESSAGE_MAP()
 
     // Passes a mouse message on to the parent at the same screen point.

@@ -10,6 +10,10 @@
 #include "mfc/view_view.h"
 #include "mfc/winapp.h"
 #include "mfc/wnd_state.h"
+#include "win/codepage.h"
+
+#include <algorithm>
+#include <iterator>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -28,6 +32,8 @@ ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_UPDATE_COMMAND_UI_RANGE(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_FIRST + 31, OnUpdateControlBarMenu)
 ON_COMMAND_EX_RANGE(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_FIRST + 31, OnBarCheck)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag, LPRECT lpRectParam,
@@ -402,6 +408,38 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
     m_nIDLastMessage = (UINT)wParam;
     m_nIDTracking = (UINT)wParam;
     return nIDLast;
+}
+
+// The tip of a bar's button (or of a control, TTF_IDISHWND) is the part of
+// its command's string after the line feed.
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
+    if (!pNMHDR) return FALSE;
+    const bool ansi = pNMHDR->code == TTN_NEEDTEXTA;
+    const UINT flags = ansi ? reinterpret_cast<NMTTDISPINFOA*>(pNMHDR)->uFlags
+                            : reinterpret_cast<NMTTDISPINFOW*>(pNMHDR)->uFlags;
+    UINT nID = (UINT)pNMHDR->idFrom;
+    if (flags & TTF_IDISHWND) nID = (UINT)::GetDlgCtrlID(reinterpret_cast<HWND>(pNMHDR->idFrom));
+    CString tip;
+    if (nID != 0) {
+        CString full;
+        if (full.LoadString(nID)) AfxExtractSubString(tip, full, 1, u'\n');
+    }
+    if (ansi) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+        const std::string narrow = qx::ToAnsi((LPCWSTR)tip);
+        const size_t n = std::min(narrow.size(), sizeof info->szText - 1);
+        std::copy_n(narrow.data(), n, info->szText);
+        info->szText[n] = 0;
+    } else {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+        const size_t n = std::min((size_t)tip.GetLength(), std::size(info->szText) - 1);
+        std::copy_n((LPCWSTR)tip, n, info->szText);
+        info->szText[n] = 0;
+    }
+    if (pResult) *pResult = 0;
+    // The tip goes above the other pop-ups of the program.
+    ::SetWindowPos(pNMHDR->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE);
+    return TRUE;
 }
 
 void CFrameWnd::SetMessageText(LPCTSTR lpszText) {

@@ -277,6 +277,33 @@ COLORREF PixelAt(HWND hwnd, int x, int y) {
     return c;
 }
 
+COLORREF ShownPixelAt(HWND hwnd, int x, int y) {
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    RECT wr{};
+    POINT p{x, y};
+    if (!root || !GetWindowRect(root, &wr) || !ClientToScreen(hwnd, &p)) return CLR_INVALID;
+    cairo_surface_t* s = qx::ui::ShownImageOf(hwnd);
+    if (!s) return CLR_INVALID;
+    COLORREF c = CLR_INVALID;
+    const int ix = p.x - wr.left, iy = p.y - wr.top;
+    if (ix >= 0 && iy >= 0 && ix < cairo_image_surface_get_width(s) && iy < cairo_image_surface_get_height(s)) {
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) +
+                                      (size_t)iy * cairo_image_surface_get_stride(s));
+        uint32_t v = row[ix];
+        c = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    cairo_surface_destroy(s);
+    return c;
+}
+
+bool ShownToPng(HWND hwnd, const std::string& path) {
+    cairo_surface_t* s = qx::ui::ShownImageOf(hwnd);
+    if (!s) return false;
+    bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}
+
 void SetPreTranslate(std::function<bool(MSG& msg)> filter) {
     tlsFilter = std::move(filter);
 }

@@ -161,6 +161,12 @@ bool RenderToPng(HWND hwnd, const std::string& path);
 // The colour (0x00BBGGRR) of a pixel of the window's rendering, window
 // coordinates; CLR_INVALID outside it.
 COLORREF PixelAt(HWND hwnd, int x, int y);
+// What the screen shows now, as the windows last painted themselves (no
+// painting is done for it): the colour at a point of hwnd's client area
+// (CLR_INVALID outside its top-level window), and the image of its
+// top-level window as a PNG file.
+COLORREF ShownPixelAt(HWND hwnd, int x, int y);
+bool ShownToPng(HWND hwnd, const std::string& path);
 
 // ---- running the message loop -----------------------------------------------------------
 

@@ -413,6 +413,9 @@ LRESULT CALLBACK TooltipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case TTM_GETMAXTIPWIDTH:
         return t->maxWidth;
     case TTM_POP:
+    case WM_CANCELMODE: // the owner lost activation
+        KillTimer(h, kShowTimer);
+        t->pending = -1;
         Hide(h, *t);
         return 0;
     case TTM_UPDATE:

@@ -3,6 +3,9 @@
 // TCN_SELCHANGING (which may refuse) and TCN_SELCHANGE; hot tracking,
 // buttons, tabs at the bottom and owner-drawn tabs. The pages are the
 // application's windows placed over the display area (TCM_ADJUSTRECT).
+// A single-line strip wider than the control shows two scroll arrows at
+// its right end; each click moves the strip by one tab, and a selection
+// (by the user or by program) scrolls the chosen tab into view.
 #include "ui/ctl_common.h"
 
 #include <algorithm>
@@ -16,6 +19,7 @@ namespace {
 constexpr int kEdge = 2;   // the raised border of the display panel
 constexpr int kMargin = 2; // between the border and the display area
 constexpr int kBump = 2;   // how far the selected tab stands out
+constexpr int kArrow = 16; // the width of each scroll arrow
 
 struct TabItem {
     std::u16string text;
@@ -38,10 +42,14 @@ struct Tabs {
     DWORD exStyle = 0;
     HFONT font = nullptr;
     bool pressed = false;
+    int first = 0; // the first tab shown of a scrolled strip
     // layout
     std::vector<RECT> rects;
     int rows = 1;
     int itemH = 19;
+    bool arrows = false;      // the strip is wider than the control
+    RECT arrowLeft{}, arrowRight{};
+    bool canScrollRight = false;
 };
 
 bool Bottom(HWND h) {
@@ -50,6 +58,40 @@ bool Bottom(HWND h) {
 
 bool Buttons(HWND h) {
     return (StyleOf(h) & TCS_BUTTONS) != 0;
+}
+
+// Whether a single-line strip needs the scroll arrows, where they lie, and
+// the first tab kept within the scrolling range: the strip scrolls no
+// further than its last tab wholly shown left of the arrows.
+void LayoutArrows(HWND h, Tabs& t, const RECT& c, const std::vector<int>& widths) {
+    t.arrows = false;
+    t.canScrollRight = false;
+    t.arrowLeft = t.arrowRight = RECT{};
+    if ((StyleOf(h) & (TCS_MULTILINE | TCS_BUTTONS)) || widths.empty()) {
+        t.first = 0;
+        return;
+    }
+    int total = 0;
+    for (int w : widths)
+        total += w;
+    if (kBump + total <= c.right) {
+        t.first = 0;
+        return;
+    }
+    t.arrows = true;
+    int room = std::max(0, (int)c.right - 2 * kArrow - kBump);
+    int last = (int)widths.size() - 1, tail = 0, lastFirst = last;
+    for (int i = last; i >= 0 && tail + widths[(size_t)i] <= room; --i) {
+        tail += widths[(size_t)i];
+        lastFirst = i;
+    }
+    t.first = std::clamp(t.first, 0, lastFirst);
+    t.canScrollRight = t.first < lastFirst;
+    int top = Bottom(h) ? (int)c.bottom - kBump - t.itemH : 0;
+    int height = std::max(1, t.itemH);
+    int left = std::max(0, (int)c.right - 2 * kArrow);
+    t.arrowLeft = RECT{left, top, left + kArrow, top + height};
+    t.arrowRight = RECT{left + kArrow, top, left + 2 * kArrow, top + height};
 }
 
 void Layout(HWND h, Tabs& t) {
@@ -83,6 +125,7 @@ void Layout(HWND h, Tabs& t) {
         x += widths[i] + (Buttons(h) ? 3 : 0);
     }
     t.rows = row + 1;
+    LayoutArrows(h, t, c, widths);
     // The row of the selected tab lies next to the display area.
     int selRow = t.cur >= 0 && t.cur < (int)rowOf.size() ? rowOf[(size_t)t.cur] : t.rows - 1;
     auto shown = [&](int r) {
@@ -91,6 +134,11 @@ void Layout(HWND h, Tabs& t) {
     };
     t.rects.assign(t.items.size(), RECT{});
     std::vector<int> xAt(t.rows, kBump);
+    // A scrolled strip starts with its first shown tab; those before it lie
+    // left of the control.
+    if (t.arrows)
+        for (int i = 0; i < t.first; ++i)
+            xAt[0] -= widths[(size_t)i];
     for (size_t i = 0; i < widths.size(); ++i) {
         int r = shown(rowOf[i]);
         // Rows count from the far side; the last one touches the display area.
@@ -121,11 +169,52 @@ void Adjust(HWND h, const Tabs& t, RECT* r, bool larger) {
     }
 }
 
+// The strip's width left of the arrows (the whole client width without them).
+int StripRight(HWND h, const Tabs& t) {
+    return t.arrows ? (int)t.arrowLeft.left : (int)ClientRectOf(h).right;
+}
+
 int HitTest(HWND h, Tabs& t, POINT p) {
     Layout(h, t);
+    if (t.arrows && (PtInRect(&t.arrowLeft, p) || PtInRect(&t.arrowRight, p))) return -1;
+    if (p.x < 0 || p.x >= StripRight(h, t)) return -1;
     for (size_t i = 0; i < t.rects.size(); ++i)
         if (PtInRect(&t.rects[i], p)) return (int)i;
     return -1;
+}
+
+// -1 or +1 when p lies on the left or right scroll arrow, else 0.
+int ArrowAt(HWND h, Tabs& t, POINT p) {
+    Layout(h, t);
+    if (!t.arrows) return 0;
+    if (PtInRect(&t.arrowLeft, p)) return -1;
+    if (PtInRect(&t.arrowRight, p)) return 1;
+    return 0;
+}
+
+// Scrolls a single-line strip so that tab i lies wholly left of the arrows
+// (as far as it can: a tab wider than the strip starts at its left end).
+void Reveal(HWND h, Tabs& t, int i) {
+    Layout(h, t);
+    if (!t.arrows || i < 0 || i >= (int)t.rects.size()) return;
+    if (i < t.first) {
+        t.first = i;
+    } else {
+        int right = StripRight(h, t);
+        while (t.first < i && t.rects[(size_t)i].right > right) {
+            ++t.first;
+            Layout(h, t);
+        }
+    }
+    Layout(h, t);
+}
+
+void Scroll(HWND h, Tabs& t, int by) {
+    int before = t.first;
+    if (by > 0 && !t.canScrollRight) return;
+    t.first = std::max(0, t.first + by);
+    Layout(h, t);
+    if (t.first != before) InvalidateRect(h, nullptr, TRUE);
 }
 
 // The user picks tab i: TCN_SELCHANGING may refuse, then TCN_SELCHANGE.
@@ -134,6 +223,7 @@ void UserSelect(HWND h, Tabs& t, int i) {
     if (NotifySimple(h, TCN_SELCHANGING)) return;
     if (!IsWindow(h)) return;
     t.cur = t.focus = i;
+    Reveal(h, t, i);
     InvalidateRect(h, nullptr, TRUE);
     NotifySimple(h, TCN_SELCHANGE);
 }
@@ -220,6 +310,15 @@ void Paint(HWND h, HDC dc, Tabs& t) {
     for (size_t i = 0; i < t.items.size(); ++i)
         if ((int)i != t.cur) PaintTab(h, dc, t, i, enabled);
     if (t.cur >= 0 && t.cur < (int)t.items.size()) PaintTab(h, dc, t, (size_t)t.cur, enabled);
+    if (t.arrows) {
+        // Tabs cut by the arrows end under them.
+        RECT back{t.arrowLeft.left, t.arrowLeft.top, c.right, t.arrowLeft.bottom + kBump};
+        FillRect(dc, &back, GetSysColorBrush(COLOR_3DFACE));
+        UINT off = enabled ? 0 : DFCS_INACTIVE;
+        RECT l = t.arrowLeft, r = t.arrowRight;
+        DrawFrameControl(dc, &l, DFC_SCROLL, DFCS_SCROLLLEFT | (t.first > 0 ? off : DFCS_INACTIVE));
+        DrawFrameControl(dc, &r, DFC_SCROLL, DFCS_SCROLLRIGHT | (t.canScrollRight ? off : DFCS_INACTIVE));
+    }
 }
 
 bool Valid(const Tabs& t, WPARAM i) {
@@ -281,9 +380,20 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         // that lie over its display area.
         POINT p{(short)LOWORD(lp), (short)HIWORD(lp)};
         ScreenToClient(h, &p);
-        return HitTest(h, *t, p) >= 0 ? HTCLIENT : HTTRANSPARENT;
+        return HitTest(h, *t, p) >= 0 || ArrowAt(h, *t, p) != 0 ? HTCLIENT : HTTRANSPARENT;
     }
+    case WM_LBUTTONDBLCLK:
+        // A quick second click on an arrow scrolls once more.
+        if (int by = ArrowAt(h, *t, PointOf(lp))) {
+            Scroll(h, *t, by);
+            return 0;
+        }
+        return DefWindowProcW(h, msg, wp, lp);
     case WM_LBUTTONDOWN: {
+        if (int by = ArrowAt(h, *t, PointOf(lp))) {
+            Scroll(h, *t, by);
+            return 0;
+        }
         int i = HitTest(h, *t, PointOf(lp));
         if ((StyleOf(h) & TCS_FOCUSONBUTTONDOWN) && !(StyleOf(h) & TCS_FOCUSNEVER)) SetFocus(h);
         t->pressed = i >= 0;
@@ -360,6 +470,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case TCM_DELETEALLITEMS:
         t->items.clear();
         t->cur = t->focus = t->hot = -1;
+        t->first = 0;
         InvalidateRect(h, nullptr, TRUE);
         return TRUE;
     case TCM_GETITEMCOUNT:
@@ -370,6 +481,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         int old = t->cur;
         if (!Valid(*t, wp)) return -1;
         t->cur = t->focus = (int)wp;
+        Reveal(h, *t, t->cur);
         InvalidateRect(h, nullptr, TRUE);
         return old;
     }

@@ -297,6 +297,7 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
             w->activeFrame = wParam != 0;
         }
         PaintNonClient(hWnd, (HRGN)1);
+        if (!wParam) CloseTransientPopups(hWnd);
         return TRUE;
     }
     case WM_ERASEBKGND:

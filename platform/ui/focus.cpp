@@ -1,5 +1,6 @@
 // Keyboard focus, activation, the foreground window, mouse capture and the
 // enabled state.
+#include "ui/res_menu.h"
 #include "ui/wm_internal.h"
 
 #include <algorithm>
@@ -29,6 +30,34 @@ void Deactivate(HWND old, HWND next, bool sameThread) {
 }
 
 } // namespace
+
+void CloseTransientPopups(HWND owner) {
+    std::vector<HWND> tips;
+    {
+        UserLock l(UserMutex());
+        Wnd* o = Find(owner);
+        if (!o) return;
+        for (Wnd* w : G().desktop->children) {
+            if (w == o || w->tid != o->tid || !w->Visible()) continue;
+            bool owned = false;
+            for (Wnd* a = Find(w->owner); a; a = Find(a->owner))
+                if (a == o) {
+                    owned = true;
+                    break;
+                }
+            if (!owned) continue;
+            const bool tooltip = w->cls && w->cls->name == u"tooltips_class32";
+            const bool tip = (w->exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)) == (WS_EX_TOOLWINDOW | WS_EX_TOPMOST) &&
+                             (w->style & WS_POPUP) && !(w->style & WS_CAPTION);
+            if (tooltip || tip) tips.push_back(w->handle);
+        }
+    }
+    for (HWND h : tips)
+        SendMessageW(h, WM_CANCELMODE, 0, 0);
+    // A menu of the thread (its owner is one of the thread's windows) goes
+    // with the activation.
+    EndMenu();
+}
 
 void ForgetWindowState(Wnd* w) {
     auto& g = G();

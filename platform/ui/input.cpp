@@ -420,6 +420,18 @@ void ApplyKeyState(Queue& q, const MSG& m) {
 }
 
 namespace {
+// The topmost shown, enabled top-level window owned (through any chain of
+// owners) by a disabled window: what a press on that window brings forward
+// (UserMutex held).
+Wnd* EnabledPopupOf(Wnd* disabled) {
+    for (Wnd* w : G().desktop->children) {
+        if (w == disabled || !w->Visible() || !w->Enabled()) continue;
+        for (Wnd* o = Find(w->owner); o; o = Find(o->owner))
+            if (o == disabled) return w;
+    }
+    return nullptr;
+}
+
 // The queue of the thread that took the last button press (UserMutex).
 std::weak_ptr<Queue>& PressQueue() {
     static std::weak_ptr<Queue> queue;
@@ -453,7 +465,16 @@ bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD key
         if (!target) {
             for (Wnd* w : g.desktop->children) {
                 if (!w->Visible() || !RectContains(WindowRectScreen(w), screen)) continue;
-                if (!w->Enabled()) return false; // a disabled window takes no input
+                if (!w->Enabled()) {
+                    // A disabled window takes no input; a press on it brings
+                    // the window that disabled it (its modal dialog) forward.
+                    Wnd* popup = action == MouseAction::Down ? EnabledPopupOf(w) : nullptr;
+                    HWND forward = popup ? popup->handle : nullptr;
+                    UINT activate = g.activateMsg;
+                    l.unlock();
+                    if (forward) PostMessageW(forward, activate, WA_CLICKACTIVE, 0);
+                    return false;
+                }
                 target = w;
                 break;
             }

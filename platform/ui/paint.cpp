@@ -112,6 +112,38 @@ void InvalidateLocked(Wnd* w, const Region* area, UINT flags) {
     }
 }
 
+void InvalidateOverdrawn(Wnd* w, const Region& area) {
+    if (area.Empty() || !IsDrawable(w)) return;
+    RECT c = ClientRectLocal(w);
+    Region inParent = area; // the painted part in the parent's client coordinates
+    inParent.Offset(w->client.left, w->client.top);
+    const UINT again = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+    if (!(w->style & WS_CLIPCHILDREN)) {
+        Region inside = area;
+        inside.Intersect(c);
+        for (Wnd* ch : w->children) {
+            if (!ch->Visible()) continue;
+            Region part = inside;
+            part.Intersect(ch->window);
+            if (part.Empty()) continue;
+            part.Offset(-ch->client.left, -ch->client.top);
+            InvalidateLocked(ch, &part, again);
+        }
+    }
+    if (!(w->style & WS_CLIPSIBLINGS) && w->parent && !IsTopLevel(w)) {
+        // Siblings above it in the z-order come first in the list.
+        for (Wnd* s : w->parent->children) {
+            if (s == w) break;
+            if (!s->Visible()) continue;
+            Region part = inParent;
+            part.Intersect(s->window);
+            if (part.Empty()) continue;
+            part.Offset(-s->client.left, -s->client.top);
+            InvalidateLocked(s, &part, again);
+        }
+    }
+}
+
 void ValidateTree(Wnd* w) {
     w->update.Clear();
     w->erase = w->ncPaint = w->internalPaint = false;
@@ -318,6 +350,7 @@ void UpdateNow(HWND hwnd, bool eraseOnly, bool allChildren) {
     }
     for (HWND h : list) {
         bool pending, nc, erase;
+        DWORD clipFlags = 0;
         {
             UserLock l(UserMutex());
             Wnd* w = Find(h);
@@ -325,10 +358,17 @@ void UpdateNow(HWND hwnd, bool eraseOnly, bool allChildren) {
             pending = w->paintPending;
             nc = w->ncPaint;
             erase = w->erase;
+            if (w->style & WS_CLIPCHILDREN) clipFlags |= DCX_CLIPCHILDREN;
+            if (w->style & WS_CLIPSIBLINGS) clipFlags |= DCX_CLIPSIBLINGS;
             if (eraseOnly) {
                 w->ncPaint = false;
                 w->erase = false;
                 RecountPaint(w);
+                if (erase) {
+                    Region u = w->update;
+                    u.Intersect(ClientRectLocal(w));
+                    InvalidateOverdrawn(w, u);
+                }
             }
         }
         if (!eraseOnly) {
@@ -344,7 +384,7 @@ void UpdateNow(HWND hwnd, bool eraseOnly, bool allChildren) {
         }
         if (nc) SendMessageW(h, WM_NCPAINT, 1, 0);
         if (erase) {
-            HDC dc = AcquireDC(h, DCX_INTERSECTUPDATE | DCX_CACHE, nullptr);
+            HDC dc = AcquireDC(h, DCX_INTERSECTUPDATE | DCX_CACHE | clipFlags, nullptr);
             if (dc) {
                 SendMessageW(h, WM_ERASEBKGND, (WPARAM)dc, 0);
                 ReleaseWindowDC(dc);
@@ -499,6 +539,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
             w->update.Clear();
             w->ncPaint = w->erase = w->internalPaint = false;
             RecountPaint(w);
+            InvalidateOverdrawn(w, upd);
         }
     }
     if (nc) SendMessageW(hWnd, WM_NCPAINT, 1, 0);

@@ -23,6 +23,30 @@ void PaintOrder(Wnd* w, std::vector<HWND>& out) {
 
 } // namespace
 
+cairo_surface_t* ShownImageOf(HWND hwnd) {
+    cairo_surface_t* shown = nullptr;
+    {
+        UserLock l(UserMutex());
+        Wnd* w = FindOrFail(hwnd);
+        Wnd* root = w ? RootOf(w) : nullptr;
+        if (!root || !root->surface || root->parent != G().desktop) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        shown = cairo_surface_reference(root->surface);
+    }
+    cairo_surface_flush(shown);
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(shown),
+                                                       cairo_image_surface_get_height(shown));
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, shown, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(shown);
+    return copy;
+}
+
 cairo_surface_t* RenderWindowToSurface(HWND hwnd) {
     std::lock_guard<std::mutex> rl(RenderMutex());
     RenderTarget rt;

@@ -15,6 +15,11 @@ namespace qx::ui {
 // cairo_surface_destroy), or null with ERROR_INVALID_WINDOW_HANDLE.
 cairo_surface_t* RenderWindowToSurface(HWND hwnd);
 
+// A copy of the image the window's top-level window shows now (its backing
+// image, as the windows last painted it; nothing is painted for it), or
+// null with ERROR_INVALID_WINDOW_HANDLE. The caller destroys it.
+cairo_surface_t* ShownImageOf(HWND hwnd);
+
 // Renders into a PNG file; false with the last error set on failure.
 bool RenderWindowToPng(HWND hwnd, const char* path);
 

@@ -372,6 +372,10 @@ constexpr UINT kRdwFrameOnly = 0x10000; // RDW_FRAME without touching the client
 void InvalidateLocked(Wnd* w, const Region* area, UINT flags);
 void RecountPaint(Wnd* w);
 // Validates the window and its descendants (hidden windows have none).
+// A window about to paint `area` (client coordinates) over children it does
+// not clip, or over siblings above it that it does not clip, invalidates the
+// parts of them it covers, so that they are painted again after it.
+void InvalidateOverdrawn(Wnd* w, const Region& area);
 void ValidateTree(Wnd* w);
 // Invalidates the area of the parent's client a window covered (hide, move).
 void InvalidateParentArea(Wnd* w, const RECT& rectInParent);
@@ -422,6 +426,10 @@ bool ActivateWindow(HWND hwnd, int how);
 // (keepWhenAlone) stays active, as on Windows; otherwise nothing is active.
 void ActivateOtherWindow(HWND leaving, bool keepWhenAlone = false);
 // Focus, capture and activation bookkeeping of a dying window.
+// The window lost activation: the tips it owns (tooltips, and pop-ups that
+// sit on top as tool windows without a caption) get WM_CANCELMODE, which
+// hides them, and a menu the thread tracks closes.
+void CloseTransientPopups(HWND owner);
 void ForgetWindowState(Wnd* w);
 
 // A DC on a window (DCX_* flags); clip limits the client or window area

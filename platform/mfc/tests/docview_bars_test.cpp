@@ -7,6 +7,9 @@
 #include "mfc/bars_control.h"
 #include "mfc/dialog.h"
 #include "ui/commctrl_basic.h"
+#include "ui/commctrl_views.h"
+#include "ui/input.h"
+#include "ui/wm.h"
 
 using namespace mfctest;
 
@@ -170,6 +173,40 @@ TEST_F(Bars, MenuPromptsGoToTheFirstPane) {
     // The menu closed: the idle message comes back.
     frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), u"Ready");
+}
+
+// A hover over a button shows its tip once the delay has passed: the part
+// of the command's string after the line feed. The tip goes when the frame
+// loses activation.
+TEST_F(Bars, AHoverOverAButtonShowsItsTipUntilTheFrameIsLeft) {
+    CToolBar& tb = frame->m_wndToolBar;
+    HWND tip = (HWND)::SendMessageW(tb.m_hWnd, TB_GETTOOLTIPS, 0, 0);
+    ASSERT_NE(tip, nullptr);
+    CRect item;
+    tb.GetItemRect(tb.CommandToIndex(ID_EDIT_MARK), &item);
+    CPoint p = item.CenterPoint();
+    tb.ClientToScreen(&p);
+    qx::ui::InjectMouse(p, qx::ui::MouseButton::None, qx::ui::MouseAction::Move);
+    Pump();
+    EXPECT_FALSE(::IsWindowVisible(tip));
+    qx::ui::AdvanceClock(1000);
+    Pump();
+    ASSERT_TRUE(::IsWindowVisible(tip));
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ASSERT_TRUE(::SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, (LPARAM)&ti));
+    WCHAR text[80] = {};
+    ti.lpszText = text;
+    ::SendMessageW(tip, TTM_GETTEXTW, 80, (LPARAM)&ti);
+    EXPECT_EQ(std::u16string(text), u"Mark");
+
+    HWND other = ::CreateWindowExW(0, u"Static", u"Another window", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50,
+                                   200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    Pump();
+    EXPECT_EQ(::GetActiveWindow(), other);
+    EXPECT_FALSE(::IsWindowVisible(tip));
+    ::DestroyWindow(other);
 }
 
 TEST_F(Bars, ChildControlsInASeparatorAndAPane) {

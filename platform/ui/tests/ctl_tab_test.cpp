@@ -194,3 +194,77 @@ TEST(TabControl, KeptWidthsFollowTextFontAndItemChanges) {
     DestroyWindow(top);
     DeleteObject(big);
 }
+
+// A single-line strip wider than the control: two arrows at its right end,
+// one tab per click, every tab reachable, and a selection by program scrolled
+// into view.
+TEST(TabControl, AStripWiderThanTheControlScrollsByOneTabWithItsArrows) {
+    HWND top = MakeParent();
+    HWND t = MakeTabs(top, 0,
+                      {u"General", u"Line", u"Profile", u"Results", u"Graphs", u"Errors", u"Counters",
+                       u"Events", u"Summary"},
+                      {10, 10, 250, 210});
+    HWND few = MakeTabs(top, 0, {u"General", u"Line"}, {10, 220, 250, 290});
+    RECT c{};
+    GetClientRect(t, &c);
+    const RECT tab0 = ItemRect(t, 0);
+    const int rowY = (tab0.top + tab0.bottom) / 2;
+    const POINT leftArrow{c.right - 24, rowY}, rightArrow{c.right - 8, rowY};
+    auto darkAt = [](HWND h, RECT r) {
+        HWND root = GetAncestor(h, GA_ROOT);
+        MapWindowPoints(h, nullptr, (LPPOINT)&r, 2);
+        RECT wr{};
+        GetWindowRect(root, &wr);
+        OffsetRect(&r, -wr.left, -wr.top);
+        Rendered img(root);
+        return img.CountDark(r);
+    };
+    // The arrows' glyphs are drawn where a strip that fits shows nothing.
+    const RECT arrows{c.right - 32, tab0.top, c.right, tab0.bottom};
+    EXPECT_GT(darkAt(t, arrows), 4);
+    EXPECT_EQ(darkAt(few, arrows), 0);
+    // A click on a tab under the arrows does not select it; the arrows do not
+    // count as tabs.
+    TCHITTESTINFO hit{};
+    hit.pt = rightArrow;
+    EXPECT_EQ(SendMessageW(t, TCM_HITTEST, 0, (LPARAM)&hit), -1);
+
+    // The left arrow does nothing at the start; the right one moves by one tab.
+    ClickAt(t, leftArrow.x, leftArrow.y);
+    EXPECT_EQ(ItemRect(t, 0).left, tab0.left);
+    ClickAt(t, rightArrow.x, rightArrow.y);
+    EXPECT_LE(ItemRect(t, 0).right, tab0.left);
+    EXPECT_EQ(ItemRect(t, 1).left, tab0.left);
+    EXPECT_EQ(Cur(t), 0); // scrolling selects nothing
+    ClickAt(t, leftArrow.x, leftArrow.y);
+    EXPECT_EQ(ItemRect(t, 0).left, tab0.left);
+
+    // Enough clicks bring the last tab wholly into view, and no further.
+    for (int i = 0; i < 20; ++i)
+        ClickAt(t, rightArrow.x, rightArrow.y);
+    const RECT last = ItemRect(t, 8);
+    EXPECT_LE(last.right, c.right - 32);
+    int shownFirst = 0;
+    while (ItemRect(t, shownFirst).left < tab0.left)
+        ++shownFirst;
+    ASSERT_GT(shownFirst, 0);
+    const RECT before = ItemRect(t, shownFirst - 1);
+    EXPECT_GT(last.right + (before.right - before.left), c.right - 32); // one more would hide it
+    ClickTab(t, 8);
+    EXPECT_EQ(Cur(t), 8);
+
+    // A selection by program scrolls its tab into view, either way.
+    SendMessageW(t, TCM_SETCURSEL, 0, 0);
+    EXPECT_EQ(ItemRect(t, 0).left, tab0.left);
+    SendMessageW(t, TCM_SETCURSEL, 6, 0);
+    const RECT sixth = ItemRect(t, 6);
+    EXPECT_GE(sixth.left, 0);
+    EXPECT_LE(sixth.right, c.right - 32);
+    // The selected tab is drawn standing out of the strip: its edge lies
+    // above the row of the others.
+    EXPECT_EQ(ShownPixel(t, (sixth.left + sixth.right) / 2, sixth.top - 2), GetSysColor(COLOR_3DHILIGHT));
+    const RECT fifth = ItemRect(t, 5);
+    EXPECT_NE(ShownPixel(t, std::max(2, (int)(fifth.left + fifth.right) / 2), sixth.top - 2),
+              GetSysColor(COLOR_3DHILIGHT));
+    DestroyWindow(top);
+}

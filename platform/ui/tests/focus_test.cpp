@@ -129,3 +129,31 @@ TEST(Focus, CaptureChangesAreAnnounced) {
     EXPECT_EQ(GetCapture(), nullptr);
     DestroyWindow(top);
 }
+
+// A press on a window a modal dialog disabled brings the dialog forward:
+// it is the active window and lies above its owner, as its owner is clicked.
+TEST(Focus, APressOnADisabledOwnerBringsItsDialogForward) {
+    HWND owner = MakeTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 600, 500});
+    HWND dialog = CreateWindowExW(0, u"UiTest", u"Save As", WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 200, 200, 150,
+                                  owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EnableWindow(owner, FALSE);
+    HWND other = MakeTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {700, 100, 900, 300});
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), other);
+    Click(POINT{150, 450}); // on the owner, beside the dialog
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    // The dialog lies above its owner in the z-order of the screen.
+    bool ownerFirst = false;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (h == dialog) break;
+        if (h == owner) ownerFirst = true;
+    }
+    EXPECT_FALSE(ownerFirst);
+    // The press itself reaches nobody: the owner stays disabled.
+    EXPECT_FALSE(IsWindowEnabled(owner));
+    DestroyWindow(other);
+    DestroyWindow(dialog);
+    DestroyWindow(owner);
+}

@@ -166,7 +166,9 @@ TEST(Paint, ChildrenFollowTheClipChildrenRule) {
         {p, RDW_INVALIDATE, {p, c}}, // the parent paints first
         {q, RDW_INVALIDATE, {q}},
         {q, RDW_INVALIDATE | RDW_ALLCHILDREN, {q, d}},
-        {p, RDW_INVALIDATE | RDW_NOCHILDREN, {p}},
+        // The parent's paint covers the child it does not clip: the child
+        // is painted again after it.
+        {p, RDW_INVALIDATE | RDW_NOCHILDREN, {p, c}},
     };
     for (auto& cs : cases) {
         painted.clear();
@@ -368,4 +370,52 @@ TEST(Paint, RenderedImageShowsChildrenAtTheirPlaces) {
     DestroyWindow(w);
     EXPECT_FALSE(qx::ui::RenderWindowToPng(w, path));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+}
+
+// A window that paints over others it does not clip (its children, and the
+// children of a child that clips its own; siblings above it) has them
+// painted again: the image shows every window after any invalidation.
+TEST(Paint, WhatAWindowPaintsOverIsPaintedAgain) {
+    RegisterTestClass(u"UiRed", 0, CreateSolidBrush(RGB(255, 0, 0)));
+    RegisterTestClass(u"UiBlue", 0, CreateSolidBrush(RGB(0, 0, 255)));
+    RegisterTestClass(u"UiFace", 0, (HBRUSH)(ULONG_PTR)(COLOR_3DFACE + 1));
+    HWND top = MakeTop(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200}, u"UiFace");
+    HWND middle = MakeChild(top, 1, {0, 0, 100, 100}, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, u"UiBlue");
+    HWND inner = MakeChild(middle, 2, {10, 10, 40, 40}, WS_CHILD | WS_VISIBLE, u"UiRed");
+    HWND above = MakeChild(top, 3, {110, 110, 160, 160}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, u"UiRed");
+    HWND below = MakeChild(top, 4, {100, 100, 190, 190}, WS_CHILD | WS_VISIBLE, u"UiBlue");
+    SetWindowPos(above, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Pump();
+    auto shown = [&](int x, int y) {
+        cairo_surface_t* s = qx::ui::ShownImageOf(top);
+        uint32_t p = s ? Pixel(s, x, y) : 0xFFFFFFFFu;
+        if (s) cairo_surface_destroy(s);
+        return p;
+    };
+    ASSERT_EQ(shown(20, 20), 0xFF0000u);
+    ASSERT_EQ(shown(130, 130), 0xFF0000u);
+    struct Case {
+        const char* name;
+        HWND invalidated;
+        UINT flags;
+    } cases[] = {
+        {"the top window alone", top, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN},
+        {"the top window with its children", top, RDW_INVALIDATE | RDW_ERASE},
+        {"the sibling below", below, RDW_INVALIDATE | RDW_ERASE},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        RedrawWindow(k.invalidated, nullptr, nullptr, k.flags);
+        Pump();
+        EXPECT_EQ(shown(20, 20), 0xFF0000u);   // the grandchild
+        EXPECT_EQ(shown(60, 60), 0x0000FFu);   // the child around it
+        EXPECT_EQ(shown(130, 130), 0xFF0000u); // the sibling above
+        EXPECT_EQ(shown(180, 180), 0x0000FFu); // the sibling below
+    }
+    // An erase forced at once (RDW_ERASENOW) keeps to the window's clipping.
+    RedrawWindow(middle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
+    Pump();
+    EXPECT_EQ(shown(20, 20), 0xFF0000u);
+    (void)inner;
+    DestroyWindow(top);
 }

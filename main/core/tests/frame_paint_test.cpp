@@ -1,0 +1,125 @@
+// What the main frame shows after the steps that used to leave windows
+// unpainted: a click into the decode pane of a maximised trace window, a
+// modal dialog over the frame, a trace opened and closed. The frame's
+// image as last painted must equal a full fresh rendering of it wherever
+// the table, the child frame's caption, the device panel and the graph bar
+// lie.
+#include "mainfrm.h"
+#include "traceview_fixture.h"
+#include "traceviewids.h"
+
+#include "testkit/testkit.h"
+#include "ui/render.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+namespace frame_paint_test {
+namespace {
+
+using namespace traceview_test;
+namespace kit = qx::testkit;
+
+// Pixels of a screen rectangle where the frame's shown image differs from a
+// fresh rendering of the frame (one pixel of two in each direction).
+int StalePixels(HWND frame, RECT screen) {
+    cairo_surface_t* shown = qx::ui::ShownImageOf(frame);
+    cairo_surface_t* fresh = qx::ui::RenderWindowToSurface(frame);
+    if (!shown || !fresh) {
+        if (shown) cairo_surface_destroy(shown);
+        if (fresh) cairo_surface_destroy(fresh);
+        return -1;
+    }
+    RECT wr{};
+    GetWindowRect(frame, &wr);
+    OffsetRect(&screen, -wr.left, -wr.top);
+    const int w = std::min(cairo_image_surface_get_width(shown), cairo_image_surface_get_width(fresh));
+    const int h = std::min(cairo_image_surface_get_height(shown), cairo_image_surface_get_height(fresh));
+    cairo_surface_flush(shown);
+    cairo_surface_flush(fresh);
+    int stale = 0;
+    for (int y = std::max(0, (int)screen.top); y < std::min(h, (int)screen.bottom); y += 2)
+        for (int x = std::max(0, (int)screen.left); x < std::min(w, (int)screen.right); x += 2) {
+            auto at = [&](cairo_surface_t* s) {
+                return ((const uint32_t*)(cairo_image_surface_get_data(s) +
+                                          (size_t)y * cairo_image_surface_get_stride(s)))[x] &
+                       0xFFFFFF;
+            };
+            if (at(shown) != at(fresh)) ++stale;
+        }
+    cairo_surface_destroy(shown);
+    cairo_surface_destroy(fresh);
+    return stale;
+}
+
+RECT ScreenRect(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    return r;
+}
+
+class FramePaintTest : public TraceViewFixture {
+protected:
+    void SetUp() override {
+        TraceViewFixture::SetUp();
+        ASSERT_TRUE(Start());
+        auto* frame = static_cast<CMainFrame*>(Frame());
+        if (!frame->DeviceBar().IsWindowVisible()) frame->SendMessage(WM_COMMAND, ID_BAR_DEVICE);
+        kit::Pump();
+        ASSERT_TRUE(frame->DeviceBar().IsWindowVisible());
+    }
+    // The windows the steps used to leave unpainted, and how many of their
+    // pixels differ from a fresh rendering.
+    void ExpectPainted(const char* step) {
+        SCOPED_TRACE(step);
+        kit::Pump();
+        auto* frame = static_cast<CMainFrame*>(Frame());
+        HWND top = frame->GetSafeHwnd();
+        kit::ShownToPng(top, std::string("/tmp/paint_out/") + step + ".png");
+        EXPECT_EQ(StalePixels(top, ScreenRect(frame->DeviceBar().GetSafeHwnd())), 0) << "device panel";
+        EXPECT_EQ(StalePixels(top, ScreenRect(frame->GraphBar().GetSafeHwnd())), 0) << "graph bar";
+        if (child_ && IsWindow(child_->GetSafeHwnd())) {
+            EXPECT_EQ(StalePixels(top, ScreenRect(child_->GetSafeHwnd())), 0) << "trace window";
+            if (CTraceMDIView* table = child_->SplitView().TableView())
+                EXPECT_EQ(StalePixels(top, ScreenRect(table->GetSafeHwnd())), 0) << "table";
+        }
+    }
+};
+
+TEST_F(FramePaintTest, AClickIntoTheDecodePaneLeavesTheOtherWindowsDrawn) {
+    CTraceMDIView* view = OpenTrace(MixedRecords(24));
+    ASSERT_NE(view, nullptr);
+    ExpectPainted("opened");
+    child_->MDIMaximize();
+    ExpectPainted("maximised");
+    CRect cell;
+    ASSERT_TRUE(view->GetCellRect(3, 2, &cell));
+    ASSERT_TRUE(kit::ClickAt(view->GetSafeHwnd(), cell.CenterPoint().x, cell.CenterPoint().y));
+    ExpectPainted("row");
+    ASSERT_TRUE(kit::Click(Pane()->GetSafeHwnd()));
+    EXPECT_EQ(GetFocus(), Pane()->GetSafeHwnd());
+    ExpectPainted("pane");
+    ASSERT_TRUE(kit::ClickAt(view->GetSafeHwnd(), cell.CenterPoint().x, cell.CenterPoint().y));
+    ExpectPainted("table again");
+}
+
+TEST_F(FramePaintTest, TheFrameStaysDrawnBehindAModalDialogAndAroundATrace) {
+    CTraceMDIView* view = OpenTrace(MixedRecords(12));
+    ASSERT_NE(view, nullptr);
+    ExpectPainted("opened");
+    bool answered = false;
+    kit::OnNextModal([&](HWND dlg) {
+        ExpectPainted("behind the dialog");
+        answered = true;
+        PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    ASSERT_TRUE(kit::ChooseMenu(Frame()->GetSafeHwnd(), ID_APP_ABOUT));
+    EXPECT_TRUE(answered);
+    ExpectPainted("dialog closed");
+    child_->MDIDestroy();
+    child_ = nullptr;
+    ExpectPainted("closed");
+}
+
+} // namespace
+} // namespace frame_paint_test
