@@ -4,53 +4,30 @@
 // what it names: the table, the records with their decodings, the graph.
 #include "decode_fixture.h"
 #include "decoderesource.h"
-#include "graphsarnicdata.h"
 #include "graphstrings.h"
 #include "mainfrm.h"
-#include "trace_fixture.h"
+#include "trace_print_fixture.h"
 #include "tracemdiview.h"
 #include "tracericheditview.h"
 
-#include <fstream>
+#include <optional>
 
 using namespace trace_test;
 
 namespace trace_print_route_test {
 namespace {
 
-// A descendant of the print dialog's panel with this id.
-HWND FindInPanel(HWND top, int id) {
-    for (HWND child = ::GetWindow(top, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        for (HWND inner = ::GetWindow(child, GW_CHILD); inner; inner = ::GetWindow(inner, GW_HWNDNEXT))
-            if (::GetDlgCtrlID(inner) == id) return inner;
-    return nullptr;
-}
-
 // Three set-ups whose display texts name them, then a BERT measurement of
 // 20 seconds with one bit error each second.
 std::vector<trace_files::Rec> SmallTrace() {
-    constexpr DWORD kDev = 0x01000100;
     std::vector<trace_files::Rec> out;
     for (int i = 1; i <= 3; ++i) {
         const auto r = decode_fixture::SetupWithDisplay("display" + std::to_string(i));
-        out.push_back({STRACE_DCH_TN, std::vector<BYTE>(r.begin() + STRACE_HEADER_SIZE, r.end()), 0, kDev});
+        out.push_back(
+            {STRACE_DCH_TN, std::vector<BYTE>(r.begin() + STRACE_HEADER_SIZE, r.end()), 0, 0x01000100});
     }
-    for (int e = 0; e <= 20; ++e) {
-        trace_files::Rec r{sarnic::kRecordType, std::vector<BYTE>(sarnic::kRecordBytes, 0)};
-        r.devId = kDev;
-        r.data[1] = 2;
-        r.data[2] = e == 0 ? sarnic::kStartInfo : sarnic::kResultInfo;
-        r.data[17] = BYTE(e % 60);
-        r.data[27] = e == 0 ? 0 : 1;
-        SYSTEMTIME st{};
-        st.wYear = 2026;
-        st.wMonth = 3;
-        st.wDay = 2;
-        st.wHour = 8;
-        st.wSecond = WORD(e);
-        PackTraceTime(&r.time, st);
+    for (const trace_files::Rec& r : BertRun(20))
         out.push_back(r);
-    }
     return out;
 }
 
@@ -59,16 +36,10 @@ protected:
     void SetUp() override {
         TraceFixture::SetUp();
         if (!qx::testkit::ProgramInPath("pdftotext")) GTEST_SKIP() << "pdftotext is missing";
-        // No CUPS printers: the dialog offers the PDF file only.
-        fs::create_directories(root_ / "bin");
-        std::ofstream(root_ / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
-        fs::permissions(root_ / "bin" / "lpstat", fs::perms::owner_all);
-        const char* path = getenv("PATH");
-        oldPath_ = path ? path : "/usr/bin:/bin";
-        setenv("PATH", ((root_ / "bin").string() + ":" + oldPath_).c_str(), 1);
+        pdfOnly_.emplace(root_);
     }
     void TearDown() override {
-        if (!oldPath_.empty()) setenv("PATH", oldPath_.c_str(), 1);
+        pdfOnly_.reset();
         TraceFixture::TearDown();
     }
 
@@ -136,7 +107,7 @@ protected:
             all += p;
         return all;
     }
-    std::string oldPath_;
+    std::optional<PdfOnlyPrinting> pdfOnly_;
 };
 
 TEST_F(TracePrintRoute, TheGraphBarsButtonsStayUsableThroughTheFramesUpdates) {

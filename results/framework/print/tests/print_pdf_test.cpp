@@ -61,9 +61,9 @@ TEST_F(PrintPdfTest, TextsTitlesAndFooterArePrinted) {
 std::vector<int> InkRows(const std::string& pdf, int dpi, int* height) {
     const std::string base = pdf + "_ink";
     std::string output;
-    tk::RunProgram({"pdftoppm", "-gray", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile", pdf,
-                    base},
-                   output);
+    tk::RunProgram(
+        {"pdftoppm", "-gray", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile", pdf, base},
+        output);
     std::ifstream in(base + ".pgm", std::ios::binary);
     std::string magic;
     int w = 0, h = 0, max = 0;
