@@ -19,7 +19,9 @@ BOOL PrintTraceWindow(CChildFrame& frame, const std::vector<DWORD>& selection, B
     const bool marked = !all && !selection.empty();
     CPrintDialog dlg(FALSE, PD_ALLPAGES | (marked ? PD_SELECTION : PD_NOSELECTION), &frame);
     CMainFrame* main = CMainFrame::Instance();
-    const BOOL graph = main && main->GraphBar().GetSafeHwnd() && main->GraphBar().IsWindowVisible();
+    // The graph can be printed while the graph bar shows one.
+    const BOOL graph = main && main->GraphBar().GetSafeHwnd() && main->GraphBar().IsWindowVisible() &&
+                       main->GraphDialog().HasGraph();
     CPrnDlgSubclass panel;
     if (panel.Run(dlg, int(selection.size()), selection.empty() ? 0 : int(selection.front()),
                   selection.empty() ? 0 : int(selection.back()), TRUE, graph) != IDOK)

@@ -327,16 +327,22 @@ BOOL CTraceRichEditView::PrintDecode(HDC hdc, const std::vector<DWORD>* list, BO
     CZodovMDIApp* app = ZodovApp();
     CDecodeDLL* decoder = app ? app->GetDecoder() : nullptr;
     if (!doc || !decoder || !m_hWnd) return FALSE;
+    // The decodings are formatted in a hidden control of their own, so that
+    // the pane keeps showing its record.
+    HWND text = ::CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_CHILD | ES_MULTILINE | ES_READONLY, 0, 0, 0, 0,
+                                  m_hWnd, reinterpret_cast<HMENU>(INT_PTR(kPrintTextId)), nullptr, nullptr);
+    if (!text) return FALSE;
     const BOOL saved = m_bSegmented;
     m_bSegmented = bSegmented;
     CDocRecordSource records(*doc);
     DecodePrintJob job;
     job.hdc = hdc;
-    job.richEdit = m_hWnd;
+    job.richEdit = text;
     job.abortTarget = m_hWnd;
     job.list = list;
     const BOOL ok = PrintDecodedRecords(job, *decoder, records, PaneOptions());
     m_bSegmented = saved;
+    ::DestroyWindow(text);
     return ok;
 }
 

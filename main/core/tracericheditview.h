@@ -27,6 +27,8 @@ public:
     static constexpr DWORD kDefaultBufferSize = 4096;
     static constexpr DWORD kMaxBufferSize = 0x20000;
     static constexpr DWORD kNoRecord = 0xFFFFFFFF;
+    // The hidden control the decodings are printed through.
+    static constexpr int kPrintTextId = 1008;
     // The categories of each level group.
     static constexpr DWORD kL2Group = DCAT_L2 | DCAT_L2_BITS;
     static constexpr DWORD kL3Group = DCAT_L3 | DCAT_IE | DCAT_IE_HEX | DCAT_L3_BITS;
@@ -73,7 +75,7 @@ public:
     // to a text file the user names.
     BOOL ExportText(const std::vector<DWORD>* list);
     // Prints the decodings of the records on the printer with the segmented
-    // option given; the pane shows each record as it prints.
+    // option given; the pane's own text stays as it is.
     BOOL PrintDecode(HDC hdc, const std::vector<DWORD>* list, BOOL bSegmented);
     // How the pane decodes: its mask, its window's protocol and direction table.
     DecodeTextOptions PaneOptions() const;

@@ -22,6 +22,12 @@ ON_BN_CLICKED(IDC_GRAPH_SHIFT_LEFT, OnShiftLeft)
 ON_BN_CLICKED(IDC_GRAPH_SHIFT_RIGHT, OnShiftRight)
 ON_BN_CLICKED(IDC_GRAPH_AUTO_SHIFT, OnAutoZoomShift)
 ON_BN_CLICKED(IDC_GRAPH_SELECTION, OnSelection)
+ON_UPDATE_COMMAND_UI(IDC_GRAPH_ZOOM_OUT, OnUpdateButton)
+ON_UPDATE_COMMAND_UI(IDC_GRAPH_ZOOM_BTN, OnUpdateButton)
+ON_UPDATE_COMMAND_UI(IDC_GRAPH_SHIFT_LEFT, OnUpdateButton)
+ON_UPDATE_COMMAND_UI(IDC_GRAPH_SHIFT_RIGHT, OnUpdateButton)
+ON_UPDATE_COMMAND_UI(IDC_GRAPH_AUTO_SHIFT, OnUpdateButton)
+ON_UPDATE_COMMAND_UI(IDC_GRAPH_SELECTION, OnUpdateButton)
 END_MESSAGE_MAP()
 
 CGraphTbDlg::CGraphTbDlg(CWnd* pParent) : CDialog(IDD, pParent) {
@@ -73,11 +79,33 @@ void CGraphTbDlg::ClearGraph() {
     m_wndGraph.Clear();
 }
 
+BOOL CGraphTbDlg::ButtonEnabled(UINT nID) const {
+    const BOOL zoom = m_wndGraph.m_bZoomMode;
+    switch (nID) {
+    case IDC_GRAPH_SHIFT_LEFT:
+    case IDC_GRAPH_SHIFT_RIGHT:
+        return zoom;
+    case IDC_GRAPH_AUTO_SHIFT:
+        return zoom && m_bAutoShiftAllowed;
+    default:
+        return TRUE;
+    }
+}
+
+void CGraphTbDlg::EnableZoomButtons() {
+    for (CButtonST* b : {&m_btnShiftLeft, &m_btnShiftRight, &m_btnAutoZoomShift})
+        if (b->m_hWnd) b->EnableWindow(ButtonEnabled(UINT(b->GetDlgCtrlID())));
+}
+
+void CGraphTbDlg::OnUpdateButton(CCmdUI* pCmdUI) {
+    // The bar's frame knows none of these buttons: their state is the tool bar's own.
+    pCmdUI->Enable(ButtonEnabled(pCmdUI->m_nID));
+}
+
 void CGraphTbDlg::ResetZoomButtons() {
     if (m_wndGraph.m_bZoomMode) m_wndGraph.ToggleZoomMode();
     if (m_btnZoom.m_hWnd) m_btnZoom.SetCheck(0);
-    for (CButtonST* b : {&m_btnShiftLeft, &m_btnShiftRight, &m_btnAutoZoomShift})
-        if (b->m_hWnd) b->EnableWindow(FALSE);
+    EnableZoomButtons();
 }
 
 void CGraphTbDlg::ApplyToCurrent() {
@@ -270,11 +298,8 @@ void CGraphTbDlg::OnZoom() {
         m_btnZoom.SetCheck(0);
         return;
     }
-    const BOOL zoom = m_wndGraph.ToggleZoomMode();
-    m_btnZoom.SetCheck(zoom ? 1 : 0);
-    m_btnShiftLeft.EnableWindow(zoom);
-    m_btnShiftRight.EnableWindow(zoom);
-    m_btnAutoZoomShift.EnableWindow(zoom && m_bAutoShiftAllowed);
+    m_btnZoom.SetCheck(m_wndGraph.ToggleZoomMode() ? 1 : 0);
+    EnableZoomButtons();
 }
 
 void CGraphTbDlg::OnZoomOut() {

@@ -32,6 +32,7 @@ public:
     BOOL OnTraceRecord(int nRecord, CGraphTraceSource* pDoc);
     BOOL SetCursor(int nRecord, const CTime* pTime);
     BOOL Print(CGraphTraceSource* pDoc, CPrintInfo* pInfo);
+    BOOL HasGraph() const { return m_wndGraph.HasGraph(); }
     int ExportSamples();
 
     int ApplySelection(CGraphTraceSource* pDoc, CGraphTableTarget* pTable, CGraphDecodeTarget* pDecode);
@@ -67,10 +68,15 @@ protected:
     afx_msg void OnShiftRight();
     afx_msg void OnAutoZoomShift();
     afx_msg void OnSelection();
+    afx_msg void OnUpdateButton(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     void Repaint();
+    // Zoom, zoom out and selection always; the shifts in zoom mode, the
+    // automatic shift also only for the graphs that allow it.
+    BOOL ButtonEnabled(UINT nID) const;
+    void EnableZoomButtons();
     // ApplySelection under the wait cursor; an empty result clears the selection.
     void ApplyToCurrent();
 };

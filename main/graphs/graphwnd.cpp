@@ -190,7 +190,7 @@ void CGraphWnd::ReplaceTargets(CGraphTableTarget* pOldTable, CGraphTableTarget* 
 BOOL CGraphWnd::Print(CGraphTraceSource* pDoc, CPrintInfo* pInfo) {
     HDC hdc = pInfo && pInfo->m_pPD ? pInfo->m_pPD->GetPrinterDC() : nullptr;
     CDC dc;
-    if (!hdc || !dc.Attach(hdc)) return FALSE;
+    if (!HasGraph() || !hdc || !dc.Attach(hdc)) return FALSE;
     const CString title = pDoc ? pDoc->GetTitle() : CString();
     DOCINFOW info{};
     info.cbSize = sizeof info;

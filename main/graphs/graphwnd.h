@@ -34,6 +34,10 @@ public:
     void ShiftLeft();
     void ZoomReset();
     void ShiftRight();
+    // Whether a graph is drawn: only then there is something to print.
+    BOOL HasGraph() const { return m_bShown && m_pCurCtrl; }
+    // The shown graph as a print job of one page; FALSE, with no job
+    // started, when no graph is shown.
     BOOL Print(CGraphTraceSource* pDoc, CPrintInfo* pInfo);
     BOOL PrintGraph(CDC* pDC, CPrintInfo* pInfo, CGraphTraceSource* pDoc);
     int ExportSamples();

@@ -521,8 +521,9 @@ void CMeasProtView::GetPartTitle(CString& title, UINT id, int* counter, tagMpRec
         else if ((type == 372 || type == 399 || type == 472) && bodyLength >= 2)
             detail.Format(ListText(6111), body[1] + 1);
         title = ListText(6622) + u" " + detail;
-    } else if (id == 6911) {
-        title = TabText(6911, r);
+    } else if (id == 6911 || id == 5678) {
+        // The cable's name, the echo test's part number: as on the record's tab.
+        title = TabText(id, r);
     }
 
     // RFC 2544 results of several frame sizes: the frame size of the part.

@@ -6,11 +6,12 @@
 #include "decoderesource.h"
 #include "graphsarnicdata.h"
 #include "resource.h"
-#include "trace_fixture.h"
+#include "trace_print_fixture.h"
 #include "tracemdiview.h"
 #include "tracericheditview.h"
 
 #include <fstream>
+#include <optional>
 
 using namespace trace_test;
 
@@ -156,57 +157,16 @@ TEST_F(GraphBarTest, TheTraceTableFeedsTheVisibleBarAndItsResetRestartsTheGraph)
     EXPECT_EQ(bar.m_nTaken[slot], doc->GetRecordCount());
 }
 
-// One BERT measurement of one tester: its start, then a result each second
-// up to `seconds`, each with one bit error; a D-channel record first.
-std::vector<trace_files::Rec> BertRun(int seconds) {
-    constexpr DWORD kDev = 0x01000100; // the trace file's device
-    std::vector<trace_files::Rec> out{{STRACE_DCH_TN, {1}, 0, kDev}};
-    for (int e = 0; e <= seconds; ++e) {
-        trace_files::Rec r{sarnic::kRecordType, std::vector<BYTE>(sarnic::kRecordBytes, 0)};
-        r.devId = kDev;
-        r.data[1] = 2; // format version
-        r.data[2] = e == 0 ? sarnic::kStartInfo : sarnic::kResultInfo;
-        r.data[17] = BYTE(e % 60); // elapsed seconds, minutes
-        r.data[18] = BYTE(e / 60);
-        r.data[27] = e == 0 ? 0 : 1; // bit errors
-        SYSTEMTIME st{};
-        st.wYear = 2026;
-        st.wMonth = 3;
-        st.wDay = 2;
-        st.wHour = 8;
-        st.wMinute = WORD(e / 60);
-        st.wSecond = WORD(e % 60);
-        PackTraceTime(&r.time, st);
-        out.push_back(r);
-    }
-    return out;
-}
-
-// A descendant window with this id that is not a direct child of top (the
-// print panel's buttons, not the print dialog's own).
-HWND FindInPanel(HWND top, int id) {
-    for (HWND child = ::GetWindow(top, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        for (HWND inner = ::GetWindow(child, GW_CHILD); inner; inner = ::GetWindow(inner, GW_HWNDNEXT))
-            if (::GetDlgCtrlID(inner) == id) return inner;
-    return nullptr;
-}
-
-// Printing through the trace window's print dialog, onto a PDF file; CUPS
-// lists no printer here, so the dialog offers the PDF file only.
+// Printing through the trace window's print dialog, onto a PDF file.
 class GraphBarPrint : public GraphBarTest {
 protected:
     void SetUp() override {
         GraphBarTest::SetUp();
         if (!qx::testkit::ProgramInPath("pdftotext")) GTEST_SKIP() << "pdftotext is missing";
-        fs::create_directories(root_ / "bin");
-        std::ofstream(root_ / "bin" / "lpstat") << "#!/bin/sh\nexit 1\n";
-        fs::permissions(root_ / "bin" / "lpstat", fs::perms::owner_all);
-        const char* path = getenv("PATH");
-        oldPath_ = path ? path : "/usr/bin:/bin";
-        setenv("PATH", ((root_ / "bin").string() + ":" + oldPath_).c_str(), 1);
+        pdfOnly_.emplace(root_);
     }
     void TearDown() override {
-        if (!oldPath_.empty()) setenv("PATH", oldPath_.c_str(), 1);
+        pdfOnly_.reset();
         GraphBarTest::TearDown();
     }
     struct Printed {
@@ -253,7 +213,7 @@ protected:
         qx::testkit::Pump();
         return true;
     }
-    std::string oldPath_;
+    std::optional<PdfOnlyPrinting> pdfOnly_;
 };
 
 TEST_F(GraphBarPrint, TheGraphPrintsFromTheTraceWindowWhileTheBarIsVisible) {

@@ -170,14 +170,31 @@ void CMpPrinter::PrintPage(CDC* pDC, CListOfPrintList& lists, int page) {
     m_resumeAtPage[page + 1] = m_resume;
 }
 
-void CMpPrinter::PrintFooter(CDC* pDC, const MpFooterTexts& texts, int page) {
-    const int h = GetPrintLineHeight(pDC);
-    CRect line(200, m_rectDraw.bottom + h, m_rectDraw.right, m_rectDraw.bottom + 2 * h);
+LOGFONTW CMpPrinter::FooterFont() const {
     LOGFONTW lf = m_logFont;
     lf.lfHeight = TruncCoord(m_nBaseFontHeight * 0.8);
     lf.lfWeight = 300;
     lf.lfItalic = 0;
     lf.lfUnderline = 0;
+    return lf;
+}
+
+int CMpPrinter::FooterLineHeight(CDC* pDC) const {
+    const LOGFONTW lf = FooterFont();
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = pDC->SelectObject(&font);
+    const int h = GetPrintLineHeight(pDC);
+    pDC->SelectObject(old);
+    return h;
+}
+
+void CMpPrinter::PrintFooter(CDC* pDC, const MpFooterTexts& texts, int page) {
+    // The band is one line of the footer's own font, so that its texts are
+    // whole on paper whatever font the page left in the context.
+    const int h = FooterLineHeight(pDC);
+    CRect line(200, m_rectDraw.bottom + h, m_rectDraw.right, m_rectDraw.bottom + 2 * h);
+    const LOGFONTW lf = FooterFont();
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* old = pDC->SelectObject(&font);

@@ -114,7 +114,7 @@ int CMpPrinter::GetPrintLineHeight(CDC* pDC) {
 
 void CMpPrinter::AdjustPrintArea(CDC* pDC, CRect& draw) {
     draw.left += pDC->GetDeviceCaps(PHYSICALOFFSETX) + kLeftMargin;
-    draw.bottom -= kTopMargin + pDC->GetDeviceCaps(PHYSICALOFFSETY) + GetPrintLineHeight(pDC);
+    draw.bottom -= kTopMargin + pDC->GetDeviceCaps(PHYSICALOFFSETY) + FooterLineHeight(pDC);
 }
 
 int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {

@@ -54,9 +54,12 @@ public:
 
     void PageToDevice(RECT& rect) const;
     // Margins: left by PHYSICALOFFSETX + 200, bottom up by 180 +
-    // PHYSICALOFFSETY + the line height.
+    // PHYSICALOFFSETY + the footer's line height (BeginJob first).
     void AdjustPrintArea(CDC* pDC, CRect& draw);
     static int GetPrintLineHeight(CDC* pDC);
+    // The footer's font (8 points, light) and the height of its line.
+    LOGFONTW FooterFont() const;
+    int FooterLineHeight(CDC* pDC) const;
 
     // Draws (measure FALSE) or measures one list at m_nPrintY; returns its
     // height in printer units.

@@ -7,6 +7,7 @@
 #include "pages/mpdiagram.h"
 #include "zoomgraph.h"
 
+#include <fstream>
 #include <map>
 
 using namespace printtest;
@@ -53,6 +54,63 @@ TEST_F(PrintPdfTest, TextsTitlesAndFooterArePrinted) {
         EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
     // The title sits above the page's first control.
     EXPECT_LT(text.find("Results"), text.find("Measured Value"));
+}
+
+// The rows of a page rendered in grey at `dpi` that hold ink (darker than mid
+// grey), top to bottom; the page's height in pixels into *height.
+std::vector<int> InkRows(const std::string& pdf, int dpi, int* height) {
+    const std::string base = pdf + "_ink";
+    std::string output;
+    tk::RunProgram(
+        {"pdftoppm", "-gray", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile", pdf, base},
+        output);
+    std::ifstream in(base + ".pgm", std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    std::vector<unsigned char> pixels(size_t(w) * size_t(h));
+    in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
+    std::filesystem::remove(base + ".pgm");
+    *height = h;
+    std::vector<int> rows;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixels[size_t(y) * size_t(w) + size_t(x)] < 128) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+TEST_F(PrintPdfTest, TheFooterIsPrintedWholeBelowTheListsAndOnThePaper) {
+    TestPage page;
+    page.Text(u"Top line", 1001, CRect(10, 10, 300, 30));
+    Add(page.wnd);
+    PdfJob job("footer");
+    BeginOn(printer, &job.dc);
+    const int pages = printer.Paginate(&job.dc, lists);
+    ASSERT_EQ(pages, 1);
+    // The context holds its own small font when the page and its footer print.
+    job.Page([&](CDC* dc) {
+        printer.PrintPage(dc, lists, 1);
+        printer.PrintFooter(dc, footer, 1);
+    });
+    printer.EndJob();
+    job.Finish();
+    constexpr int kDpi = 100; // the job's 600 dots per inch are 6 units a pixel
+    int height = 0;
+    const std::vector<int> ink = InkRows(job.Path(), kDpi, &height);
+    ASSERT_FALSE(ink.empty());
+    const int areaBottom = printer.m_rectDraw.bottom / 6;
+    std::vector<int> below;
+    for (int y : ink)
+        if (y > areaBottom) below.push_back(y);
+    ASSERT_FALSE(below.empty()) << "no footer below the drawing area";
+    // An 8-point line of text is about 11 pixels high at 100 dots per inch;
+    // its ink reaches from the capitals' tops to the descenders.
+    EXPECT_GE(below.back() - below.front(), 7) << "the footer's texts are cut";
+    EXPECT_LT(below.back(), height - 1) << "the footer runs off the paper";
 }
 
 TEST_F(PrintPdfTest, ALongGridGoesOnFromTheNextRowWithHeadingsOnlyOnTheFirstPage) {

@@ -135,6 +135,7 @@ public:
         Finish();
         return PdfTextPages(path_);
     }
+    const std::string& Path() const { return path_; }
     CDC dc;
 
 private:

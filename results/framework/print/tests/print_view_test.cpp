@@ -250,6 +250,32 @@ TEST_F(PrintView, ThePanelChoosesThePartsAndTheAttachment) {
     EXPECT_EQ(pages.back().find("Place, Date, Signature:"), std::string::npos);
 }
 
+TEST_F(PrintView, EchoTestPartsAreNumberedInTheListAndOnPaperAsOnTheirTabs) {
+    MpScopedPageClass echo{"CXdslEchoTest", viewerhost::CTestPage::Create, MpPlainFilter, nullptr};
+    // Record byte 8 holds the part, counted from 0.
+    ASSERT_NE(Open(6, {RecV6(196, 0, Bytes{0, 0, 0, 0}), RecV6(218, 0, Bytes{0, 0, 2, 0})}), nullptr);
+    const fs::path pdf = tmp / "echo.pdf";
+    std::vector<std::u16string> listed;
+    qx::testkit::OnNextModal([&](HWND dlg) {
+        HWND list = PanelItem(dlg, IDC_MP_PRINT_PARTS);
+        ASSERT_NE(list, nullptr);
+        for (int i = 0, n = int(::SendMessageW(list, LB_GETCOUNT, 0, 0)); i < n; ++i) {
+            WCHAR text[128] = {};
+            ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            listed.push_back(text);
+        }
+        ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(pdf.string()).c_str());
+        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+    });
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(listed, (std::vector<std::u16string>{u"Echo test Part 1", u"Echo test Part 3"}));
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string all = All(PdfPages(pdf));
+    EXPECT_EQ(printtest::Count(all, "Echo test Part 1"), 1) << all;
+    EXPECT_EQ(printtest::Count(all, "Echo test Part 3"), 1) << all;
+    EXPECT_EQ(all.find("%d"), std::string::npos) << all;
+}
+
 TEST_F(PrintView, AnAttachmentWithoutToneTablesIsNotPrinted) {
     ASSERT_NE(Open(6, {RecV6(357, 0, Bytes{1, 2})}), nullptr);
     auto print = [&](bool attachment) {
