@@ -87,6 +87,6 @@ void CLQConfig::SaveGrid() {
 
 void CLQConfig::OnEndEditCell(int, int) {
     SaveGrid();
-    FillGrid();
+    Refill();
     m_Grid.RedrawWindow();
 }

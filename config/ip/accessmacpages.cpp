@@ -98,7 +98,7 @@ void CAccessMacPage::SaveGrid() {
 void CAccessMacPage::OnEndEditCell(int, int) {
     SaveGrid();
     if (!m_bRefill) return;
-    FillGrid();
+    Refill();
     m_Grid.Invalidate(TRUE);
 }
 

@@ -146,5 +146,5 @@ void CIPerfPortListPage::OnEndEditCell(int nRow, int) {
         NormalizePortCell(nRow);
     }
     SaveGrid();
-    FillGrid();
+    Refill();
 }

@@ -221,5 +221,5 @@ void CRfcCommonPage::OnEndEditCell(int nRow, int nCol) {
     }
     if (!m_Layout.bRefill) return;
     HcfgSetRowCount(m_Grid, 1);
-    FillGrid();
+    Refill();
 }

@@ -325,7 +325,7 @@ void CRfcFrameTablePage::OnEndEditCell(int nRow, int nCol) {
         return;
     }
     SaveGrid();
-    FillGrid();
+    Refill();
 }
 
 namespace {

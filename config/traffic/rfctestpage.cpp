@@ -181,5 +181,5 @@ void CRfcTestPage::OnEndEditCell(int nRow, int) {
                                          [&](const char16_t* p) { return label == CString(p); });
     if (rewriteOnly || m_After == RfcAfterEdit::Nothing) return;
     SaveGrid();
-    if (m_After == RfcAfterEdit::SaveAndRefill) FillGrid();
+    if (m_After == RfcAfterEdit::SaveAndRefill) Refill();
 }

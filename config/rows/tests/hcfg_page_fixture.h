@@ -104,6 +104,16 @@ struct HcfgPageCase {
     HcfgLines shown;
 };
 
+// A block of the untouched-pages check: a sub-block of container (or a
+// main-table block when 0) and its payload (from offset 7; of a main-table
+// block the fields from +4, the profile byte first); the class of its page.
+struct HcfgRawBlock {
+    WORD container;
+    WORD id;
+    std::string cls;
+    std::vector<BYTE> payload;
+};
+
 // A case of an edit table: what a user does on the shown page (a sub id's
 // or a main-table block's) and the block's bytes that change.
 template <class Fixture> struct HcfgEditCase {
@@ -230,6 +240,48 @@ struct HcfgPageFixture : ::testing::Test {
         EXPECT_EQ(FileBytes(), before);
         return classes.size();
     }
+    // One file holding every block, whatever the blocks hold. Each block's
+    // page (grid or not) is shown and applied without an edit: after each
+    // Apply the file must keep every byte, and after Save too. Returns how
+    // many pages were applied.
+    size_t ExpectEveryPageAppliesUnchanged(const std::vector<HcfgRawBlock>& blocks) {
+        HcfgConfigBuilder b;
+        for (const HcfgRawBlock& block : blocks)
+            if (block.container)
+                b.SubBlock(block.container, 0, block.id, block.payload);
+            else
+                AddMainBlock(b, block.id, block.payload);
+        WriteFile(b);
+        tree.Rescan();
+        const Bytes before = FileBytes();
+        size_t applied = 0;
+        for (const HcfgRawBlock& block : blocks) {
+            SCOPED_TRACE(block.cls);
+            if (block.container)
+                OpenPage(block.container, block.id);
+            else
+                OpenPage(block.id);
+            if (!item || !tree.m_pCurPage) {
+                ADD_FAILURE() << "no page";
+                continue;
+            }
+            EXPECT_EQ(ClassName(*tree.m_pCurPage), block.cls);
+            Apply();
+            ++applied;
+            if (FileBytes() != before) {
+                ADD_FAILURE() << "the page's Apply changed the file";
+                WriteFile(b); // the next page starts from the file as it was
+                tree.Rescan();
+            }
+        }
+        if (!blocks.empty()) {
+            OpenPage(blocks.front().container ? blocks.front().container : blocks.front().id,
+                     blocks.front().container ? blocks.front().id : -1);
+            Save();
+            EXPECT_EQ(FileBytes(), before);
+        }
+        return applied;
+    }
     // Runs act on the shown page, checks the rows shown after it (when
     // given), saves, and expects the saved block to be the page's block as
     // it stood before act with the patches written.
@@ -295,12 +347,12 @@ struct HcfgPageFixture : ::testing::Test {
         page->Transfer(FALSE);
     }
     // The shown page's class name.
-    std::string PageClass() const {
-        if (!page) return {};
+    std::string PageClass() const { return page ? ClassName(*page) : std::string(); }
+    static std::string ClassName(const CWnd& wnd) {
         int status = 0;
         std::unique_ptr<char, decltype(&std::free)> name(
-            abi::__cxa_demangle(typeid(*page).name(), nullptr, nullptr, &status), &std::free);
-        return status == 0 ? name.get() : typeid(*page).name();
+            abi::__cxa_demangle(typeid(wnd).name(), nullptr, nullptr, &status), &std::free);
+        return status == 0 ? name.get() : typeid(wnd).name();
     }
     CHcfgBlockNode* Node() const { return dynamic_cast<CHcfgBlockNode*>(tree.NodeOf(item)); }
     // The shown page's block in the working copy.
@@ -369,6 +421,19 @@ struct HcfgPageFixture : ::testing::Test {
         qx::testkit::PressKey(VK_RETURN);
         qx::testkit::Pump();
         return index != CB_ERR;
+    }
+    // Picks the entry at position index of row's drop-down list (equal texts
+    // told apart) and ends the edit with Enter. False without a list.
+    bool ChooseAt(int row, int index) {
+        Grid().SetFocus();
+        Grid().SetFocusCell(row, 1);
+        qx::testkit::PressKey(VK_F2);
+        HWND list = qx::testkit::FindByClass(u"ComboBox", Grid().m_hWnd);
+        if (!list) return false;
+        ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
+        qx::testkit::PressKey(VK_RETURN);
+        qx::testkit::Pump();
+        return true;
     }
     // Ends an edit without typing (the page's end-of-edit rules run on an
     // unchanged text too).
