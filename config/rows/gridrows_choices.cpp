@@ -23,10 +23,15 @@ void HcfgFillListCell(CGridCtrl& grid, int row, const std::vector<CString>& text
 
 int HcfgFindCellText(CGridCtrl& grid, int row, const std::vector<CString>& texts, bool bLast) {
     const CString text = HcfgCellText(grid, row);
-    // Among equal texts the picked entry is the one meant.
+    // Among equal texts the picked entry is the one meant (when the list
+    // offers these texts).
     if (const auto* list = dynamic_cast<const CHcfgListCell*>(grid.GetCell(row, 1))) {
+        const CStringArray& offered = list->GetOptions();
+        bool same = offered.GetSize() == INT_PTR(texts.size());
+        for (size_t i = 0; same && i < texts.size(); ++i)
+            same = offered[INT_PTR(i)] == texts[i];
         const int picked = list->Picked() >= 0 ? list->Picked() : list->Shown();
-        if (picked >= 0 && size_t(picked) < texts.size() && texts[size_t(picked)] == text) return picked;
+        if (same && picked >= 0 && size_t(picked) < texts.size() && texts[size_t(picked)] == text) return picked;
     }
     int found = -1;
     for (size_t i = 0; i < texts.size(); ++i) {

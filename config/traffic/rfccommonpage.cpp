@@ -195,7 +195,7 @@ int CRfcCommonPage::LimitFreeSize(int row) {
 // (but on the oldest layout) filled again from the header, so a new VLAN
 // mode shows its rows and every moved row gets a cell of its own kind.
 void CRfcCommonPage::OnEndEditCell(int nRow, int nCol) {
-    if (nRow < 1 || nRow >= m_Grid.GetRowCount()) return;
+    if (nRow < 1 || nRow >= m_Grid.GetRowCount() || !HcfgCellEdited(m_Grid, nRow)) return;
     if (m_Layout.pszAbsoluteFormat && m_Grid.GetItemText(nRow, 0) == CString(u"Max. data rate absolute:")) {
         HcfgApplyDecimalLimit(m_Grid, nRow,
                               {.dMin = 0.1,

@@ -266,10 +266,17 @@ struct HcfgPageFixture : ::testing::Test {
                 continue;
             }
             EXPECT_EQ(ClassName(*tree.m_pCurPage), block.cls);
+            const Bytes shown = PageBlock();
             Apply();
             ++applied;
-            if (FileBytes() != before) {
-                ADD_FAILURE() << "the page's Apply changed the file";
+            if (const Bytes after = FileBytes(); after != before) {
+                const Bytes now = PageBlock();
+                size_t at = 0;
+                while (at < shown.size() && at < now.size() && shown[at] == now[at])
+                    ++at;
+                ADD_FAILURE() << "the page's Apply changed the file; its block first at offset " << at << ": "
+                              << (at < shown.size() ? int(shown[at]) : -1) << " became "
+                              << (at < now.size() ? int(now[at]) : -1);
                 WriteFile(b); // the next page starts from the file as it was
                 tree.Rescan();
             }

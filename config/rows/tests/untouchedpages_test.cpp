@@ -40,6 +40,8 @@ std::vector<HcfgRawBlock> Blocks(const Fill& fill, unsigned seed) {
     std::mt19937 random(seed);
     std::vector<HcfgRawBlock> blocks;
     for (const HcfgFamilyBlockType& type : HcfgFamilyBlockTypes()) {
+        // The accesses group holds no block of its own.
+        if (type.cls == "CHcfgNodeInterfacesDialog") continue;
         size_t length = fill.length;
         if (length == 0) length = std::string_view(fill.name) == "short" ? random() % 6 : random() % 600;
         std::vector<BYTE> payload(length);
