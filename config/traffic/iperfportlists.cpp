@@ -131,7 +131,7 @@ void CIPerfPortListPage::FillDashesAfterFirst(int firstRow, int count) {
 }
 
 void CIPerfPortListPage::OnEndEditCell(int nRow, int) {
-    if (nRow < 1 || nRow >= m_Grid.GetRowCount() || !HcfgCellEdited(m_Grid, nRow)) return;
+    if (nRow < 1 || nRow >= m_Grid.GetRowCount()) return;
     HcfgApplyLimits(m_Grid, m_Limits, nRow);
     ApplyLengths(nRow);
     for (int list = 0; list < 2; ++list) {

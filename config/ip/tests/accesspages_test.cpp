@@ -811,17 +811,17 @@ TEST_F(AccessPages, PppPasswordCellsShowStars) {
     }
 }
 
-// A stored hex length above the page's maximum is lowered in the block as
-// soon as the page shows it; the node counts as modified and saves it.
-TEST_F(AccessPages, StoredHexLengthAboveTheMaximumIsLoweredOnShow) {
+// A stored hex length above the page's maximum shows the most the page
+// takes; the block keeps it until the row is edited.
+TEST_F(AccessPages, StoredHexLengthAboveTheMaximumIsKeptUntilEdited) {
     Bytes payload = Option({}, 1, "", Counting(16), 16);
     payload[41] = 40;
     Show(0x32, payload);
     EXPECT_EQ(Value(3), Groups(16));
-    EXPECT_EQ(PageBlock()[48], 16);
-    EXPECT_TRUE(tree.IsAnyModified());
+    EXPECT_EQ(PageBlock()[48], 40);
+    EXPECT_FALSE(tree.IsAnyModified());
     Save();
-    EXPECT_EQ(Saved(0x32)[48], 16);
+    EXPECT_EQ(Saved(0x32)[48], 40);
 }
 
 } // namespace accesspages_test

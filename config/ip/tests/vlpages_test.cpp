@@ -384,7 +384,7 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
          0x09,
          Join({{0}, Padded("", 40, 0), {40}, Bytes(32, 0xEE)}),
          [](VlPages& t) {
-             EXPECT_EQ(t.PageBlock()[48], 32);
+             EXPECT_EQ(t.PageBlock()[48], 40); // kept until the row is edited
              t.Type(3, u"01 02 03");
          },
          {},
