@@ -48,11 +48,11 @@ const HcfgOption kBandPlan[] = {
     {u"VDSL 998ADE30-M2x-NUS0-M", 21, Bandwidths({5})},
 };
 
-// A bandwidth the page does not know becomes the first, in the block.
+// A bandwidth the page does not know counts as the first; the block keeps
+// it until the bandwidth row is edited.
 int KnownBandwidth(HcfgBytes bytes) {
-    if (bytes.Has(kBandwidthOffset, 1) && bytes.pData[kBandwidthOffset] >= kBandwidths)
-        bytes.pData[kBandwidthOffset] = 0;
-    return int(HcfgGetField(bytes, kBandwidthOffset, 1));
+    const int bandwidth = int(HcfgGetField(bytes, kBandwidthOffset, 1));
+    return bandwidth < kBandwidths ? bandwidth : 0;
 }
 
 } // namespace

@@ -107,7 +107,12 @@ void CRfcCommonPage::SaveFrameRows(int* pRow) {
     }
     const HcfgBytes list = bytes.From(m_Layout.nListOffset);
     const HcfgBytes sizes = bytes.From(m_Layout.nSizesOffset);
-    if (!list.Has(0, 2 * kFrameRows) || !sizes.Has(0, 2 * kFrameRows)) return;
+    // The sizes are rewritten (and sorted) only after an edit of one of them.
+    if (!list.Has(0, 2 * kFrameRows) || !sizes.Has(0, 2 * kFrameRows) ||
+        !HcfgAnyCellEdited(m_Grid, first, first + kFrameRows))
+        return;
+    for (int p = 0; p < kFrameRows; ++p)
+        HcfgRememberCell(m_Grid, first + p);
     bool changed = false;
     for (int p = 0; p < kFrameRows; ++p) {
         const long long typed = HcfgReadInteger(HcfgCellText(m_Grid, first + p));
