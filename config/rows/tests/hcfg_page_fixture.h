@@ -39,6 +39,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -80,6 +81,19 @@ inline std::vector<BYTE> Join(std::initializer_list<std::vector<BYTE>> parts) {
     std::vector<BYTE> out;
     for (const auto& p : parts)
         out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+// Where two blocks differ ("offset: actual/expected", the first few), for
+// a failure message.
+inline std::string Differences(const std::vector<BYTE>& actual, const std::vector<BYTE>& expected) {
+    std::string out = "sizes " + std::to_string(actual.size()) + "/" + std::to_string(expected.size());
+    int listed = 0;
+    for (size_t i = 0; i < std::max(actual.size(), expected.size()) && listed < 12; ++i) {
+        const int a = i < actual.size() ? actual[i] : -1, e = i < expected.size() ? expected[i] : -1;
+        if (a == e) continue;
+        out += "; " + std::to_string(i) + ": " + std::to_string(a) + "/" + std::to_string(e);
+        ++listed;
+    }
     return out;
 }
 // The text's bytes, cut or filled up to n.
@@ -300,7 +314,8 @@ struct HcfgPageFixture : ::testing::Test {
             EXPECT_EQ(Shown(), shown);
         }
         Save();
-        EXPECT_EQ(SavedBlock(id, subId), expected);
+        const Bytes saved = SavedBlock(id, subId);
+        EXPECT_EQ(saved, expected) << hcfg_page_bytes::Differences(saved, expected);
     }
 
     // ---- the tree and the page -----------------------------------------------------------
