@@ -167,8 +167,9 @@ private:
     int m_nUndedicated = -1; // none
     int m_nEditedRow = 1;
     std::vector<Row> m_Rows;
-    // The block as the last fill found it, and as it showed it corrected.
-    std::vector<BYTE> m_Found, m_Corrected;
+    // The block as the last fill showed it: corrected (prefixes in range,
+    // free positions not dedicated, command 0 as 2) in this copy only.
+    std::vector<BYTE> m_Shown;
 };
 
 #define HCFG_KELVANE_AUTO_TEST_PAGE(cls)                                                                     \

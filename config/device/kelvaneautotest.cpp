@@ -244,7 +244,7 @@ bool SkipsAbsentRecords(DWORD kind) {
     return kind == kRSym || kind == kCSym;
 }
 
-// Brings a record's prefix into the range of its kind, in the block: both
+// Brings a record's prefix into the range of its kind: both
 // prefixes of the record are written when the OK prefix is out of range.
 void CorrectPrefix(HcfgBytes record, DWORD kind, int k) {
     const DWORD ok = HcfgGetField(record, 4, 1);
@@ -415,9 +415,8 @@ void CKelvaneAutoTestPage::AddStepRows(HcfgBytes bytes, int i, std::vector<CStri
 
 void CKelvaneAutoTestPage::FillGrid() {
     const HcfgBytes block = HcfgBlockBytes(m_pBlock);
-    m_Found.assign(block.pData, block.pData + (block.pData ? block.nLength : 0));
-    m_Corrected = m_Found;
-    FillFrom({m_Corrected.data(), int(m_Corrected.size())});
+    m_Shown.assign(block.pData, block.pData + (block.pData ? block.nLength : 0));
+    FillFrom({m_Shown.data(), int(m_Shown.size())});
 }
 
 void CKelvaneAutoTestPage::FillFrom(HcfgBytes bytes) {
@@ -536,10 +535,6 @@ void CKelvaneAutoTestPage::SaveGrid() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
     if (m_Grid.GetRowCount() != 1 + int(m_Rows.size())) return;
     if (!HcfgAnyCellEdited(m_Grid, 1, m_Grid.GetRowCount())) return;
-    // With an edit, the corrections the fill showed are stored too.
-    for (size_t i = 0; i < m_Found.size() && int(i) < bytes.nLength; ++i)
-        if (bytes.pData[i] == m_Found[i]) bytes.pData[i] = m_Corrected[i];
-    m_Found = m_Corrected;
     size_t r = 0;
     while (r < m_Rows.size() && m_Rows[r].nPosition < 0) {
         const int g = int(r) + 1;
@@ -624,6 +619,8 @@ bool CKelvaneAutoTestPage::SaveStep(HcfgBytes bytes, size_t& r) {
             if (!text.IsEmpty() && text[0] == u'*') value = kStar;
             if (hash && !text.IsEmpty() && text[0] == u'#') value = kHash;
             HcfgSetField(record, row.nField == kOk ? 0 : 5, 4, value);
+            // The value is meant in the prefix the row showed.
+            CorrectPrefix(record, rowsKind, row.nRecord);
             break;
         }
         case kPrefix: {

@@ -49,7 +49,7 @@ const HcfgOption kBandPlan[] = {
 };
 
 // A bandwidth the page does not know counts as the first; the block keeps
-// it until the bandwidth row is edited.
+// it until the bandwidth or the band plan row is edited.
 int KnownBandwidth(HcfgBytes bytes) {
     const int bandwidth = int(HcfgGetField(bytes, kBandwidthOffset, 1));
     return bandwidth < kBandwidths ? bandwidth : 0;
@@ -79,6 +79,8 @@ void CLQConfig::SaveGrid() {
     // The band plan belongs to the bandwidth the row was filled for, so it
     // is stored before the bandwidth row.
     const int bandwidth = KnownBandwidth(bytes);
+    if (HcfgAnyCellEdited(m_Grid, {1, 2}) && bytes.Has(kBandwidthOffset, 1))
+        bytes.pData[kBandwidthOffset] = BYTE(bandwidth);
     HcfgSaveChoiceRow(m_Grid, 2, bytes, kBandPlanOffset + bandwidth, 1, kBandPlan);
     HcfgSaveChoiceRow(m_Grid, 1, bytes, kBandwidthOffset, 1, kBandwidth);
     HcfgSaveChoiceRow(m_Grid, 3, bytes, 11, 1, kImpedance);
