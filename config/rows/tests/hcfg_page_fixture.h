@@ -420,6 +420,20 @@ struct HcfgPageFixture : ::testing::Test {
     }
     // Types into row and expects the message box with the text (answered
     // OK), or none.
+    // Types into a control of the shown page (a page with its own
+    // template) as a user does, then presses Enter unless told not to.
+    void TypeInControl(int id, std::u16string_view text, bool enter = true) {
+        HWND control = tree.m_pCurPage ? ::GetDlgItem(tree.m_pCurPage->m_hWnd, id) : nullptr;
+        if (!control) return ADD_FAILURE() << "no control " << id;
+        ::SetFocus(control);
+        ::SendMessageW(control, EM_SETSEL, 0, -1);
+        if (text.empty())
+            qx::testkit::PressKey(VK_DELETE);
+        else
+            qx::testkit::TypeText(text);
+        if (enter) qx::testkit::PressKey(VK_RETURN);
+        qx::testkit::Pump();
+    }
     void TypeSeeingBox(int row, std::u16string_view text, const char16_t* box) {
         qx::testkit::MessageBoxSeen seen;
         if (box) AnswerBox(IDOK, &seen);
