@@ -347,6 +347,12 @@ struct HcfgPageFixture : ::testing::Test {
     // profile byte first).
     void ShowMainBlock(WORD id, const Bytes& fields,
                        const std::function<void(HcfgConfigBuilder&)>& more = {}) {
+        WriteMainBlock(id, fields, more);
+        ASSERT_NE(OpenPage(id), nullptr);
+    }
+    // The file of ShowMainBlock, the tree built anew, no page shown.
+    void WriteMainBlock(WORD id, const Bytes& fields,
+                        const std::function<void(HcfgConfigBuilder&)>& more = {}) {
         std::error_code ec;
         std::filesystem::remove(file, ec);
         HcfgConfigBuilder b;
@@ -354,7 +360,6 @@ struct HcfgPageFixture : ::testing::Test {
         if (more) more(b);
         WriteFile(b);
         tree.Rescan();
-        ASSERT_NE(OpenPage(id), nullptr);
     }
     static void AddMainBlock(HcfgConfigBuilder& b, WORD id, const Bytes& fields) {
         b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());

@@ -17,13 +17,7 @@ struct UntouchedValues : HcfgPageFixture {
     void ShowBlock(WORD container, WORD id, const Bytes& payload,
                    const std::function<void(HcfgConfigBuilder&)>& more) {
         if (container) return ShowSubBlock(container, id, payload, more);
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        HcfgConfigBuilder b;
-        AddMainBlock(b, id, payload);
-        if (more) more(b);
-        WriteFile(b);
-        tree.Rescan();
+        WriteMainBlock(id, payload, more);
         OpenPage(id);
         ASSERT_NE(tree.m_pCurPage, nullptr);
     }
