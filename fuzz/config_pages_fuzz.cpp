@@ -7,10 +7,14 @@
 // the edited block's head (length, container, profile, sub id) must come
 // out unchanged.
 //
+// Before the edits, the page is applied once without an edit: the whole
+// body must come out as it went in.
+//
 // Input: u16 edited block length, u8 profile index, then the edited block's
 // bytes from offset 7; what follows is a list of records (u16 length, then
 // the record's bytes behind its length word) and, behind them, the texts.
 #include "configarray.h"
+#include "hcfg_family_pages.h"
 #include "hcfggridbasicdialog.h"
 #include "hxcfgconfigwrap.h"
 #include "rubricregistry.h"
@@ -28,88 +32,6 @@
 #include <vector>
 
 namespace {
-
-// The families' page classes, as their own lists name them.
-const std::set<std::string> kFamilies = {
-#define VIRTUAL_LINE_PAGE(cls) #cls,
-#include "vlpagelist.inc"
-#undef VIRTUAL_LINE_PAGE
-#define ACCESS_IP_PAGE(cls) #cls,
-#include "accesspagelist.inc"
-#undef ACCESS_IP_PAGE
-#define IP_TEST_SETTING_PAGE(cls) #cls,
-#include "testsettingpagelist.inc"
-#undef IP_TEST_SETTING_PAGE
-#define IP_PING_PAGE(cls) #cls,
-#include "pingpagelist.inc"
-#undef IP_PING_PAGE
-#define PORT_CHECK_PAGE(cls) #cls,
-#include "portcheckpagelist.inc"
-#undef PORT_CHECK_PAGE
-#define IP_TABLE_PAGE(cls) #cls,
-#include "iptablespagelist.inc"
-#undef IP_TABLE_PAGE
-#define SERVER_PROFILE_PAGE(cls) #cls,
-#include "serverprofilepagelist.inc"
-#undef SERVER_PROFILE_PAGE
-#define DOWNLOAD_PAGE(cls) #cls,
-#include "downloadpagelist.inc"
-#undef DOWNLOAD_PAGE
-#define AUTO_TEST_PAGE(cls) #cls,
-#include "autotestpagelist.inc"
-#undef AUTO_TEST_PAGE
-#define DEVICE_PAGE(cls) #cls,
-#include "devicepagelist.inc"
-#undef DEVICE_PAGE
-#define SERVICE_PAGE(cls) #cls,
-#include "servicepagelist.inc"
-#undef SERVICE_PAGE
-#define COPPER_PAGE(cls) #cls,
-#include "copperpagelist.inc"
-#undef COPPER_PAGE
-#define RFC_TEST_PAGE(cls) #cls,
-#include "rfctestpagelist.inc"
-#undef RFC_TEST_PAGE
-#define RFC_COMMON_PAGE(cls) #cls,
-#include "rfccommonpagelist.inc"
-#undef RFC_COMMON_PAGE
-#define RFC_FRAME_TABLE_PAGE(cls) #cls,
-#include "rfcframetablelist.inc"
-#undef RFC_FRAME_TABLE_PAGE
-#define RFC_SELECTION_PAGE(cls) #cls,
-#include "rfcselectionpagelist.inc"
-#undef RFC_SELECTION_PAGE
-#define TRAFFIC_GEN_PAGE(cls) #cls,
-#include "trafficgenpagelist.inc"
-#undef TRAFFIC_GEN_PAGE
-#define MEDIA_PAGE(cls) #cls,
-#include "mediapagelist.inc"
-#undef MEDIA_PAGE
-#define XDSL_OPTION_PAGE(cls) #cls,
-#include "xdsloptpagelist.inc"
-#undef XDSL_OPTION_PAGE
-#define IPERF_PAGE(cls) #cls,
-#include "iperfpagelist.inc"
-#undef IPERF_PAGE
-#define TRUEPACE_PAGE(cls) #cls,
-#include "truepacepagelist.inc"
-#undef TRUEPACE_PAGE
-#define SPEEDTEST_PAGE(cls) #cls,
-#include "speedtestpagelist.inc"
-#undef SPEEDTEST_PAGE
-#define SHDSL_PAGE(cls) #cls,
-#include "shdslpagelist.inc"
-#undef SHDSL_PAGE
-#define XDSL_RATED_PAGE(cls) #cls,
-#include "xdslratedpagelist.inc"
-#undef XDSL_RATED_PAGE
-#define AUTO_DETECT_PAGE(cls) #cls,
-#include "autodetectpagelist.inc"
-#undef AUTO_DETECT_PAGE
-#define IPTV_PAGE(cls) #cls,
-#include "iptvpagelist.inc"
-#undef IPTV_PAGE
-};
 
 struct Input {
     const uint8_t* data;
@@ -183,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     for (const RUBRIC_TABLE& table : RubricTables) {
         for (int r = 1; r < table.nRows - 1; ++r) {
-            if (!kFamilies.count(table.ppszPageClass[r])) continue;
+            if (!HcfgFamilyPageClasses().count(table.ppszPageClass[r])) continue;
             const WORD id = WORD(table.pRows[r].dwRubricId);
             const WORD container = table.wContainerId;
             edited[0] = BYTE(length);
@@ -209,6 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CHcfgRbrcNodeDialog* page =
                 table.pRows[r].pfnCreatePage(&pane, reinterpret_cast<tagSTF_RUBRIC*>(block), &config, &flags);
             if (!page) continue;
+            // Shown and applied without an edit, the page writes nothing.
+            page->Transfer(TRUE);
+            if (std::memcmp(config.GetBody(), before.data(), before.size()) != 0) abort();
             if (auto* grid = dynamic_cast<CHcfgGridBasicDialog*>(page)) {
                 // Rows may come and go with each edit; a row past the grid is none.
                 for (int row = 1; row < 64 && row < grid->m_Grid.GetRowCount(); ++row) {

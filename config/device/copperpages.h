@@ -131,7 +131,10 @@ public:
 // The copper test unit's auto-test profiles: up to 15 steps, listed by the
 // order list, each shown with the rows of its test kind. One body serves
 // the nine layouts (AutoTestLayout in kelvaneautotest.cpp); every edit
-// saves and fills again, so the rows always follow the stored kinds.
+// saves and fills again, so the rows always follow the stored kinds. The
+// fill shows the block as corrected (free steps without a test, commands,
+// unit prefixes) without writing it; the corrections reach the block with
+// the first edit.
 struct AutoTestLayout;
 class CKelvaneAutoTestPage : public CHcfgFillSavePage {
 public:
@@ -156,6 +159,7 @@ protected:
 
 private:
     void AddStepRows(HcfgBytes bytes, int i, std::vector<CString>& labels);
+    void FillFrom(HcfgBytes bytes);
     bool SaveStep(HcfgBytes bytes, size_t& r);
 
     const AutoTestLayout& m_Layout;
@@ -163,6 +167,9 @@ private:
     int m_nUndedicated = -1; // none
     int m_nEditedRow = 1;
     std::vector<Row> m_Rows;
+    // The block as the last fill showed it: corrected (prefixes in range,
+    // free positions not dedicated, command 0 as 2) in this copy only.
+    std::vector<BYTE> m_Shown;
 };
 
 #define HCFG_KELVANE_AUTO_TEST_PAGE(cls)                                                                     \

@@ -86,6 +86,12 @@ void Clamp(CString& text, long long low, long long high) {
     if (value < low || value > high) text.Format(u"%d", int(std::clamp(value, low, high)));
 }
 
+CString Position(int index) {
+    CString text;
+    text.Format(u"%d", index);
+    return text;
+}
+
 } // namespace
 
 // ---- the base ------------------------------------------------------------------------
@@ -145,22 +151,27 @@ void CHlxDate2::DoDataExchange(CDataExchange* pDX) {
 void CHlxDate2::Fill() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
     CString* fields[kDateFields] = {&m_strYear, &m_strMonth, &m_strDay, &m_strHour, &m_strMinute};
-    for (int i = 0; i < kDateFields; ++i)
+    for (int i = 0; i < kDateFields; ++i) {
         if (bytes.Has(4 + i, 1)) fields[i]->Format(u"%.2d", int(bytes.pData[4 + i]));
+        m_Shown.Remember(fields[i], *fields[i]);
+    }
 }
 
 void CHlxDate2::Validate() {
-    Clamp(m_strMonth, 1, 12);
-    Clamp(m_strDay, 1, 31);
-    Clamp(m_strHour, 0, 23);
-    Clamp(m_strMinute, 0, 59);
+    const std::pair<CString*, std::pair<int, int>> limits[] = {
+        {&m_strMonth, {1, 12}}, {&m_strDay, {1, 31}}, {&m_strHour, {0, 23}}, {&m_strMinute, {0, 59}}};
+    for (const auto& [field, range] : limits)
+        if (m_Shown.Edited(field, *field)) Clamp(*field, range.first, range.second);
 }
 
 void CHlxDate2::Store() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
     const CString* fields[kDateFields] = {&m_strYear, &m_strMonth, &m_strDay, &m_strHour, &m_strMinute};
-    for (int i = 0; i < kDateFields; ++i)
+    for (int i = 0; i < kDateFields; ++i) {
+        if (!bytes.Has(4 + i, 1) || !m_Shown.Edited(fields[i], *fields[i])) continue;
         HcfgSetField(bytes, 4 + i, 1, DWORD(HcfgReadInteger(*fields[i])));
+        m_Shown.Remember(fields[i], *fields[i]);
+    }
 }
 
 // ---- the printer ---------------------------------------------------------------------
@@ -191,6 +202,7 @@ void CHlxPrinter::Fill() {
             m_Printer.SetItemData(m_Printer.AddString(kPrinters[i]), DWORD_PTR(i));
         const DWORD code = HcfgGetField(bytes, kPrinterCode, 1);
         m_Printer.SetCurSel(bytes.Has(kPrinterCode, 1) && code < 3 ? int(code) : -1);
+        m_Shown.Remember(&m_Printer, Position(m_Printer.GetCurSel()));
     }
     for (int s = 0; s < kSequences; ++s) {
         const int at = kFirstSequence + kSequenceSize * s;
@@ -199,11 +211,13 @@ void CHlxPrinter::Fill() {
         for (int k = 0; k < length && bytes.Has(at + 1 + k, 1); ++k)
             m_Fields[size_t(s * kBytes + k)]->Format(u"%d", int(bytes.pData[at + 1 + k]));
     }
+    for (CString* field : m_Fields)
+        m_Shown.Remember(field, *field);
 }
 
 void CHlxPrinter::Validate() {
     for (CString* field : m_Fields)
-        if (const auto number = LeadingNumber(*field))
+        if (const auto number = LeadingNumber(*field); number && m_Shown.Edited(field, *field))
             field->Format(u"%d", int(std::clamp(*number, 0LL, 255LL)));
 }
 
@@ -212,11 +226,19 @@ void CHlxPrinter::Store() {
     // No entry chosen (a stored code the list does not hold): the code stays.
     if (m_Printer.GetSafeHwnd()) {
         const int chosen = m_Printer.GetCurSel();
-        if (chosen >= 0) HcfgSetField(bytes, kPrinterCode, 1, DWORD(m_Printer.GetItemData(chosen)));
+        if (chosen >= 0 && m_Shown.Edited(&m_Printer, Position(chosen))) {
+            HcfgSetField(bytes, kPrinterCode, 1, DWORD(m_Printer.GetItemData(chosen)));
+            m_Shown.Remember(&m_Printer, Position(chosen));
+        }
     }
     for (int s = 0; s < kSequences; ++s) {
         const int at = kFirstSequence + kSequenceSize * s;
         if (!bytes.Has(at, kSequenceSize)) break;
+        // A sequence none of whose fields changed keeps its bytes and length.
+        const auto first = m_Fields.begin() + s * kBytes;
+        if (std::none_of(first, first + kBytes, [&](const CString* f) { return m_Shown.Edited(f, *f); }))
+            continue;
+        std::for_each(first, first + kBytes, [&](const CString* f) { m_Shown.Remember(f, *f); });
         int length = 0;
         for (int k = 0; k < kBytes; ++k) {
             const CString& field = *m_Fields[size_t(s * kBytes + k)];

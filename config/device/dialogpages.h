@@ -1,8 +1,10 @@
 // The two device settings pages with dialogs of their own: the tester's
 // clock and its printer. Enter and a save validate the fields, store them
-// and show them again; the controls stay centred in the pane.
+// and show them again; only fields the user changed are corrected and
+// stored. The controls stay centred in the pane.
 #pragma once
 
+#include "editedcells.h"
 #include "hcfgnodedialog.h"
 
 #include <array>
@@ -26,6 +28,9 @@ protected:
     void OnCancel() override {}
     afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
+
+    // What Fill showed in each field, and what Store stored.
+    HcfgShownFields m_Shown;
 };
 
 class CHlxDate2 : public CHcfgFieldsPage {

@@ -244,7 +244,7 @@ bool SkipsAbsentRecords(DWORD kind) {
     return kind == kRSym || kind == kCSym;
 }
 
-// Brings a record's prefix into the range of its kind, in the block: both
+// Brings a record's prefix into the range of its kind: both
 // prefixes of the record are written when the OK prefix is out of range.
 void CorrectPrefix(HcfgBytes record, DWORD kind, int k) {
     const DWORD ok = HcfgGetField(record, 4, 1);
@@ -414,8 +414,13 @@ void CKelvaneAutoTestPage::AddStepRows(HcfgBytes bytes, int i, std::vector<CStri
 }
 
 void CKelvaneAutoTestPage::FillGrid() {
+    const HcfgBytes block = HcfgBlockBytes(m_pBlock);
+    m_Shown.assign(block.pData, block.pData + (block.pData ? block.nLength : 0));
+    FillFrom({m_Shown.data(), int(m_Shown.size())});
+}
+
+void CKelvaneAutoTestPage::FillFrom(HcfgBytes bytes) {
     const AutoTestLayout& l = m_Layout;
-    const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
 
     // The listed positions: entries not of state 2 that name a record of
     // the block.
@@ -529,6 +534,7 @@ void CKelvaneAutoTestPage::SaveGrid() {
     const AutoTestLayout& l = m_Layout;
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
     if (m_Grid.GetRowCount() != 1 + int(m_Rows.size())) return;
+    if (!HcfgAnyCellEdited(m_Grid, 1, m_Grid.GetRowCount())) return;
     size_t r = 0;
     while (r < m_Rows.size() && m_Rows[r].nPosition < 0) {
         const int g = int(r) + 1;
@@ -562,17 +568,18 @@ bool CKelvaneAutoTestPage::SaveStep(HcfgBytes bytes, size_t& r) {
 
     // The kind the rows were made for, then the one chosen now.
     const DWORD rowsKind = HcfgGetField(step, kKind, 1);
+    const bool kindEdited = HcfgCellEdited(m_Grid, int(r) + 1);
     HcfgSaveChoiceRow(m_Grid, int(r) + 1, step, kKind, 1, kTests);
     ++r;
     const DWORD kind = HcfgGetField(step, kKind, 1);
-    if (kind == kNotDedicated) {
+    if (kindEdited && kind == kNotDedicated) {
         state = 0;
         const int end = m_nUndedicated >= 0 ? m_nUndedicated : int(m_Positions.size());
         for (int j = i + 1; j < end; ++j)
             HcfgSetField(StepBytes(bytes, l, m_Positions[size_t(j)].nStep), kKind, 1, kNotDedicated);
         return false;
     }
-    if (i == m_nUndedicated) {
+    if (kindEdited && i == m_nUndedicated) {
         HcfgSetField(step, kJackAt, 1, NewJack(l, kind));
         HcfgSetField(step, kStartAt, 1, 0);
         HcfgSetField(step, kWaitAt, 2, kind == kRemote ? 1000 : 100);
@@ -588,6 +595,7 @@ bool CKelvaneAutoTestPage::SaveStep(HcfgBytes bytes, size_t& r) {
     for (; r < m_Rows.size() && m_Rows[r].nPosition == i; ++r) {
         const Row& row = m_Rows[r];
         const int g = int(r) + 1;
+        if (!HcfgCellEdited(m_Grid, g)) continue;
         if (const std::optional<StepChoice> choice = StepChoiceOf(l, bytes, row.nField))
             HcfgSaveChoiceRow(m_Grid, g, step, choice->nOffset, 1, choice->options);
         switch (row.nField) {
@@ -611,6 +619,8 @@ bool CKelvaneAutoTestPage::SaveStep(HcfgBytes bytes, size_t& r) {
             if (!text.IsEmpty() && text[0] == u'*') value = kStar;
             if (hash && !text.IsEmpty() && text[0] == u'#') value = kHash;
             HcfgSetField(record, row.nField == kOk ? 0 : 5, 4, value);
+            // The value is meant in the prefix the row showed.
+            CorrectPrefix(record, rowsKind, row.nRecord);
             break;
         }
         case kPrefix: {
@@ -622,11 +632,14 @@ bool CKelvaneAutoTestPage::SaveStep(HcfgBytes bytes, size_t& r) {
         default:
             break;
         }
+        HcfgRememberCell(m_Grid, g);
     }
     return true;
 }
 
 void CKelvaneAutoTestPage::OnEndEditCell(int nRow, int nCol) {
+    // An edit that changed nothing corrects nothing.
+    if (!HcfgCellEdited(m_Grid, nRow)) return;
     const CString label = m_Grid.GetItemText(nRow, 0);
     const CString text = HcfgCellText(m_Grid, nRow);
     const CString wait = u" next test:"; // the last ten characters of the wait label
@@ -664,5 +677,5 @@ void CKelvaneAutoTestPage::OnEndEditCell(int nRow, int nCol) {
     }
     if (m_Layout.nVersion >= 3) m_nEditedRow = nRow;
     SaveGrid();
-    FillGrid();
+    Refill();
 }

@@ -119,15 +119,14 @@ void CKelvanePage::SaveGrid() {
     int row = 1;
     HcfgSaveRows(ctx, m_Rows, &row);
     if (m_ProfileIds.empty()) return;
-    if (Shown(bytes, kWireProfile)) {
-        // The names first, then "No wire type", the last equal one winning.
-        std::vector<CString> names = WireProfiles();
-        names.erase(names.begin());
-        const int found = HcfgFindCellText(m_Grid, row, names, true);
-        if (found >= 0) bytes.pData[kWireProfile] = BYTE(found);
-        if (HcfgCellText(m_Grid, row) == kNoWireTypeText) bytes.pData[kWireProfile] = kNoWireType;
-        ++row;
+    if (Shown(bytes, kWireProfile) && HcfgCellEdited(m_Grid, row)) {
+        // The picked entry, else the last equal name, else "No wire type".
+        const int found = HcfgFindCellText(m_Grid, row, WireProfiles(), true);
+        if (found > 0) bytes.pData[kWireProfile] = BYTE(found - 1);
+        if (found == 0) bytes.pData[kWireProfile] = kNoWireType;
+        HcfgRememberCell(m_Grid, row);
     }
+    if (Shown(bytes, kWireProfile)) ++row;
     if (Shown(bytes, kAutoTestProfile)) {
         const std::vector<CString> names = AutoTestProfiles();
         HcfgSaveListChoiceRow(m_Grid, row, bytes, kAutoTestProfile, 1, &names, true);

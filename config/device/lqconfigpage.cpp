@@ -48,11 +48,11 @@ const HcfgOption kBandPlan[] = {
     {u"VDSL 998ADE30-M2x-NUS0-M", 21, Bandwidths({5})},
 };
 
-// A bandwidth the page does not know becomes the first, in the block.
+// A bandwidth the page does not know counts as the first; the block keeps
+// it until the bandwidth or the band plan row is edited.
 int KnownBandwidth(HcfgBytes bytes) {
-    if (bytes.Has(kBandwidthOffset, 1) && bytes.pData[kBandwidthOffset] >= kBandwidths)
-        bytes.pData[kBandwidthOffset] = 0;
-    return int(HcfgGetField(bytes, kBandwidthOffset, 1));
+    const int bandwidth = int(HcfgGetField(bytes, kBandwidthOffset, 1));
+    return bandwidth < kBandwidths ? bandwidth : 0;
 }
 
 } // namespace
@@ -79,6 +79,8 @@ void CLQConfig::SaveGrid() {
     // The band plan belongs to the bandwidth the row was filled for, so it
     // is stored before the bandwidth row.
     const int bandwidth = KnownBandwidth(bytes);
+    if (HcfgAnyCellEdited(m_Grid, {1, 2}) && bytes.Has(kBandwidthOffset, 1))
+        bytes.pData[kBandwidthOffset] = BYTE(bandwidth);
     HcfgSaveChoiceRow(m_Grid, 2, bytes, kBandPlanOffset + bandwidth, 1, kBandPlan);
     HcfgSaveChoiceRow(m_Grid, 1, bytes, kBandwidthOffset, 1, kBandwidth);
     HcfgSaveChoiceRow(m_Grid, 3, bytes, 11, 1, kImpedance);
@@ -87,6 +89,6 @@ void CLQConfig::SaveGrid() {
 
 void CLQConfig::OnEndEditCell(int, int) {
     SaveGrid();
-    FillGrid();
+    Refill();
     m_Grid.RedrawWindow();
 }

@@ -121,15 +121,18 @@ CHlxJingleMode::CHlxJingleMode(CWnd* pParent) : CHcfgRowTablePage(pParent, kJing
 CHlxTraceRem::CHlxTraceRem(CWnd* pParent) : CHcfgRowTablePage(pParent, kTraceRows) {}
 
 void CHlxTraceRem::FillGrid() {
+    // Mode 0 shows as mode 2; the block keeps 0 until the row is edited.
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
-    if (bytes.Has(4, 1) && bytes.pData[4] == 0) bytes.pData[4] = 2;
+    const bool zero = bytes.Has(4, 1) && bytes.pData[4] == 0;
+    if (zero) bytes.pData[4] = 2;
     CHcfgRowTablePage::FillGrid();
+    if (zero) bytes.pData[4] = 0;
 }
 
 CHlxCallNo::CHlxCallNo(CWnd* pParent) : CHcfgRowTablePage(pParent, kCallNoRows) {}
 
 void CHlxCallNo::OnEndEditCell(int nRow, int) {
-    if (nRow >= 1 && nRow < m_Grid.GetRowCount()) {
+    if (nRow >= 1 && nRow < m_Grid.GetRowCount() && HcfgCellEdited(m_Grid, nRow)) {
         const CString text = HcfgCellText(m_Grid, nRow);
         CString digits;
         for (int i = 0; i < text.GetLength(); ++i)
@@ -142,7 +145,7 @@ void CHlxCallNo::OnEndEditCell(int nRow, int) {
 CHlxVdcThreshold::CHlxVdcThreshold(CWnd* pParent) : CHcfgRowTablePage(pParent, kThresholdRows) {}
 
 void CHlxVdcThreshold::OnEndEditCell(int, int) {
-    if (m_Grid.GetRowCount() > 1) {
+    if (m_Grid.GetRowCount() > 1 && HcfgCellEdited(m_Grid, 1)) {
         const long long volts = std::clamp(HcfgReadInteger(HcfgCellText(m_Grid, 1)), 0LL, 255LL);
         CString text;
         text.Format(u"%d V", int(volts));
@@ -158,7 +161,7 @@ void CHlxVdcThreshold::SaveGrid() {
 CHlxRingVolume::CHlxRingVolume(CWnd* pParent) : CHcfgRowTablePage(pParent, kRingRows) {}
 
 void CHlxRingVolume::OnEndEditCell(int nRow, int) {
-    if (m_Grid.GetRowCount() > 2 && (nRow == 1 || nRow == 2)) {
+    if (m_Grid.GetRowCount() > 2 && (nRow == 1 || nRow == 2) && HcfgCellEdited(m_Grid, nRow)) {
         const int start = StepDigit(HcfgCellText(m_Grid, 1));
         const int end = StepDigit(HcfgCellText(m_Grid, 2));
         if (start > end) {

@@ -115,7 +115,7 @@ CAdslEthernet::CAdslEthernet(CWnd* pParent) : CHcfgRowTablePage(pParent, kEthern
 
 void CAdslEthernet::OnEndEditCell(int, int) {
     SaveGrid();
-    FillGrid();
+    Refill();
 }
 
 CAccessEthLoopPage::CAccessEthLoopPage(CWnd* pParent, const AccessEthLoopLayout& layout)
@@ -137,7 +137,7 @@ void CAccessEthLoopPage::OnEndEditCell(int nRow, int nCol) {
     if (m_Layout.nVlanOffset < 0) return CHcfgRowTablePage::OnEndEditCell(nRow, nCol);
     if (HcfgLimitVlanRow(m_Grid, nRow)) return;
     CHcfgRowTablePage::OnEndEditCell(nRow, nCol);
-    FillGrid();
+    Refill();
 }
 
 CAdslEthLoop::CAdslEthLoop(CWnd* pParent) : CAccessEthLoopPage(pParent, kLoop01) {}

@@ -76,18 +76,22 @@ void CAccessMacPage::FillGrid() {
     }
 }
 
-// Each side's selection is matched against the addresses stored before its
-// configurable address is written; the first equal entry wins, no equal
-// one keeps the byte.
+// Each side's changed selection is matched against the addresses stored
+// before its configurable address is written; among equal addresses the
+// picked entry wins, no equal one keeps the byte.
 void CAccessMacPage::SaveGrid() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
     int row = 1;
     for (const AccessMacSide& side : m_Sides) {
         if (!side.entries.empty()) {
-            const int found =
-                HcfgCellText(m_Grid, row).IsEmpty() ? -1 : HcfgFindCellText(m_Grid, row, EntryTexts(side));
-            if (found >= 0 && bytes.Has(side.nSelected, 1))
-                bytes.pData[side.nSelected] = BYTE(side.entries[size_t(found)].dwValue);
+            if (HcfgCellEdited(m_Grid, row)) {
+                const int found = HcfgCellText(m_Grid, row).IsEmpty()
+                                      ? -1
+                                      : HcfgFindCellText(m_Grid, row, EntryTexts(side));
+                if (found >= 0 && bytes.Has(side.nSelected, 1))
+                    bytes.pData[side.nSelected] = BYTE(side.entries[size_t(found)].dwValue);
+                HcfgRememberCell(m_Grid, row);
+            }
             ++row;
         }
         HcfgSaveMacRow(m_Grid, row, bytes, side.nAddress);
@@ -98,7 +102,7 @@ void CAccessMacPage::SaveGrid() {
 void CAccessMacPage::OnEndEditCell(int, int) {
     SaveGrid();
     if (!m_bRefill) return;
-    FillGrid();
+    Refill();
     m_Grid.Invalidate(TRUE);
 }
 

@@ -62,7 +62,7 @@ CIPAutoTest01::CIPAutoTest01(CWnd* pParent) : CHcfgRowTablePage(pParent, kAutoTe
 
 void CIPAutoTest01::OnEndEditCell(int nRow, int nCol) {
     CHcfgRowTablePage::OnEndEditCell(nRow, nCol);
-    FillGrid();
+    Refill();
 }
 
 CAutoTestSequencePage::CAutoTestSequencePage(CWnd* pParent, const AutoTestSequenceVersion& version)
@@ -81,6 +81,7 @@ void CAutoTestSequencePage::FillGrid() {
     for (int t = 0; t < Tests(); ++t)
         if (const BYTE* state = StateOf(t); state && *state != NotOffered) ++rows;
     HcfgSetRowCount(m_Grid, rows);
+    m_RowTests.assign(size_t(rows), -1);
     HcfgFillRow(ctx, 1, kNameRow);
     int row = 2;
     for (int t = 0; t < Tests(); ++t) {
@@ -89,7 +90,7 @@ void CAutoTestSequencePage::FillGrid() {
         HcfgSetLabel(m_Grid, row, m_Version.tests[size_t(t)]);
         HcfgFillListCell(m_Grid, row, {CString(kOnOff[0].pszText), CString(kOnOff[1].pszText)}, -1);
         m_Grid.SetItemText(row, 1, StateText(*state));
-        m_Grid.SetItemData(row, 1, t);
+        m_RowTests[size_t(row)] = t;
         if (*state == Locked) HcfgSetReadOnly(m_Grid, row);
         ++row;
     }
@@ -102,8 +103,9 @@ void CAutoTestSequencePage::SaveGrid() {
     for (int t = 0; t < Tests(); ++t) {
         BYTE* state = StateOf(t);
         if (!state || *state == NotOffered) continue;
-        const CString text = HcfgCellText(m_Grid, row++);
-        if (*state == Locked) continue;
+        const int at = row++;
+        const CString text = HcfgCellText(m_Grid, at);
+        if (*state == Locked || !HcfgCellEdited(m_Grid, at)) continue;
         for (const HcfgOption& option : kOnOff)
             if (text == option.pszText) *state = BYTE(option.dwValue);
     }
@@ -111,7 +113,7 @@ void CAutoTestSequencePage::SaveGrid() {
 
 void CAutoTestSequencePage::ApplyLocks(int nRow) {
     if (nRow < 2 || nRow >= m_Grid.GetRowCount()) return; // the name row carries no test
-    const int test = int(m_Grid.GetItemData(nRow, 1));
+    const int test = size_t(nRow) < m_RowTests.size() ? m_RowTests[size_t(nRow)] : -1;
     const bool on = HcfgCellText(m_Grid, nRow) == kOnOff[1].pszText;
     // The version's conflict table: the last one in the list.
     const BYTE* matrix = nullptr;
@@ -148,17 +150,19 @@ void CAutoTestSequencePage::KeepTestsOn(bool atMostTen) {
 }
 
 void CAutoTestSequencePage::OnEndEditCell(int nRow, int) {
+    // An edit that changed nothing locks, frees and corrects nothing.
+    if (!HcfgCellEdited(m_Grid, nRow)) return;
     if (!m_Version.bAtMostTen) {
         ApplyLocks(nRow);
         SaveGrid();
         KeepTestsOn(false);
-        return FillGrid();
+        return Refill();
     }
     SaveGrid();
     KeepTestsOn(true);
-    FillGrid();
+    Refill();
     ApplyLocks(nRow);
-    FillGrid();
+    Refill();
 }
 
 CIPAutoTestSeq01::CIPAutoTestSeq01(CWnd* pParent) : CAutoTestSequencePage(pParent, kVersion1) {}

@@ -39,6 +39,7 @@ private:
     void KeepTestsOn(bool atMostTen);
 
     const AutoTestSequenceVersion& m_Version;
+    std::vector<int> m_RowTests; // the test each row of the last fill shows (-1: none)
 };
 
 #define AUTO_TEST_SEQUENCE_CLASS(cls)                                                                        \

@@ -107,7 +107,7 @@ void CPortCheckProfile01::OnEndEditCell(int nRow, int) {
         KeepCellLength(nRow, 1, 0, 40);
     }
     SaveGrid();
-    FillGrid();
+    Refill();
 }
 
 #define PORT_CHECK_PAGE(cls) HCFG_RUBRIC_PAGE(cls)

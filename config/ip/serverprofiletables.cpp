@@ -293,14 +293,16 @@ void CServerProfileTablePage::OnEndEditCell(int, int) {
             if (limit.nProfiles > 0 && k > limit.nProfiles) continue;
             const int row = RowOf(k, limit.nIndex);
             if (limit.bWithUnit) {
-                ApplySizeLimit(row, limit);
+                const int unitRow = row - m_Layout.nSizeIndex + m_Layout.nUnitIndex;
+                if (HcfgAnyCellEdited(m_Grid, {row, unitRow})) ApplySizeLimit(row, limit);
                 continue;
             }
             HcfgApplyLimit(m_Grid, row, {HcfgLimitMatch::Row, row, nullptr, limit.nMin, limit.nMax});
         }
         if (m_Layout.nLengthProfiles > 0 && k > m_Layout.nLengthProfiles) continue;
         for (const ServerProfileLength& length : m_Layout.lengths)
-            KeepCellLength(RowOf(k, length.nIndex), 1, 0, length.nMax);
+            if (const int row = RowOf(k, length.nIndex); HcfgCellEdited(m_Grid, row))
+                KeepCellLength(row, 1, 0, length.nMax);
     }
     SaveGrid();
     m_Grid.Invalidate(TRUE);

@@ -88,7 +88,7 @@ void CNetscan::FillGrid() {
 
 void CNetscan::OnEndEditCell(int nRow, int nCol) {
     CHcfgRowTablePage::OnEndEditCell(nRow, nCol);
-    FillGrid();
+    Refill();
 }
 
 CDorevProfile01::CDorevProfile01(CWnd* pParent) : CHcfgFillSavePage(pParent) {}

@@ -88,7 +88,7 @@ CZodovTruepaceProfile::CZodovTruepaceProfile(CWnd* pParent)
 // Filled again so the password shows its stars.
 void CZodovTruepaceProfile::OnEndEditCell(int nRow, int nCol) {
     CHcfgRowTablePage::OnEndEditCell(nRow, nCol);
-    FillGrid();
+    Refill();
 }
 
 CZodovTruepaceConfig01::CZodovTruepaceConfig01(CWnd* pParent) : CHcfgRowTablePage(pParent, kDirectRows) {}

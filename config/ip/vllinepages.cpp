@@ -72,5 +72,5 @@ void CVLVLAN02::SaveGrid() {
 void CVLVLAN02::OnEndEditCell(int nRow, int) {
     if (HcfgLimitVlanRow(m_Grid, nRow)) return;
     SaveGrid();
-    FillGrid();
+    Refill();
 }

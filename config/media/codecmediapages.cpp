@@ -163,10 +163,12 @@ CVoipAdaptivJitterBuffer::CVoipAdaptivJitterBuffer(CWnd* pParent)
     : CHcfgRowTablePage(pParent, kAdaptiveRows, kAdaptiveLimits) {}
 
 void CVoipAdaptivJitterBuffer::SaveGrid() {
+    // The order is corrected only when one of the three was edited.
+    const bool edited = HcfgAnyCellEdited(m_Grid, 1, m_Grid.GetRowCount());
     CHcfgRowTablePage::SaveGrid();
     // The block keeps min <= init <= max; the cells show the entries until the next fill.
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
-    if (!bytes.Has(7, 6)) return;
+    if (!edited || !bytes.Has(7, 6)) return;
     DWORD min = HcfgGetField(bytes, 7, 2), max = HcfgGetField(bytes, 9, 2), init = HcfgGetField(bytes, 11, 2);
     if (min > max) min = max;
     if (init < min) init = min;

@@ -129,7 +129,7 @@ void CVoipProviderListPage::FillGrid() {
     m_RowEntries.assign(1, 0);
     HcfgSetLabel(m_Grid, 1, u"1. VoIP Provider:");
     HcfgPlainCell(m_Grid, 1);
-    m_Grid.SetItemText(1, 1, kManually);
+    HcfgShowText(m_Grid, 1, kManually);
     HcfgSetReadOnly(m_Grid, 1);
     for (int k = 1; k < m_nEntries && has(k); ++k) {
         const BYTE state = bytes.pData[5 + 2 * k];
@@ -145,7 +145,7 @@ void CVoipProviderListPage::FillGrid() {
             if (values[i] == bytes.pData[4 + 2 * k]) selected = int(i);
         HcfgFillListCell(m_Grid, row, options, selected);
         if (state == kEndsList) {
-            m_Grid.SetItemText(row, 1, kNotUsed);
+            HcfgShowText(m_Grid, row, kNotUsed);
             break;
         }
     }
@@ -154,12 +154,15 @@ void CVoipProviderListPage::FillGrid() {
 void CVoipProviderListPage::SaveGrid() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
     const std::span<const HcfgOption> table = m_Marks.Options();
-    // Each row goes back into the entry the fill showed in it; hidden entries keep their bytes.
+    // Each edited row goes back into the entry the fill showed in it;
+    // hidden entries and untouched rows keep their bytes.
     for (size_t r = 0; r < m_RowEntries.size() && int(r) + 1 < m_Grid.GetRowCount(); ++r) {
         const int k = m_RowEntries[r];
         if (!bytes.Has(4 + 2 * k, 2)) return;
         BYTE& value = bytes.pData[4 + 2 * k];
         BYTE& state = bytes.pData[5 + 2 * k];
+        if (!HcfgCellEdited(m_Grid, int(r) + 1)) continue;
+        HcfgRememberCell(m_Grid, int(r) + 1);
         const CString text = HcfgCellText(m_Grid, int(r) + 1);
         for (const HcfgOption& option : table)
             if (!text.IsEmpty() && text == option.pszText) {
@@ -179,7 +182,7 @@ void CVoipProviderListPage::OnEndEditCell(int nRow, int) {
         HcfgApplyRankedList(m_Grid, {.nFirstRow = 1, .nRows = m_nEntries, .pszNone = kNotUsed});
     HcfgApplyRankedList(m_Grid, {.nFirstRow = 1, .nRows = 1, .pszNone = kNotUsed, .pszDefault = kManually});
     SaveGrid();
-    FillGrid();
+    Refill();
 }
 
 CVoipProviderList::CVoipProviderList(CWnd* pParent) : CVoipProviderListPage(pParent, 9, g_Marks1, true) {}
@@ -233,8 +236,8 @@ void CVoipProviderCfg::SaveGrid() {
     const std::span<const HcfgOption> table =
         extended ? std::span<const HcfgOption>(kProviders4) : std::span<const HcfgOption>(kProviders1);
     const CString text = HcfgCellText(m_Grid, 1);
-    // An empty cell, or one still showing the stored provider, keeps it.
-    if (bytes.Has(7, 1) && !text.IsEmpty() &&
+    // An untouched cell, an empty one, or one still showing the stored provider, keeps it.
+    if (bytes.Has(7, 1) && !text.IsEmpty() && HcfgCellEdited(m_Grid, 1) &&
         ProviderText(table, bytes.pData[7]) != std::optional<CString>(text))
         for (int k = 0; k < list.nEntries; ++k) {
             const BYTE value = list.pRecord[4 + 2 * k];

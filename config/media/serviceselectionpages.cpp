@@ -92,25 +92,21 @@ void CServiceSelectionPage::FillGrid() {
 
 bool CServiceSelectionPage::SavePair(int row, int offset, const ServiceNames& names) {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
-    if (!bytes.Has(offset, 2)) return true;
+    // An untouched cell (or an empty one) keeps the pair.
+    if (!bytes.Has(offset, 2) || !HcfgCellEdited(m_Grid, row)) return true;
     BYTE& index = bytes.pData[offset];
     BYTE& used = bytes.pData[offset + 1];
     const CString text = HcfgCellText(m_Grid, row);
+    HcfgRememberCell(m_Grid, row);
     if (text == kNotDedicated) {
         used = 0;
         return false;
     }
-    // A cell still showing the pair's own option (or nothing) keeps the pair.
-    const std::vector<CString> options = Options(names);
-    if (text.IsEmpty() || (used && index < m_nProfiles && options[index] == text)) return true;
-    if (names.bFound) {
-        const auto end = names.names.begin() + long(std::min(names.names.size(), size_t(m_nProfiles)));
-        const auto found = std::find(names.names.begin(), end, text);
-        if (found == end) return true;
-        index = BYTE(found - names.names.begin());
-    } else {
-        index = BYTE(HcfgReadInteger(text.Right(2)) - 1);
-    }
+    if (text.IsEmpty()) return true;
+    // The picked entry: equal names are told apart by their place.
+    const int found = HcfgFindCellText(m_Grid, row, Options(names));
+    if (found < 0 || found >= m_nProfiles || (names.bFound && size_t(found) >= names.names.size())) return true;
+    index = BYTE(found);
     used = 1;
     return true;
 }
@@ -118,6 +114,8 @@ bool CServiceSelectionPage::SavePair(int row, int offset, const ServiceNames& na
 void CServiceSelectionPage::SaveGrid() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
     const ServiceNames names = FindServiceNames(m_pConfig, m_Rules);
+    // The pairs are put in order only when a selection was edited.
+    if (!HcfgAnyCellEdited(m_Grid, 1, m_Grid.GetRowCount())) return;
     if (!m_bIptv) {
         if (!SavePair(1, kPairAt, names) || !bytes.Has(kPairAt, 1)) return;
         // The profiles not chosen, in ascending order, as unused pairs.

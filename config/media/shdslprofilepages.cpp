@@ -73,7 +73,8 @@ void CShdslWireSelect::SaveGrid() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
     for (int i = 0; i < kEntries; ++i) {
         const int at = kWireOffset + 2 * i;
-        if (!bytes.Has(at, 2)) continue;
+        if (!bytes.Has(at, 2) || !HcfgCellEdited(m_Grid, i + 1)) continue;
+        HcfgRememberCell(m_Grid, i + 1);
         const CString text = HcfgCellText(m_Grid, i + 1);
         if (text == kUnknownWire) {
             bytes.pData[at + 1] = 0;
@@ -88,7 +89,7 @@ void CShdslWireSelect::SaveGrid() {
 // wire; when the edited row had none, that row becomes unknown, so that no
 // two rows ever hold the same wire.
 void CShdslWireSelect::OnEndEditCell(int nRow, int) {
-    if (nRow >= 1 && nRow <= kEntries) {
+    if (nRow >= 1 && nRow <= kEntries && HcfgCellEdited(m_Grid, nRow)) {
         const size_t edited = size_t(nRow - 1);
         const int chosen = WireOf(HcfgCellText(m_Grid, nRow));
         for (size_t other = 0; chosen >= 0 && other < m_Wires.size(); ++other) {
@@ -146,8 +147,10 @@ void CShdslLineProbing::SaveGrid() {
     int row = 1;
     for (const int k : m_Entries) {
         const int at = kEntryOffset + 2 * k;
-        const CString text = HcfgCellText(m_Grid, row++);
-        if (!bytes.Has(at, 2)) continue;
+        const int entryRow = row++;
+        const CString text = HcfgCellText(m_Grid, entryRow);
+        if (!bytes.Has(at, 2) || !HcfgCellEdited(m_Grid, entryRow)) continue;
+        HcfgRememberCell(m_Grid, entryRow);
         if (text == kNotUsed) {
             bytes.pData[at + 1] = kEntryUnused;
             continue;

@@ -105,14 +105,14 @@ void CVoipSipTrunkPhoneExt02::SaveGrid() {
     const HcfgBytes bytes = HcfgBlockBytes(m_pBlock);
     int row = 2;
     HcfgSaveRows({m_Grid, bytes, m_pConfig, CString(), m_pFlags}, kExt02Rows, &row);
-    if (!bytes.Has(7, 1)) return;
-    const CString selected = HcfgCellText(m_Grid, 1);
-    for (int k = 0; k < 4; ++k) {
-        const HcfgRow& ext = kExt02Rows[k];
-        if (bytes.Has(ext.nOffset, ext.nWidth) && !selected.IsEmpty() &&
-            HcfgFromAnsi(bytes.pData + ext.nOffset, 5) == selected)
-            bytes.pData[7] = BYTE(k);
-    }
+    if (!bytes.Has(7, 1) || !HcfgCellEdited(m_Grid, 1) || HcfgCellText(m_Grid, 1).IsEmpty()) return;
+    // The picked extension (equal ones told apart by their place), else the last equal one.
+    std::vector<CString> extensions;
+    for (const HcfgRow& ext : kExt02Rows)
+        if (bytes.Has(ext.nOffset, ext.nWidth)) extensions.push_back(HcfgFromAnsi(bytes.pData + ext.nOffset, 5));
+    const int found = HcfgFindCellText(m_Grid, 1, extensions, true);
+    if (found >= 0 && found < 4) bytes.pData[7] = BYTE(found);
+    HcfgRememberCell(m_Grid, 1);
 }
 
 void CVoipSipTrunkPhoneExt02::OnEndEditCell(int nRow, int) {

@@ -82,7 +82,7 @@ void CVdslCarrierSet::SaveGrid() {
         if (!bytes.Has(at, kEntryBytes)) break;
         const int row = bytes.pData[at] + 1;
         // An entry of an unknown carrier set has no row and keeps its byte.
-        if (row > kEntries) continue;
+        if (row > kEntries || !HcfgCellEdited(m_Grid, row)) continue;
         bytes.pData[at + 1] = HcfgCellText(m_Grid, row) == kYes ? 1 : 0;
     }
 }

@@ -95,7 +95,7 @@ void CVoIPThreshold::FillGrid() {
         CString text = u"*";
         if (value < t.dwAbsent && t.nScale == 1) text.Format(t.pszFill, int(value));
         if (value < t.dwAbsent && t.nScale != 1) text.Format(t.pszFill, double(value) / t.nScale);
-        m_Grid.SetItemText(row, 1, text);
+        HcfgShowText(m_Grid, row, text);
     }
 }
 
@@ -104,7 +104,10 @@ void CVoIPThreshold::SaveGrid() {
     int row = 1;
     for (const Threshold& t : kThresholds) {
         if (!Present(bytes, t)) continue;
-        const CString text = HcfgCellText(m_Grid, row++);
+        const int at = row++;
+        if (!HcfgCellEdited(m_Grid, at)) continue;
+        HcfgRememberCell(m_Grid, at);
+        const CString text = HcfgCellText(m_Grid, at);
         DWORD value = t.dwStar;
         if (text.IsEmpty() || text[0] != u'*')
             value =
@@ -119,7 +122,7 @@ void CVoIPThreshold::OnEndEditCell(int nRow, int) {
         if (nRow >= 1 && nRow < m_Grid.GetRowCount() && m_Grid.GetItemText(nRow, 0) == t.pszLabel)
             HcfgApplyDecimalLimit(m_Grid, nRow, t.limit);
     SaveGrid();
-    FillGrid();
+    Refill();
 }
 
 // ---- helpers of the number pages ------------------------------------------------------------

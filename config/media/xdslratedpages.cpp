@@ -142,6 +142,7 @@ CString ShownText(HcfgBytes bytes, const XdslRatedRow& row, int offset) {
 }
 
 void CheckCell(CGridCtrl& grid, int gridRow, int col, const XdslRatedRow& row) {
+    if (!HcfgCellEdited(grid, gridRow, col)) return;
     const CString text = grid.GetItemText(gridRow, col);
     CString checked;
     switch (row.value) {
@@ -166,28 +167,31 @@ void CheckCell(CGridCtrl& grid, int gridRow, int col, const XdslRatedRow& row) {
     grid.RedrawCell(gridRow, col);
 }
 
-void StoreCell(CGridCtrl& grid, int gridRow, int col, HcfgBytes bytes, const XdslRatedRow& row, int offset) {
+// Only an edited cell is stored; true when it was.
+bool StoreCell(CGridCtrl& grid, int gridRow, int col, HcfgBytes bytes, const XdslRatedRow& row, int offset) {
     const CString text = grid.GetItemText(gridRow, col);
-    if (!bytes.Has(offset, row.nWidth)) return;
+    if (!bytes.Has(offset, row.nWidth) || !HcfgCellEdited(grid, gridRow, col)) return false;
+    HcfgRememberCell(grid, gridRow, col);
     switch (row.value) {
     case XdslValue::Tenths:
         if (!text.IsEmpty()) HcfgSetField(bytes, offset, 2, DWORD(HcfgReadScaledDecimal(text, 10, false)));
-        return;
+        return true;
     case XdslValue::Whole:
         if (!text.IsEmpty()) HcfgSetField(bytes, offset, 2, DWORD(HcfgReadScaledDecimal(text, 1, false)));
-        return;
+        return true;
     case XdslValue::Rate:
         if (!text.IsEmpty()) HcfgSetField(bytes, offset, 4, DWORD(HcfgReadInteger(text)));
-        return;
+        return true;
     case XdslValue::Threshold:
         // A star as the fill showed it keeps the reserved value it stands for.
         if (!text.IsEmpty() && text[0] == u'*') {
             if (text != ShownText(bytes, row, offset)) HcfgSetField(bytes, offset, 4, kStarStored);
-            return;
+            return true;
         }
         HcfgSetField(bytes, offset, 4, DWORD(HcfgReadInteger(text)));
-        return;
+        return true;
     }
+    return false;
 }
 
 } // namespace
@@ -225,11 +229,12 @@ void CXdslRatedPage::SaveGrid() {
     for (size_t r = 0; r < m_Placed.size() && int(r) + 1 < m_Grid.GetRowCount(); ++r) {
         const XdslRatedRow& row = m_Layout.rows[m_Placed[r]];
         const int gridRow = int(r) + 1;
-        StoreCell(m_Grid, gridRow, 1, bytes, row, row.nDown);
-        StoreCell(m_Grid, gridRow, 2, bytes, row, row.nUp);
-        if (row.nMirrorDown >= 0 && bytes.Has(row.nDown, row.nWidth))
+        // A mirrored value follows its row's edit only.
+        const bool down = StoreCell(m_Grid, gridRow, 1, bytes, row, row.nDown);
+        const bool up = StoreCell(m_Grid, gridRow, 2, bytes, row, row.nUp);
+        if (down && row.nMirrorDown >= 0 && bytes.Has(row.nDown, row.nWidth))
             HcfgSetField(bytes, row.nMirrorDown, row.nWidth, HcfgGetField(bytes, row.nDown, row.nWidth));
-        if (row.nMirrorUp >= 0 && bytes.Has(row.nUp, row.nWidth))
+        if (up && row.nMirrorUp >= 0 && bytes.Has(row.nUp, row.nWidth))
             HcfgSetField(bytes, row.nMirrorUp, row.nWidth, HcfgGetField(bytes, row.nUp, row.nWidth));
     }
 }

@@ -1,13 +1,20 @@
 #include "fillsavepage.h"
 
+#include "editedcells.h"
+
 void CHcfgFillSavePage::Transfer(BOOL bSave) {
     CHcfgGridBasicDialog::Transfer(bSave);
     if (bSave)
         SaveGrid();
     else
-        FillGrid();
+        Refill();
 }
 
 void CHcfgFillSavePage::InitGrid() {
     InitStandardGrid();
+}
+
+void CHcfgFillSavePage::Refill() {
+    FillGrid();
+    HcfgRememberGrid(m_Grid);
 }

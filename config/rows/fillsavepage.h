@@ -1,6 +1,9 @@
 // A grid page that fills its grid from the block and saves it back: its
-// Transfer runs the base step, then FillGrid (FALSE) or SaveGrid (TRUE);
-// the grid is the standard one; Enter and Escape do nothing.
+// Transfer runs the base step, then Refill (FALSE) or SaveGrid (TRUE);
+// the grid is the standard one; Enter and Escape do nothing. Refill is
+// FillGrid followed by remembering every cell the fill wrote, so a save
+// writes only the cells changed since (editedcells.h); a page that fills
+// again after an edit calls Refill.
 #pragma once
 
 #include "hcfggridbasicdialog.h"
@@ -11,6 +14,7 @@ public:
     void InitGrid() override;
     virtual void FillGrid() = 0;
     virtual void SaveGrid() = 0;
+    void Refill();
 
 protected:
     using CHcfgGridBasicDialog::CHcfgGridBasicDialog;

@@ -8,10 +8,15 @@
 // IPv6), so a grid refilled with other rows keeps no old kind.
 //
 // Saves may run after every end of an edit, changed or not: each one is
-// idempotent. Rows whose text loses precision (scaled numbers, decimals)
-// keep their bytes while the cell still shows what a fill would show.
+// idempotent. Every fill remembers what its cell shows, and every save
+// writes its field only when the cell shows something else now
+// (editedcells.h): an untouched row keeps every byte of its field, however
+// little of it the cell could show. Rows whose text loses precision (scaled
+// numbers, decimals) also keep their bytes while an edited cell shows what
+// a fill would show.
 #pragma once
 
+#include "editedcells.h"
 #include "hcfggridbasicdialog.h"
 
 #include <span>
@@ -63,6 +68,8 @@ void HcfgColourGroups(CGridCtrl& grid, int firstRow, int rowsPerGroup, int group
 // The text of the value cell of row (empty outside the grid).
 CString HcfgCellText(CGridCtrl& grid, int row);
 void HcfgSetCellText(CGridCtrl& grid, int row, const CString& text);
+// What a fill shows in the value cell: the text, remembered as the field's.
+void HcfgShowText(CGridCtrl& grid, int row, const CString& text);
 
 // ---- texts of 8-bit fields ---------------------------------------------------------------
 
@@ -149,7 +156,8 @@ struct HcfgLimit {
     const char16_t* pszUnit = u""; // written behind the number: "%d%s"
     HcfgStar star = HcfgStar::None;
 };
-// Clamps the value of one row and writes it back as "%d%s". Silent.
+// Clamps the value of one edited row and writes it back as "%d%s"; an
+// untouched row keeps showing its field. Silent.
 void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit);
 // Every entry on every row it applies to; with onlyRow above 0, on that
 // row only (pages whose optional rows move the numbers check the edited
@@ -168,7 +176,8 @@ struct HcfgDecimalLimit {
     HcfgStar star = HcfgStar::None;
     bool bComma = false;
 };
-// The value cell, or the cell of another column of a table page.
+// The value cell, or the cell of another column of a table page; edited
+// cells only.
 void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit, int col = 1);
 // The leading decimal number of a text as strtod reads it (blanks, sign,
 // digits, a point, an exponent; commas as points where bComma); 0 without
@@ -177,7 +186,7 @@ double HcfgReadDouble(CString text, bool bComma);
 
 // Length of a text row: longer than nMax shows "Only the first %d
 // characters are used." in a box with the caption "Please note" and the
-// exclamation icon, and cuts the cell. TRUE when it cut. (The editor's own
+// exclamation icon, and cuts the cell (an edited one only). TRUE when it cut. (The editor's own
 // box is CHcfgGridBasicDialog::KeepCellLength.)
 BOOL HcfgKeepCellLengthNoted(CGridCtrl& grid, int row, int nMax);
 
@@ -196,10 +205,12 @@ inline bool HcfgOffered(const HcfgOption& option, DWORD offered) {
     return option.dwGate == 0 || (option.dwGate & offered) != 0;
 }
 
-// The value cell becomes a drop-down list of the texts showing entry
-// selected (none: the cell is emptied).
+// The value cell becomes a drop-down list (CHcfgListCell) of the texts
+// showing entry selected (none: the cell is emptied).
 void HcfgFillListCell(CGridCtrl& grid, int row, const std::vector<CString>& texts, int selected);
-// The index of the first (or last) text equal to the cell; -1 for none.
+// The entry a list cell stands for: the position the user picked while the
+// cell shows its text, else the first (or last) text equal to the cell; -1
+// for none.
 int HcfgFindCellText(CGridCtrl& grid, int row, const std::vector<CString>& texts, bool bLast = false);
 
 class HcfgOfferMarks;
@@ -301,8 +312,8 @@ void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, b
 void HcfgSaveHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bAfterX = false);
 int HcfgReadHexAfterX(const CString& text);
 // A byte string with a count byte, FormatHexBytes/ParseHexBytes, at most
-// nMax bytes (and what the view holds). A stored count above nMax is
-// lowered in the block when it is shown.
+// nMax bytes (and what the view holds). A stored count above nMax shows
+// nMax bytes and is kept until the row is edited.
 void HcfgFillHexBytesRow(CGridCtrl& grid, int row, HcfgBytes bytes, int countOffset, int dataOffset,
                          int nMax);
 void HcfgSaveHexBytesRow(CGridCtrl& grid, int row, HcfgBytes bytes, int countOffset, int dataOffset,

@@ -49,12 +49,13 @@ void HcfgParseIpv4(const CString& text, BYTE* pAddress) {
 void HcfgFillIpv4Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
     if (!bytes.Has(offset, 4)) return HcfgAbsentCell(grid, row);
     HcfgPlainCell(grid, row);
-    grid.SetItemText(row, 1, HcfgFormatIpv4(bytes.pData + offset));
+    HcfgShowText(grid, row, HcfgFormatIpv4(bytes.pData + offset));
 }
 
 void HcfgSaveIpv4Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
-    if (!bytes.Has(offset, 4)) return;
+    if (!bytes.Has(offset, 4) || !HcfgCellEdited(grid, row)) return;
     HcfgParseIpv4(HcfgCellText(grid, row), bytes.pData + offset);
+    HcfgRememberCell(grid, row);
 }
 
 void HcfgParseColonGroups(const CString& text, BYTE* pOut, int groups, int groupWidth) {
@@ -92,18 +93,19 @@ CString HcfgFormatIpv6(const BYTE* pAddress) {
 void HcfgFillMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
     if (!bytes.Has(offset, 6)) return HcfgAbsentCell(grid, row);
     HcfgPlainCell(grid, row);
-    grid.SetItemText(row, 1, HcfgFormatMac(bytes.pData + offset));
+    HcfgShowText(grid, row, HcfgFormatMac(bytes.pData + offset));
 }
 
 void HcfgSaveMacRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
-    if (!bytes.Has(offset, 6)) return;
+    if (!bytes.Has(offset, 6) || !HcfgCellEdited(grid, row)) return;
     HcfgParseColonGroups(HcfgCellText(grid, row), bytes.pData + offset, 6, 1);
+    HcfgRememberCell(grid, row);
 }
 
 void HcfgFillIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset) {
     if (!bytes.Has(offset, 16)) return HcfgAbsentCell(grid, row);
     HcfgTypedCell(grid, row, RUNTIME_CLASS(CGridCellIPv6));
-    grid.SetItemText(row, 1, HcfgFormatIpv6(bytes.pData + offset));
+    HcfgShowText(grid, row, HcfgFormatIpv6(bytes.pData + offset));
 }
 
 bool HcfgIsFullIpv6(const CString& text) {
@@ -121,10 +123,11 @@ bool HcfgIsFullIpv6(const CString& text) {
 }
 
 void HcfgSaveIpv6Row(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bStrict) {
-    if (!bytes.Has(offset, 16)) return;
+    if (!bytes.Has(offset, 16) || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
     if (bStrict && !HcfgIsFullIpv6(text)) return;
     HcfgParseColonGroups(text, bytes.pData + offset, 8, 2);
+    HcfgRememberCell(grid, row);
 }
 
 int HcfgReadHexAfterX(const CString& text) {
@@ -137,11 +140,12 @@ void HcfgFillHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, b
     HcfgPlainCell(grid, row);
     CString text;
     text.Format(bAfterX ? u"0x%.2X" : u"0x%.02x", bytes.pData[offset]);
-    grid.SetItemText(row, 1, text);
+    HcfgShowText(grid, row, text);
 }
 
 void HcfgSaveHexByteRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, bool bAfterX) {
-    if (!bytes.Has(offset, 1)) return;
+    if (!bytes.Has(offset, 1) || !HcfgCellEdited(grid, row)) return;
+    HcfgRememberCell(grid, row);
     if (bAfterX) {
         bytes.pData[offset] = BYTE(HcfgReadHexAfterX(HcfgCellText(grid, row)));
         return;
@@ -167,16 +171,17 @@ int HexRoom(HcfgBytes bytes, int dataOffset, int nMax) {
 void HcfgFillHexBytesRow(CGridCtrl& grid, int row, HcfgBytes bytes, int countOffset, int dataOffset,
                          int nMax) {
     if (!bytes.Has(countOffset, 1) || !bytes.Has(dataOffset, 0)) return HcfgAbsentCell(grid, row);
+    // A count above nMax shows nMax bytes; the field keeps it until an edit.
     const int room = HexRoom(bytes, dataOffset, nMax);
-    BYTE& count = bytes.pData[countOffset];
-    if (count > nMax) count = BYTE(std::clamp(nMax, 0, 255));
+    const int count = std::min<int>(bytes.pData[countOffset], std::clamp(nMax, 0, 255));
     HcfgPlainCell(grid, row);
-    grid.SetItemText(row, 1, FormatHexBytes(bytes.pData + dataOffset, std::min<int>(count, room)));
+    HcfgShowText(grid, row, FormatHexBytes(bytes.pData + dataOffset, std::min(count, room)));
 }
 
 void HcfgSaveHexBytesRow(CGridCtrl& grid, int row, HcfgBytes bytes, int countOffset, int dataOffset,
                          int nMax) {
-    if (!bytes.Has(countOffset, 1) || !bytes.Has(dataOffset, 0)) return;
+    if (!bytes.Has(countOffset, 1) || !bytes.Has(dataOffset, 0) || !HcfgCellEdited(grid, row)) return;
+    HcfgRememberCell(grid, row);
     ParseHexBytes(HcfgCellText(grid, row), bytes.pData + dataOffset, bytes.pData + countOffset,
                   HexRoom(bytes, dataOffset, nMax));
 }

@@ -68,7 +68,7 @@ void HcfgSetReadOnly(CGridCtrl& grid, int row) {
 
 void HcfgAbsentCell(CGridCtrl& grid, int row) {
     HcfgPlainCell(grid, row);
-    grid.SetItemText(row, 1, u"");
+    HcfgShowText(grid, row, u"");
     HcfgSetReadOnly(grid, row);
 }
 
@@ -85,6 +85,12 @@ void HcfgColourGroups(CGridCtrl& grid, int firstRow, int rowsPerGroup, int group
 CString HcfgCellText(CGridCtrl& grid, int row) {
     if (row < 0 || row >= grid.GetRowCount() || grid.GetColumnCount() < 2) return CString();
     return grid.GetItemText(row, 1);
+}
+
+void HcfgShowText(CGridCtrl& grid, int row, const CString& text) {
+    if (row < 0 || row >= grid.GetRowCount()) return;
+    grid.SetItemText(row, 1, text);
+    HcfgRememberCell(grid, row);
 }
 
 void HcfgSetCellText(CGridCtrl& grid, int row, const CString& text) {

@@ -6,22 +6,33 @@
 
 void HcfgFillListCell(CGridCtrl& grid, int row, const std::vector<CString>& texts, int selected) {
     if (!grid.GetCell(row, 1)) return;
-    HcfgTypedCell(grid, row, RUNTIME_CLASS(CGridCellCombo));
-    auto* cell = dynamic_cast<CGridCellCombo*>(grid.GetCell(row, 1));
+    HcfgTypedCell(grid, row, RUNTIME_CLASS(CHcfgListCell));
+    const bool shown = selected >= 0 && size_t(selected) < texts.size();
+    auto* cell = dynamic_cast<CHcfgListCell*>(grid.GetCell(row, 1));
     if (cell) {
         CStringArray options;
         for (const CString& text : texts)
             options.Add(text);
         cell->SetOptions(options);
         cell->SetStyle(CBS_DROPDOWNLIST);
+        cell->SetShown(shown ? selected : -1);
     }
     // A value without an entry shows nothing rather than another row's text.
-    grid.SetItemText(row, 1,
-                     selected >= 0 && size_t(selected) < texts.size() ? texts[size_t(selected)] : CString());
+    HcfgShowText(grid, row, shown ? texts[size_t(selected)] : CString());
 }
 
 int HcfgFindCellText(CGridCtrl& grid, int row, const std::vector<CString>& texts, bool bLast) {
     const CString text = HcfgCellText(grid, row);
+    // Among equal texts the picked entry is the one meant (when the list
+    // offers these texts).
+    if (const auto* list = dynamic_cast<const CHcfgListCell*>(grid.GetCell(row, 1))) {
+        const CStringArray& offered = list->GetOptions();
+        bool same = offered.GetSize() == INT_PTR(texts.size());
+        for (size_t i = 0; same && i < texts.size(); ++i)
+            same = offered[INT_PTR(i)] == texts[i];
+        const int picked = list->Picked() >= 0 ? list->Picked() : list->Shown();
+        if (same && picked >= 0 && size_t(picked) < texts.size() && texts[size_t(picked)] == text) return picked;
+    }
     int found = -1;
     for (size_t i = 0; i < texts.size(); ++i) {
         if (texts[i] != text) continue;
@@ -49,16 +60,18 @@ void HcfgFillChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
 
 void HcfgSaveChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                        std::span<const HcfgOption> options) {
-    if (!bytes.Has(offset, width)) return;
+    if (!bytes.Has(offset, width) || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
     if (text.IsEmpty()) return;
     // Compared in the field's width: a u8 holds the low byte of the value.
     const DWORD mask = width >= 4 ? ~DWORD(0) : (DWORD(1) << (8 * width)) - 1;
     const DWORD value = HcfgGetField(bytes, offset, width);
+    bool keep = false;
     for (const HcfgOption& option : options)
-        if (text == option.pszText && (option.dwValue & mask) == value) return;
+        keep = keep || (text == option.pszText && (option.dwValue & mask) == value);
     for (const HcfgOption& option : options)
-        if (text == option.pszText) HcfgSetField(bytes, offset, width, option.dwValue);
+        if (!keep && text == option.pszText) HcfgSetField(bytes, offset, width, option.dwValue);
+    HcfgRememberCell(grid, row);
 }
 
 void HcfgFillListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
@@ -69,21 +82,20 @@ void HcfgFillListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset
     HcfgPlainCell(grid, row);
     CString text;
     text.Format(u"%d", int(value) + 1);
-    grid.SetItemText(row, 1, text);
+    HcfgShowText(grid, row, text);
 }
 
 void HcfgSaveListChoiceRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                            const std::vector<CString>* pTexts, bool bLastWins, bool bKeepShown) {
-    if (!bytes.Has(offset, width)) return;
+    if (!bytes.Has(offset, width) || !HcfgCellEdited(grid, row)) return;
     if (!pTexts) {
         HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(HcfgCellText(grid, row)) - 1));
-        return;
+        return HcfgRememberCell(grid, row);
     }
-    // A cell still showing the field's own entry keeps it; an empty cell
-    // never matches an empty name.
+    // An empty cell never matches an empty name.
     const CString text = HcfgCellText(grid, row);
-    const DWORD value = HcfgGetField(bytes, offset, width);
-    if (bKeepShown && (text.IsEmpty() || (value < pTexts->size() && (*pTexts)[value] == text))) return;
+    if (bKeepShown && text.IsEmpty()) return;
     const int found = HcfgFindCellText(grid, row, *pTexts, bLastWins);
     if (found >= 0) HcfgSetField(bytes, offset, width, DWORD(found));
+    HcfgRememberCell(grid, row);
 }

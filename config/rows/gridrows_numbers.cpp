@@ -74,35 +74,37 @@ void HcfgFillNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, in
     HcfgPlainCell(grid, row);
     const DWORD value = HcfgGetField(bytes, offset, width);
     if (pStar && value == (pStar->dwValue & (width >= 4 ? ~DWORD(0) : (DWORD(1) << (8 * width)) - 1)))
-        grid.SetItemText(row, 1, u"*");
+        HcfgShowText(grid, row, u"*");
     else
-        grid.SetItemText(row, 1, Formatted(NumberFormat(pszFormat, width), value));
+        HcfgShowText(grid, row, Formatted(NumberFormat(pszFormat, width), value));
 }
 
 void HcfgSaveNumberRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                        const HcfgStarEntry* pStar) {
-    if (!bytes.Has(offset, width)) return;
+    if (!bytes.Has(offset, width) || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
     if (pStar && HcfgIsStarText(text, *pStar))
         HcfgSetField(bytes, offset, width, pStar->dwValue);
     else
         HcfgSetField(bytes, offset, width, DWORD(HcfgReadInteger(text)));
+    HcfgRememberCell(grid, row);
 }
 
 void HcfgFillScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
                        LPCWSTR pszFormat) {
     if (!bytes.Has(offset, width) || scale <= 0) return HcfgAbsentCell(grid, row);
     HcfgPlainCell(grid, row);
-    grid.SetItemText(row, 1, Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale)));
+    HcfgShowText(grid, row, Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale)));
 }
 
 void HcfgSaveScaledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
                        LPCWSTR pszFormat) {
-    if (!bytes.Has(offset, width) || scale <= 0) return;
+    if (!bytes.Has(offset, width) || scale <= 0 || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
-    // An untouched row keeps what it shows in whole units only.
-    if (text == Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale))) return;
-    HcfgSetField(bytes, offset, width, DWORD(Saturated(HcfgReadInteger(text), scale)));
+    // A cell showing what the field shows keeps what it holds below whole units.
+    if (text != Formatted(pszFormat, HcfgGetField(bytes, offset, width) / DWORD(scale)))
+        HcfgSetField(bytes, offset, width, DWORD(Saturated(HcfgReadInteger(text), scale)));
+    HcfgRememberCell(grid, row);
 }
 
 long long HcfgReadScaledDecimal(const CString& text, int scale, bool bComma) {
@@ -127,17 +129,17 @@ void HcfgFillDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, i
     HcfgPlainCell(grid, row);
     CString text;
     text.Format(pszFormat, double(float(HcfgGetField(bytes, offset, width)) / float(scale)));
-    grid.SetItemText(row, 1, text);
+    HcfgShowText(grid, row, text);
 }
 
 void HcfgSaveDecimalRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, int scale,
                         LPCWSTR pszFormat, bool bComma) {
-    if (!bytes.Has(offset, width) || scale <= 0) return;
+    if (!bytes.Has(offset, width) || scale <= 0 || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
     CString shown;
     shown.Format(pszFormat, double(float(HcfgGetField(bytes, offset, width)) / float(scale)));
-    if (text == shown) return;
-    HcfgSetField(bytes, offset, width, DWORD(HcfgReadScaledDecimal(text, scale, bComma)));
+    if (text != shown) HcfgSetField(bytes, offset, width, DWORD(HcfgReadScaledDecimal(text, scale, bComma)));
+    HcfgRememberCell(grid, row);
 }
 
 void HcfgFillDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOffset, int hoursWidth,
@@ -148,12 +150,13 @@ void HcfgFillDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOff
     CString text;
     text.Format(u"%d:%.02d:%.02d", int(HcfgGetField(bytes, hoursOffset, hoursWidth)),
                 int(bytes.pData[minutesOffset]), int(bytes.pData[secondsOffset]));
-    grid.SetItemText(row, 1, text);
+    HcfgShowText(grid, row, text);
 }
 
 void HcfgSaveDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOffset, int hoursWidth,
                          int minutesOffset, int secondsOffset) {
-    if (!bytes.Has(hoursOffset, hoursWidth) || !bytes.Has(minutesOffset, 1) || !bytes.Has(secondsOffset, 1))
+    if (!bytes.Has(hoursOffset, hoursWidth) || !bytes.Has(minutesOffset, 1) || !bytes.Has(secondsOffset, 1) ||
+        !HcfgCellEdited(grid, row))
         return;
     const CString text = HcfgCellText(grid, row);
     const int first = text.Find(u':');
@@ -167,6 +170,7 @@ void HcfgSaveDurationRow(CGridCtrl& grid, int row, HcfgBytes bytes, int hoursOff
     HcfgSetField(bytes, hoursOffset, hoursWidth, DWORD(hours));
     bytes.pData[minutesOffset] = BYTE(minutes);
     bytes.pData[secondsOffset] = BYTE(seconds);
+    HcfgRememberCell(grid, row);
 }
 
 bool HcfgLimitApplies(CGridCtrl& grid, int row, const HcfgLimit& limit) {
@@ -183,7 +187,8 @@ bool HcfgLimitApplies(CGridCtrl& grid, int row, const HcfgLimit& limit) {
 }
 
 void HcfgApplyLimit(CGridCtrl& grid, int row, const HcfgLimit& limit) {
-    if (row < 1 || row >= grid.GetRowCount()) return;
+    // An untouched cell keeps showing what its field holds.
+    if (row < 1 || row >= grid.GetRowCount() || !HcfgCellEdited(grid, row)) return;
     const CString text = grid.GetItemText(row, 1);
     if (!text.IsEmpty() && text[0] == u'*') {
         if (limit.star == HcfgStar::Keep) {
@@ -230,7 +235,9 @@ double HcfgReadDouble(CString text, bool bComma) {
 }
 
 void HcfgApplyDecimalLimit(CGridCtrl& grid, int row, const HcfgDecimalLimit& limit, int col) {
-    if (row < 1 || row >= grid.GetRowCount() || col < 0 || col >= grid.GetColumnCount()) return;
+    if (row < 1 || row >= grid.GetRowCount() || col < 0 || col >= grid.GetColumnCount() ||
+        !HcfgCellEdited(grid, row, col))
+        return;
     const auto write = [&](const CString& out) {
         grid.SetItemText(row, col, out);
         grid.RedrawCell(row, col);

@@ -32,12 +32,12 @@ CString FieldText(HcfgBytes bytes, int offset, int width, HcfgText kind) {
 void HcfgFillTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind) {
     if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
     HcfgPlainCell(grid, row);
-    grid.SetItemText(row, 1, FieldText(bytes, offset, width, kind));
+    HcfgShowText(grid, row, FieldText(bytes, offset, width, kind));
 }
 
 void HcfgSaveTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind,
                      int maxChars) {
-    if (!bytes.Has(offset, width) || width <= 0) return;
+    if (!bytes.Has(offset, width) || width <= 0 || !HcfgCellEdited(grid, row)) return;
     if (maxChars <= 0) maxChars = width; // as many as the form holds
     BYTE* field = bytes.pData + offset;
     switch (kind) {
@@ -58,11 +58,12 @@ void HcfgSaveTextRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int 
         break;
     }
     }
+    HcfgRememberCell(grid, row);
 }
 
 BOOL HcfgKeepCellLengthNoted(CGridCtrl& grid, int row, int nMax) {
     const CString text = HcfgCellText(grid, row);
-    if (text.GetLength() <= nMax) return FALSE;
+    if (text.GetLength() <= nMax || !HcfgCellEdited(grid, row)) return FALSE;
     CString format, message;
     format.LoadString(IDS_HCFG_ONLY_FIRST);
     message.Format(format, nMax);
@@ -77,12 +78,12 @@ void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset,
                           const char16_t* pszMask) {
     if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
     HcfgTypedCell(grid, row, RUNTIME_CLASS(CGridCellPassword));
-    grid.SetItemText(row, 1, pszMask);
+    HcfgShowText(grid, row, pszMask);
 }
 
 void HcfgSaveScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                           const char16_t* pszMask, int scrambledBytes) {
-    if (!bytes.Has(offset, width) || width <= 0) return;
+    if (!bytes.Has(offset, width) || width <= 0 || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
     if (text == pszMask) return;
     std::vector<BYTE> field(size_t(width), 0);
@@ -91,6 +92,7 @@ void HcfgSaveScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset,
     std::copy(clear.begin(), clear.end(), field.begin());
     HcfgScramblePassword(field.data(), part ? scrambledBytes : width);
     std::copy(field.begin(), field.end(), bytes.pData + offset);
+    HcfgRememberCell(grid, row);
 }
 
 namespace {
@@ -107,12 +109,12 @@ CString MaskFor(HcfgBytes bytes, int offset, int width) {
 void HcfgFillMaskedRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, bool bPasswordCell) {
     if (!bytes.Has(offset, width) || width <= 0) return HcfgAbsentCell(grid, row);
     HcfgTypedCell(grid, row, bPasswordCell ? RUNTIME_CLASS(CGridCellPassword) : RUNTIME_CLASS(CGridCell));
-    grid.SetItemText(row, 1, MaskFor(bytes, offset, width));
+    HcfgShowText(grid, row, MaskFor(bytes, offset, width));
 }
 
 void HcfgSaveMaskedRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width, HcfgText kind,
                        int maxChars) {
-    if (!bytes.Has(offset, width) || width <= 0) return;
+    if (!bytes.Has(offset, width) || width <= 0 || !HcfgCellEdited(grid, row)) return;
     if (HcfgCellText(grid, row) == MaskFor(bytes, offset, width)) return;
     HcfgSaveTextRow(grid, row, bytes, offset, width, kind, maxChars);
 }

@@ -11,7 +11,8 @@ bool HcfgInRankedList(const HcfgRankedList& list, int row) {
 void HcfgApplyRankedList(CGridCtrl& grid, const HcfgRankedList& list) {
     const int first = std::max(list.nFirstRow, 1);
     const int end = std::min(list.nFirstRow + list.nRows, grid.GetRowCount());
-    if (first >= end) return;
+    // A list none of whose rows was edited keeps what it shows.
+    if (first >= end || !HcfgAnyCellEdited(grid, first, end)) return;
     const CString none(list.pszNone ? list.pszNone : u"");
     for (int row = first; row < end; ++row) {
         const CString text = HcfgCellText(grid, row);

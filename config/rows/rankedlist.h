@@ -1,5 +1,6 @@
 // Ranked choice lists: consecutive rows that each pick one option of the
-// same list, a "none" text among them. After an edit, in this order:
+// same list, a "none" text among them. After an edit of one of its rows,
+// in this order:
 // (a) every row equal to an earlier row of the list becomes "none";
 // (b) from nGapFrom on, every row behind the first "none" becomes "none",
 //     so the chosen rows stand together at the top;

@@ -59,7 +59,8 @@ std::optional<std::vector<CString>> Lookup(const HcfgRowContext& ctx, const Hcfg
 
 // A number row that reads only the last characters, or keeps fewer bits.
 void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
-    if (!ctx.bytes.Has(desc.nOffset, desc.nWidth)) return;
+    if (!ctx.bytes.Has(desc.nOffset, desc.nWidth) || !HcfgCellEdited(ctx.grid, row)) return;
+    HcfgRememberCell(ctx.grid, row);
     CString text = HcfgCellText(ctx.grid, row);
     if (desc.nReadLast > 0) text = text.Right(desc.nReadLast);
     if (desc.pStar && HcfgIsStarText(text, *desc.pStar))
@@ -70,12 +71,14 @@ void SaveNumber(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
 }
 
 void SaveStateChoice(const HcfgRowContext& ctx, int row, const HcfgRow& desc) {
-    if (!ctx.bytes.Has(desc.nOffset, desc.nWidth) || !ctx.bytes.Has(desc.nStateOffset, 1)) return;
+    if (!ctx.bytes.Has(desc.nOffset, desc.nWidth) || !ctx.bytes.Has(desc.nStateOffset, 1) ||
+        !HcfgCellEdited(ctx.grid, row))
+        return;
     const CString text = HcfgCellText(ctx.grid, row);
     BYTE& state = ctx.bytes.pData[desc.nStateOffset];
     if (desc.pszUnused && text == desc.pszUnused) {
         state = 0;
-        return;
+        return HcfgRememberCell(ctx.grid, row);
     }
     if (text.IsEmpty()) return;
     bool matched = false;
@@ -105,7 +108,7 @@ void TransferRow(const HcfgRowContext& ctx, int row, const HcfgRow& desc, bool s
         HcfgFillChoiceRow(grid, row, bytes, offset, width, desc.options, Offered(ctx, desc), desc.pMarks);
         if (desc.nStateOffset >= 0 && bytes.Has(offset, width) && bytes.Has(desc.nStateOffset, 1) &&
             bytes.pData[desc.nStateOffset] == 0)
-            grid.SetItemText(row, 1, desc.pszUnused ? desc.pszUnused : u"");
+            HcfgShowText(grid, row, desc.pszUnused ? desc.pszUnused : u"");
         return;
     case HcfgRowKind::Number:
         return save ? SaveNumber(ctx, row, desc)
@@ -207,7 +210,7 @@ void CHcfgRowTablePage::SaveGrid() {
 void CHcfgRowTablePage::ApplyLengths(int onlyRow) {
     for (const HcfgLength& length : m_Lengths)
         for (int row = 1; row < m_Grid.GetRowCount(); ++row) {
-            if (onlyRow > 0 && row != onlyRow) continue;
+            if ((onlyRow > 0 && row != onlyRow) || !HcfgCellEdited(m_Grid, row)) continue;
             if (m_Grid.GetItemText(row, 0) != length.pszLabel) continue;
             if (length.bNoted)
                 HcfgKeepCellLengthNoted(m_Grid, row, length.nMax);

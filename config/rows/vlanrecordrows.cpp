@@ -2,10 +2,32 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
+
 constexpr int kVlanRecordReach = 12;
+constexpr BYTE kNoPriority = 251;
+
+struct Field {
+    int nOffset;
+    int nWidth;
+};
+// The record's field each VLAN row stores, in the frame's row order: the
+// mode, then per shown VLAN its ID, its priority (unless marked absent) and
+// its TPID.
+std::vector<Field> RowFields(const BYTE* record) {
+    std::vector<Field> fields{{0, 1}};
+    for (int n = 1; n <= std::min<int>(record[0], 2); ++n) {
+        const int entry = 1 + 4 * (n - 1);
+        fields.push_back({entry, 2});
+        if (record[entry + 6] != kNoPriority) fields.push_back({entry + 2, 1});
+        fields.push_back({entry + 3, 1});
+    }
+    return fields;
 }
+
+} // namespace
 
 void HcfgFillVlanRecordRows(CGridCtrl& grid, HcfgBytes bytes, int offset, int* pRow) {
     const HcfgBytes record = bytes.From(offset);
@@ -20,9 +42,17 @@ void HcfgSaveVlanRecordRows(CGridCtrl& grid, HcfgBytes bytes, int offset, int* p
     BYTE copy[kVlanRecordReach] = {};
     if (record.pData)
         std::memcpy(copy, record.pData, size_t(std::clamp(record.nLength, 0, kVlanRecordReach)));
+    const std::vector<Field> fields = RowFields(copy);
+    const int first = *pRow;
     CHcfgGridBasicDialog::ReadVlanRows(reinterpret_cast<tagL2_VLAN_TYPE*>(copy), &grid, pRow);
-    if (record.pData)
-        std::memcpy(record.pData, copy, size_t(std::clamp(record.nLength, 0, int(sizeof(tagL2_VLAN_TYPE)))));
+    const int inside = std::clamp(record.nLength, 0, int(sizeof(tagL2_VLAN_TYPE)));
+    for (size_t i = 0; i < fields.size() && first + int(i) < *pRow; ++i) {
+        const int row = first + int(i);
+        if (!record.pData || !HcfgCellEdited(grid, row)) continue;
+        for (int b = fields[i].nOffset; b < fields[i].nOffset + fields[i].nWidth && b < inside; ++b)
+            record.pData[b] = copy[b];
+        HcfgRememberCell(grid, row);
+    }
 }
 
 bool HcfgLimitVlanRow(CGridCtrl& grid, int row) {

@@ -3,7 +3,7 @@
 // bytes from the record's start (the second VLAN's priority marker lies
 // behind its 9 bytes): they get a copy of what the block holds there,
 // zeroes past its end, and only the record's bytes inside the block are
-// written back.
+// written back: those of the rows the user changed (editedcells.h).
 #pragma once
 
 #include "rowtable.h"

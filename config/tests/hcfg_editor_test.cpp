@@ -1169,7 +1169,7 @@ TEST_F(EditorFixture, VoipPageEditsReachTheFile) {
     Bytes common(109, 0);
     common[78 - 4] = 0xE7; // 999
     common[79 - 4] = 0x03;
-    std::fill(common.begin() + 98 - 4, common.end(), ' '); // the empty profile name is written blank-filled
+    // The empty profile name, not edited, keeps its zeros.
     EXPECT_EQ(fields(0xAE, -1), common);
     EXPECT_EQ(fields(0x71, -1), Bytes{1});
     Bytes ranked = codecs;
@@ -1424,11 +1424,10 @@ TEST_F(EditorFixture, XdslOptionPageEditsReachTheFile) {
     Bytes named = {0, 1, 0, 0, 1, 'L', 'a', 'b'};
     named.resize(20, ' ');
     EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x01), named);
-    // Every range is corrected after the edit: the VCI (+12) becomes 32,
-    // the data rate (+20) 640 x 1024.
+    // The edited data rate (+20) is limited to 640 x 1024; the VCI (+12),
+    // not edited, keeps its 0 below the range.
     Bytes rated(22, 0);
     rated[1] = 0x1D;
-    rated[12 - 4] = 32;
     rated[22 - 4] = 0x0A;
     EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x1D), rated);
     EXPECT_EQ(RecordFromFour(saved, 0xA5, 0x57), (Bytes{0, 0x57, 0, 0, 1, 1, 0, 2, 1}));

@@ -92,7 +92,8 @@ void CIPerfPortListPage::SaveList(int list, int* pRow) {
         const int row = (*pRow)++;
         const int k = shown.entries[i];
         const int slot = EntrySlot(layout, k);
-        if (slot < 0) continue; // the block changed under the page
+        if (slot < 0 || !HcfgCellEdited(m_Grid, row)) continue; // the block changed under the page, or untouched
+        HcfgRememberCell(m_Grid, row);
         const CString text = HcfgCellText(m_Grid, row);
         BYTE& used = bytes.pData[layout.nEntries + 2 * k + 1];
         if (text == kDash) {
@@ -146,5 +147,5 @@ void CIPerfPortListPage::OnEndEditCell(int nRow, int) {
         NormalizePortCell(nRow);
     }
     SaveGrid();
-    FillGrid();
+    Refill();
 }

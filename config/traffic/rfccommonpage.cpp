@@ -107,7 +107,12 @@ void CRfcCommonPage::SaveFrameRows(int* pRow) {
     }
     const HcfgBytes list = bytes.From(m_Layout.nListOffset);
     const HcfgBytes sizes = bytes.From(m_Layout.nSizesOffset);
-    if (!list.Has(0, 2 * kFrameRows) || !sizes.Has(0, 2 * kFrameRows)) return;
+    // The sizes are rewritten (and sorted) only after an edit of one of them.
+    if (!list.Has(0, 2 * kFrameRows) || !sizes.Has(0, 2 * kFrameRows) ||
+        !HcfgAnyCellEdited(m_Grid, first, first + kFrameRows))
+        return;
+    for (int p = 0; p < kFrameRows; ++p)
+        HcfgRememberCell(m_Grid, first + p);
     bool changed = false;
     for (int p = 0; p < kFrameRows; ++p) {
         const long long typed = HcfgReadInteger(HcfgCellText(m_Grid, first + p));
@@ -195,7 +200,7 @@ int CRfcCommonPage::LimitFreeSize(int row) {
 // (but on the oldest layout) filled again from the header, so a new VLAN
 // mode shows its rows and every moved row gets a cell of its own kind.
 void CRfcCommonPage::OnEndEditCell(int nRow, int nCol) {
-    if (nRow < 1 || nRow >= m_Grid.GetRowCount()) return;
+    if (nRow < 1 || nRow >= m_Grid.GetRowCount() || !HcfgCellEdited(m_Grid, nRow)) return;
     if (m_Layout.pszAbsoluteFormat && m_Grid.GetItemText(nRow, 0) == CString(u"Max. data rate absolute:")) {
         HcfgApplyDecimalLimit(m_Grid, nRow,
                               {.dMin = 0.1,
@@ -221,5 +226,5 @@ void CRfcCommonPage::OnEndEditCell(int nRow, int nCol) {
     }
     if (!m_Layout.bRefill) return;
     HcfgSetRowCount(m_Grid, 1);
-    FillGrid();
+    Refill();
 }

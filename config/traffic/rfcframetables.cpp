@@ -89,6 +89,8 @@ void FillChoice(CGridCtrl& grid, int row, int col, HcfgBytes bytes, int offset,
 }
 void SaveChoice(CGridCtrl& grid, int row, int col, HcfgBytes bytes, int offset,
                 std::span<const HcfgOption> options) {
+    if (!HcfgCellEdited(grid, row, col)) return;
+    HcfgRememberCell(grid, row, col);
     const CString text = Text(grid, row, col);
     for (const HcfgOption& option : options)
         if (text == option.pszText) HcfgSetField(bytes, offset, 1, option.dwValue);
@@ -127,14 +129,16 @@ void FillValue(CGridCtrl& grid, int row, int col, HcfgBytes bytes, int offset, i
 // A cell still showing what a fill shows keeps its bytes; "*" stores the
 // marker; anything else is read exactly.
 void SaveRate(CGridCtrl& grid, int row, int col, HcfgBytes bytes, int offset) {
-    if (offset < 0 || !bytes.Has(offset, 4)) return;
+    if (offset < 0 || !bytes.Has(offset, 4) || !HcfgCellEdited(grid, row, col)) return;
+    HcfgRememberCell(grid, row, col);
     const CString text = Text(grid, row, col);
     if (!text.IsEmpty() && text[0] == u'*') return HcfgSetField(bytes, offset, 4, kUnusedMarker);
     if (text == RateText(HcfgGetField(bytes, offset, 4), col)) return;
     HcfgSetField(bytes, offset, 4, DWORD(HcfgReadScaledDecimal(text, 1000, false)));
 }
 void SaveRelative(CGridCtrl& grid, int row, int col, HcfgBytes bytes, int offset) {
-    if (offset < 0 || !bytes.Has(offset, 2)) return;
+    if (offset < 0 || !bytes.Has(offset, 2) || !HcfgCellEdited(grid, row, col)) return;
+    HcfgRememberCell(grid, row, col);
     const CString text = Text(grid, row, col);
     if (text == RelativeText(HcfgGetField(bytes, offset, 2))) return;
     HcfgSetField(bytes, offset, 2, DWORD(HcfgReadInteger(text) * 100));
@@ -251,7 +255,8 @@ void CRfcFrameTablePage::SaveGrid() {
         const int base = kEntriesOffset + entry * l.nEntrySize;
         if (entry < 0 || !bytes.Has(base, 2)) continue;
         const long long size = HcfgReadInteger(Text(m_Grid, row, 0));
-        if (size != EntrySize(bytes, entry)) {
+        if (HcfgCellEdited(m_Grid, row, 0) && size != EntrySize(bytes, entry)) {
+            HcfgRememberCell(m_Grid, row, 0);
             changed = true;
             HcfgSetField(bytes, kListOffset + 2 * k + 1, 1, size != 0);
             HcfgSetField(bytes, base, 2, DWORD(size));
@@ -261,7 +266,7 @@ void CRfcFrameTablePage::SaveGrid() {
     }
     if (l.nFromThroughput >= 0 && bytes.Has(l.nFromThroughput, 2)) {
         const CString text = Text(m_Grid, kFromThroughputRow, kLatencyColumn);
-        if (text != FromThroughputText(HcfgGetField(bytes, l.nFromThroughput, 2)))
+        if (HcfgCellEdited(m_Grid, kFromThroughputRow, kLatencyColumn) && text != FromThroughputText(HcfgGetField(bytes, l.nFromThroughput, 2)))
             HcfgSetField(bytes, l.nFromThroughput, 2, DWORD(HcfgReadScaledDecimal(text, 100, false)));
     }
     if (changed) SortFrameOrder(bytes);
@@ -302,7 +307,9 @@ long long CRfcFrameTablePage::LimitFrameSize(int row) {
 // into place at once; the from-throughput value is only rewritten and
 // reaches the block with the next save.
 void CRfcFrameTablePage::OnEndEditCell(int nRow, int nCol) {
-    if (nRow < 1 || nRow >= std::min(Rows(), m_Grid.GetRowCount()) || nCol < 0 || nCol >= kColumns) return;
+    if (nRow < 1 || nRow >= std::min(Rows(), m_Grid.GetRowCount()) || nCol < 0 || nCol >= kColumns ||
+        !HcfgCellEdited(m_Grid, nRow, nCol))
+        return;
     const bool fromThroughputRow = m_Layout.nFromThroughput >= 0 && nRow == kFromThroughputRow;
     if (nRow == kRelativeRow && nCol >= 1) {
         const long long value = std::clamp<long long>(HcfgReadInteger(Text(m_Grid, nRow, nCol)), 1, 100);
@@ -325,7 +332,7 @@ void CRfcFrameTablePage::OnEndEditCell(int nRow, int nCol) {
         return;
     }
     SaveGrid();
-    FillGrid();
+    Refill();
 }
 
 namespace {

@@ -70,21 +70,17 @@ void CRfcPortPage::SaveGrid() {
     const Profiles profiles = FindProfiles();
     for (size_t i = 0; i < m_RowPorts.size(); ++i) {
         const int row = int(i) + 1, at = 7 + 2 * m_RowPorts[i];
-        if (row >= m_Grid.GetRowCount() || !bytes.Has(at, 2)) continue;
+        if (row >= m_Grid.GetRowCount() || !bytes.Has(at, 2) || !HcfgCellEdited(m_Grid, row)) continue;
         const CString text = HcfgCellText(m_Grid, row);
-        int profile = -1;
-        if (m_bInListOrder) {
-            for (int k = 0; k < m_nPorts && profile < 0; ++k)
-                if (profiles.names[size_t(k)] && *profiles.names[size_t(k)] == text) profile = k;
-            // A placeholder: the profile number its last two characters give.
-            if (profile < 0 && profiles.nHeld < m_nPorts)
-                profile = int(BYTE(HcfgReadInteger(text.Right(2)) - 1));
-        } else {
-            profile = HcfgFindCellText(m_Grid, row, profiles.texts);
-        }
+        // The picked entry (equal names told apart by their place).
+        int profile = HcfgFindCellText(m_Grid, row, profiles.texts);
+        // A placeholder: the profile number its last two characters give.
+        if (m_bInListOrder && profile < 0 && profiles.nHeld < m_nPorts)
+            profile = int(BYTE(HcfgReadInteger(text.Right(2)) - 1));
         if (profile < 0) continue;
         bytes.pData[at] = BYTE(profile);
         bytes.pData[at + 1] = 1;
+        HcfgRememberCell(m_Grid, row);
     }
 }
 
@@ -92,7 +88,8 @@ void CRfcPortPage::SaveGrid() {
 // one before, from the last), numbered by the last two characters of its
 // text and kept inside the page's profiles.
 void CRfcPortPage::OnEndEditCell(int, int) {
-    if (m_Grid.GetRowCount() > 2 && HcfgCellText(m_Grid, 1) == HcfgCellText(m_Grid, 2)) {
+    if (m_Grid.GetRowCount() > 2 && HcfgAnyCellEdited(m_Grid, {1, 2}) &&
+        HcfgCellText(m_Grid, 1) == HcfgCellText(m_Grid, 2)) {
         CString text = HcfgCellText(m_Grid, 2);
         text.TrimRight();
         const long long n = HcfgReadInteger(text.Right(2));

@@ -106,12 +106,14 @@ void CRfcTestPage::SaveGrid() {
         const int row = i + 1;
         const RfcTestRow& desc = *shown[size_t(i)].pDesc;
         const int offset = desc.nOffset + 4 * shown[size_t(i)].nIndex;
+        if (!HcfgCellEdited(m_Grid, row)) continue;
         switch (desc.kind) {
         case RfcRowKind::Duration:
             if (bytes.Has(offset, 2)) {
                 const Duration duration = ReadDuration(HcfgCellText(m_Grid, row));
                 HcfgSetField(bytes, offset, 1, DWORD(duration.seconds));
                 HcfgSetField(bytes, offset + 1, 1, DWORD(duration.minutes));
+                HcfgRememberCell(m_Grid, row);
             }
             break;
         case RfcRowKind::Repetitions:
@@ -125,9 +127,10 @@ void CRfcTestPage::SaveGrid() {
             break;
         case RfcRowKind::Decimal: {
             const CString text = HcfgCellText(m_Grid, row);
-            if (desc.bStar && !text.IsEmpty() && text[0] == u'*')
+            if (desc.bStar && !text.IsEmpty() && text[0] == u'*') {
                 HcfgSetField(bytes, offset, desc.nWidth, kUnusedMarker);
-            else
+                HcfgRememberCell(m_Grid, row);
+            } else
                 HcfgSaveDecimalRow(m_Grid, row, bytes, offset, desc.nWidth, desc.nScale, RowFormat(desc),
                                    m_bComma);
             break;
@@ -137,7 +140,7 @@ void CRfcTestPage::SaveGrid() {
 }
 
 void CRfcTestPage::OnEndEditCell(int nRow, int) {
-    if (nRow < 1 || nRow >= m_Grid.GetRowCount()) return;
+    if (nRow < 1 || nRow >= m_Grid.GetRowCount() || !HcfgCellEdited(m_Grid, nRow)) return;
     const CString label = m_Grid.GetItemText(nRow, 0);
     const RfcTestRow* pDesc = nullptr;
     for (const Shown& s : ShownRows(HcfgBlockBytes(m_pBlock)))
@@ -181,5 +184,5 @@ void CRfcTestPage::OnEndEditCell(int nRow, int) {
                                          [&](const char16_t* p) { return label == CString(p); });
     if (rewriteOnly || m_After == RfcAfterEdit::Nothing) return;
     SaveGrid();
-    if (m_After == RfcAfterEdit::SaveAndRefill) FillGrid();
+    if (m_After == RfcAfterEdit::SaveAndRefill) Refill();
 }

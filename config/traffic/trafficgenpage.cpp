@@ -123,5 +123,5 @@ void CTrafficGenPage::OnEndEditCell(int nRow, int nCol) {
     if (m_nBgpOffset >= 0) CVLBgp01::LimitBgpRow(&nRow, &nCol, &m_Grid);
     SaveGrid();
     HcfgSetRowCount(m_Grid, 1);
-    FillGrid();
+    Refill();
 }

@@ -225,7 +225,7 @@ TEST_F(CopperWireTypes, LongNamesAreCutToTheirField) {
     }
 }
 
-TEST_F(CopperWireTypes, SelectedProfileTakesTheLastEqualName) {
+TEST_F(CopperWireTypes, PickedProfileOfEqualNamesIsStoredByItsPlace) {
     const Layout& l = kLayouts[0];
     Bytes f = Table(l);
     std::copy_n(f.begin() + long(Entry(l, 2) + 3), 15,
@@ -233,7 +233,7 @@ TEST_F(CopperWireTypes, SelectedProfileTakesTheLastEqualName) {
     f[0] = 9;
     Show(l.id, f);
     EXPECT_EQ(Value(1), u"Wire10         ");
-    ASSERT_TRUE(Choose(1, u"Wire2          "));
+    ASSERT_TRUE(ChooseAt(1, 6)); // the second "Wire2"
     Save();
     f[0] = 6;
     EXPECT_EQ(SavedFields(l.id), f);

@@ -27,17 +27,7 @@ struct DialogPages : DevicePageFixture {
     }
     HWND Control(int id) { return ::GetDlgItem(dialog->m_hWnd, id); }
     std::u16string ControlText(int id) { return tk::Text(Control(id)); }
-    // Types into a field as a user does, then presses Enter.
-    void TypeInto(int id, std::u16string_view text, bool enter = true) {
-        ::SetFocus(Control(id));
-        ::SendMessageW(Control(id), EM_SETSEL, 0, -1);
-        if (text.empty())
-            tk::PressKey(VK_DELETE);
-        else
-            tk::TypeText(text);
-        if (enter) tk::PressKey(VK_RETURN);
-        tk::Pump();
-    }
+    void TypeInto(int id, std::u16string_view text, bool enter = true) { TypeInControl(id, text, enter); }
     // The pane and the page at a new size.
     void Resize(int cx, int cy) {
         pane.MoveWindow(300, 0, cx, cy);

@@ -150,12 +150,12 @@ TEST_F(AutoTests, PositionsFollowTheirOwnOrderEntries) {
         EXPECT_EQ(Grid().GetItemBkColour(Rows() - 1, 1), RGB(225, 250, 225));
         EXPECT_EQ(Grid().GetItemBkColour(Rows() - 2, 1), RGB(225, 225, 250));
         EXPECT_EQ(Grid().GetItemBkColour(1, 1), CLR_DEFAULT);
-        // The fill's writes: the free position's kind is 255 already, the
-        // command 0 became 2.
-        Profile expectedBlock = p;
-        expectedBlock.Step(1, l.version == 1 ? 7 : 6) = 2;
-        expectedBlock.Step(3, 0) = kFree;
-        EXPECT_EQ(Saved(p), expectedBlock.f);
+        // Shown, not written: the command 0 shown as 2 and the kind of the
+        // free position keep their bytes.
+        {
+            const Bytes saved = Saved(p);
+            EXPECT_EQ(saved, p.f) << hcfg_page_bytes::Differences(saved, p.f);
+        }
     }
 }
 
@@ -216,12 +216,14 @@ TEST_F(AutoTests, ChoosingATestAtTheFreePositionWritesItsDefaults) {
         expected.Step(1, 3) = BYTE(c.wait);
         expected.Step(1, 4) = BYTE(c.wait >> 8);
         expected.At(l.order + 3) = 1;
-        if (c.kind == kRem) expected.Step(1, 6) = 2; // the fill's command
         for (int k = 0; k < c.prefixRecords; ++k) {
             expected.Step(1, 12 + 10 * k + 4) = c.prefix;
             expected.Step(1, 12 + 10 * k + 9) = c.prefix;
         }
-        EXPECT_EQ(Saved(p), expected.f);
+        {
+            const Bytes saved = Saved(p);
+            EXPECT_EQ(saved, expected.f) << hcfg_page_bytes::Differences(saved, expected.f);
+        }
     }
 }
 
@@ -237,7 +239,10 @@ TEST_F(AutoTests, NotDedicatedRemovesTheLaterSteps) {
         Profile expected = p;
         expected.Step(1, 0) = expected.Step(2, 0) = expected.Step(3, 0) = kFree;
         expected.At(l.order + 3) = 0; // only the freed position's entry
-        EXPECT_EQ(Saved(p), expected.f);
+        {
+            const Bytes saved = Saved(p);
+            EXPECT_EQ(saved, expected.f) << hcfg_page_bytes::Differences(saved, expected.f);
+        }
     }
 }
 
@@ -261,8 +266,10 @@ TEST_F(AutoTests, AKindChangedInTheMiddleKeepsTheRowsItWasShownWith) {
     expected.Step(1, 0) = kR;
     expected.Step(1, 3) = BYTE(5000 & 0xff);
     expected.Step(1, 4) = BYTE(5000 >> 8);
-    expected.Step(0, 6) = 2; // command 0 shown as "Exchange connect"
-    EXPECT_EQ(Saved(p), expected.f);
+    {
+        const Bytes saved = Saved(p);
+        EXPECT_EQ(saved, expected.f) << hcfg_page_bytes::Differences(saved, expected.f);
+    }
 }
 
 TEST_F(AutoTests, ThresholdsAreLimitedAndCoupled) {
@@ -304,19 +311,19 @@ TEST_F(AutoTests, ThresholdsAreLimitedAndCoupled) {
     for (const std::u16string& label : AllLabels()) // record 6 is absent
         EXPECT_EQ(label.find(u"WUmax"), std::u16string::npos);
 
-    // Records 1 and 2 of R and Iso-R held prefix 0: shown, they became M.
+    // Records 1 and 2 of R and Iso-R hold prefix 0, shown as M: not edited,
+    // they keep it.
     Profile expected = p;
     expected.Record(0, 0, 0, 20, 7);
-    expected.Record(0, 1, 0, 0, 7);
-    expected.Record(0, 2, 0, 0, 7);
     expected.Record(1, 0, 200, 200, 7);
-    expected.Record(1, 1, 0, 0, 7);
-    expected.Record(1, 2, 0, 0, 7);
     expected.Record(2, 4, 0xF0000000, 0xF0000000, 6);
-    EXPECT_EQ(Saved(p), expected.f);
+    {
+        const Bytes saved = Saved(p);
+        EXPECT_EQ(saved, expected.f) << hcfg_page_bytes::Differences(saved, expected.f);
+    }
 }
 
-TEST_F(AutoTests, PrefixesAreCorrectedWhenShown) {
+TEST_F(AutoTests, PrefixesAreCorrectedWhenShownAndStoredWithAnEditedValue) {
     const Layout& l = V(9);
     Profile p(l, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, {2, kC, kCSym, kLcl});
     for (int s = 0; s < 4; ++s)
@@ -332,14 +339,24 @@ TEST_F(AutoTests, PrefixesAreCorrectedWhenShown) {
     EXPECT_EQ(Value(RowOf(u"2. Threshold: C b1/R1 - GND FAIL value:")), u"6 nF");
     EXPECT_EQ(Value(RowOf(u"3. Threshold: C sym delta C rel. OK  value:")), u"5 %"); // code 9: no prefix text
     EXPECT_EQ(Value(RowOf(u"4. Threshold: LCL a1/T1 - b1/R1 - GND OK  value:")), u"5 dB");
-    Profile expected = p;
-    for (int k = 0; k < 3; ++k) {
-        expected.Record(0, k, 5, 6, 3);
-        expected.Record(1, k, 5, 6, 1);
+    {
+        const Bytes saved = Saved(p); // a visit writes nothing
+        EXPECT_EQ(saved, p.f) << hcfg_page_bytes::Differences(saved, p.f);
     }
-    for (int k = 0; k < 5; ++k)
-        expected.Record(2, k, 5, 6, 1);
-    EXPECT_EQ(Saved(p), expected.f);
+    // An edited value is stored in the prefix its row showed; the records
+    // not edited keep theirs.
+    ShowProfile(p);
+    Type(RowOf(u"1. Threshold: I a1/T1 - b1/R1 OK  value:"), u"4");
+    Type(RowOf(u"2. Threshold: C b1/R1 - GND FAIL value:"), u"8");
+    Type(RowOf(u"3. Threshold: C sym C ab / TR FAIL value:"), u"7");
+    Profile expected = p;
+    expected.Record(0, 0, 4, 6, 3);
+    expected.Record(1, 2, 5, 8, 1);
+    expected.Record(2, 1, 5, 7, 1);
+    {
+        const Bytes saved = Saved(p);
+        EXPECT_EQ(saved, expected.f) << hcfg_page_bytes::Differences(saved, expected.f);
+    }
 }
 
 TEST_F(AutoTests, JackAssignmentsByNotationAndMask) {
@@ -389,7 +406,10 @@ TEST_F(AutoTests, NameAndNoticeAreCut) {
     const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWX";
     std::copy(name.begin(), name.end(), expected.f.begin() + (l.name - 4));
     std::fill_n(expected.f.begin() + (l.notice - 4), 49, BYTE('n'));
-    EXPECT_EQ(Saved(p), expected.f);
+    {
+        const Bytes saved = Saved(p);
+        EXPECT_EQ(saved, expected.f) << hcfg_page_bytes::Differences(saved, expected.f);
+    }
 }
 
 } // namespace kelvaneautotest_test

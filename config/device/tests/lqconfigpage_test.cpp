@@ -80,11 +80,18 @@ TEST_F(LineQualifying, AStoredPlanNotOfferedForTheNewBandwidthShowsEmptyAndStays
     EXPECT_EQ(SavedFields(), (Bytes{1, 0, 9, 10, 17, 18, 21, 0, 0}));
 }
 
-TEST_F(LineQualifying, AnUnknownBandwidthBecomesTheFirst) {
-    Show({7, 1, 0, 10, 17, 18, 21, 0, 0});
+TEST_F(LineQualifying, AnUnknownBandwidthBecomesTheFirstWhenABandRowIsEdited) {
+    const Bytes unknown = {7, 1, 0, 10, 17, 18, 21, 0, 0};
+    Show(unknown);
     EXPECT_EQ(Value(1), u"");
-    EXPECT_EQ(Fields()[0], 0);
+    EXPECT_EQ(Fields()[0], 7); // shown, not written
     EXPECT_EQ(Value(2), u"ADSL Annex B");
+    Touch(2);
+    Choose(3, u"135 Ohm");
+    Save();
+    EXPECT_EQ(SavedFields(), (Bytes{7, 1, 0, 10, 17, 18, 21, 2, 0}));
+
+    Show(unknown);
     EXPECT_TRUE(Choose(2, u"ADSL Annex A"));
     Save();
     EXPECT_EQ(SavedFields(), (Bytes{0, 0, 0, 10, 17, 18, 21, 0, 0}));

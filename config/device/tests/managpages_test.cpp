@@ -142,8 +142,10 @@ TEST_F(ManagPages, ProfileSlotsOfTheInterface) {
     EXPECT_EQ(Entries(3), (Texts{office, u"[2]", u"[3]", office, u"[5]"}));
     ASSERT_TRUE(Choose(3, u"[2]"));
     EXPECT_EQ(PageBlock()[26], 1);
-    ASSERT_TRUE(Choose(3, office));
-    EXPECT_EQ(PageBlock()[26], 3) << "the last of equal names";
+    ASSERT_TRUE(ChooseAt(3, 0));
+    EXPECT_EQ(PageBlock()[26], 0) << "the first of equal names, by its place";
+    ASSERT_TRUE(ChooseAt(3, 3));
+    EXPECT_EQ(PageBlock()[26], 3) << "the last of equal names, by its place";
 
     // Shown without its trailing blanks; a host name of 25: cut to 20 with
     // the message, stored without a NUL,

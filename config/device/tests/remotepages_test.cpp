@@ -149,8 +149,8 @@ TEST_F(RemotePages, ProfileListsByIndexAndByPlace) {
     EXPECT_EQ(Value(2), Padded(u"Same"));
     ASSERT_TRUE(Choose(2, u"[2]"));
     EXPECT_EQ(PageBlock()[4], 1);
-    ASSERT_TRUE(Choose(2, Padded(u"Same")));
-    EXPECT_EQ(PageBlock()[4], 2) << "the last of equal names";
+    ASSERT_TRUE(ChooseAt(2, 2));
+    EXPECT_EQ(PageBlock()[4], 2) << "the second of equal names, by its place";
 
     ASSERT_NE(OpenPage(0x134), nullptr);
     EXPECT_EQ(Entries(1), byIndex);

@@ -124,12 +124,12 @@ TEST_F(SettingsPages, RingVolumeKeepsStartAtOrBelowEnd) {
     }
 }
 
-TEST_F(SettingsPages, TraceModeZeroBecomesOnceOn) {
+TEST_F(SettingsPages, TraceModeZeroShowsOnceOnAndIsKeptUntilEdited) {
     Show(0xCC, {0});
     EXPECT_EQ(Value(1), u"Once on");
-    EXPECT_EQ(Fields(), Bytes{2});
+    EXPECT_EQ(Fields(), Bytes{0});
     Save();
-    EXPECT_EQ(SavedFields(0xCC), Bytes{2});
+    EXPECT_EQ(SavedFields(0xCC), Bytes{0});
 }
 
 TEST_F(SettingsPages, LanguagesAreOfferedByFeaturesOrByTheBlock) {

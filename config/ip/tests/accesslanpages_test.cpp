@@ -164,16 +164,24 @@ TEST_F(LanWanPages, EditsKeepTheRangeAndLimitsOfEachLayout) {
          [](IpPageFixture& t) { t.Type(7, std::u16string(60, u'd')); },
          {},
          {{28, Join({Padded("", 49, 'd'), {0}})}}},
-        {"domain without a NUL shows whole and saves 49",
+        {"domain without a NUL shows whole and keeps its bytes when left unchanged",
          0x19,
          Patched(Lan(3), 21, Padded("", 50, 'q')),
          [](IpPageFixture& t) {
              EXPECT_EQ(t.Value(7), std::u16string(50, u'q'));
-             t.AnswerBox(IDOK);
              t.Touch(7);
          },
          {},
-         {{77, {0}}}},
+         {}},
+        {"domain without a NUL edited saves 49",
+         0x19,
+         Patched(Lan(3), 21, Padded("", 50, 'q')),
+         [](IpPageFixture& t) {
+             t.AnswerBox(IDOK);
+             t.Type(7, std::u16string(50, u'r'));
+         },
+         {},
+         {{28, Join({Padded("", 49, 'r'), {0}})}}},
     };
     const auto timeout = [](const char16_t* typed) {
         return [typed](IpPageFixture& t) { t.Type(5, typed); };

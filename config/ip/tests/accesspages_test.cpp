@@ -359,12 +359,12 @@ TEST_F(AccessPages, EditsReachTheFileByteForByte) {
          [](IpPageFixture& t) { t.Type(1, u"10000"); },
          {{u"Timeout:", u"9999 Sec."}},
          {{7, Le16(9999)}}},
-        {"DHCP client stored timeout limited at the next edit",
+        {"DHCP client stored timeout above the limit kept while unchanged",
          0x2E,
          Le16(20000),
          [](IpPageFixture& t) { t.Touch(1); },
-         {{u"Timeout:", u"9999 Sec."}},
-         {{7, Le16(9999)}}},
+         {{u"Timeout:", u"20000 Sec."}},
+         {}},
         {"hex data of three groups",
          0x35,
          Option({}, 0, "", {9, 9, 9, 9}, 32),
@@ -811,17 +811,17 @@ TEST_F(AccessPages, PppPasswordCellsShowStars) {
     }
 }
 
-// A stored hex length above the page's maximum is lowered in the block as
-// soon as the page shows it; the node counts as modified and saves it.
-TEST_F(AccessPages, StoredHexLengthAboveTheMaximumIsLoweredOnShow) {
+// A stored hex length above the page's maximum shows the most the page
+// takes; the block keeps it until the row is edited.
+TEST_F(AccessPages, StoredHexLengthAboveTheMaximumIsKeptUntilEdited) {
     Bytes payload = Option({}, 1, "", Counting(16), 16);
     payload[41] = 40;
     Show(0x32, payload);
     EXPECT_EQ(Value(3), Groups(16));
-    EXPECT_EQ(PageBlock()[48], 16);
-    EXPECT_TRUE(tree.IsAnyModified());
+    EXPECT_EQ(PageBlock()[48], 40);
+    EXPECT_FALSE(tree.IsAnyModified());
     Save();
-    EXPECT_EQ(Saved(0x32)[48], 16);
+    EXPECT_EQ(Saved(0x32)[48], 40);
 }
 
 } // namespace accesspages_test

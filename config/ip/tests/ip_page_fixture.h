@@ -58,9 +58,11 @@ struct IpPageFixture : HcfgPageFixture {
             Show(c.subId, c.payload);
             const Bytes expected = hcfg_page_bytes::Patched(PageBlock(), c.patches);
             c.act(*this);
-            EXPECT_EQ(PageBlock(), expected);
+            const Bytes applied = PageBlock();
+            EXPECT_EQ(applied, expected) << hcfg_page_bytes::Differences(applied, expected);
             Save();
-            EXPECT_EQ(Saved(c.subId), expected);
+            const Bytes saved = Saved(c.subId);
+            EXPECT_EQ(saved, expected) << hcfg_page_bytes::Differences(saved, expected);
             if (c.shown.empty()) continue;
             if (!Open(c.subId)) {
                 ADD_FAILURE() << "no page after the save";

@@ -164,7 +164,9 @@ TEST_F(ServerProfiles, SizesAreShownInTheLargestUnitAndKeptWhileUntouched) {
         {"a rounded size stays", 1500, u"KByte", u"1 KByte", 0, u"", u"1 KByte", 1500},
         {"a small size", 10, u"Byte", u"10 Byte", 5, u"0", u"1 Byte", 1},
         {"above the limit", 1500, u"KByte", u"1 KByte", 5, u"2000 MByte", u"1000 KByte", 1024000},
-        {"no size", 0, u"", u"0 Byte", 0, u"", u"1 ", 1},
+        {"above the limit, untouched", 2000u * 1048576, u"MByte", u"2000 MByte", 0, u"", u"2000 MByte",
+         2000u * 1048576},
+        {"no size", 0, u"", u"0 Byte", 0, u"", u"0 Byte", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,13 +182,12 @@ TEST_F(ServerProfiles, SizesAreShownInTheLargestUnitAndKeptWhileUntouched) {
                     Type(8, u"9");
                 EXPECT_EQ(Value(5), c.shownAfter);
             },
-            {}, {{205, Le32(c.storedAfter)}, {209, Le16(c.row ? 0 : 9)}, {287, {1}}}, 0x108);
+            {}, {{205, Le32(c.storedAfter)}, {209, Le16(c.row ? 0 : 9)}}, 0x108);
     }
 
     // The unit chosen scales the shown number; layout 12 keeps units apart.
     ShowMainBlock(0x129, Join({{0}, Record(323, {{200, Le32(3072)}, {298, kBlanks24}})}));
-    ExpectEditSaved([&] { ASSERT_TRUE(Choose(4, u"MByte")); }, {}, {{205, Le32(3 * 1048576)}, {302, {1}}},
-                    0x129);
+    ExpectEditSaved([&] { ASSERT_TRUE(Choose(4, u"MByte")); }, {}, {{205, Le32(3 * 1048576)}}, 0x129);
     ShowMainBlock(0x14e, Join({{0}, Record(327, {{302, kBlanks24}})}));
     ExpectEditSaved(
         [&] {
@@ -194,7 +195,7 @@ TEST_F(ServerProfiles, SizesAreShownInTheLargestUnitAndKeptWhileUntouched) {
             EXPECT_EQ(Value(5), u"10240");
             ASSERT_TRUE(Choose(6, u"GByte"));
         },
-        {}, {{207, {3}}, {208, Le32(10240)}, {305, {1}}, {306, {1}}, {205, Le16(1)}}, 0x14e);
+        {}, {{207, {3}}, {208, Le32(10240)}}, 0x14e);
 }
 
 TEST_F(ServerProfiles, LimitsAndLengthsApplyProfileByProfile) {
@@ -211,7 +212,7 @@ TEST_F(ServerProfiles, LimitsAndLengthsApplyProfileByProfile) {
          0xf7,
          Join({{2}, Repeat(k292, 2)}),
          8,
-         u"0",
+         u"-2",
          nullptr,
          {{5 + 276, {1}}}},
         {"first profile's downloads lowered",
@@ -227,7 +228,7 @@ TEST_F(ServerProfiles, LimitsAndLengthsApplyProfileByProfile) {
          17,
          u"300",
          nullptr,
-         {{5 + 292 + 276, {44}}, {5 + 276, {1}}}},
+         {{5 + 292 + 276, {44}}}},
         {"a long server",
          0xab,
          Join({{0}, Repeat(kUpDownload, 6)}),
@@ -265,25 +266,25 @@ TEST_F(ServerProfiles, LimitsAndLengthsApplyProfileByProfile) {
          {{5 + 200, Le32(0xFFFFFFFF)}}},
         {"port raised",
          0x144,
-         Join({{0}, Record(325, {{300, kBlanks24}})}),
+         Join({{0}, Record(325, {{200, Le16(21)}, {300, kBlanks24}})}),
          2,
          u"0",
          nullptr,
-         {{205, Le16(1)}, {207, Le32(1)}, {304, {1}}}},
+         {{205, Le16(1)}}},
         {"port lowered",
          0x149,
          Join({{0}, Record(326, {{301, kBlanks24}})}),
          2,
          u"70000",
          nullptr,
-         {{205, Le16(65535)}, {207, Le32(1)}, {304, {1}}, {305, {1}}}},
+         {{205, Le16(65535)}}},
         {"a long profile name keeps its 25th byte",
          0x129,
          Join({{0}, Record(323, {{298, Bytes(25, 0x7e)}})}),
          10,
          std::u16string(25, u'N'),
          u"Only the first 24 characters are used.",
-         {{303, Bytes(24, 'N')}, {302, {1}}, {205, Le32(1)}}},
+         {{303, Bytes(24, 'N')}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,9 +315,9 @@ TEST_F(ServerProfiles, PasswordsKeepTheirBytesUnderTheMask) {
     };
     const Bytes f7 = Join({{1}, Record(292, {{256, Bytes(20, 0x5a)}, {277, kBlanks15}})});
     ShowMainBlock(0xf7, f7);
-    ExpectEditSaved([&] { Type(6, u"*****"); }, {}, {{5 + 276, {1}}}, 0xf7);
+    ExpectEditSaved([&] { Type(6, u"*****"); }, {}, {}, 0xf7);
     ShowMainBlock(0xf7, f7);
-    ExpectEditSaved([&] { Type(6, u""); }, {}, {{5 + 256, scrambled("", 20)}, {5 + 276, {1}}}, 0xf7);
+    ExpectEditSaved([&] { Type(6, u""); }, {}, {{5 + 256, scrambled("", 20)}}, 0xf7);
     const Bytes s103 = Join({{1}, Record(298, {{282, {2}}, {283, kBlanks15}})});
     ShowMainBlock(0x103, s103);
     ExpectEditSaved([&] { TypeSeeingBox(6, std::u16string(25, u'q'), nullptr); }, {},
@@ -328,7 +329,7 @@ TEST_F(ServerProfiles, PasswordsKeepTheirBytesUnderTheMask) {
     ShowMainBlock(0x14e, Join({{0}, Record(327, {{300, {1}}, {301, {1}}, {302, kBlanks24}})}));
     ExpectEditSaved(
         [&] { TypeSeeingBox(8, std::u16string(41, u'w'), u"Only the first 40 characters are used."); }, {},
-        {{5 + 259, scrambled(std::string(40, 'w'), 41)}, {5 + 203, Le32(1)}, {5 + 200, Le16(1)}}, 0x14e);
+        {{5 + 259, scrambled(std::string(40, 'w'), 41)}}, 0x14e);
 }
 
 } // namespace serverprofiletables_test

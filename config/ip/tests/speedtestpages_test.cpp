@@ -65,9 +65,9 @@ TEST_F(SpeedtestPages, EveryBlockOpensWithItsRowsAndSavesUnchanged) {
 TEST_F(SpeedtestPages, AddressProfileLimitsAndLengths) {
     ShowMainBlock(kAddressProfile, Address(0, 1234567, "Lab"));
     const Bytes before = PageBlock();
-    // Any edit holds the server ID to its range.
+    // An edit of another row keeps the untouched server ID; its own edit is held to the range.
     ASSERT_TRUE(Choose(1, u"Server ID"));
-    EXPECT_EQ(Value(2), u"999999");
+    EXPECT_EQ(Value(2), u"1234567");
     Type(2, u"-5");
     EXPECT_EQ(Value(2), u"0");
     TypeSeeingBox(3, std::u16string(60, u'd'), u"Only the first 49 characters are used.");
@@ -82,11 +82,11 @@ TEST_F(SpeedtestPages, AddressProfileLimitsAndLengths) {
                 {{5, {0}}, {6, Le32(0)}, {10, Join({Bytes(49, 'd'), {0}})}, {60, Padded("Abc", 24, ' ')}}));
 }
 
-TEST_F(SpeedtestPages, ServerIdIsHeldToItsRangeAtEveryEdit) {
+TEST_F(SpeedtestPages, ServerIdIsHeldToItsRangeWhenEdited) {
     ShowSub(0xa5, Join({{0}, Le32(2000000)}));
     ASSERT_TRUE(Choose(1, u"Manual"));
-    EXPECT_EQ(Value(2), u"999999");
-    EXPECT_EQ(PageBlock(), Join({{12, 0, 0xA5, 0, 0, 0xA5, 0, 1}, Le32(999999)}));
+    EXPECT_EQ(Value(2), u"2000000");
+    EXPECT_EQ(PageBlock(), Join({{12, 0, 0xA5, 0, 0, 0xA5, 0, 1}, Le32(2000000)}));
     Type(2, u"-3");
     EXPECT_EQ(Value(2), u"0");
     Type(2, u"123456");
@@ -122,7 +122,7 @@ TEST_F(SpeedtestPages, ThirdVersionChoosesAnAddressProfile) {
     EXPECT_EQ(Entries(2), (Texts{lab, u"[2]", u"[3]", lab, u"[5]", u"[6]", u"[7]", u"[8]", u"[9]", u"[10]"}));
     ASSERT_TRUE(Choose(2, u"[5]"));
     EXPECT_EQ(PageBlock()[8], 4);
-    ASSERT_TRUE(Choose(2, lab));
+    ASSERT_TRUE(ChooseAt(2, 3)); // the second "Lab", by its place
     Save();
     EXPECT_EQ(SavedBlock(kAccessProfile, 0xa6)[8], 3);
 }

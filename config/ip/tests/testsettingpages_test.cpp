@@ -66,13 +66,14 @@ TEST_F(SettingPages, EveryBlockOpensItsPageAndSavesUnchanged) {
     EXPECT_EQ(ExpectEveryPageSavesUnchanged(kAccessProfile, subs), 7u);
 }
 
-TEST_F(SettingPages, ApnRowsAreCutWithABoxEachAtEveryEdit) {
-    // An access point of 80 characters without a NUL, as a block may hold.
+TEST_F(SettingPages, ApnRowsAreCutWithABoxWhenEdited) {
+    // An access point of 80 characters without a NUL, as a block may hold:
+    // untouched, it keeps every byte while other rows are edited.
     ShowMainBlock(0x11C, Apn(std::string(80, 'a'), "*99#", "Mobile"));
     EXPECT_EQ(Value(1), std::u16string(80, u'a'));
     const Bytes before = PageBlock();
-    TypeSeeingBox(2, u"123", u"Only the first 79 characters are used.");
-    EXPECT_EQ(Value(1), std::u16string(79, u'a'));
+    TypeSeeingBox(2, u"123", nullptr);
+    EXPECT_EQ(Value(1), std::u16string(80, u'a'));
     TypeSeeingBox(3, u"Lab", nullptr);
     TypeSeeingBox(1, std::u16string(100, u'b'), u"Only the first 79 characters are used.");
     Save();
@@ -191,18 +192,18 @@ TEST_F(SettingPages, NetscanSavesAndFillsAgain) {
               (Bytes{16, 0, 0xA5, 0, 0, 0x96, 0, 0, 0, 44, 0, 10, 0, 255, 255, 255}));
 }
 
-TEST_F(SettingPages, PathMtuClampsEveryNumberAndChoosesFromTheFirstTable) {
+TEST_F(SettingPages, PathMtuClampsEditedNumbersAndChoosesFromTheFirstTable) {
     ShowSubBlock(kAccessProfile, 0xA2, {4, 0x20, 0x4E, 5, 0});
     EXPECT_EQ(Value(2), u"20000 ms");
     Type(3, u"20");
-    EXPECT_EQ(Value(2), u"9999 ms");
+    EXPECT_EQ(Value(2), u"20000 ms"); // untouched: kept
     EXPECT_EQ(Value(3), u"10 s");
-    EXPECT_EQ(Value(4), u"1");
+    EXPECT_EQ(Value(4), u"0");
     Type(2, u"500");
     EXPECT_EQ(Value(2), u"1000 ms");
     Type(1, u"0"); // no IP table: a plain number from 1
     Save();
-    EXPECT_EQ(SavedBlock(kAccessProfile, 0xA2), (Bytes{12, 0, 0xA5, 0, 0, 0xA2, 0, 255, 0xE8, 0x03, 10, 1}));
+    EXPECT_EQ(SavedBlock(kAccessProfile, 0xA2), (Bytes{12, 0, 0xA5, 0, 0, 0xA2, 0, 255, 0xE8, 0x03, 10, 0}));
 
     // The first IPv6 table in list order: the old one of 10 entries here.
     const auto tables = [](HcfgConfigBuilder& b) {
@@ -223,7 +224,7 @@ TEST_F(SettingPages, PathMtuClampsEveryNumberAndChoosesFromTheFirstTable) {
     EXPECT_EQ(SavedBlock(kAccessProfile, 0xA2)[7], 0);
 }
 
-TEST_F(SettingPages, PortCheckOffersFiveProfilesTheHighestEqualOneStored) {
+TEST_F(SettingPages, PortCheckOffersFiveProfilesThePickedOneStored) {
     const auto profiles = [](HcfgConfigBuilder& b) {
         for (BYTE number : {1, 2}) {
             Bytes fields(368 + 25 - 4, 0);
@@ -234,7 +235,7 @@ TEST_F(SettingPages, PortCheckOffersFiveProfilesTheHighestEqualOneStored) {
     };
     ShowSubBlock(kAccessProfile, 0xB5, {0}, profiles);
     EXPECT_EQ(Entries(1), (Texts{u"[1]", u"Web", u"Web", u"[4]", u"[5]"}));
-    ASSERT_TRUE(Choose(1, u"Web"));
+    ASSERT_TRUE(ChooseAt(1, 2)); // the second "Web", by its place
     Save();
     EXPECT_EQ(SavedBlock(kAccessProfile, 0xB5).back(), 2);
     // Without any profile block: still the five placeholders.

@@ -153,7 +153,7 @@ TEST_F(TruepacePages, DirectTestChoosesAServerProfile) {
     const std::u16string lab = u"Lab" + std::u16string(21, u' ');
     EXPECT_EQ(Entries(1), (Texts{lab, u"[2]", lab}));
     EXPECT_EQ(Value(1), u"[2]");
-    ASSERT_TRUE(Choose(1, lab));
+    ASSERT_TRUE(ChooseAt(1, 2)); // the second "Lab", by its place
     EXPECT_EQ(PageBlock()[7], 2);
     ASSERT_TRUE(Choose(1, u"[2]"));
     Save();

@@ -328,7 +328,12 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
          },
          {},
          {{8, Ipv6({0x2001, 0xdb8, 0, 0, 0, 0, 0, 1})}, {24, {128}}}},
-        {"IPv6 prefix of 0", 0x1E, Zeros(34), [](VlPages& t) { t.Type(3, u"0"); }, {}, {{24, {1}}}},
+        {"IPv6 prefix of 0",
+         0x1E,
+         Patched(Zeros(34), 24 - 7, {64}),
+         [](VlPages& t) { t.Type(3, u"0"); },
+         {},
+         {{24, {1}}}},
         {"DHCPv6 PEN kept whole",
          0x15,
          Zeros(6),
@@ -384,7 +389,7 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
          0x09,
          Join({{0}, Padded("", 40, 0), {40}, Bytes(32, 0xEE)}),
          [](VlPages& t) {
-             EXPECT_EQ(t.PageBlock()[48], 32);
+             EXPECT_EQ(t.PageBlock()[48], 40); // kept until the row is edited
              t.Type(3, u"01 02 03");
          },
          {},
@@ -403,7 +408,7 @@ TEST_F(VlPages, EditsReachTheFileByteForByte) {
          {{7, {2}}}},
         {"BGP limits",
          0x1A,
-         Zeros(33),
+         Patched(Zeros(33), 29 - 7, Le32(5)),
          [](VlPages& t) {
              t.Type(2, u"0");
              t.Type(8, u"500");

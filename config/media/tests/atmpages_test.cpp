@@ -1,4 +1,4 @@
-// The ATM pages of an access profile: every range rewritten after any edit,
+// The ATM pages of an access profile: every edited range limited,
 // VPI and VCI from their last characters, the BERT duration, user pattern,
 // threshold, HRX and data rate, the scan's ranges.
 #include "hcfg_page_fixture.h"
@@ -58,8 +58,9 @@ TEST_F(AtmPages, ConnectionRangesAndTheAutoStartRow) {
         {"0x17 VPI 200", 0x17, {1, 40, 0, 1}, 1, u"200", u"127", {{7, {127}}}},
         {"0x40 VPI 200", 0x40, {1, 40, 0, 1, 0, 0}, 1, u"200", u"127", {{7, {127}}}},
         {"0x40 VCI letters", 0x40, {1, 40, 0, 1, 1, 1}, 2, u"ab", u"32", {{8, {32, 0}}}},
-        // Every row is corrected, whichever was edited.
-        {"0x17 stored VCI 1000", 0x17, {1, 0xE8, 0x03, 0}, 1, u"5", u"5", {{7, {5}}, {8, {255, 0}}}},
+        // Only the edited row is corrected: the VCI above the range keeps its bytes.
+        {"0x17 stored VCI 1000", 0x17, {1, 0xE8, 0x03, 0}, 1, u"5", u"5", {{7, {5}}}},
+        {"0x17 VCI 1000 edited", 0x17, {1, 0xE8, 0x03, 0}, 2, u"1001", u"255", {{8, {255, 0}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,12 +169,11 @@ TEST_F(AtmPages, BertShowsTheBlockAndKeepsWhatWasNotEdited) {
                                   {u"Data rate:", u"1 kBit/s"}}));
     const Bytes before = PageBlock();
     ASSERT_TRUE(Choose(4, u"Period 1"));
-    // The data rate was corrected by the edit; the threshold, not edited, stays.
+    // The threshold and the data rate below its range, not edited, stay.
     EXPECT_EQ(Value(6), u"1E-150");
-    EXPECT_EQ(Value(8), u"32 kbit/s");
+    EXPECT_EQ(Value(8), u"1 kBit/s");
     Save();
-    EXPECT_EQ(SavedBlock(kAccess, 0x1D),
-              hcfg_page_bytes::Patched(before, {{15, {9}}, {20, Le32(32 * 1024)}}));
+    EXPECT_EQ(SavedBlock(kAccess, 0x1D), hcfg_page_bytes::Patched(before, {{15, {9}}}));
 }
 
 TEST_F(AtmPages, FieldsOutsideAShortBertBlockAreShownEmptyAndNeverWritten) {

@@ -107,8 +107,7 @@ TEST_F(MaskedPages, FullProfileMasks) {
         const Bytes before = PageBlock();
         if (Rows() > 1) Touch(1);
         Save();
-        EXPECT_EQ(SavedBlock(0xda),
-                  Patched(before, c.sections & 0x10 ? Patches{{47, Bytes(24, ' ')}} : Patches{}));
+        EXPECT_EQ(SavedBlock(0xda), before); // the zero-filled name, not edited, too
     }
 }
 

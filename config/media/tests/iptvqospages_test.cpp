@@ -1,5 +1,5 @@
 // IPTV QoS, MDI analysis and multicast VC pages: hexadecimal bytes with the
-// DSCP clamp, ranges after every edit, packet loss in hundredths, VPI and
+// DSCP clamp, ranges of the edited rows, packet loss in hundredths, VPI and
 // VCI from their last characters.
 #include "iptv_page_fixture.h"
 #include "iptvpages.h"
@@ -45,8 +45,8 @@ TEST_F(QosPages, MdiAnalysisLayouts) {
                                   {u"Multicast address:", u"239.2.3.4"},
                                   {u"Port:", u"5000"},
                                   {u"Use IP header:", u"No"}}));
-    Touch(4);
-    EXPECT_EQ(Value(2), u"5");
+    Touch(4); // no edit: no row rewritten
+    EXPECT_EQ(Value(2), u"5 Sec.");
     Run(0x3f, "CAdslMDIAnalysis", 17, {{8, Le16(5)}},
         {{2, u"0", u"1"}, {2, u"20", u"10"}, {3, u"239.1.1.300", u"239.1.1.300"}},
         {{8, Le16(10)}, {10, {44, 1, 1, 239}}});
@@ -71,7 +71,7 @@ TEST_F(QosPages, MulticastVcs) {
     EXPECT_EQ(Value(4), u"VC-MUX");
     Run(0x38, "CAdslMultipleVc", 22, {{7, {1, 8, 0xE8, 0x03, 1}}, {12, {0, 0, 40, 0, 0}}},
         {{6, u"200", u"127"}, {7, u"20", u"32"}, {11, u"300", u"255"}, {10, u"5", u"5"}},
-        {{9, {255, 0}}, {13, {127}}, {14, {32, 0}}, {18, {5}}, {19, {255, 0}}});
+        {{13, {127}}, {14, {32, 0}}, {18, {5}}, {19, {255, 0}}}); // the first VCI, 1000, not edited
 }
 
 } // namespace iptvqospages_test

@@ -63,8 +63,7 @@ TEST_F(StreamPages, VideoOnDemandProfiles) {
                             {152, Le16(0)},
                             {154, Le16(123)},
                             {6, Padded(std::string(79, 'a'), 80)},
-                            {88, Join({Padded("short.ts", 9), Bytes(31, 'f'), Bytes(20, 0)})},
-                            {156, Bytes(15, ' ')}};
+                            {88, Join({Padded("short.ts", 9), Bytes(31, 'f'), Bytes(20, 0)})}};
     Run(0xfe, "CVodProfile4", 171, fields, edits, stored);
     // The protocol 7 has no option and stays; the rate shows in tenths.
     ASSERT_NE(OpenPage(0xfe), nullptr);
@@ -84,7 +83,7 @@ TEST_F(StreamPages, StreamProfilesOfThreeVersions) {
     Run(0xf5, "CAdslIpTvProfile3", 179, {{5, {9}}},
         {{3, u"230.10.20.30", u"230.10.20.30"},
          {8, u"150", u"100.0 %"},
-         {9, u"0", u"1"},
+         {9, u"-2", u"1"},
          {9, u"4", u"3"},
          {12, u"9000", u"5000 ms"},
          {2, k100, std::u16string(79, u'b'), kCut79},
@@ -110,14 +109,14 @@ TEST_F(StreamPages, StreamProfilesOfThreeVersions) {
     for (const auto& g : groups)
         Run(0xd0, "CAdslIpTvProfile2", 178, {},
             {{3, g.typed, g.shown}, {8, u"-5", u"0.0 %"}, {12, u"Abc", u"Abc"}},
-            {{86, g.stored}, {156, Le16(0)}, {158, {1}}, {162, Padded("Abc", 15, ' ')}});
+            {{86, g.stored}, {156, Le16(0)}, {162, Padded("Abc", 15, ' ')}});
     ASSERT_NE(OpenPage(0xd0), nullptr);
     EXPECT_EQ(Value(12), u"Abc");
 
     // Version 1: the group is free text, only cut to 79 characters.
     Run(0xad, "CAdslIpTvProfile", 254, {},
         {{3, u"1.2.3.4", u"1.2.3.4"}, {3, k85, std::u16string(79, u'a'), kCut79}, {11, u"-3", u"0 ms"}},
-        {{86, Padded(std::string(79, 'a'), 80)}, {234, {1}}, {236, Le16(0)}, {238, Bytes(15, ' ')}});
+        {{86, Padded(std::string(79, 'a'), 80)}, {236, Le16(0)}});
 }
 
 } // namespace iptvstreampages_test

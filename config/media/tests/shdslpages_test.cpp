@@ -210,26 +210,38 @@ TEST_F(ShdslPages, LineProbingCriteriaRankAndMarginsAreClamped) {
         out.insert(out.end(), pairs);
         return out;
     };
+    // The list is ranked when one of its rows is edited; a row the ranking
+    // leaves as it was shown keeps its bytes.
     const struct {
         const char* what;
         Bytes before;
-        std::vector<std::u16string> after; // the criteria rows after an edit
+        int row; // picked in
+        const char16_t* pick;
+        std::vector<std::u16string> after; // the criteria rows after the edit
         Patches patches;
     } cases[] = {
         {"a repeat and the rows behind the gap",
          entries({0, 1, 0, 1, 2, 1, 3, 1}),
+         4,
+         u"Worst case G.991.2 SNR down",
          {u"Current condition SNR down", u"Not used", u"Not used", u"Not used"},
          {{14, {0}}, {16, {0}}, {18, {0}}}},
         {"a first entry unused",
          entries({0, 0, 2, 1, 9, 0, 9, 0}),
-         {u"Not used", u"Current condition SNR up", u"Not used", u"Not used"},
-         {}},
-        {"a used state other than 1",
+         3,
+         u"Worst case G.991.2 SNR up",
+         {u"Not used", u"Current condition SNR up", u"Worst case G.991.2 SNR up", u"Not used"},
+         {{15, {3, 1}}}},
+        {"a used state other than 1 and a used criterion 255, not edited",
          entries({3, 7, 1, 1, 255, 1, 0, 0}),
-         {u"Worst case G.991.2 SNR up", u"Worst case G.991.2 SNR down", u"Not used", u"Not used"},
-         {{12, {1}}, {16, {0}}}},
+         2,
+         u"Current condition SNR down",
+         {u"Worst case G.991.2 SNR up", u"Current condition SNR down", u"Not used", u"Not used"},
+         {{13, {0}}}},
         {"a hidden entry keeps its bytes",
          entries({1, 1, 1, 2, 1, 1, 2, 1}),
+         3,
+         u"Worst case G.991.2 SNR up",
          {u"Worst case G.991.2 SNR down", u"Not used", u"Not used"},
          {{16, {0}}, {18, {0}}}},
     };
@@ -238,7 +250,8 @@ TEST_F(ShdslPages, LineProbingCriteriaRankAndMarginsAreClamped) {
         ShowSubBlock(kAccess, 0x2f, c.before);
         ExpectEditSaved(
             [&] {
-                Touch(1);
+                Touch(1); // no edit: nothing ranked
+                ASSERT_TRUE(Choose(c.row, c.pick));
                 std::vector<std::u16string> rows;
                 for (int r = 1; r <= int(c.after.size()); ++r)
                     rows.push_back(Value(r));

@@ -88,7 +88,7 @@ TEST_F(VdslPages, CarrierSetRowsAreChosenByEachEntrysNumber) {
          {{u"Carrier set A43:", u"No"}, {u"Carrier set B43:", u"Yes"}, {u"Carrier set V43:", u"Yes"}},
          3,
          u"No",
-         {2, 0, 0, 0, 1, 1}},
+         {2, 0, 0, 0, 1, 5}}, // B43's 5, shown as "Yes" and not edited, stays
         {"one numbered 3 keeps its byte",
          {3, 7, 0, 1, 1, 0},
          {{u"Carrier set A43:", u"Yes"}, {u"Carrier set B43:", u"No"}, {u"Carrier set V43:", u""}},
@@ -98,9 +98,9 @@ TEST_F(VdslPages, CarrierSetRowsAreChosenByEachEntrysNumber) {
         {"two of one number share the row",
          {1, 1, 1, 0, 0, 1},
          {{u"Carrier set A43:", u"Yes"}, {u"Carrier set B43:", u"No"}, {u"Carrier set V43:", u""}},
-         1,
-         u"No",
-         {1, 0, 1, 0, 0, 0}},
+         2,
+         u"Yes",
+         {1, 1, 1, 1, 0, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

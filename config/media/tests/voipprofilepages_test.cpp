@@ -176,13 +176,22 @@ TEST_F(ProfilePages, TrunkNumbersKeepTheirDigits) {
     }
 }
 
-TEST_F(ProfilePages, SelectedExtensionIsTheLastEqualOne) {
-    // Extensions "7", "8", "7", "": the later "7" wins.
+TEST_F(ProfilePages, SelectedExtensionIsStoredByItsPlace) {
+    // Extensions "7", "8", "7", "": the "7" picked is stored, the first one
+    // as the second.
     const Bytes block = Patched(Bytes(21, 0), 0, {0, '7', 0, 0, 0, 0, '8', 0, 0, 0, 0, '7'});
     Show(0x34, block);
     ASSERT_TRUE(Choose(1, u"7"));
     Save();
+    EXPECT_EQ(SavedPayload(0x34).at(0), 0);
+    Show(0x34, block);
+    ASSERT_TRUE(ChooseAt(1, 2));
+    Save();
     EXPECT_EQ(SavedPayload(0x34).at(0), 2);
+    Show(0x34, Patched(block, 0, {2}));
+    ASSERT_TRUE(ChooseAt(1, 0));
+    Save();
+    EXPECT_EQ(SavedPayload(0x34).at(0), 0);
     // An extension changed after the fill: its old text is still offered and matches nothing.
     Show(0x34, Patched(block, 0, {2, '7', 0, 0, 0, 0, '8', 0, 0, 0, 0, '6'}));
     Type(3, u"9");

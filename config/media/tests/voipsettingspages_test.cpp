@@ -148,7 +148,7 @@ TEST_F(VoipSettings, CommonDestinationIsNamedFromTheFirstTableOrNumbered) {
         std::function<void(HcfgConfigBuilder&)> more;
         BYTE stored;
         std::u16string shown;
-        const char16_t* typed; // chosen with a table
+        const char16_t* typed; // chosen with a table; empty: the list opened and closed
         BYTE after;
     } cases[] = {
         {"no table: the number plus 1", {}, 0, u"1", u"3", 2},
@@ -164,7 +164,7 @@ TEST_F(VoipSettings, CommonDestinationIsNamedFromTheFirstTableOrNumbered) {
          [](HcfgConfigBuilder& b) {
              b.Block(0xB0, Destinations({"home", "work", "home", "x", "x", "x", "x", "x", "x", "x"}), 9);
          },
-         2, u"home", u"home", 2},
+         2, u"home", u"", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,11 +173,20 @@ TEST_F(VoipSettings, CommonDestinationIsNamedFromTheFirstTableOrNumbered) {
         EXPECT_EQ(Value(1), c.shown);
         if (Entries(1).empty())
             Type(1, c.typed);
-        else
+        else if (*c.typed)
             ASSERT_TRUE(Choose(1, c.typed));
+        else
+            Touch(1);
         Save();
         EXPECT_EQ(SavedBlock(0xAE).at(97), c.after);
     }
+    // The second of equal names picked: its place is stored.
+    Show(0xAE, Patched(Bytes(108, 0), 97 - 5, {1}), 0, [](HcfgConfigBuilder& b) {
+        b.Block(0xB0, Destinations({"home", "work", "home", "x", "x", "x", "x", "x", "x", "x"}), 9);
+    });
+    ASSERT_TRUE(ChooseAt(1, 2));
+    Save();
+    EXPECT_EQ(SavedBlock(0xAE).at(97), 2);
 }
 
 TEST_F(VoipSettings, CommonCodecPairsStayRankedAfterACodecEdit) {
@@ -202,7 +211,8 @@ TEST_F(VoipSettings, CommonCodecPairsStayRankedAfterACodecEdit) {
                                        u"Not available", u"Not available", u"Not available"}));
     Save();
     const Bytes saved = SavedBlock(0xC0);
-    const Bytes expected = {5, 1, 0, 1, 1, 0, 255, 0, 2, 0, 5, 0, 7, 0};
+    // The fourth pair showed "Not available" before: its bytes stay.
+    const Bytes expected = {5, 1, 0, 1, 1, 0, 255, 1, 2, 0, 5, 0, 7, 0};
     EXPECT_EQ(Bytes(saved.begin() + 133, saved.begin() + 147), expected);
     EXPECT_EQ(saved[147], 0x77);
     EXPECT_EQ(saved[128] | saved[129] << 8, 50);

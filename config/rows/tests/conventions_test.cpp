@@ -37,7 +37,11 @@ struct Grid : ::testing::Test {
         const CString text = grid.GetItemText(row, 1);
         return std::u16string(static_cast<LPCWSTR>(text), size_t(text.GetLength()));
     }
-    void Put(int row, const char16_t* text) { grid.SetItemText(row, 1, text); }
+    // A typed text: the cell counts as edited whatever it showed before.
+    void Put(int row, const char16_t* text) {
+        grid.SetItemText(row, 1, text);
+        grid.SetItemData(row, 1, 0);
+    }
     Texts Cells(int first, int n) {
         Texts out;
         for (int r = first; r < first + n; ++r)

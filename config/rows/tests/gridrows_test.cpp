@@ -30,7 +30,11 @@ struct RowsFixture : ::testing::Test {
     void TearDown() override { EXPECT_TRUE(tk::TakeProblems().empty()); }
     HcfgBytes View() { return {data.data(), int(data.size())}; }
     CString Cell(int row = 1) { return grid.GetItemText(row, 1); }
-    void Type(const char16_t* text, int row = 1) { grid.SetItemText(row, 1, text); }
+    // A typed text: the cell counts as edited whatever it showed before.
+    void Type(const char16_t* text, int row = 1) {
+        grid.SetItemText(row, 1, text);
+        grid.SetItemData(row, 1, 0);
+    }
     bool ReadOnlyGrey(int row = 1) {
         return (grid.GetItemState(row, 1) & GVIS_READONLY) &&
                grid.GetItemBkColour(row, 1) == RGB(200, 200, 200);
@@ -361,12 +365,14 @@ TEST_F(RowsFixture, HexRowsReadTheirDigits) {
     HcfgFillHexByteRow(grid, 1, View(), 3);
     EXPECT_EQ(Cell(), CString(u"0xff"));
 
-    // A count past the most is lowered when shown; the data stops at the view.
+    // A count past the most shows the most and is kept until an edit; the
+    // data stops at the view.
     data.assign(16, 0xAA);
     data[0] = 40;
     HcfgFillHexBytesRow(grid, 1, View(), 0, 1, 32);
-    EXPECT_EQ(data[0], 32);
     EXPECT_EQ(Cell().GetLength(), 15 * 3);
+    HcfgSaveHexBytesRow(grid, 1, View(), 0, 1, 32);
+    EXPECT_EQ(data[0], 40);
     Type(u"01 02 03");
     HcfgSaveHexBytesRow(grid, 1, View(), 0, 1, 32);
     EXPECT_EQ(Bytes(data.begin(), data.begin() + 5), (Bytes{3, 1, 2, 3, 0xAA}));

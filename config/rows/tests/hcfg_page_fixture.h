@@ -39,6 +39,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -82,6 +83,19 @@ inline std::vector<BYTE> Join(std::initializer_list<std::vector<BYTE>> parts) {
         out.insert(out.end(), p.begin(), p.end());
     return out;
 }
+// Where two blocks differ ("offset: actual/expected", the first few), for
+// a failure message.
+inline std::string Differences(const std::vector<BYTE>& actual, const std::vector<BYTE>& expected) {
+    std::string out = "sizes " + std::to_string(actual.size()) + "/" + std::to_string(expected.size());
+    int listed = 0;
+    for (size_t i = 0; i < std::max(actual.size(), expected.size()) && listed < 12; ++i) {
+        const int a = i < actual.size() ? actual[i] : -1, e = i < expected.size() ? expected[i] : -1;
+        if (a == e) continue;
+        out += "; " + std::to_string(i) + ": " + std::to_string(a) + "/" + std::to_string(e);
+        ++listed;
+    }
+    return out;
+}
 // The text's bytes, cut or filled up to n.
 inline std::vector<BYTE> Padded(const std::string& text, size_t n, BYTE fill = 0) {
     std::vector<BYTE> out(text.begin(), text.end());
@@ -102,6 +116,16 @@ struct HcfgPageCase {
     const char* cls;
     std::vector<BYTE> payload;
     HcfgLines shown;
+};
+
+// A block of the untouched-pages check: a sub-block of container (or a
+// main-table block when 0) and its payload (from offset 7; of a main-table
+// block the fields from +4, the profile byte first); the class of its page.
+struct HcfgRawBlock {
+    WORD container;
+    WORD id;
+    std::string cls;
+    std::vector<BYTE> payload;
 };
 
 // A case of an edit table: what a user does on the shown page (a sub id's
@@ -230,6 +254,55 @@ struct HcfgPageFixture : ::testing::Test {
         EXPECT_EQ(FileBytes(), before);
         return classes.size();
     }
+    // One file holding every block, whatever the blocks hold. Each block's
+    // page (grid or not) is shown and applied without an edit: after each
+    // Apply the file must keep every byte, and after Save too. Returns how
+    // many pages were applied.
+    size_t ExpectEveryPageAppliesUnchanged(const std::vector<HcfgRawBlock>& blocks) {
+        HcfgConfigBuilder b;
+        for (const HcfgRawBlock& block : blocks)
+            if (block.container)
+                b.SubBlock(block.container, 0, block.id, block.payload);
+            else
+                AddMainBlock(b, block.id, block.payload);
+        WriteFile(b);
+        tree.Rescan();
+        const Bytes before = FileBytes();
+        size_t applied = 0;
+        for (const HcfgRawBlock& block : blocks) {
+            SCOPED_TRACE(block.cls);
+            if (block.container)
+                OpenPage(block.container, block.id);
+            else
+                OpenPage(block.id);
+            if (!item || !tree.m_pCurPage) {
+                ADD_FAILURE() << "no page";
+                continue;
+            }
+            EXPECT_EQ(ClassName(*tree.m_pCurPage), block.cls);
+            const Bytes shown = PageBlock();
+            Apply();
+            ++applied;
+            if (const Bytes after = FileBytes(); after != before) {
+                const Bytes now = PageBlock();
+                size_t at = 0;
+                while (at < shown.size() && at < now.size() && shown[at] == now[at])
+                    ++at;
+                ADD_FAILURE() << "the page's Apply changed the file; its block first at offset " << at << ": "
+                              << (at < shown.size() ? int(shown[at]) : -1) << " became "
+                              << (at < now.size() ? int(now[at]) : -1);
+                WriteFile(b); // the next page starts from the file as it was
+                tree.Rescan();
+            }
+        }
+        if (!blocks.empty()) {
+            OpenPage(blocks.front().container ? blocks.front().container : blocks.front().id,
+                     blocks.front().container ? blocks.front().id : -1);
+            Save();
+            EXPECT_EQ(FileBytes(), before);
+        }
+        return applied;
+    }
     // Runs act on the shown page, checks the rows shown after it (when
     // given), saves, and expects the saved block to be the page's block as
     // it stood before act with the patches written.
@@ -241,7 +314,8 @@ struct HcfgPageFixture : ::testing::Test {
             EXPECT_EQ(Shown(), shown);
         }
         Save();
-        EXPECT_EQ(SavedBlock(id, subId), expected);
+        const Bytes saved = SavedBlock(id, subId);
+        EXPECT_EQ(saved, expected) << hcfg_page_bytes::Differences(saved, expected);
     }
 
     // ---- the tree and the page -----------------------------------------------------------
@@ -273,6 +347,12 @@ struct HcfgPageFixture : ::testing::Test {
     // profile byte first).
     void ShowMainBlock(WORD id, const Bytes& fields,
                        const std::function<void(HcfgConfigBuilder&)>& more = {}) {
+        WriteMainBlock(id, fields, more);
+        ASSERT_NE(OpenPage(id), nullptr);
+    }
+    // The file of ShowMainBlock, the tree built anew, no page shown.
+    void WriteMainBlock(WORD id, const Bytes& fields,
+                        const std::function<void(HcfgConfigBuilder&)>& more = {}) {
         std::error_code ec;
         std::filesystem::remove(file, ec);
         HcfgConfigBuilder b;
@@ -280,7 +360,6 @@ struct HcfgPageFixture : ::testing::Test {
         if (more) more(b);
         WriteFile(b);
         tree.Rescan();
-        ASSERT_NE(OpenPage(id), nullptr);
     }
     static void AddMainBlock(HcfgConfigBuilder& b, WORD id, const Bytes& fields) {
         b.Block(id, Bytes(fields.begin() + 1, fields.end()), fields.front());
@@ -295,12 +374,12 @@ struct HcfgPageFixture : ::testing::Test {
         page->Transfer(FALSE);
     }
     // The shown page's class name.
-    std::string PageClass() const {
-        if (!page) return {};
+    std::string PageClass() const { return page ? ClassName(*page) : std::string(); }
+    static std::string ClassName(const CWnd& wnd) {
         int status = 0;
         std::unique_ptr<char, decltype(&std::free)> name(
-            abi::__cxa_demangle(typeid(*page).name(), nullptr, nullptr, &status), &std::free);
-        return status == 0 ? name.get() : typeid(*page).name();
+            abi::__cxa_demangle(typeid(wnd).name(), nullptr, nullptr, &status), &std::free);
+        return status == 0 ? name.get() : typeid(wnd).name();
     }
     CHcfgBlockNode* Node() const { return dynamic_cast<CHcfgBlockNode*>(tree.NodeOf(item)); }
     // The shown page's block in the working copy.
@@ -346,6 +425,20 @@ struct HcfgPageFixture : ::testing::Test {
     }
     // Types into row and expects the message box with the text (answered
     // OK), or none.
+    // Types into a control of the shown page (a page with its own
+    // template) as a user does, then presses Enter unless told not to.
+    void TypeInControl(int id, std::u16string_view text, bool enter = true) {
+        HWND control = tree.m_pCurPage ? ::GetDlgItem(tree.m_pCurPage->m_hWnd, id) : nullptr;
+        if (!control) return ADD_FAILURE() << "no control " << id;
+        ::SetFocus(control);
+        ::SendMessageW(control, EM_SETSEL, 0, -1);
+        if (text.empty())
+            qx::testkit::PressKey(VK_DELETE);
+        else
+            qx::testkit::TypeText(text);
+        if (enter) qx::testkit::PressKey(VK_RETURN);
+        qx::testkit::Pump();
+    }
     void TypeSeeingBox(int row, std::u16string_view text, const char16_t* box) {
         qx::testkit::MessageBoxSeen seen;
         if (box) AnswerBox(IDOK, &seen);
@@ -369,6 +462,19 @@ struct HcfgPageFixture : ::testing::Test {
         qx::testkit::PressKey(VK_RETURN);
         qx::testkit::Pump();
         return index != CB_ERR;
+    }
+    // Picks the entry at position index of row's drop-down list (equal texts
+    // told apart) and ends the edit with Enter. False without a list.
+    bool ChooseAt(int row, int index) {
+        Grid().SetFocus();
+        Grid().SetFocusCell(row, 1);
+        qx::testkit::PressKey(VK_F2);
+        HWND list = qx::testkit::FindByClass(u"ComboBox", Grid().m_hWnd);
+        if (!list) return false;
+        ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
+        qx::testkit::PressKey(VK_RETURN);
+        qx::testkit::Pump();
+        return true;
     }
     // Ends an edit without typing (the page's end-of-edit rules run on an
     // unchanged text too).

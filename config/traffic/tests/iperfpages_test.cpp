@@ -272,7 +272,7 @@ TEST_F(IPerfPages, ProfileChoiceOffersNamesAndPlaceholders) {
         EXPECT_EQ(Value(1), u""); // 7 names no profile
         ASSERT_TRUE(Choose(1, u"[2]"));
         EXPECT_EQ(PageBlock()[7], 1);
-        ASSERT_TRUE(Choose(1, lab));
+        ASSERT_TRUE(ChooseAt(1, 2)); // the second "Lab", by its place
         Save();
         EXPECT_EQ(SavedBlock(kAccessProfile, subId), (Bytes{9, 0, 0xA5, 0, 0, BYTE(subId), 0, 2, 0x55}));
     }

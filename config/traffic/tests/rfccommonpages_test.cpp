@@ -312,7 +312,7 @@ TEST_F(CommonPages, EditsAreLimitedAndReachTheFile) {
          119,
          kFields09,
          [](CommonPages& t) {
-             t.Type(26, u"70000");
+             t.Type(26, u"80000"); // 70000 stored
              EXPECT_EQ(t.Value(26), u"65535");
              t.Type(31, u"2000000");
              EXPECT_EQ(t.Value(31), u"1048575");

@@ -243,14 +243,14 @@ TEST_F(FrameTables, RatesThresholdsAndPercentagesAreLimitedAndSaved) {
              EXPECT_EQ(t.Text(13, 3), u"1.15 %");
          },
          {{219, Le16(115)}}},
-        {"stored markers shown as a star and saved as 0xFFFFFFFD",
+        {"stored markers shown as a star keep their bytes while another cell is edited",
          0x10,
          [](FrameTables& t) {
              EXPECT_EQ(t.Text(5, 6), u"*");
              EXPECT_EQ(t.Text(6, 4), u"*");
              t.TypeAt(3, 1, u"20");
          },
-         {{204, Le16(2000)}, {kEntries + 44 + 18, Le32(0xFFFFFFFD)}, {kEntries + 6, Le32(0xFFFFFFFD)}}},
+         {{204, Le16(2000)}}},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -325,13 +325,16 @@ TEST_F(RfcPages, EditsAreLimitedAndReachTheFile) {
              t.Type(10, u"0,0001");
          },
          {},
-         {{20, {1}}, {21, Le32(0xFFFFFFFD)}, {25, Le32(0xFFFFFFFD)}, {29, Le32(1000000)}, {33, Le32(1)}}},
-        {"latency 02 marker from 0xFFFFFFFB saved as 0xFFFFFFFD",
+         {{20, {1}}, {25, Le32(0xFFFFFFFD)}, {29, Le32(1000000)}, {33, Le32(1)}}},
+        {"latency 02 marker 0xFFFFFFFB kept while unchanged",
          0x09,
          latency02,
-         [](RfcPages& t) { t.Touch(3); },
+         [](RfcPages& t) {
+             t.Touch(8);
+             t.Touch(3);
+         },
          {},
-         {{21, Le32(0xFFFFFFFD)}}},
+         {}},
         {"throughput relative limits and exact decimals",
          0x02,
          throughPut,

@@ -213,7 +213,7 @@ TEST_F(TrafficGenLayouts, NewerLayoutsLimitByLabel) {
          [&](TrafficGenLayouts& t) {
              t.TypeIn(u"L3 - IPv6 - Flow label:", u"2000000");
              EXPECT_EQ(t.ValueOf(u"L3 - IPv6 - Flow label:"), u"1048575");
-             t.TypeIn(u"L3 - IPv6 - DHCPv6 client pen:", u"70000");
+             t.TypeIn(u"L3 - IPv6 - DHCPv6 client pen:", u"80000"); // 70000 stored
              EXPECT_EQ(t.ValueOf(u"L3 - IPv6 - DHCPv6 client pen:"), u"65535");
              t.TypeIn(u"TTL:", u"0");
              EXPECT_EQ(t.ValueOf(u"TTL:"), u"0");
