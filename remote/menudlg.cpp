@@ -240,11 +240,20 @@ void CMenuWindow::OnRemoteStateEvent(const LINK_EVENT& event) {
             if (auto* big = m_bigDisplays[m_nFamily].get()) big->OnRemoteState(&event);
     }
     switch (event.dwParam) {
-    case LINK_STATE_OFF:
+    case LINK_STATE_OFF: {
+        const bool wasOn = m_nRemoteState == REMOTE_STATE_ON;
         m_nRemoteState = REMOTE_STATE_OFF;
         SetRemoteOff(TRUE);
         EndStartDialog();
+        // Remote mode ended by the serial link losing the tester: the user
+        // is told, once, why the panel went.
+        if (wasOn && m_pLink && !m_pLink->IsLinkUp() && !m_bTellingLinkLost) {
+            m_bTellingLinkLost = true;
+            ShowMessage(this, IDS_TESTER_GONE);
+            m_bTellingLinkLost = false;
+        }
         break;
+    }
     case LINK_STATE_ON:
         SetRemoteOff(FALSE);
         EndStartDialog();

@@ -102,6 +102,7 @@ private:
     ScreenSettings m_screens;
     CString m_strStatus;
     bool m_bStoreOpen = false;
+    bool m_bTellingLinkLost = false; // its message box is open
 };
 
 class CMenuDlg : public CMenuWindow {

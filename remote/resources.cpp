@@ -137,6 +137,7 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_NO_SERIAL_LIBRARY,
      u"De seriële bibliotheek QXSerial.dll is niet gevonden. Het programma wordt beëindigd."},
     {IDS_MESSAGE_CAPTION, u"Zodov on PC"},
+    {IDS_TESTER_GONE, u"De verbinding met de Zodov is verbroken!"},
 };
 QX_STRING_TABLE(kStrings);
 

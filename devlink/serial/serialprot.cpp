@@ -112,11 +112,27 @@ DWORD CNewSerialProt::ParseInput(BYTE* c, DWORD dwCount) {
 void CNewSerialProt::ReportLinkState(BOOL bX75Mode, BOOL bForce) {
     DWORD status = !bX75Mode ? LINK_STATUS_DIRECT : IsEstablished() ? LINK_STATUS_UP : LINK_STATUS_DOWN;
     if (!bForce && status == m_dwLastStatus) return;
-    m_dwLastStatus = status;
+    SendLinkStatus(status);
+}
+
+void CNewSerialProt::OnPortLost() {
+    if (PROT_PRIMITIVE* p = AllocPrimitive()) {
+        p->bCode = PRIM_PDEACT_I;
+        p->bSender = PRIM_FROM_L1;
+        p->wLen = 0;
+        SendPrimitive(LAYER_X75, p);
+    }
+    // Said at once: inside a dispatch (a write from layer 1) the release
+    // reaches the link manager only when that dispatch goes on.
+    if (m_dwLastStatus != LINK_STATUS_DOWN) SendLinkStatus(LINK_STATUS_DOWN);
+}
+
+void CNewSerialProt::SendLinkStatus(DWORD dwStatus) {
+    m_dwLastStatus = dwStatus;
     BYTE p[21] = {STRACE_LINK_STATUS, 0xFF, 17, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     DWORD one = 1, baud = GetBaud();
     memcpy(p + 9, &one, 4);
-    memcpy(p + 13, &status, 4);
+    memcpy(p + 13, &dwStatus, 4);
     memcpy(p + 17, &baud, 4);
     OnReceiveTrace(p, sizeof p);
 }

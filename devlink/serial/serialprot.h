@@ -68,6 +68,11 @@ public:
     // status changed (or when forced): 1 link up, 2 X.75 blocks but no
     // link, 3 direct blocks.
     void ReportLinkState(BOOL bX75Mode, BOOL bForce);
+    // The port failed (a read or write error, the other end gone): the
+    // tester cannot be reached any more. Layer 2 learns that layer 1 is
+    // down and releases the link; the host gets link status 2 unless that
+    // was the last status it got. Called with the port lock held.
+    void OnPortLost();
     // The block sender, registered as layer queue 1.
     static BOOL LayerOneProc(void* pContext, PROT_PRIMITIVE* p, void* pArg);
 
@@ -83,6 +88,7 @@ protected:
 
 private:
     void SendBlock(const BYTE* pFrame, DWORD dwLen);
+    void SendLinkStatus(DWORD dwStatus);
 
     BYTE m_bSendSeq;
     DWORD m_dwLastStatus; // 0: none reported yet

@@ -255,6 +255,13 @@ BOOL CSerialWrapper::GetSavedSignal(BYTE bType, void* pBuffer, DWORD dwSize) {
 
 // ---- receiving -----------------------------------------------------------------------------
 
+void CSerialWrapper::OnComError(DWORD) {
+    // The reader thread re-arms its line-event wait without the lock.
+    Lock();
+    OnPortLost();
+    Unlock();
+}
+
 BOOL CSerialWrapper::OnReceiveData(BYTE*, DWORD) {
     ProcessData();
     return TRUE;

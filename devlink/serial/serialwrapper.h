@@ -106,7 +106,9 @@ public:
 protected:
     // Serial side.
     BOOL OnReceiveData(BYTE* pBuffer, DWORD dwCount) override;
-    void OnComError(DWORD dwError) override {}
+    // Any failure of the port's reads, writes or line events: the link is
+    // lost (OnPortLost).
+    void OnComError(DWORD dwError) override;
     void TraceText(DWORD dwCategory, const char* pszText) override;
     BOOL OnReceiveTrace(BYTE* p, DWORD n) override;
     BOOL OnReceiveMeasProt(BYTE* p, DWORD n) override;

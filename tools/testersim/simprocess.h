@@ -35,6 +35,8 @@ public:
     // Ends it as Ctrl+C would; its exit status, -1 if none (it is killed
     // when it has not ended 5 s later).
     int Stop();
+    // Its process id while it runs (-1 before Start and once reaped).
+    pid_t Pid() const { return pid_; }
 
 private:
     int Reap(bool block);

@@ -165,6 +165,37 @@ TEST_F(X75LinkTest, NrErrorReestablishesAndGivesUpAfterN2) {
     ASSERT_TRUE(sim.WaitRecords(2, 3000));
 }
 
+// The tester's end of the line closes, as when its program ends: the link
+// is lost, found by the next record the host sends or, when the host sends
+// nothing, by the link's own next frame (an acknowledgement, at the latest
+// the poll after T3, 10 s), and told once with link status 2.
+TEST_F(X75LinkTest, ClosedTesterEndIsALinkLoss) {
+    const struct {
+        const char* name;
+        bool sendAfterClose;
+        int foundWithinMs;
+    } cases[] = {
+        {"a record sent", true, 3000},
+        {"idle line", false, 10000 + 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh line for each case.
+        dll.CloseDevice(devId);
+        sim.Close();
+        ASSERT_TRUE(sim.OpenPty());
+        ASSERT_TRUE(qx::AddComPort(com, sim.PortPath().c_str(), u"Zodov Test Port"));
+        const size_t before = rec.Statuses().size();
+        OpenAndConnect();
+        sim.Close();
+        if (c.sendAfterClose) EXPECT_TRUE(Send(0xFD, {1})) << "taken while the link still looks up";
+        ASSERT_TRUE(rec.WaitStatus(2, c.foundWithinMs));
+        const std::vector<DWORD> all = rec.Statuses();
+        EXPECT_EQ(std::vector<DWORD>(all.begin() + long(before), all.end()), (std::vector<DWORD>{2, 1, 2}));
+        EXPECT_FALSE(Send(0xFD, {2})) << "the link is down";
+    }
+}
+
 TEST_F(X75LinkTest, RateChangeAndFollowingEstablishment) {
     OpenAndConnect();
     sim.SendRecord(STRACE_TRACE_INFO, Bytes(56, 0));

@@ -70,6 +70,9 @@ protected:
     static constexpr DWORD kDevId = 0x01000011u | kCom << 8;
     SerialDll& dll = SerialDll::Get();
     testersim::SimProcess sim;
+    // Told of the link's loss once the simulator has ended: it lives until
+    // TearDown has closed the device.
+    Recorder rec;
 };
 
 TEST_F(SimProgramTest, ReplayStartedFirstDeliversEveryRecordInOrder) {
@@ -85,7 +88,6 @@ TEST_F(SimProgramTest, ReplayStartedFirstDeliversEveryRecordInOrder) {
 
     StartSim({"--replay", path});
     // Longer than one cycle of offers (SABME and three repeats, 1.5 s apart).
-    Recorder rec;
     OpenAfter(10000, rec);
     ASSERT_TRUE(rec.WaitData(records.size(), 20000)) << rec.Data().size() << " records arrived";
     EXPECT_EQ(sim.Wait(20000), 0) << sim.Rest(1000);
@@ -113,7 +115,6 @@ TEST_F(SimProgramTest, ScriptConnectAndAnsweringModeWaitForALatePc) {
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.name);
         StartSim(mode.options);
-        Recorder rec;
         OpenAfter(7000, rec);
         if (!mode.options.empty()) {
             // The script's record arrives and the script ends well.

@@ -25,6 +25,7 @@
 namespace unload_test {
 
 const char kCaseVariable[] = "QX_UNLOAD_CASE";
+const char kReloadVariable[] = "QX_RELOAD_CASE";
 const DWORD kComs[] = {61, 62};
 
 struct UnloadCase {
@@ -106,6 +107,34 @@ void RunCase(const UnloadCase& c) {
     EXPECT_EQ(g_records.load(), delivered) << "callbacks after FreeLibrary returned";
 }
 
+// Loaded, a device opened, freed with the device open, loaded again at
+// whatever address the loader picks and a device opened again: the process
+// then ends with the library loaded and its device open, so that the end of
+// the process closes what the second load holds, and only that.
+void RunReloadCase() {
+    testersim::TesterSim sim;
+    ASSERT_TRUE(sim.OpenPty());
+    ASSERT_TRUE(qx::AddComPort(kComs[0], sim.PortPath().c_str(), u"Zodov Test Port"));
+    const DWORD id = 0x01000011u | kComs[0] << 8;
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        HMODULE h = LoadLibraryW(u"QXSerial.dll");
+        ASSERT_NE(h, nullptr);
+        auto create = reinterpret_cast<PFN_CreateDevice>(GetProcAddress(h, "CreateDevice"));
+        ASSERT_NE(create, nullptr);
+        ASSERT_EQ(create(id, 0, Count, Count), int(kComs[0]));
+        ASSERT_TRUE(sim.Connect());
+        sim.SendRecord(0x50, {BYTE(load)});
+        ASSERT_TRUE(WaitRecords(load));
+        if (load == 1) {
+            ASSERT_TRUE(FreeLibrary(h));
+            ASSERT_FALSE(qx::testkit::IsMappedFile("/QXSerial.so"));
+            ASSERT_TRUE(sim.WaitFromPc(testersim::FrameKind::DISC, 1, 3000));
+        }
+    }
+    ASSERT_TRUE(qx::testkit::IsMappedFile("/QXSerial.so"));
+}
+
 TEST(SerialUnload, FreeLibraryEndsEveryDeviceAndUnmaps) {
     if (const char* child = getenv(kCaseVariable)) {
         RunCase(kCases[strtoul(child, nullptr, 10) % std::size(kCases)]);
@@ -119,4 +148,18 @@ TEST(SerialUnload, FreeLibraryEndsEveryDeviceAndUnmaps) {
     }
 }
 
+TEST(SerialUnload, ReloadedAndLeftLoadedTheProcessEndsCleanly) {
+    if (getenv(kReloadVariable)) {
+        RunReloadCase();
+        return;
+    }
+    const int status = qx::testkit::RunSelfCase("SerialUnload.ReloadedAndLeftLoadedTheProcessEndsCleanly",
+                                                kReloadVariable, "1", 30000);
+    ASSERT_NE(status, -1) << "the process hangs";
+    EXPECT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "a failed check, or a sanitizer's report at the end of the process";
+}
+
 } // namespace unload_test
+

@@ -48,10 +48,11 @@ TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
             std::_Exit(3);
         }
     });
+    std::atomic<int> testerRounds{0};
     std::thread tester([&] {
         std::vector<BYTE> info(61, 0);
         info[0] = 2;
-        for (int i = 0; !done; ++i) {
+        for (int i = 0; !done; ++i, ++testerRounds) {
             info[2] = BYTE(i); // a new serial number: a new dialog
             sim.SendRecord(STRACE_TRACE_INFO, info, 1000);
             sim.SendRecord(STRACE_DCH_TN, {BYTE(i), 1, 2}, 1000);
@@ -72,14 +73,18 @@ TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
         }
     });
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // The window's thread sends records and reopens the trace while the
+    // tester floods the link; how long that takes depends on the build, so
+    // the work is counted, not timed. A thread that waits for the other
+    // trips the watchdog.
+    constexpr int kReopenings = 3;
     int reopened = 0, sent = 0;
     std::vector<BYTE> out(STRACE_HEADER_SIZE + 4);
     auto* rec = reinterpret_cast<_STRACE*>(out.data());
     rec->dwDevId = DWORD(Frame()->SerialDLLIndex()) | kCom << 8 | 0x01000000u;
     rec->bType = STRACE_REMOTE_CMD;
     rec->wLen = 4;
-    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+    for (int i = 0; reopened < kReopenings; ++i) {
         if (CDeviceDLL* serial = Frame()->SerialDLL()) {
             serial->m_pfnSndSignal(rec);
             ++sent;
@@ -97,8 +102,9 @@ TEST_F(StressTest, NeitherThreadWaitsForTheOther) {
     done = true;
     tester.join();
     watchdog.join();
-    EXPECT_GT(reopened, 0);
+    EXPECT_EQ(reopened, kReopenings);
     EXPECT_GT(sent, 0);
+    EXPECT_GT(testerRounds.load(), 0) << "the tester thread went on meanwhile";
     EXPECT_TRUE(doc->IsRecording());
     doc->SetModifiedFlag(FALSE);
 }

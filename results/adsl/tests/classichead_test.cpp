@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace classichead_test {
 namespace {
 
@@ -22,7 +24,7 @@ Bytes Layout3(size_t size, BYTE mode, BYTE margin, BYTE shutdown, const std::str
     data[1] = margin;
     data[2] = shutdown;
     data[3] = BYTE(number.size());
-    for (size_t i = 0; i < number.size() && 4 + i < 29; ++i)
+    for (size_t i = 0; i < number.size() && 4 + i < std::min<size_t>(size, 29); ++i)
         data[4 + i] = BYTE(number[i]);
     return data;
 }

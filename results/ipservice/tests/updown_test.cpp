@@ -160,12 +160,13 @@ TEST_P(UpDownGraph, AxesSamplesAndDrawing) {
     ASSERT_NE(page, nullptr);
     CGraphicLine& graph = page->m_graph;
     EXPECT_TRUE(graph.GetStyle() & WS_VISIBLE);
-    EXPECT_EQ(graph.m_axisX.nMax, 60);
-    EXPECT_EQ(graph.m_axisX.nStep, 13);
-    EXPECT_EQ(graph.m_axisX.nUnit, 23);
-    EXPECT_EQ(graph.m_axisY.nMax, 100000);
-    EXPECT_EQ(graph.m_axisY.nDivisor, 1000);
-    EXPECT_EQ(graph.m_axisY.nUnit, 20);
+    // Copies of the axis fields: the axes are packed.
+    EXPECT_EQ(int(graph.m_axisX.nMax), 60);
+    EXPECT_EQ(int(graph.m_axisX.nStep), 13);
+    EXPECT_EQ(int(graph.m_axisX.nUnit), 23);
+    EXPECT_EQ(int(graph.m_axisY.nMax), 100000);
+    EXPECT_EQ(int(graph.m_axisY.nDivisor), 1000);
+    EXPECT_EQ(int(graph.m_axisY.nUnit), 20);
     EXPECT_EQ(graph.m_nYLabelStep, 20000u);
     ASSERT_EQ(graph.m_aLines[0].GetSize(), 60);
     EXPECT_EQ(graph.m_aLines[0][30].nValue, 0xFFFFFFFFu);

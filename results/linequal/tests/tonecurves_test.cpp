@@ -286,7 +286,7 @@ TEST_F(TonePagesOpened, AFlaggedBitsRecordIsConvertedOnceAndOthersStayEmpty) {
     EXPECT_EQ(page->GetData().tones, 16u);
     ASSERT_EQ(page->GetData().bands.Items().size(), 1u);
     EXPECT_EQ(page->GetData().bands.Items()[0].tone, 5u);
-    EXPECT_EQ(page->m_pRecord->wType, 101) << "the flag is cleared";
+    EXPECT_EQ(WORD(page->m_pRecord->wType), 101) << "the flag is cleared"; // a copy: records are packed
     EXPECT_EQ(page->Overview().m_aSeries[0].GetSize(), 16);
 
     Bytes snr(8226, 0);

@@ -173,7 +173,8 @@ TEST_P(Sff, MarkersCodesAndLevels) {
         }
         if (m.diagnostics == 0) {
             EXPECT_TRUE(csv.ends_with(CsvOf(kLinks) + u";Result:;No results available!;\n"));
-            EXPECT_EQ(GridRows(page, IDC_SFF_POWER_GRID), (Rows{{u"", u"Tx", u"Rx"}}));
+            // The export rebuilt the pages: the one shown now.
+            EXPECT_EQ(GridRows(ShowLineResult(349), IDC_SFF_POWER_GRID), (Rows{{u"", u"Tx", u"Rx"}}));
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace echotest_test {
 namespace {
@@ -158,10 +159,10 @@ TEST_P(EchoTest, AFailedWriteShowsErrorAndLeavesNoFile) {
 
 TEST_P(EchoTest, APageWithoutRecordWritesTheHeaderOnly) {
     ASSERT_NE(OpenProtocol(GetParam(), {}), nullptr);
-    auto* page = new CXdslEchoTest(view);
+    auto page = std::make_unique<CXdslEchoTest>(view);
     ASSERT_TRUE(page->Create(IDD_XDSL_ECHO_TEST, view));
-    Act::ClickPage(page, page->Overview(), page->Overview().m_nPlotLeft + 40);
-    EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString());
+    Act::ClickPage(page.get(), page->Overview(), page->Overview().m_nPlotLeft + 40);
+    EXPECT_EQ(PageText(page.get(), IDC_TONE_TONE), CString());
     const std::filesystem::path path = tmp / "empty.csv";
     qx::testkit::AnswerFileDialog(path.u16string());
     EXPECT_TRUE(page->WriteCsvFile());

@@ -61,7 +61,7 @@ TEST_F(Containers, PairsGetOneContainerEachWithTabsInTableOrder) {
     // top and bottom, and the tab control has the focus.
     CMDlgView* shown = first->ShownPage();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->m_pRecord->wType, 587);
+    EXPECT_EQ(WORD(shown->m_pRecord->wType), 587); // a copy: records are packed
     EXPECT_TRUE(shown->IsWindowVisible());
     CRect area, placed;
     first->m_wndTabs.GetWindowRect(&area);

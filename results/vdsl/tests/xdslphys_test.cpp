@@ -137,7 +137,11 @@ protected:
     CXdslPhysConfig* Open(WORD type, const Bytes& body) {
         const int version = GetParam();
         if (!OpenProtocol(version, {Rec(version, type, body)})) return nullptr;
-        return dynamic_cast<CXdslPhysConfig*>(SelectInGroup(u"Line Result", WORD(type)));
+        return Shown(type);
+    }
+    // The page of the type as shown now: an export rebuilds the pages.
+    CXdslPhysConfig* Shown(WORD type) {
+        return dynamic_cast<CXdslPhysConfig*>(SelectInGroup(u"Line Result", type));
     }
     // Grid rows below the header row.
     static Rows Rows_(CXdslPhysConfig* page) {
@@ -174,6 +178,8 @@ TEST_P(XdslPhysPage, Type532AdslVdslAndMacBlocks) {
                             u";Annex B/J firmware:;R5;", u";Retransmission mode:;Up;", u";Chipset:;Intel;"},
                            kVdsl01Lines,
                            MacLines(u"User", u"01:02:03:04:05:06")}));
+    page = Shown(532);
+    ASSERT_NE(page, nullptr);
     for (int row = 1; row < page->m_grid.GetRowCount(); ++row)
         EXPECT_NE(page->m_grid.GetItemBkColour(row, 0), kGrey) << row;
 }

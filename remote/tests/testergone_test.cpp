@@ -1,0 +1,113 @@
+// The tester goes away while the remote program operates it: the simulator
+// program, run as a process of its own, is ended by its process id (nothing
+// said on the line, its pseudo-terminal simply closes). The serial link
+// notices the loss, remote mode ends, the panel with its keys goes, "Zodov
+// Info" greys and a message tells the user.
+#include "menudlg.h"
+#include "remote_fixture.h"
+#include "remotekey.h"
+#include "resource.h"
+
+#include "simprocess.h"
+#include "testkit/testkit.h"
+#include "win/comm_map.h"
+#include "win/paths.h"
+
+#include <csignal>
+#include <filesystem>
+#include <sys/types.h>
+#include <thread>
+
+namespace testergone_test {
+namespace {
+
+namespace tk = qx::testkit;
+using namespace std::chrono_literals;
+
+// Waits without running the message loop.
+bool Await(const std::function<bool()>& pred, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() >= deadline) return pred();
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+void Then(std::function<void(HWND)> step) {
+    tk::OnNextModal([step](HWND modal) {
+        step(modal);
+        ::PostMessageW(modal, WM_NULL, 0, 0);
+    });
+}
+
+HWND Item(CWnd& window, int id) {
+    return ::GetDlgItem(window.GetSafeHwnd(), id);
+}
+
+TEST(TesterGone, EndedTesterTurnsRemoteOffTakesTheKeysAndTellsTheUser) {
+    const struct {
+        const char* name;
+        bool pressKey;   // a key pressed after the end finds the loss at once
+        int foundWithin; // else the link's idle poll (T3, 10 s) finds it
+    } cases[] = {
+        {"a key pressed", true, 5000},
+        {"idle", false, 10000 + 5000},
+    };
+    // The screenshot folders in a folder of the test's own.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "testergone_screens";
+    std::filesystem::create_directories(folder);
+    {
+        CRegStorage store;
+        ASSERT_TRUE(store.Open(FALSE) && store.OpenSubKey(u"HxCtrl"));
+        store.WriteString(u"BmpFolder", (qx::WinPath(folder.string()) + u"\\").c_str());
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DWORD com = NextTestComPort();
+        testersim::SimProcess tester;
+        ASSERT_TRUE(tester.Start({std::string(QX_TEST_BIN_DIR) + "/testersim", "--remote", "--type", "0x24",
+                                  "--display", "led", "--com", std::to_string(com)}));
+        EXPECT_EQ(tester.Line().rfind("port /dev/", 0), 0u);
+        ASSERT_EQ(tester.Line(), "COM" + std::to_string(com));
+
+        auto link = std::make_unique<CZodovComm>(int(com), nullptr, 0, nullptr, 0);
+        auto window = std::make_unique<CMenuDlg>();
+        tk::MessageBoxSeen box;
+        // The tester comes up by itself and takes remote mode.
+        tk::OnNextModal([&](HWND) { EXPECT_TRUE(Await([&] { return link->IsRemoteOn() == TRUE; }, 10000)); });
+        Then([&](HWND) {
+            ASSERT_EQ(FAMILY_LED, window->Family());
+            EXPECT_TRUE(::IsWindowEnabled(Item(*window, IDC_ZODOV_INFO)));
+            ASSERT_GT(tester.Pid(), 0);
+            EXPECT_EQ(0, kill(tester.Pid(), SIGKILL));
+            if (c.pressKey) tk::Click(window->Panel(FAMILY_LED).Key(IDC_KEY_1)->GetSafeHwnd());
+        });
+        Then([&](HWND) {
+            EXPECT_TRUE(Await([&] { return !link->IsLinkUp() && !link->IsRemoteOn(); }, c.foundWithin))
+                << "the link did not notice the tester's end";
+        });
+        tk::AnswerMessageBox(IDOK, &box);
+        Then([&](HWND) {
+            EXPECT_TRUE(box.seen);
+            EXPECT_EQ(box.text, u"De verbinding met de Zodov is verbroken!");
+            EXPECT_EQ(box.caption, u"Zodov on PC");
+            EXPECT_EQ(FAMILY_NONE, window->Family());
+            EXPECT_EQ(REMOTE_STATE_OFF, window->RemoteState());
+            EXPECT_EQ(nullptr, window->Panel(FAMILY_LED).GetSafeHwnd()) << "the keys are gone";
+            EXPECT_FALSE(::IsWindowEnabled(Item(*window, IDC_ZODOV_INFO)));
+        });
+        tk::OnNextModal([&](HWND) { window->PostMessage(WM_COMMAND, IDCANCEL); });
+        window->DoModalWithLink(link.get());
+        window.reset(); // before the link it holds
+        link.reset();
+        tester.Wait(5000);
+        qx::RemoveComPort(com);
+        for (auto& problem : tk::TakeProblems())
+            ADD_FAILURE() << problem;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace testergone_test
