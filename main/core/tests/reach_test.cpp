@@ -203,15 +203,13 @@ TEST_F(TraceWindowKeysTest, SavingGivesTheFocusBackToTheTable) {
 }
 
 TEST_F(TraceWindowKeysTest, AMissingManualIsReported) {
-    WCHAR program[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-    const fs::path manual = fs::path(qx::ToUtf8(program)).parent_path() / "Quorix_Manual.pdf";
-    ASSERT_FALSE(fs::exists(manual));
+    const startup_test::ManualBesideProgram manual;
+    ASSERT_FALSE(fs::exists(manual.Path()));
     ASSERT_TRUE(Start());
     ASSERT_TRUE(tk::ChooseMenu(Frame()->m_hWnd, ID_OPEN_MANUAL));
     ASSERT_EQ(startup_test::Boxes().size(), 1u);
     EXPECT_EQ(startup_test::Boxes()[0],
-              u"Le manuel est introuvable :\n" + qx::FromUtf8(manual.string()));
+              u"Le manuel est introuvable :\n" + qx::FromUtf8(manual.Path().string()));
 }
 
 } // namespace
