@@ -147,12 +147,15 @@ BOOL CTraceMDIDoc::OnTraceSignal(const _STRACE* rec) {
     CSingleLock intake(&RecordIntakeLock(), TRUE);
     CDeviceCtrl* ctrl = m_devices.FindDevice(rec->dwDevId);
     if (!ctrl) return FALSE;
-    if (ctrl->OnRecord(rec)) return TRUE;
+    // The tester's control dialog and the configuration-transfer dialog both
+    // see the record: the transfer needs the remote-control answers (remote
+    // operation started, acknowledgements) that the control dialog consumes.
+    const BOOL consumed = ctrl->OnRecord(rec);
     CZodovMDIApp* app = ZodovApp();
-    if (m_pHxCtrl && m_pHxCtrl->m_pfnFilter && ctrl->m_hConfigDlg) {
-        const BOOL claimed = m_pHxCtrl->m_pfnFilter(ctrl->m_hConfigDlg, rec);
-        if (claimed && app && app->m_dwShowRemSignals == 0) return TRUE;
-    }
+    BOOL claimed = FALSE;
+    if (m_pHxCtrl && m_pHxCtrl->m_pfnFilter && ctrl->m_hConfigDlg)
+        claimed = m_pHxCtrl->m_pfnFilter(ctrl->m_hConfigDlg, rec) && app && app->m_dwShowRemSignals == 0;
+    if (consumed || claimed) return TRUE;
     if (rec->bType == STRACE_BINARY) {
         DWORD segments = 0;
         const int answer = ctrl->CaptureFile().OnRecord(rec, &segments);

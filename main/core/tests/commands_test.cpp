@@ -69,18 +69,15 @@ TEST_F(StartupFixture, TheOpenDialogsOfferTheProgramsTypesFromTheirDirectories) 
 TEST_F(StartupFixture, TheManualIsOpenedBesideTheProgram) {
     fs::path log = root_ / "shell.log";
     setenv("QX_SHELL_EXECUTE_LOG", log.c_str(), 1);
-    WCHAR program[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-    fs::path manual = fs::path(qx::ToUtf8(program)).parent_path() / "Quorix_Manual.pdf";
-    std::ofstream(manual) << "%PDF";
+    ManualBesideProgram manual;
+    ASSERT_TRUE(manual.Put());
     ASSERT_TRUE(Start());
     Frame()->SendMessage(WM_COMMAND, ID_OPEN_MANUAL);
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "open\t" + manual.string() + "\t\t\n");
+    EXPECT_EQ(text.str(), "open\t" + manual.Path().string() + "\t\t\n");
     unsetenv("QX_SHELL_EXECUTE_LOG");
-    fs::remove(manual);
 }
 
 TEST_F(StartupFixture, DecodePaneOrientationFlipsAndIsStoredAtOnce) {

@@ -42,8 +42,8 @@ protected:
     }
 
     // "Gestion configuration Zodov" with only the simulator's port chosen;
-    // the window's start tells that the editor and the converter libraries
-    // are missing here.
+    // the window's start tells which of the editor and the converter
+    // libraries this build lacks.
     void ManageConfigurations(DWORD com) {
         const CString port = qx::FromUtf8("COM" + std::to_string(com)).c_str();
         tk::OnNextModal([port](HWND dlg) {
@@ -59,9 +59,16 @@ protected:
         tk::ChooseMenu(Frame()->m_hWnd, ID_CONFIG_MANAGEMENT);
     }
 
+    // Answers the message box of each library the window cannot bind (which
+    // of them are built depends on the targets built): an answer left over
+    // would take a later message box in place of the test's own.
     static void AnswerMissingLibraries() {
-        tk::AnswerMessageBox(IDOK);
-        tk::AnswerMessageBox(IDOK);
+        for (LPCWSTR library : {u"hcfg.dll", u"hcfg_conv.dll"}) {
+            if (HMODULE module = ::LoadLibraryW(library))
+                ::FreeLibrary(module);
+            else
+                tk::AnswerMessageBox(IDOK);
+        }
     }
     // The configuration window once it shows, or null.
     static HWND ShownConfigWindow() {
@@ -116,6 +123,10 @@ TEST_F(ConfigTransferTest, OpensInFrontFromTheMenuAndFromTheDevicePanel) {
     EXPECT_TRUE(::IsWindowVisible(window));
     EXPECT_EQ(::GetActiveWindow(), window);
     EXPECT_EQ(GridRows(window), 2);
+    // The tester's control dialog is there now and takes the remote-control
+    // answers too: the window still learns that remote operation started.
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(::GetDlgItem(window, kReceiveCurrent)); }));
+    EXPECT_EQ(tk::PendingAnswers(), 0u);
 }
 
 TEST_F(ConfigTransferTest, ATesterThatNeverAnswersIsReported) {
@@ -132,6 +143,7 @@ TEST_F(ConfigTransferTest, ATesterThatNeverAnswersIsReported) {
     ASSERT_TRUE(WaitUntil([&] { return seen.seen; }, 15000));
     EXPECT_EQ(seen.text, u"La configuración de Zodov no se puede cargar, Zodov no está listo.");
     EXPECT_EQ(seen.caption, u"Cargar configuración de ZODOV");
+    EXPECT_EQ(tk::PendingAnswers(), 0u);
 }
 
 } // namespace

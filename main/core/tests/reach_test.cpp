@@ -128,13 +128,17 @@ protected:
         tk::SetPreTranslate(nullptr);
         TraceViewFixture::TearDown();
     }
-    // Clicks the button of a frame's tool bar; false when no bar holds it.
+    // Clicks the button of a frame's tool bar; false when no bar holds it or
+    // another window covers it (the click would go there).
     bool ClickToolButton(UINT command) {
         for (HWND bar : tk::FindAll({.className = u"ToolbarWindow32"}, Frame()->m_hWnd)) {
             const int index = (int)::SendMessageW(bar, TB_COMMANDTOINDEX, command, 0);
             RECT rc{};
             if (index < 0 || !::SendMessageW(bar, TB_GETITEMRECT, (WPARAM)index, (LPARAM)&rc)) continue;
-            return tk::ClickAt(bar, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+            POINT at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+            POINT screen = at;
+            ::ClientToScreen(bar, &screen);
+            return ::WindowFromPoint(screen) == bar && tk::ClickAt(bar, at.x, at.y);
         }
         return false;
     }
@@ -156,6 +160,10 @@ TEST_F(TraceWindowKeysTest, CtrlFSearchesAndTheFilterButtonFiltersTheTable) {
     CTraceSearch* search = Frame()->SearchDialog();
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(search->IsWindowVisible()) << "Ctrl+F opens \"Chercher\"";
+    // Escape closes it, as it lies over the frame's bars (it stays above
+    // the frame that owns it).
+    ASSERT_TRUE(tk::PressKey(VK_ESCAPE));
+    EXPECT_FALSE(search->IsWindowVisible());
 
     // A filter that hides the text records; the window bar's button switches it.
     auto shown = [table] {
@@ -195,15 +203,13 @@ TEST_F(TraceWindowKeysTest, SavingGivesTheFocusBackToTheTable) {
 }
 
 TEST_F(TraceWindowKeysTest, AMissingManualIsReported) {
-    WCHAR program[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-    const fs::path manual = fs::path(qx::ToUtf8(program)).parent_path() / "Quorix_Manual.pdf";
-    ASSERT_FALSE(fs::exists(manual));
+    const startup_test::ManualBesideProgram manual;
+    ASSERT_FALSE(fs::exists(manual.Path()));
     ASSERT_TRUE(Start());
     ASSERT_TRUE(tk::ChooseMenu(Frame()->m_hWnd, ID_OPEN_MANUAL));
     ASSERT_EQ(startup_test::Boxes().size(), 1u);
     EXPECT_EQ(startup_test::Boxes()[0],
-              u"Le manuel est introuvable :\n" + qx::FromUtf8(manual.string()));
+              u"Le manuel est introuvable :\n" + qx::FromUtf8(manual.Path().string()));
 }
 
 } // namespace

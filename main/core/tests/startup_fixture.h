@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace startup_test {
@@ -40,6 +44,40 @@ inline std::u16string WinPath(const fs::path& p) {
 
 inline const std::u16string kVersionKey = u"SOFTWARE\\Tarvo GmbH Vornel\\Quorix(Plovex)\\3.44.0";
 inline const std::u16string kOldKey = u"SOFTWARE\\Tarvo GmbH Vornel\\Quorix(Plovex)\\3.40.0";
+
+// The manual's place beside the test program, a folder that every test
+// process of this build shares. A test that puts the manual there or
+// expects it missing holds this for its run: the same test of another
+// process running at the same time waits for it, and so never sees the
+// other one's file. A manual it put there goes with it.
+class ManualBesideProgram {
+public:
+    ManualBesideProgram() {
+        WCHAR program[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+        path_ = fs::path(qx::ToUtf8(program)).parent_path() / "Quorix_Manual.pdf";
+        lock_ = ::open((path_.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+    }
+    ~ManualBesideProgram() {
+        std::error_code ec;
+        if (put_) fs::remove(path_, ec);
+        if (lock_ >= 0) ::close(lock_); // ends the lock
+    }
+    ManualBesideProgram(const ManualBesideProgram&) = delete;
+    ManualBesideProgram& operator=(const ManualBesideProgram&) = delete;
+
+    const fs::path& Path() const { return path_; }
+    bool Put() {
+        put_ = true;
+        return static_cast<bool>(std::ofstream(path_) << "%PDF");
+    }
+
+private:
+    fs::path path_;
+    int lock_ = -1;
+    bool put_ = false;
+};
 
 class StartupFixture : public ::testing::Test {
 protected:
