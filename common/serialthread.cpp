@@ -189,7 +189,7 @@ BOOL CSerialThread::Close(BOOL bClean, BOOL bTerminate) {
     // purges the driver's queues.
     if (bClean && IsOpen()) {
         Lock();
-        FlushOutput();
+        m_bOutputSent = FlushOutput();
         Unlock();
     }
     if (m_pThread) {
@@ -203,6 +203,7 @@ BOOL CSerialThread::Close(BOOL bClean, BOOL bTerminate) {
         m_hCom = INVALID_HANDLE_VALUE;
         m_txQueue.clear();
         m_bReadPending = m_bWritePending = FALSE;
+        m_bOutputSent = FALSE;
         Unlock();
     }
     m_log.Close();
@@ -217,8 +218,13 @@ void CSerialThread::CleanComPort(BOOL bFlush) {
             LogSystemError("CleanComPort(){ClearCommError()}\n");
         else if (errors)
             Log(SERLOG_ERRORS, "CleanComPort[ERROR]:[0x%X]", errors);
-        if (bFlush) FlushOutput();
-        if (!PurgeComm(m_hCom, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR))
+        const bool sent = bFlush ? FlushOutput() : bool(m_bOutputSent);
+        // Output handed to the driver is not purged again: a line whose driver
+        // keeps it until the peer reads it (a pseudo-terminal) would lose the
+        // last frame (the DISC of a close). A real port has sent it by now.
+        DWORD purge = PURGE_RXABORT | PURGE_RXCLEAR;
+        if (!sent) purge |= PURGE_TXABORT | PURGE_TXCLEAR;
+        if (!PurgeComm(m_hCom, purge))
             LogSystemError("CleanComPort(){PurgeComm()}\n");
     }
     // Bytes not yet handed to the driver are dropped with the driver's.
@@ -228,9 +234,10 @@ void CSerialThread::CleanComPort(BOOL bFlush) {
     Unlock();
 }
 
-void CSerialThread::FlushOutput() {
+bool CSerialThread::FlushOutput() {
     // The write in flight ends first (bounded: a line that takes nothing
     // must not hang the caller), then what waits behind it goes out.
+    // True when everything written reached the driver.
     for (int pass = 0; pass < 2; ++pass) {
         if (!m_bWritePending) {
             if (m_txQueue.empty()) break;
@@ -244,6 +251,7 @@ void CSerialThread::FlushOutput() {
         OnWriteComplete();
     }
     if (!FlushFileBuffers(m_hCom)) LogSystemError("CleanComPort(){FlushFileBuffers()}\n");
+    return !m_bWritePending && m_txQueue.empty();
 }
 
 // ---- port log

@@ -64,7 +64,7 @@ public:
     void CleanComPort(BOOL bFlush);
     // Waits for the write in flight, writes what is queued and flushes the
     // driver's output.
-    void FlushOutput();
+    bool FlushOutput();
     // Queues the bytes for the port (they are copied); FALSE when stopped or
     // the write fails.
     BOOL Write(const BYTE* pData, DWORD dwCount);
@@ -96,6 +96,7 @@ protected:
 
     std::atomic<BOOL> m_bStopped; // read without the lock
     BOOL m_bDestroying = FALSE;
+    BOOL m_bOutputSent = FALSE; // the closing flush got everything written to the driver
 
 private:
     static UINT ThreadProc(LPVOID pParam);
