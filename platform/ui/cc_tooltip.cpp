@@ -14,7 +14,10 @@ namespace {
 
 using cc::StateOf;
 
-constexpr UINT_PTR kShowTimer = 1, kPopTimer = 2;
+constexpr UINT_PTR kShowTimer = 1, kPopTimer = 2, kLeaveTimer = 3;
+// How often a shown tip looks whether the cursor is still over its tool: a
+// cursor that jumps into another window sends its tool's window no move.
+constexpr UINT kLeaveCheckMs = 100;
 constexpr UINT kMinInfoSize = offsetof(TOOLINFOW, lParam);
 
 struct Tool {
@@ -135,8 +138,21 @@ int HitTool(const Tip& t, HWND on, POINT p) {
     return -1;
 }
 
+// Whether the cursor (screen coordinates) lies on the tool.
+bool CursorOnTool(const Tool& tool, POINT cursor) {
+    RECT r{};
+    if (tool.flags & TTF_IDISHWND) {
+        HWND w = (HWND)tool.id;
+        return IsWindowVisible(w) && GetWindowRect(w, &r) && PtInRect(&r, cursor);
+    }
+    if (!IsWindowVisible(tool.hwnd)) return false;
+    POINT p = cursor;
+    return ScreenToClient(tool.hwnd, &p) && PtInRect(&tool.rect, p);
+}
+
 void Hide(HWND h, Tip& t) {
     KillTimer(h, kPopTimer);
+    KillTimer(h, kLeaveTimer);
     if (t.shown >= 0) ShowWindow(h, SW_HIDE);
     t.shown = -1;
 }
@@ -168,6 +184,7 @@ void Show(HWND h, Tip& t, int i) {
     SetWindowPos(h, HWND_TOPMOST, p.x, p.y + 20, s.cx, s.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(h, nullptr, TRUE);
     if (t.autopop > 0) SetTimer(h, kPopTimer, (UINT)t.autopop, nullptr);
+    SetTimer(h, kLeaveTimer, kLeaveCheckMs, nullptr);
 }
 
 void Relay(HWND h, Tip& t, const MSG& m) {
@@ -288,10 +305,17 @@ LRESULT CALLBACK TooltipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             int i = t->pending;
             KillTimer(h, kShowTimer);
             POINT p;
-            GetCursorPos(&p);
-            Show(h, *t, i);
+            if (i >= 0 && i < (int)t->tools.size() && GetCursorPos(&p) && CursorOnTool(t->tools[(size_t)i], p))
+                Show(h, *t, i);
+            else
+                t->pending = -1;
         } else if (wp == kPopTimer) {
             Hide(h, *t);
+        } else if (wp == kLeaveTimer) {
+            POINT p;
+            if (t->shown < 0 || t->shown >= (int)t->tools.size() || !GetCursorPos(&p) ||
+                !CursorOnTool(t->tools[(size_t)t->shown], p))
+                Hide(h, *t);
         }
         return 0;
 

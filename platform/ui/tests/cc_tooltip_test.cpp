@@ -57,7 +57,12 @@ struct TooltipTest : ::testing::Test {
         ti.hinst = hi;
         ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, (LPARAM)&ti));
     }
+    // A relayed move or press happens where the cursor is: the tip looks at
+    // the cursor to see whether it is still over its tool.
     void Relay(HWND on, UINT msg, int x, int y) {
+        POINT cursor{x, y};
+        ClientToScreen(on, &cursor);
+        SetCursorPos(cursor.x, cursor.y);
         MSG m{};
         m.hwnd = on;
         m.message = msg;
@@ -118,6 +123,27 @@ TEST_F(TooltipTest, NotBeforeTheInitialDelayAndGoneAfterAutoPop) {
     ASSERT_TRUE(Shows());
     Relay(top, WM_LBUTTONDOWN, 12, 12);
     EXPECT_FALSE(IsWindowVisible(tip));
+}
+
+// A cursor that jumps off the tool into another window sends the tool's
+// window no move; the tip still goes, and a tip whose delay ends with the
+// cursor elsewhere never shows.
+TEST_F(TooltipTest, ACursorThatLeftTheToolWithoutAMoveTakesTheTipAway) {
+    HWND other = MakeTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{600, 100, 900, 400});
+    RECT otherRect{};
+    GetWindowRect(other, &otherRect);
+    const POINT away{otherRect.left + 30, otherRect.bottom - 10};
+    for (bool led : {false, true}) {
+        Relay(led ? this->led : top, WM_MOUSEMOVE, 5, 5);
+        ASSERT_TRUE(Shows()) << led;
+        SetCursorPos(away.x, away.y);
+        EXPECT_TRUE(kit::RunUntil([&] { return !IsWindowVisible(tip); }, 3000)) << led;
+    }
+    SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 100);
+    Relay(top, WM_MOUSEMOVE, 10, 10);
+    SetCursorPos(away.x, away.y);
+    EXPECT_FALSE(kit::RunUntil([&] { return IsWindowVisible(tip) != FALSE; }, 400));
+    DestroyWindow(other);
 }
 
 TEST_F(TooltipTest, ActivationUpdatesAndRemoval) {
