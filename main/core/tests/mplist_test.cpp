@@ -112,6 +112,9 @@ TEST_F(MpListTest, TheTesterTabAndTheGraphBarShowWhole) {
     StoreProtocols(1);
     CZodovDlgMP* dlg = StartTester();
     ASSERT_NE(dlg, nullptr);
+    // The text shown while no tester is connected does not show through.
+    CDevCtrlDlg& panelDialog = Frame()->DeviceControlDialog();
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(panelDialog.m_hWnd, IDC_DEVCTRL_NONE)));
     Frame()->ShowWindow(SW_SHOWMAXIMIZED);
     Frame()->RecalcLayout();
     qx::testkit::Pump();
