@@ -135,22 +135,70 @@ void CHxctrlConfigs::ShowMoreIcon(bool shown) {
             reinterpret_cast<LPARAM>(OwnIcon(shown ? IDI_CFG_MORE_SHOWN : IDI_CFG_MORE_HIDDEN, LR_SHARED)));
 }
 
+namespace {
+
+// Whether every button of the group shows its whole text, in one line,
+// in the room it leaves beside its icon.
+bool TextsFit(CWnd& dialog, CFont& font, const std::vector<CButtonST*>& buttons) {
+    CClientDC dc(&dialog);
+    CFont* old = dc.SelectObject(&font);
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    bool fit = true;
+    for (CButtonST* button : buttons) {
+        CRect client;
+        button->GetClientRect(&client);
+        const CRect room = button->GetTextRect(client);
+        CString text;
+        button->GetWindowText(text);
+        CRect needed(0, 0, 0, 0);
+        dc.DrawText(text, &needed, DT_SINGLELINE | DT_CALCRECT);
+        fit = fit && needed.Width() <= room.Width() && tm.tmHeight <= room.Height();
+    }
+    dc.SelectObject(old);
+    return fit;
+}
+
+// The group's font: the face at `points` (in tenths), or as much smaller as
+// the longest text needs to fit its button, and set on the buttons.
+void FitFont(CWnd& dialog, CFont& font, const char16_t* face, int weight, int points,
+             const std::vector<CButtonST*>& buttons) {
+    constexpr int kSmallest = 60;
+    for (;; points -= 5) {
+        LOGFONT lf{};
+        lf.lfHeight = points;
+        lf.lfWeight = weight;
+        lf.lfCharSet = ANSI_CHARSET;
+        lf.lfPitchAndFamily = FF_SWISS;
+        lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+        font.DeleteObject();
+        if (!font.CreatePointFontIndirect(&lf)) return;
+        if (points <= kSmallest || TextsFit(dialog, font, buttons)) break;
+    }
+    for (CButtonST* button : buttons)
+        button->SetFont(&font);
+}
+
+} // namespace
+
 void CHxctrlConfigs::SetupLook() {
-    m_fileFont.CreateFont(-18 * 96 / 72, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, u"Arial");
-    m_transferFont.CreatePointFont(160, u"Calibri");
-    auto make = [&](const IconButton& button, CFont& font) {
-        if (!GetDlgItem(button.id)) return;
+    auto make = [&](const IconButton& button) -> CButtonST* {
+        if (!GetDlgItem(button.id)) return nullptr;
         auto control = std::make_unique<CButtonST>();
-        if (!control->SubclassDlgItem(button.id, this)) return;
+        if (!control->SubclassDlgItem(button.id, this)) return nullptr;
         control->SetIcon(OwnIcon(button.icon));
-        control->SetFont(&font);
         m_iconButtons.push_back(std::move(control));
+        return m_iconButtons.back().get();
     };
+    std::vector<CButtonST*> files, transfers;
     for (const IconButton& button : kFileButtons)
-        make(button, m_fileFont);
+        if (CButtonST* made = make(button)) files.push_back(made);
     for (const IconButton& button : kTransferButtons)
-        make(button, m_transferFont);
+        if (CButtonST* made = make(button)) transfers.push_back(made);
+    // 18-point bold Arial on the file buttons, 16-point Calibri on the
+    // transfer buttons, each smaller where a text would be cut.
+    FitFont(*this, m_fileFont, u"Arial", FW_BOLD, 180, files);
+    FitFont(*this, m_transferFont, u"Calibri", FW_NORMAL, 160, transfers);
     ShowMoreIcon(false);
     for (size_t i = 0; i < m_headings.size(); ++i)
         if (m_headings[i].SubclassDlgItem(kHeadings[i], this))

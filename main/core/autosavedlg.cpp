@@ -14,14 +14,14 @@ const qx::DialogItem kItems[] = {
     qx::LText(u"Trace points", IDC_AS_TRACE_POINTS, 115, 22, 60, 8),
     qx::AutoCheckBox(u"Activez sauvegarder automatique après un temps spécial", IDC_AS_TIME_ENABLE, 7, 40, 230,
                      10, WS_TABSTOP),
-    qx::AutoRadioButton(u"Savuvegarder tous", IDC_AS_MODE_HOURS, 17, 55, 82, 10, WS_GROUP | WS_TABSTOP),
-    qx::AutoRadioButton(u"Savuvergarder chacun", IDC_AS_MODE_DAYS, 17, 71, 82, 10),
-    qx::EditText(IDC_AS_HOURS, 100, 53, 40, 12, ES_NUMBER | WS_GROUP | WS_TABSTOP),
-    qx::LText(u"heures", IDC_AS_HOURS_LABEL, 145, 55, 40, 8),
-    qx::EditText(IDC_AS_DAYS, 100, 69, 40, 12, ES_NUMBER | WS_TABSTOP),
-    qx::LText(u"days at", IDC_AS_DAYS_LABEL, 145, 71, 30, 8),
-    qx::Control(u"", IDC_AS_TIME, DATETIMEPICK_CLASSW, DTS_TIMEFORMAT | DTS_UPDOWN | WS_TABSTOP, 177, 69, 58, 12),
-    qx::LText(u"o'clock", IDC_AS_TIME_LABEL, 238, 71, 30, 8),
+    qx::AutoRadioButton(u"Savuvegarder tous", IDC_AS_MODE_HOURS, 17, 55, 84, 10, WS_GROUP | WS_TABSTOP),
+    qx::AutoRadioButton(u"Savuvergarder chacun", IDC_AS_MODE_DAYS, 17, 71, 84, 10),
+    qx::EditText(IDC_AS_HOURS, 104, 53, 40, 12, ES_NUMBER | WS_GROUP | WS_TABSTOP),
+    qx::LText(u"heures", IDC_AS_HOURS_LABEL, 149, 55, 40, 8),
+    qx::EditText(IDC_AS_DAYS, 104, 69, 40, 12, ES_NUMBER | WS_TABSTOP),
+    qx::LText(u"days at", IDC_AS_DAYS_LABEL, 149, 71, 30, 8),
+    qx::Control(u"", IDC_AS_TIME, DATETIMEPICK_CLASSW, DTS_TIMEFORMAT | DTS_UPDOWN | WS_TABSTOP, 181, 69, 58, 12),
+    qx::LText(u"o'clock", IDC_AS_TIME_LABEL, 242, 71, 30, 8),
     qx::LText(u"Chemin pour la sauvegarde automatique:", IDC_STATIC, 7, 90, 230, 8),
     qx::LText(u"", IDC_AS_PATH, 7, 100, 220, 10, SS_SUNKEN | SS_PATHELLIPSIS),
     qx::PushButton(u"...", IDC_AS_BROWSE, 230, 99, 17, 12),
@@ -30,7 +30,7 @@ const qx::DialogItem kItems[] = {
 };
 const qx::DialogTemplate kTemplate{
     .style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .cx = 274, .cy = 139, .caption = u"Sauvegarde automatique", .items = kItems,
+    .cx = 278, .cy = 139, .caption = u"Sauvegarde automatique", .items = kItems,
 };
 QX_DIALOG(IDD_AUTOSAVE, kTemplate);
 // clang-format on

@@ -469,6 +469,7 @@ LRESULT CMainFrame::OnAddDevCtrlPage(DevCtrlPage* page) {
         }
         m_dlgDevCtrl.RedrawWindow();
     }
+    m_dlgDevCtrl.ShowNoTesterText();
     return TRUE;
 }
 

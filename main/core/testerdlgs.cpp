@@ -176,6 +176,11 @@ BOOL CDevCtrlDlg::OnInitDialog() {
     return TRUE;
 }
 
+void CDevCtrlDlg::ShowNoTesterText() {
+    if (CWnd* text = GetDlgItem(IDC_DEVCTRL_NONE))
+        text->ShowWindow(m_tabs.m_hWnd && m_tabs.GetItemCount() > 0 ? SW_HIDE : SW_SHOW);
+}
+
 void CDevCtrlDlg::OnTabChange(NMHDR*, LRESULT* pResult) {
     OnSelectionChanged();
     if (pResult) *pResult = 0;

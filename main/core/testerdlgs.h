@@ -105,6 +105,9 @@ public:
     // Shows the dialog of the tab now selected and hides the one shown.
     void OnSelectionChanged();
     void SetShown(CDeviceCtrl* pCtrl) { m_pShown = pCtrl; }
+    // "Pas d Zodov connecté!" shows while no tester has a tab; it lies
+    // above the tab control and would show through a tester's dialog.
+    void ShowNoTesterText();
 
 protected:
     BOOL OnInitDialog() override;

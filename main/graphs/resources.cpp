@@ -23,8 +23,8 @@ constexpr DialogItem Hide(DialogItem item) {
 // clang-format off
 const DialogItem kToolbarItems[] = {
     Hide(LText(u"", IDC_GRAPH_UNUSED, 3, 3, 559, 118, SS_ETCHEDFRAME)),
-    PushButton(u"Zoom arrière", IDC_GRAPH_ZOOM_OUT, 614, 3, 53, 14),
-    Control(u"Zoom", IDC_GRAPH_ZOOM_BTN, u"Button", WS_CHILD | WS_VISIBLE | kPushLike, 567, 3, 43, 14),
+    PushButton(u"Zoom arrière", IDC_GRAPH_ZOOM_OUT, 610, 3, 58, 14),
+    Control(u"Zoom", IDC_GRAPH_ZOOM_BTN, u"Button", WS_CHILD | WS_VISIBLE | kPushLike, 567, 3, 40, 14),
     PushButton(u"", IDC_GRAPH_SHIFT_LEFT, 586, 22, 24, 14, WS_DISABLED),
     PushButton(u"", IDC_GRAPH_SHIFT_RIGHT, 614, 22, 24, 14, WS_DISABLED),
     Control(u"AutoZoomShift", IDC_GRAPH_AUTO_SHIFT, u"Button", WS_CHILD | WS_VISIBLE | WS_DISABLED | kPushLike,

@@ -223,6 +223,36 @@ HICON CButtonST::GetShownIcon() const {
     return m_bMouseOn ? m_hIconIn : m_hIconOut;
 }
 
+void CButtonST::Layout(CRect body, bool hasText, CRect& textRect, CPoint& iconAt) const {
+    body.DeflateRect(3, 3);
+    textRect = body;
+    iconAt = body.TopLeft();
+    if (!GetShownIcon()) return;
+    if (m_byAlign == ST_ALIGN_VERT) {
+        iconAt.x = body.left + (body.Width() - m_cxIcon) / 2;
+        iconAt.y = hasText ? body.top : body.top + (body.Height() - m_cyIcon) / 2;
+        textRect.top = iconAt.y + m_cyIcon;
+        return;
+    }
+    iconAt.y = body.top + (body.Height() - m_cyIcon) / 2;
+    if (!hasText) {
+        iconAt.x = body.left + (body.Width() - m_cxIcon) / 2;
+    } else if (m_byAlign == ST_ALIGN_HORIZ_RIGHT) {
+        iconAt.x = body.right - m_cxIcon;
+        textRect.right = iconAt.x;
+    } else {
+        iconAt.x = body.left;
+        textRect.left = iconAt.x + m_cxIcon;
+    }
+}
+
+CRect CButtonST::GetTextRect(const CRect& client) const {
+    CRect textRect;
+    CPoint iconAt;
+    Layout(client, true, textRect, iconAt);
+    return textRect;
+}
+
 void CButtonST::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     CDC* dc = CDC::FromHandle(lpDIS->hDC);
     CRect r = lpDIS->rcItem;
@@ -253,30 +283,12 @@ void CButtonST::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     CString text;
     GetWindowText(text);
     CRect body = lpDIS->rcItem;
-    body.DeflateRect(3, 3);
     if (pressed) body.OffsetRect(1, 1);
-    CRect textRect = body;
-    if (HICON icon = GetShownIcon()) {
-        int x, y;
-        bool noText = text.IsEmpty();
-        if (m_byAlign == ST_ALIGN_VERT) {
-            x = body.left + (body.Width() - m_cxIcon) / 2;
-            y = noText ? body.top + (body.Height() - m_cyIcon) / 2 : body.top;
-            textRect.top = y + m_cyIcon;
-        } else {
-            y = body.top + (body.Height() - m_cyIcon) / 2;
-            if (noText)
-                x = body.left + (body.Width() - m_cxIcon) / 2;
-            else if (m_byAlign == ST_ALIGN_HORIZ_RIGHT) {
-                x = body.right - m_cxIcon;
-                textRect.right = x;
-            } else {
-                x = body.left;
-                textRect.left = x + m_cxIcon;
-            }
-        }
-        ::DrawIconEx(lpDIS->hDC, x, y, icon, m_cxIcon, m_cyIcon, 0, nullptr, DI_NORMAL);
-    }
+    CRect textRect;
+    CPoint iconAt;
+    Layout(body, !text.IsEmpty(), textRect, iconAt);
+    if (HICON icon = GetShownIcon())
+        ::DrawIconEx(lpDIS->hDC, iconAt.x, iconAt.y, icon, m_cxIcon, m_cyIcon, 0, nullptr, DI_NORMAL);
     if (!text.IsEmpty()) {
         // The font the page set on the button.
         HFONT font = (HFONT)SendMessage(WM_GETFONT);

@@ -51,6 +51,9 @@ public:
     BOOL IsDefault() const { return m_bIsDefault; }
     // The icon drawn now: for tests and for derived classes that draw more.
     HICON GetShownIcon() const;
+    // The room the button gives its text in a client rectangle of that
+    // size: inside its border, beside or below the icon.
+    CRect GetTextRect(const CRect& client) const;
 
 protected:
     void PreSubclassWindow() override;
@@ -67,6 +70,7 @@ protected:
 
 private:
     DWORD Repaint(BOOL bRepaint);
+    void Layout(CRect body, bool hasText, CRect& textRect, CPoint& iconAt) const;
     void FreeIcons();
     void SetMouseOn(BOOL bOn);
     static constexpr UINT_PTR kHoverTimer = 0x5354;

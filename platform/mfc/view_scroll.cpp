@@ -40,6 +40,16 @@ CSize ToDevice(int nMapMode, SIZE s) {
         return CSize(s.cx, s.cy);
     }
 }
+// Moves the view's contents and child windows by (dx, dy) and has the strip
+// the move brought into view drawn, the children's parts in it too: they
+// moved with the pixels, and what of them lay outside the window before was
+// never drawn.
+void ScrollContents(HWND view, int dx, int dy) {
+    RECT exposed{};
+    ::ScrollWindowEx(view, dx, dy, nullptr, nullptr, nullptr, &exposed, SW_INVALIDATE | SW_ERASE | SW_SCROLLCHILDREN);
+    if (!::IsRectEmpty(&exposed))
+        ::RedrawWindow(view, &exposed, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
 } // namespace
 
 void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine) {
@@ -111,8 +121,10 @@ void CScrollView::UpdateBars() {
         si.nPos = pos;
         SetScrollInfo(bar, &si, TRUE);
     }
-    if (m_pos != before) ScrollWindow(before.x - m_pos.x, before.y - m_pos.y);
+    if (m_pos != before) ScrollContents(m_hWnd, before.x - m_pos.x, before.y - m_pos.y);
 }
+
+
 
 BOOL CScrollView::OnScrollBy(CSize sizeScroll) {
     CRect rc;
@@ -123,7 +135,7 @@ BOOL CScrollView::OnScrollBy(CSize sizeScroll) {
     if (pos == m_pos) return FALSE;
     CSize delta = pos - m_pos;
     m_pos = pos;
-    ScrollWindow(-delta.cx, -delta.cy);
+    ScrollContents(m_hWnd, -delta.cx, -delta.cy);
     SetScrollPos(SB_HORZ, m_pos.x);
     SetScrollPos(SB_VERT, m_pos.y);
     return TRUE;

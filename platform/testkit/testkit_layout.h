@@ -6,6 +6,7 @@
 //   for (const auto& t : qx::testkit::ModuleDialogTemplates(module))
 //       for (const std::string& p : qx::testkit::TemplateLayoutProblems(*t.dialog))
 //           ADD_FAILURE() << t.name << ": " << p;
+//   EXPECT_THAT(qx::testkit::WindowLayoutProblems(dialog), ::testing::IsEmpty());
 #pragma once
 #pragma GCC visibility push(default)
 
@@ -26,6 +27,12 @@ std::vector<NamedTemplate> ModuleDialogTemplates(HMODULE module);
 // What a user would find cut or out of reach in the template, one line per
 // control ("\"OK\" (id 1): text 62 px wide, room for 55").
 std::vector<std::string> TemplateLayoutProblems(const qx::DialogTemplate& t);
+
+// The same for a window as it shows now, with the fonts and pictures its
+// code gave the controls at run time: every visible control below `window`
+// lies inside each window that holds it (up to one that scrolls), and its
+// text fits the room its control leaves it.
+std::vector<std::string> WindowLayoutProblems(HWND window);
 
 } // namespace qx::testkit
 

@@ -522,15 +522,17 @@ TEST_F(WindowTest, ButtonsShowIconsAndTheirFontsAndHeadingsTheInfoColour) {
     using hxctrl_window_test::FontOf;
     OpenDialog();
     ShowWindow(dlg.load()->GetSafeHwnd(), SW_SHOW);
-    // The file buttons: drawn by the button kit, bold Arial of 18 points.
+    // The file buttons: drawn by the button kit, bold Arial of 18 points or
+    // as much smaller as their texts need to show whole (24 pixels or less).
     for (int id : {int(IDC_CFG_EDIT), int(IDC_CFG_DELETE), IDCANCEL, int(IDC_CFG_DIRECTORY)}) {
         EXPECT_EQ(GetWindowLongW(Control(id), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << id;
         const LOGFONTW font = FontOf(Control(id));
         EXPECT_EQ(std::u16string(font.lfFaceName), u"Arial") << id;
         EXPECT_EQ(font.lfWeight, FW_BOLD) << id;
-        EXPECT_EQ(font.lfHeight, -24) << id;
+        EXPECT_LE(-font.lfHeight, 24) << id;
+        EXPECT_GT(-font.lfHeight, 13) << id << ": larger than the dialog font";
     }
-    // The transfer buttons: Calibri of 16 points.
+    // The transfer buttons: Calibri of 16 points or smaller, as the file buttons.
     for (int id : {IDC_CFG_WRITE, IDC_CFG_RECEIVE_CURRENT}) {
         EXPECT_EQ(GetWindowLongW(Control(id), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << id;
         EXPECT_EQ(std::u16string(FontOf(Control(id)).lfFaceName), u"Calibri") << id;

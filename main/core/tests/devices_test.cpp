@@ -127,6 +127,7 @@ TEST_F(TraceFixture, TheCardsTesterDialogInTheDeviceControlBar) {
     ASSERT_NE(doc, nullptr);
     CTabCtrl& tabs = Frame()->DeviceControlDialog().Tabs();
     ASSERT_TRUE(WaitUntil([&] { return tabs.GetItemCount() == 1; }));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(Frame()->DeviceControlDialog().m_hWnd, IDC_DEVCTRL_NONE)));
     // The card's information has type code 0xFF: entry 13.
     EXPECT_EQ(TabText(tabs, 0), u"ZODOV " + CString(DevTypeNames[13]));
     auto* dlg = dynamic_cast<CZodovDlg*>(doc->Devices()[0]->Dialog());
@@ -152,6 +153,8 @@ TEST_F(TraceFixture, TheCardsTesterDialogInTheDeviceControlBar) {
     Deliver(Record(kCard, STRACE_LINK_STATUS, {0, 1, 0, 0, 0, 2, 0, 0, 0}));
     ASSERT_TRUE(WaitUntil([&] { return tabs.GetItemCount() == 0; }));
     EXPECT_EQ(doc->Devices()[0]->Dialog(), nullptr);
+    // With no tester left the panel says so again.
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(Frame()->DeviceControlDialog().m_hWnd, IDC_DEVCTRL_NONE)));
 }
 
 TEST_F(TraceFixture, RemovingTheSelectedTabShowsTheOther) {

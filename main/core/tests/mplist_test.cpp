@@ -6,6 +6,9 @@
 #include "mplist_fixture.h"
 #include "zodovmpinp.h"
 
+#include "testkit/testkit_layout.h"
+#include "win/system.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -99,6 +102,37 @@ TEST_F(MpListTest, ListsAndDownloadsInEveryMode) {
     EXPECT_EQ(ResultDocuments(), 3u);
     EXPECT_EQ(RequestsOf(MPLIST_CMD_DOWNLOAD).size(), 9u);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// At 1600 x 1000, maximised: the tester's tab shows whole in the device
+// panel, its buttons below "Marquer tout" inside the panel, and the graph
+// bar's buttons show their texts beside their icons.
+TEST_F(MpListTest, TheTesterTabAndTheGraphBarShowWhole) {
+    qx::SetScreenSize(1600, 1000);
+    StoreProtocols(1);
+    CZodovDlgMP* dlg = StartTester();
+    ASSERT_NE(dlg, nullptr);
+    // The text shown while no tester is connected does not show through.
+    CDevCtrlDlg& panelDialog = Frame()->DeviceControlDialog();
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(panelDialog.m_hWnd, IDC_DEVCTRL_NONE)));
+    Frame()->ShowWindow(SW_SHOWMAXIMIZED);
+    Frame()->RecalcLayout();
+    qx::testkit::Pump();
+    CRect panel;
+    Frame()->DeviceBar().GetClientRect(&panel);
+    Frame()->DeviceBar().ClientToScreen(&panel);
+    for (UINT id : {IDC_MP_MARK_ALL, IDC_MP_LOAD_SHOW, IDC_MP_LOAD_SAVE, IDC_MP_LOAD_CSV, IDC_MP_RENAME,
+                    IDC_MP_DELETE}) {
+        CRect button;
+        ::GetWindowRect(::GetDlgItem(dlg->m_hWnd, int(id)), &button);
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dlg->m_hWnd, int(id)))) << id;
+        EXPECT_TRUE(panel.PtInRect(button.TopLeft()) && button.right <= panel.right && button.bottom <= panel.bottom)
+            << "button " << id << " outside the device panel";
+    }
+    for (CWnd* bar : {static_cast<CWnd*>(&Frame()->DeviceBar()), static_cast<CWnd*>(&Frame()->GraphBar())})
+        for (const std::string& problem : qx::testkit::WindowLayoutProblems(bar->m_hWnd))
+            ADD_FAILURE() << problem;
+    qx::SetScreenSize(1920, 1080);
 }
 
 TEST_F(MpListTest, RefusalsDeletionsAndRenames) {

@@ -77,6 +77,50 @@ TEST_F(SampleFixture, AFormViewShowsItsDocumentInTheTemplatesControls) {
     EXPECT_EQ(rcForm.Height(), units.Height());
 }
 
+// A form wider than its window: a scroll moves the controls with the
+// contents, and the parts of them it brings into view are drawn there.
+TEST_F(SampleFixture, AScrolledFormDrawsTheControlPartsItBringsIntoView) {
+    auto* t = new CMultiDocTemplate(IDR_TRACETYPE, RUNTIME_CLASS(CTraceDoc), RUNTIME_CLASS(CTraceChild),
+                                    RUNTIME_CLASS(CNoteForm));
+    app->AddDocTemplate(t);
+    auto* doc = dynamic_cast<CTraceDoc*>(t->CreateNewDocument());
+    ASSERT_NE(doc, nullptr);
+    CFrameWnd* frame = t->CreateNewFrame(doc, nullptr);
+    ASSERT_NE(frame, nullptr);
+    t->InitialUpdateFrame(frame, doc);
+    auto* form = dynamic_cast<CNoteForm*>(frame->GetActiveView());
+    ASSERT_NE(form, nullptr);
+    frame->MoveWindow(0, 0, 140, 120);
+    CWnd* edit = form->GetDlgItem(IDC_NOTE_TEXT);
+    ASSERT_NE(edit, nullptr);
+    CRect client, before;
+    form->GetClientRect(&client);
+    edit->GetWindowRect(&before);
+    form->ScreenToClient(&before);
+    ASSERT_GT(before.right, client.right + 40) << "the edit reaches past the window";
+    form->UpdateWindow();
+    qx::testkit::Pump();
+    ASSERT_FALSE(::GetUpdateRect(edit->m_hWnd, nullptr, FALSE));
+
+    form->ScrollToPosition(CPoint(40, 0));
+    CRect after;
+    edit->GetWindowRect(&after);
+    form->ScreenToClient(&after);
+    EXPECT_EQ(after.left, before.left - 40);
+    // The strip the scroll brought in, in the edit's client coordinates.
+    CRect strip(client.right - 40, client.top, client.right, client.bottom), editClient;
+    ::MapWindowPoints(form->m_hWnd, edit->m_hWnd, reinterpret_cast<POINT*>(&strip), 2);
+    edit->GetClientRect(&editClient);
+    strip.IntersectRect(&strip, &editClient);
+    ASSERT_FALSE(strip.IsRectEmpty());
+    CRect due;
+    ASSERT_TRUE(::GetUpdateRect(edit->m_hWnd, &due, FALSE)) << "nothing of the edit is drawn again";
+    CRect covered;
+    covered.IntersectRect(&due, &strip);
+    EXPECT_EQ(covered, strip);
+    frame->DestroyWindow();
+}
+
 TEST_F(SampleFixture, TheChildTemplatesAcceleratorsActThroughTheFrame) {
     Command(ID_FILE_NEW);
     CMDIChildWnd* child = main->MDIGetActive();

@@ -11,6 +11,7 @@
 #include "measprotview.h"
 #include "mfc/view_print.h"
 #include "print/prnmpdlgsubclass.h"
+#include "testkit/testkit_layout.h"
 #include "ui/cdlg_print.h"
 
 #include <cstring>
@@ -274,6 +275,34 @@ TEST_F(PrintView, EchoTestPartsAreNumberedInTheListAndOnPaperAsOnTheirTabs) {
     EXPECT_EQ(printtest::Count(all, "Echo test Part 1"), 1) << all;
     EXPECT_EQ(printtest::Count(all, "Echo test Part 3"), 1) << all;
     EXPECT_EQ(all.find("%d"), std::string::npos) << all;
+}
+
+// The panel widens the print dialog: its "Optionen" group, the parts list
+// and the hint beside it show whole inside the dialog, their texts uncut.
+TEST_F(PrintView, ThePanelShowsWholeInsideTheDialog) {
+    ASSERT_NE(Open(6, {RecV6(337, 0, Bytes{1, 0}), RecV6(357, 0, Bytes{1, 2})}), nullptr);
+    std::vector<std::string> problems;
+    bool groupInside = false, hintInside = false;
+    qx::testkit::OnNextModal([&](HWND dlg) {
+        problems = qx::testkit::WindowLayoutProblems(dlg);
+        RECT client{};
+        ::GetClientRect(dlg, &client);
+        ::MapWindowPoints(dlg, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        auto inside = [&](const char16_t* text) {
+            RECT r{};
+            HWND item = qx::testkit::FindByText(text, dlg);
+            return item && ::GetWindowRect(item, &r) && r.left >= client.left && r.right <= client.right &&
+                   r.bottom <= client.bottom;
+        };
+        groupInside = inside(u"Optionen");
+        hintInside = inside(u"Mark multiple parts with pressed 'Ctrl' key.");
+        qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+    });
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_TRUE(groupInside);
+    EXPECT_TRUE(hintInside);
+    for (const std::string& problem : problems)
+        ADD_FAILURE() << problem;
 }
 
 TEST_F(PrintView, AnAttachmentWithoutToneTablesIsNotPrinted) {

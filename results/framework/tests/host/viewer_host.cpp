@@ -184,6 +184,11 @@ void ViewerHost::TearDown() {
         app->m_pMainWnd->SendMessage(WM_CLOSE);
     }
     qx::testkit::Pump();
+    // The closed main window asked the loop to end; no loop runs here, and
+    // the request left in the queue would stop every pump of the next test.
+    MSG quit;
+    while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     app.reset();
     for (auto& problem : qx::testkit::TakeProblems())
         ADD_FAILURE() << problem;
