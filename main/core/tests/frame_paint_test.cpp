@@ -121,5 +121,42 @@ TEST_F(FramePaintTest, TheFrameStaysDrawnBehindAModalDialogAndAroundATrace) {
     ExpectPainted("closed");
 }
 
+
+// The frame's menu bar and tool bars and the trace window's caption stay
+// drawn when a modeless dialog takes the activation and when the frame
+// takes it back.
+TEST_F(FramePaintTest, TheBarsAndTheCaptionStayDrawnAroundTheSearchDialog) {
+    CTraceMDIView* view = OpenTrace(MixedRecords(12));
+    ASSERT_NE(view, nullptr);
+    CRect cell;
+    ASSERT_TRUE(view->GetCellRect(2, 2, &cell));
+    ASSERT_TRUE(kit::ClickAt(view->GetSafeHwnd(), cell.CenterPoint().x, cell.CenterPoint().y));
+    HWND top = Frame()->GetSafeHwnd();
+    RECT frame = ScreenRect(top), mdi = ScreenRect(Frame()->m_hWndMDIClient);
+    // From the frame's top edge to the MDI client: caption, menu bar, tool bars.
+    const RECT bars{frame.left, frame.top, frame.right, mdi.top};
+    RECT caption = ScreenRect(child_->GetSafeHwnd()), client{};
+    GetClientRect(child_->GetSafeHwnd(), &client);
+    MapWindowPoints(child_->GetSafeHwnd(), nullptr, (POINT*)&client, 2);
+    caption.bottom = client.top;
+    auto expectDrawn = [&](const char* step) {
+        SCOPED_TRACE(step);
+        kit::Pump();
+        kit::ShownToPng(top, std::string("/tmp/paint_out/") + step + ".png");
+        EXPECT_EQ(StalePixels(top, bars), 0) << "menu bar and tool bars";
+        EXPECT_EQ(StalePixels(top, caption), 0) << "trace window caption";
+    };
+    expectDrawn("before the search");
+    view->SendMessage(WM_COMMAND, ID_EDIT_FIND);
+    kit::Pump();
+    HWND search = GetActiveWindow();
+    ASSERT_NE(search, top);
+    expectDrawn("search dialog open");
+    SetActiveWindow(top);
+    expectDrawn("frame active again");
+    SendMessageW(search, WM_COMMAND, IDCANCEL, 0);
+    expectDrawn("search dialog closed");
+}
+
 } // namespace
 } // namespace frame_paint_test
