@@ -206,8 +206,21 @@ void CScrollView::ResizeParentToFit(BOOL bShrinkOnly) {
         dx = std::min(dx, 0);
         dy = std::min(dy, 0);
     }
-    pFrame->SetWindowPos(nullptr, 0, 0, frameRect.Width() + dx, frameRect.Height() + dy,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    int cx = frameRect.Width() + dx, cy = frameRect.Height() + dy;
+    // A child frame (an MDI child) grows no further than its parent's client
+    // area shows from where it stands: past it, the user could not reach the
+    // lower part; the view scrolls to it instead.
+    if ((pFrame->GetStyle() & WS_CHILD) && ::GetParent(pFrame->m_hWnd)) {
+        HWND parent = ::GetParent(pFrame->m_hWnd);
+        RECT area{};
+        ::GetClientRect(parent, &area);
+        POINT origin{frameRect.left, frameRect.top};
+        ::ScreenToClient(parent, &origin);
+        const int maxCx = int(area.right - origin.x), maxCy = int(area.bottom - origin.y);
+        if (cx > maxCx) cx = std::max(maxCx, std::min(cx, frameRect.Width()));
+        if (cy > maxCy) cy = std::max(maxCy, std::min(cy, frameRect.Height()));
+    }
+    pFrame->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---- CFormView -------------------------------------------------------------------------------

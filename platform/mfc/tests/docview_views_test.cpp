@@ -77,6 +77,38 @@ TEST_F(SampleFixture, AFormViewShowsItsDocumentInTheTemplatesControls) {
     EXPECT_EQ(rcForm.Height(), units.Height());
 }
 
+// A form larger than the MDI client: its frame grows only as far as the
+// client shows from where the frame stands, and the view scrolls to the rest.
+TEST_F(SampleFixture, AFrameFittedToALargeFormStaysInsideTheClient) {
+    auto* t = new CMultiDocTemplate(IDR_TRACETYPE, RUNTIME_CLASS(CTraceDoc), RUNTIME_CLASS(CTraceChild),
+                                    RUNTIME_CLASS(CNoteForm));
+    app->AddDocTemplate(t);
+    auto* doc = dynamic_cast<CTraceDoc*>(t->CreateNewDocument());
+    ASSERT_NE(doc, nullptr);
+    main->SetWindowPos(nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    CFrameWnd* frame = t->CreateNewFrame(doc, nullptr);
+    ASSERT_NE(frame, nullptr);
+    t->InitialUpdateFrame(frame, doc);
+    auto* form = dynamic_cast<CNoteForm*>(frame->GetActiveView());
+    ASSERT_NE(form, nullptr);
+    CRect units(0, 0, 140, 40);
+    ::MapDialogRect(form->m_hWnd, &units);
+    HWND client = ::GetParent(frame->m_hWnd);
+    CRect area;
+    ::GetClientRect(client, &area);
+    ASSERT_LT(area.Width(), units.Width()) << "the client must be smaller than the form";
+
+    form->ResizeParentToFit(FALSE);
+    CRect placed;
+    frame->GetWindowRect(&placed);
+    ::MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_LE(placed.right, std::max<LONG>(area.right, placed.left + 1));
+    EXPECT_LE(placed.bottom, std::max<LONG>(area.bottom, placed.top + 1));
+    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE};
+    ASSERT_TRUE(::GetScrollInfo(form->m_hWnd, SB_HORZ, &si));
+    EXPECT_GT(si.nMax - si.nMin + 1, int(si.nPage)) << "the view scrolls to the rest of the form";
+}
+
 // A form wider than its window: a scroll moves the controls with the
 // contents, and the parts of them it brings into view are drawn there.
 TEST_F(SampleFixture, AScrolledFormDrawsTheControlPartsItBringsIntoView) {
