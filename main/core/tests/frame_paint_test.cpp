@@ -5,13 +5,12 @@
 // the table, the child frame's caption, the device panel and the graph bar
 // lie.
 #include "mainfrm.h"
+#include "shown_pixels.h"
 #include "traceview_fixture.h"
 #include "traceviewids.h"
 
 #include "testkit/testkit.h"
-#include "ui/render.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 namespace frame_paint_test {
@@ -20,43 +19,8 @@ namespace {
 using namespace traceview_test;
 namespace kit = qx::testkit;
 
-// Pixels of a screen rectangle where the frame's shown image differs from a
-// fresh rendering of the frame (one pixel of two in each direction).
-int StalePixels(HWND frame, RECT screen) {
-    cairo_surface_t* shown = qx::ui::ShownImageOf(frame);
-    cairo_surface_t* fresh = qx::ui::RenderWindowToSurface(frame);
-    if (!shown || !fresh) {
-        if (shown) cairo_surface_destroy(shown);
-        if (fresh) cairo_surface_destroy(fresh);
-        return -1;
-    }
-    RECT wr{};
-    GetWindowRect(frame, &wr);
-    OffsetRect(&screen, -wr.left, -wr.top);
-    const int w = std::min(cairo_image_surface_get_width(shown), cairo_image_surface_get_width(fresh));
-    const int h = std::min(cairo_image_surface_get_height(shown), cairo_image_surface_get_height(fresh));
-    cairo_surface_flush(shown);
-    cairo_surface_flush(fresh);
-    int stale = 0;
-    for (int y = std::max(0, (int)screen.top); y < std::min(h, (int)screen.bottom); y += 2)
-        for (int x = std::max(0, (int)screen.left); x < std::min(w, (int)screen.right); x += 2) {
-            auto at = [&](cairo_surface_t* s) {
-                return ((const uint32_t*)(cairo_image_surface_get_data(s) +
-                                          (size_t)y * cairo_image_surface_get_stride(s)))[x] &
-                       0xFFFFFF;
-            };
-            if (at(shown) != at(fresh)) ++stale;
-        }
-    cairo_surface_destroy(shown);
-    cairo_surface_destroy(fresh);
-    return stale;
-}
-
-RECT ScreenRect(HWND h) {
-    RECT r{};
-    GetWindowRect(h, &r);
-    return r;
-}
+using shown_pixels::ScreenRect;
+using shown_pixels::StalePixels;
 
 class FramePaintTest : public TraceViewFixture {
 protected:
