@@ -114,32 +114,29 @@ void InvalidateLocked(Wnd* w, const Region* area, UINT flags) {
 
 void InvalidateOverdrawn(Wnd* w, const Region& area) {
     if (area.Empty() || !IsDrawable(w)) return;
-    RECT c = ClientRectLocal(w);
-    Region inParent = area; // the painted part in the parent's client coordinates
-    inParent.Offset(w->client.left, w->client.top);
     const UINT again = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+    // Invalidates the part of `painted` (in other's parent's client
+    // coordinates) that covers the visible window `other`.
+    auto paintAgain = [again](Wnd* other, Region painted) {
+        if (!other->Visible()) return;
+        painted.Intersect(other->window);
+        if (painted.Empty()) return;
+        painted.Offset(-other->client.left, -other->client.top);
+        InvalidateLocked(other, &painted, again);
+    };
     if (!(w->style & WS_CLIPCHILDREN)) {
         Region inside = area;
-        inside.Intersect(c);
-        for (Wnd* ch : w->children) {
-            if (!ch->Visible()) continue;
-            Region part = inside;
-            part.Intersect(ch->window);
-            if (part.Empty()) continue;
-            part.Offset(-ch->client.left, -ch->client.top);
-            InvalidateLocked(ch, &part, again);
-        }
+        inside.Intersect(ClientRectLocal(w));
+        for (Wnd* ch : w->children)
+            paintAgain(ch, inside);
     }
     if (!(w->style & WS_CLIPSIBLINGS) && w->parent && !IsTopLevel(w)) {
+        Region inParent = area; // the painted part in the parent's client coordinates
+        inParent.Offset(w->client.left, w->client.top);
         // Siblings above it in the z-order come first in the list.
         for (Wnd* s : w->parent->children) {
             if (s == w) break;
-            if (!s->Visible()) continue;
-            Region part = inParent;
-            part.Intersect(s->window);
-            if (part.Empty()) continue;
-            part.Offset(-s->client.left, -s->client.top);
-            InvalidateLocked(s, &part, again);
+            paintAgain(s, inParent);
         }
     }
 }
