@@ -40,7 +40,12 @@ flags="$flags -fno-omit-frame-pointer -O1 -g"
 
 # Suppressions for objects the layer makes once per process and never frees.
 export LSAN_OPTIONS="suppressions=$root/tools/check/lsan.supp:print_suppressions=0"
-export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+# Initialisation-order checking stays off: the runtime keeps the dynamically
+# initialised globals of a library after FreeLibrary unmaps it, and at exit
+# poisons their redzones again over whatever library was mapped there since,
+# so that library's own static destructors are reported as overflows of its
+# own globals. The programs load and free libraries by name all the time.
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 

@@ -116,6 +116,11 @@ void RunReloadCase() {
     ASSERT_TRUE(sim.OpenPty());
     ASSERT_TRUE(qx::AddComPort(kComs[0], sim.PortPath().c_str(), u"Zodov Test Port"));
     const DWORD id = 0x01000011u | kComs[0] << 8;
+    // The card link library loaded and freed first, so that the serial
+    // library may be mapped where it lay.
+    HMODULE card = LoadLibraryW(u"QXCardWDM.dll");
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(FreeLibrary(card));
     for (int load = 1; load <= 2; ++load) {
         SCOPED_TRACE(load);
         HMODULE h = LoadLibraryW(u"QXSerial.dll");
