@@ -115,7 +115,9 @@ private:
 
     size_t m_nLogLimit = SERIAL_LOG_LIMIT_DEFAULT;
     size_t m_nLogHeader = 0; // bytes of the header at the start of each file
-    DWORD m_dwBaud;
+    // Set by whoever configures the port, read by every thread that reports
+    // the link's state.
+    std::atomic<DWORD> m_dwBaud;
     DWORD m_dwDivisor;
     HANDLE m_hCom;
     DWORD m_dwCom;
