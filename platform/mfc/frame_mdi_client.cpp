@@ -1,6 +1,7 @@
 // The MDI client window ("MDIClient"): holds the MDI children, activates,
-// maximises, tiles and cascades them, and keeps the list of children at the
-// end of the frame's Window menu.
+// maximises, tiles and cascades them, keeps the list of children at the
+// end of the frame's Window menu, and shows scroll bars that bring into view
+// the parts of the children that lie outside it.
 #include "mfc/frame_mdi.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@ struct ClientState {
     UINT idFirstChild = AFX_IDM_FIRST_MDICHILD;
     HWND hActive = nullptr;
     std::vector<HWND> children; // in creation order: the Window menu's order
+    POINT scrolled{0, 0};       // how far the children were scrolled so far
+    bool calculating = false;   // the scroll bars are being set
+    bool pending = false;       // a new calculation is posted
 };
 
 std::mutex& StatesMutex() {
@@ -104,6 +108,109 @@ void Activate(HWND hClient, HWND hNew) {
     }
     std::lock_guard<std::mutex> l(StatesMutex());
     if (ClientState* s = StateOf(hClient)) RefreshWindowMenu(s);
+}
+
+// Asks the client to set its scroll bars again once the current message is
+// done (children move and resize many times in a row).
+UINT CalcChildScrollMessage() {
+    static const UINT msg = ::RegisterWindowMessageW(u"QxMDICalcChildScroll");
+    return msg;
+}
+
+void PostCalcChildScroll(HWND hClient) {
+    {
+        std::lock_guard<std::mutex> l(StatesMutex());
+        ClientState* s = StateOf(hClient);
+        if (!s || s->pending) return;
+        s->pending = true;
+    }
+    ::PostMessageW(hClient, CalcChildScrollMessage(), 0, 0);
+}
+
+void SetBar(HWND hClient, int bar, int low, int high, int page, int pos) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = low;
+    si.nMax = high - 1;
+    si.nPage = (UINT)std::max(page, 0);
+    si.nPos = pos;
+    ::SetScrollInfo(hClient, bar, &si, TRUE);
+}
+
+// The scroll ranges cover the client area and every shown child that is not
+// maximised; the positions are how far the children were scrolled, so that
+// the ranges stay put while the children move.
+void CalcChildScroll(HWND hClient) {
+    POINT off;
+    {
+        std::lock_guard<std::mutex> l(StatesMutex());
+        ClientState* s = StateOf(hClient);
+        if (!s || s->calculating) return;
+        s->calculating = true;
+        s->pending = false;
+        off = s->scrolled;
+    }
+    // A bar that appears narrows the client area: a second pass sees that.
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT area;
+        ::GetClientRect(hClient, &area);
+        RECT bounds = area;
+        for (HWND h = ::GetWindow(hClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            if (!::IsWindowVisible(h)) continue;
+            if (::IsZoomed(h)) {
+                bounds = area;
+                break;
+            }
+            RECT r;
+            ::GetWindowRect(h, &r);
+            ::MapWindowPoints(nullptr, hClient, reinterpret_cast<POINT*>(&r), 2);
+            ::UnionRect(&bounds, &bounds, &r);
+        }
+        SetBar(hClient, SB_HORZ, bounds.left + off.x, bounds.right + off.x, area.right, off.x);
+        SetBar(hClient, SB_VERT, bounds.top + off.y, bounds.bottom + off.y, area.bottom, off.y);
+    }
+    std::lock_guard<std::mutex> l(StatesMutex());
+    if (ClientState* s = StateOf(hClient)) s->calculating = false;
+}
+
+// WM_HSCROLL and WM_VSCROLL: every child moves by what the bar moved.
+void ScrollChildren(HWND hClient, UINT msg, WPARAM wParam) {
+    const bool vertical = msg == WM_VSCROLL;
+    const int bar = vertical ? SB_VERT : SB_HORZ;
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (!::GetScrollInfo(hClient, bar, &si)) return;
+    const int page = std::max((int)si.nPage, 1);
+    const int line = std::max(::GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL), 1);
+    int target = si.nPos;
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: target -= line; break;
+    case SB_LINEDOWN: target += line; break;
+    case SB_PAGEUP: target -= page; break;
+    case SB_PAGEDOWN: target += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: target = si.nTrackPos; break;
+    case SB_TOP: target = si.nMin; break;
+    case SB_BOTTOM: target = si.nMax; break;
+    case SB_ENDSCROLL: CalcChildScroll(hClient); return;
+    default: return;
+    }
+    target = std::clamp(target, si.nMin, std::max(si.nMin, si.nMax - page + 1));
+    const int d = target - si.nPos;
+    if (d == 0) return;
+    {
+        std::lock_guard<std::mutex> l(StatesMutex());
+        ClientState* s = StateOf(hClient);
+        if (!s) return;
+        (vertical ? s->scrolled.y : s->scrolled.x) += d;
+    }
+    ::ScrollWindowEx(hClient, vertical ? 0 : -d, vertical ? -d : 0, nullptr, nullptr, nullptr, nullptr,
+                     SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    si.fMask = SIF_POS;
+    si.nPos = target;
+    ::SetScrollInfo(hClient, bar, &si, TRUE);
 }
 
 std::vector<HWND> VisibleChildren(HWND hClient, bool skipDisabled) {
@@ -236,6 +343,7 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
             }
         }
         ::DestroyWindow(hChild);
+        PostCalcChildScroll(hWnd);
         std::lock_guard<std::mutex> l(StatesMutex());
         if (ClientState* s = StateOf(hWnd)) RefreshWindowMenu(s);
         return 0;
@@ -329,8 +437,18 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
             if (::IsZoomed(h))
                 ::SetWindowPos(h, nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam),
                                SWP_NOZORDER | SWP_NOACTIVATE);
+        CalcChildScroll(hWnd);
         return r;
     }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        ScrollChildren(hWnd, msg, wParam);
+        return 0;
+    }
+    if (msg == CalcChildScrollMessage() && msg != 0) {
+        // Not while the user drags a thumb: the bars follow at its end.
+        if (::GetCapture() != hWnd) CalcChildScroll(hWnd);
+        return 0;
     }
     return ::DefWindowProcW(hWnd, msg, wParam, lParam);
 }
@@ -405,6 +523,15 @@ extern "C" LRESULT WINAPI DefMDIChildProcW(HWND hWnd, UINT uMsg, WPARAM wParam, 
         LRESULT r = ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
         if (hClient) ::SendMessageW(hClient, WM_MDIREFRESHMENU, 0, 0);
         return r;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        // Moved, resized, shown or hidden: the client's scroll bars follow.
+        auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        const UINT still = SWP_NOMOVE | SWP_NOSIZE;
+        if (hClient && pos &&
+            ((pos->flags & still) != still || (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))))
+            PostCalcChildScroll(hClient);
+        break;
     }
     }
     return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);

@@ -58,8 +58,10 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
         if (!RectEmpty(area) && IsDrawable(w)) {
             Wnd* root = RootOf(w);
             RECT org = ClientRectInTop(w);
-            Region src =
-                VisibleRegion(w, true, (w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0);
+            // Scrolled children move with their pixels, so their pixels
+            // belong to what moves even in a window that clips them.
+            const bool clipChildren = (w->style & WS_CLIPCHILDREN) && !(flags & SW_SCROLLCHILDREN);
+            Region src = VisibleRegion(w, true, clipChildren, (w->style & WS_CLIPSIBLINGS) != 0);
             Region areaTop(RectOffset(area, org.left, org.top));
             src.Intersect(areaTop);
             Region dst = src;
@@ -91,10 +93,8 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
             else if (c->Visible() && !RectEmpty(RectIntersect(c->window, area)))
                 stale.push_back(c);
         }
-        if (flags & SW_INVALIDATE) {
-            InvalidateLocked(w, &invalid,
-                             RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0) |
-                                 ((flags & SW_SCROLLCHILDREN) ? RDW_NOCHILDREN : RDW_ALLCHILDREN));
+        if ((flags & SW_INVALIDATE) && !(flags & SW_SCROLLCHILDREN)) {
+            InvalidateLocked(w, &invalid, RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0) | RDW_ALLCHILDREN);
             for (Wnd* c : stale)
                 InvalidateLocked(c, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         }
@@ -103,6 +103,13 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
         // The children's pixels moved with the rest.
         SetWindowPos(child, nullptr, r.left + dx, r.top + dy, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    if ((flags & SW_INVALIDATE) && (flags & SW_SCROLLCHILDREN)) {
+        // What the scroll uncovered, the children's parts in it included,
+        // once the children stand where they were moved to.
+        UserLock l(UserMutex());
+        if (Wnd* w = FindOrFail(hWnd))
+            InvalidateLocked(w, &invalid, RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0) | RDW_ALLCHILDREN);
+    }
     if (top) PresentTop(top, damage);
     if (prcUpdate) *prcUpdate = invalid.Bounds();
     if (hrgnUpdate) StoreInHrgn(hrgnUpdate, invalid);

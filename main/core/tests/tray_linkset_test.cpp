@@ -3,6 +3,7 @@
 #include "frame_fixture.h"
 #include "framemessages.h"
 #include "libs/offline_linkset_record.h"
+#include "resource.h"
 #include "traytext.h"
 
 #include <shellapi.h>
