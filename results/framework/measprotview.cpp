@@ -374,9 +374,7 @@ BOOL CMeasProtView::SetCurrentPage(CMDlgView* page) {
     if (!taken) taken = page->SetContainer(doc ? doc->m_pContainer : nullptr);
     if (taken && page->Create(page->m_nTemplateId, this)) {
         FitPage(page);
-        // Above the tab control, which would otherwise paint its page area
-        // over the page whenever it is drawn again.
-        page->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        MpPlaceAboveTabs(*page);
         page->ShowWindow(SW_SHOW);
         SetFocus();
         page->SetViewCallback(RebuildCallback);

@@ -28,3 +28,7 @@ CSize MpGrowTabsForPage(CTabCtrl& tabCtrl, CRect tabs, CWnd* page) {
     page->MoveWindow(&area);
     return grow;
 }
+
+void MpPlaceAboveTabs(CWnd& page) {
+    page.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}

@@ -11,3 +11,6 @@ CRect MpChildRect(CWnd& child, CWnd* parent);
 // page in that area (at least the page's own size). Returns how much the
 // control grew.
 CSize MpGrowTabsForPage(CTabCtrl& tabCtrl, CRect tabs, CWnd* page);
+// Puts a page created after its tab control above it: the control would
+// otherwise draw its page area over the page whenever it is drawn again.
+void MpPlaceAboveTabs(CWnd& page);

@@ -1,4 +1,5 @@
 #include "measprotview.h"
+#include "mppagearea.h"
 #include "mppageresource.h"
 #include "mptitles.h"
 #include "parcontainers.h"
@@ -42,7 +43,9 @@ BOOL CMpTabContainer::IsOwnPage(const CMDlgView* page) const {
 
 BOOL CMpTabContainer::CreatePage(CMDlgView* page) {
     page->SetContainer(m_pContainer);
-    return page->Create(page->m_nTemplateId, this);
+    if (!page->Create(page->m_nTemplateId, this)) return FALSE;
+    MpPlaceAboveTabs(*page);
+    return TRUE;
 }
 
 void CMpTabContainer::ShowSelectedTab() {
