@@ -44,8 +44,9 @@ protected:
         EXPECT_EQ(StalePixels(top, ScreenRect(frame->GraphBar().GetSafeHwnd())), 0) << "graph bar";
         if (child_ && IsWindow(child_->GetSafeHwnd())) {
             EXPECT_EQ(StalePixels(top, ScreenRect(child_->GetSafeHwnd())), 0) << "trace window";
-            if (CTraceMDIView* table = child_->SplitView().TableView())
+            if (CTraceMDIView* table = child_->SplitView().TableView()) {
                 EXPECT_EQ(StalePixels(top, ScreenRect(table->GetSafeHwnd())), 0) << "table";
+            }
         }
     }
 };

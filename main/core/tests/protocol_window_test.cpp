@@ -67,7 +67,17 @@ TEST_F(ProtocolWindowTest, TheFirstPageLiesOverTheTabControl) {
     EXPECT_TRUE(pageFirst) << "the page lies above the tab control";
     ::InvalidateRect(tabs, nullptr, TRUE);
     kit::Pump();
-    EXPECT_EQ(StalePixels(Frame()->m_hWnd, ScreenRect(page)), 0) << "the tab control drew over the page";
+    // Where the page can show: inside the client areas of the view and of
+    // the MDI client.
+    auto screenClient = [](HWND h) {
+        CRect r;
+        ::GetClientRect(h, &r);
+        ::MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    CRect seen;
+    seen.IntersectRect(screenClient(view->m_hWnd), screenClient(Frame()->m_hWndMDIClient));
+    EXPECT_EQ(shown_pixels::CoveredPixels(Frame()->m_hWnd, page, seen), 0) << "the tab control drew over the page";
 }
 
 TEST_F(ProtocolWindowTest, ThePartOutsideTheMdiClientIsReachedByItsScrollBar) {
