@@ -162,6 +162,17 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e))
             Handle(e);
+        KeepPointer();
+    }
+
+    void HoldPointer(bool on) override {
+        Run([this, on] {
+            holds_ = std::max(0, holds_ + (on ? 1 : -1));
+            if (holds_ == 0)
+                SDL_CaptureMouse(SDL_FALSE);
+            else
+                KeepPointer();
+        });
     }
 
     DWORD PollIntervalMs(DWORD tid) override { return tid == tid_ ? 10 : INFINITE; }
@@ -280,6 +291,15 @@ private:
         if (!fg || fg == leaving) return;
         SDL_Window* win = WindowOf(fg);
         if (win && (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN)) SDL_SetWindowInputFocus(win);
+    }
+
+    // SDL captures the mouse for the window with the keyboard focus and
+    // drops the capture when the focus moves (a shown menu takes it without
+    // a window manager): the capture follows the focus while it is held.
+    void KeepPointer() {
+        if (holds_ == 0) return;
+        SDL_Window* focus = SDL_GetKeyboardFocus();
+        if (focus && !(SDL_GetWindowFlags(focus) & SDL_WINDOW_MOUSE_CAPTURE)) SDL_CaptureMouse(SDL_TRUE);
     }
 
     void RunPending() {
@@ -405,6 +425,17 @@ private:
             Text(text.text.text, true);
             return;
         }
+        // The left Alt with a key types nothing: the key carries the
+        // layout's character (for a menu's mnemonic) and the text X sends
+        // with it is dropped, else it would reach the menu the key opened.
+        // The right Alt may be the layout's AltGr and keeps its text.
+        const bool menuAlt = (k.keysym.mod & KMOD_LALT) && !(k.keysym.mod & (KMOD_CTRL | KMOD_RALT | KMOD_GUI));
+        if (menuAlt && MakesText(vk) &&
+            SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+            std::u16string s = qx::FromUtf8(text.text.text);
+            qx::ui::InjectKey(vk, true, s.size() == 1 ? s[0] : 0);
+            return;
+        }
         qx::ui::InjectKey(vk, true);
     }
 
@@ -528,6 +559,7 @@ private:
     // When each window was last shown (SDL thread only): the focus SDL
     // gives it right after is not taken as activation.
     std::unordered_map<HWND, Uint64> showEcho_;
+    int holds_ = 0; // HoldPointer calls in force
     static constexpr Uint64 kShowEchoMs = 2000;
     std::u16string clip_;
 };

@@ -10,6 +10,9 @@ namespace qx::ui {
 
 Backend::~Backend() = default;
 
+// Nothing outside the program's windows to hear of.
+void Backend::HoldPointer(bool) {}
+
 namespace {
 
 class Headless final : public Backend {

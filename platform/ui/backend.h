@@ -53,6 +53,10 @@ public:
     virtual bool GetClipboardText(std::u16string& text) = 0;
 
     virtual SIZE ScreenSize() = 0;
+    // While on, every click on the screen, outside the program's windows
+    // too, comes to the program (an open menu closes on a click outside
+    // it). Calls nest; called on the thread that owns the windows.
+    virtual void HoldPointer(bool on);
     // standardId is the IDC_* number of a standard cursor, 0 for another one.
     virtual void SetCursorShape(HCURSOR cursor, int standardId) = 0;
 };

@@ -174,6 +174,13 @@ void SplitMenuText(const std::u16string& text, std::u16string& label, std::u16st
     accel = tab == std::u16string::npos ? std::u16string() : text.substr(tab + 1);
 }
 
+namespace {
+WCHAR MnemonicUpper(WCHAR c) {
+    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return (WCHAR)(c - 32);
+    return c;
+}
+} // namespace
+
 WCHAR MenuMnemonic(const std::u16string& text) {
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != u'&') continue;
@@ -181,14 +188,17 @@ WCHAR MenuMnemonic(const std::u16string& text) {
             ++i;
             continue;
         }
-        WCHAR c = text[i + 1];
-        if (c >= u'a' && c <= u'z')
-            c = (WCHAR)(c - 32);
-        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-            c = (WCHAR)(c - 32);
-        return c;
+        return MnemonicUpper(text[i + 1]);
     }
     return 0;
+}
+
+int MnemonicItem(const std::vector<MenuItemData>& items, WCHAR ch) {
+    const WCHAR up = MnemonicUpper(ch);
+    if (up <= u' ') return -1;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].Separator() && MenuMnemonic(items[i].text) == up) return (int)i;
+    return -1;
 }
 
 } // namespace qx::ui

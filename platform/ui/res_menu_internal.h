@@ -44,6 +44,8 @@ constexpr int kMenuBarItemPadding = 7;
 void SplitMenuText(const std::u16string& text, std::u16string& label, std::u16string& accel);
 // The character after the first single '&', upper-cased; 0 when none.
 WCHAR MenuMnemonic(const std::u16string& text);
+// The first item (not a separator) whose mnemonic is ch in either case; -1 when none.
+int MnemonicItem(const std::vector<MenuItemData>& items, WCHAR ch);
 
 // The menu bar of a window: item rectangles in window coordinates.
 std::vector<RECT> MenuBarItemRects(HWND hwnd, HMENU menu);
@@ -62,6 +64,9 @@ struct TrackRequest {
     HMENU bar = nullptr;
     int barIndex = -1;
     bool selectFirst = false; // opened with the keyboard: the first item is selected
+    // Alt alone or F10: the bar's item barIndex is selected and no popup is
+    // open yet; menu is then null.
+    bool barOnly = false;
 };
 UINT TrackMenu(const TrackRequest& request);
 

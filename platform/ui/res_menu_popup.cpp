@@ -2,6 +2,7 @@
 // and the modal loop that tracks the mouse and the keys while menus are
 // open (TrackPopupMenu and menus opened from the menu bar).
 #include "gdi/gdi.h"
+#include "ui/backend.h"
 #include "ui/dlg_internal.h"
 #include "ui/res_menu_internal.h"
 #include "win/system.h"
@@ -211,9 +212,20 @@ struct Tracker {
     bool done = false;
     UINT command = 0;
     bool notify = true;
+    // The bar's item req.barIndex is selected with no popup open (Alt alone, F10).
+    bool barSelected = false;
 };
 
 thread_local Tracker* tlsTracker = nullptr;
+
+// While a menu is open, a click anywhere on the screen, into another
+// program too, comes to the menu, which closes on a click outside it.
+struct PointerHold {
+    PointerHold() { CurrentBackend().HoldPointer(true); }
+    ~PointerHold() { CurrentBackend().HoldPointer(false); }
+    PointerHold(const PointerHold&) = delete;
+    PointerHold& operator=(const PointerHold&) = delete;
+};
 
 void Notify(Tracker& t, UINT msg, WPARAM wp, LPARAM lp) {
     if (t.notify && IsWindow(t.req.owner)) SendMessageW(t.req.owner, msg, wp, lp);
@@ -357,10 +369,12 @@ int BarHit(Tracker& t, POINT pt) {
     return -1;
 }
 
-// Moves the open popup to another bar item (arrows, or the mouse on the bar).
+// Moves the open popup to another bar item (arrows, or the mouse on the
+// bar), or opens the popup of the selected bar item.
 void SwitchBarItem(Tracker& t, int index, bool selectFirst) {
     auto bar = MenuItems(t.req.bar);
-    if (index < 0 || (size_t)index >= bar.size() || index == t.req.barIndex) return;
+    if (index < 0 || (size_t)index >= bar.size()) return;
+    if (index == t.req.barIndex && !t.barSelected) return;
     CloseLevelsAbove(t, 0);
     t.req.barIndex = index;
     SetOpenBarItem(t.req.owner, index);
@@ -370,7 +384,9 @@ void SwitchBarItem(Tracker& t, int index, bool selectFirst) {
     RECT wr;
     GetWindowRect(t.req.owner, &wr);
     RECT from = RectOffset(rects[(size_t)index], wr.left, wr.top);
-    if (OpenLevel(t, it.sub, POINT{from.left, from.bottom}, &from, true, index) && selectFirst) {
+    if (!OpenLevel(t, it.sub, POINT{from.left, from.bottom}, &from, true, index)) return;
+    t.barSelected = false;
+    if (selectFirst) {
         auto subItems = MenuItems(it.sub);
         for (size_t i = 0; i < subItems.size(); ++i)
             if (!subItems[i].Separator()) {
@@ -380,6 +396,59 @@ void SwitchBarItem(Tracker& t, int index, bool selectFirst) {
     }
 }
 
+// The next bar item (not a separator) from the selected one, step +1 or -1.
+int NextBarItem(Tracker& t, int step) {
+    auto bar = MenuItems(t.req.bar);
+    int n = (int)bar.size();
+    for (int k = 1; k <= n; ++k) {
+        int i = ((t.req.barIndex + step * k) % n + n) % n;
+        if (!bar[(size_t)i].Separator()) return i;
+    }
+    return t.req.barIndex;
+}
+
+// Keys while only the bar is selected: the arrows move along it, Down,
+// Up and Return open the selected item, Escape, Alt and F10 leave it.
+void OnBarKey(Tracker& t, UINT vk) {
+    switch (vk) {
+    case VK_LEFT:
+    case VK_RIGHT:
+        t.req.barIndex = NextBarItem(t, vk == VK_RIGHT ? 1 : -1);
+        SetOpenBarItem(t.req.owner, t.req.barIndex);
+        break;
+    case VK_DOWN:
+    case VK_UP:
+    case VK_RETURN: {
+        auto bar = MenuItems(t.req.bar);
+        int i = t.req.barIndex;
+        if (i < 0 || (size_t)i >= bar.size()) break;
+        if (bar[(size_t)i].sub) {
+            SwitchBarItem(t, i, true);
+        } else if (vk == VK_RETURN && bar[(size_t)i].Enabled()) {
+            t.command = bar[(size_t)i].id;
+            t.done = true;
+        }
+        break;
+    }
+    case VK_ESCAPE:
+    case VK_MENU:
+    case VK_F10:
+        t.done = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// Opens the bar item whose mnemonic is ch; false when none has it.
+bool OpenBarMnemonic(Tracker& t, WCHAR ch) {
+    if (!t.req.bar) return false;
+    int index = MnemonicItem(MenuItems(t.req.bar), ch);
+    if (index < 0) return false;
+    SwitchBarItem(t, index, true);
+    return true;
+}
+
 void OnMouse(Tracker& t, const MSG& m) {
     POINT pt = m.pt;
     auto [lv, index] = HitTest(t, pt);
@@ -387,6 +456,17 @@ void OnMouse(Tracker& t, const MSG& m) {
                 m.message == WM_NCRBUTTONDOWN || m.message == WM_LBUTTONDBLCLK;
     bool up = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP ||
               ((t.req.flags & TPM_RIGHTBUTTON) && (m.message == WM_RBUTTONUP || m.message == WM_NCRBUTTONUP));
+    if (t.barSelected) {
+        // Only the bar is selected: a click on an item opens it, a click
+        // elsewhere leaves the bar.
+        if (!down) return;
+        int bar = BarHit(t, pt);
+        if (bar >= 0)
+            SwitchBarItem(t, bar, false);
+        else
+            t.done = true;
+        return;
+    }
     if (lv < 0) {
         int bar = BarHit(t, pt);
         if (bar >= 0) {
@@ -429,6 +509,10 @@ int NextSelectable(const std::vector<MenuItemData>& items, int from, int step) {
 }
 
 void OnKey(Tracker& t, UINT vk) {
+    if (t.barSelected) {
+        OnBarKey(t, vk);
+        return;
+    }
     if (t.levels.empty()) return;
     size_t lv = t.levels.size() - 1;
     Level& l = t.levels[lv];
@@ -477,18 +561,27 @@ void OnKey(Tracker& t, UINT vk) {
     }
 }
 
-void OnChar(Tracker& t, WCHAR ch) {
-    if (ch <= u' ' || t.done || t.levels.empty()) return;
-    if (ch >= u'a' && ch <= u'z') ch = (WCHAR)(ch - 32);
-    size_t lv = t.levels.size() - 1;
-    auto items = MenuItems(t.levels[lv].menu);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].Separator() || MenuMnemonic(items[i].text) != ch) continue;
-        Select(t, lv, (int)i);
-        Choose(t, lv, (int)i);
+// A typed character picks the item with that mnemonic in the innermost
+// popup. With Alt held (WM_SYSCHAR) it opens another menu of the bar and
+// never picks an item. A character of a key held down and repeating picks
+// nothing either: a key held a little long must not run a command.
+void OnChar(Tracker& t, const MSG& m) {
+    WCHAR ch = (WCHAR)m.wParam;
+    if (ch <= u' ' || t.done) return;
+    const bool alt = m.message == WM_SYSCHAR;
+    if (t.barSelected || alt) {
+        if (!OpenBarMnemonic(t, ch) && !(m.lParam & (1 << 30))) MessageBeep(0);
         return;
     }
-    MessageBeep(0);
+    if (t.levels.empty() || (m.lParam & (1 << 30))) return;
+    size_t lv = t.levels.size() - 1;
+    int i = MnemonicItem(MenuItems(t.levels[lv].menu), ch);
+    if (i < 0) {
+        MessageBeep(0);
+        return;
+    }
+    Select(t, lv, i);
+    Choose(t, lv, i);
 }
 
 } // namespace
@@ -513,21 +606,33 @@ UINT TrackMenu(const TrackRequest& request) {
     t.notify = !(request.flags & TPM_NONOTIFY);
     tlsTracker = &t;
     Notify(t, WM_ENTERMENULOOP, request.bar ? FALSE : TRUE, 0);
-    RECT from = request.exclude;
-    bool opened = OpenLevel(t, request.menu, request.pt, request.bar ? &from : nullptr,
-                            request.bar != nullptr, std::max(request.barIndex, 0));
-    if (opened && request.selectFirst) OnKey(t, VK_HOME);
+    bool opened;
+    if (request.barOnly) {
+        opened = request.bar && IsWindow(request.owner);
+        t.barSelected = opened;
+        if (opened) SetOpenBarItem(request.owner, request.barIndex);
+    } else {
+        RECT from = request.exclude;
+        opened = OpenLevel(t, request.menu, request.pt, request.bar ? &from : nullptr, request.bar != nullptr,
+                           std::max(request.barIndex, 0));
+        if (opened && request.selectFirst) OnKey(t, VK_HOME);
+    }
     if (opened) {
-        ModalLoopScope scope(t.levels[0].window, ModalKind::PopupMenu);
-        SetCapture(t.levels[0].window);
-        while (!t.done && !t.levels.empty()) {
+        // The mouse goes to the menu's first popup, or to the owner while
+        // only the bar is selected.
+        auto mouseWindow = [&] { return t.levels.empty() ? t.req.owner : t.levels[0].window; };
+        ModalLoopScope scope(mouseWindow(), ModalKind::PopupMenu);
+        SetCapture(mouseWindow());
+        PointerHold hold;
+        while (!t.done && (!t.levels.empty() || t.barSelected)) {
             MSG m;
             BOOL r = GetMessageW(&m, nullptr, 0, 0);
             if (r <= 0) {
                 if (r == 0) PostQuitMessage((int)m.wParam);
                 break;
             }
-            if (GetCapture() != t.levels[0].window && !t.done) SetCapture(t.levels[0].window);
+            if (!t.done && (!t.levels.empty() || t.barSelected) && GetCapture() != mouseWindow())
+                SetCapture(mouseWindow());
             if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
                 (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK)) {
                 if (m.message != WM_MOUSEWHEEL && m.message != WM_MOUSEHWHEEL) OnMouse(t, m);
@@ -535,7 +640,7 @@ UINT TrackMenu(const TrackRequest& request) {
                 OnKey(t, (UINT)m.wParam);
                 TranslateMessage(&m); // the character, for mnemonics
             } else if (m.message == WM_CHAR || m.message == WM_SYSCHAR) {
-                OnChar(t, (WCHAR)m.wParam);
+                OnChar(t, m);
             } else if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP) {
                 // key releases belong to the menu
             } else {
@@ -543,8 +648,9 @@ UINT TrackMenu(const TrackRequest& request) {
             }
         }
         HWND capture = GetCapture();
-        if (capture && std::any_of(t.levels.begin(), t.levels.end(),
-                                   [&](const Level& l) { return l.window == capture; }))
+        if (capture && ((request.barOnly && capture == t.req.owner) ||
+                        std::any_of(t.levels.begin(), t.levels.end(),
+                                    [&](const Level& l) { return l.window == capture; })))
             ReleaseCapture();
     }
     CloseLevelsAbove(t, 0);

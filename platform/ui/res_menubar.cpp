@@ -102,24 +102,32 @@ void MouseDown(HWND hwnd, HMENU menu, POINT screen) {
         }
 }
 
+// Alt alone or F10 selects the bar's first item without opening it; Alt
+// with a letter opens the bar item with that mnemonic. Neither chooses a
+// command of a popup.
 void KeyMenu(HWND hwnd, HMENU menu, WCHAR ch) {
     if (!menu) return;
     auto items = MenuItems(menu);
     if (ch == 0) {
         for (size_t i = 0; i < items.size(); ++i)
             if (!items[i].Separator()) {
-                OpenBarItem(hwnd, menu, (int)i, true);
+                SendMessageW(hwnd, WM_INITMENU, (WPARAM)menu, 0);
+                TrackRequest r;
+                r.owner = hwnd;
+                r.bar = menu;
+                r.barIndex = (int)i;
+                r.barOnly = true;
+                UINT cmd = TrackMenu(r);
+                if (cmd) PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
                 return;
             }
         return;
     }
-    WCHAR up = (ch >= u'a' && ch <= u'z') ? (WCHAR)(ch - 32) : ch;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (MenuMnemonic(items[i].text) == up) {
-            OpenBarItem(hwnd, menu, (int)i, true);
-            return;
-        }
-    MessageBeep(0);
+    int index = MnemonicItem(items, ch);
+    if (index >= 0)
+        OpenBarItem(hwnd, menu, index, true);
+    else
+        MessageBeep(0);
 }
 
 const MenuBarHooks kHooks{PaintBar, MouseDown, KeyMenu};

@@ -2,8 +2,10 @@
 // popup menus tracked with the mouse and the keyboard (answered through the
 // test kit), and commands of a window's menu bar.
 #include "dlg_test_support.h"
+#include "ui/input.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace dlgtest;
 namespace kit = qx::testkit;
@@ -282,6 +284,113 @@ TEST_F(MenuTest, MenuBarCommands) {
     });
     kit::PressKey('F', kit::kAlt);
     EXPECT_EQ(Log().commands, (std::vector<UINT>{kFast}));
+}
+
+namespace {
+
+// Popup items that share their mnemonics with the bar's items.
+constexpr int kKeyMenuId = 401;
+enum { kNew = 1101, kFileInfo = 1102, kQuit = 1103, kFaster = 1111, kNewWindow = 1112 };
+// clang-format off
+const qx::MenuEntry kKeyMenu[] = {
+    qx::Popup(u"&File"),
+        qx::Item(u"&New\tCtrl+N", kNew),
+        qx::Item(u"&File info", kFileInfo),
+        qx::Item(u"&Quit", kQuit),
+    qx::EndPopup(),
+    qx::Popup(u"&View"),
+        qx::Item(u"&Faster", kFaster),
+        qx::Item(u"&New window", kNewWindow),
+    qx::EndPopup(),
+};
+// clang-format on
+QX_MENU(kKeyMenuId, kKeyMenu);
+
+// What is open once the keys of a case are handled: a popup (its menu),
+// the bar alone, or nothing.
+enum class Open { None, Bar, File, View };
+
+void HoldKey(UINT vk) {
+    qx::ui::InjectKey(vk, true);
+}
+void ReleaseKey(UINT vk) {
+    qx::ui::InjectKey(vk, false);
+}
+void TapKey(UINT vk) {
+    HoldKey(vk);
+    ReleaseKey(vk);
+}
+
+} // namespace
+
+// Alt with a letter opens the bar's menu with that mnemonic, Alt alone and
+// F10 select the bar; a letter in an open menu picks its item; nothing with
+// Alt held, nor a key held down and repeating, ever picks an item.
+TEST_F(MenuTest, MenuBarByKeyboard) {
+    HMENU keyMenu = LoadMenuW(nullptr, MAKEINTRESOURCEW(kKeyMenuId));
+    ASSERT_NE(keyMenu, nullptr);
+    HMENU old = GetMenu(frame);
+    ASSERT_TRUE(SetMenu(frame, keyMenu));
+    DestroyMenu(old);
+    HMENU file = GetSubMenu(keyMenu, 0), view = GetSubMenu(keyMenu, 1);
+    struct Case {
+        const char* name;
+        std::function<void()> open; // the keys that start the menu loop
+        std::function<void()> keys; // the keys pressed inside it
+        Open expected;
+        std::vector<UINT> commands;
+    };
+    auto altLetter = [](UINT vk) { return [vk] { kit::PressKey(vk, kit::kAlt); }; };
+    auto press = [](std::initializer_list<UINT> vks) {
+        std::vector<UINT> v(vks);
+        return [v] {
+            for (UINT vk : v)
+                kit::PressKey(vk);
+        };
+    };
+    const Case cases[] = {
+        {"Alt+F opens File", altLetter('F'), [] {}, Open::File, {}},
+        {"Alt+F held repeats", [] { HoldKey(VK_MENU); HoldKey('F'); },
+         [] { HoldKey('F'); HoldKey('F'); ReleaseKey('F'); ReleaseKey(VK_MENU); }, Open::File, {}},
+        {"Alt held, F then V opens View", [] { HoldKey(VK_MENU); TapKey('F'); },
+         [] { TapKey('V'); ReleaseKey(VK_MENU); }, Open::View, {}},
+        {"Alt held, F then Q picks nothing", [] { HoldKey(VK_MENU); TapKey('F'); },
+         [] { TapKey('Q'); ReleaseKey(VK_MENU); }, Open::File, {}},
+        {"Alt+F then Alt+V closes File and opens View", altLetter('F'), altLetter('V'), Open::View, {}},
+        {"Alt+F then N picks New", altLetter('F'), press({'N'}), Open::None, {kNew}},
+        {"Alt+V then F picks Faster", altLetter('V'), press({'F'}), Open::None, {kFaster}},
+        {"Alt alone selects the bar", press({VK_MENU}), [] {}, Open::Bar, {}},
+        {"Alt then V opens View", press({VK_MENU}), press({'V'}), Open::View, {}},
+        {"Alt then N has no menu", press({VK_MENU}), press({'N'}), Open::Bar, {}},
+        {"F10 then Right and Down open View", press({VK_F10}), press({VK_RIGHT, VK_DOWN}), Open::View, {}},
+        {"F10 then Return opens File", press({VK_F10}), press({VK_RETURN}), Open::File, {}},
+        {"Alt then Escape leaves the bar", press({VK_MENU}), press({VK_ESCAPE}), Open::None, {}},
+        {"Alt+F then Escape closes File", altLetter('F'), press({VK_ESCAPE}), Open::None, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::Reset();
+        Log() = MenuLog{};
+        Open seen = Open::None;
+        kit::OnNextModal([&](HWND) {
+            c.keys();
+            PostMessageW(nullptr, WM_NULL, 0, 0); // the loop is idle again after the keys
+        });
+        kit::OnNextModal([&](HWND) {
+            auto loops = qx::ui::ThreadModalLoops();
+            if (loops.empty() || loops.back().kind != qx::ui::ModalKind::PopupMenu) return;
+            HWND popup = FindWindowW(u"#32768", nullptr);
+            HMENU shown = popup && IsWindowVisible(popup) ? (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0) : nullptr;
+            seen = shown == file ? Open::File : shown == view ? Open::View : shown ? Open::None : Open::Bar;
+            EndMenu();
+        });
+        c.open();
+        kit::Pump();
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(Log().commands, c.commands);
+        EXPECT_TRUE(qx::ui::ThreadModalLoops().empty());
+    }
+    kit::Reset();
 }
 
 } // namespace dlg_menu_test
