@@ -9,6 +9,8 @@
 #include "mfc/wnd_state.h"
 #include "ui/dlg_internal.h"
 
+#include <optional>
+
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) {
@@ -47,6 +49,8 @@ BOOL CDialog::CreateFromTemplate(LPCTSTR lpszTemplateName, LPCDLGTEMPLATE lpTemp
     bool hooked;
     {
         qx::WindowCreateScope scope(this);
+        std::optional<qx::ui::ModalPlacementScope> placement;
+        if (modal) placement.emplace();
         HWND parent = qx::SafeHwnd(pParentWnd);
         if (lpTemplate) {
             hWnd = ::CreateDialogIndirectParamW(AfxGetResourceHandle(), lpTemplate, parent, AfxDlgProc, 0);
@@ -281,6 +285,11 @@ void CDialog::MapDialogRect(LPRECT lpRect) const {
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
+    // A dialog inside a frame (a page of a view) leaves the frames'
+    // accelerators to them.
+    if ((GetStyle() & WS_CHILD) && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST &&
+        qx::TranslateInParentFrames(this, pMsg))
+        return TRUE;
     // Esc in a multi-line edit (which keeps Esc to itself) still cancels.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_CANCEL) &&
         (::GetWindowLongW(pMsg->hwnd, GWL_STYLE) & 0x0004 /* ES_MULTILINE */)) {

@@ -507,6 +507,14 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return pApp && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+BOOL qx::TranslateInParentFrames(const CWnd* pWnd, MSG* pMsg) {
+    // Only frames that hold the window: never the owner of a dialog.
+    for (CFrameWnd* pFrame = pWnd ? pWnd->GetParentFrame() : nullptr;
+         pFrame && ::IsChild(pFrame->m_hWnd, pWnd->m_hWnd); pFrame = pFrame->GetParentFrame())
+        if (pFrame->PreTranslateMessage(pMsg)) return TRUE;
+    return FALSE;
+}
+
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
         HACCEL hAccel = GetDefaultAccelerator();

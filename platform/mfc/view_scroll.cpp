@@ -298,9 +298,8 @@ void CFormView::OnSetFocus(CWnd*) {
 
 BOOL CFormView::PreTranslateMessage(MSG* pMsg) {
     if (CScrollView::PreTranslateMessage(pMsg)) return TRUE;
-    // The frame's accelerators first, then the dialog keys (Tab, arrows).
-    CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame && pFrame->PreTranslateMessage(pMsg)) return TRUE;
+    // The frames' accelerators first, then the dialog keys (Tab, arrows).
+    if (qx::TranslateInParentFrames(this, pMsg)) return TRUE;
     if (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)) {
         if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR) {
             HWND focus = ::GetFocus();

@@ -53,6 +53,11 @@ inline int CreationHeight(const RECT& rect) {
 // Registers the AfxWnd class once.
 void RegisterAfxWndClass();
 
+// The frames around pWnd (its parent frame, then that frame's frame ...)
+// translate a message first: a window that takes the dialog keys (a form
+// view, a dialog page inside one) would otherwise keep their accelerators.
+BOOL TranslateInParentFrames(const CWnd* pWnd, MSG* pMsg);
+
 // The number of nested wait-cursor requests (BeginWaitCursor).
 int WaitCursorCount();
 

@@ -11,6 +11,9 @@ namespace qx::ui {
 
 namespace {
 
+// Set by ModalPlacementScope for the next top-level dialog made from a template.
+thread_local bool tlsModalPlacement = false;
+
 const WCHAR* PredefinedClass(LPCWSTR cls) {
     if (!IS_INTRESOURCE(cls)) return cls;
     switch ((WORD)(ULONG_PTR)cls) {
@@ -151,10 +154,17 @@ HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit) {
     AdjustWindowRectEx(&r, style, menu != nullptr, exStyle);
     HWND owner = child ? p.parent : ModalOwnerOf(p.parent);
     if (!child) {
+        const bool modalPlacement = p.modal || tlsModalPlacement;
+        tlsModalPlacement = false;
         if (style & DS_CENTER) {
             int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN) - qx::kTaskBarHeight;
             int w = r.right - r.left, h = r.bottom - r.top;
             r = RECT{(sw - w) / 2, (sh - h) / 2, (sw - w) / 2 + w, (sh - h) / 2 + h};
+        } else if (modalPlacement && !(style & DS_ABSALIGN)) {
+            // A modal dialog opens centred over its owner; the dialog's own
+            // code may place it elsewhere when it starts.
+            POINT at = CentredOver(owner, r.right - r.left, r.bottom - r.top);
+            r = RectOffset(r, at.x - r.left, at.y - r.top);
         } else if (!(style & DS_ABSALIGN) && owner) {
             POINT o{0, 0};
             ClientToScreen(owner, &o);
@@ -197,6 +207,25 @@ HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit) {
     }
     *showAfterInit = visible && !state->ended;
     return dlg;
+}
+
+ModalPlacementScope::ModalPlacementScope() : previous_(tlsModalPlacement) {
+    tlsModalPlacement = true;
+}
+
+ModalPlacementScope::~ModalPlacementScope() {
+    tlsModalPlacement = previous_;
+}
+
+POINT CentredOver(HWND owner, int width, int height) {
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    RECT area{0, 0, screenW, screenH - qx::kTaskBarHeight};
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &area);
+    int left = area.left + ((area.right - area.left) - width) / 2,
+        top = area.top + ((area.bottom - area.top) - height) / 2;
+    left = std::clamp(left, 0, std::max(0, screenW - width));
+    top = std::clamp(top, 0, std::max(0, screenH - height));
+    return POINT{left, top};
 }
 
 INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind) {

@@ -86,6 +86,22 @@ HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit);
 INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind);
 // The owner a modal dialog or message box takes for hWndParent.
 HWND ModalOwnerOf(HWND parent);
+// While it exists, the dialogs made from templates on this thread are
+// placed as modal ones (centred over their owner) though made as modeless
+// ones: the class layer's modal dialogs.
+class ModalPlacementScope {
+public:
+    ModalPlacementScope();
+    ~ModalPlacementScope();
+    ModalPlacementScope(const ModalPlacementScope&) = delete;
+    ModalPlacementScope& operator=(const ModalPlacementScope&) = delete;
+
+private:
+    bool previous_;
+};
+// Where a window of this size lies centred over its owner (over the screen
+// without a visible owner), kept on the screen: its top left corner.
+POINT CentredOver(HWND owner, int width, int height);
 
 // Menu bar, popup menu and menu helpers used by other parts of the layer.
 void EnsureMenuHooks();

@@ -147,14 +147,8 @@ void Layout(HWND dlg, const Box& box) {
     if (auto s = DialogStateOf(dlg)) s->savedFocus = defButton;
 
     int w = clientW + frameW, h = clientH + frameH;
-    RECT area{0, 0, screenW, screenH - qx::kTaskBarHeight};
-    HWND owner = GetWindow(dlg, GW_OWNER);
-    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &area);
-    int left = area.left + ((area.right - area.left) - w) / 2,
-        top = area.top + ((area.bottom - area.top) - h) / 2;
-    left = std::clamp(left, 0, std::max(0, screenW - w));
-    top = std::clamp(top, 0, std::max(0, screenH - h));
-    SetWindowPos(dlg, nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    POINT at = CentredOver(GetWindow(dlg, GW_OWNER), w, h);
+    SetWindowPos(dlg, nullptr, at.x, at.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {

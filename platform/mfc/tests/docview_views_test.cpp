@@ -167,6 +167,56 @@ TEST_F(SampleFixture, TheChildTemplatesAcceleratorsActThroughTheFrame) {
     EXPECT_EQ(doc->m_text, u"x");
 }
 
+// A page: a child dialog inside a form view, with an edit of its own.
+enum { IDD_NOTEPAGE = 4310, IDC_PAGE_TEXT = 4311 };
+const qx::DialogItem kPageItems[] = {
+    qx::Control(u"", IDC_PAGE_TEXT, u"Edit", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 2, 2, 60, 12),
+};
+const qx::DialogTemplate kPage{
+    .style = WS_CHILD | WS_VISIBLE | DS_CONTROL,
+    .x = 7,
+    .y = 22,
+    .cx = 70,
+    .cy = 16,
+    .items = kPageItems,
+};
+QX_RESOURCE(RT_DIALOG, IDD_NOTEPAGE, &kPage);
+
+// The frame's accelerators act wherever the focus is inside a form view:
+// in the form's own controls and in a dialog page placed inside it, which
+// takes the dialog keys itself.
+TEST_F(SampleFixture, TheFramesAcceleratorsReachControlsInsideAFormViewAndItsPages) {
+    auto* t = new CMultiDocTemplate(IDR_TRACETYPE, RUNTIME_CLASS(CTraceDoc), RUNTIME_CLASS(CTraceChild),
+                                    RUNTIME_CLASS(CNoteForm));
+    app->AddDocTemplate(t);
+    auto* doc = dynamic_cast<CTraceDoc*>(t->CreateNewDocument());
+    ASSERT_NE(doc, nullptr);
+    CFrameWnd* frame = t->CreateNewFrame(doc, nullptr);
+    ASSERT_NE(frame, nullptr);
+    t->InitialUpdateFrame(frame, doc);
+    auto* form = dynamic_cast<CNoteForm*>(frame->GetActiveView());
+    ASSERT_NE(form, nullptr);
+    CDialog page;
+    ASSERT_TRUE(page.Create(IDD_NOTEPAGE, form));
+    qx::testkit::SetPreTranslate([this](MSG& m) { return app->PreTranslateMessage(&m) != FALSE; });
+    const std::pair<const char*, CWnd*> focus[] = {
+        {"the form's edit", form->GetDlgItem(IDC_NOTE_TEXT)},
+        {"the page's edit", page.GetDlgItem(IDC_PAGE_TEXT)},
+    };
+    for (const auto& [name, edit] : focus) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(edit, nullptr);
+        edit->SetFocus();
+        const int before = doc->m_text.GetLength();
+        ASSERT_TRUE(qx::testkit::PressKey('M', qx::testkit::kCtrl));
+        Pump();
+        EXPECT_EQ(doc->m_text.GetLength(), before + 1) << "Ctrl+M did not reach the frame";
+    }
+    qx::testkit::SetPreTranslate(nullptr);
+    page.DestroyWindow();
+    frame->DestroyWindow();
+}
+
 TEST_F(SampleFixture, TemplatesRegisterTheirShellFileTypes) {
     app->RegisterShellFileTypes(FALSE);
     auto value = [](const char16_t* key) {
