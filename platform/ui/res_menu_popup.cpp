@@ -214,6 +214,9 @@ struct Tracker {
     bool notify = true;
     // The bar's item req.barIndex is selected with no popup open (Alt alone, F10).
     bool barSelected = false;
+    // Where the mouse was last seen: a move that does not move it (a window
+    // appearing under a resting pointer) selects nothing.
+    POINT mouse{};
 };
 
 thread_local Tracker* tlsTracker = nullptr;
@@ -456,6 +459,10 @@ void OnMouse(Tracker& t, const MSG& m) {
                 m.message == WM_NCRBUTTONDOWN || m.message == WM_LBUTTONDBLCLK;
     bool up = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP ||
               ((t.req.flags & TPM_RIGHTBUTTON) && (m.message == WM_RBUTTONUP || m.message == WM_NCRBUTTONUP));
+    if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
+        if (pt.x == t.mouse.x && pt.y == t.mouse.y) return;
+        t.mouse = pt;
+    }
     if (t.barSelected) {
         // Only the bar is selected: a click on an item opens it, a click
         // elsewhere leaves the bar.
@@ -603,6 +610,7 @@ UINT TrackMenu(const TrackRequest& request) {
     }
     Tracker t;
     t.req = request;
+    GetCursorPos(&t.mouse);
     t.notify = !(request.flags & TPM_NONOTIFY);
     tlsTracker = &t;
     Notify(t, WM_ENTERMENULOOP, request.bar ? FALSE : TRUE, 0);

@@ -333,6 +333,9 @@ TEST_F(MenuTest, MenuBarByKeyboard) {
     ASSERT_TRUE(SetMenu(frame, keyMenu));
     DestroyMenu(old);
     HMENU file = GetSubMenu(keyMenu, 0), view = GetSubMenu(keyMenu, 1);
+    RECT viewRect{};
+    ASSERT_TRUE(GetMenuItemRect(frame, keyMenu, 1, &viewRect));
+    const POINT viewItem{(viewRect.left + viewRect.right) / 2, (viewRect.top + viewRect.bottom) / 2};
     struct Case {
         const char* name;
         std::function<void()> open; // the keys that start the menu loop
@@ -366,6 +369,16 @@ TEST_F(MenuTest, MenuBarByKeyboard) {
         {"F10 then Return opens File", press({VK_F10}), press({VK_RETURN}), Open::File, {}},
         {"Alt then Escape leaves the bar", press({VK_MENU}), press({VK_ESCAPE}), Open::None, {}},
         {"Alt+F then Escape closes File", altLetter('F'), press({VK_ESCAPE}), Open::None, {}},
+        // The pointer rests on View: a move to where it already is (a window
+        // shown under it) leaves the menu the keys opened.
+        {"Alt+F with the pointer resting on View",
+         [&] {
+             qx::ui::InjectMouse(viewItem, qx::ui::MouseButton::None, qx::ui::MouseAction::Move);
+             kit::Pump();
+             kit::PressKey('F', kit::kAlt);
+         },
+         [&] { qx::ui::InjectMouse(viewItem, qx::ui::MouseButton::None, qx::ui::MouseAction::Move); }, Open::File,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
