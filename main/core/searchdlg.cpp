@@ -5,6 +5,7 @@
 
 #include <afxdlgs.h>
 
+#include <algorithm>
 #include <cstdio>
 
 BOOL CTraceSearch::s_bOptionsShown = FALSE;
@@ -117,8 +118,39 @@ BOOL CTraceSearch::Open(CTraceSearchTarget* target) {
     if (!GetSafeHwnd()) return FALSE;
     if (Combo(IDC_SEARCH_TEXT, CB_GETCOUNT) > 0) Combo(IDC_SEARCH_TEXT, CB_SETCURSEL, 0);
     if (!SetTarget(target)) return FALSE;
+    if (!IsWindowVisible()) PlaceBelowBars();
     ShowWindow(SW_SHOW);
+    // The text is typed next: its field has the focus with the text selected.
+    GotoDlgCtrl(GetDlgItem(IDC_SEARCH_TEXT));
     return TRUE;
+}
+
+// The dialog lies over the owner's work area, below its menu bar and tool
+// bars, at the right; where the user moved it stays, unless that covers them.
+void CTraceSearch::PlaceBelowBars() {
+    CWnd* owner = GetOwner();
+    if (!owner || !owner->GetSafeHwnd()) return;
+    CRect frame, work;
+    owner->GetWindowRect(&frame);
+    auto* mdi = dynamic_cast<CMDIFrameWnd*>(owner);
+    if (mdi && ::IsWindow(mdi->m_hWndMDIClient)) {
+        ::GetWindowRect(mdi->m_hWndMDIClient, &work);
+    } else {
+        owner->GetClientRect(&work);
+        owner->ClientToScreen(&work);
+    }
+    CRect self;
+    GetWindowRect(&self);
+    const CRect bars(frame.left, frame.top, frame.right, work.top);
+    CRect overlap;
+    if (m_bPlaced && !overlap.IntersectRect(&self, &bars)) return;
+    const int margin = 8;
+    int x = work.right - self.Width() - margin, y = work.top + margin;
+    const int screenW = ::GetSystemMetrics(SM_CXSCREEN), screenH = ::GetSystemMetrics(SM_CYSCREEN);
+    x = std::max(0, std::min(x, screenW - self.Width()));
+    y = std::max(0, std::min(y, screenH - self.Height()));
+    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_bPlaced = TRUE;
 }
 
 BOOL CTraceSearch::SetTarget(CTraceSearchTarget* target) {

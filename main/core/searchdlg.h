@@ -64,6 +64,7 @@ protected:
 
 private:
     void UpdateFilterMode();
+    void PlaceBelowBars();
     void ReadHistory();
     void WriteHistory();
     void AddToHistory(const CString& text);
@@ -86,6 +87,7 @@ private:
     CSpinButtonCtrl m_spinTo;
     BOOL m_bSearching = FALSE;
     BOOL m_bStop = FALSE;
+    BOOL m_bPlaced = FALSE;
     DWORD m_dwRecord = 0;
     int m_nTraceNumber = 0;
 };

@@ -3,9 +3,11 @@
 // "Quorix" and the menu's exit ends it cleanly, where keys reach the frame
 // after a cancelled source selection, where the first start
 // (nothing stored, the installer address asked) shows a frame of the default
-// size with its bars drawn, and where a menu opened from the menu bar leaves
-// the bars drawn around it. Skipped without xvfb-run or SDL2.
+// size with its bars drawn, where a menu opened from the menu bar leaves
+// the bars drawn around it, and where Alt with a letter opens the menu of
+// that mnemonic and runs no command. Skipped without xvfb-run or SDL2.
 #include "startup_fixture.h"
+#include "trace_files.h"
 
 #include "display/display.h"
 #include "resource.h"
@@ -155,6 +157,46 @@ int ChangedPixels(const Picture& before, const Picture& after, const std::vector
 }
 #endif
 
+#ifdef QX_HAVE_SDL2
+void PushKey(SDL_Window* win, Uint32 type, SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(win);
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// Alt and a letter (a to z) as X reports them: the keys, and the text of the
+// letter's key right after it.
+void PushAltLetter(SDL_Window* win, char letter) {
+    const auto sym = (SDL_Keycode)(SDLK_a + (letter - 'a'));
+    const auto code = (SDL_Scancode)(SDL_SCANCODE_A + (letter - 'a'));
+    PushKey(win, SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
+    PushKey(win, SDL_KEYDOWN, sym, code, KMOD_LALT);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    t.text.windowID = SDL_GetWindowID(win);
+    t.text.text[0] = letter;
+    ASSERT_EQ(SDL_PushEvent(&t), 1) << SDL_GetError();
+    PushKey(win, SDL_KEYUP, sym, code, KMOD_LALT);
+    PushKey(win, SDL_KEYUP, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE);
+}
+
+// The bar item's submenu with that title, or null.
+HMENU BarPopup(HWND frame, const std::u16string& title) {
+    HMENU bar = ::GetMenu(frame);
+    for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+        WCHAR text[64] = {};
+        ::GetMenuStringW(bar, (UINT)i, text, 64, MF_BYPOSITION);
+        if (title == text) return ::GetSubMenu(bar, i);
+    }
+    return nullptr;
+}
+#endif
+
 } // namespace
 } // namespace sdl_smoke_test
 
@@ -180,6 +222,7 @@ protected:
 
 using ZodovMDIMenuChild = ZodovMDISdlChild;
 using ZodovMDIKeysChild = ZodovMDISdlChild;
+using ZodovMDIAltChild = ZodovMDISdlChild;
 
 TEST(ZodovMDISdl, TheFrameIsAnSdlWindowAndTheMenuEndsIt) {
     sdl_smoke_test::RunChildUnderXvfb("ZodovMDISdlChild.*");
@@ -402,6 +445,83 @@ TEST_F(ZodovMDIMenuChild, DISABLED_FileMenuOverTheBars) {
     qx::testkit::Pump();
     const Picture shownAfter = ScreenPicture(frame);
     EXPECT_EQ(ChangedPixels(shownBefore, shownAfter, {frame}, {}), 0);
+    qx::display::UninstallSdlBackend();
+#endif
+}
+
+// Alt with a letter opens the menu of that mnemonic, in the frame's own menu
+// and in a trace window's, where items share the letters of the bar's menus
+// ("&Fermer" in "&Fichier", "&Nouvelle fenêtre de trace" in "Fe&nêtre").
+TEST(ZodovMDISdl, AltWithALetterOpensAMenuAndRunsNoCommand) {
+    sdl_smoke_test::RunChildUnderXvfb("ZodovMDIAltChild.*");
+}
+
+TEST_F(ZodovMDIAltChild, DISABLED_AltLetters) {
+#ifndef QX_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#else
+    using namespace sdl_smoke_test;
+    namespace kit = qx::testkit;
+    ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
+    ASSERT_TRUE(Start());
+    CMainFrame& f = *Frame();
+    SDL_Window* win = qx::display::SdlWindowOf(f.m_hWnd);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
+    // Every message passes the program's accelerators, as in its own loop;
+    // commands that reach the frame are noted.
+    std::vector<UINT> commands;
+    kit::SetPreTranslate([&](MSG& msg) {
+        if (msg.message == WM_COMMAND) commands.push_back(LOWORD(msg.wParam));
+        return AfxGetApp()->PreTranslateMessage(&msg) != FALSE;
+    });
+    struct Case {
+        bool trace; // with a trace window open
+        char letter;
+        const char16_t* menu;
+    };
+    const Case cases[] = {
+        {false, 'f', u"&Fichier"}, {false, 'a', u"&Affichage"}, {false, 'o', u"&Options"},
+        {true, 'f', u"&Fichier"},  {true, 'e', u"&Edition"},    {true, 'a', u"&Affichage"},
+        {true, 'o', u"&Options"},  {true, 'n', u"Fe&n\u00eatre"},
+    };
+    bool traceOpen = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Alt+") + c.letter + (c.trace ? " with a trace" : ""));
+        if (c.trace && !traceOpen) {
+            const fs::path path = root_ / "frames.qtf";
+            ASSERT_TRUE(trace_files::Write(path, {{STRACE_DCH_TN, {1, 2, 3}}, {STRACE_DCH_NT, {4}}}));
+            ASSERT_NE(app_->OpenDocumentFile(WinPath(path).c_str()), nullptr);
+            kit::Pump();
+            traceOpen = true;
+            ASSERT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
+        }
+        const HMENU expected = BarPopup(f.m_hWnd, c.menu);
+        ASSERT_NE(expected, nullptr);
+        auto windows = [&] {
+            int n = 0;
+            for (HWND w = ::GetWindow(f.m_hWndMDIClient, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
+                ++n;
+            return n;
+        };
+        const int before = windows();
+        commands.clear();
+        HMENU shown = nullptr;
+        bool answered = false;
+        kit::OnNextModal([&](HWND popup) {
+            shown = (HMENU)::SendMessageW(popup, MN_GETHMENU, 0, 0);
+            answered = true;
+            ::EndMenu();
+        });
+        PushAltLetter(win, c.letter);
+        EXPECT_TRUE(kit::RunUntil([&] { return answered && qx::ui::ThreadModalLoops().empty(); }, 5000));
+        kit::Pump();
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(commands, std::vector<UINT>{});
+        EXPECT_EQ(windows(), before);
+        kit::Reset();
+    }
+    kit::SetPreTranslate(nullptr);
     qx::display::UninstallSdlBackend();
 #endif
 }
