@@ -158,3 +158,58 @@ TEST_F(PrintDialogTest, PageRangeIsCheckedAndCancelIsNoError) {
     GlobalFree(pd.hDevMode);
     GlobalFree(pd.hDevNames);
 }
+
+// The file name field takes the usual editing keys from the keyboard: what
+// the user types after them replaces or extends the text as they say.
+TEST_F(PrintDialogTest, TheFileNameFieldTakesTheEditingKeys) {
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = MakeFrame();
+    pd.Flags = PD_NOSELECTION | PD_NOPAGENUMS;
+    struct Case {
+        const char* name;
+        std::function<void()> keys; // pressed with the caret at the end of "old/name.pdf"
+        const char16_t* typed;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {"Ctrl+A selects all", [] { kit::PressKey('A', kit::kCtrl); }, u"new.pdf", u"new.pdf"},
+        {"Home and Shift+End select the line", [] { kit::PressKey(VK_HOME); kit::PressKey(VK_END, kit::kShift); },
+         u"b.pdf", u"b.pdf"},
+        {"Ctrl+Left and Shift+Ctrl+Right select a word",
+         [] { kit::PressKey(VK_LEFT, kit::kCtrl); kit::PressKey(VK_RIGHT, kit::kCtrl | kit::kShift); }, u"x",
+         u"old/name.x"},
+        {"Backspace deletes the last character", [] { kit::PressKey(VK_BACK); }, u"", u"old/name.pd"},
+        {"Ctrl+A and Delete empty it", [] { kit::PressKey('A', kit::kCtrl); kit::PressKey(VK_DELETE); }, u"",
+         u""},
+        {"Ctrl+A, Ctrl+X and Ctrl+V put it back", [] {
+             kit::PressKey('A', kit::kCtrl);
+             kit::PressKey('X', kit::kCtrl);
+             kit::PressKey('V', kit::kCtrl);
+             kit::PressKey('V', kit::kCtrl);
+         },
+         u"", u"old/name.pdfold/name.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string text;
+        // The keys go to the dialog's own loop; the text is read once it handled them.
+        kit::OnNextModal([&](HWND dlg) {
+            HWND field = GetDlgItem(dlg, kIdPdfFile);
+            SetWindowTextW(field, u"old/name.pdf");
+            SetFocus(field);
+            kit::PressKey(VK_END);
+            c.keys();
+            kit::TypeText(c.typed);
+            PostMessageW(dlg, WM_NULL, 0, 0);
+        });
+        kit::OnNextModal([&](HWND dlg) {
+            text = kit::Text(GetDlgItem(dlg, kIdPdfFile));
+            kit::Click(GetDlgItem(dlg, IDCANCEL));
+        });
+        EXPECT_FALSE(PrintDlgW(&pd));
+        EXPECT_EQ(text, c.expected);
+    }
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+}
