@@ -166,12 +166,20 @@ public:
     }
 
     void HoldPointer(bool on) override {
-        Run([this, on] {
+        HWND fg = GetForegroundWindow();
+        Run([this, on, fg] {
             holds_ = std::max(0, holds_ + (on ? 1 : -1));
-            if (holds_ == 0)
+            if (holds_ == 0) {
                 SDL_CaptureMouse(SDL_FALSE);
-            else
-                KeepPointer();
+                return;
+            }
+            // Only a program with the keyboard focus may hold the pointer: a
+            // menu opened with a click while another program had the focus
+            // takes it for the active window (the menu's keys need it too).
+            if (!SDL_GetKeyboardFocus())
+                if (SDL_Window* win = WindowOf(fg); win && (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN))
+                    SDL_SetWindowInputFocus(win);
+            KeepPointer();
         });
     }
 

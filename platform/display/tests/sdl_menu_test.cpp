@@ -75,6 +75,52 @@ SDL_Window* PointerHolder() {
     SDL_Window* focus = SDL_GetKeyboardFocus();
     return focus && (SDL_GetWindowFlags(focus) & SDL_WINDOW_MOUSE_CAPTURE) ? focus : nullptr;
 }
+
+// What the open menu showed and whether the program held the pointer.
+struct MenuSeen {
+    HMENU shown = nullptr;
+    bool held = false;
+    bool answered = false;
+};
+
+// Answers the next menu: notes it, waits for the program to hold the
+// pointer, then clicks far from every window of the program, where another
+// program's window would be, as SDL reports a click while the pointer is held.
+void ClickOutsideTheNextMenu(MenuSeen& seen, SDL_Window* fallback) {
+    qx::testkit::OnNextModal([&seen, fallback](HWND popup) {
+        seen.shown = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
+        // X moves the keyboard focus to the shown menu; the pointer follows.
+        for (int i = 0; i < 250 && !PointerHolder(); ++i) {
+            SDL_Delay(20);
+            SDL_PumpEvents();
+            qx::ui::CurrentBackend().PumpEvents(GetCurrentThreadId());
+        }
+        seen.held = PointerHolder() != nullptr;
+        seen.answered = true;
+        SDL_Window* holder = seen.held ? PointerHolder() : fallback;
+        int hx = 0, hy = 0;
+        SDL_GetWindowPosition(holder, &hx, &hy);
+        PushButton(holder, SDL_MOUSEBUTTONDOWN, 20 - hx, 900 - hy);
+        PushButton(holder, SDL_MOUSEBUTTONUP, 20 - hx, 900 - hy);
+    });
+}
+
+HWND MakeFrame(HMENU& file) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = FrameProc;
+    wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
+    wc.lpszClassName = u"MenuTestFrame";
+    RegisterClassExW(&wc);
+    // "&Fast" shares its mnemonic with the bar's "&File".
+    HMENU bar = CreateMenu();
+    file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, kOpen, u"&Open");
+    AppendMenuW(file, MF_STRING, kFast, u"&Fast");
+    AppendMenuW(bar, MF_POPUP, (UINT_PTR)file, u"&File");
+    return CreateWindowExW(0, u"MenuTestFrame", u"Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 400, 300,
+                           nullptr, bar, nullptr, nullptr);
+}
 #endif
 
 } // namespace
@@ -97,57 +143,29 @@ TEST(SdlMenuChild, DISABLED_AltLetterAndAClickOutside) {
     using namespace sdl_menu_test;
     namespace kit = qx::testkit;
     ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = FrameProc;
-    wc.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
-    wc.lpszClassName = u"MenuTestFrame";
-    ASSERT_TRUE(RegisterClassExW(&wc));
-    // "&Fast" shares its mnemonic with the bar's "&File".
-    HMENU bar = CreateMenu(), file = CreatePopupMenu();
-    AppendMenuW(file, MF_STRING, kOpen, u"&Open");
-    AppendMenuW(file, MF_STRING, kFast, u"&Fast");
-    AppendMenuW(bar, MF_POPUP, (UINT_PTR)file, u"&File");
-    HWND frame = CreateWindowExW(0, u"MenuTestFrame", u"Menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 400,
-                                 300, nullptr, bar, nullptr, nullptr);
+    HMENU file = nullptr;
+    HWND frame = MakeFrame(file);
     ASSERT_NE(frame, nullptr);
     SDL_Window* frameWin = qx::display::SdlWindowOf(frame);
     ASSERT_NE(frameWin, nullptr);
     ASSERT_TRUE(kit::RunUntil([&] { return SDL_GetKeyboardFocus() == frameWin; }, 5000));
 
     // Alt+F as X reports it: the key with Alt held, then its text.
-    HMENU shown = nullptr;
-    bool held = false, answered = false;
-    kit::OnNextModal([&](HWND popup) {
-        shown = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
-        // X moves the keyboard focus to the shown menu; the pointer follows.
-        for (int i = 0; i < 250 && !PointerHolder(); ++i) {
-            SDL_Delay(20);
-            SDL_PumpEvents();
-            qx::ui::CurrentBackend().PumpEvents(GetCurrentThreadId());
-        }
-        held = PointerHolder() != nullptr;
-        answered = true;
-        // A click far from every window of the program, where another
-        // program's window would be, as SDL reports it while it holds the pointer.
-        SDL_Window* holder = held ? PointerHolder() : frameWin;
-        int hx = 0, hy = 0;
-        SDL_GetWindowPosition(holder, &hx, &hy);
-        PushButton(holder, SDL_MOUSEBUTTONDOWN, 20 - hx, 900 - hy);
-        PushButton(holder, SDL_MOUSEBUTTONUP, 20 - hx, 900 - hy);
-    });
+    MenuSeen seen;
+    ClickOutsideTheNextMenu(seen, frameWin);
     PushKey(frameWin, SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
     PushKey(frameWin, SDL_KEYDOWN, SDLK_f, SDL_SCANCODE_F, KMOD_LALT);
     PushText(frameWin, "f");
     PushKey(frameWin, SDL_KEYUP, SDLK_f, SDL_SCANCODE_F, KMOD_LALT);
     PushKey(frameWin, SDL_KEYUP, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE);
-    EXPECT_TRUE(kit::RunUntil([&] { return answered && qx::ui::ThreadModalLoops().empty(); }, 10000));
-    EXPECT_EQ(shown, file);
-    EXPECT_TRUE(held) << "the pointer was not held while the menu was open";
+    EXPECT_TRUE(kit::RunUntil([&] { return seen.answered && qx::ui::ThreadModalLoops().empty(); }, 10000));
+    EXPECT_EQ(seen.shown, file);
+    EXPECT_TRUE(seen.held) << "the pointer was not held while the menu was open";
     EXPECT_TRUE(qx::ui::ThreadModalLoops().empty()) << "the click outside did not close the menu";
     EXPECT_EQ(Commands(), std::vector<UINT>{});
     // Closed, the menu lets the pointer go.
     EXPECT_TRUE(kit::RunUntil([] { return PointerHolder() == nullptr; }, 2000));
+
     kit::Reset();
     DestroyWindow(frame);
     qx::display::UninstallSdlBackend();
