@@ -21,6 +21,7 @@
 
 #ifdef QX_HAVE_SDL2
 #include "display/sdl_backend.h"
+#include "testkit/sdl_events.h"
 #include <SDL.h>
 #endif
 #ifdef QX_HAVE_X11
@@ -158,31 +159,18 @@ int ChangedPixels(const Picture& before, const Picture& after, const std::vector
 #endif
 
 #ifdef QX_HAVE_SDL2
-void PushKey(SDL_Window* win, Uint32 type, SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = SDL_GetWindowID(win);
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = code;
-    e.key.keysym.mod = mod;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
 // Alt and a letter (a to z) as X reports them: the keys, and the text of the
 // letter's key right after it.
 void PushAltLetter(SDL_Window* win, char letter) {
+    using qx::testkit::PushSdlKey;
     const auto sym = (SDL_Keycode)(SDLK_a + (letter - 'a'));
     const auto code = (SDL_Scancode)(SDL_SCANCODE_A + (letter - 'a'));
-    PushKey(win, SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
-    PushKey(win, SDL_KEYDOWN, sym, code, KMOD_LALT);
-    SDL_Event t{};
-    t.type = SDL_TEXTINPUT;
-    t.text.windowID = SDL_GetWindowID(win);
-    t.text.text[0] = letter;
-    ASSERT_EQ(SDL_PushEvent(&t), 1) << SDL_GetError();
-    PushKey(win, SDL_KEYUP, sym, code, KMOD_LALT);
-    PushKey(win, SDL_KEYUP, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE);
+    const char text[2] = {letter, 0};
+    ASSERT_TRUE(PushSdlKey(win, SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT) &&
+                PushSdlKey(win, SDL_KEYDOWN, sym, code, KMOD_LALT) && qx::testkit::PushSdlText(win, text) &&
+                PushSdlKey(win, SDL_KEYUP, sym, code, KMOD_LALT) &&
+                PushSdlKey(win, SDL_KEYUP, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE))
+        << SDL_GetError();
 }
 
 // The bar item's submenu with that title, or null.

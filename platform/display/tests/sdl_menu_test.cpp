@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #ifdef QX_HAVE_SDL2
 #include "display/sdl_backend.h"
+#include "testkit/sdl_events.h"
 #include <SDL.h>
 #endif
 
@@ -36,38 +36,14 @@ LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcW(h, m, w, l);
 }
 
-void Push(SDL_Event e) {
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
 void PushKey(SDL_Window* win, Uint32 type, SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = SDL_GetWindowID(win);
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = code;
-    e.key.keysym.mod = mod;
-    Push(e);
+    ASSERT_TRUE(qx::testkit::PushSdlKey(win, type, sym, code, mod)) << SDL_GetError();
 }
-
 void PushText(SDL_Window* win, const char* text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = SDL_GetWindowID(win);
-    strcpy(e.text.text, text);
-    Push(e);
+    ASSERT_TRUE(qx::testkit::PushSdlText(win, text)) << SDL_GetError();
 }
-
 void PushButton(SDL_Window* win, Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = SDL_GetWindowID(win);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    Push(e);
+    ASSERT_TRUE(qx::testkit::PushSdlButton(win, type, x, y)) << SDL_GetError();
 }
 
 // The SDL window that holds the pointer for the program, or null.
