@@ -20,29 +20,6 @@ using namespace xfertest;
 
 namespace {
 
-// A host window that records what the library tells it.
-struct HostWindow {
-    static inline std::vector<std::pair<UINT, WPARAM>> received;
-    HWND hwnd = nullptr;
-
-    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-        if (msg == WM_LINKSET_CLOSED || msg == WM_RECONNECT_DEVICE) received.emplace_back(msg, wp);
-        return DefWindowProcW(h, msg, wp, lp);
-    }
-    HostWindow() {
-        received.clear();
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = Proc;
-        wc.lpszClassName = u"XferTestHost";
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, u"XferTestHost", u"host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                               nullptr, nullptr, nullptr);
-    }
-    ~HostWindow() {
-        if (hwnd) DestroyWindow(hwnd);
-    }
-};
-
 void SetResyncFlag(BYTE first) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\usbflags", 0, nullptr,
