@@ -89,8 +89,10 @@ BOOL CZodovComm_Common::OnTraceRecord(DWORD devId, const _STRACE* rec) {
 
 BOOL CZodovComm_Common::OnControlReply(const _STRACE* rec, DWORD len) {
     if (len < 9 || ReadLe32(rec->abData + 1) != 1) return FALSE;
-    SetRemoteState(FALSE, 0);
+    // The link state first: an owner that handles the remote-off event on
+    // another thread reads it to learn whether the tester went.
     m_bLinkUp = ReadLe32(rec->abData + 5) == 1;
+    SetRemoteState(FALSE, 0);
     return TRUE;
 }
 

@@ -50,7 +50,7 @@ ON_MESSAGE(WM_LINK_EVENT, OnLinkEvent)
 ON_MESSAGE(WM_XFER_NOT_READY, OnNotReady)
 ON_MESSAGE(WM_XFER_TAKEN_OVER, OnTakenOver)
 ON_MESSAGE(WM_XFER_SEND_NEXT, OnSendNext)
-ON_MESSAGE(WM_XFER_UPLOAD_CANCELLED, OnUploadCancelled)
+ON_MESSAGE(WM_XFER_CANCELLED, OnTransferCancelled)
 ON_WM_TIMER()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -441,9 +441,13 @@ LRESULT CHxctrlConfigs::OnTakenOver(WPARAM, LPARAM) {
     return 0;
 }
 
-LRESULT CHxctrlConfigs::OnUploadCancelled(WPARAM, LPARAM) {
+LRESULT CHxctrlConfigs::OnTransferCancelled(WPARAM, LPARAM) {
+    // A cancelled write sends nothing more.
+    KillTimer(XFER_PACE_TIMER);
+    m_packets.clear();
     m_bUploadOpen = false;
     OnUploadProgress(false);
+    OnDownloadProgressClosed();
     // The controls come back too: a window left busy could not be closed.
     EndTransfer();
     return 0;

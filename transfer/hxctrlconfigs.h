@@ -32,7 +32,8 @@
 #define WM_XFER_TAKEN_OVER (WM_USER + 14)
 #define WM_XFER_NOT_READY (WM_USER + 21)
 #define WM_XFER_SEND_NEXT (WM_USER + 23)
-#define WM_XFER_UPLOAD_CANCELLED (WM_USER + 24)
+// Posted by a progress window whose Cancel or Close was pressed.
+#define WM_XFER_CANCELLED (WM_USER + 24)
 #define WM_LINKSET_CLOSED (WM_USER + 100)
 #define WM_RECONNECT_DEVICE (WM_USER + 102)
 #define XFER_PACE_TIMER 1046
@@ -109,7 +110,7 @@ protected:
     afx_msg LRESULT OnNotReady(WPARAM, LPARAM);
     afx_msg LRESULT OnTakenOver(WPARAM, LPARAM);
     afx_msg LRESULT OnSendNext(WPARAM, LPARAM);
-    afx_msg LRESULT OnUploadCancelled(WPARAM, LPARAM);
+    afx_msg LRESULT OnTransferCancelled(WPARAM, LPARAM);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnDestroy();
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

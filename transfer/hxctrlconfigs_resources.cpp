@@ -34,7 +34,7 @@ const qx::DialogItem kConfigsItems[] = {
     qx::PushButton(u"Writes the selected configuration into ZODOV with max. Config", IDC_CFG_WRITE_MAXIMUM, 7,
                    298, 320, 16),
     qx::AutoCheckBox(u"", IDC_CFG_MORE, 331, 190, 16, 16, BS_PUSHLIKE | BS_ICON),
-    qx::GroupBox(u"", IDC_CFG_TEXT_FRAME, 351, 186, 202, 44),
+    qx::GroupBox(u"", IDC_CFG_TEXT_FRAME, 351, 186, 202, 48),
     qx::LText(u"Actual", IDC_CFG_HEAD_CURRENT, 356, 194, 50, 10),
     qx::LText(u"\nEstos son los ajustes actuales del ZODOV.", IDC_CFG_TEXT_CURRENT, 408, 190, 142, 18),
     qx::LText(u"Backup", IDC_CFG_HEAD_BACKUP, 356, 214, 50, 10),

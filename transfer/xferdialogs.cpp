@@ -355,10 +355,18 @@ BOOL CConfUpload::OnInitDialog() {
     return TRUE;
 }
 
+namespace {
+
+// Tells the configuration window that its transfer was cancelled, and goes.
+void CancelTransfer(CDialog& progress, CWnd* owner) {
+    if (HWND window = owner ? owner->GetSafeHwnd() : nullptr) ::PostMessageW(window, WM_XFER_CANCELLED, 0, 0);
+    progress.DestroyWindow();
+}
+
+} // namespace
+
 void CConfUpload::OnCancel() {
-    if (HWND owner = m_pOwner ? m_pOwner->GetSafeHwnd() : nullptr)
-        ::PostMessageW(owner, WM_XFER_UPLOAD_CANCELLED, 0, 0);
-    DestroyWindow();
+    CancelTransfer(*this, m_pOwner);
 }
 
 BOOL CConfWait::OnInitDialog() {
@@ -395,5 +403,5 @@ void CConfWait::ShowWaitText() {
 }
 
 void CConfWait::OnCancel() {
-    DestroyWindow();
+    CancelTransfer(*this, m_pOwner);
 }

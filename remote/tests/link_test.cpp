@@ -8,6 +8,7 @@
 #include "win/modules.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -181,6 +182,27 @@ TEST_F(RemoteLinkTest, LinkStatusEndsRemoteModeWithAnEvent) {
     ASSERT_TRUE(events.WaitEvent(LINK_EV_REMOTE, 2));
     EXPECT_EQ(events.OfEvent(LINK_EV_REMOTE)[1].param, DWORD_PTR(LINK_STATE_OFF));
     EXPECT_FALSE(link->IsRemoteOn());
+}
+
+// The owner handles the remote-off event later, on its own thread, and
+// asks the link then whether the tester went: the link state is taken
+// before the event goes out.
+TEST_F(RemoteLinkTest, RemoteOffByALinkStatusFindsTheLinkStateTaken) {
+    TakeRemoteMode();
+    struct Seen {
+        CZodovComm* link;
+        std::atomic<int> linkUpAtOff{-1};
+    } seen{link.get()};
+    link->SetEventCallback(
+        [](const LINK_EVENT* ev, DWORD_PTR user) {
+            auto* s = reinterpret_cast<Seen*>(user);
+            if (ev->dwEvent == LINK_EV_REMOTE && ev->dwParam == LINK_STATE_OFF) s->linkUpAtOff = s->link->IsLinkUp();
+        },
+        reinterpret_cast<DWORD_PTR>(&seen));
+    ASSERT_TRUE(sim.Disconnect());
+    ASSERT_TRUE(events.WaitUntil([&] { return seen.linkUpAtOff.load() != -1; }));
+    link->SetEventCallback(EventRecorder::OnEvent, events.User());
+    EXPECT_EQ(seen.linkUpAtOff.load(), FALSE);
 }
 
 TEST_F(RemoteLinkTest, CommandsReachTheTesterAndOversizedOnesAreRefused) {

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <sys/types.h>
 #include <thread>
 
@@ -106,6 +107,79 @@ TEST(TesterGone, EndedTesterTurnsRemoteOffTakesTheKeysAndTellsTheUser) {
         for (auto& problem : tk::TakeProblems())
             ADD_FAILURE() << problem;
     }
+    std::filesystem::remove_all(folder);
+}
+
+// The tester ends while remote mode is on, run after run, with the user's
+// keys pressed at another moment each time: the first press a little after
+// the end finds the line gone (one press before the end as well in some
+// runs). Each time the loss reaches the window on another thread while the
+// window goes on, the user is told once (a second box would go
+// unanswered), and the window shows remote mode off.
+TEST(TesterGone, EveryLossIsToldOnceWhateverMomentTheKeyIsPressed) {
+    const struct {
+        bool before;  // a key pressed just before the end too
+        int afterMs;  // the key pressed that long after the end
+    } moments[] = {{false, 0}, {false, 1}, {false, 3}, {false, 10}, {false, 30}, {false, 100}, {true, 0}, {true, 20}};
+    constexpr int kRuns = 56;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "testergone_loop";
+    std::filesystem::create_directories(folder);
+    {
+        CRegStorage store;
+        ASSERT_TRUE(store.Open(FALSE) && store.OpenSubKey(u"HxCtrl"));
+        store.WriteString(u"BmpFolder", (qx::WinPath(folder.string()) + u"\\").c_str());
+    }
+    int told = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto& moment = moments[run % std::size(moments)];
+        SCOPED_TRACE("run " + std::to_string(run) + ", key " + std::to_string(moment.afterMs) + " ms after the end" +
+                     (moment.before ? " and before it" : ""));
+        testersim::TesterSim sim;
+        testersim::RemoteTester tester(sim);
+        tester.identity.typeCode = 0x24;
+        ASSERT_TRUE(sim.OpenPty());
+        const DWORD com = NextTestComPort();
+        ASSERT_TRUE(qx::AddComPort(com, sim.PortPath().c_str(), u"Zodov Test Port"));
+        auto link = std::make_unique<CZodovComm>(int(com), nullptr, 0, nullptr, 0);
+        tester.AnswerOnItsOwn(true);
+        ASSERT_TRUE(sim.Connect());
+        auto window = std::make_unique<CMenuDlg>();
+        tk::MessageBoxSeen box;
+        tk::OnNextModal([&](HWND) {
+            tester.SendIdentity();
+            EXPECT_TRUE(Await([&] { return link->IsRemoteOn() && window->Queue()->Count() >= 2; }, 5000));
+        });
+        Then([&](HWND) {
+            ASSERT_EQ(FAMILY_LED, window->Family());
+            const HWND key = window->Panel(FAMILY_LED).Key(IDC_KEY_1)->GetSafeHwnd();
+            if (moment.before) tk::Click(key);
+            sim.Close(); // the tester's end of the line closes
+            std::this_thread::sleep_for(std::chrono::milliseconds(moment.afterMs));
+            tk::Click(key);
+        });
+        Then([&](HWND) {
+            // A key press waits for the tester's acknowledgement: T1 (1 s) and its repeats.
+            EXPECT_TRUE(Await([&] { return !link->IsLinkUp() && !link->IsRemoteOn(); }, 10000));
+        });
+        tk::AnswerMessageBox(IDOK, &box);
+        Then([&](HWND) {
+            EXPECT_TRUE(box.seen);
+            EXPECT_EQ(box.text, u"De verbinding met de Zodov is verbroken!");
+            EXPECT_EQ(FAMILY_NONE, window->Family());
+            EXPECT_EQ(REMOTE_STATE_OFF, window->RemoteState());
+            EXPECT_FALSE(::IsWindowEnabled(Item(*window, IDC_ZODOV_INFO)));
+        });
+        tk::OnNextModal([&](HWND) { window->PostMessage(WM_COMMAND, IDCANCEL); });
+        window->DoModalWithLink(link.get());
+        told += box.seen ? 1 : 0;
+        window.reset();
+        link.reset();
+        qx::RemoveComPort(com);
+        for (auto& problem : tk::TakeProblems())
+            ADD_FAILURE() << problem;
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(told, kRuns);
     std::filesystem::remove_all(folder);
 }
 

@@ -1,10 +1,10 @@
 // testersim: a tester on the other end of a pseudo-terminal (or a real
 // port), for trying the PC programs without a tester.
 //
-//   testersim [--port PATH [--baud N]] [--com N [--name TEXT]] [--wait SECONDS]
-//             [--script FILE | --replay FILE.qtf [--direct]] [--verbose]
+//   testersim [--port PATH [--baud N]] [--com N [--name TEXT]] [--wait SECONDS] [--verbose]
 //             [--remote [--type N] [--remote-version N] [--display text|led|color]]
-//             [--config FILE.hcn] [--protocols FOLDER [--capacity N]]
+//             [--script FILE | --replay FILE.qtf [--direct]
+//              | [--config FILE.hcn] [--protocols FOLDER [--capacity N]]]
 //
 // Without --port it opens a pseudo-terminal and prints "port PATH". --com
 // puts that line under a COM number for the PC programs of this machine.
@@ -20,11 +20,14 @@
 // key the PC presses changes its display (--display: a 97 x 32 text
 // display, a 128 x 64 LED-family display or the 320 x 240 colour display).
 // With --config it holds that configuration file and answers the PC's
-// configuration packets (receiving, writing, refusal report); scripts use
-// their "config" command instead. With --protocols every .hmp file of the
-// folder is a protocol stored in the tester (named after the file, numbered
-// from 1 in name order), listed, downloaded, renamed and deleted as the PC
-// asks; scripts use "mp-store".
+// configuration packets (receiving, writing, refusal report); as the PC
+// takes configurations only from a tester in remote operation, --config
+// makes it a remote-operation tester too. Scripts use their "config"
+// command instead. With --protocols every .hmp file of the folder is a
+// protocol stored in the tester (named after the file, numbered from 1 in
+// name order), listed, downloaded, renamed and deleted as the PC asks;
+// scripts use "mp-store". Ctrl+C (SIGINT) and SIGTERM end it at once,
+// whatever it does, and take its COM number away.
 #include "simconfig.h"
 #include "simdisplay.h"
 #include "simprotocols.h"
@@ -34,26 +37,77 @@
 #include "win/comm_map.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <pthread.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) {
-    g_stop = 1;
-}
-int Usage() {
-    fprintf(stderr, "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]] [--wait SECONDS]\n"
-                    "                 [--script FILE | --replay FILE.qtf [--direct]] [--verbose]\n"
+std::atomic<bool> g_stop{false};
+
+int Usage(const char* why = nullptr) {
+    if (why) fprintf(stderr, "testersim: %s\n", why);
+    fprintf(stderr, "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]] [--wait SECONDS] [--verbose]\n"
                     "                 [--remote [--type N] [--remote-version N] [--display text|led|color]]\n"
-                    "                 [--config FILE.hcn] [--protocols FOLDER [--capacity N]]\n");
+                    "                 [--script FILE | --replay FILE.qtf [--direct]\n"
+                    "                  | [--config FILE.hcn] [--protocols FOLDER [--capacity N]]]\n"
+                    "--script, --replay and the answering options (--config, --protocols) exclude each other;\n"
+                    "--config makes the tester a remote-operation tester (--remote).\n");
     return 2;
+}
+
+// The COM number the simulator registered, taken away once: at the end, or
+// by the stop signal.
+class ComRegistration {
+public:
+    bool Add(unsigned long com, const std::string& path, const std::u16string& name) {
+        std::lock_guard<std::mutex> g(m_);
+        if (!qx::AddComPort(DWORD(com), path.c_str(), name.c_str())) return false;
+        com_ = com;
+        return true;
+    }
+    void Remove() {
+        std::lock_guard<std::mutex> g(m_);
+        if (com_) qx::RemoveComPort(DWORD(com_));
+        com_ = 0;
+    }
+
+private:
+    std::mutex m_;
+    unsigned long com_ = 0;
+};
+
+// SIGINT and SIGTERM go to one thread of their own (every thread blocks
+// them): it takes the COM number away and ends the program at once, which
+// closes the pseudo-terminal, whether the program sleeps in a script, waits
+// for the PC or offers the link.
+void EndOnStopSignals(ComRegistration& registration, const std::atomic<int>& statusWhenStopped) {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    // A shell that starts the program in the background has it ignore
+    // SIGINT, and an ignored signal never reaches sigwait.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    std::thread([stops, &registration, &statusWhenStopped] {
+        int signal = 0;
+        while (sigwait(&stops, &signal) != 0) {
+        }
+        g_stop = true;
+        registration.Remove();
+        fflush(stdout);
+        _exit(statusWhenStopped.load());
+    }).detach();
 }
 } // namespace
 
@@ -98,14 +152,16 @@ int main(int argc, char** argv) {
         else if (a == "--capacity" && (v = next()))
             capacity = strtoul(v, nullptr, 0);
         else
-            return Usage();
+            return Usage(("unknown option or missing value: " + a).c_str());
     }
-    if (com > 255 || baud == 0 || waitSeconds > 86400 || (!script.empty() && !replay.empty()) ||
-        typeCode > 0xFFFF || remoteVersion > 255 ||
-        (display != "text" && display != "led" && display != "color") ||
-        (!configFile.empty() && (!script.empty() || !replay.empty())) || capacity > 0xFFFF ||
-        (!protocolFolder.empty() && (!script.empty() || !replay.empty() || !configFile.empty())))
-        return Usage();
+    if (!script.empty() && !replay.empty()) return Usage("--script and --replay exclude each other");
+    if ((!script.empty() || !replay.empty()) && (!configFile.empty() || !protocolFolder.empty()))
+        return Usage("--config and --protocols answer the PC until stopped: not with --script or --replay");
+    if (com > 255 || baud == 0 || waitSeconds > 86400 || typeCode > 0xFFFF || remoteVersion > 255 ||
+        (display != "text" && display != "led" && display != "color") || capacity > 0xFFFF)
+        return Usage("a value is out of range");
+    // The PC takes configurations only from a tester in remote operation.
+    if (!configFile.empty()) remote = true;
     const int displayWidth = display == "text" ? 97 : display == "led" ? 128 : 320;
     const int displayHeight = display == "text" ? 32 : display == "led" ? 64 : 240;
     // A trace that cannot be read is told at once, not once the PC answered.
@@ -122,6 +178,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Before the simulator starts its threads, which then block the signals too.
+    ComRegistration registration;
+    std::atomic<int> statusWhenStopped{script.empty() && replay.empty() ? 0 : 1};
+    EndOnStopSignals(registration, statusWhenStopped);
+
     testersim::TesterSim sim;
     bool opened = port.empty() ? sim.OpenPty() : sim.OpenPort(port, uint32_t(baud));
     if (!opened) {
@@ -132,7 +193,7 @@ int main(int argc, char** argv) {
     fflush(stdout);
     if (com) {
         std::u16string wname(name.begin(), name.end());
-        if (!qx::AddComPort(DWORD(com), sim.PortPath().c_str(), wname.c_str())) {
+        if (!registration.Add(com, sim.PortPath(), wname)) {
             fprintf(stderr, "testersim: cannot register COM%lu\n", com);
             return 1;
         }
@@ -150,7 +211,13 @@ int main(int argc, char** argv) {
         config.records = configRecords;
         config.AnswerOnItsOwn(true);
     }
-    testersim::ProtocolStore store(sim, &tester);
+    // The store hands what is not a protocol-list request on to the
+    // configuration side when it answers, which hands the rest to the
+    // remote tester.
+    const bool answersConfig = !configFile.empty();
+    testersim::ProtocolStore store(sim, [&, answersConfig](const testersim::PcRecord& rec) {
+        return answersConfig ? config.Answer(rec) : tester.Answer(rec);
+    });
     if (!protocolFolder.empty()) {
         std::vector<std::filesystem::path> files;
         std::error_code ec;
@@ -170,10 +237,8 @@ int main(int argc, char** argv) {
         }
         store.AnswerOnItsOwn(true);
     }
-    signal(SIGINT, OnSignal);
-    signal(SIGTERM, OnSignal);
     const int waitMs = int(waitSeconds * 1000);
-    const auto stopped = [] { return g_stop != 0; };
+    const auto stopped = [] { return g_stop.load(); };
     // Offers the link until the PC answers; false when it did not, told with
     // the time it was offered unless the simulator was stopped.
     const auto offer = [&] {
@@ -233,7 +298,7 @@ int main(int argc, char** argv) {
             fflush(stdout);
         }
     }
-    if (com) qx::RemoveComPort(DWORD(com));
+    registration.Remove();
     sim.Close();
     return status;
 }

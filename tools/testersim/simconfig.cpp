@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <utility>
 
 namespace testersim {
 
@@ -102,7 +104,40 @@ int EntriesOf(const Table& t, const Bytes& rec) {
     return std::min<int>(n, int((rec.size() - 5) / t.entry));
 }
 
+bool IsContainer(uint16_t id) {
+    return id == 160 || id == 165 || id == 249 || id == 269;
+}
+// What names a block in the tester: its id and, for a container, its
+// sub-block id.
+std::pair<uint16_t, uint16_t> BlockName(const Bytes& rec) {
+    const uint16_t id = Word(&rec[2]);
+    return {id, IsContainer(id) && rec.size() >= 7 ? Word(&rec[5]) : uint16_t(0)};
+}
+// Whether a written record takes the place of a held one: a table by its
+// id, any other block by its name and instance.
+bool SamePlace(const Bytes& held, const Bytes& written) {
+    if (held.size() < 5 || BlockName(held) != BlockName(written)) return false;
+    return TableOf(Word(&written[2])) || held[4] == written[4];
+}
+
 } // namespace
+
+Bytes RefusalReport(const std::vector<uint16_t>& words, size_t accepted, size_t refused) {
+    // {shown when 0, -, word count, 50 words, no more taken, accepted, refused}
+    Bytes report(108, 0);
+    report[0] = refused ? 0 : 1;
+    const size_t n = std::min<size_t>(words.size(), 50);
+    report[2] = uint8_t(n);
+    for (size_t i = 0; i < n; ++i) {
+        report[3 + 2 * i] = uint8_t(words[i]);
+        report[4 + 2 * i] = uint8_t(words[i] >> 8);
+    }
+    report[104] = uint8_t(accepted);
+    report[105] = uint8_t(accepted >> 8);
+    report[106] = uint8_t(refused);
+    report[107] = uint8_t(refused >> 8);
+    return report;
+}
 
 Bytes MakeConfigRecord(uint16_t id, uint8_t instance, const Bytes& payload) {
     Bytes rec = Header(payload.size() + 5, id, instance);
@@ -326,23 +361,59 @@ std::vector<SimRecord> ConfigTester::Answer(const PcRecord& rec) {
         break;
     }
     case 10:
-        out.push_back(Ack(seq, refuseDownload ? 1 : 0x82));
+        pending_.clear();
+        out.push_back(refuseDownload ? Ack(seq, 1, {1}) : Ack(seq, 0x82));
         break;
     case 5:
     case 13:
         downloaded_.push_back(packet);
-        // The last data packet is not paced: the link still waits when
-        // the closing packet follows, so the final 0x81 reaches the PC.
-        if (pace && !packet[2]) out.push_back(Ack(seq, 0x86));
+        pending_.push_back(packet);
+        if (!packet[2]) {
+            if (pace) out.push_back(Ack(seq, 0x86));
+            break;
+        }
+        // The last flag ends the download: the tester takes it over and
+        // confirms it to this packet, which the PC's link waits for.
+        {
+            const Bytes report = TakeDownload();
+            if (confirm) out.push_back(Ack(seq, 0x81, refusalReport ? *refusalReport : report));
+        }
         break;
     case 1:
+        // The closing packet follows the confirmed download unanswered.
         downloaded_.push_back(packet);
-        out.push_back(Ack(seq, 0x81, refusalReport));
         break;
     default:
         break;
     }
     return out;
+}
+
+Bytes ConfigTester::TakeDownload() {
+    const ConfigJoin join = JoinDownload(pending_);
+    pending_.clear();
+    std::set<std::pair<uint16_t, uint16_t>> known;
+    for (const Bytes& rec : records)
+        if (rec.size() >= 5) known.insert(BlockName(rec));
+    std::vector<uint16_t> words;
+    size_t accepted = 0, refused = 0;
+    for (const Bytes& rec : join.records) {
+        const auto name = BlockName(rec);
+        if (!known.empty() && !known.count(name)) {
+            ++refused;
+            words.push_back(name.first);
+            if (IsContainer(name.first)) words.push_back(name.second);
+            continue;
+        }
+        ++accepted;
+        auto held = std::find_if(records.begin(), records.end(),
+                                 [&](const Bytes& h) { return SamePlace(h, rec); });
+        if (held != records.end())
+            *held = rec;
+        else
+            records.push_back(rec);
+    }
+    return RefusalReport(words, accepted, refused);
 }
 
 } // namespace testersim

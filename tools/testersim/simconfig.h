@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,10 @@ bool SaveConfigFile(const std::string& path, const std::vector<Bytes>& records);
 //   testersim::ConfigTester config(sim, remote);
 //   config.records = {...};
 //   config.AnswerOnItsOwn(true);
-inline Bytes DefaultRefusalReport() {
-    Bytes report(108, 0);
-    report[0] = 1;
-    return report;
-}
+// The report a tester sends with its final acknowledgement of a download
+// (status 0x81): the blocks it refused, a container's as {container id,
+// sub-block id}; a first byte of 0 asks the PC to show it.
+Bytes RefusalReport(const std::vector<uint16_t>& words, size_t accepted, size_t refused);
 
 class ConfigTester {
 public:
@@ -70,16 +70,22 @@ public:
     void Update(const std::function<void(ConfigTester&)>& change);
 
     // Set before the PC asks.
-    std::vector<Bytes> records;  // the tester's configuration
+    // The tester's configuration. A download ends at the data packet with
+    // the last flag: the tester keeps the blocks it accepts (in place of
+    // its blocks of the same id and instance, or added) and refuses those
+    // whose id (a container's sub-block id) its configuration lacks; a
+    // tester holding no configuration accepts every block.
+    std::vector<Bytes> records;
     uint8_t ackCode = 136;       // 136 or 138
     bool pace = true;            // 0x86 after each data packet but the last
+    bool confirm = true;         // the final acknowledgement (0x81) of a download
     bool refuseUpload = false;   // status 1 to a request
     bool refuseDownload = false; // status 1 to op 10
     bool staleAck = false;       // acknowledgements echo the sequence number before
     bool damagePiece = false;    // the second piece record of an upload gets piece number 0
-    // After the closing packet (status 0x81); a first byte of 0 asks the PC
-    // to show it, so the default (1) reports nothing refused.
-    Bytes refusalReport = DefaultRefusalReport();
+    // Sent as it is with the final acknowledgement in place of the report
+    // of the blocks refused.
+    std::optional<Bytes> refusalReport;
 
     // What the PC sent: the data packets and closing packet of downloads,
     // and every packet's operation in order.
@@ -91,11 +97,14 @@ public:
 
 private:
     SimRecord Ack(uint8_t sequence, uint8_t status, const Bytes& data = {}) const;
+    // Takes the joined download into the configuration; the refusal report.
+    Bytes TakeDownload();
 
     TesterSim& sim_;
     RemoteTester& remote_;
     std::mutex m_;
     std::vector<Bytes> downloaded_;
+    std::vector<Bytes> pending_; // data packets of the download under way
     std::vector<uint8_t> ops_, seqs_;
     bool answering_ = false;
 };

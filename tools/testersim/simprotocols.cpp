@@ -141,6 +141,10 @@ std::vector<SimRecord> CutProtocol(const Bytes& image, const ProtocolCut& cut) {
 
 // ---- the store ----------------------------------------------------------------------------------
 
+ProtocolStore::ProtocolStore(TesterSim& sim, RemoteTester* remote) : sim_(sim) {
+    if (remote) others_ = [remote](const PcRecord& rec) { return remote->Answer(rec); };
+}
+
 ProtocolStore::~ProtocolStore() {
     if (answering_) sim_.SetPcRecordHook(nullptr);
 }
@@ -217,7 +221,7 @@ std::vector<SimRecord> ProtocolStore::ListReplies(uint8_t seq) {
 
 std::vector<SimRecord> ProtocolStore::Answer(const PcRecord& rec) {
     const bool listRequest = rec.type == kRequestType && rec.data.size() >= 6 && rec.data[1] == kListGroup;
-    if (!listRequest) return remote_ ? remote_->Answer(rec) : std::vector<SimRecord>{};
+    if (!listRequest) return others_ ? others_(rec) : std::vector<SimRecord>{};
     std::vector<SimRecord> out;
     std::lock_guard<std::mutex> g(m_);
     requests_.push_back(rec.data);

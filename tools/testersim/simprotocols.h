@@ -76,10 +76,11 @@ struct ProtocolFaults {
 };
 
 // The tester's side of the protocol list. Records other than list requests
-// go to the remote-operation tester when one is given.
+// go to the remote-operation tester when one is given, or to `others`.
 class ProtocolStore {
 public:
-    explicit ProtocolStore(TesterSim& sim, RemoteTester* remote = nullptr) : sim_(sim), remote_(remote) {}
+    explicit ProtocolStore(TesterSim& sim, RemoteTester* remote = nullptr);
+    ProtocolStore(TesterSim& sim, PcRecordHook others) : sim_(sim), others_(std::move(others)) {}
     ~ProtocolStore();
     ProtocolStore(const ProtocolStore&) = delete;
     ProtocolStore& operator=(const ProtocolStore&) = delete;
@@ -113,7 +114,7 @@ private:
     std::vector<SimRecord> DownloadLocked(uint16_t number);
 
     TesterSim& sim_;
-    RemoteTester* remote_;
+    PcRecordHook others_;
     std::mutex m_;
     std::condition_variable cv_;
     std::vector<Bytes> requests_;

@@ -112,7 +112,7 @@ bool ScriptRunner::Execute(const std::string& rawLine, bool run, std::string* re
                                       "refused",       "number",  "silent",        "layout",
                                       "cut",           "namelen", "refuse-load",   "refuse-delete",
                                       "refuse-rename", "stream",  "nominal",       "kind",
-                                      "target",        "drop"};
+                                      "target",        "drop",    "confirm"};
         bool ok = false;
         for (const char* k : known)
             ok = ok || kv.first == k;
@@ -470,18 +470,18 @@ bool ScriptRunner::ExecuteConfig(const std::string& cmd, const std::vector<std::
         return true;
     }
     if (cmd == "config-set") {
-        unsigned long long ack, pace, refuseUp, refuseDown, stale, damage;
+        unsigned long long ack, pace, confirm, refuseUp, refuseDown, stale, damage;
         if (!rest.empty() || !option("ack", 0xFF, 136, &ack) || (ack != 136 && ack != 138) ||
-            !option("pace", 1, 1, &pace) || !option("refuse-upload", 1, 0, &refuseUp) ||
-            !option("refuse-download", 1, 0, &refuseDown) || !option("stale", 1, 0, &stale) ||
-            !option("damage", 1, 0, &damage))
-            return fail(
-                "usage: config-set [ack=136|138] [pace=0|1] [refuse-upload=0|1] [refuse-download=0|1] "
-                "[stale=0|1] [damage=0|1]");
+            !option("pace", 1, 1, &pace) || !option("confirm", 1, 1, &confirm) ||
+            !option("refuse-upload", 1, 0, &refuseUp) || !option("refuse-download", 1, 0, &refuseDown) ||
+            !option("stale", 1, 0, &stale) || !option("damage", 1, 0, &damage))
+            return fail("usage: config-set [ack=136|138] [pace=0|1] [confirm=0|1] [refuse-upload=0|1] "
+                        "[refuse-download=0|1] [stale=0|1] [damage=0|1]");
         if (run)
             config_.Update([&](ConfigTester& c) {
                 c.ackCode = uint8_t(ack);
                 c.pace = pace != 0;
+                c.confirm = confirm != 0;
                 c.refuseUpload = refuseUp != 0;
                 c.refuseDownload = refuseDown != 0;
                 c.staleAck = stale != 0;
@@ -495,20 +495,14 @@ bool ScriptRunner::ExecuteConfig(const std::string& cmd, const std::vector<std::
             !option("refused", 0xFFFF, 0, &refused) || rest.size() > 50)
             return fail(
                 "usage: config-report [stopped=0|1] [accepted=N] [refused=N] [WORD...] (at most 50 words)");
-        // {status 0, 0, count, 50 words, stopped, accepted, refused}
-        Bytes report(108, 0);
-        report[2] = uint8_t(rest.size());
-        for (size_t i = 0; i < rest.size(); ++i) {
-            if (!ParseNumber(rest[i], 0xFFFF, &word))
-                return fail("config-report: a word is not a 16-bit number");
-            report[3 + 2 * i] = uint8_t(word);
-            report[4 + 2 * i] = uint8_t(word >> 8);
+        std::vector<uint16_t> words;
+        for (const std::string& token : rest) {
+            if (!ParseNumber(token, 0xFFFF, &word)) return fail("config-report: a word is not a 16-bit number");
+            words.push_back(uint16_t(word));
         }
+        Bytes report = RefusalReport(words, size_t(accepted), size_t(refused));
+        report[0] = 0; // shown whatever the counts say
         report[103] = uint8_t(stopped);
-        report[104] = uint8_t(accepted);
-        report[105] = uint8_t(accepted >> 8);
-        report[106] = uint8_t(refused);
-        report[107] = uint8_t(refused >> 8);
         if (run) config_.Update([&](ConfigTester& c) { c.refusalReport = report; });
         return true;
     }

@@ -43,7 +43,8 @@
 //   screen [LANG [last]] [n=N] [rect=X0,Y0,X1,Y1] [block=N]   a colour full screen or rectangle (0x96)
 //   screens N                        language screens 0 to N-1, the last one marked
 //   config FILE.hcn                  hold the file's configuration and answer configuration packets
-//   config-set [ack=N] [pace=0|1] [refuse-upload=0|1] [refuse-download=0|1] [stale=0|1] [damage=0|1]
+//   config-set [ack=N] [pace=0|1] [confirm=0|1] [refuse-upload=0|1] [refuse-download=0|1] [stale=0|1]
+//              [damage=0|1]
 //   config-report [stopped=0|1] [accepted=N] [refused=N] [WORD...]   refusal report after a download
 //   expect-config OP [count=N] [timeout=MS]   wait for configuration packets of the operation
 //   config-save FILE.hcn             the records of the downloads so far, joined, into a file

@@ -3,6 +3,7 @@
 // pseudo-terminal, every record of the device handed to HxCtrl_Filter.
 #pragma once
 
+#include "confloadselection.h"
 #include "hxctrlconfigs.h"
 #include "simconfig.h"
 #include "simremote.h"
@@ -20,7 +21,10 @@
 #include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct HxCtrlApi {
     HMODULE module = nullptr;
@@ -69,6 +73,57 @@ inline bool WaitFor(const std::function<bool()>& cond, DWORD timeoutMs = 5000) {
     return true;
 }
 
+// Checks the leaves of a tree control whose item data (block index) is in
+// `blocks`, through the control's own messages.
+inline void CheckBlocks(HWND tree, const std::set<int>& blocks) {
+    HTREEITEM item = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    for (; item; item = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, LPARAM(item)))) {
+        SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(item));
+        TVITEMW data{};
+        data.mask = TVIF_PARAM | TVIF_HANDLE;
+        data.hItem = item;
+        SendMessageW(tree, TVM_GETITEMW, 0, LPARAM(&data));
+        if (!blocks.count(int(data.lParam))) continue;
+        TVITEMW check{};
+        check.mask = TVIF_STATE | TVIF_HANDLE;
+        check.hItem = item;
+        check.state = INDEXTOSTATEIMAGEMASK(2);
+        check.stateMask = TVIS_STATEIMAGEMASK;
+        SendMessageW(tree, TVM_SETITEMW, 0, LPARAM(&check));
+    }
+}
+
+// A host window that records what the library tells it.
+struct HostWindow {
+    static inline std::vector<std::pair<UINT, WPARAM>> received;
+    HWND hwnd = nullptr;
+
+    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == WM_LINKSET_CLOSED || msg == WM_RECONNECT_DEVICE) received.emplace_back(msg, wp);
+        return DefWindowProcW(h, msg, wp, lp);
+    }
+    HostWindow() {
+        received.clear();
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.lpszClassName = u"XferTestHost";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(0, u"XferTestHost", u"host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+    ~HostWindow() {
+        if (hwnd) DestroyWindow(hwnd);
+    }
+};
+
+// The selection dialog's answer: those blocks checked, then OK.
+inline void AnswerBlockChoice(std::set<int> blocks) {
+    qx::testkit::OnNextModal([blocks](HWND modal) {
+        CheckBlocks(GetDlgItem(modal, IDC_SEL_TREE), blocks);
+        PostMessageW(modal, WM_COMMAND, IDOK, 0);
+    });
+}
+
 inline DWORD NextComPort() {
     static std::atomic<DWORD> next{70};
     return next++;
@@ -78,12 +133,7 @@ inline DWORD NextComPort() {
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseStandIns(StandIn("editor") + ":" + StandIn("converter"));
-        ASSERT_TRUE(QxSerialImport::Get().IsBound());
-        ASSERT_TRUE(api.Load());
-        char tmpl[] = "/tmp/xfer_host_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder = tmpl;
+        SetUpLibrary();
         ASSERT_TRUE(sim.OpenPty());
         com = NextComPort();
         ASSERT_TRUE(qx::AddComPort(com, sim.PortPath().c_str(), u"Transfer Test Port"));
@@ -103,6 +153,16 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+    // The library with its stand-ins and the test's folder.
+    void SetUpLibrary() {
+        UseStandIns(StandIn("editor") + ":" + StandIn("converter"));
+        ASSERT_TRUE(QxSerialImport::Get().IsBound());
+        ASSERT_TRUE(api.Load());
+        char tmpl[] = "/tmp/xfer_host_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        folder = tmpl;
+    }
+
     DEVICE_ID FindDevice() {
         const QxSerialImport& dll = QxSerialImport::Get();
         DEVICE_ENTRY list[64] = {};
@@ -112,18 +172,22 @@ protected:
         return 0;
     }
 
-    // The host's steps: create, show, open the device with the filter.
+    // The host's steps: create, show, open the device with the filter;
+    // the simulated tester sets the link up.
     void OpenDialog() {
         // What the test set on the tester so far reaches the simulator's
         // thread through the tester's lock.
         config.Update([](testersim::ConfigTester&) {});
+        OpenDialogOnDevice();
+        ASSERT_TRUE(sim.Connect());
+    }
+    void OpenDialogOnDevice() {
         dlg = static_cast<CHxctrlConfigs*>(api.CreateDlg(nullptr, 1));
         ASSERT_NE(dlg, nullptr);
         ASSERT_EQ(api.NotModal(dlg, nullptr, hostWnd, devId, WideFolder().c_str(), nullptr), TRUE);
         ASSERT_TRUE(
             QxSerialImport::Get().CreateDevice(devId, reinterpret_cast<DWORD_PTR>(this), OnRecord, OnRecord));
         deviceOpen = true;
-        ASSERT_TRUE(sim.Connect());
     }
     void CloseDialog() {
         if (dlg) api.DestroyDlg(dlg);

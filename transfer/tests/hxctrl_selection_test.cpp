@@ -6,32 +6,11 @@
 #include "hxctrl_host.h"
 #include "hxctrlconfigs_ids.h"
 
-#include <set>
 
 using namespace xfertest;
 
 namespace hxctrl_selection_test {
 namespace {
-
-// Checks the leaves of a tree control whose item data (block index) is in
-// `blocks`, through the control's own messages.
-void CheckBlocks(HWND tree, const std::set<int>& blocks) {
-    HTREEITEM item = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    for (; item; item = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, LPARAM(item)))) {
-        SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(item));
-        TVITEMW data{};
-        data.mask = TVIF_PARAM | TVIF_HANDLE;
-        data.hItem = item;
-        SendMessageW(tree, TVM_GETITEMW, 0, LPARAM(&data));
-        if (!blocks.count(int(data.lParam))) continue;
-        TVITEMW check{};
-        check.mask = TVIF_STATE | TVIF_HANDLE;
-        check.hItem = item;
-        check.state = INDEXTOSTATEIMAGEMASK(2);
-        check.stateMask = TVIS_STATEIMAGEMASK;
-        SendMessageW(tree, TVM_SETITEMW, 0, LPARAM(&check));
-    }
-}
 
 class ChosenBlocksTest : public HostTest {
 protected:
@@ -39,13 +18,6 @@ protected:
         ::SendMessageW(dlg.load()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
     }
     void Save(const std::string& name, CStructFile& file) { ASSERT_TRUE(file.Save(File(name).c_str())); }
-    // The selection dialog's answer: those blocks checked, then OK.
-    static void ChooseBlocks(std::set<int> blocks) {
-        qx::testkit::OnNextModal([blocks](HWND modal) {
-            CheckBlocks(GetDlgItem(modal, IDC_SEL_TREE), blocks);
-            PostMessageW(modal, WM_COMMAND, IDOK, 0);
-        });
-    }
 
     const std::vector<Bytes> records = {Record(0x61, 0, 20), Record(0x02, 0, 30), Record(0xc1, 0, 25),
                                         Record(0x63, 1, 40), Record(255, 0, 12)};
@@ -67,7 +39,7 @@ TEST_F(ChosenBlocksTest, ManualSelectionLeavesTheCheckedBlocksOut) {
     dlg.load()->GetGrid().SelectPath(File("w.hcn").c_str());
     qx::testkit::AnswerMessageBox(IDOK); // write over the tester's configuration
     qx::testkit::AnswerDialog(IDC_XFER_MANUAL);
-    ChooseBlocks({1, 3});
+    AnswerBlockChoice({1, 3});
     Command(IDC_CFG_WRITE);
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -92,7 +64,7 @@ TEST_F(ChosenBlocksTest, SaveAsKeepsTheRestAndTheDeviceInformation) {
     Save("src.hcn", file);
     OpenDialog();
     dlg.load()->GetGrid().SelectPath(File("src.hcn").c_str());
-    ChooseBlocks({2, 5});
+    AnswerBlockChoice({2, 5});
     qx::testkit::OnNextModal([](HWND rename) {
         SetDlgItemTextW(rename, IDC_XFER_NAME, u"copia");
         qx::testkit::Click(GetDlgItem(rename, IDOK));
@@ -119,7 +91,7 @@ TEST_F(ChosenBlocksTest, SaveAsWithEveryBlockLeftOutSavesNothing) {
     Save("src.hcn", file);
     OpenDialog();
     dlg.load()->GetGrid().SelectPath(File("src.hcn").c_str());
-    ChooseBlocks({1});
+    AnswerBlockChoice({1});
     qx::testkit::MessageBoxSeen box;
     qx::testkit::AnswerMessageBox(IDOK, &box);
     Command(IDC_CFG_SAVE_AS);

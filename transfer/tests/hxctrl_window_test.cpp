@@ -20,29 +20,6 @@ using namespace xfertest;
 
 namespace {
 
-// A host window that records what the library tells it.
-struct HostWindow {
-    static inline std::vector<std::pair<UINT, WPARAM>> received;
-    HWND hwnd = nullptr;
-
-    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-        if (msg == WM_LINKSET_CLOSED || msg == WM_RECONNECT_DEVICE) received.emplace_back(msg, wp);
-        return DefWindowProcW(h, msg, wp, lp);
-    }
-    HostWindow() {
-        received.clear();
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = Proc;
-        wc.lpszClassName = u"XferTestHost";
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, u"XferTestHost", u"host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                               nullptr, nullptr, nullptr);
-    }
-    ~HostWindow() {
-        if (hwnd) DestroyWindow(hwnd);
-    }
-};
-
 void SetResyncFlag(BYTE first) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\usbflags", 0, nullptr,
@@ -217,6 +194,42 @@ TEST_F(WindowTest, MoreTransfersShowAndTheFrameGrows) {
     EXPECT_FALSE(Visible(IDC_CFG_RECEIVE_FACTORY));
     GetWindowRect(Control(IDC_CFG_TEXT_FRAME), &after);
     EXPECT_EQ(after.bottom, before.bottom);
+}
+
+// Each explanation shows all its lines in its control, and with the hidden
+// transfers shown or not the frame holds the explanations then shown.
+TEST_F(WindowTest, ExplanationsShowWholeInsideTheirFrame) {
+    OpenDialog();
+    ShowWindow(dlg.load()->GetSafeHwnd(), SW_SHOW);
+    const struct {
+        int id;
+        bool always; // shown without the hidden transfers too
+    } texts[] = {{IDC_CFG_TEXT_CURRENT, true},
+                 {IDC_CFG_TEXT_BACKUP, true},
+                 {IDC_CFG_TEXT_FACTORY, false},
+                 {IDC_CFG_TEXT_MAXIMUM, false}};
+    for (bool more : {false, true}) {
+        if (more) qx::testkit::Click(Control(IDC_CFG_MORE));
+        RECT frame{};
+        GetWindowRect(Control(IDC_CFG_TEXT_FRAME), &frame);
+        for (const auto& t : texts) {
+            if (!more && !t.always) continue;
+            SCOPED_TRACE(std::to_string(t.id) + (more ? " with the hidden transfers" : ""));
+            const HWND text = Control(t.id);
+            RECT client{}, shown{};
+            GetClientRect(text, &client);
+            GetWindowRect(text, &shown);
+            RECT needed = client;
+            HDC dc = GetDC(text);
+            HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(text, WM_GETFONT, 0, 0)));
+            const std::u16string words = qx::testkit::Text(text);
+            DrawTextW(dc, words.c_str(), int(words.size()), &needed, DT_CALCRECT | DT_WORDBREAK);
+            SelectObject(dc, old);
+            ReleaseDC(text, dc);
+            EXPECT_LE(needed.bottom, client.bottom) << "the last line is cut";
+            EXPECT_LT(shown.bottom, frame.bottom) << "the frame's edge runs through the text";
+        }
+    }
 }
 
 TEST_F(WindowTest, CloseIsIgnoredWhileAWriteRuns) {

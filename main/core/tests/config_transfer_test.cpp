@@ -25,14 +25,16 @@ constexpr int kCloseButton = 2;
 
 class ConfigTransferTest : public TraceFixture {
 protected:
-    // The simulator program on COM com; false when it did not come up.
+    // The simulator program on COM com, a tester holding a configuration
+    // or, not remote, one that never takes remote operation; false when it
+    // did not come up.
     bool StartSimulator(DWORD com, bool remote) {
         const fs::path config = root_ / "tester.hcn";
         if (!testersim::SaveConfigFile(config.string(), {testersim::MakeConfigRecord(256, 0, {1, 2, 3})}))
             return false;
         std::vector<std::string> args = {std::string(QX_TEST_BIN_DIR) + "/testersim", "--com",
-                                         std::to_string(com), "--config", config.string()};
-        if (remote) args.insert(args.end(), {"--remote", "--type", "70"});
+                                         std::to_string(com)};
+        if (remote) args.insert(args.end(), {"--config", config.string(), "--type", "70"});
         if (!sim_.Start(args) || sim_.Line().rfind("port /dev/", 0) != 0) return false;
         return sim_.Line() == "COM" + std::to_string(com);
     }

@@ -1,0 +1,121 @@
+// The testersim program as a person runs it: the options it takes together
+// and the reason it gives for those it does not; Ctrl+C and SIGTERM end it
+// at once, also in the middle of a script's sleep, with its pseudo-terminal
+// closed and its COM number gone.
+#include "simconfig.h"
+#include "simprocess.h"
+
+#include "testkit/test_environment.h"
+#include "win/comm_map.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <unistd.h>
+
+namespace program_test {
+namespace {
+
+const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(
+    new qx::testkit::PrivateFoldersEnvironment("testersim_test", QX_TEST_BIN_DIR));
+
+// A configuration file, a script that sleeps a minute, a trace file name
+// and a protocol folder, in a folder of the test's own.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/testersim_prog_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        config = dir + "/tester.hcn";
+        ASSERT_TRUE(testersim::SaveConfigFile(config, {testersim::MakeConfigRecord(1, 0, {1, 2, 3})}));
+        script = dir + "/sleep.txt";
+        std::ofstream(script) << "sleep 60000\n";
+        protocols = dir + "/protocols";
+        std::filesystem::create_directories(protocols);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // The arguments with the test's files in place of their names.
+    std::vector<std::string> Command(std::vector<std::string> args) const {
+        for (std::string& a : args)
+            a = a == "CONFIG" ? config : a == "SCRIPT" ? script : a == "FOLDER" ? protocols : a;
+        args.insert(args.begin(), std::string(QX_TEST_BIN_DIR) + "/testersim");
+        return args;
+    }
+
+    std::string dir, config, script, protocols;
+};
+
+TEST_F(ProgramTest, TakesTheOptionsThatCombineAndSaysWhichDoNot) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* refusal; // first line of a refusal; null: it runs
+    } cases[] = {
+        {"the README's configuration tester", {"--config", "CONFIG"}, nullptr},
+        {"configuration and stored protocols", {"--config", "CONFIG", "--protocols", "FOLDER"}, nullptr},
+        {"configuration with a remote type", {"--config", "CONFIG", "--remote", "--type", "70"}, nullptr},
+        {"script and replay", {"--script", "SCRIPT", "--replay", "x.qtf"},
+         "testersim: --script and --replay exclude each other"},
+        {"configuration and script", {"--config", "CONFIG", "--script", "SCRIPT"},
+         "testersim: --config and --protocols answer the PC until stopped: not with --script or --replay"},
+        {"an option without its value", {"--config"}, "testersim: unknown option or missing value: --config"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testersim::SimProcess program;
+        ASSERT_TRUE(program.Start(Command(c.args)));
+        if (!c.refusal) {
+            EXPECT_EQ(program.Line().rfind("port /dev/", 0), 0u);
+            EXPECT_EQ(program.Stop(), 0);
+            continue;
+        }
+        EXPECT_EQ(program.Line(), c.refusal);
+        EXPECT_EQ(program.Line().rfind("usage: testersim", 0), 0u);
+        EXPECT_EQ(program.Wait(5000), 2);
+    }
+}
+
+TEST_F(ProgramTest, StopSignalsEndItAtOnceWhateverItDoes) {
+    const struct {
+        const char* name;
+        int signal;
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {"Ctrl+C in a script's sleep", SIGINT, {"--script", "SCRIPT"}, 1},
+        {"SIGTERM in a script's sleep", SIGTERM, {"--script", "SCRIPT"}, 1},
+        {"SIGTERM while it offers the link", SIGTERM, {"--config", "CONFIG"}, 0},
+        {"Ctrl+C while it offers the link", SIGINT, {"--remote"}, 0},
+    };
+    DWORD com = 90;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--com", std::to_string(++com)});
+        testersim::SimProcess program;
+        ASSERT_TRUE(program.Start(Command(args)));
+        const std::string port = program.Line();
+        ASSERT_EQ(port.rfind("port /dev/", 0), 0u);
+        ASSERT_EQ(program.Line(), "COM" + std::to_string(com));
+        // The PC's end of the line, open as a PC program holds it.
+        const int line = open(port.substr(5).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(line, 0);
+        ASSERT_EQ(kill(program.Pid(), c.signal), 0);
+        // Far less than the script's minute.
+        EXPECT_EQ(program.Wait(5000), c.status);
+        struct pollfd p = {line, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 1000), 1);
+        EXPECT_TRUE(p.revents & POLLHUP) << "the pseudo-terminal is closed";
+        close(line);
+        EXPECT_EQ(qx::ComPortPath(com), "");
+    }
+}
+
+} // namespace
+} // namespace program_test
