@@ -1,10 +1,14 @@
 #include "hcfgprofilenames.h"
 
+#include "hcfgpagehelpers.h"
+
 #include <algorithm>
 
 namespace {
 
-CString Numbered(const char16_t* format, int n) {
+constexpr UINT IDS_ACCESS_PROFILE_N = 57906;
+
+CString Numbered(const CString& format, int n) {
     CString text;
     text.Format(format, n);
     return text;
@@ -53,18 +57,27 @@ CString HcfgNameFromBlock(const tagSTF_RUBRIC* pBlock, int offset, int width) {
     return name;
 }
 
+CString HcfgProfileName(const tagSTF_RUBRIC* pBlock, int offset, int width, const CString& fallback) {
+    if (!pBlock || width <= 0) return fallback;
+    const CString name = HcfgNameFromBlock(pBlock, offset, width);
+    const auto readable = [](WCHAR c) { return c > u' ' && !(c >= 0x7f && c <= 0xa0); };
+    const LPCWSTR chars = name;
+    return std::any_of(chars, chars + name.GetLength(), readable) ? name : fallback;
+}
+
 std::optional<CString> HcfgRenamedProfile(HcfgProfileKind kind, int index, const tagSTF_RUBRIC* pBlock) {
     const auto [offset, width] = pBlock ? NameField(kind, pBlock) : std::pair<int, int>{0, 0};
-    if (width) return HcfgNameFromBlock(pBlock, offset, width);
     switch (kind) {
     case HcfgProfileKind::Access:
-        return std::nullopt;
+        // Without a name block the group keeps its text.
+        if (!width) return std::nullopt;
+        return HcfgProfileName(pBlock, offset, width, Numbered(Loaded(IDS_ACCESS_PROFILE_N), index + 1));
     case HcfgProfileKind::Voip:
-        return Numbered(u"Voip Profile %d", index + 1);
+        return HcfgProfileName(pBlock, offset, width, Numbered(u"Voip Profile %d", index + 1));
     case HcfgProfileKind::VirtualLine:
-        return Numbered(u"VL Profile %d", index + 1);
+        return HcfgProfileName(pBlock, offset, width, Numbered(u"VL Profile %d", index + 1));
     case HcfgProfileKind::Rfc2544:
-        return Numbered(u"Rfc Profile %d", index + 1);
+        return HcfgProfileName(pBlock, offset, width, Numbered(u"Rfc Profile %d", index + 1));
     }
     return std::nullopt;
 }

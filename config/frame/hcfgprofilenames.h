@@ -15,6 +15,11 @@
 // block, ended by a zero byte, converted from the thread's ANSI code page,
 // without trailing white space.
 CString HcfgNameFromBlock(const tagSTF_RUBRIC* pBlock, int offset, int width);
+// The text of a profile group named by a block: the name of width
+// characters from offset (width 0: none), or the fallback (the profile's
+// kind and number) when there is none or it holds nothing to read: empty,
+// or control characters and blanks only.
+CString HcfgProfileName(const tagSTF_RUBRIC* pBlock, int offset, int width, const CString& fallback);
 
 // The group made for one profile index and the record position (in the
 // working copy) of the block that made it: the profile's first block.

@@ -61,9 +61,8 @@ HTREEITEM RootBuild::Place(HTREEITEM parent, tagSTF_RUBRIC* pRef, tagSTF_RUBRIC*
     switch (id) {
     case RUBRIC_ACCESS_PROFILE: {
         if (p >= (int)slots.access.size()) return nullptr;
-        const CString name = subId == 0x01   ? HcfgNameFromBlock(pWork, 9, 15)
-                             : subId == 0x80 ? HcfgNameFromBlock(pWork, 9, 24)
-                                             : Numbered(Loaded(IDS_ACCESS_PROFILE_N), p + 1);
+        const int width = subId == 0x01 ? 15 : subId == 0x80 ? 24 : 0;
+        const CString name = HcfgProfileName(pWork, 9, width, Numbered(Loaded(IDS_ACCESS_PROFILE_N), p + 1));
         HTREEITEM profile = Profile(slots.access, p, parent, name);
         const int sub = FindAccessSubGroup(subId);
         if (sub < 0) return profile;
@@ -72,24 +71,22 @@ HTREEITEM RootBuild::Place(HTREEITEM parent, tagSTF_RUBRIC* pRef, tagSTF_RUBRIC*
     case RUBRIC_VOIP_PROFILE: {
         HTREEITEM group = Group(voipGroup, parent, Loaded(IDS_VOIP_PROFILES));
         if (p >= (int)slots.voip.size()) return nullptr;
-        const CString name = subId == 0x12   ? HcfgNameFromBlock(pWork, 7, 15)
-                             : subId == 0x23 ? HcfgNameFromBlock(pWork, 7, 24)
-                                             : Numbered(u"Voip Profile %d", p + 1);
+        const int width = subId == 0x12 ? 15 : subId == 0x23 ? 24 : 0;
+        const CString name = HcfgProfileName(pWork, 7, width, Numbered(u"Voip Profile %d", p + 1));
         return Profile(slots.voip, p, group, name);
     }
     case RUBRIC_VIRTUAL_LINE: {
         HTREEITEM group = Group(vlGroup, parent, Loaded(IDS_VL_PROFILES));
         if (p >= (int)slots.virtualLine.size()) return nullptr;
-        const CString name = subId == 0x0f   ? HcfgNameFromBlock(pWork, 7, 15)
-                             : subId == 0x11 ? HcfgNameFromBlock(pWork, 7, 24)
-                                             : Numbered(Loaded(IDS_VL_N), p + 1);
+        const int width = subId == 0x0f ? 15 : subId == 0x11 ? 24 : 0;
+        const CString name = HcfgProfileName(pWork, 7, width, Numbered(Loaded(IDS_VL_N), p + 1));
         return Profile(slots.virtualLine, p, group, name);
     }
     case RUBRIC_RFC2544_PROFILE: {
         HTREEITEM group = Group(rfcGroup, parent, Loaded(IDS_RFC_PROFILES));
         if (p >= (int)slots.rfc2544.size()) return nullptr;
         const CString name =
-            subId == 0x05 ? HcfgNameFromBlock(pWork, 7, 24) : Numbered(Loaded(IDS_RFC_N), p + 1);
+            HcfgProfileName(pWork, 7, subId == 0x05 ? 24 : 0, Numbered(Loaded(IDS_RFC_N), p + 1));
         return Profile(slots.rfc2544, p, group, name);
     }
     case 0xae:
@@ -100,7 +97,8 @@ HTREEITEM RootBuild::Place(HTREEITEM parent, tagSTF_RUBRIC* pRef, tagSTF_RUBRIC*
         HTREEITEM group = Group(voipGroup, parent, Loaded(IDS_VOIP_PROFILES));
         if (p >= (int)slots.voip.size()) return nullptr;
         return Profile(slots.voip, p, group,
-                       HcfgNameFromBlock(pWork, id == 0xae || id == 0xaf ? 98 : 148, 15));
+                       HcfgProfileName(pWork, id == 0xae || id == 0xaf ? 98 : 148, 15,
+                                       Numbered(u"Voip Profile %d", p + 1)));
     }
     default:
         break;

@@ -201,8 +201,15 @@ void CHcfgTreeCtrl::OnApply() {
         node->Apply();
         WriteToTester(root->m_WorkConfig);
     } else if (AfxMessageBox(Loaded(IDS_SAVE_WITHOUT_PROMPT), MB_OKCANCEL) == IDOK) {
+        // A file that cannot be written keeps its edits unapplied: the
+        // reference copy goes back to what it was.
+        CHxcfgConfigWrap applied;
+        applied = root->m_RefConfig;
         node->Apply();
-        SaveRoot(root);
+        if (!SaveRoot(root)) {
+            root->m_RefConfig = applied;
+            root->RepointBlockNodes();
+        }
     }
     RefreshLabels(GetRootOf(item));
 }

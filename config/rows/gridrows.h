@@ -262,7 +262,9 @@ extern const char16_t kHcfgPasswordMask[]; // "*****"
 
 // Scrambled: the cell always shows the mask; another text is cut to width -
 // 1 characters, zero-filled, scrambled over the whole field and stored.
-// Some pages show a mask of their own.
+// Some pages show a mask of their own. A block that ends inside the field
+// stores the bytes it holds (a text one shorter); one that ends before the
+// field shows the row absent.
 void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                           const char16_t* pszMask = kHcfgPasswordMask);
 // scrambledBytes above 0: only the first scrambledBytes bytes are scrambled

@@ -74,24 +74,40 @@ BOOL HcfgKeepCellLengthNoted(CGridCtrl& grid, int row, int nMax) {
     return TRUE;
 }
 
+namespace {
+
+// The bytes of a password field that its block holds: the whole width, or
+// those before a short block's end; 0 when the field starts beyond it.
+int HeldBytes(HcfgBytes bytes, int offset, int width) {
+    if (width <= 0 || !bytes.Has(offset, 1)) return 0;
+    return std::min(width, bytes.nLength - offset);
+}
+
+} // namespace
+
 void HcfgFillScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                           const char16_t* pszMask) {
-    if (!bytes.Has(offset, width)) return HcfgAbsentCell(grid, row);
+    if (!HeldBytes(bytes, offset, width)) return HcfgAbsentCell(grid, row);
     HcfgTypedCell(grid, row, RUNTIME_CLASS(CGridCellPassword));
     HcfgShowText(grid, row, pszMask);
 }
 
 void HcfgSaveScrambledRow(CGridCtrl& grid, int row, HcfgBytes bytes, int offset, int width,
                           const char16_t* pszMask, int scrambledBytes) {
-    if (!bytes.Has(offset, width) || width <= 0 || !HcfgCellEdited(grid, row)) return;
+    const int held = HeldBytes(bytes, offset, width);
+    if (!held || !HcfgCellEdited(grid, row)) return;
     const CString text = HcfgCellText(grid, row);
     if (text == pszMask) return;
     std::vector<BYTE> field(size_t(width), 0);
     const bool part = scrambledBytes > 0 && scrambledBytes < width;
-    const std::string clear = HcfgToAnsi(text, part ? scrambledBytes : width - 1);
+    // A block that ends inside the field keeps what fits with its zero byte;
+    // the scramble runs from the first byte on, so the bytes held are those
+    // of the whole field.
+    const int chars = std::min(part ? scrambledBytes : width - 1, held - 1);
+    const std::string clear = HcfgToAnsi(text, chars);
     std::copy(clear.begin(), clear.end(), field.begin());
     HcfgScramblePassword(field.data(), part ? scrambledBytes : width);
-    std::copy(field.begin(), field.end(), bytes.pData + offset);
+    std::copy_n(field.begin(), held, bytes.pData + offset);
     HcfgRememberCell(grid, row);
 }
 

@@ -2,6 +2,7 @@
 // window manager's images, SDL's events as injected input, SDL's clipboard.
 #include "display/sdl_backend.h"
 
+#include "display/sdl_bell.h"
 #include "display/sdl_keys.h"
 #include "display/wm_hittest.h"
 #include "ui/backend.h"
@@ -247,6 +248,18 @@ public:
             SDL_Cursor*& c = cursors_[id];
             if (!c) c = SDL_CreateSystemCursor(id);
             if (c) SDL_SetCursor(c);
+        });
+    }
+
+    // The bell belongs to the display: any of the program's windows names it.
+    void RingBell() override {
+        Run([this] {
+            SDL_Window* win = SDL_GetKeyboardFocus();
+            if (!win) {
+                std::lock_guard<std::mutex> g(lock_);
+                if (!windows_.empty()) win = windows_.begin()->second;
+            }
+            RingX11Bell(win);
         });
     }
 

@@ -1,6 +1,7 @@
 // The SDL2 backend: each top-level window is a borderless SDL window that
 // shows the image the window manager paints (frame and caption included);
-// SDL's mouse, wheel, key, text and clipboard events become injected input.
+// SDL's mouse, wheel, key, text and clipboard events become injected input;
+// the bell is the X server's (nothing rings under another video driver).
 // Built only when SDL2 is found (QX_HAVE_SDL2).
 //
 // SDL runs on the thread that installs the backend (the user interface

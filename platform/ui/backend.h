@@ -1,7 +1,7 @@
 // The display backend seam. The window manager keeps every window, its
 // state and its pixels itself; a backend only shows top-level windows,
 // turns native events into injected input (ui/input.h), wakes a sleeping
-// UI thread and holds the clipboard and the cursor shape.
+// UI thread, holds the clipboard and the cursor shape and rings the bell.
 //
 // The headless backend is built in and used unless another one is set:
 // nothing is shown, the screen is the size GetSystemMetrics reports
@@ -59,6 +59,9 @@ public:
     virtual void HoldPointer(bool on);
     // standardId is the IDC_* number of a standard cursor, 0 for another one.
     virtual void SetCursorShape(HCURSOR cursor, int standardId) = 0;
+    // Sounds the display's bell (MessageBeep); may come from any thread.
+    // Nothing where the display has none, as headless.
+    virtual void RingBell() {}
 };
 
 // The backend in use: the one set last, else the headless one.

@@ -1,5 +1,6 @@
 #include "win/system.h"
 
+#include "ui/backend.h"
 #include "win/modules_internal.h"
 
 #include <fcntl.h>
@@ -53,6 +54,7 @@ extern "C" void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
 
 extern "C" BOOL WINAPI MessageBeep(UINT uType) {
     Record({true, uType, 0, 0});
+    qx::ui::CurrentBackend().RingBell();
     return TRUE;
 }
 

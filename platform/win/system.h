@@ -14,8 +14,8 @@ extern "C" {
 // and not empty; otherwise dropped.
 void WINAPI OutputDebugStringW(LPCWSTR lpOutputString);
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
-// No sound is made: each call is recorded (qx::TakeRecordedBeeps) and
-// succeeds.
+// Each call is recorded (qx::TakeRecordedBeeps) and succeeds; MessageBeep also
+// rings the display's bell (ui/backend.h: X11's under SDL), Beep is silent.
 BOOL WINAPI MessageBeep(UINT uType);
 BOOL WINAPI Beep(DWORD dwFreq, DWORD dwDuration);
 }

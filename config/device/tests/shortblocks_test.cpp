@@ -60,4 +60,45 @@ TEST_F(ShortBlocks, PagesStayInsideTheirBlock) {
     }
 }
 
+TEST_F(ShortBlocks, PasswordRowsEditWhatTheBlockHoldsOfTheirField) {
+    using namespace device_page_bytes;
+    const struct {
+        const char* name;
+        WORD id;
+        int length;    // of the block
+        int row;       // the password row
+        int at, width; // the password field
+    } cases[] = {
+        {"web server one byte short", 0x13B, 96, 4, 56, 41},
+        {"web server with 3 of 41 bytes", 0x13B, 59, 4, 56, 41},
+        {"web server ending before the password", 0x13B, 56, 4, 56, 41},
+        {"WLAN 01 one byte short", 0xEC, 62, 2, 37, 26},
+        {"WLAN 02 ending inside the password", 0x111, 60, 2, 37, 41},
+        {"VNC 04 with 5 of 9 bytes", 0x13A, 12, 4, 7, 9},
+    };
+    const Bytes behind = {0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5};
+    const std::string typed = "secret12";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes fields = Zeroed(size_t(c.length));
+        fields[0] = 'n'; // a WLAN's SSID long enough
+        ShowAll({{c.id, fields}, {0xD2, hcfg_page_bytes::Join({{0}, behind})}}, c.id);
+        ASSERT_GT(Rows(), c.row);
+        EXPECT_EQ(Label(c.row), u"Password:");
+        const int held = c.length - c.at;
+        EXPECT_EQ(Grid().IsCellEditable(c.row, 1), held > 0);
+        if (held <= 0) continue;
+        EXPECT_EQ(Value(c.row), u"********");
+        Type(c.row, u"secret12");
+        Save();
+        const Bytes saved = SavedBlock(c.id);
+        ASSERT_EQ(saved.size(), size_t(c.length));
+        const Bytes field = Scrambled(typed.substr(0, size_t(held - 1)), size_t(c.width));
+        EXPECT_EQ(Bytes(saved.begin() + c.at, saved.end()), Bytes(field.begin(), field.begin() + held));
+        const Bytes next = SavedBlock(0xD2);
+        ASSERT_EQ(next.size(), 5 + behind.size());
+        EXPECT_EQ(Bytes(next.begin() + 5, next.end()), behind);
+    }
+}
+
 } // namespace shortblocks_test

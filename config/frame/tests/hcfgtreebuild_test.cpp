@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,64 @@ TEST_F(TreeFixture, BlocksGoWhereTheirIdsSay) {
         "    #132",
     };
     EXPECT_EQ(Dump(), expected);
+}
+
+TEST_F(TreeFixture, ProfilesWithoutAReadableNameShowTheirKindAndNumber) {
+    // Each profile's first block is its name block.
+    const struct {
+        const char* name;
+        std::vector<BYTE> block;
+        std::string group; // the profile's item below its kind's group
+    } cases[] = {
+        {"access, empty name", Sub(0xa5, 0, 0x01, "", 9, 15), "Profil 1"},
+        {"access, blanks", Sub(0xa5, 1, 0x80, "    ", 9, 24), "Profil 2"},
+        {"access, control characters", Sub(0xa5, 2, 0x01, "\x01\x02\x1b", 9, 15), "Profil 3"},
+        {"access, a name with a control character", Sub(0xa5, 3, 0x01, "Lab\x07", 9, 15), "Lab\x07"},
+        {"VoIP, tab and delete", Sub(0xa0, 1, 0x12, "\t\x7f", 7, 15), "Voip Profile 2"},
+        {"VoIP, C1 controls", Sub(0xa0, 2, 0x23, "\x81\x8d\xa0", 7, 24), "Voip Profile 3"},
+        {"VoIP line block, empty name", Block(0xae, std::vector<BYTE>(120, 0), 3), "Voip Profile 4"},
+        {"virtual line, empty name", Sub(0xf9, 4, 0x11, "", 7, 24), "VL 5"},
+        {"RFC 2544, control characters", Sub(0x10d, 5, 0x05, "\x1f", 7, 24), "RFC2544 6"},
+        {"RFC 2544, a name", Sub(0x10d, 6, 0x05, "Bench", 7, 24), "Bench"},
+    };
+    std::vector<std::vector<BYTE>> blocks;
+    for (const auto& c : cases)
+        blocks.push_back(c.block);
+    CHxcfgConfigWrap image;
+    MakeImage(image, u"Live", blocks);
+    ASSERT_TRUE(tree.BuildTree(&image, TRUE));
+    const std::vector<std::string> lines = Dump();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.size() > c.group.size() && line.substr(line.find_first_not_of(' ')) == c.group;
+        });
+        EXPECT_TRUE(found) << c.group;
+    }
+}
+
+TEST(ProfileRenames, AnUnreadableNameGivesTheKindAndNumber) {
+    const auto block = [](const std::vector<BYTE>& b) {
+        return reinterpret_cast<const tagSTF_RUBRIC*>(b.data());
+    };
+    const struct {
+        HcfgProfileKind kind;
+        std::vector<BYTE> block;
+        std::optional<std::string> text;
+    } cases[] = {
+        {HcfgProfileKind::Access, Sub(0xa5, 0, 0x01, "\x01", 9, 15), "Profil 1"},
+        {HcfgProfileKind::Access, Sub(0xa5, 0, 0x01, "Home", 9, 15), "Home"},
+        {HcfgProfileKind::Access, Sub(0xa5, 0, 0x02), std::nullopt},
+        {HcfgProfileKind::Voip, Sub(0xa0, 0, 0x12, "", 7, 15), "Voip Profile 1"},
+        {HcfgProfileKind::VirtualLine, Sub(0xf9, 0, 0x0f, " \x02 ", 7, 15), "VL Profile 1"},
+        {HcfgProfileKind::Rfc2544, Sub(0x10d, 0, 0x05, "\x7f", 7, 24), "Rfc Profile 1"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<CString> text = HcfgRenamedProfile(c.kind, 0, block(c.block));
+        std::optional<std::string> narrow;
+        if (text) narrow = std::string(text->GetString(), text->GetString() + text->GetLength());
+        EXPECT_EQ(narrow, c.text);
+    }
 }
 
 TEST_F(TreeFixture, UnknownBlocksAreReportedOncePerBuild) {

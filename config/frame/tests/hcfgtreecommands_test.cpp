@@ -181,6 +181,61 @@ TEST_F(CommandFixture, SaveWritesTheRecordedPathAndAppliesTheLiveConfiguration) 
     EXPECT_EQ(FirstBlock(tree.m_hLiveRoot)[5], 7);
 }
 
+TEST_F(CommandFixture, AFailedSaveBeepsAndLeavesTheConfigurationModifiedUnderItsName) {
+    // Each command saves a modified root to a place that cannot be written:
+    // a folder of the kernel's, or the folder the file came from, gone.
+    const struct {
+        const char* name;
+        const char* root;
+        void (*save)(CommandFixture&, HTREEITEM);
+    } cases[] = {
+        {"save as into /proc", "Tester",
+         [](CommandFixture& t, HTREEITEM root) {
+             tk::AnswerFileDialog(u"/proc/nope.hcn");
+             t.tree.m_hCmdItem = root;
+             t.tree.OnSaveAs();
+         }},
+        {"save of a file whose folder went away", "four.hcf",
+         [](CommandFixture& t, HTREEITEM root) {
+             t.tree.m_hCmdItem = root;
+             t.tree.OnSave();
+         }},
+        {"apply on a file whose folder went away", "four.hcf",
+         [](CommandFixture& t, HTREEITEM root) {
+             tk::AnswerMessageBox(IDOK);
+             t.tree.m_hCmdItem = root;
+             t.tree.OnApply();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (HTREEITEM r = tree.GetRootItem(); r; r = tree.GetNextSiblingItem(r))
+            Root(r)->Discard();
+        fs::create_directories(dir);
+        SaveFile(u"four.hcf", 4);
+        tree.m_nTreeOption = 0;
+        tree.OnReloadAll();
+        HTREEITEM root = RootNamed(c.root);
+        ASSERT_NE(root, nullptr);
+        FirstBlock(root)[5] = 44;
+        tree.RefreshLabels(tree.GetRootItem());
+        fs::remove_all(dir);
+        qx::TakeRecordedBeeps();
+        c.save(*this, root);
+        // The error beep, after any the question's box sounded.
+        const std::vector<qx::RecordedBeep> beeps = qx::TakeRecordedBeeps();
+        ASSERT_FALSE(beeps.empty());
+        EXPECT_EQ(beeps.back(), (qx::RecordedBeep{true, UINT(MB_ICONHAND), 0, 0}));
+        EXPECT_EQ(std::count(beeps.begin(), beeps.end(), beeps.back()), 1);
+        EXPECT_NE(Root(root)->IsModified(), 0);
+        EXPECT_EQ(Narrow(tree.GetItemText(root)), std::string(c.root) + " *");
+        EXPECT_EQ(Root(root)->m_WorkConfig.m_strName, CString(c.root));
+        EXPECT_EQ(FirstBlock(root)[5], 44);
+        EXPECT_FALSE(fs::exists("/proc/nope.hcn"));
+        EXPECT_FALSE(fs::exists(dir));
+    }
+}
+
 TEST_F(CommandFixture, WriteFromAFileRootRebuildsTheLiveRoot) {
     SaveFile(u"three.hcf", 6);
     tree.m_nTreeOption = 0;

@@ -387,7 +387,8 @@ TEST_F(RowsFixture, FieldsBeyondTheViewShowGreyAndAreNeverWritten) {
         +[](CGridCtrl& g, HcfgBytes b) { HcfgFillNumberRow(g, 1, b, 14, 4); },
         +[](CGridCtrl& g, HcfgBytes b) { HcfgFillTextRow(g, 1, b, 10, 7, HcfgText::Terminated); },
         +[](CGridCtrl& g, HcfgBytes b) { HcfgFillIpv6Row(g, 1, b, 1); },
-        +[](CGridCtrl& g, HcfgBytes b) { HcfgFillScrambledRow(g, 1, b, 12, 5); },
+        // A password field the view holds in part is edited over what it holds.
+        +[](CGridCtrl& g, HcfgBytes b) { HcfgFillScrambledRow(g, 1, b, 16, 5); },
         +[](CGridCtrl& g, HcfgBytes b) { HcfgFillHexBytesRow(g, 1, b, 16, 17, 4); },
     };
     for (auto fill : fills) {
@@ -403,7 +404,7 @@ TEST_F(RowsFixture, FieldsBeyondTheViewShowGreyAndAreNeverWritten) {
     HcfgSaveIpv4Row(grid, 1, View(), 13);
     HcfgSaveMacRow(grid, 1, View(), 11);
     HcfgSaveIpv6Row(grid, 1, View(), 1);
-    HcfgSaveScrambledRow(grid, 1, View(), 12, 5);
+    HcfgSaveScrambledRow(grid, 1, View(), 16, 5);
     HcfgSaveChoiceRow(grid, 1, View(), 16, 1, options);
     HcfgSaveDurationRow(grid, 1, View(), 15, 2, 0, 1);
     EXPECT_EQ(data, Bytes(16, 0x5A));
