@@ -1,6 +1,10 @@
 #include "mppaircontainers.h"
 
 #include "hmp5.h"
+#include "mprecord.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 CHmp5* g_aTraceKey[MP_PAIR_PROTOCOL_SLOTS] = {};
 CMDlgView* g_apTraceContainer[MP_PAIR_PROTOCOL_SLOTS] = {};
@@ -135,6 +139,33 @@ int MpLinePairOf(const tagMpRecord* record) {
     BYTE pair = reinterpret_cast<const BYTE*>(record)[kPairByte];
     if (pair == 255) return 0;
     return pair < MP_LINE_PAIRS ? pair : -1;
+}
+
+int MpPairTabNumber(UINT titleId, const tagMpRecord* record, const CHmp5* container, int& next) {
+    const WORD type = RecordType(record);
+    auto oneOf = [type](std::initializer_list<WORD> types) {
+        return std::find(types.begin(), types.end(), type) != types.end();
+    };
+    size_t length = 0;
+    // Type 88 keeps its body at record byte 4 in every version, as its pages
+    // read it.
+    const BYTE* body = record ? MpRecordBody(record, type == 88 ? 5 : (container ? container->GetVersion() : 6),
+                                             &length)
+                              : nullptr;
+    switch (titleId) {
+    case 7537:
+        if (oneOf({88, 111, 130, 168, 288}) && body && length >= 1) return body[0] + 1;
+        return next++;
+    case 5557: {
+        const BYTE pair = record && RecordLength(record) > kPairByte ? reinterpret_cast<const BYTE*>(record)[kPairByte] : 0;
+        return (pair == 255 ? 0 : pair) + 1;
+    }
+    case 6111:
+        if (oneOf({372, 472}) && body && length >= 2) return body[1] + 1;
+        return next++;
+    default:
+        return -1;
+    }
 }
 
 CMDlgView* CreateTracePage(CWnd* parent, tagMpRecord* record, CHmp5* container, MpGroupSlot groupSlot) {

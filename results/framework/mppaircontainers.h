@@ -56,6 +56,13 @@ int MpFindLinePairSlot(const CHmp5* key);
 // -1 when the record has no such byte or the pair is 8 or more.
 int MpLinePairOf(const tagMpRecord* record);
 
+// The number a numbered pair title gives a record's tab: "Line Pair%d"
+// (7537) the pair in body byte 0 of the SHDSL results that hold it,
+// "Line Pair%d" (5557) the line pair of record byte 6, "Graphic Pair %d"
+// (6111) body byte 1 of the graphic traces; other records take `next`,
+// which then grows by one. -1 for any other title (not numbered).
+int MpPairTabNumber(UINT titleId, const tagMpRecord* record, const CHmp5* container, int& next);
+
 // Forgets a protocol: its key cells, container cells and entry lists are
 // emptied (the pages are not deleted; their owners do that). The container
 // pages call it when they go, so that slots come free again.
