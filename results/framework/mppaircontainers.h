@@ -49,6 +49,10 @@ CMDlgView* CreateLinePairPage(CWnd* parent, tagMpRecord* record, CHmp5* containe
 const char* MpTracePageClass(WORD type);
 const char* MpLinePairPageClass(WORD type);
 
+// The tab title of a line-pair sub-page that names its direction (the
+// G.fast per-tone pages: "SNR/Tone Up", "SNR/Tone Down"...), or 0.
+UINT MpLinePairDirectionTitle(const tagMpRecord* record);
+
 // The slot of a protocol key, or -1.
 int MpFindTraceSlot(const CHmp5* key);
 int MpFindLinePairSlot(const CHmp5* key);

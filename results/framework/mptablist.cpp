@@ -8,6 +8,7 @@
 #include "mpentry.h"
 #include "mpoverviewnames.h"
 #include "mppaircontainers.h"
+#include "mpstrings.h"
 #include "mptitles.h"
 
 #include <algorithm>
@@ -510,7 +511,11 @@ void CMeasProtView::GetPartTitle(CString& title, UINT id, int* counter, tagMpRec
         default:
             break;
         }
-        title += u" " + (sub ? ListText(sub) : CString());
+        // The G.fast pages name their direction on their tabs, and so here.
+        if (const UINT tab = MpLinePairDirectionTitle(r))
+            title += u" " + MpLoadString(tab);
+        else
+            title += u" " + (sub ? ListText(sub) : CString());
     } else if (id == 60215 || id == 5106) {
         title = ListText(5031) + u" " + ListText(id);
     } else if (id == 6622) {

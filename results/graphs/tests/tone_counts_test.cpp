@@ -123,6 +123,7 @@ protected:
         rc = PageRect(page.m_line);
         page.m_line.SetScale(0, 150, -150, 0, 1, &rc, &page);
         page.m_line.SetXAxis(c.tones, 0, 4.3125f);
+        page.m_line.m_bClip = TRUE; // its red triangle drawn with the series' pen
         rc = PageRect(page.m_zoomLine);
         page.m_zoomLine.SetScale(0, 150, -150, 0, 1, &rc);
         page.m_zoomLine.SetXAxis(c.tones, window, 0, 4.3125f);
@@ -209,6 +210,9 @@ protected:
             inside.IntersectRect(&box, &rect);
             EXPECT_EQ(inside, box) << where << ": \"" << w.text << "\" printed outside the graph's columns";
             named.emplace_back(w.text, box);
+            // The line graph's "Clip" marker stands in the plot's corner,
+            // where curves may pass under it.
+            if (w.text == "Clip") continue;
             boxes.emplace_back(box.left / kUnitsPerPixel, box.top / kUnitsPerPixel,
                                box.right / kUnitsPerPixel + 1, box.bottom / kUnitsPerPixel + 1);
         }
