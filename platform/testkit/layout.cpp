@@ -4,6 +4,7 @@
 #include "testkit/testkit_layout.h"
 
 #include "gdi/gdi.h"
+#include "grid/GridCtrl.h"
 #include "kits/btnst.h"
 #include "testkit/testkit.h"
 #include "ui/commctrl_basic.h"
@@ -178,7 +179,30 @@ std::u16string ClassOf(HWND hwnd) {
 }
 
 // The live control's text check, at the font it draws with.
+// A grid's fixed rows and the first rows below them: every text whole in
+// its column, between the cell's margins and before the grid line.
+constexpr int kGridRowsChecked = 50;
+void CheckGrid(CGridCtrl& grid, std::vector<std::string>& out) {
+    CDC* dc = grid.GetDC();
+    if (!dc) return;
+    const int rows = std::min(grid.GetRowCount(), grid.GetFixedRowCount() + kGridRowsChecked);
+    const int line = (grid.GetGridLines() & GVL_VERT) ? 1 : 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < grid.GetColumnCount(); ++c) {
+            CGridCellBase* cell = grid.GetCell(r, c);
+            const int width = grid.GetColumnWidth(c);
+            if (!cell || width <= 0 || !cell->GetText()[0]) continue;
+            const int needed = cell->GetTextExtent(cell->GetText(), dc).cx;
+            const int room = width - 2 * (int)cell->GetMargin() - line;
+            if (needed > room)
+                out.push_back(Describe(cell->GetText(), grid.GetDlgCtrlID()) + " in grid row " + std::to_string(r) +
+                              ", column " + std::to_string(c) + ": text " + Px(needed, room));
+        }
+    grid.ReleaseDC(dc);
+}
+
 void CheckLiveText(HWND hwnd, std::vector<std::string>& out) {
+    if (auto* grid = dynamic_cast<CGridCtrl*>(CWnd::FromHandlePermanent(hwnd))) return CheckGrid(*grid, out);
     const std::u16string cls = ClassOf(hwnd);
     const bool isStatic = lstrcmpiW(cls.c_str(), u"Static") == 0;
     const bool isButton = lstrcmpiW(cls.c_str(), u"Button") == 0;

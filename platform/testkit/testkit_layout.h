@@ -31,7 +31,8 @@ std::vector<std::string> TemplateLayoutProblems(const qx::DialogTemplate& t);
 // The same for a window as it shows now, with the fonts and pictures its
 // code gave the controls at run time: every visible control below `window`
 // lies inside each window that holds it (up to one that scrolls), and its
-// text fits the room its control leaves it.
+// text fits the room its control leaves it; a grid's cell texts (its fixed
+// rows and the first rows below) fit their columns.
 std::vector<std::string> WindowLayoutProblems(HWND window);
 
 } // namespace qx::testkit

@@ -46,13 +46,18 @@ void SetPending(Wnd* w, bool pending) {
     if (pending) WakeQueueThread(*w->queue);
 }
 
+// The first window to paint: a window before its children, and children
+// from the bottom of the z-order up (the list holds the top first). A lower
+// sibling that paints over an upper one it does not clip invalidates it
+// again; painted in this order, the upper one is still pending then and
+// paints once.
 Wnd* FindPaintIn(Wnd* w, const std::vector<HWND>* allowed) {
     if (!w->Visible() || w->redrawOff) return nullptr;
     if (w->paintPending &&
         (!allowed || std::find(allowed->begin(), allowed->end(), w->handle) != allowed->end()))
         return w;
-    for (Wnd* c : w->children)
-        if (Wnd* f = FindPaintIn(c, allowed)) return f;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+        if (Wnd* f = FindPaintIn(*it, allowed)) return f;
     return nullptr;
 }
 
@@ -334,14 +339,16 @@ void UpdateNow(HWND hwnd, bool eraseOnly, bool allChildren) {
         UserLock l(UserMutex());
         Wnd* w = Find(hwnd);
         if (!w) return;
+        // A window before its children, children from the bottom of the
+        // z-order up, as the queue paints them.
         std::vector<Wnd*> stack{w};
         while (!stack.empty()) {
             Wnd* x = stack.back();
             stack.pop_back();
             list.push_back(x->handle);
             if (allChildren || x == w)
-                for (auto it = x->children.rbegin(); it != x->children.rend(); ++it)
-                    stack.push_back(*it);
+                for (Wnd* c : x->children)
+                    stack.push_back(c);
             if (!allChildren) break;
         }
     }

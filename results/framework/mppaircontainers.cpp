@@ -1,6 +1,10 @@
 #include "mppaircontainers.h"
 
 #include "hmp5.h"
+#include "mprecord.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 CHmp5* g_aTraceKey[MP_PAIR_PROTOCOL_SLOTS] = {};
 CMDlgView* g_apTraceContainer[MP_PAIR_PROTOCOL_SLOTS] = {};
@@ -94,19 +98,22 @@ CMDlgView* MakeSubPage(const char* name, CWnd* parent, tagMpRecord* record, CHmp
     return create ? create(parent, record, container, groupSlot) : nullptr;
 }
 
+// The sub-page's tab title: the "Up" or "Down" one by the record's
+// direction where the sub-page has both.
+UINT SubPageTitle(const SubPage& sub, const tagMpRecord* record) {
+    if (!sub.titleDown) return sub.title;
+    const bool up =
+        RecordLength(record) > kDirectionByte && reinterpret_cast<const BYTE*>(record)[kDirectionByte] == 1;
+    return up ? sub.title : sub.titleDown;
+}
+
 // Makes the record's sub-page inside the container and appends its entry.
 void AddSubPage(const SubPage* sub, CMDlgView* owner, tagMpRecord* record, CHmp5* container,
                 MpGroupSlot groupSlot, CArray<TABCTRL_DLG_TYPE, TABCTRL_DLG_TYPE&>& entries) {
     if (!sub || !owner) return;
     CMDlgView* page = MakeSubPage(sub->pageClass, owner, record, container, groupSlot);
     if (!page) return;
-    UINT title = sub->title;
-    if (sub->titleDown) {
-        bool up = RecordLength(record) > kDirectionByte &&
-                  reinterpret_cast<const BYTE*>(record)[kDirectionByte] == 1;
-        if (!up) title = sub->titleDown;
-    }
-    TABCTRL_DLG_TYPE entry{title, page};
+    TABCTRL_DLG_TYPE entry{SubPageTitle(*sub, record), page};
     entries.Add(entry);
 }
 
@@ -115,6 +122,11 @@ void AddSubPage(const SubPage* sub, CMDlgView* owner, tagMpRecord* record, CHmp5
 const char* MpTracePageClass(WORD type) {
     const SubPage* sub = FindSubPage(kTraceSubPages, WORD(type & MP_TYPE_MASK));
     return sub ? sub->pageClass : nullptr;
+}
+
+UINT MpLinePairDirectionTitle(const tagMpRecord* record) {
+    const SubPage* sub = record ? FindSubPage(kLinePairSubPages, RecordType(record)) : nullptr;
+    return sub && sub->titleDown ? SubPageTitle(*sub, record) : 0;
 }
 
 const char* MpLinePairPageClass(WORD type) {
@@ -135,6 +147,34 @@ int MpLinePairOf(const tagMpRecord* record) {
     BYTE pair = reinterpret_cast<const BYTE*>(record)[kPairByte];
     if (pair == 255) return 0;
     return pair < MP_LINE_PAIRS ? pair : -1;
+}
+
+int MpPairTabNumber(UINT titleId, const tagMpRecord* record, const CHmp5* container, int& next) {
+    const WORD type = record ? RecordType(record) : 0;
+    auto oneOf = [type](std::initializer_list<WORD> types) {
+        return std::find(types.begin(), types.end(), type) != types.end();
+    };
+    size_t length = 0;
+    // Type 88 keeps its body at record byte 4 in every version, as its pages
+    // read it.
+    const BYTE* body = record ? MpRecordBody(record, type == 88 ? 5 : (container ? container->GetVersion() : 6),
+                                             &length)
+                              : nullptr;
+    switch (titleId) {
+    case 7537:
+        if (oneOf({88, 111, 130, 168, 288}) && body && length >= 1) return body[0] + 1;
+        return next++;
+    case 5557: {
+        const BYTE pair =
+            record && RecordLength(record) > kPairByte ? reinterpret_cast<const BYTE*>(record)[kPairByte] : 0;
+        return (pair == 255 ? 0 : pair) + 1;
+    }
+    case 6111:
+        if (oneOf({372, 472}) && body && length >= 2) return body[1] + 1;
+        return next++;
+    default:
+        return -1;
+    }
 }
 
 CMDlgView* CreateTracePage(CWnd* parent, tagMpRecord* record, CHmp5* container, MpGroupSlot groupSlot) {

@@ -49,12 +49,23 @@ CMDlgView* CreateLinePairPage(CWnd* parent, tagMpRecord* record, CHmp5* containe
 const char* MpTracePageClass(WORD type);
 const char* MpLinePairPageClass(WORD type);
 
+// The tab title of a line-pair sub-page that names its direction (the
+// G.fast per-tone pages: "SNR/Tone Up", "SNR/Tone Down"...), or 0.
+UINT MpLinePairDirectionTitle(const tagMpRecord* record);
+
 // The slot of a protocol key, or -1.
 int MpFindTraceSlot(const CHmp5* key);
 int MpFindLinePairSlot(const CHmp5* key);
 // The line pair of a line-pair record (record byte 6, 255 counting as 0), or
 // -1 when the record has no such byte or the pair is 8 or more.
 int MpLinePairOf(const tagMpRecord* record);
+
+// The number a numbered pair title gives a record's tab: "Line Pair%d"
+// (7537) the pair in body byte 0 of the SHDSL results that hold it,
+// "Line Pair%d" (5557) the line pair of record byte 6, "Graphic Pair %d"
+// (6111) body byte 1 of the graphic traces; other records take `next`,
+// which then grows by one. -1 for any other title (not numbered).
+int MpPairTabNumber(UINT titleId, const tagMpRecord* record, const CHmp5* container, int& next);
 
 // Forgets a protocol: its key cells, container cells and entry lists are
 // emptied (the pages are not deleted; their owners do that). The container

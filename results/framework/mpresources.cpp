@@ -60,14 +60,16 @@ const qx::DialogItem kFormItems[] = {
     qx::LText(u"", IDC_MP_INSTALLER2, 164, 25, 140, 9),
     qx::LText(u"", IDC_MP_INSTALLER3, 164, 37, 140, 9),
     qx::LText(u"", IDC_MP_INSTALLER4, 164, 49, 140, 9),
-    qx::GroupBox(u"Date/Time:", -1, 312, 2, 80, 36),
-    qx::LText(u"", IDC_MP_DATE, 318, 13, 70, 9),
-    qx::LText(u"", IDC_MP_TIME, 318, 25, 70, 9),
+    // The labels right of "Date/Time:" hold their texts in print too, where
+    // the text is larger against the page than on screen.
+    qx::GroupBox(u"Date/Time:", -1, 312, 2, 74, 36),
+    qx::LText(u"", IDC_MP_DATE, 318, 13, 64, 9),
+    qx::LText(u"", IDC_MP_TIME, 318, 25, 64, 9),
     qx::LText(u"", IDC_MP_DEVICE, 312, 42, 120, 9),
-    qx::LText(u"Serial number:", -1, 396, 4, 50, 9),
-    qx::LText(u"", IDC_MP_SERIAL, 448, 4, 60, 9),
-    qx::LText(u"Firmware:", -1, 396, 16, 50, 9),
-    qx::LText(u"", IDC_MP_FIRMWARE, 448, 16, 60, 9),
+    qx::LText(u"Serial number:", -1, 390, 4, 64, 9),
+    qx::LText(u"", IDC_MP_SERIAL, 456, 4, 52, 9),
+    qx::LText(u"Firmware:", -1, 390, 16, 64, 9),
+    qx::LText(u"", IDC_MP_FIRMWARE, 456, 16, 52, 9),
     qx::DialogItem{u"Static", u"", IDC_MP_LOGO, WS_CHILD, 436, 30, 72, 32, 0}, // hidden
     qx::Control(u"", IDC_MP_TABS, u"SysTabControl32", WS_TABSTOP, 4, 68, 504, 250),
     qx::LText(u"Testprotocol is created...", IDC_MP_CREATED, 180, 150, 150, 9),

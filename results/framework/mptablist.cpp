@@ -7,6 +7,8 @@
 #include "measprotview.h"
 #include "mpentry.h"
 #include "mpoverviewnames.h"
+#include "mppaircontainers.h"
+#include "mpstrings.h"
 #include "mptitles.h"
 
 #include <algorithm>
@@ -450,11 +452,11 @@ void CMeasProtView::GetPartTitle(CString& title, UINT id, int* counter, tagMpRec
     const int bodyLength = static_cast<int>(bodySize);
 
     if (id == 7537) {
-        title.Format(ListText(7537), counter ? *counter : 0);
-        if (counter) ++*counter;
+        int next = 1;
+        title.Format(ListText(7537), MpPairTabNumber(id, r, c, counter ? *counter : next));
     } else if (id == 5557 && r) {
-        const int pair = RecordByte(r, 6);
-        title.Format(ListText(5557), pair < 0 || pair == 255 ? 1 : pair + 1);
+        int next = 1;
+        title.Format(ListText(5557), MpPairTabNumber(id, r, c, next));
         UINT sub = 0;
         switch (type) {
         case 343:
@@ -509,7 +511,11 @@ void CMeasProtView::GetPartTitle(CString& title, UINT id, int* counter, tagMpRec
         default:
             break;
         }
-        title += u" " + (sub ? ListText(sub) : CString());
+        // The G.fast pages name their direction on their tabs, and so here.
+        if (const UINT tab = MpLinePairDirectionTitle(r))
+            title += u" " + MpLoadString(tab);
+        else
+            title += u" " + (sub ? ListText(sub) : CString());
     } else if (id == 60215 || id == 5106) {
         title = ListText(5031) + u" " + ListText(id);
     } else if (id == 6622) {

@@ -89,18 +89,29 @@ CSize CSpreadSheet::CellTextExtent(int row, int col, CDC* dc) {
     return cell ? cell->GetTextExtent(GetItemText(row, col), dc) : CSize(0, 0);
 }
 
+int CSpreadSheet::CellMargin(int row, int col) {
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell) cell = GetDefaultCell(row < GetFixedRowCount(), col < GetFixedColumnCount());
+    return cell ? static_cast<int>(cell->GetMargin()) : 0;
+}
+
 void CSpreadSheet::AutoSizeColumns(BOOL stretch) {
     const int cols = GetColumnCount();
     if (cols < 1) return;
     CDC* dc = GetSafeHwnd() ? GetDC() : nullptr;
     std::vector<int> widths(cols, 0);
     long total = 0;
+    // A column holds its widest text with the cell's margins either side
+    // and the grid line after it.
+    const int line = (GetGridLines() & GVL_VERT) ? 1 : 0;
     for (int c = 0; c < cols; ++c) {
         int widest = 0;
         if (dc)
-            for (int r = 0; r < GetRowCount(); ++r)
-                widest = std::max<int>(widest, CellTextExtent(r, c, dc).cx);
-        widths[c] = widest == 0 ? 10 : widest;
+            for (int r = 0; r < GetRowCount(); ++r) {
+                const int text = CellTextExtent(r, c, dc).cx;
+                if (text > 0) widest = std::max(widest, text + 2 * CellMargin(r, c));
+            }
+        widths[c] = widest == 0 ? 10 : widest + line;
         total += widths[c];
     }
     if (dc) ReleaseDC(dc);

@@ -29,7 +29,8 @@ public:
     // Every row, fixed rows included; 0 or less takes the text height of
     // cell (0, 0). FALSE only without a device context.
     BOOL SetRowHeights(int height);
-    // Columns as wide as their widest text (10 when empty); a client area
+    // Columns as wide as their widest text with the cells' margins and the
+    // grid line (10 when empty); a client area
     // wider than that is shared out when stretch is TRUE, and the remainder
     // of the share always goes to column 0.
     void AutoSizeColumns(BOOL stretch);
@@ -37,6 +38,8 @@ public:
 
 private:
     CSize CellTextExtent(int row, int col, CDC* dc);
+    // The margin the cell keeps either side of its text.
+    int CellMargin(int row, int col);
     // Calls fn(row, col) for the cells the current row and column address
     // (nothing when either is -1 together with the other, or out of range).
     template <class Fn> void ForAddressedCells(Fn fn);

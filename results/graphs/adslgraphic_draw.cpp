@@ -172,6 +172,14 @@ void DrawBands(CDC* dc, const CADSLGraphic& g, const ToneScale& sc, int o1, int 
     }
 }
 
+// Whether every series drawn is drawn as bars (their pens as wide as a
+// tone's step).
+bool AllBars(const CADSLGraphic& g) {
+    for (int s = 0; s < 4; ++s)
+        if (g.m_aSeries[s].GetSize() > 0 && g.m_bShow[s] && g.m_bBars[s] != 1) return false;
+    return true;
+}
+
 CString YLabel(const CADSLGraphic& g, int i, UINT v) {
     if (g.m_nUnitMode == 4) return FormatInt(_T("%d"), -150 + 25 * i);
     return FormatInt(_T("%d"), v);
@@ -184,7 +192,7 @@ void CADSLGraphic::OnPaint() {
     CDC* dc = &paint;
     const int L = m_nPlotLeft, R = m_nRight, B = m_nPlotBottom, T = m_nPlotTop;
     const UINT n = m_nTones;
-    const int w = StepPenWidth(m_fXStep);
+    const int w = SeriesPenWidth(m_fXStep, AllBars(*this), 1.0);
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
 
     CFont font7, font6;
@@ -192,10 +200,10 @@ void CADSLGraphic::OnPaint() {
     MakeGraphFont(font6, 60, dc);
     CBrush background(face), redBrush(gp::kRed), zoomBrush(gp::kZoomShade);
     SeriesPens pens;
-    MakeSolidPen(pens.green, gp::kGreen, w);
-    MakeSolidPen(pens.blue, gp::kBlue, w);
-    MakeSolidPen(pens.red, gp::kRed, w);
-    MakeSolidPen(pens.grey, gp::kGrey, w);
+    MakeSeriesPen(pens.green, gp::kGreen, w);
+    MakeSeriesPen(pens.blue, gp::kBlue, w);
+    MakeSeriesPen(pens.red, gp::kRed, w);
+    MakeSeriesPen(pens.grey, gp::kGrey, w);
     MakeSolidPen(pens.lightBlue, gp::kLightBlue, 2);
     MakeSolidPen(pens.darkBlue, gp::kDarkBlue, 2);
     MakeSolidPen(pens.lightGreen, gp::kLightGreen, 2);
@@ -203,8 +211,8 @@ void CADSLGraphic::OnPaint() {
     MakeSolidPen(pens.magenta, gp::kMagenta, 2);
     CPen black, yellow, light, green1, blue1;
     MakeSolidPen(black, gp::kBlack, 1);
-    MakeSolidPen(yellow, gp::kYellow, w);
-    MakeSolidPen(light, gp::kLight, w);
+    MakeSeriesPen(yellow, gp::kYellow, w);
+    MakeSeriesPen(light, gp::kLight, w);
     MakeSolidPen(green1, gp::kGreen, 1);
     MakeSolidPen(blue1, gp::kBlue, 1);
     pens.cursor = &yellow;
@@ -254,23 +262,13 @@ void CADSLGraphic::OnPaint() {
     labels.At(L - 33, B - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
     dc->SelectObject(&font7);
 
-    const UINT t0 = (UINT)TruncCoord(n * 0.0625 + 0.5);
-    const int s0 = TruncCoord(m_fXStep);
-    labels.AddAxis(0, 0, L + s0 - 5, B + 5, _T("0/"));
-    labels.AddAxis(1, 0, L + s0 - 4, B + 15, _T("0"));
-    for (UINT k = 1; k <= 16; ++k) {
-        const UINT t = k * t0;
-        const int x = sc.X(t);
-        DrawLine(dc, x, B + 1, x, B + 4);
-        labels.AddAxis(0, (int)k, x - 5, B + 5, FormatInt(_T("%d/"), TruncCoord((float)t * m_fKHzPerTone + 0.5f)));
-        labels.AddAxis(1, (int)k, x - 4, B + 15, FormatInt(_T("%d"), t));
-    }
-    labels.DrawAxis();
+    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, m_fXStep, 1, 4, 5, 5, 4, 15, &labels});
     const int xEnd = L + TruncCoord((double)((float)n * m_fXStep)) + 5;
     labels.At(xEnd, B - 19, _T("kHz/"));
     labels.At(xEnd, B - 9, _T("Tone"));
 
     dc->SelectObject(&pens.green);
+    PlotClip clip(dc, L, T - 1, xEnd - 3, B + 2);
     DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, m_nTonesPerPixel, false});
 }
 
@@ -288,16 +286,16 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     const UINT n = m_nTones;
     const float sx = SafeRatioF((float)(R - L), (float)n);
     const double ys = SafeRatio((double)(B - T), (double)(m_nYMax - m_nYMin));
-    const int w = StepPenWidth(sx);
-    const float xs = sx <= 1.0f ? sx : (float)w;
+    const int w = SeriesPenWidth(sx, AllBars(*this), S);
+    const float xs = sx <= 1.0f ? sx : (float)StepPenWidth(sx);
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
     SeriesPens pens;
-    MakeSolidPen(pens.green, gp::kGreen, w);
-    MakeSolidPen(pens.blue, gp::kBlue, w);
-    MakeSolidPen(pens.red, gp::kRed, w);
-    MakeSolidPen(pens.grey, gp::kGrey, w);
+    MakeSeriesPen(pens.green, gp::kGreen, w);
+    MakeSeriesPen(pens.blue, gp::kBlue, w);
+    MakeSeriesPen(pens.red, gp::kRed, w);
+    MakeSeriesPen(pens.grey, gp::kGrey, w);
     MakeSolidPen(pens.lightBlue, gp::kLightBlue, 5);
     MakeSolidPen(pens.darkBlue, gp::kDarkBlue, 5);
     MakeSolidPen(pens.lightGreen, gp::kLightGreen, 5);
@@ -347,6 +345,7 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     }
 
     dc->SelectObject(&black2);
+    ScreenLabels labels(dc, *rect);
     DrawTextIn(dc, R - 550, T - 75, R, T, m_strCaption);
     DrawLine(dc, L - 5, B + 25, L - 5, sc.Y(m_nYMax - m_nYMin));
     dc->SelectObject(&black1);
@@ -355,26 +354,16 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
         const UINT v = i * d;
         const int y = sc.Y(v);
         DrawLine(dc, L - 25, y, R, y);
-        DrawTextIn(dc, L - t(20), y - t(4), L - t(4), y + t(4), YLabel(*this, i, v));
+        labels.In(L - t(20), y - t(4), L - t(4), y + t(4), YLabel(*this, i, v));
     }
-    DrawTextAt(dc, L - t(30), TruncCoord(B - 0.94 * (B - T)), GraphUnitModeText(m_nUnitMode));
+    labels.At(L - t(30), TruncCoord(B - 0.94 * (B - T)), GraphUnitModeText(m_nUnitMode));
 
     dc->SelectObject(&black2);
-    const int s0 = TruncCoord(xs);
-    DrawTextAt(dc, L + s0 - t(5), B + t(4), _T("0/"));
-    DrawTextAt(dc, L + s0 - t(4), B + t(12), _T("0"));
-    const UINT t0 = (UINT)TruncCoord(n * 0.0625 + 0.5);
-    for (UINT k = 1; k <= 16; ++k) {
-        const UINT tone = k * t0;
-        const int x = sc.X(tone);
-        DrawLine(dc, x, B + 5, x, B + 25);
-        DrawTextAt(dc, x - t(5), B + t(4),
-                   FormatInt(_T("%d/"), TruncCoord((float)tone * m_fKHzPerTone + 0.5f)));
-        DrawTextAt(dc, x - t(4), B + t(12), FormatInt(_T("%d"), tone));
-    }
+    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, xs, 5, 25, t(5), t(4), t(4), t(12), &labels});
     DrawTextAt(dc, R + t(3), B - t(18), _T("kHz/"));
     DrawTextAt(dc, R + t(3), B - t(9), _T("Ton"));
 
+    PlotClip clip(dc, L, T - t(1), sc.X(n) + t(1), B + t(1));
     DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, 1, true});
     return rect->bottom;
 }

@@ -21,6 +21,23 @@ void MakeSolidPen(CPen& pen, COLORREF colour, int width) {
     pen.CreatePen(PS_SOLID, width, colour);
 }
 
+void MakeSeriesPen(CPen& pen, COLORREF colour, int width) {
+    if (width <= 2) {
+        MakeSolidPen(pen, colour, width);
+        return;
+    }
+    const LOGBRUSH brush{BS_SOLID, colour, 0};
+    pen.CreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_ROUND, width, &brush);
+}
+
+PlotClip::PlotClip(CDC* dc, int left, int top, int right, int bottom) : dc_(dc), saved_(dc->SaveDC()) {
+    dc_->IntersectClipRect(left, top, right, bottom);
+}
+
+PlotClip::~PlotClip() {
+    if (saved_) dc_->RestoreDC(saved_);
+}
+
 void DrawLine(CDC* dc, int x1, int y1, int x2, int y2) {
     dc->MoveTo(x1, y1);
     dc->LineTo(x2, y2);

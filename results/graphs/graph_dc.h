@@ -20,6 +20,23 @@ private:
 // Arial at a size in tenths of a point for the device context drawn on.
 void MakeGraphFont(CFont& font, int tenthsOfPoint, CDC* dc);
 void MakeSolidPen(CPen& pen, COLORREF colour, int width);
+// A series pen: solid; one wider than 2 ends square at the line's end
+// points, so that a bar ends at its value and on the axis.
+void MakeSeriesPen(CPen& pen, COLORREF colour, int width);
+
+// Keeps what is drawn while it lives inside a rectangle (and inside the
+// clipping the device context had), then gives the context its state back.
+class PlotClip {
+public:
+    PlotClip(CDC* dc, int left, int top, int right, int bottom);
+    ~PlotClip();
+    PlotClip(const PlotClip&) = delete;
+    PlotClip& operator=(const PlotClip&) = delete;
+
+private:
+    CDC* dc_;
+    int saved_;
+};
 
 void DrawLine(CDC* dc, int x1, int y1, int x2, int y2);
 // A full-height line at x that leaves the pen position where it was.

@@ -1,5 +1,8 @@
 #include "graph_labels.h"
 
+#include "graph_dc.h"
+#include "graph_scaling.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,6 +15,8 @@ constexpr int kAxisLabelGap = 4;
 ScreenLabels::ScreenLabels(CDC* dc, CWnd* widget) : dc_(dc) {
     if (widget && widget->GetSafeHwnd()) widget->GetClientRect(&client_);
 }
+
+ScreenLabels::ScreenLabels(CDC* dc, const RECT& bounds) : dc_(dc), client_(bounds) {}
 
 CRect ScreenLabels::Box(int x, int y, const CString& text, UINT align) const {
     const CSize size = dc_->GetTextExtent(text);
@@ -115,4 +120,33 @@ void ScreenLabels::DrawAxis() {
     }
     dc_->SetTextAlign(align);
     axis_.clear();
+}
+
+void DrawToneAxis(CDC* dc, UINT first, UINT last, float kHzPerTone, const ToneAxisStyle& s) {
+    const UINT count = last >= first ? last - first + 1 : 0;
+    const UINT step = ToneLabelStep(count);
+    const UINT ticks = ToneLabelCount(count, step);
+    const int B = s.y;
+    const int s0 = TruncCoord(s.step);
+    auto label = [&](int row, UINT k, int x, int y, const CString& text) {
+        if (s.labels)
+            s.labels->AddAxis(row, (int)k, x, y, text);
+        else
+            DrawTextAt(dc, x, y, text);
+    };
+    UINT k = 0;
+    if (first == 0) {
+        label(0, 0, s.left + s0 - s.khzDx, B + s.khzDy, _T("0/"));
+        label(1, 0, s.left + s0 - s.toneDx, B + s.toneDy, _T("0"));
+        k = 1;
+    }
+    for (; k <= ticks; ++k) {
+        const UINT t = k * step;
+        const int x = s.left + TruncCoord((double)((float)t * s.step));
+        if (k != 0) DrawLine(dc, x, B + s.tickTop, x, B + s.tickBottom);
+        const float khz = (float)step * kHzPerTone * (float)k + (float)first * kHzPerTone + 0.5f;
+        label(0, k, x - s.khzDx, B + s.khzDy, FormatInt(_T("%d/"), TruncCoord(khz)));
+        label(1, k, x - s.toneDx, B + s.toneDy, FormatInt(_T("%d"), first + t));
+    }
+    if (s.labels) s.labels->DrawAxis();
 }

@@ -1,7 +1,7 @@
-// The texts of a graph drawn on screen: every label kept inside the widget
-// (a label that would stand past an edge is moved in), and the labels of an
-// x axis thinned to every second, fifth, tenth... when neighbours would
-// overlap. Print drawings place their texts themselves.
+// The texts of a graph: every label kept inside the widget on screen, or
+// inside the printed rectangle (a label that would stand past an edge is
+// moved in), and the labels of an x axis thinned to every second, fifth,
+// tenth... when neighbours would overlap.
 #pragma once
 
 #include <afxwin.h>
@@ -11,6 +11,7 @@
 class ScreenLabels {
 public:
     ScreenLabels(CDC* dc, CWnd* widget);
+    ScreenLabels(CDC* dc, const RECT& bounds);
     ScreenLabels(const ScreenLabels&) = delete;
     ScreenLabels& operator=(const ScreenLabels&) = delete;
 
@@ -45,3 +46,16 @@ private:
     std::vector<CRect> placed_; // the boxes At and In drew
     std::vector<AxisLabel> axis_;
 };
+
+// The tone x axis of tones [first, last]: "0/" over "0" where the range
+// starts at tone 0, then up to 16 ticks a step of a sixteenth of the range
+// (at least one tone) apart, each with its kHz over its tone, all through
+// `labels`. Text offsets are given for screen or print.
+struct ToneAxisStyle {
+    int left = 0, y = 0; // plot left, x axis
+    float step = 0.0f;   // pixels (units) per tone
+    int tickTop = 0, tickBottom = 0;
+    int khzDx = 0, khzDy = 0, toneDx = 0, toneDy = 0;
+    ScreenLabels* labels = nullptr;
+};
+void DrawToneAxis(CDC* dc, UINT first, UINT last, float kHzPerTone, const ToneAxisStyle& s);

@@ -6,7 +6,7 @@ GraphPenTable::GraphPenTable(std::initializer_list<GraphPenEntry> entries) {
     for (const GraphPenEntry& e : entries) {
         attributes_.push_back(e.attribute);
         pens_.push_back(std::make_unique<CPen>());
-        MakeSolidPen(*pens_.back(), e.colour, e.width);
+        MakeSeriesPen(*pens_.back(), e.colour, e.width);
     }
 }
 

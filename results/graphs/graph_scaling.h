@@ -5,6 +5,7 @@
 // further additions of layout offsets cannot overflow.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 inline constexpr int kGraphCoordLimit = 1 << 24;
@@ -32,6 +33,23 @@ inline int PrintLen(double scale, double k) {
 // The pen width of a step: trunc(max(step, 1.0)).
 inline int StepPenWidth(double step) {
     return TruncCoord(std::fmax(step, 1.0));
+}
+
+// The width of a series pen: as wide as one point step, so that a dense
+// curve or a row of bars is closed, but at most 8 screen pixels for bars and
+// 2 for curves (scaled to the printer's units): the step of a few points
+// is most of the plot.
+inline int SeriesPenWidth(double step, bool bars, double scale) {
+    return std::min(StepPenWidth(step), std::max(1, PrintLen(scale, bars ? 8 : 2)));
+}
+
+// The tone axes' labels: `count` tones labelled at 16 multiples of a step
+// of count / 16 (rounded); fewer tones than that, at every tone.
+inline unsigned ToneLabelStep(unsigned count) {
+    return (unsigned)std::max(1, TruncCoord(count * 0.0625 + 0.5));
+}
+inline unsigned ToneLabelCount(unsigned count, unsigned step) {
+    return std::min(16u, step ? count / step : 0u);
 }
 
 // The plot of the bar and point-line graphs in an area: left edge + 15, a

@@ -67,6 +67,14 @@ GraphPenTable PrintLinePens(int w) {
                          {8, gp::kLightBlue, w}, {11, gp::kMagenta, w}};
 }
 
+// Whether every line drawn is drawn as bars (their pens as wide as a
+// point's step).
+bool AllBars(const CGraphicLine& g) {
+    for (int s = 0; s < 4; ++s)
+        if (g.m_aLines[s].GetSize() > 0 && g.m_bShowLine[s] && g.m_bLineBars[s] != 1) return false;
+    return true;
+}
+
 struct SeriesStyle {
     bool print = false;
     int tonesPerPixel = 1;
@@ -203,10 +211,6 @@ void DrawScopeXAxis(CDC* dc, const CGraphicLine& g, const LineFrame& f, int widt
     if (screen) screen->DrawAxis();
 }
 
-CString ToneKHzLabel(UINT t, float kHz) {
-    return FormatInt(_T("%d/"), TruncCoord((float)t * kHz + 0.5f));
-}
-
 float ValueFactor(const CGraphicLine& g, int kind) {
     if (kind >= 5 && kind <= 7 && !g.m_bValuesInUnits) return (float)(g.m_nYMax - g.m_nYMin) / 256.0f;
     return 1.0f;
@@ -287,21 +291,10 @@ void CGraphicLine::OnPaint() {
     dc->SelectObject(&font7);
     dc->SetTextAlign(TA_CENTER);
 
+    const int xe = L + 5 + TruncCoord((double)((float)n * f.sx));
     if (f.kind < 5) {
-        const UINT d = (UINT)TruncCoord(n * 0.0625 + 0.5);
-        const int s0 = TruncCoord(f.sx);
-        labels.AddAxis(0, 0, L + s0 - 5, B + 5, _T("0/"));
-        labels.AddAxis(1, 0, L + s0 - 4, B + 15, _T("0"));
-        for (UINT i = 1; i <= 16; ++i) {
-            const UINT t = i * d;
-            const int x = f.Xp(t);
-            DrawLine(dc, x, B + 1, x, B + 4);
-            labels.AddAxis(0, (int)i, x, B + 5, ToneKHzLabel(t, m_fKHzPerTone));
-            labels.AddAxis(1, (int)i, x, B + 15, FormatInt(_T("%d"), t));
-        }
-        labels.DrawAxis();
+        DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, f.sx, 1, 4, 0, 5, 0, 15, &labels});
         dc->SetTextAlign(TA_LEFT);
-        const int xe = L + 5 + TruncCoord((double)((float)n * f.sx));
         labels.At(xe, B - 19, _T("kHz/"));
         labels.At(xe, B - 9, _T("Tone"));
     } else {
@@ -344,6 +337,7 @@ void CGraphicLine::OnPaint() {
 
     dc->SelectObject(pens.For(kGraphAttrUpstream));
     SeriesStyle st{false, m_nTonesPerPixel, factor, &gap, &black};
+    PlotClip clip(dc, L, T - 1, xe - 3, B + 2);
     DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
 }
 
@@ -369,7 +363,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     f.xSteps = f.kind >= 5 ? XSteps(m_axisX, std::max(1, (R - L) / kPrintUnitsPerLabel)) : 0;
     f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L, n);
     f.sy = SafeRatio((double)H, (double)span);
-    const int w = StepPenWidth(f.sx);
+    const int w = SeriesPenWidth(f.sx, AllBars(*this), S);
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
@@ -400,6 +394,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     DrawTextIn(dc, R - 550, T - 75, R, T, m_strCaption);
     DrawLine(dc, L, m_axisY.nMin < 0 ? B : B + 25, L, B - TruncCoord(span * f.sy));
     dc->SelectObject(&black1);
+    ScreenLabels labels(dc, *rect);
     int y0 = B;
     if (f.kind < 5) {
         const UINT step = span / 5;
@@ -407,7 +402,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
             const UINT v = i * step;
             const int y = B - TruncCoord(v * f.sy);
             DrawLine(dc, L - 25, y, R, y);
-            DrawTextIn(dc, L - t(20), y - t(4), L - t(4), y + t(4),
+            labels.In(L - t(20), y - t(4), L - t(4), y + t(4),
                        FormatInt(_T("%d"), (long long)m_nLabelMin + v));
         }
     } else if (!m_bScopeYLabels) {
@@ -422,22 +417,13 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
                                 std::max(1, H / kPrintUnitsPerLabel));
     }
     if (m_axisY.nUnit != kGraphNoUnit)
-        DrawTextAt(dc, L - t(25), TruncCoord(B - 1.1 * H), GraphUnitText(m_axisY.nUnit));
+        labels.At(L - t(25), TruncCoord(B - 1.1 * H), GraphUnitText(m_axisY.nUnit));
 
     dc->SelectObject(&black2);
     dc->SetTextAlign(TA_CENTER);
     if (f.kind < 5) {
-        const int s0 = TruncCoord(f.sx);
-        DrawTextAt(dc, L + s0 - t(5), B + t(4), _T("0/"));
-        DrawTextAt(dc, L + s0 - t(4), B + t(12), _T("0"));
-        const UINT d = (UINT)TruncCoord(n * 0.0625 + 0.5);
-        for (UINT i = 1; i <= 16; ++i) {
-            const UINT tone = i * d;
-            const int x = f.Xp(tone);
-            DrawLine(dc, x, B + 5, x, B + 25);
-            DrawTextAt(dc, x, B + t(4), ToneKHzLabel(tone, m_fKHzPerTone));
-            DrawTextAt(dc, x, B + t(12), FormatInt(_T("%d"), tone));
-        }
+        DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
+                     ToneAxisStyle{L, B, f.sx, 5, 25, 0, t(4), 0, t(12), &labels});
         dc->SetTextAlign(TA_LEFT);
         DrawTextAt(dc, R + t(3), B - t(18), _T("kHz/"));
         DrawTextAt(dc, R + t(3), B - t(9), _T("Ton"));
@@ -483,6 +469,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     }
 
     SeriesStyle st{true, 1, ValueFactor(*this, f.kind), pens.For(kGraphAttrNoData), nullptr};
+    PlotClip clip(dc, L, T - t(1), f.Xp((double)n) + t(1), B + t(1));
     DrawLineSeries(dc, *this, f, pens, st, m_bPrintPenDown);
     return rect->bottom;
 }

@@ -2,6 +2,7 @@
 #include "pointlinegraph.h"
 
 #include "graph_dc.h"
+#include "graph_labels.h"
 #include "graph_palette.h"
 #include "graph_scaling.h"
 
@@ -54,26 +55,28 @@ void CPointLineGraph::OnPaint() {
     const float w = m_fXStep;
     const double k = m_dYScale;
     const int plotRight = L + TruncCoord((double)((float)m_nXCount * w));
-    DrawTextIn(dc, R - 150, P - 14, R - 50, P, m_strTitle);
+    ScreenLabels labels(dc, this);
+    labels.In(R - 150, P - 14, R - 50, P, m_strTitle);
     DrawLine(dc, L - 1, H + 4, L - 1, P);
     const UINT g = (m_nYMax - m_nYMin) / 5;
     for (UINT j = 0; j <= 5; ++j) {
         const UINT v = j * g;
         const int y = H - TruncCoord(v * k);
         DrawLine(dc, L - 4, y, plotRight, y);
-        DrawTextIn(dc, L - 25, y - 6, L - 5, y + 6, FormatInt(_T("%d"), v));
+        labels.In(L - 25, y - 6, L - 5, y + 6, FormatInt(_T("%d"), v));
     }
     dc->SelectObject(&font6);
-    DrawTextAt(dc, L - 27, H - TruncCoord(m_nYMax * 0.96 * k), m_strYUnit);
+    labels.At(L - 27, H - TruncCoord(m_nYMax * 0.96 * k), m_strYUnit);
     dc->SelectObject(&font7);
     const int dx = std::max(0, R - L - 50) / 5;
     const UINT dv = m_nXCount / 5;
     for (int j = 0; j <= 5; ++j) {
         const int x = L + j * dx;
         DrawLine(dc, x, H + 1, x, H + 4);
-        DrawTextAt(dc, x - 5, H + 5, XTickLabel(j * dv, m_nXDivisor));
+        labels.AddAxis(0, j, x - 5, H + 5, XTickLabel(j * dv, m_nXDivisor));
     }
-    DrawTextAt(dc, plotRight - 13, H - 14, m_strXUnit);
+    labels.DrawAxis();
+    labels.At(plotRight - 13, H - 14, m_strXUnit);
     dc->SelectObject(&blue);
     DrawPoints(dc, m_aPoints, L, w, H, k, 2);
 }

@@ -56,30 +56,3 @@ int ZoomPointX(bool print, int left, float step, UINT i, UINT first) {
     if (print) return left + TruncCoord(step) * (int)std::min<UINT>(i - first + 1, kGraphCoordLimit);
     return left + 1 + TruncCoord((double)((float)(i - first) * step));
 }
-
-void DrawZoomToneAxis(CDC* dc, UINT first, UINT last, float kHzPerTone, const ToneAxisStyle& s) {
-    const UINT n = (last - first + 1) / 16;
-    const int B = s.y;
-    const int s0 = TruncCoord(s.step);
-    auto label = [&](int row, UINT k, int x, int y, const CString& text) {
-        if (s.screen)
-            s.screen->AddAxis(row, (int)k, x, y, text);
-        else
-            DrawTextAt(dc, x, y, text);
-    };
-    UINT k = 0;
-    if (first == 0) {
-        label(0, 0, s.left + s0 - s.khzDx, B + s.khzDy, _T("0/"));
-        label(1, 0, s.left + s0 - s.toneDx, B + s.toneDy, _T("0"));
-        k = 1;
-    }
-    for (; k <= 16; ++k) {
-        const UINT t = k * n;
-        const int x = s.left + TruncCoord((double)((float)t * s.step));
-        if (k != 0) DrawLine(dc, x, B + s.tickTop, x, B + s.tickBottom);
-        const float khz = (float)n * kHzPerTone * (float)k + (float)first * kHzPerTone + 0.5f;
-        label(0, k, x - s.khzDx, B + s.khzDy, FormatInt(_T("%d/"), TruncCoord(khz)));
-        label(1, k, x - s.toneDx, B + s.toneDy, FormatInt(_T("%d"), first + t));
-    }
-    if (s.screen) s.screen->DrawAxis();
-}

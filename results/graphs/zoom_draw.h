@@ -21,14 +21,3 @@ void DrawZoomSwatchesPrint(CDC* dc, const RECT (&legend)[2], const ZoomPrintFram
 // x of point i of the range starting at first: on screen left + 1 +
 // trunc((i - first) x step), in print left + trunc(step) x (i - first + 1).
 int ZoomPointX(bool print, int left, float step, UINT i, UINT first);
-
-// Tone x axis of a window [first, last]: 16 ticks with "kHz/" over tone
-// labels. Text offsets are given for screen or print.
-struct ToneAxisStyle {
-    int left = 0, y = 0; // plot left, x axis
-    float step = 0.0f;   // pixels (units) per point
-    int tickTop = 0, tickBottom = 0;
-    int khzDx = 0, khzDy = 0, toneDx = 0, toneDy = 0;
-    ScreenLabels* screen = nullptr; // on screen: labels kept inside and thinned
-};
-void DrawZoomToneAxis(CDC* dc, UINT first, UINT last, float kHzPerTone, const ToneAxisStyle& s);

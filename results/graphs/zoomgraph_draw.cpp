@@ -21,17 +21,25 @@ struct ZoomPens {
 };
 
 void MakeZoomPens(ZoomPens& p, int w, int extraWidth) {
-    MakeSolidPen(p.green, gp::kGreen, w);
-    MakeSolidPen(p.blue, gp::kBlue, w);
-    MakeSolidPen(p.red, gp::kRed, w);
-    MakeSolidPen(p.grey, gp::kGrey, w);
+    MakeSeriesPen(p.green, gp::kGreen, w);
+    MakeSeriesPen(p.blue, gp::kBlue, w);
+    MakeSeriesPen(p.red, gp::kRed, w);
+    MakeSeriesPen(p.grey, gp::kGrey, w);
     MakeSolidPen(p.darkBlue, gp::kDarkBlue, extraWidth);
     MakeSolidPen(p.lightBlue, gp::kLightBlue, extraWidth);
     MakeSolidPen(p.darkGreen, gp::kDarkGreen, extraWidth);
     MakeSolidPen(p.lightGreen, gp::kLightGreen, extraWidth);
     MakeSolidPen(p.magenta, gp::kMagenta, extraWidth);
-    MakeSolidPen(p.yellow, gp::kYellow, w);
-    MakeSolidPen(p.light, gp::kLight, w);
+    MakeSeriesPen(p.yellow, gp::kYellow, w);
+    MakeSeriesPen(p.light, gp::kLight, w);
+}
+
+// Whether every series drawn is drawn as bars (their pens as wide as a
+// point's step).
+bool AllBars(const CZoomGraph& g) {
+    for (int s = 0; s < 4; ++s)
+        if (g.m_aSeries[s].GetSize() > 0 && g.m_bShow[s] && g.m_bBars[s] != 1) return false;
+    return true;
 }
 
 struct ZoomSeriesFrame {
@@ -147,7 +155,7 @@ void CZoomGraph::OnPaint() {
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
     CBrush background(face);
-    const int w = StepPenWidth(m_fXStep);
+    const int w = SeriesPenWidth(m_fXStep, AllBars(*this), 1.0);
     ZoomPens pens;
     MakeZoomPens(pens, w, 2);
     CPen black;
@@ -179,13 +187,13 @@ void CZoomGraph::OnPaint() {
     labels.At(P - 33, Bo - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
     dc->SelectObject(&font7);
 
-    DrawZoomToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
-                     ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15, &labels});
+    DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone, ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15, &labels});
     const int xe = P + 5 + TruncCoord((double)((float)m_nWindowWidth * X));
     labels.At(xe, Bo - 19, _T("kHz/"));
     labels.At(xe, Bo - 9, _T("Tone"));
 
     ZoomSeriesFrame f{false, Bo, To, m_dYScale, m_nZoomFirst, m_nZoomLast, P, X, m_nYMax};
+    PlotClip clip(dc, P - 1, To - 1, xe - 3, Bo + 2);
     DrawZoomSeries(dc, *this, pens, f);
 }
 
@@ -201,7 +209,7 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
     ZoomPens pens;
-    MakeZoomPens(pens, StepPenWidth(f.step), 5);
+    MakeZoomPens(pens, SeriesPenWidth(f.step, AllBars(*this), s), 5);
     CPen black2, black1;
     MakeSolidPen(black2, gp::kBlack, 2);
     MakeSolidPen(black1, gp::kBlack, 1);
@@ -213,21 +221,23 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     dc->SelectObject(&black2);
     DrawLine(dc, f.X0 - 5, f.YB + 25, f.X0 - 5, f.YB - TruncCoord(m_nYMax * ys));
     dc->SelectObject(&black1);
+    ScreenLabels labels(dc, *rect);
     for (UINT i = 0; i <= 5; ++i) {
         const UINT v = (m_nYMax / 5) * i;
         const int y = f.YB - TruncCoord(v * ys);
         DrawLine(dc, f.X0 - 25, y, f.XR, y);
-        DrawTextIn(dc, f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4), FormatInt(_T("%d"), v));
+        labels.In(f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4), FormatInt(_T("%d"), v));
     }
-    DrawTextAt(dc, f.X0 - t(30), TruncCoord(f.YB - 0.94 * f.H), m_strUnit);
+    labels.At(f.X0 - t(30), TruncCoord(f.YB - 0.94 * f.H), m_strUnit);
 
     dc->SelectObject(&black2);
-    DrawZoomToneAxis(dc, first, last, m_fKHzPerTone,
-                     ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(5), t(4), t(4), t(12)});
+    DrawToneAxis(dc, first, last, m_fKHzPerTone,
+                 ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(5), t(4), t(4), t(12), &labels});
     DrawTextAt(dc, f.XR + t(3), f.YB - t(18), _T("kHz/"));
     DrawTextAt(dc, f.XR + t(3), f.YB - t(9), _T("Ton"));
 
     ZoomSeriesFrame sf{true, f.YB, f.YT, ys, first, last, f.X0, f.xs, m_nYMax};
+    PlotClip clip(dc, f.X0, f.YT - t(1), f.XR + t(1), f.YB + t(1));
     DrawZoomSeries(dc, *this, pens, sf);
     return rect->bottom;
 }

@@ -40,6 +40,14 @@ float ValueFactor(const CZoomGraphLine& g) {
     return (float)(g.m_nYMax - g.m_nYMin) * 0.00390625f;
 }
 
+// Whether every line drawn is drawn as bars (their pens as wide as a
+// point's step).
+bool AllBars(const CZoomGraphLine& g) {
+    for (int s = 0; s < 4; ++s)
+        if (g.m_aLines[s].GetSize() > 0 && g.m_bShowLine[s] && g.m_bLineBars[s] != 1) return false;
+    return true;
+}
+
 struct LineSeriesFrame {
     bool print = false;
     int bottom = 0, top = 0, left = 0;
@@ -199,11 +207,11 @@ void CZoomGraphLine::OnPaint() {
         dc->SelectObject(&font7);
     }
     dc->SetTextAlign(TA_CENTER);
+    const int xe = P + 5 + TruncCoord((double)((float)W * X));
     if (kind <= 2) {
-        DrawZoomToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
-                         ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15, &labels});
+        DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
+                     ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15, &labels});
         dc->SetTextAlign(TA_LEFT);
-        const int xe = P + 5 + TruncCoord((double)((float)W * X));
         labels.At(xe, Bo - 19, _T("kHz/"));
         labels.At(xe, Bo - 9, _T("Tone"));
     } else {
@@ -215,6 +223,7 @@ void CZoomGraphLine::OnPaint() {
     }
 
     LineSeriesFrame f{false, Bo, To, P, X, m_dYScale, ValueFactor(*this), m_nZoomFirst, m_nZoomLast, 4};
+    PlotClip clip(dc, P - 1, To - 1, xe - 3, Bo + 2);
     DrawZoomLines(dc, *this, pens, f);
 }
 
@@ -227,7 +236,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, s);
     const UINT span = m_nYMax, origin = m_nYMin, kind = m_nGraphKind;
     const double ys = SafeRatio((double)f.H, (double)span);
-    const int w = StepPenWidth(f.step);
+    const int w = SeriesPenWidth(f.step, AllBars(*this), s);
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
@@ -260,12 +269,13 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     DrawLine(dc, f.X0, f.YB + (m_axisY.nMin < 0 ? 0 : 25), f.X0, f.YB - TruncCoord(span * ys));
 
     dc->SelectObject(&black1);
+    ScreenLabels labels(dc, *rect);
     int Z = f.YB;
     if (kind <= 2) {
         for (UINT i = 0; i <= 5; ++i) {
             const int y = f.YB - TruncCoord(((span / 5) * i) * ys);
             DrawLine(dc, f.X0 - 25, y, f.XR, y);
-            DrawTextIn(dc, f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4),
+            labels.In(f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4),
                        FormatInt(_T("%d"), (long long)m_nLabelMin + (long long)i * ((span - origin) / 5)));
         }
     } else if (!m_bScopeYLabels) {
@@ -280,13 +290,13 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
             std::max(1, f.H / kPrintUnitsPerLabel));
     }
     if (m_axisY.nUnit != kGraphNoUnit)
-        DrawTextAt(dc, f.X0 - t(25), TruncCoord(f.YB - 1.14 * f.H), GraphUnitText(m_axisY.nUnit));
+        labels.At(f.X0 - t(25), TruncCoord(f.YB - 1.14 * f.H), GraphUnitText(m_axisY.nUnit));
 
     dc->SelectObject(&black2);
     dc->SetTextAlign(TA_CENTER);
     if (kind <= 2) {
-        DrawZoomToneAxis(dc, first, last, m_fKHzPerTone,
-                         ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(5), t(4), t(4), t(12)});
+        DrawToneAxis(dc, first, last, m_fKHzPerTone,
+                     ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(5), t(4), t(4), t(12), &labels});
         dc->SetTextAlign(TA_LEFT);
         DrawTextAt(dc, f.XR + t(3), f.YB - t(18), _T("kHz/"));
         DrawTextAt(dc, f.XR + t(3), f.YB - t(9), _T("Ton"));
@@ -302,6 +312,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
 
     LineSeriesFrame lf{
         true, f.YB, f.YT, f.X0, f.xs, ys, ValueFactor(*this), first, last, std::min<UINT>(m_nLineCount, 4)};
+    PlotClip clip(dc, f.X0, f.YT - t(1), f.XR + t(1), f.YB + t(1));
     DrawZoomLines(dc, *this, pens, lf);
     return rect->bottom;
 }

@@ -175,9 +175,10 @@ TEST_F(AdslPrint, PerTonePages) {
     // The SNR table: 512 values of 12.34 dB.
     EXPECT_GE(Words(text, "12.34"), 512) << text;
 
-    // The graphs page: the bits graph's upstream bars (green, tones 6 to
-    // 32 of 512) right of the start of the downstream bars and the SNR
-    // curve (blue), and much narrower than them.
+    // The graphs page: the bits graph's upstream bars (green, tones 0 to
+    // 32 of 512) no further left than the downstream bars and the SNR curve
+    // (blue), which all start at the plot's left edge, and much narrower
+    // than them.
     int graphsPage = 0;
     for (int page = 1; page <= PdfPages(printer.Pdf()) && !graphsPage; ++page)
         if (PdfPageText(printer.Pdf(), page).find("Graphs") != std::string::npos) graphsPage = page;
@@ -186,7 +187,7 @@ TEST_F(AdslPrint, PerTonePages) {
     const ColourSpan down = FindColour(printer.Pdf(), graphsPage, RGB(50, 50, 220));
     ASSERT_GT(up.pixels, 0);
     ASSERT_GT(down.pixels, 0);
-    EXPECT_GT(up.left, down.left);
+    EXPECT_GE(up.left, down.left);
     EXPECT_LT(up.right - up.left, (down.right - down.left) / 4);
 }
 

@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr UINT kPairTitle = 7537, kLinePairTitle = 5557;
 constexpr WORD kBitsType = 115;
 constexpr size_t kBitsFirst = 4;    // body offset of the 256 bits bytes
-constexpr size_t kLinePairByte = 6; // record offset of the line pair
 constexpr const char* kGraphsClass = "CGraphs";
 
 bool OneOf(WORD type, std::initializer_list<WORD> types) {
@@ -59,36 +57,8 @@ void CParLineResult::InsertContainerTab(CMDlgView* page, const CString& title, i
 
 CString CParLineResult::EntryTitle(const tagMpDlgArray& entry) {
     const CString format = MpLoadTitle(entry.nTitle);
-    const WORD type = TypeOf(entry.pRecord);
-    size_t length = 0;
-    // Type 88 keeps its body at record byte 4 in every version, as its pages
-    // read it.
-    const BYTE* body =
-        type == 88 ? MpRecordBody(entry.pRecord, 5, &length) : Body(m_pContainer, entry.pRecord, &length);
-    int number = 0;
-    switch (entry.nTitle) {
-    case kPairTitle:
-        if (OneOf(type, {88, 111, 130, 168, 288}) && length >= 1)
-            number = body[0] + 1;
-        else
-            number = m_nNextPairNo++;
-        break;
-    case kLinePairTitle: {
-        const int pair = entry.pRecord && entry.pRecord->wLength > kLinePairByte
-                             ? reinterpret_cast<const BYTE*>(entry.pRecord)[kLinePairByte]
-                             : 0;
-        number = (pair == 255 ? 0 : pair) + 1;
-        break;
-    }
-    case IDS_MP_GRAPHIC_PAIR:
-        if (OneOf(type, {372, 472}) && length >= 2)
-            number = body[1] + 1;
-        else
-            number = m_nNextPairNo++;
-        break;
-    default:
-        return format;
-    }
+    const int number = MpPairTabNumber(entry.nTitle, entry.pRecord, m_pContainer, m_nNextPairNo);
+    if (number < 0) return format;
     CString title;
     title.Format(format, number);
     return title;

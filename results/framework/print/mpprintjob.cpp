@@ -133,7 +133,7 @@ void CMeasProtView::BuildPrintParts() {
         }
         work.push_back(record);
     }
-    int counter = 0;
+    int counter = 1; // the numbers of unnumbered pairs count from 1, as their tabs
     int bitsPart = -1, snrPart = -1;
     tagMpRecord *bitsRecord = nullptr, *snrRecord = nullptr;
     MpWalkTypeTable(work, c, [&](const tagMpTypeEntry& row, tagMpRecord* r) {

@@ -135,7 +135,9 @@ TEST_F(SpreadSheetTest, SetFormatAllAndSetColWidthReachFixedCellsToo) {
     EXPECT_EQ(grid.GetColumnWidth(2), 50);
 }
 
-// Texts whose widths the test measures; the client is made 7 pixels wider.
+// Texts whose widths the test measures, each column holding its widest
+// text with the cell margins either side and the grid line; the client is
+// made 7 pixels wider.
 TEST_F(SpreadSheetTest, AutoSizeColumnsSharesTheSpareWidthAndGivesTheRestToColumnZero) {
     for (BOOL stretch : {FALSE, TRUE}) {
         MakeGrid(50);
@@ -150,6 +152,8 @@ TEST_F(SpreadSheetTest, AutoSizeColumnsSharesTheSpareWidthAndGivesTheRestToColum
             for (int r = 0; r < 4; ++r)
                 text[c] = std::max<int>(text[c], grid.GetCellTextExtent(r, c).cx);
             ASSERT_GT(text[c], 0);
+            text[c] += 2 * int(grid.GetDefaultCell(FALSE, FALSE)->GetMargin()) +
+                       ((grid.GetGridLines() & GVL_VERT) ? 1 : 0);
             total += text[c];
         }
         CRect client, window;

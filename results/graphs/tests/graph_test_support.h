@@ -164,6 +164,41 @@ inline std::vector<DrawCall> VerticalLinesAt(const std::vector<DrawCall>& calls,
     return out;
 }
 
+struct Label {
+    std::u16string text;
+    CRect box;
+};
+
+// Where each text call put its text, measured with the call's font.
+inline std::vector<Label> LabelBoxes(const std::vector<DrawCall>& calls) {
+    std::vector<Label> out;
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const DrawCall& c : calls) {
+        if ((c.op != DrawOp::Text && c.op != DrawOp::TextInRect) || c.text.empty() || c.points.empty()) continue;
+        HFONT font = CreateFontIndirectW(&c.font);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, c.text.c_str(), (int)c.text.size(), &size);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        int left = c.points[0].x, top = c.points[0].y;
+        if (c.op == DrawOp::TextInRect) {
+            const POINT end = c.points.size() > 1 ? c.points[1] : c.points[0];
+            if (c.flags & DT_RIGHT)
+                left = end.x - size.cx;
+            else if (c.flags & DT_CENTER)
+                left = (left + end.x - size.cx) / 2;
+        } else if ((c.textAlign & TA_CENTER) == TA_CENTER) {
+            left -= size.cx / 2;
+        } else if (c.textAlign & TA_RIGHT) {
+            left -= size.cx;
+        }
+        out.push_back(Label{c.text, CRect(left, top, left + size.cx, top + size.cy)});
+    }
+    DeleteDC(dc);
+    return out;
+}
+
 // A printout on a PDF printer of A4 at 600 dots per inch.
 class PdfPrintout {
 public:
@@ -240,6 +275,8 @@ public:
         const unsigned char* rgb = (const unsigned char*)ppm.data() + ppm.size() - 3;
         return RGB(rgb[0], rgb[1], rgb[2]);
     }
+
+    const std::string& Path() const { return path_; }
 
     std::vector<DrawCall> calls;
 

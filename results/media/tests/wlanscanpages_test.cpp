@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "mediaresource.h"
+#include "testkit/testkit_layout.h"
 #include "wlan/wlanscanpage.h"
 
 namespace mediatest {
@@ -307,6 +308,19 @@ TEST_P(WlanScanPages, EndCauseErrorRemovedDeviceAndCounts) {
         p = ShowScan(t.type);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->m_gridAccessPoints.GetRowCount(), 4);
+    }
+}
+
+// Every text of the page shows whole: the grids' headers ("Signal level:",
+// "Time:") and the end cause's rows ("Cause:") in columns wide enough.
+TEST_P(WlanScanPages, GridTextsShowWhole) {
+    for (const TypeAt& t : kTypes) {
+        SCOPED_TRACE(t.type);
+        ASSERT_NE(Open({{t.type, Body(t, Scan{}, 2, 3, 2)}}), nullptr);
+        CWlanScanPage* p = ShowScan(t.type);
+        ASSERT_NE(p, nullptr);
+        for (const std::string& problem : qx::testkit::WindowLayoutProblems(p->GetSafeHwnd()))
+            ADD_FAILURE() << problem;
     }
 }
 

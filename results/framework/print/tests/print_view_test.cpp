@@ -251,30 +251,78 @@ TEST_F(PrintView, ThePanelChoosesThePartsAndTheAttachment) {
     EXPECT_EQ(pages.back().find("Place, Date, Signature:"), std::string::npos);
 }
 
-TEST_F(PrintView, EchoTestPartsAreNumberedInTheListAndOnPaperAsOnTheirTabs) {
+// Parts are named in the panel's list and on paper as their tabs are on
+// screen, numbers included: the echo test's parts by record byte 8 (from 0),
+// the line pairs of SHDSL results by body byte 0 (from 0), others counted
+// from 1.
+TEST_F(PrintView, PartsAreNamedInTheListAndOnPaperAsOnTheirTabs) {
     MpScopedPageClass echo{"CXdslEchoTest", viewerhost::CTestPage::Create, MpPlainFilter, nullptr};
-    // Record byte 8 holds the part, counted from 0.
-    ASSERT_NE(Open(6, {RecV6(196, 0, Bytes{0, 0, 0, 0}), RecV6(218, 0, Bytes{0, 0, 2, 0})}), nullptr);
-    const fs::path pdf = tmp / "echo.pdf";
-    std::vector<std::u16string> listed;
-    qx::testkit::OnNextModal([&](HWND dlg) {
-        HWND list = PanelItem(dlg, IDC_MP_PRINT_PARTS);
-        ASSERT_NE(list, nullptr);
-        for (int i = 0, n = int(::SendMessageW(list, LB_GETCOUNT, 0, 0)); i < n; ++i) {
-            WCHAR text[128] = {};
-            ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-            listed.push_back(text);
-        }
-        ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(pdf.string()).c_str());
-        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
-    });
-    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
-    EXPECT_EQ(listed, (std::vector<std::u16string>{u"Echo test Part 1", u"Echo test Part 3"}));
+    MpScopedPageClass shdsl{"CShdslEx", viewerhost::CTestPage::Create, MpPlainFilter, nullptr};
+    MpScopedPageClass result{"CShdslExRes", viewerhost::CTestPage::Create, MpPlainFilter, nullptr};
+    MpScopedPageClass eoc{"CShdslExEoc", viewerhost::CTestPage::Create, MpPlainFilter, nullptr};
+    const struct {
+        const char* name;
+        std::vector<Bytes> records;
+        std::vector<std::u16string> titles;
+    } cases[] = {
+        {"echo test", {RecV6(196, 0, Bytes{0, 0, 0, 0}), RecV6(218, 0, Bytes{0, 0, 2, 0})},
+         {u"Echo test Part 1", u"Echo test Part 3"}},
+        {"SHDSL pairs", {RecV6(111, 0, Bytes{0, 0, 0, 0}), RecV6(111, 0, Bytes{2, 0, 0, 0})},
+         {u"Line Pair1", u"Line Pair3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Open(6, c.records, (std::string(c.name) + ".hmp").c_str()), nullptr);
+        const fs::path pdf = tmp / (std::string(c.name) + ".pdf");
+        std::vector<std::u16string> listed;
+        qx::testkit::OnNextModal([&](HWND dlg) {
+            HWND list = PanelItem(dlg, IDC_MP_PRINT_PARTS);
+            ASSERT_NE(list, nullptr);
+            for (int i = 0, n = int(::SendMessageW(list, LB_GETCOUNT, 0, 0)); i < n; ++i) {
+                WCHAR text[128] = {};
+                ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+                listed.push_back(text);
+            }
+            ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(pdf.string()).c_str());
+            qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+        });
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        EXPECT_EQ(listed, c.titles);
+        ASSERT_TRUE(fs::exists(pdf));
+        const std::string all = All(PdfPages(pdf));
+        for (const std::u16string& title : c.titles)
+            EXPECT_GE(printtest::Count(all, qx::ToUtf8(title)), 1) << all;
+        EXPECT_EQ(all.find("Pair0"), std::string::npos) << all;
+        EXPECT_EQ(all.find("%d"), std::string::npos) << all;
+    }
+}
+
+// The header's labels print whole, each ending before the value beside it.
+TEST_F(PrintView, TheHeaderLabelsPrintWholeBeforeTheirValues) {
+    ASSERT_NE(Open(6, {RecV6(999, 0, Bytes{1, 2, 3})}), nullptr);
+    view->m_strSerial = u"SN12345678";
+    view->m_strFirmware = u"FW1.23.45";
+    view->UpdateData(FALSE);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    const fs::path pdf = tmp / "docs" / "print.pdf";
     ASSERT_TRUE(fs::exists(pdf));
-    const std::string all = All(PdfPages(pdf));
-    EXPECT_EQ(printtest::Count(all, "Echo test Part 1"), 1) << all;
-    EXPECT_EQ(printtest::Count(all, "Echo test Part 3"), 1) << all;
-    EXPECT_EQ(all.find("%d"), std::string::npos) << all;
+    std::string html;
+    qx::testkit::RunProgram({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf.string(), "-"}, html);
+    // Each word's left and right edge, by its text.
+    std::map<std::string, std::pair<double, double>> words;
+    for (size_t at = 0; (at = html.find("<word ", at)) != std::string::npos;) {
+        auto attr = [&](const char* name) {
+            return std::stod(html.substr(html.find(std::string(name) + "=\"", at) + std::strlen(name) + 2));
+        };
+        const size_t gt = html.find('>', at), end = html.find("</word>", at);
+        words[html.substr(gt + 1, end - gt - 1)] = {attr("xMin"), attr("xMax")};
+        at = end;
+    }
+    for (const auto& [label, value] : {std::pair{"number:", "SN12345678"}, std::pair{"Firmware:", "FW1.23.45"}}) {
+        ASSERT_TRUE(words.count(label)) << label << " is not printed whole:\n" << html;
+        ASSERT_TRUE(words.count(value)) << value;
+        EXPECT_LT(words[label].second, words[value].first) << label << " runs into " << value;
+    }
 }
 
 // The panel widens the print dialog: its "Optionen" group, the parts list

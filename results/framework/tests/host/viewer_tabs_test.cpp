@@ -394,6 +394,11 @@ TEST_F(ViewerTitles, PartTitlesForPrinting) {
     } cases[] = {
         {5557, Record(RecV6(339, 0, {1})), 255, -1, u"Line Pair2 Bits/Tone"},
         {5557, Record(RecV6(348, 0, {255})), 255, -1, u"Line Pair1 Text"},
+        // G.fast pages name their direction (record byte 7, 1 up) as their tabs do.
+        {5557, Record(RecV6(495, 0, {0, 0})), 255, -1, u"Line Pair1 SNR/Tone Down"},
+        {5557, Record(RecV6(436, 0, {1, 1})), 255, -1, u"Line Pair2 Bits/Tone Up"},
+        // SHDSL pairs are numbered by body byte 0 as their tabs, not counted.
+        {7537, Record(RecV6(111, 0, {4})), 255, -1, u"Line Pair5"},
         {5106, Record(RecV6(100, 0, {})), 255, -1, u"VoIP Result"},
         {6622, Record(RecV6(348, 0, {2})), 255, -1, u"Trace Text Pair 3"},
         {6622, Record(RecV6(36, 0, {})), 255, -1, u"Trace Text"},
