@@ -248,6 +248,10 @@ void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify) {
     if (pViewOld && bNotify) pViewOld->OnActivateView(FALSE, pViewNew, pViewOld);
     m_pViewActive = pViewNew;
     if (pViewNew && bNotify) pViewNew->OnActivateView(TRUE, pViewNew, pViewOld);
+    // The caption names the active view's document: a view taking over
+    // after none (the active pane of a split went away) names it again.
+    CDocument* pDocNew = pViewNew ? pViewNew->GetDocument() : nullptr;
+    if (pDocNew && pDocNew != (pViewOld ? pViewOld->GetDocument() : nullptr) && m_hWnd) OnUpdateFrameTitle(TRUE);
 }
 
 CDocument* CFrameWnd::GetActiveDocument() {

@@ -222,6 +222,9 @@ TEST_F(ChildFrameTest, TheEnlargedDecodePanesMenusLeadBackToTheTable) {
          }},
     };
     for (const Way& way : ways) {
+        // Enlarged from the table's menu.
+        child->SetActiveView(split.TableView());
+        qx::testkit::Pump();
         ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_ENLARGE_DECODE)) << way.what;
         qx::testkit::Pump();
         ASSERT_TRUE(split.IsDecodeOnly()) << way.what;

@@ -410,7 +410,19 @@ TEST_F(MainFrameTest, CaptionNamesTheActiveDocument) {
     } steps[] = {
         {"new trace", [] {}},
         {"table split", [&] { f.MDIGetActive()->SendMessage(WM_COMMAND, ID_SPLIT_TABLE); }},
+        {"lower table clicked",
+         [&] {
+             auto* child = dynamic_cast<CChildFrame*>(f.MDIGetActive());
+             CWnd* lower = child ? child->SplitView().TableSplitter().GetPane(1, 0) : nullptr;
+             if (lower) qx::testkit::ClickAt(lower->m_hWnd, 30, 40);
+         }},
         {"split joined", [&] { f.MDIGetActive()->SendMessage(WM_COMMAND, ID_SPLIT_TABLE); }},
+        {"decode pane clicked",
+         [&] {
+             auto* child = dynamic_cast<CChildFrame*>(f.MDIGetActive());
+             if (child && child->SplitView().DecodeView())
+                 qx::testkit::ClickAt(child->SplitView().DecodeView()->m_hWnd, 10, 10);
+         }},
         {"maximised", [&] { f.MDIMaximize(f.MDIGetActive()); }},
         {"opened while maximised", [&] { NewTrace(); }},
         {"split while maximised", [&] { f.MDIGetActive()->SendMessage(WM_COMMAND, ID_SPLIT_TABLE); }},
