@@ -4,6 +4,7 @@
 
 #include "loadedmodules.h"
 #include "optiondlg_ids.h"
+#include "pathtext.h"
 #include "programversion.h"
 #include "resource.h"
 
@@ -70,7 +71,7 @@ int BoundedLength(const WCHAR* text, size_t max) {
 
 BOOL AddModule(LPCWSTR pszFileName, void* pContext) {
     auto* names = static_cast<std::vector<CString>*>(pContext);
-    names->push_back(pszFileName ? pszFileName : u"");
+    names->push_back(ShownPath(pszFileName ? pszFileName : u""));
     return names->size() < (size_t)kMaxModules;
 }
 

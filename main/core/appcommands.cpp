@@ -126,7 +126,7 @@ void CZodovMDIApp::OnOpenManual() {
     CString manual = DirectoryOf(program) + u"Quorix_Manual.pdf";
     if (::GetFileAttributesW(manual) == INVALID_FILE_ATTRIBUTES) {
         CString text;
-        text.Format(IDS_NO_MANUAL, manual.GetString());
+        text.Format(IDS_NO_MANUAL, ShownPath(manual).GetString());
         AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
         return;
     }

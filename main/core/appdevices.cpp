@@ -3,6 +3,7 @@
 // connection of serial testers, and the recovery of recordings that a crash
 // left unfinished.
 #include "mainfrm.h"
+#include "pathtext.h"
 #include "resource.h"
 #include "tracemdidoc.h"
 #include "zodovmdi.h"
@@ -120,7 +121,7 @@ void CZodovMDIApp::RecoverTmpFiles() {
                              nullptr, error, 0, (LPWSTR)&system, 0, nullptr);
             CString format, text;
             format.LoadString(IDS_TMPFILE_DAMAGED);
-            text.Format(format, path.GetString(), (int)error, system ? system : u"");
+            text.Format(format, ShownPath(path).GetString(), (int)error, system ? system : u"");
             if (system) ::LocalFree(system);
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
             ::DeleteFileW(path);
@@ -131,7 +132,7 @@ void CZodovMDIApp::RecoverTmpFiles() {
         ::CloseHandle(h);
         CString format, text;
         format.LoadString(IDS_TMPFILE_REOPEN);
-        text.Format(format, path.GetString());
+        text.Format(format, ShownPath(path).GetString());
         if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES) {
             OpenDocumentFile(path);
         } else {

@@ -176,6 +176,7 @@ BOOL CChildFrame::LoadLayout(int nSet) {
     CRect rc;
     GetWindowRect(&rc);
     if (m_reg.OpenNumberedSubKey(u"Window", nSet)) m_wndSplit.RestorePositions(m_reg, rc);
+    PaneMenuFollowsLayout();
     return TRUE;
 }
 
@@ -309,8 +310,13 @@ void CChildFrame::OnUpdateEditCopy(CCmdUI* pCmdUI) {
     pCmdUI->Enable(view && view->HasSelection());
 }
 
+void CChildFrame::PaneMenuFollowsLayout() {
+    if (CTraceRichEditView* pane = m_wndSplit.DecodeView()) pane->ShowLayoutCommands(m_wndSplit.IsDecodeOnly());
+}
+
 void CChildFrame::OnEnlargeDecode() {
     if (!m_wndSplit.ShowDecodeOnly()) return;
+    PaneMenuFollowsLayout();
     if (CView* pane = m_wndSplit.DecodeView()) SetActiveView(pane);
 }
 
@@ -318,6 +324,7 @@ void CChildFrame::OnEnlargeTrace() {
     CRect rc;
     GetWindowRect(&rc);
     if (!m_wndSplit.ShowTableOnly(rc)) return;
+    PaneMenuFollowsLayout();
     if (CView* table = m_wndSplit.TableView()) SetActiveView(table);
 }
 
@@ -327,6 +334,7 @@ void CChildFrame::OnTraceAndDecode() {
     GetWindowRect(&rc);
     if (m_reg.OpenNumberedSubKey(u"Window", app ? (int)app->m_dwSetNo : 0))
         m_wndSplit.RestorePositions(m_reg, rc);
+    PaneMenuFollowsLayout();
 }
 
 void CChildFrame::OnSwitchPane() {

@@ -111,6 +111,8 @@ protected:
 private:
     // The active view when it is a trace table view of this frame.
     CView* ActiveTableView();
+    // The decode pane's menu follows the panes' layout.
+    void PaneMenuFollowsLayout();
     CSplitTraceView m_wndSplit;
     CList<DWORD, DWORD> m_selection{10};
     std::array<TraceDirEntry, kDirectionEntries> m_directions{};

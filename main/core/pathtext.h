@@ -2,6 +2,12 @@
 #pragma once
 
 #include <afx.h>
+#include "win/shown_path.h"
+
+// A path as the user reads it ("/" between folders).
+inline CString ShownPath(const CString& path) {
+    return CString(qx::ShownPath(path.GetString()).c_str());
+}
 
 // The drive and directory of a path, ending in its separator; empty when the
 // path has none.

@@ -73,6 +73,16 @@ BOOL CSplitTraceView::ShowDecodeOnly() {
     return TRUE;
 }
 
+BOOL CSplitTraceView::IsDecodeOnly() const {
+    if (!CanResizePanes()) return FALSE;
+    int size = 0, minimum = 0;
+    if (IsSideBySide())
+        m_wndTrace.GetColumnInfo(0, size, minimum);
+    else
+        m_wndTrace.GetRowInfo(0, size, minimum);
+    return size <= 0;
+}
+
 BOOL CSplitTraceView::ShowTableOnly(const RECT& rcClient) {
     if (!CanResizePanes()) return FALSE;
     if (IsSideBySide())

@@ -32,6 +32,8 @@ public:
     int GetLayout() const { return m_nLayout; }
     BOOL CanResizePanes() const;
     BOOL ShowDecodeOnly();
+    // Whether the table part has no room: the decode pane is enlarged.
+    BOOL IsDecodeOnly() const;
     BOOL ShowTableOnly(const RECT& rcClient);
     // Makes the decode pane active when the table is: TRUE; FALSE when the
     // decode pane is active or no pane is.

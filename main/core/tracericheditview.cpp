@@ -265,7 +265,35 @@ LRESULT CTraceRichEditView::OnGetToolbar(WPARAM, LPARAM) {
     return IDR_DECODE_TOOLBAR;
 }
 
+namespace {
+// The trace window's layout commands, in the order of its menu.
+constexpr UINT kLayoutCommands[] = {ID_ENLARGE_DECODE, ID_ENLARGE_TRACE, ID_TRACE_AND_DECODE, ID_SWITCH_PANE};
+} // namespace
+
+void CTraceRichEditView::ShowLayoutCommands(BOOL bShow) {
+    CMenu* popup = m_menu.GetSubMenu(0);
+    if (!popup || bShow == m_bLayoutCommands) return;
+    if (bShow) {
+        // The items as the trace window's menu holds them.
+        CMenu traceMenu;
+        if (!traceMenu.LoadMenu(IDR_TRACE_VIEW_MENU)) return;
+        popup->AppendMenu(MF_SEPARATOR);
+        for (UINT id : kLayoutCommands) {
+            CString text;
+            if (traceMenu.GetMenuString(id, text, MF_BYCOMMAND)) popup->AppendMenu(MF_STRING, id, text);
+        }
+    } else {
+        for (UINT id : kLayoutCommands)
+            popup->DeleteMenu(id, MF_BYCOMMAND);
+        const int last = popup->GetMenuItemCount() - 1;
+        if (last >= 0 && (popup->GetMenuState((UINT)last, MF_BYPOSITION) & MF_SEPARATOR))
+            popup->DeleteMenu((UINT)last, MF_BYPOSITION);
+    }
+    m_bLayoutCommands = bShow;
+}
+
 LRESULT CTraceRichEditView::OnViewMenu(WPARAM, LPARAM) {
+    if (CChildFrame* frame = TraceWindow()) ShowLayoutCommands(frame->SplitView().IsDecodeOnly());
     return (LRESULT)m_menu.GetSafeHmenu();
 }
 

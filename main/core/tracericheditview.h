@@ -91,6 +91,12 @@ public:
     // table (bytes 0, 1 and 3 of the id), else 0.
     DWORD DirectionFlags(DEVICE_ID id) const;
 
+    // ---- menu ----
+    // While the pane is enlarged its menu ends with the trace window's
+    // layout commands, the way back to the table among them.
+    void ShowLayoutCommands(BOOL bShow);
+    BOOL HasLayoutCommands() const { return m_bLayoutCommands; }
+
 protected:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     // Puts the decoded entries into the control.
@@ -120,6 +126,7 @@ protected:
     DWORD m_dwOutSize = kDefaultBufferSize;
     DWORD m_dwStrOutSize = kDefaultBufferSize;
     CMenu m_menu;
+    BOOL m_bLayoutCommands = FALSE;
     DWORD m_dwDecodeMask = kDefaultMask;
     BOOL m_bSegmented = FALSE;
     DWORD m_dwCurrent = kNoRecord;

@@ -62,6 +62,16 @@ const qx::MenuEntry kDecodeMenu[] = {
 QX_MENU(IDR_DECODE_MENU, kDecodeMenu);
 // clang-format on
 
+// The trace window bar's connect and auto-scroll buttons are the tool bar's
+// form of the menu items "&Connexion" and "Défilement &automatique"; the
+// disconnected trace's button shows the same connection state.
+const qx::StringTableEntry kTraceBarStrings[] = {
+    {ID_CONNECT_BUTTON, u"Connexion\nConnexion"},
+    {ID_DISCONNECT_BUTTON, u"Connexion\nConnexion"},
+    {ID_AUTO_SCROLL, u"Défilement automatique\nDéfilement automatique"},
+};
+QX_STRING_TABLE(kTraceBarStrings);
+
 constexpr WORD kLiveButtons[] = {ID_CONNECT_BUTTON, ID_AUTO_SCROLL};
 constexpr WORD kFileButtons[] = {ID_DISCONNECT_BUTTON, ID_ALL_ROWS_DEFAULT, ID_ROWS_FIT_TEXT};
 constexpr WORD kDecodeButtons[] = {ID_DECODE_TITLE,     ID_DECODE_HEX,       ID_DECODE_L2_LEVEL1,

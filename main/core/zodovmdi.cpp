@@ -83,7 +83,7 @@ void CZodovMDIApp::ReadDwordOrWrite(CRegStorage& reg, LPCWSTR pszName, DWORD& dw
 void CZodovMDIApp::ReportMissingLibrary(LPCWSTR pszName) {
     CString format, text;
     format.LoadString(IDS_INSTALL_INCOMPLETE);
-    text.Format(format, pszName);
+    text.Format(format, ShownPath(pszName ? pszName : u"").GetString());
     AfxMessageBox(text, MB_OK | MB_ICONSTOP);
 }
 

@@ -1,7 +1,16 @@
 // CTitleTip: the cell text popup.
 #include "grid/TitleTip.h"
 
+#include "ui/wm.h"
+
 #include <algorithm>
+
+namespace {
+// How often a shown tip looks whether the cursor left its cell: a cursor
+// that jumps into another window sends the grid no move.
+constexpr UINT_PTR kLeaveTimer = 1;
+constexpr UINT kLeaveCheckMs = 100;
+} // namespace
 
 IMPLEMENT_DYNAMIC(CTitleTip, CWnd)
 
@@ -12,6 +21,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_CANCELMODE()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CTitleTip::CTitleTip() = default;
@@ -60,12 +70,28 @@ void CTitleTip::Show(CRect rectTitle, LPCTSTR lpszTitleText, int xoffset, LPRECT
     SetWindowPos(&wndTopMost, rect.left, rect.top, rect.Width(), rect.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
     Invalidate();
     m_bShown = TRUE;
+    // The tip goes when the grid scrolls, moves, hides or loses activation,
+    // and when the cursor leaves the cell.
+    qx::ui::SetPopupAnchor(m_hWnd, m_pParentWnd->m_hWnd);
+    SetTimer(kLeaveTimer, kLeaveCheckMs, nullptr);
 }
 
 void CTitleTip::Hide() {
     if (!m_hWnd || !m_bShown) return;
+    KillTimer(kLeaveTimer);
     ShowWindow(SW_HIDE);
     m_bShown = FALSE;
+}
+
+bool CTitleTip::CursorInHoverRect() const {
+    CPoint p;
+    if (!m_pParentWnd || !::GetCursorPos(&p)) return false;
+    m_pParentWnd->ScreenToClient(&p);
+    return m_rectHover.PtInRect(p) != FALSE;
+}
+
+void CTitleTip::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kLeaveTimer && !CursorInHoverRect()) Hide();
 }
 
 void CTitleTip::OnPaint() {

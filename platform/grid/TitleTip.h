@@ -34,10 +34,13 @@ protected:
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnCancelMode();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
     // Passes a mouse message on to the parent at the same screen point.
     void Forward(UINT message, UINT nFlags, CPoint point);
+    // Whether the cursor is still in the hover rectangle.
+    bool CursorInHoverRect() const;
 
     CWnd* m_pParentWnd = nullptr;
     CRect m_rectHover;

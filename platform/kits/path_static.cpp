@@ -4,7 +4,19 @@
 #include "mfc/gdiobj.h"
 #include "mfc/wnd_msgmap.h"
 
+#include "win/shown_path.h"
+
 #include <vector>
+
+namespace {
+bool IsSeparator(WCHAR c) {
+    return c == u'/' || c == u'\\';
+}
+// The path as the user reads it.
+CString Shown(const CString& path) {
+    return CString(qx::ShownPath(path.GetString()).c_str());
+}
+} // namespace
 
 BEGIN_MESSAGE_MAP(CPathStatic, CStatic)
 ON_WM_PAINT()
@@ -34,14 +46,15 @@ CString CPathStatic::ShortenPath(CDC* pDC, const CString& path, int width) {
 
     // The root part kept in front: the leading separators and the first component.
     int head = 0;
-    while (head < n && path[head] == u'\\') ++head;
-    int firstSep = path.Find(u'\\', head);
-    head = firstSep < 0 ? 0 : firstSep + 1;
+    while (head < n && IsSeparator(path[head])) ++head;
+    int firstSep = head;
+    while (firstSep < n && !IsSeparator(path[firstSep])) ++firstSep;
+    head = firstSep >= n ? 0 : firstSep + 1;
 
     // The start of each trailing run of whole components, longest first.
     std::vector<int> tails;
     for (int i = head; i < n; ++i)
-        if (path[i] == u'\\' && i + 1 < n) tails.push_back(i);
+        if (IsSeparator(path[i]) && i + 1 < n) tails.push_back(i);
     if (head > 0)
         for (int t : tails) {
             CString s = path.Left(head) + dots + path.Mid(t);
@@ -66,7 +79,7 @@ CString CPathStatic::GetShownText() {
     CFont* old = font ? dc.SelectObject(font) : nullptr;
     CRect rc;
     GetClientRect(&rc);
-    CString s = ShortenPath(&dc, GetPath(), rc.Width());
+    CString s = ShortenPath(&dc, Shown(GetPath()), rc.Width());
     if (old) dc.SelectObject(old);
     return s;
 }
@@ -94,7 +107,7 @@ void CPathStatic::OnPaint() {
     CFont* old = font ? dc.SelectObject(font) : nullptr;
     dc.SetBkMode(TRANSPARENT);
     if (!IsWindowEnabled()) dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
-    CString s = ShortenPath(&dc, GetPath(), rc.Width());
+    CString s = ShortenPath(&dc, Shown(GetPath()), rc.Width());
     dc.DrawText(s, &rc, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_LEFT);
     if (old) dc.SelectObject(old);
 }

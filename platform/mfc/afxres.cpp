@@ -43,6 +43,12 @@ const qx::StringTableEntry kFrameworkStrings[] = {
     {AFX_IDS_SCTASKLIST, u"Activate Task List"},
     {AFX_IDS_MDICHILD, u"Activate this window"},
 
+    // Prompts and tips of the standard commands.
+    {ID_FILE_SAVE, u"Save the active document\nSave"},
+    {ID_FILE_PRINT, u"Print the active document\nPrint"},
+    {ID_WINDOW_CASCADE, u"Arrange windows so they overlap\nCascade Windows"},
+    {ID_WINDOW_TILE_HORZ, u"Arrange windows as non-overlapping tiles\nTile Windows"},
+
     {ID_INDICATOR_EXT, u"EXT"},
     {ID_INDICATOR_CAPS, u"CAP"},
     {ID_INDICATOR_NUM, u"NUM"},

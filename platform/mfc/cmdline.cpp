@@ -3,8 +3,8 @@
 // the program to the running one, and the shell's file type registration.
 //
 // A running program that called EnableShellOpen listens on a local socket
-// named after the user and the application (Linux abstract namespace, so
-// nothing is left behind). A later start whose command line opens or prints
+// named after the user, the display, the runtime and home folders and the
+// application (Linux abstract namespace, so nothing is left behind). A later start whose command line opens or prints
 // a file finds the socket taken, sends the request as the shell's DDE
 // command text ("[open("<path>")]") and ends; the running program's
 // OnDDECommand carries it out on its own thread.
@@ -19,6 +19,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -137,8 +140,30 @@ CString ShellCommandText(const CCommandLineInfo& info) {
     return text;
 }
 
+// The session a start belongs to: its display and the user's runtime and
+// home folders. Starts of one user on two displays, or with two homes, each
+// keep their own program.
+std::string SessionOf() {
+    std::string session;
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "HOME"}) {
+        const char* value = ::getenv(var);
+        session += value ? value : "";
+        session += '\0';
+    }
+    return session;
+}
+
+// The socket's name: user, session and application. The session is hashed
+// (64-bit FNV-1a) so that long folder names fit the address.
 std::string SocketName(LPCTSTR appName) {
-    std::string name = "quorix-shell-" + std::to_string(::getuid()) + "-";
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : SessionOf()) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    char session[17];
+    std::snprintf(session, sizeof session, "%016llx", (unsigned long long)hash);
+    std::string name = "quorix-shell-" + std::to_string(::getuid()) + "-" + session + "-";
     name += qx::ToUtf8(appName ? appName : u"app");
     return name;
 }

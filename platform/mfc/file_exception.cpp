@@ -1,4 +1,5 @@
 #include "mfc/file_exception.h"
+#include "win/shown_path.h"
 
 #include "win/errors.h"
 
@@ -50,7 +51,7 @@ BOOL CauseMessage(const WCHAR* const (&messages)[N], int cause, const CString& f
     std::u16string text;
     for (const WCHAR* p = pattern; *p != 0; ++p) {
         if (p[0] == u'%' && p[1] == u'1') {
-            text += name;
+            text += qx::ShownPath(name); // the path as the user reads it
             ++p;
         } else {
             text.push_back(*p);

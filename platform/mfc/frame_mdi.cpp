@@ -127,12 +127,12 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
     if ((GetStyle() & FWS_ADDTOTITLE) == 0) return;
-    BOOL bMaximized = FALSE;
-    CMDIChildWnd* pActiveChild = MDIGetActive(&bMaximized);
+    CMDIChildWnd* pActiveChild = MDIGetActive();
     CDocument* pDocument = pActiveChild ? pActiveChild->GetActiveDocument() : nullptr;
-    if (bAddToTitle && pActiveChild && !bMaximized && pDocument) {
-        // Titled with the document of the active child; its window number
-        // counts, not the main frame's.
+    if (bAddToTitle && pActiveChild && pDocument) {
+        // Titled with the document of the active child, maximised or not
+        // (a maximised child shows no caption of its own); its window
+        // number counts, not the main frame's.
         int nWindow = m_nWindow;
         m_nWindow = pActiveChild->m_nWindow;
         UpdateFrameTitleForDocument(pDocument->GetTitle());

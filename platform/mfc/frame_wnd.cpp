@@ -248,6 +248,10 @@ void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify) {
     if (pViewOld && bNotify) pViewOld->OnActivateView(FALSE, pViewNew, pViewOld);
     m_pViewActive = pViewNew;
     if (pViewNew && bNotify) pViewNew->OnActivateView(TRUE, pViewNew, pViewOld);
+    // The caption names the active view's document: a view taking over
+    // after none (the active pane of a split went away) names it again.
+    CDocument* pDocNew = pViewNew ? pViewNew->GetDocument() : nullptr;
+    if (pDocNew && pDocNew != (pViewOld ? pViewOld->GetDocument() : nullptr) && m_hWnd) OnUpdateFrameTitle(TRUE);
 }
 
 CDocument* CFrameWnd::GetActiveDocument() {
@@ -410,8 +414,53 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
     return nIDLast;
 }
 
-// The tip of a bar's button (or of a control, TTF_IDISHWND) is the part of
-// its command's string after the line feed.
+namespace {
+
+// The text of the item of command nID in a menu or its popups, without its
+// '&' mnemonic marks and its key; empty when the menu has no such item.
+CString MenuItemText(HMENU menu, UINT nID, int depth = 0) {
+    const int count = menu && depth < 8 ? ::GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+        if (HMENU popup = ::GetSubMenu(menu, i)) {
+            CString text = MenuItemText(popup, nID, depth + 1);
+            if (!text.IsEmpty()) return text;
+            continue;
+        }
+        if (::GetMenuItemID(menu, i) != nID) continue;
+        WCHAR buf[256] = {};
+        ::GetMenuStringW(menu, (UINT)i, buf, (int)std::size(buf), MF_BYPOSITION);
+        CString text;
+        for (const WCHAR* p = buf; *p && *p != u'\t'; ++p) {
+            if (*p == u'&' && *++p == 0) break; // "&&" is a plain '&'
+            text += *p;
+        }
+        return text;
+    }
+    return CString();
+}
+
+// The tip of a command: the part of its string after the line feed. A
+// string without one (or none at all) falls back to the framework's own
+// string of a standard command, then to the command's item in the menu of
+// the frame's top-level frame.
+CString ToolTipOf(const CFrameWnd& frame, UINT nID) {
+    if (nID == 0) return CString();
+    CString full, tip;
+    if (full.LoadString(nID) && full.Find(u'\n') >= 0) {
+        AfxExtractSubString(tip, full, 1, u'\n');
+        return tip;
+    }
+    if (full.LoadString(AfxGetStaticModuleState()->m_hCurrentInstanceHandle, nID) && full.Find(u'\n') >= 0) {
+        AfxExtractSubString(tip, full, 1, u'\n');
+        return tip;
+    }
+    const CFrameWnd* top = frame.GetTopLevelFrame();
+    return MenuItemText(::GetMenu(top ? top->m_hWnd : frame.m_hWnd), nID);
+}
+
+} // namespace
+
+// The tip of a bar's button (or of a control, TTF_IDISHWND).
 BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
     if (!pNMHDR) return FALSE;
     const bool ansi = pNMHDR->code == TTN_NEEDTEXTA;
@@ -419,11 +468,7 @@ BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
                             : reinterpret_cast<NMTTDISPINFOW*>(pNMHDR)->uFlags;
     UINT nID = (UINT)pNMHDR->idFrom;
     if (flags & TTF_IDISHWND) nID = (UINT)::GetDlgCtrlID(reinterpret_cast<HWND>(pNMHDR->idFrom));
-    CString tip;
-    if (nID != 0) {
-        CString full;
-        if (full.LoadString(nID)) AfxExtractSubString(tip, full, 1, u'\n');
-    }
+    const CString tip = ToolTipOf(*this, nID);
     if (ansi) {
         auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
         const std::string narrow = qx::ToAnsi((LPCWSTR)tip);

@@ -214,7 +214,9 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
     for (int i = 0; i < m_nSize; ++i) {
         CString name;
         if (!GetDisplayName(name, i, cur, nCurDir)) break;
-        // '&' in a file name is shown, not taken as a mnemonic.
+        // Shown with the user's separator; '&' in a file name is shown, not
+        // taken as a mnemonic.
+        name.Replace(u'\\', u'/');
         name.Replace(u"&", u"&&");
         // &1 to &9, then 1&0, then plain numbers.
         int nItem = (int)((i + m_nStart) % 16) + 1;

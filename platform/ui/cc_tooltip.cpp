@@ -178,6 +178,10 @@ void Show(HWND h, Tip& t, int i) {
         return;
     }
     t.shown = i;
+    // The tip goes when its tool's window moves, hides, scrolls or loses
+    // activation.
+    const Tool& tool = t.tools[(size_t)i];
+    SetPopupAnchor(h, (tool.flags & TTF_IDISHWND) ? (HWND)tool.id : tool.hwnd);
     SIZE s = Measure(h, t);
     POINT p;
     GetCursorPos(&p);

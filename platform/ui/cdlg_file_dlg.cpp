@@ -10,6 +10,7 @@
 #include "ui/window.h"
 #include "win/files.h"
 #include "win/paths.h"
+#include "win/shown_path.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -113,7 +114,7 @@ void FillLookIn(HWND dlg, const State& s) {
         if (f == u"\\" || slash == std::u16string::npos) break;
         f = slash == 0 ? u"\\" : f.substr(0, slash);
     }
-    for (auto& f : chain) SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)f.c_str());
+    for (auto& f : chain) SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)qx::ShownPath(f).c_str());
     SendMessageW(combo, CB_SETCURSEL, chain.size() - 1, 0);
 }
 
@@ -412,7 +413,8 @@ INT_PTR CALLBACK FileProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
                 std::u16string f((size_t)n + 1, u'\0');
                 SendDlgItemMessageW(dlg, cmb2, CB_GETLBTEXT, i, (LPARAM)f.data());
                 f.resize((size_t)n);
-                EnterFolder(dlg, *s, f);
+                // The list shows the folders as the user reads them.
+                EnterFolder(dlg, *s, qx::WinPath(qx::LinuxPath(f.c_str())));
             }
             return TRUE;
         }

@@ -6,6 +6,7 @@
 #include "ui/dialogs.h"
 #include "ui/window.h"
 #include "win/paths.h"
+#include "win/shown_path.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,7 +62,7 @@ void Notify(HWND dlg, State& s, UINT msg, LPARAM lp) {
 }
 
 void Fill(HWND dlg, State& s, bool notify) {
-    SetDlgItemTextW(dlg, edt1, s.folder.c_str());
+    SetDlgItemTextW(dlg, edt1, qx::ShownPath(s.folder).c_str());
     HWND list = GetDlgItem(dlg, lst1);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     if (s.folder != u"\\") SendMessageW(list, LB_ADDSTRING, 0, (LPARAM)u"..");

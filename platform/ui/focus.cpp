@@ -31,14 +31,19 @@ void Deactivate(HWND old, HWND next, bool sameThread) {
 
 } // namespace
 
-void CloseTransientPopups(HWND owner) {
+void CloseAnchoredPopups(HWND hwnd) {
     std::vector<HWND> tips;
     {
         UserLock l(UserMutex());
-        Wnd* o = Find(owner);
+        Wnd* o = Find(hwnd);
         if (!o) return;
         for (Wnd* w : G().desktop->children) {
             if (w == o || w->tid != o->tid || !w->Visible()) continue;
+            Wnd* anchor = Find(w->anchor);
+            if (anchor && (anchor == o || IsDescendant(o, anchor))) {
+                tips.push_back(w->handle);
+                continue;
+            }
             bool owned = false;
             for (Wnd* a = Find(w->owner); a; a = Find(a->owner))
                 if (a == o) {
@@ -54,9 +59,19 @@ void CloseTransientPopups(HWND owner) {
     }
     for (HWND h : tips)
         SendMessageW(h, WM_CANCELMODE, 0, 0);
+}
+
+void CloseTransientPopups(HWND owner) {
+    if (!IsWindow(owner)) return;
+    CloseAnchoredPopups(owner);
     // A menu of the thread (its owner is one of the thread's windows) goes
     // with the activation.
     EndMenu();
+}
+
+void SetPopupAnchor(HWND popup, HWND anchor) {
+    UserLock l(UserMutex());
+    if (Wnd* w = Find(popup)) w->anchor = anchor;
 }
 
 void ForgetWindowState(Wnd* w) {

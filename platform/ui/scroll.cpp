@@ -111,6 +111,7 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
             InvalidateLocked(w, &invalid, RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0) | RDW_ALLCHILDREN);
     }
     if (top) PresentTop(top, damage);
+    if (dx || dy) CloseAnchoredPopups(hWnd);
     if (prcUpdate) *prcUpdate = invalid.Bounds();
     if (hrgnUpdate) StoreInHrgn(hrgnUpdate, invalid);
     if (invalid.Empty()) return NULLREGION;

@@ -231,7 +231,7 @@ int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) {
         return 0;
     }
     bool frame = false;
-    int pos;
+    int pos, oldPos;
     {
         UserLock l(UserMutex());
         Wnd* w = FindOrFail(hwnd);
@@ -241,6 +241,7 @@ int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return 0;
         }
+        oldPos = s->pos;
         s->initialised = true;
         if (lpsi->fMask & SIF_RANGE) {
             s->min = lpsi->nMin;
@@ -278,6 +279,8 @@ int WINAPI SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) {
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     else if (redraw)
         RepaintFrame(hwnd);
+    // The contents scrolled: tips over them no longer match what lies below.
+    if (pos != oldPos) CloseAnchoredPopups(hwnd);
     return pos;
 }
 

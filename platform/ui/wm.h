@@ -52,6 +52,12 @@ struct MenuBarHooks {
 };
 void SetMenuBarHooks(const MenuBarHooks* hooks);
 
+// A pop-up that lasts only while it is over a window (a tip): it gets
+// WM_CANCELMODE, which hides it, when that window or one of its ancestors
+// moves, is sized or hidden, scrolls or loses activation (an MDI child
+// deactivated included). A null anchor ends the link.
+void SetPopupAnchor(HWND popup, HWND anchor);
+
 // Moves the window manager's clock (timers, message times) forward as if
 // ms milliseconds had passed, so that a test sees a long timer come due.
 void AdvanceClock(uint64_t ms);

@@ -98,6 +98,7 @@ struct Wnd {
     DWORD exStyle = 0;
     Wnd* parent = nullptr; // the desktop (or the message-only root) for top-level windows
     HWND owner = nullptr;
+    HWND anchor = nullptr; // a tip's window (SetPopupAnchor)
     std::vector<Wnd*> children; // z-order, [0] is the top
     RECT window{};              // in the parent's client coordinates (screen for top-level windows)
     RECT client{};              // same coordinates
@@ -427,9 +428,13 @@ bool ActivateWindow(HWND hwnd, int how);
 void ActivateOtherWindow(HWND leaving, bool keepWhenAlone = false);
 // Focus, capture and activation bookkeeping of a dying window.
 // The window lost activation: the tips it owns (tooltips, and pop-ups that
-// sit on top as tool windows without a caption) get WM_CANCELMODE, which
-// hides them, and a menu the thread tracks closes.
+// sit on top as tool windows without a caption) and the tips anchored in
+// it get WM_CANCELMODE, which hides them, and a menu the thread tracks
+// closes.
 void CloseTransientPopups(HWND owner);
+// The window moved, was sized or hidden, or scrolled: the same tips go,
+// menus stay.
+void CloseAnchoredPopups(HWND hwnd);
 void ForgetWindowState(Wnd* w);
 
 // A DC on a window (DCX_* flags); clip limits the client or window area

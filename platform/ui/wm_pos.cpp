@@ -271,6 +271,9 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     // dialog hidden while its owner is still disabled hands activation back
     // itself once the owner is enabled again.
     if ((wp.flags & SWP_HIDEWINDOW) && wasActive) ActivateOtherWindow(hWnd, true);
+    // Tips over the window or its children are no longer where they belong.
+    if (!(wp.flags & SWP_NOMOVE) || !(wp.flags & SWP_NOSIZE) || (wp.flags & SWP_HIDEWINDOW))
+        CloseAnchoredPopups(hWnd);
 
     const UINT none = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
     if ((wp.flags & none) != none || (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)))

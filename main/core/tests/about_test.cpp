@@ -84,8 +84,10 @@ TEST_F(StartupFixture, TheAboutBoxShowsVersionSystemAndPages) {
     EXPECT_EQ(seen.firstLines[3], seen.firstLines[0]) << "from the last page to the first";
     EXPECT_NE(seen.firstLines[2].find(u"Merci"), std::u16string::npos);
     bool decoder = false;
-    for (const auto& m : seen.modules)
-        decoder |= m.size() > 11 && m.substr(m.size() - 11) == u"QXDecode.so";
+    for (const auto& m : seen.modules) {
+        decoder |= m.size() > 12 && m.substr(m.size() - 12) == u"/QXDecode.so";
+        EXPECT_EQ(m.find(u'\\'), std::u16string::npos) << "paths with the user's separator";
+    }
     EXPECT_TRUE(decoder) << "the decoder the program loaded";
     EXPECT_GT(seen.moduleExtent, seen.contactExtent);
 }

@@ -4,7 +4,11 @@
 #include "frame_fixture.h"
 #include "framemessages.h"
 #include "resource.h"
+#include "splittraceview.h"
 #include "tracemdiview.h"
+#include "tracericheditview.h"
+
+#include <functional>
 
 using namespace frame_test;
 
@@ -190,6 +194,48 @@ TEST_F(ChildFrameTest, ActivationMergesTheViewsMenu) {
     ::SetWindowLongPtrW(view->m_hWnd, GWLP_WNDPROC, (LONG_PTR)previous);
     ::RemoveMenu(menu, 4, MF_BYPOSITION);
     ::DestroyMenu(viewMenu);
+}
+
+// With the decode pane enlarged the table is out of reach by mouse; the
+// pane's menus (the menu bar's popup and the right-click menu) then hold the
+// trace window's layout commands, and "Trace et décodage" brings the table
+// back. Once it is back they are gone again.
+TEST_F(ChildFrameTest, TheEnlargedDecodePanesMenusLeadBackToTheTable) {
+    StartFrame();
+    CChildFrame* child = NewTrace();
+    ASSERT_NE(child, nullptr);
+    CSplitTraceView& split = child->SplitView();
+    HWND frame = Frame()->m_hWnd;
+    auto inMenuBar = [&](UINT id) { return ::GetMenuState(::GetMenu(frame), id, MF_BYCOMMAND) != (UINT)-1; };
+    struct Way {
+        const char* what;
+        std::function<bool()> back;
+    } ways[] = {
+        {"menu bar", [&] { return qx::testkit::ChooseMenu(frame, ID_TRACE_AND_DECODE); }},
+        {"right-click menu",
+         [&] {
+             bool chosen = false;
+             qx::testkit::OnNextModal([&](HWND) { chosen = qx::testkit::ChoosePopupItem(ID_TRACE_AND_DECODE); });
+             qx::testkit::RightClickAt(split.DecodeView()->m_hWnd, 20, 20);
+             qx::testkit::Pump();
+             return chosen;
+         }},
+    };
+    for (const Way& way : ways) {
+        // Enlarged from the table's menu.
+        child->SetActiveView(split.TableView());
+        qx::testkit::Pump();
+        ASSERT_TRUE(qx::testkit::ChooseMenu(frame, ID_ENLARGE_DECODE)) << way.what;
+        qx::testkit::Pump();
+        ASSERT_TRUE(split.IsDecodeOnly()) << way.what;
+        ASSERT_EQ(child->GetActiveView(), (CView*)split.DecodeView()) << way.what;
+        for (UINT id : {ID_ENLARGE_DECODE, ID_ENLARGE_TRACE, ID_TRACE_AND_DECODE, ID_SWITCH_PANE})
+            EXPECT_TRUE(inMenuBar(id)) << way.what << " " << id;
+        EXPECT_TRUE(way.back()) << way.what;
+        qx::testkit::Pump();
+        EXPECT_FALSE(split.IsDecodeOnly()) << way.what;
+        EXPECT_FALSE(inMenuBar(ID_TRACE_AND_DECODE)) << way.what;
+    }
 }
 
 } // namespace

@@ -1,10 +1,18 @@
 // The started main frame: its bars and panes, the bar commands, the
 // protocol selection, the caption, view menus and the context menu.
 #include "frame_fixture.h"
+#include "protocol_files.h"
+#include "splittraceview.h"
+#include "trace_files.h"
 #include "tracemdidoc.h"
+#include "traceviewids.h"
 #include "framemessages.h"
 #include "resource.h"
 #include "testkit/test_windows.h"
+
+#include <functional>
+#include <map>
+#include <set>
 
 using namespace frame_test;
 
@@ -295,6 +303,140 @@ TEST_F(MainFrameTest, DecoderBarTakesTheActiveViewsToolBar) {
     qx::testkit::Pump();
     EXPECT_EQ(f.MDIGetActive(), nullptr);
     EXPECT_FALSE(f.DecoderBar().IsVisible());
+}
+
+// The tip a tool bar's tooltip control shows for a button, asked as the
+// control asks when the mouse rests on the button.
+std::u16string TipOf(CToolBar& bar, UINT id) {
+    HWND tips = (HWND)bar.GetToolBarCtrl().SendMessage(TB_GETTOOLTIPS);
+    if (!tips) return u"<no tooltip control>";
+    WCHAR text[80] = {};
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = bar.m_hWnd;
+    ti.uId = id;
+    ti.lpszText = text;
+    ::SendMessageW(tips, TTM_GETTEXTW, 80, (LPARAM)&ti);
+    return text;
+}
+
+// Every button of every tool bar explains itself: with no document, with a
+// trace whose table or decode pane is active, and with a measurement
+// protocol, whose viewer's page buttons fill the decoder bar.
+TEST_F(MainFrameTest, EveryToolBarButtonShowsATip) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    constexpr UINT kNextPage = 7001, kPreviousPage = 7002; // the protocol viewer's buttons
+    const std::map<UINT, std::u16string> expected = {
+        {ID_FILE_NEW, u"Nouvelle trace"},
+        {ID_FILE_OPEN, u"Ouvrir"},
+        {ID_FILE_SAVE, u"Save"},
+        {ID_FILE_PRINT, u"Print"},
+        {ID_CONNECT_BUTTON, u"Connexion"},
+        {ID_DISCONNECT_BUTTON, u"Connexion"},
+        {ID_AUTO_SCROLL, u"Défilement automatique"},
+        {ID_CONFIG_MANAGEMENT2, u"Gestion configuration Zodov"},
+        {ID_WINDOW_CASCADE, u"Cascade Windows"},
+        {ID_WINDOW_TILE_HORZ, u"Tile Windows"},
+        {ID_FILTER_SETTINGS, u"Réglages du filtre"},
+        {ID_FILTER_ON_OFF, u"Filtre actif/inactif"},
+        {ID_GRAPH_BUTTON, u"Fenêtre graphique"},
+        {ID_SEGMENTED_MESSAGES, u"Messages segmentés"},
+        {ID_ALL_ROWS_DEFAULT, u"Hauteur de ligne standard"},
+        {ID_ROWS_FIT_TEXT, u"Hauteur de ligne selon le texte"},
+        {ID_DECODE_TITLE, u"Titre"},
+        {ID_DECODE_HEX, u"Vue Hex."},
+        {ID_DECODE_L2_LEVEL1, u"Niveau 1"},
+        {ID_DECODE_L2_LEVEL2, u"Niveau 2"},
+        {ID_DECODE_L3_LEVEL1, u"Niveau 1"},
+        {ID_DECODE_L3_LEVEL2, u"Niveau 2"},
+        {ID_DECODE_L3_LEVEL3, u"Niveau 3"},
+        {ID_DECODE_L3_LEVEL4, u"Niveau 4"},
+        {kNextPage, u"Next Page"},
+        {kPreviousPage, u"Previous Page"},
+    };
+    std::set<UINT> seen;
+    auto checkBars = [&](const char* moment) {
+        for (CToolBar* bar : {&f.StandardBar(), &f.WindowBar(), static_cast<CToolBar*>(&f.ProtocolBar()),
+                              &f.DecoderBar()}) {
+            CToolBarCtrl& ctrl = bar->GetToolBarCtrl();
+            for (int i = 0; i < ctrl.GetButtonCount(); ++i) {
+                TBBUTTON b{};
+                ctrl.GetButton(i, &b);
+                if (b.fsStyle & TBSTYLE_SEP) continue;
+                const UINT id = (UINT)b.idCommand;
+                SCOPED_TRACE(testing::Message() << moment << ", button " << id);
+                auto it = expected.find(id);
+                ASSERT_NE(it, expected.end());
+                EXPECT_EQ(TipOf(*bar, id), it->second);
+                seen.insert(id);
+            }
+        }
+    };
+    checkBars("no document");
+    CChildFrame* child = NewTrace();
+    ASSERT_NE(child, nullptr);
+    checkBars("trace table active");
+    child->SendMessage(WM_COMMAND, ID_SWITCH_PANE);
+    qx::testkit::Pump();
+    ASSERT_EQ(child->GetActiveView(), (CView*)child->SplitView().DecodeView());
+    checkBars("decode pane active");
+    // A trace file, which does not record, shows the other trace window bar.
+    const auto trace = root_ / "tips.qtf";
+    ASSERT_TRUE(trace_files::Write(trace, {{0x50, {1, 2}}}));
+    ASSERT_NE(app_->OpenDocumentFile(WinPath(trace).c_str()), nullptr);
+    qx::testkit::Pump();
+    checkBars("saved trace");
+    const auto protocol = root_ / "tips.hmp";
+    protocol_files::WriteFile(protocol, protocol_files::Protocol(6, "Tips"));
+    ASSERT_NE(app_->OpenDocumentFile(WinPath(protocol).c_str()), nullptr);
+    qx::testkit::Pump();
+    checkBars("measurement protocol");
+    // Every expected button was met on some bar.
+    for (const auto& [id, tip] : expected)
+        EXPECT_TRUE(seen.count(id)) << id;
+}
+
+// The frame's caption names the active trace whatever the user does to its
+// window: splitting the table, maximising it, opening another trace while
+// it is maximised.
+TEST_F(MainFrameTest, CaptionNamesTheActiveDocument) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    ASSERT_NE(NewTrace(), nullptr);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"new trace", [] {}},
+        {"table split", [&] { f.MDIGetActive()->SendMessage(WM_COMMAND, ID_SPLIT_TABLE); }},
+        {"lower table clicked",
+         [&] {
+             auto* child = dynamic_cast<CChildFrame*>(f.MDIGetActive());
+             CWnd* lower = child ? child->SplitView().TableSplitter().GetPane(1, 0) : nullptr;
+             if (lower) qx::testkit::ClickAt(lower->m_hWnd, 30, 40);
+         }},
+        {"split joined", [&] { f.MDIGetActive()->SendMessage(WM_COMMAND, ID_SPLIT_TABLE); }},
+        {"decode pane clicked",
+         [&] {
+             auto* child = dynamic_cast<CChildFrame*>(f.MDIGetActive());
+             if (child && child->SplitView().DecodeView())
+                 qx::testkit::ClickAt(child->SplitView().DecodeView()->m_hWnd, 10, 10);
+         }},
+        {"maximised", [&] { f.MDIMaximize(f.MDIGetActive()); }},
+        {"opened while maximised", [&] { NewTrace(); }},
+        {"split while maximised", [&] { f.MDIGetActive()->SendMessage(WM_COMMAND, ID_SPLIT_TABLE); }},
+        {"restored", [&] { f.MDIRestore(f.MDIGetActive()); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        qx::testkit::Pump();
+        CMDIChildWnd* active = f.MDIGetActive();
+        ASSERT_NE(active, nullptr) << step.what;
+        CDocument* doc = active->GetActiveDocument();
+        ASSERT_NE(doc, nullptr) << step.what;
+        EXPECT_EQ(qx::testkit::Text(f.m_hWnd), u"Quorix - " + std::u16string(doc->GetTitle())) << step.what;
+    }
 }
 
 TEST_F(MainFrameTest, SearchTargetAnswers) {

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace traceview_table_test {
@@ -76,6 +77,53 @@ TEST_F(TraceTableTest, RowsAreTheDecodersWithNumberAndSourceColumns) {
         }
         doc_->OnCloseDocument();
         qx::testkit::Pump();
+    }
+}
+
+// A cell's expanded text ("COM1" in a column too narrow for it) goes at
+// once when the table scrolls, when the windows are cascaded or tiled, when
+// "Agrandir Décodage" takes the table's room and when another trace window
+// becomes the active one.
+TEST_F(TraceTableTest, AnExpandedCellGoesWhenItsTableChanges) {
+    ASSERT_TRUE(Start());
+    const auto records = MixedRecords(200);
+    CTraceMDIView* other = OpenTrace(records, "other.qtf");
+    ASSERT_NE(other, nullptr);
+    CChildFrame* otherChild = child_;
+    CTraceMDIView* view = OpenTrace(records, "tips.qtf");
+    ASSERT_NE(view, nullptr);
+    CChildFrame* child = child_;
+    CGridCtrl* grid = view->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    grid->SetColumnWidth(1, 12);
+    CTitleTip* tip = grid->GetTitleTip();
+    CMainFrame* f = Frame();
+    struct Case {
+        const char* what;
+        std::function<void()> act, undo;
+    } cases[] = {
+        {"scrolled", [&] { grid->SendMessage(WM_VSCROLL, SB_LINEDOWN); },
+         [&] { grid->SendMessage(WM_VSCROLL, SB_TOP); }},
+        {"cascaded", [&] { f->SendMessage(WM_COMMAND, ID_WINDOW_CASCADE); }, [] {}},
+        {"tiled", [&] { f->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ); }, [] {}},
+        {"decode pane enlarged", [&] { child->SendMessage(WM_COMMAND, ID_ENLARGE_DECODE); },
+         [&] {
+             child->SendMessage(WM_COMMAND, ID_TRACE_AND_DECODE);
+             child->SetActiveView(view);
+         }},
+        {"another trace activated", [&] { f->MDIActivate(otherChild); }, [&] { f->MDIActivate(child); }},
+    };
+    for (const Case& c : cases) {
+        qx::testkit::Pump();
+        CRect cell;
+        ASSERT_TRUE(grid->GetCellRect(3, 1, &cell)) << c.what;
+        const CPoint p = cell.CenterPoint();
+        grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        ASSERT_TRUE(tip->IsWindowVisible()) << c.what;
+        EXPECT_EQ(tip->GetTipText(), CString(u"COM1")) << c.what;
+        c.act();
+        EXPECT_FALSE(tip->IsWindowVisible()) << c.what;
+        c.undo();
     }
 }
 

@@ -746,6 +746,57 @@ TEST_F(GridFixture, TitleTipShowsTextsTheCellCuts) {
     }
 }
 
+// A cell's expanded text belongs to the cell where it stands: it goes at
+// once when the grid scrolls, moves, hides or loses the activation, and
+// when the cursor leaves the cell without a move over the grid.
+TEST_F(GridFixture, TitleTipGoesWithItsCellsMoment) {
+    Fill(30, 3);
+    grid.SetItemText(1, 1, u"COM7 [Tester simulat.]");
+    CTitleTip* tip = grid.GetTitleTip();
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), u"other", WS_POPUP | WS_VISIBLE, 500, 0, 100, 100, nullptr,
+                               nullptr));
+    CRect hostRect;
+    host.GetWindowRect(&hostRect);
+    struct Case {
+        const char* what;
+        std::function<void()> act, undo;
+        bool hides;
+    } cases[] = {
+        {"scrolled", [&] { grid.SendMessage(WM_VSCROLL, SB_LINEDOWN); },
+         [&] { grid.SendMessage(WM_VSCROLL, SB_TOP); }, true},
+        {"grid's window moves",
+         [&] { host.SetWindowPos(nullptr, hostRect.left + 10, hostRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         [&] { host.SetWindowPos(nullptr, hostRect.left, hostRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, true},
+        {"grid hidden", [&] { grid.ShowWindow(SW_HIDE); }, [&] { grid.ShowWindow(SW_SHOWNA); }, true},
+        {"another window activated", [&] { other.SetActiveWindow(); }, [&] { host.SetActiveWindow(); }, true},
+        {"another window moves", [&] { other.SetWindowPos(nullptr, 510, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         [&] {}, false},
+    };
+    for (const Case& c : cases) {
+        host.SetActiveWindow();
+        grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        CPoint p = Centre(1, 1);
+        grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        ASSERT_TRUE(tip->IsWindowVisible()) << c.what;
+        c.act();
+        EXPECT_EQ(!tip->IsWindowVisible(), c.hides) << c.what;
+        c.undo();
+    }
+    // The cursor jumps from the cell into another window: the tip goes on
+    // its own, and stays while the cursor rests on the cell.
+    for (bool leaves : {false, true}) {
+        CPoint p = Centre(1, 1);
+        grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        grid.ClientToScreen(&p);
+        ::SetCursorPos(p.x, p.y);
+        ASSERT_TRUE(tip->IsWindowVisible());
+        if (leaves) ::SetCursorPos(550, 50);
+        EXPECT_EQ(tk::RunUntil([&] { return !tip->IsWindowVisible(); }, 400), leaves) << leaves;
+    }
+    other.DestroyWindow();
+}
+
 std::string RunTextOf(const std::string& pdf);
 
 // Presses, moves and releases the left button on the grid.

@@ -4,6 +4,7 @@
 
 #include "kits/path_dialog.h"
 #include "ui/commdlg.h"
+#include "win/codepage.h"
 #include "win/paths.h"
 
 #include <filesystem>
@@ -55,11 +56,12 @@ TEST_F(PathDialogTest, ShowsCaptionTitleAndStartFolderAndReturnsTheChoice) {
     CString start = Win(root_) + u"\\"; // a trailing separator as the Parts keep it
     CPathDialog dlg(u"Configuration folder", u"Please choose the folder for the files.", start);
     Seen seen;
-    tk::OnNextModal(Answer(&seen, IDOK, Win(root_ / "logs").GetString()));
+    // The folder is shown and typed as the user writes it, with "/".
+    tk::OnNextModal(Answer(&seen, IDOK, qx::FromUtf8((root_ / "logs").string())));
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(seen.caption, u"Configuration folder");
     EXPECT_EQ(seen.instruction, u"Please choose the folder for the files.");
-    EXPECT_EQ(CString(seen.folder.c_str()), Win(root_));
+    EXPECT_EQ(seen.folder, qx::FromUtf8(root_.string()));
     EXPECT_EQ(dlg.GetPathName(), Win(root_ / "logs"));
 }
 

@@ -65,13 +65,13 @@ TEST_F(PathStaticTest, ShortensInTheMiddleToFitItsWidth) {
         int extra;
         const char16_t* shown;
     } cases[] = {
-        {u"\\home\\user\\traces\\filters\\2024\\march\\filter.flt", 0,
-         u"\\home\\user\\traces\\filters\\2024\\march\\filter.flt"},
-        {u"\\home\\...\\march\\filter.flt", 0, u"\\home\\...\\march\\filter.flt"},
-        {u"\\home\\...\\march\\filter.flt", -1, u"\\home\\...\\filter.flt"},
-        {u"\\home\\...\\filter.flt", -1, u"...\\march\\filter.flt"},
-        {u"...\\filter.flt", 0, u"...\\filter.flt"},
-        {u"...\\filter.flt", -1, u"...filter.flt"},
+        {u"/home/user/traces/filters/2024/march/filter.flt", 0,
+         u"/home/user/traces/filters/2024/march/filter.flt"},
+        {u"/home/.../march/filter.flt", 0, u"/home/.../march/filter.flt"},
+        {u"/home/.../march/filter.flt", -1, u"/home/.../filter.flt"},
+        {u"/home/.../filter.flt", -1, u".../march/filter.flt"},
+        {u".../filter.flt", 0, u".../filter.flt"},
+        {u".../filter.flt", -1, u"...filter.flt"},
         {u"...flt", 0, u"...flt"},
     };
     for (const Case& c : cases) {
@@ -85,15 +85,15 @@ TEST_F(PathStaticTest, ShortensInTheMiddleToFitItsWidth) {
     }
 
     // Something is drawn over the background; nothing when the path is empty.
-    SetWidth(Extent(u"...\\filter.flt"));
+    SetWidth(Extent(u".../filter.flt"));
     CRect r;
     dlg.m_folder.GetClientRect(&r);
     COLORREF bk = tk::PixelAt(dlg.m_folder.m_hWnd, r.right - 1, 0);
     EXPECT_LT(kitstest::CountPixels(dlg.m_folder.m_hWnd, bk), r.Width() * r.Height() - 20);
 
-    // A short path and an empty one as they are.
+    // A short path and an empty one as they are, with the user's separator.
     dlg.m_folder.SetPath(u"\\tmp");
-    EXPECT_EQ(dlg.m_folder.GetShownText(), CString(u"\\tmp"));
+    EXPECT_EQ(dlg.m_folder.GetShownText(), CString(u"/tmp"));
     dlg.m_folder.SetPath(u"");
     EXPECT_EQ(dlg.m_folder.GetShownText(), CString(u""));
     tk::Pump();

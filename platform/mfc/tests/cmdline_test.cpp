@@ -153,47 +153,67 @@ TEST(CommandLine, ShellFileTypesAreRegisteredInTheClassesRoot) {
     EXPECT_EQ(value(u".txt"), "Other.Text");
 }
 
-TEST(CommandLine, ASecondStartHandsItsFileToTheRunningProgram) {
-    CString name;
-    name.Format(u"ShellOpenTest%d", (int)getpid());
-    CShellApp app(name);
-    CWnd main;
-    ASSERT_TRUE(main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
-                              nullptr));
-    app.m_pMainWnd = &main;
-    app.EnableShellOpen();
+// A second start hands its file over only within the same display and
+// folders; a start elsewhere opens the file itself.
+TEST(CommandLine, ASecondStartHandsItsFileToTheRunningProgramOfItsOwnSession) {
+    struct Case {
+        const char* variable; // changed in the second start, or null
+        const char* value;
+        bool handedOver;
+    } cases[] = {
+        {nullptr, nullptr, true},
+        {"DISPLAY", ":97", false},
+        {"WAYLAND_DISPLAY", "wayland-9", false},
+        {"HOME", "/tmp/another home", false},
+        {"XDG_RUNTIME_DIR", "/tmp/another runtime", false},
+    };
+    for (const Case& c : cases) {
+        CString name;
+        name.Format(u"ShellOpenTest%d", (int)getpid());
+        CShellApp app(name);
+        CWnd main;
+        ASSERT_TRUE(main.CreateEx(0, AFX_WND, u"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                  nullptr));
+        app.m_pMainWnd = &main;
+        app.EnableShellOpen();
 
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The second start: same program, a file on its command line.
-        CShellApp second(name);
-        second.EnableShellOpen();
-        std::vector<std::string> args{"prog", "/tmp/handed over.qtf"};
-        auto argv = Argv(args);
-        qx::SetCommandLineArguments(2, argv.data());
-        CCommandLineInfo info;
-        second.ParseCommandLine(info);
-        BOOL goOn = second.ProcessShellCommand(info);
-        // It must end without opening anything itself.
-        _exit(!goOn && second.opened.empty() ? 0 : 1);
-    }
-    // The running program handles the request in its message loop.
-    int status = -1;
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < 10000) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The second start: same program, a file on its command line.
+            if (c.variable) setenv(c.variable, c.value, 1);
+            CShellApp second(name);
+            second.EnableShellOpen();
+            std::vector<std::string> args{"prog", "/tmp/handed over.qtf"};
+            auto argv = Argv(args);
+            qx::SetCommandLineArguments(2, argv.data());
+            CCommandLineInfo info;
+            second.ParseCommandLine(info);
+            BOOL goOn = second.ProcessShellCommand(info);
+            // Handed over: it ends without opening anything itself; else it
+            // opens the file and goes on.
+            const bool handed = !goOn && second.opened.empty();
+            const bool own = goOn && second.opened.size() == 1;
+            _exit((c.handedOver ? handed : own) ? 0 : 1);
+        }
+        // The running program handles a request in its message loop.
+        int status = -1;
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < 10000) {
+            Pump();
+            pid_t done = waitpid(child, &status, WNOHANG);
+            if (done == child) break;
+            Sleep(5);
+        }
         Pump();
-        pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) break;
-        Sleep(5);
+        const char* what = c.variable ? c.variable : "same session";
+        ASSERT_TRUE(WIFEXITED(status)) << what;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << what;
+        ASSERT_EQ(app.opened.size(), c.handedOver ? 1u : 0u) << what;
+        if (c.handedOver) EXPECT_EQ(app.opened[0], "\\tmp\\handed over.qtf");
+        app.m_pMainWnd = nullptr;
+        main.DestroyWindow();
     }
-    Pump();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_EQ(app.opened.size(), 1u);
-    EXPECT_EQ(app.opened[0], "\\tmp\\handed over.qtf");
-    app.m_pMainWnd = nullptr;
-    main.DestroyWindow();
 }
 
 TEST(CommandLine, ShellCommandsOfTheDdeForm) {

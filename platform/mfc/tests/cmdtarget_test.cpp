@@ -241,8 +241,8 @@ TEST(CmdTargetMenus, RecentFilesFillTheFileMenu) {
     CString first, second;
     file->GetMenuString(2, first, MF_BYPOSITION);
     file->GetMenuString(3, second, MF_BYPOSITION);
-    EXPECT_EQ(first, u"&1 \\data\\a.qtf");
-    EXPECT_EQ(second, u"&2 \\data\\b&&c.qtf"); // an '&' of the name is shown, not a mnemonic
+    EXPECT_EQ(first, u"&1 /data/a.qtf"); // the user's separator
+    EXPECT_EQ(second, u"&2 /data/b&&c.qtf"); // an '&' of the name is shown, not a mnemonic
     EXPECT_EQ(file->GetMenuItemID(3), (UINT)ID_FILE_MRU_FILE2);
     EXPECT_FALSE(file->GetMenuState(2, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_EQ(ui.m_nIndex, 3u); // the update goes on after the last one

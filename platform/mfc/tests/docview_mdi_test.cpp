@@ -225,11 +225,16 @@ TEST_F(SampleFixture, TheFrameArrangesItsChildren) {
     EXPECT_LT(rectOf(kids[1]).top, rectOf(kids[0]).top);
 
     // Maximised, the active child fills the client; the next one takes the
-    // maximised state over; the frame shows no document in its title.
+    // maximised state over; the frame's title names the active document, as
+    // the maximised child shows no caption of its own.
     main->MDIMaximize(kids[0]);
     BOOL maximized = FALSE;
     EXPECT_EQ(main->MDIGetActive(&maximized), kids[0]);
     EXPECT_TRUE(maximized);
+    CString frameTitle;
+    main->GetWindowText(frameTitle);
+    ASSERT_NE(kids[0]->GetActiveDocument(), nullptr);
+    EXPECT_GE(frameTitle.Find(kids[0]->GetActiveDocument()->GetTitle()), 0) << qx::ToUtf8(frameTitle.GetString());
     CRect maxRect = rectOf(kids[0]); // its borders lie outside the client area
     EXPECT_LE(maxRect.left, 0);
     EXPECT_GE(maxRect.right, client.right);

@@ -240,7 +240,7 @@ TEST(FileException, MessageNamesTheFile) {
         LPCTSTR file;
         const char16_t* expected;
     } cases[] = {
-        {CFileException::fileNotFound, u"C:\\data\\a.qtf", u"C:\\data\\a.qtf was not found."},
+        {CFileException::fileNotFound, u"\\data\\a.qtf", u"/data/a.qtf was not found."}, // the user's separator
         {CFileException::accessDenied, u"b.hmp", u"Access to b.hmp was denied."},
         {CFileException::sharingViolation, u"c.cmf", u"A sharing violation occurred while accessing c.cmf."},
         {CFileException::endOfFile, u"d", u"An attempt was made to access d past its end."},

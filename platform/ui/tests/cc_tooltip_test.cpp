@@ -4,6 +4,8 @@
 
 #include "ui/res_tables.h"
 
+#include <functional>
+
 using namespace uitest;
 namespace kit = qx::testkit;
 
@@ -183,6 +185,58 @@ TEST_F(TooltipTest, ActivationUpdatesAndRemoval) {
     // A short TOOLINFO is refused.
     ti.cbSize = 8;
     EXPECT_FALSE(SendMessageW(tip, TTM_ADDTOOLW, 0, (LPARAM)&ti));
+}
+
+// A tip belongs to its tool's window where it stands: it goes at once when
+// that window or an ancestor moves, is sized, hides, scrolls or loses the
+// activation, and stays when other windows do so.
+TEST_F(TooltipTest, ATipGoesWhenItsWindowMovesHidesScrollsOrLosesActivation) {
+    HWND other = MakeTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{600, 100, 900, 400});
+    HWND sibling = MakeChild(top, 6, RECT{250, 10, 270, 30});
+    RECT topRect{};
+    GetWindowRect(top, &topRect);
+    auto place = [](HWND h, int x, int y, int cx, int cy) {
+        SetWindowPos(h, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (cx ? 0 : SWP_NOSIZE));
+    };
+    auto vertPos = [this](int pos) {
+        SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, pos, 0};
+        SetScrollInfo(top, SB_VERT, &si, FALSE);
+    };
+    vertPos(0);
+    struct Case {
+        const char* what;
+        bool onLed; // the tool is the LED window, else a rectangle of the top window
+        std::function<void()> act, undo;
+        bool hides;
+    } cases[] = {
+        {"tool window moves", true, [&] { place(led, 205, 12, 20, 20); }, [&] { place(led, 200, 10, 20, 20); }, true},
+        {"tool window sized", true, [&] { place(led, 200, 10, 25, 20); }, [&] { place(led, 200, 10, 20, 20); }, true},
+        {"tool window hidden", true, [&] { ShowWindow(led, SW_HIDE); }, [&] { ShowWindow(led, SW_SHOWNA); }, true},
+        {"top window moves", false, [&] { place(top, topRect.left + 8, topRect.top, 0, 0); },
+         [&] { place(top, topRect.left, topRect.top, 0, 0); }, true},
+        {"contents scroll", false, [&] { ScrollWindowEx(top, 0, -5, nullptr, nullptr, nullptr, nullptr, 0); },
+         [&] {}, true},
+        {"scroll position changes", false, [&] { vertPos(20); }, [&] { vertPos(0); }, true},
+        {"another window activated", false, [&] { SetActiveWindow(other); }, [&] { SetActiveWindow(top); }, true},
+        {"scroll range set, position kept", false, [&] { vertPos(0); }, [&] {}, false},
+        {"sibling of the tool moves", true, [&] { place(sibling, 260, 10, 20, 20); },
+         [&] { place(sibling, 250, 10, 20, 20); }, false},
+        {"another top window moves", true, [&] { place(other, 610, 100, 300, 300); },
+         [&] { place(other, 600, 100, 300, 300); }, false},
+    };
+    for (const Case& c : cases) {
+        SetActiveWindow(top);
+        Relay(top, WM_MOUSEMOVE, 300, 300); // off every tool
+        if (c.onLed)
+            Relay(led, WM_MOUSEMOVE, 5, 5);
+        else
+            Relay(top, WM_MOUSEMOVE, 10, 10);
+        ASSERT_TRUE(Shows()) << c.what;
+        c.act();
+        EXPECT_EQ(IsWindowVisible(tip) == FALSE, c.hides) << c.what;
+        c.undo();
+    }
+    DestroyWindow(other);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // type, default extension, the checks on OK with their message boxes,
 // several files, folders, and an explorer hook with a child panel.
 #include "cdlg_test_support.h"
+#include "win/shown_path.h"
 
 #include <algorithm>
 
@@ -117,12 +118,21 @@ TEST_F(FileDialogTest, ChecksOnOkAskAndRefuse) {
 }
 
 TEST_F(FileDialogTest, FoldersPatternsAndSeveralFiles) {
-    std::vector<std::u16string> inSub, byPattern;
+    std::vector<std::u16string> inSub, byPattern, lookIn;
     kit::OnNextModal(TypeAndOk(u"sub")); // a folder's name enters it
     kit::OnNextModal([&](HWND dlg) {
         inSub = ListItems(GetDlgItem(dlg, lst1));
-        SetDlgItemTextW(dlg, edt1, u"..");
-        kit::Click(GetDlgItem(dlg, IDOK));
+        // "Look in" names the folder and its parents with "/"; choosing the
+        // parent there goes back to it.
+        HWND combo = GetDlgItem(dlg, cmb2);
+        const int n = (int)SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; ++i) {
+            WCHAR text[1024] = {};
+            SendMessageW(combo, CB_GETLBTEXT, i, (LPARAM)text);
+            lookIn.push_back(text);
+        }
+        SendMessageW(combo, CB_SETCURSEL, n - 2, 0);
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(cmb2, CBN_SELCHANGE), (LPARAM)combo);
     });
     kit::OnNextModal(TypeAndOk(u"*.t?t")); // a wildcard filters the list
     kit::OnNextModal([&](HWND dlg) {
@@ -133,6 +143,10 @@ TEST_F(FileDialogTest, FoldersPatternsAndSeveralFiles) {
     ofn.Flags |= OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST;
     ASSERT_TRUE(GetOpenFileNameW(&ofn)) << CommDlgExtendedError();
     EXPECT_EQ(inSub, (std::vector<std::u16string>{u"[..]", u"deep.hmp"}));
+    ASSERT_GE(lookIn.size(), 3u);
+    EXPECT_EQ(lookIn.front(), u"/");
+    EXPECT_EQ(lookIn.back(), qx::ShownPath(folder) + u"/sub");
+    EXPECT_EQ(lookIn[lookIn.size() - 2], qx::ShownPath(folder));
     EXPECT_EQ(byPattern, (std::vector<std::u16string>{u"[..]", u"[sub]", u"notes.txt"}));
     std::u16string expect = folder + std::u16string(1, 0) + u"a.hmp" + std::u16string(1, 0) + u"B.hmp" +
                             std::u16string(2, 0);

@@ -2,6 +2,7 @@
 // test kit: instruction text, start folder from the callback, going down
 // and up, typing a folder.
 #include "cdlg_test_support.h"
+#include "win/shown_path.h"
 
 using namespace dlgtest;
 using namespace cdlgtest;
@@ -78,7 +79,7 @@ TEST_F(DialogTest, FolderDialogStartsWhereTheCallbackSaysAndReturnsTheChoice) {
     ASSERT_NE(pidl, nullptr);
     EXPECT_TRUE(b.initialized);
     EXPECT_EQ(instruction, bi.lpszTitle);
-    EXPECT_EQ(shownFolder, tree.Win("configs"));
+    EXPECT_EQ(shownFolder, qx::ShownPath(tree.Win("configs"))) << "shown with the user's separator";
     EXPECT_EQ(listed, (std::vector<std::u16string>{u"..", u"2026", u"old"})) << "folders only, sorted";
     WCHAR path[MAX_PATH];
     ASSERT_TRUE(SHGetPathFromIDListW(pidl, path));
@@ -87,9 +88,9 @@ TEST_F(DialogTest, FolderDialogStartsWhereTheCallbackSaysAndReturnsTheChoice) {
     EXPECT_EQ(b.changes, (std::vector<std::u16string>{tree.Win("configs"), tree.Win("configs/2026")}));
     CoTaskMemFree(pidl);
 
-    // A folder typed in the edit; Cancel gives no list.
+    // A folder typed in the edit, as the user writes it; Cancel gives no list.
     kit::OnNextModal([&](HWND dlg) {
-        SetDlgItemTextW(dlg, edt1, tree.Win("configs/old").c_str());
+        SetDlgItemTextW(dlg, edt1, qx::ShownPath(tree.Win("configs/old")).c_str());
         kit::Click(GetDlgItem(dlg, IDOK));
     });
     pidl = SHBrowseForFolderW(&bi);
