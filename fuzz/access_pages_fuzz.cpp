@@ -1,8 +1,9 @@
-// Arbitrary bytes as a block of each type of the access, interface and ISDN
+// Arbitrary bytes as a block of a type of the access, interface and ISDN
 // pages: the block is exactly as long as its length word (at least its
 // 4-byte head, at most the input), in a buffer of that size, so that any
-// read behind it is the page's. Each page is created headless through its
-// table row, shown again and saved, and the block must come out unchanged.
+// read behind it is the page's. Its type word chooses the page, which is
+// created headless through its table row, shown again and saved; the block
+// must come out unchanged.
 #include "hcfgnodedialog.h"
 #include "rubricregistry.h"
 #include "structfile.h"
@@ -46,8 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!pane.CreateEx(0, AfxRegisterWndClass(0), u"pane", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr))
         return 0;
     const RUBRIC_TABLE& main = RubricTables[0];
-    for (int r = 1; r < main.nRows - 1; ++r) {
-        if (!kFamily.count(main.ppszPageClass[r])) continue;
+    static const std::vector<int> rows = [&main] {
+        std::vector<int> out;
+        for (int r = 1; r < main.nRows - 1; ++r)
+            if (kFamily.count(main.ppszPageClass[r])) out.push_back(r);
+        return out;
+    }();
+    if (rows.empty()) return 0;
+    // The block's type word chooses the page: the one of that type, else
+    // the page of that index (modulo their number).
+    const unsigned typeWord = unsigned(data[2] | data[3] << 8);
+    int chosen = rows[typeWord % rows.size()];
+    for (int r : rows)
+        if (main.pRows[r].dwRubricId == typeWord) chosen = r;
+    {
+        const int r = chosen;
         std::vector<BYTE> block(data, data + length);
         block[0] = BYTE(length);
         block[1] = BYTE(length >> 8);
@@ -56,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<BYTE> before = block;
         auto* rubric = reinterpret_cast<tagSTF_RUBRIC*>(block.data());
         CHxcfgConfigWrap* config = nullptr;
-        CHcfgRbrcNodeDialog* page = main.pRows[r].pfnCreatePage(&pane, rubric, config, nullptr);
-        if (!page) continue;
-        page->Transfer(FALSE);
-        page->Transfer(TRUE);
-        page->DestroyWindow();
-        delete page;
-        if (block != before) abort();
+        if (CHcfgRbrcNodeDialog* page = main.pRows[r].pfnCreatePage(&pane, rubric, config, nullptr)) {
+            page->Transfer(FALSE);
+            page->Transfer(TRUE);
+            page->DestroyWindow();
+            delete page;
+            if (block != before) abort();
+        }
     }
     pane.DestroyWindow();
     qx::testkit::TakeProblems();

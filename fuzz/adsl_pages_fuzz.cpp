@@ -6,7 +6,7 @@
 // unchanged.
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
-// (bits 2 to 7); the rest is the body.
+// (bits 2 to 7), under which every reader runs; the rest is the body.
 #include "adsl2_data.h"
 #include "adslconfig_data.h"
 #include "adslmac.h"
@@ -50,20 +50,17 @@ HANDLE OpenOutput() {
                        nullptr);
 }
 
-// Every decoder on a view: the type's own and the others', which must stay
-// inside the view whatever it holds.
+// Every decoder on a view under the chosen type: each must stay inside the
+// view whatever it holds.
 void DecodeEverything(IsdnBytes view, WORD type) {
     const int mode = view.Byte(0);
-    for (WORD t : kTypes) {
-        DecodeAdslClassicHead(view, t);
-        AdslEvaluationGrid(BuildAdslEvaluation(view, t));
-        BuildAdslCommonGrids(view, t);
-        BuildAdslResultGrids(view, t);
-        BuildAdslLineFigureResults(view, t);
-        BuildAdslChipsetResults(view, t);
-        AdslLineFiguresSynchronised(view, t);
-    }
     DecodeAdslClassicHead(view, type);
+    AdslEvaluationGrid(BuildAdslEvaluation(view, type));
+    BuildAdslCommonGrids(view, type);
+    BuildAdslResultGrids(view, type);
+    BuildAdslLineFigureResults(view, type);
+    BuildAdslChipsetResults(view, type);
+    AdslLineFiguresSynchronised(view, type);
     Adsl2CounterGrid(view);
     for (unsigned version = 0; version <= 7; ++version)
         for (bool reserved : {false, true})
@@ -75,8 +72,7 @@ void ExportEverything(IsdnBytes view, WORD typeWord) {
     HANDLE file = OpenOutput();
     if (file == INVALID_HANDLE_VALUE) return;
     int tones = 0;
-    for (WORD t : kTypes)
-        ExportAdslCommonCsv(view, t, file, &tones);
+    ExportAdslCommonCsv(view, WORD(typeWord & 0x7FFF), file, &tones);
     ExportAdslCommonCsv(view, typeWord, file, &tones);
     for (unsigned version = 0; version <= 7; ++version)
         ExportAdslResultBlock(view, version, view.Byte(1), file);
@@ -84,16 +80,15 @@ void ExportEverything(IsdnBytes view, WORD typeWord) {
     CloseHandle(file);
 }
 
-// The configuration and ATM readers on a view under every type word of
-// theirs, for the grid and for CSV; their exporters on the record itself.
-void SettingsAndAtm(IsdnBytes view, const FuzzRecord& r) {
-    for (WORD t : {42, 53, 56, 75, 84, 90, 94, 102, 117, 135, 55, 100, 140, 50, 270})
-        for (IpOut out : {IpOut::Grid, IpOut::Csv}) {
-            IpItems items(out), more(out);
-            DecodeAdslConfig(view, t, items);
-            DecodeAdslDynConf(view, t, items);
-            DecodeAtmPing(view, t, items, more);
-        }
+// The configuration and ATM readers on a view under the chosen type, for
+// the grid and for CSV; their exporters on the record itself.
+void SettingsAndAtm(IsdnBytes view, const FuzzRecord& r, WORD type) {
+    for (IpOut out : {IpOut::Grid, IpOut::Csv}) {
+        IpItems items(out), more(out);
+        DecodeAdslConfig(view, type, items);
+        DecodeAdslDynConf(view, type, items);
+        DecodeAtmPing(view, type, items, more);
+    }
     DecodeAtmBert(view);
     AtmStatisticsGrid(view, 272);
     HANDLE file = OpenOutput();
@@ -105,21 +100,18 @@ void SettingsAndAtm(IsdnBytes view, const FuzzRecord& r) {
     CloseHandle(file);
 }
 
-// The per-tone readers: values of every layout, the tone-table columns in
-// tables shorter and longer than the record, the band plans and tone
-// counts of the mode bytes the body holds.
+// The per-tone readers under the chosen type: the values of its layout,
+// the tone-table columns in tables shorter and longer than the record, the
+// band plans and tone counts of the mode bytes the body holds.
 void PerTone(IsdnBytes view, WORD typeWord) {
-    for (WORD t : {91, 110, 115, 121, 147, 150})
-        if (const AdslToneLayout* layout = FindAdslToneLayout(t))
-            for (size_t i = 0; i < 520; ++i)
-                AdslRawTone(view, *layout, i);
+    const WORD type = WORD(typeWord & 0x7FFF);
+    if (const AdslToneLayout* layout = FindAdslToneLayout(type))
+        for (size_t i = 0; i < 520; ++i)
+            AdslRawTone(view, *layout, i);
     for (int tones : {0, 256, 512}) {
         CMpToneTable table(tones);
-        for (WORD t : {91, 110, 115, 121, 147, 150})
-            AppendAdslToneColumn(table, view, t);
         AppendAdslToneColumn(table, view, typeWord);
-        for (WORD t : {517, 485, 518, int(typeWord)})
-            AppendAdslCurveColumns(table, view, WORD(t));
+        AppendAdslCurveColumns(table, view, typeWord);
     }
     const int configured = view.Byte(0), detected = view.Byte(2), split = view.Byte(3);
     for (AdslModeDerivation how : {AdslModeDerivation::FromConfigured,
@@ -129,32 +121,27 @@ void PerTone(IsdnBytes view, WORD typeWord) {
         AdslBandModeName(mode);
     }
     AdslBitsToneCount(configured, detected);
-    for (WORD t : {23, 25, 29, 35, 41, 63, 76, 87, 106, 112, 115, int(typeWord)}) {
-        BuildAdslBits(view, WORD(t));
-        BuildAdslBitsTable(view, WORD(t));
-    }
-    for (WORD t : {517, 485, 518, int(typeWord)}) {
-        BuildAdslBitsCurves(view, WORD(t));
-        BuildAdslSnrCurves(view, WORD(t));
-    }
+    BuildAdslBits(view, typeWord);
+    BuildAdslBitsTable(view, typeWord);
+    BuildAdslBitsCurves(view, typeWord);
+    BuildAdslSnrCurves(view, typeWord);
     AdslBitsWithPlan(view.Sub(4), configured, detected, split, AdslModeDerivation::FromConfiguredGraphs);
     for (AdslToneKind kind : {AdslToneKind::Hlog, AdslToneKind::Qln, AdslToneKind::Snr})
-        for (WORD t : {147, 110, 150, 91, 121, int(typeWord)})
-            BuildAdslToneContents(view, WORD(t), kind);
+        BuildAdslToneContents(view, typeWord, kind);
 }
 
-// The DMT captures: decoded under each type, every point's level texts,
-// and the CSV section.
+// The DMT capture under the chosen type: decoded, every point's level
+// texts, and the CSV section.
 void DmtScope(IsdnBytes view, WORD typeWord) {
     HANDLE file = OpenOutput();
-    for (WORD t : {146, 159, 286, int(typeWord)}) {
-        const DmtScopeData data = DecodeDmtScope(view, WORD(t));
-        for (int i = -1; i <= data.points; ++i)
-            for (int k = -1; k <= 3; ++k)
-                DmtLevelText(data, k, i);
-        if (file != INVALID_HANDLE_VALUE) WriteDmtScopeCsv(file, view, WORD(t));
+    const DmtScopeData data = DecodeDmtScope(view, typeWord);
+    for (int i = -1; i <= data.points; ++i)
+        for (int k = -1; k <= 3; ++k)
+            DmtLevelText(data, k, i);
+    if (file != INVALID_HANDLE_VALUE) {
+        WriteDmtScopeCsv(file, view, typeWord);
+        CloseHandle(file);
     }
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
 
 // The converters on a copy of the body, each bounded by the copy.
@@ -203,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PerTone(body, typeWord);
         DmtScope(body, typeWord);
         OlderProtocol(body.data, body.size);
-        SettingsAndAtm(body, r);
-        SettingsAndAtm(from4, r);
+        SettingsAndAtm(body, r, type);
+        SettingsAndAtm(from4, r, type);
     });
 }

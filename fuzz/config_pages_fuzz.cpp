@@ -1,18 +1,20 @@
 // The configuration page families on configurations made of arbitrary
-// bytes. The input gives the other blocks of the configuration, the edited
-// block (the last record of the body, so the body ends with it), the
-// feature flags and the texts typed into the rows. Every page of the
-// families' lists is created headless through its table row, filled, given
-// a text and an end of edit on every row, and saved. The other blocks and
-// the edited block's head (length, container, profile, sub id) must come
-// out unchanged.
+// bytes. The input chooses the page and gives the other blocks of the
+// configuration, the edited block (the last record of the body, so the body
+// ends with it), the feature flags and the texts typed into the rows. The
+// page of the families' lists is created headless through its table row,
+// filled, given a text and an end of edit on every row, and saved. The other
+// blocks and the edited block's head (length, container, profile, sub id)
+// must come out unchanged.
 //
 // Before the edits, the page is applied once without an edit: the whole
 // body must come out as it went in.
 //
-// Input: u16 edited block length, u8 profile index, then the edited block's
-// bytes from offset 7; what follows is a list of records (u16 length, then
-// the record's bytes behind its length word) and, behind them, the texts.
+// Input: u16 page (its index among the families' pages of every table, in
+// table order, modulo their number), u16 edited block length, u8 profile
+// index, then the edited block's bytes from offset 7; what follows is a list
+// of records (u16 length, then the record's bytes behind its length word)
+// and, behind them, the texts.
 #include "configarray.h"
 #include "hcfg_family_pages.h"
 #include "hcfggridbasicdialog.h"
@@ -69,6 +71,23 @@ const BYTE* LastRecord(const CHxcfgConfigWrap& config) {
     return record;
 }
 
+struct PageRow {
+    const RUBRIC_TABLE* table;
+    int row;
+};
+
+// The families' pages: the rows of every table whose page class is theirs.
+const std::vector<PageRow>& FamilyPages() {
+    static const std::vector<PageRow> pages = [] {
+        std::vector<PageRow> out;
+        for (const RUBRIC_TABLE& table : RubricTables)
+            for (int r = 1; r < table.nRows - 1; ++r)
+                if (HcfgFamilyPageClasses().count(table.ppszPageClass[r])) out.push_back({&table, r});
+        return out;
+    }();
+    return pages;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -79,6 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     Input in{data, size};
+    const std::vector<PageRow>& pages = FamilyPages();
+    if (pages.empty()) return 0;
+    const PageRow chosen = pages[in.Word() % pages.size()];
     const size_t length = std::clamp<size_t>(in.Word(), 7, 600);
     const BYTE profile = BYTE(in.Byte());
     std::vector<BYTE> edited(length, 0);
@@ -103,56 +125,56 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CWnd pane;
     if (!pane.CreateEx(0, AfxRegisterWndClass(0), u"pane", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr))
         return 0;
-    for (const RUBRIC_TABLE& table : RubricTables) {
-        for (int r = 1; r < table.nRows - 1; ++r) {
-            if (!HcfgFamilyPageClasses().count(table.ppszPageClass[r])) continue;
-            const WORD id = WORD(table.pRows[r].dwRubricId);
-            const WORD container = table.wContainerId;
-            edited[0] = BYTE(length);
-            edited[1] = BYTE(length >> 8);
-            edited[2] = BYTE(container ? container : id);
-            edited[3] = BYTE((container ? container : id) >> 8);
-            edited[4] = profile;
-            if (container) {
-                edited[5] = BYTE(id);
-                edited[6] = BYTE(id >> 8);
-            }
-            CHxcfgConfigWrap config;
-            const BYTE info[76] = {1};
-            if (!config.SetData(info, int(sizeof info))) continue;
-            for (const auto& record : others)
-                config.AddRecords(record.data(), 1);
-            if (!config.AddRecords(edited.data(), 1)) continue;
-            auto* block = const_cast<BYTE*>(LastRecord(config));
-            if (!block || std::memcmp(block, edited.data(), length) != 0) abort();
-            const std::vector<BYTE> before(config.GetBody(), config.GetBody() + config.GetBodyLength() + 4);
-            const size_t blockAt = size_t(block - config.GetBody());
-
-            CHcfgRbrcNodeDialog* page =
-                table.pRows[r].pfnCreatePage(&pane, reinterpret_cast<tagSTF_RUBRIC*>(block), &config, &flags);
-            if (!page) continue;
-            // Shown and applied without an edit, the page writes nothing.
-            page->Transfer(TRUE);
-            if (std::memcmp(config.GetBody(), before.data(), before.size()) != 0) abort();
-            if (auto* grid = dynamic_cast<CHcfgGridBasicDialog*>(page)) {
-                // Rows may come and go with each edit; a row past the grid is none.
-                for (int row = 1; row < 64 && row < grid->m_Grid.GetRowCount(); ++row) {
-                    grid->m_Grid.SetItemText(row, 1, TextOf(texts, textBytes, size_t(row) + r));
-                    grid->OnEndEditCell(row, 1);
-                }
-            }
-            page->Transfer(TRUE);
-            page->DestroyWindow();
-            delete page;
-
-            const BYTE* after = config.GetBody();
-            if (config.GetBodyLength() + 4 != before.size()) abort();
-            // The records in front of the edited block and its head are
-            // untouched (a main-table block's fields start at +4).
-            const size_t head = container ? 7 : 4;
-            if (std::memcmp(after, before.data(), blockAt + head) != 0) abort();
+    // The chosen page, run once.
+    [&] {
+        const RUBRIC_TABLE& table = *chosen.table;
+        const int r = chosen.row;
+        const WORD id = WORD(table.pRows[r].dwRubricId);
+        const WORD container = table.wContainerId;
+        edited[0] = BYTE(length);
+        edited[1] = BYTE(length >> 8);
+        edited[2] = BYTE(container ? container : id);
+        edited[3] = BYTE((container ? container : id) >> 8);
+        edited[4] = profile;
+        if (container) {
+            edited[5] = BYTE(id);
+            edited[6] = BYTE(id >> 8);
         }
-    }
+        CHxcfgConfigWrap config;
+        const BYTE info[76] = {1};
+        if (!config.SetData(info, int(sizeof info))) return;
+        for (const auto& record : others)
+            config.AddRecords(record.data(), 1);
+        if (!config.AddRecords(edited.data(), 1)) return;
+        auto* block = const_cast<BYTE*>(LastRecord(config));
+        if (!block || std::memcmp(block, edited.data(), length) != 0) abort();
+        const std::vector<BYTE> before(config.GetBody(), config.GetBody() + config.GetBodyLength() + 4);
+        const size_t blockAt = size_t(block - config.GetBody());
+
+        CHcfgRbrcNodeDialog* page =
+            table.pRows[r].pfnCreatePage(&pane, reinterpret_cast<tagSTF_RUBRIC*>(block), &config, &flags);
+        if (!page) return;
+        // Shown and applied without an edit, the page writes nothing.
+        page->Transfer(TRUE);
+        if (std::memcmp(config.GetBody(), before.data(), before.size()) != 0) abort();
+        if (auto* grid = dynamic_cast<CHcfgGridBasicDialog*>(page)) {
+            // Rows may come and go with each edit; a row past the grid is none.
+            for (int row = 1; row < 64 && row < grid->m_Grid.GetRowCount(); ++row) {
+                grid->m_Grid.SetItemText(row, 1, TextOf(texts, textBytes, size_t(row) + r));
+                grid->OnEndEditCell(row, 1);
+            }
+        }
+        page->Transfer(TRUE);
+        page->DestroyWindow();
+        delete page;
+
+        const BYTE* after = config.GetBody();
+        if (config.GetBodyLength() + 4 != before.size()) abort();
+        // The records in front of the edited block and its head are
+        // untouched (a main-table block's fields start at +4).
+        const size_t head = container ? 7 : 4;
+        if (std::memcmp(after, before.data(), blockAt + head) != 0) abort();
+    }();
     pane.DestroyWindow();
     qx::testkit::TakeProblems();
     return 0;

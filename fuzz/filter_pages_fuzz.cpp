@@ -1,8 +1,9 @@
-// Arbitrary bytes as the editor's working copy (63891 bytes, missing ones
-// zero), then every page of both tree shapes created headless, loaded from
-// it and stored into it, every codeset tab of the information-element pages
-// shown in turn: no crash, no access outside the record. Refused values make
-// the framework's range messages, which the test kit closes.
+// The filter editor's pages on arbitrary bytes: the first byte chooses a
+// page and a tree shape, the rest is the editor's working copy (63891
+// bytes, missing ones zero). The page is created headless, loaded from it
+// and stored into it, every codeset tab of an information-element page
+// shown in turn: no crash, no access outside the record. Refused values
+// make the framework's range messages, which the test kit closes.
 #include "../filter/filter_dlg.h"
 #include "../filter/filter_page_table.h"
 #include "../filter/pages/element_pages.h"
@@ -15,12 +16,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 extern "C" const void* const tFilterInfo[];
 
 namespace {
 
-void RunPages(const FILTER_SETTINGS& input, BYTE protocol) {
+// The entries that build a page.
+const std::vector<const FilterPageEntry*>& Pages() {
+    static const std::vector<const FilterPageEntry*> pages = [] {
+        std::vector<const FilterPageEntry*> out;
+        for (const FilterPageEntry& entry : kFilterPages)
+            if (entry.create) out.push_back(&entry);
+        return out;
+    }();
+    return pages;
+}
+
+void RunPage(const FILTER_SETTINGS& input, const FilterPageEntry& entry, BYTE protocol) {
     FILTER_TREE_STATE states[kFilterTreeStates] = {};
     CFilterDlg editor;
     editor.SetSettings(&input);
@@ -29,10 +42,8 @@ void RunPages(const FILTER_SETTINGS& input, BYTE protocol) {
     editor.SetRecordCount(input.recordCount);
     editor.SetTreeStates(states);
     if (!editor.Create(IDD_FILTER, nullptr)) return;
-    for (const FilterPageEntry& entry : kFilterPages) {
-        if (!entry.create) continue;
-        std::unique_ptr<CFilterChDlg> page(entry.create());
-        if (!page->CreatePage(&editor)) continue;
+    std::unique_ptr<CFilterChDlg> page(entry.create());
+    if (page->CreatePage(&editor)) {
         page->LoadFromSettings(&editor.Working(), input.recordCount, tFilterInfo);
         if (auto* elements = dynamic_cast<CFiltElementPage*>(page.get()))
             for (int codeset = 1; codeset <= CFiltElementPage::kCodesets; ++codeset)
@@ -54,11 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
+    const std::vector<const FilterPageEntry*>& pages = Pages();
+    if (pages.empty()) return 0;
+    // Byte 0, modulo twice the number of pages: the page, and above them the
+    // tree shape.
+    const size_t choice = size ? data[0] % (2 * pages.size()) : 0;
+    const uint8_t* bytes = size ? data + 1 : data;
+    const size_t count = size ? size - 1 : 0;
     auto record = std::make_unique<FILTER_SETTINGS>();
     std::memset(record.get(), 0, sizeof *record);
-    std::memcpy(record.get(), data, std::min(size, sizeof *record));
-    RunPages(*record, 0);
-    RunPages(*record, 1);
+    std::memcpy(record.get(), bytes, std::min(count, sizeof *record));
+    RunPage(*record, *pages[choice % pages.size()], BYTE(choice / pages.size()));
     qx::testkit::TakeProblems();
     return 0;
 }

@@ -1,5 +1,5 @@
 // Imports arbitrary bytes as a window-set file into a window set of a
-// registry in a temporary folder. A refused file must leave every value of
+// registry of its own (in memory where the system has a tmpfs). A refused file must leave every value of
 // the set as it was; an accepted one writes only the table's values with
 // the table's types, binary values of at most 256 bytes.
 #include "input_file.h"
@@ -45,10 +45,12 @@ std::map<std::u16string, Value> Snapshot() {
 
 // A registry of its own, and a set with one value of each kind.
 void Prepare() {
-    // Removed again when the process ends.
+    // Removed again when the process ends. The registry is written on every
+    // change: kept in memory (tmpfs) where the system has it.
     struct Folder {
         std::filesystem::path path =
-            std::filesystem::path(qx::TempFolder()) / ("qx_winset_fuzz_reg_" + std::to_string(getpid()));
+            std::filesystem::path(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : qx::TempFolder()) /
+            ("qx_winset_fuzz_reg_" + std::to_string(getpid()));
         Folder() {
             std::filesystem::create_directories(path);
             setenv("QX_REGISTRY_DIR", path.c_str(), 1);

@@ -89,7 +89,10 @@ BOOL CZodovComm::OnMeasProtRecord(DWORD devId, const _STRACE* rec) {
         m_strFileName.GetLength() < LINK_PATH_CHARS - 1 ? m_strFileName.GetLength() : LINK_PATH_CHARS - 1;
     memcpy(ev.szPath, static_cast<LPCWSTR>(m_strFileName), size_t(n) * sizeof(WCHAR));
     Notify(&ev);
+    // The protocol has ended: a following block belongs to none until a
+    // first block starts the next one under a name of its own.
     m_strFileName.Empty();
+    m_nKind = 0;
     return FALSE;
 }
 

@@ -97,14 +97,17 @@ std::vector<BYTE> BuildMpListRequest(BYTE sequence, BYTE command, WORD number, B
 
 BOOL CMpListAssembly::Take(const MpListReply& reply) {
     if (reply.kind != MPLIST_REPLY_ENTRY || (reply.layout != 1 && reply.layout != 2)) return FALSE;
-    if (m_nMarker == -1) m_list.clear();
-    if (reply.count != 0 && m_list.size() < reply.count && reply.hasEntry) {
+    // A new list begins after a complete one, and when the reply's count
+    // leaves no room for its entry in the list under way (the tester's list
+    // changed while it was being sent): a list never holds more entries than
+    // the count of the reply that completes it.
+    if (m_nMarker == -1 || m_list.size() >= reply.count) m_list.clear();
+    if (reply.count != 0 && reply.hasEntry) {
         m_nNameFieldSize = reply.nameLength;
         m_nMarker = reply.entry.wNumber;
         m_list.push_back(reply.entry);
     }
-    // Entries beyond the count never join the list; a list with count 0 is
-    // complete and empty.
+    // A list with count 0 is complete and empty.
     if (m_list.size() < reply.count) return FALSE;
     m_nMarker = -1;
     return TRUE;

@@ -163,6 +163,46 @@ TEST_F(ProtocolTest, RefusedAndFailedProtocolsLeaveNoFile) {
     EXPECT_EQ(FilesInFolder(), 0u);
 }
 
+// Blocks in orders where a following block arrives after its protocol has
+// ended: it belongs to no protocol and is refused (event 4 without a name);
+// every protocol is saved under a name of its own and none is lost.
+TEST_F(ProtocolTest, FollowingBlocksAfterAnEndedProtocolAreRefused) {
+    const Bytes whole = Concat({Record(kBigEndianType, {1, 2, 3}), Identity(0, false)});
+    const std::vector<SimRecord> selfComplete = testersim::SplitKind5Protocol(whole, 1000);
+    const SimRecord stray{0xFE, whole, true};
+    const std::vector<SimRecord> twoBlocks = {
+        testersim::SplitKind5Protocol(Concat({Record(kBigEndianType, {4}), Identity(0, true)}), 1000)[0],
+        SimRecord{0xFE, Concat({Record(kBigEndianType, {5}), Identity(1, false)}), true}};
+    const std::vector<SimRecord> old = testersim::SplitOldProtocol(3, Bytes(1100, 0x22));
+    struct Case {
+        const char* name;
+        std::vector<std::vector<SimRecord>> sends;
+        std::vector<bool> saved; // per event 4: a file's path, else no name
+    };
+    const Case cases[] = {
+        {"kind 5 complete in its first block, then a following block", {selfComplete, {stray}}, {true, false}},
+        {"then a new protocol", {selfComplete, {stray}, twoBlocks}, {true, false, true}},
+        {"kind 5 of two blocks, its last block again", {twoBlocks, {twoBlocks[1]}}, {true, false}},
+        {"an old-layout protocol, then a kind-5 block", {old, {stray}}, {true, false}},
+        {"two following blocks after the end", {selfComplete, {stray}, {stray}}, {true, false, false}},
+    };
+    size_t seen = 0, files = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < c.sends.size(); ++i) {
+            tester.SendRecords(c.sends[i]);
+            const std::u16string text = FileEvent(++seen);
+            if (c.saved[i]) {
+                ExpectProtocolName(text);
+                ++files;
+            } else {
+                EXPECT_EQ(text, u"") << "send " << i;
+            }
+        }
+        EXPECT_EQ(FilesInFolder(), files);
+    }
+}
+
 TEST_F(ProtocolTest, UnwritableFolderGivesTheFailureText) {
     const fs::path missing = folder / "gone";
     setenv("TMPDIR", missing.c_str(), 1);

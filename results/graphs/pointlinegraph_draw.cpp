@@ -121,6 +121,10 @@ int CPointLineGraph::Print(CDC* pDC, const RECT* area, double scale, BOOL measur
     }
     DrawTextAt(dc, R - t(30), B + t(6), m_strXUnit);
     dc->SelectObject(&blue);
-    DrawPoints(dc, m_aPoints, L, w, B, k, t(2));
+    // A point's circle is never larger than the area it is printed into,
+    // whatever the scale.
+    const long long areaSide = std::min((long long)area->right - area->left, (long long)area->bottom - area->top);
+    const int radius = (int)std::clamp((long long)t(2), 0LL, std::max(0LL, areaSide));
+    DrawPoints(dc, m_aPoints, L, w, B, k, radius);
     return area->bottom;
 }

@@ -158,16 +158,63 @@ TEST(MpListWire, AListCompletesWhenItHoldsItsCount) {
     EXPECT_STREQ(list.List()[1].szName, "b");
     EXPECT_EQ(list.Marker(), -1);
 
-    // The next entry begins a new list; one that says fewer than are
-    // stored completes it without joining.
-    EXPECT_FALSE(list.Take(entry(2, 2, 8, "d")));
-    EXPECT_FALSE(list.Take(entry(2, 5, 9, "e")));
-    EXPECT_TRUE(list.Take(entry(2, 1, 10, "beyond the count")));
-    ASSERT_EQ(list.List().size(), 2u);
-    EXPECT_STREQ(list.List()[1].szName, "e");
-
     EXPECT_TRUE(list.Take(entry(2, 0, 0, ""))) << "count 0: an empty list, complete";
     EXPECT_TRUE(list.List().empty());
+}
+
+// Entry replies in every order a tester may send them, counts that change
+// while a list is sent among them: a list completes when it holds the count
+// of the reply that completes it, never more; a count that leaves no room
+// for the list under way begins a new one.
+TEST(MpListWire, ReplyOrdersNeverCompleteAListLongerThanItsCount) {
+    struct Reply {
+        WORD count, number;
+        size_t bytes; // 0: the whole entry
+        BOOL done;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Reply> replies;
+        std::vector<WORD> list; // the numbers of the last completed list
+    };
+    const Case cases[] = {
+        {"in order", {{3, 1, 0, FALSE}, {3, 2, 0, FALSE}, {3, 3, 0, TRUE}}, {1, 2, 3}},
+        {"count 0 at once", {{0, 0, 13, TRUE}}, {}},
+        {"count 0 after one of three, in 13 bytes", {{3, 1, 0, FALSE}, {0, 0, 13, TRUE}}, {}},
+        {"count 0 after one of three, whole", {{3, 1, 0, FALSE}, {0, 9, 0, TRUE}}, {}},
+        {"count below the stored", {{3, 1, 0, FALSE}, {3, 2, 0, FALSE}, {1, 5, 0, TRUE}}, {5}},
+        {"count equal to the stored", {{3, 1, 0, FALSE}, {3, 2, 0, FALSE}, {2, 7, 0, FALSE}, {2, 8, 0, TRUE}},
+         {7, 8}},
+        {"count lowered, above the stored", {{5, 1, 0, FALSE}, {5, 2, 0, FALSE}, {3, 3, 0, TRUE}}, {1, 2, 3}},
+        {"count raised", {{2, 1, 0, FALSE}, {3, 2, 0, FALSE}, {3, 3, 0, TRUE}}, {1, 2, 3}},
+        {"an entry cut short waits", {{2, 1, 0, FALSE}, {2, 2, 100, FALSE}, {2, 3, 0, TRUE}}, {1, 3}},
+        {"a cut entry with a lower count begins anew", {{3, 1, 0, FALSE}, {1, 2, 100, FALSE}, {1, 4, 0, TRUE}},
+         {4}},
+        {"lists one after another", {{1, 1, 0, TRUE}, {2, 2, 0, FALSE}, {2, 3, 0, TRUE}}, {2, 3}},
+        {"duplicates are kept", {{2, 6, 0, FALSE}, {2, 6, 0, TRUE}}, {6, 6}},
+    };
+    for (const Case& c : cases) {
+        CMpListAssembly list;
+        std::vector<WORD> completed;
+        bool anyDone = false;
+        for (size_t i = 0; i < c.replies.size(); ++i) {
+            const Reply& step = c.replies[i];
+            const Bytes d = Entry(2, 50, step.count, step.number, "p" + std::to_string(step.number));
+            MpListReply r;
+            ASSERT_TRUE(Parse(d, step.bytes ? step.bytes : d.size(), &r)) << c.what << " " << i;
+            const BOOL done = list.Take(r);
+            EXPECT_EQ(done, step.done) << c.what << " reply " << i;
+            if (!done) continue;
+            anyDone = true;
+            EXPECT_EQ(list.List().size(), size_t(step.count)) << c.what << " reply " << i;
+            EXPECT_EQ(list.Marker(), -1) << c.what << " reply " << i;
+            completed.clear();
+            for (const tagMP_INFO_DATA_TYPE& e : list.List())
+                completed.push_back(e.wNumber);
+        }
+        EXPECT_TRUE(anyDone) << c.what;
+        EXPECT_EQ(completed, c.list) << c.what;
+    }
 }
 
 } // namespace

@@ -162,6 +162,30 @@ TEST_F(WidgetsPrintTest, PointLineCirclesHaveRadiusOfTwiceTheScale) {
     EXPECT_GT(GetBValue(rim), GetRValue(rim) + 60);
 }
 
+// At any scale a point's circle stays within the size of the area printed
+// into: two points at the same x, the line from the first circle's right
+// edge to the second point is as wide as the radius.
+TEST_F(WidgetsPrintTest, PointLineCirclesAreBoundedByTheArea) {
+    struct Case {
+        double scale;
+        int radius;
+    };
+    // kArea is 4000 by 3000.
+    for (const Case c : {Case{kScale, 8}, Case{1e7, 3000}, Case{1e300, 3000}}) {
+        CPointLineGraph g;
+        RECT screen{0, 0, 400, 150};
+        g.SetScale(0, 100, 100, &screen, nullptr);
+        g.AddValue(20, 0);
+        g.AddValue(60, 0);
+        PdfPrintout pdf("pointline_bound");
+        pdf.Print([&](CDC* dc) { g.Print(dc, &kArea, c.scale, FALSE); });
+        auto lines = LinesIn(pdf.calls, gp::kBlue);
+        ASSERT_EQ(lines.size(), 1u) << c.scale;
+        ASSERT_EQ(lines[0].points.size(), 2u) << c.scale;
+        EXPECT_EQ(lines[0].points[0].x - lines[0].points[1].x, c.radius) << c.scale;
+    }
+}
+
 TEST_F(WidgetsPrintTest, TimeGraphPrintsShortTimesAndGroupsByMinimum) {
     FixedTimeZone zone;
     CXdslGraphs g;
