@@ -4,6 +4,7 @@
 #include "ui/dlg_internal.h"
 #include "ui/region.h"
 #include "win/system.h"
+#include "win/work_area.h"
 
 #include <algorithm>
 
@@ -152,9 +153,10 @@ HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit) {
     HWND owner = child ? p.parent : ModalOwnerOf(p.parent);
     if (!child) {
         if (style & DS_CENTER) {
-            int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN) - qx::kTaskBarHeight;
+            const RECT work = qx::WorkArea();
             int w = r.right - r.left, h = r.bottom - r.top;
-            r = RECT{(sw - w) / 2, (sh - h) / 2, (sw - w) / 2 + w, (sh - h) / 2 + h};
+            int left = work.left + (work.right - work.left - w) / 2, top = work.top + (work.bottom - work.top - h) / 2;
+            r = RECT{left, top, left + w, top + h};
         } else if (!(style & DS_ABSALIGN) && owner) {
             POINT o{0, 0};
             ClientToScreen(owner, &o);

@@ -10,6 +10,7 @@
 #include "win/modules.h"
 #include "win/paths.h"
 #include "win/system.h"
+#include "win/work_area.h"
 
 #include <algorithm>
 #include <string>
@@ -147,7 +148,7 @@ void Layout(HWND dlg, const Box& box) {
     if (auto s = DialogStateOf(dlg)) s->savedFocus = defButton;
 
     int w = clientW + frameW, h = clientH + frameH;
-    RECT area{0, 0, screenW, screenH - qx::kTaskBarHeight};
+    RECT area = qx::WorkArea();
     HWND owner = GetWindow(dlg, GW_OWNER);
     if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &area);
     int left = area.left + ((area.right - area.left) - w) / 2,
