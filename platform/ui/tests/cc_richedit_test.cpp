@@ -233,6 +233,14 @@ TEST_F(RichEditTest, ScrollBarsShowWhileThereIsSomethingToScroll) {
         StreamIn(pane, c.text, SF_TEXT);
         EXPECT_EQ(bars(), c.bars) << c.what;
     }
+    // The decode pane's stream: a wide decoding, then an empty one.
+    std::string decoding;
+    for (int i = 0; i < 40; ++i)
+        decoding += "\\cf1 line " + std::to_string(i) + "\\line ";
+    StreamIn(pane, kHeader + decoding + wide + kEnd);
+    EXPECT_EQ(bars(), DWORD(WS_HSCROLL | WS_VSCROLL)) << "a decoding";
+    StreamIn(pane, kHeader + kEnd);
+    EXPECT_EQ(bars(), 0u) << "an empty decoding";
     // The horizontal bar moves the text: the first character goes left.
     StreamIn(pane, wide, SF_TEXT);
     POINT before{}, after{};
