@@ -14,11 +14,12 @@ int TwipsOf(int units, int dpi) {
 }
 
 // The control's text in the print font.
-void SetPrintFont(HWND richEdit, const CString& face) {
+void SetPrintFont(HWND richEdit, const CString& face, BYTE pitchAndFamily) {
     CHARFORMATW cf{};
     cf.cbSize = sizeof cf;
     cf.dwMask = CFM_FACE | CFM_SIZE;
     cf.yHeight = 160; // 8 points
+    cf.bPitchAndFamily = pitchAndFamily;
     const int n = std::min(face.GetLength(), int(LF_FACESIZE) - 1);
     for (int i = 0; i < n; ++i)
         cf.szFaceName[i] = face[i];
@@ -70,7 +71,7 @@ BOOL PrintDecodedRecords(const DecodePrintJob& job, CDecodeDLL& decoder, CDecode
         if (decoded == SourceDecode::Unreadable) break;
         if (decoded == SourceDecode::NotShown) continue;
         StreamDecodeRtf(job.richEdit, buffer.m_pData, buffer.m_dwUsed);
-        SetPrintFont(job.richEdit, job.faceName);
+        SetPrintFont(job.richEdit, job.faceName, job.pitchAndFamily);
         GETTEXTLENGTHEX len{GTL_DEFAULT, 1200};
         const LONG textLength = LONG(::SendMessageW(job.richEdit, EM_GETTEXTLENGTHEX, (WPARAM)&len, 0));
         FORMATRANGE fr{};

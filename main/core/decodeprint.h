@@ -9,11 +9,16 @@
 
 class CPrnPagesDlg;
 
+// The decode pane's face (fixed pitch), which is also its print font.
+inline constexpr const char16_t* kDecodeFaceName = u"SANS SERIF";
+inline constexpr BYTE kDecodePitchAndFamily = FIXED_PITCH;
+
 struct DecodePrintJob {
     HDC hdc = nullptr;          // the printer
     HWND richEdit = nullptr;    // the control that holds and formats the text
     HWND abortTarget = nullptr; // gets WM_PRINT_ABORTED from the progress window
-    CString faceName = u"SANS SERIF";
+    CString faceName = kDecodeFaceName;
+    BYTE pitchAndFamily = kDecodePitchAndFamily;
     const std::vector<DWORD>* list = nullptr; // 1-based records; null: all
     BOOL showProgress = TRUE;
 };

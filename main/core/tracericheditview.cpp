@@ -111,8 +111,8 @@ int CTraceRichEditView::OnCreate(LPCREATESTRUCT lpcs) {
     cf.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
     cf.yHeight = 8 * 20;
     cf.crTextColor = RGB(0, 0, 0);
-    cf.bPitchAndFamily = FIXED_PITCH;
-    lstrcpynW(cf.szFaceName, u"SANS SERIF", LF_FACESIZE);
+    cf.bPitchAndFamily = kDecodePitchAndFamily;
+    lstrcpynW(cf.szFaceName, kDecodeFaceName, LF_FACESIZE);
     SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, (LPARAM)&cf);
     m_nWordWrap = WrapNone;
     WrapChanged();

@@ -12,6 +12,7 @@
 #include "ui/ui.h"
 #include "win/codepage.h"
 #include "win/system.h"
+#include "win/work_area.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -625,6 +626,12 @@ bool InstallSdlBackend() {
     SDL_GetDisplayBounds(0, &bounds);
     SIZE screen{bounds.w, bounds.h};
     qx::SetScreenSize(screen.cx, screen.cy);
+    // The work area the desktop leaves to windows (without a panel, the
+    // whole screen).
+    SDL_Rect usable = bounds;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        qx::SetWorkArea(RECT{usable.x - bounds.x, usable.y - bounds.y, usable.x - bounds.x + usable.w,
+                             usable.y - bounds.y + usable.h});
     SDL_StartTextInput();
     g_backend = new SdlBackend(ThisThread(), screen);
     qx::ui::SetBackend(g_backend);

@@ -288,6 +288,54 @@ bool IsDialogFace(const std::u16string& face) {
            f == "microsoft sans serif" || f == "tahoma";
 }
 
+namespace {
+
+// Whether fontconfig holds a family of that name, and whether its faces
+// are monospaced; looked up once per name.
+struct InstalledFamily {
+    bool installed = false, mono = false;
+};
+
+InstalledFamily LookUpFamily(const std::string& family) {
+    static std::map<std::string, InstalledFamily> known;
+    auto it = known.find(family);
+    if (it != known.end()) return it->second;
+    InstalledFamily r;
+    FcPattern* p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, (const FcChar8*)family.c_str());
+    FcObjectSet* os = FcObjectSetBuild(FC_SPACING, nullptr);
+    if (FcFontSet* fs = FcFontList(nullptr, p, os)) {
+        r.installed = fs->nfont > 0;
+        r.mono = r.installed;
+        for (int i = 0; i < fs->nfont; ++i) {
+            int spacing = FC_PROPORTIONAL;
+            FcPatternGetInteger(fs->fonts[i], FC_SPACING, 0, &spacing);
+            if (spacing < FC_MONO) r.mono = false;
+        }
+        FcFontSetDestroy(fs);
+    }
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(p);
+    known[family] = r;
+    return r;
+}
+
+// A font that asks for fixed pitch gets a fixed-pitch face whatever its
+// name, as the pitch weighs more than the name when GDI matches a font; a
+// modern family (the fixed-pitch faces) stands in for a face that is not
+// installed.
+std::string HonourPitch(const std::string& family, bool known, BYTE pitchFamily) {
+    const bool fixed = (pitchFamily & 3) == FIXED_PITCH;
+    const bool modern = (pitchFamily & 0xF0) == FF_MODERN;
+    if (family == kMono || (!fixed && !modern)) return family;
+    if (known) return fixed ? kMono : family;
+    const InstalledFamily installed = LookUpFamily(family);
+    if (installed.installed && (installed.mono || !fixed)) return family;
+    return kMono;
+}
+
+} // namespace
+
 std::string MapFaceName(const std::u16string& face, BYTE pitchFamily) {
     std::string f = Lower(face);
     static const char* const sans[] = {"arial",        "helvetica",      "ms sans serif",
@@ -306,9 +354,9 @@ std::string MapFaceName(const std::u16string& face, BYTE pitchFamily) {
                                        "lucida sans typewriter",
                                        "liberation mono"};
     for (const char* s : sans)
-        if (f == s) return kSans;
+        if (f == s) return HonourPitch(kSans, true, pitchFamily);
     for (const char* s : serif)
-        if (f == s) return kSerif;
+        if (f == s) return HonourPitch(kSerif, true, pitchFamily);
     for (const char* s : mono)
         if (f == s) return kMono;
     if (f.empty()) {
@@ -316,7 +364,7 @@ std::string MapFaceName(const std::u16string& face, BYTE pitchFamily) {
         if ((pitchFamily & 0xF0) == FF_ROMAN) return kSerif;
         return kSans;
     }
-    return Utf16ToUtf8(face.data(), face.size());
+    return HonourPitch(Utf16ToUtf8(face.data(), face.size()), false, pitchFamily);
 }
 
 FontInstance::~FontInstance() {

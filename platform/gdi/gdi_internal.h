@@ -6,6 +6,7 @@
 #include "gdi/gdi_api.h"
 #include "gdi/gdi_qx.h"
 #include "gdi/gdi_region.h"
+#include "gdi/printer_file.h"
 #include "win/errors.h"
 
 #include <cairo.h>
@@ -429,6 +430,11 @@ struct PrintJob {
     bool inDoc = false, inPage = false;
     int pages = 0;
     ABORTPROC abortProc = nullptr;
+    // A file's document is kept here and saved whole at EndDoc; a special
+    // file (a pipe, a device) is written as the document goes.
+    bool direct = false;
+    std::string document;
+    PrintFailureReport report;
 };
 
 std::string Utf16ToUtf8(const char16_t* s, size_t n);

@@ -30,8 +30,8 @@ HBITMAP CreateBitmapFromPng(const void* data, size_t size);
 
 // A printer device context that renders to a PDF file at 600 dots per inch.
 // Paper sizes are in tenths of a millimetre (portrait); landscape swaps them.
-// The file is written from StartDoc to EndDoc; DOCINFO's lpszOutput, when
-// given, replaces path.
+// DOCINFO's lpszOutput, when given, replaces path. How the file is written,
+// and the report of one that cannot be: gdi/printer_file.h.
 HDC CreatePdfPrinterDC(const char* path, int paperWidth, int paperHeight, bool landscape);
 
 // Images out. False with the Win32 error set on failure.

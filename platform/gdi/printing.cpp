@@ -1,10 +1,16 @@
 // Printer device contexts on Cairo PDF surfaces at 600 dots per inch.
 // Device units are printer dots; the PDF is written in points, so the
-// context is scaled by 72/600. The printable area is the whole page.
+// context is scaled by 72/600. The printable area is the whole page. A
+// document for a file is kept in memory until EndDoc saves it whole
+// (gdi/printer_file.h).
 #include "gdi/gdi_internal.h"
+
+#include "win/file_replace.h"
 
 #include <algorithm>
 #include <cairo-pdf.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -14,7 +20,7 @@ namespace {
 
 constexpr int kDpi = 600;
 
-void CloseJob(PrintJob& j, bool keepFile) {
+void CloseJob(PrintJob& j, bool complete) {
     if (j.cr) {
         cairo_destroy(j.cr);
         j.cr = nullptr;
@@ -24,7 +30,11 @@ void CloseJob(PrintJob& j, bool keepFile) {
         cairo_surface_destroy(j.surface);
         j.surface = nullptr;
     }
-    if (!keepFile && !j.path.empty()) std::remove(j.path.c_str());
+    // The reader of a pipe tells an abandoned document by the pipe's name
+    // going away.
+    struct stat st;
+    if (!complete && j.direct && stat(j.path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) std::remove(j.path.c_str());
+    if (!complete) j.document.clear();
     j.inDoc = j.inPage = false;
 }
 
@@ -35,6 +45,110 @@ std::shared_ptr<DC> PrinterDC(HDC hdc) {
         return nullptr;
     }
     return dc;
+}
+
+cairo_status_t KeepPdfBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<PrintJob*>(closure)->document.append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool IsSpecialFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+// A failure to hand to the job's report once the lock is released.
+struct Failure {
+    PrintFailureReport report;
+    std::string path;
+    DWORD error = ERROR_SUCCESS;
+
+    void Set(const PrintJob& j, DWORD e) {
+        report = j.report;
+        path = j.path;
+        error = e;
+    }
+    // Tells the report, and leaves the error as the thread's last error.
+    void Tell() const {
+        if (error == ERROR_SUCCESS) return;
+        if (report) report(path, error);
+        SetLastError(error);
+    }
+};
+
+int StartDocLocked(HDC hdc, const DOCINFOW* info, Failure& failure) {
+    QX_GDI_LOCK();
+    auto dc = PrinterDC(hdc);
+    if (!dc) return SP_ERROR;
+    PrintJob& j = *dc->job;
+    if (j.inDoc) {
+        SetLastError(ERROR_BUSY);
+        return SP_ERROR;
+    }
+    if (info && info->lpszOutput && *info->lpszOutput) {
+        size_t n = 0;
+        while (info->lpszOutput[n])
+            ++n;
+        j.path = Utf16ToUtf8(info->lpszOutput, n);
+    }
+    j.direct = IsSpecialFile(j.path);
+    j.document.clear();
+    if (j.direct) {
+        j.surface = cairo_pdf_surface_create(j.path.c_str(), j.widthPt, j.heightPt);
+    } else {
+        if (!qx::CanReplaceFileAt(j.path)) {
+            failure.Set(j, GetLastError());
+            return SP_ERROR;
+        }
+        j.surface = cairo_pdf_surface_create_for_stream(KeepPdfBytes, &j, j.widthPt, j.heightPt);
+    }
+    if (cairo_surface_status(j.surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(j.surface);
+        j.surface = nullptr;
+        failure.Set(j, ERROR_CANNOT_MAKE);
+        return SP_ERROR;
+    }
+    if (info && info->lpszDocName) {
+        size_t n = 0;
+        while (info->lpszDocName[n])
+            ++n;
+        cairo_pdf_surface_set_metadata(j.surface, CAIRO_PDF_METADATA_TITLE,
+                                       Utf16ToUtf8(info->lpszDocName, n).c_str());
+    }
+    j.cr = cairo_create(j.surface);
+    cairo_scale(j.cr, 72.0 / dc->caps.logX, 72.0 / dc->caps.logY);
+    j.inDoc = true;
+    j.pages = 0;
+    static int jobs = 0;
+    return ++jobs;
+}
+
+int EndDocLocked(HDC hdc, Failure& failure) {
+    QX_GDI_LOCK();
+    auto dc = PrinterDC(hdc);
+    if (!dc) return SP_ERROR;
+    PrintJob& j = *dc->job;
+    if (!j.inDoc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    if (j.inPage) EndPage(hdc);
+    if (!j.inDoc) return SP_APPABORT; // the abort procedure ended it
+    cairo_surface_finish(j.surface);
+    const bool rendered = cairo_surface_status(j.surface) == CAIRO_STATUS_SUCCESS;
+    CloseJob(j, rendered);
+    if (!rendered) {
+        failure.Set(j, ERROR_WRITE_FAULT);
+        return SP_ERROR;
+    }
+    if (j.direct) return 1;
+    const std::string document = std::move(j.document);
+    j.document.clear();
+    if (!qx::ReplaceFileContentsAt(j.path, document.data(), document.size())) {
+        failure.Set(j, GetLastError());
+        return SP_ERROR;
+    }
+    return 1;
 }
 
 } // namespace
@@ -69,6 +183,14 @@ HDC CreatePdfPrinterDC(const char* path, int paperWidth, int paperHeight, bool l
     return (HDC)Register(dc);
 }
 
+bool SetPrintFailureReport(HDC hdc, PrintFailureReport report) {
+    QX_GDI_LOCK();
+    auto dc = PrinterDC(hdc);
+    if (!dc) return false;
+    dc->job->report = std::move(report);
+    return true;
+}
+
 } // namespace qx::gdi
 
 using namespace qx::gdi;
@@ -76,40 +198,10 @@ using namespace qx::gdi;
 extern "C" {
 
 int WINAPI StartDocW(HDC hdc, const DOCINFOW* info) {
-    QX_GDI_LOCK();
-    auto dc = PrinterDC(hdc);
-    if (!dc) return SP_ERROR;
-    PrintJob& j = *dc->job;
-    if (j.inDoc) {
-        SetLastError(ERROR_BUSY);
-        return SP_ERROR;
-    }
-    if (info && info->lpszOutput && *info->lpszOutput) {
-        size_t n = 0;
-        while (info->lpszOutput[n])
-            ++n;
-        j.path = Utf16ToUtf8(info->lpszOutput, n);
-    }
-    j.surface = cairo_pdf_surface_create(j.path.c_str(), j.widthPt, j.heightPt);
-    if (cairo_surface_status(j.surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(j.surface);
-        j.surface = nullptr;
-        SetLastError(ERROR_CANNOT_MAKE);
-        return SP_ERROR;
-    }
-    if (info && info->lpszDocName) {
-        size_t n = 0;
-        while (info->lpszDocName[n])
-            ++n;
-        cairo_pdf_surface_set_metadata(j.surface, CAIRO_PDF_METADATA_TITLE,
-                                       Utf16ToUtf8(info->lpszDocName, n).c_str());
-    }
-    j.cr = cairo_create(j.surface);
-    cairo_scale(j.cr, 72.0 / dc->caps.logX, 72.0 / dc->caps.logY);
-    j.inDoc = true;
-    j.pages = 0;
-    static int jobs = 0;
-    return ++jobs;
+    Failure failure;
+    const int result = StartDocLocked(hdc, info, failure);
+    failure.Tell();
+    return result;
 }
 
 int WINAPI StartPage(HDC hdc) {
@@ -144,23 +236,10 @@ int WINAPI EndPage(HDC hdc) {
 }
 
 int WINAPI EndDoc(HDC hdc) {
-    QX_GDI_LOCK();
-    auto dc = PrinterDC(hdc);
-    if (!dc) return SP_ERROR;
-    PrintJob& j = *dc->job;
-    if (!j.inDoc) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return SP_ERROR;
-    }
-    if (j.inPage) EndPage(hdc);
-    cairo_surface_flush(j.surface);
-    bool ok = cairo_surface_status(j.surface) == CAIRO_STATUS_SUCCESS;
-    CloseJob(j, ok);
-    if (!ok) {
-        SetLastError(ERROR_WRITE_FAULT);
-        return SP_ERROR;
-    }
-    return 1;
+    Failure failure;
+    const int result = EndDocLocked(hdc, failure);
+    failure.Tell();
+    return result;
 }
 
 int WINAPI AbortDoc(HDC hdc) {

@@ -14,6 +14,7 @@ namespace {
 using cc::StateOf;
 
 constexpr int kMargin = 1;
+constexpr int kHScrollStep = 8; // pixels a scroll bar arrow moves the text
 
 struct Edit {
     Doc doc;
@@ -21,6 +22,9 @@ struct Edit {
     int limit = 32767;
     bool wrap = true;
     int firstLine = 0;
+    int scrollX = 0; // pixels the text is scrolled to the left
+    // The bars the window was made with: each shows while there is something to scroll.
+    bool vBar = false, hBar = false;
     DWORD eventMask = 0;
     bool hideSel = false;
     COLORREF bk = CLR_DEFAULT;
@@ -31,6 +35,7 @@ struct Edit {
     bool dirty = true;
     std::vector<Line> lines;
     std::vector<int> widths;
+    int widest = 0; // the widest line, in pixels
     // EM_FORMATRANGE's fonts (the printer's resolution).
     Fonts printFonts;
 };
@@ -61,6 +66,13 @@ void Relayout(HWND h, Edit& e) {
     HDC dc = GetDC(h);
     e.lines = Layout(dc, e.doc, 0, Len(e), TextWidth(h, e), 96, e.fonts, &e.widths);
     ReleaseDC(h, dc);
+    e.widest = 0;
+    for (const Line& ln : e.lines) {
+        int w = 0;
+        for (int k = ln.start; k < ln.end; ++k)
+            w += e.widths[(size_t)k];
+        e.widest = std::max(e.widest, w);
+    }
     e.dirty = false;
     e.firstLine = std::max(0, std::min(e.firstLine, (int)e.lines.size() - 1));
 }
@@ -77,16 +89,53 @@ int VisibleLines(HWND h, Edit& e) {
     return std::max(n, 1);
 }
 
+// The width the text shows in, in pixels.
+int ViewWidth(HWND h) {
+    RECT c;
+    GetClientRect(h, &c);
+    return std::max(1, (int)c.right - 2 * kMargin);
+}
+
+int MaxScrollX(HWND h, const Edit& e) {
+    return std::max(0, e.widest - ViewWidth(h));
+}
+
+// The bars the window was made with follow the text: shown while lines lie
+// below the window or beyond its right edge. Each bar taken away or brought
+// back changes the room of the other, so the horizontal one is set again
+// after the vertical one.
 void UpdateScroll(HWND h, Edit& e) {
     Relayout(h, e);
-    if (!(GetWindowLongW(h, GWL_STYLE) & WS_VSCROLL)) return;
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_ALL;
-    si.nMax = (int)e.lines.size() - 1;
-    si.nPage = (UINT)VisibleLines(h, e);
-    si.nPos = e.firstLine;
-    SetScrollInfo(h, SB_VERT, &si, TRUE);
+    for (int pass = 0; pass < 2; ++pass) {
+        const DWORD before = (DWORD)GetWindowLongW(h, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL);
+        if (e.vBar) {
+            si.nMax = (int)e.lines.size() - 1;
+            si.nPage = (UINT)VisibleLines(h, e);
+            si.nPos = e.firstLine;
+            SetScrollInfo(h, SB_VERT, &si, TRUE);
+        }
+        e.scrollX = std::clamp(e.scrollX, 0, MaxScrollX(h, e));
+        if (e.hBar) {
+            si.nMax = std::max(0, e.widest - 1);
+            si.nPage = (UINT)ViewWidth(h);
+            si.nPos = e.scrollX;
+            SetScrollInfo(h, SB_HORZ, &si, TRUE);
+        }
+        if (((DWORD)GetWindowLongW(h, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) == before) break;
+    }
+}
+
+void ScrollXTo(HWND h, Edit& e, int x) {
+    Relayout(h, e);
+    const int old = e.scrollX;
+    e.scrollX = std::clamp(x, 0, MaxScrollX(h, e));
+    if (old != e.scrollX) {
+        UpdateScroll(h, e);
+        InvalidateRect(h, nullptr, TRUE);
+    }
 }
 
 void Changed(HWND h, Edit& e) {
@@ -172,6 +221,7 @@ void SetAll(HWND h, Edit& e, const std::u16string& s, const Formatted* formatted
     ReplaceSel(h, e, s, formatted);
     e.selAnchor = e.selCaret = 0;
     e.firstLine = 0;
+    e.scrollX = 0;
     Changed(h, e);
 }
 
@@ -215,6 +265,7 @@ LRESULT StreamIn(HWND h, Edit& e, WPARAM fmt, EDITSTREAM* es) {
     if (!selection) {
         e.selAnchor = e.selCaret = 0;
         e.firstLine = 0;
+        e.scrollX = 0;
         Changed(h, e);
     }
     return (LRESULT)((size_t)Len(e) - before);
@@ -304,7 +355,7 @@ int CharFromPoint(HWND h, Edit& e, POINT p) {
         }
     if (p.y < 0) li = (size_t)e.firstLine;
     const Line& ln = e.lines[li];
-    int x = kMargin;
+    int x = kMargin - e.scrollX;
     for (int k = ln.start; k < ln.end; ++k) {
         int w = e.widths[(size_t)k];
         if (p.x < x + w / 2) return k;
@@ -316,7 +367,7 @@ int CharFromPoint(HWND h, Edit& e, POINT p) {
 POINT PosFromChar(HWND h, Edit& e, int cp) {
     int li = LineOf(h, e, cp);
     const Line& ln = e.lines[(size_t)li];
-    int x = kMargin;
+    int x = kMargin - e.scrollX;
     for (int k = ln.start; k < std::min(cp, ln.end); ++k)
         x += e.widths[(size_t)k];
     return POINT{x, ln.y - e.lines[(size_t)e.firstLine].y};
@@ -335,7 +386,8 @@ void Paint(HWND h, Edit& e, HDC dc) {
     for (size_t i = (size_t)e.firstLine; i < e.lines.size(); ++i) {
         int y = e.lines[i].y - y0;
         if (y >= c.bottom) break;
-        DrawLine(dc, e.doc, e.lines[i], kMargin, y, 96, e.fonts, e.widths, 0, SelMin(e), SelMax(e), showSel);
+        DrawLine(dc, e.doc, e.lines[i], kMargin - e.scrollX, y, 96, e.fonts, e.widths, 0, SelMin(e), SelMax(e),
+                 showSel);
     }
     if (focused && SelMin(e) == SelMax(e) && !ReadOnly(h)) {
         POINT p = PosFromChar(h, e, e.selCaret);
@@ -440,6 +492,10 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         n->doc.Index(n->doc.def);
         SetWindowLongPtrW(h, 0, (LONG_PTR)n);
         auto* cs = (const CREATESTRUCTW*)lp;
+        if (cs) {
+            n->vBar = (cs->style & WS_VSCROLL) != 0;
+            n->hBar = (cs->style & WS_HSCROLL) != 0;
+        }
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
             n->doc.text = Normalize(cs->lpszName);
             n->doc.fmt.assign(n->doc.text.size(), 0);
@@ -467,6 +523,7 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (wp && GetObjectW((HFONT)wp, sizeof lf, &lf)) {
             CharFmt f = e->doc.def;
             f.face = lf.lfFaceName;
+            f.pitchFamily = lf.lfPitchAndFamily;
             f.height = std::abs(lf.lfHeight) * 1440 / 96;
             e->doc.def = f;
             uint16_t idx = e->doc.Index(f);
@@ -610,7 +667,7 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (wp != SCF_DEFAULT)
             for (int i = SelMin(*e) + 1; i < SelMax(*e); ++i) {
                 const CharFmt& g = e->doc.At((size_t)i);
-                if (g.face != f.face) cf->dwMask &= ~CFM_FACE;
+                if (g.face != f.face || g.pitchFamily != f.pitchFamily) cf->dwMask &= ~CFM_FACE;
                 if (g.height != f.height) cf->dwMask &= ~CFM_SIZE;
                 if (g.autoColor != f.autoColor || g.color != f.color) cf->dwMask &= ~CFM_COLOR;
             }
@@ -672,6 +729,14 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_VSCROLL:
         if (int line; cc::VScrollTarget(wp, e->firstLine, VisibleLines(h, *e), 1 << 30, line))
             ScrollTo(h, *e, line);
+        return 0;
+    case WM_HSCROLL:
+        // The requests of the vertical bar, in pixels; an arrow moves a step.
+        if (int x; cc::VScrollTarget(wp, e->scrollX, ViewWidth(h), 1 << 30, x)) {
+            if (LOWORD(wp) == SB_LINELEFT) x = e->scrollX - kHScrollStep;
+            if (LOWORD(wp) == SB_LINERIGHT) x = e->scrollX + kHScrollStep;
+            ScrollXTo(h, *e, x);
+        }
         return 0;
     case WM_MOUSEWHEEL:
         ScrollTo(h, *e, e->firstLine - (GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA) * 3);

@@ -11,7 +11,8 @@ namespace qx::ui::rich {
 
 struct CharFmt {
     std::u16string face = u"Arial";
-    int height = 200; // twips
+    BYTE pitchFamily = 0; // the face's pitch and family, as a LOGFONT's
+    int height = 200;     // twips
     bool autoColor = true;
     COLORREF color = 0;
     DWORD effects = 0; // CFE_BOLD, CFE_ITALIC, CFE_UNDERLINE, CFE_STRIKEOUT

@@ -32,6 +32,7 @@ HFONT Fonts::Get(const CharFmt& f, int dpi) {
     lf.lfUnderline = (f.effects & CFE_UNDERLINE) ? 1 : 0;
     lf.lfStrikeOut = (f.effects & CFE_STRIKEOUT) ? 1 : 0;
     lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfPitchAndFamily = f.pitchFamily;
     size_t n = std::min<size_t>(f.face.size(), LF_FACESIZE - 1);
     std::copy(f.face.begin(), f.face.begin() + (ptrdiff_t)n, lf.lfFaceName);
     HFONT font = CreateFontIndirectW(&lf);

@@ -14,6 +14,19 @@ const char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x20
                             0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
 
+// A font table entry: the face and its family and pitch (\fnil ... \fprq).
+struct FontEntry {
+    std::u16string face;
+    BYTE pitchFamily = 0;
+    bool operator==(const FontEntry&) const = default;
+};
+
+constexpr struct {
+    const char* word;
+    BYTE family;
+} kFamilies[] = {{"fnil", FF_DONTCARE}, {"froman", FF_ROMAN},     {"fswiss", FF_SWISS}, {"fmodern", FF_MODERN},
+                 {"fscript", FF_SCRIPT}, {"fdecor", FF_DECORATIVE}, {"ftech", FF_DONTCARE}};
+
 struct State {
     CharFmt fmt;
     int uc = 1;
@@ -35,7 +48,7 @@ int ToCp1252(char16_t c) {
 
 Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
     Formatted out;
-    std::map<int, std::u16string> fonts;
+    std::map<int, FontEntry> fonts;
     std::vector<COLORREF> colors; // -1 entries: auto
     std::vector<bool> colorAuto;
     int deff = 0;
@@ -44,6 +57,7 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
     st.fmt = base;
     int fontNo = -1;
     std::u16string fontName;
+    BYTE fontPitch = 0;
     int r = -1, g = -1, b = -1;
     int skipChars = 0;
     auto plain = [&]() {
@@ -52,7 +66,7 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
         f.autoColor = true;
         f.height = 240;
         auto it = fonts.find(deff);
-        if (it != fonts.end()) f.face = it->second;
+        if (it != fonts.end()) f.face = it->second.face, f.pitchFamily = it->second.pitchFamily;
         return f;
     };
     auto emit = [&](char16_t c) {
@@ -62,7 +76,7 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
         }
         if (st.dest == State::FontTable) {
             if (c == u';') {
-                if (fontNo >= 0) fonts[fontNo] = fontName;
+                if (fontNo >= 0) fonts[fontNo] = FontEntry{fontName, fontPitch};
                 fontName.clear();
             } else {
                 fontName += c;
@@ -108,7 +122,7 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
                 // An entry closed without its ';'.
                 while (!fontName.empty() && fontName.back() == u' ')
                     fontName.pop_back();
-                fonts[fontNo] = fontName;
+                fonts[fontNo] = FontEntry{fontName, fontPitch};
                 fontName.clear();
             }
             if (!stack.empty()) {
@@ -204,6 +218,12 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
             if (word == "f" && hasArg) {
                 fontNo = (int)arg;
                 fontName.clear();
+                fontPitch = 0;
+            } else if (word == "fprq" && hasArg) {
+                fontPitch = (BYTE)((fontPitch & 0xF0) | (arg >= 0 && arg <= 2 ? arg : 0));
+            } else {
+                for (const auto& fam : kFamilies)
+                    if (word == fam.word) fontPitch = (BYTE)((fontPitch & 3) | fam.family);
             }
             continue;
         }
@@ -227,7 +247,7 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
             st.fmt = plain();
         else if (word == "f" && hasArg) {
             auto it = fonts.find((int)arg);
-            if (it != fonts.end()) st.fmt.face = it->second;
+            if (it != fonts.end()) st.fmt.face = it->second.face, st.fmt.pitchFamily = it->second.pitchFamily;
         } else if (word == "fs" && hasArg) {
             if (arg > 0 && arg < 3278) st.fmt.height = (int)arg * 10;
         } else if (word == "cf" && hasArg) {
@@ -275,12 +295,13 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
 }
 
 std::string WriteRtf(const Doc& doc, int from, int to) {
-    std::vector<std::u16string> faces;
+    std::vector<FontEntry> faces;
     std::vector<COLORREF> colors;
-    auto faceNo = [&](const std::u16string& f) {
+    auto faceNo = [&](const CharFmt& f) {
+        const FontEntry e{f.face, f.pitchFamily};
         for (size_t i = 0; i < faces.size(); ++i)
-            if (faces[i] == f) return (int)i;
-        faces.push_back(f);
+            if (faces[i] == e) return (int)i;
+        faces.push_back(e);
         return (int)faces.size() - 1;
     };
     auto colorNo = [&](COLORREF c) {
@@ -289,9 +310,9 @@ std::string WriteRtf(const Doc& doc, int from, int to) {
         colors.push_back(c);
         return (int)colors.size();
     };
-    faceNo(doc.def.face);
+    faceNo(doc.def);
     for (int i = from; i < to; ++i) {
-        faceNo(doc.At((size_t)i).face);
+        faceNo(doc.At((size_t)i));
         if (!doc.At((size_t)i).autoColor) colorNo(doc.At((size_t)i).color);
     }
     auto narrow = [](const std::u16string& s) {
@@ -301,8 +322,17 @@ std::string WriteRtf(const Doc& doc, int from, int to) {
         return o;
     };
     std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl";
-    for (size_t i = 0; i < faces.size(); ++i)
-        out += "{\\f" + std::to_string(i) + "\\fnil " + narrow(faces[i]) + ";}";
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const char* family = "fnil";
+        for (const auto& fam : kFamilies)
+            if (fam.family == (faces[i].pitchFamily & 0xF0)) {
+                family = fam.word;
+                break;
+            }
+        out += "{\\f" + std::to_string(i) + "\\" + family;
+        if (faces[i].pitchFamily & 3) out += "\\fprq" + std::to_string(faces[i].pitchFamily & 3);
+        out += " " + narrow(faces[i].face) + ";}";
+    }
     out += "}\r\n{\\colortbl ;";
     for (COLORREF c : colors)
         out += "\\red" + std::to_string(GetRValue(c)) + "\\green" + std::to_string(GetGValue(c)) + "\\blue" +
@@ -313,7 +343,7 @@ std::string WriteRtf(const Doc& doc, int from, int to) {
         if (doc.fmt[(size_t)i] != last) {
             last = doc.fmt[(size_t)i];
             const CharFmt& f = doc.fmts[(size_t)last];
-            out += "\\plain\\f" + std::to_string(faceNo(f.face)) + "\\fs" + std::to_string(f.height / 10);
+            out += "\\plain\\f" + std::to_string(faceNo(f)) + "\\fs" + std::to_string(f.height / 10);
             out += "\\cf" + std::to_string(f.autoColor ? 0 : colorNo(f.color));
             if (f.effects & CFE_BOLD) out += "\\b";
             if (f.effects & CFE_ITALIC) out += "\\i";

@@ -76,6 +76,7 @@ CharFmt FromCharFormat(const CharFmt& base, const CHARFORMATW& cf) {
     CharFmt f = base;
     if (cf.dwMask & CFM_FACE) {
         f.face.assign(cf.szFaceName, std::find(cf.szFaceName, cf.szFaceName + LF_FACESIZE_RE, u'\0'));
+        f.pitchFamily = cf.bPitchAndFamily;
     }
     if (cf.dwMask & CFM_SIZE && cf.yHeight > 0) f.height = cf.yHeight;
     if (cf.dwMask & CFM_COLOR) {
@@ -93,6 +94,7 @@ void ToCharFormat(const CharFmt& f, CHARFORMATW& cf) {
     cf.dwEffects = f.effects | (f.autoColor ? CFE_AUTOCOLOR : 0);
     cf.yHeight = f.height;
     cf.crTextColor = f.color;
+    cf.bPitchAndFamily = f.pitchFamily;
     std::memset(cf.szFaceName, 0, sizeof cf.szFaceName);
     std::copy(f.face.begin(), f.face.begin() + (ptrdiff_t)std::min<size_t>(f.face.size(), LF_FACESIZE_RE - 1),
               cf.szFaceName);

@@ -39,8 +39,12 @@ bool ReadDevBlocks(HGLOBAL devMode, HGLOBAL devNames, PrintTarget* t);
 
 // A printer DC for the target: a PDF file written at EndDoc, or for a CUPS
 // printer a PDF handed to `lp -d printer -n copies` (argument vector) when
-// the document ends. Null with the last error set on failure.
+// the document ends. Null with the last error set on failure. A PDF file
+// that cannot be written is told to the user in a message box
+// (PrintFileFailureText), when the document starts or when it ends.
 HDC CreateTargetDC(const PrintTarget& t);
+// The message for a PDF file that cannot be written: its name and why.
+std::u16string PrintFileFailureText(const std::string& path, DWORD error);
 
 // The program the CUPS printer jobs go to (tests put a stand-in first on PATH).
 inline constexpr const char* kLpProgram = "lp";

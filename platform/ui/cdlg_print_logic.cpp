@@ -1,8 +1,11 @@
 // Printers from CUPS, the DEVMODE/DEVNAMES blocks and the printer DCs.
 #include "ui/cdlg_print.h"
+#include "ui/dialogs.h"
 #include "ui/shell_spawn.h"
+#include "ui/window.h"
 
 #include "gdi/gdi_qx.h"
+#include "gdi/printer_file.h"
 #include "win/codepage.h"
 #include "win/errors.h"
 #include "win/paths.h"
@@ -222,6 +225,13 @@ void ForwardToLp(std::string fifo, std::string printer, int copies, bool collate
 
 } // namespace
 
+std::u16string PrintFileFailureText(const std::string& path, DWORD error) {
+    std::u16string text = u"The document could not be printed to the file \"" + qx::FromUtf8(path) + u"\".";
+    const char* reason = qx::Win32ErrorText(error);
+    if (reason && *reason) text += u"\n\n" + qx::FromUtf8(reason);
+    return text;
+}
+
 HDC CreateTargetDC(const PrintTarget& t) {
     int w, h;
     PaperOf(t.paperSize, &w, &h);
@@ -231,7 +241,12 @@ HDC CreateTargetDC(const PrintTarget& t) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
-        return qx::gdi::CreatePdfPrinterDC(path.c_str(), w, h, t.landscape);
+        HDC dc = qx::gdi::CreatePdfPrinterDC(path.c_str(), w, h, t.landscape);
+        qx::gdi::SetPrintFailureReport(dc, [](const std::string& file, DWORD error) {
+            MessageBoxW(GetActiveWindow(), PrintFileFailureText(file, error).c_str(), u"Print",
+                        MB_OK | MB_ICONEXCLAMATION);
+        });
+        return dc;
     }
     // The DC writes into a FIFO that a thread of ours reads, so that the job
     // reaches lp exactly when the document has been written.

@@ -4,6 +4,7 @@
 #include "ui/dlg_internal.h"
 #include "ui/region.h"
 #include "win/system.h"
+#include "win/work_area.h"
 
 #include <algorithm>
 
@@ -157,9 +158,10 @@ HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit) {
         const bool modalPlacement = p.modal || tlsModalPlacement;
         tlsModalPlacement = false;
         if (style & DS_CENTER) {
-            int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN) - qx::kTaskBarHeight;
+            const RECT work = qx::WorkArea();
             int w = r.right - r.left, h = r.bottom - r.top;
-            r = RECT{(sw - w) / 2, (sh - h) / 2, (sw - w) / 2 + w, (sh - h) / 2 + h};
+            int left = work.left + (work.right - work.left - w) / 2, top = work.top + (work.bottom - work.top - h) / 2;
+            r = RECT{left, top, left + w, top + h};
         } else if (modalPlacement && !(style & DS_ABSALIGN)) {
             // A modal dialog opens centred over its owner; the dialog's own
             // code may place it elsewhere when it starts.
@@ -219,7 +221,7 @@ ModalPlacementScope::~ModalPlacementScope() {
 
 POINT CentredOver(HWND owner, int width, int height) {
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-    RECT area{0, 0, screenW, screenH - qx::kTaskBarHeight};
+    RECT area = qx::WorkArea();
     if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &area);
     int left = area.left + ((area.right - area.left) - width) / 2,
         top = area.top + ((area.bottom - area.top) - height) / 2;

@@ -10,6 +10,7 @@
 #include "win/modules.h"
 #include "win/paths.h"
 #include "win/system.h"
+#include "win/work_area.h"
 
 #include <algorithm>
 #include <string>

@@ -3,6 +3,7 @@
 #include "ui/backend.h"
 #include "ui/wm_internal.h"
 #include "win/system.h"
+#include "win/work_area.h"
 
 #include <algorithm>
 
@@ -65,13 +66,14 @@ MINMAXINFO DefaultMinMax(const Wnd* w) {
     MINMAXINFO mmi{};
     SIZE screen = CurrentBackend().ScreenSize();
     int frame = LayoutOf(w).frame;
-    // Top-level windows maximise over the work area (the screen less the task bar).
-    SIZE area{screen.cx, std::max(1, (int)screen.cy - qx::kTaskBarHeight)};
+    // Top-level windows maximise over the work area (the screen less the desktop's panels).
+    const RECT work = qx::WorkArea();
+    RECT area = work;
     if (!IsTopLevel(w) && w->parent)
-        area = SIZE{w->parent->client.right - w->parent->client.left,
+        area = RECT{0, 0, w->parent->client.right - w->parent->client.left,
                     w->parent->client.bottom - w->parent->client.top};
-    mmi.ptMaxSize = POINT{area.cx + 2 * frame, area.cy + 2 * frame};
-    mmi.ptMaxPosition = POINT{-frame, -frame};
+    mmi.ptMaxSize = POINT{area.right - area.left + 2 * frame, area.bottom - area.top + 2 * frame};
+    mmi.ptMaxPosition = POINT{area.left - frame, area.top - frame};
     mmi.ptMinTrackSize = POINT{kMinTrackX, kMinTrackY};
     mmi.ptMaxTrackSize = POINT{screen.cx + 2 * (kThickFrame + 2), screen.cy + 2 * (kThickFrame + 2)};
     return mmi;

@@ -255,16 +255,35 @@ BOOL WriteInPlace(const std::string& path, const struct stat& old, const Content
     return FailErrno();
 }
 
-BOOL Replace(std::string path, const Contents& contents) {
+// The file a save replaces: the name links lead to, and what is there now.
+struct Target {
+    std::string path;
+    struct stat old = {};
+    bool exists = false;
+};
+
+// Follows the links and refuses what may not be replaced; FALSE with the
+// last error set.
+BOOL Examine(std::string path, Target* target) {
     if (path.empty()) return Fail(ERROR_PATH_NOT_FOUND);
     if (!FollowLinks(path)) return FailForPath(path, errno);
-    struct stat old;
-    bool exists = stat(path.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return FailForPath(path, errno);
+    target->exists = stat(path.c_str(), &target->old) == 0;
+    if (!target->exists && errno != ENOENT) return FailForPath(path, errno);
     // The read-only attribute keeps writers out, whoever the user is.
-    if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 ||
-                   faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
+    const struct stat& old = target->old;
+    if (target->exists && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 ||
+                           faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
         return Fail(ERROR_ACCESS_DENIED);
+    target->path = std::move(path);
+    return TRUE;
+}
+
+BOOL Replace(const std::string& name, const Contents& contents) {
+    Target target;
+    if (!Examine(name, &target)) return FALSE;
+    const std::string& path = target.path;
+    const struct stat& old = target.old;
+    const bool exists = target.exists;
 
     // Every name of a file with hard links must see the new contents: it
     // is written in place, not replaced by a new file under one name.
@@ -314,6 +333,17 @@ BOOL ReplaceFileContents(LPCWSTR path, const FileContentWriter& writer) {
 BOOL ReplaceFileContentsAt(const std::string& linuxPath, const void* bytes, size_t size) {
     if (!bytes && size) return Fail(ERROR_INVALID_PARAMETER);
     return Replace(linuxPath, Contents{static_cast<const BYTE*>(bytes), size, nullptr});
+}
+
+BOOL CanReplaceFileAt(const std::string& linuxPath) {
+    Target target;
+    if (!Examine(linuxPath, &target)) return FALSE;
+    if (target.exists && target.old.st_nlink > 1) return TRUE; // written in place
+    TempFile probe; // removed again when it goes
+    if (probe.Create(FolderOf(target.path) + "/" + TempHead(NameOf(target.path)))) return TRUE;
+    const int err = errno;
+    if (target.exists && (err == EACCES || err == EPERM)) return TRUE; // written in place
+    return FailForPath(target.path, err);
 }
 
 int RemoveStaleTemporaries(const std::string& linuxFolder, const std::function<bool(const char*)>& isOurs,

@@ -52,6 +52,11 @@ BOOL ReplaceFileContents(LPCWSTR path, const FileContentWriter& writer);
 // The same for a Linux path.
 BOOL ReplaceFileContentsAt(const std::string& linuxPath, const void* bytes, size_t size);
 
+// Whether a save of the file at linuxPath can begin: what ReplaceFileContents
+// checks before it writes, and a temporary file made beside it and removed
+// again. FALSE with the last error set when the save would fail there.
+BOOL CanReplaceFileAt(const std::string& linuxPath);
+
 // Removes the temporary files of saves of linuxTarget whose writers died:
 // only names of the form above, only regular files of this user, only those
 // last changed at least minAgeSeconds ago and not locked by a live writer.

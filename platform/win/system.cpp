@@ -2,6 +2,7 @@
 
 #include "ui/backend.h"
 #include "win/modules_internal.h"
+#include "win/work_area.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -136,6 +137,9 @@ extern "C" BOOL WINAPI GetProductInfo(DWORD dwOSMajorVersion, DWORD, DWORD, DWOR
 namespace {
 std::atomic<int> g_screenWidth{1920};
 std::atomic<int> g_screenHeight{1080};
+// The work area: the screen less the panels a desktop keeps for itself.
+std::mutex g_workAreaLock;
+RECT g_workArea{0, 0, 1920, 1080};
 
 // The non-client sizes of the classic look at 96 DPI.
 constexpr int kCaption = 18;   // caption bar; SM_CYCAPTION adds the border line
@@ -147,18 +151,36 @@ constexpr int kDlgFrame = 3;   // fixed frame
 } // namespace
 
 void qx::SetScreenSize(int width, int height) {
+    std::lock_guard<std::mutex> g(g_workAreaLock);
     g_screenWidth = std::max(width, 1);
     g_screenHeight = std::max(height, 1);
+    g_workArea = RECT{0, 0, g_screenWidth, g_screenHeight};
+}
+
+void qx::SetWorkArea(const RECT& area) {
+    std::lock_guard<std::mutex> g(g_workAreaLock);
+    const int w = g_screenWidth, h = g_screenHeight;
+    RECT r{std::clamp<LONG>(area.left, 0, w - 1), std::clamp<LONG>(area.top, 0, h - 1), 0, 0};
+    r.right = std::clamp<LONG>(area.right, r.left + 1, w);
+    r.bottom = std::clamp<LONG>(area.bottom, r.top + 1, h);
+    g_workArea = r;
+}
+
+RECT qx::WorkArea() {
+    std::lock_guard<std::mutex> g(g_workAreaLock);
+    return g_workArea;
 }
 
 extern "C" int WINAPI GetSystemMetrics(int nIndex) {
     const int w = g_screenWidth, h = g_screenHeight;
-    const int workHeight = std::max(h - qx::kTaskBarHeight, 1);
+    const RECT work = qx::WorkArea();
+    const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
     switch (nIndex) {
     case SM_CXSCREEN:
     case SM_CXVIRTUALSCREEN:
-    case SM_CXFULLSCREEN:
         return w;
+    case SM_CXFULLSCREEN:
+        return workWidth;
     case SM_CYSCREEN:
     case SM_CYVIRTUALSCREEN:
         return h;
@@ -243,7 +265,7 @@ extern "C" int WINAPI GetSystemMetrics(int nIndex) {
     case SM_CYMAXTRACK:
         return h + 2 * (kFrame + 2);
     case SM_CXMAXIMIZED:
-        return w + 2 * kFrame;
+        return workWidth + 2 * kFrame;
     case SM_CYMAXIMIZED:
         return workHeight + 2 * kFrame;
     case SM_NETWORK:

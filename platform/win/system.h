@@ -206,10 +206,9 @@ int WINAPI GetSystemMetrics(int nIndex);
 
 namespace qx {
 // The screen size GetSystemMetrics reports: 1920 x 1080 until changed (the
-// display backend may set the real one; tests set others).
+// display backend may set the real one; tests set others). The work area
+// (win/work_area.h) becomes the whole screen.
 void SetScreenSize(int width, int height);
-// The height of the task bar that the work area leaves out at the bottom.
-inline constexpr int kTaskBarHeight = 40;
 } // namespace qx
 
 // ---- the user's language ----------------------------------------------------

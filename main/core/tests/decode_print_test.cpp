@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <unistd.h>
 
 using namespace decode_fixture;
@@ -99,6 +102,61 @@ TEST_F(DecodePrint, ThreeRecordsInOrderWithPageNumbers) {
     ASSERT_NE(c, std::string::npos);
     EXPECT_LT(a, b);
     EXPECT_LT(b, c);
+}
+
+// The lines of a text, without their line ends and trailing blanks.
+std::vector<std::string> TrimmedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+TEST_F(DecodePrint, DecodeColumnsLineUpOnPaperAsInThePane) {
+    FileSource source(m_trace);
+    RichEdit re;
+    HDC hdc = qx::gdi::CreatePdfPrinterDC(m_pdf.c_str(), 2100, 2970, false);
+    ASSERT_NE(hdc, nullptr);
+    // One record with the pane's default categories: headings, hex dump and
+    // the bit columns of layers 2 and 3.
+    const std::vector<DWORD> first = {1};
+    DecodePrintJob job;
+    job.hdc = hdc;
+    job.richEdit = re.Handle();
+    job.list = &first;
+    job.showProgress = FALSE;
+    ASSERT_TRUE(PrintDecodedRecords(job, m_decoder, source, m_options));
+    DeleteDC(hdc);
+    // The control still holds the record's text, as the pane shows it: its
+    // lines with a value column (": ").
+    std::vector<std::string> shown;
+    for (const std::string& line : TrimmedLines(re.Text()))
+        if (line.find(": ") != std::string::npos) shown.push_back(line);
+    ASSERT_GE(shown.size(), 20u) << re.Text();
+    // Read back in columns of the face's advance (8 points x 0.6: 4.8
+    // points): a line drawn in a fixed pitch comes back as it was.
+    std::string text;
+    kit::RunProgram({"pdftotext", "-fixed", "4.8", m_pdf, "-"}, text);
+    const std::vector<std::string> printed = TrimmedLines(text);
+    std::set<size_t> margins;
+    size_t found = 0;
+    for (const std::string& line : shown) {
+        auto it = std::find_if(printed.begin(), printed.end(), [&](const std::string& p) {
+            return p.size() >= line.size() && p.compare(p.size() - line.size(), line.size(), line) == 0;
+        });
+        if (it == printed.end()) continue;
+        ++found;
+        margins.insert(it->size() - line.size());
+    }
+    EXPECT_GE(found + 2, shown.size()) << "lines of the pane found on paper, columns and all\n" << text;
+    EXPECT_EQ(margins.size(), 1u) << "the lines start in one column";
 }
 
 TEST_F(DecodePrint, EscapeInThePageWindowLeavesNoFinishedJob) {

@@ -9,6 +9,8 @@
 #include "framemessages.h"
 #include "resource.h"
 #include "testkit/test_windows.h"
+#include "win/system.h"
+#include "win/work_area.h"
 
 #include <functional>
 #include <map>
@@ -88,6 +90,37 @@ TEST_F(MainFrameTest, CreationMakesTheSixBarsWithTheirSidesAndPanes) {
     EXPECT_EQ(qx::testkit::Text(f.m_hWnd), u"Quorix - Quorix");
     f.SetWindowText(u"Plain");
     EXPECT_EQ(qx::testkit::Text(f.m_hWnd), u"Plain");
+}
+
+TEST_F(MainFrameTest, MaximisedFrameFillsTheWorkAreaToTheBottom) {
+    struct Display {
+        const char* what;
+        SIZE screen;
+        RECT work; // empty: no panel, the whole screen
+    } const displays[] = {
+        {"1280 x 1024, no panel", {1280, 1024}, {}},
+        {"1600 x 1000, no panel", {1600, 1000}, {}},
+        {"1600 x 1000, a panel of 32 at the bottom", {1600, 1000}, {0, 0, 1600, 968}},
+    };
+    StartFrame();
+    CMainFrame& f = *Frame();
+    for (const Display& d : displays) {
+        SCOPED_TRACE(d.what);
+        qx::SetScreenSize(d.screen.cx, d.screen.cy);
+        if (d.work.right > 0) qx::SetWorkArea(d.work);
+        const CRect work = d.work.right > 0 ? CRect(d.work) : CRect(0, 0, d.screen.cx, d.screen.cy);
+        f.ShowWindow(SW_RESTORE);
+        f.ShowWindow(SW_SHOWMAXIMIZED);
+        qx::testkit::Pump();
+        const CRect frame = WindowRect(f.GetSafeHwnd());
+        const CRect status = WindowRect(f.StatusBar().GetSafeHwnd());
+        EXPECT_EQ(frame, CRect(work.left - 4, work.top - 4, work.right + 4, work.bottom + 4));
+        EXPECT_TRUE(f.StatusBar().IsWindowVisible());
+        EXPECT_EQ(status.bottom, work.bottom) << "the status bar lies on the work area's bottom edge";
+        EXPECT_EQ(status.left, work.left);
+        EXPECT_EQ(status.right, work.right);
+    }
+    qx::SetScreenSize(1920, 1080);
 }
 
 TEST_F(MainFrameTest, BarCommandsToggleAndCheck) {

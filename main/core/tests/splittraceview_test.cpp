@@ -7,6 +7,7 @@
 #include "resource.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace splittraceview_test {
@@ -111,6 +112,36 @@ TEST_F(SplitViewTest, EachLayoutKeepsItsFractionOfTheWindow) {
         EXPECT_EQ(FirstSize(split), extent);
         doc_->OnCloseDocument();
         qx::testkit::Pump();
+    }
+}
+
+TEST_F(SplitViewTest, TheDecodePaneShowsScrollBarsOnlyForWhatItHolds) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(OpenTrace(MixedRecords(4)), nullptr);
+    CTraceRichEditView* pane = Pane();
+    ASSERT_NE(pane, nullptr);
+    // A small window: a decoding is longer and wider than the pane.
+    child_->MoveWindow(0, 0, 700, 400);
+    child_->SendMessage(WM_COMMAND, ID_TRACE_AND_DECODE);
+    qx::testkit::Pump();
+    CRect shown;
+    pane->GetWindowRect(&shown);
+    ASSERT_GT(shown.Width(), 60);
+    auto bars = [&] { return pane->GetStyle() & (WS_HSCROLL | WS_VSCROLL); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        DWORD bars;
+    } const steps[] = {
+        {"nothing decoded yet", [] {}, 0},
+        {"a SETUP decoded", [&] { pane->ShowRecord(0); }, WS_HSCROLL | WS_VSCROLL},
+        {"the decodings cleared", [&] { pane->ClearDecode(); }, 0},
+        {"decoded again", [&] { pane->ShowRecord(0); }, WS_HSCROLL | WS_VSCROLL},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        qx::testkit::Pump();
+        EXPECT_EQ(bars(), step.bars) << step.what;
     }
 }
 

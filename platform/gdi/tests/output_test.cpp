@@ -81,6 +81,22 @@ TEST(Printing, OutputNameAbortAndErrors) {
     EXPECT_FALSE(std::ifstream(first).good());
     DeleteDC(dc);
 
+    // A file that was there stays as it was until the document ends whole.
+    std::ofstream(first) << "old";
+    dc = qx::gdi::CreatePdfPrinterDC(first.c_str(), 2100, 2970, false);
+    ASSERT_GT(StartDoc(dc, &plain), 0);
+    StartPage(dc);
+    EndPage(dc);
+    EXPECT_EQ(ReadAll(first), "old") << "nothing is written before the document ends";
+    EXPECT_GT(AbortDoc(dc), 0);
+    EXPECT_EQ(ReadAll(first), "old");
+    ASSERT_GT(StartDoc(dc, &plain), 0);
+    StartPage(dc);
+    EXPECT_GT(EndDoc(dc), 0);
+    EXPECT_EQ(CountPages(ReadAll(first)), 1);
+    std::remove(first.c_str());
+    DeleteDC(dc);
+
     HDC bad = qx::gdi::CreatePdfPrinterDC("/nonexistent-dir/x.pdf", 2100, 2970, false);
     EXPECT_EQ(StartDoc(bad, &plain), SP_ERROR);
     DeleteDC(bad);

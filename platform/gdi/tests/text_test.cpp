@@ -130,6 +130,37 @@ TEST(Fonts, HeightsFollowLogfontSignsAndFacesMap) {
     }
 }
 
+TEST(Fonts, APitchAskedForChoosesTheFace) {
+    // Fixed pitch outweighs the face's name; a modern family stands in for a
+    // face that is not installed, not for one that is.
+    struct Case {
+        const char16_t* face;
+        BYTE pitchAndFamily;
+        bool fixed;
+    } const cases[] = {
+        {u"SANS SERIF", FIXED_PITCH, true},
+        {u"SANS SERIF", FIXED_PITCH | FF_SWISS, true},
+        {u"SANS SERIF", 0, false},
+        {u"Arial", FIXED_PITCH, true},
+        {u"Times New Roman", FIXED_PITCH | FF_ROMAN, true},
+        {u"Arial", FF_MODERN, false},
+        {u"No Such Face", FF_MODERN, true},
+        {u"No Such Face", VARIABLE_PITCH, false},
+        {u"", FIXED_PITCH, true},
+    };
+    Canvas c(10, 10);
+    for (const Case& k : cases) {
+        WithFont wf(c.dc, CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, k.pitchAndFamily,
+                                     k.face));
+        const bool sameWidths = Extent(c.dc, u"iiii").cx == Extent(c.dc, u"WWWW").cx;
+        TEXTMETRIC tm;
+        GetTextMetrics(c.dc, &tm);
+        const std::string what = qx::ToUtf8(k.face) + " pitch and family " + std::to_string(k.pitchAndFamily);
+        EXPECT_EQ(sameWidths, k.fixed) << what;
+        EXPECT_EQ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, k.fixed) << what << ": the bit means variable";
+    }
+}
+
 TEST(Text, OpaqueModeFillsTheCellTransparentModeDoesNot) {
     for (int mode : {OPAQUE, TRANSPARENT}) {
         Canvas c(80, 30);

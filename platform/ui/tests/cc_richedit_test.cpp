@@ -120,6 +120,7 @@ TEST_F(RichEditTest, StreamsInTheDecodePaneRtf) {
         EXPECT_EQ((cf.dwEffects & CFE_BOLD) != 0, c.bold) << c.cp;
         EXPECT_EQ(cf.yHeight, 160) << c.cp;                               // \fs16: 8 points
         EXPECT_EQ(std::u16string(cf.szFaceName), u"Courier New") << c.cp; // \f1 is not in the table
+        EXPECT_EQ(cf.bPitchAndFamily, FF_MODERN) << c.cp;                  // \fmodern
     }
 }
 
@@ -137,6 +138,7 @@ TEST_F(RichEditTest, RtfRoundTripKeepsTextAndFormats) {
         ASSERT_EQ(a.dwEffects, b.dwEffects) << cp;
         ASSERT_EQ(a.yHeight, b.yHeight) << cp;
         ASSERT_EQ(std::u16string(a.szFaceName), std::u16string(b.szFaceName)) << cp;
+        ASSERT_EQ(a.bPitchAndFamily, b.bPitchAndFamily) << cp;
     }
     // Plain text out uses CR LF and the ANSI code page.
     EXPECT_EQ(StreamOut(re, SF_TEXT).substr(0, 10), "Frame 12\r\n");
@@ -175,6 +177,83 @@ TEST_F(RichEditTest, PlainTextLimitAndDefaultFormat) {
     // Too small a structure is refused.
     cf.cbSize = 8;
     EXPECT_FALSE(SendMessageW(re, EM_SETCHARFORMAT, SCF_DEFAULT, (LPARAM)&cf));
+}
+
+TEST_F(RichEditTest, ThePitchOfTheFormatChoosesTheFont) {
+    // A face that is not installed, asked for in fixed pitch, shows every
+    // character as wide as the next: columns of text line up.
+    struct Case {
+        BYTE pitchAndFamily;
+        bool alike;
+    } const cases[] = {{FIXED_PITCH, true}, {FIXED_PITCH | FF_MODERN, true}, {0, false}, {VARIABLE_PITCH, false}};
+    for (const Case& c : cases) {
+        CHARFORMATW cf{};
+        cf.cbSize = sizeof(cf);
+        cf.dwMask = CFM_FACE | CFM_SIZE;
+        cf.yHeight = 160;
+        cf.bPitchAndFamily = c.pitchAndFamily;
+        const std::u16string face = u"SANS SERIF";
+        std::copy(face.begin(), face.end(), cf.szFaceName);
+        ASSERT_TRUE(SendMessageW(re, EM_SETCHARFORMAT, SCF_DEFAULT, (LPARAM)&cf));
+        StreamIn(re, "iiiiiiii\r\nWWWWWWWW\r\n", SF_TEXT);
+        EXPECT_EQ(FormatAt(re, 0).bPitchAndFamily, c.pitchAndFamily);
+        POINT narrowEnd{}, wideEnd{};
+        SendMessageW(re, EM_POSFROMCHAR, (WPARAM)&narrowEnd, 8);
+        SendMessageW(re, EM_POSFROMCHAR, (WPARAM)&wideEnd, 17);
+        EXPECT_EQ(narrowEnd.x == wideEnd.x, c.alike) << int(c.pitchAndFamily) << ": " << narrowEnd.x << " and "
+                                                     << wideEnd.x;
+    }
+}
+
+TEST_F(RichEditTest, ScrollBarsShowWhileThereIsSomethingToScroll) {
+    // Made with both bars, not wrapping, as the decode pane.
+    HWND pane = Make(WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL, 200, 120,
+                     RICHEDIT_CLASSW, 220);
+    SendMessageW(pane, EM_SETTARGETDEVICE, 0, 1);
+    auto bars = [&] { return (DWORD)GetWindowLongW(pane, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL); };
+    const std::string wide(80, 'W'), tall = [] {
+        std::string s;
+        for (int i = 0; i < 40; ++i)
+            s += "line " + std::to_string(i) + "\r\n";
+        return s;
+    }();
+    struct Case {
+        const char* what;
+        std::string text;
+        DWORD bars;
+    } const cases[] = {
+        {"empty", "", 0},
+        {"a short line", "short", 0},
+        {"a line wider than the window", wide, WS_HSCROLL},
+        {"more lines than the window holds", tall, WS_VSCROLL},
+        {"both", tall + wide, WS_HSCROLL | WS_VSCROLL},
+        {"empty again", "", 0},
+    };
+    for (const Case& c : cases) {
+        StreamIn(pane, c.text, SF_TEXT);
+        EXPECT_EQ(bars(), c.bars) << c.what;
+    }
+    // The decode pane's stream: a wide decoding, then an empty one.
+    std::string decoding;
+    for (int i = 0; i < 40; ++i)
+        decoding += "\\cf1 line " + std::to_string(i) + "\\line ";
+    StreamIn(pane, kHeader + decoding + wide + kEnd);
+    EXPECT_EQ(bars(), DWORD(WS_HSCROLL | WS_VSCROLL)) << "a decoding";
+    StreamIn(pane, kHeader + kEnd);
+    EXPECT_EQ(bars(), 0u) << "an empty decoding";
+    // The horizontal bar moves the text: the first character goes left.
+    StreamIn(pane, wide, SF_TEXT);
+    POINT before{}, after{};
+    SendMessageW(pane, EM_POSFROMCHAR, (WPARAM)&before, 0);
+    SendMessageW(pane, WM_HSCROLL, SB_PAGERIGHT, 0);
+    SendMessageW(pane, EM_POSFROMCHAR, (WPARAM)&after, 0);
+    EXPECT_LT(after.x, before.x);
+    SCROLLINFO si{sizeof si, SIF_POS};
+    GetScrollInfo(pane, SB_HORZ, &si);
+    EXPECT_EQ(si.nPos, before.x - after.x);
+    SendMessageW(pane, WM_HSCROLL, SB_LEFT, 0);
+    SendMessageW(pane, EM_POSFROMCHAR, (WPARAM)&after, 0);
+    EXPECT_EQ(after.x, before.x);
 }
 
 TEST_F(RichEditTest, FindsForwardBackwardByCaseAndWord) {

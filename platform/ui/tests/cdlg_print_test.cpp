@@ -6,6 +6,7 @@
 #include "windows.h"
 #include "win/codepage.h"
 #include "win/paths.h"
+#include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,60 @@ TEST_F(PrintFixture, DefaultPrinterWithoutCupsWritesAPdfFile) {
     EXPECT_FALSE(ReadDevBlocks(pd.hDevMode, pd.hDevNames, &t));
     GlobalFree(pd.hDevMode);
     GlobalFree(pd.hDevNames);
+}
+
+TEST_F(PrintFixture, AFileThatCannotBeWrittenIsToldByNameAndLeftAsItWas) {
+    namespace kit = qx::testkit;
+    std::ofstream(dir / "kept.pdf") << "old contents";
+    fs::permissions(dir / "kept.pdf", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_directory(dir / "going");
+    struct Case {
+        const char* what;
+        fs::path file;
+        bool failsAtStart; // else when the document ends
+    } const cases[] = {
+        {"a folder that takes no file", "/proc/qx-print-nope.pdf", true},
+        {"a folder that does not exist", dir / "missing" / "out.pdf", true},
+        {"a folder's name", dir / "docs", true},
+        {"a read-only file", dir / "kept.pdf", true},
+        {"a folder removed while printing", dir / "going" / "out.pdf", false},
+    };
+    for (const Case& c : cases) {
+        PrintTarget t;
+        t.printer = qx::kPdfPrinterName;
+        t.output = qx::FromUtf8(c.file.string());
+        HDC dc = CreateTargetDC(t);
+        ASSERT_NE(dc, nullptr) << c.what;
+        kit::MessageBoxSeen seen;
+        kit::AnswerMessageBox(IDOK, &seen);
+        DOCINFOW di{sizeof di, u"Trace", nullptr, nullptr, 0};
+        const int started = StartDocW(dc, &di);
+        if (c.failsAtStart) {
+            EXPECT_EQ(started, SP_ERROR) << c.what;
+        } else {
+            ASSERT_GT(started, 0) << c.what;
+            StartPage(dc);
+            TextOutW(dc, 600, 600, u"Record 1", 8);
+            EndPage(dc);
+            fs::remove_all(c.file.parent_path());
+            EXPECT_EQ(EndDoc(dc), SP_ERROR) << c.what;
+        }
+        DeleteDC(dc);
+        EXPECT_TRUE(seen.seen) << c.what;
+        EXPECT_EQ(seen.caption, u"Print") << c.what;
+        EXPECT_NE(seen.text.find(qx::FromUtf8(c.file.string())), std::u16string::npos)
+            << c.what << ": " << qx::ToUtf8(seen.text);
+        EXPECT_TRUE(kit::TakeProblems().empty()) << c.what;
+    }
+    std::ifstream kept(dir / "kept.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old contents");
+    EXPECT_FALSE(fs::exists("/proc/qx-print-nope.pdf"));
+    // No document, whole or half, and no temporary file was left behind.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file() && entry.path().parent_path() != dir / "bin")
+            files.push_back(fs::relative(entry.path(), dir).string());
+    EXPECT_EQ(files, std::vector<std::string>{"kept.pdf"});
 }
 
 TEST_F(PrintFixture, RecordErrors) {

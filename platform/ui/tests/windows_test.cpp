@@ -1,4 +1,5 @@
 #include "ui_test_support.h"
+#include "win/work_area.h"
 
 #include <algorithm>
 #include <cstring>
@@ -553,7 +554,7 @@ TEST(Windows, ShowMinimiseMaximiseRestore) {
     RECT r = ScreenRect(h);
     EXPECT_EQ(r.left, -4) << "the sizing frame lies off the screen";
     EXPECT_EQ(r.right - r.left, 1920 + 8);
-    EXPECT_EQ(r.bottom - r.top, 1080 - qx::kTaskBarHeight + 8) << "the work area leaves out the task bar";
+    EXPECT_EQ(r.bottom - r.top, 1080 + 8) << "without a panel the whole screen";
     EXPECT_EQ(Entries(WM_SIZE, h).back().wp, (WPARAM)SIZE_MAXIMIZED);
 
     ShowWindow(h, SW_RESTORE);
@@ -574,4 +575,36 @@ TEST(Windows, ShowMinimiseMaximiseRestore) {
     EXPECT_TRUE(ShowWindow(h, SW_HIDE));
     EXPECT_FALSE(IsWindowVisible(h));
     DestroyWindow(h);
+}
+
+TEST(Windows, MaximisedWindowsFillTheWorkArea) {
+    struct Case {
+        const char* what;
+        SIZE screen;
+        RECT work; // empty: the whole screen
+    } const cases[] = {
+        {"no panel", {1280, 1024}, {}},
+        {"a panel at the bottom", {1600, 1000}, {0, 0, 1600, 960}},
+        {"a panel at the top and one at the left", {1600, 1000}, {64, 27, 1600, 1000}},
+    };
+    for (const Case& c : cases) {
+        qx::SetScreenSize(c.screen.cx, c.screen.cy);
+        if (c.work.right > 0) qx::SetWorkArea(c.work);
+        const RECT work = c.work.right > 0 ? c.work : RECT{0, 0, c.screen.cx, c.screen.cy};
+        HWND h = MakeTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+        ShowWindow(h, SW_MAXIMIZE);
+        const RECT r = ScreenRect(h);
+        RECT client;
+        GetClientRect(h, &client);
+        POINT origin{0, 0};
+        ClientToScreen(h, &origin);
+        // The sizing frame lies outside the work area, the caption and client fill it.
+        EXPECT_EQ(r.left, work.left - 4) << c.what;
+        EXPECT_EQ(r.top, work.top - 4) << c.what;
+        EXPECT_EQ(r.right, work.right + 4) << c.what;
+        EXPECT_EQ(r.bottom, work.bottom + 4) << c.what;
+        EXPECT_EQ(origin.y + client.bottom, work.bottom) << c.what << ": the client reaches the work area's bottom";
+        DestroyWindow(h);
+    }
+    qx::SetScreenSize(1920, 1080);
 }

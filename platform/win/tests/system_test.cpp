@@ -4,6 +4,7 @@
 #include "win/system.h"
 #include "win/codepage.h"
 #include "win/system_name.h"
+#include "win/work_area.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -249,13 +250,26 @@ TEST(SystemMetrics, FollowTheScreenSize) {
     EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
     EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL), 17);
     EXPECT_EQ(GetSystemMetrics(-5), 0);
-    EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN),
-              1080 - qx::kTaskBarHeight - GetSystemMetrics(SM_CYCAPTION)); // the work area without a caption
+    // Without a panel the work area is the whole screen.
+    EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN), 1080 - GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(GetSystemMetrics(SM_CYMAXIMIZED), 1080 + 2 * GetSystemMetrics(SM_CYFRAME));
+
+    qx::SetWorkArea(RECT{0, 30, 1900, 1080}); // panels at the top and the right
+    EXPECT_EQ(GetSystemMetrics(SM_CXFULLSCREEN), 1900);
+    EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN), 1050 - GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(GetSystemMetrics(SM_CXMAXIMIZED), 1900 + 2 * GetSystemMetrics(SM_CXFRAME));
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);
+    qx::SetWorkArea(RECT{-50, 500, 5000, 400}); // kept inside the screen, never empty
+    const RECT kept = qx::WorkArea();
+    EXPECT_EQ(kept.left, 0);
+    EXPECT_EQ(kept.top, 500);
+    EXPECT_EQ(kept.right, 1920);
+    EXPECT_EQ(kept.bottom, 501);
 
     qx::SetScreenSize(800, 600); // small-screen layouts choose by the height
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
-    EXPECT_EQ(GetSystemMetrics(SM_CXFULLSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CXFULLSCREEN), 800) << "a new screen size takes the work area with it";
     qx::SetScreenSize(1920, 1080);
 }
 
