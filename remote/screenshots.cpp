@@ -1,5 +1,7 @@
 #include "screenshots.h"
 
+#include "win/shown_path.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -85,7 +87,8 @@ BOOL CreateFolders(const CString* paths, int count) {
     for (int i = 0; i < count; ++i) {
         if (Exists(paths[i])) continue;
         const bool denied = GetLastError() == ERROR_ACCESS_DENIED;
-        if (denied || !CreateDirectoryW(paths[i], nullptr)) failed += u"\t" + paths[i] + u"\n";
+        if (denied || !CreateDirectoryW(paths[i], nullptr))
+            failed += u"\t" + CString(qx::ShownPath(paths[i].GetString()).c_str()) + u"\n";
     }
     if (failed.IsEmpty()) return TRUE;
     CString text;

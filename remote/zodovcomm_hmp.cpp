@@ -2,6 +2,8 @@
 
 #include "zodovcomm.h"
 
+#include "win/shown_path.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -43,7 +45,7 @@ void CZodovComm_HMP::RenumberHmpName(CString* name) {
 
 void CZodovComm_HMP::SetFailureText() {
     CString text;
-    text.Format(u"<!> can't save hmp file '%s'", static_cast<LPCWSTR>(m_strFileName));
+    text.Format(u"<!> can't save hmp file '%s'", qx::ShownPath(m_strFileName.GetString()).c_str());
     m_strFileName = text;
 }
 

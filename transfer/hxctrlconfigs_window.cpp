@@ -13,6 +13,7 @@
 #include "win/files.h"
 #include "win/modules.h"
 #include "win/registry.h"
+#include "win/shown_path.h"
 
 namespace {
 
@@ -54,6 +55,11 @@ WORD InfoWord(const BYTE* info, int offset) {
     return WORD(info[offset] | info[offset + 1] << 8);
 }
 
+// A folder as the user reads it, "/" between its parts.
+CString Shown(const CString& folder) {
+    return CString(qx::ShownPath(folder.GetString()).c_str());
+}
+
 CString WithSeparator(CString folder) {
     if (!folder.IsEmpty() && folder.Right(1) != u"\\" && folder.Right(1) != u"/") folder += u"\\";
     return folder;
@@ -73,7 +79,7 @@ void CHxctrlConfigs::SetupControls() {
         if (m_bModal) {
             for (INT_PTR i = 0; i < m_recentDirs.GetSize(); ++i)
                 list->SendMessage(CB_ADDSTRING, 0,
-                                  reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(m_recentDirs[i])));
+                                  reinterpret_cast<LPARAM>(Shown(m_recentDirs[i]).GetString()));
             list->SendMessage(CB_SETCURSEL, m_dwLastSelDir, 0);
         }
     }
@@ -113,7 +119,7 @@ void CHxctrlConfigs::ShowMoreTransfers(bool show) {
 }
 
 void CHxctrlConfigs::RefreshFiles(const CString& selectName) {
-    SetDlgItemText(IDC_CFG_DIRECTORY_TEXT, m_strFolder);
+    SetDlgItemText(IDC_CFG_DIRECTORY_TEXT, Shown(m_strFolder));
     if (!m_grid.GetSafeHwnd()) return;
     m_grid.ListFiles(m_strFolder, u"*.hcn", selectName);
     if (m_grid.GetRowCount() > 2) m_grid.SortItems(int(m_dwSortCol) == 1 ? 1 : 0, m_dwSortAsc ? TRUE : FALSE);
@@ -221,7 +227,7 @@ void CHxctrlConfigs::OnWriteCommand(int kind, BOOL replaceBackup) {
         if (warning.DoModal() != IDOK) return;
     } else {
         CString text;
-        text.Format(XferString(IDS_XFER_OVERWRITE_TESTER), static_cast<LPCWSTR>(path));
+        text.Format(XferString(IDS_XFER_OVERWRITE_TESTER), Shown(path).GetString());
         if (XferMessageText(GetSafeHwnd(), text, IDS_XFER_SEND_CAPTION, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
             return;
     }
@@ -399,8 +405,7 @@ void CHxctrlConfigs::OnDirectoryCommand() {
     if (index < 0) {
         m_recentDirs.InsertAt(0, m_strFolder);
         if (list)
-            list->SendMessage(CB_INSERTSTRING, 0,
-                              reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(m_strFolder)));
+            list->SendMessage(CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(Shown(m_strFolder).GetString()));
         index = 0;
     }
     if (list) list->SendMessage(CB_SETCURSEL, WPARAM(index), 0);

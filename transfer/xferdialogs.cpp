@@ -9,6 +9,7 @@
 #include "mfc/ctrl_range.h"
 #include "win/files.h"
 #include "win/resources.h"
+#include "win/shown_path.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +34,16 @@ const char16_t* const kFileFilter = u"Zodov Configuration Files (*.hcn)|*.hcn|Al
 bool MayOverwrite(HWND owner, const CString& path, const char16_t* caption) {
     if (!XferFileExists(path)) return true;
     return MessageBoxW(owner, XferString(IDS_XFER_FILE_EXISTS), caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// The name fields show paths with "/" between folders and take either separator.
+void ShowName(CWnd& dlg, const CString& path) {
+    dlg.SetDlgItemText(IDC_XFER_NAME, CString(qx::ShownPath(path.GetString()).c_str()));
+}
+CString TypedName(CWnd& dlg) {
+    CString typed;
+    dlg.GetDlgItemText(IDC_XFER_NAME, typed);
+    return CString(qx::TypedPath(typed.GetString()).c_str());
 }
 
 // An open-file dialog for a configuration; the chosen path or empty.
@@ -230,7 +241,7 @@ void CConfFileName::Propose() {
     m_strName =
         ProposeName(m_strDirectory, m_nType, IsDlgButtonChecked(IDC_XFER_CONNECTED_ONLY) == BST_CHECKED,
                     m_nMajor, m_nMinor, m_nBuild, m_dwSerial);
-    SetDlgItemText(IDC_XFER_NAME, m_strName);
+    ShowName(*this, m_strName);
 }
 
 BOOL CConfFileName::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -242,7 +253,7 @@ BOOL CConfFileName::OnCommand(WPARAM wParam, LPARAM lParam) {
         const CString chosen = BrowseConfiguration(this, m_strDirectory);
         if (!chosen.IsEmpty()) {
             m_strName = chosen;
-            SetDlgItemText(IDC_XFER_NAME, m_strName);
+            ShowName(*this, m_strName);
         }
         return TRUE;
     }
@@ -250,10 +261,10 @@ BOOL CConfFileName::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CConfFileName::OnOK() {
-    GetDlgItemText(IDC_XFER_NAME, m_strName);
+    m_strName = TypedName(*this);
     if (m_strName.Right(4) != u".hcn") {
         m_strName += u".hcn";
-        SetDlgItemText(IDC_XFER_NAME, m_strName);
+        ShowName(*this, m_strName);
     }
     if (!MayOverwrite(GetSafeHwnd(), m_strName, u"Upload Configuration from Zodov")) return;
     CDialog::OnOK();
@@ -302,7 +313,7 @@ BOOL CConfSaveConverted::OnInitDialog() {
         m_strName = u"_conv" + m_strName;
     else
         m_strName = m_strName.Left(m_strName.GetLength() - 4) + u"_conv" + m_strName.Right(4);
-    SetDlgItemText(IDC_XFER_NAME, m_strName);
+    ShowName(*this, m_strName);
     return TRUE;
 }
 
@@ -313,22 +324,22 @@ BOOL CConfSaveConverted::OnCommand(WPARAM wParam, LPARAM lParam) {
         const CString chosen = BrowseConfiguration(this, m_strPath);
         if (!chosen.IsEmpty()) {
             m_strName = chosen;
-            SetDlgItemText(IDC_XFER_NAME, m_strName);
+            ShowName(*this, m_strName);
         }
         return TRUE;
     }
     case IDC_XFER_SAVE_TO_FILE:
-        GetDlgItemText(IDC_XFER_NAME, m_strName);
+        m_strName = TypedName(*this);
         if (m_strName.Right(4) != u".hcn") {
             m_strName += u".hcn";
-            SetDlgItemText(IDC_XFER_NAME, m_strName);
+            ShowName(*this, m_strName);
         }
         if (!MayOverwrite(GetSafeHwnd(), m_strName, u"Save converted Configuration")) return TRUE;
         m_nResult = kSaveToFile;
         EndDialog(IDOK);
         return TRUE;
     case IDC_XFER_WITHOUT_SAVING:
-        GetDlgItemText(IDC_XFER_NAME, m_strName);
+        m_strName = TypedName(*this);
         m_nResult = kWithoutSaving;
         EndDialog(IDOK);
         return TRUE;

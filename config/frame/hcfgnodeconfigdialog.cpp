@@ -6,6 +6,7 @@
 #include "hxcfgdeviceinfo.h"
 
 #include "mfc/ddx.h"
+#include "win/shown_path.h"
 
 #include <algorithm>
 
@@ -98,7 +99,7 @@ void CHcfgNodeConfigDialog::FillGrid() {
         size.Format(u"%d Byte", (int)file.nFileSizeLow);
         m_Grid.SetRowCount(row + 3);
         m_Grid.SetItemText(row, 0, Loaded(IDS_FILE_NAME));
-        m_Grid.SetItemText(row++, 1, path);
+        m_Grid.SetItemText(row++, 1, CString(qx::ShownPath(path.GetString()).c_str()));
         m_Grid.SetItemText(row, 0, Loaded(IDS_FILE_DATE));
         m_Grid.SetItemText(row++, 1, date);
         m_Grid.SetItemText(row, 0, Loaded(IDS_FILE_SIZE));

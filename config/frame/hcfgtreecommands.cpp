@@ -48,7 +48,7 @@ void CHcfgTreeCtrl::CloseItemPage(BOOL bSave) {
 CString CHcfgTreeCtrl::PathOf(HTREEITEM hItem) const {
     CString path;
     for (HTREEITEM i = hItem; i; i = GetParentItem(i))
-        path = GetItemText(i) + u"\\" + path;
+        path = GetItemText(i) + u"/" + path;
     return path;
 }
 

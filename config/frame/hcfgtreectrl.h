@@ -61,8 +61,8 @@ public:
     // That root's subtree and the roots after it; the path of the selected
     // item follows its labels.
     void RefreshLabels(HTREEITEM hFrom);
-    // The item texts from its root down to the item, each followed by a
-    // backslash; empty for no item.
+    // The item texts from its root down to the item, each followed by "/"
+    // (the status bar shows it as a path); empty for no item.
     CString PathOf(HTREEITEM hItem) const;
     // m_strPath becomes the selected item's path; when that changes the
     // parent hears it (WM_HCFG_PATH_CHANGED).

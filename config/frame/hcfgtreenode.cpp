@@ -1,5 +1,7 @@
 #include "hcfgtreenode.h"
 
+#include "win/shown_path.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -176,7 +178,8 @@ CHcfgNodeDialog* CHcfgConfigNode::CreatePage(BOOL bCreate, CWnd* pParent) {
 }
 
 void CHcfgConfigNode::GetText(CString& text) {
-    text = m_WorkConfig.m_strName;
+    // The name is the configuration's file: shown with "/" between folders.
+    text = CString(qx::ShownPath(m_WorkConfig.m_strName.GetString()).c_str());
 }
 
 void CHcfgConfigNode::UpdatePage(BOOL bSave) {

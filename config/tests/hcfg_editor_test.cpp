@@ -11,7 +11,9 @@
 #include "testkit/testkit.h"
 #include "testkit/testkit_filedialog.h"
 #include "ui/commdlg.h"
+#include "win/codepage.h"
 #include "win/paths.h"
+#include "win/shown_path.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -411,8 +413,51 @@ TEST_F(EditorFixture, StatusBarPromptsFallBackOnTheirTimer) {
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0], u"Copy one profile onto another");
     EXPECT_EQ(texts[1], texts[0]);
-    EXPECT_NE(texts[2].find(u"0x06\\"), std::u16string::npos);
+    EXPECT_NE(texts[2].find(u"0x06/"), std::u16string::npos);
     EXPECT_EQ(texts[3], texts[2]);
+}
+
+// The configuration's file, given with the layer's "\\", is shown with "/"
+// in the tree's root, the status bar and the configuration page.
+TEST_F(EditorFixture, TheFileIsShownWithSlashesWhereverItShows) {
+    tk::AnswerMessageBox(IDOK);
+    const std::u16string layerPath = qx::WinPath(file.string());
+    ASSERT_NE(layerPath.find(u'\\'), std::u16string::npos);
+    std::u16string root, status, fileRow;
+    RunSteps({
+        [&](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            root = ItemText(tree, RootItem(tree));
+            ASSERT_NE(tk::ChooseTreeItem(tree, {root}), nullptr);
+        },
+        [&](HWND dlg) {
+            auto* grid = dynamic_cast<CGridCtrl*>(
+                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1019)));
+            ASSERT_NE(grid, nullptr);
+            for (int row = 0; row < grid->GetRowCount(); ++row)
+                if (grid->GetItemText(row, 0) == CString(u"File name:"))
+                    fileRow = grid->GetItemText(row, 1).GetString();
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tk::ChooseTreeItem(tree, {root, u"0x06"}), nullptr);
+        },
+        [&](HWND dlg) { status = tk::Text(tk::FindControl(dlg, 0xE801)); },
+        Close,
+    });
+    EXPECT_EQ(host.Edit(CString(layerPath.c_str())), IDOK);
+    const std::u16string shown = qx::ShownPath(layerPath);
+    const struct {
+        const char* where;
+        const std::u16string& text;
+        std::u16string expected; // a part of the text
+    } places[] = {
+        {"tree root (its end)", root, shown.substr(shown.size() - 20)},
+        {"status bar", status, shown.substr(shown.size() - 20) + u"/0x06/"},
+        {"configuration page", fileRow, shown},
+    };
+    for (const auto& p : places) {
+        EXPECT_EQ(p.text.find(u'\\'), std::u16string::npos) << p.where << ": " << qx::ToUtf8(p.text);
+        EXPECT_NE(p.text.find(p.expected), std::u16string::npos) << p.where << ": " << qx::ToUtf8(p.text);
+    }
 }
 
 TEST_F(EditorFixture, ToolTipsAreTheTextAfterTheNewlineInBothForms) {

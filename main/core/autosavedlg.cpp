@@ -2,6 +2,7 @@
 
 #include "dirsettingsdlg.h"
 #include "optiondlg_ids.h"
+#include "pathtext.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ void CTrcASaveDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_AS_DAYS, m_nDays);
     DDV_MinMaxUInt(pDX, m_nDays, kMinDays, kMaxDays);
     DDX_DateTimeCtrl(pDX, IDC_AS_TIME, m_time);
-    DDX_Text(pDX, IDC_AS_PATH, m_strPath);
+    // The folder is only shown ("/" between its parts); "..." changes it.
+    if (!pDX->m_bSaveAndValidate) SetDlgItemText(IDC_AS_PATH, ShownPath(m_strPath));
 }
 
 BOOL CTrcASaveDlg::OnInitDialog() {
@@ -104,7 +106,7 @@ void CTrcASaveDlg::OnBrowse() {
     CString chosen;
     if (!PickFolder(this, m_strPath, chosen)) return;
     m_strPath = chosen + u"\\";
-    SetDlgItemText(IDC_AS_PATH, m_strPath);
+    SetDlgItemText(IDC_AS_PATH, ShownPath(m_strPath));
 }
 
 int CTrcASaveDlg::Run(BOOL& frameEnable, CString& path, int& frameNo, BOOL& timeEnable, unsigned& hours,

@@ -1,8 +1,11 @@
 #include "dirsettingsdlg.h"
 
 #include "optiondlg_ids.h"
+#include "pathtext.h"
 
 #include <PathDialog.h>
+
+#include <utility>
 
 namespace {
 
@@ -57,10 +60,15 @@ CStandardDir::CStandardDir(CWnd* pParent) : CDialog(IDD_STANDARD_DIRS, pParent) 
 
 void CStandardDir::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_DIR_QTF, m_strQtf);
-    DDX_Text(pDX, IDC_DIR_HMP, m_strHmp);
-    DDX_Text(pDX, IDC_DIR_HCN, m_strHcn);
-    DDX_Text(pDX, IDC_DIR_FLT, m_strFlt);
+    // The fields only show the folders ("/" between their parts); the
+    // values change through the folder buttons.
+    if (pDX->m_bSaveAndValidate) return;
+    const std::pair<int, const CString*> fields[] = {{IDC_DIR_QTF, &m_strQtf},
+                                                     {IDC_DIR_HMP, &m_strHmp},
+                                                     {IDC_DIR_HCN, &m_strHcn},
+                                                     {IDC_DIR_FLT, &m_strFlt}};
+    for (const auto& [id, value] : fields)
+        SetDlgItemText(id, ShownPath(*value));
 }
 
 CString* CStandardDir::ValueOf(UINT nButton) {

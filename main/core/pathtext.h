@@ -9,6 +9,11 @@ inline CString ShownPath(const CString& path) {
     return CString(qx::ShownPath(path.GetString()).c_str());
 }
 
+// A path the user typed, with either separator, as the layer keeps paths.
+inline CString TypedPath(const CString& typed) {
+    return CString(qx::TypedPath(typed.GetString()).c_str());
+}
+
 // The drive and directory of a path, ending in its separator; empty when the
 // path has none.
 inline CString DirectoryOf(const CString& path) {

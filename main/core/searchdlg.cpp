@@ -2,6 +2,7 @@
 
 #include "decoderesource.h"
 #include "regstorage.h"
+#include "win/work_area.h"
 
 #include <afxdlgs.h>
 
@@ -145,11 +146,9 @@ void CTraceSearch::PlaceBelowBars() {
     CRect overlap;
     if (m_bPlaced && !overlap.IntersectRect(&self, &bars)) return;
     const int margin = 8;
-    int x = work.right - self.Width() - margin, y = work.top + margin;
-    const int screenW = ::GetSystemMetrics(SM_CXSCREEN), screenH = ::GetSystemMetrics(SM_CYSCREEN);
-    x = std::max(0, std::min(x, screenW - self.Width()));
-    y = std::max(0, std::min(y, screenH - self.Height()));
-    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at = qx::KeptInWorkArea(work.right - self.Width() - margin, work.top + margin, self.Width(),
+                                        self.Height());
+    SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_bPlaced = TRUE;
 }
 

@@ -1,6 +1,7 @@
 #include "winsetdlgs.h"
 
 #include "optiondlg_ids.h"
+#include "pathtext.h"
 #include "zodovmdi.h"
 
 #include <afxdlgs.h>
@@ -188,11 +189,12 @@ void CWinSetFileDlg::OnBrowse() {
     dlg.m_ofn.lpstrInitialDir = start.GetString();
     if (dlg.DoModal() != IDOK) return;
     m_strFile = dlg.GetPathName();
-    SetDlgItemText(IDC_WINSET_FILE, m_strFile);
+    SetDlgItemText(IDC_WINSET_FILE, ShownPath(m_strFile));
 }
 
 void CWinSetFileDlg::OnOK() {
     GetDlgItemText(IDC_WINSET_FILE, m_strFile);
+    m_strFile = TypedPath(m_strFile);
     if (m_strFile.IsEmpty()) {
         AfxMessageBox(m_bExport ? IDS_SELECT_EXPORT_FILE : IDS_SELECT_IMPORT_FILE, MB_OK);
         return;

@@ -6,6 +6,7 @@
 #include "mfc/wnd_state.h"
 
 #include "win/system.h"
+#include "win/work_area.h"
 
 #include <string>
 #include <vector>
@@ -374,7 +375,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
             DWORD alt = (DWORD)::GetWindowLongW(hWndCenter, GWL_STYLE);
             if (!(alt & WS_VISIBLE) || (alt & WS_MINIMIZE)) hWndCenter = nullptr;
         }
-        rcArea.SetRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        rcArea = qx::WorkArea();
         if (hWndCenter)
             ::GetWindowRect(hWndCenter, &rcCenter);
         else
@@ -388,7 +389,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     }
     int xLeft = (rcCenter.left + rcCenter.right) / 2 - rcDlg.Width() / 2;
     int yTop = (rcCenter.top + rcCenter.bottom) / 2 - rcDlg.Height() / 2;
-    // Keep it inside the screen (or the parent).
+    // Keep it inside the work area (or the parent).
     if (xLeft + rcDlg.Width() > rcArea.right) xLeft = rcArea.right - rcDlg.Width();
     if (xLeft < rcArea.left) xLeft = rcArea.left;
     if (yTop + rcDlg.Height() > rcArea.bottom) yTop = rcArea.bottom - rcDlg.Height();

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <shared_mutex>
 
 namespace qx::ui {
 
@@ -47,6 +48,9 @@ private:
 };
 
 std::atomic<Backend*> current{nullptr};
+// Held shared while a bell rings, so that a backend taken away is no longer
+// rung when SetBackend returns and its owner may delete it.
+std::shared_mutex bellLock;
 
 } // namespace
 
@@ -61,7 +65,13 @@ Backend& CurrentBackend() {
 }
 
 void SetBackend(Backend* backend) {
+    std::unique_lock<std::shared_mutex> g(bellLock);
     current.store(backend, std::memory_order_release);
+}
+
+void RingBell() {
+    std::shared_lock<std::shared_mutex> g(bellLock);
+    CurrentBackend().RingBell();
 }
 
 } // namespace qx::ui

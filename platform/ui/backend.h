@@ -67,8 +67,11 @@ public:
 // The backend in use: the one set last, else the headless one.
 Backend& CurrentBackend();
 // Sets the backend (kept alive by the caller; null returns to headless).
-// Set it before the first window is created.
+// Set it before the first window is created. It returns once no bell rings
+// through the backend it replaced.
 void SetBackend(Backend* backend);
+// Rings the current backend's bell; safe from any thread while backends change.
+void RingBell();
 // The built-in headless backend.
 Backend& HeadlessBackend();
 

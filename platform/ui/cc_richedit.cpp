@@ -5,6 +5,7 @@
 #include "ui/cc_richedit_layout.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace qx::ui::rich {
@@ -161,6 +162,17 @@ void ScrollTo(HWND h, Edit& e, int line) {
     }
 }
 
+// Pixels from the start of its line to character cp (not scrolled).
+int XInLine(HWND h, Edit& e, int cp) {
+    const Line& ln = e.lines[(size_t)LineOf(h, e, cp)];
+    int x = 0;
+    for (int k = ln.start; k < std::min(cp, ln.end); ++k)
+        x += e.widths[(size_t)k];
+    return x;
+}
+
+// Brings the caret into view, lines and columns; the selection too when it
+// lies on the caret's line and fits in the width.
 void ScrollCaret(HWND h, Edit& e) {
     int line = LineOf(h, e, e.selCaret);
     int vis = VisibleLines(h, e);
@@ -168,6 +180,29 @@ void ScrollCaret(HWND h, Edit& e) {
         ScrollTo(h, e, line);
     else if (line >= e.firstLine + vis)
         ScrollTo(h, e, line - vis + 1);
+    const int view = ViewWidth(h);
+    const int caret = XInLine(h, e, e.selCaret);
+    int left = caret, right = caret;
+    if (LineOf(h, e, e.selAnchor) == line) {
+        const int anchor = XInLine(h, e, e.selAnchor);
+        if (std::abs(anchor - caret) < view) left = std::min(left, anchor), right = std::max(right, anchor);
+    }
+    // One pixel more on the right for the caret itself.
+    if (left < e.scrollX)
+        ScrollXTo(h, e, left);
+    else if (right + 1 > e.scrollX + view)
+        ScrollXTo(h, e, right + 1 - view);
+}
+
+// EM_LINESCROLL's horizontal count is in characters of the default font.
+int AverageCharWidth(HWND h, Edit& e) {
+    HDC dc = GetDC(h);
+    HGDIOBJ old = SelectObject(dc, e.fonts.Get(e.doc.def, 96));
+    TEXTMETRICW tm{};
+    const bool ok = GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+    return ok && tm.tmAveCharWidth > 0 ? (int)tm.tmAveCharWidth : kHScrollStep;
 }
 
 void SetSel(HWND h, Edit& e, int anchor, int caret) {
@@ -711,6 +746,7 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         Relayout(h, *e);
         return e->firstLine;
     case EM_LINESCROLL:
+        if ((int)wp != 0) ScrollXTo(h, *e, e->scrollX + (int)wp * AverageCharWidth(h, *e));
         ScrollTo(h, *e, e->firstLine + (int)lp);
         return TRUE;
     case EM_SCROLLCARET:
@@ -731,12 +767,9 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             ScrollTo(h, *e, line);
         return 0;
     case WM_HSCROLL:
-        // The requests of the vertical bar, in pixels; an arrow moves a step.
-        if (int x; cc::VScrollTarget(wp, e->scrollX, ViewWidth(h), 1 << 30, x)) {
-            if (LOWORD(wp) == SB_LINELEFT) x = e->scrollX - kHScrollStep;
-            if (LOWORD(wp) == SB_LINERIGHT) x = e->scrollX + kHScrollStep;
+        // In pixels; an arrow moves a step.
+        if (int x; cc::HScrollTarget(wp, e->scrollX, kHScrollStep, ViewWidth(h), 1 << 30, x))
             ScrollXTo(h, *e, x);
-        }
         return 0;
     case WM_MOUSEWHEEL:
         ScrollTo(h, *e, e->firstLine - (GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA) * 3);

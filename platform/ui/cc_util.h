@@ -99,6 +99,37 @@ inline bool VScrollTarget(WPARAM wp, int top, int page, int bottom, int& target)
     return false;
 }
 
+// The left edge a WM_HSCROLL request (wp) asks for, from the left edge
+// shown now, the step of an arrow, a page and the rightmost left edge; false
+// for a request that moves nothing.
+inline bool HScrollTarget(WPARAM wp, int left, int step, int page, int rightmost, int& target) {
+    switch (LOWORD(wp)) {
+    case SB_LINELEFT:
+        target = left - step;
+        return true;
+    case SB_LINERIGHT:
+        target = left + step;
+        return true;
+    case SB_PAGELEFT:
+        target = left - page;
+        return true;
+    case SB_PAGERIGHT:
+        target = left + page;
+        return true;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        target = HIWORD(wp);
+        return true;
+    case SB_LEFT:
+        target = 0;
+        return true;
+    case SB_RIGHT:
+        target = rightmost;
+        return true;
+    }
+    return false;
+}
+
 } // namespace qx::ui::cc
 
 namespace qx::ui {

@@ -336,6 +336,7 @@ INT_PTR CALLBACK FileProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_INITDIALOG: {
         s = (State*)lp;
+        if (!s) return FALSE;
         SetPropW(dlg, kProp, (HANDLE)s);
         OPENFILENAMEW& o = *s->ofn;
         SetWindowTextW(dlg, Caption(*s).c_str());

@@ -100,6 +100,7 @@ INT_PTR CALLBACK FolderProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_INITDIALOG:
         s = (State*)lp;
+        if (!s) return FALSE;
         SetPropW(dlg, kProp, (HANDLE)s);
         if (s->bi->lpszTitle) SetDlgItemTextW(dlg, kIdText, s->bi->lpszTitle);
         if (!(s->bi->ulFlags & BIF_STATUSTEXT)) ShowWindow(GetDlgItem(dlg, kIdStatus), SW_HIDE);

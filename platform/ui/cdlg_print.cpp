@@ -1,15 +1,20 @@
 // PrintDlg: our own print and print setup dialogs. The printer list holds
 // the CUPS printers and "PDF file"; the range, copies and collation follow
 // PRINTDLG's flags; hooks see every message first.
+#include "ui/cdlg_file.h"
 #include "ui/cdlg_internal.h"
 #include "ui/cdlg_print.h"
 
 #include "ui/dialogs.h"
 #include "ui/window.h"
 #include "win/codepage.h"
+#include "win/files.h"
 #include "win/paths.h"
+#include "win/shown_path.h"
 #include "win/system.h"
 
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace {
@@ -63,7 +68,40 @@ struct State {
     LPPRINTHOOKPROC hook = nullptr;
 };
 
-std::u16string DefaultPdfPath() { return qx::WinPath(qx::DocumentsFolder() + "/print.pdf"); }
+// The title of the document the dialogs of this thread are shown for.
+thread_local std::optional<std::u16string> tlsDocumentTitle;
+
+// The folder a PDF was last printed into (layer form), empty before the first.
+std::mutex lastFolderLock;
+std::u16string lastFolder;
+
+std::u16string FolderOf(const std::u16string& path) {
+    size_t slash = path.find_last_of(u"\\/");
+    if (slash == std::u16string::npos) return {};
+    return slash == 0 ? std::u16string(u"\\") : path.substr(0, slash);
+}
+
+std::u16string PdfFolder() {
+    std::lock_guard<std::mutex> g(lastFolderLock);
+    return lastFolder.empty() ? qx::WinPath(qx::DocumentsFolder()) : lastFolder;
+}
+
+std::u16string InFolder(const std::u16string& folder, const std::u16string& name) {
+    return folder == u"\\" ? u"\\" + name : folder + u"\\" + name;
+}
+
+std::u16string DefaultPdfPath() {
+    return InFolder(qx::WinPath(qx::DocumentsFolder()), u"print.pdf");
+}
+
+// The PDF file proposed for a document: its title, made a file name, with ".pdf".
+std::u16string PdfPathFor(const std::u16string& title) {
+    std::u16string name = title.empty() ? std::u16string(u"print") : title;
+    for (char16_t& c : name)
+        if (c == u'\\' || c == u'/') c = u'_';
+    const std::u16string ext = name.size() >= 4 ? name.substr(name.size() - 4) : std::u16string();
+    return InFolder(PdfFolder(), ext == u".pdf" || ext == u".PDF" ? name : name + u".pdf");
+}
 
 std::u16string ItemText(HWND dlg, int id) {
     WCHAR buf[1024];
@@ -86,7 +124,7 @@ void Init(HWND dlg, State& s) {
         if (s.printers[i].name == s.target.printer) sel = (int)i;
     }
     SendMessageW(combo, CB_SETCURSEL, sel, 0);
-    SetDlgItemTextW(dlg, kIdFile, s.target.output.c_str());
+    SetDlgItemTextW(dlg, kIdFile, qx::ShownPath(s.target.output).c_str());
     ShowFileField(dlg, s);
     if (s.setup) {
         CheckRadioButton(dlg, rad1, rad2, s.target.landscape ? rad2 : rad1);
@@ -118,11 +156,23 @@ bool Accept(HWND dlg, State& s) {
     if (sel < 0 || sel >= (int)s.printers.size()) sel = (int)s.printers.size() - 1;
     s.target.printer = s.printers[sel].name;
     if (s.target.printer == qx::kPdfPrinterName) {
-        s.target.output = ItemText(dlg, kIdFile);
-        if (s.target.output.empty()) {
+        const std::u16string typed = ItemText(dlg, kIdFile);
+        if (typed.empty()) {
             Error(dlg, u"Enter the name of the PDF file.");
             return false;
         }
+        // A name without a folder goes into the folder the field showed.
+        std::u16string folder = FolderOf(s.target.output);
+        if (folder.empty()) folder = PdfFolder();
+        const std::u16string path = ResolveName(folder, typed);
+        // Printing replaces a file only when the user says so; No leaves
+        // the dialog open for another name.
+        const DWORD a = GetFileAttributesW(path.c_str());
+        if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) &&
+            MessageBoxW(dlg, CheckMessage(OkCheck::AskOverwrite, path).c_str(), u"Print",
+                        MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return false;
+        s.target.output = path;
     }
     if (s.setup) {
         s.target.landscape = IsDlgButtonChecked(dlg, rad2) == BST_CHECKED;
@@ -172,6 +222,7 @@ INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     State* s = (State*)GetPropW(dlg, kProp);
     if (msg == WM_INITDIALOG) {
         s = (State*)lp;
+        if (!s) return FALSE;
         SetPropW(dlg, kProp, (HANDLE)s);
         Init(dlg, *s);
         // The hook runs after the dialog's own set-up and gets the record.
@@ -259,7 +310,11 @@ extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
         for (auto& p : s.printers)
             if (p.isDefault) current.printer = p.name;
     }
-    if (current.printer == qx::kPdfPrinterName && current.output.empty()) current.output = DefaultPdfPath();
+    // The field shows a file name for every printer, ready for "PDF file".
+    if (tlsDocumentTitle)
+        current.output = PdfPathFor(*tlsDocumentTitle);
+    else if (current.output.empty())
+        current.output = DefaultPdfPath();
     s.target = current;
     bool isDefault = false;
     for (auto& p : s.printers) isDefault = isDefault || (p.isDefault && p.name == current.printer);
@@ -317,7 +372,23 @@ extern "C" BOOL WINAPI PrintDlgW(LPPRINTDLGW pd) {
         return FALSE;
     }
     if (r != IDOK) return FALSE;
+    if (s.target.printer == qx::kPdfPrinterName) {
+        std::lock_guard<std::mutex> g(lastFolderLock);
+        lastFolder = FolderOf(s.target.output);
+    }
     isDefault = false;
     for (auto& p : s.printers) isDefault = isDefault || (p.isDefault && p.name == s.target.printer);
     return Finish(*pd, s.target, isDefault) ? TRUE : FALSE;
+}
+
+qx::PrintDocumentScope::PrintDocumentScope(std::u16string_view title)
+    : previous_(tlsDocumentTitle.value_or(u"")), hadPrevious_(tlsDocumentTitle.has_value()) {
+    tlsDocumentTitle = std::u16string(title);
+}
+
+qx::PrintDocumentScope::~PrintDocumentScope() {
+    if (hadPrevious_)
+        tlsDocumentTitle = previous_;
+    else
+        tlsDocumentTitle.reset();
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // ---- errors ----------------------------------------------------------------------------------
@@ -305,6 +306,22 @@ struct PrinterInfo {
 // The printers `lpstat -a` (accepting) and `lpstat -d` (default) report, run
 // without a shell; empty when CUPS is not there.
 std::vector<PrinterInfo> ListPrinters();
+
+// While it exists, the print dialogs of this thread are shown for the
+// document of this title: the PDF file they propose is the title with
+// ".pdf" in the folder a PDF was last printed to (the documents folder
+// before the first).
+class PrintDocumentScope {
+public:
+    explicit PrintDocumentScope(std::u16string_view title);
+    ~PrintDocumentScope();
+    PrintDocumentScope(const PrintDocumentScope&) = delete;
+    PrintDocumentScope& operator=(const PrintDocumentScope&) = delete;
+
+private:
+    std::u16string previous_;
+    bool hadPrevious_;
+};
 
 } // namespace qx
 

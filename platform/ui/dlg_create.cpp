@@ -154,19 +154,19 @@ HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit) {
     RECT r = DluRect(t->x, t->y, t->cx, t->cy, state->baseX, state->baseY);
     AdjustWindowRectEx(&r, style, menu != nullptr, exStyle);
     HWND owner = child ? p.parent : ModalOwnerOf(p.parent);
+    // A centred dialog is centred again at the size it has after
+    // WM_INITDIALOG (hooks and panels make common dialogs grow there),
+    // unless its own code placed it.
+    bool centred = false;
     if (!child) {
         const bool modalPlacement = p.modal || tlsModalPlacement;
         tlsModalPlacement = false;
-        if (style & DS_CENTER) {
-            const RECT work = qx::WorkArea();
-            int w = r.right - r.left, h = r.bottom - r.top;
-            int left = work.left + (work.right - work.left - w) / 2, top = work.top + (work.bottom - work.top - h) / 2;
-            r = RECT{left, top, left + w, top + h};
-        } else if (modalPlacement && !(style & DS_ABSALIGN)) {
-            // A modal dialog opens centred over its owner; the dialog's own
-            // code may place it elsewhere when it starts.
+        if ((style & DS_CENTER) || (modalPlacement && !(style & DS_ABSALIGN))) {
+            // Over the owner; the dialog's own code may place it elsewhere
+            // when it starts.
             POINT at = CentredOver(owner, r.right - r.left, r.bottom - r.top);
             r = RectOffset(r, at.x - r.left, at.y - r.top);
+            centred = true;
         } else if (!(style & DS_ABSALIGN) && owner) {
             POINT o{0, 0};
             ClientToScreen(owner, &o);
@@ -201,6 +201,15 @@ HWND CreateDialogFromTemplate(const DialogParams& p, bool* showAfterInit) {
     HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
     LRESULT focusFirst = SendMessageW(dlg, WM_INITDIALOG, (WPARAM)first, p.param);
     if (!IsWindow(dlg)) return nullptr;
+    if (centred && !IsWindowVisible(dlg)) {
+        RECT now;
+        GetWindowRect(dlg, &now);
+        if (now.left == r.left && now.top == r.top) {
+            POINT at = CentredOver(owner, now.right - now.left, now.bottom - now.top);
+            if (at.x != now.left || at.y != now.top)
+                SetWindowPos(dlg, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
     if (focusFirst && first && IsChild(dlg, first)) {
         state->savedFocus = first;
         // A visible top-level dialog gets the focus now; a hidden one when it
@@ -220,14 +229,11 @@ ModalPlacementScope::~ModalPlacementScope() {
 }
 
 POINT CentredOver(HWND owner, int width, int height) {
-    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     RECT area = qx::WorkArea();
     if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &area);
     int left = area.left + ((area.right - area.left) - width) / 2,
         top = area.top + ((area.bottom - area.top) - height) / 2;
-    left = std::clamp(left, 0, std::max(0, screenW - width));
-    top = std::clamp(top, 0, std::max(0, screenH - height));
-    return POINT{left, top};
+    return qx::KeptInWorkArea(left, top, width, height);
 }
 
 INT_PTR RunModalDialog(HWND dlg, HWND owner, ModalKind kind) {

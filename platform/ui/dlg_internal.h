@@ -99,8 +99,9 @@ public:
 private:
     bool previous_;
 };
-// Where a window of this size lies centred over its owner (over the screen
-// without a visible owner), kept on the screen: its top left corner.
+// Where a window of this size lies centred over its owner (over the work
+// area without a visible owner), kept within the work area: its top left
+// corner.
 POINT CentredOver(HWND owner, int width, int height);
 
 // Menu bar, popup menu and menu helpers used by other parts of the layer.

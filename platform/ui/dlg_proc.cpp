@@ -4,6 +4,7 @@
 #include "ui/dlg_internal.h"
 #include "ui/wm.h"
 #include "win/system.h"
+#include "win/work_area.h"
 
 #include <mutex>
 
@@ -140,10 +141,8 @@ LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wp, LPARAM lp, bool hasProc) 
     case DM_REPOSITION: {
         RECT r;
         if (!GetWindowRect(dlg, &r) || (GetWindowLongW(dlg, GWL_STYLE) & WS_CHILD)) return 0;
-        int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-        int x = std::max(0, std::min((int)r.left, sw - (int)(r.right - r.left)));
-        int y = std::max(0, std::min((int)r.top, sh - (int)(r.bottom - r.top)));
-        SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const POINT at = qx::KeptInWorkArea(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        SetWindowPos(dlg, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case WM_NEXTDLGCTL: {

@@ -15,4 +15,12 @@ inline std::u16string ShownPath(std::u16string_view path) {
     return shown;
 }
 
+// A path the user typed or was shown, with the layer's "\" between folders.
+inline std::u16string TypedPath(std::u16string_view typed) {
+    std::u16string path(typed);
+    for (char16_t& c : path)
+        if (c == u'/') c = u'\\';
+    return path;
+}
+
 } // namespace qx

@@ -55,7 +55,7 @@ extern "C" void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
 
 extern "C" BOOL WINAPI MessageBeep(UINT uType) {
     Record({true, uType, 0, 0});
-    qx::ui::CurrentBackend().RingBell();
+    qx::ui::RingBell();
     return TRUE;
 }
 
@@ -169,6 +169,13 @@ void qx::SetWorkArea(const RECT& area) {
 RECT qx::WorkArea() {
     std::lock_guard<std::mutex> g(g_workAreaLock);
     return g_workArea;
+}
+
+POINT qx::KeptInWorkArea(int left, int top, int width, int height) {
+    const RECT work = WorkArea();
+    left = std::clamp<int>(left, work.left, std::max<int>(work.left, work.right - width));
+    top = std::clamp<int>(top, work.top, std::max<int>(work.top, work.bottom - height));
+    return POINT{left, top};
 }
 
 extern "C" int WINAPI GetSystemMetrics(int nIndex) {

@@ -11,6 +11,9 @@ namespace qx {
 // Kept inside the screen and never empty.
 void SetWorkArea(const RECT& area);
 RECT WorkArea();
+// The top left corner nearest to (left, top) that keeps a window of this
+// size within the work area (its top left corner when it is larger).
+POINT KeptInWorkArea(int left, int top, int width, int height);
 } // namespace qx
 
 #pragma GCC visibility pop

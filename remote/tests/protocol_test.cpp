@@ -7,6 +7,7 @@
 #include "mprecord.h"
 
 #include "win/paths.h"
+#include "win/shown_path.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -208,7 +209,9 @@ TEST_F(ProtocolTest, UnwritableFolderGivesTheFailureText) {
     setenv("TMPDIR", missing.c_str(), 1);
     tester.SendRecords(testersim::SplitKind5Protocol(Concat({Record(1, {1}), Identity(0, false)}), 1000));
     const std::u16string text = FileEvent();
-    const std::u16string expectedStart = u"<!> can't save hmp file '" + qx::WinPath(missing.string()) + u"\\";
+    // The path as the user reads it.
+    const std::u16string expectedStart =
+        u"<!> can't save hmp file '" + qx::ShownPath(qx::WinPath(missing.string())) + u"/";
     EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
     EXPECT_EQ(text.back(), u'\'');
     EXPECT_EQ(FilesInFolder(), 0u);

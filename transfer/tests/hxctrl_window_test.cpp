@@ -8,7 +8,9 @@
 #include "devtypenames.h"
 #include "regstorage.h"
 #include "win/codepage.h"
+#include "win/paths.h"
 #include "win/registry.h"
+#include "win/shown_path.h"
 
 #include <ctime>
 #include <fcntl.h>
@@ -457,6 +459,35 @@ TEST_F(WindowTest, ReceiveProposesTheNextFreeName) {
                               u"-1.02.03_0000.hcn")));
 }
 
+// The receive dialog shows the proposed path with "/" and takes a typed
+// path with either separator; the path handed back is the layer's.
+TEST_F(WindowTest, TheReceivedFileNameIsShownAndTypedWithSlashes) {
+    const std::u16string layerFolder = qx::WinPath(folder) + u"\\";
+    const struct Case {
+        const char* what;
+        std::u16string typed; // empty: the proposal kept
+        std::u16string expected;
+    } cases[] = {
+        {"the proposal", u"",
+         layerFolder + u"H" + std::u16string(static_cast<LPCWSTR>(DevTypeNames[40])) + u"-1.02.03_0000.hcn"},
+        {"a path typed with /", qx::ShownPath(layerFolder) + u"typed", layerFolder + u"typed.hcn"},
+    };
+    for (const Case& c : cases) {
+        std::u16string shown;
+        qx::testkit::OnNextModal([&](HWND names) {
+            shown = qx::testkit::Text(GetDlgItem(names, IDC_XFER_NAME));
+            if (!c.typed.empty()) SetDlgItemTextW(names, IDC_XFER_NAME, c.typed.c_str());
+            qx::testkit::Click(GetDlgItem(names, IDOK));
+        });
+        CConfFileName names;
+        CString path = layerFolder.c_str();
+        EXPECT_EQ(names.DoModal(path, 40, 1, 2, 3, 1), IDOK) << c.what;
+        EXPECT_EQ(shown.find(u'\\'), std::u16string::npos) << c.what << ": " << qx::ToUtf8(shown);
+        EXPECT_EQ(shown.rfind(qx::ShownPath(layerFolder), 0), 0u) << c.what;
+        EXPECT_EQ(std::u16string(path.GetString()), c.expected) << c.what;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -481,15 +512,21 @@ TEST_F(WindowTest, ModalUseOpensTheRecentFolderChosenLast) {
         Fill(file, {Record(1, 0, 20)});
         ASSERT_TRUE(file.Save((std::filesystem::path(second) / "in_second.hcn").u16string().c_str()));
     }
-    const std::u16string secondWide = std::filesystem::path(second + "/").u16string();
+    // Stored as the layer hands paths back, shown with "/".
+    const std::u16string secondWide = qx::WinPath(second) + u"\\";
     WriteRecentFolders({WideFolder(), secondWide}, 1);
     CHxctrlConfigs window;
     std::u16string shownFolder;
-    std::vector<std::u16string> shownFiles;
+    std::vector<std::u16string> shownFiles, listedFolders;
     int listed = 0;
     qx::testkit::OnNextModal([&](HWND modal) {
         shownFolder = qx::testkit::Text(GetDlgItem(modal, IDC_CFG_DIRECTORY_TEXT));
         listed = int(SendMessageW(GetDlgItem(modal, IDC_CFG_RECENT_DIRS), CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < listed; ++i) {
+            WCHAR text[512] = {};
+            SendMessageW(GetDlgItem(modal, IDC_CFG_RECENT_DIRS), CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+            listedFolders.emplace_back(text);
+        }
         CFilesToGrid& grid = window.GetGrid();
         for (int row = 1; row < grid.GetRowCount(); ++row)
             shownFiles.emplace_back(static_cast<LPCWSTR>(grid.GetItemText(row, 0)));
@@ -500,8 +537,9 @@ TEST_F(WindowTest, ModalUseOpensTheRecentFolderChosenLast) {
         PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
     });
     window.DoModalWithLink(nullptr);
-    EXPECT_EQ(shownFolder, secondWide);
+    EXPECT_EQ(shownFolder, qx::ShownPath(secondWide));
     EXPECT_EQ(listed, 2);
+    EXPECT_EQ(listedFolders, (std::vector<std::u16string>{WideFolder(), qx::ShownPath(secondWide)}));
     EXPECT_EQ(shownFiles, std::vector<std::u16string>{u"in_second.hcn"});
     CRegStorage reg;
     ASSERT_TRUE(reg.Open(TRUE));

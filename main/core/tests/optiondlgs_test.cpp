@@ -6,6 +6,7 @@
 #include "startup_fixture.h"
 
 #include "ui/commdlg.h"
+#include "win/shown_path.h"
 
 using namespace startup_test;
 
@@ -125,7 +126,7 @@ TEST_F(StartupFixture, AutoSaveValuesAreWrittenAndReadAfterARestart) {
         tk::Click(tk::FindControl(dlg, IDOK));
     });
     app_->m_pMainWnd->SendMessage(WM_COMMAND, ID_AUTOSAVE_SETTINGS);
-    EXPECT_EQ(path, WinPath(data) + u"\\");
+    EXPECT_EQ(path, qx::ShownPath(WinPath(data) + u"\\")) << "shown with /";
     EXPECT_EQ(Dword(kAutoSave, u"AutoSaveFrameEnable"), 1u);
     EXPECT_EQ(Dword(kAutoSave, u"AutoSaveTimeEnabled"), 1u);
     EXPECT_EQ(Dword(kAutoSave, u"AutoSaveFrameNo"), 5000000u);
@@ -172,7 +173,7 @@ TEST_F(StartupFixture, StandardDirectoriesAreChosenAndWritten) {
     std::u16string shown;
     tk::OnNextModal([&](HWND dlg) {
         EXPECT_EQ(tk::Text(dlg), u"Répertoires standards");
-        EXPECT_EQ(tk::Text(tk::FindControl(dlg, IDC_DIR_HMP)), std::u16string(app_->m_strHmpDir));
+        EXPECT_EQ(tk::Text(tk::FindControl(dlg, IDC_DIR_HMP)), qx::ShownPath(app_->m_strHmpDir.GetString()));
         tk::Click(tk::FindControl(dlg, IDC_DIR_QTF_BROWSE));
     });
     AnswerFolder(WinPath(traces));
@@ -181,7 +182,7 @@ TEST_F(StartupFixture, StandardDirectoriesAreChosenAndWritten) {
         tk::Click(tk::FindControl(dlg, IDOK));
     });
     app_->m_pMainWnd->SendMessage(WM_COMMAND, ID_STD_DIRECTORIES);
-    EXPECT_EQ(shown, WinPath(traces)) << "kept as chosen";
+    EXPECT_EQ(shown, qx::ShownPath(WinPath(traces))) << "the folder picked, shown with /";
     const std::u16string dirs = kVersionKey + u"\\Directory";
     EXPECT_EQ(String(dirs, u"QtfDir"), WinPath(traces));
     EXPECT_EQ(std::u16string(app_->m_strQtfDir), WinPath(traces));

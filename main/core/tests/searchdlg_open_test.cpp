@@ -1,13 +1,15 @@
 // The search dialog as the user opens it from a trace window with Ctrl+F:
 // every opening puts it where it hides neither the frame's menu bar nor its
-// tool bars, and gives its text field the focus with the text selected, also
-// after it was closed with "&Fermer" (the button then had the focus) or
-// with Escape, and after the user moved it over the bars.
+// tool bars nor lies under the desktop's panels, and gives its text field
+// the focus with the text selected, also after it was closed with "&Fermer"
+// (the button then had the focus) or with Escape, and after the user moved
+// it over the bars.
 #include "decoderesource.h"
 #include "mainfrm.h"
 #include "traceview_fixture.h"
 
 #include "testkit/testkit.h"
+#include "win/work_area.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +29,22 @@ RECT ScreenRectOf(HWND w) {
 
 class SearchOpenTest : public TraceViewFixture {};
 
+// The work area while it lives; the one before afterwards.
+struct WorkAreaScope {
+    RECT before = qx::WorkArea();
+    explicit WorkAreaScope(const RECT& area) { qx::SetWorkArea(area); }
+    ~WorkAreaScope() { qx::SetWorkArea(before); }
+};
+
 TEST_F(SearchOpenTest, EveryOpeningLeavesTheBarsFreeAndFocusesTheText) {
     ASSERT_TRUE(Start());
     CTraceMDIView* view = OpenTrace(MixedRecords(12));
     ASSERT_NE(view, nullptr);
     HWND top = Frame()->GetSafeHwnd();
+    // A desktop panel covers the right edge of the frame, where the dialog goes.
+    const WorkAreaScope panel(
+        RECT{0, 0, ScreenRectOf(Frame()->m_hWndMDIClient).right - 50, ::GetSystemMetrics(SM_CYSCREEN)});
+    const RECT work = qx::WorkArea();
     // The keys pass the program's accelerators, as in its own loop.
     kit::SetPreTranslate([](MSG& msg) { return AfxGetApp()->PreTranslateMessage(&msg) != FALSE; });
     struct Case {
@@ -79,10 +92,10 @@ TEST_F(SearchOpenTest, EveryOpeningLeavesTheBarsFreeAndFocusesTheText) {
         EXPECT_FALSE(::IntersectRect(&both, &placed, &bars))
             << "over the bars: " << placed.left << "," << placed.top << " - " << placed.right << ","
             << placed.bottom << " bars end at " << mdi.top;
-        EXPECT_GE(placed.left, 0);
-        EXPECT_GE(placed.top, 0);
-        EXPECT_LE(placed.right, ::GetSystemMetrics(SM_CXSCREEN));
-        EXPECT_LE(placed.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+        EXPECT_GE(placed.left, work.left);
+        EXPECT_GE(placed.top, work.top);
+        EXPECT_LE(placed.right, work.right) << "under the panel";
+        EXPECT_LE(placed.bottom, work.bottom);
 
         // The focus is in the text field, its whole text selected: typing replaces it.
         HWND combo = ::GetDlgItem(dialog, IDC_SEARCH_TEXT);

@@ -121,7 +121,9 @@ TEST_F(Printing, PrintDirectWritesEveryPageToTheDefaultPrinter) {
 
 TEST_F(Printing, ThePrintDialogChoosesTheRangeAndTheFile) {
     fs::path pdf = dir / "chosen.pdf";
+    std::u16string proposed;
     qx::testkit::OnNextModal([&](HWND dlg) {
+        proposed = qx::testkit::Text(::GetDlgItem(dlg, 0x0483));
         ::SetDlgItemTextW(dlg, 0x0483 /* the PDF file's name */, qx::FromUtf8(pdf.string()).c_str());
         qx::testkit::Click(::GetDlgItem(dlg, rad3));
         ::SetDlgItemTextW(dlg, edt1, u"2");
@@ -129,6 +131,7 @@ TEST_F(Printing, ThePrintDialogChoosesTheRangeAndTheFile) {
         qx::testkit::Click(::GetDlgItem(dlg, IDOK));
     });
     Command(ID_FILE_PRINT);
+    EXPECT_EQ(proposed.substr(proposed.find_last_of(u'/') + 1), u"Trace1.pdf") << "the document's title";
     EXPECT_EQ(CPrintView::s_calls,
               (std::vector<std::string>{"prepare", "begin printing", "page 2", "page 3", "end"}));
     ASSERT_TRUE(fs::exists(pdf));
@@ -139,11 +142,16 @@ TEST_F(Printing, ThePrintDialogChoosesTheRangeAndTheFile) {
     ASSERT_NE(AfxGetApp(), nullptr);
     EXPECT_NE(AfxGetApp()->m_hDevNames, nullptr);
 
-    // Cancelled: nothing is printed.
+    // Cancelled: nothing is printed. The file proposed is the document's
+    // title in the folder printed to last.
     CPrintView::s_calls.clear();
-    qx::testkit::OnNextModal([](HWND dlg) { qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL)); });
+    qx::testkit::OnNextModal([&](HWND dlg) {
+        proposed = qx::testkit::Text(::GetDlgItem(dlg, 0x0483));
+        qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+    });
     Command(ID_FILE_PRINT);
     EXPECT_EQ(CPrintView::s_calls, (std::vector<std::string>{"prepare"}));
+    EXPECT_EQ(proposed, qx::FromUtf8(dir.string()) + u"/Trace1.pdf");
 }
 
 TEST_F(Printing, PreviewShowsThePagesInTheFrame) {

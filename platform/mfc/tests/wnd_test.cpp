@@ -4,6 +4,7 @@
 #include "mfccore_test_support.h"
 
 #include "ui/wm.h"
+#include "win/work_area.h"
 
 #include <algorithm>
 
@@ -441,6 +442,15 @@ TEST(Wnd, CenterWindowCentresAPopupOnItsOwnerOrOnTheGivenWindow) {
         popup.GetWindowRect(&r);
         EXPECT_EQ(r.CenterPoint(), centre.CenterPoint()) << (c.alternate ? "given window" : "owner");
     }
+    // Over an owner below the desktop's panel it stays within the work area.
+    const RECT work = qx::WorkArea();
+    qx::SetWorkArea(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 40});
+    owner.SetWindowPos(nullptr, 100, GetSystemMetrics(SM_CYSCREEN) - 60, 200, 100, SWP_NOZORDER);
+    popup.CenterWindow();
+    CRect r;
+    popup.GetWindowRect(&r);
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN) - 40);
+    qx::SetWorkArea(work);
     popup.DestroyWindow();
     other.DestroyWindow();
     owner.DestroyWindow();

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace uitest;
 namespace kit = qx::testkit;
@@ -254,6 +256,72 @@ TEST_F(RichEditTest, ScrollBarsShowWhileThereIsSomethingToScroll) {
     SendMessageW(pane, WM_HSCROLL, SB_LEFT, 0);
     SendMessageW(pane, EM_POSFROMCHAR, (WPARAM)&after, 0);
     EXPECT_EQ(after.x, before.x);
+}
+
+TEST_F(RichEditTest, CaretSelectionAndLineScrollMoveTheTextSideways) {
+    HWND pane = Make(WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL, 200, 120, RICHEDIT_CLASSW, 220);
+    SendMessageW(pane, EM_SETTARGETDEVICE, 0, 1);
+    const std::u16string wide(80, u'W');
+    SetWindowTextW(pane, (u"short\r\n" + wide + u"\r\nend").c_str());
+    const int wideStart = (int)SendMessageW(pane, EM_LINEINDEX, 1, 0), wideEnd = wideStart + 80;
+    RECT client;
+    GetClientRect(pane, &client);
+    auto x = [&](int cp) {
+        POINT p{};
+        SendMessageW(pane, EM_POSFROMCHAR, (WPARAM)&p, cp);
+        return (int)p.x;
+    };
+    auto shown = [&](int cp) { return x(cp) >= 0 && x(cp) <= client.right; };
+    auto select = [&](int anchor, int caret) { SendMessageW(pane, EM_SETSEL, (WPARAM)anchor, caret); };
+    auto key = [&](WPARAM vk) { SendMessageW(pane, WM_KEYDOWN, vk, 0); };
+    const struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> inView; // characters that must be shown
+    } cases[] = {
+        {"caret set at the end of the wide line", [&] { select(wideEnd, wideEnd); }, {wideEnd}},
+        {"caret set back at its start", [&] { select(wideStart, wideStart); }, {wideStart}},
+        {"End key", [&] { key(VK_END); }, {wideEnd}},
+        {"Home key", [&] { key(VK_HOME); }, {wideStart}},
+        {"a selection in the middle, caret at its end",
+         [&] { select(wideStart + 40, wideStart + 45); },
+         {wideStart + 40, wideStart + 45}},
+        {"a selection reaching back to the start, caret at its start",
+         [&] { select(wideEnd, wideStart + 60); },
+         {wideStart + 60}},
+        {"typing at the end of the line",
+         [&] {
+             select(wideEnd, wideEnd);
+             SendMessageW(pane, EM_LINESCROLL, (WPARAM)-1000, 0);
+             SendMessageW(pane, WM_CHAR, u'x', 0);
+         },
+         {wideEnd + 1}},
+    };
+    for (const Case& c : cases) {
+        SendMessageW(pane, WM_HSCROLL, SB_LEFT, 0);
+        select(wideStart + 20, wideStart + 20);
+        c.act();
+        for (int cp : c.inView)
+            EXPECT_TRUE(shown(cp)) << c.what << ": character " << cp << " at " << x(cp);
+    }
+
+    // EM_LINESCROLL moves by characters sideways and by lines down.
+    SendMessageW(pane, WM_HSCROLL, SB_LEFT, 0);
+    const int start = x(wideStart);
+    EXPECT_TRUE(SendMessageW(pane, EM_LINESCROLL, 5, 0));
+    const int moved = start - x(wideStart);
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(x(0), start - moved) << "every line moves";
+    SendMessageW(pane, EM_LINESCROLL, 5, 0);
+    EXPECT_EQ(start - x(wideStart), 2 * moved) << "a count of characters";
+    SendMessageW(pane, EM_LINESCROLL, (WPARAM)-10, 0);
+    EXPECT_EQ(x(wideStart), start);
+    // The horizontal bar: arrows a step, its far end the end of the widest line.
+    SendMessageW(pane, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_LT(x(wideStart), start);
+    SendMessageW(pane, WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_TRUE(shown(wideEnd));
+    EXPECT_FALSE(shown(wideStart));
 }
 
 TEST_F(RichEditTest, FindsForwardBackwardByCaseAndWord) {

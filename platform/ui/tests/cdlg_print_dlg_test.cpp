@@ -5,8 +5,10 @@
 
 #include "ui/cdlg_print.h"
 #include "ui/shell_spawn.h"
+#include "win/shown_path.h"
 
 #include <cstdlib>
+#include <iterator>
 
 using namespace dlgtest;
 using namespace cdlgtest;
@@ -209,6 +211,93 @@ TEST_F(PrintDialogTest, TheFileNameFieldTakesTheEditingKeys) {
         });
         EXPECT_FALSE(PrintDlgW(&pd));
         EXPECT_EQ(text, c.expected);
+    }
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+}
+
+namespace cdlg_print_dlg_test {
+namespace {
+
+std::string Contents(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Prints one page into the DC the dialog gave and frees the dialog's blocks.
+void PrintPage(PRINTDLGW& pd) {
+    DOCINFOW di{sizeof di, u"Trace", nullptr, nullptr, 0};
+    ASSERT_NE(pd.hDC, nullptr);
+    ASSERT_GT(StartDocW(pd.hDC, &di), 0);
+    StartPage(pd.hDC);
+    TextOutW(pd.hDC, 600, 600, u"page", 4);
+    EndPage(pd.hDC);
+    EXPECT_GT(EndDoc(pd.hDC), 0);
+    DeleteDC(pd.hDC);
+    pd.hDC = nullptr;
+}
+
+} // namespace
+} // namespace cdlg_print_dlg_test
+
+// The PDF proposed is the document's title in the folder last printed to,
+// shown with "/"; a file that exists is replaced only after Yes, and No
+// keeps both the file and the dialog.
+TEST_F(PrintDialogTest, PrintingToAFileProposesTheTitleAndAsksBeforeReplacing) {
+    using namespace cdlg_print_dlg_test;
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = MakeFrame();
+    pd.Flags = PD_NOSELECTION | PD_NOPAGENUMS | PD_RETURNDC;
+
+    // A first job into the folder, typed with "/".
+    tree.Folder("out");
+    kit::OnNextModal([&](HWND dlg) {
+        SetDlgItemTextW(dlg, kIdPdfFile, qx::ShownPath(tree.Win("out/first.pdf")).c_str());
+        kit::Click(GetDlgItem(dlg, IDOK));
+    });
+    {
+        qx::PrintDocumentScope trace(u"Trace 12.qtf");
+        ASSERT_TRUE(PrintDlgW(&pd)) << CommDlgExtendedError();
+    }
+    PrintPage(pd);
+    EXPECT_EQ(Contents(tree.path / "out" / "first.pdf").rfind("%PDF", 0), 0u);
+
+    // The next document is proposed under its own title, in that folder.
+    const fs::path old = tree.path / "out" / "Protocol 3.hmp.pdf";
+    std::ofstream(old) << "the trace's PDF";
+    struct Step {
+        const char* what;
+        int answer; // to the overwrite question
+        bool printed;
+    } const steps[] = {{"No keeps the file and the dialog", IDNO, false}, {"Yes replaces it", IDYES, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        std::u16string proposed;
+        bool stayedOpen = false;
+        kit::MessageBoxSeen question;
+        kit::OnNextModal([&](HWND dlg) {
+            proposed = kit::Text(GetDlgItem(dlg, kIdPdfFile));
+            kit::Click(GetDlgItem(dlg, IDOK));
+        });
+        kit::AnswerMessageBox(step.answer, &question);
+        if (!step.printed)
+            kit::OnNextModal([&](HWND dlg) {
+                stayedOpen = IsWindowVisible(dlg);
+                kit::Click(GetDlgItem(dlg, IDCANCEL));
+            });
+        qx::PrintDocumentScope protocol(u"Protocol 3.hmp");
+        EXPECT_EQ(PrintDlgW(&pd) != FALSE, step.printed);
+        EXPECT_EQ(proposed, qx::ShownPath(qx::WinPath(old.string())));
+        EXPECT_EQ(question.text, u"Protocol 3.hmp.pdf already exists.\nDo you want to replace it?");
+        EXPECT_EQ(question.style & MB_YESNO, UINT(MB_YESNO));
+        if (step.printed) {
+            PrintPage(pd);
+            EXPECT_EQ(Contents(old).rfind("%PDF", 0), 0u);
+        } else {
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(Contents(old), "the trace's PDF");
+        }
     }
     GlobalFree(pd.hDevMode);
     GlobalFree(pd.hDevNames);

@@ -2,6 +2,7 @@
 
 using namespace ctltest;
 
+namespace ctl_updown_test {
 namespace {
 
 HWND MakeEditAndSpin(HWND top, DWORD spinStyle, HWND* edit, RECT er = {10, 10, 110, 31}) {
@@ -110,3 +111,5 @@ TEST(UpDown, AlignRightSitsOnTheBuddysEdge) {
     EXPECT_EQ(u.top, e.top);
     EXPECT_EQ(u.bottom - u.top, 21);
 }
+
+} // namespace ctl_updown_test

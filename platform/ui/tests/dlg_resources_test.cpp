@@ -12,6 +12,7 @@
 
 using namespace dlgtest;
 
+namespace dlg_resources_test {
 namespace {
 
 constexpr int kAccelId = 500, kToolbarId = 501, kRowsId = 502, kPaintId = 503, kCursorId = 504, kDlgId = 505,
@@ -325,3 +326,5 @@ TEST(DialogTables, ComboBoxKindReplacesTheDefault) {
 }
 
 } // namespace
+
+} // namespace dlg_resources_test
