@@ -1917,7 +1917,7 @@ std::u16string SelectedPath(HWND tree) {
     std::u16string path;
     for (HTREEITEM i = SelectedItem(tree); i;
          i = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)i))
-        path = ItemText(tree, i) + u"\\" + path;
+        path = ItemText(tree, i) + u"/" + path;
     return path;
 }
 
