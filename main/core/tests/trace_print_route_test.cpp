@@ -65,6 +65,8 @@ protected:
     // range (rad1 all, rad2 selection) into a PDF file. The pages' texts.
     std::vector<std::string> Print(CTraceMDIView* view, int mode, int range, const std::string& name) {
         const fs::path pdf = root_ / (name + ".pdf");
+        // A fresh file: one that exists would be replaced only after a question.
+        fs::remove(pdf);
         bool answered = false;
         qx::testkit::OnNextModal([&](HWND dlg) {
             HWND button = FindInPanel(dlg, mode);
