@@ -71,7 +71,7 @@ TEST_F(ScreenFolders, FoldersThatCannotBeCreatedAreListedInOneMessage) {
     ASSERT_TRUE(seen.seen);
     EXPECT_EQ(0u, seen.text.find(u"Check your access rigth to\n\t"));
     EXPECT_EQ(17, std::count(seen.text.begin(), seen.text.end(), u'\t'));
-    EXPECT_NE(std::u16string::npos, seen.text.find(u"Bmps\\cyr\n"));
+    EXPECT_NE(std::u16string::npos, seen.text.find(u"Bmps/cyr\n")) << "shown with /";
     EXPECT_EQ(0u, tk::PendingAnswers());
 }
 
