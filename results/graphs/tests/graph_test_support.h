@@ -301,4 +301,48 @@ inline void PrintChecked(PdfPrintout& pdf, int bottom, const std::function<int(C
     });
 }
 
+// A pixel of a curve: the green or the blue series, antialiased edges too.
+inline bool CurvePixel(uint32_t v) {
+    const int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+    return g - std::max(r, b) > 50 || b - std::max(r, g) > 80;
+}
+
+// A rendering (a window's surface or a rasterised page) read pixel by pixel.
+class Image {
+public:
+    explicit Image(cairo_surface_t* s) : s_(s) {
+        if (s_) cairo_surface_flush(s_);
+    }
+    explicit Image(const std::string& png) : Image(cairo_image_surface_create_from_png(png.c_str())) {}
+    ~Image() {
+        if (s_) cairo_surface_destroy(s_);
+    }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    bool Loaded() const { return s_ && cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
+    int Width() const { return cairo_image_surface_get_width(s_); }
+    int Height() const { return cairo_image_surface_get_height(s_); }
+    uint32_t At(int x, int y) const {
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s_) + (size_t)y * cairo_image_surface_get_stride(s_));
+        return row[x];
+    }
+    // Curve pixels outside `inside` (and outside `legend`, where the
+    // series' colours are shown), and inside any of `labels`.
+    std::pair<int, int> StrayCurvePixels(const CRect& inside, const std::vector<CRect>& labels,
+                                         const CRect& legend = CRect()) const {
+        int outside = 0, overLabels = 0;
+        for (int y = 0; y < Height(); ++y)
+            for (int x = 0; x < Width(); ++x) {
+                if (!CurvePixel(At(x, y))) continue;
+                if (!inside.PtInRect(CPoint(x, y)) && !legend.PtInRect(CPoint(x, y))) ++outside;
+                for (const CRect& l : labels)
+                    if (l.PtInRect(CPoint(x, y))) ++overLabels;
+            }
+        return {outside, overLabels};
+    }
+
+private:
+    cairo_surface_t* s_ = nullptr;
+};
+
 } // namespace graphtest
