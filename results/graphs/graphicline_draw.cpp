@@ -306,17 +306,6 @@ void CGraphicLine::OnPaint() {
         labels.At(R - 42, y0 - 5, GraphUnitText(m_axisX.nUnit));
     }
 
-    if (m_bClip) {
-        dc->SelectObject(&redBrush);
-        CPen* previous = dc->SelectObject(&red2);
-        const POINT triangle[] = {{R - 43, T + 8}, {R - 29, T + 8}, {R - 36, T - 5}};
-        dc->Polygon(triangle, 3);
-        dc->SelectObject(&white);
-        DrawLine(dc, R - 36, T - 1, R - 36, T + 4);
-        DrawLine(dc, R - 36, T + 6, R - 36, T + 7);
-        dc->SelectObject(previous);
-        DrawTextAt(dc, R - 43, T + 9, _T("Clip"));
-    }
     if (m_nProbe != 0) {
         const UINT id = m_nProbe == 1   ? IDI_GRAPH_PROBE_GREY
                         : m_nProbe == 2 ? IDI_GRAPH_PROBE_OK
@@ -338,8 +327,23 @@ void CGraphicLine::OnPaint() {
 
     dc->SelectObject(pens[0].For(kGraphAttrUpstream));
     SeriesStyle st{false, m_nTonesPerPixel, factor, &gap, &black};
-    PlotClip clip(dc, L, T - 1, xe - 3, B + 2);
-    DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
+    {
+        PlotClip clip(dc, L, T - 1, xe - 3, B + 2);
+        DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
+    }
+    // The clip marker over the curves and grid lines, its text on its own
+    // background.
+    if (m_bClip) {
+        dc->SelectObject(&redBrush);
+        CPen* previous = dc->SelectObject(&red2);
+        const POINT triangle[] = {{R - 43, T + 8}, {R - 29, T + 8}, {R - 36, T - 5}};
+        dc->Polygon(triangle, 3);
+        dc->SelectObject(&white);
+        DrawLine(dc, R - 36, T - 1, R - 36, T + 4);
+        DrawLine(dc, R - 36, T + 6, R - 36, T + 7);
+        dc->SelectObject(previous);
+        DrawTextAt(dc, R - 43, T + 9, _T("Clip"));
+    }
 }
 
 int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnly) {
@@ -438,16 +442,6 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         DrawTextAt(dc, R + t(5), y0 - 50, GraphUnitText(m_axisX.nUnit));
     }
 
-    if (m_bClip) {
-        dc->SelectObject(&redBrush);
-        dc->SelectObject(legendPens.For(kGraphAttrHandshake));
-        const POINT triangle[] = {{R - 20, T + 100}, {R + 80, T + 100}, {R + 30, T}};
-        dc->Polygon(triangle, 3);
-        dc->SelectObject(&white10);
-        DrawLine(dc, R + 30, T + 25, R + 30, T + 68);
-        DrawLine(dc, R + 30, T + 87, R + 30, T + 92);
-        DrawTextAt(dc, R - 20, T + 110, _T("Clip"));
-    }
     if (m_nProbe != 0) {
         DrawTextAt(dc, R - 50, T + 220, _T("Probe"));
         dc->SelectObject(&black10);
@@ -472,7 +466,25 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     }
 
     SeriesStyle st{true, 1, ValueFactor(*this, f.kind), pens[0].For(kGraphAttrNoData), nullptr};
-    PlotClip clip(dc, L, T - t(1), f.Xp((double)n) + t(1), B + t(1));
-    DrawLineSeries(dc, *this, f, pens, st, m_bPrintPenDown);
+    {
+        PlotClip clip(dc, L, T - t(1), f.Xp((double)n) + t(1), B + t(1));
+        DrawLineSeries(dc, *this, f, pens, st, m_bPrintPenDown);
+    }
+    // The clip marker over the curves and grid lines, its text on the
+    // paper's background.
+    if (m_bClip) {
+        dc->SelectObject(&redBrush);
+        dc->SelectObject(legendPens.For(kGraphAttrHandshake));
+        const POINT triangle[] = {{R - 20, T + 100}, {R + 80, T + 100}, {R + 30, T}};
+        dc->Polygon(triangle, 3);
+        dc->SelectObject(&white10);
+        DrawLine(dc, R + 30, T + 25, R + 30, T + 68);
+        DrawLine(dc, R + 30, T + 87, R + 30, T + 92);
+        const int mode = dc->SetBkMode(OPAQUE);
+        const COLORREF bk = dc->SetBkColor(gp::kWhite);
+        DrawTextAt(dc, R - 20, T + 110, _T("Clip"));
+        dc->SetBkColor(bk);
+        dc->SetBkMode(mode);
+    }
     return rect->bottom;
 }

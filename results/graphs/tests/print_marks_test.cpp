@@ -1,7 +1,7 @@
 // The marks around the plots, printed and read back from the PDF (words by
 // pdftotext, pixels by pdftoppm) and, where the screen shows them too,
-// rendered: legend swatches at the legend's size and apart, "Clip" with no
-// line through it, the point-line graph's last x label clear of its unit.
+// recorded: legend swatches at the legend's size and apart, "Clip" with no
+// line drawn over it, the point-line graph's last x label clear of its unit.
 #include "graph_test_support.h"
 
 #include "graph_palette.h"
@@ -44,17 +44,30 @@ Box PixelsOf(const Image& image, COLORREF c, const CRect& in) {
     return b;
 }
 
-// Rows of the box in which every pixel differs from the background: a line
-// drawn across the box.
-int CrossedRows(const Image& image, const CRect& box, uint32_t background) {
-    int crossed = 0;
-    for (int y = std::max<int>(0, box.top); y < std::min<int>(image.Height(), box.bottom); ++y) {
-        int ink = 0;
-        for (int x = std::max<int>(0, box.left); x < std::min<int>(image.Width(), box.right); ++x)
-            if ((image.At(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) ++ink;
-        if (ink >= box.Width()) ++crossed;
+// "Clip" stays readable: its text is drawn on its own background, and no
+// line or shape drawn after it reaches into its box (ends of a line, or
+// the box of a shape's corners, inside or across it).
+void ExpectClipOnTop(const std::vector<DrawCall>& calls, const std::string& where) {
+    const auto labels = LabelBoxes(calls);
+    auto at = std::find_if(calls.begin(), calls.end(), [](const DrawCall& c) {
+        return (c.op == DrawOp::Text || c.op == DrawOp::TextInRect) && c.text == u"Clip";
+    });
+    ASSERT_NE(at, calls.end()) << where;
+    auto label = std::find_if(labels.begin(), labels.end(), [](const Label& l) { return l.text == u"Clip"; });
+    ASSERT_NE(label, labels.end()) << where;
+    EXPECT_EQ(at->bkMode, OPAQUE) << where << ": \"Clip\" on a transparent background";
+    for (auto c = at + 1; c != calls.end(); ++c) {
+        if (c->op != DrawOp::LineTo && c->op != DrawOp::Polygon && c->op != DrawOp::Rectangle) continue;
+        CRect reach(c->points[0], c->points[0]);
+        for (const POINT& p : c->points) {
+            reach.left = std::min(reach.left, p.x), reach.right = std::max(reach.right, p.x + 1);
+            reach.top = std::min(reach.top, p.y), reach.bottom = std::max(reach.bottom, p.y + 1);
+        }
+        CRect both;
+        EXPECT_FALSE(both.IntersectRect(&reach, &label->box))
+            << where << ": a " << qx::gdi::DrawOpName(c->op) << " over \"Clip\" from " << reach.left << ", "
+            << reach.top << " to " << reach.right << ", " << reach.bottom;
     }
-    return crossed;
 }
 
 struct Printout {
@@ -145,10 +158,12 @@ TEST_F(PrintMarks, PrintTable) {
          [this](const std::string& where) {
              FillTones(0);
              page.m_line.m_bClip = TRUE;
-             const Printout p = PrintPage("clip", [&](CDC* dc) { page.m_line.Print(dc, &kPrintRect, kScale, FALSE); });
-             const auto clip = p.Word("Clip");
-             ASSERT_TRUE(clip) << where;
-             EXPECT_EQ(CrossedRows(*p.raster, *clip, 0xFFFFFF), 0) << where << ": a line through \"Clip\"";
+             // A graph as low as the pages' (a grid line a fifth of the plot
+             // below its top passes the marker's text), curves up to the top.
+             for (UINT k = 0; k < 40; ++k) page.m_line.AddLineValue(k % 2 ? 100 : 80, kGraphAttrUpstream, 1);
+             const RECT low{200, 200, 4200, 1100};
+             const Printout p = PrintPage("clip", [&](CDC* dc) { page.m_line.Print(dc, &low, kScale, FALSE); });
+             ExpectClipOnTop(p.pdf->calls, where);
          }},
         {"point-line graph: last x label clear of the unit",
          [](const std::string& where) {
@@ -185,17 +200,7 @@ TEST_F(PrintMarks, ClipMarkerClearOnScreen) {
         for (UINT t = 0; t < tones; ++t) g.AddLineValue(t % 3 ? 90 : 20, kGraphAttrUpstream, 0);
         g.Invalidate();
         const auto calls = tk::RecordPaint(g.m_hWnd);
-        const Label* clip = nullptr;
-        const auto labels = LabelBoxes(calls);
-        for (const Label& l : labels)
-            if (l.text == u"Clip") clip = &l;
-        ASSERT_NE(clip, nullptr) << tones;
-        ::UpdateWindow(g.m_hWnd);
-        Image image(qx::ui::RenderWindowToSurface(g.m_hWnd));
-        ASSERT_TRUE(image.Loaded());
-        const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-        const uint32_t background = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
-        EXPECT_EQ(CrossedRows(image, clip->box, background), 0) << tones << " tones: a line through \"Clip\"";
+        ExpectClipOnTop(calls, std::to_string(tones) + " tones on screen");
     }
 }
 
