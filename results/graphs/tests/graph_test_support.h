@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -344,5 +345,21 @@ public:
 private:
     cairo_surface_t* s_ = nullptr;
 };
+
+// The print area, scale and read-back resolution of the printout tests.
+inline constexpr RECT kPrintRect{200, 200, 4200, 2200};
+inline constexpr double kScale = 4.0;
+inline constexpr int kRasterDpi = 100;
+inline constexpr int kUnitsPerPixel = 600 / kRasterDpi; // the printer's 600 dots per inch
+
+// The printed page rasterised at kRasterDpi.
+inline std::unique_ptr<Image> Rasterise(const PdfPrintout& pdf) {
+    const std::string png = pdf.Path() + ".raster";
+    std::string out;
+    tk::RunProgram({"pdftoppm", "-r", std::to_string(kRasterDpi), "-png", "-singlefile", pdf.Path(), png}, out);
+    auto image = std::make_unique<Image>(png + ".png");
+    std::filesystem::remove(png + ".png");
+    return image;
+}
 
 } // namespace graphtest

@@ -16,10 +16,6 @@ namespace {
 using namespace graphtest;
 namespace gp = graph_palette;
 
-const RECT kPrintRect{200, 200, 4200, 2200};
-constexpr double kScale = 4.0;
-constexpr int kRasterDpi = 100;
-constexpr int kUnitsPerPixel = 600 / kRasterDpi;
 
 struct Box {
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
@@ -88,11 +84,7 @@ Printout PrintPage(const std::string& name, const std::function<void(CDC*)>& pri
     p.pdf = std::make_unique<PdfPrintout>("marks_" + name);
     p.pdf->Print(print);
     p.words = p.pdf->Words();
-    const std::string png = p.pdf->Path() + ".raster";
-    std::string out;
-    tk::RunProgram({"pdftoppm", "-r", std::to_string(kRasterDpi), "-png", "-singlefile", p.pdf->Path(), png}, out);
-    p.raster = std::make_unique<Image>(png + ".png");
-    std::filesystem::remove(png + ".png");
+    p.raster = Rasterise(*p.pdf);
     return p;
 }
 

@@ -16,10 +16,6 @@ namespace {
 using namespace graphtest;
 namespace gp = graph_palette;
 
-const RECT kPrintRect{200, 200, 4200, 2200};
-constexpr double kScale = 4.0;
-constexpr int kRasterDpi = 100;
-constexpr int kUnitsPerPixel = 600 / kRasterDpi; // the printer's 600 dots per inch
 
 struct Case {
     const char* name;
@@ -176,11 +172,8 @@ protected:
                                box.right / kUnitsPerPixel + 1, box.bottom / kUnitsPerPixel + 1);
         }
         ExpectRowsApart(named, where + " (print)");
-        const std::string png = pdf.Path() + ".raster";
-        std::string out;
-        tk::RunProgram({"pdftoppm", "-r", std::to_string(kRasterDpi), "-png", "-singlefile", pdf.Path(), png}, out);
-        Image image(png + ".png");
-        std::filesystem::remove(png + ".png");
+        const auto raster = Rasterise(pdf);
+        const Image& image = *raster;
         ASSERT_TRUE(image.Loaded()) << where;
         const CRect plot((kPrintRect.left + 100) / kUnitsPerPixel - 1, kPrintRect.top / kUnitsPerPixel,
                          (kPrintRect.right - 200) / kUnitsPerPixel + 2, (kPrintRect.bottom - 200) / kUnitsPerPixel + 2);

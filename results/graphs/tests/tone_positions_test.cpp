@@ -17,10 +17,6 @@ namespace {
 using namespace graphtest;
 namespace gp = graph_palette;
 
-const RECT kPrintRect{200, 200, 4200, 2200};
-constexpr double kScale = 4.0;
-constexpr int kRasterDpi = 100;
-constexpr int kUnitsPerPixel = 600 / kRasterDpi;
 
 const UINT kCounts[] = {1, 3, 12, 40, 4096};
 constexpr UINT kTop = 62; // the highest value, of a y range 0 to 95 (or 100)
@@ -205,12 +201,8 @@ TEST_F(TonePositions, EveryValueReachesItsHeightAndEachLabelNamesTheToneAboveIt)
             pdf.Print([&](CDC* dc) { EXPECT_EQ(Print(w.widget, dc), kPrintRect.bottom) << where; });
             const Axis paper = AxisOf(pdf.calls);
             ASSERT_GT(paper.zero, paper.top) << where;
-            const std::string png = pdf.Path() + ".raster";
-            std::string out;
-            tk::RunProgram({"pdftoppm", "-r", std::to_string(kRasterDpi), "-png", "-singlefile", pdf.Path(), png},
-                           out);
-            Image raster(png + ".png");
-            std::filesystem::remove(png + ".png");
+            const auto rendered = Rasterise(pdf);
+            const Image& raster = *rendered;
             ASSERT_TRUE(raster.Loaded()) << where;
             const double printed = (paper.zero - (paper.zero - paper.top) * (double)kTop / YMax(w.widget)) /
                                    kUnitsPerPixel;
