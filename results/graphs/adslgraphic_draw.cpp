@@ -21,6 +21,7 @@ struct ToneScale {
     float xStep = 0.0f;
     double yScale = 0.0;
     int X(UINT position) const { return left + TruncCoord((double)((float)position * xStep)); }
+    int X(double position) const { return left + TruncCoord((double)(float)(position * xStep)); }
     int Y(UINT value) const { return bottom - TruncCoord((double)value * yScale); }
 };
 
@@ -233,7 +234,9 @@ void CADSLGraphic::OnPaint() {
     dc->SetBkColor(face);
     dc->SelectObject(&background);
     FillBox(dc, L - 10, T, R, B + 28, background);
-    if (m_bZoomMark) FillBox(dc, sc.X(m_nZoomFirst), T, sc.X(m_nZoomLast), B, zoomBrush);
+    // The window's points stand at positions first + 1 .. last + 1: the
+    // shade reaches half a step beyond them on either side.
+    if (m_bZoomMark) FillBox(dc, sc.X(m_nZoomFirst + 0.5), T, sc.X(m_nZoomLast + 1.5), B, zoomBrush);
 
     DrawBands(dc, *this, sc, 1, 0, T, 1.0, R);
     if (AnyBandDrawn(*this)) {

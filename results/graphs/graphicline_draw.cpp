@@ -258,7 +258,9 @@ void CGraphicLine::OnPaint() {
         m_nTonesPerPixel = std::max(1, TruncCoord((float)n / (float)(R - L - 51)));
 
     FillBox(dc, L - 10, T, R, B + 28, background);
-    if (m_bZoomMark) FillBox(dc, f.Xp(m_nZoomFirst), T, f.Xp(m_nZoomLast), B, shade);
+    // The window's points stand at positions first + 1 .. last + 1: the
+    // shade reaches half a step beyond them on either side.
+    if (m_bZoomMark) FillBox(dc, f.Xp(m_nZoomFirst + 0.5), T, f.Xp(m_nZoomLast + 1.5), B, shade);
     if (f.kind == 10 && m_bRangeLabels) DrawRangeLabels(dc, *this, f, R);
 
     dc->SelectObject(&black);

@@ -215,6 +215,35 @@ TEST_F(TonePositions, EveryValueReachesItsHeightAndEachLabelNamesTheToneAboveIt)
     }
 }
 
+// A page that numbers its points by index (the DMT analyse page): "0"
+// under the first point, each number under its point, on screen and paper.
+TEST_F(TonePositions, IndexAxisNamesThePointAboveEachNumber) {
+    for (UINT tones : {3u, 12u, 40u}) {
+        Fill(tones);
+        page.m_line.m_bIndexAxis = page.m_zoomLine.m_bIndexAxis = TRUE;
+        for (Widget w : {Widget::Line, Widget::ZoomLine}) {
+            const std::string where = std::to_string(tones) + " points, " + (w == Widget::Line ? "line" : "zoom line");
+            PdfPrintout pdf("index_axis");
+            pdf.Print([&](CDC* dc) { Print(w, dc); });
+            const std::vector<DrawCall> screen = tk::RecordPaint(Of(w).m_hWnd);
+            const std::pair<const std::vector<DrawCall>*, int> drawings[] = {{&screen, 1},
+                                                                             {&pdf.calls, PrintLen(kScale, 1)}};
+            for (const auto& [calls, tolerance] : drawings) {
+                const int axis = AxisOf(*calls).zero;
+                const auto bars = Bars(*calls, axis);
+                ASSERT_EQ(bars.size(), tones) << where;
+                const auto labels = ToneLabels(*calls, axis);
+                ASSERT_FALSE(labels.empty()) << where;
+                EXPECT_EQ(labels.front().first, 0u) << where;
+                for (const auto& [index, x] : labels) {
+                    ASSERT_LT(index, bars.size()) << where;
+                    EXPECT_NEAR(x, bars[index].points[0].x, tolerance) << where << ": \"" << index << "\"";
+                }
+            }
+        }
+    }
+}
+
 // The bar pen of series 0 drawn alone and with a curve of the same colour
 // in series 2, on screen and on paper.
 TEST_F(TonePositions, BarsKeepTheirWidthBesideACurveOfTheirColour) {
