@@ -70,6 +70,8 @@ void CDmtScope::LayOut(const RECT& rect) {
     m_wndZoom.SetXAxis(points, std::min(points, kToneWindow), 0, m_scope.kHzPerPoint);
     m_wndOverview.m_bClip = m_scope.clipped ? TRUE : FALSE;
     m_wndOverview.m_nProbe = UINT(m_scope.indicator);
+    // The page numbers the points by their index, as its readout does.
+    m_wndOverview.m_bIndexAxis = m_wndZoom.m_bIndexAxis = TRUE;
 }
 
 void CDmtScope::ExchangeReadouts(CDataExchange* pDX) {

@@ -21,17 +21,40 @@ struct ToneScale {
     float xStep = 0.0f;
     double yScale = 0.0;
     int X(UINT position) const { return left + TruncCoord((double)((float)position * xStep)); }
+    int X(double position) const { return left + TruncCoord((double)(float)(position * xStep)); }
     int Y(UINT value) const { return bottom - TruncCoord((double)value * yScale); }
 };
 
-// The pens a series is drawn with; the cursor pens differ between screen
-// and print.
+// The pens of one kind of series (bars or curves); the cursor pens differ
+// between screen and print.
 struct SeriesPens {
     CPen green, blue, red, grey, lightBlue, darkBlue, lightGreen, darkGreen, magenta;
+    CPen yellow, light;         // the screen's cursor pens
     CPen* cursor = nullptr;     // cursor with a value
     CPen* cursorZero = nullptr; // cursor on a value of 0
-    COLORREF cursorZeroLine = 0;
 };
+
+// w: the width of the attribute pens, extra: of the further series colours.
+void MakeTonePens(SeriesPens& p, int w, int extra, bool print, CPen& black1) {
+    MakeSeriesPen(p.green, gp::kGreen, w);
+    MakeSeriesPen(p.blue, gp::kBlue, w);
+    MakeSeriesPen(p.red, gp::kRed, w);
+    MakeSeriesPen(p.grey, gp::kGrey, w);
+    MakeSolidPen(p.lightBlue, gp::kLightBlue, extra);
+    MakeSolidPen(p.darkBlue, gp::kDarkBlue, extra);
+    MakeSolidPen(p.lightGreen, gp::kLightGreen, extra);
+    MakeSolidPen(p.darkGreen, gp::kDarkGreen, extra);
+    MakeSolidPen(p.magenta, gp::kMagenta, extra);
+    if (print) {
+        p.cursor = &black1;
+        p.cursorZero = &p.red;
+    } else {
+        MakeSeriesPen(p.yellow, gp::kYellow, w);
+        MakeSeriesPen(p.light, gp::kLight, w);
+        p.cursor = &p.yellow;
+        p.cursorZero = &p.light;
+    }
+}
 
 struct SeriesFrame {
     ToneScale scale;
@@ -40,16 +63,23 @@ struct SeriesFrame {
     bool print = false;
 };
 
-// The shown series, each point in its attribute's pen. One current
-// attribute serves the whole drawing, so a run of handshake or cursor
-// points draws its full-height line once.
-void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens& pens, const SeriesFrame& f) {
+// The shown series, each point in its attribute's pen, bars in the bar
+// pens and curves in the curve pens. One current attribute serves the
+// whole drawing, so a run of handshake or cursor points draws its
+// full-height line once; a series of the other kind selects its pen anew.
+void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], const SeriesFrame& f) {
     const int B = f.scale.bottom, T = f.top;
     DWORD current = kNoAttribute;
+    int kind = -1;
     for (int s = 0; s < 4; ++s) {
         const auto& series = g.m_aSeries[s];
         if (series.GetSize() == 0 || !g.m_bShow[s]) continue;
-        UINT count = 1, groupMin = kGraphNoValue;
+        const int bars = g.m_bBars[s] == 1 ? 1 : 0;
+        if (bars != kind) current = kNoAttribute;
+        kind = bars;
+        SeriesPens& pens = kinds[bars];
+        UINT count = 1;
+        GroupPeak peak;
         bool noData = false, joined = true;
         dc->MoveTo(f.scale.left, f.scale.Y(series[0].nValue));
         for (INT_PTR k = 0; k < series.GetSize(); ++k) {
@@ -57,16 +87,16 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens& pens, const Seri
             DWORD v = series[k].nValue, A = P;
             const int x = f.scale.X((UINT)(k + 1));
             if (f.tonesPerPixel > 1) {
-                groupMin = std::min(groupMin, v);
+                // The group's column reaches its highest value.
+                peak.Add(v);
                 if (P == kGraphAttrNoData) noData = true;
                 if (count < (UINT)f.tonesPerPixel) {
                     ++count;
                     continue;
                 }
-                v = groupMin;
+                v = peak.Take();
                 if (noData) A = kGraphAttrNoData;
                 count = 1;
-                groupMin = kGraphNoValue;
                 noData = false;
             }
             if (A != current) {
@@ -116,7 +146,7 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens& pens, const Seri
                 continue;
             }
             const int y = f.scale.Y(v);
-            if (g.m_bBars[s] == 1) {
+            if (bars) {
                 DrawLine(dc, x, B, x, y);
             } else if (joined) {
                 dc->LineTo(x, y);
@@ -172,14 +202,6 @@ void DrawBands(CDC* dc, const CADSLGraphic& g, const ToneScale& sc, int o1, int 
     }
 }
 
-// Whether every series drawn is drawn as bars (their pens as wide as a
-// tone's step).
-bool AllBars(const CADSLGraphic& g) {
-    for (int s = 0; s < 4; ++s)
-        if (g.m_aSeries[s].GetSize() > 0 && g.m_bShow[s] && g.m_bBars[s] != 1) return false;
-    return true;
-}
-
 CString YLabel(const CADSLGraphic& g, int i, UINT v) {
     if (g.m_nUnitMode == 4) return FormatInt(_T("%d"), -150 + 25 * i);
     return FormatInt(_T("%d"), v);
@@ -192,31 +214,19 @@ void CADSLGraphic::OnPaint() {
     CDC* dc = &paint;
     const int L = m_nPlotLeft, R = m_nRight, B = m_nPlotBottom, T = m_nPlotTop;
     const UINT n = m_nTones;
-    const int w = SeriesPenWidth(m_fXStep, AllBars(*this), 1.0);
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
 
     CFont font7, font6;
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
     CBrush background(face), redBrush(gp::kRed), zoomBrush(gp::kZoomShade);
-    SeriesPens pens;
-    MakeSeriesPen(pens.green, gp::kGreen, w);
-    MakeSeriesPen(pens.blue, gp::kBlue, w);
-    MakeSeriesPen(pens.red, gp::kRed, w);
-    MakeSeriesPen(pens.grey, gp::kGrey, w);
-    MakeSolidPen(pens.lightBlue, gp::kLightBlue, 2);
-    MakeSolidPen(pens.darkBlue, gp::kDarkBlue, 2);
-    MakeSolidPen(pens.lightGreen, gp::kLightGreen, 2);
-    MakeSolidPen(pens.darkGreen, gp::kDarkGreen, 2);
-    MakeSolidPen(pens.magenta, gp::kMagenta, 2);
-    CPen black, yellow, light, green1, blue1;
+    CPen black, green1, blue1;
     MakeSolidPen(black, gp::kBlack, 1);
-    MakeSeriesPen(yellow, gp::kYellow, w);
-    MakeSeriesPen(light, gp::kLight, w);
     MakeSolidPen(green1, gp::kGreen, 1);
     MakeSolidPen(blue1, gp::kBlue, 1);
-    pens.cursor = &yellow;
-    pens.cursorZero = &light;
+    SeriesPens pens[2]; // curves, bars
+    for (int bars = 0; bars < 2; ++bars)
+        MakeTonePens(pens[bars], SeriesPenWidth(m_fXStep, bars, 1.0), 2, false, black);
     DcObjectsRestorer restore(dc);
 
     ToneScale sc{L, B, m_fXStep, m_dYScale};
@@ -224,7 +234,9 @@ void CADSLGraphic::OnPaint() {
     dc->SetBkColor(face);
     dc->SelectObject(&background);
     FillBox(dc, L - 10, T, R, B + 28, background);
-    if (m_bZoomMark) FillBox(dc, sc.X(m_nZoomFirst), T, sc.X(m_nZoomLast), B, zoomBrush);
+    // The window's points stand at positions first + 1 .. last + 1: the
+    // shade reaches half a step beyond them on either side.
+    if (m_bZoomMark) FillBox(dc, sc.X(m_nZoomFirst + 0.5), T, sc.X(m_nZoomLast + 1.5), B, zoomBrush);
 
     DrawBands(dc, *this, sc, 1, 0, T, 1.0, R);
     if (AnyBandDrawn(*this)) {
@@ -237,7 +249,7 @@ void CADSLGraphic::OnPaint() {
                 dc->Rectangle(r.left - 20, r.top, r.left - 20 + h, r.bottom);
             }
             if (j == 3) {
-                dc->SelectObject(&pens.red);
+                dc->SelectObject(&pens[0].red);
                 dc->SelectObject(&redBrush);
                 dc->Rectangle(r.left - 18, r.top + 2, r.left - 22 + h, r.bottom - 2);
                 dc->SelectObject(&background);
@@ -262,12 +274,12 @@ void CADSLGraphic::OnPaint() {
     labels.At(L - 33, B - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
     dc->SelectObject(&font7);
 
-    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, m_fXStep, 1, 4, 5, 5, 4, 15, &labels});
+    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, m_fXStep, 1, 4, 5, 15, &labels});
     const int xEnd = L + TruncCoord((double)((float)n * m_fXStep)) + 5;
     labels.At(xEnd, B - 19, _T("kHz/"));
     labels.At(xEnd, B - 9, _T("Tone"));
 
-    dc->SelectObject(&pens.green);
+    dc->SelectObject(&pens[0].green);
     PlotClip clip(dc, L, T - 1, xEnd - 3, B + 2);
     DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, m_nTonesPerPixel, false});
 }
@@ -286,29 +298,19 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     const UINT n = m_nTones;
     const float sx = SafeRatioF((float)(R - L), (float)n);
     const double ys = SafeRatio((double)(B - T), (double)(m_nYMax - m_nYMin));
-    const int w = SeriesPenWidth(sx, AllBars(*this), S);
     const float xs = sx <= 1.0f ? sx : (float)StepPenWidth(sx);
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
-    SeriesPens pens;
-    MakeSeriesPen(pens.green, gp::kGreen, w);
-    MakeSeriesPen(pens.blue, gp::kBlue, w);
-    MakeSeriesPen(pens.red, gp::kRed, w);
-    MakeSeriesPen(pens.grey, gp::kGrey, w);
-    MakeSolidPen(pens.lightBlue, gp::kLightBlue, 5);
-    MakeSolidPen(pens.darkBlue, gp::kDarkBlue, 5);
-    MakeSolidPen(pens.lightGreen, gp::kLightGreen, 5);
-    MakeSolidPen(pens.darkGreen, gp::kDarkGreen, 5);
-    MakeSolidPen(pens.magenta, gp::kMagenta, 5);
     CPen black2, black1, green1, blue1;
     MakeSolidPen(black2, gp::kBlack, 2);
     MakeSolidPen(black1, gp::kBlack, 1);
     MakeSolidPen(green1, gp::kGreen, 1);
     MakeSolidPen(blue1, gp::kBlue, 1);
+    SeriesPens pens[2]; // curves, bars
+    for (int bars = 0; bars < 2; ++bars)
+        MakeTonePens(pens[bars], SeriesPenWidth(sx, bars, S), 5, true, black1);
     CBrush redBrush(gp::kRed), greenBrush(gp::kGreen), blueBrush(gp::kBlue);
-    pens.cursor = &black1;
-    pens.cursorZero = &pens.red;
     DcObjectsRestorer restore(dc);
 
     ToneScale sc{L, B, xs, ys};
@@ -324,7 +326,7 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
                 dc->Rectangle(x - t(20), y, x - TruncCoord(20 * S - 95), y + 96);
             }
             if (j == 3) {
-                dc->SelectObject(&pens.red);
+                dc->SelectObject(&pens[0].red);
                 dc->SelectObject(&redBrush);
                 dc->Rectangle(x - t(17), y + t(2), x - TruncCoord(21 * S - 90), y + 90 - t(2));
             } else {
@@ -334,11 +336,12 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     }
     if (m_nUnitMode == 2 || m_nUnitMode == 3) {
         const int xl = L + t(10), yl = B + t(33);
-        dc->SelectObject(&pens.green);
+        // The swatches keep their size: thin pens, whatever the series' width.
+        dc->SelectObject(&green1);
         dc->SelectObject(&greenBrush);
         dc->Rectangle(xl, yl, xl + t(5), yl + t(5));
         DrawTextAt(dc, xl + t(10), yl - t(2), GraphLoadString(IDS_GRAPH_UPSTREAM));
-        dc->SelectObject(&pens.blue);
+        dc->SelectObject(&blue1);
         dc->SelectObject(&blueBrush);
         dc->Rectangle(xl, yl + t(10), xl + t(5), yl + t(15));
         DrawTextAt(dc, xl + t(10), yl + t(8), GraphLoadString(IDS_GRAPH_DOWNSTREAM));
@@ -359,7 +362,7 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     labels.At(L - t(30), TruncCoord(B - 0.94 * (B - T)), GraphUnitModeText(m_nUnitMode));
 
     dc->SelectObject(&black2);
-    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, xs, 5, 25, t(5), t(4), t(4), t(12), &labels});
+    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, xs, 5, 25, t(4), t(12), &labels});
     DrawTextAt(dc, R + t(3), B - t(18), _T("kHz/"));
     DrawTextAt(dc, R + t(3), B - t(9), _T("Ton"));
 

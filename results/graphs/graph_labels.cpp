@@ -127,26 +127,23 @@ void DrawToneAxis(CDC* dc, UINT first, UINT last, float kHzPerTone, const ToneAx
     const UINT step = ToneLabelStep(count);
     const UINT ticks = ToneLabelCount(count, step);
     const int B = s.y;
-    const int s0 = TruncCoord(s.step);
+    const UINT align = dc->SetTextAlign(TA_CENTER | TA_TOP);
     auto label = [&](int row, UINT k, int x, int y, const CString& text) {
         if (s.labels)
             s.labels->AddAxis(row, (int)k, x, y, text);
         else
             DrawTextAt(dc, x, y, text);
     };
-    UINT k = 0;
-    if (first == 0) {
-        label(0, 0, s.left + s0 - s.khzDx, B + s.khzDy, _T("0/"));
-        label(1, 0, s.left + s0 - s.toneDx, B + s.toneDy, _T("0"));
-        k = 1;
-    }
-    for (; k <= ticks; ++k) {
-        const UINT t = k * step;
-        const int x = s.left + TruncCoord((double)((float)t * s.step));
-        if (k != 0) DrawLine(dc, x, B + s.tickTop, x, B + s.tickBottom);
-        const float khz = (float)step * kHzPerTone * (float)k + (float)first * kHzPerTone + 0.5f;
-        label(0, k, x - s.khzDx, B + s.khzDy, FormatInt(_T("%d/"), TruncCoord(khz)));
-        label(1, k, x - s.toneDx, B + s.toneDy, FormatInt(_T("%d"), first + t));
+    // Index numbers start under the first point, tone numbers at the origin.
+    const UINT shift = s.indexes ? 1 : 0;
+    for (UINT k = 0; k <= ticks && k * step + shift <= count; ++k) {
+        const UINT p = k * step + shift;
+        const int x = s.left + TruncCoord((double)((float)p * s.step));
+        if (p != 0) DrawLine(dc, x, B + s.tickTop, x, B + s.tickBottom);
+        const float khz = (float)p * kHzPerTone + (float)first * kHzPerTone + 0.5f;
+        label(0, k, x, B + s.khzDy, FormatInt(_T("%d/"), TruncCoord(khz)));
+        label(1, k, x, B + s.toneDy, FormatInt(_T("%d"), first + p - shift));
     }
     if (s.labels) s.labels->DrawAxis();
+    dc->SetTextAlign(align);
 }

@@ -47,15 +47,20 @@ private:
     std::vector<AxisLabel> axis_;
 };
 
-// The tone x axis of tones [first, last]: "0/" over "0" where the range
-// starts at tone 0, then up to 16 ticks a step of a sixteenth of the range
-// (at least one tone) apart, each with its kHz over its tone, all through
-// `labels`. Text offsets are given for screen or print.
+// The tone x axis of the points [first, last]: position p (the x of
+// left + trunc(p x step)) is where point first + p - 1 stands, tone
+// first + p at p x kHz per tone; position 0 is the axis origin. The origin
+// and up to 16 ticks a sixteenth of the range (at least one position)
+// apart carry the kHz of their position over its tone number, each centred
+// on its position, all through `labels`. With `indexes` the numbers are
+// the points' indexes, from the first point's position on. Text rows are
+// given for screen or print.
 struct ToneAxisStyle {
-    int left = 0, y = 0; // plot left, x axis
+    int left = 0, y = 0; // plot left (position 0), x axis
     float step = 0.0f;   // pixels (units) per tone
     int tickTop = 0, tickBottom = 0;
-    int khzDx = 0, khzDy = 0, toneDx = 0, toneDy = 0;
+    int khzDy = 0, toneDy = 0; // tops of the two label rows below the axis
     ScreenLabels* labels = nullptr;
+    bool indexes = false;
 };
 void DrawToneAxis(CDC* dc, UINT first, UINT last, float kHzPerTone, const ToneAxisStyle& s);

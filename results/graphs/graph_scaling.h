@@ -43,6 +43,18 @@ inline int SeriesPenWidth(double step, bool bars, double scale) {
     return std::min(StepPenWidth(step), std::max(1, PrintLen(scale, bars ? 8 : 2)));
 }
 
+// The pen of a printed legend sample: as wide as a curve's (2 screen
+// pixels), whatever the step of the series.
+inline int LegendPenWidth(double scale) {
+    return std::max(1, PrintLen(scale, 2));
+}
+
+// The width of a line graph's screen pen: 2 pixels for curves; bars as
+// wide as a point's step (at most 8 pixels), never below 2.
+inline int ScreenLinePenWidth(double step, bool bars) {
+    return bars ? std::max(2, SeriesPenWidth(step, true, 1.0)) : 2;
+}
+
 // The tone axes' labels: `count` tones labelled at 16 multiples of a step
 // of count / 16 (rounded); fewer tones than that, at every tone.
 inline unsigned ToneLabelStep(unsigned count) {

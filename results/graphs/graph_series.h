@@ -25,3 +25,22 @@ inline GraphSeries* BarCursorSeries(GraphSeries (&series)[4]) {
 inline bool NamesPoint(const GraphSeries& series, UINT n) {
     return n != 0 && n <= (UINT)series.GetSize();
 }
+
+// The value a group of points that share a pixel column is drawn with: the
+// highest value present, so that the column reaches every point's value;
+// "no value" only when no point of the group has one.
+class GroupPeak {
+public:
+    void Add(DWORD v) {
+        if (v != kGraphNoValue && (peak_ == kGraphNoValue || v > peak_)) peak_ = v;
+    }
+    // The group's value; the next group starts empty.
+    DWORD Take() {
+        const DWORD v = peak_;
+        peak_ = kGraphNoValue;
+        return v;
+    }
+
+private:
+    DWORD peak_ = kGraphNoValue;
+};

@@ -56,23 +56,15 @@ struct LineFrame {
 };
 
 // Series pens by attribute; any other attribute keeps the pen.
-GraphPenTable ScreenLinePens() {
-    return GraphPenTable{{0, gp::kGreen, 2},     {1, gp::kBlue, 2},    {2, gp::kRed, 2},
-                         {3, gp::kBlack, 1},     {5, gp::kOrange, 1},  {7, gp::kDarkBlue, 2},
-                         {8, gp::kLightBlue, 2}, {11, gp::kMagenta, 2}};
+GraphPenTable ScreenLinePens(int w) {
+    return GraphPenTable{{0, gp::kGreen, w},     {1, gp::kBlue, w},    {2, gp::kRed, w},
+                         {3, gp::kBlack, 1},     {5, gp::kOrange, 1},  {7, gp::kDarkBlue, w},
+                         {8, gp::kLightBlue, w}, {11, gp::kMagenta, w}};
 }
 GraphPenTable PrintLinePens(int w) {
     return GraphPenTable{{0, gp::kGreen, w},     {1, gp::kBlue, w},    {2, gp::kRed, w},
                          {4, gp::kGrey, w},      {5, gp::kOrange, w},  {7, gp::kDarkBlue, w},
                          {8, gp::kLightBlue, w}, {11, gp::kMagenta, w}};
-}
-
-// Whether every line drawn is drawn as bars (their pens as wide as a
-// point's step).
-bool AllBars(const CGraphicLine& g) {
-    for (int s = 0; s < 4; ++s)
-        if (g.m_aLines[s].GetSize() > 0 && g.m_bShowLine[s] && g.m_bLineBars[s] != 1) return false;
-    return true;
 }
 
 struct SeriesStyle {
@@ -83,29 +75,37 @@ struct SeriesStyle {
     CPen* cursorPen = nullptr; // screen: the cursor line
 };
 
-void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable& pens, const SeriesStyle& st,
-                    BOOL& penDown) {
+// The shown lines, bars in the bar pens (kinds[1]) and curves in the curve
+// pens (kinds[0]); a line of the other kind than the one before selects
+// its pen anew.
+void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable (&kinds)[2],
+                    const SeriesStyle& st, BOOL& penDown) {
     auto Y = [&](DWORD v) { return f.B - TruncCoord((double)v * f.sy * st.valueFactor); };
     DWORD last = kNoAttribute;
+    int kind = -1;
     for (int i = 0; i < 4; ++i) {
         const auto& line = g.m_aLines[i];
         if (line.GetSize() == 0 || !g.m_bShowLine[i]) continue;
+        const int bars = g.m_bLineBars[i] == 1 ? 1 : 0;
+        if (bars != kind) last = kNoAttribute;
+        kind = bars;
+        GraphPenTable& pens = kinds[bars];
         dc->MoveTo(f.L, Y(line[0].nValue));
         UINT c = 1;
-        DWORD groupMax = 0;
+        GroupPeak peak;
         for (INT_PTR j = 1; j <= line.GetSize(); ++j) {
             DWORD v = line[j - 1].nValue;
             const DWORD a = line[j - 1].nAttribute;
             const int x = f.Xp((double)j);
             if (st.tonesPerPixel > 1) {
-                groupMax = std::max(groupMax, v);
+                // The group's column reaches its highest value.
+                peak.Add(v);
                 if (c < (UINT)st.tonesPerPixel) {
                     ++c;
                     continue;
                 }
-                v = groupMax;
+                v = peak.Take();
                 c = 1;
-                groupMax = 0;
             }
             if (a != last) {
                 last = a;
@@ -126,7 +126,7 @@ void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable&
                 continue;
             }
             const int y = Y(v);
-            if (g.m_bLineBars[i] == 1) {
+            if (bars) {
                 DrawLine(dc, x, f.B, x, y);
             } else if (!penDown) {
                 dc->MoveTo(x, y);
@@ -238,7 +238,10 @@ void CGraphicLine::OnPaint() {
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
     CBrush background(face), redBrush(gp::kRed), shade(gp::kZoomShade);
-    GraphPenTable pens = ScreenLinePens();
+    f.xSteps = f.kind >= 5 ? XSteps(m_axisX, kScreenMaxSteps) : 0;
+    f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L - 50, n);
+    GraphPenTable pens[2] = {ScreenLinePens(ScreenLinePenWidth(f.sx, false)),
+                             ScreenLinePens(ScreenLinePenWidth(f.sx, true))};
     CPen black, white, red2, gap;
     MakeSolidPen(black, gp::kBlack, 1);
     MakeSolidPen(gap, gp::kGrey, 1);
@@ -250,14 +253,14 @@ void CGraphicLine::OnPaint() {
     dc->SelectObject(&background);
     dc->SetBkColor(face);
 
-    f.xSteps = f.kind >= 5 ? XSteps(m_axisX, kScreenMaxSteps) : 0;
-    f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L - 50, n);
     m_fXStep = f.sx;
     if (f.sx < 1.0f && R - L - 51 > 0)
         m_nTonesPerPixel = std::max(1, TruncCoord((float)n / (float)(R - L - 51)));
 
     FillBox(dc, L - 10, T, R, B + 28, background);
-    if (m_bZoomMark) FillBox(dc, f.Xp(m_nZoomFirst), T, f.Xp(m_nZoomLast), B, shade);
+    // The window's points stand at positions first + 1 .. last + 1: the
+    // shade reaches half a step beyond them on either side.
+    if (m_bZoomMark) FillBox(dc, f.Xp(m_nZoomFirst + 0.5), T, f.Xp(m_nZoomLast + 1.5), B, shade);
     if (f.kind == 10 && m_bRangeLabels) DrawRangeLabels(dc, *this, f, R);
 
     dc->SelectObject(&black);
@@ -293,7 +296,7 @@ void CGraphicLine::OnPaint() {
 
     const int xe = L + 5 + TruncCoord((double)((float)n * f.sx));
     if (f.kind < 5) {
-        DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, f.sx, 1, 4, 0, 5, 0, 15, &labels});
+        DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, f.sx, 1, 4, 5, 15, &labels, m_bIndexAxis != FALSE});
         dc->SetTextAlign(TA_LEFT);
         labels.At(xe, B - 19, _T("kHz/"));
         labels.At(xe, B - 9, _T("Tone"));
@@ -305,17 +308,6 @@ void CGraphicLine::OnPaint() {
         labels.At(R - 42, y0 - 5, GraphUnitText(m_axisX.nUnit));
     }
 
-    if (m_bClip) {
-        dc->SelectObject(&redBrush);
-        CPen* previous = dc->SelectObject(&red2);
-        const POINT triangle[] = {{R - 43, T + 8}, {R - 29, T + 8}, {R - 36, T - 5}};
-        dc->Polygon(triangle, 3);
-        dc->SelectObject(&white);
-        DrawLine(dc, R - 36, T - 1, R - 36, T + 4);
-        DrawLine(dc, R - 36, T + 6, R - 36, T + 7);
-        dc->SelectObject(previous);
-        DrawTextAt(dc, R - 43, T + 9, _T("Clip"));
-    }
     if (m_nProbe != 0) {
         const UINT id = m_nProbe == 1   ? IDI_GRAPH_PROBE_GREY
                         : m_nProbe == 2 ? IDI_GRAPH_PROBE_OK
@@ -335,10 +327,25 @@ void CGraphicLine::OnPaint() {
         dc->SetBkColor(oldBk);
     }
 
-    dc->SelectObject(pens.For(kGraphAttrUpstream));
+    dc->SelectObject(pens[0].For(kGraphAttrUpstream));
     SeriesStyle st{false, m_nTonesPerPixel, factor, &gap, &black};
-    PlotClip clip(dc, L, T - 1, xe - 3, B + 2);
-    DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
+    {
+        PlotClip clip(dc, L, T - 1, xe - 3, B + 2);
+        DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
+    }
+    // The clip marker over the curves and grid lines, its text on its own
+    // background.
+    if (m_bClip) {
+        dc->SelectObject(&redBrush);
+        CPen* previous = dc->SelectObject(&red2);
+        const POINT triangle[] = {{R - 43, T + 8}, {R - 29, T + 8}, {R - 36, T - 5}};
+        dc->Polygon(triangle, 3);
+        dc->SelectObject(&white);
+        DrawLine(dc, R - 36, T - 1, R - 36, T + 4);
+        DrawLine(dc, R - 36, T + 6, R - 36, T + 7);
+        dc->SelectObject(previous);
+        DrawTextAt(dc, R - 43, T + 9, _T("Clip"));
+    }
 }
 
 int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnly) {
@@ -363,11 +370,13 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     f.xSteps = f.kind >= 5 ? XSteps(m_axisX, std::max(1, (R - L) / kPrintUnitsPerLabel)) : 0;
     f.sx = XStep(m_axisX, f.xSteps, f.kind, R - L, n);
     f.sy = SafeRatio((double)H, (double)span);
-    const int w = SeriesPenWidth(f.sx, AllBars(*this), S);
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
-    GraphPenTable pens = PrintLinePens(w);
+    GraphPenTable pens[2] = {PrintLinePens(SeriesPenWidth(f.sx, false, S)),
+                             PrintLinePens(SeriesPenWidth(f.sx, true, S))};
+    // The legend's samples keep their size whatever the series' widths.
+    GraphPenTable legendPens = PrintLinePens(LegendPenWidth(S));
     CPen black2, black1, white10, black10;
     MakeSolidPen(black2, gp::kBlack, 2);
     MakeSolidPen(black1, gp::kBlack, 1);
@@ -379,11 +388,11 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
 
     if (f.kind == 3 || f.kind == 4) {
         const int x0 = L + t(10), yb = B + t(33);
-        dc->SelectObject(pens.For(kGraphAttrUpstream));
+        dc->SelectObject(legendPens.For(kGraphAttrUpstream));
         dc->SelectObject(&greenBrush);
         dc->Rectangle(x0 - t(2), yb + t(2), x0 + t(5), yb + t(3));
         DrawTextAt(dc, x0 + t(10), yb - t(2), GraphLoadString(IDS_GRAPH_UPSTREAM));
-        dc->SelectObject(pens.For(kGraphAttrDownstream));
+        dc->SelectObject(legendPens.For(kGraphAttrDownstream));
         dc->SelectObject(&blueBrush);
         dc->Rectangle(x0 - t(2), yb + t(12), x0 + t(5), yb + t(13));
         DrawTextAt(dc, x0 + t(10), yb + t(8), GraphLoadString(IDS_GRAPH_DOWNSTREAM));
@@ -423,7 +432,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     dc->SetTextAlign(TA_CENTER);
     if (f.kind < 5) {
         DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
-                     ToneAxisStyle{L, B, f.sx, 5, 25, 0, t(4), 0, t(12), &labels});
+                     ToneAxisStyle{L, B, f.sx, 5, 25, t(4), t(12), &labels, m_bIndexAxis != FALSE});
         dc->SetTextAlign(TA_LEFT);
         DrawTextAt(dc, R + t(3), B - t(18), _T("kHz/"));
         DrawTextAt(dc, R + t(3), B - t(9), _T("Ton"));
@@ -435,16 +444,6 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         DrawTextAt(dc, R + t(5), y0 - 50, GraphUnitText(m_axisX.nUnit));
     }
 
-    if (m_bClip) {
-        dc->SelectObject(&redBrush);
-        dc->SelectObject(pens.For(kGraphAttrHandshake));
-        const POINT triangle[] = {{R - 20, T + 100}, {R + 80, T + 100}, {R + 30, T}};
-        dc->Polygon(triangle, 3);
-        dc->SelectObject(&white10);
-        DrawLine(dc, R + 30, T + 25, R + 30, T + 68);
-        DrawLine(dc, R + 30, T + 87, R + 30, T + 92);
-        DrawTextAt(dc, R - 20, T + 110, _T("Clip"));
-    }
     if (m_nProbe != 0) {
         DrawTextAt(dc, R - 50, T + 220, _T("Probe"));
         dc->SelectObject(&black10);
@@ -459,7 +458,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     }
     if (m_bRi) {
         dc->SelectObject(&redBrush);
-        dc->SelectObject(pens.For(kGraphAttrHandshake));
+        dc->SelectObject(legendPens.For(kGraphAttrHandshake));
         dc->Rectangle(R - 140, T, R - 40, T + 100);
         dc->SetTextColor(gp::kWhite);
         dc->SetBkColor(gp::kRed);
@@ -468,8 +467,26 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         dc->SetBkColor(gp::kWhite);
     }
 
-    SeriesStyle st{true, 1, ValueFactor(*this, f.kind), pens.For(kGraphAttrNoData), nullptr};
-    PlotClip clip(dc, L, T - t(1), f.Xp((double)n) + t(1), B + t(1));
-    DrawLineSeries(dc, *this, f, pens, st, m_bPrintPenDown);
+    SeriesStyle st{true, 1, ValueFactor(*this, f.kind), pens[0].For(kGraphAttrNoData), nullptr};
+    {
+        PlotClip clip(dc, L, T - t(1), f.Xp((double)n) + t(1), B + t(1));
+        DrawLineSeries(dc, *this, f, pens, st, m_bPrintPenDown);
+    }
+    // The clip marker over the curves and grid lines, its text on the
+    // paper's background.
+    if (m_bClip) {
+        dc->SelectObject(&redBrush);
+        dc->SelectObject(legendPens.For(kGraphAttrHandshake));
+        const POINT triangle[] = {{R - 20, T + 100}, {R + 80, T + 100}, {R + 30, T}};
+        dc->Polygon(triangle, 3);
+        dc->SelectObject(&white10);
+        DrawLine(dc, R + 30, T + 25, R + 30, T + 68);
+        DrawLine(dc, R + 30, T + 87, R + 30, T + 92);
+        const int mode = dc->SetBkMode(OPAQUE);
+        const COLORREF bk = dc->SetBkColor(gp::kWhite);
+        DrawTextAt(dc, R - 20, T + 110, _T("Clip"));
+        dc->SetBkColor(bk);
+        dc->SetBkMode(mode);
+    }
     return rect->bottom;
 }

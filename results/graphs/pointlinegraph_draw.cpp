@@ -119,7 +119,9 @@ int CPointLineGraph::Print(CDC* pDC, const RECT* area, double scale, BOOL measur
         DrawLine(dc, x, B, x, B + t(3));
         DrawTextAt(dc, x - t(5), B + t(4), XTickLabel(j * dv, m_nXDivisor));
     }
-    DrawTextAt(dc, R - t(30), B + t(6), m_strXUnit);
+    // The x unit on a row of its own below the labels, ending at the plot's
+    // right: the last label stands at the right end of the axis.
+    DrawTextIn(dc, L, B + t(14), R, B + t(24), m_strXUnit, DT_RIGHT | DT_NOCLIP);
     dc->SelectObject(&blue);
     // A point's circle is never larger than the area it is printed into,
     // whatever the scale.

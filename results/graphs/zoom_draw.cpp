@@ -46,13 +46,13 @@ void DrawZoomSwatchesScreen(CDC* dc, const RECT (&legend)[2]) {
 void DrawZoomSwatchesPrint(CDC* dc, const RECT (&legend)[2], const ZoomPrintFrame& f, double scale) {
     const COLORREF colours[2] = {gp::kGreen, gp::kBlue};
     for (int i = 0; i < 2; ++i) {
-        const int x = PrintLen(scale, legend[i].left);
-        Swatch(dc, colours[i], x + 100, f.y0 - 10 + PrintLen(scale, legend[i].top), x + 200,
+        // As wide as on screen (13 pixels), as high as the anchor.
+        const int x = PrintLen(scale, legend[i].left) + 100;
+        Swatch(dc, colours[i], x, f.y0 - 10 + PrintLen(scale, legend[i].top), x + PrintLen(scale, 13),
                f.y0 - 10 + PrintLen(scale, legend[i].bottom));
     }
 }
 
-int ZoomPointX(bool print, int left, float step, UINT i, UINT first) {
-    if (print) return left + TruncCoord(step) * (int)std::min<UINT>(i - first + 1, kGraphCoordLimit);
-    return left + 1 + TruncCoord((double)((float)(i - first) * step));
+int ZoomPointX(int left, float step, UINT i, UINT first) {
+    return left + TruncCoord((double)((float)(i - first + 1ull) * step));
 }

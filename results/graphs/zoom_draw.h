@@ -18,6 +18,7 @@ ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, d
 void DrawZoomSwatchesScreen(CDC* dc, const RECT (&legend)[2]);
 void DrawZoomSwatchesPrint(CDC* dc, const RECT (&legend)[2], const ZoomPrintFrame& f, double scale);
 
-// x of point i of the range starting at first: on screen left + 1 +
-// trunc((i - first) x step), in print left + trunc(step) x (i - first + 1).
-int ZoomPointX(bool print, int left, float step, UINT i, UINT first);
+// x of point i of the range starting at first, at position i - first + 1
+// (position 0 is the axis origin): left + trunc((i - first + 1) x step).
+// The printout's step is whole units once a point is wider than one.
+int ZoomPointX(int left, float step, UINT i, UINT first);

@@ -34,37 +34,34 @@ void MakeZoomPens(ZoomPens& p, int w, int extraWidth) {
     MakeSeriesPen(p.light, gp::kLight, w);
 }
 
-// Whether every series drawn is drawn as bars (their pens as wide as a
-// point's step).
-bool AllBars(const CZoomGraph& g) {
-    for (int s = 0; s < 4; ++s)
-        if (g.m_aSeries[s].GetSize() > 0 && g.m_bShow[s] && g.m_bBars[s] != 1) return false;
-    return true;
-}
-
 struct ZoomSeriesFrame {
     bool print = false;
     int bottom = 0, top = 0;
     double yScale = 0.0;
     UINT first = 0, last = 0;
-    // Screen: x = left + 1 + trunc((i - first) x step); print: x = left +
-    // trunc(step) x (i - first + 1).
+    // x = left + trunc((i - first + 1) x step).
     int left = 0;
     float step = 0.0f;
     UINT yMax = 0;
-    int X(UINT i) const { return ZoomPointX(print, left, step, i, first); }
+    int X(UINT i) const { return ZoomPointX(left, step, i, first); }
 };
 
-// The shown series of the window, each point in its attribute's pen. The
-// attribute is carried from series to series; a line run starts afresh at
-// each series and after each marker or no-value line.
-void DrawZoomSeries(CDC* dc, const CZoomGraph& g, ZoomPens& p, const ZoomSeriesFrame& f) {
+// The shown series of the window, each point in its attribute's pen, bars
+// in the bar pens and curves in the curve pens. The attribute is carried
+// from series to series of one kind; a line run starts afresh at each
+// series and after each marker or no-value line.
+void DrawZoomSeries(CDC* dc, const CZoomGraph& g, ZoomPens (&kinds)[2], const ZoomSeriesFrame& f) {
     const int Bo = f.bottom, To = f.top;
     DWORD current = kNoAttribute;
+    int kind = -1;
     for (int s = 0; s < 4; ++s) {
         const auto& series = g.m_aSeries[s];
         if (series.GetSize() == 0 || !g.m_bShow[s]) continue;
         if ((INT_PTR)f.first >= series.GetSize()) continue;
+        const int bars = g.m_bBars[s] == 1 ? 1 : 0;
+        if (bars != kind) current = kNoAttribute;
+        kind = bars;
+        ZoomPens& p = kinds[bars];
         const UINT end = std::min<UINT>(f.last, (UINT)series.GetSize() - 1);
         bool run = false;
         for (UINT i = f.first; i <= end && i >= f.first; ++i) {
@@ -127,7 +124,7 @@ void DrawZoomSeries(CDC* dc, const CZoomGraph& g, ZoomPens& p, const ZoomSeriesF
                 run = false;
                 continue;
             }
-            if (g.m_bBars[s] == 1) {
+            if (bars) {
                 const DWORD shown = f.print ? v : std::min<DWORD>(v, f.yMax);
                 DrawLine(dc, x, Bo, x, Bo - TruncCoord((double)shown * f.yScale));
                 continue;
@@ -155,9 +152,9 @@ void CZoomGraph::OnPaint() {
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
     CBrush background(face);
-    const int w = SeriesPenWidth(m_fXStep, AllBars(*this), 1.0);
-    ZoomPens pens;
-    MakeZoomPens(pens, w, 2);
+    ZoomPens pens[2]; // curves, bars
+    for (int bars = 0; bars < 2; ++bars)
+        MakeZoomPens(pens[bars], SeriesPenWidth(m_fXStep, bars, 1.0), 2);
     CPen black;
     MakeSolidPen(black, gp::kBlack, 1);
     DcObjectsRestorer restore(dc);
@@ -187,7 +184,7 @@ void CZoomGraph::OnPaint() {
     labels.At(P - 33, Bo - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
     dc->SelectObject(&font7);
 
-    DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone, ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15, &labels});
+    DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone, ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels});
     const int xe = P + 5 + TruncCoord((double)((float)m_nWindowWidth * X));
     labels.At(xe, Bo - 19, _T("kHz/"));
     labels.At(xe, Bo - 9, _T("Tone"));
@@ -208,8 +205,9 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
-    ZoomPens pens;
-    MakeZoomPens(pens, SeriesPenWidth(f.step, AllBars(*this), s), 5);
+    ZoomPens pens[2]; // curves, bars
+    for (int bars = 0; bars < 2; ++bars)
+        MakeZoomPens(pens[bars], SeriesPenWidth(f.step, bars, s), 5);
     CPen black2, black1;
     MakeSolidPen(black2, gp::kBlack, 2);
     MakeSolidPen(black1, gp::kBlack, 1);
@@ -232,7 +230,7 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
 
     dc->SelectObject(&black2);
     DrawToneAxis(dc, first, last, m_fKHzPerTone,
-                 ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(5), t(4), t(4), t(12), &labels});
+                 ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels});
     DrawTextAt(dc, f.XR + t(3), f.YB - t(18), _T("kHz/"));
     DrawTextAt(dc, f.XR + t(3), f.YB - t(9), _T("Ton"));
 

@@ -40,14 +40,6 @@ float ValueFactor(const CZoomGraphLine& g) {
     return (float)(g.m_nYMax - g.m_nYMin) * 0.00390625f;
 }
 
-// Whether every line drawn is drawn as bars (their pens as wide as a
-// point's step).
-bool AllBars(const CZoomGraphLine& g) {
-    for (int s = 0; s < 4; ++s)
-        if (g.m_aLines[s].GetSize() > 0 && g.m_bShowLine[s] && g.m_bLineBars[s] != 1) return false;
-    return true;
-}
-
 struct LineSeriesFrame {
     bool print = false;
     int bottom = 0, top = 0, left = 0;
@@ -56,15 +48,23 @@ struct LineSeriesFrame {
     float factor = 1.0f;
     UINT first = 0, last = 0;
     UINT seriesCount = 4;
-    int X(UINT i) const { return ZoomPointX(print, left, step, i, first); }
+    int X(UINT i) const { return ZoomPointX(left, step, i, first); }
 };
 
-void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, GraphPenTable& pens, const LineSeriesFrame& f) {
+// The shown lines of the window, bars in the bar pens (kinds[1]) and curves
+// in the curve pens (kinds[0]); a line of the other kind than the one
+// before selects its pen anew.
+void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, GraphPenTable (&kinds)[2], const LineSeriesFrame& f) {
     const int Bo = f.bottom, To = f.top;
     DWORD current = kNoAttribute;
+    int kind = -1;
     for (UINT s = 0; s < f.seriesCount; ++s) {
         const auto& line = g.m_aLines[s];
         if (line.GetSize() == 0 || !g.m_bShowLine[s] || (INT_PTR)f.first >= line.GetSize()) continue;
+        const int bars = g.m_bLineBars[s] == 1 ? 1 : 0;
+        if (bars != kind) current = kNoAttribute;
+        kind = bars;
+        GraphPenTable& pens = kinds[bars];
         const UINT end = std::min<UINT>(f.last, (UINT)line.GetSize() - 1);
         bool run = false;
         for (UINT i = f.first; i <= end && i >= f.first; ++i) {
@@ -81,7 +81,7 @@ void DrawZoomLines(CDC* dc, const CZoomGraphLine& g, GraphPenTable& pens, const 
                 continue;
             }
             const int y = Bo - TruncCoord((double)v * f.yScale * f.factor);
-            if (g.m_bLineBars[s] == 1) {
+            if (bars) {
                 DrawLine(dc, x, Bo, x, y);
             } else if (run) {
                 dc->LineTo(x, y);
@@ -164,7 +164,8 @@ void CZoomGraphLine::OnPaint() {
     MakeGraphFont(font7, 70, dc);
     MakeGraphFont(font6, 60, dc);
     CBrush background(face);
-    GraphPenTable pens = ZoomLinePens(2, false);
+    GraphPenTable pens[2] = {ZoomLinePens(ScreenLinePenWidth(m_fXStep, false), false),
+                             ZoomLinePens(ScreenLinePenWidth(m_fXStep, true), false)};
     CPen black;
     MakeSolidPen(black, gp::kBlack, 1);
     DcObjectsRestorer restore(dc);
@@ -210,7 +211,7 @@ void CZoomGraphLine::OnPaint() {
     const int xe = P + 5 + TruncCoord((double)((float)W * X));
     if (kind <= 2) {
         DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
-                     ToneAxisStyle{P, Bo, X, 1, 4, 5, 5, 4, 15, &labels});
+                     ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, m_bIndexAxis != FALSE});
         dc->SetTextAlign(TA_LEFT);
         labels.At(xe, Bo - 19, _T("kHz/"));
         labels.At(xe, Bo - 9, _T("Tone"));
@@ -236,11 +237,13 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     const ZoomPrintFrame f = MakeZoomPrintFrame(dc, *rect, m_nWindowWidth, s);
     const UINT span = m_nYMax, origin = m_nYMin, kind = m_nGraphKind;
     const double ys = SafeRatio((double)f.H, (double)span);
-    const int w = SeriesPenWidth(f.step, AllBars(*this), s);
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
-    GraphPenTable pens = ZoomLinePens(w, true);
+    GraphPenTable pens[2] = {ZoomLinePens(SeriesPenWidth(f.step, false, s), true),
+                             ZoomLinePens(SeriesPenWidth(f.step, true, s), true)};
+    // The legend's samples keep their size whatever the series' widths.
+    GraphPenTable legendPens = ZoomLinePens(LegendPenWidth(s), true);
     CPen black2, black1;
     MakeSolidPen(black2, gp::kBlack, 2);
     MakeSolidPen(black1, gp::kBlack, 1);
@@ -253,13 +256,14 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
             CPen* pen;
             const char16_t* name;
             int line, text;
-        } legend[] = {{pens.For(1), u"Peak", 40, 36},
-                      {pens.For(0), u"Average", 55, 51},
-                      {pens.For(2), u"Bottom", 70, 66}};
+        } legend[] = {{legendPens.For(1), u"Peak", 40, 36},
+                      {legendPens.For(0), u"Average", 55, 51},
+                      {legendPens.For(2), u"Bottom", 70, 66}};
+        // Samples 20 screen pixels long, their names after them, at any scale.
         for (const Entry& e : legend) {
             dc->SelectObject(e.pen);
-            DrawLine(dc, f.X0, f.YB + t(e.line), f.X0 + 100, f.YB + t(e.line));
-            DrawTextAt(dc, f.X0 + 150, f.YB + t(e.text), e.name);
+            DrawLine(dc, f.X0, f.YB + t(e.line), f.X0 + t(20), f.YB + t(e.line));
+            DrawTextAt(dc, f.X0 + t(25), f.YB + t(e.text), e.name);
         }
     } else {
         DrawZoomSwatchesPrint(dc, m_rcLegend, f, s);
@@ -296,7 +300,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     dc->SetTextAlign(TA_CENTER);
     if (kind <= 2) {
         DrawToneAxis(dc, first, last, m_fKHzPerTone,
-                     ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(5), t(4), t(4), t(12), &labels});
+                     ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels, m_bIndexAxis != FALSE});
         dc->SetTextAlign(TA_LEFT);
         DrawTextAt(dc, f.XR + t(3), f.YB - t(18), _T("kHz/"));
         DrawTextAt(dc, f.XR + t(3), f.YB - t(9), _T("Ton"));

@@ -175,12 +175,17 @@ TEST_F(OverviewTest, ToneAxisReadsKilohertzOverTone) {
     EXPECT_TRUE(HasPair(texts, u"138/", u"32"));
     EXPECT_TRUE(HasPair(texts, u"1104/", u"256"));
     EXPECT_TRUE(HasPair(texts, u"kHz/", u"Tone"));
-    // "69/" stands over "16", the tick of tone 16 at 25 + 16 x 2.
+    // "69/" stands over "16", both centred on the tick of tone 16 (the
+    // 16th bar) at 25 + 16 x 2; "0/" over "0" at the origin.
     const DrawCall* khz = FindText(calls, u"69/");
     const DrawCall* tone = FindText(calls, u"16");
     ASSERT_TRUE(khz && tone);
-    EXPECT_EQ(khz->points[0].x, 57 - 5);
-    EXPECT_EQ(tone->points[0].x, 57 - 4);
+    EXPECT_EQ(khz->points[0].x, 57);
+    EXPECT_EQ(tone->points[0].x, 57);
+    EXPECT_EQ(tone->textAlign & TA_CENTER, (UINT)TA_CENTER);
+    const DrawCall* zero = FindText(calls, u"0/");
+    ASSERT_TRUE(zero);
+    EXPECT_EQ(zero->points[0].x, 25);
     EXPECT_LT(khz->points[0].y, tone->points[0].y);
     EXPECT_FALSE(VerticalLinesAt(calls, 57).empty());
 }
@@ -237,7 +242,7 @@ TEST_F(OverviewTest, LineStyleBreaksAtMissingValues) {
     EXPECT_EQ(xs, (std::vector<std::pair<int, int>>{{25, 27}, {27, 29}, {33, 35}}));
 }
 
-TEST_F(OverviewTest, DecimationDrawsOneBarPerGroupMinimum) {
+TEST_F(OverviewTest, DecimationDrawsOneBarPerGroupAtItsHighestValue) {
     RECT rc{10, 20, 587, 138};
     g().SetScale(0, 15, 4096, &rc, &page, 3, 1, 4.3125f);
     ASSERT_EQ(g().m_nTonesPerPixel, 8);
@@ -255,11 +260,11 @@ TEST_F(OverviewTest, DecimationDrawsOneBarPerGroupMinimum) {
     };
     EXPECT_EQ(bars(gp::kBlue) + bars(gp::kGrey), 512); // 4 leftovers undrawn
     EXPECT_EQ(bars(gp::kGrey), 1);
-    // Group 9 (tones 72-79) holds one 3 among 9s: drawn at 3 (y 72), at the
+    // Group 9 (tones 72-79) holds one 3 among 9s: drawn at 9 (y 36), at the
     // x of its last tone, 25 + trunc(80 x 0.125) = 35.
     bool found = false;
     for (const DrawCall& l : LinesIn(calls, gp::kBlue))
-        if (l.points[1].x == 35 && l.points[0].y == 90) found = l.points[1].y == 72;
+        if (l.points[1].x == 35 && l.points[0].y == 90) found = l.points[1].y == 36;
     EXPECT_TRUE(found);
 }
 

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,66 @@ inline void PrintChecked(PdfPrintout& pdf, int bottom, const std::function<int(C
         EXPECT_EQ(::GetCurrentObject(h, OBJ_BRUSH), brush);
         EXPECT_EQ(tk::GdiObjectCount(), objects);
     });
+}
+
+// A pixel of a curve: the green or the blue series, antialiased edges too.
+inline bool CurvePixel(uint32_t v) {
+    const int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+    return g - std::max(r, b) > 50 || b - std::max(r, g) > 80;
+}
+
+// A rendering (a window's surface or a rasterised page) read pixel by pixel.
+class Image {
+public:
+    explicit Image(cairo_surface_t* s) : s_(s) {
+        if (s_) cairo_surface_flush(s_);
+    }
+    explicit Image(const std::string& png) : Image(cairo_image_surface_create_from_png(png.c_str())) {}
+    ~Image() {
+        if (s_) cairo_surface_destroy(s_);
+    }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    bool Loaded() const { return s_ && cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
+    int Width() const { return cairo_image_surface_get_width(s_); }
+    int Height() const { return cairo_image_surface_get_height(s_); }
+    uint32_t At(int x, int y) const {
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s_) + (size_t)y * cairo_image_surface_get_stride(s_));
+        return row[x];
+    }
+    // Curve pixels outside `inside` (and outside `legend`, where the
+    // series' colours are shown), and inside any of `labels`.
+    std::pair<int, int> StrayCurvePixels(const CRect& inside, const std::vector<CRect>& labels,
+                                         const CRect& legend = CRect()) const {
+        int outside = 0, overLabels = 0;
+        for (int y = 0; y < Height(); ++y)
+            for (int x = 0; x < Width(); ++x) {
+                if (!CurvePixel(At(x, y))) continue;
+                if (!inside.PtInRect(CPoint(x, y)) && !legend.PtInRect(CPoint(x, y))) ++outside;
+                for (const CRect& l : labels)
+                    if (l.PtInRect(CPoint(x, y))) ++overLabels;
+            }
+        return {outside, overLabels};
+    }
+
+private:
+    cairo_surface_t* s_ = nullptr;
+};
+
+// The print area, scale and read-back resolution of the printout tests.
+inline constexpr RECT kPrintRect{200, 200, 4200, 2200};
+inline constexpr double kScale = 4.0;
+inline constexpr int kRasterDpi = 100;
+inline constexpr int kUnitsPerPixel = 600 / kRasterDpi; // the printer's 600 dots per inch
+
+// The printed page rasterised at kRasterDpi.
+inline std::unique_ptr<Image> Rasterise(const PdfPrintout& pdf) {
+    const std::string png = pdf.Path() + ".raster";
+    std::string out;
+    tk::RunProgram({"pdftoppm", "-r", std::to_string(kRasterDpi), "-png", "-singlefile", pdf.Path(), png}, out);
+    auto image = std::make_unique<Image>(png + ".png");
+    std::filesystem::remove(png + ".png");
+    return image;
 }
 
 } // namespace graphtest

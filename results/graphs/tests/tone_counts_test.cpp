@@ -16,10 +16,6 @@ namespace {
 using namespace graphtest;
 namespace gp = graph_palette;
 
-const RECT kPrintRect{200, 200, 4200, 2200};
-constexpr double kScale = 4.0;
-constexpr int kRasterDpi = 100;
-constexpr int kUnitsPerPixel = 600 / kRasterDpi; // the printer's 600 dots per inch
 
 struct Case {
     const char* name;
@@ -29,47 +25,6 @@ struct Case {
 const Case kCases[] = {
     {"one tone", 1, 0}, {"three tones", 3, 0}, {"twelve tones", 12, 0}, {"40 tones", 40, 0},
     {"window above zero", 4096, 1000}, {"4096 tones", 4096, 0},
-};
-
-// A pixel of a curve: the green or the blue series, antialiased edges too.
-bool CurvePixel(uint32_t v) {
-    const int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
-    return g - std::max(r, b) > 50 || b - std::max(r, g) > 80;
-}
-
-class Image {
-public:
-    explicit Image(cairo_surface_t* s) : s_(s) {
-        if (s_) cairo_surface_flush(s_);
-    }
-    explicit Image(const std::string& png) : Image(cairo_image_surface_create_from_png(png.c_str())) {}
-    ~Image() {
-        if (s_) cairo_surface_destroy(s_);
-    }
-    bool Loaded() const { return s_ && cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
-    int Width() const { return cairo_image_surface_get_width(s_); }
-    int Height() const { return cairo_image_surface_get_height(s_); }
-    uint32_t At(int x, int y) const {
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s_) + (size_t)y * cairo_image_surface_get_stride(s_));
-        return row[x];
-    }
-    // Curve pixels outside `inside` (and outside `legend`, where the
-    // series' colours are shown), and inside any of `labels`.
-    std::pair<int, int> StrayCurvePixels(const CRect& inside, const std::vector<CRect>& labels,
-                                         const CRect& legend = CRect()) const {
-        int outside = 0, overLabels = 0;
-        for (int y = 0; y < Height(); ++y)
-            for (int x = 0; x < Width(); ++x) {
-                if (!CurvePixel(At(x, y))) continue;
-                if (!inside.PtInRect(CPoint(x, y)) && !legend.PtInRect(CPoint(x, y))) ++outside;
-                for (const CRect& l : labels)
-                    if (l.PtInRect(CPoint(x, y))) ++overLabels;
-            }
-        return {outside, overLabels};
-    }
-
-private:
-    cairo_surface_t* s_ = nullptr;
 };
 
 // Labels of one row (the same top) are apart and name different things.
@@ -217,11 +172,8 @@ protected:
                                box.right / kUnitsPerPixel + 1, box.bottom / kUnitsPerPixel + 1);
         }
         ExpectRowsApart(named, where + " (print)");
-        const std::string png = pdf.Path() + ".raster";
-        std::string out;
-        tk::RunProgram({"pdftoppm", "-r", std::to_string(kRasterDpi), "-png", "-singlefile", pdf.Path(), png}, out);
-        Image image(png + ".png");
-        std::filesystem::remove(png + ".png");
+        const auto raster = Rasterise(pdf);
+        const Image& image = *raster;
         ASSERT_TRUE(image.Loaded()) << where;
         const CRect plot((kPrintRect.left + 100) / kUnitsPerPixel - 1, kPrintRect.top / kUnitsPerPixel,
                          (kPrintRect.right - 200) / kUnitsPerPixel + 2, (kPrintRect.bottom - 200) / kUnitsPerPixel + 2);

@@ -145,7 +145,7 @@ TEST_F(ZoomTest, FirstPaintRoundsTheStepAndLabelsTheWindow) {
     EXPECT_EQ(RightAlignedTexts(calls), (std::vector<std::u16string>{u"0", u"3", u"6", u"9", u"12", u"15"}));
     const DrawCall* zero = FindText(calls, u"0/");
     ASSERT_NE(zero, nullptr);
-    EXPECT_EQ(zero->points[0].x, 25 + 2 - 5); // one step right of the axis
+    EXPECT_EQ(zero->points[0].x, 25); // centred on the origin, left of the first bar
 
     z().SetZoomRange(100, 355);
     calls = Paint(z());
@@ -153,7 +153,7 @@ TEST_F(ZoomTest, FirstPaintRoundsTheStepAndLabelsTheWindow) {
     EXPECT_TRUE(HasPair(texts, u"431/", u"100"));
     const DrawCall* first = FindText(calls, u"431/");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->points[0].x, 25 - 5);
+    EXPECT_EQ(first->points[0].x, 25);
     EXPECT_TRUE(VerticalLinesAt(calls, 25).empty()); // no tick at the axis
 }
 
@@ -256,8 +256,8 @@ TEST_F(ZoomTest, ZoomLineValuesCursorAndGaps) {
     auto blue = LinesIn(calls, gp::kBlue);
     ASSERT_FALSE(blue.empty());
     EXPECT_EQ(blue.back().points[1].y, 92 - TruncCoord(64 * (92.0 / 200.0) * 0.78125));
-    // The gap line in the current (blue) pen at point 1.
-    const int x1 = 25 + 1 + TruncCoord(535.0f / 256.0f);
+    // The gap line in the current (blue) pen at point 1, position 2.
+    const int x1 = 25 + TruncCoord(2 * 535.0f / 256.0f);
     EXPECT_EQ(VerticalLinesAt(blue, x1).size(), 1u);
 
     // The cursor goes to series 1, the first shown one.
@@ -267,7 +267,7 @@ TEST_F(ZoomTest, ZoomLineValuesCursorAndGaps) {
     EXPECT_EQ(zl().m_aLines[1][0].nAttribute, 3u);
     EXPECT_EQ(zl().m_aLines[0][0].nAttribute, 0u);
     auto yellow = LinesIn(Paint(zl()), gp::kYellow);
-    EXPECT_EQ(VerticalLinesAt(yellow, 26).size(), 1u); // the full-height cursor line
+    EXPECT_EQ(VerticalLinesAt(yellow, 27).size(), 1u); // the full-height cursor line, position 1
     // Series 0 shown again: the old point gets its attribute back on series 1.
     zl().m_bShowLine[0] = TRUE;
     EXPECT_TRUE(zl().SetCursorTone(1));
