@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include <unistd.h>
@@ -102,6 +103,53 @@ TEST_F(DecodePrint, ThreeRecordsInOrderWithPageNumbers) {
     ASSERT_NE(c, std::string::npos);
     EXPECT_LT(a, b);
     EXPECT_LT(b, c);
+}
+
+// A word of a PDF page with its box in points, from pdftotext -bbox.
+struct PdfWord {
+    std::string text;
+    double yMin, yMax;
+    double Height() const { return yMax - yMin; }
+};
+std::vector<PdfWord> FirstPageWords(const std::string& pdf) {
+    std::string html;
+    kit::RunProgram({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"}, html);
+    std::vector<PdfWord> words;
+    for (size_t at = 0; (at = html.find("<word ", at)) != std::string::npos;) {
+        auto attr = [&](const char* name) {
+            return std::stod(html.substr(html.find(std::string(name) + "=\"", at) + strlen(name) + 2));
+        };
+        const size_t gt = html.find('>', at), end = html.find("</word>", at);
+        words.push_back({html.substr(gt + 1, end - gt - 1), attr("yMin"), attr("yMax")});
+        at = end;
+    }
+    return words;
+}
+
+TEST_F(DecodePrint, FooterIsPrintedInSixPointType) {
+    FileSource source(m_trace);
+    RichEdit re;
+    HDC hdc = qx::gdi::CreatePdfPrinterDC(m_pdf.c_str(), 2100, 2970, false);
+    ASSERT_NE(hdc, nullptr);
+    const std::vector<DWORD> first = {1};
+    DecodePrintJob job;
+    job.hdc = hdc;
+    job.richEdit = re.Handle();
+    job.list = &first;
+    job.showProgress = FALSE;
+    ASSERT_TRUE(PrintDecodedRecords(job, m_decoder, source, m_options));
+    DeleteDC(hdc);
+    double footer = 0, body = 0;
+    for (const PdfWord& w : FirstPageWords(m_pdf)) {
+        if (w.text == "-1-" || w.text == "Quorix") footer = std::max(footer, w.Height());
+        if (w.text.find("display1") != std::string::npos) body = w.Height();
+    }
+    ASSERT_GT(body, 0) << "the decode text is on the page";
+    // A 6-point face comes back about 6 to 7.5 points high, the 8-point
+    // decode text a third more.
+    EXPECT_GE(footer, 5.5);
+    EXPECT_LE(footer, 8.0);
+    EXPECT_LT(footer, body);
 }
 
 // The lines of a text, without their line ends and trailing blanks.
