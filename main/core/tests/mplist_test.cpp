@@ -4,6 +4,7 @@
 // downloads (shown, saved, saved and exported), deletes and renames the
 // tester's protocols through QXSerial.so and QXMeasProt.so.
 #include "mplist_fixture.h"
+#include "setdocument.h"
 #include "zodovmpinp.h"
 
 #include "testkit/testkit_layout.h"
@@ -102,6 +103,35 @@ TEST_F(MpListTest, ListsAndDownloadsInEveryMode) {
     EXPECT_EQ(ResultDocuments(), 3u);
     EXPECT_EQ(RequestsOf(MPLIST_CMD_DOWNLOAD).size(), 9u);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// A protocol loaded to be shown comes to the front as an opened file does:
+// its window is the frame's active child, and the frame stands in front of
+// another top-level window of the program that covered it (the
+// configuration window stands there in use).
+TEST_F(MpListTest, AShownProtocolComesToTheFront) {
+    StoreProtocols(3);
+    CZodovDlgMP* dlg = StartTester();
+    ASSERT_NE(dlg, nullptr);
+    const HWND frame = Frame()->GetSafeHwnd();
+    HWND other = ::CreateWindowExW(0, u"STATIC", u"Gestión de Configuración", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                   0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    ::SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The first of the two in the z-order of the top-level windows.
+    auto inFront = [&] {
+        for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
+            if (w == frame || w == other) return w;
+        return HWND{};
+    };
+    ASSERT_EQ(inFront(), other);
+    DownloadAll(dlg, IDC_MP_LOAD_SHOW);
+    ASSERT_EQ(ResultDocuments(), 3u);
+    CMDIChildWnd* active = Frame()->MDIGetActive();
+    ASSERT_NE(active, nullptr);
+    EXPECT_NE(dynamic_cast<CSetDocument*>(active->GetActiveDocument()), nullptr) << "the protocol's window";
+    EXPECT_EQ(inFront(), frame);
+    ::DestroyWindow(other);
 }
 
 // At 1600 x 1000, maximised: the tester's tab shows whole in the device
