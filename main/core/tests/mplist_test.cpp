@@ -107,31 +107,30 @@ TEST_F(MpListTest, ListsAndDownloadsInEveryMode) {
 
 // A protocol loaded to be shown comes to the front as an opened file does:
 // its window is the frame's active child, and the frame stands in front of
-// another top-level window of the program that covered it (the
-// configuration window stands there in use).
+// the tester's configuration window ("Gestión de Configuración"), which
+// covered it.
 TEST_F(MpListTest, AShownProtocolComesToTheFront) {
     StoreProtocols(3);
     CZodovDlgMP* dlg = StartTester();
     ASSERT_NE(dlg, nullptr);
     const HWND frame = Frame()->GetSafeHwnd();
-    HWND other = ::CreateWindowExW(0, u"STATIC", u"Gestión de Configuración", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                   0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(other, nullptr);
-    ::SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    doc_->RefreshConfigurationDialog(doc_->Devices()[0]->Id(), 1);
+    HWND config = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (config = qx::testkit::FindDialog(273)) != nullptr; }));
     // The first of the two in the z-order of the top-level windows.
     auto inFront = [&] {
         for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
-            if (w == frame || w == other) return w;
+            if (w == frame || w == config) return w;
         return HWND{};
     };
-    ASSERT_EQ(inFront(), other);
+    ASSERT_EQ(inFront(), config);
     DownloadAll(dlg, IDC_MP_LOAD_SHOW);
     ASSERT_EQ(ResultDocuments(), 3u);
     CMDIChildWnd* active = Frame()->MDIGetActive();
     ASSERT_NE(active, nullptr);
     EXPECT_NE(dynamic_cast<CSetDocument*>(active->GetActiveDocument()), nullptr) << "the protocol's window";
     EXPECT_EQ(inFront(), frame);
-    ::DestroyWindow(other);
+    EXPECT_NE(::GetWindow(config, GW_OWNER), frame) << "an owned window would stay above the frame";
 }
 
 // At 1600 x 1000, maximised: the tester's tab shows whole in the device
