@@ -19,13 +19,7 @@ namespace {
 namespace tk = qx::testkit;
 
 TEST(IdleDisplay, RingsNoBellWhileTheTesterSendsNothing) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "idlebell_screens";
-    std::filesystem::create_directories(folder);
-    {
-        CRegStorage store;
-        ASSERT_TRUE(store.Open(FALSE) && store.OpenSubKey(u"HxCtrl"));
-        store.WriteString(u"BmpFolder", (qx::WinPath(folder.string()) + u"\\").c_str());
-    }
+    const std::filesystem::path folder = UseScreenFolder("idlebell_screens");
     testersim::TesterSim sim;
     testersim::RemoteTester tester(sim);
     tester.identity.typeCode = 0x24; // the LED family

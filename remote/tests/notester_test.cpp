@@ -45,14 +45,7 @@ std::u16string NoticeWithin(CMenuDlg& window, CZodovComm& link, int ms, int* wai
 }
 
 TEST(NoTester, TheStartDialogSaysWhyNothingComesWithoutAKey) {
-    // The screenshot folders in a folder of the test's own.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "notester_screens";
-    std::filesystem::create_directories(folder);
-    {
-        CRegStorage store;
-        ASSERT_TRUE(store.Open(FALSE) && store.OpenSubKey(u"HxCtrl"));
-        store.WriteString(u"BmpFolder", (qx::WinPath(folder.string()) + u"\\").c_str());
-    }
+    const std::filesystem::path folder = UseScreenFolder("notester_screens");
     // A line on which nothing answers: a pseudo-terminal nobody offers the
     // link on.
     testersim::TesterSim silent;

@@ -74,6 +74,22 @@ protected:
         fs::remove_all(m_dir);
         DecoderTest::TearDown();
     }
+    // Prints the first record alone into m_pdf; the control keeps its text.
+    bool PrintFirstRecord(RichEdit& re) {
+        FileSource source(m_trace);
+        HDC hdc = qx::gdi::CreatePdfPrinterDC(m_pdf.c_str(), 2100, 2970, false);
+        if (!hdc) return false;
+        const std::vector<DWORD> first = {1};
+        DecodePrintJob job;
+        job.hdc = hdc;
+        job.richEdit = re.Handle();
+        job.list = &first;
+        job.showProgress = FALSE;
+        const BOOL printed = PrintDecodedRecords(job, m_decoder, source, m_options);
+        DeleteDC(hdc);
+        return printed;
+    }
+
     fs::path m_dir, m_trace;
     std::string m_pdf;
     DecodeTextOptions m_options;
@@ -127,18 +143,8 @@ std::vector<PdfWord> FirstPageWords(const std::string& pdf) {
 }
 
 TEST_F(DecodePrint, FooterIsPrintedInSixPointType) {
-    FileSource source(m_trace);
     RichEdit re;
-    HDC hdc = qx::gdi::CreatePdfPrinterDC(m_pdf.c_str(), 2100, 2970, false);
-    ASSERT_NE(hdc, nullptr);
-    const std::vector<DWORD> first = {1};
-    DecodePrintJob job;
-    job.hdc = hdc;
-    job.richEdit = re.Handle();
-    job.list = &first;
-    job.showProgress = FALSE;
-    ASSERT_TRUE(PrintDecodedRecords(job, m_decoder, source, m_options));
-    DeleteDC(hdc);
+    ASSERT_TRUE(PrintFirstRecord(re));
     double footer = 0, body = 0;
     for (const PdfWord& w : FirstPageWords(m_pdf)) {
         if (w.text == "-1-" || w.text == "Quorix") footer = std::max(footer, w.Height());
@@ -168,20 +174,10 @@ std::vector<std::string> TrimmedLines(const std::string& text) {
 }
 
 TEST_F(DecodePrint, DecodeColumnsLineUpOnPaperAsInThePane) {
-    FileSource source(m_trace);
     RichEdit re;
-    HDC hdc = qx::gdi::CreatePdfPrinterDC(m_pdf.c_str(), 2100, 2970, false);
-    ASSERT_NE(hdc, nullptr);
     // One record with the pane's default categories: headings, hex dump and
     // the bit columns of layers 2 and 3.
-    const std::vector<DWORD> first = {1};
-    DecodePrintJob job;
-    job.hdc = hdc;
-    job.richEdit = re.Handle();
-    job.list = &first;
-    job.showProgress = FALSE;
-    ASSERT_TRUE(PrintDecodedRecords(job, m_decoder, source, m_options));
-    DeleteDC(hdc);
+    ASSERT_TRUE(PrintFirstRecord(re));
     // The control still holds the record's text, as the pane shows it: its
     // lines with a value column (": ").
     std::vector<std::string> shown;
