@@ -36,6 +36,7 @@ BOOL CHxctrlApp::InitInstance() {
 void CHxctrlApp::RunMainWindow(CZodovComm& link) {
     std::unique_ptr<CMenuWindow> window = MakeMainWindow(GetSystemMetrics(SM_CYSCREEN));
     m_pMainWnd = window.get();
+    window->m_nComPort = m_nComPort;
     window->DoModalWithLink(&link);
     m_pMainWnd = nullptr;
 }

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int kIdentityTypeOffset = 31;
+// How long the start dialog waits before it says that nothing answers: the
+// serial link's idle time (T3), after which it finds a silent line.
+constexpr UINT kNoAnswerMs = 10000;
 constexpr BYTE kAckStored = 0x82;
 constexpr int kColorRowControls[] = {IDC_MAP_LABEL,  IDC_BMP_FOLDER, IDC_FILENAME_LABEL, IDC_BMP_PREFIX,
                                      IDC_BMP_NUMBER, IDC_BMP_SUFFIX, IDC_BMP_STATUS};
@@ -123,10 +126,7 @@ BOOL CMenuWindow::OnInitDialog() {
     m_nRemoteState = REMOTE_STATE_OFF;
     SetRemoteOff(TRUE);
 
-    CStart start(this);
-    m_pStart = &start;
-    const INT_PTR result = start.DoModal();
-    m_pStart = nullptr;
+    const INT_PTR result = RunStartDialog();
     if (result == IDCANCEL) {
         // Not placed yet: the stored position stays as it was.
         EndDialog(IDCANCEL);
@@ -137,7 +137,42 @@ BOOL CMenuWindow::OnInitDialog() {
     SetupButtons();
     RestorePlacement();
     UpdateData(FALSE);
+    ShowWaitHint();
     return TRUE;
+}
+
+int CMenuWindow::ComPort() const {
+    // Byte 1 of the device id is its COM port; without a device, the port
+    // the program was asked to open.
+    if (m_pLink && m_pLink->GetDeviceId()) return int((m_pLink->GetDeviceId() >> 8) & 0xFF);
+    return m_nComPort;
+}
+
+INT_PTR CMenuWindow::RunStartDialog() {
+    CStart start(this);
+    const bool noDevice = !m_pLink || !m_pLink->GetDeviceId();
+    start.m_strNotice.Format(noDevice ? IDS_NO_PORT : IDS_NO_ANSWER, ComPort());
+    start.m_nNoticeAfterMs = noDevice ? 0 : kNoAnswerMs;
+    m_pStart = &start;
+    const INT_PTR result = start.DoModal();
+    m_pStart = nullptr;
+    return result;
+}
+
+void CMenuWindow::ShowWaitHint() {
+    if (!m_waitHint.GetSafeHwnd()) {
+        WINDOWPLACEMENT wp = {sizeof wp};
+        if (!m_frame.GetSafeHwnd() || !m_frame.GetWindowPlacement(&wp)) return;
+        CRect area(wp.rcNormalPosition);
+        area.DeflateRect(20, area.Height() / 3, 20, area.Height() / 3);
+        if (!m_waitHint.Create(u"", WS_CHILD | SS_CENTER, area, this, IDC_WAIT_HINT)) return;
+        m_waitHint.SetFont(GetFont());
+    }
+    CString text;
+    const bool noDevice = !m_pLink || !m_pLink->GetDeviceId();
+    text.Format(noDevice ? IDS_NO_TESTER_HINT : IDS_WAITING_HINT, ComPort());
+    m_waitHint.SetWindowText(text);
+    m_waitHint.ShowWindow(m_nFamily == FAMILY_NONE ? SW_SHOW : SW_HIDE);
 }
 
 void CMenuWindow::ReplayLinkState() {
@@ -250,8 +285,18 @@ void CMenuWindow::OnRemoteStateEvent(const LINK_EVENT& event) {
         if (wasOn && m_pLink && !m_pLink->IsLinkUp() && !m_bTellingLinkLost) {
             m_bTellingLinkLost = true;
             ShowMessage(this, IDS_TESTER_GONE);
+            // Then the window waits for the tester as at the start: it
+            // comes back by itself when the tester sets the link up
+            // again; the user may go on without it or end the program.
+            ShowWaitHint();
+            if (m_nRemoteState == REMOTE_STATE_OFF) {
+                const INT_PTR again = RunStartDialog();
+                if (again == CStart::START_WITHOUT_TESTER) m_nRemoteState = REMOTE_STATE_NO_TESTER;
+                if (again == IDCANCEL) OnCancel();
+            }
             m_bTellingLinkLost = false;
         }
+        ShowWaitHint();
         break;
     }
     case LINK_STATE_ON:
@@ -289,6 +334,7 @@ void CMenuWindow::OnTesterInfo(const LINK_EVENT& event) {
     panel->MoveWindow(&frame, TRUE);
     panel->SetDisplayParams(&FamilyDisplayParams(family));
     m_nFamily = family;
+    ShowWaitHint();
     if (family == FAMILY_COLOR)
         for (int id : kColorRowControls)
             if (CWnd* control = GetDlgItem(id)) control->ShowWindow(SW_SHOW);

@@ -32,6 +32,9 @@ public:
 
     // Keeps the link and runs the window modally.
     virtual INT_PTR DoModalWithLink(CZodovComm_Common* link);
+    // The COM port the program was asked to open, named by the texts that
+    // tell the user no tester answers there.
+    int m_nComPort = 0;
 
     int Family() const { return m_nFamily; }
     int RemoteState() const { return m_nRemoteState; }
@@ -82,9 +85,17 @@ private:
     void OnTesterInfo(const LINK_EVENT& event);
     void SetRemoteOff(BOOL off);
     void EndStartDialog();
+    // Runs the start dialog, which waits for the tester's remote mode and
+    // says when the port cannot be opened or nothing answers.
+    INT_PTR RunStartDialog();
+    // The text over the empty frame while no family dialog is shown.
+    void ShowWaitHint();
     void SetupButtons();
     // What the link held before the queue was its callback.
     void ReplayLinkState();
+
+    // The COM port the link was opened on, for the texts that name it.
+    int ComPort() const;
 
     const Layout m_layout;
     HICON m_hIcon = nullptr;
@@ -103,6 +114,7 @@ private:
     CString m_strStatus;
     bool m_bStoreOpen = false;
     bool m_bTellingLinkLost = false; // its message box is open
+    CStatic m_waitHint;
 };
 
 class CMenuDlg : public CMenuWindow {

@@ -71,6 +71,7 @@ QX_DIALOG(IDD_SETTINGS, kSettings);
 const qx::DialogItem kStartItems[] = {
     qx::Control(MAKEINTRESOURCEW(IDB_START), IDC_STATIC, u"Static", SS_BITMAP | WS_VISIBLE, 7, 7, 40, 40),
     qx::LText(u"Try to connect to the Zodov, please wait!", IDC_STATIC, 55, 15, 150, 8),
+    qx::LText(u"", IDC_START_NOTICE, 55, 26, 150, 26),
     qx::PushButton(u"Start without connecting to an Zodov", IDC_START_WITHOUT_TESTER, 7, 55, 140, 14),
     qx::PushButton(u"Annuleren", IDCANCEL, 155, 55, 50, 14),
 };
@@ -138,6 +139,12 @@ const qx::StringTableEntry kStrings[] = {
      u"De seriële bibliotheek QXSerial.dll is niet gevonden. Het programma wordt beëindigd."},
     {IDS_MESSAGE_CAPTION, u"Zodov on PC"},
     {IDS_TESTER_GONE, u"De verbinding met de Zodov is verbroken!"},
+    {IDS_NO_ANSWER, u"Geen antwoord van de Zodov op COM%d. Staat de Zodov aan en is de kabel aangesloten?"},
+    {IDS_NO_PORT, u"COM%d kan niet geopend worden: er is geen Zodov op deze poort."},
+    {IDS_WAITING_HINT, u"Geen Zodov verbonden.\nZodra de Zodov op COM%d de verbinding opbouwt, verschijnt "
+                       u"hier zijn display."},
+    {IDS_NO_TESTER_HINT, u"Geen Zodov verbonden.\nCOM%d kan niet geopend worden; start het programma opnieuw "
+                         u"en kies de poort van de Zodov."},
 };
 QX_STRING_TABLE(kStrings);
 

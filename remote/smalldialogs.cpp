@@ -161,8 +161,13 @@ void CSettings::OnOK() {
 
 // ---- start ------------------------------------------------------------------------------
 
+namespace {
+constexpr UINT_PTR kNoticeTimer = 1;
+} // namespace
+
 BEGIN_MESSAGE_MAP(CStart, CDialog)
 ON_BN_CLICKED(IDC_START_WITHOUT_TESTER, OnStartWithoutTester)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CStart::CStart(CWnd* pParent) : CDialog(IDD_START, pParent) {}
@@ -175,7 +180,19 @@ INT_PTR CStart::DoModal() {
 BOOL CStart::OnInitDialog() {
     CDialog::OnInitDialog();
     CenterWindow();
+    if (!m_strNotice.IsEmpty()) {
+        if (m_nNoticeAfterMs == 0)
+            SetDlgItemText(IDC_START_NOTICE, m_strNotice);
+        else
+            SetTimer(kNoticeTimer, m_nNoticeAfterMs, nullptr);
+    }
     return TRUE;
+}
+
+void CStart::OnTimer(UINT_PTR id) {
+    if (id != kNoticeTimer) return CDialog::OnTimer(id);
+    KillTimer(kNoticeTimer);
+    SetDlgItemText(IDC_START_NOTICE, m_strNotice);
 }
 
 void CStart::OnStartWithoutTester() {

@@ -65,10 +65,15 @@ public:
     INT_PTR DoModal() override;
 
     BOOL m_bStartWithoutTester = FALSE;
+    // Said under the wait text once m_nNoticeAfterMs have passed (0: at
+    // once) while the dialog still waits; nothing when empty.
+    CString m_strNotice;
+    UINT m_nNoticeAfterMs = 0;
 
 protected:
     BOOL OnInitDialog() override;
     afx_msg void OnStartWithoutTester();
+    afx_msg void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -43,6 +43,8 @@ const qx::DialogTemplate kSelectionTemplate{
 QX_DIALOG(IDD_CONF_LOAD_SELECTION, kSelectionTemplate);
 
 // The check-box state images: none, unchecked, checked (white is clear).
+// A checked block is left out of the write, so its mark is a red cross, as
+// the dialog's heading asks for the blocks not to be sent.
 void PaintStateImages(HDC dc, int, int) {
     HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
     RECT all{0, 0, 48, 16};
@@ -50,7 +52,7 @@ void PaintStateImages(HDC dc, int, int) {
     ::DeleteObject(white);
     HBRUSH frame = ::CreateSolidBrush(RGB(40, 40, 40));
     HBRUSH inside = ::CreateSolidBrush(RGB(250, 250, 250));
-    HBRUSH mark = ::CreateSolidBrush(RGB(20, 110, 40));
+    HPEN cross = ::CreatePen(PS_SOLID, 2, RGB(200, 20, 20));
     for (int image = 1; image <= 2; ++image) {
         const int x = image * 16;
         RECT box{x + 2, 2, x + 14, 14};
@@ -58,13 +60,17 @@ void PaintStateImages(HDC dc, int, int) {
         RECT face{x + 3, 3, x + 13, 13};
         ::FillRect(dc, &face, inside);
         if (image == 2) {
-            RECT tick{x + 5, 5, x + 11, 11};
-            ::FillRect(dc, &tick, mark);
+            HGDIOBJ old = ::SelectObject(dc, cross);
+            ::MoveToEx(dc, x + 5, 5, nullptr);
+            ::LineTo(dc, x + 11, 11);
+            ::MoveToEx(dc, x + 10, 5, nullptr);
+            ::LineTo(dc, x + 4, 11);
+            ::SelectObject(dc, old);
         }
     }
     ::DeleteObject(frame);
     ::DeleteObject(inside);
-    ::DeleteObject(mark);
+    ::DeleteObject(cross);
 }
 const qx::ImageResource kStateImages{.width = 48, .height = 16, .paint = PaintStateImages};
 QX_BITMAP(IDB_SELECTION_STATES, kStateImages);
@@ -87,6 +93,16 @@ bool SameMapPath(CString a, CString b) {
 }
 
 } // namespace
+
+namespace {
+// Posted after a click or the space bar in the tree, once the tree has
+// flipped the mark under them.
+constexpr UINT WM_GROUP_MARKED = WM_APP + 40;
+} // namespace
+
+BEGIN_MESSAGE_MAP(CConfLoadSelection, CDialog)
+ON_MESSAGE(WM_GROUP_MARKED, OnGroupMarked)
+END_MESSAGE_MAP()
 
 CConfLoadSelection::CConfLoadSelection(CWnd* parent) : CDialog(IDD_CONF_LOAD_SELECTION, parent) {
     m_ownMap.SetText("-");
@@ -217,6 +233,46 @@ void CConfLoadSelection::SetBranch(bool check) {
     m_builder.WalkSubtree(selected, [&](HTREEITEM item) {
         if (m_builder.IsLeaf(item)) m_tree.SetCheck(item, check);
     });
+}
+
+BOOL CConfLoadSelection::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (hdr && hdr->idFrom == IDC_SEL_TREE &&
+        (hdr->code == NM_CLICK ||
+         (hdr->code == TVN_KEYDOWN && reinterpret_cast<const NMTVKEYDOWN*>(lParam)->wVKey == VK_SPACE)))
+        PostMessage(WM_GROUP_MARKED);
+    return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
+LRESULT CConfLoadSelection::OnGroupMarked(WPARAM, LPARAM) {
+    MarkGroupsRows();
+    return 0;
+}
+
+void CConfLoadSelection::MarkGroupsRows() {
+    std::vector<HTREEITEM> marked;
+    // Every item, collapsed or not, without expanding any.
+    std::vector<HTREEITEM> pending;
+    for (HTREEITEM top = m_tree.GetRootItem(); top; top = m_tree.GetNextSiblingItem(top))
+        pending.push_back(top);
+    while (!pending.empty()) {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        if (!m_builder.IsGroup(item)) continue;
+        if (m_tree.GetItemState(item, TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) marked.push_back(item);
+        for (HTREEITEM child = m_tree.GetChildItem(item); child; child = m_tree.GetNextSiblingItem(child))
+            pending.push_back(child);
+    }
+    for (HTREEITEM group : marked) {
+        m_tree.SetItemState(group, 0, TVIS_STATEIMAGEMASK);
+        bool allLeftOut = true;
+        m_builder.WalkSubtree(group, [&](HTREEITEM item) {
+            if (m_builder.IsLeaf(item) && !m_tree.GetCheck(item)) allLeftOut = false;
+        });
+        m_builder.WalkSubtree(group, [&](HTREEITEM item) {
+            if (m_builder.IsLeaf(item)) m_tree.SetCheck(item, !allLeftOut);
+        });
+    }
 }
 
 void CConfLoadSelection::OnOK() {

@@ -49,6 +49,9 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    afx_msg LRESULT OnGroupMarked(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
 
 private:
     void FillMapFiles();
@@ -57,6 +60,11 @@ private:
     void OnMakeMap();
     void OnNone();
     void SetBranch(bool check);
+    // A group row the user marked (its mark set by a click or the space
+    // bar): the mark goes to the blocks below it, every one left out, or
+    // every one sent again when all of them were left out already; the
+    // group itself keeps no mark, so no mark shows that the write ignores.
+    void MarkGroupsRows();
 
     CTreeCtrl m_tree;
     CListBox m_records;

@@ -39,10 +39,11 @@ BOOL PrintDecodedRecords(const DecodePrintJob& job, CDecodeDLL& decoder, CDecode
     const int paperHeight = TwipsOf(GetDeviceCaps(hdc, PHYSICALHEIGHT), GetDeviceCaps(hdc, LOGPIXELSY));
     const RECT page{1000, 720, paperWidth - 1720, paperHeight - 720};
 
+    // The page window, kept only once its window exists.
     std::unique_ptr<CPrnPagesDlg> progress;
     if (job.showProgress) {
-        progress = std::make_unique<CPrnPagesDlg>(job.abortTarget, hdc, saved);
-        if (!progress->Create(nullptr)) progress.reset();
+        auto window = std::make_unique<CPrnPagesDlg>(job.abortTarget, hdc, saved);
+        if (window->Create(nullptr) && qx::SafeHwnd(window.get())) progress = std::move(window);
     }
     int pageNumber = 1;
     if (progress) progress->SetPage(pageNumber);

@@ -116,6 +116,9 @@ public:
     UINT ChooseDevices(DEVICE_ENTRY* out, UINT max);
     int OnTraceSignal(DEVICE_ID id, const _STRACE* rec);
     int OnMeasProtSignal(DEVICE_ID id, const void* block);
+    // Makes the document's window the active child and brings the frame in
+    // front of the program's other top-level windows, as opening a file does.
+    void ShowDocumentInFront(CDocument* doc);
     LRESULT OnCloseDevice(DEVICE_ID id, int action);
     void RemoveDeviceDLL(DEVICE_ID id);
     void RemoveDeviceDLLs(int index, int count);

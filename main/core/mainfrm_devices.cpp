@@ -299,6 +299,7 @@ int CMainFrame::OnMeasProtSignal(DEVICE_ID id, const void* block) {
         for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
             if (CDeviceCtrl* ctrl = doc->Devices().FindDevice(id)) (ctrl->*notify)();
     };
+    if (r == 2 && (mode == 0 || mode == 1)) ShowDocumentInFront(target);
     if (mode != 0 && r == 2) {
         if (mode != 1) target->OnCloseDocument();
         m_nDownloadMode = m_nDefaultDownloadMode;
@@ -307,6 +308,18 @@ int CMainFrame::OnMeasProtSignal(DEVICE_ID id, const void* block) {
         notifyDevice(&CDeviceCtrl::NotifyProtocolBlock);
     }
     return r;
+}
+
+void CMainFrame::ShowDocumentInFront(CDocument* doc) {
+    POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
+    CView* view = pos ? doc->GetNextView(pos) : nullptr;
+    CFrameWnd* child = view ? view->GetParentFrame() : nullptr;
+    if (!qx::SafeHwnd(child) || child == this) return;
+    if (child->IsIconic()) child->ShowWindow(SW_RESTORE);
+    MDIActivate(child);
+    if (IsIconic()) ShowWindow(SW_RESTORE);
+    SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow();
 }
 
 // ---- connect button ---------------------------------------------------------------------------

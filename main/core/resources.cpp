@@ -186,6 +186,11 @@ const qx::StringTableEntry kStrings[] = {
     {IDS_SET_STANDARD, u"Standard"},
     {IDS_SET_USER_DEFINED, u"User defined %d"},
     {IDS_NO_MANUAL, u"Le manuel est introuvable :\n%s"},
+    {IDS_TRACE_NOT_A_TRACE, u"%s\nCe fichier n'est pas un fichier de trace ; il n'a pas été ouvert."},
+    {IDS_TRACE_OTHER_VERSION, u"%s\nCe fichier de trace est au format de la version %d ; ce programme ne lit "
+                              u"que la version %d. Il n'a pas été ouvert."},
+    {IDS_TRACE_DAMAGED, u"%s\nCe fichier de trace est endommagé ; il n'a pas été ouvert."},
+    {IDS_TRACE_UNREADABLE, u"%s\nCe fichier ne peut être lu : %s"},
     {ID_FILE_NEW, u"Nouvelle trace de tous les testeurs\nNouvelle trace"},
     {ID_FILE_OPEN, u"Ouvre un fichier\nOuvrir"},
     {ID_APP_EXIT, u"Quitte le programme\nQuitter"},

@@ -4,6 +4,7 @@
 #include "mainfrm.h"
 #include "resource.h"
 #include "tracemdiview.h"
+#include "traceopenfailure.h"
 #include "utilities.h"
 #include "zodovmdi.h"
 
@@ -250,20 +251,33 @@ BOOL CTraceMDIDoc::OnNewDocument() {
 }
 
 BOOL CTraceMDIDoc::OnOpenDocument(LPCTSTR lpszPathName) {
+    // Every file that does not open as a trace is told, with its name and
+    // why; the frame made for it goes, and nothing is written for it.
+    const CString path(lpszPathName);
+    auto tell = [](const CString& text) {
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    };
+    auto refuse = [&](DWORD error) { return tell(TraceOpenFailureText(path, error)); };
+    // A file that cannot be read at all is told here rather than by the
+    // framework, in the same words as the other refusals.
+    HANDLE probe = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return refuse(::GetLastError());
+    ::CloseHandle(probe);
     if (!CDocument::OnOpenDocument(lpszPathName)) return FALSE;
     CWaitCursor wait;
     if (CZodovMDIApp* app = ZodovApp()) m_nWindowSet = (int)app->m_dwSetNo;
-    CString path(lpszPathName);
     const CString ext = path.Right(3);
     BOOL repair = FALSE;
     if (ext.CompareNoCase(u"tmp") == 0)
         repair = TRUE;
     else if (ext.CompareNoCase(u"qtf") != 0)
-        return FALSE;
+        return tell(TraceNotATraceText(path));
     std::vector<_STraceDevice> descs(TRACEFILE_MAX_DEVICES);
     std::vector<_STraceDevice*> slots = DevicePointers(descs);
     int n = TRACEFILE_MAX_DEVICES;
-    if (!m_file.Open(path, slots.data(), &n, TRUE, FALSE, repair)) return FALSE;
+    if (!m_file.Open(path, slots.data(), &n, TRUE, FALSE, repair)) return refuse(::GetLastError());
     m_devices.DeleteAll();
     m_devices.SetSize(n);
     for (int i = 0; i < n; ++i)

@@ -165,9 +165,18 @@ void DrawPrintFooter(HDC hdc, int left, int right, int ruleY, int bandBottom, in
     number.Format(u"-%d-", page);
     quoted.Format(u"\"%s\"", (LPCWSTR)title);
     const RECT band = m.Rect(left, ruleY, right, bandBottom);
+    // The footer's own 6-point font, whatever the body selected: the decode
+    // print leaves the device context's default font, which on a printer is
+    // a few device units high.
+    HFONT font = CreateTableFont(hdc);
+    HGDIOBJ previous = font ? SelectObject(hdc, font) : nullptr;
+    const int oldMode = SetBkMode(hdc, TRANSPARENT);
     Text(hdc, version, band, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     Text(hdc, number, band, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     Text(hdc, quoted, band, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    SetBkMode(hdc, oldMode);
+    if (previous) SelectObject(hdc, previous);
+    if (font) DeleteObject(font);
 }
 
 BOOL BeginPrintDocument(HDC hdc, const CString& title) {

@@ -1,9 +1,11 @@
 #include "remote_fixture.h"
 
 #include "qxserialimport.h"
+#include "regstorage.h"
 
 #include "testkit/test_environment.h"
 #include "win/comm_map.h"
+#include "win/paths.h"
 
 #include <atomic>
 
@@ -18,6 +20,15 @@ std::atomic<DWORD> g_nextCom{60};
 
 DWORD NextTestComPort() {
     return g_nextCom++;
+}
+
+std::filesystem::path UseScreenFolder(const char* name) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(folder);
+    CRegStorage store;
+    EXPECT_TRUE(store.Open(FALSE) && store.OpenSubKey(u"HxCtrl"));
+    store.WriteString(u"BmpFolder", (qx::WinPath(folder.string()) + u"\\").c_str());
+    return folder;
 }
 
 void EventRecorder::OnEvent(const LINK_EVENT* ev, DWORD_PTR user) {

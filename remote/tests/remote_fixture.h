@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -73,3 +74,7 @@ protected:
 
 // A COM number no other test of the program uses.
 DWORD NextTestComPort();
+
+// A folder of the test's own under the temporary folder, made the main
+// window's screenshot folder ("BmpFolder"); the caller removes it.
+std::filesystem::path UseScreenFolder(const char* name);

@@ -98,7 +98,12 @@ TEST(TesterGone, EndedTesterTurnsRemoteOffTakesTheKeysAndTellsTheUser) {
             EXPECT_EQ(nullptr, window->Panel(FAMILY_LED).GetSafeHwnd()) << "the keys are gone";
             EXPECT_FALSE(::IsWindowEnabled(Item(*window, IDC_ZODOV_INFO)));
         });
-        tk::OnNextModal([&](HWND) { window->PostMessage(WM_COMMAND, IDCANCEL); });
+        // The window waits for the tester again in the start dialog, whose
+        // "Annuleren" ends the program.
+        tk::OnNextModal([&](HWND modal) {
+            EXPECT_NE(modal, window->GetSafeHwnd()) << "the start dialog runs again";
+            ::PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+        });
         window->DoModalWithLink(link.get());
         window.reset(); // before the link it holds
         link.reset();
@@ -169,7 +174,7 @@ TEST(TesterGone, EveryLossIsToldOnceWhateverMomentTheKeyIsPressed) {
             EXPECT_EQ(REMOTE_STATE_OFF, window->RemoteState());
             EXPECT_FALSE(::IsWindowEnabled(Item(*window, IDC_ZODOV_INFO)));
         });
-        tk::OnNextModal([&](HWND) { window->PostMessage(WM_COMMAND, IDCANCEL); });
+        tk::OnNextModal([&](HWND modal) { ::PostMessageW(modal, WM_COMMAND, IDCANCEL, 0); });
         window->DoModalWithLink(link.get());
         told += box.seen ? 1 : 0;
         window.reset();

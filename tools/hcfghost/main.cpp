@@ -6,12 +6,40 @@
 #include "display/display.h"
 #include "win/paths.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// Why the file cannot be edited before the editor tries it: missing, a
+// folder, or not readable; empty when it can be read.
+std::string FileRefusal(const char* path) {
+    struct stat st {};
+    if (stat(path, &st) != 0) {
+        if (errno == ENOENT) return std::string(path) + " does not exist";
+        return std::string("cannot read ") + path + ": " + std::strerror(errno);
+    }
+    if (S_ISDIR(st.st_mode)) return std::string(path) + " is a folder, not a configuration file";
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::string("cannot read ") + path + ": " + std::strerror(errno);
+    close(fd);
+    return {};
+}
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: hcfghost <file.hcn>\n");
         return 2;
+    }
+    const std::string refused = FileRefusal(argv[1]);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "hcfghost: %s\n", refused.c_str());
+        return 1;
     }
     qx::display::ChooseBackend();
     CHcfgHost host;

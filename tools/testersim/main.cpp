@@ -35,16 +35,23 @@
 #include "simscript.h"
 
 #include "win/comm_map.h"
+#include "win/registry_store.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <atomic>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -53,36 +60,74 @@
 namespace {
 std::atomic<bool> g_stop{false};
 
-int Usage(const char* why = nullptr) {
-    if (why) fprintf(stderr, "testersim: %s\n", why);
-    fprintf(stderr, "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]] [--wait SECONDS] [--verbose]\n"
-                    "                 [--remote [--type N] [--remote-version N] [--display text|led|color]]\n"
-                    "                 [--script FILE | --replay FILE.qtf [--direct]\n"
-                    "                  | [--config FILE.hcn] [--protocols FOLDER [--capacity N]]]\n"
-                    "--script, --replay and the answering options (--config, --protocols) exclude each other;\n"
-                    "--config makes the tester a remote-operation tester (--remote).\n");
+const char kUsage[] =
+    "usage: testersim [--port PATH [--baud N]] [--com N [--name TEXT]] [--wait SECONDS] [--verbose]\n"
+    "                 [--remote [--type N] [--remote-version N] [--display text|led|color]]\n"
+    "                 [--script FILE | --replay FILE.qtf [--direct]\n"
+    "                  | [--config FILE.hcn] [--protocols FOLDER [--capacity N]]]\n"
+    "--script, --replay and the answering options (--config, --protocols) exclude each other;\n"
+    "--config makes the tester a remote-operation tester (--remote).\n";
+
+int Usage(const std::string& why) {
+    fprintf(stderr, "testersim: %s\n%s", why.c_str(), kUsage);
     return 2;
 }
 
-// The COM number the simulator registered, taken away once: at the end, or
-// by the stop signal.
+// A whole number from min to max (decimal, or 0x... where hex is allowed);
+// false for anything else, "abc", "7x" and "-1" included.
+bool ParseNumber(const char* text, bool hexAllowed, unsigned long min, unsigned long max,
+                 unsigned long* out) {
+    if (!text || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long value = strtoul(text, &end, hexAllowed ? 0 : 10);
+    if (errno || !end || *end || value < min || value > max) return false;
+    *out = value;
+    return true;
+}
+
+// The COM number the simulator holds and registers. Running simulators
+// hold their numbers with a lock file each beside the registry store, which
+// the system releases when the process ends however it ends, so a second
+// simulator is refused a number in use while a number left behind by one
+// that was killed can be taken again. At the end, or on the stop signal, the
+// number is taken away once, and only while it still names this simulator's
+// port.
 class ComRegistration {
 public:
+    // Empty when the number is held now; else why it cannot be.
+    std::string Hold(unsigned long com) {
+        const std::filesystem::path folder = qx::reg::RegistryDir();
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        const std::string lock = (folder / ("testersim-COM" + std::to_string(com) + ".lock")).string();
+        lockFd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lockFd_ < 0) return "cannot create " + lock + ": " + strerror(errno);
+        if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return {};
+        if (errno == EWOULDBLOCK)
+            return "COM" + std::to_string(com) + " is held by another running simulator";
+        return "cannot lock " + lock + ": " + strerror(errno);
+    }
     bool Add(unsigned long com, const std::string& path, const std::u16string& name) {
         std::lock_guard<std::mutex> g(m_);
         if (!qx::AddComPort(DWORD(com), path.c_str(), name.c_str())) return false;
         com_ = com;
+        path_ = path;
         return true;
     }
     void Remove() {
         std::lock_guard<std::mutex> g(m_);
-        if (com_) qx::RemoveComPort(DWORD(com_));
+        if (!com_) return;
+        const std::string now = qx::ComPortPath(DWORD(com_));
+        if (now.empty() || now == path_) qx::RemoveComPort(DWORD(com_));
         com_ = 0;
     }
 
 private:
     std::mutex m_;
     unsigned long com_ = 0;
+    std::string path_;
+    int lockFd_ = -1;
 };
 
 // SIGINT and SIGTERM go to one thread of their own (every thread blocks
@@ -115,55 +160,76 @@ int main(int argc, char** argv) {
     std::string port, script, replay, configFile, protocolFolder, name = "Tester simulator", display = "led";
     unsigned long baud = 19200, com = 0, typeCode = 13, remoteVersion = 4, capacity = 50, waitSeconds = 0;
     bool direct = false, verbose = false, remote = false;
+    // Each number with the range it may take; hex where a tester's values are
+    // often written so.
+    const struct NumberOption {
+        const char* option;
+        unsigned long* value;
+        unsigned long min, max;
+        bool hex;
+    } numbers[] = {
+        {"--baud", &baud, 1, 4000000, false},      {"--com", &com, 1, 255, false},
+        {"--wait", &waitSeconds, 0, 86400, false}, {"--type", &typeCode, 0, 0xFFFF, true},
+        {"--remote-version", &remoteVersion, 0, 255, true}, {"--capacity", &capacity, 0, 0xFFFF, true},
+    };
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        const char* v = nullptr;
-        if (a == "--port" && (v = next()))
-            port = v;
-        else if (a == "--baud" && (v = next()))
-            baud = strtoul(v, nullptr, 10);
-        else if (a == "--com" && (v = next()))
-            com = strtoul(v, nullptr, 10);
-        else if (a == "--name" && (v = next()))
-            name = v;
-        else if (a == "--wait" && (v = next()))
-            waitSeconds = strtoul(v, nullptr, 10);
-        else if (a == "--script" && (v = next()))
-            script = v;
-        else if (a == "--replay" && (v = next()))
-            replay = v;
-        else if (a == "--direct")
-            direct = true;
-        else if (a == "--verbose")
-            verbose = true;
-        else if (a == "--remote")
-            remote = true;
-        else if (a == "--type" && (v = next()))
-            typeCode = strtoul(v, nullptr, 0);
-        else if (a == "--display" && (v = next()))
-            display = v;
-        else if (a == "--remote-version" && (v = next()))
-            remoteVersion = strtoul(v, nullptr, 0);
-        else if (a == "--config" && (v = next()))
-            configFile = v;
-        else if (a == "--protocols" && (v = next()))
-            protocolFolder = v;
-        else if (a == "--capacity" && (v = next()))
-            capacity = strtoul(v, nullptr, 0);
-        else
-            return Usage(("unknown option or missing value: " + a).c_str());
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--direct" || a == "--verbose" || a == "--remote") {
+            (a == "--direct" ? direct : a == "--verbose" ? verbose : remote) = true;
+            continue;
+        }
+        const auto number = std::find_if(std::begin(numbers), std::end(numbers),
+                                         [&](const NumberOption& n) { return a == n.option; });
+        std::string* text = a == "--port"        ? &port
+                            : a == "--name"      ? &name
+                            : a == "--script"    ? &script
+                            : a == "--replay"    ? &replay
+                            : a == "--display"   ? &display
+                            : a == "--config"    ? &configFile
+                            : a == "--protocols" ? &protocolFolder
+                                                 : nullptr;
+        if ((number == std::end(numbers) && !text) || i + 1 >= argc)
+            return Usage("unknown option or missing value: " + a);
+        const char* v = argv[++i];
+        if (text) {
+            *text = v;
+        } else if (!ParseNumber(v, number->hex, number->min, number->max, number->value)) {
+            return Usage(a + " takes a number from " + std::to_string(number->min) + " to " +
+                         std::to_string(number->max) + ", not \"" + v + "\"");
+        }
     }
     if (!script.empty() && !replay.empty()) return Usage("--script and --replay exclude each other");
     if ((!script.empty() || !replay.empty()) && (!configFile.empty() || !protocolFolder.empty()))
         return Usage("--config and --protocols answer the PC until stopped: not with --script or --replay");
-    if (com > 255 || baud == 0 || waitSeconds > 86400 || typeCode > 0xFFFF || remoteVersion > 255 ||
-        (display != "text" && display != "led" && display != "color") || capacity > 0xFFFF)
-        return Usage("a value is out of range");
+    if (display != "text" && display != "led" && display != "color")
+        return Usage("--display takes text, led or color, not \"" + display + "\"");
     // The PC takes configurations only from a tester in remote operation.
     if (!configFile.empty()) remote = true;
     const int displayWidth = display == "text" ? 97 : display == "led" ? 128 : 320;
     const int displayHeight = display == "text" ? 32 : display == "led" ? 64 : 240;
+    // Files and folders are checked before a port is opened or a COM number
+    // taken, so a refused command line leaves nothing behind.
+    std::error_code ec;
+    if (!protocolFolder.empty() && !std::filesystem::is_directory(protocolFolder, ec))
+        return Usage("--protocols: " + protocolFolder + " is no folder");
+    std::string scriptText;
+    if (!script.empty()) {
+        std::ifstream file(script);
+        std::stringstream text;
+        if (!std::filesystem::is_regular_file(script, ec) || !file || !(text << file.rdbuf()))
+            return Usage("--script: cannot read " + script);
+        scriptText = text.str();
+        testersim::TesterSim unopened;
+        std::string error;
+        if (!testersim::ScriptRunner(unopened).Check(scriptText, &error)) {
+            fprintf(stderr, "testersim: %s: %s\n", script.c_str(), error.c_str());
+            return 2;
+        }
+    }
     // A trace that cannot be read is told at once, not once the PC answered.
     if (!replay.empty() && !std::ifstream(replay)) {
         fprintf(stderr, "testersim: cannot open %s\n", replay.c_str());
@@ -178,8 +244,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Before the simulator starts its threads, which then block the signals too.
     ComRegistration registration;
+    if (com) {
+        const std::string refused = registration.Hold(com);
+        if (!refused.empty()) {
+            fprintf(stderr, "testersim: %s\n", refused.c_str());
+            return 1;
+        }
+    }
+    // Before the simulator starts its threads, which then block the signals too.
     std::atomic<int> statusWhenStopped{script.empty() && replay.empty() ? 0 : 1};
     EndOnStopSignals(registration, statusWhenStopped);
 
@@ -257,7 +330,7 @@ int main(int argc, char** argv) {
         runner.stopped = stopped;
         if (verbose) runner.trace = [](const std::string& line) { fprintf(stderr, "> %s\n", line.c_str()); };
         std::string error;
-        if (!runner.RunFile(script, &error)) {
+        if (!runner.Run(scriptText, &error)) {
             fprintf(stderr, "testersim: %s: %s\n", script.c_str(), error.c_str());
             status = 1;
         }

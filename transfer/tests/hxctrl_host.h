@@ -93,6 +93,34 @@ inline void CheckBlocks(HWND tree, const std::set<int>& blocks) {
     }
 }
 
+// The tree item of a block (1-based), or null.
+inline HTREEITEM ItemOfBlock(HWND tree, int block) {
+    HTREEITEM item = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    for (; item; item = HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, LPARAM(item)))) {
+        TVITEMW data{};
+        data.mask = TVIF_PARAM | TVIF_HANDLE;
+        data.hItem = item;
+        SendMessageW(tree, TVM_GETITEMW, 0, LPARAM(&data));
+        if (int(data.lParam) == block) return item;
+    }
+    return nullptr;
+}
+
+// The state image index of an item (0 none, 1 unchecked, 2 checked).
+inline UINT StateImage(HWND tree, HTREEITEM item) {
+    return UINT(SendMessageW(tree, TVM_GETITEMSTATE, WPARAM(item), TVIS_STATEIMAGEMASK) >> 12);
+}
+
+// A mouse click where the item's check box is drawn: left of its text.
+inline void ClickStateIcon(HWND tree, HTREEITEM item) {
+    RECT text{};
+    *reinterpret_cast<HTREEITEM*>(&text) = item;
+    SendMessageW(tree, TVM_GETITEMRECT, TRUE, LPARAM(&text));
+    const LPARAM at = MAKELPARAM(text.left - 8, (text.top + text.bottom) / 2);
+    SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(tree, WM_LBUTTONUP, 0, at);
+}
+
 // A host window that records what the library tells it.
 struct HostWindow {
     static inline std::vector<std::pair<UINT, WPARAM>> received;

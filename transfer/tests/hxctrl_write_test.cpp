@@ -146,6 +146,53 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest, ::testing::ValuesIn(kAnswerCases),
 
 // The tester refuses blocks its configuration lacks: the report lists them
 // with the counts, and the window is ready for the next command.
+// "Selección manual" with the mouse on the row of the profile group that
+// holds the profile container (block 5): the mark on that row leaves the
+// profile out of the write; the tester gets the other blocks.
+TEST_F(WriteTest, AProfileRowMarkedByHandIsLeftOut) {
+    config.records = TesterConfig(false);
+    OpenDialog();
+    TakeRemote();
+    const std::u16string received = Receive("received.hcn");
+    const std::vector<Bytes> before = FileRecords(received);
+    ASSERT_EQ(LeWord(&before[4][2]), 165);
+    ASSERT_TRUE(CHxcfgSelection().Save(File("default.cmf").c_str()));
+    const std::u16string edited = EditBlocks(received, {0x61, 0x63});
+    Window().GetGrid().SelectPath(edited.c_str());
+    tk::AnswerMessageBox(IDOK);
+    tk::AnswerDialog(IDC_XFER_MANUAL);
+    bool groupMarkKept = true, leafMarked = false;
+    HTREEITEM leaf = nullptr, row = nullptr;
+    tk::OnNextModal([&](HWND modal) {
+        const HWND tree = GetDlgItem(modal, IDC_SEL_TREE);
+        CheckBlocks(tree, {}); // expands every row
+        leaf = ItemOfBlock(tree, 5);
+        row = leaf ? HTREEITEM(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, LPARAM(leaf))) : nullptr;
+        if (row) ClickStateIcon(tree, row);
+        PostMessageW(modal, WM_NULL, 0, 0);
+    });
+    tk::OnNextModal([&](HWND modal) {
+        const HWND tree = GetDlgItem(modal, IDC_SEL_TREE);
+        groupMarkKept = !row || StateImage(tree, row) != 0;
+        leafMarked = leaf && StateImage(tree, leaf) == 2;
+        PostMessageW(modal, WM_COMMAND, IDOK, 0);
+    });
+    Command(IDC_CFG_WRITE);
+    ASSERT_TRUE(WriteEnded());
+    EXPECT_FALSE(groupMarkKept) << "the row itself keeps no mark that the write would not follow";
+    EXPECT_TRUE(leafMarked) << "its block shows the mark";
+    std::set<WORD> sent;
+    for (const Bytes& rec : testersim::JoinDownload(config.Downloaded()).records)
+        sent.insert(LeWord(&rec[2]));
+    EXPECT_TRUE(sent.count(0x61) && sent.count(0x63));
+    EXPECT_EQ(sent.count(165), 0u) << "the profile marked is not written";
+
+    std::vector<Bytes> expected = before;
+    for (Bytes& rec : expected)
+        if (LeWord(&rec[2]) == 0x61 || LeWord(&rec[2]) == 0x63) rec = Edited(rec);
+    EXPECT_EQ(Sorted(FileRecords(Receive("back.hcn"))), Sorted(expected));
+}
+
 TEST_F(WriteTest, BlocksTheTesterRefusesAreReported) {
     config.records = {Record(1, 0, 40), Record(0x63, 0, 30)};
     CHxcfgConfigWrap file;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include <unistd.h>
@@ -73,6 +74,22 @@ protected:
         fs::remove_all(m_dir);
         DecoderTest::TearDown();
     }
+    // Prints the first record alone into m_pdf; the control keeps its text.
+    bool PrintFirstRecord(RichEdit& re) {
+        FileSource source(m_trace);
+        HDC hdc = qx::gdi::CreatePdfPrinterDC(m_pdf.c_str(), 2100, 2970, false);
+        if (!hdc) return false;
+        const std::vector<DWORD> first = {1};
+        DecodePrintJob job;
+        job.hdc = hdc;
+        job.richEdit = re.Handle();
+        job.list = &first;
+        job.showProgress = FALSE;
+        const BOOL printed = PrintDecodedRecords(job, m_decoder, source, m_options);
+        DeleteDC(hdc);
+        return printed;
+    }
+
     fs::path m_dir, m_trace;
     std::string m_pdf;
     DecodeTextOptions m_options;
@@ -104,6 +121,43 @@ TEST_F(DecodePrint, ThreeRecordsInOrderWithPageNumbers) {
     EXPECT_LT(b, c);
 }
 
+// A word of a PDF page with its box in points, from pdftotext -bbox.
+struct PdfWord {
+    std::string text;
+    double yMin, yMax;
+    double Height() const { return yMax - yMin; }
+};
+std::vector<PdfWord> FirstPageWords(const std::string& pdf) {
+    std::string html;
+    kit::RunProgram({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"}, html);
+    std::vector<PdfWord> words;
+    for (size_t at = 0; (at = html.find("<word ", at)) != std::string::npos;) {
+        auto attr = [&](const char* name) {
+            return std::stod(html.substr(html.find(std::string(name) + "=\"", at) + strlen(name) + 2));
+        };
+        const size_t gt = html.find('>', at), end = html.find("</word>", at);
+        words.push_back({html.substr(gt + 1, end - gt - 1), attr("yMin"), attr("yMax")});
+        at = end;
+    }
+    return words;
+}
+
+TEST_F(DecodePrint, FooterIsPrintedInSixPointType) {
+    RichEdit re;
+    ASSERT_TRUE(PrintFirstRecord(re));
+    double footer = 0, body = 0;
+    for (const PdfWord& w : FirstPageWords(m_pdf)) {
+        if (w.text == "-1-" || w.text == "Quorix") footer = std::max(footer, w.Height());
+        if (w.text.find("display1") != std::string::npos) body = w.Height();
+    }
+    ASSERT_GT(body, 0) << "the decode text is on the page";
+    // A 6-point face comes back about 6 to 7.5 points high, the 8-point
+    // decode text a third more.
+    EXPECT_GE(footer, 5.5);
+    EXPECT_LE(footer, 8.0);
+    EXPECT_LT(footer, body);
+}
+
 // The lines of a text, without their line ends and trailing blanks.
 std::vector<std::string> TrimmedLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -120,20 +174,10 @@ std::vector<std::string> TrimmedLines(const std::string& text) {
 }
 
 TEST_F(DecodePrint, DecodeColumnsLineUpOnPaperAsInThePane) {
-    FileSource source(m_trace);
     RichEdit re;
-    HDC hdc = qx::gdi::CreatePdfPrinterDC(m_pdf.c_str(), 2100, 2970, false);
-    ASSERT_NE(hdc, nullptr);
     // One record with the pane's default categories: headings, hex dump and
     // the bit columns of layers 2 and 3.
-    const std::vector<DWORD> first = {1};
-    DecodePrintJob job;
-    job.hdc = hdc;
-    job.richEdit = re.Handle();
-    job.list = &first;
-    job.showProgress = FALSE;
-    ASSERT_TRUE(PrintDecodedRecords(job, m_decoder, source, m_options));
-    DeleteDC(hdc);
+    ASSERT_TRUE(PrintFirstRecord(re));
     // The control still holds the record's text, as the pane shows it: its
     // lines with a value column (": ").
     std::vector<std::string> shown;

@@ -4,6 +4,7 @@
 // downloads (shown, saved, saved and exported), deletes and renames the
 // tester's protocols through QXSerial.so and QXMeasProt.so.
 #include "mplist_fixture.h"
+#include "setdocument.h"
 #include "zodovmpinp.h"
 
 #include "testkit/testkit_layout.h"
@@ -102,6 +103,34 @@ TEST_F(MpListTest, ListsAndDownloadsInEveryMode) {
     EXPECT_EQ(ResultDocuments(), 3u);
     EXPECT_EQ(RequestsOf(MPLIST_CMD_DOWNLOAD).size(), 9u);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// A protocol loaded to be shown comes to the front as an opened file does:
+// its window is the frame's active child, and the frame stands in front of
+// the tester's configuration window ("Gestión de Configuración"), which
+// covered it.
+TEST_F(MpListTest, AShownProtocolComesToTheFront) {
+    StoreProtocols(3);
+    CZodovDlgMP* dlg = StartTester();
+    ASSERT_NE(dlg, nullptr);
+    const HWND frame = Frame()->GetSafeHwnd();
+    doc_->RefreshConfigurationDialog(doc_->Devices()[0]->Id(), 1);
+    HWND config = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (config = qx::testkit::FindDialog(273)) != nullptr; }));
+    // The first of the two in the z-order of the top-level windows.
+    auto inFront = [&] {
+        for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
+            if (w == frame || w == config) return w;
+        return HWND{};
+    };
+    ASSERT_EQ(inFront(), config);
+    DownloadAll(dlg, IDC_MP_LOAD_SHOW);
+    ASSERT_EQ(ResultDocuments(), 3u);
+    CMDIChildWnd* active = Frame()->MDIGetActive();
+    ASSERT_NE(active, nullptr);
+    EXPECT_NE(dynamic_cast<CSetDocument*>(active->GetActiveDocument()), nullptr) << "the protocol's window";
+    EXPECT_EQ(inFront(), frame);
+    EXPECT_NE(::GetWindow(config, GW_OWNER), frame) << "an owned window would stay above the frame";
 }
 
 // At 1600 x 1000, maximised: the tester's tab shows whole in the device

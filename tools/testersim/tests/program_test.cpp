@@ -81,6 +81,99 @@ TEST_F(ProgramTest, TakesTheOptionsThatCombineAndSaysWhichDoNot) {
     }
 }
 
+TEST_F(ProgramTest, HelpPrintsTheUsageAndSucceeds) {
+    testersim::SimProcess program;
+    ASSERT_TRUE(program.Start(Command({"--help"})));
+    EXPECT_EQ(program.Line().rfind("usage: testersim", 0), 0u);
+    EXPECT_EQ(program.Wait(5000), 0);
+}
+
+// Each value is checked before the simulator opens a port or takes a COM
+// number: a refused value says which and why, ends with status 2, and
+// leaves the COM number unregistered.
+TEST_F(ProgramTest, RefusesABadValueBeforeItOpensOrRegistersAnything) {
+    const DWORD com = 120;
+    const std::string comText = std::to_string(com);
+    const struct {
+        std::vector<std::string> args;
+        const char* refusal;
+    } cases[] = {
+        {{"--com", "abc"}, "testersim: --com takes a number from 1 to 255, not \"abc\""},
+        {{"--com", "0"}, "testersim: --com takes a number from 1 to 255, not \"0\""},
+        {{"--com", "256"}, "testersim: --com takes a number from 1 to 255, not \"256\""},
+        {{"--com", comText, "--type", "abc"}, "testersim: --type takes a number from 0 to 65535, not \"abc\""},
+        {{"--com", comText, "--wait", "-1"}, "testersim: --wait takes a number from 0 to 86400, not \"-1\""},
+        {{"--com", comText, "--baud", "9600x"}, "testersim: --baud takes a number from 1 to 4000000, not \"9600x\""},
+        {{"--com", comText, "--display", "big"}, "testersim: --display takes text, led or color, not \"big\""},
+        {{"--com", comText, "--protocols", "/nonexistent"}, "testersim: --protocols: /nonexistent is no folder"},
+        {{"--com", comText, "--protocols", "CONFIG"}, nullptr}, // a file, not a folder
+        {{"--com", comText, "--script", "/nonexistent/script.txt"},
+         "testersim: --script: cannot read /nonexistent/script.txt"},
+        {{"--com", comText, "--script", "FOLDER"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> args = Command(c.args);
+        SCOPED_TRACE(args.back());
+        testersim::SimProcess program;
+        ASSERT_TRUE(program.Start(args));
+        const std::string first = program.Line();
+        if (c.refusal)
+            EXPECT_EQ(first, c.refusal);
+        else
+            EXPECT_EQ(first.rfind("testersim: --", 0), 0u) << first;
+        EXPECT_EQ(program.Line().rfind("usage: testersim", 0), 0u);
+        EXPECT_EQ(program.Wait(5000), 2);
+        EXPECT_EQ(qx::ComPortPath(com), "") << "nothing registered";
+    }
+    // A script line that cannot run is told before anything is opened too.
+    std::ofstream(script) << "sleep 100\nnot-a-command\n";
+    testersim::SimProcess program;
+    ASSERT_TRUE(program.Start(Command({"--com", comText, "--script", "SCRIPT"})));
+    EXPECT_EQ(program.Line().rfind("testersim: " + script + ": line 2:", 0), 0u);
+    EXPECT_EQ(program.Wait(5000), 2);
+    EXPECT_EQ(qx::ComPortPath(com), "");
+}
+
+// A second simulator asked for a number that a running one holds is
+// refused and leaves the first one's number alone; once the first ended,
+// the number is free again.
+TEST_F(ProgramTest, ASecondSimulatorIsRefusedTheNumberTheFirstHolds) {
+    const DWORD com = 121;
+    testersim::SimProcess first;
+    ASSERT_TRUE(first.Start(Command({"--remote", "--com", std::to_string(com)})));
+    const std::string port = first.Line();
+    ASSERT_EQ(port.rfind("port /dev/", 0), 0u);
+    ASSERT_EQ(first.Line(), "COM" + std::to_string(com));
+
+    testersim::SimProcess second;
+    ASSERT_TRUE(second.Start(Command({"--remote", "--com", std::to_string(com)})));
+    EXPECT_EQ(second.Line(), "testersim: COM" + std::to_string(com) + " is held by another running simulator");
+    EXPECT_EQ(second.Wait(5000), 1);
+    EXPECT_EQ(qx::ComPortPath(com), port.substr(5)) << "the first simulator keeps its number";
+
+    EXPECT_EQ(first.Stop(), 0);
+    EXPECT_EQ(qx::ComPortPath(com), "");
+    testersim::SimProcess third;
+    ASSERT_TRUE(third.Start(Command({"--remote", "--com", std::to_string(com)})));
+    EXPECT_EQ(third.Line().rfind("port /dev/", 0), 0u);
+    EXPECT_EQ(third.Line(), "COM" + std::to_string(com));
+    EXPECT_EQ(third.Stop(), 0);
+}
+
+// A number another program put in the map while the simulator ran stays
+// when the simulator ends: it takes away only what names its own port.
+TEST_F(ProgramTest, EndingRemovesOnlyTheNumberThatStillNamesItsPort) {
+    const DWORD com = 122;
+    testersim::SimProcess program;
+    ASSERT_TRUE(program.Start(Command({"--remote", "--com", std::to_string(com)})));
+    ASSERT_EQ(program.Line().rfind("port /dev/", 0), 0u);
+    ASSERT_EQ(program.Line(), "COM" + std::to_string(com));
+    ASSERT_TRUE(qx::AddComPort(com, "/dev/null", u"Another port"));
+    EXPECT_EQ(program.Stop(), 0);
+    EXPECT_EQ(qx::ComPortPath(com), "/dev/null");
+    qx::RemoveComPort(com);
+}
+
 TEST_F(ProgramTest, StopSignalsEndItAtOnceWhateverItDoes) {
     const struct {
         const char* name;

@@ -1,0 +1,40 @@
+// hcfghost started on files it cannot edit: each refusal says what is wrong
+// with the file, and no editor window opens for it.
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace program_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HcfghostProgram, TellsWhyAFileCannotBeEdited) {
+    const fs::path dir = fs::temp_directory_path() / ("hcfghost_test_" + std::to_string(getpid()));
+    fs::create_directories(dir / "folder.hcn");
+    std::ofstream(dir / "notes.hcn") << "not a configuration\n";
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"missing.hcn", "missing.hcn does not exist"},
+        {"folder.hcn", "folder.hcn is a folder, not a configuration file"},
+        {"notes.hcn", "notes.hcn is no configuration file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string output;
+        const int status = qx::testkit::RunProgram(
+            {std::string(QX_TEST_BIN_DIR) + "/hcfghost", (dir / c.file).string()}, output);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_EQ(output.find('\n'), output.size() - 1) << "one line: " << output;
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace program_test
