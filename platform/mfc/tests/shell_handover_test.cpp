@@ -21,16 +21,6 @@ namespace shell_handover_test {
 
 using namespace mfctest;
 
-class CRecordingApp : public CWinApp {
-public:
-    explicit CRecordingApp(LPCTSTR name) : CWinApp(name) {}
-    std::vector<std::string> opened;
-    CDocument* OpenDocumentFile(LPCTSTR name) override {
-        opened.push_back(Narrow(name));
-        return reinterpret_cast<CDocument*>(this);
-    }
-};
-
 // A name of its own for every program of the test.
 CString UniqueAppName() {
     static int n = 0;
