@@ -29,6 +29,21 @@ function(qx_test_options target)
   endif()
 endfunction()
 
+# qx_discover_tests(<target>): registers a GoogleTest program's tests with
+# CTest under the suite's time limits: 60 s to list them, 120 s for one test.
+# The sanitizer builds run the code many times slower (a test of 3 s took
+# 68 s under the address sanitizer alone, more on a loaded machine), so
+# their limits are ten times as long.
+function(qx_discover_tests target)
+  set(_scale 1)
+  if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+    set(_scale 10)
+  endif()
+  math(EXPR _list "60 * ${_scale}")
+  math(EXPR _test "120 * ${_scale}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT ${_list} PROPERTIES TIMEOUT ${_test})
+endfunction()
+
 # qx_add_tests(<name> <dir> LIBS <libs...>)
 # Builds every *_test.cpp in <dir>/tests into one GoogleTest program and
 # registers its tests with CTest.
@@ -61,7 +76,7 @@ function(qx_add_tests name dir)
   if(_count GREATER_EQUAL QX_PCH_MIN_SOURCES)
     qx_precompile(${name} ${QX_PCH_TESTS})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  qx_discover_tests(${name})
 endfunction()
 
 # qx_add_module(<target> <kind> ...): a deliverable of the suite: a shared

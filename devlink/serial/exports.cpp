@@ -8,7 +8,9 @@
 #include "ui/res_api.h"
 #include "win/module_exports.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 // The bitmap of the device class (resources.cpp).
@@ -21,30 +23,93 @@ namespace {
 // runs CloseAllInstances (QX_MODULE_DETACH below) before the library is
 // unmapped, and the table's destruction at the end of the process deletes
 // what is left then.
+//
+// The exports run on any thread, the instance's own reader and timer threads
+// among them (a callback answering a record with SndSignal). One lock guards
+// the slots and, per slot, the count of calls under way into its instance:
+// an export counts itself in while it finds the instance and out when done,
+// and CloseDevice empties the slot, then waits until that count is zero
+// before it closes and deletes the instance. CreateDevice takes the slot
+// before the instance's threads start, counting its own setup as a call, so
+// that a callback's first answer finds its instance.
 class CInstanceArray {
 public:
+    // The slot's instance for the length of one call; empty when there is
+    // none.
+    class CCall {
+    public:
+        CCall(CInstanceArray& table, BYTE vDev) : m_table(table), m_vDev(vDev), m_p(table.Enter(vDev)) {}
+        ~CCall() {
+            if (m_p) m_table.Leave(m_vDev);
+        }
+        CCall(const CCall&) = delete;
+        CCall& operator=(const CCall&) = delete;
+        CSerialWrapper* Get() const { return m_p; }
+
+    private:
+        CInstanceArray& m_table;
+        BYTE m_vDev;
+        CSerialWrapper* m_p;
+    };
+
     ~CInstanceArray() {
-        for (CSerialWrapper*& p : m_slots) {
-            delete p;
-            p = nullptr;
+        for (Slot& slot : m_slots) {
+            delete slot.p;
+            slot.p = nullptr;
         }
     }
-    CSerialWrapper* operator[](BYTE vDev) const { return m_slots[vDev]; }
 
-    void Put(BYTE vDev, CSerialWrapper* p) { m_slots[vDev] = p; }
+    // Puts a new instance into an empty slot and counts the caller's setup
+    // as a call into it (Leave ends it); false when the slot is taken.
+    bool Reserve(BYTE vDev, CSerialWrapper* p) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        Slot& slot = m_slots[vDev];
+        if (slot.p) return false;
+        slot.p = p;
+        ++slot.calls;
+        return true;
+    }
+    void Leave(BYTE vDev) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (--m_slots[vDev].calls == 0) m_idle.notify_all();
+    }
+    // Empties the slot when it holds p (any instance when p is null) and
+    // returns what it held once no call into the slot is under way; null
+    // when there was nothing to take.
+    CSerialWrapper* Remove(BYTE vDev, CSerialWrapper* p = nullptr) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        Slot& slot = m_slots[vDev];
+        CSerialWrapper* taken = slot.p;
+        if (!taken || (p && taken != p)) return nullptr;
+        slot.p = nullptr;
+        m_idle.wait(lock, [&slot] { return slot.calls == 0; });
+        return taken;
+    }
     // Closes and deletes the slot's instance; false when the slot is empty.
     bool CloseAndDelete(BYTE vDev) {
-        CSerialWrapper*& p = m_slots[vDev];
+        CSerialWrapper* p = Remove(vDev);
         if (!p) return false;
         p->CloseInstance();
         p->Exit();
         delete p;
-        p = nullptr;
         return true;
     }
 
 private:
-    CSerialWrapper* m_slots[256] = {};
+    CSerialWrapper* Enter(BYTE vDev) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        Slot& slot = m_slots[vDev];
+        if (slot.p) ++slot.calls;
+        return slot.p;
+    }
+
+    struct Slot {
+        CSerialWrapper* p = nullptr;
+        int calls = 0; // exports under way in the slot's instance
+    };
+    std::mutex m_lock;
+    std::condition_variable m_idle;
+    Slot m_slots[256];
 };
 
 CInstanceArray g_instances;
@@ -153,14 +218,21 @@ QX_EXPORT int WINAPI CreateDevice(DWORD devId, DWORD_PTR ctx, TraceSignalCallbac
                                   MeasProtSignalCallback cbMeasProt) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     BYTE vDev = DeviceIdByte(devId, 1);
-    if (g_instances[vDev]) return vDev; // open already: the first caller's callbacks stay
-    CSerialWrapper* p = new CSerialWrapper;
-    if (!p->Create(devId, ctx, cbTrace, cbMeasProt)) {
-        delete p;
-        return 0;
+    {
+        CInstanceArray::CCall open(g_instances, vDev);
+        if (open.Get()) return vDev; // open already: the first caller's callbacks stay
     }
-    g_instances.Put(vDev, p);
-    return vDev;
+    CSerialWrapper* p = new CSerialWrapper;
+    if (!g_instances.Reserve(vDev, p)) {
+        delete p;
+        return vDev;
+    }
+    BOOL created = p->Create(devId, ctx, cbTrace, cbMeasProt);
+    g_instances.Leave(vDev);
+    if (created) return vDev;
+    // Unless a CloseDevice meanwhile took it to delete it itself.
+    delete g_instances.Remove(vDev, p);
+    return 0;
 }
 
 QX_EXPORT BOOL WINAPI CloseDevice(DWORD devId) {
@@ -174,8 +246,8 @@ QX_EXPORT BOOL WINAPI CloseDevice(DWORD devId) {
 
 QX_EXPORT BOOL WINAPI EnableTracing(DWORD devId, BOOL enable) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    CSerialWrapper* p = g_instances[DeviceIdByte(devId, 1)];
-    return p ? p->EnableTracing(enable) : FALSE;
+    CInstanceArray::CCall call(g_instances, DeviceIdByte(devId, 1));
+    return call.Get() ? call.Get()->EnableTracing(enable) : FALSE;
 }
 
 QX_EXPORT DWORD WINAPI ProcessDevData() {
@@ -185,15 +257,15 @@ QX_EXPORT DWORD WINAPI ProcessDevData() {
 
 QX_EXPORT BOOL WINAPI GetSavedSignal(DWORD devId, BYTE type, void* buf, DWORD size) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    CSerialWrapper* p = g_instances[DeviceIdByte(devId, 1)];
-    return p ? p->GetSavedSignal(type, buf, size) : FALSE;
+    CInstanceArray::CCall call(g_instances, DeviceIdByte(devId, 1));
+    return call.Get() ? call.Get()->GetSavedSignal(type, buf, size) : FALSE;
 }
 
 QX_EXPORT BOOL WINAPI SndSignal(const _STRACE* rec) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!rec) return FALSE;
-    CSerialWrapper* p = g_instances[DeviceIdByte(rec->dwDevId, 1)];
-    return p ? p->SendSignal(rec) : FALSE;
+    CInstanceArray::CCall call(g_instances, DeviceIdByte(rec->dwDevId, 1));
+    return call.Get() ? call.Get()->SendSignal(rec) : FALSE;
 }
 
 } // extern "C"

@@ -75,13 +75,13 @@ void CTrcASaveDlg::ApplyEnabling() {
     const bool time = IsDlgButtonChecked(IDC_AS_TIME_ENABLE) == BST_CHECKED;
     const bool days = IsDlgButtonChecked(IDC_AS_MODE_DAYS) == BST_CHECKED;
     for (int id : {IDC_AS_EVERY, IDC_AS_FRAME_NO, IDC_AS_TRACE_POINTS})
-        GetDlgItem(id)->EnableWindow(frames);
+        ::EnableWindow(qx::SafeHwnd(GetDlgItem(id)), frames);
     for (int id : {IDC_AS_MODE_HOURS, IDC_AS_MODE_DAYS})
-        GetDlgItem(id)->EnableWindow(time);
+        ::EnableWindow(qx::SafeHwnd(GetDlgItem(id)), time);
     for (int id : {IDC_AS_HOURS, IDC_AS_HOURS_LABEL})
-        GetDlgItem(id)->EnableWindow(time && !days);
+        ::EnableWindow(qx::SafeHwnd(GetDlgItem(id)), time && !days);
     for (int id : {IDC_AS_DAYS, IDC_AS_TIME, IDC_AS_DAYS_LABEL, IDC_AS_TIME_LABEL})
-        GetDlgItem(id)->EnableWindow(time && days);
+        ::EnableWindow(qx::SafeHwnd(GetDlgItem(id)), time && days);
 }
 
 void CTrcASaveDlg::OnFrameEnable() {

@@ -41,8 +41,10 @@ void CMainFrame::StoreBarPosition(CRegStorage& reg, CControlBar& bar, LPCWSTR ps
     if (!bar.IsVisible()) return;
     BarPosition pos{};
     CRect rect;
-    if (bar.IsFloating() && bar.GetParent())
-        bar.GetParent()->GetWindowRect(&rect);
+    // A floating bar stands where its frame window stands.
+    HWND frame = bar.IsFloating() ? qx::SafeHwnd(bar.GetParent()) : nullptr;
+    if (frame)
+        ::GetWindowRect(frame, &rect);
     else
         bar.GetWindowRect(&rect);
     pos.rect = rect;

@@ -190,16 +190,18 @@ void CHlxTermLogDlg::OnSize(UINT nType, int cx, int cy) {
 void CHlxTermLogDlg::Layout(int cx, int cy) {
     if (!m_edit.m_hWnd) return;
     const int ids[] = {IDC_TERMLOG_SAVE, IDOK, IDC_TERMLOG_AUTOSCROLL};
-    CRect rects[3];
+    HWND buttons[3];
+    CRect rects[3]; // empty for a button that is missing
     int total = kButtonGap * 2;
     for (int i = 0; i < 3; ++i) {
-        GetDlgItem(ids[i])->GetWindowRect(&rects[i]);
+        buttons[i] = qx::SafeHwnd(GetDlgItem(ids[i]));
+        ::GetWindowRect(buttons[i], &rects[i]);
         total += rects[i].Width();
     }
     const int top = cy - kMargin - rects[2].Height();
     int x = (cx - total) / 2;
     for (int i = 0; i < 3; ++i) {
-        GetDlgItem(ids[i])->SetWindowPos(nullptr, x, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(buttons[i], nullptr, x, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         x += rects[i].Width() + kButtonGap;
     }
     m_edit.SetWindowPos(nullptr, kMargin, kMargin, std::max(0, cx - 2 * kMargin),

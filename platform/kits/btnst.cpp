@@ -137,7 +137,8 @@ void CButtonST::SetTooltipText(LPCTSTR lpszText, BOOL bActivate) {
     TTTOOLINFOW ti{};
     ti.cbSize = sizeof ti;
     ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    ti.hwnd = GetParent() ? GetParent()->m_hWnd : m_hWnd;
+    HWND parent = qx::SafeHwnd(GetParent());
+    ti.hwnd = parent ? parent : m_hWnd;
     ti.uId = (UINT_PTR)m_hWnd;
     ti.lpszText = (LPWSTR)m_strTip.GetString();
     if (!m_hTip) {

@@ -4,10 +4,16 @@
 //
 // A running program that called EnableShellOpen listens on a local socket
 // named after the user, the display, the runtime and home folders and the
-// application (Linux abstract namespace, so nothing is left behind). A later start whose command line opens or prints
-// a file finds the socket taken, sends the request as the shell's DDE
-// command text ("[open("<path>")]") and ends; the running program's
-// OnDDECommand carries it out on its own thread.
+// application: a socket file in the user's runtime folder when that folder
+// is the user's alone, else a name in Linux's abstract namespace. A later
+// start whose command line opens or prints a file finds the socket taken,
+// sends the request as the shell's DDE command text ("[open("<path>")]") and
+// ends; the running program's OnDDECommand carries it out on its own thread.
+//
+// Only the user's own starts hand over: the program takes requests only
+// from a peer of its own user id, and a start sends only to a program of its
+// own user id. An abstract name can be computed and taken by anyone; a start
+// that finds it held by another user opens its file itself.
 #include "mfc/cmdline.h"
 
 #include "mfc/winapp.h"
@@ -19,6 +25,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +36,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -164,26 +172,73 @@ std::string SocketName(LPCTSTR appName) {
     char session[17];
     std::snprintf(session, sizeof session, "%016llx", (unsigned long long)hash);
     std::string name = "quorix-shell-" + std::to_string(::getuid()) + "-" + session + "-";
-    name += qx::ToUtf8(appName ? appName : u"app");
+    for (char c : qx::ToUtf8(appName ? appName : u"app"))
+        name += c == '/' ? '_' : c; // a file name in the runtime folder
     return name;
 }
 
-socklen_t FillAddress(sockaddr_un& addr, const std::string& name) {
-    std::memset(&addr, 0, sizeof(addr));
-    addr.sun_family = AF_UNIX;
-    size_t n = std::min(name.size(), sizeof(addr.sun_path) - 2);
-    std::memcpy(addr.sun_path + 1, name.data(), n); // sun_path[0] = 0: abstract
-    return (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + n);
+// A folder that only this user can enter: a real folder (not a link) of
+// the user's, closed to group and others.
+bool IsPrivateFolder(const char* dir) {
+    struct stat st;
+    return dir && dir[0] == '/' && ::lstat(dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-// Sends a command to the running program; true when it took it.
-bool SendShellCommand(const std::string& name, const CString& command) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
+// Where the program of a session listens.
+struct ShellAddress {
     sockaddr_un addr;
-    socklen_t len = FillAddress(addr, name);
+    socklen_t len;
+    std::string path; // the socket file; empty for an abstract name
+
+    explicit ShellAddress(LPCTSTR appName) {
+        std::string name = SocketName(appName);
+        std::memset(&addr, 0, sizeof(addr));
+        addr.sun_family = AF_UNIX;
+        const char* runtime = ::getenv("XDG_RUNTIME_DIR");
+        if (IsPrivateFolder(runtime)) {
+            std::string file = std::string(runtime) + "/" + name;
+            if (file.size() < sizeof(addr.sun_path)) {
+                path = file;
+                std::memcpy(addr.sun_path, file.c_str(), file.size() + 1);
+                len = (socklen_t)(offsetof(sockaddr_un, sun_path) + file.size() + 1);
+                return;
+            }
+        }
+        size_t n = std::min(name.size(), sizeof(addr.sun_path) - 2);
+        std::memcpy(addr.sun_path + 1, name.data(), n); // sun_path[0] = 0: abstract
+        len = (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + n);
+    }
+    int Connect() const {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && ::connect(fd, (const sockaddr*)&addr, len) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+        return fd;
+    }
+};
+
+LPCTSTR AppNameOf(const CWinApp& app) {
+    return app.m_pszAppName ? app.m_pszAppName : AfxGetAppName();
+}
+
+// True when the process at the other end of a connected socket runs as
+// this user (for a listening peer: ran as it when it began to listen).
+bool PeerIsThisUser(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof(cred);
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof(cred) &&
+           cred.uid == ::geteuid();
+}
+
+// Sends a command to the running program; true when it took it. Nothing is
+// sent to a program of another user.
+bool SendShellCommand(const ShellAddress& address, const CString& command) {
+    int fd = address.Connect();
+    if (fd < 0) return false;
     bool ok = false;
-    if (::connect(fd, (sockaddr*)&addr, len) == 0) {
+    if (PeerIsThisUser(fd)) {
         std::string text = qx::ToUtf8(command.GetString()) + "\n";
         const char* p = text.data();
         size_t left = text.size();
@@ -211,15 +266,19 @@ bool SendShellCommand(const std::string& name, const CString& command) {
 struct CWinApp::ShellServer {
     int listenFd = -1;
     int wakeFd = -1;
+    std::string path; // the socket file, removed at the end; empty when abstract
     std::thread thread;
     CWinApp* app = nullptr;
 
-    // Reads one command (a line, at most 64 KiB) within a few seconds.
+    // Reads one command (a line, at most 64 KiB) within five seconds.
     static bool ReadCommand(int fd, std::string& text) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
         char buf[4096];
         while (text.size() < 65536) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             pollfd pfd{fd, POLLIN, 0};
-            if (::poll(&pfd, 1, 5000) <= 0) return false;
+            if (left <= 0 || ::poll(&pfd, 1, (int)left) <= 0) return false;
             ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
             if (n < 0) return false;
             if (n == 0) break;
@@ -242,6 +301,11 @@ struct CWinApp::ShellServer {
             if (!(pfds[0].revents & POLLIN)) continue;
             int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
+            // Another user's request is not read.
+            if (!PeerIsThisUser(fd)) {
+                ::close(fd);
+                continue;
+            }
             std::string text;
             bool ok = false;
             if (ReadCommand(fd, text)) ok = Deliver(CString(qx::FromUtf8(text).c_str()));
@@ -270,21 +334,43 @@ struct CWinApp::ShellServer {
     }
 };
 
+namespace {
+
+// Binds a socket file that a program which ended without removing it left
+// behind: nothing answers there any more.
+bool BindOverLeftOver(int fd, const ShellAddress& address) {
+    struct stat st;
+    if (address.path.empty() || ::lstat(address.path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
+    int probe = address.Connect();
+    if (probe >= 0 || errno != ECONNREFUSED) {
+        if (probe >= 0) ::close(probe);
+        errno = EADDRINUSE;
+        return false;
+    }
+    ::unlink(address.path.c_str());
+    return ::bind(fd, (const sockaddr*)&address.addr, address.len) == 0;
+}
+
+} // namespace
+
 void CWinApp::EnableShellOpen() {
     if (m_pShellServer || m_bForwardShellCommands) return;
-    std::string name = SocketName(m_pszAppName ? m_pszAppName : AfxGetAppName());
+    const ShellAddress address(AppNameOf(*this));
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
-    sockaddr_un addr;
-    socklen_t len = FillAddress(addr, name);
-    if (::bind(fd, (sockaddr*)&addr, len) != 0 || ::listen(fd, 8) != 0) {
-        // Taken: another start of the program listens, requests go there.
+    bool bound = ::bind(fd, (const sockaddr*)&address.addr, address.len) == 0;
+    if (!bound && errno == EADDRINUSE) bound = BindOverLeftOver(fd, address);
+    if (!bound || ::listen(fd, 8) != 0) {
+        // Taken: another start of the program listens, requests go there
+        // (when it is this user's).
+        const int error = errno;
         ::close(fd);
-        m_bForwardShellCommands = errno == EADDRINUSE;
+        m_bForwardShellCommands = error == EADDRINUSE;
         return;
     }
     auto* server = new ShellServer;
     server->listenFd = fd;
+    server->path = address.path;
     server->wakeFd = ::eventfd(0, EFD_CLOEXEC);
     server->app = this;
     server->thread = std::thread([server] { server->Serve(); });
@@ -298,6 +384,7 @@ void CWinApp::StopShellServer() {
     if (m_pShellServer->thread.joinable()) m_pShellServer->thread.join();
     ::close(m_pShellServer->listenFd);
     ::close(m_pShellServer->wakeFd);
+    if (!m_pShellServer->path.empty()) ::unlink(m_pShellServer->path.c_str());
     delete m_pShellServer;
     m_pShellServer = nullptr;
 }
@@ -385,9 +472,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
     // start ends.
     if (m_bForwardShellCommands) {
         CString text = ShellCommandText(rCmdInfo);
-        if (!text.IsEmpty() &&
-            SendShellCommand(SocketName(m_pszAppName ? m_pszAppName : AfxGetAppName()), text))
-            return FALSE;
+        if (!text.IsEmpty() && SendShellCommand(ShellAddress(AppNameOf(*this)), text)) return FALSE;
     }
     BOOL bResult = TRUE;
     switch (rCmdInfo.m_nShellCommand) {

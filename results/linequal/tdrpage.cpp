@@ -106,8 +106,8 @@ BOOL CTDRGraph::OnInitDialog() {
     TraceBox(0).SetCheck(BST_CHECKED);
     TraceBox(1).SetCheck(m_tdr.refShown ? BST_CHECKED : BST_UNCHECKED);
     // One label of the pulse value: its impedance on layout 3.
-    GetDlgItem(IDC_TDR_PULSE_HEIGHT_LABEL)->ShowWindow(m_tdr.impedance ? SW_HIDE : SW_SHOW);
-    GetDlgItem(IDC_TDR_IMPEDANCE_LABEL)->ShowWindow(m_tdr.impedance ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(qx::SafeHwnd(GetDlgItem(IDC_TDR_PULSE_HEIGHT_LABEL)), m_tdr.impedance ? SW_HIDE : SW_SHOW);
+    ::ShowWindow(qx::SafeHwnd(GetDlgItem(IDC_TDR_IMPEDANCE_LABEL)), m_tdr.impedance ? SW_SHOW : SW_HIDE);
     return TRUE;
 }
 

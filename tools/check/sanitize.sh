@@ -6,7 +6,8 @@
 #       (null, alignment, signed overflow and the rest of -fsanitize=undefined)
 #       over the whole suite, in build-asan/. Any report fails its test.
 #   tools/check/sanitize.sh thread [ctest arguments...]
-#       ThreadSanitizer over the device-link and thread tests, in build-tsan/.
+#       ThreadSanitizer over the device-link and thread tests, the remote
+#       program's link tests and the bell, in build-tsan/.
 #
 # Extra arguments go to ctest and replace the default selection, e.g.
 #   tools/check/sanitize.sh thread -R 'SerialThread|Event'
@@ -71,6 +72,9 @@ elif [ "$mode" = thread ]; then
   suites+=" NamedObjects CriticalSections Interlocked Threads MfcSync MfcThread"
   # The terminal log takes texts from a link thread while its window refreshes.
   suites+=" TermLogTest"
+  # The remote program answers the link's records from the link's threads;
+  # the bell rings on a thread of its own.
+  suites+=" RemoteLinkTest TesterGone SdlBell"
   selection=(-R "^($(echo $suites | tr ' ' '|'))\\.|^WinApp\\.UserInterfaceThreads")
 else
   selection=()

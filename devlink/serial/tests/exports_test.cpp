@@ -7,9 +7,11 @@
 
 #include "gdi/gdi_api.h"
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -262,6 +264,54 @@ TEST_F(ExportsLinkTest, PortLogIsPrivateAndHoldsTheBytes) {
     std::string txPrefix = std::string(51, ' ') + "|";
     EXPECT_NE(text.find(txPrefix + "0F 40 "), std::string::npos);
     EXPECT_NE(text.find("FD 0A 42 "), std::string::npos);
+}
+
+
+// What the first callback of CreateDevice saw of its own instance.
+struct FirstCallback {
+    static inline int calls = 0;
+    static inline BOOL tracingAnswer = FALSE;
+    static void WINAPI OnTrace(DWORD_PTR, DWORD id, const _STRACE*) {
+        if (calls++ == 0) tracingAnswer = SerialDll::Get().EnableTracing(id, TRUE);
+    }
+};
+
+TEST_F(ExportsLinkTest, TheFirstCallbackAlreadyReachesItsInstance) {
+    // The port-open status comes while CreateDevice runs; an export called
+    // from that callback finds the instance.
+    ASSERT_EQ(dll.CreateDevice(devId, 0, FirstCallback::OnTrace, FirstCallback::OnTrace), int(com));
+    EXPECT_GE(FirstCallback::calls, 1);
+    EXPECT_TRUE(FirstCallback::tracingAnswer);
+    EXPECT_TRUE(dll.CloseDevice(devId));
+}
+
+TEST_F(ExportsLinkTest, CloseWaitsForCallsUnderWayOnOtherThreads) {
+    OpenAndConnect();
+    // Another thread sends and reads while the device closes.
+    std::atomic<bool> closed{false};
+    std::atomic<int> sentBefore{0}, acceptedAfter{0}, callsAfter{0};
+    std::thread caller([&] {
+        BYTE saved[STRACE_HEADER_SIZE + STRACE_MAX_DATA];
+        while (callsAfter < 200) {
+            bool after = closed;
+            BOOL sent = Send(0x51, {1, 2});
+            dll.GetSavedSignal(devId, STRACE_TRACE_INFO, saved, sizeof saved);
+            if (!after) {
+                sentBefore += sent ? 1 : 0;
+            } else {
+                ++callsAfter;
+                acceptedAfter += sent ? 1 : 0;
+            }
+        }
+    });
+    for (DWORD start = GetTickCount(); sentBefore == 0 && GetTickCount() - start < 5000;)
+        Sleep(1);
+    EXPECT_GT(sentBefore, 0);
+    EXPECT_TRUE(dll.CloseDevice(devId));
+    closed = true;
+    caller.join();
+    EXPECT_EQ(acceptedAfter, 0) << "no instance answers after CloseDevice";
+    EXPECT_TRUE(sim.WaitFromPc(testersim::FrameKind::DISC, 1, 3000));
 }
 
 } // namespace

@@ -9,15 +9,7 @@ using namespace mfctest;
 
 namespace {
 
-class CShellApp : public CWinApp {
-public:
-    explicit CShellApp(LPCTSTR name) : CWinApp(name) {}
-    std::vector<std::string> opened;
-    CDocument* OpenDocumentFile(LPCTSTR name) override {
-        opened.push_back(Narrow(name));
-        return reinterpret_cast<CDocument*>(this);
-    }
-};
+using CShellApp = CRecordingApp;
 
 std::vector<char*> Argv(std::vector<std::string>& args) {
     std::vector<char*> argv;

@@ -48,6 +48,17 @@ private:
     std::string dir_;
 };
 
+// An application that records the documents the shell's requests open.
+class CRecordingApp : public CWinApp {
+public:
+    explicit CRecordingApp(LPCTSTR name) : CWinApp(name) {}
+    std::vector<std::string> opened;
+    CDocument* OpenDocumentFile(LPCTSTR name) override {
+        opened.push_back(Narrow(name));
+        return reinterpret_cast<CDocument*>(this);
+    }
+};
+
 struct BoxRecord {
     CString text, caption;
     UINT type;
