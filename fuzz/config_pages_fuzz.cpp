@@ -21,6 +21,7 @@
 #include "hxcfgconfigwrap.h"
 #include "rubricregistry.h"
 
+#include "page_pane.h"
 #include "testkit/testkit.h"
 
 #include <afxwin.h>
@@ -122,9 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < sizeof flags.abFlag && i < size; ++i)
         flags.abFlag[i] = data[i] & 1;
 
-    CWnd pane;
-    if (!pane.CreateEx(0, AfxRegisterWndClass(0), u"pane", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr))
-        return 0;
+    CWnd* pane = PagePane();
+    if (!pane) return 0;
     // The chosen page, run once.
     [&] {
         const RUBRIC_TABLE& table = *chosen.table;
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t blockAt = size_t(block - config.GetBody());
 
         CHcfgRbrcNodeDialog* page =
-            table.pRows[r].pfnCreatePage(&pane, reinterpret_cast<tagSTF_RUBRIC*>(block), &config, &flags);
+            table.pRows[r].pfnCreatePage(pane, reinterpret_cast<tagSTF_RUBRIC*>(block), &config, &flags);
         if (!page) return;
         // Shown and applied without an edit, the page writes nothing.
         page->Transfer(TRUE);
@@ -175,7 +175,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t head = container ? 7 : 4;
         if (std::memcmp(after, before.data(), blockAt + head) != 0) abort();
     }();
-    pane.DestroyWindow();
     qx::testkit::TakeProblems();
     return 0;
 }

@@ -16,6 +16,8 @@
 #include "zoomgraph.h"
 #include "zoomgraphline.h"
 
+#include "for_the_run.h"
+
 #include "gdi/gdi_qx.h"
 
 #include <cmath>
@@ -112,35 +114,38 @@ private:
 class Host : public CWnd {};
 
 // A window for the widget to paint in, a memory DC and a PDF printer (its
-// document goes to /dev/null, a page per input) to print into.
+// document goes to /dev/null, a page per input) to print into: made once for
+// the run, each input's widget a child of its own that is destroyed with it.
 struct Stage {
     Host parent;
     HDC printer = nullptr;
     HDC memory = nullptr;
     HBITMAP bitmap = nullptr;
-    HGDIOBJ oldBitmap = nullptr;
+    int pages = 0;
     Stage() {
         parent.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 500), nullptr, 0);
         HDC screen = ::GetDC(nullptr);
         memory = ::CreateCompatibleDC(screen);
         bitmap = ::CreateCompatibleBitmap(screen, 1200, 1200);
-        oldBitmap = ::SelectObject(memory, bitmap);
+        ::SelectObject(memory, bitmap);
         ::ReleaseDC(nullptr, screen);
         printer = qx::gdi::CreatePdfPrinterDC("/dev/null", 2100, 2970, false);
+        StartDocument();
+    }
+    void StartDocument() {
         DOCINFOW info{};
         info.cbSize = sizeof info;
         info.lpszDocName = u"fuzz";
         ::StartDocW(printer, &info);
-    }
-    ~Stage() {
-        ::EndDoc(printer);
-        ::DeleteDC(printer);
-        ::SelectObject(memory, oldBitmap);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
-        parent.DestroyWindow();
+        pages = 0;
     }
     template <class F> void OnPrinter(F print) {
+        // The document is begun anew after a while, so that the pages of a
+        // long run do not pile up in memory.
+        if (++pages > 500) {
+            ::EndDoc(printer);
+            StartDocument();
+        }
         ::StartPage(printer);
         CDC dc;
         dc.Attach(printer);
@@ -383,7 +388,7 @@ void Legend(Bytes& in, Stage& stage) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Stage stage;
+    static Stage& stage = *MakeForTheRun([] { return new Stage; });
     Bytes in(data, size);
     switch (in.U8() % 10) {
     case 0:
