@@ -139,6 +139,17 @@ struct Stage {
         ::StartDocW(printer, &info);
         pages = 0;
     }
+    // Each input finds both DCs as they were made: their state is restored
+    // after each use.
+    template <class F> static void Use(HDC hdc, F print) {
+        const int saved = ::SaveDC(hdc);
+        CDC dc;
+        dc.Attach(hdc);
+        print(&dc);
+        dc.Detach();
+        ::RestoreDC(hdc, saved);
+    }
+    template <class F> void OnMemory(F print) { Use(memory, print); }
     template <class F> void OnPrinter(F print) {
         // The document is begun anew after a while, so that the pages of a
         // long run do not pile up in memory.
@@ -147,10 +158,7 @@ struct Stage {
             StartDocument();
         }
         ::StartPage(printer);
-        CDC dc;
-        dc.Attach(printer);
-        print(&dc);
-        dc.Detach();
+        Use(printer, print);
         ::EndPage(printer);
     }
     void Show(CWnd& w) {
@@ -183,12 +191,11 @@ void Overview(Bytes& in, Stage& stage) {
     g.ScrollRight(in.Small(0, 300));
     g.ZoomToEnd(in.Small(0, 300));
     g.SetCursorTone(in.U32() % 6000);
-    CDC dc;
-    dc.Attach(stage.memory);
     RECT pr = in.Rect();
-    g.Print(&dc, &pr, in.Scale(), FALSE);
-    g.Print(&dc, &pr, in.Scale(), TRUE);
-    dc.Detach();
+    stage.OnMemory([&](CDC* dc) {
+        g.Print(dc, &pr, in.Scale(), FALSE);
+        g.Print(dc, &pr, in.Scale(), TRUE);
+    });
     stage.OnPrinter([&](CDC* p) { g.Print(p, &pr, in.Scale(), FALSE); });
     g.DestroyWindow();
 }
@@ -220,11 +227,8 @@ void Line(Bytes& in, Stage& stage) {
     }
     g.SetCursorTone(in.U32() % 6000);
     ::RedrawWindow(g.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    CDC dc;
-    dc.Attach(stage.memory);
     RECT pr = in.Rect();
-    g.Print(&dc, &pr, in.Scale(), FALSE);
-    dc.Detach();
+    stage.OnMemory([&](CDC* dc) { g.Print(dc, &pr, in.Scale(), FALSE); });
     stage.OnPrinter([&](CDC* p) { g.Print(p, &pr, in.Scale(), FALSE); });
     g.DestroyWindow();
 }
@@ -271,15 +275,14 @@ void Zoom(Bytes& in, Stage& stage, bool line) {
     else
         z.SetCursorTone(in.U32() % 6000);
     ::RedrawWindow(g.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    CDC dc;
-    dc.Attach(stage.memory);
     RECT pr = in.Rect();
     const UINT first = in.U32() % 6000, last = in.U32() % 6000;
-    if (line)
-        zl.Print(&dc, &pr, first, last, in.Scale(), FALSE);
-    else
-        z.Print(&dc, &pr, first, last, in.Scale(), FALSE);
-    dc.Detach();
+    stage.OnMemory([&](CDC* dc) {
+        if (line)
+            zl.Print(dc, &pr, first, last, in.Scale(), FALSE);
+        else
+            z.Print(dc, &pr, first, last, in.Scale(), FALSE);
+    });
     const double scale = in.Scale();
     stage.OnPrinter([&](CDC* p) {
         if (line)
@@ -297,10 +300,7 @@ template <class W> void PaintAndPrint(Bytes& in, Stage& stage, W& w) {
     RECT pr = in.Rect();
     pr.right *= 6;
     pr.bottom *= 6;
-    CDC dc;
-    dc.Attach(stage.memory);
-    w.Print(&dc, &pr, in.Scale(), FALSE);
-    dc.Detach();
+    stage.OnMemory([&](CDC* dc) { w.Print(dc, &pr, in.Scale(), FALSE); });
     const double scale = in.Scale();
     stage.OnPrinter([&](CDC* p) {
         w.Print(p, &pr, scale, FALSE);

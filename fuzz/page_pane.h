@@ -8,6 +8,12 @@
 
 #include <afxwin.h>
 
+// Destroys the child windows an input left in a window of the run.
+inline void DestroyChildWindows(HWND parent) {
+    while (HWND left = ::GetWindow(parent, GW_CHILD))
+        if (!::DestroyWindow(left)) break;
+}
+
 inline CWnd* PagePane() {
     static CWnd* const pane = MakeForTheRun([]() -> CWnd* {
         auto* made = new CWnd;
@@ -16,8 +22,6 @@ inline CWnd* PagePane() {
         delete made;
         return nullptr;
     });
-    if (pane)
-        while (HWND left = ::GetWindow(pane->m_hWnd, GW_CHILD))
-            if (!::DestroyWindow(left)) break;
+    if (pane) DestroyChildWindows(pane->m_hWnd);
     return pane;
 }
