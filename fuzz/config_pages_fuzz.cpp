@@ -3,7 +3,8 @@
 // configuration, the edited block (the last record of the body, so the body
 // ends with it), the feature flags and the texts typed into the rows. The
 // page of the families' lists is created headless through its table row,
-// filled, given a text and an end of edit on every row, and saved. The other
+// filled, given a text and an end of edit on eight rows from one the texts'
+// first byte chooses, and saved. The other
 // blocks and the edited block's head (length, container, profile, sub id)
 // must come out unchanged.
 //
@@ -35,6 +36,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kEditedRows = 8;
 
 struct Input {
     const uint8_t* data;
@@ -158,8 +161,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         page->Transfer(TRUE);
         if (std::memcmp(config.GetBody(), before.data(), before.size()) != 0) abort();
         if (auto* grid = dynamic_cast<CHcfgGridBasicDialog*>(page)) {
-            // Rows may come and go with each edit; a row past the grid is none.
-            for (int row = 1; row < 64 && row < grid->m_Grid.GetRowCount(); ++row) {
+            // Eight rows from one the texts' first byte chooses: every end of
+            // edit fills the grid anew, so all rows of a long page in one
+            // input would cost as much as dozens of inputs. Rows may come and
+            // go with each edit; a row past the grid is none.
+            const int rows = std::max(1, grid->m_Grid.GetRowCount() - 1);
+            const int first = 1 + (textBytes ? texts[0] : 0) % rows;
+            for (int row = first; row < first + kEditedRows && row < 64 && row < grid->m_Grid.GetRowCount();
+                 ++row) {
                 grid->m_Grid.SetItemText(row, 1, TextOf(texts, textBytes, size_t(row) + r));
                 grid->OnEndEditCell(row, 1);
             }
