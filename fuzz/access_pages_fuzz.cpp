@@ -9,6 +9,7 @@
 #include "structfile.h"
 
 #include "page_pane.h"
+#include "temporary_wrappers.h"
 #include "testkit/testkit.h"
 
 #include <afxwin.h>
@@ -79,5 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     qx::testkit::TakeProblems();
+    DeleteTemporaryWrappers();
     return 0;
 }

@@ -24,6 +24,7 @@
 
 #include "page_pane.h"
 #include "testkit/testkit.h"
+#include "temporary_wrappers.h"
 
 #include <afxwin.h>
 
@@ -185,5 +186,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::memcmp(after, before.data(), blockAt + head) != 0) abort();
     }();
     qx::testkit::TakeProblems();
+    DeleteTemporaryWrappers();
     return 0;
 }

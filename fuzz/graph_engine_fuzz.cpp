@@ -7,6 +7,7 @@
 // the twips mode. Nothing may crash or convert a float out of range.
 #include "for_the_run.h"
 #include "graphctrl.h"
+#include "temporary_wrappers.h"
 
 #include <afxext.h>
 
@@ -166,5 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A page with enough room: the print code, not its message box.
     if (ctrl.m_nGraphCount <= 2 && ctrl.m_nSignalCount <= 2) Print(ctrl);
+    DeleteTemporaryWrappers();
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "for_the_run.h"
 
 #include "gdi/gdi_qx.h"
+#include "temporary_wrappers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -422,5 +423,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Legend(in, stage);
         break;
     }
+    DeleteTemporaryWrappers();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "profilecopy.h"
 
 #include "testkit/testkit.h"
+#include "temporary_wrappers.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -98,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DestroyChildWindows(editor->pane.m_hWnd);
     qx::testkit::Pump();
     qx::testkit::Reset();
+    DeleteTemporaryWrappers();
     return 0;
 }
