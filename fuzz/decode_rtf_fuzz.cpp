@@ -67,8 +67,8 @@ struct Stream {
 // text.
 HWND RichEdit() {
     static const HWND control = MakeForTheRun([] {
-        HWND h = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, 300, 200,
-                                 nullptr, nullptr, nullptr, nullptr);
+        HWND h = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, 300,
+                                 200, nullptr, nullptr, nullptr, nullptr);
         AllowLongDecodeText(h);
         return h;
     });

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     static Editor* const editor = MakeForTheRun([]() -> Editor* {
         auto* made = new Editor;
-        if (made->frame.CreateEx(0, AfxRegisterWndClass(0), u"fuzz", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr) &&
+        if (made->frame.CreateEx(0, AfxRegisterWndClass(0), u"fuzz", WS_POPUP, 0, 0, 800, 600, nullptr,
+                                 nullptr) &&
             made->pane.CreateEx(0, AfxRegisterWndClass(0), u"", WS_CHILD | WS_VISIBLE, 305, 0, 490, 600,
                                 made->frame.m_hWnd, nullptr))
             return made;
