@@ -8,6 +8,8 @@
 #include "rubricregistry.h"
 #include "structfile.h"
 
+#include "page_pane.h"
+#include "temporary_wrappers.h"
 #include "testkit/testkit.h"
 
 #include <afxwin.h>
@@ -43,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
     const size_t length = std::min<size_t>(size, std::max<size_t>(4, size_t(data[0] | data[1] << 8)));
 
-    CWnd pane;
-    if (!pane.CreateEx(0, AfxRegisterWndClass(0), u"pane", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr))
-        return 0;
+    CWnd* pane = PagePane();
+    if (!pane) return 0;
     const RUBRIC_TABLE& main = RubricTables[0];
     static const std::vector<int> rows = [&main] {
         std::vector<int> out;
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<BYTE> before = block;
         auto* rubric = reinterpret_cast<tagSTF_RUBRIC*>(block.data());
         CHxcfgConfigWrap* config = nullptr;
-        if (CHcfgRbrcNodeDialog* page = main.pRows[r].pfnCreatePage(&pane, rubric, config, nullptr)) {
+        if (CHcfgRbrcNodeDialog* page = main.pRows[r].pfnCreatePage(pane, rubric, config, nullptr)) {
             page->Transfer(FALSE);
             page->Transfer(TRUE);
             page->DestroyWindow();
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (block != before) abort();
         }
     }
-    pane.DestroyWindow();
     qx::testkit::TakeProblems();
+    DeleteTemporaryWrappers();
     return 0;
 }

@@ -6,7 +6,8 @@
 // unchanged.
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
-// (bits 2 to 7), under which every reader runs; the rest is the body.
+// (bits 2 to 7), under which every reader runs; the rest is the body, whose
+// last byte also chooses the result block's layout version (modulo 8).
 #include "adsl2_data.h"
 #include "adslconfig_data.h"
 #include "adslmac.h"
@@ -52,6 +53,13 @@ HANDLE OpenOutput() {
 
 // Every decoder on a view under the chosen type: each must stay inside the
 // view whatever it holds.
+// The result block's layout version (0 to 7) the rows and the export read
+// it under: the body's last byte chooses, so that one input is not read
+// eight times over.
+unsigned ResultVersion(IsdnBytes view) {
+    return view.size ? view.data[view.size - 1] % 8u : 0u;
+}
+
 void DecodeEverything(IsdnBytes view, WORD type) {
     const int mode = view.Byte(0);
     DecodeAdslClassicHead(view, type);
@@ -62,10 +70,9 @@ void DecodeEverything(IsdnBytes view, WORD type) {
     BuildAdslChipsetResults(view, type);
     AdslLineFiguresSynchronised(view, type);
     Adsl2CounterGrid(view);
-    for (unsigned version = 0; version <= 7; ++version)
-        for (bool reserved : {false, true})
-            BuildAdslResultRows(view, version, reserved, mode,
-                                reserved ? AdslResultStyle::Grid : AdslResultStyle::Csv);
+    for (bool reserved : {false, true})
+        BuildAdslResultRows(view, ResultVersion(view), reserved, mode,
+                            reserved ? AdslResultStyle::Grid : AdslResultStyle::Csv);
 }
 
 void ExportEverything(IsdnBytes view, WORD typeWord) {
@@ -74,8 +81,7 @@ void ExportEverything(IsdnBytes view, WORD typeWord) {
     int tones = 0;
     ExportAdslCommonCsv(view, WORD(typeWord & 0x7FFF), file, &tones);
     ExportAdslCommonCsv(view, typeWord, file, &tones);
-    for (unsigned version = 0; version <= 7; ++version)
-        ExportAdslResultBlock(view, version, view.Byte(1), file);
+    ExportAdslResultBlock(view, ResultVersion(view), view.Byte(1), file);
     if (view.Has(0, 7)) ExportAdslMacAddress(view.data, file);
     CloseHandle(file);
 }

@@ -3,7 +3,8 @@
 // configuration, the edited block (the last record of the body, so the body
 // ends with it), the feature flags and the texts typed into the rows. The
 // page of the families' lists is created headless through its table row,
-// filled, given a text and an end of edit on every row, and saved. The other
+// filled, given a text and an end of edit on eight rows from one the texts'
+// first byte chooses, and saved. The other
 // blocks and the edited block's head (length, container, profile, sub id)
 // must come out unchanged.
 //
@@ -21,7 +22,9 @@
 #include "hxcfgconfigwrap.h"
 #include "rubricregistry.h"
 
+#include "page_pane.h"
 #include "testkit/testkit.h"
+#include "temporary_wrappers.h"
 
 #include <afxwin.h>
 
@@ -34,6 +37,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kEditedRows = 8;
 
 struct Input {
     const uint8_t* data;
@@ -122,9 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < sizeof flags.abFlag && i < size; ++i)
         flags.abFlag[i] = data[i] & 1;
 
-    CWnd pane;
-    if (!pane.CreateEx(0, AfxRegisterWndClass(0), u"pane", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr))
-        return 0;
+    CWnd* pane = PagePane();
+    if (!pane) return 0;
     // The chosen page, run once.
     [&] {
         const RUBRIC_TABLE& table = *chosen.table;
@@ -152,14 +156,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t blockAt = size_t(block - config.GetBody());
 
         CHcfgRbrcNodeDialog* page =
-            table.pRows[r].pfnCreatePage(&pane, reinterpret_cast<tagSTF_RUBRIC*>(block), &config, &flags);
+            table.pRows[r].pfnCreatePage(pane, reinterpret_cast<tagSTF_RUBRIC*>(block), &config, &flags);
         if (!page) return;
         // Shown and applied without an edit, the page writes nothing.
         page->Transfer(TRUE);
         if (std::memcmp(config.GetBody(), before.data(), before.size()) != 0) abort();
         if (auto* grid = dynamic_cast<CHcfgGridBasicDialog*>(page)) {
-            // Rows may come and go with each edit; a row past the grid is none.
-            for (int row = 1; row < 64 && row < grid->m_Grid.GetRowCount(); ++row) {
+            // Eight rows from one the texts' first byte chooses: every end of
+            // edit fills the grid anew, so all rows of a long page in one
+            // input would cost as much as dozens of inputs. Rows may come and
+            // go with each edit; a row past the grid is none.
+            const int rows = std::max(1, grid->m_Grid.GetRowCount() - 1);
+            const int first = 1 + (textBytes ? texts[0] : 0) % rows;
+            for (int row = first; row < first + kEditedRows && row < 64 && row < grid->m_Grid.GetRowCount();
+                 ++row) {
                 grid->m_Grid.SetItemText(row, 1, TextOf(texts, textBytes, size_t(row) + r));
                 grid->OnEndEditCell(row, 1);
             }
@@ -175,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t head = container ? 7 : 4;
         if (std::memcmp(after, before.data(), blockAt + head) != 0) abort();
     }();
-    pane.DestroyWindow();
     qx::testkit::TakeProblems();
+    DeleteTemporaryWrappers();
     return 0;
 }

@@ -8,6 +8,7 @@
 // destination sizes; the rest is the record's data.
 #include "decodedisplay.h"
 #include "decodertf.h"
+#include "for_the_run.h"
 #include "qxdecode.h"
 
 #include "win/codepage.h"
@@ -62,19 +63,17 @@ struct Stream {
     }
 };
 
-// A rich edit control for one input.
-class RichEdit {
-public:
-    RichEdit() {
-        m_hWnd = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, 300,
+// The rich edit control of the run: each input's stream replaces its whole
+// text.
+HWND RichEdit() {
+    static const HWND control = MakeForTheRun([] {
+        HWND h = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, 300,
                                  200, nullptr, nullptr, nullptr, nullptr);
-        AllowLongDecodeText(m_hWnd);
-    }
-    ~RichEdit() {
-        if (m_hWnd) DestroyWindow(m_hWnd);
-    }
-    HWND m_hWnd = nullptr;
-};
+        AllowLongDecodeText(h);
+        return h;
+    });
+    return control;
+}
 
 } // namespace
 
@@ -114,8 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in, size_t size) {
         out.resize(out.size() + 4096);
     }
 
-    RichEdit control;
-    HWND hwnd = control.m_hWnd;
+    HWND hwnd = RichEdit();
     if (!hwnd) Fail(__LINE__);
     Stream s;
     s.seed = uint32_t(in[6] | (in[7] << 8)) + 1;

@@ -10,6 +10,7 @@
 #include "../filter/resource.h"
 
 #include "testkit/testkit.h"
+#include "temporary_wrappers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -77,5 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(record.get(), bytes, std::min(count, sizeof *record));
     RunPage(*record, *pages[choice % pages.size()], BYTE(choice / pages.size()));
     qx::testkit::TakeProblems();
+    DeleteTemporaryWrappers();
     return 0;
 }

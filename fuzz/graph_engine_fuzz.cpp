@@ -5,7 +5,9 @@
 // anywhere and hit tests at any point. The graph is painted into a memory
 // DC, literally and summed up per column, and printed into a memory DC in
 // the twips mode. Nothing may crash or convert a float out of range.
+#include "for_the_run.h"
 #include "graphctrl.h"
+#include "temporary_wrappers.h"
 
 #include <afxext.h>
 
@@ -96,38 +98,49 @@ void Fill(CGraphCtrl& ctrl, Bytes& in) {
     ctrl.SetXAxisTitle(u"Time");
 }
 
+// A memory DC with a bitmap of the largest size an input asks for, made once
+// for the run: each use draws inside a clip of the size it wants (as a
+// bitmap of that size would give it), and the DC's state is restored after.
+class Canvas {
+public:
+    Canvas(int width, int height) {
+        HDC screen = ::GetDC(nullptr);
+        dc_ = ::CreateCompatibleDC(screen);
+        ::SelectObject(dc_, ::CreateCompatibleBitmap(screen, width, height));
+        ::ReleaseDC(nullptr, screen);
+    }
+    template <class Draw> void Use(int width, int height, Draw draw) {
+        // A bitmap of no width or height is the 1 x 1 stock one.
+        if (width <= 0 || height <= 0) width = height = 1;
+        const int saved = ::SaveDC(dc_);
+        ::IntersectClipRect(dc_, 0, 0, width, height);
+        CDC dc;
+        dc.Attach(dc_);
+        draw(&dc);
+        dc.Detach();
+        ::RestoreDC(dc_, saved);
+    }
+
+private:
+    HDC dc_ = nullptr;
+};
+
 void Paint(CGraphCtrl& ctrl, int width, int height) {
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = ::SelectObject(mem, bitmap);
-    CDC dc;
-    dc.Attach(mem);
-    ctrl.Draw(&dc);
-    ctrl.m_bLiteralBars = true;
-    ctrl.Draw(&dc);
-    ctrl.m_bLiteralBars = false;
-    dc.Detach();
-    ::SelectObject(mem, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
+    static Canvas& canvas = *MakeForTheRun([] { return new Canvas(1200, 900); });
+    canvas.Use(width, height, [&](CDC* dc) {
+        ctrl.Draw(dc);
+        ctrl.m_bLiteralBars = true;
+        ctrl.Draw(dc);
+        ctrl.m_bLiteralBars = false;
+    });
 }
 
 void Print(CGraphCtrl& ctrl) {
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 800, 1100);
-    HGDIOBJ old = ::SelectObject(mem, bitmap);
-    CDC dc;
-    dc.Attach(mem);
-    ctrl.SetPrintArea(-720, -15120, 720, 10800);
-    ctrl.PrintPage(&dc, nullptr);
-    dc.Detach();
-    ::SelectObject(mem, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
+    static Canvas& canvas = *MakeForTheRun([] { return new Canvas(800, 1100); });
+    canvas.Use(800, 1100, [&](CDC* dc) {
+        ctrl.SetPrintArea(-720, -15120, 720, 10800);
+        ctrl.PrintPage(dc, nullptr);
+    });
 }
 
 } // namespace
@@ -154,5 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A page with enough room: the print code, not its message box.
     if (ctrl.m_nGraphCount <= 2 && ctrl.m_nSignalCount <= 2) Print(ctrl);
+    DeleteTemporaryWrappers();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "graphviewiptv.h"
 #include "graphviewl1.h"
 #include "graphviewsr.h"
+#include "temporary_wrappers.h"
 
 #include <afxext.h>
 
@@ -218,5 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Exercise(view, trace, bar, in);
     }
     }
+    DeleteTemporaryWrappers();
     return 0;
 }

@@ -16,7 +16,10 @@
 #include "zoomgraph.h"
 #include "zoomgraphline.h"
 
+#include "for_the_run.h"
+
 #include "gdi/gdi_qx.h"
+#include "temporary_wrappers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -112,40 +115,51 @@ private:
 class Host : public CWnd {};
 
 // A window for the widget to paint in, a memory DC and a PDF printer (its
-// document goes to /dev/null, a page per input) to print into.
+// document goes to /dev/null, a page per input) to print into: made once for
+// the run, each input's widget a child of its own that is destroyed with it.
 struct Stage {
     Host parent;
     HDC printer = nullptr;
     HDC memory = nullptr;
     HBITMAP bitmap = nullptr;
-    HGDIOBJ oldBitmap = nullptr;
+    int pages = 0;
     Stage() {
         parent.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 500), nullptr, 0);
         HDC screen = ::GetDC(nullptr);
         memory = ::CreateCompatibleDC(screen);
         bitmap = ::CreateCompatibleBitmap(screen, 1200, 1200);
-        oldBitmap = ::SelectObject(memory, bitmap);
+        ::SelectObject(memory, bitmap);
         ::ReleaseDC(nullptr, screen);
         printer = qx::gdi::CreatePdfPrinterDC("/dev/null", 2100, 2970, false);
+        StartDocument();
+    }
+    void StartDocument() {
         DOCINFOW info{};
         info.cbSize = sizeof info;
         info.lpszDocName = u"fuzz";
         ::StartDocW(printer, &info);
+        pages = 0;
     }
-    ~Stage() {
-        ::EndDoc(printer);
-        ::DeleteDC(printer);
-        ::SelectObject(memory, oldBitmap);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
-        parent.DestroyWindow();
-    }
-    template <class F> void OnPrinter(F print) {
-        ::StartPage(printer);
+    // Each input finds both DCs as they were made: their state is restored
+    // after each use.
+    template <class F> static void Use(HDC hdc, F print) {
+        const int saved = ::SaveDC(hdc);
         CDC dc;
-        dc.Attach(printer);
+        dc.Attach(hdc);
         print(&dc);
         dc.Detach();
+        ::RestoreDC(hdc, saved);
+    }
+    template <class F> void OnMemory(F print) { Use(memory, print); }
+    template <class F> void OnPrinter(F print) {
+        // The document is begun anew after a while, so that the pages of a
+        // long run do not pile up in memory.
+        if (++pages > 500) {
+            ::EndDoc(printer);
+            StartDocument();
+        }
+        ::StartPage(printer);
+        Use(printer, print);
         ::EndPage(printer);
     }
     void Show(CWnd& w) {
@@ -178,12 +192,11 @@ void Overview(Bytes& in, Stage& stage) {
     g.ScrollRight(in.Small(0, 300));
     g.ZoomToEnd(in.Small(0, 300));
     g.SetCursorTone(in.U32() % 6000);
-    CDC dc;
-    dc.Attach(stage.memory);
     RECT pr = in.Rect();
-    g.Print(&dc, &pr, in.Scale(), FALSE);
-    g.Print(&dc, &pr, in.Scale(), TRUE);
-    dc.Detach();
+    stage.OnMemory([&](CDC* dc) {
+        g.Print(dc, &pr, in.Scale(), FALSE);
+        g.Print(dc, &pr, in.Scale(), TRUE);
+    });
     stage.OnPrinter([&](CDC* p) { g.Print(p, &pr, in.Scale(), FALSE); });
     g.DestroyWindow();
 }
@@ -215,11 +228,8 @@ void Line(Bytes& in, Stage& stage) {
     }
     g.SetCursorTone(in.U32() % 6000);
     ::RedrawWindow(g.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    CDC dc;
-    dc.Attach(stage.memory);
     RECT pr = in.Rect();
-    g.Print(&dc, &pr, in.Scale(), FALSE);
-    dc.Detach();
+    stage.OnMemory([&](CDC* dc) { g.Print(dc, &pr, in.Scale(), FALSE); });
     stage.OnPrinter([&](CDC* p) { g.Print(p, &pr, in.Scale(), FALSE); });
     g.DestroyWindow();
 }
@@ -266,15 +276,14 @@ void Zoom(Bytes& in, Stage& stage, bool line) {
     else
         z.SetCursorTone(in.U32() % 6000);
     ::RedrawWindow(g.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    CDC dc;
-    dc.Attach(stage.memory);
     RECT pr = in.Rect();
     const UINT first = in.U32() % 6000, last = in.U32() % 6000;
-    if (line)
-        zl.Print(&dc, &pr, first, last, in.Scale(), FALSE);
-    else
-        z.Print(&dc, &pr, first, last, in.Scale(), FALSE);
-    dc.Detach();
+    stage.OnMemory([&](CDC* dc) {
+        if (line)
+            zl.Print(dc, &pr, first, last, in.Scale(), FALSE);
+        else
+            z.Print(dc, &pr, first, last, in.Scale(), FALSE);
+    });
     const double scale = in.Scale();
     stage.OnPrinter([&](CDC* p) {
         if (line)
@@ -292,10 +301,7 @@ template <class W> void PaintAndPrint(Bytes& in, Stage& stage, W& w) {
     RECT pr = in.Rect();
     pr.right *= 6;
     pr.bottom *= 6;
-    CDC dc;
-    dc.Attach(stage.memory);
-    w.Print(&dc, &pr, in.Scale(), FALSE);
-    dc.Detach();
+    stage.OnMemory([&](CDC* dc) { w.Print(dc, &pr, in.Scale(), FALSE); });
     const double scale = in.Scale();
     stage.OnPrinter([&](CDC* p) {
         w.Print(p, &pr, scale, FALSE);
@@ -383,7 +389,7 @@ void Legend(Bytes& in, Stage& stage) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Stage stage;
+    static Stage& stage = *MakeForTheRun([] { return new Stage; });
     Bytes in(data, size);
     switch (in.U8() % 10) {
     case 0:
@@ -417,5 +423,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Legend(in, stage);
         break;
     }
+    DeleteTemporaryWrappers();
     return 0;
 }

@@ -4,16 +4,25 @@
 // IsModified on every root, the profile names collected and one profile
 // copied, group renames. No crash, no access outside a block, body or
 // buffer. The unknown-block message is closed by the test kit.
+#include "for_the_run.h"
 #include "hcfgtreectrl.h"
+#include "page_pane.h"
 #include "profilecopy.h"
 
 #include "testkit/testkit.h"
+#include "temporary_wrappers.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 namespace {
+
+// The editor's frame and the pane its pages are shown in, made once for the
+// run; each input builds a tree of its own in the frame.
+struct Editor {
+    CWnd frame, pane;
+};
 
 std::vector<HTREEITEM> AllItems(CHcfgTreeCtrl& tree) {
     std::vector<HTREEITEM> items;
@@ -42,12 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image.m_strName = u"fuzz";
     if (!image.LoadFileImage(data, size)) return 0;
 
-    CWnd frame, pane;
+    static Editor* const editor = MakeForTheRun([]() -> Editor* {
+        auto* made = new Editor;
+        if (made->frame.CreateEx(0, AfxRegisterWndClass(0), u"fuzz", WS_POPUP, 0, 0, 800, 600, nullptr,
+                                 nullptr) &&
+            made->pane.CreateEx(0, AfxRegisterWndClass(0), u"", WS_CHILD | WS_VISIBLE, 305, 0, 490, 600,
+                                made->frame.m_hWnd, nullptr))
+            return made;
+        delete made;
+        return nullptr;
+    });
+    if (!editor) return 0;
+    CWnd& frame = editor->frame;
     CHcfgTreeCtrl tree;
-    if (!frame.CreateEx(0, AfxRegisterWndClass(0), u"fuzz", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr)) return 0;
     tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 600), &frame, 1000);
-    pane.CreateEx(0, AfxRegisterWndClass(0), u"", WS_CHILD | WS_VISIBLE, 305, 0, 490, 600, frame.m_hWnd, nullptr);
-    tree.m_pPane = &pane;
+    tree.m_pPane = &editor->pane;
     tree.BuildTree(&image, TRUE);
     tree.BuildTree(&image, FALSE);
 
@@ -79,8 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     tree.IsAnyModified();
     tree.DestroyWindow();
-    frame.DestroyWindow();
+    DestroyChildWindows(editor->pane.m_hWnd);
     qx::testkit::Pump();
     qx::testkit::Reset();
+    DeleteTemporaryWrappers();
     return 0;
 }

@@ -190,9 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0, n = container.GetRecordCount(); i < n; ++i) {
         record = container.NextRecord(record);
         if (!record) break;
-        const auto* r = reinterpret_cast<const tagMpRecord*>(record);
-        DecodeEverything(IsdnRecordBody(r, container.GetVersion()), type);
-        ExportEverything(r, container);
+        // The decoders ran on the body above, in a buffer of its own size;
+        // the records hold the same bytes.
+        ExportEverything(reinterpret_cast<const tagMpRecord*>(record), container);
     }
     for (BYTE format : {BYTE(2), BYTE(3), BYTE(4)})
         OlderProtocol(data, size, format);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i + 4 <= size && i < 64; i += 4) {
         DWORD n =
             DWORD(data[i]) | DWORD(data[i + 1]) << 8 | DWORD(data[i + 2]) << 16 | DWORD(data[i + 3]) << 24;
-        if (records) n %= records + 1;
+        // A closed file's header may claim 0xFFFFFFFF records: one more is
+        // counted in 64 bits.
+        if (records) n = DWORD(n % (uint64_t(records) + 1));
         file.ReadRecord(n, buffer.data(), DWORD(buffer.size()));
     }
     // A small buffer must not be written past either.

@@ -13,6 +13,7 @@
 #include "mptypes.h"
 #include "pages/mpdiagramdlg.h"
 #include "pages/parcontainers.h"
+#include "temporary_wrappers.h"
 
 #include <afxwin.h>
 
@@ -205,5 +206,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         doc->SetModifiedFlag(FALSE);
         doc->OnCloseDocument();
     }
+    DeleteTemporaryWrappers();
     return 0;
 }

@@ -6,7 +6,7 @@
 #   fuzz/run.sh all [seconds] [build folder]
 #       builds every target, then runs each for the given time (60 by
 #       default), QX_FUZZ_JOBS of them at once (1), and prints a table of
-#       executions, coverage and findings per target;
+#       executions, inputs per second, coverage and findings per target;
 #   fuzz/run.sh <target> [seconds] [build folder]
 #       runs one target of a build made before.
 # The build folder is build-fuzz by default; QX_FUZZ_BUILD_JOBS is the build's
@@ -27,7 +27,7 @@ configure_and_build() {
   if [ ! -f "$build/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DQX_BUILD_FUZZ=ON -DQX_BUILD_TESTS=OFF -DQX_PRECOMPILED_HEADERS=ON \
-      -DQX_OPT_FLAGS="-O0 -gline-tables-only"
+      -DQX_OPT_FLAGS="-O1 -gline-tables-only"
   fi
   cmake --build "$build" -j "${QX_FUZZ_BUILD_JOBS:-3}" --target fuzz_targets
 }
@@ -44,18 +44,19 @@ run_target() {
     >"$build/fuzz/logs/$target.log" 2>&1 || true
 }
 
-# report <build folder> <targets...>: executions, coverage and the inputs
-# saved as findings, per target.
+# report <build folder> <targets...>: executions, inputs per second,
+# coverage and the inputs saved as findings, per target.
 report() {
   build=$1
   shift
-  printf '%-24s %12s %8s %9s\n' target execs cov findings
+  printf '%-24s %12s %8s %8s %9s\n' target execs exec/s cov findings
   for target in "$@"; do
     log=$build/fuzz/logs/$target.log
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
     findings=$(find "$build/fuzz/artifacts" -name "$target-*" 2>/dev/null | wc -l)
-    printf '%-24s %12s %8s %9s\n' "$target" "${execs:--}" "${cov:--}" "$findings"
+    printf '%-24s %12s %8s %8s %9s\n' "$target" "${execs:--}" "${rate:--}" "${cov:--}" "$findings"
   done
 }
 

@@ -22,6 +22,15 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
            "leak:libfontconfig.so\n";
 }
 
+// AddressSanitizer fills every new heap block with a pattern byte, by default
+// its first 4096 bytes: the pages' row tables, strings and bitmaps are
+// allocated by the thousand per input, and the fill took a fifth of the
+// time. The first 512 bytes of a block still get it, the fields of nearly
+// every object.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+    return "max_malloc_fill_size=512";
+}
+
 #ifdef QX_FUZZ_ARTIFACT_DIR
 // libFuzzer writes crash, leak, timeout and out-of-memory inputs into the
 // current folder unless told otherwise: send them to the build folder, named

@@ -43,7 +43,11 @@ std::map<std::u16string, Value> Snapshot() {
     return out;
 }
 
-// A registry of its own, and a set with one value of each kind.
+// A registry of its own, and a set with one value of each kind. Every change
+// writes the registry's file: the set is made anew only when an import was
+// accepted (a refused one leaves it as it was, which the target checks).
+bool g_setChanged = true;
+
 void Prepare() {
     // Removed again when the process ends. The registry is written on every
     // change: kept in memory (tmpfs) where the system has it.
@@ -62,6 +66,8 @@ void Prepare() {
         }
     };
     static Folder folder;
+    if (!g_setChanged) return;
+    g_setChanged = false;
     RegDeleteTreeW(HKEY_CURRENT_USER, kSetKey);
     HKEY key = nullptr;
     RegCreateKeyExW(HKEY_CURRENT_USER, kSetKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
@@ -83,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CRegStorage reg;
     if (!reg.Open(FALSE, TRUE) || !reg.OpenNumberedSubKey(u"Window", 0)) return 0;
     const char16_t* name = size % 2 ? u"Importé" : u"";
-    if (!reg.LoadSetFile(input.WinPath().c_str(), name)) {
+    g_setChanged = reg.LoadSetFile(input.WinPath().c_str(), name);
+    if (!g_setChanged) {
         if (Snapshot() != before) __builtin_trap();
         return 0;
     }

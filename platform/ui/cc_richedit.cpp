@@ -238,8 +238,13 @@ void ReplaceSel(HWND h, Edit& e, std::u16string s, const Formatted* formatted) {
     if ((int)s.size() > room) s.resize((size_t)room);
     std::vector<uint16_t> f(s.size());
     if (formatted) {
+        // Each format of the piece is looked up in the document's once, not
+        // once per character: long texts stream in at the speed of short ones.
+        std::vector<uint16_t> index(formatted->fmts.size());
+        for (size_t k = 0; k < index.size(); ++k)
+            index[k] = e.doc.Index(formatted->fmts[k]);
         for (size_t i = 0; i < s.size(); ++i)
-            f[i] = e.doc.Index(formatted->fmts[formatted->fmt[i]]);
+            f[i] = index[formatted->fmt[i]];
     } else {
         uint16_t idx =
             a < Len(e) ? e.doc.fmt[(size_t)a] : (a > 0 ? e.doc.fmt[(size_t)a - 1] : e.doc.Index(e.doc.def));

@@ -92,13 +92,13 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
             return;
         }
         if (st.dest != State::Text) return;
-        uint16_t idx = 0;
-        bool found = false;
-        for (size_t i = 0; i < out.fmts.size(); ++i)
+        // Runs of one format are the rule: the last character's comes first.
+        uint16_t idx = out.fmt.empty() ? 0 : out.fmt.back();
+        bool found = idx < out.fmts.size() && out.fmts[idx] == st.fmt;
+        for (size_t i = 0; !found && i < out.fmts.size(); ++i)
             if (out.fmts[i] == st.fmt) {
                 idx = (uint16_t)i;
                 found = true;
-                break;
             }
         if (!found) {
             out.fmts.push_back(st.fmt);
