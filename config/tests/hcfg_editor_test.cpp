@@ -745,6 +745,62 @@ TEST_F(EditorFixture, AVirtualLinePageEditReachesTheFile) {
     EXPECT_EQ(std::vector<BYTE>(saved.end() - 4, saved.end()), (std::vector<BYTE>{10, 1, 168, 192}));
 }
 
+// A user's keys over a value of the grid, in one burst: the cell clicked,
+// Ctrl+A, Backspace, "45", Return, then Ctrl+S saves the file with the
+// value typed (the host program gives the same keys the same result).
+TEST_F(EditorFixture, KeysOverAValueReplaceItAndCtrlSSavesIt) {
+    HcfgConfigBuilder b;
+    std::vector<BYTE> name = {'O', 'f', 'f', 'i', 'c', 'e'};
+    name.resize(24, ' ');
+    b.SubBlock(0xF9, 0, 0x11, name).SubBlock(0xF9, 0, 0x02, {21, 100, 0, 1, 0});
+    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+
+    std::vector<BYTE> saved;
+    RunSteps({
+        [](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            HTREEITEM item = RootItem(tree);
+            for (const char16_t* text : {u"Virtual line profiles", u"Office", u"ATM"}) {
+                item = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item);
+                while (item && ItemText(tree, item) != text)
+                    item = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item);
+                ASSERT_NE(item, nullptr);
+            }
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+        },
+        [](HWND dlg) {
+            auto* grid = dynamic_cast<CGridCtrl*>(
+                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
+            ASSERT_NE(grid, nullptr);
+            ASSERT_EQ(grid->GetItemText(1, 1), CString(u"21"));
+            CRect cell;
+            ASSERT_TRUE(grid->GetCellRect(1, 1, &cell));
+            tk::ClickAt(grid->m_hWnd, cell.CenterPoint().x, cell.CenterPoint().y);
+        },
+        [](HWND) {
+            tk::PressKey('A', tk::kCtrl);
+            tk::PressKey(VK_BACK);
+            tk::TypeText(u"45");
+            tk::PressKey(VK_RETURN);
+            tk::PressKey('S', tk::kCtrl);
+        },
+        [&](HWND dlg) {
+            saved = ReadAll(file);
+            ::EndDialog(dlg, IDCANCEL);
+        },
+    });
+    Edit();
+    ASSERT_EQ(saved.size(), original.size());
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < saved.size(); ++i)
+        if (saved[i] != original[i]) changed.push_back(i);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(original[changed[0]], 21);
+    EXPECT_EQ(saved[changed[0]], 45);
+}
+
 namespace {
 
 // The first item from from on (depth first) with the text.
