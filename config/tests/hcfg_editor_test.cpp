@@ -2,6 +2,7 @@
 // library drives it (through the hcfghost core), on real configuration
 // files, its windows rendered headless.
 #include "hcfg_config_builder.h"
+#include "hcfg_editor_steps.h"
 #include "hcfghost.h"
 #include "../rows/passwordscramble.h"
 
@@ -39,33 +40,14 @@ std::vector<BYTE> ReadAll(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::u16string ItemText(HWND tree, HTREEITEM item) {
-    WCHAR text[300] = {};
-    TVITEMW tv{};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = 300;
-    ::SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)&tv);
-    return text;
-}
+using hcfg_editor_steps::ItemText;
 
 HTREEITEM RootItem(HWND tree) {
     return (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
 }
 
-// What a user does inside the editor, one step per idle turn of its modal
-// loop: the input of a step is handled once the step has returned.
-using Step = std::function<void(HWND dlg)>;
-void RunSteps(std::vector<Step> steps, size_t first = 0) {
-    if (first >= steps.size()) return;
-    tk::OnNextModal([steps, first](HWND dlg) {
-        steps[first](dlg);
-        RunSteps(steps, first + 1);
-        // The loop looks for the next step only when it wakes.
-        ::PostMessageW(dlg, WM_NULL, 0, 0);
-    });
-}
+using hcfg_editor_steps::RunSteps;
+using hcfg_editor_steps::Step;
 
 struct EditorFixture : ::testing::Test {
     CHcfgHost host;
@@ -749,55 +731,14 @@ TEST_F(EditorFixture, AVirtualLinePageEditReachesTheFile) {
 // Ctrl+A, Backspace, "45", Return, then Ctrl+S saves the file with the
 // value typed (the host program gives the same keys the same result).
 TEST_F(EditorFixture, KeysOverAValueReplaceItAndCtrlSSavesIt) {
-    HcfgConfigBuilder b;
-    std::vector<BYTE> name = {'O', 'f', 'f', 'i', 'c', 'e'};
-    name.resize(24, ' ');
-    b.SubBlock(0xF9, 0, 0x11, name).SubBlock(0xF9, 0, 0x02, {21, 100, 0, 1, 0});
-    ASSERT_TRUE(b.SaveAs(CString(file.u16string().c_str())));
+    ASSERT_TRUE(hcfg_editor_steps::VirtualLineWithAVpi().SaveAs(CString(file.u16string().c_str())));
     original = ReadAll(file);
-
     std::vector<BYTE> saved;
-    RunSteps({
-        [](HWND dlg) {
-            HWND tree = tk::FindControl(dlg, kTree);
-            ASSERT_NE(tree, nullptr);
-            HTREEITEM item = RootItem(tree);
-            for (const char16_t* text : {u"Virtual line profiles", u"Office", u"ATM"}) {
-                item = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item);
-                while (item && ItemText(tree, item) != text)
-                    item = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item);
-                ASSERT_NE(item, nullptr);
-            }
-            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
-        },
-        [](HWND dlg) {
-            auto* grid = dynamic_cast<CGridCtrl*>(
-                CWnd::FromHandlePermanent(tk::FindControl(tk::FindControl(dlg, kPlaceHolder), 1021)));
-            ASSERT_NE(grid, nullptr);
-            ASSERT_EQ(grid->GetItemText(1, 1), CString(u"21"));
-            CRect cell;
-            ASSERT_TRUE(grid->GetCellRect(1, 1, &cell));
-            tk::ClickAt(grid->m_hWnd, cell.CenterPoint().x, cell.CenterPoint().y);
-        },
-        [](HWND) {
-            tk::PressKey('A', tk::kCtrl);
-            tk::PressKey(VK_BACK);
-            tk::TypeText(u"45");
-            tk::PressKey(VK_RETURN);
-            tk::PressKey('S', tk::kCtrl);
-        },
-        [&](HWND dlg) {
-            saved = ReadAll(file);
-            ::EndDialog(dlg, IDCANCEL);
-        },
-    });
+    RunSteps(hcfg_editor_steps::TypeOverTheVpiAndSave([&] { saved = ReadAll(file); }));
     Edit();
-    ASSERT_EQ(saved.size(), original.size());
-    std::vector<size_t> changed;
-    for (size_t i = 0; i < saved.size(); ++i)
-        if (saved[i] != original[i]) changed.push_back(i);
+    const std::vector<size_t> changed = hcfg_editor_steps::ChangedOffsets(original, saved);
     ASSERT_EQ(changed.size(), 1u);
-    EXPECT_EQ(original[changed[0]], 21);
+    EXPECT_EQ(original[changed[0]], hcfg_editor_steps::kVpi);
     EXPECT_EQ(saved[changed[0]], 45);
 }
 
