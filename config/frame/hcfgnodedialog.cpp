@@ -27,9 +27,12 @@ BOOL CHcfgNodeDialog::PreTranslateMessage(MSG* pMsg) {
         return TRUE;
     }
     // Ctrl+key goes to the window around the pane first (its accelerators,
-    // Ctrl+S among them), which the page's own dialog handling would end.
+    // Ctrl+S among them), which the page's own dialog handling would end:
+    // the editor's own window, never the windows that own it (a host
+    // program's frame would take the key from the editor).
     if (pMsg->message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0)
-        if (CWnd* top = GetTopLevelParent(); top && top != this && top->PreTranslateMessage(pMsg))
+        if (CWnd* top = CWnd::FromHandle(::GetAncestor(m_hWnd, GA_ROOT));
+            top && top != this && top->PreTranslateMessage(pMsg))
             return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
 }

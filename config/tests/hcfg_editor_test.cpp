@@ -2,6 +2,7 @@
 // library drives it (through the hcfghost core), on real configuration
 // files, its windows rendered headless.
 #include "hcfg_config_builder.h"
+#include "hcfg_editor_steps.h"
 #include "hcfghost.h"
 #include "../rows/passwordscramble.h"
 
@@ -41,33 +42,14 @@ std::vector<BYTE> ReadAll(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::u16string ItemText(HWND tree, HTREEITEM item) {
-    WCHAR text[300] = {};
-    TVITEMW tv{};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = 300;
-    ::SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)&tv);
-    return text;
-}
+using hcfg_editor_steps::ItemText;
 
 HTREEITEM RootItem(HWND tree) {
     return (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
 }
 
-// What a user does inside the editor, one step per idle turn of its modal
-// loop: the input of a step is handled once the step has returned.
-using Step = std::function<void(HWND dlg)>;
-void RunSteps(std::vector<Step> steps, size_t first = 0) {
-    if (first >= steps.size()) return;
-    tk::OnNextModal([steps, first](HWND dlg) {
-        steps[first](dlg);
-        RunSteps(steps, first + 1);
-        // The loop looks for the next step only when it wakes.
-        ::PostMessageW(dlg, WM_NULL, 0, 0);
-    });
-}
+using hcfg_editor_steps::RunSteps;
+using hcfg_editor_steps::Step;
 
 struct EditorFixture : ::testing::Test {
     CHcfgHost host;
@@ -788,6 +770,21 @@ TEST_F(EditorFixture, AVirtualLinePageEditReachesTheFile) {
     ASSERT_EQ(changed.size(), 4u);
     EXPECT_EQ(changed.front(), saved.size() - 4);
     EXPECT_EQ(std::vector<BYTE>(saved.end() - 4, saved.end()), (std::vector<BYTE>{10, 1, 168, 192}));
+}
+
+// A user's keys over a value of the grid, in one burst: the cell clicked,
+// Ctrl+A, Backspace, "45", Return, then Ctrl+S saves the file with the
+// value typed (the host program gives the same keys the same result).
+TEST_F(EditorFixture, KeysOverAValueReplaceItAndCtrlSSavesIt) {
+    ASSERT_TRUE(hcfg_editor_steps::VirtualLineWithAVpi().SaveAs(CString(file.u16string().c_str())));
+    original = ReadAll(file);
+    std::vector<BYTE> saved;
+    RunSteps(hcfg_editor_steps::TypeOverTheVpiAndSave([&] { saved = ReadAll(file); }));
+    Edit();
+    const std::vector<size_t> changed = hcfg_editor_steps::ChangedOffsets(original, saved);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(original[changed[0]], hcfg_editor_steps::kVpi);
+    EXPECT_EQ(saved[changed[0]], 45);
 }
 
 namespace {

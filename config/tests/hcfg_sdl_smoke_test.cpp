@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "testkit/testkit.h"
+#include "testkit/under_xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(HcfgSdl, TheEditorIsAnSdlWindow) {
-    if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
-    if (!tk::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    tk::XvfbChildRun run = tk::RunSelfUnderXvfb("HcfgSdlChild.*");
-    if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(run.passed) << run.output;
+    qx::testkit::ExpectPassesUnderXvfb("HcfgSdlChild.*");
 }
 
 // Run by the test above inside xvfb-run.

@@ -1,9 +1,11 @@
-// The SDL2 backend: top-level windows as borderless SDL windows showing the
-// window manager's images, SDL's events as injected input, SDL's clipboard.
+// The SDL2 backend: top-level windows as SDL windows showing the layer's
+// images (framed by the desktop's window manager where one runs), SDL's
+// events as injected input, SDL's clipboard.
 #include "display/sdl_backend.h"
 
 #include "display/sdl_bell.h"
 #include "display/sdl_keys.h"
+#include "display/sdl_window_manager.h"
 #include "display/wm_hittest.h"
 #include "ui/backend.h"
 #include "ui/dialogs.h"
@@ -54,7 +56,8 @@ public:
         GetClassNameW(top, cls, 32);
         std::u16string name(cls);
         const bool owned = GetWindow(top, GW_OWNER) != nullptr;
-        Run([this, top, r, exStyle, name, owned] {
+        const RECT managerFrame = ManagerFrame(style, exStyle);
+        Run([this, top, r, style, exStyle, name, owned, managerFrame] {
             Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
             if (name == u"#32768")
                 flags |= SDL_WINDOW_POPUP_MENU;
@@ -68,10 +71,29 @@ public:
             int w = std::max(1, (int)(r.right - r.left)), h = std::max(1, (int)(r.bottom - r.top));
             SDL_Window* win = SDL_CreateWindow("", r.left, r.top, w, h, flags);
             if (!win) return;
-            SDL_SetWindowHitTest(win, HitTest, this);
+            // Where a window manager runs, it draws a captioned window's title
+            // bar and border and moves, sizes and closes it: the native window
+            // shows the rest of the image (menu bar and client area).
+            const bool managed = (style & WS_CAPTION) == WS_CAPTION && !(style & WS_CHILD) &&
+                                 !(flags & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_TOOLTIP)) &&
+                                 WindowManagerRuns(win);
+            if (managed) {
+                SDL_SetWindowBordered(win, SDL_TRUE);
+                SDL_SetWindowResizable(win, (style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+                const RECT in = managerFrame;
+                SDL_SetWindowSize(win, std::max(1, w - (int)(in.left + in.right)),
+                                  std::max(1, h - (int)(in.top + in.bottom)));
+                SDL_SetWindowPosition(win, r.left + in.left, r.top + in.top);
+            } else {
+                SDL_SetWindowHitTest(win, HitTest, this);
+            }
             std::lock_guard<std::mutex> g(lock_);
             windows_[top] = win;
             byId_[SDL_GetWindowID(win)] = top;
+            if (managed) {
+                frames_[top] = managerFrame;
+                managerRuns_ = true;
+            }
         });
     }
 
@@ -85,6 +107,7 @@ public:
                 win = it->second;
                 byId_.erase(SDL_GetWindowID(win));
                 windows_.erase(it);
+                frames_.erase(top);
             }
             const bool hadFocus = SDL_GetKeyboardFocus() == win;
             SDL_DestroyWindow(win);
@@ -115,19 +138,41 @@ public:
                 ownerWin && !(SDL_GetWindowFlags(win) & (SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU)))
                 SDL_SetWindowModalFor(win, ownerWin);
             SDL_ShowWindow(win);
-            if (activate) SDL_RaiseWindow(win);
+            // A tip is shown above the others without taking the focus from
+            // the window it explains.
+            if (activate && !(SDL_GetWindowFlags(win) & SDL_WINDOW_TOOLTIP)) SDL_RaiseWindow(win);
         });
     }
 
     void MoveNativeWindow(HWND top, const RECT& r) override {
-        Run([this, top, r] {
+        const bool zoomed = IsZoomed(top), iconic = IsIconic(top);
+        Run([this, top, r, zoomed, iconic] {
             SDL_Window* win = WindowOf(top);
-            if (!win) return;
+            if (!win || top == following_) return;
+            const RECT in = ManagedFrameOf(top);
+            if (IsManaged(top)) {
+                // Minimised and maximised are the window manager's states:
+                // the window follows the size it gives.
+                const Uint32 state = SDL_GetWindowFlags(win);
+                if (iconic) {
+                    if (!(state & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(win);
+                    return;
+                }
+                if (zoomed) {
+                    if (state & SDL_WINDOW_MAXIMIZED)
+                        FollowNativeWindow(top);
+                    else
+                        SDL_MaximizeWindow(win);
+                    return;
+                }
+                if (state & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) SDL_RestoreWindow(win);
+            }
+            const RECT shown{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
             int x, y, w, h;
             SDL_GetWindowPosition(win, &x, &y);
             SDL_GetWindowSize(win, &w, &h);
-            int nw = std::max(1, (int)(r.right - r.left)), nh = std::max(1, (int)(r.bottom - r.top));
-            if (x != r.left || y != r.top) SDL_SetWindowPosition(win, r.left, r.top);
+            int nw = std::max(1, (int)(shown.right - shown.left)), nh = std::max(1, (int)(shown.bottom - shown.top));
+            if (x != shown.left || y != shown.top) SDL_SetWindowPosition(win, shown.left, shown.top);
             if (w != nw || h != nh) SDL_SetWindowSize(win, nw, nh);
         });
     }
@@ -165,6 +210,7 @@ public:
         while (SDL_PollEvent(&e))
             Handle(e);
         KeepPointer();
+        FollowFocusAway();
     }
 
     void HoldPointer(bool on) override {
@@ -270,6 +316,11 @@ public:
         return it == windows_.end() ? nullptr : it->second;
     }
 
+    bool IsManaged(HWND top) {
+        std::lock_guard<std::mutex> g(lock_);
+        return frames_.count(top) != 0;
+    }
+
     // Destroys every SDL window (the backend is going away).
     void DropAll() {
         RunPending();
@@ -278,6 +329,7 @@ public:
             std::lock_guard<std::mutex> g(lock_);
             all.swap(windows_);
             byId_.clear();
+            frames_.clear();
         }
         for (auto& [h, w] : all)
             SDL_DestroyWindow(w);
@@ -324,6 +376,21 @@ private:
         if (focus && !(SDL_GetWindowFlags(focus) & SDL_WINDOW_MOUSE_CAPTURE)) SDL_CaptureMouse(SDL_TRUE);
     }
 
+    // The window manager moved the keyboard focus from a window it manages
+    // and no window of the program took it (the focus went to another
+    // program or the desktop): the program loses the activation. A focus
+    // that passes between the program's own windows settles first.
+    void FollowFocusAway() {
+        if (!focusLeftAt_) return;
+        if (SDL_GetKeyboardFocus()) {
+            focusLeftAt_ = 0;
+            return;
+        }
+        if (SDL_GetTicks64() - focusLeftAt_ < kFocusSettleMs) return;
+        focusLeftAt_ = 0;
+        qx::ui::ActivationLeftProgram();
+    }
+
     void RunPending() {
         std::vector<std::function<void()>> work;
         {
@@ -344,11 +411,15 @@ private:
                                                               SDL_PIXELFORMAT_XRGB8888);
         if (!src) return;
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-        SDL_Rect to{(int)p.area.left, (int)p.area.top, w, h};
+        // The part under a window manager's frame is not shown.
+        const RECT in = ManagedFrameOf(top);
+        SDL_Rect to{(int)(p.area.left - in.left), (int)(p.area.top - in.top), w, h};
         SDL_BlitSurface(src, nullptr, dst, &to);
         SDL_FreeSurface(src);
-        SDL_Rect shown{(int)p.area.left, (int)p.area.top, w, h};
-        SDL_UpdateWindowSurfaceRects(win, &shown, 1);
+        SDL_Rect shown{0, 0, 0, 0};
+        const SDL_Rect all{0, 0, dst->w, dst->h};
+        SDL_Rect drawn{(int)(p.area.left - in.left), (int)(p.area.top - in.top), w, h};
+        if (SDL_IntersectRect(&drawn, &all, &shown)) SDL_UpdateWindowSurfaceRects(win, &shown, 1);
     }
 
     HWND TopOf(Uint32 windowId) {
@@ -358,10 +429,79 @@ private:
     }
 
     // A point of an SDL window on the screen as the window manager sees it.
-    static POINT ScreenPoint(HWND top, int x, int y) {
+    POINT ScreenPoint(HWND top, int x, int y) {
         RECT r{};
         GetWindowRect(top, &r);
-        return POINT{r.left + x, r.top + y};
+        const RECT in = ManagedFrameOf(top);
+        return POINT{r.left + in.left + x, r.top + in.top + y};
+    }
+
+    // The frame and caption a window manager draws in place of the window's
+    // own: the insets of the window's image it leaves out (none for a
+    // window it does not manage).
+    RECT ManagedFrameOf(HWND top) {
+        std::lock_guard<std::mutex> g(lock_);
+        auto it = frames_.find(top);
+        return it == frames_.end() ? RECT{} : it->second;
+    }
+
+    // The insets of a captioned window's frame and caption: its outer
+    // rectangle less that of the same window without them.
+    static RECT ManagerFrame(DWORD style, DWORD exStyle) {
+        RECT with{0, 0, 0, 0}, without{0, 0, 0, 0};
+        AdjustWindowRectEx(&with, style & ~(DWORD)(WS_VSCROLL | WS_HSCROLL), FALSE, exStyle);
+        AdjustWindowRectEx(&without,
+                           style & ~(DWORD)(WS_CAPTION | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL),
+                           FALSE, exStyle & ~(DWORD)(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE));
+        return RECT{without.left - with.left, without.top - with.top, with.right - without.right,
+                    with.bottom - without.bottom};
+    }
+
+    // The window takes the place and size its native window has (one the
+    // window manager moved, sized or maximised).
+    void FollowNativeWindow(HWND top) {
+        SDL_Window* win = WindowOf(top);
+        if (!win) return;
+        const RECT in = ManagedFrameOf(top);
+        int x, y, w, h;
+        SDL_GetWindowPosition(win, &x, &y);
+        SDL_GetWindowSize(win, &w, &h);
+        const RECT want{x - in.left, y - in.top, x + w + in.right, y + h + in.bottom};
+        RECT r{};
+        GetWindowRect(top, &r);
+        if (r.left != want.left || r.top != want.top || r.right != want.right || r.bottom != want.bottom)
+            Follow(top, [&] {
+                SetWindowPos(top, nullptr, want.left, want.top, want.right - want.left, want.bottom - want.top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+            });
+    }
+
+    // A managed window takes the state the window manager gave its native
+    // window (minimised, maximised or neither) as the system command that
+    // gets there; the event that announced it may be older than the state.
+    void FollowNativeState(HWND top) {
+        SDL_Window* win = WindowOf(top);
+        if (!win || !IsManaged(top) || GetWindowThreadProcessId(top, nullptr) != tid_) return;
+        const Uint32 state = SDL_GetWindowFlags(win);
+        if (!(state & SDL_WINDOW_SHOWN)) return;
+        WPARAM command = 0;
+        if (state & SDL_WINDOW_MINIMIZED) {
+            if (!IsIconic(top)) command = SC_MINIMIZE;
+        } else if (state & SDL_WINDOW_MAXIMIZED) {
+            if (!IsZoomed(top)) command = SC_MAXIMIZE;
+        } else if (IsZoomed(top) || IsIconic(top)) {
+            command = SC_RESTORE;
+        }
+        if (command) SendMessageW(top, WM_SYSCOMMAND, command, 0);
+    }
+
+    // Moves or sizes a window to where its native window is, without
+    // moving the native window back (SDL thread only).
+    void Follow(HWND top, const std::function<void()>& move) {
+        HWND outer = following_;
+        following_ = top;
+        move();
+        following_ = outer;
     }
 
     static SDL_HitTestResult SDLCALL HitTest(SDL_Window* win, const SDL_Point* area, void* data) {
@@ -369,7 +509,7 @@ private:
         HWND top = self->TopOf(SDL_GetWindowID(win));
         if (!top || GetWindowThreadProcessId(top, nullptr) != self->tid_ || !IsWindowEnabled(top))
             return SDL_HITTEST_NORMAL;
-        POINT pt = ScreenPoint(top, area->x, area->y);
+        POINT pt = self->ScreenPoint(top, area->x, area->y);
         switch (WindowManagerHitTest(top, pt)) {
         case HTCAPTION:
             return SDL_HITTEST_DRAGGABLE;
@@ -408,6 +548,18 @@ private:
         HWND top = TopOf(windowId);
         if (!top) return;
         qx::ui::InjectMouse(ScreenPoint(top, x, y), b, a);
+    }
+
+    // A click on a window gives it the keyboard focus: the window manager
+    // does so for the windows it manages, here it is done for the others
+    // (no window manager runs), unless the window never takes activation.
+    void FocusOnClick(Uint32 windowId) {
+        HWND top = TopOf(windowId);
+        SDL_Window* win = top ? WindowOf(top) : nullptr;
+        if (!win || IsManaged(top) || SDL_GetKeyboardFocus() == win) return;
+        if (SDL_GetWindowFlags(win) & (SDL_WINDOW_POPUP_MENU | SDL_WINDOW_TOOLTIP)) return;
+        if ((GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE) || !IsWindowEnabled(top)) return;
+        SDL_SetWindowInputFocus(win);
     }
 
     static qx::ui::MouseButton ButtonOf(Uint8 b) {
@@ -472,23 +624,46 @@ private:
             if (SDL_Window* win = WindowOf(top)) SDL_UpdateWindowSurface(win);
             break;
         case SDL_WINDOWEVENT_MOVED: {
+            if (IsIconic(top)) break;
+            const RECT in = ManagedFrameOf(top);
             RECT r{};
             GetWindowRect(top, &r);
-            if (r.left != w.data1 || r.top != w.data2)
-                SetWindowPos(top, nullptr, w.data1, w.data2, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (r.left != w.data1 - in.left || r.top != w.data2 - in.top)
+                Follow(top, [&] {
+                    SetWindowPos(top, nullptr, w.data1 - in.left, w.data2 - in.top, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                });
             break;
         }
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            if (IsIconic(top)) break;
+            const RECT in = ManagedFrameOf(top);
+            const int cx = w.data1 + in.left + in.right, cy = w.data2 + in.top + in.bottom;
             RECT r{};
             GetWindowRect(top, &r);
-            if (r.right - r.left != w.data1 || r.bottom - r.top != w.data2)
-                SetWindowPos(top, nullptr, 0, 0, w.data1, w.data2,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (r.right - r.left != cx || r.bottom - r.top != cy)
+                Follow(top, [&] { SetWindowPos(top, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); });
+            // SDL may learn of a maximised state without announcing it.
+            FollowNativeState(top);
             RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
             break;
         }
+        // The window manager's buttons are the window's system commands.
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            FollowNativeState(top);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (managerRuns_) focusLeftAt_ = std::max<Uint64>(1, SDL_GetTicks64());
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focusLeftAt_ = 0;
+            // A tip never keeps the focus X gave it when it was shown.
+            if (SDL_Window* win = WindowOf(top); win && (SDL_GetWindowFlags(win) & SDL_WINDOW_TOOLTIP)) {
+                GiveFocusToForeground(top);
+                break;
+            }
             if (auto echo = showEcho_.find(top); echo != showEcho_.end()) {
                 const bool fresh = SDL_GetTicks64() - echo->second < kShowEchoMs;
                 showEcho_.erase(echo);
@@ -514,6 +689,7 @@ private:
         case SDL_MOUSEBUTTONUP: {
             MouseButton b = ButtonOf(e.button.button);
             if (b == MouseButton::None) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN) FocusOnClick(e.button.windowID);
             Mouse(e.button.windowID, e.button.x, e.button.y, b,
                   e.type == SDL_MOUSEBUTTONDOWN ? MouseAction::Down : MouseAction::Up);
             break;
@@ -575,6 +751,8 @@ private:
     std::mutex lock_;
     std::unordered_map<HWND, SDL_Window*> windows_;
     std::unordered_map<Uint32, HWND> byId_;
+    // The insets of each window a window manager frames (see ManagedFrameOf).
+    std::unordered_map<HWND, RECT> frames_;
     std::vector<std::function<void()>> pending_;
     std::vector<std::u16string> dropped_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
@@ -582,6 +760,14 @@ private:
     // gives it right after is not taken as activation.
     std::unordered_map<HWND, Uint64> showEcho_;
     int holds_ = 0; // HoldPointer calls in force
+    // When a managed window lost the keyboard focus to no window of ours
+    // yet (SDL thread only; 0: none pending).
+    Uint64 focusLeftAt_ = 0;
+    // The window being moved to where its native window is (SDL thread).
+    HWND following_ = nullptr;
+    // A window manager framed a window of the program (SDL thread).
+    bool managerRuns_ = false;
+    static constexpr Uint64 kFocusSettleMs = 200;
     static constexpr Uint64 kShowEchoMs = 2000;
     std::u16string clip_;
 };

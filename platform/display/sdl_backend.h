@@ -1,5 +1,7 @@
-// The SDL2 backend: each top-level window is a borderless SDL window that
-// shows the image the window manager paints (frame and caption included);
+// The SDL2 backend: each top-level window is an SDL window that shows the
+// image the layer paints, frame and caption included, or, where a desktop's
+// window manager runs, a captioned window without them (the manager draws
+// its own, ui/README.md);
 // SDL's mouse, wheel, key, text and clipboard events become injected input;
 // the bell is the X server's (nothing rings under another video driver).
 // Built only when SDL2 is found (QX_HAVE_SDL2).

@@ -381,9 +381,22 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
         Activate(hWnd, target);
         return 0;
     }
-    case WM_MDIMAXIMIZE:
-        ::ShowWindow((HWND)wParam, SW_MAXIMIZE);
+    case WM_MDIMAXIMIZE: {
+        // The maximised child is the active one, in front of the others
+        // (whatever an arrangement left in front before).
+        HWND child = (HWND)wParam;
+        bool ours;
+        {
+            std::lock_guard<std::mutex> l(StatesMutex());
+            ClientState* s = StateOf(hWnd);
+            ours = s && IsChildOf(s, child);
+        }
+        if (!ours) return 0;
+        Activate(hWnd, child);
+        ::ShowWindow(child, SW_MAXIMIZE);
+        ::SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return 0;
+    }
     case WM_MDIRESTORE:
         ::ShowWindow((HWND)wParam, SW_RESTORE);
         return 0;
@@ -516,6 +529,13 @@ extern "C" LRESULT WINAPI DefMDIChildProcW(HWND hWnd, UINT uMsg, WPARAM wParam, 
     case WM_CHILDACTIVATE:
         if (hClient) ::SendMessageW(hClient, WM_MDIACTIVATE, (WPARAM)hWnd, 0);
         return 0;
+    case WM_SYSCOMMAND:
+        // Maximising goes through the client, which activates the child.
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE && hClient) {
+            ::SendMessageW(hClient, WM_MDIMAXIMIZE, (WPARAM)hWnd, 0);
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         if (hClient) ::SendMessageW(hClient, WM_MDIDESTROY, (WPARAM)hWnd, 0);
         return 0;

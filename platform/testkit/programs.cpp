@@ -102,7 +102,7 @@ ChildrenSkipLeakCheck::~ChildrenSkipLeakCheck() {
         unsetenv("ASAN_OPTIONS");
 }
 
-XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter, int timeoutSeconds) {
+XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter, int timeoutSeconds, bool withWindowManager) {
     XvfbChildRun run;
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -114,6 +114,13 @@ XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter, int timeoutSeconds) {
     self[n] = 0;
     std::vector<std::string> command = {"xvfb-run",      "-a", "-s", "-screen 0 1024x768x24", "env",
                                         "QX_DISPLAY=sdl"};
+    // openbox manages the virtual screen from before the child starts; it
+    // ends with the X server.
+    if (withWindowManager) {
+        command.insert(command.begin() + 4,
+                       {"sh", "-c", "openbox --sm-disable >/dev/null 2>&1 & exec \"$@\"", "sh"});
+        command.push_back("QX_TEST_WINDOW_MANAGER=openbox");
+    }
     if (timeoutSeconds > 0)
         command.insert(command.begin(), {"timeout", "-k", "5", std::to_string(timeoutSeconds)});
     // Under LeakSanitizer (tools/check/sanitize.sh) the child would report

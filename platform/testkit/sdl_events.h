@@ -3,8 +3,12 @@
 // buttons. For tests built with SDL2 (QX_HAVE_SDL2) only.
 #pragma once
 
+#include "display/sdl_window_manager.h"
+#include "testkit/testkit.h"
+
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace qx::testkit {
@@ -40,6 +44,19 @@ inline bool PushSdlButton(SDL_Window* win, Uint32 type, int x, int y) {
     e.button.x = x;
     e.button.y = y;
     return SDL_PushEvent(&e) == 1;
+}
+
+// In a child that RunSelfUnderXvfb started with a window manager
+// (QX_TEST_WINDOW_MANAGER set): waits until the manager runs on SDL's
+// display. True at once when none was asked for. Call after the SDL
+// backend is installed.
+inline bool WaitForWindowManager() {
+    if (!std::getenv("QX_TEST_WINDOW_MANAGER")) return true;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    if (!probe) return false;
+    const bool runs = SoonTrue([&] { return qx::display::WindowManagerRuns(probe); });
+    SDL_DestroyWindow(probe);
+    return runs;
 }
 
 } // namespace qx::testkit

@@ -343,6 +343,12 @@ bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs) {
     }
 }
 
+bool SoonTrue(const std::function<bool()>& cond, DWORD timeoutMs) {
+    for (DWORD waited = 0; waited < timeoutMs; waited += 20)
+        if (RunUntil(cond, 20)) return true;
+    return cond();
+}
+
 int DestroyThreadWindows() {
     std::vector<HWND> tops;
     EnumThreadWindows(

@@ -181,6 +181,10 @@ void SetPreTranslate(std::function<bool(MSG& msg)> filter);
 // Runs the message loop until cond holds or the time-out passes; the
 // result is cond's last value.
 bool RunUntil(const std::function<bool()>& cond, DWORD timeoutMs = 5000);
+// Waits for a state that no message announces (the X server's keyboard
+// focus, a window manager's frame), running the loop and looking again
+// every 20 ms; the wait is long so that a loaded machine passes too.
+bool SoonTrue(const std::function<bool()>& cond, DWORD timeoutMs = 15000);
 
 // ---- cleaning up ----------------------------------------------------------------------------
 
@@ -238,8 +242,9 @@ struct XvfbChildRun {
     std::string output;
 };
 // A child still running after timeoutSeconds (0: no limit) is ended and
-// counts as failed.
-XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter, int timeoutSeconds = 0);
+// counts as failed. With withWindowManager the child runs on a desktop that
+// openbox manages (QX_TEST_WINDOW_MANAGER=openbox tells it so).
+XvfbChildRun RunSelfUnderXvfb(const char* gtestFilter, int timeoutSeconds = 0, bool withWindowManager = false);
 
 } // namespace qx::testkit
 

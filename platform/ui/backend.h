@@ -74,6 +74,12 @@ void SetBackend(Backend* backend);
 void RingBell();
 // The built-in headless backend.
 Backend& HeadlessBackend();
+// For a backend that learns from the desktop that another program took the
+// activation: the calling thread's active window is deactivated (its
+// caption drawn inactive, WM_ACTIVATEAPP FALSE to the thread's top-level
+// windows), its tips, open menus and pop-ups close and the keyboard focus
+// leaves. Activating a window of the thread again brings it back.
+void ActivationLeftProgram();
 
 } // namespace qx::ui
 

@@ -1,5 +1,6 @@
 // Keyboard focus, activation, the foreground window, mouse capture and the
 // enabled state.
+#include "ui/backend.h"
 #include "ui/res_menu.h"
 #include "ui/wm_internal.h"
 
@@ -123,6 +124,7 @@ bool ActivateWindow(HWND hwnd, int how) {
         if (!Find(top)) return false;
         q.active = top;
         G().foreground = top;
+        RebindKeys(q);
         if (!oldFg || oldFgTid != ThisTid()) {
             if (oldFg) oldApp = ThreadTopLevels(oldFgTid);
             newApp = ThreadTopLevels(ThisTid());
@@ -170,8 +172,31 @@ void ActivateOtherWindow(HWND leaving, bool keepWhenAlone) {
         if (G().foreground == leaving) G().foreground = nullptr;
         focus = q.focus;
         q.focus = nullptr;
+        RebindKeys(q);
     }
     if (IsWindow(leaving)) Deactivate(leaving, nullptr, true);
+    if (focus && IsWindow(focus)) SendMessageW(focus, WM_KILLFOCUS, 0, 0);
+}
+
+void ActivationLeftProgram() {
+    HWND active, focus;
+    std::vector<HWND> app;
+    Queue& q = ThisQueue();
+    {
+        UserLock l(UserMutex());
+        active = Find(q.active) ? q.active : nullptr;
+        if (!active) return;
+        focus = Find(q.focus) ? q.focus : nullptr;
+        q.active = nullptr;
+        q.focus = nullptr;
+        RebindKeys(q);
+        if (G().foreground == active) G().foreground = nullptr;
+        app = ThreadTopLevels(ThisTid());
+    }
+    CloseTransientPopups(active);
+    Deactivate(active, nullptr, true);
+    for (HWND h : app)
+        SendMessageW(h, WM_ACTIVATEAPP, FALSE, 0);
     if (focus && IsWindow(focus)) SendMessageW(focus, WM_KILLFOCUS, 0, 0);
 }
 
@@ -195,6 +220,7 @@ HWND WINAPI SetFocus(HWND hWnd) {
             UserLock l(UserMutex());
             old = Find(q.focus) ? q.focus : nullptr;
             q.focus = nullptr;
+            RebindKeys(q);
         }
         if (old) SendMessageW(old, WM_KILLFOCUS, 0, 0);
         return old;
@@ -228,6 +254,7 @@ HWND WINAPI SetFocus(HWND hWnd) {
         UserLock l(UserMutex());
         if (!Find(hWnd)) return nullptr;
         q.focus = hWnd;
+        RebindKeys(q);
     }
     SendMessageW(hWnd, WM_SETFOCUS, (WPARAM)old, 0);
     return old;

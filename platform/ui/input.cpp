@@ -374,6 +374,12 @@ bool CookFirstRaw(Queue& q) {
     return true;
 }
 
+void RebindKeys(Queue& q) {
+    std::lock_guard<std::mutex> wl(qx::WaitLock());
+    for (QueuedInput& in : q.input)
+        if (in.cooked && in.raw.kind != RawInput::Mouse) in.cooked = false;
+}
+
 void ApplyKeyState(Queue& q, const MSG& m) {
     switch (m.message) {
     case WM_KEYDOWN:
@@ -509,6 +515,21 @@ bool InjectMouse(POINT screen, MouseButton button, MouseAction action, DWORD key
     return true;
 }
 
+namespace {
+
+// The queue keys go to: the foreground window's thread, or while no window
+// is in the foreground (one closed, the next not yet active) the thread of
+// the topmost shown window, where the key waits for the activation that
+// thread is about to make. UserMutex held.
+std::shared_ptr<Queue> KeyboardQueue() {
+    if (Wnd* fg = Find(G().foreground); fg && fg->queue) return fg->queue;
+    for (Wnd* w : G().desktop->children)
+        if (w->Visible() && w->queue) return w->queue;
+    return nullptr;
+}
+
+} // namespace
+
 bool InjectKey(UINT vk, bool down, WCHAR ch, DWORD time, bool asyncWhenTaken) {
     if (vk == 0 || vk > 0xFE) return false;
     QueuedInput in;
@@ -530,9 +551,8 @@ bool InjectKey(UINT vk, bool down, WCHAR ch, DWORD time, bool asyncWhenTaken) {
             if (raw.vk != vk) Press(g.asyncKeys, raw.vk, down);
         }
         raw.mk = MkFromAsync(g.asyncKeys) | ((g.asyncKeys[VK_MENU] & 0x80) ? kRawAltDown : 0);
-        Wnd* fg = Find(g.foreground);
-        if (!fg || !fg->queue) return false;
-        q = fg->queue;
+        q = KeyboardQueue();
+        if (!q) return false;
     }
     Enqueue(q, in, QS_KEY);
     return true;
@@ -547,9 +567,8 @@ bool InjectChar(WCHAR ch) {
     {
         UserLock l(UserMutex());
         in.raw.pt = G().cursorPos;
-        Wnd* fg = Find(G().foreground);
-        if (!fg || !fg->queue) return false;
-        q = fg->queue;
+        q = KeyboardQueue();
+        if (!q) return false;
     }
     Enqueue(q, in, QS_KEY);
     return true;

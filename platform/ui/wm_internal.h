@@ -264,6 +264,10 @@ void PumpBackend(Queue& q);
 // at a time when retrieval reaches them, so that capture and activation
 // set by earlier messages apply to later ones.
 bool CookFirstRaw(Queue& q);
+// The keyboard focus or the activation of the queue's thread changed: keys
+// that a look ahead (PeekMessage without removing) already made messages of
+// go to the window that has the focus when they are retrieved.
+void RebindKeys(Queue& q);
 // Applies a retrieved input message to the thread's key state.
 void ApplyKeyState(Queue& q, const MSG& m);
 

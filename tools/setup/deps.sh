@@ -3,7 +3,7 @@
 
 QX_DEB_PACKAGES=(g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev poppler-utils
   libcairo2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libsdl2-dev xvfb xauth)
+  libsdl2-dev xvfb xauth openbox)
 
 qx_install_deps() {
   local missing=()

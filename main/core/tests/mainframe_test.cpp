@@ -5,6 +5,7 @@
 #include "splittraceview.h"
 #include "trace_files.h"
 #include "tracemdidoc.h"
+#include "tracericheditview.h"
 #include "traceviewids.h"
 #include "framemessages.h"
 #include "resource.h"
@@ -17,6 +18,7 @@
 #include <set>
 
 using namespace frame_test;
+using startup_test::WinPath;
 
 namespace {
 
@@ -470,6 +472,64 @@ TEST_F(MainFrameTest, CaptionNamesTheActiveDocument) {
         ASSERT_NE(doc, nullptr) << step.what;
         EXPECT_EQ(qx::testkit::Text(f.m_hWnd), u"Quorix - " + std::u16string(doc->GetTitle())) << step.what;
     }
+}
+
+// Four traces tiled, then the second one maximised with its caption's
+// button: it becomes the active window, in front of the others and drawn
+// alone over the whole MDI client (its heading included), and the caption
+// names its document.
+TEST_F(MainFrameTest, AWindowMaximisedAfterTilingIsTheOneShown) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    std::vector<CChildFrame*> kids;
+    for (int i = 0; i < 4; ++i) {
+        kids.push_back(NewTrace());
+        ASSERT_NE(kids.back(), nullptr);
+    }
+    ASSERT_TRUE(qx::testkit::ChooseMenu(f.m_hWnd, ID_WINDOW_TILE_HORZ));
+    qx::testkit::Pump();
+    CChildFrame* second = kids[1];
+    ASSERT_NE(f.MDIGetActive(), second) << "the last one opened is active";
+    // The maximise button, found along the caption.
+    const CRect frame = WindowRect(second->m_hWnd);
+    POINT button{-1, -1};
+    for (int x = frame.right - 1; x > frame.left && button.x < 0; --x)
+        for (int y = frame.top; y < frame.top + 24 && button.x < 0; ++y)
+            if (second->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTMAXBUTTON) button = POINT{x, y};
+    ASSERT_GE(button.x, 0) << "no maximise button";
+    second->ScreenToClient(&button);
+    ASSERT_TRUE(qx::testkit::ClickAt(second->m_hWnd, button.x, button.y));
+    qx::testkit::Pump();
+
+    EXPECT_EQ(f.MDIGetActive(), second);
+    EXPECT_TRUE(second->IsZoomed());
+    EXPECT_EQ(::GetWindow(f.m_hWndMDIClient, GW_CHILD), second->m_hWnd) << "in front of the others";
+    EXPECT_EQ(qx::testkit::Text(f.m_hWnd), u"Quorix - " + std::u16string(second->GetActiveDocument()->GetTitle()));
+    // What the screen shows over the MDI client is the maximised window's
+    // own rendering, at the places of every tile and along its heading.
+    CRect client;
+    ::GetClientRect(f.m_hWndMDIClient, &client);
+    CRect secondClient;
+    second->GetClientRect(&secondClient);
+    second->ClientToScreen(&secondClient);
+    const CRect frameNow = WindowRect(second->m_hWnd);
+    int differing = 0, probed = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 5; ++col) {
+            // Rows of probes from the top of the child's client area (its
+            // heading) down to the client's bottom.
+            const POINT screen{secondClient.left + 4 + col * (secondClient.Width() - 8) / 4,
+                               secondClient.top + 3 + row * (secondClient.Height() - 6) / 7};
+            POINT shownAt = screen;
+            ::ScreenToClient(f.m_hWndMDIClient, &shownAt);
+            if (!client.PtInRect(shownAt)) continue;
+            ++probed;
+            if (qx::testkit::ShownPixelAt(f.m_hWndMDIClient, shownAt.x, shownAt.y) !=
+                qx::testkit::PixelAt(second->m_hWnd, screen.x - frameNow.left, screen.y - frameNow.top))
+                ++differing;
+        }
+    EXPECT_GT(probed, 20);
+    EXPECT_EQ(differing, 0) << "another window or an undrawn part shows through";
 }
 
 TEST_F(MainFrameTest, SearchTargetAnswers) {

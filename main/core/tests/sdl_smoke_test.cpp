@@ -10,6 +10,7 @@
 #include "trace_files.h"
 
 #include "display/display.h"
+#include "testkit/under_xvfb.h"
 #include "resource.h"
 #include "ui/dlg_modal.h"
 
@@ -34,16 +35,6 @@ using namespace startup_test;
 namespace sdl_smoke_test {
 namespace {
 
-// Runs the child tests of this filter under xvfb-run.
-void RunChildUnderXvfb(const char* filter) {
-    if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
-    if (!qx::testkit::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    qx::testkit::XvfbChildRun run = qx::testkit::RunSelfUnderXvfb(filter);
-    if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(run.passed) << run.output;
-}
-
 #ifdef QX_HAVE_SDL2
 uint32_t Rgb(COLORREF c) {
     return ((uint32_t)GetRValue(c) << 16) | ((uint32_t)GetGValue(c) << 8) | GetBValue(c);
@@ -59,14 +50,6 @@ uint32_t ShownPixel(SDL_Window* win, POINT at) {
     Uint8 r, g, b;
     SDL_GetRGB(v, s->format, &r, &g, &b);
     return ((uint32_t)r << 16) | ((uint32_t)g << 8) | b;
-}
-
-// Waits for a state of X's that no message announces (the keyboard focus),
-// looking again every 20 ms.
-bool SoonTrue(const std::function<bool()>& cond) {
-    for (int i = 0; i < 250; ++i)
-        if (qx::testkit::RunUntil(cond, 20)) return true;
-    return false;
 }
 
 // Waits until SDL shows the frame's MDI client in its colour: the frame is drawn.
@@ -213,7 +196,7 @@ using ZodovMDIKeysChild = ZodovMDISdlChild;
 using ZodovMDIAltChild = ZodovMDISdlChild;
 
 TEST(ZodovMDISdl, TheFrameIsAnSdlWindowAndTheMenuEndsIt) {
-    sdl_smoke_test::RunChildUnderXvfb("ZodovMDISdlChild.*");
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDISdlChild.*");
 }
 
 TEST_F(ZodovMDISdlChild, DISABLED_StartAndExitByTheMenu) {
@@ -236,7 +219,7 @@ TEST_F(ZodovMDISdlChild, DISABLED_StartAndExitByTheMenu) {
 // Without a window manager: "S\u00e9lection Source" cancelled, the frame is
 // active again, X gives it the keys, and Ctrl+O opens the file dialog.
 TEST(ZodovMDISdl, KeysReachTheFrameAfterACancelledSourceSelection) {
-    sdl_smoke_test::RunChildUnderXvfb("ZodovMDIKeysChild.*");
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIKeysChild.*");
 }
 
 TEST_F(ZodovMDIKeysChild, DISABLED_CtrlOAfterACancelledSourceSelection) {
@@ -261,7 +244,7 @@ TEST_F(ZodovMDIKeysChild, DISABLED_CtrlOAfterACancelledSourceSelection) {
     ASSERT_TRUE(kit::RunUntil([&] { return !selection.empty() && kit::ActiveModal() == nullptr; }, 5000));
     EXPECT_EQ(selection, u"S\u00e9lection Source");
     EXPECT_EQ(::GetActiveWindow(), f.m_hWnd);
-    EXPECT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
+    EXPECT_TRUE(qx::testkit::SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
 
     bool opened = false;
     kit::OnNextModal([&](HWND dlg) {
@@ -277,7 +260,7 @@ TEST_F(ZodovMDIKeysChild, DISABLED_CtrlOAfterACancelledSourceSelection) {
 }
 
 TEST(ZodovMDISdl, TheFirstStartShowsTheFrameAtTheDefaultSize) {
-    sdl_smoke_test::RunChildUnderXvfb("ZodovMDIFirstStartChild.*");
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIFirstStartChild.*");
 }
 
 TEST_F(ZodovMDIFirstStartChild, DISABLED_FirstStart) {
@@ -320,7 +303,7 @@ TEST_F(ZodovMDIFirstStartChild, DISABLED_FirstStart) {
         << "SDL window " << x << "," << y << " " << w << "x" << h;
     // The installer dialog gone, the frame is active and X gives it the keys.
     EXPECT_EQ(::GetForegroundWindow(), f.m_hWnd);
-    EXPECT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
+    EXPECT_TRUE(qx::testkit::SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
 
     // The bars are laid out inside the client area and drawn where they are;
     // the MDI client shows its colour between them.
@@ -356,7 +339,7 @@ TEST_F(ZodovMDIFirstStartChild, DISABLED_FirstStart) {
 }
 
 TEST(ZodovMDISdl, AMenuOverTheBarsLeavesThemDrawn) {
-    sdl_smoke_test::RunChildUnderXvfb("ZodovMDIMenuChild.*");
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIMenuChild.*");
 }
 
 TEST_F(ZodovMDIMenuChild, DISABLED_FileMenuOverTheBars) {
@@ -405,16 +388,9 @@ TEST_F(ZodovMDIMenuChild, DISABLED_FileMenuOverTheBars) {
             menuPresented = PresentedPicture(menuWin, popup);
         qx::testkit::PressKey(VK_ESCAPE);
     });
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = SDL_GetWindowID(win);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = item.CenterPoint().x - frame.left;
-        e.button.y = item.CenterPoint().y - frame.top;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+        ASSERT_TRUE(qx::testkit::PushSdlButton(win, type, item.CenterPoint().x - frame.left,
+                                               item.CenterPoint().y - frame.top));
     ASSERT_TRUE(qx::testkit::RunUntil([&] { return opened && qx::ui::ThreadModalLoops().empty(); }, 5000));
     ASSERT_EQ(shownOpen.px.size(), shownBefore.px.size());
 
@@ -441,7 +417,7 @@ TEST_F(ZodovMDIMenuChild, DISABLED_FileMenuOverTheBars) {
 // and in a trace window's, where items share the letters of the bar's menus
 // ("&Fermer" in "&Fichier", "&Nouvelle fenêtre de trace" in "Fe&nêtre").
 TEST(ZodovMDISdl, AltWithALetterOpensAMenuAndRunsNoCommand) {
-    sdl_smoke_test::RunChildUnderXvfb("ZodovMDIAltChild.*");
+    qx::testkit::ExpectPassesUnderXvfb("ZodovMDIAltChild.*");
 }
 
 TEST_F(ZodovMDIAltChild, DISABLED_AltLetters) {
@@ -455,7 +431,7 @@ TEST_F(ZodovMDIAltChild, DISABLED_AltLetters) {
     CMainFrame& f = *Frame();
     SDL_Window* win = qx::display::SdlWindowOf(f.m_hWnd);
     ASSERT_NE(win, nullptr);
-    ASSERT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
+    ASSERT_TRUE(qx::testkit::SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
     // Every message passes the program's accelerators, as in its own loop;
     // commands that reach the frame are noted.
     std::vector<UINT> commands;
@@ -482,7 +458,7 @@ TEST_F(ZodovMDIAltChild, DISABLED_AltLetters) {
             ASSERT_NE(app_->OpenDocumentFile(WinPath(path).c_str()), nullptr);
             kit::Pump();
             traceOpen = true;
-            ASSERT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
+            ASSERT_TRUE(qx::testkit::SoonTrue([&] { return SDL_GetKeyboardFocus() == win; }));
         }
         const HMENU expected = BarPopup(f.m_hWnd, c.menu);
         ASSERT_NE(expected, nullptr);

@@ -6,6 +6,7 @@
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
+#include "testkit/under_xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -104,12 +105,7 @@ private:
 } // namespace sdl_bell_test
 
 TEST(SdlBell, MessageBeepRingsTheXServersBellUnderXvfb) {
-    if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
-    if (!qx::testkit::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    qx::testkit::XvfbChildRun run = qx::testkit::RunSelfUnderXvfb("SdlBellChild.*");
-    if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(run.passed) << run.output;
+    qx::testkit::ExpectPassesUnderXvfb("SdlBellChild.*");
 }
 
 // Run by the test above inside xvfb-run.

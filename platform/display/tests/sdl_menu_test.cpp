@@ -7,6 +7,7 @@
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
+#include "testkit/under_xvfb.h"
 #include "ui/backend.h"
 #include "ui/dlg_modal.h"
 
@@ -103,12 +104,7 @@ HWND MakeFrame(HMENU& file) {
 } // namespace sdl_menu_test
 
 TEST(SdlMenu, AltLetterOpensTheMenuAndAClickOutsideClosesItUnderXvfb) {
-    if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
-    if (!qx::testkit::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    qx::testkit::XvfbChildRun run = qx::testkit::RunSelfUnderXvfb("SdlMenuChild.*");
-    if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(run.passed) << run.output;
+    qx::testkit::ExpectPassesUnderXvfb("SdlMenuChild.*");
 }
 
 // Run by the test above inside xvfb-run.

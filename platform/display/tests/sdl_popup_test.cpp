@@ -7,6 +7,7 @@
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
+#include "testkit/under_xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -15,43 +16,12 @@
 
 #ifdef QX_HAVE_SDL2
 #include "display/sdl_backend.h"
+#include "testkit/sdl_events.h"
 #include <SDL.h>
 #endif
 
-namespace sdl_popup_test {
-namespace {
-
-#ifdef QX_HAVE_SDL2
-void PushButton(SDL_Window* win, Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = SDL_GetWindowID(win);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-// Waits for a state of X's that no message announces (the keyboard focus),
-// looking again every 20 ms.
-bool SoonTrue(const std::function<bool()>& cond) {
-    for (int i = 0; i < 250; ++i)
-        if (qx::testkit::RunUntil(cond, 20)) return true;
-    return false;
-}
-#endif
-
-} // namespace
-} // namespace sdl_popup_test
-
 TEST(SdlPopup, ComboListUnderXvfb) {
-    if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
-    if (!qx::testkit::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    qx::testkit::XvfbChildRun run = qx::testkit::RunSelfUnderXvfb("SdlPopupChild.*");
-    if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(run.passed) << run.output;
+    qx::testkit::ExpectPassesUnderXvfb("SdlPopupChild.*");
 }
 
 // Run by the test above inside xvfb-run.
@@ -59,7 +29,6 @@ TEST(SdlPopupChild, DISABLED_ComboList) {
 #ifndef QX_HAVE_SDL2
     GTEST_SKIP() << "built without SDL2";
 #else
-    using namespace sdl_popup_test;
     ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -86,7 +55,7 @@ TEST(SdlPopupChild, DISABLED_ComboList) {
     GetWindowRect(frame, &wr);
     GetWindowRect(combo, &cr);
     const int x = (cr.left + cr.right) / 2 - wr.left, y = (cr.top + cr.bottom) / 2 - wr.top;
-    PushButton(frameWin, SDL_MOUSEBUTTONDOWN, x, y);
+    ASSERT_TRUE(qx::testkit::PushSdlButton(frameWin, SDL_MOUSEBUTTONDOWN, x, y));
     ASSERT_TRUE(qx::testkit::RunUntil([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
     HWND list = FindWindowW(u"ComboLBox", nullptr);
     ASSERT_NE(list, nullptr);
@@ -94,7 +63,7 @@ TEST(SdlPopupChild, DISABLED_ComboList) {
     ASSERT_NE(listWin, nullptr);
     // X focuses the shown list; the frame stays the active window and the list stays down.
     ASSERT_TRUE(qx::testkit::RunUntil([&] { return SDL_GetKeyboardFocus() == listWin; }, 5000));
-    PushButton(frameWin, SDL_MOUSEBUTTONUP, x, y);
+    ASSERT_TRUE(qx::testkit::PushSdlButton(frameWin, SDL_MOUSEBUTTONUP, x, y));
     qx::testkit::Pump();
     EXPECT_EQ(GetForegroundWindow(), frame);
     EXPECT_EQ(GetActiveWindow(), frame);
@@ -115,8 +84,8 @@ TEST(SdlPopupChild, DISABLED_ComboList) {
 
     // A click on the second item, through SDL on the list's own window, chooses it.
     const int itemHeight = (int)SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
-    PushButton(listWin, SDL_MOUSEBUTTONDOWN, 5, itemHeight + itemHeight / 2 + 1);
-    PushButton(listWin, SDL_MOUSEBUTTONUP, 5, itemHeight + itemHeight / 2 + 1);
+    ASSERT_TRUE(qx::testkit::PushSdlButton(listWin, SDL_MOUSEBUTTONDOWN, 5, itemHeight + itemHeight / 2 + 1));
+    ASSERT_TRUE(qx::testkit::PushSdlButton(listWin, SDL_MOUSEBUTTONUP, 5, itemHeight + itemHeight / 2 + 1));
     EXPECT_TRUE(qx::testkit::RunUntil([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 5000));
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
 
@@ -132,12 +101,7 @@ TEST(SdlPopupChild, DISABLED_ComboList) {
 // active window closes: the window activated after it takes it, so keys
 // reach the frame again once a dialog over it is gone.
 TEST(SdlPopup, AClosedDialogGivesTheKeyboardBackUnderXvfb) {
-    if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
-    if (!qx::testkit::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    qx::testkit::XvfbChildRun run = qx::testkit::RunSelfUnderXvfb("SdlDialogFocusChild.*");
-    if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(run.passed) << run.output;
+    qx::testkit::ExpectPassesUnderXvfb("SdlDialogFocusChild.*");
 }
 
 // Run by the test above inside xvfb-run.
@@ -145,7 +109,6 @@ TEST(SdlDialogFocusChild, DISABLED_DialogClosed) {
 #ifndef QX_HAVE_SDL2
     GTEST_SKIP() << "built without SDL2";
 #else
-    using namespace sdl_popup_test;
     ASSERT_STREQ(qx::display::ChooseBackend(), "sdl");
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -158,7 +121,7 @@ TEST(SdlDialogFocusChild, DISABLED_DialogClosed) {
     ASSERT_NE(frame, nullptr);
     SDL_Window* frameWin = qx::display::SdlWindowOf(frame);
     ASSERT_NE(frameWin, nullptr);
-    ASSERT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == frameWin; }));
+    ASSERT_TRUE(qx::testkit::SoonTrue([&] { return SDL_GetKeyboardFocus() == frameWin; }));
 
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "hidden");
@@ -168,14 +131,14 @@ TEST(SdlDialogFocusChild, DISABLED_DialogClosed) {
         ASSERT_NE(dlg, nullptr);
         SDL_Window* dlgWin = qx::display::SdlWindowOf(dlg);
         ASSERT_NE(dlgWin, nullptr);
-        ASSERT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == dlgWin; }));
+        ASSERT_TRUE(qx::testkit::SoonTrue([&] { return SDL_GetKeyboardFocus() == dlgWin; }));
         ASSERT_EQ(GetForegroundWindow(), dlg);
         if (destroy)
             DestroyWindow(dlg);
         else
             ShowWindow(dlg, SW_HIDE);
         EXPECT_EQ(GetForegroundWindow(), frame);
-        EXPECT_TRUE(SoonTrue([&] { return SDL_GetKeyboardFocus() == frameWin; }));
+        EXPECT_TRUE(qx::testkit::SoonTrue([&] { return SDL_GetKeyboardFocus() == frameWin; }));
         if (!destroy) DestroyWindow(dlg);
     }
     DestroyWindow(frame);

@@ -5,6 +5,7 @@
 #include "windows.h"
 #include "display/display.h"
 #include "testkit/testkit.h"
+#include "testkit/under_xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 #ifdef QX_HAVE_SDL2
 #include "display/sdl_backend.h"
+#include "testkit/sdl_events.h"
 #include <SDL.h>
 #endif
 
@@ -54,12 +56,7 @@ void Push(SDL_Event e) {
 } // namespace
 
 TEST(SdlSmoke, FrameWindowUnderXvfb) {
-    if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
-    if (!qx::testkit::ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    qx::testkit::XvfbChildRun run = qx::testkit::RunSelfUnderXvfb("SdlSmokeChild.*");
-    if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(run.passed) << run.output;
+    qx::testkit::ExpectPassesUnderXvfb("SdlSmokeChild.*");
 }
 
 // Run by the test above inside xvfb-run.
@@ -98,30 +95,11 @@ TEST(SdlSmokeChild, DISABLED_FrameWindow) {
         << std::hex << ShownPixel(win, px, py);
 
     // SDL's events become the window's messages.
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.windowID = SDL_GetWindowID(win);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = px;
-    e.button.y = py;
-    Push(e);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    Push(e);
-    SDL_Event k{};
-    k.type = SDL_KEYDOWN;
-    k.key.windowID = SDL_GetWindowID(win);
-    k.key.keysym.sym = SDLK_a;
-    k.key.keysym.scancode = SDL_SCANCODE_A;
-    Push(k);
-    SDL_Event t{};
-    t.type = SDL_TEXTINPUT;
-    t.text.windowID = SDL_GetWindowID(win);
-    strcpy(t.text.text, "\xc3\xa9"); // é: the layout's character rides on the key
-    Push(t);
-    k.type = SDL_KEYUP;
-    Push(k);
+    ASSERT_TRUE(qx::testkit::PushSdlButton(win, SDL_MOUSEBUTTONDOWN, px, py));
+    ASSERT_TRUE(qx::testkit::PushSdlButton(win, SDL_MOUSEBUTTONUP, px, py));
+    ASSERT_TRUE(qx::testkit::PushSdlKey(win, SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_NONE));
+    ASSERT_TRUE(qx::testkit::PushSdlText(win, "\xc3\xa9")); // é: the layout's character rides on the key
+    ASSERT_TRUE(qx::testkit::PushSdlKey(win, SDL_KEYUP, SDLK_a, SDL_SCANCODE_A, KMOD_NONE));
     EXPECT_TRUE(qx::testkit::RunUntil([] { return Seen().size() >= 4; }, 5000));
     EXPECT_EQ(Seen(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, 0x10000 + 0xE9}));
     EXPECT_EQ(downAt, MAKELPARAM(client.x, client.y));

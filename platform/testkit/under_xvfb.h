@@ -1,0 +1,31 @@
+// The parent half of a test that runs itself again on a virtual X server:
+// the disabled tests a filter names run in a child under xvfb-run (with the
+// SDL2 backend, and with openbox managing the screen when asked), and the
+// parent passes when they pass. Skipped without SDL2, xvfb-run or an X
+// server, and without openbox when one is asked for.
+#pragma once
+
+#include "display/display.h"
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+namespace qx::testkit {
+
+struct UnderXvfb {
+    int timeoutSeconds = 0;         // 0: no limit
+    bool withWindowManager = false; // openbox manages the screen
+};
+
+// Call it as the whole body of the parent test (it may skip the test).
+inline void ExpectPassesUnderXvfb(const char* gtestFilter, UnderXvfb how = {}) {
+    if (!qx::display::HaveSdlBackend()) GTEST_SKIP() << "built without SDL2";
+    if (!ProgramInPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (how.withWindowManager && !ProgramInPath("openbox")) GTEST_SKIP() << "openbox is not installed";
+    XvfbChildRun run = RunSelfUnderXvfb(gtestFilter, how.timeoutSeconds, how.withWindowManager);
+    if (!run.started) GTEST_SKIP() << "no X server could be started:\n" << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.passed) << run.output;
+}
+
+} // namespace qx::testkit
