@@ -5,6 +5,7 @@
 #include "graph_scaling.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace printpaginate {
@@ -34,13 +35,28 @@ std::unique_ptr<CPrintObject> MovedCopy(const CPrintObject& o, int up) {
 } // namespace
 } // namespace printpaginate
 
+int CMpPrinter::FirstObjectHeight(const CPrintList& list) const {
+    int first = 0;
+    for (const auto& o : list.m_objects)
+        if (!o->m_bTitle) {
+            first = TruncCoord(o->m_rect.bottom * m_dPrintScale);
+            // A grid: its heading and a few rows.
+            if (o->m_nType == MP_PRINT_GRID)
+                first = TruncCoord(o->m_rect.top * m_dPrintScale) + 5 * std::abs(m_nBaseFontHeight);
+            break;
+        }
+    return first;
+}
+
 using namespace printpaginate;
 
-int CMpPrinter::SplitList(CListOfPrintList& lists, size_t index, int pageHeight, int* page) {
+int CMpPrinter::SplitList(CListOfPrintList& lists, size_t index, int top, int pageHeight, int* page) {
     CPrintList& source = *lists.m_lists[index];
     if (source.m_objects.empty() || pageHeight <= 0) return 0;
-    const size_t crossing = CrossingObject(source, m_dPrintScale, pageHeight);
-    const int crossingRemaining = source.m_objects[crossing]->m_nPrintedHeight - pageHeight;
+    // The list starts `top` units down its first page.
+    const int room = std::max(0, pageHeight - top);
+    const size_t crossing = CrossingObject(source, m_dPrintScale, room);
+    const int crossingRemaining = source.m_objects[crossing]->m_nPrintedHeight - room;
     size_t next = crossing;
     int inserted = 0;
     while (m_nPrintY > pageHeight) {
@@ -80,21 +96,34 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
     m_nPrintY = 0;
     int page = 1;
     m_resume = MpGridResumeSlots{};
+    // The page and text of the title printed last, for the sub-pages of a part.
+    int titlePage = 0;
+    CString title;
     for (size_t i = 0; i < lists.m_lists.size(); ++i) {
         CPrintList& list = *lists.m_lists[i];
         const int before = m_nPrintY;
         const int height = PrintList(pDC, list, TRUE);
         m_nPrintY += height;
         // A list that does not fit below the lists before it starts a new
-        // page; a list at the top of a page stays there (no empty page).
-        const bool newPage = (m_nPrintY >= pageHeight && before > 0) ||
+        // page when it fits on one, or when not even its first object fits
+        // here; a taller list begins where it is and goes on over the next
+        // pages. A list at the top of a page stays there (no empty page).
+        const bool fitsAlone = height <= pageHeight;
+        const bool firstFits = before + FirstObjectHeight(list) <= pageHeight;
+        const bool newPage = (m_nPrintY >= pageHeight && before > 0 && (fitsAlone || !firstFits)) ||
                              (list.m_nTitleId == kMpAttachmentTitleId && (before > 0 || i > 0));
         if (newPage) {
             ++page;
             m_nPrintY = height;
         }
         list.m_nPage = page;
-        if (m_nPrintY > pageHeight) i += static_cast<size_t>(SplitList(lists, i, pageHeight, &page));
+        if (list.m_bContinuesPart && page == titlePage && list.m_strTitle == title) list.RemoveTitle();
+        if (list.HasTitle()) {
+            titlePage = page;
+            title = list.m_strTitle;
+        }
+        if (m_nPrintY > pageHeight)
+            i += static_cast<size_t>(SplitList(lists, i, m_nPrintY - height, pageHeight, &page));
     }
     m_nPrintY = 0;
     m_resumeAtPage.clear();

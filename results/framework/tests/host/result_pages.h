@@ -81,6 +81,17 @@ private:
     std::string oldPath, oldDocs;
 };
 
+// Printed pages read back: the text of page n (from 1) and the page count.
+std::string PdfPageText(const std::filesystem::path& pdf, int page);
+int PdfPageCount(const std::filesystem::path& pdf);
+
+// Where a colour lies on page n (from 1) of a PDF rasterised at 50 dots per
+// inch: the leftmost and rightmost column and the count of its pixels.
+struct PdfColourSpan {
+    int left = -1, right = -1, pixels = 0;
+};
+PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF colour);
+
 class ResultPages : public ViewerHost {
 protected:
     void SetUp() override;
