@@ -114,11 +114,12 @@ TEST_F(ProtocolPrint, PagesHoldWhatFitsTitlesOncePerPageNoButtonTexts) {
              for (const std::string& page : p.pages) {
                  const int here = Words(page, "Line Pair1");
                  EXPECT_LE(here, 1) << page;
-                 if (here)
+                 if (here) {
                      EXPECT_TRUE(page.find("Main state:") != std::string::npos ||
                                  page.find("Hop count:") != std::string::npos)
                          << "a title over an empty page:\n"
                          << page;
+                 }
                  titles += here;
              }
              EXPECT_GE(titles, 1);
