@@ -165,6 +165,14 @@ void CSpreadSheet::FitColumnsToTexts() {
         widths[i] -= static_cast<int>(take);
         excess -= take;
     }
+    // Without enough room the widened columns give back what is missing.
+    for (int c = cols - 1; c >= 0 && excess > 0; --c) {
+        const size_t i = static_cast<size_t>(c);
+        const long back = std::min<long>(widths[i] - GetColumnWidth(c), excess);
+        if (back <= 0) continue;
+        widths[i] -= static_cast<int>(back);
+        excess -= back;
+    }
     for (int c = 0; c < cols; ++c)
         if (widths[static_cast<size_t>(c)] != GetColumnWidth(c)) SetColumnWidth(c, widths[static_cast<size_t>(c)]);
     ResetScrollBars();
