@@ -35,17 +35,16 @@ std::unique_ptr<CPrintObject> MovedCopy(const CPrintObject& o, int up) {
 } // namespace
 } // namespace printpaginate
 
-int CMpPrinter::FirstObjectHeight(const CPrintList& list) const {
-    int first = 0;
-    for (const auto& o : list.m_objects)
-        if (!o->m_bTitle) {
-            first = TruncCoord(o->m_rect.bottom * m_dPrintScale);
-            // A grid: its heading and a few rows.
-            if (o->m_nType == MP_PRINT_GRID)
-                first = TruncCoord(o->m_rect.top * m_dPrintScale) + 5 * std::abs(m_nBaseFontHeight);
-            break;
-        }
-    return first;
+int CMpPrinter::OpeningHeight(const CPrintList& list) const {
+    int deepest = 0;
+    for (const auto& o : list.m_objects) {
+        if (o->m_bTitle) continue;
+        // A grid: its heading and a few rows.
+        if (o->m_nType == MP_PRINT_GRID)
+            return std::max(deepest, TruncCoord(o->m_rect.top * m_dPrintScale) + 5 * std::abs(m_nBaseFontHeight));
+        deepest = std::max(deepest, TruncCoord(o->m_rect.bottom * m_dPrintScale));
+    }
+    return deepest;
 }
 
 using namespace printpaginate;
@@ -105,12 +104,12 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
         const int height = PrintList(pDC, list, TRUE);
         m_nPrintY += height;
         // A list that does not fit below the lists before it starts a new
-        // page when it fits on one, or when not even its first object fits
-        // here; a taller list begins where it is and goes on over the next
-        // pages. A list at the top of a page stays there (no empty page).
+        // page when it fits on one, or when not even its opening (what lies
+        // above its first grid, and that grid's first rows) fits here; a
+        // taller list begins where it is and goes on over the next pages. A list at the top of a page stays there (no empty page).
         const bool fitsAlone = height <= pageHeight;
-        const bool firstFits = before + FirstObjectHeight(list) <= pageHeight;
-        const bool newPage = (m_nPrintY >= pageHeight && before > 0 && (fitsAlone || !firstFits)) ||
+        const bool openingFits = before + OpeningHeight(list) <= pageHeight;
+        const bool newPage = (m_nPrintY >= pageHeight && before > 0 && (fitsAlone || !openingFits)) ||
                              (list.m_nTitleId == kMpAttachmentTitleId && (before > 0 || i > 0));
         if (newPage) {
             ++page;

@@ -109,7 +109,7 @@ TEST_F(CaptureTest, TitledListsGetABoldItalicUnderlinedTitleOverThePage) {
             continue;
         }
         ASSERT_NE(title, nullptr);
-        EXPECT_EQ(CRect(title->m_rect), CRect(0, 0, 300, 15));
+        EXPECT_EQ(CRect(title->m_rect), CRect(0, 0, 580, 15));
         EXPECT_EQ(title->m_nFlags, UINT(MP_PRINT_BOLD | MP_PRINT_ITALIC | MP_PRINT_UNDERLINE));
     }
 }

@@ -158,21 +158,21 @@ TEST_F(PrintPdfTest, APageBeginsOnThePrintedPageThatHoldsWhatFits) {
         {"short after short", 100, 0, 0},
         {"fits alone, not below", 600, 0, 1},
         {"long grid after short", 100, 200, 0},
-        {"long grid after full", 800, 200, 1},
+        {"long grid after full", 780, 200, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         lists.RemoveAll();
         TestPage header(600, c.headerHeight);
-        header.Text(u"Header form", 1001, CRect(10, 10, 300, 30));
-        header.Text(u"Header end", 1002, CRect(10, c.headerHeight - 25, 300, c.headerHeight - 5));
+        header.Text(u"Header form", 1001, CRect(10, 10, 590, 30));
+        header.Text(u"Header end", 1002, CRect(10, c.headerHeight - 25, 590, c.headerHeight - 5));
         Add(header.wnd);
         TestPage page(600, 400);
-        page.Text(u"Page start", 1001, CRect(10, 10, 300, 30));
+        page.Text(u"Page start", 1001, CRect(10, 10, 590, 30));
         if (c.rows)
             page.Grid(1010, CRect(10, 40, 590, 390), c.rows, 2, "q");
         else
-            page.Text(u"Page end", 1002, CRect(10, 370, 300, 390));
+            page.Text(u"Page end", 1002, CRect(10, 370, 590, 390));
         Add(page.wnd, 60197, u"Table");
         const auto pages = PrintAll(std::string("begin") + std::to_string(&c - cases));
         ASSERT_GT(pages.size(), c.firstPage);
@@ -188,12 +188,12 @@ TEST_F(PrintPdfTest, APageBeginsOnThePrintedPageThatHoldsWhatFits) {
 // The sub-pages of a part carry its title: printed once on a printed page
 // that shows the part already, again on a page of their own.
 TEST_F(PrintPdfTest, APartsTitlePrintsOncePerPrintedPage) {
-    TestPage result(600, 200), eoc(600, 200), tall(600, 700), other(600, 60);
-    result.Text(u"Result rows", 1001, CRect(10, 20, 300, 40));
-    eoc.Text(u"EOC rows", 1001, CRect(10, 20, 300, 40));
-    tall.Text(u"Tall rows", 1001, CRect(10, 20, 300, 40));
-    tall.Text(u"Tall end", 1002, CRect(10, 670, 300, 690));
-    other.Text(u"Other rows", 1001, CRect(10, 20, 300, 40));
+    TestPage result(600, 60), eoc(600, 60), tall(600, 760), other(600, 40);
+    result.Text(u"Result rows", 1001, CRect(10, 20, 590, 40));
+    eoc.Text(u"EOC rows", 1001, CRect(10, 20, 590, 40));
+    tall.Text(u"Tall rows", 1001, CRect(10, 20, 590, 40));
+    tall.Text(u"Tall end", 1002, CRect(10, 720, 590, 740));
+    other.Text(u"Other rows", 1001, CRect(10, 10, 590, 30));
     Add(result.wnd, 60410, u"Line Pair1");
     Add(eoc.wnd, 60413, u"Line Pair1");
     Add(tall.wnd, 60413, u"Line Pair1");
