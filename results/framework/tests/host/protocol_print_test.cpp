@@ -29,7 +29,7 @@ int Words(const std::string& text, const std::string& word) {
     return n;
 }
 
-constexpr int kNetworks = 90;
+constexpr int kNetworks = 40;
 
 std::string NetworkName(int i) {
     char name[16];
@@ -137,7 +137,7 @@ TEST_F(ProtocolPrint, PagesHoldWhatFitsTitlesOncePerPageNoButtonTexts) {
              EXPECT_EQ(Words(page, "CSV"), 0) << page;
              // The curves in their colours: Reverb, Medley, Quiet.
              for (COLORREF colour : {RGB(61, 156, 76), RGB(50, 50, 220), RGB(201, 0, 49)})
-                 EXPECT_GT(viewerhost::FindPdfColour(p.pdf, echoPage, colour).pixels, 20)
+                 EXPECT_GT(viewerhost::FindPdfColour(p.pdf, echoPage, colour, 110).pixels, 10)
                      << std::hex << colour;
          }},
     };

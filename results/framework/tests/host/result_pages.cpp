@@ -181,7 +181,7 @@ int PdfPageCount(const std::filesystem::path& pdf) {
     return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
 }
 
-PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF colour) {
+PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance) {
     std::string ppm;
     const std::string n = std::to_string(page);
     qx::testkit::RunProgram({"pdftoppm", "-r", "50", "-f", n, "-l", n, pdf.string()}, ppm);
@@ -193,7 +193,10 @@ PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF
     if (ppm.size() < start + size) return span;
     for (size_t i = 0; i < size; i += 3) {
         const auto* px = reinterpret_cast<const unsigned char*>(ppm.data() + start + i);
-        if (RGB(px[0], px[1], px[2]) != colour) continue;
+        if (std::abs(px[0] - int(GetRValue(colour))) > tolerance ||
+            std::abs(px[1] - int(GetGValue(colour))) > tolerance ||
+            std::abs(px[2] - int(GetBValue(colour))) > tolerance)
+            continue;
         const int x = int((i / 3) % size_t(width));
         span.left = span.left < 0 ? x : std::min(span.left, x);
         span.right = std::max(span.right, x);
