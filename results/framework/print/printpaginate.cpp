@@ -98,6 +98,7 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
     // The page and text of the title printed last, for the sub-pages of a part.
     int titlePage = 0;
     CString title;
+    bool inAttachment = false;
     for (size_t i = 0; i < lists.m_lists.size(); ++i) {
         CPrintList& list = *lists.m_lists[i];
         const int before = m_nPrintY;
@@ -107,7 +108,11 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
         // page when it fits on one, or when not even its opening (what lies
         // above its first grid, and that grid's first rows) fits here; a
         // taller list begins where it is and goes on over the next pages. A list at the top of a page stays there (no empty page).
-        const bool fitsAlone = height <= pageHeight;
+        // The attachment's tone tables (the second moved up beside the
+        // first) carry their rows over from the top of a page only: they
+        // keep to pages of their own.
+        if (list.m_nTitleId == kMpAttachmentTitleId) inAttachment = true;
+        const bool fitsAlone = height <= pageHeight || inAttachment;
         const bool openingFits = before + OpeningHeight(list) <= pageHeight;
         const bool newPage = (m_nPrintY >= pageHeight && before > 0 && (fitsAlone || !openingFits)) ||
                              (list.m_nTitleId == kMpAttachmentTitleId && (before > 0 || i > 0));
