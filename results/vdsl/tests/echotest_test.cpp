@@ -5,6 +5,7 @@
 
 #include "../../linequal/tests/linequal_host.h"
 #include "echotestpage.h"
+#include "../../graphs/graph_palette.h"
 #include "vdslresource.h"
 #include "../../linequal/linequalresource.h"
 
@@ -12,6 +13,8 @@
 #include <testkit/testkit_filedialog.h>
 
 #include <gtest/gtest.h>
+#include <cairo.h>
+#include <ui/render.h>
 
 #include <cstdio>
 #include <fstream>
@@ -63,6 +66,27 @@ Bytes ExpectedCsv(bool collision) {
 Bytes FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first and last pixel column of the graph's rendering that holds a
+// pixel of one of the curve colours; {-1, -1} when none does.
+std::pair<int, int> CurveColumns(CWnd& graph) {
+    cairo_surface_t* s = qx::ui::RenderWindowToSurface(graph.GetSafeHwnd());
+    if (!s) return {-1, -1};
+    cairo_surface_flush(s);
+    std::pair<int, int> span{-1, -1};
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = RGB((row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF);
+            if (c != graph_palette::kGreen && c != graph_palette::kBlue && c != graph_palette::kRed) continue;
+            if (span.first < 0 || x < span.first) span.first = x;
+            span.second = std::max(span.second, x);
+        }
+    }
+    cairo_surface_destroy(s);
+    return span;
 }
 
 struct Act : lqtest::TonePages {
@@ -123,6 +147,25 @@ TEST_P(EchoTest, CurvesReadoutsAndClicks) {
     Act::ClickZoomTone(page, 4000, 13);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"4000"));
     EXPECT_FALSE(PageText(page, IDC_ECHO_MIDDLE).IsEmpty());
+}
+
+// Both graphs keep their placeholders' size, and the overview's curves run
+// across most of its width as the zoom graph's do.
+TEST_P(EchoTest, BothGraphsDrawTheirCurvesAcrossTheirPlaceholders) {
+    CXdslEchoTest* page = Show(196, EchoBody());
+    ASSERT_NE(page, nullptr);
+    for (CWnd* graph : {static_cast<CWnd*>(&page->m_wndOverview), static_cast<CWnd*>(&page->m_wndZoom)}) {
+        CRect placeholder(0, 0, 385, 64);
+        page->MapDialogRect(&placeholder);
+        CRect client;
+        graph->GetClientRect(&client);
+        EXPECT_EQ(client.Width(), placeholder.Width());
+        EXPECT_EQ(client.Height(), placeholder.Height());
+        const auto [first, last] = CurveColumns(*graph);
+        ASSERT_GE(first, 0);
+        EXPECT_LE(first, 40);
+        EXPECT_GE(last - first, client.Width() * 3 / 4);
+    }
 }
 
 TEST_P(EchoTest, TheCsvButtonWritesTheCurvesToTheChosenFile) {
