@@ -39,6 +39,10 @@ CXdslEchoTest::CXdslEchoTest(CWnd* parent)
 
 BOOL CXdslEchoTest::OnInitDialog() {
     CTraceGraphPage::OnInitDialog();
+    // Without curves the overview still spans the test's points, as the zoom
+    // graph spans its window: its placeholder's width, not a bare axis. No
+    // tone counts for clicks and readouts then.
+    if (!m_echo.loaded) m_wndOverview.SetXAxis(kEchoPoints, 0, 4.3125f);
     for (size_t k = 0; k < kEchoCurves; ++k)
         TraceBox(k).SetCheck(BST_CHECKED);
     return TRUE;

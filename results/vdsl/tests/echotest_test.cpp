@@ -89,6 +89,21 @@ std::pair<int, int> CurveColumns(CWnd& graph) {
     return span;
 }
 
+// Black pixels in row y of the graph's rendering.
+int BlackInRow(CWnd& graph, int y) {
+    cairo_surface_t* s = qx::ui::RenderWindowToSurface(graph.GetSafeHwnd());
+    if (!s) return -1;
+    cairo_surface_flush(s);
+    int n = 0;
+    if (y >= 0 && y < cairo_image_surface_get_height(s)) {
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        for (int x = 0; x < cairo_image_surface_get_width(s); ++x)
+            n += (row[x] & 0xFFFFFF) == 0;
+    }
+    cairo_surface_destroy(s);
+    return n;
+}
+
 struct Act : lqtest::TonePages {
     using TonePages::ClickOverviewNear;
     using TonePages::ClickPage;
@@ -166,6 +181,26 @@ TEST_P(EchoTest, BothGraphsDrawTheirCurvesAcrossTheirPlaceholders) {
         EXPECT_LE(first, 40);
         EXPECT_GE(last - first, client.Width() * 3 / 4);
     }
+}
+
+// A record too short for its curves (or none): the overview still spans its
+// placeholder as the zoom graph does, and clicks on it select nothing.
+TEST_P(EchoTest, WithoutCurvesTheOverviewKeepsItsWidth) {
+    Bytes body = EchoBody();
+    body.resize(9001);
+    CXdslEchoTest* page = Show(218, body);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetData().tones, 0u);
+    // The top grid line runs across the plot of each.
+    const std::pair<CWnd*, int> graphs[] = {{&page->m_wndOverview, page->m_wndOverview.m_nPlotTop},
+                                            {&page->m_wndZoom, page->m_wndZoom.m_nPlotTop}};
+    for (const auto& [graph, top] : graphs) {
+        CRect client;
+        graph->GetClientRect(&client);
+        EXPECT_GE(BlackInRow(*graph, top), client.Width() * 3 / 4);
+    }
+    Act::ClickPage(page, page->Overview(), page->Overview().m_nPlotLeft + 200);
+    EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString());
 }
 
 TEST_P(EchoTest, TheCsvButtonWritesTheCurvesToTheChosenFile) {
