@@ -183,8 +183,9 @@ TEST_P(EchoTest, BothGraphsDrawTheirCurvesAcrossTheirPlaceholders) {
     }
 }
 
-// A record too short for its curves (or none): the overview still spans its
-// placeholder as the zoom graph does, and clicks on it select nothing.
+// A record too short for its curves: the overview still spans its
+// placeholder as the zoom graph does, clicks select nothing and the zoom
+// buttons move both windows alike.
 TEST_P(EchoTest, WithoutCurvesTheOverviewKeepsItsWidth) {
     Bytes body = EchoBody();
     body.resize(9001);
@@ -200,7 +201,13 @@ TEST_P(EchoTest, WithoutCurvesTheOverviewKeepsItsWidth) {
         EXPECT_GE(BlackInRow(*graph, top), client.Width() * 3 / 4);
     }
     Act::ClickPage(page, page->Overview(), page->Overview().m_nPlotLeft + 200);
+    Act::ClickZoomTone(page, 10, 13);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString());
+    // The zoom buttons move both windows alike.
+    for (int button : {IDC_TONE_ZOOM_RIGHT, IDC_TONE_ZOOM_PAGE_RIGHT, IDC_TONE_ZOOM_TO_END}) {
+        Act::PressButton(page, button);
+        EXPECT_EQ(page->Overview().m_nZoomFirst, page->Zoom().m_nZoomFirst) << button;
+    }
 }
 
 TEST_P(EchoTest, TheCsvButtonWritesTheCurvesToTheChosenFile) {
