@@ -68,6 +68,7 @@ BOOL CADSL::OnInitDialog() {
     for (int c = 0; c < 6; ++c)
         m_Grid.SetColWidth(c, kWidths[c]);
     m_Grid.SetRowHeights(18);
+    m_Grid.FitColumnsToTexts();
     m_Grid.m_nRow = -1;
     m_Grid.m_nCol = -1;
     bool gridShown = evaluated;

@@ -38,6 +38,7 @@ BOOL CADSLCommon::OnInitDialog() {
         for (int c = 0; c < 5; ++c)
             m_EvalGrid.SetColWidth(c, kWidths[c]);
         m_EvalGrid.SetRowHeights(18);
+        m_EvalGrid.FitColumnsToTexts();
         m_EvalGrid.m_nRow = -1;
         m_EvalGrid.m_nCol = -1;
     }

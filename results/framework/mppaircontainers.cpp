@@ -4,7 +4,7 @@
 #include "mprecord.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <iterator>
 
 CHmp5* g_aTraceKey[MP_PAIR_PROTOCOL_SLOTS] = {};
 CMDlgView* g_apTraceContainer[MP_PAIR_PROTOCOL_SLOTS] = {};
@@ -49,6 +49,16 @@ const SubPage kLinePairSubPages[] = {
 
 constexpr size_t kPairByte = 6;      // record byte of the line pair
 constexpr size_t kDirectionByte = 7; // record byte of the G.fast direction (1 up)
+
+// The numbered pair titles.
+constexpr UINT kShdslPairTitle = 7537;   // "Line Pair%d" of the SHDSL results
+constexpr UINT kGraphicPairTitle = 6111; // "Graphic Pair %d"
+// SHDSL results that name their pair in body byte 0.
+constexpr WORD kShdslPairTypes[] = {88, 111, 130, 168, 288};
+// The type whose body follows record byte 4 in every container version.
+constexpr WORD kShortHeaderType = 88;
+// Graphic traces that name their pair in body byte 1.
+constexpr WORD kGraphicPairTypes[] = {372, 472};
 
 WORD RecordLength(const tagMpRecord* record) {
     return MpGetWord(reinterpret_cast<const BYTE*>(record));
@@ -151,26 +161,25 @@ int MpLinePairOf(const tagMpRecord* record) {
 
 int MpPairTabNumber(UINT titleId, const tagMpRecord* record, const CHmp5* container, int& next) {
     const WORD type = record ? RecordType(record) : 0;
-    auto oneOf = [type](std::initializer_list<WORD> types) {
-        return std::find(types.begin(), types.end(), type) != types.end();
+    auto oneOf = [type](const auto& types) {
+        return std::find(std::begin(types), std::end(types), type) != std::end(types);
     };
     size_t length = 0;
-    // Type 88 keeps its body at record byte 4 in every version, as its pages
-    // read it.
-    const BYTE* body = record ? MpRecordBody(record, type == 88 ? 5 : (container ? container->GetVersion() : 6),
-                                             &length)
-                              : nullptr;
+    // The short-header type keeps its body at record byte 4 in every
+    // version, as its pages read it.
+    const int version = type == kShortHeaderType ? 5 : (container ? container->GetVersion() : 6);
+    const BYTE* body = record ? MpRecordBody(record, version, &length) : nullptr;
     switch (titleId) {
-    case 7537:
-        if (oneOf({88, 111, 130, 168, 288}) && body && length >= 1) return body[0] + 1;
+    case kShdslPairTitle:
+        if (oneOf(kShdslPairTypes) && body && length >= 1) return body[0] + 1;
         return next++;
-    case 5557: {
+    case MP_TITLE_LINE_PAIR: {
         const BYTE pair =
             record && RecordLength(record) > kPairByte ? reinterpret_cast<const BYTE*>(record)[kPairByte] : 0;
         return (pair == 255 ? 0 : pair) + 1;
     }
-    case 6111:
-        if (oneOf({372, 472}) && body && length >= 2) return body[1] + 1;
+    case kGraphicPairTitle:
+        if (oneOf(kGraphicPairTypes) && body && length >= 2) return body[1] + 1;
         return next++;
     default:
         return -1;

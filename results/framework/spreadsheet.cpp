@@ -95,26 +95,35 @@ int CSpreadSheet::CellMargin(int row, int col) {
     return cell ? static_cast<int>(cell->GetMargin()) : 0;
 }
 
-void CSpreadSheet::AutoSizeColumns(BOOL stretch) {
+std::vector<int> CSpreadSheet::TextWidths() {
     const int cols = GetColumnCount();
-    if (cols < 1) return;
+    std::vector<int> widths(static_cast<size_t>(std::max(cols, 0)), 0);
     CDC* dc = GetSafeHwnd() ? GetDC() : nullptr;
-    std::vector<int> widths(cols, 0);
-    long total = 0;
+    if (!dc) return widths;
     // A column holds its widest text with the cell's margins either side
     // and the grid line after it.
     const int line = (GetGridLines() & GVL_VERT) ? 1 : 0;
     for (int c = 0; c < cols; ++c) {
         int widest = 0;
-        if (dc)
-            for (int r = 0; r < GetRowCount(); ++r) {
-                const int text = CellTextExtent(r, c, dc).cx;
-                if (text > 0) widest = std::max(widest, text + 2 * CellMargin(r, c));
-            }
-        widths[c] = widest == 0 ? 10 : widest + line;
-        total += widths[c];
+        for (int r = 0; r < GetRowCount(); ++r) {
+            const int text = CellTextExtent(r, c, dc).cx;
+            if (text > 0) widest = std::max(widest, text + 2 * CellMargin(r, c));
+        }
+        widths[static_cast<size_t>(c)] = widest == 0 ? 0 : widest + line;
     }
-    if (dc) ReleaseDC(dc);
+    ReleaseDC(dc);
+    return widths;
+}
+
+void CSpreadSheet::AutoSizeColumns(BOOL stretch) {
+    const int cols = GetColumnCount();
+    if (cols < 1) return;
+    std::vector<int> widths = TextWidths();
+    long total = 0;
+    for (int& w : widths) {
+        if (w == 0) w = 10;
+        total += w;
+    }
     int share = 0;
     CRect client(0, 0, 0, 0);
     if (GetSafeHwnd()) GetClientRect(&client);
@@ -124,9 +133,50 @@ void CSpreadSheet::AutoSizeColumns(BOOL stretch) {
         widths[0] += static_cast<int>(spare % cols);
     }
     for (int c = 0; c < cols; ++c)
-        SetColumnWidth(c, widths[c] + (stretch ? share : 0));
+        SetColumnWidth(c, widths[static_cast<size_t>(c)] + (stretch ? share : 0));
     SetFocusCell(GetFixedRowCount(), GetFixedColumnCount());
     if (GetSafeHwnd()) Invalidate();
+}
+
+void CSpreadSheet::FitColumnsToTexts() {
+    const int cols = GetColumnCount();
+    if (cols < 1 || !GetSafeHwnd()) return;
+    const std::vector<int> need = TextWidths();
+    std::vector<int> widths(static_cast<size_t>(cols));
+    long total = 0, before = 0;
+    for (int c = 0; c < cols; ++c) {
+        const size_t i = static_cast<size_t>(c);
+        before += GetColumnWidth(c);
+        widths[i] = std::max(GetColumnWidth(c), need[i]);
+        total += widths[i];
+    }
+    // What the cut columns took comes from the room other columns have
+    // beyond their texts, the last column first, as far as the grid would
+    // otherwise be wider than its window (or than it was).
+    CRect client;
+    GetClientRect(&client);
+    long excess = total - std::max<long>(client.Width(), before);
+    for (int c = cols - 1; c >= 0 && excess > 0; --c) {
+        const size_t i = static_cast<size_t>(c);
+        if (need[i] == 0) continue; // an empty column keeps its width
+        const long room = widths[i] - need[i];
+        const long take = std::min(room, excess);
+        if (take <= 0) continue;
+        widths[i] -= static_cast<int>(take);
+        excess -= take;
+    }
+    // Without enough room the widened columns give back what is missing.
+    for (int c = cols - 1; c >= 0 && excess > 0; --c) {
+        const size_t i = static_cast<size_t>(c);
+        const long back = std::min<long>(widths[i] - GetColumnWidth(c), excess);
+        if (back <= 0) continue;
+        widths[i] -= static_cast<int>(back);
+        excess -= back;
+    }
+    for (int c = 0; c < cols; ++c)
+        if (widths[static_cast<size_t>(c)] != GetColumnWidth(c)) SetColumnWidth(c, widths[static_cast<size_t>(c)]);
+    ResetScrollBars();
+    Invalidate();
 }
 
 CString CSpreadSheet::GetCellText(int column, int row) const {

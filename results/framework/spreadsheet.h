@@ -5,6 +5,8 @@
 
 #include "GridCtrl.h"
 
+#include <vector>
+
 #pragma GCC visibility push(default)
 
 class CSpreadSheet : public CGridCtrl {
@@ -34,10 +36,19 @@ public:
     // wider than that is shared out when stretch is TRUE, and the remainder
     // of the share always goes to column 0.
     void AutoSizeColumns(BOOL stretch);
+    // Widens the columns whose texts (with the cells' margins and the grid
+    // line) are wider than the column, taking the width from the room other
+    // columns have beyond their own texts, the last column first, so that
+    // the grid stays within its window; a grid too narrow for all its
+    // texts keeps some cut.
+    void FitColumnsToTexts();
     CString GetCellText(int column, int row) const;
 
 private:
     CSize CellTextExtent(int row, int col, CDC* dc);
+    // Per column: its widest text with the margins and the grid line, 0
+    // for a column without text (none without a window).
+    std::vector<int> TextWidths();
     // The margin the cell keeps either side of its text.
     int CellMargin(int row, int col);
     // Calls fn(row, col) for the cells the current row and column address

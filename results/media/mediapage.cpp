@@ -7,4 +7,6 @@ void SizeMediaGrid(CSpreadSheet& grid, const std::vector<int>& widths) {
     int column = 0;
     for (const int width : widths)
         grid.SetColWidth(column++, width);
+    // A text wider than its column takes room the others do not need.
+    grid.FitColumnsToTexts();
 }

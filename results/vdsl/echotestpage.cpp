@@ -39,6 +39,15 @@ CXdslEchoTest::CXdslEchoTest(CWnd* parent)
 
 BOOL CXdslEchoTest::OnInitDialog() {
     CTraceGraphPage::OnInitDialog();
+    // Without curves both graphs still span the test's points, the overview
+    // across its placeholder's width (not a bare axis) and the zoom graph in
+    // windows that move with the overview's. No tone counts for clicks and
+    // readouts then.
+    if (!m_echo.loaded) {
+        const ToneGraphData& d = GetData();
+        m_wndOverview.SetXAxis(kEchoPoints, d.overviewKind, d.kHzPerTone);
+        m_wndZoom.SetXAxis(kEchoPoints, kToneWindow, UINT(d.zoomKind), d.kHzPerTone);
+    }
     for (size_t k = 0; k < kEchoCurves; ++k)
         TraceBox(k).SetCheck(BST_CHECKED);
     return TRUE;

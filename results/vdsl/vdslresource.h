@@ -45,7 +45,9 @@
 #define IDC_ECHO_MIDDLE 7642
 #define IDC_ECHO_LABEL_QUIET 7643
 #define IDC_ECHO_QUIET 7644
-#define IDC_ECHO_LABEL_MIDDLE 7392
+// Not 7392: that id is a cursor readout label on other pages, left out of
+// print; the middle row's label prints like the other two.
+#define IDC_ECHO_LABEL_MIDDLE 7648
 #define IDC_ECHO_SHOW_REVERB 7645
 #define IDC_ECHO_SHOW_MIDDLE 7646
 #define IDC_ECHO_SHOW_QUIET 7647

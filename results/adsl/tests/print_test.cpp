@@ -100,48 +100,6 @@ int Words(const std::string& text, const std::string& word) {
     return n;
 }
 
-// The pages of a printout (counted from 1) and the text of one of them.
-int PdfPages(const fs::path& pdf) {
-    std::string info;
-    tk::RunProgram({"pdfinfo", pdf.string()}, info);
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
-}
-
-std::string PdfPageText(const fs::path& pdf, int page) {
-    std::string text;
-    const std::string n = std::to_string(page);
-    tk::RunProgram({"pdftotext", "-layout", "-f", n, "-l", n, pdf.string(), "-"}, text);
-    return text;
-}
-
-// Where a colour lies on a page rasterised at 50 dots per inch: the
-// leftmost and rightmost column and the count of its pixels.
-struct ColourSpan {
-    int left = -1, right = -1, pixels = 0;
-};
-
-ColourSpan FindColour(const fs::path& pdf, int page, COLORREF colour) {
-    std::string ppm;
-    const std::string n = std::to_string(page);
-    tk::RunProgram({"pdftoppm", "-r", "50", "-f", n, "-l", n, pdf.string()}, ppm);
-    ColourSpan span;
-    int width = 0, height = 0, depth = 0, used = 0;
-    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &used) != 3 || width <= 0)
-        return span;
-    const size_t start = size_t(used) + 1, size = size_t(width) * size_t(height) * 3;
-    if (ppm.size() < start + size) return span;
-    for (size_t i = 0; i < size; i += 3) {
-        const auto* px = reinterpret_cast<const unsigned char*>(ppm.data() + start + i);
-        if (RGB(px[0], px[1], px[2]) != colour) continue;
-        const int x = int((i / 3) % size_t(width));
-        span.left = span.left < 0 ? x : std::min(span.left, x);
-        span.right = std::max(span.right, x);
-        ++span.pixels;
-    }
-    return span;
-}
-
 // The per-tone pages in a printout with its attachment: the combined
 // graphs with their bars as the group shows them, and the bits and SNR
 // tables with their rows (tone tables print in the attachment).
@@ -180,11 +138,11 @@ TEST_F(AdslPrint, PerTonePages) {
     // (blue), which all start at the plot's left edge, and much narrower
     // than them.
     int graphsPage = 0;
-    for (int page = 1; page <= PdfPages(printer.Pdf()) && !graphsPage; ++page)
-        if (PdfPageText(printer.Pdf(), page).find("Graphs") != std::string::npos) graphsPage = page;
+    for (int page = 1; page <= viewerhost::PdfPageCount(printer.Pdf()) && !graphsPage; ++page)
+        if (viewerhost::PdfPageText(printer.Pdf(), page).find("Graphs") != std::string::npos) graphsPage = page;
     ASSERT_GT(graphsPage, 0);
-    const ColourSpan up = FindColour(printer.Pdf(), graphsPage, RGB(61, 156, 76));
-    const ColourSpan down = FindColour(printer.Pdf(), graphsPage, RGB(50, 50, 220));
+    const viewerhost::PdfColourSpan up = viewerhost::FindPdfColour(printer.Pdf(), graphsPage, RGB(61, 156, 76));
+    const viewerhost::PdfColourSpan down = viewerhost::FindPdfColour(printer.Pdf(), graphsPage, RGB(50, 50, 220));
     ASSERT_GT(up.pixels, 0);
     ASSERT_GT(down.pixels, 0);
     EXPECT_GE(up.left, down.left);

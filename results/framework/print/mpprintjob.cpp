@@ -286,7 +286,9 @@ void CMeasProtView::CapturePart(const tagPrintPart& part, int mode) {
         CMDlgView* page = CreateByName(sub.page, this, part.pRecord);
         if (!page) continue;
         page->m_pRecord = part.pRecord;
+        const CPrintList* before = m_printLists.GetTail();
         ScanPageForPrint(page, mode, sub.title, sub.fixedTitle ? CString(sub.fixedTitle) : part.strTitle);
+        if (CPrintList* list = m_printLists.GetTail(); list && list != before) list->m_bContinuesPart = true;
     }
 }
 

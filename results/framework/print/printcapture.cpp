@@ -71,6 +71,12 @@ CString StrippedText(HWND hWnd) {
     return out;
 }
 
+// A push button is a command on screen; its caption is no result.
+bool IsPushButton(HWND hWnd) {
+    const LONG type = ::GetWindowLongW(hWnd, GWL_STYLE) & BS_TYPEMASK;
+    return ClassIs(hWnd, u"Button") && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
 bool Visible(HWND hWnd) {
     return (::GetWindowLongW(hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
 }
@@ -111,6 +117,7 @@ void AddTitle(CPrintList& list) {
     CPrintObject* title =
         list.AddObject(list.m_strTitle, RECT{e.left, e.top, e.right, e.top + 15}, MP_PRINT_TEXT);
     title->m_nFlags = MP_PRINT_BOLD | MP_PRINT_ITALIC | MP_PRINT_UNDERLINE;
+    title->m_bTitle = true;
 }
 
 void AddObjectFor(CPrintList& list, const CaptureChild& c, const RECT& rect, MpCaptureResult& result) {
@@ -162,7 +169,7 @@ int MpClassifyPrintChild(CWnd* child, int mode) {
     if (mode == MP_CAPTURE_PAGE && Contains(kToneTableIds, id)) return MP_KIND_REFUSED;
     if (mode == MP_CAPTURE_TONE_TABLES && !Contains(kToneTableIds, id)) return MP_KIND_REFUSED;
     if (id == IDC_MP_LOGO) return MP_KIND_LOGO;
-    if (!Visible(h) || Contains(kScreenOnlyIds, id)) return MP_KIND_REFUSED;
+    if (!Visible(h) || Contains(kScreenOnlyIds, id) || IsPushButton(h)) return MP_KIND_REFUSED;
     CWnd* wnd = CWnd::FromHandlePermanent(h);
     if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CZoomGraph))) return MP_KIND_REFUSED;
     if (id == IDC_MP_DIAGRAM) return MP_KIND_DIAGRAM;
@@ -191,6 +198,12 @@ MpCaptureResult MpCapturePage(CWnd* page, int mode, CPrintList& list) {
         const RECT rect{std::abs(c.rect.left - pageRect.left), std::abs(c.rect.top - pageRect.top),
                         std::abs(c.rect.right - pageRect.left), std::abs(c.rect.bottom - pageRect.top)};
         AddObjectFor(list, c, rect, result);
+    }
+    // A page that shows nothing on paper (a tab container whose pages are
+    // captured on their own) prints no title over an empty area.
+    if (list.GetCount() == 1 && list.HasTitle()) {
+        list.RemoveTitle();
+        list.SetExtent(RECT{});
     }
     return result;
 }

@@ -39,6 +39,17 @@ void CPrintList::SortByTop() {
                      [](const auto& a, const auto& b) { return a->m_rect.top < b->m_rect.top; });
 }
 
+bool CPrintList::HasTitle() const {
+    return std::any_of(m_objects.begin(), m_objects.end(), [](const auto& o) { return o->m_bTitle; });
+}
+
+bool CPrintList::RemoveTitle() {
+    auto title = std::find_if(m_objects.begin(), m_objects.end(), [](const auto& o) { return o->m_bTitle; });
+    if (title == m_objects.end()) return false;
+    m_objects.erase(title);
+    return true;
+}
+
 CPrintList* CListOfPrintList::AddTail(std::unique_ptr<CPrintList> list) {
     m_lists.push_back(std::move(list));
     return m_lists.back().get();

@@ -50,6 +50,7 @@ public:
     int m_nPointSize = 0;     // 0: the standard 10 points
     int m_nPrintedHeight = 0; // grids: printer units, set when measured
     MpPrintWindowRef m_window;
+    bool m_bTitle = false; // the list's title, added over the captured page
 };
 
 class CPrintList {
@@ -60,6 +61,9 @@ public:
     CString GetTitle() const { return m_strTitle; }
     // Orders the objects by their tops; equal tops keep their order.
     void SortByTop();
+    // Takes the title object out; false when the list has none.
+    bool RemoveTitle();
+    bool HasTitle() const;
     bool IsEmpty() const { return m_objects.empty(); }
     int GetCount() const { return static_cast<int>(m_objects.size()); }
 
@@ -68,6 +72,9 @@ public:
     int m_nPage = 0;
     int m_nTitleId = 0;
     CString m_strTitle;
+    // A sub-page of the part before it, captured under the part's title: the
+    // title prints once on a printed page that shows the part already.
+    bool m_bContinuesPart = false;
 };
 
 class CListOfPrintList {

@@ -5,6 +5,7 @@
 #include "graph_scaling.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace printpaginate {
@@ -34,13 +35,27 @@ std::unique_ptr<CPrintObject> MovedCopy(const CPrintObject& o, int up) {
 } // namespace
 } // namespace printpaginate
 
+int CMpPrinter::OpeningHeight(const CPrintList& list) const {
+    int deepest = 0;
+    for (const auto& o : list.m_objects) {
+        if (o->m_bTitle) continue;
+        // A grid: its heading and a few rows.
+        if (o->m_nType == MP_PRINT_GRID)
+            return std::max(deepest, TruncCoord(o->m_rect.top * m_dPrintScale) + 5 * std::abs(m_nBaseFontHeight));
+        deepest = std::max(deepest, TruncCoord(o->m_rect.bottom * m_dPrintScale));
+    }
+    return deepest;
+}
+
 using namespace printpaginate;
 
-int CMpPrinter::SplitList(CListOfPrintList& lists, size_t index, int pageHeight, int* page) {
+int CMpPrinter::SplitList(CListOfPrintList& lists, size_t index, int top, int pageHeight, int* page) {
     CPrintList& source = *lists.m_lists[index];
     if (source.m_objects.empty() || pageHeight <= 0) return 0;
-    const size_t crossing = CrossingObject(source, m_dPrintScale, pageHeight);
-    const int crossingRemaining = source.m_objects[crossing]->m_nPrintedHeight - pageHeight;
+    // The list starts `top` units down its first page.
+    const int room = std::max(0, pageHeight - top);
+    const size_t crossing = CrossingObject(source, m_dPrintScale, room);
+    const int crossingRemaining = source.m_objects[crossing]->m_nPrintedHeight - room;
     size_t next = crossing;
     int inserted = 0;
     while (m_nPrintY > pageHeight) {
@@ -80,21 +95,39 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
     m_nPrintY = 0;
     int page = 1;
     m_resume = MpGridResumeSlots{};
+    // The page and text of the title printed last, for the sub-pages of a part.
+    int titlePage = 0;
+    CString title;
+    bool inAttachment = false;
     for (size_t i = 0; i < lists.m_lists.size(); ++i) {
         CPrintList& list = *lists.m_lists[i];
         const int before = m_nPrintY;
         const int height = PrintList(pDC, list, TRUE);
         m_nPrintY += height;
         // A list that does not fit below the lists before it starts a new
-        // page; a list at the top of a page stays there (no empty page).
-        const bool newPage = (m_nPrintY >= pageHeight && before > 0) ||
+        // page when it fits on one, or when not even its opening (what lies
+        // above its first grid, and that grid's first rows) fits here; a
+        // taller list begins where it is and goes on over the next pages. A list at the top of a page stays there (no empty page).
+        // The attachment's tone tables (the second moved up beside the
+        // first) carry their rows over from the top of a page only: they
+        // keep to pages of their own.
+        if (list.m_nTitleId == kMpAttachmentTitleId) inAttachment = true;
+        const bool fitsAlone = height <= pageHeight || inAttachment;
+        const bool openingFits = before + OpeningHeight(list) <= pageHeight;
+        const bool newPage = (m_nPrintY >= pageHeight && before > 0 && (fitsAlone || !openingFits)) ||
                              (list.m_nTitleId == kMpAttachmentTitleId && (before > 0 || i > 0));
         if (newPage) {
             ++page;
             m_nPrintY = height;
         }
         list.m_nPage = page;
-        if (m_nPrintY > pageHeight) i += static_cast<size_t>(SplitList(lists, i, pageHeight, &page));
+        if (list.m_bContinuesPart && page == titlePage && list.m_strTitle == title) list.RemoveTitle();
+        if (list.HasTitle()) {
+            titlePage = page;
+            title = list.m_strTitle;
+        }
+        if (m_nPrintY > pageHeight)
+            i += static_cast<size_t>(SplitList(lists, i, m_nPrintY - height, pageHeight, &page));
     }
     m_nPrintY = 0;
     m_resumeAtPage.clear();

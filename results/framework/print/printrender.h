@@ -86,7 +86,12 @@ public:
 
 private:
     int AddGridPages(CDC* pDC, CListOfPrintList& lists, int pages);
-    int SplitList(CListOfPrintList& lists, size_t index, int pageHeight, int* page);
+    // Splits the list at index, which starts `top` units down its page.
+    int SplitList(CListOfPrintList& lists, size_t index, int top, int pageHeight, int* page);
+    // How far down the list its opening reaches: the objects above its
+    // first grid and that grid's heading and first rows (all objects when
+    // it has no grid), at the scale of the list's last measuring.
+    int OpeningHeight(const CPrintList& list) const;
     void DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos, BOOL measure, int* bottom,
                     int* shift);
     void DrawLogo(CDC* pDC, const RECT& rect);

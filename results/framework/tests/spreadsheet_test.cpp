@@ -180,6 +180,53 @@ TEST_F(SpreadSheetTest, AutoSizeColumnsMakesAnEmptyColumnTenWideAndNeedsAColumn)
     EXPECT_EQ(grid.GetColumnCount(), 0);
 }
 
+// A column narrower than its text (margins and grid line counted) grows by
+// what the last columns have beyond their own texts, as far as the grid's
+// window has no room left; the grid stays as wide as its window.
+TEST_F(SpreadSheetTest, FitColumnsToTextsWidensCutColumnsFromTheRoomOfOthers) {
+    const struct {
+        const char* name;
+        int spare[3]; // each column's width less its text's
+        int cut;      // what column 0 lacks afterwards
+    } cases[] = {
+        {"room in the last column", {-30, 0, 40}, 0},
+        {"room in the middle and the last column", {-30, 20, 15}, 0},
+        {"too little room", {-30, 0, 10}, 20},
+        {"nothing cut", {0, 5, 5}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeGrid(300);
+        grid.SetItemText(0, 0, u"Down / Near end:");
+        grid.SetItemText(2, 0, u"00.00.00  00:00:00:000");
+        grid.SetItemText(1, 1, u"U->N");
+        grid.SetItemText(1, 2, u"Response: 200  [OK]");
+        const int margins = 2 * int(grid.GetDefaultCell(FALSE, FALSE)->GetMargin()) +
+                            ((grid.GetGridLines() & GVL_VERT) ? 1 : 0);
+        int need[3] = {}, total = 0;
+        for (int col = 0; col < 3; ++col) {
+            for (int r = 0; r < 4; ++r)
+                need[col] = std::max<int>(need[col], grid.GetCellTextExtent(r, col).cx + margins);
+            grid.SetColWidth(col, need[col] + c.spare[col]);
+            total += need[col] + c.spare[col];
+        }
+        // The window's client area as wide as the columns.
+        CRect client, window;
+        grid.GetClientRect(&client);
+        grid.GetWindowRect(&window);
+        grid.MoveWindow(0, 0, total + window.Width() - client.Width(), 200);
+        grid.FitColumnsToTexts();
+        EXPECT_EQ(grid.GetColumnWidth(0), need[0] - c.cut);
+        int after = grid.GetColumnWidth(0);
+        for (int col = 1; col < 3; ++col) {
+            EXPECT_GE(grid.GetColumnWidth(col), need[col]) << col;
+            after += grid.GetColumnWidth(col);
+        }
+        EXPECT_EQ(after, total) << "the grid's width";
+        grid.DestroyWindow();
+    }
+}
+
 TEST_F(SpreadSheetTest, SetRowHeightsTakesTheTextHeightOfTheFirstCellForZeroOrLess) {
     MakeGrid();
     grid.SetItemText(0, 0, u"Ag");

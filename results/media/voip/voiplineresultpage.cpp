@@ -31,6 +31,7 @@ BOOL CVoipLineResult::OnInitDialog() {
         m_wndGrids[1].SetColWidth(0, 125);
         m_wndGrids[1].SetColWidth(1, 70);
         m_wndGrids[1].SetColWidth(2, 357);
+        m_wndGrids[1].FitColumnsToTexts(); // the times take what they need of the info column
     }
     // The same block again: the reference it sets is the one just set.
     const VoipLineResult result = DecodeVoipLineResult(PageRecord(), VoipLineResultReference());

@@ -5,6 +5,7 @@
 
 #include "../../linequal/tests/linequal_host.h"
 #include "echotestpage.h"
+#include "../../graphs/graph_palette.h"
 #include "vdslresource.h"
 #include "../../linequal/linequalresource.h"
 
@@ -12,6 +13,8 @@
 #include <testkit/testkit_filedialog.h>
 
 #include <gtest/gtest.h>
+#include <cairo.h>
+#include <ui/render.h>
 
 #include <cstdio>
 #include <fstream>
@@ -63,6 +66,42 @@ Bytes ExpectedCsv(bool collision) {
 Bytes FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first and last pixel column of the graph's rendering that holds a
+// pixel of one of the curve colours; {-1, -1} when none does.
+std::pair<int, int> CurveColumns(CWnd& graph) {
+    cairo_surface_t* s = qx::ui::RenderWindowToSurface(graph.GetSafeHwnd());
+    if (!s) return {-1, -1};
+    cairo_surface_flush(s);
+    std::pair<int, int> span{-1, -1};
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = RGB((row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF);
+            if (c != graph_palette::kGreen && c != graph_palette::kBlue && c != graph_palette::kRed) continue;
+            if (span.first < 0 || x < span.first) span.first = x;
+            span.second = std::max(span.second, x);
+        }
+    }
+    cairo_surface_destroy(s);
+    return span;
+}
+
+// Black pixels in row y of the graph's rendering.
+int BlackInRow(CWnd& graph, int y) {
+    cairo_surface_t* s = qx::ui::RenderWindowToSurface(graph.GetSafeHwnd());
+    if (!s) return -1;
+    cairo_surface_flush(s);
+    int n = 0;
+    if (y >= 0 && y < cairo_image_surface_get_height(s)) {
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s) + (size_t)y * cairo_image_surface_get_stride(s));
+        for (int x = 0; x < cairo_image_surface_get_width(s); ++x)
+            n += (row[x] & 0xFFFFFF) == 0;
+    }
+    cairo_surface_destroy(s);
+    return n;
 }
 
 struct Act : lqtest::TonePages {
@@ -123,6 +162,52 @@ TEST_P(EchoTest, CurvesReadoutsAndClicks) {
     Act::ClickZoomTone(page, 4000, 13);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"4000"));
     EXPECT_FALSE(PageText(page, IDC_ECHO_MIDDLE).IsEmpty());
+}
+
+// Both graphs keep their placeholders' size, and the overview's curves run
+// across most of its width as the zoom graph's do.
+TEST_P(EchoTest, BothGraphsDrawTheirCurvesAcrossTheirPlaceholders) {
+    CXdslEchoTest* page = Show(196, EchoBody());
+    ASSERT_NE(page, nullptr);
+    for (CWnd* graph : {static_cast<CWnd*>(&page->m_wndOverview), static_cast<CWnd*>(&page->m_wndZoom)}) {
+        CRect placeholder(0, 0, 385, 64);
+        page->MapDialogRect(&placeholder);
+        CRect client;
+        graph->GetClientRect(&client);
+        EXPECT_EQ(client.Width(), placeholder.Width());
+        EXPECT_EQ(client.Height(), placeholder.Height());
+        const auto [first, last] = CurveColumns(*graph);
+        ASSERT_GE(first, 0);
+        EXPECT_LE(first, 40);
+        EXPECT_GE(last - first, client.Width() * 3 / 4);
+    }
+}
+
+// A record too short for its curves: the overview still spans its
+// placeholder as the zoom graph does, clicks select nothing and the zoom
+// buttons move both windows alike.
+TEST_P(EchoTest, WithoutCurvesTheOverviewKeepsItsWidth) {
+    Bytes body = EchoBody();
+    body.resize(9001);
+    CXdslEchoTest* page = Show(218, body);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetData().tones, 0u);
+    // The top grid line runs across the plot of each.
+    const std::pair<CWnd*, int> graphs[] = {{&page->m_wndOverview, page->m_wndOverview.m_nPlotTop},
+                                            {&page->m_wndZoom, page->m_wndZoom.m_nPlotTop}};
+    for (const auto& [graph, top] : graphs) {
+        CRect client;
+        graph->GetClientRect(&client);
+        EXPECT_GE(BlackInRow(*graph, top), client.Width() * 3 / 4);
+    }
+    Act::ClickPage(page, page->Overview(), page->Overview().m_nPlotLeft + 200);
+    Act::ClickZoomTone(page, 10, 13);
+    EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString());
+    // The zoom buttons move both windows alike.
+    for (int button : {IDC_TONE_ZOOM_RIGHT, IDC_TONE_ZOOM_PAGE_RIGHT, IDC_TONE_ZOOM_TO_END}) {
+        Act::PressButton(page, button);
+        EXPECT_EQ(page->Overview().m_nZoomFirst, page->Zoom().m_nZoomFirst) << button;
+    }
 }
 
 TEST_P(EchoTest, TheCsvButtonWritesTheCurvesToTheChosenFile) {

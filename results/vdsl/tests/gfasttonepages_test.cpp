@@ -220,6 +220,44 @@ CString Khz(UINT tone, double perTone) {
     return CString(text);
 }
 
+// The readout lines of the SNR page lie inside the page and inside the part
+// of the container that shows it, each high enough for its text.
+TEST_P(GfastPages, TheSnrReadoutsLieWithinThePage) {
+    Fields s;
+    s.bandEnd = 4096;
+    s.current = [&](UINT) { return 400; };
+    CToneGraphPage* page = Show(437, Body(437, s), u"SNR/Tone Down");
+    ASSERT_NE(page, nullptr);
+    Act::ClickOverviewNear(page, 20, 8);
+    ASSERT_FALSE(PageText(page, IDC_TONE_VALUE).IsEmpty());
+    CRect client, shown;
+    page->GetClientRect(&client);
+    container->GetClientRect(&shown);
+    container->ClientToScreen(&shown);
+    page->ScreenToClient(&shown);
+    for (int id : {IDC_TONE_TONE, IDC_TONE_KHZ, IDC_TONE_VALUE, IDC_TONE_MIN_CUR_MAX, IDC_TONE_FRAME}) {
+        SCOPED_TRACE(id);
+        CWnd* control = page->GetDlgItem(id);
+        ASSERT_NE(control, nullptr);
+        CRect r;
+        control->GetWindowRect(&r);
+        page->ScreenToClient(&r);
+        EXPECT_GE(r.top, client.top);
+        EXPECT_LE(r.bottom, client.bottom);
+        EXPECT_LE(r.bottom, shown.bottom);
+        CString text;
+        control->GetWindowText(text);
+        if (id == IDC_TONE_FRAME || text.IsEmpty()) continue;
+        CClientDC dc(control);
+        CFont* font = control->GetFont();
+        CFont* old = font ? dc.SelectObject(font) : nullptr;
+        const CSize extent = dc.GetTextExtent(text);
+        if (old) dc.SelectObject(old);
+        EXPECT_LE(extent.cy, r.Height());
+        EXPECT_LE(extent.cx, r.Width());
+    }
+}
+
 TEST_P(GfastPages, ClicksStepsAndReadoutsOfEveryPage) {
     for (const ClickCase& c : ClickCases()) {
         SCOPED_TRACE(c.name);

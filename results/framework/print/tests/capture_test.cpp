@@ -6,6 +6,8 @@
 #include "graphicline.h"
 #include "zoomgraph.h"
 
+#include <tuple>
+
 using namespace printtest;
 
 namespace capture_test {
@@ -42,6 +44,12 @@ protected:
         page.Text(u"tone table", 7483, CRect(310, 20, 500, 60));
         page.Text(u"tone table 2", 7484, CRect(310, 300, 500, 340));
         page.Grid(1010, CRect(10, 270, 290, 390), 4, 2, "g");
+        for (const auto& [text, style, y] : {std::tuple{u"CSV", BS_PUSHBUTTON, 20}, {u"Save", BS_DEFPUSHBUTTON, 45},
+                                             {u"Shown", BS_AUTOCHECKBOX, 70}}) {
+            auto b = std::make_unique<CButton>();
+            EXPECT_TRUE(b->Create(text, WS_CHILD | WS_VISIBLE | style, CRect(520, y, 580, y + 20), &page.wnd, 1020 + y));
+            page.buttons.push_back(std::move(b));
+        }
     }
     TestPage page;
 };
@@ -56,6 +64,10 @@ TEST_F(CaptureTest, ControlsBecomeObjectsByKindAndMode) {
     EXPECT_EQ(FindText(seen, u"hidden"), nullptr);
     EXPECT_EQ(FindText(seen, u"zoom button"), nullptr);
     EXPECT_EQ(FindText(seen, u"tone table"), nullptr);
+    // Push buttons are commands on screen; a check box's text is printed.
+    EXPECT_EQ(FindText(seen, u"CSV"), nullptr);
+    EXPECT_EQ(FindText(seen, u"Save"), nullptr);
+    ASSERT_NE(FindText(seen, u"Shown"), nullptr);
     ASSERT_NE(FindText(seen, u"Options"), nullptr);
     EXPECT_EQ(FindText(seen, u"Options")->type, MP_PRINT_GROUPBOX);
     int grids = 0;
@@ -76,7 +88,7 @@ TEST_F(CaptureTest, ControlsBecomeObjectsByKindAndMode) {
     }
     EXPECT_EQ(grids, 1);
     // The extent reaches the lowest and rightmost captured control.
-    EXPECT_EQ(CRect(list->m_rectExtent), CRect(0, 0, 300, 390));
+    EXPECT_EQ(CRect(list->m_rectExtent), CRect(0, 0, 580, 390));
 
     // Mode 1: only the tone tables; 7484 moved up by 190 pixels.
     auto tones = Capture(page.wnd, MP_CAPTURE_TONE_TABLES);
@@ -97,7 +109,7 @@ TEST_F(CaptureTest, TitledListsGetABoldItalicUnderlinedTitleOverThePage) {
             continue;
         }
         ASSERT_NE(title, nullptr);
-        EXPECT_EQ(CRect(title->m_rect), CRect(0, 0, 300, 15));
+        EXPECT_EQ(CRect(title->m_rect), CRect(0, 0, 580, 15));
         EXPECT_EQ(title->m_nFlags, UINT(MP_PRINT_BOLD | MP_PRINT_ITALIC | MP_PRINT_UNDERLINE));
     }
 }
@@ -138,6 +150,22 @@ TEST(CaptureGraphs, GraphsAndLineGraphsAreReferencedZoomGraphsAreLeftOut) {
     EXPECT_EQ(ref.Resolve(), nullptr);
     // A window of another class is refused.
     EXPECT_EQ((MpPrintWindowRef{line.m_hWnd, RUNTIME_CLASS(CZoomGraph)}.Resolve()), nullptr);
+}
+
+// A tab container's own page shows nothing on paper (its pages are captured
+// on their own): no title over an empty area.
+TEST(CaptureEmpty, APageThatPrintsNothingGetsNoTitleAndTakesNoRoom) {
+    TestPage page;
+    ::CreateWindowExW(0, u"SysTabControl32", u"", WS_CHILD | WS_VISIBLE, 0, 0, 580, 380, page.wnd.m_hWnd,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001)), nullptr, nullptr);
+    auto list = Capture(page.wnd, MP_CAPTURE_PAGE, 7537, u"Line Pair1");
+    EXPECT_TRUE(list->IsEmpty());
+    EXPECT_EQ(CRect(list->m_rectExtent), CRect(0, 0, 0, 0));
+    // With something to print the title stays.
+    page.Text(u"value", 1002, CRect(10, 20, 200, 40));
+    auto shown = Capture(page.wnd, MP_CAPTURE_PAGE, 7537, u"Line Pair1");
+    ASSERT_EQ(shown->GetCount(), 2);
+    EXPECT_TRUE(shown->HasTitle());
 }
 
 TEST(CaptureEmpty, APageWithoutControlsGivesAnEmptyExtent) {

@@ -126,8 +126,11 @@ TEST_F(PrintPdfTest, ALongGridGoesOnFromTheNextRowWithHeadingsOnlyOnTheFirstPage
     const std::string all = JoinPages(pages);
     // Every row exactly once, in order, the heading once.
     EXPECT_EQ(Count(all, "tH0"), 1);
-    // The grid's page does not fit below the header form: it starts page 2.
-    EXPECT_NE(pages[1].find("tH0"), std::string::npos);
+    // The grid's page is taller than a printed page: it begins below the
+    // header form and goes on over the next pages.
+    EXPECT_NE(pages[0].find("Header form"), std::string::npos);
+    EXPECT_NE(pages[0].find("tH0"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("tr1c2"), std::string::npos) << pages[0];
     size_t last = 0;
     for (int r = 1; r < 200; ++r) {
         const std::string cell = "tr" + std::to_string(r) + "c2";
@@ -139,6 +142,70 @@ TEST_F(PrintPdfTest, ALongGridGoesOnFromTheNextRowWithHeadingsOnlyOnTheFirstPage
     // Page numbers in the footers.
     for (size_t p = 0; p < pages.size(); ++p)
         EXPECT_NE(pages[p].find("Protocol1 / Customer Line / V3.07"), std::string::npos) << p;
+}
+
+// Where a captured page begins: below the pages before it when it fits
+// there; on the next printed page when it fits on one but not below them,
+// or when not even its first rows fit; a page taller than a printed page
+// begins where it is.
+TEST_F(PrintPdfTest, APageBeginsOnThePrintedPageThatHoldsWhatFits) {
+    const struct {
+        const char* name;
+        int headerHeight; // pixels of the page before
+        int rows;         // of the grid page, 0: a text page 400 pixels high
+        size_t firstPage; // the printed page of the page's first line
+    } cases[] = {
+        {"short after short", 100, 0, 0},
+        {"fits alone, not below", 600, 0, 1},
+        {"long grid after short", 100, 200, 0},
+        {"long grid after full", 780, 200, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lists.RemoveAll();
+        TestPage header(600, c.headerHeight);
+        header.Text(u"Header form", 1001, CRect(10, 10, 590, 30));
+        header.Text(u"Header end", 1002, CRect(10, c.headerHeight - 25, 590, c.headerHeight - 5));
+        Add(header.wnd);
+        TestPage page(600, 400);
+        page.Text(u"Page start", 1001, CRect(10, 10, 590, 30));
+        if (c.rows)
+            page.Grid(1010, CRect(10, 40, 590, 390), c.rows, 2, "q");
+        else
+            page.Text(u"Page end", 1002, CRect(10, 370, 590, 390));
+        Add(page.wnd, 60197, u"Table");
+        const auto pages = PrintAll(std::string("begin") + std::to_string(&c - cases));
+        ASSERT_GT(pages.size(), c.firstPage);
+        EXPECT_NE(pages[c.firstPage].find("Page start"), std::string::npos) << pages[c.firstPage];
+        EXPECT_NE(pages[0].find("Header end"), std::string::npos);
+        const std::string all = JoinPages(pages);
+        EXPECT_EQ(Count(all, "Table"), 1);
+        for (int r = 1; r < c.rows; ++r)
+            ASSERT_EQ(Count(all, "qr" + std::to_string(r) + "c1"), 1) << r;
+    }
+}
+
+// The sub-pages of a part carry its title: printed once on a printed page
+// that shows the part already, again on a page of their own.
+TEST_F(PrintPdfTest, APartsTitlePrintsOncePerPrintedPage) {
+    TestPage result(600, 60), eoc(600, 60), tall(600, 760), other(600, 40);
+    result.Text(u"Result rows", 1001, CRect(10, 20, 590, 40));
+    eoc.Text(u"EOC rows", 1001, CRect(10, 20, 590, 40));
+    tall.Text(u"Tall rows", 1001, CRect(10, 20, 590, 40));
+    tall.Text(u"Tall end", 1002, CRect(10, 720, 590, 740));
+    other.Text(u"Other rows", 1001, CRect(10, 10, 590, 30));
+    Add(result.wnd, 60410, u"Line Pair1");
+    Add(eoc.wnd, 60413, u"Line Pair1");
+    Add(tall.wnd, 60413, u"Line Pair1");
+    Add(other.wnd, 5678, u"Line Pair1"); // another part of the same name
+    for (size_t i = 1; i < 3; ++i)
+        lists.m_lists[i]->m_bContinuesPart = true;
+    const auto pages = PrintAll("titles");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(Count(pages[0], "Line Pair1"), 1) << pages[0];
+    EXPECT_NE(pages[0].find("EOC rows"), std::string::npos);
+    EXPECT_EQ(Count(pages[1], "Line Pair1"), 2) << pages[1];
+    EXPECT_NE(pages[1].find("Other rows"), std::string::npos);
 }
 
 TEST_F(PrintPdfTest, AWideGridPrintsInBandsOneUnderTheOther) {

@@ -4,6 +4,8 @@
 #include "pages/parcontainers.h"
 #include "testkit/testkit.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -163,6 +165,44 @@ std::string PdfPrinter::Text() const {
     if (std::filesystem::exists(Pdf()))
         qx::testkit::RunProgram({"pdftotext", "-layout", Pdf().string(), "-"}, text);
     return text;
+}
+
+std::string PdfPageText(const std::filesystem::path& pdf, int page) {
+    std::string text;
+    const std::string n = std::to_string(page);
+    qx::testkit::RunProgram({"pdftotext", "-layout", "-f", n, "-l", n, pdf.string(), "-"}, text);
+    return text;
+}
+
+int PdfPageCount(const std::filesystem::path& pdf) {
+    std::string info;
+    qx::testkit::RunProgram({"pdfinfo", pdf.string()}, info);
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
+
+PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance) {
+    std::string ppm;
+    const std::string n = std::to_string(page);
+    qx::testkit::RunProgram({"pdftoppm", "-r", "50", "-f", n, "-l", n, pdf.string()}, ppm);
+    PdfColourSpan span;
+    int width = 0, height = 0, depth = 0, used = 0;
+    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &used) != 3 || width <= 0)
+        return span;
+    const size_t start = size_t(used) + 1, size = size_t(width) * size_t(height) * 3;
+    if (ppm.size() < start + size) return span;
+    for (size_t i = 0; i < size; i += 3) {
+        const auto* px = reinterpret_cast<const unsigned char*>(ppm.data() + start + i);
+        if (std::abs(px[0] - int(GetRValue(colour))) > tolerance ||
+            std::abs(px[1] - int(GetGValue(colour))) > tolerance ||
+            std::abs(px[2] - int(GetBValue(colour))) > tolerance)
+            continue;
+        const int x = int((i / 3) % size_t(width));
+        span.left = span.left < 0 ? x : std::min(span.left, x);
+        span.right = std::max(span.right, x);
+        ++span.pixels;
+    }
+    return span;
 }
 
 void ResultPages::SetUp() {

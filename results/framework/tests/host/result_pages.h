@@ -81,6 +81,19 @@ private:
     std::string oldPath, oldDocs;
 };
 
+// Printed pages read back: the text of page n (from 1) and the page count.
+std::string PdfPageText(const std::filesystem::path& pdf, int page);
+int PdfPageCount(const std::filesystem::path& pdf);
+
+// Where a colour lies on page n (from 1) of a PDF rasterised at 50 dots per
+// inch: the leftmost and rightmost column and the count of its pixels; a
+// tolerance takes pixels whose channels each differ by at most that much
+// (thin lines blend into the paper).
+struct PdfColourSpan {
+    int left = -1, right = -1, pixels = 0;
+};
+PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance = 0);
+
 class ResultPages : public ViewerHost {
 protected:
     void SetUp() override;

@@ -1,0 +1,153 @@
+// Protocols of several families printed through the viewer to the PDF
+// printer and read back page by page: what the first page holds, how often
+// a part's title prints, and the echo test page with its curves and without
+// its screen buttons.
+#include "result_pages.h"
+
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace protocol_print_test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tk = qx::testkit;
+
+using viewerhost::Bytes;
+using viewerhost::Rec;
+
+// Whole words only: "Net01" is not "Net010".
+int Words(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (size_t at = 0; (at = text.find(word, at)) != std::string::npos; at += word.size())
+        if ((at + word.size() == text.size() || !isalnum(static_cast<unsigned char>(text[at + word.size()]))) &&
+            (at == 0 || !isalnum(static_cast<unsigned char>(text[at - 1]))))
+            ++n;
+    return n;
+}
+
+constexpr int kNetworks = 40;
+
+std::string NetworkName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Net%02d", i);
+    return name;
+}
+
+// A WLAN scan (type 615) of many networks, one access point each.
+Bytes WlanScan() {
+    Bytes scan(2 + 22413 + 1, 0);
+    scan[2 + 2] = 1; // present
+    scan[2 + 10] = kNetworks;
+    scan[2 + 11] = kNetworks;
+    for (int i = 0; i < kNetworks; ++i) {
+        const size_t entry = 2 + 13 + 112 * size_t(i);
+        scan[entry + 4] = 1;
+        const std::string name = NetworkName(i);
+        std::copy(name.begin(), name.end(), scan.begin() + std::ptrdiff_t(entry + 5));
+        scan[entry + 38] = 1; // heads its network
+    }
+    return scan;
+}
+
+// An echo test (type 196): three curves at different heights.
+Bytes EchoTest() {
+    Bytes b(3 * 8196, 0);
+    for (size_t k = 0; k < 3; ++k)
+        for (size_t i = 0; i < 4096; ++i)
+            b[k * 8196 + 4 + 2 * i + 1] = BYTE(20 + 30 * k + i % 7);
+    return b;
+}
+
+struct Printout {
+    fs::path pdf;
+    std::vector<std::string> pages; // text of each page
+};
+
+class ProtocolPrint : public viewerhost::ResultPages {
+protected:
+    void SetUp() override {
+        ResultPages::SetUp();
+        if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdftoppm") || !tk::ProgramInPath("pdfinfo"))
+            GTEST_SKIP() << "poppler tools missing";
+    }
+    Printout Print(const std::vector<Bytes>& records) {
+        viewerhost::PdfPrinter printer(tmp);
+        fs::remove(printer.Pdf());
+        Printout out;
+        if (!OpenProtocol(6, records)) return out;
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        out.pdf = tmp / ("printout" + std::to_string(++printed) + ".pdf");
+        if (!fs::exists(printer.Pdf())) return out;
+        fs::copy_file(printer.Pdf(), out.pdf);
+        for (int p = 1, n = viewerhost::PdfPageCount(out.pdf); p <= n; ++p)
+            out.pages.push_back(viewerhost::PdfPageText(out.pdf, p));
+        return out;
+    }
+    int printed = 0;
+};
+
+TEST_F(ProtocolPrint, PagesHoldWhatFitsTitlesOncePerPageNoButtonTexts) {
+    const struct {
+        const char* name;
+        std::vector<Bytes> records;
+        std::function<void(const Printout&)> check;
+    } cases[] = {
+        {"a long WLAN scan begins on the first page",
+         {Rec(6, 615, WlanScan())},
+         [](const Printout& p) {
+             ASSERT_GE(p.pages.size(), 2u);
+             EXPECT_NE(p.pages[0].find(NetworkName(0)), std::string::npos) << p.pages[0];
+             std::string all;
+             for (const std::string& page : p.pages)
+                 all += page;
+             for (int i = 0; i < kNetworks; ++i)
+                 EXPECT_GE(Words(all, NetworkName(i)), 1) << NetworkName(i);
+         }},
+        {"a line pair's title once per printed page with its parts",
+         {Rec(6, 168, Bytes(493, 0))},
+         [](const Printout& p) {
+             int titles = 0;
+             for (const std::string& page : p.pages) {
+                 const int here = Words(page, "Line Pair1");
+                 EXPECT_LE(here, 1) << page;
+                 if (here) {
+                     EXPECT_TRUE(page.find("Main state:") != std::string::npos ||
+                                 page.find("Hop count:") != std::string::npos)
+                         << "a title over an empty page:\n"
+                         << page;
+                 }
+                 titles += here;
+             }
+             EXPECT_GE(titles, 1);
+         }},
+        {"the echo test prints its three curves and no button text",
+         {Rec(6, 196, EchoTest())},
+         [](const Printout& p) {
+             int echoPage = 0;
+             for (size_t i = 0; i < p.pages.size() && !echoPage; ++i)
+                 if (p.pages[i].find("Echo test Part 1") != std::string::npos) echoPage = int(i) + 1;
+             ASSERT_GT(echoPage, 0);
+             const std::string& page = p.pages[size_t(echoPage) - 1];
+             for (const char* label : {"Reverb:", "Medley", "Quiet:"})
+                 EXPECT_NE(page.find(label), std::string::npos) << label << "\n" << page;
+             EXPECT_EQ(Words(page, "CSV"), 0) << page;
+             // The curves in their colours: Reverb, Medley, Quiet.
+             for (COLORREF colour : {RGB(61, 156, 76), RGB(50, 50, 220), RGB(201, 0, 49)})
+                 EXPECT_GT(viewerhost::FindPdfColour(p.pdf, echoPage, colour, 110).pixels, 10)
+                     << std::hex << colour;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Printout out = Print(c.records);
+        ASSERT_FALSE(out.pages.empty());
+        c.check(out);
+    }
+}
+
+} // namespace
+} // namespace protocol_print_test
