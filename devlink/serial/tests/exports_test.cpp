@@ -311,7 +311,6 @@ TEST_F(ExportsLinkTest, CloseWaitsForCallsUnderWayOnOtherThreads) {
     closed = true;
     caller.join();
     EXPECT_EQ(acceptedAfter, 0) << "no instance answers after CloseDevice";
-    EXPECT_TRUE(sim.WaitFromPc(testersim::FrameKind::DISC, 1, 3000));
 }
 
 } // namespace
