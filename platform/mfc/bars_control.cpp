@@ -61,26 +61,43 @@ void CControlBar::PostNcDestroy() {
     if (m_bAutoDelete) delete this;
 }
 
+namespace {
+// While a button's prompt shows, this timer watches for the pointer leaving
+// the bar, which sends the bar no message of its own.
+constexpr UINT_PTR kFlyByLeaveTimer = 0xE001;
+constexpr UINT kFlyByLeaveCheckMs = 200;
+} // namespace
+
 BOOL CControlBar::PreTranslateMessage(MSG* pMsg) {
     // Fly-by help: the prompt of the button under the mouse in the frame's
-    // message line.
-    if (pMsg->message == WM_MOUSEMOVE && (m_dwStyle & CBRS_FLYBY) && pMsg->hwnd == m_hWnd) {
+    // message line, the idle message again once the mouse has left the bar.
+    const bool move = pMsg->message == WM_MOUSEMOVE;
+    const bool leaveCheck = pMsg->message == WM_TIMER && pMsg->wParam == kFlyByLeaveTimer;
+    if ((move || leaveCheck) && (m_dwStyle & CBRS_FLYBY) && pMsg->hwnd == m_hWnd) {
         // A bar of a frame prompts in the frame's message line; a bar of a
         // dialog asks its owner (the dialog) to show the prompt.
         CWnd* pFrame = GetTopLevelFrame();
         if (!pFrame) pFrame = GetOwner();
-        if (pFrame) {
+        UINT nID = 0;
+        POINT cursor{};
+        if (move) {
             POINT pt{GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)};
             int index = (int)::SendMessageW(m_hWnd, TB_HITTEST, 0, (LPARAM)&pt);
-            UINT nID = 0;
             if (index >= 0) {
                 TBBUTTON b{};
                 if (::SendMessageW(m_hWnd, TB_GETBUTTON, (WPARAM)index, (LPARAM)&b) &&
                     !(b.fsStyle & TBSTYLE_SEP))
                     nID = (UINT)b.idCommand;
             }
-            pFrame->SendMessage(WM_SETMESSAGESTRING, nID ? nID : AFX_IDS_IDLEMESSAGE);
+        } else if (::GetCursorPos(&cursor) && ::WindowFromPoint(cursor) == m_hWnd) {
+            return TRUE; // still on the bar: its next move says which button
         }
+        if (nID)
+            ::SetTimer(m_hWnd, kFlyByLeaveTimer, kFlyByLeaveCheckMs, nullptr);
+        else
+            ::KillTimer(m_hWnd, kFlyByLeaveTimer);
+        if (pFrame) pFrame->SendMessage(WM_SETMESSAGESTRING, nID ? nID : AFX_IDS_IDLEMESSAGE);
+        if (leaveCheck) return TRUE;
     }
     return CWnd::PreTranslateMessage(pMsg);
 }

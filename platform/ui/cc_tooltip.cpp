@@ -119,8 +119,10 @@ std::u16string TextOf(HWND h, Tool& tool) {
 
 // The tool under a point of window `on` (client coordinates). A window
 // tool is also hit through its parent's messages: a static control lets
-// the mouse through to the dialog, which relays what it gets.
+// the mouse through to the dialog, which relays what it gets. Tools of a
+// window that is hidden, itself or through an ancestor, are never hit.
 int HitTool(const Tip& t, HWND on, POINT p) {
+    if (!IsWindowVisible(on)) return -1;
     POINT screen = p;
     ClientToScreen(on, &screen);
     for (size_t i = 0; i < t.tools.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "resource.h"
 #include "testkit/test_windows.h"
 #include "win/system.h"
+#include "ui/input.h"
 #include "win/work_area.h"
 
 #include <functional>
@@ -540,3 +541,33 @@ TEST_F(MainFrameTest, SearchTargetAnswers) {
 }
 
 } // namespace
+
+// The message line shows a button's prompt while the pointer rests on the
+// button and its idle text again once the pointer has left the bar.
+TEST_F(MainFrameTest, ButtonPromptGoesWhenThePointerLeavesTheBar) {
+    StartFrame();
+    CMainFrame& f = *Frame();
+    qx::testkit::Pump();
+    const CString idle = f.StatusBar().GetPaneText(0);
+    // Messages go through the program's pre-translation, as in its own loop.
+    qx::testkit::SetPreTranslate([](MSG& msg) { return AfxGetApp()->PreTranslateMessage(&msg) != FALSE; });
+    struct Restore {
+        ~Restore() { qx::testkit::SetPreTranslate(nullptr); }
+    } restore;
+    auto pointAt = [](POINT screen) {
+        qx::ui::InjectMouse(screen, qx::ui::MouseButton::None, qx::ui::MouseAction::Move);
+        qx::testkit::Pump();
+    };
+    CToolBarCtrl& bar = f.StandardBar().GetToolBarCtrl();
+    CRect save;
+    ASSERT_TRUE(bar.GetRect(ID_FILE_SAVE, &save));
+    POINT onSave = save.CenterPoint();
+    ::ClientToScreen(bar.m_hWnd, &onSave);
+    pointAt(onSave);
+    ASSERT_EQ(std::u16string(f.StatusBar().GetPaneText(0)), u"Save the active document");
+    CRect client;
+    ::GetWindowRect(f.m_hWndMDIClient, &client);
+    pointAt(client.CenterPoint());
+    EXPECT_TRUE(qx::testkit::SoonTrue([&] { return f.StatusBar().GetPaneText(0) == idle; }))
+        << "still " << CStringA(f.StatusBar().GetPaneText(0)).GetString();
+}

@@ -190,6 +190,36 @@ TEST_F(TooltipTest, ActivationUpdatesAndRemoval) {
 // A tip belongs to its tool's window where it stands: it goes at once when
 // that window or an ancestor moves, is sized, hides, scrolls or loses the
 // activation, and stays when other windows do so.
+// Tips belong to what the user sees: the tools of a bar that is hidden,
+// itself or through the window holding it, never show, even when the move
+// comes from that bar while another tip is up or the cursor is where its
+// tool would be.
+TEST_F(TooltipTest, ToolsOfAHiddenWindowShowNoTip) {
+    HWND holder = MakeChild(top, 7, RECT{0, 120, 200, 160});
+    HWND bar = MakeChild(holder, 8, RECT{0, 0, 200, 40});
+    Add(0, bar, 3, RECT{0, 0, 200, 40}, (LPWSTR)u"Hidden bar");
+    struct Case {
+        const char* what;
+        HWND hide;
+    } cases[] = {{"bar hidden", bar}, {"holder hidden", holder}};
+    for (const Case& c : cases) {
+        Relay(bar, WM_MOUSEMOVE, 10, 10);
+        ASSERT_TRUE(Shows()) << c.what; // shown while visible
+        EXPECT_EQ(Current(), u"Hidden bar") << c.what;
+        Relay(top, WM_MOUSEMOVE, 10, 10);
+        ASSERT_TRUE(Shows()) << c.what;
+        ShowWindow(c.hide, SW_HIDE);
+        Relay(bar, WM_MOUSEMOVE, 10, 10); // from one tip to the next at once
+        EXPECT_NE(Current(), u"Hidden bar") << c.what;
+        TTHITTESTINFOW hi{};
+        hi.hwnd = bar;
+        hi.pt = POINT{10, 10};
+        EXPECT_FALSE(SendMessageW(tip, TTM_HITTESTW, 0, (LPARAM)&hi)) << c.what;
+        ShowWindow(c.hide, SW_SHOWNA);
+        Relay(top, WM_MOUSEMOVE, 300, 300);
+    }
+}
+
 TEST_F(TooltipTest, ATipGoesWhenItsWindowMovesHidesScrollsOrLosesActivation) {
     HWND other = MakeTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{600, 100, 900, 400});
     HWND sibling = MakeChild(top, 6, RECT{250, 10, 270, 30});
