@@ -42,7 +42,7 @@ std::vector<BYTE> ReadAll(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-using hcfg_editor_steps::ItemText;
+using qx::testkit::ItemText;
 
 HTREEITEM RootItem(HWND tree) {
     return (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);

@@ -1,10 +1,7 @@
 // The desktop's window manager on the X display of an SDL window.
 #include "display/sdl_window_manager.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-
-#include <dlfcn.h>
+#include "display/sdl_x11.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -15,8 +12,7 @@ namespace qx::display {
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
-// The X library's calls, looked up in the copy SDL loaded, so the layer
-// needs no X library of its own to link with.
+// The X library's calls this file makes.
 struct XCalls {
     decltype(&XInternAtom) internAtom = nullptr;
     decltype(&XGetWindowProperty) getProperty = nullptr;
@@ -24,12 +20,12 @@ struct XCalls {
     decltype(&XSync) sync = nullptr;
     decltype(&XSetErrorHandler) setErrorHandler = nullptr;
 
-    bool Load(void* x11) {
-        internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(x11, "XInternAtom"));
-        getProperty = reinterpret_cast<decltype(getProperty)>(dlsym(x11, "XGetWindowProperty"));
-        free = reinterpret_cast<decltype(free)>(dlsym(x11, "XFree"));
-        sync = reinterpret_cast<decltype(sync)>(dlsym(x11, "XSync"));
-        setErrorHandler = reinterpret_cast<decltype(setErrorHandler)>(dlsym(x11, "XSetErrorHandler"));
+    bool Load(const LoadedX11& x11) {
+        internAtom = x11.Find<decltype(internAtom)>("XInternAtom");
+        getProperty = x11.Find<decltype(getProperty)>("XGetWindowProperty");
+        free = x11.Find<decltype(free)>("XFree");
+        sync = x11.Find<decltype(sync)>("XSync");
+        setErrorHandler = x11.Find<decltype(setErrorHandler)>("XSetErrorHandler");
         return internAtom && getProperty && free && sync && setErrorHandler;
     }
 };
@@ -61,29 +57,20 @@ Window WindowProperty(const XCalls& x, Display* display, Window of, Atom propert
 
 bool WindowManagerRuns(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (!window) return false;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
-        return false;
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!x11) return false;
+    Display* display = X11DisplayOf(window);
+    if (!display) return false;
+    const LoadedX11 x11;
     XCalls x;
-    bool runs = false;
-    if (x.Load(x11)) {
-        Display* display = info.info.x11.display;
-        const Atom check = x.internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-        x.sync(display, False);
-        auto previous = x.setErrorHandler(CountError);
-        g_errors = 0;
-        const Window manager = WindowProperty(x, display, DefaultRootWindow(display), check);
-        const Window confirmed = manager ? WindowProperty(x, display, manager, check) : 0;
-        x.sync(display, False);
-        x.setErrorHandler(previous);
-        runs = manager && confirmed == manager && g_errors == 0;
-    }
-    dlclose(x11);
-    return runs;
+    if (!x.Load(x11)) return false;
+    const Atom check = x.internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    x.sync(display, False);
+    auto previous = x.setErrorHandler(CountError);
+    g_errors = 0;
+    const Window manager = WindowProperty(x, display, DefaultRootWindow(display), check);
+    const Window confirmed = manager ? WindowProperty(x, display, manager, check) : 0;
+    x.sync(display, False);
+    x.setErrorHandler(previous);
+    return manager && confirmed == manager && g_errors == 0;
 #else
     (void)window;
     return false;

@@ -15,24 +15,6 @@ namespace qx::testkit {
 
 namespace {
 
-std::u16string ItemText(HWND tree, HTREEITEM item) {
-    WCHAR buffer[1024] = {};
-    TVITEMW tv{};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = buffer;
-    tv.cchTextMax = 1024;
-    if (!SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)&tv)) return {};
-    return buffer;
-}
-
-HTREEITEM ChildWithText(HWND tree, HTREEITEM parent, const std::u16string& text) {
-    HTREEITEM item = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)parent);
-    for (; item; item = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item))
-        if (ItemText(tree, item) == text) return item;
-    return nullptr;
-}
-
 // The item's label, scrolled into view, client coordinates.
 bool LabelRect(HWND tree, HTREEITEM item, RECT& rc) {
     SendMessageW(tree, TVM_ENSUREVISIBLE, 0, (LPARAM)item);
@@ -93,6 +75,24 @@ HTREEITEM OpenPath(HWND tree, const std::vector<std::u16string>& path) {
 }
 
 } // namespace
+
+std::u16string ItemText(HWND tree, HTREEITEM item) {
+    WCHAR buffer[1024] = {};
+    TVITEMW tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = buffer;
+    tv.cchTextMax = 1024;
+    if (!SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)&tv)) return {};
+    return buffer;
+}
+
+HTREEITEM ChildWithText(HWND tree, HTREEITEM parent, const std::u16string& text) {
+    HTREEITEM item = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)parent);
+    for (; item; item = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item))
+        if (ItemText(tree, item) == text) return item;
+    return nullptr;
+}
 
 HTREEITEM ChooseTreeItem(HWND tree, const std::vector<std::u16string>& path) {
     HTREEITEM item = OpenPath(tree, path);

@@ -16,6 +16,11 @@ namespace qx::testkit {
 // ChooseTreeItem(tree, {u"Root", u"Child", u"Leaf"}). Null (and a problem
 // noted) when some level has no item with that text.
 HTREEITEM ChooseTreeItem(HWND tree, const std::vector<std::u16string>& path);
+// The item's label.
+std::u16string ItemText(HWND tree, HTREEITEM item);
+// The child of `parent` labelled `text` (TVI_ROOT or null: a root item);
+// null when there is none. Neither expands nor selects.
+HTREEITEM ChildWithText(HWND tree, HTREEITEM parent, const std::u16string& text);
 // Clicks the state image (the check box) of the item at that path, its
 // ancestors expanded as by ChooseTreeItem. False when there is none.
 bool ToggleTreeCheck(HWND tree, const std::vector<std::u16string>& path);

@@ -29,17 +29,6 @@ inline void RunSteps(std::vector<Step> steps, size_t first = 0) {
     });
 }
 
-inline std::u16string ItemText(HWND tree, HTREEITEM item) {
-    WCHAR text[300] = {};
-    TVITEMW tv{};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = 300;
-    ::SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)&tv);
-    return text;
-}
-
 // A configuration with a virtual line profile "Office" whose ATM page
 // holds the VPI kVpi.
 constexpr BYTE kVpi = 21;
@@ -63,9 +52,7 @@ inline std::vector<Step> TypeOverTheVpiAndSave(std::function<void()> beforeClose
             ASSERT_NE(tree, nullptr);
             auto item = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
             for (const char16_t* text : {u"Virtual line profiles", u"Office", u"ATM"}) {
-                item = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item);
-                while (item && ItemText(tree, item) != text)
-                    item = (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item);
+                item = tk::ChildWithText(tree, item, text);
                 ASSERT_NE(item, nullptr);
             }
             ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
