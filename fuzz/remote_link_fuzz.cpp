@@ -10,6 +10,7 @@
 #include "zodovcomm.h"
 
 #include "win/paths.h"
+#include "win/shown_path.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -43,7 +44,8 @@ void OnEvent(const LINK_EVENT* ev, DWORD_PTR) {
         // the temporary folder.
         std::u16string text(ev->szPath);
         static const std::u16string failure = u"<!> can't save hmp file '";
-        if (text.rfind(failure, 0) == 0) text = text.substr(failure.size());
+        // A failure text shows the path with "/" between folders.
+        if (text.rfind(failure, 0) == 0) text = qx::TypedPath(text.substr(failure.size()));
         const std::u16string folder = qx::WinPath(TempFolder().string()) + u"\\";
         if (!text.empty() && text.rfind(folder, 0) != 0) abort();
     } else if (ev->dwEvent != LINK_EV_REMOTE) {
