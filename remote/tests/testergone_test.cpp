@@ -10,10 +10,12 @@
 
 #include "simprocess.h"
 #include "testkit/testkit.h"
+#include "ui/dlg_msgbox.h"
 #include "win/comm_map.h"
 #include "win/paths.h"
 
 #include <csignal>
+#include <deque>
 #include <filesystem>
 #include <iterator>
 #include <sys/types.h>
@@ -34,6 +36,49 @@ bool Await(const std::function<bool()>& pred, int ms) {
     }
     return true;
 }
+
+// Steps run one after the other, each in the first idle modal loop it is
+// meant for: a loop that goes idle before the awaited one (the start dialog
+// still ending while the window takes the tester's news) is passed over.
+struct Step {
+    std::function<bool(HWND modal)> meantFor;
+    std::function<void(HWND modal)> run;
+};
+using Steps = std::deque<Step>;
+
+bool AnyLoop(HWND) {
+    return true;
+}
+
+void RunSteps(Steps& steps, std::chrono::steady_clock::time_point deadline) {
+    tk::OnNextModal([&steps, deadline](HWND modal) {
+        if (steps.front().meantFor(modal)) {
+            steps.front().run(modal);
+            steps.pop_front();
+        } else if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "no modal loop came for step " << steps.size() << " from the end";
+            steps.clear();
+            ::PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+            return;
+        } else {
+            std::this_thread::sleep_for(5ms);
+        }
+        if (steps.empty()) return;
+        RunSteps(steps, deadline);
+        ::PostMessageW(modal, WM_NULL, 0, 0);
+    });
+}
+
+// What a message box showed; answered by its OK button.
+struct MessageSeen {
+    std::u16string caption;
+    std::u16string text;
+    void Answer(HWND box) {
+        caption = tk::Text(box);
+        text = tk::Text(::GetDlgItem(box, qx::ui::kMessageBoxTextId));
+        EXPECT_TRUE(tk::Click(::GetDlgItem(box, IDOK)));
+    }
+};
 
 void Then(std::function<void(HWND)> step) {
     tk::OnNextModal([step](HWND modal) {
@@ -74,36 +119,44 @@ TEST(TesterGone, EndedTesterTurnsRemoteOffTakesTheKeysAndTellsTheUser) {
 
         auto link = std::make_unique<CZodovComm>(int(com), nullptr, 0, nullptr, 0);
         auto window = std::make_unique<CMenuDlg>();
-        tk::MessageBoxSeen box;
-        // The tester comes up by itself and takes remote mode.
-        tk::OnNextModal([&](HWND) { EXPECT_TRUE(Await([&] { return link->IsRemoteOn() == TRUE; }, 10000)); });
-        Then([&](HWND) {
-            ASSERT_EQ(FAMILY_LED, window->Family());
-            EXPECT_TRUE(::IsWindowEnabled(Item(*window, IDC_ZODOV_INFO)));
-            ASSERT_GT(tester.Pid(), 0);
-            EXPECT_EQ(0, kill(tester.Pid(), SIGKILL));
-            if (c.pressKey) tk::Click(window->Panel(FAMILY_LED).Key(IDC_KEY_1)->GetSafeHwnd());
-        });
-        Then([&](HWND) {
-            EXPECT_TRUE(Await([&] { return !link->IsLinkUp() && !link->IsRemoteOn(); }, c.foundWithin))
-                << "the link did not notice the tester's end";
-        });
-        tk::AnswerMessageBox(IDOK, &box);
-        Then([&](HWND) {
-            EXPECT_TRUE(box.seen);
-            EXPECT_EQ(box.text, u"De verbinding met de Zodov is verbroken!");
-            EXPECT_EQ(box.caption, u"Zodov on PC");
-            EXPECT_EQ(FAMILY_NONE, window->Family());
-            EXPECT_EQ(REMOTE_STATE_OFF, window->RemoteState());
-            EXPECT_EQ(nullptr, window->Panel(FAMILY_LED).GetSafeHwnd()) << "the keys are gone";
-            EXPECT_FALSE(::IsWindowEnabled(Item(*window, IDC_ZODOV_INFO)));
-        });
-        // The window waits for the tester again in the start dialog, whose
-        // "Annuleren" ends the program.
-        tk::OnNextModal([&](HWND modal) {
-            EXPECT_NE(modal, window->GetSafeHwnd()) << "the start dialog runs again";
-            ::PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
-        });
+        const auto inWindow = [&](HWND modal) { return modal == window->GetSafeHwnd(); };
+        const auto inMessageBox = [](HWND modal) {
+            UINT style = 0;
+            return qx::ui::MessageBoxStyleOf(modal, &style);
+        };
+        MessageSeen box;
+        Steps steps;
+        // The tester comes up by itself and takes remote mode; the start
+        // dialog ends when the window has the news.
+        steps.push_back({AnyLoop, [&](HWND) {
+                             EXPECT_TRUE(Await([&] { return link->IsRemoteOn() == TRUE; }, 10000));
+                         }});
+        steps.push_back({inWindow, [&](HWND) {
+                             ASSERT_EQ(FAMILY_LED, window->Family());
+                             EXPECT_TRUE(::IsWindowEnabled(Item(*window, IDC_ZODOV_INFO)));
+                             ASSERT_GT(tester.Pid(), 0);
+                             EXPECT_EQ(0, kill(tester.Pid(), SIGKILL));
+                             if (c.pressKey) tk::Click(window->Panel(FAMILY_LED).Key(IDC_KEY_1)->GetSafeHwnd());
+                         }});
+        steps.push_back({AnyLoop, [&](HWND) {
+                             EXPECT_TRUE(
+                                 Await([&] { return !link->IsLinkUp() && !link->IsRemoteOn(); }, c.foundWithin))
+                                 << "the link did not notice the tester's end";
+                         }});
+        steps.push_back({inMessageBox, [&](HWND modal) { box.Answer(modal); }});
+        // Then the window waits for the tester again in the start dialog,
+        // whose "Annuleren" ends the program.
+        steps.push_back({[&](HWND modal) { return !inWindow(modal) && !inMessageBox(modal); },
+                         [&](HWND modal) {
+                             EXPECT_EQ(box.text, u"De verbinding met de Zodov is verbroken!");
+                             EXPECT_EQ(box.caption, u"Zodov on PC");
+                             EXPECT_EQ(FAMILY_NONE, window->Family());
+                             EXPECT_EQ(REMOTE_STATE_OFF, window->RemoteState());
+                             EXPECT_EQ(nullptr, window->Panel(FAMILY_LED).GetSafeHwnd()) << "the keys are gone";
+                             EXPECT_FALSE(::IsWindowEnabled(Item(*window, IDC_ZODOV_INFO)));
+                             ::PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+                         }});
+        RunSteps(steps, std::chrono::steady_clock::now() + 120s);
         window->DoModalWithLink(link.get());
         window.reset(); // before the link it holds
         link.reset();
