@@ -111,9 +111,6 @@ public:
                 windows_.erase(it);
                 frames_.erase(top);
             }
-            // X drops what it sent to a window once it is gone: the keys
-            // typed into it are read first.
-            SDL_PumpEvents();
             const bool hadFocus = SDL_GetKeyboardFocus() == win;
             SDL_DestroyWindow(win);
             if (hadFocus) HandFocusOn(top, owner);
