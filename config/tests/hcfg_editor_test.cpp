@@ -2026,3 +2026,70 @@ TEST_F(EditorFixture, TheStatusBarMarkFollowsSaveAndDiscard) {
         EXPECT_EQ(ChangedOffsets().size(), c.changedBytes);
     }
 }
+
+namespace hcfg_editor_test {
+namespace {
+
+HTREEITEM TreeNext(HWND tree, UINT how, HTREEITEM from) {
+    return (HTREEITEM)::SendMessageW(tree, TVM_GETNEXTITEM, how, (LPARAM)from);
+}
+
+bool Expanded(HWND tree, HTREEITEM item) {
+    return (::SendMessageW(tree, TVM_GETITEMSTATE, (WPARAM)item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+}
+
+} // namespace
+} // namespace hcfg_editor_test
+
+// Keys typed in one burst in the tree apply in order, each on the tree the
+// one before left: Down reaches the collapsed profile (its page opens),
+// Right expands it, Down then goes to its first page, Left back up to it.
+TEST_F(EditorFixture, KeysInOneBurstMoveAndExpandTheTreeInOrder) {
+    using namespace hcfg_editor_test;
+    ASSERT_TRUE(hcfg_editor_steps::VirtualLineWithAVpi().SaveAs(CString(file.u16string().c_str())));
+    HTREEITEM profiles = nullptr, office = nullptr, firstPage = nullptr;
+    struct Seen {
+        HTREEITEM selected = nullptr;
+        bool officeExpanded = false;
+    };
+    std::vector<Seen> seen;
+    auto look = [&](HWND dlg) {
+        HWND tree = tk::FindControl(dlg, kTree);
+        seen.push_back({TreeNext(tree, TVGN_CARET, nullptr), Expanded(tree, office)});
+    };
+    RunSteps({
+        [&](HWND dlg) {
+            HWND tree = tk::FindControl(dlg, kTree);
+            ASSERT_NE(tree, nullptr);
+            profiles = tk::ChildWithText(tree, RootItem(tree), u"Virtual line profiles");
+            ASSERT_NE(profiles, nullptr);
+            office = tk::ChildWithText(tree, profiles, u"Office");
+            ASSERT_NE(office, nullptr);
+            ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)profiles);
+            ::SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, (LPARAM)office);
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)profiles);
+            ::SetFocus(tree);
+            ASSERT_EQ(TreeNext(tree, TVGN_NEXTVISIBLE, profiles), office);
+        },
+        [](HWND) {
+            tk::PressKey(VK_DOWN);
+            tk::PressKey(VK_RIGHT);
+            tk::PressKey(VK_DOWN);
+        },
+        [&](HWND dlg) {
+            look(dlg);
+            firstPage = TreeNext(tk::FindControl(dlg, kTree), TVGN_CHILD, office);
+            tk::PressKey(VK_LEFT);
+        },
+        [&](HWND dlg) {
+            look(dlg);
+            Close(dlg);
+        },
+    });
+    Edit();
+    ASSERT_NE(firstPage, nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].selected, firstPage) << "Down, Right, Down: the profile's first page";
+    EXPECT_TRUE(seen[0].officeExpanded);
+    EXPECT_EQ(seen[1].selected, office) << "Left: back to the profile";
+}

@@ -98,7 +98,9 @@ public:
     }
 
     void DestroyNativeWindow(HWND top) override {
-        Run([this, top] {
+        HWND owner = GetWindow(top, GW_OWNER);
+        if (owner) owner = GetAncestor(owner, GA_ROOT);
+        Run([this, top, owner] {
             SDL_Window* win = nullptr;
             {
                 std::lock_guard<std::mutex> g(lock_);
@@ -111,7 +113,7 @@ public:
             }
             const bool hadFocus = SDL_GetKeyboardFocus() == win;
             SDL_DestroyWindow(win);
-            if (hadFocus) HandFocusOn(top);
+            if (hadFocus) HandFocusOn(top, owner);
         });
     }
 
@@ -126,7 +128,7 @@ public:
                 showEcho_.erase(top);
                 const bool hadFocus = SDL_GetKeyboardFocus() == win;
                 SDL_HideWindow(win);
-                if (hadFocus) HandFocusOn(top);
+                if (hadFocus) HandFocusOn(top, owner);
                 return;
             }
             // Without a window manager SDL gives every window it shows the
@@ -354,8 +356,14 @@ private:
     // window manager nobody would take it, so the active window gets it.
     // A window that was itself the active one (a dialog closing) hands the
     // activation on only after the back end hid it, so the focus follows at
-    // the next look at the events.
-    void HandFocusOn(HWND leaving) {
+    // the next look at the events; until then the window's owner holds it
+    // where no window manager does, so that keys typed meanwhile still come
+    // to the program (X sends keys without a focus nowhere).
+    void HandFocusOn(HWND leaving, HWND owner) {
+        if (SDL_Window* ownerWin = owner ? WindowOf(owner) : nullptr;
+            ownerWin && !IsManaged(owner) && (SDL_GetWindowFlags(ownerWin) & SDL_WINDOW_SHOWN) &&
+            !(SDL_GetWindowFlags(ownerWin) & (SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU)))
+            SDL_SetWindowInputFocus(ownerWin);
         std::lock_guard<std::mutex> g(lock_);
         pending_.push_back([this, leaving] { GiveFocusToForeground(leaving); });
     }

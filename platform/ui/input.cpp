@@ -3,6 +3,7 @@
 // window); that thread turns it into a window message when it retrieves
 // it, with hit testing, WM_SETCURSOR, mouse activation and double clicks.
 #include "ui/backend.h"
+#include "ui/dlg_internal.h"
 #include "ui/wm_internal.h"
 
 #include <algorithm>
@@ -304,7 +305,11 @@ bool CookMouse(Queue& q, const RawInput& raw, MSG* out) {
     return true;
 }
 
-bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
+// Turns a raw key into a message for the thread's focus (or active)
+// window; false when the key is dropped (no such window, or a disabled
+// one) or held (*held: the window takes no keys, the key waits for the
+// next one).
+bool CookKey(Queue& q, const RawInput& raw, MSG* out, bool* held) {
     HWND target;
     bool viaActive = false;
     {
@@ -321,6 +326,10 @@ bool CookKey(Queue& q, const RawInput& raw, MSG* out) {
         // A disabled window, or one inside a disabled window, takes no keys.
         for (Wnd* w = Find(target); w && w != G().desktop; w = w->parent)
             if (!w->Enabled()) return false;
+    }
+    if (DialogTakesNoKeys(GetAncestor(target, GA_ROOT))) {
+        *held = true;
+        return false;
     }
     out->hwnd = target;
     out->time = raw.time;
@@ -363,7 +372,13 @@ bool CookFirstRaw(Queue& q) {
         q.input.erase(it);
     }
     MSG m{};
-    bool keep = item.raw.kind == RawInput::Mouse ? CookMouse(q, item.raw, &m) : CookKey(q, item.raw, &m);
+    bool held = false;
+    bool keep = item.raw.kind == RawInput::Mouse ? CookMouse(q, item.raw, &m) : CookKey(q, item.raw, &m, &held);
+    if (held) {
+        std::lock_guard<std::mutex> wl(qx::WaitLock());
+        q.heldKeys.push_back(item);
+        return true;
+    }
     if (!keep) return true;
     item.cooked = true;
     item.msg = m;
@@ -376,6 +391,12 @@ bool CookFirstRaw(Queue& q) {
 
 void RebindKeys(Queue& q) {
     std::lock_guard<std::mutex> wl(qx::WaitLock());
+    // Input is cooked in order: the cooked events lead the queue, and the
+    // held keys came after them and before the raw ones.
+    const auto raw = std::find_if(q.input.begin(), q.input.end(), [](const QueuedInput& in) { return !in.cooked; });
+    q.input.insert(raw, q.heldKeys.begin(), q.heldKeys.end());
+    if (!q.heldKeys.empty()) MarkQueueLocked(q, QS_KEY);
+    q.heldKeys.clear();
     for (QueuedInput& in : q.input)
         if (in.cooked && in.raw.kind != RawInput::Mouse) in.cooked = false;
 }

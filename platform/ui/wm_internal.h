@@ -203,6 +203,9 @@ struct Queue : public qx::Waitable {
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
     std::deque<QueuedInput> input;
+    // Keys typed while the thread's key window was one that takes none
+    // (DialogTakesNoKeys), raw and in order: they wait for the next one.
+    std::deque<QueuedInput> heldKeys;
     bool quit = false;
     int quitCode = 0;
     std::vector<Timer> timers;
@@ -266,7 +269,8 @@ void PumpBackend(Queue& q);
 bool CookFirstRaw(Queue& q);
 // The keyboard focus or the activation of the queue's thread changed: keys
 // that a look ahead (PeekMessage without removing) already made messages of
-// go to the window that has the focus when they are retrieved.
+// go to the window that has the focus when they are retrieved, and keys
+// held for a window that takes none go there too, in the order typed.
 void RebindKeys(Queue& q);
 // Applies a retrieved input message to the thread's key state.
 void ApplyKeyState(Queue& q, const MSG& m);

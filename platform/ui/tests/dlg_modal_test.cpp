@@ -148,3 +148,97 @@ TEST_F(DialogTest, DestroyingAModalDialogEndsItsLoopAndFreesTheOwner) {
     EXPECT_TRUE(IsWindowEnabled(frame));
     EXPECT_TRUE(qx::ui::ThreadModalLoops().empty());
 }
+
+namespace dlg_modal_test {
+namespace {
+
+constexpr int kPictureId = 312, kNoticeId = 313;
+
+// A picture shown for a while (a splash screen): no caption, static texts only.
+const qx::DialogItem kPictureItems[] = {
+    qx::Control(u"Starting...", IDC_STATIC, kStatic, 0, 7, 7, 80, 10),
+};
+const qx::DialogTemplate kPicture{
+    .style = WS_POPUP | WS_VISIBLE | WS_BORDER, .cx = 100, .cy = 30, .items = kPictureItems};
+QX_DIALOG(kPictureId, kPicture);
+
+// The same without a caption, but with a button the keys can press.
+const qx::DialogItem kNoticeItems[] = {
+    qx::Control(u"Starting...", IDC_STATIC, kStatic, 0, 7, 7, 80, 10),
+    qx::Control(u"OK", IDOK, kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 20, 50, 14),
+};
+const qx::DialogTemplate kNotice{
+    .style = WS_POPUP | WS_VISIBLE | WS_BORDER, .cx = 100, .cy = 40, .items = kNoticeItems};
+QX_DIALOG(kNoticeId, kNotice);
+
+constexpr INT_PTR kTimedOut = 99;
+
+// Ends the dialog on its timer (as a splash screen ends) or on a command.
+INT_PTR CALLBACK TimedProc(HWND h, UINT m, WPARAM w, LPARAM) {
+    if (m == WM_INITDIALOG) return TRUE;
+    if (m == WM_TIMER) {
+        EndDialog(h, kTimedOut);
+        return TRUE;
+    }
+    if (m == WM_COMMAND && LOWORD(w) == IDOK) {
+        EndDialog(h, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// What the owner's window got typed.
+std::u16string& OwnerTyped() {
+    static std::u16string typed;
+    return typed;
+}
+
+LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_CHAR) {
+        OwnerTyped().push_back((char16_t)w);
+        return 0;
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+} // namespace
+} // namespace dlg_modal_test
+
+// Keys typed while a modal picture with nothing to type into is shown (a
+// splash screen) wait for the window active after it and reach it in the
+// order typed; a caption-less dialog with a control keeps its keys.
+TEST_F(DialogTest, KeysTypedOverAPictureReachTheWindowAfterIt) {
+    using namespace dlg_modal_test;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = OwnerProc;
+    wc.lpszClassName = u"DlgModalTestOwner";
+    RegisterClassExW(&wc);
+    HWND owner = Own(CreateWindowExW(0, wc.lpszClassName, u"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 500,
+                                     400, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_NE(owner, nullptr);
+    struct Case {
+        int templateId;
+        INT_PTR result;             // how the dialog ended
+        std::u16string ownerTyped;  // what reached the owner afterwards
+    };
+    const Case cases[] = {
+        {kPictureId, kTimedOut, u"ab\r"},
+        {kNoticeId, IDOK, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateId);
+        kit::Pump();
+        OwnerTyped().clear();
+        kit::OnNextModal([](HWND dlg) {
+            kit::TypeText(u"ab");
+            kit::PressKey(VK_RETURN);
+            // Queued after the keys: the dialog ends once they were handled.
+            SetTimer(dlg, 1, 10, nullptr);
+        });
+        EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(c.templateId), owner, TimedProc, 0), c.result);
+        kit::Pump();
+        EXPECT_EQ(GetActiveWindow(), owner);
+        EXPECT_EQ(OwnerTyped(), c.ownerTyped);
+    }
+}
