@@ -2,6 +2,8 @@
 
 #include <afxwin.h>
 
+#include <set>
+
 namespace {
 
 constexpr REGSAM kFullAccess = KEY_ALL_ACCESS;
@@ -33,12 +35,28 @@ void CRegStorage::FindOlderVersion() {
     m_old.m_key.Close();
     m_old.m_hRoot = nullptr;
     m_old.m_strPath.Empty();
+    // The product key's subkeys, listed once: most of the versions below
+    // are not there, and opening each in turn costs a registry look-up.
+    std::set<CString> present;
+    {
+        CRegKey product;
+        if (product.Open(HKEY_CURRENT_USER, QX_REG_PRODUCT_KEY, KEY_READ) != ERROR_SUCCESS) return;
+        WCHAR name[256];
+        for (DWORD i = 0;; ++i) {
+            DWORD length = sizeof name / sizeof name[0];
+            if (::RegEnumKeyExW(product, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                break;
+            present.insert(CString(name, static_cast<int>(length)));
+        }
+    }
     // 3.43 down to 3.00, then 2.99 down to 2.64.
     for (int i = 0; i < kOlderVersionCount; ++i) {
         int major = i < 44 ? 3 : 2;
         int minor = i < 44 ? 43 - i : 99 - (i - 44);
-        CString path;
-        path.Format(u"%s%d.%.02d.0", QX_REG_PRODUCT_KEY, major, minor);
+        CString version;
+        version.Format(u"%d.%.02d.0", major, minor);
+        if (!present.count(version)) continue;
+        CString path = CString(QX_REG_PRODUCT_KEY) + version;
         CRegKey key;
         if (key.Open(HKEY_CURRENT_USER, path, kFullAccess) != ERROR_SUCCESS) continue;
         m_old.m_key.Attach(key.Detach());

@@ -63,13 +63,32 @@ struct Stream {
     }
 };
 
+// Entries of every output code whose texts hold every byte: streamed once
+// when the control is made, they fill what the control and the fonts keep
+// for the run (its font, the glyphs of every character, its DC), so that
+// no input is taken for a leak for filling them.
+std::vector<BYTE> EveryCharacterEntries() {
+    std::vector<BYTE> entries;
+    for (BYTE code = 0; code <= 20; ++code) {
+        entries.push_back(code);
+        entries.push_back(0);
+        for (int c = 1; c < 256; ++c)
+            entries.push_back(BYTE(c));
+        entries.push_back(0);
+        entries.insert(entries.end(), {code, 0, '\n', 0});
+    }
+    return entries;
+}
+
 // The rich edit control of the run: each input's stream replaces its whole
 // text.
 HWND RichEdit() {
     static const HWND control = MakeForTheRun([] {
         HWND h = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, 300,
                                  200, nullptr, nullptr, nullptr, nullptr);
-        AllowLongDecodeText(h);
+        const std::vector<BYTE> warm = EveryCharacterEntries();
+        StreamDecodeRtf(h, warm.data(), DWORD(warm.size()));
+        SetWindowTextW(h, u"");
         return h;
     });
     return control;
@@ -109,8 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in, size_t size) {
         p.out = out.data();
         decode(&p);
         if (!p.overflow) break;
-        if (out.size() > (1u << 26)) Fail(__LINE__); // a decoding that never fits
-        out.resize(out.size() + 4096);
+        if (out.size() >= (1u << 26)) Fail(__LINE__); // a decoding that never fits
+        out.resize(out.size() * 2); // decoded again from the start, as often as it takes
     }
 
     HWND hwnd = RichEdit();
@@ -133,5 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in, size_t size) {
     GetWindowTextW(hwnd, text.data(), n + 1);
     text.resize(size_t(n));
     if (qx::ToAnsi(text) != DecodeEntriesToText(out.data(), p.size)) Fail(__LINE__);
+    // The control goes back to empty, as every input finds it: what the
+    // text made (lines, widths, formats) is released within the input.
+    SetWindowTextW(hwnd, u"");
     return 0;
 }

@@ -230,12 +230,24 @@ void Notify(HWND h, Edit& e, WORD code, DWORD mask) {
 }
 
 // Replaces the selection with s in format f (the selection's first
-// character's format, or the default), within the text limit.
-void ReplaceSel(HWND h, Edit& e, std::u16string s, const Formatted* formatted) {
+// character's format, or the default), within the text limit; lays the text
+// out again unless the caller does so itself once it has set the caret and
+// scroll position (relayout false).
+void ReplaceSel(HWND h, Edit& e, std::u16string s, const Formatted* formatted, bool relayout = true) {
     int a = SelMin(e), b = SelMax(e);
     int room = e.limit - (Len(e) - (b - a));
     if (room < 0) room = 0;
     if ((int)s.size() > room) s.resize((size_t)room);
+    if (a == 0 && b == Len(e)) {
+        // The whole text goes: so do the formats only it used, so that the
+        // table holds what the text uses however often it is replaced.
+        const CharFmt keep = a < Len(e) ? e.doc.At(0) : e.doc.def;
+        e.doc.fmts.clear();
+        e.doc.fmt.clear();
+        e.doc.text.clear();
+        b = 0;
+        if (!formatted) e.doc.Index(keep); // index 0: the plain text takes it below
+    }
     std::vector<uint16_t> f(s.size());
     if (formatted) {
         // Each format of the piece is looked up in the document's once, not
@@ -246,19 +258,22 @@ void ReplaceSel(HWND h, Edit& e, std::u16string s, const Formatted* formatted) {
         for (size_t i = 0; i < s.size(); ++i)
             f[i] = index[formatted->fmt[i]];
     } else {
-        uint16_t idx =
-            a < Len(e) ? e.doc.fmt[(size_t)a] : (a > 0 ? e.doc.fmt[(size_t)a - 1] : e.doc.Index(e.doc.def));
+        // An empty text here was emptied above, its format kept at 0.
+        uint16_t idx = a < Len(e) ? e.doc.fmt[(size_t)a] : a > 0 ? e.doc.fmt[(size_t)a - 1] : uint16_t(0);
         std::fill(f.begin(), f.end(), idx);
     }
     e.doc.Replace(a, b, s, f);
     e.selAnchor = e.selCaret = a + (int)s.size();
-    Changed(h, e);
+    if (relayout)
+        Changed(h, e);
+    else
+        e.dirty = true;
 }
 
 void SetAll(HWND h, Edit& e, const std::u16string& s, const Formatted* formatted) {
     e.selAnchor = 0;
     e.selCaret = Len(e);
-    ReplaceSel(h, e, s, formatted);
+    ReplaceSel(h, e, s, formatted, false);
     e.selAnchor = e.selCaret = 0;
     e.firstLine = 0;
     e.scrollX = 0;
@@ -290,7 +305,7 @@ LRESULT StreamIn(HWND h, Edit& e, WPARAM fmt, EDITSTREAM* es) {
     if ((fmt & SF_RTF) && bytes.rfind("{\\rtf", 0) == 0) {
         CharFmt base = e.doc.def;
         Formatted f = ReadRtf(bytes, base);
-        ReplaceSel(h, e, f.text, &f);
+        ReplaceSel(h, e, f.text, &f, selection);
     } else {
         std::u16string s;
         if (fmt & SF_UNICODE) {
@@ -300,7 +315,7 @@ LRESULT StreamIn(HWND h, Edit& e, WPARAM fmt, EDITSTREAM* es) {
             for (unsigned char c : bytes)
                 s += FromCp1252(c);
         }
-        ReplaceSel(h, e, Normalize(s), nullptr);
+        ReplaceSel(h, e, Normalize(s), nullptr, selection);
     }
     if (!selection) {
         e.selAnchor = e.selCaret = 0;

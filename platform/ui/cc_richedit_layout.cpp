@@ -22,9 +22,18 @@ void Fonts::Clear() {
     cache.clear();
 }
 
+namespace {
+
+// Formats that differ only in colour share a font (and its glyphs).
+bool SameFont(const CharFmt& a, const CharFmt& b) {
+    return a.height == b.height && a.effects == b.effects && a.pitchFamily == b.pitchFamily && a.face == b.face;
+}
+
+} // namespace
+
 HFONT Fonts::Get(const CharFmt& f, int dpi) {
     for (auto& e : cache)
-        if (e.dpi == dpi && e.fmt == f) return e.font;
+        if (e.dpi == dpi && SameFont(e.fmt, f)) return e.font;
     LOGFONTW lf{};
     lf.lfHeight = -(LONG)((f.height * dpi + 720) / 1440);
     lf.lfWeight = (f.effects & CFE_BOLD) ? FW_BOLD : FW_NORMAL;
@@ -46,22 +55,35 @@ std::vector<Line> Layout(HDC dc, const Doc& doc, int from, int to, int width, in
     int n = to - from;
     std::vector<int> w((size_t)std::max(n, 0), 0);
     std::vector<int> asc((size_t)std::max(n, 0), 0), desc((size_t)std::max(n, 0), 0);
+    // Each format's font and metrics, looked up once per layout, not per run.
+    struct FormatFont {
+        HFONT font = nullptr;
+        TEXTMETRICW tm{};
+    };
+    std::vector<FormatFont> byFormat(doc.fmts.size());
+    std::vector<int> dx; // the cumulative extents of one piece
     // Widths of every character, measured one format run at a time.
     int i = from;
     while (i < to) {
         int j = i;
         while (j < to && doc.fmt[(size_t)j] == doc.fmt[(size_t)i])
             ++j;
-        HGDIOBJ old = SelectObject(dc, fonts.Get(doc.At((size_t)i), dpi));
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
+        FormatFont& ff = byFormat[doc.fmt[(size_t)i]];
+        if (!ff.font) {
+            ff.font = fonts.Get(doc.At((size_t)i), dpi);
+            HGDIOBJ was = SelectObject(dc, ff.font);
+            GetTextMetricsW(dc, &ff.tm);
+            SelectObject(dc, was);
+        }
+        HGDIOBJ old = SelectObject(dc, ff.font);
+        const TEXTMETRICW& tm = ff.tm;
         int k = i;
         while (k < j) {
             int e = k;
             while (e < j && doc.text[(size_t)e] != u'\t' && doc.text[(size_t)e] != u'\r')
                 ++e;
             if (e > k) {
-                std::vector<int> dx((size_t)(e - k));
+                dx.resize((size_t)(e - k));
                 int fit = 0;
                 SIZE sz{};
                 GetTextExtentExPointW(dc, doc.text.c_str() + k, e - k, INT_MAX, &fit, dx.data(), &sz);

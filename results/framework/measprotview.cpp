@@ -125,6 +125,13 @@ void CMeasProtView::ReadSettings() {
     DWORD show = FALSE;
     if (reg.ReadDword(u"ShowKelRSymRating", show, FALSE)) m_bShowKelRSymRating = show ? TRUE : FALSE;
     if (!reg.OpenSubKey(u"MP_Customer")) return;
+    // A key without values (no address stored yet) is not asked 60 times:
+    // the addresses stay empty, as stored.
+    DWORD values = 0;
+    if (::RegQueryInfoKeyW(reg.m_key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                           nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+        values == 0)
+        return;
     for (int entry = 0; entry < 15; ++entry)
         for (int line = 0; line < 4; ++line) {
             CString name;

@@ -185,17 +185,23 @@ void MpWalkTypeTable(std::vector<tagMpRecord*>& work, CHmp5* container,
     // nothing, so a file of types no row knows does not pay one pass per
     // row. The first pass always runs (it drops 457/540); after a filter
     // that may take other records the counts are taken again.
-    std::vector<uint32_t> left(size_t{MP_TYPE_MASK} + 1);
+    // The types left, sorted: as many entries as records, not one per
+    // possible type, so that taking the counts again costs what the list is.
+    std::vector<WORD> left;
     auto countLeft = [&] {
-        std::fill(left.begin(), left.end(), 0);
+        left.clear();
         for (const tagMpRecord* r : work)
-            ++left[MpGetWord(reinterpret_cast<const BYTE*>(r) + 2) & MP_TYPE_MASK];
+            left.push_back(WORD(MpGetWord(reinterpret_cast<const BYTE*>(r) + 2) & MP_TYPE_MASK));
+        std::sort(left.begin(), left.end());
+    };
+    auto anyLeft = [&](DWORD type) {
+        return type <= MP_TYPE_MASK && std::binary_search(left.begin(), left.end(), WORD(type));
     };
     countLeft();
     bool first = true;
     for (const tagMpTypeEntry& e : Reg().rows) {
         if (!e.pfnCreate || !e.pfnFilter) continue;
-        if (!first && (e.dwType > MP_TYPE_MASK || left[e.dwType] == 0)) continue;
+        if (!first && !anyLeft(e.dwType)) continue;
         first = false;
         // One pass per row that compacts as it goes: work[0, kept) stays,
         // work[j, end) is still to see, the gap between is taken. Records the
@@ -237,9 +243,10 @@ void MpWalkTypeTable(std::vector<tagMpRecord*>& work, CHmp5* container,
             if (taken) taken(e, r);
         }
         work.resize(kept);
-        if (plain)
-            left[e.dwType & MP_TYPE_MASK] = 0;
-        else
+        if (plain) {
+            const auto [from, to] = std::equal_range(left.begin(), left.end(), WORD(e.dwType & MP_TYPE_MASK));
+            left.erase(from, to);
+        } else
             countLeft();
     }
 }

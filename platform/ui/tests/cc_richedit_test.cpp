@@ -126,6 +126,26 @@ TEST_F(RichEditTest, StreamsInTheDecodePaneRtf) {
     }
 }
 
+TEST_F(RichEditTest, TextReplacedAgainAndAgainKeepsItsOwnFormats) {
+    // Streams of other colours, plain text over formatted text, and the
+    // decode pane's stream again: each text shows its own formats and lays
+    // out as it did the first time.
+    StreamIn(re, kHeader + kBody + kEnd);
+    const LRESULT lines = SendMessageW(re, EM_GETLINECOUNT, 0, 0);
+    for (int colour = 0; colour < 10; ++colour)
+        StreamIn(re, kHeader + "\\cf" + std::to_string(colour) + " Frame 12\\line" + kEnd);
+    EXPECT_EQ(FormatAt(re, 0).crTextColor, RGB(128, 128, 128)); // \cf9
+    SetWindowTextW(re, u"plain");
+    EXPECT_EQ(Text(re), u"plain");
+    EXPECT_EQ(FormatAt(re, 2).crTextColor, RGB(128, 128, 128)); // the first character's format
+    EXPECT_EQ(std::u16string(FormatAt(re, 2).szFaceName), u"Courier New");
+    StreamIn(re, kHeader + kBody + kEnd);
+    EXPECT_EQ(SendMessageW(re, EM_GETLINECOUNT, 0, 0), lines);
+    EXPECT_EQ(FormatAt(re, 0).crTextColor, RGB(255, 0, 0));
+    EXPECT_EQ(FormatAt(re, 12).crTextColor, RGB(0, 0, 255));
+    EXPECT_TRUE(FormatAt(re, 44).dwEffects & CFE_BOLD);
+}
+
 TEST_F(RichEditTest, RtfRoundTripKeepsTextAndFormats) {
     StreamIn(re, kHeader + kBody + kEnd);
     std::string rtf = StreamOut(re, SF_RTF);
