@@ -70,8 +70,12 @@ BOOL CFilterDlg::SetupImages() {
 BOOL CFilterDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     g_current = this;
-    if (!SetupImages()) return TRUE;
-    if (!m_tree.Build(m_work.get())) return TRUE;
+    if (SetupImages()) BuildTree();
+    return TRUE;
+}
+
+BOOL CFilterDlg::BuildTree() {
+    if (!m_tree.Build(m_work.get())) return FALSE;
     // The marks of the last OK, unless the record switches the filter on
     // and no state was ever saved.
     if (m_work->filterActive != 0 && !m_tree.HasSavedState())

@@ -26,6 +26,10 @@ public:
     // Copies the record into the working copy and the entry copy.
     void SetSettings(const FILTER_SETTINGS* settings);
 
+    // Builds the tree of the working copy's shape anew and sets its marks
+    // (done when the editor opens); FALSE when the tree cannot be built.
+    BOOL BuildTree();
+
     FILTER_SETTINGS& Working() { return *m_work; }
     CFilterTreeCtrl& Tree() { return m_tree; }
     CFilterChDlg* Page() const { return m_pPage; }

@@ -2,6 +2,7 @@
 // registry of its own (in memory where the system has a tmpfs). A refused file must leave every value of
 // the set as it was; an accepted one writes only the table's values with
 // the table's types, binary values of at most 256 bytes.
+#include "for_the_run.h"
 #include "input_file.h"
 #include "regstorage.h"
 #include "winsetfile.h"
@@ -86,10 +87,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FuzzInputFile input("winset_fuzz", ".reg", data, size);
     if (input.WinPath().empty()) return 0;
     const auto before = Snapshot();
-    CRegStorage reg;
-    if (!reg.Open(FALSE, TRUE) || !reg.OpenNumberedSubKey(u"Window", 0)) return 0;
+    // The program's version key, opened once for the run (the search for an
+    // older version's key is the same for every input), on the first input
+    // that is not empty: libFuzzer counts no coverage of its first call,
+    // an empty one. The set's key is opened for each input, as Prepare may
+    // have made it anew.
+    static CRegStorage* reg = nullptr;
+    if (!reg && size)
+        reg = MakeForTheRun([]() -> CRegStorage* {
+            auto* made = new CRegStorage;
+            if (made->Open(FALSE, TRUE)) return made;
+            delete made;
+            return nullptr;
+        });
+    if (!reg || !reg->OpenNumberedSubKey(u"Window", 0)) return 0;
     const char16_t* name = size % 2 ? u"Importé" : u"";
-    g_setChanged = reg.LoadSetFile(input.WinPath().c_str(), name);
+    g_setChanged = reg->LoadSetFile(input.WinPath().c_str(), name);
     if (!g_setChanged) {
         if (Snapshot() != before) __builtin_trap();
         return 0;

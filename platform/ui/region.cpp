@@ -60,10 +60,17 @@ RECT Region::Bounds() const {
 
 void Region::Add(const RECT& r) {
     if (RectEmpty(r)) return;
-    // Keep the set disjoint: add only the parts of r not covered yet.
+    // Keep the set disjoint: add only the parts of r not covered yet. A
+    // rectangle that no piece meets leaves the pieces as they are, so it is
+    // passed over without a copy (a window invalidated cell by cell holds
+    // many).
     std::vector<RECT> pieces{r};
+    std::vector<RECT> next;
     for (const RECT& existing : rects_) {
-        std::vector<RECT> next;
+        if (std::none_of(pieces.begin(), pieces.end(),
+                         [&](const RECT& p) { return !RectEmpty(RectIntersect(p, existing)); }))
+            continue;
+        next.clear();
         for (const RECT& p : pieces)
             AppendDifference(p, existing, next);
         pieces.swap(next);
