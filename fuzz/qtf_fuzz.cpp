@@ -1,7 +1,10 @@
 // Opens arbitrary bytes as a trace file (.qtf) and reads every record, then
 // records at positions taken from the input. A file that was not closed is
-// repaired on the way, as opening does.
+// repaired on the way, as opening does. The file lies in the run's folder in
+// memory: the repair syncs what it writes, which on a disk took most of the
+// time.
 #include "input_file.h"
+#include "run_folder.h"
 #include "tracefile.h"
 
 #include <windows.h>
@@ -10,6 +13,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    RunFolder("qtf_fuzz");
     const FuzzInputFile input("qtf_fuzz", ".qtf", data, size);
     if (input.WinPath().empty()) return 0;
 
