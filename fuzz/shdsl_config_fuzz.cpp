@@ -6,7 +6,6 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
-#include "for_the_run.h"
 #include "record_input.h"
 #include "shdsl/shdslconf_data.h"
 
@@ -20,14 +19,6 @@ const WORD kTypes[] = {86, 157, 177, 195, 284, 319, 369, 444};
 // One row per field at most: the longest version has fewer than 40.
 constexpr size_t kMostRows = 40;
 
-// The export's file, opened once for the run.
-HANDLE NullFile() {
-    static const HANDLE file = MakeForTheRun([] {
-        return CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    });
-    return file;
-}
-
 void Decode(const FuzzRecord& r) {
     const bool flagged = (MpGetWord(r.bytes.data() + 2) & 0x8000) != 0;
     for (ShdslOutput output : {ShdslOutput::Page, ShdslOutput::Csv}) {
@@ -38,9 +29,11 @@ void Decode(const FuzzRecord& r) {
         for (const ShdslConfItem& item : items)
             if (!item.mac && item.row.label.IsEmpty()) std::abort();
     }
-    const HANDLE file = NullFile();
+    HANDLE file =
+        CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     if (!WriteShdslConfCsv(file, r.Record(), r.version)) std::abort();
+    CloseHandle(file);
 }
 
 } // namespace
