@@ -1,6 +1,6 @@
 // The input of a fuzz target as a file, for readers that take a file name:
-// written to "qx_<name>_<pid><extension>" in the temporary folder and
-// removed again when the object ends.
+// written to "qx_<name>_<pid><extension>" in the temporary folder (or the
+// folder given) and removed again when the object ends.
 #pragma once
 
 #include <windows.h>
@@ -12,8 +12,9 @@
 
 class FuzzInputFile {
 public:
-    FuzzInputFile(const char* name, const char* extension, const uint8_t* data, size_t size)
-        : path_(qx::TempFolder() + "/qx_" + name + "_" + std::to_string(getpid()) + extension) {
+    FuzzInputFile(const char* name, const char* extension, const uint8_t* data, size_t size,
+                  const std::string& folder = qx::TempFolder())
+        : path_(folder + "/qx_" + name + "_" + std::to_string(getpid()) + extension) {
         // Written straight, without a stdio buffer made and freed per input.
         const int out = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (out < 0) return;

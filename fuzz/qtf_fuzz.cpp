@@ -10,11 +10,15 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    RunFolder("qtf_fuzz");
-    const FuzzInputFile input("qtf_fuzz", ".qtf", data, size);
+    // One input in 16 lies on the disk: a file system there refuses
+    // seeks that memory takes (beyond 16 TiB), which the reader must meet.
+    const std::string& disk = DiskRunFolder("qtf_fuzz_disk");
+    const std::string& folder = size % 16 == 15 ? disk : RunFolder("qtf_fuzz");
+    const FuzzInputFile input("qtf_fuzz", ".qtf", data, size, folder);
     if (input.WinPath().empty()) return 0;
 
     _STraceDevice devices[TRACEFILE_MAX_DEVICES];
