@@ -9,6 +9,7 @@
 #include "configreceiver.h"
 #include "confloadselection.h"
 #include "confnotok.h"
+#include "page_pane.h"
 #include "selectiontree.h"
 #include "zodovcommxfer.h"
 #include "zodovloadconf.h"
@@ -67,13 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CHxcfgSelection map;
         const std::vector<BYTE> mapBody = image(data + split, size - split);
         map.SetBody(mapBody.data(), mapBody.size());
-        // The tree's windows live for this input only: windows left at the
-        // end of the process would go with the thread, unhandled.
-        CWnd parent;
+        // The tree lives for this input only, in the parent window of the
+        // run (made once: a window and its surface per input took a third
+        // of the time).
+        CWnd* parent = PagePane();
+        if (!parent) break;
         CTreeCtrl tree;
-        if (!parent.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr))
-            break;
-        tree.Create(WS_CHILD | TVS_CHECKBOXES | TVS_HASBUTTONS, CRect(0, 0, 300, 300), &parent, 1);
+        tree.Create(WS_CHILD | TVS_CHECKBOXES | TVS_HASBUTTONS, CRect(0, 0, 300, 300), parent, 1);
         CSelectionTree builder(tree);
         builder.Build(config, map);
         builder.MarkFromMap(config, map);
@@ -81,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CHxcfgSelection written;
         builder.WriteMap(config, written);
         tree.DestroyWindow();
-        parent.DestroyWindow();
         break;
     }
     case 4: { // one block record, in a buffer of its own size

@@ -8,37 +8,26 @@
 // The input is a list of records: a byte whose bit 0 names another device,
 // the type byte, the flag byte, a 16-bit little-endian length (cut to what
 // the input still holds), the data.
+#include "run_folder.h"
 #include "tracemdidoc.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr DEVICE_ID kDevice = 0x01000511;
 constexpr DEVICE_ID kOther = 0x01000611;
 
-fs::path g_folder;
-
 CTraceMDIDoc& Document() {
     static CTraceMDIDoc* doc = [] {
-        char tmpl[] = "/tmp/devctrl_fuzz_XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        if (!made) abort();
-        g_folder = made;
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(g_folder, ec);
-        });
-        setenv("TMPDIR", made, 1);
-        setenv("QX_REGISTRY_DIR", made, 1);
+        // The recording is synced every 25 records: in memory that costs
+        // no wait for a disk.
+        setenv("QX_REGISTRY_DIR", RunFolder("devctrl_fuzz").c_str(), 1);
         auto* d = new CTraceMDIDoc;
         d->Devices().SetSize(1);
         _STraceDevice desc{};

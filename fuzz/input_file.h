@@ -1,24 +1,31 @@
 // The input of a fuzz target as a file, for readers that take a file name:
-// written to "qx_<name>_<pid><extension>" in the temporary folder and
-// removed again when the object ends.
+// written to "qx_<name>_<pid><extension>" in the temporary folder (or the
+// folder given) and removed again when the object ends.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
 class FuzzInputFile {
 public:
-    FuzzInputFile(const char* name, const char* extension, const uint8_t* data, size_t size)
-        : path_(qx::TempFolder() + "/qx_" + name + "_" + std::to_string(getpid()) + extension) {
-        FILE* out = std::fopen(path_.c_str(), "wb");
-        if (!out) return;
-        if (size) std::fwrite(data, 1, size, out);
-        std::fclose(out);
-        wide_ = qx::WinPath(path_);
+    FuzzInputFile(const char* name, const char* extension, const uint8_t* data, size_t size,
+                  const std::string& folder = qx::TempFolder())
+        : path_(folder + "/qx_" + name + "_" + std::to_string(getpid()) + extension) {
+        // Written straight, without a stdio buffer made and freed per input.
+        const int out = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (out < 0) return;
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = write(out, data + done, size - done);
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        close(out);
+        if (done == size) wide_ = qx::WinPath(path_);
     }
     ~FuzzInputFile() { unlink(path_.c_str()); }
     FuzzInputFile(const FuzzInputFile&) = delete;

@@ -1,16 +1,24 @@
 // Opens arbitrary bytes as a trace file (.qtf) and reads every record, then
 // records at positions taken from the input. A file that was not closed is
-// repaired on the way, as opening does.
+// repaired on the way, as opening does. The file lies in the run's folder in
+// memory: the repair syncs what it writes, which on a disk took most of the
+// time.
 #include "input_file.h"
+#include "run_folder.h"
 #include "tracefile.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const FuzzInputFile input("qtf_fuzz", ".qtf", data, size);
+    // One input in 16 lies on the disk: a file system there refuses
+    // seeks that memory takes (beyond 16 TiB), which the reader must meet.
+    const std::string& disk = DiskRunFolder("qtf_fuzz_disk");
+    const std::string& folder = size % 16 == 15 ? disk : RunFolder("qtf_fuzz");
+    const FuzzInputFile input("qtf_fuzz", ".qtf", data, size, folder);
     if (input.WinPath().empty()) return 0;
 
     _STraceDevice devices[TRACEFILE_MAX_DEVICES];

@@ -7,6 +7,7 @@
 // The input is a list of records: a byte whose bit 0 sends the record to
 // the protocol intake (else to the dispatcher), the type byte, a 16-bit
 // little-endian length (cut to what the input still holds), the data.
+#include "run_folder.h"
 #include "zodovcomm.h"
 
 #include "win/paths.h"
@@ -24,15 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& TempFolder() {
-    static const fs::path folder = [] {
-        char tmpl[] = "/tmp/remote_link_fuzz_XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        if (!made) abort();
-        setenv("TMPDIR", made, 1);
-        return fs::path(made);
-    }();
-    return folder;
+const std::string& TempFolder() {
+    return RunFolder("remote_link_fuzz");
 }
 
 volatile unsigned g_sink;
@@ -46,7 +40,7 @@ void OnEvent(const LINK_EVENT* ev, DWORD_PTR) {
         static const std::u16string failure = u"<!> can't save hmp file '";
         // A failure text shows the path with "/" between folders.
         if (text.rfind(failure, 0) == 0) text = qx::TypedPath(text.substr(failure.size()));
-        const std::u16string folder = qx::WinPath(TempFolder().string()) + u"\\";
+        const std::u16string folder = qx::WinPath(TempFolder()) + u"\\";
         if (!text.empty() && text.rfind(folder, 0) != 0) abort();
     } else if (ev->dwEvent != LINK_EV_REMOTE) {
         const BYTE* p = ev->Payload();
@@ -66,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CZodovComm link(0, nullptr, 0, nullptr, 0);
     link.SetEventCallback(OnEvent, 0);
     link.m_bSequence = 1;
+    bool intake = false; // only the protocol intake writes files
     size_t at = 0;
     while (size - at >= 4) {
         const bool measProt = data[at] & 1;
@@ -81,11 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rec->wLen = WORD(length);
         memcpy(buffer.get() + STRACE_HEADER_SIZE, data + at, length);
         at += length;
-        if (measProt)
+        if (measProt) {
             link.OnMeasProtRecord(0, rec);
-        else
+            intake = true;
+        } else {
             link.OnTraceRecord(0, rec);
+        }
     }
+    // Opening the folder to list it cost a fifth of the time: it is listed
+    // only after an input that may have written there.
+    if (!intake) return 0;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(TempFolder(), ec))
         fs::remove_all(e.path(), ec);

@@ -73,6 +73,9 @@ const LPCWSTR kWirePairLabels[] = {u"Master:", u"Slave 1:", u"Slave 2:", u"Slave
 const LPCWSTR kSnrLabels[] = {u"Current condition SNR up", u"Current condition SNR down",
                               u"Worst case G.991.2 SNR up", u"Worst case G.991.2 SNR down"};
 
+// The most rows a version gives (the extended layout with every field).
+constexpr size_t kMostConfRows = 35;
+
 constexpr int kAbsent = 0xFB;
 constexpr int kAbsentSnr = -124;
 constexpr int kAbsentRate = 0xFFFB;
@@ -283,6 +286,7 @@ bool DecodeShdslConf(const tagMpRecord* record, BYTE version, ShdslOutput output
     const WORD type = IsdnWholeType(record);
     for (const ConfVersion& v : kVersions) {
         if (v.type != type) continue;
+        items->reserve(kMostConfRows); // one allocation, no row moved on growth
         const IsdnBytes body = IsdnRecordBody(record, version);
         ConfRows rows(body, output == ShdslOutput::Csv, items);
         if (v.layout == Layout::Classic)
