@@ -113,11 +113,11 @@ private:
     size_t at_ = 0;
 };
 
-// A series longer than the widest plot only draws more columns of several
-// tones each (the thinning is reached from about 800 points on): the rest of
-// a longer series would repeat the same drawing for every point, three or
-// four times per input.
-constexpr int kMaxSeriesPoints = 1024;
+// The tone counts stay the input's (up to 5,000), but a series longer than
+// a plot is wide only draws more columns of several tones each, which a few
+// hundred points already reach on the plots the layouts give: more would
+// repeat the same drawing for every point, three or four times per input.
+constexpr int kMaxSeriesPoints = 640;
 int Points(int asked) {
     return std::min(asked, kMaxSeriesPoints);
 }

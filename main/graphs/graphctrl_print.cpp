@@ -107,27 +107,27 @@ GraphDeviceMap GraphDeviceMapOver(CDC* pDC, int xFrom, int xTo, int yFrom, int y
     const int xCount = std::max(xTo - xFrom + 1, 1), yCount = std::max(yTo - yFrom + 1, 1);
     map.x0 = xFrom;
     map.y0 = yFrom;
-    map.xs.resize((size_t)xCount);
-    map.ys.resize((size_t)yCount);
+    map.xs.reserve((size_t)xCount);
+    map.ys.reserve((size_t)yCount);
     // A block of points at a time: the table spans the page's twips, and
     // a copy of all of them as points would be a large block per series.
     constexpr int kBlock = 512;
     POINT block[kBlock];
-    for (int at = 0; at < xCount; at += kBlock) {
-        const int n = std::min(kBlock, xCount - at);
+    for (int at = 0, n = 0; at < xCount; at += n) {
+        n = std::min(kBlock, xCount - at);
         for (int i = 0; i < n; ++i)
             block[i] = POINT{xFrom + at + i, yAtX};
         pDC->LPtoDP(block, n);
         for (int i = 0; i < n; ++i)
-            map.xs[(size_t)(at + i)] = block[i].x;
+            map.xs.push_back(block[i].x);
     }
-    for (int at = 0; at < yCount; at += kBlock) {
-        const int n = std::min(kBlock, yCount - at);
+    for (int at = 0, n = 0; at < yCount; at += n) {
+        n = std::min(kBlock, yCount - at);
         for (int i = 0; i < n; ++i)
             block[i] = POINT{xAtY, yFrom + at + i};
         pDC->LPtoDP(block, n);
         for (int i = 0; i < n; ++i)
-            map.ys[(size_t)(at + i)] = block[i].y;
+            map.ys.push_back(block[i].y);
     }
     return map;
 }
