@@ -330,7 +330,9 @@ void Cable(Bytes& in, Stage& stage) {
     stage.Show(g);
     RECT rc = in.Rect();
     g.SetArea(&rc, in.Value());
-    for (int i = 0, n = in.Small(0, 40); i < n && in.More(); ++i) {
+    // Each wire and fault is drawn alike, with circles as large as the print
+    // scale makes them: more than nine pins' worth only repeats them.
+    for (int i = 0, n = std::min(in.Small(0, 40), 16); i < n && in.More(); ++i) {
         if (in.U8() & 1)
             g.AddWire(in.Value(), in.Value());
         else

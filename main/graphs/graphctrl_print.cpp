@@ -107,28 +107,23 @@ GraphDeviceMap GraphDeviceMapOver(CDC* pDC, int xFrom, int xTo, int yFrom, int y
     const int xCount = std::max(xTo - xFrom + 1, 1), yCount = std::max(yTo - yFrom + 1, 1);
     map.x0 = xFrom;
     map.y0 = yFrom;
-    map.xs.reserve((size_t)xCount);
-    map.ys.reserve((size_t)yCount);
     // A block of points at a time: the table spans the page's twips, and
     // a copy of all of them as points would be a large block per series.
-    constexpr int kBlock = 512;
-    POINT block[kBlock];
-    for (int at = 0, n = 0; at < xCount; at += n) {
-        n = std::min(kBlock, xCount - at);
-        for (int i = 0; i < n; ++i)
-            block[i] = POINT{xFrom + at + i, yAtX};
-        pDC->LPtoDP(block, n);
-        for (int i = 0; i < n; ++i)
-            map.xs.push_back(block[i].x);
-    }
-    for (int at = 0, n = 0; at < yCount; at += n) {
-        n = std::min(kBlock, yCount - at);
-        for (int i = 0; i < n; ++i)
-            block[i] = POINT{xAtY, yFrom + at + i};
-        pDC->LPtoDP(block, n);
-        for (int i = 0; i < n; ++i)
-            map.ys.push_back(block[i].y);
-    }
+    auto convert = [pDC](int count, std::vector<int>& out, auto pointAt, auto coordOf) {
+        constexpr int kBlock = 512;
+        POINT block[kBlock];
+        out.reserve((size_t)count);
+        for (int at = 0, n = 0; at < count; at += n) {
+            n = std::min(kBlock, count - at);
+            for (int i = 0; i < n; ++i)
+                block[i] = pointAt(at + i);
+            pDC->LPtoDP(block, n);
+            for (int i = 0; i < n; ++i)
+                out.push_back(coordOf(block[i]));
+        }
+    };
+    convert(xCount, map.xs, [&](int i) { return POINT{xFrom + i, yAtX}; }, [](POINT p) { return (int)p.x; });
+    convert(yCount, map.ys, [&](int i) { return POINT{xAtY, yFrom + i}; }, [](POINT p) { return (int)p.y; });
     return map;
 }
 
