@@ -112,14 +112,14 @@ GraphDeviceMap GraphDeviceMapOver(CDC* pDC, int xFrom, int xTo, int yFrom, int y
     auto convert = [pDC](int count, std::vector<int>& out, auto pointAt, auto coordOf) {
         constexpr int kBlock = 512;
         POINT block[kBlock];
-        out.reserve((size_t)count);
+        out.resize((size_t)count);
         for (int at = 0, n = 0; at < count; at += n) {
             n = std::min(kBlock, count - at);
             for (int i = 0; i < n; ++i)
                 block[i] = pointAt(at + i);
             pDC->LPtoDP(block, n);
             for (int i = 0; i < n; ++i)
-                out.push_back(coordOf(block[i]));
+                out[(size_t)(at + i)] = coordOf(block[i]);
         }
     };
     convert(xCount, map.xs, [&](int i) { return POINT{xFrom + i, yAtX}; }, [](POINT p) { return (int)p.x; });
