@@ -21,6 +21,7 @@
 #include "gdi/gdi_qx.h"
 #include "temporary_wrappers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -112,6 +113,18 @@ private:
     size_t at_ = 0;
 };
 
+// The tone counts stay the input's (up to 5,000), but a series longer than
+// a plot is wide only draws more columns of several tones each, which a few
+// hundred points already reach on the plots the layouts give: more would
+// repeat the same drawing for every point, three or four times per input.
+constexpr int kMaxSeriesPoints = 640;
+int Points(int asked) {
+    return std::min(asked, kMaxSeriesPoints);
+}
+// The point-line graph draws a segment and a circle per point, each as large
+// as the input likes: a few dozen points reach every case of the drawing.
+constexpr int kMaxJoinedPoints = 16;
+
 class Host : public CWnd {};
 
 // A window for the widget to paint in, a memory DC and a PDF printer (its
@@ -127,7 +140,9 @@ struct Stage {
         parent.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 500), nullptr, 0);
         HDC screen = ::GetDC(nullptr);
         memory = ::CreateCompatibleDC(screen);
-        bitmap = ::CreateCompatibleBitmap(screen, 1200, 1200);
+        // Small: a shape costs the pixels of its box inside the bitmap, and
+        // the printed shapes reach past any size (the edges clip them alike).
+        bitmap = ::CreateCompatibleBitmap(screen, 400, 400);
         ::SelectObject(memory, bitmap);
         ::ReleaseDC(nullptr, screen);
         printer = qx::gdi::CreatePdfPrinterDC("/dev/null", 2100, 2970, false);
@@ -182,7 +197,7 @@ void Overview(Bytes& in, Stage& stage) {
     for (int s = 0; s < 4; ++s) {
         g.m_bBars[s] = in.Small(0, 2);
         g.m_bShow[s] = in.U8() & 1;
-        for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k)
+        for (int k = 0, n = Points(in.Small(0, 5000)); k < n && in.More(); ++k)
             g.AddValue(in.Value(), in.Small(0, 12), s);
     }
     g.m_bZoomMark = in.U8() & 1;
@@ -223,7 +238,7 @@ void Line(Bytes& in, Stage& stage) {
         g.AddRangeLabel(CString(u"ch"), (int)in.U32(), (int)in.U32());
     for (int s = 0; s < 4; ++s) {
         g.m_bLineBars[s] = in.Small(0, 2);
-        for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k)
+        for (int k = 0, n = Points(in.Small(0, 5000)); k < n && in.More(); ++k)
             g.AddLineValue(in.Value(), in.Small(0, 12), s);
     }
     g.SetCursorTone(in.U32() % 6000);
@@ -254,14 +269,14 @@ void Zoom(Bytes& in, Stage& stage, bool line) {
         for (int s = 0; s < 4; ++s) {
             zl.m_bLineBars[s] = in.Small(0, 2);
             zl.m_bShowLine[s] = in.U8() & 1;
-            for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k)
+            for (int k = 0, n = Points(in.Small(0, 5000)); k < n && in.More(); ++k)
                 zl.AddLineValue(in.Value(), in.Small(0, 12), s);
         }
     } else {
         z.SetScale(points, width, 0, in.Value(), &rc, 1, in.Small(0, 100) / 8.0f);
         for (int s = 0; s < 4; ++s) {
             z.m_bBars[s] = in.Small(0, 2);
-            for (int k = 0, n = in.Small(0, 5000); k < n && in.More(); ++k)
+            for (int k = 0, n = Points(in.Small(0, 5000)); k < n && in.More(); ++k)
                 z.AddValue(in.Value(), in.Small(0, 12), s);
         }
     }
@@ -315,7 +330,9 @@ void Cable(Bytes& in, Stage& stage) {
     stage.Show(g);
     RECT rc = in.Rect();
     g.SetArea(&rc, in.Value());
-    for (int i = 0, n = in.Small(0, 40); i < n && in.More(); ++i) {
+    // Each wire and fault is drawn alike, with circles as large as the print
+    // scale makes them: more than nine pins' worth only repeats them.
+    for (int i = 0, n = std::min(in.Small(0, 40), 16); i < n && in.More(); ++i) {
         if (in.U8() & 1)
             g.AddWire(in.Value(), in.Value());
         else
@@ -358,7 +375,7 @@ void PointLine(Bytes& in, Stage& stage) {
     RECT rc = in.Rect();
     g.SetScale(in.Value(), in.Value(), in.Value(), &rc, nullptr);
     g.m_nXDivisor = in.Value();
-    for (int i = 0, n = in.Small(0, 300); i < n && in.More(); ++i)
+    for (int i = 0, n = std::min(in.Small(0, 300), kMaxJoinedPoints); i < n && in.More(); ++i)
         g.AddValue(in.Value(), in.Value());
     PaintAndPrint(in, stage, g);
 }

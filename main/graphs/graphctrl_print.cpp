@@ -107,18 +107,23 @@ GraphDeviceMap GraphDeviceMapOver(CDC* pDC, int xFrom, int xTo, int yFrom, int y
     const int xCount = std::max(xTo - xFrom + 1, 1), yCount = std::max(yTo - yFrom + 1, 1);
     map.x0 = xFrom;
     map.y0 = yFrom;
-    std::vector<POINT> pts((size_t)xCount + (size_t)yCount);
-    for (int i = 0; i < xCount; ++i)
-        pts[(size_t)i] = POINT{xFrom + i, yAtX};
-    for (int i = 0; i < yCount; ++i)
-        pts[(size_t)xCount + (size_t)i] = POINT{xAtY, yFrom + i};
-    pDC->LPtoDP(pts.data(), (int)pts.size());
-    map.xs.resize((size_t)xCount);
-    map.ys.resize((size_t)yCount);
-    for (int i = 0; i < xCount; ++i)
-        map.xs[(size_t)i] = pts[(size_t)i].x;
-    for (int i = 0; i < yCount; ++i)
-        map.ys[(size_t)i] = pts[(size_t)xCount + (size_t)i].y;
+    // A block of points at a time: the table spans the page's twips, and
+    // a copy of all of them as points would be a large block per series.
+    auto convert = [pDC](int count, std::vector<int>& out, auto pointAt, auto coordOf) {
+        constexpr int kBlock = 512;
+        POINT block[kBlock];
+        out.resize((size_t)count);
+        for (int at = 0, n = 0; at < count; at += n) {
+            n = std::min(kBlock, count - at);
+            for (int i = 0; i < n; ++i)
+                block[i] = pointAt(at + i);
+            pDC->LPtoDP(block, n);
+            for (int i = 0; i < n; ++i)
+                out[(size_t)(at + i)] = coordOf(block[i]);
+        }
+    };
+    convert(xCount, map.xs, [&](int i) { return POINT{xFrom + i, yAtX}; }, [](POINT p) { return (int)p.x; });
+    convert(yCount, map.ys, [&](int i) { return POINT{xAtY, yFrom + i}; }, [](POINT p) { return (int)p.y; });
     return map;
 }
 

@@ -417,7 +417,9 @@ BOOL WINAPI AngleArc(HDC hdc, int x, int y, DWORD r, FLOAT start, FLOAT sweep) {
         double a0 = start * M_PI / 180, a1 = (start + sweep) * M_PI / 180;
         double rd = r * std::max(std::abs(ScaleX(dc.st)), std::abs(ScaleY(dc.st)));
         int n = std::max(4, std::min(20000, (int)std::ceil(std::abs(a1 - a0) * std::max(rd, 1.0) / 1.5)));
-        std::vector<PointF> pts{Dev(dc, dc.st.cur.x, dc.st.cur.y)};
+        std::vector<PointF> pts;
+        pts.reserve((size_t)n + 2);
+        pts.push_back(Dev(dc, dc.st.cur.x, dc.st.cur.y));
         double ex = x, ey = y;
         for (int i = 0; i <= n; ++i) {
             double a = a0 + (a1 - a0) * i / n;

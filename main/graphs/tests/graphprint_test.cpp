@@ -372,5 +372,37 @@ TEST_F(GraphPrint, NoRoomAsksAndLeavesThePageEmpty) {
     EXPECT_TRUE(tk::TextsDrawn(calls).empty()) << "no footer either";
 }
 
+// The device map of a printed series holds each twip's device pixel, as
+// converting the twip alone gives it, whatever the table's length.
+TEST(GraphDeviceMap, EachTwipMapsAsItsOwnPointDoes) {
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    ::SetMapMode(mem, MM_TWIPS);
+    ::SetViewportOrgEx(mem, 37, 1210, nullptr);
+    CDC dc;
+    dc.Attach(mem);
+    struct Span {
+        int from, to;
+    };
+    for (const Span span : {Span{5, 5}, Span{-700, -190}, Span{-700, -189}, Span{-3000, 4321}}) {
+        const GraphDeviceMap map = GraphDeviceMapOver(&dc, span.from, span.to, span.from - 11, span.to + 11, -900, 444);
+        ASSERT_EQ(map.xs.size(), (size_t)(span.to - span.from + 1));
+        ASSERT_EQ(map.ys.size(), (size_t)(span.to - span.from + 23));
+        for (int x = span.from; x <= span.to; ++x) {
+            POINT p{x, -900};
+            ::LPtoDP(mem, &p, 1);
+            ASSERT_EQ(map.X(x), p.x) << "twip " << x;
+        }
+        for (int y = span.from - 11; y <= span.to + 11; ++y) {
+            POINT p{444, y};
+            ::LPtoDP(mem, &p, 1);
+            ASSERT_EQ(map.Y(y), p.y) << "twip " << y;
+        }
+    }
+    dc.Detach();
+    ::DeleteDC(mem);
+}
+
 } // namespace
 } // namespace graphtest
