@@ -74,10 +74,13 @@ BOOL CControlBar::PreTranslateMessage(MSG* pMsg) {
     const bool move = pMsg->message == WM_MOUSEMOVE;
     const bool leaveCheck = pMsg->message == WM_TIMER && pMsg->wParam == kFlyByLeaveTimer;
     if ((move || leaveCheck) && (m_dwStyle & CBRS_FLYBY) && pMsg->hwnd == m_hWnd) {
-        // A bar of a frame prompts in the frame's message line; a bar of a
-        // dialog asks its owner (the dialog) to show the prompt.
-        CWnd* pFrame = GetTopLevelFrame();
+        // A bar of a frame (docked, or floating in its mini-frame) prompts in
+        // the top-level frame's message line; a bar of a dialog asks its
+        // owner (the dialog), also when a frame owns that dialog.
+        CWnd* root = CWnd::FromHandlePermanent(::GetAncestor(m_hWnd, GA_ROOT));
+        CWnd* pFrame = root && root->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? GetTopLevelFrame() : nullptr;
         if (!pFrame) pFrame = GetOwner();
+        if (!pFrame) pFrame = GetParent(); // a bar without an owner tells its parent
         UINT nID = 0;
         POINT cursor{};
         if (move) {

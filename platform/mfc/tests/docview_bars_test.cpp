@@ -285,11 +285,13 @@ public:
     CToolBar m_toolBar;
     CStatusBar m_statusBar;
     int m_marks = 0;
+    UINT m_prompt = 0; // the last prompt the bar asked the dialog to show
 
 protected:
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
-        if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS) ||
+        if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT,
+                                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY) ||
             !m_toolBar.LoadToolBar(IDR_BARFRAME))
             return FALSE;
         if (!m_statusBar.Create(this) || !m_statusBar.SetIndicators(kIndicators, 3)) return FALSE;
@@ -313,9 +315,14 @@ protected:
     }
     afx_msg void OnMark() { ++m_marks; }
     afx_msg void OnUpdateMark(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_marks > 0); }
+    afx_msg LRESULT OnSetMessageString(WPARAM id, LPARAM) {
+        m_prompt = UINT(id);
+        return 0;
+    }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CBarDialog, CDialog)
+ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 ON_COMMAND(ID_EDIT_MARK, OnMark)
 ON_UPDATE_COMMAND_UI(ID_EDIT_MARK, OnUpdateMark)
 END_MESSAGE_MAP()
@@ -346,6 +353,32 @@ TEST(DocviewDialogBars, RepositionBarsPlacesTheBarsInADialog) {
     dlg.m_toolBar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     EXPECT_TRUE(::SendMessageW(dlg.m_toolBar.m_hWnd, TB_ISBUTTONCHECKED, ID_EDIT_MARK, 0));
     EXPECT_FALSE(::SendMessageW(dlg.m_toolBar.m_hWnd, TB_ISBUTTONENABLED, ID_FILE_SAVE, 0));
+    dlg.DestroyWindow();
+}
+
+// A toolbar of a dialog prompts in the dialog, also when a frame owns the
+// dialog (an editor hosted by a program): the frame's message line keeps
+// its own text.
+TEST_F(Bars, AButtonOfADialogAFrameOwnsPromptsInTheDialog) {
+    CBarDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_BARDIALOG, frame));
+    dlg.ShowWindow(SW_SHOW);
+    Pump();
+    const CString idle = frame->m_wndStatusBar.GetPaneText(0);
+    CRect item;
+    dlg.m_toolBar.GetItemRect(dlg.m_toolBar.CommandToIndex(ID_EDIT_MARK), &item);
+    CPoint p = item.CenterPoint();
+    dlg.m_toolBar.ClientToScreen(&p);
+    qx::ui::InjectMouse(p, qx::ui::MouseButton::None, qx::ui::MouseAction::Move);
+    // Through the pre-translation, as the program's own loop does.
+    MSG m;
+    while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+        if (!AfxGetApp()->PreTranslateMessage(&m)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessageW(&m);
+        }
+    EXPECT_EQ(dlg.m_prompt, UINT(ID_EDIT_MARK));
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), idle);
     dlg.DestroyWindow();
 }
 
