@@ -71,12 +71,14 @@ void DecodeEverything(IsdnBytes view, WORD type) {
 
 void ExportEverything(IsdnBytes view, WORD typeWord) {
     HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file == INVALID_HANDLE_VALUE) return;
     int tones = 0;
     ExportAdslCommonCsv(view, WORD(typeWord & 0x7FFF), file, &tones);
     ExportAdslCommonCsv(view, typeWord, file, &tones);
     ExportAdslResultBlock(view, ResultVersion(view), view.Byte(1), file);
     if (view.Has(0, 7)) ExportAdslMacAddress(view.data, file);
+    buffered.Flush();
     CloseHandle(file);
 }
 
@@ -92,11 +94,13 @@ void SettingsAndAtm(IsdnBytes view, const FuzzRecord& r, WORD type) {
     DecodeAtmBert(view);
     AtmStatisticsGrid(view, 272);
     HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file == INVALID_HANDLE_VALUE) return;
     WriteAdslDynConfCsv(file, r.Record(), r.version);
     WriteAtmBertCsv(file, r.Record(), r.version);
     WriteAtmPingCsv(file, r.Record(), r.version);
     WriteAtmStatisticsCsv(file, r.Record(), r.version);
+    buffered.Flush();
     CloseHandle(file);
 }
 
@@ -134,12 +138,14 @@ void PerTone(IsdnBytes view, WORD typeWord) {
 // texts, and the CSV section.
 void DmtScope(IsdnBytes view, WORD typeWord) {
     HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     const DmtScopeData data = DecodeDmtScope(view, typeWord);
     for (int i = -1; i <= data.points; ++i)
         for (int k = -1; k <= 3; ++k)
             DmtLevelText(data, k, i);
     if (file != INVALID_HANDLE_VALUE) {
         WriteDmtScopeCsv(file, view, typeWord);
+        buffered.Flush();
         CloseHandle(file);
     }
 }

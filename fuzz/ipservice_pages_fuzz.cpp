@@ -114,12 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         container.AddReceivedV5(stream.data(), int(stream.size()));
     container.SetVersion(BYTE(version));
     HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     BYTE* record = container.GetRecordCount() > 0 ? container.NextRecord(nullptr) : nullptr;
     if (record) {
         const IpBytes recordBody = IpRecordBody(record, container.GetVersion());
         DecodeEverything(recordBody, IpWholeType(record));
         if (file != INVALID_HANDLE_VALUE) ExportEverything(file, recordBody, IpWholeType(record));
     }
+    buffered.Flush();
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     qx::TakeRecordedBeeps();
     return 0;

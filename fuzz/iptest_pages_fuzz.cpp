@@ -177,12 +177,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         container.AddReceivedV5(stream.data(), int(stream.size()));
     container.SetVersion(BYTE(version));
     HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     BYTE* record = nullptr;
     for (int i = 0, n = container.GetRecordCount(); i < n; ++i) {
         record = container.NextRecord(record);
         if (!record) break;
         if (file != INVALID_HANDLE_VALUE) ExportEverything(file, record, container);
     }
+    buffered.Flush();
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     OlderProtocol(data, size);
     qx::TakeRecordedBeeps();

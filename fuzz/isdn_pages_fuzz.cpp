@@ -121,6 +121,7 @@ void DecodeEverything(IsdnBytes body, int type) {
 
 void ExportEverything(const tagMpRecord* record, CHmp5& container) {
     HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file == INVALID_HANDLE_VALUE) return;
     const BYTE version = container.GetVersion();
     ExportAccess02Csv(file, record, version);
@@ -134,6 +135,7 @@ void ExportEverything(const tagMpRecord* record, CHmp5& container) {
     ExportX31Csv(file, record, version);
     ExportBert01Csv(file, record, version);
     ExportX31EnlCsv(file, record, version);
+    buffered.Flush();
     CloseHandle(file);
     AccessTexts texts;
     AccessFillFromContainer(texts, record, container);

@@ -49,6 +49,7 @@ void DecodeAndExport(const FuzzRecord& r) {
     }
     const LqSummary summary = DecodeLqSummary(reader, stored);
     HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file != INVALID_HANDLE_VALUE) {
         WriteLqSummaryCsv(file, summary);
         WriteLqSymmetryCsv(file, DecodeLqSymmetry(reader, stored));
@@ -64,6 +65,7 @@ void DecodeAndExport(const FuzzRecord& r) {
                 LqReceiveXText(receive.xAxis, n);
                 LqReceiveValueText(receive.attenuation[n]);
             }
+        buffered.Flush();
         CloseHandle(file);
     }
     // The intake's conversion of a flagged type-101 record, on a copy.

@@ -110,9 +110,11 @@ void WlanRetyped(const FuzzRecord& record) {
             for (unsigned i = 0; i < kWlanSpectrumPoints; ++i)
                 WlanSpectrumFrequencyText(sweep, i), WlanSpectrumGraphValue(sweep.levels[0][i]);
         HANDLE file = OpenNullOutput();
+        CCsvWriteBuffer buffered(file);
         if (file == INVALID_HANDLE_VALUE) continue;
         for (auto exporter : {ExportWlanScanListsCsv, ExportWlanScopeInfoCsv, ExportWlanSpectrumCsv})
             exporter(file, copy.Record(), copy.version);
+        buffered.Flush();
         CloseHandle(file);
     }
 }
@@ -136,6 +138,7 @@ void DecodeAndExport(const FuzzRecord& record) {
             convert(body);
         }
     HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     VirtualLine(record, file);
     if (file == INVALID_HANDLE_VALUE) return;
     for (auto exporter : {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv,
@@ -144,6 +147,7 @@ void DecodeAndExport(const FuzzRecord& record) {
                           ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv})
         exporter(file, record.Record(), record.version);
     ExportVoipLineConfigCsv(file, record.Record(), record.version);
+    buffered.Flush();
     CloseHandle(file);
 }
 

@@ -154,6 +154,7 @@ void DecodeAndExport(const FuzzRecord& r) {
     std::vector<ShdslExCapRow> caps;
     DecodeShdslExCapList(r.Record(), r.version, &caps);
     HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file == INVALID_HANDLE_VALUE) return;
     int tones = 0;
     WritePairSumCsv(file, r.Record(), r.version);
@@ -165,6 +166,7 @@ void DecodeAndExport(const FuzzRecord& r) {
     WriteShdslEocCsv(file, r.Record(), r.version);
     WriteShdslExCapListCsv(file, r.Record(), r.version);
     VdslCommonParts(r, file);
+    buffered.Flush();
     CloseHandle(file);
     if (tones < 0 || tones > 8192) std::abort();
 }
@@ -182,9 +184,11 @@ void PhysConfigAndModemFinder(const FuzzRecord& r) {
     for (const ModemFinderSet& set : DecodeModemFinder(body, type))
         if (set.found && type != 500) std::abort();
     HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file == INVALID_HANDLE_VALUE) return;
     WriteXdslPhysConfigCsv(file, r.Record(), r.version);
     WriteModemFinderCsv(file, r.Record(), r.version);
+    buffered.Flush();
     CloseHandle(file);
 }
 

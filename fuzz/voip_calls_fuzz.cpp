@@ -71,12 +71,14 @@ void DecodeAndExport(const FuzzRecord& record) {
     for (size_t at : {size_t(1), size_t(4)})
         AddSipLogRows(log, r, at, reference, 2, attention);
     HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file == INVALID_HANDLE_VALUE) return;
     for (size_t at : {size_t(1), size_t(4)})
         WriteCsvSipLog(file, r, at, reference);
     for (auto exporter : {ExportVoipMosCsv, ExportVoipRtpCsv, ExportVoipRtcpCsv, ExportVoipCallDataCsv,
                           ExportVoipLineResultCsv, ExportVoipRegistrationCsv})
         exporter(file, record.Record(), record.version);
+    buffered.Flush();
     CloseHandle(file);
 }
 
