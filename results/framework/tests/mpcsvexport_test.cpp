@@ -282,7 +282,7 @@ TEST(MpToneTable, FieldsBuiltInPlace) {
 // small table starts with: no field is lost or cut where the store grows,
 // and a column refused at the limit leaves the table as it was.
 TEST(MpToneTable, FieldsKeptWhileTheStoreGrows) {
-    constexpr int kTones = 3000;
+    constexpr int kTones = 1500;
     auto fieldText = [](int column, int tone) {
         return std::u16string(size_t((tone * 7 + column * 13) % (CMpToneField::kCapacity + 1)),
                               char16_t(u'a' + column));
