@@ -25,12 +25,13 @@
 #include "dmtscope_data.h"
 #include "dynconf_data.h"
 #include "evaluation_data.h"
-#include "tonecontents_data.h"
 #include "measprot.h"
 #include "mptonetable.h"
+#include "null_output.h"
 #include "pertone_data.h"
 #include "record_input.h"
 #include "resultblock_data.h"
+#include "tonecontents_data.h"
 
 #include <cstdint>
 #include <iterator>
@@ -43,13 +44,6 @@ const WORD kTypes[] = {23,  25,  29,  35,  41,  63,  67,  76,  87,  106, 112, 11
                        110, 115, 121, 147, 150, 42,  53,  56,  75,  84,  90,  94,  102, 117,
                        135, 55,  100, 140, 60,  50,  270, 272, 517, 485, 518, 146, 159, 286};
 static_assert(std::size(kTypes) <= 64, "the type is chosen by six bits");
-
-// The exporters write to the null device: every write succeeds and is
-// dropped.
-HANDLE OpenOutput() {
-    return CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
-}
 
 // Every decoder on a view under the chosen type: each must stay inside the
 // view whatever it holds.
@@ -76,13 +70,15 @@ void DecodeEverything(IsdnBytes view, WORD type) {
 }
 
 void ExportEverything(IsdnBytes view, WORD typeWord) {
-    HANDLE file = OpenOutput();
+    HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file == INVALID_HANDLE_VALUE) return;
     int tones = 0;
     ExportAdslCommonCsv(view, WORD(typeWord & 0x7FFF), file, &tones);
     ExportAdslCommonCsv(view, typeWord, file, &tones);
     ExportAdslResultBlock(view, ResultVersion(view), view.Byte(1), file);
     if (view.Has(0, 7)) ExportAdslMacAddress(view.data, file);
+    buffered.Flush();
     CloseHandle(file);
 }
 
@@ -97,12 +93,14 @@ void SettingsAndAtm(IsdnBytes view, const FuzzRecord& r, WORD type) {
     }
     DecodeAtmBert(view);
     AtmStatisticsGrid(view, 272);
-    HANDLE file = OpenOutput();
+    HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file == INVALID_HANDLE_VALUE) return;
     WriteAdslDynConfCsv(file, r.Record(), r.version);
     WriteAtmBertCsv(file, r.Record(), r.version);
     WriteAtmPingCsv(file, r.Record(), r.version);
     WriteAtmStatisticsCsv(file, r.Record(), r.version);
+    buffered.Flush();
     CloseHandle(file);
 }
 
@@ -139,13 +137,15 @@ void PerTone(IsdnBytes view, WORD typeWord) {
 // The DMT capture under the chosen type: decoded, every point's level
 // texts, and the CSV section.
 void DmtScope(IsdnBytes view, WORD typeWord) {
-    HANDLE file = OpenOutput();
+    HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     const DmtScopeData data = DecodeDmtScope(view, typeWord);
     for (int i = -1; i <= data.points; ++i)
         for (int k = -1; k <= 3; ++k)
             DmtLevelText(data, k, i);
     if (file != INVALID_HANDLE_VALUE) {
         WriteDmtScopeCsv(file, view, typeWord);
+        buffered.Flush();
         CloseHandle(file);
     }
 }

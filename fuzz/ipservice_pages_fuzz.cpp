@@ -8,7 +8,7 @@
 #include "hmp5.h"
 #include "iptestcommon.h"
 #include "netscan_data.h"
-#include "output_file.h"
+#include "null_output.h"
 #include "record_choice.h"
 #include "servicetests_data.h"
 #include "speedtests_data.h"
@@ -113,14 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         container.AddReceivedV5(stream.data(), int(stream.size()));
     container.SetVersion(BYTE(version));
-    static const FuzzOutputFile output("ipservice_pages_fuzz");
-    HANDLE file = output.Open();
+    HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     BYTE* record = container.GetRecordCount() > 0 ? container.NextRecord(nullptr) : nullptr;
     if (record) {
         const IpBytes recordBody = IpRecordBody(record, container.GetVersion());
         DecodeEverything(recordBody, IpWholeType(record));
         if (file != INVALID_HANDLE_VALUE) ExportEverything(file, recordBody, IpWholeType(record));
     }
+    buffered.Flush();
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     qx::TakeRecordedBeeps();
     return 0;

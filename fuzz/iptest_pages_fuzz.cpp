@@ -13,17 +13,17 @@
 #include "ethloop_data.h"
 #include "hmp5.h"
 #include "ifstats_data.h"
-#include "output_file.h"
-#include "record_choice.h"
 #include "interop_data.h"
 #include "iptestcommon.h"
 #include "iptv_data.h"
 #include "iptvscan_data.h"
 #include "mdi_data.h"
 #include "measprot.h"
+#include "null_output.h"
 #include "pesq_data.h"
 #include "ping_data.h"
 #include "ppptrace_data.h"
+#include "record_choice.h"
 #include "serviceend_data.h"
 #include "traceroute_data.h"
 #include "trafficgen_data.h"
@@ -176,14 +176,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         container.AddReceivedV5(stream.data(), int(stream.size()));
     container.SetVersion(BYTE(version));
-    static const FuzzOutputFile output("iptest_pages_fuzz");
-    HANDLE file = output.Open();
+    HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     BYTE* record = nullptr;
     for (int i = 0, n = container.GetRecordCount(); i < n; ++i) {
         record = container.NextRecord(record);
         if (!record) break;
         if (file != INVALID_HANDLE_VALUE) ExportEverything(file, record, container);
     }
+    buffered.Flush();
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     OlderProtocol(data, size);
     qx::TakeRecordedBeeps();

@@ -12,12 +12,12 @@
 #include "diversions_data.h"
 #include "features_data.h"
 #include "hmp5.h"
-#include "output_file.h"
-#include "record_choice.h"
 #include "l1status_data.h"
 #include "measprot.h"
 #include "msn_data.h"
+#include "null_output.h"
 #include "oldbert_data.h"
+#include "record_choice.h"
 #include "services_data.h"
 #include "voltage_data.h"
 #include "x31_data.h"
@@ -34,11 +34,6 @@ namespace {
 
 const WORD kTypes[] = {2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 14, 16, 17, 18, 19,  20,
                        21, 22, 24, 26, 27, 28, 30, 32, 33, 34, 37, 52, 54, 61, 99, 193, 197};
-
-HANDLE OpenOutput() {
-    static FuzzOutputFile output("isdn_pages_fuzz");
-    return output.Open();
-}
 
 void PutW(std::vector<BYTE>& b, WORD v) {
     b.push_back(BYTE(v));
@@ -125,7 +120,8 @@ void DecodeEverything(IsdnBytes body, int type) {
 }
 
 void ExportEverything(const tagMpRecord* record, CHmp5& container) {
-    HANDLE file = OpenOutput();
+    HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file == INVALID_HANDLE_VALUE) return;
     const BYTE version = container.GetVersion();
     ExportAccess02Csv(file, record, version);
@@ -139,6 +135,7 @@ void ExportEverything(const tagMpRecord* record, CHmp5& container) {
     ExportX31Csv(file, record, version);
     ExportBert01Csv(file, record, version);
     ExportX31EnlCsv(file, record, version);
+    buffered.Flush();
     CloseHandle(file);
     AccessTexts texts;
     AccessFillFromContainer(texts, record, container);

@@ -13,6 +13,7 @@
 #include "lqreceive_data.h"
 #include "lqsummary_data.h"
 #include "lqsymmetry_data.h"
+#include "null_output.h"
 #include "record_input.h"
 #include "scope_data.h"
 #include "tdr_data.h"
@@ -34,11 +35,6 @@ const TonePage kPages[] = {TonePage::LqBits,  TonePage::LqSnr,   TonePage::LqQln
                            TonePage::LqHlog,  TonePage::LqLcl,   TonePage::VdslBits,
                            TonePage::VdslSnr, TonePage::VdslQln, TonePage::VdslHlog};
 
-HANDLE OpenOutput() {
-    return CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
-}
-
 void DecodeAndExport(const FuzzRecord& r) {
     const CMpRecordReader reader(r.bytes.data(), r.version);
     const WORD stored = MpGetWord(r.bytes.data() + 2);
@@ -52,7 +48,8 @@ void DecodeAndExport(const FuzzRecord& r) {
         AppendRecordToneColumns(page, table, r.bytes.data(), r.version);
     }
     const LqSummary summary = DecodeLqSummary(reader, stored);
-    HANDLE file = OpenOutput();
+    HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file != INVALID_HANDLE_VALUE) {
         WriteLqSummaryCsv(file, summary);
         WriteLqSymmetryCsv(file, DecodeLqSymmetry(reader, stored));
@@ -68,6 +65,7 @@ void DecodeAndExport(const FuzzRecord& r) {
                 LqReceiveXText(receive.xAxis, n);
                 LqReceiveValueText(receive.attenuation[n]);
             }
+        buffered.Flush();
         CloseHandle(file);
     }
     // The intake's conversion of a flagged type-101 record, on a copy.

@@ -12,6 +12,7 @@
 #include "iptv/iptvqos_data.h"
 #include "iptv/iptvstats_data.h"
 #include "iptv/iptvtest_data.h"
+#include "null_output.h"
 #include "record_input.h"
 #include "vlan/vlan_data.h"
 #include "voip/voiplineconfig_data.h"
@@ -40,13 +41,6 @@ const WORD kTypes[] = {312, 378, 379, 451, 452, 456, 501, 297, 534, 295, 533, 30
                        // byte 0 picks one of at most 64 types.
                        77, 93, 97, 105, 119, 138, 161, 274, 292, 324, 331, 347, 358, 374, 387, 514, 525, 418,
                        462, 482, 502, 508, 557};
-
-// The exporters write to the null device: every write succeeds and is
-// dropped.
-HANDLE OpenOutput() {
-    return CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
-}
 
 void Decode(const CMpRecordReader& r) {
     DecodeVoipQosConfig(r);
@@ -115,10 +109,12 @@ void WlanRetyped(const FuzzRecord& record) {
         if (LoadWlanSpectrum(r, sweep))
             for (unsigned i = 0; i < kWlanSpectrumPoints; ++i)
                 WlanSpectrumFrequencyText(sweep, i), WlanSpectrumGraphValue(sweep.levels[0][i]);
-        HANDLE file = OpenOutput();
+        HANDLE file = OpenNullOutput();
+        CCsvWriteBuffer buffered(file);
         if (file == INVALID_HANDLE_VALUE) continue;
         for (auto exporter : {ExportWlanScanListsCsv, ExportWlanScopeInfoCsv, ExportWlanSpectrumCsv})
             exporter(file, copy.Record(), copy.version);
+        buffered.Flush();
         CloseHandle(file);
     }
 }
@@ -141,7 +137,8 @@ void DecodeAndExport(const FuzzRecord& record) {
             CMpByteSwapper body(copy.data(), copy.size());
             convert(body);
         }
-    HANDLE file = OpenOutput();
+    HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     VirtualLine(record, file);
     if (file == INVALID_HANDLE_VALUE) return;
     for (auto exporter : {ExportVoipQosConfigCsv, ExportVoipQosResultCsv, ExportVoipOverviewCsv,
@@ -150,6 +147,7 @@ void DecodeAndExport(const FuzzRecord& record) {
                           ExportIptvPidCsv, ExportWlanConnectionCsv, ExportWlanScanCsv})
         exporter(file, record.Record(), record.version);
     ExportVoipLineConfigCsv(file, record.Record(), record.version);
+    buffered.Flush();
     CloseHandle(file);
 }
 

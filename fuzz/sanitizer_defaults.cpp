@@ -27,8 +27,12 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
 // allocated by the thousand per input, and the fill took a fifth of the
 // time. The first 512 bytes of a block still get it, the fields of nearly
 // every object.
+// Freed blocks wait in a quarantine of 64 MB, not 256, before they are used
+// again: a use after free is still caught across many inputs, and the
+// inputs' blocks come from memory already mapped instead of pages mapped and
+// cleared anew, which took a third of the time of the page targets.
 extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
-    return "max_malloc_fill_size=512";
+    return "max_malloc_fill_size=512:quarantine_size_mb=64";
 }
 
 #ifdef QX_FUZZ_ARTIFACT_DIR

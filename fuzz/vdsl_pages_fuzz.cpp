@@ -11,6 +11,7 @@
 #include "echotest_data.h"
 #include "graphtrace_data.h"
 #include "modemfinder_data.h"
+#include "null_output.h"
 #include "pairresult_data.h"
 #include "pairsum_data.h"
 #include "record_input.h"
@@ -20,8 +21,8 @@
 #include "shdsl/shdslpair_data.h"
 #include "statistics_data.h"
 #include "vdsl02_data.h"
-#include "vdslex2common_data.h"
 #include "vdsl92_data.h"
+#include "vdslex2common_data.h"
 #include "xdslconfig_data.h"
 #include "xdslphys_data.h"
 
@@ -67,9 +68,13 @@ void TonePagesAndEcho(const FuzzRecord& r) {
     const EchoRecord echo = DecodeEchoRecord(reader, stored);
     const ToneGraphData graph = EchoGraph(echo);
     if (graph.tones != (echo.loaded ? kEchoPoints : 0)) std::abort();
+    // In memory where the system has a memory file system: the save syncs
+    // its file, which on a disk costs more than the rest of the input.
     static const std::filesystem::path folder = [] {
-        std::filesystem::path p =
-            std::filesystem::temp_directory_path() / ("vdsl_pages_fuzz." + std::to_string(::getpid()));
+        std::error_code error;
+        const std::filesystem::path shm = "/dev/shm";
+        std::filesystem::path p = (std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path()) /
+                                  ("vdsl_pages_fuzz." + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
         return p;
     }();
@@ -81,13 +86,6 @@ void TonePagesAndEcho(const FuzzRecord& r) {
             EchoSampleText(echo.curves[1].samples[i]);
         }
     EchoCauseText(echo.curves[1].cause);
-}
-
-// The exporters write to the null device: every write succeeds and is
-// dropped.
-HANDLE OpenOutput() {
-    return CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
 }
 
 void Convert(const FuzzRecord& r) {
@@ -155,7 +153,8 @@ void DecodeAndExport(const FuzzRecord& r) {
     ShdslCapListRows(whole.Sub(126, 125), 125);
     std::vector<ShdslExCapRow> caps;
     DecodeShdslExCapList(r.Record(), r.version, &caps);
-    HANDLE file = OpenOutput();
+    HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file == INVALID_HANDLE_VALUE) return;
     int tones = 0;
     WritePairSumCsv(file, r.Record(), r.version);
@@ -167,6 +166,7 @@ void DecodeAndExport(const FuzzRecord& r) {
     WriteShdslEocCsv(file, r.Record(), r.version);
     WriteShdslExCapListCsv(file, r.Record(), r.version);
     VdslCommonParts(r, file);
+    buffered.Flush();
     CloseHandle(file);
     if (tones < 0 || tones > 8192) std::abort();
 }
@@ -183,10 +183,12 @@ void PhysConfigAndModemFinder(const FuzzRecord& r) {
     if (rows > 64) std::abort();
     for (const ModemFinderSet& set : DecodeModemFinder(body, type))
         if (set.found && type != 500) std::abort();
-    HANDLE file = OpenOutput();
+    HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file == INVALID_HANDLE_VALUE) return;
     WriteXdslPhysConfigCsv(file, r.Record(), r.version);
     WriteModemFinderCsv(file, r.Record(), r.version);
+    buffered.Flush();
     CloseHandle(file);
 }
 

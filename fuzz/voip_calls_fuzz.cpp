@@ -7,6 +7,7 @@
 //
 // Input: byte 0 chooses the version (bit 0), the flag (bit 1) and the type
 // (bits 2 to 7); the rest is the body.
+#include "null_output.h"
 #include "record_input.h"
 #include "voip/siplog_data.h"
 #include "voip/sipregistration_data.h"
@@ -24,13 +25,6 @@ namespace {
 
 const WORD kTypes[] = {123, 375, 80, 124, 376, 125, 377, 79, 109, 127, 359,
                        388, 454, 78, 98,  108, 136, 268, 330, 463, 484};
-
-// The exporters write to the null device: every write succeeds and is
-// dropped.
-HANDLE OpenOutput() {
-    return CreateFileW(u"/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
-}
 
 void DecodeAndExport(const FuzzRecord& record) {
     const CMpRecordReader r(record.bytes.data(), record.version);
@@ -76,13 +70,15 @@ void DecodeAndExport(const FuzzRecord& record) {
     log.columns = 3;
     for (size_t at : {size_t(1), size_t(4)})
         AddSipLogRows(log, r, at, reference, 2, attention);
-    HANDLE file = OpenOutput();
+    HANDLE file = OpenNullOutput();
+    CCsvWriteBuffer buffered(file);
     if (file == INVALID_HANDLE_VALUE) return;
     for (size_t at : {size_t(1), size_t(4)})
         WriteCsvSipLog(file, r, at, reference);
     for (auto exporter : {ExportVoipMosCsv, ExportVoipRtpCsv, ExportVoipRtcpCsv, ExportVoipCallDataCsv,
                           ExportVoipLineResultCsv, ExportVoipRegistrationCsv})
         exporter(file, record.Record(), record.version);
+    buffered.Flush();
     CloseHandle(file);
 }
 

@@ -51,8 +51,19 @@ int MpClampToneCount(int count) {
 CMpToneTable::CMpToneTable(int toneCount)
     : m_nTones(MpClampToneCount(toneCount)), m_nLength(BaseLength(m_nTones)) {}
 
+void CMpToneTable::Reserve(size_t units, size_t kept) {
+    units = std::min(units, kCapacity);
+    if (units <= m_nRoom) return;
+    // Small tables start at a few thousand units; from there the room
+    // doubles.
+    const size_t room = std::min(std::max({units, 2 * m_nRoom, size_t(4096)}), kCapacity);
+    std::unique_ptr<char16_t[]> store(new char16_t[room]);
+    if (kept) CopyUnits(m_store.get(), kept, store.get());
+    m_store = std::move(store);
+    m_nRoom = room;
+}
+
 template <class FieldOf> BOOL CMpToneTable::AppendFields(const CString& heading, FieldOf&& fieldOf) {
-    if (!m_store) m_store.reset(new char16_t[kCapacity]);
     Column column{uint32_t(m_nStored), {}};
     column.ends.reserve(size_t(m_nTones) + 1);
     size_t length = m_nLength;
@@ -69,6 +80,7 @@ template <class FieldOf> BOOL CMpToneTable::AppendFields(const CString& heading,
     };
     auto copy = [&](const char16_t* text, size_t count) {
         if (count > kCapacity - stored) return false;
+        Reserve(stored + count, stored);
         CopyUnits(text, count, m_store.get() + stored);
         return keep(count);
     };
@@ -93,6 +105,9 @@ BOOL CMpToneTable::AppendColumn(const CString& heading, const std::function<CStr
 BOOL CMpToneTable::AppendFieldColumn(const CString& heading,
                                      const std::function<void(int tone, CMpToneField& field)>& value) {
     return AppendFields(heading, [&](int tone, auto&, auto& keep, size_t stored) {
+        // Room for the longest field, so that the store does not move while
+        // the field is built in it.
+        Reserve(stored + CMpToneField::kCapacity, stored);
         CMpToneField field(m_store.get() + stored, kCapacity - stored);
         if (value) value(tone, field);
         return keep(field.Length());

@@ -111,11 +111,17 @@ private:
 
     int m_nTones;
     size_t m_nLength; // of the joined text
-    // The fields of every column, in column order, m_nStored units of them.
-    // They take less room than the joined text, so kCapacity units are taken
-    // once (left uninitialised) and the store never moves: growing column by
-    // column would copy the text again and again.
+    // Makes the store hold at least units (at most kCapacity), keeping its
+    // first kept units.
+    void Reserve(size_t units, size_t kept);
+
+    // The fields of every column, in column order, m_nStored units of them,
+    // in a store of m_nRoom units (left uninitialised). The fields take less
+    // room than the joined text; the store doubles as they need, so a table
+    // of few tones takes little memory and a large one copies each unit only
+    // a few times.
     std::unique_ptr<char16_t[]> m_store;
+    size_t m_nRoom = 0;
     size_t m_nStored = 0;
     std::vector<Column> m_columns;
     mutable std::u16string m_text;

@@ -9,6 +9,7 @@
 #include "spreadsheet.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Labels of the IP address block's row.
@@ -113,7 +114,7 @@ void IpItems::Add(const CString& label, const CString& value, const CString& uni
         item.value = value;
         item.unit = unit;
     }
-    m_items.push_back(item);
+    m_items.push_back(std::move(item));
 }
 
 void IpItems::AddEmptyRow() {

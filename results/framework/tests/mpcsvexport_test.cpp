@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace mptest;
 
@@ -274,6 +275,49 @@ TEST(MpToneTable, FieldsBuiltInPlace) {
     const std::u16string before = big.GetText();
     EXPECT_FALSE(big.AppendFieldColumn(u"X", [](int, CMpToneField& field) { field.Append(u'1'); }));
     EXPECT_EQ(big.GetText(), before);
+}
+
+// Columns of both kinds, fields of every length up to a field's capacity,
+// appended one after another until the fields fill many times the room a
+// small table starts with: no field is lost or cut where the store grows,
+// and a column refused at the limit leaves the table as it was.
+TEST(MpToneTable, FieldsKeptWhileTheStoreGrows) {
+    constexpr int kTones = 1500;
+    auto fieldText = [](int column, int tone) {
+        return std::u16string(size_t((tone * 7 + column * 13) % (CMpToneField::kCapacity + 1)),
+                              char16_t(u'a' + column));
+    };
+    CMpToneTable table(kTones);
+    std::vector<std::u16string> lines(kTones + 1);
+    lines[0] = u"Ton;";
+    for (int tone = 1; tone <= kTones; ++tone) {
+        const std::string digits = std::to_string(tone) + ";";
+        lines[size_t(tone)] = std::u16string(digits.begin(), digits.end());
+    }
+    for (int column = 0; column < 8; ++column) {
+        const std::u16string heading(1, char16_t(u'A' + column));
+        if (column % 2)
+            ASSERT_TRUE(table.AppendFieldColumn(heading.c_str(), [&](int tone, CMpToneField& field) {
+                const std::u16string text = fieldText(column, tone);
+                field.Append(text.data(), text.size());
+            }));
+        else
+            ASSERT_TRUE(table.AppendColumn(heading.c_str(), [&](int tone) {
+                return CString(fieldText(column, tone).c_str());
+            }));
+        lines[0] += heading + u";";
+        for (int tone = 1; tone <= kTones; ++tone)
+            lines[size_t(tone)] += fieldText(column, tone) + u";";
+    }
+    std::u16string expected;
+    for (const std::u16string& line : lines)
+        expected += line + u"\n";
+    EXPECT_EQ(table.GetText(), expected);
+    EXPECT_TRUE(table.HoldsValuesPast(kTones - 1));
+
+    const std::u16string huge(CMpToneTable::kCapacity, u'z');
+    EXPECT_FALSE(table.AppendColumn(u"Z", [&](int tone) { return tone == 1 ? CString(huge.c_str()) : CString(); }));
+    EXPECT_EQ(table.GetText(), expected);
 }
 
 // An export hands the table on in pieces: together they are the joined text,

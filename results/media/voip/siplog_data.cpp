@@ -89,12 +89,13 @@ constexpr UINT kLogDataError = 60299, kNoLogData = 60298, kAttention = 60300;
 } // namespace
 
 CString GetSipResponseText(WORD code) {
-    CString reason = MpLoadString(59490);
+    CString reason;
     for (const auto& r : kResponses)
         if (r.code == code) {
             reason = r.reason;
             break;
         }
+    if (reason.IsEmpty()) reason = MpLoadString(59490);
     CString text;
     text.Format(u"Response: %u  [%s]", unsigned(code), reason.GetString());
     return text;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -202,10 +203,10 @@ void SuiteRows(IsdnGrid& grid, WORD network, const EntryTexts& e) {
     }
 }
 
-IsdnGrid Sized(IsdnGrid grid, size_t rows) {
+void Grow(IsdnGrid& grid, size_t rows) {
+    grid.rows.reserve(grid.rows.size() + rows);
     for (size_t i = 0; i < rows; ++i)
         grid.AddRow();
-    return grid;
 }
 
 // The label without its final colon, then " n"; with keepColon the label as
@@ -352,10 +353,10 @@ std::array<IsdnGrid, 3> WlanScanGrids(const WlanScanWork& work) {
             : MediaGrid({Text(59466), Text(59467)});
     if (work.removed) {
         AddMediaRow(networks, {CString(), Text(6910)});
-        return {networks, aps, details};
+        return {std::move(networks), std::move(aps), std::move(details)};
     }
-    networks = Sized(networks, work.networkCount);
-    aps = Sized(aps, work.entryCount);
+    Grow(networks, work.networkCount);
+    Grow(aps, work.entryCount);
     if (l.form == WlanScanForm::Heads) {
         size_t networkRow = 1, apRow = 1;
         for (size_t h = 0; h < work.entryCount; ++h) {
@@ -383,7 +384,7 @@ std::array<IsdnGrid, 3> WlanScanGrids(const WlanScanWork& work) {
                 SuiteRows(details, WlanEntryNetwork(work, i), Entry(work, i));
         }
     }
-    return {networks, aps, details};
+    return {std::move(networks), std::move(aps), std::move(details)};
 }
 
 BOOL ExportWlanScanListsCsv(HANDLE file, const tagMpRecord* record, BYTE version) {
