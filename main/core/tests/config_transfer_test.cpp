@@ -8,6 +8,7 @@
 #include "simprocess.h"
 #include "testerdlgs.h"
 #include "trace_fixture.h"
+#include "transfer_window_ids.h"
 
 #include <GridCtrl.h>
 
@@ -17,10 +18,8 @@ namespace config_transfer_test {
 namespace {
 
 namespace tk = qx::testkit;
+using namespace transfer_window;
 
-constexpr int kConfigWindow = 273;
-constexpr int kFileGrid = 1252;
-constexpr int kReceiveCurrent = 1411;
 constexpr int kCloseButton = 2;
 
 class ConfigTransferTest : public TraceFixture {

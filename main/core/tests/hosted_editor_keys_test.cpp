@@ -7,6 +7,7 @@
 
 #include "hcfg_editor_steps.h"
 #include "resource.h"
+#include "transfer_window_ids.h"
 
 #include <GridCtrl.h>
 
@@ -20,10 +21,8 @@ namespace hosted_editor_keys_test {
 namespace {
 
 namespace tk = qx::testkit;
+using namespace transfer_window;
 
-constexpr int kConfigWindow = 273;
-constexpr int kFileGrid = 1252;
-constexpr int kEditButton = 1266;
 
 std::vector<BYTE> ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
