@@ -6,6 +6,7 @@
 #include "display/sdl_bell.h"
 #include "display/sdl_keys.h"
 #include "display/sdl_window_manager.h"
+#include "display/sdl_x11_keys.h"
 #include "display/wm_hittest.h"
 #include "ui/backend.h"
 #include "ui/dialogs.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <unordered_map>
@@ -111,9 +113,14 @@ public:
                 windows_.erase(it);
                 frames_.erase(top);
             }
-            const bool hadFocus = SDL_GetKeyboardFocus() == win;
+            if (SDL_GetKeyboardFocus() == win) HandFocusOn(top, owner);
+            // Keys X sent to the window may still wait in the connection, and
+            // SDL drops those of a window it no longer knows: hidden, the
+            // window gets nothing more, and SDL queues what it got before
+            // the window goes.
+            SDL_HideWindow(win);
+            ReadXEventsOf(win);
             SDL_DestroyWindow(win);
-            if (hadFocus) HandFocusOn(top, owner);
         });
     }
 
@@ -126,9 +133,8 @@ public:
             if (!win) return;
             if (!show) {
                 showEcho_.erase(top);
-                const bool hadFocus = SDL_GetKeyboardFocus() == win;
+                if (SDL_GetKeyboardFocus() == win) HandFocusOn(top, owner);
                 SDL_HideWindow(win);
-                if (hadFocus) HandFocusOn(top, owner);
                 return;
             }
             // Without a window manager SDL gives every window it shows the
@@ -211,6 +217,7 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e))
             Handle(e);
+        LetGoUnreportedKey();
         KeepPointer();
         FollowFocusAway();
     }
@@ -352,16 +359,17 @@ private:
         pending_.push_back(std::move(f));
     }
 
-    // The keyboard focus left with a window that went away: without a
-    // window manager nobody would take it, so the active window gets it.
-    // A window that was itself the active one (a dialog closing) hands the
-    // activation on only after the back end hid it, so the focus follows at
-    // the next look at the events; until then the window's owner holds it
-    // where no window manager does, so that keys typed meanwhile still come
-    // to the program (X sends keys without a focus nowhere).
+    // The keyboard focus is about to leave with a window that is hidden or
+    // goes away. X would let it fall to no window until the window manager
+    // (if any) gives it to the next one, and keys typed meanwhile would come
+    // to nobody: the window's owner takes it first. Without a window manager
+    // nobody else would move it on, so the active window gets it: a window
+    // that was itself the active one (a dialog closing) hands the activation
+    // on only after the back end hid it, so this follows at the next look at
+    // the events.
     void HandFocusOn(HWND leaving, HWND owner) {
         if (SDL_Window* ownerWin = owner ? WindowOf(owner) : nullptr;
-            ownerWin && !IsManaged(owner) && (SDL_GetWindowFlags(ownerWin) & SDL_WINDOW_SHOWN) &&
+            ownerWin && (SDL_GetWindowFlags(ownerWin) & SDL_WINDOW_SHOWN) &&
             !(SDL_GetWindowFlags(ownerWin) & (SDL_WINDOW_TOOLTIP | SDL_WINDOW_POPUP_MENU)))
             SDL_SetWindowInputFocus(ownerWin);
         std::lock_guard<std::mutex> g(lock_);
@@ -589,8 +597,16 @@ private:
             qx::ui::InjectChar(s[i]);
     }
 
-    void Key(const SDL_KeyboardEvent& k, bool down) {
+    // A key as SDL reports it; x: the X event it came from, when SDL handed
+    // that on (none for a key SDL made up, such as the releases it reports
+    // when a window loses or gains the focus).
+    void Key(const SDL_KeyboardEvent& k, bool down, const XKeyNote* x) {
         UINT vk = VirtualKeyOf(k.keysym);
+        Uint16 mod = k.keysym.mod;
+        if (x) {
+            mod = ModifiersAsHeld(mod, x->held);
+            HoldModifiers(mod, vk);
+        }
         if (!vk) return;
         if (!down) {
             qx::ui::InjectKey(vk, false);
@@ -598,7 +614,7 @@ private:
         }
         // A key that types comes with its text right after it: the key
         // carries the character the layout gave, not the US one.
-        bool plain = !(k.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+        bool plain = !(mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
         SDL_Event text;
         if (plain && MakesText(vk) &&
             SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
@@ -611,7 +627,7 @@ private:
         // layout's character (for a menu's mnemonic) and the text X sends
         // with it is dropped, else it would reach the menu the key opened.
         // The right Alt may be the layout's AltGr and keeps its text.
-        const bool menuAlt = (k.keysym.mod & KMOD_LALT) && !(k.keysym.mod & (KMOD_CTRL | KMOD_RALT | KMOD_GUI));
+        const bool menuAlt = (mod & KMOD_LALT) && !(mod & (KMOD_CTRL | KMOD_RALT | KMOD_GUI));
         if (menuAlt && MakesText(vk) &&
             SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
             std::u16string s = qx::FromUtf8(text.text.text);
@@ -619,6 +635,37 @@ private:
             return;
         }
         qx::ui::InjectKey(vk, true);
+    }
+
+    // Brings the layer's Shift, Ctrl and Alt in line with the modifiers
+    // held for a key, before the key: GetKeyState and the accelerators then
+    // see what X saw. The key's own modifier is left to the key.
+    static void HoldModifiers(Uint16 mod, UINT vk) {
+        const struct {
+            UINT vk;
+            Uint16 mask;
+        } modifiers[] = {{VK_SHIFT, KMOD_SHIFT}, {VK_CONTROL, KMOD_CTRL}, {VK_MENU, KMOD_ALT}};
+        for (const auto& m : modifiers) {
+            if (m.vk == vk) continue;
+            const bool want = (mod & m.mask) != 0, held = GetAsyncKeyState((int)m.vk) < 0;
+            if (want != held) qx::ui::InjectKey(m.vk, want);
+        }
+    }
+
+    // The X key event announced last, when SDL reported no key for it: a
+    // modifier let go that SDL already took for released (having re-read
+    // the keyboard when a window gained or lost the focus) is let go in the
+    // layer too, else it would stay held until the next key.
+    void LetGoUnreportedKey() {
+        if (!xKey_) return;
+        const XKeyNote x = *xKey_;
+        xKey_.reset();
+        if (x.press) return;
+        const unsigned released = ModifiersOfKey(x);
+        const std::pair<unsigned, UINT> modifiers[] = {
+            {kShiftHeld, VK_SHIFT}, {kCtrlHeld, VK_CONTROL}, {kAltHeld, VK_MENU}};
+        for (const auto& [bit, vk] : modifiers)
+            if ((released & bit) && GetAsyncKeyState((int)vk) < 0) qx::ui::InjectKey(vk, false);
     }
 
     void Window(const SDL_WindowEvent& w) {
@@ -689,6 +736,17 @@ private:
     void Handle(const SDL_Event& e) {
         using qx::ui::MouseAction;
         using qx::ui::MouseButton;
+        // SDL hands on an X event before the events it makes of it: a key
+        // event takes the X key event just before it.
+        if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+            const bool down = e.type == SDL_KEYDOWN;
+            std::optional<XKeyNote> x;
+            if (xKey_ && xKey_->press == down) x.swap(xKey_);
+            LetGoUnreportedKey();
+            Key(e.key, down, x ? &*x : nullptr);
+            return;
+        }
+        LetGoUnreportedKey();
         switch (e.type) {
         case SDL_MOUSEMOTION:
             Mouse(e.motion.windowID, e.motion.x, e.motion.y, MouseButton::None, MouseAction::Move);
@@ -710,12 +768,11 @@ private:
                 qx::ui::InjectMouse(pt, MouseButton::None, MouseAction::Wheel, 0, notches * WHEEL_DELTA);
             break;
         }
-        case SDL_KEYDOWN:
-            Key(e.key, true);
+        case SDL_SYSWMEVENT: {
+            XKeyNote x;
+            if (ReadXKey(e.syswm.msg, &x)) xKey_ = x;
             break;
-        case SDL_KEYUP:
-            Key(e.key, false);
-            break;
+        }
         case SDL_TEXTINPUT:
             Text(e.text.text, false);
             break;
@@ -775,6 +832,9 @@ private:
     HWND following_ = nullptr;
     // A window manager framed a window of the program (SDL thread).
     bool managerRuns_ = false;
+    // The X key event SDL handed on last, until SDL's key event for it
+    // (SDL thread).
+    std::optional<XKeyNote> xKey_;
     static constexpr Uint64 kFocusSettleMs = 200;
     static constexpr Uint64 kShowEchoMs = 2000;
     std::u16string clip_;
@@ -827,6 +887,7 @@ bool InstallSdlBackend() {
         qx::SetWorkArea(RECT{usable.x - bounds.x, usable.y - bounds.y, usable.x - bounds.x + usable.w,
                              usable.y - bounds.y + usable.h});
     SDL_StartTextInput();
+    ReceiveXEvents();
     g_backend = new SdlBackend(ThisThread(), screen);
     qx::ui::SetBackend(g_backend);
     return true;
