@@ -661,11 +661,17 @@ private:
         const XKeyNote x = *xKey_;
         xKey_.reset();
         if (x.press) return;
-        const unsigned released = ModifiersOfKey(x);
+        // Only a modifier X held and the layer holds can be the one let go
+        // (which asks X for its modifier map).
         const std::pair<unsigned, UINT> modifiers[] = {
             {kShiftHeld, VK_SHIFT}, {kCtrlHeld, VK_CONTROL}, {kAltHeld, VK_MENU}};
+        unsigned held = 0;
         for (const auto& [bit, vk] : modifiers)
-            if ((released & bit) && GetAsyncKeyState((int)vk) < 0) qx::ui::InjectKey(vk, false);
+            if ((x.held & bit) && GetAsyncKeyState((int)vk) < 0) held |= bit;
+        if (!held) return;
+        const unsigned released = ModifiersOfKey(x) & held;
+        for (const auto& [bit, vk] : modifiers)
+            if (released & bit) qx::ui::InjectKey(vk, false);
     }
 
     void Window(const SDL_WindowEvent& w) {
