@@ -644,7 +644,7 @@ TEST_F(EditorFixture, BrowseChoosesTheFolderWhoseFilesTheTreeShows) {
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0], before[0]);
     EXPECT_EQ(after[1], u"a.hcf");
-    EXPECT_EQ(shown, qx::WinPath(folder.string()) + u"\\");
+    EXPECT_EQ(shown, folder.u16string() + u"/") << "the folder shown with /";
 }
 
 TEST_F(EditorFixture, ConfigureShowsTheOptionsPageInsteadOfTheBlockPage) {
