@@ -238,10 +238,6 @@ void CHcfgDlg::OnOK() {
         // the editor open with its edits.
         if (answer == IDYES && !m_Tree.SaveModifiedRoots()) return;
     }
-    // The options page stores its histories as it goes, which it can only
-    // while its combo boxes still have their lists: the drop-down lists are
-    // owned by this dialog and go before the dialog's own destruction.
-    if (m_Tree.GetSafeHwnd()) m_Tree.ShowDefaultPage(FALSE);
     EndDialog(IDOK);
 }
 
