@@ -1,6 +1,7 @@
 #include "historycombo.h"
 
 #include "win/shell_link.h"
+#include "win/shown_path.h"
 
 #include <shellapi.h>
 
@@ -78,11 +79,12 @@ void CDropComboBox::PreSubclassWindow() {
 }
 
 void CDropComboBox::AddToHistory(const CString& text) {
-    std::vector<CString> entries{text};
+    const CString shown = ShownText(text);
+    std::vector<CString> entries{shown};
     for (int i = 0; i < GetCount(); ++i) {
         CString entry;
         GetLBText(i, entry);
-        if (entry != text) entries.push_back(entry);
+        if (entry != shown) entries.push_back(entry);
     }
     ResetContent();
     for (size_t i = 0; i < entries.size() && (int)i < m_nMaxEntries; ++i)
@@ -90,14 +92,14 @@ void CDropComboBox::AddToHistory(const CString& text) {
 }
 
 int CDropComboBox::FindExact(const CString& text) const {
-    return FindStringExact(-1, text);
+    return FindStringExact(-1, ShownText(text));
 }
 
 CString CDropComboBox::GetSelectedText() const {
     CString text;
     const int index = GetCurSel();
     if (index != CB_ERR) GetLBText(index, text);
-    return text;
+    return StoredText(text);
 }
 
 void CDropComboBox::GetSelectedText(CString& text, int& index) const {
@@ -107,6 +109,7 @@ void CDropComboBox::GetSelectedText(CString& text, int& index) const {
         return;
     }
     GetLBText(index, text);
+    text = StoredText(text);
 }
 
 LRESULT CDropComboBox::OnAddString(WPARAM wParam, LPARAM lParam) {
@@ -119,14 +122,15 @@ LRESULT CDropComboBox::OnInsertString(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CDropComboBox::AddOrInsert(UINT message, WPARAM wParam, LPARAM lParam) {
     const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+    CString shown;
     if (text) {
-        const int existing = FindExact(text);
+        shown = ShownText(text);
+        const int existing = FindStringExact(-1, shown);
         if (existing != CB_ERR) return existing;
     }
     if (m_nMaxEntries > 0 && GetCount() >= m_nMaxEntries) DeleteString(m_nMaxEntries - 1);
-    const LRESULT result = Default();
-    (void)message;
-    (void)wParam;
+    const LRESULT result =
+        DefWindowProc(message, wParam, text ? reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(shown)) : lParam);
     FitDroppedWidth();
     return result;
 }
@@ -150,7 +154,8 @@ void CDropComboBox::OnEditUpdate() {
     GetWindowText(typed);
     const DWORD sel = GetEditSel();
     const int start = LOWORD(sel), end = HIWORD(sel);
-    if (SelectString(-1, typed) == CB_ERR) {
+    // Either separator completes a path.
+    if (SelectString(-1, ShownText(typed)) == CB_ERR) {
         SetWindowText(typed);
         SetEditSel(start, end);
         return;
@@ -185,8 +190,9 @@ void CDropComboBox::DropName(CString name) {
     if (!NameExists(name, &attributes)) return;
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (folder ? !m_bAcceptFolders : !m_bAcceptFiles) return;
-    SetWindowText(name);
-    SetEditSel(name.GetLength(), name.GetLength());
+    const CString shown = ShownText(name);
+    SetWindowText(shown);
+    SetEditSel(shown.GetLength(), shown.GetLength());
 }
 
 // ---- CExDropComboBox --------------------------------------------------------------------
@@ -214,6 +220,7 @@ void CExDropComboBox::NotifyOwner() {
     }
     CString text;
     GetLBText(index, text);
+    text = StoredText(text);
     CWaitCursor wait;
     m_pNotifyWnd->SendMessage(m_nNotifyMessage, reinterpret_cast<WPARAM>(static_cast<LPCWSTR>(text)),
                               (LPARAM)index);
@@ -256,6 +263,7 @@ BOOL CExDropComboBox::SaveHistory(LPCWSTR pszSubKey, LPCWSTR pszBaseName) {
     for (DWORD i = 0; i < count; ++i) {
         CString entry;
         GetLBText((int)i, entry);
+        entry = StoredText(entry);
         ::RegSetValueExW(key, EntryName(pszBaseName, (int)i), 0, REG_SZ,
                          reinterpret_cast<const BYTE*>(static_cast<LPCWSTR>(entry)),
                          (DWORD)((entry.GetLength() + 1) * sizeof(WCHAR)));
@@ -282,6 +290,7 @@ BOOL CFileDropComboBox::IsValidEntry(const CString& text) {
 BOOL CFileDropComboBox::OnDropDown() {
     CString text;
     GetWindowText(text);
+    text = StoredText(text);
     if (IsValidEntry(text)) {
         AppendBackslash(text);
         AddToHistory(text);
@@ -296,4 +305,12 @@ void CFileDropComboBox::SetHistoryPath(CString path) {
     AddToHistory(path);
     SetCurSel(FindExact(path));
     NotifyOwner();
+}
+
+CString CFileDropComboBox::ShownText(const CString& stored) const {
+    return CString(qx::ShownPath(stored.GetString()).c_str());
+}
+
+CString CFileDropComboBox::StoredText(const CString& shown) const {
+    return CString(qx::TypedPath(shown.GetString()).c_str());
 }

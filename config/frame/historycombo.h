@@ -4,6 +4,8 @@
 // CExDropComboBox keeps the history under HKEY_LOCAL_MACHINE and tells an
 // owner window when an entry is chosen: the notify message with the
 // entry's text (wide, valid during the call) and its index.
+// A path history shows its paths with "/" and takes typed ones with either
+// separator; what it stores and hands out keeps the layer's "\".
 #pragma once
 
 #include <afxwin.h>
@@ -11,6 +13,10 @@
 class CDropComboBox : public CComboBox {
 public:
     CDropComboBox() = default;
+
+    // The operations below take and give texts in the stored form; the list
+    // and the edit hold the shown form (ShownText), into which every string
+    // added is turned.
 
     // The text first, then the old entries that differ from it (case
     // sensitive), as many as the maximum allows.
@@ -25,6 +31,11 @@ public:
     // What a drop of this name does: a folder (when folders are accepted) or
     // a regular file (when files are) becomes the text, caret at its end.
     void DropName(CString name);
+
+    // A stored text as the combo shows it, and a shown or typed text as it
+    // is stored; plain text is both.
+    virtual CString ShownText(const CString& stored) const { return stored; }
+    virtual CString StoredText(const CString& shown) const { return shown; }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -76,6 +87,9 @@ public:
     // With a trailing backslash: when that path exists it becomes the first
     // entry, is selected and the owner is told.
     void SetHistoryPath(CString path);
+    // Paths are shown with "/" and stored with "\".
+    CString ShownText(const CString& stored) const override;
+    CString StoredText(const CString& shown) const override;
 };
 
 class CStringDropComboBox : public CExDropComboBox {

@@ -560,6 +560,7 @@ namespace {
 
 constexpr UINT kConfigure = 32779, kSaveAs = 33048, kMenuDiscard = 32780;
 constexpr int kBrowse = 1006, kTreeOption = 1004, kDirectory = 1011;
+const WCHAR kOptionsKey[] = u"SOFTWARE\\Tarvo GmbH Vornel\\Quorix(Plovex)\\3.44.0\\CHcfgDefaultDlg";
 
 std::vector<std::u16string> RootTexts(HWND tree) {
     std::vector<std::u16string> roots;
@@ -607,7 +608,8 @@ TEST_F(EditorFixture, SaveAsWritesTheEditsToTheChosenFileOnly) {
     EXPECT_EQ(saved[changed[1]], 0xCD);
 }
 
-TEST_F(EditorFixture, BrowseChoosesTheFolderWhoseFilesTheTreeShows) {
+TEST_F(EditorFixture, BrowseChoosesTheFolderWhoseFilesTheTreeShowsAndClosingStoresIt) {
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kOptionsKey);
     tk::AnswerMessageBox(IDOK);
     const fs::path folder = dir / "files";
     fs::create_directories(folder);
@@ -644,7 +646,23 @@ TEST_F(EditorFixture, BrowseChoosesTheFolderWhoseFilesTheTreeShows) {
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0], before[0]);
     EXPECT_EQ(after[1], u"a.hcf");
-    EXPECT_EQ(shown, qx::WinPath(folder.string()) + u"\\");
+    EXPECT_EQ(shown, folder.u16string() + u"/") << "the folder shown with /";
+    // Closing the editor with the options page shown stored the history
+    // as the layer keeps paths.
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kOptionsKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD count = 0, selection = 7, size = sizeof count;
+    ::RegQueryValueExW(key, u"CHcfgDefaultDlg.m_Path(number entries)", nullptr, nullptr, (BYTE*)&count,
+                       &size);
+    size = sizeof selection;
+    ::RegQueryValueExW(key, u"CHcfgDefaultDlg.m_Path(selection)", nullptr, nullptr, (BYTE*)&selection, &size);
+    WCHAR first[MAX_PATH] = {};
+    size = sizeof first - sizeof(WCHAR);
+    ::RegQueryValueExW(key, u"CHcfgDefaultDlg.m_Path_0", nullptr, nullptr, (BYTE*)first, &size);
+    ::RegCloseKey(key);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(selection, 0u);
+    EXPECT_EQ(std::u16string(first), qx::WinPath(folder.string()) + u"\\");
 }
 
 TEST_F(EditorFixture, ConfigureShowsTheOptionsPageInsteadOfTheBlockPage) {

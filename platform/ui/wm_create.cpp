@@ -118,7 +118,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
             return nullptr;
         }
         Wnd* parent = g.desktop;
-        HWND owner = nullptr;
+        HWND owner = nullptr, ownerChild = nullptr;
         if (hWndParent == HWND_MESSAGE) {
             parent = g.messageRoot;
         } else if (dwStyle & WS_CHILD) {
@@ -132,6 +132,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
             Wnd* o = FindOrFail(hWndParent);
             if (!o) return nullptr;
             if (o != g.desktop) owner = RootOf(o)->handle;
+            if (owner && owner != hWndParent) ownerChild = hWndParent;
         }
         bool child = (dwStyle & WS_CHILD) && parent != g.desktop && parent != g.messageRoot;
         if (!(dwStyle & (WS_CHILD | WS_POPUP))) dwStyle |= WS_CLIPSIBLINGS | WS_CAPTION;
@@ -167,6 +168,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         w->style = dwStyle & ~(DWORD)(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
         w->exStyle = dwExStyle;
         w->owner = owner;
+        w->ownerChild = ownerChild;
         w->proc = cls->proc;
         w->hInstance = hInstance;
         w->id = (UINT_PTR)hMenu;
@@ -292,7 +294,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     HWND parent = nullptr;
     UINT_PTR id = 0;
     bool child, visible;
-    std::vector<HWND> owned;
+    std::vector<HWND> owned, ownedLater;
     {
         UserLock l(UserMutex());
         auto& g = G();
@@ -310,8 +312,15 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
         visible = w->Visible();
         id = w->id;
         if (child) parent = w->parent->handle;
+        // Owned windows go first, as on Windows, except those a child of
+        // this window made for itself (a combo box's drop-down list): they
+        // keep their content until that child's own WM_DESTROY, so that a
+        // dialog can still read its controls while it is destroyed.
         for (Wnd* t : g.desktop->children)
-            if (t->owner == hWnd && t->tid == w->tid) owned.push_back(t->handle);
+            if (t->owner == hWnd && t->tid == w->tid) {
+                Wnd* maker = t->ownerChild ? Find(t->ownerChild) : nullptr;
+                (maker && IsDescendant(w, maker) ? ownedLater : owned).push_back(t->handle);
+            }
     }
     if (child) SendParentNotify(hWnd, MAKEWPARAM(WM_DESTROY, id), (LPARAM)hWnd, nullptr);
     if (!IsWindow(hWnd)) return TRUE;
@@ -349,6 +358,9 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
         }
         SendMessageW(h, WM_DESTROY, 0, 0);
     }
+    // What the children left of their pop-ups goes with them.
+    for (HWND o : ownedLater)
+        if (IsWindow(o)) DestroyWindow(o);
     FinalDestroy(hWnd);
     return TRUE;
 }

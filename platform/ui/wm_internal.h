@@ -98,6 +98,10 @@ struct Wnd {
     DWORD exStyle = 0;
     Wnd* parent = nullptr; // the desktop (or the message-only root) for top-level windows
     HWND owner = nullptr;
+    // The child window named as the parent of an owned pop-up (a combo box
+    // for its drop-down list): the pop-up goes with that child, not before
+    // its top-level owner's WM_DESTROY.
+    HWND ownerChild = nullptr;
     HWND anchor = nullptr; // a tip's window (SetPopupAnchor)
     std::vector<Wnd*> children; // z-order, [0] is the top
     RECT window{};              // in the parent's client coordinates (screen for top-level windows)

@@ -1,7 +1,8 @@
 // The history combo boxes of the options page against a private registry
 // store and real folders: the ten-entry history, loading and saving under
 // HKEY_LOCAL_MACHINE with entries of the wrong type or size, the owner's
-// notification, dropped files, folders and links, an unwritable hive.
+// notification, paths shown with "/" but stored and handed out with "\",
+// dropped files, folders and links, an unwritable hive.
 #include "historycombo.h"
 
 #include "testkit/testkit.h"
@@ -18,13 +19,18 @@
 namespace tk = qx::testkit;
 namespace fs = std::filesystem;
 
+namespace historycombo_test {
 namespace {
 
 const WCHAR kKey[] = u"SOFTWARE\\Test\\History";
 const WCHAR kBase[] = u"Combo.m_Path";
 
+// A path as the layer keeps it ("\") and a folder as a path combo shows it.
 CString Wide(const fs::path& p) {
     return CString(qx::WinPath(p.string()).c_str());
+}
+CString ShownFolder(const fs::path& p) {
+    return CString(p.u16string().c_str()) + u"/";
 }
 
 // Records the notify messages it gets.
@@ -93,6 +99,21 @@ struct HistoryFixture : ::testing::Test {
     static void SetDword(HKEY key, const CString& name, DWORD value) {
         SetValue(key, name, REG_DWORD, &value, sizeof value);
     }
+    static std::vector<CString> StoredEntries() {
+        std::vector<CString> out;
+        HKEY key = nullptr;
+        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return out;
+        for (DWORD i = 0; i < ReadDword(CString(kBase) + u"(number entries)"); ++i) {
+            WCHAR text[300] = {};
+            DWORD size = sizeof text - sizeof(WCHAR);
+            CString name;
+            name.Format(u"%s_%u", kBase, i);
+            ::RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+            out.emplace_back(text);
+        }
+        ::RegCloseKey(key);
+        return out;
+    }
     static DWORD ReadDword(const CString& name) {
         HKEY key = nullptr;
         DWORD value = 0xDEAD, size = sizeof value;
@@ -123,6 +144,7 @@ TEST_F(HistoryFixture, KeepsTenDistinctEntriesNewestFirst) {
 
 TEST_F(HistoryFixture, LoadingSkipsWhatCannotBeAnEntry) {
     const CString a = Wide(Folder("a")) + u"\\", c = Wide(Folder("c")) + u"\\";
+    const CString shownA = ShownFolder(dir / "a"), shownC = ShownFolder(dir / "c");
     const CString gone = Wide(dir / "gone") + u"\\";
     HKEY key = nullptr;
     ASSERT_EQ(
@@ -143,7 +165,8 @@ TEST_F(HistoryFixture, LoadingSkipsWhatCannotBeAnEntry) {
         std::vector<CString> expected;
         int selected;
     };
-    for (const Case& t : {Case{&paths, {a, c}, 1}, Case{&strings, {a, gone, c, CString(u'y', 259)}, 1}}) {
+    for (const Case& t :
+         {Case{&paths, {shownA, shownC}, 1}, Case{&strings, {a, gone, c, CString(u'y', 259)}, 1}}) {
         ASSERT_TRUE(t.combo->LoadHistory(kKey, kBase));
         EXPECT_EQ(Entries(*t.combo), t.expected);
         EXPECT_EQ(t.combo->GetCurSel(), t.selected);
@@ -165,15 +188,17 @@ TEST_F(HistoryFixture, SavesNewestFirstWithTheSelectionOrTheTypedEntry) {
     CFileDropComboBox reloaded;
     ASSERT_TRUE(reloaded.Create(CBS_DROPDOWN | WS_VISIBLE, CRect(0, 100, 200, 300), &host, 1));
     ASSERT_TRUE(reloaded.LoadHistory(kKey, kBase));
-    EXPECT_EQ(Entries(reloaded),
-              (std::vector<CString>{folders[2] + u"\\", folders[1] + u"\\", folders[0] + u"\\"}));
+    EXPECT_EQ(Entries(reloaded), (std::vector<CString>{ShownFolder(dir / "three"), ShownFolder(dir / "two"),
+                                                       ShownFolder(dir / "one")}));
 
-    // Nothing selected: the entry equal to the typed text, else none.
+    // Nothing selected: the entry equal to the typed text with either
+    // separator, else none.
     struct Case {
         CString typed;
         DWORD stored;
     };
-    for (const Case& t : {Case{folders[0] + u"\\", 2}, Case{u"elsewhere", 0xFFFFFFFFu}}) {
+    for (const Case& t :
+         {Case{folders[0] + u"\\", 2}, Case{ShownFolder(dir / "two"), 1}, Case{u"elsewhere", 0xFFFFFFFFu}}) {
         paths.SetCurSel(-1);
         paths.SetWindowText(t.typed);
         ASSERT_TRUE(paths.SaveHistory(kKey, kBase));
@@ -183,6 +208,70 @@ TEST_F(HistoryFixture, SavesNewestFirstWithTheSelectionOrTheTypedEntry) {
     ASSERT_TRUE(none.Create(CBS_DROPDOWN | WS_VISIBLE, CRect(0, 100, 200, 300), &host, 2));
     ASSERT_TRUE(none.LoadHistory(kKey, kBase));
     EXPECT_EQ(none.GetCurSel(), CB_ERR);
+}
+
+TEST_F(HistoryFixture, PathsAreShownWithSlashesAndHandedOutWithBackslashes) {
+    const fs::path a = Folder("a"), b = Folder("b"), c = Folder("c");
+    const CString storedA = Wide(a) + u"\\", storedB = Wide(b) + u"\\", storedC = Wide(c) + u"\\";
+    strings.m_pNotifyWnd = &host;
+    strings.m_nNotifyMessage = CNotifyTarget::kMessage;
+
+    // Each combo loads the same stored history; the user picks the second
+    // entry from the dropped list, types the start of it with "\" (which
+    // completes), then types the third folder with "/" and drops the list.
+    struct Case {
+        const char* name;
+        CExDropComboBox* combo;
+        std::vector<CString> shown; // the list as loaded
+        std::vector<CString> saved; // the stored entries at the end
+        DWORD savedSelection;
+    };
+    for (const Case& t :
+         {Case{"path combo", &paths, {ShownFolder(a), ShownFolder(b)}, {storedC, storedA, storedB}, 0},
+          Case{"string combo", &strings, {storedA, storedB}, {storedA, storedB}, 0xFFFFFFFFu}}) {
+        SCOPED_TRACE(t.name);
+        host.seen.clear();
+        HKEY key = nullptr;
+        ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                    nullptr),
+                  ERROR_SUCCESS);
+        SetDword(key, CString(kBase) + u"(number entries)", 2);
+        SetString(key, CString(kBase) + u"_0", storedA);
+        SetString(key, CString(kBase) + u"_1", storedB);
+        SetDword(key, CString(kBase) + u"(selection)", 0);
+        ::RegCloseKey(key);
+        ASSERT_TRUE(t.combo->LoadHistory(kKey, kBase));
+        EXPECT_EQ(Entries(*t.combo), t.shown);
+        EXPECT_EQ(tk::Text(t.combo->m_hWnd), t.shown[0].GetString());
+        EXPECT_EQ(t.combo->GetSelectedText(), storedA);
+
+        ::SetFocus(t.combo->m_hWnd);
+        tk::PressKey(VK_F4);
+        tk::PressKey(VK_DOWN);
+        tk::PressKey(VK_RETURN);
+        ASSERT_EQ(host.seen.size(), 1u);
+        EXPECT_EQ(host.seen[0], std::make_pair(storedB, 1));
+        CString text;
+        int index = -1;
+        t.combo->GetSelectedText(text, index);
+        EXPECT_EQ(text, storedB);
+        EXPECT_EQ(index, 1);
+
+        tk::PressKey(VK_HOME);
+        tk::PressKey(VK_END, tk::kShift);
+        tk::TypeText(Wide(b).GetString());
+        EXPECT_EQ(tk::Text(t.combo->m_hWnd), t.shown[1].GetString());
+
+        tk::PressKey(VK_HOME);
+        tk::PressKey(VK_END, tk::kShift);
+        tk::TypeText(c.u16string());
+        tk::PressKey(VK_F4);
+        tk::PressKey(VK_ESCAPE);
+        ASSERT_TRUE(t.combo->SaveHistory(kKey, kBase));
+        EXPECT_EQ(StoredEntries(), t.saved);
+        EXPECT_EQ(ReadDword(CString(kBase) + u"(selection)"), t.savedSelection);
+        EXPECT_EQ(host.seen.size(), 1u) << "typing told the owner nothing";
+    }
 }
 
 TEST_F(HistoryFixture, DropsTakeFoldersAndLinkTargetsOnly) {
@@ -196,7 +285,8 @@ TEST_F(HistoryFixture, DropsTakeFoldersAndLinkTargetsOnly) {
         fs::path dropped;
         CString shown;
     };
-    for (const Case& t : {Case{file, u""}, Case{folder, Wide(folder)}, Case{link, Wide(folder)}}) {
+    const CString shown(folder.u16string().c_str());
+    for (const Case& t : {Case{file, u""}, Case{folder, shown}, Case{link, shown}}) {
         SCOPED_TRACE(t.dropped.string());
         paths.SetWindowText(u"");
         RECT r;
@@ -222,3 +312,5 @@ TEST_F(HistoryFixture, AnUnwritableHiveLeavesTheComboAsItIs) {
     for (const auto& entry : fs::directory_iterator(dir / "registry"))
         fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
 }
+
+} // namespace historycombo_test

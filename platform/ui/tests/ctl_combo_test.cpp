@@ -285,3 +285,44 @@ TEST(ComboBox, OwnerDrawnItemsComeToTheParentAsTheComboBoxs) {
     EXPECT_EQ(draws[1].CtlType, (UINT)ODT_COMBOBOX);
     EXPECT_TRUE(draws[1].itemState & ODS_SELECTED);
 }
+
+namespace ctl_combo_test {
+namespace {
+
+WNDPROC g_topProc = nullptr;
+LRESULT g_countAtDestroy = -1;
+std::u16string g_firstAtDestroy;
+
+// Reads the combo box's items while the window that holds it is destroyed,
+// as a dialog saving a history in its WM_DESTROY does.
+LRESULT CALLBACK ReadsTheComboOnDestroy(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_DESTROY) {
+        HWND cb = GetDlgItem(h, 100);
+        g_countAtDestroy = SendMessageW(cb, CB_GETCOUNT, 0, 0);
+        WCHAR buf[16] = {};
+        if (g_countAtDestroy > 0) SendMessageW(cb, CB_GETLBTEXT, 0, (LPARAM)buf);
+        g_firstAtDestroy = buf;
+    }
+    return CallWindowProcW(g_topProc, h, m, w, l);
+}
+
+} // namespace
+} // namespace ctl_combo_test
+
+TEST(ComboBox, ItemsCanBeReadWhileTheWindowHoldingThemIsDestroyed) {
+    using namespace ctl_combo_test;
+    for (DWORD kind : {DWORD(CBS_DROPDOWN), DWORD(CBS_DROPDOWNLIST), DWORD(CBS_SIMPLE)}) {
+        SCOPED_TRACE(kind);
+        HWND top = MakeParent();
+        HWND cb = MakeCombo(top, kind);
+        Add(cb, {u"alpha", u"beta"});
+        g_topProc = (WNDPROC)SetWindowLongPtrW(top, GWLP_WNDPROC, (LONG_PTR)ReadsTheComboOnDestroy);
+        g_countAtDestroy = -1;
+        g_firstAtDestroy.clear();
+        EXPECT_TRUE(DestroyWindow(top));
+        EXPECT_EQ(g_countAtDestroy, 2);
+        EXPECT_EQ(g_firstAtDestroy, u"alpha");
+        EXPECT_FALSE(IsWindow(cb));
+        EXPECT_EQ(DropList(), nullptr) << "the drop-down list outlived its combo box";
+    }
+}
