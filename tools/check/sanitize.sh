@@ -46,7 +46,12 @@ export LSAN_OPTIONS="suppressions=$root/tools/check/lsan.supp:print_suppressions
 # poisons their redzones again over whatever library was mapped there since,
 # so that library's own static destructors are reported as overflows of its
 # own globals. The programs load and free libraries by name all the time.
-export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+# The runtime's __tls_get_addr interceptor (GCC up to 13, LLVM up to 16)
+# takes some dynamic TLS blocks of glibc 2.25 and later for an old layout
+# and hands the leak checker a range that is not mapped, so the checker's
+# tracer dies at exit in programs that load libraries with thread-local
+# data (the hosted editor): those blocks are left out of the scan.
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
