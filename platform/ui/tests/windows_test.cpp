@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <map>
 #include <string>
+#include <thread>
 
 using namespace uitest;
 
@@ -130,6 +132,33 @@ TEST(Windows, DestroyGoesParentFirstThenFreesChildrenFirst) {
     for (HWND h : {top, c1, g, c2, owned})
         EXPECT_NE(again, h);
     DestroyWindow(again);
+}
+
+// A window looked up again and again is gone for every thread once it is
+// destroyed: by a call, or with the thread that made it.
+TEST(Windows, ADestroyedWindowIsGoneForEveryThreadThatLookedItUp) {
+    HWND top = MakeTop(WS_POPUP);
+    ASSERT_TRUE(IsWindow(top));
+    EXPECT_EQ(GetWindowLongW(top, GWL_STYLE) & WS_POPUP, WS_POPUP);
+    ASSERT_TRUE(DestroyWindow(top));
+    EXPECT_FALSE(IsWindow(top));
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongW(top, GWL_STYLE), 0);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+
+    std::promise<HWND> made;
+    std::promise<void> seen;
+    std::thread maker([&] {
+        made.set_value(MakeTop(WS_POPUP));
+        seen.get_future().wait(); // the window goes when this thread ends
+    });
+    HWND other = made.get_future().get();
+    ASSERT_TRUE(IsWindow(other));
+    EXPECT_EQ(GetWindowLongW(other, GWL_STYLE) & WS_POPUP, WS_POPUP);
+    seen.set_value();
+    maker.join();
+    EXPECT_FALSE(IsWindow(other));
+    EXPECT_EQ(GetWindowLongW(other, GWL_STYLE), 0);
 }
 
 TEST(Windows, AWindowDestroyedWhileItsParentDiesGoesAtOnce) {
