@@ -158,9 +158,12 @@ void ShowEveryTab(CDocument* doc) {
             lineResult->GetCurrentRecordType();
         }
     }
-    // The overview is the first tab; after each click the view shows it anew.
-    view->m_wndTabs.SetCurSel(0);
-    view->ShowPage(0);
+    // The overview is the first tab, where the loop ends (it starts on it);
+    // after each click the view shows it anew.
+    if (count > 0 && view->m_wndTabs.GetCurSel() != 0) {
+        view->m_wndTabs.SetCurSel(0);
+        view->ShowPage(0);
+    }
     for (INT_PTR box = 0; ClickDiagramBox(view, box); ++box) {
     }
     CString title;
