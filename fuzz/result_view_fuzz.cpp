@@ -220,7 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         probe->SetModifiedFlag(FALSE);
         probe->OnCloseDocument();
     }
-    if (auto* doc = completes ? dynamic_cast<CMeasProtDoc*>(host.pTemplate->OpenDocumentFile(nullptr)) : nullptr) {
+    if (auto* doc =
+            completes ? dynamic_cast<CMeasProtDoc*>(host.pTemplate->OpenDocumentFile(nullptr)) : nullptr) {
         ReceiveHalves(doc, data, size);
         ShowEveryTab(doc);
         doc->SetModifiedFlag(FALSE);

@@ -130,7 +130,8 @@ HFONT CreateTemplateFont(const DialogTemplate& t, SIZE* baseUnits) {
         return nullptr;
     }
     const int height = -MulDivRound(t.pointSize, 96, 72), weight = t.weight ? t.weight : FW_NORMAL;
-    HFONT font = CreateFontW(height, 0, 0, 0, weight, t.italic, FALSE, FALSE, t.charSet, 0, 0, 0, 0, t.typeface);
+    HFONT font =
+        CreateFontW(height, 0, 0, 0, weight, t.italic, FALSE, FALSE, t.charSet, 0, 0, 0, 0, t.typeface);
     *baseUnits = TemplateFontUnits(t, height, weight, font);
     return font;
 }

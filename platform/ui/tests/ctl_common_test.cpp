@@ -13,7 +13,8 @@ using qx::ui::ctl::MeasureDC;
 using qx::ui::ctl::MeasureFont;
 
 HFONT Arial(int height) {
-    return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"Arial");
+    return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
+                       u"Arial");
 }
 
 TEST(MeasureDCTest, NestedScopesAndOtherThreadsMeasureInTheirOwnFont) {

@@ -65,8 +65,8 @@ QX_DIALOG(kFontIds[4], kFontForms[4]);
 // The base units of the template's font, measured on a font made anew:
 // the average width of "A".."Z" "a".."z" rounded, and the cell height.
 SIZE MeasuredUnits(const qx::DialogTemplate& t) {
-    HFONT font = CreateFontW(-(t.pointSize * 96 + 36) / 72, 0, 0, 0, t.weight, t.italic, FALSE, FALSE, t.charSet, 0,
-                             0, 0, 0, t.typeface);
+    HFONT font = CreateFontW(-(t.pointSize * 96 + 36) / 72, 0, 0, 0, t.weight, t.italic, FALSE, FALSE,
+                             t.charSet, 0, 0, 0, 0, t.typeface);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
     SIZE ext{};

@@ -387,14 +387,16 @@ TEST(Paint, TheCaptionFollowsActivationShownOrHidden) {
                    inactive = Rgb(GetSysColor(COLOR_INACTIVECAPTION));
     ASSERT_NE(active, inactive);
     SendMessageW(w, WM_NCACTIVATE, TRUE, 0);
-    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(w, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     Pump();
     EXPECT_EQ(caption(), active);
     SendMessageW(w, WM_NCACTIVATE, FALSE, 0);
     EXPECT_EQ(caption(), inactive);
     ShowWindow(w, SW_HIDE);
     SendMessageW(w, WM_NCACTIVATE, TRUE, 0);
-    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(w, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     Pump();
     EXPECT_EQ(caption(), active);
     DestroyWindow(w);

@@ -141,7 +141,8 @@ void CParLineResult::FillGraphRecord() {
 }
 
 bool CParLineResult::AdslTablesBound() {
-    return MpFindClassCreator("CBitsTab") && MpFindClassCreator("CSnmTab") && MpFindClassCreator(kGraphsClass);
+    return MpFindClassCreator("CBitsTab") && MpFindClassCreator("CSnmTab") &&
+           MpFindClassCreator(kGraphsClass);
 }
 
 std::vector<CMDlgView*> CParLineResult::ReplacedEntryPages(const std::vector<CMDlgView*>& entryPages) const {
