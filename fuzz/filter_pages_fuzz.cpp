@@ -62,9 +62,11 @@ void RunPage(const FILTER_SETTINGS& input, const FilterPageEntry& entry, BYTE pr
         std::unique_ptr<CFilterChDlg> page(entry.create());
         if (page->CreatePage(editor)) {
             page->LoadFromSettings(&editor->Working(), input.recordCount, tFilterInfo);
+            // The load showed codeset 0; the others follow, each storing the
+            // one before it.
             if (auto* elements = dynamic_cast<CFiltElementPage*>(page.get()))
-                for (int codeset = 1; codeset <= CFiltElementPage::kCodesets; ++codeset)
-                    elements->ShowCodesetPage(codeset % CFiltElementPage::kCodesets);
+                for (int codeset = 1; codeset < CFiltElementPage::kCodesets; ++codeset)
+                    elements->ShowCodesetPage(codeset);
             page->StoreToSettings(&editor->Working());
             page->LoadFromSettings(&editor->Working(), input.recordCount, tFilterInfo);
             page->DestroyWindow();

@@ -158,9 +158,12 @@ void ShowEveryTab(CDocument* doc) {
             lineResult->GetCurrentRecordType();
         }
     }
-    // The overview is the first tab; after each click the view shows it anew.
-    view->m_wndTabs.SetCurSel(0);
-    view->ShowPage(0);
+    // The overview is the first tab, where the loop ends (it starts on it);
+    // after each click the view shows it anew.
+    if (count > 0 && view->m_wndTabs.GetCurSel() != 0) {
+        view->m_wndTabs.SetCurSel(0);
+        view->ShowPage(0);
+    }
     for (INT_PTR box = 0; ClickDiagramBox(view, box); ++box) {
     }
     CString title;
@@ -180,6 +183,17 @@ std::vector<BYTE> Frame(BYTE kind, const uint8_t* data, size_t size) {
     return f;
 }
 
+// The bytes as a transfer: a start frame with the first half, then the
+// rest as a continuation (mode 0 shows the protocol when complete). True
+// when the transfer completed.
+bool ReceiveHalves(CMeasProtDoc* doc, const uint8_t* data, size_t size) {
+    CSetDocument* base = doc;
+    const size_t half = size / 2;
+    const int first = base->ReceiveBlock(1, Frame(0xFD, data, half).data(), 0);
+    const int second = base->ReceiveBlock(1, Frame(0xFE, data + half, size - half).data(), 0);
+    return first == 2 || second == 2;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -195,13 +209,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         doc->SetModifiedFlag(FALSE);
         doc->OnCloseDocument();
     }
-    // The same bytes as a transfer: a start frame, then halves as
-    // continuations (mode 0 shows the protocol when complete).
-    if (auto* doc = dynamic_cast<CMeasProtDoc*>(host.pTemplate->OpenDocumentFile(nullptr))) {
-        CSetDocument* base = doc;
-        const size_t half = size / 2;
-        base->ReceiveBlock(1, Frame(0xFD, data, half).data(), 0);
-        base->ReceiveBlock(1, Frame(0xFE, data + half, size - half).data(), 0);
+    // The same bytes as a transfer. A document without a frame receives
+    // them first; only a transfer that completes has something to show, and
+    // is received again by a document opened as the program opens one for a
+    // transfer, with its frame and view (the frame of a transfer that never
+    // completes would be the same for every input).
+    bool completes = false;
+    if (auto* probe = dynamic_cast<CMeasProtDoc*>(host.pTemplate->CreateNewDocument())) {
+        if (probe->OnNewDocument()) completes = ReceiveHalves(probe, data, size);
+        probe->SetModifiedFlag(FALSE);
+        probe->OnCloseDocument();
+    }
+    if (auto* doc =
+            completes ? dynamic_cast<CMeasProtDoc*>(host.pTemplate->OpenDocumentFile(nullptr)) : nullptr) {
+        ReceiveHalves(doc, data, size);
         ShowEveryTab(doc);
         doc->SetModifiedFlag(FALSE);
         doc->OnCloseDocument();

@@ -75,7 +75,9 @@ CSize CGridCellBase::GetTextExtent(LPCTSTR str, CDC* pDC) {
         if (!dc) return CSize(0, 0);
     }
     CFont* old = nullptr;
-    if (CFont* f = GetFontObject()) old = dc->SelectObject(f);
+    // A DC that holds the font already (one DC over a sizing pass) keeps it.
+    if (CFont* f = GetFontObject(); f && ::GetCurrentObject(dc->GetSafeHdc(), OBJ_FONT) != f->GetSafeHandle())
+        old = dc->SelectObject(f);
     // The extent of the widest line and the height of all lines.
     CString text(str ? str : u"");
     CSize size(0, 0);

@@ -622,8 +622,14 @@ LRESULT CALLBACK TreeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         auto* in = (const TVITEMW*)lp;
         Item* it = in ? t->Lookup(in->hItem) : nullptr;
         if (!it) return FALSE;
+        const UINT expanded = it->state & TVIS_EXPANDED;
         ApplyItem(it, *in);
-        Changed(h, *t);
+        // Only an item opened or closed changes the rows the scroll bar
+        // counts; any other change (an image, a check, a text) is redrawn.
+        if ((it->state & TVIS_EXPANDED) != expanded)
+            Changed(h, *t);
+        else
+            InvalidateRect(h, nullptr, TRUE);
         return TRUE;
     }
     case TVM_GETITEMSTATE: {

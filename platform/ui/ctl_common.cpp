@@ -101,14 +101,26 @@ FontInfo MeasureFont(HFONT font) {
     return fi;
 }
 
-MeasureDC::MeasureDC(HFONT font) : dc_(CreateCompatibleDC(nullptr)), old_(nullptr) {
+namespace {
+
+// One memory DC per thread serves every measurement: controls measure
+// text whenever they are made, get a font or change their text. Each
+// MeasureDC selects its font and puts the one before back, so nested
+// measurements (scopes within scopes) each see their own font.
+HDC ThreadMeasuringDC() {
+    thread_local HDC dc = nullptr;
+    if (!dc) dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+
+} // namespace
+
+MeasureDC::MeasureDC(HFONT font) : dc_(ThreadMeasuringDC()), old_(nullptr) {
     if (dc_) old_ = SelectObject(dc_, font ? (HGDIOBJ)font : GetStockObject(DEFAULT_GUI_FONT));
 }
 
 MeasureDC::~MeasureDC() {
-    if (!dc_) return;
-    if (old_) SelectObject(dc_, old_);
-    DeleteDC(dc_);
+    if (dc_ && old_) SelectObject(dc_, old_);
 }
 
 int MeasureDC::Width(const char16_t* s, int n) const {

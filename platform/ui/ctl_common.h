@@ -81,7 +81,8 @@ struct FontInfo {
 };
 FontInfo MeasureFont(HFONT font);
 
-// A memory DC with a font selected, for measuring text.
+// The thread's measuring memory DC with a font selected for the scope,
+// for measuring text.
 class MeasureDC {
 public:
     explicit MeasureDC(HFONT font);

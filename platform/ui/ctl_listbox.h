@@ -60,6 +60,9 @@ public:
 
     // ---- geometry (ctl_listbox_view.cpp) ----
     int HeightOf(int i) const;
+    // The same, told whether the list has heights per item (the style read
+    // once for a walk over many items).
+    int HeightOf(int i, bool variable) const;
     RECT ItemRect(int i) const; // client coordinates, relative to the top item
     int ItemAt(POINT p, bool* outside) const;
     int VisibleCount() const; // items that fit whole from the top item

@@ -10,21 +10,29 @@
 namespace qx::ui::ctl {
 
 int ListBox::HeightOf(int i) const {
-    if (Variable() && Valid(i)) return std::max(1, items[(size_t)i].height);
+    return HeightOf(i, Variable());
+}
+
+int ListBox::HeightOf(int i, bool variable) const {
+    if (variable && Valid(i)) return std::max(1, items[(size_t)i].height);
     return std::max(1, itemHeight);
 }
 
 RECT ListBox::ItemRect(int i) const {
     RECT c = ClientRectOf(h);
+    const bool variable = Variable();
     int y = 0;
-    if (i >= top) {
+    if (!variable) {
+        // Items of one height need no walk from the top item.
+        y = (i - top) * std::max(1, itemHeight);
+    } else if (i >= top) {
         for (int k = top; k < i; ++k)
-            y += HeightOf(k);
+            y += HeightOf(k, true);
     } else {
         for (int k = i; k < top; ++k)
-            y -= HeightOf(k);
+            y -= HeightOf(k, true);
     }
-    return RECT{0, y, std::max(c.right, (LONG)hExtent), y + HeightOf(i)};
+    return RECT{0, y, std::max(c.right, (LONG)hExtent), y + HeightOf(i, variable)};
 }
 
 int ListBox::ItemAt(POINT p, bool* outside) const {
@@ -35,9 +43,10 @@ int ListBox::ItemAt(POINT p, bool* outside) const {
         i = std::max(0, top - 1);
         out = true;
     } else {
+        const bool variable = Variable();
         int y = 0;
-        while (i < Count() && y + HeightOf(i) <= p.y) {
-            y += HeightOf(i);
+        while (i < Count() && y + HeightOf(i, variable) <= p.y) {
+            y += HeightOf(i, variable);
             ++i;
         }
         if (i >= Count()) {
@@ -51,22 +60,24 @@ int ListBox::ItemAt(POINT p, bool* outside) const {
 
 int ListBox::VisibleCount() const {
     RECT c = ClientRectOf(h);
+    const bool variable = Variable();
     int n = 0, y = 0;
     for (int i = top; i < Count(); ++i) {
-        y += HeightOf(i);
+        y += HeightOf(i, variable);
         if (y > c.bottom) break;
         ++n;
     }
-    if (!Variable() && n == Count() - top) n += std::max(0, (int)(c.bottom - y) / std::max(1, itemHeight));
+    if (!variable && n == Count() - top) n += std::max(0, (int)(c.bottom - y) / std::max(1, itemHeight));
     return std::max(1, n);
 }
 
 int ListBox::MaxTop() const {
     RECT c = ClientRectOf(h);
+    const bool variable = Variable();
     int y = 0;
     int t = Count();
-    while (t > 0 && y + HeightOf(t - 1) <= c.bottom) {
-        y += HeightOf(t - 1);
+    while (t > 0 && y + HeightOf(t - 1, variable) <= c.bottom) {
+        y += HeightOf(t - 1, variable);
         --t;
     }
     return std::min(t, std::max(0, Count() - 1));
@@ -87,11 +98,12 @@ void ListBox::EnsureVisible(int i) {
         return;
     }
     RECT c = ClientRectOf(h);
+    const bool variable = Variable();
     int t = top;
     auto bottomOf = [&](int from) {
         int y = 0;
         for (int k = from; k <= i; ++k)
-            y += HeightOf(k);
+            y += HeightOf(k, variable);
         return y;
     };
     while (t < i && bottomOf(t) > c.bottom)
@@ -214,10 +226,11 @@ void ListBox::Paint(HDC dc) {
     HBRUSH back = ControlColor(h, dc, WM_CTLCOLORLISTBOX, Target());
     FontScope fs(dc, font ? font : (HFONT)GetStockObject(DEFAULT_GUI_FONT));
     RECT c = ClientRectOf(h);
+    const bool variable = Variable();
     int y = 0;
     for (int i = top; i < Count() && y < c.bottom; ++i) {
         DrawItem(dc, i, back);
-        y += HeightOf(i);
+        y += HeightOf(i, variable);
     }
     if (y < c.bottom) {
         RECT rest{0, y, c.right, c.bottom};

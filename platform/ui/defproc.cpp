@@ -290,13 +290,16 @@ extern "C" LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPA
         PaintNonClient(hWnd, (HRGN)wParam);
         return 0;
     case WM_NCACTIVATE: {
+        bool shown;
         {
             UserLock l(UserMutex());
             Wnd* w = Find(hWnd);
             if (!w) return TRUE;
             w->activeFrame = wParam != 0;
+            shown = IsVisibleTree(w);
         }
-        PaintNonClient(hWnd, (HRGN)1);
+        // A hidden frame is painted, in its new state, when it is shown.
+        if (shown) PaintNonClient(hWnd, (HRGN)1);
         if (!wParam) CloseTransientPopups(hWnd);
         return TRUE;
     }

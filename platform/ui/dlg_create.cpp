@@ -7,6 +7,10 @@
 #include "win/work_area.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
 
 namespace qx::ui {
 
@@ -71,22 +75,52 @@ bool CreateControls(HWND dlg, const DialogParams& p, const DialogState& s) {
     return true;
 }
 
-} // namespace
-
-SIZE FontBaseUnits(HFONT font) {
-    SIZE units{8, 16};
+// The base units of font into units; false when it could not be measured.
+bool MeasureBaseUnits(HFONT font, SIZE* units) {
     HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) return units;
+    if (!dc) return false;
     HGDIOBJ old = SelectObject(dc, font ? (HGDIOBJ)font : GetStockObject(SYSTEM_FONT));
     static const WCHAR letters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     SIZE ext{};
     TEXTMETRICW tm{};
-    if (GetTextExtentPoint32W(dc, letters, 52, &ext) && GetTextMetricsW(dc, &tm)) {
-        units.cx = (ext.cx / 26 + 1) / 2;
-        units.cy = tm.tmHeight;
+    const bool measured = GetTextExtentPoint32W(dc, letters, 52, &ext) && GetTextMetricsW(dc, &tm);
+    if (measured) {
+        units->cx = (ext.cx / 26 + 1) / 2;
+        units->cy = tm.tmHeight;
     }
     SelectObject(dc, old);
     DeleteDC(dc);
+    return measured;
+}
+
+// The base units of a template's font (made from the template). A face,
+// size and style resolve to the same font for the whole run, so each is
+// measured once: pages made again and again skip the measuring.
+SIZE TemplateFontUnits(const DialogTemplate& t, int height, int weight, HFONT font) {
+    SIZE units{8, 16};
+    if (!font) {
+        MeasureBaseUnits(nullptr, &units);
+        return units;
+    }
+    using Key = std::tuple<std::u16string, int, int, int, int>;
+    static std::mutex lock;
+    static auto* known = new std::map<Key, SIZE>; // lives until exit, as the fonts do
+    Key key{std::u16string(t.typeface), height, weight, t.italic, t.charSet};
+    {
+        std::lock_guard guard(lock);
+        if (auto it = known->find(key); it != known->end()) return it->second;
+    }
+    if (!MeasureBaseUnits(font, &units)) return units;
+    std::lock_guard guard(lock);
+    known->emplace(std::move(key), units);
+    return units;
+}
+
+} // namespace
+
+SIZE FontBaseUnits(HFONT font) {
+    SIZE units{8, 16};
+    MeasureBaseUnits(font, &units);
     return units;
 }
 
@@ -95,9 +129,10 @@ HFONT CreateTemplateFont(const DialogTemplate& t, SIZE* baseUnits) {
         *baseUnits = SIZE{LOWORD(GetDialogBaseUnits()), HIWORD(GetDialogBaseUnits())};
         return nullptr;
     }
-    HFONT font = CreateFontW(-MulDivRound(t.pointSize, 96, 72), 0, 0, 0, t.weight ? t.weight : FW_NORMAL,
-                             t.italic, FALSE, FALSE, t.charSet, 0, 0, 0, 0, t.typeface);
-    *baseUnits = FontBaseUnits(font);
+    const int height = -MulDivRound(t.pointSize, 96, 72), weight = t.weight ? t.weight : FW_NORMAL;
+    HFONT font =
+        CreateFontW(height, 0, 0, 0, weight, t.italic, FALSE, FALSE, t.charSet, 0, 0, 0, 0, t.typeface);
+    *baseUnits = TemplateFontUnits(t, height, weight, font);
     return font;
 }
 

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace qx::ui {
 
@@ -10,6 +13,15 @@ namespace {
 
 bool SameName(const WndClass& c, const std::u16string& folded, ATOM atom) {
     return atom ? c.atom == atom : c.folded == folded;
+}
+
+// The classes by folded name, each list in the order of G().classes: a
+// window made by name finds its class without comparing every name.
+// UserMutex held.
+using ClassList = std::vector<std::shared_ptr<WndClass>>;
+std::unordered_map<std::u16string, ClassList>& ClassesByName() {
+    static auto* byName = new std::unordered_map<std::u16string, ClassList>; // lives as G() does
+    return *byName;
 }
 
 ATOM RegisterLocked(const WNDCLASSEXW& wc, bool system) {
@@ -52,6 +64,7 @@ ATOM RegisterLocked(const WNDCLASSEXW& wc, bool system) {
     cls->system = system;
     cls->extra.assign((size_t)wc.cbClsExtra, 0);
     g.classes.push_back(cls);
+    ClassesByName()[folded].push_back(cls);
     return cls->atom;
 }
 
@@ -87,8 +100,14 @@ std::shared_ptr<WndClass> FindClass(const WCHAR* name, HINSTANCE hInstance) {
     auto& g = G();
     ATOM atom = IsAtomArg(name) ? (ATOM)(ULONG_PTR)name : 0;
     std::u16string folded = atom ? std::u16string() : FoldName(name);
+    const ClassList* named = nullptr;
+    if (!atom) {
+        auto it = ClassesByName().find(folded);
+        if (it == ClassesByName().end()) return nullptr;
+        named = &it->second;
+    }
     std::shared_ptr<WndClass> global, any;
-    for (auto& c : g.classes) {
+    for (auto& c : named ? *named : g.classes) {
         if (!SameName(*c, folded, atom)) continue;
         if (!c->system && c->hInstance == hInstance) return c;
         if (c->system || (c->style & CS_GLOBALCLASS)) {
@@ -147,6 +166,12 @@ BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance) {
     if ((*it)->windows > 0) {
         SetLastError(ERROR_CLASS_HAS_WINDOWS);
         return FALSE;
+    }
+    auto byName = ClassesByName().find((*it)->folded);
+    if (byName != ClassesByName().end()) {
+        ClassList& list = byName->second;
+        list.erase(std::remove(list.begin(), list.end(), *it), list.end());
+        if (list.empty()) ClassesByName().erase(byName);
     }
     g.classes.erase(it);
     return TRUE;

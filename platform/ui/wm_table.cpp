@@ -126,12 +126,35 @@ Globals& G() {
     return *g;
 }
 
+namespace {
+
+// Windows that left the table so far: a look-up remembered before the
+// last one left may name a window that is gone. Handles are never reused,
+// so nothing else makes a remembered look-up stale.
+std::atomic<uint64_t> windowsDeleted{0};
+
+// The last window a thread found: the same handle is looked up many times
+// in a row (a message, its styles, its parent, its state).
+struct LastFound {
+    uintptr_t handle = 0;
+    Wnd* wnd = nullptr;
+    uint64_t deleted = 0;
+};
+thread_local LastFound lastFound;
+
+} // namespace
+
 Wnd* Find(HWND h) {
     auto& g = G();
     if (!h) return nullptr;
-    auto it = g.windows.find((uintptr_t)h);
+    const uintptr_t key = (uintptr_t)h;
+    const uint64_t deleted = windowsDeleted.load();
+    LastFound& last = lastFound;
+    if (last.handle == key && last.deleted == deleted) return last.wnd;
+    auto it = g.windows.find(key);
     if (it == g.windows.end() || it->second->destroyed) return nullptr;
-    return it->second.get();
+    last = LastFound{key, it->second.get(), deleted};
+    return last.wnd;
 }
 
 Wnd* FindOrFail(HWND h) {
@@ -153,6 +176,7 @@ Wnd* NewWnd() {
 void DeleteWnd(Wnd* w) {
     auto& g = G();
     w->destroyed = true;
+    ++windowsDeleted;
     g.windows.erase((uintptr_t)w->handle);
 }
 

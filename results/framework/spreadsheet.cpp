@@ -100,6 +100,11 @@ std::vector<int> CSpreadSheet::TextWidths() {
     std::vector<int> widths(static_cast<size_t>(std::max(cols, 0)), 0);
     CDC* dc = GetSafeHwnd() ? GetDC() : nullptr;
     if (!dc) return widths;
+    // The plain cells' font stays selected for the pass: a cell in it is
+    // measured without selecting it again.
+    CGridCellBase* plain = GetDefaultCell(FALSE, FALSE);
+    CFont* font = plain ? plain->GetFontObject() : nullptr;
+    CFont* old = font ? dc->SelectObject(font) : nullptr;
     // A column holds its widest text with the cell's margins either side
     // and the grid line after it.
     const int line = (GetGridLines() & GVL_VERT) ? 1 : 0;
@@ -111,6 +116,7 @@ std::vector<int> CSpreadSheet::TextWidths() {
         }
         widths[static_cast<size_t>(c)] = widest == 0 ? 0 : widest + line;
     }
+    if (old) dc->SelectObject(old);
     ReleaseDC(dc);
     return widths;
 }

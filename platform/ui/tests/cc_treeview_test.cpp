@@ -320,6 +320,37 @@ TEST_F(TreeTest, CustomStateImagesAreHitButNotToggled) {
     ImageList_Destroy(states);
 }
 
+// The scroll bar counts the rows shown: an item opened or closed through
+// TVM_SETITEM changes its range, an image or a check set there does not.
+TEST_F(TreeTest, TheScrollRangeFollowsItemsOpenedThroughSetItem) {
+    Make(TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT);
+    HTREEITEM parent = Add(u"Parent");
+    for (int i = 0; i < 40; ++i)
+        Add(u"Kid", parent);
+    auto range = [&] {
+        SCROLLINFO si{sizeof si, SIF_RANGE};
+        GetScrollInfo(tree, SB_VERT, &si);
+        return si.nMax;
+    };
+    auto set = [&](UINT mask, UINT state, UINT stateMask, int image) {
+        TVITEMW item{};
+        item.mask = mask;
+        item.hItem = parent;
+        item.state = state;
+        item.stateMask = stateMask;
+        item.iImage = image;
+        EXPECT_TRUE(SendMessageW(tree, TVM_SETITEMW, 0, (LPARAM)&item));
+    };
+    EXPECT_EQ(range(), 0);
+    set(TVIF_STATE, TVIS_EXPANDED, TVIS_EXPANDED, 0);
+    EXPECT_EQ(range(), 40);
+    set(TVIF_IMAGE, 0, 0, 3);
+    set(TVIF_STATE, INDEXTOSTATEIMAGEMASK(2), TVIS_STATEIMAGEMASK, 0);
+    EXPECT_EQ(range(), 40);
+    set(TVIF_STATE, 0, TVIS_EXPANDED, 0);
+    EXPECT_EQ(range(), 0);
+}
+
 TEST_F(TreeTest, EnsureVisibleScrollsAndExpandsAncestors) {
     Make(TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT);
     std::vector<HTREEITEM> items;

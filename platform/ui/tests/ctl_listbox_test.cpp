@@ -275,6 +275,40 @@ TEST(ListBox, ScrollingTopIndexIntegralHeightAndExtent) {
     EXPECT_EQ(mx, 599);
 }
 
+// An item's rectangle lies the heights of the items from the top item to
+// it below the client's top (above it for items over the top item), with
+// one height for all items and with a height per item.
+TEST(ListBox, ItemRectsAddTheHeightsFromTheTopItem) {
+    HWND top = MakeParent();
+    for (DWORD style : {DWORD(0), DWORD(LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS)}) {
+        SCOPED_TRACE(style);
+        HWND lb = MakeList(top, style | LBS_NOINTEGRALHEIGHT, {10, 10, 160, 110});
+        std::vector<int> heights;
+        for (int i = 0; i < 40; ++i) {
+            SendMessageW(lb, LB_ADDSTRING, 0, (LPARAM)u"item");
+            if (style) SendMessageW(lb, LB_SETITEMHEIGHT, i, MAKELPARAM(8 + i % 5 * 3, 0));
+            heights.push_back(int(SendMessageW(lb, LB_GETITEMHEIGHT, i, 0)));
+        }
+        for (int first : {0, 7, 25}) {
+            SendMessageW(lb, LB_SETTOPINDEX, first, 0);
+            const int shown = int(SendMessageW(lb, LB_GETTOPINDEX, 0, 0));
+            EXPECT_EQ(shown, first);
+            for (int i = 0; i < 40; ++i) {
+                int y = 0;
+                for (int k = shown; k < i; ++k)
+                    y += heights[size_t(k)];
+                for (int k = i; k < shown; ++k)
+                    y -= heights[size_t(k)];
+                RECT r{};
+                ASSERT_NE(SendMessageW(lb, LB_GETITEMRECT, i, (LPARAM)&r), LB_ERR);
+                EXPECT_EQ(r.top, y) << "item " << i << ", top item " << shown;
+                EXPECT_EQ(r.bottom, y + heights[size_t(i)]) << "item " << i << ", top item " << shown;
+            }
+        }
+        DestroyWindow(lb);
+    }
+}
+
 TEST(ListBox, DirListsMatchingFilesAndSubfolders) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("qx_lbdir_" + std::to_string(getpid()));

@@ -47,6 +47,38 @@ const qx::DialogItem kBadItems[] = {
 const qx::DialogTemplate kBadClass{.style = WS_POPUP, .cx = 40, .cy = 40, .items = kBadItems};
 QX_DIALOG(kBadClassId, kBadClass);
 
+// Templates that differ in their font only.
+constexpr int kFontIds[] = {303, 304, 305, 306, 307};
+const qx::DialogTemplate kFontForms[] = {
+    {.style = DS_SETFONT | WS_POPUP, .cx = 40, .cy = 20},
+    {.style = DS_SETFONT | WS_POPUP, .cx = 40, .cy = 20, .pointSize = 14},
+    {.style = DS_SETFONT | WS_POPUP, .cx = 40, .cy = 20, .pointSize = 14, .weight = FW_BOLD},
+    {.style = DS_SETFONT | WS_POPUP, .cx = 40, .cy = 20, .pointSize = 14, .italic = 1},
+    {.style = DS_SETFONT | WS_POPUP, .cx = 40, .cy = 20, .pointSize = 14, .typeface = u"Courier New"},
+};
+QX_DIALOG(kFontIds[0], kFontForms[0]);
+QX_DIALOG(kFontIds[1], kFontForms[1]);
+QX_DIALOG(kFontIds[2], kFontForms[2]);
+QX_DIALOG(kFontIds[3], kFontForms[3]);
+QX_DIALOG(kFontIds[4], kFontForms[4]);
+
+// The base units of the template's font, measured on a font made anew:
+// the average width of "A".."Z" "a".."z" rounded, and the cell height.
+SIZE MeasuredUnits(const qx::DialogTemplate& t) {
+    HFONT font = CreateFontW(-(t.pointSize * 96 + 36) / 72, 0, 0, 0, t.weight, t.italic, FALSE, FALSE,
+                             t.charSet, 0, 0, 0, 0, t.typeface);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE ext{};
+    TEXTMETRICW tm{};
+    EXPECT_TRUE(GetTextExtentPoint32W(dc, u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &ext));
+    EXPECT_TRUE(GetTextMetricsW(dc, &tm));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return SIZE{(ext.cx / 26 + 1) / 2, tm.tmHeight};
+}
+
 RECT Dlu(HWND dlg, int x, int y, int cx, int cy) {
     RECT r{x, y, x + cx, y + cy};
     EXPECT_TRUE(MapDialogRect(dlg, &r));
@@ -133,6 +165,29 @@ TEST_F(DialogTest, TemplateMakesTheDialogAndItsControlsInDialogUnits) {
     // Focus goes to the first tab stop when the dialog is shown.
     ShowWindow(dlg, SW_SHOW);
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 101));
+}
+
+// Each face, size and style has base units of its own, the same however
+// often and in whatever order its dialogs are made.
+TEST_F(DialogTest, DialogsOfEachTemplateFontGetThatFontsBaseUnitsEveryTime) {
+    HWND frame = MakeFrame();
+    std::vector<SIZE> units;
+    for (const qx::DialogTemplate& t : kFontForms)
+        units.push_back(MeasuredUnits(t));
+    // The sizes and styles measure differently, so that a mix-up shows.
+    EXPECT_NE(units[0].cy, units[1].cy);
+    EXPECT_NE(units[1].cx, units[4].cx);
+    for (int round = 0; round < 2; ++round)
+        for (size_t i : {4, 2, 0, 3, 1}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", template " << i);
+            HWND dlg = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(kFontIds[i]), frame, RecordingDlgProc, 0);
+            ASSERT_NE(dlg, nullptr);
+            RECT unit{0, 0, 4, 8};
+            ASSERT_TRUE(MapDialogRect(dlg, &unit));
+            EXPECT_EQ(unit.right, units[i].cx);
+            EXPECT_EQ(unit.bottom, units[i].cy);
+            DestroyWindow(dlg);
+        }
 }
 
 TEST_F(DialogTest, UnknownControlClassFailsCreationUnlessNoFailCreate) {

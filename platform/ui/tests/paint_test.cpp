@@ -372,6 +372,36 @@ TEST(Paint, RenderedImageShowsChildrenAtTheirPlaces) {
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
 }
 
+// The caption follows WM_NCACTIVATE: a shown window's at once, a hidden
+// window's in the state it has when it is shown.
+TEST(Paint, TheCaptionFollowsActivationShownOrHidden) {
+    RegisterTestClass(u"UiWhite", 0, (HBRUSH)(ULONG_PTR)(COLOR_WINDOW + 1));
+    HWND w = MakeTop(WS_OVERLAPPEDWINDOW, {50, 50, 350, 250}, u"UiWhite");
+    auto caption = [&] {
+        cairo_surface_t* s = qx::ui::ShownImageOf(w);
+        uint32_t p = s ? Pixel(s, 100, 10) : 0xFFFFFFFFu;
+        if (s) cairo_surface_destroy(s);
+        return p;
+    };
+    const uint32_t active = Rgb(GetSysColor(COLOR_ACTIVECAPTION)),
+                   inactive = Rgb(GetSysColor(COLOR_INACTIVECAPTION));
+    ASSERT_NE(active, inactive);
+    SendMessageW(w, WM_NCACTIVATE, TRUE, 0);
+    SetWindowPos(w, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    Pump();
+    EXPECT_EQ(caption(), active);
+    SendMessageW(w, WM_NCACTIVATE, FALSE, 0);
+    EXPECT_EQ(caption(), inactive);
+    ShowWindow(w, SW_HIDE);
+    SendMessageW(w, WM_NCACTIVATE, TRUE, 0);
+    SetWindowPos(w, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    Pump();
+    EXPECT_EQ(caption(), active);
+    DestroyWindow(w);
+}
+
 // A window that paints over others it does not clip (its children, and the
 // children of a child that clips its own; siblings above it) has them
 // painted again: the image shows every window after any invalidation.

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <map>
 #include <string>
+#include <thread>
 
 using namespace uitest;
 
@@ -130,6 +132,33 @@ TEST(Windows, DestroyGoesParentFirstThenFreesChildrenFirst) {
     for (HWND h : {top, c1, g, c2, owned})
         EXPECT_NE(again, h);
     DestroyWindow(again);
+}
+
+// A window looked up again and again is gone for every thread once it is
+// destroyed: by a call, or with the thread that made it.
+TEST(Windows, ADestroyedWindowIsGoneForEveryThreadThatLookedItUp) {
+    HWND top = MakeTop(WS_POPUP);
+    ASSERT_TRUE(IsWindow(top));
+    EXPECT_EQ(GetWindowLongW(top, GWL_STYLE) & WS_POPUP, WS_POPUP);
+    ASSERT_TRUE(DestroyWindow(top));
+    EXPECT_FALSE(IsWindow(top));
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongW(top, GWL_STYLE), 0);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+
+    std::promise<HWND> made;
+    std::promise<void> seen;
+    std::thread maker([&] {
+        made.set_value(MakeTop(WS_POPUP));
+        seen.get_future().wait(); // the window goes when this thread ends
+    });
+    HWND other = made.get_future().get();
+    ASSERT_TRUE(IsWindow(other));
+    EXPECT_EQ(GetWindowLongW(other, GWL_STYLE) & WS_POPUP, WS_POPUP);
+    seen.set_value();
+    maker.join();
+    EXPECT_FALSE(IsWindow(other));
+    EXPECT_EQ(GetWindowLongW(other, GWL_STYLE), 0);
 }
 
 TEST(Windows, AWindowDestroyedWhileItsParentDiesGoesAtOnce) {
@@ -270,6 +299,45 @@ TEST(Windows, ClassRegistry) {
     EXPECT_TRUE(UnregisterClassW(u"UiRegistryTest", nullptr));
     EXPECT_FALSE(UnregisterClassW(u"UiRegistryTest", nullptr));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_CLASS_DOES_NOT_EXIST);
+}
+
+// Classes of one name registered by several modules: a module finds its
+// own, another module a global one, else the first registered.
+TEST(Windows, AClassNameFindsTheModulesOwnClassThenAGlobalOne) {
+    const HINSTANCE a = (HINSTANCE)0x1000, b = (HINSTANCE)0x2000, c = (HINSTANCE)0x3000,
+                    global = (HINSTANCE)0x4000;
+    auto reg = [](HINSTANCE module, UINT style, int extra) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.style = style;
+        wc.lpfnWndProc = RecordProc;
+        wc.cbWndExtra = extra;
+        wc.hInstance = module;
+        wc.lpszClassName = u"UiSharedName";
+        return RegisterClassExW(&wc);
+    };
+    auto extraFor = [](HINSTANCE module, const char16_t* name) {
+        WNDCLASSEXW got{};
+        got.cbSize = sizeof(got);
+        return GetClassInfoExW(module, name, &got) ? got.cbWndExtra : -1;
+    };
+    ASSERT_NE(reg(a, 0, 4), 0);
+    ASSERT_NE(reg(b, 0, 8), 0);
+    EXPECT_EQ(extraFor(a, u"uisharedname"), 4);
+    EXPECT_EQ(extraFor(b, u"UISHAREDNAME"), 8);
+    EXPECT_EQ(extraFor(c, u"UiSharedName"), 4) << "the first registered";
+    ASSERT_NE(reg(global, CS_GLOBALCLASS, 12), 0);
+    EXPECT_EQ(extraFor(c, u"UiSharedName"), 12) << "a global class before another module's";
+    EXPECT_EQ(extraFor(b, u"UiSharedName"), 8);
+    EXPECT_TRUE(UnregisterClassW(u"UiSharedName", a));
+    EXPECT_EQ(extraFor(a, u"UiSharedName"), 12);
+    EXPECT_TRUE(UnregisterClassW(u"uisharedname", global));
+    EXPECT_EQ(extraFor(a, u"UiSharedName"), 8);
+    EXPECT_TRUE(UnregisterClassW(u"UiSharedName", b));
+    EXPECT_EQ(extraFor(b, u"UiSharedName"), -1);
+    ASSERT_NE(reg(c, 0, 16), 0) << "the name is free again";
+    EXPECT_EQ(extraFor(a, u"UiSharedName"), 16);
+    EXPECT_TRUE(UnregisterClassW(u"UiSharedName", c));
 }
 
 TEST(Windows, LongsExtraBytesPropertiesAndText) {

@@ -112,6 +112,12 @@ private:
     void AddCompanionPages(tagMpRecord* record);
     void AddCompanion(const char* pageClass, tagMpRecord* record, UINT title);
     void FillGraphRecord();
+    // The table and graph pages that replace the bits and SNR entry pages.
+    static bool AdslTablesBound();
+    // The entry pages of the bits and SNR records that give way to the
+    // tables and the graph: none unless both records came and the ADSL
+    // family is bound; a page another entry also shows stays.
+    std::vector<CMDlgView*> ReplacedEntryPages(const std::vector<CMDlgView*>& entryPages) const;
     void ReplaceBitsAndSnrPages(const std::vector<CMDlgView*>& entryPages);
     void StepCursor(int direction);
 

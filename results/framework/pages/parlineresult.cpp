@@ -111,8 +111,11 @@ BOOL CParLineResult::OnInitDialog() {
                 m_bits = {entry.pRecord, i, position};
             AddCompanionPages(entry.pRecord);
         }
+    // The entry pages the tables and the graph replace are deleted unshown:
+    // their windows are never made.
+    const std::vector<CMDlgView*> replaced = ReplacedEntryPages(entryPages);
     for (CMDlgView* page : late)
-        CreatePage(page);
+        if (std::find(replaced.begin(), replaced.end(), page) == replaced.end()) CreatePage(page);
     if (m_bits.record && m_snr.record) {
         FillGraphRecord();
         ReplaceBitsAndSnrPages(entryPages);
@@ -137,17 +140,31 @@ void CParLineResult::FillGraphRecord() {
     m_graphRecord.bBuilt = 1;
 }
 
+bool CParLineResult::AdslTablesBound() {
+    return MpFindClassCreator("CBitsTab") && MpFindClassCreator("CSnmTab") &&
+           MpFindClassCreator(kGraphsClass);
+}
+
+std::vector<CMDlgView*> CParLineResult::ReplacedEntryPages(const std::vector<CMDlgView*>& entryPages) const {
+    std::vector<CMDlgView*> replaced;
+    if (!m_bits.record || !m_snr.record || !AdslTablesBound()) return replaced;
+    // The pages the bits and SNR entries made go, unless another entry
+    // shows the same page.
+    for (const Remembered* gone : {&m_snr, &m_bits}) {
+        CMDlgView* page = entryPages[gone->entry];
+        if (page && std::count(entryPages.begin(), entryPages.end(), page) == 1 && IsOwnPage(page))
+            replaced.push_back(page);
+    }
+    return replaced;
+}
+
 void CParLineResult::ReplaceBitsAndSnrPages(const std::vector<CMDlgView*>& entryPages) {
+    if (!AdslTablesBound()) return; // the ADSL family is not bound
     const MpCreatePageFn bitsTable = MpFindClassCreator("CBitsTab");
     const MpCreatePageFn snrTable = MpFindClassCreator("CSnmTab");
     const MpCreatePageFn graphs = MpFindClassCreator(kGraphsClass);
-    if (!bitsTable || !snrTable || !graphs) return; // the ADSL family is not bound
-    // The pages the bits and SNR entries made go, unless another entry
-    // shows the same page.
     int position = m_bits.position;
-    for (const Remembered* gone : {&m_snr, &m_bits}) {
-        CMDlgView* page = entryPages[gone->entry];
-        if (!page || std::count(entryPages.begin(), entryPages.end(), page) > 1) continue;
+    for (CMDlgView* page : ReplacedEntryPages(entryPages)) {
         for (INT_PTR i = 0; i < m_arrPages.GetSize(); ++i) {
             if (m_arrPages[i] != page) continue;
             if (i < position) --position;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -145,6 +146,13 @@ TEST_F(SpreadSheetTest, AutoSizeColumnsSharesTheSpareWidthAndGivesTheRestToColum
         grid.SetItemText(2, 0, u"a much longer text");
         grid.SetItemText(1, 1, u"mid");
         grid.SetItemText(3, 2, u"x");
+        // A cell in a font of its own is measured in it.
+        grid.SetItemText(2, 2, u"xx");
+        LOGFONTW big{};
+        big.lfHeight = -30;
+        big.lfWeight = FW_BOLD;
+        std::copy_n(u"Arial", 6, big.lfFaceName);
+        grid.SetItemFont(2, 2, &big);
         int text[3];
         int total = 0;
         for (int c = 0; c < 3; ++c) {

@@ -10,6 +10,7 @@
 #include "pages/parcontainers.h"
 #include "ui/input.h"
 
+#include <algorithm>
 #include <map>
 
 namespace pagestest {
@@ -25,10 +26,17 @@ public:
     ~CTaggedPage() override { --s_nAlive; }
     CTaggedPage(const CTaggedPage&) = delete;
     CTaggedPage& operator=(const CTaggedPage&) = delete;
+    BOOL OnInitDialog() override {
+        s_windows.emplace_back(tag, m_pRecord ? int(m_pRecord->wType & MP_TYPE_MASK) : 0);
+        return CMDlgView::OnInitDialog();
+    }
     std::string tag;
     static int s_nAlive;
+    // The tag and record type of every page made as a window.
+    static std::vector<std::pair<std::string, int>> s_windows;
 };
 int CTaggedPage::s_nAlive = 0;
+std::vector<std::pair<std::string, int>> CTaggedPage::s_windows;
 
 // The combined graph page is found by its run-time class name.
 class CGraphs : public CTaggedPage {
@@ -228,30 +236,42 @@ TEST_F(GroupContainers, BitsAndSnrBecomeTwoTablesAndAGraphInAnyComposition) {
         std::vector<std::string> tags;
         std::vector<std::u16string> titles;
         BYTE lineMode;
+        // Whether the bits and SNR entry pages were made as windows: the
+        // pages the tables replace never are.
+        bool bitsAndSnrWindows;
     } cases[] = {
         {{RecV6(114, 0, {7}), RecV6(115, 0, BitsBody()), RecV6(91, 0, SnrBody())},
          {"entry", "common", "bits table", "snr table", "graphs"},
          {adsl, u"Result", u"Bits/Tone", u"SNR/Tone", u"Graphs"},
-         7},
+         7,
+         false},
         // Two common results and an entry without a page before the bits.
         {{RecV6(114, 0, {7}), RecV6(129, 0, {9}), RecV6(88, 0, {0}), RecV6(115, 0, BitsBody()),
           RecV6(91, 0, SnrBody())},
          {"entry", "common", "entry", "common", "bits table", "snr table", "graphs"},
          {adsl, u"Result", adsl, u"Result", u"Bits/Tone", u"SNR/Tone", u"Graphs"},
-         9},
+         9,
+         false},
         // Bits without SNR: the pages stay as made.
         {{RecV6(114, 0, {7}), RecV6(115, 0, BitsBody())},
          {"entry", "common", "entry"},
          {adsl, u"Result", MpLoadTitle(515).GetString()},
-         0},
+         0,
+         true},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(n++);
+        CTaggedPage::s_windows.clear();
         auto* lr = ShowGroup<CParLineResult>(c.records, 1);
         ASSERT_NE(lr, nullptr);
         EXPECT_EQ(Tags(*lr), c.tags);
         EXPECT_EQ(Titles(lr->m_wndTabs), c.titles);
+        const bool bitsAndSnrWindows =
+            std::any_of(CTaggedPage::s_windows.begin(), CTaggedPage::s_windows.end(), [](const auto& made) {
+                return made.first == "entry" && (made.second == 115 || made.second == 91);
+            });
+        EXPECT_EQ(bitsAndSnrWindows, c.bitsAndSnrWindows);
         if (c.tags.back() == "graphs") {
             const tagBitsSnrRecord& g = lr->m_graphRecord;
             EXPECT_EQ(g.bBuilt, 1);
