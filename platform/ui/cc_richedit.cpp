@@ -617,11 +617,11 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return cc::CopyOut(s, (LPWSTR)lp, (int)wp);
     }
     case WM_GETTEXTLENGTH:
-        return (LRESULT)WithCrLf(e->doc.text).size();
+        return (LRESULT)CrLfLength(e->doc.text);
     case EM_GETTEXTLENGTHEX: {
         auto* gt = (const GETTEXTLENGTHEX*)wp;
         bool crlf = gt && (gt->flags & GTL_USECRLF);
-        return crlf ? (LRESULT)WithCrLf(e->doc.text).size() : Len(*e);
+        return crlf ? (LRESULT)CrLfLength(e->doc.text) : Len(*e);
     }
     case EM_STREAMIN:
         return StreamIn(h, *e, wp, (EDITSTREAM*)lp);
