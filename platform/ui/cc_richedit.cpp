@@ -68,12 +68,8 @@ void Relayout(HWND h, Edit& e) {
     e.lines = Layout(dc, e.doc, 0, Len(e), TextWidth(h, e), 96, e.fonts, &e.widths);
     ReleaseDC(h, dc);
     e.widest = 0;
-    for (const Line& ln : e.lines) {
-        int w = 0;
-        for (int k = ln.start; k < ln.end; ++k)
-            w += e.widths[(size_t)k];
-        e.widest = std::max(e.widest, w);
-    }
+    for (const Line& ln : e.lines)
+        e.widest = std::max(e.widest, ln.width);
     e.dirty = false;
     e.firstLine = std::max(0, std::min(e.firstLine, (int)e.lines.size() - 1));
 }

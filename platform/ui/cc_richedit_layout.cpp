@@ -116,6 +116,7 @@ std::vector<Line> Layout(HDC dc, const Doc& doc, int from, int to, int width, in
         Line ln;
         ln.start = start;
         int x = 0, lastSpace = -1, k = start;
+        int spaceEnd = 0; // x past the last space
         for (; k < to; ++k) {
             char16_t c = doc.text[(size_t)k];
             if (c == u'\r') break;
@@ -123,13 +124,14 @@ std::vector<Line> Layout(HDC dc, const Doc& doc, int from, int to, int width, in
             if (c == u'\t') w[(size_t)(k - from)] = cw;
             if (width > 0 && x + cw > width && k > start) {
                 if (c == u' ') break; // spaces hang past the edge
-                if (lastSpace >= start) k = lastSpace + 1;
+                if (lastSpace >= start) k = lastSpace + 1, x = spaceEnd;
                 break;
             }
-            if (c == u' ') lastSpace = k;
             x += cw;
+            if (c == u' ') lastSpace = k, spaceEnd = x;
         }
         ln.end = k;
+        ln.width = x;
         bool hardBreak = k < to && doc.text[(size_t)k] == u'\r';
         int next = hardBreak ? k + 1 : k;
         if (!hardBreak && width > 0)

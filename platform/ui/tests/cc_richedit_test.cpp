@@ -363,6 +363,55 @@ TEST_F(RichEditTest, ScrollBarsShowWhileThereIsSomethingToScroll) {
     EXPECT_EQ(after.x, before.x);
 }
 
+TEST_F(RichEditTest, TheHorizontalBarSpansTheWidestLine) {
+    // Lines with tabs, not wrapped, and a paragraph wrapped to the window
+    // (at spaces, and inside a word wider than the window): the bar's range
+    // is the widest line's characters, spaces that hang past the edge left
+    // out.
+    HWND pane = Make(WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL, 200, 120, RICHEDIT_CLASSW, 220);
+    auto x = [&](int cp) {
+        POINT p{};
+        SendMessageW(pane, EM_POSFROMCHAR, (WPARAM)&p, cp);
+        return (int)p.x;
+    };
+    auto range = [&] {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE;
+        GetScrollInfo(pane, SB_HORZ, &si);
+        return si.nMax + 1;
+    };
+    SendMessageW(pane, EM_SETTARGETDEVICE, 0, 1);
+    StreamIn(pane, "a\tb\r\n\t\tc\r\nWWWW WWWW\r\nx", SF_TEXT);
+    int widest = 0;
+    for (int l = 0; l < 4; ++l) {
+        const int start = (int)SendMessageW(pane, EM_LINEINDEX, (WPARAM)l, 0);
+        const int length = (int)SendMessageW(pane, EM_LINELENGTH, (WPARAM)start, 0);
+        widest = std::max(widest, x(start + length) - x(start));
+    }
+    EXPECT_GT(widest, x(1) - x(0)); // the tabs count
+    EXPECT_EQ(range(), widest);
+
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "wide words   ";
+    text += std::string(60, 'W') + " end";
+    StreamIn(pane, text, SF_TEXT);
+    std::vector<int> unwrapped(text.size() + 1);
+    for (size_t cp = 0; cp <= text.size(); ++cp)
+        unwrapped[cp] = x((int)cp);
+    SendMessageW(pane, EM_SETTARGETDEVICE, 0, 0);
+    const int lines = (int)SendMessageW(pane, EM_GETLINECOUNT, 0, 0);
+    ASSERT_GT(lines, 3);
+    widest = 0;
+    for (int l = 0; l < lines; ++l) {
+        const int start = (int)SendMessageW(pane, EM_LINEINDEX, (WPARAM)l, 0);
+        const int length = (int)SendMessageW(pane, EM_LINELENGTH, (WPARAM)start, 0);
+        widest = std::max(widest, unwrapped[(size_t)(start + length)] - unwrapped[(size_t)start]);
+    }
+    EXPECT_EQ(range(), widest);
+}
+
 TEST_F(RichEditTest, CaretSelectionAndLineScrollMoveTheTextSideways) {
     HWND pane = Make(WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL, 200, 120, RICHEDIT_CLASSW, 220);
     SendMessageW(pane, EM_SETTARGETDEVICE, 0, 1);
