@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -27,17 +28,22 @@ size_t EscapedSize(unsigned char c) {
     return kEscapedSize[c];
 }
 
-// Appends the RTF of n bytes of entry text, runs that need no escape at once.
-void AppendRtfEscapedText(std::string& out, const unsigned char* text, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        size_t plain = i;
-        while (plain < n && EscapedSize(text[plain]) == 1)
-            ++plain;
-        out.append(reinterpret_cast<const char*>(text + i), plain - i);
-        if (plain < n) AppendRtfEscaped(out, text[plain++]);
-        i = plain;
+// Appends the RTF of text[from, n) while it fits in room bytes, whole units
+// only, runs of bytes that need no escape at once; where it stopped.
+size_t AppendRtfEscapedText(std::string& out, const unsigned char* text, size_t from, size_t n, size_t room) {
+    size_t used = 0, run = from, i = from;
+    for (; i < n; ++i) {
+        const size_t size = EscapedSize(text[i]);
+        if (used + size > room) break;
+        used += size;
+        if (size > 1) {
+            out.append(reinterpret_cast<const char*>(text + run), i - run);
+            AppendRtfEscaped(out, text[i]);
+            run = i + 1;
+        }
     }
+    out.append(reinterpret_cast<const char*>(text + run), i - run);
+    return i;
 }
 
 void AppendColour(std::string& out, int colour) {
@@ -119,11 +125,7 @@ size_t CDecodeRtfWriter::AppendText(std::string& out, size_t room, int& callColo
         AppendColour(out, colour);
         callColour = colour;
     }
-    size_t end = i, size = out.size() - start;
-    while (end < m_entry.length && size + EscapedSize(text[end]) <= room)
-        size += EscapedSize(text[end++]);
-    AppendRtfEscapedText(out, text + i, end - i);
-    m_textAt = end;
+    m_textAt = AppendRtfEscapedText(out, text, i, m_entry.length, room - (out.size() - start));
     return out.size() - start;
 }
 
@@ -230,7 +232,7 @@ std::string DecodeEntriesToRtf(const BYTE* entries, DWORD used) {
             colour = DecodeEntryColour(e.code);
             AppendColour(out, colour);
         }
-        AppendRtfEscapedText(out, reinterpret_cast<const unsigned char*>(e.text), e.length);
+        AppendRtfEscapedText(out, reinterpret_cast<const unsigned char*>(e.text), 0, e.length, SIZE_MAX);
     });
     out.append(CDecodeRtfWriter::kTrailer, CDecodeRtfWriter::kTrailerSize);
     return out;

@@ -11,10 +11,18 @@ namespace qx::ui::rich {
 
 namespace {
 
-const char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                            0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+// Every byte's character, for text read a byte at a time.
+constexpr auto kFromCp1252 = [] {
+    std::array<char16_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : (char16_t)c;
+    return t;
+}();
 
 // The bytes that end a run of plain text: group marks, control words and
 // symbols, and line breaks (which RTF ignores).
@@ -47,7 +55,7 @@ struct State {
 } // namespace
 
 char16_t FromCp1252(unsigned char c) {
-    return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : (char16_t)c;
+    return kFromCp1252[c];
 }
 
 int ToCp1252(char16_t c) {
