@@ -2,6 +2,8 @@
 #include "decodertf.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -13,10 +15,35 @@ constexpr BYTE kEntryColour[21] = {1, 0, 9, 0, 1, 3, 9, 5, 0, 1, 6, 7, 8, 2, 3, 
 constexpr char kLineEnd[] = "\\line ";
 constexpr size_t kLineEndSize = sizeof kLineEnd - 1;
 
+// The size of each byte's RTF: markup characters take a backslash, control
+// bytes and bytes 0x80-0xFF are written as \'hh.
+constexpr auto kEscapedSize = [] {
+    std::array<unsigned char, 256> size{};
+    for (int c = 0; c < 256; ++c)
+        size[c] = (c == '\\' || c == '{' || c == '}') ? 2 : (c < 0x20 || c >= 0x7F) ? 4 : 1;
+    return size;
+}();
+
 size_t EscapedSize(unsigned char c) {
-    if (c == '\\' || c == '{' || c == '}') return 2;
-    if (c < 0x20 || c >= 0x7F) return 4;
-    return 1;
+    return kEscapedSize[c];
+}
+
+// Appends the RTF of text[from, n) while it fits in room bytes, whole units
+// only, runs of bytes that need no escape at once; where it stopped.
+size_t AppendRtfEscapedText(std::string& out, const unsigned char* text, size_t from, size_t n, size_t room) {
+    size_t used = 0, run = from, i = from;
+    for (; i < n; ++i) {
+        const size_t size = EscapedSize(text[i]);
+        if (used + size > room) break;
+        used += size;
+        if (size > 1) {
+            out.append(reinterpret_cast<const char*>(text + run), i - run);
+            AppendRtfEscaped(out, text[i]);
+            run = i + 1;
+        }
+    }
+    out.append(reinterpret_cast<const char*>(text + run), i - run);
+    return i;
 }
 
 void AppendColour(std::string& out, int colour) {
@@ -98,9 +125,7 @@ size_t CDecodeRtfWriter::AppendText(std::string& out, size_t room, int& callColo
         AppendColour(out, colour);
         callColour = colour;
     }
-    while (i < m_entry.length && out.size() - start + EscapedSize(text[i]) <= room)
-        AppendRtfEscaped(out, text[i++]);
-    m_textAt = i;
+    m_textAt = AppendRtfEscapedText(out, text, i, m_entry.length, room - (out.size() - start));
     return out.size() - start;
 }
 
@@ -207,8 +232,7 @@ std::string DecodeEntriesToRtf(const BYTE* entries, DWORD used) {
             colour = DecodeEntryColour(e.code);
             AppendColour(out, colour);
         }
-        for (size_t i = 0; i < e.length; ++i)
-            AppendRtfEscaped(out, static_cast<unsigned char>(e.text[i]));
+        AppendRtfEscapedText(out, reinterpret_cast<const unsigned char*>(e.text), 0, e.length, SIZE_MAX);
     });
     out.append(CDecodeRtfWriter::kTrailer, CDecodeRtfWriter::kTrailerSize);
     return out;

@@ -11,6 +11,7 @@
 
 #include "win/types.h"
 
+#include <cstring>
 #include <string>
 
 // The colour index (into the stream's colour table) of an output code.
@@ -30,9 +31,8 @@ template <class Fn> void ForEachDecodeEntry(const BYTE* data, DWORD used, Fn&& f
     DWORD at = 0;
     while (data && at + 2 <= used) {
         DecodeEntry e{WORD(data[at] | (data[at + 1] << 8)), reinterpret_cast<const char*>(data + at + 2), 0};
-        DWORD end = at + 2;
-        while (end < used && data[end] != 0)
-            ++end;
+        const void* nul = std::memchr(data + at + 2, 0, used - (at + 2));
+        const DWORD end = nul ? DWORD(static_cast<const BYTE*>(nul) - data) : used;
         e.length = end - (at + 2);
         fn(e);
         at = end + 1;

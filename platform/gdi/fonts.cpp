@@ -374,8 +374,13 @@ FontInstance::~FontInstance() {
 }
 
 GlyphInfo FontInstance::Glyph(char32_t c) {
-    auto it = glyphs.find(c);
-    if (it != glyphs.end()) return it->second;
+    const bool low = c < kLowGlyphs;
+    if (low) {
+        if (lowKnown[c]) return lowGlyphs[c];
+    } else {
+        auto it = glyphs.find(c);
+        if (it != glyphs.end()) return it->second;
+    }
     GlyphInfo g;
     if (c < 0x20 || c == 0x7F) {
         g.index = kNoGlyph; // control characters take no room and draw nothing
@@ -383,7 +388,12 @@ GlyphInfo FontInstance::Glyph(char32_t c) {
         g.index = GlyphIndex(scaled, c);
         g.advance = Advance(scaled, g.index);
     }
-    glyphs[c] = g;
+    if (low) {
+        lowGlyphs[c] = g;
+        lowKnown[c] = true;
+    } else {
+        glyphs[c] = g;
+    }
     return g;
 }
 

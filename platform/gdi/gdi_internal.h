@@ -12,6 +12,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -397,6 +399,10 @@ struct FontInstance {
     bool italic = false, underline = false, strike = false;
     BYTE pitchFamily = 0, charSet = 0;
     int ulPos = 1, ulThick = 1, stPos = 3, stThick = 1;
+    // Glyphs looked up so far: Latin-1 in a table (most text), others in a map.
+    static constexpr char32_t kLowGlyphs = 0x100;
+    std::array<GlyphInfo, kLowGlyphs> lowGlyphs{};
+    std::bitset<kLowGlyphs> lowKnown;
     std::map<char32_t, GlyphInfo> glyphs;
     GlyphInfo Glyph(char32_t c);
 };

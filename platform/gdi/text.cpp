@@ -33,32 +33,40 @@ std::string Utf16ToUtf8(const char16_t* s, size_t n) {
 // One code point per UTF-16 unit, surrogate pairs joined (the pair's second
 // unit becomes U+0000, which takes no room, so positions still match units).
 std::u32string ToCodePoints(const char16_t* s, size_t n) {
-    std::u32string out;
-    out.reserve(n);
+    std::u32string out(n, U'\0');
     for (size_t i = 0; i < n; ++i) {
         char16_t c = s[i];
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-            out += (char32_t)(0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00));
-            out += (char32_t)0;
-            ++i;
+            out[i] = (char32_t)(0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00));
+            ++i; // out[i] stays U+0000
         } else if (c >= 0xD800 && c < 0xE000) {
-            out += (char32_t)0xFFFD;
+            out[i] = (char32_t)0xFFFD;
         } else {
-            out += (char32_t)c;
+            out[i] = (char32_t)c;
         }
     }
     return out;
 }
 
+namespace {
+
+// A glyph's advance in a run: extra character spacing goes to glyphs that
+// draw, not to control characters.
+int RunAdvance(const GlyphInfo& g, int charExtra) {
+    return g.advance + (g.index == kNoGlyph ? 0 : charExtra);
+}
+
+} // namespace
+
 GlyphRun LayoutRun(FontInstance& f, const std::u32string& text, int charExtra, const int* dx) {
     GlyphRun run;
-    run.glyphs.reserve(text.size());
-    run.advances.reserve(text.size());
+    run.glyphs.resize(text.size());
+    run.advances.resize(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        GlyphInfo g = f.Glyph(text[i]);
-        int adv = dx ? dx[i] : g.advance + (g.index == kNoGlyph ? 0 : charExtra);
-        run.glyphs.push_back(g);
-        run.advances.push_back(adv);
+        const GlyphInfo g = f.Glyph(text[i]);
+        const int adv = dx ? dx[i] : RunAdvance(g, charExtra);
+        run.glyphs[i] = g;
+        run.advances[i] = adv;
         run.width += adv;
     }
     return run;
@@ -300,17 +308,19 @@ BOOL WINAPI GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExten
     auto dc = GetDC_(hdc);
     if (!dc) return FALSE;
     FontInstance& f = *DcFont(*dc);
-    GlyphRun run = LayoutRun(f, ToCodePoints(text, (size_t)count),
-                             Round(dc->st.charExtra * std::abs(ScaleX(dc->st))), nullptr);
+    // The advances LayoutRun would give, added up as they come.
+    const double scale = std::abs(ScaleX(dc->st));
+    const int charExtra = Round(dc->st.charExtra * scale);
+    const std::u32string cps = ToCodePoints(text, (size_t)count);
     int cum = 0, n = 0;
     for (int i = 0; i < count; ++i) {
-        cum += run.advances[(size_t)i];
-        int lw = LogW(*dc, cum);
+        cum += RunAdvance(f.Glyph(cps[(size_t)i]), charExtra);
+        const int lw = Round(cum / scale); // LogW, with the scale taken once
         if (dx) dx[i] = lw;
         if (maxExtent >= 0 && lw <= maxExtent && n == i) ++n;
     }
     if (fit) *fit = n;
-    size->cx = LogW(*dc, run.width);
+    size->cx = LogW(*dc, cum);
     size->cy = LogH(*dc, f.height);
     return TRUE;
 }

@@ -68,12 +68,8 @@ void Relayout(HWND h, Edit& e) {
     e.lines = Layout(dc, e.doc, 0, Len(e), TextWidth(h, e), 96, e.fonts, &e.widths);
     ReleaseDC(h, dc);
     e.widest = 0;
-    for (const Line& ln : e.lines) {
-        int w = 0;
-        for (int k = ln.start; k < ln.end; ++k)
-            w += e.widths[(size_t)k];
-        e.widest = std::max(e.widest, w);
-    }
+    for (const Line& ln : e.lines)
+        e.widest = std::max(e.widest, ln.width);
     e.dirty = false;
     e.firstLine = std::max(0, std::min(e.firstLine, (int)e.lines.size() - 1));
 }
@@ -617,11 +613,11 @@ LRESULT CALLBACK RichProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return cc::CopyOut(s, (LPWSTR)lp, (int)wp);
     }
     case WM_GETTEXTLENGTH:
-        return (LRESULT)WithCrLf(e->doc.text).size();
+        return (LRESULT)CrLfLength(e->doc.text);
     case EM_GETTEXTLENGTHEX: {
         auto* gt = (const GETTEXTLENGTHEX*)wp;
         bool crlf = gt && (gt->flags & GTL_USECRLF);
-        return crlf ? (LRESULT)WithCrLf(e->doc.text).size() : Len(*e);
+        return crlf ? (LRESULT)CrLfLength(e->doc.text) : Len(*e);
     }
     case EM_STREAMIN:
         return StreamIn(h, *e, wp, (EDITSTREAM*)lp);

@@ -16,7 +16,11 @@ struct CharFmt {
     bool autoColor = true;
     COLORREF color = 0;
     DWORD effects = 0; // CFE_BOLD, CFE_ITALIC, CFE_UNDERLINE, CFE_STRIKEOUT
-    bool operator==(const CharFmt&) const = default;
+    // Every field; the face last, as formats mostly differ in the others.
+    bool operator==(const CharFmt& o) const {
+        return color == o.color && autoColor == o.autoColor && effects == o.effects && height == o.height &&
+               pitchFamily == o.pitchFamily && face == o.face;
+    }
 };
 
 // Paragraphs end with '\r' inside the control, as in rich edit; the text
@@ -60,6 +64,7 @@ std::string WriteRtf(const Doc& doc, int from, int to);
 // Paragraph marks: CR inside, CR LF outside; incoming CR LF, LF and CR all
 // end a paragraph.
 std::u16string WithCrLf(const std::u16string& s);
+size_t CrLfLength(const std::u16string& s); // WithCrLf(s).size(), without making it
 std::u16string Normalize(const std::u16string& s);
 
 bool IsWordChar(char16_t c);

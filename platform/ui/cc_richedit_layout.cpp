@@ -54,67 +54,69 @@ std::vector<Line> Layout(HDC dc, const Doc& doc, int from, int to, int width, in
     std::vector<Line> lines;
     int n = to - from;
     std::vector<int> w((size_t)std::max(n, 0), 0);
-    std::vector<int> asc((size_t)std::max(n, 0), 0), desc((size_t)std::max(n, 0), 0);
     // Each format's font and metrics, looked up once per layout, not per run.
     struct FormatFont {
         HFONT font = nullptr;
         TEXTMETRICW tm{};
     };
     std::vector<FormatFont> byFormat(doc.fmts.size());
-    std::vector<int> dx; // the cumulative extents of one piece
-    // Widths of every character, measured one format run at a time.
+    // The format runs in order, each with its font's ascent and descent: a
+    // line is as high as the runs it holds.
+    struct Run {
+        int start, ascent, descent;
+    };
+    std::vector<Run> runs;
+    // Widths of every character, measured one format run at a time. A font
+    // stays selected while runs use it (formats that differ only in colour
+    // share one); the DC gets its own font back at the end.
+    const HGDIOBJ dcFont = GetCurrentObject(dc, OBJ_FONT);
+    HFONT selected = nullptr;
     int i = from;
     while (i < to) {
         int j = i;
         while (j < to && doc.fmt[(size_t)j] == doc.fmt[(size_t)i])
             ++j;
         FormatFont& ff = byFormat[doc.fmt[(size_t)i]];
-        if (!ff.font) {
-            ff.font = fonts.Get(doc.At((size_t)i), dpi);
-            HGDIOBJ was = SelectObject(dc, ff.font);
-            GetTextMetricsW(dc, &ff.tm);
-            SelectObject(dc, was);
+        const bool known = ff.font != nullptr;
+        if (!known) ff.font = fonts.Get(doc.At((size_t)i), dpi);
+        if (ff.font != selected) {
+            SelectObject(dc, ff.font);
+            selected = ff.font;
         }
-        HGDIOBJ old = SelectObject(dc, ff.font);
-        const TEXTMETRICW& tm = ff.tm;
+        if (!known) GetTextMetricsW(dc, &ff.tm);
+        runs.push_back({i, (int)ff.tm.tmAscent, (int)ff.tm.tmDescent});
         int k = i;
         while (k < j) {
             int e = k;
             while (e < j && doc.text[(size_t)e] != u'\t' && doc.text[(size_t)e] != u'\r')
                 ++e;
             if (e > k) {
-                dx.resize((size_t)(e - k));
-                int fit = 0;
+                // The piece's cumulative extents, then each character's own.
+                int* piece = w.data() + (k - from);
                 SIZE sz{};
-                GetTextExtentExPointW(dc, doc.text.c_str() + k, e - k, INT_MAX, &fit, dx.data(), &sz);
-                int prev = 0;
-                for (int m = k; m < e; ++m) {
-                    w[(size_t)(m - from)] = dx[(size_t)(m - k)] - prev;
-                    prev = dx[(size_t)(m - k)];
-                }
-            }
-            for (int m = k; m < std::min(e + 1, j); ++m) {
-                asc[(size_t)(m - from)] = tm.tmAscent;
-                desc[(size_t)(m - from)] = tm.tmDescent;
+                GetTextExtentExPointW(dc, doc.text.c_str() + k, e - k, -1, nullptr, piece, &sz);
+                for (int m = e - k - 1; m > 0; --m)
+                    piece[m] -= piece[m - 1];
             }
             k = e < j ? e + 1 : e;
         }
-        SelectObject(dc, old);
         i = j;
     }
     int tab = std::max(1, kTabTwips * dpi / 1440);
     // The default font's height for empty lines.
-    HGDIOBJ old = SelectObject(dc, fonts.Get(doc.def, dpi));
+    SelectObject(dc, fonts.Get(doc.def, dpi));
     TEXTMETRICW dtm{};
     GetTextMetricsW(dc, &dtm);
-    SelectObject(dc, old);
+    SelectObject(dc, dcFont);
 
     int start = from;
     int y = 0;
+    size_t run = 0; // the run that holds the line's first character
     while (true) {
         Line ln;
         ln.start = start;
         int x = 0, lastSpace = -1, k = start;
+        int spaceEnd = 0; // x past the last space
         for (; k < to; ++k) {
             char16_t c = doc.text[(size_t)k];
             if (c == u'\r') break;
@@ -122,23 +124,29 @@ std::vector<Line> Layout(HDC dc, const Doc& doc, int from, int to, int width, in
             if (c == u'\t') w[(size_t)(k - from)] = cw;
             if (width > 0 && x + cw > width && k > start) {
                 if (c == u' ') break; // spaces hang past the edge
-                if (lastSpace >= start) k = lastSpace + 1;
+                if (lastSpace >= start) k = lastSpace + 1, x = spaceEnd;
                 break;
             }
-            if (c == u' ') lastSpace = k;
             x += cw;
+            if (c == u' ') lastSpace = k, spaceEnd = x;
         }
         ln.end = k;
+        ln.width = x;
         bool hardBreak = k < to && doc.text[(size_t)k] == u'\r';
         int next = hardBreak ? k + 1 : k;
         if (!hardBreak && width > 0)
             while (next < to && doc.text[(size_t)next] == u' ')
                 ++next; // wrapped: skip the spaces
         ln.next = next;
+        // The runs of its characters, or of its first one when it has none
+        // but a paragraph mark.
         int a = 0, d = 0;
-        for (int m = ln.start; m < std::max(ln.end, std::min(ln.start + 1, to)); ++m) {
-            a = std::max(a, asc[(size_t)(m - from)]);
-            d = std::max(d, desc[(size_t)(m - from)]);
+        const int lim = std::max(ln.end, std::min(ln.start + 1, to));
+        while (run + 1 < runs.size() && runs[run + 1].start <= ln.start)
+            ++run;
+        for (size_t r = run; lim > ln.start && r < runs.size() && runs[r].start < lim; ++r) {
+            a = std::max(a, runs[r].ascent);
+            d = std::max(d, runs[r].descent);
         }
         if (a + d == 0) {
             a = dtm.tmAscent;

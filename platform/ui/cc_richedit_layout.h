@@ -10,10 +10,12 @@ namespace qx::ui::rich {
 
 // One laid-out line: characters [start, end) shown, next = where the next
 // line starts (past a paragraph mark or the spaces of a wrap); y and height
-// in device pixels from the top of the laid-out range.
+// in device pixels from the top of the laid-out range, width the pixels of
+// the characters shown.
 struct Line {
     int start = 0, end = 0, next = 0;
     int y = 0, height = 0, ascent = 0;
+    int width = 0;
 };
 
 // Fonts made for character formats at a resolution, kept until cleared.

@@ -2,17 +2,36 @@
 #include "ui/cc_richedit.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 namespace qx::ui::rich {
 
 namespace {
 
-const char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                            0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+// Every byte's character, for text read a byte at a time.
+constexpr auto kFromCp1252 = [] {
+    std::array<char16_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : (char16_t)c;
+    return t;
+}();
+
+// The bytes that end a run of plain text: group marks, control words and
+// symbols, and line breaks (which RTF ignores).
+constexpr auto kMarkup = [] {
+    std::array<bool, 256> m{};
+    for (unsigned char c : {'{', '}', '\\', '\r', '\n'})
+        m[c] = true;
+    return m;
+}();
 
 // A font table entry: the face and its family and pitch (\fnil ... \fprq).
 struct FontEntry {
@@ -36,7 +55,7 @@ struct State {
 } // namespace
 
 char16_t FromCp1252(unsigned char c) {
-    return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : (char16_t)c;
+    return kFromCp1252[c];
 }
 
 int ToCp1252(char16_t c) {
@@ -60,6 +79,9 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
     BYTE fontPitch = 0;
     int r = -1, g = -1, b = -1;
     int skipChars = 0;
+    // The index in out.fmts of st.fmt while it is known: looked up once after
+    // a control word or a group's end changed st.fmt, not once per character.
+    int fmtIdx = -1;
     auto plain = [&]() {
         CharFmt f = base;
         f.effects = 0;
@@ -68,6 +90,24 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
         auto it = fonts.find(deff);
         if (it != fonts.end()) f.face = it->second.face, f.pitchFamily = it->second.pitchFamily;
         return f;
+    };
+    auto fmtIndex = [&]() -> uint16_t {
+        if (fmtIdx < 0) {
+            // Runs of one format are the rule: the last character's comes first.
+            uint16_t idx = out.fmt.empty() ? 0 : out.fmt.back();
+            bool found = idx < out.fmts.size() && out.fmts[idx] == st.fmt;
+            for (size_t i = 0; !found && i < out.fmts.size(); ++i)
+                if (out.fmts[i] == st.fmt) {
+                    idx = (uint16_t)i;
+                    found = true;
+                }
+            if (!found) {
+                out.fmts.push_back(st.fmt);
+                idx = (uint16_t)(out.fmts.size() - 1);
+            }
+            fmtIdx = idx;
+        }
+        return (uint16_t)fmtIdx;
     };
     auto emit = [&](char16_t c) {
         if (skipChars > 0) {
@@ -92,18 +132,7 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
             return;
         }
         if (st.dest != State::Text) return;
-        // Runs of one format are the rule: the last character's comes first.
-        uint16_t idx = out.fmt.empty() ? 0 : out.fmt.back();
-        bool found = idx < out.fmts.size() && out.fmts[idx] == st.fmt;
-        for (size_t i = 0; !found && i < out.fmts.size(); ++i)
-            if (out.fmts[i] == st.fmt) {
-                idx = (uint16_t)i;
-                found = true;
-            }
-        if (!found) {
-            out.fmts.push_back(st.fmt);
-            idx = (uint16_t)(out.fmts.size() - 1);
-        }
+        const uint16_t idx = fmtIndex();
         out.text += c;
         out.fmt.push_back(idx);
     };
@@ -128,6 +157,7 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
             if (!stack.empty()) {
                 st = stack.back();
                 stack.pop_back();
+                fmtIdx = -1;
             }
             firstInGroup = false;
             ++i;
@@ -139,9 +169,23 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
             continue;
         }
         if (c != '\\') {
-            emit(FromCp1252((unsigned char)c));
             firstInGroup = false;
-            ++i;
+            if (st.dest != State::Text || skipChars > 0) {
+                emit(FromCp1252((unsigned char)c));
+                ++i;
+                continue;
+            }
+            // Text: the run of plain characters up to the next markup at once.
+            size_t e = i + 1;
+            while (e < n && !kMarkup[(unsigned char)rtf[e]])
+                ++e;
+            const uint16_t idx = fmtIndex();
+            const size_t at = out.text.size();
+            out.text.resize(at + (e - i));
+            for (size_t k = i; k < e; ++k)
+                out.text[at + (k - i)] = FromCp1252((unsigned char)rtf[k]);
+            out.fmt.resize(at + (e - i), idx);
+            i = e;
             continue;
         }
         // A control symbol or word.
@@ -186,7 +230,7 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
         size_t w0 = i;
         while (i < n && isalpha((unsigned char)rtf[i]))
             ++i;
-        std::string word = rtf.substr(w0, i - w0);
+        const std::string_view word(rtf.data() + w0, i - w0);
         bool hasArg = false;
         long arg = 0;
         size_t a0 = i;
@@ -237,6 +281,19 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
             continue;
         }
         if (st.dest == State::Skip) continue;
+        // The format to change: its index is looked up again at the next
+        // character. Words that set what is already set (a stream may name
+        // the colour again every few characters) change nothing.
+        auto change = [&]() -> CharFmt& {
+            fmtIdx = -1;
+            return st.fmt;
+        };
+        auto setEffects = [&](DWORD effects) {
+            if (effects != st.fmt.effects) change().effects = effects;
+        };
+        auto effect = [&](DWORD e) {
+            setEffects((hasArg && arg == 0) ? st.fmt.effects & ~e : st.fmt.effects | e);
+        };
         if (word == "par" || word == "line")
             emit(u'\r');
         else if (word == "tab")
@@ -244,32 +301,35 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
         else if (word == "deff" && hasArg)
             deff = (int)arg;
         else if (word == "plain")
-            st.fmt = plain();
+            change() = plain();
         else if (word == "f" && hasArg) {
             auto it = fonts.find((int)arg);
-            if (it != fonts.end()) st.fmt.face = it->second.face, st.fmt.pitchFamily = it->second.pitchFamily;
+            if (it != fonts.end()) {
+                CharFmt& f = change();
+                f.face = it->second.face;
+                f.pitchFamily = it->second.pitchFamily;
+            }
         } else if (word == "fs" && hasArg) {
-            if (arg > 0 && arg < 3278) st.fmt.height = (int)arg * 10;
+            if (arg > 0 && arg < 3278 && (int)arg * 10 != st.fmt.height) change().height = (int)arg * 10;
         } else if (word == "cf" && hasArg) {
-            if (arg >= 0 && arg < (long)colors.size() && !colorAuto[(size_t)arg]) {
-                st.fmt.autoColor = false;
-                st.fmt.color = colors[(size_t)arg];
-            } else {
-                st.fmt.autoColor = true;
+            // An automatic colour keeps the last one set, as it was.
+            const bool autoColor = !(arg >= 0 && arg < (long)colors.size() && !colorAuto[(size_t)arg]);
+            const COLORREF color = autoColor ? st.fmt.color : colors[(size_t)arg];
+            if (autoColor != st.fmt.autoColor || color != st.fmt.color) {
+                CharFmt& f = change();
+                f.autoColor = autoColor;
+                f.color = color;
             }
         } else if (word == "b") {
-            st.fmt.effects = (hasArg && arg == 0) ? st.fmt.effects & ~CFE_BOLD : st.fmt.effects | CFE_BOLD;
+            effect(CFE_BOLD);
         } else if (word == "i") {
-            st.fmt.effects =
-                (hasArg && arg == 0) ? st.fmt.effects & ~CFE_ITALIC : st.fmt.effects | CFE_ITALIC;
+            effect(CFE_ITALIC);
         } else if (word == "ul") {
-            st.fmt.effects =
-                (hasArg && arg == 0) ? st.fmt.effects & ~CFE_UNDERLINE : st.fmt.effects | CFE_UNDERLINE;
+            effect(CFE_UNDERLINE);
         } else if (word == "ulnone") {
-            st.fmt.effects &= ~CFE_UNDERLINE;
+            setEffects(st.fmt.effects & ~CFE_UNDERLINE);
         } else if (word == "strike") {
-            st.fmt.effects =
-                (hasArg && arg == 0) ? st.fmt.effects & ~CFE_STRIKEOUT : st.fmt.effects | CFE_STRIKEOUT;
+            effect(CFE_STRIKEOUT);
         } else if (word == "uc" && hasArg) {
             st.uc = (int)std::clamp(arg, 0L, 10L);
         } else if (word == "u" && hasArg) {

@@ -7,12 +7,16 @@
 
 namespace qx::ui::rich {
 
+size_t CrLfLength(const std::u16string& s) {
+    return s.size() + (size_t)std::count(s.begin(), s.end(), u'\r');
+}
+
 std::u16string WithCrLf(const std::u16string& s) {
-    std::u16string o;
-    o.reserve(s.size());
+    std::u16string o(CrLfLength(s), u'\n');
+    size_t j = 0;
     for (char16_t c : s) {
-        o += c;
-        if (c == u'\r') o += u'\n';
+        o[j++] = c;
+        if (c == u'\r') ++j; // its LF is there already
     }
     return o;
 }

@@ -2,6 +2,7 @@
 #include "gdi_fixture.h"
 
 #include <cwchar>
+#include <vector>
 
 using gditest::Canvas;
 using namespace gditest::colours;
@@ -379,6 +380,59 @@ TEST_F(DrawTextTest, TabsClippingAndAlignment) {
     Draw(u"Right", right, DT_SINGLELINE | DT_RIGHT);
     EXPECT_LE(c.Ink().right, 150);
     EXPECT_GT(c.Ink().right, 145);
+}
+
+TEST(Text, EachCharacterTakesItsOwnAdvanceWhereverItIsMeasured) {
+    // Latin-1, characters beyond it, a surrogate pair (its second unit takes
+    // no room), a lone surrogate and a tab (no room either): the extents of
+    // a string add up the advances of its characters measured one by one,
+    // for a font measuring them the first time and again, and extra
+    // character spacing goes to each glyph only.
+    Canvas c(10, 10);
+    WithFont wf(c.dc, Font(-16, u"Arial"));
+    const std::u16string s = {u'A',           u'a',           u' ', char16_t(0xE9), char16_t(0xFF),
+                              char16_t(0x100), char16_t(0x20AC), char16_t(0xD83D), char16_t(0xDE00),
+                              char16_t(0xD800), u'x',           u'\t', u'W'};
+    const int n = (int)s.size();
+    const size_t pairAt = 7, tabAt = 11;
+    auto measure = [&](std::vector<int>& dx, int maxExtent, int* fit) {
+        dx.assign(s.size(), -1);
+        SIZE sz{};
+        EXPECT_TRUE(GetTextExtentExPoint(c.dc, s.data(), n, maxExtent, fit, dx.data(), &sz));
+        EXPECT_EQ(sz.cx, dx.back());
+        return sz;
+    };
+    std::vector<int> first, again;
+    measure(first, -1, nullptr); // nothing looked up yet
+    std::vector<int> own(s.size(), 0);
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (i == pairAt + 1) continue;
+        own[i] = Extent(c.dc, s.substr(i, i == pairAt ? 2 : 1).c_str()).cx;
+    }
+    EXPECT_EQ(own[tabAt], 0);
+    for (size_t i : {size_t(0), size_t(3), size_t(4), size_t(5), size_t(6), pairAt, size_t(9)})
+        EXPECT_GT(own[i], 0) << i;
+    measure(again, -1, nullptr);
+    int sum = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += own[i];
+        EXPECT_EQ(first[i], sum) << i;
+        EXPECT_EQ(again[i], sum) << i;
+    }
+    // As many characters fit as end within the extent asked for.
+    int fit = -1;
+    measure(again, first[4], &fit);
+    EXPECT_EQ(fit, 5);
+
+    SetTextCharacterExtra(c.dc, 3);
+    std::vector<int> spaced;
+    measure(spaced, -1, nullptr);
+    sum = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += own[i] + (i == pairAt + 1 || i == tabAt ? 0 : 3);
+        EXPECT_EQ(spaced[i], sum) << i;
+    }
+    SetTextCharacterExtra(c.dc, 0);
 }
 
 TEST(Text, BadArgumentsFail) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -171,6 +172,90 @@ TEST_F(RichEditTest, RtfRoundTripKeepsTextAndFormats) {
     EXPECT_EQ(Text(copy), u"abc");
 }
 
+TEST_F(RichEditTest, EachCharacterKeepsTheFormatInForceWhereItStands) {
+    // Formats that differ in one field only (the automatic colour, the
+    // pitch, the face), groups that end inside a run, words that set what is
+    // already set, and \u with its skipped character.
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern\\fprq1 Arial;}{\\f2\\fswiss Tahoma;}}"
+        "{\\colortbl ;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}"
+        "\\plain\\f0\\fs20 a\\cf1 b\\cf0 c\\f1 d{\\b e\\i f}g\\cf2\\cf2 h\\ul i\\ulnone j\\strike k\\strike0 l"
+        "\\fs40 m\\fs40 n\\b\\b o\\b0 p\\plain q\\u8364?r\\f2 s}";
+    StreamIn(re, rtf);
+    ASSERT_EQ(Text(re), u"abcdefghijklmnopq\u20acrs");
+    const DWORD B = CFE_BOLD, I = CFE_ITALIC, U = CFE_UNDERLINE, S = CFE_STRIKEOUT, A = CFE_AUTOCOLOR;
+    const BYTE swiss = FF_SWISS, modern = FF_MODERN | FIXED_PITCH;
+    const COLORREF red = RGB(255, 0, 0);
+    struct Case {
+        char16_t ch;
+        const char16_t* face;
+        BYTE pitch;
+        LONG height;
+        DWORD effects;
+        COLORREF color;
+    } const cases[] = {
+        {u'a', u"Arial", swiss, 200, A, 0},          {u'b', u"Arial", swiss, 200, 0, 0},
+        {u'c', u"Arial", swiss, 200, A, 0},          {u'd', u"Arial", modern, 200, A, 0},
+        {u'e', u"Arial", modern, 200, A | B, 0},     {u'f', u"Arial", modern, 200, A | B | I, 0},
+        {u'g', u"Arial", modern, 200, A, 0},         {u'h', u"Arial", modern, 200, 0, red},
+        {u'i', u"Arial", modern, 200, U, red},       {u'j', u"Arial", modern, 200, 0, red},
+        {u'k', u"Arial", modern, 200, S, red},       {u'l', u"Arial", modern, 200, 0, red},
+        {u'm', u"Arial", modern, 400, 0, red},       {u'n', u"Arial", modern, 400, 0, red},
+        {u'o', u"Arial", modern, 400, B, red},       {u'p', u"Arial", modern, 400, 0, red},
+        {u'q', u"Arial", swiss, 240, A, 0},          {u'\u20ac', u"Arial", swiss, 240, A, 0},
+        {u'r', u"Arial", swiss, 240, A, 0},          {u's', u"Tahoma", swiss, 240, A, 0},
+    };
+    const std::u16string text = Text(re);
+    for (size_t cp = 0; cp < std::size(cases); ++cp) {
+        const Case& c = cases[cp];
+        SCOPED_TRACE(testing::Message() << "character " << cp);
+        ASSERT_EQ(text[cp], c.ch);
+        const CHARFORMATW cf = FormatAt(re, (int)cp);
+        EXPECT_EQ(std::u16string(cf.szFaceName), c.face);
+        EXPECT_EQ(cf.bPitchAndFamily, c.pitch);
+        EXPECT_EQ(cf.yHeight, c.height);
+        EXPECT_EQ(cf.dwEffects & (A | B | I | U | S), c.effects);
+        EXPECT_EQ(cf.crTextColor, c.color);
+    }
+    // The round trip keeps them apart as well.
+    HWND copy = Make(ES_MULTILINE, 300, 200, MSFTEDIT_CLASS);
+    StreamIn(copy, StreamOut(re, SF_RTF));
+    EXPECT_EQ(Text(copy), text);
+    for (size_t cp = 0; cp < std::size(cases); ++cp) {
+        const CHARFORMATW a = FormatAt(re, (int)cp), b = FormatAt(copy, (int)cp);
+        EXPECT_EQ(std::u16string(a.szFaceName), std::u16string(b.szFaceName)) << cp;
+        EXPECT_EQ(a.bPitchAndFamily, b.bPitchAndFamily) << cp;
+        EXPECT_EQ(a.dwEffects, b.dwEffects) << cp;
+        EXPECT_EQ(a.crTextColor, b.crTextColor) << cp;
+    }
+}
+
+TEST_F(RichEditTest, ALineIsAsHighAsItsTallestRun) {
+    // Small and large runs: a line that holds any large character is as
+    // high as a line of large ones, also where a large run wraps over
+    // several lines and where a line starts inside a run.
+    std::string big = "word"; // "wordy": the small y ends the last wrapped line
+    for (int i = 0; i < 12; ++i)
+        big += " word";
+    StreamIn(re, "{\\rtf1\\fs64 AA\\par \\fs16 aa\\par aa\\fs64 AA\\fs16 aa\\par x\\fs64 " + big +
+                     "\\fs16 y\\par aa}");
+    auto top = [&](int line) {
+        POINT p{};
+        SendMessageW(re, EM_POSFROMCHAR, (WPARAM)&p, SendMessageW(re, EM_LINEINDEX, (WPARAM)line, 0));
+        return (int)p.y;
+    };
+    const int lines = (int)SendMessageW(re, EM_GETLINECOUNT, 0, 0);
+    ASSERT_GE(lines, 7); // the words wrap
+    std::vector<int> height;
+    for (int l = 0; l + 1 < lines; ++l)
+        height.push_back(top(l + 1) - top(l));
+    const int large = height[0], small = height[1];
+    EXPECT_GT(large, small);
+    EXPECT_EQ(height[2], large); // small, large, small
+    for (int l = 3; l + 1 < lines; ++l)
+        EXPECT_EQ(height[(size_t)l], large) << "wrapped line " << l;
+}
+
 TEST_F(RichEditTest, PlainTextLimitAndDefaultFormat) {
     SendMessageW(re, EM_EXLIMITTEXT, 0, 10);
     EXPECT_EQ(SendMessageW(re, EM_GETLIMITTEXT, 0, 0), 10);
@@ -276,6 +361,55 @@ TEST_F(RichEditTest, ScrollBarsShowWhileThereIsSomethingToScroll) {
     SendMessageW(pane, WM_HSCROLL, SB_LEFT, 0);
     SendMessageW(pane, EM_POSFROMCHAR, (WPARAM)&after, 0);
     EXPECT_EQ(after.x, before.x);
+}
+
+TEST_F(RichEditTest, TheHorizontalBarSpansTheWidestLine) {
+    // Lines with tabs, not wrapped, and a paragraph wrapped to the window
+    // (at spaces, and inside a word wider than the window): the bar's range
+    // is the widest line's characters, spaces that hang past the edge left
+    // out.
+    HWND pane = Make(WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL, 200, 120, RICHEDIT_CLASSW, 220);
+    auto x = [&](int cp) {
+        POINT p{};
+        SendMessageW(pane, EM_POSFROMCHAR, (WPARAM)&p, cp);
+        return (int)p.x;
+    };
+    auto range = [&] {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE;
+        GetScrollInfo(pane, SB_HORZ, &si);
+        return si.nMax + 1;
+    };
+    SendMessageW(pane, EM_SETTARGETDEVICE, 0, 1);
+    StreamIn(pane, "a\tb\r\n\t\tc\r\nWWWW WWWW\r\nx", SF_TEXT);
+    int widest = 0;
+    for (int l = 0; l < 4; ++l) {
+        const int start = (int)SendMessageW(pane, EM_LINEINDEX, (WPARAM)l, 0);
+        const int length = (int)SendMessageW(pane, EM_LINELENGTH, (WPARAM)start, 0);
+        widest = std::max(widest, x(start + length) - x(start));
+    }
+    EXPECT_GT(widest, x(1) - x(0)); // the tabs count
+    EXPECT_EQ(range(), widest);
+
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "wide words   ";
+    text += std::string(60, 'W') + " end";
+    StreamIn(pane, text, SF_TEXT);
+    std::vector<int> unwrapped(text.size() + 1);
+    for (size_t cp = 0; cp <= text.size(); ++cp)
+        unwrapped[cp] = x((int)cp);
+    SendMessageW(pane, EM_SETTARGETDEVICE, 0, 0);
+    const int lines = (int)SendMessageW(pane, EM_GETLINECOUNT, 0, 0);
+    ASSERT_GT(lines, 3);
+    widest = 0;
+    for (int l = 0; l < lines; ++l) {
+        const int start = (int)SendMessageW(pane, EM_LINEINDEX, (WPARAM)l, 0);
+        const int length = (int)SendMessageW(pane, EM_LINELENGTH, (WPARAM)start, 0);
+        widest = std::max(widest, unwrapped[(size_t)(start + length)] - unwrapped[(size_t)start]);
+    }
+    EXPECT_EQ(range(), widest);
 }
 
 TEST_F(RichEditTest, CaretSelectionAndLineScrollMoveTheTextSideways) {
