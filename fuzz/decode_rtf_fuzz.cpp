@@ -5,7 +5,8 @@
 //
 // Input: byte 0 the record type, byte 1 the protocol (bit 0) and the swap
 // flag (bit 1), bytes 2-5 the category mask, bytes 6-7 the seed of the
-// destination sizes; the rest is the record's data.
+// destination sizes; the rest is the record's data, up to 1024 bytes (a
+// longer record decodes to more of the same text, which only slows the run).
 #include "decodedisplay.h"
 #include "decodertf.h"
 #include "for_the_run.h"
@@ -97,7 +98,7 @@ HWND RichEdit() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in, size_t size) {
-    if (size < 8 || size - 8 > 2048) return 0;
+    if (size < 8 || size - 8 > 1024) return 0;
     const size_t dataSize = size - 8;
     std::vector<BYTE> rec(20 + dataSize, 0);
     const DWORD devId = 0x01000100u;
