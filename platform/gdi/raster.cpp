@@ -7,6 +7,8 @@
 // is). Printer DCs send the same shapes to Cairo as vector paths.
 #include "gdi/gdi_direct.h"
 
+#include <cstring>
+
 namespace qx::gdi {
 
 // ---- raster operations ----------------------------------------------------------
@@ -186,16 +188,29 @@ void SetCairoColor(cairo_t* cr, COLORREF c) {
 // ---- masks ----------------------------------------------------------------------
 enum : uint8_t { kNone = 0, kPen = 1, kGap = 2, kBrush = 3 };
 
+// A shape's pixels in its box. A thin line or an outline covers little of
+// its box, so each row also keeps the columns [lo, hi) that hold a code, and
+// only these are combined with the destination.
 struct Mask {
     RECT box;
     int w, h;
     std::vector<uint8_t> v;
+    std::vector<int> lo, hi;
     explicit Mask(const RECT& b)
-        : box(b), w(b.right - b.left), h(b.bottom - b.top), v((size_t)std::max(0, w) * std::max(0, h)) {}
+        : box(b), w(b.right - b.left), h(b.bottom - b.top), v((size_t)std::max(0, w) * std::max(0, h)),
+          lo((size_t)std::max(0, h), std::max(0, w)), hi((size_t)std::max(0, h), 0) {}
+    // Row y's codes reach columns x0 to x1 - 1 (mask coordinates).
+    void Reach(int y, int x0, int x1) {
+        lo[y] = std::min(lo[y], x0);
+        hi[y] = std::max(hi[y], x1);
+    }
     void Put(int x, int y, uint8_t c) {
         x -= box.left;
         y -= box.top;
-        if ((unsigned)x < (unsigned)w && (unsigned)y < (unsigned)h) v[(size_t)y * w + x] = c;
+        if ((unsigned)x < (unsigned)w && (unsigned)y < (unsigned)h) {
+            v[(size_t)y * w + x] = c;
+            Reach(y, x, x + 1);
+        }
     }
 };
 
@@ -212,12 +227,44 @@ template <class F> void CairoIntoMask(Mask& m, POINT shift, uint8_t code, bool o
     cairo_surface_flush(s);
     const uint8_t* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x)
-            if (data[y * stride + x] >= 128) {
-                uint8_t& c = m.v[(size_t)y * m.w + x];
-                if (over || c == kNone) c = code;
+    // Covered means a coverage of at least 128: eight pixels at a time are
+    // passed over while none of them has its top bit set.
+    constexpr uint64_t kTopBits = 0x8080808080808080ull;
+    for (int y = 0; y < m.h; ++y) {
+        const uint8_t* row = data + (size_t)y * stride;
+        uint8_t* out = &m.v[(size_t)y * m.w];
+        int first = m.w, end = 0;
+        for (int x = 0; x < m.w;) {
+            if (x + 8 <= m.w) {
+                uint64_t eight;
+                std::memcpy(&eight, row + x, sizeof eight);
+                const uint64_t top = eight & kTopBits;
+                if (!top) {
+                    x += 8;
+                    continue;
+                }
+                // Eight covered pixels over eight without a code (or to be
+                // overwritten) take the code at once.
+                uint64_t codes;
+                std::memcpy(&codes, out + x, sizeof codes);
+                if (top == kTopBits && (over || codes == 0)) {
+                    const uint64_t fill = 0x0101010101010101ull * code;
+                    std::memcpy(out + x, &fill, sizeof fill);
+                    first = std::min(first, x);
+                    x += 8;
+                    end = x;
+                    continue;
+                }
             }
+            for (int stop = std::min(x + 8, m.w); x < stop; ++x)
+                if (row[x] >= 128) {
+                    if (over || out[x] == kNone) out[x] = code;
+                    first = std::min(first, x);
+                    end = x + 1;
+                }
+        }
+        if (first < end) m.Reach(y, first, end);
+    }
     cairo_surface_destroy(s);
 }
 
@@ -386,26 +433,58 @@ RECT ShapeBounds(const Shape& s, double pad) {
                 clampI(std::ceil(r + pad) + 2), clampI(std::ceil(b + pad) + 2)};
 }
 
+// The end of the run of code that starts at x in a row of codes, at most end.
+int RunEnd(const uint8_t* row, int x, int end, uint8_t code) {
+    const uint64_t eight = 0x0101010101010101ull * code;
+    for (++x; x + 8 <= end; x += 8) {
+        uint64_t next;
+        std::memcpy(&next, row + x, sizeof next);
+        if (next != eight) break;
+    }
+    while (x < end && row[x] == code)
+        ++x;
+    return x;
+}
+
+// Writes src through the mix mode onto n pixels.
+void MixRun(int rop, uint32_t src, uint32_t* dst, int n) {
+    if (rop == R2_COPYPEN) {
+        std::fill(dst, dst + n, Rop2(rop, src, 0));
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        dst[i] = Rop2(rop, src, dst[i]);
+}
+
 void Composite(Canvas& c, const Region& clip, const Mask& m, DC& dc, uint32_t pen, uint32_t gap,
                const BrushPaint* brush) {
-    int rop = dc.st.rop2;
+    const int rop = dc.st.rop2;
+    // A solid brush has one colour; the others are looked up per pixel.
+    uint32_t solid = 0;
+    const bool solidBrush = brush && brush->brush->style == BS_SOLID && brush->At(0, 0, solid);
+    // Runs of one code in a row are written at once. Mask columns are
+    // counted from the box's left edge, which lies inside the canvas.
     for (const RECT& cr : clip.Rects()) {
         RECT r = Intersect(cr, m.box);
         if (EmptyRect(r)) continue;
         for (int y = r.top; y < r.bottom; ++y) {
-            const uint8_t* row = &m.v[(size_t)(y - m.box.top) * m.w];
-            uint32_t* dst = &c.At(0, y);
-            for (int x = r.left; x < r.right; ++x) {
-                uint8_t code = row[x - m.box.left];
-                if (code == kNone) continue;
-                uint32_t src;
-                if (code == kPen)
-                    src = pen;
-                else if (code == kGap)
-                    src = gap;
-                else if (!brush || !brush->At(x, y, src))
-                    continue;
-                dst[x] = Rop2(rop, src, dst[x]);
+            const int my = y - m.box.top;
+            const int x0 = std::max<int>(r.left - m.box.left, m.lo[my]);
+            const int x1 = std::min<int>(r.right - m.box.left, m.hi[my]);
+            const uint8_t* row = &m.v[(size_t)my * m.w];
+            uint32_t* dst = &c.At(m.box.left, y);
+            for (int x = x0; x < x1;) {
+                const uint8_t code = row[x];
+                const int end = RunEnd(row, x, x1, code);
+                if (code == kPen || code == kGap || (code == kBrush && solidBrush)) {
+                    MixRun(rop, code == kPen ? pen : code == kGap ? gap : solid, dst + x, end - x);
+                } else if (code == kBrush && brush) {
+                    for (int k = x; k < end; ++k) {
+                        uint32_t src;
+                        if (brush->At(k + m.box.left, y, src)) dst[k] = Rop2(rop, src, dst[k]);
+                    }
+                }
+                x = end;
             }
         }
     }
@@ -524,13 +603,13 @@ Region RegionFromPolygons(const std::vector<std::vector<PointF>>& polys, int fil
     Region::Builder b;
     for (int y = 0; y < m.h; ++y) {
         const uint8_t* row = &m.v[(size_t)y * m.w];
-        for (int x = 0; x < m.w;) {
+        for (int x = m.lo[y]; x < m.hi[y];) {
             if (!row[x]) {
                 ++x;
                 continue;
             }
             int x0 = x;
-            while (x < m.w && row[x])
+            while (x < m.hi[y] && row[x])
                 ++x;
             b.Span(y + box.top, x0 + box.left, x + box.left);
         }
