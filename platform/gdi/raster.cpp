@@ -449,7 +449,7 @@ int RunEnd(const uint8_t* row, int x, int end, uint8_t code) {
 // Writes src through the mix mode onto n pixels.
 void MixRun(int rop, uint32_t src, uint32_t* dst, int n) {
     if (rop == R2_COPYPEN) {
-        std::fill(dst, dst + n, Rop2(rop, src, 0));
+        FillPixels(dst, (size_t)n, Rop2(rop, src, 0));
         return;
     }
     for (int i = 0; i < n; ++i)
