@@ -103,6 +103,26 @@ const Case kCases[] = {
          DeleteObject(brush);
      },
      0x369fc835fb2100a3ull},
+    {"wide single lines, steep, shallow and past the edges, in each cap",
+     [](HDC dc) {
+         const int caps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT};
+         const POINT lines[][2] = {{{10, 75}, {22, 3}}, {{3, 60}, {97, 52}}, {{-60, -20}, {130, 95}},
+                                   {{50, 40}, {52, 41}}, {{95, 5}, {60, 78}}};
+         int k = 0;
+         for (int cap : caps)
+             for (const auto& l : lines) {
+                 LOGBRUSH lb{BS_SOLID, RGB(40 * k % 256, 90, 200 - 10 * k), 0};
+                 HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | cap, 3 + 2 * (k % 4), &lb, 0, nullptr);
+                 HGDIOBJ old = SelectObject(dc, pen);
+                 Line(dc, l[0].x + k % 3, l[0].y, l[1].x, l[1].y + k % 2);
+                 SelectObject(dc, old);
+                 DeleteObject(pen);
+                 ++k;
+             }
+         SetBkMode(dc, OPAQUE);
+         WithPen(dc, PS_DASH, 5, kGreen, [&] { Line(dc, 0, 20, 99, 70); });
+     },
+     0x5a6522e595320cd6ull},
     {"xor lines crossing each other",
      [](HDC dc) {
          SetROP2(dc, R2_XORPEN);
