@@ -343,16 +343,18 @@ struct Styler {
 };
 
 // Bresenham's line from (x0, y0) towards (x1, y1), the end pixel only when
-// last. Only the steps whose major coordinate falls in the mask are walked;
-// the style pattern still advances over the others.
-void BresenhamLine(Mask& m, int x0, int y0, int x1, int y1, bool last, Styler& st, bool gaps) {
+// last, each pixel once, handed to put with its code. Only the steps whose
+// major coordinate falls in box are walked; the style pattern still
+// advances over the others.
+template <class Put>
+void BresenhamLine(const RECT& box, int x0, int y0, int x1, int y1, bool last, Styler& st, bool gaps, Put put) {
     long long dx = std::llabs((long long)x1 - x0), dy = std::llabs((long long)y1 - y0);
     bool xMajor = dx >= dy;
     long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
     int sMaj = (xMajor ? x0 < x1 : y0 < y1) ? 1 : -1, sMin = (xMajor ? y0 < y1 : x0 < x1) ? 1 : -1;
     long long maj0 = xMajor ? x0 : y0, min0 = xMajor ? y0 : x0;
     long long n = major + (last ? 1 : 0);
-    long long lo = xMajor ? m.box.left : m.box.top, hi = (xMajor ? m.box.right : m.box.bottom) - 1;
+    long long lo = xMajor ? box.left : box.top, hi = (xMajor ? box.right : box.bottom) - 1;
     long long i0 = sMaj > 0 ? lo - maj0 : maj0 - hi, i1 = sMaj > 0 ? hi - maj0 : maj0 - lo;
     i0 = std::max(i0, 0LL);
     i1 = std::min(i1, n - 1);
@@ -368,9 +370,9 @@ void BresenhamLine(Mask& m, int x0, int y0, int x1, int y1, bool last, Styler& s
         int a = (int)(maj0 + sMaj * i), b = (int)(min0 + sMin * k);
         int px = xMajor ? a : b, py = xMajor ? b : a;
         if (st.Next())
-            m.Put(px, py, kPen);
+            put(px, py, kPen);
         else if (gaps)
-            m.Put(px, py, kGap);
+            put(px, py, kGap);
         err -= minor;
         if (err < 0) {
             ++k;
@@ -541,6 +543,31 @@ bool RenderShape(DC& dc, const Shape& s, bool usePen, bool useBrush) {
     box.left += c.org.x, box.right += c.org.x, box.top += c.org.y, box.bottom += c.org.y;
     box = Intersect(box, clip.Box());
     if (EmptyRect(box)) return true;
+    uint32_t penColor = ToPixel(ResolveColor(dc, pen.dcPen ? dc.st.dcPen : pen.color));
+    uint32_t gapColor = ToPixel(ResolveColor(dc, dc.st.bk));
+    if (c.mono) penColor = MonoPixel(penColor), gapColor = MonoPixel(gapColor);
+    if (penOn && !brushOn && pw <= 1 && s.outlines.size() == 1 && !s.outlines[0].closed &&
+        s.outlines[0].pts.size() == 2) {
+        // A thin line meets each row or column of its box in about one
+        // pixel: its pixels are combined as they are found, with no mask
+        // the size of the box.
+        const PointF &a = s.outlines[0].pts[0], &b = s.outlines[0].pts[1];
+        const POINT from{Round(a.x) + c.org.x, Round(a.y) + c.org.y}, to{Round(b.x) + c.org.x, Round(b.y) + c.org.y};
+        if (from.x != to.x || from.y != to.y) {
+            std::vector<int> user;
+            Styler st(&CosmeticPattern(pen, user));
+            const int rop = dc.st.rop2;
+            BresenhamLine(box, from.x, from.y, to.x, to.y, s.lastPixel, st, dc.st.bkMode == OPAQUE,
+                          [&](int x, int y, uint8_t code) {
+                              if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) return;
+                              if (!clip.Contains(x, y)) return;
+                              uint32_t& d = c.At(x, y);
+                              d = Rop2(rop, code == kPen ? penColor : gapColor, d);
+                          });
+            EndCanvas(dc, c, box);
+            return true;
+        }
+    }
     Mask m(box);
     if (brushOn)
         CairoIntoMask(m, c.org, kBrush, false, [&](cairo_t* cr) {
@@ -562,14 +589,15 @@ bool RenderShape(DC& dc, const Shape& s, bool usePen, bool useBrush) {
                 }
                 if (pts.empty()) continue;
                 if (o.closed && pts.size() > 1) pts.push_back(pts.front());
+                auto put = [&](int x, int y, uint8_t code) { m.Put(x, y, code); };
                 if (pts.size() == 1) {
                     if (s.lastPixel || o.closed)
-                        BresenhamLine(m, pts[0].x, pts[0].y, pts[0].x, pts[0].y, true, st, gaps);
+                        BresenhamLine(m.box, pts[0].x, pts[0].y, pts[0].x, pts[0].y, true, st, gaps, put);
                     continue;
                 }
                 for (size_t i = 0; i + 1 < pts.size(); ++i) {
                     bool last = !o.closed && s.lastPixel && i + 2 == pts.size();
-                    BresenhamLine(m, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, last, st, gaps);
+                    BresenhamLine(m.box, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, last, st, gaps, put);
                 }
             }
         } else {
@@ -580,9 +608,6 @@ bool RenderShape(DC& dc, const Shape& s, bool usePen, bool useBrush) {
             });
         }
     }
-    uint32_t penColor = ToPixel(ResolveColor(dc, pen.dcPen ? dc.st.dcPen : pen.color));
-    uint32_t gapColor = ToPixel(ResolveColor(dc, dc.st.bk));
-    if (c.mono) penColor = MonoPixel(penColor), gapColor = MonoPixel(gapColor);
     BrushPaint bp = MakeBrushPaint(dc, *dc.st.brush, &c);
     Composite(c, clip, m, dc, penColor, gapColor, brushOn ? &bp : nullptr);
     EndCanvas(dc, c, box);
