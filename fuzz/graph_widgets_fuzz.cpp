@@ -75,6 +75,7 @@ public:
             return 0.5 + U8() / 16.0;
         }
     }
+    static constexpr double kLargestOrdinaryScale = 0.5 + 255 / 16.0;
     bool More() const { return at_ < size_; }
     int64_t Time() {
         switch (U8() % 4) {
@@ -128,14 +129,13 @@ constexpr int kMaxJoinedPoints = 16;
 class Host : public CWnd {};
 
 // A window for the widget to paint in, a memory DC and a PDF printer (its
-// document goes to /dev/null, a page per input) to print into: made once for
-// the run, each input's widget a child of its own that is destroyed with it.
+// documents go to /dev/null) to print into: made once for the run, each
+// input's widget a child of its own that is destroyed with it.
 struct Stage {
     Host parent;
     HDC printer = nullptr;
     HDC memory = nullptr;
     HBITMAP bitmap = nullptr;
-    int pages = 0;
     Stage() {
         parent.CreateEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 500), nullptr, 0);
         HDC screen = ::GetDC(nullptr);
@@ -146,14 +146,6 @@ struct Stage {
         ::SelectObject(memory, bitmap);
         ::ReleaseDC(nullptr, screen);
         printer = qx::gdi::CreatePdfPrinterDC("/dev/null", 2100, 2970, false);
-        StartDocument();
-    }
-    void StartDocument() {
-        DOCINFOW info{};
-        info.cbSize = sizeof info;
-        info.lpszDocName = u"fuzz";
-        ::StartDocW(printer, &info);
-        pages = 0;
     }
     // Each input finds both DCs as they were made: their state is restored
     // after each use.
@@ -166,22 +158,38 @@ struct Stage {
         ::RestoreDC(hdc, saved);
     }
     template <class F> void OnMemory(F print) { Use(memory, print); }
+    // Each input prints a document of one page: a document keeps what its
+    // pages need until it ends, so pages of one long document made nearly
+    // every input hold on to more blocks than it freed, and libFuzzer
+    // checked the whole heap for leaks after each of them.
     template <class F> void OnPrinter(F print) {
-        // The document is begun anew after a while, so that the pages of a
-        // long run do not pile up in memory.
-        if (++pages > 500) {
-            ::EndDoc(printer);
-            StartDocument();
-        }
+        DOCINFOW info{};
+        info.cbSize = sizeof info;
+        info.lpszDocName = u"fuzz";
+        ::StartDocW(printer, &info);
         ::StartPage(printer);
         Use(printer, print);
         ::EndPage(printer);
+        ::EndDoc(printer);
     }
     void Show(CWnd& w) {
         // The harness is broken when the window is missing: nothing would paint.
         if (!w.Create(u"STATIC", u"Graphic", WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 480), &parent, 100))
             abort();
+        Repaint(w);
+    }
+    static void Repaint(CWnd& w) {
         ::RedrawWindow(w.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    // Runs the calls that move a widget's view with its drawing held off,
+    // as a page does while it sets a widget up, and paints the widget once
+    // after: each call repaints at once otherwise, and the states between
+    // are painted as last states by other inputs.
+    template <class F> static void MoveView(CWnd& w, F calls) {
+        w.SetRedraw(FALSE);
+        calls();
+        w.SetRedraw(TRUE);
+        Repaint(w);
     }
 };
 
@@ -203,10 +211,12 @@ void Overview(Bytes& in, Stage& stage) {
     g.m_bZoomMark = in.U8() & 1;
     for (int i = 0; i < 4; ++i)
         g.m_rcLegend[i] = in.Rect();
-    g.SetZoomRange(in.U32(), in.U32());
-    g.ScrollRight(in.Small(0, 300));
-    g.ZoomToEnd(in.Small(0, 300));
-    g.SetCursorTone(in.U32() % 6000);
+    Stage::MoveView(g, [&] {
+        g.SetZoomRange(in.U32(), in.U32());
+        g.ScrollRight(in.Small(0, 300));
+        g.ZoomToEnd(in.Small(0, 300));
+        g.SetCursorTone(in.U32() % 6000);
+    });
     RECT pr = in.Rect();
     stage.OnMemory([&](CDC* dc) {
         g.Print(dc, &pr, in.Scale(), FALSE);
@@ -241,8 +251,7 @@ void Line(Bytes& in, Stage& stage) {
         for (int k = 0, n = Points(in.Small(0, 5000)); k < n && in.More(); ++k)
             g.AddLineValue(in.Value(), in.Small(0, 12), s);
     }
-    g.SetCursorTone(in.U32() % 6000);
-    ::RedrawWindow(g.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Stage::MoveView(g, [&] { g.SetCursorTone(in.U32() % 6000); });
     RECT pr = in.Rect();
     stage.OnMemory([&](CDC* dc) { g.Print(dc, &pr, in.Scale(), FALSE); });
     stage.OnPrinter([&](CDC* p) { g.Print(p, &pr, in.Scale(), FALSE); });
@@ -282,15 +291,16 @@ void Zoom(Bytes& in, Stage& stage, bool line) {
     }
     for (RECT& r : g.m_rcLegend)
         r = in.Rect();
-    g.SetZoomRange(in.U32() % 6000, in.U32() % 6000);
-    g.ScrollRight(in.Small(0, 300));
-    g.ScrollLeft(in.Small(0, 300));
-    g.ZoomToEnd();
-    if (line)
-        zl.SetCursorTone(in.U32() % 6000);
-    else
-        z.SetCursorTone(in.U32() % 6000);
-    ::RedrawWindow(g.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Stage::MoveView(g, [&] {
+        g.SetZoomRange(in.U32() % 6000, in.U32() % 6000);
+        g.ScrollRight(in.Small(0, 300));
+        g.ScrollLeft(in.Small(0, 300));
+        g.ZoomToEnd();
+        if (line)
+            zl.SetCursorTone(in.U32() % 6000);
+        else
+            z.SetCursorTone(in.U32() % 6000);
+    });
     RECT pr = in.Rect();
     const UINT first = in.U32() % 6000, last = in.U32() % 6000;
     stage.OnMemory([&](CDC* dc) {
@@ -309,15 +319,15 @@ void Zoom(Bytes& in, Stage& stage, bool line) {
     g.DestroyWindow();
 }
 
-// Paints the widget, prints it into the memory DC and onto the printer, and
-// measures it.
-template <class W> void PaintAndPrint(Bytes& in, Stage& stage, W& w) {
-    ::RedrawWindow(w.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+// Paints the widget, prints it into the memory DC and onto the printer (at
+// most at pageScale there), and measures it.
+template <class W> void PaintAndPrint(Bytes& in, Stage& stage, W& w, double pageScale = HUGE_VAL) {
+    Stage::Repaint(w);
     RECT pr = in.Rect();
     pr.right *= 6;
     pr.bottom *= 6;
     stage.OnMemory([&](CDC* dc) { w.Print(dc, &pr, in.Scale(), FALSE); });
-    const double scale = in.Scale();
+    const double scale = std::min(in.Scale(), pageScale);
     stage.OnPrinter([&](CDC* p) {
         w.Print(p, &pr, scale, FALSE);
         w.Print(p, &pr, scale, TRUE);
@@ -331,8 +341,10 @@ void Cable(Bytes& in, Stage& stage) {
     RECT rc = in.Rect();
     g.SetArea(&rc, in.Value());
     // Each wire and fault is drawn alike, with circles as large as the print
-    // scale makes them: more than nine pins' worth only repeats them.
-    for (int i = 0, n = std::min(in.Small(0, 40), 16); i < n && in.More(); ++i) {
+    // scale makes them (two polygons of 20,000 points each at the clamped
+    // scale): eight entries place a marker on each lane of both sides, more
+    // only repeat them.
+    for (int i = 0, n = std::min(in.Small(0, 40), 8); i < n && in.More(); ++i) {
         if (in.U8() & 1)
             g.AddWire(in.Value(), in.Value());
         else
@@ -341,7 +353,11 @@ void Cable(Bytes& in, Stage& stage) {
     g.m_strFarLabel = in.Text();
     g.m_strDate = in.Text();
     if (in.U8() & 1) g.SetErrorText(in.Text());
-    PaintAndPrint(in, stage, g);
+    // A marker's circles grow with the print scale; at the clamped scale each
+    // is two polygons of 20,000 points, and a page of them kept the PDF
+    // writer formatting and compressing for seconds. The memory DC prints
+    // the map at every scale, the page up to the largest ordinary one.
+    PaintAndPrint(in, stage, g, Bytes::kLargestOrdinaryScale);
 }
 
 void Poe(Bytes& in, Stage& stage) {

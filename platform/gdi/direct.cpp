@@ -48,7 +48,7 @@ struct Target {
             RECT p = Intersect(r, cr);
             if (EmptyRect(p)) continue;
             for (int y = p.top; y < p.bottom; ++y)
-                std::fill_n(&c.At(p.left, y), p.right - p.left, v);
+                FillPixels(&c.At(p.left, y), (size_t)(p.right - p.left), v);
             dirty = EmptyRect(dirty) ? p
                                      : RECT{std::min(dirty.left, p.left), std::min(dirty.top, p.top),
                                             std::max(dirty.right, p.right), std::max(dirty.bottom, p.bottom)};

@@ -15,11 +15,13 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qx::gdi {
@@ -273,6 +275,14 @@ struct Canvas {
     POINT org{0, 0};
     uint32_t& At(int x, int y) { return px[(size_t)y * stride + x]; }
 };
+// Sets n pixels from dst on to v, copying what is set already so that a long
+// run takes a few block copies.
+inline void FillPixels(uint32_t* dst, size_t n, uint32_t v) {
+    if (n == 0) return;
+    dst[0] = v;
+    for (size_t done = 1; done < n; done *= 2)
+        std::memcpy(dst + done, dst, std::min(done, n - done) * sizeof *dst);
+}
 bool BeginCanvas(DC& dc, Canvas& c);
 void EndCanvas(DC& dc, Canvas& c, const RECT& dirty);
 // Where a raster DC may draw, in canvas coordinates.
@@ -399,11 +409,12 @@ struct FontInstance {
     bool italic = false, underline = false, strike = false;
     BYTE pitchFamily = 0, charSet = 0;
     int ulPos = 1, ulThick = 1, stPos = 3, stThick = 1;
-    // Glyphs looked up so far: Latin-1 in a table (most text), others in a map.
+    // Glyphs looked up so far: Latin-1 in a table (most text), others in a
+    // hash table.
     static constexpr char32_t kLowGlyphs = 0x100;
     std::array<GlyphInfo, kLowGlyphs> lowGlyphs{};
     std::bitset<kLowGlyphs> lowKnown;
-    std::map<char32_t, GlyphInfo> glyphs;
+    std::unordered_map<char32_t, GlyphInfo> glyphs;
     GlyphInfo Glyph(char32_t c);
 };
 // The selected font realised at the DC's device scale.

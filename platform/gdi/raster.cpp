@@ -7,6 +7,8 @@
 // is). Printer DCs send the same shapes to Cairo as vector paths.
 #include "gdi/gdi_direct.h"
 
+#include <cstring>
+
 namespace qx::gdi {
 
 // ---- raster operations ----------------------------------------------------------
@@ -186,16 +188,29 @@ void SetCairoColor(cairo_t* cr, COLORREF c) {
 // ---- masks ----------------------------------------------------------------------
 enum : uint8_t { kNone = 0, kPen = 1, kGap = 2, kBrush = 3 };
 
+// A shape's pixels in its box. A thin line or an outline covers little of
+// its box, so each row also keeps the columns [lo, hi) that hold a code, and
+// only these are combined with the destination.
 struct Mask {
     RECT box;
     int w, h;
     std::vector<uint8_t> v;
+    std::vector<int> lo, hi;
     explicit Mask(const RECT& b)
-        : box(b), w(b.right - b.left), h(b.bottom - b.top), v((size_t)std::max(0, w) * std::max(0, h)) {}
+        : box(b), w(b.right - b.left), h(b.bottom - b.top), v((size_t)std::max(0, w) * std::max(0, h)),
+          lo((size_t)std::max(0, h), std::max(0, w)), hi((size_t)std::max(0, h), 0) {}
+    // Row y's codes reach columns x0 to x1 - 1 (mask coordinates).
+    void Reach(int y, int x0, int x1) {
+        lo[y] = std::min(lo[y], x0);
+        hi[y] = std::max(hi[y], x1);
+    }
     void Put(int x, int y, uint8_t c) {
         x -= box.left;
         y -= box.top;
-        if ((unsigned)x < (unsigned)w && (unsigned)y < (unsigned)h) v[(size_t)y * w + x] = c;
+        if ((unsigned)x < (unsigned)w && (unsigned)y < (unsigned)h) {
+            v[(size_t)y * w + x] = c;
+            Reach(y, x, x + 1);
+        }
     }
 };
 
@@ -212,12 +227,44 @@ template <class F> void CairoIntoMask(Mask& m, POINT shift, uint8_t code, bool o
     cairo_surface_flush(s);
     const uint8_t* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x)
-            if (data[y * stride + x] >= 128) {
-                uint8_t& c = m.v[(size_t)y * m.w + x];
-                if (over || c == kNone) c = code;
+    // Covered means a coverage of at least 128: eight pixels at a time are
+    // passed over while none of them has its top bit set.
+    constexpr uint64_t kTopBits = 0x8080808080808080ull;
+    for (int y = 0; y < m.h; ++y) {
+        const uint8_t* row = data + (size_t)y * stride;
+        uint8_t* out = &m.v[(size_t)y * m.w];
+        int first = m.w, end = 0;
+        for (int x = 0; x < m.w;) {
+            if (x + 8 <= m.w) {
+                uint64_t eight;
+                std::memcpy(&eight, row + x, sizeof eight);
+                const uint64_t top = eight & kTopBits;
+                if (!top) {
+                    x += 8;
+                    continue;
+                }
+                // Eight covered pixels over eight without a code (or to be
+                // overwritten) take the code at once.
+                uint64_t codes;
+                std::memcpy(&codes, out + x, sizeof codes);
+                if (top == kTopBits && (over || codes == 0)) {
+                    const uint64_t fill = 0x0101010101010101ull * code;
+                    std::memcpy(out + x, &fill, sizeof fill);
+                    first = std::min(first, x);
+                    x += 8;
+                    end = x;
+                    continue;
+                }
             }
+            for (int stop = std::min(x + 8, m.w); x < stop; ++x)
+                if (row[x] >= 128) {
+                    if (over || out[x] == kNone) out[x] = code;
+                    first = std::min(first, x);
+                    end = x + 1;
+                }
+        }
+        if (first < end) m.Reach(y, first, end);
+    }
     cairo_surface_destroy(s);
 }
 
@@ -296,16 +343,18 @@ struct Styler {
 };
 
 // Bresenham's line from (x0, y0) towards (x1, y1), the end pixel only when
-// last. Only the steps whose major coordinate falls in the mask are walked;
-// the style pattern still advances over the others.
-void BresenhamLine(Mask& m, int x0, int y0, int x1, int y1, bool last, Styler& st, bool gaps) {
+// last, each pixel once, handed to put with its code. Only the steps whose
+// major coordinate falls in box are walked; the style pattern still
+// advances over the others.
+template <class Put>
+void BresenhamLine(const RECT& box, int x0, int y0, int x1, int y1, bool last, Styler& st, bool gaps, Put put) {
     long long dx = std::llabs((long long)x1 - x0), dy = std::llabs((long long)y1 - y0);
     bool xMajor = dx >= dy;
     long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
     int sMaj = (xMajor ? x0 < x1 : y0 < y1) ? 1 : -1, sMin = (xMajor ? y0 < y1 : x0 < x1) ? 1 : -1;
     long long maj0 = xMajor ? x0 : y0, min0 = xMajor ? y0 : x0;
     long long n = major + (last ? 1 : 0);
-    long long lo = xMajor ? m.box.left : m.box.top, hi = (xMajor ? m.box.right : m.box.bottom) - 1;
+    long long lo = xMajor ? box.left : box.top, hi = (xMajor ? box.right : box.bottom) - 1;
     long long i0 = sMaj > 0 ? lo - maj0 : maj0 - hi, i1 = sMaj > 0 ? hi - maj0 : maj0 - lo;
     i0 = std::max(i0, 0LL);
     i1 = std::min(i1, n - 1);
@@ -321,9 +370,9 @@ void BresenhamLine(Mask& m, int x0, int y0, int x1, int y1, bool last, Styler& s
         int a = (int)(maj0 + sMaj * i), b = (int)(min0 + sMin * k);
         int px = xMajor ? a : b, py = xMajor ? b : a;
         if (st.Next())
-            m.Put(px, py, kPen);
+            put(px, py, kPen);
         else if (gaps)
-            m.Put(px, py, kGap);
+            put(px, py, kGap);
         err -= minor;
         if (err < 0) {
             ++k;
@@ -386,26 +435,58 @@ RECT ShapeBounds(const Shape& s, double pad) {
                 clampI(std::ceil(r + pad) + 2), clampI(std::ceil(b + pad) + 2)};
 }
 
+// The end of the run of code that starts at x in a row of codes, at most end.
+int RunEnd(const uint8_t* row, int x, int end, uint8_t code) {
+    const uint64_t eight = 0x0101010101010101ull * code;
+    for (++x; x + 8 <= end; x += 8) {
+        uint64_t next;
+        std::memcpy(&next, row + x, sizeof next);
+        if (next != eight) break;
+    }
+    while (x < end && row[x] == code)
+        ++x;
+    return x;
+}
+
+// Writes src through the mix mode onto n pixels.
+void MixRun(int rop, uint32_t src, uint32_t* dst, int n) {
+    if (rop == R2_COPYPEN) {
+        FillPixels(dst, (size_t)n, Rop2(rop, src, 0));
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        dst[i] = Rop2(rop, src, dst[i]);
+}
+
 void Composite(Canvas& c, const Region& clip, const Mask& m, DC& dc, uint32_t pen, uint32_t gap,
                const BrushPaint* brush) {
-    int rop = dc.st.rop2;
+    const int rop = dc.st.rop2;
+    // A solid brush has one colour; the others are looked up per pixel.
+    uint32_t solid = 0;
+    const bool solidBrush = brush && brush->brush->style == BS_SOLID && brush->At(0, 0, solid);
+    // Runs of one code in a row are written at once. Mask columns are
+    // counted from the box's left edge, which lies inside the canvas.
     for (const RECT& cr : clip.Rects()) {
         RECT r = Intersect(cr, m.box);
         if (EmptyRect(r)) continue;
         for (int y = r.top; y < r.bottom; ++y) {
-            const uint8_t* row = &m.v[(size_t)(y - m.box.top) * m.w];
-            uint32_t* dst = &c.At(0, y);
-            for (int x = r.left; x < r.right; ++x) {
-                uint8_t code = row[x - m.box.left];
-                if (code == kNone) continue;
-                uint32_t src;
-                if (code == kPen)
-                    src = pen;
-                else if (code == kGap)
-                    src = gap;
-                else if (!brush || !brush->At(x, y, src))
-                    continue;
-                dst[x] = Rop2(rop, src, dst[x]);
+            const int my = y - m.box.top;
+            const int x0 = std::max<int>(r.left - m.box.left, m.lo[my]);
+            const int x1 = std::min<int>(r.right - m.box.left, m.hi[my]);
+            const uint8_t* row = &m.v[(size_t)my * m.w];
+            uint32_t* dst = &c.At(m.box.left, y);
+            for (int x = x0; x < x1;) {
+                const uint8_t code = row[x];
+                const int end = RunEnd(row, x, x1, code);
+                if (code == kPen || code == kGap || (code == kBrush && solidBrush)) {
+                    MixRun(rop, code == kPen ? pen : code == kGap ? gap : solid, dst + x, end - x);
+                } else if (code == kBrush && brush) {
+                    for (int k = x; k < end; ++k) {
+                        uint32_t src;
+                        if (brush->At(k + m.box.left, y, src)) dst[k] = Rop2(rop, src, dst[k]);
+                    }
+                }
+                x = end;
             }
         }
     }
@@ -462,6 +543,31 @@ bool RenderShape(DC& dc, const Shape& s, bool usePen, bool useBrush) {
     box.left += c.org.x, box.right += c.org.x, box.top += c.org.y, box.bottom += c.org.y;
     box = Intersect(box, clip.Box());
     if (EmptyRect(box)) return true;
+    uint32_t penColor = ToPixel(ResolveColor(dc, pen.dcPen ? dc.st.dcPen : pen.color));
+    uint32_t gapColor = ToPixel(ResolveColor(dc, dc.st.bk));
+    if (c.mono) penColor = MonoPixel(penColor), gapColor = MonoPixel(gapColor);
+    if (penOn && !brushOn && pw <= 1 && s.outlines.size() == 1 && !s.outlines[0].closed &&
+        s.outlines[0].pts.size() == 2) {
+        // A thin line meets each row or column of its box in about one
+        // pixel: its pixels are combined as they are found, with no mask
+        // the size of the box.
+        const PointF &a = s.outlines[0].pts[0], &b = s.outlines[0].pts[1];
+        const POINT from{Round(a.x) + c.org.x, Round(a.y) + c.org.y}, to{Round(b.x) + c.org.x, Round(b.y) + c.org.y};
+        if (from.x != to.x || from.y != to.y) {
+            std::vector<int> user;
+            Styler st(&CosmeticPattern(pen, user));
+            const int rop = dc.st.rop2;
+            BresenhamLine(box, from.x, from.y, to.x, to.y, s.lastPixel, st, dc.st.bkMode == OPAQUE,
+                          [&](int x, int y, uint8_t code) {
+                              if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) return;
+                              if (!clip.Contains(x, y)) return;
+                              uint32_t& d = c.At(x, y);
+                              d = Rop2(rop, code == kPen ? penColor : gapColor, d);
+                          });
+            EndCanvas(dc, c, box);
+            return true;
+        }
+    }
     Mask m(box);
     if (brushOn)
         CairoIntoMask(m, c.org, kBrush, false, [&](cairo_t* cr) {
@@ -483,14 +589,15 @@ bool RenderShape(DC& dc, const Shape& s, bool usePen, bool useBrush) {
                 }
                 if (pts.empty()) continue;
                 if (o.closed && pts.size() > 1) pts.push_back(pts.front());
+                auto put = [&](int x, int y, uint8_t code) { m.Put(x, y, code); };
                 if (pts.size() == 1) {
                     if (s.lastPixel || o.closed)
-                        BresenhamLine(m, pts[0].x, pts[0].y, pts[0].x, pts[0].y, true, st, gaps);
+                        BresenhamLine(m.box, pts[0].x, pts[0].y, pts[0].x, pts[0].y, true, st, gaps, put);
                     continue;
                 }
                 for (size_t i = 0; i + 1 < pts.size(); ++i) {
                     bool last = !o.closed && s.lastPixel && i + 2 == pts.size();
-                    BresenhamLine(m, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, last, st, gaps);
+                    BresenhamLine(m.box, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, last, st, gaps, put);
                 }
             }
         } else {
@@ -501,9 +608,6 @@ bool RenderShape(DC& dc, const Shape& s, bool usePen, bool useBrush) {
             });
         }
     }
-    uint32_t penColor = ToPixel(ResolveColor(dc, pen.dcPen ? dc.st.dcPen : pen.color));
-    uint32_t gapColor = ToPixel(ResolveColor(dc, dc.st.bk));
-    if (c.mono) penColor = MonoPixel(penColor), gapColor = MonoPixel(gapColor);
     BrushPaint bp = MakeBrushPaint(dc, *dc.st.brush, &c);
     Composite(c, clip, m, dc, penColor, gapColor, brushOn ? &bp : nullptr);
     EndCanvas(dc, c, box);
@@ -524,13 +628,13 @@ Region RegionFromPolygons(const std::vector<std::vector<PointF>>& polys, int fil
     Region::Builder b;
     for (int y = 0; y < m.h; ++y) {
         const uint8_t* row = &m.v[(size_t)y * m.w];
-        for (int x = 0; x < m.w;) {
+        for (int x = m.lo[y]; x < m.hi[y];) {
             if (!row[x]) {
                 ++x;
                 continue;
             }
             int x0 = x;
-            while (x < m.w && row[x])
+            while (x < m.hi[y] && row[x])
                 ++x;
             b.Span(y + box.top, x0 + box.left, x + box.left);
         }

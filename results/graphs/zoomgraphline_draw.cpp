@@ -141,7 +141,7 @@ void DrawZoomScopeXAxis(CDC* dc, const CZoomGraphLine& g, UINT first, UINT last,
     const long long range = (long long)a.nMax - a.nMin;
     const long long N = a.nStep == 0 || range <= 0
                             ? 0
-                            : std::min(((long long)a.nMax + (a.nStep - a.nMin - 1)) / a.nStep, geo.maxSteps);
+                            : std::min(((long long)a.nMax + (a.nStep - (long long)a.nMin - 1)) / a.nStep, geo.maxSteps);
     const UINT perTick = N > 0 ? (UINT)(W / N) : 0;
     for (long long k = 1; k <= N; ++k) {
         const unsigned long long pos = k * perTick;
