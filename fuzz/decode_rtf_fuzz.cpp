@@ -5,8 +5,9 @@
 //
 // Input: byte 0 the record type, byte 1 the protocol (bit 0) and the swap
 // flag (bit 1), bytes 2-5 the category mask, bytes 6-7 the seed of the
-// destination sizes; the rest is the record's data, up to 1024 bytes (a
-// longer record decodes to more of the same text, which only slows the run).
+// destination sizes; the rest is the record's data, up to 512 bytes (which
+// decode to up to some 60 KB of text and outgrow the first buffer several
+// times over; a longer record gives more of the same and only slows the run).
 #include "decodedisplay.h"
 #include "decodertf.h"
 #include "for_the_run.h"
@@ -98,7 +99,7 @@ HWND RichEdit() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in, size_t size) {
-    if (size < 8 || size - 8 > 1024) return 0;
+    if (size < 8 || size - 8 > 512) return 0;
     const size_t dataSize = size - 8;
     std::vector<BYTE> rec(20 + dataSize, 0);
     const DWORD devId = 0x01000100u;
