@@ -3,10 +3,6 @@
 #include "win/modules.h"
 #include "win/resources.h"
 
-#include <mutex>
-#include <string_view>
-#include <unordered_map>
-
 namespace {
 const qx::StringTableEntry kFrameworkStrings[] = {
     {IDS_MP_NOT_RECEIVED, u"Not received (n/r)"},
@@ -36,23 +32,9 @@ QX_STRING_TABLE(kFrameworkStrings);
 
 CString MpLoadString(UINT id) {
     // This library's own table, whatever resource module is current.
+    CString text;
     // This library does not move while loaded: find it once, not per string.
     static const HMODULE self = qx::ModuleFromAddress(kFrameworkStrings);
-    // The pages ask for the same few hundred texts again and again (a label
-    // per row), and the texts lie in the library's tables while it is
-    // loaded: each is looked up among all the resources once, then by its id.
-    // An id without a text is looked up again each time.
-    static std::mutex lock;
-    static std::unordered_map<UINT, std::u16string_view> found;
-    {
-        std::lock_guard guard(lock);
-        if (const auto it = found.find(id); it != found.end())
-            return CString(it->second.data(), int(it->second.size()));
-    }
-    int length = 0;
-    const WCHAR* text = qx::FindModuleString(self, id, &length);
-    if (!text || length < 0) return CString();
-    std::lock_guard guard(lock);
-    found.emplace(id, std::u16string_view(text, size_t(length)));
-    return CString(text, length);
+    text.LoadString(self, id);
+    return text;
 }
