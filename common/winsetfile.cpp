@@ -156,6 +156,9 @@ BOOL CRegStorage::LoadSetFile(LPCWSTR pszPath, LPCWSTR pszSetName) {
         if (GetU32(record + kTypeOffset) == kBinary && GetU32(record + kCountOffset) > kValueBytes)
             return FALSE;
     }
+    // Written in one go: the hive file once, and a program that reads the
+    // set meanwhile sees the old set or the new one, not a mix.
+    qx::RegistryWriteBatch batch;
     BOOL written = TRUE;
     for (int i = 0; i < kRecordCount; ++i) {
         const ValueRow& row = kWinSetValues[i];
@@ -186,5 +189,6 @@ BOOL CRegStorage::LoadSetFile(LPCWSTR pszPath, LPCWSTR pszSetName) {
         }
     }
     if (pszSetName && *pszSetName) written &= WriteString(u"SetName", pszSetName);
+    if (batch.Close() != ERROR_SUCCESS) written = FALSE;
     return written;
 }

@@ -15,6 +15,7 @@
 #include "pairresult_data.h"
 #include "pairsum_data.h"
 #include "record_input.h"
+#include "run_folder.h"
 #include "shdsl/shdslcaplist_data.h"
 #include "shdsl/shdslexcaplist_data.h"
 #include "shdsl/shdslolder_data.h"
@@ -68,16 +69,10 @@ void TonePagesAndEcho(const FuzzRecord& r) {
     const EchoRecord echo = DecodeEchoRecord(reader, stored);
     const ToneGraphData graph = EchoGraph(echo);
     if (graph.tones != (echo.loaded ? kEchoPoints : 0)) std::abort();
-    // In memory where the system has a memory file system: the save syncs
-    // its file, which on a disk costs more than the rest of the input.
-    static const std::filesystem::path folder = [] {
-        std::error_code error;
-        const std::filesystem::path shm = "/dev/shm";
-        std::filesystem::path p = (std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path()) /
-                                  ("vdsl_pages_fuzz." + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
+    // In the run's folder, in memory where the system has a memory file
+    // system: the save syncs its file, which on a disk costs more than the
+    // rest of the input.
+    static const std::filesystem::path folder = RunFolder("vdsl_pages_fuzz");
     const std::u16string path = (folder / "echo.csv").u16string();
     if (!WriteEchoCsvFile(path.c_str(), echo)) std::abort();
     for (UINT i : {0u, 10u, kEchoPoints - 1})

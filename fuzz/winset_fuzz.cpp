@@ -1,16 +1,17 @@
 // Imports arbitrary bytes as a window-set file into a window set of a
-// registry of its own (in memory where the system has a tmpfs). A refused file must leave every value of
-// the set as it was; an accepted one writes only the table's values with
-// the table's types, binary values of at most 256 bytes.
+// registry of its own (in memory where the system has a tmpfs). A refused
+// file must leave every value of the set as it was; an accepted one writes
+// only the table's values with the table's types, binary values of at most
+// 256 bytes.
 #include "for_the_run.h"
 #include "input_file.h"
+#include "run_folder.h"
 #include "regstorage.h"
 #include "winsetfile.h"
 
 #include <windows.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,49 +45,44 @@ std::map<std::u16string, Value> Snapshot() {
     return out;
 }
 
-// A registry of its own, and a set with one value of each kind. Every change
-// writes the registry's file: the set is made anew only when an import was
-// accepted (a refused one leaves it as it was, which the target checks).
+// A registry of its own, in the run's folder, and a set with one value of
+// each kind, made anew (in one write) only when an import was accepted: a
+// refused one leaves it as it was, which the target checks against the
+// snapshot taken when the set was made.
 bool g_setChanged = true;
 
-void Prepare() {
-    // Removed again when the process ends. The registry is written on every
-    // change: kept in memory (tmpfs) where the system has it.
-    struct Folder {
-        std::filesystem::path path =
-            std::filesystem::path(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : qx::TempFolder()) /
-            ("qx_winset_fuzz_reg_" + std::to_string(getpid()));
-        Folder() {
-            std::filesystem::create_directories(path);
-            setenv("QX_REGISTRY_DIR", path.c_str(), 1);
-            qx::ResetRegistryStoreForTests();
-        }
-        ~Folder() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static Folder folder;
-    if (!g_setChanged) return;
+const std::map<std::u16string, Value>& Prepare() {
+    static const bool registry = [] {
+        setenv("QX_REGISTRY_DIR", (RunFolder("winset_fuzz") + "/registry").c_str(), 1);
+        qx::ResetRegistryStoreForTests();
+        return true;
+    }();
+    (void)registry;
+    static std::map<std::u16string, Value> made;
+    if (!g_setChanged) return made;
     g_setChanged = false;
-    RegDeleteTreeW(HKEY_CURRENT_USER, kSetKey);
-    HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, kSetKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    const BYTE frame[44] = {1, 2, 3};
-    const DWORD delay = 100;
-    RegSetValueExW(key, u"FrameRC", 0, REG_BINARY, frame, sizeof frame);
-    RegSetValueExW(key, u"TMDV_OnPaintDelay(ms)", 0, REG_DWORD, (const BYTE*)&delay, 4);
-    RegSetValueExW(key, u"SetName", 0, REG_SZ, (const BYTE*)u"Avant", 12);
-    RegCloseKey(key);
+    {
+        qx::RegistryWriteBatch batch;
+        RegDeleteTreeW(HKEY_CURRENT_USER, kSetKey);
+        HKEY key = nullptr;
+        RegCreateKeyExW(HKEY_CURRENT_USER, kSetKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        const BYTE frame[44] = {1, 2, 3};
+        const DWORD delay = 100;
+        RegSetValueExW(key, u"FrameRC", 0, REG_BINARY, frame, sizeof frame);
+        RegSetValueExW(key, u"TMDV_OnPaintDelay(ms)", 0, REG_DWORD, (const BYTE*)&delay, 4);
+        RegSetValueExW(key, u"SetName", 0, REG_SZ, (const BYTE*)u"Avant", 12);
+        RegCloseKey(key);
+    }
+    made = Snapshot();
+    return made;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Prepare();
+    const auto& before = Prepare();
     const FuzzInputFile input("winset_fuzz", ".reg", data, size);
     if (input.WinPath().empty()) return 0;
-    const auto before = Snapshot();
     // The program's version key, opened once for the run (the search for an
     // older version's key is the same for every input), on the first input
     // that is not empty: libFuzzer counts no coverage of its first call,

@@ -9,8 +9,8 @@
 #include "mfc/view_view.h"
 #include "mfc/winapp.h"
 #include "win/files.h"
+#include "win/random_bits.h"
 
-#include <random>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -189,10 +189,9 @@ namespace {
 CString TemporaryBeside(const CString& path, HANDLE& h) {
     int slash = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
     CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
-    std::random_device rd;
     for (int attempt = 0; attempt < 16; ++attempt) {
         CString name;
-        name.Format(u"%s~qx%08x%08x.tmp", (LPCTSTR)folder, (unsigned)rd(), (unsigned)rd());
+        name.Format(u"%s~qx%016llx.tmp", (LPCTSTR)folder, static_cast<unsigned long long>(qx::UnpredictableBits()));
         h = ::CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) return name;
         if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) break;

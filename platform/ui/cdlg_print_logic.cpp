@@ -9,6 +9,7 @@
 #include "win/codepage.h"
 #include "win/errors.h"
 #include "win/paths.h"
+#include "win/random_bits.h"
 #include "win/system.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -172,9 +172,8 @@ void PaperOf(short paper, int* w, int* h) {
 }
 
 std::string UniqueName(const std::string& folder, const char* stem) {
-    std::random_device rd;
     char buf[64];
-    snprintf(buf, sizeof buf, "/%s-%08x%08x", stem, rd(), rd());
+    snprintf(buf, sizeof buf, "/%s-%016llx", stem, static_cast<unsigned long long>(qx::UnpredictableBits()));
     return folder + buf;
 }
 

@@ -3,6 +3,7 @@
 #include "win/errors.h"
 #include "win/file_share.h"
 #include "win/paths.h"
+#include "win/random_bits.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -147,11 +147,9 @@ struct TempFile {
     // Creates "<head><16 hex>.tmp" exclusively with mode 0600; false with
     // errno set.
     bool Create(const std::string& head) {
-        std::random_device random;
         for (int attempt = 0; attempt < 16; ++attempt) {
-            unsigned long long v = (static_cast<unsigned long long>(random()) << 32) | random();
             char hex[kHexDigits + 1];
-            snprintf(hex, sizeof hex, "%016llx", v);
+            snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(UnpredictableBits()));
             std::string name = head + hex + kTempEnd;
             fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
             if (fd >= 0) {

@@ -302,6 +302,18 @@ void ResetRegistryStoreForTests() {
     for (auto& o : Table().overrides)
         o.reset();
 }
+
+RegistryWriteBatch::RegistryWriteBatch() {
+    auto lock = LockStore();
+    qx::reg::BeginBatch();
+}
+
+LSTATUS RegistryWriteBatch::Close() {
+    if (!open_) return ERROR_SUCCESS;
+    open_ = false;
+    auto lock = LockStore();
+    return (LSTATUS)qx::reg::EndBatch();
+}
 } // namespace qx
 
 extern "C" {
@@ -427,9 +439,15 @@ LSTATUS WINAPI RegCloseKey(HKEY hKey) {
 }
 
 LSTATUS WINAPI RegFlushKey(HKEY hKey) {
-    // Every change is on disk when its call returns.
+    // Outside a batch every change is on disk when its call returns; a
+    // batch's kept changes are written now.
     auto lock = LockStore();
-    return Lookup(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    auto ok = Lookup(hKey);
+    if (!ok) return ERROR_INVALID_HANDLE;
+    DWORD first = ERROR_SUCCESS;
+    for (const Layer& l : ok->layers)
+        if (DWORD err = GetHive(l.hive).Flush(); err != ERROR_SUCCESS && first == ERROR_SUCCESS) first = err;
+    return (LSTATUS)first;
 }
 
 namespace {

@@ -108,6 +108,24 @@ namespace qx {
 // Forgets every hive read so far and every predefined-key override, so the
 // next call reads the registry folder named by the environment afresh.
 void ResetRegistryStoreForTests();
+
+// Changes made while a batch is open (by any thread) are written when it
+// closes, each hive file once: other programs see all of them or none, and
+// many values cost one write. Reads in this process see them at once;
+// RegFlushKey writes them early. Batches may nest: the outermost writes.
+class RegistryWriteBatch {
+public:
+    RegistryWriteBatch();
+    ~RegistryWriteBatch() { Close(); }
+    RegistryWriteBatch(const RegistryWriteBatch&) = delete;
+    RegistryWriteBatch& operator=(const RegistryWriteBatch&) = delete;
+    // Closes the batch; the first error of writing its changes (they are then
+    // not kept), ERROR_SUCCESS when all are written or none was made.
+    LSTATUS Close();
+
+private:
+    bool open_ = true;
+};
 } // namespace qx
 
 #pragma GCC visibility pop

@@ -4,6 +4,7 @@
 #include "win/file_replace.h"
 #include "win/time_zone.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -68,10 +69,17 @@ bool NamesEqual(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
+int FoldedNameOrder::Compare(std::u16string_view folded, std::u16string_view given) {
+    const size_t n = std::min(folded.size(), given.size());
+    for (size_t i = 0; i < n; ++i)
+        if (const char16_t g = FoldChar(given[i]); folded[i] != g) return folded[i] < g ? -1 : 1;
+    return folded.size() < given.size() ? -1 : folded.size() > given.size() ? 1 : 0;
+}
+
 // ---- keys ---------------------------------------------------------------------
 
 Key* Key::FindSubkey(std::u16string_view name) const {
-    auto it = subkeys.find(Fold(name));
+    auto it = subkeys.find(FoldedNameOrder::AsGiven{name});
     return it == subkeys.end() ? nullptr : it->second.get();
 }
 
@@ -95,7 +103,10 @@ Key* Key::AddSubkey(std::u16string_view name, uint64_t newId) {
 }
 
 bool Key::RemoveSubkey(std::u16string_view name) {
-    return subkeys.erase(Fold(name)) != 0;
+    auto it = subkeys.find(FoldedNameOrder::AsGiven{name});
+    if (it == subkeys.end()) return false;
+    subkeys.erase(it);
+    return true;
 }
 
 void Key::SetValue(std::u16string_view name, DWORD type, std::vector<BYTE> data) {
@@ -198,7 +209,14 @@ void Hive::Invalidate() {
     damaged_ = false;
 }
 
+Hive::~Hive() {
+    if (lockFd_ >= 0) close(lockFd_);
+}
+
 const HiveData& Hive::Read() {
+    // With a batch's changes kept the tree is ahead of the file, and the
+    // lock held keeps other writers out.
+    if (pending_) return data_;
     Refresh(lockFd_ >= 0);
     return data_;
 }
@@ -351,6 +369,7 @@ DWORD Hive::CheckWritable() {
 }
 
 DWORD Hive::BeginWrite() {
+    if (pending_) return ERROR_SUCCESS;
     if (int err = MakeDirs(dir_); err != 0) return WriteError(err);
     lockFd_ = OpenLockFile();
     if (lockFd_ < 0) return WriteError(errno);
@@ -381,10 +400,24 @@ DWORD Hive::EndWrite(DWORD changeResult) {
     DWORD err = changeResult == kUnchanged ? ERROR_SUCCESS : changeResult;
     if (changeResult == ERROR_SUCCESS) {
         ++data_.generation;
-        err = WriteFile();
-        if (err != ERROR_SUCCESS) Invalidate(); // the tree holds what could not be written
+        if (BatchOpen()) pending_ = true;
+        else {
+            err = WriteFile();
+            if (err != ERROR_SUCCESS) Invalidate(); // the tree holds what could not be written
+        }
     }
+    if (pending_) return err;
     close(lockFd_); // drops the lock
+    lockFd_ = -1;
+    return err;
+}
+
+DWORD Hive::Flush() {
+    if (!pending_) return ERROR_SUCCESS;
+    pending_ = false;
+    DWORD err = WriteFile();
+    if (err != ERROR_SUCCESS) Invalidate();
+    close(lockFd_);
     lockFd_ = -1;
     return err;
 }
@@ -417,6 +450,7 @@ namespace {
 struct StoreState {
     std::string dir;
     std::unique_ptr<Hive> hives[kHiveCount];
+    int batchDepth = 0;
 };
 
 StoreState& State() {
@@ -445,8 +479,27 @@ Hive& GetHive(HiveId id) {
 void ResetHives() {
     StoreState& s = State();
     s.dir.clear();
+    s.batchDepth = 0;
     for (auto& h : s.hives)
         h.reset();
+}
+
+bool BatchOpen() {
+    return State().batchDepth > 0;
+}
+
+void BeginBatch() {
+    ++State().batchDepth;
+}
+
+DWORD EndBatch() {
+    StoreState& s = State();
+    if (s.batchDepth == 0 || --s.batchDepth > 0) return ERROR_SUCCESS;
+    DWORD first = ERROR_SUCCESS;
+    for (auto& h : s.hives)
+        if (h)
+            if (DWORD err = h->Flush(); err != ERROR_SUCCESS && first == ERROR_SUCCESS) first = err;
+    return first;
 }
 
 } // namespace qx::reg

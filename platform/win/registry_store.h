@@ -33,6 +33,19 @@ char16_t FoldChar(char16_t c);
 std::u16string Fold(std::u16string_view s);
 bool NamesEqual(std::u16string_view a, std::u16string_view b);
 
+// Orders folded names; also finds a name as given (folded while compared),
+// so a lookup makes no folded copy.
+struct FoldedNameOrder {
+    using is_transparent = void;
+    struct AsGiven {
+        std::u16string_view name;
+    };
+    bool operator()(const std::u16string& a, const std::u16string& b) const { return a < b; }
+    bool operator()(const std::u16string& folded, AsGiven given) const { return Compare(folded, given.name) < 0; }
+    bool operator()(AsGiven given, const std::u16string& folded) const { return Compare(folded, given.name) > 0; }
+    static int Compare(std::u16string_view folded, std::u16string_view given);
+};
+
 struct Value {
     std::u16string name;
     DWORD type = 0;
@@ -46,7 +59,7 @@ struct Key {
     uint64_t id = 0;
     // Values in the order they were first set; subkeys sorted by folded name.
     std::vector<Value> values;
-    std::map<std::u16string, std::unique_ptr<Key>> subkeys;
+    std::map<std::u16string, std::unique_ptr<Key>, FoldedNameOrder> subkeys;
 
     Key* FindSubkey(std::u16string_view name) const;
     const Value* FindValue(std::u16string_view name) const;
@@ -86,6 +99,9 @@ std::unique_lock<std::mutex> LockStore();
 class Hive {
 public:
     Hive(HiveId id, std::string dir) : id_(id), dir_(std::move(dir)) {}
+    ~Hive();
+    Hive(const Hive&) = delete;
+    Hive& operator=(const Hive&) = delete;
 
     // The hive's tree as the file now holds it (re-read when it changed).
     const HiveData& Read();
@@ -96,13 +112,17 @@ public:
     // returns ERROR_SUCCESS to have its change written, kUnchanged when it
     // found nothing to change, or an error code, which is returned as is; a
     // change that fails must leave the tree untouched. A hive that cannot be
-    // written gives ERROR_ACCESS_DENIED.
+    // written gives ERROR_ACCESS_DENIED. While a write batch is open the
+    // change is kept, with the file lock, until the batch ends (Flush).
     template <class F> DWORD Modify(F&& change) {
         DWORD err = BeginWrite();
         if (err != 0) return err;
         err = change(data_);
         return EndWrite(err);
     }
+    // Writes the changes kept for a batch and drops the file lock; the
+    // error of that write (the tree then holds what the file holds).
+    DWORD Flush();
     // The time of the last write of the file (0 when it does not exist).
     FILETIME LastWriteTime() const { return lastWrite_; }
     // Forgets what was read, so the next access reads the file again.
@@ -133,12 +153,18 @@ private:
     HiveData data_;
     FILETIME lastWrite_{};
     int lockFd_ = -1;
+    bool pending_ = false; // changes of a batch not yet written; lockFd_ is held
 };
 
 // The hive for an id, in the registry folder the environment now names.
 Hive& GetHive(HiveId id);
-// Forgets every hive read so far.
+// Forgets every hive read so far (and what a batch kept unwritten).
 void ResetHives();
+// Opens and closes a write batch (nested ones count). The close of the
+// outermost writes what each hive kept and returns the first error.
+void BeginBatch();
+DWORD EndBatch();
+bool BatchOpen();
 // The registry folder the environment now names.
 std::string RegistryDir();
 // A file name of a hive in the registry folder and its title in the file.

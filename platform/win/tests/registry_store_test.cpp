@@ -258,6 +258,59 @@ TEST_F(RegistryStore, WritingAValueUnchangedLeavesTheHiveFileAlone) {
     RegCloseKey(k);
 }
 
+// Values written in a batch reach the file together when it closes (or when
+// the key is flushed); until then another process sees none of them, and a
+// close that cannot write keeps none.
+TEST_F(RegistryStore, ABatchIsWrittenOnceWhenItCloses) {
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\Set", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(k, u"a", 0), ERROR_SUCCESS);
+    const auto otherProcessSees = [](DWORD a, DWORD b) {
+        return RunInChild([a, b] {
+            HKEY c;
+            CHILD_CHECK(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor\\Set", 0, KEY_READ, &c) == 0);
+            DWORD va = 99, vb = 99;
+            GetDword(c, u"a", va);
+            GetDword(c, u"b", vb);
+            CHILD_CHECK(va == a && vb == b);
+            return 0;
+        });
+    };
+    const std::string before = ReadText(HivePath());
+    {
+        qx::RegistryWriteBatch batch;
+        ASSERT_EQ(SetDword(k, u"a", 1), ERROR_SUCCESS);
+        ASSERT_EQ(SetDword(k, u"b", 2), ERROR_SUCCESS);
+        DWORD v = 0;
+        ASSERT_EQ(GetDword(k, u"b", v), ERROR_SUCCESS);
+        EXPECT_EQ(v, 2u) << "this process reads what the batch holds";
+        EXPECT_EQ(ReadText(HivePath()), before);
+        EXPECT_NE(otherProcessSees(1, 99), 0) << "nothing of the batch is on disk yet";
+        EXPECT_EQ(otherProcessSees(0, 99), 0);
+        EXPECT_EQ(batch.Close(), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(otherProcessSees(1, 2), 0);
+
+    {
+        qx::RegistryWriteBatch batch;
+        ASSERT_EQ(SetDword(k, u"a", 3), ERROR_SUCCESS);
+        EXPECT_EQ(RegFlushKey(k), ERROR_SUCCESS);
+        EXPECT_EQ(otherProcessSees(3, 2), 0) << "a flush writes what the batch kept";
+        ASSERT_EQ(SetDword(k, u"b", 4), ERROR_SUCCESS);
+        // A file that became read-only is not replaced: the close fails and
+        // the tree is the file's again.
+        ASSERT_EQ(chmod(HivePath().c_str(), 0444), 0);
+        EXPECT_EQ(batch.Close(), ERROR_ACCESS_DENIED);
+    }
+    DWORD b = 0;
+    ASSERT_EQ(GetDword(k, u"b", b), ERROR_SUCCESS);
+    EXPECT_EQ(b, 2u);
+    EXPECT_EQ(otherProcessSees(3, 2), 0);
+    RegCloseKey(k);
+}
+
 // A writer killed while it wrote left its temporary file; the next change
 // removes it once it is old. A young one may belong to a live writer.
 TEST_F(RegistryStore, StaleTemporaryFilesOfKilledWritersAreRemoved) {
