@@ -27,7 +27,8 @@ HeadlessPrompts g_headless;
 qx::FilterFilePrompts* g_prompts = &g_headless;
 
 std::u16string LoadOwnString(UINT id) {
-    HMODULE self = qx::ModuleFromAddress(reinterpret_cast<const void*>(&LoadOwnString));
+    // This code's own module: the same for as long as the code is loaded.
+    static const HMODULE self = qx::ModuleFromAddress(reinterpret_cast<const void*>(&LoadOwnString));
     const WCHAR* text = nullptr;
     int length = LoadStringW(self, id, reinterpret_cast<LPWSTR>(&text), 0);
     return length > 0 && text ? std::u16string(text, size_t(length)) : std::u16string();

@@ -62,8 +62,10 @@ QX_STRING_TABLE(kStrings);
 } // namespace
 
 CString XferString(UINT id) {
+    // This code's own module: the same for as long as the code is loaded.
+    static const HMODULE module = qx::ModuleFromAddress(kStrings);
     const WCHAR* text = nullptr;
-    const int length = LoadStringW(qx::ModuleFromAddress(kStrings), id, reinterpret_cast<LPWSTR>(&text), 0);
+    const int length = LoadStringW(module, id, reinterpret_cast<LPWSTR>(&text), 0);
     return length > 0 && text ? CString(text, length) : CString();
 }
 

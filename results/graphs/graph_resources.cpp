@@ -95,11 +95,18 @@ QX_ICON(IDI_GRAPH_PROBE_GREY, kProbeGrey);
 QX_ICON(IDI_GRAPH_PROBE_RED, kProbeRed);
 QX_ICON(IDI_GRAPH_PROBE_OK, kProbeOk);
 
+// The module holding the graphs' resources: this code's own, the same for as
+// long as the code is loaded.
+HMODULE GraphModule() {
+    static const HMODULE module = qx::ModuleFromAddress(kGraphStrings);
+    return module;
+}
+
 } // namespace
 
 CString GraphLoadString(UINT id) {
     CString text;
-    text.LoadString(qx::ModuleFromAddress(kGraphStrings), id);
+    text.LoadString(GraphModule(), id);
     return text;
 }
 
@@ -115,6 +122,6 @@ CString GraphUnitModeText(int unitMode) {
 }
 
 HICON GraphLoadProbeIcon(UINT id) {
-    return (HICON)::LoadImageW((HINSTANCE)qx::ModuleFromAddress(kGraphStrings), MAKEINTRESOURCEW(id),
+    return (HICON)::LoadImageW((HINSTANCE)GraphModule(), MAKEINTRESOURCEW(id),
                                IMAGE_ICON, 32, 32, 0);
 }
