@@ -34,13 +34,23 @@ private:
 };
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+// What X11 knows of the window; false when X11 does not show it.
+inline bool X11InfoOf(SDL_Window* window, SDL_SysWMinfo& info) {
+    if (!window) return false;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 // The X display that shows the window; null when X11 does not show it.
 inline Display* X11DisplayOf(SDL_Window* window) {
-    if (!window) return nullptr;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    return info.info.x11.display;
+    return X11InfoOf(window, info) ? info.info.x11.display : nullptr;
+}
+
+// The window's X window; 0 when X11 does not show it.
+inline Window X11WindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return X11InfoOf(window, info) ? info.info.x11.window : 0;
 }
 #endif
 

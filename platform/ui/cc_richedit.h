@@ -23,6 +23,16 @@ struct CharFmt {
     }
 };
 
+// The index of f in fmts, added at the end when absent; `likely` (the format
+// of the run before, as a rule) is tried first.
+inline uint16_t IndexOfFormat(std::vector<CharFmt>& fmts, const CharFmt& f, size_t likely = 0) {
+    if (likely < fmts.size() && fmts[likely] == f) return (uint16_t)likely;
+    for (size_t i = 0; i < fmts.size(); ++i)
+        if (fmts[i] == f) return (uint16_t)i;
+    fmts.push_back(f);
+    return (uint16_t)(fmts.size() - 1);
+}
+
 // Paragraphs end with '\r' inside the control, as in rich edit; the text
 // messages give them as CR LF.
 struct Doc {
@@ -31,12 +41,7 @@ struct Doc {
     std::vector<CharFmt> fmts; // the formats in use, by index
     CharFmt def;
 
-    uint16_t Index(const CharFmt& f) {
-        for (size_t i = 0; i < fmts.size(); ++i)
-            if (fmts[i] == f) return (uint16_t)i;
-        fmts.push_back(f);
-        return (uint16_t)(fmts.size() - 1);
-    }
+    uint16_t Index(const CharFmt& f) { return IndexOfFormat(fmts, f); }
     const CharFmt& At(size_t i) const { return fmts[fmt[i]]; }
     // Replaces [from, to) with text in format f.
     void Replace(int from, int to, const std::u16string& s, const std::vector<uint16_t>& f) {

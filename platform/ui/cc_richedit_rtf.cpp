@@ -92,21 +92,8 @@ Formatted ReadRtf(const std::string& rtf, const CharFmt& base) {
         return f;
     };
     auto fmtIndex = [&]() -> uint16_t {
-        if (fmtIdx < 0) {
-            // Runs of one format are the rule: the last character's comes first.
-            uint16_t idx = out.fmt.empty() ? 0 : out.fmt.back();
-            bool found = idx < out.fmts.size() && out.fmts[idx] == st.fmt;
-            for (size_t i = 0; !found && i < out.fmts.size(); ++i)
-                if (out.fmts[i] == st.fmt) {
-                    idx = (uint16_t)i;
-                    found = true;
-                }
-            if (!found) {
-                out.fmts.push_back(st.fmt);
-                idx = (uint16_t)(out.fmts.size() - 1);
-            }
-            fmtIdx = idx;
-        }
+        // Runs of one format are the rule: the last character's comes first.
+        if (fmtIdx < 0) fmtIdx = IndexOfFormat(out.fmts, st.fmt, out.fmt.empty() ? 0 : out.fmt.back());
         return (uint16_t)fmtIdx;
     };
     auto emit = [&](char16_t c) {

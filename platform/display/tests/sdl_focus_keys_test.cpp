@@ -21,6 +21,7 @@
 
 #if defined(QX_HAVE_SDL2) && defined(QX_HAVE_X11)
 #include "display/sdl_backend.h"
+#include "display/sdl_x11.h"
 #include "testkit/sdl_events.h"
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -80,11 +81,7 @@ HWND MakeDialog() {
 }
 
 Window XWindowOf(HWND h) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    SDL_Window* win = qx::display::SdlWindowOf(h);
-    if (!win || !SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-    return info.info.x11.window;
+    return qx::display::X11WindowOf(qx::display::SdlWindowOf(h));
 }
 
 // Waits, without reading the program's events, until X gives the keys to
