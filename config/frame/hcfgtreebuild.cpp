@@ -4,6 +4,7 @@
 #include "hcfgtreectrl.h"
 #include "hcfgpagehelpers.h"
 #include "hcfgtreeplacement.h"
+#include "rubricregistry.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +57,7 @@ struct RootBuild {
 
 HTREEITEM RootBuild::Place(HTREEITEM parent, tagSTF_RUBRIC* pRef, tagSTF_RUBRIC* pWork) {
     const WORD id = pWork->wBlockId;
-    const int p = pRef->bInstance;
+    const int p = RubricInstance(pRef);
     const WORD subId = RubricBlockWord(pWork, 5);
     switch (id) {
     case RUBRIC_ACCESS_PROFILE: {

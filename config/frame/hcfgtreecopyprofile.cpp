@@ -2,6 +2,7 @@
 // configuration's working copy.
 #include "hcfgtreectrl.h"
 #include "profilecopy.h"
+#include "rubricregistry.h"
 
 void CHcfgTreeCtrl::OnCopyProfile() {
     m_hCmdItem = nullptr;
@@ -10,7 +11,7 @@ void CHcfgTreeCtrl::OnCopyProfile() {
     BYTE sourceIndex = 0;
     if (auto* block = dynamic_cast<CHcfgBlockNode*>(NodeOf(GetSelectedItem())); block && block->m_pBlock) {
         kindId = block->m_pBlock->wBlockId;
-        sourceIndex = block->m_pBlock->bInstance;
+        sourceIndex = RubricInstance(block->m_pBlock);
     }
     auto* live = dynamic_cast<CHcfgConfigNode*>(NodeOf(m_hLiveRoot));
     if (!live) return;

@@ -76,3 +76,8 @@ int FindRubricRow(const RUBRIC_TABLE& table, const tagSTF_RUBRIC* pBlock);
 // The 16-bit little-endian value at an offset of a block; bytes beyond the
 // block's length read as 0.
 WORD RubricBlockWord(const tagSTF_RUBRIC* pBlock, int offset);
+// The block's profile index (its fifth byte); 0 for a block of four bytes,
+// which has none.
+inline BYTE RubricInstance(const tagSTF_RUBRIC* pBlock) {
+    return (BYTE)RubricBlockWord(pBlock, 4);
+}
