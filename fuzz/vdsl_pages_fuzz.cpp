@@ -33,7 +33,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
