@@ -3,12 +3,30 @@
 #include <afxwin.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
 constexpr REGSAM kFullAccess = KEY_ALL_ACCESS;
 // The longest string value read, in bytes with its NUL.
 constexpr ULONG kMaxStringBytes = 254;
+
+// The names of the older versions' keys, newest first: 3.43 down to 3.00,
+// then 2.99 down to 2.64. Made once; every open looks for them.
+const std::vector<CString>& OlderVersions() {
+    static const std::vector<CString> versions = [] {
+        std::vector<CString> names;
+        for (int i = 0; i < CRegStorage::kOlderVersionCount; ++i) {
+            int major = i < 44 ? 3 : 2;
+            int minor = i < 44 ? 43 - i : 99 - (i - 44);
+            CString version;
+            version.Format(u"%d.%.02d.0", major, minor);
+            names.push_back(version);
+        }
+        return names;
+    }();
+    return versions;
+}
 
 } // namespace
 
@@ -49,12 +67,7 @@ void CRegStorage::FindOlderVersion() {
             present.insert(CString(name, static_cast<int>(length)));
         }
     }
-    // 3.43 down to 3.00, then 2.99 down to 2.64.
-    for (int i = 0; i < kOlderVersionCount; ++i) {
-        int major = i < 44 ? 3 : 2;
-        int minor = i < 44 ? 43 - i : 99 - (i - 44);
-        CString version;
-        version.Format(u"%d.%.02d.0", major, minor);
+    for (const CString& version : OlderVersions()) {
         if (!present.count(version)) continue;
         CString path = CString(QX_REG_PRODUCT_KEY) + version;
         CRegKey key;

@@ -36,17 +36,35 @@ extern "C" __attribute__((visibility("default"))) const char* __asan_default_opt
 }
 
 #ifdef QX_FUZZ_ARTIFACT_DIR
-// libFuzzer writes crash, leak, timeout and out-of-memory inputs into the
-// current folder unless told otherwise: send them to the build folder, named
-// after the target.
+namespace {
+
+bool Given(int argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+// Flags libFuzzer takes unless the command line gives them:
+// - crash, leak, timeout and out-of-memory inputs go to the build folder,
+//   named after the target, not into the current folder;
+// - a feature counts as rare for the entropic schedule until 16 inputs have
+//   run it, not 255: the page targets run tens of thousands of edges per
+//   input, and with the default nearly all of them stay "rare", so that
+//   libFuzzer searched that list for every edge of every input and spent a
+//   third of the time of the slowest targets (half of it while it read the
+//   corpus at start-up) on it.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    for (int i = 1; i < *argc; ++i)
-        if (std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0) return 0;
     static std::vector<char*> args((*argv), (*argv) + *argc);
     static std::string prefix =
         std::string("-artifact_prefix=") + QX_FUZZ_ARTIFACT_DIR + "/" QX_FUZZ_TARGET "-";
-    mkdir(QX_FUZZ_ARTIFACT_DIR, 0777);
-    args.insert(args.begin() + 1, prefix.data());
+    static char threshold[] = "-entropic_feature_frequency_threshold=16";
+    if (!Given(*argc, *argv, "-artifact_prefix=")) {
+        mkdir(QX_FUZZ_ARTIFACT_DIR, 0777);
+        args.insert(args.begin() + 1, prefix.data());
+    }
+    if (!Given(*argc, *argv, "-entropic_feature_frequency_threshold=")) args.insert(args.begin() + 1, threshold);
     args.push_back(nullptr);
     *argc = int(args.size()) - 1;
     *argv = args.data();

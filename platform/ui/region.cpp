@@ -60,19 +60,24 @@ RECT Region::Bounds() const {
 
 void Region::Add(const RECT& r) {
     if (RectEmpty(r)) return;
-    // Keep the set disjoint: add only the parts of r not covered yet. A
-    // rectangle that no piece meets leaves the pieces as they are, so it is
-    // passed over without a copy (a window invalidated cell by cell holds
-    // many).
+    // Keep the set disjoint: add only the parts of r not covered yet. Most
+    // rectangles meet no piece or lie in one (a window invalidated cell by
+    // cell, or again as a whole): those need no copy of anything.
+    auto meets = [](const RECT& a, const RECT& b) { return !RectEmpty(RectIntersect(a, b)); };
+    auto first = std::find_if(rects_.begin(), rects_.end(), [&](const RECT& e) { return meets(r, e); });
+    if (first == rects_.end()) {
+        rects_.push_back(r);
+        return;
+    }
+    if (first->left <= r.left && first->top <= r.top && r.right <= first->right && r.bottom <= first->bottom)
+        return;
     std::vector<RECT> pieces{r};
     std::vector<RECT> next;
-    for (const RECT& existing : rects_) {
-        if (std::none_of(pieces.begin(), pieces.end(),
-                         [&](const RECT& p) { return !RectEmpty(RectIntersect(p, existing)); }))
-            continue;
+    for (auto it = first; it != rects_.end(); ++it) {
+        if (std::none_of(pieces.begin(), pieces.end(), [&](const RECT& p) { return meets(p, *it); })) continue;
         next.clear();
         for (const RECT& p : pieces)
-            AppendDifference(p, existing, next);
+            AppendDifference(p, *it, next);
         pieces.swap(next);
         if (pieces.empty()) return;
     }

@@ -78,15 +78,20 @@ std::optional<OpenKey> DefaultPredefined(int index) {
     }
 }
 
-// The open key a handle names (a copy, so that later table changes do not
-// disturb the caller), or nullopt for a closed or bogus handle.
-std::optional<OpenKey> Lookup(HKEY h) {
+// The open key a handle names, or null for a closed or bogus handle. Valid
+// while the store lock is held and the handle is neither closed nor
+// overridden: the table's entries do not move when others are added.
+const OpenKey* Lookup(HKEY h) {
     HandleTable& t = Table();
     int pre = PredefinedIndex(h);
-    if (pre >= 0) return t.overrides[pre] ? t.overrides[pre] : DefaultPredefined(pre);
+    if (pre >= 0) {
+        static const std::optional<OpenKey> defaults[4] = {DefaultPredefined(0), DefaultPredefined(1),
+                                                           DefaultPredefined(2), DefaultPredefined(3)};
+        const std::optional<OpenKey>& k = t.overrides[pre] ? t.overrides[pre] : defaults[pre];
+        return k ? &*k : nullptr;
+    }
     auto it = t.keys.find((uintptr_t)h);
-    if (it == t.keys.end()) return std::nullopt;
-    return it->second;
+    return it == t.keys.end() ? nullptr : &it->second;
 }
 
 HKEY AddHandle(OpenKey key) {
@@ -167,6 +172,19 @@ std::vector<const Value*> MergedValues(const std::vector<const Key*>& keys) {
         }
     }
     return out;
+}
+
+// Value `index` of MergedValues(keys), or null past the last; without
+// listing them all where only one layer has the key (enumerating values
+// asks once per index).
+const Value* MergedValueAt(const std::vector<const Key*>& keys, size_t index) {
+    const Key* only = nullptr;
+    int present = 0;
+    for (const Key* k : keys)
+        if (k) ++present, only = k;
+    if (present == 1) return index < only->values.size() ? &only->values[index] : nullptr;
+    auto values = MergedValues(keys);
+    return index < values.size() ? values[index] : nullptr;
 }
 
 // The subkeys an open key shows, sorted by folded name, each name once.
@@ -574,9 +592,8 @@ LSTATUS WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWO
     if (!(ok->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     std::vector<const Key*> keys;
     if (LSTATUS err = ResolveAll(*ok, keys)) return err;
-    auto values = MergedValues(keys);
-    if (dwIndex >= values.size()) return ERROR_NO_MORE_ITEMS;
-    const Value* v = values[dwIndex];
+    const Value* v = MergedValueAt(keys, dwIndex);
+    if (!v) return ERROR_NO_MORE_ITEMS;
     if (LSTATUS err = CopyName(v->name, lpValueName, lpcchValueName)) return err;
     return CopyValueData(*v, lpType, lpData, lpcbData);
 }
@@ -623,9 +640,9 @@ LSTATUS WINAPI RegOverridePredefKey(HKEY hKey, HKEY hNewHKey) {
         t.overrides[pre].reset();
         return ERROR_SUCCESS;
     }
-    auto target = Lookup(hNewHKey);
+    const OpenKey* target = Lookup(hNewHKey);
     if (!target) return ERROR_INVALID_HANDLE;
-    t.overrides[pre] = std::move(*target);
+    t.overrides[pre] = OpenKey(*target);
     return ERROR_SUCCESS;
 }
 

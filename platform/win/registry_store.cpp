@@ -178,18 +178,29 @@ bool ReadAll(int fd, std::string& out, uint64_t limit) {
 
 } // namespace
 
-std::string RegistryDir() {
-    if (const char* d = getenv("QX_REGISTRY_DIR"); d && *d) return d;
-    if (const char* x = getenv("XDG_CONFIG_HOME"); x && x[0] == '/') return std::string(x) + "/quorix";
-    std::string home;
-    if (const char* h = getenv("HOME"); h && *h) {
-        home = h;
-    } else if (struct passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
-    } else {
-        home = "/tmp";
+void AppendRegistryDir(std::string& out) {
+    if (const char* d = getenv("QX_REGISTRY_DIR"); d && *d) {
+        out += d;
+        return;
     }
-    return home + "/.config/quorix";
+    if (const char* x = getenv("XDG_CONFIG_HOME"); x && x[0] == '/') {
+        out += x;
+    } else if (const char* h = getenv("HOME"); h && *h) {
+        out += h;
+        out += "/.config";
+    } else if (struct passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+        out += pw->pw_dir;
+        out += "/.config";
+    } else {
+        out += "/tmp/.config";
+    }
+    out += "/quorix";
+}
+
+std::string RegistryDir() {
+    std::string dir;
+    AppendRegistryDir(dir);
+    return dir;
 }
 
 const char* HiveFileName(HiveId id) {
@@ -200,9 +211,8 @@ const char* HiveTitle(HiveId id) {
     return id == HiveId::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
 }
 
-std::string Hive::Path() const {
-    return dir_ + "/" + HiveFileName(id_);
-}
+Hive::Hive(HiveId id, std::string dir)
+    : id_(id), dir_(std::move(dir)), path_(dir_ + "/" + HiveFileName(id)), lockPath_(path_ + ".lock") {}
 
 void Hive::Invalidate() {
     loaded_ = false;
@@ -222,7 +232,7 @@ const HiveData& Hive::Read() {
 }
 
 void Hive::Refresh(bool locked) {
-    std::string path = Path();
+    const std::string& path = path_;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         // No file, or one we may not read: the hive reads as empty.
@@ -298,7 +308,7 @@ void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
     if (lockFd >= 0)
         while (flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
         }
-    std::string path = Path();
+    const std::string& path = path_;
     struct stat st;
     bool same =
         stat(path.c_str(), &st) == 0 && (uint64_t)st.st_dev == sig.dev && (uint64_t)st.st_ino == sig.ino;
@@ -341,9 +351,8 @@ void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
 }
 
 int Hive::OpenLockFile() {
-    std::string lockPath = Path() + ".lock";
-    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) fd = open(lockPath_.c_str(), O_RDONLY | O_CLOEXEC);
     return fd;
 }
 
@@ -423,7 +432,7 @@ DWORD Hive::Flush() {
 }
 
 DWORD Hive::WriteFile() {
-    std::string path = Path();
+    const std::string& path = path_;
     std::string text = FormatHive(data_, HiveTitle(id_));
     if (!ReplaceFileContentsAt(path, text.data(), text.size())) return HiveWriteError(GetLastError());
     struct stat st;
@@ -449,6 +458,7 @@ namespace {
 
 struct StoreState {
     std::string dir;
+    std::string named; // the folder the environment names, rebuilt on each look-up
     std::unique_ptr<Hive> hives[kHiveCount];
     int batchDepth = 0;
 };
@@ -467,11 +477,14 @@ std::unique_lock<std::mutex> LockStore() {
 
 Hive& GetHive(HiveId id) {
     StoreState& s = State();
-    std::string dir = RegistryDir();
-    if (dir != s.dir || !s.hives[0]) {
-        s.dir = dir;
+    // Every registry call asks: the name is rebuilt in place, in memory kept
+    // from the last call.
+    s.named.clear();
+    AppendRegistryDir(s.named);
+    if (s.named != s.dir || !s.hives[0]) {
+        s.dir = s.named;
         for (int i = 0; i < kHiveCount; ++i)
-            s.hives[i] = std::make_unique<Hive>((HiveId)i, dir);
+            s.hives[i] = std::make_unique<Hive>((HiveId)i, s.dir);
     }
     return *s.hives[(int)id];
 }

@@ -98,7 +98,7 @@ std::unique_lock<std::mutex> LockStore();
 
 class Hive {
 public:
-    Hive(HiveId id, std::string dir) : id_(id), dir_(std::move(dir)) {}
+    Hive(HiveId id, std::string dir);
     ~Hive();
     Hive(const Hive&) = delete;
     Hive& operator=(const Hive&) = delete;
@@ -127,7 +127,7 @@ public:
     FILETIME LastWriteTime() const { return lastWrite_; }
     // Forgets what was read, so the next access reads the file again.
     void Invalidate();
-    std::string Path() const;
+    const std::string& Path() const { return path_; }
 
 private:
     struct FileSig {
@@ -146,6 +146,7 @@ private:
 
     HiveId id_;
     std::string dir_;
+    std::string path_, lockPath_; // made once: every call into the store uses them
     bool loaded_ = false;
     bool damaged_ = false;    // the file at sig_ could not be parsed and was not moved aside
     bool unreadable_ = false; // a file is there that may not be read: never replace it
@@ -165,8 +166,10 @@ void ResetHives();
 void BeginBatch();
 DWORD EndBatch();
 bool BatchOpen();
-// The registry folder the environment now names.
+// The registry folder the environment now names; the second form appends it
+// to `out`.
 std::string RegistryDir();
+void AppendRegistryDir(std::string& out);
 // A file name of a hive in the registry folder and its title in the file.
 const char* HiveFileName(HiveId id);
 const char* HiveTitle(HiveId id);

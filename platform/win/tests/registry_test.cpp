@@ -341,6 +341,13 @@ TEST_F(Registry, ClassesRootMergesUserOverMachine) {
                               nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
     EXPECT_EQ(vals, 2u);
+    // Listed: the user's values, then the machine's that the user lacks.
+    std::vector<std::u16string> valueNames;
+    WCHAR valueName[64];
+    for (DWORD i = 0, cch = 64;
+         RegEnumValue(c, i, valueName, &cch, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS; ++i, cch = 64)
+        valueNames.push_back(valueName);
+    EXPECT_EQ(valueNames, (std::vector<std::u16string>{u"", u"Content Type"}));
     // Changes go to the user's classes.
     ASSERT_EQ(SetString(c, u"Content Type", u"text/x-user"), ERROR_SUCCESS);
     RegCloseKey(c);
