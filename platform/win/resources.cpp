@@ -9,6 +9,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -38,7 +39,18 @@ struct Entry {
     size_t size;
 };
 
-using ModuleTable = std::map<std::pair<Key, Key>, Entry>;
+// A number for a type and an id that are both numbers, else 0.
+uint32_t NumberPair(LPCWSTR type, LPCWSTR id) {
+    if (!IS_INTRESOURCE(type) || !IS_INTRESOURCE(id)) return 0;
+    return uint32_t(reinterpret_cast<ULONG_PTR>(type)) << 16 | uint32_t(reinterpret_cast<ULONG_PTR>(id));
+}
+
+struct ModuleTable {
+    std::map<std::pair<Key, Key>, Entry> entries; // in order, for listing
+    // The entries whose type and id are numbers (nearly all: every string
+    // of a table is one) by NumberPair, found without comparing keys.
+    std::unordered_map<uint32_t, Entry> numbered;
+};
 
 struct Registry {
     std::shared_mutex lock;
@@ -89,7 +101,8 @@ void RegisterResource(HMODULE module, ResourceId type, ResourceId id, const void
     std::unique_lock lock(r.lock);
     auto [it, added] = r.modules.try_emplace(module);
     if (added) r.order.push_back(module);
-    it->second.insert_or_assign({Key(type.value), Key(id.value)}, Entry{data, size});
+    it->second.entries.insert_or_assign({Key(type.value), Key(id.value)}, Entry{data, size});
+    if (uint32_t n = NumberPair(type.value, id.value)) it->second.numbered.insert_or_assign(n, Entry{data, size});
 }
 
 bool UnregisterResource(HMODULE module, ResourceId type, ResourceId id, const void* data) {
@@ -98,10 +111,12 @@ bool UnregisterResource(HMODULE module, ResourceId type, ResourceId id, const vo
     std::unique_lock lock(r.lock);
     auto mod = r.modules.find(module);
     if (mod == r.modules.end()) return false;
-    auto it = mod->second.find({Key(type.value), Key(id.value)});
-    if (it == mod->second.end() || it->second.data != data) return false;
-    mod->second.erase(it);
-    if (mod->second.empty()) {
+    ModuleTable& table = mod->second;
+    auto it = table.entries.find({Key(type.value), Key(id.value)});
+    if (it == table.entries.end() || it->second.data != data) return false;
+    table.entries.erase(it);
+    table.numbered.erase(NumberPair(type.value, id.value));
+    if (table.entries.empty()) {
         r.modules.erase(mod);
         r.order.erase(std::remove(r.order.begin(), r.order.end(), module), r.order.end());
     }
@@ -115,10 +130,17 @@ const void* FindResourceData(HMODULE module, ResourceId type, ResourceId id, siz
     std::shared_lock lock(r.lock);
     auto mod = r.modules.find(module);
     if (mod == r.modules.end()) return nullptr;
-    auto it = mod->second.find({Key(type.value), Key(id.value)});
-    if (it == mod->second.end()) return nullptr;
-    if (size) *size = it->second.size;
-    return it->second.data;
+    const Entry* found = nullptr;
+    if (uint32_t n = NumberPair(type.value, id.value)) {
+        auto it = mod->second.numbered.find(n);
+        if (it != mod->second.numbered.end()) found = &it->second;
+    } else {
+        auto it = mod->second.entries.find({Key(type.value), Key(id.value)});
+        if (it != mod->second.entries.end()) found = &it->second;
+    }
+    if (!found) return nullptr;
+    if (size) *size = found->size;
+    return found->data;
 }
 
 std::vector<HMODULE> ResourceModules() {
@@ -135,7 +157,7 @@ std::vector<ModuleResource> ModuleResources(HMODULE module, ResourceId type) {
     std::shared_lock lock(r.lock);
     auto mod = r.modules.find(module);
     if (mod == r.modules.end()) return out;
-    for (const auto& [key, entry] : mod->second) {
+    for (const auto& [key, entry] : mod->second.entries) {
         if (key.first < wanted || wanted < key.first) continue;
         out.push_back(ModuleResource{key.second.number, key.second.name, entry.data, entry.size});
     }
