@@ -8,6 +8,7 @@ namespace {
 
 int NewClip(DC& dc, const Region& r) {
     dc.st.clip = r;
+    dc.st.clipGeneration = NewClipGeneration();
     return DeviceClip(dc).Type();
 }
 
@@ -33,6 +34,7 @@ int WINAPI ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode) {
             return ERROR;
         }
         dc->st.clip.reset();
+        dc->st.clipGeneration = NewClipGeneration();
         return DeviceClip(*dc).Type();
     }
     auto r = Get<RegionObj>((HGDIOBJ)rgn);
@@ -65,7 +67,10 @@ int WINAPI OffsetClipRgn(HDC hdc, int dx, int dy) {
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc) return ERROR;
-    if (dc->st.clip) dc->st.clip->Offset(Round(dx * ScaleX(dc->st)), Round(dy * ScaleY(dc->st)));
+    if (dc->st.clip) {
+        dc->st.clip->Offset(Round(dx * ScaleX(dc->st)), Round(dy * ScaleY(dc->st)));
+        dc->st.clipGeneration = NewClipGeneration();
+    }
     return DeviceClip(*dc).Type();
 }
 
@@ -73,7 +78,7 @@ int WINAPI GetClipBox(HDC hdc, LPRECT rc) {
     QX_GDI_LOCK();
     auto dc = GetDC_(hdc);
     if (!dc || !rc) return ERROR;
-    Region c = DeviceClip(*dc);
+    const Region& c = DeviceClip(*dc);
     RECT b = c.Box();
     PointF a = ToLogical(dc->st, b.left, b.top), z = ToLogical(dc->st, b.right, b.bottom);
     *rc = RECT{Round(a.x), Round(a.y), Round(z.x), Round(z.y)};

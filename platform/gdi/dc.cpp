@@ -3,6 +3,7 @@
 #include "gdi/gdi_recorder.h"
 #include "gdi/surface_dc.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace qx::gdi {
@@ -54,15 +55,34 @@ RECT DeviceBounds(DC& dc) {
     return RECT{0, 0, 0, 0};
 }
 
-Region DeviceClip(DC& dc) {
-    Region r(DeviceBounds(dc));
+uint64_t NewClipGeneration() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+// The system clip and the origin of a surface DC are fixed when it is made;
+// what else decides the clip is the addressable rectangle and the state's
+// clip.
+const Region& DeviceClip(DC& dc) {
+    DC::ClipMemo& memo = dc.clipMemo;
+    const RECT bounds = DeviceBounds(dc);
+    const bool sameBounds = memo.bounds.left == bounds.left && memo.bounds.top == bounds.top &&
+                            memo.bounds.right == bounds.right && memo.bounds.bottom == bounds.bottom;
+    if (memo.valid && sameBounds && memo.generation == dc.st.clipGeneration)
+        return memo.device;
+    Region r(bounds);
     if (dc.type == DcType::Surface && dc.sysClip) {
         Region sys = *dc.sysClip;
         sys.Offset(-dc.origin.x, -dc.origin.y);
         r = Region::Combine(r, sys, RGN_AND);
     }
     if (dc.st.clip) r = Region::Combine(r, *dc.st.clip, RGN_AND);
-    return r;
+    memo.device = std::move(r);
+    memo.bounds = bounds;
+    memo.generation = dc.st.clipGeneration;
+    memo.valid = true;
+    memo.canvasValid = false;
+    return memo.device;
 }
 
 bool IsMonoDC(const DC& dc) {
@@ -111,10 +131,19 @@ void EndCanvas(DC& dc, Canvas& c, const RECT& dirty) {
     }
 }
 
-Region CanvasClip(DC& dc, const Canvas& c) {
-    Region r = DeviceClip(dc);
+const Region& CanvasClip(DC& dc, const Canvas& c) {
+    const Region& device = DeviceClip(dc);
+    DC::ClipMemo& memo = dc.clipMemo;
+    if (memo.canvasValid && memo.org.x == c.org.x && memo.org.y == c.org.y && memo.w == c.w && memo.h == c.h)
+        return memo.canvas;
+    Region r = device;
     r.Offset(c.org.x, c.org.y);
-    return Region::Combine(r, Region(RECT{0, 0, c.w, c.h}), RGN_AND);
+    memo.canvas = Region::Combine(r, Region(RECT{0, 0, c.w, c.h}), RGN_AND);
+    memo.org = c.org;
+    memo.w = c.w;
+    memo.h = c.h;
+    memo.canvasValid = true;
+    return memo.canvas;
 }
 
 cairo_t* VectorContext(DC& dc) {
@@ -122,8 +151,7 @@ cairo_t* VectorContext(DC& dc) {
     cairo_t* cr = dc.job->cr;
     cairo_save(cr);
     cairo_new_path(cr);
-    Region clip = DeviceClip(dc);
-    for (const RECT& r : clip.Rects())
+    for (const RECT& r : DeviceClip(dc).Rects())
         cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     cairo_clip(cr);
     return cr;

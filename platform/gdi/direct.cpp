@@ -22,7 +22,6 @@ std::atomic<bool> gDirect{true};
 // one, kept without building a region).
 struct Target {
     Canvas c;
-    Region clip;
     RECT whole{0, 0, 0, 0};
     std::span<const RECT> rects;
     RECT dirty{0, 0, 0, 0};
@@ -30,8 +29,7 @@ struct Target {
     bool Begin(DC& dc) {
         if (dc.type == DcType::Printer || !BeginCanvas(dc, c)) return false;
         if ((dc.type == DcType::Surface && dc.sysClip) || dc.st.clip) {
-            clip = CanvasClip(dc, c);
-            rects = clip.Rects();
+            rects = CanvasClip(dc, c).Rects(); // the DC's, unchanged while it draws
             return true;
         }
         RECT b = DeviceBounds(dc);

@@ -175,7 +175,12 @@ struct DcState {
     POINT cur{0, 0};
     COLORREF dcBrush = RGB(255, 255, 255), dcPen = RGB(0, 0, 0);
     std::optional<Region> clip; // application clip region, device coordinates
+    uint64_t clipGeneration = 0; // new with every change of clip (NewClipGeneration)
 };
+
+// A number no clip region had before: given to a state whenever its clip
+// changes, so that what was worked out from a clip is known to be stale.
+uint64_t NewClipGeneration();
 
 struct DeviceCaps {
     int logX = 96, logY = 96;
@@ -203,6 +208,19 @@ struct DC : Object {
     std::optional<Region> sysClip; // surface coordinates
     HWND owner = nullptr;
     std::unique_ptr<PrintJob> job;
+    // The device clip and a canvas's clip as last worked out (DeviceClip,
+    // CanvasClip), and what they were worked out from: every drawing call
+    // asks for them, and the clip seldom changes between calls.
+    struct ClipMemo {
+        bool valid = false;
+        RECT bounds{};
+        uint64_t generation = 0;
+        Region device;
+        bool canvasValid = false;
+        POINT org{};
+        int w = 0, h = 0;
+        Region canvas;
+    } clipMemo;
 };
 
 std::shared_ptr<DC> GetDC_(HDC hdc);
@@ -285,14 +303,16 @@ inline void FillPixels(uint32_t* dst, size_t n, uint32_t v) {
 }
 bool BeginCanvas(DC& dc, Canvas& c);
 void EndCanvas(DC& dc, Canvas& c, const RECT& dirty);
-// Where a raster DC may draw, in canvas coordinates.
-Region CanvasClip(DC& dc, const Canvas& c);
+// Where a raster DC may draw, in canvas coordinates. Valid until the next
+// call of this or DeviceClip for the DC or a change of its clip.
+const Region& CanvasClip(DC& dc, const Canvas& c);
 // The Cairo context of a vector (printer) DC with the device clip applied,
 // or null. Callers cairo_save/cairo_restore around their use.
 cairo_t* VectorContext(DC& dc);
 // The device-coordinate clip of any DC (system and application clip), and
-// the rectangle the DC addresses at all.
-Region DeviceClip(DC& dc);
+// the rectangle the DC addresses at all. The clip is valid until the next
+// call of DeviceClip or CanvasClip for the DC or a change of its clip.
+const Region& DeviceClip(DC& dc);
 RECT DeviceBounds(DC& dc);
 bool IsMonoDC(const DC& dc);
 

@@ -537,7 +537,7 @@ bool RenderShape(DC& dc, const Shape& s, bool usePen, bool useBrush) {
     if (dc.type == DcType::Printer) return RenderVector(dc, s, penOn, brushOn);
     Canvas c;
     if (!BeginCanvas(dc, c)) return true;
-    Region clip = CanvasClip(dc, c);
+    const Region& clip = CanvasClip(dc, c);
     double pw = penOn ? PenDeviceWidth(dc, pen) : 0;
     RECT box = ShapeBounds(s, pw);
     box.left += c.org.x, box.right += c.org.x, box.top += c.org.y, box.bottom += c.org.y;

@@ -164,6 +164,39 @@ TEST(Clipping, ClipRegionsLimitDrawingAndRestoreWithSaveDC) {
     DeleteObject(red);
 }
 
+// Drawing calls after each change see the clip and the bitmap of that
+// moment, not those of an earlier call.
+TEST(Clipping, DrawingFollowsTheRestoredClipAndTheSelectedBitmap) {
+    Canvas c(20, 20);
+    HBRUSH red = CreateSolidBrush(kRed);
+    const RECT all{0, 0, 20, 20};
+    IntersectClipRect(c.dc, 2, 2, 10, 10);
+    const int saved = SaveDC(c.dc);
+    HRGN other = CreateRectRgn(12, 12, 18, 18);
+    SelectClipRgn(c.dc, other);
+    FillRect(c.dc, &all, red);
+    EXPECT_TRUE(Same(c.Ink(), RECT{12, 12, 18, 18}));
+    ASSERT_TRUE(RestoreDC(c.dc, saved));
+    c.Clear(kWhite);
+    FillRect(c.dc, &all, red);
+    EXPECT_TRUE(Same(c.Ink(), RECT{2, 2, 10, 10}));
+    SelectClipRgn(c.dc, nullptr);
+
+    // A smaller bitmap, drawn on, then the first one again: drawn on whole.
+    HBITMAP small = CreateCompatibleBitmap(c.dc, 5, 5);
+    HGDIOBJ first = SelectObject(c.dc, small);
+    FillRect(c.dc, &all, red);
+    EXPECT_FALSE(PtVisible(c.dc, 15, 15));
+    SelectObject(c.dc, first);
+    EXPECT_TRUE(PtVisible(c.dc, 15, 15));
+    c.Clear(kWhite);
+    FillRect(c.dc, &all, red);
+    EXPECT_EQ(c.CountNot(all, kRed), 0);
+    DeleteObject(small);
+    DeleteObject(other);
+    DeleteObject(red);
+}
+
 TEST(Clipping, SaveDCLevelsRestoreByIndexOrRelative) {
     Canvas c(4, 4);
     int l1 = SaveDC(c.dc);
