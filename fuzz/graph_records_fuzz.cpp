@@ -4,6 +4,7 @@
 // records after it live, zoomed, shifted and clicked, painted and printed
 // into memory DCs, and its samples exported to memory. Nothing may crash,
 // read past a record or convert a float out of range.
+#include "for_the_run.h"
 #include "graphtbdlg.h"
 #include "graphviewadsl.h"
 #include "graphviewiptv.h"
@@ -91,23 +92,36 @@ void Build(MemoryTrace& trace, Bytes& in) {
     }
 }
 
+constexpr int kMaxPaintWidth = 1200, kMaxPaintHeight = 700;
+
+// A memory DC and a bitmap as large as a paint may be, made once for the
+// run; each paint is clipped to its own width and height. (A bitmap of the
+// paint's size for each paint, up to 3 MB cleared anew seven times per
+// input, took a third of the time.)
+struct PaintTarget {
+    HDC mem = nullptr;
+    PaintTarget() {
+        HDC screen = ::GetDC(nullptr);
+        mem = ::CreateCompatibleDC(screen);
+        ::SelectObject(mem, ::CreateCompatibleBitmap(screen, kMaxPaintWidth, kMaxPaintHeight));
+        ::ReleaseDC(nullptr, screen);
+    }
+};
+
 void Paint(CGraphCtrl& ctrl, int width, int height) {
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = ::SelectObject(mem, bitmap);
+    static PaintTarget& target = *MakeForTheRun([] { return new PaintTarget; });
+    // Each paint finds the DC as it was made.
+    const int saved = ::SaveDC(target.mem);
+    ::IntersectClipRect(target.mem, 0, 0, width, height);
     CDC dc;
-    dc.Attach(mem);
+    dc.Attach(target.mem);
     ctrl.Draw(&dc);
     if (ctrl.m_nGraphCount <= 2 && ctrl.m_nSignalCount <= 2) {
         ctrl.SetPrintArea(-720, -15120, 720, 10800);
         ctrl.PrintPage(&dc, nullptr);
     }
     dc.Detach();
-    ::SelectObject(mem, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
+    ::RestoreDC(target.mem, saved);
 }
 
 void Exercise(CGraphFamilyView& view, MemoryTrace& trace, CGraphTbDlg& bar, Bytes& in) {
@@ -126,7 +140,7 @@ void Exercise(CGraphFamilyView& view, MemoryTrace& trace, CGraphTbDlg& bar, Byte
     s.bNewKind = in.U8() % 2;
     if (!view.Init(s)) return;
     CGraphCtrl& ctrl = *view.Ctrl();
-    const int width = in.Small(0, 1200), height = in.Small(0, 700);
+    const int width = in.Small(0, kMaxPaintWidth), height = in.Small(0, kMaxPaintHeight);
     Paint(ctrl, width, height);
     // The rest of the trace arrives live.
     while (trace.visible_ < all) {

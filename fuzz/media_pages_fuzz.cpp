@@ -92,11 +92,20 @@ void VirtualLine(const FuzzRecord& record, HANDLE file) {
     }
 }
 
+// The WLAN types byte 0 chooses (connection and scan records).
+bool IsWlanType(WORD type) {
+    for (const WORD wlan : {WORD(492), WORD(564), WORD(571), WORD(616), WORD(450), WORD(478), WORD(563)})
+        if (type == wlan) return true;
+    return false;
+}
+
 // The WLAN scan, scope and spectrum readers on the record retyped to each of
 // their types (byte 0 has no room left for them), flag kept: an exact copy
-// of the same length.
+// of the same length. Done for the records of a WLAN type only: on every
+// record these readers took two fifths of the time, and a WLAN type reaches
+// all of them as well.
 void WlanRetyped(const FuzzRecord& record) {
-    if (record.bytes.size() < 4) return;
+    if (record.bytes.size() < 4 || !IsWlanType(WORD(MpGetWord(record.bytes.data() + 2) & 0x7FFF))) return;
     const WORD flag = WORD(MpGetWord(record.bytes.data() + 2) & 0x8000);
     for (const WORD type : {WORD(570), WORD(583), WORD(615), WORD(468), WORD(471)}) {
         FuzzRecord copy = record;

@@ -442,7 +442,9 @@ FontInstance* DcFont(DC& dc);
 // Windows face name -> installed family.
 std::string MapFaceName(const std::u16string& face, BYTE pitchFamily);
 bool IsDialogFace(const std::u16string& face);
+// One code point per UTF-16 unit (CodePointAt of each).
 std::u32string ToCodePoints(const char16_t* s, size_t n);
+char32_t CodePointAt(const char16_t* s, size_t n, size_t i);
 
 // A run of characters in device coordinates: baseline origin, advances.
 struct GlyphRun {

@@ -30,21 +30,23 @@ std::string Utf16ToUtf8(const char16_t* s, size_t n) {
     return out;
 }
 
-// One code point per UTF-16 unit, surrogate pairs joined (the pair's second
-// unit becomes U+0000, which takes no room, so positions still match units).
+// The code point unit i stands for: a surrogate pair's first unit stands for
+// the pair, its second for U+0000 (which takes no room, so that positions
+// still match units); a lone surrogate for U+FFFD.
+char32_t CodePointAt(const char16_t* s, size_t n, size_t i) {
+    const auto high = [](char16_t c) { return c >= 0xD800 && c < 0xDC00; };
+    const auto low = [](char16_t c) { return c >= 0xDC00 && c < 0xE000; };
+    const char16_t c = s[i];
+    if (high(c) && i + 1 < n && low(s[i + 1])) return (char32_t)(0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00));
+    if (low(c) && i > 0 && high(s[i - 1])) return U'\0';
+    if (high(c) || low(c)) return (char32_t)0xFFFD;
+    return (char32_t)c;
+}
+
 std::u32string ToCodePoints(const char16_t* s, size_t n) {
     std::u32string out(n, U'\0');
-    for (size_t i = 0; i < n; ++i) {
-        char16_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-            out[i] = (char32_t)(0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00));
-            ++i; // out[i] stays U+0000
-        } else if (c >= 0xD800 && c < 0xE000) {
-            out[i] = (char32_t)0xFFFD;
-        } else {
-            out[i] = (char32_t)c;
-        }
-    }
+    for (size_t i = 0; i < n; ++i)
+        out[i] = CodePointAt(s, n, i);
     return out;
 }
 
@@ -311,10 +313,9 @@ BOOL WINAPI GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExten
     // The advances LayoutRun would give, added up as they come.
     const double scale = std::abs(ScaleX(dc->st));
     const int charExtra = Round(dc->st.charExtra * scale);
-    const std::u32string cps = ToCodePoints(text, (size_t)count);
     int cum = 0, n = 0;
     for (int i = 0; i < count; ++i) {
-        cum += RunAdvance(f.Glyph(cps[(size_t)i]), charExtra);
+        cum += RunAdvance(f.Glyph(CodePointAt(text, (size_t)count, (size_t)i)), charExtra);
         const int lw = Round(cum / scale); // LogW, with the scale taken once
         if (dx) dx[i] = lw;
         if (maxExtent >= 0 && lw <= maxExtent && n == i) ++n;

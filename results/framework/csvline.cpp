@@ -58,8 +58,9 @@ BOOL WriteUtf16Le(HANDLE file, const WCHAR* text, size_t length) {
     return WriteAll(file, data, length * 2);
 }
 
+// The buffer grows with what is written, up to a piece: most exports write
+// a few lines.
 CCsvWriteBuffer::CCsvWriteBuffer(HANDLE file) : m_file(file), m_pOuter(t_pBuffer) {
-    m_bytes.reserve(kPiece);
     t_pBuffer = this;
 }
 
