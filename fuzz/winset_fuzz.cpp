@@ -33,12 +33,18 @@ std::map<std::u16string, Value> Snapshot() {
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kSetKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return out;
     for (DWORD i = 0;; ++i) {
         WCHAR name[300];
-        DWORD nameLen = 300, type = 0, size = 0;
-        if (RegEnumValueW(key, i, name, &nameLen, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) break;
+        BYTE data[1024];
+        DWORD nameLen = 300, type = 0, size = sizeof data;
+        const LSTATUS got = RegEnumValueW(key, i, name, &nameLen, nullptr, &type, data, &size);
+        if (got != ERROR_SUCCESS && got != ERROR_MORE_DATA) break;
         Value v;
         v.type = type;
-        v.bytes.resize(size);
-        RegQueryValueExW(key, name, nullptr, &type, v.bytes.data(), &size);
+        if (got == ERROR_SUCCESS) {
+            v.bytes.assign(data, data + size);
+        } else {
+            v.bytes.resize(size);
+            RegQueryValueExW(key, name, nullptr, &type, v.bytes.data(), &size);
+        }
         out[std::u16string(name, nameLen)] = v;
     }
     RegCloseKey(key);
@@ -77,6 +83,24 @@ const std::map<std::u16string, Value>& Prepare() {
     return made;
 }
 
+// An accepted import wrote only the table's values with the table's types,
+// binary values of at most 256 bytes.
+void CheckAccepted(const std::map<std::u16string, Value>& before) {
+    for (const auto& [valueName, value] : Snapshot()) {
+        if (valueName == u"SetName") continue;
+        const winset::ValueRow* row = nullptr;
+        for (const winset::ValueRow& r : winset::kWinSetValues)
+            if (valueName == r.name) row = &r;
+        if (!row) __builtin_trap();
+        const auto it = before.find(valueName);
+        if (it != before.end() && it->second == value) continue;
+        if (row->type == winset::kDword && (value.type != REG_DWORD || value.bytes.size() != 4))
+            __builtin_trap();
+        if (row->type == winset::kBinary && (value.type != REG_BINARY || value.bytes.size() > 256))
+            __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -103,18 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (Snapshot() != before) __builtin_trap();
         return 0;
     }
-    for (const auto& [valueName, value] : Snapshot()) {
-        if (valueName == u"SetName") continue;
-        const winset::ValueRow* row = nullptr;
-        for (const winset::ValueRow& r : winset::kWinSetValues)
-            if (valueName == r.name) row = &r;
-        if (!row) __builtin_trap();
-        const auto it = before.find(valueName);
-        if (it != before.end() && it->second == value) continue;
-        if (row->type == winset::kDword && (value.type != REG_DWORD || value.bytes.size() != 4))
-            __builtin_trap();
-        if (row->type == winset::kBinary && (value.type != REG_BINARY || value.bytes.size() > 256))
-            __builtin_trap();
-    }
+    CheckAccepted(before);
+    // The set is made anew before the input ends: what the import added to
+    // the registry's tree is freed by the input that made it, and libFuzzer
+    // has no reason to run it again looking for a leak.
+    Prepare();
     return 0;
 }
