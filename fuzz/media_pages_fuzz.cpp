@@ -105,8 +105,10 @@ bool IsWlanType(WORD type) {
 // record these readers took two fifths of the time, and a WLAN type reaches
 // all of them as well.
 void WlanRetyped(const FuzzRecord& record) {
-    if (record.bytes.size() < 4 || !IsWlanType(WORD(MpGetWord(record.bytes.data() + 2) & 0x7FFF))) return;
-    const WORD flag = WORD(MpGetWord(record.bytes.data() + 2) & 0x8000);
+    if (record.bytes.size() < 4) return;
+    const WORD stored = MpGetWord(record.bytes.data() + 2);
+    if (!IsWlanType(WORD(stored & 0x7FFF))) return;
+    const WORD flag = WORD(stored & 0x8000);
     for (const WORD type : {WORD(570), WORD(583), WORD(615), WORD(468), WORD(471)}) {
         FuzzRecord copy = record;
         MpPutWord(copy.bytes.data() + 2, WORD(flag | type));

@@ -174,15 +174,24 @@ std::vector<const Value*> MergedValues(const std::vector<const Key*>& keys) {
     return out;
 }
 
+// The key of the one layer that has it, or null when none or several do:
+// then there is nothing to merge.
+const Key* OnlyLayerKey(const std::vector<const Key*>& keys) {
+    const Key* only = nullptr;
+    for (const Key* k : keys) {
+        if (!k) continue;
+        if (only) return nullptr;
+        only = k;
+    }
+    return only;
+}
+
 // Value `index` of MergedValues(keys), or null past the last; without
 // listing them all where only one layer has the key (enumerating values
 // asks once per index).
 const Value* MergedValueAt(const std::vector<const Key*>& keys, size_t index) {
-    const Key* only = nullptr;
-    int present = 0;
-    for (const Key* k : keys)
-        if (k) ++present, only = k;
-    if (present == 1) return index < only->values.size() ? &only->values[index] : nullptr;
+    if (const Key* only = OnlyLayerKey(keys))
+        return index < only->values.size() ? &only->values[index] : nullptr;
     auto values = MergedValues(keys);
     return index < values.size() ? values[index] : nullptr;
 }
@@ -190,11 +199,7 @@ const Value* MergedValueAt(const std::vector<const Key*>& keys, size_t index) {
 // The subkeys an open key shows, sorted by folded name, each name once.
 std::vector<const Key*> MergedSubkeys(const std::vector<const Key*>& keys) {
     std::vector<const Key*> out;
-    const Key* only = nullptr;
-    int present = 0;
-    for (const Key* k : keys)
-        if (k) ++present, only = k;
-    if (present == 1) {
+    if (const Key* only = OnlyLayerKey(keys)) {
         for (const auto& [folded, sub] : only->subkeys)
             out.push_back(sub.get());
         return out;
