@@ -3,6 +3,7 @@
 #include "bmpfile.h"
 #include "placement.h"
 #include "resource.h"
+#include "zodovcomm.h"
 #include "zodovcomm_common.h"
 
 #include <cstring>
@@ -13,6 +14,8 @@ constexpr int kIdentityTypeOffset = 31;
 // How long the start dialog waits before it says that nothing answers: the
 // serial link's idle time (T3), after which it finds a silent line.
 constexpr UINT kNoAnswerMs = 10000;
+// How often the start dialog opens the port of a tester that went away anew.
+constexpr UINT kReopenEveryMs = 1000;
 constexpr BYTE kAckStored = 0x82;
 constexpr int kColorRowControls[] = {IDC_MAP_LABEL,  IDC_BMP_FOLDER, IDC_FILENAME_LABEL, IDC_BMP_PREFIX,
                                      IDC_BMP_NUMBER, IDC_BMP_SUFFIX, IDC_BMP_STATUS};
@@ -67,6 +70,11 @@ CMenuWindow::~CMenuWindow() {
     // The link outlives the window: it must not call into the freed queue.
     if (m_pLink && m_queue) CLinkEventQueue::Detach(*m_pLink);
     m_queue.reset();
+}
+
+INT_PTR CMenuWindow::DoModalWithLink(CZodovComm* link) {
+    m_pOwnLink = link;
+    return DoModalWithLink(static_cast<CZodovComm_Common*>(link));
 }
 
 INT_PTR CMenuWindow::DoModalWithLink(CZodovComm_Common* link) {
@@ -148,11 +156,21 @@ int CMenuWindow::ComPort() const {
     return m_nComPort;
 }
 
-INT_PTR CMenuWindow::RunStartDialog() {
+INT_PTR CMenuWindow::RunStartDialog(bool afterLoss) {
     CStart start(this);
     const bool noDevice = !m_pLink || !m_pLink->GetDeviceId();
     start.m_strNotice.Format(noDevice ? IDS_NO_PORT : IDS_NO_ANSWER, ComPort());
     start.m_nNoticeAfterMs = noDevice ? 0 : kNoAnswerMs;
+    // The tester went away: the library's instance of its port hears nothing
+    // any more. It goes, and while the dialog waits the port is opened anew,
+    // found again by its number, so that the tester is taken back when it
+    // comes back on it.
+    if (CZodovComm* link = m_pOwnLink; link && afterLoss && !noDevice) {
+        link->CloseLostDevice();
+        link->Reopen();
+        start.m_retry = [link] { link->Reopen(); };
+        start.m_nRetryEveryMs = kReopenEveryMs;
+    }
     m_pStart = &start;
     const INT_PTR result = start.DoModal();
     m_pStart = nullptr;
@@ -290,7 +308,7 @@ void CMenuWindow::OnRemoteStateEvent(const LINK_EVENT& event) {
             // again; the user may go on without it or end the program.
             ShowWaitHint();
             if (m_nRemoteState == REMOTE_STATE_OFF) {
-                const INT_PTR again = RunStartDialog();
+                const INT_PTR again = RunStartDialog(true);
                 if (again == CStart::START_WITHOUT_TESTER) m_nRemoteState = REMOTE_STATE_NO_TESTER;
                 if (again == IDCANCEL) OnCancel();
             }

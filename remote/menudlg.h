@@ -32,6 +32,9 @@ public:
 
     // Keeps the link and runs the window modally.
     virtual INT_PTR DoModalWithLink(CZodovComm_Common* link);
+    // The same on the program's own link, which the window opens anew after
+    // its tester went away.
+    INT_PTR DoModalWithLink(CZodovComm* link);
     // The COM port the program was asked to open, named by the texts that
     // tell the user no tester answers there.
     int m_nComPort = 0;
@@ -86,8 +89,9 @@ private:
     void SetRemoteOff(BOOL off);
     void EndStartDialog();
     // Runs the start dialog, which waits for the tester's remote mode and
-    // says when the port cannot be opened or nothing answers.
-    INT_PTR RunStartDialog();
+    // says when the port cannot be opened or nothing answers; after the
+    // tester went away it opens the port anew while it waits.
+    INT_PTR RunStartDialog(bool afterLoss = false);
     // The text over the empty frame while no family dialog is shown.
     void ShowWaitHint();
     void SetupButtons();
@@ -103,6 +107,7 @@ private:
     CRegStorage m_store;
     std::unique_ptr<CZodovRemotePanel> m_panels[4];
     CZodovComm_Common* m_pLink = nullptr;
+    CZodovComm* m_pOwnLink = nullptr; // m_pLink when the window opens it anew
     CStart* m_pStart = nullptr;
     std::unique_ptr<CZodovBigDisplayBase> m_bigDisplays[4]; // text and LED families
     std::unique_ptr<CLinkEventQueue> m_queue;

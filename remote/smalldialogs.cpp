@@ -163,6 +163,7 @@ void CSettings::OnOK() {
 
 namespace {
 constexpr UINT_PTR kNoticeTimer = 1;
+constexpr UINT_PTR kRetryTimer = 2;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CStart, CDialog)
@@ -186,10 +187,15 @@ BOOL CStart::OnInitDialog() {
         else
             SetTimer(kNoticeTimer, m_nNoticeAfterMs, nullptr);
     }
+    if (m_retry) SetTimer(kRetryTimer, m_nRetryEveryMs, nullptr);
     return TRUE;
 }
 
 void CStart::OnTimer(UINT_PTR id) {
+    if (id == kRetryTimer) {
+        if (m_retry) m_retry();
+        return;
+    }
     if (id != kNoticeTimer) return CDialog::OnTimer(id);
     KillTimer(kNoticeTimer);
     SetDlgItemText(IDC_START_NOTICE, m_strNotice);

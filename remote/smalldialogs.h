@@ -5,6 +5,8 @@
 
 #include <afxwin.h>
 
+#include <functional>
+
 #define ZODOV_ID_SIZE 76
 
 // The identity the tester sent: type, serial number, versions, creation
@@ -69,6 +71,10 @@ public:
     // once) while the dialog still waits; nothing when empty.
     CString m_strNotice;
     UINT m_nNoticeAfterMs = 0;
+    // Called every m_nRetryEveryMs while the dialog waits, when set: the
+    // window opens the port of a tester that went away anew.
+    std::function<void()> m_retry;
+    UINT m_nRetryEveryMs = 1000;
 
 protected:
     BOOL OnInitDialog() override;

@@ -37,6 +37,18 @@ void CZodovComm_QTF::CloseDevice() {
     m_dwDevId = 0;
 }
 
+void CZodovComm_QTF::CloseLostDevice() {
+    const QxSerialImport& dll = QxSerialImport::Get();
+    if ((m_dwDevId & 0xFF00FFFFu) != 0 && dll.CloseDevice) dll.CloseDevice(m_dwDevId);
+}
+
+BOOL CZodovComm_QTF::ReopenDevice(DWORD_PTR ctx, TraceSignalCallback cbTrace,
+                                   MeasProtSignalCallback cbMeasProt) {
+    const QxSerialImport& dll = QxSerialImport::Get();
+    if ((m_dwDevId & 0xFF00FFFFu) == 0 || !dll.CreateDevice) return FALSE;
+    return dll.CreateDevice(m_dwDevId, ctx, cbTrace, cbMeasProt) != 0;
+}
+
 CZodovComm::CZodovComm(int port, HWND hNotify, UINT nNotifyMsg, LINK_EVENT_CALLBACK callback, BYTE mode)
     : CZodovComm_QTF(port, hNotify, nNotifyMsg, callback, mode) {
     OpenDevice(reinterpret_cast<DWORD_PTR>(this), TraceCallback, MeasProtCallback);
@@ -44,6 +56,10 @@ CZodovComm::CZodovComm(int port, HWND hNotify, UINT nNotifyMsg, LINK_EVENT_CALLB
 
 CZodovComm::~CZodovComm() {
     CloseDevice();
+}
+
+BOOL CZodovComm::Reopen() {
+    return ReopenDevice(reinterpret_cast<DWORD_PTR>(this), TraceCallback, MeasProtCallback);
 }
 
 void WINAPI CZodovComm::TraceCallback(DWORD_PTR ctx, DWORD devId, const _STRACE* rec) {

@@ -1,5 +1,6 @@
 // The export set of QXSerial: the port list, the instance table and the
 // exports with their ordinals.
+#include "callscope.h"
 #include "devlink.h"
 #include "serialwrapper.h"
 
@@ -11,7 +12,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 // The bitmap of the device class (resources.cpp).
 #define IDB_DEVICE_CLASS 5005
@@ -26,90 +29,150 @@ namespace {
 //
 // The exports run on any thread, the instance's own reader and timer threads
 // among them (a callback answering a record with SndSignal). One lock guards
-// the slots and, per slot, the count of calls under way into its instance:
-// an export counts itself in while it finds the instance and out when done,
+// the slots and, per instance, the count of calls under way into it: an
+// export counts itself in while it finds the instance and out when done,
 // and CloseDevice empties the slot, then waits until that count is zero
 // before it closes and deletes the instance. CreateDevice takes the slot
 // before the instance's threads start, counting its own setup as a call, so
 // that a callback's first answer finds its instance.
+//
+// CloseDevice from inside a callback of the instance does not wait for its
+// own call: called on a host thread inside a counted call (the set-up of
+// CreateDevice, EnableTracing, SndSignal, GetSavedSignal), it empties the
+// slot at once and the instance is closed when that thread's outermost call
+// into it returns; called on the instance's own reader or timer thread it
+// is refused, since closing stops the very thread that asks.
 class CInstanceArray {
 public:
+    struct Instance {
+        CSerialWrapper* p = nullptr;
+        int calls = 0;              // exports under way in the instance
+        bool closeDeferred = false; // closed by closer's outermost call
+        std::thread::id closer;
+    };
+
     // The slot's instance for the length of one call; empty when there is
     // none.
     class CCall {
     public:
-        CCall(CInstanceArray& table, BYTE vDev) : m_table(table), m_vDev(vDev), m_p(table.Enter(vDev)) {}
+        CCall(CInstanceArray& table, BYTE vDev) : m_table(table), m_inst(table.Enter(vDev)) {
+            if (m_inst) m_scope.emplace(m_inst->p, CCallScope::kCall);
+        }
         ~CCall() {
-            if (m_p) m_table.Leave(m_vDev);
+            m_scope.reset();
+            if (m_inst) m_table.Leave(m_inst);
         }
         CCall(const CCall&) = delete;
         CCall& operator=(const CCall&) = delete;
-        CSerialWrapper* Get() const { return m_p; }
+        CSerialWrapper* Get() const { return m_inst ? m_inst->p : nullptr; }
 
     private:
         CInstanceArray& m_table;
-        BYTE m_vDev;
-        CSerialWrapper* m_p;
+        Instance* m_inst;
+        std::optional<CCallScope> m_scope;
     };
 
     ~CInstanceArray() {
-        for (Slot& slot : m_slots) {
-            delete slot.p;
-            slot.p = nullptr;
+        for (Instance*& slot : m_slots) {
+            if (slot) delete slot->p;
+            delete slot;
+            slot = nullptr;
         }
     }
 
     // Puts a new instance into an empty slot and counts the caller's setup
-    // as a call into it (Leave ends it); false when the slot is taken.
-    bool Reserve(BYTE vDev, CSerialWrapper* p) {
+    // as a call into it (Leave ends it); null when the slot is taken.
+    Instance* Reserve(BYTE vDev, CSerialWrapper* p) {
         std::lock_guard<std::mutex> lock(m_lock);
-        Slot& slot = m_slots[vDev];
-        if (slot.p) return false;
-        slot.p = p;
-        ++slot.calls;
-        return true;
+        if (m_slots[vDev]) return nullptr;
+        auto* inst = new Instance;
+        inst->p = p;
+        inst->calls = 1;
+        m_slots[vDev] = inst;
+        return inst;
     }
-    void Leave(BYTE vDev) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (--m_slots[vDev].calls == 0) m_idle.notify_all();
-    }
-    // Empties the slot when it holds p (any instance when p is null) and
-    // returns what it held once no call into the slot is under way; null
-    // when there was nothing to take.
-    CSerialWrapper* Remove(BYTE vDev, CSerialWrapper* p = nullptr) {
+    // Ends a call; true when it was the outermost call of a thread that
+    // closed the instance from inside it, and the instance is gone now.
+    bool Leave(Instance* inst) {
         std::unique_lock<std::mutex> lock(m_lock);
-        Slot& slot = m_slots[vDev];
-        CSerialWrapper* taken = slot.p;
-        if (!taken || (p && taken != p)) return nullptr;
-        slot.p = nullptr;
-        m_idle.wait(lock, [&slot] { return slot.calls == 0; });
-        return taken;
-    }
-    // Closes and deletes the slot's instance; false when the slot is empty.
-    bool CloseAndDelete(BYTE vDev) {
-        CSerialWrapper* p = Remove(vDev);
-        if (!p) return false;
-        p->CloseInstance();
-        p->Exit();
-        delete p;
+        const bool closing = inst->closeDeferred && inst->closer == std::this_thread::get_id() &&
+                             !CCallScope::InCall(inst->p);
+        --inst->calls;
+        if (!closing) {
+            if (inst->calls == 0) m_idle.notify_all();
+            return false;
+        }
+        m_idle.wait(lock, [inst] { return inst->calls == 0; });
+        lock.unlock();
+        CloseAndDeleteInstance(inst);
         return true;
+    }
+    // Empties the slot when it holds inst (any instance when inst is null)
+    // and returns its device once no call into it is under way; null when
+    // there was nothing to take.
+    CSerialWrapper* Remove(BYTE vDev, Instance* inst = nullptr) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        Instance* taken = m_slots[vDev];
+        if (!taken || (inst && taken != inst)) return nullptr;
+        m_slots[vDev] = nullptr;
+        m_idle.wait(lock, [taken] { return taken->calls == 0; });
+        CSerialWrapper* p = taken->p;
+        delete taken;
+        return p;
+    }
+    // Closes and deletes the slot's instance; false when the slot is empty,
+    // or when the call comes from the instance's own reader or timer thread.
+    bool CloseAndDelete(BYTE vDev) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        Instance* inst = m_slots[vDev];
+        if (!inst) return false;
+        CCallScope::Kind outermost;
+        if (CCallScope::Outermost(inst->p, &outermost)) {
+            if (outermost == CCallScope::kCallback) return false;
+            // Inside this thread's own call: the call closes it on its way out.
+            m_slots[vDev] = nullptr;
+            inst->closeDeferred = true;
+            inst->closer = std::this_thread::get_id();
+            return true;
+        }
+        lock.unlock();
+        CSerialWrapper* p = Remove(vDev, inst);
+        if (!p) return false;
+        CloseAndDeleteDevice(p);
+        return true;
+    }
+    // The instance in the slot has lost its port: it is closed and
+    // deleted, so that the slot takes a new one. False when the slot holds
+    // a working instance (or another thread already took the lost one).
+    bool DropLost(BYTE vDev) {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            Instance* inst = m_slots[vDev];
+            if (!inst || !inst->p->IsPortLost()) return false;
+        }
+        return CloseAndDelete(vDev);
     }
 
 private:
-    CSerialWrapper* Enter(BYTE vDev) {
+    Instance* Enter(BYTE vDev) {
         std::lock_guard<std::mutex> lock(m_lock);
-        Slot& slot = m_slots[vDev];
-        if (slot.p) ++slot.calls;
-        return slot.p;
+        Instance* inst = m_slots[vDev];
+        if (inst) ++inst->calls;
+        return inst;
+    }
+    static void CloseAndDeleteDevice(CSerialWrapper* p) {
+        p->CloseInstance();
+        p->Exit();
+        delete p;
+    }
+    static void CloseAndDeleteInstance(Instance* inst) {
+        CloseAndDeleteDevice(inst->p);
+        delete inst;
     }
 
-    struct Slot {
-        CSerialWrapper* p = nullptr;
-        int calls = 0; // exports under way in the slot's instance
-    };
     std::mutex m_lock;
     std::condition_variable m_idle;
-    Slot m_slots[256];
+    Instance* m_slots[256] = {};
 };
 
 CInstanceArray g_instances;
@@ -218,20 +281,29 @@ QX_EXPORT int WINAPI CreateDevice(DWORD devId, DWORD_PTR ctx, TraceSignalCallbac
                                   MeasProtSignalCallback cbMeasProt) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     BYTE vDev = DeviceIdByte(devId, 1);
+    // An instance whose port went away hears nothing any more: the port is
+    // opened anew, found again by its number, as for a first caller.
+    g_instances.DropLost(vDev);
     {
         CInstanceArray::CCall open(g_instances, vDev);
         if (open.Get()) return vDev; // open already: the first caller's callbacks stay
     }
     CSerialWrapper* p = new CSerialWrapper;
-    if (!g_instances.Reserve(vDev, p)) {
+    CInstanceArray::Instance* inst = g_instances.Reserve(vDev, p);
+    if (!inst) {
         delete p;
         return vDev;
     }
-    BOOL created = p->Create(devId, ctx, cbTrace, cbMeasProt);
-    g_instances.Leave(vDev);
+    BOOL created;
+    {
+        CCallScope setup(p, CCallScope::kCall);
+        created = p->Create(devId, ctx, cbTrace, cbMeasProt);
+    }
+    // Closed from a callback of its set-up: the device is not open.
+    if (g_instances.Leave(inst)) return 0;
     if (created) return vDev;
     // Unless a CloseDevice meanwhile took it to delete it itself.
-    delete g_instances.Remove(vDev, p);
+    delete g_instances.Remove(vDev, inst);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "serialwrapper.h"
 
+#include "callscope.h"
+
 #include "win/system.h"
 #include "win/time.h"
 
@@ -50,6 +52,7 @@ void CTraceTime::Reset(const SYSTEMTIME& t, DWORD c) {
     m_dwTickMs = 10;
     m_dwLastClock = c;
     m_qwReference = ToTicks(t);
+    m_qwMovedAt = GetTickCount64();
 }
 
 void CTraceTime::ResetToNow(DWORD c) {
@@ -65,10 +68,18 @@ void CTraceTime::Advance(DWORD c) {
     if (c < m_dwLastClock) --ticks;
     m_qwReference += ULONGLONG(ticks) * m_dwTickMs * 10000;
     m_dwLastClock = c;
+    m_qwMovedAt = GetTickCount64();
 }
 
 void CTraceTime::Stamp(TRACE_TIME* t) const {
     FILETIME ft = {DWORD(m_qwReference), DWORD(m_qwReference >> 32)};
+    SYSTEMTIME st;
+    if (FileTimeToSystemTime(&ft, &st)) PackTraceTime(t, st);
+}
+
+void CTraceTime::StampNow(TRACE_TIME* t) const {
+    const ULONGLONG now = m_qwReference + (GetTickCount64() - m_qwMovedAt) * 10000;
+    FILETIME ft = {DWORD(now), DWORD(now >> 32)};
     SYSTEMTIME st;
     if (FileTimeToSystemTime(&ft, &st)) PackTraceTime(t, st);
 }
@@ -258,6 +269,13 @@ BOOL CSerialWrapper::GetSavedSignal(BYTE bType, void* pBuffer, DWORD dwSize) {
 void CSerialWrapper::OnComError(DWORD) {
     // The reader thread re-arms its line-event wait without the lock.
     Lock();
+    if (!m_bPortLost.exchange(TRUE)) {
+        // Said once, before the link status, so that a trace still
+        // recording keeps it.
+        char text[64];
+        snprintf(text, sizeof text, "COM %u is lost\r\n", GetComNumber());
+        TraceText(SERLOG_ALWAYS, text);
+    }
     OnPortLost();
     Unlock();
 }
@@ -303,9 +321,20 @@ void CSerialWrapper::StampNow(TRACE_TIME* t) const {
     }
 }
 
+void CSerialWrapper::StampArrival(TRACE_TIME* t) const {
+    if (m_time.HasReference()) {
+        m_time.StampNow(t);
+    } else {
+        PackLocalTime(t);
+    }
+}
+
 void CSerialWrapper::Deliver(const std::atomic<TraceSignalCallback>& cb, const _STRACE* pRec) {
     DWORD_PTR ctx = m_ctx;
-    if (TraceSignalCallback f = cb) f(ctx, m_dwDevId, pRec);
+    if (TraceSignalCallback f = cb) {
+        CCallScope scope(this, CCallScope::kCallback);
+        f(ctx, m_dwDevId, pRec);
+    }
 }
 
 BOOL CSerialWrapper::OnReceiveTrace(BYTE* p, DWORD n) {
@@ -397,7 +426,7 @@ void CSerialWrapper::TraceText(DWORD dwCategory, const char* pszText) {
     memcpy(rec.abData, pszText, len);
     rec.abData[len] = 0;
     rec.wLen = WORD(len + 1);
-    StampNow(&rec.stTime);
+    StampArrival(&rec.stTime);
     Deliver(m_cbTrace, &rec);
 }
 

@@ -31,10 +31,14 @@ public:
     // Moves the reference by the ticks from the last clock to c.
     void Advance(DWORD c);
     void Stamp(TRACE_TIME* t) const;
+    // The reference moved on by the PC's time since it last moved: the
+    // tester's time now, for what the link itself says.
+    void StampNow(TRACE_TIME* t) const;
 
 private:
     BOOL m_bHasRef = FALSE;
     ULONGLONG m_qwReference = 0; // 100-ns units, local time
+    ULONGLONG m_qwMovedAt = 0;   // tick count (ms) when the reference last moved
     DWORD m_dwLastClock = 0xFFFFFFFF;
     DWORD m_dwTickMs = 10;
 };
@@ -102,6 +106,9 @@ public:
     DWORD GetTraceMask() const { return m_dwTraceMask; }
     DWORD GetDivisor() const { return m_dwDivisor; }
     DWORD GetOpenBaud() const { return m_dwOpenBaud; }
+    // The port failed (the tester's end went away): the instance will not
+    // hear from the tester again.
+    BOOL IsPortLost() const { return m_bPortLost; }
 
 protected:
     // Serial side.
@@ -120,7 +127,12 @@ protected:
 
 private:
     void ProcessData();
+    // A record of the tester without its own clock: the reference, else the
+    // PC's time.
     void StampNow(TRACE_TIME* t) const;
+    // A record the link makes itself: the time it is made, on the tester's
+    // time base when there is one.
+    void StampArrival(TRACE_TIME* t) const;
     // Calls the callback when it is set. The context is read first: the
     // closing thread clears the callbacks before the context, so a callback
     // still seen set comes with its own context.
@@ -139,4 +151,7 @@ private:
     DWORD m_dwOpenBaud; // the rate the options ask for
     CSavedSignal* m_pSaved;
     BOOL m_bStackStarted;
+    // A failure of the port's I/O was seen: the port is gone for good, and
+    // CreateDevice replaces the instance.
+    std::atomic<BOOL> m_bPortLost{FALSE};
 };

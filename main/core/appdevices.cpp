@@ -68,11 +68,16 @@ void CZodovMDIApp::AutoConnect() {
     const int index = frame->SerialDLLIndex();
     DEVICE_ENTRY found[64] = {};
     const DWORD count = std::min<DWORD>(serial->m_pfnGetDevices(found, 64), 64);
-    if (count == m_nAutoConnectCount) return;
+    // With the same number of ports nothing changed, unless a tester that
+    // went away is listed again (back on its number before this scan): that
+    // one is taken.
+    const bool sameCount = count == m_nAutoConnectCount;
+    if (sameCount && !frame->AnyDeviceLost()) return;
     DEVICE_ENTRY kept[64] = {};
     int nKept = 0;
     for (DWORD i = 0; i < count; ++i) {
         found[i].dwDevId = SetDeviceDllIndex(found[i].dwDevId, (BYTE)index);
+        if (sameCount && !frame->IsDeviceLost(found[i].dwDevId)) continue;
         WCHAR name[256] = {};
         serial->m_pfnGetDevName(found[i].dwDevId, name, 256);
         name[255] = 0;
@@ -83,13 +88,18 @@ void CZodovMDIApp::AutoConnect() {
     m_nAutoConnectCount = count;
     memcpy(m_autoConnectList, found, sizeof found);
     if (!nKept) return;
-    for (int i = 0; i < nKept; ++i)
+    // A trace that stopped when its tester went away stays as it ended: a
+    // tester back from there goes to a trace that still records it, else to
+    // a new one.
+    for (int i = 0; i < nKept; ++i) {
+        const bool lost = frame->IsDeviceLost(kept[i].dwDevId);
         for (CTraceMDIDoc* doc : TraceDocuments()) {
-            if (doc->Devices().FindDevice(kept[i].dwDevId)) {
+            if ((!lost || doc->IsRecording()) && doc->Devices().FindDevice(kept[i].dwDevId)) {
                 frame->ReconnectDevice(kept[i].dwDevId);
                 return;
             }
         }
+    }
     if (CTraceMDIDoc* doc = NewTraceDocument(kept, nKept)) StartRecording(frame, doc, kept, nKept);
 }
 

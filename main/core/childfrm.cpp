@@ -292,7 +292,11 @@ void CChildFrame::OnUpdateCanResize(CCmdUI* pCmdUI) {
 }
 
 void CChildFrame::OnConnect() {
-    if (auto* doc = dynamic_cast<CTraceMDIDoc*>(GetActiveDocument())) doc->SetConnect(!doc->IsRecording());
+    auto* doc = dynamic_cast<CTraceMDIDoc*>(GetActiveDocument());
+    if (!doc) return;
+    // A tester that went away and came back is opened anew before it records.
+    if (CMainFrame* frame = CMainFrame::Instance(); frame && !doc->IsRecording()) frame->ReopenLostDevices(doc);
+    doc->SetConnect(!doc->IsRecording());
 }
 
 void CChildFrame::OnUpdateConnect(CCmdUI* pCmdUI) {

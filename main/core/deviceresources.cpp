@@ -89,6 +89,7 @@ QX_ICON(IDI_ZODOV_CONFIG, kConfigIcon);
 const qx::StringTableEntry kDeviceStrings[] = {
     {IDS_SAVE_CHANGES, u"Voulez vous enregistrer les modifications?"},
     {IDS_NO_LINKSET, u"Cannot find file 'hxctrl.dll'!\nIt is necessary for the remote control."},
+    {IDS_TESTER_LOST, u"La liaison avec le Zodov sur COM%d est perdue. Rebranchez-le, puis Connexion."},
 };
 QX_STRING_TABLE(kDeviceStrings);
 // clang-format on

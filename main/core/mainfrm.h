@@ -7,6 +7,7 @@
 #pragma once
 
 #include "binders.h"
+#include "devicelinks.h"
 #include "graphbarfeed.h"
 #include "graphtbdlg.h"
 #include "installerdlg.h"
@@ -113,6 +114,12 @@ public:
     int SerialDLLIndex() const { return m_nSerialIndex; }
     BOOL ConnectDevice(DEVICE_ID id);
     void ReconnectDevice(DEVICE_ID id);
+    // Opens anew every device of the document whose tester went away.
+    void ReopenLostDevices(CTraceMDIDoc* pDoc);
+    // Whether the device's tester went away with its port and was not opened
+    // anew since.
+    BOOL IsDeviceLost(DEVICE_ID id) { return m_links.IsLost(id); }
+    BOOL AnyDeviceLost() { return m_links.AnyLost(); }
     UINT ChooseDevices(DEVICE_ENTRY* out, UINT max);
     int OnTraceSignal(DEVICE_ID id, const _STRACE* rec);
     int OnMeasProtSignal(DEVICE_ID id, const void* block);
@@ -282,7 +289,11 @@ private:
     // Arms the auto-save timer to fall due after period ms.
     void StartAutoSaveTimer(UINT64 period);
     void SyncDeviceControl(CTraceMDIDoc* pDoc, DEVICE_ID id);
+    // The device's link went down: when its port went away too, the user is
+    // told and the traces that recorded only lost testers stop recording.
+    void OnDeviceLinkLost(DEVICE_ID id);
     CDevLineArray m_devDlls;
+    CDeviceLinks m_links;
     int m_nSerialIndex = -1;
     BOOL m_bDeviceDllsLoaded = FALSE;
     CIntakeList<CTraceMDIDoc> m_intakeDocs;

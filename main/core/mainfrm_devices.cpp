@@ -20,6 +20,8 @@
 #include <ctime>
 
 #define WM_AUTOSAVE_ERRORS (WM_APP + 0x123)
+// Posted by the intake: wParam the device id whose link went down.
+#define WM_DEVICE_LINK_LOST (WM_APP + 0x127)
 
 namespace {
 
@@ -145,11 +147,20 @@ BOOL CMainFrame::ConnectDevice(DEVICE_ID id) {
     if (!dll || !dll->m_pfnCreateDevice) return FALSE;
     CZodovMDIApp* app = ZodovApp();
     if (app && app->m_dwAutoSaveTimeEnabled) ArmAutoSaveTimer();
+    // The library's instance of a port whose tester went away hears nothing
+    // any more: it goes, and the port is opened anew, found again by its
+    // number (a new device file behind the same number included).
+    const BOOL lost = m_links.IsLost(id);
+    if (lost && dll->m_pfnCloseDevice) dll->m_pfnCloseDevice(id);
     const int kind = dll->GetKind();
+    BOOL opened;
     if (kind >= 1 && kind <= 3)
-        return dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc) != 0;
-    return dll->m_pfnCreateDevice(id, (DWORD_PTR)m_hWnd, (TraceSignalCallback)(UINT_PTR)WM_TRACE_SIGNAL,
-                                  (MeasProtSignalCallback)(UINT_PTR)WM_MEASPROT_SIGNAL) != 0;
+        opened = dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc) != 0;
+    else
+        opened = dll->m_pfnCreateDevice(id, (DWORD_PTR)m_hWnd, (TraceSignalCallback)(UINT_PTR)WM_TRACE_SIGNAL,
+                                        (MeasProtSignalCallback)(UINT_PTR)WM_MEASPROT_SIGNAL) != 0;
+    if (opened && lost) m_links.ClearLost(id);
+    return opened;
 }
 
 void CMainFrame::ReconnectDevice(DEVICE_ID id) {
@@ -157,7 +168,38 @@ void CMainFrame::ReconnectDevice(DEVICE_ID id) {
     if (!dll || !dll->m_pfnCloseDevice || !dll->m_pfnCreateDevice) return;
     dll->m_pfnCloseDevice(id);
     ::Sleep(500);
-    dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc);
+    if (dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc)) m_links.ClearLost(id);
+}
+
+void CMainFrame::ReopenLostDevices(CTraceMDIDoc* pDoc) {
+    if (!pDoc) return;
+    for (INT_PTR i = 0; i < pDoc->Devices().GetSize(); ++i)
+        if (CDeviceCtrl* ctrl = pDoc->Devices()[i]; ctrl && m_links.IsLost(ctrl->Id())) ConnectDevice(ctrl->Id());
+}
+
+void CMainFrame::OnDeviceLinkLost(DEVICE_ID id) {
+    // Only a serial tester's port can go away; a link that went down on a
+    // port that is still there (a rate change, a silent line) comes back by
+    // itself.
+    CDeviceDLL* dll = DeviceDLLAt(DeviceIdByte(id, 0));
+    const int kind = dll ? dll->GetKind() : 0;
+    if ((kind != 2 && kind != 3) || m_links.IsLost(id) || !IsComPortGone(DeviceIdByte(id, 1))) return;
+    m_links.MarkLost(id);
+    CString format, text;
+    format.LoadString(IDS_TESTER_LOST);
+    text.Format(format, int(DeviceIdByte(id, 1)));
+    SetMessageText(text);
+    // A trace whose testers all went away stops recording; one that still
+    // has a tester goes on with it.
+    CZodovMDIApp* app = ZodovApp();
+    if (!app) return;
+    for (CTraceMDIDoc* doc : app->TraceDocuments()) {
+        if (!doc->IsLive() || !doc->IsRecording() || !doc->Devices().FindDevice(id)) continue;
+        bool allLost = true;
+        for (INT_PTR i = 0; i < doc->Devices().GetSize() && allLost; ++i)
+            allLost = m_links.IsLost(doc->Devices()[i]->Id());
+        if (allLost) doc->SetConnect(FALSE);
+    }
 }
 
 BOOL CMainFrame::IsRecordedElsewhere(CTraceMDIDoc* pDoc, DEVICE_ID id) {
@@ -225,6 +267,9 @@ void WINAPI CMainFrame::TraceSignalProc(DWORD_PTR ctx, DWORD id, const _STRACE* 
 
 int CMainFrame::OnTraceSignal(DEVICE_ID, const _STRACE* rec) {
     if (!rec || rec->bType == STRACE_NOTIFY) return 0;
+    // Whether the port went too is found out on the user-interface thread.
+    if (m_links.OnLinkStatus(rec->dwDevId, rec) && m_hWnd)
+        ::PostMessageW(m_hWnd, WM_DEVICE_LINK_LOST, (WPARAM)rec->dwDevId, 0);
     CSingleLock intake(&RecordIntakeLock(), TRUE);
     for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
         doc->OnTraceSignal(rec);
@@ -510,6 +555,9 @@ LRESULT CMainFrame::OnDeviceMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         return OnCloseDevice((DEVICE_ID)wParam, (int)lParam);
     case WM_DEVCTRL_SYNC:
         SyncDeviceControl(reinterpret_cast<CTraceMDIDoc*>(wParam), (DEVICE_ID)lParam);
+        return 0;
+    case WM_DEVICE_LINK_LOST:
+        OnDeviceLinkLost((DEVICE_ID)wParam);
         return 0;
     case WM_AUTOSAVE_ERRORS: {
         auto* doc = reinterpret_cast<CTraceMDIDoc*>(wParam);

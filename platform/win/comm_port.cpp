@@ -319,6 +319,16 @@ struct CommPort::State {
         }
     }
 
+    // The other end has gone: a pending line-event wait ends with the error,
+    // as a pending read does, so that a port waiting for events learns it.
+    void EndWaitIfGone() {
+        if (!gone || !wait) return;
+        OpPtr op = std::move(wait);
+        wait.reset();
+        *op->eventMask = 0;
+        Finish(op, kGoneError, 0);
+    }
+
     // Brings everything up to date: input, reads, writes, events.
     void Pump() {
         Clock::time_point now = Clock::now();
@@ -329,6 +339,7 @@ struct CommPort::State {
         }
         ServeWrites(now);
         CheckTxEmpty();
+        EndWaitIfGone();
     }
 
     // Milliseconds until the next time-out the worker has to notice; -1: none.
@@ -689,6 +700,11 @@ BOOL CommPort::WaitEvent(DWORD* eventMask, OVERLAPPED* ov) {
         return FALSE;
     }
     s_->Pump();
+    // Events seen before the other end went are told first.
+    if (s_->gone && !(s_->history & s_->mask)) {
+        SetLastError(kGoneError);
+        return FALSE;
+    }
     OpPtr op = s_->NewOp(OpKind::Wait, ov);
     op->eventMask = eventMask;
     s_->wait = op;

@@ -645,3 +645,60 @@ TEST_F(ComPort, PeerHangUpEndsPendingRead) {
 }
 
 } // namespace
+
+namespace {
+
+// The other end goes while the port waits for line events: the wait ends
+// with the error as a read does, and a later wait fails at once, so that a
+// program that only waits for events learns that its device went. Bytes
+// that came before the end are still told first.
+TEST_F(ComPort, PeerHangUpEndsTheLineEventWait) {
+    const struct {
+        const char* name;
+        bool bytesFirst; // the peer writes before it goes
+    } cases[] = {{"silent peer", false}, {"bytes, then the end", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (master_ < 0) SetUp();
+        HANDLE h = Open();
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(SetCommMask(h, EV_RXCHAR));
+        DWORD events = 0xFFFF;
+        Overlapped ov;
+        if (c.bytesFirst) {
+            MasterWrite("ab");
+            // The bytes' event comes first, with or without a wait pending.
+            if (!WaitCommEvent(h, &events, ov.get())) ASSERT_EQ(GetLastError(), DWORD(ERROR_IO_PENDING));
+            EXPECT_EQ(Finish(h, ov), DWORD(sizeof(DWORD)));
+            EXPECT_EQ(events, DWORD(EV_RXCHAR));
+            ResetEvent(ov.ov.hEvent);
+        }
+        ASSERT_FALSE(WaitCommEvent(h, &events, ov.get()));
+        ASSERT_EQ(GetLastError(), DWORD(ERROR_IO_PENDING));
+        close(slave_);
+        slave_ = open("/dev/null", O_RDONLY);
+        close(master_);
+        master_ = -1;
+        BOOL ok = TRUE;
+        Finish(h, ov, &ok);
+        EXPECT_FALSE(ok) << "the wait ended by the end of the peer";
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_DEVICE_NOT_CONNECTED));
+        EXPECT_FALSE(WaitCommEvent(h, &events, ov.get()));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_DEVICE_NOT_CONNECTED)) << "a gone port does not wait";
+        if (c.bytesFirst) {
+            // What arrived before the end can still be read.
+            BYTE buf[4] = {};
+            DWORD n = 0;
+            COMMTIMEOUTS t{MAXDWORD, 0, 0, 0, 0};
+            ASSERT_TRUE(SetCommTimeouts(h, &t));
+            ResetEvent(ov.ov.hEvent);
+            if (!ReadFile(h, buf, 4, &n, ov.get())) n = Finish(h, ov);
+            EXPECT_EQ(std::string(buf, buf + n), "ab");
+        }
+        Close(h);
+        close(slave_);
+        slave_ = -1; // the next case opens a pseudo-terminal of its own
+    }
+}
+
+} // namespace
