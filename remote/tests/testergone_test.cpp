@@ -2,7 +2,8 @@
 // program, run as a process of its own, is ended by its process id (nothing
 // said on the line, its pseudo-terminal simply closes). The serial link
 // notices the loss, remote mode ends, the panel with its keys goes, "Zodov
-// Info" greys and a message tells the user.
+// Info" greys and a message tells the user. The start dialog then waits for
+// the tester, and takes it back when it starts again under the same number.
 #include "menudlg.h"
 #include "remote_fixture.h"
 #include "remotekey.h"
@@ -94,11 +95,13 @@ HWND Item(CWnd& window, int id) {
 TEST(TesterGone, EndedTesterTurnsRemoteOffTakesTheKeysAndTellsTheUser) {
     const struct {
         const char* name;
-        bool pressKey;   // a key pressed after the end finds the loss at once
-        int foundWithin; // else the link's idle poll (T3, 10 s) finds it
+        bool pressKey;   // a key pressed after the end
+        int foundWithin; // the port's hang-up, else the link's idle poll (T3, 10 s), finds it
+        bool comesBack;  // the tester starts again under the same number while the start dialog waits
     } cases[] = {
-        {"a key pressed", true, 5000},
-        {"idle", false, 10000 + 5000},
+        {"a key pressed", true, 5000, false},
+        {"idle", false, 10000 + 5000, false},
+        {"idle, then back under the same number", false, 10000 + 5000, true},
     };
     // The screenshot folders in a folder of the test's own.
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "testergone_screens";
@@ -117,6 +120,9 @@ TEST(TesterGone, EndedTesterTurnsRemoteOffTakesTheKeysAndTellsTheUser) {
         EXPECT_EQ(tester.Line().rfind("port /dev/", 0), 0u);
         ASSERT_EQ(tester.Line(), "COM" + std::to_string(com));
 
+        const std::vector<std::string> args = {std::string(QX_TEST_BIN_DIR) + "/testersim", "--remote", "--type", "0x24",
+                                               "--display", "led", "--com", std::to_string(com)};
+        testersim::SimProcess again;
         auto link = std::make_unique<CZodovComm>(int(com), nullptr, 0, nullptr, 0);
         auto window = std::make_unique<CMenuDlg>();
         const auto inWindow = [&](HWND modal) { return modal == window->GetSafeHwnd(); };
@@ -145,7 +151,9 @@ TEST(TesterGone, EndedTesterTurnsRemoteOffTakesTheKeysAndTellsTheUser) {
                          }});
         steps.push_back({inMessageBox, [&](HWND modal) { box.Answer(modal); }});
         // Then the window waits for the tester again in the start dialog,
-        // whose "Annuleren" ends the program.
+        // whose "Annuleren" ends the program; a tester that comes back under
+        // the same number, on a new device file, is connected by the dialog
+        // itself, which ends when the tester is in remote mode again.
         steps.push_back({[&](HWND modal) { return !inWindow(modal) && !inMessageBox(modal); },
                          [&](HWND modal) {
                              EXPECT_EQ(box.text, u"De verbinding met de Zodov is verbroken!");
@@ -154,13 +162,29 @@ TEST(TesterGone, EndedTesterTurnsRemoteOffTakesTheKeysAndTellsTheUser) {
                              EXPECT_EQ(REMOTE_STATE_OFF, window->RemoteState());
                              EXPECT_EQ(nullptr, window->Panel(FAMILY_LED).GetSafeHwnd()) << "the keys are gone";
                              EXPECT_FALSE(::IsWindowEnabled(Item(*window, IDC_ZODOV_INFO)));
-                             ::PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+                             if (!c.comesBack) {
+                                 ::PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+                                 return;
+                             }
+                             tester.Wait(5000);
+                             ASSERT_TRUE(again.Start(args));
+                             EXPECT_EQ(again.Line().rfind("port /dev/", 0), 0u);
+                             EXPECT_EQ(again.Line(), "COM" + std::to_string(com));
                          }});
+        if (c.comesBack)
+            steps.push_back({inWindow, [&](HWND modal) {
+                                 EXPECT_TRUE(link->IsRemoteOn()) << "connected again";
+                                 EXPECT_EQ(FAMILY_LED, window->Family());
+                                 EXPECT_EQ(REMOTE_STATE_ON, window->RemoteState());
+                                 EXPECT_NE(nullptr, window->Panel(FAMILY_LED).GetSafeHwnd()) << "the keys are back";
+                                 ::PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+                             }});
         RunSteps(steps, std::chrono::steady_clock::now() + 120s);
         window->DoModalWithLink(link.get());
         window.reset(); // before the link it holds
         link.reset();
         tester.Wait(5000);
+        if (again.Pid() > 0) again.Stop();
         qx::RemoveComPort(com);
         for (auto& problem : tk::TakeProblems())
             ADD_FAILURE() << problem;
