@@ -1,5 +1,6 @@
 #include "devicectrl.h"
 
+#include "devicelinks.h"
 #include "devtypenames.h"
 #include "mainfrm.h"
 #include "testerdlgs.h"
@@ -7,19 +8,6 @@
 #include "zodovdlgmp.h"
 
 #include <cstring>
-
-namespace {
-
-// Field offsets of a link status record's data.
-constexpr WORD kStatusKindAt = 1, kStatusValueAt = 5, kStatusBaudAt = 9;
-
-DWORD ReadU32(const BYTE* p) {
-    DWORD v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
-} // namespace
 
 BOOL NormalizeTesterInfo(const BYTE* data, WORD len, BYTE out[TRACE_INFO_SIZE]) {
     memset(out, 0, TRACE_INFO_SIZE);
@@ -82,11 +70,10 @@ BOOL CDeviceCtrl::OnRecord(const _STRACE* rec) {
     switch (rec->bType) {
     case STRACE_LINK_STATUS: {
         // The card link's status carries no baud rate: only fields present count.
-        if (len < kStatusKindAt + 4) return TRUE;
-        const DWORD kind = ReadU32(d + kStatusKindAt);
-        if (kind != 1 && kind != 3) return TRUE;
-        if (len < kStatusValueAt + 4) return TRUE;
-        const DWORD value = ReadU32(d + kStatusValueAt);
+        const LinkStatusFields status = ReadLinkStatus(rec);
+        const DWORD kind = status.dwKind;
+        if (status.nFields < 2 || (kind != 1 && kind != 3)) return TRUE;
+        const DWORD value = status.dwValue;
         CSingleLock lock(&m_lock, TRUE);
         if (kind == 1 && value == 2) {
             // Link lost: the dialog of that tester goes.
@@ -101,8 +88,8 @@ BOOL CDeviceCtrl::OnRecord(const _STRACE* rec) {
         m_state.dwLinkStatus = value;
         if (kind == 3)
             m_state.dwBaud = DWORD(-1);
-        else if (len >= kStatusBaudAt + 4)
-            m_state.dwBaud = ReadU32(d + kStatusBaudAt);
+        else if (status.nFields == 3)
+            m_state.dwBaud = status.dwBaud;
         if (m_pDialog && m_pDialog->m_hWnd) ::PostMessageW(m_pDialog->m_hWnd, WM_DEVICE_UPDATE, 0, 0);
         return TRUE;
     }

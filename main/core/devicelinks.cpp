@@ -4,23 +4,21 @@
 
 #include <cstring>
 
-namespace {
-
-// Field offsets of a link status record's data.
-constexpr WORD kKindAt = 1, kValueAt = 5;
-
-DWORD ReadU32(const BYTE* p) {
-    DWORD v;
-    memcpy(&v, p, 4);
-    return v;
+LinkStatusFields ReadLinkStatus(const _STRACE* rec) {
+    LinkStatusFields f;
+    if (!rec || rec->bType != STRACE_LINK_STATUS) return f;
+    DWORD* fields[] = {&f.dwKind, &f.dwValue, &f.dwBaud};
+    for (DWORD i = 0; i < 3 && 1 + 4 * (i + 1) <= rec->wLen; ++i) {
+        memcpy(fields[i], rec->abData + 1 + 4 * i, 4);
+        f.nFields = i + 1;
+    }
+    return f;
 }
 
-} // namespace
-
 BOOL CDeviceLinks::OnLinkStatus(DEVICE_ID id, const _STRACE* rec) {
-    if (!rec || rec->bType != STRACE_LINK_STATUS || rec->wLen < kValueAt + 4) return FALSE;
-    if (ReadU32(rec->abData + kKindAt) != 1) return FALSE;
-    const DWORD value = ReadU32(rec->abData + kValueAt);
+    const LinkStatusFields f = ReadLinkStatus(rec);
+    if (f.nFields < 2 || f.dwKind != 1) return FALSE;
+    const DWORD value = f.dwValue;
     std::lock_guard<std::mutex> lock(m_lock);
     bool& up = m_up[Key(id)];
     const bool wasUp = up;

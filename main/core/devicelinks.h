@@ -11,6 +11,17 @@
 #include <mutex>
 #include <set>
 
+// The fields of a link status record (STRACE_LINK_STATUS) that its data
+// holds: u32 kind at data byte 1, u32 value at byte 5, u32 baud rate at
+// byte 9 (the card link's status carries no baud rate).
+struct LinkStatusFields {
+    DWORD nFields = 0; // how many of kind, value and baud rate the record holds
+    DWORD dwKind = 0;
+    DWORD dwValue = 0;
+    DWORD dwBaud = 0;
+};
+LinkStatusFields ReadLinkStatus(const _STRACE* rec);
+
 class CDeviceLinks {
 public:
     // A link status record of the device, on any thread: TRUE when it says
