@@ -43,7 +43,7 @@ void CZodovComm_QTF::CloseLostDevice() {
 }
 
 BOOL CZodovComm_QTF::ReopenDevice(DWORD_PTR ctx, TraceSignalCallback cbTrace,
-                                   MeasProtSignalCallback cbMeasProt) {
+                                  MeasProtSignalCallback cbMeasProt) {
     const QxSerialImport& dll = QxSerialImport::Get();
     if ((m_dwDevId & 0xFF00FFFFu) == 0 || !dll.CreateDevice) return FALSE;
     return dll.CreateDevice(m_dwDevId, ctx, cbTrace, cbMeasProt) != 0;

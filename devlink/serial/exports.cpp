@@ -95,8 +95,8 @@ public:
     // closed the instance from inside it, and the instance is gone now.
     bool Leave(Instance* inst) {
         std::unique_lock<std::mutex> lock(m_lock);
-        const bool closing = inst->closeDeferred && inst->closer == std::this_thread::get_id() &&
-                             !CCallScope::InCall(inst->p);
+        const bool closing =
+            inst->closeDeferred && inst->closer == std::this_thread::get_id() && !CCallScope::InCall(inst->p);
         --inst->calls;
         if (!closing) {
             if (inst->calls == 0) m_idle.notify_all();

@@ -295,7 +295,8 @@ void CChildFrame::OnConnect() {
     auto* doc = dynamic_cast<CTraceMDIDoc*>(GetActiveDocument());
     if (!doc) return;
     // A tester that went away and came back is opened anew before it records.
-    if (CMainFrame* frame = CMainFrame::Instance(); frame && !doc->IsRecording()) frame->ReopenLostDevices(doc);
+    if (CMainFrame* frame = CMainFrame::Instance(); frame && !doc->IsRecording())
+        frame->ReopenLostDevices(doc);
     doc->SetConnect(!doc->IsRecording());
 }
 

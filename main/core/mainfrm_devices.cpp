@@ -168,13 +168,15 @@ void CMainFrame::ReconnectDevice(DEVICE_ID id) {
     if (!dll || !dll->m_pfnCloseDevice || !dll->m_pfnCreateDevice) return;
     dll->m_pfnCloseDevice(id);
     ::Sleep(500);
-    if (dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc)) m_links.ClearLost(id);
+    if (dll->m_pfnCreateDevice(id, (DWORD_PTR)this, TraceSignalProc, MeasProtSignalProc))
+        m_links.ClearLost(id);
 }
 
 void CMainFrame::ReopenLostDevices(CTraceMDIDoc* pDoc) {
     if (!pDoc) return;
     for (INT_PTR i = 0; i < pDoc->Devices().GetSize(); ++i)
-        if (CDeviceCtrl* ctrl = pDoc->Devices()[i]; ctrl && m_links.IsLost(ctrl->Id())) ConnectDevice(ctrl->Id());
+        if (CDeviceCtrl* ctrl = pDoc->Devices()[i]; ctrl && m_links.IsLost(ctrl->Id()))
+            ConnectDevice(ctrl->Id());
 }
 
 void CMainFrame::OnDeviceLinkLost(DEVICE_ID id) {

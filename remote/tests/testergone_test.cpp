@@ -115,13 +115,18 @@ TEST(TesterGone, EndedTesterTurnsRemoteOffTakesTheKeysAndTellsTheUser) {
         SCOPED_TRACE(c.name);
         const DWORD com = NextTestComPort();
         testersim::SimProcess tester;
-        ASSERT_TRUE(tester.Start({std::string(QX_TEST_BIN_DIR) + "/testersim", "--remote", "--type", "0x24",
-                                  "--display", "led", "--com", std::to_string(com)}));
+        const std::vector<std::string> args = {std::string(QX_TEST_BIN_DIR) + "/testersim",
+                                               "--remote",
+                                               "--type",
+                                               "0x24",
+                                               "--display",
+                                               "led",
+                                               "--com",
+                                               std::to_string(com)};
+        ASSERT_TRUE(tester.Start(args));
         EXPECT_EQ(tester.Line().rfind("port /dev/", 0), 0u);
         ASSERT_EQ(tester.Line(), "COM" + std::to_string(com));
 
-        const std::vector<std::string> args = {std::string(QX_TEST_BIN_DIR) + "/testersim", "--remote", "--type", "0x24",
-                                               "--display", "led", "--com", std::to_string(com)};
         testersim::SimProcess again;
         auto link = std::make_unique<CZodovComm>(int(com), nullptr, 0, nullptr, 0);
         auto window = std::make_unique<CMenuDlg>();
@@ -176,7 +181,8 @@ TEST(TesterGone, EndedTesterTurnsRemoteOffTakesTheKeysAndTellsTheUser) {
                                  EXPECT_TRUE(link->IsRemoteOn()) << "connected again";
                                  EXPECT_EQ(FAMILY_LED, window->Family());
                                  EXPECT_EQ(REMOTE_STATE_ON, window->RemoteState());
-                                 EXPECT_NE(nullptr, window->Panel(FAMILY_LED).GetSafeHwnd()) << "the keys are back";
+                                 EXPECT_NE(nullptr, window->Panel(FAMILY_LED).GetSafeHwnd())
+                                     << "the keys are back";
                                  ::PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
                              }});
         RunSteps(steps, std::chrono::steady_clock::now() + 120s);

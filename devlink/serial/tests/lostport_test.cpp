@@ -63,7 +63,8 @@ TEST_F(LostPortTest, TheLossIsToldOnceAndTheNextCreateDeviceOpensThePortAnew) {
         ASSERT_TRUE(before.WaitStatus(2));
         EXPECT_EQ(before.OfType(0x66).size(), 5u) << "nothing that came before is lost";
         const std::vector<BYTE> out = MakeSendRecord(devId, 0xFD, {1});
-        EXPECT_FALSE(dll.SndSignal(reinterpret_cast<const _STRACE*>(out.data()))) << "nothing goes to a lost port";
+        EXPECT_FALSE(dll.SndSignal(reinterpret_cast<const _STRACE*>(out.data())))
+            << "nothing goes to a lost port";
 
         // The tester comes back under the same number, on a new device file.
         ASSERT_TRUE(sim.OpenPty());

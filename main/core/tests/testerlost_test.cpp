@@ -30,7 +30,7 @@ protected:
             CDeviceTree& tree = chooser->Tree();
             for (HTREEITEM leaf : tree.Leaves())
                 tree.SetCheck(leaf, tree.GetItemText(leaf).Find(u"COM44") == 0 ? CDeviceTree::kCheck
-                                                                                 : CDeviceTree::kUncheck);
+                                                                               : CDeviceTree::kUncheck);
             ::PostMessageW(dlg, WM_COMMAND, IDOK, 0);
         });
     }
@@ -93,7 +93,8 @@ TEST_F(TesterLostTest, ALostTesterIsToldOnceAndRecordsAgainWhenItComesBack) {
     } cases[] = {
         {"idle, then the connect command", Moment::Idle, Back::ConnectCommand},
         {"in the middle of a block, then a new trace", Moment::InsideABlock, Back::NewTrace},
-        {"during a download, then the automatic connection", Moment::DuringADownload, Back::AutomaticConnection},
+        {"during a download, then the automatic connection", Moment::DuringADownload,
+         Back::AutomaticConnection},
     };
     ASSERT_TRUE(Start());
     const std::string lostText = "COM 44 is lost\r\n";
@@ -136,7 +137,8 @@ TEST_F(TesterLostTest, ALostTesterIsToldOnceAndRecordsAgainWhenItComesBack) {
         CTraceMDIDoc* target = nullptr;
         switch (c.back) {
         case Back::ConnectCommand:
-            if (POSITION pos = doc->GetFirstViewPosition()) Frame()->MDIActivate(doc->GetNextView(pos)->GetParentFrame());
+            if (POSITION pos = doc->GetFirstViewPosition())
+                Frame()->MDIActivate(doc->GetNextView(pos)->GetParentFrame());
             Frame()->SendMessage(WM_COMMAND, ID_CONNECT_BUTTON);
             target = doc;
             break;
