@@ -71,7 +71,7 @@ void CDmtScope::LayOut(const RECT& rect) {
     m_wndOverview.m_bClip = m_scope.clipped ? TRUE : FALSE;
     m_wndOverview.m_nProbe = UINT(m_scope.indicator);
     // The page numbers the points by their index, as its readout does.
-    m_wndOverview.m_bIndexAxis = m_wndZoom.m_bIndexAxis = TRUE;
+    m_wndOverview.m_nToneNumbering = m_wndZoom.m_nToneNumbering = kPointIndex;
 }
 
 void CDmtScope::ExchangeReadouts(CDataExchange* pDX) {

@@ -55,6 +55,12 @@ inline int ScreenLinePenWidth(double step, bool bars) {
     return bars ? std::max(2, SeriesPenWidth(step, true, 1.0)) : 2;
 }
 
+// The right end (exclusive) of the clip of a plot whose last point stands at
+// lastX: the widest series pen (w) drawn whole there, and `margin` beyond.
+inline int PlotClipRight(int lastX, int w, int margin) {
+    return lastX + (w + 1) / 2 + margin;
+}
+
 // The tone axes' labels: `count` tones labelled at 16 multiples of a step
 // of count / 16 (rounded); fewer tones than that, at every tone.
 inline unsigned ToneLabelStep(unsigned count) {
@@ -87,4 +93,26 @@ inline ValuePlotLayout MakeValuePlotLayout(int areaLeft, int areaTop, int areaRi
     p.yScale = SafeRatio(p.height > 0 ? (double)p.height : 0.0, span);
     p.top = p.height - TruncCoord(span * p.yScale);
     return p;
+}
+
+// The point of a per-tone, line or zoom graph under x, both in the widget's
+// client coordinates: point k of `count` (counted from the range's first)
+// stands at left + trunc((k + 1) x step). The point whose x is nearest, the
+// first of those that share x's pixel column; -1 when x lies more than half
+// a step (at least a pixel) before the first point or after the last.
+inline long long PointAtX(int x, int left, float step, unsigned count) {
+    if (!(step > 0.0f) || count == 0) return -1;
+    const double place = std::ceil((double)(x - left) / step) - 1.0;
+    if (place < -2.0 || place > (double)count + 2.0) return -1;
+    long long best = -1;
+    double bestDistance = 0.0;
+    for (long long k = std::max(0LL, (long long)place - 2); k < (long long)count && k <= (long long)place + 2; ++k) {
+        const int at = left + TruncCoord((double)((float)(k + 1) * step));
+        const double distance = std::fabs((double)(at - x));
+        if (best < 0 || distance < bestDistance) {
+            best = k;
+            bestDistance = distance;
+        }
+    }
+    return best >= 0 && bestDistance <= std::max(0.5 * step, 1.0) ? best : -1;
 }

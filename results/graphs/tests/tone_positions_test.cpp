@@ -220,7 +220,7 @@ TEST_F(TonePositions, EveryValueReachesItsHeightAndEachLabelNamesTheToneAboveIt)
 TEST_F(TonePositions, IndexAxisNamesThePointAboveEachNumber) {
     for (UINT tones : {3u, 12u, 40u}) {
         Fill(tones);
-        page.m_line.m_bIndexAxis = page.m_zoomLine.m_bIndexAxis = TRUE;
+        page.m_line.m_nToneNumbering = page.m_zoomLine.m_nToneNumbering = kPointIndex;
         for (Widget w : {Widget::Line, Widget::ZoomLine}) {
             const std::string where = std::to_string(tones) + " points, " + (w == Widget::Line ? "line" : "zoom line");
             PdfPrintout pdf("index_axis");
