@@ -95,6 +95,12 @@ inline ValuePlotLayout MakeValuePlotLayout(int areaLeft, int areaTop, int areaRi
     return p;
 }
 
+// The x of point k (counted from the range's first) of a per-tone, line or
+// zoom graph: left + trunc((k + 1) x step).
+inline int PointX(int left, float step, long long k) {
+    return left + TruncCoord((double)((float)(k + 1) * step));
+}
+
 // The point of a per-tone, line or zoom graph under x, both in the widget's
 // client coordinates: point k of `count` (counted from the range's first)
 // stands at left + trunc((k + 1) x step). The point whose x is nearest, the
@@ -107,8 +113,7 @@ inline long long PointAtX(int x, int left, float step, unsigned count) {
     long long best = -1;
     double bestDistance = 0.0;
     for (long long k = std::max(0LL, (long long)place - 2); k < (long long)count && k <= (long long)place + 2; ++k) {
-        const int at = left + TruncCoord((double)((float)(k + 1) * step));
-        const double distance = std::fabs((double)(at - x));
+        const double distance = std::fabs((double)(PointX(left, step, k) - x));
         if (best < 0 || distance < bestDistance) {
             best = k;
             bestDistance = distance;

@@ -40,12 +40,13 @@ struct ToneGraphFrame {
     UINT templateId;
     int overviewId; // placeholders
     int zoomId;
-    int valueId;             // value readout
-    int overviewClickOffset; // pixels right of the plot origin where tone 0 begins
-    int zoomClickOffset;
+    int valueId;         // value readout
     bool frequencyLabel; // label 7386 shows the record's x unit
     ToneDecodeFn decode; // null: the page overrides Decode
     bool legends = true; // the template has the "Upstream" / "Downstream" labels
+    // What the axes name point i: tone i, as the readouts do, or (pages that
+    // read out the index) the index at the frequency of tone i + 1.
+    GraphToneNumbering numbering = kToneFromZero;
 };
 
 // Tones of the zoomed window.

@@ -66,9 +66,9 @@ TEST_P(AdslSnmPage, ClickSelectsTheToneUnderTheMouse) {
     ASSERT_NE(OpenProtocol(version, {Rec(version, 121, Snr(121, false))}), nullptr);
     auto* page = dynamic_cast<CAdslSNMGraph*>(SelectInGroup(u"Line Result", 121));
     ASSERT_NE(page, nullptr);
-    const CADSLGraphic& graph = page->m_Graph;
+    CADSLGraphic& graph = page->m_Graph;
     ASSERT_GT(graph.m_fXStep, 0.0f);
-    const int x = graph.m_nPlotLeft + int((128 + 5 + 0.5) * graph.m_fXStep);
+    const int x = adsltest::PointOnPage(*page, graph, graph.m_nPlotLeft, graph.m_fXStep, 128 - 1);
     ASSERT_TRUE(tk::ClickAt(page->GetSafeHwnd(), x, 5));
     tk::Pump();
     EXPECT_EQ(page->m_strTone, CString(u"128"));

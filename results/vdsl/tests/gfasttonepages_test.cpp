@@ -228,7 +228,7 @@ TEST_P(GfastPages, TheSnrReadoutsLieWithinThePage) {
     s.current = [&](UINT) { return 400; };
     CToneGraphPage* page = Show(437, Body(437, s), u"SNR/Tone Down");
     ASSERT_NE(page, nullptr);
-    Act::ClickOverviewNear(page, 20, 8);
+    Act::ClickOverviewNear(page, 20);
     ASSERT_FALSE(PageText(page, IDC_TONE_VALUE).IsEmpty());
     CRect client, shown;
     page->GetClientRect(&client);
@@ -271,7 +271,7 @@ TEST_P(GfastPages, ClicksStepsAndReadoutsOfEveryPage) {
         const UINT n = page->GetData().tones;
         ASSERT_EQ(n, c.type == 437 ? 2048u : 4096u);
 
-        const UINT t = Act::ClickOverviewNear(page, 20, c.overviewOffset);
+        const UINT t = Act::ClickOverviewNear(page, 20);
         EXPECT_EQ(page->GetCursorTone(), t);
         EXPECT_EQ(PageText(page, IDC_TONE_TONE), ToneNumberText(t));
         EXPECT_EQ(PageText(page, IDC_TONE_KHZ), Khz(t, c.kHzPerTone));
@@ -279,7 +279,7 @@ TEST_P(GfastPages, ClicksStepsAndReadoutsOfEveryPage) {
 
         Act::PressButton(page, IDC_TONE_ZOOM_TO_END);
         EXPECT_EQ(Window(page), std::make_pair(n - 257, n - 1));
-        Act::ClickZoomTone(page, n - 5, c.zoomOffset);
+        Act::ClickZoomTone(page, n - 5);
         ASSERT_EQ(page->GetCursorTone(), n - 5);
         EXPECT_EQ(PageText(page, IDC_TONE_KHZ), Khz(n - 5, c.kHzPerTone));
         for (int i = 0; i < 5; ++i)
@@ -289,7 +289,7 @@ TEST_P(GfastPages, ClicksStepsAndReadoutsOfEveryPage) {
 
         // Tone 10, "|<", "<", ">", then a step back: the window returns.
         Act::PressButton(page, IDC_TONE_ZOOM_TO_START);
-        Act::ClickZoomTone(page, 10, c.zoomOffset);
+        Act::ClickZoomTone(page, 10);
         Act::PressButton(page, IDC_TONE_ZOOM_LEFT);
         EXPECT_EQ(Window(page), std::make_pair(0u, 255u));
         Act::PressButton(page, IDC_TONE_ZOOM_RIGHT);
@@ -323,10 +323,10 @@ TEST_F(GfastPagesV6, EdgeRecordsOfTheGfastTypes) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetData().curves.at(1).points.at(100).nValue, kGraphNoValue);
     EXPECT_EQ(page->GetData().curves.at(1).points.at(100).nAttribute, DWORD(kGraphAttrNoData));
-    Act::ClickZoomTone(page, 100, 8);
+    Act::ClickZoomTone(page, 100);
     ASSERT_EQ(page->GetCursorTone(), 100u);
     EXPECT_EQ(PageText(page, IDC_TONE_VALUE), CString(u" --- / --- / --- dB"));
-    Act::ClickZoomTone(page, 140, 8); // far enough not to make a double click
+    Act::ClickZoomTone(page, 140); // far enough not to make a double click
     EXPECT_EQ(PageText(page, IDC_TONE_VALUE), CString(u"10.0 / 12.3 / 10.0 dB"));
 
     // 487 with raw 60 (-2 dB): plotted at 0 in the band's colour, read as 0.0.
@@ -340,7 +340,7 @@ TEST_F(GfastPagesV6, EdgeRecordsOfTheGfastTypes) {
     ASSERT_EQ(page->GetData().curves.size(), 1u);
     EXPECT_EQ(page->GetData().curves[0].points.at(7).nValue, 0u);
     EXPECT_EQ(page->GetData().curves[0].points.at(7).nAttribute, DWORD(kGraphAttrDownstream));
-    Act::ClickZoomTone(page, 7, 8);
+    Act::ClickZoomTone(page, 7);
     EXPECT_EQ(PageText(page, IDC_TONE_VALUE), CString(u" --- / 0.0 / --- dB"));
 
     // A band from 200 to 1800 over 3000 tones in groups of 4.
@@ -456,7 +456,7 @@ TEST_F(GfastPagesV6, NoiseBandsSpacingAndCurves) {
         EXPECT_EQ(current.points.at(4000).nValue, kGraphNoValue);
         for (const auto& [tone, attribute] : c.attributes)
             EXPECT_EQ(current.points.at(tone).nAttribute, attribute) << tone;
-        Act::ClickZoomTone(page, 20, 8);
+        Act::ClickZoomTone(page, 20);
         ASSERT_EQ(page->GetCursorTone(), 20u);
         EXPECT_EQ(PageText(page, IDC_TONE_KHZ), CString(c.kHz20));
         EXPECT_EQ(PageText(page, IDC_TONE_VALUE), CString(c.value));
