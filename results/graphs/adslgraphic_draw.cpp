@@ -60,6 +60,7 @@ struct SeriesFrame {
     ToneScale scale;
     int top = 0;
     bool print = false;
+    int column = 1; // printed column width (PrintColumnWidth)
 };
 
 // The shown series, each point (or column of points that share a pixel
@@ -139,7 +140,9 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
                 joined = true;
             }
         };
-        DrawColumns(series, [&](INT_PTR k) { return f.scale.X((UINT)(k + 1)); }, draw);
+        DrawColumns(
+            series, [&](INT_PTR k) { return SnapToColumn(f.scale.X((UINT)(k + 1)), f.scale.left, f.column); },
+            draw);
     }
 }
 
@@ -266,7 +269,7 @@ void CADSLGraphic::OnPaint() {
 
     dc->SelectObject(&pens[0].green);
     const int widest = std::max(SeriesPenWidth(m_fXStep, true, 1.0), SeriesPenWidth(m_fXStep, false, 1.0));
-    PlotClip clip(dc, L, T - 1, PlotClipRight(sc.X(n), widest, 1), B + 2);
+    PlotClip clip(dc, std::min(L, PlotClipLeft(sc.X(1u), widest)), T - 1, PlotClipRight(sc.X(n), widest, 1), B + 2);
     DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, false});
 }
 
@@ -293,16 +296,17 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     MakeSolidPen(black1, gp::kBlack, 1);
     MakeSolidPen(green1, gp::kGreen, 1);
     MakeSolidPen(blue1, gp::kBlue, 1);
+    const int column = PrintColumnWidth(sx, S);
     SeriesPens pens[2]; // curves, bars
     for (int bars = 0; bars < 2; ++bars)
-        MakeTonePens(pens[bars], SeriesPenWidth(sx, bars, S), 5, true, black1);
+        MakeTonePens(pens[bars], std::max(column, SeriesPenWidth(sx, bars, S)), 5, true, black1);
     CBrush redBrush(gp::kRed), greenBrush(gp::kGreen), blueBrush(gp::kBlue);
     DcObjectsRestorer restore(dc);
 
     ToneScale sc{L, B, xs, ys};
     // The plot reaches past its right end where the last bar, centred
     // there, needs it to stand whole.
-    const int widest = std::max(SeriesPenWidth(sx, true, S), SeriesPenWidth(sx, false, S));
+    const int widest = std::max({column, SeriesPenWidth(sx, true, S), SeriesPenWidth(sx, false, S)});
     const int plotR = std::max(R, PlotClipRight(sc.X(n), widest, 0));
     dc->SelectObject(&font7);
     DrawBands(dc, *this, sc, 5, 4, T, S, rect->right);
@@ -356,7 +360,7 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     DrawTextAt(dc, plotR + t(3), B - t(18), _T("kHz/"));
     DrawTextAt(dc, plotR + t(3), B - t(9), _T("Ton"));
 
-    PlotClip clip(dc, L, T - t(1), plotR + t(1), B + t(1));
-    DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, true});
+    PlotClip clip(dc, std::min(L, PlotClipLeft(sc.X(1u), widest)), T - t(1), plotR + t(1), B + t(1));
+    DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, true, column});
     return rect->bottom;
 }

@@ -43,6 +43,19 @@ inline int SeriesPenWidth(double step, bool bars, double scale) {
     return std::min(StepPenWidth(step), std::max(1, PrintLen(scale, bars ? 8 : 2)));
 }
 
+// The printed column of a graph whose points are narrower than a screen
+// pixel at the scale: the points of one such column are drawn as one bar a
+// pixel wide, as on screen, so that a column reads on paper; 1 (every point
+// at its own x) when the points are wider.
+inline int PrintColumnWidth(double step, double scale) {
+    const int pixel = std::max(1, PrintLen(scale, 1));
+    return step < pixel ? pixel : 1;
+}
+// x snapped to the start of its printed column.
+inline int SnapToColumn(int x, int left, int column) {
+    return column > 1 ? left + (x - left) / column * column : x;
+}
+
 // The pen of a printed legend sample: as wide as a curve's (2 screen
 // pixels), whatever the step of the series.
 inline int LegendPenWidth(double scale) {
@@ -59,6 +72,11 @@ inline int ScreenLinePenWidth(double step, bool bars) {
 // lastX: the widest series pen (w) drawn whole there, and `margin` beyond.
 inline int PlotClipRight(int lastX, int w, int margin) {
     return lastX + (w + 1) / 2 + margin;
+}
+
+// The left end of that clip: the first point, at firstX, drawn whole.
+inline int PlotClipLeft(int firstX, int w) {
+    return firstX - w / 2 - 1;
 }
 
 // The tone axes' labels: `count` tones labelled at 16 multiples of a step

@@ -68,6 +68,29 @@ private:
     tagGraphPoint peak_{kGraphNoValue, 0};
 };
 
+// The point that gives the pixel column of point k its height: the one
+// with the highest value among the points drawn at k's x (xOf), the first
+// of equals; k itself when none of them has a value or k is past the series.
+template <class XOf>
+long long ColumnPeakPoint(const GraphSeries& series, long long k, XOf xOf) {
+    const long long n = series.GetSize();
+    if (k < 0 || k >= n) return k;
+    const int x = xOf(k);
+    long long first = k, last = k;
+    while (first > 0 && xOf(first - 1) == x) --first;
+    while (last + 1 < n && xOf(last + 1) == x) ++last;
+    long long best = k;
+    DWORD peak = kGraphNoValue;
+    for (long long j = first; j <= last; ++j) {
+        const DWORD v = series[(INT_PTR)j].nValue;
+        if (v != kGraphNoValue && (peak == kGraphNoValue || v > peak)) {
+            peak = v;
+            best = j;
+        }
+    }
+    return best;
+}
+
 // Walks points [0, count) of a series column by column: the points whose x
 // (xOf(k)) is the same make one column, which draw(x, point) gets as
 // ColumnPeak makes it. Every column is drawn, the last one too.

@@ -69,6 +69,7 @@ GraphPenTable PrintLinePens(int w) {
 
 struct SeriesStyle {
     bool print = false;
+    int column = 1; // printed column width (PrintColumnWidth)
     float valueFactor = 1.0f;
     CPen* gapPen = nullptr;
     CPen* cursorPen = nullptr; // screen: the cursor line
@@ -121,7 +122,7 @@ void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable 
                 dc->LineTo(x, y);
             }
         };
-        DrawColumns(line, [&](INT_PTR k) { return f.Xp((double)(k + 1)); }, draw);
+        DrawColumns(line, [&](INT_PTR k) { return SnapToColumn(f.Xp((double)(k + 1)), f.L, st.column); }, draw);
     }
 }
 
@@ -315,10 +316,10 @@ void CGraphicLine::OnPaint() {
     }
 
     dc->SelectObject(pens[0].For(kGraphAttrUpstream));
-    SeriesStyle st{false, factor, &gap, &black};
+    SeriesStyle st{false, 1, factor, &gap, &black};
     {
         const int widest = std::max(ScreenLinePenWidth(f.sx, true), ScreenLinePenWidth(f.sx, false));
-        PlotClip clip(dc, L, T - 1, PlotClipRight(f.Xp((double)n), widest, 1), B + 2);
+        PlotClip clip(dc, std::min(L, PlotClipLeft(f.Xp(1.0), widest)), T - 1, PlotClipRight(f.Xp((double)n), widest, 1), B + 2);
         DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
     }
     // The clip marker over the curves and grid lines, its text on its own
@@ -361,13 +362,14 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
-    GraphPenTable pens[2] = {PrintLinePens(SeriesPenWidth(f.sx, false, S)),
-                             PrintLinePens(SeriesPenWidth(f.sx, true, S))};
+    const int column = PrintColumnWidth(f.sx, S);
+    GraphPenTable pens[2] = {PrintLinePens(std::max(column, SeriesPenWidth(f.sx, false, S))),
+                             PrintLinePens(std::max(column, SeriesPenWidth(f.sx, true, S)))};
     // The legend's samples keep their size whatever the series' widths.
     GraphPenTable legendPens = PrintLinePens(LegendPenWidth(S));
     // The plot reaches past its right end where the last bar, centred
     // there, needs it to stand whole.
-    const int widest = std::max(SeriesPenWidth(f.sx, true, S), SeriesPenWidth(f.sx, false, S));
+    const int widest = std::max({column, SeriesPenWidth(f.sx, true, S), SeriesPenWidth(f.sx, false, S)});
     const int plotR = std::max(R, PlotClipRight(f.Xp((double)n), widest, 0));
     CPen black2, black1, white10, black10;
     MakeSolidPen(black2, gp::kBlack, 2);
@@ -459,9 +461,9 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         dc->SetBkColor(gp::kWhite);
     }
 
-    SeriesStyle st{true, ValueFactor(*this, f.kind), pens[0].For(kGraphAttrNoData), nullptr};
+    SeriesStyle st{true, column, ValueFactor(*this, f.kind), pens[0].For(kGraphAttrNoData), nullptr};
     {
-        PlotClip clip(dc, L, T - t(1), plotR + t(1), B + t(1));
+        PlotClip clip(dc, std::min(L, PlotClipLeft(f.Xp(1.0), widest)), T - t(1), plotR + t(1), B + t(1));
         DrawLineSeries(dc, *this, f, pens, st, m_bPrintPenDown);
     }
     // The clip marker over the curves and grid lines, its text on the

@@ -14,6 +14,9 @@ struct ZoomPrintFrame {
     // Where the plot ends: XR, or further where the window's last bar,
     // centred at its position, needs it to stand whole.
     int plotR = 0;
+    // Where the series' clip starts: X0, or left of it where the first bar
+    // needs it.
+    int plotL = 0;
 };
 ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, double scale);
 

@@ -191,7 +191,8 @@ void CZoomGraph::OnPaint() {
 
     ZoomSeriesFrame f{false, Bo, To, m_dYScale, m_nZoomFirst, m_nZoomLast, P, X, m_nYMax};
     const int widest = std::max(SeriesPenWidth(m_fXStep, true, 1.0), SeriesPenWidth(m_fXStep, false, 1.0));
-    PlotClip clip(dc, P - 1, To - 1, PlotClipRight(xe - 5, widest, 1), Bo + 2);
+    PlotClip clip(dc, std::min(P - 1, PlotClipLeft(P + TruncCoord((double)X), widest)), To - 1,
+                  PlotClipRight(xe - 5, widest, 1), Bo + 2);
     DrawZoomSeries(dc, *this, pens, f);
 }
 
@@ -236,7 +237,7 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     DrawTextAt(dc, f.plotR + t(3), f.YB - t(9), _T("Ton"));
 
     ZoomSeriesFrame sf{true, f.YB, f.YT, ys, first, last, f.X0, f.xs, m_nYMax};
-    PlotClip clip(dc, f.X0, f.YT - t(1), f.plotR + t(1), f.YB + t(1));
+    PlotClip clip(dc, f.plotL, f.YT - t(1), f.plotR + t(1), f.YB + t(1));
     DrawZoomSeries(dc, *this, pens, sf);
     return rect->bottom;
 }

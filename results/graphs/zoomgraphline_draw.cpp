@@ -225,7 +225,8 @@ void CZoomGraphLine::OnPaint() {
 
     LineSeriesFrame f{false, Bo, To, P, X, m_dYScale, ValueFactor(*this), m_nZoomFirst, m_nZoomLast, 4};
     const int widest = std::max(ScreenLinePenWidth(m_fXStep, true), ScreenLinePenWidth(m_fXStep, false));
-    PlotClip clip(dc, P - 1, To - 1, PlotClipRight(xe - 5, widest, 1), Bo + 2);
+    PlotClip clip(dc, std::min(P - 1, PlotClipLeft(P + TruncCoord((double)X), widest)), To - 1,
+                  PlotClipRight(xe - 5, widest, 1), Bo + 2);
     DrawZoomLines(dc, *this, pens, f);
 }
 
@@ -317,7 +318,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
 
     LineSeriesFrame lf{
         true, f.YB, f.YT, f.X0, f.xs, ys, ValueFactor(*this), first, last, std::min<UINT>(m_nLineCount, 4)};
-    PlotClip clip(dc, f.X0, f.YT - t(1), f.plotR + t(1), f.YB + t(1));
+    PlotClip clip(dc, f.plotL, f.YT - t(1), f.plotR + t(1), f.YB + t(1));
     DrawZoomLines(dc, *this, pens, lf);
     return rect->bottom;
 }

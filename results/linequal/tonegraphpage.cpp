@@ -131,8 +131,12 @@ void CToneGraphPage::ClipWindows() {
 
 bool CToneGraphPage::ClickOverview(CPoint point) {
     CADSLGraphic& overview = Overview();
-    const LONGLONG t = PointUnder(point.x, m_rcOverview, overview.m_nPlotLeft, overview.m_fXStep, m_data.tones);
+    LONGLONG t = PointUnder(point.x, m_rcOverview, overview.m_nPlotLeft, overview.m_fXStep, m_data.tones);
     if (t < 0) return false;
+    // Where a pixel column holds several tones, the one whose value the
+    // column shows.
+    if (const GraphSeries* series = ClickSeries())
+        t = ColumnPeakPoint(*series, t, [&](long long k) { return PointX(overview.m_nPlotLeft, overview.m_fXStep, k); });
     SelectTone(UINT(t));
     CentreWindowOn(UINT(t));
     UpdateData(FALSE);
@@ -229,6 +233,10 @@ void CToneBarPage::SetZoomCursor(UINT n) {
     m_wndZoom.SetCursorTone(n);
 }
 
+const GraphSeries* CToneBarPage::ClickSeries() {
+    return BarCursorSeries(m_wndOverview.m_aSeries);
+}
+
 void CToneLinePage::LayOut(const RECT& rect) {
     const ToneGraphData& d = m_data;
     m_wndOverview.SetScale(int(d.origin), int(d.span), d.labelMin, d.labelMax, d.lineCount, &rect, this);
@@ -252,6 +260,10 @@ void CToneLinePage::AddPoint(const tagGraphPoint& point, BYTE series) {
 
 void CToneLinePage::SetZoomCursor(UINT n) {
     m_wndZoom.SetCursorTone(n);
+}
+
+const GraphSeries* CToneLinePage::ClickSeries() {
+    return &m_wndOverview.m_aLines[0];
 }
 
 void StepToneGraphCursor(CMDlgView* page, int direction) {

@@ -91,6 +91,9 @@ protected:
     virtual void AddPoint(const tagGraphPoint& point, BYTE series) = 0;
     // Puts the zoom graph's cursor on tone n - 1.
     virtual void SetZoomCursor(UINT n) = 0;
+    // The overview's series whose values a click on a pixel column of
+    // several tones chooses by.
+    virtual const GraphSeries* ClickSeries() = 0;
 
     CWnd& Graph() override { return Overview(); }
     void DoDataExchange(CDataExchange* pDX) override;
@@ -138,6 +141,7 @@ protected:
     void LayOut(const RECT& rect) override;
     void AddPoint(const tagGraphPoint& point, BYTE series) override;
     void SetZoomCursor(UINT n) override;
+    const GraphSeries* ClickSeries() override;
 };
 
 // The line form: QLN, HLOG, line symmetry (and scope-like curves).
@@ -156,6 +160,7 @@ protected:
     void LayOut(const RECT& rect) override;
     void AddPoint(const tagGraphPoint& point, BYTE series) override;
     void SetZoomCursor(UINT n) override;
+    const GraphSeries* ClickSeries() override;
 };
 
 // The cursor step the view and the line-pair container call.
