@@ -123,13 +123,17 @@ protected:
         return GraphLeft(page, page->Zoom()) + PointX(z.m_nPlotLeft, z.m_fXStep, LONGLONG(t) - z.m_nZoomFirst);
     }
     // Clicks the overview on the bar of tone t (a pixel column holds several
-    // tones when there are more tones than pixels); the first tone of that
-    // column.
+    // tones when there are more tones than pixels); the tone whose value
+    // that column shows (the first of its highest).
     static UINT ClickOverviewNear(CToneGraphPage* page, UINT t) {
-        const CADSLGraphic& o = page->Overview();
+        CADSLGraphic& o = page->Overview();
         const int x = OverviewX(page, t);
-        ClickPage(page, page->Overview(), x);
-        return UINT(PointAtX(x - GraphLeft(page, page->Overview()), o.m_nPlotLeft, o.m_fXStep, o.m_nTones));
+        ClickPage(page, o, x);
+        const long long first = PointAtX(x - GraphLeft(page, o), o.m_nPlotLeft, o.m_fXStep, o.m_nTones);
+        auto* line = dynamic_cast<CGraphicLine*>(&o);
+        const GraphSeries* series = line ? &line->m_aLines[0] : BarCursorSeries(o.m_aSeries);
+        if (!series) return UINT(first);
+        return UINT(ColumnPeakPoint(*series, first, [&](long long k) { return PointX(o.m_nPlotLeft, o.m_fXStep, k); }));
     }
     // Clicks the zoom graph on the bar of tone t of its window.
     static void ClickZoomTone(CToneGraphPage* page, UINT t) {

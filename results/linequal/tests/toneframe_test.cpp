@@ -48,8 +48,10 @@ TEST_P(ToneFrame, ClicksSelectTonesAndCentreTheWindow) {
     ClickPage(page, page->Overview(), OverviewX(page, 4095) + 2);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString());
 
-    ClickPage(page, page->Overview(), OverviewX(page, 0));
-    EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"0"));
+    // The first column: the tone whose value it shows.
+    const UINT start = ClickOverviewNear(page, 0);
+    EXPECT_EQ(OverviewX(page, start), OverviewX(page, 0));
+    EXPECT_EQ(PageText(page, IDC_TONE_TONE), ToneNumberText(start));
     EXPECT_EQ(Window(page), std::make_pair(0u, 255u));
 
     const UINT low = ClickOverviewNear(page, 40);
