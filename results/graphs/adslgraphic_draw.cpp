@@ -262,14 +262,16 @@ void CADSLGraphic::OnPaint() {
     labels.At(L - 33, B - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
     dc->SelectObject(&font7);
 
-    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, m_fXStep, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
+    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
+                 ToneAxisStyle{L, B, m_fXStep, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
     const int xEnd = L + TruncCoord((double)((float)n * m_fXStep)) + 5;
     labels.At(xEnd, B - 19, _T("kHz/"));
     labels.At(xEnd, B - 9, _T("Tone"));
 
     dc->SelectObject(&pens[0].green);
     const int widest = std::max(SeriesPenWidth(m_fXStep, true, 1.0), SeriesPenWidth(m_fXStep, false, 1.0));
-    PlotClip clip(dc, std::min(L, PlotClipLeft(sc.X(1u), widest)), T - 1, PlotClipRight(sc.X(n), widest, 1), B + 2);
+    PlotClip clip(dc, std::min(L, PlotClipLeft(sc.X(1u), widest)), T - 1, PlotClipRight(sc.X(n), widest, 1),
+                  B + 2);
     DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, false});
 }
 
@@ -356,7 +358,8 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     labels.At(L - t(30), TruncCoord(B - 0.94 * (B - T)), GraphUnitModeText(m_nUnitMode));
 
     dc->SelectObject(&black2);
-    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, xs, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
+    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
+                 ToneAxisStyle{L, B, xs, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
     DrawTextAt(dc, plotR + t(3), B - t(18), _T("kHz/"));
     DrawTextAt(dc, plotR + t(3), B - t(9), _T("Ton"));
 

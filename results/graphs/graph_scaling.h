@@ -130,7 +130,8 @@ inline long long PointAtX(int x, int left, float step, unsigned count) {
     if (place < -2.0 || place > (double)count + 2.0) return -1;
     long long best = -1;
     double bestDistance = 0.0;
-    for (long long k = std::max(0LL, (long long)place - 2); k < (long long)count && k <= (long long)place + 2; ++k) {
+    for (long long k = std::max(0LL, (long long)place - 2); k < (long long)count && k <= (long long)place + 2;
+         ++k) {
         const double distance = std::fabs((double)(PointX(left, step, k) - x));
         if (best < 0 || distance < bestDistance) {
             best = k;

@@ -44,7 +44,8 @@ public:
         }
         if (p.nAttribute == kGraphAttrCursor) cursor_ = true;
         if (p.nAttribute == kGraphAttrHandshake) handshake_ = true;
-        if (p.nValue != kGraphNoValue && (peak_.nValue == kGraphNoValue || p.nValue > peak_.nValue)) peak_ = p;
+        if (p.nValue != kGraphNoValue && (peak_.nValue == kGraphNoValue || p.nValue > peak_.nValue))
+            peak_ = p;
         return true;
     }
     int X() const { return x_; }
@@ -71,14 +72,15 @@ private:
 // The point that gives the pixel column of point k its height: the one
 // with the highest value among the points drawn at k's x (xOf), the first
 // of equals; k itself when none of them has a value or k is past the series.
-template <class XOf>
-long long ColumnPeakPoint(const GraphSeries& series, long long k, XOf xOf) {
+template <class XOf> long long ColumnPeakPoint(const GraphSeries& series, long long k, XOf xOf) {
     const long long n = series.GetSize();
     if (k < 0 || k >= n) return k;
     const int x = xOf(k);
     long long first = k, last = k;
-    while (first > 0 && xOf(first - 1) == x) --first;
-    while (last + 1 < n && xOf(last + 1) == x) ++last;
+    while (first > 0 && xOf(first - 1) == x)
+        --first;
+    while (last + 1 < n && xOf(last + 1) == x)
+        ++last;
     long long best = k;
     DWORD peak = kGraphNoValue;
     for (long long j = first; j <= last; ++j) {
@@ -109,7 +111,6 @@ void DrawColumns(const GraphSeries& series, INT_PTR count, XOf xOf, Draw draw) {
         draw(at, column.Take());
     }
 }
-template <class XOf, class Draw>
-void DrawColumns(const GraphSeries& series, XOf xOf, Draw draw) {
+template <class XOf, class Draw> void DrawColumns(const GraphSeries& series, XOf xOf, Draw draw) {
     DrawColumns(series, series.GetSize(), xOf, draw);
 }

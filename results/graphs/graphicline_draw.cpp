@@ -122,7 +122,8 @@ void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable 
                 dc->LineTo(x, y);
             }
         };
-        DrawColumns(line, [&](INT_PTR k) { return SnapToColumn(f.Xp((double)(k + 1)), f.L, st.column); }, draw);
+        DrawColumns(
+            line, [&](INT_PTR k) { return SnapToColumn(f.Xp((double)(k + 1)), f.L, st.column); }, draw);
     }
 }
 
@@ -284,7 +285,8 @@ void CGraphicLine::OnPaint() {
 
     const int xe = L + 5 + TruncCoord((double)((float)n * f.sx));
     if (f.kind < 5) {
-        DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, f.sx, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
+        DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
+                     ToneAxisStyle{L, B, f.sx, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
         dc->SetTextAlign(TA_LEFT);
         labels.At(xe, B - 19, _T("kHz/"));
         labels.At(xe, B - 9, _T("Tone"));
@@ -319,7 +321,8 @@ void CGraphicLine::OnPaint() {
     SeriesStyle st{false, 1, factor, &gap, &black};
     {
         const int widest = std::max(ScreenLinePenWidth(f.sx, true), ScreenLinePenWidth(f.sx, false));
-        PlotClip clip(dc, std::min(L, PlotClipLeft(f.Xp(1.0), widest)), T - 1, PlotClipRight(f.Xp((double)n), widest, 1), B + 2);
+        PlotClip clip(dc, std::min(L, PlotClipLeft(f.Xp(1.0), widest)), T - 1,
+                      PlotClipRight(f.Xp((double)n), widest, 1), B + 2);
         DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
     }
     // The clip marker over the curves and grid lines, its text on its own
@@ -425,8 +428,9 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     dc->SelectObject(&black2);
     dc->SetTextAlign(TA_CENTER);
     if (f.kind < 5) {
-        DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
-                     ToneAxisStyle{L, B, f.sx, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
+        DrawToneAxis(
+            dc, 0, n - 1, m_fKHzPerTone,
+            ToneAxisStyle{L, B, f.sx, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
         dc->SetTextAlign(TA_LEFT);
         DrawTextAt(dc, plotR + t(3), B - t(18), _T("kHz/"));
         DrawTextAt(dc, plotR + t(3), B - t(9), _T("Ton"));

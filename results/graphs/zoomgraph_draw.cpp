@@ -184,7 +184,8 @@ void CZoomGraph::OnPaint() {
     labels.At(P - 33, Bo - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
     dc->SelectObject(&font7);
 
-    DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone, ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
+    DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
+                 ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
     const int xe = P + 5 + TruncCoord((double)((float)m_nWindowWidth * X));
     labels.At(xe, Bo - 19, _T("kHz/"));
     labels.At(xe, Bo - 9, _T("Tone"));
@@ -231,8 +232,9 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     labels.At(f.X0 - t(30), TruncCoord(f.YB - 0.94 * f.H), m_strUnit);
 
     dc->SelectObject(&black2);
-    DrawToneAxis(dc, first, last, m_fKHzPerTone,
-                 ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
+    DrawToneAxis(
+        dc, first, last, m_fKHzPerTone,
+        ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
     DrawTextAt(dc, f.plotR + t(3), f.YB - t(18), _T("kHz/"));
     DrawTextAt(dc, f.plotR + t(3), f.YB - t(9), _T("Ton"));
 

@@ -302,7 +302,8 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     dc->SetTextAlign(TA_CENTER);
     if (kind <= 2) {
         DrawToneAxis(dc, first, last, m_fKHzPerTone,
-                     ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
+                     ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels,
+                                   (GraphToneNumbering)m_nToneNumbering});
         dc->SetTextAlign(TA_LEFT);
         DrawTextAt(dc, f.plotR + t(3), f.YB - t(18), _T("kHz/"));
         DrawTextAt(dc, f.plotR + t(3), f.YB - t(9), _T("Ton"));

@@ -136,7 +136,8 @@ bool CToneGraphPage::ClickOverview(CPoint point) {
     // Where a pixel column holds several tones, the one whose value the
     // column shows.
     if (const GraphSeries* series = ClickSeries())
-        t = ColumnPeakPoint(*series, t, [&](long long k) { return PointX(overview.m_nPlotLeft, overview.m_fXStep, k); });
+        t = ColumnPeakPoint(*series, t,
+                            [&](long long k) { return PointX(overview.m_nPlotLeft, overview.m_fXStep, k); });
     SelectTone(UINT(t));
     CentreWindowOn(UINT(t));
     UpdateData(FALSE);

@@ -23,9 +23,8 @@ const ToneGraphFrame kVdslSnr{IDD_TONE_SNR, IDC_TONE_OVERVIEW,          IDC_TONE
                               false,        DecodeAs<TonePage::VdslSnr>};
 const ToneGraphFrame kVdslQln{IDD_TONE_QLN, IDC_TONE_OVERVIEW,          IDC_TONE_ZOOM, IDC_TONE_QLN,
                               false,        DecodeAs<TonePage::VdslQln>};
-const ToneGraphFrame kVdslHlog{
-    IDD_TONE_HLOG, IDC_TONE_OVERVIEW,           IDC_TONE_ZOOM, IDC_TONE_HLOG,
-    false,         DecodeAs<TonePage::VdslHlog>};
+const ToneGraphFrame kVdslHlog{IDD_TONE_HLOG, IDC_TONE_OVERVIEW,           IDC_TONE_ZOOM, IDC_TONE_HLOG,
+                               false,         DecodeAs<TonePage::VdslHlog>};
 
 } // namespace
 

@@ -6,28 +6,16 @@
 namespace {
 
 // template, overview, zoom, value readout, x unit label, decoder.
-const ToneGraphFrame kGfastBits{IDD_TONE_BITS,
-                                IDC_TONE_OVERVIEW,
-                                IDC_TONE_ZOOM,
-                                IDC_TONE_BITS,
-                                false,
-                                DecodeAs<TonePage::GfastBits>};
+const ToneGraphFrame kGfastBits{
+    IDD_TONE_BITS, IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, IDC_TONE_BITS, false, DecodeAs<TonePage::GfastBits>};
 const ToneGraphFrame kGfastSnr{IDD_TONE_SNR, IDC_TONE_OVERVIEW,           IDC_TONE_ZOOM, IDC_TONE_VALUE,
                                false,        DecodeAs<TonePage::GfastSnr>};
 const ToneGraphFrame kGfastQln{IDD_TONE_QLN, IDC_TONE_OVERVIEW,           IDC_TONE_ZOOM, IDC_TONE_QLN,
                                false,        DecodeAs<TonePage::GfastQln>};
-const ToneGraphFrame kGfastHlog{IDD_TONE_HLOG,
-                                IDC_TONE_OVERVIEW,
-                                IDC_TONE_ZOOM,
-                                IDC_TONE_HLOG,
-                                false,
-                                DecodeAs<TonePage::GfastHlog>};
-const ToneGraphFrame kVdslNoise{IDD_TONE_NOISE,
-                                IDC_TONE_OVERVIEW,
-                                IDC_TONE_ZOOM,
-                                IDC_TONE_VALUE,
-                                false,
-                                DecodeAs<TonePage::VdslNoise>};
+const ToneGraphFrame kGfastHlog{
+    IDD_TONE_HLOG, IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, IDC_TONE_HLOG, false, DecodeAs<TonePage::GfastHlog>};
+const ToneGraphFrame kVdslNoise{
+    IDD_TONE_NOISE, IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, IDC_TONE_VALUE, false, DecodeAs<TonePage::VdslNoise>};
 
 } // namespace
 

@@ -66,7 +66,8 @@ protected:
         CRect r;
         g.GetWindowRect(&r);
         page->ScreenToClient(&r);
-        tk::ClickAt(page->GetSafeHwnd(), adsltest::PointOnPage(*page, g, g.m_nPlotLeft, g.m_fXStep, (long long)i),
+        tk::ClickAt(page->GetSafeHwnd(),
+                    adsltest::PointOnPage(*page, g, g.m_nPlotLeft, g.m_fXStep, (long long)i),
                     r.CenterPoint().y);
         tk::Pump();
     }

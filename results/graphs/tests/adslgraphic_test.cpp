@@ -262,7 +262,8 @@ TEST_F(OverviewTest, ThinnedColumnsReachTheirHighestValueAndTheLastToneIsDrawn) 
     auto topAt = [](const std::vector<DrawCall>& calls, COLORREF c, int x) {
         int top = INT_MAX;
         for (const DrawCall& l : LinesIn(calls, c))
-            if (l.points[0].y == 90 && l.points[0].x == x && l.points[1].x == x) top = std::min<int>(top, l.points[1].y);
+            if (l.points[0].y == 90 && l.points[0].x == x && l.points[1].x == x)
+                top = std::min<int>(top, l.points[1].y);
         return top;
     };
     auto calls = Paint();
@@ -295,7 +296,8 @@ TEST_F(OverviewTest, AColumnOfMissingTonesOnlyIsDrawnAsNoValue) {
     const auto grey = LinesIn(calls, gp::kGrey);
     ASSERT_EQ(grey.size(), 1u);
     EXPECT_EQ(grey[0].points[0].x, 34);
-    for (const DrawCall& l : LinesIn(calls, gp::kBlue)) EXPECT_NE(l.points[0].x, 34);
+    for (const DrawCall& l : LinesIn(calls, gp::kBlue))
+        EXPECT_NE(l.points[0].x, 34);
 }
 
 TEST_F(OverviewTest, BandsAreHatchedInTheirColourAndShowTheLegend) {

@@ -78,7 +78,8 @@ public:
     int Height() const { return s_ ? cairo_image_surface_get_height(s_) : 0; }
     COLORREF At(int x, int y) const {
         if (!s_ || x < 0 || y < 0 || x >= Width() || y >= Height()) return CLR_INVALID;
-        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s_) + (size_t)y * cairo_image_surface_get_stride(s_));
+        auto* row = (const uint32_t*)(cairo_image_surface_get_data(s_) +
+                                      (size_t)y * cairo_image_surface_get_stride(s_));
         const uint32_t v = row[x];
         return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }

@@ -179,8 +179,8 @@ protected:
         int plotRight = (kPrintRect.right - 200) / kUnitsPerPixel + 2;
         for (const auto& w : pdf.Words())
             if (w.text == "kHz/") plotRight = (int)w.xMin / kUnitsPerPixel;
-        const CRect plot((kPrintRect.left + 100) / kUnitsPerPixel - 1, kPrintRect.top / kUnitsPerPixel, plotRight,
-                         (kPrintRect.bottom - 200) / kUnitsPerPixel + 2);
+        const CRect plot((kPrintRect.left + 100) / kUnitsPerPixel - 1, kPrintRect.top / kUnitsPerPixel,
+                         plotRight, (kPrintRect.bottom - 200) / kUnitsPerPixel + 2);
         const CRect legendPixels(legend.left / kUnitsPerPixel, legend.top / kUnitsPerPixel,
                                  legend.right / kUnitsPerPixel + 1, legend.bottom / kUnitsPerPixel + 1);
         const auto [outside, overLabels] = image.StrayCurvePixels(plot, boxes, legendPixels);

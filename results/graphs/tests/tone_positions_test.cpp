@@ -18,7 +18,6 @@ namespace {
 using namespace graphtest;
 namespace gp = graph_palette;
 
-
 // 1,000 tones fill no whole number of columns: its last column is partial.
 const UINT kCounts[] = {1, 3, 12, 40, 512, 1000, 4096};
 constexpr UINT kTop = 62; // the highest value, of a y range 0 to 95 (or 100)
@@ -176,7 +175,8 @@ protected:
             // at its neighbour's value), each label on one of them.
             ASSERT_LT(bars.size(), points) << where;
             std::set<int> columns;
-            for (const DrawCall& b : bars) columns.insert(b.points[0].x);
+            for (const DrawCall& b : bars)
+                columns.insert(b.points[0].x);
             EXPECT_EQ(columns.size(), bars.size()) << where << ": a column drawn twice";
             EXPECT_FALSE(labels.empty()) << where;
             for (const auto& [tone, x] : labels) {
@@ -206,45 +206,46 @@ protected:
 
 TEST_F(TonePositions, EveryValueReachesItsHeightAndEachLabelNamesTheToneAboveIt) {
     for (UINT tones : kCounts)
-    for (Peak p : {Peak::First, Peak::Middle, Peak::Last}) {
-        Fill(tones, PeakTone(p, tones));
-        for (const auto& w : kWidgets) {
-            const std::string where =
-                std::to_string(tones) + " tones, peak at " + std::to_string(PeakTone(p, tones)) + ", " + w.name;
-            CWnd& widget = Of(w.widget);
-            const UINT points = Zoomed(w.widget) ? window : tones;
-            const UINT start = Zoomed(w.widget) ? first : 0;
+        for (Peak p : {Peak::First, Peak::Middle, Peak::Last}) {
+            Fill(tones, PeakTone(p, tones));
+            for (const auto& w : kWidgets) {
+                const std::string where = std::to_string(tones) + " tones, peak at " +
+                                          std::to_string(PeakTone(p, tones)) + ", " + w.name;
+                CWnd& widget = Of(w.widget);
+                const UINT points = Zoomed(w.widget) ? window : tones;
+                const UINT start = Zoomed(w.widget) ? first : 0;
 
-            // Screen: the peak's row as the axis and the top grid line place it.
-            const auto calls = tk::RecordPaint(widget.m_hWnd);
-            const Axis axis = AxisOf(calls);
-            ASSERT_GT(axis.zero, axis.top) << where;
-            ::UpdateWindow(widget.m_hWnd);
-            Image screen(qx::ui::RenderWindowToSurface(widget.m_hWnd));
-            ASSERT_TRUE(screen.Loaded()) << where;
-            const double expected = axis.zero - (axis.zero - axis.top) * (double)kTop / YMax(w.widget);
-            // Within a pixel of truncation, and one more: a one-pixel line
-            // leaves its end point undrawn.
-            EXPECT_NEAR(TopCurveRow(screen, 0, screen.Width()), expected, 2.0) << where << " on screen";
-            ExpectLabelsUnderBars(calls, start, points, 1, where + " on screen");
+                // Screen: the peak's row as the axis and the top grid line place it.
+                const auto calls = tk::RecordPaint(widget.m_hWnd);
+                const Axis axis = AxisOf(calls);
+                ASSERT_GT(axis.zero, axis.top) << where;
+                ::UpdateWindow(widget.m_hWnd);
+                Image screen(qx::ui::RenderWindowToSurface(widget.m_hWnd));
+                ASSERT_TRUE(screen.Loaded()) << where;
+                const double expected = axis.zero - (axis.zero - axis.top) * (double)kTop / YMax(w.widget);
+                // Within a pixel of truncation, and one more: a one-pixel line
+                // leaves its end point undrawn.
+                EXPECT_NEAR(TopCurveRow(screen, 0, screen.Width()), expected, 2.0) << where << " on screen";
+                ExpectLabelsUnderBars(calls, start, points, 1, where + " on screen");
 
-            // Paper, read back at 100 dots per inch.
-            PdfPrintout pdf("positions_" + std::to_string(tones));
-            pdf.Print([&](CDC* dc) { EXPECT_EQ(Print(w.widget, dc), kPrintRect.bottom) << where; });
-            const Axis paper = AxisOf(pdf.calls);
-            ASSERT_GT(paper.zero, paper.top) << where;
-            const auto rendered = Rasterise(pdf);
-            const Image& raster = *rendered;
-            ASSERT_TRUE(raster.Loaded()) << where;
-            const double printed = (paper.zero - (paper.zero - paper.top) * (double)kTop / YMax(w.widget)) /
-                                   kUnitsPerPixel;
-            // The plot's columns only: the legends below show the colours too.
-            EXPECT_NEAR(TopCurveRow(raster, kPrintRect.left / kUnitsPerPixel, kPrintRect.right / kUnitsPerPixel),
-                        printed, 1.0)
-                << where << " printed";
-            ExpectLabelsUnderBars(pdf.calls, start, points, PrintLen(kScale, 1), where + " printed");
+                // Paper, read back at 100 dots per inch.
+                PdfPrintout pdf("positions_" + std::to_string(tones));
+                pdf.Print([&](CDC* dc) { EXPECT_EQ(Print(w.widget, dc), kPrintRect.bottom) << where; });
+                const Axis paper = AxisOf(pdf.calls);
+                ASSERT_GT(paper.zero, paper.top) << where;
+                const auto rendered = Rasterise(pdf);
+                const Image& raster = *rendered;
+                ASSERT_TRUE(raster.Loaded()) << where;
+                const double printed =
+                    (paper.zero - (paper.zero - paper.top) * (double)kTop / YMax(w.widget)) / kUnitsPerPixel;
+                // The plot's columns only: the legends below show the colours too.
+                EXPECT_NEAR(
+                    TopCurveRow(raster, kPrintRect.left / kUnitsPerPixel, kPrintRect.right / kUnitsPerPixel),
+                    printed, 1.0)
+                    << where << " printed";
+                ExpectLabelsUnderBars(pdf.calls, start, points, PrintLen(kScale, 1), where + " printed");
+            }
         }
-    }
 }
 
 // A page that numbers its points by index (the DMT analyse page): "0"

@@ -120,7 +120,8 @@ protected:
     }
     static int ZoomX(CToneGraphPage* page, UINT t) {
         const CZoomGraph& z = page->Zoom();
-        return GraphLeft(page, page->Zoom()) + PointX(z.m_nPlotLeft, z.m_fXStep, LONGLONG(t) - z.m_nZoomFirst);
+        return GraphLeft(page, page->Zoom()) +
+               PointX(z.m_nPlotLeft, z.m_fXStep, LONGLONG(t) - z.m_nZoomFirst);
     }
     // Clicks the overview on the bar of tone t (a pixel column holds several
     // tones when there are more tones than pixels); the tone whose value
@@ -133,12 +134,11 @@ protected:
         auto* line = dynamic_cast<CGraphicLine*>(&o);
         const GraphSeries* series = line ? &line->m_aLines[0] : BarCursorSeries(o.m_aSeries);
         if (!series) return UINT(first);
-        return UINT(ColumnPeakPoint(*series, first, [&](long long k) { return PointX(o.m_nPlotLeft, o.m_fXStep, k); }));
+        return UINT(ColumnPeakPoint(*series, first,
+                                    [&](long long k) { return PointX(o.m_nPlotLeft, o.m_fXStep, k); }));
     }
     // Clicks the zoom graph on the bar of tone t of its window.
-    static void ClickZoomTone(CToneGraphPage* page, UINT t) {
-        ClickPage(page, page->Zoom(), ZoomX(page, t));
-    }
+    static void ClickZoomTone(CToneGraphPage* page, UINT t) { ClickPage(page, page->Zoom(), ZoomX(page, t)); }
     static void PressButton(CToneGraphPage* page, int id) {
         qx::testkit::Click(page->GetDlgItem(id)->GetSafeHwnd());
         qx::testkit::Pump();

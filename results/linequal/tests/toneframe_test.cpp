@@ -27,8 +27,7 @@ std::vector<FrameCase> Cases() {
     Bytes vdslBits(2082, 0);
     viewerhost::PutLittleW(vdslBits, 0, 4096);
     return {
-        {"LqBitsBar", 6, 182, LqBitsBody(182, 4096, [](UINT t) { return BYTE(t % 16); }),
-         IDC_TONE_BITS},
+        {"LqBitsBar", 6, 182, LqBitsBody(182, 4096, [](UINT t) { return BYTE(t % 16); }), IDC_TONE_BITS},
         {"VdslBitsBar", 5, 101, vdslBits, IDC_TONE_BITS},
         {"VdslQlnLine", 5, 148, Qln148Body(4096, [](UINT t) { return BYTE(t % 200); }), IDC_TONE_QLN},
     };

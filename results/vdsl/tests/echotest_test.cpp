@@ -146,7 +146,8 @@ TEST_P(EchoTest, CurvesReadoutsAndClicks) {
     EXPECT_EQ(PageText(page, IDC_ECHO_QUIET), CString(u"24.00"));
 
     // Left of the zoom graph's plot: nothing changes.
-    Act::ClickPage(page, page->Zoom(), Act::ZoomX(page, page->Zoom().m_nZoomFirst) - 4 - int(page->Zoom().m_fXStep));
+    Act::ClickPage(page, page->Zoom(),
+                   Act::ZoomX(page, page->Zoom().m_nZoomFirst) - 4 - int(page->Zoom().m_fXStep));
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"10"));
 
     const UINT far = Act::ClickOverviewNear(page, 4050);

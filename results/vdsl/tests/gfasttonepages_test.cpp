@@ -1,7 +1,7 @@
 // The G.fast per-tone pages and the VDSL noise page inside the line pair
-// container: layouts of every type, bands, readouts, clicks with the pages'
-// offsets, Ctrl+arrow steps through the container and the tone-table
-// columns, in protocols of both versions.
+// container: layouts of every type, bands, readouts, clicks on the bars,
+// Ctrl+arrow steps through the container and the tone-table columns, in
+// protocols of both versions.
 #include "vdsl_host.h"
 
 #include "../../linequal/tests/linequal_host.h"
@@ -189,14 +189,13 @@ TEST_F(GfastPagesV6, PairsAndDirectionsGetTheirPagesAndTabs) {
     EXPECT_EQ(snr->Zoom().m_strUnit, CString(u"dB"));
 }
 
-// A page of each kind: a click near tone 20 of the overview (offsets 8 and
-// 8, or 11 and 13), a click on tone N - 5 of the zoom graph, steps past the
+// A page of each kind: a click on the overview's bar of tone 20, a click on
+// the bar of tone N - 5 of the zoom graph, steps past the
 // end, then "|<", "<", ">" and a step back.
 struct ClickCase {
     const char* name;
     WORD type;
     std::u16string tab;
-    int overviewOffset, zoomOffset;
     int valueId;
     double kHzPerTone;
     UINT minimum, current, maximum; // raw, every tone
@@ -205,12 +204,12 @@ struct ClickCase {
 
 std::vector<ClickCase> ClickCases() {
     return {
-        {"Bits", 494, u"Bits/Tone Down", 8, 8, IDC_TONE_BITS, 51.75, 4, 5, 6, u" 4  /  5  /  6"},
-        {"Snr16", 437, u"SNR/Tone Down", 8, 8, IDC_TONE_VALUE, 51.75, 400, 500, 600, u"4.0 / 5.0 / 6.0 dB"},
-        {"Snr8", 495, u"SNR/Tone Down", 8, 8, IDC_TONE_VALUE, 51.75, 64, 65, 66, u"0.0 / 0.5 / 1.0 dB"},
-        {"Qln", 496, u"QLN/Tone Down", 11, 13, IDC_TONE_QLN, 51.75, 0, 5, 0, u"-25.5 dBm/Hz"},
-        {"Hlog", 439, u"HLOG/Tone Down", 11, 13, IDC_TONE_HLOG, 51.75, 0, 5, 0, u"5.5 dB"},
-        {"Noise", 479, u"Noise/Tone", 8, 8, IDC_TONE_VALUE, 4.3125, 4, 5, 6, u"-25.0 / -25.5 / -26.0 dBm/Hz"},
+        {"Bits", 494, u"Bits/Tone Down", IDC_TONE_BITS, 51.75, 4, 5, 6, u" 4  /  5  /  6"},
+        {"Snr16", 437, u"SNR/Tone Down", IDC_TONE_VALUE, 51.75, 400, 500, 600, u"4.0 / 5.0 / 6.0 dB"},
+        {"Snr8", 495, u"SNR/Tone Down", IDC_TONE_VALUE, 51.75, 64, 65, 66, u"0.0 / 0.5 / 1.0 dB"},
+        {"Qln", 496, u"QLN/Tone Down", IDC_TONE_QLN, 51.75, 0, 5, 0, u"-25.5 dBm/Hz"},
+        {"Hlog", 439, u"HLOG/Tone Down", IDC_TONE_HLOG, 51.75, 0, 5, 0, u"5.5 dB"},
+        {"Noise", 479, u"Noise/Tone", IDC_TONE_VALUE, 4.3125, 4, 5, 6, u"-25.0 / -25.5 / -26.0 dBm/Hz"},
     };
 }
 

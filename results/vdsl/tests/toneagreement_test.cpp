@@ -126,14 +126,16 @@ TEST_F(ToneAgreement, EveryToneCountShowsReadsAndSelectsEachToneWhereItStands) {
                 ASSERT_TRUE(image.Loaded());
                 const int x = PointX(overview.m_nPlotLeft, overview.m_fXStep, peak);
                 const int row = overview.m_nPlotBottom - TruncCoord(kPeakDb * overview.m_dYScale);
-                EXPECT_NEAR(image.TopOf(x, gp::kBlue, overview.m_nPlotBottom), row, 1) << "overview column " << x;
+                EXPECT_NEAR(image.TopOf(x, gp::kBlue, overview.m_nPlotBottom), row, 1)
+                    << "overview column " << x;
             }
             ExpectLabelsReadAsTheirTones(page, &overview, nullptr, name + ", overview");
 
             // A click on the peak's column selects the peak and centres the
             // zoom window on it.
             Act::ClickPage(page, overview,
-                           Act::GraphLeft(page, overview) + PointX(overview.m_nPlotLeft, overview.m_fXStep, peak));
+                           Act::GraphLeft(page, overview) +
+                               PointX(overview.m_nPlotLeft, overview.m_fXStep, peak));
             ASSERT_EQ(page->GetCursorTone(), peak);
             EXPECT_EQ(PageText(page, IDC_TONE_TONE), ToneNumberText(peak));
             EXPECT_EQ(PageText(page, IDC_TONE_KHZ), Khz(peak));
