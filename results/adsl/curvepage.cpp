@@ -158,7 +158,7 @@ void CAdslCurvePage::OnLButtonDown(UINT nFlags, CPoint point) {
     if (point.x < m_rcGraph.left || point.x > m_rcGraph.right || point.y < m_rcGraph.top ||
         point.y > m_rcGraph.bottom)
         return;
-    const int tone = AdslToneAtX(point.x, m_Graph.m_nPlotLeft, m_Graph.m_fXStep, ToneCount());
+    const int tone = AdslToneUnderClick(*this, m_Graph, point.x, ToneCount());
     if (tone < 1 || tone > ToneCount()) return;
     MoveCursor(UINT(tone));
     CMDlgView::OnLButtonDown(nFlags, point);

@@ -10,9 +10,11 @@
 
 namespace {
 
-// template, overview, zoom, (own readouts), click offsets, no x unit label,
+// template, overview, zoom, (own readouts), no x unit label,
 // the page's own decoder, no "Upstream"/"Downstream" labels.
-const ToneGraphFrame kDmt{IDD_DMT_SCOPE, IDC_DMT_OVERVIEW, IDC_DMT_ZOOM, 0, 11, 13, false, nullptr, false};
+// The page reads out the point index at the frequency of tone index + 1.
+const ToneGraphFrame kDmt{IDD_DMT_SCOPE, IDC_DMT_OVERVIEW, IDC_DMT_ZOOM, 0,
+                          false,         nullptr,          false,        kPointIndex};
 
 // The level axis: dBm/Hz (unit 12), nothing else set.
 constexpr tagScopeAxis kLevelAxis{0, 0, 0, 0, 12};
@@ -70,8 +72,6 @@ void CDmtScope::LayOut(const RECT& rect) {
     m_wndZoom.SetXAxis(points, std::min(points, kToneWindow), 0, m_scope.kHzPerPoint);
     m_wndOverview.m_bClip = m_scope.clipped ? TRUE : FALSE;
     m_wndOverview.m_nProbe = UINT(m_scope.indicator);
-    // The page numbers the points by their index, as its readout does.
-    m_wndOverview.m_bIndexAxis = m_wndZoom.m_bIndexAxis = TRUE;
 }
 
 void CDmtScope::ExchangeReadouts(CDataExchange* pDX) {

@@ -126,7 +126,8 @@ void CGraphs::OnLButtonDown(UINT nFlags, CPoint point) {
     if (point.x < m_rcHit.left || point.x > m_rcHit.right || point.y < m_rcHit.top ||
         point.y > m_rcHit.bottom)
         return;
-    const int tone = AdslToneAtX(point.x, m_BitsGraph.m_nPlotLeft, m_BitsGraph.m_fXStep, ToneCount());
+    // Both graphs share the bits graph's columns.
+    const int tone = AdslToneUnderClick(*this, m_BitsGraph, point.x, ToneCount());
     if (tone < 1 || tone > ToneCount()) return;
     MoveCursor(UINT(tone));
     CMDlgView::OnLButtonDown(nFlags, point);

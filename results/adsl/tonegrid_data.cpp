@@ -1,6 +1,7 @@
 #include "tonegrid_data.h"
 
-#include <cmath>
+#include "adslgraphic.h"
+#include "graph_scaling.h"
 
 IsdnGrid AdslToneGrid(int tones, int pairs, const char16_t* valueHead,
                       const std::function<CString(size_t index)>& value) {
@@ -38,8 +39,14 @@ int AdslToneOfCell(int row, int column, int tones, int pairs) {
 }
 
 int AdslToneAtX(int x, int plotLeft, float xStep, int tones) {
-    if (!(xStep > 0)) return 0;
-    const double steps = std::trunc((x - plotLeft) / double(xStep));
-    if (steps < -1e6 || steps > 1e6) return 0;
-    return int(steps) - (tones == 512 ? 11 : 5);
+    return tones > 0 ? int(PointAtX(x, plotLeft, xStep, unsigned(tones)) + 1) : 0;
+}
+
+int AdslToneUnderClick(CWnd& page, CADSLGraphic& graph, int x, int tones) {
+    if (!page.GetSafeHwnd() || !graph.GetSafeHwnd()) return 0;
+    // The graph draws in its own client area.
+    CRect rect;
+    graph.GetWindowRect(&rect);
+    page.ScreenToClient(&rect);
+    return AdslToneAtX(x - rect.left, graph.m_nPlotLeft, graph.m_fXStep, tones);
 }

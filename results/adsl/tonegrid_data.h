@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class CADSLGraphic;
+
 #pragma GCC visibility push(default)
 
 // One fixed heading row ("Tone" and the value head alternating), then
@@ -22,9 +24,11 @@ struct AdslToneCell {
 AdslToneCell AdslToneValueCell(int tone, int tones, int pairs);
 // The tone of a grid cell; the heading row counts as row 1.
 int AdslToneOfCell(int row, int column, int tones, int pairs);
-// The tone under page x on a graph laid out with plotLeft and xStep: the
-// plot's tone less the placeholder's offset (5 tones at 256, 11 at 512);
-// 0 for a graph without a step.
+// The tone (1 to tones) under x, in the graph's own client coordinates, of
+// a graph laid out with plotLeft and xStep: the tone of the bar nearest to
+// x, 0 for none (a graph without a step, a click beside the bars).
 int AdslToneAtX(int x, int plotLeft, float xStep, int tones);
+// The same for a click at page x on the graph window `graph` of `page`.
+int AdslToneUnderClick(CWnd& page, CADSLGraphic& graph, int x, int tones);
 
 #pragma GCC visibility pop

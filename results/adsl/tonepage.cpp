@@ -65,8 +65,7 @@ void CAdslTonePage::OnLButtonDown(UINT nFlags, CPoint point) {
     if (point.x < m_rcHit.left || point.x > m_rcHit.right || point.y < m_rcHit.top ||
         point.y > m_rcHit.bottom)
         return;
-    const CADSLGraphic& graph = Graph();
-    if (!ShowTone(AdslToneAtX(point.x, graph.m_nPlotLeft, graph.m_fXStep, ToneCount()), true)) return;
+    if (!ShowTone(AdslToneUnderClick(*this, Graph(), point.x, ToneCount()), true)) return;
     UpdateData(FALSE);
     CMDlgView::OnLButtonDown(nFlags, point);
 }

@@ -16,7 +16,8 @@ CADSLGraphic::CADSLGraphic()
       m_nTones(256), m_fXStep(0.0f), m_nPlotLeft(0), m_nRight(0), m_dYScale(0.0), m_nPlotBottom(0),
       m_nPlotTop(0), m_nPrevCursor(257), m_nCursor(257), m_aSavedAttr{}, m_fKHzPerTone(0.0f),
       m_nTonesPerPixel(1), m_bZoomMark(FALSE), m_nZoomFirst(0), m_nZoomLast(255),
-      m_nSeriesCount(1), m_bShow{TRUE, TRUE, TRUE, TRUE}, m_bBars{1, 1, 1, 1}, m_pOwner(nullptr) {}
+      m_nSeriesCount(1), m_bShow{TRUE, TRUE, TRUE, TRUE}, m_bBars{1, 1, 1, 1}, m_pOwner(nullptr),
+      m_nToneNumbering(kToneFromOne) {}
 
 CADSLGraphic::~CADSLGraphic() = default;
 

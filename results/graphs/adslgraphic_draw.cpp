@@ -59,12 +59,13 @@ void MakeTonePens(SeriesPens& p, int w, int extra, bool print, CPen& black1) {
 struct SeriesFrame {
     ToneScale scale;
     int top = 0;
-    int tonesPerPixel = 1; // 1: every point drawn
     bool print = false;
+    int column = 1; // printed column width (PrintColumnWidth)
 };
 
-// The shown series, each point in its attribute's pen, bars in the bar
-// pens and curves in the curve pens. One current attribute serves the
+// The shown series, each point (or column of points that share a pixel
+// column) in its attribute's pen, bars in the bar pens and curves in the
+// curve pens. One current attribute serves the
 // whole drawing, so a run of handshake or cursor points draws its
 // full-height line once; a series of the other kind selects its pen anew.
 void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], const SeriesFrame& f) {
@@ -78,42 +79,26 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
         if (bars != kind) current = kNoAttribute;
         kind = bars;
         SeriesPens& pens = kinds[bars];
-        UINT count = 1;
-        GroupPeak peak;
-        bool noData = false, joined = true;
+        bool joined = true;
         dc->MoveTo(f.scale.left, f.scale.Y(series[0].nValue));
-        for (INT_PTR k = 0; k < series.GetSize(); ++k) {
-            const DWORD P = series[k].nAttribute;
-            DWORD v = series[k].nValue, A = P;
-            const int x = f.scale.X((UINT)(k + 1));
-            if (f.tonesPerPixel > 1) {
-                // The group's column reaches its highest value.
-                peak.Add(v);
-                if (P == kGraphAttrNoData) noData = true;
-                if (count < (UINT)f.tonesPerPixel) {
-                    ++count;
-                    continue;
-                }
-                v = peak.Take();
-                if (noData) A = kGraphAttrNoData;
-                count = 1;
-                noData = false;
-            }
+        // One point of a column, in its attribute's pen.
+        auto draw = [&](int x, const tagGraphPoint& point) {
+            const DWORD A = point.nAttribute, v = point.nValue;
             if (A != current) {
                 current = A;
                 if (A == kGraphAttrUpstream)
                     dc->SelectObject(&pens.green);
                 else if (A == kGraphAttrDownstream)
                     dc->SelectObject(&pens.blue);
-                else if (P == kGraphAttrLightBlue)
+                else if (A == kGraphAttrLightBlue)
                     dc->SelectObject(&pens.lightBlue);
-                else if (P == kGraphAttrDarkBlue)
+                else if (A == kGraphAttrDarkBlue)
                     dc->SelectObject(&pens.darkBlue);
-                else if (P == kGraphAttrLightGreen)
+                else if (A == kGraphAttrLightGreen)
                     dc->SelectObject(&pens.lightGreen);
-                else if (P == kGraphAttrDarkGreen)
+                else if (A == kGraphAttrDarkGreen)
                     dc->SelectObject(&pens.darkGreen);
-                else if (P == kGraphAttrMagenta)
+                else if (A == kGraphAttrMagenta)
                     dc->SelectObject(&pens.magenta);
                 else if (A == kGraphAttrNoData)
                     dc->SelectObject(&pens.grey);
@@ -138,12 +123,12 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
             }
             if (v == kGraphNoValue) {
                 joined = false;
-                if (P != kGraphAttrCursor) {
+                if (A != kGraphAttrCursor) {
                     CPen* previous = dc->SelectObject(&pens.grey);
                     DrawLineKeepPosition(dc, x, B, T);
                     dc->SelectObject(previous);
                 }
-                continue;
+                return;
             }
             const int y = f.scale.Y(v);
             if (bars) {
@@ -154,7 +139,10 @@ void DrawToneSeries(CDC* dc, const CADSLGraphic& g, SeriesPens (&kinds)[2], cons
                 dc->MoveTo(x, y);
                 joined = true;
             }
-        }
+        };
+        DrawColumns(
+            series, [&](INT_PTR k) { return SnapToColumn(f.scale.X((UINT)(k + 1)), f.scale.left, f.column); },
+            draw);
     }
 }
 
@@ -274,14 +262,17 @@ void CADSLGraphic::OnPaint() {
     labels.At(L - 33, B - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
     dc->SelectObject(&font7);
 
-    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, m_fXStep, 1, 4, 5, 15, &labels});
+    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
+                 ToneAxisStyle{L, B, m_fXStep, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
     const int xEnd = L + TruncCoord((double)((float)n * m_fXStep)) + 5;
     labels.At(xEnd, B - 19, _T("kHz/"));
     labels.At(xEnd, B - 9, _T("Tone"));
 
     dc->SelectObject(&pens[0].green);
-    PlotClip clip(dc, L, T - 1, xEnd - 3, B + 2);
-    DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, m_nTonesPerPixel, false});
+    const int widest = std::max(SeriesPenWidth(m_fXStep, true, 1.0), SeriesPenWidth(m_fXStep, false, 1.0));
+    PlotClip clip(dc, std::min(L, PlotClipLeft(sc.X(1u), widest)), T - 1, PlotClipRight(sc.X(n), widest, 1),
+                  B + 2);
+    DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, false});
 }
 
 int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOnly) {
@@ -307,13 +298,18 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     MakeSolidPen(black1, gp::kBlack, 1);
     MakeSolidPen(green1, gp::kGreen, 1);
     MakeSolidPen(blue1, gp::kBlue, 1);
+    const int column = PrintColumnWidth(sx, S);
     SeriesPens pens[2]; // curves, bars
     for (int bars = 0; bars < 2; ++bars)
-        MakeTonePens(pens[bars], SeriesPenWidth(sx, bars, S), 5, true, black1);
+        MakeTonePens(pens[bars], std::max(column, SeriesPenWidth(sx, bars, S)), 5, true, black1);
     CBrush redBrush(gp::kRed), greenBrush(gp::kGreen), blueBrush(gp::kBlue);
     DcObjectsRestorer restore(dc);
 
     ToneScale sc{L, B, xs, ys};
+    // The plot reaches past its right end where the last bar, centred
+    // there, needs it to stand whole.
+    const int widest = std::max({column, SeriesPenWidth(sx, true, S), SeriesPenWidth(sx, false, S)});
+    const int plotR = std::max(R, PlotClipRight(sc.X(n), widest, 0));
     dc->SelectObject(&font7);
     DrawBands(dc, *this, sc, 5, 4, T, S, rect->right);
     if (AnyBandDrawn(*this)) {
@@ -356,17 +352,18 @@ int CADSLGraphic::Print(CDC* pDC, const RECT* rect, double scale, BOOL measureOn
     for (int i = 0; i <= 5; ++i) {
         const UINT v = i * d;
         const int y = sc.Y(v);
-        DrawLine(dc, L - 25, y, R, y);
+        DrawLine(dc, L - 25, y, plotR, y);
         labels.In(L - t(20), y - t(4), L - t(4), y + t(4), YLabel(*this, i, v));
     }
     labels.At(L - t(30), TruncCoord(B - 0.94 * (B - T)), GraphUnitModeText(m_nUnitMode));
 
     dc->SelectObject(&black2);
-    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, xs, 5, 25, t(4), t(12), &labels});
-    DrawTextAt(dc, R + t(3), B - t(18), _T("kHz/"));
-    DrawTextAt(dc, R + t(3), B - t(9), _T("Ton"));
+    DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
+                 ToneAxisStyle{L, B, xs, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
+    DrawTextAt(dc, plotR + t(3), B - t(18), _T("kHz/"));
+    DrawTextAt(dc, plotR + t(3), B - t(9), _T("Ton"));
 
-    PlotClip clip(dc, L, T - t(1), sc.X(n) + t(1), B + t(1));
-    DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, 1, true});
+    PlotClip clip(dc, std::min(L, PlotClipLeft(sc.X(1u), widest)), T - t(1), plotR + t(1), B + t(1));
+    DrawToneSeries(dc, *this, pens, SeriesFrame{sc, T, true, column});
     return rect->bottom;
 }

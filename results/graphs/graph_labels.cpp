@@ -134,15 +134,17 @@ void DrawToneAxis(CDC* dc, UINT first, UINT last, float kHzPerTone, const ToneAx
         else
             DrawTextAt(dc, x, y, text);
     };
-    // Index numbers start under the first point, tone numbers at the origin.
-    const UINT shift = s.indexes ? 1 : 0;
+    // Tone numbers from 1 start at the origin, the others under the first point.
+    const UINT shift = s.numbering == kToneFromOne ? 0 : 1;
     for (UINT k = 0; k <= ticks && k * step + shift <= count; ++k) {
         const UINT p = k * step + shift;
         const int x = s.left + TruncCoord((double)((float)p * s.step));
         if (p != 0) DrawLine(dc, x, B + s.tickTop, x, B + s.tickBottom);
-        const float khz = (float)p * kHzPerTone + (float)first * kHzPerTone + 0.5f;
+        const UINT number = first + p - shift;
+        const UINT tone = s.numbering == kToneFromZero ? number : first + p;
+        const float khz = (float)(tone - first) * kHzPerTone + (float)first * kHzPerTone + 0.5f;
         label(0, k, x, B + s.khzDy, FormatInt(_T("%d/"), TruncCoord(khz)));
-        label(1, k, x, B + s.toneDy, FormatInt(_T("%d"), first + p - shift));
+        label(1, k, x, B + s.toneDy, FormatInt(_T("%d"), number));
     }
     if (s.labels) s.labels->DrawAxis();
     dc->SetTextAlign(align);

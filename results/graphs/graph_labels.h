@@ -4,6 +4,8 @@
 // tenth... when neighbours would overlap.
 #pragma once
 
+#include "graph_types.h"
+
 #include <afxwin.h>
 
 #include <vector>
@@ -48,19 +50,20 @@ private:
 };
 
 // The tone x axis of the points [first, last]: position p (the x of
-// left + trunc(p x step)) is where point first + p - 1 stands, tone
-// first + p at p x kHz per tone; position 0 is the axis origin. The origin
-// and up to 16 ticks a sixteenth of the range (at least one position)
-// apart carry the kHz of their position over its tone number, each centred
-// on its position, all through `labels`. With `indexes` the numbers are
-// the points' indexes, from the first point's position on. Text rows are
-// given for screen or print.
+// left + trunc(p x step)) is where point first + p - 1 stands; position 0
+// is the axis origin. The ticks, a sixteenth of the range (at least one
+// position) apart, carry the kHz of their point's tone over its number,
+// each centred on its position, all through `labels`. Point index i is
+// numbered as `numbering` says: tone i + 1 (the origin then carries the
+// range's first number), tone i, or the index i itself; the numbers of the
+// last two start under the first point. Text rows are given for screen or
+// print.
 struct ToneAxisStyle {
     int left = 0, y = 0; // plot left (position 0), x axis
     float step = 0.0f;   // pixels (units) per tone
     int tickTop = 0, tickBottom = 0;
     int khzDy = 0, toneDy = 0; // tops of the two label rows below the axis
     ScreenLabels* labels = nullptr;
-    bool indexes = false;
+    GraphToneNumbering numbering = kToneFromOne;
 };
 void DrawToneAxis(CDC* dc, UINT first, UINT last, float kHzPerTone, const ToneAxisStyle& s);

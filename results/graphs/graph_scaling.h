@@ -43,6 +43,19 @@ inline int SeriesPenWidth(double step, bool bars, double scale) {
     return std::min(StepPenWidth(step), std::max(1, PrintLen(scale, bars ? 8 : 2)));
 }
 
+// The printed column of a graph whose points are narrower than a screen
+// pixel at the scale: the points of one such column are drawn as one bar a
+// pixel wide, as on screen, so that a column reads on paper; 1 (every point
+// at its own x) when the points are wider.
+inline int PrintColumnWidth(double step, double scale) {
+    const int pixel = std::max(1, PrintLen(scale, 1));
+    return step < pixel ? pixel : 1;
+}
+// x snapped to the start of its printed column.
+inline int SnapToColumn(int x, int left, int column) {
+    return column > 1 ? left + (x - left) / column * column : x;
+}
+
 // The pen of a printed legend sample: as wide as a curve's (2 screen
 // pixels), whatever the step of the series.
 inline int LegendPenWidth(double scale) {
@@ -53,6 +66,17 @@ inline int LegendPenWidth(double scale) {
 // wide as a point's step (at most 8 pixels), never below 2.
 inline int ScreenLinePenWidth(double step, bool bars) {
     return bars ? std::max(2, SeriesPenWidth(step, true, 1.0)) : 2;
+}
+
+// The right end (exclusive) of the clip of a plot whose last point stands at
+// lastX: the widest series pen (w) drawn whole there, and `margin` beyond.
+inline int PlotClipRight(int lastX, int w, int margin) {
+    return lastX + (w + 1) / 2 + margin;
+}
+
+// The left end of that clip: the first point, at firstX, drawn whole.
+inline int PlotClipLeft(int firstX, int w) {
+    return firstX - w / 2 - 1;
 }
 
 // The tone axes' labels: `count` tones labelled at 16 multiples of a step
@@ -87,4 +111,32 @@ inline ValuePlotLayout MakeValuePlotLayout(int areaLeft, int areaTop, int areaRi
     p.yScale = SafeRatio(p.height > 0 ? (double)p.height : 0.0, span);
     p.top = p.height - TruncCoord(span * p.yScale);
     return p;
+}
+
+// The x of point k (counted from the range's first) of a per-tone, line or
+// zoom graph: left + trunc((k + 1) x step).
+inline int PointX(int left, float step, long long k) {
+    return left + TruncCoord((double)((float)(k + 1) * step));
+}
+
+// The point of a per-tone, line or zoom graph under x, both in the widget's
+// client coordinates: point k of `count` (counted from the range's first)
+// stands at left + trunc((k + 1) x step). The point whose x is nearest, the
+// first of those that share x's pixel column; -1 when x lies more than half
+// a step (at least a pixel) before the first point or after the last.
+inline long long PointAtX(int x, int left, float step, unsigned count) {
+    if (!(step > 0.0f) || count == 0) return -1;
+    const double place = std::ceil((double)(x - left) / step) - 1.0;
+    if (place < -2.0 || place > (double)count + 2.0) return -1;
+    long long best = -1;
+    double bestDistance = 0.0;
+    for (long long k = std::max(0LL, (long long)place - 2); k < (long long)count && k <= (long long)place + 2;
+         ++k) {
+        const double distance = std::fabs((double)(PointX(left, step, k) - x));
+        if (best < 0 || distance < bestDistance) {
+            best = k;
+            bestDistance = distance;
+        }
+    }
+    return best >= 0 && bestDistance <= std::max(0.5 * step, 1.0) ? best : -1;
 }

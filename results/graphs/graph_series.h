@@ -26,21 +26,91 @@ inline bool NamesPoint(const GraphSeries& series, UINT n) {
     return n != 0 && n <= (UINT)series.GetSize();
 }
 
-// The value a group of points that share a pixel column is drawn with: the
-// highest value present, so that the column reaches every point's value;
-// "no value" only when no point of the group has one.
-class GroupPeak {
+// The points that share a pixel column, drawn as one point: the column
+// reaches the highest value present among them, in the pen of the point
+// that holds it; a column that holds the cursor or a handshake tone takes
+// that attribute, so that its marker is seen. "No value" only when no
+// point of the column has one.
+class ColumnPeak {
 public:
-    void Add(DWORD v) {
-        if (v != kGraphNoValue && (peak_ == kGraphNoValue || v > peak_)) peak_ = v;
+    bool Empty() const { return count_ == 0; }
+    // Starts a column at x, or adds to the column at x; false when the
+    // column held is at another x (Take it first).
+    bool Add(int x, const tagGraphPoint& p) {
+        if (count_ != 0 && x != x_) return false;
+        if (count_++ == 0) {
+            x_ = x;
+            first_ = p.nAttribute;
+        }
+        if (p.nAttribute == kGraphAttrCursor) cursor_ = true;
+        if (p.nAttribute == kGraphAttrHandshake) handshake_ = true;
+        if (p.nValue != kGraphNoValue && (peak_.nValue == kGraphNoValue || p.nValue > peak_.nValue))
+            peak_ = p;
+        return true;
     }
-    // The group's value; the next group starts empty.
-    DWORD Take() {
-        const DWORD v = peak_;
-        peak_ = kGraphNoValue;
-        return v;
+    int X() const { return x_; }
+    // The column's point; the next column starts empty.
+    tagGraphPoint Take() {
+        tagGraphPoint p = peak_;
+        if (cursor_)
+            p.nAttribute = kGraphAttrCursor;
+        else if (handshake_)
+            p.nAttribute = kGraphAttrHandshake;
+        else if (p.nValue == kGraphNoValue)
+            p.nAttribute = first_;
+        *this = ColumnPeak();
+        return p;
     }
 
 private:
-    DWORD peak_ = kGraphNoValue;
+    int count_ = 0, x_ = 0;
+    DWORD first_ = 0;
+    bool cursor_ = false, handshake_ = false;
+    tagGraphPoint peak_{kGraphNoValue, 0};
 };
+
+// The point that gives the pixel column of point k its height: the one
+// with the highest value among the points drawn at k's x (xOf), the first
+// of equals; k itself when none of them has a value or k is past the series.
+template <class XOf> long long ColumnPeakPoint(const GraphSeries& series, long long k, XOf xOf) {
+    const long long n = series.GetSize();
+    if (k < 0 || k >= n) return k;
+    const int x = xOf(k);
+    long long first = k, last = k;
+    while (first > 0 && xOf(first - 1) == x)
+        --first;
+    while (last + 1 < n && xOf(last + 1) == x)
+        ++last;
+    long long best = k;
+    DWORD peak = kGraphNoValue;
+    for (long long j = first; j <= last; ++j) {
+        const DWORD v = series[(INT_PTR)j].nValue;
+        if (v != kGraphNoValue && (peak == kGraphNoValue || v > peak)) {
+            peak = v;
+            best = j;
+        }
+    }
+    return best;
+}
+
+// Walks points [0, count) of a series column by column: the points whose x
+// (xOf(k)) is the same make one column, which draw(x, point) gets as
+// ColumnPeak makes it. Every column is drawn, the last one too.
+template <class XOf, class Draw>
+void DrawColumns(const GraphSeries& series, INT_PTR count, XOf xOf, Draw draw) {
+    ColumnPeak column;
+    for (INT_PTR k = 0; k < count && k < series.GetSize(); ++k) {
+        const int x = xOf(k);
+        if (column.Add(x, series[k])) continue;
+        const int at = column.X();
+        draw(at, column.Take());
+        column.Add(x, series[k]);
+    }
+    if (!column.Empty()) {
+        const int at = column.X();
+        draw(at, column.Take());
+    }
+}
+template <class XOf, class Draw> void DrawColumns(const GraphSeries& series, XOf xOf, Draw draw) {
+    DrawColumns(series, series.GetSize(), xOf, draw);
+}

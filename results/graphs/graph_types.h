@@ -27,6 +27,13 @@ enum : DWORD {
     kGraphAttrMagenta = 11,
 };
 
+// How a per-tone axis numbers the point of value index i (counted from 0).
+enum GraphToneNumbering : int {
+    kToneFromOne = 0,  // tone i + 1 at (i + 1) x kHz per tone; "0" at the origin
+    kToneFromZero = 1, // tone i at i x kHz per tone
+    kPointIndex = 2,   // the index i at (i + 1) x kHz per tone
+};
+
 // Axis description as the scope records carry it (13 bytes, packed).
 #pragma pack(push, 1)
 struct tagScopeAxis {

@@ -15,7 +15,7 @@ CGraphicLine::CGraphicLine()
     : m_bShowLine{TRUE, TRUE, TRUE, TRUE}, m_nLineCount(1), m_nGraphKind(0), m_bLineBars{},
       m_axisX(kGraphEmptyAxis), m_axisY(kGraphEmptyAxis), m_bClip(FALSE), m_nProbe(0),
       m_bValuesInUnits(FALSE), m_bScopeYLabels(TRUE), m_bZeroAtBottom(FALSE), m_bGapLines(FALSE),
-      m_bRi(FALSE), m_nYLabelStep(0), m_bRangeLabels(FALSE), m_bIndexAxis(FALSE), m_bScreenPenDown(TRUE), m_bPrintPenDown(TRUE) {
+      m_bRi(FALSE), m_nYLabelStep(0), m_bRangeLabels(FALSE), m_bScreenPenDown(TRUE), m_bPrintPenDown(TRUE) {
     m_strCaption.Empty();
     m_nYMin = 0;
     m_nYMax = 150;

@@ -42,9 +42,6 @@ public:
     BOOL m_bRi;
     UINT m_nYLabelStep;
     BOOL m_bRangeLabels;
-    // The tone axis numbers the points by their index (from 0, under each
-    // point) in place of their tone (index + 1).
-    BOOL m_bIndexAxis;
     CArray<tagRangeLabel, const tagRangeLabel&> m_aRangeLabels;
 
     // Whether the next point of a line continues the curve (screen and

@@ -69,7 +69,7 @@ GraphPenTable PrintLinePens(int w) {
 
 struct SeriesStyle {
     bool print = false;
-    int tonesPerPixel = 1;
+    int column = 1; // printed column width (PrintColumnWidth)
     float valueFactor = 1.0f;
     CPen* gapPen = nullptr;
     CPen* cursorPen = nullptr; // screen: the cursor line
@@ -91,22 +91,9 @@ void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable 
         kind = bars;
         GraphPenTable& pens = kinds[bars];
         dc->MoveTo(f.L, Y(line[0].nValue));
-        UINT c = 1;
-        GroupPeak peak;
-        for (INT_PTR j = 1; j <= line.GetSize(); ++j) {
-            DWORD v = line[j - 1].nValue;
-            const DWORD a = line[j - 1].nAttribute;
-            const int x = f.Xp((double)j);
-            if (st.tonesPerPixel > 1) {
-                // The group's column reaches its highest value.
-                peak.Add(v);
-                if (c < (UINT)st.tonesPerPixel) {
-                    ++c;
-                    continue;
-                }
-                v = peak.Take();
-                c = 1;
-            }
+        // One point, or the column of the points that share its pixel column.
+        auto draw = [&](int x, const tagGraphPoint& point) {
+            const DWORD v = point.nValue, a = point.nAttribute;
             if (a != last) {
                 last = a;
                 if (CPen* pen = pens.For(a)) dc->SelectObject(pen);
@@ -123,7 +110,7 @@ void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable 
                     DrawLineKeepPosition(dc, x, f.B, f.T);
                     dc->SelectObject(previous);
                 }
-                continue;
+                return;
             }
             const int y = Y(v);
             if (bars) {
@@ -134,7 +121,9 @@ void DrawLineSeries(CDC* dc, CGraphicLine& g, const LineFrame& f, GraphPenTable 
             } else {
                 dc->LineTo(x, y);
             }
-        }
+        };
+        DrawColumns(
+            line, [&](INT_PTR k) { return SnapToColumn(f.Xp((double)(k + 1)), f.L, st.column); }, draw);
     }
 }
 
@@ -296,7 +285,8 @@ void CGraphicLine::OnPaint() {
 
     const int xe = L + 5 + TruncCoord((double)((float)n * f.sx));
     if (f.kind < 5) {
-        DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone, ToneAxisStyle{L, B, f.sx, 1, 4, 5, 15, &labels, m_bIndexAxis != FALSE});
+        DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
+                     ToneAxisStyle{L, B, f.sx, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
         dc->SetTextAlign(TA_LEFT);
         labels.At(xe, B - 19, _T("kHz/"));
         labels.At(xe, B - 9, _T("Tone"));
@@ -328,9 +318,11 @@ void CGraphicLine::OnPaint() {
     }
 
     dc->SelectObject(pens[0].For(kGraphAttrUpstream));
-    SeriesStyle st{false, m_nTonesPerPixel, factor, &gap, &black};
+    SeriesStyle st{false, 1, factor, &gap, &black};
     {
-        PlotClip clip(dc, L, T - 1, xe - 3, B + 2);
+        const int widest = std::max(ScreenLinePenWidth(f.sx, true), ScreenLinePenWidth(f.sx, false));
+        PlotClip clip(dc, std::min(L, PlotClipLeft(f.Xp(1.0), widest)), T - 1,
+                      PlotClipRight(f.Xp((double)n), widest, 1), B + 2);
         DrawLineSeries(dc, *this, f, pens, st, m_bScreenPenDown);
     }
     // The clip marker over the curves and grid lines, its text on its own
@@ -373,10 +365,15 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
 
     CFont font7;
     MakeGraphFont(font7, 70, dc);
-    GraphPenTable pens[2] = {PrintLinePens(SeriesPenWidth(f.sx, false, S)),
-                             PrintLinePens(SeriesPenWidth(f.sx, true, S))};
+    const int column = PrintColumnWidth(f.sx, S);
+    GraphPenTable pens[2] = {PrintLinePens(std::max(column, SeriesPenWidth(f.sx, false, S))),
+                             PrintLinePens(std::max(column, SeriesPenWidth(f.sx, true, S)))};
     // The legend's samples keep their size whatever the series' widths.
     GraphPenTable legendPens = PrintLinePens(LegendPenWidth(S));
+    // The plot reaches past its right end where the last bar, centred
+    // there, needs it to stand whole.
+    const int widest = std::max({column, SeriesPenWidth(f.sx, true, S), SeriesPenWidth(f.sx, false, S)});
+    const int plotR = std::max(R, PlotClipRight(f.Xp((double)n), widest, 0));
     CPen black2, black1, white10, black10;
     MakeSolidPen(black2, gp::kBlack, 2);
     MakeSolidPen(black1, gp::kBlack, 1);
@@ -410,7 +407,7 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         for (int i = 0; i <= 5; ++i) {
             const UINT v = i * step;
             const int y = B - TruncCoord(v * f.sy);
-            DrawLine(dc, L - 25, y, R, y);
+            DrawLine(dc, L - 25, y, plotR, y);
             labels.In(L - t(20), y - t(4), L - t(4), y + t(4),
                        FormatInt(_T("%d"), (long long)m_nLabelMin + v));
         }
@@ -431,11 +428,12 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
     dc->SelectObject(&black2);
     dc->SetTextAlign(TA_CENTER);
     if (f.kind < 5) {
-        DrawToneAxis(dc, 0, n - 1, m_fKHzPerTone,
-                     ToneAxisStyle{L, B, f.sx, 5, 25, t(4), t(12), &labels, m_bIndexAxis != FALSE});
+        DrawToneAxis(
+            dc, 0, n - 1, m_fKHzPerTone,
+            ToneAxisStyle{L, B, f.sx, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
         dc->SetTextAlign(TA_LEFT);
-        DrawTextAt(dc, R + t(3), B - t(18), _T("kHz/"));
-        DrawTextAt(dc, R + t(3), B - t(9), _T("Ton"));
+        DrawTextAt(dc, plotR + t(3), B - t(18), _T("kHz/"));
+        DrawTextAt(dc, plotR + t(3), B - t(9), _T("Ton"));
     } else {
         DrawTextAt(dc, L + t(3), y0 + t(5),
                    f.kind == 9 ? CString(_T("0:00:00")) : FormatInt(_T("%d"), m_axisX.nMin));
@@ -467,9 +465,9 @@ int CGraphicLine::Print(CDC* pDC, const RECT* rect, double scale, int measureOnl
         dc->SetBkColor(gp::kWhite);
     }
 
-    SeriesStyle st{true, 1, ValueFactor(*this, f.kind), pens[0].For(kGraphAttrNoData), nullptr};
+    SeriesStyle st{true, column, ValueFactor(*this, f.kind), pens[0].For(kGraphAttrNoData), nullptr};
     {
-        PlotClip clip(dc, L, T - t(1), f.Xp((double)n) + t(1), B + t(1));
+        PlotClip clip(dc, std::min(L, PlotClipLeft(f.Xp(1.0), widest)), T - t(1), plotR + t(1), B + t(1));
         DrawLineSeries(dc, *this, f, pens, st, m_bPrintPenDown);
     }
     // The clip marker over the curves and grid lines, its text on the

@@ -11,6 +11,12 @@ struct ZoomPrintFrame {
     int X0 = 0, XR = 0, YB = 0, YT = 0, H = 0;
     float step = 0.0f; // printed step s'
     float xs = 0.0f;   // step used for positions: s' up to 1, else its integer part
+    // Where the plot ends: XR, or further where the window's last bar,
+    // centred at its position, needs it to stand whole.
+    int plotR = 0;
+    // Where the series' clip starts: X0, or left of it where the first bar
+    // needs it.
+    int plotL = 0;
 };
 ZoomPrintFrame MakeZoomPrintFrame(CDC* dc, const RECT& rect, UINT windowWidth, double scale);
 

@@ -15,7 +15,7 @@ CZoomGraph::CZoomGraph()
       m_nWindowWidth(256), m_strUnit(_T("Bit")), m_fXStep(0.0f), m_nPlotLeft(0), m_nRight(0), m_dYScale(0.0),
       m_nPlotBottom(0), m_nPlotTop(0), m_nCursor(0xFFFFFFFF), m_nSavedAttr(0), m_nCursorSeries(0),
       m_fKHzPerTone(0.0f), m_nZoomFirst(0), m_nZoomLast(255),
-      m_nSeriesCount(1), m_bShow{1, 1, 1, 1}, m_bBars{1, 1, 1, 1} {}
+      m_nSeriesCount(1), m_bShow{1, 1, 1, 1}, m_bBars{1, 1, 1, 1}, m_nToneNumbering(kToneFromOne) {}
 
 CZoomGraph::~CZoomGraph() = default;
 

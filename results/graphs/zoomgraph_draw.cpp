@@ -184,13 +184,16 @@ void CZoomGraph::OnPaint() {
     labels.At(P - 33, Bo - TruncCoord(m_nYMax * 0.96 * m_dYScale), m_strUnit);
     dc->SelectObject(&font7);
 
-    DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone, ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels});
+    DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
+                 ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
     const int xe = P + 5 + TruncCoord((double)((float)m_nWindowWidth * X));
     labels.At(xe, Bo - 19, _T("kHz/"));
     labels.At(xe, Bo - 9, _T("Tone"));
 
     ZoomSeriesFrame f{false, Bo, To, m_dYScale, m_nZoomFirst, m_nZoomLast, P, X, m_nYMax};
-    PlotClip clip(dc, P - 1, To - 1, xe - 3, Bo + 2);
+    const int widest = std::max(SeriesPenWidth(m_fXStep, true, 1.0), SeriesPenWidth(m_fXStep, false, 1.0));
+    PlotClip clip(dc, std::min(P - 1, PlotClipLeft(P + TruncCoord((double)X), widest)), To - 1,
+                  PlotClipRight(xe - 5, widest, 1), Bo + 2);
     DrawZoomSeries(dc, *this, pens, f);
 }
 
@@ -223,19 +226,20 @@ int CZoomGraph::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, double 
     for (UINT i = 0; i <= 5; ++i) {
         const UINT v = (m_nYMax / 5) * i;
         const int y = f.YB - TruncCoord(v * ys);
-        DrawLine(dc, f.X0 - 25, y, f.XR, y);
+        DrawLine(dc, f.X0 - 25, y, f.plotR, y);
         labels.In(f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4), FormatInt(_T("%d"), v));
     }
     labels.At(f.X0 - t(30), TruncCoord(f.YB - 0.94 * f.H), m_strUnit);
 
     dc->SelectObject(&black2);
-    DrawToneAxis(dc, first, last, m_fKHzPerTone,
-                 ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels});
-    DrawTextAt(dc, f.XR + t(3), f.YB - t(18), _T("kHz/"));
-    DrawTextAt(dc, f.XR + t(3), f.YB - t(9), _T("Ton"));
+    DrawToneAxis(
+        dc, first, last, m_fKHzPerTone,
+        ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels, (GraphToneNumbering)m_nToneNumbering});
+    DrawTextAt(dc, f.plotR + t(3), f.YB - t(18), _T("kHz/"));
+    DrawTextAt(dc, f.plotR + t(3), f.YB - t(9), _T("Ton"));
 
     ZoomSeriesFrame sf{true, f.YB, f.YT, ys, first, last, f.X0, f.xs, m_nYMax};
-    PlotClip clip(dc, f.X0, f.YT - t(1), f.XR + t(1), f.YB + t(1));
+    PlotClip clip(dc, f.plotL, f.YT - t(1), f.plotR + t(1), f.YB + t(1));
     DrawZoomSeries(dc, *this, pens, sf);
     return rect->bottom;
 }

@@ -13,7 +13,7 @@ END_MESSAGE_MAP()
 CZoomGraphLine::CZoomGraphLine()
     : m_bShowLine{1, 1, 1, 1}, m_nLineCount(1), m_nGraphKind(0), m_bLineBars{}, m_axisX(kGraphEmptyAxis),
       m_axisY(kGraphEmptyAxis), m_bLegend(0), m_bValuesInUnits(0), m_bScopeYLabels(1), m_bZeroAtBottom(0),
-      m_bGapLines(0), m_bIndexAxis(0) {
+      m_bGapLines(0) {
     m_nYMin = 0;
     m_nYMax = 150;
     m_nPoints = 4096;

@@ -33,9 +33,6 @@ public:
     BOOL m_bScopeYLabels;
     BOOL m_bZeroAtBottom;
     BOOL m_bGapLines;
-    // The tone axis numbers the points by their index (from 0, under each
-    // point) in place of their tone (index + 1).
-    BOOL m_bIndexAxis;
 
 protected:
     afx_msg void OnPaint();

@@ -211,7 +211,7 @@ void CZoomGraphLine::OnPaint() {
     const int xe = P + 5 + TruncCoord((double)((float)W * X));
     if (kind <= 2) {
         DrawToneAxis(dc, m_nZoomFirst, m_nZoomLast, m_fKHzPerTone,
-                     ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, m_bIndexAxis != FALSE});
+                     ToneAxisStyle{P, Bo, X, 1, 4, 5, 15, &labels, (GraphToneNumbering)m_nToneNumbering});
         dc->SetTextAlign(TA_LEFT);
         labels.At(xe, Bo - 19, _T("kHz/"));
         labels.At(xe, Bo - 9, _T("Tone"));
@@ -224,7 +224,9 @@ void CZoomGraphLine::OnPaint() {
     }
 
     LineSeriesFrame f{false, Bo, To, P, X, m_dYScale, ValueFactor(*this), m_nZoomFirst, m_nZoomLast, 4};
-    PlotClip clip(dc, P - 1, To - 1, xe - 3, Bo + 2);
+    const int widest = std::max(ScreenLinePenWidth(m_fXStep, true), ScreenLinePenWidth(m_fXStep, false));
+    PlotClip clip(dc, std::min(P - 1, PlotClipLeft(P + TruncCoord((double)X), widest)), To - 1,
+                  PlotClipRight(xe - 5, widest, 1), Bo + 2);
     DrawZoomLines(dc, *this, pens, f);
 }
 
@@ -278,7 +280,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     if (kind <= 2) {
         for (UINT i = 0; i <= 5; ++i) {
             const int y = f.YB - TruncCoord(((span / 5) * i) * ys);
-            DrawLine(dc, f.X0 - 25, y, f.XR, y);
+            DrawLine(dc, f.X0 - 25, y, f.plotR, y);
             labels.In(f.X0 - t(20), y - t(4), f.X0 - t(4), y + t(4),
                        FormatInt(_T("%d"), (long long)m_nLabelMin + (long long)i * ((span - origin) / 5)));
         }
@@ -300,10 +302,11 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
     dc->SetTextAlign(TA_CENTER);
     if (kind <= 2) {
         DrawToneAxis(dc, first, last, m_fKHzPerTone,
-                     ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels, m_bIndexAxis != FALSE});
+                     ToneAxisStyle{f.X0, f.YB, f.xs, 5, 25, t(4), t(12), &labels,
+                                   (GraphToneNumbering)m_nToneNumbering});
         dc->SetTextAlign(TA_LEFT);
-        DrawTextAt(dc, f.XR + t(3), f.YB - t(18), _T("kHz/"));
-        DrawTextAt(dc, f.XR + t(3), f.YB - t(9), _T("Ton"));
+        DrawTextAt(dc, f.plotR + t(3), f.YB - t(18), _T("kHz/"));
+        DrawTextAt(dc, f.plotR + t(3), f.YB - t(9), _T("Ton"));
     } else {
         // The printed range is labelled, with the screen's units per point.
         const float pxPt = SafeRatioF((float)(f.XR - f.X0), (float)m_nWindowWidth);
@@ -316,7 +319,7 @@ int CZoomGraphLine::Print(CDC* pDC, const RECT* rect, UINT first, UINT last, dou
 
     LineSeriesFrame lf{
         true, f.YB, f.YT, f.X0, f.xs, ys, ValueFactor(*this), first, last, std::min<UINT>(m_nLineCount, 4)};
-    PlotClip clip(dc, f.X0, f.YT - t(1), f.XR + t(1), f.YB + t(1));
+    PlotClip clip(dc, f.plotL, f.YT - t(1), f.plotR + t(1), f.YB + t(1));
     DrawZoomLines(dc, *this, pens, lf);
     return rect->bottom;
 }

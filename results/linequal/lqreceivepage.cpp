@@ -7,10 +7,10 @@
 
 namespace {
 
-// template, overview, zoom, (no single value readout), click offsets, no
+// template, overview, zoom, (no single value readout), no
 // x unit label, the page's own decoder, no legend labels.
-const ToneGraphFrame kReceive{
-    IDD_LQ_RECEIVE, IDC_LQ_RECEIVE_OVERVIEW, IDC_LQ_RECEIVE_ZOOM, 0, 11, 12, false, nullptr, false};
+const ToneGraphFrame kReceive{IDD_LQ_RECEIVE, IDC_LQ_RECEIVE_OVERVIEW, IDC_LQ_RECEIVE_ZOOM, 0, false, nullptr,
+                              false};
 
 } // namespace
 

@@ -10,10 +10,10 @@
 
 namespace {
 
-// template, overview, zoom, (no single value readout), click offsets, no
+// template, overview, zoom, (no single value readout), no
 // x unit label, the page's own decoder, no legend samples in the zoom graph.
-const ToneGraphFrame kScope{
-    IDD_LINE_SCOPE, IDC_LQ_RECEIVE_OVERVIEW, IDC_LQ_RECEIVE_ZOOM, 0, 11, 12, false, nullptr, false};
+const ToneGraphFrame kScope{IDD_LINE_SCOPE, IDC_LQ_RECEIVE_OVERVIEW, IDC_LQ_RECEIVE_ZOOM, 0, false, nullptr,
+                            false};
 
 // Line series and point attribute of Cur, Max, Min, Ref.
 constexpr BYTE kSeries[] = {1, 0, 2, 3};

@@ -9,10 +9,9 @@
 
 namespace {
 
-// template, overview, zoom, (no single value readout), click offsets, no
+// template, overview, zoom, (no single value readout), no
 // x unit label, the page's own decoder, no legend samples in the zoom graph.
-const ToneGraphFrame kTdr{IDD_TDR, IDC_LQ_RECEIVE_OVERVIEW, IDC_LQ_RECEIVE_ZOOM, 0, 11, 12, false, nullptr,
-                          false};
+const ToneGraphFrame kTdr{IDD_TDR, IDC_LQ_RECEIVE_OVERVIEW, IDC_LQ_RECEIVE_ZOOM, 0, false, nullptr, false};
 
 constexpr BYTE kCurSeries = 0, kRefSeries = 1;
 

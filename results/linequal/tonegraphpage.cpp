@@ -22,13 +22,10 @@ RECT WindowRectIn(CWnd& control, CWnd& in) {
     return rect;
 }
 
-// The tone a click offset (pixels, taken unsigned so that a point left of the
-// origin lies far beyond every tone) falls on, or -1 when it is past limit.
-LONGLONG ToneAtOffset(int x, int origin, int clickOffset, float pixelsPerTone, LONGLONG limit) {
-    const DWORD offset = DWORD(LONGLONG(x) - origin - clickOffset);
-    if (!(pixelsPerTone > 0.0f)) return -1;
-    const double tone = std::trunc(double(offset) / double(pixelsPerTone));
-    return tone < double(limit) ? LONGLONG(tone) : -1;
+// The point of a graph under a click at page x: the graph draws in its own
+// client area, which starts at the left of its rectangle on the page.
+LONGLONG PointUnder(int x, const RECT& graphOnPage, int plotLeft, float step, UINT count) {
+    return PointAtX(x - graphOnPage.left, plotLeft, step, count);
 }
 
 } // namespace
@@ -134,9 +131,13 @@ void CToneGraphPage::ClipWindows() {
 
 bool CToneGraphPage::ClickOverview(CPoint point) {
     CADSLGraphic& overview = Overview();
-    const LONGLONG t = ToneAtOffset(point.x, overview.m_nPlotLeft, m_frame.overviewClickOffset,
-                                    overview.m_fXStep, m_data.tones);
+    LONGLONG t = PointUnder(point.x, m_rcOverview, overview.m_nPlotLeft, overview.m_fXStep, m_data.tones);
     if (t < 0) return false;
+    // Where a pixel column holds several tones, the one whose value the
+    // column shows.
+    if (const GraphSeries* series = ClickSeries())
+        t = ColumnPeakPoint(*series, t,
+                            [&](long long k) { return PointX(overview.m_nPlotLeft, overview.m_fXStep, k); });
     SelectTone(UINT(t));
     CentreWindowOn(UINT(t));
     UpdateData(FALSE);
@@ -145,8 +146,9 @@ bool CToneGraphPage::ClickOverview(CPoint point) {
 
 bool CToneGraphPage::ClickZoom(CPoint point) {
     CZoomGraph& zoom = Zoom();
-    const LONGLONG within = ToneAtOffset(point.x, zoom.m_nPlotLeft, m_frame.zoomClickOffset, zoom.m_fXStep,
-                                         LONGLONG(zoom.m_nZoomLast) + 1);
+    if (zoom.m_nZoomLast < zoom.m_nZoomFirst) return false;
+    const LONGLONG within = PointUnder(point.x, m_rcZoom, zoom.m_nPlotLeft, zoom.m_fXStep,
+                                       zoom.m_nZoomLast - zoom.m_nZoomFirst + 1);
     if (within < 0) return false;
     const LONGLONG t = within + zoom.m_nZoomFirst;
     if (t > zoom.m_nZoomLast || t >= LONGLONG(m_data.tones)) return false;
@@ -218,6 +220,7 @@ void CToneBarPage::LayOut(const RECT& rect) {
     m_wndOverview.m_strCaption = d.caption ? MpLoadString(d.caption) : CString();
     m_wndOverview.m_bZoomMark = TRUE;
     m_wndZoom.SetScale(d.tones, width, d.yMin, d.yMax, &rect, d.seriesCount, d.kHzPerTone);
+    m_wndOverview.m_nToneNumbering = m_wndZoom.m_nToneNumbering = m_frame.numbering;
     if (!d.zoomUnit.IsEmpty()) m_wndZoom.SetLabels(CString(), d.zoomUnit, CString());
     if (d.series2Line) m_wndOverview.m_bBars[2] = m_wndZoom.m_bBars[2] = FALSE;
 }
@@ -229,6 +232,10 @@ void CToneBarPage::AddPoint(const tagGraphPoint& point, BYTE series) {
 
 void CToneBarPage::SetZoomCursor(UINT n) {
     m_wndZoom.SetCursorTone(n);
+}
+
+const GraphSeries* CToneBarPage::ClickSeries() {
+    return BarCursorSeries(m_wndOverview.m_aSeries);
 }
 
 void CToneLinePage::LayOut(const RECT& rect) {
@@ -244,6 +251,7 @@ void CToneLinePage::LayOut(const RECT& rect) {
     m_wndOverview.SetXAxis(d.tones, d.overviewKind, d.kHzPerTone);
     m_wndZoom.SetXAxis(d.tones, kToneWindow, UINT(d.zoomKind), d.kHzPerTone);
     m_wndZoom.m_bLegend = m_frame.legends ? TRUE : FALSE;
+    m_wndOverview.m_nToneNumbering = m_wndZoom.m_nToneNumbering = m_frame.numbering;
 }
 
 void CToneLinePage::AddPoint(const tagGraphPoint& point, BYTE series) {
@@ -253,6 +261,10 @@ void CToneLinePage::AddPoint(const tagGraphPoint& point, BYTE series) {
 
 void CToneLinePage::SetZoomCursor(UINT n) {
     m_wndZoom.SetCursorTone(n);
+}
+
+const GraphSeries* CToneLinePage::ClickSeries() {
+    return &m_wndOverview.m_aLines[0];
 }
 
 void StepToneGraphCursor(CMDlgView* page, int direction) {

@@ -40,12 +40,13 @@ struct ToneGraphFrame {
     UINT templateId;
     int overviewId; // placeholders
     int zoomId;
-    int valueId;             // value readout
-    int overviewClickOffset; // pixels right of the plot origin where tone 0 begins
-    int zoomClickOffset;
+    int valueId;         // value readout
     bool frequencyLabel; // label 7386 shows the record's x unit
     ToneDecodeFn decode; // null: the page overrides Decode
     bool legends = true; // the template has the "Upstream" / "Downstream" labels
+    // What the axes name point i: tone i, as the readouts do, or (pages that
+    // read out the index) the index at the frequency of tone i + 1.
+    GraphToneNumbering numbering = kToneFromZero;
 };
 
 // Tones of the zoomed window.
@@ -90,6 +91,9 @@ protected:
     virtual void AddPoint(const tagGraphPoint& point, BYTE series) = 0;
     // Puts the zoom graph's cursor on tone n - 1.
     virtual void SetZoomCursor(UINT n) = 0;
+    // The overview's series whose values a click on a pixel column of
+    // several tones chooses by.
+    virtual const GraphSeries* ClickSeries() = 0;
 
     CWnd& Graph() override { return Overview(); }
     void DoDataExchange(CDataExchange* pDX) override;
@@ -137,6 +141,7 @@ protected:
     void LayOut(const RECT& rect) override;
     void AddPoint(const tagGraphPoint& point, BYTE series) override;
     void SetZoomCursor(UINT n) override;
+    const GraphSeries* ClickSeries() override;
 };
 
 // The line form: QLN, HLOG, line symmetry (and scope-like curves).
@@ -155,6 +160,7 @@ protected:
     void LayOut(const RECT& rect) override;
     void AddPoint(const tagGraphPoint& point, BYTE series) override;
     void SetZoomCursor(UINT n) override;
+    const GraphSeries* ClickSeries() override;
 };
 
 // The cursor step the view and the line-pair container call.

@@ -5,27 +5,26 @@
 
 namespace {
 
-// template, overview, zoom, value readout, click offsets (overview, zoom),
+// template, overview, zoom, value readout,
 // x unit label, decoder.
-const ToneGraphFrame kLqBits{IDD_TONE_BITS, IDC_TONE_OVERVIEW,         IDC_TONE_ZOOM, IDC_TONE_BITS, 11, 13,
+const ToneGraphFrame kLqBits{IDD_TONE_BITS, IDC_TONE_OVERVIEW,         IDC_TONE_ZOOM, IDC_TONE_BITS,
                              false,         DecodeAs<TonePage::LqBits>};
-const ToneGraphFrame kLqSnr{IDD_TONE_SNR, IDC_TONE_OVERVIEW,        IDC_TONE_ZOOM, IDC_TONE_VALUE, 11, 13,
+const ToneGraphFrame kLqSnr{IDD_TONE_SNR, IDC_TONE_OVERVIEW,        IDC_TONE_ZOOM, IDC_TONE_VALUE,
                             false,        DecodeAs<TonePage::LqSnr>};
-const ToneGraphFrame kLqQln{IDD_TONE_QLN, IDC_TONE_OVERVIEW,        IDC_TONE_ZOOM, IDC_TONE_QLN, 11, 13,
+const ToneGraphFrame kLqQln{IDD_TONE_QLN, IDC_TONE_OVERVIEW,        IDC_TONE_ZOOM, IDC_TONE_QLN,
                             true,         DecodeAs<TonePage::LqQln>};
-const ToneGraphFrame kLqHlog{IDD_LQ_HLOG, IDC_LQ_HLOG_OVERVIEW,      IDC_LQ_HLOG_ZOOM, IDC_TONE_VALUE, 11, 13,
+const ToneGraphFrame kLqHlog{IDD_LQ_HLOG, IDC_LQ_HLOG_OVERVIEW,      IDC_LQ_HLOG_ZOOM, IDC_TONE_VALUE,
                              true,        DecodeAs<TonePage::LqHlog>};
-const ToneGraphFrame kLqLcl{IDD_LQ_LCL, IDC_LQ_LCL_OVERVIEW,      IDC_LQ_LCL_ZOOM, IDC_TONE_VALUE, 11, 13,
+const ToneGraphFrame kLqLcl{IDD_LQ_LCL, IDC_LQ_LCL_OVERVIEW,      IDC_LQ_LCL_ZOOM, IDC_TONE_VALUE,
                             false,      DecodeAs<TonePage::LqLcl>};
-const ToneGraphFrame kVdslBits{IDD_TONE_BITS, IDC_TONE_OVERVIEW,           IDC_TONE_ZOOM, IDC_TONE_BITS, 8, 8,
+const ToneGraphFrame kVdslBits{IDD_TONE_BITS, IDC_TONE_OVERVIEW,           IDC_TONE_ZOOM, IDC_TONE_BITS,
                                false,         DecodeAs<TonePage::VdslBits>};
-const ToneGraphFrame kVdslSnr{IDD_TONE_SNR, IDC_TONE_OVERVIEW,          IDC_TONE_ZOOM, IDC_TONE_VALUE, 8, 8,
+const ToneGraphFrame kVdslSnr{IDD_TONE_SNR, IDC_TONE_OVERVIEW,          IDC_TONE_ZOOM, IDC_TONE_VALUE,
                               false,        DecodeAs<TonePage::VdslSnr>};
-const ToneGraphFrame kVdslQln{IDD_TONE_QLN, IDC_TONE_OVERVIEW,          IDC_TONE_ZOOM, IDC_TONE_QLN, 11, 13,
+const ToneGraphFrame kVdslQln{IDD_TONE_QLN, IDC_TONE_OVERVIEW,          IDC_TONE_ZOOM, IDC_TONE_QLN,
                               false,        DecodeAs<TonePage::VdslQln>};
-const ToneGraphFrame kVdslHlog{
-    IDD_TONE_HLOG, IDC_TONE_OVERVIEW,           IDC_TONE_ZOOM, IDC_TONE_HLOG, 11, 13,
-    false,         DecodeAs<TonePage::VdslHlog>};
+const ToneGraphFrame kVdslHlog{IDD_TONE_HLOG, IDC_TONE_OVERVIEW,           IDC_TONE_ZOOM, IDC_TONE_HLOG,
+                               false,         DecodeAs<TonePage::VdslHlog>};
 
 } // namespace
 

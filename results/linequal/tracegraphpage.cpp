@@ -7,6 +7,7 @@ IMPLEMENT_DYNAMIC(CTraceGraphPage, CToneLinePage)
 BEGIN_MESSAGE_MAP(CTraceGraphPage, CToneLinePage)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_TRACE_SHOW_FIRST, IDC_TRACE_SHOW_LAST, OnCheckTrace)
 ON_WM_PAINT()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 void CTraceGraphPage::DoDataExchange(CDataExchange* pDX) {
@@ -28,20 +29,47 @@ void CTraceGraphPage::OnCheckTrace(UINT id) {
     }
 }
 
+bool CTraceGraphPage::LegendLine(const TraceLegend& legend, CPoint& from, CPoint& to) {
+    CWnd* label = GetDlgItem(legend.label);
+    if (!label) return false;
+    CRect rect;
+    label->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    from = CPoint(rect.left - legend.strokeFrom, rect.bottom - 8);
+    to = CPoint(rect.left - legend.strokeTo, rect.bottom - 8);
+    return true;
+}
+
 void CTraceGraphPage::OnPaint() {
     CPaintDC dc(this);
     if (m_wndOverview.GetSafeHwnd())
         m_wndOverview.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     for (const TraceLegend& legend : m_legends) {
-        CWnd* label = GetDlgItem(legend.label);
-        if (!label) continue;
-        CRect rect;
-        label->GetWindowRect(&rect);
-        ScreenToClient(&rect);
+        CPoint from, to;
+        if (!LegendLine(legend, from, to)) continue;
         CPen pen(PS_SOLID, 2, legend.colour);
         CPen* old = dc.SelectObject(&pen);
-        dc.MoveTo(rect.left - legend.strokeFrom, rect.bottom - 8);
-        dc.LineTo(rect.left - legend.strokeTo, rect.bottom - 8);
+        dc.MoveTo(from);
+        dc.LineTo(to);
         dc.SelectObject(old);
     }
+}
+
+HBRUSH CTraceGraphPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    const HBRUSH brush = CToneLinePage::OnCtlColor(pDC, pWnd, nCtlColor);
+    if (nCtlColor != CTLCOLOR_STATIC || !pDC || !qx::SafeHwnd(pWnd)) return brush;
+    // A label or check box that stands over a legend line leaves the page's
+    // background, and so the whole line, in place.
+    CRect control;
+    pWnd->GetWindowRect(&control);
+    ScreenToClient(&control);
+    for (const TraceLegend& legend : m_legends) {
+        CPoint from, to;
+        if (!LegendLine(legend, from, to)) continue;
+        CRect line(from.x, from.y - 1, to.x, to.y + 1), both;
+        if (!both.IntersectRect(&control, &line)) continue;
+        pDC->SetBkMode(TRANSPARENT);
+        return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+    }
+    return brush;
 }

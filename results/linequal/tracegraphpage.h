@@ -35,7 +35,11 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnCheckTrace(UINT id);
     afx_msg void OnPaint();
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
+
+    // The page-client ends of a legend's line; false when its label is missing.
+    bool LegendLine(const TraceLegend& legend, CPoint& from, CPoint& to);
 
     std::vector<TraceLegend> m_legends;
     CButton m_boxes[4];

@@ -10,10 +10,11 @@
 
 namespace {
 
-// template, overview, zoom, (no single value readout), click offsets, no
-// x unit label, the page's own decoder, no legend squares in the zoom graph.
+// template, overview, zoom, (no single value readout), no x unit label, the
+// page's own decoder, no legend squares in the zoom graph; the readouts name
+// the point index at the frequency of tone index + 1.
 const ToneGraphFrame kEchoFrame{
-    IDD_XDSL_ECHO_TEST, IDC_ECHO_OVERVIEW, IDC_ECHO_ZOOM, 0, 11, 13, false, nullptr, false};
+    IDD_XDSL_ECHO_TEST, IDC_ECHO_OVERVIEW, IDC_ECHO_ZOOM, 0, false, nullptr, false, kPointIndex};
 
 const int kValueIds[kEchoCurves] = {IDC_ECHO_REVERB, IDC_ECHO_MIDDLE, IDC_ECHO_QUIET};
 const int kStatusIds[kEchoCurves] = {IDC_ECHO_STATUS_REVERB, IDC_ECHO_STATUS_MIDDLE, IDC_ECHO_STATUS_QUIET};

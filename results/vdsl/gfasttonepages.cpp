@@ -5,36 +5,17 @@
 
 namespace {
 
-// template, overview, zoom, value readout, click offsets (overview, zoom),
-// x unit label, decoder.
-const ToneGraphFrame kGfastBits{IDD_TONE_BITS,
-                                IDC_TONE_OVERVIEW,
-                                IDC_TONE_ZOOM,
-                                IDC_TONE_BITS,
-                                8,
-                                8,
-                                false,
-                                DecodeAs<TonePage::GfastBits>};
-const ToneGraphFrame kGfastSnr{IDD_TONE_SNR, IDC_TONE_OVERVIEW,           IDC_TONE_ZOOM, IDC_TONE_VALUE, 8, 8,
+// template, overview, zoom, value readout, x unit label, decoder.
+const ToneGraphFrame kGfastBits{
+    IDD_TONE_BITS, IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, IDC_TONE_BITS, false, DecodeAs<TonePage::GfastBits>};
+const ToneGraphFrame kGfastSnr{IDD_TONE_SNR, IDC_TONE_OVERVIEW,           IDC_TONE_ZOOM, IDC_TONE_VALUE,
                                false,        DecodeAs<TonePage::GfastSnr>};
-const ToneGraphFrame kGfastQln{IDD_TONE_QLN, IDC_TONE_OVERVIEW,           IDC_TONE_ZOOM, IDC_TONE_QLN, 11, 13,
+const ToneGraphFrame kGfastQln{IDD_TONE_QLN, IDC_TONE_OVERVIEW,           IDC_TONE_ZOOM, IDC_TONE_QLN,
                                false,        DecodeAs<TonePage::GfastQln>};
-const ToneGraphFrame kGfastHlog{IDD_TONE_HLOG,
-                                IDC_TONE_OVERVIEW,
-                                IDC_TONE_ZOOM,
-                                IDC_TONE_HLOG,
-                                11,
-                                13,
-                                false,
-                                DecodeAs<TonePage::GfastHlog>};
-const ToneGraphFrame kVdslNoise{IDD_TONE_NOISE,
-                                IDC_TONE_OVERVIEW,
-                                IDC_TONE_ZOOM,
-                                IDC_TONE_VALUE,
-                                8,
-                                8,
-                                false,
-                                DecodeAs<TonePage::VdslNoise>};
+const ToneGraphFrame kGfastHlog{
+    IDD_TONE_HLOG, IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, IDC_TONE_HLOG, false, DecodeAs<TonePage::GfastHlog>};
+const ToneGraphFrame kVdslNoise{
+    IDD_TONE_NOISE, IDC_TONE_OVERVIEW, IDC_TONE_ZOOM, IDC_TONE_VALUE, false, DecodeAs<TonePage::VdslNoise>};
 
 } // namespace
 

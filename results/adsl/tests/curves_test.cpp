@@ -73,10 +73,10 @@ protected:
         return dynamic_cast<CParLineResult*>(SelectTab(u"Line Result"));
     }
     Bytes Record(WORD type, const Bytes& body) const { return Rec(GetParam(), type, body); }
-    // Clicks the graph on the bar of tone t (page coordinates).
+    // Clicks the graph on the bar of tone t.
     static void ClickTone(CAdslCurvePage* page, int tone) {
-        const int offset = page->ToneCount() == 512 ? 11 : 5;
-        const int x = page->m_Graph.m_nPlotLeft + int((tone + offset + 0.5) * page->m_Graph.m_fXStep);
+        CADSLGraphic& g = page->m_Graph;
+        const int x = adsltest::PointOnPage(*page, g, g.m_nPlotLeft, g.m_fXStep, tone - 1);
         tk::ClickAt(page->GetSafeHwnd(), x, page->m_rcGraph.CenterPoint().y);
         tk::Pump();
     }

@@ -59,22 +59,24 @@ protected:
         group = dynamic_cast<CParLineResult*>(SelectTab(u"Line Result"));
         return group ? adsltest::ShowGroupPage<CDmtScope>(group) : nullptr;
     }
-    // Clicks point i of the overview, or the zoom graph's ith point of its
-    // window; x as the page maps it back (offsets 11 and 13 from the plot).
+    // Clicks the bar of point i of the overview, or the zoom graph's ith
+    // point of its window.
     static void ClickOverview(CDmtScope* page, double i) {
-        const CGraphicLine& g = page->m_wndOverview;
+        CGraphicLine& g = page->m_wndOverview;
         CRect r;
-        page->m_wndOverview.GetWindowRect(&r);
+        g.GetWindowRect(&r);
         page->ScreenToClient(&r);
-        tk::ClickAt(page->GetSafeHwnd(), g.m_nPlotLeft + 11 + int((i + 0.5) * g.m_fXStep), r.CenterPoint().y);
+        tk::ClickAt(page->GetSafeHwnd(),
+                    adsltest::PointOnPage(*page, g, g.m_nPlotLeft, g.m_fXStep, (long long)i),
+                    r.CenterPoint().y);
         tk::Pump();
     }
     static void ClickZoom(CDmtScope* page, int within) {
-        const CZoomGraphLine& g = page->m_wndZoom;
+        CZoomGraphLine& g = page->m_wndZoom;
         CRect r;
-        page->m_wndZoom.GetWindowRect(&r);
+        g.GetWindowRect(&r);
         page->ScreenToClient(&r);
-        tk::ClickAt(page->GetSafeHwnd(), g.m_nPlotLeft + 13 + int((within + 0.5) * g.m_fXStep),
+        tk::ClickAt(page->GetSafeHwnd(), adsltest::PointOnPage(*page, g, g.m_nPlotLeft, g.m_fXStep, within),
                     r.CenterPoint().y);
         tk::Pump();
     }
@@ -159,8 +161,9 @@ TEST_P(AdslDmtScope, RendersCurvesAndLegendStrokes) {
         CRect r;
         page->GetDlgItem(s.readout)->GetWindowRect(&r);
         page->ScreenToClient(&r);
-        // The label left of the readout paints over the stroke's right part.
-        for (int x : {r.left - 95, r.left - 94})
+        // The whole stroke, 30 pixels, also where the label and the check
+        // box left of the readout stand over it.
+        for (int x = r.left - 95; x < r.left - 65; ++x)
             EXPECT_EQ(tk::PixelAt(page->GetSafeHwnd(), x, r.bottom - 8), s.colour)
                 << s.readout << " at " << x;
         EXPECT_NE(tk::PixelAt(page->GetSafeHwnd(), r.left - 100, r.bottom - 8), s.colour) << s.readout;

@@ -78,7 +78,8 @@ TEST_P(AdslGraphsPages, TablesAndGraphsWithTheDerivedMode) {
     // A click in the gap below the bits graph maps by the bits graph's x.
     CRect bitsRect;
     graphs->m_BitsGraph.GetClientRect(&bitsRect);
-    const int x = graphs->m_BitsGraph.m_nPlotLeft + int((10 + 5 + 0.5) * graphs->m_BitsGraph.m_fXStep);
+    CADSLGraphic& bits = graphs->m_BitsGraph;
+    const int x = adsltest::PointOnPage(*graphs, bits, bits.m_nPlotLeft, bits.m_fXStep, 10 - 1);
     ASSERT_TRUE(tk::ClickAt(graphs->GetSafeHwnd(), x, bitsRect.bottom + 20));
     tk::Pump();
     EXPECT_EQ(graphs->m_nCursorTone, 10u);

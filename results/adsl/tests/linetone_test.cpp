@@ -116,9 +116,9 @@ TEST_P(AdslHlogPage, ClickOnAGridCellAndOnTheGraph) {
     // The graph lays its x step out when it paints.
     page->m_Graph.Invalidate();
     page->m_Graph.UpdateWindow();
-    const CGraphicLine& graph = page->m_Graph;
+    CGraphicLine& graph = page->m_Graph;
     ASSERT_GT(graph.m_fXStep, 0.0f);
-    const int x = graph.m_nPlotLeft + int((100 + 5 + 0.5) * graph.m_fXStep);
+    const int x = adsltest::PointOnPage(*page, graph, graph.m_nPlotLeft, graph.m_fXStep, 100 - 1);
     ASSERT_TRUE(tk::ClickAt(page->GetSafeHwnd(), x, 5));
     tk::Pump();
     EXPECT_EQ(page->m_strTone, CString(u"100"));
@@ -128,7 +128,10 @@ TEST_P(AdslHlogPage, ClickOnAGridCellAndOnTheGraph) {
     EXPECT_EQ(grid->GetFocusCell().col, 3);
 
     // A click left of tone 1 changes nothing.
-    ASSERT_TRUE(tk::ClickAt(page->GetSafeHwnd(), graph.m_nPlotLeft + 1, 5));
+    ASSERT_TRUE(tk::ClickAt(page->GetSafeHwnd(),
+                            adsltest::PointOnPage(*page, graph, graph.m_nPlotLeft, graph.m_fXStep, 0) -
+                                int(graph.m_fXStep) - 2,
+                            5));
     tk::Pump();
     EXPECT_EQ(page->m_strTone, CString(u"100"));
 }

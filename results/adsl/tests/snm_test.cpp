@@ -3,8 +3,11 @@
 // legends, a click on the graph, and the tone-table column of 121 only.
 #include "adsl_host.h"
 
+#include "../../graphs/tests/tone_axis_reading.h"
+
 #include "adslresource.h"
 #include "snmpage.h"
+#include "testkit/drawrecorder.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +37,12 @@ Bytes Snr(WORD type, bool tones512) {
 
 class AdslSnmPage : public viewerhost::ResultPages, public ::testing::WithParamInterface<int> {};
 
+CString FormatNumber(unsigned n) {
+    CString s;
+    s.Format(u"%u", n);
+    return s;
+}
+
 TEST_P(AdslSnmPage, ValuesBarsAndLegends) {
     const int version = GetParam();
     for (WORD type : {WORD(121), WORD(91)}) {
@@ -61,14 +70,49 @@ TEST_P(AdslSnmPage, ValuesBarsAndLegends) {
     }
 }
 
+// Tone i + 1 stands over value index i: each label pair of the axis names
+// the tone of the bar above it and that tone's kHz, and a click there reads
+// the same tone and frequency, at 256 and 512 tones.
+TEST_P(AdslSnmPage, EachAxisLabelNamesTheToneAClickOnItsBarReads) {
+    const int version = GetParam();
+    for (bool tones512 : {false, true}) {
+        SCOPED_TRACE(tones512 ? "512 tones" : "256 tones");
+        ASSERT_NE(OpenProtocol(version, {Rec(version, 121, Snr(121, tones512))}), nullptr);
+        auto* page = dynamic_cast<CAdslSNMGraph*>(SelectInGroup(u"Line Result", 121));
+        ASSERT_NE(page, nullptr);
+        CADSLGraphic& graph = page->m_Graph;
+        const auto calls = tk::RecordPaint(graph.m_hWnd);
+        const auto labels = tone_axis_reading::ToneLabels(calls, tone_axis_reading::AxisY(calls));
+        ASSERT_GE(labels.size(), 8u);
+        EXPECT_EQ(labels.back().number, tones512 ? 512u : 256u);
+        for (const auto& l : labels) {
+            EXPECT_EQ(l.khz, int(float(l.number) * 4.3125f + 0.5f)) << l.number;
+            if (l.number == 0) {
+                EXPECT_EQ(l.x, graph.m_nPlotLeft) << "the origin";
+                continue;
+            }
+            EXPECT_EQ(PointX(graph.m_nPlotLeft, graph.m_fXStep, l.number - 1), l.x) << l.number;
+            CRect rect;
+            graph.GetWindowRect(&rect);
+            page->ScreenToClient(&rect);
+            ASSERT_TRUE(tk::ClickAt(page->GetSafeHwnd(), rect.left + l.x, rect.CenterPoint().y));
+            tk::Pump();
+            CString khz;
+            khz.Format(u"%.4f", l.number * 4.3125);
+            EXPECT_EQ(page->m_strTone, FormatNumber(l.number)) << l.number;
+            EXPECT_EQ(page->m_strKHz, khz) << l.number;
+        }
+    }
+}
+
 TEST_P(AdslSnmPage, ClickSelectsTheToneUnderTheMouse) {
     const int version = GetParam();
     ASSERT_NE(OpenProtocol(version, {Rec(version, 121, Snr(121, false))}), nullptr);
     auto* page = dynamic_cast<CAdslSNMGraph*>(SelectInGroup(u"Line Result", 121));
     ASSERT_NE(page, nullptr);
-    const CADSLGraphic& graph = page->m_Graph;
+    CADSLGraphic& graph = page->m_Graph;
     ASSERT_GT(graph.m_fXStep, 0.0f);
-    const int x = graph.m_nPlotLeft + int((128 + 5 + 0.5) * graph.m_fXStep);
+    const int x = adsltest::PointOnPage(*page, graph, graph.m_nPlotLeft, graph.m_fXStep, 128 - 1);
     ASSERT_TRUE(tk::ClickAt(page->GetSafeHwnd(), x, 5));
     tk::Pump();
     EXPECT_EQ(page->m_strTone, CString(u"128"));

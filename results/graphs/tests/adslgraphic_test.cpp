@@ -4,6 +4,9 @@
 
 #include "graph_palette.h"
 
+#include <climits>
+#include <set>
+
 using namespace graphtest;
 namespace gp = graph_palette;
 
@@ -242,30 +245,59 @@ TEST_F(OverviewTest, LineStyleBreaksAtMissingValues) {
     EXPECT_EQ(xs, (std::vector<std::pair<int, int>>{{25, 27}, {27, 29}, {33, 35}}));
 }
 
-TEST_F(OverviewTest, DecimationDrawsOneBarPerGroupAtItsHighestValue) {
-    RECT rc{10, 20, 587, 138};
-    g().SetScale(0, 15, 4096, &rc, &page, 3, 1, 4.3125f);
+// 4,096 tones over 512 pixels: tone k stands in column 25 + trunc((k + 1) / 8),
+// so the first column holds 7 tones and the last (x 537) tone 4,096 alone.
+TEST_F(OverviewTest, ThinnedColumnsReachTheirHighestValueAndTheLastToneIsDrawn) {
+    Layout(4096);
     ASSERT_EQ(g().m_nTonesPerPixel, 8);
-    for (UINT k = 0; k < 4100; ++k) {
-        UINT attr = (k == 8 * 7 + 3) ? 4 : 1; // one no-data tone in group 7
-        UINT value = (k / 8 == 9) ? (k % 8 == 2 ? 3 : 9) : 12;
+    for (UINT k = 0; k < 4096; ++k) {
+        UINT value = 12, attr = kGraphAttrDownstream;
+        if (k == 73) value = kGraphNoValue, attr = kGraphAttrNoData; // column x 34 holds k 71 to 78
+        if (k == 74) value = 3;
+        if (k == 76) value = 14;
+        if (k == 4095) value = 15;
         g().AddValue(value, attr, 0);
     }
-    auto calls = Paint();
-    auto bars = [&](COLORREF c) {
-        int n = 0;
+    // The top of the bar drawn in column x (the highest of several).
+    auto topAt = [](const std::vector<DrawCall>& calls, COLORREF c, int x) {
+        int top = INT_MAX;
         for (const DrawCall& l : LinesIn(calls, c))
-            if (l.points[0].y == 90 && l.points[0].x == l.points[1].x) ++n;
-        return n;
+            if (l.points[0].y == 90 && l.points[0].x == x && l.points[1].x == x)
+                top = std::min<int>(top, l.points[1].y);
+        return top;
     };
-    EXPECT_EQ(bars(gp::kBlue) + bars(gp::kGrey), 512); // 4 leftovers undrawn
-    EXPECT_EQ(bars(gp::kGrey), 1);
-    // Group 9 (tones 72-79) holds one 3 among 9s: drawn at 9 (y 36), at the
-    // x of its last tone, 25 + trunc(80 x 0.125) = 35.
-    bool found = false;
+    auto calls = Paint();
+    std::set<int> columns;
     for (const DrawCall& l : LinesIn(calls, gp::kBlue))
-        if (l.points[1].x == 35 && l.points[0].y == 90) found = l.points[1].y == 36;
-    EXPECT_TRUE(found);
+        if (l.points[0].y == 90 && l.points[0].x == l.points[1].x) columns.insert(l.points[0].x);
+    EXPECT_EQ(columns.size(), 513u);
+    EXPECT_EQ(*columns.begin(), 25);
+    EXPECT_EQ(*columns.rbegin(), 537);
+    EXPECT_TRUE(LinesIn(calls, gp::kGrey).empty()) << "a column of present values drawn as no value";
+    EXPECT_EQ(topAt(calls, gp::kBlue, 34), 90 - 14 * 6); // 14 among 12, 3 and a missing tone
+    EXPECT_EQ(topAt(calls, gp::kBlue, 537), 0);          // tone 4,096 at 15
+    EXPECT_EQ(topAt(calls, gp::kBlue, 100), 90 - 12 * 6);
+
+    // The cursor's column is drawn in the cursor's colour, at its highest value.
+    ASSERT_TRUE(g().SetCursorTone(77)); // index 76, the 14
+    calls = Paint();
+    EXPECT_EQ(topAt(calls, gp::kYellow, 34), 90 - 14 * 6);
+    EXPECT_EQ(topAt(calls, gp::kBlue, 34), INT_MAX);
+}
+
+// A column all of whose tones are missing is the one drawn as "no value".
+TEST_F(OverviewTest, AColumnOfMissingTonesOnlyIsDrawnAsNoValue) {
+    Layout(4096);
+    for (UINT k = 0; k < 4096; ++k) {
+        const bool missing = k >= 71 && k <= 78; // all of column x 34
+        g().AddValue(missing ? kGraphNoValue : 12, missing ? kGraphAttrNoData : kGraphAttrDownstream, 0);
+    }
+    const auto calls = Paint();
+    const auto grey = LinesIn(calls, gp::kGrey);
+    ASSERT_EQ(grey.size(), 1u);
+    EXPECT_EQ(grey[0].points[0].x, 34);
+    for (const DrawCall& l : LinesIn(calls, gp::kBlue))
+        EXPECT_NE(l.points[0].x, 34);
 }
 
 TEST_F(OverviewTest, BandsAreHatchedInTheirColourAndShowTheLegend) {

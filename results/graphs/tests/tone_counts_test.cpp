@@ -98,7 +98,7 @@ protected:
 
     // On screen: the labels inside the widget, apart, one of each per row;
     // curve pixels only right of the y axis, above the x axis, left of
-    // "kHz/" and on no label.
+    // "kHz/" (the last bar reaches the column before it) and on no label.
     void ExpectScreen(CWnd& widget, int plotLeft, int plotTop, int plotBottom, const std::string& where) {
         const auto calls = tk::RecordPaint(widget.m_hWnd);
         const auto labels = LabelBoxes(calls);
@@ -117,7 +117,7 @@ protected:
         ::UpdateWindow(widget.m_hWnd);
         Image image(qx::ui::RenderWindowToSurface(widget.m_hWnd));
         ASSERT_TRUE(image.Loaded()) << where;
-        const CRect plot(plotLeft - 1, plotTop - 1, kHz->points[0].x - 2, plotBottom + 2);
+        const CRect plot(plotLeft - 1, plotTop - 1, kHz->points[0].x, plotBottom + 2);
         EXPECT_EQ(image.StrayCurvePixels(plot, {}).first, 0)
             << where << ": curve pixels outside the plot " << plot.left << ", " << plot.top << " - " << plot.right
             << ", " << plot.bottom;
@@ -175,8 +175,12 @@ protected:
         const auto raster = Rasterise(pdf);
         const Image& image = *raster;
         ASSERT_TRUE(image.Loaded()) << where;
+        // The plot ends before "kHz/", which stands past the last bar.
+        int plotRight = (kPrintRect.right - 200) / kUnitsPerPixel + 2;
+        for (const auto& w : pdf.Words())
+            if (w.text == "kHz/") plotRight = (int)w.xMin / kUnitsPerPixel;
         const CRect plot((kPrintRect.left + 100) / kUnitsPerPixel - 1, kPrintRect.top / kUnitsPerPixel,
-                         (kPrintRect.right - 200) / kUnitsPerPixel + 2, (kPrintRect.bottom - 200) / kUnitsPerPixel + 2);
+                         plotRight, (kPrintRect.bottom - 200) / kUnitsPerPixel + 2);
         const CRect legendPixels(legend.left / kUnitsPerPixel, legend.top / kUnitsPerPixel,
                                  legend.right / kUnitsPerPixel + 1, legend.bottom / kUnitsPerPixel + 1);
         const auto [outside, overLabels] = image.StrayCurvePixels(plot, boxes, legendPixels);

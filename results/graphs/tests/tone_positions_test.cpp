@@ -10,6 +10,7 @@
 #include "graph_scaling.h"
 
 #include <map>
+#include <set>
 
 namespace tone_positions_test {
 namespace {
@@ -17,8 +18,8 @@ namespace {
 using namespace graphtest;
 namespace gp = graph_palette;
 
-
-const UINT kCounts[] = {1, 3, 12, 40, 4096};
+// 1,000 tones fill no whole number of columns: its last column is partial.
+const UINT kCounts[] = {1, 3, 12, 40, 512, 1000, 4096};
 constexpr UINT kTop = 62; // the highest value, of a y range 0 to 95 (or 100)
 
 enum class Widget { Overview, Zoom, Line, ZoomLine };
@@ -28,11 +29,18 @@ const struct {
 } kWidgets[] = {
     {Widget::Overview, "overview"}, {Widget::Zoom, "zoom"}, {Widget::Line, "line"}, {Widget::ZoomLine, "zoom line"}};
 
-// One peak at the middle tone; around it values that alternate between an
-// eighth and a quarter of it, so that a group's lowest value is far below
-// the peak.
-UINT ValueOf(UINT tone, UINT tones) {
-    if (tone == tones / 2) return kTop;
+enum class Peak { First, Middle, Last };
+UINT PeakTone(Peak p, UINT tones) {
+    return p == Peak::First ? 0 : p == Peak::Middle ? tones / 2 : tones - 1;
+}
+
+// One peak; a quarter of the range from it a missing tone (apart, so that
+// the printout read back at 100 dots per inch tells them apart); elsewhere
+// values that alternate between an eighth and a quarter of the peak, so
+// that a column's lowest value is far below it.
+UINT ValueOf(UINT tone, UINT tones, UINT peak) {
+    if (tone == peak) return kTop;
+    if (tones > 1 && tone == (peak + std::max(1u, tones / 4)) % tones) return kGraphNoValue;
     return tone % 2 ? kTop / 4 : kTop / 8;
 }
 
@@ -51,13 +59,15 @@ Axis AxisOf(const std::vector<DrawCall>& calls) {
     return a;
 }
 
-// The bars of the series colours standing on the axis, in drawing order.
-std::vector<DrawCall> Bars(const std::vector<DrawCall>& calls, int axis) {
+// The bars of the series colours standing on the axis, in drawing order;
+// with `noValue`, the grey lines of points without a value too.
+std::vector<DrawCall> Bars(const std::vector<DrawCall>& calls, int axis, bool noValue = false) {
     std::vector<DrawCall> out;
     for (const DrawCall& c : calls)
         if (c.op == DrawOp::LineTo && c.points.size() == 2 && c.points[0].x == c.points[1].x &&
             c.points[0].y == axis && c.points[1].y < axis &&
-            (c.pen.lopnColor == gp::kGreen || c.pen.lopnColor == gp::kBlue))
+            (c.pen.lopnColor == gp::kGreen || c.pen.lopnColor == gp::kBlue ||
+             (noValue && c.pen.lopnColor == gp::kGrey)))
             out.push_back(c);
     return out;
 }
@@ -87,7 +97,7 @@ class TonePositions : public GraphPageTest {
 protected:
     // All four widgets over `tones` tones with series 0 in bars; the zoom
     // windows (up to 256 tones) hold the peak.
-    void Fill(UINT tones) {
+    void Fill(UINT tones, UINT peak, bool missing = true) {
         for (int s = 0; s < 4; ++s) {
             page.m_overview.m_aSeries[s].RemoveAll();
             page.m_zoom.m_aSeries[s].RemoveAll();
@@ -107,14 +117,19 @@ protected:
         page.m_zoomLine.SetScale(0, 100, 0, 100, 1, &rc);
         page.m_zoomLine.SetXAxis(tones, window, 0, 4.3125f);
         page.m_zoomLine.m_bLineBars[0] = 1;
+        // The line graphs mark a missing tone as the bar graphs do.
+        page.m_line.m_bGapLines = page.m_zoomLine.m_bGapLines = TRUE;
         for (UINT t = 0; t < tones; ++t) {
             const UINT a = t % 2 ? kGraphAttrDownstream : kGraphAttrUpstream;
-            page.m_overview.AddValue(ValueOf(t, tones), a, 0);
-            page.m_zoom.AddValue(ValueOf(t, tones), a, 0);
-            page.m_line.AddLineValue(ValueOf(t, tones), a, 0);
-            page.m_zoomLine.AddLineValue(ValueOf(t, tones), a, 0);
+            const UINT v = missing ? ValueOf(t, tones, peak) : std::min(ValueOf(t, tones, peak), kTop);
+            const UINT attribute = v == kGraphNoValue ? kGraphAttrNoData : a;
+            page.m_overview.AddValue(v, attribute, 0);
+            page.m_zoom.AddValue(v, attribute, 0);
+            page.m_line.AddLineValue(v, attribute, 0);
+            page.m_zoomLine.AddLineValue(v, attribute, 0);
         }
-        first = tones > window ? std::min(tones / 2 - window / 2, tones - window) : 0;
+        // The zoom windows hold the peak.
+        first = tones > window ? std::min(peak > window / 2 ? peak - window / 2 : 0, tones - window) : 0;
         if (tones >= 2) {
             page.m_zoom.SetZoomRange(first, first + window - 1);
             page.m_zoomLine.SetZoomRange(first, first + window - 1);
@@ -149,13 +164,28 @@ protected:
 
     // Each tone label centred on the bar of its tone (bar k is the k-th
     // point of the range, tone first + k); the origin's label left of the
-    // first bar. Only where every point of the range has its bar.
+    // first bar. Where a pixel column holds several tones, on a column.
     void ExpectLabelsUnderBars(const std::vector<DrawCall>& calls, UINT first, UINT points, int tolerance,
                                const std::string& where) {
         const Axis axis = AxisOf(calls);
-        const auto bars = Bars(calls, axis.zero);
-        if (bars.size() != points) return; // thinned: columns of several tones
+        const auto bars = Bars(calls, axis.zero, true);
         const auto labels = ToneLabels(calls, axis.zero);
+        if (bars.size() != points) {
+            // Thinned: one bar per column (the missing tone's column drawn
+            // at its neighbour's value), each label on one of them.
+            ASSERT_LT(bars.size(), points) << where;
+            std::set<int> columns;
+            for (const DrawCall& b : bars)
+                columns.insert(b.points[0].x);
+            EXPECT_EQ(columns.size(), bars.size()) << where << ": a column drawn twice";
+            EXPECT_FALSE(labels.empty()) << where;
+            for (const auto& [tone, x] : labels) {
+                if (tone == first) continue;
+                EXPECT_LE(std::abs(*columns.lower_bound(x - tolerance) - x), tolerance)
+                    << where << ": \"" << tone << "\" stands over no column";
+            }
+            return;
+        }
         EXPECT_FALSE(labels.empty()) << where;
         for (const auto& [tone, x] : labels) {
             if (tone == first) {
@@ -175,52 +205,55 @@ protected:
 };
 
 TEST_F(TonePositions, EveryValueReachesItsHeightAndEachLabelNamesTheToneAboveIt) {
-    for (UINT tones : kCounts) {
-        Fill(tones);
-        for (const auto& w : kWidgets) {
-            const std::string where = std::to_string(tones) + " tones, " + w.name;
-            CWnd& widget = Of(w.widget);
-            const UINT points = Zoomed(w.widget) ? window : tones;
-            const UINT start = Zoomed(w.widget) ? first : 0;
+    for (UINT tones : kCounts)
+        for (Peak p : {Peak::First, Peak::Middle, Peak::Last}) {
+            Fill(tones, PeakTone(p, tones));
+            for (const auto& w : kWidgets) {
+                const std::string where = std::to_string(tones) + " tones, peak at " +
+                                          std::to_string(PeakTone(p, tones)) + ", " + w.name;
+                CWnd& widget = Of(w.widget);
+                const UINT points = Zoomed(w.widget) ? window : tones;
+                const UINT start = Zoomed(w.widget) ? first : 0;
 
-            // Screen: the peak's row as the axis and the top grid line place it.
-            const auto calls = tk::RecordPaint(widget.m_hWnd);
-            const Axis axis = AxisOf(calls);
-            ASSERT_GT(axis.zero, axis.top) << where;
-            ::UpdateWindow(widget.m_hWnd);
-            Image screen(qx::ui::RenderWindowToSurface(widget.m_hWnd));
-            ASSERT_TRUE(screen.Loaded()) << where;
-            const double expected = axis.zero - (axis.zero - axis.top) * (double)kTop / YMax(w.widget);
-            // Within a pixel of truncation, and one more: a one-pixel line
-            // leaves its end point undrawn.
-            EXPECT_NEAR(TopCurveRow(screen, 0, screen.Width()), expected, 2.0) << where << " on screen";
-            ExpectLabelsUnderBars(calls, start, points, 1, where + " on screen");
+                // Screen: the peak's row as the axis and the top grid line place it.
+                const auto calls = tk::RecordPaint(widget.m_hWnd);
+                const Axis axis = AxisOf(calls);
+                ASSERT_GT(axis.zero, axis.top) << where;
+                ::UpdateWindow(widget.m_hWnd);
+                Image screen(qx::ui::RenderWindowToSurface(widget.m_hWnd));
+                ASSERT_TRUE(screen.Loaded()) << where;
+                const double expected = axis.zero - (axis.zero - axis.top) * (double)kTop / YMax(w.widget);
+                // Within a pixel of truncation, and one more: a one-pixel line
+                // leaves its end point undrawn.
+                EXPECT_NEAR(TopCurveRow(screen, 0, screen.Width()), expected, 2.0) << where << " on screen";
+                ExpectLabelsUnderBars(calls, start, points, 1, where + " on screen");
 
-            // Paper, read back at 100 dots per inch.
-            PdfPrintout pdf("positions_" + std::to_string(tones));
-            pdf.Print([&](CDC* dc) { EXPECT_EQ(Print(w.widget, dc), kPrintRect.bottom) << where; });
-            const Axis paper = AxisOf(pdf.calls);
-            ASSERT_GT(paper.zero, paper.top) << where;
-            const auto rendered = Rasterise(pdf);
-            const Image& raster = *rendered;
-            ASSERT_TRUE(raster.Loaded()) << where;
-            const double printed = (paper.zero - (paper.zero - paper.top) * (double)kTop / YMax(w.widget)) /
-                                   kUnitsPerPixel;
-            // The plot's columns only: the legends below show the colours too.
-            EXPECT_NEAR(TopCurveRow(raster, kPrintRect.left / kUnitsPerPixel, kPrintRect.right / kUnitsPerPixel),
-                        printed, 1.0)
-                << where << " printed";
-            ExpectLabelsUnderBars(pdf.calls, start, points, PrintLen(kScale, 1), where + " printed");
+                // Paper, read back at 100 dots per inch.
+                PdfPrintout pdf("positions_" + std::to_string(tones));
+                pdf.Print([&](CDC* dc) { EXPECT_EQ(Print(w.widget, dc), kPrintRect.bottom) << where; });
+                const Axis paper = AxisOf(pdf.calls);
+                ASSERT_GT(paper.zero, paper.top) << where;
+                const auto rendered = Rasterise(pdf);
+                const Image& raster = *rendered;
+                ASSERT_TRUE(raster.Loaded()) << where;
+                const double printed =
+                    (paper.zero - (paper.zero - paper.top) * (double)kTop / YMax(w.widget)) / kUnitsPerPixel;
+                // The plot's columns only: the legends below show the colours too.
+                EXPECT_NEAR(
+                    TopCurveRow(raster, kPrintRect.left / kUnitsPerPixel, kPrintRect.right / kUnitsPerPixel),
+                    printed, 1.0)
+                    << where << " printed";
+                ExpectLabelsUnderBars(pdf.calls, start, points, PrintLen(kScale, 1), where + " printed");
+            }
         }
-    }
 }
 
 // A page that numbers its points by index (the DMT analyse page): "0"
 // under the first point, each number under its point, on screen and paper.
 TEST_F(TonePositions, IndexAxisNamesThePointAboveEachNumber) {
     for (UINT tones : {3u, 12u, 40u}) {
-        Fill(tones);
-        page.m_line.m_bIndexAxis = page.m_zoomLine.m_bIndexAxis = TRUE;
+        Fill(tones, tones / 2, false);
+        page.m_line.m_nToneNumbering = page.m_zoomLine.m_nToneNumbering = kPointIndex;
         for (Widget w : {Widget::Line, Widget::ZoomLine}) {
             const std::string where = std::to_string(tones) + " points, " + (w == Widget::Line ? "line" : "zoom line");
             PdfPrintout pdf("index_axis");
@@ -249,7 +282,7 @@ TEST_F(TonePositions, IndexAxisNamesThePointAboveEachNumber) {
 TEST_F(TonePositions, BarsKeepTheirWidthBesideACurveOfTheirColour) {
     for (const auto& w : kWidgets) {
         for (int mixed = 0; mixed < 2; ++mixed) {
-            Fill(40);
+            Fill(40, 20, false);
             if (mixed) {
                 for (UINT t = 0; t < 40; ++t) {
                     page.m_overview.AddValue(10, kGraphAttrUpstream, 2);

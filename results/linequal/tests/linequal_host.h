@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../tonegraphpage.h"
+#include "graph_scaling.h"
 #include "result_pages.h"
 #include "testkit/testkit.h"
 #include "ui/render.h"
@@ -104,21 +105,40 @@ protected:
         qx::testkit::ClickAt(page->GetSafeHwnd(), x, rect.CenterPoint().y);
         qx::testkit::Pump();
     }
-    // Clicks the overview on the pixel of tone t (a pixel spans several tones
-    // when there are more tones than pixels); the tone of that pixel.
-    static UINT ClickOverviewNear(CToneGraphPage* page, UINT t, int offset) {
+    // The left of a graph window in the page's client coordinates: the
+    // graph draws in its own client area from there.
+    static int GraphLeft(CToneGraphPage* page, CWnd& graph) {
+        CRect rect;
+        graph.GetWindowRect(&rect);
+        page->ScreenToClient(&rect);
+        return rect.left;
+    }
+    // The page x of the overview's bar of tone t, and of the zoom graph's.
+    static int OverviewX(CToneGraphPage* page, UINT t) {
         const CADSLGraphic& o = page->Overview();
-        const int pixels = int(std::floor(double(t) * o.m_fXStep));
-        ClickPage(page, page->Overview(), o.m_nPlotLeft + offset + pixels);
-        return UINT(double(pixels) / double(o.m_fXStep));
+        return GraphLeft(page, page->Overview()) + PointX(o.m_nPlotLeft, o.m_fXStep, t);
     }
-    // Clicks the zoom graph on tone t of its window (a tone spans pixels).
-    static void ClickZoomTone(CToneGraphPage* page, UINT t, int offset) {
+    static int ZoomX(CToneGraphPage* page, UINT t) {
         const CZoomGraph& z = page->Zoom();
-        const int x =
-            z.m_nPlotLeft + offset + int(std::ceil((double(t) - z.m_nZoomFirst + 0.25) * z.m_fXStep));
-        ClickPage(page, page->Zoom(), x);
+        return GraphLeft(page, page->Zoom()) +
+               PointX(z.m_nPlotLeft, z.m_fXStep, LONGLONG(t) - z.m_nZoomFirst);
     }
+    // Clicks the overview on the bar of tone t (a pixel column holds several
+    // tones when there are more tones than pixels); the tone whose value
+    // that column shows (the first of its highest).
+    static UINT ClickOverviewNear(CToneGraphPage* page, UINT t) {
+        CADSLGraphic& o = page->Overview();
+        const int x = OverviewX(page, t);
+        ClickPage(page, o, x);
+        const long long first = PointAtX(x - GraphLeft(page, o), o.m_nPlotLeft, o.m_fXStep, o.m_nTones);
+        auto* line = dynamic_cast<CGraphicLine*>(&o);
+        const GraphSeries* series = line ? &line->m_aLines[0] : BarCursorSeries(o.m_aSeries);
+        if (!series) return UINT(first);
+        return UINT(ColumnPeakPoint(*series, first,
+                                    [&](long long k) { return PointX(o.m_nPlotLeft, o.m_fXStep, k); }));
+    }
+    // Clicks the zoom graph on the bar of tone t of its window.
+    static void ClickZoomTone(CToneGraphPage* page, UINT t) { ClickPage(page, page->Zoom(), ZoomX(page, t)); }
     static void PressButton(CToneGraphPage* page, int id) {
         qx::testkit::Click(page->GetDlgItem(id)->GetSafeHwnd());
         qx::testkit::Pump();

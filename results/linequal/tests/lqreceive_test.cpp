@@ -70,24 +70,24 @@ TEST_F(LqReceivePage, TonesWithoutValueAndTheReadouts) {
 TEST_F(LqReceivePage, ClicksAndStepsOverTheTones) {
     CLQReceive* page = Show(5, Body(4387, 1));
     ASSERT_NE(page, nullptr);
-    const UINT low = ClickOverviewNear(page, 40, 11);
+    const UINT low = ClickOverviewNear(page, 40);
     EXPECT_EQ(page->GetCursorTone(), low);
     EXPECT_EQ(Window(page), std::make_pair(0u, 255u));
     EXPECT_FALSE(PageText(page, IDC_LQ_RECEIVE_X).IsEmpty());
-    const UINT high = ClickOverviewNear(page, 470, 11);
+    const UINT high = ClickOverviewNear(page, 470);
     ASSERT_GT(high, 384u);
     EXPECT_EQ(Window(page), std::make_pair(256u, 511u));
-    ClickZoomTone(page, 511, 12);
+    ClickZoomTone(page, 511);
     ASSERT_EQ(page->GetCursorTone(), 511u);
     CtrlArrow(+1);
     EXPECT_EQ(page->GetCursorTone(), 511u);
-    ClickPage(page, page->Zoom(), page->Zoom().m_nPlotLeft + 12 - 3);
+    ClickPage(page, page->Zoom(), ZoomX(page, page->Zoom().m_nZoomFirst) - 3 - int(page->Zoom().m_fXStep));
     EXPECT_EQ(page->GetCursorTone(), 511u) << "left of the zoom origin: nothing";
 
     PressButton(page, IDC_TONE_ZOOM_TO_START);
     PressButton(page, IDC_TONE_ZOOM_RIGHT);
     ASSERT_EQ(Window(page), std::make_pair(64u, 319u));
-    ClickZoomTone(page, 64, 12);
+    ClickZoomTone(page, 64);
     CtrlArrow(-1);
     EXPECT_EQ(page->GetCursorTone(), 63u);
     EXPECT_EQ(Window(page), std::make_pair(0u, 255u));

@@ -138,7 +138,7 @@ TEST_F(ScopePage, TracesBoxesAndReadoutsByTheFlags) {
             EXPECT_EQ(page->TraceBox(k).GetCheck(), present[k] ? BST_CHECKED : BST_UNCHECKED) << k;
             EXPECT_EQ(page->m_wndOverview.m_aLines[series[k]].GetSize(), present[k] ? 300 : 0) << k;
         }
-        ClickZoomTone(page, 3, 12);
+        ClickZoomTone(page, 3);
         ASSERT_EQ(page->GetCursorTone(), 3u);
         EXPECT_EQ(page->m_strX, CString(u"10.000 kHz"));
         EXPECT_EQ(page->m_strMax == CString(u"---"), !c.max);
@@ -165,12 +165,12 @@ TEST_F(ScopePage, ShortRecordsStepsAndTexts) {
     EXPECT_EQ(PageText(page, IDC_SCOPE_SYMMETRY), CString(u"Asymmetric"));
     EXPECT_EQ(PageText(page, IDC_SCOPE_TOTAL_POWER), CString(u"-12.3 dBm"));
     EXPECT_EQ(page->m_wndOverview.m_nProbe, 2u);
-    ClickOverviewNear(page, 50, 11);
+    ClickOverviewNear(page, 50);
     EXPECT_EQ(Window(page), std::make_pair(0u, 99u));
-    ClickZoomTone(page, 99, 12);
+    ClickZoomTone(page, 99);
     CtrlArrow(+1);
     EXPECT_EQ(page->GetCursorTone(), 99u);
-    ClickZoomTone(page, 0, 12);
+    ClickZoomTone(page, 0);
     CtrlArrow(-1);
     EXPECT_EQ(page->GetCursorTone(), 0u);
 }

@@ -166,7 +166,7 @@ TEST_F(TdrPage, LayoutTwoShowsPulseHeightAndOnlyTheCurTrace) {
     EXPECT_TRUE(page->m_wndOverview.m_bClip);
 
     // Clicks and steps over the 900 samples.
-    const UINT t = ClickOverviewNear(page, 5, 11);
+    const UINT t = ClickOverviewNear(page, 5);
     EXPECT_EQ(Window(page), std::make_pair(0u, 255u));
     EXPECT_EQ(PageText(page, IDC_LQ_RECEIVE_X), TdrXText(page->GetRecord(), t));
     CtrlArrow(-1);

@@ -20,8 +20,6 @@ struct FrameCase {
     int version;
     WORD type;
     Bytes body;
-    int overviewOffset;
-    int zoomOffset;
     int valueId;
 };
 
@@ -29,10 +27,9 @@ std::vector<FrameCase> Cases() {
     Bytes vdslBits(2082, 0);
     viewerhost::PutLittleW(vdslBits, 0, 4096);
     return {
-        {"LqBitsBar", 6, 182, LqBitsBody(182, 4096, [](UINT t) { return BYTE(t % 16); }), 11, 13,
-         IDC_TONE_BITS},
-        {"VdslBitsBar", 5, 101, vdslBits, 8, 8, IDC_TONE_BITS},
-        {"VdslQlnLine", 5, 148, Qln148Body(4096, [](UINT t) { return BYTE(t % 200); }), 11, 13, IDC_TONE_QLN},
+        {"LqBitsBar", 6, 182, LqBitsBody(182, 4096, [](UINT t) { return BYTE(t % 16); }), IDC_TONE_BITS},
+        {"VdslBitsBar", 5, 101, vdslBits, IDC_TONE_BITS},
+        {"VdslQlnLine", 5, 148, Qln148Body(4096, [](UINT t) { return BYTE(t % 200); }), IDC_TONE_QLN},
     };
 }
 
@@ -46,42 +43,42 @@ TEST_P(ToneFrame, ClicksSelectTonesAndCentreTheWindow) {
     EXPECT_EQ(Window(page), std::make_pair(0u, 255u));
 
     // Left of the origin and past the last tone: nothing.
-    const CADSLGraphic& overview = page->Overview();
-    ClickPage(page, page->Overview(), overview.m_nPlotLeft + c.overviewOffset - 3);
-    ClickPage(page, page->Overview(),
-              overview.m_nPlotLeft + c.overviewOffset + int(std::ceil(4096 * overview.m_fXStep)) + 1);
+    ClickPage(page, page->Overview(), OverviewX(page, 0) - 3);
+    ClickPage(page, page->Overview(), OverviewX(page, 4095) + 2);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString());
 
-    ClickPage(page, page->Overview(), overview.m_nPlotLeft + c.overviewOffset);
-    EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"0"));
+    // The first column: the tone whose value it shows.
+    const UINT start = ClickOverviewNear(page, 0);
+    EXPECT_EQ(OverviewX(page, start), OverviewX(page, 0));
+    EXPECT_EQ(PageText(page, IDC_TONE_TONE), ToneNumberText(start));
     EXPECT_EQ(Window(page), std::make_pair(0u, 255u));
 
-    const UINT low = ClickOverviewNear(page, 40, c.overviewOffset);
+    const UINT low = ClickOverviewNear(page, 40);
     ASSERT_LT(low, 128u);
     EXPECT_EQ(page->GetCursorTone(), low);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), ToneNumberText(low));
     EXPECT_EQ(Window(page), std::make_pair(0u, 255u)) << "centre raised to 128";
 
-    const UINT high = ClickOverviewNear(page, 4090, c.overviewOffset);
+    const UINT high = ClickOverviewNear(page, 4090);
     ASSERT_GT(high, 3968u);
     EXPECT_EQ(page->GetCursorTone(), high);
     EXPECT_EQ(Window(page), std::make_pair(3840u, 4095u)) << "centre lowered to 3968";
 
-    const UINT middle = ClickOverviewNear(page, 2000, c.overviewOffset);
+    const UINT middle = ClickOverviewNear(page, 2000);
     EXPECT_EQ(Window(page), std::make_pair(middle - 128, middle + 127));
 
     // The zoom graph selects inside its window and does not move it.
-    ClickZoomTone(page, middle - 88, c.zoomOffset);
+    ClickZoomTone(page, middle - 88);
     EXPECT_EQ(page->GetCursorTone(), middle - 88);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), ToneNumberText(middle - 88));
     EXPECT_EQ(Window(page), std::make_pair(middle - 128, middle + 127));
-    ClickPage(page, page->Zoom(), page->Zoom().m_nPlotLeft + c.zoomOffset - 3);
+    ClickPage(page, page->Zoom(), ZoomX(page, middle - 128) - 3 - int(page->Zoom().m_fXStep));
     EXPECT_EQ(page->GetCursorTone(), middle - 88);
-    ClickZoomTone(page, middle + 130, c.zoomOffset); // right of the window's last tone
+    ClickZoomTone(page, middle + 130); // right of the window's last tone
     EXPECT_EQ(page->GetCursorTone(), middle - 88);
 
     PressButton(page, IDC_TONE_ZOOM_TO_START);
-    ClickZoomTone(page, 40, c.zoomOffset);
+    ClickZoomTone(page, 40);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"40"));
     EXPECT_EQ(PageText(page, IDC_TONE_KHZ), CString(u"172.5000"));
     EXPECT_FALSE(PageText(page, c.valueId).IsEmpty());
@@ -98,7 +95,7 @@ TEST_P(ToneFrame, CursorStepsFollowTheWindowAndStopAtTheEnds) {
 
     PressButton(page, IDC_TONE_ZOOM_RIGHT);
     ASSERT_EQ(Window(page), std::make_pair(64u, 319u));
-    ClickZoomTone(page, 64, c.zoomOffset);
+    ClickZoomTone(page, 64);
     ASSERT_EQ(page->GetCursorTone(), 64u);
     CtrlArrow(-1);
     EXPECT_EQ(page->GetCursorTone(), 63u);
@@ -107,14 +104,14 @@ TEST_P(ToneFrame, CursorStepsFollowTheWindowAndStopAtTheEnds) {
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"62"));
 
     // Stepping right past the window's end moves the window.
-    ClickZoomTone(page, 255, c.zoomOffset);
+    ClickZoomTone(page, 255);
     ASSERT_EQ(page->GetCursorTone(), 255u);
     CtrlArrow(+1);
     EXPECT_EQ(page->GetCursorTone(), 256u);
     EXPECT_EQ(Window(page), std::make_pair(128u, 383u));
 
     PressButton(page, IDC_TONE_ZOOM_TO_END);
-    ClickZoomTone(page, 4095, c.zoomOffset);
+    ClickZoomTone(page, 4095);
     ASSERT_EQ(page->GetCursorTone(), 4095u);
     EXPECT_EQ(PageText(page, IDC_TONE_KHZ), CString(u"17659.6875"));
     CtrlArrow(+1);
@@ -136,7 +133,7 @@ TEST_P(ToneFrame, ZoomButtonsMoveBothWindows) {
     EXPECT_EQ(Window(page), std::make_pair(3839u, 4095u)) << "at the end: nothing";
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString()) << "buttons leave the readouts";
 
-    const UINT t = ClickOverviewNear(page, 228, c.overviewOffset);
+    const UINT t = ClickOverviewNear(page, 228);
     ASSERT_EQ(Window(page), std::make_pair(t - 128, t + 127));
     PressButton(page, IDC_TONE_ZOOM_PAGE_LEFT);
     EXPECT_EQ(Window(page), std::make_pair(0u, 255u));
@@ -161,14 +158,14 @@ TEST_F(ToneFrameEdges, FewerTonesThanAWindowKeepBothGraphsOnTheTones) {
         CToneGraphPage* page = ShowTonePage(6, type, body);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(Window(page), std::make_pair(0u, 99u));
-        const UINT t = ClickOverviewNear(page, 50, 11);
+        const UINT t = ClickOverviewNear(page, 50);
         EXPECT_EQ(page->GetCursorTone(), t);
         EXPECT_EQ(Window(page), std::make_pair(0u, 99u));
         PressButton(page, IDC_TONE_ZOOM_TO_END);
         EXPECT_EQ(Window(page), std::make_pair(0u, 99u));
         PressButton(page, IDC_TONE_ZOOM_TO_START);
         EXPECT_EQ(Window(page), std::make_pair(0u, 99u));
-        ClickZoomTone(page, 99, 13);
+        ClickZoomTone(page, 99);
         ASSERT_EQ(page->GetCursorTone(), 99u);
         CtrlArrow(+1);
         EXPECT_EQ(page->GetCursorTone(), 99u);
@@ -181,7 +178,7 @@ TEST_F(ToneFrameEdges, WideSpacingReadsTheFrequencyOfTheLastTone) {
     CToneGraphPage* page = ShowTonePage(5, 191, body);
     ASSERT_NE(page, nullptr);
     PressButton(page, IDC_TONE_ZOOM_TO_END);
-    ClickZoomTone(page, 4095, 13);
+    ClickZoomTone(page, 4095);
     EXPECT_EQ(PageText(page, IDC_TONE_KHZ), CString(u"35319.3750"));
 }
 
@@ -194,7 +191,7 @@ TEST_F(ToneFrameEdges, APageWithoutRecordIgnoresStepsClicksAndButtons) {
     EXPECT_EQ(page->GetCursorTone(), 0u);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString());
     PressButton(page, IDC_TONE_ZOOM_TO_END);
-    ClickPage(page, page->Overview(), page->Overview().m_nPlotLeft + 11);
+    ClickPage(page, page->Overview(), OverviewX(page, 0));
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString());
     EXPECT_FALSE(page->Overview().HasData());
     page->DestroyWindow();

@@ -109,6 +109,7 @@ struct Act : lqtest::TonePages {
     using TonePages::ClickPage;
     using TonePages::ClickZoomTone;
     using TonePages::PressButton;
+    using TonePages::ZoomX;
 };
 
 class EchoTest : public vdsltest::VdslPages, public ::testing::WithParamInterface<int> {
@@ -138,17 +139,18 @@ TEST_P(EchoTest, CurvesReadoutsAndClicks) {
     EXPECT_EQ(page->m_wndOverview.m_aLines[0][10].nValue, 12u);
 
     // Point 10 of the zoomed window: its readouts at (10 + 1) x 4.3125 kHz.
-    Act::ClickZoomTone(page, 10, 13);
+    Act::ClickZoomTone(page, 10);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"10"));
     EXPECT_EQ(PageText(page, IDC_TONE_KHZ), CString(u"47.4375"));
     EXPECT_EQ(PageText(page, IDC_ECHO_REVERB), CString(u"12.50"));
     EXPECT_EQ(PageText(page, IDC_ECHO_QUIET), CString(u"24.00"));
 
     // Left of the zoom graph's plot: nothing changes.
-    Act::ClickPage(page, page->Zoom(), page->Zoom().m_nPlotLeft + 13 - 4);
+    Act::ClickPage(page, page->Zoom(),
+                   Act::ZoomX(page, page->Zoom().m_nZoomFirst) - 4 - int(page->Zoom().m_fXStep));
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"10"));
 
-    const UINT far = Act::ClickOverviewNear(page, 4050, 11);
+    const UINT far = Act::ClickOverviewNear(page, 4050);
     EXPECT_EQ(page->GetCursorTone(), far);
     EXPECT_EQ(page->Zoom().m_nZoomFirst, 3840u);
     EXPECT_EQ(page->Zoom().m_nZoomLast, 4095u);
@@ -159,7 +161,7 @@ TEST_P(EchoTest, CurvesReadoutsAndClicks) {
     EXPECT_FALSE(page->m_wndOverview.m_bShowLine[1]);
     EXPECT_FALSE(page->m_wndZoom.m_bShowLine[1]);
     EXPECT_TRUE(page->m_wndZoom.m_bShowLine[0]);
-    Act::ClickZoomTone(page, 4000, 13);
+    Act::ClickZoomTone(page, 4000);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString(u"4000"));
     EXPECT_FALSE(PageText(page, IDC_ECHO_MIDDLE).IsEmpty());
 }
@@ -201,7 +203,7 @@ TEST_P(EchoTest, WithoutCurvesTheOverviewKeepsItsWidth) {
         EXPECT_GE(BlackInRow(*graph, top), client.Width() * 3 / 4);
     }
     Act::ClickPage(page, page->Overview(), page->Overview().m_nPlotLeft + 200);
-    Act::ClickZoomTone(page, 10, 13);
+    Act::ClickZoomTone(page, 10);
     EXPECT_EQ(PageText(page, IDC_TONE_TONE), CString());
     // The zoom buttons move both windows alike.
     for (int button : {IDC_TONE_ZOOM_RIGHT, IDC_TONE_ZOOM_PAGE_RIGHT, IDC_TONE_ZOOM_TO_END}) {

@@ -1,7 +1,7 @@
 // The G.fast per-tone pages and the VDSL noise page inside the line pair
-// container: layouts of every type, bands, readouts, clicks with the pages'
-// offsets, Ctrl+arrow steps through the container and the tone-table
-// columns, in protocols of both versions.
+// container: layouts of every type, bands, readouts, clicks on the bars,
+// Ctrl+arrow steps through the container and the tone-table columns, in
+// protocols of both versions.
 #include "vdsl_host.h"
 
 #include "../../linequal/tests/linequal_host.h"
@@ -189,14 +189,13 @@ TEST_F(GfastPagesV6, PairsAndDirectionsGetTheirPagesAndTabs) {
     EXPECT_EQ(snr->Zoom().m_strUnit, CString(u"dB"));
 }
 
-// A page of each kind: a click near tone 20 of the overview (offsets 8 and
-// 8, or 11 and 13), a click on tone N - 5 of the zoom graph, steps past the
+// A page of each kind: a click on the overview's bar of tone 20, a click on
+// the bar of tone N - 5 of the zoom graph, steps past the
 // end, then "|<", "<", ">" and a step back.
 struct ClickCase {
     const char* name;
     WORD type;
     std::u16string tab;
-    int overviewOffset, zoomOffset;
     int valueId;
     double kHzPerTone;
     UINT minimum, current, maximum; // raw, every tone
@@ -205,12 +204,12 @@ struct ClickCase {
 
 std::vector<ClickCase> ClickCases() {
     return {
-        {"Bits", 494, u"Bits/Tone Down", 8, 8, IDC_TONE_BITS, 51.75, 4, 5, 6, u" 4  /  5  /  6"},
-        {"Snr16", 437, u"SNR/Tone Down", 8, 8, IDC_TONE_VALUE, 51.75, 400, 500, 600, u"4.0 / 5.0 / 6.0 dB"},
-        {"Snr8", 495, u"SNR/Tone Down", 8, 8, IDC_TONE_VALUE, 51.75, 64, 65, 66, u"0.0 / 0.5 / 1.0 dB"},
-        {"Qln", 496, u"QLN/Tone Down", 11, 13, IDC_TONE_QLN, 51.75, 0, 5, 0, u"-25.5 dBm/Hz"},
-        {"Hlog", 439, u"HLOG/Tone Down", 11, 13, IDC_TONE_HLOG, 51.75, 0, 5, 0, u"5.5 dB"},
-        {"Noise", 479, u"Noise/Tone", 8, 8, IDC_TONE_VALUE, 4.3125, 4, 5, 6, u"-25.0 / -25.5 / -26.0 dBm/Hz"},
+        {"Bits", 494, u"Bits/Tone Down", IDC_TONE_BITS, 51.75, 4, 5, 6, u" 4  /  5  /  6"},
+        {"Snr16", 437, u"SNR/Tone Down", IDC_TONE_VALUE, 51.75, 400, 500, 600, u"4.0 / 5.0 / 6.0 dB"},
+        {"Snr8", 495, u"SNR/Tone Down", IDC_TONE_VALUE, 51.75, 64, 65, 66, u"0.0 / 0.5 / 1.0 dB"},
+        {"Qln", 496, u"QLN/Tone Down", IDC_TONE_QLN, 51.75, 0, 5, 0, u"-25.5 dBm/Hz"},
+        {"Hlog", 439, u"HLOG/Tone Down", IDC_TONE_HLOG, 51.75, 0, 5, 0, u"5.5 dB"},
+        {"Noise", 479, u"Noise/Tone", IDC_TONE_VALUE, 4.3125, 4, 5, 6, u"-25.0 / -25.5 / -26.0 dBm/Hz"},
     };
 }
 
@@ -228,7 +227,7 @@ TEST_P(GfastPages, TheSnrReadoutsLieWithinThePage) {
     s.current = [&](UINT) { return 400; };
     CToneGraphPage* page = Show(437, Body(437, s), u"SNR/Tone Down");
     ASSERT_NE(page, nullptr);
-    Act::ClickOverviewNear(page, 20, 8);
+    Act::ClickOverviewNear(page, 20);
     ASSERT_FALSE(PageText(page, IDC_TONE_VALUE).IsEmpty());
     CRect client, shown;
     page->GetClientRect(&client);
@@ -271,7 +270,7 @@ TEST_P(GfastPages, ClicksStepsAndReadoutsOfEveryPage) {
         const UINT n = page->GetData().tones;
         ASSERT_EQ(n, c.type == 437 ? 2048u : 4096u);
 
-        const UINT t = Act::ClickOverviewNear(page, 20, c.overviewOffset);
+        const UINT t = Act::ClickOverviewNear(page, 20);
         EXPECT_EQ(page->GetCursorTone(), t);
         EXPECT_EQ(PageText(page, IDC_TONE_TONE), ToneNumberText(t));
         EXPECT_EQ(PageText(page, IDC_TONE_KHZ), Khz(t, c.kHzPerTone));
@@ -279,7 +278,7 @@ TEST_P(GfastPages, ClicksStepsAndReadoutsOfEveryPage) {
 
         Act::PressButton(page, IDC_TONE_ZOOM_TO_END);
         EXPECT_EQ(Window(page), std::make_pair(n - 257, n - 1));
-        Act::ClickZoomTone(page, n - 5, c.zoomOffset);
+        Act::ClickZoomTone(page, n - 5);
         ASSERT_EQ(page->GetCursorTone(), n - 5);
         EXPECT_EQ(PageText(page, IDC_TONE_KHZ), Khz(n - 5, c.kHzPerTone));
         for (int i = 0; i < 5; ++i)
@@ -289,7 +288,7 @@ TEST_P(GfastPages, ClicksStepsAndReadoutsOfEveryPage) {
 
         // Tone 10, "|<", "<", ">", then a step back: the window returns.
         Act::PressButton(page, IDC_TONE_ZOOM_TO_START);
-        Act::ClickZoomTone(page, 10, c.zoomOffset);
+        Act::ClickZoomTone(page, 10);
         Act::PressButton(page, IDC_TONE_ZOOM_LEFT);
         EXPECT_EQ(Window(page), std::make_pair(0u, 255u));
         Act::PressButton(page, IDC_TONE_ZOOM_RIGHT);
@@ -323,10 +322,10 @@ TEST_F(GfastPagesV6, EdgeRecordsOfTheGfastTypes) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetData().curves.at(1).points.at(100).nValue, kGraphNoValue);
     EXPECT_EQ(page->GetData().curves.at(1).points.at(100).nAttribute, DWORD(kGraphAttrNoData));
-    Act::ClickZoomTone(page, 100, 8);
+    Act::ClickZoomTone(page, 100);
     ASSERT_EQ(page->GetCursorTone(), 100u);
     EXPECT_EQ(PageText(page, IDC_TONE_VALUE), CString(u" --- / --- / --- dB"));
-    Act::ClickZoomTone(page, 140, 8); // far enough not to make a double click
+    Act::ClickZoomTone(page, 140); // far enough not to make a double click
     EXPECT_EQ(PageText(page, IDC_TONE_VALUE), CString(u"10.0 / 12.3 / 10.0 dB"));
 
     // 487 with raw 60 (-2 dB): plotted at 0 in the band's colour, read as 0.0.
@@ -340,7 +339,7 @@ TEST_F(GfastPagesV6, EdgeRecordsOfTheGfastTypes) {
     ASSERT_EQ(page->GetData().curves.size(), 1u);
     EXPECT_EQ(page->GetData().curves[0].points.at(7).nValue, 0u);
     EXPECT_EQ(page->GetData().curves[0].points.at(7).nAttribute, DWORD(kGraphAttrDownstream));
-    Act::ClickZoomTone(page, 7, 8);
+    Act::ClickZoomTone(page, 7);
     EXPECT_EQ(PageText(page, IDC_TONE_VALUE), CString(u" --- / 0.0 / --- dB"));
 
     // A band from 200 to 1800 over 3000 tones in groups of 4.
@@ -456,7 +455,7 @@ TEST_F(GfastPagesV6, NoiseBandsSpacingAndCurves) {
         EXPECT_EQ(current.points.at(4000).nValue, kGraphNoValue);
         for (const auto& [tone, attribute] : c.attributes)
             EXPECT_EQ(current.points.at(tone).nAttribute, attribute) << tone;
-        Act::ClickZoomTone(page, 20, 8);
+        Act::ClickZoomTone(page, 20);
         ASSERT_EQ(page->GetCursorTone(), 20u);
         EXPECT_EQ(PageText(page, IDC_TONE_KHZ), CString(c.kHz20));
         EXPECT_EQ(PageText(page, IDC_TONE_VALUE), CString(c.value));
