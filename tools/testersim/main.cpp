@@ -30,6 +30,7 @@
 // whatever it does, and take its COM number away.
 #include "simconfig.h"
 #include "simdisplay.h"
+#include "simfiles.h"
 #include "simprotocols.h"
 #include "simremote.h"
 #include "simscript.h"
@@ -207,8 +208,9 @@ int main(int argc, char** argv) {
         return Usage("--config and --protocols answer the PC until stopped: not with --script or --replay");
     if (display != "text" && display != "led" && display != "color")
         return Usage("--display takes text, led or color, not \"" + display + "\"");
-    // The PC takes configurations only from a tester in remote operation.
-    if (!configFile.empty()) remote = true;
+    // The PC takes configurations only from a tester in remote operation,
+    // and shows the protocol list of a tester that sent its identity.
+    if (!configFile.empty() || !protocolFolder.empty()) remote = true;
     const int displayWidth = display == "text" ? 97 : display == "led" ? 128 : 320;
     const int displayHeight = display == "text" ? 32 : display == "led" ? 64 : 240;
     // Files and folders are checked before a port is opened or a COM number
@@ -230,19 +232,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // A trace that cannot be read is told at once, not once the PC answered.
-    if (!replay.empty() && !std::ifstream(replay)) {
-        fprintf(stderr, "testersim: cannot open %s\n", replay.c_str());
-        return 1;
-    }
+    // A replay that is no trace and a configuration that is none are told
+    // at once, not once the PC answered.
+    std::string why;
+    if (!replay.empty() && !testersim::CheckTraceFile(replay, &why)) return Usage("--replay: " + why);
     std::vector<testersim::Bytes> configRecords;
-    if (!configFile.empty()) {
-        std::string error;
-        if (!testersim::LoadConfigFile(configFile, &configRecords, &error)) {
-            fprintf(stderr, "testersim: %s\n", error.c_str());
-            return 1;
-        }
-    }
+    if (!configFile.empty() && !testersim::CheckConfigFile(configFile, &configRecords, &why))
+        return Usage("--config: " + why);
 
     ComRegistration registration;
     if (com) {

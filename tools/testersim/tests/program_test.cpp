@@ -4,8 +4,10 @@
 // closed and its COM number gone.
 #include "simconfig.h"
 #include "simprocess.h"
+#include "tracefile.h"
 
 #include "testkit/test_environment.h"
+#include "win/codepage.h"
 #include "win/comm_map.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +174,70 @@ TEST_F(ProgramTest, EndingRemovesOnlyTheNumberThatStillNamesItsPort) {
     EXPECT_EQ(program.Stop(), 0);
     EXPECT_EQ(qx::ComPortPath(com), "/dev/null");
     qx::RemoveComPort(com);
+}
+
+// A replay file must be a trace file and a configuration file a
+// configuration: told before a port is opened or a number registered, with
+// the option and the reason, status 2.
+TEST_F(ProgramTest, AFileOfAnotherKindIsRefusedBeforeAPortOpens) {
+    // A protocol container's header, and a trace file of one record.
+    const std::string hmp = dir + "/result.hmp";
+    std::string header("\x2a\0\0\0\3\0", 6);
+    std::string type = "Tarvo GmbH Vorn.- Meas. Protocol V6";
+    type.resize(36, '\0');
+    std::ofstream(hmp, std::ios::binary) << header << type << std::string(4, '\0');
+    const std::string trace = dir + "/trace.qtf";
+    {
+        const std::u16string wide = qx::FromUtf8(trace);
+        CTraceFile file;
+        int none = 0;
+        ASSERT_TRUE(file.Open(wide.c_str(), nullptr, &none, FALSE, FALSE, FALSE));
+        std::vector<BYTE> buf(STRACE_HEADER_SIZE + 1);
+        auto* rec = reinterpret_cast<_STRACE*>(buf.data());
+        rec->bType = 0x50;
+        rec->wLen = 1;
+        ASSERT_TRUE(file.AppendRecord(rec));
+        ASSERT_TRUE(file.Close());
+    }
+    const DWORD com = 123;
+    const struct {
+        std::vector<std::string> args;
+        std::string refusal; // empty: it runs
+    } cases[] = {
+        {{"--replay", hmp}, "testersim: --replay: " + hmp + " is no trace file"},
+        {{"--replay", "CONFIG"}, "testersim: --replay: " + config + " is no trace file"},
+        {{"--replay", "SCRIPT"}, "testersim: --replay: " + script + " is no trace file"},
+        {{"--replay", dir + "/gone.qtf"},
+         "testersim: --replay: cannot read " + dir + "/gone.qtf: No such file or directory"},
+        {{"--replay", "FOLDER"}, "testersim: --replay: " + protocols + " is a folder, not a file"},
+        {{"--config", hmp},
+         "testersim: --config: " + hmp +
+             " is no configuration file (its file type is \"Tarvo GmbH Vorn.- Meas. Protocol V6\")"},
+        {{"--config", trace}, "testersim: --config: " + trace + " is no configuration file"},
+        {{"--config", "SCRIPT", "--protocols", "FOLDER"},
+         "testersim: --config: " + script + " is no configuration file"},
+        {{"--config", dir + "/gone.hcn"},
+         "testersim: --config: cannot read " + dir + "/gone.hcn: No such file or directory"},
+        {{"--replay", trace}, ""},
+        {{"--config", "CONFIG"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--com", std::to_string(com)});
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        testersim::SimProcess program;
+        ASSERT_TRUE(program.Start(Command(args)));
+        if (c.refusal.empty()) {
+            EXPECT_EQ(program.Line().rfind("port /dev/", 0), 0u);
+            EXPECT_EQ(program.Line(), "COM" + std::to_string(com));
+            program.Stop();
+            continue;
+        }
+        EXPECT_EQ(program.Line(), c.refusal);
+        EXPECT_EQ(program.Line().rfind("usage: testersim", 0), 0u);
+        EXPECT_EQ(program.Wait(5000), 2);
+        EXPECT_EQ(qx::ComPortPath(com), "") << "nothing registered";
+    }
 }
 
 TEST_F(ProgramTest, StopSignalsEndItAtOnceWhateverItDoes) {
