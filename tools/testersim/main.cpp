@@ -25,8 +25,12 @@
 // makes it a remote-operation tester too. Scripts use their "config"
 // command instead. With --protocols every .hmp file of the folder is a
 // protocol stored in the tester (named after the file, numbered from 1 in
-// name order), listed, downloaded, renamed and deleted as the PC asks;
-// scripts use "mp-store". Ctrl+C (SIGINT) and SIGTERM end it at once,
+// name order), listed, downloaded, renamed and deleted as the PC asks; the
+// PC lists them for a tester that sent its identity, so --protocols makes
+// it a remote-operation tester too. Scripts use "mp-store". A replay file
+// that is no trace and a configuration that is none are refused before a
+// port is opened. An idle link is polled, so that a PC program started anew
+// is taken again. Ctrl+C (SIGINT) and SIGTERM end it at once,
 // whatever it does, and take its COM number away.
 #include "simconfig.h"
 #include "simdisplay.h"
@@ -67,7 +71,7 @@ const char kUsage[] =
     "                 [--script FILE | --replay FILE.qtf [--direct]\n"
     "                  | [--config FILE.hcn] [--protocols FOLDER [--capacity N]]]\n"
     "--script, --replay and the answering options (--config, --protocols) exclude each other;\n"
-    "--config makes the tester a remote-operation tester (--remote).\n";
+    "--config and --protocols make the tester a remote-operation tester (--remote).\n";
 
 int Usage(const std::string& why) {
     fprintf(stderr, "testersim: %s\n%s", why.c_str(), kUsage);
@@ -252,7 +256,11 @@ int main(int argc, char** argv) {
     std::atomic<int> statusWhenStopped{script.empty() && replay.empty() ? 0 : 1};
     EndOnStopSignals(registration, statusWhenStopped);
 
-    testersim::TesterSim sim;
+    // As a tester does, it polls an idle link now and then, so that a PC
+    // that went away or started anew is noticed and the link set up again.
+    testersim::SimOptions simOptions;
+    simOptions.link.idlePollMs = 5000;
+    testersim::TesterSim sim(simOptions);
     bool opened = port.empty() ? sim.OpenPty() : sim.OpenPort(port, uint32_t(baud));
     if (!opened) {
         fprintf(stderr, "testersim: cannot open %s\n", port.empty() ? "a pseudo-terminal" : port.c_str());
@@ -339,9 +347,8 @@ int main(int argc, char** argv) {
             status = 1;
         }
     } else {
-        size_t shown = 0;
+        size_t shown = 0, ups = 0;
         int keys = 0;
-        bool wasUp = false;
         while (!g_stop) {
             sim.WaitRecords(shown + 1, 200);
             // The link is offered again whenever the PC released it.
@@ -349,9 +356,11 @@ int main(int argc, char** argv) {
                 if (!g_stop) status = 1;
                 break;
             }
-            bool up = sim.State() == testersim::LinkState::Up;
-            if (remote && up && !wasUp) tester.SendIdentity();
-            wasUp = up;
+            // The identity goes with every setting up of the link, however
+            // short the time it was down.
+            const size_t upsNow = sim.LinkUps();
+            if (remote && upsNow != ups) tester.SendIdentity();
+            ups = upsNow;
             std::vector<testersim::PcRecord> recs = sim.Records();
             for (; shown < recs.size(); ++shown) {
                 const testersim::PcRecord& rec = recs[shown];

@@ -2,6 +2,7 @@
 // and the reason it gives for those it does not; Ctrl+C and SIGTERM end it
 // at once, also in the middle of a script's sleep, with its pseudo-terminal
 // closed and its COM number gone.
+#include "simblock.h"
 #include "simconfig.h"
 #include "simprocess.h"
 #include "tracefile.h"
@@ -16,7 +17,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace program_test {
@@ -238,6 +241,84 @@ TEST_F(ProgramTest, AFileOfAnotherKindIsRefusedBeforeAPortOpens) {
         EXPECT_EQ(program.Wait(5000), 2);
         EXPECT_EQ(qx::ComPortPath(com), "") << "nothing registered";
     }
+}
+
+// The PC's end of the line, raw: it answers the tester's SABME with UA and
+// keeps every frame the tester sent.
+class RawPc {
+public:
+    explicit RawPc(const std::string& port) : fd_(open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {
+        struct termios t;
+        if (fd_ >= 0 && tcgetattr(fd_, &t) == 0) {
+            cfmakeraw(&t);
+            tcsetattr(fd_, TCSANOW, &t);
+        }
+    }
+    ~RawPc() {
+        if (fd_ >= 0) close(fd_);
+    }
+    RawPc(const RawPc&) = delete;
+    RawPc& operator=(const RawPc&) = delete;
+    bool Open() const { return fd_ >= 0; }
+
+    // Reads until a frame the tester sent satisfies pred, answering its
+    // SABMEs when answer is set; false when none did within the time.
+    bool WaitFor(const std::function<bool(const testersim::Bytes&)>& pred, int ms, bool answer) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            struct pollfd p = {fd_, POLLIN, 0};
+            uint8_t buf[4096];
+            if (poll(&p, 1, 50) <= 0) continue;
+            const ssize_t n = read(fd_, buf, sizeof buf);
+            if (n <= 0) continue;
+            std::vector<testersim::Block> blocks;
+            reader_.Feed(buf, size_t(n), blocks);
+            for (const testersim::Block& b : blocks) {
+                if (b.type != testersim::kBlockX75) continue;
+                const testersim::FrameInfo f = testersim::DescribeFrame(b.payload);
+                if (answer && f.kind == testersim::FrameKind::SABME) {
+                    const testersim::Bytes ua = testersim::MakeBlock(testersim::kBlockX75, seq_++, {1, 0x73});
+                    if (write(fd_, ua.data(), ua.size()) != ssize_t(ua.size())) return false;
+                }
+                if (pred(b.payload)) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+    testersim::BlockReader reader_;
+    uint8_t seq_ = 0;
+};
+
+// A PC program that ends and starts anew while the tester stays: the new
+// one waits for the link, and the tester, which polls its idle link, finds
+// the PC gone, sets the link up again and sends its identity anew.
+TEST_F(ProgramTest, APcStartedAnewIsTakenAgain) {
+    testersim::SimProcess program;
+    ASSERT_TRUE(program.Start(Command({"--remote", "--com", "124"})));
+    const std::string line = program.Line();
+    ASSERT_EQ(line.rfind("port /dev/", 0), 0u);
+    const std::string port = line.substr(5);
+    auto identity = [](const testersim::Bytes& f) {
+        return f.size() > 3 && testersim::DescribeFrame(f).kind == testersim::FrameKind::I && f[3] == 0xF2;
+    };
+    {
+        RawPc first(port);
+        ASSERT_TRUE(first.Open());
+        ASSERT_TRUE(first.WaitFor(identity, 20000, true)) << "the first PC is given the identity";
+    }
+    RawPc second(port);
+    ASSERT_TRUE(second.Open());
+    // The idle poll (5 s), its repeats and the new SABME: well within a minute.
+    EXPECT_TRUE(second.WaitFor(
+        [](const testersim::Bytes& f) {
+            return testersim::DescribeFrame(f).kind == testersim::FrameKind::SABME;
+        },
+        60000, false));
+    EXPECT_TRUE(second.WaitFor(identity, 20000, true)) << "the PC started anew is given the identity";
+    EXPECT_EQ(program.Stop(), 0);
 }
 
 TEST_F(ProgramTest, StopSignalsEndItAtOnceWhateverItDoes) {
