@@ -19,6 +19,9 @@ struct OptionSet {
     const char* name;
     std::vector<std::string> args; // FOLDER and CONFIG stand for the test's files
 };
+void PrintTo(const OptionSet& set, std::ostream* os) {
+    *os << set.name;
+}
 
 class MpListSimProgramTest : public TraceFixture, public ::testing::WithParamInterface<OptionSet> {
 protected:

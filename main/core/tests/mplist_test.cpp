@@ -123,6 +123,37 @@ TEST_F(MpListTest, ListsAndDownloadsInEveryMode) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// Protocols without a name, and one whose name a file already has: each is
+// saved under a name of its own, read back as the tester holds it, and the
+// file that was there stays as it was.
+TEST_F(MpListTest, SavedDownloadsNeverReplaceAFile) {
+    for (uint16_t i = 0; i < 2; ++i) {
+        testersim::StoredProtocol p;
+        const Bytes image = protocol_files::Image(6, {protocol_files::Record(6, 777, Bytes(1500, uint8_t(i))),
+                                                      protocol_files::Record(6, 778, {i})});
+        ASSERT_TRUE(testersim::StoredProtocol::FromHmp(image, "Sans nom", uint16_t(21 + i), &p));
+        store.protocols.push_back(p);
+    }
+    StoreProtocols(1, 23);
+    const Bytes old = {'o', 'l', 'd'};
+    protocol_files::WriteFile(hmpDir_ / "Proto A.hmp", old);
+    CZodovDlgMP* dlg = StartTester();
+    ASSERT_NE(dlg, nullptr);
+    auto told = AnswerBox();
+    DownloadAll(dlg, IDC_MP_LOAD_SAVE);
+    const char* names[] = {"AutoSave.hmp", "AutoSave(1).hmp", "Proto A(1).hmp"};
+    std::u16string written = u"Résultats de tests sauvegardés:";
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(protocol_files::TesterRecords(protocol_files::ReadFile(hmpDir_ / names[i])),
+                  protocol_files::TesterRecords(store.protocols[i].image));
+        written += u"\n" + Shown(names[i]);
+    }
+    EXPECT_EQ(told->text, written);
+    EXPECT_EQ(protocol_files::ReadFile(hmpDir_ / "Proto A.hmp"), old);
+    EXPECT_EQ(FilesIn(hmpDir_, ".hmp").size(), 4u);
+}
+
 // A protocol loaded to be shown comes to the front as an opened file does:
 // its window is the frame's active child, and the frame stands in front of
 // the tester's configuration window ("Gestión de Configuración"), which

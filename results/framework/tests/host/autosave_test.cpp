@@ -137,6 +137,18 @@ TEST_F(AutoSave, AFullDiskIsToldWithThePathAndTheOldFileStays) {
     EXPECT_TRUE(doc->IsModified()) << "the protocol is not lost";
     EXPECT_TRUE(doc->GetPathName().IsEmpty());
 
+    // With its CSV: each file is told.
+    qx::testkit::MessageBoxSeen hmpSeen, csvSeen;
+    qx::testkit::AnswerMessageBox(IDOK, &hmpSeen);
+    qx::testkit::AnswerMessageBox(IDOK, &csvSeen);
+    CMeasProtDoc* withCsv = Download("Site", 8, 3);
+    ASSERT_NE(withCsv, nullptr);
+    EXPECT_EQ(hmpSeen.text, u"Disk full while accessing " + target + u".");
+    EXPECT_EQ(csvSeen.text, u"Disk full while accessing " + (folder / "Site(1).csv").u16string() + u".");
+    EXPECT_TRUE(withCsv->IsModified());
+    withCsv->SetModifiedFlag(FALSE);
+    withCsv->OnCloseDocument();
+
     // A save over the old file: told with its path, the old file stays.
     qx::testkit::MessageBoxSeen over;
     qx::testkit::AnswerMessageBox(IDOK, &over);
