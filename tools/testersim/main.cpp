@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
                                                    uint16_t(store.protocols.size() + 1), &p))
                 store.protocols.push_back(p);
             else
-                fprintf(stderr, "testersim: %s is no protocol container\n", file.c_str());
+                fprintf(stderr, "testersim: %s is no protocol file\n", file.c_str());
         }
         store.AnswerOnItsOwn(true);
     }

@@ -50,7 +50,8 @@ protected:
 
 TEST_P(MpListSimProgramTest, EveryListedProtocolDownloads) {
     // Protocols of both container versions, one with records long enough
-    // to travel in fragments; a file that is no protocol is left out.
+    // to travel in fragments, and an older protocol file (its addresses,
+    // then a layout-4 image); a file that is no protocol is left out.
     folder_ = root_ / "stored";
     fs::create_directories(folder_);
     const std::vector<Bytes> images = {protocol_files::Protocol(6, "Proto A"),
@@ -58,6 +59,9 @@ TEST_P(MpListSimProgramTest, EveryListedProtocolDownloads) {
                                        protocol_files::Protocol(6, "Proto C", 5000)};
     for (size_t i = 0; i < images.size(); ++i)
         protocol_files::WriteFile(folder_ / (std::string(1, char('a' + i)) + ".hmp"), images[i]);
+    Bytes older(320, 0);
+    older.insert(older.end(), {4, 2, 0, 0, 3, 1, 1, 1, 1, 15, 9, 1, 0});
+    protocol_files::WriteFile(folder_ / "d.hmp", older);
     protocol_files::WriteFile(folder_ / "notes.hmp", {'n', 'o'});
     ASSERT_TRUE(StartSimulator(GetParam().args));
 
@@ -70,23 +74,23 @@ TEST_P(MpListSimProgramTest, EveryListedProtocolDownloads) {
         [&] {
             CDeviceCtrl* device = traces[0]->GetDeviceCount() > 0 ? traces[0]->Devices()[0] : nullptr;
             dlg = device ? dynamic_cast<CZodovDlgMP*>(device->Dialog()) : nullptr;
-            return dlg && dlg->GetState() == CZodovDlgMP::kReady && dlg->ProtocolList().size() == 3;
+            return dlg && dlg->GetState() == CZodovDlgMP::kReady && dlg->ProtocolList().size() == 4;
         },
         30000))
         << "the tester's tab lists its protocols";
     HWND list = ::GetDlgItem(dlg->m_hWnd, IDC_MP_LIST);
-    ASSERT_EQ(::SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+    ASSERT_EQ(::SendMessageW(list, LB_GETCOUNT, 0, 0), 4);
 
     CDocTemplate* results = app_->GetResultTemplate();
     ASSERT_NE(results, nullptr);
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MP_MARK_ALL, BN_CLICKED), 0);
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MP_LOAD_SHOW, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil(
-        [&] { return protocol_files::OpenDocuments(results) == 3 && dlg->GetState() == CZodovDlgMP::kReady; },
+        [&] { return protocol_files::OpenDocuments(results) == 4 && dlg->GetState() == CZodovDlgMP::kReady; },
         60000))
-        << protocol_files::OpenDocuments(results) << " of 3 protocols shown";
+        << protocol_files::OpenDocuments(results) << " of 4 protocols shown";
 
-    // Each shown protocol, saved, holds the records of its file.
+    // Each shown container, saved, holds the records of its file.
     std::vector<std::vector<Bytes>> shown;
     int n = 0;
     for (POSITION pos = results->GetFirstDocPosition(); pos;) {
