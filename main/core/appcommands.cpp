@@ -103,8 +103,8 @@ void CZodovMDIApp::SaveAllResults() {
             if (dlg.DoModal() != IDOK) return;
             name = dlg.GetPathName();
         }
-        pDoc->OnSaveDocument(name);
-        pDoc->OnCloseDocument();
+        // A protocol whose save failed (the user was told) stays open.
+        if (pDoc->OnSaveDocument(name)) pDoc->OnCloseDocument();
     }
 }
 

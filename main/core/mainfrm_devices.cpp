@@ -11,6 +11,7 @@
 #include "mainfrm.h"
 #include "choosedevdlg.h"
 #include "setdocument.h"
+#include "testerdlgs.h"
 #include "tracemdidoc.h"
 #include "zodovmdi.h"
 
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #define WM_AUTOSAVE_ERRORS (WM_APP + 0x123)
 // Posted by the intake: wParam the device id whose link went down.
@@ -341,18 +343,30 @@ int CMainFrame::OnMeasProtSignal(DEVICE_ID id, const void* block) {
     }
     const int r = target->ReceiveBlock(id, frame, mode);
     // The device's dialog hears of every block it takes, and of the end.
-    auto notifyDevice = [&](void (CDeviceCtrl::*notify)()) {
+    auto notifyDevice = [&](const std::function<void(CDeviceCtrl&)>& notify) {
         CSingleLock intake(&RecordIntakeLock(), TRUE);
         for (CTraceMDIDoc* doc : m_intakeDocs.Locked())
-            if (CDeviceCtrl* ctrl = doc->Devices().FindDevice(id)) (ctrl->*notify)();
+            if (CDeviceCtrl* ctrl = doc->Devices().FindDevice(id)) notify(*ctrl);
     };
     if (r == 2 && (mode == 0 || mode == 1)) ShowDocumentInFront(target);
     if (mode != 0 && r == 2) {
-        if (mode != 1) target->OnCloseDocument();
+        if (mode != 1) {
+            // A saved protocol carries the name it was saved under; one whose
+            // save failed (the user was told) stays open, not lost.
+            const BOOL saved = !target->IsModified();
+            const CString path = saved ? target->GetPathName() : CString();
+            notifyDevice([&path](CDeviceCtrl& ctrl) {
+                if (CBaseCtrlDlg* dlg = ctrl.Dialog()) dlg->OnProtocolSaved(path);
+            });
+            if (saved)
+                target->OnCloseDocument();
+            else
+                ShowDocumentInFront(target);
+        }
         m_nDownloadMode = m_nDefaultDownloadMode;
-        notifyDevice(&CDeviceCtrl::NotifyProtocolTaken);
+        notifyDevice([](CDeviceCtrl& ctrl) { ctrl.NotifyProtocolTaken(); });
     } else if (r != 0) {
-        notifyDevice(&CDeviceCtrl::NotifyProtocolBlock);
+        notifyDevice([](CDeviceCtrl& ctrl) { ctrl.NotifyProtocolBlock(); });
     }
     return r;
 }

@@ -25,6 +25,9 @@ public:
     virtual void OnProtocolTaken() = 0;
     // A result block of the device arrived (user-interface thread).
     virtual void OnProtocolBlock() {}
+    // A downloaded protocol was saved under path (user-interface thread,
+    // before OnProtocolTaken).
+    virtual void OnProtocolSaved(const CString& /*path*/) {}
 
     // Sends a record of that type with up to 2048 data bytes to the device.
     BOOL SendToDevice(BYTE type, const void* data, WORD length);

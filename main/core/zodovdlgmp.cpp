@@ -1,6 +1,7 @@
 #include "zodovdlgmp.h"
 
 #include "mainfrm.h"
+#include "pathtext.h"
 #include "tracemdidoc.h"
 #include "zodovmdi.h"
 #include "zodovmpinp.h"
@@ -37,6 +38,7 @@ ON_MESSAGE(WM_MPLIST_RENAME_ANSWER, OnRenameAnswer)
 ON_MESSAGE(WM_MPLIST_SET_STATE, OnSetStateMsg)
 ON_MESSAGE(WM_MPLIST_LOAD_ANSWER, OnLoadAnswer)
 ON_MESSAGE(WM_MPLIST_REPLIES, OnReplies)
+ON_MESSAGE(WM_MPLIST_TELL_SAVED, OnTellSaved)
 ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_BN_CLICKED(IDC_ZODOV_CONFIG, OnConfigZodov)
@@ -257,6 +259,7 @@ void CZodovDlgMP::GiveUp() {
         // A protocol that still comes is no longer saved or exported.
         if (CMainFrame* frame = CMainFrame::Instance()) frame->m_nDownloadMode = frame->m_nDefaultDownloadMode;
         Box(IDS_MP_LOAD_FAILED, IDS_MP_LOAD_CAPTION, MB_ICONEXCLAMATION);
+        PostMessage(WM_MPLIST_TELL_SAVED);
         break;
     case kRenaming:
         Box(IDS_MP_RENAME_FAILED, IDS_MP_RENAME_CAPTION, MB_ICONEXCLAMATION);
@@ -314,6 +317,7 @@ void CZodovDlgMP::StartDownload(int state, BYTE mode) {
     std::vector<WORD> numbers = SelectedNumbers();
     if (numbers.empty()) return;
     m_queue = std::move(numbers);
+    m_saved.clear();
     SetState(state);
     SetDownloadMode(mode);
     RequestNextDownload();
@@ -343,10 +347,19 @@ void CZodovDlgMP::RequestNextDownload() {
     Send(MPLIST_CMD_DOWNLOAD, number);
 }
 
+void CZodovDlgMP::OnProtocolSaved(const CString& path) {
+    if ((m_nState != kSaving && m_nState != kExporting) || path.IsEmpty()) return;
+    m_saved.push_back(path);
+    if (m_nState != kExporting || path.Right(4) != u".hmp") return;
+    const CString csv = path.Left(path.GetLength() - 4) + u".csv";
+    if (::GetFileAttributesW(csv) != INVALID_FILE_ATTRIBUTES) m_saved.push_back(csv);
+}
+
 void CZodovDlgMP::OnProtocolTaken() {
     Touch();
     if (m_queue.empty()) {
         PostMessage(WM_MPLIST_SET_STATE, kReady);
+        PostMessage(WM_MPLIST_TELL_SAVED);
         return;
     }
     SetDownloadMode(m_nState == kSaving ? 2 : m_nState == kExporting ? 3 : 1);
@@ -359,6 +372,19 @@ LRESULT CZodovDlgMP::OnLoadAnswer(WPARAM, LPARAM lParam) {
             IDS_MP_LOAD_CAPTION, MB_ICONEXCLAMATION);
     m_queue.clear();
     SetState(kReady);
+    PostMessage(WM_MPLIST_TELL_SAVED);
+    return 0;
+}
+
+LRESULT CZodovDlgMP::OnTellSaved(WPARAM, LPARAM) {
+    // Downloads never replace a file, so the names may differ from the
+    // protocols' own: the user is told which files were written.
+    if (m_saved.empty()) return 0;
+    CString text = LoadText(IDS_MP_SAVED);
+    for (const CString& path : m_saved)
+        text += u"\n" + ShownPath(path);
+    m_saved.clear();
+    MessageBox(text, LoadText(IDS_MP_LOAD_CAPTION), MB_ICONINFORMATION);
     return 0;
 }
 

@@ -42,6 +42,8 @@
 #define WM_MPLIST_LOAD_ANSWER 1037
 // Replies were queued by the link thread.
 #define WM_MPLIST_REPLIES (WM_APP + 0x12A)
+// A series of saving downloads ended: the files written are told.
+#define WM_MPLIST_TELL_SAVED (WM_APP + 0x12B)
 
 #define IDS_MP_RENAME_CAPTION 10000
 #define IDS_MP_NAME_TAKEN 10001
@@ -54,6 +56,7 @@
 #define IDS_MP_LOAD_CAPTION 10008
 #define IDS_MP_LOAD_IN_USE 10009
 #define IDS_MP_LOAD_FAILED 10010
+#define IDS_MP_SAVED 10011
 
 class CZodovDlgMP : public CBaseCtrlDlg {
 public:
@@ -65,6 +68,7 @@ public:
     void SetDeviceCtrl(CDeviceCtrl* pCtrl) override { m_pCtrl = pCtrl; }
     void OnProtocolTaken() override;
     void OnProtocolBlock() override;
+    void OnProtocolSaved(const CString& path) override;
 
     BOOL OnDeviceUpdate();
     void RequestList();
@@ -80,6 +84,8 @@ public:
     BYTE Sequence() const { return m_bSequence; }
     const std::vector<tagMP_INFO_DATA_TYPE>& ProtocolList() const { return m_assembly.List(); }
     const std::vector<WORD>& SelectionQueue() const { return m_queue; }
+    // The files the downloads of the series under way wrote so far.
+    const std::vector<CString>& SavedFiles() const { return m_saved; }
     int NameFieldSize() const { return m_assembly.NameFieldSize(); }
 
     // How long a busy state waits for the tester (30 s unless set).
@@ -102,6 +108,7 @@ protected:
     afx_msg LRESULT OnSetStateMsg(WPARAM, LPARAM);
     afx_msg LRESULT OnLoadAnswer(WPARAM, LPARAM);
     afx_msg LRESULT OnReplies(WPARAM, LPARAM);
+    afx_msg LRESULT OnTellSaved(WPARAM, LPARAM);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnDestroy();
     afx_msg void OnConfigZodov();
@@ -130,6 +137,7 @@ private:
     CListBox m_list;
     CMpListAssembly m_assembly;
     std::vector<WORD> m_queue;
+    std::vector<CString> m_saved; // files the saving downloads of the series wrote
     int m_nState = kCreated;
     BYTE m_bSequence = 1;
     DWORD m_dwLastHeard = 0;

@@ -61,6 +61,7 @@ const qx::StringTableEntry kListStrings[] = {
     {IDS_MP_LOAD_CAPTION, u"Récevoir résultats de test"},
     {IDS_MP_LOAD_IN_USE, u"Résultat de test actuellement utilisé!"},
     {IDS_MP_LOAD_FAILED, u"Echec de la réception du résultat de test!\nVeuillez arrêter tous les tests ZODOV."},
+    {IDS_MP_SAVED, u"Résultats de tests sauvegardés:"},
 };
 QX_STRING_TABLE(kListStrings);
 // clang-format on

@@ -212,6 +212,9 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
         return FALSE;
     }
     auto* pFile = new CFile(h);
+    // Failures while writing name the file the user saves, not the
+    // temporary one.
+    pFile->SetFilePath(lpszPathName);
     try {
         CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete);
         ar.m_pDocument = this;

@@ -4,6 +4,7 @@
 #include "win/errors.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -70,7 +71,15 @@ CFileException::CFileException(int cause, LONG lOsError, LPCTSTR lpszArchiveName
     : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszArchiveName) {}
 
 BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
-    return CauseMessage(kFileMessages, m_cause, m_strFileName, lpszError, nMaxError, pnHelpContext);
+    if (m_cause != genericException || m_lOsError <= 0)
+        return CauseMessage(kFileMessages, m_cause, m_strFileName, lpszError, nMaxError, pnHelpContext);
+    // The general sentence names no reason: the system's follows it.
+    WCHAR sentence[512];
+    CauseMessage(kFileMessages, m_cause, m_strFileName, sentence, 512, pnHelpContext);
+    const char* reason = qx::Win32ErrorText(static_cast<DWORD>(m_lOsError));
+    std::u16string text = sentence;
+    if (reason && *reason) text += u" " + std::u16string(reason, reason + std::strlen(reason));
+    return qx::CopyErrorText(text.c_str(), lpszError, nMaxError);
 }
 
 int PASCAL CFileException::OsErrorToException(LONG lOsError) {

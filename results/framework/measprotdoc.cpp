@@ -138,12 +138,11 @@ int CMeasProtDoc::ReceiveBlock(DWORD devId, const BYTE* frame, int mode) {
         UpdateAllViews(nullptr, 1, nullptr);
         break;
     case 2:
-        OnSaveDocument(GetAutoSaveName(u".hmp"));
+        SaveDownloaded(false);
         break;
     case 3:
         UpdateAllViews(nullptr, 1, nullptr);
-        OnSaveDocument(GetAutoSaveName(u".hmp"));
-        ExportCsv(1, u"");
+        SaveDownloaded(true);
         break;
     default:
         break;
@@ -182,6 +181,32 @@ CString CMeasProtDoc::GetAutoSaveName(CString extension) {
         }
     }
     return g_strProtocolDir + u"\\" + name + extension;
+}
+
+CString CMeasProtDoc::FreeAutoSaveName(bool withCsv) {
+    const CString hmp = GetAutoSaveName(u".hmp");
+    const CString stem = hmp.Left(hmp.GetLength() - 4);
+    auto taken = [withCsv](const CString& name) {
+        return ::GetFileAttributesW(name + u".hmp") != INVALID_FILE_ATTRIBUTES ||
+               (withCsv && ::GetFileAttributesW(name + u".csv") != INVALID_FILE_ATTRIBUTES);
+    };
+    CString name = stem;
+    for (int n = 1; taken(name); ++n)
+        name.Format(u"%s(%d)", stem.GetString(), n);
+    return name + u".hmp";
+}
+
+void CMeasProtDoc::SaveDownloaded(bool withCsv) {
+    // A download never replaces a file: a name that is taken gets the next
+    // free number. The document then carries the name it was saved under,
+    // so the host can tell the user; a save that failed was told and leaves
+    // the document modified.
+    const CString path = FreeAutoSaveName(withCsv);
+    if (OnSaveDocument(path))
+        SetPathName(path, FALSE);
+    else if (!withCsv)
+        UpdateAllViews(nullptr, 1, nullptr); // kept open, it shows the protocol
+    if (withCsv) ExportCsv(3, path.Left(path.GetLength() - 4) + u".csv");
 }
 
 CMeasProtView* CMeasProtDoc::FirstResultView() const {

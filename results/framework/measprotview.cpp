@@ -9,6 +9,7 @@
 #include "measprotdoc.h"
 #include "mpcsvexport.h"
 #include "mpentry.h"
+#include "mphost.h"
 #include "mppagearea.h"
 #include "mpresource.h"
 #include "pages/customerselection.h"
@@ -645,5 +646,11 @@ void CMeasProtView::ExportMPinCSV(int mode, CString path) {
     options.isLineHidden = [this](WORD line) { return IsLineHidden(line); };
     // The page of the selected tab is shown again once the file exists.
     options.onFileCreated = [this]() { ShowPage(m_wndTabs.GetSafeHwnd() ? m_wndTabs.GetCurSel() : 0); };
-    MpExportProtocolCsvFile(path, container, header, options);
+    if (MpExportProtocolCsvFile(path, container, header, options)) return;
+    // The user learns which file failed and why.
+    const LONG error = LONG(::GetLastError());
+    const CFileException failure(CFileException::OsErrorToException(error), error, path);
+    WCHAR text[512] = {};
+    failure.GetErrorMessage(text, 512);
+    MpShowMessage(text);
 }

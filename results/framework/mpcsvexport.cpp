@@ -5,6 +5,8 @@
 #include "mptitles.h"
 #include "mptonetable.h"
 
+#include "win/file_replace.h"
+
 #include <afxdlgs.h>
 
 #include <algorithm>
@@ -143,16 +145,12 @@ BOOL MpExportProtocolCsv(HANDLE file, CHmp5* container, const MpCsvHeader& heade
 
 BOOL MpExportProtocolCsvFile(LPCTSTR path, CHmp5* container, const MpCsvHeader& header,
                              const MpCsvExportOptions& options) {
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    if (options.onFileCreated) options.onFileCreated();
-    BOOL ok = MpExportProtocolCsv(file, container, header, options);
-    DWORD error = ok ? ERROR_SUCCESS : GetLastError();
-    if (!CloseHandle(file))
-        ok = FALSE;
-    else if (!ok)
-        SetLastError(error);
-    return ok;
+    // Written beside the file and renamed over it once whole: a failed
+    // export leaves no half file and an older file as it was.
+    return qx::ReplaceFileContents(path, [&](HANDLE file) {
+        if (options.onFileCreated) options.onFileCreated();
+        return MpExportProtocolCsv(file, container, header, options) != FALSE;
+    });
 }
 
 CString MpCsvDefaultName(const CString& documentPath) {

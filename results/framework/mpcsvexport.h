@@ -36,7 +36,7 @@ struct MpCsvExportOptions {
     // Whether the overview hides a line (version-6 protocols with an
     // overview; asked only for lines other than 0).
     std::function<bool(WORD line)> isLineHidden;
-    // Called once the file exists, before anything is written.
+    // Called once the file's writing begins, before anything is written.
     std::function<void()> onFileCreated;
 };
 
@@ -46,9 +46,9 @@ bool MpIsToneTableRow(const tagMpTypeEntry& entry);
 
 BOOL MpExportProtocolCsv(HANDLE file, CHmp5* container, const MpCsvHeader& header,
                          const MpCsvExportOptions& options);
-// Creates the file anew (no sharing) and exports into it. FALSE when it
-// cannot be created or a write failed; a missing container leaves the file
-// empty and succeeds.
+// Exports into the file, written whole beside it and renamed over it. FALSE,
+// with the last error set and an older file as it was, when it cannot be
+// written; a missing container leaves the file empty and succeeds.
 BOOL MpExportProtocolCsvFile(LPCTSTR path, CHmp5* container, const MpCsvHeader& header,
                              const MpCsvExportOptions& options);
 

@@ -25,11 +25,16 @@
 // makes it a remote-operation tester too. Scripts use their "config"
 // command instead. With --protocols every .hmp file of the folder is a
 // protocol stored in the tester (named after the file, numbered from 1 in
-// name order), listed, downloaded, renamed and deleted as the PC asks;
-// scripts use "mp-store". Ctrl+C (SIGINT) and SIGTERM end it at once,
+// name order), listed, downloaded, renamed and deleted as the PC asks; the
+// PC lists them for a tester that sent its identity, so --protocols makes
+// it a remote-operation tester too. Scripts use "mp-store". A replay file
+// that is no trace and a configuration that is none are refused before a
+// port is opened. An idle link is polled, so that a PC program started anew
+// is taken again. Ctrl+C (SIGINT) and SIGTERM end it at once,
 // whatever it does, and take its COM number away.
 #include "simconfig.h"
 #include "simdisplay.h"
+#include "simfiles.h"
 #include "simprotocols.h"
 #include "simremote.h"
 #include "simscript.h"
@@ -66,7 +71,7 @@ const char kUsage[] =
     "                 [--script FILE | --replay FILE.qtf [--direct]\n"
     "                  | [--config FILE.hcn] [--protocols FOLDER [--capacity N]]]\n"
     "--script, --replay and the answering options (--config, --protocols) exclude each other;\n"
-    "--config makes the tester a remote-operation tester (--remote).\n";
+    "--config and --protocols make the tester a remote-operation tester (--remote).\n";
 
 int Usage(const std::string& why) {
     fprintf(stderr, "testersim: %s\n%s", why.c_str(), kUsage);
@@ -207,8 +212,9 @@ int main(int argc, char** argv) {
         return Usage("--config and --protocols answer the PC until stopped: not with --script or --replay");
     if (display != "text" && display != "led" && display != "color")
         return Usage("--display takes text, led or color, not \"" + display + "\"");
-    // The PC takes configurations only from a tester in remote operation.
-    if (!configFile.empty()) remote = true;
+    // The PC takes configurations only from a tester in remote operation,
+    // and shows the protocol list of a tester that sent its identity.
+    if (!configFile.empty() || !protocolFolder.empty()) remote = true;
     const int displayWidth = display == "text" ? 97 : display == "led" ? 128 : 320;
     const int displayHeight = display == "text" ? 32 : display == "led" ? 64 : 240;
     // Files and folders are checked before a port is opened or a COM number
@@ -230,19 +236,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // A trace that cannot be read is told at once, not once the PC answered.
-    if (!replay.empty() && !std::ifstream(replay)) {
-        fprintf(stderr, "testersim: cannot open %s\n", replay.c_str());
-        return 1;
-    }
+    // A replay that is no trace and a configuration that is none are told
+    // at once, not once the PC answered.
+    std::string why;
+    if (!replay.empty() && !testersim::CheckTraceFile(replay, &why)) return Usage("--replay: " + why);
     std::vector<testersim::Bytes> configRecords;
-    if (!configFile.empty()) {
-        std::string error;
-        if (!testersim::LoadConfigFile(configFile, &configRecords, &error)) {
-            fprintf(stderr, "testersim: %s\n", error.c_str());
-            return 1;
-        }
-    }
+    if (!configFile.empty() && !testersim::CheckConfigFile(configFile, &configRecords, &why))
+        return Usage("--config: " + why);
 
     ComRegistration registration;
     if (com) {
@@ -256,7 +256,11 @@ int main(int argc, char** argv) {
     std::atomic<int> statusWhenStopped{script.empty() && replay.empty() ? 0 : 1};
     EndOnStopSignals(registration, statusWhenStopped);
 
-    testersim::TesterSim sim;
+    // As a tester does, it polls an idle link now and then, so that a PC
+    // that went away or started anew is noticed and the link set up again.
+    testersim::SimOptions simOptions;
+    simOptions.link.idlePollMs = 5000;
+    testersim::TesterSim sim(simOptions);
     bool opened = port.empty() ? sim.OpenPty() : sim.OpenPort(port, uint32_t(baud));
     if (!opened) {
         fprintf(stderr, "testersim: cannot open %s\n", port.empty() ? "a pseudo-terminal" : port.c_str());
@@ -306,7 +310,7 @@ int main(int argc, char** argv) {
                                                    uint16_t(store.protocols.size() + 1), &p))
                 store.protocols.push_back(p);
             else
-                fprintf(stderr, "testersim: %s is no protocol container\n", file.c_str());
+                fprintf(stderr, "testersim: %s is no protocol file\n", file.c_str());
         }
         store.AnswerOnItsOwn(true);
     }
@@ -343,9 +347,8 @@ int main(int argc, char** argv) {
             status = 1;
         }
     } else {
-        size_t shown = 0;
+        size_t shown = 0, ups = 0;
         int keys = 0;
-        bool wasUp = false;
         while (!g_stop) {
             sim.WaitRecords(shown + 1, 200);
             // The link is offered again whenever the PC released it.
@@ -353,9 +356,11 @@ int main(int argc, char** argv) {
                 if (!g_stop) status = 1;
                 break;
             }
-            bool up = sim.State() == testersim::LinkState::Up;
-            if (remote && up && !wasUp) tester.SendIdentity();
-            wasUp = up;
+            // The identity goes with every setting up of the link, however
+            // short the time it was down.
+            const size_t upsNow = sim.LinkUps();
+            if (remote && upsNow != ups) tester.SendIdentity();
+            ups = upsNow;
             std::vector<testersim::PcRecord> recs = sim.Records();
             for (; shown < recs.size(); ++shown) {
                 const testersim::PcRecord& rec = recs[shown];

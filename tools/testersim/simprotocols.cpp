@@ -21,6 +21,9 @@ constexpr uint16_t kIdentityType = 15, kFragmentType = 107, kNotesType = 264, kC
                    kInstallerType = 266;
 constexpr size_t kV5PartSize = 863;
 constexpr size_t kFileHeader = 46, kListCountAt = 25;
+// An older protocol file: four customer and four installer lines of 40
+// bytes, then the protocol image, its layout in the first byte.
+constexpr size_t kOlderAddresses = 320;
 
 uint16_t Get16(const Bytes& b, size_t at) {
     return uint16_t(b[at] | b[at + 1] << 8);
@@ -74,11 +77,18 @@ bool ReadHmpRecords(const Bytes& image, std::vector<Bytes>* records, int* versio
     return true;
 }
 
+bool IsOlderProtocolFile(const Bytes& image) {
+    std::vector<Bytes> records;
+    int version = 0;
+    return !ReadHmpRecords(image, &records, &version) && !(image.size() > 6 && image[0] == '*') &&
+           image.size() > kOlderAddresses && image[kOlderAddresses] >= 2 && image[kOlderAddresses] <= 4;
+}
+
 bool StoredProtocol::FromHmp(const Bytes& image, const std::string& name, uint16_t number,
                              StoredProtocol* out) {
     std::vector<Bytes> records;
     int version = 0;
-    if (!ReadHmpRecords(image, &records, &version)) return false;
+    if (!ReadHmpRecords(image, &records, &version) && !IsOlderProtocolFile(image)) return false;
     *out = StoredProtocol{};
     out->number = number;
     out->name = name;
@@ -90,6 +100,10 @@ std::vector<SimRecord> CutProtocol(const Bytes& image, const ProtocolCut& cut) {
     std::vector<Bytes> records;
     int version = 0;
     std::vector<SimRecord> out;
+    if (IsOlderProtocolFile(image))
+        return SplitOldProtocol(image[kOlderAddresses],
+                                Bytes(image.begin() + kOlderAddresses + 1, image.end()),
+                                std::max<size_t>(cut.frameStream, 2));
     if (!ReadHmpRecords(image, &records, &version)) return out;
     const size_t partSize = version == 6 ? std::max<size_t>(cut.partSize, 1) : kV5PartSize;
     const size_t partHead = version == 6 ? 7 : 5;

@@ -34,7 +34,9 @@ struct StoredProtocol {
     std::string name;
     Bytes image; // the protocol as a .hmp file
 
-    // A protocol from a .hmp image; false when the image is no container.
+    // A protocol from a .hmp image: a container, or an older protocol file
+    // (the addresses, then an image of layout 2, 3 or 4); false when the
+    // image is neither.
     static bool FromHmp(const Bytes& image, const std::string& name, uint16_t number, StoredProtocol* out);
 };
 
@@ -60,8 +62,12 @@ struct ProtocolCut {
 };
 // The measurement-protocol records of a protocol image. The records that
 // the PC writes itself (notes, customer and installer addresses) are left
-// out.
+// out. An older protocol file travels as its image: a first 0xFD block whose
+// sub-type is the layout, then 0xFE blocks of frameStream bytes.
 std::vector<SimRecord> CutProtocol(const Bytes& image, const ProtocolCut& cut = {});
+// Whether the image is an older protocol file: no container, the two
+// address blocks (320 bytes), then an image of layout 2, 3 or 4.
+bool IsOlderProtocolFile(const Bytes& image);
 
 struct ProtocolFaults {
     bool silent = false;     // answers nothing

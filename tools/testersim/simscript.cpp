@@ -559,7 +559,7 @@ bool ScriptRunner::ExecuteProtocols(const std::string& cmd, const std::vector<st
             ok = StoredProtocol::FromHmp(image, name, number > 0xFFFF ? next : uint16_t(number), &p);
             if (ok) s.protocols.push_back(p);
         });
-        if (!ok) return fail(rest[0] + " is no protocol container");
+        if (!ok) return fail(rest[0] + " is no protocol file");
         store_.AnswerOnItsOwn(true);
         return true;
     }

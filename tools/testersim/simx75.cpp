@@ -170,6 +170,7 @@ void TesterLink::GoBack(int nr) {
 
 void TesterLink::Receive(const Bytes& f) {
     if (mute) return;
+    lastHeard_ = Clock::now();
     FrameInfo fi = DescribeFrame(f);
     bool toMe = fi.address == kTester; // a command of the PC
     switch (fi.kind) {
@@ -178,6 +179,7 @@ void TesterLink::Receive(const Bytes& f) {
         SendU(kUA, kTester, fi.pf);
         Reset();
         state_ = LinkState::Up;
+        ++ups_;
         Pump();
         return;
     case FrameKind::DISC: {
@@ -192,6 +194,7 @@ void TesterLink::Receive(const Bytes& f) {
         if (state_ == LinkState::Connecting) {
             Reset();
             state_ = LinkState::Up;
+            ++ups_;
             Pump();
         } else if (state_ == LinkState::Disconnecting) {
             Reset();
@@ -242,6 +245,14 @@ void TesterLink::Receive(const Bytes& f) {
 }
 
 void TesterLink::Tick(Clock::time_point now) {
+    if (state_ == LinkState::Up && !t1Running_ && outstanding_.empty() && options_.idlePollMs > 0 &&
+        now - lastHeard_ >= std::chrono::milliseconds(options_.idlePollMs)) {
+        polling_ = true;
+        retries_ = 0;
+        SendS(kRR, kPc, true);
+        StartT1();
+        return;
+    }
     if (!t1Running_ || now < t1Due_) return;
     t1Running_ = false;
     switch (state_) {
@@ -256,7 +267,7 @@ void TesterLink::Tick(Clock::time_point now) {
         StartT1();
         return;
     case LinkState::Up:
-        if (outstanding_.empty()) return;
+        if (outstanding_.empty() && !polling_) return;
         if (++retries_ > options_.n2) {
             Connect();
             return;

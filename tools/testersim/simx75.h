@@ -37,6 +37,10 @@ struct LinkOptions {
     int k = 50;      // window
     int t1Ms = 1500; // the tester's own T1
     int n2 = 3;      // enquiries before it sets the link up again
+    // An idle link that heard nothing of the PC for this long is polled
+    // (RR with P): a PC that went away, or started anew and waits for the
+    // link, is noticed and the link set up again. 0: never.
+    int idlePollMs = 0;
 };
 
 class TesterLink {
@@ -62,6 +66,8 @@ public:
     void Tick(Clock::time_point now);
 
     LinkState State() const { return state_; }
+    // How often the link came up.
+    size_t Establishments() const { return ups_; }
     size_t Outstanding() const { return outstanding_.size(); }
     size_t Queued() const { return queue_.size(); }
     uint8_t VR() const { return vr_; }
@@ -96,6 +102,8 @@ private:
     int retries_ = 0;
     bool t1Running_ = false;
     Clock::time_point t1Due_;
+    Clock::time_point lastHeard_ = Clock::now();
+    size_t ups_ = 0;
     std::deque<Bytes> queue_;
     std::deque<Bytes> outstanding_; // sent from va_ on, oldest first
 };

@@ -295,6 +295,11 @@ LinkState TesterSim::State() {
     return link_.State();
 }
 
+size_t TesterSim::LinkUps() {
+    std::lock_guard<std::mutex> g(m_);
+    return link_.Establishments();
+}
+
 void TesterSim::SendRecord(uint8_t type, const Bytes& data, uint32_t clock, uint8_t flag) {
     std::lock_guard<std::mutex> g(m_);
     link_.Queue(TracePayload(type, flag, data, clock, false));

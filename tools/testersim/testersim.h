@@ -93,6 +93,8 @@ public:
     bool Disconnect(int timeoutMs = 3000);
     bool WaitLinkUp(int timeoutMs);
     LinkState State();
+    // How often the link came up since the simulator started.
+    size_t LinkUps();
 
     // ---- records in I-frames (queued within the window)
     // Trace record: type, flag, length, the tester's clock (kNoClock: none), data.

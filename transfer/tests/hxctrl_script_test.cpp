@@ -105,8 +105,8 @@ TEST(SimulatorProgram, ConfigFileMustBeReadable) {
     const std::string program = std::string(QX_TEST_BIN_DIR) + "/testersim";
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "testersim is not built";
     std::string output;
-    EXPECT_EQ(qx::testkit::RunProgram({program, "--config", "/nonexistent/x.hcn"}, output), 1);
-    EXPECT_NE(output.find("cannot read the configuration file"), std::string::npos) << output;
+    EXPECT_EQ(qx::testkit::RunProgram({program, "--config", "/nonexistent/x.hcn"}, output), 2);
+    EXPECT_NE(output.find("--config: cannot read /nonexistent/x.hcn"), std::string::npos) << output;
     EXPECT_EQ(qx::testkit::RunProgram({program, "--config", "a.hcn", "--script", "s.txt"}, output), 2);
 }
 

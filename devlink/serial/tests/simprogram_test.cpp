@@ -143,10 +143,11 @@ TEST_F(SimProgramTest, WithoutAPcTheReplayEndsAndSaysWhy) {
     const struct {
         std::vector<std::string> args;
         const char* says;
+        int status;
     } cases[] = {
-        {{"--replay", path, "--wait", "2"}, "the PC did not answer; the link was offered for 2."},
-        // Told before the link is offered, which would last until stopped.
-        {{"--replay", path + ".missing"}, "cannot open"},
+        {{"--replay", path, "--wait", "2"}, "the PC did not answer; the link was offered for 2.", 1},
+        // Refused before the link is offered, which would last until stopped.
+        {{"--replay", path + ".missing"}, "--replay: cannot read", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
@@ -156,7 +157,7 @@ TEST_F(SimProgramTest, WithoutAPcTheReplayEndsAndSaysWhy) {
             args.insert(args.end(), c.args.begin(), c.args.end());
             return args;
         }()));
-        EXPECT_EQ(sim.Wait(10000), 1);
+        EXPECT_EQ(sim.Wait(10000), c.status);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
         EXPECT_NE(sim.Rest(1000).find(c.says), std::string::npos);
         sim.Stop();

@@ -1,9 +1,11 @@
 // The application's commands in a started program: the open dialog with the
 // program's file types and directories, the manual, the decode pane's
 // orientation.
+#include "protocol_files.h"
 #include "resource.h"
 #include "setdocument.h"
 #include "startup_fixture.h"
+#include "testkit/small_disk.h"
 #include "trace_files.h"
 #include "trace_files.h"
 
@@ -115,6 +117,27 @@ TEST_F(StartupFixture, ResultCommandsFollowTheResultViewer) {
     EXPECT_NE(::GetFileAttributesW(app_->m_strHmpDir + u"\\AutoSave.hmp"), INVALID_FILE_ATTRIBUTES);
     // A new window on the active trace needs a trace.
     EXPECT_FALSE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_NEW_TRACE_WINDOW));
+}
+
+// Saving all onto a full disk: told with the file's path and the reason,
+// the protocol stays open, not lost.
+TEST_F(StartupFixture, SavingAllOntoAFullDiskKeepsTheProtocolOpen) {
+    qx::testkit::SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    PutString(kVersionKey + u"\\Directory", u"HmpDir", WinPath(disk.Path()));
+    ASSERT_TRUE(Start());
+    CDocTemplate* results = app_->GetResultTemplate();
+    ASSERT_NE(results, nullptr);
+    const fs::path file = root_ / "site.hmp";
+    protocol_files::WriteFile(file, protocol_files::Protocol(6, "Proto A"));
+    ASSERT_NE(results->OpenDocumentFile(CString(file.u16string().c_str())), nullptr);
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_TRUE(qx::testkit::ChooseMenu(Frame()->m_hWnd, ID_SAVE_ALL_RESULTS));
+    EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Disk full while accessing " + qx::FromUtf8(disk.Path()) +
+                                                   u"/Proto A.hmp."});
+    EXPECT_NE(results->GetFirstDocPosition(), nullptr) << "the protocol is still open";
+    disk.Unfill();
+    EXPECT_FALSE(fs::exists(fs::path(disk.Path()) / "Proto A.hmp"));
 }
 
 } // namespace

@@ -33,6 +33,8 @@ protected:
         return out;
     }
     size_t ResultDocuments() { return protocol_files::OpenDocuments(app_->GetResultTemplate()); }
+    // A file of the protocol folder as the user reads its path.
+    std::u16string Shown(const std::string& name) const { return qx::FromUtf8((hmpDir_ / name).string()); }
     // Downloads every item with a button and waits for the dialog to be
     // ready again; the .hmp files that existed at each download request.
     std::vector<size_t> DownloadAll(CZodovDlgMP* dlg, UINT button) {
@@ -76,8 +78,13 @@ TEST_F(MpListTest, ListsAndDownloadsInEveryMode) {
         EXPECT_TRUE(Enabled(dlg, id));
 
     // Saved: one request after the other, each after the protocol before
-    // was saved; the files hold what the tester holds.
+    // was saved; the files hold what the tester holds, and the user is told
+    // which files were written.
+    auto told = AnswerBox();
     EXPECT_EQ(DownloadAll(dlg, IDC_MP_LOAD_SAVE), (std::vector<size_t>{0, 1, 2}));
+    EXPECT_EQ(told->caption, u"Récevoir résultats de test");
+    EXPECT_EQ(told->text, u"Résultats de tests sauvegardés:\n" + Shown("Proto A.hmp") + u"\n" +
+                              Shown("Proto B.hmp") + u"\n" + Shown("Proto C.hmp"));
     std::vector<uint16_t> numbers;
     for (const Bytes& r : RequestsOf(MPLIST_CMD_DOWNLOAD))
         numbers.push_back(NumberOf(r));
@@ -93,9 +100,20 @@ TEST_F(MpListTest, ListsAndDownloadsInEveryMode) {
     EXPECT_EQ(ResultDocuments(), 0u) << "saved protocols are closed";
     EXPECT_TRUE(FilesIn(hmpDir_, ".csv").empty());
 
-    // Saved and exported.
+    // Saved and exported: the names are taken now, so each protocol and
+    // its CSV go under the next free name; nothing is replaced.
+    told = AnswerBox();
     DownloadAll(dlg, IDC_MP_LOAD_CSV);
     EXPECT_EQ(FilesIn(hmpDir_, ".csv").size(), 3u);
+    EXPECT_EQ(FilesIn(hmpDir_, ".hmp").size(), 6u);
+    std::u16string written = u"Résultats de tests sauvegardés:";
+    for (const char* name : {"Proto A(1)", "Proto B(1)", "Proto C(1)"})
+        written += u"\n" + Shown(std::string(name) + ".hmp") + u"\n" + Shown(std::string(name) + ".csv");
+    EXPECT_EQ(told->text, written);
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(protocol_files::TesterRecords(protocol_files::ReadFile(saved[i])),
+                  protocol_files::TesterRecords(store.protocols[i].image))
+            << saved[i] << " is as it was";
     EXPECT_EQ(ResultDocuments(), 0u);
 
     // Shown: the documents stay open.
@@ -103,6 +121,37 @@ TEST_F(MpListTest, ListsAndDownloadsInEveryMode) {
     EXPECT_EQ(ResultDocuments(), 3u);
     EXPECT_EQ(RequestsOf(MPLIST_CMD_DOWNLOAD).size(), 9u);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// Protocols without a name, and one whose name a file already has: each is
+// saved under a name of its own, read back as the tester holds it, and the
+// file that was there stays as it was.
+TEST_F(MpListTest, SavedDownloadsNeverReplaceAFile) {
+    for (uint16_t i = 0; i < 2; ++i) {
+        testersim::StoredProtocol p;
+        const Bytes image = protocol_files::Image(6, {protocol_files::Record(6, 777, Bytes(1500, uint8_t(i))),
+                                                      protocol_files::Record(6, 778, {i})});
+        ASSERT_TRUE(testersim::StoredProtocol::FromHmp(image, "Sans nom", uint16_t(21 + i), &p));
+        store.protocols.push_back(p);
+    }
+    StoreProtocols(1, 23);
+    const Bytes old = {'o', 'l', 'd'};
+    protocol_files::WriteFile(hmpDir_ / "Proto A.hmp", old);
+    CZodovDlgMP* dlg = StartTester();
+    ASSERT_NE(dlg, nullptr);
+    auto told = AnswerBox();
+    DownloadAll(dlg, IDC_MP_LOAD_SAVE);
+    const char* names[] = {"AutoSave.hmp", "AutoSave(1).hmp", "Proto A(1).hmp"};
+    std::u16string written = u"Résultats de tests sauvegardés:";
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(protocol_files::TesterRecords(protocol_files::ReadFile(hmpDir_ / names[i])),
+                  protocol_files::TesterRecords(store.protocols[i].image));
+        written += u"\n" + Shown(names[i]);
+    }
+    EXPECT_EQ(told->text, written);
+    EXPECT_EQ(protocol_files::ReadFile(hmpDir_ / "Proto A.hmp"), old);
+    EXPECT_EQ(FilesIn(hmpDir_, ".hmp").size(), 4u);
 }
 
 // A protocol loaded to be shown comes to the front as an opened file does:
@@ -408,6 +457,7 @@ TEST_F(MpListTest, RequestsGoOutWhileAProtocolStreams) {
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(Items(dlg).size(), 4u);
     Select(dlg, {0, 1, 2});
+    auto told = AnswerBox();
     Click(dlg, IDC_MP_LOAD_SAVE);
     // The PC paces its requests by completed protocols, so the unasked ones
     // bring the series to its end early; it must end, and the dialog must
@@ -418,6 +468,8 @@ TEST_F(MpListTest, RequestsGoOutWhileAProtocolStreams) {
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(hmpDir_ / "Stream.hmp"); }, 20000))
         << "the unasked protocol is taken";
     EXPECT_TRUE(fs::exists(hmpDir_ / "Proto A.hmp"));
+    ASSERT_TRUE(WaitUntil([&] { return told->seen; }));
+    EXPECT_NE(told->text.find(Shown("Proto A.hmp")), std::u16string::npos) << "the series' files are told";
     ASSERT_TRUE(sim.WaitAcknowledged(30000));
     store.Update([](testersim::ProtocolStore& s) {
         s.faults = {};

@@ -19,6 +19,7 @@ namespace reach_test {
 namespace {
 
 namespace tk = qx::testkit;
+namespace fs = std::filesystem;
 
 // The protected map of a class, opened by a class that derives from it.
 template <class T> struct MapOf : T {

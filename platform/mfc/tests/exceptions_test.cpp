@@ -255,6 +255,9 @@ TEST(FileException, MessageNamesTheFile) {
     }
     CFileException cut(CFileException::fileNotFound, 2, u"abcdef");
     EXPECT_EQ(MessageOf(&cut, 4), u"abc");
+    // The general sentence names no reason: the system's follows when known.
+    CFileException general(CFileException::genericException, ERROR_INVALID_DATA, u"g.hmp");
+    EXPECT_EQ(MessageOf(&general), u"An unknown error occurred while accessing g.hmp. The data is invalid.");
 }
 
 TEST(FileException, CausesFromWin32CodesAndErrno) {

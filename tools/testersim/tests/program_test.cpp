@@ -2,10 +2,13 @@
 // and the reason it gives for those it does not; Ctrl+C and SIGTERM end it
 // at once, also in the middle of a script's sleep, with its pseudo-terminal
 // closed and its COM number gone.
+#include "simblock.h"
 #include "simconfig.h"
 #include "simprocess.h"
+#include "tracefile.h"
 
 #include "testkit/test_environment.h"
+#include "win/codepage.h"
 #include "win/comm_map.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +17,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace program_test {
@@ -172,6 +177,148 @@ TEST_F(ProgramTest, EndingRemovesOnlyTheNumberThatStillNamesItsPort) {
     EXPECT_EQ(program.Stop(), 0);
     EXPECT_EQ(qx::ComPortPath(com), "/dev/null");
     qx::RemoveComPort(com);
+}
+
+// A replay file must be a trace file and a configuration file a
+// configuration: told before a port is opened or a number registered, with
+// the option and the reason, status 2.
+TEST_F(ProgramTest, AFileOfAnotherKindIsRefusedBeforeAPortOpens) {
+    // A protocol container's header, and a trace file of one record.
+    const std::string hmp = dir + "/result.hmp";
+    std::string header("\x2a\0\0\0\3\0", 6);
+    std::string type = "Tarvo GmbH Vorn.- Meas. Protocol V6";
+    type.resize(36, '\0');
+    std::ofstream(hmp, std::ios::binary) << header << type << std::string(4, '\0');
+    const std::string trace = dir + "/trace.qtf";
+    {
+        const std::u16string wide = qx::FromUtf8(trace);
+        CTraceFile file;
+        int none = 0;
+        ASSERT_TRUE(file.Open(wide.c_str(), nullptr, &none, FALSE, FALSE, FALSE));
+        std::vector<BYTE> buf(STRACE_HEADER_SIZE + 1);
+        auto* rec = reinterpret_cast<_STRACE*>(buf.data());
+        rec->bType = 0x50;
+        rec->wLen = 1;
+        ASSERT_TRUE(file.AppendRecord(rec));
+        ASSERT_TRUE(file.Close());
+    }
+    const DWORD com = 123;
+    const struct {
+        std::vector<std::string> args;
+        std::string refusal; // empty: it runs
+    } cases[] = {
+        {{"--replay", hmp}, "testersim: --replay: " + hmp + " is no trace file"},
+        {{"--replay", "CONFIG"}, "testersim: --replay: " + config + " is no trace file"},
+        {{"--replay", "SCRIPT"}, "testersim: --replay: " + script + " is no trace file"},
+        {{"--replay", dir + "/gone.qtf"},
+         "testersim: --replay: cannot read " + dir + "/gone.qtf: No such file or directory"},
+        {{"--replay", "FOLDER"}, "testersim: --replay: " + protocols + " is a folder, not a file"},
+        {{"--config", hmp},
+         "testersim: --config: " + hmp +
+             " is no configuration file (its file type is \"Tarvo GmbH Vorn.- Meas. Protocol V6\")"},
+        {{"--config", trace}, "testersim: --config: " + trace + " is no configuration file"},
+        {{"--config", "SCRIPT", "--protocols", "FOLDER"},
+         "testersim: --config: " + script + " is no configuration file"},
+        {{"--config", dir + "/gone.hcn"},
+         "testersim: --config: cannot read " + dir + "/gone.hcn: No such file or directory"},
+        {{"--replay", trace}, ""},
+        {{"--config", "CONFIG"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--com", std::to_string(com)});
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        testersim::SimProcess program;
+        ASSERT_TRUE(program.Start(Command(args)));
+        if (c.refusal.empty()) {
+            EXPECT_EQ(program.Line().rfind("port /dev/", 0), 0u);
+            EXPECT_EQ(program.Line(), "COM" + std::to_string(com));
+            program.Stop();
+            continue;
+        }
+        EXPECT_EQ(program.Line(), c.refusal);
+        EXPECT_EQ(program.Line().rfind("usage: testersim", 0), 0u);
+        EXPECT_EQ(program.Wait(5000), 2);
+        EXPECT_EQ(qx::ComPortPath(com), "") << "nothing registered";
+    }
+}
+
+// The PC's end of the line, raw: it answers the tester's SABME with UA and
+// keeps every frame the tester sent.
+class RawPc {
+public:
+    explicit RawPc(const std::string& port) : fd_(open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {
+        struct termios t;
+        if (fd_ >= 0 && tcgetattr(fd_, &t) == 0) {
+            cfmakeraw(&t);
+            tcsetattr(fd_, TCSANOW, &t);
+        }
+    }
+    ~RawPc() {
+        if (fd_ >= 0) close(fd_);
+    }
+    RawPc(const RawPc&) = delete;
+    RawPc& operator=(const RawPc&) = delete;
+    bool Open() const { return fd_ >= 0; }
+
+    // Reads until a frame the tester sent satisfies pred, answering its
+    // SABMEs when answer is set; false when none did within the time.
+    bool WaitFor(const std::function<bool(const testersim::Bytes&)>& pred, int ms, bool answer) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            struct pollfd p = {fd_, POLLIN, 0};
+            uint8_t buf[4096];
+            if (poll(&p, 1, 50) <= 0) continue;
+            const ssize_t n = read(fd_, buf, sizeof buf);
+            if (n <= 0) continue;
+            std::vector<testersim::Block> blocks;
+            reader_.Feed(buf, size_t(n), blocks);
+            for (const testersim::Block& b : blocks) {
+                if (b.type != testersim::kBlockX75) continue;
+                const testersim::FrameInfo f = testersim::DescribeFrame(b.payload);
+                if (answer && f.kind == testersim::FrameKind::SABME) {
+                    const testersim::Bytes ua = testersim::MakeBlock(testersim::kBlockX75, seq_++, {1, 0x73});
+                    if (write(fd_, ua.data(), ua.size()) != ssize_t(ua.size())) return false;
+                }
+                if (pred(b.payload)) return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+    testersim::BlockReader reader_;
+    uint8_t seq_ = 0;
+};
+
+// A PC program that ends and starts anew while the tester stays: the new
+// one waits for the link, and the tester, which polls its idle link, finds
+// the PC gone, sets the link up again and sends its identity anew.
+TEST_F(ProgramTest, APcStartedAnewIsTakenAgain) {
+    testersim::SimProcess program;
+    ASSERT_TRUE(program.Start(Command({"--remote", "--com", "124"})));
+    const std::string line = program.Line();
+    ASSERT_EQ(line.rfind("port /dev/", 0), 0u);
+    const std::string port = line.substr(5);
+    auto identity = [](const testersim::Bytes& f) {
+        return f.size() > 3 && testersim::DescribeFrame(f).kind == testersim::FrameKind::I && f[3] == 0xF2;
+    };
+    {
+        RawPc first(port);
+        ASSERT_TRUE(first.Open());
+        ASSERT_TRUE(first.WaitFor(identity, 20000, true)) << "the first PC is given the identity";
+    }
+    RawPc second(port);
+    ASSERT_TRUE(second.Open());
+    // The idle poll (5 s), its repeats and the new SABME: well within a minute.
+    EXPECT_TRUE(second.WaitFor(
+        [](const testersim::Bytes& f) {
+            return testersim::DescribeFrame(f).kind == testersim::FrameKind::SABME;
+        },
+        60000, false));
+    EXPECT_TRUE(second.WaitFor(identity, 20000, true)) << "the PC started anew is given the identity";
+    EXPECT_EQ(program.Stop(), 0);
 }
 
 TEST_F(ProgramTest, StopSignalsEndItAtOnceWhateverItDoes) {

@@ -61,6 +61,33 @@ TEST(SimProtocols, AProtocolTravelsInFramesWithIdentitiesAndFragments) {
     EXPECT_EQ(U16(frames[2].data, 8), 5 + 2000 - 2 * 863);
 }
 
+// An older protocol file (the addresses, then its image) is stored too and
+// travels as its image: the first block's sub-type is the image's layout.
+TEST(SimProtocols, AnOlderProtocolFileTravelsAsItsImage) {
+    Bytes image = {4, 2, 0, 0};
+    for (int i = 0; i < 500; ++i)
+        image.insert(image.end(), {3, 1, 1, 1, 1});
+    image.push_back(0);
+    Bytes file(320, 0);
+    file.insert(file.end(), image.begin(), image.end());
+    StoredProtocol p;
+    ASSERT_TRUE(StoredProtocol::FromHmp(file, "Old", 4, &p));
+    const std::vector<SimRecord> blocks = CutProtocol(file, {.frameStream = 1000});
+    ASSERT_EQ(blocks.size(), 3u);
+    Bytes sent;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(blocks[i].type, i == 0 ? 0xFD : 0xFE);
+        EXPECT_TRUE(blocks[i].measProt);
+        sent.insert(sent.end(), blocks[i].data.begin(), blocks[i].data.end());
+    }
+    EXPECT_EQ(sent, image);
+    // Neither a container nor an older image: refused.
+    for (const Bytes& other : {Bytes(330, 0), Bytes(100, 4), Bytes{42, 0, 0, 0, 3, 0, 'x'}}) {
+        Bytes withLayout = other;
+        EXPECT_FALSE(StoredProtocol::FromHmp(withLayout, "No", 5, &p)) << other.size();
+    }
+}
+
 TEST(SimProtocols, UploadSegmentsCarryTheFileAndCanLoseOne) {
     Bytes file(600);
     for (size_t i = 0; i < file.size(); ++i)
