@@ -287,6 +287,20 @@ BOOL CChildFrame::OnSelectRecord(CView* pView, int, int nRecord, BOOL) {
     return TRUE;
 }
 
+void CChildFrame::SetProtocol(BYTE proto) {
+    m_byProtocol = proto;
+    if (CTraceRichEditView* pane = m_wndSplit.DecodeView()) {
+        const DWORD shown = pane->CurrentRecord();
+        if (shown != CTraceRichEditView::kNoRecord) pane->ShowRecord(shown);
+        if (pane->m_hWnd) pane->UpdateWindow();
+    }
+    if (CTraceMDIView* table = m_wndSplit.TableView())
+        if (table->m_hWnd) {
+            table->Invalidate();
+            table->UpdateWindow();
+        }
+}
+
 void CChildFrame::OnUpdateCanResize(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_wndSplit.CanResizePanes());
 }
