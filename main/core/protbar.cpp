@@ -56,6 +56,7 @@ BYTE CProtBar::GetProtocol() const {
 BOOL CProtBar::OnCommand(WPARAM wParam, LPARAM lParam) {
     if ((HWND)lParam == m_combo.m_hWnd && m_combo.m_hWnd) {
         CWnd* owner = GetOwner();
+        if (!owner) owner = GetParentFrame();
         if (owner && owner->m_hWnd) return (BOOL)owner->SendMessage(WM_COMMAND, wParam, lParam);
     }
     return CToolBar::OnCommand(wParam, lParam);
