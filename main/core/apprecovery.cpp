@@ -1,6 +1,8 @@
-// The recovery at start-up of the recordings that a crash left unfinished:
-// each temporary file registered under "TmpFile" is offered again, deleted
-// at the user's word, or told as damaged and deleted with its value.
+// What start-up finds damaged or unfinished: a settings store that could
+// not be read whole (told, with the place it is kept), and the recordings
+// that a crash left: each temporary file registered under "TmpFile" is
+// offered again, deleted at the user's word, or told as damaged and deleted
+// with its value.
 #include "mainfrm.h"
 #include "pathtext.h"
 #include "resource.h"
@@ -55,6 +57,22 @@ void Forget(CRegStorage& reg, const CString& name, const CString& path) {
 }
 
 } // namespace
+
+void CZodovMDIApp::ReportSetAsideSettings() {
+    for (const qx::RegistrySetAside& store : qx::TakeRegistrySetAsides()) {
+        CString format, text;
+        const CString file = ShownPath(store.file.c_str()), why(store.reason.c_str());
+        if (store.aside.empty()) {
+            format.LoadString(IDS_SETTINGS_NOT_SET_ASIDE);
+            text.Format(format, file.GetString(), why.GetString());
+        } else {
+            format.LoadString(IDS_SETTINGS_SET_ASIDE);
+            text.Format(format, file.GetString(), why.GetString(),
+                        ShownPath(store.aside.c_str()).GetString());
+        }
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
 
 void CZodovMDIApp::RecoverTmpFiles() {
     CRegStorage reg;
