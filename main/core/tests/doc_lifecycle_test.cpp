@@ -316,7 +316,9 @@ TEST_F(LifecycleTest, ARecoveredTraceIsSavedUnderANewName) {
         way.save();
         qx::testkit::Pump();
         EXPECT_EQ(trace_files::Read(saved).size(), 3u);
-        if (!Traces().empty()) EXPECT_EQ(bytes(temp), repaired);
+        if (!Traces().empty()) {
+            EXPECT_EQ(bytes(temp), repaired);
+        }
         for (const auto& box : startup_test::Boxes())
             EXPECT_EQ(box.find(u"error"), std::u16string::npos) << qx::ToUtf8(box);
         EXPECT_TRUE(Answers().empty());
