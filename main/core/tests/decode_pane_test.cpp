@@ -10,6 +10,7 @@
 #include "traceviewids.h"
 
 #include "testkit/testkit.h"
+#include "ui/commdlg.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,25 @@ TEST_F(DecodePaneTest, TheDecodeWindowOpensAtTheSelectedRow) {
     EXPECT_TRUE(previousEnabled);
     EXPECT_NE(text.find("Schicht-1"), std::string::npos) << "record 3 is a layer-1 record";
     EXPECT_TRUE(kit::TakeProblems().empty());
+}
+
+// The export of decodings asks for its file in the traces' folder, also
+// after another dialog moved the working folder elsewhere.
+TEST_F(DecodePaneTest, TheExportAsksInTheTracesFolder) {
+    CTraceMDIView* view = OpenTrace(MixedRecords(3));
+    ASSERT_NE(view, nullptr);
+    const std::filesystem::path traces = root_ / "traces", filters = root_ / "filters";
+    std::filesystem::create_directories(traces);
+    std::filesystem::create_directories(filters);
+    app_->m_strQtfDir = startup_test::WinPath(traces).c_str();
+    std::filesystem::current_path(filters);
+    std::u16string lookIn;
+    kit::OnNextModal([&](HWND dlg) {
+        lookIn = kit::Text(::GetDlgItem(dlg, cmb2));
+        kit::Click(::GetDlgItem(dlg, IDCANCEL));
+    });
+    child_->SendMessage(WM_COMMAND, ID_EXPORT_TRACE_DATA);
+    EXPECT_EQ(lookIn, qx::FromUtf8(traces.string()));
 }
 
 // The protocol chosen for the active trace, through the menu commands or
