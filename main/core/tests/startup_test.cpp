@@ -1,6 +1,7 @@
 // The program's start-up in the test process: what a first start writes,
 // migration from an older version, and the starts that fail or go on
 // without a library.
+#include "installerdlg.h"
 #include "resource.h"
 #include "startup_fixture.h"
 #include "trace_files.h"
@@ -138,6 +139,36 @@ TEST_F(StartupFixture, AnUnwritableHiveEndsTheStart) {
     EXPECT_EQ(Boxes(),
               (std::vector<std::u16string>{u"Current user have not enough access rights to the registry!"}));
     EXPECT_EQ(app_->m_pMainWnd, nullptr);
+}
+
+// Without an installer address a start asks for it, unless another
+// instance is asking at that moment: then only that one asks.
+TEST_F(StartupFixture, OnlyOneInstanceAsksForTheInstallerAddress) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (kVersionKey + u"\\Installer").c_str(), 0, KEY_ALL_ACCESS, &k),
+              ERROR_SUCCESS);
+    RegDeleteValueW(k, u"Installer0");
+    RegCloseKey(k);
+    {
+        // Another instance shows its dialog.
+        CAInstallerDlg::AskingTurn other;
+        ASSERT_TRUE(other.Taken());
+        CAInstallerDlg::AskingTurn second;
+        EXPECT_FALSE(second.Taken());
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(qx::testkit::PendingAnswers(), 0u);
+        Stop();
+    }
+    // Alone, it asks; its answer is stored.
+    bool asked = false;
+    qx::testkit::OnNextModal([&](HWND dlg) {
+        asked = ::GetDlgItem(dlg, IDC_INSTALLER_LINE0) != nullptr;
+        ::SetDlgItemTextW(dlg, IDC_INSTALLER_LINE0, u"Pose et Cie");
+        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(String(kVersionKey + u"\\Installer", u"Installer0"), u"Pose et Cie");
 }
 
 // A settings store that cannot be read whole, cut at several places: it is
