@@ -47,7 +47,7 @@ TEST_F(TraceFixture, ACardLineRecordsIntoATraceFile) {
         if (r.type == STRACE_DCH_NT) {
             EXPECT_EQ(r.data, (std::vector<BYTE>{5, 0x02, 0x01, 0x7F}));
         }
-        EXPECT_EQ(r.flag, 255) << "a flag of 0 is stored as 255";
+        EXPECT_EQ(r.flag, 0) << "stored with the flag the card gave it";
     }
     EXPECT_TRUE(doc->IsModified());
 
