@@ -289,16 +289,22 @@ BOOL CChildFrame::OnSelectRecord(CView* pView, int, int nRecord, BOOL) {
 
 void CChildFrame::SetProtocol(BYTE proto) {
     m_byProtocol = proto;
-    if (CTraceRichEditView* pane = m_wndSplit.DecodeView()) {
-        const DWORD shown = pane->CurrentRecord();
-        if (shown != CTraceRichEditView::kNoRecord) pane->ShowRecord(shown);
-        if (pane->m_hWnd) pane->UpdateWindow();
-    }
-    if (CTraceMDIView* table = m_wndSplit.TableView())
-        if (table->m_hWnd) {
-            table->Invalidate();
-            table->UpdateWindow();
+    CTraceRichEditView* pane = m_wndSplit.DecodeView();
+    const DWORD shown = pane ? pane->CurrentRecord() : CTraceRichEditView::kNoRecord;
+    // Every table of this window takes the protocol's columns and texts.
+    if (CDocument* doc = GetActiveDocument())
+        for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
+            auto* table = dynamic_cast<CTraceMDIView*>(doc->GetNextView(pos));
+            if (table && table->m_hWnd && table->GetParentFrame() == this) {
+                table->TakeProtocol();
+                table->UpdateWindow();
+            }
         }
+    // The pane decodes the record it showed again, with the new protocol.
+    if (pane && pane->m_hWnd) {
+        if (shown != CTraceRichEditView::kNoRecord) pane->ShowRecord(shown);
+        pane->UpdateWindow();
+    }
 }
 
 void CChildFrame::OnUpdateCanResize(CCmdUI* pCmdUI) {

@@ -227,6 +227,18 @@ void CTraceMDIView::BuildTable(BOOL bLoad, BOOL bGraphs) {
     }
 }
 
+void CTraceMDIView::TakeProtocol() {
+    const int row = m_nLastSelected;
+    const int col = GetFixedColumnCount();
+    InitFilterSettings();
+    BuildTable(TRUE, FALSE);
+    if (row > 1 && SelectRow(row, col)) {
+        m_nLastSelected = row;
+        TellSelection(row, col);
+    }
+    if (m_filter.IsActive()) Refilter();
+}
+
 void CTraceMDIView::ResetContents() {
     CancelBackgroundWork();
     m_pass.Resume();

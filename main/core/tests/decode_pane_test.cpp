@@ -130,10 +130,11 @@ TEST_F(DecodePaneTest, TheExportAsksInTheTracesFolder) {
 TEST_F(DecodePaneTest, TheProtocolChoiceRedecodesTheSelectedRecordAtOnce) {
     CTraceMDIView* view = OpenTrace(MixedRecords(4));
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(SelectTraceViewRow(*view, 1, 1));
+    ASSERT_TRUE(SelectTraceViewRow(*view, 2, 1));
     kit::Pump();
-    ASSERT_EQ(Pane()->CurrentRecord(), 0u);
+    ASSERT_EQ(Pane()->CurrentRecord(), 1u);
     const std::string isdn = "ISDN-D-Kanal", v5 = "V5.1/V5.2 C channel";
+    const int isdnColumns = view->GetColumnCount();
     ASSERT_NE(PaneText().find(isdn), std::string::npos) << PaneText();
     CComboBox& combo = Frame()->ProtocolBar().m_combo;
     HMENU menu = ::GetSubMenu(::GetMenu(Frame()->m_hWnd), 2);
@@ -160,7 +161,11 @@ TEST_F(DecodePaneTest, TheProtocolChoiceRedecodesTheSelectedRecordAtOnce) {
         EXPECT_EQ(child_->m_byProtocol, c.protocol);
         EXPECT_NE(PaneText().find(c.protocol ? v5 : isdn), std::string::npos) << PaneText();
         EXPECT_EQ(PaneText().find(c.protocol ? isdn : v5), std::string::npos) << PaneText();
-        EXPECT_EQ(Pane()->CurrentRecord(), 0u) << "the same record";
+        EXPECT_EQ(Pane()->CurrentRecord(), 1u) << "the same record";
+        EXPECT_EQ(view->GetSelectedCellRange().GetMinRow(), 2) << "the same row";
+        // The table has the protocol's columns (two more for V5).
+        EXPECT_EQ(view->GetColumnCount(), isdnColumns + 2 * c.protocol);
+        EXPECT_EQ(view->GetRowCount(), 5);
         EXPECT_EQ(Frame()->ProtocolBar().GetProtocol(), c.protocol);
         EXPECT_EQ(radio(ID_PROTOCOL_V5), c.protocol == 1);
         EXPECT_EQ(radio(ID_PROTOCOL_ISDN), c.protocol == 0);
