@@ -6,6 +6,7 @@
 #include "win/modules.h"
 #include "win/paths.h"
 #include "win/resources.h"
+#include "win/shown_path.h"
 
 #include <cstring>
 #include <memory>
@@ -135,23 +136,24 @@ void SetFilterFilePrompts(FilterFilePrompts* prompts) {
 
 CFilterFile::CFilterFile(qx::FilterFilePrompts* prompts) : prompts_(prompts) {}
 
+qx::FilterFilePrompts& CFilterFile::Prompts() const {
+    return prompts_ ? *prompts_ : qx::CurrentFilterFilePrompts();
+}
+
 bool CFilterFile::Ask(UINT id, qx::FilterFilePrompts::Icon icon) {
-    qx::FilterFilePrompts& p = prompts_ ? *prompts_ : qx::CurrentFilterFilePrompts();
-    return p.AskOkCancel(id, LoadOwnString(id), icon);
+    return Prompts().AskOkCancel(id, LoadOwnString(id), icon);
 }
 
 BOOL CFilterFile::SaveDialog(const FILTER_SETTINGS* settings, LPCWSTR folder) {
     if (!settings) return FALSE;
-    qx::FilterFilePrompts& p = prompts_ ? *prompts_ : qx::CurrentFilterFilePrompts();
-    std::u16string path = p.ChooseSavePath(folder);
+    std::u16string path = Prompts().ChooseSavePath(folder);
     if (path.empty()) return FALSE;
     return SaveFile(settings, path.c_str());
 }
 
 BOOL CFilterFile::OpenDialog(FILTER_SETTINGS* settings, LPCWSTR folder) {
     if (!settings) return FALSE;
-    qx::FilterFilePrompts& p = prompts_ ? *prompts_ : qx::CurrentFilterFilePrompts();
-    std::u16string path = p.ChooseOpenPath(folder);
+    std::u16string path = Prompts().ChooseOpenPath(folder);
     if (path.empty()) return FALSE;
     return LoadFile(settings, path.c_str());
 }
@@ -180,14 +182,25 @@ BOOL CFilterFile::LoadFile(FILTER_SETTINGS* settings, LPCWSTR path) {
             if (got == 0) break;
             size += got;
         }
-        if (size > kFilterLayout1Size) return FALSE;
         if (!file.Close()) return FALSE;
+    }
+    if (!IsLayoutSize(size)) {
+        // Empty, cut short, over-long or something else: no version's filter.
+        std::u16string text = LoadOwnString(IDS_FILTER_NOT_A_FILTER);
+        const size_t at = text.find(u"%s");
+        if (at != std::u16string::npos) text.replace(at, 2, qx::ShownPath(path));
+        Prompts().Tell(IDS_FILTER_NOT_A_FILTER, text);
+        return FALSE;
     }
     return TakeOver(settings, buffer.get(), size);
 }
 
+bool CFilterFile::IsLayoutSize(UINT size) {
+    return size == kFilterSettingsSize || size == kFilterLayout1Size || size == kFilterLayout0Size;
+}
+
 BOOL CFilterFile::TakeOver(FILTER_SETTINGS* settings, BYTE* buffer, UINT size) {
-    if (!settings || !buffer || size > kFilterLayout1Size) return FALSE;
+    if (!settings || !buffer || !IsLayoutSize(size)) return FALSE;
     if (size != kFilterSettingsSize) {
         if (!Ask(IDS_FILTER_OLD_LAYOUT, qx::FilterFilePrompts::kInformation)) return FALSE;
         if (size == kFilterLayout0Size) size = ConvertLayout0(buffer, size, kFilterLayout1Size);

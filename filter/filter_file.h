@@ -28,6 +28,12 @@ public:
     // and refuses read-only files): the chosen path, or empty for Cancel.
     virtual std::u16string ChooseOpenPath(LPCWSTR folder) = 0;
     virtual std::u16string ChooseSavePath(LPCWSTR folder) = 0;
+    // Tells why nothing was done (OK only): id is its string id, text the
+    // text with its inserts. Without a user interface nothing is shown.
+    virtual void Tell(UINT id, const std::u16string& text) {
+        (void)id;
+        (void)text;
+    }
 };
 
 inline constexpr char16_t kFilterFileExtension[] = u"flt";
@@ -56,7 +62,9 @@ public:
     // Asks for a file name and loads it (LoadFile).
     BOOL OpenDialog(FILTER_SETTINGS* settings, LPCWSTR folder);
     // Reads, converts and takes over a filter file into the record, asking
-    // the loader's questions; TRUE when the record was replaced.
+    // the loader's questions; TRUE when the record was replaced. A file
+    // whose size is none of the three layouts' is no filter file: that is
+    // told with its path, and nothing is loaded.
     BOOL LoadFile(FILTER_SETTINGS* settings, LPCWSTR path);
 
     // The write step of SaveDialog: the record goes to a new temporary file
@@ -64,7 +72,8 @@ public:
     // been written, flushed and closed.
     static BOOL SaveFile(const FILTER_SETTINGS* settings, LPCWSTR path);
     // The steps of LoadFile after the file was read: the file's `size`
-    // bytes are in `buffer`, which holds kFilterLayout1Size bytes.
+    // bytes are in `buffer`, which holds kFilterLayout1Size bytes. FALSE
+    // without a question for a size that is no layout's.
     BOOL TakeOver(FILTER_SETTINGS* settings, BYTE* buffer, UINT size);
 
     // Converts a 61260-byte record in the buffer into the 72327-byte layout
@@ -75,8 +84,12 @@ public:
     // its first 63891 bytes; returns 63891, or 0 when size is not 72327.
     static UINT ConvertLayout1(BYTE* buffer, UINT size);
 
+    // Whether a file of this size is a filter file of some version.
+    static bool IsLayoutSize(UINT size);
+
 private:
     bool Ask(UINT id, qx::FilterFilePrompts::Icon icon);
+    qx::FilterFilePrompts& Prompts() const;
 
     qx::FilterFilePrompts* prompts_;
 };

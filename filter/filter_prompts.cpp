@@ -21,6 +21,10 @@ public:
         CString caption = AfxGetAppName() ? CString(AfxGetAppName()) : CString(u"Filter");
         return ::MessageBoxW(PromptOwner(), text.c_str(), caption, style) == IDOK;
     }
+    void Tell(UINT, const std::u16string& text) override {
+        CString caption = AfxGetAppName() ? CString(AfxGetAppName()) : CString(u"Filter");
+        ::MessageBoxW(PromptOwner(), text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+    }
     std::u16string ChooseOpenPath(LPCWSTR folder) override {
         return Choose(TRUE, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, folder);
     }

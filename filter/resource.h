@@ -5,6 +5,7 @@
 #define IDS_FILTER_OLD_LAYOUT 61576     // OK, Cancel; information icon
 #define IDS_FILTER_OTHER_PROTOCOL 61577 // OK, Cancel; question icon
 #define IDS_FILTER_OTHER_DEVICES 61483  // OK, Cancel; question icon
+#define IDS_FILTER_NOT_A_FILTER 61591   // OK; exclamation icon; the file's path
 
 // The call reference page's range warning.
 #define IDS_FILTER_CR_VALUE 61550

@@ -3,7 +3,8 @@
 // signals and any other type, for the document's device and others. Every
 // record is an exact heap copy of 20 + length bytes, so a read past its end
 // is caught; after each input the trace file must hold exactly the records
-// the intake keeps, each cut to 2048 data bytes with a flag of 0 made 255.
+// the intake keeps, each cut to 2048 data bytes, a cut one's flag of 0 made
+// 255 and every other flag as it came.
 //
 // The input is a list of records: a byte whose bit 0 names another device,
 // the type byte, the flag byte, a 16-bit little-endian length (cut to what
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::vector<BYTE> e(buffer.get(), buffer.get() + STRACE_HEADER_SIZE + n);
             auto* r = reinterpret_cast<_STRACE*>(e.data());
             r->wLen = WORD(n);
-            if (r->bFlag == 0) r->bFlag = 255;
+            if (n < length && r->bFlag == 0) r->bFlag = 255;
             expected.push_back(std::move(e));
         }
     }

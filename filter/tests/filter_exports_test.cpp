@@ -240,4 +240,24 @@ TEST_F(FilterLibrary, LoadFiltConvertsAnOlderFileWithoutTheEditor) {
     EXPECT_EQ(std::memcmp(s.get(), before.get(), sizeof *s), 0);
 }
 
+// A file that is no filter file is told in a message box with its path,
+// the conversion question is not asked, and the record stays.
+TEST_F(FilterLibrary, LoadFiltTellsAFileThatIsNoFilter) {
+    namespace kit = qx::testkit;
+    setenv("QX_DISPLAY", "headless", 1);
+    kit::Reset();
+    TempFolder folder;
+    WriteBytes(folder.File("notes.flt"), "some notes\n", 11);
+    auto s = Garbage();
+    kit::MessageBoxSeen told;
+    kit::AnswerMessageBox(IDOK, &told);
+    loadFilt_(s.get(), Wide(folder.File("notes.flt")).c_str());
+    EXPECT_EQ(std::memcmp(s.get(), Garbage().get(), sizeof *s), 0);
+    EXPECT_EQ(told.text, u"The file \"" + Wide(folder.File("notes.flt")) +
+                             u"\" is not a filter file of any Quorix version. Nothing was loaded.");
+    EXPECT_EQ(told.style & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(kit::PendingAnswers(), 0u);
+    EXPECT_TRUE(kit::TakeProblems().empty());
+}
+
 } // namespace filter_exports_test

@@ -4,6 +4,7 @@
 
 #include "../filter_file.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -37,6 +38,11 @@ public:
     std::u16string ChooseSavePath(LPCWSTR folder) override {
         folders.push_back(folder ? folder : u"");
         return savePath;
+    }
+    std::vector<std::u16string> told;
+    void Tell(UINT id, const std::u16string& text) override {
+        EXPECT_EQ(id, 61591u);
+        told.push_back(text);
     }
 };
 
@@ -147,32 +153,56 @@ TEST_F(FilterFiles, DialogsPassTheFolderAndCancelChangesNothing) {
 // A file of a size that is not one of the three layouts is refused after
 // the conversion question; a file longer than the largest layout is not
 // read at all. The record stays as it was.
+// A file of no version's size (empty, cut short, text, over-long) is told
+// as no filter file, with its path, and nothing is loaded or asked.
 TEST_F(FilterFiles, FilesOfOtherSizesAreRefused) {
     struct Case {
-        size_t size;
-        bool asked;
-    } cases[] = {{63890, true}, {63892, true}, {0, true}, {70000, true}, {72328, false}, {200000, false}};
+        const char* what;
+        std::vector<BYTE> bytes;
+    };
+    const std::string text = "[Filter]\r\nActive=1\r\n";
+    std::vector<BYTE> longer = Pattern(kFilterLayout1Size);
+    longer.push_back(0);
+    const Case cases[] = {
+        {"empty", {}},
+        {"a current file one byte short", Pattern(kFilterSettingsSize - 1)},
+        {"a current file one byte long", Pattern(kFilterSettingsSize + 1)},
+        {"an older file cut short", Pattern(kFilterLayout0Size - 100)},
+        {"between the layouts", Pattern(70000)},
+        {"text", std::vector<BYTE>(text.begin(), text.end())},
+        {"one byte over the largest layout", longer},
+        {"far over", Pattern(200000)},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.size);
-        std::vector<BYTE> bytes = Pattern(c.size);
-        WriteBytes(folder.File("bad.flt"), bytes.data(), bytes.size());
+        SCOPED_TRACE(c.what);
+        WriteBytes(folder.File("bad.flt"), c.bytes.data(), c.bytes.size());
         prompts.asked.clear();
-        prompts.texts.clear();
+        prompts.told.clear();
         auto s = Record(0x42);
         EXPECT_FALSE(file.LoadFile(s.get(), Path("bad.flt").c_str()));
-        EXPECT_EQ(+s->textActive, 0x42424242u);
-        EXPECT_EQ(+s->sources[31].selected, 0x42424242u);
-        if (c.asked) {
-            ASSERT_EQ(prompts.asked, std::vector<UINT>{61576});
-            EXPECT_EQ(prompts.texts[0],
-                      u"The selected filter is from an earlier Quorix version. It is converted now "
-                      u"into the current format!");
-            EXPECT_EQ(prompts.icons[0], qx::FilterFilePrompts::kInformation);
-        } else {
-            EXPECT_TRUE(prompts.asked.empty());
-        }
+        EXPECT_TRUE(SameRecord(*s, *Record(0x42)));
+        EXPECT_TRUE(prompts.asked.empty()) << "no conversion question";
+        ASSERT_EQ(prompts.told.size(), 1u);
+        std::u16string shown = Path("bad.flt");
+        std::replace(shown.begin(), shown.end(), u'\\', u'/');
+        EXPECT_EQ(prompts.told[0], u"The file \"" + shown +
+                                       u"\" is not a filter file of any Quorix version. Nothing was loaded.");
     }
+    // A file that cannot be opened is no such case: nothing is told.
+    prompts.told.clear();
     EXPECT_FALSE(file.LoadFile(Record().get(), Path("missing.flt").c_str()));
+    EXPECT_TRUE(prompts.told.empty());
+    // The files of the older versions are still converted after the question.
+    for (UINT size : {kFilterLayout0Size, kFilterLayout1Size}) {
+        std::vector<BYTE> old = Pattern(size);
+        WriteBytes(folder.File("old.flt"), old.data(), old.size());
+        prompts.asked.clear();
+        auto s = Record();
+        EXPECT_TRUE(file.LoadFile(s.get(), Path("old.flt").c_str())) << size;
+        ASSERT_FALSE(prompts.asked.empty());
+        EXPECT_EQ(prompts.asked[0], 61576u);
+        EXPECT_TRUE(prompts.told.empty());
+    }
 }
 
 // Version 1 (72327 bytes, 64 slots, no Sarnic words): every block of the

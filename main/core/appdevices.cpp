@@ -1,7 +1,6 @@
 // The application's traces of the testers: a new recording trace of the
-// chosen devices, the configuration-management commands, the automatic
-// connection of serial testers, and the recovery of recordings that a crash
-// left unfinished.
+// chosen devices, the configuration-management commands and the automatic
+// connection of serial testers.
 #include "mainfrm.h"
 #include "pathtext.h"
 #include "resource.h"
@@ -101,54 +100,4 @@ void CZodovMDIApp::AutoConnect() {
         }
     }
     if (CTraceMDIDoc* doc = NewTraceDocument(kept, nKept)) StartRecording(frame, doc, kept, nKept);
-}
-
-// ---- recovery ---------------------------------------------------------------------------------
-
-BOOL IsRecordingTempName(const CString& path);
-
-void CZodovMDIApp::RecoverTmpFiles() {
-    CRegStorage reg;
-    if (!reg.Open(FALSE) || !reg.OpenSubKey(u"TmpFile")) return;
-    for (int n = 1; n <= TMPFILE_VALUES; ++n) {
-        CString name, path;
-        name.Format(u"%s%d", u"TmpFile", n);
-        if (!reg.ReadString(name, path, FALSE)) continue;
-        // Only a recording's own temporary file is ever deleted; any other
-        // value is dropped with its file left alone.
-        if (!IsRecordingTempName(path)) {
-            reg.m_key.DeleteValue(name);
-            continue;
-        }
-        HANDLE h =
-            ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            const DWORD error = ::GetLastError();
-            if (error == ERROR_SHARING_VIOLATION) continue; // another instance records into it
-            LPWSTR system = nullptr;
-            ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, error, 0, (LPWSTR)&system, 0, nullptr);
-            CString format, text;
-            format.LoadString(IDS_TMPFILE_DAMAGED);
-            text.Format(format, ShownPath(path).GetString(), (int)error, system ? system : u"");
-            if (system) ::LocalFree(system);
-            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-            ::DeleteFileW(path);
-            reg.OpenSubKey(u"TmpFile");
-            reg.m_key.DeleteValue(name);
-            continue;
-        }
-        ::CloseHandle(h);
-        CString format, text;
-        format.LoadString(IDS_TMPFILE_REOPEN);
-        text.Format(format, ShownPath(path).GetString());
-        if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            OpenDocumentFile(path);
-        } else {
-            ::DeleteFileW(path);
-            reg.OpenSubKey(u"TmpFile");
-            reg.m_key.DeleteValue(name);
-        }
-    }
 }

@@ -287,6 +287,26 @@ BOOL CChildFrame::OnSelectRecord(CView* pView, int, int nRecord, BOOL) {
     return TRUE;
 }
 
+void CChildFrame::SetProtocol(BYTE proto) {
+    m_byProtocol = proto;
+    CTraceRichEditView* pane = m_wndSplit.DecodeView();
+    const DWORD shown = pane ? pane->CurrentRecord() : CTraceRichEditView::kNoRecord;
+    // Every table of this window takes the protocol's columns and texts.
+    if (CDocument* doc = GetActiveDocument())
+        for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
+            auto* table = dynamic_cast<CTraceMDIView*>(doc->GetNextView(pos));
+            if (table && table->m_hWnd && table->GetParentFrame() == this) {
+                table->TakeProtocol();
+                table->UpdateWindow();
+            }
+        }
+    // The pane decodes the record it showed again, with the new protocol.
+    if (pane && pane->m_hWnd) {
+        if (shown != CTraceRichEditView::kNoRecord) pane->ShowRecord(shown);
+        pane->UpdateWindow();
+    }
+}
+
 void CChildFrame::OnUpdateCanResize(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_wndSplit.CanResizePanes());
 }

@@ -73,6 +73,9 @@ public:
     // one while another pane is active) is followed.
     BOOL OnSelectRecord(CView* pView, int nColumn, int nRecord, BOOL bDecode);
     CSplitTraceView& SplitView() { return m_wndSplit; }
+    // The trace's decode protocol: the tables take its columns and decode
+    // their rows anew, and the decode pane decodes its record again, at once.
+    void SetProtocol(BYTE proto);
 
     // Whether a record's time stamp can place the graph cursor.
     static BOOL IsGraphCursorDate(int nYear, int nMonth, int nDay);

@@ -90,9 +90,10 @@ UINT WriteDecodeExport(LPCWSTR path, CDecodeDLL& decoder, CDecodeRecordSource& r
 }
 
 BOOL RunDecodeExport(CWnd* pOwner, CDecodeDLL& decoder, CDecodeRecordSource& records,
-                     const DecodeTextOptions& options, const std::vector<DWORD>* list) {
+                     const DecodeTextOptions& options, const std::vector<DWORD>* list, LPCWSTR folder) {
     CFileDialog save(FALSE, u"txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*||", pOwner);
+    if (folder && *folder) save.m_ofn.lpstrInitialDir = folder;
     if (save.DoModal() != IDOK) return FALSE;
     const std::vector<DWORD> given = list ? *list : std::vector<DWORD>();
     int first = given.empty() ? 0 : (int)given.front();

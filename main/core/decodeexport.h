@@ -30,8 +30,10 @@ BOOL AppendDecodedRecordText(std::string& out, CDecodeDLL& decoder, CDecodeRecor
 UINT WriteDecodeExport(LPCWSTR path, CDecodeDLL& decoder, CDecodeRecordSource& records,
                        const DecodeTextOptions& options, const std::vector<DWORD>& recordNumbers);
 
-// The whole export as the user runs it: save-file dialog, export options
-// (first and last of the list, whether it holds more than one record),
-// the file and the closing message. FALSE when cancelled.
+// The whole export as the user runs it: save-file dialog (opened in
+// `folder` when one is given), export options (first and last of the list,
+// whether it holds more than one record), the file and the closing
+// message. FALSE when cancelled.
 BOOL RunDecodeExport(CWnd* pOwner, CDecodeDLL& decoder, CDecodeRecordSource& records,
-                     const DecodeTextOptions& options, const std::vector<DWORD>* list);
+                     const DecodeTextOptions& options, const std::vector<DWORD>* list,
+                     LPCWSTR folder = nullptr);

@@ -2,6 +2,13 @@
 
 #include "resource.h"
 
+#include "win/registry_store.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 CString LineName(int n) {
@@ -38,4 +45,24 @@ int CAInstallerDlg::ReadLines(CRegStorage& reg, CString (&lines)[kInstallerLines
         lines[i] = line == u"-" ? CString() : line;
     }
     return found;
+}
+
+CAInstallerDlg::AskingTurn::AskingTurn() {
+    // A lock on a file beside the settings store; the system drops it with
+    // the process, also when it ends without closing the dialog.
+    const std::string path = qx::reg::RegistryDir() + "/installer-address.lock";
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0) return; // no place for the lock: nothing to share the question with
+    int rc;
+    while ((rc = ::flock(m_fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        m_bTaken = errno != EWOULDBLOCK;
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+CAInstallerDlg::AskingTurn::~AskingTurn() {
+    if (m_fd >= 0) ::close(m_fd);
 }

@@ -21,6 +21,23 @@ public:
     // Reads the lines back ("-" is an empty line); the number found.
     static int ReadLines(CRegStorage& reg, CString (&lines)[kInstallerLines]);
 
+    // The right to ask for the address when none is stored, one program
+    // instance of the user's settings at a time: an instance started while
+    // another asks does not ask as well. Held for the object's life.
+    class AskingTurn {
+    public:
+        AskingTurn();
+        ~AskingTurn();
+        AskingTurn(const AskingTurn&) = delete;
+        AskingTurn& operator=(const AskingTurn&) = delete;
+        // FALSE while another instance asks.
+        BOOL Taken() const { return m_bTaken; }
+
+    private:
+        int m_fd = -1;
+        BOOL m_bTaken = TRUE;
+    };
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };

@@ -120,9 +120,8 @@ void CMainFrame::OnViewToolbars() {
 void CMainFrame::SetChildProtocol(BYTE proto) {
     CChildFrame* child = ActiveChildFrame();
     if (!child) return;
-    child->m_byProtocol = proto;
     m_wndProtBar.SelectProtocol(proto);
-    // The decode pane takes the new protocol with the split view.
+    child->SetProtocol(proto);
 }
 
 BOOL CMainFrame::OnProtocolCommand(UINT nID) {

@@ -114,8 +114,11 @@ void CMainFrame::SaveFrameLayout(int nSet) {
 
 void CMainFrame::ReadInstallerLines() {
     if (CAInstallerDlg::ReadLines(m_reg, m_strInstaller) > 0 || m_bInstallerAsked) return;
-    // No line stored yet: ask once per run.
+    // No line stored yet: ask once per run, unless another instance asks
+    // now (or stored its answer meanwhile).
     m_bInstallerAsked = TRUE;
+    CAInstallerDlg::AskingTurn turn;
+    if (!turn.Taken() || CAInstallerDlg::ReadLines(m_reg, m_strInstaller) > 0) return;
     OnInstallerAddress();
 }
 

@@ -191,6 +191,12 @@ const qx::StringTableEntry kStrings[] = {
                               u"que la version %d. Il n'a pas été ouvert."},
     {IDS_TRACE_DAMAGED, u"%s\nCe fichier de trace est endommagé ; il n'a pas été ouvert."},
     {IDS_TRACE_UNREADABLE, u"%s\nCe fichier ne peut être lu : %s"},
+    {IDS_SETTINGS_SET_ASIDE,
+     u"Les réglages enregistrés dans\n%s\nne peuvent être lus en entier (%s).\nIls sont "
+     u"conservés dans\n%s\net le programme démarre avec les réglages par défaut."},
+    {IDS_SETTINGS_NOT_SET_ASIDE,
+     u"Les réglages enregistrés dans\n%s\nne peuvent être lus en entier (%s) et n'ont "
+     u"pas pu être mis de côté.\nLe programme démarre avec les réglages par défaut."},
     {ID_FILE_NEW, u"Nouvelle trace de tous les testeurs\nNouvelle trace"},
     {ID_FILE_OPEN, u"Ouvre un fichier\nOuvrir"},
     {ID_APP_EXIT, u"Quitte le programme\nQuitter"},

@@ -90,7 +90,11 @@ TesterHeaderTexts FormatTesterHeader(const DeviceState& state) {
     if (!t.bNoBaud) t.strBaud.Format(u"%d", (int)state.dwBaud);
     DWORD serial;
     memcpy(&serial, info + 2, 4);
-    t.strSerial.Format(u"%lu", (unsigned long)serial);
+    // All ones: a device without a serial number (the PC card).
+    if (serial == 0xFFFFFFFF)
+        t.strSerial = u"-";
+    else
+        t.strSerial.Format(u"%lu", (unsigned long)serial);
     return t;
 }
 

@@ -174,12 +174,14 @@ BOOL CTraceMDIDoc::OnTraceSignal(const _STRACE* rec) {
         }
         return TRUE;
     }
-    // A copy as long as the record says, at most 2048 data bytes.
+    // A copy as long as the record says, at most 2048 data bytes. A record
+    // cut so is marked 255 unless the link gave it a flag of its own; every
+    // other flag is stored as the link delivered it.
     auto copy = std::make_unique<_STRACE>();
     const WORD len = std::min<WORD>(WORD{rec->wLen}, STRACE_MAX_DATA);
     memcpy(copy.get(), rec, STRACE_HEADER_SIZE + (size_t)len);
     copy->wLen = len;
-    if (copy->bFlag == 0) copy->bFlag = 255;
+    if (len < rec->wLen && copy->bFlag == 0) copy->bFlag = 255;
     if (app && app->m_dwAutoSaveFrameEnable && m_file.GetRecordCount() >= app->m_dwAutoSaveFrameNo)
         AutoSave();
     if (!m_file.AppendRecord(copy.get())) return FALSE;
@@ -298,17 +300,30 @@ BOOL CTraceMDIDoc::OnSaveDocument(LPCTSTR lpszPathName) {
 }
 
 void CTraceMDIDoc::OnFileSave() {
-    if (m_file.IsRepaired()) {
-        // A recovered recording is always saved under a new name.
-        CString title;
-        if (CDocTemplate* t = GetDocTemplate()) t->GetDocString(title, CDocTemplate::docName);
-        m_strPathName.Empty();
-        SetTitle(title.IsEmpty() ? CString(u"Untitled") : title);
-    }
     DoFileSave();
 }
 
+void CTraceMDIDoc::ForgetPathName() {
+    CString title;
+    if (CDocTemplate* t = GetDocTemplate()) t->GetDocString(title, CDocTemplate::docName);
+    m_strPathName.Empty();
+    SetTitle(title.IsEmpty() ? CString(u"Untitled") : title);
+}
+
+BOOL CTraceMDIDoc::DoFileSave() {
+    // A recovered recording is always saved under a new name: from the save
+    // command, the close prompt and the program's end alike.
+    if (m_file.IsRepaired()) ForgetPathName();
+    return CDocument::DoFileSave();
+}
+
 BOOL CTraceMDIDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
+    // The trace's own temporary file is never the target: a name is asked for.
+    if (lpszPathName && *lpszPathName && m_file.IsOpen() && m_file.IsTemporary() &&
+        m_file.GetPath().CompareNoCase(lpszPathName) == 0) {
+        ForgetPathName();
+        lpszPathName = nullptr;
+    }
     const HWND focus = ::GetFocus();
     const BOOL saved = CDocument::DoSave(lpszPathName, bReplace);
     if (focus && ::IsWindow(focus) && ::GetFocus() != focus) ::SetFocus(focus);

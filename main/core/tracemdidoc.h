@@ -109,7 +109,11 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     // Saving, with the save dialog when it asks for a name; the window that
     // had the keyboard focus has it again afterwards.
+    // The trace's own temporary file is never written as a saved copy.
     BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
+    // Save, the close prompt and the program's end: a recovered recording
+    // asks for a new name.
+    BOOL DoFileSave() override;
     void OnCloseDocument() override;
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
     // Records taken by the intake count as a change too.
@@ -126,6 +130,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The template's default title and no path, so that saving asks for a name.
+    void ForgetPathName();
     void RegisterTmpFile(const CString& path);
     void UnregisterTmpFile(const CString& path);
     // A new temporary trace file name ("qtf*.tmp"); empty when none.

@@ -99,6 +99,9 @@ public:
     void BuildTable(BOOL bLoad, BOOL bGraphs);
     // Empties the table (the terminal log too) and rebuilds it.
     void ResetContents();
+    // The trace window's protocol changed: the filter defaults and the
+    // table (columns, headings, rows) follow it; the selected row stays.
+    void TakeProtocol();
     DWORD PendingWord() const { return m_dwPending.load(); }
     // How many repaints read records back (for the tests and the bench).
     DWORD RepaintCount() const { return m_nRepaints; }

@@ -220,7 +220,23 @@ void CTraceMDIView::BuildTable(BOOL bLoad, BOOL bGraphs) {
     m_dwPending = kWholeTable;
     if (!doc || !doc->IsRecording()) m_settings[kAutoScroll] = m_settings[kAutoSelectLast] = 0;
     Repaint(bGraphs);
-    SelectRow(1, GetFixedColumnCount());
+    // The decode pane shows the row the table shows selected.
+    if (SelectRow(1, GetFixedColumnCount())) {
+        m_nLastSelected = 1;
+        TellSelection(1, GetFixedColumnCount());
+    }
+}
+
+void CTraceMDIView::TakeProtocol() {
+    const int row = m_nLastSelected;
+    const int col = GetFixedColumnCount();
+    InitFilterSettings();
+    BuildTable(TRUE, FALSE);
+    if (row > 1 && SelectRow(row, col)) {
+        m_nLastSelected = row;
+        TellSelection(row, col);
+    }
+    if (m_filter.IsActive()) Refilter();
 }
 
 void CTraceMDIView::ResetContents() {

@@ -341,7 +341,8 @@ BOOL CTraceRichEditView::ExportText(const std::vector<DWORD>* list) {
     CDecodeDLL* decoder = app ? app->GetDecoder() : nullptr;
     if (!doc || !decoder) return FALSE;
     CDocRecordSource records(*doc);
-    return RunDecodeExport(this, *decoder, records, PaneOptions(), list);
+    // The traces' folder, not whichever folder a file dialog used last.
+    return RunDecodeExport(this, *decoder, records, PaneOptions(), list, app->m_strQtfDir.GetString());
 }
 
 void CTraceRichEditView::OnExportCurrent() {

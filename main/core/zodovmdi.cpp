@@ -104,6 +104,7 @@ BOOL CZodovMDIApp::InitInstance() {
     // 3. The settings key.
     CRegStorage reg;
     if (!reg.Open(FALSE)) return FALSE;
+    ReportSetAsideSettings();
 
     // 4-6. Shell open requests, the installation, the settings.
     EnableShellOpen();

@@ -52,6 +52,9 @@ public:
     void AutoConnect();
     // Offers the recordings that a crash left ("TmpFile").
     void RecoverTmpFiles();
+    // Tells of each settings store that could not be read whole and where
+    // it is kept now.
+    void ReportSetAsideSettings();
 
     // ---- result documents ----
     CDocTemplate* GetResultTemplate() const { return m_pMessDll ? m_pResultTemplate : nullptr; }

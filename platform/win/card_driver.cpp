@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -245,7 +246,8 @@ void ConfigureOnce() {
     const char* file = getenv("QX_CARD_SIM");
     if (file && *file) {
         std::string error;
-        LoadSimFile(file, &error);
+        if (!LoadSimFile(file, &error))
+            fprintf(stderr, "card simulation: %s: %s; no card is set up\n", file, error.c_str());
     }
 }
 

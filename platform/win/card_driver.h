@@ -160,7 +160,9 @@ bool PushRecord(uint8_t lineKey, uint8_t type, const void* data, size_t length, 
 //   l1 <id> on|off
 //   trace <id> on|off
 //   record <id> <type> <flag> <hex bytes>
-// A bad traffic line is skipped.
+// A bad traffic line is told on the standard error and skipped. When the
+// file named by QX_CARD_SIM cannot be read or holds a bad set-up line, the
+// first open tells why on the standard error and no card is set up.
 bool LoadSimFile(const std::string& path, std::string* error);
 
 // The driver's generation: changes with every Install, Remove and Reset.

@@ -3,6 +3,7 @@
 #include "win/card_driver.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -128,10 +129,17 @@ void Sleep(uint32_t ms, uint64_t generation) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
 }
 
-// Runs one traffic line; a bad one is skipped.
-void RunTraffic(const std::vector<std::string>& w, const Setup& setup, uint64_t generation) {
+// A traffic line of the file: its number, its text and its words.
+struct TrafficLine {
+    int number = 0;
+    std::string text;
+    std::vector<std::string> words;
+};
+
+// Runs one traffic line; false for a bad one, which does nothing.
+bool RunTraffic(const std::vector<std::string>& w, const Setup& setup, uint64_t generation) {
     uint32_t id = 0, v = 0, flag = 0;
-    if (w.size() < 2 || !Number(w[1], &id) || (w[0] != "wait" && id > 255)) return;
+    if (w.size() < 2 || !Number(w[1], &id) || (w[0] != "wait" && id > 255)) return false;
     if (w[0] == "wait") {
         Sleep(id, generation);
     } else if (w[0] == "wait-trace") {
@@ -144,7 +152,8 @@ void RunTraffic(const std::vector<std::string>& w, const Setup& setup, uint64_t 
         bool crc = w.back() == "crc";
         std::vector<std::string> data(w.begin(), w.end() - (crc ? 1 : 0));
         std::vector<BYTE> bytes;
-        if (HexBytes(data, 3, &bytes)) PushFrame(uint8_t(id), w[2] == "nt", bytes.data(), bytes.size(), crc);
+        if (!HexBytes(data, 3, &bytes)) return false;
+        PushFrame(uint8_t(id), w[2] == "nt", bytes.data(), bytes.size(), crc);
     } else if ((w[0] == "l1" || w[0] == "trace") && w.size() == 3 && (w[2] == "on" || w[2] == "off")) {
         if (w[0] == "l1")
             PushLayer1(uint8_t(id), w[2] == "on");
@@ -153,20 +162,26 @@ void RunTraffic(const std::vector<std::string>& w, const Setup& setup, uint64_t 
     } else if (w[0] == "record" && w.size() >= 4 && Number(w[2], &v) && v < 256 && Number(w[3], &flag) &&
                flag < 256) {
         std::vector<BYTE> bytes;
-        if (HexBytes(w, 4, &bytes))
-            PushRecord(uint8_t(id), uint8_t(v), bytes.data(), bytes.size(), uint8_t(flag));
+        if (!HexBytes(w, 4, &bytes)) return false;
+        PushRecord(uint8_t(id), uint8_t(v), bytes.data(), bytes.size(), uint8_t(flag));
+    } else {
+        return false;
     }
+    return true;
 }
 
 // Feeds the traffic lines read so far, then those that are added to the
-// file, until the driver is set up anew.
-void Feed(std::string path, std::streamoff offset, std::vector<std::vector<std::string>> traffic, Setup setup,
+// file, until the driver is set up anew. A bad line is told and skipped.
+void Feed(std::string path, std::streamoff offset, std::vector<TrafficLine> traffic, int lines, Setup setup,
           uint64_t generation) {
     size_t next = 0;
     std::string partial;
     while (Current(generation)) {
         if (next < traffic.size()) {
-            RunTraffic(traffic[next++], setup, generation);
+            const TrafficLine& line = traffic[next++];
+            if (!RunTraffic(line.words, setup, generation))
+                fprintf(stderr, "card simulation: %s line %d: bad traffic line skipped: \"%s\"\n",
+                        path.c_str(), line.number, line.text.c_str());
             continue;
         }
         std::ifstream in(path, std::ios::binary);
@@ -181,9 +196,16 @@ void Feed(std::string path, std::streamoff offset, std::vector<std::vector<std::
             partial += chunk;
             size_t nl;
             while ((nl = partial.find('\n')) != std::string::npos) {
-                std::vector<std::string> w = Split(partial.substr(0, nl));
+                std::string text = partial.substr(0, nl);
                 partial.erase(0, nl + 1);
-                if (!w.empty() && IsTraffic(w[0])) traffic.push_back(std::move(w));
+                std::vector<std::string> w = Split(text);
+                ++lines;
+                if (w.empty()) continue;
+                if (IsTraffic(w[0]))
+                    traffic.push_back({lines, std::move(text), std::move(w)});
+                else
+                    fprintf(stderr, "card simulation: %s line %d: not a traffic line, skipped: \"%s\"\n",
+                            path.c_str(), lines, text.c_str());
             }
             if (partial.size() > kLongestLine) partial.clear();
             continue;
@@ -203,7 +225,7 @@ bool LoadSimFile(const std::string& path, std::string* error) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::streamoff consumed = std::streamoff(text.size());
     Setup setup;
-    std::vector<std::vector<std::string>> traffic;
+    std::vector<TrafficLine> traffic;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -216,7 +238,7 @@ bool LoadSimFile(const std::string& path, std::string* error) {
         std::vector<std::string> w = Split(line);
         if (w.empty()) continue;
         if (IsTraffic(w[0])) {
-            traffic.push_back(std::move(w));
+            traffic.push_back({number, line, std::move(w)});
         } else if (!ApplySetupLine(w, setup)) {
             if (error) *error = "line " + std::to_string(number) + ": bad set-up \"" + line + "\"";
             return false;
@@ -225,7 +247,7 @@ bool LoadSimFile(const std::string& path, std::string* error) {
     Install(setup);
     uint64_t generation = Generation();
     try {
-        std::thread(Feed, path, consumed, std::move(traffic), setup, generation).detach();
+        std::thread(Feed, path, consumed, std::move(traffic), number, setup, generation).detach();
     } catch (const std::exception&) {
         if (error) *error = "cannot start the feed";
         return false;

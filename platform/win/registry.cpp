@@ -326,6 +326,11 @@ void ResetRegistryStoreForTests() {
         o.reset();
 }
 
+std::vector<RegistrySetAside> TakeRegistrySetAsides() {
+    auto lock = LockStore();
+    return qx::reg::TakeSetAsides();
+}
+
 RegistryWriteBatch::RegistryWriteBatch() {
     auto lock = LockStore();
     qx::reg::BeginBatch();

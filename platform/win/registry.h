@@ -12,6 +12,9 @@
 
 #include "win/errors.h"
 
+#include <string>
+#include <vector>
+
 typedef LONG LSTATUS;
 typedef DWORD ACCESS_MASK;
 typedef ACCESS_MASK REGSAM;
@@ -108,6 +111,17 @@ namespace qx {
 // Forgets every hive read so far and every predefined-key override, so the
 // next call reads the registry folder named by the environment afresh.
 void ResetRegistryStoreForTests();
+
+// A hive file that could not be read whole (unreadable, cut short, not a
+// hive): the store went on with an empty hive and moved the file aside,
+// so that what it held is kept.
+struct RegistrySetAside {
+    std::u16string file;   // the hive file
+    std::u16string aside;  // where it is kept now; empty when it could not be moved
+    std::u16string reason; // why it could not be read
+};
+// The hive files this process set aside since the last call, oldest first.
+std::vector<RegistrySetAside> TakeRegistrySetAsides();
 
 // Changes made while a batch is open (by any thread) are written when it
 // closes, each hive file once: other programs see all of them or none, and

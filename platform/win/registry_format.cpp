@@ -3,6 +3,7 @@
 //   QXREG 1
 //   generation 12                         counts the writes of the file
 //   next-id 9                             the next key identity to hand out
+//   ; a complete file ends with the line "; end of hive"
 //   ; HKEY_CURRENT_USER: ...              comment lines start with ';'
 //
 //   []  1                                 the root key, identity 1
@@ -14,7 +15,10 @@
 //   "Time"=qword:000000000001ec30         REG_QWORD
 //   "Rect"=hex:01,00,00,00                REG_BINARY
 //   "Odd"=hex(1):41,00                    any type with its bytes as stored
+//   ; end of hive                         the end mark the header promised
 //
+// A file with the promise and without the end mark was cut short; so was
+// one without the promise (an older writer's) that names no key.
 // Text is UTF-8. In quoted names and strings \\ \" \n \r \t are escaped, and
 // other control characters and unpaired surrogates are written \uXXXX. In a
 // key path '%', '\', ']' and control characters are written %XX, unpaired
@@ -33,6 +37,11 @@ namespace {
 constexpr DWORD kNone = 0, kSz = 1, kExpandSz = 2, kBinary = 3, kDword = 4, kMultiSz = 7, kQword = 11;
 
 const char kMagic[] = "QXREG 1";
+// A file written with this promise in its header is complete only when it
+// holds the end mark, so a file cut short at a line's end is told from a
+// whole one. Both are comments, which every reader of version 1 skips.
+const char kEndPromise[] = "; a complete file ends with the line \"; end of hive\"";
+const char kEndMark[] = "; end of hive";
 
 bool IsHighSurrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
@@ -491,11 +500,16 @@ std::string FormatHive(const HiveData& hive, std::string_view title) {
     out += kMagic;
     out += "\ngeneration " + std::to_string(hive.generation) + "\n";
     out += "next-id " + std::to_string(hive.nextId) + "\n";
+    out += kEndPromise;
+    out += "\n";
     out += "; ";
     out += title;
     out += ": registry hive of the suite, written by its programs. Edit only while none of them runs.\n\n";
     std::string path;
     AppendKey(out, hive.root, path);
+    out += "\n";
+    out += kEndMark;
+    out += "\n";
     return out;
 }
 
@@ -527,8 +541,11 @@ bool ParseHive(std::string_view text, HiveData& out, std::string* error) {
 
     Key* current = nullptr;
     bool inHeader = true;
+    bool promised = false, ended = false;
     std::unordered_set<Key*> declared;
     while (nextLine(line)) {
+        if (inHeader && line == kEndPromise) promised = true;
+        if (line == kEndMark) ended = true;
         LineReader r(line);
         r.SkipSpaces();
         if (r.AtEnd() || r.Peek() == ';') continue;
@@ -577,6 +594,11 @@ bool ParseHive(std::string_view text, HiveData& out, std::string* error) {
         if (!ParseData(r, type, data)) return Fail(error, lineNo, "bad value data");
         current->SetValue(name, type, std::move(data));
     }
+    // A file cut short at a line's end still parses: the end mark that its
+    // writer promised tells it from a whole one, and a file written without
+    // the promise holds the root key at least.
+    if (promised && !ended) return Fail(error, lineNo, "cut short: the end mark is missing");
+    if (!promised && declared.empty()) return Fail(error, lineNo, "cut short: no key");
     // Hand-edited files may lack identities or repeat them: give such keys
     // fresh ones past every identity in the file.
     out.nextId = std::max(out.nextId, MaxId(out.root) + 1);

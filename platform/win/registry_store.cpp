@@ -1,5 +1,6 @@
 #include "win/registry_store.h"
 
+#include "win/codepage.h"
 #include "win/errors.h"
 #include "win/file_replace.h"
 #include "win/time_zone.h"
@@ -15,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qx::reg {
 
@@ -339,6 +341,7 @@ void Hive::SetAside(const FileSig& sig, const std::string& why, bool locked) {
         else
             fprintf(stderr, "registry: %s is damaged (%s) and cannot be moved aside; using an empty hive\n",
                     path.c_str(), why.c_str());
+        NoteSetAside(path, moved ? aside : std::string(), why);
     }
     if (lockFd >= 0) close(lockFd);
     data_ = HiveData();
@@ -461,6 +464,7 @@ struct StoreState {
     std::string named; // the folder the environment names, rebuilt on each look-up
     std::unique_ptr<Hive> hives[kHiveCount];
     int batchDepth = 0;
+    std::vector<RegistrySetAside> setAside; // not yet taken
 };
 
 StoreState& State() {
@@ -493,8 +497,17 @@ void ResetHives() {
     StoreState& s = State();
     s.dir.clear();
     s.batchDepth = 0;
+    s.setAside.clear();
     for (auto& h : s.hives)
         h.reset();
+}
+
+void NoteSetAside(const std::string& file, const std::string& aside, const std::string& why) {
+    State().setAside.push_back({qx::FromUtf8(file), qx::FromUtf8(aside), qx::FromUtf8(why)});
+}
+
+std::vector<RegistrySetAside> TakeSetAsides() {
+    return std::exchange(State().setAside, {});
 }
 
 bool BatchOpen() {

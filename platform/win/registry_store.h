@@ -16,6 +16,7 @@
 #pragma once
 #pragma GCC visibility push(default)
 
+#include "win/registry.h"
 #include "win/types.h"
 
 #include <cstdint>
@@ -156,6 +157,11 @@ private:
     int lockFd_ = -1;
     bool pending_ = false; // changes of a batch not yet written; lockFd_ is held
 };
+
+// Notes a hive file set aside, for TakeRegistrySetAsides; forgotten by
+// ResetHives.
+void NoteSetAside(const std::string& file, const std::string& aside, const std::string& why);
+std::vector<RegistrySetAside> TakeSetAsides();
 
 // The hive for an id, in the registry folder the environment now names.
 Hive& GetHive(HiveId id);

@@ -2,6 +2,7 @@
 // choice of a single usable card line, records stored in a document and
 // saved, closing; the device link list with an older serial library and
 // removing a library.
+#include "testerdlgs.h"
 #include "trace_fixture.h"
 
 #include <fstream>
@@ -46,7 +47,7 @@ TEST_F(TraceFixture, ACardLineRecordsIntoATraceFile) {
         if (r.type == STRACE_DCH_NT) {
             EXPECT_EQ(r.data, (std::vector<BYTE>{5, 0x02, 0x01, 0x7F}));
         }
-        EXPECT_EQ(r.flag, 255) << "a flag of 0 is stored as 255";
+        EXPECT_EQ(r.flag, 0) << "stored with the flag the card gave it";
     }
     EXPECT_TRUE(doc->IsModified());
 
@@ -68,6 +69,27 @@ TEST_F(TraceFixture, ACardLineRecordsIntoATraceFile) {
     EXPECT_EQ(TmpValue(1), u"<missing>");
     EXPECT_EQ(Frame()->TrayUsers(), 0);
     EXPECT_EQ(CTraceMDIDoc::SystemRequiredUsers(), 0);
+}
+
+// The card has no serial number (its information says all ones): its
+// tester dialog shows "-"; a tester's own number shows as it is.
+TEST_F(TraceFixture, TheCardShowsNoSerialNumber) {
+    CTraceMDIDoc* doc = StartRecordingCard();
+    ASSERT_NE(doc, nullptr);
+    CZodovDlg* dlg = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        dlg = dynamic_cast<CZodovDlg*>(doc->Devices()[0]->Dialog());
+        return dlg && dlg->m_nRefreshes > 0;
+    }));
+    EXPECT_EQ(qx::testkit::Text(::GetDlgItem(dlg->m_hWnd, IDC_ZODOV_SERIAL)), u"-");
+    for (const auto& [serial, shown] : {std::pair<DWORD, const char16_t*>{0, u"0"},
+                                        {123456, u"123456"},
+                                        {0xFFFFFFFE, u"4294967294"},
+                                        {0xFFFFFFFF, u"-"}}) {
+        DeviceState state;
+        memcpy(state.abInfo + 2, &serial, 4);
+        EXPECT_EQ(FormatTesterHeader(state).strSerial, CString(shown)) << serial;
+    }
 }
 
 TEST_F(TraceFixture, TwoUsableCardLinesOpenTheSourceSelection) {

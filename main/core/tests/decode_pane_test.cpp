@@ -10,8 +10,11 @@
 #include "traceviewids.h"
 
 #include "testkit/testkit.h"
+#include "ui/commdlg.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace decode_pane_test {
 namespace {
@@ -100,6 +103,73 @@ TEST_F(DecodePaneTest, TheDecodeWindowOpensAtTheSelectedRow) {
     EXPECT_TRUE(previousEnabled);
     EXPECT_NE(text.find("Schicht-1"), std::string::npos) << "record 3 is a layer-1 record";
     EXPECT_TRUE(kit::TakeProblems().empty());
+}
+
+// The export of decodings asks for its file in the traces' folder, also
+// after another dialog moved the working folder elsewhere.
+TEST_F(DecodePaneTest, TheExportAsksInTheTracesFolder) {
+    CTraceMDIView* view = OpenTrace(MixedRecords(3));
+    ASSERT_NE(view, nullptr);
+    const std::filesystem::path traces = root_ / "traces", filters = root_ / "filters";
+    std::filesystem::create_directories(traces);
+    std::filesystem::create_directories(filters);
+    app_->m_strQtfDir = startup_test::WinPath(traces).c_str();
+    std::filesystem::current_path(filters);
+    std::u16string lookIn;
+    kit::OnNextModal([&](HWND dlg) {
+        lookIn = kit::Text(::GetDlgItem(dlg, cmb2));
+        kit::Click(::GetDlgItem(dlg, IDCANCEL));
+    });
+    child_->SendMessage(WM_COMMAND, ID_EXPORT_TRACE_DATA);
+    EXPECT_EQ(lookIn, qx::FromUtf8(traces.string()));
+}
+
+// The protocol chosen for the active trace, through the menu commands or
+// the protocol bar's combo box, is the one the pane shows the selected
+// record in, at once; the menu's radio and the combo box follow.
+TEST_F(DecodePaneTest, TheProtocolChoiceRedecodesTheSelectedRecordAtOnce) {
+    CTraceMDIView* view = OpenTrace(MixedRecords(4));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(SelectTraceViewRow(*view, 2, 1));
+    kit::Pump();
+    ASSERT_EQ(Pane()->CurrentRecord(), 1u);
+    const std::string isdn = "ISDN-D-Kanal", v5 = "V5.1/V5.2 C channel";
+    const int isdnColumns = view->GetColumnCount();
+    ASSERT_NE(PaneText().find(isdn), std::string::npos) << PaneText();
+    CComboBox& combo = Frame()->ProtocolBar().m_combo;
+    HMENU menu = ::GetSubMenu(::GetMenu(Frame()->m_hWnd), 2);
+    auto radio = [&](UINT id) {
+        Frame()->SendMessage(WM_INITMENUPOPUP, (WPARAM)menu, 2);
+        return (::GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    struct Choice {
+        const char* how;
+        std::function<void()> choose;
+        BYTE protocol;
+    };
+    const Choice choices[] = {
+        {"menu: V5", [&] { Frame()->SendMessage(WM_COMMAND, ID_PROTOCOL_V5); }, 1},
+        {"menu: ISDN", [&] { Frame()->SendMessage(WM_COMMAND, ID_PROTOCOL_ISDN); }, 0},
+        // The combo box as the keyboard works it: its own notification.
+        {"combo: down to V5", [&] { combo.SendMessage(WM_KEYDOWN, VK_DOWN); }, 1},
+        {"combo: up to ISDN", [&] { combo.SendMessage(WM_KEYDOWN, VK_UP); }, 0},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.how);
+        c.choose();
+        // No message loop in between: the pane has its new text already.
+        EXPECT_EQ(child_->m_byProtocol, c.protocol);
+        EXPECT_NE(PaneText().find(c.protocol ? v5 : isdn), std::string::npos) << PaneText();
+        EXPECT_EQ(PaneText().find(c.protocol ? isdn : v5), std::string::npos) << PaneText();
+        EXPECT_EQ(Pane()->CurrentRecord(), 1u) << "the same record";
+        EXPECT_EQ(view->GetSelectedCellRange().GetMinRow(), 2) << "the same row";
+        // The table has the protocol's columns (two more for V5).
+        EXPECT_EQ(view->GetColumnCount(), isdnColumns + 2 * c.protocol);
+        EXPECT_EQ(view->GetRowCount(), 5);
+        EXPECT_EQ(Frame()->ProtocolBar().GetProtocol(), c.protocol);
+        EXPECT_EQ(radio(ID_PROTOCOL_V5), c.protocol == 1);
+        EXPECT_EQ(radio(ID_PROTOCOL_ISDN), c.protocol == 0);
+    }
 }
 
 } // namespace

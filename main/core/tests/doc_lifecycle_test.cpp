@@ -7,6 +7,7 @@
 #include "ui/commdlg.h"
 
 #include <deque>
+#include <functional>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -198,6 +199,133 @@ TEST_F(LifecycleTest, RecoveryOffersOnlyRecordingsAndKeepsFilesInUse) {
     doc->SetModifiedFlag(FALSE);
     doc->OnCloseDocument();
     EXPECT_FALSE(fs::exists(yes));
+    EXPECT_EQ(String(key, u"TmpFile1"), u"<missing>");
+}
+
+// A recording cut so short that no trace can be read from it is told once
+// and goes with its value; the next start says nothing of it.
+TEST_F(LifecycleTest, ADamagedRecordingIsToldOnceAndDeleted) {
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    const std::u16string key = startup_test::kVersionKey + u"\\TmpFile";
+    const fs::path cut = LeaveRecording(dir, "qtfF6.tmp", 4);
+    fs::resize_file(cut, 30);
+    const fs::path text = dir / "qtfG7.tmp";
+    std::ofstream(text) << "not a trace at all, but long enough to hold a header and more";
+    PutString(key, u"TmpFile1", WinPath(cut));
+    PutString(key, u"TmpFile2", WinPath(text));
+
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(startup_test::Boxes().size(), 2u) << "one message for each, no question";
+    for (const auto& [box, path] :
+         {std::pair{startup_test::Boxes()[0], cut}, {startup_test::Boxes()[1], text}}) {
+        EXPECT_NE(box.find(u"But it can not be opened"), std::u16string::npos) << qx::ToUtf8(box);
+        EXPECT_NE(box.find(qx::FromUtf8(path.filename().string())), std::u16string::npos) << qx::ToUtf8(box);
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_EQ(String(key, u"TmpFile1"), u"<missing>");
+    EXPECT_EQ(String(key, u"TmpFile2"), u"<missing>");
+    EXPECT_TRUE(Traces().empty());
+
+    Stop();
+    startup_test::Boxes().clear();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(startup_test::Boxes().empty());
+}
+
+// Two recovered traces do not hide each other.
+TEST_F(LifecycleTest, RecoveredTracesOpenFannedOut) {
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    const std::u16string key = startup_test::kVersionKey + u"\\TmpFile";
+    PutString(key, u"TmpFile1", WinPath(LeaveRecording(dir, "qtfH8.tmp", 2)));
+    PutString(key, u"TmpFile2", WinPath(LeaveRecording(dir, "qtfI9.tmp", 3)));
+    Answers() = {IDYES, IDYES};
+    ASSERT_TRUE(Start());
+    auto traces = Traces();
+    ASSERT_EQ(traces.size(), 2u);
+    std::vector<CRect> places;
+    for (CTraceMDIDoc* doc : traces) {
+        POSITION pos = doc->GetFirstViewPosition();
+        ASSERT_NE(pos, nullptr);
+        CFrameWnd* child = doc->GetNextView(pos)->GetParentFrame();
+        ASSERT_NE(child, nullptr);
+        CRect rc;
+        child->GetWindowRect(&rc);
+        places.push_back(rc);
+    }
+    EXPECT_NE(places[0].TopLeft(), places[1].TopLeft());
+}
+
+// Whatever saves a recovered trace asks for a name and leaves the
+// temporary file as it is: the close prompt, the program's end, Save.
+TEST_F(LifecycleTest, ARecoveredTraceIsSavedUnderANewName) {
+    const fs::path dir = root_ / "tmp";
+    fs::create_directories(dir);
+    const std::u16string key = startup_test::kVersionKey + u"\\TmpFile";
+    const fs::path temp = LeaveRecording(dir, "qtfJ1.tmp", 3);
+    PutString(key, u"TmpFile1", WinPath(temp));
+    Answers() = {IDYES};
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Traces().size(), 1u);
+    CTraceMDIDoc* doc = Traces()[0];
+    POSITION pos = doc->GetFirstViewPosition();
+    CFrameWnd* child = doc->GetNextView(pos)->GetParentFrame();
+    ASSERT_NE(child, nullptr);
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string repaired = bytes(temp);
+    ASSERT_FALSE(repaired.empty());
+
+    struct Way {
+        const char* what;
+        bool prompt; // asks "Save changes ...?" first
+        std::function<void()> save;
+    };
+    const Way ways[] = {
+        {"the save command", false, [&] { child->SendMessage(WM_COMMAND, ID_FILE_SAVE); }},
+        {"the program's end", true, [&] { app_->SaveAllModified(); }},
+        {"the close prompt", true, [&] { child->SendMessage(WM_CLOSE); }},
+    };
+    int asked = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        doc->SetModifiedFlag(TRUE);
+        // Cancel in the file dialog: nothing written, the trace stays open.
+        if (way.prompt) Answers() = {IDYES};
+        bool dialog = false;
+        qx::testkit::OnNextModal([&](HWND dlg) {
+            dialog = true;
+            qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+        });
+        way.save();
+        qx::testkit::Pump();
+        EXPECT_TRUE(dialog);
+        ASSERT_EQ(Traces().size(), 1u);
+        EXPECT_EQ(bytes(temp), repaired);
+        EXPECT_TRUE(doc->IsModified());
+        // A name: the trace is written there.
+        const fs::path saved = root_ / ("saved" + std::to_string(++asked) + ".qtf");
+        if (way.prompt) Answers() = {IDYES};
+        qx::testkit::OnNextModal([&](HWND dlg) {
+            ::SetDlgItemTextW(dlg, edt1, WinPath(saved).c_str());
+            qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+        });
+        way.save();
+        qx::testkit::Pump();
+        EXPECT_EQ(trace_files::Read(saved).size(), 3u);
+        if (!Traces().empty()) {
+            EXPECT_EQ(bytes(temp), repaired);
+        }
+        for (const auto& box : startup_test::Boxes())
+            EXPECT_EQ(box.find(u"error"), std::u16string::npos) << qx::ToUtf8(box);
+        EXPECT_TRUE(Answers().empty());
+    }
+    // The close prompt saved and closed it: the temporary file went with its value.
+    EXPECT_TRUE(Traces().empty());
+    EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(String(key, u"TmpFile1"), u"<missing>");
 }
 

@@ -35,19 +35,13 @@ TEST_F(IntakeTest, WhatIsStoredAndHow) {
         const char* what;
         std::vector<BYTE> record;
         bool stored;
-        BYTE flag = 0;
-        size_t len = 0;
     };
-    std::vector<BYTE> big(3000, 0x41);
     const Case cases[] = {
         {"link status: the device control's", Record(kCard, STRACE_LINK_STATUS, {0, 1, 0, 0, 0, 1, 0, 0, 0}),
          false},
         {"notification: dropped by the frame", Record(kCard, STRACE_NOTIFY, {1, 2}), false},
         {"an empty upload segment", Record(kCard, STRACE_BINARY, std::vector<BYTE>(20, 0)), false},
         {"another device", Record(CardId(0, 1, 1), STRACE_DCH_TN, {1}), false},
-        {"flag 0 becomes 255", Record(kCard, STRACE_DCH_TN, {1, 2}), true, 255, 2},
-        {"flag 1 stays", Record(kCard, STRACE_DCH_NT, {3}, 1), true, 1, 1},
-        {"3000 data bytes are cut to 2048", Record(kCard, STRACE_INFO_TEXT, big), true, 255, 2048},
         {"remote signal: the tester dialog's", Record(kCard, STRACE_REMOTE, {0, 6}), false},
         {"a status shorter than its kind", Record(kCard, STRACE_LINK_STATUS, {0, 1}), false},
     };
@@ -55,11 +49,7 @@ TEST_F(IntakeTest, WhatIsStoredAndHow) {
         SCOPED_TRACE(c.what);
         const DWORD n = doc->GetRecordCount();
         Deliver(c.record);
-        ASSERT_EQ(doc->GetRecordCount(), n + (c.stored ? 1 : 0));
-        if (!c.stored) continue;
-        auto recs = DocRecords(doc);
-        EXPECT_EQ(recs.back().flag, c.flag);
-        EXPECT_EQ(recs.back().data.size(), c.len);
+        EXPECT_EQ(doc->GetRecordCount(), n + (c.stored ? 1 : 0));
     }
     // Shown remote signals are stored.
     app_->m_dwShowRemSignals = 1;
@@ -70,6 +60,44 @@ TEST_F(IntakeTest, WhatIsStoredAndHow) {
     const DWORD n = doc->GetRecordCount();
     Deliver(Record(kCard, STRACE_DCH_TN, {1}));
     EXPECT_EQ(doc->GetRecordCount(), n);
+}
+
+// Every stored record keeps the flag the link gave it; only a record cut to
+// 2048 data bytes whose flag was 0 is marked 255.
+TEST_F(IntakeTest, RecordsAreStoredWithTheirOwnFlags) {
+    StartCard();
+    struct Size {
+        size_t given, stored;
+    };
+    const Size sizes[] = {{0, 0}, {2, 2}, {2048, 2048}, {2049, 2048}, {3000, 2048}};
+    for (BYTE type : {STRACE_DCH_TN, STRACE_DCH_NT, STRACE_DCH_TN_EX, STRACE_INFO_TEXT, STRACE_L1_ON})
+        for (BYTE flag : {BYTE(0), BYTE(1), BYTE(0x80), BYTE(255)})
+            for (const Size& size : sizes) {
+                SCOPED_TRACE(testing::Message() << "type " << int(type) << ", flag " << int(flag) << ", "
+                                                << size.given << " bytes");
+                const DWORD n = doc->GetRecordCount();
+                Deliver(Record(kCard, type, std::vector<BYTE>(size.given, 0x41), flag));
+                ASSERT_EQ(doc->GetRecordCount(), n + 1);
+                std::vector<BYTE> buffer(STRACE_BUFFER_SIZE);
+                ASSERT_TRUE(doc->ReadRecord(n, buffer.data(), STRACE_BUFFER_SIZE));
+                const auto* stored = reinterpret_cast<const _STRACE*>(buffer.data());
+                EXPECT_EQ(stored->bType, type);
+                EXPECT_EQ(stored->wLen, size.stored);
+                const bool cut = size.stored < size.given;
+                EXPECT_EQ(stored->bFlag, cut && flag == 0 ? 255 : flag);
+            }
+    // The records that the card itself delivers keep their flags too.
+    const BYTE frame[] = {0x02, 0x01, 0x7F};
+    const DWORD n = doc->GetRecordCount();
+    ASSERT_TRUE(qx::card::PushFrame(5, true, frame, sizeof frame));
+    ASSERT_TRUE(qx::card::PushFrame(5, false, frame, sizeof frame, true));
+    ASSERT_TRUE(WaitUntil([&] { return doc->GetRecordCount() >= n + 2; }));
+    auto recs = DocRecords(doc);
+    ASSERT_GE(recs.size(), n + 2);
+    EXPECT_EQ(recs[n].type, STRACE_DCH_NT);
+    EXPECT_EQ(recs[n].flag, 0) << "a good frame";
+    EXPECT_EQ(recs[n + 1].type, STRACE_DCH_TN);
+    EXPECT_EQ(recs[n + 1].flag, 1) << "a frame with a CRC error";
 }
 
 TEST_F(IntakeTest, TheLinksetClaimsRemoteSignalsUnlessTheyAreShown) {

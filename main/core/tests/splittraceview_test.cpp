@@ -133,7 +133,8 @@ TEST_F(SplitViewTest, TheDecodePaneShowsScrollBarsOnlyForWhatItHolds) {
         std::function<void()> act;
         DWORD bars;
     } const steps[] = {
-        {"nothing decoded yet", [] {}, 0},
+        {"the row shown selected decoded", [] {}, WS_HSCROLL | WS_VSCROLL},
+        {"nothing decoded", [&] { pane->ClearDecode(); }, 0},
         {"a SETUP decoded", [&] { pane->ShowRecord(0); }, WS_HSCROLL | WS_VSCROLL},
         {"the decodings cleared", [&] { pane->ClearDecode(); }, 0},
         {"decoded again", [&] { pane->ShowRecord(0); }, WS_HSCROLL | WS_VSCROLL},

@@ -1,10 +1,13 @@
 // The program's start-up in the test process: what a first start writes,
 // migration from an older version, and the starts that fail or go on
 // without a library.
+#include "installerdlg.h"
+#include "resource.h"
 #include "startup_fixture.h"
 #include "trace_files.h"
 
 #include <fstream>
+#include <functional>
 
 using namespace startup_test;
 
@@ -136,6 +139,94 @@ TEST_F(StartupFixture, AnUnwritableHiveEndsTheStart) {
     EXPECT_EQ(Boxes(),
               (std::vector<std::u16string>{u"Current user have not enough access rights to the registry!"}));
     EXPECT_EQ(app_->m_pMainWnd, nullptr);
+}
+
+// Without an installer address a start asks for it, unless another
+// instance is asking at that moment: then only that one asks.
+TEST_F(StartupFixture, OnlyOneInstanceAsksForTheInstallerAddress) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (kVersionKey + u"\\Installer").c_str(), 0, KEY_ALL_ACCESS, &k),
+              ERROR_SUCCESS);
+    RegDeleteValueW(k, u"Installer0");
+    RegCloseKey(k);
+    {
+        // Another instance shows its dialog.
+        CAInstallerDlg::AskingTurn other;
+        ASSERT_TRUE(other.Taken());
+        CAInstallerDlg::AskingTurn second;
+        EXPECT_FALSE(second.Taken());
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(qx::testkit::PendingAnswers(), 0u);
+        Stop();
+    }
+    // Alone, it asks; its answer is stored.
+    bool asked = false;
+    qx::testkit::OnNextModal([&](HWND dlg) {
+        asked = ::GetDlgItem(dlg, IDC_INSTALLER_LINE0) != nullptr;
+        ::SetDlgItemTextW(dlg, IDC_INSTALLER_LINE0, u"Pose et Cie");
+        qx::testkit::Click(::GetDlgItem(dlg, IDOK));
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(String(kVersionKey + u"\\Installer", u"Installer0"), u"Pose et Cie");
+}
+
+// A settings store that cannot be read whole, cut at several places: it is
+// kept aside under a name the user is told, and the start goes on with the
+// defaults (the installer address asked for as after an installation).
+TEST_F(StartupFixture, ASettingsStoreCutShortIsKeptAsideAndTold) {
+    ASSERT_TRUE(Start());
+    Stop();
+    const fs::path reg = root_ / "reg";
+    const fs::path hive = reg / "current-user.hive";
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string whole = read(hive);
+    const size_t installer = whole.find("Installateur");
+    ASSERT_NE(installer, std::string::npos);
+    struct Cut {
+        const char* what;
+        size_t at;
+    };
+    const Cut cuts[] = {
+        {"after the header", whole.find("\n[") + 1},
+        {"at the end of a line", whole.rfind('\n', installer) + 1},
+        {"inside a string", installer + 4},
+        {"before the end mark", whole.find("; end of hive")},
+    };
+    const std::u16string base = WinPath(docs_) + u"\\Quorix(Plovex)\\";
+    qx::testkit::SetUnansweredTimeout(20000);
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(hive, std::ios::binary | std::ios::trunc) << whole.substr(0, c.at);
+        qx::ResetRegistryStoreForTests();
+        Boxes().clear();
+        // The splash runs its default time; the installer address is not given.
+        bool askedInstaller = false;
+        std::function<void(HWND)> answer = [&](HWND dlg) {
+            if (!::GetDlgItem(dlg, IDC_INSTALLER_LINE0)) return qx::testkit::OnNextModal(answer);
+            askedInstaller = true;
+            qx::testkit::Click(::GetDlgItem(dlg, IDCANCEL));
+        };
+        qx::testkit::OnNextModal(answer);
+        ASSERT_TRUE(Start());
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(reg))
+            if (e.path().filename().string().rfind("current-user.hive.damaged-", 0) == 0)
+                aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(read(aside[0]), whole.substr(0, c.at)) << "kept as it was";
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_NE(Boxes()[0].find(qx::FromUtf8(aside[0].string())), std::u16string::npos)
+            << qx::ToUtf8(Boxes()[0]);
+        EXPECT_NE(Boxes()[0].find(u"réglages par défaut"), std::u16string::npos);
+        EXPECT_TRUE(askedInstaller);
+        EXPECT_EQ(String(kVersionKey + u"\\Directory", u"QtfDir"), base + u"Qtf") << "the defaults";
+        Stop();
+        fs::remove(aside[0]);
+    }
 }
 
 // A folder holding only the given libraries (links to the built ones),

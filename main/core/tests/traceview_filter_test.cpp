@@ -6,6 +6,7 @@
 
 #include "filterpass.h"
 #include "tracegraphfeed.h"
+#include "traceviewadapters.h"
 #include "traceviewids.h"
 #include "resource.h"
 
@@ -114,6 +115,38 @@ TEST_F(TableFilterTest, APassEndsAsJudgingEveryRowInTurn) {
     view->SendMessage(WM_COMMAND, ID_FILTER_ON_OFF);
     Settle(view);
     EXPECT_EQ(Shown(view), std::vector<bool>(40000, true));
+}
+
+// The decode pane shows the row the table shows selected: when the trace
+// opens, when the filter moves the focus off a hidden row, and when a filter
+// that hid every row is switched off again.
+TEST_F(TableFilterTest, ThePaneShowsTheRowTheTableShowsSelected) {
+    ASSERT_TRUE(Start());
+    CTraceMDIView* view = OpenTrace(MixedRecords(8));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetSelectedCellRange().GetMinRow(), 1);
+    EXPECT_EQ(Pane()->CurrentRecord(), 0u) << "opened";
+
+    // Record 4 (row 5) is a text: hidden, the focus goes on to row 6.
+    ASSERT_TRUE(SelectTraceViewRow(*view, 5, 1));
+    qx::testkit::Pump();
+    ASSERT_EQ(Pane()->CurrentRecord(), 4u);
+    HideTexts(view->Filter().Settings());
+    view->SetFilterMode(0);
+    view->Refilter();
+    Settle(view);
+    EXPECT_EQ(view->GetFocusCell().row, 6);
+    EXPECT_EQ(Pane()->CurrentRecord(), 5u) << "the focus moved";
+
+    // Every row hidden: the pane is empty; filter off: it shows the focus row.
+    RangeOnly(view->Filter().Settings());
+    view->Refilter();
+    Settle(view);
+    EXPECT_EQ(Pane()->CurrentRecord(), CTraceRichEditView::kNoRecord);
+    view->SendMessage(WM_COMMAND, ID_FILTER_ON_OFF);
+    Settle(view);
+    ASSERT_GE(view->GetFocusCell().row, 1);
+    EXPECT_EQ(Pane()->CurrentRecord(), DWORD(view->GetFocusCell().row - 1)) << "filter off";
 }
 
 TEST_F(TableFilterTest, AFilterFileChosenWhenOpeningGoesToTheFirstViewOnly) {

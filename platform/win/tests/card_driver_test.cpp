@@ -382,6 +382,45 @@ TEST_F(CardSimFile, SetsUpTheCardAndFeedsItsTraffic) {
     EXPECT_EQ(got[0][17], 2);
 }
 
+// A mistyped line is told with the file, its line number and its text: a
+// bad set-up line when the first open finds no card, a bad traffic line
+// when the feed comes to it (and the lines after it are fed).
+TEST_F(CardSimFile, BadLinesAreTold) {
+    Write("card 20 1 id=5\nwait-trace 5\nframe 5 nt 02 01 7Z\nframe 5 tn 0201\n");
+    setenv("QX_CARD_SIM", file_.c_str(), 1);
+    card::Reset();
+    testing::internal::CaptureStderr();
+    HANDLE h = Open();
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(SetTrace(h, 0, card::kTraceOn), 0u);
+    std::vector<Bytes> got = ReadRecords(h, 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][1], 0x50) << "the line after the bad one";
+    EXPECT_NE(err.find(file_ + " line 3: bad traffic line skipped: \"frame 5 nt 02 01 7Z\""),
+              std::string::npos)
+        << err;
+    // A line added later is told too.
+    testing::internal::CaptureStderr();
+    Write("l1 5 maybe\nl1 5 on\n", true);
+    got = ReadRecords(h, 1);
+    err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][1], 0x66);
+    EXPECT_NE(err.find(file_ + " line 5: bad traffic line skipped: \"l1 5 maybe\""), std::string::npos)
+        << err;
+
+    // A bad set-up line: no card, and the open says why.
+    card::Reset();
+    Write("card 20 1 id=5\nresource 1 id=6 typ=20\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Open(), INVALID_HANDLE_VALUE);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(file_ + ": line 2: bad set-up \"resource 1 id=6 typ=20\"; no card is set up"),
+              std::string::npos)
+        << err;
+}
+
 TEST_F(CardSimFile, BadFilesAreRefused) {
     std::string error;
     EXPECT_FALSE(card::LoadSimFile(dir_ + "/missing", &error));

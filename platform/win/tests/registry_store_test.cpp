@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -161,6 +162,40 @@ TEST(RegistryFormat, DamagedTextIsRefused) {
         EXPECT_FALSE(ParseHive(text, out, &why)) << text;
         EXPECT_FALSE(why.empty());
     }
+}
+
+// A written hive cut at any line's end, or inside a line, is refused: the
+// end mark its header promises is gone. A file of an older writer
+// (without the promise) still reads, unless it names no key at all.
+TEST(RegistryFormat, AHiveCutShortIsRefused) {
+    HiveData h;
+    h.generation = 7;
+    Key* software = h.root.AddSubkey(u"Software", h.NewId());
+    software->SetValue(u"Installer0", REG_SZ, Units(u"Installateur"));
+    software->AddSubkey(u"TmpFile", h.NewId())->SetValue(u"TmpFile1", REG_SZ, Units(u"/tmp/qtf1.tmp"));
+    const std::string text = FormatHive(h, "TEST");
+    HiveData back;
+    std::string why;
+    ASSERT_TRUE(ParseHive(text, back, &why)) << why;
+    EXPECT_TRUE(SameTree(h.root, back.root));
+    // Every cut before the end mark's own line end: at each line's end and
+    // inside lines.
+    size_t lineEnds = 0;
+    for (size_t cut = 0; cut + 1 < text.size(); ++cut) {
+        lineEnds += text[cut] == '\n';
+        const std::string part = text.substr(0, cut);
+        EXPECT_FALSE(ParseHive(part, back, &why)) << "cut at " << cut << ":\n" << part;
+    }
+    EXPECT_GE(lineEnds, 8u);
+    // Blank lines or a CR LF form after the end mark change nothing.
+    EXPECT_TRUE(ParseHive(text + "\n\n", back, &why)) << why;
+    // An older writer's file has neither line.
+    std::string older = text;
+    for (const char* line : {"; a complete file ends with the line \"; end of hive\"\n", "; end of hive\n"})
+        older.erase(older.find(line), strlen(line));
+    EXPECT_TRUE(ParseHive(older, back, &why)) << why << "\n" << older;
+    EXPECT_TRUE(SameTree(h.root, back.root));
+    EXPECT_FALSE(ParseHive(older.substr(0, older.find("[]")), back, &why));
 }
 
 TEST(RegistryFormat, HandEditedFileGetsUniqueKeyIdentities) {
@@ -444,6 +479,34 @@ TEST_F(RegistryStore, DamagedHiveIsMovedAsideAndAnEmptyOneUsed) {
     RegCloseKey(k);
     HiveData h;
     EXPECT_TRUE(ParseHive(ReadText(HivePath()), h, nullptr));
+}
+
+// A hive cut short where it still parses is set aside like any damaged one,
+// and the process can learn where it went, once.
+TEST_F(RegistryStore, AHiveCutShortIsSetAsideAndReported) {
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                             &k, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(k, u"v", 7), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(k, u"w", 8), ERROR_SUCCESS);
+    RegCloseKey(k);
+    EXPECT_TRUE(qx::TakeRegistrySetAsides().empty());
+    const std::string whole = ReadText(HivePath());
+    const std::string cut = whole.substr(0, whole.find("\"w\""));
+    WriteText(HivePath(), cut);
+    qx::ResetRegistryStoreForTests();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Vendor", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    testing::internal::GetCapturedStderr();
+    auto reports = qx::TakeRegistrySetAsides();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].file, qx::FromUtf8(HivePath().string()));
+    EXPECT_NE(reports[0].reason.find(u"cut short"), std::u16string::npos);
+    ASSERT_FALSE(reports[0].aside.empty());
+    EXPECT_EQ(ReadText(qx::ToUtf8(reports[0].aside)), cut) << "kept as it was";
+    EXPECT_FALSE(fs::exists(HivePath()));
+    EXPECT_TRUE(qx::TakeRegistrySetAsides().empty()) << "told once";
 }
 
 // A hive whose folder or file cannot be written: reading works, every change
