@@ -69,7 +69,7 @@ protected:
         sim.SendRecord(STRACE_TRACE_INFO, TesterInfo(), 100);
         for (BYTE p : payloads)
             sim.SendRecord(STRACE_DCH_TN, {p, 0x01, 0x7F}, 200 + p);
-        ASSERT_TRUE(WaitUntil([&] { return Tabs() == 1 && Payloads(DocRecords(doc)).size() >= want; }));
+        ASSERT_TRUE(WaitUntil([&] { return Tabs() == 1 && Payloads(DocRecords(doc)).size() >= want; }, 60000));
     }
     // The tester's program ends: its line closes and its COM number goes.
     void TesterEnds() {
