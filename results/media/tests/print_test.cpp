@@ -2,9 +2,12 @@
 // PDF holds the pages' rows.
 #include "media_host.h"
 
+#include "mediaresource.h"
 #include "testkit/testkit.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <memory>
 
 namespace mediatest {
@@ -102,6 +105,60 @@ TEST_P(MediaPrint, WlanScanAndScopeRowsArePrinted) {
     const std::string text = Print({{615, scan}, {471, scope}});
     for (const char* expected : {"PrintNet", "Signal level:", "Serial number:", "SW string:", "ScopeSoft"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// A WLAN scan (type 615) of networks of one access point each, which heads
+// its network; with sharedId every entry names network 0.
+Bytes WlanScan(int networks, bool sharedId) {
+    Bytes scan(2 + 22413 + 1, 0);
+    scan[2 + 2] = 1; // present
+    scan[2 + 10] = BYTE(networks);
+    scan[2 + 11] = BYTE(networks);
+    for (int i = 0; i < networks; ++i) {
+        const size_t entry = 2 + 13 + 112 * size_t(i);
+        scan[entry] = sharedId ? 0 : BYTE(i);
+        scan[entry + 4] = 1;
+        const std::string name = "Net" + std::to_string(i);
+        std::copy(name.begin(), name.end(), scan.begin() + std::ptrdiff_t(entry + 5));
+        scan[entry + 38] = 1;
+    }
+    return scan;
+}
+
+// A WLAN scan shows and prints one detail block per access point, also when
+// its networks share an id, so that its printed pages grow with the networks
+// as the page's rows do.
+TEST_P(MediaPrint, WlanScanPagesGrowWithItsRows) {
+    if (!qx::testkit::ProgramInPath("pdfinfo")) GTEST_SKIP() << "poppler tools missing";
+    for (bool sharedId : {false, true}) {
+        SCOPED_TRACE(sharedId ? "one network id" : "an id per network");
+        int pages[2] = {}, rows[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const int networks = k ? 40 : 10;
+            std::filesystem::remove(printer->Pdf());
+            Print({{615, WlanScan(networks, sharedId)}});
+            ASSERT_TRUE(std::filesystem::exists(printer->Pdf()));
+            pages[k] = viewerhost::PdfPageCount(printer->Pdf());
+            // One "OUI:" row per detail block, on screen and on paper.
+            ASSERT_NE(Show(u"Line Result", 615), nullptr);
+            CSpreadSheet* details = Grid(IDC_WLAN_SCAN_DETAILS);
+            ASSERT_NE(details, nullptr);
+            rows[k] = details->GetRowCount();
+            int blocks = 0;
+            for (int r = 0; r < rows[k]; ++r)
+                blocks += details->GetItemText(r, 0) == CString(u"OUI:");
+            EXPECT_EQ(blocks, networks);
+            EXPECT_EQ(viewerhost::PdfPhraseCount(viewerhost::PdfWords(printer->Pdf()), "OUI:"), networks);
+            for (const std::string& fault : viewerhost::PdfLayoutFaults(printer->Pdf()))
+                ADD_FAILURE() << fault;
+            doc->OnCloseDocument();
+        }
+        // Four times the rows on at most four times the pages (the first
+        // page holds the header too, the last the signature).
+        EXPECT_EQ(rows[1] - 1, 4 * (rows[0] - 1));
+        EXPECT_GT(pages[1], pages[0]);
+        EXPECT_LE(pages[1], 4 * pages[0]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, MediaPrint, ::testing::Values(6));

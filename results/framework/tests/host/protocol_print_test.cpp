@@ -23,7 +23,8 @@ using viewerhost::Rec;
 int Words(const std::string& text, const std::string& word) {
     int n = 0;
     for (size_t at = 0; (at = text.find(word, at)) != std::string::npos; at += word.size())
-        if ((at + word.size() == text.size() || !isalnum(static_cast<unsigned char>(text[at + word.size()]))) &&
+        if ((at + word.size() == text.size() ||
+             !isalnum(static_cast<unsigned char>(text[at + word.size()]))) &&
             (at == 0 || !isalnum(static_cast<unsigned char>(text[at - 1]))))
             ++n;
     return n;
@@ -37,14 +38,17 @@ std::string NetworkName(int i) {
     return name;
 }
 
-// A WLAN scan (type 615) of many networks, one access point each.
-Bytes WlanScan() {
+// A WLAN scan (type 615) of many networks, one access point each, which
+// heads its network. With sharedId every entry names network 0, as a
+// tester does that numbers no networks.
+Bytes WlanScan(int networks = kNetworks, bool sharedId = false) {
     Bytes scan(2 + 22413 + 1, 0);
     scan[2 + 2] = 1; // present
-    scan[2 + 10] = kNetworks;
-    scan[2 + 11] = kNetworks;
-    for (int i = 0; i < kNetworks; ++i) {
+    scan[2 + 10] = BYTE(networks);
+    scan[2 + 11] = BYTE(networks);
+    for (int i = 0; i < networks; ++i) {
         const size_t entry = 2 + 13 + 112 * size_t(i);
+        scan[entry] = sharedId ? 0 : BYTE(i); // its network's id
         scan[entry + 4] = 1;
         const std::string name = NetworkName(i);
         std::copy(name.begin(), name.end(), scan.begin() + std::ptrdiff_t(entry + 5));
@@ -71,7 +75,8 @@ class ProtocolPrint : public viewerhost::ResultPages {
 protected:
     void SetUp() override {
         ResultPages::SetUp();
-        if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdftoppm") || !tk::ProgramInPath("pdfinfo"))
+        if (!tk::ProgramInPath("pdftotext") || !tk::ProgramInPath("pdftoppm") ||
+            !tk::ProgramInPath("pdfinfo"))
             GTEST_SKIP() << "poppler tools missing";
     }
     Printout Print(const std::vector<Bytes>& records) {
@@ -146,6 +151,39 @@ TEST_F(ProtocolPrint, PagesHoldWhatFitsTitlesOncePerPageNoButtonTexts) {
         const Printout out = Print(c.records);
         ASSERT_FALSE(out.pages.empty());
         c.check(out);
+    }
+}
+
+// A line pair's result, G.fast (type 587) or VDSL (type 407), whose
+// times give "Open time" a value and whose modem rows hold texts.
+Bytes PairResult(WORD type) {
+    Bytes b(type == 587 ? 514 : 488, 0);
+    b[5] = 7, b[6] = 5;
+    return b;
+}
+
+// The printout of each protocol keeps its blocks apart on every page, leaves
+// no page blank and prints each grid once.
+TEST_F(ProtocolPrint, PagesKeepTheirBlocksApartAndPrintEachOnce) {
+    const struct {
+        const char* name;
+        std::vector<Bytes> records;
+        std::vector<std::string> once; // texts that print exactly once
+    } cases[] = {
+        {"G.fast line pair", {Rec(6, 587, PairResult(587))}, {"Open time:", "Vendor:", "FEC:"}},
+        {"VDSL line pair", {Rec(6, 407, PairResult(407))}, {"Open time:", "Vendor:", "FEC:"}},
+        {"WLAN scan of 40 networks", {Rec(6, 615, WlanScan())}, {"Net00", "Net39"}},
+        {"WLAN scan of 40 networks of one id", {Rec(6, 615, WlanScan(kNetworks, true))}, {"Net00", "Net39"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Printout out = Print(c.records);
+        ASSERT_FALSE(out.pages.empty());
+        for (const std::string& fault : viewerhost::PdfLayoutFaults(out.pdf))
+            ADD_FAILURE() << fault;
+        const std::vector<viewerhost::PdfWord> words = viewerhost::PdfWords(out.pdf);
+        for (const std::string& text : c.once)
+            EXPECT_EQ(viewerhost::PdfPhraseCount(words, text), 1) << text;
     }
 }
 
