@@ -28,20 +28,31 @@ void CTraceGraphPage::OnCheckTrace(UINT id) {
     }
 }
 
-void CTraceGraphPage::OnPaint() {
-    CPaintDC dc(this);
-    if (m_wndOverview.GetSafeHwnd())
-        m_wndOverview.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+std::vector<MpColourKey> CTraceGraphPage::GetColourKeys() const {
+    std::vector<MpColourKey> keys;
     for (const TraceLegend& legend : m_legends) {
-        CWnd* label = GetDlgItem(legend.label);
+        const CWnd* label = GetDlgItem(legend.label);
         if (!label) continue;
         CRect rect;
         label->GetWindowRect(&rect);
         ScreenToClient(&rect);
-        CPen pen(PS_SOLID, 2, legend.colour);
+        keys.push_back({{rect.left - legend.strokeFrom, rect.bottom - 8},
+                        {rect.left - legend.strokeTo, rect.bottom - 8},
+                        legend.colour,
+                        2});
+    }
+    return keys;
+}
+
+void CTraceGraphPage::OnPaint() {
+    CPaintDC dc(this);
+    if (m_wndOverview.GetSafeHwnd())
+        m_wndOverview.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    for (const MpColourKey& key : GetColourKeys()) {
+        CPen pen(PS_SOLID, key.width, key.colour);
         CPen* old = dc.SelectObject(&pen);
-        dc.MoveTo(rect.left - legend.strokeFrom, rect.bottom - 8);
-        dc.LineTo(rect.left - legend.strokeTo, rect.bottom - 8);
+        dc.MoveTo(key.from.x, key.from.y);
+        dc.LineTo(key.to.x, key.to.y);
         dc.SelectObject(old);
     }
 }

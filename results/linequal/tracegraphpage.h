@@ -30,6 +30,8 @@ public:
 
     // The check box of trace k (in the order of the legends).
     CButton& TraceBox(size_t k) { return m_boxes[k]; }
+    // The legend lines left of the trace labels.
+    std::vector<MpColourKey> GetColourKeys() const override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

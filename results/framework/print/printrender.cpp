@@ -197,6 +197,16 @@ void CMpPrinter::DrawObject(CDC* pDC, CPrintObject& object, const CRect& pagePos
         PageToDevice(device);
         DrawLogo(pDC, device);
         break;
+    case MP_PRINT_COLOUR_KEY: {
+        if (!output) break;
+        PageToDevice(device);
+        CPen pen(PS_SOLID, std::max(1, TruncCoord(object.m_nLineWidth * m_dPrintScale)), object.m_colour);
+        CPen* old = pDC->SelectObject(&pen);
+        pDC->MoveTo(device.left, device.top);
+        pDC->LineTo(device.right, device.bottom);
+        pDC->SelectObject(old);
+        break;
+    }
     case MP_PRINT_LINEGRAPH:
     case MP_PRINT_DIAGRAM: {
         CWnd* wnd = object.m_window.Resolve();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace protocol_print_test {
@@ -140,10 +141,25 @@ TEST_F(ProtocolPrint, PagesHoldWhatFitsTitlesOncePerPageNoButtonTexts) {
              for (const char* label : {"Reverb:", "Medley", "Quiet:"})
                  EXPECT_NE(page.find(label), std::string::npos) << label << "\n" << page;
              EXPECT_EQ(Words(page, "CSV"), 0) << page;
-             // The curves in their colours: Reverb, Medley, Quiet.
-             for (COLORREF colour : {RGB(61, 156, 76), RGB(50, 50, 220), RGB(201, 0, 49)})
+             // The curves in their colours: Reverb, Medley, Quiet; and the
+             // colour key beside each name, as the page shows it.
+             const std::vector<viewerhost::PdfWord> words = viewerhost::PdfWords(p.pdf);
+             const std::pair<const char*, COLORREF> keys[] = {
+                 {"Reverb:", RGB(61, 156, 76)}, {"Medley", RGB(50, 50, 220)}, {"Quiet:", RGB(201, 0, 49)}};
+             for (const auto& [name, colour] : keys) {
                  EXPECT_GT(viewerhost::FindPdfColour(p.pdf, echoPage, colour, 110).pixels, 10)
                      << std::hex << colour;
+                 const auto word =
+                     std::find_if(words.begin(), words.end(), [&](const viewerhost::PdfWord& w) {
+                         return w.page == echoPage && w.text == name;
+                     });
+                 ASSERT_NE(word, words.end()) << name;
+                 EXPECT_GT(viewerhost::FindPdfColourIn(p.pdf, echoPage, colour, 110, word->left,
+                                                       word->top - 4, word->right + 60, word->bottom + 4)
+                               .pixels,
+                           3)
+                     << name;
+             }
          }},
     };
     for (const auto& c : cases) {

@@ -183,22 +183,31 @@ int PdfPageCount(const std::filesystem::path& pdf) {
 }
 
 PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance) {
+    return FindPdfColourIn(pdf, page, colour, tolerance, 0, 0, 1e9, 1e9);
+}
+
+PdfColourSpan FindPdfColourIn(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance,
+                              double left, double top, double right, double bottom) {
+    constexpr int kDpi = 50;
     std::string ppm;
     const std::string n = std::to_string(page);
-    qx::testkit::RunProgram({"pdftoppm", "-r", "50", "-f", n, "-l", n, pdf.string()}, ppm);
+    qx::testkit::RunProgram({"pdftoppm", "-r", std::to_string(kDpi), "-f", n, "-l", n, pdf.string()}, ppm);
     PdfColourSpan span;
     int width = 0, height = 0, depth = 0, used = 0;
     if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &used) != 3 || width <= 0)
         return span;
     const size_t start = size_t(used) + 1, size = size_t(width) * size_t(height) * 3;
     if (ppm.size() < start + size) return span;
+    const double perPoint = kDpi / 72.0;
     for (size_t i = 0; i < size; i += 3) {
         const auto* px = reinterpret_cast<const unsigned char*>(ppm.data() + start + i);
         if (std::abs(px[0] - int(GetRValue(colour))) > tolerance ||
             std::abs(px[1] - int(GetGValue(colour))) > tolerance ||
             std::abs(px[2] - int(GetBValue(colour))) > tolerance)
             continue;
-        const int x = int((i / 3) % size_t(width));
+        const int x = int((i / 3) % size_t(width)), y = int((i / 3) / size_t(width));
+        if (x < left * perPoint || x > right * perPoint || y < top * perPoint || y > bottom * perPoint)
+            continue;
         span.left = span.left < 0 ? x : std::min(span.left, x);
         span.right = std::max(span.right, x);
         ++span.pixels;

@@ -94,6 +94,10 @@ struct PdfColourSpan {
     int left = -1, right = -1, pixels = 0;
 };
 PdfColourSpan FindPdfColour(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance = 0);
+// The same within a box of the page, in points from its top left (as
+// PdfWord boxes are).
+PdfColourSpan FindPdfColourIn(const std::filesystem::path& pdf, int page, COLORREF colour, int tolerance,
+                              double left, double top, double right, double bottom);
 
 // The words of a printout as pdftotext -bbox places them: page (from 1),
 // box in points from the page's top left, text.
