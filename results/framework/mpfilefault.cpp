@@ -6,6 +6,8 @@
 
 #include "win/shown_path.h"
 
+#include <iterator>
+
 namespace {
 
 // Header: u16 length (42), u32 version (layout in its high half) at 2, the
@@ -36,24 +38,12 @@ MpFileCheck MpContainerImageFault(const BYTE* data, size_t size, BOOL loaded, co
 }
 
 CString MpFileFaultText(const CString& path, const MpFileCheck& check) {
-    UINT id = IDS_MP_FILE_NOT_A_PROTOCOL;
-    switch (check.fault) {
-    case MpFileFault::Empty:
-        id = IDS_MP_FILE_EMPTY;
-        break;
-    case MpFileFault::Cut:
-        id = IDS_MP_FILE_CUT;
-        break;
-    case MpFileFault::BadLayout:
-        id = IDS_MP_FILE_BAD_LAYOUT;
-        break;
-    case MpFileFault::RecordPastEnd:
-        id = IDS_MP_FILE_RECORD_PAST_END;
-        break;
-    case MpFileFault::None:
-    case MpFileFault::NotAProtocol:
-        break;
-    }
+    // The text of each fault, in the order of MpFileFault.
+    static constexpr UINT kTexts[] = {IDS_MP_FILE_NOT_A_PROTOCOL, IDS_MP_FILE_EMPTY,
+                                      IDS_MP_FILE_NOT_A_PROTOCOL, IDS_MP_FILE_CUT,
+                                      IDS_MP_FILE_BAD_LAYOUT,     IDS_MP_FILE_RECORD_PAST_END};
+    const size_t fault = size_t(check.fault);
+    const UINT id = fault < std::size(kTexts) ? kTexts[fault] : IDS_MP_FILE_NOT_A_PROTOCOL;
     const std::u16string shown =
         qx::ShownPath(std::u16string_view(path.GetString(), size_t(path.GetLength())));
     CString text;

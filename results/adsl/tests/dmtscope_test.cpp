@@ -159,8 +159,8 @@ TEST_P(AdslDmtScope, RendersCurvesAndLegendStrokes) {
         CRect r;
         page->GetDlgItem(s.readout)->GetWindowRect(&r);
         page->ScreenToClient(&r);
-        // The label left of the readout paints over the stroke's right part.
-        for (int x : {r.left - 95, r.left - 94})
+        // The whole stroke shows: no label paints over it.
+        for (int x = r.left - 95; x < r.left - 65; ++x)
             EXPECT_EQ(tk::PixelAt(page->GetSafeHwnd(), x, r.bottom - 8), s.colour)
                 << s.readout << " at " << x;
         EXPECT_NE(tk::PixelAt(page->GetSafeHwnd(), r.left - 100, r.bottom - 8), s.colour) << s.readout;

@@ -57,7 +57,18 @@ Bytes Classic63() {
     return data;
 }
 
-class AdslPrint : public viewerhost::ResultPages {};
+class AdslPrint : public viewerhost::ResultPages {
+protected:
+    // Prints through the print dialog with "Print attachment" checked.
+    void PrintWithAttachment(const viewerhost::PdfPrinter& printer) {
+        tk::OnNextModal([&](HWND dlg) {
+            tk::Click(tk::Find(tk::Query{.id = IDC_MP_PRINT_ATTACHMENT}, dlg));
+            ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(printer.Pdf().string()).c_str());
+            tk::Click(::GetDlgItem(dlg, IDOK));
+        });
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    }
+};
 
 TEST_F(AdslPrint, ClassicAndCommonRecordsWithTheirCompanions) {
     if (!tk::ProgramInPath("pdftotext")) GTEST_SKIP() << "poppler tools missing";
@@ -114,12 +125,7 @@ TEST_F(AdslPrint, PerTonePages) {
     ASSERT_NE(OpenProtocol(6, {Rec(6, 406, adsltest::ToneCountRecord(13)), Rec(6, 115, bits),
                                Rec(6, 121, snr), Rec(6, 147, hlog)}),
               nullptr);
-    tk::OnNextModal([&](HWND dlg) {
-        tk::Click(tk::Find(tk::Query{.id = IDC_MP_PRINT_ATTACHMENT}, dlg));
-        ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(printer.Pdf().string()).c_str());
-        tk::Click(::GetDlgItem(dlg, IDOK));
-    });
-    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    PrintWithAttachment(printer);
     EXPECT_TRUE(view->m_bPrintAttachment);
     ASSERT_TRUE(fs::exists(printer.Pdf()));
     const std::string text = printer.Text();
@@ -164,12 +170,7 @@ TEST_F(AdslPrint, AttachmentPagesKeepTheirTablesApartAndPrintEachOnce) {
     ASSERT_NE(OpenProtocol(6, {Rec(6, 406, Common406()), Rec(6, 115, Bits115(0x37, 13, 0)),
                                Rec(6, 121, Snr121(1234)), Rec(6, 147, hlog)}),
               nullptr);
-    tk::OnNextModal([&](HWND dlg) {
-        tk::Click(tk::Find(tk::Query{.id = IDC_MP_PRINT_ATTACHMENT}, dlg));
-        ::SetDlgItemTextW(dlg, 0x0483, qx::FromUtf8(printer.Pdf().string()).c_str());
-        tk::Click(::GetDlgItem(dlg, IDOK));
-    });
-    view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    PrintWithAttachment(printer);
     ASSERT_TRUE(fs::exists(printer.Pdf()));
     for (const std::string& fault : viewerhost::PdfLayoutFaults(printer.Pdf()))
         ADD_FAILURE() << fault;

@@ -63,7 +63,7 @@ std::unique_ptr<CPrintList> CMpPrinter::SplitAt(CPrintList& list, const std::vec
     std::vector<std::unique_ptr<CPrintObject>> kept;
     for (size_t j = 0; j < list.m_objects.size(); ++j) {
         std::unique_ptr<CPrintObject>& o = list.m_objects[j];
-        const bool whole = j < placed.size() && !placed[j].cut && placed[j].bottom <= m_rectDraw.bottom;
+        const bool whole = j < placed.size() && placed[j].Whole(m_rectDraw.bottom);
         if (j < cut || (j > cut && whole && o->m_rect.top < at.m_rect.bottom)) {
             kept.push_back(std::move(o));
         } else if (j == cut && placed[j].cut) {
@@ -110,8 +110,8 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
         const int here = LayOut(pDC, *list, top, &placed);
         m_resume = before;
         const bool fitsHere =
-            top + here <= room && std::none_of(placed.begin(), placed.end(), [&](const MpPlacedObject& p) {
-                return p.cut || p.bottom > m_rectDraw.bottom;
+            top + here <= room && std::all_of(placed.begin(), placed.end(), [&](const MpPlacedObject& p) {
+                return p.Whole(m_rectDraw.bottom);
             });
         // A list that does not fit below the lists before it starts a new
         // page when it fits on one, or when not even its opening (what lies
@@ -135,7 +135,7 @@ int CMpPrinter::Paginate(CDC* pDC, CListOfPrintList& lists) {
             const int used = LayOut(pDC, *part, top, &placed);
             size_t cut = placed.size();
             for (size_t j = 0; j < placed.size() && cut == placed.size(); ++j)
-                if (placed[j].cut || placed[j].bottom > m_rectDraw.bottom) cut = j;
+                if (!placed[j].Whole(m_rectDraw.bottom)) cut = j;
             // What no page holds prints where it stands.
             if (cut == 0 && !placed.empty() && !placed[0].cut && top == 0)
                 cut = placed.size() > 1 ? 1 : placed.size();

@@ -145,7 +145,7 @@ int CMpPrinter::PrintList(CDC* pDC, CPrintList& list, BOOL measure) {
             for (const tagGridResume& s : m_resume.slots)
                 cut =
                     cut || (object->m_nType == MP_PRINT_GRID && s.bUsed && s.hGrid == object->m_window.hWnd);
-            m_pPlaced->push_back({static_cast<int>(device.bottom), cut});
+            m_pPlaced->push_back({static_cast<int>(device.bottom), object->m_nType == MP_PRINT_GRID, cut});
         }
         lowestBottom = std::max(lowestBottom, bottom);
         previousBottom = object->m_rect.bottom;

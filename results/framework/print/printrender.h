@@ -49,10 +49,13 @@ bool MpLogoAtNaturalSize(const CRect& rect, int bitmapWidth, int bitmapHeight);
 
 // Where an object of a list printed, as the division of pages lays it out:
 // its bottom in printer units, and for a grid whether rows are left for a
-// later page.
+// later page (a grid ends its rows where the page does by itself).
 struct MpPlacedObject {
     int bottom = 0;
+    bool grid = false;
     bool cut = false;
+
+    bool Whole(int pageBottom) const { return grid ? !cut : bottom <= pageBottom; }
 };
 
 class CMpPrinter {

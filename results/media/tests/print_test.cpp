@@ -107,24 +107,6 @@ TEST_P(MediaPrint, WlanScanAndScopeRowsArePrinted) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
-// A WLAN scan (type 615) of networks of one access point each, which heads
-// its network; with sharedId every entry names network 0.
-Bytes WlanScan(int networks, bool sharedId) {
-    Bytes scan(2 + 22413 + 1, 0);
-    scan[2 + 2] = 1; // present
-    scan[2 + 10] = BYTE(networks);
-    scan[2 + 11] = BYTE(networks);
-    for (int i = 0; i < networks; ++i) {
-        const size_t entry = 2 + 13 + 112 * size_t(i);
-        scan[entry] = sharedId ? 0 : BYTE(i);
-        scan[entry + 4] = 1;
-        const std::string name = "Net" + std::to_string(i);
-        std::copy(name.begin(), name.end(), scan.begin() + std::ptrdiff_t(entry + 5));
-        scan[entry + 38] = 1;
-    }
-    return scan;
-}
-
 // A WLAN scan shows and prints one detail block per access point, also when
 // its networks share an id, so that its printed pages grow with the networks
 // as the page's rows do.
@@ -136,7 +118,7 @@ TEST_P(MediaPrint, WlanScanPagesGrowWithItsRows) {
         for (int k = 0; k < 2; ++k) {
             const int networks = k ? 40 : 10;
             std::filesystem::remove(printer->Pdf());
-            Print({{615, WlanScan(networks, sharedId)}});
+            Print({{615, viewerhost::WlanScanBody(networks, sharedId)}});
             ASSERT_TRUE(std::filesystem::exists(printer->Pdf()));
             pages[k] = viewerhost::PdfPageCount(printer->Pdf());
             // One "OUI:" row per detail block, on screen and on paper.

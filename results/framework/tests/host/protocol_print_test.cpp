@@ -39,23 +39,8 @@ std::string NetworkName(int i) {
     return name;
 }
 
-// A WLAN scan (type 615) of many networks, one access point each, which
-// heads its network. With sharedId every entry names network 0, as a
-// tester does that numbers no networks.
 Bytes WlanScan(int networks = kNetworks, bool sharedId = false) {
-    Bytes scan(2 + 22413 + 1, 0);
-    scan[2 + 2] = 1; // present
-    scan[2 + 10] = BYTE(networks);
-    scan[2 + 11] = BYTE(networks);
-    for (int i = 0; i < networks; ++i) {
-        const size_t entry = 2 + 13 + 112 * size_t(i);
-        scan[entry] = sharedId ? 0 : BYTE(i); // its network's id
-        scan[entry + 4] = 1;
-        const std::string name = NetworkName(i);
-        std::copy(name.begin(), name.end(), scan.begin() + std::ptrdiff_t(entry + 5));
-        scan[entry + 38] = 1; // heads its network
-    }
-    return scan;
+    return viewerhost::WlanScanBody(networks, sharedId);
 }
 
 // An echo test (type 196): three curves at different heights.

@@ -17,6 +17,23 @@ Bytes Rec(int version, WORD type, const Bytes& body) {
     return version == 6 ? RecV6(type, 0, body) : RecV5(type, body);
 }
 
+Bytes WlanScanBody(int networks, bool sharedId) {
+    Bytes scan(2 + 22413 + 1, 0);
+    scan[2 + 2] = 1; // present
+    scan[2 + 10] = BYTE(networks);
+    scan[2 + 11] = BYTE(networks);
+    for (int i = 0; i < networks; ++i) {
+        const size_t entry = 2 + 13 + 112 * size_t(i);
+        scan[entry] = sharedId ? 0 : BYTE(i); // its network's id
+        scan[entry + 4] = 1;
+        char name[16];
+        std::snprintf(name, sizeof name, "Net%02d", i);
+        std::copy(name, name + std::strlen(name), scan.begin() + std::ptrdiff_t(entry + 5));
+        scan[entry + 38] = 1; // heads its network
+    }
+    return scan;
+}
+
 Bytes Body(BYTE type, const Bytes& rest) {
     Bytes b = {type};
     b.insert(b.end(), rest.begin(), rest.end());

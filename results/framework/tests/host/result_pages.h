@@ -59,6 +59,11 @@ std::vector<std::u16string> CsvLines(const std::u16string& csv);
 std::vector<std::u16string> CsvSectionLines(const std::u16string& csv, const std::u16string& title,
                                             int nth = 0);
 
+// A WLAN scan body (record type 615) of networks of one access point each,
+// named "Net00", "Net01", ..., each heading its network; with sharedId every
+// entry names network 0 (a tester that numbers no networks).
+Bytes WlanScanBody(int networks, bool sharedId = false);
+
 // Grid contents for comparisons, row by row.
 std::vector<std::vector<std::u16string>> GridTexts(CSpreadSheet* grid);
 
