@@ -155,8 +155,8 @@ TEST_F(ProtocolPrint, PagesHoldWhatFitsTitlesOncePerPageNoButtonTexts) {
     }
 }
 
-// A line pair's result, G.fast (type 587) or VDSL (type 407), whose
-// times give "Open time" a value and whose modem rows hold texts.
+// A line pair's result, G.fast (type 587) or VDSL (type 407), whose times
+// give "Open time" a value; its grids reach over the end of the first page.
 Bytes PairResult(WORD type) {
     Bytes b(type == 587 ? 514 : 488, 0);
     b[5] = 7, b[6] = 5;
